@@ -10,6 +10,7 @@
 
 #include "platform/db/connection.h"
 #include "purchases/incoming/data/incoming_store.h"
+#include "purchases/incoming/cte_entry.h"
 #include "purchases/incoming/nfe_entry.h"
 
 namespace quinvo::purchases {
@@ -54,5 +55,47 @@ ResultadoEntradaXML GravarNFEntradaXML(db::Connection& c, int empresa, const NFe
 // in the caller's transaction (UPDATE ... RETURNING; the row is created on
 // first use).
 int ProximoIdDFe(db::Connection& c, int empresa);
+// The same of the CT-e counter (CTEntradasIDDFE).
+int ProximoIdDFeCTe(db::Connection& c, int empresa);
+
+// The supplier product code as stored in ManifestacaoProd and matched in
+// CadProdutosFornec: without punctuation for the suppliers (CNPJ with its
+// punctuation) listed in `sem_pontuacao`, as it stands for every other.
+std::string CodigoProdutoFornecedor(std::string_view cProd, std::string_view cnpj_fornecedor,
+                                    const std::vector<std::string>& sem_pontuacao);
+// The list of the installation setting FornecedoresCodProdSemPontuacao.
+std::vector<std::string> FornecedoresSemPontuacao();
+
+// The carrier the lookup left chosen.
+struct TransportadoraEntrada {
+  int codigo = 0;
+  std::string nome;
+  std::string cnpj, cpf;  // as registered
+};
+
+struct OpcoesEntradaCTe {
+  std::optional<ContaPagaveis> conta;  // the billing dialog's bank, or free entry
+  std::optional<int> idpc;
+  Date hoje;
+  std::filesystem::path pasta_xml;  // the company's CT-e folder; empty: not filed
+};
+
+struct ResultadoEntradaCTe {
+  std::string erro;
+  bool ignorado = false;  // numbered 0 or not of production: skipped silently
+  int sequencial = 0;
+  int idDFe = 0;
+  int pagaveis = 0;
+};
+
+// The refusals checked before the billing dialog is shown; empty when the
+// document may be entered.
+std::string ConfereCTeEntradaXML(db::Connection& c, int empresa, const CTeEntrada& n, const TransportadoraEntrada& t);
+
+// The entry of a carrier's CT-e: header, payables of its duplicates (code
+// "CTe ENTRADA", none written twice), the downloaded-document record with
+// its text and the file under the company's folder. One transaction.
+ResultadoEntradaCTe GravarCTeEntradaXML(db::Connection& c, int empresa, const CTeEntrada& n,
+                                        const TransportadoraEntrada& t, const OpcoesEntradaCTe& o);
 
 }  // namespace quinvo::purchases

@@ -752,7 +752,7 @@ void TNFEntradaForm1::Importar() {
     } else if (um && nfe && (tipo == "FORNECEDOR" || tipo == "CLIENTE")) {
       if (LocalizaParceiro(tipo)) ImportaNFe(tipo, menu.CheckBox1->Checked());
     } else if (um && cte && tipo == "TRANSPORTADORA") {
-      ShowMessage("A importação de CT-e não está disponível nesta versão!");
+      if (LocalizaTransportadora()) ImportaCTe();
     } else if (varios && (nfe || cte)) {
       ShowMessage("A importação de vários XMLs não está disponível nesta versão!");
     }
@@ -838,6 +838,64 @@ void TNFEntradaForm1::ImportaNFe(const std::string& tipo, bool sem_credito_st) {
     const ResultadoEntradaXML r = GravarNFEntradaXML(*MD->ZConnection1, EmpresaAtual(), n, p, o);
     if (!r.erro.empty()) ShowMessage(r.erro);
   } catch (const Exception& e) {  // an unreadable file or a database error
+    ShowMessage(e.what());
+  }
+}
+
+bool TNFEntradaForm1::LocalizaTransportadora() {
+  core::FabricaModulo fabrica = core::FabricaDoModulo("TLocalizarTransportadorasForm1");
+  if (!fabrica) {
+    ShowMessage("A localização deste parceiro não está disponível nesta versão!");
+    return false;
+  }
+  std::unique_ptr<TForm> f(fabrica(this));
+  f->ShowModal();
+  return true;
+}
+
+void TNFEntradaForm1::ImportaCTe() {
+  if (!MD || !MD->ZQuery1->Active() || MD->ZQuery1->IsEmpty()) {
+    ShowMessage(kSemEmitente);
+    return;
+  }
+  db::Query* q = MD->ZQuery1;
+  TransportadoraEntrada t;
+  const db::Value codigo = q->FieldByName("CodTransportadora")->AsVariant();
+  t.codigo = codigo.IsNull() ? 0 : static_cast<int>(codigo.ToInt64());
+  t.nome = Trim(q->FieldByName("Nome")->AsString());
+  if (auto* f = q->FindField("CNPJ")) t.cnpj = f->AsString();
+  if (auto* f = q->FindField("CPF")) t.cpf = f->AsString();
+  TOpenDialog od(this, "OpenDialog1");
+  od.FileName.clear();
+  od.Title = "Selecione o CTe";
+  od.DefaultExt = "*-cte.xml";
+  od.Filter = "Arquivos CTe (*-cte.xml)|*-cte.xml|Arquivos XML (*.xml)|*.xml|Todos os Arquivos (*.*)|*.*";
+  od.InitialDir = paths::Resolve("C:\\Quinvo").string();
+  if (!od.Execute()) return;
+  try {
+    const CTeEntrada n = LeArquivoCTeEntrada(od.FileName);
+    if (n.nCT < 1 || !n.producao) return;  // skipped without a message
+    if (const std::string erro = ConfereCTeEntradaXML(*MD->ZConnection1, EmpresaAtual(), n, t); !erro.empty()) {
+      ShowMessage(erro);
+      return;
+    }
+    OpcoesEntradaCTe o;
+    o.hoje = Date::Today();
+    if (!n.duplicatas.empty()) {
+      MaskEdit2->SetText(convert::FormatDate(o.hoje));
+      TNFEntradaFaturamentoForm1 faturamento(this);
+      faturamento.FormaCurta(true);
+      faturamento.ShowModal();
+      OpcoesEntradaXML escolha;
+      faturamento.Escolha(escolha);
+      o.conta = escolha.conta;
+      o.idpc = escolha.idpc;
+      MaskEdit2->SetText("");
+    }
+    o.pasta_xml = paths::Resolve(PastaXMLNFe + std::to_string(EmpresaAtual()) + "_XML_CTe");
+    const ResultadoEntradaCTe r = GravarCTeEntradaXML(*MD->ZConnection1, EmpresaAtual(), n, t, o);
+    if (!r.erro.empty()) ShowMessage(r.erro);
+  } catch (const Exception& e) {
     ShowMessage(e.what());
   }
 }

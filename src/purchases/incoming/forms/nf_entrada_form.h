@@ -99,6 +99,8 @@ class TNFEntradaForm1 : public ui::TForm {
   void Importar();
   bool LocalizaParceiro(const std::string& tipo);
   void ImportaNFe(const std::string& tipo, bool sem_credito_st);
+  bool LocalizaTransportadora();
+  void ImportaCTe();
   void Localizar();
   void TeclaValor(ui::TEdit* e, wchar_t& key);
 

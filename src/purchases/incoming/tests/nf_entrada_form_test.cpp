@@ -2,6 +2,7 @@
 // a work file.
 // The sample NF-e first: its model names a member "emit", a word Qt defines.
 #include "purchases/incoming/tests/sample_nfe.h"
+#include "purchases/incoming/tests/sample_cte.h"
 
 #include "purchases/incoming/forms/nf_entrada_form.h"
 
@@ -9,6 +10,8 @@
 
 #include <fstream>
 
+#include "core/data/md.h"
+#include "core/forms/module_registry.h"
 #include "core/sqlite/md_sqlite.h"
 #include "platform/base/clock.h"
 #include "platform/db/testing/fb_test_db.h"
@@ -26,6 +29,17 @@ using namespace quinvo::ui;
 using testing::IncomingDb;
 using ui::testing::ScriptedDialogs;
 namespace t = ui::testing;
+
+// The carrier lookup of the registry feature, as the test's stand-in: the
+// script fills MD's query as the lookup leaves it.
+class CarrierLookup : public TForm {
+ public:
+  explicit CarrierLookup(TComponent* o) : TForm(o, "LocalizarTransportadorasForm1", "Localizar Transportadoras") {
+    Created();
+  }
+};
+const core::ModuleRegistration kCarrierLookup{"TLocalizarTransportadorasForm1",
+                                              [](TComponent* o) -> TForm* { return new CarrierLookup(o); }};
 
 class NFEntradaFormTest : public IncomingDb {
  protected:
@@ -320,6 +334,54 @@ TEST_F(NFEntradaFormTest, DeletionAsksAndReloads) {
   EXPECT_EQ(Count("NFEntradas"), 1);
   EXPECT_EQ(f->LabelQtde->Caption(), "Qtde de Notas Escrituradas: 1");
   s.ExpectAllUsed();
+}
+
+}  // namespace
+}  // namespace quinvo::purchases
+
+namespace quinvo::purchases {
+namespace {
+
+TEST_F(NFEntradaFormTest, OneCarrierXmlIsImportedWithItsPayables) {
+  ScriptedDialogs s;
+  db::testing::TempFolder raiz("quinvo-incoming-cte-root");
+  paths::SetRoot(raiz.Path());
+  Exec("INSERT INTO CadTransportadora (CodTransportadora, Nome, CNPJ) VALUES (9, 'RAPIDO LTDA', "
+       "'11.222.333/0001-81')");
+  const auto arquivo = Output("incoming") / "sample-cte.xml";
+  {
+    std::ofstream out(arquivo, std::ios::binary);
+    out << testing::AmostraCTe();
+  }
+  Abre();
+  ASSERT_TRUE(t::Click(f->SpeedButton9));
+  ASSERT_TRUE(t::Click(f->RadioButton5));
+  s.Modal<TNFEntradaMenuImportarForm1>([](TNFEntradaMenuImportarForm1& m) {
+    m.RadioButton1->SetChecked(true);
+    m.RadioButton4->SetChecked(true);
+    m.Close();
+  });
+  s.Modal("LocalizarTransportadorasForm1", [](TForm& l) {
+    db::Query& q = *MD->ZQuery1;
+    q.Close();
+    q.SQL = "SELECT * FROM CadTransportadora WHERE CodTransportadora = 9";
+    q.Open();
+    l.Close();
+  });
+  s.OpenFile(arquivo.string());
+  s.Modal<TNFEntradaFaturamentoForm1>([](TNFEntradaFaturamentoForm1& d) {
+    EXPECT_FALSE(d.BitBtnVoltar->Visible());
+    d.Close();
+  });
+  ASSERT_TRUE(t::Click(f->SpeedButton3));
+  EXPECT_EQ(Value("SELECT NumeroNF, CodFornecedor, ValorICMS, ValorNF FROM NFEntradas WHERE NumeroNF = 456"),
+            "456|9|180|1500");
+  EXPECT_EQ(Column("SELECT NumDocumento, Codigo, Banco FROM ContaCorrente ORDER BY NumDocumento"),
+            (std::vector<std::string>{"456A|CTe ENTRADA|LANCAMENTO LIVRE", "456B|CTe ENTRADA|LANCAMENTO LIVRE"}));
+  const std::string chave = Value("SELECT ChaveAcesso FROM NFEntradas WHERE NumeroNF = 456");
+  EXPECT_TRUE(std::filesystem::exists(paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_CTe") / (chave + "-cte.xml")));
+  s.ExpectAllUsed();
+  paths::ResetRoot();
 }
 
 }  // namespace
