@@ -102,6 +102,10 @@ class TNFEntradaForm1 : public ui::TForm {
   bool LocalizaTransportadora();
   void ImportaCTe();
   void Localizar();
+  // F2: the search menu; F6: the exports; F8: the month dialog.
+  void MenuLocalizar();
+  void Exportar();
+  void TrocarMes();
   void TeclaValor(ui::TEdit* e, wchar_t& key);
 
  private:
