@@ -1,9 +1,8 @@
 #include "purchases/incoming/cte_entry.h"
 
-#include <fstream>
-
 #include "cte/model/cte_classes.h"
 #include "cte/xml/cte_reader.h"
+#include "invoicing/register/import/issued_documents.h"
 #include "platform/base/exception.h"
 #include "purchases/incoming/incoming_rules.h"
 
@@ -23,17 +22,14 @@ std::string Digitos(std::string_view t) {
 }  // namespace
 
 std::string LeArquivoLimitado(const std::filesystem::path& arquivo) {
-  std::error_code ec;
-  const auto tamanho = std::filesystem::file_size(arquivo, ec);
-  if (ec) throw Exception("Não foi possível abrir o arquivo " + arquivo.filename().string() + "!");
-  if (tamanho > kMaxXmlEntrada)
-    throw Exception("O arquivo " + arquivo.filename().string() + " excede o tamanho máximo de 8 MiB!");
-  std::ifstream in(arquivo, std::ios::binary);
-  if (!in) throw Exception("Não foi possível abrir o arquivo " + arquivo.filename().string() + "!");
-  std::string texto(static_cast<size_t>(tamanho), '\0');
-  in.read(texto.data(), static_cast<std::streamsize>(texto.size()));
-  texto.resize(static_cast<size_t>(in.gcount()));
-  return texto;
+  try {
+    return invoicing::registro::LerArquivoImportado(arquivo.string());
+  } catch (const Exception&) {
+    std::error_code ec;
+    if (std::filesystem::exists(arquivo, ec))
+      throw Exception("O arquivo " + arquivo.filename().string() + " excede o tamanho máximo de 8 MiB!");
+    throw Exception("Não foi possível abrir o arquivo " + arquivo.filename().string() + "!");
+  }
 }
 
 CTeEntrada LeCTeEntrada(std::string_view xml) {
@@ -46,12 +42,16 @@ CTeEntrada LeCTeEntrada(std::string_view xml) {
   } catch (const std::exception& e) {
     throw Exception(std::string("Não foi possível ler o XML do CT-e: ") + e.what());
   }
-  CTeEntrada c;
-  c.xml = std::string(xml);
-  c.nCT = doc.ide.nCT;
   if (doc.ide.modelo != 0 && doc.ide.modelo != 57 && doc.ide.modelo != 67)
     throw Exception("O XML não contém um CT-e!");
-  if (c.nCT <= 0 && doc.emit.CNPJ.empty()) throw Exception("O XML não contém um CT-e!");
+  if (doc.ide.nCT <= 0 && doc.emit.CNPJ.empty()) throw Exception("O XML não contém um CT-e!");
+  return CTeEntradaDe(doc, std::string(xml));
+}
+
+CTeEntrada CTeEntradaDe(const cte::TCTe& doc, std::string xml) {
+  CTeEntrada c;
+  c.xml = std::move(xml);
+  c.nCT = doc.ide.nCT;
   c.dEmi = DatePart(doc.ide.dhEmi);
   c.tpCTe = static_cast<int>(doc.ide.tpCTe);
   c.producao = doc.ide.tpAmb == dfe::taProducao;

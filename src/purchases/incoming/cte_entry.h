@@ -11,6 +11,10 @@
 #include "platform/base/datetime.h"
 #include "purchases/incoming/nfe_entry.h"
 
+namespace quinvo::cte {
+struct TCTe;
+}
+
 namespace quinvo::purchases {
 
 struct CTeEntrada {
@@ -33,6 +37,8 @@ struct CTeEntrada {
 // Portuguese message for text too large, not XML or not a CT-e.
 CTeEntrada LeCTeEntrada(std::string_view xml);
 CTeEntrada LeArquivoCTeEntrada(const std::filesystem::path& arquivo);
+// The values of a document already read (`xml` its text).
+CTeEntrada CTeEntradaDe(const cte::TCTe& doc, std::string xml);
 
 // "456" + "A": the payable numbers of the duplicates.
 std::vector<std::string> NumerosDuplicatas(const CTeEntrada& c);

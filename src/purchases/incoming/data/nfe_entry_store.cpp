@@ -115,14 +115,89 @@ std::string ConfereNFEntradaXML(db::Connection& c, int empresa, const NFeEntrada
   return ConfereEmitente(n, p);
 }
 
+int RegistraBaixado(db::Connection& c, int empresa, const NFeEntrada& n, const ParceiroEntrada& p, bool vincula) {
+  int id = 0;
+  auto baixado =
+      sql::First(c, "SELECT idDFe FROM NFEntradasBaixadas WHERE CodEmpresa = ? and chNFe = ?", {empresa, n.chave});
+  if (baixado) {
+    id = sql::Int((*baixado)[0]);
+  } else {
+    id = ProximoIdDFe(c, empresa);
+    sql::Insert(c, "NFEntradasBaixadas",
+                {{"CodEmpresa", empresa},
+                 {"idDFe", id},
+                 {"NumeroNFe", n.nNF},
+                 {"xSerie", n.chave.substr(20, 2)},
+                 {"chNFe", n.chave},
+                 {"CNPJCPF", n.emitente},
+                 {"xNome", utf8::Left(Maiusculas(n.xNome), 54)},
+                 {"IE", SoDigitos(n.IE)},
+                 {"dhEmi", MakeDateTime(n.dEmi)},
+                 {"tpNF", n.tpNF},
+                 {"vNF", n.vNF},
+                 {"digVal", n.digVal},
+                 {"dhRecbto", n.dhRecbto ? db::Value(*n.dhRecbto) : db::Value()},
+                 {"nProt", n.nProt},
+                 {"MDCiencia", false},
+                 {"MDConfirma", false},
+                 {"MDDesconhece", false},
+                 {"MDOpNaoRealizada", false}});
+  }
+  if (sql::First(c, "SELECT 1 FROM NFEntradasBaixadasXML WHERE CodEmpresa = ? and IdDFe = ?", {empresa, id}))
+    sql::Run(c, "UPDATE NFEntradasBaixadasXML SET XML = ? WHERE CodEmpresa = ? and IdDFe = ?",
+             {n.xml, empresa, id});
+  else
+    sql::Insert(c, "NFEntradasBaixadasXML",
+                {{"CodEmpresa", empresa}, {"IdDFe", id}, {"NumeroNFe", n.nNF}, {"XML", n.xml}});
+  if (!sql::First(c, "SELECT 1 FROM ManifestacaoProd WHERE CodEmpresa = ? and idDFe = ?", {empresa, id})) {
+    const auto sem_pontuacao = FornecedoresSemPontuacao();
+    for (const auto& it : n.itens) {
+      const std::string codigo = utf8::Left(CodigoProdutoFornecedor(it.cProd, p.cnpj, sem_pontuacao), 30);
+      // Without `vincula` the links are made on the product-linking screen.
+      std::string grupo, produto;
+      if (vincula)
+        if (auto link = sql::First(c,
+                                   "SELECT P.CodGrupo, P.CodProduto FROM CadProdutosFornec F JOIN CadProdutos P ON "
+                                   "P.IdProduto = F.IdProduto WHERE F.CodFornecedor = ? and F.CodProdutoFornec = ?",
+                                   {p.codigo, codigo})) {
+          grupo = sql::Text((*link)[0]);
+          produto = sql::Text((*link)[1]);
+        }
+      sql::Insert(c, "ManifestacaoProd",
+                  {{"idDFe", id},
+                   {"CodProdutoFornec", codigo},
+                   {"Descricao", utf8::Left(it.xProd, 240)},
+                   {"Quantidade", it.qCom},
+                   {"VlUnitProd", it.vUnCom},
+                   {"VlProd", it.vProd},
+                   {"Difal", it.vICMSUFDest},
+                   {"FCP", it.vFCPUFDest},
+                   {"vIPI", it.vIPI},
+                   {"pIPI", it.pIPI},
+                   {"CodGrupo", grupo},
+                   {"CodProduto", produto},
+                   {"EntrouEst", "N"},
+                   {"CodEmpresa", empresa}});
+    }
+  }
+  return id;
+}
+
 ResultadoEntradaXML GravarNFEntradaXML(db::Connection& c, int empresa, const NFeEntrada& n, const ParceiroEntrada& p,
                                        const OpcoesEntradaXML& o) {
+  sql::Transaction t(c);
+  ResultadoEntradaXML r = GravarNFEntradaXMLNaTransacao(c, empresa, n, p, o);
+  if (r.erro.empty()) t.Commit();
+  return r;
+}
+
+ResultadoEntradaXML GravarNFEntradaXMLNaTransacao(db::Connection& c, int empresa, const NFeEntrada& n,
+                                                  const ParceiroEntrada& p, const OpcoesEntradaXML& o) {
   ResultadoEntradaXML r;
   if (!n.chave.empty() && (n.chave.size() != 44 || SoDigitos(n.chave) != n.chave)) {
     r.erro = "A chave de acesso do XML não é válida!";
     return r;
   }
-  sql::Transaction t(c);
   r.erro = ConfereNFEntradaXML(c, empresa, n, p);
   if (!r.erro.empty()) return r;
 
@@ -133,7 +208,7 @@ ResultadoEntradaXML GravarNFEntradaXML(db::Connection& c, int empresa, const NFe
        {"CodFornecedor", p.codigo},
        {"Fornecedor", utf8::Left(p.nome, 54)},
        {"NumeroNF", n.nNF},
-       {"ValorICMS", ICMSEntrada(n, o.sem_credito_st)},
+       {"ValorICMS", o.icms ? *o.icms : ICMSEntrada(n, o.sem_credito_st)},
        {"ValorIPI", n.vIPI},
        {"DataEntrada", n.dEmi},
        {"ValorNF", n.vNF},
@@ -145,7 +220,12 @@ ResultadoEntradaXML GravarNFEntradaXML(db::Connection& c, int empresa, const NFe
 
   if (com_dup) {
     const auto numeros = NumerosDuplicatas(n);
-    for (size_t i = 0; i < n.duplicatas.size() && i < numeros.size(); ++i) {
+    for (size_t i = 0; o.pagaveis_duplicatas && i < n.duplicatas.size() && i < numeros.size(); ++i) {
+      if (o.confere_pagaveis && sql::First(c,
+                                           "SELECT 1 FROM ContaCorrente WHERE CodEmpresa = ? and DataVencto = ? and "
+                                           "NumDocumento = ?",
+                                           {empresa, n.duplicatas[i].vencimento, numeros[i]}))
+        continue;
       Pagavel(c, empresa, p, o, n.duplicatas[i].vencimento, numeros[i], n.duplicatas[i].valor,
               static_cast<int>(n.duplicatas.size()), false);
       ++r.pagaveis;
@@ -173,81 +253,18 @@ ResultadoEntradaXML GravarNFEntradaXML(db::Connection& c, int empresa, const NFe
                  {"ValorUnit", it.vUnCom},
                  {"AliquotaIPI", it.pIPI}});
 
-  if (!n.chave.empty()) {
-    auto baixado =
-        sql::First(c, "SELECT idDFe FROM NFEntradasBaixadas WHERE CodEmpresa = ? and chNFe = ?", {empresa, n.chave});
-    if (baixado) {
-      r.idDFe = sql::Int((*baixado)[0]);
-    } else {
-      r.idDFe = ProximoIdDFe(c, empresa);
-      sql::Insert(c, "NFEntradasBaixadas",
-                  {{"CodEmpresa", empresa},
-                   {"idDFe", r.idDFe},
-                   {"NumeroNFe", n.nNF},
-                   {"xSerie", n.chave.substr(20, 2)},
-                   {"chNFe", n.chave},
-                   {"CNPJCPF", n.emitente},
-                   {"xNome", utf8::Left(Maiusculas(n.xNome), 54)},
-                   {"IE", SoDigitos(n.IE)},
-                   {"dhEmi", MakeDateTime(n.dEmi)},
-                   {"tpNF", n.tpNF},
-                   {"vNF", n.vNF},
-                   {"digVal", n.digVal},
-                   {"dhRecbto", n.dhRecbto ? db::Value(*n.dhRecbto) : db::Value()},
-                   {"nProt", n.nProt},
-                   {"MDCiencia", false},
-                   {"MDConfirma", false},
-                   {"MDDesconhece", false},
-                   {"MDOpNaoRealizada", false}});
-    }
-    if (sql::First(c, "SELECT 1 FROM NFEntradasBaixadasXML WHERE CodEmpresa = ? and IdDFe = ?", {empresa, r.idDFe}))
-      sql::Run(c, "UPDATE NFEntradasBaixadasXML SET XML = ? WHERE CodEmpresa = ? and IdDFe = ?",
-               {n.xml, empresa, r.idDFe});
-    else
-      sql::Insert(c, "NFEntradasBaixadasXML",
-                  {{"CodEmpresa", empresa}, {"IdDFe", r.idDFe}, {"NumeroNFe", n.nNF}, {"XML", n.xml}});
-    if (!sql::First(c, "SELECT 1 FROM ManifestacaoProd WHERE CodEmpresa = ? and idDFe = ?", {empresa, r.idDFe})) {
-      const auto sem_pontuacao = FornecedoresSemPontuacao();
-      for (const auto& it : n.itens) {
-        const std::string codigo = utf8::Left(CodigoProdutoFornecedor(it.cProd, p.cnpj, sem_pontuacao), 30);
-        std::string grupo, produto;
-        if (auto link = sql::First(c,
-                                   "SELECT P.CodGrupo, P.CodProduto FROM CadProdutosFornec F JOIN CadProdutos P ON "
-                                   "P.IdProduto = F.IdProduto WHERE F.CodFornecedor = ? and F.CodProdutoFornec = ?",
-                                   {p.codigo, codigo})) {
-          grupo = sql::Text((*link)[0]);
-          produto = sql::Text((*link)[1]);
-        }
-        sql::Insert(c, "ManifestacaoProd",
-                    {{"idDFe", r.idDFe},
-                     {"CodProdutoFornec", codigo},
-                     {"Descricao", utf8::Left(it.xProd, 240)},
-                     {"Quantidade", it.qCom},
-                     {"VlUnitProd", it.vUnCom},
-                     {"VlProd", it.vProd},
-                     {"Difal", it.vICMSUFDest},
-                     {"FCP", it.vFCPUFDest},
-                     {"vIPI", it.vIPI},
-                     {"pIPI", it.pIPI},
-                     {"CodGrupo", grupo},
-                     {"CodProduto", produto},
-                     {"EntrouEst", "N"},
-                     {"CodEmpresa", empresa}});
-      }
-    }
-  }
+  if (!n.chave.empty()) r.idDFe = RegistraBaixado(c, empresa, n, p, o.vincula_produtos);
   // The file goes under the company's folder before the commit, so that a
   // failing write leaves nothing in the register either.
   if (!o.pasta_xml.empty() && !n.chave.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(o.pasta_xml, ec);
-    if (!os::WriteFileAtomic(o.pasta_xml / (n.chave + "-nfe.xml"), n.xml)) {
+    if (!os::WriteFileAtomic(o.pasta_xml / (n.chave + o.sufixo_arquivo), n.xml)) {
       r = {};
-      r.erro = "Não foi possível gravar o arquivo " + n.chave + "-nfe.xml!";
+      r.erro = "Não foi possível gravar o arquivo " + n.chave + o.sufixo_arquivo + "!";
       return r;
     }
   }
-  t.Commit();
   return r;
 }
 
@@ -303,7 +320,7 @@ ResultadoEntradaCTe GravarCTeEntradaXML(db::Connection& c, int empresa, const CT
 
   const ContaPagaveis conta = o.conta.value_or(ContaPagaveis{});
   const auto numeros = NumerosDuplicatas(n);
-  for (size_t i = 0; i < n.duplicatas.size() && i < numeros.size(); ++i) {
+  for (size_t i = 0; o.pagaveis && i < n.duplicatas.size() && i < numeros.size(); ++i) {
     const auto& d = n.duplicatas[i];
     // A payable of this carrier with the same number and due date is not
     // written twice.
@@ -371,9 +388,9 @@ ResultadoEntradaCTe GravarCTeEntradaXML(db::Connection& c, int empresa, const CT
   if (!o.pasta_xml.empty() && !n.chave.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(o.pasta_xml, ec);
-    if (!os::WriteFileAtomic(o.pasta_xml / (n.chave + "-cte.xml"), n.xml)) {
+    if (!os::WriteFileAtomic(o.pasta_xml / (n.chave + o.sufixo_arquivo), n.xml)) {
       r = {};
-      r.erro = "Não foi possível gravar o arquivo " + n.chave + "-cte.xml!";
+      r.erro = "Não foi possível gravar o arquivo " + n.chave + o.sufixo_arquivo + "!";
       return r;
     }
   }

@@ -35,6 +35,14 @@ struct OpcoesEntradaXML {
   std::vector<LinhaParcela> grade;
   Date hoje;
   std::filesystem::path pasta_xml;  // the company's NF-e folder; empty: not filed
+  std::string sufixo_arquivo = "-nfe.xml";
+  // The folder import: the ICMS it summed from the items, the payables of
+  // the duplicates only on request and never twice (company, number and due
+  // date), and the product rows left unlinked.
+  std::optional<double> icms;
+  bool pagaveis_duplicatas = true;
+  bool confere_pagaveis = false;
+  bool vincula_produtos = true;
 };
 
 struct ResultadoEntradaXML {
@@ -50,11 +58,20 @@ std::string ConfereNFEntradaXML(db::Connection& c, int empresa, const NFeEntrada
 
 ResultadoEntradaXML GravarNFEntradaXML(db::Connection& c, int empresa, const NFeEntrada& n, const ParceiroEntrada& p,
                                        const OpcoesEntradaXML& o);
+// The same inside the caller's transaction (nothing committed or rolled back).
+ResultadoEntradaXML GravarNFEntradaXMLNaTransacao(db::Connection& c, int empresa, const NFeEntrada& n,
+                                                  const ParceiroEntrada& p, const OpcoesEntradaXML& o);
 
 // The next document number of the company's distribution counter, advanced
 // in the caller's transaction (UPDATE ... RETURNING; the row is created on
 // first use).
 int ProximoIdDFe(db::Connection& c, int empresa);
+
+// The downloaded-document record of the NF-e (kept when it exists, else
+// numbered from the counter), its text, and its product rows when it has
+// none (linked to own products through CadProdutosFornec when `vincula`).
+// Runs in the caller's transaction; the record's idDFe.
+int RegistraBaixado(db::Connection& c, int empresa, const NFeEntrada& n, const ParceiroEntrada& p, bool vincula);
 // The same of the CT-e counter (CTEntradasIDDFE).
 int ProximoIdDFeCTe(db::Connection& c, int empresa);
 
@@ -78,6 +95,8 @@ struct OpcoesEntradaCTe {
   std::optional<int> idpc;
   Date hoje;
   std::filesystem::path pasta_xml;  // the company's CT-e folder; empty: not filed
+  std::string sufixo_arquivo = "-cte.xml";
+  bool pagaveis = true;  // the duplicates' payables
 };
 
 struct ResultadoEntradaCTe {

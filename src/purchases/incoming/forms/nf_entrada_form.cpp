@@ -14,6 +14,7 @@
 #include "purchases/incoming/data/nfe_entry_store.h"
 #include "purchases/incoming/data/register_exports.h"
 #include "purchases/incoming/forms/nf_entrada_dialogs.h"
+#include "purchases/incoming/forms/nf_entrada_importar_form.h"
 #include "purchases/incoming/forms/nf_entrada_menus.h"
 #include "core/settings/ini_file.h"
 #include "invoicing/comum/forms/md_comum.h"
@@ -916,7 +917,9 @@ void TNFEntradaForm1::Importar() {
     } else if (um && cte && tipo == "TRANSPORTADORA") {
       if (LocalizaTransportadora()) ImportaCTe();
     } else if (varios && (nfe || cte)) {
-      ShowMessage("A importação de vários XMLs não está disponível nesta versão!");
+      TNFEntradaImportarForm1 importar(this);
+      importar.Menu = &menu;
+      importar.ShowModal();
     }
   }
   CarregareCalcular();

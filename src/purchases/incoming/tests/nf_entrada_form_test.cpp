@@ -22,6 +22,7 @@
 #include "platform/os/zip_archive.h"
 #include "purchases/incoming/data/nfe_entry_store.h"
 #include "purchases/incoming/forms/nf_entrada_dialogs.h"
+#include "purchases/incoming/forms/nf_entrada_importar_form.h"
 #include "purchases/incoming/forms/nf_entrada_menus.h"
 #include "support/forms/enviar_email_form.h"
 #include "purchases/incoming/tests/incoming_fixture.h"
@@ -565,6 +566,74 @@ TEST_F(RegisterKeys, F8ChangesTheMonthAndF2FindsAnInvoice) {
   EXPECT_EQ(MesReferencia, 3);
   EXPECT_EQ(f->ZQuery1->FieldByName("NumeroNF")->AsVariant().ToInt64(), 10);
   s.ExpectAllUsed();
+}
+
+}  // namespace
+}  // namespace quinvo::purchases
+
+namespace quinvo::purchases {
+namespace {
+
+TEST_F(NFEntradaFormTest, SeveralXmlsAreListedThenImported) {
+  ScriptedDialogs s;
+  db::testing::TempFolder raiz("quinvo-incoming-folder-root");
+  paths::SetRoot(raiz.Path());
+  std::vector<std::string> campos(43);
+  campos[0] = "1";
+  campos[2] = "FANTASIA";
+  campos[3] = "11222333000181";
+  campos[40] = "3";
+  TextoEmpresa.clear();
+  for (const auto& c : campos) TextoEmpresa += c + "|";
+  const auto pasta = raiz.Path() / "recebidos";
+  std::filesystem::create_directories(pasta);
+  std::ofstream(pasta / "a-nfe.xml", std::ios::binary) << testing::AmostraNFe();
+  testing::VarianteNFe outra;
+  outra.destinatario = "99888777000166";
+  outra.nNF = 5;
+  std::ofstream(pasta / "b.XML", std::ios::binary) << testing::AmostraNFe(1, outra);
+  Abre();
+  s.Modal<TNFEntradaMenuImportarForm1>([](TNFEntradaMenuImportarForm1& m) {
+    m.RadioButton2->SetChecked(true);
+    m.RadioButton3->SetChecked(true);
+    m.Close();
+  });
+  s.Modal<TNFEntradaImportarForm1>([&](TNFEntradaImportarForm1& d) {
+    EXPECT_TRUE(d.CheckBox2->Enabled());
+    EXPECT_TRUE(d.CheckBox3->Enabled());  // regime 3
+    s.OpenFile((pasta / "a-nfe.xml").string());
+    ASSERT_TRUE(t::Click(d.SpeedButton1));
+    EXPECT_EQ(d.Arquivos.Count(), 2);
+    const std::string arvore = d.TextoArvore();
+    EXPECT_NE(arvore.find("NFe = a-nfe.xml\r\n  CNPJ/CPF = 11222333000181 - CLIENTE & FILHOS LTDA\r\n"),
+              std::string::npos);
+    EXPECT_NE(arvore.find("NFe = b.XML\r\n  Destinatário do XML não corresponde à empresa: FANTASIA\r\n"),
+              std::string::npos);
+    const auto dir = std::filesystem::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT")
+                                                                              : "test-output") / "screens";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(t::Grab(&d, (dir / "NFEntradaImportarForm1.png").string()));
+    ASSERT_TRUE(t::Click(d.SpeedButton2));
+    EXPECT_EQ(d.TreeView1->Items().Count(), 0);
+    d.Close();
+  });
+  ASSERT_TRUE(t::Click(f->SpeedButton9));
+  ASSERT_TRUE(t::Click(f->SpeedButton3));
+  EXPECT_TRUE(s.Shown("Importação realizada com sucesso!\n\nDocumentos importados: 1\nDocumentos ignorados: 1\n"
+                      "Arquivos com falha: 0"));
+  EXPECT_EQ(Count("NFEntradas", "NumeroNF = 4567"), 1);
+  s.ExpectAllUsed();
+  paths::ResetRoot();
+}
+
+TEST_F(NFEntradaFormTest, ImportFormRefusesAnEmptyList) {
+  ScriptedDialogs s;
+  TNFEntradaImportarForm1 d(nullptr);
+  d.Show();
+  EXPECT_FALSE(d.CheckBox2->Enabled());  // no menu: neither kind
+  ASSERT_TRUE(t::Click(d.SpeedButton2));
+  EXPECT_TRUE(s.Shown("É necessário selecionar o XML!"));
+  t::CloseForm(&d);
 }
 
 }  // namespace
