@@ -18,6 +18,7 @@
 #include "purchases/incoming/cte_entry.h"
 #include "purchases/incoming/data/nfe_entry_store.h"
 #include "platform/base/text.h"
+#include "dfe/validators/formatters.h"
 #include "registries/common/sql_rows.h"
 
 // Qt's keyword, defined by the headers above, would eat the member's name.
@@ -57,12 +58,7 @@ std::string Digitos(std::string_view t) {
   return s;
 }
 
-std::string Mascara(const std::string& d) {
-  if (d.size() == 14)
-    return d.substr(0, 2) + "." + d.substr(2, 3) + "." + d.substr(5, 3) + "/" + d.substr(8, 4) + "-" + d.substr(12);
-  if (d.size() == 11) return d.substr(0, 3) + "." + d.substr(3, 3) + "." + d.substr(6, 3) + "-" + d.substr(9);
-  return d;
-}
+std::string Mascara(const std::string& d) { return dfe::FiscValidador::FormatarCNPJouCPF(d); }
 
 std::string U(const std::string& s) { return reg::Maiusculas(s); }
 
@@ -318,6 +314,27 @@ ResultadoPasta ImportarPastaXML(db::Connection& c, int empresa, const fs::path& 
     fs::create_directories(o.arquivo_produtos.parent_path(), ec);
     if (!os::WriteFileAtomic(o.arquivo_produtos, CabecalhoProdutosCSV() + "\r\n" + x.produtos))
       x.r.falhas.push_back(o.arquivo_produtos.filename().string() + ": não foi possível gravar o arquivo!");
+  }
+  return x.r;
+}
+
+ResultadoPasta ImportarNFeBaixada(db::Connection& c, int empresa, const std::string& xml, const OpcoesPasta& o) {
+  Execucao x{c, empresa, o, {}, {}, {}};
+  try {
+    x.NFe(xml);
+    sql::Transaction t(c);
+    for (const auto& lida : reg::LerNFesDoTexto(xml)) {
+      const std::string chave = Digitos(lida.nfe.procNFe.chDFe);
+      if (chave.empty()) continue;
+      sql::Run(c,
+               "UPDATE NFEntradasBaixadas SET XMLImportado = TRUE, MDConfirma = (COALESCE(MDCiencia, FALSE) and not "
+               "COALESCE(MDDesconhece, FALSE) and not COALESCE(MDOpNaoRealizada, FALSE)) or COALESCE(MDConfirma, "
+               "FALSE) WHERE CodEmpresa = ? and chNFe = ?",
+               {empresa, chave});
+    }
+    t.Commit();
+  } catch (const std::exception& e) {
+    x.r.falhas.push_back(e.what());
   }
   return x.r;
 }

@@ -40,6 +40,12 @@ struct ResultadoPasta {
 ResultadoPasta ImportarPastaXML(db::Connection& c, int empresa, const std::filesystem::path& pasta,
                                 const std::vector<std::string>& nomes, const OpcoesPasta& o);
 
+// The import of one downloaded NF-e after its confirmation, as a file of
+// the folder import (`o.conta_corrente` for the payables), then its record
+// marked imported and, when it had the acknowledgement and no refusal,
+// confirmed. A second run enters nothing.
+ResultadoPasta ImportarNFeBaixada(db::Connection& c, int empresa, const std::string& xml, const OpcoesPasta& o);
+
 // "Importação realizada com sucesso!" with the counts and the failing files.
 std::string MensagemImportacao(const ResultadoPasta& r);
 
