@@ -1,11 +1,11 @@
 #include "purchases/incoming/nfe_entry.h"
 
-#include <fstream>
 #include <set>
 
 #include "nfe/model/nfe_classes.h"
 #include "nfe/xml/nfe_reader.h"
 #include "platform/base/exception.h"
+#include "purchases/incoming/cte_entry.h"
 #include "purchases/incoming/incoming_rules.h"
 
 namespace quinvo::purchases {
@@ -33,10 +33,15 @@ NFeEntrada LeNFeEntrada(std::string_view xml) {
   } catch (const std::exception& e) {
     throw Exception(std::string("Não foi possível ler o XML da NF-e: ") + e.what());
   }
-  NFeEntrada n;
-  n.xml = std::string(xml);
-  n.nNF = doc.Ide.nNF;
+  NFeEntrada n = NFeEntradaDe(doc, std::string(xml));
   if (n.nNF <= 0) throw Exception("O XML não contém uma NF-e!");
+  return n;
+}
+
+NFeEntrada NFeEntradaDe(const nfe::TNFe& doc, std::string xml) {
+  NFeEntrada n;
+  n.xml = std::move(xml);
+  n.nNF = doc.Ide.nNF;
   n.dEmi = DatePart(doc.Ide.dEmi);
   n.tpNF = static_cast<int>(doc.Ide.tpNF);
   n.emitente = Digitos(doc.Emit.CNPJCPF);
@@ -78,15 +83,7 @@ NFeEntrada LeNFeEntrada(std::string_view xml) {
 }
 
 NFeEntrada LeArquivoNFeEntrada(const std::filesystem::path& arquivo) {
-  std::error_code ec;
-  const auto tamanho = std::filesystem::file_size(arquivo, ec);
-  if (ec) throw Exception("Não foi possível abrir o arquivo " + arquivo.filename().string() + "!");
-  if (tamanho > kMaxXmlEntrada)
-    throw Exception("O arquivo " + arquivo.filename().string() + " excede o tamanho máximo de 8 MiB!");
-  std::ifstream in(arquivo, std::ios::binary);
-  std::string texto(static_cast<size_t>(tamanho), '\0');
-  in.read(texto.data(), static_cast<std::streamsize>(texto.size()));
-  texto.resize(static_cast<size_t>(in.gcount()));
+  const std::string texto = LeArquivoLimitado(arquivo);
   try {
     return LeNFeEntrada(texto);
   } catch (const Exception& e) {

@@ -12,6 +12,10 @@
 
 #include "platform/base/datetime.h"
 
+namespace quinvo::nfe {
+class TNFe;
+}
+
 namespace quinvo::purchases {
 
 inline constexpr std::size_t kMaxXmlEntrada = 8u * 1024u * 1024u;
@@ -44,6 +48,8 @@ struct NFeEntrada {
 // Reads an NF-e (bare or with its protocol). Throws quinvo::Exception with a
 // Portuguese message for text too large, not XML or not an NF-e.
 NFeEntrada LeNFeEntrada(std::string_view xml);
+// The values of a document already read (`xml` its text).
+NFeEntrada NFeEntradaDe(const nfe::TNFe& doc, std::string xml);
 // The same from a file, capped before reading; the message names the file.
 NFeEntrada LeArquivoNFeEntrada(const std::filesystem::path& arquivo);
 

@@ -1,6 +1,7 @@
 #include "invoicing/register/forms/register_dialogs.h"
 
 #include "core/data/md.h"
+#include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
 #include "platform/ui/dialogs.h"
 #include "core/forms/title_bar.h"
@@ -11,6 +12,10 @@ namespace quinvo::invoicing::registro {
 using namespace quinvo::ui;
 
 namespace {
+
+// The incoming invoices' folder import opens the choice by its class name.
+const core::ModuleRegistration kContaCorrente{"TNFSaidaContaCorrenteForm1",
+                                              [](TComponent* o) { return new TNFSaidaContaCorrenteForm1(o); }};
 
 TPanel* Moldura(TForm* f, const std::string& titulo, int largura, int altura, TPanel** blue, TPanel** close) {
   f->SetBorderStyle(bsNone);

@@ -32,7 +32,16 @@ std::string I(long long v) { return to_string(v); }
 std::string N(double v) { return TextoNumero(v); }
 std::string D(const DateTime& d) { return TextoData(d); }
 std::string DT(const DateTime& d) { return TextoDataHora(d); }
-std::string U(const std::string& s) { return Maiusculas(s); }
+// The incoming listing shows the texts as the document holds them, chains
+// the references and the seals, and lists the installments as plain lines.
+thread_local bool t_entrada = false;
+struct Variante {
+  bool antes;
+  explicit Variante(bool entrada) : antes(t_entrada) { t_entrada = entrada; }
+  ~Variante() { t_entrada = antes; }
+};
+
+std::string U(const std::string& s) { return t_entrada ? s : Maiusculas(s); }
 
 // ---- NF-e table ----
 
@@ -325,9 +334,10 @@ std::string Numerado(const std::string& nome, int posicao) {
   return nome + std::string(buf).substr(0, 3);
 }
 
-void MontarArvoreNFe(NoArvore& raiz, const nfe::TNFe& nf) {
+void MontarArvoreNFe(NoArvore& raiz, const nfe::TNFe& nf, bool entrada) {
   using namespace nfe;
-  raiz.Filho("CNPJ/CPF = " + nf.Dest.CNPJCPF + " - " + U(nf.Dest.xNome));
+  Variante variante(entrada);
+  raiz.Filho("CNPJ/CPF = " + nf.Dest.CNPJCPF + " - " + Maiusculas(nf.Dest.xNome));
   raiz.Filho("N° NF = " + I(nf.Ide.nNF));
   raiz.Filho("Chave de Acesso = " + nf.procNFe.chDFe);
   raiz.Filho("Protocolo = " + nf.procNFe.nProt);
@@ -364,14 +374,16 @@ void MontarArvoreNFe(NoArvore& raiz, const nfe::TNFe& nf) {
   gi("tpEmis", dfe::TipoEmissaoToStr(id.tpEmis));
   gi("cDV", I(id.cDV));
   gi("tpAmb", dfe::TipoAmbienteToStr(id.tpAmb));
-  gi("finNFe", FinalidadeNFeToStr(id.finNFe));
+  if (!entrada) gi("finNFe", FinalidadeNFeToStr(id.finNFe));
   gi("procEmi", dfe::ProcessoEmissaoToStr(id.procEmi));
-  gi("verProc", id.verProc);
+  if (!entrada) gi("verProc", id.verProc);
   gi("dhCont", DT(id.dhCont));
   gi("xJust", id.xJust);
+  Grupo pai_ref = gi;
   for (int i = 0; i < id.NFref.Count(); ++i) {
     const TNFrefCollectionItem& rf = id.NFref.Items(i);
-    Grupo gr = gi.Sub(Numerado("NFRef", i + 1), true);
+    Grupo gr = pai_ref.Sub(Numerado("NFRef", i + 1), true);
+    if (entrada) pai_ref = Grupo{gr.no};
     gr("refNFe", rf.refNFe);
     gr("cUF", I(rf.RefNF.cUF));
     gr("AAMM", rf.RefNF.AAMM);
@@ -480,13 +492,26 @@ void MontarArvoreNFe(NoArvore& raiz, const nfe::TNFe& nf) {
     gv("nVol", v.nVol);
     gv("pesoL", N(v.pesoL));
     gv("pesoB", N(v.pesoB));
+    Grupo pai_lacre = gv;
     for (int l = 0; l < v.Lacres.Count(); ++l) {
-      Grupo gl = gv.Sub(Numerado(Numerado("Lacre", i + 1), l + 1));
+      Grupo gl = pai_lacre.Sub(Numerado(Numerado("Lacre", i + 1), l + 1));
+      if (entrada) pai_lacre = Grupo{gl.no};
       gl("nLacre", v.Lacres.Items(l).nLacre);
     }
   }
 
-  Grupo gc = r.Sub("Cobr");
+  if (entrada) {
+    Grupo gu = r.Sub("Duplicatas");
+    for (int i = 0; i < nf.Cobr.Dup.Count(); ++i) {
+      const TDupCollectionItem& d = nf.Cobr.Dup.Items(i);
+      const std::string n = I(i + 1);
+      gu.no->Filho("nDup " + n + "=" + d.nDup);
+      gu.no->Filho("dVenc " + n + "=" + D(d.dVenc));
+      gu.no->Filho("vDup " + n + "=" + N(d.vDup));
+    }
+  }
+  Grupo gc = entrada ? Grupo{nullptr} : r.Sub("Cobr");
+  if (!entrada) {
   Grupo gf = gc.Sub("Fat");
   gf("nFat", nf.Cobr.Fat.nFat);
   gf("vOrig", N(nf.Cobr.Fat.vOrig));
@@ -498,6 +523,7 @@ void MontarArvoreNFe(NoArvore& raiz, const nfe::TNFe& nf) {
     gu("nDup", d.nDup);
     gu("dVenc", D(d.dVenc));
     gu("vDup", N(d.vDup));
+  }
   }
 
   const TInfAdic& ia = nf.InfAdic;
@@ -534,7 +560,7 @@ void MontarArvoreNFe(NoArvore& raiz, const nfe::TNFe& nf) {
 
 // ---- CT-e table ----
 
-NoArvore MontarArvoreCTe(const cte::TCTe& ct) {
+NoArvore MontarArvoreCTe(const cte::TCTe& ct, bool entrada) {
   NoArvore no{ct.infCTe.Id, {}};
   Grupo r{&no};
   const nfe::TProcDFe& pr = ct.procCTe;
@@ -563,7 +589,7 @@ NoArvore MontarArvoreCTe(const cte::TCTe& ct) {
   gi("cDV", I(id.cDV));
   gi("tpAmb", dfe::TipoAmbienteToStr(id.tpAmb));
   gi("procEmi", dfe::ProcessoEmissaoToStr(id.procEmi));
-  gi("verProc", id.verProc);
+  if (!entrada) gi("verProc", id.verProc);
 
   Grupo ge = r.Sub("Emit", false, 1);
   ge("CNPJ", ct.emit.CNPJ);

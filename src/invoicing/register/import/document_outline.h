@@ -13,10 +13,13 @@
 namespace quinvo::invoicing::registro {
 
 
-// Adds the NF-e's outline under `raiz` (after what it already holds).
-void MontarArvoreNFe(NoArvore& raiz, const nfe::TNFe& nfe);
+// Adds the NF-e's outline under `raiz` (after what it already holds). The
+// listing of a received document (`entrada`) keeps the texts as the document
+// holds them, chains the references and the seals of a volume, and lists the
+// installments under "Duplicatas" as "nDup 1=..." lines.
+void MontarArvoreNFe(NoArvore& raiz, const nfe::TNFe& nfe, bool entrada = false);
 // The CT-e's node: its identifier, the outline below.
-NoArvore MontarArvoreCTe(const cte::TCTe& cte);
+NoArvore MontarArvoreCTe(const cte::TCTe& cte, bool entrada = false);
 
 // Value renderings of the outline (a comma as the decimal separator).
 std::string TextoNumero(double v);

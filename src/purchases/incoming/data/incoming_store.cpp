@@ -91,6 +91,16 @@ void ExcluiBaixado(db::Connection& c, int empresa, const std::string& chave) {
   sql::Run(c, "DELETE FROM NFEntradasBaixadas WHERE CodEmpresa = ? AND chNFe = ?", {empresa, chave});
 }
 
+void ExcluiBaixadoCTe(db::Connection& c, int empresa, const std::string& chave) {
+  if (chave.empty()) return;
+  auto baixado = sql::First(c, "SELECT IDDFE FROM CTEntradasBaixadas WHERE CODEMPRESA = ? AND CHCTE = ?",
+                            {empresa, chave});
+  if (!baixado) return;
+  if (!(*baixado)[0].IsNull())
+    sql::Run(c, "delete from CTEntradasBaixadasXML where codempresa = ? and IdDFe = ?", {empresa, (*baixado)[0]});
+  sql::Run(c, "DELETE FROM CTEntradasBaixadas WHERE CODEMPRESA = ? AND CHCTE = ?", {empresa, chave});
+}
+
 void InserePagavel(db::Connection& c, const LancamentoManual& l, const ContaPagaveis& conta, const Date& vencto,
                    const std::string& documento, double valor) {
   const bool fornecedor = l.tipo_emitente == "FORNECEDOR";
@@ -287,6 +297,7 @@ bool ExcluirNFEntrada(db::Connection& c, int empresa, int cod_fornecedor, int nu
                          {empresa, cod_fornecedor, numero_nf});
   if (!nota) return false;
   ExcluiBaixado(c, empresa, sql::Text((*nota)[0]));
+  ExcluiBaixadoCTe(c, empresa, sql::Text((*nota)[0]));
   sql::Run(c, "DELETE FROM NFEntradas WHERE CodEmpresa = ? and CodFornecedor = ? and NumeroNF = ?",
            {empresa, cod_fornecedor, numero_nf});
   ExcluiPagaveis(c, empresa, cod_fornecedor, sql::Text((*nota)[1]), numero_nf);
@@ -302,6 +313,7 @@ int ExcluirNFEntradasSemFornecedor(db::Connection& c, int empresa) {
                          {empresa});
   if (!nota) return 0;
   ExcluiBaixado(c, empresa, sql::Text((*nota)[0]));
+  ExcluiBaixadoCTe(c, empresa, sql::Text((*nota)[0]));
   ExcluiPagaveis(c, empresa, std::nullopt, sql::Text((*nota)[1]), sql::Int((*nota)[2]));
   auto st = sql::Run(c, "DELETE FROM NFEntradas WHERE CodFornecedor is null and CodEmpresa = ?", {empresa});
   const int n = static_cast<int>(st->RowsAffected());

@@ -12,7 +12,15 @@
 #include "platform/base/exception.h"
 #include "platform/os/paths.h"
 #include "purchases/incoming/data/nfe_entry_store.h"
+#include "purchases/incoming/data/register_exports.h"
 #include "purchases/incoming/forms/nf_entrada_dialogs.h"
+#include "purchases/incoming/forms/nf_entrada_importar_form.h"
+#include "purchases/incoming/forms/nf_entrada_menus.h"
+#include "core/settings/ini_file.h"
+#include "invoicing/comum/forms/md_comum.h"
+#include "nfe/component/fisc_nfe.h"
+#include "platform/os/atomic_file.h"
+#include "support/forms/enviar_email_form.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/db/error.h"
@@ -197,6 +205,9 @@ TNFEntradaForm1::TNFEntradaForm1(TComponent* owner) : TForm(owner, "NFEntradaFor
     if (key == VK_F4) Relatorio();
     if (key == VK_F3) Correcao();
     if (key == VK_F5) Itens();
+    if (key == VK_F2) MenuLocalizar();
+    if (key == VK_F6) Exportar();
+    if (key == VK_F8) TrocarMes();
   };
   OnClose = [this](TObject*, TCloseAction&) { AoFechar(); };
   Created();
@@ -664,6 +675,158 @@ void TNFEntradaForm1::Relatorio() {
   }
 }
 
+// ---------------------------------------------------------------- F2, F6, F8
+
+void TNFEntradaForm1::MenuLocalizar() {
+  bool novo = false, lancada = false;
+  {
+    TMenuLocalizarNFEntradasForm1 menu(this);
+    menu.Cliente = RadioButton4->Checked();
+    menu.ShowModal();
+    novo = menu.RadioButton1->Checked();
+    lancada = menu.RadioButton2->Checked();
+  }
+  if (novo) {
+    if (RadioButton3->Checked()) {
+      TNFEntradaLocFornecForm1 busca(this);
+      busca.ShowModal();
+    } else if (RadioButton4->Checked()) {
+      LocalizaParceiro("CLIENTE");
+    }
+  }
+  if (!lancada) return;
+  TLocalizarNFEntradasForm1 busca(this);
+  busca.ShowModal();
+  if (!busca.Escolhida) return;
+  const auto e = *busca.Escolhida;
+  CarregareCalcular();
+  if (!ZQuery1->Active()) return;
+  for (ZQuery1->First(); !ZQuery1->Eof(); ZQuery1->Next()) {
+    const db::Value cod = ZQuery1->FieldByName("CodFornecedor")->AsVariant();
+    if ((cod.IsNull() ? 0 : cod.ToInt64()) == e.CodFornecedor &&
+        ZQuery1->FieldByName("NumeroNF")->AsVariant().ToInt64() == e.NumeroNF)
+      return;
+  }
+  ZQuery1->First();
+}
+
+namespace {
+
+// The DANFE PDF of an NF-e text through the fiscal components.
+bool DANFEDoTexto(const std::string& xml, const std::filesystem::path& pdf) {
+  try {
+    TMD_Comum& m = *CriaMD_Comum(nullptr);
+    nfe::TFiscNFe& comp = *m.FiscNFe1;
+    comp.NotasFiscais().Clear();
+    if (!comp.NotasFiscais().LoadFromString(xml) || comp.NotasFiscais().Count() == 0) return false;
+    m.ConfiguraDanfe("");
+    m.TipoReport(ExtraiCampo(113, "|", TextoEmpresa));
+    std::string s;
+    comp.DANFE()->ImprimirDANFEPDF(s, &comp.NotasFiscais().Items(0).NFe());
+    return !s.empty() && os::WriteFileAtomic(pdf, s);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// The database folder named in "Ads.ini" ([Databases] QUINVO, before the
+// first ";").
+std::filesystem::path PastaAds() {
+  TIniFile ini(paths::Resolve("C:\\Quinvo\\Ads.ini"));
+  std::string v = ini.ReadString("Databases", "QUINVO");
+  if (auto p = v.find(';'); p != std::string::npos) v.resize(p);
+  v = Trim(v);
+  return v.empty() ? paths::Root() : paths::Resolve(v);
+}
+
+}  // namespace
+
+void TNFEntradaForm1::Exportar() {
+  if (!MD) return;
+  bool csv = false, contador = false, conta = false, todos = false;
+  {
+    TNFEntradaMenuExportarForm1 menu(this);
+    menu.ShowModal();
+    csv = menu.RadioButton1->Checked();
+    contador = menu.RadioButton2->Checked();
+    conta = menu.RadioButton3->Checked();
+    todos = menu.CheckBox1->Checked();
+  }
+  if (!csv && !contador && !conta) return;
+  db::Connection& c = *MD->ZConnection1;
+  const int empresa = EmpresaAtual();
+  try {
+    const auto notas = NotasDoMes(c, empresa, MesReferencia, AnoReferencia, ComboBox1->Text());
+    if (csv) {
+      const auto pasta = paths::Resolve("C:\\Quinvo\\TXT");
+      std::error_code ec;
+      std::filesystem::create_directories(pasta, ec);
+      const std::string texto = TextoCSVRegistro(c, notas, LabelMes->Caption(), LabelTotal->Caption(),
+                                                 LabelICMS->Caption());
+      if (!os::WriteFileAtomic(pasta / NomeCSVRegistro(MesReferencia, AnoReferencia), texto)) {
+        ShowMessage("Não foi possível gravar o arquivo " + NomeCSVRegistro(MesReferencia, AnoReferencia) + "!");
+        return;
+      }
+      ShowMessage("Arquivo criado com sucesso em C:\\Quinvo\\TXT");
+    } else if (contador) {
+      const std::string c_str = std::to_string(empresa);
+      const auto r = ArquivoContabilidade(
+          c, empresa, MesReferencia, AnoReferencia, notas,
+          paths::Resolve(PastaXMLNFe + c_str + "_XML_Fornecedores"), PastaAds() / (c_str + "_XML_Fornecedores"),
+          paths::Resolve("C:\\Quinvo\\TMP"), DANFEDoTexto);
+      if (r.zip.empty()) {
+        ShowMessage(
+            "Não existem arquivos XML do período selecionado para enviar para a contabilidade!\n\nÉ necessário "
+            "fazer a importação do XML, para depois enviar para a contabilidade.");
+        return;
+      }
+      Origem = "XML";
+      {
+        std::unique_ptr<support::TEnviarEmailForm1> mail(new support::TEnviarEmailForm1(this));
+        mail->Edit1->SetText("XML e PDF");
+        mail->Edit2->SetText(r.zip.string());
+        mail->Memo1->Clear();
+        for (const std::string& l :
+             {std::string("Sr(a). Contador(a),"), std::string(),
+              "Em anexo está o arquivo em formato ZIP com todas as notas fiscais de entrada de fornecedores (XML e "
+              "PDF) do mês " +
+                  std::to_string(MesReferencia) + "/" + std::to_string(AnoReferencia),
+              std::string(), std::string("Obrigado,"), std::string()})
+          mail->Memo1->Lines().Add(l);
+        mail->ShowModal();
+      }
+      std::error_code ec;
+      std::filesystem::remove(r.zip, ec);
+    } else {
+      std::vector<NotaExportada> envio;
+      if (todos) {
+        envio = notas;
+      } else if (ZQuery1->Active() && !ZQuery1->IsEmpty()) {
+        const int seq = static_cast<int>(ZQuery1->FieldByName("Sequencial")->AsVariant().ToInt64());
+        for (const auto& n : notas)
+          if (n.Sequencial == seq) envio.push_back(n);
+      }
+      const int n = ExportarContaCorrente(c, empresa, Date::Today(), envio);
+      ShowMessage(n > 0 ? "Lançamento(s) enviado(s) para o conta corrente com sucesso!"
+                        : "Os lançamentos selecionados já foram enviados para o conta corrente!");
+    }
+  } catch (const Exception& e) {
+    ShowMessage(e.what());
+  }
+}
+
+void TNFEntradaForm1::TrocarMes() {
+  {
+    TAlterarDataForm1 d(this);
+    d.ShowModal();
+  }
+  if (MesReferencia == 0 || AnoReferencia == 0) return;
+  Edit1->SetText("");
+  MaskEdit1->SetText("");
+  for (TEdit* e : {Edit2, Edit3, Edit4}) e->SetText("0,00");
+  CarregareCalcular();
+}
+
 // ---------------------------------------------------------------- sections
 
 void TNFEntradaForm1::SaiDaManifestacao() {
@@ -752,9 +915,11 @@ void TNFEntradaForm1::Importar() {
     } else if (um && nfe && (tipo == "FORNECEDOR" || tipo == "CLIENTE")) {
       if (LocalizaParceiro(tipo)) ImportaNFe(tipo, menu.CheckBox1->Checked());
     } else if (um && cte && tipo == "TRANSPORTADORA") {
-      ShowMessage("A importação de CT-e não está disponível nesta versão!");
+      if (LocalizaTransportadora()) ImportaCTe();
     } else if (varios && (nfe || cte)) {
-      ShowMessage("A importação de vários XMLs não está disponível nesta versão!");
+      TNFEntradaImportarForm1 importar(this);
+      importar.Menu = &menu;
+      importar.ShowModal();
     }
   }
   CarregareCalcular();
@@ -838,6 +1003,64 @@ void TNFEntradaForm1::ImportaNFe(const std::string& tipo, bool sem_credito_st) {
     const ResultadoEntradaXML r = GravarNFEntradaXML(*MD->ZConnection1, EmpresaAtual(), n, p, o);
     if (!r.erro.empty()) ShowMessage(r.erro);
   } catch (const Exception& e) {  // an unreadable file or a database error
+    ShowMessage(e.what());
+  }
+}
+
+bool TNFEntradaForm1::LocalizaTransportadora() {
+  core::FabricaModulo fabrica = core::FabricaDoModulo("TLocalizarTransportadorasForm1");
+  if (!fabrica) {
+    ShowMessage("A localização deste parceiro não está disponível nesta versão!");
+    return false;
+  }
+  std::unique_ptr<TForm> f(fabrica(this));
+  f->ShowModal();
+  return true;
+}
+
+void TNFEntradaForm1::ImportaCTe() {
+  if (!MD || !MD->ZQuery1->Active() || MD->ZQuery1->IsEmpty()) {
+    ShowMessage(kSemEmitente);
+    return;
+  }
+  db::Query* q = MD->ZQuery1;
+  TransportadoraEntrada t;
+  const db::Value codigo = q->FieldByName("CodTransportadora")->AsVariant();
+  t.codigo = codigo.IsNull() ? 0 : static_cast<int>(codigo.ToInt64());
+  t.nome = Trim(q->FieldByName("Nome")->AsString());
+  if (auto* f = q->FindField("CNPJ")) t.cnpj = f->AsString();
+  if (auto* f = q->FindField("CPF")) t.cpf = f->AsString();
+  TOpenDialog od(this, "OpenDialog1");
+  od.FileName.clear();
+  od.Title = "Selecione o CTe";
+  od.DefaultExt = "*-cte.xml";
+  od.Filter = "Arquivos CTe (*-cte.xml)|*-cte.xml|Arquivos XML (*.xml)|*.xml|Todos os Arquivos (*.*)|*.*";
+  od.InitialDir = paths::Resolve("C:\\Quinvo").string();
+  if (!od.Execute()) return;
+  try {
+    const CTeEntrada n = LeArquivoCTeEntrada(od.FileName);
+    if (n.nCT < 1 || !n.producao) return;  // skipped without a message
+    if (const std::string erro = ConfereCTeEntradaXML(*MD->ZConnection1, EmpresaAtual(), n, t); !erro.empty()) {
+      ShowMessage(erro);
+      return;
+    }
+    OpcoesEntradaCTe o;
+    o.hoje = Date::Today();
+    if (!n.duplicatas.empty()) {
+      MaskEdit2->SetText(convert::FormatDate(o.hoje));
+      TNFEntradaFaturamentoForm1 faturamento(this);
+      faturamento.FormaCurta(true);
+      faturamento.ShowModal();
+      OpcoesEntradaXML escolha;
+      faturamento.Escolha(escolha);
+      o.conta = escolha.conta;
+      o.idpc = escolha.idpc;
+      MaskEdit2->SetText("");
+    }
+    o.pasta_xml = paths::Resolve(PastaXMLNFe + std::to_string(EmpresaAtual()) + "_XML_CTe");
+    const ResultadoEntradaCTe r = GravarCTeEntradaXML(*MD->ZConnection1, EmpresaAtual(), n, t, o);
+    if (!r.erro.empty()) ShowMessage(r.erro);
+  } catch (const Exception& e) {
     ShowMessage(e.what());
   }
 }

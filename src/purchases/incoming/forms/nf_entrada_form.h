@@ -99,7 +99,13 @@ class TNFEntradaForm1 : public ui::TForm {
   void Importar();
   bool LocalizaParceiro(const std::string& tipo);
   void ImportaNFe(const std::string& tipo, bool sem_credito_st);
+  bool LocalizaTransportadora();
+  void ImportaCTe();
   void Localizar();
+  // F2: the search menu; F6: the exports; F8: the month dialog.
+  void MenuLocalizar();
+  void Exportar();
+  void TrocarMes();
   void TeclaValor(ui::TEdit* e, wchar_t& key);
 
  private:

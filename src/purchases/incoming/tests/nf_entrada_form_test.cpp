@@ -2,6 +2,7 @@
 // a work file.
 // The sample NF-e first: its model names a member "emit", a word Qt defines.
 #include "purchases/incoming/tests/sample_nfe.h"
+#include "purchases/incoming/tests/sample_cte.h"
 
 #include "purchases/incoming/forms/nf_entrada_form.h"
 
@@ -9,6 +10,8 @@
 
 #include <fstream>
 
+#include "core/data/md.h"
+#include "core/forms/module_registry.h"
 #include "core/sqlite/md_sqlite.h"
 #include "platform/base/clock.h"
 #include "platform/db/testing/fb_test_db.h"
@@ -16,7 +19,12 @@
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "core/forms/periodo_form.h"
 #include "platform/os/paths.h"
+#include "platform/os/zip_archive.h"
+#include "purchases/incoming/data/nfe_entry_store.h"
 #include "purchases/incoming/forms/nf_entrada_dialogs.h"
+#include "purchases/incoming/forms/nf_entrada_importar_form.h"
+#include "purchases/incoming/forms/nf_entrada_menus.h"
+#include "support/forms/enviar_email_form.h"
 #include "purchases/incoming/tests/incoming_fixture.h"
 
 namespace quinvo::purchases {
@@ -26,6 +34,17 @@ using namespace quinvo::ui;
 using testing::IncomingDb;
 using ui::testing::ScriptedDialogs;
 namespace t = ui::testing;
+
+// The carrier lookup of the registry feature, as the test's stand-in: the
+// script fills MD's query as the lookup leaves it.
+class CarrierLookup : public TForm {
+ public:
+  explicit CarrierLookup(TComponent* o) : TForm(o, "LocalizarTransportadorasForm1", "Localizar Transportadoras") {
+    Created();
+  }
+};
+const core::ModuleRegistration kCarrierLookup{"TLocalizarTransportadorasForm1",
+                                              [](TComponent* o) -> TForm* { return new CarrierLookup(o); }};
 
 class NFEntradaFormTest : public IncomingDb {
  protected:
@@ -320,6 +339,301 @@ TEST_F(NFEntradaFormTest, DeletionAsksAndReloads) {
   EXPECT_EQ(Count("NFEntradas"), 1);
   EXPECT_EQ(f->LabelQtde->Caption(), "Qtde de Notas Escrituradas: 1");
   s.ExpectAllUsed();
+}
+
+}  // namespace
+}  // namespace quinvo::purchases
+
+namespace quinvo::purchases {
+namespace {
+
+TEST_F(NFEntradaFormTest, OneCarrierXmlIsImportedWithItsPayables) {
+  ScriptedDialogs s;
+  db::testing::TempFolder raiz("quinvo-incoming-cte-root");
+  paths::SetRoot(raiz.Path());
+  Exec("INSERT INTO CadTransportadora (CodTransportadora, Nome, CNPJ) VALUES (9, 'RAPIDO LTDA', "
+       "'11.222.333/0001-81')");
+  const auto arquivo = Output("incoming") / "sample-cte.xml";
+  {
+    std::ofstream out(arquivo, std::ios::binary);
+    out << testing::AmostraCTe();
+  }
+  Abre();
+  ASSERT_TRUE(t::Click(f->SpeedButton9));
+  ASSERT_TRUE(t::Click(f->RadioButton5));
+  s.Modal<TNFEntradaMenuImportarForm1>([](TNFEntradaMenuImportarForm1& m) {
+    m.RadioButton1->SetChecked(true);
+    m.RadioButton4->SetChecked(true);
+    m.Close();
+  });
+  s.Modal("LocalizarTransportadorasForm1", [](TForm& l) {
+    db::Query& q = *MD->ZQuery1;
+    q.Close();
+    q.SQL = "SELECT * FROM CadTransportadora WHERE CodTransportadora = 9";
+    q.Open();
+    l.Close();
+  });
+  s.OpenFile(arquivo.string());
+  s.Modal<TNFEntradaFaturamentoForm1>([](TNFEntradaFaturamentoForm1& d) {
+    EXPECT_FALSE(d.BitBtnVoltar->Visible());
+    d.Close();
+  });
+  ASSERT_TRUE(t::Click(f->SpeedButton3));
+  EXPECT_EQ(Value("SELECT NumeroNF, CodFornecedor, ValorICMS, ValorNF FROM NFEntradas WHERE NumeroNF = 456"),
+            "456|9|180|1500");
+  EXPECT_EQ(Column("SELECT NumDocumento, Codigo, Banco FROM ContaCorrente ORDER BY NumDocumento"),
+            (std::vector<std::string>{"456A|CTe ENTRADA|LANCAMENTO LIVRE", "456B|CTe ENTRADA|LANCAMENTO LIVRE"}));
+  const std::string chave = Value("SELECT ChaveAcesso FROM NFEntradas WHERE NumeroNF = 456");
+  EXPECT_TRUE(std::filesystem::exists(paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_CTe") / (chave + "-cte.xml")));
+  s.ExpectAllUsed();
+  paths::ResetRoot();
+}
+
+}  // namespace
+}  // namespace quinvo::purchases
+
+namespace quinvo::purchases {
+namespace {
+
+// The register's function keys F2, F6 and F8 on the month of March 2025.
+class RegisterKeys : public NFEntradaFormTest {
+ protected:
+  void SetUp() override {
+    NFEntradaFormTest::SetUp();
+    raiz_ = Output("incoming");
+    paths::SetRoot(raiz_);
+    Exec("INSERT INTO NFEntradasItens (Sequencial, CodEmpresa, NumeroNF, CodProduto, Produto, Unidade, Quantidade, "
+         "ValorUnit) SELECT Sequencial, 1, 10, 'AB-12', 'PARAFUSO', 'UN', 2.5, 4 FROM NFEntradas WHERE NumeroNF = 10");
+    Exec("INSERT INTO NFEntradasItens (Sequencial, CodEmpresa, NumeroNF, CodProduto, Produto, Unidade, Quantidade, "
+         "ValorUnit) SELECT Sequencial, 1, 10, 'ZZ', 'PORCA', 'PC', 1, 1234.5 FROM NFEntradas WHERE NumeroNF = 10");
+    Exec("INSERT INTO CadProdutos (IdProduto, CodGrupo, CodProduto, Descricao) VALUES (77, '01', '000123', "
+         "'PARAFUSO')");
+    Exec("INSERT INTO CadProdutosFornec (IdProduto, CodFornecedor, CodProdutoFornec) VALUES (77, 5, 'AB-12')");
+    Exec("UPDATE NFEntradas SET ValorVencto = 100, DataVencto = '2025-04-02' WHERE NumeroNF = 10");
+  }
+  void TearDown() override {
+    NFEntradaFormTest::TearDown();
+    paths::ResetRoot();
+  }
+  void Exporta(ScriptedDialogs& s, int opcao, bool todos = false, std::function<void()> depois = {}) {
+    s.Modal<TNFEntradaMenuExportarForm1>([opcao, todos](TNFEntradaMenuExportarForm1& m) {
+      TRadioButton* r[] = {m.RadioButton1, m.RadioButton2, m.RadioButton3};
+      ASSERT_TRUE(t::Click(r[opcao]));
+      if (todos) m.CheckBox1->SetChecked(true);
+      m.Close();
+    });
+    if (depois) depois();
+    t::Key(f, VK_F6);
+  }
+  std::filesystem::path raiz_;
+};
+
+TEST_F(RegisterKeys, F6WritesTheRegisterCsvWithItsItems) {
+  ScriptedDialogs s;
+  Abre();
+  Exporta(s, 0);
+  EXPECT_TRUE(s.Shown("Arquivo criado com sucesso em C:\\Quinvo\\TXT"));
+  std::ifstream in(raiz_ / "TXT" / "NFEntradas_3_2025.csv", std::ios::binary);
+  std::string texto((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(texto.substr(0, 43), "NF DE ENTRADA REFERENTE AO MÊS 3/2025\r\nCod");
+  EXPECT_NE(texto.find("\r\n5|ACME|10|02/03/2025|12,00|4,00|02/04/2025|100,00|\r\n"), std::string::npos) << texto;
+  // A linked supplier code gives the own code; another leaves it empty.
+  EXPECT_NE(texto.find("\r\n||||||||AB-12|000123|PARAFUSO|UN|2,5000|4,00|10,00\r\n"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("\r\n||||||||ZZ||PORCA|PC|1,0000|1.234,50|1.234,50\r\n"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("\r\n6|BETA|11|03/03/2025|0,00|0,00||50,00|\r\n"), std::string::npos);
+  EXPECT_NE(texto.find(f->LabelTotal->Caption() + "\r\n" + f->LabelICMS->Caption() + "\r\n"), std::string::npos);
+  s.ExpectAllUsed();
+}
+
+TEST_F(RegisterKeys, F6SendsToTheLedgerOnceEach) {
+  ScriptedDialogs s;
+  Abre();
+  Exporta(s, 2, true);
+  EXPECT_TRUE(s.Shown("Lançamento(s) enviado(s) para o conta corrente com sucesso!"));
+  EXPECT_EQ(Column("SELECT NumDocumento, NumBanco, Banco, Codigo, Debito, QtdeParcelas, CodFornecedor FROM "
+                   "ContaCorrente ORDER BY NumDocumento"),
+            (std::vector<std::string>{"10|121128|LANCAMENTO LIVRE|NF ENTRADA|100|1|5",
+                                      "11|121128|LANCAMENTO LIVRE|NF ENTRADA|0|1|6"}));
+  // Sent again: nothing is written twice.
+  Exporta(s, 2, true);
+  EXPECT_EQ(Count("ContaCorrente"), 2);
+  s.ExpectAllUsed();
+}
+
+TEST_F(RegisterKeys, F6ExportMenuHidesTheAllBoxOutsideTheLedger) {
+  TNFEntradaMenuExportarForm1 m(nullptr);
+  m.Show();
+  ASSERT_TRUE(t::Click(m.RadioButton3));
+  EXPECT_TRUE(m.CheckBox1->Visible());
+  m.CheckBox1->SetChecked(true);
+  ASSERT_TRUE(t::Click(m.RadioButton1));
+  EXPECT_FALSE(m.CheckBox1->Visible());
+  EXPECT_FALSE(m.CheckBox1->Checked());
+  const auto dir = raiz_.parent_path() / "screens";
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(t::Click(m.RadioButton3));
+  EXPECT_TRUE(t::Grab(&m, (dir / "NFEntradaMenuExportarForm1.png").string()));
+  t::CloseForm(&m);
+}
+
+TEST_F(RegisterKeys, F6AccountantArchiveNeedsFiles) {
+  ScriptedDialogs s;
+  Abre();
+  Exporta(s, 1);
+  EXPECT_TRUE(s.Shown("Não existem arquivos XML do período selecionado para enviar para a contabilidade!\n\nÉ "
+                      "necessário fazer a importação do XML, para depois enviar para a contabilidade."));
+  s.ExpectAllUsed();
+}
+
+TEST_F(RegisterKeys, F6AccountantArchiveHoldsTheXmlAndTheDanfe) {
+  ScriptedDialogs s;
+  const auto n = LeNFeEntrada(testing::AmostraNFe());
+  OpcoesEntradaXML o;
+  o.hoje = {2025, 3, 15};
+  ASSERT_EQ(GravarNFEntradaXML(Conn(), 1, n, {"FORNECEDOR", 5, "ACME LTDA", "11.222.333/0001-81", ""}, o).erro, "");
+  Exec("UPDATE NFEntradas SET DataEntrada = '2025-03-10' WHERE NumeroNF = 4567");
+  Abre();
+  const auto guardado = raiz_ / "XMLPDF_Fornec_3_2025.zip";
+  Exporta(s, 1, false, [&] {
+    s.Modal<support::TEnviarEmailForm1>([&](support::TEnviarEmailForm1& m) {
+      EXPECT_EQ(m.Edit1->Text(), "XML e PDF");
+      const std::filesystem::path zip = m.Edit2->Text();
+      EXPECT_EQ(zip.filename(), "XMLPDF_Fornec_3_2025.zip");
+      std::filesystem::copy_file(zip, guardado, std::filesystem::copy_options::overwrite_existing);
+      EXPECT_NE(m.Memo1->Text().find(
+                    "Em anexo está o arquivo em formato ZIP com todas as notas fiscais de entrada de fornecedores (XML e "
+                    "PDF) do mês 3/2025"),
+                std::string::npos);
+      m.Close();
+    });
+  });
+  os::ZipReader z(guardado);
+  EXPECT_TRUE(z.Has(n.chave + "-nfe.xml"));
+  EXPECT_TRUE(z.Has("NFe4567.pdf"));
+  EXPECT_FALSE(std::filesystem::exists(raiz_ / "TMP" / "XMLPDF_Fornec_3_2025.zip"));
+  s.ExpectAllUsed();
+}
+
+TEST_F(RegisterKeys, F8ChangesTheMonthAndF2FindsAnInvoice) {
+  ScriptedDialogs s;
+  Exec("INSERT INTO NFEntradas (CodEmpresa, CodFornecedor, Fornecedor, NumeroNF, DataEntrada, ValorNF) VALUES (1, 5, "
+       "'ACME', 62, '2025-01-05', 10)");
+  Exec("INSERT INTO NFEntradas (CodEmpresa, CodFornecedor, Fornecedor, NumeroNF, DataEntrada, ValorNF) VALUES (1, 5, "
+       "'ACME', 63, '2025-01-06', 10)");
+  Abre();
+  s.Modal<TAlterarDataForm1>([](TAlterarDataForm1& d) {
+    t::Type(d.Edit1, "1");
+    t::Type(d.Edit2, "2025");
+    d.OK();
+  });
+  t::Key(f, VK_F8);
+  EXPECT_EQ(MesReferencia, 1);
+  EXPECT_EQ(f->LabelQtde->Caption(), "Qtde de Notas Escrituradas: 2");
+  EXPECT_EQ(f->Edit2->Text(), "0,00");
+  // A month that is not a number keeps the month.
+  s.Modal<TAlterarDataForm1>([](TAlterarDataForm1& d) {
+    t::Type(d.Edit2, "2024");
+    d.OK();
+  });
+  t::Key(f, VK_F8);
+  EXPECT_EQ(MesReferencia, 1);
+  EXPECT_EQ(AnoReferencia, 2025);
+
+  s.Modal<TMenuLocalizarNFEntradasForm1>([](TMenuLocalizarNFEntradasForm1& m) {
+    t::Click(m.SpeedButton1);  // no choice: refused, stays open
+    ASSERT_TRUE(t::Click(m.RadioButton2));
+    t::Click(m.SpeedButton1);
+  });
+  s.Modal<TLocalizarNFEntradasForm1>([](TLocalizarNFEntradasForm1& l) {
+    ASSERT_TRUE(t::Click(l.RadioButton1));
+    t::Type(l.Edit1, "12");
+    l.Busca();
+    std::vector<int> numeros;
+    for (l.ZQuery1->First(); !l.ZQuery1->Eof(); l.ZQuery1->Next())
+      numeros.push_back(static_cast<int>(l.ZQuery1->FieldByName("NumeroNF")->AsVariant().ToInt64()));
+    EXPECT_EQ(numeros, (std::vector<int>{62}));  // 12 .. 62
+    const auto dir = std::filesystem::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT")
+                                                                              : "test-output") / "screens";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(t::Grab(&l, (dir / "LocalizarNFEntradasForm1.png").string()));
+    l.Edit1->SetText("1");
+    l.Busca();
+    l.ZQuery1->First();
+    l.OK();  // the first found: number 10 of March
+  });
+  t::Key(f, VK_F2);
+  EXPECT_TRUE(s.Shown("É necessário selecionar uma opção!"));
+  EXPECT_EQ(MesReferencia, 3);
+  EXPECT_EQ(f->ZQuery1->FieldByName("NumeroNF")->AsVariant().ToInt64(), 10);
+  s.ExpectAllUsed();
+}
+
+}  // namespace
+}  // namespace quinvo::purchases
+
+namespace quinvo::purchases {
+namespace {
+
+TEST_F(NFEntradaFormTest, SeveralXmlsAreListedThenImported) {
+  ScriptedDialogs s;
+  db::testing::TempFolder raiz("quinvo-incoming-folder-root");
+  paths::SetRoot(raiz.Path());
+  std::vector<std::string> campos(43);
+  campos[0] = "1";
+  campos[2] = "FANTASIA";
+  campos[3] = "11222333000181";
+  campos[40] = "3";
+  TextoEmpresa.clear();
+  for (const auto& c : campos) TextoEmpresa += c + "|";
+  const auto pasta = raiz.Path() / "recebidos";
+  std::filesystem::create_directories(pasta);
+  std::ofstream(pasta / "a-nfe.xml", std::ios::binary) << testing::AmostraNFe();
+  testing::VarianteNFe outra;
+  outra.destinatario = "99888777000166";
+  outra.nNF = 5;
+  std::ofstream(pasta / "b.XML", std::ios::binary) << testing::AmostraNFe(1, outra);
+  Abre();
+  s.Modal<TNFEntradaMenuImportarForm1>([](TNFEntradaMenuImportarForm1& m) {
+    m.RadioButton2->SetChecked(true);
+    m.RadioButton3->SetChecked(true);
+    m.Close();
+  });
+  s.Modal<TNFEntradaImportarForm1>([&](TNFEntradaImportarForm1& d) {
+    EXPECT_TRUE(d.CheckBox2->Enabled());
+    EXPECT_TRUE(d.CheckBox3->Enabled());  // regime 3
+    s.OpenFile((pasta / "a-nfe.xml").string());
+    ASSERT_TRUE(t::Click(d.SpeedButton1));
+    EXPECT_EQ(d.Arquivos.Count(), 2);
+    const std::string arvore = d.TextoArvore();
+    EXPECT_NE(arvore.find("NFe = a-nfe.xml\r\n  CNPJ/CPF = 11222333000181 - CLIENTE & FILHOS LTDA\r\n"),
+              std::string::npos);
+    EXPECT_NE(arvore.find("NFe = b.XML\r\n  Destinatário do XML não corresponde à empresa: FANTASIA\r\n"),
+              std::string::npos);
+    const auto dir = std::filesystem::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT")
+                                                                              : "test-output") / "screens";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(t::Grab(&d, (dir / "NFEntradaImportarForm1.png").string()));
+    ASSERT_TRUE(t::Click(d.SpeedButton2));
+    EXPECT_EQ(d.TreeView1->Items().Count(), 0);
+    d.Close();
+  });
+  ASSERT_TRUE(t::Click(f->SpeedButton9));
+  ASSERT_TRUE(t::Click(f->SpeedButton3));
+  EXPECT_TRUE(s.Shown("Importação realizada com sucesso!\n\nDocumentos importados: 1\nDocumentos ignorados: 1\n"
+                      "Arquivos com falha: 0"));
+  EXPECT_EQ(Count("NFEntradas", "NumeroNF = 4567"), 1);
+  s.ExpectAllUsed();
+  paths::ResetRoot();
+}
+
+TEST_F(NFEntradaFormTest, ImportFormRefusesAnEmptyList) {
+  ScriptedDialogs s;
+  TNFEntradaImportarForm1 d(nullptr);
+  d.Show();
+  EXPECT_FALSE(d.CheckBox2->Enabled());  // no menu: neither kind
+  ASSERT_TRUE(t::Click(d.SpeedButton2));
+  EXPECT_TRUE(s.Shown("É necessário selecionar o XML!"));
+  t::CloseForm(&d);
 }
 
 }  // namespace

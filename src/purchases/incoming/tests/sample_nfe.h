@@ -8,11 +8,30 @@
 
 namespace quinvo::purchases::testing {
 
+// What the folder-import tests vary in the sample.
+struct VarianteNFe {
+  int nNF = 4567;
+  std::string destinatario = "11222333000181";
+  int referencias = 1;
+  bool cst10 = false;  // every item with CST 10 and vICMS 7
+  double primeira_duplicata = 10;
+};
+
 // NF-e 4567 of CNPJ 11.222.333/0001-81 with three duplicates, vICMS 100 and vST 30.
-inline std::string AmostraNFe(int duplicatas = 3) {
+inline std::string AmostraNFe(int duplicatas = 3, const VarianteNFe& v = {}) {
   nfe::TNFe doc;
   nfe::test::FillNFe(doc);
-  doc.Ide.nNF = 4567;
+  doc.Ide.nNF = v.nNF;
+  doc.Dest.CNPJCPF = v.destinatario;
+  for (int i = 1; i < v.referencias; ++i)
+    doc.Ide.NFref.New().refNFe =
+        dfe::GerarChaveAcesso(35, "11222333000181", 1, dfe::EncodeDateTime(2026, 3, 1), 1200 + i, 1, 87654321, 55);
+  if (v.cst10)
+    for (int i = 0; i < doc.Det.Count(); ++i) {
+      auto& icms = doc.Det[i].Imposto.ICMS;
+      icms.CST = dfe::cst10;
+      icms.vICMS = 7;
+    }
   doc.Ide.tpNF = dfe::tnSaida;
   doc.Total.ICMSTot.vICMS = 100;
   doc.Total.ICMSTot.vST = 30;
@@ -23,7 +42,7 @@ inline std::string AmostraNFe(int duplicatas = 3) {
     auto& d = doc.Cobr.Dup.New();
     d.nDup = "00" + std::to_string(i + 1);
     d.dVenc = EncodeDateTime(2026, 4 + i, 10);
-    d.vDup = 10 + i;
+    d.vDup = i == 0 ? v.primeira_duplicata : 10 + i;
   }
   nfe::TNFeXmlWriter w(doc);
   w.GerarXml();  // fills the key

@@ -1,6 +1,7 @@
 #include "registries/carriers/forms/localizar_transportadoras_form.h"
 
 #include "core/data/md.h"
+#include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 #include "registries/common/lookup_query.h"
@@ -8,6 +9,12 @@
 namespace quinvo::registries {
 
 using namespace quinvo::ui;
+
+namespace {
+// The incoming-invoice screen opens the lookup by its class name.
+const core::ModuleRegistration kRegistro{"TLocalizarTransportadorasForm1",
+                                         [](TComponent* o) { return new TLocalizarTransportadorasForm1(o); }};
+}  // namespace
 
 bool LocalizaTransportadoras(db::Query& q, std::string_view texto) {
   return lookup::ByNameOrCode(q, "SELECT * FROM CadTransportadora", "(CodTransportadora)", texto);

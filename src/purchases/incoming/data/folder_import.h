@@ -1,0 +1,55 @@
+#pragma once
+// The import of every listed XML file of a folder: in NF-e mode each goods
+// invoice addressed to the company becomes an incoming invoice with its
+// items, its downloaded-document record, its product rows and, on request,
+// its payables (the supplier created from the issuer when missing); in CT-e
+// mode each freight document sent by the company becomes an incoming
+// invoice of its carrier. Every file is copied into the supplier-XML folder
+// and the received products can be written as a CSV of the product
+// registry's layout. One transaction per file: a failing file is named and
+// leaves nothing behind.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/datetime.h"
+#include "platform/db/connection.h"
+#include "purchases/incoming/data/incoming_store.h"
+
+namespace quinvo::purchases {
+
+struct OpcoesPasta {
+  bool nfe = false, cte = false;            // the import menu's document kind
+  bool conta_corrente = false;              // "Enviar para o Conta Corrente"
+  std::optional<ContaPagaveis> conta;       // the chosen bank; none: free entry
+  bool produtos = false;                    // "Gerar TXT dos Produtos" (NF-e only)
+  bool sem_credito_cst10 = false;           // "Não gerar crédito de ICMS para CST 010"
+  std::string cnpj_empresa;                 // settings field 4, as written there
+  Date hoje;
+  std::filesystem::path pasta_xml;          // "<c>_XML_Fornecedores"
+  std::filesystem::path arquivo_produtos;   // "CadProdutosFornec_CSV.csv"
+};
+
+struct ResultadoPasta {
+  int importados = 0;  // documents entered
+  int ignorados = 0;   // documents skipped (homologation, numbered 0, another recipient, entered before)
+  std::vector<std::string> falhas;  // files that could not be imported, with the reason
+};
+
+ResultadoPasta ImportarPastaXML(db::Connection& c, int empresa, const std::filesystem::path& pasta,
+                                const std::vector<std::string>& nomes, const OpcoesPasta& o);
+
+// The import of one downloaded NF-e after its confirmation, as a file of
+// the folder import (`o.conta_corrente` for the payables), then its record
+// marked imported and, when it had the acknowledgement and no refusal,
+// confirmed. A second run enters nothing.
+ResultadoPasta ImportarNFeBaixada(db::Connection& c, int empresa, const std::string& xml, const OpcoesPasta& o);
+
+// "Importação realizada com sucesso!" with the counts and the failing files.
+std::string MensagemImportacao(const ResultadoPasta& r);
+
+// The 33 columns of the product registry's CSV, each followed by "|".
+std::string CabecalhoProdutosCSV();
+
+}  // namespace quinvo::purchases

@@ -1,0 +1,300 @@
+#include "purchases/incoming/data/manifestation.h"
+
+#include <filesystem>
+
+#include "core/text/text_routines.h"
+#include "core/text/utf8.h"
+#include "nfe/distribution/ret_dist_dfe.h"
+#include "platform/base/convert.h"
+#include "platform/base/text.h"
+#include "purchases/incoming/data/incoming_store.h"
+#include "purchases/incoming/data/nfe_entry_store.h"
+#include "purchases/incoming/incoming_rules.h"
+#include "dfe/validators/formatters.h"
+#include "registries/common/sql_rows.h"
+
+namespace quinvo::purchases {
+
+namespace sql = registries::sql;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr Manifestacao kManifestacoes[] = {
+    {"Ciencia", dfe::teManifDestCiencia, "MDCiencia", ""},
+    {"Confirmacao", dfe::teManifDestConfirmacao, "MDConfirma", ""},
+    {"Desconhece", dfe::teManifDestDesconhecimento, "MDDesconhece", "Desconhecimento"},
+    {"Op Nao Realizada", dfe::teManifDestOperNaoRealizada, "MDOpNaoRealizada", "Op Nao Realizada"},
+};
+constexpr const char* kFlags[] = {"MDCiencia", "MDConfirma", "MDDesconhece", "MDOpNaoRealizada"};
+
+// The names of one family's tables and columns.
+struct Familia {
+  const char* contador;  // NSU row table
+  const char* tabela;    // summary rows
+  const char* chave;
+  const char* numero;
+  const char* situacao;
+  const char* vazio;     // status 137 message
+};
+constexpr Familia kNFe{"NFEntradasidDFe", "NFEntradasBaixadas", "chNFe", "NumeroNFe", "cSitNFe",
+                       "Nenhum XML de NFe encontrada!"};
+constexpr Familia kCTe{"CTEntradasIDDFE", "CTEntradasBaixadas", "chCTe", "NumeroCTe", "cSitCTe",
+                       "Nenhum XML de CTe encontrado!"};
+const Familia& F(bool cte) { return cte ? kCTe : kNFe; }
+
+int Inteiro(std::string_view t) {
+  auto v = convert::TryParseInteger(text::Trim(t));
+  return v && *v >= 0 && *v <= 2147483647 ? static_cast<int>(*v) : 0;
+}
+
+std::string Digitos(std::string_view t) {
+  std::string s;
+  for (char ch : t)
+    if (ch >= '0' && ch <= '9') s += ch;
+  return s;
+}
+
+std::string Maiusculas(std::string s) {
+  for (char& ch : s)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return s;
+}
+
+std::string Mascara(const std::string& d) { return dfe::FiscValidador::FormatarCNPJouCPF(d); }
+
+int GaranteContador(db::Connection& c, int empresa, const Familia& f) {
+  if (auto r = sql::First(c, std::string("SELECT ultNSU FROM ") + f.contador + " WHERE CodEmpresa = ?", {empresa}))
+    return sql::Int((*r)[0]);
+  sql::Run(c, std::string("INSERT INTO ") + f.contador + " (CodEmpresa, idDFe, ultNSU) VALUES (?, 0, 0)", {empresa});
+  return 0;
+}
+
+int ProximoId(db::Connection& c, int empresa, bool cte) { return cte ? ProximoIdDFeCTe(c, empresa) : ProximoIdDFe(c, empresa); }
+
+// Whether a full document of the answer is addressed to the company (a
+// summary always is: the distribution lists it for the company). The
+// recipient's CNPJ or CPF is read from the text of its "dest" group.
+bool ParaEmpresa(const nfe::TdocZipCollectionItem& d, std::string_view cnpj, bool cte) {
+  if (d.schema != (cte ? dfe::schprocCTe : dfe::schprocNFe)) return true;
+  const std::string& x = d.XML;
+  const size_t b = x.find("<dest>"), e = x.find("</dest>");
+  if (b == std::string::npos || e == std::string::npos || e < b) return false;
+  const std::string dest = x.substr(b, e - b);
+  for (const char* tag : {"<CNPJ>", "<CPF>"}) {
+    const size_t p = dest.find(tag);
+    if (p == std::string::npos) continue;
+    const size_t q = dest.find('<', p + 1);
+    return Digitos(dest.substr(p, q - p)) == cnpj;
+  }
+  return false;
+}
+
+}  // namespace
+
+int UltimoNSU(db::Connection& c, int empresa, bool cte) {
+  sql::Transaction t(c);
+  const int n = GaranteContador(c, empresa, F(cte));
+  t.Commit();
+  return n;
+}
+
+void GravaUltimoNSU(db::Connection& c, int empresa, int nsu, bool cte) {
+  sql::Transaction t(c);
+  GaranteContador(c, empresa, F(cte));
+  sql::Run(c, std::string("UPDATE ") + F(cte).contador + " SET ultNSU = ? WHERE CodEmpresa = ?", {nsu, empresa});
+  t.Commit();
+}
+
+ResultadoDistribuicao GuardaDistribuicao(db::Connection& c, int empresa, const nfe::TRetDistDFeInt& r,
+                                         std::string_view cnpj, bool cte) {
+  const Familia& f = F(cte);
+  ResultadoDistribuicao out;
+  if (r.cStat == 137) out.mensagem = f.vazio;
+  if (r.cStat != 137 && r.cStat != 138)
+    out.mensagem = "Rejeição: " + std::to_string(r.cStat) + "\n\n" + r.xMotivo;
+  if (r.cStat == 138) {
+    for (int i = 0; i < r.docZip.Count(); ++i) {
+      const auto& d = r.docZip.Items(i);
+      const nfe::TresDFe& res = d.resDFe;
+      const std::string chave = Digitos(res.chDFe);
+      if (chave.size() != 44) continue;  // events come without a key
+      try {
+        if (!ParaEmpresa(d, cnpj, cte)) continue;
+        sql::Transaction t(c);
+        if (sql::First(c, std::string("SELECT 1 FROM ") + f.tabela + " WHERE CodEmpresa = ? and " + f.chave + " = ?",
+                       {empresa, chave})) {
+          t.Commit();
+          continue;
+        }
+        const int nsu = Inteiro(d.NSU);
+        const int ultimo = GaranteContador(c, empresa, f);
+        const int id = ProximoId(c, empresa, cte);
+        if (nsu > ultimo)
+          sql::Run(c, std::string("UPDATE ") + f.contador + " SET ultNSU = ? WHERE CodEmpresa = ?", {nsu, empresa});
+        sql::Insert(c, f.tabela,
+                    {{"CodEmpresa", empresa},
+                     {"idDFe", id},
+                     {f.numero, Inteiro(chave.substr(25, 9))},
+                     {"xSerie", chave.substr(20, 2)},
+                     {f.chave, chave},
+                     {"CNPJCPF", RemoveCaracteresEspeciais(res.CNPJCPF)},
+                     {"xNome", utf8::Left(Maiusculas(res.xNome), 54)},
+                     {"IE", RemoveCaracteresEspeciais(res.IE)},
+                     {"dhEmi", MakeDateTime(DatePart(res.dhEmi))},
+                     {"tpNF", cte ? 0 : static_cast<int>(res.tpNF)},
+                     {"vNF", static_cast<double>(res.vNF)},
+                     {"digVal", res.digVal},
+                     {"dhRecbto", res.dhRecbto == dfe::TDateTime{} ? db::Value() : db::Value(res.dhRecbto)},
+                     {"nProt", res.nProt},
+                     {f.situacao, static_cast<int>(res.cSitDFe)},
+                     {"NSU", nsu},
+                     {"MDCiencia", false},
+                     {"MDConfirma", false},
+                     {"MDDesconhece", false},
+                     {"MDOpNaoRealizada", false}});
+        if (cte && !d.XML.empty())
+          sql::Insert(c, "CTEntradasBaixadasXML",
+                      {{"CODEMPRESA", empresa}, {"IDDFE", id}, {"NUMEROCTE", Inteiro(chave.substr(25, 9))},
+                       {"XML", d.XML}});
+        t.Commit();
+        ++out.guardados;
+      } catch (const std::exception&) {
+        ++out.falhas;
+      }
+    }
+  }
+  // Past the answer's last NSU only when nothing was left behind.
+  const int a = Inteiro(r.ultNSU);
+  if (out.falhas == 0 && a > 0) {
+    sql::Transaction t(c);
+    if (GaranteContador(c, empresa, f) < a)
+      sql::Run(c, std::string("UPDATE ") + f.contador + " SET ultNSU = ? WHERE CodEmpresa = ?", {a, empresa});
+    t.Commit();
+  }
+  if (out.falhas > 0 && out.mensagem.empty())
+    out.mensagem = std::to_string(out.falhas) + " documento(s) não puderam ser gravados; consulte novamente.";
+  return out;
+}
+
+const Manifestacao* ManifestacaoDaOrigem(std::string_view origem) {
+  for (const auto& m : kManifestacoes)
+    if (origem == m.origem) return &m;
+  return nullptr;
+}
+
+FlagsManifestacao LeFlags(db::Connection& c, int empresa, const std::string& chave) {
+  FlagsManifestacao f;
+  if (auto r = sql::First(c,
+                          "SELECT MDCiencia, MDConfirma, MDDesconhece, MDOpNaoRealizada FROM NFEntradasBaixadas WHERE "
+                          "CodEmpresa = ? and chNFe = ?",
+                          {empresa, chave})) {
+    auto b = [](const db::Value& v) { return !v.IsNull() && v.ToBool(); };
+    f = {b((*r)[0]), b((*r)[1]), b((*r)[2]), b((*r)[3])};
+  }
+  return f;
+}
+
+bool PodeManifestar(const Manifestacao& m, const FlagsManifestacao& f) {
+  if (m.tipo == dfe::teManifDestConfirmacao) return f.ciencia && !f.confirma && !f.desconhece && !f.nao_realizada;
+  if (m.tipo == dfe::teManifDestCiencia) return !f.ciencia;
+  if (m.tipo == dfe::teManifDestDesconhecimento) return !f.desconhece;
+  return !f.nao_realizada;
+}
+
+std::string RegistraRespostaEvento(db::Connection& c, int empresa, const std::string& chave, const Manifestacao& m,
+                                   int cStat, const std::string& xMotivo, bool exclusiva) {
+  if (cStat != 135 && cStat != 573) {
+    std::string motivo = xMotivo;
+    motivo.erase(0, motivo.find_first_not_of(' ') == std::string::npos ? motivo.size() : motivo.find_first_not_of(' '));
+    std::vector<std::string> partes;
+    for (size_t p = 0;;) {
+      const size_t q = motivo.find(':', p);
+      partes.push_back(motivo.substr(p, q == std::string::npos ? std::string::npos : q - p));
+      if (q == std::string::npos) break;
+      p = q + 1;
+    }
+    auto parte = [&](size_t i) { return i < partes.size() ? partes[i] : std::string(); };
+    return "Rejeição: " + std::to_string(cStat) + "\n\nMotivo: \n" + (partes.size() > 1 ? parte(1) : parte(0)) +
+           "\n" + parte(2);
+  }
+  // A registered confirmation sets nothing: the import of the document does.
+  if (cStat == 135 && m.tipo == dfe::teManifDestConfirmacao) return {};
+  sql::Transaction t(c);
+  std::string set;
+  for (const char* flag : kFlags) {
+    if (std::string_view(flag) == m.flag)
+      set += std::string(set.empty() ? "" : ", ") + flag + " = TRUE";
+    else if (exclusiva)
+      set += std::string(set.empty() ? "" : ", ") + flag + " = FALSE";
+  }
+  sql::Run(c, "UPDATE NFEntradasBaixadas SET " + set + " WHERE CodEmpresa = ? and chNFe = ?", {empresa, chave});
+  t.Commit();
+  return {};
+}
+
+bool ExcluirDocumentoBaixado(db::Connection& c, int empresa, const std::string& chave, const std::string& pasta_xml,
+                             bool cte) {
+  const Familia& f = F(cte);
+  sql::Transaction t(c);
+  auto row = sql::First(c,
+                        std::string("SELECT idDFe, NSU, CNPJCPF, ") + f.numero + " FROM " + f.tabela +
+                            " WHERE CodEmpresa = ? and " + f.chave + " = ?",
+                        {empresa, chave});
+  if (!row) return false;
+  const int id = sql::Int((*row)[0]);
+  const int nsu = sql::Int((*row)[1]);
+  const std::string digitos = Digitos(sql::Text((*row)[2]));
+  const std::string doc = Mascara(digitos);
+  const int numero = sql::Int((*row)[3]);
+  const std::string coluna = digitos.size() == 11 ? "CPF" : "CNPJ";
+  const std::string tabela = cte ? "CadTransportadora" : "CadFornecedores";
+  const std::string codigo = cte ? "CodTransportadora" : "CodFornecedor";
+  if (auto p = sql::First(c, "SELECT " + codigo + " FROM " + tabela + " WHERE " + coluna + " = ?", {doc})) {
+    const int parceiro = sql::Int((*p)[0]);
+    for (const auto& n : sql::All(c,
+                                  "SELECT Sequencial FROM NFEntradas WHERE CodEmpresa = ? and CodFornecedor = ? and "
+                                  "NumeroNF = ? and ChaveAcesso = ?",
+                                  {empresa, parceiro, numero, chave})) {
+      sql::Run(c, "DELETE FROM NFEntradasItens WHERE (Sequencial) = ? and (CodEmpresa) = ? and (NumeroNF) = ?",
+               {n[0], empresa, numero});
+      sql::Run(c, "DELETE FROM NFEntradas WHERE Sequencial = ?", {n[0]});
+    }
+    // The unpaid payables the import wrote: the number and its letters.
+    std::vector<db::Value> nums;
+    for (int i = 0; i <= kMaxParcelas; ++i)
+      nums.emplace_back(i == 0 ? std::to_string(numero) : NumeroParcela(std::to_string(numero), i));
+    std::string marcas;
+    for (size_t i = 0; i < nums.size(); ++i) marcas += i ? ", ?" : "?";
+    std::vector<db::Value> args = {empresa, std::string(cte ? kCodigoCTeEntrada : kCodigoNFEntrada)};
+    args.insert(args.end(), nums.begin(), nums.end());
+    std::string where = "CodEmpresa = ? and Codigo = ? and NumDocumento IN (" + marcas + ") and COALESCE(Pago, 'N') <> 'S'";
+    if (!cte) {
+      where += " and CodFornecedor = ?";
+      args.emplace_back(parceiro);
+    }
+    auto st = c.Prepare("DELETE FROM ContaCorrente WHERE " + where);
+    for (size_t i = 0; i < args.size(); ++i) st->Bind(static_cast<int>(i), args[i]);
+    st->Execute();
+  }
+  if (!cte) sql::Run(c, "DELETE FROM ManifestacaoProd WHERE CodEmpresa = ? and idDFe = ?", {empresa, id});
+  sql::Run(c, std::string("DELETE FROM ") + f.tabela + " WHERE CodEmpresa = ? and " + f.chave + " = ?", {empresa, chave});
+  GaranteContador(c, empresa, f);
+  sql::Run(c, std::string("UPDATE ") + f.contador + " SET ultNSU = ? WHERE CodEmpresa = ?",
+           {std::max(0, nsu - 5), empresa});
+  t.Commit();
+  std::error_code ec;
+  fs::remove(fs::path(pasta_xml) / (chave + (cte ? "-cte.xml" : "-nfe.xml")), ec);
+  return true;
+}
+
+int SegundoMaiorNSU(db::Connection& c, int empresa, bool cte) {
+  const std::string tabela = F(cte).tabela;
+  auto r = sql::First(c,
+                      "SELECT MAX (NSU) FROM " + tabela + " WHERE CodEmpresa = ? and NSU NOT IN (SELECT Max (NSU) FROM " +
+                          tabela + " WHERE CodEmpresa = ?)",
+                      {empresa, empresa});
+  return r ? sql::Int((*r)[0]) : 0;
+}
+
+}  // namespace quinvo::purchases

@@ -1,0 +1,80 @@
+#pragma once
+// The documents the national DF-e distribution holds for the company: one
+// summary row per NF-e (or CT-e) of an answer, the last NSU the next query
+// starts from, the recipient's events with their flags, and the removal of
+// a downloaded document.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "dfe/codes/conversions.h"
+#include "platform/db/connection.h"
+
+namespace quinvo::nfe {
+class TRetDistDFeInt;
+}
+
+namespace quinvo::purchases {
+
+// The NSU row of the company's NF-e (or CT-e) distribution, created on first
+// use; its last NSU.
+int UltimoNSU(db::Connection& c, int empresa, bool cte = false);
+void GravaUltimoNSU(db::Connection& c, int empresa, int nsu, bool cte = false);
+
+struct ResultadoDistribuicao {
+  int guardados = 0;     // summary rows written
+  int falhas = 0;        // documents that could not be stored
+  std::string mensagem;  // what the user is shown; empty: "Consulta terminada!"
+};
+
+// Stores the documents of one distribution answer: each summary or full
+// document addressed to `cnpj` (digits) whose key is new gets a summary row
+// numbered from the counter, in a transaction with the last NSU moved to its
+// own NSU; events and documents of another recipient are passed over. The
+// last NSU then moves to the answer's when every document was stored.
+// Status 137 gives "Nenhum XML de NFe encontrada!" (CT-e: "Nenhum XML de CTe
+// encontrado!"); another status "Rejeição: " with the status and the reason.
+ResultadoDistribuicao GuardaDistribuicao(db::Connection& c, int empresa, const nfe::TRetDistDFeInt& r,
+                                         std::string_view cnpj, bool cte = false);
+
+// The recipient's events: the origin tag that names the kind, the event,
+// the flag it sets and the justification prompt.
+struct Manifestacao {
+  const char* origem;
+  dfe::TFiscTipoEvento tipo;
+  const char* flag;
+  const char* titulo;  // the justification's caption; empty: none asked
+};
+const Manifestacao* ManifestacaoDaOrigem(std::string_view origem);
+
+struct FlagsManifestacao {
+  bool ciencia = false, confirma = false, desconhece = false, nao_realizada = false;
+};
+FlagsManifestacao LeFlags(db::Connection& c, int empresa, const std::string& chave);
+
+// Whether the event may go to a row: a confirmation only after the
+// acknowledgement and no other event; any other kind only when its own
+// flag is not set yet.
+bool PodeManifestar(const Manifestacao& m, const FlagsManifestacao& f);
+
+// The answer of one event on the row: 135 and 573 set the kind's flag (a
+// registered confirmation sets none: the import does); with `exclusiva` the
+// other three are cleared. Another status sets nothing and gives the
+// rejection text "Rejeição: <status>" with the reason's "Motivo:" lines.
+std::string RegistraRespostaEvento(db::Connection& c, int empresa, const std::string& chave, const Manifestacao& m,
+                                   int cStat, const std::string& xMotivo, bool exclusiva = false);
+
+// Removes a downloaded document: the invoice (and items) entered from it
+// under its supplier or carrier, its unpaid payables, its full XML file in
+// `pasta_xml`, its product rows and its summary row; the last NSU moves back
+// to the row's NSU less 5 so that the next query fetches it again. Paid
+// payables, the stored XML text and the partner stay. One transaction;
+// false when there was no row.
+bool ExcluirDocumentoBaixado(db::Connection& c, int empresa, const std::string& chave,
+                             const std::string& pasta_xml, bool cte = false);
+
+// "Atualizar NSU": the second-highest NSU of the company's rows (0 when
+// fewer than two).
+int SegundoMaiorNSU(db::Connection& c, int empresa, bool cte = false);
+
+}  // namespace quinvo::purchases

@@ -1,0 +1,206 @@
+#include "purchases/incoming/data/register_exports.h"
+
+#include "core/text/utf8.h"
+#include "platform/base/convert.h"
+#include "platform/base/text.h"
+#include "platform/os/atomic_file.h"
+#include "platform/os/zip_archive.h"
+#include "purchases/incoming/cte_entry.h"
+#include "purchases/incoming/data/incoming_store.h"
+#include "registries/common/sql_rows.h"
+
+namespace quinvo::purchases {
+
+namespace sql = registries::sql;
+namespace fs = std::filesystem;
+using text::Trim;
+
+namespace {
+
+std::string Data(const std::optional<Date>& d) { return d ? convert::FormatDate(*d) : std::string(); }
+std::string Valor(double v) { return convert::FormatMoney(v, 2); }
+
+std::string Minusculas(std::string s) {
+  for (char& ch : s)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  return s;
+}
+
+std::string Quantidade(double v) {
+  std::string s = convert::FormatMoney(v, 4);
+  std::string out;
+  for (char ch : s)
+    if (ch != '.') out += ch;  // "0.0000": no thousands separator
+  return out;
+}
+
+}  // namespace
+
+std::vector<NotaExportada> NotasDoMes(db::Connection& c, int empresa, int mes, int ano, std::string_view ordem) {
+  std::vector<NotaExportada> out;
+  for (const auto& l : sql::All(c,
+                                "SELECT Sequencial, CodFornecedor, NumeroNF, Fornecedor, ChaveAcesso, DataEntrada, "
+                                "DataVencto, ValorICMS, ValorIPI, ValorNF, ValorVencto FROM NFEntradas WHERE "
+                                "(CodEmpresa) = ? and EXTRACT(MONTH FROM DataEntrada) = ? and EXTRACT(YEAR FROM "
+                                "DataEntrada) = ?" +
+                                    OrdemRegistro(ordem),
+                                {empresa, mes, ano})) {
+    NotaExportada n;
+    n.Sequencial = sql::Int(l[0]);
+    n.CodFornecedor = l[1].IsNull() ? 0 : sql::Int(l[1]);
+    n.NumeroNF = sql::Int(l[2]);
+    n.Fornecedor = Trim(sql::Text(l[3]));
+    n.ChaveAcesso = Trim(sql::Text(l[4]));
+    if (!l[5].IsNull()) n.DataEntrada = l[5].ToDate();
+    if (!l[6].IsNull()) n.DataVencto = l[6].ToDate();
+    n.ValorICMS = l[7].IsNull() ? 0 : l[7].ToDouble();
+    n.ValorIPI = l[8].IsNull() ? 0 : l[8].ToDouble();
+    n.ValorNF = l[9].IsNull() ? 0 : l[9].ToDouble();
+    if (!l[10].IsNull()) n.ValorVencto = l[10].ToDouble();
+    out.push_back(std::move(n));
+  }
+  return out;
+}
+
+std::string NomeCSVRegistro(int mes, int ano) {
+  return "NFEntradas_" + std::to_string(mes) + "_" + std::to_string(ano) + ".csv";
+}
+
+std::string TextoCSVRegistro(db::Connection& c, const std::vector<NotaExportada>& notas, const std::string& titulo,
+                             const std::string& resumo_total, const std::string& resumo_icms) {
+  std::string t;
+  auto linha = [&t](const std::string& s) { t += s + "\r\n"; };
+  linha(titulo);
+  linha(
+      "Cod Fornecedor|Fornecedor|Numero NF|Data Entrada|Valor ICMS|Valor IPI|Data Vencto|Valor NF|Cod Prod "
+      "Fornecedor|Cod Prod Interno|Descricao|Unidade|Quantidade|Valor Unit|Valor Total");
+  for (const auto& n : notas) {
+    linha(std::to_string(n.CodFornecedor) + "|" + n.Fornecedor + "|" + std::to_string(n.NumeroNF) + "|" +
+          Data(n.DataEntrada) + "|" + Valor(n.ValorICMS) + "|" + Valor(n.ValorIPI) + "|" + Data(n.DataVencto) + "|" +
+          Valor(n.ValorNF) + "|");
+    for (const auto& i : sql::All(c,
+                                  "SELECT Sequencial,CodProduto,Produto,Unidade,Quantidade,ValorUnit FROM "
+                                  "NFEntradasItens WHERE Sequencial = ?",
+                                  {n.Sequencial})) {
+      const std::string codigo = Trim(sql::Text(i[1]));
+      std::string interno;
+      if (auto p = sql::First(c,
+                              "SELECT P.IDProduto,P.CodProduto FROM CadProdutos P, CadProdutosFornec F WHERE "
+                              "F.CodFornecedor = ? and F.CodProdutoFornec = ? and P.IDProduto = F.IDProduto",
+                              {n.CodFornecedor, codigo}))
+        interno = Trim(sql::Text((*p)[1]));
+      const double q = i[4].IsNull() ? 0 : i[4].ToDouble();
+      const double v = i[5].IsNull() ? 0 : i[5].ToDouble();
+      linha("||||||||" + codigo + "|" + interno + "|" + Trim(sql::Text(i[2])) + "|" + Trim(sql::Text(i[3])) + "|" +
+            Quantidade(q) + "|" + Valor(v) + "|" + Valor(q * v));
+    }
+  }
+  linha(resumo_total);
+  linha(resumo_icms);
+  return t;
+}
+
+int ExportarContaCorrente(db::Connection& c, int empresa, const Date& hoje, const std::vector<NotaExportada>& notas) {
+  sql::Transaction t(c);
+  int n = 0;
+  for (const auto& nota : notas) {
+    const std::string numero = std::to_string(nota.NumeroNF);
+    if (sql::First(c,
+                   "SELECT 1 FROM ContaCorrente WHERE CodEmpresa = ? and Codigo = ? and NumDocumento = ? and "
+                   "CodFornecedor = ? and NumBanco = 121128",
+                   {empresa, std::string(kCodigoNFEntrada), numero, nota.CodFornecedor}))
+      continue;
+    const double valor = nota.ValorVencto.value_or(0);
+    sql::Insert(c, "ContaCorrente",
+                {{"NumBanco", 121128},
+                 {"CodBanco", std::string()},
+                 {"Banco", "LANCAMENTO LIVRE"},
+                 {"CodEmpresa", empresa},
+                 {"DataLanc", hoje},
+                 {"DataVencto", nota.DataVencto ? db::Value(*nota.DataVencto) : db::Value()},
+                 {"NumDocumento", numero},
+                 {"Codigo", std::string(kCodigoNFEntrada)},
+                 {"Descricao", utf8::Left(nota.Fornecedor, 120)},
+                 {"Debito", valor},
+                 {"Credito", 0.0},
+                 {"Pago", "N"},
+                 {"Saldo", 0.0},
+                 {"Transferido", "N"},
+                 {"TipoLanc", "S"},
+                 {"QtdeParcelas", 1},
+                 {"CodFornecedor", nota.CodFornecedor},
+                 {"ValorPagto", valor}});
+    ++n;
+  }
+  t.Commit();
+  return n;
+}
+
+std::optional<fs::path> AchaSemCaixa(const fs::path& pasta, const std::string& nome) {
+  std::error_code ec;
+  if (fs::exists(pasta / nome, ec)) return pasta / nome;
+  const std::string alvo = Minusculas(nome);
+  for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec))
+    if (it->is_regular_file(ec) && Minusculas(it->path().filename().string()) == alvo) return it->path();
+  return std::nullopt;
+}
+
+ArquivoContador ArquivoContabilidade(db::Connection& c, int empresa, int mes, int ano,
+                                     const std::vector<NotaExportada>& notas, const fs::path& pasta_xml,
+                                     const fs::path& pasta_ads, const fs::path& pasta_tmp, const EscritorDANFE& danfe) {
+  ArquivoContador r;
+  std::error_code ec;
+  fs::create_directories(pasta_tmp, ec);
+  const fs::path destino =
+      pasta_tmp / ("XMLPDF_Fornec_" + std::to_string(mes) + "_" + std::to_string(ano) + ".zip");
+  fs::remove(destino, ec);
+  os::ZipWriter zip(destino);
+  for (const auto& n : notas) {
+    if (n.ChaveAcesso.empty()) continue;
+    const std::string pdf_nome = "NFe" + std::to_string(n.NumeroNF) + ".pdf";
+    fs::path pasta;
+    std::optional<fs::path> xml;
+    auto baixado = sql::First(c,
+                              "SELECT X.XML FROM NFEntradasBaixadas B JOIN NFEntradasBaixadasXML X ON X.CodEmpresa = "
+                              "B.CodEmpresa and X.IdDFe = B.idDFe WHERE B.CodEmpresa = ? and B.chNFe = ?",
+                              {empresa, n.ChaveAcesso});
+    if (baixado) {
+      // A downloaded record: its text is written again, with its DANFE.
+      pasta = pasta_xml;
+      fs::create_directories(pasta, ec);
+      const std::string texto = sql::Text((*baixado)[0]);
+      xml = pasta / (n.ChaveAcesso + "-nfe.xml");
+      if (!os::WriteFileAtomic(*xml, texto)) continue;
+      if (danfe) danfe(texto, pasta / pdf_nome);
+    } else {
+      pasta = pasta_ads;
+      xml = AchaSemCaixa(pasta, n.ChaveAcesso + "-nfe.xml");
+      if (!xml) continue;
+      if (!AchaSemCaixa(pasta, n.ChaveAcesso + ".pdf") && danfe) {
+        std::string texto;
+        try {
+          texto = LeArquivoLimitado(*xml);
+        } catch (const std::exception&) {
+          continue;
+        }
+        danfe(texto, pasta / pdf_nome);
+      }
+    }
+    bool algum = false;
+    if (auto x = AchaSemCaixa(pasta, n.ChaveAcesso + "-nfe.xml")) {
+      zip.AddFile(n.ChaveAcesso + "-nfe.xml", *x);
+      algum = true;
+    }
+    if (auto p = AchaSemCaixa(pasta, pdf_nome)) {
+      zip.AddFile(pdf_nome, *p);
+      algum = true;
+    }
+    if (algum) ++r.notas;
+  }
+  if (r.notas == 0) return r;  // the writer discards the archive
+  zip.Close();
+  r.zip = destino;
+  return r;
+}
+
+}  // namespace quinvo::purchases

@@ -1,0 +1,205 @@
+#include "purchases/incoming/forms/nf_entrada_importar_form.h"
+
+#include <functional>
+
+#include "core/data/md.h"
+#include "core/forms/module_registry.h"
+#include "core/forms/theme.h"
+#include "core/forms/title_bar.h"
+#include "core/system/globals.h"
+#include "core/system/machine.h"
+#include "core/text/text_routines.h"
+#include "platform/base/exception.h"
+#include "platform/base/text.h"
+#include "platform/db/query.h"
+#include "platform/os/paths.h"
+#include "platform/ui/application.h"
+#include "platform/ui/db/dbctrls.h"
+#include "platform/ui/dialogs.h"
+#include "purchases/incoming/cte_entry.h"
+#include "purchases/incoming/forms/nf_entrada_dialogs.h"
+#include "purchases/incoming/xml_listing.h"
+
+namespace quinvo::purchases {
+
+using namespace quinvo::ui;
+namespace fs = std::filesystem;
+
+namespace {
+
+const core::ModuleRegistration kRegistro{"TNFEntradaImportarForm1",
+                                         [](TComponent* o) { return new TNFEntradaImportarForm1(o); }};
+
+constexpr TColor kAzul = RGB(52, 135, 255);
+
+void Insere(TTreeView* t, TTreeNode* pai, const NoLista& no) {
+  TTreeNode* n = pai ? t->Items().AddChild(pai, no.texto) : t->Items().Add(nullptr, no.texto);
+  for (const auto& f : no.filhos) Insere(t, n, f);
+}
+
+// Clears a flag when the run ends, however it ends.
+struct Ocupado {
+  bool& f;
+  explicit Ocupado(bool& flag) : f(flag) { f = true; }
+  ~Ocupado() { f = false; }
+};
+
+}  // namespace
+
+TNFEntradaImportarForm1::TNFEntradaImportarForm1(TComponent* owner)
+    : TForm(owner, "NFEntradaImportarForm1", "Importar XML - Fornecedores") {
+  SetBorderStyle(bsNone);
+  SetClientSize(760, 560);
+  SetColor(clBlack);
+  SetPadding(1);
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "   Importar XML - Fornecedores", 25, kAzul, false);
+  PanelBlue = bar.PanelBlue;
+  PanelClose = bar.PanelClose;
+  auto* fundo = new TPanel(this, "PanelFundo", this);
+  fundo->SetAlign(alClient);
+  fundo->SetBevelOuter(bvNone);
+  TreeView1 = new TTreeView(this, "TreeView1", fundo);
+  TreeView1->SetBounds(10, 8, 740, 420);
+  auto caixa = [this, fundo](const char* nome, const char* texto, int y) {
+    auto* c = new TCheckBox(this, nome, fundo);
+    c->SetCaption(texto);
+    c->SetBounds(10, y, 360, 20);
+    return c;
+  };
+  CheckBox1 = caixa("CheckBox1", "Enviar para o Conta Corrente", 436);
+  CheckBox2 = caixa("CheckBox2", "Gerar TXT dos Produtos", 458);
+  CheckBox3 = caixa("CheckBox3", "Não gerar crédito de ICMS para CST 010", 480);
+  SpeedButton1 = new TButton(this, "SpeedButton1", fundo);
+  SpeedButton1->SetCaption("Localizar XML");
+  SpeedButton1->SetBounds(400, 440, 170, 34);
+  SpeedButton2 = new TButton(this, "SpeedButton2", fundo);
+  SpeedButton2->SetCaption("Importar XML");
+  SpeedButton2->SetBounds(580, 440, 170, 34);
+  CheckBox1->OnClick = [this](TObject*) {
+    if (CheckBox1->Checked() && ContaCorrente) ContaCorrente->ShowModal();
+  };
+  SpeedButton1->OnClick = [this](TObject*) { Localizar(); };
+  SpeedButton2->OnClick = [this](TObject*) { Importar(); };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnShow = [this](TObject*) { AoMostrar(); };
+  OnClose = [this](TObject*, TCloseAction&) { AoFechar(); };
+  Created();
+}
+
+TNFEntradaImportarForm1::~TNFEntradaImportarForm1() { AoFechar(); }
+
+bool TNFEntradaImportarForm1::ModoNFe() const { return Menu && Menu->RadioButton3->Checked(); }
+bool TNFEntradaImportarForm1::ModoCTe() const { return Menu && Menu->RadioButton4->Checked(); }
+
+void TNFEntradaImportarForm1::AoMostrar() {
+  if (!ContaCorrente)
+    if (core::FabricaModulo fabrica = core::FabricaDoModulo("TNFSaidaContaCorrenteForm1")) ContaCorrente = fabrica(this);
+  TreeView1->Items().Clear();
+  Arquivos.Clear();
+  for (TCheckBox* c : {CheckBox1, CheckBox2, CheckBox3}) c->SetChecked(false);
+  CheckBox2->SetEnabled(ModoNFe());
+  const std::string regime = ExtraiCampo(41, "|", TextoEmpresa);
+  CheckBox3->SetEnabled(!(!regime.empty() && (regime[0] == '1' || regime[0] == '2')));
+}
+
+void TNFEntradaImportarForm1::AoFechar() {
+  delete ContaCorrente;
+  ContaCorrente = nullptr;
+}
+
+void TNFEntradaImportarForm1::Localizar() {
+  if (ocupado_ || (!ModoNFe() && !ModoCTe())) return;
+  Ocupado ocupado(ocupado_);
+  TOpenDialog od(this, "OpenDialog1");
+  od.FileName.clear();
+  if (ModoNFe()) {
+    od.Title = "Selecione a NFE";
+    od.DefaultExt = "*.*";
+    od.Filter = "Arquivos Todos os Arquivos (*.*)|*.*|NFE (*-nfe.XML)|*-nfe.XML|Arquivos XML (*.XML)|*.XML";
+  } else {
+    od.Title = "Selecione o CTe";
+    od.DefaultExt = "*-cte.xml";
+    od.Filter = "Arquivos CTe (*-cte.xml)|*-cte.xml|Arquivos XML (*.xml)|*.xml|Todos os Arquivos (*.*)|*.*";
+  }
+  if (!od.Execute()) return;
+  PastaArquivosXML = fs::path(od.FileName).parent_path().string();
+  ListaArquivosXML(PastaArquivosXML, false, Arquivos);
+  TreeView1->Items().Clear();
+  const std::string cnpj = ExtraiCampo(4, "|", TextoEmpresa);
+  const std::string fantasia = ExtraiCampo(3, "|", TextoEmpresa);
+  try {
+    for (int i = 0; i < Arquivos.Count(); ++i) {
+      Application->ProcessMessages();
+      const std::string nome = Arquivos[i];
+      const std::string texto = LeArquivoLimitado(fs::path(PastaArquivosXML) / nome);
+      if (ModoNFe()) {
+        Insere(TreeView1, nullptr, ListaNFeDoTexto(nome, texto, cnpj, fantasia));
+      } else {
+        for (const auto& no : ListaCTeDoTexto(texto)) Insere(TreeView1, nullptr, no);
+      }
+    }
+  } catch (const Exception& e) {
+    ShowMessage(e.what());
+  }
+}
+
+OpcoesPasta TNFEntradaImportarForm1::Opcoes() const {
+  OpcoesPasta o;
+  o.nfe = ModoNFe();
+  o.cte = ModoCTe();
+  o.conta_corrente = CheckBox1->Checked();
+  o.produtos = CheckBox2->Checked() && o.nfe;
+  o.sem_credito_cst10 = CheckBox3->Checked();
+  o.cnpj_empresa = ExtraiCampo(4, "|", TextoEmpresa);
+  o.hoje = Date::Today();
+  o.pasta_xml = paths::Resolve(PastaXMLNFe + std::to_string(CodEmpresaAtual) + "_XML_Fornecedores");
+  o.arquivo_produtos = paths::Resolve("C:\\Quinvo\\TXT\\CadProdutosFornec_CSV.csv");
+  // The bank of the choice, when "Lançamento por Banco" has one.
+  if (ContaCorrente) {
+    auto* banco = ContaCorrente->Find<TRadioButton>("RadioButton1");
+    auto* lista = ContaCorrente->Find<TDBLookupComboBox>("DBLookupComboBox1");
+    auto* bancos = ContaCorrente->Find<db::Query>("QyBancos");
+    if (banco && banco->Checked() && lista && !lista->KeyValue().IsNull()) {
+      ContaPagaveis c;
+      c.NumBanco = static_cast<int>(lista->KeyValue().ToInt64());
+      if (bancos && bancos->Active() && bancos->Locate("NumBanco", lista->KeyValue())) {
+        c.CodBanco = text::Trim(bancos->FieldByName("CodBanco")->AsString());
+        c.Banco = text::Trim(bancos->FieldByName("Banco")->AsString());
+      }
+      o.conta = c;
+    }
+  }
+  return o;
+}
+
+void TNFEntradaImportarForm1::Importar() {
+  if (ocupado_) return;
+  if (Arquivos.Count() == 0) {
+    ShowMessage("É necessário selecionar o XML!");
+    return;
+  }
+  Ocupado ocupado(ocupado_);
+  ResultadoPasta r;
+  if (MD) {
+    std::vector<std::string> nomes;
+    for (int i = 0; i < Arquivos.Count(); ++i) nomes.push_back(Arquivos[i]);
+    r = ImportarPastaXML(*MD->ZConnection1, CodEmpresaAtual, PastaArquivosXML, nomes, Opcoes());
+  }
+  TreeView1->Items().Clear();
+  CheckBox1->SetChecked(false);
+  CheckBox2->SetChecked(false);
+  ShowMessage(MensagemImportacao(r));
+}
+
+std::string TNFEntradaImportarForm1::TextoArvore() const {
+  std::string out;
+  std::function<void(const TTreeNode*, int)> um = [&](const TTreeNode* n, int nivel) {
+    out += std::string(static_cast<size_t>(nivel) * 2, ' ') + n->Text() + "\r\n";
+    for (int i = 0; i < n->Count(); ++i) um(n->Item(i), nivel + 1);
+  };
+  for (int i = 0; i < TreeView1->Items().Count(); ++i)
+    if (!TreeView1->Items().Item(i)->Parent()) um(TreeView1->Items().Item(i), 0);
+  return out;
+}
+
+}  // namespace quinvo::purchases

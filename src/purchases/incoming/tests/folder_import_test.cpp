@@ -1,0 +1,234 @@
+// The listing of a folder of received XML files and its import, on sample
+// documents written by the NF-e and CT-e writers.
+// The samples first: their models name a member "emit", a word Qt defines.
+#include "purchases/incoming/tests/sample_cte.h"
+#include "purchases/incoming/tests/sample_nfe.h"
+
+#include "purchases/incoming/data/folder_import.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/base/exception.h"
+#include "purchases/incoming/nfe_entry.h"
+#include "purchases/incoming/tests/incoming_fixture.h"
+#include "purchases/incoming/xml_listing.h"
+
+namespace quinvo::purchases {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AmostraCTe;
+using testing::AmostraNFe;
+using testing::IncomingDb;
+using testing::VarianteNFe;
+
+const NoLista* Acha(const NoLista& n, const std::string& texto) {
+  if (n.texto == texto) return &n;
+  for (const auto& f : n.filhos)
+    if (auto* a = Acha(f, texto)) return a;
+  return nullptr;
+}
+
+bool TemFilho(const NoLista& n, const std::string& texto) {
+  for (const auto& f : n.filhos)
+    if (f.texto == texto) return true;
+  return false;
+}
+
+void Grava(const fs::path& p, const std::string& texto) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << texto;
+}
+
+TEST(IncomingListing, NFeFieldByFieldWithChainsAndInstallmentLines) {
+  VarianteNFe v;
+  v.referencias = 3;
+  v.primeira_duplicata = 150.5;
+  const std::string xml = AmostraNFe(2, v);
+  const NoLista raiz = ListaNFeDoTexto("nota.xml", xml, "11222333000181", "FANTASIA");
+  EXPECT_EQ(raiz.texto, "NFe = nota.xml");
+  ASSERT_GE(raiz.filhos.size(), 4u);
+  EXPECT_EQ(raiz.filhos[0].texto, "CNPJ/CPF = 11222333000181 - CLIENTE & FILHOS LTDA");
+  EXPECT_EQ(raiz.filhos[1].texto, "N° NF = 4567");
+  // The references form a chain.
+  const NoLista* r1 = Acha(raiz, "NFRef001");
+  ASSERT_NE(r1, nullptr);
+  const NoLista* ide = Acha(raiz, "Ide");
+  ASSERT_NE(ide, nullptr);
+  EXPECT_TRUE(TemFilho(*ide, "NFRef001"));
+  EXPECT_TRUE(TemFilho(*r1, "NFRef002"));
+  EXPECT_TRUE(TemFilho(*Acha(raiz, "NFRef002"), "NFRef003"));
+  // The installments are plain lines of "Duplicatas".
+  const NoLista* dup = Acha(raiz, "Duplicatas");
+  ASSERT_NE(dup, nullptr);
+  EXPECT_TRUE(TemFilho(*dup, "nDup 1=001"));
+  EXPECT_TRUE(TemFilho(*dup, "dVenc 1=10/04/2026"));
+  EXPECT_TRUE(TemFilho(*dup, "vDup 1=150,5"));
+  // Texts as the document holds them, numbers without leading zeros.
+  EXPECT_TRUE(TemFilho(*Acha(raiz, "EnderDest"), "CEP=1310100"));
+  EXPECT_TRUE(TemFilho(*Acha(raiz, "Dest"), "xNome=Cliente & Filhos Ltda"));
+  EXPECT_TRUE(TemFilho(*Acha(raiz, "Produto001"), "qCom=2,5"));
+  EXPECT_NE(Acha(raiz, "hSaiEnt= 30/12/1899"), nullptr);
+  // PIS CST 04 shows its CST only.
+  const NoLista* p2 = Acha(raiz, "Produto002");
+  ASSERT_NE(p2, nullptr);
+  const NoLista* pis = Acha(*p2, "PIS");
+  ASSERT_NE(pis, nullptr);
+  EXPECT_EQ(pis->filhos.size(), 1u);
+
+  const auto dir = fs::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : "test-output") /
+                   "incoming" / "listing";
+  Grava(dir / "nfe-listada.xml", xml);
+  Grava(dir / "arvore-nfe-listada.txt", invoicing::registro::DespejoArvore({raiz}));
+}
+
+TEST(IncomingListing, AnotherRecipientShowsOneLine) {
+  const NoLista raiz = ListaNFeDoTexto("outra.xml", AmostraNFe(), "99888777000166", "FANTASIA");
+  ASSERT_EQ(raiz.filhos.size(), 1u);
+  EXPECT_EQ(raiz.filhos[0].texto, "Destinatário do XML não corresponde à empresa: FANTASIA");
+  // A recipient written with punctuation never matches the digits of the XML.
+  EXPECT_EQ(ListaNFeDoTexto("x.xml", AmostraNFe(), "11.222.333/0001-81", "F").filhos.size(), 1u);
+  // A file with no NF-e keeps its root without children.
+  EXPECT_TRUE(ListaNFeDoTexto("cte.xml", AmostraCTe(), "11222333000181", "F").filhos.empty());
+}
+
+TEST(IncomingListing, CTeUnderItsIdWithPricePairs) {
+  const std::string xml = AmostraCTe();
+  const auto nos = ListaCTeDoTexto(xml);
+  ASSERT_EQ(nos.size(), 1u);
+  EXPECT_EQ(nos[0].texto.substr(0, 3), "CTe");
+  const NoLista* ide = Acha(nos[0], "Ide");
+  ASSERT_NE(ide, nullptr);
+  EXPECT_EQ(ide->filhos.back().texto, "procEmi= 0");
+  const NoLista* prest = Acha(nos[0], "vPrest");
+  ASSERT_NE(prest, nullptr);
+  EXPECT_EQ(prest->filhos.size(), 4u);
+  EXPECT_EQ(prest->filhos[2].texto, "xNome= FRETE PESO");
+  EXPECT_TRUE(TemFilho(*Acha(nos[0], "ICMS"), "cst=00"));
+  EXPECT_TRUE(ListaCTeDoTexto(AmostraNFe()).empty());
+  const auto dir = fs::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : "test-output") /
+                   "incoming" / "listing";
+  Grava(dir / "cte-listado.xml", xml);
+  Grava(dir / "arvore-cte-listado.txt", invoicing::registro::DespejoArvore(nos));
+}
+
+class FolderImport : public IncomingDb {
+ protected:
+  void SetUp() override {
+    IncomingDb::SetUp();
+    pasta_ = Output("incoming") / "folder" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(pasta_);
+    fs::create_directories(pasta_ / "entrada");
+    o.nfe = true;
+    o.cnpj_empresa = "11222333000181";
+    o.hoje = {2026, 3, 15};
+    o.pasta_xml = pasta_ / "XMLNFe" / "1_XML_Fornecedores";
+    o.arquivo_produtos = pasta_ / "TXT" / "CadProdutosFornec_CSV.csv";
+  }
+  ResultadoPasta Importa(const std::vector<std::string>& nomes) {
+    return ImportarPastaXML(Conn(), 1, pasta_ / "entrada", nomes, o);
+  }
+  fs::path pasta_;
+  OpcoesPasta o;
+};
+
+TEST_F(FolderImport, NFeBecomesAnInvoiceWithItsSupplierRecordAndPayables) {
+  Grava(pasta_ / "entrada" / "a.xml", AmostraNFe());
+  VarianteNFe outra;
+  outra.nNF = 777;
+  outra.destinatario = "99888777000166";
+  Grava(pasta_ / "entrada" / "b.XML", AmostraNFe(1, outra));
+  o.conta_corrente = true;
+  o.produtos = true;
+  const auto r = Importa({"a.xml", "b.XML"});
+  EXPECT_EQ(r.importados, 1);
+  EXPECT_EQ(r.ignorados, 1);
+  EXPECT_TRUE(r.falhas.empty());
+  // The supplier comes from the issuer: the CEP keeps its leading zero.
+  EXPECT_EQ(Value("SELECT Nome, Fantasia, CNPJ, Tipo, Cep, DDD1, Fone1, Cidade FROM CadFornecedores"),
+            "COMERCIO DE PECAS EXEMPLO LTDA|PECAS EXEMPLO|11.222.333/0001-81|J|01001000|11|33334444|SAO PAULO");
+  EXPECT_EQ(Value("SELECT NumeroNF, Fornecedor, ValorICMS, ValorVencto FROM NFEntradas"), "4567|PECAS EXEMPLO|4,32|10")
+      << "items' ICMS";
+  EXPECT_EQ(Column("SELECT NumDocumento, QtdeParcelas, Banco FROM ContaCorrente ORDER BY NumDocumento"),
+            (std::vector<std::string>{"4567A|3|LANCAMENTO LIVRE", "4567B|3|LANCAMENTO LIVRE",
+                                      "4567C|3|LANCAMENTO LIVRE"}));
+  EXPECT_EQ(Count("NFEntradasItens"), 2);
+  EXPECT_EQ(Value("SELECT idDFe, NSU FROM NFEntradasBaixadas"), "1|");
+  EXPECT_EQ(Count("ManifestacaoProd", "CodProduto = '' AND EntrouEst = 'N'"), 2);
+  const std::string chave = Value("SELECT ChaveAcesso FROM NFEntradas");
+  EXPECT_TRUE(fs::exists(o.pasta_xml / (chave + "-NFe.XML")));
+  // The other recipient's file is copied too.
+  EXPECT_EQ(std::distance(fs::directory_iterator(o.pasta_xml), fs::directory_iterator()), 2);
+  // Products file: the header of 33 columns and one line per code and description.
+  std::ifstream in(o.arquivo_produtos, std::ios::binary);
+  std::string linha;
+  std::vector<std::string> linhas;
+  while (std::getline(in, linha)) linhas.push_back(linha);
+  ASSERT_EQ(linhas.size(), 3u);  // the same two products in both files
+  EXPECT_EQ(std::count(linhas[0].begin(), linhas[0].end(), '|'), 33);
+  EXPECT_EQ(std::count(linhas[1].begin(), linhas[1].end(), '|'), 33);
+  EXPECT_EQ(linhas[1].substr(0, 31), "||P001|PARAFUSO \"SEXTAVADO\"||UN");
+  EXPECT_NE(linhas[1].find("|25,31||||000|73181500|||5|18||0|"), std::string::npos) << linhas[1];
+  EXPECT_NE(linhas[2].find("|260|"), std::string::npos) << linhas[2];
+
+  // A re-run enters nothing twice.
+  const auto de_novo = Importa({"a.xml", "b.XML"});
+  EXPECT_EQ(de_novo.importados, 0);
+  EXPECT_EQ(Count("NFEntradas"), 1);
+  EXPECT_EQ(Count("ContaCorrente"), 3);
+  EXPECT_EQ(Count("CadFornecedores"), 1);
+  EXPECT_EQ(Count("ManifestacaoProd"), 2);
+  EXPECT_EQ(MensagemImportacao(de_novo),
+            "Importação realizada com sucesso!\n\nDocumentos importados: 0\nDocumentos ignorados: 2\nArquivos com "
+            "falha: 0");
+}
+
+TEST_F(FolderImport, TheCst10RuleOfTheIcmsCredit) {
+  VarianteNFe v;
+  v.cst10 = true;
+  Grava(pasta_ / "entrada" / "a.xml", AmostraNFe(0, v));
+  struct Caso {
+    bool sem_credito;
+    const char* icms;
+  };
+  for (const Caso k : {Caso{true, "0"}, Caso{false, "14"}}) {
+    Exec("DELETE FROM NFEntradas");
+    Exec("DELETE FROM NFEntradasBaixadas");
+    o.sem_credito_cst10 = k.sem_credito;
+    ASSERT_EQ(Importa({"a.xml"}).importados, 1);
+    EXPECT_EQ(Value("SELECT ValorICMS FROM NFEntradas"), k.icms) << k.sem_credito;
+  }
+}
+
+TEST_F(FolderImport, AFailingFileIsNamedAndLeavesNothing) {
+  Grava(pasta_ / "entrada" / "ruim.xml", std::string(kMaxXmlEntrada + 1, ' '));  // over the cap
+  Grava(pasta_ / "entrada" / "a.xml", AmostraNFe());
+  const auto r = Importa({"ruim.xml", "sumiu.xml", "a.xml"});
+  EXPECT_EQ(r.importados, 1);
+  ASSERT_EQ(r.falhas.size(), 2u) << MensagemImportacao(r);
+  EXPECT_EQ(r.falhas[0].substr(0, 9), "ruim.xml:");
+  EXPECT_EQ(r.falhas[1].substr(0, 10), "sumiu.xml:");
+  EXPECT_NE(MensagemImportacao(r).find("Arquivos com falha: 2\nruim.xml:"), std::string::npos);
+}
+
+TEST_F(FolderImport, CTeSentByTheCompanyBecomesTheCarriersInvoice) {
+  Grava(pasta_ / "entrada" / "c.xml", AmostraCTe(2, true, 33));
+  o.nfe = false;
+  o.cte = true;
+  const auto r = Importa({"c.xml"});
+  EXPECT_EQ(r.importados, 1);
+  EXPECT_EQ(Value("SELECT Nome, CNPJ, Cep FROM CadTransportadora"), "TRANSPORTES QUINVO LTDA|11.222.333/0001-81|01001000");
+  EXPECT_EQ(Value("SELECT NumeroNF, Fornecedor, ValorICMS FROM NFEntradas"), "456|QUINVO|33");
+  EXPECT_EQ(Count("ContaCorrente"), 0);  // no payables without the box
+  const std::string chave = Value("SELECT ChaveAcesso FROM NFEntradas");
+  EXPECT_TRUE(fs::exists(o.pasta_xml / (chave + "-CTe.XML")));
+  EXPECT_EQ(Importa({"c.xml"}).importados, 0);
+  // Neither kind chosen: nothing is read.
+  o.cte = false;
+  EXPECT_EQ(Importa({"c.xml"}).ignorados, 0);
+}
+
+}  // namespace
+}  // namespace quinvo::purchases

@@ -1,0 +1,188 @@
+// The documents of the DF-e distribution: answers read by the distribution
+// reader and stored, the recipient's events on their rows, the import of a
+// confirmed document and the removal of a downloaded one.
+// The samples first: their models name a member "emit", a word Qt defines.
+#include "purchases/incoming/tests/sample_nfe.h"
+
+#include "purchases/incoming/data/manifestation.h"
+
+#include <gtest/gtest.h>
+
+#include "nfe/distribution/ret_dist_dfe.h"
+#include "nfe/testing/sefaz_fixture.h"
+#include "purchases/incoming/data/folder_import.h"
+#include "purchases/incoming/nfe_entry.h"
+#include "purchases/incoming/tests/incoming_fixture.h"
+
+namespace quinvo::purchases {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::IncomingDb;
+namespace nt = nfe::test;
+
+const std::string kOutra = "35260399888777000161550010000000031000000030";
+
+std::string Evento(const std::string& chave) {
+  return "<resEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.01\"><cOrgao>91</cOrgao>"
+         "<CNPJ>11222333000181</CNPJ><chNFe>" + chave +
+         "</chNFe><dhEvento>2026-03-12T08:00:00-03:00</dhEvento><tpEvento>210210</tpEvento>"
+         "<nSeqEvento>1</nSeqEvento><xEvento>Ciencia da Operacao</xEvento>"
+         "<dhRecbto>2026-03-12T08:00:01-03:00</dhRecbto><nProt>191260000000001</nProt></resEvento>";
+}
+
+// A full NF-e addressed to another CNPJ.
+std::string ProcOutro() {
+  return "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe><infNFe Id=\"NFe" + kOutra +
+         "\" versao=\"4.00\"><ide><nNF>3</nNF><dhEmi>2026-03-11T09:00:00-03:00</dhEmi><tpNF>1</tpNF></ide><emit>"
+         "<CNPJ>99888777000161</CNPJ><xNome>FORNECEDOR</xNome><IE>110042490114</IE></emit><dest><CNPJ>"
+         "55666777000199</CNPJ></dest><total><ICMSTot><vNF>99.90</vNF></ICMSTot></total></infNFe></NFe>"
+         "<protNFe versao=\"4.00\"><infProt><chNFe>" + kOutra +
+         "</chNFe><cStat>100</cStat><nProt>135260000000010</nProt></infProt></protNFe></nfeProc>";
+}
+
+// The reader's view of an answer, with its status and last NSU set.
+nfe::TRetDistDFeInt Resposta(const std::string& lote, int cStat = 138, const std::string& ult = "000000000000009") {
+  std::string x = lote;
+  auto troca = [&x](const std::string& tag, const std::string& v) {
+    const size_t b = x.find("<" + tag + ">"), e = x.find("</" + tag + ">");
+    x = x.substr(0, b + tag.size() + 2) + v + x.substr(e);
+  };
+  troca("cStat", std::to_string(cStat));
+  troca("ultNSU", ult);
+  if (cStat != 138) {
+    const size_t b = x.find("<loteDistDFeInt>"), e = x.find("</loteDistDFeInt>");
+    if (b != std::string::npos) x = x.substr(0, b) + x.substr(e + 17);
+    troca("xMotivo", cStat == 137 ? "Nenhum documento localizado" : "Rejeicao: Consumo Indevido");
+  }
+  nfe::TRetDistDFeInt r(nullptr, "NFe");
+  r.XmlRetorno = x;
+  r.LerXml();
+  return r;
+}
+
+class Manifestation : public IncomingDb {};
+
+TEST_F(Manifestation, AnAnswerStoresOneRowPerNewDocumentOfTheCompany) {
+  const auto r = Resposta(nt::Lote({{"resNFe_v1.01.xsd", nt::ResNFe(nt::K1)},
+                                    {"resEvento_1.01.xsd", Evento(nt::K1)},
+                                    {"procNFe_v4.00.xsd", ProcOutro()},
+                                    {"resNFe_v1.01.xsd", nt::ResNFe(nt::K2)},
+                                    {"resEvento_1.01.xsd", Evento(nt::K2)}}));
+  const auto g = GuardaDistribuicao(Conn(), 1, r, "11222333000181");
+  EXPECT_EQ(g.guardados, 2);
+  EXPECT_EQ(g.mensagem, "");
+  EXPECT_EQ(Column("SELECT idDFe, NumeroNFe, xSerie, CNPJCPF, xNome, dhEmi, tpNF, vNF, cSitNFe, NSU, MDCiencia FROM "
+                   "NFEntradasBaixadas ORDER BY idDFe"),
+            (std::vector<std::string>{"1|1|55|99888777000161|FORNECEDOR TESTE|10/03/2026|1|150|2|1|False",
+                                      "2|2|55|99888777000161|FORNECEDOR TESTE|10/03/2026|1|150|2|4|False"}));
+  EXPECT_EQ(UltimoNSU(Conn(), 1), 9);  // the answer's, every document stored
+  // Again: the keys are known, nothing is added.
+  EXPECT_EQ(GuardaDistribuicao(Conn(), 1, r, "11222333000181").guardados, 0);
+  EXPECT_EQ(Count("NFEntradasBaixadas"), 2);
+}
+
+TEST_F(Manifestation, NothingFoundAndRejectionsMoveTheNsuForwardOnly) {
+  struct Caso {
+    int cStat;
+    const char* ult;
+    const char* mensagem;
+    int nsu;
+  };
+  const Caso casos[] = {
+      {137, "000000000000020", "Nenhum XML de NFe encontrada!", 20},
+      {656, "000000000000030", "Rejeição: 656\n\nRejeicao: Consumo Indevido", 30},
+      {137, "000000000000010", "Nenhum XML de NFe encontrada!", 30},  // never backwards
+  };
+  for (const auto& k : casos) {
+    const auto g = GuardaDistribuicao(Conn(), 1, Resposta(nt::Lote({}), k.cStat, k.ult), "11222333000181");
+    EXPECT_EQ(g.mensagem, k.mensagem);
+    EXPECT_EQ(UltimoNSU(Conn(), 1), k.nsu);
+  }
+  EXPECT_EQ(Count("NFEntradasBaixadas"), 0);
+}
+
+TEST_F(Manifestation, EventAnswersSetTheFlagsOfTheirKind) {
+  GuardaDistribuicao(Conn(), 1, Resposta(nt::Lote({{"resNFe_v1.01.xsd", nt::ResNFe(nt::K1)}})), "11222333000181");
+  const Manifestacao& ciencia = *ManifestacaoDaOrigem("Ciencia");
+  const Manifestacao& confirma = *ManifestacaoDaOrigem("Confirmacao");
+  const Manifestacao& desconhece = *ManifestacaoDaOrigem("Desconhece");
+  EXPECT_EQ(ManifestacaoDaOrigem("XML"), nullptr);
+  EXPECT_FALSE(PodeManifestar(confirma, LeFlags(Conn(), 1, nt::K1)));  // no confirmation without acknowledgement
+  EXPECT_EQ(RegistraRespostaEvento(Conn(), 1, nt::K1, ciencia, 135, "Evento registrado"), "");
+  auto f = LeFlags(Conn(), 1, nt::K1);
+  EXPECT_TRUE(f.ciencia);
+  EXPECT_FALSE(PodeManifestar(ciencia, f));  // acknowledgement for all skips it
+  EXPECT_TRUE(PodeManifestar(confirma, f));
+  // A registered confirmation sets nothing (the import does); a duplicate sets it.
+  EXPECT_EQ(RegistraRespostaEvento(Conn(), 1, nt::K1, confirma, 135, ""), "");
+  EXPECT_FALSE(LeFlags(Conn(), 1, nt::K1).confirma);
+  EXPECT_EQ(RegistraRespostaEvento(Conn(), 1, nt::K1, confirma, 573, "Duplicidade"), "");
+  EXPECT_TRUE(LeFlags(Conn(), 1, nt::K1).confirma);
+  // A rejection shows its reason and sets no flag.
+  EXPECT_EQ(RegistraRespostaEvento(Conn(), 1, nt::K1, desconhece, 596,
+                                   " Rejeicao: Evento apresentado apos o prazo: 180 dias", true),
+            "Rejeição: 596\n\nMotivo: \n Evento apresentado apos o prazo\n 180 dias");
+  EXPECT_FALSE(LeFlags(Conn(), 1, nt::K1).desconhece);
+  // Accepted with `exclusiva`: only its own flag stays.
+  EXPECT_EQ(RegistraRespostaEvento(Conn(), 1, nt::K1, desconhece, 135, "", true), "");
+  f = LeFlags(Conn(), 1, nt::K1);
+  EXPECT_TRUE(f.desconhece);
+  EXPECT_FALSE(f.ciencia || f.confirma || f.nao_realizada);
+}
+
+TEST_F(Manifestation, AConfirmedDocumentIsImportedOnce) {
+  const auto n = LeNFeEntrada(testing::AmostraNFe());
+  Exec("INSERT INTO NFEntradasBaixadas (CodEmpresa, idDFe, chNFe, NumeroNFe, CNPJCPF, NSU, MDCiencia, MDConfirma, "
+       "MDDesconhece, MDOpNaoRealizada) VALUES (1, 1, '" + n.chave + "', 4567, '11222333000181', 5, TRUE, FALSE, FALSE, "
+       "FALSE)");
+  Exec("INSERT INTO NFEntradasidDFe (CodEmpresa, idDFe, ultNSU) VALUES (1, 1, 5)");
+  OpcoesPasta o;
+  o.nfe = true;
+  o.conta_corrente = true;  // "Lançamento Livre"
+  o.cnpj_empresa = "11222333000181";
+  o.hoje = {2026, 3, 15};
+  const auto r = ImportarNFeBaixada(Conn(), 1, n.xml, o);
+  EXPECT_EQ(r.importados, 1);
+  EXPECT_EQ(Count("CadFornecedores"), 1);
+  EXPECT_EQ(Column("SELECT NumDocumento, NumBanco FROM ContaCorrente ORDER BY NumDocumento"),
+            (std::vector<std::string>{"4567A|121128", "4567B|121128", "4567C|121128"}));
+  EXPECT_EQ(Value("SELECT XMLImportado, MDConfirma FROM NFEntradasBaixadas"), "True|True");
+  EXPECT_EQ(Count("NFEntradasBaixadasXML", "IdDFe = 1"), 1);
+  EXPECT_EQ(Count("ManifestacaoProd", "idDFe = 1"), 2);
+  const auto de_novo = ImportarNFeBaixada(Conn(), 1, n.xml, o);
+  EXPECT_EQ(de_novo.importados, 0);
+  EXPECT_EQ(Count("NFEntradas"), 1);
+  EXPECT_EQ(Count("ContaCorrente"), 3);
+  EXPECT_EQ(Count("ManifestacaoProd"), 2);
+
+  // Deleting it: NSU 12 gives 7; a paid payable stays; the XML text stays.
+  Exec("UPDATE NFEntradasBaixadas SET NSU = 12");
+  Exec("UPDATE NFEntradasidDFe SET ultNSU = 90");
+  Exec("UPDATE ContaCorrente SET Pago = 'S' WHERE NumDocumento = '4567B'");
+  const auto pasta = Output("incoming") / "delete";
+  fs::create_directories(pasta);
+  std::ofstream(pasta / (n.chave + "-nfe.xml")) << n.xml;
+  ASSERT_TRUE(ExcluirDocumentoBaixado(Conn(), 1, n.chave, pasta.string()));
+  EXPECT_EQ(UltimoNSU(Conn(), 1), 7);
+  EXPECT_EQ(Column("SELECT NumDocumento FROM ContaCorrente"), (std::vector<std::string>{"4567B"}));
+  EXPECT_EQ(Count("NFEntradas"), 0);
+  EXPECT_EQ(Count("NFEntradasItens"), 0);
+  EXPECT_EQ(Count("ManifestacaoProd"), 0);
+  EXPECT_EQ(Count("NFEntradasBaixadas"), 0);
+  EXPECT_EQ(Count("NFEntradasBaixadasXML"), 1);
+  EXPECT_FALSE(fs::exists(pasta / (n.chave + "-nfe.xml")));
+  EXPECT_FALSE(ExcluirDocumentoBaixado(Conn(), 1, n.chave, pasta.string()));
+}
+
+TEST_F(Manifestation, UpdateNsuTakesTheSecondHighest) {
+  EXPECT_EQ(SegundoMaiorNSU(Conn(), 1), 0);
+  for (int nsu : {3, 9, 14})
+    Exec("INSERT INTO NFEntradasBaixadas (CodEmpresa, idDFe, chNFe, NSU) VALUES (1, " + std::to_string(nsu) + ", 'K" +
+         std::to_string(nsu) + "', " + std::to_string(nsu) + ")");
+  EXPECT_EQ(SegundoMaiorNSU(Conn(), 1), 9);
+  EXPECT_EQ(SegundoMaiorNSU(Conn(), 2), 0);
+}
+
+}  // namespace
+}  // namespace quinvo::purchases
