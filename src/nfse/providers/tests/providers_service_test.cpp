@@ -1,0 +1,443 @@
+// Each provider class built as data against the loopback double: a send
+// and one query with the answers a vendor gives (success, its refusals with
+// an alert, an empty body, SOAP 1.1 and 1.2 faults, an HTML error page),
+// and the quirks of each class. Leaves test-output/nfse-providers/<Class>/
+// (log.jsonl, <n>-<Service>.xml, answers.tsv, saved/).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <functional>
+
+#include "dfe/xml/fisc_xml_base.h"
+#include "nfse/component/provider_manager.h"
+#include "nfse/testing/nfse_fixture.h"
+
+namespace quinvo::nfse {
+namespace {
+
+using namespace testing;
+using nlohmann::json;
+
+fs::path SaidaProvedores() {
+  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+  return fs::path(out ? out : "/tmp/quinvo-test-output") / "nfse-providers";
+}
+
+constexpr const char* kCnpj = "11222333000181";
+constexpr const char* kWSUser = "QvUser&<\"1";
+constexpr const char* kWSSenha = "QvSenha&<\"2";
+constexpr const char* kWSFraseSecr = "QvFrase&<\"3";
+constexpr const char* kWSChaveAcesso = "QvChave&<\"4";
+constexpr const char* kWSChaveAutoriz = "QvAutoriz&<\"5";
+constexpr const char* kNsWs = "http://ws.municipio.test/nfse";
+constexpr const char* kNsXml = "http://www.abrasf.org.br/nfse.xsd";
+constexpr const char* kAcao = "http://ws.municipio.test/acao/";
+
+std::string Soap11(const std::string& corpo) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+         "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>" + corpo +
+         "</soap:Body></soap:Envelope>";
+}
+
+std::string CompNfse(const std::string& numero, const std::string& rps) {
+  return "<CompNfse><Nfse versao=\"2.01\"><InfNfse Id=\"N" + numero + "\"><Numero>" + numero +
+         "</Numero><CodigoVerificacao>CV" + numero + "</CodigoVerificacao><DataEmissao>2026-03-10T10:00:00</DataEmissao>"
+         "<ValoresNfse><BaseCalculo>100.00</BaseCalculo><Aliquota>2.00</Aliquota><ValorIss>2.00</ValorIss>"
+         "<ValorLiquidoNfse>100.00</ValorLiquidoNfse></ValoresNfse><DeclaracaoPrestacaoServico>"
+         "<InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>" + rps +
+         "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps><DataEmissao>2026-03-10</DataEmissao>"
+         "<Status>1</Status></Rps><Servico><Valores><ValorServicos>100.00</ValorServicos></Valores>"
+         "<IssRetido>2</IssRetido><ItemListaServico>01.01</ItemListaServico><Discriminacao>Teste</Discriminacao>"
+         "<CodigoMunicipio>3106200</CodigoMunicipio><ExigibilidadeISS>1</ExigibilidadeISS></Servico>"
+         "</InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>";
+}
+
+std::string Mensagens() {
+  return "<ListaMensagemRetorno><MensagemRetorno><Codigo>E160</Codigo><Mensagem>CNPJ do prestador inválido</Mensagem>"
+         "<Correcao>Informe o CNPJ</Correcao></MensagemRetorno><MensagemRetorno><Codigo>L000</Codigo>"
+         "<Mensagem>Aviso do município</Mensagem></MensagemRetorno></ListaMensagemRetorno>";
+}
+
+void PreencherRps(TNFSe& n, const std::string& numero) {
+  n.IdentificacaoRps.Numero = numero;
+  n.IdentificacaoRps.Serie = "A";
+  n.DataEmissao = dfe::EncodeDateTime(2026, 3, 10, 10, 0, 0);
+  n.Competencia = dfe::EncodeDateTime(2026, 3, 10);
+  n.Prestador.IdentificacaoPrestador.CpfCnpj = kCnpj;
+  n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "12345";
+  n.Tomador.IdentificacaoTomador.CpfCnpj = "99888777000161";
+  n.Tomador.RazaoSocial = "Cliente Teste";
+  n.Servico.ItemListaServico = "01.01";
+  n.Servico.Discriminacao = "Teste";
+  n.Servico.CodigoMunicipio = "3106200";
+  n.Servico.Valores.ValorServicos = 100;
+  n.Servico.Valores.Aliquota = 2;
+}
+
+// One provider class as the tests see it.
+struct TClasse {
+  const char* nome;      // after TFiscNFSeProvider
+  const char* provedor;  // the services table's value
+  const char* versao;
+  bool assincrono;        // its default send goes as an asynchronous batch
+  const char* resultado;  // the operation's result element around the answer
+  const char* soapAction; // the SOAPAction of the send
+  const char* elemento;   // the first element of the send's body
+  const char* assinatura; // the signed element checked by xmlsec1 ("" none)
+};
+
+const TClasse kClasses[] = {
+    {"Adm201", "Adm", "2.01", true, "RecepcionarLoteRpsResult", "", "RecepcionarLoteRpsRequest", ""},
+    {"Actcon201", "Actcon", "2.01", true, "outputXML", "http://ws.municipio.test/acao/RecepcionarLoteRps",
+     "RecepcionarLoteRpsRequest", "LoteRps"},
+    {"Actcon202", "Actcon", "2.02", true, "outputXML", "http://ws.municipio.test/acao/RecepcionarLoteRps",
+     "RecepcionarLoteRpsRequest", ""},
+    {"ADPM203", "ADPM", "2.03", false, "outputXML", "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono",
+     "RecepcionarLoteRpsSincronoRequest", ""},
+    {"Agape200", "Agape", "2.00", false, "return", "", "EnviarLoteRpsSincrono", "InfDeclaracaoPrestacaoServico"},
+};
+
+class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
+ protected:
+  void SetUp() override {
+    const TClasse& k = GetParam();
+    // The round trip leaves the class's folder; every other test a folder of its own.
+    const std::string teste = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    saida_ = teste.rfind("SendAndQueryRoundTrip", 0) == 0
+                 ? SaidaProvedores() / k.nome
+                 : SaidaProvedores() / ".cases" / (std::string(k.nome) + "-" + teste.substr(0, teste.find('/')));
+    fs::remove_all(saida_);
+    fs::create_directories(saida_);
+    mockDir_ = SaidaProvedores() / ".mock" / (std::string(k.nome) + "-" + std::to_string(::getpid()));
+    fs::remove_all(mockDir_);
+    mock_ = std::make_unique<TMockNFSe>(mockDir_);
+    const fs::path ca = SaidaProvedores() / ("ca.pem." + std::to_string(::getpid()));
+    fs::copy_file(mock_->Ca(), ca, fs::copy_options::overwrite_existing);
+    fs::rename(ca, SaidaProvedores() / "ca.pem");  // whole, though tests run side by side
+    c_ = Componente(mock_->Url("/nfse"));
+    ASSERT_NE(c_->Provider(), nullptr);
+    ASSERT_EQ(c_->Provider()->NomeClasse(), std::string("TFiscNFSeProvider") + k.nome);
+  }
+  void TearDown() override {
+    if (mock_ && fs::exists(mock_->Log()))
+      fs::copy_file(mock_->Log(), saida_ / "log.jsonl", fs::copy_options::overwrite_existing);
+    std::ofstream f(saida_ / "answers.tsv", std::ios::binary | std::ios::trunc);
+    f << "scenario\tservice\tSucesso\tcodes\ttext\n";
+    for (const auto& l : answers_) f << l << "\n";
+  }
+
+  std::unique_ptr<TFiscNFSeX> Componente(const std::string& url, const std::string& extra = {}) {
+    const TClasse& k = GetParam();
+    const std::string servicos = std::string("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=") + k.provedor +
+                                 "\nVersao=" + k.versao + "\n" + (url.empty() ? "" : "HomRecepcionar=" + url + "\n") +
+                                 "HomNameSpace=" + kNsWs + "\nHomXMLNameSpace=" + kNsXml + "\nHomSoapAction=" + kAcao +
+                                 "\n" + extra + "[" + k.provedor + "]\nVersao=" + k.versao + "\n";
+    auto c = NovoComponente(servicos, saida_ / "docs", mock_->Ca());
+    c->Configuracoes().Arquivos().SetPathSalvar((saida_ / "saved").string());
+    auto& e = c->Configuracoes().Geral().Emitente;
+    e.CNPJ = kCnpj;
+    e.InscMun = "12345";
+    e.WSUser = kWSUser;
+    e.WSSenha = kWSSenha;
+    e.WSFraseSecr = kWSFraseSecr;
+    e.WSChaveAcesso = kWSChaveAcesso;
+    e.WSChaveAutoriz = kWSChaveAutoriz;
+    c->Configuracoes().Geral().SetCodigoMunicipio(3106200);
+    // The vendors' schemas are not among the published sets here.
+    if (c->Provider()) c->Provider()->ConfigSchemas().Validar = false;
+    return c;
+  }
+
+  // The answer of the send (or, with `consulta`, of the query) wrapped as
+  // the class's service returns it.
+  std::string Answer(const std::string& inner, bool consulta) const {
+    const TClasse& k = GetParam();
+    std::string el;
+    if (consulta) el = k.assincrono ? "ConsultarLoteRpsResposta" : "ConsultarNfseRpsResposta";
+    else el = k.assincrono ? "EnviarLoteRpsResposta" : "EnviarLoteRpsSincronoResposta";
+    std::string res = k.resultado;
+    if (std::string(k.nome) == "Adm201" && consulta) res = "ConsultarLoteRpsResult";
+    // Agape's result element is the answer itself.
+    if (res == "return") return Soap11("<r:Resp xmlns:r=\"urn:r\"><return>" + inner + "</return></r:Resp>");
+    return Soap11("<r:Resp xmlns:r=\"urn:r\"><" + res + "><" + el + " xmlns=\"" + kNsXml + "\">" + inner + "</" + el +
+                  "></" + res + "></r:Resp>");
+  }
+
+  const TNFSeWebserviceResponse& Enviar(int n) {
+    c_->NotasFiscais().Clear();
+    PreencherRps(c_->NotasFiscais().New().NFSe(), std::to_string(n));
+    c_->Emitir(std::to_string(n), meAutomatico, false);
+    return c_->WebService().Emite;
+  }
+  const TNFSeWebserviceResponse& Consultar() {
+    if (GetParam().assincrono) {
+      c_->ConsultarLoteRps("P77", "7");
+      return c_->WebService().ConsultaLoteRps;
+    }
+    c_->ConsultarNFSePorRps("15", "A", "1");
+    return c_->WebService().ConsultaNFSeporRps;
+  }
+  void Registrar(const std::string& cenario, const std::string& servico, const TNFSeWebserviceResponse& r) {
+    std::string codigos, textos;
+    for (int i = 0; i < r.Erros().Count(); ++i) {
+      codigos += (codigos.empty() ? "" : ",") + r.Erros()[i].Codigo;
+      textos += (textos.empty() ? "" : " | ") + r.Erros()[i].Descricao;
+    }
+    std::string alertas;
+    for (int i = 0; i < r.Alertas().Count(); ++i) alertas += (alertas.empty() ? "" : ",") + r.Alertas()[i].Codigo;
+    std::string linha = cenario + "\t" + servico + "\t" + (r.Sucesso ? "true" : "false") + "\t" + codigos;
+    if (!alertas.empty()) linha += (codigos.empty() ? "" : ",") + alertas;
+    for (char& ch : textos)
+      if (ch == '\t' || ch == '\n' || ch == '\r') ch = ' ';
+    answers_.push_back(linha + "\t" + textos);
+    Gravar(saida_ / (std::to_string(++pedido_) + "-" + servico + ".xml"), r.ArquivoEnvio);
+  }
+
+  fs::path saida_, mockDir_;
+  std::unique_ptr<TMockNFSe> mock_;
+  std::unique_ptr<TFiscNFSeX> c_;
+  std::vector<std::string> answers_;
+  int pedido_ = 0;
+};
+
+TEST_P(NFSeProvedores, SendAndQueryRoundTripWithTheVendorsAnswers) {
+  const TClasse& k = GetParam();
+  const std::string rota = "POST /nfse";
+  const std::string okEnvio = k.assincrono ? "<NumeroLote>1</NumeroLote><Protocolo>P77</Protocolo>"
+                                           : "<NumeroLote>1</NumeroLote><Protocolo>P77</Protocolo><ListaNfse>" +
+                                                 CompNfse("900", "1") + "</ListaNfse>";
+  const std::string okConsulta = k.assincrono ? "<Situacao>4</Situacao><ListaNfse>" + CompNfse("901", "1") + "</ListaNfse>"
+                                              : CompNfse("902", "15");
+  // Routed by the first element of the body: a send answered as a send.
+  const std::string consultaEl = k.assincrono ? (std::string(k.nome) == "Adm201" ? "ConsultarLoteRpsRequest"
+                                                 : std::string(k.nome) == "Agape200" ? "ConsultarLoteRps"
+                                                                                     : "ConsultarLoteRpsRequest")
+                                              : (std::string(k.nome) == "Agape200" ? "ConsultarNfsePorRps"
+                                                                                   : "ConsultarNfsePorRpsRequest");
+  mock_->Cenario({{rota + "@" + k.elemento, Resposta(Answer(okEnvio, false), 200, "text/xml")},
+                  {rota + "@" + consultaEl, Resposta(Answer(okConsulta, true), 200, "text/xml")}});
+  const auto& e = Enviar(1);
+  Registrar("ok", "Emitir", e);
+  EXPECT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
+  EXPECT_EQ(e.Protocolo, "P77");
+  if (!k.assincrono) EXPECT_EQ(e.NumeroNota, "900");
+  const auto& q = Consultar();
+  Registrar("ok", k.assincrono ? "ConsultarLoteRps" : "ConsultarNFSePorRps", q);
+  EXPECT_TRUE(q.Sucesso) << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
+  // The asynchronous batch's NFS-e comes with the query; a synchronous
+  // send keeps its own note and the query by RPS another.
+  EXPECT_EQ(c_->NotasFiscais().Count(), k.assincrono ? 1 : 2);
+
+  const auto pedidos = mock_->Pedidos();
+  ASSERT_GE(pedidos.size(), 2u);
+  const json& envio = pedidos[0];
+  EXPECT_EQ(envio["element"], k.elemento);
+  EXPECT_EQ(envio["route"], rota + "@" + k.elemento);
+  // SOAP 1.1 carries the header even when the action is empty.
+  ASSERT_TRUE(envio["headers"].contains("SOAPAction")) << envio["headers"].dump();
+  std::string acao = envio["headers"]["SOAPAction"];
+  if (acao.size() >= 2 && acao.front() == '"') acao = acao.substr(1, acao.size() - 2);
+  EXPECT_EQ(acao, k.soapAction);
+  EXPECT_NE(envio["content_type"].get<std::string>().find("text/xml"), std::string::npos);
+  EXPECT_EQ(envio["client_cn"].get<std::string>().empty(), false);
+
+  if (*k.assinatura) {
+    const std::string nomeId = std::string(kNsXml) + ":" + k.assinatura;
+    // A message sent escaped is checked as sent; one sent raw in place.
+    const std::string doc = std::string(k.nome) == "Agape200" ? envio["body"].get<std::string>() : e.ArquivoEnvio;
+    EXPECT_EQ(VerificarAssinatura(doc, nomeId, mock_->Ca()), "") << k.nome;
+  }
+
+  // The vendor's refusals and the transport's failures.
+  struct TCenario {
+    const char* nome;
+    int status;
+    const char* ctype;
+    std::string corpo;
+    const char* codigo;
+    const char* texto;
+  } cenarios[] = {
+      {"vendor-error", 200, "text/xml", Answer(Mensagens(), false), "E160", "CNPJ do prestador inválido"},
+      {"empty", 200, "text/xml", "", "X999", "WebService retornou um XML vazio."},
+      {"soap11-fault", 500, "text/xml; charset=utf-8",
+       Soap11("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Servico indisponivel</faultstring></soap:Fault>"),
+       "X999", "Erro de Conexão: soap:Server - Servico indisponivel"},
+      {"soap12-fault", 500, "application/soap+xml; charset=utf-8",
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?><env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\">"
+       "<env:Body><env:Fault><env:Code><env:Value>env:Receiver</env:Value></env:Code><env:Reason><env:Text>Fora do ar"
+       "</env:Text></env:Reason></env:Fault></env:Body></env:Envelope>",
+       "X999", "Fora do ar"},
+      {"html500", 500, "text/html", "<html><head><title>500</title></head><body>Internal Server Error</body></html>",
+       "X999", "página HTML (HTTP 500)"},
+  };
+  for (const auto& c : cenarios) {
+    mock_->Cenario({{rota, Resposta(c.corpo, c.status, c.ctype)}});
+    const auto& r = Enviar(2);
+    Registrar(c.nome, "Emitir", r);
+    EXPECT_FALSE(r.Sucesso) << c.nome;
+    ASSERT_GE(r.Erros().Count(), 1) << c.nome;
+    EXPECT_EQ(r.Erros()[0].Codigo, c.codigo) << c.nome;
+    EXPECT_NE(r.Erros()[0].Descricao.find(c.texto), std::string::npos) << c.nome << ": " << r.Erros()[0].Descricao;
+    if (std::string(c.nome) == "vendor-error") {
+      ASSERT_EQ(r.Alertas().Count(), 1);
+      EXPECT_EQ(r.Alertas()[0].Codigo, "L000");
+    }
+  }
+
+  // No copy on disk holds a credential.
+  for (auto& f : fs::recursive_directory_iterator(saida_ / "saved")) {
+    if (!f.is_regular_file()) continue;
+    const std::string t = Ler(f.path());
+    for (const char* s : {kWSSenha, kWSChaveAcesso, kWSChaveAutoriz, kWSFraseSecr})
+      EXPECT_EQ(t.find(s), std::string::npos) << f.path();
+    EXPECT_EQ(t.find(dfe::EscaparTagsXml(kWSChaveAutoriz)), std::string::npos) << f.path();
+  }
+}
+
+TEST_P(NFSeProvedores, WithoutAUrlNothingIsSentAndTheErrorSaysSo) {
+  c_ = Componente("");
+  ASSERT_NE(c_->Provider(), nullptr);
+  const auto& e = Enviar(3);
+  ASSERT_EQ(e.Erros().Count(), 1);
+  EXPECT_EQ(e.Erros()[0].Codigo, "X999");
+  EXPECT_EQ(e.Erros()[0].Descricao, "Erro de Conexão: Não informado a URL de Homologação, favor entrar em contato com "
+                                    "a Prefeitura ou Provedor.");
+  EXPECT_TRUE(mock_->Pedidos().empty());
+}
+
+// The body as the double received it, unescaped.
+std::string Corpo(const json& pedido) {
+  std::string b = pedido["body"];
+  for (auto [de, para] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}}) {
+    for (size_t p = 0; (p = b.find(de, p)) != std::string::npos;) b.replace(p, std::string(de).size(), para);
+  }
+  return b;
+}
+
+class NFSeProvedorAdm : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorAdm, TheIssuersKeysAreSplicedEscapedWhereTheVendorReadsThem) {
+  mock_->Cenario({{"POST /nfse", Resposta(Answer("<Protocolo>P1</Protocolo>", false), 200, "text/xml")}});
+  const auto& e = Enviar(1);
+  EXPECT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
+  const std::string bloco = "<Key>QvChave&amp;&lt;&quot;4</Key><Auth>QvAutoriz&amp;&lt;&quot;5</Auth>"
+                            "<RequestId>QvUser&amp;&lt;&quot;1</RequestId>";
+  const std::string& m = e.ArquivoEnvio;
+  const size_t im = m.find("</InscricaoMunicipal>"), key = m.find(bloco), qtd = m.find("<QuantidadeRps>"),
+               resp = m.find("<Resposta>1</Resposta><ListaRps>");
+  ASSERT_NE(key, std::string::npos) << m;
+  EXPECT_LT(im, key);
+  EXPECT_EQ(key + bloco.size(), qtd);
+  EXPECT_NE(resp, std::string::npos);
+  EXPECT_NE(m.find("<TomadorServico>"), std::string::npos);
+  const json envio = mock_->Pedidos().front();
+  EXPECT_NE(envio["body"].get<std::string>().find("<nfse:RecepcionarLoteRpsRequest xmlns:nfse=\"" + std::string(kNsWs) +
+                                                  "\"><nfseCabecMsg>&lt;cabecalho versao=\"1.00\""),
+            std::string::npos);
+  EXPECT_NE(Corpo(envio).find("<versaoDados>2.01</versaoDados>"), std::string::npos);
+
+  // The query by RPS gains the block before the end of Prestador, the
+  // cancellation before CodigoMunicipio; GerarNfse goes without it.
+  mock_->Cenario({{"POST /nfse", Resposta(Soap11("<x/>"), 200, "text/xml")}});
+  c_->ConsultarNFSePorRps("15", "A", "1");
+  EXPECT_NE(c_->WebService().ConsultaNFSeporRps.ArquivoEnvio.find(bloco + "</Prestador>"), std::string::npos);
+  TInfCancelamento canc;
+  canc.NumeroNFSe = "900";
+  canc.CodCancelamento = "1";
+  canc.CodMunicipio = 3106200;
+  c_->CancelarNFSe(canc);
+  EXPECT_NE(c_->WebService().CancelaNFSe.ArquivoEnvio.find(bloco + "<CodigoMunicipio>"), std::string::npos)
+      << c_->WebService().CancelaNFSe.ArquivoEnvio;
+  c_->NotasFiscais().Clear();
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "5");
+  c_->Emitir("5", meUnitario, false);
+  EXPECT_EQ(c_->WebService().Emite.ArquivoEnvio.find("<Key>"), std::string::npos);
+
+  // Without WSUser and WSChaveAcesso only the first is named and nothing goes out.
+  const size_t antes = mock_->Pedidos().size();
+  c_->Configuracoes().Geral().Emitente.WSUser.clear();
+  c_->Configuracoes().Geral().Emitente.WSChaveAcesso.clear();
+  const auto& r = Enviar(2);
+  ASSERT_EQ(r.Erros().Count(), 1);
+  EXPECT_EQ(r.Erros()[0].Codigo, "X119");
+  EXPECT_EQ(r.Erros()[0].Descricao, "Emitente.WSUser não informado.");
+  EXPECT_EQ(mock_->Pedidos().size(), antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Adm, NFSeProvedorAdm, ::testing::Values(kClasses[0]),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorActcon : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorActcon, VersionTwoTwoKeepsTheServiceOfTwoOneAndItsOwnFormats) {
+  const TClasse& k = GetParam();
+  const bool v202 = std::string(k.nome) == "Actcon202";
+  auto* p = c_->Provider();
+  EXPECT_EQ(p->ConfigMsgDados().DadosCabecalho, std::string("<cabecalho versao=\"1.00\" xmlns=\"") + kNsXml +
+                                                   "\"><versaoDados>" + k.versao + "</versaoDados></cabecalho>");
+  EXPECT_EQ(p->ConfigSchemas().Recepcionar, v202 ? "nfse_v202.xsd" : "nfse_v201.xsd");
+  const std::string pasta = p->GetSchemaPath();
+  EXPECT_NE(pasta.find("3106200/Homologacao/"), std::string::npos) << pasta;
+  EXPECT_EQ(p->ConfigGeral().ModoEnvio, meLoteAssincrono);
+
+  // DataEmissao a date and time in 2.02, a date in 2.01 or with Params DataEmissao:Date.
+  for (bool comParam : {false, true}) {
+    auto c = Componente(mock_->Url("/nfse"), comParam ? "Params=DataEmissao:Date\n" : "");
+    TNFSe n;
+    PreencherRps(n, "8");
+    std::string xml, alertas;
+    ASSERT_TRUE(c->Provider()->GerarXml(n, xml, alertas));
+    const bool hora = v202 && !comParam;
+    EXPECT_NE(xml.find(hora ? "<DataEmissao>2026-03-10T10:00:00" : "<DataEmissao>2026-03-10</DataEmissao>"),
+              std::string::npos)
+        << xml;
+    EXPECT_NE(xml.find(v202 ? "<Tomador>" : "<TomadorServico>"), std::string::npos);
+    if (v202) EXPECT_NE(xml.find("<Aliquota>0.0200</Aliquota>"), std::string::npos) << xml;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Actcon, NFSeProvedorActcon, ::testing::Values(kClasses[1], kClasses[2]),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorADPMAgape : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorADPMAgape, BodiesHeadersAndWriterPositions) {
+  const bool adpm = std::string(GetParam().nome) == "ADPM203";
+  mock_->Cenario({{"POST /nfse", Resposta(Soap11("<x/>"), 200, "text/xml")}});
+  Enviar(1);
+  const json envio = mock_->Pedidos().front();
+  const std::string corpo = envio["body"];
+  const std::string m = c_->WebService().Emite.ArquivoEnvio;
+  if (adpm) {
+    ASSERT_TRUE(envio["headers"].contains("Authorization"));
+    EXPECT_EQ(envio["headers"]["Authorization"], kWSChaveAutoriz);
+    EXPECT_NE(corpo.find("xmlns:nfse=\"http://nfse.abrasf.org.br\""), std::string::npos);
+    EXPECT_NE(corpo.find("<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>"), std::string::npos);
+    EXPECT_NE(m.find("<Aliquota>2.00</Aliquota>"), std::string::npos) << m;
+  } else {
+    EXPECT_FALSE(envio["headers"].contains("Authorization"));
+    // The signed message raw inside the operation element, no header.
+    EXPECT_NE(corpo.find("<web:EnviarLoteRpsSincrono><EnviarLoteRpsSincronoEnvio"), std::string::npos) << corpo;
+    EXPECT_EQ(corpo.find("cabecalho"), std::string::npos);
+    EXPECT_LT(m.find("<ItemListaServico>"), m.find("<Discriminacao>"));
+    EXPECT_EQ(m.find("<Discriminacao>", m.find("<Discriminacao>") + 1), std::string::npos) << m;
+    // No asynchronous batch.
+    c_->NotasFiscais().Clear();
+    PreencherRps(c_->NotasFiscais().New().NFSe(), "2");
+    c_->Emitir("2", meLoteAssincrono, false);
+    const auto& e = c_->WebService().Emite;
+    ASSERT_GE(e.Erros().Count(), 1);
+    EXPECT_NE(e.Erros()[0].Descricao.find("não implementado para este provedor"), std::string::npos)
+        << e.Erros()[0].Descricao;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ADPMAgape, NFSeProvedorADPMAgape, ::testing::Values(kClasses[3], kClasses[4]),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+}  // namespace
+}  // namespace quinvo::nfse
