@@ -60,7 +60,8 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
                                    {"NrOcorrDiscriminacao_2", &TNFSeW_ABRASFv2::NrOcorrDiscriminacao_2},
                                    {"NrOcorrCodigoMunic_1", &TNFSeW_ABRASFv2::NrOcorrCodigoMunic_1},
                                    {"NrOcorrCodigoMunic_2", &TNFSeW_ABRASFv2::NrOcorrCodigoMunic_2},
-                                   {"NrOcorrToken", &TNFSeW_ABRASFv2::NrOcorrToken}};
+                                   {"NrOcorrToken", &TNFSeW_ABRASFv2::NrOcorrToken},
+                                   {"NrOcorrOutrasInformacoes", &TNFSeW_ABRASFv2::NrOcorrOutrasInformacoes}};
   for (const auto& i : kInts)
     if (i.nome == nome) return LerInt(valor, this->*i.campo);
   struct TTipo {
@@ -165,6 +166,9 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
         "Indicador do Optante pelo Simples Nacional");
   Campo(n, tcStr, "#8", "IncentivoFiscal", 1, 1, 1, SimNaoToStr(NFSe.IncentivadorCultural),
         "Indicador de Incentivador Cultural");
+  if (NrOcorrOutrasInformacoes >= 0)
+    Campo(n, tcStr, "#9", "OutrasInformacoes", 1, 255, NrOcorrOutrasInformacoes, NFSe.OutrasInformacoes,
+          "Outras Informações");
   return inf;
 }
 

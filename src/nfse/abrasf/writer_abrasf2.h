@@ -28,7 +28,7 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   dfe::TFiscTipoCampo FormatoEmissao = dfe::tcDat, FormatoCompetencia = dfe::tcDat, FormatoAliq = dfe::tcDe4;
   bool DivAliq100 = false;
   int NrOcorrDiscriminacao_1 = 1, NrOcorrDiscriminacao_2 = -1, NrOcorrCodigoMunic_1 = 1, NrOcorrCodigoMunic_2 = -1,
-      NrOcorrToken = -1;
+      NrOcorrToken = -1, NrOcorrOutrasInformacoes = -1;
   // Sets a switch by its name from text ("tcDatHor", "1", "TomadorServico");
   // false for an unknown name or value.
   bool DefinirOpcao(std::string_view nome, std::string_view valor);

@@ -15,7 +15,8 @@ std::string InserirAntes(const std::string& s, const std::string& ancora, const 
 
 }  // namespace
 
-void GanchoAdm201(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo m) {
+namespace {
+void EnvioAdm201(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo m) {
   const auto& e = p.Owner().ConfiguracoesNFSe().Geral().Emitente;
   if (e.WSUser.empty()) return (void)r.AdicionarErro("X119", "Emitente.WSUser não informado.");
   if (e.WSChaveAcesso.empty()) return (void)r.AdicionarErro("X124", "Emitente.WSChaveAcesso não informada.");
@@ -41,5 +42,8 @@ void GanchoAdm201(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo
     default: break;
   }
 }
+}  // namespace
+
+const TGanchos kGanchosAdm201{.envio = &EnvioAdm201};
 
 }  // namespace quinvo::nfse::provedores

@@ -5,6 +5,12 @@
 namespace quinvo::nfse::provedores {
 
 // Adm: the issuer's keys spliced into the signed, validated message.
-void GanchoAdm201(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo m);
+extern const TGanchos kGanchosAdm201;
+// Asten: the authorization key as Token in every message, before signing.
+extern const TGanchos kGanchosAsten202;
+// AEG: the message's root rewritten with MetodoInfo; Resultado entries as errors.
+extern const TGanchos kGanchosAEG202;
+// ABase: its own reader of the query-by-RPS answer.
+extern const TGanchos kGanchosABase201;
 
 }  // namespace quinvo::nfse::provedores

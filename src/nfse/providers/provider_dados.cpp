@@ -328,6 +328,12 @@ void TFiscNFSeProviderDados::Aplicar(std::string_view deltas) {
       {"GerarPrestadorLoteRps", &FConfigMsgDados.GerarPrestadorLoteRps},
       {"UsarNumLoteConsLote", &FConfigMsgDados.UsarNumLoteConsLote},
       {"PastaSchemaMunicipio", &FPastaSchemaMunicipio},
+      {"ConsultaNFSe", &g.ConsultaNFSe},
+      {"ConsultarFaixaNfse", &sd.ConsultarFaixaNfse},
+      {"ConsultarServicoPrestado", &sd.ConsultarServicoPrestado},
+      {"ConsultarServicoTomado", &sd.ConsultarServicoTomado},
+      {"SubstituirNfse", &sd.SubstituirNfse},
+      {"PermiteTagOutrasInformacoes", &g.Particularidades.PermiteTagOutrasInformacoes},
   };
   struct TAssinar {
     std::string_view nome;
@@ -447,7 +453,29 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderDados::CriarWebservice(TM
 void TFiscNFSeProviderDados::ValidarSchema(TNFSeWebserviceResponse& r, TMetodo m) {
   TFiscNFSeProviderABRASFv2::ValidarSchema(r, m);
   for (const TProvedorDados* p : Cadeia())
-    if (p->gancho) p->gancho(*this, r, m);
+    if (p->ganchos && p->ganchos->envio) p->ganchos->envio(*this, r, m);
+}
+
+void TFiscNFSeProviderDados::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  TFiscNFSeProviderABRASFv2::Preparar(s, r);
+  if (r.Erros().Count() > 0) return;
+  for (const TProvedorDados* p : Cadeia())
+    if (p->ganchos && p->ganchos->preparo) p->ganchos->preparo(*this, s, r);
+}
+
+void TFiscNFSeProviderDados::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  const auto cadeia = Cadeia();
+  for (auto it = cadeia.rbegin(); it != cadeia.rend(); ++it)
+    if ((*it)->ganchos && (*it)->ganchos->retorno && (*it)->ganchos->retorno(*this, s, r)) return;
+  TFiscNFSeProviderABRASFv2::TratarRetorno(s, r);
+}
+
+void TFiscNFSeProviderDados::LerMensagensRetorno(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r,
+                                                 const std::string& lista, const std::string& mensagem) {
+  const auto cadeia = Cadeia();
+  for (auto it = cadeia.rbegin(); it != cadeia.rend(); ++it)
+    if ((*it)->ganchos && (*it)->ganchos->mensagens) return (*it)->ganchos->mensagens(*this, n, r);
+  TFiscNFSeProviderABRASFv2::LerMensagensRetorno(n, r, lista, mensagem);
 }
 
 IFiscNFSeXProviderPtr CriarProvedor(std::string_view classe, IFiscNFSeX& owner) {

@@ -53,11 +53,23 @@ class TFiscNFSeProviderDados : public TFiscNFSeProviderABRASFv2 {
   TContextoRow Contexto() const;
   IFiscNFSeX& Owner() { return FAOwner; }
   TNFSeWebserviceResponse& RespostaDe(TServicoNFSe s) { return Resposta(s); }
+  TMetodo Metodo(TServicoNFSe s) { return MetodoDe(s); }
+  // The ABRASF 2 steps the hooks build on.
+  void LerMensagensRetornoABRASF(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r) {
+    TFiscNFSeProviderABRASFv2::LerMensagensRetorno(n, r);
+  }
+  TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) { return CarregarXmlNfse(nota, xml); }
+  void SalvarNfse(TNotaFiscal& nota) { SalvarXmlNfse(nota); }
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r,
+                           const std::string& lista = "ListaMensagemRetorno",
+                           const std::string& mensagem = "MensagemRetorno") override;
 
  protected:
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void ValidarSchema(TNFSeWebserviceResponse& r, TMetodo m) override;
+  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
 
  private:
   void Aplicar(std::string_view deltas);

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "nfse/core/interfaces.h"
+#include "nfse/provider/provider_base.h"
 
 namespace quinvo::nfse {
 
@@ -34,9 +35,17 @@ enum class TTransporte : uint8_t { Soap11, Soap12, Misto1, Rest };
 enum class TForma : uint8_t { CD, EXEC, ARG, X1, WRAP, DOC };
 enum class TEmbutir : uint8_t { Escapado, CDATA, Cru };
 
-// A step of the provider's own work that a row cannot say, run after the
-// schema check (credential splices, rewritten roots).
-using TGanchoEnvio = void (*)(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo m);
+// What a provider row cannot say, as hooks named after the provider:
+//   preparo    after the message is built, before it is signed (tokens);
+//   envio      after the schema check (credential splices, rewritten roots);
+//   retorno    in place of the answer reader of a service (true: handled);
+//   mensagens  in place of the reader of the answer's message list.
+struct TGanchos {
+  void (*preparo)(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) = nullptr;
+  void (*envio)(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo m) = nullptr;
+  bool (*retorno)(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) = nullptr;
+  void (*mensagens)(TFiscNFSeProviderDados& p, const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r) = nullptr;
+};
 
 struct TWebserviceDados {
   std::string_view classe;
@@ -77,7 +86,7 @@ struct TProvedorDados {
   // Writer switches "Name=value;..."; "Name?Param=value" only when the
   // municipality's Params have Param ("Name?Param:Value=v" with that value).
   std::string_view gerador;
-  TGanchoEnvio gancho = nullptr;
+  const TGanchos* ganchos = nullptr;
 };
 
 // The rows of every provider built as data, and their lookups.

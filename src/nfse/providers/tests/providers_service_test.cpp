@@ -80,22 +80,40 @@ struct TClasse {
   const char* nome;      // after TFiscNFSeProvider
   const char* provedor;  // the services table's value
   const char* versao;
-  bool assincrono;        // its default send goes as an asynchronous batch
-  const char* resultado;  // the operation's result element around the answer
-  const char* soapAction; // the SOAPAction of the send
-  const char* elemento;   // the first element of the send's body
-  const char* assinatura; // the signed element checked by xmlsec1 ("" none)
+  bool assincrono;         // its default send goes as an asynchronous batch
+  const char* resultado;   // the result elements around the send's answer ("a/b")
+  const char* resultadoConsulta;
+  bool raizPropria;        // the last result element is the answer itself
+  const char* soapAction;  // the SOAPAction of the send
+  const char* elemento;    // the first element of the send's body
+  const char* elementoConsulta;
+  const char* assinatura;  // the signed element checked by xmlsec1 ("" none)
+  bool certificado;        // the connection carries the client certificate
+  bool resultados;         // refusals come as Resultado entries, without alerts
 };
 
 const TClasse kClasses[] = {
-    {"Adm201", "Adm", "2.01", true, "RecepcionarLoteRpsResult", "", "RecepcionarLoteRpsRequest", ""},
-    {"Actcon201", "Actcon", "2.01", true, "outputXML", "http://ws.municipio.test/acao/RecepcionarLoteRps",
-     "RecepcionarLoteRpsRequest", "LoteRps"},
-    {"Actcon202", "Actcon", "2.02", true, "outputXML", "http://ws.municipio.test/acao/RecepcionarLoteRps",
-     "RecepcionarLoteRpsRequest", ""},
-    {"ADPM203", "ADPM", "2.03", false, "outputXML", "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono",
-     "RecepcionarLoteRpsSincronoRequest", ""},
-    {"Agape200", "Agape", "2.00", false, "return", "", "EnviarLoteRpsSincrono", "InfDeclaracaoPrestacaoServico"},
+    {"Adm201", "Adm", "2.01", true, "RecepcionarLoteRpsResult", "ConsultarLoteRpsResult", false, "",
+     "RecepcionarLoteRpsRequest", "ConsultarLoteRpsRequest", "", true, false},
+    {"Actcon201", "Actcon", "2.01", true, "outputXML", "outputXML", false,
+     "http://ws.municipio.test/acao/RecepcionarLoteRps", "RecepcionarLoteRpsRequest", "ConsultarLoteRpsRequest",
+     "LoteRps", true, false},
+    {"Actcon202", "Actcon", "2.02", true, "outputXML", "outputXML", false,
+     "http://ws.municipio.test/acao/RecepcionarLoteRps", "RecepcionarLoteRpsRequest", "ConsultarLoteRpsRequest", "",
+     true, false},
+    {"ADPM203", "ADPM", "2.03", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "", true, false},
+    {"Agape200", "Agape", "2.00", false, "return", "return", true, "", "EnviarLoteRpsSincrono", "ConsultarNfsePorRps",
+     "InfDeclaracaoPrestacaoServico", true, false},
+    {"Asten202", "Asten", "2.02", false, "return/outputXML", "return/outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "",
+     false, false},
+    {"AEG202", "AEG", "2.02", false, "return/DocumentElement", "return/DocumentElement", true,
+     "urn:uWSPortalInteg-IWSPortalInteg#RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincrono",
+     "ConsultarNfsePorRps", "", false, true},
+    {"ABase201", "ABase", "2.01", true, "RecepcionarLoteRpsResult", "ConsultaLoteRpsResult", false,
+     "http://nfse.abase.com.br/ws/RecepcionarLoteRps", "RecepcionarLoteRps", "ConsultaLoteRps", "", false, false},
 };
 
 class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
@@ -156,12 +174,21 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
     std::string el;
     if (consulta) el = k.assincrono ? "ConsultarLoteRpsResposta" : "ConsultarNfseRpsResposta";
     else el = k.assincrono ? "EnviarLoteRpsResposta" : "EnviarLoteRpsSincronoResposta";
-    std::string res = k.resultado;
-    if (std::string(k.nome) == "Adm201" && consulta) res = "ConsultarLoteRpsResult";
-    // Agape's result element is the answer itself.
-    if (res == "return") return Soap11("<r:Resp xmlns:r=\"urn:r\"><return>" + inner + "</return></r:Resp>");
-    return Soap11("<r:Resp xmlns:r=\"urn:r\"><" + res + "><" + el + " xmlns=\"" + kNsXml + "\">" + inner + "</" + el +
-                  "></" + res + "></r:Resp>");
+    std::vector<std::string> res;
+    const std::string caminho = consulta ? k.resultadoConsulta : k.resultado;
+    for (size_t a = 0, b; a <= caminho.size(); a = b + 1) {
+      b = caminho.find('/', a);
+      if (b == std::string::npos) b = caminho.size();
+      res.push_back(caminho.substr(a, b - a));
+    }
+    std::string x = k.raizPropria ? inner : "<" + el + " xmlns=\"" + kNsXml + "\">" + inner + "</" + el + ">";
+    for (auto it = res.rbegin(); it != res.rend(); ++it) x = "<" + *it + ">" + x + "</" + *it + ">";
+    return Soap11("<r:Resp xmlns:r=\"urn:r\">" + x + "</r:Resp>");
+  }
+  json Rota(const std::string& corpo, int status = 200, const std::string& ctype = "text/xml") const {
+    json j = Resposta(corpo, status, ctype);
+    j["client_cert"] = GetParam().certificado;
+    return j;
   }
 
   const TNFSeWebserviceResponse& Enviar(int n) {
@@ -210,13 +237,8 @@ TEST_P(NFSeProvedores, SendAndQueryRoundTripWithTheVendorsAnswers) {
   const std::string okConsulta = k.assincrono ? "<Situacao>4</Situacao><ListaNfse>" + CompNfse("901", "1") + "</ListaNfse>"
                                               : CompNfse("902", "15");
   // Routed by the first element of the body: a send answered as a send.
-  const std::string consultaEl = k.assincrono ? (std::string(k.nome) == "Adm201" ? "ConsultarLoteRpsRequest"
-                                                 : std::string(k.nome) == "Agape200" ? "ConsultarLoteRps"
-                                                                                     : "ConsultarLoteRpsRequest")
-                                              : (std::string(k.nome) == "Agape200" ? "ConsultarNfsePorRps"
-                                                                                   : "ConsultarNfsePorRpsRequest");
-  mock_->Cenario({{rota + "@" + k.elemento, Resposta(Answer(okEnvio, false), 200, "text/xml")},
-                  {rota + "@" + consultaEl, Resposta(Answer(okConsulta, true), 200, "text/xml")}});
+  mock_->Cenario({{rota + "@" + k.elemento, Rota(Answer(okEnvio, false))},
+                  {rota + "@" + k.elementoConsulta, Rota(Answer(okConsulta, true))}});
   const auto& e = Enviar(1);
   Registrar("ok", "Emitir", e);
   EXPECT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
@@ -240,7 +262,8 @@ TEST_P(NFSeProvedores, SendAndQueryRoundTripWithTheVendorsAnswers) {
   if (acao.size() >= 2 && acao.front() == '"') acao = acao.substr(1, acao.size() - 2);
   EXPECT_EQ(acao, k.soapAction);
   EXPECT_NE(envio["content_type"].get<std::string>().find("text/xml"), std::string::npos);
-  EXPECT_EQ(envio["client_cn"].get<std::string>().empty(), false);
+  // The client certificate goes only where the vendor asks for it.
+  EXPECT_EQ(envio["client_cn"].get<std::string>().empty(), !k.certificado);
 
   if (*k.assinatura) {
     const std::string nomeId = std::string(kNsXml) + ":" + k.assinatura;
@@ -258,7 +281,12 @@ TEST_P(NFSeProvedores, SendAndQueryRoundTripWithTheVendorsAnswers) {
     const char* codigo;
     const char* texto;
   } cenarios[] = {
-      {"vendor-error", 200, "text/xml", Answer(Mensagens(), false), "E160", "CNPJ do prestador inválido"},
+      {"vendor-error", 200, "text/xml",
+       Answer(k.resultados ? "<Resultado><ResultadoCodigo>E160</ResultadoCodigo><ResultadoErro>CNPJ do prestador "
+                             "inválido</ResultadoErro></Resultado>"
+                           : Mensagens(),
+              false),
+       "E160", "CNPJ do prestador inválido"},
       {"empty", 200, "text/xml", "", "X999", "WebService retornou um XML vazio."},
       {"soap11-fault", 500, "text/xml; charset=utf-8",
        Soap11("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Servico indisponivel</faultstring></soap:Fault>"),
@@ -272,14 +300,14 @@ TEST_P(NFSeProvedores, SendAndQueryRoundTripWithTheVendorsAnswers) {
        "X999", "página HTML (HTTP 500)"},
   };
   for (const auto& c : cenarios) {
-    mock_->Cenario({{rota, Resposta(c.corpo, c.status, c.ctype)}});
+    mock_->Cenario({{rota, Rota(c.corpo, c.status, c.ctype)}});
     const auto& r = Enviar(2);
     Registrar(c.nome, "Emitir", r);
     EXPECT_FALSE(r.Sucesso) << c.nome;
     ASSERT_GE(r.Erros().Count(), 1) << c.nome;
     EXPECT_EQ(r.Erros()[0].Codigo, c.codigo) << c.nome;
     EXPECT_NE(r.Erros()[0].Descricao.find(c.texto), std::string::npos) << c.nome << ": " << r.Erros()[0].Descricao;
-    if (std::string(c.nome) == "vendor-error") {
+    if (std::string(c.nome) == "vendor-error" && !k.resultados) {
       ASSERT_EQ(r.Alertas().Count(), 1);
       EXPECT_EQ(r.Alertas()[0].Codigo, "L000");
     }
@@ -318,7 +346,7 @@ std::string Corpo(const json& pedido) {
 class NFSeProvedorAdm : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorAdm, TheIssuersKeysAreSplicedEscapedWhereTheVendorReadsThem) {
-  mock_->Cenario({{"POST /nfse", Resposta(Answer("<Protocolo>P1</Protocolo>", false), 200, "text/xml")}});
+  mock_->Cenario({{"POST /nfse", Rota(Answer("<Protocolo>P1</Protocolo>", false))}});
   const auto& e = Enviar(1);
   EXPECT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
   const std::string bloco = "<Key>QvChave&amp;&lt;&quot;4</Key><Auth>QvAutoriz&amp;&lt;&quot;5</Auth>"
@@ -339,7 +367,7 @@ TEST_P(NFSeProvedorAdm, TheIssuersKeysAreSplicedEscapedWhereTheVendorReadsThem) 
 
   // The query by RPS gains the block before the end of Prestador, the
   // cancellation before CodigoMunicipio; GerarNfse goes without it.
-  mock_->Cenario({{"POST /nfse", Resposta(Soap11("<x/>"), 200, "text/xml")}});
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
   c_->ConsultarNFSePorRps("15", "A", "1");
   EXPECT_NE(c_->WebService().ConsultaNFSeporRps.ArquivoEnvio.find(bloco + "</Prestador>"), std::string::npos);
   TInfCancelamento canc;
@@ -404,7 +432,7 @@ class NFSeProvedorADPMAgape : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorADPMAgape, BodiesHeadersAndWriterPositions) {
   const bool adpm = std::string(GetParam().nome) == "ADPM203";
-  mock_->Cenario({{"POST /nfse", Resposta(Soap11("<x/>"), 200, "text/xml")}});
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
   Enviar(1);
   const json envio = mock_->Pedidos().front();
   const std::string corpo = envio["body"];
@@ -434,6 +462,114 @@ TEST_P(NFSeProvedorADPMAgape, BodiesHeadersAndWriterPositions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ADPMAgape, NFSeProvedorADPMAgape, ::testing::Values(kClasses[3], kClasses[4]),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorAsten : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorAsten, TheTokenStandsWhereEachMessageCarriesIt) {
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  const std::string token = "<Token>QvAutoriz&amp;&lt;\"5</Token>";
+  const std::string& lote = Enviar(1).ArquivoEnvio;
+  EXPECT_NE(lote.find("</InscricaoMunicipal>" + token + "<QuantidadeRps>"), std::string::npos) << lote;
+  // The RPS's own Prestador carries it too (the writer's mandatory Token).
+  EXPECT_NE(lote.find(token + "</Prestador>"), std::string::npos);
+  const std::string corpo = mock_->Pedidos().front()["body"];
+  EXPECT_NE(corpo.find("<nfse:RecepcionarLoteRpsSincrono xmlns:nfse=\"http://nfse.abrasf.org.br/\"><parameters>"
+                       "<nfseCabecMsg>"),
+            std::string::npos);
+  c_->NotasFiscais().Clear();
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "3");
+  c_->Emitir("3", meUnitario, false);
+  const std::string& unit = c_->WebService().Emite.ArquivoEnvio;
+  EXPECT_EQ(unit.find("<QuantidadeRps>"), std::string::npos);
+  EXPECT_EQ(unit.find(token), unit.rfind(token)) << "only the RPS's token";
+  TInfCancelamento canc;
+  canc.NumeroNFSe = "900";
+  canc.CodCancelamento = "1";
+  canc.CodMunicipio = 3550308;  // another municipality: the configured one goes
+  c_->CancelarNFSe(canc);
+  EXPECT_NE(c_->WebService().CancelaNFSe.ArquivoEnvio.find(token + "<CodigoMunicipio>3106200</CodigoMunicipio>"),
+            std::string::npos)
+      << c_->WebService().CancelaNFSe.ArquivoEnvio;
+}
+
+INSTANTIATE_TEST_SUITE_P(Asten, NFSeProvedorAsten, ::testing::Values(kClasses[5]),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorAEG : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorAEG, TheRootIsRewrittenAndResultadoEntriesAreErrors) {
+  mock_->Cenario({{"POST /nfse", Rota(Answer("<Resultado><ResultadoCodigo>1</ResultadoCodigo><ResultadoErro>Um"
+                                             "</ResultadoErro></Resultado><Resultado><ResultadoCodigo>2</ResultadoCodigo>"
+                                             "</Resultado>",
+                                             false))}});
+  const auto& e = Enviar(1);
+  const std::string& m = e.ArquivoEnvio;
+  EXPECT_EQ(m.rfind("<EnviarLoteRpsSincronoEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><LoteRps", 0), 0u) << m;
+  EXPECT_LT(m.find("</LoteRps>"), m.find("<MetodoInfo>"));
+  EXPECT_NE(m.find("<VersaoMetodo>EnviarLoteRpsSincronoEnvio</VersaoMetodo></Versao></MetodoInfo>"
+                   "</EnviarLoteRpsSincronoEnvio>"),
+            std::string::npos);
+  const json envio = mock_->Pedidos().front();
+  const std::string corpo = envio["body"];
+  EXPECT_NE(corpo.find("<urn:RecepcionarLoteRpsSincrono xmlns:urn=\"urn:uWSPortalInteg-IWSPortalInteg\">"
+                       "<nfseDadosMsg>&lt;EnviarLoteRpsSincronoEnvio"),
+            std::string::npos);
+  EXPECT_EQ(corpo.find("nfseCabecMsg"), std::string::npos);
+  ASSERT_GE(e.Erros().Count(), 2);  // and the missing list of a synchronous batch
+  EXPECT_EQ(e.Erros()[0].Codigo, "1");
+  EXPECT_EQ(e.Erros()[0].Descricao, "Um");
+  EXPECT_EQ(e.Erros()[1].Codigo, "2");
+  EXPECT_EQ(e.Alertas().Count(), 0);
+  // Neither Resultado nor anything an answer holds: no success.
+  mock_->Cenario({{"POST /nfse", Rota(Answer("<Outra/>", false))}});
+  const auto& v = Enviar(2);
+  EXPECT_FALSE(v.Sucesso);
+  ASSERT_EQ(v.Erros().Count(), 1);
+  EXPECT_EQ(v.Erros()[0].Codigo, "X201");
+}
+
+INSTANTIATE_TEST_SUITE_P(AEG, NFSeProvedorAEG, ::testing::Values(kClasses[6]),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorABase : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorABase, ItsQueryByRpsReaderFindsTheNoteAndTheCancellation) {
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "15");
+  const std::string nfse = "<Nfse><InfNfse><Numero>777</Numero><CodigoVerificacao>CV7</CodigoVerificacao>"
+                           "<DataEmissao>2026-03-11T09:00:00</DataEmissao><IdentificacaoRps><Numero>15</Numero>"
+                           "</IdentificacaoRps></InfNfse></Nfse>";
+  auto resposta = [&](const std::string& comp) {
+    return Soap11("<r:Resp xmlns:r=\"urn:r\"><ConsultaNfseRpsResult>&lt;?xml version=\"1.0\"?&gt;"
+                  "&lt;ConsultarNfseRpsResposta&gt;" + dfe::EscaparTagsXml(comp) +
+                  "&lt;/ConsultarNfseRpsResposta&gt;</ConsultaNfseRpsResult></r:Resp>");
+  };
+  mock_->Cenario({{"POST /nfse", Rota(resposta("<CompNfse>" + nfse + "</CompNfse>"))}});
+  c_->ConsultarNFSePorRps("15", "A", "1");
+  const auto& q = c_->WebService().ConsultaNFSeporRps;
+  EXPECT_TRUE(q.Sucesso) << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
+  EXPECT_EQ(q.NumeroNota, "777");
+  EXPECT_EQ(q.CodigoVerificacao, "CV7");
+  ASSERT_EQ(c_->NotasFiscais().Count(), 1);  // stored in the note of RPS 15
+  EXPECT_NE(c_->NotasFiscais().Items(0).XmlNfse().find("<Numero>777</Numero>"), std::string::npos);
+  const std::string corpo = mock_->Pedidos().back()["body"];
+  EXPECT_NE(corpo.find("<nfs:ConsultaNfseRps xmlns:nfs=\"http://nfse.abase.com.br/ws\"><nfs:nfseCabecMsg>"),
+            std::string::npos);
+
+  mock_->Cenario({{"POST /nfse", Rota(resposta("<CompNfse>" + nfse + "<NfseCancelamento><Confirmacao><DataHora>"
+                                               "2026-03-12T08:00:00</DataHora></Confirmacao></NfseCancelamento>"
+                                               "</CompNfse>"))}});
+  c_->ConsultarNFSePorRps("15", "A", "1");
+  EXPECT_EQ(q.DescSituacao, "Nota Cancelada");
+  EXPECT_NE(q.DataCanc, dfe::TDateTime{});
+
+  mock_->Cenario({{"POST /nfse", Rota(resposta("<Outra/>"))}});
+  c_->ConsultarNFSePorRps("15", "A", "1");
+  ASSERT_EQ(q.Erros().Count(), 1);
+  EXPECT_EQ(q.Erros()[0].Codigo, "X203");
+}
+
+INSTANTIATE_TEST_SUITE_P(ABase, NFSeProvedorABase, ::testing::Values(kClasses[7]),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
