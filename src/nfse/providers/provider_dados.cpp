@@ -7,6 +7,8 @@
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_base.h"
+#include "nfse/abrasf/provider_abrasf1.h"
+#include "nfse/abrasf/writer_abrasf1.h"
 #include "nfse/abrasf/writer_abrasf2.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/hooks.h"
@@ -275,16 +277,14 @@ std::vector<const TWebserviceDados*> TodosWebservices() {
   return r;
 }
 
-TFiscNFSeProviderDados::TFiscNFSeProviderDados(IFiscNFSeX& owner, const TProvedorDados& d)
-    : TFiscNFSeProviderABRASFv2(owner), FDados(d) {
-  for (const TProvedorDados* p : Cadeia())
-    if (!p->webservice.empty()) FWebservice = WebserviceDados(p->webservice);
-  if (!FWebservice) throw std::logic_error("provedor sem serviço: " + std::string(d.classe));
-}
+namespace {
 
-std::vector<const TProvedorDados*> TFiscNFSeProviderDados::Cadeia() const {
-  std::vector<const TProvedorDados*> c{&FDados};
-  while (c.size() < 8 && c.back()->base != "ABRASFv2") {
+using TProvedorDados_ = ::quinvo::nfse::provedores::TProvedorDados;
+
+// The rows from the ABRASF base down to this one.
+std::vector<const TProvedorDados*> CadeiaDe(const TProvedorDados& d) {
+  std::vector<const TProvedorDados*> c{&d};
+  while (c.size() < 8 && c.back()->base != "ABRASFv2" && c.back()->base != "ABRASFv1") {
     const TProvedorDados* b = ProvedorDados(c.back()->base);
     if (!b) throw std::logic_error("base desconhecida: " + std::string(c.back()->base));
     c.push_back(b);
@@ -293,20 +293,99 @@ std::vector<const TProvedorDados*> TFiscNFSeProviderDados::Cadeia() const {
   return c;
 }
 
-TContextoRow TFiscNFSeProviderDados::Contexto() const {
-  const TWebserviceInfo& w =
-      FConfigGeral.Ambiente == dfe::taHomologacao ? FConfigWebServices.Homologacao : FConfigWebServices.Producao;
-  return {w.NameSpace, w.XMLNameSpace, w.SoapAction};
+template <class W>
+void AplicarOpcoes(W& w, const std::vector<const TProvedorDados*>& cadeia, const TFiscNFSeXConfigParams& params,
+                   std::string_view classe) {
+  for (const TProvedorDados* p : cadeia)
+    for (std::string_view d : Partes(p->gerador, ';')) {
+      const size_t eq = d.find('=');
+      std::string_view k = d.substr(0, eq);
+      const std::string_view v = eq == std::string_view::npos ? std::string_view{} : d.substr(eq + 1);
+      if (const size_t q = k.find('?'); q != std::string_view::npos) {
+        const std::string_view cond = k.substr(q + 1);
+        k = k.substr(0, q);
+        const size_t dp = cond.find(':');
+        const bool vale = dp == std::string_view::npos ? params.TemParametro(cond)
+                                                       : params.ParamTemValor(cond.substr(0, dp), cond.substr(dp + 1));
+        if (!vale) continue;
+      }
+      if (!w.DefinirOpcao(k, v))
+        throw std::logic_error(std::string(classe) + ": opção desconhecida " + std::string(d));
+    }
 }
 
-void TFiscNFSeProviderDados::Configuracao() {
-  TFiscNFSeProviderABRASFv2::Configuracao();
-  for (const TProvedorDados* p : Cadeia()) Aplicar(p->configuracao);
-}
+template <class Base, class Gerador>
+class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
+ public:
+  TProvedorPorDados(IFiscNFSeX& owner, const TProvedorDados_& d) : Base(owner), FDados(d), FCadeia(CadeiaDe(d)) {
+    for (const TProvedorDados_* p : FCadeia)
+      if (!p->webservice.empty()) FWebservice = WebserviceDados(p->webservice);
+    if (!FWebservice) throw std::logic_error("provedor sem serviço: " + std::string(d.classe));
+  }
+  std::string NomeClasse() const override { return std::string(FDados.classe); }
+  IFiscNFSeX& Owner() override { return this->FAOwner; }
+  TMetodo Metodo(TServicoNFSe s) override { return this->MetodoDe(s); }
+  void LerMensagensRetornoABRASF(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r) override {
+    Base::LerMensagensRetorno(n, r);
+  }
+  TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) override {
+    return this->CarregarXmlNfse(nota, xml);
+  }
+  void SalvarNfse(TNotaFiscal& nota) override { this->SalvarXmlNfse(nota); }
 
-void TFiscNFSeProviderDados::Aplicar(std::string_view deltas) {
+  void Configuracao() override {
+    Base::Configuracao();
+    for (const TProvedorDados_* p : FCadeia) Aplicar(p->configuracao);
+  }
+  std::string GetSchemaPath() override;
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, const std::string& lista,
+                           const std::string& mensagem) override {
+    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
+      if ((*it)->ganchos && (*it)->ganchos->mensagens) return (*it)->ganchos->mensagens(*this, n, r);
+    Base::LerMensagensRetorno(n, r, lista, mensagem);
+  }
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override {
+    auto w = std::make_unique<Gerador>(nfse, *this);
+    AplicarOpcoes(*w, FCadeia, this->FConfigGeral.Params, FDados.classe);
+    return w;
+  }
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  void ValidarSchema(TNFSeWebserviceResponse& r, TMetodo m) override {
+    Base::ValidarSchema(r, m);
+    for (const TProvedorDados_* p : FCadeia)
+      if (p->ganchos && p->ganchos->envio) p->ganchos->envio(*this, r, m);
+  }
+  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override {
+    Base::Preparar(s, r);
+    if (r.Erros().Count() > 0) return;
+    for (const TProvedorDados_* p : FCadeia)
+      if (p->ganchos && p->ganchos->preparo) p->ganchos->preparo(*this, s, r);
+  }
+  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override {
+    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
+      if ((*it)->ganchos && (*it)->ganchos->retorno && (*it)->ganchos->retorno(*this, s, r)) return;
+    Base::TratarRetorno(s, r);
+  }
+
+ private:
+  TContextoRow Contexto() const {
+    const TWebserviceInfo& w = this->FConfigGeral.Ambiente == dfe::taHomologacao ? this->FConfigWebServices.Homologacao
+                                                                                 : this->FConfigWebServices.Producao;
+    return {w.NameSpace, w.XMLNameSpace, w.SoapAction};
+  }
+  void Aplicar(std::string_view deltas);
+  const TProvedorDados_& FDados;
+  std::vector<const TProvedorDados_*> FCadeia;
+  const TWebserviceDados* FWebservice = nullptr;
+  bool FPastaSchemaMunicipio = false;
+};
+
+template <class Base, class Gerador>
+void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
   auto bool_ = [](std::string_view v) { return v == "1" || v == "true"; };
-  auto& g = FConfigGeral;
+  auto& g = this->FConfigGeral;
   auto& a = g.Autenticacao;
   auto& sd = g.ServicosDisponibilizados;
   struct TChave {
@@ -324,9 +403,9 @@ void TFiscNFSeProviderDados::Aplicar(std::string_view deltas) {
       {"EnviarLoteAssincrono", &sd.EnviarLoteAssincrono},
       {"EnviarLoteSincrono", &sd.EnviarLoteSincrono},
       {"EnviarUnitario", &sd.EnviarUnitario},
-      {"GerarNSLoteRps", &FConfigMsgDados.GerarNSLoteRps},
-      {"GerarPrestadorLoteRps", &FConfigMsgDados.GerarPrestadorLoteRps},
-      {"UsarNumLoteConsLote", &FConfigMsgDados.UsarNumLoteConsLote},
+      {"GerarNSLoteRps", &this->FConfigMsgDados.GerarNSLoteRps},
+      {"GerarPrestadorLoteRps", &this->FConfigMsgDados.GerarPrestadorLoteRps},
+      {"UsarNumLoteConsLote", &this->FConfigMsgDados.UsarNumLoteConsLote},
       {"PastaSchemaMunicipio", &FPastaSchemaMunicipio},
       {"ConsultaNFSe", &g.ConsultaNFSe},
       {"ConsultarFaixaNfse", &sd.ConsultarFaixaNfse},
@@ -369,23 +448,23 @@ void TFiscNFSeProviderDados::Aplicar(std::string_view deltas) {
       for (const auto& [n, m] : kModos)
         if (n == v) g.ModoEnvio = m, feito = true;
     } else if (k == "VersaoDados") {
-      FConfigWebServices.VersaoDados = std::string(v), feito = true;
+      this->FConfigWebServices.VersaoDados = std::string(v), feito = true;
     } else if (k == "VersaoAtrib") {
-      FConfigWebServices.VersaoAtrib = std::string(v), feito = true;
+      this->FConfigWebServices.VersaoAtrib = std::string(v), feito = true;
     } else if (k == "XmlNameSpace") {
-      SetXmlNameSpace(Preencher(v, Contexto())), feito = true;
+      this->SetXmlNameSpace(Preencher(v, Contexto())), feito = true;
     } else if (k == "Cabecalho") {
-      FConfigMsgDados.DadosCabecalho = GerarCabecalho({}), feito = true;
+      this->FConfigMsgDados.DadosCabecalho = this->GerarCabecalho({}), feito = true;
     } else if (k == "XSD") {
-      SetNomeXSD(std::string(v)), feito = true;
+      this->SetNomeXSD(std::string(v)), feito = true;
     } else if (k == "LoteRpsSincrono.DocElemento") {
-      FConfigMsgDados.LoteRpsSincrono.DocElemento = std::string(v), feito = true;
+      this->FConfigMsgDados.LoteRpsSincrono.DocElemento = std::string(v), feito = true;
     } else if (k == "Assinar") {
       feito = true;
       for (std::string_view n : Partes(v, ',')) {
         bool achou = false;
         for (const auto& s : kAssinar)
-          if (s.nome == n) FConfigAssinar.*s.campo = true, achou = true;
+          if (s.nome == n) this->FConfigAssinar.*s.campo = true, achou = true;
         if (!achou) throw std::logic_error("assinatura desconhecida: " + std::string(n));
       }
     }
@@ -393,95 +472,54 @@ void TFiscNFSeProviderDados::Aplicar(std::string_view deltas) {
   }
 }
 
-std::string TFiscNFSeProviderDados::GetSchemaPath() {
-  std::string p = TFiscNFSeProviderABRASFv2::GetSchemaPath();
+template <class Base, class Gerador>
+std::string TProvedorPorDados<Base, Gerador>::GetSchemaPath() {
+  std::string p = Base::GetSchemaPath();
   if (!FPastaSchemaMunicipio) return p;
   auto barra = [](std::string s) {
     s = texto::TrimFisc(s);
     if (!s.empty() && s.back() != '/' && s.back() != '\\') s += '/';
     return s;
   };
-  p = barra(p + FConfigGeral.CodIBGE);
-  return barra(p + (FConfigGeral.Ambiente == dfe::taHomologacao ? "Homologacao" : "Producao"));
+  p = barra(p + this->FConfigGeral.CodIBGE);
+  return barra(p + (this->FConfigGeral.Ambiente == dfe::taHomologacao ? "Homologacao" : "Producao"));
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderDados::CriarGeradorXml(TNFSe& nfse) {
-  auto w = std::make_unique<TNFSeW_ABRASFv2>(nfse, *this);
-  const auto& params = FConfigGeral.Params;
-  for (const TProvedorDados* p : Cadeia())
-    for (std::string_view d : Partes(p->gerador, ';')) {
-      const size_t eq = d.find('=');
-      std::string_view k = d.substr(0, eq);
-      const std::string_view v = eq == std::string_view::npos ? std::string_view{} : d.substr(eq + 1);
-      if (const size_t q = k.find('?'); q != std::string_view::npos) {
-        const std::string_view cond = k.substr(q + 1);
-        k = k.substr(0, q);
-        const size_t dp = cond.find(':');
-        const bool vale = dp == std::string_view::npos ? params.TemParametro(cond)
-                                                       : params.ParamTemValor(cond.substr(0, dp), cond.substr(dp + 1));
-        if (!vale) continue;
-      }
-      if (!w->DefinirOpcao(k, v)) throw std::logic_error(std::string(FDados.classe) + ": opção desconhecida " + std::string(d));
-    }
-  return w;
-}
-
-std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderDados::CriarWebservice(TMetodo m) {
-  const std::string url = GetWebServiceURL(m);
+template <class Base, class Gerador>
+std::unique_ptr<TFiscNFSeXWebservice> TProvedorPorDados<Base, Gerador>::CriarWebservice(TMetodo m) {
+  const std::string url = this->GetWebServiceURL(m);
   if (url.empty())
     throw dfe::EFiscDFeException(std::string("Não informado a URL de ") +
-                                 (FConfigGeral.Ambiente == dfe::taHomologacao ? "Homologação" : "Produção") +
+                                 (this->FConfigGeral.Ambiente == dfe::taHomologacao ? "Homologação" : "Produção") +
                                  ", favor entrar em contato com a Prefeitura ou Provedor.");
   const TWebserviceDados& w = *FWebservice;
   switch (w.transporte) {
     case TTransporte::Soap11:
-      return std::make_unique<TFiscNFSeXWebserviceDados<TFiscNFSeXWebserviceSoap11>>(FAOwner, m, url, "POST",
+      return std::make_unique<TFiscNFSeXWebserviceDados<TFiscNFSeXWebserviceSoap11>>(this->FAOwner, m, url, "POST",
                                                                                     "text/xml", w, Contexto());
     case TTransporte::Soap12:
       return std::make_unique<TFiscNFSeXWebserviceDados<TFiscNFSeXWebserviceSoap12>>(
-          FAOwner, m, url, "POST", "application/soap+xml", w, Contexto());
+          this->FAOwner, m, url, "POST", "application/soap+xml", w, Contexto());
     case TTransporte::Misto1:
-      return std::make_unique<TFiscNFSeXWebserviceDados<TFiscNFSeXWebserviceMisto1>>(FAOwner, m, url, "POST",
+      return std::make_unique<TFiscNFSeXWebserviceDados<TFiscNFSeXWebserviceMisto1>>(this->FAOwner, m, url, "POST",
                                                                                     "text/xml", w, Contexto());
     case TTransporte::Rest:
       return std::make_unique<TFiscNFSeXWebserviceDados<TFiscNFSeXWebserviceRest>>(
-          FAOwner, m, url, "POST", "application/json", w, Contexto());
+          this->FAOwner, m, url, "POST", "application/json", w, Contexto());
   }
   return nullptr;
 }
 
-void TFiscNFSeProviderDados::ValidarSchema(TNFSeWebserviceResponse& r, TMetodo m) {
-  TFiscNFSeProviderABRASFv2::ValidarSchema(r, m);
-  for (const TProvedorDados* p : Cadeia())
-    if (p->ganchos && p->ganchos->envio) p->ganchos->envio(*this, r, m);
-}
-
-void TFiscNFSeProviderDados::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  TFiscNFSeProviderABRASFv2::Preparar(s, r);
-  if (r.Erros().Count() > 0) return;
-  for (const TProvedorDados* p : Cadeia())
-    if (p->ganchos && p->ganchos->preparo) p->ganchos->preparo(*this, s, r);
-}
-
-void TFiscNFSeProviderDados::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  const auto cadeia = Cadeia();
-  for (auto it = cadeia.rbegin(); it != cadeia.rend(); ++it)
-    if ((*it)->ganchos && (*it)->ganchos->retorno && (*it)->ganchos->retorno(*this, s, r)) return;
-  TFiscNFSeProviderABRASFv2::TratarRetorno(s, r);
-}
-
-void TFiscNFSeProviderDados::LerMensagensRetorno(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r,
-                                                 const std::string& lista, const std::string& mensagem) {
-  const auto cadeia = Cadeia();
-  for (auto it = cadeia.rbegin(); it != cadeia.rend(); ++it)
-    if ((*it)->ganchos && (*it)->ganchos->mensagens) return (*it)->ganchos->mensagens(*this, n, r);
-  TFiscNFSeProviderABRASFv2::LerMensagensRetorno(n, r, lista, mensagem);
-}
+}  // namespace
 
 IFiscNFSeXProviderPtr CriarProvedor(std::string_view classe, IFiscNFSeX& owner) {
   const TProvedorDados* d = ProvedorDados(classe);
   if (!d) return nullptr;
-  auto p = std::make_shared<TFiscNFSeProviderDados>(owner, *d);
+  std::shared_ptr<TFiscNFSeXProvider> p;
+  if (CadeiaDe(*d).front()->base == "ABRASFv1")
+    p = std::make_shared<TProvedorPorDados<TFiscNFSeProviderABRASFv1, TNFSeW_ABRASFv1>>(owner, *d);
+  else
+    p = std::make_shared<TProvedorPorDados<TFiscNFSeProviderABRASFv2, TNFSeW_ABRASFv2>>(owner, *d);
   p->Configuracao();
   return p;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "nfse/abrasf/provider_abrasf2.h"
+#include "nfse/core/notas_fiscais.h"
 #include "nfse/providers/provider_data.h"
 
 namespace quinvo::nfse::provedores {
@@ -41,43 +42,17 @@ std::string Preencher(std::string_view modelo, const TContextoRow& c, const std:
 std::string MontarCorpo(const TWebserviceDados& w, const TOperacao& op, const TContextoRow& c,
                         const std::string& cabecalho, const std::string& dados);
 
-// A provider of the ABRASF 2 family described by its rows.
-class TFiscNFSeProviderDados : public TFiscNFSeProviderABRASFv2 {
+// What the hooks see of a provider built from its rows (of the ABRASF 1
+// or ABRASF 2 family).
+class TFiscNFSeProviderDados {
  public:
-  TFiscNFSeProviderDados(IFiscNFSeX& owner, const TProvedorDados& d);
-  std::string NomeClasse() const override { return std::string(FDados.classe); }
-  void Configuracao() override;
-  std::string GetSchemaPath() override;
-  const TProvedorDados& Dados() const { return FDados; }
-  const TWebserviceDados& Webservice() const { return *FWebservice; }
-  TContextoRow Contexto() const;
-  IFiscNFSeX& Owner() { return FAOwner; }
-  TNFSeWebserviceResponse& RespostaDe(TServicoNFSe s) { return Resposta(s); }
-  TMetodo Metodo(TServicoNFSe s) { return MetodoDe(s); }
-  // The ABRASF 2 steps the hooks build on.
-  void LerMensagensRetornoABRASF(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r) {
-    TFiscNFSeProviderABRASFv2::LerMensagensRetorno(n, r);
-  }
-  TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) { return CarregarXmlNfse(nota, xml); }
-  void SalvarNfse(TNotaFiscal& nota) { SalvarXmlNfse(nota); }
-  void LerMensagensRetorno(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r,
-                           const std::string& lista = "ListaMensagemRetorno",
-                           const std::string& mensagem = "MensagemRetorno") override;
-
- protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
-  void ValidarSchema(TNFSeWebserviceResponse& r, TMetodo m) override;
-  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
-  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
-
- private:
-  void Aplicar(std::string_view deltas);
-  // The rows from the ABRASF base down to this one.
-  std::vector<const TProvedorDados*> Cadeia() const;
-  const TProvedorDados& FDados;
-  const TWebserviceDados* FWebservice = nullptr;
-  bool FPastaSchemaMunicipio = false;
+  virtual ~TFiscNFSeProviderDados() = default;
+  virtual IFiscNFSeX& Owner() = 0;
+  virtual TMetodo Metodo(TServicoNFSe s) = 0;
+  // The base's reader of the answer's message list.
+  virtual void LerMensagensRetornoABRASF(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r) = 0;
+  virtual TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) = 0;
+  virtual void SalvarNfse(TNotaFiscal& nota) = 0;
 };
 
 // A provider of a class built as data, configured; null for another class.
