@@ -1,6 +1,7 @@
 #include "nfse/providers/provider_dados.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -338,6 +339,13 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
     for (const TProvedorDados_* p : FCadeia) Aplicar(p->configuracao);
   }
   std::string GetSchemaPath() override;
+  // The batch's Id attribute: the identifier, the row's prefix ("Lote_" by
+  // default) and the number.
+  std::string GetIdLote(const std::string& lote) const override {
+    if (!FPrefixoIdLote) return Base::GetIdLote(lote);
+    const std::string& id = this->FConfigGeral.Identificador;
+    return id.empty() ? std::string() : " " + id + "=\"" + *FPrefixoIdLote + lote + "\"";
+  }
   void LerMensagensRetorno(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, const std::string& lista,
                            const std::string& mensagem) override {
     for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
@@ -380,6 +388,7 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
   std::vector<const TProvedorDados_*> FCadeia;
   const TWebserviceDados* FWebservice = nullptr;
   bool FPastaSchemaMunicipio = false;
+  std::optional<std::string> FPrefixoIdLote;
 };
 
 template <class Base, class Gerador>
@@ -457,6 +466,16 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       this->FConfigMsgDados.DadosCabecalho = this->GerarCabecalho({}), feito = true;
     } else if (k == "XSD") {
       this->SetNomeXSD(std::string(v)), feito = true;
+    } else if (k == "AtribVerLote") {
+      this->FConfigWebServices.AtribVerLote = std::string(v), feito = true;
+    } else if (k == "Identificador") {
+      this->FConfigGeral.Identificador = std::string(v), feito = true;
+    } else if (k == "PrefixoIdLote") {
+      FPrefixoIdLote = std::string(v), feito = true;
+    } else if (k == "IncluirURI") {
+      this->FConfigAssinar.IncluirURI = bool_(v), feito = true;
+    } else if (k == "ConsultaPorFaixaPreencherNumNfseFinal") {
+      this->FConfigGeral.ConsultaPorFaixaPreencherNumNfseFinal = bool_(v), feito = true;
     } else if (k == "LoteRpsSincrono.DocElemento") {
       this->FConfigMsgDados.LoteRpsSincrono.DocElemento = std::string(v), feito = true;
     } else if (k == "Assinar") {

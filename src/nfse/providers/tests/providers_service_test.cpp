@@ -53,6 +53,15 @@ std::string CompNfse(const std::string& numero, const std::string& rps) {
          "</InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>";
 }
 
+std::string NfseV1(const std::string& numero, const std::string& rps) {
+  return "<CompNfse><Nfse><InfNfse Id=\"N" + numero + "\"><Numero>" + numero + "</Numero><CodigoVerificacao>CV" + numero +
+         "</CodigoVerificacao><DataEmissao>2026-03-10T10:00:00</DataEmissao><IdentificacaoRps><Numero>" + rps +
+         "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps><Servico><Valores><ValorServicos>100.00"
+         "</ValorServicos></Valores><ItemListaServico>1401</ItemListaServico></Servico><PrestadorServico>"
+         "<IdentificacaoPrestador><Cnpj>11222333000181</Cnpj></IdentificacaoPrestador></PrestadorServico>"
+         "</InfNfse></Nfse></CompNfse>";
+}
+
 std::string Mensagens() {
   return "<ListaMensagemRetorno><MensagemRetorno><Codigo>E160</Codigo><Mensagem>CNPJ do prestador inválido</Mensagem>"
          "<Correcao>Informe o CNPJ</Correcao></MensagemRetorno><MensagemRetorno><Codigo>L000</Codigo>"
@@ -90,6 +99,7 @@ struct TClasse {
   const char* assinatura;  // the signed element checked by xmlsec1 ("" none)
   bool certificado;        // the connection carries the client certificate
   bool resultados;         // refusals come as Resultado entries, without alerts
+  bool v1 = false;         // the ABRASF 1 family: NFS-e of its layout, every message an error
 };
 
 const TClasse kClasses[] = {
@@ -114,6 +124,15 @@ const TClasse kClasses[] = {
      "ConsultarNfsePorRps", "", false, true},
     {"ABase201", "ABase", "2.01", true, "RecepcionarLoteRpsResult", "ConsultaLoteRpsResult", false,
      "http://nfse.abase.com.br/ws/RecepcionarLoteRps", "RecepcionarLoteRps", "ConsultaLoteRps", "", false, false},
+    {"Abaco", "Abaco", "1.00", true, "Outputxml", "Outputxml", false,
+     "http://nfse.abaco.com.br/action/ARECEPCIONARLOTERPS.Execute", "RecepcionarLoteRPS.Execute",
+     "ConsultarLoteRps.Execute", "LoteRps", true, false, true},
+    {"Abaco101", "Abaco", "1.01", true, "Outputxml", "Outputxml", false,
+     "http://nfse.abaco.com.br/action/ARECEPCIONARLOTERPS.Execute", "RecepcionarLoteRPS.Execute",
+     "ConsultarLoteRps.Execute", "", true, false, true},
+    {"Abaco204", "Abaco", "2.04", true, "Outputxml", "Outputxml", false,
+     "http://nfse.abaco.com.br/action/AA24_RECEPCIONARLOTERPS.Execute", "A24_RecepcionarLoteRPS.Execute",
+     "A24_ConsultarLoteRps.Execute", "", true, false},
 };
 
 class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
@@ -234,8 +253,10 @@ TEST_P(NFSeProvedores, SendAndQueryRoundTripWithTheVendorsAnswers) {
   const std::string okEnvio = k.assincrono ? "<NumeroLote>1</NumeroLote><Protocolo>P77</Protocolo>"
                                            : "<NumeroLote>1</NumeroLote><Protocolo>P77</Protocolo><ListaNfse>" +
                                                  CompNfse("900", "1") + "</ListaNfse>";
-  const std::string okConsulta = k.assincrono ? "<Situacao>4</Situacao><ListaNfse>" + CompNfse("901", "1") + "</ListaNfse>"
-                                              : CompNfse("902", "15");
+  const std::string okConsulta =
+      k.assincrono ? "<Situacao>4</Situacao><ListaNfse>" + (k.v1 ? NfseV1("901", "1") : CompNfse("901", "1")) +
+                         "</ListaNfse>"
+                   : CompNfse("902", "15");
   // Routed by the first element of the body: a send answered as a send.
   mock_->Cenario({{rota + "@" + k.elemento, Rota(Answer(okEnvio, false))},
                   {rota + "@" + k.elementoConsulta, Rota(Answer(okConsulta, true))}});
@@ -307,7 +328,7 @@ TEST_P(NFSeProvedores, SendAndQueryRoundTripWithTheVendorsAnswers) {
     ASSERT_GE(r.Erros().Count(), 1) << c.nome;
     EXPECT_EQ(r.Erros()[0].Codigo, c.codigo) << c.nome;
     EXPECT_NE(r.Erros()[0].Descricao.find(c.texto), std::string::npos) << c.nome << ": " << r.Erros()[0].Descricao;
-    if (std::string(c.nome) == "vendor-error" && !k.resultados) {
+    if (std::string(c.nome) == "vendor-error" && !k.resultados && !k.v1) {
       ASSERT_EQ(r.Alertas().Count(), 1);
       EXPECT_EQ(r.Alertas()[0].Codigo, "L000");
     }
@@ -570,6 +591,29 @@ TEST_P(NFSeProvedorABase, ItsQueryByRpsReaderFindsTheNoteAndTheCancellation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ABase, NFSeProvedorABase, ::testing::Values(kClasses[7]),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorAbaco : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorAbaco, VendorIdsVersionsAndNamespaces) {
+  const bool v101 = std::string(GetParam().nome) == "Abaco101";
+  mock_->Cenario({{"POST /nfse", Rota(Answer("<Protocolo>P1</Protocolo>", false))}});
+  c_->NotasFiscais().Clear();
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "1-5");
+  c_->Emitir("15", meAutomatico, false);
+  const std::string& m = c_->WebService().Emite.ArquivoEnvio;
+  EXPECT_NE(m.find("<LoteRps id=\"L15\" versao=\""), std::string::npos) << m;
+  EXPECT_NE(m.find("<InfRps id=\"15A\""), std::string::npos) << m;  // digits of the number, then the series
+  EXPECT_EQ(m.find("xmlns=\"http://nfse.abaco.com.br/\"") != std::string::npos, !v101) << m;
+  const std::string corpo = Corpo(mock_->Pedidos().front());
+  EXPECT_NE(corpo.find("<cabecalho versao=\"201001\" xmlns=\"http://nfse.abaco.com.br/\"><versaoDados>V2010"),
+            std::string::npos)
+      << corpo;
+  EXPECT_NE(corpo.find("<e:RecepcionarLoteRPS.Execute><e:Nfsecabecmsg>"), std::string::npos);
+  EXPECT_NE(m.find("<ItemListaServico>101</ItemListaServico>"), std::string::npos) << m;
+}
+
+INSTANTIATE_TEST_SUITE_P(Abaco, NFSeProvedorAbaco, ::testing::Values(kClasses[8], kClasses[9]),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),

@@ -92,7 +92,7 @@ TEST(NFSeProviderRows, EveryRowNamesAKnownBaseServiceAndCleaningSteps) {
     }
   }
   for (const TProvedorDados* p : TodosProvedores()) {
-    EXPECT_TRUE(p->base == "ABRASFv2" || ProvedorDados(p->base)) << p->classe;
+    EXPECT_TRUE(p->base == "ABRASFv2" || p->base == "ABRASFv1" || ProvedorDados(p->base)) << p->classe;
     EXPECT_TRUE(p->webservice.empty() || WebserviceDados(p->webservice)) << p->classe;
   }
 }
