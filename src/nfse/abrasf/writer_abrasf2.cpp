@@ -61,7 +61,10 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
                                    {"NrOcorrCodigoMunic_1", &TNFSeW_ABRASFv2::NrOcorrCodigoMunic_1},
                                    {"NrOcorrCodigoMunic_2", &TNFSeW_ABRASFv2::NrOcorrCodigoMunic_2},
                                    {"NrOcorrToken", &TNFSeW_ABRASFv2::NrOcorrToken},
-                                   {"NrOcorrOutrasInformacoes", &TNFSeW_ABRASFv2::NrOcorrOutrasInformacoes}};
+                                   {"NrOcorrOutrasInformacoes", &TNFSeW_ABRASFv2::NrOcorrOutrasInformacoes},
+                                   {"NrOcorrAliquota", &TNFSeW_ABRASFv2::NrOcorrAliquota},
+                                   {"NrOcorrCodigoCNAE", &TNFSeW_ABRASFv2::NrOcorrCodigoCNAE},
+                                   {"NrOcorrCodigoPaisServico", &TNFSeW_ABRASFv2::NrOcorrCodigoPaisServico}};
   for (const auto& i : kInts)
     if (i.nome == nome) return LerInt(valor, this->*i.campo);
   struct TTipo {
@@ -77,6 +80,15 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
         if (t.nome == valor) return this->*f.campo = t.tipo, true;
       return false;
     }
+  if (nome == "FormatoItemListaServico") {
+    static constexpr std::pair<std::string_view, TFormatoItemListaServico> kItens[] = {
+        {"filsComFormatacao", filsComFormatacao}, {"filsSemFormatacao", filsSemFormatacao},
+        {"filsComFormatacaoSemZeroEsquerda", filsComFormatacaoSemZeroEsquerda},
+        {"filsSemFormatacaoSemZeroEsquerda", filsSemFormatacaoSemZeroEsquerda}};
+    for (const auto& [n, f] : kItens)
+      if (n == valor) return FormatoItemListaServico = f, true;
+    return false;
+  }
   if (nome == "TagTomador") return TagTomador = std::string(valor), !valor.empty();
   if (nome == "DivAliq100") {
     int b = 0;
@@ -177,7 +189,8 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   auto serv = CreateElement("Servico");
   auto val = CreateElement("Valores");
   g::Escrever(*this, val.get(), kValores, s.Valores);
-  Campo(val.get(), FormatoAliq, "#25", "Aliquota", 1, 5, 0, DivAliq100 ? s.Valores.Aliquota / 100 : s.Valores.Aliquota,
+  if (NrOcorrAliquota >= 0)
+    Campo(val.get(), FormatoAliq, "#25", "Aliquota", 1, 5, NrOcorrAliquota, DivAliq100 ? s.Valores.Aliquota / 100 : s.Valores.Aliquota,
         "Alíquota");
   g::Escrever(*this, val.get(), kValoresDescontos, s.Valores);
   serv->AppendChild(std::move(val));
@@ -186,8 +199,14 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   if (s.Valores.IssRetido == stRetencao)
     Campo(n, tcStr, "#21", "ResponsavelRetencao", 1, 1, 0, std::string(s.ResponsavelRetencao == rtTomador ? "1" : "2"),
           "Indicador de Responsável pela Retenção");
-  Campo(n, tcStr, "#29", "ItemListaServico", 1, 8, 1, s.ItemListaServico, "Código do Item da Lista Prestação de Serviços");
-  Campo(n, tcStr, "#30", "CodigoCnae", 1, 9, 0, Digitos(s.CodigoCnae), "Classificação Nacional de Atividades Econômicas");
+  Campo(n, tcStr, "#29", "ItemListaServico", 1, 8, 1,
+        FormatoItemListaServico == filsNaoSeAplica
+            ? s.ItemListaServico
+            : TNFSeW_ABRASFv1::FormatarItemServico(s.ItemListaServico, FormatoItemListaServico),
+        "Código do Item da Lista Prestação de Serviços");
+  if (NrOcorrCodigoCNAE >= 0)
+    Campo(n, tcStr, "#30", "CodigoCnae", 1, 9, NrOcorrCodigoCNAE, Digitos(s.CodigoCnae),
+          "Classificação Nacional de Atividades Econômicas");
   Campo(n, tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 0, s.CodigoTributacaoMunicipio,
         "Codigo de tributação pelo ISSQN do municipio");
   Campo(n, tcStr, "#32", "CodigoNbs", 1, 9, 0, s.CodigoNBS);
@@ -202,7 +221,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   if (NrOcorrCodigoMunic_2 >= 0)
     Campo(n, tcStr, "#33", "CodigoMunicipio", 1, 7, NrOcorrCodigoMunic_2, Digitos(s.CodigoMunicipio),
           "Código IBGE do município");
-  if (s.CodigoPais != 0 && s.CodigoPais != 1058)
+  if (NrOcorrCodigoPaisServico >= 0 && s.CodigoPais != 0 && s.CodigoPais != 1058)
     Campo(n, tcInt, "#35", "CodigoPais", 4, 4, 0, static_cast<long long>(s.CodigoPais), "Código do País");
   Campo(n, tcInt, "#36", "ExigibilidadeISS", 1, 1, 1, static_cast<long long>(s.ExigibilidadeISS + 1),
         "Indicador da Exigibilidade do ISS");

@@ -149,6 +149,12 @@ std::vector<TOperacao> LerOperacoes(std::string_view t) {
 std::string Preencher(std::string_view modelo, const TContextoRow& c, const std::string& op,
                       const std::string& acao) {
   std::string s(modelo);
+  for (size_t a; (a = s.find("{amb:")) != std::string::npos;) {
+    const size_t bar = s.find('|', a), fim = s.find('}', a);
+    if (bar == std::string::npos || fim == std::string::npos || bar > fim) break;
+    s = s.substr(0, a) + (c.producao ? s.substr(a + 5, bar - a - 5) : s.substr(bar + 1, fim - bar - 1)) +
+        s.substr(fim + 1);
+  }
   s = Substituir(std::move(s), "{op}", op);
   s = Substituir(std::move(s), "{acao}", acao);
   s = Substituir(std::move(s), "{NameSpace}", c.NameSpace);
@@ -241,7 +247,8 @@ class TFiscNFSeXWebserviceDados : public Transporte {
   std::string Operar(const TOperacao& op, const std::string& h, const std::string& d) {
     this->MsgOrig = d;
     std::vector<std::string> ns;
-    for (std::string_view n : Partes(FW.namespaces, '|')) ns.push_back(Preencher(n, FC));
+    const std::string declaracoes = Preencher(FW.namespaces, FC);  // {amb:a|b} resolved before the split
+    for (std::string_view n : Partes(declaracoes, '|')) ns.emplace_back(n);
     return this->Executar(Preencher(FW.soapAction, FC, op.elemento, op.acao), MontarCorpo(FW, op, FC, h, d),
                           op.respostas, ns);
   }
@@ -381,7 +388,7 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
   TContextoRow Contexto() const {
     const TWebserviceInfo& w = this->FConfigGeral.Ambiente == dfe::taHomologacao ? this->FConfigWebServices.Homologacao
                                                                                  : this->FConfigWebServices.Producao;
-    return {w.NameSpace, w.XMLNameSpace, w.SoapAction};
+    return {w.NameSpace, w.XMLNameSpace, w.SoapAction, this->FConfigGeral.Ambiente == dfe::taProducao};
   }
   void Aplicar(std::string_view deltas);
   const TProvedorDados_& FDados;

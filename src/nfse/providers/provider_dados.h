@@ -34,6 +34,7 @@ std::vector<TOperacao> LerOperacoes(std::string_view texto);
 // The values the placeholders of a row take in the environment in use.
 struct TContextoRow {
   std::string NameSpace, XMLNameSpace, SoapAction;
+  bool producao = false;  // {amb:<production>|<homologation>} takes the first
 };
 std::string Preencher(std::string_view modelo, const TContextoRow& c, const std::string& op = {},
                       const std::string& acao = {});

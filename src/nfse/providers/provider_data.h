@@ -13,6 +13,7 @@
 //   {XMLNameSpace}  XMLNameSpace of the environment in use
 //   {SoapAction}    SoapAction of the environment in use
 //   {abrasf}        the ABRASF 2 web-service namespace
+//   {amb:<p>|<h>}   <p> in production, <h> in homologation (vendor constants)
 #include <string_view>
 
 #include "nfse/core/interfaces.h"

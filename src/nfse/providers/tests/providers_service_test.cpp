@@ -133,6 +133,14 @@ const TClasse kClasses[] = {
     {"Abaco204", "Abaco", "2.04", true, "Outputxml", "Outputxml", false,
      "http://nfse.abaco.com.br/action/AA24_RECEPCIONARLOTERPS.Execute", "A24_RecepcionarLoteRPS.Execute",
      "A24_ConsultarLoteRps.Execute", "", true, false},
+    {"Digifred200", "Digifred", "2.00", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "", true, false},
+    {"Desenvolve203", "Desenvolve", "2.03", false, "return", "return", false, "", "enviarLoteRpsSincronoEnvio",
+     "consultarNfseRpsEnvio", "", false, false},
+    {"eReceita202", "eReceita", "2.02", false, "outputXML", "outputXML", false,
+     "https://homologa.ereceita.net.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", false, false},
 };
 
 class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
@@ -290,6 +298,7 @@ TEST_P(NFSeProvedores, SendAndQueryRoundTripWithTheVendorsAnswers) {
     const std::string nomeId = std::string(kNsXml) + ":" + k.assinatura;
     // A message sent escaped is checked as sent; one sent raw in place.
     const std::string doc = std::string(k.nome) == "Agape200" ? envio["body"].get<std::string>() : e.ArquivoEnvio;
+    Gravar(saida_ / "signed-send.xml", doc);
     EXPECT_EQ(VerificarAssinatura(doc, nomeId, mock_->Ca()), "") << k.nome;
   }
 
@@ -614,6 +623,41 @@ TEST_P(NFSeProvedorAbaco, VendorIdsVersionsAndNamespaces) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Abaco, NFSeProvedorAbaco, ::testing::Values(kClasses[8], kClasses[9]),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+// The writer switches of the rows that add no code, on one RPS.
+class NFSeProvedorSwitches : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorSwitches, TheRpsIsWrittenAsTheRowSays) {
+  struct TEsperado {
+    const char* classe;
+    std::vector<std::string> tem, naoTem;
+  } casos[] = {
+      {"Digifred200", {"<DataEmissao>2026-03-10T10:00:00", "<Competencia>2026-03-10T", "<Aliquota>2.00</Aliquota>"}, {}},
+      {"Desenvolve203", {"<Aliquota>2.00</Aliquota>", "<CodigoCnae>"}, {}},
+      {"eReceita202", {"<ItemListaServico>1.01</ItemListaServico>", "<Aliquota>2.00</Aliquota>"}, {}},
+  };
+  for (const auto& c : casos) {
+    if (c.classe != std::string(GetParam().nome)) continue;
+    TNFSe n;
+    PreencherRps(n, "8");
+    std::string xml, alertas;
+    ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+    for (const auto& t : c.tem) EXPECT_NE(xml.find(t), std::string::npos) << c.classe << " " << t << "\n" << xml;
+    for (const auto& t : c.naoTem) EXPECT_EQ(xml.find(t), std::string::npos) << c.classe << " " << t;
+  }
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  Enviar(1);
+  const std::string corpo = mock_->Pedidos().front()["body"];
+  if (std::string(GetParam().nome) == "Desenvolve203") {
+    EXPECT_EQ(corpo.find("cabecalho"), std::string::npos);  // no header: the message alone inside xml
+    EXPECT_NE(corpo.find("<tns:enviarLoteRpsSincronoEnvio><xml>&lt;EnviarLoteRpsSincronoEnvio"), std::string::npos);
+  }
+  if (std::string(GetParam().nome) == "eReceita202")
+    EXPECT_NE(corpo.find("xmlns:nfs=\"https://homologa.ereceita.net.br/soap/NfseWebService\""), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, NFSeProvedorSwitches, ::testing::Values(kClasses[11], kClasses[12], kClasses[13]),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
