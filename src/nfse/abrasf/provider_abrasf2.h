@@ -20,7 +20,7 @@ class TFiscNFSeProviderABRASFv2 : public TFiscNFSeXProvider {
   // The alert / error rule of a return message ("L000" codes are alerts).
   virtual bool MensagemEhAlerta(const std::string& codigo, const std::string& msg, const std::string& correcao);
   virtual bool MensagemEhErro(const std::string& codigo, const std::string& msg, const std::string& correcao);
-  void LerMensagensRetorno(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r,
+  virtual void LerMensagensRetorno(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r,
                            const std::string& lista = "ListaMensagemRetorno",
                            const std::string& mensagem = "MensagemRetorno");
 

@@ -78,11 +78,71 @@ bool TNFSeW_ABRASFv1::GerarXml() {
   return true;
 }
 
+bool TNFSeW_ABRASFv1::DefinirOpcao(std::string_view nome, std::string_view valor) {
+  using W = TNFSeW_ABRASFv1;
+  static constexpr std::pair<std::string_view, int W::*> kInts[] = {
+      {"NrOcorrItemListaServico", &W::NrOcorrItemListaServico}, {"NrOcorrComplTomador", &W::NrOcorrComplTomador},
+      {"NrOcorrOutrasRet", &W::NrOcorrOutrasRet}, {"NrOcorrAliquota", &W::NrOcorrAliquota},
+      {"NrOcorrBaseCalc", &W::NrOcorrBaseCalc}, {"NrOcorrDescIncond", &W::NrOcorrDescIncond},
+      {"NrOcorrDescCond", &W::NrOcorrDescCond}, {"NrOcorrFoneTomador", &W::NrOcorrFoneTomador},
+      {"NrOcorrEmailTomador", &W::NrOcorrEmailTomador}, {"NrOcorrValLiq", &W::NrOcorrValLiq},
+      {"NrOcorrOptanteSN", &W::NrOcorrOptanteSN}, {"NrOcorrIncentCult", &W::NrOcorrIncentCult},
+      {"NrOcorrCodigoCnae", &W::NrOcorrCodigoCnae}, {"NrOcorrCodTribMun", &W::NrOcorrCodTribMun},
+      {"NrOcorrValorISSRetido_1", &W::NrOcorrValorISSRetido_1}, {"NrOcorrValorISSRetido_2", &W::NrOcorrValorISSRetido_2},
+      {"NrOcorrValorTotalRecebido", &W::NrOcorrValorTotalRecebido},
+      {"NrOcorrInformacoesComplemetares", &W::NrOcorrInformacoesComplemetares},
+      {"NrOcorrInscEstTomador", &W::NrOcorrInscEstTomador}, {"NrOcorrOutrasInformacoes", &W::NrOcorrOutrasInformacoes},
+      {"NrOcorrNaturezaOperacao", &W::NrOcorrNaturezaOperacao},
+      {"NrOcorrRegimeEspecialTributacao", &W::NrOcorrRegimeEspecialTributacao},
+      {"NrOcorrValorDeducoes", &W::NrOcorrValorDeducoes}, {"NrOcorrRazaoSocialInterm", &W::NrOcorrRazaoSocialInterm},
+      {"NrOcorrRespRetencao", &W::NrOcorrRespRetencao}, {"NrOcorrMunIncid", &W::NrOcorrMunIncid},
+      {"NrOcorrIdCidade", &W::NrOcorrIdCidade}, {"NrOcorrCodigoPaisTomador", &W::NrOcorrCodigoPaisTomador},
+      {"NrOcorrStatus", &W::NrOcorrStatus}, {"NrOcorrValorPis", &W::NrOcorrValorPis},
+      {"NrOcorrValorInss", &W::NrOcorrValorInss}, {"NrOcorrValorIr", &W::NrOcorrValorIr},
+      {"NrOcorrValorCsll", &W::NrOcorrValorCsll}, {"NrOcorrValorIss", &W::NrOcorrValorIss},
+      {"NrOcorrValorCofins", &W::NrOcorrValorCofins}, {"NrOcorrInscMunTomador", &W::NrOcorrInscMunTomador},
+  };
+  for (const auto& [n, campo] : kInts)
+    if (n == nome) {
+      if (valor == "-1") this->*campo = -1;
+      else if (valor == "0") this->*campo = 0;
+      else if (valor == "1") this->*campo = 1;
+      else return false;
+      return true;
+    }
+  static constexpr std::pair<std::string_view, bool W::*> kBools[] = {
+      {"DivAliq100", &W::DivAliq100}, {"GerarTagTomadorMesmoVazia", &W::GerarTagTomadorMesmoVazia},
+      {"IdRpsSemPrefixo", &W::IdRpsSemPrefixo},
+      {"GerarAtividadeEventoAposConstrucaoCivil", &W::GerarAtividadeEventoAposConstrucaoCivil},
+      {"GerarAtividadeEventoAposIncentivoFiscal", &W::GerarAtividadeEventoAposIncentivoFiscal}};
+  for (const auto& [n, campo] : kBools)
+    if (n == nome) {
+      if (valor != "0" && valor != "1") return false;
+      this->*campo = valor == "1";
+      return true;
+    }
+  if (nome == "FormatoAliq") {
+    if (valor == "tcDe2") return FormatoAliq = tcDe2, true;
+    if (valor == "tcDe4") return FormatoAliq = tcDe4, true;
+    return false;
+  }
+  if (nome == "FormatoItemListaServico") {
+    static constexpr std::pair<std::string_view, TFormatoItemListaServico> kFormatos[] = {
+        {"filsComFormatacao", filsComFormatacao}, {"filsSemFormatacao", filsSemFormatacao},
+        {"filsComFormatacaoSemZeroEsquerda", filsComFormatacaoSemZeroEsquerda},
+        {"filsSemFormatacaoSemZeroEsquerda", filsSemFormatacaoSemZeroEsquerda}};
+    for (const auto& [n, f] : kFormatos)
+      if (n == valor) return FormatoItemListaServico = f, true;
+    return false;
+  }
+  return false;
+}
+
 TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarInfRps() {
   auto inf = CreateElement("InfRps");
   TFiscXmlNode* n = inf.get();
   const auto& ir = NFSe.IdentificacaoRps;
-  NFSe.InfID.ID = "Rps_" + Digitos(ir.Numero) + ir.Serie;
+  NFSe.InfID.ID = (IdRpsSemPrefixo ? "" : "Rps_") + Digitos(ir.Numero) + ir.Serie;
   const std::string& idAttr = FpAOwner.ConfigGeral().Identificador;
   if (!idAttr.empty()) n->SetAttribute(idAttr, NFSe.InfID.ID);
   n->AppendChild(GerarIdentificacaoRps());

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 // TNFSeW_ABRASFv1: the RPS of the ABRASF 1.0x layout (Rps > InfRps, the
 // identifier "Rps_" + number + series). The occurrence of each optional
 // element is a setting (1 mandatory, 0 when filled, -1 never), so a municipal
@@ -40,6 +41,11 @@ class TNFSeW_ABRASFv1 : public TNFSeWClass {
   bool GerarTagTomadorMesmoVazia = false;
   bool GerarAtividadeEventoAposConstrucaoCivil = false;
   bool GerarAtividadeEventoAposIncentivoFiscal = false;
+  // The RPS identifier without the "Rps_" prefix.
+  bool IdRpsSemPrefixo = false;
+  // Sets a switch by its name from text ("-1", "tcDe2", "filsSemFormatacao");
+  // false for an unknown name or value.
+  bool DefinirOpcao(std::string_view nome, std::string_view valor);
 
  protected:
   virtual dfe::TFiscXmlNodePtr GerarInfRps();

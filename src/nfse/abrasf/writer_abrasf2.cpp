@@ -24,7 +24,9 @@ constexpr g::TCampo kValores[] = {
     g::Campo<&TValores::ValorCsll>(tcDe2, "#19", "ValorCsll", 1, 15, 0, "Valor do CSLL"),
     g::Campo<&TValores::OutrasRetencoes>(tcDe2, "#23", "OutrasRetencoes", 1, 15, 0, "Valor de Outras Retenções"),
     g::Campo<&TValores::ValorIss>(tcDe2, "#21", "ValorIss", 1, 15, 0, "Valor do Imposto sobre Serviço"),
-    g::Campo<&TValores::Aliquota>(tcDe4, "#25", "Aliquota", 1, 5, 0, "Alíquota"),
+};
+// Written after the rate (whose kind the layout chooses).
+constexpr g::TCampo kValoresDescontos[] = {
     g::Campo<&TValores::DescontoIncondicionado>(tcDe2, "#27", "DescontoIncondicionado", 1, 15, 0,
                                                 "Valor Desconto Incondicionado"),
     g::Campo<&TValores::DescontoCondicionado>(tcDe2, "#28", "DescontoCondicionado", 1, 15, 0,
@@ -32,6 +34,72 @@ constexpr g::TCampo kValores[] = {
 };
 
 std::string Digitos(const std::string& s) { return texto::SomenteNumeros(s); }
+
+struct TTipoNome {
+  std::string_view nome;
+  TFiscTipoCampo tipo;
+};
+constexpr TTipoNome kTipos[] = {{"tcDat", tcDat}, {"tcDatHor", tcDatHor}, {"tcDe2", tcDe2}, {"tcDe4", tcDe4},
+                                {"tcDe3", tcDe3}, {"tcDe6", tcDe6}, {"tcDatVcto", tcDatVcto}};
+
+bool LerInt(std::string_view v, int& out) {
+  if (v == "-1") return out = -1, true;
+  if (v == "0") return out = 0, true;
+  if (v == "1") return out = 1, true;
+  return false;
+}
+
+}  // namespace
+
+bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor) {
+  struct TInt {
+    std::string_view nome;
+    int TNFSeW_ABRASFv2::*campo;
+  };
+  static constexpr TInt kInts[] = {{"NrOcorrDiscriminacao_1", &TNFSeW_ABRASFv2::NrOcorrDiscriminacao_1},
+                                   {"NrOcorrDiscriminacao_2", &TNFSeW_ABRASFv2::NrOcorrDiscriminacao_2},
+                                   {"NrOcorrCodigoMunic_1", &TNFSeW_ABRASFv2::NrOcorrCodigoMunic_1},
+                                   {"NrOcorrCodigoMunic_2", &TNFSeW_ABRASFv2::NrOcorrCodigoMunic_2},
+                                   {"NrOcorrToken", &TNFSeW_ABRASFv2::NrOcorrToken},
+                                   {"NrOcorrOutrasInformacoes", &TNFSeW_ABRASFv2::NrOcorrOutrasInformacoes},
+                                   {"NrOcorrAliquota", &TNFSeW_ABRASFv2::NrOcorrAliquota},
+                                   {"NrOcorrCodigoCNAE", &TNFSeW_ABRASFv2::NrOcorrCodigoCNAE},
+                                   {"NrOcorrCodigoPaisServico", &TNFSeW_ABRASFv2::NrOcorrCodigoPaisServico}};
+  for (const auto& i : kInts)
+    if (i.nome == nome) return LerInt(valor, this->*i.campo);
+  struct TTipo {
+    std::string_view nome;
+    TFiscTipoCampo TNFSeW_ABRASFv2::*campo;
+  };
+  static constexpr TTipo kFormatos[] = {{"FormatoEmissao", &TNFSeW_ABRASFv2::FormatoEmissao},
+                                        {"FormatoCompetencia", &TNFSeW_ABRASFv2::FormatoCompetencia},
+                                        {"FormatoAliq", &TNFSeW_ABRASFv2::FormatoAliq}};
+  for (const auto& f : kFormatos)
+    if (f.nome == nome) {
+      for (const auto& t : kTipos)
+        if (t.nome == valor) return this->*f.campo = t.tipo, true;
+      return false;
+    }
+  if (nome == "FormatoItemListaServico") {
+    static constexpr std::pair<std::string_view, TFormatoItemListaServico> kItens[] = {
+        {"filsComFormatacao", filsComFormatacao}, {"filsSemFormatacao", filsSemFormatacao},
+        {"filsComFormatacaoSemZeroEsquerda", filsComFormatacaoSemZeroEsquerda},
+        {"filsSemFormatacaoSemZeroEsquerda", filsSemFormatacaoSemZeroEsquerda}};
+    for (const auto& [n, f] : kItens)
+      if (n == valor) return FormatoItemListaServico = f, true;
+    return false;
+  }
+  if (nome == "TagTomador") return TagTomador = std::string(valor), !valor.empty();
+  if (nome == "DivAliq100") {
+    int b = 0;
+    if (!LerInt(valor, b) || b < 0) return false;
+    DivAliq100 = b == 1;
+    return true;
+  }
+  return false;
+}
+
+namespace {
 
 }  // namespace
 
@@ -94,13 +162,13 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
     Campo(id.get(), tcStr, "#3", "Tipo", 1, 1, 1, TipoRPSToStr(ir.Tipo), "Tipo do RPS");
     rps->AppendChild(std::move(id));
     if (NFSe.DataEmissaoRps == TDateTime{}) NFSe.DataEmissaoRps = NFSe.DataEmissao;
-    Campo(rps.get(), tcDat, "#4", "DataEmissao", 10, 10, 1,
+    Campo(rps.get(), FormatoEmissao, "#4", "DataEmissao", 10, 19, 1,
           FiscUtil::DateTime::DataHoraDoFusoUF(NFSe.Prestador.Endereco.UF, NFSe.DataEmissaoRps), "Data de Emissão");
     Campo(rps.get(), tcStr, "#5", "Status", 1, 1, 1, std::string(NFSe.StatusRps == srNormal ? "1" : "2"),
           "Status do RPS");
     n->AppendChild(std::move(rps));
   }
-  Campo(n, tcDat, "#4", "Competencia", 10, 10, 1, NFSe.Competencia);
+  Campo(n, FormatoCompetencia, "#4", "Competencia", 10, 19, 1, NFSe.Competencia);
   n->AppendChild(GerarServico());
   n->AppendChild(GerarPrestador());
   if (auto t = GerarTomador()) n->AppendChild(std::move(t));
@@ -110,6 +178,9 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
         "Indicador do Optante pelo Simples Nacional");
   Campo(n, tcStr, "#8", "IncentivoFiscal", 1, 1, 1, SimNaoToStr(NFSe.IncentivadorCultural),
         "Indicador de Incentivador Cultural");
+  if (NrOcorrOutrasInformacoes >= 0)
+    Campo(n, tcStr, "#9", "OutrasInformacoes", 1, 255, NrOcorrOutrasInformacoes, NFSe.OutrasInformacoes,
+          "Outras Informações");
   return inf;
 }
 
@@ -118,21 +189,39 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   auto serv = CreateElement("Servico");
   auto val = CreateElement("Valores");
   g::Escrever(*this, val.get(), kValores, s.Valores);
+  if (NrOcorrAliquota >= 0)
+    Campo(val.get(), FormatoAliq, "#25", "Aliquota", 1, 5, NrOcorrAliquota, DivAliq100 ? s.Valores.Aliquota / 100 : s.Valores.Aliquota,
+        "Alíquota");
+  g::Escrever(*this, val.get(), kValoresDescontos, s.Valores);
   serv->AppendChild(std::move(val));
   TFiscXmlNode* n = serv.get();
   Campo(n, tcStr, "#20", "IssRetido", 1, 1, 1, SituacaoTributariaToStr(s.Valores.IssRetido), "Indicador de ISS Retido");
   if (s.Valores.IssRetido == stRetencao)
     Campo(n, tcStr, "#21", "ResponsavelRetencao", 1, 1, 0, std::string(s.ResponsavelRetencao == rtTomador ? "1" : "2"),
           "Indicador de Responsável pela Retenção");
-  Campo(n, tcStr, "#29", "ItemListaServico", 1, 8, 1, s.ItemListaServico, "Código do Item da Lista Prestação de Serviços");
-  Campo(n, tcStr, "#30", "CodigoCnae", 1, 9, 0, Digitos(s.CodigoCnae), "Classificação Nacional de Atividades Econômicas");
+  Campo(n, tcStr, "#29", "ItemListaServico", 1, 8, 1,
+        FormatoItemListaServico == filsNaoSeAplica
+            ? s.ItemListaServico
+            : TNFSeW_ABRASFv1::FormatarItemServico(s.ItemListaServico, FormatoItemListaServico),
+        "Código do Item da Lista Prestação de Serviços");
+  if (NrOcorrCodigoCNAE >= 0)
+    Campo(n, tcStr, "#30", "CodigoCnae", 1, 9, NrOcorrCodigoCNAE, Digitos(s.CodigoCnae),
+          "Classificação Nacional de Atividades Econômicas");
   Campo(n, tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 0, s.CodigoTributacaoMunicipio,
         "Codigo de tributação pelo ISSQN do municipio");
   Campo(n, tcStr, "#32", "CodigoNbs", 1, 9, 0, s.CodigoNBS);
-  Campo(n, tcStr, "#32", "Discriminacao", 1, 2000, 1,
-        texto::TrocarQuebraDeLinha(s.Discriminacao, FpAOwner.ConfigGeral().QuebradeLinha), "Discriminação do Serviço");
-  Campo(n, tcStr, "#33", "CodigoMunicipio", 1, 7, 1, Digitos(s.CodigoMunicipio), "Código IBGE do município");
-  if (s.CodigoPais != 0 && s.CodigoPais != 1058)
+  const std::string discriminacao = texto::TrocarQuebraDeLinha(s.Discriminacao, FpAOwner.ConfigGeral().QuebradeLinha);
+  if (NrOcorrDiscriminacao_1 >= 0)
+    Campo(n, tcStr, "#32", "Discriminacao", 1, 2000, NrOcorrDiscriminacao_1, discriminacao, "Discriminação do Serviço");
+  if (NrOcorrCodigoMunic_1 >= 0)
+    Campo(n, tcStr, "#33", "CodigoMunicipio", 1, 7, NrOcorrCodigoMunic_1, Digitos(s.CodigoMunicipio),
+          "Código IBGE do município");
+  if (NrOcorrDiscriminacao_2 >= 0)
+    Campo(n, tcStr, "#32", "Discriminacao", 1, 2000, NrOcorrDiscriminacao_2, discriminacao, "Discriminação do Serviço");
+  if (NrOcorrCodigoMunic_2 >= 0)
+    Campo(n, tcStr, "#33", "CodigoMunicipio", 1, 7, NrOcorrCodigoMunic_2, Digitos(s.CodigoMunicipio),
+          "Código IBGE do município");
+  if (NrOcorrCodigoPaisServico >= 0 && s.CodigoPais != 0 && s.CodigoPais != 1058)
     Campo(n, tcInt, "#35", "CodigoPais", 4, 4, 0, static_cast<long long>(s.CodigoPais), "Código do País");
   Campo(n, tcInt, "#36", "ExigibilidadeISS", 1, 1, 1, static_cast<long long>(s.ExigibilidadeISS + 1),
         "Indicador da Exigibilidade do ISS");
@@ -148,6 +237,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarPrestador() {
   prest->AppendChild(GerarCpfCnpj(p.IdentificacaoPrestador.CpfCnpj));
   Campo(prest.get(), tcStr, "#35", "InscricaoMunicipal", 1, 15, 0, p.IdentificacaoPrestador.InscricaoMunicipal,
         "Inscrição Municipal");
+  if (NrOcorrToken >= 0) Campo(prest.get(), tcStr, "#36", "Token", 1, 255, NrOcorrToken, ChaveAutoriz, "Token");
   return prest;
 }
 
@@ -157,7 +247,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarTomador() {
   if (id.CpfCnpj.empty() && t.RazaoSocial.empty() && t.Endereco.Endereco.empty() && t.Contato.Telefone.empty() &&
       t.Contato.Email.empty())
     return nullptr;
-  auto tom = CreateElement("Tomador");
+  auto tom = CreateElement(TagTomador);
   if (!id.CpfCnpj.empty() || !id.InscricaoMunicipal.empty()) {
     auto i = CreateElement("IdentificacaoTomador");
     if (!id.CpfCnpj.empty()) i->AppendChild(GerarCpfCnpj(id.CpfCnpj));

@@ -1,6 +1,9 @@
 #pragma once
 // TNFSeW_ABRASFv2: the RPS of the ABRASF 2.0x layout (Rps >
 // InfDeclaracaoPrestacaoServico, signed by its Id "Dec_" + number + series).
+#include <string_view>
+
+#include "nfse/abrasf/writer_abrasf1.h"
 #include "nfse/provider/writer_base.h"
 
 namespace quinvo::nfse {
@@ -18,6 +21,21 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   static std::string SimNaoToStr(TnfseSimNao v) { return v == snSim ? "1" : "2"; }
   static std::string SituacaoTributariaToStr(TnfseSituacaoTributaria v);
   static std::string TipoRPSToStr(TTipoRPS v);
+
+  // Switches of the municipal layouts. Occurrences: 1 always written, 0
+  // only with a value, -1 never; the "_2" positions stand after the
+  // service codes.
+  std::string TagTomador = "Tomador";
+  dfe::TFiscTipoCampo FormatoEmissao = dfe::tcDat, FormatoCompetencia = dfe::tcDat, FormatoAliq = dfe::tcDe4;
+  bool DivAliq100 = false;
+  int NrOcorrDiscriminacao_1 = 1, NrOcorrDiscriminacao_2 = -1, NrOcorrCodigoMunic_1 = 1, NrOcorrCodigoMunic_2 = -1,
+      NrOcorrToken = -1, NrOcorrOutrasInformacoes = -1, NrOcorrAliquota = 0, NrOcorrCodigoCNAE = 0,
+      NrOcorrCodigoPaisServico = 0;
+  // The service-list item as the layout writes it (filsNaoSeAplica: as given).
+  TFormatoItemListaServico FormatoItemListaServico = filsNaoSeAplica;
+  // Sets a switch by its name from text ("tcDatHor", "1", "TomadorServico");
+  // false for an unknown name or value.
+  bool DefinirOpcao(std::string_view nome, std::string_view valor);
 
  protected:
   dfe::TFiscXmlNodePtr GerarInfDeclaracaoPrestacaoServico();

@@ -7,6 +7,7 @@
 #include "nfse/component/services_table.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/national/provider_nacional.h"
+#include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse {
 
@@ -90,8 +91,10 @@ TCriarProvedor TFiscNFSeXProviderManager::Fabrica(std::string_view classe) {
 
 IFiscNFSeXProviderPtr TFiscNFSeXProviderManager::GetProvider(IFiscNFSeX& owner) {
   auto& g = owner.ConfiguracoesNFSe().Geral();
-  TCriarProvedor criar = Fabrica(ClasseProvedor(g.Provedor, g.Versao(), g.APIPropria()));
-  return criar ? criar(owner) : nullptr;
+  const std::string classe = ClasseProvedor(g.Provedor, g.Versao(), g.APIPropria());
+  if (TCriarProvedor criar = Fabrica(classe)) return criar(owner);
+  // The municipal providers described as data.
+  return provedores::CriarProvedor(classe, owner);
 }
 
 namespace {

@@ -92,7 +92,7 @@ class TFiscNFSeXProvider : public IFiscNFSeXProvider {
   TMetodo MetodoDe(TServicoNFSe s);
   void SetNomeXSD(const std::string& nome);
   void SetXmlNameSpace(const std::string& ns);
-  std::string GetIdLote(const std::string& lote) const;
+  virtual std::string GetIdLote(const std::string& lote) const;
   // " <Identificador>=\"Canc_" + cnpj + im + numero + "\"" ("" without an identifier name).
   std::string GetIdCancelamento(const std::string& cnpj, const std::string& im, const std::string& numero) const;
   // <Cnpj> for 14 characters, else <Cpf> (letters and digits, upper case); "" for none.

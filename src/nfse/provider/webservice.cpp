@@ -77,6 +77,8 @@ const dfe::TFiscXmlNode* FilhoLocal(const dfe::TFiscXmlNode* n, std::string_view
   return nullptr;
 }
 
+constexpr size_t kMaxResposta = size_t{10} << 20;
+
 std::string Extensao(TFormatoArq f) { return f == tfaJson ? ".json" : f == tfaTxt ? ".txt" : ".xml"; }
 
 }  // namespace
@@ -217,30 +219,44 @@ void TFiscNFSeXWebservice::Transmitir(const std::string& SoapAction) {
   c.URL = FURL;
   c.Method = FMethod;
   c.MimeType = FMimeType;
-  if (EnviaSoapAction()) c.SoapAction = SoapAction;
+  if (EnviaSoapAction()) {
+    if (SoapAction.empty()) c.HeaderReq.push_back("SOAPAction: \"\"");
+    else c.SoapAction = SoapAction;
+  }
   IFiscNFSeXProvider* p = FOwner.Provider();
   const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
   if (p && p->ConfigGeral().UseAuthorizationHeader) c.HeaderReq.push_back("Authorization: " + e.WSChaveAutoriz);
+  for (const auto& hd : CabecalhosExtras) c.HeaderReq.push_back(hd);
   FReqHeaders.clear();
   for (const auto& hd : c.HeaderReq) FReqHeaders += hd + "\r\n";
   if (FMethod == "POST") c.DataReq = FEnvio;
   try {
     c.Execute();
-    FRetorno = c.DataResp;
-    if (FRetorno.empty()) throw dfe::EFiscDFeException("WebService retornou um XML vazio.");
-    const int st = c.HTTPResultCode();
-    if (st != 200 && st != 201 && st != 202 && FRetorno.find('<') != std::string::npos &&
-        FRetorno.find('>') != std::string::npos) {
-      std::string cab = FRetorno.substr(0, 50);
-      std::transform(cab.begin(), cab.end(), cab.begin(), [](unsigned char ch) { return std::tolower(ch); });
-      const size_t enc = cab.find("encoding");
-      if (enc != std::string::npos && cab.find("utf-8", enc) != std::string::npos) VerificarFalhaSoap(FRetorno);
-    }
   } catch (const std::exception& ex) {
     char cab[96];
     std::snprintf(cab, sizeof cab, "Erro Interno: %d\r\nErro HTTP: %d\r\nURL: ", c.InternalErrorCode(),
                   c.HTTPResultCode());
     throw dfe::EFiscDFeException(cab + FURL + "\r\n" + c.LastErrorDesc() + "\r\n" + ex.what());
+  }
+  // What the server answered: its own refusals go out as they are.
+  FRetorno = c.DataResp;
+  if (FRetorno.empty()) throw dfe::EFiscDFeException("WebService retornou um XML vazio.");
+  if (FRetorno.size() > kMaxResposta) {
+    FRetorno.clear();
+    throw dfe::EFiscDFeException("Resposta do WebService acima de 10 MiB recusada.");
+  }
+  const int st = c.HTTPResultCode();
+  if (st != 200 && st != 201 && st != 202 && FRetorno.find('<') != std::string::npos &&
+      FRetorno.find('>') != std::string::npos) {
+    std::string cab = FRetorno.substr(0, 50);
+    std::transform(cab.begin(), cab.end(), cab.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    const size_t enc = cab.find("encoding");
+    if (enc != std::string::npos && cab.find("utf-8", enc) != std::string::npos) VerificarFalhaSoap(FRetorno);
+    // A server error page is no answer of the service.
+    std::string inicio = FRetorno.substr(0, 512);
+    std::transform(inicio.begin(), inicio.end(), inicio.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    if (RecusaPaginaHtml() && (inicio.find("<html") != std::string::npos || inicio.find("<!doctype html") != std::string::npos))
+      throw dfe::EFiscDFeException("O servidor respondeu com uma página HTML (HTTP " + std::to_string(st) + ").");
   }
 }
 

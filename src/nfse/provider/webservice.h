@@ -78,8 +78,14 @@ class TFiscNFSeXWebservice {
   virtual std::string DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
                                       const std::string& SoapHeader, const std::vector<std::string>& namespaces) = 0;
   virtual std::string TratarXmlRetornado(const std::string& aXML) { return ExtrairBody(aXML); }
-  // Whether the SOAPAction header goes out.
+  // Whether the SOAPAction header goes out (a SOAP 1.1 request carries it
+  // even when empty).
   virtual bool EnviaSoapAction() const { return true; }
+  // Whether an HTML page with an HTTP error is refused as no answer (the
+  // SOAP transports); a REST service reads such pages itself.
+  virtual bool RecusaPaginaHtml() const { return true; }
+  // Headers of the vendor's own ("Name: value"), added to every request.
+  std::vector<std::string> CabecalhosExtras;
   std::string ExtrairRetorno(const std::string& resposta, const std::vector<std::string>& responsePath);
   [[noreturn]] void NaoImplementado(const char* nome);
   // A signed message carried raw inside an envelope is signed again where it
@@ -124,8 +130,27 @@ class TFiscNFSeXWebserviceNoSoap : public TFiscNFSeXWebservice {
   std::string ExtrairBody(const std::string& resposta) override { return resposta; }
 
  protected:
+  bool RecusaPaginaHtml() const override { return false; }
   std::string DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
                               const std::string& SoapHeader, const std::vector<std::string>& namespaces) override;
+};
+
+// The message bare when the MIME type is exactly "application/json",
+// otherwise inside a SOAP 1.1 envelope.
+class TFiscNFSeXWebserviceMisto1 : public TFiscNFSeXWebserviceSoap11 {
+ public:
+  using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
+  std::string ExtrairBody(const std::string& resposta) override {
+    return FMimeType == "application/json" ? resposta : TFiscNFSeXWebserviceSoap11::ExtrairBody(resposta);
+  }
+
+ protected:
+  std::string DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
+                              const std::string& SoapHeader, const std::vector<std::string>& namespaces) override {
+    if (FMimeType == "application/json") return Message;
+    return TFiscNFSeXWebserviceSoap11::DefinirMsgEnvio(Message, SoapAction, SoapHeader, namespaces);
+  }
+  bool EnviaSoapAction() const override { return FMimeType != "application/json"; }
 };
 
 class TFiscNFSeXWebserviceRest : public TFiscNFSeXWebserviceNoSoap {

@@ -113,14 +113,16 @@ class TMockNFSe {
         std::vector<std::string>{std::string(QUINVO_NFSE_TESTING_DIR) + "/mock_nfse.py", "--cert",
                                  (dir / "server.pem").string(), "--key", (dir / "server.key").string(), "--ca",
                                  (dir / "ca.pem").string(), "--answers", (dir / "answers").string(), "--log",
-                                 log_.string()},
+                                 log_.string(), "--cert-optional", "1"},
         "the NFS-e double");
   }
   std::string Url(const std::string& path = {}) const {
     return "https://127.0.0.1:" + std::to_string(server_->port()) + path;
   }
   fs::path Ca() const { return dir_ / "ca.pem"; }
-  // Answers, "<METHOD> <path>" -> (status, content type, body).
+  fs::path Log() const { return log_; }
+  // Answers, "<METHOD> <path>[#<SOAPAction>|@<first element>]" -> (status,
+  // content type, body, client_cert).
   void Cenario(const nlohmann::json& j) { Gravar(dir_ / "answers" / "scenario.json", j.dump()); }
   std::vector<nlohmann::json> Pedidos() const {
     std::vector<nlohmann::json> out;

@@ -232,7 +232,9 @@ def serve(args, route, methods=("POST",)):
         ctx.minimum_version = ssl.TLSVersion.TLSv1_2
         ctx.load_cert_chain(args.cert, args.key)
         if args.ca:
-            ctx.verify_mode = ssl.CERT_REQUIRED
+            # A double whose routes decide on the client certificate asks
+            # for one without demanding it (--cert-optional).
+            ctx.verify_mode = ssl.CERT_OPTIONAL if getattr(args, "cert_optional", None) else ssl.CERT_REQUIRED
             ctx.load_verify_locations(args.ca)
         srv.socket = ctx.wrap_socket(srv.socket, server_side=True, do_handshake_on_connect=False)
     accept = srv.get_request

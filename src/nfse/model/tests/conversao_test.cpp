@@ -1,0 +1,115 @@
+#include "nfse/model/fisc_nfsex_conversao.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/base/testing/reference_data.h"
+
+namespace quinvo::nfse {
+namespace {
+
+namespace conv = FiscNFSeXConversao;
+namespace fs = std::filesystem;
+
+fs::path Saida() {
+  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+  return fs::path(out ? out : "/tmp/quinvo-test-output") / "nfse-providers";
+}
+
+struct TCasoIbge {
+  int32_t entrada;
+  const char* saida;
+};
+struct TCasoTom {
+  const char* entrada;
+  const char* saida;
+};
+
+// Rows the layouts rely on answer with or without the reference table.
+constexpr TCasoIbge kIbge[] = {
+    {1100015, "0033"}, {1101807, "0979"}, {4220000, "1192"}, {3550308, "7107"}, {5300108, "9701"},
+    {5101837, "0000"}, {2201919, "2287"}, {3102704, "4196"}, {2903276, "3077"}, {5003157, "9997"},
+    {1, "1"},          {33, "33"},        {7107, "7107"},    {9999, "9999"},    {10000, ""},
+    {0, ""},           {-1, ""},          {INT32_MIN, ""},   {9999999, ""},     {5300109, ""},
+};
+constexpr TCasoTom kTom[] = {
+    {"0033", "1100015"}, {"033", "1100015"},  {"33", "1100015"},   {" 33", "1100015"},  {"+33", "1100015"},
+    {"$21", "1100015"},  {"0x21", "1100015"}, {"0X21", "1100015"}, {"x21", "1100015"},  {"0000", "5101837"},
+    {"0", "5101837"},    {"-0", "5101837"},   {"+0", "5101837"},   {"7107", "3550308"}, {"9701", "5300108"},
+    {"0001", "1100106"}, {"9997", "5003157"}, {"4196", "3102704"}, {"0061", "5203962"}, {"0590", "3117836"},
+    {"2287", "2201919"}, {"4987", "3149408"}, {"0684", "3149952"}, {"684", "3149952"},  {"31", "5204557"},
+    {"0319", "-1"},      {"1106", "-1"},      {"1182", "-1"},      {"4053", "-1"},      {"9987", "-1"},
+    {"9998", "-1"},      {"9999", "-1"},      {"10000", "-1"},     {"-1", "-1"},        {"-33", "-1"},
+    {"4294967329", "-1"},  // 2^32 + 33: no low-bits wrap onto slot 33
+    {"-9223372036854775808", "-1"}, {"9223372036854775807", "-1"}, {"$FFFFFFFFFFFFFFFF", "-1"},
+    // Text that does not read as a number counts as TOM 0.
+    {"", "5101837"},     {"   ", "5101837"},  {"12a", "5101837"},  {"12 ", "5101837"},  {"\t33", "5101837"},
+    {"+", "5101837"},    {"0x", "5101837"},   {"9223372036854775808", "5101837"},
+    {"$10000000000000000", "5101837"},
+};
+
+TEST(NFSeConversaoMunicipio, TheRowsTheLayoutsRelyOnAnswerBothWays) {
+  std::vector<std::string> linhas{"function\tinput\toutput"};
+  for (const auto& c : kIbge) {
+    EXPECT_EQ(conv::IBGEToTOM(c.entrada), c.saida) << c.entrada;
+    linhas.push_back("IBGEToTOM\t" + std::to_string(c.entrada) + "\t" + conv::IBGEToTOM(c.entrada));
+  }
+  for (const auto& c : kTom) {
+    EXPECT_EQ(conv::TOMToIBGE(c.entrada), c.saida) << "[" << c.entrada << "]";
+    linhas.push_back(std::string("TOMToIBGE\t") + c.entrada + "\t" + conv::TOMToIBGE(c.entrada));
+  }
+  fs::create_directories(Saida());
+  std::ofstream f(Saida() / "tom-ibge.tsv", std::ios::binary | std::ios::trunc);
+  for (const auto& l : linhas) f << l << "\n";
+}
+
+TEST(NFSeConversaoMunicipio, TheWholeTableIsOneToOneWithTheKeyShape) {
+  QUINVO_SKIP_WITHOUT_DATA("municipios-ibge.tsv");
+  ASSERT_TRUE(conv::TabelaCompleta());
+  EXPECT_EQ(conv::QuantidadeMunicipios(), 5571u);
+  int cheios = 0;
+  for (int k = 0; k <= 9997; ++k) {
+    char tom[8];
+    std::snprintf(tom, sizeof tom, "%04d", k);
+    const std::string ibge = conv::TOMToIBGE(tom);
+    if (ibge == "-1") continue;
+    ++cheios;
+    ASSERT_EQ(ibge.size(), 7u) << tom;
+    EXPECT_EQ(conv::IBGEToTOM(std::stoi(ibge)), tom) << ibge;
+  }
+  EXPECT_EQ(cheios, 5571);
+  // Every key below 1198 but four is filled; above it only odd keys and 4196.
+  for (int k : {319, 1106, 1110, 1182, 4053, 6253, 7229, 9707, 9987, 9994, 9996})
+    EXPECT_EQ(conv::TOMToIBGE(std::to_string(k)), "-1") << k;
+  EXPECT_EQ(conv::TOMToIBGE("1198"), "-1");
+  // Inside a state's range but no municipality.
+  EXPECT_EQ(conv::IBGEToTOM(1100016), "");
+  EXPECT_EQ(conv::IBGEToTOM(1101808), "");
+}
+
+TEST(NFSeConversaoMunicipio, WithoutTheReferenceTableOnlyTheBuiltInRowsAnswer) {
+  const char* antes = std::getenv("QUINVO_DATA");
+  const std::string guardado = antes ? antes : "";
+  const fs::path vazio = Saida() / ("sem-tabela-" + std::to_string(::getpid()));
+  fs::create_directories(vazio);
+  ::setenv("QUINVO_DATA", vazio.c_str(), 1);
+  EXPECT_FALSE(conv::TabelaCompleta());
+  EXPECT_EQ(conv::IBGEToTOM(5101837), "0000");
+  EXPECT_EQ(conv::TOMToIBGE("0x21"), "1100015");
+  EXPECT_EQ(conv::IBGEToTOM(1100023), "");  // a row only the table holds
+  EXPECT_EQ(conv::TOMToIBGE("0007"), "-1");
+  if (antes) ::setenv("QUINVO_DATA", guardado.c_str(), 1);
+  else ::unsetenv("QUINVO_DATA");
+  fs::remove_all(vazio);
+}
+
+}  // namespace
+}  // namespace quinvo::nfse

@@ -1,0 +1,178 @@
+// Hooks of Asten (token in every message), AEG (MetodoInfo root, Resultado
+// answers) and ABase (its reader of the query by RPS).
+#include <cstdio>
+
+#include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_xml_document.h"
+#include "nfse/core/configuracoes_nfse.h"
+#include "nfse/provider/writer_base.h"
+#include "nfse/providers/hooks.h"
+#include "nfse/providers/provider_dados.h"
+
+namespace quinvo::nfse::provedores {
+
+namespace {
+
+namespace texto = dfe::texto;
+using dfe::TFiscXmlNode;
+
+std::string InserirAntes(const std::string& s, const std::string& ancora, const std::string& bloco) {
+  const size_t p = s.find(ancora);
+  return p == std::string::npos ? s : s.substr(0, p) + bloco + s.substr(p);
+}
+
+// ---- Asten ----
+
+void PreparoAsten202(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  auto& g = p.Owner().ConfiguracoesNFSe().Geral();
+  const std::string token = "<Token>" + texto::EscaparXml(g.Emitente.WSChaveAutoriz) + "</Token>";
+  std::string& x = r.ArquivoEnvio;
+  switch (p.Metodo(s)) {
+    case tmRecepcionar:
+    case tmRecepcionarSincrono: x = InserirAntes(x, "<QuantidadeRps>", token); break;
+    case tmConsultarLote:
+    case tmConsultarNFSePorRps:
+    case tmConsultarNFSePorFaixa:
+    case tmConsultarNFSeServicoPrestado:
+    case tmConsultarNFSeServicoTomado: x = InserirAntes(x, "</Prestador>", token); break;
+    case tmCancelarNFSe: {
+      // The municipality configured in the component, whatever the
+      // cancellation data name.
+      const size_t a = x.find("<CodigoMunicipio>"), b = x.find("</CodigoMunicipio>");
+      if (a != std::string::npos && b != std::string::npos)
+        x = x.substr(0, a) + token + "<CodigoMunicipio>" + std::to_string(g.CodigoMunicipio()) + x.substr(b);
+      break;
+    }
+    default: break;
+  }
+}
+
+// ---- AEG ----
+
+struct TRaizAEG {
+  TMetodo metodo;
+  const char* raiz;   // the vendor's root (and VersaoMetodo)
+  const char* atual;  // the root the ABRASF 2 base writes
+};
+constexpr TRaizAEG kRaizesAEG[] = {
+    {tmRecepcionar, "EnviarLoteRpsEnvio", "EnviarLoteRpsEnvio"},
+    {tmRecepcionarSincrono, "EnviarLoteRpsSincronoEnvio", "EnviarLoteRpsSincronoEnvio"},
+    {tmConsultarLote, "ConsultarLoteRpsEnvio", "ConsultarLoteRpsEnvio"},
+    {tmConsultarNFSePorRps, "ConsultarNfseRpsEnvio", "ConsultarNfseRpsEnvio"},
+    {tmConsultarNFSePorFaixa, "ConsultarNfsePorFaixaEnvio", "ConsultarNfseFaixaEnvio"},
+    {tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestadoEnvio", "ConsultarNfseServicoPrestadoEnvio"},
+    {tmConsultarNFSeServicoTomado, "ConsultarNfseServicoTomadoEnvio", "ConsultarNfseServicoTomadoEnvio"},
+    {tmCancelarNFSe, "CancelarNfseEnvio", "CancelarNfseEnvio"},
+    {tmGerar, "GerarNfseEnvio", "GerarNfseEnvio"},
+    {tmSubstituirNFSe, "SubstituirNfseEnvio", "SubstituirNfseEnvio"},
+};
+
+// The content of the first element of that local name (any prefix).
+std::string ConteudoRaiz(const std::string& x, const std::string& nome) {
+  dfe::TFiscXmlDocument d;
+  d.LoadFromXml(x);
+  const TFiscXmlNode* raiz = d.Root();
+  if (!raiz) return {};
+  if (raiz->LocalName() == nome) return raiz->InnerXml();
+  const TFiscXmlNode* f = Filho(raiz, nome);
+  return f ? f->InnerXml() : std::string();
+}
+
+void EnvioAEG202(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo m) {
+  const auto& e = p.Owner().ConfiguracoesNFSe().Geral().Emitente;
+  for (const auto& k : kRaizesAEG) {
+    if (k.metodo != m) continue;
+    std::string conteudo;
+    try {
+      conteudo = ConteudoRaiz(r.ArquivoEnvio, k.atual);
+    } catch (const std::exception&) {
+      return (void)r.AdicionarErro("X999", "Mensagem de envio ilegível.");
+    }
+    const std::string raiz = k.raiz;
+    r.ArquivoEnvio = "<" + raiz + " xmlns=\"" + kNameSpaceABRASFv2 + "\">" + conteudo + "<MetodoInfo><Seguranca><ChaveAcesso>" +
+                     texto::EscaparXml(e.WSChaveAcesso) + "</ChaveAcesso><ChaveAutorizacao>" +
+                     texto::EscaparXml(e.WSChaveAutoriz) + "</ChaveAutorizacao></Seguranca><Versao>"
+                     "<VersaoNumero>2.02</VersaoNumero><VersaoMetodo>" + raiz + "</VersaoMetodo></Versao>"
+                     "</MetodoInfo></" + raiz + ">";
+  }
+}
+
+void MensagensAEG202(TFiscNFSeProviderDados&, const TFiscXmlNode* n, TNFSeWebserviceResponse& r) {
+  if (!n) return;
+  for (const TFiscXmlNode* c : n->Childrens()) {
+    if (c->NodeType() != dfe::ntElement || c->LocalName() != "Resultado") continue;
+    r.AdicionarErro(Texto(c, "ResultadoCodigo"), Texto(c, "ResultadoErro"));
+  }
+}
+
+// An answer with neither Resultado nor any content of an answer is no
+// success.
+bool RetornoAEG202(TFiscNFSeProviderDados&, TServicoNFSe, TNFSeWebserviceResponse& r) {
+  if (r.ArquivoRetorno.empty()) return false;
+  try {
+    dfe::TFiscXmlDocument d;
+    d.LoadFromXml(r.ArquivoRetorno);
+    const TFiscXmlNode* raiz = d.Root();
+    if (!raiz) return false;
+    for (const char* n : {"Resultado", "Protocolo", "ListaNfse", "CompNfse", "RetCancelamento", "RetSubstituicao",
+                          "Situacao", "ListaMensagemRetorno"})
+      if (Filho(raiz, n)) return false;
+  } catch (const std::exception&) {
+    return false;  // the base reports what it cannot read
+  }
+  r.AdicionarErro("X201", "WebService retornou um XML sem Resultado.");
+  return true;
+}
+
+// ---- ABase ----
+
+bool RetornoABase201(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (s != TServicoNFSe::ConsultaNFSeporRps) return false;
+  if (r.ArquivoRetorno.empty()) return r.AdicionarErro("X201", "WebService retornou um XML vazio."), true;
+  try {
+    dfe::TFiscXmlDocument d;
+    d.LoadFromXml(r.ArquivoRetorno);
+    const TFiscXmlNode* raiz = d.Root();
+    p.LerMensagensRetornoABRASF(raiz, r);
+    r.Sucesso = r.Erros().Count() == 0;
+    const TFiscXmlNode* lista = Filho(raiz, "ListaNfse");
+    const TFiscXmlNode* comp = Filho(lista ? lista : raiz, "CompNfse");
+    if (!comp) return r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."), true;
+    if (const TFiscXmlNode* canc = Filho(comp, "NfseCancelamento")) {
+      const TFiscXmlNode* conf = Filho(canc, "Confirmacao");
+      if (!conf) conf = Filho(canc, "ConfirmacaoCancelamento");
+      if (!conf) return true;
+      r.DataCanc = DataHora(conf, "DataHora");
+      r.DescSituacao.clear();
+      if (r.DataCanc != dfe::TDateTime{}) r.DescSituacao = "Nota Cancelada";
+    }
+    const TFiscXmlNode* nfse = Filho(comp, "Nfse");
+    if (!nfse) return r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."), true;
+    const TFiscXmlNode* inf = Filho(nfse, "InfNfse");
+    if (!inf) return true;
+    r.NumeroNota = Texto(inf, "Numero");
+    r.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
+    p.Owner().WebService().ConsultaNFSeporRps.CodigoVerificacao = r.CodigoVerificacao;
+    r.Data = DataHora(inf, "DataEmissao");
+    auto& notas = p.Owner().NotasFiscais();
+    TNotaFiscal* nota = notas.FindByNFSe(r.NumeroNota);
+    if (!nota) {
+      const TFiscXmlNode* id = Filho(inf, "IdentificacaoRps");
+      if (!id) return true;
+      nota = notas.FindByRps(Texto(id, "Numero"));
+    }
+    TNotaFiscal& n = p.CarregarNfse(nota, comp->OuterXml());
+    p.SalvarNfse(n);
+  } catch (const std::exception& e) {
+    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
+  }
+  return true;
+}
+
+}  // namespace
+
+const TGanchos kGanchosAsten202{.preparo = &PreparoAsten202};
+const TGanchos kGanchosAEG202{.envio = &EnvioAEG202, .retorno = &RetornoAEG202, .mensagens = &MensagensAEG202};
+const TGanchos kGanchosABase201{.retorno = &RetornoABase201};
+
+}  // namespace quinvo::nfse::provedores

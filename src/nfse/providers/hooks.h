@@ -1,0 +1,16 @@
+#pragma once
+// What a provider row cannot say, one hook per provider, named after it.
+#include "nfse/providers/provider_data.h"
+
+namespace quinvo::nfse::provedores {
+
+// Adm: the issuer's keys spliced into the signed, validated message.
+extern const TGanchos kGanchosAdm201;
+// Asten: the authorization key as Token in every message, before signing.
+extern const TGanchos kGanchosAsten202;
+// AEG: the message's root rewritten with MetodoInfo; Resultado entries as errors.
+extern const TGanchos kGanchosAEG202;
+// ABase: its own reader of the query-by-RPS answer.
+extern const TGanchos kGanchosABase201;
+
+}  // namespace quinvo::nfse::provedores

@@ -1,0 +1,553 @@
+#include "nfse/providers/provider_dados.h"
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+#include "dfe/component/fisc_dfe.h"
+#include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_xml_base.h"
+#include "nfse/abrasf/provider_abrasf1.h"
+#include "nfse/abrasf/writer_abrasf1.h"
+#include "nfse/abrasf/writer_abrasf2.h"
+#include "nfse/core/configuracoes_nfse.h"
+#include "nfse/providers/hooks.h"
+#include "nfse/providers/operation_tables.h"
+
+namespace quinvo::nfse::provedores {
+
+namespace {
+
+namespace texto = dfe::texto;
+
+constexpr TWebserviceDados kWebservices[] = {
+#define QUINVO_NFSE_WEBSERVICES
+#include "nfse/providers/providers_list.inc"
+#undef QUINVO_NFSE_WEBSERVICES
+};
+
+constexpr TProvedorDados kProvedores[] = {
+#define QUINVO_NFSE_PROVEDORES
+#include "nfse/providers/providers_list.inc"
+#undef QUINVO_NFSE_PROVEDORES
+};
+
+std::vector<std::string_view> Partes(std::string_view s, char sep) {
+  std::vector<std::string_view> r;
+  size_t ini = 0;
+  while (ini <= s.size()) {
+    size_t fim = s.find(sep, ini);
+    if (fim == std::string_view::npos) fim = s.size();
+    std::string_view p = s.substr(ini, fim - ini);
+    while (!p.empty() && (p.front() == ' ' || p.front() == '\n')) p.remove_prefix(1);
+    while (!p.empty() && (p.back() == ' ' || p.back() == '\n')) p.remove_suffix(1);
+    if (!p.empty()) r.push_back(p);
+    ini = fim + 1;
+  }
+  return r;
+}
+
+std::string Substituir(std::string s, std::string_view de, std::string_view para) {
+  if (de.empty()) return s;
+  for (size_t p = 0; (p = s.find(de, p)) != std::string::npos; p += para.size()) s.replace(p, de.size(), para);
+  return s;
+}
+
+std::string SemPrimeiraDeclaracao(const std::string& s, bool todas) {
+  const size_t a = s.find("<?");
+  if (a == std::string::npos) return s;
+  const size_t b = s.find("?>", a);
+  if (b == std::string::npos) return s;
+  if (!todas) return s.substr(0, a) + s.substr(b + 2);
+  return Substituir(s, s.substr(a, b + 2 - a), "");
+}
+
+constexpr const char* kDeclaracaoUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+bool EhXml(const std::string& s) {
+  const size_t a = s.find('<');
+  return a != std::string::npos && s.find('>', a) != std::string::npos;
+}
+
+}  // namespace
+
+std::string DecodificarEntidades(std::string s) {
+  static constexpr std::pair<const char*, const char*> kEntidades[] = {
+      {"&amp;", "&"},       {"&lt;", "<"},        {"&gt;", ">"},        {"&quot;", "\""},     {"&#39;", "'"},
+      {"&#45;", "-"},       {"&aacute;", "á"},    {"&Aacute;", "Á"},    {"&acirc;", "â"},     {"&Acirc;", "Â"},
+      {"&atilde;", "ã"},    {"&Atilde;", "Ã"},    {"&agrave;", "à"},    {"&Agrave;", "À"},    {"&eacute;", "é"},
+      {"&Eacute;", "É"},    {"&ecirc;", "ê"},     {"&Ecirc;", "Ê"},     {"&iacute;", "í"},    {"&Iacute;", "Í"},
+      {"&oacute;", "ó"},    {"&Oacute;", "Ó"},    {"&otilde;", "õ"},    {"&Otilde;", "Õ"},    {"&ocirc;", "ô"},
+      {"&Ocirc;", "Ô"},     {"&uacute;", "ú"},    {"&Uacute;", "Ú"},    {"&uuml;", "ü"},      {"&Uuml;", "Ü"},
+      {"&ccedil;", "ç"},    {"&Ccedil;", "Ç"},    {"&apos;", "'"},
+  };
+  for (const auto& [de, para] : kEntidades) s = Substituir(std::move(s), de, para);
+  return s;
+}
+
+std::string Limpar(std::string_view cadeia, const std::string& resposta,
+                   const std::function<std::string(const std::string&)>& body) {
+  std::string s = resposta;
+  for (std::string_view passo : Partes(cadeia, ',')) {
+    if (passo == "E" || passo == "ED" || passo == "EDP") {
+      s = body(s);
+      s = DecodificarEntidades(std::move(s));
+      if (passo != "E") s = SemPrimeiraDeclaracao(s, false);
+      if (passo == "EDP") s = dfe::RemoverPrefixosPadrao(s);
+    } else if (passo == "Body") {
+      s = body(s);
+    } else if (passo == "Entities") {
+      s = DecodificarEntidades(std::move(s));
+    } else if (passo == "Declaration") {
+      s = SemPrimeiraDeclaracao(s, false);
+    } else if (passo == "Declarations") {
+      s = SemPrimeiraDeclaracao(s, true);
+    } else if (passo == "Utf8Declaration") {
+      s = SemPrimeiraDeclaracao(s, false);
+      if (EhXml(s)) s = kDeclaracaoUtf8 + s;
+    } else if (passo == "InsertDeclaration") {
+      if (s.find("<?") == std::string::npos) s = kDeclaracaoUtf8 + s;
+    } else if (passo == "Spaces") {
+      s = dfe::RemoverEspacosEntreTags(s);
+    } else if (passo == "Breaks") {
+      s = dfe::RemoverQuebrasDeLinha(s);
+    } else if (passo == "Prefixes") {
+      s = dfe::RemoverPrefixosPadrao(s);
+    } else if (passo == "Uncdata") {
+      s = dfe::RetirarCDATA(s);
+    } else if (passo.substr(0, 8) == "Replace:") {
+      const std::string_view r = passo.substr(8);
+      const size_t seta = r.find("=>");
+      if (seta == std::string_view::npos) throw std::invalid_argument("passo de limpeza sem \"=>\"");
+      s = Substituir(std::move(s), r.substr(0, seta), r.substr(seta + 2));
+    } else {
+      throw std::invalid_argument("passo de limpeza desconhecido: " + std::string(passo));
+    }
+  }
+  return s;
+}
+
+std::vector<TOperacao> LerOperacoes(std::string_view t) {
+  std::vector<TOperacao> r;
+  for (std::string_view linha : Partes(t, '\n')) {
+    std::vector<std::string> c;
+    size_t ini = 0;
+    for (int i = 0; i < 4; ++i) {
+      size_t fim = linha.find('|', ini);
+      if (fim == std::string_view::npos) fim = linha.size();
+      c.emplace_back(ini <= linha.size() ? linha.substr(ini, fim - ini) : std::string_view{});
+      ini = fim + 1;
+    }
+    TOperacao op{c[0], c[1], c[2].empty() ? c[1] : c[2], {}};
+    for (std::string_view p : Partes(c[3], '/')) op.respostas.emplace_back(p);
+    r.push_back(std::move(op));
+  }
+  return r;
+}
+
+std::string Preencher(std::string_view modelo, const TContextoRow& c, const std::string& op,
+                      const std::string& acao) {
+  std::string s(modelo);
+  for (size_t a; (a = s.find("{amb:")) != std::string::npos;) {
+    const size_t bar = s.find('|', a), fim = s.find('}', a);
+    if (bar == std::string::npos || fim == std::string::npos || bar > fim) break;
+    s = s.substr(0, a) + (c.producao ? s.substr(a + 5, bar - a - 5) : s.substr(bar + 1, fim - bar - 1)) +
+        s.substr(fim + 1);
+  }
+  s = Substituir(std::move(s), "{op}", op);
+  s = Substituir(std::move(s), "{acao}", acao);
+  s = Substituir(std::move(s), "{NameSpace}", c.NameSpace);
+  s = Substituir(std::move(s), "{XMLNameSpace}", c.XMLNameSpace);
+  s = Substituir(std::move(s), "{SoapAction}", c.SoapAction);
+  s = Substituir(std::move(s), "{abrasf}", kNameSpaceWSABRASFv2);
+  return s;
+}
+
+std::string MontarCorpo(const TWebserviceDados& w, const TOperacao& op, const TContextoRow& c,
+                        const std::string& cabecalho, const std::string& dados) {
+  auto embutir = [&](const std::string& x) {
+    switch (w.embutir) {
+      case TEmbutir::Escapado: return dfe::EscaparTagsXml(x);
+      case TEmbutir::CDATA: return "<![CDATA[" + x + "]]>";
+      case TEmbutir::Cru: break;
+    }
+    return x;
+  };
+  if (w.forma == TForma::DOC) return dados;
+  const std::string abre = Preencher(w.abertura, c, op.elemento, op.acao);
+  const size_t fimNome = abre.find_first_of(" />", 1);
+  const std::string fecha = "</" + abre.substr(1, fimNome - 1) + ">";
+  if (w.forma == TForma::WRAP) return abre + dados + fecha;
+  std::string_view filhos = w.filhos;
+  std::string envolve;
+  if (const size_t barra = filhos.find('/'); barra != std::string_view::npos) {
+    envolve = std::string(filhos.substr(0, barra));
+    filhos = filhos.substr(barra + 1);
+  }
+  const auto nomes = Partes(filhos, ',');
+  std::string dentro;
+  auto filho = [&](std::string_view nome, const std::string& x) {
+    const std::string n(nome);
+    dentro += "<" + n + ">" + embutir(x) + "</" + n + ">";
+  };
+  if (w.forma == TForma::X1) {
+    filho(nomes.empty() ? "xml" : nomes.front(), dados);
+  } else {
+    filho(nomes.size() > 0 ? nomes[0] : "nfseCabecMsg", cabecalho);
+    filho(nomes.size() > 1 ? nomes[1] : "nfseDadosMsg", dados);
+  }
+  if (!envolve.empty()) dentro = "<" + envolve + ">" + dentro + "</" + envolve + ">";
+  return abre + dentro + fecha;
+}
+
+// ---- the generic web service ----------------------------------------------
+
+namespace {
+
+template <class Transporte>
+class TFiscNFSeXWebserviceDados : public Transporte {
+ public:
+  TFiscNFSeXWebserviceDados(IFiscNFSeX& owner, TMetodo m, std::string url, std::string method, std::string mime,
+                            const TWebserviceDados& w, TContextoRow c)
+      : Transporte(owner, m, std::move(url), std::move(method), std::move(mime)), FW(w), FC(std::move(c)),
+        FOps(LerOperacoes(w.operacoes)) {}
+
+#define QUINVO_OPERACAO(Nome)                                                       \
+  std::string Nome(const std::string& h, const std::string& d) override {           \
+    if (const TOperacao* op = Achar(#Nome)) return Operar(*op, h, d);               \
+    return Transporte::Nome(h, d);                                                  \
+  }
+  QUINVO_OPERACAO(Recepcionar)
+  QUINVO_OPERACAO(RecepcionarSincrono)
+  QUINVO_OPERACAO(GerarNFSe)
+  QUINVO_OPERACAO(ConsultarLote)
+  QUINVO_OPERACAO(ConsultarSituacao)
+  QUINVO_OPERACAO(ConsultarNFSePorRps)
+  QUINVO_OPERACAO(ConsultarNFSe)
+  QUINVO_OPERACAO(ConsultarNFSePorFaixa)
+  QUINVO_OPERACAO(ConsultarNFSeServicoPrestado)
+  QUINVO_OPERACAO(ConsultarNFSeServicoTomado)
+  QUINVO_OPERACAO(Cancelar)
+  QUINVO_OPERACAO(SubstituirNFSe)
+#undef QUINVO_OPERACAO
+
+ protected:
+  std::string TratarXmlRetornado(const std::string& x) override {
+    return Limpar(FW.limpeza.empty() ? std::string_view("Body") : FW.limpeza, x,
+                  [this](const std::string& s) { return this->ExtrairBody(s); });
+  }
+
+ private:
+  const TOperacao* Achar(std::string_view servico) const {
+    for (const auto& o : FOps)
+      if (o.servico == servico) return &o;
+    return nullptr;
+  }
+  std::string Operar(const TOperacao& op, const std::string& h, const std::string& d) {
+    this->MsgOrig = d;
+    std::vector<std::string> ns;
+    const std::string declaracoes = Preencher(FW.namespaces, FC);  // {amb:a|b} resolved before the split
+    for (std::string_view n : Partes(declaracoes, '|')) ns.emplace_back(n);
+    return this->Executar(Preencher(FW.soapAction, FC, op.elemento, op.acao), MontarCorpo(FW, op, FC, h, d),
+                          op.respostas, ns);
+  }
+  const TWebserviceDados& FW;
+  TContextoRow FC;
+  std::vector<TOperacao> FOps;
+};
+
+}  // namespace
+
+// ---- the generic provider -------------------------------------------------
+
+const TProvedorDados* ProvedorDados(std::string_view classe) {
+  for (const auto& p : kProvedores)
+    if (p.classe == classe) return &p;
+  return nullptr;
+}
+
+const TWebserviceDados* WebserviceDados(std::string_view classe) {
+  for (const auto& w : kWebservices)
+    if (w.classe == classe) return &w;
+  return nullptr;
+}
+
+std::vector<const TProvedorDados*> TodosProvedores() {
+  std::vector<const TProvedorDados*> r;
+  for (const auto& p : kProvedores) r.push_back(&p);
+  return r;
+}
+
+std::vector<const TWebserviceDados*> TodosWebservices() {
+  std::vector<const TWebserviceDados*> r;
+  for (const auto& w : kWebservices) r.push_back(&w);
+  return r;
+}
+
+namespace {
+
+using TProvedorDados_ = ::quinvo::nfse::provedores::TProvedorDados;
+
+// The rows from the ABRASF base down to this one.
+std::vector<const TProvedorDados*> CadeiaDe(const TProvedorDados& d) {
+  std::vector<const TProvedorDados*> c{&d};
+  while (c.size() < 8 && c.back()->base != "ABRASFv2" && c.back()->base != "ABRASFv1") {
+    const TProvedorDados* b = ProvedorDados(c.back()->base);
+    if (!b) throw std::logic_error("base desconhecida: " + std::string(c.back()->base));
+    c.push_back(b);
+  }
+  std::reverse(c.begin(), c.end());
+  return c;
+}
+
+template <class W>
+void AplicarOpcoes(W& w, const std::vector<const TProvedorDados*>& cadeia, const TFiscNFSeXConfigParams& params,
+                   std::string_view classe) {
+  for (const TProvedorDados* p : cadeia)
+    for (std::string_view d : Partes(p->gerador, ';')) {
+      const size_t eq = d.find('=');
+      std::string_view k = d.substr(0, eq);
+      const std::string_view v = eq == std::string_view::npos ? std::string_view{} : d.substr(eq + 1);
+      if (const size_t q = k.find('?'); q != std::string_view::npos) {
+        const std::string_view cond = k.substr(q + 1);
+        k = k.substr(0, q);
+        const size_t dp = cond.find(':');
+        const bool vale = dp == std::string_view::npos ? params.TemParametro(cond)
+                                                       : params.ParamTemValor(cond.substr(0, dp), cond.substr(dp + 1));
+        if (!vale) continue;
+      }
+      if (!w.DefinirOpcao(k, v))
+        throw std::logic_error(std::string(classe) + ": opção desconhecida " + std::string(d));
+    }
+}
+
+template <class Base, class Gerador>
+class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
+ public:
+  TProvedorPorDados(IFiscNFSeX& owner, const TProvedorDados_& d) : Base(owner), FDados(d), FCadeia(CadeiaDe(d)) {
+    for (const TProvedorDados_* p : FCadeia)
+      if (!p->webservice.empty()) FWebservice = WebserviceDados(p->webservice);
+    if (!FWebservice) throw std::logic_error("provedor sem serviço: " + std::string(d.classe));
+  }
+  std::string NomeClasse() const override { return std::string(FDados.classe); }
+  IFiscNFSeX& Owner() override { return this->FAOwner; }
+  TMetodo Metodo(TServicoNFSe s) override { return this->MetodoDe(s); }
+  void LerMensagensRetornoABRASF(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r) override {
+    Base::LerMensagensRetorno(n, r);
+  }
+  TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) override {
+    return this->CarregarXmlNfse(nota, xml);
+  }
+  void SalvarNfse(TNotaFiscal& nota) override { this->SalvarXmlNfse(nota); }
+
+  void Configuracao() override {
+    Base::Configuracao();
+    for (const TProvedorDados_* p : FCadeia) Aplicar(p->configuracao);
+  }
+  std::string GetSchemaPath() override;
+  // The batch's Id attribute: the identifier, the row's prefix ("Lote_" by
+  // default) and the number.
+  std::string GetIdLote(const std::string& lote) const override {
+    if (!FPrefixoIdLote) return Base::GetIdLote(lote);
+    const std::string& id = this->FConfigGeral.Identificador;
+    return id.empty() ? std::string() : " " + id + "=\"" + *FPrefixoIdLote + lote + "\"";
+  }
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, const std::string& lista,
+                           const std::string& mensagem) override {
+    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
+      if ((*it)->ganchos && (*it)->ganchos->mensagens) return (*it)->ganchos->mensagens(*this, n, r);
+    Base::LerMensagensRetorno(n, r, lista, mensagem);
+  }
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override {
+    auto w = std::make_unique<Gerador>(nfse, *this);
+    AplicarOpcoes(*w, FCadeia, this->FConfigGeral.Params, FDados.classe);
+    return w;
+  }
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  void ValidarSchema(TNFSeWebserviceResponse& r, TMetodo m) override {
+    Base::ValidarSchema(r, m);
+    for (const TProvedorDados_* p : FCadeia)
+      if (p->ganchos && p->ganchos->envio) p->ganchos->envio(*this, r, m);
+  }
+  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override {
+    Base::Preparar(s, r);
+    if (r.Erros().Count() > 0) return;
+    for (const TProvedorDados_* p : FCadeia)
+      if (p->ganchos && p->ganchos->preparo) p->ganchos->preparo(*this, s, r);
+  }
+  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override {
+    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
+      if ((*it)->ganchos && (*it)->ganchos->retorno && (*it)->ganchos->retorno(*this, s, r)) return;
+    Base::TratarRetorno(s, r);
+  }
+
+ private:
+  TContextoRow Contexto() const {
+    const TWebserviceInfo& w = this->FConfigGeral.Ambiente == dfe::taHomologacao ? this->FConfigWebServices.Homologacao
+                                                                                 : this->FConfigWebServices.Producao;
+    return {w.NameSpace, w.XMLNameSpace, w.SoapAction, this->FConfigGeral.Ambiente == dfe::taProducao};
+  }
+  void Aplicar(std::string_view deltas);
+  const TProvedorDados_& FDados;
+  std::vector<const TProvedorDados_*> FCadeia;
+  const TWebserviceDados* FWebservice = nullptr;
+  bool FPastaSchemaMunicipio = false;
+  std::optional<std::string> FPrefixoIdLote;
+};
+
+template <class Base, class Gerador>
+void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
+  auto bool_ = [](std::string_view v) { return v == "1" || v == "true"; };
+  auto& g = this->FConfigGeral;
+  auto& a = g.Autenticacao;
+  auto& sd = g.ServicosDisponibilizados;
+  struct TChave {
+    std::string_view nome;
+    bool* campo;
+  };
+  const TChave kBools[] = {
+      {"UseCertificateHTTP", &g.UseCertificateHTTP},
+      {"UseAuthorizationHeader", &g.UseAuthorizationHeader},
+      {"RequerCertificado", &a.RequerCertificado},
+      {"RequerLogin", &a.RequerLogin},
+      {"RequerChaveAcesso", &a.RequerChaveAcesso},
+      {"RequerChaveAutorizacao", &a.RequerChaveAutorizacao},
+      {"RequerFraseSecreta", &a.RequerFraseSecreta},
+      {"EnviarLoteAssincrono", &sd.EnviarLoteAssincrono},
+      {"EnviarLoteSincrono", &sd.EnviarLoteSincrono},
+      {"EnviarUnitario", &sd.EnviarUnitario},
+      {"GerarNSLoteRps", &this->FConfigMsgDados.GerarNSLoteRps},
+      {"GerarPrestadorLoteRps", &this->FConfigMsgDados.GerarPrestadorLoteRps},
+      {"UsarNumLoteConsLote", &this->FConfigMsgDados.UsarNumLoteConsLote},
+      {"PastaSchemaMunicipio", &FPastaSchemaMunicipio},
+      {"ConsultaNFSe", &g.ConsultaNFSe},
+      {"ConsultarFaixaNfse", &sd.ConsultarFaixaNfse},
+      {"ConsultarServicoPrestado", &sd.ConsultarServicoPrestado},
+      {"ConsultarServicoTomado", &sd.ConsultarServicoTomado},
+      {"SubstituirNfse", &sd.SubstituirNfse},
+      {"PermiteTagOutrasInformacoes", &g.Particularidades.PermiteTagOutrasInformacoes},
+  };
+  struct TAssinar {
+    std::string_view nome;
+    bool TConfigAssinar::*campo;
+  };
+  static constexpr TAssinar kAssinar[] = {
+      {"Rps", &TConfigAssinar::Rps},
+      {"LoteRps", &TConfigAssinar::LoteRps},
+      {"ConsultarSituacao", &TConfigAssinar::ConsultarSituacao},
+      {"ConsultarLote", &TConfigAssinar::ConsultarLote},
+      {"ConsultarNFSeRps", &TConfigAssinar::ConsultarNFSeRps},
+      {"ConsultarNFSe", &TConfigAssinar::ConsultarNFSe},
+      {"ConsultarNFSePorFaixa", &TConfigAssinar::ConsultarNFSePorFaixa},
+      {"ConsultarNFSeServicoPrestado", &TConfigAssinar::ConsultarNFSeServicoPrestado},
+      {"ConsultarNFSeServicoTomado", &TConfigAssinar::ConsultarNFSeServicoTomado},
+      {"CancelarNFSe", &TConfigAssinar::CancelarNFSe},
+      {"RpsGerarNFSe", &TConfigAssinar::RpsGerarNFSe},
+      {"LoteGerarNFSe", &TConfigAssinar::LoteGerarNFSe},
+      {"RpsSubstituirNFSe", &TConfigAssinar::RpsSubstituirNFSe},
+      {"SubstituirNFSe", &TConfigAssinar::SubstituirNFSe},
+  };
+  for (std::string_view d : Partes(deltas, ';')) {
+    const size_t eq = d.find('=');
+    const std::string_view k = d.substr(0, eq);
+    const std::string_view v = eq == std::string_view::npos ? std::string_view{} : d.substr(eq + 1);
+    bool feito = false;
+    for (const auto& b : kBools)
+      if (b.nome == k) *b.campo = bool_(v), feito = true;
+    if (feito) continue;
+    if (k == "ModoEnvio") {
+      static constexpr std::pair<std::string_view, TmodoEnvio> kModos[] = {
+          {"meLoteAssincrono", meLoteAssincrono}, {"meLoteSincrono", meLoteSincrono}, {"meUnitario", meUnitario}};
+      for (const auto& [n, m] : kModos)
+        if (n == v) g.ModoEnvio = m, feito = true;
+    } else if (k == "VersaoDados") {
+      this->FConfigWebServices.VersaoDados = std::string(v), feito = true;
+    } else if (k == "VersaoAtrib") {
+      this->FConfigWebServices.VersaoAtrib = std::string(v), feito = true;
+    } else if (k == "XmlNameSpace") {
+      this->SetXmlNameSpace(Preencher(v, Contexto())), feito = true;
+    } else if (k == "Cabecalho") {
+      this->FConfigMsgDados.DadosCabecalho = this->GerarCabecalho({}), feito = true;
+    } else if (k == "XSD") {
+      this->SetNomeXSD(std::string(v)), feito = true;
+    } else if (k == "AtribVerLote") {
+      this->FConfigWebServices.AtribVerLote = std::string(v), feito = true;
+    } else if (k == "Identificador") {
+      this->FConfigGeral.Identificador = std::string(v), feito = true;
+    } else if (k == "PrefixoIdLote") {
+      FPrefixoIdLote = std::string(v), feito = true;
+    } else if (k == "IncluirURI") {
+      this->FConfigAssinar.IncluirURI = bool_(v), feito = true;
+    } else if (k == "ConsultaPorFaixaPreencherNumNfseFinal") {
+      this->FConfigGeral.ConsultaPorFaixaPreencherNumNfseFinal = bool_(v), feito = true;
+    } else if (k == "LoteRpsSincrono.DocElemento") {
+      this->FConfigMsgDados.LoteRpsSincrono.DocElemento = std::string(v), feito = true;
+    } else if (k == "Assinar") {
+      feito = true;
+      for (std::string_view n : Partes(v, ',')) {
+        bool achou = false;
+        for (const auto& s : kAssinar)
+          if (s.nome == n) this->FConfigAssinar.*s.campo = true, achou = true;
+        if (!achou) throw std::logic_error("assinatura desconhecida: " + std::string(n));
+      }
+    }
+    if (!feito) throw std::logic_error(std::string(FDados.classe) + ": ajuste desconhecido " + std::string(d));
+  }
+}
+
+template <class Base, class Gerador>
+std::string TProvedorPorDados<Base, Gerador>::GetSchemaPath() {
+  std::string p = Base::GetSchemaPath();
+  if (!FPastaSchemaMunicipio) return p;
+  auto barra = [](std::string s) {
+    s = texto::TrimFisc(s);
+    if (!s.empty() && s.back() != '/' && s.back() != '\\') s += '/';
+    return s;
+  };
+  p = barra(p + this->FConfigGeral.CodIBGE);
+  return barra(p + (this->FConfigGeral.Ambiente == dfe::taHomologacao ? "Homologacao" : "Producao"));
+}
+
+template <class Base, class Gerador>
+std::unique_ptr<TFiscNFSeXWebservice> TProvedorPorDados<Base, Gerador>::CriarWebservice(TMetodo m) {
+  const std::string url = this->GetWebServiceURL(m);
+  if (url.empty())
+    throw dfe::EFiscDFeException(std::string("Não informado a URL de ") +
+                                 (this->FConfigGeral.Ambiente == dfe::taHomologacao ? "Homologação" : "Produção") +
+                                 ", favor entrar em contato com a Prefeitura ou Provedor.");
+  const TWebserviceDados& w = *FWebservice;
+  switch (w.transporte) {
+    case TTransporte::Soap11:
+      return std::make_unique<TFiscNFSeXWebserviceDados<TFiscNFSeXWebserviceSoap11>>(this->FAOwner, m, url, "POST",
+                                                                                    "text/xml", w, Contexto());
+    case TTransporte::Soap12:
+      return std::make_unique<TFiscNFSeXWebserviceDados<TFiscNFSeXWebserviceSoap12>>(
+          this->FAOwner, m, url, "POST", "application/soap+xml", w, Contexto());
+    case TTransporte::Misto1:
+      return std::make_unique<TFiscNFSeXWebserviceDados<TFiscNFSeXWebserviceMisto1>>(this->FAOwner, m, url, "POST",
+                                                                                    "text/xml", w, Contexto());
+    case TTransporte::Rest:
+      return std::make_unique<TFiscNFSeXWebserviceDados<TFiscNFSeXWebserviceRest>>(
+          this->FAOwner, m, url, "POST", "application/json", w, Contexto());
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+IFiscNFSeXProviderPtr CriarProvedor(std::string_view classe, IFiscNFSeX& owner) {
+  const TProvedorDados* d = ProvedorDados(classe);
+  if (!d) return nullptr;
+  std::shared_ptr<TFiscNFSeXProvider> p;
+  if (CadeiaDe(*d).front()->base == "ABRASFv1")
+    p = std::make_shared<TProvedorPorDados<TFiscNFSeProviderABRASFv1, TNFSeW_ABRASFv1>>(owner, *d);
+  else
+    p = std::make_shared<TProvedorPorDados<TFiscNFSeProviderABRASFv2, TNFSeW_ABRASFv2>>(owner, *d);
+  p->Configuracao();
+  return p;
+}
+
+}  // namespace quinvo::nfse::provedores

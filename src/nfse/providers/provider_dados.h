@@ -1,0 +1,65 @@
+#pragma once
+// The generic provider and web service that read the rows of
+// provider_data.h, and the answer-cleaning steps they share.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "nfse/abrasf/provider_abrasf2.h"
+#include "nfse/core/notas_fiscais.h"
+#include "nfse/providers/provider_data.h"
+
+namespace quinvo::nfse::provedores {
+
+// The ABRASF 2 web-service namespace (also the prefix of its SOAPActions).
+inline constexpr const char* kNameSpaceWSABRASFv2 = "http://nfse.abrasf.org.br";
+
+// The cleaning chain of a row over an answer; `body` is the transport's
+// Body step. Raises std::invalid_argument for an unknown step.
+std::string Limpar(std::string_view cadeia, const std::string& resposta,
+                   const std::function<std::string(const std::string&)>& body);
+// The entity decoding step ("&amp;" first, then the tags, quotes, the
+// Portuguese letters and "&apos;").
+std::string DecodificarEntidades(std::string s);
+
+// One operation line of a web-service row.
+struct TOperacao {
+  std::string servico, elemento, acao;
+  std::vector<std::string> respostas;
+};
+std::vector<TOperacao> LerOperacoes(std::string_view texto);
+
+// The values the placeholders of a row take in the environment in use.
+struct TContextoRow {
+  std::string NameSpace, XMLNameSpace, SoapAction;
+  bool producao = false;  // {amb:<production>|<homologation>} takes the first
+};
+std::string Preencher(std::string_view modelo, const TContextoRow& c, const std::string& op = {},
+                      const std::string& acao = {});
+
+// The request body of a row for one operation.
+std::string MontarCorpo(const TWebserviceDados& w, const TOperacao& op, const TContextoRow& c,
+                        const std::string& cabecalho, const std::string& dados);
+
+// What the hooks see of a provider built from its rows (of the ABRASF 1
+// or ABRASF 2 family).
+class TFiscNFSeProviderDados {
+ public:
+  virtual ~TFiscNFSeProviderDados() = default;
+  virtual IFiscNFSeX& Owner() = 0;
+  virtual TMetodo Metodo(TServicoNFSe s) = 0;
+  // The base's reader of the answer's message list.
+  virtual void LerMensagensRetornoABRASF(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r) = 0;
+  virtual TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) = 0;
+  virtual void SalvarNfse(TNotaFiscal& nota) = 0;
+};
+
+// A provider of a class built as data, configured; null for another class.
+IFiscNFSeXProviderPtr CriarProvedor(std::string_view classe, IFiscNFSeX& owner);
+// Every provider row (for the tests and the fuzz target).
+std::vector<const TProvedorDados*> TodosProvedores();
+std::vector<const TWebserviceDados*> TodosWebservices();
+
+}  // namespace quinvo::nfse::provedores

@@ -1,0 +1,98 @@
+#pragma once
+// The rows that describe a municipal provider. A provider row names its
+// base (an ABRASF base or another provider row), the settings it changes
+// after the base's ("Configuracao" deltas), the writer switches and its
+// web-service row. A web-service row names the transport, the body shape,
+// the embedding of the message, the operation element, the SOAPAction rule,
+// the envelope namespaces, the answer-cleaning chain and one line per
+// operation. The rows live in <vendor>.inc beside this file.
+//
+// Texts of a row may hold placeholders, filled when a request is built:
+//   {op} {acao}     the operation element / the action name of the line
+//   {NameSpace}     NameSpace of the environment in use (services table)
+//   {XMLNameSpace}  XMLNameSpace of the environment in use
+//   {SoapAction}    SoapAction of the environment in use
+//   {abrasf}        the ABRASF 2 web-service namespace
+//   {amb:<p>|<h>}   <p> in production, <h> in homologation (vendor constants)
+#include <string_view>
+
+#include "nfse/core/interfaces.h"
+#include "nfse/provider/provider_base.h"
+
+namespace quinvo::nfse {
+
+class TFiscNFSeXWebservice;
+class TNFSeWebserviceResponse;
+
+namespace provedores {
+
+class TFiscNFSeProviderDados;
+
+enum class TTransporte : uint8_t { Soap11, Soap12, Misto1, Rest };
+
+// The body shapes: header and data in two children (CD), a ".Execute"
+// procedure (EXEC), arg0/arg1 (ARG), one parameter (X1), the message inside
+// the operation element (WRAP) or the message alone (DOC).
+enum class TForma : uint8_t { CD, EXEC, ARG, X1, WRAP, DOC };
+enum class TEmbutir : uint8_t { Escapado, CDATA, Cru };
+
+// What a provider row cannot say, as hooks named after the provider:
+//   preparo    after the message is built, before it is signed (tokens);
+//   envio      after the schema check (credential splices, rewritten roots);
+//   retorno    in place of the answer reader of a service (true: handled);
+//   mensagens  in place of the reader of the answer's message list.
+struct TGanchos {
+  void (*preparo)(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) = nullptr;
+  void (*envio)(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo m) = nullptr;
+  bool (*retorno)(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) = nullptr;
+  void (*mensagens)(TFiscNFSeProviderDados& p, const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r) = nullptr;
+};
+
+struct TWebserviceDados {
+  std::string_view classe;
+  TTransporte transporte;
+  TForma forma;
+  TEmbutir embutir;
+  // The start tag of the operation element ("<nfse:{op} xmlns:nfse=\"{NameSpace}\">");
+  // its end tag is made from the element's name.
+  std::string_view abertura;
+  // The children that carry the header and the data ("nfseCabecMsg,nfseDadosMsg";
+  // X1: the one parameter; a "parameters/" in front names a wrapper).
+  std::string_view filhos;
+  std::string_view soapAction;
+  // Envelope namespace declarations, separated by "|".
+  std::string_view namespaces;
+  // Cleaning steps, separated by ",": Body, Entities, Declaration,
+  // Declarations, Utf8Declaration, Spaces, Breaks, Prefixes, Uncdata,
+  // InsertDeclaration, Replace:<from>=><to>; E, ED and EDP are the chains.
+  std::string_view limpeza;
+  // One operation a line: "<service>|<element>|<action>|<answer path a/b>";
+  // an empty action takes the element. Services: Recepcionar,
+  // RecepcionarSincrono, GerarNFSe, ConsultarLote, ConsultarSituacao,
+  // ConsultarNFSePorRps, ConsultarNFSe, ConsultarNFSePorFaixa,
+  // ConsultarNFSeServicoPrestado, ConsultarNFSeServicoTomado, Cancelar,
+  // SubstituirNFSe.
+  std::string_view operacoes;
+};
+
+enum class TBase : uint8_t { ABRASFv1, ABRASFv2 };
+
+struct TProvedorDados {
+  std::string_view classe;
+  // "ABRASFv1", "ABRASFv2" or the class of the provider row it extends.
+  std::string_view base;
+  std::string_view webservice;
+  // "Key=value;..." applied in order after the base's (see ApplyConfig).
+  std::string_view configuracao;
+  // Writer switches "Name=value;..."; "Name?Param=value" only when the
+  // municipality's Params have Param ("Name?Param:Value=v" with that value).
+  std::string_view gerador;
+  const TGanchos* ganchos = nullptr;
+};
+
+// The rows of every provider built as data, and their lookups.
+const TProvedorDados* ProvedorDados(std::string_view classe);
+const TWebserviceDados* WebserviceDados(std::string_view classe);
+
+}  // namespace provedores
+}  // namespace quinvo::nfse

@@ -1,0 +1,667 @@
+// Each provider class built as data against the loopback double: a send
+// and one query with the answers a vendor gives (success, its refusals with
+// an alert, an empty body, SOAP 1.1 and 1.2 faults, an HTML error page),
+// and the quirks of each class. Leaves test-output/nfse-providers/<Class>/
+// (log.jsonl, <n>-<Service>.xml, answers.tsv, saved/).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <functional>
+
+#include "dfe/xml/fisc_xml_base.h"
+#include "nfse/component/provider_manager.h"
+#include "nfse/testing/nfse_fixture.h"
+
+namespace quinvo::nfse {
+namespace {
+
+using namespace testing;
+using nlohmann::json;
+
+fs::path SaidaProvedores() {
+  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+  return fs::path(out ? out : "/tmp/quinvo-test-output") / "nfse-providers";
+}
+
+constexpr const char* kCnpj = "11222333000181";
+constexpr const char* kWSUser = "QvUser&<\"1";
+constexpr const char* kWSSenha = "QvSenha&<\"2";
+constexpr const char* kWSFraseSecr = "QvFrase&<\"3";
+constexpr const char* kWSChaveAcesso = "QvChave&<\"4";
+constexpr const char* kWSChaveAutoriz = "QvAutoriz&<\"5";
+constexpr const char* kNsWs = "http://ws.municipio.test/nfse";
+constexpr const char* kNsXml = "http://www.abrasf.org.br/nfse.xsd";
+constexpr const char* kAcao = "http://ws.municipio.test/acao/";
+
+std::string Soap11(const std::string& corpo) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+         "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>" + corpo +
+         "</soap:Body></soap:Envelope>";
+}
+
+std::string CompNfse(const std::string& numero, const std::string& rps) {
+  return "<CompNfse><Nfse versao=\"2.01\"><InfNfse Id=\"N" + numero + "\"><Numero>" + numero +
+         "</Numero><CodigoVerificacao>CV" + numero + "</CodigoVerificacao><DataEmissao>2026-03-10T10:00:00</DataEmissao>"
+         "<ValoresNfse><BaseCalculo>100.00</BaseCalculo><Aliquota>2.00</Aliquota><ValorIss>2.00</ValorIss>"
+         "<ValorLiquidoNfse>100.00</ValorLiquidoNfse></ValoresNfse><DeclaracaoPrestacaoServico>"
+         "<InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>" + rps +
+         "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps><DataEmissao>2026-03-10</DataEmissao>"
+         "<Status>1</Status></Rps><Servico><Valores><ValorServicos>100.00</ValorServicos></Valores>"
+         "<IssRetido>2</IssRetido><ItemListaServico>01.01</ItemListaServico><Discriminacao>Teste</Discriminacao>"
+         "<CodigoMunicipio>3106200</CodigoMunicipio><ExigibilidadeISS>1</ExigibilidadeISS></Servico>"
+         "</InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>";
+}
+
+std::string NfseV1(const std::string& numero, const std::string& rps) {
+  return "<CompNfse><Nfse><InfNfse Id=\"N" + numero + "\"><Numero>" + numero + "</Numero><CodigoVerificacao>CV" + numero +
+         "</CodigoVerificacao><DataEmissao>2026-03-10T10:00:00</DataEmissao><IdentificacaoRps><Numero>" + rps +
+         "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps><Servico><Valores><ValorServicos>100.00"
+         "</ValorServicos></Valores><ItemListaServico>1401</ItemListaServico></Servico><PrestadorServico>"
+         "<IdentificacaoPrestador><Cnpj>11222333000181</Cnpj></IdentificacaoPrestador></PrestadorServico>"
+         "</InfNfse></Nfse></CompNfse>";
+}
+
+std::string Mensagens() {
+  return "<ListaMensagemRetorno><MensagemRetorno><Codigo>E160</Codigo><Mensagem>CNPJ do prestador inválido</Mensagem>"
+         "<Correcao>Informe o CNPJ</Correcao></MensagemRetorno><MensagemRetorno><Codigo>L000</Codigo>"
+         "<Mensagem>Aviso do município</Mensagem></MensagemRetorno></ListaMensagemRetorno>";
+}
+
+void PreencherRps(TNFSe& n, const std::string& numero) {
+  n.IdentificacaoRps.Numero = numero;
+  n.IdentificacaoRps.Serie = "A";
+  n.DataEmissao = dfe::EncodeDateTime(2026, 3, 10, 10, 0, 0);
+  n.Competencia = dfe::EncodeDateTime(2026, 3, 10);
+  n.Prestador.IdentificacaoPrestador.CpfCnpj = kCnpj;
+  n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "12345";
+  n.Tomador.IdentificacaoTomador.CpfCnpj = "99888777000161";
+  n.Tomador.RazaoSocial = "Cliente Teste";
+  n.Servico.ItemListaServico = "01.01";
+  n.Servico.Discriminacao = "Teste";
+  n.Servico.CodigoMunicipio = "3106200";
+  n.Servico.Valores.ValorServicos = 100;
+  n.Servico.Valores.Aliquota = 2;
+}
+
+// One provider class as the tests see it.
+struct TClasse {
+  const char* nome;      // after TFiscNFSeProvider
+  const char* provedor;  // the services table's value
+  const char* versao;
+  bool assincrono;         // its default send goes as an asynchronous batch
+  const char* resultado;   // the result elements around the send's answer ("a/b")
+  const char* resultadoConsulta;
+  bool raizPropria;        // the last result element is the answer itself
+  const char* soapAction;  // the SOAPAction of the send
+  const char* elemento;    // the first element of the send's body
+  const char* elementoConsulta;
+  const char* assinatura;  // the signed element checked by xmlsec1 ("" none)
+  bool certificado;        // the connection carries the client certificate
+  bool resultados;         // refusals come as Resultado entries, without alerts
+  bool v1 = false;         // the ABRASF 1 family: NFS-e of its layout, every message an error
+};
+
+const TClasse kClasses[] = {
+    {"Adm201", "Adm", "2.01", true, "RecepcionarLoteRpsResult", "ConsultarLoteRpsResult", false, "",
+     "RecepcionarLoteRpsRequest", "ConsultarLoteRpsRequest", "", true, false},
+    {"Actcon201", "Actcon", "2.01", true, "outputXML", "outputXML", false,
+     "http://ws.municipio.test/acao/RecepcionarLoteRps", "RecepcionarLoteRpsRequest", "ConsultarLoteRpsRequest",
+     "LoteRps", true, false},
+    {"Actcon202", "Actcon", "2.02", true, "outputXML", "outputXML", false,
+     "http://ws.municipio.test/acao/RecepcionarLoteRps", "RecepcionarLoteRpsRequest", "ConsultarLoteRpsRequest", "",
+     true, false},
+    {"ADPM203", "ADPM", "2.03", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "", true, false},
+    {"Agape200", "Agape", "2.00", false, "return", "return", true, "", "EnviarLoteRpsSincrono", "ConsultarNfsePorRps",
+     "InfDeclaracaoPrestacaoServico", true, false},
+    {"Asten202", "Asten", "2.02", false, "return/outputXML", "return/outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "",
+     false, false},
+    {"AEG202", "AEG", "2.02", false, "return/DocumentElement", "return/DocumentElement", true,
+     "urn:uWSPortalInteg-IWSPortalInteg#RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincrono",
+     "ConsultarNfsePorRps", "", false, true},
+    {"ABase201", "ABase", "2.01", true, "RecepcionarLoteRpsResult", "ConsultaLoteRpsResult", false,
+     "http://nfse.abase.com.br/ws/RecepcionarLoteRps", "RecepcionarLoteRps", "ConsultaLoteRps", "", false, false},
+    {"Abaco", "Abaco", "1.00", true, "Outputxml", "Outputxml", false,
+     "http://nfse.abaco.com.br/action/ARECEPCIONARLOTERPS.Execute", "RecepcionarLoteRPS.Execute",
+     "ConsultarLoteRps.Execute", "LoteRps", true, false, true},
+    {"Abaco101", "Abaco", "1.01", true, "Outputxml", "Outputxml", false,
+     "http://nfse.abaco.com.br/action/ARECEPCIONARLOTERPS.Execute", "RecepcionarLoteRPS.Execute",
+     "ConsultarLoteRps.Execute", "", true, false, true},
+    {"Abaco204", "Abaco", "2.04", true, "Outputxml", "Outputxml", false,
+     "http://nfse.abaco.com.br/action/AA24_RECEPCIONARLOTERPS.Execute", "A24_RecepcionarLoteRPS.Execute",
+     "A24_ConsultarLoteRps.Execute", "", true, false},
+    {"Digifred200", "Digifred", "2.00", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "", true, false},
+    {"Desenvolve203", "Desenvolve", "2.03", false, "return", "return", false, "", "enviarLoteRpsSincronoEnvio",
+     "consultarNfseRpsEnvio", "", false, false},
+    {"eReceita202", "eReceita", "2.02", false, "outputXML", "outputXML", false,
+     "https://homologa.ereceita.net.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", false, false},
+};
+
+class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
+ protected:
+  void SetUp() override {
+    const TClasse& k = GetParam();
+    // The round trip leaves the class's folder; every other test a folder of its own.
+    const std::string teste = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    saida_ = teste.rfind("SendAndQueryRoundTrip", 0) == 0
+                 ? SaidaProvedores() / k.nome
+                 : SaidaProvedores() / ".cases" / (std::string(k.nome) + "-" + teste.substr(0, teste.find('/')));
+    fs::remove_all(saida_);
+    fs::create_directories(saida_);
+    mockDir_ = SaidaProvedores() / ".mock" / (std::string(k.nome) + "-" + std::to_string(::getpid()));
+    fs::remove_all(mockDir_);
+    mock_ = std::make_unique<TMockNFSe>(mockDir_);
+    const fs::path ca = SaidaProvedores() / ("ca.pem." + std::to_string(::getpid()));
+    fs::copy_file(mock_->Ca(), ca, fs::copy_options::overwrite_existing);
+    fs::rename(ca, SaidaProvedores() / "ca.pem");  // whole, though tests run side by side
+    c_ = Componente(mock_->Url("/nfse"));
+    ASSERT_NE(c_->Provider(), nullptr);
+    ASSERT_EQ(c_->Provider()->NomeClasse(), std::string("TFiscNFSeProvider") + k.nome);
+  }
+  void TearDown() override {
+    if (mock_ && fs::exists(mock_->Log()))
+      fs::copy_file(mock_->Log(), saida_ / "log.jsonl", fs::copy_options::overwrite_existing);
+    std::ofstream f(saida_ / "answers.tsv", std::ios::binary | std::ios::trunc);
+    f << "scenario\tservice\tSucesso\tcodes\ttext\n";
+    for (const auto& l : answers_) f << l << "\n";
+  }
+
+  std::unique_ptr<TFiscNFSeX> Componente(const std::string& url, const std::string& extra = {}) {
+    const TClasse& k = GetParam();
+    const std::string servicos = std::string("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=") + k.provedor +
+                                 "\nVersao=" + k.versao + "\n" + (url.empty() ? "" : "HomRecepcionar=" + url + "\n") +
+                                 "HomNameSpace=" + kNsWs + "\nHomXMLNameSpace=" + kNsXml + "\nHomSoapAction=" + kAcao +
+                                 "\n" + extra + "[" + k.provedor + "]\nVersao=" + k.versao + "\n";
+    auto c = NovoComponente(servicos, saida_ / "docs", mock_->Ca());
+    c->Configuracoes().Arquivos().SetPathSalvar((saida_ / "saved").string());
+    auto& e = c->Configuracoes().Geral().Emitente;
+    e.CNPJ = kCnpj;
+    e.InscMun = "12345";
+    e.WSUser = kWSUser;
+    e.WSSenha = kWSSenha;
+    e.WSFraseSecr = kWSFraseSecr;
+    e.WSChaveAcesso = kWSChaveAcesso;
+    e.WSChaveAutoriz = kWSChaveAutoriz;
+    c->Configuracoes().Geral().SetCodigoMunicipio(3106200);
+    // The vendors' schemas are not among the published sets here.
+    if (c->Provider()) c->Provider()->ConfigSchemas().Validar = false;
+    return c;
+  }
+
+  // The answer of the send (or, with `consulta`, of the query) wrapped as
+  // the class's service returns it.
+  std::string Answer(const std::string& inner, bool consulta) const {
+    const TClasse& k = GetParam();
+    std::string el;
+    if (consulta) el = k.assincrono ? "ConsultarLoteRpsResposta" : "ConsultarNfseRpsResposta";
+    else el = k.assincrono ? "EnviarLoteRpsResposta" : "EnviarLoteRpsSincronoResposta";
+    std::vector<std::string> res;
+    const std::string caminho = consulta ? k.resultadoConsulta : k.resultado;
+    for (size_t a = 0, b; a <= caminho.size(); a = b + 1) {
+      b = caminho.find('/', a);
+      if (b == std::string::npos) b = caminho.size();
+      res.push_back(caminho.substr(a, b - a));
+    }
+    std::string x = k.raizPropria ? inner : "<" + el + " xmlns=\"" + kNsXml + "\">" + inner + "</" + el + ">";
+    for (auto it = res.rbegin(); it != res.rend(); ++it) x = "<" + *it + ">" + x + "</" + *it + ">";
+    return Soap11("<r:Resp xmlns:r=\"urn:r\">" + x + "</r:Resp>");
+  }
+  json Rota(const std::string& corpo, int status = 200, const std::string& ctype = "text/xml") const {
+    json j = Resposta(corpo, status, ctype);
+    j["client_cert"] = GetParam().certificado;
+    return j;
+  }
+
+  const TNFSeWebserviceResponse& Enviar(int n) {
+    c_->NotasFiscais().Clear();
+    PreencherRps(c_->NotasFiscais().New().NFSe(), std::to_string(n));
+    c_->Emitir(std::to_string(n), meAutomatico, false);
+    return c_->WebService().Emite;
+  }
+  const TNFSeWebserviceResponse& Consultar() {
+    if (GetParam().assincrono) {
+      c_->ConsultarLoteRps("P77", "7");
+      return c_->WebService().ConsultaLoteRps;
+    }
+    c_->ConsultarNFSePorRps("15", "A", "1");
+    return c_->WebService().ConsultaNFSeporRps;
+  }
+  void Registrar(const std::string& cenario, const std::string& servico, const TNFSeWebserviceResponse& r) {
+    std::string codigos, textos;
+    for (int i = 0; i < r.Erros().Count(); ++i) {
+      codigos += (codigos.empty() ? "" : ",") + r.Erros()[i].Codigo;
+      textos += (textos.empty() ? "" : " | ") + r.Erros()[i].Descricao;
+    }
+    std::string alertas;
+    for (int i = 0; i < r.Alertas().Count(); ++i) alertas += (alertas.empty() ? "" : ",") + r.Alertas()[i].Codigo;
+    std::string linha = cenario + "\t" + servico + "\t" + (r.Sucesso ? "true" : "false") + "\t" + codigos;
+    if (!alertas.empty()) linha += (codigos.empty() ? "" : ",") + alertas;
+    for (char& ch : textos)
+      if (ch == '\t' || ch == '\n' || ch == '\r') ch = ' ';
+    answers_.push_back(linha + "\t" + textos);
+    Gravar(saida_ / (std::to_string(++pedido_) + "-" + servico + ".xml"), r.ArquivoEnvio);
+  }
+
+  fs::path saida_, mockDir_;
+  std::unique_ptr<TMockNFSe> mock_;
+  std::unique_ptr<TFiscNFSeX> c_;
+  std::vector<std::string> answers_;
+  int pedido_ = 0;
+};
+
+TEST_P(NFSeProvedores, SendAndQueryRoundTripWithTheVendorsAnswers) {
+  const TClasse& k = GetParam();
+  const std::string rota = "POST /nfse";
+  const std::string okEnvio = k.assincrono ? "<NumeroLote>1</NumeroLote><Protocolo>P77</Protocolo>"
+                                           : "<NumeroLote>1</NumeroLote><Protocolo>P77</Protocolo><ListaNfse>" +
+                                                 CompNfse("900", "1") + "</ListaNfse>";
+  const std::string okConsulta =
+      k.assincrono ? "<Situacao>4</Situacao><ListaNfse>" + (k.v1 ? NfseV1("901", "1") : CompNfse("901", "1")) +
+                         "</ListaNfse>"
+                   : CompNfse("902", "15");
+  // Routed by the first element of the body: a send answered as a send.
+  mock_->Cenario({{rota + "@" + k.elemento, Rota(Answer(okEnvio, false))},
+                  {rota + "@" + k.elementoConsulta, Rota(Answer(okConsulta, true))}});
+  const auto& e = Enviar(1);
+  Registrar("ok", "Emitir", e);
+  EXPECT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
+  EXPECT_EQ(e.Protocolo, "P77");
+  if (!k.assincrono) EXPECT_EQ(e.NumeroNota, "900");
+  const auto& q = Consultar();
+  Registrar("ok", k.assincrono ? "ConsultarLoteRps" : "ConsultarNFSePorRps", q);
+  EXPECT_TRUE(q.Sucesso) << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
+  // The asynchronous batch's NFS-e comes with the query; a synchronous
+  // send keeps its own note and the query by RPS another.
+  EXPECT_EQ(c_->NotasFiscais().Count(), k.assincrono ? 1 : 2);
+
+  const auto pedidos = mock_->Pedidos();
+  ASSERT_GE(pedidos.size(), 2u);
+  const json& envio = pedidos[0];
+  EXPECT_EQ(envio["element"], k.elemento);
+  EXPECT_EQ(envio["route"], rota + "@" + k.elemento);
+  // SOAP 1.1 carries the header even when the action is empty.
+  ASSERT_TRUE(envio["headers"].contains("SOAPAction")) << envio["headers"].dump();
+  std::string acao = envio["headers"]["SOAPAction"];
+  if (acao.size() >= 2 && acao.front() == '"') acao = acao.substr(1, acao.size() - 2);
+  EXPECT_EQ(acao, k.soapAction);
+  EXPECT_NE(envio["content_type"].get<std::string>().find("text/xml"), std::string::npos);
+  // The client certificate goes only where the vendor asks for it.
+  EXPECT_EQ(envio["client_cn"].get<std::string>().empty(), !k.certificado);
+
+  if (*k.assinatura) {
+    const std::string nomeId = std::string(kNsXml) + ":" + k.assinatura;
+    // A message sent escaped is checked as sent; one sent raw in place.
+    const std::string doc = std::string(k.nome) == "Agape200" ? envio["body"].get<std::string>() : e.ArquivoEnvio;
+    Gravar(saida_ / "signed-send.xml", doc);
+    EXPECT_EQ(VerificarAssinatura(doc, nomeId, mock_->Ca()), "") << k.nome;
+  }
+
+  // The vendor's refusals and the transport's failures.
+  struct TCenario {
+    const char* nome;
+    int status;
+    const char* ctype;
+    std::string corpo;
+    const char* codigo;
+    const char* texto;
+  } cenarios[] = {
+      {"vendor-error", 200, "text/xml",
+       Answer(k.resultados ? "<Resultado><ResultadoCodigo>E160</ResultadoCodigo><ResultadoErro>CNPJ do prestador "
+                             "inválido</ResultadoErro></Resultado>"
+                           : Mensagens(),
+              false),
+       "E160", "CNPJ do prestador inválido"},
+      {"empty", 200, "text/xml", "", "X999", "WebService retornou um XML vazio."},
+      {"soap11-fault", 500, "text/xml; charset=utf-8",
+       Soap11("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Servico indisponivel</faultstring></soap:Fault>"),
+       "X999", "Erro de Conexão: soap:Server - Servico indisponivel"},
+      {"soap12-fault", 500, "application/soap+xml; charset=utf-8",
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?><env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\">"
+       "<env:Body><env:Fault><env:Code><env:Value>env:Receiver</env:Value></env:Code><env:Reason><env:Text>Fora do ar"
+       "</env:Text></env:Reason></env:Fault></env:Body></env:Envelope>",
+       "X999", "Fora do ar"},
+      {"html500", 500, "text/html", "<html><head><title>500</title></head><body>Internal Server Error</body></html>",
+       "X999", "página HTML (HTTP 500)"},
+  };
+  for (const auto& c : cenarios) {
+    mock_->Cenario({{rota, Rota(c.corpo, c.status, c.ctype)}});
+    const auto& r = Enviar(2);
+    Registrar(c.nome, "Emitir", r);
+    EXPECT_FALSE(r.Sucesso) << c.nome;
+    ASSERT_GE(r.Erros().Count(), 1) << c.nome;
+    EXPECT_EQ(r.Erros()[0].Codigo, c.codigo) << c.nome;
+    EXPECT_NE(r.Erros()[0].Descricao.find(c.texto), std::string::npos) << c.nome << ": " << r.Erros()[0].Descricao;
+    if (std::string(c.nome) == "vendor-error" && !k.resultados && !k.v1) {
+      ASSERT_EQ(r.Alertas().Count(), 1);
+      EXPECT_EQ(r.Alertas()[0].Codigo, "L000");
+    }
+  }
+
+  // No copy on disk holds a credential.
+  for (auto& f : fs::recursive_directory_iterator(saida_ / "saved")) {
+    if (!f.is_regular_file()) continue;
+    const std::string t = Ler(f.path());
+    for (const char* s : {kWSSenha, kWSChaveAcesso, kWSChaveAutoriz, kWSFraseSecr})
+      EXPECT_EQ(t.find(s), std::string::npos) << f.path();
+    EXPECT_EQ(t.find(dfe::EscaparTagsXml(kWSChaveAutoriz)), std::string::npos) << f.path();
+  }
+}
+
+TEST_P(NFSeProvedores, WithoutAUrlNothingIsSentAndTheErrorSaysSo) {
+  c_ = Componente("");
+  ASSERT_NE(c_->Provider(), nullptr);
+  const auto& e = Enviar(3);
+  ASSERT_EQ(e.Erros().Count(), 1);
+  EXPECT_EQ(e.Erros()[0].Codigo, "X999");
+  EXPECT_EQ(e.Erros()[0].Descricao, "Erro de Conexão: Não informado a URL de Homologação, favor entrar em contato com "
+                                    "a Prefeitura ou Provedor.");
+  EXPECT_TRUE(mock_->Pedidos().empty());
+}
+
+// The body as the double received it, unescaped.
+std::string Corpo(const json& pedido) {
+  std::string b = pedido["body"];
+  for (auto [de, para] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}}) {
+    for (size_t p = 0; (p = b.find(de, p)) != std::string::npos;) b.replace(p, std::string(de).size(), para);
+  }
+  return b;
+}
+
+class NFSeProvedorAdm : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorAdm, TheIssuersKeysAreSplicedEscapedWhereTheVendorReadsThem) {
+  mock_->Cenario({{"POST /nfse", Rota(Answer("<Protocolo>P1</Protocolo>", false))}});
+  const auto& e = Enviar(1);
+  EXPECT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
+  const std::string bloco = "<Key>QvChave&amp;&lt;&quot;4</Key><Auth>QvAutoriz&amp;&lt;&quot;5</Auth>"
+                            "<RequestId>QvUser&amp;&lt;&quot;1</RequestId>";
+  const std::string& m = e.ArquivoEnvio;
+  const size_t im = m.find("</InscricaoMunicipal>"), key = m.find(bloco), qtd = m.find("<QuantidadeRps>"),
+               resp = m.find("<Resposta>1</Resposta><ListaRps>");
+  ASSERT_NE(key, std::string::npos) << m;
+  EXPECT_LT(im, key);
+  EXPECT_EQ(key + bloco.size(), qtd);
+  EXPECT_NE(resp, std::string::npos);
+  EXPECT_NE(m.find("<TomadorServico>"), std::string::npos);
+  const json envio = mock_->Pedidos().front();
+  EXPECT_NE(envio["body"].get<std::string>().find("<nfse:RecepcionarLoteRpsRequest xmlns:nfse=\"" + std::string(kNsWs) +
+                                                  "\"><nfseCabecMsg>&lt;cabecalho versao=\"1.00\""),
+            std::string::npos);
+  EXPECT_NE(Corpo(envio).find("<versaoDados>2.01</versaoDados>"), std::string::npos);
+
+  // The query by RPS gains the block before the end of Prestador, the
+  // cancellation before CodigoMunicipio; GerarNfse goes without it.
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  c_->ConsultarNFSePorRps("15", "A", "1");
+  EXPECT_NE(c_->WebService().ConsultaNFSeporRps.ArquivoEnvio.find(bloco + "</Prestador>"), std::string::npos);
+  TInfCancelamento canc;
+  canc.NumeroNFSe = "900";
+  canc.CodCancelamento = "1";
+  canc.CodMunicipio = 3106200;
+  c_->CancelarNFSe(canc);
+  EXPECT_NE(c_->WebService().CancelaNFSe.ArquivoEnvio.find(bloco + "<CodigoMunicipio>"), std::string::npos)
+      << c_->WebService().CancelaNFSe.ArquivoEnvio;
+  c_->NotasFiscais().Clear();
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "5");
+  c_->Emitir("5", meUnitario, false);
+  EXPECT_EQ(c_->WebService().Emite.ArquivoEnvio.find("<Key>"), std::string::npos);
+
+  // Without WSUser and WSChaveAcesso only the first is named and nothing goes out.
+  const size_t antes = mock_->Pedidos().size();
+  c_->Configuracoes().Geral().Emitente.WSUser.clear();
+  c_->Configuracoes().Geral().Emitente.WSChaveAcesso.clear();
+  const auto& r = Enviar(2);
+  ASSERT_EQ(r.Erros().Count(), 1);
+  EXPECT_EQ(r.Erros()[0].Codigo, "X119");
+  EXPECT_EQ(r.Erros()[0].Descricao, "Emitente.WSUser não informado.");
+  EXPECT_EQ(mock_->Pedidos().size(), antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Adm, NFSeProvedorAdm, ::testing::Values(kClasses[0]),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorActcon : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorActcon, VersionTwoTwoKeepsTheServiceOfTwoOneAndItsOwnFormats) {
+  const TClasse& k = GetParam();
+  const bool v202 = std::string(k.nome) == "Actcon202";
+  auto* p = c_->Provider();
+  EXPECT_EQ(p->ConfigMsgDados().DadosCabecalho, std::string("<cabecalho versao=\"1.00\" xmlns=\"") + kNsXml +
+                                                   "\"><versaoDados>" + k.versao + "</versaoDados></cabecalho>");
+  EXPECT_EQ(p->ConfigSchemas().Recepcionar, v202 ? "nfse_v202.xsd" : "nfse_v201.xsd");
+  const std::string pasta = p->GetSchemaPath();
+  EXPECT_NE(pasta.find("3106200/Homologacao/"), std::string::npos) << pasta;
+  EXPECT_EQ(p->ConfigGeral().ModoEnvio, meLoteAssincrono);
+
+  // DataEmissao a date and time in 2.02, a date in 2.01 or with Params DataEmissao:Date.
+  for (bool comParam : {false, true}) {
+    auto c = Componente(mock_->Url("/nfse"), comParam ? "Params=DataEmissao:Date\n" : "");
+    TNFSe n;
+    PreencherRps(n, "8");
+    std::string xml, alertas;
+    ASSERT_TRUE(c->Provider()->GerarXml(n, xml, alertas));
+    const bool hora = v202 && !comParam;
+    EXPECT_NE(xml.find(hora ? "<DataEmissao>2026-03-10T10:00:00" : "<DataEmissao>2026-03-10</DataEmissao>"),
+              std::string::npos)
+        << xml;
+    EXPECT_NE(xml.find(v202 ? "<Tomador>" : "<TomadorServico>"), std::string::npos);
+    if (v202) EXPECT_NE(xml.find("<Aliquota>0.0200</Aliquota>"), std::string::npos) << xml;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Actcon, NFSeProvedorActcon, ::testing::Values(kClasses[1], kClasses[2]),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorADPMAgape : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorADPMAgape, BodiesHeadersAndWriterPositions) {
+  const bool adpm = std::string(GetParam().nome) == "ADPM203";
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  Enviar(1);
+  const json envio = mock_->Pedidos().front();
+  const std::string corpo = envio["body"];
+  const std::string m = c_->WebService().Emite.ArquivoEnvio;
+  if (adpm) {
+    ASSERT_TRUE(envio["headers"].contains("Authorization"));
+    EXPECT_EQ(envio["headers"]["Authorization"], kWSChaveAutoriz);
+    EXPECT_NE(corpo.find("xmlns:nfse=\"http://nfse.abrasf.org.br\""), std::string::npos);
+    EXPECT_NE(corpo.find("<nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>"), std::string::npos);
+    EXPECT_NE(m.find("<Aliquota>2.00</Aliquota>"), std::string::npos) << m;
+  } else {
+    EXPECT_FALSE(envio["headers"].contains("Authorization"));
+    // The signed message raw inside the operation element, no header.
+    EXPECT_NE(corpo.find("<web:EnviarLoteRpsSincrono><EnviarLoteRpsSincronoEnvio"), std::string::npos) << corpo;
+    EXPECT_EQ(corpo.find("cabecalho"), std::string::npos);
+    EXPECT_LT(m.find("<ItemListaServico>"), m.find("<Discriminacao>"));
+    EXPECT_EQ(m.find("<Discriminacao>", m.find("<Discriminacao>") + 1), std::string::npos) << m;
+    // No asynchronous batch.
+    c_->NotasFiscais().Clear();
+    PreencherRps(c_->NotasFiscais().New().NFSe(), "2");
+    c_->Emitir("2", meLoteAssincrono, false);
+    const auto& e = c_->WebService().Emite;
+    ASSERT_GE(e.Erros().Count(), 1);
+    EXPECT_NE(e.Erros()[0].Descricao.find("não implementado para este provedor"), std::string::npos)
+        << e.Erros()[0].Descricao;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ADPMAgape, NFSeProvedorADPMAgape, ::testing::Values(kClasses[3], kClasses[4]),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorAsten : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorAsten, TheTokenStandsWhereEachMessageCarriesIt) {
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  const std::string token = "<Token>QvAutoriz&amp;&lt;\"5</Token>";
+  const std::string& lote = Enviar(1).ArquivoEnvio;
+  EXPECT_NE(lote.find("</InscricaoMunicipal>" + token + "<QuantidadeRps>"), std::string::npos) << lote;
+  // The RPS's own Prestador carries it too (the writer's mandatory Token).
+  EXPECT_NE(lote.find(token + "</Prestador>"), std::string::npos);
+  const std::string corpo = mock_->Pedidos().front()["body"];
+  EXPECT_NE(corpo.find("<nfse:RecepcionarLoteRpsSincrono xmlns:nfse=\"http://nfse.abrasf.org.br/\"><parameters>"
+                       "<nfseCabecMsg>"),
+            std::string::npos);
+  c_->NotasFiscais().Clear();
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "3");
+  c_->Emitir("3", meUnitario, false);
+  const std::string& unit = c_->WebService().Emite.ArquivoEnvio;
+  EXPECT_EQ(unit.find("<QuantidadeRps>"), std::string::npos);
+  EXPECT_EQ(unit.find(token), unit.rfind(token)) << "only the RPS's token";
+  TInfCancelamento canc;
+  canc.NumeroNFSe = "900";
+  canc.CodCancelamento = "1";
+  canc.CodMunicipio = 3550308;  // another municipality: the configured one goes
+  c_->CancelarNFSe(canc);
+  EXPECT_NE(c_->WebService().CancelaNFSe.ArquivoEnvio.find(token + "<CodigoMunicipio>3106200</CodigoMunicipio>"),
+            std::string::npos)
+      << c_->WebService().CancelaNFSe.ArquivoEnvio;
+}
+
+INSTANTIATE_TEST_SUITE_P(Asten, NFSeProvedorAsten, ::testing::Values(kClasses[5]),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorAEG : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorAEG, TheRootIsRewrittenAndResultadoEntriesAreErrors) {
+  mock_->Cenario({{"POST /nfse", Rota(Answer("<Resultado><ResultadoCodigo>1</ResultadoCodigo><ResultadoErro>Um"
+                                             "</ResultadoErro></Resultado><Resultado><ResultadoCodigo>2</ResultadoCodigo>"
+                                             "</Resultado>",
+                                             false))}});
+  const auto& e = Enviar(1);
+  const std::string& m = e.ArquivoEnvio;
+  EXPECT_EQ(m.rfind("<EnviarLoteRpsSincronoEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><LoteRps", 0), 0u) << m;
+  EXPECT_LT(m.find("</LoteRps>"), m.find("<MetodoInfo>"));
+  EXPECT_NE(m.find("<VersaoMetodo>EnviarLoteRpsSincronoEnvio</VersaoMetodo></Versao></MetodoInfo>"
+                   "</EnviarLoteRpsSincronoEnvio>"),
+            std::string::npos);
+  const json envio = mock_->Pedidos().front();
+  const std::string corpo = envio["body"];
+  EXPECT_NE(corpo.find("<urn:RecepcionarLoteRpsSincrono xmlns:urn=\"urn:uWSPortalInteg-IWSPortalInteg\">"
+                       "<nfseDadosMsg>&lt;EnviarLoteRpsSincronoEnvio"),
+            std::string::npos);
+  EXPECT_EQ(corpo.find("nfseCabecMsg"), std::string::npos);
+  ASSERT_GE(e.Erros().Count(), 2);  // and the missing list of a synchronous batch
+  EXPECT_EQ(e.Erros()[0].Codigo, "1");
+  EXPECT_EQ(e.Erros()[0].Descricao, "Um");
+  EXPECT_EQ(e.Erros()[1].Codigo, "2");
+  EXPECT_EQ(e.Alertas().Count(), 0);
+  // Neither Resultado nor anything an answer holds: no success.
+  mock_->Cenario({{"POST /nfse", Rota(Answer("<Outra/>", false))}});
+  const auto& v = Enviar(2);
+  EXPECT_FALSE(v.Sucesso);
+  ASSERT_EQ(v.Erros().Count(), 1);
+  EXPECT_EQ(v.Erros()[0].Codigo, "X201");
+}
+
+INSTANTIATE_TEST_SUITE_P(AEG, NFSeProvedorAEG, ::testing::Values(kClasses[6]),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorABase : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorABase, ItsQueryByRpsReaderFindsTheNoteAndTheCancellation) {
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "15");
+  const std::string nfse = "<Nfse><InfNfse><Numero>777</Numero><CodigoVerificacao>CV7</CodigoVerificacao>"
+                           "<DataEmissao>2026-03-11T09:00:00</DataEmissao><IdentificacaoRps><Numero>15</Numero>"
+                           "</IdentificacaoRps></InfNfse></Nfse>";
+  auto resposta = [&](const std::string& comp) {
+    return Soap11("<r:Resp xmlns:r=\"urn:r\"><ConsultaNfseRpsResult>&lt;?xml version=\"1.0\"?&gt;"
+                  "&lt;ConsultarNfseRpsResposta&gt;" + dfe::EscaparTagsXml(comp) +
+                  "&lt;/ConsultarNfseRpsResposta&gt;</ConsultaNfseRpsResult></r:Resp>");
+  };
+  mock_->Cenario({{"POST /nfse", Rota(resposta("<CompNfse>" + nfse + "</CompNfse>"))}});
+  c_->ConsultarNFSePorRps("15", "A", "1");
+  const auto& q = c_->WebService().ConsultaNFSeporRps;
+  EXPECT_TRUE(q.Sucesso) << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
+  EXPECT_EQ(q.NumeroNota, "777");
+  EXPECT_EQ(q.CodigoVerificacao, "CV7");
+  ASSERT_EQ(c_->NotasFiscais().Count(), 1);  // stored in the note of RPS 15
+  EXPECT_NE(c_->NotasFiscais().Items(0).XmlNfse().find("<Numero>777</Numero>"), std::string::npos);
+  const std::string corpo = mock_->Pedidos().back()["body"];
+  EXPECT_NE(corpo.find("<nfs:ConsultaNfseRps xmlns:nfs=\"http://nfse.abase.com.br/ws\"><nfs:nfseCabecMsg>"),
+            std::string::npos);
+
+  mock_->Cenario({{"POST /nfse", Rota(resposta("<CompNfse>" + nfse + "<NfseCancelamento><Confirmacao><DataHora>"
+                                               "2026-03-12T08:00:00</DataHora></Confirmacao></NfseCancelamento>"
+                                               "</CompNfse>"))}});
+  c_->ConsultarNFSePorRps("15", "A", "1");
+  EXPECT_EQ(q.DescSituacao, "Nota Cancelada");
+  EXPECT_NE(q.DataCanc, dfe::TDateTime{});
+
+  mock_->Cenario({{"POST /nfse", Rota(resposta("<Outra/>"))}});
+  c_->ConsultarNFSePorRps("15", "A", "1");
+  ASSERT_EQ(q.Erros().Count(), 1);
+  EXPECT_EQ(q.Erros()[0].Codigo, "X203");
+}
+
+INSTANTIATE_TEST_SUITE_P(ABase, NFSeProvedorABase, ::testing::Values(kClasses[7]),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorAbaco : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorAbaco, VendorIdsVersionsAndNamespaces) {
+  const bool v101 = std::string(GetParam().nome) == "Abaco101";
+  mock_->Cenario({{"POST /nfse", Rota(Answer("<Protocolo>P1</Protocolo>", false))}});
+  c_->NotasFiscais().Clear();
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "1-5");
+  c_->Emitir("15", meAutomatico, false);
+  const std::string& m = c_->WebService().Emite.ArquivoEnvio;
+  EXPECT_NE(m.find("<LoteRps id=\"L15\" versao=\""), std::string::npos) << m;
+  EXPECT_NE(m.find("<InfRps id=\"15A\""), std::string::npos) << m;  // digits of the number, then the series
+  EXPECT_EQ(m.find("xmlns=\"http://nfse.abaco.com.br/\"") != std::string::npos, !v101) << m;
+  const std::string corpo = Corpo(mock_->Pedidos().front());
+  EXPECT_NE(corpo.find("<cabecalho versao=\"201001\" xmlns=\"http://nfse.abaco.com.br/\"><versaoDados>V2010"),
+            std::string::npos)
+      << corpo;
+  EXPECT_NE(corpo.find("<e:RecepcionarLoteRPS.Execute><e:Nfsecabecmsg>"), std::string::npos);
+  EXPECT_NE(m.find("<ItemListaServico>101</ItemListaServico>"), std::string::npos) << m;
+}
+
+INSTANTIATE_TEST_SUITE_P(Abaco, NFSeProvedorAbaco, ::testing::Values(kClasses[8], kClasses[9]),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+// The writer switches of the rows that add no code, on one RPS.
+class NFSeProvedorSwitches : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorSwitches, TheRpsIsWrittenAsTheRowSays) {
+  struct TEsperado {
+    const char* classe;
+    std::vector<std::string> tem, naoTem;
+  } casos[] = {
+      {"Digifred200", {"<DataEmissao>2026-03-10T10:00:00", "<Competencia>2026-03-10T", "<Aliquota>2.00</Aliquota>"}, {}},
+      {"Desenvolve203", {"<Aliquota>2.00</Aliquota>", "<CodigoCnae>"}, {}},
+      {"eReceita202", {"<ItemListaServico>1.01</ItemListaServico>", "<Aliquota>2.00</Aliquota>"}, {}},
+  };
+  for (const auto& c : casos) {
+    if (c.classe != std::string(GetParam().nome)) continue;
+    TNFSe n;
+    PreencherRps(n, "8");
+    std::string xml, alertas;
+    ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+    for (const auto& t : c.tem) EXPECT_NE(xml.find(t), std::string::npos) << c.classe << " " << t << "\n" << xml;
+    for (const auto& t : c.naoTem) EXPECT_EQ(xml.find(t), std::string::npos) << c.classe << " " << t;
+  }
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  Enviar(1);
+  const std::string corpo = mock_->Pedidos().front()["body"];
+  if (std::string(GetParam().nome) == "Desenvolve203") {
+    EXPECT_EQ(corpo.find("cabecalho"), std::string::npos);  // no header: the message alone inside xml
+    EXPECT_NE(corpo.find("<tns:enviarLoteRpsSincronoEnvio><xml>&lt;EnviarLoteRpsSincronoEnvio"), std::string::npos);
+  }
+  if (std::string(GetParam().nome) == "eReceita202")
+    EXPECT_NE(corpo.find("xmlns:nfs=\"https://homologa.ereceita.net.br/soap/NfseWebService\""), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, NFSeProvedorSwitches, ::testing::Values(kClasses[11], kClasses[12], kClasses[13]),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+}  // namespace
+}  // namespace quinvo::nfse
