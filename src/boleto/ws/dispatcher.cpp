@@ -106,6 +106,7 @@ bool VersaoAceita(const std::vector<std::string>& versoes, const std::string& ve
 }  // namespace
 
 void RegistrarParBoletoWS(TBoletoWSPar par) { Pares().push_back(std::move(par)); }
+void RegistrarParBoletoWSPrimeiro(TBoletoWSPar par) { Pares().insert(Pares().begin(), std::move(par)); }
 
 void InstalarBoletoWS() {
   Pares().clear();

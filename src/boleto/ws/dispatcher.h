@@ -119,6 +119,8 @@ struct TBoletoWSPar {
 };
 // Adds a row; rows are tried in the order added, the first that matches wins.
 void RegistrarParBoletoWS(TBoletoWSPar par);
+// Adds a row tried before every other: a stand-in for one bank.
+void RegistrarParBoletoWSPrimeiro(TBoletoWSPar par);
 
 class TBoletoWSDispatcher : public TBoletoWS {
  public:

@@ -72,7 +72,7 @@ class ReaderSicoob : public boleto::TRetornoEnvioClass {
 TEST(BankApiDispatcher, AccountsWithoutAnAddressOfTheirOwnGoThroughTheInstalledDispatcher) {
   boleto::InstalarBancos();
   boleto::InstalarBoletoWS();
-  boleto::RegistrarParBoletoWS({boleto::TFiscTipoCobranca::cobBancoob, {},
+  boleto::RegistrarParBoletoWSPrimeiro({boleto::TFiscTipoCobranca::cobBancoob, {},
                                 [](boleto::TBoletoWSDispatcher& d) { return std::make_unique<ExchangeSicoob>(d); },
                                 [](boleto::TFiscBoleto& b) { return std::make_unique<ReaderSicoob>(b); }, ""});
   TBoletoConfigBanco cfg;
@@ -95,12 +95,12 @@ TEST(BankApiDispatcher, AccountsWithoutAnAddressOfTheirOwnGoThroughTheInstalledD
   ASSERT_EQ(ExchangeSicoob::Vistos.size(), 1u);
   EXPECT_EQ(ExchangeSicoob::Vistos[0], "1001A|cliente-sicoob|" + std::to_string(static_cast<int>(boleto::TOperacao::tpInclui)));
 
-  // Itaú's API generation is not in this build: the dispatcher says so.
+  // The bank's own refusal comes back as the gateway's message: an Itaú
+  // account without its client secret stops before anything is sent.
   cfg.Banco = TBancoID::Itau;
   r = TBoletoOnlineGateway(cfg, nullptr).Executar(TBoletoOperacao::boRegistrar, t, "", "");
   EXPECT_FALSE(r.Sucesso);
-  EXPECT_EQ(r.CodigoHTTP, 500);
-  EXPECT_NE(r.Mensagem.find("Versão não implementada ou descontinuada pelo banco"), std::string::npos) << r.Mensagem;
+  EXPECT_NE(r.Mensagem.find("Client_Secret não Informado"), std::string::npos) << r.Mensagem;
 
   // No web-service layer installed at all.
   boleto::DefinirFabricaBoletoWS(nullptr);
