@@ -1,6 +1,7 @@
 // The bank table of the dispatcher: one row per bank API (and version).
 #include "boleto/ws/banco_brasil_api.h"
 #include "boleto/ws/banco_brasil_soap.h"
+#include "boleto/ws/btg_pactual.h"
 #include "boleto/ws/caixa.h"
 #include "boleto/ws/credisis.h"
 #include "boleto/ws/cresol.h"
@@ -26,6 +27,7 @@ void RegistrarBancosWS() {
   RegistrarPenseBank();
   RegistrarSisprime();
   RegistrarInter();
+  RegistrarBTGPactual();
   // Itaú serves only its second API generation.
   RegistrarParBoletoWS({TFiscTipoCobranca::cobItau, {}, nullptr, nullptr,
                         "Versão não implementada ou descontinuada pelo banco, verifique qual utilizar."});
