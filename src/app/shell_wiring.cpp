@@ -3,6 +3,9 @@
 #include "access/senhas_antigas.h"
 #include "app/nfe_products.h"
 #include "app/program_start.h"
+#include "boleto/banks/banks.h"
+#include "boleto/core/boleto_ws.h"
+#include "boleto/ws/dispatcher.h"
 #include "core/data/md.h"
 #include "core/ktw/md_ktw.h"
 #include "core/session/idle_manager.h"
@@ -11,6 +14,7 @@
 #include "core/session/system_activity.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/upgrades/upgrade_steps.h"
+#include "finance/billing/api_gateway.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "registries/carriers/forms/cad_transportadoras_form.h"
 #include "registries/clients/forms/cad_clientes_form.h"
@@ -54,6 +58,15 @@ void RegistraInicioShell() {
     m->Start();
   };
   upgrades::SetNFeProductReader(app::ReadReceivedProducts);
+  // The slip layouts and the banks' web services; billing's API accounts go
+  // through the banks' own APIs, its web-service accounts through the
+  // generic flow.
+  boleto::InstalarBancos();
+  boleto::InstalarBoletoWS();
+  billing::DefinirFabricaBoletoWS([](const billing::TBoletoConfigBanco& cfg) {
+    return cfg.Credenciais.ModoGateway == billing::TGatewayMode::API ? boleto::CriarBoletoWSInstalado()
+                                                                      : billing::GenericBoletoWS(cfg);
+  });
 
   core::EtapasInicio& inicio = core::Inicio();
   inicio.cria_form_principal = [](TComponent* owner) -> ui::TForm* {
