@@ -10,10 +10,17 @@
 #include "boleto/core/boleto.h"
 #include "boleto/ws/banco_brasil_api.h"
 #include "boleto/ws/banco_brasil_soap.h"
+#include "boleto/ws/btg_pactual.h"
 #include "boleto/ws/caixa.h"
 #include "boleto/ws/credisis.h"
 #include "boleto/ws/cresol.h"
+#include "boleto/ws/inter.h"
+#include "boleto/ws/pensebank.h"
+#include "boleto/ws/santander_api.h"
 #include "boleto/ws/santander_soap.h"
+#include "boleto/ws/sicredi_api.h"
+#include "boleto/ws/sicredi_ecomm.h"
+#include "boleto/ws/sisprime.h"
 #include "boleto/ws/soap.h"
 
 using namespace quinvo::boleto;
@@ -37,6 +44,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)r->LerRetorno(retorno);
         (void)r->LerListaRetorno();
       }
+    }
+  }
+  // The readers of the partner, e-commerce and charge APIs, in each of
+  // their generations or modes.
+  for (const char* versao : {"V1", "V2"}) {
+    for (bool pix : {false, true}) {
+      boleto.Configuracoes.WebService.VersaoDF = versao;
+      boleto.Cedente.CedenteWS.IndicadorPix = pix;
+      for (int status : {200, 202, 400, 404, 503}) {
+        for (int op = 0; op <= 9; ++op) {
+          boleto.Operacao = static_cast<TOperacao>(op);
+          TRetornoEnvio_Sicredi_APIV2 sicredi(boleto);
+          TRetornoEnvio_Sicredi_APIECOMM ecomm(boleto);
+          TRetornoEnvio_PenseBank_API pense(boleto);
+          TRetornoEnvio_Santander_API santanderApi(boleto);
+          TRetornoEnvio_BTGPactual btg(boleto);
+          TRetornoEnvio_Inter_API inter(boleto);
+          TRetornoEnvio_Sisprime_API sisprime(boleto);
+          for (TRetornoEnvioREST* r : {static_cast<TRetornoEnvioREST*>(&sicredi), static_cast<TRetornoEnvioREST*>(&ecomm),
+                                       static_cast<TRetornoEnvioREST*>(&pense), static_cast<TRetornoEnvioREST*>(&santanderApi),
+                                       static_cast<TRetornoEnvioREST*>(&btg)}) {
+            r->FRetWS = corpo;
+            r->FHTTPResultCode = status;
+            (void)r->LerRetorno(retorno);
+            (void)r->LerListaRetorno();
+          }
+          for (TRetornoEnvioREST* r : {static_cast<TRetornoEnvioREST*>(&inter), static_cast<TRetornoEnvioREST*>(&sisprime)}) {
+            r->FRetWS = corpo;
+            r->FHTTPResultCode = status;
+            (void)r->RetornoEnvio(0);
+          }
+          (void)inter.LerListaRetorno();
+        }
+      }
+      boleto.ListaConsultaRetornoWeb.Clear();
     }
   }
   // The SOAP readers through their entry point: the Body cut out, entities

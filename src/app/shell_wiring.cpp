@@ -13,6 +13,7 @@
 #include "core/session/system_activity.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/upgrades/upgrade_steps.h"
+#include "finance/billing/api_gateway.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "registries/carriers/forms/cad_transportadoras_form.h"
 #include "registries/clients/forms/cad_clientes_form.h"

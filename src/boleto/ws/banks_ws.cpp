@@ -2,6 +2,7 @@
 #include "boleto/ws/banco_brasil_api.h"
 #include "boleto/ws/banco_brasil_soap.h"
 #include "boleto/ws/bradesco.h"
+#include "boleto/ws/btg_pactual.h"
 #include "boleto/ws/caixa.h"
 #include "boleto/ws/cora.h"
 #include "boleto/ws/credisis.h"
@@ -36,6 +37,7 @@ void RegistrarBancosWS() {
   RegistrarPenseBank();
   RegistrarSisprime();
   RegistrarInter();
+  RegistrarBTGPactual();
   // Itaú serves only its second API generation.
   RegistrarParBoletoWS({TFiscTipoCobranca::cobItau, {}, nullptr, nullptr,
                         "Versão não implementada ou descontinuada pelo banco, verifique qual utilizar."});

@@ -121,12 +121,7 @@ void TBoletoW_Santander_API::GerarHeader() {
   FPIdentificador = "X-Application-Key: " + Boleto().Cedente.CedenteWS.ClientID;
 }
 
-std::string TBoletoW_Santander_API::NossoNumero() const {
-  if (!FTitulo) return {};
-  std::string nn = FTitulo->LerNossoNumero();
-  if (Boleto().Configuracoes.WebService.Ambiente == TTipoAmbienteWS::tawsSandBox) nn = text::PadLeft(SemZeros(nn), 8);
-  return nn;
-}
+std::string TBoletoW_Santander_API::NossoNumero() const { return FTitulo ? FTitulo->LerNossoNumero() : std::string(); }
 
 std::string TBoletoW_Santander_API::ConsultaLista() const {
   const TFiscBoletoWSFiltroConsulta& f = Boleto().Configuracoes.WebService.Filtro;
@@ -143,7 +138,10 @@ std::string TBoletoW_Santander_API::ConsultaLista() const {
 std::string TBoletoW_Santander_API::ConsultaDetalhe() const {
   const TFiscCedente& c = Boleto().Cedente;
   const std::string conv = PercentEncode(c.Convenio);
-  const std::string nn = PercentEncode(NossoNumero());
+  // The sandbox knows the number without its zeros, padded to 8 digits.
+  std::string nn = NossoNumero();
+  if (Boleto().Configuracoes.WebService.Ambiente == TTipoAmbienteWS::tawsSandBox) nn = text::PadLeft(SemZeros(nn), 8);
+  nn = PercentEncode(nn);
   if (c.CedenteWS.IndicadorPix)
     return "/" + conv + "." + SemZeros(nn) + "?tipoConsulta=" +
            (Boleto().Configuracoes.WebService.Ambiente == TTipoAmbienteWS::tawsSandBox ? "bankslips" : "bankslip");

@@ -108,6 +108,20 @@ TEST_F(PlainHttp, PostSendsBodyContentTypeSoapActionAndHeadersUnchanged) {
   EXPECT_NE(r.body.find("\"Content-Length\": \"8\""), std::string::npos);
 }
 
+TEST_F(PlainHttp, AGetCarriesItsBodyWhenItHasOne) {
+  for (const std::string corpo : {"", "{\"idboleto\":\"1\"}"}) {
+    HttpRequest rq;
+    rq.method = "GET";
+    rq.url = server_->Url("/echo");
+    rq.body = corpo;
+    HttpResponse r = client_.Perform(rq);
+    ASSERT_TRUE(r.ok()) << r.error_text;
+    EXPECT_NE(r.body.find("\"method\": \"GET\""), std::string::npos) << r.body;
+    EXPECT_EQ(r.body.find("\"Content-Length\": \"" + std::to_string(corpo.size()) + "\"") != std::string::npos, !corpo.empty())
+        << r.body;
+  }
+}
+
 TEST_F(PlainHttp, GzipAnswerIsDecoded) {
   HttpResponse r = client_.Get(server_->Url("/gzip"));
   ASSERT_TRUE(r.ok());

@@ -2,6 +2,7 @@
 #include "boleto/ws/inter.h"
 
 #include "boleto/ws/tests/api_fixture.h"
+#include "platform/crypto/testing/test_pki.h"
 
 namespace quinvo::boleto {
 namespace {
@@ -12,7 +13,8 @@ using testing::kSegredo;
 
 class InterTest : public testing::BankApiTest {
  protected:
-  static void SetUpTestSuite() { Abrir("inter"); }
+  // The bank asks for the beneficiary's client certificate.
+  static void SetUpTestSuite() { Abrir("inter", true); }
   static void TearDownTestSuite() { Fechar(); }
   void SetUp() override {
     Preparar(TFiscTipoCobranca::cobBancoInter, {"inter.api", "inter.sandbox"});
@@ -21,7 +23,12 @@ class InterTest : public testing::BankApiTest {
     c.ClientID = "inter-cliente";
     c.ClientSecret = std::string("inter-") + kSegredo;
     c.Scope = "boleto-cobranca.read boleto-cobranca.write";
-    b_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsHomologacao;
+    auto& ws = b_.Configuracoes.WebService;
+    ws.Ambiente = TTipoAmbienteWS::tawsHomologacao;
+    const auto& pki = crypto::testing::TestPki::Shared();
+    ws.UseCertificateHTTP = true;
+    ws.Certificado = pki.company().cert_pem;
+    ws.ChavePrivada = pki.company().key_pem;
   }
   TFiscTitulo& Titulo(const std::string& seu = "S1") {
     TFiscTitulo& t = b_.CriarTituloNaLista();
@@ -69,6 +76,7 @@ TEST_F(InterTest, PixRegistrationReadsTheChargeBackForEachTitle) {
          {"GET /cobranca/v3/cobrancas/c-3", Detalhe(3)}});
   EXPECT_TRUE(b_.Enviar());
   EXPECT_EQ(Tokens(), 1u);
+  for (const json& p : Novos()) EXPECT_FALSE(p["client_cn"].get<std::string>().empty()) << p["path"];
   const json token = Novos().front();
   EXPECT_EQ(token["body"], "client_id=inter-cliente&client_secret=inter-***&scope=boleto-cobranca.read boleto-cobranca.write"
                            "&grant_type=client_credentials");
@@ -96,6 +104,18 @@ TEST_F(InterTest, PixRegistrationReadsTheChargeBackForEachTitle) {
     EXPECT_EQ(ti.LerQrCode().emv, "000201INTER" + k);
     EXPECT_EQ(ti.QrCode.txId, "tx" + k);
   }
+}
+
+TEST_F(InterTest, WithoutTheClientCertificateTheBankRefusesTheConnection) {
+  Titulo();
+  Rotas({{"POST /cobranca/v2/boletos", {{"status", 200}, {"body", json::object()}}}});
+  auto& ws = b_.Configuracoes.WebService;
+  ws.UseCertificateHTTP = false;
+  ws.Certificado.clear();
+  ws.ChavePrivada.clear();
+  const std::string erro = Erro([&] { ws_.Enviar(b_); });
+  EXPECT_NE(erro.find("Falha na Autenticação"), std::string::npos) << erro;
+  EXPECT_TRUE(Novos().empty());
 }
 
 TEST_F(InterTest, RequestsRefusedBeforeSending) {

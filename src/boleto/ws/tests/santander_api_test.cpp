@@ -215,6 +215,15 @@ TEST_F(SantanderApiTest, PixDetailReadsThreeAnswers) {
   EXPECT_EQ(r.ValorPago, 1000000);
 }
 
+TEST_F(SantanderApiTest, TheSandboxQueriesByTheNumberPaddedToEightDigits) {
+  Titulo().NossoNumero = "000000000123";
+  b_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsSandBox;
+  b_.Operacao = TOperacao::tpConsultaDetalhe;
+  Rotas({{"GET " + kBase + "/bills", {{"status", 200}, {"body", {{"_content", json::array()}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Pedido()["query"], "beneficiaryCode=3567206&bankNumber=00000123");
+}
+
 TEST_F(SantanderApiTest, ListOfSettledSlipsAndErrors) {
   b_.Operacao = TOperacao::tpConsulta;
   auto& f = b_.Configuracoes.WebService.Filtro;

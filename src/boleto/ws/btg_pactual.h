@@ -1,0 +1,42 @@
+#pragma once
+// Banco BTG Pactual's slip API: registration, change and write-off of a
+// slip by the bank's id, with an authorization-code token.
+#include <string>
+
+#include "boleto/ws/rest.h"
+
+namespace quinvo::boleto {
+
+class TBoletoW_BTGPactual : public TBoletoWSREST {
+ public:
+  explicit TBoletoW_BTGPactual(TBoletoWSDispatcher& ws);
+  std::string ClassName() const override { return "TBoletoW_BTGPactual"; }
+
+ protected:
+  void DefinirAuthorization() override;
+  void DefinirContentType() override { FPContentType = "application/json"; }
+  void DefinirURL() override;
+  void GerarHeader() override;
+  void GerarDados() override;
+  std::string ObterTokenAutenticacao() override;
+  void MontarParamsOAuth() override;
+
+ private:
+  std::string IdBoleto() const;
+  std::string Registro() const;
+  std::string Alteracao() const;
+};
+
+class TRetornoEnvio_BTGPactual : public TRetornoEnvioREST {
+ public:
+  using TRetornoEnvioREST::TRetornoEnvioREST;
+  std::string ClassName() const override { return "TRetornoEnvio_BTGPactual"; }
+  bool LerRetorno(TFiscBoletoRetornoWS& retorno) override;
+  // The bank's list answers are not read (its list queries are refused
+  // before sending): a rejection and false.
+  bool LerListaRetorno() override;
+};
+
+void RegistrarBTGPactual();
+
+}  // namespace quinvo::boleto

@@ -1,0 +1,122 @@
+// Banco BTG Pactual's slip API against the bank double.
+#include "boleto/ws/btg_pactual.h"
+
+#include "boleto/ws/tests/api_fixture.h"
+
+namespace quinvo::boleto {
+namespace {
+
+using nlohmann::json;
+using testing::Dia;
+using testing::kSegredo;
+
+class BTGPactualTest : public testing::BankApiTest {
+ protected:
+  static void SetUpTestSuite() { Abrir("btg"); }
+  static void TearDownTestSuite() { Fechar(); }
+  void SetUp() override {
+    Preparar(TFiscTipoCobranca::cobBTGPactual, {"btg.api", "btg.api.sandbox", "btg.id", "btg.id.sandbox"});
+    tokenRota_ = "POST /oauth2/token";
+    b_.Cedente.Convenio = "acc-77";
+    b_.Cedente.CedenteWS.ClientID = "btg-cliente";
+    b_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsHomologacao;
+  }
+  TFiscTitulo& Titulo() {
+    TFiscTitulo& t = b_.CriarTituloNaLista();
+    t.SeuNumero = "S1";
+    t.Vencimento = Dia(2026, 2, 10);
+    t.ValorDocumento = 1500000;
+    t.Parcela = 0;
+    t.CodigoMoraJuros = TFiscCodigoJuros::cjTaxaMensal;
+    t.ValorMoraJuros = 1;
+    t.Sacado.NomeSacado = " Maria ";
+    t.Sacado.CNPJCPF = "123.456.789-09";
+    t.Sacado.CEP = "1310100";
+    return t;
+  }
+};
+
+TEST_F(BTGPactualTest, RegistrationWithAnAuthorizationCodeTokenAndItsAnswer) {
+  TFiscTitulo& t = Titulo();
+  t.Mensagem = {" pagar ", "ate o dia"};
+  Rotas({{"POST /v1/bank-slips/",
+          {{"status", 202},
+           {"body",
+            json::array({{{"ourNumber", "1234"}, {"ourNumberDigit", "5"}, {"bankSlipId", "bs-1"}, {"correlationId", "co-9"},
+                          {"digitableLine", "20890"}, {"barCode", "2089"}, {"amount", 150}, {"dueDate", "2026-02-10"},
+                          {"pixInfo", "000201BTG"}}})}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const json token = Novos().front();
+  EXPECT_EQ(token["body"], "grant_type=authorization_code&response_type=code&client_id=btg-cliente&prompt=login");
+  EXPECT_EQ(Pedido()["query"], "accountId=acc-77");
+  const json j = Corpo();
+  Guardar("bank-slip.json", j);
+  EXPECT_EQ(t.Parcela, 1);
+  EXPECT_EQ(j["installments"], 1);
+  EXPECT_EQ(j["description"], "pagar \r\nate o dia");
+  EXPECT_EQ(j["payer"], (json{{"name", "Maria"}, {"taxId", "12345678909"},
+                               {"address", {{"zipCode", "01310-100"}, {"city", ""}, {"state", ""}, {"street", ""}, {"number", ""}}}}));
+  EXPECT_EQ(j["interests"], (json{{"arrears", {{"value", 1.0}, {"type", "PERCENTAGE"}}}, {"value", "0.00"}, {"type", "PERCENTAGE"}}));
+  EXPECT_FALSE(j.contains("discounts"));
+  EXPECT_FALSE(j.contains("overDueDate"));
+  EXPECT_EQ(j["pixInfo"], (json{{"generateEmbeddedQrCode", false}}));
+  const auto& r = Retorno();
+  EXPECT_EQ(r.DadosRet.TituloRet.NossoNumero, "12345");
+  EXPECT_EQ(r.DadosRet.TituloRet.NossoNumeroCorrespondente, "co-9");
+  EXPECT_EQ(r.DadosRet.IDBoleto.IDBoleto, "co-9");
+  EXPECT_EQ(b_.ListadeBoletos()[0]->LerQrCode().emv, "000201BTG");
+}
+
+TEST_F(BTGPactualTest, ChangeAndWriteOffByTheBanksId) {
+  TFiscTitulo& t = Titulo();
+  b_.Operacao = TOperacao::tpAltera;
+  Rotas({{"PUT /v1/bank-slips/bs%2F1/", {{"status", 200}, {"body", json::array()}}},
+         {"DELETE /v1/bank-slips/bs%2F1/", {{"status", 204}, {"body", ""}}}});
+  EXPECT_NE(Erro([&] { ws_.Enviar(b_); }).find("NossoNumeroCorrespondente"), std::string::npos);
+  EXPECT_TRUE(Novos().empty());
+  t.NossoNumeroCorrespondente = "bs/1";
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Corpo(0)["discounts"], json::array());
+  b_.Operacao = TOperacao::tpCancelar;
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Pedido(1)["method"], "DELETE");
+  // Lists are refused before anything is sent, and so is an empty change.
+  b_.Operacao = TOperacao::tpAltera;
+  t.ValorDocumento = 0;
+  t.Vencimento = 0;
+  EXPECT_NE(Erro([&] { ws_.Enviar(b_); }).find("Alteração sem valor nem vencimento"), std::string::npos);
+  b_.ListadeBoletos().clear();
+  b_.Operacao = TOperacao::tpConsulta;
+  EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }), "TBoletoW_BTGPactualOperação CONSULTA_BOLETO nao Implementado para este Banco");
+  EXPECT_EQ(Novos(true).size(), 2u);
+}
+
+TEST_F(BTGPactualTest, AnswersOfErrors) {
+  Titulo();
+  const struct {
+    int status;
+    std::string corpo;
+    std::string codigo, mensagem;
+  } casos[] = {
+      {401, "", "401", "Não autorizado/Autenticado"},
+      {422, R"([{"_errorCode":"422","_message":"invalido","_errors":[{"_code":"E7","_field":"dueDate","_message":"data"}]}])", "E7", "data"},
+      {400, R"({"_errors":[]})", "400", R"(HTTP 400: {"_errors":[]})"},
+  };
+  for (const auto& c : casos) {
+    b_.ListadeBoletos()[0]->RetornoWeb = TFiscBoletoRetornoWS();
+    Rotas({{"POST /v1/bank-slips/", {{"status", c.status}, {"body", c.corpo}}}});
+    EXPECT_FALSE(ws_.Enviar(b_));
+    const auto& l = Retorno().ListaRejeicao();
+    ASSERT_EQ(l.Count(), 1) << c.status;
+    EXPECT_EQ(l.Objects(0).Codigo, c.codigo);
+    EXPECT_EQ(l.Objects(0).Mensagem, c.mensagem);
+  }
+  EXPECT_EQ(Retorno().ListaRejeicao().Count(), 1);
+  b_.ListadeBoletos()[0]->RetornoWeb = TFiscBoletoRetornoWS();
+  Rotas({{"POST /v1/bank-slips/", {{"status", 204}, {"body", ""}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Retorno().ListaRejeicao().Count(), 0);
+}
+
+}  // namespace
+}  // namespace quinvo::boleto
