@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -72,14 +71,12 @@ TEST(MemIniFile, NamesIgnoreCaseFirstKeyWinsAndErasedSectionsGo) {
   EXPECT_EQ(ini.ReadString("c", "X"), "1");
 }
 
-TEST(MemIniFile, HundredThousandKeysLoadWellUnderASecond) {
+// How fast a large file loads is measured in mem_ini_bench.cpp.
+TEST(MemIniFile, HundredThousandKeysLoadAndAreFoundWithoutRegardToCase) {
   std::string text = "[Big]\r\n";
   for (int i = 0; i < 100000; ++i) text += "Chave" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
   TMemIniFile ini;
-  auto start = std::chrono::steady_clock::now();
   ini.SetText(text);
-  auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(took, std::chrono::seconds(1));
   EXPECT_EQ(ini.ReadSection("Big").size(), 100000u);
   EXPECT_EQ(ini.ReadString("big", "chave99999"), "99999");
 }
