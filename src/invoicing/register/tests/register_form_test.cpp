@@ -1440,6 +1440,8 @@ TEST_F(ImportacaoTest, DialogListsTheFolderOutlinesTheFirmsDocumentsAndImportsFr
     ASSERT_TRUE(d.Resultado());
     EXPECT_TRUE(d.Resultado()->Ok()) << d.Resultado()->erro;
     EXPECT_EQ(dialogs.LastText(), "Importação realizada com sucesso!\r\rImportados: 3 | Ignorados: 2 | Com falha: 0");
+    // The folder in use moved to the company folder of the last document.
+    EXPECT_TRUE(PastaXMLAtual.ends_with("1_XML_PDF_NFe\\2024\\3\\")) << PastaXMLAtual;
   });
   registro.ImportarXML1->Click();
   EXPECT_TRUE(aberto);
