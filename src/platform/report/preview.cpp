@@ -68,9 +68,25 @@ TPreviewForm::TPreviewForm(TComponent* owner, const Document& doc, PreviewOption
   box->addWidget(preview_);
   QObject::connect(preview_, &QPrintPreviewWidget::paintRequested, [this](QPrinter* p) { Paint(p); });
   QObject::connect(preview_, &QPrintPreviewWidget::previewChanged, [this] { UpdatePageLabel(); });
-  preview_->setViewMode(QPrintPreviewWidget::SinglePageView);
-  preview_->fitToWidth();
+  switch (options_.zoom) {
+    case PreviewZoom::PageWidth:
+      preview_->setViewMode(QPrintPreviewWidget::SinglePageView);
+      preview_->fitToWidth();
+      break;
+    case PreviewZoom::WholePage:
+      preview_->setViewMode(QPrintPreviewWidget::SinglePageView);
+      preview_->fitInView();
+      break;
+    case PreviewZoom::ManyPages:
+      preview_->setViewMode(QPrintPreviewWidget::AllPagesView);
+      break;
+  }
   preview_->updatePreview();
+  if (QWidget* w = Handle()) {
+    w->setWindowFlag(Qt::WindowMinimizeButtonHint, options_.minimizeButton);
+    w->setWindowFlag(Qt::WindowMaximizeButtonHint, options_.maximizeButton);
+    w->setWindowFlag(Qt::WindowContextHelpButtonHint, options_.helpButton);
+  }
 
   BtnPrimeira->OnClick = [this](TObject*) { GoToPage(1); };
   BtnAnterior->OnClick = [this](TObject*) { GoToPage(CurrentPage() - 1); };

@@ -3,6 +3,7 @@
 // zoom, print and export to PDF. It replays the same Document the PDF and
 // printer sinks write.
 #include <functional>
+#include <cstdint>
 #include <string>
 
 #include "platform/report/document.h"
@@ -14,8 +15,14 @@ class QPrinter;
 
 namespace quinvo::report {
 
+// How the pages open in the preview.
+enum class PreviewZoom : uint8_t { PageWidth, WholePage, ManyPages };
+
 struct PreviewOptions {
   std::string caption = "Visualização";
+  PreviewZoom zoom = PreviewZoom::PageWidth;
+  // The title-bar buttons of the window besides "close".
+  bool minimizeButton = true, maximizeButton = true, helpButton = false;
   PrintOptions print;         // what "Imprimir" uses (the dialog picks printer and copies)
   std::string pdfFile;        // proposed name of the PDF export
   // Writes the PDF export; the default writes the document with WritePdfFile.

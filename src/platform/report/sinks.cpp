@@ -1,5 +1,7 @@
 #include "platform/report/sinks.h"
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
@@ -52,21 +54,35 @@ QPageLayout Layout(const Page& p) {
                      QMarginsF(0, 0, 0, 0));
 }
 
+// The sheet a page goes on: the page itself, or a sheet of the given size
+// turned as the page is; and the scale that fits the page on it.
+Page Folha(const Page& page, double largura, double altura, double& escala) {
+  escala = 1;
+  if (largura <= 0 || altura <= 0) return page;
+  Page folha;
+  folha.width = page.Landscape() == (largura > altura) ? largura : altura;
+  folha.height = page.Landscape() == (largura > altura) ? altura : largura;
+  escala = std::min(folha.width / page.width, folha.height / page.height);
+  return folha;
+}
+
 template <class Device>
-void Replay(const Document& doc, Device& dev, double dpi) {
+void Replay(const Document& doc, Device& dev, double dpi, double sheet_w = 0, double sheet_h = 0) {
   QPainter painter;
   for (size_t i = 0; i < doc.pages.size(); ++i) {
     const Page& page = doc.pages[i];
+    double escala = 1;
+    const Page folha = Folha(page, sheet_w, sheet_h, escala);
     if (i == 0) {
-      dev.setPageLayout(Layout(page));
+      dev.setPageLayout(Layout(folha));
       if (!painter.begin(&dev)) throw std::runtime_error("Não foi possível iniciar a impressão");
     } else {
       // A writer takes a new size between pages; a printer keeps its paper.
-      if (!dev.pageLayout().isEquivalentTo(Layout(page)) && !std::is_same_v<Device, QPrinter>)
-        dev.setPageLayout(Layout(page));
+      if (!dev.pageLayout().isEquivalentTo(Layout(folha)) && !std::is_same_v<Device, QPrinter>)
+        dev.setPageLayout(Layout(folha));
       dev.newPage();
     }
-    Canvas(painter, dpi, dpi).Draw(page);
+    Canvas(painter, dpi * escala, dpi * escala).Draw(page);
   }
   if (painter.isActive()) painter.end();
 }
@@ -152,7 +168,7 @@ bool PrintDocument(const Document& doc, const PrintOptions& o) {
     QPrintDialog dlg(&printer);
     if (dlg.exec() != QDialog::Accepted) return false;
   }
-  Replay(doc, printer, printer.resolution());
+  Replay(doc, printer, printer.resolution(), o.sheetWidth, o.sheetHeight);
   return true;
 }
 

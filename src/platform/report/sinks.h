@@ -32,6 +32,9 @@ struct PrintOptions {
   std::string jobName;
   // Tests and print-to-file: the job goes into this PDF instead of a printer.
   std::string outputFile;
+  // Non-zero: every page is printed on a sheet of this size (mm), scaled to
+  // fit it with its proportions kept.
+  double sheetWidth = 0, sheetHeight = 0;
 };
 
 // The names of the installed printers (CUPS queues).

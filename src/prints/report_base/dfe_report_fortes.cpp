@@ -23,16 +23,17 @@ void TDFeReportFortes::GravarPDF(const report::Document& doc, const std::string&
 }
 
 void TDFeReportFortes::Exibir(const report::Document& doc, const TFiscDFeReport& AConfig, const std::string& caption,
-                              const std::string& pdfPadrao, const report::DocInfo& infoPDF) {
-  report::PrintOptions print = AjustarReport(AConfig);
-  print.jobName = doc.info.title;
+                              const std::string& pdfPadrao, const report::DocInfo& infoPDF,
+                              const std::function<void(report::PreviewOptions&)>& ajuste) {
+  report::PreviewOptions o;
+  o.print = AjustarReport(AConfig);
+  o.print.jobName = doc.info.title;
+  if (ajuste) ajuste(o);
   if (!AConfig.MostraPreview) {
-    report::PrintDocument(doc, print);
+    report::PrintDocument(doc, o.print);
     return;
   }
-  report::PreviewOptions o;
   o.caption = caption;
-  o.print = print;
   o.print.showDialog = false;
   o.pdfFile = pdfPadrao;
   o.exportPdf = [&doc, &infoPDF](const std::string& file) {

@@ -2,11 +2,13 @@
 // What the banded layouts of every fiscal document share: the copying of the
 // printer settings into a report, the PDF file checks, the logo loading and
 // the preview or print of a finished document.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <QImage>
 
+#include "platform/report/preview.h"
 #include "platform/report/band_report.h"
 #include "platform/report/sinks.h"
 #include "prints/report_base/fisc_dfe_report.h"
@@ -44,8 +46,11 @@ class TDFeReportFortes {
   static void GravarPDF(const report::Document& doc, const std::string& arquivo);
   // The preview (captioned, its "Salvar PDF" proposing `pdfPadrao` and
   // writing the pages with `infoPDF`) when MostraPreview, else the print job.
+  // `ajuste` changes the preview's and the print job's options of a printer
+  // that has its own (the template printers).
   static void Exibir(const report::Document& doc, const TFiscDFeReport& AConfig, const std::string& caption,
-                     const std::string& pdfPadrao, const report::DocInfo& infoPDF);
+                     const std::string& pdfPadrao, const report::DocInfo& infoPDF,
+                     const std::function<void(report::PreviewOptions&)>& ajuste = {});
   // When set, print jobs go into this PDF instead of a printer (print to file).
   static inline std::string ArquivoImpressao;
 };

@@ -1,5 +1,7 @@
 #include "prints/templates/fisc_nfe_danfe_fr.h"
 
+#include <map>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -857,7 +859,61 @@ TFiscNFeDANFEFR::TFiscNFeDANFEFR(TComponent* AOwner)
       FdmDanfe(std::make_unique<TFiscNFeFRClass>(this)),
       FastFile(FdmDanfe->FastFile),
       FastFileEvento(FdmDanfe->FastFileEvento),
-      FastFileInutilizacao(FdmDanfe->FastFileInutilizacao) {}
+      FastFileInutilizacao(FdmDanfe->FastFileInutilizacao),
+      PrintMode(FdmDanfe->PrintMode),
+      PrintOnSheet(FdmDanfe->PrintOnSheet),
+      BorderIcon(FdmDanfe->BorderIcon),
+      ExibeCaptionButton(FdmDanfe->ExibeCaptionButton),
+      ZoomModePadrao(FdmDanfe->ZoomModePadrao),
+      ThreadSafe(FdmDanfe->ThreadSafe) {}
+
+std::pair<double, double> FolhaDoCodigo(int codigo) {
+  static const std::map<int, std::pair<double, double>> kFolhas = {
+      {1, {215.9, 279.4}}, {5, {215.9, 355.6}}, {8, {297, 420}}, {9, {210, 297}}, {11, {148, 210}}};
+  const auto f = kFolhas.find(codigo);
+  return f == kFolhas.end() ? kFolhas.at(9) : f->second;
+}
+
+void TFiscNFeFRClass::AjustarOpcoes(report::PreviewOptions& o, bool danfe) const {
+  static const std::map<TfrxZoomMode, report::PreviewZoom> kZoom = {{zmDefault, report::PreviewZoom::PageWidth},
+                                                                    {zmPageWidth, report::PreviewZoom::PageWidth},
+                                                                    {zmWholePage, report::PreviewZoom::WholePage},
+                                                                    {zmManyPages, report::PreviewZoom::ManyPages}};
+  o.zoom = kZoom.at(ZoomModePadrao);
+  o.minimizeButton = BorderIcon.biSystemMenu && BorderIcon.biMinimize;
+  o.maximizeButton = BorderIcon.biSystemMenu && BorderIcon.biMaximize;
+  o.helpButton = BorderIcon.biSystemMenu && BorderIcon.biHelp;
+  if (PrintMode == pmScale) {
+    const auto [largura, altura] = FolhaDoCodigo(PrintOnSheet);
+    o.print.sheetWidth = largura;
+    o.print.sheetHeight = altura;
+  }
+  if (danfe && ThreadSafe) o.print.showDialog = false;
+}
+
+TObjetosDANFEFR ObjetosDANFEFR(const TFiscNFeDANFEFR& d) {
+  TObjetosDANFEFR o;
+  const nfe::TNFe* n = d.Holder().FNFe;
+  if (!n) return o;
+  const report::NamedTables& tb = d.Holder().Tabelas;
+  const bool imagem = !tb["Parametros"].Get("Imagem").empty();
+  if (LeiauteNFCe(*n)) {
+    o.visivel["ReportTitle1"] = imagem;
+    o.visivel["ImgLogo"] = imagem;
+    o.qrCode = text::Trim(n->infNFeSupl.qrCode);
+    if (o.qrCode.empty() && d.FiscNFe()) o.qrCode = d.FiscNFe()->GetURLQRCode(*n);
+    o.visivel["Memo25"] = !tb["Parametros"].Get("Contingencia_Valor").empty();
+    o.visivel["ValorTributos"] = tb["CalculoImposto"].Number("VTotTrib") > 0;
+    o.visivel["ChildContingenciaCabecalho"] = n->Ide.tpEmis != dfe::teNormal;
+    o.visivel["ChildContingenciaIdentificacao"] = n->Ide.tpEmis != dfe::teNormal;
+  } else if (n->Ide.modelo == 55 && n->Ide.tpImp == dfe::tiSimplificado) {
+    o.visivel["PageHeader1"] = imagem;
+    o.visivel["ImgLogo"] = imagem;
+  } else if (n->Ide.modelo == 55 && (n->Ide.tpImp == dfe::tiRetrato || n->Ide.tpImp == dfe::tiPaisagem)) {
+    o.qrCode = text::Trim(n->infNFeSupl.qrCode);
+  }
+  return o;
+}
 
 TFiscNFeDANFEFR::~TFiscNFeDANFEFR() = default;
 
@@ -901,7 +957,7 @@ void TFiscNFeDANFEFR::ImprimirDANFEResumido(nfe::TNFe* ANFe) {
   const nfe::TNFe& n = *FdmDanfe->FNFe;
   report::DocInfo info{"Nota Fiscal Eletrônica", "Nota Fiscal Eletrônica", Sistema, "Nota Fiscal Eletrônica", Sistema};
   TDFeReportFortes::Exibir(FdmDanfe->Paginas(), *this, "DANFE", NomeArquivoPDF(*this, ChaveParaArquivo(n) + "-nfe.pdf"),
-                           info);
+                           info, [this](report::PreviewOptions& o) { FdmDanfe->AjustarOpcoes(o, true); });
 }
 
 void TFiscNFeDANFEFR::ImprimirDANFEPDF(nfe::TNFe* ANFe) {
@@ -944,7 +1000,8 @@ void TFiscNFeDANFEFR::ImprimirEVENTO(nfe::TNFe* ANFe) {
     preparado = FdmDanfe->PrepareReportEvento(nullptr) || preparado;
   }
   if (preparado)
-    TDFeReportFortes::Exibir(FdmDanfe->Paginas(), *this, "Evento", NomeArquivoPDF(*this, NomeEvento()), info);
+    TDFeReportFortes::Exibir(FdmDanfe->Paginas(), *this, "Evento", NomeArquivoPDF(*this, NomeEvento()), info,
+                             [this](report::PreviewOptions& o) { FdmDanfe->AjustarOpcoes(o, false); });
 }
 
 void TFiscNFeDANFEFR::ImprimirEVENTOPDF(nfe::TNFe* ANFe) {
@@ -976,7 +1033,8 @@ void TFiscNFeDANFEFR::ImprimirINUTILIZACAO(nfe::TNFe*) {
   report::DocInfo info{"Inutilização de Numeração", "Inutilização de Numeração", Sistema, "Inutilização de Numeração",
                        Sistema};
   TDFeReportFortes::Exibir(FdmDanfe->Paginas(), *this, "Inutilização",
-                           NomeArquivoPDF(*this, NomeInutilizacao(FiscNFe())), info);
+                           NomeArquivoPDF(*this, NomeInutilizacao(FiscNFe())), info,
+                           [this](report::PreviewOptions& o) { FdmDanfe->AjustarOpcoes(o, false); });
 }
 
 void TFiscNFeDANFEFR::ImprimirINUTILIZACAOPDF(nfe::TNFe*) {
@@ -1019,7 +1077,7 @@ void Marca(report::BandReport& r, const std::string& texto) {
   };
 }
 
-report::Document DesenharDANFE(const TFiscNFeDANFEFR& d, const report::Margins& margens) {
+report::Document DesenharRetrato(const TFiscNFeDANFEFR& d, const report::Margins& margens, bool paisagem) {
   const report::NamedTables& tb = d.Holder().Tabelas;
   const NamedTable& id = tb["Identificacao"];
   const NamedTable& em = tb["Emitente"];
@@ -1032,6 +1090,7 @@ report::Document DesenharDANFE(const TFiscNFeDANFEFR& d, const report::Margins& 
   const NamedTable& ia = tb["InformacoesAdicionais"];
   report::BandReport r;
   r.margins = margens;
+  if (paisagem) std::swap(r.pageWidth, r.pageHeight);
   r.rows = static_cast<int>(pr.RowCount());
   r.Add(report::BandKind::Header, "Cabecalho", 52, [&](BandPainter& b, report::BandCtx& c) {
     const double w = b.Width();
@@ -1123,6 +1182,187 @@ report::Document DesenharDANFE(const TFiscNFeDANFEFR& d, const report::Margins& 
   return r.Build();
 }
 
+std::shared_ptr<const QImage> Logo(const std::string& arquivo) {
+  if (text::Trim(arquivo).empty()) return nullptr;
+  auto img = std::make_shared<QImage>();
+  if (!TDFeReportFortes::CarregarLogo(*img, arquivo) || img->isNull()) return nullptr;
+  return img;
+}
+
+// A band of a named object: drawn at its height while the object shows,
+// absent otherwise.
+void Objeto(report::BandReport& r, report::BandKind tipo, const TObjetosDANFEFR& obj, const std::string& nome,
+            double altura, std::function<void(BandPainter&, report::BandCtx&)> desenho) {
+  if (obj.Visivel(nome)) r.Add(tipo, nome, altura, std::move(desenho));
+}
+
+// The simplified DANFE: a small sheet with the issuer ("PageHeader1", its
+// logo "ImgLogo"), the identification and key, the recipient, the items
+// and the total.
+report::Document DesenharSimplificado(const TFiscNFeDANFEFR& d, const report::Margins& margens) {
+  const report::NamedTables& tb = d.Holder().Tabelas;
+  const NamedTable& id = tb["Identificacao"];
+  const NamedTable& em = tb["Emitente"];
+  const NamedTable& de = tb["Destinatario"];
+  const NamedTable& pa = tb["Parametros"];
+  const NamedTable& ci = tb["CalculoImposto"];
+  const NamedTable& pr = tb["DadosProdutos"];
+  const TObjetosDANFEFR obj = ObjetosDANFEFR(d);
+  report::BandReport r;
+  r.margins = {4, 4, 4, 4};
+  r.pageWidth = 105;
+  r.pageHeight = 148;
+  r.rows = static_cast<int>(pr.RowCount());
+  const auto logo = obj.Visivel("ImgLogo") ? Logo(pa.Get("Imagem")) : nullptr;
+  Objeto(r, report::BandKind::Header, obj, "PageHeader1", 18, [&, logo](BandPainter& b, report::BandCtx&) {
+    const double w = b.Width();
+    const double x = logo ? 18 : 0;
+    if (logo) b.Image({0, 0, 16, 16}, logo);
+    b.Text({x, 0, w - x, 4}, kValor, em.Get("XNome"));
+    b.Memo({x, 4, w - x, 12}, kRotulo, em.Get("DADOS_ENDERECO"));
+  });
+  r.Add(report::BandKind::Title, "Identificacao", 40, [&](BandPainter& b, report::BandCtx&) {
+    const double w = b.Width();
+    b.Text({0, 0, w, 5}, kTitulo, "DANFE SIMPLIFICADO", Align::Center);
+    Campo(b, 0, 5, w / 3, "NÚMERO", id.Get("NNF"));
+    Campo(b, w / 3, 5, w / 3, "SÉRIE", id.Get("Serie"));
+    Campo(b, 2 * w / 3, 5, w / 3, "EMISSÃO", id.Get("DEmi"));
+    b.Code128({0, 13, w, 10}, id.Get("Id"));
+    Campo(b, 0, 24, w, pa.Get("ChaveAcesso_Descricao"), id.Get("Chave"));
+    Campo(b, 0, 32, w, pa.Get("Contingencia_Descricao"), pa.Get("Contingencia_Valor"));
+  });
+  r.Add(report::BandKind::Title, "Destinatario", 15, [&](BandPainter& b, report::BandCtx&) {
+    const double w = b.Width();
+    Campo(b, 0, 0, w, "DESTINATÁRIO", de.Get("XNome"));
+    Campo(b, 0, 7.5, w / 2, "CNPJ / CPF", de.Get("CNPJCPF"));
+    Campo(b, w / 2, 7.5, w / 2, "MUNICÍPIO", de.Get("XMun") + " - " + de.Get("UF"));
+  });
+  r.Add(report::BandKind::Detail, "Itens", 4, [&](BandPainter& b, report::BandCtx& c) {
+    const size_t i = static_cast<size_t>(c.row);
+    const double w = b.Width();
+    b.Text({0, 0.3, w - 42, 3.4}, kRotulo, pr.Get("CProd", i) + " " + pr.Get("XProd", i));
+    b.Text({w - 42, 0.3, 12, 3.4}, kRotulo, pr.Get("Quantidade", i), Align::Right);
+    b.Text({w - 29, 0.3, 13, 3.4}, kRotulo, pr.Get("ValorUnitario", i), Align::Right);
+    b.Text({w - 15, 0.3, 15, 3.4}, kRotulo, pr.Get("VProd", i), Align::Right);
+  });
+  r.Add(report::BandKind::Summary, "Total", 9, [&](BandPainter& b, report::BandCtx&) {
+    Campo(b, 0, 1, b.Width(), "VALOR TOTAL DA NOTA", Moeda(ci.Number("VNF")));
+  });
+  Marca(r, pa.Get("Mensagem0"));
+  return r.Build();
+}
+
+// The NFC-e (model 65, or model 55 printed as its second simplified kind):
+// a roll with the issuer ("ReportTitle1", "ImgLogo"), the contingency
+// heading and identification ("ChildContingenciaCabecalho",
+// "ChildContingenciaIdentificacao"), the items, the totals and payments,
+// the taxes line ("ValorTributos"), the consumer, the authorisation
+// ("Memo25") and the QR code ("ImgQrCode").
+report::Document DesenharNFCe(const TFiscNFeDANFEFR& d, const report::Margins&) {
+  const report::NamedTables& tb = d.Holder().Tabelas;
+  const NamedTable& id = tb["Identificacao"];
+  const NamedTable& em = tb["Emitente"];
+  const NamedTable& de = tb["Destinatario"];
+  const NamedTable& pa = tb["Parametros"];
+  const NamedTable& ci = tb["CalculoImposto"];
+  const NamedTable& pg = tb["Pagamento"];
+  const NamedTable& pr = tb["DadosProdutos"];
+  const TObjetosDANFEFR obj = ObjetosDANFEFR(d);
+  report::BandReport r;
+  r.margins = {2, 2, 3, 3};
+  r.pageWidth = 80;
+  r.pageHeight = 100;
+  r.unlimitedHeight = true;
+  r.rows = static_cast<int>(pr.RowCount());
+  const auto logo = obj.Visivel("ImgLogo") ? Logo(pa.Get("Imagem")) : nullptr;
+  Objeto(r, report::BandKind::Title, obj, "ReportTitle1", 16, [&, logo](BandPainter& b, report::BandCtx&) {
+    const double w = b.Width();
+    const double x = logo ? 15 : 0;
+    if (logo) b.Image({0, 0, 14, 14}, logo);
+    b.Text({x, 0, w - x, 4}, kValor, em.Get("XNome"), Align::Center);
+    b.Memo({x, 4, w - x, 11}, kRotulo, "CNPJ: " + em.Get("CNPJ") + "\n" + em.Get("DADOS_ENDERECO"), Align::Center);
+  });
+  Objeto(r, report::BandKind::Title, obj, "ChildContingenciaCabecalho", 8, [&](BandPainter& b, report::BandCtx&) {
+          b.Text({0, 0, b.Width(), 4}, kValor, "EMITIDA EM CONTINGÊNCIA", Align::Center);
+          b.Text({0, 4, b.Width(), 3}, kRotulo, "Pendente de autorização", Align::Center);
+        });
+  r.Add(report::BandKind::Title, "Titulo", 8, [&](BandPainter& b, report::BandCtx&) {
+    b.Memo({0, 0, b.Width(), 8}, kRotulo,
+           "DANFE NFC-e - Documento Auxiliar da Nota Fiscal de Consumidor Eletrônica", Align::Center);
+  });
+  r.Add(report::BandKind::Detail, "Itens", 0, nullptr).height = [&](report::BandCtx&) { return 7.0; };
+  r.bands.back().draw = [&](BandPainter& b, report::BandCtx& c) {
+    const size_t i = static_cast<size_t>(c.row);
+    const double w = b.Width();
+    b.Text({0, 0, w, 3.2}, kRotulo, pr.Get("CProd", i) + " " + pr.Get("XProd", i));
+    b.Text({0, 3.3, w - 20, 3.2}, kRotulo,
+           pr.Get("Quantidade", i) + " " + pr.Get("Unidade", i) + " x " + pr.Get("ValorUnitario", i));
+    b.Text({w - 20, 3.3, 20, 3.2}, kRotulo, pr.Get("VProd", i), Align::Right);
+  };
+  r.Add(report::BandKind::Summary, "Totais", 0, nullptr).height = [&](report::BandCtx&) {
+    return 12.0 + 4.0 * static_cast<double>(pg.RowCount());
+  };
+  r.bands.back().draw = [&](BandPainter& b, report::BandCtx&) {
+    const double w = b.Width();
+    b.Text({0, 0, w - 25, 4}, kRotulo, "QTD. TOTAL DE ITENS");
+    b.Text({w - 25, 0, 25, 4}, kRotulo, std::to_string(pr.RowCount()), Align::Right);
+    b.Text({0, 4, w - 25, 4}, kValor, "VALOR TOTAL R$");
+    b.Text({w - 25, 4, 25, 4}, kValor, Moeda(ci.Number("VNF")), Align::Right);
+    b.Text({0, 8, w - 25, 4}, kRotulo, "FORMA DE PAGAMENTO");
+    b.Text({w - 25, 8, 25, 4}, kRotulo, "VALOR PAGO R$", Align::Right);
+    for (size_t i = 0; i < pg.RowCount(); ++i) {
+      b.Text({0, 12 + 4.0 * static_cast<double>(i), w - 25, 4}, kRotulo, pg.Get("tPag", i));
+      b.Text({w - 25, 12 + 4.0 * static_cast<double>(i), 25, 4}, kRotulo, Moeda(pg.Number("vPag", i)), Align::Right);
+    }
+  };
+  Objeto(r, report::BandKind::Summary, obj, "ValorTributos", 7, [&](BandPainter& b, report::BandCtx&) {
+    b.Memo({0, 0, b.Width(), 7}, kRotulo,
+           "Tributos Totais Incidentes (Lei Federal 12.741/2012): R$ " + Moeda(ci.Number("VTotTrib")));
+  });
+  r.Add(report::BandKind::Summary, "Consulta", 12, [&](BandPainter& b, report::BandCtx&) {
+    const double w = b.Width();
+    b.Memo({0, 0, w, 5}, kRotulo, pa.Get("ConsultaAutenticidade"), Align::Center);
+    b.Text({0, 6, w, 4}, kRotulo, id.Get("Chave"), Align::Center);
+  });
+  r.Add(report::BandKind::Summary, "Consumidor", 8, [&](BandPainter& b, report::BandCtx&) {
+    const std::string nome = de.Get("XNome");
+    b.Memo({0, 0, b.Width(), 8}, kRotulo,
+           nome.empty() ? std::string("CONSUMIDOR NÃO IDENTIFICADO")
+                        : "CONSUMIDOR: " + de.Get("CNPJCPF") + " " + nome,
+           Align::Center);
+  });
+  Objeto(r, report::BandKind::Summary, obj, "ChildContingenciaIdentificacao", 4, [&](BandPainter& b,
+                                                                                   report::BandCtx&) {
+          b.Text({0, 0, b.Width(), 4}, kValor, "EMITIDA EM CONTINGÊNCIA", Align::Center);
+        });
+  r.Add(report::BandKind::Summary, "Identificacao", 5, [&](BandPainter& b, report::BandCtx&) {
+    b.Text({0, 0, b.Width(), 4}, kRotulo,
+           "NFC-e nº " + id.Get("NNF") + " Série " + id.Get("Serie") + " " + id.Get("DEmi"), Align::Center);
+  });
+  Objeto(r, report::BandKind::Summary, obj, "Memo25", 5, [&](BandPainter& b, report::BandCtx&) {
+    b.Text({0, 0, b.Width(), 4}, kRotulo, "Protocolo de autorização: " + pa.Get("Contingencia_Valor"), Align::Center);
+  });
+  if (!obj.qrCode.empty())
+    r.Add(report::BandKind::Summary, "ImgQrCode", 36,
+          [&](BandPainter& b, report::BandCtx&) { b.Qr({(b.Width() - 34) / 2, 1, 34, 34}, obj.qrCode); });
+  Marca(r, pa.Get("Mensagem0"));
+  return r.Build();
+}
+
+// The layout of the note at hand: NFC-e, simplified, or the full DANFE in
+// the orientation of the template.
+report::Document DesenharNota(const TFiscNFeDANFEFR& d, const report::Margins& margens, bool paisagem) {
+  if (const nfe::TNFe* n = d.Holder().FNFe) {
+    if (LeiauteNFCe(*n)) return DesenharNFCe(d, margens);
+    if (n->Ide.modelo == 55 && n->Ide.tpImp == dfe::tiSimplificado) return DesenharSimplificado(d, margens);
+  }
+  return DesenharRetrato(d, margens, paisagem);
+}
+report::Document DesenharDANFE(const TFiscNFeDANFEFR& d, const report::Margins& m) { return DesenharNota(d, m, false); }
+report::Document DesenharDANFEPaisagem(const TFiscNFeDANFEFR& d, const report::Margins& m) {
+  return DesenharNota(d, m, true);
+}
+
 report::Document DesenharEvento(const TFiscNFeDANFEFR& d, const report::Margins& margens) {
   const NamedTable& ev = d.Holder().Tabelas["Eventos"];
   const NamedTable& pa = d.Holder().Tabelas["Parametros"];
@@ -1191,9 +1431,10 @@ const report::TemplateRegistry<TModeloNFe>& ModelosNFe() {
   static const report::TemplateRegistry<TModeloNFe> registro = [] {
     report::TemplateRegistry<TModeloNFe> r;
     const report::Margins m{6, 6, 6, 6};
-    for (const char* nome : {"DANFeRetrato_Basic_2.fr3", "DANFeRetrato_RTC_2.fr3", "DANFePaisagem_Basic.fr3",
-                             "DANFePaisagem_RTC_2.fr3"})
+    for (const char* nome : {"DANFeRetrato_Basic_2.fr3", "DANFeRetrato_RTC_2.fr3"})
       r.Register(nome, {TTipoModeloNFe::Danfe, m, &DesenharDANFE});
+    for (const char* nome : {"DANFePaisagem_Basic.fr3", "DANFePaisagem_RTC_2.fr3"})
+      r.Register(nome, {TTipoModeloNFe::Danfe, m, &DesenharDANFEPaisagem});
     r.Register("EVENTOS_1.fr3", {TTipoModeloNFe::Evento, m, &DesenharEvento});
     r.Register("INUTILIZACAO.fr3", {TTipoModeloNFe::Inutilizacao, m, &DesenharInutilizacao});
     return r;

@@ -3,13 +3,16 @@
 // configuration sets, the event and the voiding templates) stand for
 // built-in layouts that read the named tables the report holder fills from
 // the note, its settings and the voiding answer.
+#include <map>
 #include <memory>
+#include <utility>
 #include <string>
 
 #include "nfe/component/fisc_nfe.h"
 #include "platform/base/exception.h"
 #include "platform/report/band_report.h"
 #include "platform/report/named_tables.h"
+#include "platform/report/preview.h"
 #include "prints/danfe/fisc_nfe_danfe_class.h"
 
 namespace quinvo::prints {
@@ -35,6 +38,17 @@ struct TModeloNFe {
 // and drops the rest: "São João d'Aliança/GO." -> "SAO JOAO D'ALIANCAGO".
 std::string PadronizarTexto(const std::string& s);
 
+// The print and preview options of the template printer.
+enum TfrxPrintMode : uint8_t { pmDefault, pmSplit, pmJoin, pmScale };
+enum TfrxZoomMode : uint8_t { zmDefault, zmWholePage, zmPageWidth, zmManyPages };
+struct TBorderIcons {
+  bool biSystemMenu = true, biMinimize = true, biMaximize = true, biHelp = false;
+};
+
+// The sheet (mm) of a paper code of PrintOnSheet (1 Letter, 5 Legal, 8 A3,
+// 9 A4, 11 A5; 0 and unknown codes A4).
+std::pair<double, double> FolhaDoCodigo(int codigo);
+
 // The report holder: the tables and their loaders.
 class TFiscNFeFRClass {
  public:
@@ -46,6 +60,19 @@ class TFiscNFeFRClass {
   std::string FastFile, FastFileEvento, FastFileInutilizacao;
   bool IncorporarBackgroundPdf = true, IncorporarFontesPdf = true, OtimizaImpressaoPdf = true;
   bool ThreadSafe = false, ExibeEAN = false;
+  TfrxPrintMode PrintMode = pmDefault;
+  int PrintOnSheet = 0;
+  TBorderIcons BorderIcon;
+  bool ExibeCaptionButton = false;
+  TfrxZoomMode ZoomModePadrao = zmDefault;
+
+  // What the options mean here: the zoom the preview opens with, the
+  // buttons of its title bar (no system menu: none), the sheet a scaled
+  // print goes on (pmScale), and for a DANFE print in thread-safe mode no
+  // dialog of the engine (the print dialog is not offered). The preview's
+  // buttons are text buttons: ExibeCaptionButton changes nothing, and
+  // pmSplit and pmJoin print the pages as laid out.
+  void AjustarOpcoes(report::PreviewOptions& o, bool danfe) const;
 
   void CarregaDadosNFe();
   void CarregaParametros();
@@ -96,6 +123,12 @@ class TFiscNFeDANFEFR : public TFiscNFeDANFEClass {
   std::string& FastFile;
   std::string& FastFileEvento;
   std::string& FastFileInutilizacao;
+  TfrxPrintMode& PrintMode;
+  int& PrintOnSheet;
+  TBorderIcons& BorderIcon;
+  bool& ExibeCaptionButton;
+  TfrxZoomMode& ZoomModePadrao;
+  bool& ThreadSafe;
   int EspessuraBorda = 1;
   std::string MarcaDaguaMSG;
   // Which event of the component's request the next event print takes (1-based).
@@ -122,6 +155,20 @@ class TFiscNFeDANFEFR : public TFiscNFeDANFEClass {
   void Exportar(const std::string& titulo, const std::string& nomePadrao, std::string* AStream);
   std::string NomeEvento();
 };
+
+// The objects of a DANFE template that the print shows or hides for the
+// note being printed (simplified, NFC-e and the QR code of model 55), by
+// name; objects not named stay visible. `qrCode` is the text of the
+// "ImgQrCode" objects (empty: none).
+struct TObjetosDANFEFR {
+  std::map<std::string, bool> visivel;
+  std::string qrCode;
+  bool Visivel(const std::string& nome) const {
+    const auto i = visivel.find(nome);
+    return i == visivel.end() || i->second;
+  }
+};
+TObjetosDANFEFR ObjetosDANFEFR(const TFiscNFeDANFEFR& d);
 
 // The built-in template names and their layouts.
 const report::TemplateRegistry<TModeloNFe>& ModelosNFe();

@@ -132,6 +132,7 @@ struct Execucao {
   const OpcoesImportacaoXML& o;
   std::ofstream produtos;
   std::set<std::string> chaves_produtos;
+  fs::path pasta_atual;  // the company folder of the last document written
 };
 
 fs::path PastaDaVenda(const OpcoesImportacaoXML& o, const Date& emissao) {
@@ -202,6 +203,7 @@ void NovaVenda(Execucao& x, const NFeLida& l, const Cliente& cli, const fs::path
   // under its number; the source file copied beside them.
   const Date emissao = DatePart(nf.Ide.dEmi);
   const fs::path pasta = PastaDaVenda(x.o, emissao);
+  x.pasta_atual = pasta;
   std::error_code ec;
   const std::string chave = nf.procNFe.chDFe;
   const std::string base = origem.filename().string();
@@ -322,7 +324,7 @@ bool DocumentoNFe(Execucao& x, const NFeLida& l, const fs::path& origem) {
   return true;
 }
 
-bool DocumentoCTe(Execucao& x, const CTeLido& l) {
+bool DocumentoCTe(Execucao& x, const CTeLido& l, const fs::path& origem) {
   db::Connection& fb = x.fb;
   const cte::TCTe& c = l.cte;
   if (c.ide.nCT <= 0 || c.ide.tpAmb != dfe::taProducao || c.emit.CNPJ != x.o.cnpj_empresa) return false;
@@ -343,7 +345,16 @@ bool DocumentoCTe(Execucao& x, const CTeLido& l) {
   sql::GravaLinha(fb, "VendasCodFiscalOP", {{"NumeroVenda", venda}}, {{"NatOperacao", sql::Primeiros(c.ide.natOp, 54)}});
   GravaChave(fb, venda, c.procCTe.chDFe, c.procCTe.nProt);
   const fs::path pasta = PastaDaVenda(x.o, DatePart(c.ide.dhEmi));
-  GravaArquivo(pasta / (c.procCTe.chDFe + "-cte.xml"), l.xml);
+  x.pasta_atual = pasta;
+  // The older prints of the document go; the DACTE is made again from the
+  // stored XML.
+  std::error_code ec;
+  const std::string base = origem.filename().string();
+  fs::remove(pasta / (base.substr(0, base.find('.')) + ".pdf"), ec);
+  fs::remove(pasta / (std::to_string(c.ide.nCT) + ".pdf"), ec);
+  const fs::path xml = pasta / (c.procCTe.chDFe + "-cte.xml");
+  GravaArquivo(xml, l.xml);
+  if (x.o.gera_pdf_cte) x.o.gera_pdf_cte(xml, pasta / (c.procCTe.chDFe + "-cte.pdf"));
   if (x.o.conta_corrente) {
     const int n = c.infCTeNorm.cobr.dup.Count();
     const bool banco = x.o.conta == TipoContaCorrente::Banco && x.o.num_banco;
@@ -384,6 +395,7 @@ ResultadoImportacaoXML Importa(db::Connection& fb, const fs::path& pasta, const 
       for (const auto& l : ler(LerArquivoImportado(origem.string()))) escrito = doc(x, l, origem) || escrito;
       fb.Commit();
       ++(escrito ? r.importados : r.ignorados);
+      r.pasta_atual = x.pasta_atual;
     } catch (const std::exception& e) {
       if (fb.InTransaction()) fb.Rollback();
       r.falhos = 1;
@@ -411,7 +423,7 @@ ResultadoImportacaoXML ImportarXMLNFeVenda(db::Connection& fb, const fs::path& p
 ResultadoImportacaoXML ImportarXMLCTeVenda(db::Connection& fb, const fs::path& pasta,
                                            const std::vector<std::string>& arquivos, const OpcoesImportacaoXML& o) {
   return Importa(fb, pasta, arquivos, o, LerCTesDoTexto,
-                 [](Execucao& x, const CTeLido& l, const fs::path&) { return DocumentoCTe(x, l); });
+                 [](Execucao& x, const CTeLido& l, const fs::path& origem) { return DocumentoCTe(x, l, origem); });
 }
 
 }  // namespace quinvo::invoicing::registro

@@ -35,6 +35,9 @@ struct OpcoesImportacaoXML {
   std::function<bool(const std::filesystem::path& xml, const std::string& situacao,
                      const std::filesystem::path& pdf)>
       gera_pdf;
+  // The DACTE of a stored CT-e written as `pdf`; false when it could not be
+  // made (the import goes on).
+  std::function<bool(const std::filesystem::path& xml, const std::filesystem::path& pdf)> gera_pdf_cte;
   // Called before each file (the dialog's progress line).
   std::function<void(const std::string& arquivo)> progresso;
 };
@@ -44,6 +47,8 @@ struct ResultadoImportacaoXML {
   int ignorados = 0;   // files without a document of the firm to write
   int falhos = 0;      // the file whose fault stopped the run (0 or 1)
   std::string arquivo_falho, erro;
+  // The company folder of the last document written (empty: none).
+  std::filesystem::path pasta_atual;
   bool Ok() const { return falhos == 0; }
   // "Importados: 2 | Ignorados: 1 | Com falha: 0"
   std::string Resumo() const;

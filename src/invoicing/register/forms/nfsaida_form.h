@@ -155,6 +155,9 @@ inline std::string PastaXMLAtual;
 
 // The DANFE PDF of a stored NF-e through the fiscal data module's printer.
 bool DANFEPDFPadrao(const std::filesystem::path& xml, const std::string& tipo, const std::filesystem::path& destino);
+// The DACTE PDF of a stored CT-e written as `pdf`; raises when the file
+// does not read.
+bool DACTEPDFPadrao(const std::filesystem::path& xml, const std::filesystem::path& pdf);
 // The PDF of a stored correction letter (its XML text, sequence `seq` of
 // NF-e `chave`) moved from `pasta` to `destino`.
 bool CCePDFPadrao(const std::string& xml_cce, const std::filesystem::path& pasta, const std::string& chave,

@@ -1,5 +1,6 @@
 // The document headers go before any Qt header (Qt defines emit).
 #include "invoicing/register/import/document_outline.h"
+#include "prints/cte/fisc_cte_dacte_rl.h"
 #include "invoicing/register/import/issued_documents.h"
 #include "invoicing/register/forms/nfsaida_importar_form.h"
 
@@ -150,6 +151,13 @@ void TNFSaidaImportarForm1::SpeedButton1Click() {
   MostraArvore();
 }
 
+bool DACTEPDFPadrao(const fs::path& xml, const fs::path& pdf) {
+  const fs::path escrito = prints::GerarPDFDACTe(xml.string(), pdf.parent_path().string() + "/");
+  std::error_code ec;
+  if (escrito != pdf) fs::rename(escrito, pdf, ec);
+  return fs::exists(pdf, ec);
+}
+
 OpcoesImportacaoXML TNFSaidaImportarForm1::Opcoes() const {
   OpcoesImportacaoXML o;
   o.cod_empresa = CodEmpresaAtual;
@@ -170,6 +178,13 @@ OpcoesImportacaoXML TNFSaidaImportarForm1::Opcoes() const {
     const auto gera = TNFSaidaForm1::GeraDANFEPDF ? TNFSaidaForm1::GeraDANFEPDF : DANFEPDFPadrao;
     try {
       return gera(xml, situacao, pdf);
+    } catch (const std::exception&) {
+      return false;  // the sale stands without its PDF
+    }
+  };
+  o.gera_pdf_cte = [](const fs::path& xml, const fs::path& pdf) {
+    try {
+      return DACTEPDFPadrao(xml, pdf);
     } catch (const std::exception&) {
       return false;  // the sale stands without its PDF
     }
@@ -197,6 +212,8 @@ void TNFSaidaImportarForm1::SpeedButton2Click() {
     resultado_ = RadioButton2->Checked() ? ImportarXMLCTeVenda(*MD->ZConnection1, pasta_, nomes, o)
                                          : ImportarXMLNFeVenda(*MD->ZConnection1, pasta_, nomes, o);
   }
+  // The folder in use moves to the company folder of the last document.
+  if (!resultado_->pasta_atual.empty()) PastaXMLAtual = paths::ToWindows(resultado_->pasta_atual) + "\\";
   if (!resultado_->Ok()) {
     // The files before the faulty one stay imported; the dialog stays open.
     ShowMessage("Erro ao importar o arquivo " + resultado_->arquivo_falho + ": " + resultado_->erro + "\r\r" +

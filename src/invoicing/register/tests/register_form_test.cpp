@@ -1370,9 +1370,27 @@ TEST_F(ImportacaoTest, CTeOfTheFirmInProductionBecomesACTeSaleOnce) {
   Arquivo("a-cte.xml", testing::CTeAutorizado());
   Arquivo("b-cte.xml", testing::CTeAutorizado("46", "2"));
   Arquivo("c-cte.xml", testing::CTeAutorizado("47", "1", "99888777000166"));
-  auto r = ImportarXMLCTeVenda(*MD->ZConnection1, origem_, {"a-cte.xml", "b-cte.xml", "c-cte.xml"}, Opcoes(true));
+  // Older prints of the CT-e in the company folder go; its DACTE is made again.
+  const fs::path mes = PastaEmpresa("2024/3");
+  fs::create_directories(mes);
+  for (const char* velho : {"a-cte.pdf", "45.pdf"}) std::ofstream(mes / velho) << "%PDF-velho";
+  auto o = Opcoes(true);
+  std::vector<std::string> dactes;
+  o.gera_pdf_cte = [&](const fs::path& xml, const fs::path& pdf) {
+    dactes.push_back(xml.filename().string() + ">" + pdf.filename().string());
+    return DACTEPDFPadrao(xml, pdf);
+  };
+  auto r = ImportarXMLCTeVenda(*MD->ZConnection1, origem_, {"a-cte.xml", "b-cte.xml", "c-cte.xml"}, o);
   EXPECT_TRUE(r.Ok()) << r.erro;
   EXPECT_EQ(r.Resumo(), "Importados: 1 | Ignorados: 2 | Com falha: 0");
+  EXPECT_EQ(r.pasta_atual, mes);
+  EXPECT_FALSE(fs::exists(mes / "a-cte.pdf"));
+  EXPECT_FALSE(fs::exists(mes / "45.pdf"));
+  const std::string chave = testing::Entre(testing::CTeAutorizado(), "chCTe");
+  EXPECT_EQ(dactes, (std::vector<std::string>{chave + "-cte.xml>" + chave + "-cte.pdf"}));
+  const fs::path dacte = mes / (chave + "-cte.pdf");
+  ASSERT_TRUE(fs::exists(dacte));
+  EXPECT_NE(report::testing::PdfText(dacte.string()).find("DACTE"), std::string::npos);
   const auto v = Rows("SELECT NumeroCTe, Situacao, BaseCalcICMS, TotalICMS, TotalGeral FROM Vendas");
   ASSERT_EQ(v.size(), 1u);
   EXPECT_EQ(v[0][0].ToInt64(), 45);
@@ -1422,6 +1440,8 @@ TEST_F(ImportacaoTest, DialogListsTheFolderOutlinesTheFirmsDocumentsAndImportsFr
     ASSERT_TRUE(d.Resultado());
     EXPECT_TRUE(d.Resultado()->Ok()) << d.Resultado()->erro;
     EXPECT_EQ(dialogs.LastText(), "Importação realizada com sucesso!\r\rImportados: 3 | Ignorados: 2 | Com falha: 0");
+    // The folder in use moved to the company folder of the last document.
+    EXPECT_TRUE(PastaXMLAtual.ends_with("1_XML_PDF_NFe\\2024\\3\\")) << PastaXMLAtual;
   });
   registro.ImportarXML1->Click();
   EXPECT_TRUE(aberto);

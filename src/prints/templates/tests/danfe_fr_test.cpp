@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
+#include <map>
 
 #include "dfe/base/access_key.h"
 #include "nfe/testing/nfe_fixture.h"
@@ -327,6 +329,149 @@ TEST(DANFETemplate, EventsOfTheRequestEachInItsPdf) {
   EXPECT_EQ(ev.Get("xCorrecao"), "Peso bruto\rcorreto: 12 kg");
   EXPECT_EQ(ev.Get("Numero"), "000000301");
   EXPECT_EQ(ev.Get("MesAno"), "03/26");
+}
+
+}  // namespace
+}  // namespace quinvo::prints
+
+namespace quinvo::prints {
+namespace {
+
+// The objects the template print shows or hides, per kind of note.
+TEST(DANFETemplate, ObjectsOfTheSimplifiedAndNFCeLayouts) {
+  struct Caso {
+    const char* nome;
+    int modelo;
+    dfe::TFiscTipoImpressao tpImp;
+    bool logo, contingencia, tributos;
+    std::map<std::string, bool> esperado;
+    bool qr;
+  };
+  const std::vector<Caso> casos = {
+      {"simplificado com logo", 55, dfe::tiSimplificado, true, false, false,
+       {{"PageHeader1", true}, {"ImgLogo", true}}, false},
+      {"simplificado sem logo", 55, dfe::tiSimplificado, false, false, false,
+       {{"PageHeader1", false}, {"ImgLogo", false}}, false},
+      {"NFC-e normal", 65, dfe::tiNFCe, true, false, true,
+       {{"ReportTitle1", true}, {"ImgLogo", true}, {"ValorTributos", true}, {"ChildContingenciaCabecalho", false},
+        {"ChildContingenciaIdentificacao", false}},
+       true},
+      {"NFC-e em contingência, sem logo nem tributos", 65, dfe::tiNFCe, false, true, false,
+       {{"ReportTitle1", false}, {"ImgLogo", false}, {"ValorTributos", false}, {"ChildContingenciaCabecalho", true},
+        {"ChildContingenciaIdentificacao", true}},
+       true},
+      {"modelo 55 simplificado tipo 2", 55, dfe::tiSimplificadoTipo2, true, false, false,
+       {{"ReportTitle1", true}, {"PageHeader1", true}}, true},
+      {"retrato", 55, dfe::tiRetrato, true, false, false, {{"PageHeader1", true}, {"ReportTitle1", true}}, false},
+  };
+  for (const Caso& c : casos) {
+    Impressora p;
+    TNFe& n = p.Nova(500);
+    if (c.modelo == 65 || c.tpImp == dfe::tiSimplificadoTipo2) {
+      TNFe nfce;
+      nfe::test::FillNFCe(nfce);
+      n.infNFeSupl.qrCode = nfce.infNFeSupl.qrCode;
+    }
+    n.Ide.modelo = c.modelo;
+    n.Ide.tpImp = c.tpImp;
+    if (c.contingencia) n.Ide.tpEmis = dfe::teOffLine;
+    n.Total.ICMSTot.vTotTrib = c.tributos ? 3.5 : 0;
+    p.danfe.Logo = c.logo ? "C:\\Quinvo\\Imagens\\LogoDanfe.jpg" : "";
+    p.danfe.Holder().FNFe = &n;
+    p.danfe.Holder().CarregaDadosNFe();
+    const TObjetosDANFEFR o = ObjetosDANFEFR(p.danfe);
+    for (const auto& [objeto, visivel] : c.esperado) EXPECT_EQ(o.Visivel(objeto), visivel) << c.nome << " " << objeto;
+    EXPECT_EQ(o.qrCode.empty(), !c.qr) << c.nome;
+  }
+}
+
+// The template names choose the orientation; the note its kind of layout.
+TEST(DANFETemplate, LandscapeSimplifiedAndNFCeLayouts) {
+  const fs::path pasta = Saida() / "layouts";
+  fs::create_directories(pasta);
+  struct Caso {
+    const char* modelo_fr3;
+    int modelo;
+    dfe::TFiscTipoImpressao tpImp;
+    const char* arquivo;
+    const char* tamanho;  // pdfinfo's page size
+    const char* texto;
+  };
+  for (const Caso& c : {Caso{"DANFePaisagem_Basic.fr3", 55, dfe::tiPaisagem, "paisagem.pdf", "842 x 595", "DANFE"},
+                        Caso{"DANFeRetrato_Basic_2.fr3", 55, dfe::tiSimplificado, "simplificado.pdf", "297 x 420",
+                             "DANFE SIMPLIFICADO"},
+                        Caso{"DANFeRetrato_Basic_2.fr3", 65, dfe::tiNFCe, "nfce.pdf", "227 x", "DANFE NFC-e"}}) {
+    Impressora p;
+    p.danfe.FastFile = Modelo(c.modelo_fr3);
+    TNFe& n = p.Nova(600);
+    TNFe nfce;
+    nfe::test::FillNFCe(nfce);
+    n.infNFeSupl.qrCode = nfce.infNFeSupl.qrCode;
+    n.Ide.modelo = c.modelo;
+    n.Ide.tpImp = c.tpImp;
+    p.danfe.SetPathPDF(pasta.string() + "/");
+    p.danfe.SetNomeDocumento(c.arquivo);
+    p.danfe.ImprimirDANFEPDF(&n);
+    const std::string pdf = (pasta / c.arquivo).string();
+    ASSERT_TRUE(fs::exists(pdf)) << c.arquivo;
+    EXPECT_NE(report::testing::PdfInfo(pdf).find(std::string("Page size:       ") + c.tamanho), std::string::npos)
+        << c.arquivo << "\n" << report::testing::PdfInfo(pdf);
+    EXPECT_NE(report::testing::PdfText(pdf).find(c.texto), std::string::npos) << c.arquivo;
+    if (c.modelo == 65) {
+      const auto simbolos = report::testing::DecodeSymbols(pdf, 1, 300, pasta / "raster");
+      EXPECT_NE(std::find(simbolos.begin(), simbolos.end(), "QR-Code:" + n.infNFeSupl.qrCode), simbolos.end())
+          << (simbolos.empty() ? "" : simbolos.front());
+    }
+  }
+}
+
+// What the print options mean here: the preview's zoom and title-bar
+// buttons, the sheet of a scaled print, no dialog in thread-safe mode.
+TEST(DANFETemplate, PrintAndPreviewOptions) {
+  Impressora p;
+  report::PreviewOptions o;
+  p.danfe.Holder().AjustarOpcoes(o, true);
+  EXPECT_EQ(o.zoom, report::PreviewZoom::PageWidth);
+  EXPECT_TRUE(o.minimizeButton && o.maximizeButton);
+  EXPECT_FALSE(o.helpButton);
+  EXPECT_EQ(o.print.sheetWidth, 0);
+  for (const auto& [modo, zoom] : std::vector<std::pair<TfrxZoomMode, report::PreviewZoom>>{
+           {zmWholePage, report::PreviewZoom::WholePage}, {zmPageWidth, report::PreviewZoom::PageWidth},
+           {zmManyPages, report::PreviewZoom::ManyPages}}) {
+    p.danfe.ZoomModePadrao = modo;
+    p.danfe.Holder().AjustarOpcoes(o, true);
+    EXPECT_EQ(o.zoom, zoom);
+  }
+  p.danfe.BorderIcon.biMaximize = false;
+  p.danfe.Holder().AjustarOpcoes(o, true);
+  EXPECT_TRUE(o.minimizeButton);
+  EXPECT_FALSE(o.maximizeButton);
+  p.danfe.BorderIcon.biSystemMenu = false;
+  p.danfe.Holder().AjustarOpcoes(o, true);
+  EXPECT_FALSE(o.minimizeButton);
+  p.danfe.PrintMode = pmScale;
+  p.danfe.PrintOnSheet = 11;
+  p.danfe.Holder().AjustarOpcoes(o, true);
+  EXPECT_EQ(o.print.sheetWidth, 148);
+  EXPECT_EQ(o.print.sheetHeight, 210);
+  EXPECT_EQ(FolhaDoCodigo(0), FolhaDoCodigo(9));
+  o.print.showDialog = true;
+  p.danfe.ThreadSafe = true;
+  p.danfe.Holder().AjustarOpcoes(o, false);
+  EXPECT_TRUE(o.print.showDialog) << "thread-safe mode is for the DANFE prints only";
+  p.danfe.Holder().AjustarOpcoes(o, true);
+  EXPECT_FALSE(o.print.showDialog);
+
+  // A scaled print of an A4 page on A5: the job's sheet is A5.
+  const fs::path pdf = Saida() / "layouts" / "escala-a5.pdf";
+  fs::create_directories(pdf.parent_path());
+  report::Document doc;
+  doc.pages.emplace_back();
+  report::PrintOptions po = o.print;
+  po.outputFile = pdf.string();
+  ASSERT_TRUE(report::PrintDocument(doc, po));
+  EXPECT_NE(report::testing::PdfInfo(pdf.string()).find("Page size:       420 x 595"), std::string::npos)
+      << report::testing::PdfInfo(pdf.string());
 }
 
 }  // namespace
