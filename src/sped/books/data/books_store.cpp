@@ -242,6 +242,46 @@ void GravaContador(db::Connection& c, const ContadorSped& k) {
   t.Commit();
 }
 
+// ---- the items' ICMS/IPI details ----
+
+namespace {
+std::optional<sql::Row> LinhaEfdFiscal(db::Connection& c, const std::string& cfop, const std::string& cst) {
+  for (const auto& r : sql::All(c, "SELECT CFOP, CST, TipoItem, MovFisica, CSTIPI, CSTPIS, CSTCofins FROM "
+                                   "VendasItensEFDFiscal WHERE TRIM(CST) = ?",
+                                {text::Trim(cst)}))
+    if (CfopDigitos(Text(r[0])) == CfopDigitos(cfop)) return r;
+  return std::nullopt;
+}
+}  // namespace
+
+std::optional<EfdFiscalItem> LeEfdFiscalItem(db::Connection& c, const std::string& cfop, const std::string& cst) {
+  auto r = LinhaEfdFiscal(c, cfop, cst);
+  if (!r) return std::nullopt;
+  return EfdFiscalItem{Text((*r)[0]), Text((*r)[1]), Text((*r)[2]), Text((*r)[3]),
+                       Text((*r)[4]), Text((*r)[5]), Text((*r)[6])};
+}
+
+void GravaEfdFiscalItem(db::Connection& c, const EfdFiscalItem& i) {
+  sql::Transaction t(c);
+  const sql::Columns cols = {{"TipoItem", i.TipoItem}, {"MovFisica", i.MovFisica}, {"CSTIPI", i.CSTIPI},
+                             {"CSTPIS", i.CSTPIS},     {"CSTCofins", i.CSTCofins}};
+  if (auto r = LinhaEfdFiscal(c, i.CFOP, i.CST)) {
+    std::string sets;
+    for (const auto& [n, v] : cols) sets += (sets.empty() ? "" : ", ") + n + " = ?";
+    auto st = c.Prepare("UPDATE VendasItensEFDFiscal SET " + sets + " WHERE CFOP = ? AND CST = ?");
+    int k = 0;
+    for (const auto& [n, v] : cols) st->Bind(k++, v);
+    st->Bind(k++, (*r)[0]);
+    st->Bind(k, (*r)[1]);
+    st->Execute();
+  } else {
+    sql::Columns novo = cols;
+    novo.insert(novo.begin(), {{"CFOP", i.CFOP}, {"CST", i.CST}});
+    sql::Insert(c, "VendasItensEFDFiscal", novo);
+  }
+  t.Commit();
+}
+
 // ---- the EFD-Contribuições press ----
 
 namespace {

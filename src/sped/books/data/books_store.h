@@ -49,6 +49,13 @@ std::optional<ContadorSped> ContadorDaEmpresa(db::Connection& c, int empresa);
 // whole number refused (Exception) before anything is stored.
 void GravaContador(db::Connection& c, const ContadorSped& k);
 
+// ---- the items' ICMS/IPI details (VendasItensEFDFiscal) ----
+
+// The row of a CFOP and ICMS situation (the CFOP read with or without its dot).
+std::optional<EfdFiscalItem> LeEfdFiscalItem(db::Connection& c, const std::string& cfop, const std::string& cst);
+// Changes the row of the pair, or adds it.
+void GravaEfdFiscalItem(db::Connection& c, const EfdFiscalItem& item);
+
 // ---- the EFD-Contribuições press ----
 
 struct FiltroContrib {
