@@ -56,6 +56,13 @@ std::optional<EfdFiscalItem> LeEfdFiscalItem(db::Connection& c, const std::strin
 // Changes the row of the pair, or adds it.
 void GravaEfdFiscalItem(db::Connection& c, const EfdFiscalItem& item);
 
+// ---- the rebuild of a sale from its NF-e ----
+
+enum class Recomposicao { SemChave, XmlNaoEncontrado, Recomposta };
+// Writes what the sale lacks from its stored NF-e, in one transaction.
+Recomposicao RecompoeVenda(db::Connection& c, int numero_venda, const Date& emissao, int empresa,
+                           const std::string& texto_empresa);
+
 // ---- the EFD-Contribuições press ----
 
 struct FiltroContrib {

@@ -237,8 +237,17 @@ void TGerarSpedFISCALManutForm1::SpeedButton1Click() {
 }
 
 void TGerarSpedFISCALManutForm1::SpeedButton2Click() {
-  // The rebuild from the stored NF-e is not in this version.
-  ShowMessage("Carregar Produtos: recurso ainda não disponível nesta versão.");
+  db::Connection* c = Banco();
+  if (!c || !ZQuery1->Active() || ZQuery1->IsEmpty()) return;
+  const int venda = static_cast<int>(ZQuery1->FieldByName("NUMEROVENDA")->AsInteger());
+  const Date emissao = ZQuery1->FieldByName("DATAEMISSAO")->AsDate();
+  try {
+    if (RecompoeVenda(*c, venda, emissao, CodEmpresaAtual, TextoEmpresa) == Recomposicao::XmlNaoEncontrado)
+      ShowMessage("XML não encontrado!");
+  } catch (const std::exception& e) {
+    ShowMessage(e.what());
+  }
+  SelecionaItens();
 }
 
 }  // namespace quinvo::sped::books

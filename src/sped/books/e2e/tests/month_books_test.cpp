@@ -44,6 +44,7 @@
 #include "sales/common/work_item.h"
 #include "sales/items/item_entry.h"
 #include "sales/posting/data/vendas_comum.h"
+#include "sped/books/forms/manut_forms.h"
 #include "sped/books/forms/sped_fiscal_forms.h"
 #include "sped/books/forms/sped_piscofins_forms.h"
 #include "sped/books/tests/books_fixture.h"
@@ -385,6 +386,35 @@ TEST_F(MesDeMarco, TheSalesOfTheMonthBecomeBothBooks) {
   for (const auto& m : msgs) {
     EXPECT_EQ(m["headers"]["To"], kContador);
     EXPECT_EQ(m["attachments"].size(), 1u);
+  }
+
+  // A sale whose items were lost comes back from its stored NF-e.
+  banco_->Executa("DELETE FROM VendasItens WHERE NumeroVenda = (SELECT MIN(NumeroVenda) FROM Vendas)");
+  banco_->Executa("DELETE FROM VendasCodFiscalOP WHERE NumeroVenda = (SELECT MIN(NumeroVenda) FROM Vendas)");
+  {
+    sped::books::TGerarSpedFISCALManutForm1 m(nullptr);
+    m.Show();
+    m.MaskEdit1->SetText("01/03/2024");
+    m.MaskEdit2->SetText("31/03/2024");
+    ASSERT_TRUE(Click(m.BitBtn1));
+    ASSERT_EQ(m.ZQuery1->RecordCount(), 2);
+    m.ZQuery1->First();
+    EXPECT_EQ(m.ZQuery2->RecordCount(), 0);
+    ASSERT_TRUE(Click(m.SpeedButton2));
+    ASSERT_EQ(m.ZQuery2->RecordCount(), 1) << s.LastText();
+    EXPECT_EQ(registries::sql::Text(m.ZQuery2->FieldByName("SitTributaria")->AsVariant()), "000");
+    EXPECT_EQ(registries::sql::Text(m.ZQuery2->FieldByName("CodGrupo")->AsVariant()), "LANCLIVRE");
+    auto r = registries::sql::First(banco_->Conexao(),
+                                    "SELECT CodFiscalOP, NatOperacao FROM VendasCodFiscalOP WHERE NumeroVenda = "
+                                    "(SELECT MIN(NumeroVenda) FROM Vendas)");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(registries::sql::Text((*r)[0]), "5102");
+    // The stored file gone: the user is told.
+    const fs::path xml = paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe\\2024\\3");
+    fs::rename(xml / (chaves[0] + "-nfe.xml"), xml / "guardado.xml");
+    ASSERT_TRUE(Click(m.SpeedButton2));
+    EXPECT_EQ(s.LastText(), "XML não encontrado!");
+    fs::rename(xml / "guardado.xml", xml / (chaves[0] + "-nfe.xml"));
   }
 
   // What the month leaves for the checks outside.
