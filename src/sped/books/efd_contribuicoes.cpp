@@ -584,8 +584,11 @@ struct Run {
     r->QUANT_DOC = static_cast<int>(sel.size());
     r->CST_PIS = static_cast<TFiscCstPis>(IndiceCodigo(kCstPisCodes, "01"));
     r->CST_COFINS = static_cast<TFiscCstCofins>(IndiceCodigo(kCstCofinsCodes, "01"));
-    r->CFOP = static_cast<int>(Inteiro(CfopDigitos(sel.back().CodFiscalOP),
-                                       "Venda " + std::to_string(sel.back().NumeroVenda) + ", campo CodFiscalOP"));
+    // A sale without its CFOP row leaves the field empty; a stored code that
+    // is no number stops the file.
+    if (!text::Trim(sel.back().CodFiscalOP).empty())
+      r->CFOP = static_cast<int>(Inteiro(RemoveCaracteresEspeciais(sel.back().CodFiscalOP),
+                                         "Venda " + std::to_string(sel.back().NumeroVenda) + ", campo CodFiscalOP"));
   }
 };
 
