@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/data/md.h"
+#include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
 #include "platform/base/clock.h"
@@ -182,6 +183,8 @@ TEST_F(TelasLivros, ThePressThroughItsForm) {
        "'99.888.777/0001-66', '3550308')");
   Exec("INSERT INTO VendasItensEFDFiscal (CFOP, CST, TipoItem) VALUES ('5.102', '000', '0')");
   Exec("INSERT INTO NFEntradas (CodEmpresa, DataEntrada, ValorNF, ValorICMS) VALUES (1, '2024-03-10', 1000, 250)");
+  fs::create_directories(raiz_ / "TMP");
+  auto local = std::make_unique<TMD_SQLite>();
   TGerarSpedFISCALForm1 f(nullptr);
   f.Show();
   Foto(&f, "GerarSpedFISCALForm1");
@@ -211,6 +214,16 @@ TEST_F(TelasLivros, ThePressThroughItsForm) {
   EXPECT_EQ(Todas(k, "0150").size(), 2u);
   EXPECT_EQ(Todas(k, "0200").size(), 1u);
   ExpectBloco9(k);
+  // The stock rows and units of the run stay in the work tables.
+  {
+    auto r = sql::First(*local->FDConnection1, "SELECT COUNT(*), SUM(QTD) FROM BlocoK");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(sql::Int((*r)[0]), 1);
+    EXPECT_DOUBLE_EQ((*r)[1].ToDouble(), 4);
+    auto u = sql::First(*local->FDConnection1, "SELECT Unidade, Descricao FROM Unidades");
+    ASSERT_TRUE(u);
+    EXPECT_EQ(sql::Text((*u)[1]), "UNIDADE");
+  }
   // Settings without H and K: the press says nothing was made.
   Exec("UPDATE CadEmpresasSped SET BlocoSpedFiscal = '|0|C|||||||'");
   Preenche(f, OpcoesMarco());
