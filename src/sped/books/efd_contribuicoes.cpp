@@ -104,6 +104,13 @@ TFiscCodSit CodSitDoItem(const std::string& item) {
 
 std::string Digitos(const std::string& s) { return RemoveCaracteresEspeciais(s); }
 
+// The document's total; a sale stored without it (an NF-e posted without a
+// sales document) gets the invoice's own sum of its parts.
+double TotalDocumento(const VendaContrib& v) {
+  if (v.TotalGeral != 0 || v.TotalProd == 0) return v.TotalGeral;
+  return v.TotalProd + v.ValorFrete + v.ValorSeguro + v.ValorODA + v.TotalIPI + v.TotalICMSSB - v.TotalDesc;
+}
+
 struct Run {
   TFiscSPEDPisCofins& sped;
   const DadosContrib& d;
@@ -169,12 +176,12 @@ struct Run {
     c->CPF = k.CPF_Cont;
     c->CRC = k.CRC_Cont;
     c->CNPJ = Digitos(k.CNPJ_Cont);
-    c->CEP = k.Cep_Cont;
+    c->CEP = Digitos(k.Cep_Cont);
     c->ENDERECO = k.Endereco_Cont;
     c->NUM = k.Numero_Cont;
     c->COMPL = k.Complemento_Cont;
     c->BAIRRO = k.Bairro_Cont;
-    c->FONE = k.Fone_Cont;
+    c->FONE = Digitos(k.DDD_Cont + k.Fone_Cont);  // area code and number
     c->FAX = k.Fax_Cont;
     c->EMAIL = k.Email_Cont;
     if (!text::Trim(k.CodMunicipio_Cont).empty())
@@ -199,7 +206,7 @@ struct Run {
     r->NOME = Campo(e, 2);
     r->CNPJ = Digitos(Campo(e, 4));
     r->UF = Campo(e, 8);
-    r->IE = Campo(e, 5);
+    r->IE = Digitos(Campo(e, 5));
     r->COD_MUN = Inteiro(Campo(e, 11), "Empresa, campo CodMunicipio");
     r->IM = Campo(e, 6);
   }
@@ -317,7 +324,7 @@ struct Run {
       c->CHV_NFE = Digitos(v.ChaveAcesso);
       c->DT_DOC = v.DataEmissao;
       c->DT_E_S = v.DataEmissao;
-      c->VL_DOC = v.TotalGeral;
+      c->VL_DOC = TotalDocumento(v);
       c->IND_PGTO = v.Faturas == 0   ? TFiscIndPgto::tpSemPagamento
                     : v.Faturas == 1 ? TFiscIndPgto::tpVista
                                      : TFiscIndPgto::tpPrazo;
@@ -572,13 +579,16 @@ struct Run {
       default: r->COD_SIT = TFiscCodSitF::csfOutros; break;
     }
     double total = 0;
-    for (const auto& v : sel) total += v.TotalGeral;
+    for (const auto& v : sel) total += TotalDocumento(v);
     r->VL_TOT_REC = total;
     r->QUANT_DOC = static_cast<int>(sel.size());
     r->CST_PIS = static_cast<TFiscCstPis>(IndiceCodigo(kCstPisCodes, "01"));
     r->CST_COFINS = static_cast<TFiscCstCofins>(IndiceCodigo(kCstCofinsCodes, "01"));
-    r->CFOP = static_cast<int>(Inteiro(CfopDigitos(sel.back().CodFiscalOP),
-                                       "Venda " + std::to_string(sel.back().NumeroVenda) + ", campo CodFiscalOP"));
+    // A sale without its CFOP row leaves the field empty; a stored code that
+    // is no number stops the file.
+    if (!text::Trim(sel.back().CodFiscalOP).empty())
+      r->CFOP = static_cast<int>(Inteiro(RemoveCaracteresEspeciais(sel.back().CodFiscalOP),
+                                         "Venda " + std::to_string(sel.back().NumeroVenda) + ", campo CodFiscalOP"));
   }
 };
 

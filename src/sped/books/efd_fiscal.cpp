@@ -266,7 +266,7 @@ struct Preenchimento {
     r->CNPJ = RemoveCaracteresEspeciais(Campo(e, 4));
     r->CPF.clear();
     r->UF = Campo(e, 8);
-    r->IE = Campo(e, 5);
+    r->IE = RemoveCaracteresEspeciais(Campo(e, 5));
     r->COD_MUN = Inteiro(Campo(e, 11), "Empresa, campo CodMunicipio");
     r->IM = Campo(e, 6);
     r->SUFRAMA.clear();
@@ -279,17 +279,17 @@ struct Preenchimento {
     b.Registro0001New()->IND_MOV = TFiscIndMov::imComDados;
     TRegistro0005* r5 = b.Registro0005New();
     r5->FANTASIA = Campo(e, 3);
-    r5->CEP = Campo(e, 16);
+    r5->CEP = RemoveCaracteresEspeciais(Campo(e, 16));  // eight digits
     r5->ENDERECO = Campo(e, 12);
     r5->NUM = Campo(e, 13);
     r5->COMPL = Campo(e, 14);
     r5->BAIRRO = Campo(e, 15);
-    r5->FONE = Campo(e, 17) + Campo(e, 18);
+    r5->FONE = RemoveCaracteresEspeciais(Campo(e, 17) + Campo(e, 18));
     // The company is itself the substitute taxpayer: its own state and registration.
     if (Posicao(kItensSubstitutoST, o.SubstitutoST) == 0) {
       TRegistro0015* r15 = b.Registro0015New();
       r15->UF_ST = Campo(e, 8);
-      r15->IE_ST = Campo(e, 5);
+      r15->IE_ST = RemoveCaracteresEspeciais(Campo(e, 5));
     }
     TRegistro0100* c = b.Registro0100New();
     if (d.Contador) {
@@ -298,12 +298,12 @@ struct Preenchimento {
       c->CPF = k.CPF_Cont;
       c->CRC = k.CRC_Cont;
       c->CNPJ = RemoveCaracteresEspeciais(k.CNPJ_Cont);
-      c->CEP = k.Cep_Cont;
+      c->CEP = RemoveCaracteresEspeciais(k.Cep_Cont);
       c->ENDERECO = k.Endereco_Cont;
       c->NUM = k.Numero_Cont;
       c->COMPL = k.Complemento_Cont;
       c->BAIRRO = k.Bairro_Cont;
-      c->FONE = k.DDD_Cont + k.Fone_Cont;
+      c->FONE = RemoveCaracteresEspeciais(k.DDD_Cont + k.Fone_Cont);
       c->FAX = k.Fax_Cont;
       c->EMAIL = k.Email_Cont;
       if (!text::Trim(k.CodMunicipio_Cont).empty())

@@ -33,6 +33,12 @@ void CoreWorkTables(WorkTableList& out) {
       },
   });
 
+  // SPED units of measure met by the block K run, with their names.
+  out.push_back({
+      .name = "Unidades",
+      .columns = {{"Unidade", "Char(8)"}, {"Descricao", "Char(54)"}},
+  });
+
   // Billing: a batch of bank slips.
   out.push_back({
       .name = "Boletos",

@@ -3,10 +3,15 @@
 #include <set>
 
 #include "core/text/text_routines.h"
+#include "core/text/utf8.h"
 #include "platform/base/convert.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
 #include "registries/common/sql_rows.h"
+#include "sped/books/sale_rebuild.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace quinvo::sped::books {
 
@@ -240,6 +245,190 @@ void GravaContador(db::Connection& c, const ContadorSped& k) {
   st->Execute();
   if (st->RowsAffected() == 0) sql::Insert(c, "CadEmpresasCont", cols);
   t.Commit();
+}
+
+// ---- the items' ICMS/IPI details ----
+
+namespace {
+std::optional<sql::Row> LinhaEfdFiscal(db::Connection& c, const std::string& cfop, const std::string& cst) {
+  for (const auto& r : sql::All(c, "SELECT CFOP, CST, TipoItem, MovFisica, CSTIPI, CSTPIS, CSTCofins FROM "
+                                   "VendasItensEFDFiscal WHERE TRIM(CST) = ?",
+                                {text::Trim(cst)}))
+    if (CfopDigitos(Text(r[0])) == CfopDigitos(cfop)) return r;
+  return std::nullopt;
+}
+}  // namespace
+
+std::optional<EfdFiscalItem> LeEfdFiscalItem(db::Connection& c, const std::string& cfop, const std::string& cst) {
+  auto r = LinhaEfdFiscal(c, cfop, cst);
+  if (!r) return std::nullopt;
+  return EfdFiscalItem{Text((*r)[0]), Text((*r)[1]), Text((*r)[2]), Text((*r)[3]),
+                       Text((*r)[4]), Text((*r)[5]), Text((*r)[6])};
+}
+
+void GravaEfdFiscalItem(db::Connection& c, const EfdFiscalItem& i) {
+  sql::Transaction t(c);
+  const sql::Columns cols = {{"TipoItem", i.TipoItem}, {"MovFisica", i.MovFisica}, {"CSTIPI", i.CSTIPI},
+                             {"CSTPIS", i.CSTPIS},     {"CSTCofins", i.CSTCofins}};
+  if (auto r = LinhaEfdFiscal(c, i.CFOP, i.CST)) {
+    std::string sets;
+    for (const auto& [n, v] : cols) sets += (sets.empty() ? "" : ", ") + n + " = ?";
+    auto st = c.Prepare("UPDATE VendasItensEFDFiscal SET " + sets + " WHERE CFOP = ? AND CST = ?");
+    int k = 0;
+    for (const auto& [n, v] : cols) st->Bind(k++, v);
+    st->Bind(k++, (*r)[0]);
+    st->Bind(k, (*r)[1]);
+    st->Execute();
+  } else {
+    sql::Columns novo = cols;
+    novo.insert(novo.begin(), {{"CFOP", i.CFOP}, {"CST", i.CST}});
+    sql::Insert(c, "VendasItensEFDFiscal", novo);
+  }
+  t.Commit();
+}
+
+// ---- the rebuild of a sale from its NF-e ----
+
+namespace {
+
+std::string Mascara(const std::string& d) {
+  if (d.size() == 11) return d.substr(0, 3) + "." + d.substr(3, 3) + "." + d.substr(6, 3) + "-" + d.substr(9);
+  if (d.size() == 14)
+    return d.substr(0, 2) + "." + d.substr(2, 3) + "." + d.substr(5, 3) + "/" + d.substr(8, 4) + "-" + d.substr(12);
+  return d;
+}
+
+}  // namespace
+
+Recomposicao RecompoeVenda(db::Connection& c, int venda, const Date& emissao, int empresa,
+                           const std::string& texto_empresa) {
+  auto k = sql::First(c, "SELECT ChaveAcesso, Protocolo FROM VendasChaveProtNFe WHERE NumeroVenda = ?", {venda});
+  if (!k || Text((*k)[1]).empty()) return Recomposicao::SemChave;
+  const auto arquivo = ArquivoNFeVenda(empresa, ExtraiCampo(91, "|", texto_empresa) == "SIM", emissao, Text((*k)[0]));
+  if (!arquivo || !std::filesystem::is_regular_file(*arquivo)) return Recomposicao::XmlNaoEncontrado;
+  if (std::filesystem::file_size(*arquivo) > kMaxXmlRecomposicao)
+    throw Exception("O arquivo XML excede o tamanho máximo de 8 MiB!");
+  std::ifstream in(*arquivo, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const NFeRecomposta n = LeNFeRecomposta(ss.str());
+  if (n.nNF <= 0 || n.chave.empty()) return Recomposicao::Recomposta;
+  sql::Transaction t(c);
+  auto cfop_row = [&](const sql::Columns& cols) {
+    if (sql::First(c, "SELECT FIRST 1 NumeroVenda FROM VendasCodFiscalOP WHERE NumeroVenda = ?", {venda})) {
+      std::string sets;
+      for (const auto& [nome, v] : cols) sets += (sets.empty() ? "" : ", ") + nome + " = ?";
+      auto st = c.Prepare("UPDATE VendasCodFiscalOP SET " + sets +
+                          " WHERE RDB$DB_KEY = (SELECT FIRST 1 RDB$DB_KEY FROM VendasCodFiscalOP WHERE NumeroVenda = ?)");
+      int i = 0;
+      for (const auto& [nome, v] : cols) st->Bind(i++, v);
+      st->Bind(i, venda);
+      st->Execute();
+    } else {
+      sql::Columns novo = cols;
+      novo.insert(novo.begin(), {"NumeroVenda", venda});
+      sql::Insert(c, "VendasCodFiscalOP", novo);
+    }
+  };
+  cfop_row({{"NatOperacao", utf8::Left(n.natOp, 54)}});
+  if (!sql::First(c, "SELECT FIRST 1 NumeroVenda FROM VendasTransp WHERE NumeroVenda = ?", {venda})) {
+    std::optional<std::string> transporte;
+    const std::string digitos = RemoveCaracteresEspeciais(n.CNPJCPF);
+    if (n.xNome == "RETIRA" || n.xNome == "O PRÓPRIO" || n.xNome == "NOSSO CARRO") {
+      transporte = n.xNome;
+    } else if (!n.xNome.empty() && !digitos.empty()) {
+      const std::string doc = Mascara(digitos);
+      const char* coluna = digitos.size() == 11 ? "CPF" : "CNPJ";
+      auto achado = sql::First(c, std::string("SELECT FIRST 1 CodTransportadora FROM CadTransportadora WHERE ") +
+                                      coluna + " = ?",
+                               {doc});
+      int cod = 0;
+      if (achado) {
+        cod = sql::Int((*achado)[0]);
+      } else {
+        cod = sql::Insert(c, "CadTransportadora",
+                          {{"Nome", utf8::Left(Maiusculas(n.xNome), 40)},
+                           {"CPF", digitos.size() == 11 ? db::Value(doc) : db::Value()},
+                           {"CNPJ", digitos.size() == 14 ? db::Value(doc) : db::Value()},
+                           {"Tipo", digitos.size() == 11 ? db::Value("F") : digitos.size() == 14 ? db::Value("J") : db::Value()},
+                           {"InscEstadual", n.IE},
+                           {"Estado", n.UF},
+                           {"Endereco", utf8::Left(Maiusculas(n.xEnder), 50)},
+                           {"Cidade", utf8::Left(Maiusculas(n.xMun), 24)}},
+                          "CodTransportadora");
+      }
+      transporte = std::to_string(cod);
+    }
+    sql::Columns cols = {{"NumeroVenda", venda}};
+    if (transporte) cols.emplace_back("Transporte", *transporte);
+    if (!n.FreteConta.empty()) cols.emplace_back("FreteConta", n.FreteConta);
+    cols.emplace_back("UFVeiculo", n.UFVeiculo);
+    cols.emplace_back("PlacaVeiculo", n.placa);
+    cols.emplace_back("ANTT", n.RNTC);
+    if (n.TemVolume) {
+      cols.emplace_back("QuantidadeTransp", std::to_string(n.qVol));
+      cols.emplace_back("EspecieTransp", n.esp);
+      cols.emplace_back("MarcaTransp", n.marca);
+      cols.emplace_back("PesoBruto", NumeroTexto(n.pesoB));
+      cols.emplace_back("PesoLiquido", NumeroTexto(n.pesoL));
+    }
+    sql::Insert(c, "VendasTransp", cols);
+  }
+  if (!n.infCpl.empty() && !sql::First(c, "SELECT FIRST 1 NumeroVenda FROM VendasDadosAdicionais WHERE NumeroVenda = ?",
+                                       {venda}))
+    sql::Insert(c, "VendasDadosAdicionais", {{"NumeroVenda", venda}, {"DadosAdicionais", n.infCpl}});
+  std::string ultimo_cfop;
+  if (!sql::First(c, "SELECT FIRST 1 NumeroVenda FROM VendasItens WHERE NumeroVenda = ?", {venda})) {
+    for (const ItemRecomposto& it : n.Itens) {
+      const std::string prod = utf8::Left(Maiusculas(it.cProd), 30);
+      sql::Columns cols = {{"NumeroVenda", venda},
+                           {"NumeroLanc", it.nItem},
+                           {"Emissao", n.dEmi},
+                           {"CodGrupo", "LANCLIVRE"},
+                           {"CodProduto", prod},
+                           {"Descricao", utf8::Left(Maiusculas(it.xProd), 240)},
+                           {"Unidade", utf8::Left(Maiusculas(it.uCom), 2)},
+                           {"ValorICMSRet", it.vICMSSTRet},
+                           {"ClasFiscal", it.NCM},
+                           {"CFOP", it.CFOP},
+                           {"Quantidade", it.qCom},
+                           {"AliquotaIPI", it.pIPI},
+                           {"AliquotaICMS", it.pICMS},
+                           {"ReducaoICMS", 0.0},
+                           {"ValorUnitItem", it.vUnCom},
+                           {"ValorTotalItem", it.vProd},
+                           {"ValorICMS", it.vICMS},
+                           {"ValorIPI", it.vIPI},
+                           {"ValorPIS", it.vPIS},
+                           {"ValorCofins", it.vCOFINS}};
+      if (!it.SitTributaria.empty()) cols.emplace_back("SitTributaria", it.SitTributaria);
+      sql::Insert(c, "VendasItens", cols);
+      if (!it.EXTIPI.empty()) {
+        sql::Columns imp = {{"NumeroVenda", venda}, {"NumeroLanc", it.nItem}, {"CodGrupo", "LANCLIVRE"},
+                            {"CodProduto", prod},  {"EXTIPI", it.EXTIPI}};
+        if (it.TemDI) {
+          imp.emplace_back("NumDocImp", it.nDI);
+          imp.emplace_back("DataDocImp", it.dDI);
+          imp.emplace_back("LocalDesembaraco", utf8::Left(Maiusculas(it.xLocDesemb), 54));
+          imp.emplace_back("UFDesembaraco", it.UFDesemb);
+          imp.emplace_back("DataDesembaraco", it.dDesemb);
+          imp.emplace_back("CodExportador", it.cExportador);
+        }
+        sql::Insert(c, "VendasItensImport", imp);
+      }
+      if (!it.xPed.empty() || !it.infAdProd.empty())
+        sql::Insert(c, "VendasItensInfAdProd",
+                    {{"NumeroVenda", venda}, {"NumeroLanc", it.nItem}, {"xPed", Maiusculas(it.xPed)},
+                     {"nItemPed", it.nItemPed}, {"InfAdProd", utf8::Left(Maiusculas(it.infAdProd), 500)}});
+      ultimo_cfop = it.CFOP;
+    }
+  } else if (auto p = sql::First(c, "SELECT FIRST 1 CFOP FROM VendasItens WHERE NumeroVenda = ? ORDER BY NumeroLanc",
+                                 {venda})) {
+    ultimo_cfop = Text((*p)[0]);
+  }
+  cfop_row({{"CodFiscalOP", ultimo_cfop}});
+  t.Commit();
+  return Recomposicao::Recomposta;
 }
 
 // ---- the EFD-Contribuições press ----

@@ -49,6 +49,20 @@ std::optional<ContadorSped> ContadorDaEmpresa(db::Connection& c, int empresa);
 // whole number refused (Exception) before anything is stored.
 void GravaContador(db::Connection& c, const ContadorSped& k);
 
+// ---- the items' ICMS/IPI details (VendasItensEFDFiscal) ----
+
+// The row of a CFOP and ICMS situation (the CFOP read with or without its dot).
+std::optional<EfdFiscalItem> LeEfdFiscalItem(db::Connection& c, const std::string& cfop, const std::string& cst);
+// Changes the row of the pair, or adds it.
+void GravaEfdFiscalItem(db::Connection& c, const EfdFiscalItem& item);
+
+// ---- the rebuild of a sale from its NF-e ----
+
+enum class Recomposicao { SemChave, XmlNaoEncontrado, Recomposta };
+// Writes what the sale lacks from its stored NF-e, in one transaction.
+Recomposicao RecompoeVenda(db::Connection& c, int numero_venda, const Date& emissao, int empresa,
+                           const std::string& texto_empresa);
+
 // ---- the EFD-Contribuições press ----
 
 struct FiltroContrib {

@@ -7,6 +7,8 @@
 #include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
+#include "core/sqlite/md_sqlite.h"
+#include "platform/base/convert.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
 #include "platform/base/text.h"
@@ -327,6 +329,53 @@ void TSpedContadorForm1::SpeedButton1Click() {
 
 // ---- "Gerar Arquivo para SPED FISCAL" ----
 
+namespace {
+
+void EsvaziaTabelasTrabalho() {
+  if (!MD_SQLite) return;
+  for (const char* t : {"BlocoK", "Unidades"}) {
+    if (db::Table* tb = MD_SQLite->Tabela(t)) tb->Close();
+    try {
+      MD_SQLite->FDConnection1->ExecuteDirect(std::string("DELETE FROM ") + t);
+    } catch (const std::exception&) {
+      // A work file of an older version without the table: nothing to empty.
+    }
+  }
+}
+
+}  // namespace
+
+// The production run's stock rows and units, kept in the work tables until
+// the next run or the form closes.
+void GuardaTabelasTrabalho(const ResultadoSpedFiscal& r) {
+  if (!MD_SQLite || r.BlocoK.empty()) return;
+  EsvaziaTabelasTrabalho();
+  db::Connection& c = *MD_SQLite->FDConnection1;
+  c.StartTransaction();
+  try {
+    auto k = c.Prepare("INSERT INTO BlocoK (DT_EST, COD_PROD, COD_ITEM, QTD, COD_PART) VALUES (?, ?, ?, ?, ?)");
+    for (const auto& l : r.BlocoK) {
+      k->Bind(0, convert::IsoDate(l.DT_EST));
+      k->Bind(1, l.COD_PROD);
+      k->Bind(2, l.COD_ITEM);
+      k->Bind(3, l.QTD);
+      auto part = convert::TryParseInteger(l.COD_PART);
+      k->Bind(4, part ? db::Value(*part) : db::Value());
+      k->Execute();
+    }
+    auto u = c.Prepare("INSERT INTO Unidades (Unidade, Descricao) VALUES (?, ?)");
+    for (const auto& [unidade, nome] : r.Unidades) {
+      u->Bind(0, unidade);
+      u->Bind(1, nome);
+      u->Execute();
+    }
+    c.Commit();
+  } catch (...) {
+    c.Rollback();
+    throw;
+  }
+}
+
 TGerarSpedFISCALForm1::TGerarSpedFISCALForm1(TComponent* owner)
     : TFormSped(owner, "GerarSpedFISCALForm1", "Gerar Arquivo para SPED FISCAL", "   Gerar EDF FISCAL", 880, 540) {
   GerarSpedFISCALForm1 = this;
@@ -393,6 +442,7 @@ TGerarSpedFISCALForm1::TGerarSpedFISCALForm1(TComponent* owner)
 }
 
 TGerarSpedFISCALForm1::~TGerarSpedFISCALForm1() {
+  EsvaziaTabelasTrabalho();
   if (GerarSpedFISCALForm1 == this) GerarSpedFISCALForm1 = nullptr;
 }
 
@@ -472,6 +522,7 @@ void TGerarSpedFISCALForm1::SpeedButton1Click() {
     ShowMessage(e.what());
     return;
   }
+  GuardaTabelasTrabalho(r);
   FormShow();
   std::string msg = r.AlgumaCorrida ? "Arquivo criado com sucesso em " + paths::Resolve("C:\\Quinvo\\Sped").string()
                                     : std::string("Nenhum arquivo foi gerado: a configuração do SPED FISCAL da "

@@ -118,6 +118,11 @@ class TGerarSpedFISCALForm1 : public TFormSped {
 };
 inline TGerarSpedFISCALForm1* GerarSpedFISCALForm1 = nullptr;
 
+struct ResultadoSpedFiscal;
+// Keeps the production run's stock rows and units in the work tables BlocoK
+// and Unidades (emptied first, in one transaction).
+void GuardaTabelasTrabalho(const ResultadoSpedFiscal& r);
+
 // The folder of the ICMS/IPI files: the root's Sped/FISCAL.
 std::string PastaSpedFiscal();
 

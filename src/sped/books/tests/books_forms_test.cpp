@@ -7,15 +7,19 @@
 #include <filesystem>
 
 #include "core/data/md.h"
+#include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
 #include "platform/base/clock.h"
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "platform/base/text.h"
 #include "registries/common/sql_rows.h"
 #include "sped/books/data/books_store.h"
+#include "sped/books/efd_item.h"
 #include "sped/books/forms/apuracoes_form.h"
+#include "sped/books/forms/manut_forms.h"
 #include "sped/books/forms/sped_fiscal_forms.h"
 #include "sped/books/forms/sped_piscofins_forms.h"
 #include "sped/books/tests/books_fixture.h"
@@ -179,6 +183,8 @@ TEST_F(TelasLivros, ThePressThroughItsForm) {
        "'99.888.777/0001-66', '3550308')");
   Exec("INSERT INTO VendasItensEFDFiscal (CFOP, CST, TipoItem) VALUES ('5.102', '000', '0')");
   Exec("INSERT INTO NFEntradas (CodEmpresa, DataEntrada, ValorNF, ValorICMS) VALUES (1, '2024-03-10', 1000, 250)");
+  fs::create_directories(raiz_ / "TMP");
+  auto local = std::make_unique<TMD_SQLite>();
   TGerarSpedFISCALForm1 f(nullptr);
   f.Show();
   Foto(&f, "GerarSpedFISCALForm1");
@@ -208,6 +214,16 @@ TEST_F(TelasLivros, ThePressThroughItsForm) {
   EXPECT_EQ(Todas(k, "0150").size(), 2u);
   EXPECT_EQ(Todas(k, "0200").size(), 1u);
   ExpectBloco9(k);
+  // The stock rows and units of the run stay in the work tables.
+  {
+    auto r = sql::First(*local->FDConnection1, "SELECT COUNT(*), SUM(QTD) FROM BlocoK");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(sql::Int((*r)[0]), 1);
+    EXPECT_DOUBLE_EQ((*r)[1].ToDouble(), 4);
+    auto u = sql::First(*local->FDConnection1, "SELECT Unidade, Descricao FROM Unidades");
+    ASSERT_TRUE(u);
+    EXPECT_EQ(sql::Text((*u)[1]), "UNIDADE");
+  }
   // Settings without H and K: the press says nothing was made.
   Exec("UPDATE CadEmpresasSped SET BlocoSpedFiscal = '|0|C|||||||'");
   Preenche(f, OpcoesMarco());
@@ -378,6 +394,84 @@ TEST_F(TelasLivros, ThePisCofinsPressWritesOneFilePerRunAndOffersEachByMail) {
   ExpectBloco9(c);
   EXPECT_EQ(Um("SELECT CFOP FROM VendasItens WHERE NumeroVenda = 1"), "5.102");  // nothing written back
   EXPECT_EQ(f.MaskEdit1->EditText(), "__/__/____");
+}
+
+TEST(DetalhesEfd, StoredCodesAndListTexts) {
+  const std::pair<const char*, int> tipos[] = {{"99", 11}, {"11", -1}, {"", 0}, {"10", 10}, {"5", 5}};
+  for (auto [c, i] : tipos) EXPECT_EQ(IndiceTipoItem(c), i) << c;
+  const std::pair<const char*, int> ipi[] = {{"0", 0}, {"49", 6}, {"53", 10}, {"99", 13}, {"", 0}, {"48", -1}};
+  for (auto [c, i] : ipi) EXPECT_EQ(IndiceCstIpi(c), i) << c;
+  EXPECT_EQ(IndiceCstPis(""), 6);  // "07-Operação Isenta da Contribuição"
+  EXPECT_EQ(kItensCstPisCofinsEfd[6], "07-Operação Isenta da Contribuição");
+  EXPECT_EQ(IndiceCstCofins(""), -1);
+  EXPECT_EQ(IndiceCstPis("1"), 0);
+  EXPECT_EQ(IndiceCstPis("01"), 0);
+  EXPECT_EQ(IndiceCstCofins("98"), 31);
+  const std::pair<const char*, const char*> textos[] = {
+      {"0 - Mercadoria para Revenda", "0"}, {"10 - Outros Insumos", "10"}, {"49 - Outras entradas", "49"},
+      {"01-Operação Tributável (alíquota zero)", "01"}, {"", ""}, {"7", "7"}};
+  for (auto [t, c] : textos) EXPECT_EQ(CodigoDaLista(t), c) << t;
+}
+
+TEST_F(TelasLivros, TheMaintenanceListsTheNFeOfThePeriodAndAdjustsAnItem) {
+  ScriptedDialogs s;
+  Exec("INSERT INTO CadEmpresasSped (CodEmpresa, BlocoSpedFiscal) VALUES (1, '|0|C||||H|K||')");
+  const char* situacoes[] = {"NF", "C", "NFC", "NFPD", "NFSE"};
+  for (int i = 0; i < 5; ++i) {
+    VendaDeMarco(i + 1, 100 + i, 10, situacoes[i]);
+  }
+  TGerarSpedFISCALManutForm1 f(nullptr);
+  f.Show();
+  ASSERT_TRUE(Click(f.BitBtn1));
+  EXPECT_EQ(s.LastText(), "É necessário preencher o período de apuração!");
+  f.MaskEdit1->SetText("01/03/2024");
+  f.MaskEdit2->SetText("31/03/2024");
+  ASSERT_TRUE(Click(f.BitBtn1));
+  std::vector<std::string> vistas;
+  for (f.ZQuery1->First(); !f.ZQuery1->Eof(); f.ZQuery1->Next()) vistas.push_back(f.ZQuery1->FieldByName("SITUACAO")->AsString());
+  for (auto& v : vistas) v = text::Trim(v);
+  EXPECT_EQ(vistas, (std::vector<std::string>{"NF", "C", "NFC"}));
+  f.ZQuery1->First();
+  ASSERT_TRUE(f.ZQuery2->Active());
+  EXPECT_EQ(f.ZQuery2->RecordCount(), 1);
+  Foto(&f, "GerarSpedFISCALManutForm1");
+  // The details of the item's pair: chosen, stored, shown again, changed.
+  int vez = 0;
+  auto escolhe = [&](TVendasEFDFISCALForm1& d) {
+    EXPECT_EQ(d.CFOPItem, "5.102");
+    EXPECT_EQ(d.CSTItem, "000");
+    if (vez++ == 0) {
+      EXPECT_EQ(d.ComboBox1->ItemIndex(), -1);
+      Pick(d.ComboBox1, "4 - Produto Acabado");
+      Pick(d.ComboBox2, "53 - Saída não-tributada");
+      Pick(d.ComboBox3, 0);
+      ui::testing::Tick(d.CheckBox1);
+      Foto(&d, "VendasEFDFISCALForm1");
+    } else {
+      EXPECT_EQ(d.ComboBox1->ItemIndex(), 4);
+      EXPECT_EQ(d.ComboBox2->ItemIndex(), 10);
+      EXPECT_EQ(d.ComboBox4->ItemIndex(), -1);
+      EXPECT_TRUE(d.CheckBox1->Checked());
+      Pick(d.ComboBox1, "99 - Outras");
+    }
+    Click(d.SpeedButton1);
+  };
+  s.Modal<TVendasEFDFISCALForm1>(escolhe);
+  ASSERT_TRUE(Click(f.SpeedButton1));
+  EXPECT_EQ(Um("SELECT TRIM(TipoItem) || '/' || TRIM(CSTIPI) || '/' || TRIM(CSTPIS) || '/' || MovFisica FROM VendasItensEFDFiscal"),
+            "4/53/01/S");
+  s.Modal<TVendasEFDFISCALForm1>(escolhe);
+  ASSERT_TRUE(Click(f.SpeedButton1));
+  EXPECT_EQ(Um("SELECT COUNT(*) FROM VendasItensEFDFiscal"), "1");
+  EXPECT_EQ(Um("SELECT TipoItem FROM VendasItensEFDFiscal"), "99");
+  // Closed with "X": nothing stored.
+  s.Modal<TVendasEFDFISCALForm1>([](TVendasEFDFISCALForm1& d) {
+    Pick(d.ComboBox1, "1 - Matéria-Prima");
+    d.Close();
+  });
+  ASSERT_TRUE(Click(f.SpeedButton1));
+  EXPECT_EQ(Um("SELECT TipoItem FROM VendasItensEFDFiscal"), "99");
+  s.ExpectAllUsed();
 }
 
 }  // namespace

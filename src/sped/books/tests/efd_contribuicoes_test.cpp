@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "platform/base/exception.h"
 #include "sped/books/efd_contribuicoes.h"
 #include "sped/books/tests/books_fixture.h"
 
@@ -219,6 +220,14 @@ TEST_F(PressaContrib, BlockOneSummaryOfTheSelection) {
   EXPECT_EQ(r[9], "01");
   EXPECT_EQ(r[11], "6108");
   ExpectBloco9(l);
+  // A stored CFOP that is no number stops the file, naming sale and field.
+  sel[2].CodFiscalOP = "6.1O8";
+  try {
+    Roda("1", sel);
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("Venda 3, campo CodFiscalOP"), std::string::npos) << e.what();
+  }
   o_.Sem1900 = true;
   l = Roda("1", sel);
   EXPECT_TRUE(Primeira(l, "1900").empty());

@@ -1,0 +1,434 @@
+// The books of March 2024 from sales stored the way a user stores them: a
+// registered client and product, each sale's lines entered through the
+// items page, its NF-e signed and authorised by the loopback SEFAZ on the
+// issue page, CONCLUIR posting it; then the ICMS/IPI press and the
+// PIS/COFINS press through their forms, each PIS/COFINS file mailed to the
+// accountant through the loopback SMTP server. Output in test-output/books/:
+// FISCAL/ and PISCOFINS/ (the files of the presses), nfe/<key>-nfe.xml of
+// each NF-e of the month, mail/*.eml.
+// The NF-e helpers come before the window toolkit, whose "emit" keyword would
+// hide a field of theirs.
+#include "nfe/testing/sefaz_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "core/data/md.h"
+#include "core/sqlite/md_sqlite.h"
+#include "core/system/globals.h"
+#include "core/tabledata/table_modules.h"
+#include "core/tabledata/testing/test_database.h"
+#include "core/text/text_routines.h"
+#include "invoicing/comum/forms/md_comum.h"
+#include "invoicing/nfe_issue/forms/vendas_web_service_nfe_form.h"
+#include "invoicing/nfe_issue/testing/venda_fixture.h"
+#include "platform/base/clock.h"
+#include "platform/crypto/cert_store.h"
+#include "platform/crypto/testing/test_pki.h"
+#include "platform/db/query.h"
+#include "platform/net/testing/mail_servers.h"
+#include "platform/os/paths.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "products/forms/cad_produtos_manut_form.h"
+#include "products/data/cad_produtos_manut_crud.h"
+#include "registries/clients/data/client_store.h"
+#include "registries/common/sql_rows.h"
+#include "sales/common/customization.h"
+#include "sales/common/sale_slots.h"
+#include "sales/common/sale_state.h"
+#include "sales/common/work_item.h"
+#include "sales/items/item_entry.h"
+#include "sales/posting/data/vendas_comum.h"
+#include "sped/books/forms/manut_forms.h"
+#include "sped/books/forms/sped_fiscal_forms.h"
+#include "sped/books/forms/sped_piscofins_forms.h"
+#include "sped/books/tests/books_fixture.h"
+#include "support/forms/enviar_email_form.h"
+#include "support/mail_accounts.h"
+
+namespace quinvo {
+namespace {
+
+namespace fs = std::filesystem;
+using sped::books::testing_books::Campos;
+using sped::books::testing_books::ExpectBloco9;
+using sped::books::testing_books::Linhas;
+using sped::books::testing_books::Todas;
+using ui::testing::Click;
+using ui::testing::Pick;
+using ui::testing::ScriptedDialogs;
+
+constexpr const char* kSenhaSmtp = "s3nha-do-servidor";
+constexpr const char* kContaLoja = "loja@pecasexemplo.com.br";
+constexpr const char* kContador = "contador@escritorioexemplo.com.br";
+
+fs::path Saida() {
+  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+  return fs::path(out ? out : "/tmp/quinvo-test-output") / "books";
+}
+
+class MesDeMarco : public nfe::test::SefazBase {
+ protected:
+  void SetUp() override {
+    SefazBase::SetUp();
+    if (IsSkipped()) return;
+    paths::SetRoot(raiz_.Path());
+    fs::create_directories(raiz_.Path() / "TMP");
+    setenv("QUINVO_CFG_VERIFICARINTERNETEM", sefaz_->Url("/status").c_str(), 1);
+    net::testing::SmtpTestOptions o;
+    o.user = kContaLoja;
+    o.password = kSenhaSmtp;
+    o.out = net::testing::MailOutDir("books-month");
+    smtp_ = std::make_unique<net::testing::SmtpTestServer>(o);
+    banco_ = std::make_unique<tabledata::BancoTeste>();
+    local_ = std::make_unique<TMD_SQLite>();
+    CriaMD_Comum(nullptr);
+    MD_Comum->DIZiRare1->CAPem = net::testing::SmtpTestServer::CaPem();
+    LigaAoDuble(*MD_Comum->FiscNFe1);
+    TextoCustomizacaoMenu = "||||||";
+    vendas::TextoCustomizacao = std::string(53, '|');
+    vendas::VendaAtual = {};
+  }
+
+  void TearDown() override {
+    vendas::Slots().LerTelaVenda = nullptr;
+    invoicing::VendasWebServiceNFeForm1 = nullptr;
+    smtp_.reset();
+    delete MD_Comum;
+    local_.reset();
+    banco_.reset();
+    unsetenv("QUINVO_CFG_VERIFICARINTERNETEM");
+    TextoEmpresa.clear();
+    CodEmpresaAtual = 0;
+    CRTEmpresa = 0;
+    TextoCustomizacaoMenu.clear();
+    vendas::TextoCustomizacao.clear();
+    vendas::VendaAtual = {};
+    Origem.clear();
+    paths::ResetRoot();
+    SefazBase::TearDown();
+  }
+
+  // The company's certificate, valid since before the month of the books.
+  void Empresa() {
+    crypto::testing::CertSpec co;
+    co.cn = "EMPRESA TESTE LTDA:11222333000181";
+    co.ou = "Certificado PJ A1";
+    co.cnpj_othername = "11222333000181";
+    co.not_before_days = -1500;
+    const auto& pki = crypto::testing::TestPki::Shared();
+    const auto pfx = pki.Pfx(pki.Issue(co), invoicing::test::kSenhaCertificado);
+    crypto::PfxFolderStore loja(paths::Sub("Certificados") / "My");
+    invoicing::test::SerieCertificado =
+        loja.Import(std::string(pfx.begin(), pfx.end()), invoicing::test::kSenhaCertificado).pfx_file.stem();
+    MD_Comum->FiscNFe1->Configuracoes().Geral().SetSSLLib(dfe::libWinCrypt);
+    invoicing::test::Empresa e;
+    e.Campo(91, "SIM");
+    e.Campo(37, "1,65");
+    e.Campo(38, "7,60");
+    TextoEmpresa = e.Texto();
+    CodEmpresaAtual = 1;
+    CRTEmpresa = 3;
+  }
+
+  void Registros() {
+    db::Table& t = *MD_Tb_Cad->ZTbCadEmail;
+    t.Open();
+    t.Append();
+    t.FieldByName("Usuario")->SetAsString(kContaLoja);
+    t.FieldByName("Senha")->SetAsString(support::GuardaSenha(kSenhaSmtp));
+    t.FieldByName("Email")->SetAsString(kContaLoja);
+    t.FieldByName("SMTP")->SetAsString("127.0.0.1");
+    t.FieldByName("PortaSMTP")->SetAsString(std::to_string(smtp_->port()));
+    t.FieldByName("Autenticacao")->SetAsString("TLS");
+    t.Post();
+    t.Close();
+    registries::DadosCliente d;
+    d.Nome = "Cliente Exemplo Ltda";
+    d.CNPJ = "99.888.777/0001-66";
+    d.InscEstadual = "110.042.490.114";
+    d.IndInscEstadual = "1-CONTRIBUINTE DE ICMS";
+    d.UF_NF = "SP";
+    d.Cep_NF = "01310-100";
+    d.Endereco_NF = "Avenida Paulista";
+    d.Numero_NF = "1000";
+    d.Bairro_NF = "Bela Vista";
+    d.Cidade_NF = "Sao Paulo";
+    d.CodMunicipio_NF = "3550308";
+    d.Status = "ATIVO";
+    d.DiaFaturamento = "QUALQUER DIA";
+    cliente_ = registries::GravaCliente(banco_->Conexao(), d, true, 0, [](const std::string&) {}).CodCliente;
+    banco_->Executa("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('1', 'PARAFUSOS')");
+    banco_->Executa("INSERT INTO Customizacao (CadProdCasasDecQTDE) VALUES (2)");
+    products::ListaProdutosAtiva = {"1", "CÓDIGO DO PRODUTO"};
+    products::AbreListaProdutos();
+    auto* f = new products::TCadProdutosManutForm1(nullptr);
+    products::CadProdutosManutForm1 = f;
+    f->Show();
+    ASSERT_TRUE(Click(f->RadioButton2));
+    f->Edit1->SetText("P1");
+    f->Edit2->SetText("7891234567895");
+    f->Edit3->SetText("PARAFUSO SEXTAVADO M8");
+    f->ComboBox1->SetText("UN");
+    f->ComboBox2->SetText("000");
+    f->ComboBox5->SetText("73181500");
+    f->Edit6->SetText("10");
+    f->Edit19->SetText("50");
+    f->CheckBox2->SetChecked(true);
+    ASSERT_TRUE(Click(f->BitBtn1));
+    delete f;
+    products::CadProdutosManutForm1 = nullptr;
+    banco_->Executa("INSERT INTO NatOperacao (NatOperacao, CodFiscalOP, TipoOperacao) VALUES ('VENDA DE MERCADORIA', "
+                    "'5.102', 'SDE')");
+    banco_->Executa("INSERT INTO NumeroNF (CodEmpresa, NumeroNF) VALUES (1, 1233)");
+  }
+
+  // One sale of `qtde` units at 50,00 on day `dia` of March 2024, through
+  // the items page, the issue page and CONCLUIR; its access key.
+  std::string Vende(int dia, int qtde) {
+    ScopedClock relogio(EncodeDateTime(2024, 3, dia, 10, 20, 30));
+    ScriptedDialogs s;
+    s.OnUnexpected = [](const std::string& o_que) { ADD_FAILURE() << "diálogo inesperado: " << o_que; };
+    db::Query& q = *MD->ZQyCadClientes;
+    q.Close();
+    q.SQL.SetText("select * from CadClientes where CodCliente = :c");
+    q.ParamByName("c")->SetAsInteger(cliente_);
+    q.Open();
+    const std::string total = std::to_string(qtde * 50) + ",00", icms = std::to_string(qtde * 9) + ",00";
+    char data[16];
+    std::snprintf(data, sizeof data, "%02d/03/2024", dia);
+    invoicing::TVendasWebServiceNFeForm1* pagina = nullptr;
+    vendas::Slots().LerTelaVenda = [&pagina, total, icms, data = std::string(data)] {
+      vendas::TelaVenda t;
+      t.Cliente.Movimento = "SAÍDA";
+      t.Cliente.LancamentoNotaFiscal = true;
+      t.Itens.GerarNotaFiscal = true;
+      t.CalculoNFe = {true, total, icms, "0,00", "0,00", total, "0,00", "0,00", "0,00", "0,00", "0,00", total};
+      t.DetalhesNFe.existe = true;
+      t.DetalhesNFe.FretePorConta = "9-SEM FRETE";
+      t.Vencimentos.existe = true;
+      t.Vencimentos.DataEmissao = data;
+      t.Vencimentos.Parcelas = {{"A", "30/04/2024", total, "TERÇA"}};
+      t.Vencimentos.Faturamento = vendas::TipoFaturamento::Boleto;
+      if (pagina) t.EmissaoNFe = {true, pagina->ComboBox1->Text(), pagina->Edit3->Text(), pagina->Edit4->Text(), false};
+      return t;
+    };
+    local_->TbVendasItensTMP->Open();
+    sales::ItemCompletoDigitado e;
+    vendas::GrupoItemCompleto& g = e.campos;
+    g.CodBarras = "7891234567895";
+    g.CodProduto = "P1";
+    g.Descricao = "PARAFUSO SEXTAVADO M8";
+    g.Unidade = "UN";
+    g.CST = "000";
+    g.NCM = "73181500";
+    g.CFOP = "5.102";
+    g.AliquotaIPI = "0";
+    g.AliquotaICMS = "18";
+    g.ReducaoICMS = "0";
+    g.FCP = "0";
+    g.Quantidade = std::to_string(qtde);
+    g.ValorUnitario = "50,00";
+    g.ValorTotal = total;
+    e.produto = sales::ProdutoEscolhido{"1", "P1"};
+    EXPECT_TRUE(sales::LancarItemCompleto(e, sales::DestinoDoPrograma(), {}).lancado);
+    vendas::RecalcularValoresItem(nullptr);
+    vendas::VendaAtual.NumeroDocumentoVenda = std::to_string(1000 + dia);
+    ui::TForm dono{nullptr, "Vendas1Form1", "Vendas"};
+    auto* concluir = new ui::TSpeedButton(&dono, "SpeedButton5", &dono);
+    pagina = new invoicing::TVendasWebServiceNFeForm1(&dono);
+    pagina->assistente.Concluir = concluir;
+    pagina->componente = MD_Comum->FiscNFe1;
+    pagina->Configurar = [] { MD_Comum->FiscNFe1->NotasFiscais().Clear(); };
+    pagina->VerificarInternet = [] { return true; };
+    vendas::VendaAtual.QtdeParcelas = 1;
+    pagina->Show();
+    Pick(pagina->ComboBox1, "1-NFE NORMAL");
+    Click(pagina->SpeedButton1);
+    EXPECT_EQ(pagina->Edit3->Text().size(), 44u) << s.LastText();
+    Click(pagina->SpeedButton3);
+    EXPECT_EQ(pagina->StatusRetornoNFe, 100) << s.LastText();
+    const std::string chave = pagina->Edit3->Text();
+    s.Modal("MenuVendasOrdemServicoForm1", [](ui::TForm& f) { f.Close(); });
+    s.Modal("frmPreview", [](ui::TForm& f) { f.Close(); });
+    s.Modal<support::TEnviarEmailForm1>([](support::TEnviarEmailForm1& f) { f.Close(); });
+    vendas::ConcluirVenda(nullptr);
+    ui::testing::Drain();
+    s.ExpectAllUsed();
+    delete pagina;
+    vendas::Slots().LerTelaVenda = nullptr;
+    return chave;
+  }
+
+  db::testing::TempFolder raiz_{"quinvo-books-month"};
+  std::unique_ptr<tabledata::BancoTeste> banco_;
+  std::unique_ptr<TMD_SQLite> local_;
+  std::unique_ptr<net::testing::SmtpTestServer> smtp_;
+  int cliente_ = 0;
+};
+
+void Copia(const fs::path& de, const fs::path& para, const std::string& extensao = {}) {
+  fs::create_directories(para);
+  for (const auto& e : fs::directory_iterator(de))
+    if (e.is_regular_file() && (extensao.empty() || e.path().extension() == extensao))
+      fs::copy_file(e.path(), para / e.path().filename(), fs::copy_options::overwrite_existing);
+}
+
+TEST_F(MesDeMarco, TheSalesOfTheMonthBecomeBothBooks) {
+  Empresa();
+  Registros();
+  const std::vector<std::string> chaves = {Vende(5, 2), Vende(12, 3)};
+  for (const auto& k : chaves) ASSERT_EQ(k.size(), 44u);
+
+  // The company's settings, the accountant, the items' classification and
+  // a purchase invoice of the month (the incoming invoices are kept elsewhere).
+  banco_->Executa("INSERT INTO CadEmpresasSped (CodEmpresa, ArqSpedFiscal, BlocoSpedFiscal, ArqSpedPISCOFINS, "
+                  "BlocoSpedPISCOFINS, IndAtiv_BL0_PICO, CodIndIncTribPer_BL0_PICO, CodIndCritEscrAp_BL0_PICO, "
+                  "IndCredito_BLM_PICO, IndOpUtilCredDispPer_BLM_PICO) VALUES (1, 'S', '|0|C||||H|K||', 'S', "
+                  "'|0||C|||M|1|', '2', '1', '9', '0', '0')");
+  banco_->Executa("INSERT INTO CadEmpresasCont (Nome_Cont, CPF_Cont, CRC_Cont, CNPJ_Cont, Cep_Cont, Endereco_Cont, "
+                  "Numero_Cont, Bairro_Cont, DDD_Cont, Fone_Cont, Email_Cont, CodMunicipio_Cont) VALUES ('MARIA "
+                  "CONTADORA', '12345678909', '1SP123456', '', '01001000', 'RUA DOS CONTADORES', '10', 'CENTRO', "
+                  "'11', '33335555', 'contador@escritorioexemplo.com.br', 3550308)");
+  for (const auto& r : std::vector<std::pair<std::string, std::string>>{{"5.102", "000"}, {"5102", "000"}}) {
+    banco_->Executa("INSERT INTO VendasItensEFDFiscal (CFOP, CST, TipoItem, MovFisica, CSTIPI, CSTPIS, CSTCofins) "
+                    "VALUES ('" + r.first + "', '" + r.second + "', '0', 'S', '53', '01', '01')");
+    banco_->Executa("INSERT INTO VendasItensEFDPISCOFINS (CFOP, CST, TipoItem, MovFisica, CSTIPI, CSTPIS_BLC, "
+                    "CSTCofins_BLC, CodContrSocial) VALUES ('" + r.first + "', '" + r.second +
+                    "', '0', 'S', '53', '01', '01', '01')");
+  }
+  banco_->Executa("INSERT INTO NFEntradas (CodEmpresa, DataEntrada, ValorNF, ValorICMS, ValorIPI) VALUES (1, "
+                  "'2024-03-08', 100, 12, 0)");
+
+  ScopedClock relogio(EncodeDateTime(2024, 4, 2, 9, 0, 0));
+  ScriptedDialogs s;
+  {
+    sped::books::TGerarSpedFISCALForm1 f(nullptr);
+    f.Show();
+    const auto o = sped::books::testing_books::OpcoesMarco();
+    f.MaskEdit1->SetText(o.Inicio);
+    f.MaskEdit2->SetText(o.Fim);
+    f.MaskEdit3->SetText(o.VenctoICMS);
+    f.MaskEdit4->SetText(o.MesRef);
+    const std::pair<ui::TComboBox*, std::string> escolhas[] = {
+        {f.ComboBox11, o.ContribuinteIPI}, {f.ComboBox1, o.Versao},         {f.ComboBox2, o.Finalidade},
+        {f.ComboBox3, o.Perfil},           {f.ComboBox4, o.Atividade},      {f.ComboBox8, o.TipoOperacao},
+        {f.ComboBox9, o.Situacao},         {f.ComboBox5, o.SubstitutoST},   {f.ComboBox6, o.PeriodoIPI},
+        {f.ComboBox7, o.CodPrazo},         {f.ComboBox10, o.CodOcorrencia}, {f.ComboBox12, o.MotivoInventario}};
+    for (const auto& [c, v] : escolhas) ASSERT_TRUE(Pick(c, v)) << c->Name();
+    f.Edit1->SetText(o.CodRFB);
+    ASSERT_TRUE(Click(f.SpeedButton1));
+    ASSERT_EQ(s.LastText().rfind("Arquivo criado com sucesso em ", 0), 0u) << s.LastText();
+  }
+  const fs::path fiscal = sped::books::PastaSpedFiscal();
+  const auto k = Linhas(fiscal / "Bloco_K_01032024_31032024.txt");
+  ExpectBloco9(k);
+  // The month's debits are the ICMS of its NF-e: 18 + 27, less the credit of 12.
+  const auto e110 = Campos(Todas(k, "E110").at(0));
+  EXPECT_EQ(e110[2], "45,00");
+  EXPECT_EQ(e110[6], "12,00");
+  EXPECT_EQ(e110[13], "33,00");
+  // One position of the product per day it was sold, dated at the month's end.
+  const auto k200 = Todas(k, "K200");
+  ASSERT_EQ(k200.size(), 2u);
+  EXPECT_EQ(Campos(k200[0])[4], "2,000");
+  EXPECT_EQ(Campos(k200[1])[4], "3,000");
+  EXPECT_EQ(Campos(k200[1])[2], "31032024");
+  ExpectBloco9(Linhas(fiscal / "Bloco_H_01032024_31032024.txt"));
+
+  {
+    sped::books::TGerarSpedPISCOFINSForm1 f(nullptr);
+    f.Show();
+    f.MaskEdit1->SetText("01/03/2024");
+    f.MaskEdit2->SetText("31/03/2024");
+    ASSERT_TRUE(Pick(f.ComboBox1, 3));
+    ASSERT_TRUE(Pick(f.ComboBox2, 0));
+    ASSERT_TRUE(Pick(f.ComboBox4, "1 - Saída"));
+    ASSERT_TRUE(Pick(f.ComboBox5, 0));
+    ASSERT_TRUE(Pick(f.ComboBox6, 0));
+    ASSERT_TRUE(Pick(f.ComboBox7, "1 - Saída"));
+    ASSERT_TRUE(Pick(f.ComboBox8, 0));
+    for (int i = 0; i < 4; ++i)
+      s.Modal<support::TEnviarEmailForm1>([](support::TEnviarEmailForm1& m) {
+        m.ComboBox1->SetText(kContaLoja);
+        m.ComboBox2->SetText(kContador);
+        Click(m.BitBtn1);
+      });
+    ASSERT_TRUE(Click(f.SpeedButton1));
+    ui::testing::Drain();
+  }
+  const fs::path pis = sped::books::PastaSpedPISCOFINS();
+  const char* nomes[] = {"EFD_PISCOFINS_Bloco0_Saida_01032024_31032024.txt",
+                         "EFD_PISCOFINS_BlocoC_Saida_NFRegular_01032024_31032024.txt",
+                         "EFD_PISCOFINS_BlocoM_Saida_01032024_31032024.txt",
+                         "EFD_PISCOFINS_Bloco1_Saida_NFRegular_01032024_31032024.txt"};
+  for (const char* n : nomes) ExpectBloco9(Linhas(pis / n));
+  const auto c = Linhas(pis / nomes[1]);
+  const auto c100 = Todas(c, "C100");
+  ASSERT_EQ(c100.size(), 2u);
+  std::vector<std::string> chv;
+  for (const auto& l : c100) chv.push_back(Campos(l)[9]);
+  std::sort(chv.begin(), chv.end());
+  std::vector<std::string> esperadas = chaves;
+  std::sort(esperadas.begin(), esperadas.end());
+  EXPECT_EQ(chv, esperadas);
+  const auto um = Campos(Todas(Linhas(pis / nomes[3]), "1900").at(0));
+  EXPECT_EQ(um[7], "250,00");
+  EXPECT_EQ(Campos(c100[0])[12], Campos(c100[0])[16]);  // VL_DOC: the goods, no freight nor taxes on top
+  EXPECT_EQ(um[8], "2");
+  const auto msgs = smtp_->Messages();
+  ASSERT_EQ(msgs.size(), 4u);
+  for (const auto& m : msgs) {
+    EXPECT_EQ(m["headers"]["To"], kContador);
+    EXPECT_EQ(m["attachments"].size(), 1u);
+  }
+
+  // A sale whose items were lost comes back from its stored NF-e.
+  banco_->Executa("DELETE FROM VendasItens WHERE NumeroVenda = (SELECT MIN(NumeroVenda) FROM Vendas)");
+  banco_->Executa("DELETE FROM VendasCodFiscalOP WHERE NumeroVenda = (SELECT MIN(NumeroVenda) FROM Vendas)");
+  {
+    sped::books::TGerarSpedFISCALManutForm1 m(nullptr);
+    m.Show();
+    m.MaskEdit1->SetText("01/03/2024");
+    m.MaskEdit2->SetText("31/03/2024");
+    ASSERT_TRUE(Click(m.BitBtn1));
+    ASSERT_EQ(m.ZQuery1->RecordCount(), 2);
+    m.ZQuery1->First();
+    EXPECT_EQ(m.ZQuery2->RecordCount(), 0);
+    ASSERT_TRUE(Click(m.SpeedButton2));
+    ASSERT_EQ(m.ZQuery2->RecordCount(), 1) << s.LastText();
+    EXPECT_EQ(registries::sql::Text(m.ZQuery2->FieldByName("SitTributaria")->AsVariant()), "000");
+    EXPECT_EQ(registries::sql::Text(m.ZQuery2->FieldByName("CodGrupo")->AsVariant()), "LANCLIVRE");
+    auto r = registries::sql::First(banco_->Conexao(),
+                                    "SELECT CodFiscalOP, NatOperacao FROM VendasCodFiscalOP WHERE NumeroVenda = "
+                                    "(SELECT MIN(NumeroVenda) FROM Vendas)");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(registries::sql::Text((*r)[0]), "5102");
+    // The stored file gone: the user is told.
+    const fs::path xml = paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe\\2024\\3");
+    fs::rename(xml / (chaves[0] + "-nfe.xml"), xml / "guardado.xml");
+    ASSERT_TRUE(Click(m.SpeedButton2));
+    EXPECT_EQ(s.LastText(), "XML não encontrado!");
+    fs::rename(xml / "guardado.xml", xml / (chaves[0] + "-nfe.xml"));
+  }
+
+  // What the month leaves for the checks outside.
+  fs::remove_all(Saida());
+  Copia(fiscal, Saida() / "FISCAL");
+  Copia(pis, Saida() / "PISCOFINS");
+  Copia(smtp_->out(), Saida() / "mail", ".eml");
+  fs::create_directories(Saida() / "nfe");
+  const fs::path xml = paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe\\2024\\3");
+  for (const auto& k : chaves) {
+    ASSERT_TRUE(fs::exists(xml / (k + "-nfe.xml"))) << k;
+    fs::copy_file(xml / (k + "-nfe.xml"), Saida() / "nfe" / (k + "-nfe.xml"), fs::copy_options::overwrite_existing);
+  }
+}
+
+}  // namespace
+}  // namespace quinvo
