@@ -340,6 +340,7 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
     return this->CarregarXmlNfse(nota, xml);
   }
   void SalvarNfse(TNotaFiscal& nota) override { this->SalvarXmlNfse(nota); }
+  void LerRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override { TratarRetorno(s, r); }
 
   void Configuracao() override {
     Base::Configuracao();

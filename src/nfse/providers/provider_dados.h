@@ -54,6 +54,9 @@ class TFiscNFSeProviderDados {
   virtual void LerMensagensRetornoABRASF(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r) = 0;
   virtual TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) = 0;
   virtual void SalvarNfse(TNotaFiscal& nota) = 0;
+  // The answer reader of a service on r.ArquivoRetorno (the workflow's last
+  // step; the fuzz target drives it directly).
+  virtual void LerRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) = 0;
 };
 
 // A provider of a class built as data, configured; null for another class.
