@@ -48,10 +48,21 @@ std::vector<std::string_view> Partes(std::string_view s, char sep) {
   return r;
 }
 
+// Every occurrence replaced in one pass (answers run to megabytes).
 std::string Substituir(std::string s, std::string_view de, std::string_view para) {
   if (de.empty()) return s;
-  for (size_t p = 0; (p = s.find(de, p)) != std::string::npos; p += para.size()) s.replace(p, de.size(), para);
-  return s;
+  size_t p = s.find(de);
+  if (p == std::string::npos) return s;
+  std::string r;
+  r.reserve(s.size());
+  size_t ini = 0;
+  for (; p != std::string::npos; p = s.find(de, ini)) {
+    r.append(s, ini, p - ini);
+    r.append(para);
+    ini = p + de.size();
+  }
+  r.append(s, ini, std::string::npos);
+  return r;
 }
 
 std::string SemPrimeiraDeclaracao(const std::string& s, bool todas) {
@@ -73,15 +84,21 @@ bool EhXml(const std::string& s) {
 }  // namespace
 
 std::string DecodificarEntidades(std::string s) {
-  static constexpr std::pair<const char*, const char*> kEntidades[] = {
-      {"&amp;", "&"},       {"&lt;", "<"},        {"&gt;", ">"},        {"&quot;", "\""},     {"&#39;", "'"},
-      {"&#45;", "-"},       {"&aacute;", "á"},    {"&Aacute;", "Á"},    {"&acirc;", "â"},     {"&Acirc;", "Â"},
-      {"&atilde;", "ã"},    {"&Atilde;", "Ã"},    {"&agrave;", "à"},    {"&Agrave;", "À"},    {"&eacute;", "é"},
-      {"&Eacute;", "É"},    {"&ecirc;", "ê"},     {"&Ecirc;", "Ê"},     {"&iacute;", "í"},    {"&Iacute;", "Í"},
-      {"&oacute;", "ó"},    {"&Oacute;", "Ó"},    {"&otilde;", "õ"},    {"&Otilde;", "Õ"},    {"&ocirc;", "ô"},
-      {"&Ocirc;", "Ô"},     {"&uacute;", "ú"},    {"&Uacute;", "Ú"},    {"&uuml;", "ü"},      {"&Uuml;", "Ü"},
-      {"&ccedil;", "ç"},    {"&Ccedil;", "Ç"},    {"&apos;", "'"},
+  // "&amp;" first over the whole text (so "&amp;lt;" ends as "<"), then the
+  // rest in one pass.
+  s = Substituir(std::move(s), "&amp;", "&");
+  static constexpr std::pair<std::string_view, std::string_view> kEntidades[] = {
+      {"&lt;", "<"},        {"&gt;", ">"},        {"&quot;", "\""},    {"&#39;", "'"},       {"&#45;", "-"},
+      {"&aacute;", "á"},    {"&Aacute;", "Á"},    {"&acirc;", "â"},     {"&Acirc;", "Â"},     {"&atilde;", "ã"},
+      {"&Atilde;", "Ã"},    {"&agrave;", "à"},    {"&Agrave;", "À"},    {"&eacute;", "é"},    {"&Eacute;", "É"},
+      {"&ecirc;", "ê"},     {"&Ecirc;", "Ê"},     {"&iacute;", "í"},    {"&Iacute;", "Í"},    {"&oacute;", "ó"},
+      {"&Oacute;", "Ó"},    {"&otilde;", "õ"},    {"&Otilde;", "Õ"},    {"&ocirc;", "ô"},     {"&Ocirc;", "Ô"},
+      {"&uacute;", "ú"},    {"&Uacute;", "Ú"},    {"&uuml;", "ü"},      {"&Uuml;", "Ü"},      {"&ccedil;", "ç"},
+      {"&Ccedil;", "Ç"},    {"&apos;", "'"},
   };
+  if (s.find('&') == std::string::npos) return s;
+  // One entity after another over the whole text, as the step is defined,
+  // each replacement in one pass.
   for (const auto& [de, para] : kEntidades) s = Substituir(std::move(s), de, para);
   return s;
 }
