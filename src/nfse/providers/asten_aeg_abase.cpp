@@ -169,8 +169,17 @@ bool RetornoABase201(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceR
   return true;
 }
 
+// ---- Fisco ----
+
+void EnvioFisco203(TFiscNFSeProviderDados&, TNFSeWebserviceResponse& r, TMetodo) {
+  const std::string decl = std::string(" xmlns=\"") + kNameSpaceABRASFv2 + "\"";
+  std::string& x = r.ArquivoEnvio;
+  for (size_t p; (p = x.find(decl)) != std::string::npos;) x.erase(p, decl.size());
+}
+
 }  // namespace
 
+const TGanchos kGanchosFisco203{.envio = &EnvioFisco203};
 const TGanchos kGanchosAsten202{.preparo = &PreparoAsten202};
 const TGanchos kGanchosAEG202{.envio = &EnvioAEG202, .retorno = &RetornoAEG202, .mensagens = &MensagensAEG202};
 const TGanchos kGanchosABase201{.retorno = &RetornoABase201};

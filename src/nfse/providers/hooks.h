@@ -10,6 +10,8 @@ extern const TGanchos kGanchosAdm201;
 extern const TGanchos kGanchosAsten202;
 // AEG: the message's root rewritten with MetodoInfo; Resultado entries as errors.
 extern const TGanchos kGanchosAEG202;
+// Fisco: the message travels without the ABRASF default namespace.
+extern const TGanchos kGanchosFisco203;
 // ABase: its own reader of the query-by-RPS answer.
 extern const TGanchos kGanchosABase201;
 

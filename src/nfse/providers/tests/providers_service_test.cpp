@@ -100,6 +100,9 @@ struct TClasse {
   bool certificado;        // the connection carries the client certificate
   bool resultados;         // refusals come as Resultado entries, without alerts
   bool v1 = false;         // the ABRASF 1 family: NFS-e of its layout, every message an error
+  const char* nsAssinatura = "http://www.abrasf.org.br/nfse.xsd";
+  const char* respostaEnvio = nullptr;  // the send's answer element when not the ABRASF one
+  bool soap12 = false;
 };
 
 const TClasse kClasses[] = {
@@ -141,6 +144,12 @@ const TClasse kClasses[] = {
     {"eReceita202", "eReceita", "2.02", false, "outputXML", "outputXML", false,
      "https://homologa.ereceita.net.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
      "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", false, false},
+    {"Betha202", "Betha", "2.02", false, "return", "return", false, "RecepcionarLoteRpsSincronoEnvio",
+     "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "InfDeclaracaoPrestacaoServico", false, false, false,
+     "http://www.betha.com.br/e-nota-contribuinte-ws"},
+    {"Fisco203", "Fisco", "2.03", false, "recepcionarLoteRpsSincronoResult", "consultarNfsePorRpsResult", false,
+     "https://homologacao.fisco.net.br/wsnfseabrasf/ServicosNFSEAbrasfHomologacao.asmx/recepcionarLoteRpsSincrono",
+     "recepcionarLoteRpsSincrono", "consultarNfsePorRps", "", true, false, false, "", "EnviarLoteRpsResposta", true},
 };
 
 class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
@@ -200,7 +209,7 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
     const TClasse& k = GetParam();
     std::string el;
     if (consulta) el = k.assincrono ? "ConsultarLoteRpsResposta" : "ConsultarNfseRpsResposta";
-    else el = k.assincrono ? "EnviarLoteRpsResposta" : "EnviarLoteRpsSincronoResposta";
+    else el = k.respostaEnvio ? k.respostaEnvio : k.assincrono ? "EnviarLoteRpsResposta" : "EnviarLoteRpsSincronoResposta";
     std::vector<std::string> res;
     const std::string caminho = consulta ? k.resultadoConsulta : k.resultado;
     for (size_t a = 0, b; a <= caminho.size(); a = b + 1) {
@@ -285,17 +294,23 @@ TEST_P(NFSeProvedores, SendAndQueryRoundTripWithTheVendorsAnswers) {
   const json& envio = pedidos[0];
   EXPECT_EQ(envio["element"], k.elemento);
   EXPECT_EQ(envio["route"], rota + "@" + k.elemento);
-  // SOAP 1.1 carries the header even when the action is empty.
-  ASSERT_TRUE(envio["headers"].contains("SOAPAction")) << envio["headers"].dump();
-  std::string acao = envio["headers"]["SOAPAction"];
-  if (acao.size() >= 2 && acao.front() == '"') acao = acao.substr(1, acao.size() - 2);
-  EXPECT_EQ(acao, k.soapAction);
-  EXPECT_NE(envio["content_type"].get<std::string>().find("text/xml"), std::string::npos);
+  if (k.soap12) {
+    // SOAP 1.2: the action in the content type, no SOAPAction header.
+    EXPECT_FALSE(envio["headers"].contains("SOAPAction"));
+    EXPECT_EQ(envio["content_type"], std::string("application/soap+xml;action=\"") + k.soapAction + "\"");
+  } else {
+    // SOAP 1.1 carries the header even when the action is empty.
+    ASSERT_TRUE(envio["headers"].contains("SOAPAction")) << envio["headers"].dump();
+    std::string acao = envio["headers"]["SOAPAction"];
+    if (acao.size() >= 2 && acao.front() == '"') acao = acao.substr(1, acao.size() - 2);
+    EXPECT_EQ(acao, k.soapAction);
+    EXPECT_NE(envio["content_type"].get<std::string>().find("text/xml"), std::string::npos);
+  }
   // The client certificate goes only where the vendor asks for it.
   EXPECT_EQ(envio["client_cn"].get<std::string>().empty(), !k.certificado);
 
   if (*k.assinatura) {
-    const std::string nomeId = std::string(kNsXml) + ":" + k.assinatura;
+    const std::string nomeId = std::string(k.nsAssinatura) + ":" + k.assinatura;
     // A message sent escaped is checked as sent; one sent raw in place.
     const std::string doc = std::string(k.nome) == "Agape200" ? envio["body"].get<std::string>() : e.ArquivoEnvio;
     Gravar(saida_ / "signed-send.xml", doc);
@@ -658,6 +673,44 @@ TEST_P(NFSeProvedorSwitches, TheRpsIsWrittenAsTheRowSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, NFSeProvedorSwitches, ::testing::Values(kClasses[11], kClasses[12], kClasses[13]),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorBethaFisco : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorBethaFisco, IdsNamespacesAndTheAnswersAmpersand) {
+  const bool betha = std::string(GetParam().nome) == "Betha202";
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  Enviar(8);
+  const std::string& m = c_->WebService().Emite.ArquivoEnvio;
+  const std::string corpo = mock_->Pedidos().front()["body"];
+  if (betha) {
+    EXPECT_NE(m.find("<LoteRps Id=\"lote8\""), std::string::npos) << m;
+    EXPECT_NE(m.find("<InfDeclaracaoPrestacaoServico Id=\"rps8\""), std::string::npos);
+    EXPECT_NE(m.find("<ItemListaServico>0101</ItemListaServico>"), std::string::npos);
+    EXPECT_NE(corpo.find("<tns:RecepcionarLoteRpsSincrono><nfseCabecMsg>&lt;cabecalho versao=\"2.02\" "
+                         "xmlns=\"http://www.betha.com.br/e-nota-contribuinte-ws\"&gt;"),
+              std::string::npos)
+        << corpo;
+    // "&amp;" inside an answer's field reaches the reader as "\s\n".
+    mock_->Cenario({{"POST /nfse", Rota(Answer("<ListaMensagemRetorno><MensagemRetorno><Codigo>E1</Codigo><Mensagem>"
+                                               "A &amp;amp; B</Mensagem></MensagemRetorno></ListaMensagemRetorno>",
+                                               false))}});
+    const auto& r = Enviar(9);
+    ASSERT_GE(r.Erros().Count(), 1);
+    EXPECT_EQ(r.Erros()[0].Descricao, "A \\s\\namp; B");
+  } else {
+    EXPECT_EQ(m.find("xmlns=\"http://www.abrasf.org.br/nfse.xsd\""), std::string::npos) << m;
+    EXPECT_NE(corpo.find("<nfse:recepcionarLoteRpsSincrono><nfse:xml><![CDATA[<EnviarLoteRpsSincronoEnvio>"),
+              std::string::npos)
+        << corpo;
+    EXPECT_NE(corpo.find("xmlns:nfse=\"https://homologacao.fisco.net.br/wsnfseabrasf/"
+                         "ServicosNFSEAbrasfHomologacao.asmx\""),
+              std::string::npos);
+    EXPECT_NE(m.find("<Aliquota>2.00</Aliquota>"), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BethaFisco, NFSeProvedorBethaFisco, ::testing::Values(kClasses[14], kClasses[15]),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
