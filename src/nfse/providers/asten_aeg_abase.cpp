@@ -177,8 +177,22 @@ void EnvioFisco203(TFiscNFSeProviderDados&, TNFSeWebserviceResponse& r, TMetodo)
   for (size_t p; (p = x.find(decl)) != std::string::npos;) x.erase(p, decl.size());
 }
 
+// ---- Fiorilli ----
+
+// The batch number read as a whole number: blanks and leading zeros go; a
+// number with other characters is refused rather than sent as another.
+void LoteFiorilli200(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (s != TServicoNFSe::Emitir) return;
+  const std::string lote = texto::TrimFisc(r.NumeroLote);
+  if (lote.empty()) return;  // the base reports it missing
+  if (lote.size() > 18 || lote.find_first_not_of("0123456789") != std::string::npos)
+    return (void)r.AdicionarErro("X111", "Número do Lote inválido: " + lote);
+  r.NumeroLote = std::to_string(std::stoll(lote));
+}
+
 }  // namespace
 
+const TGanchos kGanchosFiorilli200{.antesPreparo = &LoteFiorilli200};
 const TGanchos kGanchosFisco203{.envio = &EnvioFisco203};
 const TGanchos kGanchosAsten202{.preparo = &PreparoAsten202};
 const TGanchos kGanchosAEG202{.envio = &EnvioAEG202, .retorno = &RetornoAEG202, .mensagens = &MensagensAEG202};

@@ -12,6 +12,8 @@ extern const TGanchos kGanchosAsten202;
 extern const TGanchos kGanchosAEG202;
 // Fisco: the message travels without the ABRASF default namespace.
 extern const TGanchos kGanchosFisco203;
+// Fiorilli: the batch number as a number ("0012" goes as 12).
+extern const TGanchos kGanchosFiorilli200;
 // ABase: its own reader of the query-by-RPS answer.
 extern const TGanchos kGanchosABase201;
 

@@ -182,7 +182,7 @@ std::string Preencher(std::string_view modelo, const TContextoRow& c, const std:
 }
 
 std::string MontarCorpo(const TWebserviceDados& w, const TOperacao& op, const TContextoRow& c,
-                        const std::string& cabecalho, const std::string& dados) {
+                        const std::string& cabecalho, const std::string& dados, const std::string& sufixo) {
   auto embutir = [&](const std::string& x) {
     switch (w.embutir) {
       case TEmbutir::Escapado: return dfe::EscaparTagsXml(x);
@@ -195,7 +195,7 @@ std::string MontarCorpo(const TWebserviceDados& w, const TOperacao& op, const TC
   const std::string abre = Preencher(w.abertura, c, op.elemento, op.acao);
   const size_t fimNome = abre.find_first_of(" />", 1);
   const std::string fecha = "</" + abre.substr(1, fimNome - 1) + ">";
-  if (w.forma == TForma::WRAP) return abre + dados + fecha;
+  if (w.forma == TForma::WRAP) return abre + dados + sufixo + fecha;
   std::string_view filhos = w.filhos;
   std::string envolve;
   if (const size_t barra = filhos.find('/'); barra != std::string_view::npos) {
@@ -215,7 +215,7 @@ std::string MontarCorpo(const TWebserviceDados& w, const TOperacao& op, const TC
     filho(nomes.size() > 1 ? nomes[1] : "nfseDadosMsg", dados);
   }
   if (!envolve.empty()) dentro = "<" + envolve + ">" + dentro + "</" + envolve + ">";
-  return abre + dentro + fecha;
+  return abre + dentro + sufixo + fecha;
 }
 
 // ---- the generic web service ----------------------------------------------
@@ -266,7 +266,14 @@ class TFiscNFSeXWebserviceDados : public Transporte {
     std::vector<std::string> ns;
     const std::string declaracoes = Preencher(FW.namespaces, FC);  // {amb:a|b} resolved before the split
     for (std::string_view n : Partes(declaracoes, '|')) ns.emplace_back(n);
-    return this->Executar(Preencher(FW.soapAction, FC, op.elemento, op.acao), MontarCorpo(FW, op, FC, h, d),
+    std::string sufixo(FW.sufixo);
+    if (!sufixo.empty()) {
+      // The credentials are text of the message: escaped.
+      const auto& e = this->FOwner.ConfiguracoesNFSe().Geral().Emitente;
+      sufixo = Substituir(std::move(sufixo), "{WSUser}", texto::EscaparXml(e.WSUser));
+      sufixo = Substituir(std::move(sufixo), "{WSSenha}", texto::EscaparXml(e.WSSenha));
+    }
+    return this->Executar(Preencher(FW.soapAction, FC, op.elemento, op.acao), MontarCorpo(FW, op, FC, h, d, sufixo),
                           op.respostas, ns);
   }
   const TWebserviceDados& FW;
@@ -391,6 +398,9 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
       if (p->ganchos && p->ganchos->envio) p->ganchos->envio(*this, r, m);
   }
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override {
+    for (const TProvedorDados_* p : FCadeia)
+      if (p->ganchos && p->ganchos->antesPreparo) p->ganchos->antesPreparo(*this, s, r);
+    if (r.Erros().Count() > 0) return;
     Base::Preparar(s, r);
     if (r.Erros().Count() > 0) return;
     for (const TProvedorDados_* p : FCadeia)
@@ -470,8 +480,19 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
   };
   for (std::string_view d : Partes(deltas, ';')) {
     const size_t eq = d.find('=');
-    const std::string_view k = d.substr(0, eq);
+    std::string_view k = d.substr(0, eq);
     const std::string_view v = eq == std::string_view::npos ? std::string_view{} : d.substr(eq + 1);
+    if (const size_t q = k.find('?'); q != std::string_view::npos) {
+      std::string_view cond = k.substr(q + 1);
+      k = k.substr(0, q);
+      const bool negada = !cond.empty() && cond.front() == '!';
+      if (negada) cond.remove_prefix(1);
+      const auto& params = this->FConfigGeral.Params;
+      const size_t dp = cond.find(':');
+      const bool tem = dp == std::string_view::npos ? params.TemParametro(cond)
+                                                    : params.ParamTemValor(cond.substr(0, dp), cond.substr(dp + 1));
+      if (tem == negada) continue;
+    }
     bool feito = false;
     for (const auto& b : kBools)
       if (b.nome == k) *b.campo = bool_(v), feito = true;
@@ -488,9 +509,11 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
     } else if (k == "XmlNameSpace") {
       this->SetXmlNameSpace(Preencher(v, Contexto())), feito = true;
     } else if (k == "Cabecalho") {
-      this->FConfigMsgDados.DadosCabecalho = this->GerarCabecalho({}), feito = true;
+      this->FConfigMsgDados.DadosCabecalho = this->GerarCabecalho(std::string(v)), feito = true;
     } else if (k == "XSD") {
       this->SetNomeXSD(std::string(v)), feito = true;
+    } else if (k == "QuebradeLinha") {
+      this->FConfigGeral.QuebradeLinha = std::string(v), feito = true;
     } else if (k == "AtribVerLote") {
       this->FConfigWebServices.AtribVerLote = std::string(v), feito = true;
     } else if (k == "Identificador") {
@@ -505,6 +528,8 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       this->FConfigMsgDados.LoteRpsSincrono.DocElemento = std::string(v), feito = true;
     } else if (k == "Assinar") {
       feito = true;
+      // The provider's choice only when the component leaves it to the provider.
+      if (this->FConfigAssinar.Assinaturas != taConfigProvedor) continue;
       for (std::string_view n : Partes(v, ',')) {
         bool achou = false;
         for (const auto& s : kAssinar)

@@ -41,7 +41,7 @@ std::string Preencher(std::string_view modelo, const TContextoRow& c, const std:
 
 // The request body of a row for one operation.
 std::string MontarCorpo(const TWebserviceDados& w, const TOperacao& op, const TContextoRow& c,
-                        const std::string& cabecalho, const std::string& dados);
+                        const std::string& cabecalho, const std::string& dados, const std::string& sufixo = {});
 
 // What the hooks see of a provider built from its rows (of the ABRASF 1
 // or ABRASF 2 family).

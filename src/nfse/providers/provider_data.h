@@ -37,11 +37,13 @@ enum class TForma : uint8_t { CD, EXEC, ARG, X1, WRAP, DOC };
 enum class TEmbutir : uint8_t { Escapado, CDATA, Cru };
 
 // What a provider row cannot say, as hooks named after the provider:
+//   antesPreparo  before the message is built (its inputs);
 //   preparo    after the message is built, before it is signed (tokens);
 //   envio      after the schema check (credential splices, rewritten roots);
 //   retorno    in place of the answer reader of a service (true: handled);
 //   mensagens  in place of the reader of the answer's message list.
 struct TGanchos {
+  void (*antesPreparo)(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) = nullptr;
   void (*preparo)(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) = nullptr;
   void (*envio)(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo m) = nullptr;
   bool (*retorno)(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) = nullptr;
@@ -73,6 +75,9 @@ struct TWebserviceDados {
   // ConsultarNFSeServicoPrestado, ConsultarNFSeServicoTomado, Cancelar,
   // SubstituirNFSe.
   std::string_view operacoes;
+  // Text after the data inside the operation element (WRAP, X1), with the
+  // issuer's credentials as {WSUser} and {WSSenha}, written escaped.
+  std::string_view sufixo = {};
 };
 
 enum class TBase : uint8_t { ABRASFv1, ABRASFv2 };
@@ -82,7 +87,9 @@ struct TProvedorDados {
   // "ABRASFv1", "ABRASFv2" or the class of the provider row it extends.
   std::string_view base;
   std::string_view webservice;
-  // "Key=value;..." applied in order after the base's (see ApplyConfig).
+  // "Key=value;..." applied in order after the base's; "Key?Param[:Value]=v"
+  // only when the municipality's Params have it, "Key?!Param[:Value]=v"
+  // only when they do not.
   std::string_view configuracao;
   // Writer switches "Name=value;..."; "Name?Param=value" only when the
   // municipality's Params have Param ("Name?Param:Value=v" with that value).

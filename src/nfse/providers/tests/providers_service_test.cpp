@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/component/provider_manager.h"
 #include "nfse/testing/nfse_fixture.h"
@@ -150,6 +151,8 @@ const TClasse kClasses[] = {
     {"Fisco203", "Fisco", "2.03", false, "recepcionarLoteRpsSincronoResult", "consultarNfsePorRpsResult", false,
      "https://homologacao.fisco.net.br/wsnfseabrasf/ServicosNFSEAbrasfHomologacao.asmx/recepcionarLoteRpsSincrono",
      "recepcionarLoteRpsSincrono", "consultarNfsePorRps", "", true, false, false, "", "EnviarLoteRpsResposta", true},
+    {"Fiorilli200", "Fiorilli", "2.00", false, "", "", false, "recepcionarLoteRpsSincrono", "recepcionarLoteRpsSincrono",
+     "consultarNfsePorRps", "InfDeclaracaoPrestacaoServico", true, false},
 };
 
 class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
@@ -212,7 +215,7 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
     else el = k.respostaEnvio ? k.respostaEnvio : k.assincrono ? "EnviarLoteRpsResposta" : "EnviarLoteRpsSincronoResposta";
     std::vector<std::string> res;
     const std::string caminho = consulta ? k.resultadoConsulta : k.resultado;
-    for (size_t a = 0, b; a <= caminho.size(); a = b + 1) {
+    for (size_t a = 0, b; a < caminho.size(); a = b + 1) {
       b = caminho.find('/', a);
       if (b == std::string::npos) b = caminho.size();
       res.push_back(caminho.substr(a, b - a));
@@ -312,7 +315,8 @@ TEST_P(NFSeProvedores, SendAndQueryRoundTripWithTheVendorsAnswers) {
   if (*k.assinatura) {
     const std::string nomeId = std::string(k.nsAssinatura) + ":" + k.assinatura;
     // A message sent escaped is checked as sent; one sent raw in place.
-    const std::string doc = std::string(k.nome) == "Agape200" ? envio["body"].get<std::string>() : e.ArquivoEnvio;
+    const bool cru = std::string(k.nome) == "Agape200" || std::string(k.nome) == "Fiorilli200";
+    const std::string doc = cru ? envio["body"].get<std::string>() : e.ArquivoEnvio;
     Gravar(saida_ / "signed-send.xml", doc);
     EXPECT_EQ(VerificarAssinatura(doc, nomeId, mock_->Ca()), "") << k.nome;
   }
@@ -362,8 +366,10 @@ TEST_P(NFSeProvedores, SendAndQueryRoundTripWithTheVendorsAnswers) {
   for (auto& f : fs::recursive_directory_iterator(saida_ / "saved")) {
     if (!f.is_regular_file()) continue;
     const std::string t = Ler(f.path());
-    for (const char* s : {kWSSenha, kWSChaveAcesso, kWSChaveAutoriz, kWSFraseSecr})
+    for (const char* s : {kWSSenha, kWSChaveAcesso, kWSChaveAutoriz, kWSFraseSecr}) {
       EXPECT_EQ(t.find(s), std::string::npos) << f.path();
+      EXPECT_EQ(t.find(dfe::texto::EscaparXml(s)), std::string::npos) << f.path();
+    }
     EXPECT_EQ(t.find(dfe::EscaparTagsXml(kWSChaveAutoriz)), std::string::npos) << f.path();
   }
 }
@@ -711,6 +717,35 @@ TEST_P(NFSeProvedorBethaFisco, IdsNamespacesAndTheAnswersAmpersand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BethaFisco, NFSeProvedorBethaFisco, ::testing::Values(kClasses[14], kClasses[15]),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorFiorilli : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorFiorilli, RawMessageCredentialsAfterItAndTheBatchNumberAsANumber) {
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  c_->NotasFiscais().Clear();
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "1");
+  c_->Emitir(" 0012 ", meAutomatico, false);
+  EXPECT_NE(c_->WebService().Emite.ArquivoEnvio.find("<NumeroLote>12</NumeroLote>"), std::string::npos);
+  const std::string corpo = mock_->Pedidos().front()["body"];
+  EXPECT_NE(corpo.find("</EnviarLoteRpsSincronoEnvio><username>QvUser&amp;&lt;\"1</username><password>"
+                       "QvSenha&amp;&lt;\"2</password></ws:recepcionarLoteRpsSincrono>"),
+            std::string::npos)
+      << corpo;
+  // A number with letters is refused, nothing sent.
+  const size_t antes = mock_->Pedidos().size();
+  c_->Emitir("12A", meAutomatico, false);
+  ASSERT_EQ(c_->WebService().Emite.Erros().Count(), 1);
+  EXPECT_EQ(c_->WebService().Emite.Erros()[0].Codigo, "X111");
+  EXPECT_EQ(mock_->Pedidos().size(), antes);
+  // "Assinar:NaoAssinar" leaves the messages unsigned.
+  auto c = Componente(mock_->Url("/nfse"), "Params=Assinar:NaoAssinar\n");
+  EXPECT_FALSE(c->Provider()->ConfigAssinar().Rps);
+  EXPECT_TRUE(c_->Provider()->ConfigAssinar().Rps);
+  EXPECT_EQ(c_->Provider()->ConfigGeral().QuebradeLinha, "\\s\\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fiorilli, NFSeProvedorFiorilli, ::testing::Values(kClasses[16]),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
