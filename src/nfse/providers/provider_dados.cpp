@@ -133,6 +133,14 @@ std::string Limpar(std::string_view cadeia, const std::string& resposta,
       s = dfe::RemoverPrefixosPadrao(s);
     } else if (passo == "Uncdata") {
       s = dfe::RetirarCDATA(s);
+    } else if (passo.substr(0, 10) == "ReplaceIf:") {
+      // Only when the text holds the marker: "ReplaceIf:<marker>?<from>=><to>".
+      const std::string_view r = passo.substr(10);
+      const size_t q = r.find('?'), seta = r.find("=>");
+      if (q == std::string_view::npos || seta == std::string_view::npos || seta < q)
+        throw std::invalid_argument("passo de limpeza malformado: " + std::string(passo));
+      if (s.find(r.substr(0, q)) != std::string::npos)
+        s = Substituir(std::move(s), r.substr(q + 1, seta - q - 1), r.substr(seta + 2));
     } else if (passo.substr(0, 8) == "Replace:") {
       const std::string_view r = passo.substr(8);
       const size_t seta = r.find("=>");

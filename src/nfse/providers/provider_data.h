@@ -66,7 +66,8 @@ struct TWebserviceDados {
   std::string_view namespaces;
   // Cleaning steps, separated by ",": Body, Entities, Declaration,
   // Declarations, Utf8Declaration, Spaces, Breaks, Prefixes, Uncdata,
-  // InsertDeclaration, Replace:<from>=><to>; E, ED and EDP are the chains.
+  // InsertDeclaration, Replace:<from>=><to>,
+  // ReplaceIf:<marker>?<from>=><to>; E, ED and EDP are the chains.
   std::string_view limpeza;
   // One operation a line: "<service>|<element>|<action>|<answer path a/b>";
   // an empty action takes the element. Services: Recepcionar,

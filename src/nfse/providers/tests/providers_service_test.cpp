@@ -153,6 +153,9 @@ const TClasse kClasses[] = {
      "recepcionarLoteRpsSincrono", "consultarNfsePorRps", "", true, false, false, "", "EnviarLoteRpsResposta", true},
     {"Fiorilli200", "Fiorilli", "2.00", false, "", "", false, "recepcionarLoteRpsSincrono", "recepcionarLoteRpsSincrono",
      "consultarNfsePorRps", "InfDeclaracaoPrestacaoServico", true, false},
+    {"Etherium203", "Etherium", "2.03", false, "RecepcionarLoteRpsSincronoResult", "ConsultarNfsePorRpsResult", false,
+     "http://tempuri.org/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "", true,
+     false, false, "", "EnviarLoteRpsResposta"},
 };
 
 class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
