@@ -252,7 +252,10 @@ void TFiscNFSeXWebservice::Transmitir(const std::string& SoapAction) {
     FRetorno.clear();
     throw dfe::EFiscDFeException("Resposta do WebService acima de 10 MiB recusada.");
   }
-  const int st = c.HTTPResultCode();
+  LevantarExcecaoHttp(c.HTTPResultCode());
+}
+
+void TFiscNFSeXWebservice::LevantarExcecaoHttp(int st) {
   if (st != 200 && st != 201 && st != 202 && FRetorno.find('<') != std::string::npos &&
       FRetorno.find('>') != std::string::npos) {
     std::string cab = FRetorno.substr(0, 50);

@@ -14,6 +14,8 @@ extern const TGanchos kGanchosAEG202;
 extern const TGanchos kGanchosFisco203;
 // Fiorilli: the batch number as a number ("0012" goes as 12).
 extern const TGanchos kGanchosFiorilli200;
+// CIGA: its reader of the cancellation answer.
+extern const TGanchos kGanchosCIGA;
 // ABase: its own reader of the query-by-RPS answer.
 extern const TGanchos kGanchosABase201;
 

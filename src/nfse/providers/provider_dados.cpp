@@ -112,6 +112,18 @@ std::string Limpar(std::string_view cadeia, const std::string& resposta,
       s = DecodificarEntidades(std::move(s));
       if (passo != "E") s = SemPrimeiraDeclaracao(s, false);
       if (passo == "EDP") s = dfe::RemoverPrefixosPadrao(s);
+    } else if (passo == "HtmlErrorDiv") {
+      if (s.find("<!DOCTYPE html>") == std::string::npos) continue;
+      const size_t d = s.find("<div class=\"error\">");
+      const size_t ini = d == std::string::npos ? 18 : d + 19;
+      const size_t fim = ini < s.size() ? s.find("</div>", ini) : std::string::npos;
+      const std::string m = ini >= s.size() ? std::string() : s.substr(ini, fim == std::string::npos ? std::string::npos : fim - ini);
+      // The page's text decoded, then written as text of the message (a
+      // decoded "&" or "<" would break the document).
+      s = "<a><ListaMensagemRetorno><MensagemRetorno><Codigo></Codigo><Mensagem>" +
+          texto::EscaparXml(DecodificarEntidades(m)) +
+          "</Mensagem><Correcao></Correcao></MensagemRetorno></ListaMensagemRetorno></a>";
+      return dfe::RemoverQuebrasDeLinha(s);
     } else if (passo == "Body") {
       s = body(s);
     } else if (passo == "Entities") {
@@ -237,6 +249,10 @@ class TFiscNFSeXWebserviceDados : public Transporte {
                             const TWebserviceDados& w, TContextoRow c)
       : Transporte(owner, m, std::move(url), std::move(method), std::move(mime)), FW(w), FC(std::move(c)),
         FOps(LerOperacoes(w.operacoes)) {}
+
+  void LevantarExcecaoHttp(int status) override {
+    if (!FW.lerFalhasHttp) Transporte::LevantarExcecaoHttp(status);
+  }
 
 #define QUINVO_OPERACAO(Nome)                                                       \
   std::string Nome(const std::string& h, const std::string& d) override {           \

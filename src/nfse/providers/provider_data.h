@@ -67,7 +67,8 @@ struct TWebserviceDados {
   // Cleaning steps, separated by ",": Body, Entities, Declaration,
   // Declarations, Utf8Declaration, Spaces, Breaks, Prefixes, Uncdata,
   // InsertDeclaration, Replace:<from>=><to>,
-  // ReplaceIf:<marker>?<from>=><to>; E, ED and EDP are the chains.
+  // ReplaceIf:<marker>?<from>=><to>, HtmlErrorDiv (an HTML page becomes
+  // a message list under the root "a", and the chain ends); E, ED and EDP are the chains.
   std::string_view limpeza;
   // One operation a line: "<service>|<element>|<action>|<answer path a/b>";
   // an empty action takes the element. Services: Recepcionar,
@@ -79,6 +80,8 @@ struct TWebserviceDados {
   // Text after the data inside the operation element (WRAP, X1), with the
   // issuer's credentials as {WSUser} and {WSSenha}, written escaped.
   std::string_view sufixo = {};
+  // The answers of HTTP failures are read as answers (no fault raised).
+  bool lerFalhasHttp = false;
 };
 
 enum class TBase : uint8_t { ABRASFv1, ABRASFv2 };

@@ -104,6 +104,7 @@ struct TClasse {
   const char* nsAssinatura = "http://www.abrasf.org.br/nfse.xsd";
   const char* respostaEnvio = nullptr;  // the send's answer element when not the ABRASF one
   bool soap12 = false;
+  bool htmlMensagem = false;  // an HTML error page is read as the answer's message
 };
 
 const TClasse kClasses[] = {
@@ -156,6 +157,8 @@ const TClasse kClasses[] = {
     {"Etherium203", "Etherium", "2.03", false, "RecepcionarLoteRpsSincronoResult", "ConsultarNfsePorRpsResult", false,
      "http://tempuri.org/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "", true,
      false, false, "", "EnviarLoteRpsResposta"},
+    {"CIGA", "CIGA", "1.00", true, "outputXML", "outputXML", false, "http://nfse.abrasf.org.br/RecepcionarLoteRps",
+     "RecepcionarLoteRpsRequest", "ConsultarLoteRpsRequest", "", true, false, true, kNsXml, nullptr, false, true},
 };
 
 class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
@@ -348,8 +351,10 @@ TEST_P(NFSeProvedores, SendAndQueryRoundTripWithTheVendorsAnswers) {
        "<env:Body><env:Fault><env:Code><env:Value>env:Receiver</env:Value></env:Code><env:Reason><env:Text>Fora do ar"
        "</env:Text></env:Reason></env:Fault></env:Body></env:Envelope>",
        "X999", "Fora do ar"},
-      {"html500", 500, "text/html", "<html><head><title>500</title></head><body>Internal Server Error</body></html>",
-       "X999", "página HTML (HTTP 500)"},
+      {"html500", 500, "text/html",
+       k.htmlMensagem ? "<!DOCTYPE html><html><body><div class=\"error\">Lote recusado &amp; devolvido</div></body></html>"
+                      : "<html><head><title>500</title></head><body>Internal Server Error</body></html>",
+       k.htmlMensagem ? "" : "X999", k.htmlMensagem ? "Lote recusado & devolvido" : "página HTML (HTTP 500)"},
   };
   for (const auto& c : cenarios) {
     mock_->Cenario({{rota, Rota(c.corpo, c.status, c.ctype)}});
@@ -749,6 +754,40 @@ TEST_P(NFSeProvedorFiorilli, RawMessageCredentialsAfterItAndTheBatchNumberAsANum
 }
 
 INSTANTIATE_TEST_SUITE_P(Fiorilli, NFSeProvedorFiorilli, ::testing::Values(kClasses[16]),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorCIGA : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorCIGA, ItsCancellationAnswerIsReadWithoutAConfirmation) {
+  TInfCancelamento canc;
+  canc.NumeroNFSe = "900";
+  canc.CodCancelamento = "1";
+  canc.CodMunicipio = 3106200;
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<r><outputXML><CancelarNfseResposta><RetCancelamento><Pedido>"
+                                             "<InfPedidoCancelamento Id=\"C1\"><IdentificacaoNfse><Numero>900</Numero>"
+                                             "<Cnpj>11222333000181</Cnpj><InscricaoMunicipal>12345</InscricaoMunicipal>"
+                                             "<CodigoMunicipio>3106200</CodigoMunicipio></IdentificacaoNfse>"
+                                             "<CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento>"
+                                             "</Pedido><DataHora>2026-03-12T08:00:00</DataHora></RetCancelamento>"
+                                             "</CancelarNfseResposta></outputXML></r>"))}});
+  c_->CancelarNFSe(canc);
+  auto& r = c_->WebService().CancelaNFSe;
+  EXPECT_TRUE(r.Sucesso) << (r.Erros().Count() ? r.Erros()[0].Descricao : "");
+  EXPECT_EQ(r.RetCancelamento().Pedido().IdentificacaoNfse.Numero, "900");
+  EXPECT_EQ(r.RetCancelamento().Pedido().IdentificacaoNfse.CodigoMunicipio, "3106200");
+  EXPECT_EQ(r.RetCancelamento().Pedido().CodigoCancelamento, "1");
+  EXPECT_NE(r.RetCancelamento().DataHora, dfe::TDateTime{});
+  std::string corpo;
+  for (const json& p : mock_->Pedidos())
+    if (p["element"] == "CancelarNfseRequest") corpo = p["body"];
+  EXPECT_NE(corpo.find("<nfse:CancelarNfseRequest><nfseCabecMsg><![CDATA[<cabecalho"), std::string::npos) << corpo;
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<r><outputXML><CancelarNfseResposta/></outputXML></r>"))}});
+  c_->CancelarNFSe(canc);
+  ASSERT_GE(r.Erros().Count(), 1);
+  EXPECT_EQ(r.Erros()[0].Codigo, "X209");
+}
+
+INSTANTIATE_TEST_SUITE_P(CIGA, NFSeProvedorCIGA, ::testing::Values(kClasses[18]),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),

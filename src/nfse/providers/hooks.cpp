@@ -1,5 +1,4 @@
-// Hooks of Asten (token in every message), AEG (MetodoInfo root, Resultado
-// answers) and ABase (its reader of the query by RPS).
+// The hooks of the provider rows (hooks.h), each named after its provider.
 #include <cstdio>
 
 #include "dfe/text/fiscal_text.h"
@@ -190,8 +189,51 @@ void LoteFiorilli200(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebserviceRes
   r.NumeroLote = std::to_string(std::stoll(lote));
 }
 
+// ---- CIGA ----
+
+bool RetornoCIGA(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (s != TServicoNFSe::CancelaNFSe) return false;
+  if (r.ArquivoRetorno.empty()) return r.AdicionarErro("X201", "WebService retornou um XML vazio."), true;
+  try {
+    dfe::TFiscXmlDocument d;
+    d.LoadFromXml(r.ArquivoRetorno);
+    const TFiscXmlNode* raiz = d.Root();
+    p.LerMensagensRetornoABRASF(raiz, r);
+    r.Sucesso = r.Erros().Count() == 0;
+    const TFiscXmlNode* c = Filho(raiz, "Cancelamento");
+    if (!c) c = Filho(raiz, "RetCancelamento");
+    if (!c) return r.AdicionarErro("X209", "Retorno do Cancelamento não encontrado."), true;
+    if (const TFiscXmlNode* n = Filho(c, "NfseCancelamento")) c = n;
+    auto& ret = p.Owner().WebService().CancelaNFSe.RetCancelamento();
+    ret.DataHora = DataHora(c, "DataHoraCancelamento");
+    if (ret.DataHora == dfe::TDateTime{}) ret.DataHora = DataHora(c, "DataHora");
+    auto& ped = ret.Pedido();
+    if (const TFiscXmlNode* pedido = Filho(c, "Pedido")) {
+      if (const TFiscXmlNode* inf = Filho(pedido, "InfPedidoCancelamento")) {
+        const auto& g = p.Owner().Provider()->ConfigGeral();
+        ped.InfID = Atributo(inf, p.Owner().Provider()->ConfigAssinar().IncluirURI ? g.Identificador : "ID");
+        ped.CodigoCancelamento = Texto(inf, "CodigoCancelamento");
+        if (const TFiscXmlNode* id = Filho(inf, "IdentificacaoNfse")) {
+          ped.IdentificacaoNfse.Numero = Texto(id, "Numero");
+          ped.IdentificacaoNfse.Cnpj = Texto(id, "Cnpj");
+          ped.IdentificacaoNfse.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
+          ped.IdentificacaoNfse.CodigoMunicipio = Texto(id, "CodigoMunicipio");
+        }
+      }
+    }
+    if (const TFiscXmlNode* conf = Filho(c, "InfConfirmacaoCancelamento")) {
+      ret.Sucesso = Texto(conf, "Sucesso");
+      ret.DataHora = DataHora(conf, "DataHora");
+    }
+  } catch (const std::exception& e) {
+    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
+  }
+  return true;
+}
+
 }  // namespace
 
+const TGanchos kGanchosCIGA{.retorno = &RetornoCIGA};
 const TGanchos kGanchosFiorilli200{.antesPreparo = &LoteFiorilli200};
 const TGanchos kGanchosFisco203{.envio = &EnvioFisco203};
 const TGanchos kGanchosAsten202{.preparo = &PreparoAsten202};
