@@ -231,8 +231,26 @@ bool RetornoCIGA(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceRespo
   return true;
 }
 
+// ---- Elmar ----
+
+void PreparoElmar202(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (s != TServicoNFSe::Emitir) return;
+  const std::string& x = r.ArquivoEnvio;
+  std::string rps;
+  const size_t a = x.find("<ListaRps>"), b = x.rfind("</ListaRps>");
+  if (a != std::string::npos && b != std::string::npos && b > a) {
+    rps = x.substr(a + 10, b - a - 10);
+  } else {
+    // A unitary message: the RPS inside its root element.
+    const size_t ini = x.find('>'), fim = x.rfind("</");
+    if (ini != std::string::npos && fim != std::string::npos && fim > ini) rps = x.substr(ini + 1, fim - ini - 1);
+  }
+  r.ArquivoEnvio = "<LoteRps>" + rps + "</LoteRps>";
+}
+
 }  // namespace
 
+const TGanchos kGanchosElmar202{.preparo = &PreparoElmar202};
 const TGanchos kGanchosCIGA{.retorno = &RetornoCIGA};
 const TGanchos kGanchosFiorilli200{.antesPreparo = &LoteFiorilli200};
 const TGanchos kGanchosFisco203{.envio = &EnvioFisco203};

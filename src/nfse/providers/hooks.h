@@ -16,6 +16,8 @@ extern const TGanchos kGanchosFisco203;
 extern const TGanchos kGanchosFiorilli200;
 // CIGA: its reader of the cancellation answer.
 extern const TGanchos kGanchosCIGA;
+// Elmar: the RPS of a send as one LoteRps document.
+extern const TGanchos kGanchosElmar202;
 // ABase: its own reader of the query-by-RPS answer.
 extern const TGanchos kGanchosABase201;
 

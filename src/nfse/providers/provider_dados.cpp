@@ -1,6 +1,7 @@
 #include "nfse/providers/provider_dados.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -170,15 +171,30 @@ std::vector<TOperacao> LerOperacoes(std::string_view t) {
   for (std::string_view linha : Partes(t, '\n')) {
     std::vector<std::string> c;
     size_t ini = 0;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 8; ++i) {
       size_t fim = linha.find('|', ini);
       if (fim == std::string_view::npos) fim = linha.size();
       c.emplace_back(ini <= linha.size() ? linha.substr(ini, fim - ini) : std::string_view{});
       ini = fim + 1;
     }
-    TOperacao op{c[0], c[1], c[2].empty() ? c[1] : c[2], {}};
+    TOperacao op{c[0], c[1], c[2].empty() ? c[1] : c[2], {}, c[4], c[5], c[6], c[7]};
     for (std::string_view p : Partes(c[3], '/')) op.respostas.emplace_back(p);
     r.push_back(std::move(op));
+  }
+  return r;
+}
+
+std::string CodificarUrl(std::string_view s) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string r;
+  for (unsigned char ch : s) {
+    if (std::isalnum(ch) || ch == '-' || ch == '.' || ch == '_' || ch == '~') {
+      r += static_cast<char>(ch);
+    } else {
+      r += '%';
+      r += kHex[ch >> 4];
+      r += kHex[ch & 15];
+    }
   }
   return r;
 }
@@ -287,6 +303,29 @@ class TFiscNFSeXWebserviceDados : public Transporte {
   }
   std::string Operar(const TOperacao& op, const std::string& h, const std::string& d) {
     this->MsgOrig = d;
+    const auto& e = this->FOwner.ConfiguracoesNFSe().Geral().Emitente;
+    if (!op.caminho.empty()) {
+      std::string c = op.caminho;
+      c = Substituir(std::move(c), "{WSUser}", CodificarUrl(e.WSUser));
+      c = Substituir(std::move(c), "{CNPJ}", CodificarUrl(texto::SomenteNumeros(e.CNPJ)));
+      this->FURL += c;
+    }
+    if (!op.metodo.empty()) this->FMethod = op.metodo;
+    if (!op.mime.empty()) this->FMimeType = op.mime;
+    if (!FW.cabecalhos.empty() || !FW.sufixo.empty()) {
+      // Credentials only over TLS, unless the municipality allows plain HTTP.
+      std::string inicio = this->FURL.substr(0, 7);
+      for (char& ch : inicio) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      IFiscNFSeXProvider* p = this->FOwner.Provider();
+      if (inicio == "http://" && !(p && p->ConfigGeral().Params.TemParametro("PermitirHttp")))
+        throw dfe::EFiscDFeException("Credenciais do emitente não são enviadas sem TLS (http://): " + this->FURL);
+      for (std::string_view hd : Partes(FW.cabecalhos, '|')) {
+        std::string v(hd);
+        v = Substituir(std::move(v), "{WSChaveAcesso}", e.WSChaveAcesso);
+        v = Substituir(std::move(v), "{WSChaveAutoriz}", e.WSChaveAutoriz);
+        this->CabecalhosExtras.push_back(v);
+      }
+    }
     std::vector<std::string> ns;
     const std::string declaracoes = Preencher(FW.namespaces, FC);  // {amb:a|b} resolved before the split
     for (std::string_view n : Partes(declaracoes, '|')) ns.emplace_back(n);
@@ -297,7 +336,12 @@ class TFiscNFSeXWebserviceDados : public Transporte {
       sufixo = Substituir(std::move(sufixo), "{WSUser}", texto::EscaparXml(e.WSUser));
       sufixo = Substituir(std::move(sufixo), "{WSSenha}", texto::EscaparXml(e.WSSenha));
     }
-    return this->Executar(Preencher(FW.soapAction, FC, op.elemento, op.acao), MontarCorpo(FW, op, FC, h, d, sufixo),
+    TWebserviceDados w = FW;
+    static constexpr std::pair<std::string_view, TForma> kFormas[] = {
+        {"CD", TForma::CD}, {"WRAP", TForma::WRAP}, {"X1", TForma::X1}, {"DOC", TForma::DOC}};
+    for (const auto& [n, f] : kFormas)
+      if (op.forma == n) w.forma = f;
+    return this->Executar(Preencher(FW.soapAction, FC, op.elemento, op.acao), MontarCorpo(w, op, FC, h, d, sufixo),
                           op.respostas, ns);
   }
   const TWebserviceDados& FW;
@@ -536,6 +580,8 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       this->FConfigMsgDados.DadosCabecalho = this->GerarCabecalho(std::string(v)), feito = true;
     } else if (k == "XSD") {
       this->SetNomeXSD(std::string(v)), feito = true;
+    } else if (k == "Validar") {
+      this->FConfigSchemas.Validar = bool_(v), feito = true;
     } else if (k == "QuebradeLinha") {
       this->FConfigGeral.QuebradeLinha = std::string(v), feito = true;
     } else if (k == "AtribVerLote") {

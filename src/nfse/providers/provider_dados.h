@@ -28,7 +28,10 @@ std::string DecodificarEntidades(std::string s);
 struct TOperacao {
   std::string servico, elemento, acao;
   std::vector<std::string> respostas;
+  std::string forma, metodo, caminho, mime;
 };
+// Letters, digits and "-._~" kept, every other byte as %XX.
+std::string CodificarUrl(std::string_view s);
 std::vector<TOperacao> LerOperacoes(std::string_view texto);
 
 // The values the placeholders of a row take in the environment in use.

@@ -70,8 +70,10 @@ struct TWebserviceDados {
   // ReplaceIf:<marker>?<from>=><to>, HtmlErrorDiv (an HTML page becomes
   // a message list under the root "a", and the chain ends); E, ED and EDP are the chains.
   std::string_view limpeza;
-  // One operation a line: "<service>|<element>|<action>|<answer path a/b>";
-  // an empty action takes the element. Services: Recepcionar,
+  // One operation a line: "<service>|<element>|<action>|<answer path a/b>",
+  // optionally "|<shape>|<method>|<path>|<MIME type>" (a shape of its own:
+  // CD, WRAP, X1 or DOC; the path appended to the URL, {WSUser} and {CNPJ}
+  // percent-encoded); an empty action takes the element. Services: Recepcionar,
   // RecepcionarSincrono, GerarNFSe, ConsultarLote, ConsultarSituacao,
   // ConsultarNFSePorRps, ConsultarNFSe, ConsultarNFSePorFaixa,
   // ConsultarNFSeServicoPrestado, ConsultarNFSeServicoTomado, Cancelar,
@@ -82,6 +84,10 @@ struct TWebserviceDados {
   std::string_view sufixo = {};
   // The answers of HTTP failures are read as answers (no fault raised).
   bool lerFalhasHttp = false;
+  // Request headers, separated by "|", with {WSChaveAcesso} and
+  // {WSChaveAutoriz}; a row with credentials in its headers or suffix sends
+  // nothing over plain http:// unless the Params have "PermitirHttp".
+  std::string_view cabecalhos = {};
 };
 
 enum class TBase : uint8_t { ABRASFv1, ABRASFv2 };

@@ -790,6 +790,62 @@ TEST_P(NFSeProvedorCIGA, ItsCancellationAnswerIsReadWithoutAConfirmation) {
 INSTANTIATE_TEST_SUITE_P(CIGA, NFSeProvedorCIGA, ::testing::Values(kClasses[18]),
                          [](const auto& i) { return std::string(i.param.nome); });
 
+// Elmar talks REST: its own path, method, MIME type and headers.
+const TClasse kElmar{"Elmar202", "Elmar", "2.02", false, "", "", false, "", "LoteRps", "", "", true, false};
+
+class NFSeProvedorElmar : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorElmar, SendAndQueryRoundTripWithTheVendorsAnswers) {
+  const std::string caminho = "/nfse/QvUser%26%3C%221/api/Rps/Xml/11222333000181?tipoRetorno=abrasf";
+  mock_->Cenario({{"POST " + caminho,
+                   Rota("<EnviarLoteRpsSincronoResposta><NumeroLote>1</NumeroLote><Protocolo>P9</Protocolo><ListaNfse>" +
+                            CompNfse("900", "1") + "</ListaNfse></EnviarLoteRpsSincronoResposta>",
+                        200, "application/xml")}});
+  c_->NotasFiscais().Clear();
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "1");
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "2");
+  c_->Emitir("1", meAutomatico, false);
+  const auto& e = c_->WebService().Emite;
+  Registrar("ok", "Emitir", e);
+  // The send's answer is read: a refusal would not pass as success.
+  EXPECT_EQ(e.NumeroNota, "900");
+  EXPECT_EQ(e.Protocolo, "P9");
+  const auto pedidos = mock_->Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  const json& p = pedidos[0];
+  EXPECT_EQ(p["method"], "POST");
+  EXPECT_EQ(p["path"], caminho);
+  EXPECT_EQ(p["content_type"], "application/xml");
+  EXPECT_EQ(p["headers"]["AppKey"], kWSChaveAcesso);
+  EXPECT_EQ(p["headers"]["Authorization"], std::string("Bearer ") + kWSChaveAutoriz);
+  EXPECT_EQ(p["headers"]["Accept"], "*/*");
+  const std::string corpo = p["body"];
+  EXPECT_EQ(corpo.rfind("<LoteRps><Rps>", 0), 0u) << corpo;
+  EXPECT_EQ(corpo.find("NumeroLote"), std::string::npos);
+  EXPECT_NE(corpo.find("<Numero>2</Numero>"), std::string::npos);  // both RPS in one LoteRps
+
+  mock_->Cenario({{"POST /nfse", Rota("<r><outputXML>&lt;ConsultarNfseRpsResposta&gt;" + dfe::EscaparTagsXml(CompNfse("902", "15")) +
+                                      "&lt;/ConsultarNfseRpsResposta&gt;</outputXML></r>",
+                                      200, "text/xml")}});
+  c_->ConsultarNFSePorRps("15", "A", "1");
+  const auto& q = c_->WebService().ConsultaNFSeporRps;
+  Registrar("ok", "ConsultarNFSePorRps", q);
+  EXPECT_TRUE(q.Sucesso) << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
+  const std::string consulta = mock_->Pedidos().back()["body"];
+  EXPECT_EQ(consulta.rfind("<nfse:ConsultarNfsePorRpsRequest xmlns:nfse=\"http://nfse.abrasf.org.br\"><nfseCabecMsg>", 0), 0u);
+}
+
+TEST_P(NFSeProvedorElmar, NoCredentialsGoOverPlainHttp) {
+  c_ = Componente("http://127.0.0.1:9/nfse");
+  const auto& e = Enviar(1);
+  ASSERT_EQ(e.Erros().Count(), 1);
+  EXPECT_EQ(e.Erros()[0].Codigo, "X999");
+  EXPECT_NE(e.Erros()[0].Descricao.find("sem TLS"), std::string::npos) << e.Erros()[0].Descricao;
+}
+
+INSTANTIATE_TEST_SUITE_P(Elmar, NFSeProvedorElmar, ::testing::Values(kElmar),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
                          [](const auto& i) { return std::string(i.param.nome); });
 
