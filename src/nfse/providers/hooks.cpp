@@ -248,8 +248,20 @@ void PreparoElmar202(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebserviceRes
   r.ArquivoEnvio = "<LoteRps>" + rps + "</LoteRps>";
 }
 
+// ---- DBSeller ----
+
+void MensagensDBSeller(TFiscNFSeProviderDados& p, const TFiscXmlNode* n, TNFSeWebserviceResponse& r) {
+  if (!n) return;
+  if (Filho(n, "ListaMensagemRetorno")) return p.LerMensagensRetornoABRASF(n, r);
+  if (const TFiscXmlNode* e = Filho(n, "ErroWebServiceResposta")) {
+    const std::string msg = Texto(e, "MensagemErro");
+    if (!msg.empty()) r.AdicionarErro(Texto(e, "CodigoErro"), msg);
+  }
+}
+
 }  // namespace
 
+const TGanchos kGanchosDBSeller{.mensagens = &MensagensDBSeller};
 const TGanchos kGanchosElmar202{.preparo = &PreparoElmar202};
 const TGanchos kGanchosCIGA{.retorno = &RetornoCIGA};
 const TGanchos kGanchosFiorilli200{.antesPreparo = &LoteFiorilli200};

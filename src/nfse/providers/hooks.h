@@ -18,6 +18,8 @@ extern const TGanchos kGanchosFiorilli200;
 extern const TGanchos kGanchosCIGA;
 // Elmar: the RPS of a send as one LoteRps document.
 extern const TGanchos kGanchosElmar202;
+// DBSeller (and Contass): ErroWebServiceResposta read as an error.
+extern const TGanchos kGanchosDBSeller;
 // ABase: its own reader of the query-by-RPS answer.
 extern const TGanchos kGanchosABase201;
 

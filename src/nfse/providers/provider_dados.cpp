@@ -232,7 +232,8 @@ std::string MontarCorpo(const TWebserviceDados& w, const TOperacao& op, const TC
   const size_t fimNome = abre.find_first_of(" />", 1);
   const std::string fecha = "</" + abre.substr(1, fimNome - 1) + ">";
   if (w.forma == TForma::WRAP) return abre + dados + sufixo + fecha;
-  std::string_view filhos = w.filhos;
+  const std::string filhosTexto = Preencher(w.filhos, c, op.elemento, op.acao);
+  std::string_view filhos = filhosTexto;
   std::string envolve;
   if (const size_t barra = filhos.find('/'); barra != std::string_view::npos) {
     envolve = std::string(filhos.substr(0, barra));
@@ -327,7 +328,8 @@ class TFiscNFSeXWebserviceDados : public Transporte {
       }
     }
     std::vector<std::string> ns;
-    const std::string declaracoes = Preencher(FW.namespaces, FC);  // {amb:a|b} resolved before the split
+    // {amb:a|b} resolved before the split; {BaseURL} the call's up to the host's "/".
+    const std::string declaracoes = Substituir(Preencher(FW.namespaces, FC), "{BaseURL}", this->BaseURL());
     for (std::string_view n : Partes(declaracoes, '|')) ns.emplace_back(n);
     std::string sufixo(FW.sufixo);
     if (!sufixo.empty()) {

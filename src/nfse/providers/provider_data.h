@@ -14,6 +14,7 @@
 //   {SoapAction}    SoapAction of the environment in use
 //   {abrasf}        the ABRASF 2 web-service namespace
 //   {amb:<p>|<h>}   <p> in production, <h> in homologation (vendor constants)
+//   {BaseURL}       (namespaces) the call's URL up to the first "/" after the host
 #include <string_view>
 
 #include "nfse/core/interfaces.h"

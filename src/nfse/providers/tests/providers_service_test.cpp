@@ -159,6 +159,14 @@ const TClasse kClasses[] = {
      false, false, "", "EnviarLoteRpsResposta"},
     {"CIGA", "CIGA", "1.00", true, "outputXML", "outputXML", false, "http://nfse.abrasf.org.br/RecepcionarLoteRps",
      "RecepcionarLoteRpsRequest", "ConsultarLoteRpsRequest", "", true, false, true, kNsXml, nullptr, false, true},
+    {"Coplan201", "Coplan", "2.01", false, "Recepcionarloterpssincronoresponse/outputXML",
+     "Consultarnfseporrpsresponse/outputXML", false, "Tributarioaction/ANFSE_WEB_SERVICE.RECEPCIONARLOTERPSSINCRONO",
+     "nfse_web_service.RECEPCIONARLOTERPSSINCRONO", "nfse_web_service.CONSULTARNFSEPORRPS",
+     "InfDeclaracaoPrestacaoServico", true, false},
+    {"DBSeller", "DBSeller", "1.00", true, "return", "return", false, "", "RecepcionarLoteRps", "ConsultarLoteRps", "",
+     true, false, true},
+    {"Contass", "Contass", "1.00", true, "return", "return", false, "", "RecepcionarLoteRps", "ConsultarLoteRps", "",
+     true, false, true},
 };
 
 class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
@@ -844,6 +852,27 @@ TEST_P(NFSeProvedorElmar, NoCredentialsGoOverPlainHttp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Elmar, NFSeProvedorElmar, ::testing::Values(kElmar),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorDBSeller : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorDBSeller, ItsErrorAnswerAndTheNamespaceOfTheCallsBase) {
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<r><return>&lt;ErroWebServiceResposta&gt;&lt;CodigoErro&gt;E77&lt;/CodigoErro&gt;"
+                                             "&lt;MensagemErro&gt;Prestador sem permiss&atilde;o&lt;/MensagemErro&gt;"
+                                             "&lt;/ErroWebServiceResposta&gt;</return></r>"))}});
+  const auto& e = Enviar(1);
+  ASSERT_GE(e.Erros().Count(), 1);
+  EXPECT_EQ(e.Erros()[0].Codigo, "E77");
+  EXPECT_EQ(e.Erros()[0].Descricao, "Prestador sem permissão");
+  const json envio = mock_->Pedidos().front();
+  const std::string corpo = envio["body"];
+  EXPECT_NE(corpo.find("xmlns:e=\"" + mock_->Url("/") + "/webservice/index/homologacao\""), std::string::npos) << corpo;
+  EXPECT_NE(corpo.find("<e:RecepcionarLoteRps><xml><![CDATA[<EnviarLoteRpsEnvio"), std::string::npos);
+  EXPECT_EQ(corpo.find("<LoteRps Id="), std::string::npos);
+  EXPECT_EQ(corpo.find("RegimeEspecialTributacao"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(DBSeller, NFSeProvedorDBSeller, ::testing::Values(kClasses[20], kClasses[21]),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
