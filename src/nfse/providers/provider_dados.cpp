@@ -527,6 +527,8 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       {"ConsultarServicoTomado", &sd.ConsultarServicoTomado},
       {"SubstituirNfse", &sd.SubstituirNfse},
       {"PermiteTagOutrasInformacoes", &g.Particularidades.PermiteTagOutrasInformacoes},
+      {"PermiteMaisDeUmServico", &g.Particularidades.PermiteMaisDeUmServico},
+      {"DetalharServico", &g.DetalharServico},
   };
   struct TAssinar {
     std::string_view nome;

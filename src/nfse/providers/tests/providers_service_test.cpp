@@ -165,9 +165,19 @@ const TClasse kClasses[] = {
      "InfDeclaracaoPrestacaoServico", true, false},
     {"DBSeller", "DBSeller", "1.00", true, "return", "return", false, "", "RecepcionarLoteRps", "ConsultarLoteRps", "",
      true, false, true},
+    {"fintelISS204", "fintelISS", "2.04", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "",
+     true, false},
     {"Contass", "Contass", "1.00", true, "return", "return", false, "", "RecepcionarLoteRps", "ConsultarLoteRps", "",
      true, false, true},
 };
+
+TClasse Classe(std::string_view nome) {
+  for (const auto& k : kClasses)
+    if (nome == k.nome) return k;
+  ADD_FAILURE() << "no class " << nome;
+  return kClasses[0];
+}
 
 class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
  protected:
@@ -460,7 +470,7 @@ TEST_P(NFSeProvedorAdm, TheIssuersKeysAreSplicedEscapedWhereTheVendorReadsThem) 
   EXPECT_EQ(mock_->Pedidos().size(), antes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Adm, NFSeProvedorAdm, ::testing::Values(kClasses[0]),
+INSTANTIATE_TEST_SUITE_P(Adm, NFSeProvedorAdm, ::testing::Values(Classe("Adm201")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 class NFSeProvedorActcon : public NFSeProvedores {};
@@ -492,7 +502,7 @@ TEST_P(NFSeProvedorActcon, VersionTwoTwoKeepsTheServiceOfTwoOneAndItsOwnFormats)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Actcon, NFSeProvedorActcon, ::testing::Values(kClasses[1], kClasses[2]),
+INSTANTIATE_TEST_SUITE_P(Actcon, NFSeProvedorActcon, ::testing::Values(Classe("Actcon201"), Classe("Actcon202")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 class NFSeProvedorADPMAgape : public NFSeProvedores {};
@@ -528,7 +538,7 @@ TEST_P(NFSeProvedorADPMAgape, BodiesHeadersAndWriterPositions) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ADPMAgape, NFSeProvedorADPMAgape, ::testing::Values(kClasses[3], kClasses[4]),
+INSTANTIATE_TEST_SUITE_P(ADPMAgape, NFSeProvedorADPMAgape, ::testing::Values(Classe("ADPM203"), Classe("Agape200")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 class NFSeProvedorAsten : public NFSeProvedores {};
@@ -560,7 +570,7 @@ TEST_P(NFSeProvedorAsten, TheTokenStandsWhereEachMessageCarriesIt) {
       << c_->WebService().CancelaNFSe.ArquivoEnvio;
 }
 
-INSTANTIATE_TEST_SUITE_P(Asten, NFSeProvedorAsten, ::testing::Values(kClasses[5]),
+INSTANTIATE_TEST_SUITE_P(Asten, NFSeProvedorAsten, ::testing::Values(Classe("Asten202")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 class NFSeProvedorAEG : public NFSeProvedores {};
@@ -596,7 +606,7 @@ TEST_P(NFSeProvedorAEG, TheRootIsRewrittenAndResultadoEntriesAreErrors) {
   EXPECT_EQ(v.Erros()[0].Codigo, "X201");
 }
 
-INSTANTIATE_TEST_SUITE_P(AEG, NFSeProvedorAEG, ::testing::Values(kClasses[6]),
+INSTANTIATE_TEST_SUITE_P(AEG, NFSeProvedorAEG, ::testing::Values(Classe("AEG202")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 class NFSeProvedorABase : public NFSeProvedores {};
@@ -636,7 +646,7 @@ TEST_P(NFSeProvedorABase, ItsQueryByRpsReaderFindsTheNoteAndTheCancellation) {
   EXPECT_EQ(q.Erros()[0].Codigo, "X203");
 }
 
-INSTANTIATE_TEST_SUITE_P(ABase, NFSeProvedorABase, ::testing::Values(kClasses[7]),
+INSTANTIATE_TEST_SUITE_P(ABase, NFSeProvedorABase, ::testing::Values(Classe("ABase201")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 class NFSeProvedorAbaco : public NFSeProvedores {};
@@ -659,7 +669,7 @@ TEST_P(NFSeProvedorAbaco, VendorIdsVersionsAndNamespaces) {
   EXPECT_NE(m.find("<ItemListaServico>101</ItemListaServico>"), std::string::npos) << m;
 }
 
-INSTANTIATE_TEST_SUITE_P(Abaco, NFSeProvedorAbaco, ::testing::Values(kClasses[8], kClasses[9]),
+INSTANTIATE_TEST_SUITE_P(Abaco, NFSeProvedorAbaco, ::testing::Values(Classe("Abaco"), Classe("Abaco101")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 // The writer switches of the rows that add no code, on one RPS.
@@ -694,7 +704,7 @@ TEST_P(NFSeProvedorSwitches, TheRpsIsWrittenAsTheRowSays) {
     EXPECT_NE(corpo.find("xmlns:nfs=\"https://homologa.ereceita.net.br/soap/NfseWebService\""), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Switches, NFSeProvedorSwitches, ::testing::Values(kClasses[11], kClasses[12], kClasses[13]),
+INSTANTIATE_TEST_SUITE_P(Switches, NFSeProvedorSwitches, ::testing::Values(Classe("Digifred200"), Classe("Desenvolve203"), Classe("eReceita202")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 class NFSeProvedorBethaFisco : public NFSeProvedores {};
@@ -732,7 +742,7 @@ TEST_P(NFSeProvedorBethaFisco, IdsNamespacesAndTheAnswersAmpersand) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BethaFisco, NFSeProvedorBethaFisco, ::testing::Values(kClasses[14], kClasses[15]),
+INSTANTIATE_TEST_SUITE_P(BethaFisco, NFSeProvedorBethaFisco, ::testing::Values(Classe("Betha202"), Classe("Fisco203")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 class NFSeProvedorFiorilli : public NFSeProvedores {};
@@ -761,7 +771,7 @@ TEST_P(NFSeProvedorFiorilli, RawMessageCredentialsAfterItAndTheBatchNumberAsANum
   EXPECT_EQ(c_->Provider()->ConfigGeral().QuebradeLinha, "\\s\\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Fiorilli, NFSeProvedorFiorilli, ::testing::Values(kClasses[16]),
+INSTANTIATE_TEST_SUITE_P(Fiorilli, NFSeProvedorFiorilli, ::testing::Values(Classe("Fiorilli200")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 class NFSeProvedorCIGA : public NFSeProvedores {};
@@ -795,7 +805,7 @@ TEST_P(NFSeProvedorCIGA, ItsCancellationAnswerIsReadWithoutAConfirmation) {
   EXPECT_EQ(r.Erros()[0].Codigo, "X209");
 }
 
-INSTANTIATE_TEST_SUITE_P(CIGA, NFSeProvedorCIGA, ::testing::Values(kClasses[18]),
+INSTANTIATE_TEST_SUITE_P(CIGA, NFSeProvedorCIGA, ::testing::Values(Classe("CIGA")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 // Elmar talks REST: its own path, method, MIME type and headers.
@@ -872,7 +882,7 @@ TEST_P(NFSeProvedorDBSeller, ItsErrorAnswerAndTheNamespaceOfTheCallsBase) {
   EXPECT_EQ(corpo.find("RegimeEspecialTributacao"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(DBSeller, NFSeProvedorDBSeller, ::testing::Values(kClasses[20], kClasses[21]),
+INSTANTIATE_TEST_SUITE_P(DBSeller, NFSeProvedorDBSeller, ::testing::Values(Classe("DBSeller"), Classe("Contass")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
