@@ -89,6 +89,13 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
       if (n == valor) return FormatoItemListaServico = f, true;
     return false;
   }
+  if (nome == "PrefixoIdDeclaracao") return PrefixoIdDeclaracao = std::string(valor), true;
+  if (nome == "IdDeclaracaoComSerie") {
+    int b = 0;
+    if (!LerInt(valor, b) || b < 0) return false;
+    IdDeclaracaoComSerie = b == 1;
+    return true;
+  }
   if (nome == "TagTomador") return TagTomador = std::string(valor), !valor.empty();
   if (nome == "DivAliq100") {
     int b = 0;
@@ -151,7 +158,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
   auto inf = CreateElement("InfDeclaracaoPrestacaoServico");
   TFiscXmlNode* n = inf.get();
   const auto& ir = NFSe.IdentificacaoRps;
-  NFSe.InfID.ID = "Dec_" + Digitos(ir.Numero) + ir.Serie;
+  NFSe.InfID.ID = PrefixoIdDeclaracao + Digitos(ir.Numero) + (IdDeclaracaoComSerie ? ir.Serie : std::string());
   const std::string& idAttr = FpAOwner.ConfigGeral().Identificador;
   if (!idAttr.empty()) n->SetAttribute(idAttr, NFSe.InfID.ID);
   if (!ir.Numero.empty()) {

@@ -31,6 +31,10 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   int NrOcorrDiscriminacao_1 = 1, NrOcorrDiscriminacao_2 = -1, NrOcorrCodigoMunic_1 = 1, NrOcorrCodigoMunic_2 = -1,
       NrOcorrToken = -1, NrOcorrOutrasInformacoes = -1, NrOcorrAliquota = 0, NrOcorrCodigoCNAE = 0,
       NrOcorrCodigoPaisServico = 0;
+  // The declaration's identifier: prefix, the RPS number's digits, the
+  // series when asked ("Dec_15A" by default).
+  std::string PrefixoIdDeclaracao = "Dec_";
+  bool IdDeclaracaoComSerie = true;
   // The service-list item as the layout writes it (filsNaoSeAplica: as given).
   TFormatoItemListaServico FormatoItemListaServico = filsNaoSeAplica;
   // Sets a switch by its name from text ("tcDatHor", "1", "TomadorServico");

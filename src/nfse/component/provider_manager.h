@@ -18,7 +18,9 @@ class TFiscNFSeXProviderManager {
   // and the row has one, then the class of every version or of this
   // version; empty when none applies.
   static std::string ClasseProvedor(TnfseProvedor provedor, TVersaoNFSe versao, bool apiPropria);
-  // A new provider for the component's settings, or none.
+  // A new provider for the component's settings, or none: a registered or
+  // built-in class first, then the municipal providers described as rows
+  // (nfse/providers).
   static IFiscNFSeXProviderPtr GetProvider(IFiscNFSeX& owner);
   // The factory of a class name, or null while the class is not built.
   static TCriarProvedor Fabrica(std::string_view classe);

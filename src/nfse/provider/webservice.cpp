@@ -8,6 +8,7 @@
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/text/win1252.h"
+#include "dfe/xml/fisc_xml_base.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfse/core/configuracoes_nfse.h"
 
@@ -171,8 +172,14 @@ void TFiscNFSeXWebservice::SalvarCopia(const std::string& conteudo, const std::s
   // The credentials never reach a copy on disk.
   std::string copia = conteudo;
   const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
-  for (const std::string* s : {&e.WSSenha, &e.WSChaveAcesso, &e.WSChaveAutoriz, &e.WSFraseSecr})
-    if (!s->empty()) copia = texto::Substituir(copia, *s, "********");
+  // Also as the messages carry them: escaped once as text, escaped again
+  // inside an escaped message.
+  for (const std::string* s : {&e.WSSenha, &e.WSChaveAcesso, &e.WSChaveAutoriz, &e.WSFraseSecr}) {
+    if (s->empty()) continue;
+    const std::string escapado = texto::EscaparXml(*s);
+    for (const std::string& forma : {escapado, dfe::EscaparTagsXml(escapado), *s})
+      copia = texto::Substituir(copia, forma, "********");
+  }
   const std::string nome = Prefixo + "-" + stem + (soap ? "-soap" : "") + Extensao(formato);
   std::string pasta = Path;
   if (pasta.empty()) pasta = FOwner.ConfiguracoesNFSe().Arquivos().PathSalvar();
@@ -245,7 +252,10 @@ void TFiscNFSeXWebservice::Transmitir(const std::string& SoapAction) {
     FRetorno.clear();
     throw dfe::EFiscDFeException("Resposta do WebService acima de 10 MiB recusada.");
   }
-  const int st = c.HTTPResultCode();
+  LevantarExcecaoHttp(c.HTTPResultCode());
+}
+
+void TFiscNFSeXWebservice::LevantarExcecaoHttp(int st) {
   if (st != 200 && st != 201 && st != 202 && FRetorno.find('<') != std::string::npos &&
       FRetorno.find('>') != std::string::npos) {
     std::string cab = FRetorno.substr(0, 50);

@@ -84,6 +84,9 @@ class TFiscNFSeXWebservice {
   // Whether an HTML page with an HTTP error is refused as no answer (the
   // SOAP transports); a REST service reads such pages itself.
   virtual bool RecusaPaginaHtml() const { return true; }
+  // An answer with an HTTP failure: its SOAP fault or its HTML page raised.
+  // A service that reads such answers itself raises nothing.
+  virtual void LevantarExcecaoHttp(int status);
   // Headers of the vendor's own ("Name: value"), added to every request.
   std::vector<std::string> CabecalhosExtras;
   std::string ExtrairRetorno(const std::string& resposta, const std::vector<std::string>& responsePath);

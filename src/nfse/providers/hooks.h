@@ -10,6 +10,16 @@ extern const TGanchos kGanchosAdm201;
 extern const TGanchos kGanchosAsten202;
 // AEG: the message's root rewritten with MetodoInfo; Resultado entries as errors.
 extern const TGanchos kGanchosAEG202;
+// Fisco: the message travels without the ABRASF default namespace.
+extern const TGanchos kGanchosFisco203;
+// Fiorilli: the batch number as a number ("0012" goes as 12).
+extern const TGanchos kGanchosFiorilli200;
+// CIGA: its reader of the cancellation answer.
+extern const TGanchos kGanchosCIGA;
+// Elmar: the RPS of a send as one LoteRps document.
+extern const TGanchos kGanchosElmar202;
+// DBSeller (and Contass): ErroWebServiceResposta read as an error.
+extern const TGanchos kGanchosDBSeller;
 // ABase: its own reader of the query-by-RPS answer.
 extern const TGanchos kGanchosABase201;
 

@@ -1,6 +1,7 @@
 #include "nfse/providers/provider_dados.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -48,10 +49,21 @@ std::vector<std::string_view> Partes(std::string_view s, char sep) {
   return r;
 }
 
+// Every occurrence replaced in one pass (answers run to megabytes).
 std::string Substituir(std::string s, std::string_view de, std::string_view para) {
   if (de.empty()) return s;
-  for (size_t p = 0; (p = s.find(de, p)) != std::string::npos; p += para.size()) s.replace(p, de.size(), para);
-  return s;
+  size_t p = s.find(de);
+  if (p == std::string::npos) return s;
+  std::string r;
+  r.reserve(s.size());
+  size_t ini = 0;
+  for (; p != std::string::npos; p = s.find(de, ini)) {
+    r.append(s, ini, p - ini);
+    r.append(para);
+    ini = p + de.size();
+  }
+  r.append(s, ini, std::string::npos);
+  return r;
 }
 
 std::string SemPrimeiraDeclaracao(const std::string& s, bool todas) {
@@ -73,15 +85,21 @@ bool EhXml(const std::string& s) {
 }  // namespace
 
 std::string DecodificarEntidades(std::string s) {
-  static constexpr std::pair<const char*, const char*> kEntidades[] = {
-      {"&amp;", "&"},       {"&lt;", "<"},        {"&gt;", ">"},        {"&quot;", "\""},     {"&#39;", "'"},
-      {"&#45;", "-"},       {"&aacute;", "á"},    {"&Aacute;", "Á"},    {"&acirc;", "â"},     {"&Acirc;", "Â"},
-      {"&atilde;", "ã"},    {"&Atilde;", "Ã"},    {"&agrave;", "à"},    {"&Agrave;", "À"},    {"&eacute;", "é"},
-      {"&Eacute;", "É"},    {"&ecirc;", "ê"},     {"&Ecirc;", "Ê"},     {"&iacute;", "í"},    {"&Iacute;", "Í"},
-      {"&oacute;", "ó"},    {"&Oacute;", "Ó"},    {"&otilde;", "õ"},    {"&Otilde;", "Õ"},    {"&ocirc;", "ô"},
-      {"&Ocirc;", "Ô"},     {"&uacute;", "ú"},    {"&Uacute;", "Ú"},    {"&uuml;", "ü"},      {"&Uuml;", "Ü"},
-      {"&ccedil;", "ç"},    {"&Ccedil;", "Ç"},    {"&apos;", "'"},
+  // "&amp;" first over the whole text (so "&amp;lt;" ends as "<"), then the
+  // rest in one pass.
+  s = Substituir(std::move(s), "&amp;", "&");
+  static constexpr std::pair<std::string_view, std::string_view> kEntidades[] = {
+      {"&lt;", "<"},        {"&gt;", ">"},        {"&quot;", "\""},    {"&#39;", "'"},       {"&#45;", "-"},
+      {"&aacute;", "á"},    {"&Aacute;", "Á"},    {"&acirc;", "â"},     {"&Acirc;", "Â"},     {"&atilde;", "ã"},
+      {"&Atilde;", "Ã"},    {"&agrave;", "à"},    {"&Agrave;", "À"},    {"&eacute;", "é"},    {"&Eacute;", "É"},
+      {"&ecirc;", "ê"},     {"&Ecirc;", "Ê"},     {"&iacute;", "í"},    {"&Iacute;", "Í"},    {"&oacute;", "ó"},
+      {"&Oacute;", "Ó"},    {"&otilde;", "õ"},    {"&Otilde;", "Õ"},    {"&ocirc;", "ô"},     {"&Ocirc;", "Ô"},
+      {"&uacute;", "ú"},    {"&Uacute;", "Ú"},    {"&uuml;", "ü"},      {"&Uuml;", "Ü"},      {"&ccedil;", "ç"},
+      {"&Ccedil;", "Ç"},    {"&apos;", "'"},
   };
+  if (s.find('&') == std::string::npos) return s;
+  // One entity after another over the whole text, as the step is defined,
+  // each replacement in one pass.
   for (const auto& [de, para] : kEntidades) s = Substituir(std::move(s), de, para);
   return s;
 }
@@ -95,6 +113,18 @@ std::string Limpar(std::string_view cadeia, const std::string& resposta,
       s = DecodificarEntidades(std::move(s));
       if (passo != "E") s = SemPrimeiraDeclaracao(s, false);
       if (passo == "EDP") s = dfe::RemoverPrefixosPadrao(s);
+    } else if (passo == "HtmlErrorDiv") {
+      if (s.find("<!DOCTYPE html>") == std::string::npos) continue;
+      const size_t d = s.find("<div class=\"error\">");
+      const size_t ini = d == std::string::npos ? 18 : d + 19;
+      const size_t fim = ini < s.size() ? s.find("</div>", ini) : std::string::npos;
+      const std::string m = ini >= s.size() ? std::string() : s.substr(ini, fim == std::string::npos ? std::string::npos : fim - ini);
+      // The page's text decoded, then written as text of the message (a
+      // decoded "&" or "<" would break the document).
+      s = "<a><ListaMensagemRetorno><MensagemRetorno><Codigo></Codigo><Mensagem>" +
+          texto::EscaparXml(DecodificarEntidades(m)) +
+          "</Mensagem><Correcao></Correcao></MensagemRetorno></ListaMensagemRetorno></a>";
+      return dfe::RemoverQuebrasDeLinha(s);
     } else if (passo == "Body") {
       s = body(s);
     } else if (passo == "Entities") {
@@ -116,6 +146,14 @@ std::string Limpar(std::string_view cadeia, const std::string& resposta,
       s = dfe::RemoverPrefixosPadrao(s);
     } else if (passo == "Uncdata") {
       s = dfe::RetirarCDATA(s);
+    } else if (passo.substr(0, 10) == "ReplaceIf:") {
+      // Only when the text holds the marker: "ReplaceIf:<marker>?<from>=><to>".
+      const std::string_view r = passo.substr(10);
+      const size_t q = r.find('?'), seta = r.find("=>");
+      if (q == std::string_view::npos || seta == std::string_view::npos || seta < q)
+        throw std::invalid_argument("passo de limpeza malformado: " + std::string(passo));
+      if (s.find(r.substr(0, q)) != std::string::npos)
+        s = Substituir(std::move(s), r.substr(q + 1, seta - q - 1), r.substr(seta + 2));
     } else if (passo.substr(0, 8) == "Replace:") {
       const std::string_view r = passo.substr(8);
       const size_t seta = r.find("=>");
@@ -133,15 +171,30 @@ std::vector<TOperacao> LerOperacoes(std::string_view t) {
   for (std::string_view linha : Partes(t, '\n')) {
     std::vector<std::string> c;
     size_t ini = 0;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 8; ++i) {
       size_t fim = linha.find('|', ini);
       if (fim == std::string_view::npos) fim = linha.size();
       c.emplace_back(ini <= linha.size() ? linha.substr(ini, fim - ini) : std::string_view{});
       ini = fim + 1;
     }
-    TOperacao op{c[0], c[1], c[2].empty() ? c[1] : c[2], {}};
+    TOperacao op{c[0], c[1], c[2].empty() ? c[1] : c[2], {}, c[4], c[5], c[6], c[7]};
     for (std::string_view p : Partes(c[3], '/')) op.respostas.emplace_back(p);
     r.push_back(std::move(op));
+  }
+  return r;
+}
+
+std::string CodificarUrl(std::string_view s) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string r;
+  for (unsigned char ch : s) {
+    if (std::isalnum(ch) || ch == '-' || ch == '.' || ch == '_' || ch == '~') {
+      r += static_cast<char>(ch);
+    } else {
+      r += '%';
+      r += kHex[ch >> 4];
+      r += kHex[ch & 15];
+    }
   }
   return r;
 }
@@ -165,7 +218,7 @@ std::string Preencher(std::string_view modelo, const TContextoRow& c, const std:
 }
 
 std::string MontarCorpo(const TWebserviceDados& w, const TOperacao& op, const TContextoRow& c,
-                        const std::string& cabecalho, const std::string& dados) {
+                        const std::string& cabecalho, const std::string& dados, const std::string& sufixo) {
   auto embutir = [&](const std::string& x) {
     switch (w.embutir) {
       case TEmbutir::Escapado: return dfe::EscaparTagsXml(x);
@@ -178,8 +231,9 @@ std::string MontarCorpo(const TWebserviceDados& w, const TOperacao& op, const TC
   const std::string abre = Preencher(w.abertura, c, op.elemento, op.acao);
   const size_t fimNome = abre.find_first_of(" />", 1);
   const std::string fecha = "</" + abre.substr(1, fimNome - 1) + ">";
-  if (w.forma == TForma::WRAP) return abre + dados + fecha;
-  std::string_view filhos = w.filhos;
+  if (w.forma == TForma::WRAP) return abre + dados + sufixo + fecha;
+  const std::string filhosTexto = Preencher(w.filhos, c, op.elemento, op.acao);
+  std::string_view filhos = filhosTexto;
   std::string envolve;
   if (const size_t barra = filhos.find('/'); barra != std::string_view::npos) {
     envolve = std::string(filhos.substr(0, barra));
@@ -198,7 +252,7 @@ std::string MontarCorpo(const TWebserviceDados& w, const TOperacao& op, const TC
     filho(nomes.size() > 1 ? nomes[1] : "nfseDadosMsg", dados);
   }
   if (!envolve.empty()) dentro = "<" + envolve + ">" + dentro + "</" + envolve + ">";
-  return abre + dentro + fecha;
+  return abre + dentro + sufixo + fecha;
 }
 
 // ---- the generic web service ----------------------------------------------
@@ -212,6 +266,10 @@ class TFiscNFSeXWebserviceDados : public Transporte {
                             const TWebserviceDados& w, TContextoRow c)
       : Transporte(owner, m, std::move(url), std::move(method), std::move(mime)), FW(w), FC(std::move(c)),
         FOps(LerOperacoes(w.operacoes)) {}
+
+  void LevantarExcecaoHttp(int status) override {
+    if (!FW.lerFalhasHttp) Transporte::LevantarExcecaoHttp(status);
+  }
 
 #define QUINVO_OPERACAO(Nome)                                                       \
   std::string Nome(const std::string& h, const std::string& d) override {           \
@@ -246,10 +304,46 @@ class TFiscNFSeXWebserviceDados : public Transporte {
   }
   std::string Operar(const TOperacao& op, const std::string& h, const std::string& d) {
     this->MsgOrig = d;
+    const auto& e = this->FOwner.ConfiguracoesNFSe().Geral().Emitente;
+    if (!op.caminho.empty()) {
+      std::string c = op.caminho;
+      c = Substituir(std::move(c), "{WSUser}", CodificarUrl(e.WSUser));
+      c = Substituir(std::move(c), "{CNPJ}", CodificarUrl(texto::SomenteNumeros(e.CNPJ)));
+      this->FURL += c;
+    }
+    if (!op.metodo.empty()) this->FMethod = op.metodo;
+    if (!op.mime.empty()) this->FMimeType = op.mime;
+    if (!FW.cabecalhos.empty() || !FW.sufixo.empty()) {
+      // Credentials only over TLS, unless the municipality allows plain HTTP.
+      std::string inicio = this->FURL.substr(0, 7);
+      for (char& ch : inicio) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      IFiscNFSeXProvider* p = this->FOwner.Provider();
+      if (inicio == "http://" && !(p && p->ConfigGeral().Params.TemParametro("PermitirHttp")))
+        throw dfe::EFiscDFeException("Credenciais do emitente não são enviadas sem TLS (http://): " + this->FURL);
+      for (std::string_view hd : Partes(FW.cabecalhos, '|')) {
+        std::string v(hd);
+        v = Substituir(std::move(v), "{WSChaveAcesso}", e.WSChaveAcesso);
+        v = Substituir(std::move(v), "{WSChaveAutoriz}", e.WSChaveAutoriz);
+        this->CabecalhosExtras.push_back(v);
+      }
+    }
     std::vector<std::string> ns;
-    const std::string declaracoes = Preencher(FW.namespaces, FC);  // {amb:a|b} resolved before the split
+    // {amb:a|b} resolved before the split; {BaseURL} the call's up to the host's "/".
+    const std::string declaracoes = Substituir(Preencher(FW.namespaces, FC), "{BaseURL}", this->BaseURL());
     for (std::string_view n : Partes(declaracoes, '|')) ns.emplace_back(n);
-    return this->Executar(Preencher(FW.soapAction, FC, op.elemento, op.acao), MontarCorpo(FW, op, FC, h, d),
+    std::string sufixo(FW.sufixo);
+    if (!sufixo.empty()) {
+      // The credentials are text of the message: escaped.
+      const auto& e = this->FOwner.ConfiguracoesNFSe().Geral().Emitente;
+      sufixo = Substituir(std::move(sufixo), "{WSUser}", texto::EscaparXml(e.WSUser));
+      sufixo = Substituir(std::move(sufixo), "{WSSenha}", texto::EscaparXml(e.WSSenha));
+    }
+    TWebserviceDados w = FW;
+    static constexpr std::pair<std::string_view, TForma> kFormas[] = {
+        {"CD", TForma::CD}, {"WRAP", TForma::WRAP}, {"X1", TForma::X1}, {"DOC", TForma::DOC}};
+    for (const auto& [n, f] : kFormas)
+      if (op.forma == n) w.forma = f;
+    return this->Executar(Preencher(FW.soapAction, FC, op.elemento, op.acao), MontarCorpo(w, op, FC, h, d, sufixo),
                           op.respostas, ns);
   }
   const TWebserviceDados& FW;
@@ -340,6 +434,7 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
     return this->CarregarXmlNfse(nota, xml);
   }
   void SalvarNfse(TNotaFiscal& nota) override { this->SalvarXmlNfse(nota); }
+  void LerRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override { TratarRetorno(s, r); }
 
   void Configuracao() override {
     Base::Configuracao();
@@ -373,6 +468,9 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
       if (p->ganchos && p->ganchos->envio) p->ganchos->envio(*this, r, m);
   }
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override {
+    for (const TProvedorDados_* p : FCadeia)
+      if (p->ganchos && p->ganchos->antesPreparo) p->ganchos->antesPreparo(*this, s, r);
+    if (r.Erros().Count() > 0) return;
     Base::Preparar(s, r);
     if (r.Erros().Count() > 0) return;
     for (const TProvedorDados_* p : FCadeia)
@@ -429,6 +527,8 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       {"ConsultarServicoTomado", &sd.ConsultarServicoTomado},
       {"SubstituirNfse", &sd.SubstituirNfse},
       {"PermiteTagOutrasInformacoes", &g.Particularidades.PermiteTagOutrasInformacoes},
+      {"PermiteMaisDeUmServico", &g.Particularidades.PermiteMaisDeUmServico},
+      {"DetalharServico", &g.DetalharServico},
   };
   struct TAssinar {
     std::string_view nome;
@@ -452,8 +552,19 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
   };
   for (std::string_view d : Partes(deltas, ';')) {
     const size_t eq = d.find('=');
-    const std::string_view k = d.substr(0, eq);
+    std::string_view k = d.substr(0, eq);
     const std::string_view v = eq == std::string_view::npos ? std::string_view{} : d.substr(eq + 1);
+    if (const size_t q = k.find('?'); q != std::string_view::npos) {
+      std::string_view cond = k.substr(q + 1);
+      k = k.substr(0, q);
+      const bool negada = !cond.empty() && cond.front() == '!';
+      if (negada) cond.remove_prefix(1);
+      const auto& params = this->FConfigGeral.Params;
+      const size_t dp = cond.find(':');
+      const bool tem = dp == std::string_view::npos ? params.TemParametro(cond)
+                                                    : params.ParamTemValor(cond.substr(0, dp), cond.substr(dp + 1));
+      if (tem == negada) continue;
+    }
     bool feito = false;
     for (const auto& b : kBools)
       if (b.nome == k) *b.campo = bool_(v), feito = true;
@@ -470,9 +581,13 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
     } else if (k == "XmlNameSpace") {
       this->SetXmlNameSpace(Preencher(v, Contexto())), feito = true;
     } else if (k == "Cabecalho") {
-      this->FConfigMsgDados.DadosCabecalho = this->GerarCabecalho({}), feito = true;
+      this->FConfigMsgDados.DadosCabecalho = this->GerarCabecalho(std::string(v)), feito = true;
     } else if (k == "XSD") {
       this->SetNomeXSD(std::string(v)), feito = true;
+    } else if (k == "Validar") {
+      this->FConfigSchemas.Validar = bool_(v), feito = true;
+    } else if (k == "QuebradeLinha") {
+      this->FConfigGeral.QuebradeLinha = std::string(v), feito = true;
     } else if (k == "AtribVerLote") {
       this->FConfigWebServices.AtribVerLote = std::string(v), feito = true;
     } else if (k == "Identificador") {
@@ -487,6 +602,8 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       this->FConfigMsgDados.LoteRpsSincrono.DocElemento = std::string(v), feito = true;
     } else if (k == "Assinar") {
       feito = true;
+      // The provider's choice only when the component leaves it to the provider.
+      if (this->FConfigAssinar.Assinaturas != taConfigProvedor) continue;
       for (std::string_view n : Partes(v, ',')) {
         bool achou = false;
         for (const auto& s : kAssinar)

@@ -28,7 +28,10 @@ std::string DecodificarEntidades(std::string s);
 struct TOperacao {
   std::string servico, elemento, acao;
   std::vector<std::string> respostas;
+  std::string forma, metodo, caminho, mime;
 };
+// Letters, digits and "-._~" kept, every other byte as %XX.
+std::string CodificarUrl(std::string_view s);
 std::vector<TOperacao> LerOperacoes(std::string_view texto);
 
 // The values the placeholders of a row take in the environment in use.
@@ -41,7 +44,7 @@ std::string Preencher(std::string_view modelo, const TContextoRow& c, const std:
 
 // The request body of a row for one operation.
 std::string MontarCorpo(const TWebserviceDados& w, const TOperacao& op, const TContextoRow& c,
-                        const std::string& cabecalho, const std::string& dados);
+                        const std::string& cabecalho, const std::string& dados, const std::string& sufixo = {});
 
 // What the hooks see of a provider built from its rows (of the ABRASF 1
 // or ABRASF 2 family).
@@ -54,6 +57,9 @@ class TFiscNFSeProviderDados {
   virtual void LerMensagensRetornoABRASF(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r) = 0;
   virtual TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) = 0;
   virtual void SalvarNfse(TNotaFiscal& nota) = 0;
+  // The answer reader of a service on r.ArquivoRetorno (the workflow's last
+  // step; the fuzz target drives it directly).
+  virtual void LerRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) = 0;
 };
 
 // A provider of a class built as data, configured; null for another class.

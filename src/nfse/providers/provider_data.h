@@ -14,6 +14,7 @@
 //   {SoapAction}    SoapAction of the environment in use
 //   {abrasf}        the ABRASF 2 web-service namespace
 //   {amb:<p>|<h>}   <p> in production, <h> in homologation (vendor constants)
+//   {BaseURL}       (namespaces) the call's URL up to the first "/" after the host
 #include <string_view>
 
 #include "nfse/core/interfaces.h"
@@ -37,11 +38,13 @@ enum class TForma : uint8_t { CD, EXEC, ARG, X1, WRAP, DOC };
 enum class TEmbutir : uint8_t { Escapado, CDATA, Cru };
 
 // What a provider row cannot say, as hooks named after the provider:
+//   antesPreparo  before the message is built (its inputs);
 //   preparo    after the message is built, before it is signed (tokens);
 //   envio      after the schema check (credential splices, rewritten roots);
 //   retorno    in place of the answer reader of a service (true: handled);
 //   mensagens  in place of the reader of the answer's message list.
 struct TGanchos {
+  void (*antesPreparo)(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) = nullptr;
   void (*preparo)(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) = nullptr;
   void (*envio)(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo m) = nullptr;
   bool (*retorno)(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) = nullptr;
@@ -64,15 +67,28 @@ struct TWebserviceDados {
   std::string_view namespaces;
   // Cleaning steps, separated by ",": Body, Entities, Declaration,
   // Declarations, Utf8Declaration, Spaces, Breaks, Prefixes, Uncdata,
-  // InsertDeclaration, Replace:<from>=><to>; E, ED and EDP are the chains.
+  // InsertDeclaration, Replace:<from>=><to>,
+  // ReplaceIf:<marker>?<from>=><to>, HtmlErrorDiv (an HTML page becomes
+  // a message list under the root "a", and the chain ends); E, ED and EDP are the chains.
   std::string_view limpeza;
-  // One operation a line: "<service>|<element>|<action>|<answer path a/b>";
-  // an empty action takes the element. Services: Recepcionar,
+  // One operation a line: "<service>|<element>|<action>|<answer path a/b>",
+  // optionally "|<shape>|<method>|<path>|<MIME type>" (a shape of its own:
+  // CD, WRAP, X1 or DOC; the path appended to the URL, {WSUser} and {CNPJ}
+  // percent-encoded); an empty action takes the element. Services: Recepcionar,
   // RecepcionarSincrono, GerarNFSe, ConsultarLote, ConsultarSituacao,
   // ConsultarNFSePorRps, ConsultarNFSe, ConsultarNFSePorFaixa,
   // ConsultarNFSeServicoPrestado, ConsultarNFSeServicoTomado, Cancelar,
   // SubstituirNFSe.
   std::string_view operacoes;
+  // Text after the data inside the operation element (WRAP, X1), with the
+  // issuer's credentials as {WSUser} and {WSSenha}, written escaped.
+  std::string_view sufixo = {};
+  // The answers of HTTP failures are read as answers (no fault raised).
+  bool lerFalhasHttp = false;
+  // Request headers, separated by "|", with {WSChaveAcesso} and
+  // {WSChaveAutoriz}; a row with credentials in its headers or suffix sends
+  // nothing over plain http:// unless the Params have "PermitirHttp".
+  std::string_view cabecalhos = {};
 };
 
 enum class TBase : uint8_t { ABRASFv1, ABRASFv2 };
@@ -82,7 +98,9 @@ struct TProvedorDados {
   // "ABRASFv1", "ABRASFv2" or the class of the provider row it extends.
   std::string_view base;
   std::string_view webservice;
-  // "Key=value;..." applied in order after the base's (see ApplyConfig).
+  // "Key=value;..." applied in order after the base's; "Key?Param[:Value]=v"
+  // only when the municipality's Params have it, "Key?!Param[:Value]=v"
+  // only when they do not.
   std::string_view configuracao;
   // Writer switches "Name=value;..."; "Name?Param=value" only when the
   // municipality's Params have Param ("Name?Param:Value=v" with that value).

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/component/provider_manager.h"
 #include "nfse/testing/nfse_fixture.h"
@@ -100,6 +101,10 @@ struct TClasse {
   bool certificado;        // the connection carries the client certificate
   bool resultados;         // refusals come as Resultado entries, without alerts
   bool v1 = false;         // the ABRASF 1 family: NFS-e of its layout, every message an error
+  const char* nsAssinatura = "http://www.abrasf.org.br/nfse.xsd";
+  const char* respostaEnvio = nullptr;  // the send's answer element when not the ABRASF one
+  bool soap12 = false;
+  bool htmlMensagem = false;  // an HTML error page is read as the answer's message
 };
 
 const TClasse kClasses[] = {
@@ -141,7 +146,38 @@ const TClasse kClasses[] = {
     {"eReceita202", "eReceita", "2.02", false, "outputXML", "outputXML", false,
      "https://homologa.ereceita.net.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
      "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", false, false},
+    {"Betha202", "Betha", "2.02", false, "return", "return", false, "RecepcionarLoteRpsSincronoEnvio",
+     "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "InfDeclaracaoPrestacaoServico", false, false, false,
+     "http://www.betha.com.br/e-nota-contribuinte-ws"},
+    {"Fisco203", "Fisco", "2.03", false, "recepcionarLoteRpsSincronoResult", "consultarNfsePorRpsResult", false,
+     "https://homologacao.fisco.net.br/wsnfseabrasf/ServicosNFSEAbrasfHomologacao.asmx/recepcionarLoteRpsSincrono",
+     "recepcionarLoteRpsSincrono", "consultarNfsePorRps", "", true, false, false, "", "EnviarLoteRpsResposta", true},
+    {"Fiorilli200", "Fiorilli", "2.00", false, "", "", false, "recepcionarLoteRpsSincrono", "recepcionarLoteRpsSincrono",
+     "consultarNfsePorRps", "InfDeclaracaoPrestacaoServico", true, false},
+    {"Etherium203", "Etherium", "2.03", false, "RecepcionarLoteRpsSincronoResult", "ConsultarNfsePorRpsResult", false,
+     "http://tempuri.org/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "", true,
+     false, false, "", "EnviarLoteRpsResposta"},
+    {"CIGA", "CIGA", "1.00", true, "outputXML", "outputXML", false, "http://nfse.abrasf.org.br/RecepcionarLoteRps",
+     "RecepcionarLoteRpsRequest", "ConsultarLoteRpsRequest", "", true, false, true, kNsXml, nullptr, false, true},
+    {"Coplan201", "Coplan", "2.01", false, "Recepcionarloterpssincronoresponse/outputXML",
+     "Consultarnfseporrpsresponse/outputXML", false, "Tributarioaction/ANFSE_WEB_SERVICE.RECEPCIONARLOTERPSSINCRONO",
+     "nfse_web_service.RECEPCIONARLOTERPSSINCRONO", "nfse_web_service.CONSULTARNFSEPORRPS",
+     "InfDeclaracaoPrestacaoServico", true, false},
+    {"DBSeller", "DBSeller", "1.00", true, "return", "return", false, "", "RecepcionarLoteRps", "ConsultarLoteRps", "",
+     true, false, true},
+    {"fintelISS204", "fintelISS", "2.04", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "",
+     true, false},
+    {"Contass", "Contass", "1.00", true, "return", "return", false, "", "RecepcionarLoteRps", "ConsultarLoteRps", "",
+     true, false, true},
 };
+
+TClasse Classe(std::string_view nome) {
+  for (const auto& k : kClasses)
+    if (nome == k.nome) return k;
+  ADD_FAILURE() << "no class " << nome;
+  return kClasses[0];
+}
 
 class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
  protected:
@@ -200,10 +236,10 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
     const TClasse& k = GetParam();
     std::string el;
     if (consulta) el = k.assincrono ? "ConsultarLoteRpsResposta" : "ConsultarNfseRpsResposta";
-    else el = k.assincrono ? "EnviarLoteRpsResposta" : "EnviarLoteRpsSincronoResposta";
+    else el = k.respostaEnvio ? k.respostaEnvio : k.assincrono ? "EnviarLoteRpsResposta" : "EnviarLoteRpsSincronoResposta";
     std::vector<std::string> res;
     const std::string caminho = consulta ? k.resultadoConsulta : k.resultado;
-    for (size_t a = 0, b; a <= caminho.size(); a = b + 1) {
+    for (size_t a = 0, b; a < caminho.size(); a = b + 1) {
       b = caminho.find('/', a);
       if (b == std::string::npos) b = caminho.size();
       res.push_back(caminho.substr(a, b - a));
@@ -285,19 +321,26 @@ TEST_P(NFSeProvedores, SendAndQueryRoundTripWithTheVendorsAnswers) {
   const json& envio = pedidos[0];
   EXPECT_EQ(envio["element"], k.elemento);
   EXPECT_EQ(envio["route"], rota + "@" + k.elemento);
-  // SOAP 1.1 carries the header even when the action is empty.
-  ASSERT_TRUE(envio["headers"].contains("SOAPAction")) << envio["headers"].dump();
-  std::string acao = envio["headers"]["SOAPAction"];
-  if (acao.size() >= 2 && acao.front() == '"') acao = acao.substr(1, acao.size() - 2);
-  EXPECT_EQ(acao, k.soapAction);
-  EXPECT_NE(envio["content_type"].get<std::string>().find("text/xml"), std::string::npos);
+  if (k.soap12) {
+    // SOAP 1.2: the action in the content type, no SOAPAction header.
+    EXPECT_FALSE(envio["headers"].contains("SOAPAction"));
+    EXPECT_EQ(envio["content_type"], std::string("application/soap+xml;action=\"") + k.soapAction + "\"");
+  } else {
+    // SOAP 1.1 carries the header even when the action is empty.
+    ASSERT_TRUE(envio["headers"].contains("SOAPAction")) << envio["headers"].dump();
+    std::string acao = envio["headers"]["SOAPAction"];
+    if (acao.size() >= 2 && acao.front() == '"') acao = acao.substr(1, acao.size() - 2);
+    EXPECT_EQ(acao, k.soapAction);
+    EXPECT_NE(envio["content_type"].get<std::string>().find("text/xml"), std::string::npos);
+  }
   // The client certificate goes only where the vendor asks for it.
   EXPECT_EQ(envio["client_cn"].get<std::string>().empty(), !k.certificado);
 
   if (*k.assinatura) {
-    const std::string nomeId = std::string(kNsXml) + ":" + k.assinatura;
+    const std::string nomeId = std::string(k.nsAssinatura) + ":" + k.assinatura;
     // A message sent escaped is checked as sent; one sent raw in place.
-    const std::string doc = std::string(k.nome) == "Agape200" ? envio["body"].get<std::string>() : e.ArquivoEnvio;
+    const bool cru = std::string(k.nome) == "Agape200" || std::string(k.nome) == "Fiorilli200";
+    const std::string doc = cru ? envio["body"].get<std::string>() : e.ArquivoEnvio;
     Gravar(saida_ / "signed-send.xml", doc);
     EXPECT_EQ(VerificarAssinatura(doc, nomeId, mock_->Ca()), "") << k.nome;
   }
@@ -326,8 +369,10 @@ TEST_P(NFSeProvedores, SendAndQueryRoundTripWithTheVendorsAnswers) {
        "<env:Body><env:Fault><env:Code><env:Value>env:Receiver</env:Value></env:Code><env:Reason><env:Text>Fora do ar"
        "</env:Text></env:Reason></env:Fault></env:Body></env:Envelope>",
        "X999", "Fora do ar"},
-      {"html500", 500, "text/html", "<html><head><title>500</title></head><body>Internal Server Error</body></html>",
-       "X999", "página HTML (HTTP 500)"},
+      {"html500", 500, "text/html",
+       k.htmlMensagem ? "<!DOCTYPE html><html><body><div class=\"error\">Lote recusado &amp; devolvido</div></body></html>"
+                      : "<html><head><title>500</title></head><body>Internal Server Error</body></html>",
+       k.htmlMensagem ? "" : "X999", k.htmlMensagem ? "Lote recusado & devolvido" : "página HTML (HTTP 500)"},
   };
   for (const auto& c : cenarios) {
     mock_->Cenario({{rota, Rota(c.corpo, c.status, c.ctype)}});
@@ -347,8 +392,10 @@ TEST_P(NFSeProvedores, SendAndQueryRoundTripWithTheVendorsAnswers) {
   for (auto& f : fs::recursive_directory_iterator(saida_ / "saved")) {
     if (!f.is_regular_file()) continue;
     const std::string t = Ler(f.path());
-    for (const char* s : {kWSSenha, kWSChaveAcesso, kWSChaveAutoriz, kWSFraseSecr})
+    for (const char* s : {kWSSenha, kWSChaveAcesso, kWSChaveAutoriz, kWSFraseSecr}) {
       EXPECT_EQ(t.find(s), std::string::npos) << f.path();
+      EXPECT_EQ(t.find(dfe::texto::EscaparXml(s)), std::string::npos) << f.path();
+    }
     EXPECT_EQ(t.find(dfe::EscaparTagsXml(kWSChaveAutoriz)), std::string::npos) << f.path();
   }
 }
@@ -423,7 +470,7 @@ TEST_P(NFSeProvedorAdm, TheIssuersKeysAreSplicedEscapedWhereTheVendorReadsThem) 
   EXPECT_EQ(mock_->Pedidos().size(), antes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Adm, NFSeProvedorAdm, ::testing::Values(kClasses[0]),
+INSTANTIATE_TEST_SUITE_P(Adm, NFSeProvedorAdm, ::testing::Values(Classe("Adm201")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 class NFSeProvedorActcon : public NFSeProvedores {};
@@ -455,7 +502,7 @@ TEST_P(NFSeProvedorActcon, VersionTwoTwoKeepsTheServiceOfTwoOneAndItsOwnFormats)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Actcon, NFSeProvedorActcon, ::testing::Values(kClasses[1], kClasses[2]),
+INSTANTIATE_TEST_SUITE_P(Actcon, NFSeProvedorActcon, ::testing::Values(Classe("Actcon201"), Classe("Actcon202")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 class NFSeProvedorADPMAgape : public NFSeProvedores {};
@@ -491,7 +538,7 @@ TEST_P(NFSeProvedorADPMAgape, BodiesHeadersAndWriterPositions) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ADPMAgape, NFSeProvedorADPMAgape, ::testing::Values(kClasses[3], kClasses[4]),
+INSTANTIATE_TEST_SUITE_P(ADPMAgape, NFSeProvedorADPMAgape, ::testing::Values(Classe("ADPM203"), Classe("Agape200")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 class NFSeProvedorAsten : public NFSeProvedores {};
@@ -523,7 +570,7 @@ TEST_P(NFSeProvedorAsten, TheTokenStandsWhereEachMessageCarriesIt) {
       << c_->WebService().CancelaNFSe.ArquivoEnvio;
 }
 
-INSTANTIATE_TEST_SUITE_P(Asten, NFSeProvedorAsten, ::testing::Values(kClasses[5]),
+INSTANTIATE_TEST_SUITE_P(Asten, NFSeProvedorAsten, ::testing::Values(Classe("Asten202")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 class NFSeProvedorAEG : public NFSeProvedores {};
@@ -559,7 +606,7 @@ TEST_P(NFSeProvedorAEG, TheRootIsRewrittenAndResultadoEntriesAreErrors) {
   EXPECT_EQ(v.Erros()[0].Codigo, "X201");
 }
 
-INSTANTIATE_TEST_SUITE_P(AEG, NFSeProvedorAEG, ::testing::Values(kClasses[6]),
+INSTANTIATE_TEST_SUITE_P(AEG, NFSeProvedorAEG, ::testing::Values(Classe("AEG202")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 class NFSeProvedorABase : public NFSeProvedores {};
@@ -599,7 +646,7 @@ TEST_P(NFSeProvedorABase, ItsQueryByRpsReaderFindsTheNoteAndTheCancellation) {
   EXPECT_EQ(q.Erros()[0].Codigo, "X203");
 }
 
-INSTANTIATE_TEST_SUITE_P(ABase, NFSeProvedorABase, ::testing::Values(kClasses[7]),
+INSTANTIATE_TEST_SUITE_P(ABase, NFSeProvedorABase, ::testing::Values(Classe("ABase201")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 class NFSeProvedorAbaco : public NFSeProvedores {};
@@ -622,7 +669,7 @@ TEST_P(NFSeProvedorAbaco, VendorIdsVersionsAndNamespaces) {
   EXPECT_NE(m.find("<ItemListaServico>101</ItemListaServico>"), std::string::npos) << m;
 }
 
-INSTANTIATE_TEST_SUITE_P(Abaco, NFSeProvedorAbaco, ::testing::Values(kClasses[8], kClasses[9]),
+INSTANTIATE_TEST_SUITE_P(Abaco, NFSeProvedorAbaco, ::testing::Values(Classe("Abaco"), Classe("Abaco101")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 // The writer switches of the rows that add no code, on one RPS.
@@ -657,7 +704,185 @@ TEST_P(NFSeProvedorSwitches, TheRpsIsWrittenAsTheRowSays) {
     EXPECT_NE(corpo.find("xmlns:nfs=\"https://homologa.ereceita.net.br/soap/NfseWebService\""), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Switches, NFSeProvedorSwitches, ::testing::Values(kClasses[11], kClasses[12], kClasses[13]),
+INSTANTIATE_TEST_SUITE_P(Switches, NFSeProvedorSwitches, ::testing::Values(Classe("Digifred200"), Classe("Desenvolve203"), Classe("eReceita202")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorBethaFisco : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorBethaFisco, IdsNamespacesAndTheAnswersAmpersand) {
+  const bool betha = std::string(GetParam().nome) == "Betha202";
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  Enviar(8);
+  const std::string& m = c_->WebService().Emite.ArquivoEnvio;
+  const std::string corpo = mock_->Pedidos().front()["body"];
+  if (betha) {
+    EXPECT_NE(m.find("<LoteRps Id=\"lote8\""), std::string::npos) << m;
+    EXPECT_NE(m.find("<InfDeclaracaoPrestacaoServico Id=\"rps8\""), std::string::npos);
+    EXPECT_NE(m.find("<ItemListaServico>0101</ItemListaServico>"), std::string::npos);
+    EXPECT_NE(corpo.find("<tns:RecepcionarLoteRpsSincrono><nfseCabecMsg>&lt;cabecalho versao=\"2.02\" "
+                         "xmlns=\"http://www.betha.com.br/e-nota-contribuinte-ws\"&gt;"),
+              std::string::npos)
+        << corpo;
+    // "&amp;" inside an answer's field reaches the reader as "\s\n".
+    mock_->Cenario({{"POST /nfse", Rota(Answer("<ListaMensagemRetorno><MensagemRetorno><Codigo>E1</Codigo><Mensagem>"
+                                               "A &amp;amp; B</Mensagem></MensagemRetorno></ListaMensagemRetorno>",
+                                               false))}});
+    const auto& r = Enviar(9);
+    ASSERT_GE(r.Erros().Count(), 1);
+    EXPECT_EQ(r.Erros()[0].Descricao, "A \\s\\namp; B");
+  } else {
+    EXPECT_EQ(m.find("xmlns=\"http://www.abrasf.org.br/nfse.xsd\""), std::string::npos) << m;
+    EXPECT_NE(corpo.find("<nfse:recepcionarLoteRpsSincrono><nfse:xml><![CDATA[<EnviarLoteRpsSincronoEnvio>"),
+              std::string::npos)
+        << corpo;
+    EXPECT_NE(corpo.find("xmlns:nfse=\"https://homologacao.fisco.net.br/wsnfseabrasf/"
+                         "ServicosNFSEAbrasfHomologacao.asmx\""),
+              std::string::npos);
+    EXPECT_NE(m.find("<Aliquota>2.00</Aliquota>"), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BethaFisco, NFSeProvedorBethaFisco, ::testing::Values(Classe("Betha202"), Classe("Fisco203")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorFiorilli : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorFiorilli, RawMessageCredentialsAfterItAndTheBatchNumberAsANumber) {
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  c_->NotasFiscais().Clear();
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "1");
+  c_->Emitir(" 0012 ", meAutomatico, false);
+  EXPECT_NE(c_->WebService().Emite.ArquivoEnvio.find("<NumeroLote>12</NumeroLote>"), std::string::npos);
+  const std::string corpo = mock_->Pedidos().front()["body"];
+  EXPECT_NE(corpo.find("</EnviarLoteRpsSincronoEnvio><username>QvUser&amp;&lt;\"1</username><password>"
+                       "QvSenha&amp;&lt;\"2</password></ws:recepcionarLoteRpsSincrono>"),
+            std::string::npos)
+      << corpo;
+  // A number with letters is refused, nothing sent.
+  const size_t antes = mock_->Pedidos().size();
+  c_->Emitir("12A", meAutomatico, false);
+  ASSERT_EQ(c_->WebService().Emite.Erros().Count(), 1);
+  EXPECT_EQ(c_->WebService().Emite.Erros()[0].Codigo, "X111");
+  EXPECT_EQ(mock_->Pedidos().size(), antes);
+  // "Assinar:NaoAssinar" leaves the messages unsigned.
+  auto c = Componente(mock_->Url("/nfse"), "Params=Assinar:NaoAssinar\n");
+  EXPECT_FALSE(c->Provider()->ConfigAssinar().Rps);
+  EXPECT_TRUE(c_->Provider()->ConfigAssinar().Rps);
+  EXPECT_EQ(c_->Provider()->ConfigGeral().QuebradeLinha, "\\s\\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fiorilli, NFSeProvedorFiorilli, ::testing::Values(Classe("Fiorilli200")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorCIGA : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorCIGA, ItsCancellationAnswerIsReadWithoutAConfirmation) {
+  TInfCancelamento canc;
+  canc.NumeroNFSe = "900";
+  canc.CodCancelamento = "1";
+  canc.CodMunicipio = 3106200;
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<r><outputXML><CancelarNfseResposta><RetCancelamento><Pedido>"
+                                             "<InfPedidoCancelamento Id=\"C1\"><IdentificacaoNfse><Numero>900</Numero>"
+                                             "<Cnpj>11222333000181</Cnpj><InscricaoMunicipal>12345</InscricaoMunicipal>"
+                                             "<CodigoMunicipio>3106200</CodigoMunicipio></IdentificacaoNfse>"
+                                             "<CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento>"
+                                             "</Pedido><DataHora>2026-03-12T08:00:00</DataHora></RetCancelamento>"
+                                             "</CancelarNfseResposta></outputXML></r>"))}});
+  c_->CancelarNFSe(canc);
+  auto& r = c_->WebService().CancelaNFSe;
+  EXPECT_TRUE(r.Sucesso) << (r.Erros().Count() ? r.Erros()[0].Descricao : "");
+  EXPECT_EQ(r.RetCancelamento().Pedido().IdentificacaoNfse.Numero, "900");
+  EXPECT_EQ(r.RetCancelamento().Pedido().IdentificacaoNfse.CodigoMunicipio, "3106200");
+  EXPECT_EQ(r.RetCancelamento().Pedido().CodigoCancelamento, "1");
+  EXPECT_NE(r.RetCancelamento().DataHora, dfe::TDateTime{});
+  std::string corpo;
+  for (const json& p : mock_->Pedidos())
+    if (p["element"] == "CancelarNfseRequest") corpo = p["body"];
+  EXPECT_NE(corpo.find("<nfse:CancelarNfseRequest><nfseCabecMsg><![CDATA[<cabecalho"), std::string::npos) << corpo;
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<r><outputXML><CancelarNfseResposta/></outputXML></r>"))}});
+  c_->CancelarNFSe(canc);
+  ASSERT_GE(r.Erros().Count(), 1);
+  EXPECT_EQ(r.Erros()[0].Codigo, "X209");
+}
+
+INSTANTIATE_TEST_SUITE_P(CIGA, NFSeProvedorCIGA, ::testing::Values(Classe("CIGA")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+// Elmar talks REST: its own path, method, MIME type and headers.
+const TClasse kElmar{"Elmar202", "Elmar", "2.02", false, "", "", false, "", "LoteRps", "", "", true, false};
+
+class NFSeProvedorElmar : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorElmar, SendAndQueryRoundTripWithTheVendorsAnswers) {
+  const std::string caminho = "/nfse/QvUser%26%3C%221/api/Rps/Xml/11222333000181?tipoRetorno=abrasf";
+  mock_->Cenario({{"POST " + caminho,
+                   Rota("<EnviarLoteRpsSincronoResposta><NumeroLote>1</NumeroLote><Protocolo>P9</Protocolo><ListaNfse>" +
+                            CompNfse("900", "1") + "</ListaNfse></EnviarLoteRpsSincronoResposta>",
+                        200, "application/xml")}});
+  c_->NotasFiscais().Clear();
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "1");
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "2");
+  c_->Emitir("1", meAutomatico, false);
+  const auto& e = c_->WebService().Emite;
+  Registrar("ok", "Emitir", e);
+  // The send's answer is read: a refusal would not pass as success.
+  EXPECT_EQ(e.NumeroNota, "900");
+  EXPECT_EQ(e.Protocolo, "P9");
+  const auto pedidos = mock_->Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  const json& p = pedidos[0];
+  EXPECT_EQ(p["method"], "POST");
+  EXPECT_EQ(p["path"], caminho);
+  EXPECT_EQ(p["content_type"], "application/xml");
+  EXPECT_EQ(p["headers"]["AppKey"], kWSChaveAcesso);
+  EXPECT_EQ(p["headers"]["Authorization"], std::string("Bearer ") + kWSChaveAutoriz);
+  EXPECT_EQ(p["headers"]["Accept"], "*/*");
+  const std::string corpo = p["body"];
+  EXPECT_EQ(corpo.rfind("<LoteRps><Rps>", 0), 0u) << corpo;
+  EXPECT_EQ(corpo.find("NumeroLote"), std::string::npos);
+  EXPECT_NE(corpo.find("<Numero>2</Numero>"), std::string::npos);  // both RPS in one LoteRps
+
+  mock_->Cenario({{"POST /nfse", Rota("<r><outputXML>&lt;ConsultarNfseRpsResposta&gt;" + dfe::EscaparTagsXml(CompNfse("902", "15")) +
+                                      "&lt;/ConsultarNfseRpsResposta&gt;</outputXML></r>",
+                                      200, "text/xml")}});
+  c_->ConsultarNFSePorRps("15", "A", "1");
+  const auto& q = c_->WebService().ConsultaNFSeporRps;
+  Registrar("ok", "ConsultarNFSePorRps", q);
+  EXPECT_TRUE(q.Sucesso) << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
+  const std::string consulta = mock_->Pedidos().back()["body"];
+  EXPECT_EQ(consulta.rfind("<nfse:ConsultarNfsePorRpsRequest xmlns:nfse=\"http://nfse.abrasf.org.br\"><nfseCabecMsg>", 0), 0u);
+}
+
+TEST_P(NFSeProvedorElmar, NoCredentialsGoOverPlainHttp) {
+  c_ = Componente("http://127.0.0.1:9/nfse");
+  const auto& e = Enviar(1);
+  ASSERT_EQ(e.Erros().Count(), 1);
+  EXPECT_EQ(e.Erros()[0].Codigo, "X999");
+  EXPECT_NE(e.Erros()[0].Descricao.find("sem TLS"), std::string::npos) << e.Erros()[0].Descricao;
+}
+
+INSTANTIATE_TEST_SUITE_P(Elmar, NFSeProvedorElmar, ::testing::Values(kElmar),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorDBSeller : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorDBSeller, ItsErrorAnswerAndTheNamespaceOfTheCallsBase) {
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<r><return>&lt;ErroWebServiceResposta&gt;&lt;CodigoErro&gt;E77&lt;/CodigoErro&gt;"
+                                             "&lt;MensagemErro&gt;Prestador sem permiss&atilde;o&lt;/MensagemErro&gt;"
+                                             "&lt;/ErroWebServiceResposta&gt;</return></r>"))}});
+  const auto& e = Enviar(1);
+  ASSERT_GE(e.Erros().Count(), 1);
+  EXPECT_EQ(e.Erros()[0].Codigo, "E77");
+  EXPECT_EQ(e.Erros()[0].Descricao, "Prestador sem permissão");
+  const json envio = mock_->Pedidos().front();
+  const std::string corpo = envio["body"];
+  EXPECT_NE(corpo.find("xmlns:e=\"" + mock_->Url("/") + "/webservice/index/homologacao\""), std::string::npos) << corpo;
+  EXPECT_NE(corpo.find("<e:RecepcionarLoteRps><xml><![CDATA[<EnviarLoteRpsEnvio"), std::string::npos);
+  EXPECT_EQ(corpo.find("<LoteRps Id="), std::string::npos);
+  EXPECT_EQ(corpo.find("RegimeEspecialTributacao"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(DBSeller, NFSeProvedorDBSeller, ::testing::Values(Classe("DBSeller"), Classe("Contass")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),

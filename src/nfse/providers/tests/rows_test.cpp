@@ -72,6 +72,9 @@ TEST(NFSeProviderRows, CleaningChainsDecodeUnwrapAndStripInOrder) {
       {"Replace:&#xD;=>,Spaces", "<a> <b>1&#xD;</b> </a>", "<a><b>1</b></a>"},
       {"Declarations", "<?xml version=\"1.0\"?><a/><?xml version=\"1.0\"?>", "<a/>"},
       {"Body", "texto puro", "texto puro"},
+      {"Replace: xsi:nil=\"true\"=>", "<a><b xsi:nil=\"true\"/></a>", "<a><b/></a>"},
+      {"ReplaceIf:SincronoResult?A=>B", "<SincronoResult><A/></SincronoResult>", "<SincronoResult><B/></SincronoResult>"},
+      {"ReplaceIf:SincronoResult?A=>B", "<Outro><A/></Outro>", "<Outro><A/></Outro>"},
   };
   for (const auto& c : casos) EXPECT_EQ(Limpar(c.cadeia, c.entrada, body), c.saida) << c.cadeia;
   EXPECT_THROW(Limpar("Bogus", "x", body), std::invalid_argument);

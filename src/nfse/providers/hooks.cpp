@@ -1,5 +1,4 @@
-// Hooks of Asten (token in every message), AEG (MetodoInfo root, Resultado
-// answers) and ABase (its reader of the query by RPS).
+// The hooks of the provider rows (hooks.h), each named after its provider.
 #include <cstdio>
 
 #include "dfe/text/fiscal_text.h"
@@ -169,8 +168,104 @@ bool RetornoABase201(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceR
   return true;
 }
 
+// ---- Fisco ----
+
+void EnvioFisco203(TFiscNFSeProviderDados&, TNFSeWebserviceResponse& r, TMetodo) {
+  const std::string decl = std::string(" xmlns=\"") + kNameSpaceABRASFv2 + "\"";
+  std::string& x = r.ArquivoEnvio;
+  for (size_t p; (p = x.find(decl)) != std::string::npos;) x.erase(p, decl.size());
+}
+
+// ---- Fiorilli ----
+
+// The batch number read as a whole number: blanks and leading zeros go; a
+// number with other characters is refused rather than sent as another.
+void LoteFiorilli200(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (s != TServicoNFSe::Emitir) return;
+  const std::string lote = texto::TrimFisc(r.NumeroLote);
+  if (lote.empty()) return;  // the base reports it missing
+  if (lote.size() > 18 || lote.find_first_not_of("0123456789") != std::string::npos)
+    return (void)r.AdicionarErro("X111", "Número do Lote inválido: " + lote);
+  r.NumeroLote = std::to_string(std::stoll(lote));
+}
+
+// ---- CIGA ----
+
+bool RetornoCIGA(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (s != TServicoNFSe::CancelaNFSe) return false;
+  if (r.ArquivoRetorno.empty()) return r.AdicionarErro("X201", "WebService retornou um XML vazio."), true;
+  try {
+    dfe::TFiscXmlDocument d;
+    d.LoadFromXml(r.ArquivoRetorno);
+    const TFiscXmlNode* raiz = d.Root();
+    p.LerMensagensRetornoABRASF(raiz, r);
+    r.Sucesso = r.Erros().Count() == 0;
+    const TFiscXmlNode* c = Filho(raiz, "Cancelamento");
+    if (!c) c = Filho(raiz, "RetCancelamento");
+    if (!c) return r.AdicionarErro("X209", "Retorno do Cancelamento não encontrado."), true;
+    if (const TFiscXmlNode* n = Filho(c, "NfseCancelamento")) c = n;
+    auto& ret = p.Owner().WebService().CancelaNFSe.RetCancelamento();
+    ret.DataHora = DataHora(c, "DataHoraCancelamento");
+    if (ret.DataHora == dfe::TDateTime{}) ret.DataHora = DataHora(c, "DataHora");
+    auto& ped = ret.Pedido();
+    if (const TFiscXmlNode* pedido = Filho(c, "Pedido")) {
+      if (const TFiscXmlNode* inf = Filho(pedido, "InfPedidoCancelamento")) {
+        const auto& g = p.Owner().Provider()->ConfigGeral();
+        ped.InfID = Atributo(inf, p.Owner().Provider()->ConfigAssinar().IncluirURI ? g.Identificador : "ID");
+        ped.CodigoCancelamento = Texto(inf, "CodigoCancelamento");
+        if (const TFiscXmlNode* id = Filho(inf, "IdentificacaoNfse")) {
+          ped.IdentificacaoNfse.Numero = Texto(id, "Numero");
+          ped.IdentificacaoNfse.Cnpj = Texto(id, "Cnpj");
+          ped.IdentificacaoNfse.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
+          ped.IdentificacaoNfse.CodigoMunicipio = Texto(id, "CodigoMunicipio");
+        }
+      }
+    }
+    if (const TFiscXmlNode* conf = Filho(c, "InfConfirmacaoCancelamento")) {
+      ret.Sucesso = Texto(conf, "Sucesso");
+      ret.DataHora = DataHora(conf, "DataHora");
+    }
+  } catch (const std::exception& e) {
+    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
+  }
+  return true;
+}
+
+// ---- Elmar ----
+
+void PreparoElmar202(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (s != TServicoNFSe::Emitir) return;
+  const std::string& x = r.ArquivoEnvio;
+  std::string rps;
+  const size_t a = x.find("<ListaRps>"), b = x.rfind("</ListaRps>");
+  if (a != std::string::npos && b != std::string::npos && b > a) {
+    rps = x.substr(a + 10, b - a - 10);
+  } else {
+    // A unitary message: the RPS inside its root element.
+    const size_t ini = x.find('>'), fim = x.rfind("</");
+    if (ini != std::string::npos && fim != std::string::npos && fim > ini) rps = x.substr(ini + 1, fim - ini - 1);
+  }
+  r.ArquivoEnvio = "<LoteRps>" + rps + "</LoteRps>";
+}
+
+// ---- DBSeller ----
+
+void MensagensDBSeller(TFiscNFSeProviderDados& p, const TFiscXmlNode* n, TNFSeWebserviceResponse& r) {
+  if (!n) return;
+  if (Filho(n, "ListaMensagemRetorno")) return p.LerMensagensRetornoABRASF(n, r);
+  if (const TFiscXmlNode* e = Filho(n, "ErroWebServiceResposta")) {
+    const std::string msg = Texto(e, "MensagemErro");
+    if (!msg.empty()) r.AdicionarErro(Texto(e, "CodigoErro"), msg);
+  }
+}
+
 }  // namespace
 
+const TGanchos kGanchosDBSeller{.mensagens = &MensagensDBSeller};
+const TGanchos kGanchosElmar202{.preparo = &PreparoElmar202};
+const TGanchos kGanchosCIGA{.retorno = &RetornoCIGA};
+const TGanchos kGanchosFiorilli200{.antesPreparo = &LoteFiorilli200};
+const TGanchos kGanchosFisco203{.envio = &EnvioFisco203};
 const TGanchos kGanchosAsten202{.preparo = &PreparoAsten202};
 const TGanchos kGanchosAEG202{.envio = &EnvioAEG202, .retorno = &RetornoAEG202, .mensagens = &MensagensAEG202};
 const TGanchos kGanchosABase201{.retorno = &RetornoABase201};

@@ -1,0 +1,102 @@
+// The answers of the municipal NFS-e providers built as rows: any bytes go
+// through every web-service row's cleaning chain, then its answer paths,
+// then the answer readers of every provider row (send and the queries),
+// which report what they cannot read as the component's errors.
+// fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_provider
+// fuzz-seeds: nfse-providers/*/saved/*-soap.xml
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "nfse/component/fisc_nfsex.h"
+#include "nfse/component/provider_manager.h"
+#include "nfse/providers/provider_dados.h"
+
+namespace {
+
+using namespace quinvo::nfse;
+namespace pv = quinvo::nfse::provedores;
+
+class TTransporte : public TFiscNFSeXWebserviceSoap11 {
+ public:
+  using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
+  std::string Selecionar(const std::string& limpo, const std::vector<std::string>& caminho) {
+    return ExtrairRetorno(limpo, caminho);
+  }
+};
+
+struct TProvedorFuzz {
+  std::unique_ptr<TFiscNFSeX> componente;
+  pv::TFiscNFSeProviderDados* dados = nullptr;
+};
+
+std::vector<TProvedorFuzz>& Provedores() {
+  static std::vector<TProvedorFuzz> v = [] {
+    std::vector<TProvedorFuzz> r;
+    for (const pv::TProvedorDados* d : pv::TodosProvedores()) {
+      TProvedorFuzz p;
+      p.componente = std::make_unique<TFiscNFSeX>();
+      p.componente->Configuracoes().Geral().Salvar = false;
+      p.componente->Configuracoes().Arquivos().Salvar = false;
+      auto provedor = pv::CriarProvedor(d->classe, *p.componente);
+      p.dados = dynamic_cast<pv::TFiscNFSeProviderDados*>(provedor.get());
+      static std::vector<IFiscNFSeXProviderPtr> vivos;
+      vivos.push_back(provedor);
+      if (p.dados) r.push_back(std::move(p));
+    }
+    return r;
+  }();
+  return v;
+}
+
+constexpr TServicoNFSe kServicos[] = {TServicoNFSe::Emitir, TServicoNFSe::ConsultaLoteRps,
+                                      TServicoNFSe::ConsultaNFSeporRps, TServicoNFSe::ConsultaNFSe,
+                                      TServicoNFSe::CancelaNFSe};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static TFiscNFSeX* componente = new TFiscNFSeX();
+  static auto* soap = new TTransporte(*componente, tmRecepcionar, "https://a.invalid");
+  const std::string resposta(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string> selecionadas;
+  for (const pv::TWebserviceDados* w : pv::TodosWebservices()) {
+    std::string limpo;
+    try {
+      limpo = pv::Limpar(w->limpeza.empty() ? std::string_view("Body") : w->limpeza, resposta,
+                         [](const std::string& s) { return soap->ExtrairBody(s); });
+      for (const pv::TOperacao& op : pv::LerOperacoes(w->operacoes))
+        if (selecionadas.size() < 64) selecionadas.push_back(soap->Selecionar(limpo, op.respostas));
+    } catch (const quinvo::Exception&) {
+    }
+  }
+  selecionadas.push_back(resposta);
+  // Each provider reads one of the selected answers with each reader.
+  auto& provedores = Provedores();
+  for (size_t i = 0; i < provedores.size(); ++i) {
+    auto& p = provedores[i];
+    const std::string& texto = selecionadas[(i + size) % selecionadas.size()];
+    for (TServicoNFSe s : kServicos) {
+      auto& ws = p.componente->WebService();
+      TNFSeWebserviceResponse* r = nullptr;
+      switch (s) {
+        case TServicoNFSe::Emitir: r = &ws.Emite; break;
+        case TServicoNFSe::ConsultaLoteRps: r = &ws.ConsultaLoteRps; break;
+        case TServicoNFSe::ConsultaNFSeporRps: r = &ws.ConsultaNFSeporRps; break;
+        case TServicoNFSe::ConsultaNFSe: r = &ws.ConsultaNFSe; break;
+        default: r = &ws.CancelaNFSe; break;
+      }
+      r->Erros().Clear();
+      r->Alertas().Clear();
+      r->ArquivoRetorno = texto;
+      try {
+        p.dados->LerRetorno(s, *r);
+      } catch (const quinvo::Exception&) {
+      }
+      p.componente->NotasFiscais().Clear();
+    }
+  }
+  return 0;
+}
