@@ -22,7 +22,7 @@
 #include "sped/books/forms/manut_forms.h"
 #include "sped/books/forms/sped_fiscal_forms.h"
 #include "sped/books/forms/sped_piscofins_forms.h"
-#include "sped/books/tests/books_fixture.h"
+#include "sped/books/testing/books_fixture.h"
 #include "support/forms/enviar_email_form.h"
 
 namespace quinvo::sped::books {

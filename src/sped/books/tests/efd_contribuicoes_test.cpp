@@ -8,7 +8,7 @@
 
 #include "platform/base/exception.h"
 #include "sped/books/efd_contribuicoes.h"
-#include "sped/books/tests/books_fixture.h"
+#include "sped/books/testing/books_fixture.h"
 
 namespace quinvo::sped::books {
 namespace {

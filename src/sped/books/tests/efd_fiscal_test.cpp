@@ -12,7 +12,7 @@
 #include "sped/books/apuracao.h"
 #include "sped/books/data/books_store.h"
 #include "sped/books/efd_fiscal.h"
-#include "sped/books/tests/books_fixture.h"
+#include "sped/books/testing/books_fixture.h"
 
 namespace quinvo::sped::books {
 namespace {
