@@ -1,4 +1,5 @@
 // The bank table of the dispatcher: one row per bank API (and version).
+#include "boleto/ws/asaas.h"
 #include "boleto/ws/banco_brasil_api.h"
 #include "boleto/ws/banco_brasil_soap.h"
 #include "boleto/ws/bradesco.h"
@@ -20,6 +21,7 @@ void RegistrarBancosWS() {
   RegistrarBradesco();
   RegistrarCora();
   RegistrarSafra();
+  RegistrarAsaas();
   RegistrarBancoBrasilAPI();
   RegistrarCaixa();
   RegistrarBancoBrasilSOAP();
