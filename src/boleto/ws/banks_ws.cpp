@@ -2,6 +2,7 @@
 #include "boleto/ws/asaas.h"
 #include "boleto/ws/banco_brasil_api.h"
 #include "boleto/ws/banco_brasil_soap.h"
+#include "boleto/ws/banrisul.h"
 #include "boleto/ws/bradesco.h"
 #include "boleto/ws/caixa.h"
 #include "boleto/ws/cora.h"
@@ -22,6 +23,7 @@ void RegistrarBancosWS() {
   RegistrarCora();
   RegistrarSafra();
   RegistrarAsaas();
+  RegistrarBanrisul();
   RegistrarBancoBrasilAPI();
   RegistrarCaixa();
   RegistrarBancoBrasilSOAP();
