@@ -4,6 +4,7 @@
 #include "boleto/ws/banco_brasil_soap.h"
 #include "boleto/ws/banrisul.h"
 #include "boleto/ws/bradesco.h"
+#include "boleto/ws/c6.h"
 #include "boleto/ws/caixa.h"
 #include "boleto/ws/cora.h"
 #include "boleto/ws/credisis.h"
@@ -24,6 +25,7 @@ void RegistrarBancosWS() {
   RegistrarSafra();
   RegistrarAsaas();
   RegistrarBanrisul();
+  RegistrarC6();
   RegistrarBancoBrasilAPI();
   RegistrarCaixa();
   RegistrarBancoBrasilSOAP();
