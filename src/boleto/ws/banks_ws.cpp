@@ -11,6 +11,7 @@
 #include "boleto/ws/cresol.h"
 #include "boleto/ws/dispatcher.h"
 #include "boleto/ws/itau.h"
+#include "boleto/ws/kobana.h"
 #include "boleto/ws/safra.h"
 #include "boleto/ws/santander_soap.h"
 #include "boleto/ws/sicoob.h"
@@ -26,6 +27,7 @@ void RegistrarBancosWS() {
   RegistrarAsaas();
   RegistrarBanrisul();
   RegistrarC6();
+  RegistrarKobana();
   RegistrarBancoBrasilAPI();
   RegistrarCaixa();
   RegistrarBancoBrasilSOAP();
