@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -87,6 +88,13 @@ std::vector<TBoletoWSPar>& Pares() {
   return pares;
 }
 
+// How many rows the built-in table has; rows registered after it (an
+// application's own, a test's) are tried before it.
+size_t& ParesEmbutidos() {
+  static size_t n = 0;
+  return n;
+}
+
 std::unique_ptr<TBoletoWS> CriarDispatcher() { return std::make_unique<TBoletoWSDispatcher>(); }
 
 // The version as the settings give it: upper-cased text and whole number
@@ -110,6 +118,7 @@ void RegistrarParBoletoWS(TBoletoWSPar par) { Pares().push_back(std::move(par));
 void InstalarBoletoWS() {
   Pares().clear();
   RegistrarBancosWS();
+  ParesEmbutidos() = Pares().size();
   DefinirFabricaBoletoWS(&CriarDispatcher);
 }
 
@@ -229,7 +238,12 @@ void TBoletoWSDispatcher::DefinirBanco() {
   FRetornoBanco.reset();
   const std::string versao = FBoleto->Configuracoes.WebService.VersaoDF;
   const bool integradora = FBoleto->Cedente.IntegradoraBoleto == TFiscIntegradoraBoleto::tibKobana;
-  for (const TBoletoWSPar& par : Pares()) {
+  std::vector<const TBoletoWSPar*> ordem;
+  const size_t embutidos = std::min(ParesEmbutidos(), Pares().size());
+  for (size_t i = embutidos; i < Pares().size(); ++i) ordem.push_back(&Pares()[i]);
+  for (size_t i = 0; i < embutidos; ++i) ordem.push_back(&Pares()[i]);
+  for (const TBoletoWSPar* p : ordem) {
+    const TBoletoWSPar& par = *p;
     const bool integradoraPar = par.banco == TFiscTipoCobranca::cobNenhum;
     if (integradora != integradoraPar) continue;
     if (!integradora && par.banco != banco) continue;
