@@ -126,7 +126,7 @@ void InstalarBoletoWS() {
 
 std::string MascararCredenciais(std::string t) {
   static const std::regex cabecalhos(
-      R"re(((?:Authorization|Proxy-Authorization|Cookie|Set-Cookie|X-Brad-Signature|x-itau-apikey|gw-dev-app-key|x-api-key|access-token|client_secret|client-secret)\s*:\s*)[^\r\n]*)re",
+      R"re(((?:Authorization|Proxy-Authorization|Cookie|Set-Cookie|X-Brad-Signature|x-itau-apikey|gw-dev-app-key|x-api-key|access-token|access_token|client_secret|client-secret)\s*:\s*)[^\r\n]*)re",
       std::regex::icase);
   static const std::regex parametros(
       R"re(((?:client_secret|password|senha|access_token|refresh_token|assertion|client_assertion|token|gw-dev-app-key|gw-app-key|x-api-key|apikey|api_key)=)[^&\s"]*)re",

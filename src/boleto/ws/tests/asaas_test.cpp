@@ -12,6 +12,7 @@ namespace {
 
 using nlohmann::json;
 using testing::BankDouble;
+using testing::LerTexto;
 
 TFiscData Dia(int a, int m, int d) { return static_cast<TFiscData>(Date{a, m, d}.Serial()); }
 
@@ -103,6 +104,10 @@ TEST_F(AsaasTest, AKnownPayerCostsOneLookupANewOneALookupAndACreation) {
   EXPECT_EQ(w.IDBoleto.CodBarras.size(), 44u);
   EXPECT_EQ(w.IDBoleto.CodBarras.substr(19), std::string(23, '0') + "77");
   EXPECT_EQ(w.IDBoleto.LinhaDig.size(), 47u);
+  // The API key line is masked in the log.
+  const std::string log = LerTexto(pasta_ / "ArqBoletoWS.log");
+  EXPECT_NE(log.find("access_token: ***"), std::string::npos);
+  EXPECT_EQ(log.find(testing::kSegredo), std::string::npos);
 }
 
 TEST_F(AsaasTest, NoCustomerNoCharge) {
