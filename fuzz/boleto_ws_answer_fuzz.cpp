@@ -5,6 +5,7 @@
 // fuzz-seeds: boleto-ws/*/answers/*.txt
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "boleto/core/boleto.h"
@@ -21,6 +22,15 @@
 #include "boleto/ws/sicredi_api.h"
 #include "boleto/ws/sicredi_ecomm.h"
 #include "boleto/ws/sisprime.h"
+#include "boleto/ws/asaas.h"
+#include "boleto/ws/banrisul.h"
+#include "boleto/ws/bradesco.h"
+#include "boleto/ws/c6.h"
+#include "boleto/ws/cora.h"
+#include "boleto/ws/itau.h"
+#include "boleto/ws/kobana.h"
+#include "boleto/ws/safra.h"
+#include "boleto/ws/sicoob.h"
 #include "boleto/ws/soap.h"
 
 using namespace quinvo::boleto;
@@ -81,6 +91,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       boleto.ListaConsultaRetornoWeb.Clear();
     }
   }
+  // The REST readers of the other banks and of the integrator, in both modes
+  // where the reader follows the settings.
+  for (bool modo : {false, true}) {
+    boleto.Configuracoes.WebService.UseCertificateHTTP = modo;
+    boleto.Cedente.CedenteWS.IndicadorPix = modo;
+    for (int status : {200, 204, 400, 422, 503}) {
+      for (int op = 0; op <= 9; ++op) {
+        boleto.Operacao = static_cast<TOperacao>(op);
+        TRetornoEnvio_Sicoob_V3 sicoob3(boleto);
+        TRetornoEnvio_Sicoob sicoob2(boleto);
+        TRetornoEnvio_Itau_API itau(boleto);
+        TRetornoEnvio_Bradesco bradesco(boleto);
+        TRetornoEnvio_Cora cora(boleto);
+        TRetornoEnvio_Safra safra(boleto);
+        TRetornoEnvio_Asaas asaas(boleto);
+        TRetornoEnvio_Banrisul banrisul(boleto);
+        TRetornoEnvio_C6_V2 c6v2(boleto);
+        TRetornoEnvio_C6 c6(boleto);
+        TRetornoEnvio_Kobana kobana(boleto);
+        for (TRetornoEnvioREST* r : std::initializer_list<TRetornoEnvioREST*>{
+                 &sicoob3, &sicoob2, &itau, &bradesco, &cora, &safra, &asaas, &banrisul, &c6v2, &c6, &kobana}) {
+          r->FRetWS = corpo;
+          r->FHTTPResultCode = status;
+          r->FFiscTitulo = boleto.ListadeBoletos()[0].get();
+          (void)r->LerRetorno(retorno);
+          // Sicoob's second version has no list (its builder refuses one).
+          if (r != &sicoob2) (void)r->LerListaRetorno();
+        }
+      }
+    }
+  }
+  boleto.Configuracoes.WebService.UseCertificateHTTP = false;
   // The SOAP readers through their entry point: the Body cut out, entities
   // decoded, the title's web return read.
   boleto.Cedente.CedenteWS.IndicadorPix = true;

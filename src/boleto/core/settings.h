@@ -76,6 +76,8 @@ struct TFiscConfigWebService {
   // Sicoob's fixed Bearer token outside production (may be stored sealed by
   // the secret box).
   std::string TokenTesteSicoob = "8e2d4a17-b5f0-3c69-a7d2-0f4b91e3c85a";
+  // The partner name under which this software is known to C6 Bank.
+  std::string ParceiroC6 = "Quinvo";
   // The service users banks assign when the beneficiary has none of its own.
   std::string UsuarioServicoCaixa = "MJEMX93L";
   std::string ChaveUsuarioBB = "Z8411896";

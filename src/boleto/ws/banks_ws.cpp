@@ -1,8 +1,11 @@
 // The bank table of the dispatcher: one row per bank API (and version).
+#include "boleto/ws/asaas.h"
 #include "boleto/ws/banco_brasil_api.h"
 #include "boleto/ws/banco_brasil_soap.h"
+#include "boleto/ws/banrisul.h"
 #include "boleto/ws/bradesco.h"
 #include "boleto/ws/btg_pactual.h"
+#include "boleto/ws/c6.h"
 #include "boleto/ws/caixa.h"
 #include "boleto/ws/cora.h"
 #include "boleto/ws/credisis.h"
@@ -15,6 +18,7 @@
 #include "boleto/ws/sicredi_api.h"
 #include "boleto/ws/sisprime.h"
 #include "boleto/ws/itau.h"
+#include "boleto/ws/kobana.h"
 #include "boleto/ws/safra.h"
 #include "boleto/ws/sicoob.h"
 
@@ -26,6 +30,10 @@ void RegistrarBancosWS() {
   RegistrarBradesco();
   RegistrarCora();
   RegistrarSafra();
+  RegistrarAsaas();
+  RegistrarBanrisul();
+  RegistrarC6();
+  RegistrarKobana();
   RegistrarBancoBrasilAPI();
   RegistrarCaixa();
   RegistrarBancoBrasilSOAP();

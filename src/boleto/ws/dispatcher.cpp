@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -87,6 +88,13 @@ std::vector<TBoletoWSPar>& Pares() {
   return pares;
 }
 
+// How many rows the built-in table has; rows registered after it (an
+// application's own, a test's) are tried before it.
+size_t& ParesEmbutidos() {
+  static size_t n = 0;
+  return n;
+}
+
 std::unique_ptr<TBoletoWS> CriarDispatcher() { return std::make_unique<TBoletoWSDispatcher>(); }
 
 // The version as the settings give it: upper-cased text and whole number
@@ -106,11 +114,11 @@ bool VersaoAceita(const std::vector<std::string>& versoes, const std::string& ve
 }  // namespace
 
 void RegistrarParBoletoWS(TBoletoWSPar par) { Pares().push_back(std::move(par)); }
-void RegistrarParBoletoWSPrimeiro(TBoletoWSPar par) { Pares().insert(Pares().begin(), std::move(par)); }
 
 void InstalarBoletoWS() {
   Pares().clear();
   RegistrarBancosWS();
+  ParesEmbutidos() = Pares().size();
   DefinirFabricaBoletoWS(&CriarDispatcher);
 }
 
@@ -118,7 +126,7 @@ void InstalarBoletoWS() {
 
 std::string MascararCredenciais(std::string t) {
   static const std::regex cabecalhos(
-      R"re(((?:Authorization|Proxy-Authorization|Cookie|Set-Cookie|X-Brad-Signature|x-itau-apikey|gw-dev-app-key|x-api-key|access-token|client_secret|client-secret)\s*:\s*)[^\r\n]*)re",
+      R"re(((?:Authorization|Proxy-Authorization|Cookie|Set-Cookie|X-Brad-Signature|x-itau-apikey|gw-dev-app-key|x-api-key|access-token|access_token|client_secret|client-secret)\s*:\s*)[^\r\n]*)re",
       std::regex::icase);
   static const std::regex parametros(
       R"re(((?:client_secret|password|senha|access_token|refresh_token|assertion|client_assertion|token|gw-dev-app-key|gw-app-key|x-api-key|apikey|api_key)=)[^&\s"]*)re",
@@ -233,7 +241,12 @@ void TBoletoWSDispatcher::DefinirBanco() {
   FRetornoBanco.reset();
   const std::string versao = FBoleto->Configuracoes.WebService.VersaoDF;
   const bool integradora = FBoleto->Cedente.IntegradoraBoleto == TFiscIntegradoraBoleto::tibKobana;
-  for (const TBoletoWSPar& par : Pares()) {
+  std::vector<const TBoletoWSPar*> ordem;
+  const size_t embutidos = std::min(ParesEmbutidos(), Pares().size());
+  for (size_t i = embutidos; i < Pares().size(); ++i) ordem.push_back(&Pares()[i]);
+  for (size_t i = 0; i < embutidos; ++i) ordem.push_back(&Pares()[i]);
+  for (const TBoletoWSPar* p : ordem) {
+    const TBoletoWSPar& par = *p;
     const bool integradoraPar = par.banco == TFiscTipoCobranca::cobNenhum;
     if (integradora != integradoraPar) continue;
     if (!integradora && par.banco != banco) continue;

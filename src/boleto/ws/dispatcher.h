@@ -117,10 +117,10 @@ struct TBoletoWSPar {
   std::function<std::unique_ptr<TRetornoEnvioClass>(TFiscBoleto&)> reader;
   std::string erro;
 };
-// Adds a row; rows are tried in the order added, the first that matches wins.
+// Adds a row; rows are tried in the order added, the first that matches
+// wins, except that rows added after InstalarBoletoWS (an application's own)
+// come before the built-in ones.
 void RegistrarParBoletoWS(TBoletoWSPar par);
-// Adds a row tried before every other: a stand-in for one bank.
-void RegistrarParBoletoWSPrimeiro(TBoletoWSPar par);
 
 class TBoletoWSDispatcher : public TBoletoWS {
  public:

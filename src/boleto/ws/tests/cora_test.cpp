@@ -34,7 +34,7 @@ class CoraTest : public ::testing::Test {
     // This build has no Cora layout: a stand-in of its width (10) and codes.
     testing::UsarLayoutTeste(b_, TFiscTipoCobranca::cobBancoCora, 403, 10, "0", "12");
     b_.Cedente.FiscBoleto = &b_;
-    b_.Cedente.CedenteWS.ClientID = std::string("int-") + testing::kSegredo;
+    b_.Cedente.CedenteWS.ClientID = "int-cora";
     auto& ws = b_.Configuracoes.WebService;
     ws.Ambiente = TTipoAmbienteWS::tawsHomologacao;
     ws.EnderecosAPI["cora.api"] = double_->Url();
@@ -104,7 +104,7 @@ TEST_F(CoraTest, TwoRegistrationsCarryTwoIdempotencyKeys) {
   const json& token = todos.at(inicio_);
   EXPECT_EQ(token["path"], "/token");
   EXPECT_FALSE(token["headers"].contains("Authorization"));
-  EXPECT_EQ(token["body"], "client_id=int-***&grant_type=client_credentials");
+  EXPECT_EQ(token["body"], "client_id=int-cora&grant_type=client_credentials");
   const auto p = Novos();
   ASSERT_EQ(p.size(), 2u);
   const std::regex uuid4("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}");

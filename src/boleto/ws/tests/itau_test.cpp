@@ -5,6 +5,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/ws/itau.h"
 #include "boleto/ws/tests/ws_fixture.h"
+#include "platform/crypto/secret_box.h"
 
 namespace quinvo::boleto {
 namespace {
@@ -347,6 +348,45 @@ TEST_F(ItauTest, MovementListsByFilterAndPage) {
   EXPECT_EQ(Novos().back()["query"], "data=2026-02-10&tipo_cobranca=bolecode&tipo_movimentacao=baixas&page=2");
   f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbAberto;
   EXPECT_THROW(ws_.Enviar(b_), EFiscBoletoWSException);
+}
+
+}  // namespace
+}  // namespace quinvo::boleto
+
+namespace quinvo::boleto {
+namespace {
+
+// The application keeps the token between runs through the authentication
+// events: sealed by the secret box in tokens.ini, opened on the next run,
+// which then asks the bank for none.
+TEST_F(ItauTest, TheEventsKeepTheTokenSealedBetweenRuns) {
+  const auto ini = double_->Pasta().parent_path() / "tokens.ini";
+  const auto temp = ini.string() + "." + std::to_string(::getpid());
+  b_.OnDepoisAutenticar = [&](const std::string& token, TFiscData validade) {
+    std::ofstream(temp, std::ios::binary) << "[itau]\r\ntoken=" << crypto::SecretBox::Default().Seal(token)
+                                          << "\r\nvalidade=" << std::to_string(validade) << "\r\n";
+    std::filesystem::rename(temp, ini);
+  };
+  b_.OnAntesAutenticar = [&](std::string& token, TFiscData& validade) {
+    std::ifstream in(ini, std::ios::binary);
+    std::string linha;
+    while (std::getline(in, linha)) {
+      if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+      if (linha.starts_with("token=")) token = crypto::SecretBox::Default().Open(linha.substr(6)).value_or("");
+      if (linha.starts_with("validade=")) validade = std::stod(linha.substr(9));
+    }
+  };
+  std::filesystem::remove(ini);
+  Titulo();
+  Rotas({{std::string("POST ") + kCash + "/boletos", {{"status", 200}, {"body", json::object()}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_TRUE(ws_.Enviar(b_));
+  size_t tokens = 0;
+  for (const json& p : Novos(false)) tokens += p["path"] == "/api/oauth/token";
+  EXPECT_EQ(tokens, 1u);
+  const std::string guardado = LerTexto(ini);
+  EXPECT_NE(guardado.find("token="), std::string::npos);
+  EXPECT_EQ(guardado.find(testing::kSegredo), std::string::npos);
 }
 
 }  // namespace

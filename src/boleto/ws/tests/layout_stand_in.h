@@ -22,6 +22,10 @@ class LayoutTeste : public TFiscBancoClass {
   }
   std::string CalcularDigitoVerificador(const TFiscTitulo&) override { return fDigito; }
   std::string MontarCampoNossoNumero(const TFiscTitulo& t) override { return t.NossoNumero + "-" + fDigito; }
+  // A free field of the nosso número's digits, so the barcode can be built.
+  std::string DefineCampoLivreCodigoBarras(const TFiscTitulo& t) override {
+    return text::PadLeft(text::OnlyDigits(t.NossoNumero), 25, '0');
+  }
   int CalcularTamMaximoNossoNumero(const std::string&, const std::string&, const std::string&) override {
     return TamanhoMaximoNossoNum;
   }

@@ -141,7 +141,7 @@ TEST_F(SoapTest, AMissingOverrideNamesTheBankClass) {
   try {
     // The dispatcher lends its component to the builder only during a call;
     // a builder is made here on the test's own.
-    RegistrarParBoletoWSPrimeiro({TFiscTipoCobranca::cobBancoSafra, {},
+    RegistrarParBoletoWS({TFiscTipoCobranca::cobBancoSafra, {},
                           [](TBoletoWSDispatcher& w) {
                             auto b = std::make_unique<SemEnvelope>(w);
                             b->Criar();

@@ -72,7 +72,7 @@ class ReaderSicoob : public boleto::TRetornoEnvioClass {
 TEST(BankApiDispatcher, AccountsWithoutAnAddressOfTheirOwnGoThroughTheInstalledDispatcher) {
   boleto::InstalarBancos();
   boleto::InstalarBoletoWS();
-  boleto::RegistrarParBoletoWSPrimeiro({boleto::TFiscTipoCobranca::cobBancoob, {},
+  boleto::RegistrarParBoletoWS({boleto::TFiscTipoCobranca::cobBancoob, {},
                                 [](boleto::TBoletoWSDispatcher& d) { return std::make_unique<ExchangeSicoob>(d); },
                                 [](boleto::TFiscBoleto& b) { return std::make_unique<ReaderSicoob>(b); }, ""});
   TBoletoConfigBanco cfg;

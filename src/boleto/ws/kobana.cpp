@@ -1,0 +1,585 @@
+#include "boleto/ws/kobana.h"
+
+#include <cmath>
+
+#include "boleto/core/banco.h"
+#include "boleto/ws/json_fields.h"
+#include "boleto/ws/oauth.h"
+#include "boleto/ws/valores.h"
+#include "platform/base/text.h"
+#include "platform/codec/codec.h"
+
+namespace quinvo::boleto {
+
+using ojson = nlohmann::ordered_json;
+using namespace wsjson;
+using O = TFiscTipoOcorrencia;
+
+namespace {
+
+constexpr TEnderecosServico kApi{"kobana.api", "https://api.kobana.com.br", "https://api-sandbox.kobana.com.br", ""};
+constexpr const char* kSemConteudo = "A requisição foi processada com êxito e não está retornando conteúdo.";
+
+std::string Iso(TFiscData d) { return Data(d, "yyyy-mm-dd"); }
+
+TFiscData LerDataKobana(const std::string& s) {
+  if (s.size() < 10) return 0;
+  const std::string a = s.substr(0, 4), m = s.substr(5, 2), d = s.substr(8, 2);
+  if (!text::AllDigits(a) || !text::AllDigits(m) || !text::AllDigits(d)) return 0;
+  const Date dia{std::stoi(a), std::stoi(m), std::stoi(d)};
+  return dia.Valid() ? static_cast<TFiscData>(dia.Serial()) : 0;
+}
+
+struct TCodigoTexto {
+  const char* sigla;
+  const char* codigo;
+};
+constexpr TCodigoTexto kDocumentos[] = {
+    {"CH", "01"},  {"DM", "02"},  {"DMI", "03"}, {"DS", "04"},  {"DSI", "05"}, {"DR", "06"},  {"LC", "07"},
+    {"NCC", "08"}, {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"},  {"NPR", "13"}, {"TM", "14"},
+    {"TS", "15"},  {"NS", "16"},  {"RC", "17"},  {"FAT", "18"}, {"ND", "19"},  {"AP", "20"},  {"ME", "21"},
+    {"PC", "22"},  {"NF", "23"},  {"DD", "24"},  {"CPR", "25"}, {"CTR", "26"}, {"CSG", "27"}, {"EC", "28"},
+    {"CPS", "29"}, {"WR", "30"},  {"DP", "31"},  {"CSR", "32"}, {"CAR", "33"}, {"ARE", "34"}, {"CC", "35"},
+    {"BDP", "36"}, {"NPD", "37"}, {"DAE", "38"}, {"DAM", "39"}, {"DAU", "40"}, {"CCB", "41"}, {"FI", "42"},
+    {"RD", "43"},  {"DRI", "44"}, {"ECI", "45"}};
+
+std::string CodigoTipoDocumento(const std::string& especie) {
+  const std::string u = text::UpperAscii(especie);
+  for (const TCodigoTexto& c : kDocumentos)
+    if (u == c.sigla) return c.codigo;
+  return "99";
+}
+
+}  // namespace
+
+// ---- object model
+
+std::string TBankBillet::ToJsonString() const {
+  ojson j;
+  j["bank_billet_account_id"] = bank_billet_account_id;
+  j["amount"] = Valor(amount);
+  j["expire_at"] = Iso(expire_at);
+  j["customer_person_name"] = customer_person_name;
+  j["customer_cnpj_cpf"] = customer_cnpj_cpf;
+  j["customer_state"] = customer_state;
+  j["customer_city_name"] = customer_city_name;
+  j["customer_zipcode"] = customer_zipcode;
+  j["customer_address"] = customer_address;
+  j["customer_address_complement"] = customer_address_complement;
+  j["customer_address_number"] = customer_address_number;
+  j["customer_email"] = customer_email;
+  j["customer_email_cc"] = customer_email_cc;
+  j["customer_neighborhood"] = customer_neighborhood;
+  j["interest_type"] = interest_type;
+  j["interest_days_type"] = interest_days_type;
+  j["fine_type"] = fine_type;
+  j["discount_type"] = discount_type;
+  j["charge_type"] = charge_type;
+  j["dispatch_type"] = dispatch_type;
+  j["document_type"] = document_type;
+  j["acceptance"] = acceptance;
+  j["our_number"] = our_number;
+  j["prevent_registration"] = prevent_registration;
+  j["ignore_email"] = ignore_email;
+  j["ignore_sms"] = ignore_sms;
+  j["ignore_whatsapp"] = ignore_whatsapp;
+  j["pix_txid"] = pix_txid;
+  j["prevent_pix"] = prevent_pix;
+  j["instructions_mode"] = instructions_mode;
+  j["interest_Percentage"] = interest_Percentage;
+  j["instructions"] = instructions;
+  j["document_date"] = Iso(document_date);
+  j["document_number"] = document_number;
+  return j.dump();
+}
+
+TBankBilletRetJSONList TBankBilletRetJSONList::FromJsonString(const std::string& texto) {
+  const json j = json::parse(texto);
+  if (!j.is_array()) throw std::runtime_error("Resposta do integrador não é uma lista de boletos.");
+  TBankBilletRetJSONList lista;
+  for (const json& e : j) {
+    TBankBilletRetJSON b;
+    b.id = static_cast<int>(Inteiro(e, "id"));
+    b.uid = Texto(e, "uid");
+    b.expire_at = LerDataKobana(Texto(e, "expire_at"));
+    b.paid_at = LerDataKobana(Texto(e, "paid_at"));
+    b.description = Texto(e, "description");
+    b.status = Texto(e, "status");
+    b.registration_status = Texto(e, "registration_status");
+    b.customer_person_name = Texto(e, "customer_person_name");
+    b.customer_cnpj_cpf = Texto(e, "customer_cnpj_cpf");
+    b.customer_address = Texto(e, "customer_address");
+    b.customer_state = Texto(e, "customer_state");
+    b.customer_neighborhood = Texto(e, "customer_neighborhood");
+    b.customer_zipcode = Texto(e, "customer_zipcode");
+    b.customer_address_number = Texto(e, "customer_address_number");
+    b.customer_address_complement = Texto(e, "customer_address_complement");
+    b.customer_email = Texto(e, "customer_email");
+    b.customer_city_name = Texto(e, "customer_city_name");
+    b.paid_amount = Moeda(e, "paid_amount");
+    b.amount = Moeda(e, "amount");
+    b.url = Texto(e, "url");
+    b.fine_type = static_cast<int>(Inteiro(e, "fine_type"));
+    b.fine_percentage = Moeda(e, "fine_percentage");
+    b.fine_value = Moeda(e, "fine_value");
+    b.discount_value = Moeda(e, "discount_value");
+    b.bank_billet_account_id = static_cast<int>(Inteiro(e, "bank_billet_account_id"));
+    b.document_date = LerDataKobana(Texto(e, "document_date"));
+    b.document_type_label = Texto(e, "document_type_label");
+    b.document_number = Texto(e, "document_number");
+    b.processed_our_number = Texto(e, "processed_our_number");
+    b.processed_our_number_raw = Texto(e, "processed_our_number_raw");
+    b.line = Texto(e, "line");
+    b.barcode = Texto(e, "barcode");
+    b.our_number = Texto(e, "our_number");
+    b.issued_at = LerDataKobana(Texto(e, "issued_at"));
+    b.updated_at = LerDataKobana(Texto(e, "updated_at"));
+    b.created_at = LerDataKobana(Texto(e, "created_at"));
+    lista.AddItem(std::move(b));
+  }
+  return lista;
+}
+
+std::string TSerializadorParametrosEnvioERetornoBankBilletJSON::Serializar(TFiscBoleto& boleto) {
+  const TFiscCedente& c = boleto.Cedente;
+  ojson p;
+  p["Banco"] = boleto.Banco().Numero();
+  p["Nome"] = c.Nome;
+  p["FantasiaCedente"] = c.FantasiaCedente;
+  p["CodigoCedente"] = c.CodigoCedente;
+  p["CodigoTransmissao"] = c.CodigoTransmissao;
+  p["Agencia"] = c.Agencia;
+  p["AgenciaDigito"] = c.AgenciaDigito;
+  p["Conta"] = c.Conta;
+  p["ContaDigito"] = c.ContaDigito;
+  p["Modalidade"] = c.Modalidade;
+  p["Convenio"] = c.Convenio;
+  p["TipoDocumento"] = static_cast<int>(c.TipoDocumento);
+  p["TipoCarteira"] = static_cast<int>(c.TipoCarteira);
+  p["ResponEmissao"] = static_cast<int>(c.ResponEmissao);
+  p["CaracTitulo"] = static_cast<int>(c.CaracTitulo);
+  p["CNPJCPF"] = c.CNPJCPF;
+  p["TipoInscricao"] = static_cast<int>(c.TipoInscricao);
+  p["Logradouro"] = c.Logradouro;
+  p["NumeroRes"] = c.NumeroRes;
+  p["Complemento"] = c.Complemento;
+  p["Bairro"] = c.Bairro;
+  p["Cidade"] = c.Cidade;
+  p["UF"] = c.UF;
+  p["CEP"] = c.CEP;
+  p["Telefone"] = c.Telefone;
+  p["DigitoVerificadorAgenciaConta"] = c.DigitoVerificadorAgenciaConta;
+  p["IdentDistribuicao"] = static_cast<int>(c.IdentDistribuicao);
+  p["Operacao"] = c.Operacao;
+  if (!c.PIX.Chave.empty()) p["PIX"] = ojson{{"TipoChavePIX", static_cast<int>(c.PIX.TipoChavePIX)}, {"Chave", c.PIX.Chave}};
+  return ojson{{"payload", p}}.dump();
+}
+
+// ---- builder
+
+TBoletoW_Kobana::TBoletoW_Kobana(TBoletoWSDispatcher& ws) : TBoletoWSREST(ws) {
+  DefinirContentType();
+  FPAccept = "application/json";
+}
+
+void TBoletoW_Kobana::DefinirHost() {
+  DefinirEnderecos(*FPURL, Boleto().Configuracoes.WebService, kApi);
+  FPURL->URLSandBox.clear();
+  FPURL->SetPathURI("");
+}
+
+std::string TBoletoW_Kobana::Lateral(const std::string& metodo, const std::string& url, const std::string& corpo) {
+  DefinirProxy();
+  CarregarCertificados();
+  FHTTPSend.Clear();
+  FHTTPSend.TimeOut = Boleto().Configuracoes.WebService.TimeOut;
+  FHTTPSend.Headers.push_back("authorization: Bearer " + Boleto().Cedente.CedenteWS.ClientSecret);
+  FHTTPSend.MimeType = "application/json";
+  FHTTPSend.Body = corpo;
+  FBoletoWS.DoLog("Comando Enviar: " + ClassName(), TNivelLog::logSimples);
+  FBoletoWS.DoLog("URL: [" + metodo + "] " + url, TNivelLog::logSimples);
+  if (!corpo.empty()) FBoletoWS.DoLog("Comando Enviar: " + corpo, TNivelLog::logParanoico);
+  FHTTPSend.HTTPMethod(metodo, url);
+  if (FHTTPSend.ResultCode() == 0)
+    throw EFiscBoletoWSException("Falha na comunicação com o integrador: " + FHTTPSend.LastErrorDesc());
+  const std::string& r = FHTTPSend.Resposta.body;
+  const std::string texto = codec::IsValidUtf8(r) ? r : codec::Decode(r, codec::CodePage::Win1252);
+  FBoletoWS.DoLog("Retorno Envio: " + texto, TNivelLog::logParanoico);
+  return texto;
+}
+
+void TBoletoW_Kobana::PrepararConta() {
+  DefinirHost();
+  const std::string host = FPURL->GetURL();
+  const std::string resposta = Lateral("POST", host + "/v2/fisc/accounts/find_or_create",
+                                       TSerializadorParametrosEnvioERetornoBankBilletJSON::Serializar(Boleto()));
+  const json j = json::parse(resposta, nullptr, false);
+  if (!j.is_object()) throw EFiscBoletoWSException("Resposta inválida do integrador à consulta da conta.");
+  const json& d = Objeto(j, "data");
+  TFiscCedenteWS& c = Boleto().Cedente.CedenteWS;
+  c.KeyUser = std::to_string(Inteiro(d, "bank_billet_account_id"));
+  c.ClientID = Texto(d, "account_uid");
+}
+
+bool TBoletoW_Kobana::BoletoJaRegistrado() {
+  DefinirHost();
+  const std::string nn =
+      text::LettersAndDigits(text::Trim(Boleto().Banco().BancoClass().MontarCampoNossoNumero(*FTitulo)));
+  const std::string resposta =
+      Lateral("GET", FPURL->GetURL() + "/v1/bank_billets?bank_billet_account_id=" +
+                         PercentEncode(Boleto().Cedente.CedenteWS.KeyUser) + "&processed_our_number_raw=" +
+                         PercentEncode(nn),
+              "");
+  const json j = json::parse(resposta, nullptr, false);
+  if (!j.is_array()) throw EFiscBoletoWSException("Resposta inválida do integrador à consulta do boleto.");
+  return !j.empty();
+}
+
+std::string TBoletoW_Kobana::GerarRemessa() {
+  PrepararConta();
+  return TBoletoWSREST::GerarRemessa();
+}
+
+bool TBoletoW_Kobana::Enviar() {
+  if (Boleto().Operacao == TOperacao::tpInclui && FTitulo && BoletoJaRegistrado()) {
+    // Known to the integrator: nothing is sent, and the reader sees no
+    // answer.
+    FRetornoWS.clear();
+    FBoletoWS.RetornoBancoWS()->Clear();
+    FBoletoWS.DoLog("Boleto já registrado no integrador: " + FTitulo->NossoNumero, TNivelLog::logSimples);
+    return false;
+  }
+  return TBoletoWSREST::Enviar();
+}
+
+void TBoletoW_Kobana::DefinirAuthorization() {
+  FPAuthorization = "Authorization: Bearer " + Boleto().Cedente.CedenteWS.ClientSecret;
+}
+
+void TBoletoW_Kobana::GerarHeader() {
+  ClearHeaderParams();
+  const std::string& uid = Boleto().Cedente.CedenteWS.ClientID;
+  if (!uid.empty()) AddHeaderParam("X_ACCOUNT_UID", uid);
+  DefinirContentType();
+}
+
+std::string TBoletoW_Kobana::GerarConsultaLista() const {
+  std::vector<std::string> itens;
+  if (FTitulo) {
+    const std::string d = text::OnlyDigits(FTitulo->NossoNumero);
+    if (!d.empty() && d != "00000000") {
+      const size_t p = d.find_first_not_of('0');
+      itens.push_back("our_number=" + (p == std::string::npos ? std::string("0") : d.substr(p)));
+    }
+    if (!text::LettersAndDigits(FTitulo->Sacado.CNPJCPF).empty())
+      itens.push_back("cnpj_cpf=" + PercentEncode(FTitulo->Sacado.CNPJCPF));
+  } else {
+    itens.push_back("updated_from=" + Iso(std::floor(AgoraBoleto(Boleto())) - 1));
+  }
+  const std::string& conta = Boleto().Cedente.CedenteWS.KeyUser;
+  if (InteiroOu(conta, 0) != 0) itens.push_back("bank_billet_account_id=" + PercentEncode(conta));
+  itens.push_back("per_page=50");
+  std::string out;
+  for (const std::string& i : itens) out += (out.empty() ? "" : "&") + i;
+  return out;
+}
+
+long long TBoletoW_Kobana::ObterIDBoleto() {
+  const std::string corpo = FPDadosMsg;
+  const TMetodoHTTP metodo = FMetodoHTTP;
+  const TOperacao op = Boleto().Operacao;
+  struct Restaurar {
+    TBoletoW_Kobana& b;
+    std::string corpo;
+    TMetodoHTTP metodo;
+    TOperacao op;
+    ~Restaurar() {
+      b.FRetornoWS.clear();
+      b.FPDadosMsg = corpo;
+      b.FMetodoHTTP = metodo;
+      b.Boleto().Operacao = op;
+      b.fBuscandoId = false;
+    }
+  } restaurar{*this, corpo, metodo, op};
+  FPDadosMsg.clear();
+  FMetodoHTTP = TMetodoHTTP::htGET;
+  Boleto().Operacao = TOperacao::tpConsulta;
+  fBuscandoId = true;
+  TBoletoWSREST::Enviar();
+  const json j = json::parse(FRetornoWS, nullptr, false);
+  if (!j.is_array() || j.empty() || !j[0].is_object() || !j[0].contains("id"))
+    throw EFiscBoletoWSException("Não foi possível encontrar o ID do boleto");
+  return Inteiro(j[0], "id");
+}
+
+void TBoletoW_Kobana::DefinirURL() {
+  const TOperacao op = Boleto().Operacao;
+  const O oc = FTitulo ? FTitulo->OcorrenciaOriginal.Tipo : O::toRemessaRegistrar;
+  const bool alteracaoComId = op == TOperacao::tpAltera &&
+                              (oc == O::toRemessaOutrasAlteracoes || oc == O::toRemessaBaixaporPagtoDiretoCedente);
+  long long id = 0;
+  if (!fBuscandoId && (op == TOperacao::tpBaixa || op == TOperacao::tpConsultaDetalhe || alteracaoComId)) id = ObterIDBoleto();
+  DefinirHost();
+  const std::string sid = std::to_string(id);
+  switch (op) {
+    case TOperacao::tpInclui: FPURL->SetPathURI("/v1/bank_billets"); break;
+    case TOperacao::tpAltera:
+      if (alteracaoComId)
+        FPURL->SetPathURI("/v1/bank_billets/" + sid + (oc == O::toRemessaBaixaporPagtoDiretoCedente ? "/pay" : ""));
+      break;
+    case TOperacao::tpBaixa: FPURL->SetPathURI("/v1/bank_billets/" + sid + "/cancel"); break;
+    case TOperacao::tpConsulta:
+      FPURL->SetPathURI("/v1/bank_billets?" + GerarConsultaLista());
+      FMetodoHTTP = TMetodoHTTP::htGET;
+      break;
+    case TOperacao::tpConsultaDetalhe:
+      FPURL->SetPathURI("/v1/bank_billets/" + sid);
+      FMetodoHTTP = TMetodoHTTP::htGET;
+      break;
+    default: break;
+  }
+}
+
+std::string TBoletoW_Kobana::GerarInclusao() const {
+  const TFiscBoleto& b = Boleto();
+  TFiscTitulo& t = *FTitulo;
+  const TFiscSacado& s = t.Sacado;
+  TBankBillet x;
+  x.bank_billet_account_id = static_cast<int>(InteiroOu(b.Cedente.CedenteWS.KeyUser, 0));
+  x.amount = t.ValorDocumento;
+  x.expire_at = t.Vencimento;
+  x.customer_person_name = s.NomeSacado;
+  x.customer_cnpj_cpf = s.CNPJCPF;
+  x.customer_state = s.UF;
+  x.customer_city_name = s.Cidade;
+  x.customer_zipcode = s.CEP;
+  x.customer_address = s.Logradouro;
+  x.customer_address_complement = s.Complemento;
+  x.customer_address_number = s.Numero;
+  x.customer_email = x.customer_email_cc = s.Email;
+  x.customer_neighborhood = s.Bairro;
+  x.interest_days_type = t.TipoDiasNegativacao == TFiscTipoDiasIntrucao::diUteis ? 1 : 0;
+  x.fine_type = t.PercentualMulta > 0 ? 2 : 0;
+  switch (t.CaracTitulo) {
+    case TFiscCaracTitulo::tcVinculada: x.charge_type = 2; break;
+    case TFiscCaracTitulo::tcCaucionada: x.charge_type = 3; break;
+    case TFiscCaracTitulo::tcDescontada: x.charge_type = 4; break;
+    case TFiscCaracTitulo::tcVendor: x.charge_type = 5; break;
+    default: x.charge_type = 1; break;
+  }
+  x.dispatch_type = t.CarteiraEnvio == TFiscCarteiraEnvio::tceBanco        ? 2
+                    : t.CarteiraEnvio == TFiscCarteiraEnvio::tceBancoEmail ? 3
+                                                                           : 1;
+  x.document_type = CodigoTipoDocumento(t.EspecieDoc);
+  x.acceptance = t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N";
+  x.our_number = t.LerNossoNumero();
+  x.prevent_registration = b.Homologacao;
+  x.pix_txid = b.Cedente.CedenteWS.IndicadorPix ? b.Cedente.PIX.Chave : "";
+  x.instructions_mode = 1;
+  for (const std::string& l : t.Mensagem) x.instructions += l + "\r\n";
+  x.document_date = t.DataDocumento;
+  x.document_number = t.NumeroDocumento;
+  return x.ToJsonString();
+}
+
+std::string TBoletoW_Kobana::GerarAlteracao() const {
+  const TFiscTitulo& t = *FTitulo;
+  ojson j = ojson::object();
+  switch (t.OcorrenciaOriginal.Tipo) {
+    case O::toRemessaOutrasAlteracoes: {
+      if (t.ValorDocumento > 0) j["amount"] = Valor(t.ValorDocumento);
+      if (t.Vencimento > 0) j["expire_at"] = Iso(t.Vencimento);
+      if (t.DiasDeProtesto > 0) j["days_for_sue"] = t.DiasDeProtesto;
+      std::string inst;
+      for (const std::string* i : {&t.Instrucao1, &t.Instrucao2, &t.Instrucao3, &t.Instrucao4, &t.Instrucao5})
+        inst += *i + "\r\n";
+      j["instructions"] = inst;
+      if (t.ValorAbatimento > 0) j["reduction_amount"] = Valor(t.ValorAbatimento);
+      break;
+    }
+    case O::toRemessaBaixaporPagtoDiretoCedente:
+      if (t.ValorPago > 0) j["paid_amount"] = Valor(t.ValorPago);
+      if (t.DataCredito > 0) j["paid_at"] = Iso(t.DataCredito);
+      break;
+    default: break;
+  }
+  return j.dump();
+}
+
+void TBoletoW_Kobana::GerarDados() {
+  FPDadosMsg.clear();
+  switch (Boleto().Operacao) {
+    case TOperacao::tpInclui:
+      FMetodoHTTP = TMetodoHTTP::htPOST;
+      if (FTitulo) FPDadosMsg = GerarInclusao();
+      break;
+    case TOperacao::tpAltera:
+      FMetodoHTTP = TMetodoHTTP::htPUT;
+      if (FTitulo) FPDadosMsg = GerarAlteracao();
+      break;
+    case TOperacao::tpBaixa: FMetodoHTTP = TMetodoHTTP::htPUT; break;
+    case TOperacao::tpConsulta:
+    case TOperacao::tpConsultaDetalhe: FMetodoHTTP = TMetodoHTTP::htGET; break;
+    default: OperacaoNaoImplementada(ClassName(), Boleto().Operacao);
+  }
+}
+
+// ---- answers
+
+namespace {
+
+void Copias(TFiscBoletoRetornoWS& w) {
+  TFiscBoletoIDBoleto& id = w.DadosRet.IDBoleto;
+  TFiscBoletoTituloRet& t = w.DadosRet.TituloRet;
+  t.CodBarras = id.CodBarras, t.LinhaDig = id.LinhaDig, t.NossoNumero = id.NossoNum;
+}
+
+}  // namespace
+
+bool TRetornoEnvio_Kobana::LerRetorno(TFiscBoletoRetornoWS& w) {
+  const TOperacao op = FFiscBoleto->Operacao;
+  w.HTTPResultCode = FHTTPResultCode;
+  w.JSONEnvio = FEnvWS;
+  w.Header.Operacao = op;
+  bool resultado = true;
+  if (FHTTPResultCode == 204 && op == TOperacao::tpConsultaDetalhe) {
+    FHTTPResultCode = 400;
+    Rejeicao(w, "400", kSemConteudo).Ocorrencia = "204";
+    resultado = false;
+  }
+  if (text::Trim(FRetWS).empty()) return resultado;
+  try {
+    if (FHTTPResultCode >= 300) {
+      TFiscBoletoRejeicao& r = w.CriarRejeicaoLista();
+      const json j = json::parse(FRetWS, nullptr, false);
+      const std::string status = std::to_string(FHTTPResultCode);
+      if (FHTTPResultCode >= 400 && FHTTPResultCode <= 404) {
+        const json& erros = Lista(j, "errors");
+        if (!erros.empty()) {
+          r.Codigo = Texto(erros[0], "code");
+          r.Ocorrencia = Texto(erros[0], "title");
+          r.Mensagem = Texto(erros[0], "detail");
+        }
+      } else if (FHTTPResultCode == 500) {
+        if (j.is_object() && j.contains("error")) {
+          r.Codigo = status;
+          r.Mensagem = Texto(j, "error");
+        }
+      } else {
+        r.Codigo = status;
+        r.Ocorrencia = "Retorno mensagem de erro não tratado.";
+        r.Mensagem = "JSON: " + FRetWS;
+      }
+      if (!j.is_discarded()) w.JSON = j.dump();
+      return false;
+    }
+    json j;
+    if (!LerJSON(w, FRetWS, FHTTPResultCode, j)) return false;
+    w.JSON = j.dump();
+    TFiscBoletoIDBoleto& id = w.DadosRet.IDBoleto;
+    TFiscBoletoTituloRet& t = w.DadosRet.TituloRet;
+    if (op == TOperacao::tpInclui || op == TOperacao::tpConsultaDetalhe) {
+      id.CodBarras = Texto(j, "barcode");
+      id.LinhaDig = Texto(j, "line");
+      id.NossoNum = Texto(j, "processed_our_number");
+      Copias(w);
+      t.Vencimento = LerDataKobana(Texto(j, "expire_at"));
+      t.EspecieDoc = Texto(j, "document_type_label");
+      t.ValorDocumento = Moeda(j, "amount");
+    }
+    if (op == TOperacao::tpInclui) {
+      t.DataDocumento = LerDataKobana(Texto(j, "document_date"));
+      t.ValorDesconto = Moeda(j, "discount_value");
+      t.NumeroDocumento = Texto(j, "document_number");
+      t.SeuNumero = text::Trim(Texto(j, "document_number"));
+    } else if (op == TOperacao::tpConsultaDetalhe) {
+      id.IDBoleto = Texto(j, "id");
+      w.indicadorContinuidade = false;
+      t.Contrato = Texto(j, "bank_billet_account_id");
+      switch (Inteiro(j, "fine_type")) {
+        case 0: t.CodigoMulta = TFiscCodigoMulta::cmIsento; break;
+        case 1:
+          t.CodigoMulta = TFiscCodigoMulta::cmPercentual;
+          t.PercentualMulta = Numero(j, "fine_percentage");
+          t.MultaValorFixo = false;
+          break;
+        case 2:
+          t.CodigoMulta = TFiscCodigoMulta::cmValorFixo;
+          t.ValorMulta = Moeda(j, "fine_value");
+          t.MultaValorFixo = true;
+          break;
+        default: break;
+      }
+      t.NumeroDocumento = t.SeuNumero = text::Trim(Texto(j, "document_number"));
+      t.DataRegistro = LerDataKobana(Texto(j, "created_at"));
+      t.DataCredito = LerDataKobana(Texto(j, "paid_at"));
+      t.EstadoTituloCobranca = Texto(j, "status");
+      const std::string u = text::UpperAscii(t.EstadoTituloCobranca);
+      if (u == "OPENED") t.CodigoEstadoTituloCobranca = "1";
+      if (u == "VERIFICAR" || u == "CANCELED") t.CodigoEstadoTituloCobranca = "7";
+      if (u == "PAID") t.CodigoEstadoTituloCobranca = "6";
+      t.ValorPago = Moeda(j, "paid_amount");
+      t.Sacado.NomeSacado = Texto(j, "customer_person_name");
+      t.Sacado.Cidade = Texto(j, "customer_city_name");
+      t.Sacado.UF = Texto(j, "customer_state");
+      t.Sacado.Bairro = Texto(j, "customer_neighborhood");
+      t.Sacado.CEP = Texto(j, "customer_zipcode");
+      t.Sacado.Numero = Texto(j, "customer_address_number");
+      t.Sacado.Complemento = Texto(j, "customer_address_complement");
+      t.Sacado.Logradouro = Texto(j, "customer_address");
+      t.Sacado.CNPJCPF = Texto(j, "customer_cnpj_cpf");
+    }
+    return resultado;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool TRetornoEnvio_Kobana::LerListaRetorno() {
+  if (text::Trim(FRetWS).empty()) return true;
+  try {
+    const TBankBilletRetJSONList lista = TBankBilletRetJSONList::FromJsonString(FRetWS);
+    for (const TBankBilletRetJSON& b : lista.FList) {
+      auto novo = std::make_unique<TFiscBoletoRetornoWS>();
+      TFiscBoletoRetornoWS& w = *novo;
+      FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(novo));
+      TFiscBoletoIDBoleto& id = w.DadosRet.IDBoleto;
+      TFiscBoletoTituloRet& t = w.DadosRet.TituloRet;
+      id.IDBoleto = std::to_string(b.id);
+      id.CodBarras = b.barcode;
+      id.LinhaDig = b.line;
+      id.NossoNum = b.processed_our_number;
+      Copias(w);
+      t.Vencimento = b.expire_at;
+      t.ValorDocumento = b.amount;
+      t.ValorAtual = static_cast<long double>(b.amount) / 10000;
+      t.ValorPago = b.paid_amount;
+      t.NumeroDocumento = b.document_number;
+      t.SeuNumero = text::Trim(b.document_number);
+      t.DataRegistro = b.issued_at;
+      t.DataMovimento = b.updated_at;
+      t.Sacado.NomeSacado = b.customer_person_name;
+      t.Sacado.Cidade = b.customer_city_name;
+      t.Sacado.UF = b.customer_state;
+      t.Sacado.Bairro = b.customer_neighborhood;
+      t.Sacado.CEP = b.customer_zipcode;
+      t.Sacado.Numero = b.customer_address_number;
+      t.Sacado.Complemento = b.customer_address_complement;
+      t.Sacado.Logradouro = b.customer_address;
+      t.Sacado.CNPJCPF = b.customer_cnpj_cpf;
+      w.indicadorContinuidade = false;
+    }
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void RegistrarKobana() {
+  // The integrator's row: any bank, when the beneficiary uses it.
+  RegistrarParBoletoWS({TFiscTipoCobranca::cobNenhum, {},
+                        [](TBoletoWSDispatcher& d) { return std::make_unique<TBoletoW_Kobana>(d); },
+                        [](TFiscBoleto& b) { return std::make_unique<TRetornoEnvio_Kobana>(b); }, ""});
+}
+
+}  // namespace quinvo::boleto

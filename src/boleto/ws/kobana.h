@@ -1,0 +1,99 @@
+#pragma once
+// The Kobana boleto integrator: its object model (the slip sent, the slips
+// returned, the beneficiary's account and the existence query) and the
+// builder and reader that register, change, write off and query slips
+// through it in place of the bank's own API.
+#include <string>
+#include <vector>
+
+#include "boleto/ws/rest.h"
+
+namespace quinvo::boleto {
+
+// One slip to register.
+struct TBankBillet {
+  int bank_billet_account_id = 0;
+  TFiscMoeda amount = 0;
+  TFiscData expire_at = 0;
+  std::string customer_person_name, customer_cnpj_cpf, customer_state, customer_city_name, customer_zipcode,
+      customer_address, customer_address_complement, customer_address_number, customer_email, customer_email_cc,
+      customer_neighborhood;
+  int interest_type = 0, interest_days_type = 0, fine_type = 0, discount_type = 0, charge_type = 0, dispatch_type = 0;
+  std::string document_type, acceptance, our_number;
+  bool prevent_registration = false, ignore_email = false, ignore_sms = false, ignore_whatsapp = false;
+  std::string pix_txid;
+  bool prevent_pix = false;
+  int instructions_mode = 0;
+  double interest_Percentage = 0;
+  std::string instructions;
+  TFiscData document_date = 0;
+  std::string document_number;
+
+  std::string ToJsonString() const;
+};
+
+// One slip as the integrator returns it (the members its readers use).
+struct TBankBilletRetJSON {
+  int id = 0;
+  std::string uid;
+  TFiscData expire_at = 0, paid_at = 0, created_at = 0, document_date = 0, issued_at = 0, updated_at = 0;
+  std::string description, status, registration_status, customer_person_name, customer_cnpj_cpf, customer_address,
+      customer_state, customer_neighborhood, customer_zipcode, customer_address_number, customer_address_complement,
+      customer_email, customer_city_name, url, document_type_label, document_number, processed_our_number,
+      processed_our_number_raw, line, barcode, our_number;
+  TFiscMoeda paid_amount = 0, amount = 0, fine_percentage = 0, fine_value = 0, discount_value = 0;
+  int fine_type = 0, bank_billet_account_id = 0;
+};
+
+class TBankBilletRetJSONList {
+ public:
+  void AddItem(TBankBilletRetJSON item) { FList.push_back(std::move(item)); }
+  // A list from a JSON array text; anything else raises.
+  static TBankBilletRetJSONList FromJsonString(const std::string& texto);
+  std::vector<TBankBilletRetJSON> FList;
+};
+
+// The beneficiary's data for its account at the integrator.
+struct TSerializadorParametrosEnvioERetornoBankBilletJSON {
+  static std::string Serializar(TFiscBoleto& boleto);
+};
+
+class TBoletoW_Kobana : public TBoletoWSREST {
+ public:
+  explicit TBoletoW_Kobana(TBoletoWSDispatcher& ws);
+  std::string ClassName() const override { return "TBoletoW_Kobana"; }
+  std::string GerarRemessa() override;
+  bool Enviar() override;
+
+ protected:
+  void DefinirAuthorization() override;
+  void DefinirContentType() override { FPContentType = "application/json"; }
+  void DefinirURL() override;
+  void GerarHeader() override;
+  void GerarDados() override;
+
+ private:
+  void DefinirHost();
+  // Account lookup and existence query: the builder's own client, proxy,
+  // time-out and log.
+  std::string Lateral(const std::string& metodo, const std::string& url, const std::string& corpo);
+  void PrepararConta();
+  bool BoletoJaRegistrado();
+  long long ObterIDBoleto();
+  std::string GerarConsultaLista() const;
+  std::string GerarInclusao() const;
+  std::string GerarAlteracao() const;
+  bool fBuscandoId = false;
+};
+
+class TRetornoEnvio_Kobana : public TRetornoEnvioREST {
+ public:
+  using TRetornoEnvioREST::TRetornoEnvioREST;
+  std::string ClassName() const override { return "TRetornoEnvio_Kobana"; }
+  bool LerRetorno(TFiscBoletoRetornoWS& retorno) override;
+  bool LerListaRetorno() override;
+};
+
+void RegistrarKobana();
+
+}  // namespace quinvo::boleto

@@ -1,0 +1,189 @@
+// Banrisul's collection API against the bank double.
+#include <gtest/gtest.h>
+
+#include "boleto/banks/banks.h"
+#include "boleto/core/boleto.h"
+#include "boleto/ws/banrisul.h"
+#include "boleto/ws/tests/ws_fixture.h"
+#include "platform/base/text.h"
+
+namespace quinvo::boleto {
+namespace {
+
+using nlohmann::json;
+using testing::BankDouble;
+using testing::TokenOk;
+using O = TFiscTipoOcorrencia;
+
+TFiscData Dia(int a, int m, int d) { return static_cast<TFiscData>(Date{a, m, d}.Serial()); }
+
+class BanrisulTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { double_ = new BankDouble("banrisul"); }
+  static void TearDownTestSuite() {
+    delete double_;
+    double_ = nullptr;
+  }
+  void SetUp() override {
+    InstalarBancos();
+    InstalarBoletoWS();
+    pasta_ = double_->Pasta() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(pasta_);
+    std::filesystem::create_directories(pasta_);
+    b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanrisul);
+    b_.Relogio = [] { return EncodeDateTime(2026, 3, 2, 9, 0, 0); };
+    TFiscCedente& c = b_.Cedente;
+    c.FiscBoleto = &b_;
+    c.Convenio = " 0010123456789 ";
+    c.CedenteWS.ClientID = "banri-cli";
+    c.CedenteWS.ClientSecret = std::string("bs-") + testing::kSegredo;
+    c.CedenteWS.Scope = "boletos";
+    auto& ws = b_.Configuracoes.WebService;
+    ws.Ambiente = TTipoAmbienteWS::tawsHomologacao;
+    ws.EnderecosAPI["banrisul.api"] = double_->Url();
+    ws.UseCertificateHTTP = false;
+    ws.TimeOut = 10000;
+    b_.Configuracoes.Arquivos.LogNivel = 4;
+    b_.Configuracoes.Arquivos.PathGravarRegistro = pasta_.string();
+    inicio_ = double_->Pedidos().size();
+  }
+  TFiscTitulo& Titulo(const std::string& nn = "0") {
+    TFiscTitulo& t = b_.CriarTituloNaLista();
+    t.NumeroDocumento = "NF-1";
+    t.SeuNumero = " seu-1 ";
+    t.SetNossoNumero(nn);
+    t.DataDocumento = Dia(2026, 1, 5);
+    t.SetVencimento(Dia(2026, 2, 10));
+    t.SetValorDocumento(1000000);
+    t.Sacado.NomeSacado = "Maria";
+    t.Sacado.CNPJCPF = "123.456.789-09";
+    t.Sacado.Logradouro = "Rua A";
+    t.Sacado.Numero = "5";
+    return t;
+  }
+  void Rotas(json rotas) {
+    rotas["POST /auth/oauth/v2/token"] = TokenOk();
+    double_->Cenario({{"routes", rotas}});
+  }
+  std::vector<json> Novos() const {
+    std::vector<json> out;
+    auto todos = double_->Pedidos();
+    for (size_t i = inicio_; i < todos.size(); ++i)
+      if (todos[i]["path"] != "/auth/oauth/v2/token") out.push_back(todos[i]);
+    return out;
+  }
+  static BankDouble* double_;
+  TFiscBoleto b_;
+  TBoletoWSDispatcher ws_;
+  std::filesystem::path pasta_;
+  size_t inicio_ = 0;
+};
+BankDouble* BanrisulTest::double_ = nullptr;
+
+TEST_F(BanrisulTest, RegistrationBodyAndAnswer) {
+  TFiscTitulo& t = Titulo();
+  t.EspecieDoc = "dm";
+  t.PercentualMulta = 2;
+  t.DataMulta = Dia(2026, 2, 11);
+  t.DataDesconto = Dia(2026, 2, 1);
+  t.TipoDesconto = TFiscTipoDesconto::tdValorAntecipacaoDiaUtil;
+  t.ValorDesconto = 10000;
+  t.TipoPagamento = TTipo_Pagamento::tpAceita_Valores_entre_Minimo_Maximo;
+  t.ValorMinPagamento = 100000;
+  t.CriarNFeNaLista().ChaveNFe = "4326";
+  b_.Cedente.CedenteWS.IndicadorPix = true;
+  Rotas({{"POST /cobranca/v1/boletos",
+          {{"status", 200},
+           {"body", {{"titulo", {{"nosso_numero", "123"}, {"linha_digitavel", "04190"}, {"beneficiario", {{"codigo", "77"}}},
+                                 {"hibrido", {{"copia_cola", "000201BANRI"}, {"txid", "T1"}}}}}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const json p = Novos().back();
+  EXPECT_EQ(p["headers"]["bergs-beneficiario"], "0010123456789");
+  EXPECT_FALSE(p["headers"].contains("bergs-ambiente"));
+  const json j = json::parse(p["body"].get<std::string>());
+  std::ofstream(double_->Pasta() / "registro.json") << j.dump(2);
+  EXPECT_EQ(j["ambiente"], "T");
+  const json& ti = j["titulo"];
+  EXPECT_FALSE(ti.contains("nosso_numero"));
+  EXPECT_EQ(ti["valor_nominal"], "100.00");
+  EXPECT_EQ(ti["especie"], "00");  // the species match is case-sensitive
+  EXPECT_EQ(ti["id_titulo_empresa"], "SEU-1");
+  EXPECT_EQ(ti["pagador"]["tipo_pessoa"], "F");
+  EXPECT_EQ(ti["pagador"]["endereco"], "Rua A,5");
+  EXPECT_EQ(ti["instrucoes"]["juros"], (json{{"codigo", 3}}));
+  EXPECT_EQ(ti["instrucoes"]["multa"], (json{{"codigo", 2}, {"data", "2026-02-11"}, {"taxa", "2.0"}}));
+  EXPECT_EQ(ti["instrucoes"]["desconto"], (json{{"codigo", 4}, {"data", "2026-02-01"}}));
+  EXPECT_EQ(ti["instrucoes"]["protesto"], (json{{"codigo", 3}}));
+  EXPECT_EQ(ti["pag_parcial"], (json{{"autoriza", 2}, {"codigo", 2}, {"tipo", 1}, {"quantidade", 0},
+                                     {"valor_min", "10.00"}, {"valor_max", "0.00"}}));
+  EXPECT_EQ(ti["hibrido"], (json{{"autoriza", "S"}}));
+  EXPECT_EQ(ti["notas_fiscais"], json::array({{{"danfe", "4326"}}}));
+  const auto& r = t.RetornoWeb.DadosRet.TituloRet;
+  EXPECT_EQ(r.NossoNumero, "0000000123");
+  EXPECT_EQ(r.Contrato, "77");
+  EXPECT_EQ(t.QrCode.emv, "000201BANRI");
+}
+
+TEST_F(BanrisulTest, WriteOffChangesAndRefusals) {
+  TFiscTitulo& t = Titulo("123");
+  const std::string nn = text::OnlyDigits(b_.Banco().BancoClass().MontarCampoNossoNumero(t));
+  b_.Operacao = TOperacao::tpBaixa;
+  Rotas({{"POST /cobranca/v1/boletos/" + nn + "/baixar", {{"status", 200}, {"body", {{"titulo", {{"nosso_numero", "123"}}}}}}},
+         {"PATCH /cobranca/v1/boletos/" + nn, {{"status", 200}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Novos().back()["body"], "");
+  EXPECT_EQ(Novos().back()["headers"]["bergs-ambiente"], "T");
+  b_.Operacao = TOperacao::tpAltera;
+  t.OcorrenciaOriginal.Tipo = O::toRemessaAlterarVencimento;
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Novos().back()["query"], "tipo_id=NOSSO_NUMERO&tipo_alteracao=06");
+  EXPECT_EQ(Novos().back()["body"], R"({"titulo":{"data_vencimento":"2026-02-10"}})");
+  const size_t antes = Novos().size();
+  t.OcorrenciaOriginal.Tipo = O::toRemessaProtestar;
+  EXPECT_THROW(ws_.Enviar(b_), EFiscBoletoWSException);
+  b_.ListadeBoletos().clear();
+  b_.Operacao = TOperacao::tpConsulta;
+  try {
+    ws_.Enviar(b_);
+    FAIL();
+  } catch (const EFiscBoletoWSException& e) {
+    EXPECT_STREQ(e.what(), "TBoletoW_Banrisul Obrigatório informar o indicadorSituacao diferente de isbNenhum. ");
+  }
+  EXPECT_EQ(Novos().size(), antes);
+}
+
+TEST_F(BanrisulTest, ListPagesAndSituations) {
+  b_.Operacao = TOperacao::tpConsulta;
+  auto& f = b_.Configuracoes.WebService.Filtro;
+  f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbBaixado;
+  f.dataMovimento.DataInicio = Dia(2026, 2, 1);
+  f.indiceContinuidade = 2;
+  Rotas({{"GET /cobranca/v1/boletos",
+          json::array({{{"status", 200},
+                        {"body",
+                         {{"paginacao", {{"pagina_atual", 2}, {"quantidade_de_paginas", 5}}},
+                          {"boletos",
+                           {{{"nosso_numero", "1"}, {"situacao_banrisul", "L"}, {"valor_nominal", 100},
+                             {"operacoes", {{"valor_pagamento", 0}, {"data_pagamento", "2026-02-12"}}}},
+                            {{"nosso_numero", "2"}, {"situacao_banrisul", "P"}}}}}}},
+                       {{"status", 503}, {"body", ""}}})}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Novos().back()["query"], "situacao_titulo=B&data_baixa_inicial=01.02.2026&paginacao.pagina_atual=2");
+  auto& l = b_.ListaConsultaRetornoWeb;
+  ASSERT_EQ(l.Count(), 2);
+  EXPECT_TRUE(l.Objects(0).indicadorContinuidade);
+  EXPECT_EQ(l.Objects(0).proximoIndice, 3);
+  const auto& a = l.Objects(0).DadosRet.TituloRet;
+  EXPECT_EQ(a.EstadoTituloCobranca, "LIQUIDADO");
+  EXPECT_EQ(a.ValorPago, 1000000);
+  EXPECT_EQ(a.DataBaixa, Dia(2026, 2, 12));
+  EXPECT_EQ(a.NossoNumeroCorrespondente, "0000000001");
+  EXPECT_EQ(l.Objects(1).DadosRet.TituloRet.DataMovimento, Dia(2026, 3, 2));  // today, by the clock
+  ws_.Enviar(b_);
+  ASSERT_EQ(l.Count(), 3);
+  ASSERT_EQ(l.Objects(2).ListaRejeicao().Count(), 1);
+  EXPECT_EQ(l.Objects(2).ListaRejeicao().Objects(0).Versao, "ERRO INTERNO BB");
+}
+
+}  // namespace
+}  // namespace quinvo::boleto

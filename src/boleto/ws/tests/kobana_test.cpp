@@ -1,0 +1,224 @@
+// The Kobana boleto integrator against the bank double.
+#include <gtest/gtest.h>
+
+#include "boleto/banks/banks.h"
+#include "boleto/core/boleto.h"
+#include "boleto/ws/kobana.h"
+#include "boleto/ws/tests/ws_fixture.h"
+
+namespace quinvo::boleto {
+namespace {
+
+using nlohmann::json;
+using testing::BankDouble;
+using O = TFiscTipoOcorrencia;
+
+TFiscData Dia(int a, int m, int d) { return static_cast<TFiscData>(Date{a, m, d}.Serial()); }
+
+class KobanaTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { double_ = new BankDouble("integrator"); }
+  static void TearDownTestSuite() {
+    delete double_;
+    double_ = nullptr;
+  }
+  void SetUp() override {
+    InstalarBancos();
+    InstalarBoletoWS();
+    pasta_ = double_->Pasta() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(pasta_);
+    std::filesystem::create_directories(pasta_);
+    b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobItau);
+    b_.Relogio = [] { return EncodeDateTime(2026, 3, 2, 9, 0, 0); };
+    TFiscCedente& c = b_.Cedente;
+    c.FiscBoleto = &b_;
+    c.IntegradoraBoleto = TFiscIntegradoraBoleto::tibKobana;
+    c.Nome = "Empresa";
+    c.CedenteWS.ClientSecret = std::string("kb-") + testing::kSegredo;
+    auto& ws = b_.Configuracoes.WebService;
+    ws.Ambiente = TTipoAmbienteWS::tawsHomologacao;
+    ws.EnderecosAPI["kobana.api"] = double_->Url();
+    ws.UseCertificateHTTP = false;
+    ws.TimeOut = 10000;
+    b_.Configuracoes.Arquivos.LogNivel = 4;
+    b_.Configuracoes.Arquivos.PathGravarRegistro = pasta_.string();
+    inicio_ = double_->Pedidos().size();
+  }
+  TFiscTitulo& Titulo(const std::string& nn) {
+    TFiscTitulo& t = b_.CriarTituloNaLista();
+    t.SetCarteira("109");
+    t.SetNossoNumero(nn);
+    t.NumeroDocumento = " NF " + nn + " ";
+    t.EspecieDoc = "dm";
+    t.SetVencimento(Dia(2026, 2, 10));
+    t.SetValorDocumento(1505000);
+    t.Sacado.NomeSacado = "Maria";
+    t.Sacado.CNPJCPF = "11.222.333/0001-81";
+    t.Sacado.Email = "m@x.com";
+    return t;
+  }
+  std::vector<json> Novos() const {
+    auto todos = double_->Pedidos();
+    return {todos.begin() + static_cast<long>(inicio_), todos.end()};
+  }
+  static json Conta() {
+    return {{"status", 200}, {"body", {{"data", {{"bank_billet_account_id", 12}, {"account_uid", "ab12"}}}}}};
+  }
+  static BankDouble* double_;
+  TFiscBoleto b_;
+  TBoletoWSDispatcher ws_;
+  std::filesystem::path pasta_;
+  size_t inicio_ = 0;
+};
+BankDouble* KobanaTest::double_ = nullptr;
+
+TEST_F(KobanaTest, EachRegistrationLooksUpTheAccountAndTheSlipFirst) {
+  Titulo("1");
+  Titulo("2");
+  Titulo("3");
+  double_->Cenario(
+      {{"routes",
+        {{"POST /v2/fisc/accounts/find_or_create", Conta()},
+         {"GET /v1/bank_billets",
+          json::array({{{"status", 200}, {"body", json::array()}},
+                       {{"status", 200}, {"body", json::array({{{"id", 5}}})}},
+                       {{"status", 200}, {"body", json::array()}}})},
+         {"POST /v1/bank_billets",
+          {{"status", 201},
+           {"body", {{"barcode", "34191"}, {"line", "34190.1"}, {"processed_our_number", "109/00000001-7"},
+                     {"expire_at", "2026-02-10"}, {"amount", 150.5}, {"document_number", " NF 1 "}}}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const auto p = Novos();
+  std::vector<std::string> feitos;
+  for (const json& x : p) feitos.push_back(x["method"].get<std::string>() + " " + x["path"].get<std::string>());
+  const std::vector<std::string> umTitulo = {"POST /v2/fisc/accounts/find_or_create", "GET /v1/bank_billets"};
+  std::vector<std::string> esperado;
+  for (int i = 0; i < 3; ++i) {
+    esperado.insert(esperado.end(), umTitulo.begin(), umTitulo.end());
+    if (i != 1) esperado.push_back("POST /v1/bank_billets");
+  }
+  EXPECT_EQ(feitos, esperado);
+  EXPECT_EQ(p[0]["headers"]["authorization"], "Bearer kb-***");
+  const json conta = json::parse(p[0]["body"].get<std::string>());
+  EXPECT_EQ(conta["payload"]["Banco"], 341);
+  EXPECT_FALSE(conta["payload"].contains("PIX"));
+  EXPECT_TRUE(p[1]["query"].get<std::string>().starts_with("bank_billet_account_id=12&processed_our_number_raw=109"))
+      << p[1]["query"];
+  const json& registro = p[2];
+  EXPECT_EQ(registro["headers"]["X_ACCOUNT_UID"], "ab12");
+  const json j = json::parse(registro["body"].get<std::string>());
+  std::ofstream(double_->Pasta() / "registro.json") << j.dump(2);
+  EXPECT_EQ(j.size(), 34u);
+  EXPECT_EQ(j["bank_billet_account_id"], 12);
+  EXPECT_EQ(j["amount"], 150.5);
+  EXPECT_EQ(j["document_type"], "02");
+  EXPECT_EQ(j["acceptance"], "N");
+  EXPECT_EQ(j["charge_type"], 1);
+  EXPECT_EQ(j["instructions_mode"], 1);
+  EXPECT_EQ(j["customer_email_cc"], "m@x.com");
+  EXPECT_EQ(b_.Cedente.CedenteWS.KeyUser, "12");
+  EXPECT_EQ(b_.Cedente.CedenteWS.ClientID, "ab12");
+  const auto& w1 = b_.ListadeBoletos()[0]->RetornoWeb.DadosRet.TituloRet;
+  EXPECT_EQ(w1.LinhaDig, "34190.1");
+  EXPECT_EQ(w1.SeuNumero, "NF 1");
+  // The known title got no data from any answer of the run.
+  EXPECT_TRUE(b_.ListadeBoletos()[1]->RetornoWeb.DadosRet.TituloRet.LinhaDig.empty());
+}
+
+TEST_F(KobanaTest, AKnownTitleIsNotSentAndErrorsAreOneRejection) {
+  Titulo("1");
+  double_->Cenario({{"routes",
+                     {{"POST /v2/fisc/accounts/find_or_create", Conta()},
+                      {"GET /v1/bank_billets", {{"status", 200}, {"body", json::array({{{"id", 5}}})}}}}}});
+  EXPECT_FALSE(ws_.Enviar(b_));
+  for (const json& x : Novos()) EXPECT_NE(x["method"].get<std::string>() + x["path"].get<std::string>(), "POST/v1/bank_billets");
+
+  struct Caso {
+    int status;
+    std::string corpo;
+    std::string codigo, ocorrencia, mensagem;
+  };
+  const Caso casos[] = {
+      {409, R"({"x":1})", "409", "Retorno mensagem de erro não tratado.", R"(JSON: {"x":1})"},
+      {422, R"({"errors":[{"code":"E1","title":"invalido","detail":"cep"}]})", "409", "", ""},
+      {500, R"({"oops":1})", "", "", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.status);
+    b_.ListadeBoletos().clear();
+    Titulo("1");
+    double_->Cenario({{"routes",
+                       {{"POST /v2/fisc/accounts/find_or_create", Conta()},
+                        {"GET /v1/bank_billets", {{"status", 200}, {"body", json::array()}}},
+                        {"POST /v1/bank_billets", {{"status", c.status}, {"body", c.corpo}}}}}});
+    ws_.Enviar(b_);
+    const auto& r = b_.ListadeBoletos()[0]->RetornoWeb.ListaRejeicao();
+    ASSERT_EQ(r.Count(), 1);
+    if (c.status == 409) {
+      EXPECT_EQ(r.Objects(0).Codigo, c.codigo);
+      EXPECT_EQ(r.Objects(0).Ocorrencia, c.ocorrencia);
+      EXPECT_EQ(r.Objects(0).Mensagem, c.mensagem);
+    } else if (c.status == 422) {
+      EXPECT_EQ(r.Objects(0).Codigo, "422");  // outside 400-404: the fixed text
+    } else {
+      EXPECT_TRUE(r.Objects(0).Mensagem.empty());
+    }
+  }
+}
+
+TEST_F(KobanaTest, DetailByTheIdLookupAndTheListWithoutTitles) {
+  TFiscTitulo& t = Titulo("1234");
+  t.Sacado.CNPJCPF = "11.222.333/0001-81";
+  b_.Operacao = TOperacao::tpConsultaDetalhe;
+  double_->Cenario({{"routes",
+                     {{"POST /v2/fisc/accounts/find_or_create", Conta()},
+                      {"GET /v1/bank_billets", {{"status", 200}, {"body", json::array({{{"id", 77}}})}}},
+                      {"GET /v1/bank_billets/77",
+                       {{"status", 200},
+                        {"body", {{"id", 77}, {"status", "opened"}, {"fine_type", 2}, {"fine_value", 3.5},
+                                  {"bank_billet_account_id", 12}, {"paid_at", "2026-02-11T10:00:00"}}}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const auto p = Novos();
+  ASSERT_EQ(p.size(), 3u);
+  EXPECT_EQ(p[1]["query"], "our_number=1234&cnpj_cpf=11.222.333%2F0001-81&bank_billet_account_id=12&per_page=50");
+  EXPECT_EQ(p[2]["path"], "/v1/bank_billets/77");
+  const auto& r = t.RetornoWeb.DadosRet.TituloRet;
+  EXPECT_EQ(r.CodigoEstadoTituloCobranca, "1");
+  EXPECT_TRUE(r.MultaValorFixo);
+  EXPECT_EQ(r.ValorMulta, 35000);
+  EXPECT_EQ(r.Contrato, "12");
+  EXPECT_EQ(r.DataCredito, Dia(2026, 2, 11));
+  EXPECT_EQ(b_.Operacao, TOperacao::tpConsultaDetalhe);  // restored after the lookup
+
+  b_.ListadeBoletos().clear();
+  b_.Operacao = TOperacao::tpConsulta;
+  double_->Cenario({{"routes",
+                     {{"POST /v2/fisc/accounts/find_or_create", Conta()},
+                      {"GET /v1/bank_billets",
+                       {{"status", 200},
+                        {"body", json::array({{{"id", 1}, {"amount", 10}, {"updated_at", "2026-03-01"}}, {{"id", 2}}})}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Novos().back()["query"], "updated_from=2026-03-01&bank_billet_account_id=12&per_page=50");
+  auto& l = b_.ListaConsultaRetornoWeb;
+  ASSERT_EQ(l.Count(), 2);
+  EXPECT_EQ(l.Objects(0).DadosRet.IDBoleto.IDBoleto, "1");
+  EXPECT_EQ(l.Objects(0).DadosRet.TituloRet.DataMovimento, Dia(2026, 3, 1));
+}
+
+TEST(KobanaModelo, AFreshBilletWritesEveryMember) {
+  const json j = json::parse(TBankBillet{}.ToJsonString());
+  EXPECT_EQ(j.size(), 34u);
+  EXPECT_EQ(j["expire_at"], "1899-12-30");
+  EXPECT_EQ(j["prevent_pix"], false);
+  const auto vazia = TBankBilletRetJSONList::FromJsonString("[]");
+  EXPECT_TRUE(vazia.FList.empty());
+  const auto um = TBankBilletRetJSONList::FromJsonString(R"([{"id":7,"amount":150.5,"expire_at":"2025-03-10"}])");
+  ASSERT_EQ(um.FList.size(), 1u);
+  EXPECT_EQ(um.FList[0].id, 7);
+  EXPECT_EQ(um.FList[0].amount, 1505000);
+  EXPECT_EQ(um.FList[0].expire_at, Dia(2025, 3, 10));
+  EXPECT_THROW(TBankBilletRetJSONList::FromJsonString("{}"), std::exception);
+}
+
+}  // namespace
+}  // namespace quinvo::boleto
