@@ -14,6 +14,10 @@
 #include "purchases/incoming/data/nfe_entry_store.h"
 #include "purchases/incoming/data/register_exports.h"
 #include "purchases/incoming/forms/nf_entrada_dialogs.h"
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "purchases/incoming/forms/manifestacao_form.h"
 #include "purchases/incoming/forms/nf_entrada_importar_form.h"
 #include "purchases/incoming/forms/nf_entrada_menus.h"
 #include "core/settings/ini_file.h"
@@ -200,7 +204,10 @@ TNFEntradaForm1::TNFEntradaForm1(TComponent* owner) : TForm(owner, "NFEntradaFor
   OnShow = [this](TObject*) { AoMostrar(); };
   // F7 refreshes the form as when it is shown.
   OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
-    if (manifestacao_) return;
+    if (manifestacao_) {
+      TeclaManifestacao(key);
+      return;
+    }
     if (key == VK_F7) AoMostrar();
     if (key == VK_F4) Relatorio();
     if (key == VK_F3) Correcao();
@@ -812,6 +819,28 @@ void TNFEntradaForm1::Exportar() {
     }
   } catch (const Exception& e) {
     ShowMessage(e.what());
+  }
+}
+
+void TNFEntradaForm1::TeclaManifestacao(WORD key) {
+  auto* m = dynamic_cast<TManifestacaoDFeForm1*>(manifestacao_);
+  if (!m) return;
+  db::Query* lista = m->ListaAtiva();
+  const bool linhas = lista->Active() && !lista->IsEmpty();
+  if (key == VK_F2 && linhas) {
+    TManifestacaoLocalizarForm1 busca(this);
+    busca.Manifestacao = m;
+    busca.ShowModal();
+  } else if (key == VK_F3 && linhas) {
+    const std::string chave = Trim(lista->FieldByName(m->PaginaCTe() ? "chCTe" : "chNFe")->AsString());
+    QGuiApplication::clipboard()->setText(QString::fromStdString(chave));
+    ShowMessage("Chave de acesso\n\n" + chave + "\n\ncopiada para a área de transferência!");
+  } else if (key == VK_F8) {
+    {
+      TAlterarDataForm1 d(this);
+      d.ShowModal();
+    }
+    m->CarregarManifestacao();
   }
 }
 

@@ -106,6 +106,8 @@ class TNFEntradaForm1 : public ui::TForm {
   void MenuLocalizar();
   void Exportar();
   void TrocarMes();
+  // F2, F3 and F8 of the embedded manifestation screen.
+  void TeclaManifestacao(ui::WORD key);
   void TeclaValor(ui::TEdit* e, wchar_t& key);
 
  private:
