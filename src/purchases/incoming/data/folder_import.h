@@ -49,7 +49,4 @@ ResultadoPasta ImportarNFeBaixada(db::Connection& c, int empresa, const std::str
 // "Importação realizada com sucesso!" with the counts and the failing files.
 std::string MensagemImportacao(const ResultadoPasta& r);
 
-// The 33 columns of the product registry's CSV, each followed by "|".
-std::string CabecalhoProdutosCSV();
-
 }  // namespace quinvo::purchases
