@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include "purchases/incoming/data/manifestation.h"
 #include "purchases/incoming/forms/manifestacao_form.h"
 #include "purchases/incoming/forms/nf_entrada_importar_form.h"
 #include "purchases/incoming/forms/nf_entrada_menus.h"
@@ -841,6 +842,22 @@ void TNFEntradaForm1::TeclaManifestacao(WORD key) {
       d.ShowModal();
     }
     m->CarregarManifestacao();
+  } else if (key == VK_F4 && linhas && !m->PaginaCTe() && MD) {
+    report::TRDprint rd(nullptr);
+    rd.OpcoesPreview.Preview = true;
+    if (SaidaRelatorio) rd.Saida = SaidaRelatorio;
+    ImprimirListaManifestacao(rd, ExtraiCampo(2, "|", TextoEmpresa), m->LabelMesNFe->Caption(),
+                              DocumentosDoMes(*MD->ZConnection1, EmpresaAtual(), MesReferencia, AnoReferencia));
+    rd.Fechar();
+  } else if (key == VK_F6 && linhas && !m->PaginaCTe() && MD) {
+    try {
+      const std::string msg = ExportarManifestacao(*MD->ZConnection1, EmpresaAtual(), MesReferencia, AnoReferencia,
+                                                   paths::Resolve("C:\\Quinvo\\TXT"),
+                                                   paths::Resolve("C:\\Quinvo\\XLS"));
+      if (!msg.empty()) ShowMessage(msg);
+    } catch (const Exception& e) {
+      ShowMessage(e.what());
+    }
   }
 }
 
