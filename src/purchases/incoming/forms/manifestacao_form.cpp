@@ -1,3 +1,7 @@
+// The fiscal models first: they name members "emit", a word Qt defines.
+#include "nfe/component/fisc_nfe.h"
+#include "nfe/services/web_services.h"
+
 #include "purchases/incoming/forms/manifestacao_form.h"
 
 #include "core/data/md.h"
@@ -7,8 +11,6 @@
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
 #include "invoicing/comum/forms/md_comum.h"
-#include "nfe/component/fisc_nfe.h"
-#include "nfe/services/web_services.h"
 #include "platform/base/convert.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"

@@ -1,3 +1,7 @@
+// The fiscal models first: they name members "emit", a word Qt defines.
+#include "cte/component/fisc_cte.h"
+#include "nfe/component/fisc_nfe.h"
+
 #include "purchases/incoming/forms/nf_entrada_form.h"
 
 #include "core/data/md.h"
@@ -15,7 +19,11 @@
 #include "purchases/incoming/data/register_exports.h"
 #include "purchases/incoming/forms/nf_entrada_dialogs.h"
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QGuiApplication>
+#include <QUrl>
+
+#include "core/settings/installation_settings.h"
 
 #include "purchases/incoming/data/manifestation.h"
 #include "purchases/incoming/forms/manifestacao_form.h"
@@ -23,7 +31,6 @@
 #include "purchases/incoming/forms/nf_entrada_menus.h"
 #include "core/settings/ini_file.h"
 #include "invoicing/comum/forms/md_comum.h"
-#include "nfe/component/fisc_nfe.h"
 #include "platform/os/atomic_file.h"
 #include "support/forms/enviar_email_form.h"
 #include "platform/base/convert.h"
@@ -272,7 +279,8 @@ void TNFEntradaForm1::CriaRegistro() {
   LabelIPI = Rotulo(this, TabSheet1, "LabelIPI", "", 420, 550);
   LabelQtde = Rotulo(this, TabSheet1, "LabelQtde", "", 420, 568);
   SpeedButton2->OnClick = [this](TObject*) { Excluir(); };
-  SpeedButton4->OnClick = [](TObject*) { ShowMessage("Não é possível exibir o Documento Auxiliar deste DFe!"); };
+  SpeedButton4->OnClick = [this](TObject*) { Visualizar(ChaveDoRegistro()); };
+  SpeedButton6->OnClick = [this](TObject*) { ConsultarPortal(ChaveDoRegistro()); };
   ComboBox1->OnClick = [this](TObject*) {
     if (ComboBox1->Focused()) AbreRegistro();
   };
@@ -294,7 +302,7 @@ void TNFEntradaForm1::CriaConsolidada() {
     Pinta(DBGrid2, r, col, c, st, true);
   };
   SpeedButton12 = Botao(this, TabSheet7, "SpeedButton12", "Visualizar DFe", 10, 506, 130);
-  SpeedButton12->OnClick = [](TObject*) { ShowMessage("Não é possível exibir o Documento Auxiliar deste DFe!"); };
+  SpeedButton12->OnClick = [this](TObject*) { VisualizarConsolidada(); };
   ComboBox4 = CaixaOrdem(this, TabSheet7, "ComboBox4", 780, 502);
   ComboBox4->OnClick = [this](TObject*) { AbreConsolidada(); };
   LabelTotalC = Rotulo(this, TabSheet7, "LabelTotalC", "", 10, 550);
@@ -821,6 +829,101 @@ void TNFEntradaForm1::Exportar() {
   } catch (const Exception& e) {
     ShowMessage(e.what());
   }
+}
+
+// ---------------------------------------------------------------- viewing
+
+std::string TNFEntradaForm1::ChaveDoRegistro() const {
+  if (!ZQuery1->Active() || ZQuery1->IsEmpty()) return {};
+  return Trim(ZQuery1->FieldByName("ChaveAcesso")->AsString());
+}
+
+void TNFEntradaForm1::Visualizar(const std::string& chave) {
+  if (chave.empty()) {
+    ShowMessage("Não é possível exibir o Documento Auxiliar deste DFe!");
+    return;
+  }
+  if (!MD) return;
+  std::optional<DocumentoGuardado> doc;
+  try {
+    doc = XMLGuardado(*MD->ZConnection1, EmpresaAtual(), chave);
+  } catch (const db::DbError& e) {
+    ShowMessage(e.what());
+    return;
+  }
+  if (!doc) {
+    ShowMessage("XML não encontrado!");
+    return;
+  }
+  if (Visualizador) {
+    Visualizador(doc->xml, doc->cte);
+    return;
+  }
+  try {
+    TMD_Comum& m = *CriaMD_Comum(nullptr);
+    if (doc->cte) {
+      cte::TFiscCTe& c = *m.FiscCTe1;
+      c.Conhecimentos().Clear();
+      c.Conhecimentos().LoadFromString(doc->xml);
+      if (c.DACTE()) c.DACTE()->ImprimirDACTe(nullptr);
+    } else {
+      nfe::TFiscNFe& n = *m.FiscNFe1;
+      n.NotasFiscais().Clear();
+      n.NotasFiscais().LoadFromString(doc->xml);
+      m.ConfiguraDanfe("");
+      n.NotasFiscais().Imprimir();
+    }
+  } catch (const std::exception& e) {
+    ShowMessage(e.what());
+  }
+}
+
+void TNFEntradaForm1::ConsultarPortal(const std::string& chave) {
+  if (chave.empty()) {
+    ShowMessage("Não é possível exibir o Documento Auxiliar deste DFe!");
+    return;
+  }
+  if (!MD) return;
+  std::optional<DocumentoGuardado> doc;
+  try {
+    doc = XMLGuardado(*MD->ZConnection1, EmpresaAtual(), chave);
+  } catch (const db::DbError&) {
+    return;
+  }
+  if (!doc) return;
+  const std::string url = PaginaPortal(doc->cte);
+  if (Navegador)
+    Navegador(url);
+  else
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+std::string TNFEntradaForm1::PaginaPortal(bool cte) {
+  // The portals' hosts are settings; the pages are the public query's.
+  const std::string host = cte ? core::LeConfiguracao("PortalCTe", "www.cte.fazenda.gov.br")
+                               : core::LeConfiguracao("PortalNFe", "www.nfe.fazenda.gov.br");
+  return "https://" + host + "/portal/consultaRecaptcha.aspx?tipoConsulta=resumo&tipoConteudo=" +
+         (cte ? "cktLvUUKqh0=" : "7PhJ+gAVw2g=");
+}
+
+void TNFEntradaForm1::VisualizarConsolidada() {
+  if (!QyConsolidada->Active() || QyConsolidada->IsEmpty() || !MD) return;
+  const std::string tipo = Trim(QyConsolidada->FieldByName("Tipo")->AsString());
+  if (tipo != "F") {
+    // An own entry NF-e is shown from the outgoing register.
+    ShowMessage("Não é possível exibir o Documento Auxiliar deste DFe!");
+    return;
+  }
+  const db::Value fornecedor = QyConsolidada->FieldByName("CodFornecedor")->AsVariant();
+  const db::Value numero = QyConsolidada->FieldByName("NumeroNF")->AsVariant();
+  if (ZQuery1->Active() && ZQuery1->Locate("CodEmpresa;CodFornecedor;NumeroNF", {db::Value(EmpresaAtual()), fornecedor, numero})) {
+    const std::string chave = ChaveDoRegistro();
+    if (!chave.empty()) {
+      Visualizar(chave);
+      return;
+    }
+  }
+  ShowMessage("XML não encontrado!");
 }
 
 void TNFEntradaForm1::TeclaManifestacao(WORD key) {

@@ -638,3 +638,54 @@ TEST_F(NFEntradaFormTest, ImportFormRefusesAnEmptyList) {
 
 }  // namespace
 }  // namespace quinvo::purchases
+
+namespace quinvo::purchases {
+namespace {
+
+TEST_F(NFEntradaFormTest, ViewButtonsShowTheStoredDocumentOrSayWhy) {
+  ScriptedDialogs s;
+  MesReferencia = 3;
+  AnoReferencia = 2026;
+  const auto n = LeNFeEntrada(testing::AmostraNFe());
+  OpcoesEntradaXML o;
+  o.hoje = {2026, 3, 15};
+  ASSERT_EQ(GravarNFEntradaXML(Conn(), 1, n, {"FORNECEDOR", 5, "ACME LTDA", "11.222.333/0001-81", ""}, o).erro, "");
+  Exec("INSERT INTO NFEntradas (CodEmpresa, CodFornecedor, Fornecedor, NumeroNF, DataEntrada, ValorNF, ChaveAcesso) "
+       "VALUES (1, 7, 'SEM REGISTRO', 20, '2026-03-20', 5, '35260399888777000161550010000000201000000201')");
+  Exec("INSERT INTO NFEntradas (CodEmpresa, CodFornecedor, Fornecedor, NumeroNF, DataEntrada, ValorNF) VALUES (1, 8, "
+       "'MANUAL', 21, '2026-03-21', 5)");
+  std::vector<std::pair<bool, size_t>> vistos;
+  std::vector<std::string> paginas;
+  TNFEntradaForm1::Visualizador = [&](const std::string& xml, bool cte) { vistos.push_back({cte, xml.size()}); };
+  TNFEntradaForm1::Navegador = [&](const std::string& url) { paginas.push_back(url); };
+  Abre();
+  auto vai = [&](int numero) {
+    for (f->ZQuery1->First(); !f->ZQuery1->Eof(); f->ZQuery1->Next())
+      if (f->ZQuery1->FieldByName("NumeroNF")->AsVariant().ToInt64() == numero) return true;
+    return false;
+  };
+  ASSERT_TRUE(vai(21));
+  ASSERT_TRUE(t::Click(f->SpeedButton4));
+  EXPECT_EQ(s.LastText(), "Não é possível exibir o Documento Auxiliar deste DFe!");
+  ASSERT_TRUE(t::Click(f->SpeedButton6));
+  EXPECT_EQ(s.LastText(), "Não é possível exibir o Documento Auxiliar deste DFe!");
+  ASSERT_TRUE(vai(20));
+  ASSERT_TRUE(t::Click(f->SpeedButton4));
+  EXPECT_EQ(s.LastText(), "XML não encontrado!");
+  ASSERT_TRUE(t::Click(f->SpeedButton6));  // nothing found: the portal is not opened
+  EXPECT_TRUE(paginas.empty());
+  ASSERT_TRUE(vai(4567));
+  ASSERT_TRUE(t::Click(f->SpeedButton4));
+  ASSERT_EQ(vistos.size(), 1u);
+  EXPECT_FALSE(vistos[0].first);
+  EXPECT_EQ(vistos[0].second, n.xml.size());
+  ASSERT_TRUE(t::Click(f->SpeedButton6));
+  ASSERT_EQ(paginas.size(), 1u);
+  EXPECT_EQ(paginas[0],
+            "https://www.nfe.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=resumo&tipoConteudo=7PhJ+gAVw2g=");
+  TNFEntradaForm1::Visualizador = nullptr;
+  TNFEntradaForm1::Navegador = nullptr;
+}
+
+}  // namespace
+}  // namespace quinvo::purchases
