@@ -855,10 +855,16 @@ void TNFEntradaForm1::Visualizar(const std::string& chave) {
     ShowMessage("XML não encontrado!");
     return;
   }
+  MostraDocumento(doc->xml, doc->cte);
+}
+
+void TNFEntradaForm1::MostraDocumento(const std::string& xml, bool cte) {
   if (Visualizador) {
-    Visualizador(doc->xml, doc->cte);
+    Visualizador(xml, cte);
     return;
   }
+  const DocumentoGuardado d{cte, xml};
+  const auto* doc = &d;
   try {
     TMD_Comum& m = *CriaMD_Comum(nullptr);
     if (doc->cte) {
@@ -1150,7 +1156,10 @@ void TNFEntradaForm1::ImportaNFe(const std::string& tipo, bool sem_credito_st) {
     MaskEdit2->SetText("");
     o.pasta_xml = paths::Resolve(PastaXMLNFe + std::to_string(EmpresaAtual()) + "_XML_Fornecedores");
     const ResultadoEntradaXML r = GravarNFEntradaXML(*MD->ZConnection1, EmpresaAtual(), n, p, o);
-    if (!r.erro.empty()) ShowMessage(r.erro);
+    if (!r.erro.empty())
+      ShowMessage(r.erro);
+    else
+      MostraDocumento(n.xml, false);  // the DANFE of the entered document
   } catch (const Exception& e) {  // an unreadable file or a database error
     ShowMessage(e.what());
   }
@@ -1208,7 +1217,10 @@ void TNFEntradaForm1::ImportaCTe() {
     }
     o.pasta_xml = paths::Resolve(PastaXMLNFe + std::to_string(EmpresaAtual()) + "_XML_CTe");
     const ResultadoEntradaCTe r = GravarCTeEntradaXML(*MD->ZConnection1, EmpresaAtual(), n, t, o);
-    if (!r.erro.empty()) ShowMessage(r.erro);
+    if (!r.erro.empty())
+      ShowMessage(r.erro);
+    else
+      MostraDocumento(n.xml, true);  // the DACTE of the entered document
   } catch (const Exception& e) {
     ShowMessage(e.what());
   }

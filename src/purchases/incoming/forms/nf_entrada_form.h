@@ -112,6 +112,8 @@ class TNFEntradaForm1 : public ui::TForm {
   void Visualizar(const std::string& chave);
   void ConsultarPortal(const std::string& chave);
   void VisualizarConsolidada();
+  // The DANFE or DACTE preview of a document's text.
+  void MostraDocumento(const std::string& xml, bool cte);
   static std::string PaginaPortal(bool cte);
   // Where the preview and the browser go instead (tests).
   static inline std::function<void(const std::string& xml, bool cte)> Visualizador;

@@ -61,7 +61,10 @@ class NFEntradaFormTest : public IncomingDb {
     Exec("INSERT INTO NFEntradas (CodEmpresa, CodFornecedor, Fornecedor, NumeroNF, DataEntrada, ValorNF, ValorICMS, "
          "ValorIPI, TipoNF) VALUES (1, 6, 'BETA', 11, '2025-03-03', 50, 0, 0, 0)");
     Exec("INSERT INTO NatOperacao (CodFiscalOP, NatOperacao, TipoOperacao) VALUES ('1102', 'COMPRA P/ COMERCIO', 'E')");
+    // The previews of the documents are counted, not shown.
+    TNFEntradaForm1::Visualizador = [this](const std::string&, bool cte) { ++(cte ? dactes : danfes); };
   }
+  int danfes = 0, dactes = 0;
   void TearDown() override {
     if (f) {
       t::CloseForm(f);
@@ -72,6 +75,7 @@ class NFEntradaFormTest : public IncomingDb {
     sqlite_.reset();
     TextoEmpresa.clear();
     Origem.clear();
+    TNFEntradaForm1::Visualizador = nullptr;
     t::Drain();
   }
   void Abre() {
@@ -219,6 +223,7 @@ TEST_F(NFEntradaFormTest, OneSupplierXmlIsImportedAndFiled) {
   });
   ASSERT_TRUE(t::Click(f->SpeedButton3));
   EXPECT_EQ(Value("SELECT NumeroNF, CodFornecedor, ValorICMS FROM NFEntradas WHERE NumeroNF = 4567"), "4567|5|130");
+  EXPECT_EQ(danfes, 1);
   EXPECT_EQ(Column("SELECT NumDocumento, NumBanco, Banco, QtdeParcelas FROM ContaCorrente ORDER BY NumDocumento"),
             (std::vector<std::string>{"4567A|5|BANCO DO BRASIL|3", "4567B|5|BANCO DO BRASIL|3",
                                       "4567C|5|BANCO DO BRASIL|3"}));
@@ -381,6 +386,7 @@ TEST_F(NFEntradaFormTest, OneCarrierXmlIsImportedWithItsPayables) {
   ASSERT_TRUE(t::Click(f->SpeedButton3));
   EXPECT_EQ(Value("SELECT NumeroNF, CodFornecedor, ValorICMS, ValorNF FROM NFEntradas WHERE NumeroNF = 456"),
             "456|9|180|1500");
+  EXPECT_EQ(dactes, 1);
   EXPECT_EQ(Column("SELECT NumDocumento, Codigo, Banco FROM ContaCorrente ORDER BY NumDocumento"),
             (std::vector<std::string>{"456A|CTe ENTRADA|LANCAMENTO LIVRE", "456B|CTe ENTRADA|LANCAMENTO LIVRE"}));
   const std::string chave = Value("SELECT ChaveAcesso FROM NFEntradas WHERE NumeroNF = 456");
