@@ -1,4 +1,5 @@
 // The fiscal models first: they name members "emit", a word Qt defines.
+#include "cte/component/fisc_cte.h"
 #include "nfe/component/fisc_nfe.h"
 #include "nfe/services/web_services.h"
 
@@ -18,6 +19,9 @@
 #include "platform/os/paths.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
+#include "core/settings/installation_settings.h"
+#include "platform/net/http_client.h"
+#include "purchases/incoming/data/cte_schemas.h"
 #include "purchases/incoming/data/folder_import.h"
 #include "purchases/incoming/data/manifestation.h"
 
@@ -283,12 +287,37 @@ void TManifestacaoDFeForm1::CarregarManifestacao() {
 
 void TManifestacaoDFeForm1::Consultar() {
   if (!MD) return;
-  if (PaginaCTe()) {
-    ShowMessage("A consulta de CT-e na Sefaz não está disponível nesta versão!");
-    return;
-  }
   db::Connection& c = *MD->ZConnection1;
   std::string mensagem;
+  if (PaginaCTe()) {
+    // The schema package first, when its folder is missing.
+    net::HttpClient http;
+    const std::string erro = BaixarSchemasCTe(
+        http, core::LeConfiguracao("LojaArquivos", "https://www.quinvo.com.br") + "/Complementos/SchemasCTe/SchemasCTe.zip",
+        paths::Resolve("C:\\Quinvo\\Schemas\\CTe"), core::LeConfiguracao("DigestoSchemasCTe"));
+    if (!erro.empty()) {
+      ShowMessage(erro);
+      return;
+    }
+    try {
+      TMD_Comum& m = *CriaMD_Comum(nullptr);
+      m.ConfiguraGeralFiscCTe();
+      cte::TFiscCTe& comp = *m.FiscCTe1;
+      auto& d = comp.WebServices().DistribuicaoDFe;
+      try {
+        comp.DistribuicaoDFePorUltNSU(Uf(), Cnpj(), std::to_string(UltimoNSU(c, CodEmpresaAtual, true)));
+        if (d.retDistDFeInt) mensagem = GuardaDistribuicao(c, CodEmpresaAtual, *d.retDistDFeInt, Cnpj(), true).mensagem;
+      } catch (const std::exception& e) {
+        if (d.retDistDFeInt) GuardaDistribuicao(c, CodEmpresaAtual, *d.retDistDFeInt, Cnpj(), true);
+        mensagem = "Rejeição: " + std::to_string(d.retDistDFeInt ? d.retDistDFeInt->cStat : 0) + "\n\n" + e.what();
+      }
+    } catch (const std::exception& e) {
+      mensagem = e.what();
+    }
+    CarregarManifestacao();
+    ShowMessage(mensagem.empty() ? "Consulta terminada!" : mensagem);
+    return;
+  }
   try {
     nfe::TFiscNFe& comp = *Fiscal();
     comp.Configuracoes().Arquivos().DownloadDFe.PathDownload = PastaFornecedores() + "\\";
