@@ -180,7 +180,7 @@ struct Execucao {
           const auto& d = n.Det.Items(i);
           if (chaves.insert(reg::ChaveProduto(d)).second) linhas += reg::LinhaArquivoProdutos(n, d);
         }
-      if (!e.chave.empty()) CopiaArquivo(lida.xml, o.pasta_xml / (e.chave + "-NFe.XML"));
+      if (!e.chave.empty() && !o.pasta_xml.empty()) CopiaArquivo(lida.xml, o.pasta_xml / (e.chave + "-NFe.XML"));
     }
     t.Commit();
     r.importados += importados;
@@ -226,7 +226,7 @@ struct Execucao {
           continue;  // filed by the entry
         }
       }
-      if (!e.chave.empty()) CopiaArquivo(lido.xml, o.pasta_xml / (e.chave + "-CTe.XML"));
+      if (!e.chave.empty() && !o.pasta_xml.empty()) CopiaArquivo(lido.xml, o.pasta_xml / (e.chave + "-CTe.XML"));
     }
   }
 };

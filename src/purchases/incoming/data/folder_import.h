@@ -27,7 +27,7 @@ struct OpcoesPasta {
   bool sem_credito_cst10 = false;           // "Não gerar crédito de ICMS para CST 010"
   std::string cnpj_empresa;                 // settings field 4, as written there
   Date hoje;
-  std::filesystem::path pasta_xml;          // "<c>_XML_Fornecedores"
+  std::filesystem::path pasta_xml;          // "<c>_XML_Fornecedores"; empty: no copy
   std::filesystem::path arquivo_produtos;   // "CadProdutosFornec_CSV.csv"
 };
 
