@@ -27,6 +27,7 @@
 
 #include "purchases/incoming/data/manifestation.h"
 #include "purchases/incoming/forms/manifestacao_form.h"
+#include "purchases/incoming/forms/manifestacao_prod_form.h"
 #include "purchases/incoming/forms/nf_entrada_importar_form.h"
 #include "purchases/incoming/forms/nf_entrada_menus.h"
 #include "core/settings/ini_file.h"
@@ -958,6 +959,13 @@ void TNFEntradaForm1::TeclaManifestacao(WORD key) {
     ImprimirListaManifestacao(rd, ExtraiCampo(2, "|", TextoEmpresa), m->LabelMesNFe->Caption(),
                               DocumentosDoMes(*MD->ZConnection1, EmpresaAtual(), MesReferencia, AnoReferencia));
     rd.Fechar();
+  } else if (key == VK_F9 && !m->PaginaCTe()) {
+    try {
+      TManifestacaoProdForm1 produtos(this);
+      produtos.ShowModal();
+    } catch (const std::exception& e) {
+      ShowMessage(std::string("Falha no módulo Manifestação do Destinatário!\n\n") + e.what());
+    }
   } else if (key == VK_F6 && linhas && !m->PaginaCTe() && MD) {
     try {
       const std::string msg = ExportarManifestacao(*MD->ZConnection1, EmpresaAtual(), MesReferencia, AnoReferencia,

@@ -22,6 +22,8 @@
 #include "platform/os/zip_archive.h"
 #include "purchases/incoming/data/nfe_entry_store.h"
 #include "purchases/incoming/forms/nf_entrada_dialogs.h"
+#include "purchases/incoming/data/product_linking.h"
+#include "purchases/incoming/forms/manifestacao_prod_form.h"
 #include "purchases/incoming/forms/nf_entrada_importar_form.h"
 #include "purchases/incoming/forms/nf_entrada_menus.h"
 #include "support/forms/enviar_email_form.h"
@@ -691,6 +693,49 @@ TEST_F(NFEntradaFormTest, ViewButtonsShowTheStoredDocumentOrSayWhy) {
             "https://www.nfe.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=resumo&tipoConteudo=7PhJ+gAVw2g=");
   TNFEntradaForm1::Visualizador = nullptr;
   TNFEntradaForm1::Navegador = nullptr;
+}
+
+}  // namespace
+}  // namespace quinvo::purchases
+
+namespace quinvo::purchases {
+namespace {
+
+TEST_F(NFEntradaFormTest, ProductLinkingScreenLinksAndEntersStock) {
+  ScriptedDialogs s;
+  MesReferencia = 3;
+  AnoReferencia = 2026;
+  Exec("INSERT INTO NFEntradasBaixadas (CodEmpresa, idDFe, NumeroNFe, CNPJCPF, xNome, dhEmi) VALUES (1, 4, 900, "
+       "'99888777000161', 'ACME', '2026-03-05 00:00:00')");
+  Exec("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('01', 'FIXACAO')");
+  Exec("INSERT INTO CadProdutos (IdProduto, CodGrupo, CodProduto, Descricao, QtdeAtual) VALUES (77, '01', '000123', "
+       "'PARAFUSO', 10)");
+  Exec("INSERT INTO ManifestacaoProd (CodEmpresa, idDFe, CodProdutoFornec, Descricao, Quantidade, VlUnitProd, "
+       "EntrouEst, CodGrupo, CodProduto) VALUES (1, 4, 'AB-12', 'PARAFUSO', 3, 10, 'N', '', '')");
+  TManifestacaoProdForm1 p(nullptr);
+  p.Show();
+  ASSERT_EQ(p.ZQyManifestacaoProd->RecordCount(), 1);
+  // Without a product: refused.
+  ASSERT_TRUE(t::Click(p.SpeedButton1));
+  EXPECT_EQ(s.LastText(), "É necessário selecionar o grupo e o produto!");
+  p.DBLookupComboBox1->SetKeyValue(db::Value("01"));
+  p.DBLookupComboBox1->OnClick(nullptr);
+  p.DBLookupComboBox2->SetKeyValue(db::Value("000123"));
+  p.DBLookupComboBox2->OnClick(nullptr);
+  EXPECT_EQ(p.Label4->Caption(), "PARAFUSO");
+  ASSERT_TRUE(t::Click(p.SpeedButton1));
+  EXPECT_EQ(Value("SELECT CodGrupo, CodProduto FROM ManifestacaoProd"), "01|000123");
+  const auto dir = std::filesystem::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT")
+                                                                            : "test-output") / "screens";
+  std::filesystem::create_directories(dir);
+  EXPECT_TRUE(t::Grab(&p, (dir / "ManifestacaoProdForm1.png").string()));
+  ASSERT_TRUE(t::Click(p.SpeedButton3));
+  ASSERT_TRUE(t::Click(p.SpeedButton3));  // twice: once in stock
+  EXPECT_EQ(Value("SELECT QtdeAtual FROM CadProdutos"), "13");
+  EXPECT_EQ(Value("SELECT EntrouEst FROM ManifestacaoProd"), "S");
+  ASSERT_TRUE(t::Click(p.SpeedButton4));
+  EXPECT_EQ(s.LastText(), kJaNoEstoque);
+  t::CloseForm(&p);
 }
 
 }  // namespace
