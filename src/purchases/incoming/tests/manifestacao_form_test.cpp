@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/data/md.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
@@ -50,9 +52,9 @@ class ManifestacaoTela : public nt::SefazBase {
     for (const auto& c : campos) TextoEmpresa += c + "|";
     raiz_ = std::make_unique<db::testing::TempFolder>("quinvo-manifestacao");
     paths::SetRoot(raiz_->Path());
-    nfe_->Configuracoes().Arquivos().SetPathSchemas(
-        nt::PastaSchemas("inc-mde", {"nfe/v4_0", "nfe_evento_generico/v1_0", "nfe_evento_mde/v1_0", "nfe_dist_dfe/v1_0"})
-            .string());
+    schemas_ =
+        nt::PastaSchemas("inc-mde", {"nfe/v4_0", "nfe_evento_generico/v1_0", "nfe_evento_mde/v1_0", "nfe_dist_dfe/v1_0"});
+    nfe_->Configuracoes().Arquivos().SetPathSchemas(schemas_.string());
   }
   void TearDown() override {
     if (f) {
@@ -78,6 +80,7 @@ class ManifestacaoTela : public nt::SefazBase {
   }
   static inline tabledata::BancoTeste* db_ = nullptr;
   std::unique_ptr<db::testing::TempFolder> raiz_;
+  fs::path schemas_;
   TManifestacaoDFeForm1* f = nullptr;
 };
 
@@ -130,15 +133,45 @@ TEST_F(ManifestacaoTela, QueryAcknowledgeRefuseFindAndDelete) {
   EXPECT_EQ(f->LabelMesNFe->Caption(), "REFERENTE AO MÊS 3/2026");
   EXPECT_TRUE(t::Grab(&busca, (dir / "ManifestacaoLocalizarForm1.png").string()));
 
+  // The confirmation of the acknowledged row (its full document is asked by
+  // key), then the operation not performed on the other.
+  ASSERT_TRUE(f->QyNFe->Locate("chNFe", db::Value(nt::K2)));
+  ASSERT_TRUE(t::Click(f->SpeedButton5));
+  ASSERT_TRUE(f->QyNFe->Locate("chNFe", db::Value(nt::K1)));
+  s.Question("Confirma a Operação não Realizada?").Answer(ui::IDOK);
+  s.Input("Op Nao Realizada").Return("Mercadoria devolvida ao transportador");
+  ASSERT_TRUE(t::Click(f->SpeedButton10));
+  EXPECT_EQ(Value("SELECT count(*) FROM NFEntradasBaixadas WHERE MDOpNaoRealizada and not MDDesconhece"), "1");
+
   // Delete the current row: the last NSU goes back to its NSU less 5 (none below 0).
+  ASSERT_TRUE(f->QyNFe->Locate("chNFe", db::Value(nt::K1)));
   s.Question("Confirma a Exclusão do Registro?").Answer(ui::IDOK);
   ASSERT_TRUE(t::Click(f->SpeedButton3));
   EXPECT_EQ(f->QyNFe->RecordCount(), 1);
   EXPECT_EQ(Value("SELECT ultNSU FROM NFEntradasidDFe"), "0");
-  // Every message sent to the double was valid.
-  const auto ped = Pedidos();
-  EXPECT_EQ(ped.size(), 4u);
+  // Two queries, five events (all four kinds), one query by key.
+  EXPECT_EQ(Pedidos().size(), 7u);
   s.ExpectAllUsed();
+
+  // The messages the double received, kept with the CA: every event valid
+  // and signed.
+  const fs::path saida = nt::SaidaTestes() / "incoming" / "requests";
+  fs::create_directories(saida);
+  fs::copy_file(*dir_ / "ca.pem", saida / "ca.pem", fs::copy_options::overwrite_existing);
+  const std::string tag = "ManifestacaoTela-" + std::to_string(::getpid()) + "-";
+  std::set<std::string> tipos;
+  for (const auto& e : fs::directory_iterator(nt::SaidaTestes() / "sefaz")) {
+    const std::string nome = e.path().filename().string();
+    if (nome.rfind(tag, 0) != 0) continue;
+    fs::copy_file(e.path(), saida / nome.substr(tag.size()), fs::copy_options::overwrite_existing);
+    if (nome.find("envEvento") == std::string::npos) continue;
+    const std::string x = nt::Ler(e.path());
+    EXPECT_EQ(nt::ValidateAgainst(x, (schemas_ / "envEvento_v1.00.xsd").string()), "") << nome;
+    EXPECT_EQ(nt::VerificarComXmlsec(x, "infEvento", *dir_ / "ca.pem"), "") << nome;
+    const size_t b = x.find("<tpEvento>");
+    if (b != std::string::npos) tipos.insert(x.substr(b + 10, 6));
+  }
+  EXPECT_EQ(tipos, (std::set<std::string>{"210200", "210210", "210220", "210240"}));
 }
 
 }  // namespace
