@@ -2,15 +2,32 @@
 
 #include "invoicing/register/import/document_outline.h"
 #include "invoicing/register/import/issued_documents.h"
+#include "platform/base/exception.h"
 
 namespace quinvo::purchases {
 
 namespace reg = invoicing::registro;
 
+namespace {
+
+// The readers' own errors as the program's error, the file named.
+template <class F>
+auto Lendo(const std::string& nome, F f) {
+  try {
+    return f();
+  } catch (const Exception& e) {
+    throw Exception(nome + ": " + e.what());
+  } catch (const std::exception& e) {
+    throw Exception(nome + ": " + e.what());
+  }
+}
+
+}  // namespace
+
 NoLista ListaNFeDoTexto(const std::string& nome, const std::string& texto, std::string_view cnpj_empresa,
                         std::string_view fantasia) {
   NoLista raiz{"NFe = " + nome, {}};
-  for (const auto& lida : reg::LerNFesDoTexto(texto)) {
+  for (const auto& lida : Lendo(nome, [&] { return reg::LerNFesDoTexto(texto); })) {
     if (lida.nfe.Dest.CNPJCPF != cnpj_empresa) {
       raiz.Filho("Destinatário do XML não corresponde à empresa: " + std::string(fantasia));
       continue;
@@ -22,7 +39,7 @@ NoLista ListaNFeDoTexto(const std::string& nome, const std::string& texto, std::
 
 std::vector<NoLista> ListaCTeDoTexto(const std::string& texto) {
   std::vector<NoLista> out;
-  for (const auto& lido : reg::LerCTesDoTexto(texto)) out.push_back(reg::MontarArvoreCTe(lido.cte, true));
+  for (const auto& lido : Lendo("CTe", [&] { return reg::LerCTesDoTexto(texto); })) out.push_back(reg::MontarArvoreCTe(lido.cte, true));
   return out;
 }
 

@@ -1,6 +1,7 @@
 // The document models first: they name a member "emit", a word Qt defines.
 #include "invoicing/register/import/document_outline.h"
 #include "invoicing/register/import/issued_documents.h"
+#include "invoicing/register/import/sale_rules.h"
 
 #include "purchases/incoming/data/folder_import.h"
 
@@ -33,23 +34,6 @@ namespace reg = invoicing::registro;
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kColunasProdutos[] = {
-    "CodGrupo",         "Grupo",           "CodProduto",           "Descricao",           "CodBarras",
-    "Unidade",          "QtdeMinima",      "QtdeAtual",            "ValorBrutoUnit",      "PrecoAtacado",
-    "PrecoVarejo",      "PrecoCompra",     "CodSitTrib",           "NCM",                 "modBC_NFe",
-    "modBCST_NFe",      "AliquotaIPIVenda", "AliquotaICMSVenda",   "AliquotaIVAVenda",    "AliquotaICMSRedVenda",
-    "AliquotaICMSComp", "AliquotaIPIComp", "AliquotaIVAComp",      "ValorICMSRedAntComp", "Aquisicao",
-    "AliquotaDescReaj", "AliquotaIPIReaj", "AliquotaOAcresReaj",   "MarkupAtacado",       "MarkupVarejo",
-    "Localizacao",      "Baixar",          "Imagem"};
-constexpr int kNumColunas = 33;
-
-// Where the columns of a product line sit.
-int Coluna(std::string_view nome) {
-  for (int i = 0; i < kNumColunas; ++i)
-    if (nome == kColunasProdutos[i]) return i;
-  return -1;
-}
 
 std::string Digitos(std::string_view t) {
   std::string s;
@@ -132,45 +116,6 @@ double SomaICMS(const nfe::TNFe& n, bool sem_credito_cst10) {
   return v;
 }
 
-// Origin and CST (normal regime) or CSOSN (Simples Nacional), or empty.
-std::string SitTrib(const nfe::TNFe& n, const nfe::TICMS& icms) {
-  static const std::set<std::string> kCST = {"00", "10", "20", "30", "40", "41", "50", "51", "60", "70", "90"};
-  static const std::set<std::string> kCSOSN = {"101", "102", "103", "201", "202", "203", "300", "400", "500", "900"};
-  const std::string orig = dfe::OrigemMercadoriaToStr(icms.orig);
-  if (orig != "0" && orig != "1" && orig != "2") return {};
-  const std::string crt = nfe::CRTToStr(n.Emit.CRT);
-  if (crt == "3") {
-    const std::string cst = dfe::CSTICMSToStr(icms.CST);
-    return kCST.count(cst) ? orig + cst : std::string();
-  }
-  if (crt == "1" || crt == "2") {
-    const std::string csosn = dfe::CSOSNIcmsToStr(icms.CSOSN);
-    return kCSOSN.count(csosn) ? orig + csosn : std::string();
-  }
-  return {};
-}
-
-std::string LinhaProduto(const nfe::TNFe& n, const nfe::TDetCollectionItem& d) {
-  std::vector<std::string> campos(kNumColunas);
-  const auto& p = d.Prod;
-  const auto& icms = d.Imposto.ICMS;
-  const auto put = [&](std::string_view col, std::string v) { campos[static_cast<size_t>(Coluna(col))] = std::move(v); };
-  const auto num = [](const auto& v) { return convert::FormatFloat(static_cast<double>(v)); };
-  put("CodProduto", U(p.cProd));
-  put("Descricao", U(p.xProd));
-  put("Unidade", U(p.uCom));
-  put("ValorBrutoUnit", num(p.vProd));
-  put("CodSitTrib", SitTrib(n, icms));
-  put("NCM", p.NCM);
-  put("AliquotaIPIVenda", num(d.Imposto.IPI.pIPI));
-  put("AliquotaICMSVenda", num(icms.pICMS));
-  put("AliquotaICMSRedVenda", num(icms.pRedBC));
-  put("ValorICMSRedAntComp", num(icms.vICMSSTRet));
-  std::string linha;
-  for (const auto& c : campos) linha += c + "|";
-  return linha;
-}
-
 void CopiaArquivo(const std::string& texto, const fs::path& destino) {
   std::error_code ec;
   fs::create_directories(destino.parent_path(), ec);
@@ -233,9 +178,9 @@ struct Execucao {
       if (o.produtos)
         for (int i = 0; i < n.Det.Count(); ++i) {
           const auto& d = n.Det.Items(i);
-          if (chaves.insert(U(d.Prod.cProd) + "|" + U(d.Prod.xProd)).second) linhas += LinhaProduto(n, d) + "\r\n";
+          if (chaves.insert(reg::ChaveProduto(d)).second) linhas += reg::LinhaArquivoProdutos(n, d);
         }
-      if (!e.chave.empty()) CopiaArquivo(lida.xml, o.pasta_xml / (e.chave + "-NFe.XML"));
+      if (!e.chave.empty() && !o.pasta_xml.empty()) CopiaArquivo(lida.xml, o.pasta_xml / (e.chave + "-NFe.XML"));
     }
     t.Commit();
     r.importados += importados;
@@ -281,18 +226,12 @@ struct Execucao {
           continue;  // filed by the entry
         }
       }
-      if (!e.chave.empty()) CopiaArquivo(lido.xml, o.pasta_xml / (e.chave + "-CTe.XML"));
+      if (!e.chave.empty() && !o.pasta_xml.empty()) CopiaArquivo(lido.xml, o.pasta_xml / (e.chave + "-CTe.XML"));
     }
   }
 };
 
 }  // namespace
-
-std::string CabecalhoProdutosCSV() {
-  std::string s;
-  for (const char* c : kColunasProdutos) s += std::string(c) + "|";
-  return s;
-}
 
 ResultadoPasta ImportarPastaXML(db::Connection& c, int empresa, const fs::path& pasta,
                                 const std::vector<std::string>& nomes, const OpcoesPasta& o) {
@@ -312,7 +251,7 @@ ResultadoPasta ImportarPastaXML(db::Connection& c, int empresa, const fs::path& 
   if (o.nfe && o.produtos && !o.arquivo_produtos.empty()) {
     std::error_code ec;
     fs::create_directories(o.arquivo_produtos.parent_path(), ec);
-    if (!os::WriteFileAtomic(o.arquivo_produtos, CabecalhoProdutosCSV() + "\r\n" + x.produtos))
+    if (!os::WriteFileAtomic(o.arquivo_produtos, reg::CabecalhoArquivoProdutos() + x.produtos))
       x.r.falhas.push_back(o.arquivo_produtos.filename().string() + ": não foi possível gravar o arquivo!");
   }
   return x.r;

@@ -27,7 +27,7 @@ struct OpcoesPasta {
   bool sem_credito_cst10 = false;           // "Não gerar crédito de ICMS para CST 010"
   std::string cnpj_empresa;                 // settings field 4, as written there
   Date hoje;
-  std::filesystem::path pasta_xml;          // "<c>_XML_Fornecedores"
+  std::filesystem::path pasta_xml;          // "<c>_XML_Fornecedores"; empty: no copy
   std::filesystem::path arquivo_produtos;   // "CadProdutosFornec_CSV.csv"
 };
 
@@ -48,8 +48,5 @@ ResultadoPasta ImportarNFeBaixada(db::Connection& c, int empresa, const std::str
 
 // "Importação realizada com sucesso!" with the counts and the failing files.
 std::string MensagemImportacao(const ResultadoPasta& r);
-
-// The 33 columns of the product registry's CSV, each followed by "|".
-std::string CabecalhoProdutosCSV();
 
 }  // namespace quinvo::purchases

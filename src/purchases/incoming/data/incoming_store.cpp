@@ -420,3 +420,22 @@ std::string LancarItemNFEntrada(db::Connection& c, int sequencial, int empresa, 
 }
 
 }  // namespace quinvo::purchases
+
+namespace quinvo::purchases {
+
+std::optional<DocumentoGuardado> XMLGuardado(db::Connection& c, int empresa, const std::string& chave) {
+  if (chave.empty()) return std::nullopt;
+  if (auto r = sql::First(c,
+                          "select X.XML from NFEntradasBaixadas B join NFEntradasBaixadasXML X on X.CodEmpresa = "
+                          "B.CodEmpresa and X.IdDFe = B.idDFe where B.CodEmpresa = ? and B.chNFe = ?",
+                          {empresa, chave}))
+    return DocumentoGuardado{false, sql::Text((*r)[0])};
+  if (auto r = sql::First(c,
+                          "select X.XML from CTEntradasBaixadas B join CTEntradasBaixadasXML X on X.CODEMPRESA = "
+                          "B.CODEMPRESA and X.IDDFE = B.IDDFE where B.CODEMPRESA = ? and B.CHCTE = ?",
+                          {empresa, chave}))
+    return DocumentoGuardado{true, sql::Text((*r)[0])};
+  return std::nullopt;
+}
+
+}  // namespace quinvo::purchases

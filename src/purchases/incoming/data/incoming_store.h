@@ -94,3 +94,15 @@ RelatorioEntradas DadosRelatorio(db::Connection& c, int empresa, const Date& de,
                                  std::optional<int> fornecedor, std::string_view ordem);
 
 }  // namespace quinvo::purchases
+
+namespace quinvo::purchases {
+
+// The stored text of a received document of key `chave`: the NF-e's when
+// the company has its record with its XML, else the CT-e's.
+struct DocumentoGuardado {
+  bool cte = false;
+  std::string xml;
+};
+std::optional<DocumentoGuardado> XMLGuardado(db::Connection& c, int empresa, const std::string& chave);
+
+}  // namespace quinvo::purchases

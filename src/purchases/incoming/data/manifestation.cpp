@@ -298,3 +298,135 @@ int SegundoMaiorNSU(db::Connection& c, int empresa, bool cte) {
 }
 
 }  // namespace quinvo::purchases
+
+#include "platform/codec/codec.h"
+#include "platform/office/spreadsheet.h"
+#include "platform/os/atomic_file.h"
+#include "platform/report/text_grid.h"
+
+namespace quinvo::purchases {
+
+std::vector<DocumentoLista> DocumentosDoMes(db::Connection& c, int empresa, int mes, int ano) {
+  std::vector<DocumentoLista> out;
+  for (const auto& l : sql::All(c,
+                                "SELECT NumeroNFe, dhEmi, xNome, chNFe, CNPJCPF FROM NFEntradasBaixadas WHERE "
+                                "(CodEmpresa) = ? and EXTRACT(MONTH FROM dhemi) = ? and EXTRACT(YEAR FROM dhemi) = ? "
+                                "order by dhemi",
+                                {empresa, mes, ano})) {
+    DocumentoLista d;
+    d.NumeroNFe = sql::Int(l[0]);
+    d.dhEmi = l[1].IsNull() ? std::string() : convert::FormatDate(DatePart(l[1].ToDateTime()));
+    d.xNome = text::Trim(sql::Text(l[2]));
+    d.chNFe = text::Trim(sql::Text(l[3]));
+    d.CNPJCPF = Digitos(sql::Text(l[4]));
+    out.push_back(std::move(d));
+  }
+  return out;
+}
+
+std::string ChaveFormatada(std::string_view chave) {
+  std::string s;
+  for (size_t i = 0; i < 44; ++i) {
+    if (i && i % 4 == 0) s += ' ';
+    s += i < chave.size() ? chave[i] : '_';
+  }
+  return s;
+}
+
+std::vector<std::vector<std::string>> LinhasExportacaoManifestacao(db::Connection& c,
+                                                                   const std::vector<DocumentoLista>& docs) {
+  std::vector<std::vector<std::string>> out = {{"NumeroNF", "Emissao", "Nome", "Chave Acesso", "Plano Contas"}};
+  for (const auto& d : docs) {
+    std::string plano;
+    // The issuer with an id of 11 or 14 digits: its payable's account.
+    if (d.CNPJCPF.size() == 11 || d.CNPJCPF.size() == 14)
+      if (auto f = sql::First(c,
+                              std::string("SELECT CodFornecedor FROM CadFornecedores WHERE ") +
+                                  (d.CNPJCPF.size() == 11 ? "CPF" : "CNPJ") + " = ?",
+                              {Mascara(d.CNPJCPF)}))
+        if (auto p = sql::First(c,
+                                "SELECT IDPC FROM ContaCorrente WHERE NumDocumento = ? and CodFornecedor = ? and IDPC "
+                                "is not null",
+                                {std::to_string(d.NumeroNFe), (*f)[0]}))
+          if (auto pc = sql::First(c, "SELECT Descricao FROM CadCodPlanoContas WHERE IDPC = ?", {(*p)[0]}))
+            plano = text::Trim(sql::Text((*pc)[0]));
+    out.push_back({std::to_string(d.NumeroNFe), d.dhEmi, d.xNome, ChaveFormatada(d.chNFe), plano});
+  }
+  return out;
+}
+
+std::string ExportarManifestacao(db::Connection& c, int empresa, int mes, int ano, const fs::path& pasta_txt,
+                                 const fs::path& pasta_xls) {
+  const std::string base = "ManifestacaoDFe_" + std::to_string(mes) + "_" + std::to_string(ano);
+  const auto linhas = LinhasExportacaoManifestacao(c, DocumentosDoMes(c, empresa, mes, ano));
+  bool xls = false, csv = false;
+  std::error_code ec;
+  try {
+    office::SpreadsheetWriter w;
+    for (size_t r = 0; r < linhas.size(); ++r)
+      for (size_t k = 0; k < linhas[r].size(); ++k) w.Text(r + 1, k + 1, linhas[r][k]);
+    fs::create_directories(pasta_xls, ec);
+    w.Save(pasta_xls / (base + ".xlsx"));
+    xls = true;
+  } catch (const std::exception&) {
+  }
+  try {
+    std::string texto;
+    for (const auto& l : linhas) {
+      std::string linha;
+      for (size_t k = 0; k < l.size(); ++k) linha += (k ? "|" : "") + l[k];
+      texto += codec::Encode(linha, codec::CodePage::Win1252) + "\r\n";
+    }
+    fs::create_directories(pasta_txt, ec);
+    csv = os::WriteFileAtomic(pasta_txt / (base + ".csv"), texto);
+  } catch (const std::exception&) {
+  }
+  const std::string m_csv = "Arquivo " + base + ".csv criado com sucesso na pasta C:\\Quinvo\\TXT";
+  const std::string m_xls = "Arquivo " + base + ".xlsx criado com sucesso na pasta C:\\Quinvo\\XLS";
+  if (csv && xls) return m_csv + "\n\n" + m_xls;
+  if (csv) return m_csv;
+  if (xls) return m_xls;
+  return {};
+}
+
+void ImprimirListaManifestacao(report::TRDprint& rd, const std::string& empresa, const std::string& mes,
+                               const std::vector<DocumentoLista>& docs) {
+  rd.TamanhoQteLinhas = 50;
+  rd.TamanhoQteColunas = 119;
+  rd.FonteTamanhoPadrao = report::TTamanhoFonte::S12cpp;
+  rd.Abrir();
+  auto cabecalho = [&rd](int l) {
+    rd.Imp(l, 1, "Número NFe");
+    rd.Imp(l, 11, "|");
+    rd.Imp(l, 12, "Emissão");
+    rd.Imp(l, 19, "|");
+    rd.Imp(l, 38, "Fornecedor");
+    rd.Imp(l, 65, "|");
+    rd.Imp(l, 88, "Chave NFe");
+    rd.LinhaH(l + 1, 1, 119);
+    return l + 2;
+  };
+  std::string nome = empresa;
+  const std::string padrao = "Empresa padrão ";
+  if (auto p = nome.find(padrao); p != std::string::npos) nome.erase(p, padrao.size());
+  rd.Imp(1, 1, "Empresa: " + nome);
+  rd.Imp(2, 1, "Manifestação do Destinatário - " + mes);
+  rd.LinhaH(3, 1, 119);
+  int l = cabecalho(4);
+  for (const auto& d : docs) {
+    if (l >= 51) {
+      rd.Novapagina();
+      l = cabecalho(1);
+    }
+    rd.ImpD(l, 11, std::to_string(d.NumeroNFe));
+    rd.Imp(l, 11, "|");
+    rd.Imp(l, 12, d.dhEmi.size() == 10 ? d.dhEmi.substr(0, 6) + d.dhEmi.substr(8) : d.dhEmi);
+    rd.Imp(l, 19, "|");
+    rd.Imp(l, 20, utf8::Left(d.xNome, 44));
+    rd.Imp(l, 65, "|");
+    rd.Imp(l, 66, d.chNFe);
+    ++l;
+  }
+}
+
+}  // namespace quinvo::purchases

@@ -3,9 +3,11 @@
 // summary row per NF-e (or CT-e) of an answer, the last NSU the next query
 // starts from, the recipient's events with their flags, and the removal of
 // a downloaded document.
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dfe/codes/conversions.h"
 #include "platform/db/connection.h"
@@ -76,5 +78,38 @@ bool ExcluirDocumentoBaixado(db::Connection& c, int empresa, const std::string& 
 // "Atualizar NSU": the second-highest NSU of the company's rows (0 when
 // fewer than two).
 int SegundoMaiorNSU(db::Connection& c, int empresa, bool cte = false);
+
+}  // namespace quinvo::purchases
+
+namespace quinvo::report {
+class TRDprint;
+}
+
+namespace quinvo::purchases {
+
+// A document of the month's NF-e list as the exports and the print take it.
+struct DocumentoLista {
+  int NumeroNFe = 0;
+  std::string dhEmi;  // "dd/mm/yyyy"
+  std::string xNome, chNFe, CNPJCPF;
+};
+std::vector<DocumentoLista> DocumentosDoMes(db::Connection& c, int empresa, int mes, int ano);
+
+// The access key in eleven groups of four digits.
+std::string ChaveFormatada(std::string_view chave);
+
+// "NumeroNF|Emissao|Nome|Chave Acesso|Plano Contas" and a line per document
+// with the chart-of-accounts entry of its supplier's payable when found.
+std::vector<std::vector<std::string>> LinhasExportacaoManifestacao(db::Connection& c,
+                                                                   const std::vector<DocumentoLista>& docs);
+
+// Writes "ManifestacaoDFe_<m>_<y>.csv" (Windows code page, CR LF) under
+// `pasta_txt` and ".xlsx" under `pasta_xls`; the message naming what exists.
+std::string ExportarManifestacao(db::Connection& c, int empresa, int mes, int ano,
+                                 const std::filesystem::path& pasta_txt, const std::filesystem::path& pasta_xls);
+
+// The list on the text report: 50 lines of 119 columns a page.
+void ImprimirListaManifestacao(report::TRDprint& rd, const std::string& empresa, const std::string& mes,
+                               const std::vector<DocumentoLista>& docs);
 
 }  // namespace quinvo::purchases

@@ -1,3 +1,7 @@
+// The fiscal models first: they name members "emit", a word Qt defines.
+#include "cte/component/fisc_cte.h"
+#include "nfe/component/fisc_nfe.h"
+
 #include "purchases/incoming/forms/nf_entrada_form.h"
 
 #include "core/data/md.h"
@@ -14,11 +18,20 @@
 #include "purchases/incoming/data/nfe_entry_store.h"
 #include "purchases/incoming/data/register_exports.h"
 #include "purchases/incoming/forms/nf_entrada_dialogs.h"
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QUrl>
+
+#include "core/settings/installation_settings.h"
+
+#include "purchases/incoming/data/manifestation.h"
+#include "purchases/incoming/forms/manifestacao_form.h"
+#include "purchases/incoming/forms/manifestacao_prod_form.h"
 #include "purchases/incoming/forms/nf_entrada_importar_form.h"
 #include "purchases/incoming/forms/nf_entrada_menus.h"
 #include "core/settings/ini_file.h"
 #include "invoicing/comum/forms/md_comum.h"
-#include "nfe/component/fisc_nfe.h"
 #include "platform/os/atomic_file.h"
 #include "support/forms/enviar_email_form.h"
 #include "platform/base/convert.h"
@@ -200,7 +213,10 @@ TNFEntradaForm1::TNFEntradaForm1(TComponent* owner) : TForm(owner, "NFEntradaFor
   OnShow = [this](TObject*) { AoMostrar(); };
   // F7 refreshes the form as when it is shown.
   OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
-    if (manifestacao_) return;
+    if (manifestacao_) {
+      TeclaManifestacao(key);
+      return;
+    }
     if (key == VK_F7) AoMostrar();
     if (key == VK_F4) Relatorio();
     if (key == VK_F3) Correcao();
@@ -264,7 +280,8 @@ void TNFEntradaForm1::CriaRegistro() {
   LabelIPI = Rotulo(this, TabSheet1, "LabelIPI", "", 420, 550);
   LabelQtde = Rotulo(this, TabSheet1, "LabelQtde", "", 420, 568);
   SpeedButton2->OnClick = [this](TObject*) { Excluir(); };
-  SpeedButton4->OnClick = [](TObject*) { ShowMessage("Não é possível exibir o Documento Auxiliar deste DFe!"); };
+  SpeedButton4->OnClick = [this](TObject*) { Visualizar(ChaveDoRegistro()); };
+  SpeedButton6->OnClick = [this](TObject*) { ConsultarPortal(ChaveDoRegistro()); };
   ComboBox1->OnClick = [this](TObject*) {
     if (ComboBox1->Focused()) AbreRegistro();
   };
@@ -286,7 +303,7 @@ void TNFEntradaForm1::CriaConsolidada() {
     Pinta(DBGrid2, r, col, c, st, true);
   };
   SpeedButton12 = Botao(this, TabSheet7, "SpeedButton12", "Visualizar DFe", 10, 506, 130);
-  SpeedButton12->OnClick = [](TObject*) { ShowMessage("Não é possível exibir o Documento Auxiliar deste DFe!"); };
+  SpeedButton12->OnClick = [this](TObject*) { VisualizarConsolidada(); };
   ComboBox4 = CaixaOrdem(this, TabSheet7, "ComboBox4", 780, 502);
   ComboBox4->OnClick = [this](TObject*) { AbreConsolidada(); };
   LabelTotalC = Rotulo(this, TabSheet7, "LabelTotalC", "", 10, 550);
@@ -815,6 +832,152 @@ void TNFEntradaForm1::Exportar() {
   }
 }
 
+// ---------------------------------------------------------------- viewing
+
+std::string TNFEntradaForm1::ChaveDoRegistro() const {
+  if (!ZQuery1->Active() || ZQuery1->IsEmpty()) return {};
+  return Trim(ZQuery1->FieldByName("ChaveAcesso")->AsString());
+}
+
+void TNFEntradaForm1::Visualizar(const std::string& chave) {
+  if (chave.empty()) {
+    ShowMessage("Não é possível exibir o Documento Auxiliar deste DFe!");
+    return;
+  }
+  if (!MD) return;
+  std::optional<DocumentoGuardado> doc;
+  try {
+    doc = XMLGuardado(*MD->ZConnection1, EmpresaAtual(), chave);
+  } catch (const db::DbError& e) {
+    ShowMessage(e.what());
+    return;
+  }
+  if (!doc) {
+    ShowMessage("XML não encontrado!");
+    return;
+  }
+  MostraDocumento(doc->xml, doc->cte);
+}
+
+void TNFEntradaForm1::MostraDocumento(const std::string& xml, bool cte) {
+  if (Visualizador) {
+    Visualizador(xml, cte);
+    return;
+  }
+  const DocumentoGuardado d{cte, xml};
+  const auto* doc = &d;
+  try {
+    TMD_Comum& m = *CriaMD_Comum(nullptr);
+    if (doc->cte) {
+      cte::TFiscCTe& c = *m.FiscCTe1;
+      c.Conhecimentos().Clear();
+      c.Conhecimentos().LoadFromString(doc->xml);
+      if (c.DACTE()) c.DACTE()->ImprimirDACTe(nullptr);
+    } else {
+      nfe::TFiscNFe& n = *m.FiscNFe1;
+      n.NotasFiscais().Clear();
+      n.NotasFiscais().LoadFromString(doc->xml);
+      m.ConfiguraDanfe("");
+      n.NotasFiscais().Imprimir();
+    }
+  } catch (const std::exception& e) {
+    ShowMessage(e.what());
+  }
+}
+
+void TNFEntradaForm1::ConsultarPortal(const std::string& chave) {
+  if (chave.empty()) {
+    ShowMessage("Não é possível exibir o Documento Auxiliar deste DFe!");
+    return;
+  }
+  if (!MD) return;
+  std::optional<DocumentoGuardado> doc;
+  try {
+    doc = XMLGuardado(*MD->ZConnection1, EmpresaAtual(), chave);
+  } catch (const db::DbError&) {
+    return;
+  }
+  if (!doc) return;
+  const std::string url = PaginaPortal(doc->cte);
+  if (Navegador)
+    Navegador(url);
+  else
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+std::string TNFEntradaForm1::PaginaPortal(bool cte) {
+  // The portals' hosts are settings; the pages are the public query's.
+  const std::string host = cte ? core::LeConfiguracao("PortalCTe", "www.cte.fazenda.gov.br")
+                               : core::LeConfiguracao("PortalNFe", "www.nfe.fazenda.gov.br");
+  return "https://" + host + "/portal/consultaRecaptcha.aspx?tipoConsulta=resumo&tipoConteudo=" +
+         (cte ? "cktLvUUKqh0=" : "7PhJ+gAVw2g=");
+}
+
+void TNFEntradaForm1::VisualizarConsolidada() {
+  if (!QyConsolidada->Active() || QyConsolidada->IsEmpty() || !MD) return;
+  const std::string tipo = Trim(QyConsolidada->FieldByName("Tipo")->AsString());
+  if (tipo != "F") {
+    // An own entry NF-e is shown from the outgoing register.
+    ShowMessage("Não é possível exibir o Documento Auxiliar deste DFe!");
+    return;
+  }
+  const db::Value fornecedor = QyConsolidada->FieldByName("CodFornecedor")->AsVariant();
+  const db::Value numero = QyConsolidada->FieldByName("NumeroNF")->AsVariant();
+  if (ZQuery1->Active() && ZQuery1->Locate("CodEmpresa;CodFornecedor;NumeroNF", {db::Value(EmpresaAtual()), fornecedor, numero})) {
+    const std::string chave = ChaveDoRegistro();
+    if (!chave.empty()) {
+      Visualizar(chave);
+      return;
+    }
+  }
+  ShowMessage("XML não encontrado!");
+}
+
+void TNFEntradaForm1::TeclaManifestacao(WORD key) {
+  auto* m = dynamic_cast<TManifestacaoDFeForm1*>(manifestacao_);
+  if (!m) return;
+  db::Query* lista = m->ListaAtiva();
+  const bool linhas = lista->Active() && !lista->IsEmpty();
+  if (key == VK_F2 && linhas) {
+    TManifestacaoLocalizarForm1 busca(this);
+    busca.Manifestacao = m;
+    busca.ShowModal();
+  } else if (key == VK_F3 && linhas) {
+    const std::string chave = Trim(lista->FieldByName(m->PaginaCTe() ? "chCTe" : "chNFe")->AsString());
+    QGuiApplication::clipboard()->setText(QString::fromStdString(chave));
+    ShowMessage("Chave de acesso\n\n" + chave + "\n\ncopiada para a área de transferência!");
+  } else if (key == VK_F8) {
+    {
+      TAlterarDataForm1 d(this);
+      d.ShowModal();
+    }
+    m->CarregarManifestacao();
+  } else if (key == VK_F4 && linhas && !m->PaginaCTe() && MD) {
+    report::TRDprint rd(nullptr);
+    rd.OpcoesPreview.Preview = true;
+    if (SaidaRelatorio) rd.Saida = SaidaRelatorio;
+    ImprimirListaManifestacao(rd, ExtraiCampo(2, "|", TextoEmpresa), m->LabelMesNFe->Caption(),
+                              DocumentosDoMes(*MD->ZConnection1, EmpresaAtual(), MesReferencia, AnoReferencia));
+    rd.Fechar();
+  } else if (key == VK_F9 && !m->PaginaCTe()) {
+    try {
+      TManifestacaoProdForm1 produtos(this);
+      produtos.ShowModal();
+    } catch (const std::exception& e) {
+      ShowMessage(std::string("Falha no módulo Manifestação do Destinatário!\n\n") + e.what());
+    }
+  } else if (key == VK_F6 && linhas && !m->PaginaCTe() && MD) {
+    try {
+      const std::string msg = ExportarManifestacao(*MD->ZConnection1, EmpresaAtual(), MesReferencia, AnoReferencia,
+                                                   paths::Resolve("C:\\Quinvo\\TXT"),
+                                                   paths::Resolve("C:\\Quinvo\\XLS"));
+      if (!msg.empty()) ShowMessage(msg);
+    } catch (const Exception& e) {
+      ShowMessage(e.what());
+    }
+  }
+}
+
 void TNFEntradaForm1::TrocarMes() {
   {
     TAlterarDataForm1 d(this);
@@ -1001,7 +1164,10 @@ void TNFEntradaForm1::ImportaNFe(const std::string& tipo, bool sem_credito_st) {
     MaskEdit2->SetText("");
     o.pasta_xml = paths::Resolve(PastaXMLNFe + std::to_string(EmpresaAtual()) + "_XML_Fornecedores");
     const ResultadoEntradaXML r = GravarNFEntradaXML(*MD->ZConnection1, EmpresaAtual(), n, p, o);
-    if (!r.erro.empty()) ShowMessage(r.erro);
+    if (!r.erro.empty())
+      ShowMessage(r.erro);
+    else
+      MostraDocumento(n.xml, false);  // the DANFE of the entered document
   } catch (const Exception& e) {  // an unreadable file or a database error
     ShowMessage(e.what());
   }
@@ -1059,7 +1225,10 @@ void TNFEntradaForm1::ImportaCTe() {
     }
     o.pasta_xml = paths::Resolve(PastaXMLNFe + std::to_string(EmpresaAtual()) + "_XML_CTe");
     const ResultadoEntradaCTe r = GravarCTeEntradaXML(*MD->ZConnection1, EmpresaAtual(), n, t, o);
-    if (!r.erro.empty()) ShowMessage(r.erro);
+    if (!r.erro.empty())
+      ShowMessage(r.erro);
+    else
+      MostraDocumento(n.xml, true);  // the DACTE of the entered document
   } catch (const Exception& e) {
     ShowMessage(e.what());
   }

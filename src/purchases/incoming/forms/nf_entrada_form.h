@@ -106,6 +106,20 @@ class TNFEntradaForm1 : public ui::TForm {
   void MenuLocalizar();
   void Exportar();
   void TrocarMes();
+  // "Visualizar DFe" and "Consultar DFe na Sefaz" of the register, and the
+  // view of the consolidated list.
+  std::string ChaveDoRegistro() const;
+  void Visualizar(const std::string& chave);
+  void ConsultarPortal(const std::string& chave);
+  void VisualizarConsolidada();
+  // The DANFE or DACTE preview of a document's text.
+  void MostraDocumento(const std::string& xml, bool cte);
+  static std::string PaginaPortal(bool cte);
+  // Where the preview and the browser go instead (tests).
+  static inline std::function<void(const std::string& xml, bool cte)> Visualizador;
+  static inline std::function<void(const std::string& url)> Navegador;
+  // F2, F3 and F8 of the embedded manifestation screen.
+  void TeclaManifestacao(ui::WORD key);
   void TeclaValor(ui::TEdit* e, wchar_t& key);
 
  private:

@@ -142,6 +142,7 @@ TEST_F(FolderImport, NFeBecomesAnInvoiceWithItsSupplierRecordAndPayables) {
   Grava(pasta_ / "entrada" / "b.XML", AmostraNFe(1, outra));
   o.conta_corrente = true;
   o.produtos = true;
+  o.arquivo_produtos = Output("incoming") / "TXT" / "CadProdutosFornec_CSV.csv";
   const auto r = Importa({"a.xml", "b.XML"});
   EXPECT_EQ(r.importados, 1);
   EXPECT_EQ(r.ignorados, 1);

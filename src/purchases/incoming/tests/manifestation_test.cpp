@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "nfe/distribution/ret_dist_dfe.h"
+#include "platform/codec/codec.h"
+#include "platform/office/spreadsheet.h"
+#include "platform/report/text_grid.h"
 #include "nfe/testing/sefaz_fixture.h"
 #include "purchases/incoming/data/folder_import.h"
 #include "purchases/incoming/nfe_entry.h"
@@ -182,6 +187,43 @@ TEST_F(Manifestation, UpdateNsuTakesTheSecondHighest) {
          std::to_string(nsu) + "', " + std::to_string(nsu) + ")");
   EXPECT_EQ(SegundoMaiorNSU(Conn(), 1), 9);
   EXPECT_EQ(SegundoMaiorNSU(Conn(), 2), 0);
+}
+
+TEST_F(Manifestation, TheMonthsListExportedAndPrinted) {
+  Exec("INSERT INTO CadFornecedores (CodFornecedor, Nome, CNPJ) VALUES (5, 'ACME', '99.888.777/0001-61')");
+  Exec("INSERT INTO CadCodPlanoContas (IDPC, Codigo, Descricao, Tipo) VALUES (3, '2.1', 'MATÉRIA PRIMA', 'D')");
+  Exec("INSERT INTO ContaCorrente (CodEmpresa, NumDocumento, CodFornecedor, IDPC) VALUES (1, '1', 5, 3)");
+  for (int i = 1; i <= 60; ++i)
+    Exec("INSERT INTO NFEntradasBaixadas (CodEmpresa, idDFe, NumeroNFe, chNFe, CNPJCPF, xNome, dhEmi) VALUES (1, " +
+         std::to_string(i) + ", " + std::to_string(i) + ", '" + (i == 1 ? nt::K1 : "K" + std::to_string(i)) +
+         "', '99888777000161', 'FORNECEDOR ÁGUA', '2025-03-" + std::to_string(1 + i % 28) + " 00:00:00')");
+  const auto docs = DocumentosDoMes(Conn(), 1, 3, 2025);
+  ASSERT_EQ(docs.size(), 60u);
+  const auto dir = Output("incoming");
+  const std::string msg = ExportarManifestacao(Conn(), 1, 3, 2025, dir / "TXT", dir / "XLS");
+  EXPECT_EQ(msg,
+            "Arquivo ManifestacaoDFe_3_2025.csv criado com sucesso na pasta C:\\Quinvo\\TXT\n\nArquivo "
+            "ManifestacaoDFe_3_2025.xlsx criado com sucesso na pasta C:\\Quinvo\\XLS");
+  std::ifstream in(dir / "TXT" / "ManifestacaoDFe_3_2025.csv", std::ios::binary);
+  const std::string csv = codec::Decode(std::string((std::istreambuf_iterator<char>(in)), {}), codec::CodePage::Win1252);
+  EXPECT_EQ(csv.substr(0, 48), "NumeroNF|Emissao|Nome|Chave Acesso|Plano Contas\r");
+  EXPECT_NE(csv.find("\r\n1|02/03/2025|FORNECEDOR ÁGUA|3526 0311 2223 3300 0181 5500 1000 0000 0110 0000 "
+                     "0010|MATÉRIA PRIMA\r\n"),
+            std::string::npos)
+      << csv.substr(0, 300);
+  EXPECT_NE(csv.find("\r\n2|03/03/2025|FORNECEDOR ÁGUA|K2__ ____"), std::string::npos);
+  EXPECT_TRUE(fs::exists(dir / "XLS" / "ManifestacaoDFe_3_2025.xlsx"));
+
+  report::TRDprint rd;
+  rd.Saida = [](const report::TRDprint&) {};
+  ImprimirListaManifestacao(rd, "Empresa padrão QUINVO LTDA", "REFERENTE AO MÊS 3/2025", docs);
+  rd.gerarTXT((dir / "ManifestacaoDFe_3_2025.txt").string());
+  rd.Fechar();
+  const std::string txt = rd.TextoPlano();
+  EXPECT_EQ(rd.PaginaAtual(), 2);  // 45 documents on the first page
+  EXPECT_NE(txt.find("Empresa: QUINVO LTDA"), std::string::npos);
+  EXPECT_NE(txt.find("Manifestacao do Destinatario - REFERENTE AO MES 3/2025"), std::string::npos);  // plain text
+  EXPECT_NE(txt.find("\n         1|02/03/2|FORNECEDOR AGUA"), std::string::npos);
 }
 
 }  // namespace

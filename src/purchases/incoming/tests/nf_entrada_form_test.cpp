@@ -22,6 +22,8 @@
 #include "platform/os/zip_archive.h"
 #include "purchases/incoming/data/nfe_entry_store.h"
 #include "purchases/incoming/forms/nf_entrada_dialogs.h"
+#include "purchases/incoming/data/product_linking.h"
+#include "purchases/incoming/forms/manifestacao_prod_form.h"
 #include "purchases/incoming/forms/nf_entrada_importar_form.h"
 #include "purchases/incoming/forms/nf_entrada_menus.h"
 #include "support/forms/enviar_email_form.h"
@@ -61,7 +63,10 @@ class NFEntradaFormTest : public IncomingDb {
     Exec("INSERT INTO NFEntradas (CodEmpresa, CodFornecedor, Fornecedor, NumeroNF, DataEntrada, ValorNF, ValorICMS, "
          "ValorIPI, TipoNF) VALUES (1, 6, 'BETA', 11, '2025-03-03', 50, 0, 0, 0)");
     Exec("INSERT INTO NatOperacao (CodFiscalOP, NatOperacao, TipoOperacao) VALUES ('1102', 'COMPRA P/ COMERCIO', 'E')");
+    // The previews of the documents are counted, not shown.
+    TNFEntradaForm1::Visualizador = [this](const std::string&, bool cte) { ++(cte ? dactes : danfes); };
   }
+  int danfes = 0, dactes = 0;
   void TearDown() override {
     if (f) {
       t::CloseForm(f);
@@ -72,6 +77,7 @@ class NFEntradaFormTest : public IncomingDb {
     sqlite_.reset();
     TextoEmpresa.clear();
     Origem.clear();
+    TNFEntradaForm1::Visualizador = nullptr;
     t::Drain();
   }
   void Abre() {
@@ -219,6 +225,7 @@ TEST_F(NFEntradaFormTest, OneSupplierXmlIsImportedAndFiled) {
   });
   ASSERT_TRUE(t::Click(f->SpeedButton3));
   EXPECT_EQ(Value("SELECT NumeroNF, CodFornecedor, ValorICMS FROM NFEntradas WHERE NumeroNF = 4567"), "4567|5|130");
+  EXPECT_EQ(danfes, 1);
   EXPECT_EQ(Column("SELECT NumDocumento, NumBanco, Banco, QtdeParcelas FROM ContaCorrente ORDER BY NumDocumento"),
             (std::vector<std::string>{"4567A|5|BANCO DO BRASIL|3", "4567B|5|BANCO DO BRASIL|3",
                                       "4567C|5|BANCO DO BRASIL|3"}));
@@ -381,6 +388,7 @@ TEST_F(NFEntradaFormTest, OneCarrierXmlIsImportedWithItsPayables) {
   ASSERT_TRUE(t::Click(f->SpeedButton3));
   EXPECT_EQ(Value("SELECT NumeroNF, CodFornecedor, ValorICMS, ValorNF FROM NFEntradas WHERE NumeroNF = 456"),
             "456|9|180|1500");
+  EXPECT_EQ(dactes, 1);
   EXPECT_EQ(Column("SELECT NumDocumento, Codigo, Banco FROM ContaCorrente ORDER BY NumDocumento"),
             (std::vector<std::string>{"456A|CTe ENTRADA|LANCAMENTO LIVRE", "456B|CTe ENTRADA|LANCAMENTO LIVRE"}));
   const std::string chave = Value("SELECT ChaveAcesso FROM NFEntradas WHERE NumeroNF = 456");
@@ -634,6 +642,100 @@ TEST_F(NFEntradaFormTest, ImportFormRefusesAnEmptyList) {
   ASSERT_TRUE(t::Click(d.SpeedButton2));
   EXPECT_TRUE(s.Shown("É necessário selecionar o XML!"));
   t::CloseForm(&d);
+}
+
+}  // namespace
+}  // namespace quinvo::purchases
+
+namespace quinvo::purchases {
+namespace {
+
+TEST_F(NFEntradaFormTest, ViewButtonsShowTheStoredDocumentOrSayWhy) {
+  ScriptedDialogs s;
+  MesReferencia = 3;
+  AnoReferencia = 2026;
+  const auto n = LeNFeEntrada(testing::AmostraNFe());
+  OpcoesEntradaXML o;
+  o.hoje = {2026, 3, 15};
+  ASSERT_EQ(GravarNFEntradaXML(Conn(), 1, n, {"FORNECEDOR", 5, "ACME LTDA", "11.222.333/0001-81", ""}, o).erro, "");
+  Exec("INSERT INTO NFEntradas (CodEmpresa, CodFornecedor, Fornecedor, NumeroNF, DataEntrada, ValorNF, ChaveAcesso) "
+       "VALUES (1, 7, 'SEM REGISTRO', 20, '2026-03-20', 5, '35260399888777000161550010000000201000000201')");
+  Exec("INSERT INTO NFEntradas (CodEmpresa, CodFornecedor, Fornecedor, NumeroNF, DataEntrada, ValorNF) VALUES (1, 8, "
+       "'MANUAL', 21, '2026-03-21', 5)");
+  std::vector<std::pair<bool, size_t>> vistos;
+  std::vector<std::string> paginas;
+  TNFEntradaForm1::Visualizador = [&](const std::string& xml, bool cte) { vistos.push_back({cte, xml.size()}); };
+  TNFEntradaForm1::Navegador = [&](const std::string& url) { paginas.push_back(url); };
+  Abre();
+  auto vai = [&](int numero) {
+    for (f->ZQuery1->First(); !f->ZQuery1->Eof(); f->ZQuery1->Next())
+      if (f->ZQuery1->FieldByName("NumeroNF")->AsVariant().ToInt64() == numero) return true;
+    return false;
+  };
+  ASSERT_TRUE(vai(21));
+  ASSERT_TRUE(t::Click(f->SpeedButton4));
+  EXPECT_EQ(s.LastText(), "Não é possível exibir o Documento Auxiliar deste DFe!");
+  ASSERT_TRUE(t::Click(f->SpeedButton6));
+  EXPECT_EQ(s.LastText(), "Não é possível exibir o Documento Auxiliar deste DFe!");
+  ASSERT_TRUE(vai(20));
+  ASSERT_TRUE(t::Click(f->SpeedButton4));
+  EXPECT_EQ(s.LastText(), "XML não encontrado!");
+  ASSERT_TRUE(t::Click(f->SpeedButton6));  // nothing found: the portal is not opened
+  EXPECT_TRUE(paginas.empty());
+  ASSERT_TRUE(vai(4567));
+  ASSERT_TRUE(t::Click(f->SpeedButton4));
+  ASSERT_EQ(vistos.size(), 1u);
+  EXPECT_FALSE(vistos[0].first);
+  EXPECT_EQ(vistos[0].second, n.xml.size());
+  ASSERT_TRUE(t::Click(f->SpeedButton6));
+  ASSERT_EQ(paginas.size(), 1u);
+  EXPECT_EQ(paginas[0],
+            "https://www.nfe.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=resumo&tipoConteudo=7PhJ+gAVw2g=");
+  TNFEntradaForm1::Visualizador = nullptr;
+  TNFEntradaForm1::Navegador = nullptr;
+}
+
+}  // namespace
+}  // namespace quinvo::purchases
+
+namespace quinvo::purchases {
+namespace {
+
+TEST_F(NFEntradaFormTest, ProductLinkingScreenLinksAndEntersStock) {
+  ScriptedDialogs s;
+  MesReferencia = 3;
+  AnoReferencia = 2026;
+  Exec("INSERT INTO NFEntradasBaixadas (CodEmpresa, idDFe, NumeroNFe, CNPJCPF, xNome, dhEmi) VALUES (1, 4, 900, "
+       "'99888777000161', 'ACME', '2026-03-05 00:00:00')");
+  Exec("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('01', 'FIXACAO')");
+  Exec("INSERT INTO CadProdutos (IdProduto, CodGrupo, CodProduto, Descricao, QtdeAtual) VALUES (77, '01', '000123', "
+       "'PARAFUSO', 10)");
+  Exec("INSERT INTO ManifestacaoProd (CodEmpresa, idDFe, CodProdutoFornec, Descricao, Quantidade, VlUnitProd, "
+       "EntrouEst, CodGrupo, CodProduto) VALUES (1, 4, 'AB-12', 'PARAFUSO', 3, 10, 'N', '', '')");
+  TManifestacaoProdForm1 p(nullptr);
+  p.Show();
+  ASSERT_EQ(p.ZQyManifestacaoProd->RecordCount(), 1);
+  // Without a product: refused.
+  ASSERT_TRUE(t::Click(p.SpeedButton1));
+  EXPECT_EQ(s.LastText(), "É necessário selecionar o grupo e o produto!");
+  p.DBLookupComboBox1->SetKeyValue(db::Value("01"));
+  p.DBLookupComboBox1->OnClick(nullptr);
+  p.DBLookupComboBox2->SetKeyValue(db::Value("000123"));
+  p.DBLookupComboBox2->OnClick(nullptr);
+  EXPECT_EQ(p.Label4->Caption(), "PARAFUSO");
+  ASSERT_TRUE(t::Click(p.SpeedButton1));
+  EXPECT_EQ(Value("SELECT CodGrupo, CodProduto FROM ManifestacaoProd"), "01|000123");
+  const auto dir = std::filesystem::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT")
+                                                                            : "test-output") / "screens";
+  std::filesystem::create_directories(dir);
+  EXPECT_TRUE(t::Grab(&p, (dir / "ManifestacaoProdForm1.png").string()));
+  ASSERT_TRUE(t::Click(p.SpeedButton3));
+  ASSERT_TRUE(t::Click(p.SpeedButton3));  // twice: once in stock
+  EXPECT_EQ(Value("SELECT QtdeAtual FROM CadProdutos"), "13");
+  EXPECT_EQ(Value("SELECT EntrouEst FROM ManifestacaoProd"), "S");
+  ASSERT_TRUE(t::Click(p.SpeedButton4));
+  EXPECT_EQ(s.LastText(), kJaNoEstoque);
+  t::CloseForm(&p);
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+#include "purchases/incoming/data/cte_schemas.h"
+
+#include "platform/net/downloader.h"
+#include "platform/net/http_client.h"
+#include "platform/os/zip_archive.h"
+
+namespace quinvo::purchases {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Reason phrases of the statuses a file store answers.
+struct Motivo {
+  int status;
+  const char* texto;
+};
+constexpr Motivo kMotivos[] = {{301, "Moved Permanently"}, {302, "Found"},        {400, "Bad Request"},
+                               {401, "Unauthorized"},      {403, "Forbidden"},    {404, "Not Found"},
+                               {408, "Request Timeout"},   {500, "Internal Server Error"},
+                               {502, "Bad Gateway"},       {503, "Service Unavailable"}};
+
+std::string TextoStatus(int status) {
+  for (const auto& m : kMotivos)
+    if (m.status == status) return m.texto;
+  return "HTTP";
+}
+
+}  // namespace
+
+std::string BaixarSchemasCTe(net::HttpClient& http, const std::string& url, const fs::path& pasta,
+                             const std::string& sha256) {
+  std::error_code ec;
+  if (fs::exists(pasta, ec)) return {};
+  const fs::path zip = pasta / "SchemasCTe.zip";
+  const fs::path parcial = pasta / "SchemasCTe.zip.download";
+  auto falha = [&](const std::string& erro) {
+    fs::remove_all(pasta, ec);  // the next press tries again
+    return "Não foi possível baixar os Schemas para CT-e!\n\n" + erro;
+  };
+  fs::create_directories(pasta, ec);
+  net::DownloadOptions o;
+  o.connect_timeout_ms = 15000;
+  o.timeout_ms = 120000;
+  o.expected_sha256 = sha256;
+  const net::DownloadResult r = net::Download(http, url, parcial, o);
+  if (r.status != 0 && r.status != 200) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "Erro HTTP %d: %s", r.status, TextoStatus(r.status).c_str());
+    return falha(buf);
+  }
+  if (!r.ok) return falha(r.error);
+  if (!fs::exists(parcial, ec) || fs::file_size(parcial, ec) == 0) return falha("O arquivo baixado está vazio ou não existe.");
+  fs::rename(parcial, zip, ec);
+  if (ec) return falha("Não foi possível finalizar o download.");
+  try {
+    os::ZipReader(zip).ExtractAll(pasta);
+  } catch (const std::exception& e) {
+    return falha(e.what());
+  }
+  return {};
+}
+
+}  // namespace quinvo::purchases

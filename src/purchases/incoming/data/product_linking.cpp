@@ -1,0 +1,198 @@
+#include "purchases/incoming/data/product_linking.h"
+
+#include "core/text/utf8.h"
+#include "dfe/validators/formatters.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "products/price_rules.h"
+#include "registries/common/sql_rows.h"
+
+namespace quinvo::purchases {
+
+namespace sql = registries::sql;
+using text::Trim;
+
+namespace {
+
+double N(const db::Value& v) { return v.IsNull() ? 0.0 : v.ToDouble(); }
+
+std::string Digitos(std::string_view t) {
+  std::string s;
+  for (char ch : t)
+    if (ch >= '0' && ch <= '9') s += ch;
+  return s;
+}
+
+// The document's supplier: the registry row of its issuer's CNPJ or CPF.
+struct Fornecedor {
+  int codigo = 0;
+  bool cento = false;
+};
+std::optional<Fornecedor> FornecedorDoDocumento(db::Connection& c, int empresa, int idDFe) {
+  auto d = sql::First(c, "SELECT CNPJCPF FROM NFEntradasBaixadas WHERE CodEmpresa = ? and idDFe = ?", {empresa, idDFe});
+  if (!d) return std::nullopt;
+  const std::string id = Digitos(sql::Text((*d)[0]));
+  if (id.size() != 11 && id.size() != 14) return std::nullopt;
+  auto f = sql::First(c,
+                      std::string("SELECT CodFornecedor, EntradaCento FROM CadFornecedores WHERE ") +
+                          (id.size() == 11 ? "CPF" : "CNPJ") + " = ?",
+                      {dfe::FiscValidador::FormatarCNPJouCPF(id)});
+  if (!f) return std::nullopt;
+  return Fornecedor{sql::Int((*f)[0]), !(*f)[1].IsNull() && (*f)[1].ToBool()};
+}
+
+bool NoEstoque(db::Connection& c, int idpk) {
+  auto r = sql::First(c, "SELECT EntrouEst FROM ManifestacaoProd WHERE IDPK = ?", {idpk});
+  return r && Trim(sql::Text((*r)[0])) == "S";
+}
+
+}  // namespace
+
+std::string VinculaProduto(db::Connection& c, int idpk, const std::string& grupo, const std::string& produto) {
+  if (NoEstoque(c, idpk)) return kJaNoEstoque;
+  if (Trim(grupo).empty() || Trim(produto).empty()) return "É necessário selecionar o grupo e o produto!";
+  sql::Transaction t(c);
+  sql::Run(c, "UPDATE ManifestacaoProd SET CodGrupo = ?, CodProduto = ? WHERE IDPK = ?", {grupo, produto, idpk});
+  t.Commit();
+  return {};
+}
+
+std::string DesfazVinculo(db::Connection& c, int idpk) {
+  if (NoEstoque(c, idpk)) return kJaNoEstoque;
+  sql::Transaction t(c);
+  sql::Run(c, "UPDATE ManifestacaoProd SET CodGrupo = '', CodProduto = '' WHERE IDPK = ?", {idpk});
+  t.Commit();
+  return {};
+}
+
+int AssociaProdutos(db::Connection& c, int empresa, int idDFe) {
+  const auto f = FornecedorDoDocumento(c, empresa, idDFe);
+  if (!f) return 0;
+  sql::Transaction t(c);
+  int n = 0;
+  for (const auto& r : sql::All(c, "SELECT IDPK, CodProdutoFornec FROM ManifestacaoProd WHERE CodEmpresa = ? and idDFe = ?",
+                                {empresa, idDFe})) {
+    for (const auto& l : sql::All(c, "SELECT IdProduto FROM CadProdutosFornec WHERE CodFornecedor = ? and CodProdutoFornec = ?",
+                                  {f->codigo, Trim(sql::Text(r[1]))})) {
+      auto p = sql::First(c, "SELECT CodGrupo, CodProduto FROM CadProdutos WHERE IdProduto = ?", {l[0]});
+      if (!p) {
+        sql::Run(c, "DELETE FROM CadProdutosFornec WHERE IdProduto = ?", {l[0]});
+        continue;
+      }
+      sql::Run(c, "UPDATE ManifestacaoProd SET CodGrupo = ?, CodProduto = ? WHERE IDPK = ?", {(*p)[0], (*p)[1], r[0]});
+      ++n;
+    }
+  }
+  t.Commit();
+  return n;
+}
+
+std::optional<double> PrecoDaTabela(std::string_view uso, double c, double m, double v) {
+  using products::UsoIVA;
+  const UsoIVA u = products::UsoIVADaConfiguracao(uso);
+  const auto R = [](double x) { return number::RoundAbnt(x, 4); };
+  if (u == UsoIVA::kOutro) return std::nullopt;
+  if (m > 0) return R(products::PrecoVendaDoMarkup(u, c, m, v));
+  if (u == UsoIVA::kNao) return R(c + c * 1 / 100);
+  if (u == UsoIVA::kSobreMarkup) return R(c + c * v / 100);
+  return std::nullopt;
+}
+
+int GravarEstoque(db::Connection& c, int empresa, int idDFe, const OpcoesEstoque& o) {
+  const auto fornecedor = FornecedorDoDocumento(c, empresa, idDFe);
+  auto numero = sql::First(c, "SELECT NumeroNFe FROM NFEntradasBaixadas WHERE CodEmpresa = ? and idDFe = ?", {empresa, idDFe});
+  const std::string nf = numero ? sql::Text((*numero)[0]) : std::string();
+  int n = 0;
+  for (const auto& r : sql::All(c,
+                                "SELECT IDPK, CodGrupo, CodProduto, EntrouEst, Quantidade, VlUnitProd, Difal, FCP, vIPI, "
+                                "pIPI, CodProdutoFornec FROM ManifestacaoProd WHERE CodEmpresa = ? and idDFe = ? ORDER BY "
+                                "IDPK",
+                                {empresa, idDFe})) {
+    const std::string grupo = Trim(sql::Text(r[1])), produto = Trim(sql::Text(r[2]));
+    if (produto.empty() || Trim(sql::Text(r[3])) == "S") continue;
+    sql::Transaction t(c);
+    auto p = sql::First(c,
+                        "SELECT IdProduto, Descricao, QtdeAtual, ValorBrutoUnit, PrecoCompra, PrecoAtacado, PrecoVarejo "
+                        "FROM CadProdutos WHERE CodGrupo = ? and CodProduto = ?",
+                        {grupo, produto});
+    if (!p) continue;  // a product gone: the row stays linked
+    sql::Run(c, "UPDATE ManifestacaoProd SET EntrouEst = 'S' WHERE IDPK = ?", {r[0]});
+    const double qtde_nf = N(r[4]), vl_unit = N(r[5]);
+    double bruto = N((*p)[3]), compra = N((*p)[4]), atacado = N((*p)[5]), varejo = N((*p)[6]);
+    const double u = o.manter_bruto ? bruto : vl_unit;
+    const double q = qtde_nf * (fornecedor && fornecedor->cento ? 100 : 1);
+    const double atual = N((*p)[2]) + q;
+    const double d = N(r[6]) + N(r[7]);
+    const double i = qtde_nf != 0 ? N(r[8]) / qtde_nf : 0;
+    auto comp = sql::First(c,
+                           "SELECT AliquotaOAcresReaj, MarkupAtacado, MarkupVarejo FROM CadProdutosComp WHERE CodGrupo = ? "
+                           "and CodProduto = ?",
+                           {grupo, produto});
+    double a = 0;
+    if ((o.modo == 1 || o.modo == 2) && comp) {
+      sql::Run(c, "UPDATE CadProdutosComp SET AliquotaIPIReaj = ? WHERE CodGrupo = ? and CodProduto = ?",
+               {N(r[9]), grupo, produto});
+      a = N((*comp)[0]);
+    }
+    if (o.modo == 1) {
+      bruto = u;
+      compra = vl_unit + (o.difal_fcp ? d : 0) + (o.ipi_outros ? i : 0);
+      if (o.ipi_outros && a > 0) compra += compra * a / 100;
+      if (comp) {
+        auto fiscal = sql::First(c, "SELECT AliquotaIVAVenda FROM CadProdutosFiscal WHERE CodGrupo = ? and CodProduto = ?",
+                                 {grupo, produto});
+        const double v = fiscal ? N((*fiscal)[0]) : 1;
+        if (auto x = PrecoDaTabela(o.iva_atacado, compra, N((*comp)[1]), v)) atacado = *x;
+        if (auto x = PrecoDaTabela(o.iva_varejo, compra, N((*comp)[2]), v)) varejo = *x;
+      }
+    } else if (o.modo == 2) {
+      bruto = bruto > 0 ? (bruto + u) / 2 : u;
+      compra = compra > 0 ? (vl_unit + compra + (o.difal_fcp ? d : 0) + (o.ipi_outros ? i : 0)) / 2 : vl_unit;
+      if (comp) {
+        if (N((*comp)[1]) > 0) atacado = compra + compra * N((*comp)[1]) / 100;
+        if (N((*comp)[2]) > 0) varejo = compra + compra * N((*comp)[2]) / 100;
+      }
+    }
+    sql::Run(c,
+             "UPDATE CadProdutos SET QtdeAtual = ?, ValorBrutoUnit = ?, PrecoCompra = ?, PrecoAtacado = ?, PrecoVarejo = "
+             "? WHERE IdProduto = ?",
+             {atual, bruto, compra, atacado, varejo, (*p)[0]});
+    int64_t mov = 0;
+    if (auto m = sql::First(c,
+                            "SELECT FIRST 1 CodMovimento FROM MovEstoque WHERE CodGrupo = ? and CodProduto = ? and Tipo = "
+                            "'M' ORDER BY CodMovimento",
+                            {grupo, produto}))
+      mov = (*m)[0].ToInt64();
+    else
+      mov = sql::Insert(c, "MovEstoque",
+                        {{"CodGrupo", grupo},
+                         {"CodProduto", produto},
+                         {"Descricao", utf8::Left(Trim(sql::Text((*p)[1])), 54)},
+                         {"Observacao", "MANIFESTAÇÃO DO DESTINATÁRIO"},
+                         {"Tipo", "M"}},
+                        "CodMovimento");
+    sql::Insert(c, "MovEstoqueItens",
+                {{"CodMovimento", mov},
+                 {"DataMov", o.hoje},
+                 {"QtdeMov", q},
+                 {"QtdeAtual", atual},
+                 {"ValorUnitItem", bruto},
+                 {"ValorTotalItem", compra},
+                 {"Observacao", utf8::Left("ENTRADA EST NF FORNEC " + nf, 54)}});
+    if (fornecedor) {
+      const std::string cod = Trim(sql::Text(r[10]));
+      if (sql::First(c, "SELECT 1 FROM CadProdutosFornec WHERE IdProduto = ? and CodFornecedor = ?",
+                     {(*p)[0], fornecedor->codigo}))
+        sql::Run(c, "UPDATE CadProdutosFornec SET CodProdutoFornec = ? WHERE IdProduto = ? and CodFornecedor = ?",
+                 {cod, (*p)[0], fornecedor->codigo});
+      else
+        sql::Insert(c, "CadProdutosFornec",
+                    {{"IdProduto", (*p)[0]}, {"CodFornecedor", fornecedor->codigo}, {"CodProdutoFornec", cod}});
+    }
+    t.Commit();
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace quinvo::purchases

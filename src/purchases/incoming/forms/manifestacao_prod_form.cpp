@@ -1,0 +1,271 @@
+#include "purchases/incoming/forms/manifestacao_prod_form.h"
+
+#include "core/data/md.h"
+#include "core/forms/module_registry.h"
+#include "core/forms/theme.h"
+#include "core/forms/title_bar.h"
+#include "core/system/globals.h"
+#include "platform/base/text.h"
+#include "platform/db/error.h"
+#include "platform/ui/dialogs.h"
+#include "purchases/incoming/data/product_linking.h"
+#include "registries/common/sql_rows.h"
+
+namespace quinvo::purchases {
+
+using namespace quinvo::ui;
+using text::Trim;
+
+namespace {
+
+const core::ModuleRegistration kRegistro{"TManifestacaoProdForm1",
+                                         [](TComponent* o) { return new TManifestacaoProdForm1(o); }};
+
+TButton* Botao(TComponent* dono, TWinControl* pai, const char* nome, const char* texto, int x, int y, int w = 150) {
+  auto* b = new TButton(dono, nome, pai);
+  b->SetCaption(texto);
+  b->SetBounds(x, y, w, 28);
+  return b;
+}
+
+TDBGrid* Grade(TComponent* dono, TWinControl* pai, const char* nome, db::DataSource* ds, int y, int h,
+               const std::vector<std::pair<const char*, const char*>>& cols) {
+  auto* g = new TDBGrid(dono, nome, pai);
+  g->SetBounds(10, y, 880, h);
+  g->SetOptions({dgTitles, dgColumnResize, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
+  g->SetDataSource(ds);
+  for (const auto& [campo, titulo] : cols) {
+    TColumn* c = g->Columns().Add();
+    c->FieldName = campo;
+    c->Title.Caption = titulo;
+    c->Width = 110;
+  }
+  return g;
+}
+
+}  // namespace
+
+TManifestacaoProdForm1::TManifestacaoProdForm1(TComponent* owner)
+    : TForm(owner, "ManifestacaoProdForm1", "Manifestação do Destinatário - Produtos") {
+  SetBorderStyle(bsNone);
+  SetClientSize(900, 640);
+  SetColor(clBlack);
+  SetPadding(1);
+  core::TitleBar bar =
+      core::CriaBarraTituloRegistro(this, this, "Manifestação do Destinatário - Produtos", 25, RGB(52, 135, 255), false);
+  PanelBlue = bar.PanelBlue;
+  PanelClose = bar.PanelClose;
+  auto* fundo = new TPanel(this, "PanelFundo", this);
+  fundo->SetAlign(alClient);
+  fundo->SetBevelOuter(bvNone);
+  ZQyNFEntradasBaixadas = new db::Query(this, "ZQyNFEntradasBaixadas");
+  ZQyManifestacaoProd = new db::Query(this, "ZQyManifestacaoProd");
+  ZQuery1 = new db::Query(this, "ZQuery1");
+  ZQuery2 = new db::Query(this, "ZQuery2");
+  DataSource1 = new db::DataSource(this, "DataSource1");
+  DataSource1->SetDataSet(ZQyNFEntradasBaixadas);
+  DataSource2 = new db::DataSource(this, "DataSource2");
+  DataSource2->SetDataSet(ZQyManifestacaoProd);
+  DataSource3 = new db::DataSource(this, "DataSource3");
+  DataSource3->SetDataSet(ZQuery1);
+  DataSource4 = new db::DataSource(this, "DataSource4");
+  DataSource4->SetDataSet(ZQuery2);
+  DBGrid3 = Grade(this, fundo, "DBGrid3", DataSource1, 6, 170,
+                  {{"NUMERONFE", "Número NFe"}, {"DHEMI", "Emissão"}, {"XNOME", "Emitente"}, {"CHNFE", "Chave"}});
+  DBGrid2 = Grade(this, fundo, "DBGrid2", DataSource2, 182, 220,
+                  {{"CODPRODUTOFORNEC", "Cód. Fornecedor"}, {"DESCRICAO", "Descrição"}, {"QUANTIDADE", "Qtde"},
+                   {"VLUNITPROD", "Vl. Unit."}, {"CODGRUPO", "Grupo"}, {"CODPRODUTO", "Produto"},
+                   {"ENTROUEST", "Estoque"}});
+  auto* grupo = new TGroupBox(this, "GroupBox2", fundo);
+  grupo->SetCaption("Entrar no estoque por");
+  grupo->SetBounds(10, 410, 560, 80);
+  DBLookupComboBox1 = new TDBLookupComboBox(this, "DBLookupComboBox1", grupo);
+  DBLookupComboBox1->SetBounds(10, 20, 160, 24);
+  DBLookupComboBox1->SetListSource(DataSource3);
+  DBLookupComboBox1->SetKeyField("CodGrupo");
+  DBLookupComboBox1->SetListField("CodGrupo");
+  DBLookupComboBox2 = new TDBLookupComboBox(this, "DBLookupComboBox2", grupo);
+  DBLookupComboBox2->SetBounds(180, 20, 200, 24);
+  DBLookupComboBox2->SetListSource(DataSource4);
+  DBLookupComboBox2->SetKeyField("CodProduto");
+  DBLookupComboBox2->SetListField("CodProduto");
+  Label4 = new TLabel(this, "Label4", grupo);
+  Label4->SetBounds(10, 50, 380, 16);
+  SpeedButton1 = Botao(this, grupo, "SpeedButton1", "Vincular", 400, 18);
+  SpeedButton4 = Botao(this, fundo, "SpeedButton4", "Desfazer", 580, 414);
+  SpeedButton7 = Botao(this, fundo, "SpeedButton7", "Assoc. Prod.", 740, 414);
+  SpeedButton8 = Botao(this, fundo, "SpeedButton8", "Excluir Produto", 580, 448);
+  auto* precos = new TGroupBox(this, "GroupBox3", fundo);
+  precos->SetCaption("Atualizar Valores no Cadasto de Produtos");
+  precos->SetBounds(10, 496, 720, 130);
+  auto* aviso = new TLabel(this, "Label5", precos);
+  aviso->SetCaption("Se não marcar nenhuma opção abaixo, somente a QUANTIDADE será atualizada");
+  aviso->SetBounds(10, 18, 600, 16);
+  auto opcao = [this, precos](auto* c, const char* texto, int y) {
+    c->SetCaption(texto);
+    c->SetBounds(10, y, 460, 20);
+    return c;
+  };
+  RadioButton1 = opcao(new TRadioButton(this, "RadioButton1", precos), "Atualizar pelo Valor do Fornecedor", 38);
+  RadioButton2 = opcao(new TRadioButton(this, "RadioButton2", precos), "Atualizar pela Média Aritmética Simples", 58);
+  CheckBox1 = opcao(new TCheckBox(this, "CheckBox1", precos), "Somar Difal + FCP no Valor do Produto", 78);
+  CheckBox2 = opcao(new TCheckBox(this, "CheckBox2", precos), "Somar IPI + Outros Acresc. no Valor do Produto", 98);
+  CheckBox3 = new TCheckBox(this, "CheckBox3", fundo);
+  CheckBox3->SetCaption("NÃO alterar VL. Bruto Unit pelo VL. Unit do fornecedor");
+  CheckBox3->SetBounds(740, 500, 150, 40);
+  SpeedButton6 = Botao(this, precos, "SpeedButton6", "", 480, 38, 30);
+  SpeedButton3 = Botao(this, fundo, "SpeedButton3", "Gravar", 740, 590);
+
+  DataSource1->OnDataChange = [this](TObject*, db::Field*) { Produtos(); };
+  DBLookupComboBox1->OnClick = [this](TObject*) {
+    if (!MD) return;
+    ZQuery2->Close();
+    Label4->SetCaption("");
+    if (DBLookupComboBox1->KeyValue().IsNull()) return;
+    ZQuery2->SQL = "SELECT IdProduto, CodGrupo, CodProduto, Descricao FROM CadProdutos WHERE CodGrupo = :Par0 Order By "
+                   "CodProduto";
+    ZQuery2->ParamByName("Par0")->SetValue(DBLookupComboBox1->KeyValue());
+    ZQuery2->Open();
+  };
+  DBLookupComboBox2->OnClick = [this](TObject*) {
+    if (ZQuery2->Active() && !DBLookupComboBox2->KeyValue().IsNull() &&
+        ZQuery2->Locate("CodProduto", DBLookupComboBox2->KeyValue()))
+      Label4->SetCaption(Trim(ZQuery2->FieldByName("Descricao")->AsString()));
+  };
+  SpeedButton1->OnClick = [this](TObject*) { Vincular(); };
+  SpeedButton4->OnClick = [this](TObject*) { Desfazer(); };
+  SpeedButton7->OnClick = [this](TObject*) { Associar(); };
+  SpeedButton8->OnClick = [this](TObject*) { Excluir(); };
+  SpeedButton3->OnClick = [this](TObject*) { Gravar(); };
+  SpeedButton6->OnClick = [this](TObject*) {
+    RadioButton1->SetChecked(false);
+    RadioButton2->SetChecked(false);
+    CheckBox1->SetChecked(false);
+  };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnShow = [this](TObject*) {
+    Label4->SetCaption("");
+    if (!MD) return;
+    for (db::Query* q : {ZQyNFEntradasBaixadas, ZQyManifestacaoProd, ZQuery1, ZQuery2}) q->SetConnection(MD->ZConnection1);
+    try {
+      ZQuery1->SQL = "SELECT * FROM CadGrupos Order By CodGrupo";
+      ZQuery1->Open();
+    } catch (const db::DbError&) {
+    }
+    Lista();
+  };
+  OnClose = [this](TObject*, TCloseAction&) {
+    for (db::Query* q : {ZQyNFEntradasBaixadas, ZQyManifestacaoProd, ZQuery1, ZQuery2}) q->Close();
+  };
+  Created();
+}
+
+int TManifestacaoProdForm1::Documento() const {
+  if (!ZQyNFEntradasBaixadas->Active() || ZQyNFEntradasBaixadas->IsEmpty()) return 0;
+  const db::Value v = ZQyNFEntradasBaixadas->FieldByName("idDFe")->AsVariant();
+  return v.IsNull() ? 0 : static_cast<int>(v.ToInt64());
+}
+
+int TManifestacaoProdForm1::LinhaAtual() const {
+  if (!ZQyManifestacaoProd->Active() || ZQyManifestacaoProd->IsEmpty()) return 0;
+  return static_cast<int>(ZQyManifestacaoProd->FieldByName("IDPK")->AsVariant().ToInt64());
+}
+
+void TManifestacaoProdForm1::Lista() {
+  if (!MD) return;
+  try {
+    ZQyNFEntradasBaixadas->Close();
+    ZQyNFEntradasBaixadas->SQL =
+        "SELECT * FROM NFEntradasBaixadas WHERE (CodEmpresa) = :Par0 and EXTRACT(MONTH FROM dhemi) = :Par1 and "
+        "EXTRACT(YEAR FROM dhemi) = :Par2 order by dhemi";
+    ZQyNFEntradasBaixadas->ParamByName("Par0")->SetValue(CodEmpresaAtual);
+    ZQyNFEntradasBaixadas->ParamByName("Par1")->SetValue(MesReferencia);
+    ZQyNFEntradasBaixadas->ParamByName("Par2")->SetValue(AnoReferencia);
+    ZQyNFEntradasBaixadas->Open();
+    Produtos();
+  } catch (const db::DbError& e) {
+    ShowMessage(e.what());
+  }
+}
+
+void TManifestacaoProdForm1::Produtos() {
+  if (!MD) return;
+  ZQyManifestacaoProd->Close();
+  ZQyManifestacaoProd->SQL = "SELECT * FROM ManifestacaoProd WHERE CodEmpresa = :Par0 and idDFe = :Par1 ORDER BY IDPK";
+  ZQyManifestacaoProd->ParamByName("Par0")->SetValue(CodEmpresaAtual);
+  ZQyManifestacaoProd->ParamByName("Par1")->SetValue(Documento());
+  ZQyManifestacaoProd->Open();
+}
+
+void TManifestacaoProdForm1::Vincular() {
+  const int id = LinhaAtual();
+  if (!id || !MD) return;
+  const std::string grupo = DBLookupComboBox1->KeyValue().IsNull() ? "" : DBLookupComboBox1->KeyValue().ToText();
+  const std::string produto = DBLookupComboBox2->KeyValue().IsNull() ? "" : DBLookupComboBox2->KeyValue().ToText();
+  const std::string erro = VinculaProduto(*MD->ZConnection1, id, Trim(grupo), Trim(produto));
+  if (!erro.empty()) {
+    ShowMessage(erro);
+    return;
+  }
+  Label4->SetCaption("");
+  DBLookupComboBox1->SetKeyValue(db::Value());
+  DBLookupComboBox2->SetKeyValue(db::Value());
+  Produtos();
+  ZQyManifestacaoProd->Locate("IDPK", db::Value(id));
+}
+
+void TManifestacaoProdForm1::Desfazer() {
+  const int id = LinhaAtual();
+  if (!id || !MD) return;
+  const std::string erro = DesfazVinculo(*MD->ZConnection1, id);
+  if (!erro.empty()) ShowMessage(erro);
+  Produtos();
+  ZQyManifestacaoProd->Locate("IDPK", db::Value(id));
+}
+
+void TManifestacaoProdForm1::Associar() {
+  if (!MD || !Documento()) return;
+  try {
+    AssociaProdutos(*MD->ZConnection1, CodEmpresaAtual, Documento());
+    ShowMessage("Associação realizada com sucesso!");
+  } catch (const std::exception&) {
+    ShowMessage("Não foi possível realizar a associação!");
+  }
+  Produtos();
+}
+
+void TManifestacaoProdForm1::Excluir() {
+  const int id = LinhaAtual();
+  if (!id || !MD) return;
+  if (!Confirmacao("Confirma a Exclusão do produto " + Trim(ZQyManifestacaoProd->FieldByName("CodProdutoFornec")->AsString()) +
+                   "?"))
+    return;
+  registries::sql::Transaction t(*MD->ZConnection1);
+  registries::sql::Run(*MD->ZConnection1, "DELETE FROM ManifestacaoProd WHERE IDPK = ?", {id});
+  t.Commit();
+  Produtos();
+}
+
+void TManifestacaoProdForm1::Gravar() {
+  if (!MD || !Documento()) return;
+  OpcoesEstoque o;
+  o.modo = RadioButton1->Checked() ? 1 : RadioButton2->Checked() ? 2 : 0;
+  o.difal_fcp = CheckBox1->Checked();
+  o.ipi_outros = CheckBox2->Checked();
+  o.manter_bruto = CheckBox3->Checked();
+  o.hoje = Date::Today();
+  try {
+    if (auto cfg = registries::sql::First(*MD->ZConnection1, "SELECT UsarIVAAtacado, UsarIVAVarejo FROM Customizacao")) {
+      o.iva_atacado = Trim(registries::sql::Text((*cfg)[0]));
+      o.iva_varejo = Trim(registries::sql::Text((*cfg)[1]));
+    }
+    GravarEstoque(*MD->ZConnection1, CodEmpresaAtual, Documento(), o);
+  } catch (const std::exception& e) {
+    ShowMessage(e.what());
+  }
+  for (TRadioButton* r : {RadioButton1, RadioButton2}) r->SetChecked(false);
+  for (TCheckBox* c : {CheckBox1, CheckBox2, CheckBox3}) c->SetChecked(false);
+  Produtos();
+}
+
+}  // namespace quinvo::purchases

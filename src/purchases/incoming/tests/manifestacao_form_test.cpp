@@ -1,0 +1,178 @@
+// The manifestation screen against the loopback SEFAZ double: a query of the
+// distribution, the acknowledgement for every row, a refusal with its
+// justification, the search by issuer and the removal of a row.
+#include "nfe/testing/sefaz_fixture.h"
+
+#include "purchases/incoming/forms/manifestacao_form.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/data/md.h"
+#include "core/system/globals.h"
+#include "core/tabledata/testing/test_database.h"
+#include "platform/os/paths.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "purchases/incoming/tests/incoming_fixture.h"
+#include "registries/common/sql_rows.h"
+
+namespace quinvo::purchases {
+namespace {
+
+namespace fs = std::filesystem;
+namespace nt = nfe::test;
+namespace t = ui::testing;
+using ui::testing::ScriptedDialogs;
+
+class ManifestacaoTela : public nt::SefazBase {
+ protected:
+  static void SetUpTestSuite() {
+    nt::SefazBase::SetUpTestSuite();
+    db_ = new tabledata::BancoTeste(testing::kTabelas);
+  }
+  static void TearDownTestSuite() {
+    delete db_;
+    db_ = nullptr;
+    nt::SefazBase::TearDownTestSuite();
+  }
+  void SetUp() override {
+    nt::SefazBase::SetUp();
+    if (::testing::Test::IsSkipped()) return;
+    for (auto tab : testing::kTabelas) db_->Executa("DELETE FROM " + std::string(tab));
+    CodEmpresaAtual = 1;
+    MesReferencia = 3;
+    AnoReferencia = 2026;
+    std::vector<std::string> campos(43);
+    campos[0] = "1";
+    campos[3] = "11222333000181";
+    campos[8] = "35";
+    TextoEmpresa.clear();
+    for (const auto& c : campos) TextoEmpresa += c + "|";
+    raiz_ = std::make_unique<db::testing::TempFolder>("quinvo-manifestacao");
+    paths::SetRoot(raiz_->Path());
+    schemas_ =
+        nt::PastaSchemas("inc-mde", {"nfe/v4_0", "nfe_evento_generico/v1_0", "nfe_evento_mde/v1_0", "nfe_dist_dfe/v1_0"});
+    nfe_->Configuracoes().Arquivos().SetPathSchemas(schemas_.string());
+  }
+  void TearDown() override {
+    if (f) {
+      t::CloseForm(f);
+      delete f;
+      f = nullptr;
+    }
+    TextoEmpresa.clear();
+    paths::ResetRoot();
+    t::Drain();
+  }
+  void Abre() {
+    f = new TManifestacaoDFeForm1(nullptr);
+    f->Componente = nfe_.get();
+    f->Show();
+  }
+  static std::string Value(const std::string& q) {
+    auto r = registries::sql::First(db_->Conexao(), q);
+    if (!r) return "<no row>";
+    std::string s;
+    for (size_t i = 0; i < r->size(); ++i) s += (i ? "|" : "") + registries::sql::Text((*r)[i]);
+    return s;
+  }
+  static inline tabledata::BancoTeste* db_ = nullptr;
+  std::unique_ptr<db::testing::TempFolder> raiz_;
+  fs::path schemas_;
+  TManifestacaoDFeForm1* f = nullptr;
+};
+
+TEST_F(ManifestacaoTela, QueryAcknowledgeRefuseFindAndDelete) {
+  ScriptedDialogs s;
+  Resposta("dist.xml", nt::Lote({{"resNFe_v1.01.xsd", nt::ResNFe(nt::K1)}, {"resNFe_v1.01.xsd", nt::ResNFe(nt::K2)}}));
+  Cenario(R"({"distribuicao": "dist.xml"})");
+  Abre();
+  ASSERT_TRUE(t::Click(f->SpeedButton1));
+  EXPECT_TRUE(s.Shown("Consulta terminada!")) << s.LastText();
+  EXPECT_EQ(f->QyNFe->RecordCount(), 2);
+  EXPECT_EQ(f->LabelQtdeNFe->Caption(), "Quantidade de Notas Consultadas: 2");
+  EXPECT_EQ(Value("SELECT ultNSU FROM NFEntradasidDFe"), "3");
+
+  // Acknowledgement for every row.
+  f->CheckBox1->SetChecked(true);
+  ASSERT_TRUE(t::Click(f->SpeedButton4));
+  EXPECT_TRUE(s.Shown("Fim da Ciência da Operação!"));
+  EXPECT_EQ(Value("SELECT count(*) FROM NFEntradasBaixadas WHERE MDCiencia"), "2");
+  EXPECT_EQ(f->LabelCiencia->Caption(), "Ciência da Op.: 2");
+  const auto dir = nt::SaidaTestes() / "screens";
+  fs::create_directories(dir);
+  EXPECT_TRUE(t::Grab(f, (dir / "ManifestacaoDFeForm1.png").string()));
+
+  // A refusal: an empty justification is refused before sending.
+  f->QyNFe->First();
+  s.Question("Confirma o Desconhecimento da Operação?").Answer(ui::IDOK);
+  s.Input("Desconhecimento").Return("");
+  ASSERT_TRUE(t::Click(f->SpeedButton9));
+  EXPECT_TRUE(s.Shown("A justificativa deve ter de 15 a 255 caracteres!"));
+  EXPECT_EQ(Value("SELECT count(*) FROM NFEntradasBaixadas WHERE MDDesconhece"), "0");
+  s.Question("Confirma o Desconhecimento da Operação?").Answer(ui::IDOK);
+  s.Input("Desconhecimento").Return("Mercadoria nao encomendada pela empresa");
+  ASSERT_TRUE(t::Click(f->SpeedButton9));
+  EXPECT_EQ(Value("SELECT count(*) FROM NFEntradasBaixadas WHERE MDDesconhece and not MDCiencia"), "1");
+
+  // The search by issuer moves to the document's month.
+  MesReferencia = 1;
+  TManifestacaoLocalizarForm1 busca(nullptr);
+  busca.Manifestacao = f;
+  busca.Show();
+  t::Type(busca.Edit1, "forn");
+  busca.Busca();
+  ASSERT_EQ(busca.ZQuery1->RecordCount(), 2);
+  busca.OK();
+  EXPECT_TRUE(s.Shown("É necessário clicar em 1 fornecedor na grade!"));
+  busca.Marcada = true;
+  busca.OK();
+  EXPECT_EQ(MesReferencia, 3);
+  EXPECT_EQ(f->LabelMesNFe->Caption(), "REFERENTE AO MÊS 3/2026");
+  EXPECT_TRUE(t::Grab(&busca, (dir / "ManifestacaoLocalizarForm1.png").string()));
+
+  // The confirmation of the acknowledged row (its full document is asked by
+  // key), then the operation not performed on the other.
+  ASSERT_TRUE(f->QyNFe->Locate("chNFe", db::Value(nt::K2)));
+  ASSERT_TRUE(t::Click(f->SpeedButton5));
+  ASSERT_TRUE(f->QyNFe->Locate("chNFe", db::Value(nt::K1)));
+  s.Question("Confirma a Operação não Realizada?").Answer(ui::IDOK);
+  s.Input("Op Nao Realizada").Return("Mercadoria devolvida ao transportador");
+  ASSERT_TRUE(t::Click(f->SpeedButton10));
+  EXPECT_EQ(Value("SELECT count(*) FROM NFEntradasBaixadas WHERE MDOpNaoRealizada and not MDDesconhece"), "1");
+
+  // Delete the current row: the last NSU goes back to its NSU less 5 (none below 0).
+  ASSERT_TRUE(f->QyNFe->Locate("chNFe", db::Value(nt::K1)));
+  s.Question("Confirma a Exclusão do Registro?").Answer(ui::IDOK);
+  ASSERT_TRUE(t::Click(f->SpeedButton3));
+  EXPECT_EQ(f->QyNFe->RecordCount(), 1);
+  EXPECT_EQ(Value("SELECT ultNSU FROM NFEntradasidDFe"), "0");
+  // Two queries, five events (all four kinds), one query by key.
+  EXPECT_EQ(Pedidos().size(), 7u);
+  s.ExpectAllUsed();
+
+  // The messages the double received, kept with the CA: every event valid
+  // and signed.
+  const fs::path saida = nt::SaidaTestes() / "incoming" / "requests";
+  fs::create_directories(saida);
+  fs::copy_file(*dir_ / "ca.pem", saida / "ca.pem", fs::copy_options::overwrite_existing);
+  const std::string tag = "ManifestacaoTela-" + std::to_string(::getpid()) + "-";
+  std::set<std::string> tipos;
+  for (const auto& e : fs::directory_iterator(nt::SaidaTestes() / "sefaz")) {
+    const std::string nome = e.path().filename().string();
+    if (nome.rfind(tag, 0) != 0) continue;
+    fs::copy_file(e.path(), saida / nome.substr(tag.size()), fs::copy_options::overwrite_existing);
+    if (nome.find("envEvento") == std::string::npos) continue;
+    const std::string x = nt::Ler(e.path());
+    EXPECT_EQ(nt::ValidateAgainst(x, (schemas_ / "envEvento_v1.00.xsd").string()), "") << nome;
+    EXPECT_EQ(nt::VerificarComXmlsec(x, "infEvento", *dir_ / "ca.pem"), "") << nome;
+    const size_t b = x.find("<tpEvento>");
+    if (b != std::string::npos) tipos.insert(x.substr(b + 10, 6));
+  }
+  EXPECT_EQ(tipos, (std::set<std::string>{"210200", "210210", "210220", "210240"}));
+}
+
+}  // namespace
+}  // namespace quinvo::purchases
