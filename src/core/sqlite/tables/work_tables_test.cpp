@@ -61,9 +61,9 @@ TEST(WorkTables, CountsAndNames) {
   WorkTableList core, staging;
   CoreWorkTables(core);
   SaleStagingTables(staging);
-  EXPECT_EQ(core.size(), 31u);
+  EXPECT_EQ(core.size(), 32u);
   EXPECT_EQ(staging.size(), 16u);
-  EXPECT_EQ(AllWorkTables().size(), 47u);
+  EXPECT_EQ(AllWorkTables().size(), 48u);
 
   // The sale staging holds the tables named Vendas... and NFRef, the others none.
   for (const WorkTableDef& t : core) EXPECT_NE(Upper(t.name).rfind("VENDAS", 0), 0u) << t.name;
