@@ -3,6 +3,7 @@
 #include "boleto/banks/ailos.h"
 #include "boleto/banks/amazonia.h"
 #include "boleto/banks/banco_brasil.h"
+#include "boleto/banks/banese.h"
 #include "boleto/banks/banestes.h"
 #include "boleto/banks/banrisul.h"
 #include "boleto/banks/bradesco.h"
@@ -54,6 +55,8 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
     case TFiscTipoCobranca::cobBancoCECRED:
     case TFiscTipoCobranca::cobBancoAilos:
       return std::make_unique<TFiscBancoAilos>(owner);
+    case TFiscTipoCobranca::cobBanese:
+      return std::make_unique<TFiscBancoBanese>(owner);
     case TFiscTipoCobranca::cobCaixaSicob:
       return std::make_unique<TFiscCaixaEconomicaSICOB>(owner);
     case TFiscTipoCobranca::cobBancoSafra:

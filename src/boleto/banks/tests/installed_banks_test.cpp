@@ -42,6 +42,7 @@ TEST(InstalledBanks, CarriedLayoutsAndRefusals) {
       {C::cobUnicredES, "UNICRED DO BRASIL"},
       {C::cobBancoSafra, "Banco Safra"},
       {C::cobCaixaSicob, "Caixa Economica Federal"},
+      {C::cobBanese, "Banese"},
   };
   TFiscBoleto boleto;
   std::set<C> vistos;
