@@ -9,6 +9,7 @@
 #include "boleto/banks/bradesco.h"
 #include "boleto/banks/caixa.h"
 #include "boleto/banks/caixa_sicob.h"
+#include "boleto/banks/credisis.h"
 #include "boleto/banks/itau.h"
 #include "boleto/banks/mercantil.h"
 #include "boleto/banks/safra.h"
@@ -55,6 +56,8 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
     case TFiscTipoCobranca::cobBancoCECRED:
     case TFiscTipoCobranca::cobBancoAilos:
       return std::make_unique<TFiscBancoAilos>(owner);
+    case TFiscTipoCobranca::cobCrediSIS:
+      return std::make_unique<TFiscBancoCredisis>(owner);
     case TFiscTipoCobranca::cobBanese:
       return std::make_unique<TFiscBancoBanese>(owner);
     case TFiscTipoCobranca::cobCaixaSicob:

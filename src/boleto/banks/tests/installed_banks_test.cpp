@@ -43,6 +43,7 @@ TEST(InstalledBanks, CarriedLayoutsAndRefusals) {
       {C::cobBancoSafra, "Banco Safra"},
       {C::cobCaixaSicob, "Caixa Economica Federal"},
       {C::cobBanese, "Banese"},
+      {C::cobCrediSIS, "CrediSIS"},
   };
   TFiscBoleto boleto;
   std::set<C> vistos;

@@ -832,6 +832,7 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
       {TFiscTipoCobranca::cobUnicredES, "unicred-brasil", "", "1", "1234567"},
       {TFiscTipoCobranca::cobBancoSafra, "safra", "", "1"},
       {TFiscTipoCobranca::cobCaixaSicob, "caixa-sicob", "", "SR"},
+      {TFiscTipoCobranca::cobCrediSIS, "credisis", "12345", "1"},
       {TFiscTipoCobranca::cobBanese, "banese", "", "12", "12345678"},
   };
   for (const auto& c : casos) {
