@@ -7,6 +7,7 @@
 #include "boleto/banks/banestes.h"
 #include "boleto/banks/banrisul.h"
 #include "boleto/banks/bradesco.h"
+#include "boleto/banks/bradesco_sicoob.h"
 #include "boleto/banks/caixa.h"
 #include "boleto/banks/caixa_sicob.h"
 #include "boleto/banks/credisis.h"
@@ -56,6 +57,8 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
     case TFiscTipoCobranca::cobBancoCECRED:
     case TFiscTipoCobranca::cobBancoAilos:
       return std::make_unique<TFiscBancoAilos>(owner);
+    case TFiscTipoCobranca::cobBradescoSICOOB:
+      return std::make_unique<TFiscBancoBradescoSICOOB>(owner);
     case TFiscTipoCobranca::cobCrediSIS:
       return std::make_unique<TFiscBancoCredisis>(owner);
     case TFiscTipoCobranca::cobBanese:

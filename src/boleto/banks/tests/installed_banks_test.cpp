@@ -44,6 +44,7 @@ TEST(InstalledBanks, CarriedLayoutsAndRefusals) {
       {C::cobCaixaSicob, "Caixa Economica Federal"},
       {C::cobBanese, "Banese"},
       {C::cobCrediSIS, "CrediSIS"},
+      {C::cobBradescoSICOOB, "Bradesco"},
   };
   TFiscBoleto boleto;
   std::set<C> vistos;

@@ -833,6 +833,7 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
       {TFiscTipoCobranca::cobBancoSafra, "safra", "", "1"},
       {TFiscTipoCobranca::cobCaixaSicob, "caixa-sicob", "", "SR"},
       {TFiscTipoCobranca::cobCrediSIS, "credisis", "12345", "1"},
+      {TFiscTipoCobranca::cobBradescoSICOOB, "bradesco-sicoob", "123", "9"},
       {TFiscTipoCobranca::cobBanese, "banese", "", "12", "12345678"},
   };
   for (const auto& c : casos) {
