@@ -14,6 +14,7 @@
 #include "boleto/banks/itau.h"
 #include "boleto/banks/mercantil.h"
 #include "boleto/banks/safra.h"
+#include "boleto/banks/safra_bradesco.h"
 #include "boleto/banks/santander.h"
 #include "boleto/banks/sicoob.h"
 #include "boleto/banks/sicredi.h"
@@ -57,6 +58,8 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
     case TFiscTipoCobranca::cobBancoCECRED:
     case TFiscTipoCobranca::cobBancoAilos:
       return std::make_unique<TFiscBancoAilos>(owner);
+    case TFiscTipoCobranca::cobSafraBradesco:
+      return std::make_unique<TFiscBancoSafraBradesco>(owner);
     case TFiscTipoCobranca::cobBradescoSICOOB:
       return std::make_unique<TFiscBancoBradescoSICOOB>(owner);
     case TFiscTipoCobranca::cobCrediSIS:

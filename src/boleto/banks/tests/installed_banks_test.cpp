@@ -45,6 +45,7 @@ TEST(InstalledBanks, CarriedLayoutsAndRefusals) {
       {C::cobBanese, "Banese"},
       {C::cobCrediSIS, "CrediSIS"},
       {C::cobBradescoSICOOB, "Bradesco"},
+      {C::cobSafraBradesco, "Banco Safra"},
   };
   TFiscBoleto boleto;
   std::set<C> vistos;

@@ -834,6 +834,7 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
       {TFiscTipoCobranca::cobCaixaSicob, "caixa-sicob", "", "SR"},
       {TFiscTipoCobranca::cobCrediSIS, "credisis", "12345", "1"},
       {TFiscTipoCobranca::cobBradescoSICOOB, "bradesco-sicoob", "123", "9"},
+      {TFiscTipoCobranca::cobSafraBradesco, "bradesco-safra", "", "9"},
       {TFiscTipoCobranca::cobBanese, "banese", "", "12", "12345678"},
   };
   for (const auto& c : casos) {
