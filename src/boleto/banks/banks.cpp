@@ -11,6 +11,7 @@
 #include "boleto/banks/caixa.h"
 #include "boleto/banks/caixa_sicob.h"
 #include "boleto/banks/credisis.h"
+#include "boleto/banks/cresol_scrs.h"
 #include "boleto/banks/itau.h"
 #include "boleto/banks/mercantil.h"
 #include "boleto/banks/safra.h"
@@ -58,6 +59,8 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
     case TFiscTipoCobranca::cobBancoCECRED:
     case TFiscTipoCobranca::cobBancoAilos:
       return std::make_unique<TFiscBancoAilos>(owner);
+    case TFiscTipoCobranca::cobBancoCresolSCRS:
+      return std::make_unique<TFiscBancoCresolSCRS>(owner);
     case TFiscTipoCobranca::cobSafraBradesco:
       return std::make_unique<TFiscBancoSafraBradesco>(owner);
     case TFiscTipoCobranca::cobBradescoSICOOB:

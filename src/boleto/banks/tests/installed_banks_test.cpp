@@ -46,6 +46,7 @@ TEST(InstalledBanks, CarriedLayoutsAndRefusals) {
       {C::cobCrediSIS, "CrediSIS"},
       {C::cobBradescoSICOOB, "Bradesco"},
       {C::cobSafraBradesco, "Banco Safra"},
+      {C::cobBancoCresolSCRS, "Bradesco"},
   };
   TFiscBoleto boleto;
   std::set<C> vistos;

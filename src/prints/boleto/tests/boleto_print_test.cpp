@@ -835,6 +835,7 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
       {TFiscTipoCobranca::cobCrediSIS, "credisis", "12345", "1"},
       {TFiscTipoCobranca::cobBradescoSICOOB, "bradesco-sicoob", "123", "9"},
       {TFiscTipoCobranca::cobSafraBradesco, "bradesco-safra", "", "9"},
+      {TFiscTipoCobranca::cobBancoCresolSCRS, "bradesco-cresol", "", "9"},
       {TFiscTipoCobranca::cobBanese, "banese", "", "12", "12345678"},
   };
   for (const auto& c : casos) {
