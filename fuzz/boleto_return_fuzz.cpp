@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                   TFiscTipoCobranca::cobUnicredES, TFiscTipoCobranca::cobBancoSafra,
                                   TFiscTipoCobranca::cobCaixaSicob, TFiscTipoCobranca::cobBanese,
                                   TFiscTipoCobranca::cobCrediSIS, TFiscTipoCobranca::cobBradescoSICOOB,
-                                  TFiscTipoCobranca::cobSafraBradesco, TFiscTipoCobranca::cobBancoCresolSCRS}) {
+                                  TFiscTipoCobranca::cobSafraBradesco, TFiscTipoCobranca::cobBancoCresolSCRS,
+                                  TFiscTipoCobranca::cobBRB}) {
     // Each bank with and without the beneficiary taken from the file, and
     // with and without the full nosso número.
     for (int modo = 0; modo < 4; ++modo) {

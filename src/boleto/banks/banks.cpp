@@ -8,6 +8,7 @@
 #include "boleto/banks/banrisul.h"
 #include "boleto/banks/bradesco.h"
 #include "boleto/banks/bradesco_sicoob.h"
+#include "boleto/banks/brb.h"
 #include "boleto/banks/caixa.h"
 #include "boleto/banks/caixa_sicob.h"
 #include "boleto/banks/credisis.h"
@@ -59,6 +60,8 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
     case TFiscTipoCobranca::cobBancoCECRED:
     case TFiscTipoCobranca::cobBancoAilos:
       return std::make_unique<TFiscBancoAilos>(owner);
+    case TFiscTipoCobranca::cobBRB:
+      return std::make_unique<TFiscBancoBRB>(owner);
     case TFiscTipoCobranca::cobBancoCresolSCRS:
       return std::make_unique<TFiscBancoCresolSCRS>(owner);
     case TFiscTipoCobranca::cobSafraBradesco:

@@ -47,6 +47,7 @@ TEST(InstalledBanks, CarriedLayoutsAndRefusals) {
       {C::cobBradescoSICOOB, "Bradesco"},
       {C::cobSafraBradesco, "Banco Safra"},
       {C::cobBancoCresolSCRS, "Bradesco"},
+      {C::cobBRB, "BRB"},
   };
   TFiscBoleto boleto;
   std::set<C> vistos;

@@ -836,6 +836,7 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
       {TFiscTipoCobranca::cobBradescoSICOOB, "bradesco-sicoob", "123", "9"},
       {TFiscTipoCobranca::cobSafraBradesco, "bradesco-safra", "", "9"},
       {TFiscTipoCobranca::cobBancoCresolSCRS, "bradesco-cresol", "", "9"},
+      {TFiscTipoCobranca::cobBRB, "brb", "", "1"},
       {TFiscTipoCobranca::cobBanese, "banese", "", "12", "12345678"},
   };
   for (const auto& c : casos) {
