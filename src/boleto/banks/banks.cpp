@@ -3,6 +3,7 @@
 #include "boleto/banks/ailos.h"
 #include "boleto/banks/amazonia.h"
 #include "boleto/banks/banco_brasil.h"
+#include "boleto/banks/banco_brasil_sicoob.h"
 #include "boleto/banks/banese.h"
 #include "boleto/banks/banestes.h"
 #include "boleto/banks/banrisul.h"
@@ -60,6 +61,8 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
     case TFiscTipoCobranca::cobBancoCECRED:
     case TFiscTipoCobranca::cobBancoAilos:
       return std::make_unique<TFiscBancoAilos>(owner);
+    case TFiscTipoCobranca::cobBancoDoBrasilSICOOB:
+      return std::make_unique<TFiscBancoBrasilSICOOB>(owner);
     case TFiscTipoCobranca::cobBRB:
       return std::make_unique<TFiscBancoBRB>(owner);
     case TFiscTipoCobranca::cobBancoCresolSCRS:

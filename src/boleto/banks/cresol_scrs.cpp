@@ -392,10 +392,9 @@ std::string TFiscBancoCresolSCRS::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrenc
 
 void TFiscBancoCresolSCRS::GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) {
   TFiscBoleto& b = Boleto();
-  const std::string nome = b.Cedente.Nome.substr(0, std::min<size_t>(30, b.Cedente.Nome.size()));
   remessa.push_back(MontarRegistroCNAB(
       400, kHeader400,
-      std::vector<std::string>{b.Cedente.Convenio, std::string(30 - nome.size(), ' ') + nome,
+      std::vector<std::string>{b.Cedente.Convenio, regras::ADireita(b.Cedente.Nome, 30),
                                FormatDateTimePattern(b.Relogio(), "ddmmyy"), Num(numeroRemessa)}));
 }
 

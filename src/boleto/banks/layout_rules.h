@@ -7,6 +7,7 @@
 #include <string>
 
 #include "boleto/core/boleto.h"
+#include "dfe/text/fiscal_text.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto::regras {
@@ -159,6 +160,13 @@ inline int64_t InteiroOu(std::string_view s, int64_t senao) {
 // gone), 0 when none.
 inline std::string SemZerosAEsquerda(std::string_view s) {
   return std::to_string(InteiroOu(text::OnlyDigits(s), 0));
+}
+// Right-aligned in `n` characters with blanks on the left (the first `n`
+// of a longer text), accents folded first so the width counts characters.
+inline std::string ADireita(std::string_view s, size_t n) {
+  std::string t = dfe::texto::RetirarAcentos(s);
+  if (t.size() > n) t.resize(n);
+  return std::string(n - t.size(), ' ') + t;
 }
 inline std::string Linhas(const std::vector<std::string>& linhas) {
   std::string out;

@@ -48,6 +48,7 @@ TEST(InstalledBanks, CarriedLayoutsAndRefusals) {
       {C::cobSafraBradesco, "Banco Safra"},
       {C::cobBancoCresolSCRS, "Bradesco"},
       {C::cobBRB, "BRB"},
+      {C::cobBancoDoBrasilSICOOB, "Banco do Brasil"},
   };
   TFiscBoleto boleto;
   std::set<C> vistos;

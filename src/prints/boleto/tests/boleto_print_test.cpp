@@ -837,6 +837,7 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
       {TFiscTipoCobranca::cobSafraBradesco, "bradesco-safra", "", "9"},
       {TFiscTipoCobranca::cobBancoCresolSCRS, "bradesco-cresol", "", "9"},
       {TFiscTipoCobranca::cobBRB, "brb", "", "1"},
+      {TFiscTipoCobranca::cobBancoDoBrasilSICOOB, "bb-sicoob", "1234567", "17"},
       {TFiscTipoCobranca::cobBanese, "banese", "", "12", "12345678"},
   };
   for (const auto& c : casos) {
