@@ -24,7 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                   TFiscTipoCobranca::cobBancoDaAmazonia, TFiscTipoCobranca::cobSicred,
                                   TFiscTipoCobranca::cobBancoAilos, TFiscTipoCobranca::cobUnicredRS,
                                   TFiscTipoCobranca::cobUnicredES, TFiscTipoCobranca::cobBancoSafra,
-                                  TFiscTipoCobranca::cobCaixaSicob}) {
+                                  TFiscTipoCobranca::cobCaixaSicob, TFiscTipoCobranca::cobBanese,
+                                  TFiscTipoCobranca::cobCrediSIS, TFiscTipoCobranca::cobBradescoSICOOB,
+                                  TFiscTipoCobranca::cobSafraBradesco, TFiscTipoCobranca::cobBancoCresolSCRS,
+                                  TFiscTipoCobranca::cobBRB, TFiscTipoCobranca::cobBancoDoBrasilSICOOB}) {
     // Each bank with and without the beneficiary taken from the file, and
     // with and without the full nosso número.
     for (int modo = 0; modo < 4; ++modo) {

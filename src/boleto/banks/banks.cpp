@@ -3,15 +3,22 @@
 #include "boleto/banks/ailos.h"
 #include "boleto/banks/amazonia.h"
 #include "boleto/banks/banco_brasil.h"
+#include "boleto/banks/banco_brasil_sicoob.h"
+#include "boleto/banks/banese.h"
 #include "boleto/banks/banestes.h"
 #include "boleto/banks/banrisul.h"
 #include "boleto/banks/bradesco.h"
+#include "boleto/banks/bradesco_sicoob.h"
+#include "boleto/banks/brb.h"
 #include "boleto/banks/caixa.h"
 #include "boleto/banks/caixa_sicob.h"
 #include "boleto/banks/inter.h"
+#include "boleto/banks/credisis.h"
+#include "boleto/banks/cresol_scrs.h"
 #include "boleto/banks/itau.h"
 #include "boleto/banks/mercantil.h"
 #include "boleto/banks/safra.h"
+#include "boleto/banks/safra_bradesco.h"
 #include "boleto/banks/santander.h"
 #include "boleto/banks/sicoob.h"
 #include "boleto/banks/sicredi.h"
@@ -57,6 +64,20 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
     case TFiscTipoCobranca::cobBancoCECRED:
     case TFiscTipoCobranca::cobBancoAilos:
       return std::make_unique<TFiscBancoAilos>(owner);
+    case TFiscTipoCobranca::cobBancoDoBrasilSICOOB:
+      return std::make_unique<TFiscBancoBrasilSICOOB>(owner);
+    case TFiscTipoCobranca::cobBRB:
+      return std::make_unique<TFiscBancoBRB>(owner);
+    case TFiscTipoCobranca::cobBancoCresolSCRS:
+      return std::make_unique<TFiscBancoCresolSCRS>(owner);
+    case TFiscTipoCobranca::cobSafraBradesco:
+      return std::make_unique<TFiscBancoSafraBradesco>(owner);
+    case TFiscTipoCobranca::cobBradescoSICOOB:
+      return std::make_unique<TFiscBancoBradescoSICOOB>(owner);
+    case TFiscTipoCobranca::cobCrediSIS:
+      return std::make_unique<TFiscBancoCredisis>(owner);
+    case TFiscTipoCobranca::cobBanese:
+      return std::make_unique<TFiscBancoBanese>(owner);
     case TFiscTipoCobranca::cobCaixaSicob:
       return std::make_unique<TFiscCaixaEconomicaSICOB>(owner);
     case TFiscTipoCobranca::cobBancoSafra:

@@ -30,10 +30,7 @@ std::string Doc(std::string_view s) { return text::UpperLettersAndDigits(s); }
 std::string D6(TFiscData d) { return regras::Data(d, "ddmmyy"); }
 std::string D8(TFiscData d) { return regras::Data(d, "ddmmyyyy"); }
 std::string Ultimos(const std::string& s, size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
-std::string ADireita(const std::string& s, size_t n) {
-  const std::string t = s.substr(0, std::min(n, s.size()));
-  return std::string(n - t.size(), ' ') + t;
-}
+using regras::ADireita;
 bool Convenio870(const std::string& convenio) { return regras::InteiroOu(convenio.substr(0, 3), 0) == 870; }
 
 struct TFiscOcorrenciaSICOB {

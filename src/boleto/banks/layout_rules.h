@@ -7,6 +7,7 @@
 #include <string>
 
 #include "boleto/core/boleto.h"
+#include "dfe/text/fiscal_text.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto::regras {
@@ -110,8 +111,9 @@ namespace quinvo::boleto::regras {
 // the banks of that family): modulo 10 with weights 2, 1, 2, ... from the
 // right, then modulo 11 with weights 2 to 7 from the right over the digits
 // and the first one; a remainder of 1 moves the first digit up by one and
-// computes again.
-inline std::string DigitosASBACE(std::string_view digitos) {
+// computes again. With `dezRepete` (Banese's rule) a remainder of 10 met
+// after the first digit moved also moves it again.
+inline std::string DigitosASBACE(std::string_view digitos, bool dezRepete = false) {
   if (!text::AllDigits(digitos))
     throw EFiscBoleto("Chave ASBACE com caracteres não numéricos: \"" + std::string(digitos) + "\"");
   int soma = 0, peso = 2;
@@ -121,7 +123,7 @@ inline std::string DigitosASBACE(std::string_view digitos) {
     peso = peso == 2 ? 1 : 2;
   }
   int d1 = soma % 10 == 0 ? 0 : 10 - soma % 10;
-  for (;;) {
+  for (int voltas = 0;; ++voltas) {
     const std::string base = std::string(digitos) + static_cast<char>('0' + d1);
     int s = 0, w = 2;
     for (auto it = base.rbegin(); it != base.rend(); ++it) {
@@ -129,7 +131,8 @@ inline std::string DigitosASBACE(std::string_view digitos) {
       w = w == 7 ? 2 : w + 1;
     }
     const int r = s % 11;
-    if (r == 1) {
+    if (voltas > 10) throw EFiscBoleto("Chave ASBACE sem dígito possível: \"" + std::string(digitos) + "\"");
+    if (r == 1 || (dezRepete && voltas > 0 && r == 10)) {
       d1 = d1 == 9 ? 0 : d1 + 1;
       continue;
     }
@@ -157,6 +160,13 @@ inline int64_t InteiroOu(std::string_view s, int64_t senao) {
 // gone), 0 when none.
 inline std::string SemZerosAEsquerda(std::string_view s) {
   return std::to_string(InteiroOu(text::OnlyDigits(s), 0));
+}
+// Right-aligned in `n` characters with blanks on the left (the first `n`
+// of a longer text), accents folded first so the width counts characters.
+inline std::string ADireita(std::string_view s, size_t n) {
+  std::string t = dfe::texto::RetirarAcentos(s);
+  if (t.size() > n) t.resize(n);
+  return std::string(n - t.size(), ' ') + t;
 }
 inline std::string Linhas(const std::vector<std::string>& linhas) {
   std::string out;

@@ -42,6 +42,13 @@ TEST(InstalledBanks, CarriedLayoutsAndRefusals) {
       {C::cobUnicredES, "UNICRED DO BRASIL"},
       {C::cobBancoSafra, "Banco Safra"},
       {C::cobCaixaSicob, "Caixa Economica Federal"},
+      {C::cobBanese, "Banese"},
+      {C::cobCrediSIS, "CrediSIS"},
+      {C::cobBradescoSICOOB, "Bradesco"},
+      {C::cobSafraBradesco, "Banco Safra"},
+      {C::cobBancoCresolSCRS, "Bradesco"},
+      {C::cobBRB, "BRB"},
+      {C::cobBancoDoBrasilSICOOB, "Banco do Brasil"},
   };
   TFiscBoleto boleto;
   std::set<C> vistos;

@@ -832,12 +832,20 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
       {TFiscTipoCobranca::cobUnicredES, "unicred-brasil", "", "1", "1234567"},
       {TFiscTipoCobranca::cobBancoSafra, "safra", "", "1"},
       {TFiscTipoCobranca::cobCaixaSicob, "caixa-sicob", "", "SR"},
+      {TFiscTipoCobranca::cobCrediSIS, "credisis", "12345", "1"},
+      {TFiscTipoCobranca::cobBradescoSICOOB, "bradesco-sicoob", "123", "9"},
+      {TFiscTipoCobranca::cobSafraBradesco, "bradesco-safra", "", "9"},
+      {TFiscTipoCobranca::cobBancoCresolSCRS, "bradesco-cresol", "", "9"},
+      {TFiscTipoCobranca::cobBRB, "brb", "", "1"},
+      {TFiscTipoCobranca::cobBancoDoBrasilSICOOB, "bb-sicoob", "1234567", "17"},
+      {TFiscTipoCobranca::cobBanese, "banese", "", "12", "12345678"},
   };
   for (const auto& c : casos) {
     boleto.Banco().SetTipoCobranca(c.banco);
     boleto.Cedente.Convenio = c.convenio;
     boleto.Cedente.SetConta(c.conta);
     if (c.banco == TFiscTipoCobranca::cobBanestes) boleto.Cedente.Modalidade.clear();  // a one-digit modality
+    boleto.Cedente.Agencia = c.banco == TFiscTipoCobranca::cobBanese ? "01" : "3069";  // Banese keys a 2-digit agency
     if (c.banco == TFiscTipoCobranca::cobSicred) {  // a posto and a five-digit beneficiary code
       boleto.Cedente.AgenciaDigito = "02";
       boleto.Cedente.CodigoCedente = "12345";
@@ -873,6 +881,7 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
   EXPECT_NE(caixa.find("Preferencialmente nas Casas Lotéricas até o valor limite"), std::string::npos);
   // The digits themselves, apart from the layout: agreement 1234, number 2.
   boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoDoBrasil);
+  boleto.Cedente.Agencia = "3069";
   boleto.Cedente.Convenio = "1234";
   boleto.Cedente.SetConta("12345");
   TFiscTitulo& t = *boleto.ListadeBoletos()[0];

@@ -1,0 +1,395 @@
+// Bradesco layout for Sicoob accounts: numbering, barcode, code tables and
+// CNAB 400 (the CNAB 240 records and reader are the generic ones).
+#include "boleto/banks/bradesco_sicoob.h"
+
+#include "boleto/banks/layout_rules.h"
+#include "boleto/core/banco.h"
+#include "boleto/core/boleto.h"
+#include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_reasons.h"
+#include "boleto/core/cnab_writing.h"
+#include "dfe/text/fiscal_text.h"
+#include "platform/base/text.h"
+
+namespace quinvo::boleto {
+
+namespace {
+
+using P = TFiscPictureCNAB;
+using Campos = std::vector<TFiscCampoCNAB>;
+using T = TFiscTipoOcorrencia;
+using cnab::Campo;
+using cnab::Centavos;
+using cnab::Num;
+using cnab::Vezes100;
+
+std::string Dois(int n) { return text::PadLeft(std::to_string(n), 2, '0'); }
+std::string Doc(std::string_view s) { return text::UpperLettersAndDigits(s); }
+std::string D6(TFiscData d) { return regras::Data(d, "ddmmyy"); }
+
+struct TFiscOcorrenciaBS {
+  int codigo;
+  T tipo;
+  const char* descricao;
+};
+constexpr TFiscOcorrenciaBS kOcorrencias[] = {
+    {2, T::toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
+    {3, T::toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
+    {6, T::toRetornoLiquidado, "06-Liquidação normal"},
+    {9, T::toRetornoBaixadoViaArquivo, "09-Baixado Automaticamente via Arquivo"},
+    {10, T::toRetornoBaixadoInstAgencia, "10-Baixado conforme instruções da Agência"},
+    {11, T::toRetornoTituloEmSer, "11-Em Ser - Arquivo de Títulos pendentes"},
+    {12, T::toRetornoAbatimentoConcedido, "12-Abatimento Concedido"},
+    {13, T::toRetornoAbatimentoCancelado, "13-Abatimento Cancelado"},
+    {14, T::toRetornoVencimentoAlterado, "14-Vencimento Alterado"},
+    {15, T::toRetornoLiquidadoEmCartorio, "15-Liquidação em Cartório"},
+    {16, T::toRetornoTituloPagoEmCheque, "16-Titulo Pago em Cheque - Vinculado"},
+    {17, T::toRetornoLiquidadoAposBaixaOuNaoRegistro, "17-Liquidação após baixa ou Título não registrado"},
+    {18, T::toRetornoAcertoDepositaria, "18-Acerto de Depositária"},
+    {19, T::toRetornoRecebimentoInstrucaoProtestar, "19-Confirmação Recebimento Instrução de Protesto"},
+    {20, T::toRetornoRecebimentoInstrucaoSustarProtesto, "20-Confirmação Recebimento Instrução Sustação de Protesto"},
+    {21, T::toRetornoAcertoControleParticipante, "21-Acerto do Controle do Participante"},
+    {22, T::toRetornoTituloPagamentoCancelado, "22-Titulo com Pagamento Cancelado"},
+    {23, T::toRetornoEncaminhadoACartorio, "23-Entrada do Título em Cartório"},
+    {24, T::toRetornoEntradaRejeitaCEPIrregular, "24-Entrada rejeitada por CEP Irregular"},
+    {27, T::toRetornoBaixaRejeitada, "27-Baixa Rejeitada"},
+    {28, T::toRetornoDebitoTarifas, "28-Débito de tarifas/custas"},
+    {30, T::toRetornoAlteracaoOutrosDadosRejeitada, "30-Alteração de Outros Dados Rejeitados"},
+    {32, T::toRetornoComandoRecusado, "32-Instrução Rejeitada"},
+    {33, T::toRetornoRecebimentoInstrucaoAlterarDados, "33-Confirmação Pedido Alteração Outros Dados"},
+    {34, T::toRetornoRetiradoDeCartorio, "34-Retirado de Cartório e Manutenção Carteira"},
+    {35, T::toRetornoDesagendamentoDebitoAutomatico, "35-Desagendamento do débito automático"},
+};
+struct TFiscRemessaBS {
+  int codigo;
+  T tipo;
+};
+constexpr TFiscRemessaBS kRemessa[] = {
+    {2, T::toRemessaBaixar},          {4, T::toRemessaConcederAbatimento},
+    {5, T::toRemessaCancelarAbatimento}, {6, T::toRemessaAlterarVencimento},
+    {8, T::toRemessaAlterarNumeroControle}, {9, T::toRemessaProtestar},
+    {18, T::toRemessaCancelarInstrucaoProtestoBaixa}, {19, T::toRemessaCancelarInstrucaoProtesto},
+    {31, T::toRemessaOutrasOcorrencias},
+};
+
+// Reasons: per type the codes the bank lists, its own wording where given
+// (the FEBRABAN reason otherwise) and whether the texts carry the code.
+struct TFiscTextoBS {
+  int codigo;
+  const char* texto;
+};
+struct TFiscGrupoBS {
+  T tipo;
+  std::vector<int> codigos;
+  std::vector<TFiscTextoBS> proprios;
+};
+const std::vector<TFiscGrupoBS>& Grupos() {
+  static const std::vector<TFiscGrupoBS> kGrupos = {
+      {T::toRetornoAlteracaoOutrosDadosRejeitada,
+       {1, 4, 5, 8, 15, 16, 17, 18, 24, 29, 30, 31, 33, 34, 38, 39, 40, 42, 60, 85},
+       {{1, "01-Código do Banco inválido"},
+        {31, "31-Concessão de desconto já existente ( Desconto anterior )"},
+        {85, "85-Título com Pagamento Vinculado."}}},
+      {T::toRetornoBaixadoInstAgencia, {}, {{0, "00-Baixa Comandada"}, {14, "14-Titulo protestado"}, {15, "15-Titulo excluido"}}},
+      {T::toRetornoBaixadoViaArquivo, {}, {{10, "10=Baixa comandada pelo cliente"}}},
+      {T::toRetornoBaixaRejeitada,
+       {4, 8, 10, 40, 60, 77, 85},
+       {{7, "07-Agencia\\Conta\\Digito invalidos"}, {15, "15-Carteira\\Agencia\\Conta\\NossoNumero invalidos"},
+        {42, "42-Codigo para baixa/devolucao via Telebradesco invalido"}}},
+      {T::toRetornoComandoRecusado,
+       {1, 2, 4, 5, 7, 8, 10, 15, 16, 17, 18, 20, 21, 22, 24, 28, 29, 30, 31, 33, 34, 36, 38, 39, 40, 42, 45, 46, 47, 48,
+        53, 60, 85, 86},
+       {{41, "41-Pedido cancelamento/sustação para Título sem instrução de protesto"},
+        {50, "50-CEP referente a um Banco correspondente"}}},
+      {T::toRetornoDebitoTarifas, {}, {{3, "03-Tarifa de sustação"}, {4, "04-Tarifa de protesto"}, {8, "08-Custas de protesto"}}},
+      {T::toRetornoDesagendamentoDebitoAutomatico,
+       {},
+       {{81, "81-Tentativas esgotadas, baixado"}, {82, "82-Tentativas esgotadas, pendente"}}},
+      {T::toRetornoEntradaRejeitaCEPIrregular, {}, {{48, "48-CEP invalido"}}},
+      {T::toRetornoRegistroConfirmado,
+       {17, 21, 24, 38, 39, 43, 45, 46, 47, 48, 50, 54, 67, 68, 69, 70, 71, 73, 75, 86},
+       {{0, "00-Ocorrencia aceita"},
+        {53, "53-Nº de inscrição do Sacador/avalista inválidos (CPF/CNPJ)"},
+        {72, "72-Débito não agendado - Código de moeda diferente de R$"}}},
+      {T::toRetornoRegistroRecusado,
+       {2, 3, 4, 5, 7, 8, 10, 16, 18, 20, 21, 22, 24, 38, 44, 50, 68, 69, 70, 71, 72, 73, 74, 75},
+       {{2, "02-Codigo do registro detalhe invalido"}, {9, "Nosso numero duplicado"},
+        {63, "Entrada para titulo ja cadastrado"}}},
+  };
+  return kGrupos;
+}
+
+const Campos kHeader400 = {
+    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"}, {27, 13, P::Numerico, nullptr, "Agencia"},
+    {40, 7, P::Numerico, nullptr, "CodigoCedente"}, {47, 30, P::Texto, nullptr, "Cedente"},
+    {77, 3, P::Numerico, nullptr, "Correspondente"}, {80, 15, P::Texto, "BANCOOB"}, {95, 6, P::Numerico, nullptr, "Data"},
+    {101, 8, P::Texto, ""}, {109, 2, P::Texto, "SX"}, {111, 7, P::Numerico, nullptr, "NumeroRemessa"},
+    {118, 277, P::Texto, ""}, {395, 6, P::Numerico, "000001"},
+};
+const Campos kDetalhe400 = {
+    {1, 1, P::Numerico, "1"}, {2, 19, P::Numerico, "0"}, {21, 10, P::Numerico, nullptr, "Agencia"},
+    {31, 7, P::Numerico, nullptr, "CodigoCedente"}, {38, 25, P::Texto, nullptr, "SeuNumero"},
+    {63, 8, P::Numerico, "0"}, {71, 11, P::Numerico, nullptr, "NossoNumero"}, {82, 1, P::Texto, nullptr, "Digito"},
+    {83, 10, P::Numerico, nullptr, "DescontoAntDia"}, {93, 1, P::Numerico, nullptr, "Emissao"}, {94, 1, P::Texto, "N"},
+    {95, 14, P::Texto, ""}, {109, 2, P::Numerico, nullptr, "Movimento"}, {111, 10, P::Texto, nullptr, "NumeroDocumento"},
+    {121, 6, P::Numerico, nullptr, "Vencimento"}, {127, 13, P::Numerico, nullptr, "ValorDocumento"},
+    {140, 8, P::Numerico, "0"}, {148, 2, P::Texto, nullptr, "Especie"}, {150, 1, P::Texto, "N"},
+    {151, 6, P::Numerico, nullptr, "DataDocumento"}, {157, 4, P::Numerico, nullptr, "Instrucoes"},
+    {161, 13, P::Numerico, nullptr, "ValorMora"}, {174, 6, P::Numerico, nullptr, "DataDesconto"},
+    {180, 13, P::Numerico, nullptr, "ValorDesconto"}, {193, 13, P::Numerico, "0"},
+    {206, 13, P::Numerico, nullptr, "ValorAbatimento"}, {219, 2, P::Numerico, nullptr, "TipoSacado"},
+    {221, 14, P::Numerico, nullptr, "CNPJCPFSacado"}, {235, 40, P::Texto, nullptr, "NomeSacado"},
+    {275, 40, P::Texto, nullptr, "Endereco"}, {315, 12, P::Texto, nullptr, "Mensagem"}, {327, 8, P::Texto, nullptr, "CEP"},
+    {335, 1, P::Texto, ""}, {336, 14, P::Numerico, nullptr, "CNPJCPFAvalista"},
+    {350, 2, P::Numerico, nullptr, "TipoAvalista"}, {352, 43, P::Texto, nullptr, "NomeAvalista"},
+    {395, 6, P::Numerico, nullptr, "Sequencia"},
+};
+const Campos kMensagem400 = {
+    {1, 1, P::Numerico, "2"}, {2, 80, P::Texto, nullptr, "Mensagem2"}, {82, 80, P::Texto, nullptr, "Mensagem3"},
+    {162, 80, P::Texto, nullptr, "Mensagem4"}, {242, 80, P::Texto, nullptr, "Mensagem5"}, {322, 45, P::Texto, ""},
+    {367, 3, P::Numerico, nullptr, "Carteira"}, {370, 25, P::Numerico, "0"}, {395, 6, P::Numerico, nullptr, "Sequencia"},
+};
+const Campos kTrailer400 = {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, nullptr, "Sequencia"}};
+
+}  // namespace
+
+std::span<const TFiscCampoCNAB> BradescoSICOOBRegistro400(char registro) {
+  switch (registro) {
+    case '0': return kHeader400;
+    case '1': return kDetalhe400;
+    case '2': return kMensagem400;
+    case '9': return kTrailer400;
+    default: return {};
+  }
+}
+
+TFiscBancoBradescoSICOOB::TFiscBancoBradescoSICOOB(TFiscBanco* owner) : TFiscBancoClass(owner) {
+  Digito = 2;
+  Nome = "Bradesco";
+  Numero = 237;
+  TamanhoMaximoNossoNum = 6;
+  TamanhoAgencia = 4;
+  TamanhoConta = 7;
+  TamanhoCarteira = 2;
+  NumeroCorrespondente = 756;
+}
+
+std::string TFiscBancoBradescoSICOOB::MontarNossoNumeroSemDigito(const TFiscTitulo& titulo) const {
+  return FormatarDataBoleto(titulo.DataDocumento, "yy") + text::FitLeft(Boleto().Cedente.Convenio, 3, '0') +
+         titulo.NossoNumero;
+}
+
+std::string TFiscBancoBradescoSICOOB::CalcularDigitoVerificador(const TFiscTitulo& titulo) {
+  Modulo.CalculoPadrao();
+  Modulo.SetMultiplicadorInicial(2);
+  Modulo.SetMultiplicadorFinal(7);
+  Modulo.SetDocumento("9" + MontarNossoNumeroSemDigito(titulo));
+  Modulo.Calcular();
+  const int r = Modulo.ModuloFinal();
+  return r == 1 ? "P" : r == 0 ? "0" : std::to_string(11 - r);
+}
+
+int TFiscBancoBradescoSICOOB::CalcularTamMaximoNossoNumero(const std::string&, const std::string&, const std::string&) {
+  return TamanhoMaximoNossoNum;
+}
+
+std::string TFiscBancoBradescoSICOOB::MontarCampoNossoNumero(const TFiscTitulo& titulo) {
+  return MontarNossoNumeroSemDigito(titulo) + CalcularDigitoVerificador(titulo);
+}
+
+std::string TFiscBancoBradescoSICOOB::MontarCampoCodigoCedente(const TFiscTitulo&) {
+  const TFiscCedente& c = Boleto().Cedente;
+  return c.Agencia + "-" + c.AgenciaDigito + "/" + c.Conta + "-" + c.ContaDigito;
+}
+
+// The due-date factor is the base one: it wraps after 9999, so every date
+// keeps four digits (2025-02-22 gives 1000).
+std::string TFiscBancoBradescoSICOOB::MontarCodigoBarras(const TFiscTitulo& titulo) {
+  const TFiscCedente& c = Boleto().Cedente;
+  const std::string conta = text::OnlyDigits(c.Conta);
+  const std::string livre = text::FitLeft(text::OnlyDigits(c.Agencia), 4, '0') +
+                            text::FitLeft(text::OnlyDigits(titulo.Carteira), 2, '0') +
+                            text::PadRight(MontarCampoNossoNumero(titulo), 11, '0').substr(0, 11) +
+                            text::FitLeft(conta.size() > 7 ? conta.substr(conta.size() - 7) : conta, 7, '0') + "0";
+  const std::string semDigito = "2379" + CalcularFatorVencimento(titulo.Vencimento) +
+                                text::PadLeft(std::to_string(CentavosPar(titulo.ValorDocumento)), 10, '0') + livre;
+  const std::string barras = semDigito.substr(0, 4) + CalcularDigitoCodigoBarras(semDigito) + semDigito.substr(4);
+  ConferirCodigoBarras(barras, &titulo);
+  return barras;
+}
+
+// ---- code tables ----------------------------------------------------------
+
+TFiscTipoOcorrencia TFiscBancoBradescoSICOOB::CodOcorrenciaToTipo(int codigo) {
+  if (codigo == 99) return T::toRetornoRegistroRecusado;
+  for (const auto& o : kOcorrencias)
+    if (o.codigo == codigo) return o.tipo;
+  return T::toRetornoOutrasOcorrencias;
+}
+std::string TFiscBancoBradescoSICOOB::TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
+  for (const auto& o : kOcorrencias)
+    if (o.tipo == tipo) return Dois(o.codigo);
+  return "02";
+}
+std::string TFiscBancoBradescoSICOOB::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) {
+  const int codigo = std::stoi(TipoOcorrenciaToCod(tipo));
+  for (const auto& o : kOcorrencias)
+    if (o.codigo == codigo) return o.descricao;
+  return {};
+}
+TFiscTipoOcorrencia TFiscBancoBradescoSICOOB::CodOcorrenciaToTipoRemessa(int codigo) {
+  for (const auto& r : kRemessa)
+    if (r.codigo == codigo) return r.tipo;
+  return T::toRemessaRegistrar;
+}
+std::string TFiscBancoBradescoSICOOB::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) {
+  const std::string outros = Dois(motivo) + " - Outros Motivos";
+  for (const TFiscGrupoBS& g : Grupos()) {
+    if (g.tipo != tipo) continue;
+    for (const auto& p : g.proprios)
+      if (p.codigo == motivo) return p.texto;
+    if (std::find(g.codigos.begin(), g.codigos.end(), motivo) == g.codigos.end()) return outros;
+    const auto& febraban = MotivosRejeicaoCNAB240();
+    const auto it = febraban.find(motivo);
+    if (it == febraban.end()) return outros;
+    if (tipo == T::toRetornoRegistroRecusado && motivo >= 7) return dfe::texto::RetirarAcentos(it->second);
+    return Dois(motivo) + "-" + it->second;
+  }
+  return outros;
+}
+
+std::string TFiscBancoBradescoSICOOB::GerarRegistroHeader240(int) {
+  throw EFiscBoleto("CNAB 240 não implementado para esse Banco!");
+}
+
+// ---- CNAB 400 ---------------------------------------------------------------
+
+void TFiscBancoBradescoSICOOB::GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) {
+  TFiscBoleto& b = Boleto();
+  const TFiscCedente& c = b.Cedente;
+  const std::vector<std::string> v{c.Agencia + c.AgenciaDigito, c.CodigoCedente, c.Nome, Num(NumeroCorrespondente),
+                                   FormatDateTimePattern(b.Relogio(), "ddmmyy"), Num(numeroRemessa)};
+  remessa.push_back(MontarRegistroCNAB(400, kHeader400, v));
+}
+
+void TFiscBancoBradescoSICOOB::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
+  const TFiscCedente& c = Boleto().Cedente;
+  const TFiscSacado& s = t.Sacado;
+  const TFiscSacadoAvalista& a = s.SacadoAvalista;
+  std::string movimento = "01";
+  for (const auto& r : kRemessa)
+    if (r.tipo == t.OcorrenciaOriginal.Tipo) movimento = Dois(r.codigo);
+  static const std::pair<const char*, const char*> kEspecies[] = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"},
+                                                                  {"ND", "11"}, {"DS", "12"}, {"OU", "99"}};
+  const std::string especieDoc = text::Trim(t.EspecieDoc);
+  std::string especie = especieDoc;
+  for (const auto& [sigla, codigo] : kEspecies)
+    if (especieDoc == sigla) especie = codigo;
+  std::string instrucoes;
+  if (t.DataProtesto > 0 && t.DataProtesto > t.Vencimento)
+    instrucoes = "06" + text::FitLeft(Num(regras::Dias(t.Vencimento, t.DataProtesto)), 2, '0').substr(0, 2);
+  else if (movimento != "31")
+    instrucoes = regras::Pad2(t.Instrucao1) + regras::Pad2(t.Instrucao2);
+  else
+    instrucoes = "9999";
+  auto pessoa = [](TFiscPessoa p) { return p == TFiscPessoa::pFisica ? "01" : p == TFiscPessoa::pJuridica ? "02" : "00"; };
+  const std::string nosso = MontarCampoNossoNumero(t);
+  const auto antes = static_cast<int64_t>(remessa.size());
+  remessa.push_back(MontarRegistroCNAB(
+      400, kDetalhe400,
+      std::vector<std::string>{
+          c.Agencia + c.AgenciaDigito, c.CodigoCedente, t.SeuNumero.empty() ? t.NumeroDocumento : t.SeuNumero,
+          text::PadRight(nosso, 11, '0').substr(0, 11), CalcularDigitoVerificador(t), Centavos(t.ValorDescontoAntDia),
+          c.ResponEmissao == TFiscResponEmissao::tbCliEmite ? "2" : "1", movimento,
+          t.NumeroDocumento.empty() ? t.SeuNumero : t.NumeroDocumento, D6(t.Vencimento), Centavos(t.ValorDocumento),
+          especie, D6(t.DataDocumento), instrucoes, Vezes100(t.ValorMoraJuros),
+          t.DataDesconto >= DataBoleto(2000, 1, 1) ? D6(t.DataDesconto) : "000000", Centavos(t.ValorDesconto),
+          Centavos(t.ValorAbatimento), pessoa(s.Pessoa), Doc(s.CNPJCPF), s.NomeSacado,
+          s.Logradouro + " " + s.Numero + " " + s.Bairro + " " + s.Cidade + " " + s.UF,
+          t.Mensagem.empty() ? "" : t.Mensagem[0], s.CEP, Doc(a.CNPJCPF), pessoa(a.Pessoa), a.NomeAvalista,
+          Num(antes + 1)}));
+  if (t.Mensagem.size() >= 2) {
+    auto linha = [&](size_t i) { return i < t.Mensagem.size() ? t.Mensagem[i] : std::string(); };
+    remessa.push_back(MontarRegistroCNAB(400, kMensagem400,
+                                         std::vector<std::string>{linha(1), linha(2), linha(3), linha(4),
+                                                                  Num(regras::InteiroOu(t.Carteira, 0)), Num(antes + 2)}));
+  }
+}
+
+void TFiscBancoBradescoSICOOB::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
+  remessa.push_back(
+      MontarRegistroCNAB(400, kTrailer400, std::vector<std::string>{Num(static_cast<int64_t>(remessa.size()) + 1)}));
+}
+
+void TFiscBancoBradescoSICOOB::LerRetorno400(const std::vector<std::string>& retorno) {
+  TFiscBoleto& b = Boleto();
+  const std::string header = retorno.empty() ? std::string() : retorno[0];
+  if (regras::InteiroOu(Campo(header, 77, 3), -1) != NumeroCorrespondente)
+    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string nome = text::Trim(Campo(header, 47, 30));
+  const std::string agencia = text::Trim(Campo(header, 101, 4));
+  const std::string agenciaDigito(Campo(header, 105, 1));
+  const std::string conta = text::Trim(Campo(header, 106, 7));
+  const std::string contaDigito(Campo(header, 113, 1));
+  b.NumeroArquivo = static_cast<int>(regras::InteiroOu(Campo(header, 109, 5), 0));
+  b.DataArquivo = cnab::Data6(header, 95);
+  const std::string primeira = retorno.size() > 1 ? retorno[1] : std::string();
+  const std::string cnpj(Campo(primeira, 4, 14));
+  ValidarDadosRetorno(agencia, conta, Doc(cnpj), false);
+  TFiscCedente& c = b.Cedente;
+  c.Nome = nome;
+  regras::NaLinha(2, [&] { c.SetCNPJCPF(cnpj); });
+  c.SetAgencia(agencia);
+  c.AgenciaDigito = agenciaDigito;
+  c.SetConta(conta);
+  c.ContaDigito = contaDigito;
+  c.TipoInscricao = regras::InteiroOu(Campo(primeira, 2, 2), 0) == 1 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
+  b.ListadeBoletos().clear();
+  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
+    const std::string& l = retorno[i];
+    const size_t n = i + 1;
+    if (!l.starts_with("1")) continue;
+    TFiscTitulo& t = b.CriarTituloNaLista();
+    t.SeuNumero = std::string(Campo(l, 38, 25));
+    const int ocorrencia = static_cast<int>(regras::InteiroOu(Campo(l, 109, 2), 0));
+    t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(ocorrencia);
+    if (ocorrencia == 19) {
+      const std::string aceite(Campo(l, 295, 1));
+      t.MotivoRejeicaoComando.push_back(aceite);
+      t.DescricaoMotivoRejeicaoComando.push_back(aceite == "A" ? "A - Aceito" : "D - Desprezado");
+    } else {
+      for (size_t p = 319; p <= 327; p += 2) {
+        const std::string motivo = regras::Motivo(Campo(l, p, 2), n);
+        const int codigo = static_cast<int>(regras::InteiroOu(motivo, 0));
+        const bool sempre = ocorrencia == 2 || ocorrencia == 6 || ocorrencia == 9 || ocorrencia == 10 ||
+                            ocorrencia == 15 || ocorrencia == 17;
+        if (codigo != 0 || (p == 319 && sempre)) {
+          t.MotivoRejeicaoComando.push_back(motivo);
+          t.DescricaoMotivoRejeicaoComando.push_back(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, codigo));
+        } else if (p == 319) {
+          t.MotivoRejeicaoComando.push_back("00");
+          t.DescricaoMotivoRejeicaoComando.push_back("Sem Motivo");
+        }
+      }
+    }
+    t.DataOcorrencia = cnab::Data6(l, 111);
+    t.NumeroDocumento = std::string(Campo(l, 117, 10));
+    if (Campo(l, 147, 2) != "00") t.SetVencimento(cnab::Data6(l, 147));
+    t.SetValorDocumento(cnab::Valor(l, 153, 13, n));
+    t.ValorDespesaCobranca = cnab::Valor(l, 176, 13, n);
+    t.ValorOutrasDespesas = cnab::Valor(l, 189, 13, n);
+    t.ValorIOF = cnab::Valor(l, 215, 13, n);
+    t.ValorAbatimento = cnab::Valor(l, 228, 13, n);
+    t.ValorDesconto = cnab::Valor(l, 241, 13, n);
+    t.ValorRecebido = cnab::Valor(l, 254, 13, n);
+    t.ValorMoraJuros = static_cast<double>(cnab::Valor(l, 267, 13, n)) / kMoedaUnidade;
+    t.ValorOutrosCreditos = cnab::Valor(l, 280, 13, n);
+    regras::NaLinha(n, [&] {
+      t.SetCarteira(std::string(Campo(l, 108, 1)));
+      t.SetNossoNumero(std::string(Campo(l, 76, 6)));
+    });
+    if (regras::InteiroOu(Campo(l, 296, 6), 0) != 0) t.DataCredito = cnab::Data6(l, 296);
+  }
+}
+
+}  // namespace quinvo::boleto

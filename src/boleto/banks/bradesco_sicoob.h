@@ -1,0 +1,42 @@
+#pragma once
+// The Bradesco layout (237-2) for a company whose collection account is at
+// Sicoob (756): nosso-número digit ("P" for a remainder of 1), barcode,
+// printed fields, CNAB 400 both ways and the code tables.
+#include <span>
+
+#include "boleto/core/banco_class.h"
+#include "boleto/core/cnab_record.h"
+
+namespace quinvo::boleto {
+
+class TFiscBancoBradescoSICOOB : public TFiscBancoClass {
+ public:
+  explicit TFiscBancoBradescoSICOOB(TFiscBanco* owner);
+
+  std::string MontarNossoNumeroSemDigito(const TFiscTitulo& titulo) const;
+  std::string CalcularDigitoVerificador(const TFiscTitulo& titulo) override;
+  int CalcularTamMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
+                                   const std::string& convenio) override;
+  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
+  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
+  std::string MontarCodigoBarras(const TFiscTitulo& titulo) override;
+  TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
+  std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;
+  std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) override;
+  std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) override;
+  using TFiscBancoClass::CodMotivoRejeicaoToDescricao;
+  TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) override;
+
+  void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) override;
+  void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
+  void GerarRegistroTrailler400(std::vector<std::string>& remessa) override;
+  void LerRetorno400(const std::vector<std::string>& retorno) override;
+  // The layout has no CNAB 240 detail: a file would carry headers and
+  // trailers around blank lines.
+  std::string GerarRegistroHeader240(int numeroRemessa) override;
+};
+
+// Field table of a CNAB 400 record: '0', '1', '2', '9'.
+std::span<const TFiscCampoCNAB> BradescoSICOOBRegistro400(char registro);
+
+}  // namespace quinvo::boleto

@@ -1,0 +1,49 @@
+#pragma once
+// CrediSIS (097-3): nosso-número digit, the 20-character nosso-número field
+// of the barcode, printed fields, CNAB 400 (two convênio variants) and CNAB
+// 240 both ways and the code tables.
+#include <span>
+
+#include "boleto/core/banco_class.h"
+#include "boleto/core/cnab_record.h"
+
+namespace quinvo::boleto {
+
+class TFiscBancoCredisis : public TFiscBancoClass {
+ public:
+  explicit TFiscBancoCredisis(TFiscBanco* owner);
+
+  std::string CalcularDigitoVerificador(const TFiscTitulo& titulo) override;
+  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
+  std::string MontarCodigoBarras(const TFiscTitulo& titulo) override;
+  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
+  std::string MontarCampoCarteira(const TFiscTitulo& titulo) override;
+  TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
+  std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;
+  std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) override;
+  std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) override;
+  using TFiscBancoClass::CodMotivoRejeicaoToDescricao;
+
+  std::string MontarNossoNumeroRemessa(const TFiscTitulo& titulo);
+  void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) override;
+  void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
+  void GerarRegistroTrailler400(std::vector<std::string>& remessa) override;
+  void LerRetorno400(const std::vector<std::string>& retorno) override;
+  std::string GerarRegistroHeader240(int numeroRemessa) override;
+  std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;
+  std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa) override;
+  void LerRetorno240(const std::vector<std::string>& retorno) override;
+
+ private:
+  bool ConvenioLongo() const;
+  // The two CNAB 400 return variants: 6-character and 7-character convênio.
+  void LerRetorno400Convenio(const std::vector<std::string>& retorno, bool longo);
+};
+
+// Field table of a record: CNAB 400 '0' (header, short convênio), 'H'
+// (header, long), '1' (detail, short), '7' (detail, long), '5', '9'; CNAB 240
+// 'A', 'L', 'P', 'Q', 'R', '5', '9'.
+std::span<const TFiscCampoCNAB> CredisisRegistro400(char registro);
+std::span<const TFiscCampoCNAB> CredisisRegistro240(char registro);
+
+}  // namespace quinvo::boleto

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "boleto/banks/banco_brasil_sicoob.h"
+#include "boleto/banks/banks.h"
+#include "boleto/core/boleto.h"
+#include "boleto/testing/cnab_lines.h"
+#include "boleto/testing/message.h"
+#include "boleto/testing/output.h"
+#include "platform/base/text.h"
+
+namespace quinvo::boleto {
+namespace {
+
+using T = TFiscTipoOcorrencia;
+using testing::CnabFile;
+using testing::CnabLine;
+using testing::OutputDir;
+
+std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
+std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
+
+class BrasilSICOOB : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstalarBancos();
+    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoDoBrasilSICOOB);
+    boleto.Relogio = [] { return EncodeDateTime(2024, 5, 2, 9, 30, 15); };
+    TFiscCedente& c = boleto.Cedente;
+    c.Nome = "Empresa Modelo Ltda";
+    c.SetCNPJCPF("11.222.333/0001-81");
+    c.SetAgencia("1234");
+    c.AgenciaDigito = "5";
+    c.SetConta("98765");
+    c.ContaDigito = "0";
+    c.Convenio = "1234567";
+    c.CodigoTransmissao = "42";
+    boleto.DirArqRemessa = OutputDir().string();
+  }
+  TFiscBancoBrasilSICOOB& Layout() { return dynamic_cast<TFiscBancoBrasilSICOOB&>(boleto.Banco().BancoClass()); }
+  TFiscTitulo& Title(const std::string& nosso) {
+    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    t.NumeroDocumento = "NF-" + nosso;
+    t.SeuNumero = "SEU" + nosso;
+    t.SetCarteira("17");
+    t.SetNossoNumero(nosso);
+    t.Vencimento = DataBoleto(2024, 5, 10);
+    t.DataDocumento = t.DataProcessamento = DataBoleto(2024, 5, 2);
+    t.ValorDocumento = 1500000;
+    t.Sacado.Pessoa = TFiscPessoa::pFisica;
+    t.Sacado.NomeSacado = "José da Silva";
+    t.Sacado.CNPJCPF = "123.456.789-09";
+    t.Sacado.CEP = "01001000";
+    return t;
+  }
+  TFiscBoleto boleto;
+};
+
+TEST_F(BrasilSICOOB, DigitBarcodeAndTables) {
+  const struct {
+    const char* nosso;
+    const char* digito;
+  } casos[] = {{"3", "8"}, {"2", "0"}, {"7", "0"}};  // remainders 8, 10 and 0
+  for (const auto& c : casos) {
+    TFiscTitulo& t = Title(c.nosso);
+    EXPECT_EQ(Layout().CalcularDigitoVerificador(t), c.digito) << c.nosso;
+  }
+  TFiscTitulo& t = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(Layout().MontarCampoNossoNumero(t), "00012345670000003");
+  EXPECT_EQ(Layout().MontarCampoCodigoCedente(t), "1234-5/00098765-0");
+  EXPECT_EQ(boleto.Banco().MontarCodigoBarras(t).substr(19), "000000" "0001234567" "0000003" "17");
+  EXPECT_EQ(Layout().TipoOcorrenciaToDescricao(T::toRetornoDescontoCancelado), "32-Não conceder desconto");
+  EXPECT_EQ(Layout().TipoOcorrenciaToDescricao(T::toRetornoRegistroRecusado), "02-Confirmação de Entrada de Título");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoComandoRecusado, 70), "");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoComandoRecusado, 88), "88 \xE2\x80\x93 Arquivo em duplicidade");
+}
+
+TEST_F(BrasilSICOOB, Remittance240) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  TFiscTitulo& a = Title("1");
+  a.PercentualMulta = 2;
+  a.ValorMoraJuros = 0.5;
+  a.DataProtesto = a.Vencimento + 10;
+  Title("2").DataProtesto = DataBoleto(2024, 5, 10);
+  Title("3");
+  boleto.NomeArqRemessa = "bb-sicoob-240.rem";
+  bool crlf = false;
+  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(5), &crlf);
+  EXPECT_TRUE(crlf);
+  ASSERT_EQ(lines.size(), 8u);
+  const char kinds[] = {'A', 'P', 'Q', 'P', 'Q', 'P', 'Q', '9'};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const auto faults = ConferirRegistroCNAB(lines[i], 240, BrasilSICOOBRegistro240(kinds[i]));
+    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
+  }
+  EXPECT_EQ(At(lines[0], 1, 3), "756");
+  EXPECT_EQ(At(lines[3], 9, 6), "00003P");
+  EXPECT_EQ(At(lines[1], 59, 2), "02");
+  EXPECT_EQ(a.EspecieDoc, "02");
+  EXPECT_EQ(At(lines[1], 118, 16), "3" "000000000000200") << "the fine wins";
+  EXPECT_EQ(At(lines[1], 221, 3), "110");
+  EXPECT_EQ(At(lines[3], 221, 3), "000");
+  EXPECT_EQ(At(lines[5], 221, 3), "000") << "no protest date: no days";
+  EXPECT_EQ(At(lines[2], 34, 40), text::PadLeft("JOSE DA SILVA", 40, ' '));
+  EXPECT_EQ(At(lines[7], 18, 6), "000008");
+  EXPECT_EQ(At(lines[7], 24, 17), "00000000000045000");
+}
+
+TEST_F(BrasilSICOOB, Return240) {
+  const std::string header = CnabLine(240, {{1, "75600000"}, {71, "EMPRESA MODELO"}, {143, "2"}, {158, "000042"},
+                                            {189, "02052024"}});
+  const std::string lote = CnabLine(240, {{1, "75600011T"}, {134, "0211222333000181"}});
+  const std::string t1 = CnabLine(240, {{1, "75600013"}, {14, "T"}, {16, "06"}, {38, "00012345670000003   "},
+                                        {58, "17"}, {75, "10052024"}, {83, "000000000015000"}, {215, "00  "}});
+  const std::string u1 = CnabLine(240, {{1, "75600013"}, {14, "U"}, {63, "000000000015000"}, {146, "03052024"}});
+  const std::string trailer = CnabLine(240, {{1, "75699999"}});
+  const auto path = OutputDir() / "bb-sicoob-240.ret";
+  std::ofstream(path, std::ios::binary) << CnabFile({header, lote, t1, u1, trailer});
+  boleto.NomeArqRetorno = path.string();
+  boleto.LerRetorno();
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 7) << "the width comes back after reading";
+  const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(a.NossoNumero, "00000012345670000003");
+  EXPECT_EQ(a.MotivoRejeicaoComando, std::vector<std::string>{"00"});
+  EXPECT_EQ(a.ValorRecebido, 1500000);
+  EXPECT_EQ(a.DataCredito, DataBoleto(2024, 5, 3));
+  EXPECT_EQ(boleto.Cedente.Nome, "EMPRESA MODELO");
+  std::string outro = header;
+  outro.replace(0, 3, "001");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno240({outro, lote, t1, trailer}); }),
+            boleto.NomeArqRetorno + "não é um arquivo de retorno do Banco do Brasil");
+  boleto.Cedente.SetCNPJCPF("11.444.777/0001-61");
+  EXPECT_NE(Message([&] { Layout().LerRetorno240({header, lote, t1, trailer}); }).find("não corresponde"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace quinvo::boleto

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "boleto/banks/banese.h"
+#include "boleto/banks/banks.h"
+#include "boleto/core/boleto.h"
+#include "boleto/testing/cnab_lines.h"
+#include "boleto/testing/message.h"
+#include "boleto/testing/output.h"
+#include "platform/base/text.h"
+
+namespace quinvo::boleto {
+namespace {
+
+using T = TFiscTipoOcorrencia;
+using testing::CnabFile;
+using testing::CnabLine;
+using testing::OutputDir;
+using testing::SequencedCnabFile;
+
+std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
+std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
+
+class Banese : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstalarBancos();
+    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanese);
+    boleto.Relogio = [] { return EncodeDateTime(2025, 3, 14, 9, 30, 15); };
+    TFiscCedente& c = boleto.Cedente;
+    c.Nome = "Empresa Modelo Ltda";
+    c.SetCNPJCPF("11.222.333/0001-81");
+    c.TipoInscricao = TFiscPessoa::pJuridica;
+    c.SetAgencia("1");
+    c.SetConta("12345678");
+    c.ContaDigito = "9";
+    c.CodigoCedente = "123456789";
+    boleto.DirArqRemessa = OutputDir().string();
+  }
+  TFiscBancoBanese& Layout() { return dynamic_cast<TFiscBancoBanese&>(boleto.Banco().BancoClass()); }
+  TFiscTitulo& Title(const std::string& nosso) {
+    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    t.NumeroDocumento = "NF-" + nosso;
+    t.SeuNumero = "SEU" + nosso;
+    t.SetCarteira("12");
+    t.SetNossoNumero(nosso);
+    t.Vencimento = DataBoleto(2025, 4, 10);
+    t.DataDocumento = DataBoleto(2025, 3, 14);
+    t.ValorDocumento = 1500000;
+    t.Sacado.Pessoa = TFiscPessoa::pFisica;
+    t.Sacado.NomeSacado = "José da Silva";
+    t.Sacado.CNPJCPF = "123.456.789-09";
+    t.Sacado.Logradouro = "Rua A";
+    t.Sacado.Numero = "10";
+    t.Sacado.CEP = "49000-000";
+    t.Sacado.Cidade = "Aracaju";
+    t.Sacado.UF = "SE";
+    return t;
+  }
+  std::vector<std::string> Write(const std::string& name) {
+    boleto.NomeArqRemessa = name;
+    bool crlf = false;
+    auto lines = testing::ReadCnabLines(boleto.GerarRemessa(3), &crlf);
+    EXPECT_TRUE(crlf) << name;
+    return lines;
+  }
+  void Read(const std::string& name, const std::string& bytes) {
+    const auto path = OutputDir() / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    boleto.NomeArqRetorno = path.string();
+    boleto.LerRetorno();
+  }
+  TFiscBoleto boleto;
+};
+
+TEST_F(Banese, DigitAsbaceKeyAndBarcode) {
+  TFiscTitulo& t = Title("1234");
+  EXPECT_EQ(t.NossoNumero, "000001234");
+  EXPECT_EQ(Layout().CalcularDigitoVerificador(t), "1");
+  EXPECT_EQ(Layout().MontarCampoNossoNumero(t), "000012341");
+  EXPECT_EQ(Layout().MontarCampoCodigoCedente(t), "01/123456789");
+  const struct {
+    const char* nosso;
+    const char* chave;
+  } casos[] = {{"1234", "0112345678900001234104709"},
+               {"2", "0112345678900000002504798"},  // remainder 1: the first digit moves from 8 to 9
+               {"5", "0112345678900000005004761"}};  // remainder 10 at once: second digit 1
+  for (const auto& c : casos) {
+    t.SetNossoNumero(c.nosso);
+    EXPECT_EQ(Layout().CalcularCampoASBACE(t), c.chave) << c.nosso;
+  }
+  EXPECT_EQ(Layout().ASBACE(), "      ");
+  t.SetNossoNumero("1234");
+  const std::string barras = boleto.Banco().MontarCodigoBarras(t);
+  EXPECT_EQ(barras.substr(0, 4), "0479");
+  EXPECT_EQ(barras.substr(19), "0112345678900001234104709");
+  EXPECT_EQ(Layout().ASBACE(), "0112 3456 7890 0001 2341 0470 9");
+  boleto.Cedente.Agencia = "123";
+  EXPECT_NE(Message([&] { boleto.Banco().MontarCodigoBarras(t); }).find("Agência"), std::string::npos);
+}
+
+TEST_F(Banese, CodeTables) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  EXPECT_EQ(Layout().CodOcorrenciaToTipo(29), T::toRetornoOutrasOcorrencias);
+  EXPECT_EQ(Layout().TipoOcorrenciaToDescricao(T::toRetornoOutrasOcorrencias), "02-Entrada Confirmada");
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  EXPECT_EQ(Layout().CodOcorrenciaToTipo(29), T::toRetornoOcorrenciasDoSacado);
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoRegistroRecusado, 75), "75 - Outros Motivos");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoRegistroRecusado, 66), "AGENCIA / CC /DV PARA DEBITO INVALIDO");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoRegistroRecusado, 16), "DATA DE VENCIMENTO INVALIDA");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoBaixado, 14), "PROTESTADO");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoTituloEmSer, 1), "");
+  EXPECT_EQ(TFiscBancoBanese::CodigoLiquidacao_Descricao(6), "Internet Banking");
+}
+
+TEST_F(Banese, Remittance400) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  TFiscTitulo& a = Title("1234");
+  a.DataProtesto = a.Vencimento + 5;
+  a.PercentualMulta = 2;
+  TFiscTitulo& b = Title("1235");
+  b.Instrucao1 = "1";
+  b.DataDocumento = 0;
+  b.DataDesconto = DataBoleto(2025, 4, 1);
+  const auto lines = Write("banese-400.rem");
+  ASSERT_EQ(lines.size(), 4u);
+  const char kinds[] = {'0', '1', '1', '9'};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const auto faults = ConferirRegistroCNAB(lines[i], 400, BaneseRegistro400(kinds[i]));
+    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
+    EXPECT_EQ(At(lines[i], 395, 6), text::PadLeft(std::to_string(i + 1), 6, '0'));
+  }
+  EXPECT_EQ(At(lines[0], 27, 11), "00012345678");
+  EXPECT_EQ(At(lines[0], 77, 11), "047BANESE  ");
+  const std::string& d = lines[1];
+  EXPECT_EQ(At(d, 63, 20), "0000123410" "1" "000000200");
+  EXPECT_EQ(At(d, 108, 3), "101");
+  EXPECT_EQ(At(d, 157, 17), "P605" "9" "000000000000");
+  const std::string& d2 = lines[2];
+  EXPECT_EQ(At(d2, 151, 10), "000000" "0100") << "no document date: zeros";
+  EXPECT_EQ(At(d2, 174, 6), "010425") << "the discount date goes without a discount";
+}
+
+TEST_F(Banese, Return400) {
+  boleto.Cedente.SetConta("12345678");
+  const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "00012345678"}, {47, "EMPRESA"},
+                                            {77, "047BANESE"}, {95, "150325"}});
+  const std::string d1 = CnabLine(400, {{1, "102"}, {4, "11222333000181"}, {38, "SEU1"}, {63, "00001234"},
+                                        {83, "04"}, {108, "1"}, {109, "06"}, {111, "170325"}, {147, "100425"},
+                                        {156, "0000015000"}, {174, "21"}, {254, "0000000015000"}});
+  const std::string d2 = CnabLine(400, {{1, "102"}, {63, "00001235"}, {109, "03"}, {111, "000000"}, {174, "07"},
+                                        {378, "08  "}});
+  const std::string trailer = CnabLine(400, {{1, "9"}});
+  Read("banese-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
+  const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(a.EspecieDoc, "DM");
+  EXPECT_EQ(a.DataBaixa, DataBoleto(2025, 3, 17));
+  EXPECT_EQ(a.DataCredito, DataBoleto(2025, 3, 17));
+  EXPECT_EQ(a.MotivoRejeicaoComando, (std::vector<std::string>{"00", "00", "00", "00"}));
+  EXPECT_TRUE(a.DescricaoMotivoRejeicaoComando.empty());
+  const TFiscTitulo& b = *boleto.ListadeBoletos()[1];
+  EXPECT_EQ(b.EspecieDoc, "DV");
+  EXPECT_EQ(b.MotivoRejeicaoComando, (std::vector<std::string>{"08", "00", "00", "00"}));
+  EXPECT_EQ(b.DescricaoMotivoRejeicaoComando, std::vector<std::string>{"NOSSO NUMERO INVALIDO"});
+  std::string outro = header;
+  outro.replace(76, 3, "021");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+            boleto.NomeArqRetorno + "não é um arquivo de retorno do Banese");
+  boleto.Cedente.SetConta("999");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Agencia\\Conta do arquivo inválido");
+}
+
+TEST_F(Banese, Remittance240) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  boleto.Homologacao = true;
+  TFiscTitulo& a = Title("1234");
+  a.OcorrenciaOriginal.Tipo = T::toRemessaBaixar;
+  a.CodigoMora = "2";
+  a.PercentualMulta = 2;
+  a.DataProtesto = a.Vencimento + 5;
+  TFiscTitulo& b = Title("1235");
+  b.DataDocumento = 0;
+  b.SeuNumero.clear();
+  const auto lines = Write("banese-240.rem");
+  ASSERT_EQ(lines.size(), 2u + 6 + 2);
+  std::string letras;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& l = lines[i];
+    EXPECT_EQ(l.substr(0, 3), "047");
+    const char kind = i == 0 ? 'A' : l[7] == '1' ? 'L' : l[7] == '3' ? l[13] : l[7];
+    if (l[7] == '3') letras += l.substr(13, 1) + l.substr(8, 5) + l.substr(15, 2);
+    const auto faults = ConferirRegistroCNAB(l, 240, BaneseRegistro240(kind));
+    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
+  }
+  EXPECT_EQ(letras, "P0000101Q0000101R0000101P0000201Q0000201R0000201");
+  EXPECT_EQ(At(lines[0], 192, 20), "       REMESSA-TESTE");
+  const std::string& p = lines[2];
+  EXPECT_EQ(At(p, 38, 20), "00000000000000001234");
+  EXPECT_EQ(At(p, 118, 9), "2" "00000000");
+  EXPECT_EQ(At(p, 224, 4), "2060");
+  EXPECT_EQ(At(lines[4], 66, 9), "2" "11042025");
+  const std::string& p2 = lines[5];
+  EXPECT_EQ(At(p2, 110, 8), "00000000") << "no document date: zeros";
+  EXPECT_EQ(At(p2, 196, 25), std::string(18, '0') + "NF-1235");
+  EXPECT_EQ(At(lines[8], 18, 12), "000008" "000002");
+  EXPECT_EQ(At(lines[9], 24, 6), "000010");
+  boleto.DirArqRemessa = ::testing::TempDir();
+  EXPECT_EQ(At(Write("banese-240-b.rem")[2], 9, 5), "00001") << "a new file numbers from 1";
+}
+
+TEST_F(Banese, Return240) {
+  boleto.Cedente.SetAgencia("1");
+  boleto.Cedente.CodigoCedente = "123456";
+  const std::string header = CnabLine(240, {{1, "04700000"}, {53, "00001"}, {59, "12345"}, {64, "6"},
+                                            {73, "EMPRESA"}, {143, "2"}, {158, "000042"}});
+  const std::string lote = CnabLine(240, {{1, "04700011T"}, {18, "2"}, {19, "011222333000181"},
+                                          {192, "1503202517032025"}});
+  const std::string t1 = CnabLine(240, {{1, "04700013"}, {14, "T"}, {16, "06"}, {40, "12"}, {42, "000000000001234"},
+                                        {74, "10042025"}, {82, "000000000015000"}, {97, "000"}, {106, "0000"},
+                                        {214, "0601"}});
+  const std::string u1 = CnabLine(240, {{1, "04700013"}, {14, "U"}, {78, "000000000015000"}});
+  const std::string t2 = CnabLine(240, {{1, "04700013"}, {14, "T"}, {16, "03"}, {42, "000000000001235"},
+                                        {106, "SEU2"}, {214, "05"}});
+  const std::string w2 = CnabLine(240, {{1, "04700013"}, {14, "W"}, {16, "03"}, {29, "  "}});
+  const std::string trailer = CnabLine(240, {{1, "04799999"}});
+  Read("banese-240.ret", CnabFile({header, lote, t1, u1, t2, w2, trailer}));
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
+  EXPECT_EQ(boleto.DataArquivo, DataBoleto(2025, 3, 15));
+  EXPECT_EQ(boleto.DataCreditoLanc, DataBoleto(2025, 3, 17));
+  const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(a.CodigoLiquidacaoDescricao, "Internet Banking");
+  EXPECT_EQ(a.Liquidacao.FormaPagto, "Dinheiro");
+  EXPECT_EQ(a.Liquidacao.Banco, 104);
+  EXPECT_EQ(a.SeuNumero, "000001234");
+  EXPECT_EQ(a.ValorPago, 1500000);
+  const TFiscTitulo& b = *boleto.ListadeBoletos()[1];
+  EXPECT_EQ(b.MotivoRejeicaoComando, (std::vector<std::string>{"5", "00"}));
+  std::string outro = header;
+  outro.replace(0, 3, "021");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno240({outro, lote, t1, trailer}); }),
+            boleto.NomeArqRetorno + "não é um arquivo de retorno do Banese");
+  std::string ruim = w2;
+  ruim.replace(28, 2, "X");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno240({header, lote, t2, ruim, trailer}); }),
+            "Linha 4: motivo \"X \" não numérico");
+  boleto.Cedente.CodigoCedente = "1";
+  EXPECT_NE(Message([&] { Layout().LerRetorno240({header, lote, t1, trailer}); }).find("não correspondem"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace quinvo::boleto

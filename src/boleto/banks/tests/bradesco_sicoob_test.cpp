@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "boleto/banks/banks.h"
+#include "boleto/banks/bradesco_sicoob.h"
+#include "boleto/core/boleto.h"
+#include "boleto/testing/cnab_lines.h"
+#include "boleto/testing/message.h"
+#include "boleto/testing/output.h"
+#include "platform/base/text.h"
+
+namespace quinvo::boleto {
+namespace {
+
+using T = TFiscTipoOcorrencia;
+using testing::CnabLine;
+using testing::OutputDir;
+using testing::SequencedCnabFile;
+
+std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
+std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
+
+class BradescoSICOOB : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstalarBancos();
+    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBradescoSICOOB);
+    boleto.Relogio = [] { return EncodeDateTime(2024, 5, 2, 9, 30, 15); };
+    TFiscCedente& c = boleto.Cedente;
+    c.Nome = "Empresa Modelo Ltda";
+    c.SetCNPJCPF("11.222.333/0001-81");
+    c.TipoInscricao = TFiscPessoa::pJuridica;
+    c.SetAgencia("1234");
+    c.AgenciaDigito = "5";
+    c.SetConta("12345");
+    c.ContaDigito = "6";
+    c.Convenio = "123";
+    c.CodigoCedente = "4567";
+    boleto.DirArqRemessa = OutputDir().string();
+  }
+  TFiscBancoBradescoSICOOB& Layout() { return dynamic_cast<TFiscBancoBradescoSICOOB&>(boleto.Banco().BancoClass()); }
+  TFiscTitulo& Title(const std::string& nosso) {
+    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    t.NumeroDocumento = "NF-" + nosso;
+    t.SeuNumero = "SEU" + nosso;
+    t.SetCarteira("9");
+    t.SetNossoNumero(nosso);
+    t.Vencimento = DataBoleto(2024, 5, 10);
+    t.DataDocumento = DataBoleto(2024, 5, 2);
+    t.ValorDocumento = 1500000;
+    t.Sacado.Pessoa = TFiscPessoa::pFisica;
+    t.Sacado.NomeSacado = "José da Silva";
+    t.Sacado.CNPJCPF = "123.456.789-09";
+    t.Sacado.Logradouro = "Rua A";
+    t.Sacado.Numero = "10";
+    t.Sacado.Bairro = "Centro";
+    t.Sacado.Cidade = "Goiânia";
+    t.Sacado.UF = "GO";
+    t.Sacado.CEP = "74000000";
+    return t;
+  }
+  TFiscBoleto boleto;
+};
+
+TEST_F(BradescoSICOOB, DigitBarcodeAndFactor) {
+  TFiscTitulo& t = Title("1");
+  EXPECT_EQ(Layout().MontarNossoNumeroSemDigito(t), "24123000001");
+  EXPECT_EQ(Layout().CalcularDigitoVerificador(t), "8");
+  EXPECT_EQ(Layout().MontarCampoNossoNumero(t), "241230000018");
+  EXPECT_EQ(Layout().MontarCampoCodigoCedente(t), "1234-5/0012345-6");
+  EXPECT_EQ(boleto.Banco().MontarCodigoBarras(t), "23795971200000150001234092412300000100123450");
+  // The base factor: 2025-02-22 and the day after keep four digits.
+  t.Vencimento = DataBoleto(2025, 2, 22);
+  EXPECT_EQ(boleto.Banco().MontarCodigoBarras(t).substr(5, 4), "1000");
+  t.Vencimento = DataBoleto(2025, 2, 23);
+  EXPECT_EQ(boleto.Banco().MontarCodigoBarras(t).substr(5, 4), "1001");
+  bool p = false;
+  for (int n = 1; n < 200 && !p; ++n) {
+    t.SetNossoNumero(std::to_string(n));
+    if (Layout().CalcularDigitoVerificador(t) == "P") {
+      p = true;
+      EXPECT_EQ(Layout().MontarCampoNossoNumero(t).back(), 'P') << "printed";
+      EXPECT_EQ(boleto.Banco().MontarCodigoBarras(t).substr(25, 11), Layout().MontarNossoNumeroSemDigito(t))
+          << "the barcode carries the number without its digit";
+    }
+  }
+  EXPECT_TRUE(p);
+}
+
+TEST_F(BradescoSICOOB, CodeTables) {
+  EXPECT_EQ(Layout().CodOcorrenciaToTipo(99), T::toRetornoRegistroRecusado);
+  EXPECT_EQ(Layout().TipoOcorrenciaToDescricao(T::toRetornoOutrasOcorrencias), "02-Entrada Confirmada");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoLiquidado, 0), "00 - Outros Motivos");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoBaixaRejeitada, 7), "07-Agencia\\Conta\\Digito invalidos");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoRegistroRecusado, 9), "Nosso numero duplicado");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoRegistroRecusado, 8), "Nosso Numero Invalido");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoRegistroConfirmado, 0), "00-Ocorrencia aceita");
+  EXPECT_EQ(Layout().CodOcorrenciaToTipoRemessa(19), T::toRemessaCancelarInstrucaoProtesto);
+}
+
+TEST_F(BradescoSICOOB, Remittance400) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  TFiscTitulo& a = Title("1");
+  a.Mensagem = {"Primeira", "Segunda", "Terceira"};
+  a.ValorMoraJuros = 0.125;
+  a.OcorrenciaOriginal.Tipo = T::toRemessaOutrasOcorrencias;
+  TFiscTitulo& b = Title("2");
+  b.Mensagem = {"Só uma"};
+  b.DataProtesto = b.Vencimento + 3;
+  boleto.NomeArqRemessa = "bradesco-sicoob-400.rem";
+  bool crlf = false;
+  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(3), &crlf);
+  EXPECT_TRUE(crlf);
+  ASSERT_EQ(lines.size(), 5u);
+  const char kinds[] = {'0', '1', '2', '1', '9'};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const auto faults = ConferirRegistroCNAB(lines[i], 400, BradescoSICOOBRegistro400(kinds[i]));
+    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
+    EXPECT_EQ(At(lines[i], 395, 6), text::PadLeft(std::to_string(i + 1), 6, '0'));
+  }
+  EXPECT_EQ(At(lines[0], 77, 18), "756BANCOOB        ");
+  EXPECT_EQ(At(lines[0], 109, 9), "SX0000003");
+  const std::string& d = lines[1];
+  EXPECT_EQ(At(d, 71, 12), "241230000018");
+  EXPECT_EQ(At(d, 157, 17), "9999" "0000000000012");
+  EXPECT_EQ(At(d, 235, 13), "JOSE DA SILVA");
+  EXPECT_EQ(At(lines[2], 2, 160), text::PadRight("SEGUNDA", 80) + text::PadRight("TERCEIRA", 80));
+  EXPECT_EQ(At(lines[2], 162, 160), std::string(160, ' '));
+  EXPECT_EQ(At(lines[3], 157, 4), "0603");
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  EXPECT_EQ(Message([&] { boleto.GerarRemessa(4); }), "CNAB 240 não implementado para esse Banco!");
+}
+
+TEST_F(BradescoSICOOB, Return400) {
+  const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {47, "EMPRESA"}, {77, "756"}, {95, "020524"},
+                                            {101, "123450012345"}, {113, "6"}});
+  const std::string d1 = CnabLine(400, {{1, "102"}, {4, "11222333000181"}, {38, "SEU1"}, {76, "000001"}, {108, "9"},
+                                        {109, "02"}, {147, "100524"}, {153, "0000000015000"}, {319, "  "}});
+  const std::string d2 = CnabLine(400, {{1, "102"}, {76, "000002"}, {109, "19"}, {295, "A"}});
+  const std::string trailer = CnabLine(400, {{1, "9"}});
+  const auto path = OutputDir() / "bradesco-sicoob-400.ret";
+  std::ofstream(path, std::ios::binary) << SequencedCnabFile({header, d1, d2, trailer});
+  boleto.NomeArqRetorno = path.string();
+  boleto.LerRetorno();
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
+  const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(a.NossoNumero, "000001");
+  EXPECT_EQ(a.MotivoRejeicaoComando, std::vector<std::string>{"00"}) << "a blank reason reads 00";
+  EXPECT_EQ(a.DescricaoMotivoRejeicaoComando, std::vector<std::string>{"00-Ocorrencia aceita"});
+  EXPECT_EQ(boleto.ListadeBoletos()[1]->DescricaoMotivoRejeicaoComando, std::vector<std::string>{"A - Aceito"});
+  std::string outro = header;
+  outro.replace(76, 3, "237");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+            boleto.NomeArqRetorno + "não é um arquivo de retorno do Bradesco");
+  std::string ruim = d1;
+  ruim.replace(320, 2, "X9");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, ruim, trailer}); }), "Linha 2: motivo \"X9\" não numérico");
+}
+
+}  // namespace
+}  // namespace quinvo::boleto

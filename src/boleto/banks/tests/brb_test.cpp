@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "boleto/banks/banks.h"
+#include "boleto/banks/brb.h"
+#include "boleto/core/boleto.h"
+#include "boleto/core/cnab_generic.h"
+#include "boleto/testing/cnab_lines.h"
+#include "boleto/testing/message.h"
+#include "boleto/testing/output.h"
+#include "platform/base/text.h"
+
+namespace quinvo::boleto {
+namespace {
+
+using T = TFiscTipoOcorrencia;
+using testing::CnabLine;
+using testing::OutputDir;
+using testing::SequencedCnabFile;
+
+std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
+std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
+
+class BRB : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstalarBancos();
+    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBRB);
+    boleto.Relogio = [] { return EncodeDateTime(2024, 5, 2, 9, 30, 15); };
+    TFiscCedente& c = boleto.Cedente;
+    c.Nome = "Empresa Modelo Ltda";
+    c.SetCNPJCPF("11.222.333/0001-81");
+    c.SetAgencia("123");
+    c.AgenciaDigito = "0";
+    c.SetConta("456789");
+    c.ContaDigito = "0";
+    c.Modalidade = "2";
+    boleto.DirArqRemessa = (OutputDir() / "declared").string();
+    std::filesystem::create_directories(boleto.DirArqRemessa);
+  }
+  TFiscBancoBRB& Layout() { return dynamic_cast<TFiscBancoBRB&>(boleto.Banco().BancoClass()); }
+  TFiscTitulo& Title(const std::string& nosso) {
+    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    t.NumeroDocumento = "NF-" + nosso;
+    t.SeuNumero = "SEU" + nosso;
+    t.SetNossoNumero(nosso);
+    t.Vencimento = DataBoleto(2024, 5, 10);
+    t.DataDocumento = DataBoleto(2024, 5, 2);
+    t.ValorDocumento = 1500000;
+    t.Sacado.Pessoa = TFiscPessoa::pFisica;
+    t.Sacado.NomeSacado = "José da Silva";
+    t.Sacado.CNPJCPF = "123.456.789-09";
+    t.Sacado.CEP = "70000-000";
+    return t;
+  }
+  TFiscBoleto boleto;
+};
+
+TEST_F(BRB, AsbaceKeyBarcodeAndFields) {
+  TFiscTitulo& t = Title("1234");
+  EXPECT_EQ(Layout().MontarChaveASBACE(t), "0001234567890200123407009");
+  t.SetNossoNumero("15");
+  EXPECT_EQ(Layout().MontarChaveASBACE(t).substr(23), "88") << "remainder 1 raises the first digit";
+  t.SetNossoNumero("1234");
+  EXPECT_EQ(Layout().MontarCampoNossoNumero(t), "200123407009");
+  EXPECT_EQ(Layout().MontarCampoCodigoCedente(t), "000-123.456.789-0");
+  const std::string barras = boleto.Banco().MontarCodigoBarras(t);
+  EXPECT_EQ(barras.substr(0, 4), "0709");
+  EXPECT_EQ(barras.substr(19), "0001234567890200123407009");
+  t.SetNossoNumero("1234567");
+  EXPECT_NE(Message([&] { Layout().MontarChaveASBACE(t); }).find("Nosso Número"), std::string::npos);
+  boleto.Cedente.Modalidade = " ";
+  EXPECT_EQ(Message([&] { boleto.Banco().MontarCodigoBarras(t); }), "Campo Modalidade não informado, impossivel continuar.");
+  EXPECT_EQ(Layout().CodOcorrenciaToTipo(9), T::toRetornoLiquidado);
+}
+
+TEST_F(BRB, DcbRemittance) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  TFiscTitulo& a = Title("1234");
+  a.ValorMoraJuros = 1.5;
+  a.PercentualMulta = 2;
+  a.DataLimitePagto = a.Vencimento;
+  a.DataProtesto = a.Vencimento + 5;
+  TFiscTitulo& b = Title("1235");
+  b.DataLimitePagto = b.Vencimento + 3;
+  boleto.Cedente.Convenio = "12";
+  boleto.NomeArqRemessa = "brb-400.rem";
+  bool crlf = false;
+  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(1), &crlf);
+  EXPECT_TRUE(crlf);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "DCB001075123456789020240502093015000003");
+  EXPECT_TRUE(ConferirRegistroCNAB(lines[0], 39, BRBRegistro('H')).empty());
+  for (size_t i = 1; i <= 2; ++i) {
+    const auto faults = ConferirRegistroCNAB(lines[i], 400, BRBRegistro('1'));
+    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
+  }
+  EXPECT_TRUE(ConferirRegistroCNAB(lines[3], 400, kTrailler400).empty());
+  const std::string& d = lines[1];
+  EXPECT_EQ(At(d, 154, 4), "0012") << "a short agreement is zero-filled, the line keeps 400";
+  EXPECT_EQ(At(d, 210, 12), "200123407009");
+  EXPECT_EQ(At(d, 276, 13), "09" "05" "01" "00" "00200");
+  EXPECT_EQ(a.Instrucao1, "09");
+  EXPECT_EQ(At(lines[2], 276, 8), "94" "03" "00" "00");
+  boleto.Cedente.Modalidade = "3";
+  boleto.DirArqRemessa = ::testing::TempDir();
+  EXPECT_EQ(At(testing::ReadCnabLines(boleto.GerarRemessa(2))[1], 210, 12), std::string(12, '0'));
+}
+
+TEST_F(BRB, Return) {
+  const std::string header = CnabLine(400, {{1, "02RETORNO"}, {77, "070"}, {95, "02052024"}});
+  const std::string d1 = CnabLine(400, {{1, "1"}, {71, "200123407009"}, {93, "SEU1"}, {109, "06"}, {111, "03052024"},
+                                        {149, "10052024"}, {157, "0000000015000"}, {258, "0000000015000"}});
+  const std::string d2 = CnabLine(400, {{1, "1"}, {71, "000000000000"}, {109, "02"}, {149, "00000000"}});
+  const std::string trailer = CnabLine(400, {{1, "9"}});
+  const auto path = OutputDir() / "brb-400.ret";
+  std::ofstream(path, std::ios::binary) << SequencedCnabFile({header, d1, d2, trailer});
+  boleto.NomeArqRetorno = path.string();
+  boleto.LerRetorno();
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
+  EXPECT_EQ(boleto.DataArquivo, DataBoleto(2024, 5, 2));
+  const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(a.OcorrenciaOriginal.Tipo, T::toRetornoLiquidado);
+  EXPECT_EQ(a.NossoNumero, "200123407009");
+  EXPECT_EQ(a.ValorRecebido, 1500000);
+  EXPECT_EQ(boleto.ListadeBoletos()[1]->Vencimento, 0);
+  std::string outro = header;
+  outro.replace(2, 7, "REMESSA");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+            boleto.NomeArqRetorno + "não é um arquivo de retorno do BRB");
+}
+
+}  // namespace
+}  // namespace quinvo::boleto

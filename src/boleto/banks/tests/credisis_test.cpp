@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "boleto/banks/banks.h"
+#include "boleto/banks/credisis.h"
+#include "boleto/core/boleto.h"
+#include "boleto/testing/cnab_lines.h"
+#include "boleto/testing/message.h"
+#include "boleto/testing/output.h"
+#include "platform/base/text.h"
+
+namespace quinvo::boleto {
+namespace {
+
+using T = TFiscTipoOcorrencia;
+using testing::CnabFile;
+using testing::CnabLine;
+using testing::OutputDir;
+using testing::SequencedCnabFile;
+
+std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
+std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
+
+class Credisis : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstalarBancos();
+    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobCrediSIS);
+    boleto.Relogio = [] { return EncodeDateTime(2025, 3, 14, 9, 30, 15); };
+    TFiscCedente& c = boleto.Cedente;
+    c.Nome = "Empresa Modelo Ltda";
+    c.SetCNPJCPF("11.222.333/0001-81");
+    c.TipoInscricao = TFiscPessoa::pJuridica;
+    c.SetAgencia("101");
+    c.AgenciaDigito = "5";
+    c.SetConta("12345");
+    c.ContaDigito = "6";
+    c.Convenio = "12345";
+    boleto.DirArqRemessa = OutputDir().string();
+  }
+  TFiscBancoCredisis& Layout() { return dynamic_cast<TFiscBancoCredisis&>(boleto.Banco().BancoClass()); }
+  TFiscTitulo& Title(const std::string& nosso, const std::string& carteira = "1") {
+    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    t.NumeroDocumento = "NF-" + nosso;
+    t.SeuNumero = "SEU" + nosso;
+    t.SetCarteira(carteira);
+    t.SetNossoNumero(nosso);
+    t.Vencimento = DataBoleto(2025, 4, 10);
+    t.DataDocumento = DataBoleto(2025, 3, 14);
+    t.ValorDocumento = 1500000;
+    t.Sacado.Pessoa = TFiscPessoa::pFisica;
+    t.Sacado.NomeSacado = "José da Silva";
+    t.Sacado.CNPJCPF = "123.456.789-09";
+    t.Sacado.Logradouro = "Rua A";
+    t.Sacado.Numero = "10";
+    t.Sacado.CEP = "12345678";
+    t.Sacado.Cidade = "Cuiabá";
+    t.Sacado.UF = "MT";
+    return t;
+  }
+  std::vector<std::string> Write(const std::string& name) {
+    boleto.NomeArqRemessa = name;
+    bool crlf = false;
+    auto lines = testing::ReadCnabLines(boleto.GerarRemessa(2), &crlf);
+    EXPECT_TRUE(crlf) << name;
+    return lines;
+  }
+  void Read(const std::string& name, const std::string& bytes) {
+    const auto path = OutputDir() / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    boleto.NomeArqRetorno = path.string();
+    boleto.LerRetorno();
+  }
+  TFiscBoleto boleto;
+};
+
+TEST_F(Credisis, NumberingAndBarcode) {
+  TFiscTitulo& t = Title("123");
+  EXPECT_EQ(t.NossoNumero, "000123");
+  EXPECT_EQ(Layout().CalcularDigitoVerificador(t), "6");
+  EXPECT_EQ(Layout().MontarCampoNossoNumero(t), "09760101012345000123");
+  const std::string barras = boleto.Banco().MontarCodigoBarras(t);
+  EXPECT_EQ(barras.substr(0, 4), "0979");
+  EXPECT_EQ(barras.substr(19, 5), "00000");
+  EXPECT_EQ(barras.substr(24), "09760101012345000123");
+  EXPECT_EQ(Layout().MontarCampoCodigoCedente(t), "0101-5/12345-6");
+  EXPECT_EQ(Layout().MontarCampoCarteira(t), "01/01");
+  boleto.Cedente.Convenio = "12345678";
+  EXPECT_EQ(Layout().MontarCampoNossoNumero(t).substr(8, 6), "123456") << "an 8-digit convênio keeps its first 6";
+}
+
+TEST_F(Credisis, CodeTables) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  EXPECT_EQ(Layout().TipoOcorrenciaToCod(T::toRetornoBaixaAutomatica), "09");
+  EXPECT_EQ(Layout().TipoOcorrenciaToDescricao(T::toRetornoLiquidado), "06 \xE2\x80\x93 Liquidação");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoBaixaSolicitada, 15), "15-Título Excluído");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoRegistroRecusado, 88), "Arquivo em duplicidade");
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  EXPECT_EQ(Layout().TipoOcorrenciaToCod(T::toRetornoBaixaAutomatica), "02");
+  EXPECT_EQ(Layout().TipoOcorrenciaToDescricao(T::toRetornoLiquidadoPorConta), "08-Liquidação por Saldo");
+  EXPECT_EQ(Layout().CodOcorrenciaToTipo(97), T::toRetornoProtestoSustado);
+  EXPECT_EQ(Layout().CodOcorrenciaToTipo(70), T::toRetornoOutrasOcorrencias);
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoBaixaSolicitada, 15), "15-Protestado");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoComandoRecusado, 78), "");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoComandoRecusado, 67), "66-Título/carne rejeitado");
+}
+
+TEST_F(Credisis, Remittance400BothVariants) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  boleto.Cedente.Convenio = "123456";
+  TFiscTitulo& a = Title("12");
+  a.DataProtesto = a.Vencimento + 10;
+  a.Instrucao2 = "1";
+  a.PercentualMulta = 2;
+  a.DataMoraJuros = a.Vencimento + 1;
+  TFiscTitulo& b = Title("13", "11");
+  b.ValorDesconto = 10000;
+  const auto lines = Write("credisis-400.rem");
+  ASSERT_EQ(lines.size(), 6u);
+  const char kinds[] = {'0', '1', '5', '1', '5', '9'};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const auto faults = ConferirRegistroCNAB(lines[i], 400, CredisisRegistro400(kinds[i]));
+    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
+    EXPECT_EQ(At(lines[i], 395, 6), text::PadLeft(std::to_string(i + 1), 6, '0'));
+  }
+  EXPECT_EQ(At(lines[0], 41, 6), "123456");
+  const std::string& d = lines[1];
+  EXPECT_EQ(At(d, 63, 12), "12345600012" + Layout().CalcularDigitoVerificador(a));
+  EXPECT_EQ(At(d, 157, 4), "0601");
+  EXPECT_EQ(At(d, 392, 2), "10");
+  EXPECT_EQ(At(lines[2], 1, 22), "5992" "110425" "000000000200");
+  EXPECT_EQ(At(lines[3], 63, 12), "00000000000 ");
+  EXPECT_EQ(At(lines[3], 157, 4), "0700");
+  EXPECT_EQ(At(lines[3], 174, 6), "777777");
+  EXPECT_EQ(b.Instrucao1, "07");
+
+  boleto.Cedente.Convenio = "1234567";
+  boleto.DirArqRemessa = OutputDir().string();
+  const auto longo = Write("credisis-400-7.rem");
+  ASSERT_EQ(longo.size(), 6u);
+  EXPECT_EQ(longo[1][0], '7');
+  EXPECT_TRUE(ConferirRegistroCNAB(longo[0], 400, CredisisRegistro400('H')).empty());
+  EXPECT_TRUE(ConferirRegistroCNAB(longo[1], 400, CredisisRegistro400('7')).empty());
+  EXPECT_EQ(At(longo[0], 41, 6), "000000");
+  EXPECT_EQ(At(longo[0], 130, 7), "1234567");
+  EXPECT_EQ(At(longo[1], 64, 17), "12345670000000012");
+}
+
+TEST_F(Credisis, Return400) {
+  boleto.Cedente.Convenio = "123456";
+  const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "0101500012345"}, {40, "6123456"},
+                                            {47, "EMPRESA"}, {77, "097"}, {95, "150325"}, {101, "0000042"}});
+  const std::string d1 = CnabLine(400, {{1, "1"}, {38, "SEU12"}, {63, "12345600012"}, {81, "  "}, {107, "01"},
+                                        {109, "06"}, {111, "150325"}, {147, "100425"}, {153, "0000000015000"},
+                                        {176, "170325"}});
+  const std::string d2 = CnabLine(400, {{1, "7"}, {63, "12345600013"}, {109, "03"}});
+  const std::string trailer = CnabLine(400, {{1, "9"}});
+  Read("credisis-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u) << "the short variant reads type 1 only";
+  EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 10);
+  const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(a.OcorrenciaOriginal.Tipo, T::toRetornoLiquidado);
+  EXPECT_EQ(a.CodigoLiquidacao, "6");
+  EXPECT_EQ(a.MotivoRejeicaoComando, std::vector<std::string>{"00"}) << "blank reads 00";
+  EXPECT_EQ(a.DataCredito, DataBoleto(2025, 3, 17));
+  std::string outro = header;
+  outro.replace(76, 3, "085");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+            boleto.NomeArqRetorno + "não é um arquivo de retorno do CrediSIS");
+  EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 10) << "also after a refusal";
+  boleto.Cedente.SetConta("999");
+  EXPECT_NE(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }).find("não correspondem"), std::string::npos);
+}
+
+TEST_F(Credisis, Remittance240) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  TFiscTitulo& a = Title("123");
+  a.EspecieDoc = "DMI";
+  a.ValorMoraJuros = 1.5;
+  a.DataProtesto = a.Vencimento + 5;
+  TFiscTitulo& b = Title("124");
+  b.OcorrenciaOriginal.Tipo = T::toRemessaBaixar;
+  const auto lines = Write("credisis-240.rem");
+  ASSERT_EQ(lines.size(), 10u);
+  std::string letras;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& l = lines[i];
+    const char kind = i == 0 ? 'A' : l[7] == '1' ? 'L' : l[7] == '3' ? l[13] : l[7];
+    if (l[7] == '3') letras += l.substr(13, 1) + l.substr(8, 5);
+    const auto faults = ConferirRegistroCNAB(l, 240, CredisisRegistro240(kind));
+    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
+  }
+  EXPECT_EQ(letras, "P00001Q00002R00003P00004Q00005R00006");
+  const std::string& p = lines[2];
+  EXPECT_EQ(At(p, 38, 20), "09760101012345000123");
+  EXPECT_EQ(At(p, 107, 2), "03");
+  EXPECT_EQ(a.EspecieDoc, "03");
+  EXPECT_EQ(At(p, 127, 15), "000000000015000");
+  EXPECT_EQ(At(p, 221, 3), "105");
+  EXPECT_EQ(At(lines[3], 129, 8), "12345678");
+  EXPECT_EQ(At(lines[5], 16, 2), "50");
+  EXPECT_EQ(At(lines[5], 221, 3), "300");
+  EXPECT_EQ(At(lines[8], 18, 6), "000008");
+  EXPECT_EQ(At(lines[9], 24, 6), "000010");
+}
+
+TEST_F(Credisis, Return240) {
+  const std::string header = CnabLine(240, {{1, "09700000"}, {18, "2"}, {19, "11222333000181"}, {33, "000012345"},
+                                            {143, "2"}, {144, "15032025"}, {158, "000042"}});
+  const std::string lote = CnabLine(240, {{1, "09700011T"}});
+  const std::string u0 = CnabLine(240, {{1, "09700013"}, {14, "U"}, {78, "000000000099999"}});
+  const std::string t1 = CnabLine(240, {{1, "09700013"}, {14, "T"}, {16, "06"}, {52, "000123"}, {58, "1"},
+                                        {74, "10042025"}, {82, "000000000015000"}, {214, "01"}});
+  const std::string u1 = CnabLine(240, {{1, "09700013"}, {14, "U"}, {78, "000000000015000"}, {138, "00000000"}});
+  const std::string trailer = CnabLine(240, {{1, "09799999"}});
+  Read("credisis-240.ret", CnabFile({header, lote, u0, t1, u1, trailer}));
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(a.NossoNumero, "000123");
+  EXPECT_EQ(a.NumeroDocumento, "000123") << "an empty document number takes the nosso número";
+  EXPECT_EQ(a.ValorRecebido, 1500000);
+  EXPECT_EQ(a.DescricaoMotivoRejeicaoComando, std::vector<std::string>{"Por saldo"});
+  boleto.Cedente.SetCNPJCPF("11.444.777/0001-61");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno240({header, lote, t1, trailer}); }), "CNPJ\\CPF do arquivo inválido");
+}
+
+}  // namespace
+}  // namespace quinvo::boleto

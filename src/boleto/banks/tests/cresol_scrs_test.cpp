@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "boleto/banks/banks.h"
+#include "boleto/banks/cresol_scrs.h"
+#include "boleto/core/boleto.h"
+#include "boleto/testing/cnab_lines.h"
+#include "boleto/testing/message.h"
+#include "boleto/testing/output.h"
+#include "platform/base/text.h"
+
+namespace quinvo::boleto {
+namespace {
+
+using T = TFiscTipoOcorrencia;
+using testing::CnabLine;
+using testing::OutputDir;
+using testing::SequencedCnabFile;
+
+std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
+std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
+
+class CresolSCRS : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstalarBancos();
+    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoCresolSCRS);
+    boleto.Relogio = [] { return EncodeDateTime(2024, 5, 2, 9, 30, 15); };
+    TFiscCedente& c = boleto.Cedente;
+    c.Nome = "Empresa Modelo Ltda";
+    c.SetCNPJCPF("11.222.333/0001-81");
+    c.TipoInscricao = TFiscPessoa::pJuridica;
+    c.SetAgencia("1234");
+    c.AgenciaDigito = "5";
+    c.SetConta("12345");
+    c.ContaDigito = "6";
+    c.Convenio = "778899";
+    boleto.DirArqRemessa = OutputDir().string();
+  }
+  TFiscBancoCresolSCRS& Layout() { return dynamic_cast<TFiscBancoCresolSCRS&>(boleto.Banco().BancoClass()); }
+  TFiscTitulo& Title(const std::string& nosso) {
+    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    t.NumeroDocumento = "NF-" + nosso;
+    t.SeuNumero = "SEU" + nosso;
+    t.SetCarteira("9");
+    t.SetNossoNumero(nosso);
+    t.Vencimento = DataBoleto(2024, 5, 10);
+    t.DataDocumento = DataBoleto(2024, 5, 2);
+    t.ValorDocumento = 1500000;
+    t.Sacado.Pessoa = TFiscPessoa::pFisica;
+    t.Sacado.NomeSacado = "José da Silva";
+    t.Sacado.CNPJCPF = "123.456.789-09";
+    t.Sacado.CEP = "85800000";
+    return t;
+  }
+  TFiscBoleto boleto;
+};
+
+TEST_F(CresolSCRS, DigitBarcodeAndTables) {
+  TFiscTitulo& t = Title("123");
+  EXPECT_EQ(Layout().MontarCampoNossoNumero(t), "09/00000000123-9");
+  EXPECT_EQ(boleto.Banco().MontarCodigoBarras(t), "23791971200000150001234090000000012300123450");
+  EXPECT_EQ(Layout().MontarCampoCodigoCedente(t), "1234-5/0012345-6");
+  boleto.Cedente.SetAgencia("12345");
+  EXPECT_EQ(Layout().MontarCampoCodigoCedente(t).substr(0, 4), "1234") << "a five-digit agency keeps four";
+  const struct {
+    T tipo;
+    const char* motivo;
+    const char* texto;
+  } casos[] = {
+      {T::toRetornoRegistroRecusado, "A4", "A4-Sacado DDA"},
+      {T::toRetornoRegistroRecusado, "a4", "a4 - Outros Motivos"},
+      {T::toRetornoRegistroRecusado, "7", "07-Agência/Conta/DV Inválido"},
+      {T::toRetornoLiquidado, "S1", "S1 - Outros Motivos"},
+      {T::toRetornoTituloEmSer, "S1", "S1 - Motivos não identificados"},
+      {T::toRetornoEntradaNegativacaoRejeitada, "S1", "S1 \xE2\x80\x93 Rejeitado pela empresa de negativação parceira."},
+      {T::toRetornoEntradaNegativacaoRejeitada, "S2", "S2 - Motivos não identificados"},
+      {T::toRetornoVencimentoAlterado, "00", "00-Ocorrência aceita, vencimento alterado"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(c.tipo, c.motivo), c.texto) << c.motivo;
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  EXPECT_EQ(Layout().CodOcorrenciaToTipo(24), T::toRetornoRetiradoDeCartorio);
+  EXPECT_EQ(Layout().TipoOcorrenciaToCod(T::toRetornoRecebimentoInstrucaoSustarProtesto), "46");
+  EXPECT_EQ(Layout().CodOcorrenciaToTipo(48), T::toRemessaTransferenciaCarteira);
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  EXPECT_EQ(Layout().CodOcorrenciaToTipo(24), T::toRetornoEntradaRejeitaCEPIrregular);
+  EXPECT_EQ(Layout().TipoOcorrenciaToCod(T::toRetornoRecebimentoInstrucaoSustarProtesto), "20");
+  EXPECT_EQ(Layout().CodOcorrenciaToTipoRemessa(22), T::toRemessaTransfCessaoCreditoIDProd10);
+}
+
+TEST_F(CresolSCRS, Remittance400) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  TFiscTitulo& a = Title("123");
+  a.Mensagem = {"Um", "Dois"};
+  a.MultaValorFixo = true;
+  a.PercentualMulta = 3;  // a fixed R$ 3.00 on 150.00
+  a.EspecieDoc = "DAM";
+  TFiscTitulo& b = Title("124");
+  b.EspecieDoc = "dm";
+  b.PercentualMulta = 2;
+  boleto.NomeArqRemessa = "bradesco-cresol-400.rem";
+  bool crlf = false;
+  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(6), &crlf);
+  EXPECT_TRUE(crlf);
+  ASSERT_EQ(lines.size(), 5u);
+  const char kinds[] = {'0', '1', '2', '1', '9'};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const auto faults = ConferirRegistroCNAB(lines[i], 400, CresolSCRSRegistro400(kinds[i]));
+    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
+    EXPECT_EQ(At(lines[i], 395, 6), text::PadLeft(std::to_string(i + 1), 6, '0'));
+  }
+  EXPECT_EQ(At(lines[0], 27, 20), "00000000000000778899");
+  EXPECT_EQ(At(lines[0], 47, 33), "           EMPRESA MODELO LTDA237");
+  const std::string& d = lines[1];
+  EXPECT_EQ(At(d, 22, 16), "009" "01234" "0012345" "6");
+  EXPECT_EQ(At(d, 66, 17), "2" "0200" "00000000123" "9");  // 3.00 of 150.00 is 2 %
+  EXPECT_EQ(At(d, 148, 2), "28");
+  EXPECT_EQ(At(lines[2], 367, 28), "009" "01234" "0012345" "6" "00000000123" "9");
+  EXPECT_EQ(At(lines[3], 148, 2), "DM");
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  EXPECT_EQ(Message([&] { boleto.GerarRemessa(7); }), "CNAB 240 não implementado para esse Banco!");
+}
+
+TEST_F(CresolSCRS, Return400) {
+  boleto.Cedente.SetAgencia("1234");
+  const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "00000000000000778899"}, {47, "EMPRESA"},
+                                            {77, "237"}, {95, "020524"}});
+  const std::string d1 = CnabLine(400, {{1, "114"}, {4, "11222333000181"}, {22, "009012340012345"}, {37, "6"},
+                                        {71, "00000000123"}, {109, "03"}, {319, "A4  "}});
+  const std::string d2 = CnabLine(400, {{1, "114"}, {22, "009"}, {71, "00000000124"}, {109, "06"}, {319, "00"}});
+  const std::string trailer = CnabLine(400, {{1, "9"}});
+  const auto path = OutputDir() / "bradesco-cresol-400.ret";
+  std::ofstream(path, std::ios::binary) << SequencedCnabFile({header, d1, d2, trailer});
+  boleto.NomeArqRetorno = path.string();
+  boleto.LerRetorno();
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
+  const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(a.MotivoRejeicaoComando, std::vector<std::string>{"A4"});
+  EXPECT_EQ(a.DescricaoMotivoRejeicaoComando, std::vector<std::string>{"A4-Sacado DDA"});
+  EXPECT_EQ(a.Carteira, "09");
+  EXPECT_EQ(boleto.ListadeBoletos()[1]->DescricaoMotivoRejeicaoComando,
+            std::vector<std::string>{"00-Ocorrência aceita, liquidação normal"});
+  std::string outro = header;
+  outro.replace(76, 3, "133");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+            boleto.NomeArqRetorno + "não é um arquivo de retorno do Bradesco");
+  boleto.Cedente.Convenio = "1";
+  EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Código da Empresa do arquivo inválido");
+}
+
+}  // namespace
+}  // namespace quinvo::boleto

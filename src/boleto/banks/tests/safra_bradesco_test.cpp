@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "boleto/banks/banks.h"
+#include "boleto/banks/safra_bradesco.h"
+#include "boleto/core/boleto.h"
+#include "boleto/testing/cnab_lines.h"
+#include "boleto/testing/message.h"
+#include "boleto/testing/output.h"
+#include "platform/base/text.h"
+
+namespace quinvo::boleto {
+namespace {
+
+using T = TFiscTipoOcorrencia;
+using testing::CnabLine;
+using testing::OutputDir;
+using testing::SequencedCnabFile;
+
+std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
+std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
+
+class SafraBradesco : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstalarBancos();
+    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobSafraBradesco);
+    boleto.Relogio = [] { return EncodeDateTime(2024, 5, 2, 9, 30, 15); };
+    TFiscCedente& c = boleto.Cedente;
+    c.Nome = "Empresa Modelo Ltda";
+    c.SetCNPJCPF("11.222.333/0001-81");
+    c.TipoInscricao = TFiscPessoa::pJuridica;
+    c.SetAgencia("1234");
+    c.AgenciaDigito = "5";
+    c.SetConta("12345");
+    c.ContaDigito = "6";
+    c.CodigoCedente = "98765";
+    boleto.DirArqRemessa = OutputDir().string();
+  }
+  TFiscBancoSafraBradesco& Layout() { return dynamic_cast<TFiscBancoSafraBradesco&>(boleto.Banco().BancoClass()); }
+  TFiscTitulo& Title(const std::string& nosso, TFiscMoeda valor = 1500000) {
+    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    t.NumeroDocumento = "NF-" + nosso;
+    t.SeuNumero = "SEU" + nosso;
+    t.SetCarteira("9");
+    t.SetNossoNumero(nosso);
+    t.Vencimento = DataBoleto(2024, 5, 10);
+    t.DataDocumento = DataBoleto(2024, 5, 2);
+    t.ValorDocumento = valor;
+    t.Sacado.Pessoa = TFiscPessoa::pFisica;
+    t.Sacado.NomeSacado = "José da Silva";
+    t.Sacado.CNPJCPF = "123.456.789-09";
+    t.Sacado.CEP = "01001-000";
+    return t;
+  }
+  TFiscBoleto boleto;
+};
+
+TEST_F(SafraBradesco, DigitAndBarcode) {
+  TFiscTitulo& t = Title("123");
+  EXPECT_EQ(Layout().CalcularDigitoVerificador(t), "P");
+  EXPECT_EQ(Layout().MontarCampoNossoNumero(t), "09/24 000000123-P");
+  EXPECT_EQ(boleto.Banco().MontarCodigoBarras(t), "23792971200000150001234092400000012300123450");
+  t.Vencimento = 0;
+  EXPECT_EQ(boleto.Banco().MontarCodigoBarras(t).substr(5, 4), "0000");
+  t.Carteira = "0";
+  EXPECT_NE(Message([&] { boleto.Banco().MontarCodigoBarras(t); }).find("Carteira"), std::string::npos);
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoLiquidado, 100), "100 - Outros Motivos");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoLiquidado, 115),
+            "115-Especie Doc Invalido Para Modal/Ramo de Atividade (Reservador Cto)");
+  EXPECT_EQ(Layout().TipoOcorrenciaToDescricao(T::toRetornoOutrasOcorrencias), "02-Entrada Confirmada");
+  EXPECT_EQ(Layout().CodOcorrenciaToTipoRemessa(16), T::toRemessaRegistrar);
+}
+
+TEST_F(SafraBradesco, Remittance400) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  TFiscTitulo& a = Title("1", 1000000);
+  a.Instrucao2 = "10";
+  a.DataProtesto = DataBoleto(2024, 5, 15);
+  a.ValorAbatimento = 123400;
+  Title("2", 2505000);
+  Title("3", 100);
+  boleto.NomeArqRemessa = "bradesco-safra-400.rem";
+  bool crlf = false;
+  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(12), &crlf);
+  EXPECT_TRUE(crlf);
+  ASSERT_EQ(lines.size(), 5u);
+  const char kinds[] = {'0', '1', '1', '1', '9'};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const auto faults = ConferirRegistroCNAB(lines[i], 400, SafraBradescoRegistro400(kinds[i]));
+    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
+    EXPECT_EQ(At(lines[i], 392, 9), "012" + text::PadLeft(std::to_string(i + 1), 6, '0'));
+  }
+  EXPECT_EQ(At(lines[0], 27, 14), "00000000098765");
+  EXPECT_EQ(At(lines[1], 106, 5), "05" "1" "01");
+  EXPECT_EQ(At(lines[1], 216, 3), "123");
+  EXPECT_EQ(At(lines[4], 369, 23), "00000003" "000000000035051");
+  // A second file counts from its own header; a number over 999 is refused.
+  boleto.DirArqRemessa = ::testing::TempDir();
+  boleto.NomeArqRemessa = "bradesco-safra-400-b.rem";
+  EXPECT_EQ(At(testing::ReadCnabLines(boleto.GerarRemessa(13))[4], 369, 8), "00000003");
+  EXPECT_NE(Message([&] { boleto.GerarRemessa(1234); }).find("1234"), std::string::npos);
+}
+
+TEST_F(SafraBradesco, Return400) {
+  const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "00000000098765"}, {47, "EMPRESA"},
+                                            {77, "422"}, {95, "020524"}, {392, "012"}});
+  const std::string d1 = CnabLine(400, {{1, "102"}, {4, "11222333000181"}, {63, "000000123"}, {105, "028"},
+                                        {108, "903"}, {147, "100524"}, {153, "0000000015000"}});
+  const std::string d2 = CnabLine(400, {{1, "102"}, {63, "000000124"}, {105, "000"}, {108, "906"}});
+  const std::string trailer = CnabLine(400, {{1, "9"}});
+  const auto path = OutputDir() / "bradesco-safra-400.ret";
+  std::ofstream(path, std::ios::binary) << SequencedCnabFile({header, d1, d2, trailer});
+  boleto.NomeArqRetorno = path.string();
+  boleto.Cedente.Agencia = "0000";
+  boleto.Cedente.Conta = "0000000";
+  boleto.LeCedenteRetorno = true;
+  boleto.LerRetorno();
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->MotivoRejeicaoComando, std::vector<std::string>{"028"});
+  EXPECT_TRUE(boleto.ListadeBoletos()[1]->MotivoRejeicaoComando.empty());
+  EXPECT_EQ(boleto.ListadeBoletos()[1]->OcorrenciaOriginal.Tipo, T::toRetornoLiquidado);
+  boleto.LeCedenteRetorno = false;
+  std::string outro = header;
+  outro.replace(76, 3, "237");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+            boleto.NomeArqRetorno + " não é um arquivo de retorno do Banco Safra");
+  boleto.Cedente.CodigoCedente = "1";
+  EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Código da Empresa do arquivo inválido.");
+}
+
+}  // namespace
+}  // namespace quinvo::boleto
