@@ -28,7 +28,7 @@ const std::set<std::string> kAguardando = {
     // SPED and the tax assessments.
     "TGerarSpedFiscalMenuForm1", "TGerarSpedPISCOFINSMenuForm1", "TApuracoesForm1",
     // Reports.
-    "TListaProdVendidosForm1", "ImprimeListagemSinteticaProdutos", "ImprimeMovimentacaoEstoque",
+    "ImprimeListagemSinteticaProdutos", "ImprimeMovimentacaoEstoque",
     "TClientesInativosForm1", "TComissaoVendedoresForm1", "TCurvaABCForm1",
     // Queries.
     "TCatalogoFoneForm1", "TTabPrecosForm1",
