@@ -332,7 +332,7 @@ void TListaProdVendidosForm1::Pesquisar() {
   MD_Tb_Vend->ZQyVendasItens->Close();
   if (CheckBox1->Checked()) MostraPeriodo();
   const core::PeriodoLido p = core::LePeriodo(*periodo_);
-  if (p.informado && !p.erro.empty()) {
+  if (!p.erro.empty()) {
     Mensagem(p.erro);
     return;
   }
@@ -474,13 +474,13 @@ void TListaProdVendidosForm1::TeclaF5() {
   }
   MostraPeriodo();
   const core::PeriodoLido p = core::LePeriodo(*periodo_);
+  if (!p.erro.empty()) {
+    Mensagem(p.erro);
+    return;
+  }
   if (!p.informado) {
     Mensagem("É necessário digitar um período!");
     limpa();
-    return;
-  }
-  if (!p.erro.empty()) {
-    Mensagem(p.erro);
     return;
   }
   const Date de{p.inicio.year(), p.inicio.month(), p.inicio.day()};
