@@ -7,6 +7,7 @@
 #include "core/text/text_routines.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
+#include "sales/posting/data/sql_rows.h"
 
 namespace quinvo::reports {
 
@@ -19,17 +20,6 @@ constexpr int kLinhasGeral = 70;
 constexpr int kLinhasIndividual = 50;
 constexpr int kLarguraGeral = 84;
 constexpr int kLarguraIndividual = 117;
-
-// The first `n` letters of a UTF-8 text.
-std::string Esquerda(const std::string& s, std::size_t n) {
-  std::size_t i = 0, letras = 0;
-  while (i < s.size() && letras < n) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    i += c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
-    ++letras;
-  }
-  return s.substr(0, std::min(i, s.size()));
-}
 
 std::string Mascara(const char* m, double v) { return report::FormatMask(m, v); }
 
@@ -130,9 +120,9 @@ void ListagemGeral(TRDprint& r, const CabecalhoVendidos& c, const std::vector<Ve
         r.Novapagina();
         l = 1;
       }
-      Comp(r, l, 1, Esquerda(i.CodProduto, 12));
+      Comp(r, l, 1, vendas::sql::Primeiros(i.CodProduto, 12));
       r.Imp(l, 13, "|");
-      Comp(r, l, 14, Esquerda(i.Descricao, 51));
+      Comp(r, l, 14, vendas::sql::Primeiros(i.Descricao, 51));
       r.Imp(l, 66, "|");
       CompD(r, l, 73, Mascara("0.0000", i.Quantidade));
       r.Imp(l, 73, "|");
@@ -264,7 +254,7 @@ void ListagemProdVendidos(TRDprint& r, const CabecalhoVendidos& c, const std::ve
         nova_pagina();
         l = 3;
       }
-      Comp(r, l, 1, Esquerda(t->Descricao, 50));
+      Comp(r, l, 1, vendas::sql::Primeiros(t->Descricao, 50));
       r.Imp(l, 53, "|");
       CompD(r, l, 61, Mascara("0.0000", t->quantidade));
       r.Imp(l, 62, "|");

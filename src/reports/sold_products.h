@@ -4,6 +4,7 @@
 // totals of one group or product ("Listagem Prod. Vendidos") and the two
 // spreadsheet exports of the listed sales. Plain values in, the page grid or
 // the sheet's cells out; the screen reads the database and shows the result.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,8 @@ std::string ArquivoListagemIndividual(const CabecalhoVendidos& c, bool cliente, 
 struct CelulaPlanilha {
   int linha = 0, coluna = 0;
   std::string texto;
+  // A number cell instead of a text.
+  std::optional<double> numero;
 };
 // The complete export: one row per item and instalment of each sale.
 std::vector<CelulaPlanilha> ExportacaoCompleta(const std::vector<VendaVendida>& vendas);

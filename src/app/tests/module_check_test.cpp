@@ -31,7 +31,7 @@ const std::set<std::string> kAguardando = {
     "ImprimeListagemSinteticaProdutos", "ImprimeMovimentacaoEstoque",
     "TClientesInativosForm1", "TComissaoVendedoresForm1", "TCurvaABCForm1",
     // Queries.
-    "TCatalogoFoneForm1", "TTabPrecosForm1",
+    "TCatalogoFoneForm1",
 };
 
 using Linha = std::vector<std::string>;

@@ -20,7 +20,9 @@
 #include "platform/os/paths.h"
 #include "platform/ui/dialogs.h"
 #include "products/forms/localizar_produtos_form.h"
+#include "reports/data/price_list_data.h"
 #include "reports/data/sold_products_data.h"
+#include "reports/report_files.h"
 #include "sales/posting/data/sql_rows.h"
 #include "sales/prints/data/status_data.h"
 
@@ -45,66 +47,10 @@ TColumn* Coluna(TDBGrid* grid, const char* campo, const char* titulo, int largur
 
 void Mensagem(const std::string& texto) { Dialogs().MessageBox(texto, "Aviso", MB_OK | MB_ICONWARNING); }
 
-bool Administrador(const std::string& usuario) {
-  if (usuario.empty() || !MD) return false;
-  const auto l = vendas::sql::Primeira(*MD->ZConnection1, "SELECT Administrador FROM Permissoes WHERE Usuario = ?",
-                                       {usuario});
-  return l && !(*l)[0].IsNull() && text::Trim((*l)[0].ToText()) == "Sim";
-}
-
-void EscreveTXT(const report::TRDprint& r, const std::string& arquivo) {
-  const std::filesystem::path destino = paths::Resolve(arquivo);
-  std::filesystem::create_directories(destino.parent_path());
-  r.gerarTXT(destino.string());
-}
-
 }  // namespace
 
-// ---- option menus -----------------------------------------------------------
-
-TMenuOpcoesRelatorio::TMenuOpcoesRelatorio(TComponent* owner, const char* nome, const char* titulo,
-                                           const std::vector<const char*>& opcoes)
-    : TForm(owner, nome, titulo) {
-  SetBorderStyle(bsNone);
-  SetPosition(poScreenCenter);
-  SetClientSize(360, 150);
-  SetColor(clBlack);
-  SetPadding(1);
-  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, titulo, 25, kAzul, false);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  auto* corpo = new TPanel(this, "Panel1", this);
-  corpo->SetAlign(alClient);
-  GroupBox1 = new TGroupBox(this, "GroupBox1", corpo);
-  GroupBox1->SetBounds(8, 6, 342, 76);
-  GroupBox1->SetCaption("SELECIONE UMA OPÇÃO");
-  RadioButton1 = new TRadioButton(this, "RadioButton1", GroupBox1);
-  RadioButton1->SetBounds(10, 22, 320, 22);
-  RadioButton1->SetCaption(opcoes.at(0));
-  RadioButton2 = new TRadioButton(this, "RadioButton2", GroupBox1);
-  RadioButton2->SetBounds(10, 48, 320, 22);
-  RadioButton2->SetCaption(opcoes.at(1));
-  BitBtn1 = new TBitBtn(this, "BitBtn1", corpo);
-  BitBtn1->SetCaption("OK");
-  BitBtn1->SetBounds(260, 88, 90, 28);
-  BitBtn1->OnClick = [this](TObject*) { Close(); };
-  PanelClose->OnClick = [this](TObject*) { Close(); };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
-  OnShow = [this](TObject*) {
-    RadioButton1->SetChecked(false);
-    RadioButton2->SetChecked(false);
-    if (GroupBox1->CanFocus()) GroupBox1->SetFocus();
-  };
-}
-
-int TMenuOpcoesRelatorio::Escolha() const {
-  if (RadioButton1->Checked()) return 1;
-  if (RadioButton2->Checked()) return 2;
-  return 0;
-}
-
 TMenuListaProdutosVendidosForm1::TMenuListaProdutosVendidosForm1(TComponent* owner)
-    : TMenuOpcoesRelatorio(owner, "MenuListaProdutosVendidosForm1", "Menu Lista",
+    : TMenuOpcoesRelatorio(owner, "MenuListaProdutosVendidosForm1", "Menu Lista", "Menu Lista",
                            {"Listagem Geral", "Lista Produto Selecionado"}) {
   MenuListaProdutosVendidosForm1 = this;
   Created();
@@ -114,7 +60,7 @@ TMenuListaProdutosVendidosForm1::~TMenuListaProdutosVendidosForm1() {
 }
 
 TMenuListaProdVendidosExportarForm1::TMenuListaProdVendidosExportarForm1(TComponent* owner)
-    : TMenuOpcoesRelatorio(owner, "MenuListaProdVendidosExportarForm1", "Exportar para Excel",
+    : TMenuOpcoesRelatorio(owner, "MenuListaProdVendidosExportarForm1", "Exportar para Excel", "Exportar para Excel",
                            {"Exportação Completa", "Exportação Agrupar Produtos"}) {
   MenuListaProdVendidosExportarForm1 = this;
   Created();
@@ -374,7 +320,7 @@ CabecalhoVendidos TListaProdVendidosForm1::Cabecalho() const {
   c.ate = periodo_ ? periodo_->MaskEdit2->EditText() : "__/__/____";
   c.mes = mes_;
   c.ano = ano_;
-  c.administrador = Administrador(UsuarioLogado);
+  c.administrador = MD && UsuarioAdministrador(*MD->ZConnection1, UsuarioLogado);
   return c;
 }
 
@@ -419,7 +365,7 @@ void TListaProdVendidosForm1::TeclaF3() {
   ListagemGeral(r, c, vendas, Visao());
   MD_Tb_Vend->ZQyVendas->Last();
   if (CheckBox3->Checked())
-    EscreveTXT(r, ArquivoListagemGeral(c, RadioButton2->Checked(), vendas.empty() ? "" : vendas.back().Nome));
+    GravaTXT(r, ArquivoListagemGeral(c, RadioButton2->Checked(), vendas.empty() ? "" : vendas.back().Nome));
   Termina(r);
 }
 
@@ -430,7 +376,7 @@ void TListaProdVendidosForm1::TeclaF4() {
   const CabecalhoVendidos c = Cabecalho();
   report::TRDprint& r = Texto(2);
   ListagemIndividual(r, c, v, Visao());
-  if (CheckBox3->Checked()) EscreveTXT(r, ArquivoListagemIndividual(c, RadioButton2->Checked(), v.Nome));
+  if (CheckBox3->Checked()) GravaTXT(r, ArquivoListagemIndividual(c, RadioButton2->Checked(), v.Nome));
   Termina(r);
 }
 
@@ -525,19 +471,6 @@ void TListaProdVendidosForm1::TeclaF6() {
   DataSource1->SetDataSet(MD_Tb_Vend->ZQyVendas);
   MD_Tb_Vend->ZQyVendas->First();
 }
-
-namespace {
-
-void GravaPlanilha(const std::vector<CelulaPlanilha>& celulas, const std::string& arquivo) {
-  office::SpreadsheetWriter w;
-  for (const CelulaPlanilha& c : celulas)
-    w.Text(static_cast<std::size_t>(c.linha), static_cast<std::size_t>(c.coluna), c.texto);
-  const std::filesystem::path destino = paths::Resolve(arquivo);
-  std::filesystem::create_directories(destino.parent_path());
-  w.Save(destino);
-}
-
-}  // namespace
 
 void TListaProdVendidosForm1::ExportaListaProdVendidosCompleta() {
   try {

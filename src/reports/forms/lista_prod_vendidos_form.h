@@ -12,22 +12,10 @@
 #include "platform/report/text_grid.h"
 #include "platform/ui/db/dbctrls.h"
 #include "platform/ui/vcl.h"
+#include "reports/forms/option_menu.h"
 #include "reports/sold_products.h"
 
 namespace quinvo::reports {
-
-// A small option menu: a group of options and "OK", which closes it.
-class TMenuOpcoesRelatorio : public ui::TForm {
- public:
-  TMenuOpcoesRelatorio(TComponent* owner, const char* nome, const char* titulo,
-                       const std::vector<const char*>& opcoes);
-  ui::TPanel *PanelBlue, *PanelClose;
-  ui::TGroupBox* GroupBox1;
-  ui::TRadioButton *RadioButton1, *RadioButton2;
-  ui::TBitBtn* BitBtn1;
-  // 1 or 2 for the option ticked, 0 for none.
-  int Escolha() const;
-};
 
 class TMenuListaProdutosVendidosForm1 : public TMenuOpcoesRelatorio {
  public:
