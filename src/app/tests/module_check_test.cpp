@@ -29,7 +29,7 @@ const std::set<std::string> kAguardando = {
     "TGerarSpedFiscalMenuForm1", "TGerarSpedPISCOFINSMenuForm1", "TApuracoesForm1",
     // Reports.
     "ImprimeListagemSinteticaProdutos", "ImprimeMovimentacaoEstoque",
-    "TComissaoVendedoresForm1", "TCurvaABCForm1",
+    "TCurvaABCForm1",
 };
 
 using Linha = std::vector<std::string>;

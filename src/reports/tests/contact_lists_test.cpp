@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "reports/tests/grid_lines.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -27,22 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace t = ui::testing;
-
-std::string Linha(const report::TRDprint& r, int pagina, int linha) {
-  const auto grade = r.Grade(pagina, true);
-  if (linha < 1 || linha > static_cast<int>(grade.size())) return {};
-  std::string s;
-  for (const report::GridCell& c : grade[static_cast<size_t>(linha - 1)]) s += c.ch.empty() ? " " : c.ch;
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-// The text of the item written at a line and column of a page.
-std::string Item(const report::TRDprint& r, int pagina, int linha, int coluna) {
-  for (const report::GridItem& i : r.Paginas()[static_cast<size_t>(pagina)].itens)
-    if (i.linha == linha && i.coluna == coluna && !i.regua) return i.texto;
-  return "<nada>";
-}
+using testing::Item;
+using testing::Linha;
 
 void GravaGrade(const report::TRDprint& r, const std::string& nome) {
   const fs::path p = report::testing::TestOutput("management-reports") / "grids" / (nome + ".txt");

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "reports/tests/grid_lines.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -23,15 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace t = ui::testing;
-
-std::string Linha(const report::TRDprint& r, int pagina, int linha) {
-  const auto grade = r.Grade(pagina, true);
-  if (linha < 1 || linha > static_cast<int>(grade.size())) return {};
-  std::string s;
-  for (const report::GridCell& c : grade[static_cast<size_t>(linha - 1)]) s += c.ch.empty() ? " " : c.ch;
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
+using testing::Item;
+using testing::Linha;
 
 // The product code a line starts with.
 std::string Codigo(const report::TRDprint& r, int pagina, int linha) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "reports/tests/grid_lines.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -13,17 +15,7 @@ namespace quinvo::reports {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Line `linha` (from 1) of page `pagina` (from 0) of the plain grid, blanks
-// at the end cut.
-std::string Linha(const report::TRDprint& r, int pagina, int linha) {
-  const auto grade = r.Grade(pagina, true);
-  if (linha < 1 || linha > static_cast<int>(grade.size())) return {};
-  std::string s;
-  for (const report::GridCell& c : grade[static_cast<size_t>(linha - 1)]) s += c.ch.empty() ? " " : c.ch;
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
+using testing::Linha;
 
 // Where a text starts: {page, line}, or {-1, -1}.
 std::pair<int, int> Onde(const report::TRDprint& r, const std::string& texto) {
