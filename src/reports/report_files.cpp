@@ -26,3 +26,16 @@ void GravaPlanilha(const std::vector<CelulaPlanilha>& celulas, const std::string
 }
 
 }  // namespace quinvo::reports
+
+#include "platform/base/exception.h"
+#include "platform/os/atomic_file.h"
+
+namespace quinvo::reports {
+
+void GravaTexto(const std::string& texto, const std::string& arquivo) {
+  const std::filesystem::path destino = paths::Resolve(arquivo);
+  std::filesystem::create_directories(destino.parent_path());
+  if (!os::WriteFileAtomic(destino, texto)) throw Exception("Não foi possível gravar " + arquivo);
+}
+
+}  // namespace quinvo::reports

@@ -15,3 +15,9 @@ void GravaTXT(const report::TRDprint& r, const std::string& arquivo);
 void GravaPlanilha(const std::vector<CelulaPlanilha>& celulas, const std::string& arquivo);
 
 }  // namespace quinvo::reports
+
+namespace quinvo::reports {
+// Writes a text file under a program path (replaced atomically); throws
+// quinvo::Exception when it cannot.
+void GravaTexto(const std::string& texto, const std::string& arquivo);
+}  // namespace quinvo::reports

@@ -49,3 +49,28 @@ void BM_ListagemGeral10000Vendas(benchmark::State& state) {
 BENCHMARK(BM_ListagemGeral10000Vendas)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+#include "reports/abc_curve.h"
+
+namespace {
+
+// 10,000 sales of ten items each: 100,000 items ranked by product.
+void BM_CurvaABC100000Itens(benchmark::State& state) {
+  std::vector<quinvo::reports::VendaABC> vendas;
+  for (int v = 0; v < 10000; ++v) {
+    quinvo::reports::VendaABC s{v % 700, "CLIENTE", "NF", 1, 0, {}};
+    for (int i = 0; i < 10; ++i) {
+      const double total = 1 + (v * 13 + i * 7) % 500;
+      s.itens.push_back({"G" + std::to_string(i), "P" + std::to_string((v * 31 + i) % 4000), "PRODUTO", 1, total, total});
+      s.TotalGeral += total;
+    }
+    vendas.push_back(std::move(s));
+  }
+  for (auto _ : state) {
+    const auto c = quinvo::reports::MontaCurvaABC(quinvo::reports::TipoCurva::Produtos, vendas);
+    benchmark::DoNotOptimize(c.resultado.size());
+  }
+}
+BENCHMARK(BM_CurvaABC100000Itens)->Unit(benchmark::kMillisecond);
+
+}  // namespace

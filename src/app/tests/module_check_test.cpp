@@ -29,7 +29,6 @@ const std::set<std::string> kAguardando = {
     "TGerarSpedFiscalMenuForm1", "TGerarSpedPISCOFINSMenuForm1", "TApuracoesForm1",
     // Reports.
     "ImprimeListagemSinteticaProdutos", "ImprimeMovimentacaoEstoque",
-    "TCurvaABCForm1",
 };
 
 using Linha = std::vector<std::string>;
