@@ -1,5 +1,5 @@
 // The general sold-products listing of 10,000 sales (three items each) laid
-// out on the page grid, and its plain text.
+// out on the page grid, and its plain text; the ABC curve of 100,000 items.
 #include <benchmark/benchmark.h>
 
 #include "reports/sold_products.h"
@@ -42,11 +42,15 @@ void BM_ListagemGeral10000Vendas(benchmark::State& state) {
   for (auto _ : state) {
     report::TRDprint r;
     ListagemGeral(r, c, vendas, VisaoValores::Valores);
-    const std::string texto = r.TextoPlano();
-    benchmark::DoNotOptimize(texto.size());
+    benchmark::DoNotOptimize(r.PaginaAtual());
+    if (state.range(0)) {
+      const std::string texto = r.TextoPlano();
+      benchmark::DoNotOptimize(texto.size());
+    }
   }
 }
-BENCHMARK(BM_ListagemGeral10000Vendas)->Unit(benchmark::kMillisecond);
+// 0: the page grid laid out; 1: also its plain text (the TXT file).
+BENCHMARK(BM_ListagemGeral10000Vendas)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
