@@ -14,6 +14,7 @@
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
 #include "core/tabledata/testing/test_database.h"
+#include "platform/base/clock.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
 #include "platform/report/sinks.h"
@@ -158,6 +159,7 @@ TEST_F(ComissaoFormTest, AQuoteSearchRecomputesListsAndStoresTheCommission) {
 }
 
 TEST_F(ComissaoFormTest, InvoicesTakeTheClientLinkAndThePaymentFilter) {
+  ScopedClock relogio{EncodeDateTime(2024, 3, 31, 18, 30, 5)};
   t::ScriptedDialogs s;
   TComissaoVendedoresForm1 f(nullptr);
   f.Show();
@@ -181,6 +183,7 @@ TEST_F(ComissaoFormTest, InvoicesTakeTheClientLinkAndThePaymentFilter) {
   TComissaoVendedoresForm1::SaidaTexto = [&textos](const report::TRDprint& r) { textos.push_back(r.TextoPlano()); };
   t::Key(&f, ui::VK_F2);
   ASSERT_EQ(textos.size(), 1u);
+  EXPECT_TRUE(fs::exists(Saida() / "TXT" / "Listagem_Clientes_Vendedor31032024183005.TXT"));
   EXPECT_NE(textos[0].find("Vendedor: JOAO"), std::string::npos);
   EXPECT_NE(textos[0].find("ACME"), std::string::npos);
   f.DBLookupComboBox1->SetKeyValue(db::Value());
