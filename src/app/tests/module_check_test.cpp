@@ -26,10 +26,7 @@ const std::set<std::string> kAguardando = {
     // Employees.
     "TCadFuncionarios1Form1",
     // Reports.
-    "TListaProdVendidosForm1", "ImprimeListagemSinteticaProdutos", "ImprimeMovimentacaoEstoque",
-    "TClientesInativosForm1", "TComissaoVendedoresForm1", "TCurvaABCForm1",
-    // Queries.
-    "TCatalogoFoneForm1", "TTabPrecosForm1",
+    "ImprimeListagemSinteticaProdutos", "ImprimeMovimentacaoEstoque",
 };
 
 using Linha = std::vector<std::string>;

@@ -1,0 +1,172 @@
+#include "reports/abc_curve.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/base/convert.h"
+#include "platform/report/band_report.h"
+#include "platform/report/text_grid.h"
+
+namespace quinvo::reports {
+
+namespace {
+
+// The tolerance of the sums of shares (60 + 25 + 10 + 5 is 100 on paper).
+constexpr double kFolga = 1e-9;
+
+bool Ignorada(const std::string& situacao) {
+  return situacao == "C" || situacao == "NFC" || situacao == "CNFSEPRF";
+}
+
+std::string Numero(const std::optional<double>& v) { return v ? convert::FormatFloat(*v) : std::string(); }
+
+}  // namespace
+
+std::string ClasseABC(double p) {
+  if (p <= 71 + kFolga) return "A";
+  if (p <= 91 + kFolga) return "B";
+  if (p < 100 - kFolga) return "C";
+  return "D";
+}
+
+CurvaABC MontaCurvaABC(TipoCurva tipo, const std::vector<VendaABC>& vendas) {
+  CurvaABC c;
+  std::unordered_map<std::string, std::size_t> indice;
+  double total = 0;
+  auto linha = [&](const std::string& codigo, auto&& nova) -> LinhaABC* {
+    const auto [it, criada] = indice.emplace(codigo, c.acumulada.size());
+    if (criada) {
+      c.acumulada.push_back(nova());
+      return nullptr;
+    }
+    return &c.acumulada[it->second];
+  };
+  auto soma_cliente = [&](const VendaABC& v) {
+    const std::string codigo = std::to_string(v.NumeroCli);
+    if (LinhaABC* l = linha(codigo, [&] { return LinhaABC{codigo, v.Nome, 1.0, v.TotalGeral, v.TotalGeral, {}, {}, {}}; })) {
+      l->QtdeConsumida = *l->QtdeConsumida + 1;
+      l->CustoUnitario = *l->CustoUnitario + v.TotalGeral;
+      l->CustoTotal = *l->CustoUnitario;
+    }
+  };
+  for (const VendaABC& v : vendas) {
+    if (Ignorada(v.Situacao)) continue;
+    total += v.TotalGeral;
+    if (tipo == TipoCurva::Clientes) {
+      soma_cliente(v);
+    } else if (tipo == TipoCurva::Produtos) {
+      if (v.Status != 1) continue;
+      for (const ItemABC& i : v.itens) {
+        const std::string codigo = i.CodGrupo + "-" + i.CodProduto;
+        if (LinhaABC* l = linha(codigo, [&] {
+              return LinhaABC{codigo, i.Descricao, i.Quantidade, i.ValorUnitItem, i.ValorTotalItem, {}, {}, {}};
+            })) {
+          l->QtdeConsumida = *l->QtdeConsumida + i.Quantidade;
+          l->CustoTotal += i.ValorTotalItem;
+        }
+      }
+    } else if (v.Status == 2) {
+      for (std::size_t n = 0; n < v.itens.size(); ++n) soma_cliente(v);
+    }
+  }
+  std::vector<const LinhaABC*> ordem;
+  for (const LinhaABC& l : c.acumulada) ordem.push_back(&l);
+  std::stable_sort(ordem.begin(), ordem.end(),
+                   [](const LinhaABC* a, const LinhaABC* b) { return a->CustoTotal > b->CustoTotal; });
+  double soma = 0, acumulado = 0;
+  for (const LinhaABC* l : ordem) {
+    LinhaABC r = *l;
+    r.Percentual = total != 0 ? r.CustoTotal / total * 100 : 0;
+    soma += *r.Percentual;
+    acumulado += *r.Percentual;
+    r.PercAcumulado = acumulado;
+    r.Classificacao = ClasseABC(acumulado);
+    c.resultado.push_back(std::move(r));
+  }
+  if (!c.resultado.empty()) c.resultado.push_back({"", "TOTAL", {}, {}, total, soma, {}, {}});
+  return c;
+}
+
+const char* PalavraCurva(TipoCurva tipo) {
+  switch (tipo) {
+    case TipoCurva::Clientes: return "Clientes";
+    case TipoCurva::Produtos: return "Produtos";
+    case TipoCurva::Servicos: break;
+  }
+  return "Servicos";
+}
+
+std::string ArquivoCurvaABC(const Date& de, const Date& ate, TipoCurva tipo) {
+  auto digitos = [](const Date& d) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d%02d%04d", d.day, d.month, d.year);
+    return std::string(b);
+  };
+  return "C:\\Quinvo\\TXT\\CurvaABC_" + digitos(de) + "_" + digitos(ate) + "_" + PalavraCurva(tipo) + ".csv";
+}
+
+std::string TextoCurvaABC(const std::vector<LinhaABC>& linhas) {
+  std::string s = "Codigo|Referencia|QtdeConsumida|CustoUnitario|CustoTotal|Percentual|PercAcumulado|Classificacao\n";
+  for (const LinhaABC& l : linhas) {
+    s += l.Codigo + "|" + l.Referencia + "|" + Numero(l.QtdeConsumida) + "|" + Numero(l.CustoUnitario) + "|" +
+         convert::FormatFloat(l.CustoTotal) + "|" +
+         Numero(l.Percentual) + "|" + Numero(l.PercAcumulado) + "|" + l.Classificacao + "|\n";
+  }
+  return s;
+}
+
+std::string TituloCurvaABC(TipoCurva tipo) {
+  return std::string("Resultado da curva A B C | ") + (tipo == TipoCurva::Servicos ? "Serviços" : PalavraCurva(tipo));
+}
+
+report::Document RelatorioCurvaABC(const std::string& titulo, const std::vector<LinhaABC>& linhas) {
+  report::BandReport r;
+  r.margins = {10, 10, 10, 10};
+  r.info.title = "Relat. Curva A B C";
+  r.rows = static_cast<int>(linhas.size());
+  const double w = r.ContentWidth();
+  const report::Font ft{"Tahoma", 14, true}, fc{"Tahoma", 8, true}, fl{"Tahoma", 8};
+  struct Coluna {
+    double x, w;
+    const char* titulo;
+  };
+  static const Coluna kColunas[] = {{0, 62, "Referência"},   {63, 20, "Qtde. Consumida"}, {84, 22, "Custo Unit."},
+                                    {107, 24, "Custo Total"}, {132, 16, "Perc. %"},        {149, 18, "Perc. Acum."},
+                                    {168, 22, "Classif."}};
+  r.Add(report::BandKind::Title, "TitleBand1", 12, [=](report::BandPainter& p, report::BandCtx&) {
+    p.Text({0, 0, w, 9}, ft, titulo, report::Align::Center);
+  });
+  r.Add(report::BandKind::ColumnHeader, "ColumnHeaderBand1", 6, [=](report::BandPainter& p, report::BandCtx&) {
+    for (const Coluna& c : kColunas) p.Text({c.x, 0.5, c.w, 5}, fc, c.titulo, report::Align::Center);
+    p.HLine(0, 6, w);
+  });
+  auto cor_da_linha = std::make_shared<report::Rgb>(report::kBlack);
+  r.onPass = [cor_da_linha](int) { *cor_da_linha = report::kBlack; };
+  r.Add(report::BandKind::Detail, "DetailBand1", 5, [&linhas, fl, cor_da_linha](report::BandPainter& p,
+                                                                               report::BandCtx& c) {
+    const LinhaABC& l = linhas[static_cast<size_t>(c.row)];
+    // A row without a class keeps the colour of the row before it.
+    if (l.Classificacao == "A") *cor_da_linha = 0x0000FF;
+    else if (l.Classificacao == "B") *cor_da_linha = 0x008000;
+    else if (l.Classificacao == "C") *cor_da_linha = 0x800000;
+    else if (l.Classificacao == "D") *cor_da_linha = 0xFF0000;
+    else if (l.Referencia == "TOTAL") *cor_da_linha = report::kBlack;
+    auto fmt = [](const std::optional<double>& v, const char* m) {
+      return v ? report::FormatMask(m, *v) : std::string();
+    };
+    const std::string cel[] = {l.Referencia,
+                               fmt(l.QtdeConsumida, "###,##0.00"),
+                               fmt(l.CustoUnitario, "###,##0.00"),
+                               report::FormatMask("###,##0.00", l.CustoTotal),
+                               fmt(l.Percentual, "###,##0.000"),
+                               fmt(l.PercAcumulado, "###,##0.000"),
+                               l.Classificacao};
+    const report::Align al[] = {report::Align::Left,  report::Align::Center, report::Align::Right, report::Align::Right,
+                                report::Align::Right, report::Align::Right,  report::Align::Right};
+    for (size_t i = 0; i < std::size(kColunas); ++i) p.Text({kColunas[i].x, 0.5, kColunas[i].w, 4.5}, fl, cel[i], al[i], report::VAlign::Top, *cor_da_linha);
+  });
+  return r.Build();
+}
+
+}  // namespace quinvo::reports

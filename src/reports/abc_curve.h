@@ -1,0 +1,57 @@
+#pragma once
+// The ABC curve: clients, products or services of the period ranked by
+// their share of the period's sales, with the accumulated share and the
+// class; its text export and its banded report.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/datetime.h"
+#include "platform/report/document.h"
+
+namespace quinvo::reports {
+
+enum class TipoCurva { Clientes, Produtos, Servicos };
+
+struct ItemABC {
+  std::string CodGrupo, CodProduto, Descricao;
+  double Quantidade = 0, ValorUnitItem = 0, ValorTotalItem = 0;
+};
+// A sale of the period (company, dates, Status >= 1 and TipoNF "S"), in
+// TotalGeral order, its items in ValorTotalItem order.
+struct VendaABC {
+  int NumeroCli = 0;
+  std::string Nome, Situacao;
+  int Status = 0;
+  double TotalGeral = 0;
+  std::vector<ItemABC> itens;
+};
+
+struct LinhaABC {
+  std::string Codigo, Referencia;
+  std::optional<double> QtdeConsumida, CustoUnitario;
+  double CustoTotal = 0;
+  std::optional<double> Percentual, PercAcumulado;
+  std::string Classificacao;
+};
+
+// The class of an accumulated share: "A" up to 71, "B" up to 91, "C" below
+// 100, "D" from 100 (no share is left without a class).
+std::string ClasseABC(double acumulado);
+
+struct CurvaABC {
+  std::vector<LinhaABC> acumulada;  // CurvaABC: one row per entity, as met
+  std::vector<LinhaABC> resultado;  // CurvaABC_1: ranked, then "TOTAL"
+};
+CurvaABC MontaCurvaABC(TipoCurva tipo, const std::vector<VendaABC>& vendas);
+
+const char* PalavraCurva(TipoCurva tipo);  // "Clientes", "Produtos", "Servicos"
+// "C:\Quinvo\TXT\CurvaABC_01012024_31122024_Produtos.csv".
+std::string ArquivoCurvaABC(const Date& de, const Date& ate, TipoCurva tipo);
+// The "|"-separated lines, heading first, each line ended by "\n".
+std::string TextoCurvaABC(const std::vector<LinhaABC>& linhas);
+// "Resultado da curva A B C | Clientes" (| Produtos, | Serviços).
+std::string TituloCurvaABC(TipoCurva tipo);
+report::Document RelatorioCurvaABC(const std::string& titulo, const std::vector<LinhaABC>& linhas);
+
+}  // namespace quinvo::reports

@@ -1,0 +1,176 @@
+// The ABC curve: the classes without gaps, the ranking and its totals per
+// kind, the text export and the form on an embedded database.
+#include "reports/abc_curve.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/sqlite/md_sqlite.h"
+#include "core/system/globals.h"
+#include "core/tabledata/testing/test_database.h"
+#include "platform/db/testing/fb_test_db.h"
+#include "platform/os/paths.h"
+#include "platform/report/sinks.h"
+#include "platform/report/testing/pdf_tools.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "reports/forms/curva_abc_form.h"
+#include "sales/posting/data/sql_rows.h"
+
+namespace quinvo::reports {
+namespace {
+
+namespace fs = std::filesystem;
+namespace t = ui::testing;
+
+TEST(CurvaABC, ClassesLeaveNoShareWithout) {
+  struct Caso {
+    double p;
+    const char* classe;
+  };
+  for (const Caso& c : {Caso{60, "A"}, Caso{71, "A"}, Caso{71.005, "B"}, Caso{85, "B"}, Caso{91, "B"},
+                        Caso{91.005, "C"}, Caso{99.9995, "C"}, Caso{100, "D"}})
+    EXPECT_EQ(ClasseABC(c.p), c.classe) << c.p;
+}
+
+VendaABC Venda(int cli, double total, const char* sit = "NF", int status = 1, std::vector<ItemABC> itens = {}) {
+  return {cli, "CLIENTE " + std::to_string(cli), sit, status, total, std::move(itens)};
+}
+
+TEST(CurvaABC, SharesAccumulateIntoClassesAndATotalRow) {
+  const CurvaABC c = MontaCurvaABC(
+      TipoCurva::Clientes, {Venda(4, 50), Venda(3, 100), Venda(2, 250), Venda(1, 250), Venda(1, 350), Venda(9, 999, "C"),
+                            Venda(9, 999, "NFC"), Venda(9, 999, "CNFSEPRF")});
+  ASSERT_EQ(c.resultado.size(), 5u);
+  const double acumulado[] = {60, 85, 95, 100};
+  const char* classes[] = {"A", "B", "C", "D"};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(*c.resultado[i].PercAcumulado, acumulado[i], 1e-9);
+    EXPECT_EQ(c.resultado[i].Classificacao, classes[i]);
+  }
+  EXPECT_EQ(c.resultado[0].Codigo, "1");
+  EXPECT_DOUBLE_EQ(*c.resultado[0].QtdeConsumida, 2);
+  EXPECT_DOUBLE_EQ(c.resultado[0].CustoTotal, 600);
+  EXPECT_EQ(c.resultado[4].Referencia, "TOTAL");
+  EXPECT_DOUBLE_EQ(c.resultado[4].CustoTotal, 1000);
+  EXPECT_NEAR(*c.resultado[4].Percentual, 100, 1e-9);
+  EXPECT_TRUE(MontaCurvaABC(TipoCurva::Clientes, {Venda(1, 10, "C")}).resultado.empty());
+}
+
+TEST(CurvaABC, ProductsSumTheirItemsAndShareTheWholeTotal) {
+  const ItemABC a1{"G", "P1", "PARAFUSO", 2, 10, 20}, a2{"G", "P1", "PARAFUSO X", 3, 10, 30},
+      a3{"G", "P1", "PARAFUSO", 5, 10, 50}, b{"G", "P2", "PORCA", 1, 100, 100};
+  // A service sale adds to the total but not to the products.
+  const CurvaABC c = MontaCurvaABC(TipoCurva::Produtos, {Venda(1, 120, "NF", 1, {a1, b}), Venda(2, 30, "NF", 1, {a2}),
+                                                         Venda(3, 50, "NF", 1, {a3}), Venda(4, 100, "NFSE", 2, {b})});
+  ASSERT_EQ(c.resultado.size(), 3u);
+  EXPECT_EQ(c.resultado[0].Codigo, "G-P1");
+  EXPECT_EQ(c.resultado[0].Referencia, "PARAFUSO");
+  EXPECT_DOUBLE_EQ(*c.resultado[0].QtdeConsumida, 10);
+  EXPECT_DOUBLE_EQ(c.resultado[0].CustoTotal, 100);
+  EXPECT_NEAR(*c.resultado[1].PercAcumulado, 66.6666666, 1e-6);
+  EXPECT_NE(c.resultado[1].Classificacao, "D");
+  EXPECT_NEAR(*c.resultado[2].Percentual, 200.0 / 300 * 100, 1e-9);
+  // Services: one count and the sale's total per item, by client.
+  const CurvaABC s = MontaCurvaABC(TipoCurva::Servicos, {Venda(4, 100, "NFSE", 2, {b, b}), Venda(1, 120, "NF", 1, {a1})});
+  EXPECT_DOUBLE_EQ(*s.resultado[0].QtdeConsumida, 2);
+  EXPECT_DOUBLE_EQ(s.resultado[0].CustoTotal, 200);
+}
+
+TEST(CurvaABC, TextExportAndFileName) {
+  const CurvaABC c = MontaCurvaABC(TipoCurva::Clientes, {Venda(1, 1234.5), Venda(2, 765.5)});
+  const std::string texto = TextoCurvaABC(c.resultado);
+  std::istringstream in(texto);
+  std::string l1, l2, l3, l4;
+  std::getline(in, l1);
+  std::getline(in, l2);
+  std::getline(in, l3);
+  std::getline(in, l4);
+  EXPECT_EQ(l1, "Codigo|Referencia|QtdeConsumida|CustoUnitario|CustoTotal|Percentual|PercAcumulado|Classificacao");
+  EXPECT_EQ(l2, "1|CLIENTE 1|1|1234,5|1234,5|61,725|61,725|A|");
+  EXPECT_EQ(l4, "|TOTAL|||2000|100|||");
+  EXPECT_EQ(ArquivoCurvaABC(Date{2024, 1, 1}, Date{2024, 12, 31}, TipoCurva::Produtos),
+            "C:\\Quinvo\\TXT\\CurvaABC_01012024_31122024_Produtos.csv");
+  EXPECT_EQ(TituloCurvaABC(TipoCurva::Clientes), "Resultado da curva A B C | Clientes");
+}
+
+class CurvaABCFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    paths::SetRoot(report::testing::TestOutput("management-reports"));
+    local_ = std::make_unique<TMD_SQLite>(nullptr, (trabalho_.Path() / "QuinvArqTMP.db3").string());
+    banco_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{"Vendas", "VendasItens"});
+    CodEmpresaAtual = 1;
+    Venda(1, 1, "2024-02-01", 1, "S", 600, "NF");
+    Venda(2, 2, "2024-03-01", 1, "S", 250, "NF");
+    Venda(3, 3, "2024-04-01", 1, "S", 100, "NF");
+    Venda(4, 4, "2024-05-01", 1, "S", 50, "NF");
+    Venda(5, 5, "2024-05-01", 1, "E", 999, "NF");
+    Venda(6, 6, "2024-05-01", 0, "S", 999, "OS");
+    Venda(7, 7, "2025-01-01", 1, "S", 999, "NF");
+    banco_->Executa("INSERT INTO VendasItens (NumeroVenda, CodGrupo, CodProduto, Descricao, Quantidade, "
+                    "ValorUnitItem, ValorTotalItem) VALUES (1, 'G', 'P1', 'PARAFUSO', 6, 100, 600)");
+  }
+  void TearDown() override {
+    TRelatCurvaABCForm1::Visualizar = nullptr;
+    banco_.reset();
+    local_.reset();
+    paths::ResetRoot();
+  }
+  void Venda(int n, int cli, const char* data, int status, const char* tipo, double total, const char* sit) {
+    banco_->Executa("INSERT INTO Vendas (NumeroVenda, NumeroCli, Nome, CodEmpresa, DataEmissao, Status, TipoNF, "
+                    "TotalGeral, Situacao) VALUES (" +
+                    std::to_string(n) + ", " + std::to_string(cli) + ", 'CLIENTE " + std::to_string(cli) + "', 1, '" +
+                    data + "', " + std::to_string(status) + ", '" + tipo + "', " + std::to_string(total) + ", '" +
+                    sit + "')");
+  }
+  db::testing::TempFolder trabalho_{"quinvo-reports-abc"};
+  std::unique_ptr<TMD_SQLite> local_;
+  std::unique_ptr<tabledata::BancoTeste> banco_;
+};
+
+TEST_F(CurvaABCFormTest, SearchPrintsAndExports) {
+  std::vector<report::Document> docs;
+  TRelatCurvaABCForm1::Visualizar = [&docs](const report::Document& d) { docs.push_back(d); };
+  t::ScriptedDialogs s;
+  TCurvaABCForm1 f(nullptr);
+  f.Show();
+  f.SpeedButton1->Click();
+  EXPECT_EQ(s.LastText(), "É necessário pesquisar um período!");
+  f.BitBtn1->Click();
+  EXPECT_EQ(s.LastText(), "É necessário selecionar se a pesquisa é por CLIENTE, PRODUTO ou SERVIÇO!");
+  f.RadioButton1->SetChecked(true);
+  f.BitBtn1->Click();
+  EXPECT_EQ(s.LastText(), "É necessário digitar um período para a pesquisa!");
+  f.MaskEdit1->SetText("01/01/2024");
+  f.MaskEdit2->SetText("31/12/2024");
+  f.BitBtn1->Click();
+  ASSERT_EQ(f.Resultado().size(), 5u);
+  EXPECT_EQ(f.Resultado()[3].Classificacao, "D");
+  EXPECT_EQ(vendas::sql::Consulta(*local_->FDConnection1, "SELECT * FROM CurvaABC_1").size(), 5u);
+  t::Grab(&f, (report::testing::TestOutput("screens") / "TCurvaABCForm1.png").string());
+  f.SpeedButton3->Click();
+  ASSERT_EQ(docs.size(), 1u);
+  const fs::path pdf = report::testing::TestOutput("management-reports") / "PDF" / "CurvaABC_Clientes.pdf";
+  fs::create_directories(pdf.parent_path());
+  report::WritePdfFile(docs[0], pdf.string());
+  EXPECT_NE(report::testing::PdfText(pdf.string()).find("Resultado da curva A B C | Clientes"), std::string::npos);
+
+  f.RadioButton2->SetChecked(true);
+  f.BitBtn1->Click();
+  f.SpeedButton1->Click();
+  EXPECT_EQ(s.LastText(), "Arquivo criado em C:\\Quinvo\\TXT");
+  const fs::path csv =
+      report::testing::TestOutput("management-reports") / "TXT" / "CurvaABC_01012024_31122024_Produtos.csv";
+  std::ifstream in(csv);
+  std::string cab, linha;
+  std::getline(in, cab);
+  std::getline(in, linha);
+  EXPECT_EQ(linha, "G-P1|PARAFUSO|6|100|600|60|60|A|");
+}
+
+}  // namespace
+}  // namespace quinvo::reports

@@ -1,0 +1,27 @@
+#pragma once
+// Reading a finished text report in the tests: a line of a page of the plain
+// grid, and the text of the item written at a place.
+#include <string>
+
+#include "platform/report/text_grid.h"
+
+namespace quinvo::reports::testing {
+
+// Line `linha` (from 1) of page `pagina` (from 0), blanks at the end cut.
+inline std::string Linha(const report::TRDprint& r, int pagina, int linha) {
+  const auto grade = r.Grade(pagina, true);
+  if (linha < 1 || linha > static_cast<int>(grade.size())) return {};
+  std::string s;
+  for (const report::GridCell& c : grade[static_cast<size_t>(linha - 1)]) s += c.ch.empty() ? " " : c.ch;
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// The text of the item written at a line and column of a page.
+inline std::string Item(const report::TRDprint& r, int pagina, int linha, int coluna) {
+  for (const report::GridItem& i : r.Paginas()[static_cast<size_t>(pagina)].itens)
+    if (i.linha == linha && i.coluna == coluna && !i.regua) return i.texto;
+  return "<nada>";
+}
+
+}  // namespace quinvo::reports::testing

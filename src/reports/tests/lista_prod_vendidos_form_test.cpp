@@ -1,0 +1,301 @@
+// The sold-products list on an embedded database: the search, the totals
+// rule on the grids, the listings with their text files, the by-period
+// listing through its dialogs, the two exports; screenshots of the forms.
+#include "reports/forms/lista_prod_vendidos_form.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/sqlite/md_sqlite.h"
+#include "core/system/globals.h"
+#include "core/tabledata/table_modules.h"
+#include "core/tabledata/testing/test_database.h"
+#include "platform/base/clock.h"
+#include "platform/db/testing/fb_test_db.h"
+#include "platform/office/spreadsheet.h"
+#include "platform/os/paths.h"
+#include "platform/report/testing/pdf_tools.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "sales/posting/data/sql_rows.h"
+
+namespace quinvo::reports {
+namespace {
+
+namespace fs = std::filesystem;
+namespace t = ui::testing;
+
+fs::path Saida() { return report::testing::TestOutput("management-reports"); }
+
+std::string Le(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class ListaProdVendidosTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    paths::SetRoot(Saida());
+    local_ = std::make_unique<TMD_SQLite>(nullptr, (trabalho_.Path() / "QuinvArqTMP.db3").string());
+    banco_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{
+        "Vendas", "VendasItens", "Customizacao", "Permissoes", "CadClientes", "VendasTransp", "VendasFatura",
+        "CadTransportadora"});
+    CodEmpresaAtual = 1;
+    UsuarioLogado.clear();
+    TextoEmpresa = "1|QUINVO LTDA|QUINVO|12.345.678/0001-90";
+    Executa("INSERT INTO Customizacao (ExibirTotReceitas) VALUES ('Sim')");
+    Venda(1, 1, 7, "ACME LTDA", "2024-03-05", "NF", "120", 100, {{"P1", 2, 30}, {"P2", 1, 40}});
+    Venda(2, 1, 8, "BETA SA", "2024-03-10", "NF", "110", 50, {{"P3", 5, 10}});
+    Venda(3, 1, 7, "ACME LTDA", "2024-03-11", "PD", "", 70, {{"P1", 1, 70}});
+    Venda(4, 2, 7, "OUTRA EMPRESA", "2024-03-12", "NF", "130", 80, {{"P1", 1, 80}});
+    Venda(5, 1, 7, "ACME LTDA", "2024-02-28", "NF", "100", 90, {{"P1", 3, 30}});
+    TListaProdVendidosForm1::SaidaTexto = [this](const report::TRDprint& r) { textos_.push_back(r.TextoPlano()); };
+  }
+  void TearDown() override {
+    TListaProdVendidosForm1::SaidaTexto = nullptr;
+    banco_.reset();
+    local_.reset();
+    paths::ResetRoot();
+    TextoEmpresa.clear();
+    UsuarioLogado.clear();
+  }
+  struct Item {
+    const char* cod;
+    double qtde, unit;
+  };
+  void Venda(int n, int empresa, int cli, const char* nome, const char* data, const char* sit, const char* nfe,
+             double total, std::vector<Item> itens) {
+    vendas::sql::Executa(banco_->Conexao(),
+                         "INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Nome, DataEmissao, Situacao, "
+                         "NumeroNFe, TotalGeral) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                         {n, cli, empresa, nome, data, sit, nfe, total});
+    int lanc = 1;
+    for (const Item& i : itens)
+      vendas::sql::Executa(banco_->Conexao(),
+                           "INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Descricao, "
+                           "Emissao, Quantidade, ValorUnitItem, ValorTotalItem, CFOP) VALUES (?, ?, 'G1', ?, ?, ?, "
+                           "?, ?, ?, '5.102')",
+                           {n, lanc++, i.cod, std::string("PRODUTO ") + i.cod, data, i.qtde, i.unit, i.qtde * i.unit});
+  }
+  void Executa(const std::string& s) { banco_->Executa(s); }
+  static void Todos(TListaProdVendidosForm1& f) {
+    f.RadioButton1->SetChecked(true);
+    f.SpeedButton1->Click();
+  }
+  static std::function<void(core::TPeriodoForm1&)> Periodo(const char* de, const char* ate) {
+    return [de, ate](core::TPeriodoForm1& p) {
+      p.MaskEdit1->SetText(de);
+      p.MaskEdit2->SetText(ate);
+      p.Close();
+    };
+  }
+  int Vendas() const {
+    return MD_Tb_Vend->ZQyVendas->Active() ? static_cast<int>(MD_Tb_Vend->ZQyVendas->RecordCount()) : -1;
+  }
+
+  ScopedClock relogio_{EncodeDateTime(2024, 3, 20, 10)};
+  db::testing::TempFolder trabalho_{"quinvo-reports"};
+  std::unique_ptr<TMD_SQLite> local_;
+  std::unique_ptr<tabledata::BancoTeste> banco_;
+  std::vector<std::string> textos_;
+};
+
+TEST_F(ListaProdVendidosTest, SearchListsOnlyTheCompanysInvoicedSalesOfTheMonth) {
+  t::ScriptedDialogs s;
+  TListaProdVendidosForm1 f(nullptr);
+  f.Show();
+  f.SpeedButton1->Click();
+  EXPECT_EQ(s.Texts("message"), std::vector<std::string>{"É necessário selecionar uma opção!"});
+  Todos(f);
+  ASSERT_EQ(Vendas(), 2);
+  // Ordered by NF-e number; the items grid shows the first sale's.
+  EXPECT_EQ(MD_Tb_Vend->ZQyVendas->FieldByName("NumeroVenda")->AsInteger(), 2);
+  EXPECT_EQ(MD_Tb_Vend->ZQyVendasItens->RecordCount(), 1);
+  MD_Tb_Vend->ZQyVendas->Next();
+  EXPECT_EQ(MD_Tb_Vend->ZQyVendasItens->RecordCount(), 2);
+  EXPECT_TRUE(f.DBGrid1->Columns()[4]->Visible);
+  t::Grab(&f, (report::testing::TestOutput("screens") / "TListaProdVendidosForm1.png").string());
+
+  // A period across February: the February sale joins.
+  f.CheckBox1->SetChecked(true);
+  s.Modal<core::TPeriodoForm1>(Periodo("01/02/2024", "31/03/2024"));
+  f.SpeedButton1->Click();
+  EXPECT_EQ(Vendas(), 3);
+  // One date only: today to today, nothing sold on the 20th.
+  s.Modal<core::TPeriodoForm1>(Periodo("01/02/2024", ""));
+  f.SpeedButton1->Click();
+  EXPECT_EQ(Vendas(), 0);
+  // An invalid date aborts the search with the grids closed.
+  s.Modal<core::TPeriodoForm1>(Periodo("31/02/2024", "31/03/2024"));
+  f.SpeedButton1->Click();
+  EXPECT_EQ(s.LastText(), "Data início inválida! Verifique e tente novamente.");
+  EXPECT_EQ(Vendas(), -1);
+  s.ExpectAllUsed();
+}
+
+TEST_F(ListaProdVendidosTest, ANonAdministratorWithTotalsHiddenSeesNoTotalsAndZerosInTheListing) {
+  Executa("UPDATE Customizacao SET ExibirTotReceitas = 'Não'");
+  Executa("INSERT INTO Permissoes (Usuario, Administrador) VALUES ('JOAO', 'Não')");
+  Executa("INSERT INTO Permissoes (Usuario, Administrador) VALUES ('ANA', 'Sim')");
+  UsuarioLogado = "JOAO";
+  t::ScriptedDialogs s;
+  TListaProdVendidosForm1 f(nullptr);
+  f.Show();
+  Todos(f);
+  EXPECT_FALSE(f.DBGrid1->Columns()[4]->Visible);
+  EXPECT_FALSE(f.DBGrid2->Columns()[14]->Visible);
+  t::Key(&f, ui::VK_F3);
+  ASSERT_EQ(textos_.size(), 1u);
+  EXPECT_NE(textos_[0].find("0,0000"), std::string::npos) << textos_[0];
+  EXPECT_EQ(textos_[0].find("30,0000"), std::string::npos) << textos_[0];
+  // F3 leaves the list on its last sale.
+  EXPECT_EQ(MD_Tb_Vend->ZQyVendas->FieldByName("NumeroVenda")->AsInteger(), 1);
+
+  UsuarioLogado = "ANA";
+  t::Key(&f, ui::VK_F7);
+  Todos(f);
+  EXPECT_TRUE(f.DBGrid1->Columns()[4]->Visible);
+  EXPECT_TRUE(f.DBGrid2->Columns()[14]->Visible);
+}
+
+TEST_F(ListaProdVendidosTest, GeneralAndIndividualListingsWriteTheirTextFiles) {
+  t::ScriptedDialogs s;
+  TListaProdVendidosForm1 f(nullptr);
+  f.Show();
+  Todos(f);
+  f.CheckBox3->SetChecked(true);
+  const fs::path geral = Saida() / "TXT" / "TotalProdVendidos.TXT";
+  fs::remove(geral);
+  t::Key(&f, ui::VK_F3);
+  ASSERT_TRUE(fs::exists(geral));
+  const std::string texto = Le(geral);
+  EXPECT_EQ(texto, textos_.at(0));
+  EXPECT_NE(texto.find("Total Prod. Vendidos - Mes: 3/2024"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("CLIENTE: BETA SA"), std::string::npos);
+  EXPECT_LT(texto.find("CLIENTE: BETA SA"), texto.find("CLIENTE: ACME LTDA"));
+
+  // The individual listing of the current sale over a period.
+  f.CheckBox1->SetChecked(true);
+  f.CheckBox3->SetChecked(false);
+  s.Modal<core::TPeriodoForm1>(Periodo("01/03/2024", "31/03/2024"));
+  f.SpeedButton1->Click();
+  f.CheckBox3->SetChecked(true);
+  t::Key(&f, ui::VK_F4);
+  const fs::path individual = Saida() / "TXT" / "RelatProdVendidos_01032024_31032024.TXT";
+  ASSERT_TRUE(fs::exists(individual));
+  EXPECT_NE(Le(individual).find("Venda Fatura - Emissao: 01/03/2024 a 31/03/2024 | Nº NF: 110"), std::string::npos)
+      << Le(individual);
+  s.ExpectAllUsed();
+}
+
+TEST_F(ListaProdVendidosTest, ByPeriodListingTotalsTheGroupAndEmptiesItsWorkTable) {
+  Venda(6, 1, 7, "ACME LTDA", "2024-03-15", "NF", "140", 10, {{"P1", 4, 30}, {"P9", 1, 1}});
+  t::ScriptedDialogs s;
+  TListaProdVendidosForm1 f(nullptr);
+  f.Show();
+  Todos(f);
+  s.Modal<TMenuListaProdutosVendidosForm1>([](TMenuListaProdutosVendidosForm1& m) {
+    EXPECT_EQ(m.RadioButton1->Caption(), "Listagem por Grupo");
+    EXPECT_EQ(m.RadioButton2->Caption(), "Listagem por Produto");
+    t::Grab(&m, (report::testing::TestOutput("screens") / "TMenuListaProdutosVendidosForm1.png").string());
+    m.RadioButton2->SetChecked(true);
+    m.Close();
+  });
+  s.Input("Código do Produto").Return("p1");
+  s.Modal<core::TPeriodoForm1>(Periodo("01/02/2024", "31/03/2024"));
+  t::Key(&f, ui::VK_F5);
+  ASSERT_EQ(textos_.size(), 1u);
+  const std::string& g = textos_[0];
+  // February and March, the March rows of P1 at 30 summed: 2 + 4.
+  EXPECT_NE(g.find("Ref. Mes: 2"), std::string::npos) << g;
+  EXPECT_NE(g.find("NFe: 120|140"), std::string::npos) << g;
+  EXPECT_NE(g.find("Qtde Total: 6,0000"), std::string::npos) << g;
+  EXPECT_EQ(g.find("P9"), std::string::npos);
+  EXPECT_EQ(g.find("NFe: 130"), std::string::npos);
+  EXPECT_EQ(vendas::sql::Consulta(*local_->FDConnection1, "SELECT * FROM TotalProdutos").size(), 0u);
+  EXPECT_EQ(Vendas(), -1);
+  EXPECT_FALSE(f.RadioButton1->Checked());
+
+  // Nothing found; a cancelled input box ends without a word.
+  s.Modal<TMenuListaProdutosVendidosForm1>([](TMenuListaProdutosVendidosForm1& m) {
+    m.RadioButton1->SetChecked(true);
+    m.Close();
+  });
+  s.Input("Código do Grupo").Return("XX");
+  s.Modal<core::TPeriodoForm1>(Periodo("01/02/2024", "31/03/2024"));
+  t::Key(&f, ui::VK_F5);
+  EXPECT_EQ(s.LastText(), "Nenhum registro encontrado!");
+  s.ClearLog();
+  s.Modal<TMenuListaProdutosVendidosForm1>([](TMenuListaProdutosVendidosForm1& m) {
+    m.RadioButton1->SetChecked(true);
+    m.Close();
+  });
+  s.Input("Código do Grupo").Cancel();
+  t::Key(&f, ui::VK_F5);
+  EXPECT_TRUE(s.Texts("message").empty());
+  // A missing date.
+  s.Modal<TMenuListaProdutosVendidosForm1>([](TMenuListaProdutosVendidosForm1& m) {
+    m.RadioButton1->SetChecked(true);
+    m.Close();
+  });
+  s.Input("Código do Grupo").Return("G1");
+  s.Modal<core::TPeriodoForm1>(Periodo("01/02/2024", ""));
+  t::Key(&f, ui::VK_F5);
+  EXPECT_EQ(s.LastText(), "É necessário digitar um período!");
+  s.ExpectAllUsed();
+}
+
+TEST_F(ListaProdVendidosTest, CompleteAndGroupedExportsWriteTheirSheets) {
+  Executa("INSERT INTO CadClientes (CodCliente, CPF_CNPJ) VALUES (7, '11.222.333/0001-81')");
+  Executa("INSERT INTO CadTransportadora (CodTransportadora, Nome) VALUES (3, 'TRANSPORTES X')");
+  Executa("INSERT INTO VendasTransp (NumeroVenda, Transporte) VALUES (1, '3')");
+  Executa("INSERT INTO VendasTransp (NumeroVenda, Transporte) VALUES (2, 'RETIRA')");
+  for (int i = 1; i <= 3; ++i)
+    Executa("INSERT INTO VendasFatura (NumeroVenda, NumeroFat, VencimentoFat, ValorFat) VALUES (1, '" +
+            std::to_string(i) + "', '2024-04-0" + std::to_string(i) + "', 33.5)");
+  t::ScriptedDialogs s;
+  TListaProdVendidosForm1 f(nullptr);
+  f.Show();
+  Todos(f);
+  s.Modal<TMenuListaProdVendidosExportarForm1>([](TMenuListaProdVendidosExportarForm1& m) {
+    t::Grab(&m, (report::testing::TestOutput("screens") / "TMenuListaProdVendidosExportarForm1.png").string());
+    m.RadioButton1->SetChecked(true);
+    m.Close();
+  });
+  t::Key(&f, ui::VK_F6);
+  EXPECT_EQ(s.LastText(), "Arquivo criado com sucesso em C:\\Quinvo\\XLS");
+  const office::Sheet c = office::ReadSpreadsheet(Saida() / "XLS" / "ListaProdVendidos_10032024_05032024.xlsx");
+  EXPECT_EQ(c.Cell(1, 3), "CPF_CNPJ");
+  EXPECT_EQ(c.Cell(2, 1), "2");
+  EXPECT_EQ(c.Cell(2, 4), "RETIRA");
+  EXPECT_EQ(c.Cell(2, 16), "5102");
+  // Sale 2: one item, no instalment; sale 1 starts after the empty row.
+  EXPECT_EQ(c.Cell(4, 1), "1");
+  EXPECT_EQ(c.Cell(4, 3), "11.222.333/0001-81");
+  EXPECT_EQ(c.Cell(4, 4), "TRANSPORTES X");
+  EXPECT_EQ(c.Cell(6, 5), "3 - 03/04/2024 - 33,5");
+  EXPECT_EQ(c.Cell(5, 10), "P2");
+  // The grid follows the list again, on its first sale.
+  EXPECT_EQ(f.DataSource1->DataSet(), MD_Tb_Vend->ZQyVendas);
+
+  s.Modal<TMenuListaProdVendidosExportarForm1>([](TMenuListaProdVendidosExportarForm1& m) {
+    m.RadioButton2->SetChecked(true);
+    m.Close();
+  });
+  t::Key(&f, ui::VK_F6);
+  const office::Sheet g =
+      office::ReadSpreadsheet(Saida() / "XLS" / "ListaProdVendidos_Agrupado_10032024_05032024.xlsx");
+  EXPECT_EQ(g.Cell(2, 3), "PRODUTO P1");
+  EXPECT_EQ(g.Cell(2, 12), "2,00");
+  EXPECT_EQ(g.Cell(3, 3), "PRODUTO P2");
+  EXPECT_EQ(g.Cell(4, 15), "50,00");
+  s.ExpectAllUsed();
+}
+
+}  // namespace
+}  // namespace quinvo::reports

@@ -1,0 +1,109 @@
+// The synthetic product listing: which CFOP goes to which section, the
+// sections an administrator sees, the hidden client, and the routine on an
+// embedded database through its period dialog.
+#include "reports/synthetic_listing.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "reports/tests/grid_lines.h"
+#include "core/forms/periodo_form.h"
+#include "core/system/globals.h"
+#include "core/tabledata/testing/test_database.h"
+#include "platform/report/testing/pdf_tools.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "reports/forms/listagem_sintetica.h"
+
+namespace quinvo::reports {
+namespace {
+
+namespace fs = std::filesystem;
+namespace t = ui::testing;
+
+TEST(ListagemSintetica, EachCfopInItsSectionOnly) {
+  struct Caso {
+    const char* cfop;
+    bool venda, remessa, retorno;
+  };
+  for (const Caso& c : {Caso{"5102", true, false, false}, Caso{"5.102", true, false, false},
+                        Caso{"5910", false, true, false}, Caso{"5902", false, false, true},
+                        Caso{"5201", false, false, false}, Caso{"7101", false, false, false},
+                        Caso{"3102", false, false, false}, Caso{"", true, false, false}}) {
+    EXPECT_EQ(CfopDeVenda(c.cfop), c.venda) << c.cfop;
+    EXPECT_EQ(CfopDeRemessa(c.cfop), c.remessa) << c.cfop;
+    EXPECT_EQ(CfopDeRetorno(c.cfop), c.retorno) << c.cfop;
+  }
+}
+
+std::vector<NotaSintetica> Notas() {
+  std::vector<NotaSintetica> out;
+  for (const char* cfop : {"5102", "5910", "5902", "5201", "7101", "3102"})
+    out.push_back({std::string("CLIENTE ") + cfop, cfop, cfop, "11.111.111/0001-11", {{"ITEM", 2, 10}}});
+  out.push_back({"OCULTO", "99", "5102", "22.222.222/0001-22", {{"ITEM", 1, 5}}});
+  return out;
+}
+
+TEST(ListagemSintetica, SectionsByUserAndTheHiddenClient) {
+  CabecalhoSintetica c{"QUINVO | Q", "01/03/2024", "31/03/2024", true, "22.222.222/0001-22"};
+  report::TRDprint r;
+  ListagemSintetica(r, c, Notas(), {{"P1", "PARAFUSO", 3, 15}});
+  ASSERT_EQ(r.PaginaAtual(), 4);
+  auto pagina = [&r](int p) {
+    std::string s;
+    for (int l = 1; l <= 70; ++l) s += testing::Linha(r, p, l) + "\n";
+    return s;
+  };
+  const std::string vendas = pagina(0), remessa = pagina(1), retorno = pagina(2), produtos = pagina(3);
+  EXPECT_NE(vendas.find("CLIENTE 5102 - NFe: 5102"), std::string::npos);
+  EXPECT_NE(vendas.find("OCULTO"), std::string::npos);  // an administrator sees every client
+  for (const char* fora : {"5910", "5902", "5201", "7101", "3102"}) EXPECT_EQ(vendas.find(fora), std::string::npos);
+  EXPECT_NE(remessa.find("NOTAS DE REMESSA"), std::string::npos);
+  EXPECT_NE(remessa.find("CLIENTE 5910"), std::string::npos);
+  EXPECT_EQ(remessa.find("CLIENTE 5102"), std::string::npos);
+  EXPECT_NE(retorno.find("CLIENTE 5902"), std::string::npos);
+  EXPECT_NE(produtos.find("PARAFUSO"), std::string::npos);
+  const fs::path p = report::testing::TestOutput("management-reports") / "grids" / "listagem-sintetica.txt";
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << r.TextoPlano();
+
+  c.administrador = false;
+  ListagemSintetica(r, c, Notas(), {});
+  EXPECT_EQ(r.PaginaAtual(), 1);
+  EXPECT_EQ(pagina(0).find("OCULTO"), std::string::npos);
+  // The section total counts the listed sale only.
+  EXPECT_NE(pagina(0).find("2,0000 |"), std::string::npos);
+}
+
+TEST(ListagemSintetica, TheRoutineAsksThePeriodAndListsTheInvoices) {
+  tabledata::BancoTeste banco({"Vendas", "VendasItens", "VendasCodFiscalOP", "CadClientes", "CadProdutos",
+                               "Permissoes"});
+  CodEmpresaAtual = 1;
+  UsuarioLogado.clear();
+  banco.Executa("INSERT INTO Vendas (NumeroVenda, CodEmpresa, Nome, NumeroNFe, DataEmissao, Situacao, TipoNF) VALUES "
+                "(1, 1, 'ACME', '10', '2024-03-05', 'NF', 'S')");
+  banco.Executa("INSERT INTO VendasCodFiscalOP (NumeroVenda, CodFiscalOP) VALUES (1, '5.102')");
+  banco.Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Descricao, Quantidade, "
+                "ValorTotalItem, Emissao, CFOP) VALUES (1, 1, 'G', 'P1', 'PARAFUSO', 4, 40, '2024-03-05', '5102')");
+  banco.Executa("INSERT INTO CadProdutos (IdProduto, CodGrupo, CodProduto) VALUES (1, 'G', 'P1')");
+  std::vector<std::string> textos;
+  SaidaListagemSintetica = [&textos](const report::TRDprint& r) { textos.push_back(r.TextoPlano()); };
+  t::ScriptedDialogs s;
+  s.Modal<core::TPeriodoForm1>([](core::TPeriodoForm1& p) {
+    p.MaskEdit1->SetText("01/03/2024");
+    p.MaskEdit2->SetText("31/03/2024");
+    p.Close();
+  });
+  ImprimeListagemSinteticaProdutos();
+  s.Modal<core::TPeriodoForm1>([](core::TPeriodoForm1& p) { p.Close(); });
+  ImprimeListagemSinteticaProdutos();
+  SaidaListagemSintetica = nullptr;
+  ASSERT_EQ(textos.size(), 1u);
+  EXPECT_NE(textos[0].find("ACME - NFe: 10"), std::string::npos) << textos[0];
+  EXPECT_NE(textos[0].find("TOTALIZACAO POR PRODUTOS"), std::string::npos);
+  EXPECT_TRUE(s.Texts("message").empty());
+}
+
+}  // namespace
+}  // namespace quinvo::reports
