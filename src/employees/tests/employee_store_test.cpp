@@ -115,3 +115,16 @@ TEST_F(EmployeeStoreTest, EventCodesLiveInOneRowThatTheFirstStoreCreates) {
 
 }  // namespace
 }  // namespace quinvo::employees
+
+namespace quinvo::employees {
+namespace {
+
+TEST_F(EmployeeStoreTest, AMothersNameAsLongAsTheOtherNamesIsStored) {
+  const std::string mae(54, 'M');
+  int cod = GravaFuncionario(Conn(), 0, 1, {{"Nome", TipoCampo::Texto, "ANA", ""},
+                                            {"NacionalidadePai", TipoCampo::Texto, mae, "Nome da Mãe"}});
+  EXPECT_EQ((*LeFuncionario(Conn(), cod, 1, {"NacionalidadePai"}))[0], mae);
+}
+
+}  // namespace
+}  // namespace quinvo::employees
