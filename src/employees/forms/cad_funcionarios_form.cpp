@@ -12,6 +12,7 @@
 #include "dfe/services/cep.h"
 #include "dfe/validators/validator.h"
 #include "employees/forms/localizar_funcionarios_form.h"
+#include "employees/ppe_sheet.h"
 #include "employees/schedule.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
@@ -35,7 +36,7 @@ struct DefAba {
 };
 const DefAba kAbas[] = {
     {"Dados Pessoais", ""},       {"Complemento Cadastral", ""}, {"Vale Transporte", ""},
-    {"Horas Trabalhadas", ""},    {"Férias e Faltas", ""},       {"EPI´s", "TCadFuncionariosEPIsForm1"},
+    {"Horas Trabalhadas", ""},    {"Férias e Faltas", ""},       {"EPI´s", ""},
     {"Código de Eventos", "TCadFuncionariosEventosForm1"},       {"Lançamento de Horas", "TCadFuncionariosLanHorasForm1"},
     {"Exp. Horas", "TCadFuncionariosExpHorasForm1"},
 };
@@ -70,8 +71,8 @@ void Reabre(db::Query& q, db::Connection& conn, const std::string& tabela, int c
 }
 
 TDBGrid* Grade(TComponent* owner, TWinControl* pai, TDataSource* ds, int left, int top, int w, int h,
-               std::initializer_list<std::pair<const char*, const char*>> colunas) {
-  auto* g = new TDBGrid(owner, "DBGrid1", pai);
+               std::initializer_list<std::pair<const char*, const char*>> colunas, const char* nome = "DBGrid1") {
+  auto* g = new TDBGrid(owner, nome, pai);
   g->SetBounds(left, top, w, h);
   g->SetDataSource(ds);
   g->SetOptions({dgTitles, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
@@ -387,6 +388,121 @@ TCadFuncionariosFaltasFeriasForm1::TCadFuncionariosFaltasFeriasForm1(TComponent*
   Created();
 }
 
+
+namespace {
+
+std::optional<Date> DataDe(db::Query& q, const char* campo) {
+  auto* f = q.FieldByName(campo);
+  if (f->IsNull()) return std::nullopt;
+  return convert::TryParseDate(TextoValor(f->AsVariant()));
+}
+
+std::string Campo(db::Query& q, const char* campo) { return TextoValor(q.FieldByName(campo)->AsVariant()); }
+
+}  // namespace
+
+TCadFuncionariosEPIsForm1::TCadFuncionariosEPIsForm1(TComponent* owner, TCadFuncionarios1Form1* registro)
+    : TAbaFuncionario(owner, "CadFuncionariosEPIsForm1", "EPI's", 1000, 700) {
+  auto moldura = [&](const char* nome, const char* titulo, int top, int altura) {
+    auto* g = new TGroupBox(this, nome, Corpo);
+    g->SetBounds(4, top, 990, altura);
+    g->SetCaption(titulo);
+    g->SendToBack();
+  };
+  moldura("GroupBox1", "Ficha de controle de entrega de EPI´s", 4, 210);
+  moldura("GroupBox2", "Recebeu palestra de integração e treinamento em", 218, 200);
+  moldura("GroupBox3", "Entrega de Material", 422, 230);
+  Edit1 = Edit("Edit1", "", "Código", 12, 22, 120, 24);
+  Edit2 = Edit("Edit2", "", "Descrição do EPI", 140, 22, 300, 24);
+  SpeedButton1 = Botao("SpeedButton1", "&OK", 448, 36, 60);
+  SpeedButton2 = Botao("SpeedButton2", "Excluir", 516, 36, 80);
+  DBGrid1 = Grade(this, Corpo, registro->DataSource3, 12, 70, 600, 130, {{"CODIGO", "Código"}, {"DESCRICAO", "Descrição"}});
+  Edit3 = Edit("Edit3", "", "Mês", 12, 236, 120, 24);
+  Edit4 = Edit("Edit4", "", "Ano", 140, 236, 80, 24);
+  Edit4->SetNumbersOnly(true);
+  SpeedButton3 = Botao("SpeedButton3", "OK", 228, 250, 60);
+  SpeedButton4 = Botao("SpeedButton4", "Excluir", 296, 250, 80);
+  DBGrid2 = Grade(this, Corpo, registro->DataSource4, 12, 284, 400, 124, {{"MES", "Mês"}, {"ANO", "ANO"}}, "DBGrid2");
+  Edit5 = Edit("Edit5", "", "Código", 12, 440, 120, 24);
+  MaskEdit1 = Mask("MaskEdit1", "", "Dt. Liberação", 140, 440, 100, "!99/99/0000;1;_", TipoCampo::Data);
+  Edit6 = Edit("Edit6", "", "C.A.", 248, 440, 120, 24);
+  Edit6->SetNumbersOnly(true);
+  MaskEdit2 = Mask("MaskEdit2", "", "Dt. Devolução", 376, 440, 100, "!99/99/0000;1;_", TipoCampo::Data);
+  SpeedButton6 = Botao("SpeedButton6", "OK", 484, 454, 60);
+  SpeedButton7 = Botao("SpeedButton7", "Excluir", 552, 454, 80);
+  DBGrid3 = Grade(this, Corpo, registro->DataSource5, 12, 488, 620, 154,
+                  {{"CODIGO", "Código"}, {"DTLIBERACAO", "Dt. Liberação"}, {"CA", "C.A."}, {"DTDEVOLUCAO", "Dt. Devolução"}}, "DBGrid3");
+  SpeedButton5 = Botao("SpeedButton5", "Imprimir", 880, 660, 110);
+
+  auto insere = [registro](const char* tabela, const CamposFuncionario& campos) {
+    InsereDetalhe(registro->Conexao(), tabela, registro->CodFuncionarioAtual(), registro->Empresa(), campos);
+    registro->ReabreDetalhes();
+  };
+  auto exclui = [registro](db::Query* q, const char* tabela) {
+    if (!q->Active() || q->IsEmpty() || !registro->NovoRegistro().empty()) return;
+    ExcluiDetalhe(registro->Conexao(), tabela, q->FieldByName("IDPK")->AsInteger());
+    registro->ReabreDetalhes();
+  };
+  auto cheio = [](TEdit* e) { return !text::Trim(e->Text()).empty(); };
+  SpeedButton1->OnClick = [=, this](TObject*) {
+    if (registro->RecusaDetalhe() || !cheio(Edit1) || !cheio(Edit2)) return;
+    insere("CadFuncionariosFichaCtrlEPIs", {{"Codigo", TipoCampo::Texto, Edit1->Text(), "Código"},
+                                            {"Descricao", TipoCampo::Texto, Edit2->Text(), "Descrição do EPI"}});
+    Edit1->SetText("");
+    Edit2->SetText("");
+    Foca(Edit1);
+  };
+  SpeedButton3->OnClick = [=, this](TObject*) {
+    if (registro->RecusaDetalhe() || !cheio(Edit3) || !cheio(Edit4)) return;
+    insere("CadFuncionariosTreinamentoEPIs",
+           {{"Mes", TipoCampo::Texto, Edit3->Text(), "Mês"}, {"Ano", TipoCampo::Numero, Edit4->Text(), "Ano"}});
+    Edit3->SetText("");
+    Edit4->SetText("");
+    Foca(Edit3);
+  };
+  SpeedButton6->OnClick = [=, this](TObject*) {
+    if (registro->RecusaDetalhe() || !cheio(Edit5) || !cheio(Edit6) || MaskEdit1->IsEmpty() || MaskEdit2->IsEmpty())
+      return;
+    insere("CadFuncionariosEntrMaterialEPIs", {{"Codigo", TipoCampo::Texto, Edit5->Text(), "Código"},
+                                               {"DtLiberacao", TipoCampo::Data, MaskEdit1->Text(), "Dt. Liberação"},
+                                               {"CA", TipoCampo::Texto, Edit6->Text(), "C.A."},
+                                               {"DtDevolucao", TipoCampo::Data, MaskEdit2->Text(), "Dt. Devolução"}});
+    for (auto* e : {Edit5, Edit6}) e->SetText("");
+    MaskEdit1->SetText("");
+    MaskEdit2->SetText("");
+    Foca(Edit5);
+  };
+  SpeedButton2->OnClick = [=](TObject*) { exclui(registro->ZQuery4, "CadFuncionariosFichaCtrlEPIs"); };
+  SpeedButton4->OnClick = [=](TObject*) { exclui(registro->ZQuery5, "CadFuncionariosTreinamentoEPIs"); };
+  SpeedButton7->OnClick = [=](TObject*) { exclui(registro->ZQuery6, "CadFuncionariosEntrMaterialEPIs"); };
+  SpeedButton5->OnClick = [registro](TObject*) {
+    DadosFichaEPI d;
+    d.nome = registro->Edit1->Text();
+    if (auto v = LeFuncionario(registro->Conexao(), registro->CodFuncionarioAtual(), registro->Empresa(),
+                               {"Funcao", "Admissao", "Setor"})) {
+      d.funcao = (*v)[0];
+      d.admissao = (*v)[1];
+      d.setor = (*v)[2];
+    }
+    d.empresa = ExtraiCampo(2, "|", TextoEmpresa);
+    db::Query *itens = registro->ZQuery4, *treinos = registro->ZQuery5, *entregas = registro->ZQuery6;
+    if (itens->Active())
+      for (itens->First(); !itens->Eof(); itens->Next()) d.itens.emplace_back(Campo(*itens, "Codigo"), Campo(*itens, "Descricao"));
+    if (treinos->Active())
+      for (treinos->First(); !treinos->Eof(); treinos->Next())
+        d.treinos.emplace_back(Campo(*treinos, "Mes"), Campo(*treinos, "Ano"));
+    if (entregas->Active())
+      for (entregas->First(); !entregas->Eof(); entregas->Next())
+        d.entregas.push_back({Campo(*entregas, "Codigo"), DataDe(*entregas, "DtLiberacao"), Campo(*entregas, "CA"),
+                              DataDe(*entregas, "DtDevolucao")});
+    report::TRDprint rd(registro);
+    rd.Titulo = "Ficha de Controle de Entrega de EPIs";
+    rd.Saida = SaidaFicha;
+    ImprimeFichaEPI(rd, d);
+  };
+  Created();
+}
+
 // ---------------------------------------------------------------- registry
 
 TCadFuncionarios1Form1::TCadFuncionarios1Form1(TComponent* owner, db::Connection* conn)
@@ -445,12 +561,13 @@ TCadFuncionarios1Form1::TCadFuncionarios1Form1(TComponent* owner, db::Connection
   SpeedButton2 = caixas.Botao("SpeedButton2", rodape, "Gravar", 586, 8);
   SpeedButton1 = caixas.Botao("SpeedButton1", rodape, "Novo", 692, 8);
 
-  ZQuery2 = new db::Query(this, "ZQuery2");
-  ZQuery3 = new db::Query(this, "ZQuery3");
-  DataSource1 = new TDataSource(this, "DataSource1");
-  DataSource1->SetDataSet(ZQuery2);
-  DataSource2 = new TDataSource(this, "DataSource2");
-  DataSource2->SetDataSet(ZQuery3);
+  db::Query** consultas[] = {&ZQuery2, &ZQuery3, &ZQuery4, &ZQuery5, &ZQuery6};
+  TDataSource** fontes[] = {&DataSource1, &DataSource2, &DataSource3, &DataSource4, &DataSource5};
+  for (int i = 0; i < 5; ++i) {
+    *consultas[i] = new db::Query(this, "ZQuery" + std::to_string(i + 2));
+    *fontes[i] = new TDataSource(this, "DataSource" + std::to_string(i + 1));
+    (*fontes[i])->SetDataSet(*consultas[i]);
+  }
 
   SpeedButton1->OnClick = [this](TObject*) { Novo(); };
   SpeedButton2->OnClick = [this](TObject*) { Gravar(); };
@@ -485,8 +602,7 @@ TCadFuncionarios1Form1::~TCadFuncionarios1Form1() {
 int TCadFuncionarios1Form1::Empresa() const { return CodEmpresaAtual; }
 
 void TCadFuncionarios1Form1::FechaForm() {
-  ZQuery2->Close();
-  ZQuery3->Close();
+  for (auto* q : {ZQuery2, ZQuery3, ZQuery4, ZQuery5, ZQuery6}) q->Close();
   delete aberta_;
   aberta_ = nullptr;
   aba_ = nullptr;
@@ -507,6 +623,7 @@ void TCadFuncionarios1Form1::AbreAba(int n) {
     case 2: f = new TCadFuncionariosValeTransporteForm1(this, this); break;
     case 3: f = new TCadFuncionariosTotalHorasTrabForm1(this); break;
     case 4: f = new TCadFuncionariosFaltasFeriasForm1(this, this); break;
+    case 5: f = new TCadFuncionariosEPIsForm1(this, this); break;
     default:
       if (auto fabrica = core::FabricaDoModulo(kAbas[n].classe)) f = fabrica(this);
   }
@@ -529,8 +646,12 @@ bool TCadFuncionarios1Form1::RecusaDetalhe() {
 }
 
 void TCadFuncionarios1Form1::ReabreDetalhes() {
-  ZQuery2->Close();
-  ZQuery3->Close();
+  for (auto* q : {ZQuery2, ZQuery3, ZQuery4, ZQuery5, ZQuery6}) q->Close();
+  if (dynamic_cast<TCadFuncionariosEPIsForm1*>(aba_)) {
+    Reabre(*ZQuery4, *conn_, "CadFuncionariosFichaCtrlEPIs", cod_atual_, Empresa());
+    Reabre(*ZQuery5, *conn_, "CadFuncionariosTreinamentoEPIs", cod_atual_, Empresa());
+    Reabre(*ZQuery6, *conn_, "CadFuncionariosEntrMaterialEPIs", cod_atual_, Empresa());
+  }
   if (dynamic_cast<TCadFuncionariosValeTransporteForm1*>(aba_))
     Reabre(*ZQuery2, *conn_, "CadFuncionariosValorTransp", cod_atual_, Empresa());
   if (dynamic_cast<TCadFuncionariosFaltasFeriasForm1*>(aba_))

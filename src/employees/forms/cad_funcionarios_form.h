@@ -9,6 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/report/document.h"
+#include "platform/report/text_grid.h"
 #include "platform/ui/db/dbctrls.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/vcl.h"
@@ -88,6 +89,20 @@ class TCadFuncionariosFaltasFeriasForm1 : public TAbaFuncionario {
   ui::TDBGrid* DBGrid1;
 };
 
+// "EPI´s": the control-sheet items, the training months and the material
+// handed out, each stored at once by its own button, and the printed sheet.
+class TCadFuncionariosEPIsForm1 : public TAbaFuncionario {
+ public:
+  TCadFuncionariosEPIsForm1(TComponent* owner, TCadFuncionarios1Form1* registro);
+  // Where the sheet goes instead of its preview (tests).
+  static inline std::function<void(const report::TRDprint&)> SaidaFicha;
+  ui::TEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6;
+  ui::TMaskEdit *MaskEdit1, *MaskEdit2;
+  ui::TButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5, *SpeedButton6,
+      *SpeedButton7;
+  ui::TDBGrid *DBGrid1, *DBGrid2, *DBGrid3;
+};
+
 class TCadFuncionarios1Form1 : public ui::TForm {
  public:
   // `conn` holds the employee tables (the main connection by default).
@@ -108,8 +123,8 @@ class TCadFuncionarios1Form1 : public ui::TForm {
   std::vector<ui::TSpeedButton*> Abas;
   ui::TButton *SpeedButton8, *SpeedButton7, *SpeedButton6, *SpeedButton12, *SpeedButton4, *SpeedButton3,
       *SpeedButton2, *SpeedButton1;
-  db::Query *ZQuery2, *ZQuery3;
-  ui::TDataSource *DataSource1, *DataSource2;
+  db::Query *ZQuery2, *ZQuery3, *ZQuery4, *ZQuery5, *ZQuery6;
+  ui::TDataSource *DataSource1, *DataSource2, *DataSource3, *DataSource4, *DataSource5;
 
   int CodFuncionarioAtual() const { return cod_atual_; }
   const std::string& NovoRegistro() const { return novo_; }

@@ -272,3 +272,67 @@ TEST_F(LookupTest, TheEventTabStoresTheOneRowOfCodes) {
 
 }  // namespace
 }  // namespace quinvo::employees
+
+namespace quinvo::employees {
+namespace {
+
+TEST_F(RegistryFormTest, ThePpeTabStoresItsRowsAtOnceAndPrintsTheEmployeesSheet) {
+  Funcionario(8, 1, "ANA");
+  Exec("UPDATE CadFuncionarios SET Funcao = 'SOLDADORA', Setor = 'PRODUCAO' WHERE CodFuncionario = 8");
+  ScriptedDialogs dialogs;
+  auto f = Abre();
+  Click(f->Abas[5]);
+  auto* epi = Aba<TCadFuncionariosEPIsForm1>(*f);
+  ASSERT_NE(epi, nullptr);
+  epi->Edit1->SetText("01");
+  epi->Edit2->SetText("LUVA");
+  Click(epi->SpeedButton1);
+  epi->Edit3->SetText("MARCO");
+  epi->Edit4->SetText("2025");
+  Click(epi->SpeedButton3);
+  // A delivery wants its return date too.
+  epi->Edit5->SetText("01");
+  epi->Edit6->SetText("12345");
+  epi->MaskEdit1->SetText("05/03/2025");
+  Click(epi->SpeedButton6);
+  EXPECT_EQ(Count("CadFuncionariosEntrMaterialEPIs"), 0);
+  epi->MaskEdit2->SetText("30/09/2025");
+  Click(epi->SpeedButton6);
+  EXPECT_EQ(Count("CadFuncionariosFichaCtrlEPIs", "CodFuncionario = 8 AND CodEmpresa = 1"), 1);
+  EXPECT_EQ(Count("CadFuncionariosTreinamentoEPIs", "Ano = 2025"), 1);
+  EXPECT_EQ(Count("CadFuncionariosEntrMaterialEPIs", "DtDevolucao = '2025-09-30'"), 1);
+  EXPECT_EQ(epi->Edit5->Text(), "");
+
+  std::string texto;
+  TCadFuncionariosEPIsForm1::SaidaFicha = [&](const report::TRDprint& rd) { texto = rd.TextoPlano(); };
+  Click(epi->SpeedButton5);
+  TCadFuncionariosEPIsForm1::SaidaFicha = {};
+  for (const char* t : {"ANA", "SOLDADORA", "PRODUCAO", "LUVA", "Mes: MARCO - Ano: 2025", "05/03/25", "30/09/2025"})
+    EXPECT_NE(texto.find(t), std::string::npos) << t;
+  std::filesystem::path tela = Telas() / "CadFuncionariosEPIsForm1.png";
+  EXPECT_TRUE(ui::testing::Grab(epi, tela.string()));
+
+  // "Excluir" takes the grid's current row.
+  Click(epi->SpeedButton2);
+  EXPECT_EQ(Count("CadFuncionariosFichaCtrlEPIs"), 0);
+}
+
+TEST_F(RegistryFormTest, EveryTabFormOpensInThePanel) {
+  Funcionario(1, 1, "ANA");
+  ScriptedDialogs dialogs;
+  auto f = Abre();
+  const char* nomes[] = {"CadFuncionariosDadosPessoaisForm1", "CadFuncionariosComplCadastralForm1",
+                         "CadFuncionariosValeTransporteForm1", "CadFuncionariosTotalHorasTrabForm1",
+                         "CadFuncionariosFaltasFeriasForm1"};
+  for (int i = 0; i < 5; ++i) {
+    Click(f->Abas[static_cast<std::size_t>(i)]);
+    ASSERT_NE(f->AbaAberta(), nullptr);
+    EXPECT_EQ(f->AbaAberta()->Name(), nomes[i]);
+    EXPECT_EQ(f->AbaAberta()->Parent(), f->Panel3);
+    std::filesystem::path tela = Telas() / (std::string(nomes[i]) + ".png");
+    EXPECT_TRUE(ui::testing::Grab(f->AbaAberta(), tela.string()));
+  }
+}
+
+}  // namespace
+}  // namespace quinvo::employees
