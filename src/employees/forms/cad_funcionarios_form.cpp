@@ -11,6 +11,7 @@
 #include "core/text/text_routines.h"
 #include "dfe/services/cep.h"
 #include "dfe/validators/validator.h"
+#include "employees/forms/lan_horas_form.h"
 #include "employees/forms/localizar_funcionarios_form.h"
 #include "employees/ppe_sheet.h"
 #include "employees/schedule.h"
@@ -37,7 +38,7 @@ struct DefAba {
 const DefAba kAbas[] = {
     {"Dados Pessoais", ""},       {"Complemento Cadastral", ""}, {"Vale Transporte", ""},
     {"Horas Trabalhadas", ""},    {"Férias e Faltas", ""},       {"EPI´s", ""},
-    {"Código de Eventos", "TCadFuncionariosEventosForm1"},       {"Lançamento de Horas", "TCadFuncionariosLanHorasForm1"},
+    {"Código de Eventos", "TCadFuncionariosEventosForm1"},       {"Lançamento de Horas", ""},
     {"Exp. Horas", "TCadFuncionariosExpHorasForm1"},
 };
 
@@ -624,6 +625,7 @@ void TCadFuncionarios1Form1::AbreAba(int n) {
     case 3: f = new TCadFuncionariosTotalHorasTrabForm1(this); break;
     case 4: f = new TCadFuncionariosFaltasFeriasForm1(this, this); break;
     case 5: f = new TCadFuncionariosEPIsForm1(this, this); break;
+    case 7: f = new TCadFuncionariosLanHorasForm1(this, this); break;
     default:
       if (auto fabrica = core::FabricaDoModulo(kAbas[n].classe)) f = fabrica(this);
   }

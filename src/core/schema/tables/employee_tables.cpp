@@ -68,6 +68,8 @@ void EmployeeTables(TableList& out) {
           {"CadFuncionariosLancHoras_IDX1", "CodFuncionario"},
           {"CadFuncionariosLancHoras_IDX2", "CodEmpresa"},
           {"CadFuncionariosLancHoras_IDX3", "DiaTrabalho"},
+          // One entry per employee, company and day.
+          {"CadFuncionariosLancHoras_IDX4", "CodFuncionario, CodEmpresa, DiaTrabalho", true},
       },
   });
 
