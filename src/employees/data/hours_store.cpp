@@ -121,3 +121,53 @@ void ExcluiLancamento(db::Connection& conn, int idpk) {
 }
 
 }  // namespace quinvo::employees
+
+namespace quinvo::employees {
+
+ExportacaoHoras MontaExportacao(db::Connection& conn, int empresa, const Date& de, const Date& ate,
+                                const std::string& exportado) {
+  ExportacaoHoras e;
+  if (exportado != "S" && exportado != "N") return e;
+  const auto codigos = CodigosFuncionarios(conn, empresa);
+  e.funcionarios = static_cast<int>(codigos.size());
+  for (int cod : codigos) {
+    TotalHoras totais[std::size(kEventosPNT)];
+    for (const auto& r : All(conn,
+                             "SELECT IDPK, CodEvento, HorasExtra, TotalAtrasos FROM CadFuncionariosLancHoras "
+                             "WHERE CodFuncionario = ? AND CodEmpresa = ? AND DiaTrabalho BETWEEN ? AND ? AND "
+                             "Exportado = ? ORDER BY DiaTrabalho",
+                             {cod, empresa, de, ate, exportado})) {
+      e.lidos.push_back(static_cast<int>(r[0].ToInt64()));
+      const std::string evento = r[1].IsNull() ? std::string() : text::Trim(r[1].ToText());
+      for (std::size_t i = 0; i < std::size(kEventosPNT); ++i) {
+        if (evento != kEventosPNT[i].codigo) continue;
+        const db::Value& v = kEventosPNT[i].extra ? r[2] : r[3];
+        if (v.IsNull()) throw Exception("Lançamento sem horas em " + TextoValor(v));
+        const Time t = v.ToTime();
+        totais[i].Soma(t.hour, t.minute);
+      }
+    }
+    for (std::size_t i = 0; i < std::size(kEventosPNT); ++i)
+      if (totais[i].horas > 0 || totais[i].minutos > 0)
+        e.linhas.push_back({std::to_string(cod), kEventosPNT[i].codigo, totais[i]});
+  }
+  return e;
+}
+
+void MarcaExportados(db::Connection& conn, const std::vector<int>& idpks) {
+  if (idpks.empty()) return;
+  conn.StartTransaction();
+  try {
+    auto st = conn.Prepare("UPDATE CadFuncionariosLancHoras SET Exportado = 'S' WHERE IDPK = ?");
+    for (int id : idpks) {
+      st->Bind(0, db::Value(id));
+      st->Execute();
+    }
+    conn.Commit();
+  } catch (...) {
+    conn.Rollback();
+    throw;
+  }
+}
+
+}  // namespace quinvo::employees

@@ -40,3 +40,24 @@ std::vector<std::pair<std::string, double>> TarifasFuncionario(db::Connection& c
 void ExcluiLancamento(db::Connection& conn, int idpk);
 
 }  // namespace quinvo::employees
+
+#include "employees/pnt_export.h"
+
+namespace quinvo::employees {
+
+// The export of a period: the lines of every employee of the company (in
+// code order, codes in the file's order, totals above zero) from the
+// entries in the state `exportado` ("S" or "N"), and the keys of the
+// entries read.
+struct ExportacaoHoras {
+  std::vector<LinhaPNT> linhas;
+  std::vector<int> lidos;
+  int funcionarios = 0;
+};
+ExportacaoHoras MontaExportacao(db::Connection& conn, int empresa, const Date& de, const Date& ate,
+                                const std::string& exportado);
+
+// Marks the entries as sent ("S"), all in one transaction.
+void MarcaExportados(db::Connection& conn, const std::vector<int>& idpks);
+
+}  // namespace quinvo::employees

@@ -11,6 +11,7 @@
 #include "core/text/text_routines.h"
 #include "dfe/services/cep.h"
 #include "dfe/validators/validator.h"
+#include "employees/forms/exp_horas_form.h"
 #include "employees/forms/lan_horas_form.h"
 #include "employees/forms/localizar_funcionarios_form.h"
 #include "employees/ppe_sheet.h"
@@ -39,7 +40,7 @@ const DefAba kAbas[] = {
     {"Dados Pessoais", ""},       {"Complemento Cadastral", ""}, {"Vale Transporte", ""},
     {"Horas Trabalhadas", ""},    {"Férias e Faltas", ""},       {"EPI´s", ""},
     {"Código de Eventos", "TCadFuncionariosEventosForm1"},       {"Lançamento de Horas", ""},
-    {"Exp. Horas", "TCadFuncionariosExpHorasForm1"},
+    {"Exp. Horas", ""},
 };
 
 const char* const kData = "!99/99/0000;1;_";
@@ -626,6 +627,7 @@ void TCadFuncionarios1Form1::AbreAba(int n) {
     case 4: f = new TCadFuncionariosFaltasFeriasForm1(this, this); break;
     case 5: f = new TCadFuncionariosEPIsForm1(this, this); break;
     case 7: f = new TCadFuncionariosLanHorasForm1(this, this); break;
+    case 8: f = new TCadFuncionariosExpHorasForm1(this, this); break;
     default:
       if (auto fabrica = core::FabricaDoModulo(kAbas[n].classe)) f = fabrica(this);
   }
