@@ -244,11 +244,56 @@ TCadFuncionariosComplCadastralForm1::TCadFuncionariosComplCadastralForm1(TCompon
   Edit("Edit15", "Escolaridade", " Nível de Escolaridade", 8, 184, 400, 54);
   Edit("Edit16", "CursoAprimora", " Cursos/Aprimoramentos na área de atuação", 8, 228, 400, 24);
   Edit("Edit17", "CursoExtra", " Cursos Extracurriculares", 8, 272, 400, 54);
+  GroupBox1 = new TGroupBox(this, "GroupBox1", Corpo);
+  GroupBox1->SetBounds(4, 314, 480, 70);
+  GroupBox1->SetCaption("ASO - Atestado de Saúde Ocupacional");
+  GroupBox2 = new TGroupBox(this, "GroupBox2", Corpo);
+  GroupBox2->SetBounds(496, 314, 480, 70);
+  GroupBox2->SetCaption("Período de Experiência");
+  for (auto* g : {GroupBox1, GroupBox2}) g->SendToBack();
   Mask("MaskEdit1", "DataEmissaoASO", " Data Emissão", 8, 330, 100, kDataAso, T::Data);
   Mask("MaskEdit2", "DataVencimentoASO", " Data Vencimento", 116, 330, 100, kDataAso, T::Data);
   Mask("MaskEdit3", "DataInicioExp", " Data Início", 500, 330, 100, kDataAso, T::Data);
   Mask("MaskEdit4", "DataFinalExp", " Data Final", 608, 330, 100, kDataAso, T::Data);
+  Image1 = new TImage(this, "Image1", Corpo);
+  Image1->SetBounds(240, 334, 32, 32);
+  Image2 = new TImage(this, "Image2", Corpo);
+  Image2->SetBounds(730, 334, 32, 32);
+  Timer1 = new TTimer(this, "Timer1");
+  Timer2 = new TTimer(this, "Timer2");
+  for (auto* t : {Timer1, Timer2}) {
+    t->SetInterval(1000);
+    t->SetEnabled(false);
+  }
+  Timer1->OnTimer = [this](TObject*) {
+    Pisca1 = 1 - Pisca1;
+    Image1->SetVisible(Pisca1 == 1);
+  };
+  Timer2->OnTimer = [this](TObject*) {
+    Pisca2 = 1 - Pisca2;
+    Image2->SetVisible(Pisca2 == 1);
+  };
+  Avisos(false);
   Created();
+}
+
+void TCadFuncionariosComplCadastralForm1::Avisos(bool admitido) {
+  Image1->SetVisible(false);
+  Image2->SetVisible(false);
+  Timer1->SetEnabled(false);
+  Timer2->SetEnabled(false);
+  Pisca1 = Pisca2 = 1;
+  for (auto* g : {GroupBox1, GroupBox2}) g->Font().SetColor(RGB(160, 160, 164));
+  if (!admitido) return;
+  const int64_t hoje = Date::Today().Serial();
+  auto vence = [&](const char* nome, int dias) {
+    auto* m = Find<TMaskEdit>(nome);
+    if (!m || m->IsEmpty()) return false;
+    auto d = convert::TryParseDate(m->Text());
+    return d && d->Serial() <= hoje + dias;
+  };
+  Timer1->SetEnabled(vence("MaskEdit2", 30));
+  Timer2->SetEnabled(vence("MaskEdit4", 45));
 }
 
 TCadFuncionariosValeTransporteForm1::TCadFuncionariosValeTransporteForm1(TComponent* owner,
@@ -689,6 +734,7 @@ void TCadFuncionarios1Form1::CarregarFuncionario() {
   if (!v[3].empty() && v[3] != "A" && v[3] != "C" && v[3] != "D")
     for (auto* r : {RadioButton1, RadioButton2, RadioButton3}) r->SetChecked(false);
   if (aba_) aba_->Preenche(std::vector<std::string>(v.begin() + static_cast<long>(base), v.end()));
+  if (auto* c = dynamic_cast<TCadFuncionariosComplCadastralForm1*>(aba_)) c->Avisos(RadioButton1->Checked());
   if (auto* h = dynamic_cast<TCadFuncionariosTotalHorasTrabForm1*>(aba_)) {
     for (int b = 0; b < 3; ++b) h->CalculaBloco(b);
   }
@@ -805,7 +851,7 @@ void TCadFuncionarios1Form1::Imprimir() {
   for (int cod : CodigosFuncionarios(*conn_, Empresa()))
     if (auto v = LeFuncionario(*conn_, cod, Empresa(), {"Nome", "CodFuncContabil"})) linhas.emplace_back((*v)[0], (*v)[1]);
   const std::string empresa = ExtraiCampo(2, "|", TextoEmpresa) + " | " + ExtraiCampo(3, "|", TextoEmpresa);
-  report::Document d = RelatorioFuncionarios(linhas, empresa);
+  report::Document d = TRelatFuncionariosForm1::Documento(linhas, empresa);
   if (Visualizar) {
     Visualizar(d);
     return;
@@ -862,8 +908,8 @@ void TCadFuncionarios1Form1::SaiuRG() {
   }
 }
 
-report::Document RelatorioFuncionarios(const std::vector<std::pair<std::string, std::string>>& linhas,
-                                       const std::string& empresa) {
+report::Document TRelatFuncionariosForm1::Documento(const std::vector<std::pair<std::string, std::string>>& linhas,
+                                                    const std::string& empresa) {
   report::BandReport r;
   r.margins = {10, 10, 10, 10};
   r.info.title = "Relatório de Funcionários";

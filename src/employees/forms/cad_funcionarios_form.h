@@ -11,6 +11,7 @@
 #include "platform/report/document.h"
 #include "platform/report/text_grid.h"
 #include "platform/ui/db/dbctrls.h"
+#include "platform/ui/extctrls.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/vcl.h"
 #include "registries/common/record_cursor.h"
@@ -61,6 +62,14 @@ class TCadFuncionariosDadosPessoaisForm1 : public TAbaFuncionario {
 class TCadFuncionariosComplCadastralForm1 : public TAbaFuncionario {
  public:
   explicit TCadFuncionariosComplCadastralForm1(TComponent* owner);
+  // The ASO and trial-period warnings: a picture each, blinking by its timer.
+  ui::TGroupBox *GroupBox1, *GroupBox2;
+  ui::TImage *Image1, *Image2;
+  ui::TTimer *Timer1, *Timer2;
+  int Pisca1 = 1, Pisca2 = 1;
+  // Resets both warnings, then starts those due for an admitted employee:
+  // the ASO expiring within 30 days of today, the trial within 45.
+  void Avisos(bool admitido);
 };
 class TCadFuncionariosValeTransporteForm1 : public TAbaFuncionario {
  public:
@@ -160,9 +169,11 @@ class TCadFuncionarios1Form1 : public ui::TForm {
 };
 inline TCadFuncionarios1Form1* CadFuncionarios1Form1 = nullptr;
 
-// The employee list: name and accounting code of each employee, under the
-// company line ("Empresa: " + the main form's company caption).
-report::Document RelatorioFuncionarios(const std::vector<std::pair<std::string, std::string>>& linhas,
-                                       const std::string& empresa);
+// "Relatório de Funcionários": name and accounting code of each employee,
+// under the company line ("Empresa: " + the main form's company caption).
+struct TRelatFuncionariosForm1 {
+  static report::Document Documento(const std::vector<std::pair<std::string, std::string>>& linhas,
+                                    const std::string& empresa);
+};
 
 }  // namespace quinvo::employees

@@ -7,6 +7,7 @@
 #include "core/data/md.h"
 #include "employees/forms/localizar_funcionarios_form.h"
 #include "employees/tests/employee_fixture.h"
+#include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/report/sinks.h"
 #include "platform/report/testing/pdf_tools.h"
@@ -332,6 +333,39 @@ TEST_F(RegistryFormTest, EveryTabFormOpensInThePanel) {
     std::filesystem::path tela = Telas() / (std::string(nomes[i]) + ".png");
     EXPECT_TRUE(ui::testing::Grab(f->AbaAberta(), tela.string()));
   }
+}
+
+}  // namespace
+}  // namespace quinvo::employees
+
+namespace quinvo::employees {
+namespace {
+
+TEST_F(RegistryFormTest, TheAsoAndTrialWarningsBlinkForAnAdmittedEmployeeNearTheirDates) {
+  ScopedClock relogio(EncodeDateTime(2025, 3, 1));
+  Funcionario(1, 1, "ANA");
+  Funcionario(2, 1, "BIA");
+  Exec("UPDATE CadFuncionarios SET Situacao = 'A', DataVencimentoASO = '2025-03-31', DataFinalExp = '2025-04-16'");
+  Exec("UPDATE CadFuncionarios SET Situacao = 'D' WHERE CodFuncionario = 2");
+  ScriptedDialogs dialogs;
+  auto f = Abre();
+  Click(f->Abas[1]);
+  auto* c = Aba<TCadFuncionariosComplCadastralForm1>(*f);
+  ASSERT_NE(c, nullptr);
+  // 30 days to the ASO: due; 46 days to the end of the trial: not yet.
+  EXPECT_TRUE(c->Timer1->Enabled());
+  EXPECT_FALSE(c->Timer2->Enabled());
+  EXPECT_FALSE(c->Image1->Visible());
+  c->Timer1->OnTimer(c->Timer1);
+  EXPECT_FALSE(c->Image1->Visible());
+  c->Timer1->OnTimer(c->Timer1);
+  EXPECT_TRUE(c->Image1->Visible());
+  // A dismissed employee has no warnings.
+  Click(f->SpeedButton6);
+  c = Aba<TCadFuncionariosComplCadastralForm1>(*f);
+  EXPECT_EQ(f->Edit1->Text(), "BIA");
+  EXPECT_FALSE(c->Timer1->Enabled());
+  EXPECT_FALSE(c->Image1->Visible());
 }
 
 }  // namespace
