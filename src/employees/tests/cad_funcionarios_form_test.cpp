@@ -370,3 +370,29 @@ TEST_F(RegistryFormTest, TheAsoAndTrialWarningsBlinkForAnAdmittedEmployeeNearThe
 
 }  // namespace
 }  // namespace quinvo::employees
+
+namespace quinvo::employees {
+namespace {
+
+TEST_F(RegistryFormTest, LocalizarMovesTheRegistryToTheEmployeeFound) {
+  Funcionario(1, 1, "ANA");
+  Funcionario(2, 1, "BIA");
+  ScriptedDialogs dialogs;
+  auto f = Abre();
+  ASSERT_NE(MD, nullptr);
+  dialogs.Modal<TLocalizarFuncionariosForm1>([](TLocalizarFuncionariosForm1& l) {
+    l.Edit1->SetText("BI");
+    l.Pesquisa();
+    l.Close();
+  });
+  Click(f->SpeedButton4);
+  EXPECT_EQ(f->Edit1->Text(), "BIA");
+  EXPECT_FALSE(MD->ZQuery1->Active());
+  // Closed without a search: the registry stays where it was.
+  dialogs.Modal<TLocalizarFuncionariosForm1>([](TLocalizarFuncionariosForm1& l) { l.Close(); });
+  Click(f->SpeedButton4);
+  EXPECT_EQ(f->Edit1->Text(), "BIA");
+}
+
+}  // namespace
+}  // namespace quinvo::employees
