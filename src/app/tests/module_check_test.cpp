@@ -23,8 +23,6 @@ using namespace quinvo::app::testing;
 // in this version" placeholder. Shorten this list as they come; a class
 // here that the program registers fails the test.
 const std::set<std::string> kAguardando = {
-    // Employees.
-    "TCadFuncionarios1Form1",
     // Reports.
     "ImprimeListagemSinteticaProdutos", "ImprimeMovimentacaoEstoque",
 };

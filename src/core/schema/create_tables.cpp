@@ -87,7 +87,7 @@ Statement CreateTableStatement(const TableDef& t) {
 }
 
 Statement CreateIndexStatement(const TableDef& t, const IndexDef& i) {
-  return {"Create Index " + std::string(i.name) + " on " + std::string(t.name) + " (" + std::string(i.column) +
+  return {std::string(i.unique ? "Create Unique Index " : "Create Index ") + std::string(i.name) + " on " + std::string(t.name) + " (" + std::string(i.column) +
           ")"};
 }
 

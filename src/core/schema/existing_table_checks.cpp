@@ -12,6 +12,8 @@ const std::vector<ColumnCheck>& ExistingTableChecks() {
       {"CadEmpresasNFSeNacional",
        {"CaminhoSchemas", "ModoEmissao", "Provedor", "CodServicoNacional", "CodTributacaoMunNacional"}},
       {"CadEmpresasRegimeIBSCBSSN", {"AliqEfetivaIBS", "AliqEfetivaCBS", "AtivarEmisNT2026005"}},
+      // The column that holds an employee's mother's name was as short as a nationality.
+      {"CadFuncionarios", {}, {}, false, {}, {"NacionalidadePai"}},
       {"CadMPCredenciais", {"NomePCWorker", "WorkerAtivo"}},
       {"CadProdutosPesoPeca", {"VolumeEmb"}, {}, false, "PedidoWeb"},
       {"PedidoWeb", {"numpedcoleta", "coletacanc", "pdquinvgerado", "numerovenda"}, {}, false, "PedidoWeb"},

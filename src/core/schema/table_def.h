@@ -14,7 +14,8 @@ struct ColumnDef {
 
 struct IndexDef {
   std::string_view name;    // "CadEmpresasLogo_IDX1"
-  std::string_view column;  // the one column it is on
+  std::string_view column;  // the column it is on (or a list, "A, B")
+  bool unique = false;
 };
 
 struct TableDef {

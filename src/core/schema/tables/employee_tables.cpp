@@ -27,7 +27,9 @@ void EmployeeTables(TableList& out) {
           {"NomeDepend4", "Char(54)"}, {"NascDepend4", "Date"}, {"ParentDepend4", "Char(24)"},
           {"Admissao", "Date"}, {"Cargo", "Char(54)"}, {"Salario", "Float"}, {"Extra", "Float"},
           {"CodFuncContabil", "Char(24)"}, {"Funcao", "Char(24)"}, {"TelEmpresa", "Char(14)"},
-          {"Beneficios", "Char(54)"}, {"NomePai", "Char(54)"}, {"NacionalidadePai", "Char(24)"},
+          {"Beneficios", "Char(54)"}, {"NomePai", "Char(54)"},
+          // Holds the mother's name (the complement tab's " Nome da Mãe"): as wide as the other names.
+          {"NacionalidadePai", "Char(54)"},
           {"NomeMae", "Char(54)"}, {"NacionalidadeMae", "Char(24)"}, {"Escolaridade", "Char(54)"},
           {"CursoAprimora", "Char(54)"}, {"CursoExtra", "Char(54)"},
           {"UtilizaValeTransp", "Char(1)"}, {"QtdePasIda", "Float"}, {"ValoresIda", "Float"},
@@ -66,6 +68,8 @@ void EmployeeTables(TableList& out) {
           {"CadFuncionariosLancHoras_IDX1", "CodFuncionario"},
           {"CadFuncionariosLancHoras_IDX2", "CodEmpresa"},
           {"CadFuncionariosLancHoras_IDX3", "DiaTrabalho"},
+          // One entry per employee, company and day.
+          {"CadFuncionariosLancHoras_IDX4", "CodFuncionario, CodEmpresa, DiaTrabalho", true},
       },
   });
 

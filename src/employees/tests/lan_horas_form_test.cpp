@@ -1,0 +1,216 @@
+#include "employees/forms/lan_horas_form.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/forms/periodo_form.h"
+#include "employees/data/hours_store.h"
+#include "employees/forms/cad_funcionarios_form.h"
+#include "employees/forms/time_sheets.h"
+#include "employees/tests/employee_fixture.h"
+#include "platform/db/error.h"
+#include "platform/report/sinks.h"
+#include "platform/report/testing/pdf_tools.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+
+namespace quinvo::employees {
+namespace {
+
+using testing::FuncionariosTest;
+using ui::testing::Click;
+using ui::testing::ScriptedDialogs;
+
+struct HoursFormTest : FuncionariosTest {
+  void SetUp() override {
+    FuncionariosTest::SetUp();
+    Funcionario(12, 1, "ANA");
+    Exec("UPDATE CadFuncionarios SET HorarioEntradaDi1 = '08:00', HorarioSaidaDi1 = '17:00', SaidaAlmocoDi1 = '12:00', "
+         "RetornoAlmocoDi1 = '13:00', Extra = 20 WHERE CodFuncionario = 12");
+    GravaEventos(Conn(), {"7001", "7004", "7005", "7006", "7102", "1802", "0001"});
+  }
+  std::unique_ptr<TCadFuncionarios1Form1> registro;
+  TCadFuncionariosLanHorasForm1* Abre() {
+    registro = std::make_unique<TCadFuncionarios1Form1>(nullptr, &Conn());
+    registro->Show();
+    registro->AbreAba(7);
+    return registro->Find<TCadFuncionariosLanHorasForm1>("CadFuncionariosLanHorasForm1");
+  }
+  void Dia(TCadFuncionariosLanHorasForm1* f, const char* dia, const char* e, const char* sa, const char* ra,
+           const char* s) {
+    f->MaskEdit1->SetText(dia);
+    f->ClassificaDia();
+    f->MaskEdit2->SetText(e);
+    f->MaskEdit4->SetText(sa);
+    f->MaskEdit5->SetText(ra);
+    f->MaskEdit3->SetText(s);
+    f->CalculaDia();
+  }
+};
+
+TEST_F(HoursFormTest, ALateDayIsJustifiedStoredAsDelayAndCannotBeEnteredTwice) {
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  ASSERT_NE(f, nullptr);
+  Dia(f, "05/03/2025", "08:30", "12:00", "13:00", "17:00");
+  EXPECT_EQ(f->Label10->Caption(), "Esta data cai(u) num DIA de SEMANA");
+  EXPECT_EQ(f->Label11->Caption(), "Total de Horas em Atraso: 00:30");
+  EXPECT_EQ(f->Memo1->Lines()[0], "Total de 07:30 horas de trabalho");
+  // Closing without a choice is refused; then "Atraso Injustificado".
+  dialogs.Modal<TCadFuncionariosJustificativaAtrasoForm1>([](TCadFuncionariosJustificativaAtrasoForm1& d) {
+    d.Close();
+    EXPECT_FALSE(d.CloseModal());
+    d.Opcoes[1]->SetChecked(true);
+    d.Close();
+  });
+  Click(f->BitBtn1);
+  EXPECT_TRUE(dialogs.Shown("É necessário selecionar uma justificativa!"));
+  EXPECT_EQ(Value("SELECT HorasTrabalhada || '|' || TotalAtrasos || '|' || HorasExtra || '|' || trim(CodEvento) || '|' "
+                  "|| trim(Tipo) || '|' || Exportado FROM CadFuncionariosLancHoras"),
+            "07:30:00.0000|00:30:00.0000|00:00:00.0000|7102|Atraso|N");
+  EXPECT_FALSE(f->ZQyCadFuncionariosLancHoras->IsEmpty());
+
+  Dia(f, "05/03/2025", "08:00", "12:00", "13:00", "17:00");
+  Click(f->BitBtn1);
+  EXPECT_TRUE(dialogs.Shown("Já existe um lançamento feito para este funcionário nesta data!"));
+  EXPECT_EQ(Count("CadFuncionariosLancHoras"), 1);
+  // The database holds one entry per employee, company and day as well.
+  EXPECT_THROW(Exec("INSERT INTO CadFuncionariosLancHoras (CodFuncionario, CodEmpresa, DiaTrabalho) VALUES (12, 1, "
+                    "'2025-03-05')"),
+               db::DbError);
+  std::filesystem::path tela = Telas() / "CadFuncionariosLanHorasForm1.png";
+  EXPECT_TRUE(ui::testing::Grab(f, tela.string()));
+
+  Click(f->SpeedButton1);
+  EXPECT_EQ(Count("CadFuncionariosLancHoras"), 0);
+  Click(f->SpeedButton1);  // an empty list: nothing
+}
+
+TEST_F(HoursFormTest, ASaturdayWithoutScheduleIsAllOvertime) {
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  Dia(f, "08/03/2025", "08:00", "10:00", "10:00", "12:00");
+  EXPECT_EQ(f->Label10->Caption(), "Esta data cai(u) num SÁBADO");
+  Click(f->BitBtn1);
+  EXPECT_EQ(Value("SELECT HorasExtra || '|' || trim(CodEvento) || '|' || coalesce(Tipo, '') FROM CadFuncionariosLancHoras"),
+            "04:00:00.0000|1802|");
+}
+
+TEST_F(HoursFormTest, TheVoucherBalanceRefusesAZeroDayAndAFareAboveItBeforeAnythingIsStored) {
+  GravaTotalPago(Conn(), 12, 1, true, "0");
+  InsereDetalhe(Conn(), "CadFuncionariosValorTransp", 12, 1,
+                {{"Linha", TipoCampo::Texto, "L1", ""}, {"Valor", TipoCampo::Numero, "12,00", ""}});
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  Dia(f, "05/03/2025", "08:00", "12:00", "13:00", "17:00");
+  Click(f->BitBtn1);
+  EXPECT_TRUE(dialogs.Shown(
+      "Não será possível lançar as horas para este funcionário. O total pago de vale transporte esta zerado!"));
+  EXPECT_EQ(Count("CadFuncionariosLancHoras"), 0);
+
+  GravaTotalPago(Conn(), 12, 1, true, "10,00");
+  dialogs.Modal<TCadFuncionariosLancTarifasForm1>([](TCadFuncionariosLancTarifasForm1& d) {
+    d.DBLookupComboBox1->SetItemIndex(0);
+    d.Close();
+  });
+  Click(f->BitBtn1);
+  EXPECT_TRUE(dialogs.Shown("O valor selecionado é maior que o valor disponível para o funcionário!"));
+  EXPECT_EQ(Count("CadFuncionariosLancHoras"), 0);
+  EXPECT_EQ(f->MaskEdit2->Text(), "08:00");
+
+  GravaTotalPago(Conn(), 12, 1, true, "30,00");
+  dialogs.Modal<TCadFuncionariosLancTarifasForm1>([](TCadFuncionariosLancTarifasForm1& d) {
+    d.DBLookupComboBox1->SetItemIndex(0);
+    d.Close();
+  });
+  Click(f->BitBtn1);
+  EXPECT_EQ(Count("CadFuncionariosLancHoras"), 1);
+  EXPECT_DOUBLE_EQ(LeTotalPago(Conn(), 12, 1)->total, 18.0);
+}
+
+void Lanca(db::Connection& c, int cod, const Date& dia, Time extra, Time atraso, Time total) {
+  DiaLancado d;
+  d.dia = dia;
+  d.horas = {Time{8, 0}, Time{17, 0}, Time{12, 0}, Time{13, 0}};
+  d.calculo.trabalhado = (total.hour * 60 + total.minute) * 60;
+  d.decisao.horas_extra = (extra.hour * 60 + extra.minute) * 60;
+  d.decisao.total_atrasos = (atraso.hour * 60 + atraso.minute) * 60;
+  ASSERT_EQ(GravaLancamento(c, cod, 1, d, std::nullopt), ResultadoLancamento::Gravado);
+}
+
+TEST_F(HoursFormTest, TheEmployeeSheetSumsHoursAndMinutesAndPricesTheOvertime) {
+  Lanca(Conn(), 12, Date{2025, 3, 3}, Time{3, 0}, Time{0, 0}, Time{8, 0});
+  Lanca(Conn(), 12, Date{2025, 3, 4}, Time{2, 7}, Time{0, 40}, Time{8, 35});
+  Lanca(Conn(), 12, Date{2025, 4, 1}, Time{9, 0}, Time{0, 0}, Time{8, 0});
+  FolhaFuncionario f = MontaFolha(Conn(), 12, 1, Date{2025, 3, 1}, Date{2025, 3, 31});
+  EXPECT_EQ(f.linhas.size(), 2u);
+  EXPECT_EQ(f.extras.Texto(), "5h07min");
+  EXPECT_EQ(f.trabalhadas.Texto(), "16h35min");
+  EXPECT_NEAR(f.valor_extra, 101.40, 1e-9);
+  FolhaFuncionario vazia = MontaFolha(Conn(), 12, 1, Date{2025, 5, 1}, Date{2025, 5, 31});
+  EXPECT_EQ(vazia.extras.Texto(), "0h00min");
+  EXPECT_EQ(vazia.valor_extra, 0);
+
+  TextoEmpresa = "1|EMPRESA TESTE LTDA|TESTE|11.222.333/0001-81|123|||SP||CAMPINAS||RUA A|10||CENTRO|13000000|19|33334444";
+  const std::string pdf = (Saida("PDF") / "lancamento-horas.pdf").string();
+  report::WritePdfFile(TRelatLancHorasForm1::Documento(f, TextoEmpresa), pdf);
+  TextoEmpresa.clear();
+  const std::string texto = report::testing::PdfText(pdf);
+  for (const char* t : {"Lançamento de Horas do funcionário ANA do período de: 01/03/2025 até 31/03/2025",
+                        "Total de Horas Extra: 5h07min", "Total de Horas no Mês: 16h35min",
+                        "Valor Total de Extra: R$ 101,40", "EMPRESA TESTE LTDA", "04/03/2025"})
+    EXPECT_NE(texto.find(t), std::string::npos) << t;
+}
+
+TEST_F(HoursFormTest, TheCompanyReportListsEveryEmployeeAndSumsTheGrandTotals) {
+  Funcionario(13, 1, "BIA");
+  Funcionario(14, 1, "CAIO");
+  Lanca(Conn(), 12, Date{2025, 3, 3}, Time{1, 50}, Time{0, 0}, Time{9, 50});
+  Lanca(Conn(), 13, Date{2025, 3, 3}, Time{1, 50}, Time{0, 0}, Time{9, 50});
+  FolhaEmpresa f = MontaFolhaEmpresa(Conn(), 1, Date{2025, 3, 1}, Date{2025, 3, 31});
+  ASSERT_EQ(f.linhas.size(), 3u);
+  EXPECT_EQ(f.linhas[2].extras.Texto(), "0h00min");
+  EXPECT_EQ(f.extras.Virgula(), "3,40");
+  EXPECT_EQ(f.ultimo, "CAIO");
+  const std::string pdf = (Saida("PDF") / "lancamento-funcionarios.pdf").string();
+  report::WritePdfFile(TRelatLancFuncForm1::Documento(f), pdf);
+  const std::string texto = report::testing::PdfText(pdf);
+  for (const char* t : {"Lanç. Horas de funcionários CAIO do período de: 01/03/2025 até 31/03/2025",
+                        "Total de Horas Extra: 3,40", "BIA", "1h50min"})
+    EXPECT_NE(texto.find(t), std::string::npos) << t;
+}
+
+TEST_F(HoursFormTest, PrintAsksTheKindAndThePeriodAndRefusesABadDate) {
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  std::vector<report::Document> docs;
+  VisualizarFolha = [&](const report::Document& d) { docs.push_back(d); };
+  dialogs.Modal<TMenuImpressaoLancHorasForm1>([](TMenuImpressaoLancHorasForm1& m) {
+    m.RadioButton1->SetChecked(true);
+    m.Close();
+  });
+  dialogs.Modal<core::TPeriodoForm1>([](core::TPeriodoForm1& p) {
+    p.MaskEdit1->SetText("31/02/2025");
+    p.MaskEdit2->SetText("31/03/2025");
+    p.Close();
+  });
+  Click(f->SpeedButton2);
+  EXPECT_TRUE(dialogs.Shown("Data início inválida! Verifique e tente novamente."));
+  EXPECT_TRUE(docs.empty());
+  dialogs.Modal<TMenuImpressaoLancHorasForm1>([](TMenuImpressaoLancHorasForm1& m) {
+    m.RadioButton2->SetChecked(true);
+    m.Close();
+  });
+  dialogs.Modal<core::TPeriodoForm1>([](core::TPeriodoForm1& p) {
+    p.MaskEdit1->SetText("01/03/2025");
+    p.MaskEdit2->SetText("31/03/2025");
+    p.Close();
+  });
+  Click(f->SpeedButton2);
+  VisualizarFolha = {};
+  EXPECT_EQ(docs.size(), 1u);
+}
+
+}  // namespace
+}  // namespace quinvo::employees

@@ -1,0 +1,201 @@
+#include "employees/pnt_export.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "employees/data/hours_store.h"
+#include "employees/forms/cad_funcionarios_form.h"
+#include "employees/forms/exp_horas_form.h"
+#include "employees/tests/employee_fixture.h"
+#include "platform/base/clock.h"
+#include "platform/base/exception.h"
+#include "platform/os/paths.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+
+namespace quinvo::employees {
+namespace {
+
+LinhaPNT L(const std::string& cod, const char* evento, long h, int m) {
+  LinhaPNT l{cod, evento, {}};
+  l.total.Soma(h, m);
+  return l;
+}
+
+TEST(PntExportTest, FixedWidthLinesOfEmployeeCodeEndOfPeriodAndTotal) {
+  struct Caso {
+    LinhaPNT linha;
+    Date fim;
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {L("12", "1802", 5, 7), Date{2025, 1, 31}, "12    1802   31012025005,07"},
+      {L("1234567", "7006", 1, 20), Date{2025, 3, 5}, "1234567006   05032025001,20"},
+      {L("3", "7102", 999, 59), Date{2025, 12, 1}, "3     7102   01122025999,59"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(LinhaArquivoPNT(c.linha, c.fim), c.esperado);
+  // The code is cut to six characters before the event code follows.
+  EXPECT_EQ(LinhaArquivoPNT(L("1234567", "7006", 0, 50), Date{2025, 3, 5}).substr(0, 13), "1234567006   ");
+  EXPECT_EQ(NomeArquivoPNT(3, Date{2025, 3, 5}), "30325.pnt");
+  EXPECT_EQ(NomeArquivoPNT(12, Date{2024, 11, 30}), "121124.pnt");
+  TotalHoras t;
+  t.Soma(1, 40);
+  t.Soma(0, 35);
+  EXPECT_EQ(TotalPNT({"1", "1802", t}), "002,15");
+}
+
+TEST(PntExportTest, AThousandHoursAreRefusedNamingEmployeeAndCode) {
+  try {
+    ArquivoPNT({L("1", "1802", 1, 0), L("77", "7001", 1000, 0)}, Date{2025, 1, 31});
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    const std::string m = e.what();
+    EXPECT_NE(m.find("77"), std::string::npos) << m;
+    EXPECT_NE(m.find("7001"), std::string::npos) << m;
+  }
+  EXPECT_EQ(ArquivoPNT({L("1", "1802", 1, 0), L("2", "7001", 0, 5)}, Date{2025, 1, 31}),
+            "1     1802   31012025001,00\r\n2     7001   31012025000,05\r\n");
+}
+
+struct ExportFormTest : testing::FuncionariosTest {
+  void SetUp() override {
+    FuncionariosTest::SetUp();
+    CodEmpresaAtual = 3;
+    raiz = std::filesystem::temp_directory_path() / ("quinvo-pnt-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(raiz);
+    paths::SetRoot(raiz);
+  }
+  void TearDown() override {
+    paths::ResetRoot();
+    std::filesystem::remove_all(raiz);
+    TCadFuncionariosExpHorasForm1::EnviaEmail = {};
+    FuncionariosTest::TearDown();
+  }
+  void Dia(int cod, const char* dia, const char* evento, const char* extra, const char* atraso) {
+    Exec(std::string("INSERT INTO CadFuncionariosLancHoras (CodFuncionario, CodEmpresa, DiaTrabalho, CodEvento, "
+                     "HorasExtra, TotalAtrasos, Exportado) VALUES (") +
+         std::to_string(cod) + ", 3, '" + dia + "', '" + evento + "', '" + extra + "', '" + atraso + "', 'N')");
+  }
+  std::filesystem::path raiz;
+};
+
+TEST_F(ExportFormTest, ThePeriodsHoursAreMailedAsThePntFileAndMarkedSentAfterTheMail) {
+  Funcionario(12, 3, "ANA");
+  Funcionario(13, 3, "BIA");
+  Funcionario(14, 3, "CAIO");
+  Dia(12, "2025-01-10", "1802", "01:40", "00:00");
+  Dia(12, "2025-01-11", "1802", "00:35", "00:00");
+  Dia(12, "2025-01-12", "7006", "00:00", "00:50");
+  Dia(12, "2025-01-13", "7006", "00:00", "00:30");
+  Dia(13, "2025-01-14", "0001", "00:00", "00:00");  // normal work: no line
+  Dia(14, "2025-02-01", "1802", "05:00", "00:00");  // outside the period
+  ScopedClock relogio(EncodeDateTime(2025, 3, 5, 10, 0));
+  ui::testing::ScriptedDialogs dialogs;
+  TCadFuncionarios1Form1 registro(nullptr, &Conn());
+  registro.Show();
+  registro.AbreAba(8);
+  auto* f = registro.Find<TCadFuncionariosExpHorasForm1>("CadFuncionariosExpHorasForm1");
+  ASSERT_NE(f, nullptr);
+  f->DateTimePicker1->SetDate(std::chrono::year{2025} / 1 / 1);
+  f->DateTimePicker2->SetDate(std::chrono::year{2025} / 1 / 31);
+  ui::testing::Click(f->RadioButton2);
+  EmailPNT enviado;
+  std::string bytes;
+  int envios = 0;
+  TCadFuncionariosExpHorasForm1::EnviaEmail = [&](const EmailPNT& m) {
+    enviado = m;
+    std::ifstream in(m.anexo, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    bytes = ss.str();
+    // Leave the file as it was mailed for outside checks.
+    auto dir = Saida("TMP");
+    std::filesystem::copy_file(m.anexo, dir / std::filesystem::path(m.anexo).filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+    // Not marked while the mail form is open.
+    if (envios++ == 0) EXPECT_EQ(Count("CadFuncionariosLancHoras", "Exportado = 'S'"), 0);
+    return true;
+  };
+  ui::testing::Click(f->SpeedButton1);
+  EXPECT_EQ(std::filesystem::path(enviado.anexo).filename(), "30325.pnt");
+  EXPECT_EQ(enviado.assunto, "Cálculo de Horas Trabalhadas");
+  ASSERT_GE(enviado.corpo.size(), 4u);
+  EXPECT_EQ(enviado.corpo[2], "Em anexo está o arquivo em formato PNT do período de 01/01/2025 até 31/01/2025");
+  EXPECT_EQ(bytes, "12    1802   31012025002,15\r\n12    7006   31012025001,20\r\n");
+  EXPECT_FALSE(std::filesystem::exists(enviado.anexo));
+  EXPECT_EQ(Count("CadFuncionariosLancHoras", "Exportado = 'S'"), 5);
+
+  // A second export of the unsent hours finds nothing; the sent ones can be
+  // exported again.
+  ui::testing::Click(f->RadioButton2);
+  ui::testing::Click(f->SpeedButton1);
+  EXPECT_TRUE(dialogs.Shown("Não existem dados para enviar deste período!"));
+  f->DateTimePicker1->SetDate(std::chrono::year{2025} / 1 / 1);
+  f->DateTimePicker2->SetDate(std::chrono::year{2025} / 1 / 31);
+  ui::testing::Click(f->RadioButton1);
+  bytes.clear();
+  ui::testing::Click(f->SpeedButton1);
+  EXPECT_EQ(bytes.substr(0, 27), "12    1802   31012025002,15");
+  std::filesystem::path tela = Telas() / "CadFuncionariosExpHorasForm1.png";
+  EXPECT_TRUE(ui::testing::Grab(f, tela.string()));
+}
+
+TEST_F(ExportFormTest, AMailNotSentLeavesTheHoursUnsentUnlessTheUserConfirms) {
+  Funcionario(12, 3, "ANA");
+  Dia(12, "2025-01-10", "1802", "01:40", "00:00");
+  ui::testing::ScriptedDialogs dialogs;
+  TCadFuncionarios1Form1 registro(nullptr, &Conn());
+  registro.Show();
+  registro.AbreAba(8);
+  auto* f = registro.Find<TCadFuncionariosExpHorasForm1>("CadFuncionariosExpHorasForm1");
+  ASSERT_NE(f, nullptr);
+  TCadFuncionariosExpHorasForm1::EnviaEmail = [](const EmailPNT&) { return false; };
+  for (int resposta : {ui::IDCANCEL, ui::IDOK}) {
+    f->DateTimePicker1->SetDate(std::chrono::year{2025} / 1 / 1);
+    f->DateTimePicker2->SetDate(std::chrono::year{2025} / 1 / 31);
+    ui::testing::Click(f->RadioButton2);
+    dialogs.Question("O e-mail não foi enviado").Answer(resposta);
+    ui::testing::Click(f->SpeedButton1);
+    EXPECT_EQ(Count("CadFuncionariosLancHoras", "Exportado = 'S'"), resposta == ui::IDOK ? 1 : 0);
+  }
+  // Without an option nothing can match.
+  f->DateTimePicker1->SetDate(std::chrono::year{2025} / 1 / 1);
+  ui::testing::Click(f->SpeedButton1);
+  EXPECT_TRUE(dialogs.Shown("Não existem dados para enviar deste período!"));
+}
+
+TEST_F(ExportFormTest, AThousandHoursStopTheExportBeforeAFileOrAMark) {
+  Funcionario(12, 3, "ANA");
+  for (int d = 1; d <= 28; ++d) {
+    char dia[16];
+    std::snprintf(dia, sizeof dia, "2025-02-%02d", d);
+    Dia(12, dia, "1802", "23:59", "00:00");
+  }
+  for (int d = 1; d <= 31; ++d) {
+    char dia[16];
+    std::snprintf(dia, sizeof dia, "2025-01-%02d", d);
+    Dia(12, dia, "1802", "23:59", "00:00");
+  }
+  ui::testing::ScriptedDialogs dialogs;
+  TCadFuncionarios1Form1 registro(nullptr, &Conn());
+  registro.Show();
+  registro.AbreAba(8);
+  auto* f = registro.Find<TCadFuncionariosExpHorasForm1>("CadFuncionariosExpHorasForm1");
+  bool mail = false;
+  TCadFuncionariosExpHorasForm1::EnviaEmail = [&](const EmailPNT&) { return mail = true; };
+  f->DateTimePicker1->SetDate(std::chrono::year{2025} / 1 / 1);
+  f->DateTimePicker2->SetDate(std::chrono::year{2025} / 2 / 28);
+  ui::testing::Click(f->RadioButton2);
+  ui::testing::Click(f->SpeedButton1);
+  EXPECT_FALSE(mail);
+  EXPECT_NE(dialogs.LastText().find("funcionário 12"), std::string::npos) << dialogs.LastText();
+  EXPECT_EQ(Count("CadFuncionariosLancHoras", "Exportado = 'S'"), 0);
+  const auto tmp = paths::Resolve("C:\\Quinvo\\TMP");
+  EXPECT_TRUE(!std::filesystem::exists(tmp) || std::filesystem::is_empty(tmp));
+}
+
+}  // namespace
+}  // namespace quinvo::employees
