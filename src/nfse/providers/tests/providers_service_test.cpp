@@ -168,6 +168,12 @@ const TClasse kClasses[] = {
     {"fintelISS204", "fintelISS", "2.04", false, "outputXML", "outputXML", false,
      "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "",
      true, false},
+    {"fintelISS200", "fintelISS", "2.00", false, "RecepcionarLoteRpsSincronoResult", "ConsultarNfsePorRpsResult", false,
+     "http://www.fintelISS.com.br/webservice/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincrono",
+     "ConsultarNfsePorRps", "", true, false},
+    {"fintelISS202", "fintelISS", "2.02", false, "RecepcionarLoteRpsSincronoResult", "ConsultarNfsePorRpsResult", false,
+     "http://www.fintelISS.com.br/webservice/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincrono",
+     "ConsultarNfsePorRps", "", true, false},
     {"Contass", "Contass", "1.00", true, "return", "return", false, "", "RecepcionarLoteRps", "ConsultarLoteRps", "",
      true, false, true},
 };
@@ -883,6 +889,62 @@ TEST_P(NFSeProvedorDBSeller, ItsErrorAnswerAndTheNamespaceOfTheCallsBase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DBSeller, NFSeProvedorDBSeller, ::testing::Values(Classe("DBSeller"), Classe("Contass")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+
+class NFSeProvedorfintelISS : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorfintelISS, NamespacesBatchVersionSchemaFolderAndNilAttributes) {
+  const bool v202 = std::string(GetParam().nome) == "fintelISS202";
+  // Without the production XML namespace 2.02 writes none; with it, the
+  // production one even in homologation.
+  for (const std::string extra : {std::string(), std::string("ProXMLNameSpace=http://ns.fintel.test/prod\n")}) {
+    c_ = Componente(mock_->Url("/nfse"), extra);
+    mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+    c_->NotasFiscais().Clear();
+    PreencherRps(c_->NotasFiscais().New().NFSe(), "8");
+    c_->Emitir("8", meLoteAssincrono, false);
+    const std::string& m = c_->WebService().Emite.ArquivoEnvio;
+    const std::string corpo = Corpo(mock_->Pedidos().back());
+    if (!v202) {
+      EXPECT_NE(m.find("<EnviarLoteRpsEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\""), std::string::npos) << m;
+      EXPECT_NE(m.find("versao=\"2.02\""), std::string::npos) << m;
+      EXPECT_NE(corpo.find("<web:cabecalho><cabecalho versao=\"2.02\" xmlns=\"http://www.abrasf.org.br/nfse.xsd\">"),
+                std::string::npos)
+          << corpo;
+    } else if (extra.empty()) {
+      EXPECT_EQ(m.substr(0, m.find("<Signature")).find("xmlns="), std::string::npos) << m;
+      EXPECT_EQ(m.find("versao="), std::string::npos) << m;
+      EXPECT_NE(corpo.find("<cabecalho versao=\"2.02\" xmlns=\"\">"), std::string::npos) << corpo;
+    } else {
+      EXPECT_NE(m.find("<EnviarLoteRpsEnvio xmlns=\"http://ns.fintel.test/prod\""), std::string::npos) << m;
+      EXPECT_EQ(m.find("versao="), std::string::npos) << m;
+      EXPECT_NE(corpo.find("<cabecalho versao=\"2.02\" xmlns=\"http://ns.fintel.test/prod\">"), std::string::npos);
+    }
+    // Discriminacao and CodigoMunicipio stand after the service codes.
+    EXPECT_LT(m.find("<ItemListaServico>"), m.find("<Discriminacao>")) << m;
+    EXPECT_NE(m.find("<Aliquota>2.0000</Aliquota>"), std::string::npos) << m;
+    // 2.00 signs the RPS, 2.02 only the batch.
+    EXPECT_EQ(m.find("Reference URI=\"#Dec_8A\"") != std::string::npos, !v202) << m;
+  }
+  // One schema folder per municipality.
+  const std::string pasta = c_->Provider()->GetSchemaPath();
+  EXPECT_NE(pasta.find("3106200"), std::string::npos) << pasta;
+  EXPECT_EQ(pasta.find("Homologacao"), std::string::npos) << pasta;
+  // An element marked nil reaches the reader without the attribute.
+  c_->NotasFiscais().Clear();
+  mock_->Cenario({{"POST /nfse", Rota(Answer("<ListaMensagemRetorno xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+                                             "<MensagemRetorno><Codigo>E9</Codigo><Mensagem>Recusado</Mensagem>"
+                                             "<Correcao xsi:nil=\"true\"/></MensagemRetorno></ListaMensagemRetorno>",
+                                             false))}});
+  const auto& r = Enviar(9);
+  ASSERT_GE(r.Erros().Count(), 1);
+  EXPECT_EQ(r.Erros()[0].Codigo, "E9");
+  EXPECT_EQ(r.ArquivoRetorno.find("xsi:nil"), std::string::npos) << r.ArquivoRetorno;
+}
+
+INSTANTIATE_TEST_SUITE_P(fintelISS, NFSeProvedorfintelISS,
+                         ::testing::Values(Classe("fintelISS200"), Classe("fintelISS202")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
