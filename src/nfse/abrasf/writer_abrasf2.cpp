@@ -4,6 +4,10 @@
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_group_table.h"
 
+#include <initializer_list>
+#include <span>
+#include <vector>
+
 namespace quinvo::nfse {
 
 namespace texto = dfe::texto;
@@ -64,7 +68,17 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
                                    {"NrOcorrOutrasInformacoes", &TNFSeW_ABRASFv2::NrOcorrOutrasInformacoes},
                                    {"NrOcorrAliquota", &TNFSeW_ABRASFv2::NrOcorrAliquota},
                                    {"NrOcorrCodigoCNAE", &TNFSeW_ABRASFv2::NrOcorrCodigoCNAE},
-                                   {"NrOcorrCodigoPaisServico", &TNFSeW_ABRASFv2::NrOcorrCodigoPaisServico}};
+                                   {"NrOcorrCodigoPaisServico", &TNFSeW_ABRASFv2::NrOcorrCodigoPaisServico},
+                                   {"NrOcorrValorDeducoes", &TNFSeW_ABRASFv2::NrOcorrValorDeducoes},
+                                   {"NrOcorrValorPis", &TNFSeW_ABRASFv2::NrOcorrValorPis},
+                                   {"NrOcorrValorCofins", &TNFSeW_ABRASFv2::NrOcorrValorCofins},
+                                   {"NrOcorrValorInss", &TNFSeW_ABRASFv2::NrOcorrValorInss},
+                                   {"NrOcorrValorIr", &TNFSeW_ABRASFv2::NrOcorrValorIr},
+                                   {"NrOcorrValorCsll", &TNFSeW_ABRASFv2::NrOcorrValorCsll},
+                                   {"NrOcorrOutrasRet", &TNFSeW_ABRASFv2::NrOcorrOutrasRet},
+                                   {"NrOcorrValorIss", &TNFSeW_ABRASFv2::NrOcorrValorIss},
+                                   {"NrOcorrDescIncond", &TNFSeW_ABRASFv2::NrOcorrDescIncond},
+                                   {"NrOcorrDescCond", &TNFSeW_ABRASFv2::NrOcorrDescCond}};
   for (const auto& i : kInts)
     if (i.nome == nome) return LerInt(valor, this->*i.campo);
   struct TTipo {
@@ -97,6 +111,12 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
     return true;
   }
   if (nome == "TagTomador") return TagTomador = std::string(valor), !valor.empty();
+  if (nome == "ValorIssPorIncidencia") {
+    int b = 0;
+    if (!LerInt(valor, b) || b < 0) return false;
+    ValorIssPorIncidencia = b == 1;
+    return true;
+  }
   if (nome == "DivAliq100") {
     int b = 0;
     if (!LerInt(valor, b) || b < 0) return false;
@@ -144,6 +164,14 @@ TFiscXmlNode* IniciarRps(TNFSeWClass& w, const std::string& xmlns) {
 }
 
 bool TNFSeW_ABRASFv2::GerarXml() {
+  if (ValorIssPorIncidencia) {
+    const auto& s = NFSe.Servico;
+    if (s.Valores.IssRetido != stRetencao &&
+        NFSe.Prestador.Endereco.CodigoMunicipio == std::to_string(s.MunicipioIncidencia))
+      NrOcorrValorIss = -1;
+    else
+      NrOcorrValorIss = NFSe.Tomador.TomadorSubstitutoTributario == snNao ? 1 : -1;
+  }
   IniciarRps(*this, FpAOwner.ConfigMsgDados().XmlRps.xmlns)->AppendChild(GerarInfDeclaracaoPrestacaoServico());
   return true;
 }
@@ -195,11 +223,26 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   const auto& s = NFSe.Servico;
   auto serv = CreateElement("Servico");
   auto val = CreateElement("Valores");
-  g::Escrever(*this, val.get(), kValores, s.Valores);
+  // The table's fields with the occurrences the layout gives them.
+  auto comOcorrencias = [](std::span<const g::TCampo> t, std::initializer_list<int> ocorr) {
+    std::vector<g::TCampo> r;
+    auto o = ocorr.begin();
+    for (const g::TCampo& c : t) {
+      const int n = o == ocorr.end() ? c.ocorrencias : *o++;
+      if (n < 0) continue;
+      r.push_back(c);
+      r.back().ocorrencias = static_cast<int8_t>(n);
+    }
+    return r;
+  };
+  g::Escrever(*this, val.get(),
+              comOcorrencias(kValores, {1, NrOcorrValorDeducoes, NrOcorrValorPis, NrOcorrValorCofins, NrOcorrValorInss,
+                                        NrOcorrValorIr, NrOcorrValorCsll, NrOcorrOutrasRet, NrOcorrValorIss}),
+              s.Valores);
   if (NrOcorrAliquota >= 0)
     Campo(val.get(), FormatoAliq, "#25", "Aliquota", 1, 5, NrOcorrAliquota, DivAliq100 ? s.Valores.Aliquota / 100 : s.Valores.Aliquota,
         "Alíquota");
-  g::Escrever(*this, val.get(), kValoresDescontos, s.Valores);
+  g::Escrever(*this, val.get(), comOcorrencias(kValoresDescontos, {NrOcorrDescIncond, NrOcorrDescCond}), s.Valores);
   serv->AppendChild(std::move(val));
   TFiscXmlNode* n = serv.get();
   Campo(n, tcStr, "#20", "IssRetido", 1, 1, 1, SituacaoTributariaToStr(s.Valores.IssRetido), "Indicador de ISS Retido");

@@ -31,6 +31,13 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   int NrOcorrDiscriminacao_1 = 1, NrOcorrDiscriminacao_2 = -1, NrOcorrCodigoMunic_1 = 1, NrOcorrCodigoMunic_2 = -1,
       NrOcorrToken = -1, NrOcorrOutrasInformacoes = -1, NrOcorrAliquota = 0, NrOcorrCodigoCNAE = 0,
       NrOcorrCodigoPaisServico = 0;
+  // The service's values other than ValorServicos, and both discounts.
+  int NrOcorrValorDeducoes = 0, NrOcorrValorPis = 0, NrOcorrValorCofins = 0, NrOcorrValorInss = 0, NrOcorrValorIr = 0,
+      NrOcorrValorCsll = 0, NrOcorrOutrasRet = 0, NrOcorrValorIss = 0, NrOcorrDescIncond = 0, NrOcorrDescCond = 0;
+  // ValorIss decided per RPS: left out for an ISS not retained and due in
+  // the provider's own municipality, else written unless the taker is a
+  // tax substitute.
+  bool ValorIssPorIncidencia = false;
   // The declaration's identifier: prefix, the RPS number's digits, the
   // series when asked ("Dec_15A" by default).
   std::string PrefixoIdDeclaracao = "Dec_";

@@ -174,6 +174,9 @@ const TClasse kClasses[] = {
     {"fintelISS202", "fintelISS", "2.02", false, "RecepcionarLoteRpsSincronoResult", "ConsultarNfsePorRpsResult", false,
      "http://www.fintelISS.com.br/webservice/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincrono",
      "ConsultarNfsePorRps", "", true, false},
+    {"DeISS203", "DeISS", "2.03", false, "outputXML", "outputXML", false,
+     "http://ws.municipio.test/acao/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "", true, false},
     {"Contass", "Contass", "1.00", true, "return", "return", false, "", "RecepcionarLoteRps", "ConsultarLoteRps", "",
      true, false, true},
 };
@@ -689,6 +692,14 @@ TEST_P(NFSeProvedorSwitches, TheRpsIsWrittenAsTheRowSays) {
       {"Digifred200", {"<DataEmissao>2026-03-10T10:00:00", "<Competencia>2026-03-10T", "<Aliquota>2.00</Aliquota>"}, {}},
       {"Desenvolve203", {"<Aliquota>2.00</Aliquota>", "<CodigoCnae>"}, {}},
       {"eReceita202", {"<ItemListaServico>1.01</ItemListaServico>", "<Aliquota>2.00</Aliquota>"}, {}},
+      // Coplan writes the retentions, ISS and both discounts even when zero.
+      {"Coplan201",
+       {"<ValorPis>0.00</ValorPis>", "<ValorCofins>0.00</ValorCofins>", "<ValorInss>0.00</ValorInss>",
+        "<ValorIr>0.00</ValorIr>", "<ValorCsll>0.00</ValorCsll>", "<ValorIss>0.00</ValorIss>",
+        "<DescontoIncondicionado>0.00</DescontoIncondicionado>", "<DescontoCondicionado>0.00</DescontoCondicionado>"},
+       {"<ValorDeducoes>", "<OutrasRetencoes>"}},
+      // Others leave the zero values out.
+      {"Digifred200", {}, {"<ValorPis>", "<ValorIss>", "<DescontoCondicionado>"}},
   };
   for (const auto& c : casos) {
     if (c.classe != std::string(GetParam().nome)) continue;
@@ -710,7 +721,9 @@ TEST_P(NFSeProvedorSwitches, TheRpsIsWrittenAsTheRowSays) {
     EXPECT_NE(corpo.find("xmlns:nfs=\"https://homologa.ereceita.net.br/soap/NfseWebService\""), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Switches, NFSeProvedorSwitches, ::testing::Values(Classe("Digifred200"), Classe("Desenvolve203"), Classe("eReceita202")),
+INSTANTIATE_TEST_SUITE_P(Switches, NFSeProvedorSwitches,
+                         ::testing::Values(Classe("Digifred200"), Classe("Desenvolve203"), Classe("eReceita202"),
+                                           Classe("Coplan201")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 class NFSeProvedorBethaFisco : public NFSeProvedores {};
@@ -945,6 +958,52 @@ TEST_P(NFSeProvedorfintelISS, NamespacesBatchVersionSchemaFolderAndNilAttributes
 
 INSTANTIATE_TEST_SUITE_P(fintelISS, NFSeProvedorfintelISS,
                          ::testing::Values(Classe("fintelISS200"), Classe("fintelISS202")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+
+class NFSeProvedorDeISS : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorDeISS, ValorIssIsDecidedPerRpsAndTheOtherValuesGoEvenWhenZero) {
+  struct TCaso {
+    const char* nome;
+    TnfseSituacaoTributaria retido;
+    int incidencia;
+    TnfseSimNao substituto;
+    bool escreve;
+  } casos[] = {
+      {"not retained, due at home, no substitute", stNormal, 3106200, snNao, false},
+      {"not retained, due at home, substitute", stNormal, 3106200, snSim, false},
+      {"not retained, due elsewhere, no substitute", stNormal, 3550308, snNao, true},
+      {"not retained, due elsewhere, substitute", stNormal, 3550308, snSim, false},
+      {"retained, no substitute, zero", stRetencao, 3106200, snNao, true},
+      {"retained, substitute", stRetencao, 3550308, snSim, false},
+  };
+  for (const auto& c : casos) {
+    TNFSe n;
+    PreencherRps(n, "8");
+    n.Prestador.Endereco.CodigoMunicipio = "3106200";
+    n.Servico.Valores.IssRetido = c.retido;
+    n.Servico.MunicipioIncidencia = c.incidencia;
+    n.Tomador.TomadorSubstitutoTributario = c.substituto;
+    std::string xml, alertas;
+    ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas)) << c.nome;
+    EXPECT_EQ(xml.find("<ValorIss>") != std::string::npos, c.escreve) << c.nome << "\n" << xml;
+    for (const char* t : {"<ValorDeducoes>0.00", "<ValorPis>0.00", "<ValorCofins>0.00", "<ValorIr>0.00",
+                          "<ValorCsll>0.00", "<ValorInss>0.00", "<OutrasRetencoes>0.00",
+                          "<DescontoIncondicionado>0.00", "<DescontoCondicionado>0.00", "<Aliquota>2.00<"})
+      EXPECT_NE(xml.find(t), std::string::npos) << c.nome << " " << t;
+  }
+  // The header carries 2.03; namespace and action from the environment's record.
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  Enviar(1);
+  const std::string corpo = mock_->Pedidos().front()["body"];
+  EXPECT_NE(corpo.find("<tns:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.03\""),
+            std::string::npos)
+      << corpo;
+  EXPECT_NE(corpo.find(std::string("xmlns:tns=\"") + kNsWs + "\""), std::string::npos) << corpo;
+}
+
+INSTANTIATE_TEST_SUITE_P(DeISS, NFSeProvedorDeISS, ::testing::Values(Classe("DeISS203")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
