@@ -15,6 +15,8 @@ namespace quinvo::nfse {
 class TNFSeR_ABRASF : public TNFSeRClass {
  public:
   using TNFSeRClass::TNFSeRClass;
+  // The order of the dates in the vendor's documents.
+  TOrdemData OrdemData = TOrdemData::AnoMesDia;
   // The NFS-e INI text (or the file it names) into the note, which is not
   // cleared first. Raises on a text that is neither.
   bool LerIni() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <type_traits>
 #include <stdexcept>
 #include <utility>
 
@@ -604,6 +605,14 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       this->FConfigGeral.ConsultaPorFaixaPreencherNumNfseFinal = bool_(v), feito = true;
     } else if (k == "LoteRpsSincrono.DocElemento") {
       this->FConfigMsgDados.LoteRpsSincrono.DocElemento = std::string(v), feito = true;
+    } else if (k == "OrdemData") {
+      // The order of the dates in the vendor's answers (ABRASF 2 family).
+      if constexpr (std::is_base_of_v<TFiscNFSeProviderABRASFv2, Base>) {
+        static constexpr std::pair<std::string_view, TOrdemData> kOrdens[] = {
+            {"DiaMesAno", TOrdemData::DiaMesAno}, {"MesDiaAno", TOrdemData::MesDiaAno}, {"AnoMesDia", TOrdemData::AnoMesDia}};
+        for (const auto& [n, o] : kOrdens)
+          if (n == v) this->FOrdemData = o, feito = true;
+      }
     } else if (k == "NaoAssinar") {
       // A follower's messages its base signs and it does not.
       feito = true;

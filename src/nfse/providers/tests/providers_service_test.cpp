@@ -1006,6 +1006,39 @@ TEST_P(NFSeProvedorDeISS, ValorIssIsDecidedPerRpsAndTheOtherValuesGoEvenWhenZero
 INSTANTIATE_TEST_SUITE_P(DeISS, NFSeProvedorDeISS, ::testing::Values(Classe("DeISS203")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
+
+class NFSeProvedorDatas : public NFSeProvedores {};
+
+// The vendors that write dates day first or month first have them read so.
+TEST_P(NFSeProvedorDatas, AnswersDatesAreReadInTheVendorsOrder) {
+  const bool etherium = std::string(GetParam().nome) == "Etherium203";
+  std::string nfse = CompNfse("902", "15");
+  auto trocar = [&](const std::string& de, const std::string& para) { nfse.replace(nfse.find(de), de.size(), para); };
+  trocar("<DataEmissao>2026-03-10T10:00:00</DataEmissao>",
+         etherium ? "<DataEmissao>03/05/2024</DataEmissao>" : "<DataEmissao>05/03/2024</DataEmissao>");
+  trocar("<DataEmissao>2026-03-10</DataEmissao>",
+         etherium ? "<DataEmissao>12/31/2023 08:15:00</DataEmissao>" : "<DataEmissao>31/12/2023</DataEmissao>");
+  mock_->Cenario({{"POST /nfse", Rota(Answer(nfse, true))}});
+  c_->NotasFiscais().Clear();
+  const auto& q = Consultar();
+  ASSERT_TRUE(q.Sucesso) << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
+  ASSERT_EQ(c_->NotasFiscais().Count(), 1);
+  const TNFSe& n = c_->NotasFiscais().Items(0).NFSe();
+  EXPECT_EQ(n.DataEmissao, dfe::EncodeDateTime(2024, 3, 5));
+  EXPECT_EQ(n.DataEmissaoRps, etherium ? dfe::EncodeDateTime(2023, 12, 31, 8, 15, 0) : dfe::EncodeDateTime(2023, 12, 31));
+  // A date that does not exist in the vendor's order reads as none.
+  nfse = CompNfse("903", "15");
+  trocar("<DataEmissao>2026-03-10T10:00:00</DataEmissao>", "<DataEmissao>13/13/2024</DataEmissao>");
+  mock_->Cenario({{"POST /nfse", Rota(Answer(nfse, true))}});
+  c_->NotasFiscais().Clear();
+  Consultar();
+  ASSERT_EQ(c_->NotasFiscais().Count(), 1);
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().DataEmissao, TDateTime{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Datas, NFSeProvedorDatas, ::testing::Values(Classe("Etherium203"), Classe("Fisco203")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
                          [](const auto& i) { return std::string(i.param.nome); });
 
