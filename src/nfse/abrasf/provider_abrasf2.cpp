@@ -41,6 +41,7 @@ std::unique_ptr<TNFSeWClass> TFiscNFSeProviderABRASFv2::CriarGeradorXml(TNFSe& n
 std::unique_ptr<TNFSeRClass> TFiscNFSeProviderABRASFv2::CriarLeitorXml(TNFSe& nfse) {
   auto r = std::make_unique<TNFSeR_ABRASFv2>(nfse, *this);
   r->OrdemData = FOrdemData;
+  r->CodigosNacionais = FLerCodigosNacionais;
   return r;
 }
 

@@ -112,6 +112,11 @@ void TNFSeR_ABRASFv2::LerDeclaracao(const TFiscXmlNode* d) {
     sv.Discriminacao = ComQuebras(Texto(s, "Discriminacao"));
     sv.CodigoMunicipio = Texto(s, "CodigoMunicipio");
     sv.MunicipioIncidencia = static_cast<int>(NumeroDoTexto(Texto(s, "MunicipioIncidencia")));
+    if (CodigosNacionais) {
+      sv.ItemListaServico = NormatizarItemListaServico(Texto(s, "CTribNac"));
+      sv.xItemListaServico = ObterDescricaoServico(texto::SomenteNumeros(sv.ItemListaServico));
+      sv.CodigoNBS = Texto(s, "cNBS");
+    }
   }
   if (const TFiscXmlNode* p = Filho(d, "Prestador")) {
     NFSe.Prestador.IdentificacaoPrestador.CpfCnpj = LerCpfCnpj(p);

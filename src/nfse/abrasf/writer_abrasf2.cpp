@@ -78,7 +78,9 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
                                    {"NrOcorrOutrasRet", &TNFSeW_ABRASFv2::NrOcorrOutrasRet},
                                    {"NrOcorrValorIss", &TNFSeW_ABRASFv2::NrOcorrValorIss},
                                    {"NrOcorrDescIncond", &TNFSeW_ABRASFv2::NrOcorrDescIncond},
-                                   {"NrOcorrDescCond", &TNFSeW_ABRASFv2::NrOcorrDescCond}};
+                                   {"NrOcorrDescCond", &TNFSeW_ABRASFv2::NrOcorrDescCond},
+                                   {"NrOcorrItemListaServico", &TNFSeW_ABRASFv2::NrOcorrItemListaServico},
+                                   {"NrOcorrCodigoNbs", &TNFSeW_ABRASFv2::NrOcorrCodigoNbs}};
   for (const auto& i : kInts)
     if (i.nome == nome) return LerInt(valor, this->*i.campo);
   struct TTipo {
@@ -111,6 +113,12 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
     return true;
   }
   if (nome == "TagTomador") return TagTomador = std::string(valor), !valor.empty();
+  if (nome == "CodigosNacionais") {
+    int b = 0;
+    if (!LerInt(valor, b) || b < 0) return false;
+    CodigosNacionais = b == 1;
+    return true;
+  }
   if (nome == "ValorIssPorIncidencia") {
     int b = 0;
     if (!LerInt(valor, b) || b < 0) return false;
@@ -249,7 +257,8 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   if (s.Valores.IssRetido == stRetencao)
     Campo(n, tcStr, "#21", "ResponsavelRetencao", 1, 1, 0, std::string(s.ResponsavelRetencao == rtTomador ? "1" : "2"),
           "Indicador de Responsável pela Retenção");
-  Campo(n, tcStr, "#29", "ItemListaServico", 1, 8, 1,
+  if (NrOcorrItemListaServico >= 0)
+  Campo(n, tcStr, "#29", "ItemListaServico", 1, 8, NrOcorrItemListaServico,
         FormatoItemListaServico == filsNaoSeAplica
             ? s.ItemListaServico
             : TNFSeW_ABRASFv1::FormatarItemServico(s.ItemListaServico, FormatoItemListaServico),
@@ -259,7 +268,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
           "Classificação Nacional de Atividades Econômicas");
   Campo(n, tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 0, s.CodigoTributacaoMunicipio,
         "Codigo de tributação pelo ISSQN do municipio");
-  Campo(n, tcStr, "#32", "CodigoNbs", 1, 9, 0, s.CodigoNBS);
+  if (NrOcorrCodigoNbs >= 0) Campo(n, tcStr, "#32", "CodigoNbs", 1, 9, NrOcorrCodigoNbs, s.CodigoNBS);
   const std::string discriminacao = texto::TrocarQuebraDeLinha(s.Discriminacao, FpAOwner.ConfigGeral().QuebradeLinha);
   if (NrOcorrDiscriminacao_1 >= 0)
     Campo(n, tcStr, "#32", "Discriminacao", 1, 2000, NrOcorrDiscriminacao_1, discriminacao, "Discriminação do Serviço");
@@ -278,6 +287,10 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   Campo(n, tcInt, "#37", "MunicipioIncidencia", 7, 7, 0, static_cast<long long>(s.MunicipioIncidencia),
         "Municipio de Incidencia");
   Campo(n, tcStr, "#38", "NumeroProcesso", 1, 30, 0, s.NumeroProcesso, "Número do Processo");
+  if (CodigosNacionais) {
+    Campo(n, tcStr, "#39", "cTribNac", 6, 6, 1, s.ItemListaServico, "Código de Tributação Nacional");
+    Campo(n, tcStr, "#40", "cNBS", 1, 9, 1, s.CodigoNBS, "Código NBS");
+  }
   return serv;
 }
 

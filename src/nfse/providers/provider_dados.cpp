@@ -613,6 +613,8 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
         for (const auto& [n, o] : kOrdens)
           if (n == v) this->FOrdemData = o, feito = true;
       }
+    } else if (k == "LerCodigosNacionais") {
+      if constexpr (std::is_base_of_v<TFiscNFSeProviderABRASFv2, Base>) this->FLerCodigosNacionais = bool_(v), feito = true;
     } else if (k == "NaoAssinar") {
       // A follower's messages its base signs and it does not.
       feito = true;

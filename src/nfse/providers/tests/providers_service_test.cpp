@@ -177,6 +177,8 @@ const TClasse kClasses[] = {
     {"DeISS203", "DeISS", "2.03", false, "outputXML", "outputXML", false,
      "http://ws.municipio.test/acao/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
      "ConsultarNfsePorRpsRequest", "", true, false},
+    {"Futurize202", "Futurize", "2.02", false, "outputXML", "outputXML", false, "http://nfse.abrasf.org.br/GerarNfse",
+     "GerarNfseRequest", "ConsultarNfsePorRpsRequest", "", false, false, false, kNsXml, "GerarNfseResposta"},
     {"Contass", "Contass", "1.00", true, "return", "return", false, "", "RecepcionarLoteRps", "ConsultarLoteRps", "",
      true, false, true},
 };
@@ -1037,6 +1039,59 @@ TEST_P(NFSeProvedorDatas, AnswersDatesAreReadInTheVendorsOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Datas, NFSeProvedorDatas, ::testing::Values(Classe("Etherium203"), Classe("Fisco203")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+
+class NFSeProvedorFuturize : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorFuturize, TheNationalCodesCloseServicoAndAreReadBack) {
+  TNFSe n;
+  PreencherRps(n, "8");
+  n.Servico.ItemListaServico = "01.01";
+  n.Servico.CodigoNBS = "115021000";
+  n.Servico.Discriminacao = "Linha 1;Linha 2";
+  std::string xml, alertas;
+  ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+  // cTribNac as stored (no dot removed), then cNBS, last in Servico; no
+  // ABRASF item code nor CodigoNbs.
+  EXPECT_NE(xml.find("<cTribNac>01.01</cTribNac><cNBS>115021000</cNBS></Servico>"), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("<ItemListaServico>"), std::string::npos);
+  EXPECT_EQ(xml.find("<CodigoNbs>"), std::string::npos);
+  EXPECT_NE(xml.find("<Discriminacao>"), std::string::npos);
+
+  // The returned NFS-e's CTribNac gives the item, cNBS the NBS code; in small
+  // letters, or missing, the item reads as the normalised empty code.
+  struct TCaso {
+    const char* nome;
+    const char* elementos;
+    bool item;
+  } casos[] = {
+      {"CTribNac", "<CTribNac>1401</CTribNac><cNBS>115021000</cNBS>", true},
+      {"small letters", "<cTribNac>1401</cTribNac>", false},
+      {"missing", "", false},
+  };
+  for (const auto& c : casos) {
+    std::string nfse = CompNfse("902", "15");
+    const std::string fim = "</ExigibilidadeISS>";
+    nfse.insert(nfse.find(fim) + fim.size(), c.elementos);
+    mock_->Cenario({{"POST /nfse", Rota(Answer(nfse, true))}});
+    c_->NotasFiscais().Clear();
+    const auto& q = Consultar();
+    ASSERT_TRUE(q.Sucesso) << c.nome;
+    ASSERT_EQ(c_->NotasFiscais().Count(), 1) << c.nome;
+    const auto& s = c_->NotasFiscais().Items(0).NFSe().Servico;
+    if (c.item) {
+      EXPECT_EQ(s.ItemListaServico, "14.01") << c.nome;
+      EXPECT_EQ(s.CodigoNBS, "115021000");
+    } else {
+      EXPECT_NE(s.ItemListaServico, "01.01") << c.nome;  // the ABRASF item is not kept
+      EXPECT_TRUE(s.ItemListaServico.rfind("00.", 0) == 0) << c.nome << ": " << s.ItemListaServico;
+      EXPECT_EQ(s.CodigoNBS, "") << c.nome;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Futurize, NFSeProvedorFuturize, ::testing::Values(Classe("Futurize202")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
