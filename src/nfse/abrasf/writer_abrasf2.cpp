@@ -80,7 +80,10 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
                                    {"NrOcorrDescIncond", &TNFSeW_ABRASFv2::NrOcorrDescIncond},
                                    {"NrOcorrDescCond", &TNFSeW_ABRASFv2::NrOcorrDescCond},
                                    {"NrOcorrItemListaServico", &TNFSeW_ABRASFv2::NrOcorrItemListaServico},
-                                   {"NrOcorrCodigoNbs", &TNFSeW_ABRASFv2::NrOcorrCodigoNbs}};
+                                   {"NrOcorrCodigoNbs", &TNFSeW_ABRASFv2::NrOcorrCodigoNbs},
+                                   {"NrOcorrcTribNac", &TNFSeW_ABRASFv2::NrOcorrcTribNac},
+                                   {"NrOcorrcNBS", &TNFSeW_ABRASFv2::NrOcorrcNBS},
+                                   {"NrOcorrCepTomador", &TNFSeW_ABRASFv2::NrOcorrCepTomador}};
   for (const auto& i : kInts)
     if (i.nome == nome) return LerInt(valor, this->*i.campo);
   struct TTipo {
@@ -113,12 +116,6 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
     return true;
   }
   if (nome == "TagTomador") return TagTomador = std::string(valor), !valor.empty();
-  if (nome == "CodigosNacionais") {
-    int b = 0;
-    if (!LerInt(valor, b) || b < 0) return false;
-    CodigosNacionais = b == 1;
-    return true;
-  }
   if (nome == "ValorIssPorIncidencia") {
     int b = 0;
     if (!LerInt(valor, b) || b < 0) return false;
@@ -287,10 +284,9 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   Campo(n, tcInt, "#37", "MunicipioIncidencia", 7, 7, 0, static_cast<long long>(s.MunicipioIncidencia),
         "Municipio de Incidencia");
   Campo(n, tcStr, "#38", "NumeroProcesso", 1, 30, 0, s.NumeroProcesso, "Número do Processo");
-  if (CodigosNacionais) {
-    Campo(n, tcStr, "#39", "cTribNac", 6, 6, 1, s.ItemListaServico, "Código de Tributação Nacional");
-    Campo(n, tcStr, "#40", "cNBS", 1, 9, 1, s.CodigoNBS, "Código NBS");
-  }
+  if (NrOcorrcTribNac >= 0)
+    Campo(n, tcStr, "#39", "cTribNac", 6, 6, NrOcorrcTribNac, s.ItemListaServico, "Código de Tributação Nacional");
+  if (NrOcorrcNBS >= 0) Campo(n, tcStr, "#40", "cNBS", 1, 9, NrOcorrcNBS, s.CodigoNBS, "Código NBS");
   return serv;
 }
 
@@ -327,7 +323,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarTomador() {
     Campo(end.get(), tcStr, "#42", "Bairro", 1, 60, 0, e.Bairro, "Bairro");
     Campo(end.get(), tcStr, "#43", "CodigoMunicipio", 7, 7, 0, Digitos(e.CodigoMunicipio), "Código IBGE do município");
     Campo(end.get(), tcStr, "#44", "Uf", 2, 2, 0, e.UF, "Sigla do Estado");
-    Campo(end.get(), tcStr, "#45", "Cep", 8, 8, 0, Digitos(e.CEP), "CEP");
+    if (NrOcorrCepTomador >= 0) Campo(end.get(), tcStr, "#45", "Cep", 8, 8, NrOcorrCepTomador, Digitos(e.CEP), "CEP");
     tom->AppendChild(std::move(end));
   }
   if (!t.Contato.Telefone.empty() || !t.Contato.Email.empty()) {

@@ -38,10 +38,10 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // the provider's own municipality, else written unless the taker is a
   // tax substitute.
   bool ValorIssPorIncidencia = false;
-  // ItemListaServico and CodigoNbs; the national codes (cTribNac, the item
-  // as stored, and cNBS) closing the Servico group.
-  int NrOcorrItemListaServico = 1, NrOcorrCodigoNbs = 0;
-  bool CodigosNacionais = false;
+  // ItemListaServico and CodigoNbs; the national codes closing the Servico
+  // group (cTribNac, the item as stored, and cNBS).
+  int NrOcorrItemListaServico = 1, NrOcorrCodigoNbs = 0, NrOcorrcTribNac = -1, NrOcorrcNBS = -1,
+      NrOcorrCepTomador = 0;
   // The declaration's identifier: prefix, the RPS number's digits, the
   // series when asked ("Dec_15A" by default).
   std::string PrefixoIdDeclaracao = "Dec_";

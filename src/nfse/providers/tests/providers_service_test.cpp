@@ -179,6 +179,9 @@ const TClasse kClasses[] = {
      "ConsultarNfsePorRpsRequest", "", true, false},
     {"Futurize202", "Futurize", "2.02", false, "outputXML", "outputXML", false, "http://nfse.abrasf.org.br/GerarNfse",
      "GerarNfseRequest", "ConsultarNfsePorRpsRequest", "", false, false, false, kNsXml, "GerarNfseResposta"},
+    {"Etherium204", "Etherium", "2.04", false, "RecepcionarLoteRpsSincronoResult", "ConsultarNfsePorRpsResult", false,
+     "http://ws.municipio.test/nfse#RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "",
+     true, false},
     {"Contass", "Contass", "1.00", true, "return", "return", false, "", "RecepcionarLoteRps", "ConsultarLoteRps", "",
      true, false, true},
 };
@@ -1092,6 +1095,40 @@ TEST_P(NFSeProvedorFuturize, TheNationalCodesCloseServicoAndAreReadBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Futurize, NFSeProvedorFuturize, ::testing::Values(Classe("Futurize202")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+
+class NFSeProvedorEtherium204 : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorEtherium204, TheMessageAloneAndServicoClosingWithCnbs) {
+  TNFSe n;
+  PreencherRps(n, "8");
+  n.Servico.CodigoNBS = "115021000";
+  n.Tomador.Endereco.Endereco = "Rua A";
+  std::string xml, alertas;
+  ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+  EXPECT_NE(xml.find("<cNBS>115021000</cNBS></Servico>"), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("<CodigoNbs>"), std::string::npos);
+  EXPECT_EQ(xml.find("<cTribNac>"), std::string::npos);
+  EXPECT_NE(xml.find("<TomadorServico>"), std::string::npos);
+  EXPECT_NE(xml.find("<Cep></Cep>"), std::string::npos) << xml;  // mandatory, empty
+  EXPECT_NE(xml.find("<DataEmissao>2026-03-10</DataEmissao>"), std::string::npos);
+  // Without an NBS code the mandatory element goes empty, with an alert.
+  n.Servico.CodigoNBS.clear();
+  ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+  EXPECT_NE(xml.find("<cNBS></cNBS></Servico>"), std::string::npos) << xml;
+  EXPECT_NE(alertas.find("NBS"), std::string::npos) << alertas;
+
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  Enviar(1);
+  const std::string corpo = mock_->Pedidos().front()["body"];
+  EXPECT_EQ(corpo.find("cabecalho"), std::string::npos);  // the header is not sent
+  EXPECT_NE(corpo.find("<ws:RecepcionarLoteRpsSincrono><xml>&lt;EnviarLoteRpsSincronoEnvio"), std::string::npos)
+      << corpo;
+  EXPECT_NE(corpo.find(std::string("xmlns:ws=\"") + kNsWs + "\""), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Etherium204, NFSeProvedorEtherium204, ::testing::Values(Classe("Etherium204")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
