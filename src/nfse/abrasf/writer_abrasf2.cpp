@@ -83,7 +83,8 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
                                    {"NrOcorrCodigoNbs", &TNFSeW_ABRASFv2::NrOcorrCodigoNbs},
                                    {"NrOcorrcTribNac", &TNFSeW_ABRASFv2::NrOcorrcTribNac},
                                    {"NrOcorrcNBS", &TNFSeW_ABRASFv2::NrOcorrcNBS},
-                                   {"NrOcorrCepTomador", &TNFSeW_ABRASFv2::NrOcorrCepTomador}};
+                                   {"NrOcorrCepTomador", &TNFSeW_ABRASFv2::NrOcorrCepTomador},
+                                   {"NrOcorrCodigoPaisTomador", &TNFSeW_ABRASFv2::NrOcorrCodigoPaisTomador}};
   for (const auto& i : kInts)
     if (i.nome == nome) return LerInt(valor, this->*i.campo);
   struct TTipo {
@@ -116,6 +117,12 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
     return true;
   }
   if (nome == "TagTomador") return TagTomador = std::string(valor), !valor.empty();
+  if (nome == "PaisTomadorSoNoExterior") {
+    int b = 0;
+    if (!LerInt(valor, b) || b < 0) return false;
+    PaisTomadorSoNoExterior = b == 1;
+    return true;
+  }
   if (nome == "ValorIssPorIncidencia") {
     int b = 0;
     if (!LerInt(valor, b) || b < 0) return false;
@@ -169,6 +176,8 @@ TFiscXmlNode* IniciarRps(TNFSeWClass& w, const std::string& xmlns) {
 }
 
 bool TNFSeW_ABRASFv2::GerarXml() {
+  if (PaisTomadorSoNoExterior)
+    NrOcorrCodigoPaisTomador = NFSe.Tomador.Endereco.CodigoMunicipio == "9999999" ? 1 : -1;
   if (ValorIssPorIncidencia) {
     const auto& s = NFSe.Servico;
     if (s.Valores.IssRetido != stRetencao &&
@@ -323,6 +332,9 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarTomador() {
     Campo(end.get(), tcStr, "#42", "Bairro", 1, 60, 0, e.Bairro, "Bairro");
     Campo(end.get(), tcStr, "#43", "CodigoMunicipio", 7, 7, 0, Digitos(e.CodigoMunicipio), "Código IBGE do município");
     Campo(end.get(), tcStr, "#44", "Uf", 2, 2, 0, e.UF, "Sigla do Estado");
+    if (NrOcorrCodigoPaisTomador >= 0)
+      Campo(end.get(), tcInt, "#44", "CodigoPais", 4, 4, NrOcorrCodigoPaisTomador, static_cast<long long>(e.CodigoPais),
+            "Código do País");
     if (NrOcorrCepTomador >= 0) Campo(end.get(), tcStr, "#45", "Cep", 8, 8, NrOcorrCepTomador, Digitos(e.CEP), "CEP");
     tom->AppendChild(std::move(end));
   }

@@ -41,7 +41,10 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // ItemListaServico and CodigoNbs; the national codes closing the Servico
   // group (cTribNac, the item as stored, and cNBS).
   int NrOcorrItemListaServico = 1, NrOcorrCodigoNbs = 0, NrOcorrcTribNac = -1, NrOcorrcNBS = -1,
-      NrOcorrCepTomador = 0;
+      NrOcorrCepTomador = 0, NrOcorrCodigoPaisTomador = -1;
+  // The taker's country written only for a taker abroad (municipality
+  // 9999999), and then always.
+  bool PaisTomadorSoNoExterior = false;
   // The declaration's identifier: prefix, the RPS number's digits, the
   // series when asked ("Dec_15A" by default).
   std::string PrefixoIdDeclaracao = "Dec_";

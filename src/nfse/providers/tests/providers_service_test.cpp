@@ -743,6 +743,19 @@ TEST_P(NFSeProvedorBethaFisco, IdsNamespacesAndTheAnswersAmpersand) {
     EXPECT_NE(m.find("<LoteRps Id=\"lote8\""), std::string::npos) << m;
     EXPECT_NE(m.find("<InfDeclaracaoPrestacaoServico Id=\"rps8\""), std::string::npos);
     EXPECT_NE(m.find("<ItemListaServico>0101</ItemListaServico>"), std::string::npos);
+    // The taker's country only for a taker abroad, and then always.
+    for (const auto& [municipio, pais] : {std::pair{"9999999", true}, std::pair{"3106200", false}}) {
+      TNFSe n;
+      PreencherRps(n, "8");
+      n.Tomador.Endereco.CodigoMunicipio = municipio;
+      n.Tomador.Endereco.CodigoPais = 0;
+      std::string xml, alertas;
+      ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+      EXPECT_EQ(xml.find("<CodigoPais>0000</CodigoPais>") != std::string::npos, pais) << municipio << "\n" << xml;
+      n.Tomador.Endereco.CodigoPais = 1600;
+      ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+      EXPECT_EQ(xml.find("<CodigoPais>1600</CodigoPais>") != std::string::npos, pais) << municipio;
+    }
     EXPECT_NE(corpo.find("<tns:RecepcionarLoteRpsSincrono><nfseCabecMsg>&lt;cabecalho versao=\"2.02\" "
                          "xmlns=\"http://www.betha.com.br/e-nota-contribuinte-ws\"&gt;"),
               std::string::npos)
