@@ -182,6 +182,8 @@ const TClasse kClasses[] = {
     {"Etherium204", "Etherium", "2.04", false, "RecepcionarLoteRpsSincronoResult", "ConsultarNfsePorRpsResult", false,
      "http://ws.municipio.test/nfse#RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "",
      true, false},
+    {"Citta203", "Citta", "2.03", false, "", "", false, "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono",
+     "RecepcionarLoteRpsSincronoEnvio", "ConsultarNfseRpsEnvio", "", true, false},
     {"Contass", "Contass", "1.00", true, "return", "return", false, "", "RecepcionarLoteRps", "ConsultarLoteRps", "",
      true, false, true},
 };
@@ -1142,6 +1144,32 @@ TEST_P(NFSeProvedorEtherium204, TheMessageAloneAndServicoClosingWithCnbs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Etherium204, NFSeProvedorEtherium204, ::testing::Values(Classe("Etherium204")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+
+class NFSeProvedorCitta : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorCitta, TheMessageIsTheBodyUnderTheVendorsPrefixedNames) {
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  Enviar(1);
+  const std::string corpo = mock_->Pedidos().front()["body"];
+  const std::string& m = c_->WebService().Emite.ArquivoEnvio;
+  EXPECT_EQ(m.rfind("<nfse:RecepcionarLoteRpsSincronoEnvio>", 0), 0u) << m;
+  EXPECT_NE(m.find("</nfse:RecepcionarLoteRpsSincronoEnvio>"), std::string::npos);
+  EXPECT_NE(m.find("<rps><InfDeclaracaoPrestacaoServico"), std::string::npos) << m;
+  EXPECT_NE(m.find("</InfDeclaracaoPrestacaoServico></rps>"), std::string::npos) << m;
+  EXPECT_EQ(m.find("xmlns=\"http://www.abrasf.org.br/nfse.xsd\""), std::string::npos);
+  EXPECT_NE(corpo.find("<soapenv:Body><nfse:RecepcionarLoteRpsSincronoEnvio>"), std::string::npos) << corpo;
+  EXPECT_NE(corpo.find("xmlns:nfse=\"http://nfse.abrasf.org.br\""), std::string::npos) << corpo;
+  EXPECT_EQ(corpo.find("cabecalho"), std::string::npos);  // no header goes
+  // The range query goes under the vendor's name.
+  c_->ConsultarNFSePorFaixa("1", "9", 1);
+  EXPECT_NE(c_->WebService().ConsultaNFSe.ArquivoEnvio.find("<nfse:ConsultarNfsePorFaixaEnvio>"),
+            std::string::npos)
+      << c_->WebService().ConsultaNFSe.ArquivoEnvio;
+}
+
+INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Citta203")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
