@@ -39,7 +39,10 @@ std::unique_ptr<TNFSeWClass> TFiscNFSeProviderABRASFv2::CriarGeradorXml(TNFSe& n
 }
 
 std::unique_ptr<TNFSeRClass> TFiscNFSeProviderABRASFv2::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_ABRASFv2>(nfse, *this);
+  auto r = std::make_unique<TNFSeR_ABRASFv2>(nfse, *this);
+  r->OrdemData = FOrdemData;
+  r->CodigosNacionais = FLerCodigosNacionais;
+  return r;
 }
 
 std::string TFiscNFSeProviderABRASFv2::Prestador(const TNFSeParamsResponse& p) {
@@ -313,7 +316,7 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
     switch (s) {
       case TServicoNFSe::Emitir: {
         auto& e = FAOwner.WebService().Emite;
-        e.Data = DataHora(raiz, "DataRecebimento");
+        e.Data = DataHora(raiz, "DataRecebimento", FOrdemData);
         e.Protocolo = Texto(raiz, "Protocolo");
         if (e.ModoEnvio != meLoteSincrono && e.ModoEnvio != meUnitario) return;
         for (const auto* c : listaCompNfse(Filho(raiz, "ListaNfse"), true)) {
@@ -367,7 +370,7 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
         if (!k) k = Filho(canc, "ConfirmacaoCancelamento");
         if (!k) k = canc;
         auto& rc = c.RetCancelamento();
-        rc.DataHora = DataHora(k, "DataHora");
+        rc.DataHora = DataHora(k, "DataHora", FOrdemData);
         const TFiscXmlNode* inf = Descendente(k, "InfPedidoCancelamento");
         rc.Pedido().CodigoCancelamento = Texto(inf, "CodigoCancelamento");
         rc.Pedido().NumeroNFSe = Texto(Filho(inf, "IdentificacaoNfse"), "Numero");

@@ -27,6 +27,9 @@ class TFiscNFSeProviderABRASFv2 : public TFiscNFSeXProvider {
  protected:
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
   std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  // The order of the dates in the vendor's documents and answers.
+  TOrdemData FOrdemData = TOrdemData::AnoMesDia;
+  bool FLerCodigosNacionais = false;  // the reader's CodigosNacionais
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
 

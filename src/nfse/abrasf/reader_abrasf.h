@@ -15,6 +15,10 @@ namespace quinvo::nfse {
 class TNFSeR_ABRASF : public TNFSeRClass {
  public:
   using TNFSeRClass::TNFSeRClass;
+  // The order of the dates in the vendor's documents.
+  TOrdemData OrdemData = TOrdemData::AnoMesDia;
+  // The service's item from CTribNac and its NBS code from cNBS.
+  bool CodigosNacionais = false;
   // The NFS-e INI text (or the file it names) into the note, which is not
   // cleared first. Raises on a text that is neither.
   bool LerIni() override;

@@ -33,7 +33,7 @@ bool TNFSeR_ABRASFv2::LerXml() {
   LerInfNfse(inf);
   if (const TFiscXmlNode* canc = Filho(comp, "NfseCancelamento")) {
     const TFiscXmlNode* conf = Descendente(canc, "Confirmacao");
-    NFSe.NfseCancelamento.DataHora = DataHora(conf ? conf : canc, "DataHora");
+    NFSe.NfseCancelamento.DataHora = DataHora(conf ? conf : canc, "DataHora", OrdemData);
     NFSe.SituacaoNfse = snCancelado;
   }
   if (const TFiscXmlNode* sub = Filho(comp, "NfseSubstituicao"))
@@ -44,7 +44,7 @@ bool TNFSeR_ABRASFv2::LerXml() {
 void TNFSeR_ABRASFv2::LerInfNfse(const TFiscXmlNode* inf) {
   NFSe.Numero = Texto(inf, "Numero");
   NFSe.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
-  NFSe.DataEmissao = DataHora(inf, "DataEmissao");
+  NFSe.DataEmissao = DataHora(inf, "DataEmissao", OrdemData);
   NFSe.NfseSubstituida = Texto(inf, "NfseSubstituida");
   NFSe.OutrasInformacoes = ComQuebras(Texto(inf, "OutrasInformacoes"));
   NFSe.ValorCredito = Decimal(inf, "ValorCredito");
@@ -83,10 +83,10 @@ void TNFSeR_ABRASFv2::LerDeclaracao(const TFiscXmlNode* d) {
     NFSe.IdentificacaoRps.Serie = Texto(id, "Serie");
     const std::string tipo = Texto(id, "Tipo");
     NFSe.IdentificacaoRps.Tipo = tipo == "2" ? trNFConjugada : tipo == "3" ? trCupom : trRPS;
-    NFSe.DataEmissaoRps = DataHora(rps, "DataEmissao");
+    NFSe.DataEmissaoRps = DataHora(rps, "DataEmissao", OrdemData);
     NFSe.StatusRps = Texto(rps, "Status") == "2" ? srCancelado : srNormal;
   }
-  NFSe.Competencia = DataHora(d, "Competencia");
+  NFSe.Competencia = DataHora(d, "Competencia", OrdemData);
   if (const TFiscXmlNode* s = Filho(d, "Servico")) {
     auto& sv = NFSe.Servico;
     if (const TFiscXmlNode* v = Filho(s, "Valores")) {
@@ -112,6 +112,11 @@ void TNFSeR_ABRASFv2::LerDeclaracao(const TFiscXmlNode* d) {
     sv.Discriminacao = ComQuebras(Texto(s, "Discriminacao"));
     sv.CodigoMunicipio = Texto(s, "CodigoMunicipio");
     sv.MunicipioIncidencia = static_cast<int>(NumeroDoTexto(Texto(s, "MunicipioIncidencia")));
+    if (CodigosNacionais) {
+      sv.ItemListaServico = NormatizarItemListaServico(Texto(s, "CTribNac"));
+      sv.xItemListaServico = ObterDescricaoServico(texto::SomenteNumeros(sv.ItemListaServico));
+      sv.CodigoNBS = Texto(s, "cNBS");
+    }
   }
   if (const TFiscXmlNode* p = Filho(d, "Prestador")) {
     NFSe.Prestador.IdentificacaoPrestador.CpfCnpj = LerCpfCnpj(p);

@@ -4,6 +4,10 @@
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_group_table.h"
 
+#include <initializer_list>
+#include <span>
+#include <vector>
+
 namespace quinvo::nfse {
 
 namespace texto = dfe::texto;
@@ -64,7 +68,23 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
                                    {"NrOcorrOutrasInformacoes", &TNFSeW_ABRASFv2::NrOcorrOutrasInformacoes},
                                    {"NrOcorrAliquota", &TNFSeW_ABRASFv2::NrOcorrAliquota},
                                    {"NrOcorrCodigoCNAE", &TNFSeW_ABRASFv2::NrOcorrCodigoCNAE},
-                                   {"NrOcorrCodigoPaisServico", &TNFSeW_ABRASFv2::NrOcorrCodigoPaisServico}};
+                                   {"NrOcorrCodigoPaisServico", &TNFSeW_ABRASFv2::NrOcorrCodigoPaisServico},
+                                   {"NrOcorrValorDeducoes", &TNFSeW_ABRASFv2::NrOcorrValorDeducoes},
+                                   {"NrOcorrValorPis", &TNFSeW_ABRASFv2::NrOcorrValorPis},
+                                   {"NrOcorrValorCofins", &TNFSeW_ABRASFv2::NrOcorrValorCofins},
+                                   {"NrOcorrValorInss", &TNFSeW_ABRASFv2::NrOcorrValorInss},
+                                   {"NrOcorrValorIr", &TNFSeW_ABRASFv2::NrOcorrValorIr},
+                                   {"NrOcorrValorCsll", &TNFSeW_ABRASFv2::NrOcorrValorCsll},
+                                   {"NrOcorrOutrasRet", &TNFSeW_ABRASFv2::NrOcorrOutrasRet},
+                                   {"NrOcorrValorIss", &TNFSeW_ABRASFv2::NrOcorrValorIss},
+                                   {"NrOcorrDescIncond", &TNFSeW_ABRASFv2::NrOcorrDescIncond},
+                                   {"NrOcorrDescCond", &TNFSeW_ABRASFv2::NrOcorrDescCond},
+                                   {"NrOcorrItemListaServico", &TNFSeW_ABRASFv2::NrOcorrItemListaServico},
+                                   {"NrOcorrCodigoNbs", &TNFSeW_ABRASFv2::NrOcorrCodigoNbs},
+                                   {"NrOcorrcTribNac", &TNFSeW_ABRASFv2::NrOcorrcTribNac},
+                                   {"NrOcorrcNBS", &TNFSeW_ABRASFv2::NrOcorrcNBS},
+                                   {"NrOcorrCepTomador", &TNFSeW_ABRASFv2::NrOcorrCepTomador},
+                                   {"NrOcorrCodigoPaisTomador", &TNFSeW_ABRASFv2::NrOcorrCodigoPaisTomador}};
   for (const auto& i : kInts)
     if (i.nome == nome) return LerInt(valor, this->*i.campo);
   struct TTipo {
@@ -97,6 +117,18 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
     return true;
   }
   if (nome == "TagTomador") return TagTomador = std::string(valor), !valor.empty();
+  if (nome == "PaisTomadorSoNoExterior") {
+    int b = 0;
+    if (!LerInt(valor, b) || b < 0) return false;
+    PaisTomadorSoNoExterior = b == 1;
+    return true;
+  }
+  if (nome == "ValorIssPorIncidencia") {
+    int b = 0;
+    if (!LerInt(valor, b) || b < 0) return false;
+    ValorIssPorIncidencia = b == 1;
+    return true;
+  }
   if (nome == "DivAliq100") {
     int b = 0;
     if (!LerInt(valor, b) || b < 0) return false;
@@ -144,6 +176,16 @@ TFiscXmlNode* IniciarRps(TNFSeWClass& w, const std::string& xmlns) {
 }
 
 bool TNFSeW_ABRASFv2::GerarXml() {
+  if (PaisTomadorSoNoExterior)
+    NrOcorrCodigoPaisTomador = NFSe.Tomador.Endereco.CodigoMunicipio == "9999999" ? 1 : -1;
+  if (ValorIssPorIncidencia) {
+    const auto& s = NFSe.Servico;
+    if (s.Valores.IssRetido != stRetencao &&
+        NFSe.Prestador.Endereco.CodigoMunicipio == std::to_string(s.MunicipioIncidencia))
+      NrOcorrValorIss = -1;
+    else
+      NrOcorrValorIss = NFSe.Tomador.TomadorSubstitutoTributario == snNao ? 1 : -1;
+  }
   IniciarRps(*this, FpAOwner.ConfigMsgDados().XmlRps.xmlns)->AppendChild(GerarInfDeclaracaoPrestacaoServico());
   return true;
 }
@@ -195,18 +237,34 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   const auto& s = NFSe.Servico;
   auto serv = CreateElement("Servico");
   auto val = CreateElement("Valores");
-  g::Escrever(*this, val.get(), kValores, s.Valores);
+  // The table's fields with the occurrences the layout gives them.
+  auto comOcorrencias = [](std::span<const g::TCampo> t, std::initializer_list<int> ocorr) {
+    std::vector<g::TCampo> r;
+    auto o = ocorr.begin();
+    for (const g::TCampo& c : t) {
+      const int n = o == ocorr.end() ? c.ocorrencias : *o++;
+      if (n < 0) continue;
+      r.push_back(c);
+      r.back().ocorrencias = static_cast<int8_t>(n);
+    }
+    return r;
+  };
+  g::Escrever(*this, val.get(),
+              comOcorrencias(kValores, {1, NrOcorrValorDeducoes, NrOcorrValorPis, NrOcorrValorCofins, NrOcorrValorInss,
+                                        NrOcorrValorIr, NrOcorrValorCsll, NrOcorrOutrasRet, NrOcorrValorIss}),
+              s.Valores);
   if (NrOcorrAliquota >= 0)
     Campo(val.get(), FormatoAliq, "#25", "Aliquota", 1, 5, NrOcorrAliquota, DivAliq100 ? s.Valores.Aliquota / 100 : s.Valores.Aliquota,
         "Alíquota");
-  g::Escrever(*this, val.get(), kValoresDescontos, s.Valores);
+  g::Escrever(*this, val.get(), comOcorrencias(kValoresDescontos, {NrOcorrDescIncond, NrOcorrDescCond}), s.Valores);
   serv->AppendChild(std::move(val));
   TFiscXmlNode* n = serv.get();
   Campo(n, tcStr, "#20", "IssRetido", 1, 1, 1, SituacaoTributariaToStr(s.Valores.IssRetido), "Indicador de ISS Retido");
   if (s.Valores.IssRetido == stRetencao)
     Campo(n, tcStr, "#21", "ResponsavelRetencao", 1, 1, 0, std::string(s.ResponsavelRetencao == rtTomador ? "1" : "2"),
           "Indicador de Responsável pela Retenção");
-  Campo(n, tcStr, "#29", "ItemListaServico", 1, 8, 1,
+  if (NrOcorrItemListaServico >= 0)
+  Campo(n, tcStr, "#29", "ItemListaServico", 1, 8, NrOcorrItemListaServico,
         FormatoItemListaServico == filsNaoSeAplica
             ? s.ItemListaServico
             : TNFSeW_ABRASFv1::FormatarItemServico(s.ItemListaServico, FormatoItemListaServico),
@@ -216,7 +274,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
           "Classificação Nacional de Atividades Econômicas");
   Campo(n, tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 0, s.CodigoTributacaoMunicipio,
         "Codigo de tributação pelo ISSQN do municipio");
-  Campo(n, tcStr, "#32", "CodigoNbs", 1, 9, 0, s.CodigoNBS);
+  if (NrOcorrCodigoNbs >= 0) Campo(n, tcStr, "#32", "CodigoNbs", 1, 9, NrOcorrCodigoNbs, s.CodigoNBS);
   const std::string discriminacao = texto::TrocarQuebraDeLinha(s.Discriminacao, FpAOwner.ConfigGeral().QuebradeLinha);
   if (NrOcorrDiscriminacao_1 >= 0)
     Campo(n, tcStr, "#32", "Discriminacao", 1, 2000, NrOcorrDiscriminacao_1, discriminacao, "Discriminação do Serviço");
@@ -235,6 +293,9 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   Campo(n, tcInt, "#37", "MunicipioIncidencia", 7, 7, 0, static_cast<long long>(s.MunicipioIncidencia),
         "Municipio de Incidencia");
   Campo(n, tcStr, "#38", "NumeroProcesso", 1, 30, 0, s.NumeroProcesso, "Número do Processo");
+  if (NrOcorrcTribNac >= 0)
+    Campo(n, tcStr, "#39", "cTribNac", 6, 6, NrOcorrcTribNac, s.ItemListaServico, "Código de Tributação Nacional");
+  if (NrOcorrcNBS >= 0) Campo(n, tcStr, "#40", "cNBS", 1, 9, NrOcorrcNBS, s.CodigoNBS, "Código NBS");
   return serv;
 }
 
@@ -271,7 +332,10 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarTomador() {
     Campo(end.get(), tcStr, "#42", "Bairro", 1, 60, 0, e.Bairro, "Bairro");
     Campo(end.get(), tcStr, "#43", "CodigoMunicipio", 7, 7, 0, Digitos(e.CodigoMunicipio), "Código IBGE do município");
     Campo(end.get(), tcStr, "#44", "Uf", 2, 2, 0, e.UF, "Sigla do Estado");
-    Campo(end.get(), tcStr, "#45", "Cep", 8, 8, 0, Digitos(e.CEP), "CEP");
+    if (NrOcorrCodigoPaisTomador >= 0)
+      Campo(end.get(), tcInt, "#44", "CodigoPais", 4, 4, NrOcorrCodigoPaisTomador, static_cast<long long>(e.CodigoPais),
+            "Código do País");
+    if (NrOcorrCepTomador >= 0) Campo(end.get(), tcStr, "#45", "Cep", 8, 8, NrOcorrCepTomador, Digitos(e.CEP), "CEP");
     tom->AppendChild(std::move(end));
   }
   if (!t.Contato.Telefone.empty() || !t.Contato.Email.empty()) {

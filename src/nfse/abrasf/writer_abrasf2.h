@@ -31,6 +31,20 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   int NrOcorrDiscriminacao_1 = 1, NrOcorrDiscriminacao_2 = -1, NrOcorrCodigoMunic_1 = 1, NrOcorrCodigoMunic_2 = -1,
       NrOcorrToken = -1, NrOcorrOutrasInformacoes = -1, NrOcorrAliquota = 0, NrOcorrCodigoCNAE = 0,
       NrOcorrCodigoPaisServico = 0;
+  // The service's values other than ValorServicos, and both discounts.
+  int NrOcorrValorDeducoes = 0, NrOcorrValorPis = 0, NrOcorrValorCofins = 0, NrOcorrValorInss = 0, NrOcorrValorIr = 0,
+      NrOcorrValorCsll = 0, NrOcorrOutrasRet = 0, NrOcorrValorIss = 0, NrOcorrDescIncond = 0, NrOcorrDescCond = 0;
+  // ValorIss decided per RPS: left out for an ISS not retained and due in
+  // the provider's own municipality, else written unless the taker is a
+  // tax substitute.
+  bool ValorIssPorIncidencia = false;
+  // ItemListaServico and CodigoNbs; the national codes closing the Servico
+  // group (cTribNac, the item as stored, and cNBS).
+  int NrOcorrItemListaServico = 1, NrOcorrCodigoNbs = 0, NrOcorrcTribNac = -1, NrOcorrcNBS = -1,
+      NrOcorrCepTomador = 0, NrOcorrCodigoPaisTomador = -1;
+  // The taker's country written only for a taker abroad (municipality
+  // 9999999), and then always.
+  bool PaisTomadorSoNoExterior = false;
   // The declaration's identifier: prefix, the RPS number's digits, the
   // series when asked ("Dec_15A" by default).
   std::string PrefixoIdDeclaracao = "Dec_";

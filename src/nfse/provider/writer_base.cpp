@@ -283,10 +283,21 @@ double Decimal(const dfe::TFiscXmlNode* n, std::string_view nome) {
   return v;
 }
 
-dfe::TDateTime DataHora(const dfe::TFiscXmlNode* n, std::string_view nome) {
+dfe::TDateTime DataHora(const dfe::TFiscXmlNode* n, std::string_view nome, TOrdemData ordem) {
   const std::string t = Texto(n, nome);
   if (t.size() < 10) return {};
   auto num = [&](size_t p, size_t len) { return std::atoi(t.substr(p, len).c_str()); };
+  if (ordem != TOrdemData::AnoMesDia) {
+    const int a = num(0, 2), b = num(3, 2), ano = num(6, 4);
+    const int dia = ordem == TOrdemData::DiaMesAno ? a : b, mes = ordem == TOrdemData::DiaMesAno ? b : a;
+    if (mes < 1 || mes > 12 || dia < 1 || ano < 1 || dia > quinvo::DaysInMonth(ano, mes)) return {};
+    if (t.size() >= 19 && (t[10] == ' ' || t[10] == 'T')) {
+      const int h = num(11, 2), mi = num(14, 2), se = num(17, 2);
+      if (h > 23 || mi > 59 || se > 59) return {};
+      return dfe::EncodeDateTime(ano, mes, dia, h, mi, se);
+    }
+    return dfe::EncodeDateTime(ano, mes, dia);
+  }
   if (t.size() >= 19 && t[10] == 'T')
     return dfe::EncodeDateTime(num(0, 4), num(5, 2), num(8, 2), num(11, 2), num(14, 2), num(17, 2));
   return dfe::EncodeDateTime(num(0, 4), num(5, 2), num(8, 2));

@@ -205,8 +205,13 @@ std::string Atributo(const dfe::TFiscXmlNode* n, std::string_view nome);
 // Trimmed text of a child (empty when absent).
 std::string Texto(const dfe::TFiscXmlNode* n, std::string_view nome);
 double Decimal(const dfe::TFiscXmlNode* n, std::string_view nome);
+// The order of a date's parts in a vendor's answers.
+enum class TOrdemData : uint8_t { AnoMesDia, DiaMesAno, MesDiaAno };
 // "yyyy-mm-dd" or "yyyy-mm-ddThh:nn:ss[...]" of a child; zero when absent.
-dfe::TDateTime DataHora(const dfe::TFiscXmlNode* n, std::string_view nome);
+// Other orders: "dd/mm/yyyy" or "mm/dd/yyyy", a time after a blank or "T";
+// a date that does not exist gives zero.
+dfe::TDateTime DataHora(const dfe::TFiscXmlNode* n, std::string_view nome,
+                        TOrdemData ordem = TOrdemData::AnoMesDia);
 // Values of the NFS-e INI text: a whole number ("0x" hexadecimal accepted,
 // anything else 0); a date or date-time in the regional form (unreadable: 0);
 // a decimal with "." or "," (unreadable: 0).

@@ -1,5 +1,7 @@
 // The hooks of the provider rows (hooks.h), each named after its provider.
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_document.h"
@@ -259,8 +261,47 @@ void MensagensDBSeller(TFiscNFSeProviderDados& p, const TFiscXmlNode* n, TNFSeWe
   }
 }
 
+// ---- Citta ----
+
+// The vendor's names of the messages' roots, prefixed "nfse" (bound on the
+// envelope), and the RPS inside a batch in small letters.
+struct TRaizCitta {
+  TMetodo metodo;
+  std::vector<std::pair<std::string_view, std::string_view>> trocas;
+};
+const TRaizCitta kRaizesCitta[] = {
+    {tmRecepcionar,
+     {{"EnviarLoteRpsEnvio", "nfse:RecepcionarLoteRpsEnvio"}, {"<Rps><InfDecla", "<rps><InfDecla"},
+      {"Servico></Rps>", "Servico></rps>"}}},
+    {tmRecepcionarSincrono,
+     {{"EnviarLoteRpsSincronoEnvio", "nfse:RecepcionarLoteRpsSincronoEnvio"}, {"<Rps><InfDecla", "<rps><InfDecla"},
+      {"Servico></Rps>", "Servico></rps>"}}},
+    {tmGerar, {{"GerarNfseEnvio", "nfse:GerarNfseEnvio"}}},
+    {tmConsultarLote, {{"ConsultarLoteRpsEnvio", "nfse:ConsultarLoteRpsEnvio"}}},
+    {tmConsultarNFSePorRps, {{"ConsultarNfseRpsEnvio", "nfse:ConsultarNfseRpsEnvio"}}},
+    {tmConsultarNFSePorFaixa, {{"ConsultarNfseFaixaEnvio", "nfse:ConsultarNfsePorFaixaEnvio"}}},
+    {tmConsultarNFSeServicoPrestado, {{"ConsultarNfseServicoPrestadoEnvio", "nfse:ConsultarNfseServicoPrestadoEnvio"}}},
+    {tmConsultarNFSeServicoTomado, {{"ConsultarNfseServicoTomadoEnvio", "nfse:ConsultarNfseServicoTomadoEnvio"}}},
+    {tmCancelarNFSe, {{"CancelarNfseEnvio", "nfse:CancelarNfseEnvio"}}},
+    {tmSubstituirNFSe, {{"SubstituirNfseEnvio", "nfse:SubstituirNfseEnvio"}}},
+};
+
+std::string TrocarTodos(std::string s, std::string_view de, std::string_view para) {
+  for (size_t p = 0; (p = s.find(de, p)) != std::string::npos; p += para.size()) s.replace(p, de.size(), para);
+  return s;
+}
+
+void EnvioCitta203(TFiscNFSeProviderDados&, TNFSeWebserviceResponse& r, TMetodo m) {
+  std::string x = TrocarTodos(r.ArquivoEnvio, std::string(" xmlns=\"") + kNameSpaceABRASFv2 + "\"", "");
+  for (const auto& k : kRaizesCitta)
+    if (k.metodo == m)
+      for (const auto& [de, para] : k.trocas) x = TrocarTodos(std::move(x), de, para);
+  r.ArquivoEnvio = std::move(x);
+}
+
 }  // namespace
 
+const TGanchos kGanchosCitta203{.envio = &EnvioCitta203};
 const TGanchos kGanchosDBSeller{.mensagens = &MensagensDBSeller};
 const TGanchos kGanchosElmar202{.preparo = &PreparoElmar202};
 const TGanchos kGanchosCIGA{.retorno = &RetornoCIGA};

@@ -20,6 +20,8 @@ extern const TGanchos kGanchosCIGA;
 extern const TGanchos kGanchosElmar202;
 // DBSeller (and Contass): ErroWebServiceResposta read as an error.
 extern const TGanchos kGanchosDBSeller;
+// Citta: the messages' roots under the vendor's prefixed names.
+extern const TGanchos kGanchosCitta203;
 // ABase: its own reader of the query-by-RPS answer.
 extern const TGanchos kGanchosABase201;
 

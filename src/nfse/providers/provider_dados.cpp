@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <type_traits>
 #include <stdexcept>
 #include <utility>
 
@@ -211,6 +212,7 @@ std::string Preencher(std::string_view modelo, const TContextoRow& c, const std:
   s = Substituir(std::move(s), "{op}", op);
   s = Substituir(std::move(s), "{acao}", acao);
   s = Substituir(std::move(s), "{NameSpace}", c.NameSpace);
+  s = Substituir(std::move(s), "{ProdXMLNameSpace}", c.ProdXMLNameSpace);
   s = Substituir(std::move(s), "{XMLNameSpace}", c.XMLNameSpace);
   s = Substituir(std::move(s), "{SoapAction}", c.SoapAction);
   s = Substituir(std::move(s), "{abrasf}", kNameSpaceWSABRASFv2);
@@ -486,13 +488,15 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
   TContextoRow Contexto() const {
     const TWebserviceInfo& w = this->FConfigGeral.Ambiente == dfe::taHomologacao ? this->FConfigWebServices.Homologacao
                                                                                  : this->FConfigWebServices.Producao;
-    return {w.NameSpace, w.XMLNameSpace, w.SoapAction, this->FConfigGeral.Ambiente == dfe::taProducao};
+    return {w.NameSpace, w.XMLNameSpace, w.SoapAction, this->FConfigGeral.Ambiente == dfe::taProducao,
+            this->FConfigWebServices.Producao.XMLNameSpace};
   }
   void Aplicar(std::string_view deltas);
   const TProvedorDados_& FDados;
   std::vector<const TProvedorDados_*> FCadeia;
   const TWebserviceDados* FWebservice = nullptr;
   bool FPastaSchemaMunicipio = false;
+  bool FPastaSchemaIBGE = false;  // the municipality's folder, no environment below it
   std::optional<std::string> FPrefixoIdLote;
 };
 
@@ -521,6 +525,7 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       {"GerarPrestadorLoteRps", &this->FConfigMsgDados.GerarPrestadorLoteRps},
       {"UsarNumLoteConsLote", &this->FConfigMsgDados.UsarNumLoteConsLote},
       {"PastaSchemaMunicipio", &FPastaSchemaMunicipio},
+      {"PastaSchemaIBGE", &FPastaSchemaIBGE},
       {"ConsultaNFSe", &g.ConsultaNFSe},
       {"ConsultarFaixaNfse", &sd.ConsultarFaixaNfse},
       {"ConsultarServicoPrestado", &sd.ConsultarServicoPrestado},
@@ -529,6 +534,7 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       {"PermiteTagOutrasInformacoes", &g.Particularidades.PermiteTagOutrasInformacoes},
       {"PermiteMaisDeUmServico", &g.Particularidades.PermiteMaisDeUmServico},
       {"DetalharServico", &g.DetalharServico},
+      {"CancPreencherMotivo", &g.CancPreencherMotivo},
   };
   struct TAssinar {
     std::string_view nome;
@@ -581,7 +587,7 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
     } else if (k == "XmlNameSpace") {
       this->SetXmlNameSpace(Preencher(v, Contexto())), feito = true;
     } else if (k == "Cabecalho") {
-      this->FConfigMsgDados.DadosCabecalho = this->GerarCabecalho(std::string(v)), feito = true;
+      this->FConfigMsgDados.DadosCabecalho = this->GerarCabecalho(Preencher(v, Contexto())), feito = true;
     } else if (k == "XSD") {
       this->SetNomeXSD(std::string(v)), feito = true;
     } else if (k == "Validar") {
@@ -600,6 +606,26 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       this->FConfigGeral.ConsultaPorFaixaPreencherNumNfseFinal = bool_(v), feito = true;
     } else if (k == "LoteRpsSincrono.DocElemento") {
       this->FConfigMsgDados.LoteRpsSincrono.DocElemento = std::string(v), feito = true;
+    } else if (k == "OrdemData") {
+      // The order of the dates in the vendor's answers (ABRASF 2 family).
+      if constexpr (std::is_base_of_v<TFiscNFSeProviderABRASFv2, Base>) {
+        static constexpr std::pair<std::string_view, TOrdemData> kOrdens[] = {
+            {"DiaMesAno", TOrdemData::DiaMesAno}, {"MesDiaAno", TOrdemData::MesDiaAno}, {"AnoMesDia", TOrdemData::AnoMesDia}};
+        for (const auto& [n, o] : kOrdens)
+          if (n == v) this->FOrdemData = o, feito = true;
+      }
+    } else if (k == "LerCodigosNacionais") {
+      if constexpr (std::is_base_of_v<TFiscNFSeProviderABRASFv2, Base>) this->FLerCodigosNacionais = bool_(v), feito = true;
+    } else if (k == "NaoAssinar") {
+      // A follower's messages its base signs and it does not.
+      feito = true;
+      if (this->FConfigAssinar.Assinaturas != taConfigProvedor) continue;
+      for (std::string_view n : Partes(v, ',')) {
+        bool achou = false;
+        for (const auto& s : kAssinar)
+          if (s.nome == n) this->FConfigAssinar.*s.campo = false, achou = true;
+        if (!achou) throw std::logic_error("assinatura desconhecida: " + std::string(n));
+      }
     } else if (k == "Assinar") {
       feito = true;
       // The provider's choice only when the component leaves it to the provider.
@@ -618,13 +644,14 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
 template <class Base, class Gerador>
 std::string TProvedorPorDados<Base, Gerador>::GetSchemaPath() {
   std::string p = Base::GetSchemaPath();
-  if (!FPastaSchemaMunicipio) return p;
+  if (!FPastaSchemaMunicipio && !FPastaSchemaIBGE) return p;
   auto barra = [](std::string s) {
     s = texto::TrimFisc(s);
     if (!s.empty() && s.back() != '/' && s.back() != '\\') s += '/';
     return s;
   };
   p = barra(p + this->FConfigGeral.CodIBGE);
+  if (!FPastaSchemaMunicipio) return p;
   return barra(p + (this->FConfigGeral.Ambiente == dfe::taHomologacao ? "Homologacao" : "Producao"));
 }
 

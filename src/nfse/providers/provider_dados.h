@@ -38,6 +38,7 @@ std::vector<TOperacao> LerOperacoes(std::string_view texto);
 struct TContextoRow {
   std::string NameSpace, XMLNameSpace, SoapAction;
   bool producao = false;  // {amb:<production>|<homologation>} takes the first
+  std::string ProdXMLNameSpace;  // {ProdXMLNameSpace}: production's, whatever the environment
 };
 std::string Preencher(std::string_view modelo, const TContextoRow& c, const std::string& op = {},
                       const std::string& acao = {});

@@ -168,6 +168,22 @@ const TClasse kClasses[] = {
     {"fintelISS204", "fintelISS", "2.04", false, "outputXML", "outputXML", false,
      "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "",
      true, false},
+    {"fintelISS200", "fintelISS", "2.00", false, "RecepcionarLoteRpsSincronoResult", "ConsultarNfsePorRpsResult", false,
+     "http://www.fintelISS.com.br/webservice/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincrono",
+     "ConsultarNfsePorRps", "", true, false},
+    {"fintelISS202", "fintelISS", "2.02", false, "RecepcionarLoteRpsSincronoResult", "ConsultarNfsePorRpsResult", false,
+     "http://www.fintelISS.com.br/webservice/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincrono",
+     "ConsultarNfsePorRps", "", true, false},
+    {"DeISS203", "DeISS", "2.03", false, "outputXML", "outputXML", false,
+     "http://ws.municipio.test/acao/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "", true, false},
+    {"Futurize202", "Futurize", "2.02", false, "outputXML", "outputXML", false, "http://nfse.abrasf.org.br/GerarNfse",
+     "GerarNfseRequest", "ConsultarNfsePorRpsRequest", "", false, false, false, kNsXml, "GerarNfseResposta"},
+    {"Etherium204", "Etherium", "2.04", false, "RecepcionarLoteRpsSincronoResult", "ConsultarNfsePorRpsResult", false,
+     "http://ws.municipio.test/nfse#RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "",
+     true, false},
+    {"Citta203", "Citta", "2.03", false, "", "", false, "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono",
+     "RecepcionarLoteRpsSincronoEnvio", "ConsultarNfseRpsEnvio", "", true, false},
     {"Contass", "Contass", "1.00", true, "return", "return", false, "", "RecepcionarLoteRps", "ConsultarLoteRps", "",
      true, false, true},
 };
@@ -683,6 +699,14 @@ TEST_P(NFSeProvedorSwitches, TheRpsIsWrittenAsTheRowSays) {
       {"Digifred200", {"<DataEmissao>2026-03-10T10:00:00", "<Competencia>2026-03-10T", "<Aliquota>2.00</Aliquota>"}, {}},
       {"Desenvolve203", {"<Aliquota>2.00</Aliquota>", "<CodigoCnae>"}, {}},
       {"eReceita202", {"<ItemListaServico>1.01</ItemListaServico>", "<Aliquota>2.00</Aliquota>"}, {}},
+      // Coplan writes the retentions, ISS and both discounts even when zero.
+      {"Coplan201",
+       {"<ValorPis>0.00</ValorPis>", "<ValorCofins>0.00</ValorCofins>", "<ValorInss>0.00</ValorInss>",
+        "<ValorIr>0.00</ValorIr>", "<ValorCsll>0.00</ValorCsll>", "<ValorIss>0.00</ValorIss>",
+        "<DescontoIncondicionado>0.00</DescontoIncondicionado>", "<DescontoCondicionado>0.00</DescontoCondicionado>"},
+       {"<ValorDeducoes>", "<OutrasRetencoes>"}},
+      // Others leave the zero values out.
+      {"Digifred200", {}, {"<ValorPis>", "<ValorIss>", "<DescontoCondicionado>"}},
   };
   for (const auto& c : casos) {
     if (c.classe != std::string(GetParam().nome)) continue;
@@ -704,7 +728,9 @@ TEST_P(NFSeProvedorSwitches, TheRpsIsWrittenAsTheRowSays) {
     EXPECT_NE(corpo.find("xmlns:nfs=\"https://homologa.ereceita.net.br/soap/NfseWebService\""), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Switches, NFSeProvedorSwitches, ::testing::Values(Classe("Digifred200"), Classe("Desenvolve203"), Classe("eReceita202")),
+INSTANTIATE_TEST_SUITE_P(Switches, NFSeProvedorSwitches,
+                         ::testing::Values(Classe("Digifred200"), Classe("Desenvolve203"), Classe("eReceita202"),
+                                           Classe("Coplan201")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 class NFSeProvedorBethaFisco : public NFSeProvedores {};
@@ -719,6 +745,19 @@ TEST_P(NFSeProvedorBethaFisco, IdsNamespacesAndTheAnswersAmpersand) {
     EXPECT_NE(m.find("<LoteRps Id=\"lote8\""), std::string::npos) << m;
     EXPECT_NE(m.find("<InfDeclaracaoPrestacaoServico Id=\"rps8\""), std::string::npos);
     EXPECT_NE(m.find("<ItemListaServico>0101</ItemListaServico>"), std::string::npos);
+    // The taker's country only for a taker abroad, and then always.
+    for (const auto& [municipio, pais] : {std::pair{"9999999", true}, std::pair{"3106200", false}}) {
+      TNFSe n;
+      PreencherRps(n, "8");
+      n.Tomador.Endereco.CodigoMunicipio = municipio;
+      n.Tomador.Endereco.CodigoPais = 0;
+      std::string xml, alertas;
+      ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+      EXPECT_EQ(xml.find("<CodigoPais>0000</CodigoPais>") != std::string::npos, pais) << municipio << "\n" << xml;
+      n.Tomador.Endereco.CodigoPais = 1600;
+      ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+      EXPECT_EQ(xml.find("<CodigoPais>1600</CodigoPais>") != std::string::npos, pais) << municipio;
+    }
     EXPECT_NE(corpo.find("<tns:RecepcionarLoteRpsSincrono><nfseCabecMsg>&lt;cabecalho versao=\"2.02\" "
                          "xmlns=\"http://www.betha.com.br/e-nota-contribuinte-ws\"&gt;"),
               std::string::npos)
@@ -883,6 +922,254 @@ TEST_P(NFSeProvedorDBSeller, ItsErrorAnswerAndTheNamespaceOfTheCallsBase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DBSeller, NFSeProvedorDBSeller, ::testing::Values(Classe("DBSeller"), Classe("Contass")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+
+class NFSeProvedorfintelISS : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorfintelISS, NamespacesBatchVersionSchemaFolderAndNilAttributes) {
+  const bool v202 = std::string(GetParam().nome) == "fintelISS202";
+  // Without the production XML namespace 2.02 writes none; with it, the
+  // production one even in homologation.
+  for (const std::string extra : {std::string(), std::string("ProXMLNameSpace=http://ns.fintel.test/prod\n")}) {
+    c_ = Componente(mock_->Url("/nfse"), extra);
+    mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+    c_->NotasFiscais().Clear();
+    PreencherRps(c_->NotasFiscais().New().NFSe(), "8");
+    c_->Emitir("8", meLoteAssincrono, false);
+    const std::string& m = c_->WebService().Emite.ArquivoEnvio;
+    const std::string corpo = Corpo(mock_->Pedidos().back());
+    if (!v202) {
+      EXPECT_NE(m.find("<EnviarLoteRpsEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\""), std::string::npos) << m;
+      EXPECT_NE(m.find("versao=\"2.02\""), std::string::npos) << m;
+      EXPECT_NE(corpo.find("<web:cabecalho><cabecalho versao=\"2.02\" xmlns=\"http://www.abrasf.org.br/nfse.xsd\">"),
+                std::string::npos)
+          << corpo;
+    } else if (extra.empty()) {
+      EXPECT_EQ(m.substr(0, m.find("<Signature")).find("xmlns="), std::string::npos) << m;
+      EXPECT_EQ(m.find("versao="), std::string::npos) << m;
+      EXPECT_NE(corpo.find("<cabecalho versao=\"2.02\" xmlns=\"\">"), std::string::npos) << corpo;
+    } else {
+      EXPECT_NE(m.find("<EnviarLoteRpsEnvio xmlns=\"http://ns.fintel.test/prod\""), std::string::npos) << m;
+      EXPECT_EQ(m.find("versao="), std::string::npos) << m;
+      EXPECT_NE(corpo.find("<cabecalho versao=\"2.02\" xmlns=\"http://ns.fintel.test/prod\">"), std::string::npos);
+    }
+    // Discriminacao and CodigoMunicipio stand after the service codes.
+    EXPECT_LT(m.find("<ItemListaServico>"), m.find("<Discriminacao>")) << m;
+    EXPECT_NE(m.find("<Aliquota>2.0000</Aliquota>"), std::string::npos) << m;
+    // 2.00 signs the RPS, 2.02 only the batch.
+    EXPECT_EQ(m.find("Reference URI=\"#Dec_8A\"") != std::string::npos, !v202) << m;
+  }
+  // One schema folder per municipality.
+  const std::string pasta = c_->Provider()->GetSchemaPath();
+  EXPECT_NE(pasta.find("3106200"), std::string::npos) << pasta;
+  EXPECT_EQ(pasta.find("Homologacao"), std::string::npos) << pasta;
+  // An element marked nil reaches the reader without the attribute.
+  c_->NotasFiscais().Clear();
+  mock_->Cenario({{"POST /nfse", Rota(Answer("<ListaMensagemRetorno xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+                                             "<MensagemRetorno><Codigo>E9</Codigo><Mensagem>Recusado</Mensagem>"
+                                             "<Correcao xsi:nil=\"true\"/></MensagemRetorno></ListaMensagemRetorno>",
+                                             false))}});
+  const auto& r = Enviar(9);
+  ASSERT_GE(r.Erros().Count(), 1);
+  EXPECT_EQ(r.Erros()[0].Codigo, "E9");
+  EXPECT_EQ(r.ArquivoRetorno.find("xsi:nil"), std::string::npos) << r.ArquivoRetorno;
+}
+
+INSTANTIATE_TEST_SUITE_P(fintelISS, NFSeProvedorfintelISS,
+                         ::testing::Values(Classe("fintelISS200"), Classe("fintelISS202")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+
+class NFSeProvedorDeISS : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorDeISS, ValorIssIsDecidedPerRpsAndTheOtherValuesGoEvenWhenZero) {
+  struct TCaso {
+    const char* nome;
+    TnfseSituacaoTributaria retido;
+    int incidencia;
+    TnfseSimNao substituto;
+    bool escreve;
+  } casos[] = {
+      {"not retained, due at home, no substitute", stNormal, 3106200, snNao, false},
+      {"not retained, due at home, substitute", stNormal, 3106200, snSim, false},
+      {"not retained, due elsewhere, no substitute", stNormal, 3550308, snNao, true},
+      {"not retained, due elsewhere, substitute", stNormal, 3550308, snSim, false},
+      {"retained, no substitute, zero", stRetencao, 3106200, snNao, true},
+      {"retained, substitute", stRetencao, 3550308, snSim, false},
+  };
+  for (const auto& c : casos) {
+    TNFSe n;
+    PreencherRps(n, "8");
+    n.Prestador.Endereco.CodigoMunicipio = "3106200";
+    n.Servico.Valores.IssRetido = c.retido;
+    n.Servico.MunicipioIncidencia = c.incidencia;
+    n.Tomador.TomadorSubstitutoTributario = c.substituto;
+    std::string xml, alertas;
+    ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas)) << c.nome;
+    EXPECT_EQ(xml.find("<ValorIss>") != std::string::npos, c.escreve) << c.nome << "\n" << xml;
+    for (const char* t : {"<ValorDeducoes>0.00", "<ValorPis>0.00", "<ValorCofins>0.00", "<ValorIr>0.00",
+                          "<ValorCsll>0.00", "<ValorInss>0.00", "<OutrasRetencoes>0.00",
+                          "<DescontoIncondicionado>0.00", "<DescontoCondicionado>0.00", "<Aliquota>2.00<"})
+      EXPECT_NE(xml.find(t), std::string::npos) << c.nome << " " << t;
+  }
+  // The header carries 2.03; namespace and action from the environment's record.
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  Enviar(1);
+  const std::string corpo = mock_->Pedidos().front()["body"];
+  EXPECT_NE(corpo.find("<tns:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho versao=\"2.03\""),
+            std::string::npos)
+      << corpo;
+  EXPECT_NE(corpo.find(std::string("xmlns:tns=\"") + kNsWs + "\""), std::string::npos) << corpo;
+}
+
+INSTANTIATE_TEST_SUITE_P(DeISS, NFSeProvedorDeISS, ::testing::Values(Classe("DeISS203")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+
+class NFSeProvedorDatas : public NFSeProvedores {};
+
+// The vendors that write dates day first or month first have them read so.
+TEST_P(NFSeProvedorDatas, AnswersDatesAreReadInTheVendorsOrder) {
+  const bool etherium = std::string(GetParam().nome) == "Etherium203";
+  std::string nfse = CompNfse("902", "15");
+  auto trocar = [&](const std::string& de, const std::string& para) { nfse.replace(nfse.find(de), de.size(), para); };
+  trocar("<DataEmissao>2026-03-10T10:00:00</DataEmissao>",
+         etherium ? "<DataEmissao>03/05/2024</DataEmissao>" : "<DataEmissao>05/03/2024</DataEmissao>");
+  trocar("<DataEmissao>2026-03-10</DataEmissao>",
+         etherium ? "<DataEmissao>12/31/2023 08:15:00</DataEmissao>" : "<DataEmissao>31/12/2023</DataEmissao>");
+  mock_->Cenario({{"POST /nfse", Rota(Answer(nfse, true))}});
+  c_->NotasFiscais().Clear();
+  const auto& q = Consultar();
+  ASSERT_TRUE(q.Sucesso) << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
+  ASSERT_EQ(c_->NotasFiscais().Count(), 1);
+  const TNFSe& n = c_->NotasFiscais().Items(0).NFSe();
+  EXPECT_EQ(n.DataEmissao, dfe::EncodeDateTime(2024, 3, 5));
+  EXPECT_EQ(n.DataEmissaoRps, etherium ? dfe::EncodeDateTime(2023, 12, 31, 8, 15, 0) : dfe::EncodeDateTime(2023, 12, 31));
+  // A date that does not exist in the vendor's order reads as none.
+  nfse = CompNfse("903", "15");
+  trocar("<DataEmissao>2026-03-10T10:00:00</DataEmissao>", "<DataEmissao>13/13/2024</DataEmissao>");
+  mock_->Cenario({{"POST /nfse", Rota(Answer(nfse, true))}});
+  c_->NotasFiscais().Clear();
+  Consultar();
+  ASSERT_EQ(c_->NotasFiscais().Count(), 1);
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().DataEmissao, TDateTime{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Datas, NFSeProvedorDatas, ::testing::Values(Classe("Etherium203"), Classe("Fisco203")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+
+class NFSeProvedorFuturize : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorFuturize, TheNationalCodesCloseServicoAndAreReadBack) {
+  TNFSe n;
+  PreencherRps(n, "8");
+  n.Servico.ItemListaServico = "01.01";
+  n.Servico.CodigoNBS = "115021000";
+  n.Servico.Discriminacao = "Linha 1;Linha 2";
+  std::string xml, alertas;
+  ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+  // cTribNac as stored (no dot removed), then cNBS, last in Servico; no
+  // ABRASF item code nor CodigoNbs.
+  EXPECT_NE(xml.find("<cTribNac>01.01</cTribNac><cNBS>115021000</cNBS></Servico>"), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("<ItemListaServico>"), std::string::npos);
+  EXPECT_EQ(xml.find("<CodigoNbs>"), std::string::npos);
+  EXPECT_NE(xml.find("<Discriminacao>"), std::string::npos);
+
+  // The returned NFS-e's CTribNac gives the item, cNBS the NBS code; in small
+  // letters, or missing, the item reads as the normalised empty code.
+  struct TCaso {
+    const char* nome;
+    const char* elementos;
+    bool item;
+  } casos[] = {
+      {"CTribNac", "<CTribNac>1401</CTribNac><cNBS>115021000</cNBS>", true},
+      {"small letters", "<cTribNac>1401</cTribNac>", false},
+      {"missing", "", false},
+  };
+  for (const auto& c : casos) {
+    std::string nfse = CompNfse("902", "15");
+    const std::string fim = "</ExigibilidadeISS>";
+    nfse.insert(nfse.find(fim) + fim.size(), c.elementos);
+    mock_->Cenario({{"POST /nfse", Rota(Answer(nfse, true))}});
+    c_->NotasFiscais().Clear();
+    const auto& q = Consultar();
+    ASSERT_TRUE(q.Sucesso) << c.nome;
+    ASSERT_EQ(c_->NotasFiscais().Count(), 1) << c.nome;
+    const auto& s = c_->NotasFiscais().Items(0).NFSe().Servico;
+    if (c.item) {
+      EXPECT_EQ(s.ItemListaServico, "14.01") << c.nome;
+      EXPECT_EQ(s.CodigoNBS, "115021000");
+    } else {
+      EXPECT_NE(s.ItemListaServico, "01.01") << c.nome;  // the ABRASF item is not kept
+      EXPECT_TRUE(s.ItemListaServico.rfind("00.", 0) == 0) << c.nome << ": " << s.ItemListaServico;
+      EXPECT_EQ(s.CodigoNBS, "") << c.nome;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Futurize, NFSeProvedorFuturize, ::testing::Values(Classe("Futurize202")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+
+class NFSeProvedorEtherium204 : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorEtherium204, TheMessageAloneAndServicoClosingWithCnbs) {
+  TNFSe n;
+  PreencherRps(n, "8");
+  n.Servico.CodigoNBS = "115021000";
+  n.Tomador.Endereco.Endereco = "Rua A";
+  std::string xml, alertas;
+  ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+  EXPECT_NE(xml.find("<cNBS>115021000</cNBS></Servico>"), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("<CodigoNbs>"), std::string::npos);
+  EXPECT_EQ(xml.find("<cTribNac>"), std::string::npos);
+  EXPECT_NE(xml.find("<TomadorServico>"), std::string::npos);
+  EXPECT_NE(xml.find("<Cep></Cep>"), std::string::npos) << xml;  // mandatory, empty
+  EXPECT_NE(xml.find("<DataEmissao>2026-03-10</DataEmissao>"), std::string::npos);
+  // Without an NBS code the mandatory element goes empty, with an alert.
+  n.Servico.CodigoNBS.clear();
+  ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+  EXPECT_NE(xml.find("<cNBS></cNBS></Servico>"), std::string::npos) << xml;
+  EXPECT_NE(alertas.find("NBS"), std::string::npos) << alertas;
+
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  Enviar(1);
+  const std::string corpo = mock_->Pedidos().front()["body"];
+  EXPECT_EQ(corpo.find("cabecalho"), std::string::npos);  // the header is not sent
+  EXPECT_NE(corpo.find("<ws:RecepcionarLoteRpsSincrono><xml>&lt;EnviarLoteRpsSincronoEnvio"), std::string::npos)
+      << corpo;
+  EXPECT_NE(corpo.find(std::string("xmlns:ws=\"") + kNsWs + "\""), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Etherium204, NFSeProvedorEtherium204, ::testing::Values(Classe("Etherium204")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+
+class NFSeProvedorCitta : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorCitta, TheMessageIsTheBodyUnderTheVendorsPrefixedNames) {
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  Enviar(1);
+  const std::string corpo = mock_->Pedidos().front()["body"];
+  const std::string& m = c_->WebService().Emite.ArquivoEnvio;
+  EXPECT_EQ(m.rfind("<nfse:RecepcionarLoteRpsSincronoEnvio>", 0), 0u) << m;
+  EXPECT_NE(m.find("</nfse:RecepcionarLoteRpsSincronoEnvio>"), std::string::npos);
+  EXPECT_NE(m.find("<rps><InfDeclaracaoPrestacaoServico"), std::string::npos) << m;
+  EXPECT_NE(m.find("</InfDeclaracaoPrestacaoServico></rps>"), std::string::npos) << m;
+  EXPECT_EQ(m.find("xmlns=\"http://www.abrasf.org.br/nfse.xsd\""), std::string::npos);
+  EXPECT_NE(corpo.find("<soapenv:Body><nfse:RecepcionarLoteRpsSincronoEnvio>"), std::string::npos) << corpo;
+  EXPECT_NE(corpo.find("xmlns:nfse=\"http://nfse.abrasf.org.br\""), std::string::npos) << corpo;
+  EXPECT_EQ(corpo.find("cabecalho"), std::string::npos);  // no header goes
+  // The range query goes under the vendor's name.
+  c_->ConsultarNFSePorFaixa("1", "9", 1);
+  EXPECT_NE(c_->WebService().ConsultaNFSe.ArquivoEnvio.find("<nfse:ConsultarNfsePorFaixaEnvio>"),
+            std::string::npos)
+      << c_->WebService().ConsultaNFSe.ArquivoEnvio;
+}
+
+INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Citta203")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
