@@ -1,0 +1,107 @@
+// The contracts of the Obrelta edition: the duplicate rule per provider and
+// taker, the strict value, the edit dialog and the detail guard.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/tabledata/testing/test_database.h"
+#include "editions/obrelta/data/contracts_data.h"
+#include "editions/obrelta/forms/lancamento_contratos_form.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+
+namespace quinvo::editions::obrelta {
+namespace {
+
+namespace fs = std::filesystem;
+using ui::testing::Click;
+using ui::testing::ScriptedDialogs;
+
+class ContractsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{"CadEmpresas", "CadClientes"});
+    for (const char* sql : {"insert into CadEmpresas (CodEmpresa, RazaoSocial, NomeFantasia) values (1, 'OBRAS SA', 'OBRAS')",
+                            "insert into CadEmpresas (CodEmpresa, RazaoSocial, NomeFantasia) values (2, 'OUTRA SA', 'OUTRA')",
+                            "insert into CadClientes (CodCliente, Nome, CPF_CNPJ) values (5, 'PREFEITURA', '11.222.333/0001-81')"})
+      db_->Executa(sql);
+  }
+  db::Connection& Conn() { return db_->Conexao(); }
+  int Count(const std::string& sql) {
+    auto st = Conn().Prepare(sql);
+    st->Execute();
+    std::vector<db::Value> r;
+    return st->Fetch(r) ? static_cast<int>(r[0].ToInt64()) : -1;
+  }
+  void Preenche(TLancamentoContratosForm1* f, int empresa, const std::string& valor) {
+    f->DBLookupComboBox1->SetKeyValue(empresa);
+    f->DBLookupComboBox2->SetKeyValue(5);
+    f->ComboBox1->SetText("ATIVO");
+    f->Edit1->SetText("2026");
+    f->MaskEdit1->SetText("01/01/2026");
+    f->MaskEdit2->SetText("31/12/2026");
+    f->Edit2->SetText("CT-1");
+    f->Edit3->SetText(valor);
+  }
+  std::unique_ptr<tabledata::BancoTeste> db_;
+};
+
+TEST_F(ContractsTest, ARepeatIsRefusedForTheSamePairOnlyAndTheValueIsStrict) {
+  ScriptedDialogs dialogs;
+  auto* f = new TLancamentoContratosForm1(nullptr);
+  f->Show();
+  Click(f->BitBtn1);
+  EXPECT_TRUE(dialogs.Shown("É necessário preencher todos os campos!"));
+  Preenche(f, 1, "1.500,00");
+  Click(f->BitBtn1);
+  // The thousands separator stored 0 once.
+  EXPECT_EQ(Count("select count(*) from LancContratos where ValorContrato = 1500 and NumContrato = 'CT-1'"), 1);
+  Preenche(f, 1, "10");
+  Click(f->BitBtn1);
+  EXPECT_TRUE(dialogs.Shown(kContratoRepetido));
+  Preenche(f, 2, "10");
+  Click(f->BitBtn1);
+  EXPECT_EQ(Count("select count(*) from LancContratos"), 2);
+  Preenche(f, 2, "dez");
+  f->Edit2->SetText("CT-2");
+  Click(f->BitBtn1);
+  EXPECT_EQ(Count("select count(*) from LancContratos"), 2);
+  EXPECT_EQ(f->ZQyLancContratos->RecordCount(), 2);
+  std::filesystem::path dir = fs::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : "/tmp") / "screens";
+  fs::create_directories(dir);
+  EXPECT_TRUE(ui::testing::Grab(f, (dir / "LancamentoContratosForm1.png").string()));
+  f->Close();
+  delete f;
+}
+
+TEST_F(ContractsTest, AContractWithDetailLinesKeepsItsNumberAndCannotBeDeleted) {
+  ScriptedDialogs dialogs;
+  auto* f = new TLancamentoContratosForm1(nullptr);
+  f->Show();
+  Contrato c{.cod_empresa = 1, .cod_cliente = 5, .tipo = "ATIVO", .ano = 2026, .inicio = Date{2026, 1, 1},
+             .fim = Date{2026, 6, 30}, .numero = "CT-9", .valor = 100};
+  ASSERT_EQ(LancaContrato(Conn(), c), "");
+  db_->Executa("insert into LancDetContratos (IDLancContratos, NumContrato, NumNFSe) values (" + std::to_string(c.id) +
+               ", 'CT-9', 77)");
+  f->ReabreLista(c.id);
+  dialogs.Modal("LancamentoContratosManutForm1", [&](ui::TForm& m) {
+    auto* d = static_cast<TLancamentoContratosManutForm1*>(&m);
+    EXPECT_FALSE(d->Edit2->Enabled());
+    EXPECT_EQ(d->Edit3->Text(), "100,00");
+    d->Edit3->SetText("1.500,00");
+    d->Edit2->SetText("OUTRO");
+    Click(d->BitBtn1);
+  });
+  ui::testing::Key(f, ui::VK_F6);
+  EXPECT_EQ(Count("select count(*) from LancContratos where ValorContrato = 1500 and NumContrato = 'CT-9'"), 1);
+  dialogs.Question("Confirma a Exclusão do Registro?");
+  Click(f->SpeedButton1);
+  EXPECT_TRUE(dialogs.Shown(kContratoComDetalhes));
+  EXPECT_EQ(Count("select count(*) from LancContratos"), 1);
+  f->Close();
+  delete f;
+}
+
+}  // namespace
+}  // namespace quinvo::editions::obrelta
