@@ -85,4 +85,53 @@ std::string ExcluiContrato(db::Connection& conn, int id) {
   return erro;
 }
 
+std::string LancaDetalhe(db::Connection& conn, Detalhe& d) {
+  std::string erro;
+  const std::string numero = text::Trim(d.num_contrato);
+  EmTransacao(conn, [&] {
+    if (Conta(conn,
+              "SELECT COUNT(*) FROM LancDetContratos WHERE CodEmpresa = ? AND CodCliente = ? AND IDLancContratos = ? "
+              "AND NumContrato = ? AND NumNFSe = ?",
+              {d.cod_empresa, d.cod_cliente, d.id_contrato, numero, d.num_nfse}) > 0) {
+      erro = "O contrato " + numero + " com a NFSe " + std::to_string(d.num_nfse) + " já foi lançado!";
+      return;
+    }
+    auto st = conn.Prepare(
+        "INSERT INTO LancDetContratos (CodEmpresa, CodCliente, IDLancContratos, NumContrato, DtEmisNFSe, NumNFSe, "
+        "Competencia, LocalPrestacao, DescServico, Obra, Periodo, Medicao, ValorTotalNFse, ValorLiqNFse, "
+        "ValorRetencao, DtVenctoFat, Status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING ID");
+    const db::Value v[] = {d.cod_empresa, d.cod_cliente, d.id_contrato,    numero,           d.emissao,
+                           d.num_nfse,    d.competencia, d.local,          d.servico,        d.obra,
+                           d.periodo,     d.medicao,     d.valor_total,    d.valor_liquido,  d.valor_retencao,
+                           d.vencimento,  d.pago ? 1 : 0};
+    for (int i = 0; i < 17; ++i) st->Bind(i, v[i]);
+    st->Execute();
+    std::vector<db::Value> r;
+    if (st->Fetch(r)) d.id = static_cast<int>(r[0].ToInt64());
+  });
+  return erro;
+}
+
+void AlteraDetalhe(db::Connection& conn, const Detalhe& d) {
+  EmTransacao(conn, [&] {
+    auto st = conn.Prepare(
+        "UPDATE LancDetContratos SET DtEmisNFSe = ?, NumNFSe = ?, Competencia = ?, LocalPrestacao = ?, "
+        "DescServico = ?, Obra = ?, Periodo = ?, Medicao = ?, ValorTotalNFse = ?, ValorLiqNFse = ?, "
+        "ValorRetencao = ?, DtVenctoFat = ?, Status = ? WHERE ID = ?");
+    const db::Value v[] = {d.emissao,      d.num_nfse,    d.competencia,    d.local,      d.servico,
+                           d.obra,         d.periodo,     d.medicao,        d.valor_total, d.valor_liquido,
+                           d.valor_retencao, d.vencimento, d.pago ? 1 : 0,  d.id};
+    for (int i = 0; i < 14; ++i) st->Bind(i, v[i]);
+    st->Execute();
+  });
+}
+
+void ExcluiDetalhe(db::Connection& conn, int id) {
+  EmTransacao(conn, [&] {
+    auto st = conn.Prepare("DELETE FROM LancDetContratos WHERE ID = ?");
+    st->Bind(0, id);
+    st->Execute();
+  });
+}
+
 }  // namespace quinvo::editions::obrelta

@@ -34,4 +34,25 @@ inline constexpr const char* kContratoRepetido = "Este contrato já foi lançado
 inline constexpr const char* kContratoComDetalhes =
     "Não será possível excluir este contrato, pois, existe um detalhamento lançado para ele!";
 
+// One service invoice issued under a contract.
+struct Detalhe {
+  int id = 0;
+  int cod_empresa = 0, cod_cliente = 0, id_contrato = 0;
+  std::string num_contrato;
+  Date emissao;
+  int64_t num_nfse = 0;
+  Date competencia;
+  std::string local, servico, obra, periodo, medicao;
+  double valor_total = 0, valor_liquido = 0, valor_retencao = 0;
+  Date vencimento;
+  bool pago = false;
+};
+
+// The refusal text, or empty once stored (`d.id` then holds the new key): an
+// NFS-e number appears once under a contract.
+std::string LancaDetalhe(db::Connection& conn, Detalhe& d);
+// Stores every field of the line `d.id` but its contract.
+void AlteraDetalhe(db::Connection& conn, const Detalhe& d);
+void ExcluiDetalhe(db::Connection& conn, int id);
+
 }  // namespace quinvo::editions::obrelta

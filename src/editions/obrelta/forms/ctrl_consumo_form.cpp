@@ -11,6 +11,7 @@
 #include "core/forms/title_bar.h"
 #include "editions/obrelta/data/consumption_data.h"
 #include "editions/obrelta/forms/cad_veiculos_form.h"
+#include "editions/obrelta/forms/edition_boxes.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/ui/dialogs.h"
@@ -23,8 +24,6 @@ using namespace quinvo::ui;
 namespace {
 
 const core::ModuleRegistration kRegistro{"TCtrlConsumoForm1", [](TComponent* o) { return new TCtrlConsumoForm1(o); }};
-
-constexpr const char* kDataVazia = "__/__/____";
 
 // The inputs of a tab, left to right: a lookup, date, text box or combo by
 // its number, with the caption above it.
@@ -86,8 +85,6 @@ const std::vector<Aba>& Abas() {
   };
   return abas;
 }
-
-std::string Maiusculas(const std::string& s) { return QString::fromStdString(s).toUpper().toStdString(); }
 
 Date ParaDate(const QDate& d) { return Date{d.year(), d.month(), d.day()}; }
 
@@ -260,16 +257,7 @@ TCtrlConsumoForm1::TCtrlConsumoForm1(TComponent* owner, db::Connection* conexao)
     DBGrid[0]->DefaultDrawColumnCell(r, c, col, st);
   };
   // Amounts, Km and volume take digits and one decimal separator only.
-  for (int n : {1, 2, 3, 4, 5, 6, 8, 10}) {
-    Edit[n]->OnKeyPress = [](TObject*, wchar_t& key) {
-      if (key == L'.' || key == L',') {
-        key = L',';
-        return;
-      }
-      if ((key >= L'0' && key <= L'9') || key == L'\b') return;
-      ShowMessage("Não digite LETRAS e/ou ESPAÇOS nesse campo!");
-    };
-  }
+  for (int n : {1, 2, 3, 4, 5, 6, 8, 10}) SoValores(Edit[n]);
   PageControl1->OnChange = [this](TObject*) {
     PanelStatus->SetCaption(PageControl1->ActivePageIndex() == 1 ? "   F2 = Editar OUTROS   |   F8 = Trocar Período   |"
                                                                   : "   F8 = Trocar Período   |");
@@ -346,7 +334,7 @@ void TCtrlConsumoForm1::Lanca(Consumo tipo) {
     const bool opcional = tipo == Consumo::Combustiveis && e.tipo == 'L' && e.numero == 5;
     bool vazio = false;
     if (e.tipo == 'L') vazio = DBLookupComboBox[e.numero]->KeyValue().IsNull();
-    if (e.tipo == 'M') vazio = MaskEdit[e.numero]->Text() == kDataVazia || text::Trim(MaskEdit[e.numero]->Text()).empty();
+    if (e.tipo == 'M') vazio = DataVazia(MaskEdit[e.numero]);
     if (e.tipo == 'E') vazio = text::Trim(Edit[e.numero]->Text()).empty();
     if (e.tipo == 'C') vazio = text::Trim((e.numero == 1 ? ComboBox1 : ComboBox2)->Text()).empty();
     if (vazio && !opcional) {

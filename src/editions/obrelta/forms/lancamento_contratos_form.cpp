@@ -10,6 +10,7 @@
 #include "core/forms/title_bar.h"
 #include "editions/obrelta/consumption.h"
 #include "editions/obrelta/data/contracts_data.h"
+#include "editions/obrelta/forms/edition_boxes.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/report/text_grid.h"
@@ -25,35 +26,11 @@ namespace {
 const core::ModuleRegistration kRegistro{"TLancamentoContratosForm1",
                                          [](TComponent* o) { return new TLancamentoContratosForm1(o); }};
 
-constexpr const char* kDataVazia = "__/__/____";
 constexpr const char* kListaSql =
     "SELECT LC.ID, LC.CODEMPRESA, CE.NOMEFANTASIA, CE.RAZAOSOCIAL, LC.CODCLIENTE, CC.NOME, CC.CPF_CNPJ, "
     "LC.TIPOCONTRATO, LC.ANO, LC.DATAINICIO, LC.DATAFIM, LC.NUMCONTRATO, LC.VALORCONTRATO FROM LancContratos LC "
     "JOIN CadEmpresas CE ON CE.CodEmpresa = LC.CodEmpresa JOIN CadClientes CC ON CC.CodCliente = LC.CodCliente "
     "ORDER BY LC.DataInicio";
-
-bool DataVazia(TMaskEdit* m) { return m->Text() == kDataVazia || text::Trim(m->Text()).empty(); }
-
-std::string Maiusculas(const std::string& s) { return QString::fromStdString(s).toUpper().toStdString(); }
-
-// The label above a box and the box.
-template <class T>
-T* Caixa(TForm* form, TWinControl* pai, const std::string& nome, const std::string& rotulo, int left, int top,
-         int width, int& n) {
-  auto* l = new TLabel(form, "LabelC" + std::to_string(n++), pai);
-  l->SetBounds(left, top, width, 16);
-  l->SetCaption(rotulo);
-  auto* c = new T(form, nome, pai);
-  c->SetBounds(left, top + 16, width, 22);
-  return c;
-}
-
-void SoDigitos(TEdit* e) {
-  e->OnKeyPress = [](TObject*, wchar_t& key) {
-    if ((key >= L'0' && key <= L'9') || key == L'\b') return;
-    key = 0;
-  };
-}
 
 // The dialog's and the entry form's common fields read into a contract.
 bool LeCampos(Contrato& c, TComboBox* tipo, TEdit* ano, TMaskEdit* inicio, TMaskEdit* fim, TEdit* numero, TEdit* valor) {

@@ -8,6 +8,7 @@
 #include "core/tabledata/testing/test_database.h"
 #include "editions/obrelta/data/contracts_data.h"
 #include "editions/obrelta/forms/lancamento_contratos_form.h"
+#include "editions/obrelta/forms/lancamento_det_contratos_form.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 
@@ -99,6 +100,47 @@ TEST_F(ContractsTest, AContractWithDetailLinesKeepsItsNumberAndCannotBeDeleted) 
   Click(f->SpeedButton1);
   EXPECT_TRUE(dialogs.Shown(kContratoComDetalhes));
   EXPECT_EQ(Count("select count(*) from LancContratos"), 1);
+  f->Close();
+  delete f;
+}
+
+TEST_F(ContractsTest, AnInvoiceNumberAppearsOnceUnderAContractButMayRepeatUnderAnother) {
+  ScriptedDialogs dialogs;
+  auto* f = new TLancamentoDetContratosForm1(nullptr);
+  f->Show();  // makes the edition's tables
+  Contrato a{.cod_empresa = 1, .cod_cliente = 5, .tipo = "ATIVO", .ano = 2026, .inicio = Date{2026, 1, 1},
+             .fim = Date{2026, 6, 30}, .numero = "CT-A", .valor = 1};
+  Contrato b = a;
+  b.numero = "CT-B";
+  ASSERT_EQ(LancaContrato(Conn(), a), "");
+  ASSERT_EQ(LancaContrato(Conn(), b), "");
+  auto linha = [&](int contrato, const std::string& valor) {
+    f->DBLookupComboBox1->SetKeyValue(1);
+    f->DBLookupComboBox2->SetKeyValue(5);
+    f->ReabreContratos();
+    f->DBLookupComboBox3->SetKeyValue(contrato);
+    f->Campos.MaskEdit[1]->SetText("10/02/2026");
+    f->Campos.MaskEdit[2]->SetText("01/02/2026");
+    f->Campos.MaskEdit[3]->SetText("10/03/2026");
+    const char* textos[] = {"", "77", "OBRA SUL", "PINTURA", "ESCOLA", "FEV", "1A"};
+    for (int i = 1; i <= 6; ++i) f->Campos.Edit[i]->SetText(textos[i]);
+    f->Campos.Edit[7]->SetText(valor);
+    f->Campos.Edit[8]->SetText("900");
+    f->Campos.Edit[9]->SetText("100");
+    Click(f->BitBtn1);
+  };
+  linha(a.id, "1.000,00");
+  EXPECT_EQ(Count("select count(*) from LancDetContratos where NumNFSe = 77 and ValorTotalNFse = 1000"), 1);
+  linha(a.id, "1000");
+  EXPECT_TRUE(dialogs.Shown("O contrato CT-A com a NFSe 77 já foi lançado!"));
+  linha(b.id, "1000");
+  EXPECT_EQ(Count("select count(*) from LancDetContratos where NumNFSe = 77"), 2);
+  // A letter in a value was stored as 0; now nothing is written.
+  linha(b.id, "1O00");
+  EXPECT_EQ(Count("select count(*) from LancDetContratos"), 2);
+  std::filesystem::path dir = fs::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : "/tmp") / "screens";
+  fs::create_directories(dir);
+  EXPECT_TRUE(ui::testing::Grab(f, (dir / "LancamentoDetContratosForm1.png").string()));
   f->Close();
   delete f;
 }
