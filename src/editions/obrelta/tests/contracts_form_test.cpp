@@ -9,6 +9,7 @@
 #include "editions/obrelta/data/contracts_data.h"
 #include "editions/obrelta/forms/lancamento_contratos_form.h"
 #include "editions/obrelta/forms/lancamento_det_contratos_form.h"
+#include "editions/obrelta/forms/listagem_contratos_form.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 
@@ -141,6 +142,66 @@ TEST_F(ContractsTest, AnInvoiceNumberAppearsOnceUnderAContractButMayRepeatUnderA
   std::filesystem::path dir = fs::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : "/tmp") / "screens";
   fs::create_directories(dir);
   EXPECT_TRUE(ui::testing::Grab(f, (dir / "LancamentoDetContratosForm1.png").string()));
+  f->Close();
+  delete f;
+}
+
+}  // namespace
+}  // namespace quinvo::editions::obrelta
+
+namespace quinvo::editions::obrelta {
+namespace {
+
+TEST_F(ContractsTest, TheListingTotalsEveryLineCutsNamesAndStartsAPageAfterLineFifty) {
+  ScriptedDialogs dialogs;
+  db_->Executa("update CadEmpresas set RazaoSocial = 'CONSTRUTORA ABCDEFGHIJ' where CodEmpresa = 1");
+  db_->Executa("update CadClientes set Nome = 'PREFEITURA MUNICIPA' where CodCliente = 5");
+  auto* f = new TListagemContratosForm1(nullptr);
+  f->Ano = 2026;
+  f->Show();  // makes the edition's tables
+  for (const char* numero : {"CT-1", "CT-2"}) {
+    Contrato c{.cod_empresa = 1, .cod_cliente = 5, .tipo = "ATIVO", .ano = 2026, .inicio = Date{2026, 1, 1},
+               .fim = Date{2026, 12, 31}, .numero = numero, .valor = 1500};
+    ASSERT_EQ(LancaContrato(Conn(), c), "");
+    for (int n = 1; n <= 5; ++n) {
+      Detalhe d{.cod_empresa = 1, .cod_cliente = 5, .id_contrato = c.id, .num_contrato = numero,
+                .emissao = Date{2026, 2, n}, .num_nfse = n, .competencia = Date{2026, 2, 1}, .local = "OBRA SUL",
+                .servico = "PINTURA", .obra = "ESCOLA", .periodo = "FEV", .medicao = "1A", .valor_total = 1000,
+                .valor_liquido = 900, .valor_retencao = 100, .vencimento = Date{2026, 3, 10}};
+      ASSERT_EQ(LancaDetalhe(Conn(), d), "");
+    }
+  }
+  Contrato outro_ano{.cod_empresa = 1, .cod_cliente = 5, .tipo = "ATIVO", .ano = 2025, .inicio = Date{2025, 1, 1},
+                     .fim = Date{2025, 12, 31}, .numero = "CT-0", .valor = 1};
+  ASSERT_EQ(LancaContrato(Conn(), outro_ano), "");
+  f->FormShow();
+  EXPECT_EQ(f->ZQyLancContratos->RecordCount(), 2);
+  EXPECT_EQ(f->Label3->Caption(), "Total Líquido NFSe: 9.000,00");
+  EXPECT_EQ(f->Label4->Caption(), "Valor Total NFSe: 10.000,00");
+  EXPECT_EQ(f->Label5->Caption(), "Total Retenções: 1.000,00");
+  f->RDprint2->Saida = [](const report::TRDprint&) {};
+  dialogs.Modal("ListagemContratosMenuImpForm1", [](ui::TForm& m) {
+    auto& menu = static_cast<TListagemContratosMenuImpForm1&>(m);
+    menu.RadioButton1->SetChecked(true);
+    Click(menu.SpeedButton1);
+  });
+  Click(f->SpeedButton1);
+  const std::string texto = f->RDprint2->TextoPlano();
+  ASSERT_GE(f->RDprint2->PaginaAtual(), 2);
+  EXPECT_NE(texto.find("CONSTRUTORA ABCDE|"), std::string::npos);
+  EXPECT_EQ(texto.find("CONSTRUTORA ABCDEF"), std::string::npos);
+  // The client's 16 letters end where the separator of column 34 stands.
+  EXPECT_NE(texto.find("|PREFEITURA MUNI|"), std::string::npos);
+  EXPECT_NE(texto.find("Total Retencoes: 1.000,00"), std::string::npos);
+  // Every page starts under the header; no line past the 50th.
+  for (int p = 0; p < f->RDprint2->PaginaAtual(); ++p) EXPECT_LE(f->RDprint2->Grade(p).size(), 50u);
+  const char* env = std::getenv("QUINVO_TEST_OUTPUT");
+  fs::path dir = fs::path(env ? env : "/tmp") / "editions";
+  fs::create_directories(dir);
+  f->RDprint2->gerarTXT((dir / "contratos.txt").string());
+  fs::path telas = fs::path(env ? env : "/tmp") / "screens";
+  fs::create_directories(telas);
+  EXPECT_TRUE(ui::testing::Grab(f, (telas / "ListagemContratosForm1.png").string()));
   f->Close();
   delete f;
 }
