@@ -1,6 +1,7 @@
 #include "editions/obrelta/data/consumption_data.h"
 
 #include "platform/base/text.h"
+#include "platform/db/query.h"
 
 namespace quinvo::editions::obrelta {
 
@@ -66,6 +67,68 @@ void EmTransacao(db::Connection& conn, F&& f) {
 }
 
 }  // namespace
+
+std::vector<Lancamento> LeRelatorio(db::Connection& conn, Consumo tipo, Date inicio, Date fim,
+                                    const std::vector<FiltroConsumo>& filtros, int ordem) {
+  static const std::vector<std::vector<const char*>> ordens = {
+      {"DataRefeicao", "Funcionario", "Fornecedor", "Refeicao"},
+      {"Km, DataCombustivel", "Km, PlacaVeiculo", "Km, Funcionario", "Km, TipoCombustivel", "Km, Fornecedor"},
+      {"Funcionario", "DataTelefone"},
+      {"DataManutencao", "PlacaVeiculo", "Funcionario", "Fornecedor"},
+      {"DataDespesa", "Funcionario"}};
+  const TipoConsumo& k = DadosDo(tipo);
+  const std::vector<const char*> cols = Colunas(tipo);
+  std::string sql = "SELECT ";
+  for (size_t i = 0; i < cols.size(); ++i) sql += std::string(i ? ", " : "") + cols[i];
+  sql += std::string(" FROM ") + k.tabela + " WHERE " + k.coluna_data + " BETWEEN ? AND ?";
+  for (const FiltroConsumo& f : filtros) sql += std::string(" AND ") + db::CheckIdent(f.coluna) + " = ?";
+  const auto& lista = ordens[static_cast<size_t>(tipo)];
+  if (ordem >= 1 && ordem <= static_cast<int>(lista.size()))
+    sql += std::string(" ORDER BY ") + lista[static_cast<size_t>(ordem - 1)];
+  else if (tipo == Consumo::Combustiveis)
+    sql += " ORDER BY Km";
+  auto st = conn.Prepare(sql);
+  st->Bind(0, inicio);
+  st->Bind(1, fim);
+  for (size_t i = 0; i < filtros.size(); ++i) st->Bind(static_cast<int>(i + 2), filtros[i].valor);
+  st->Execute();
+  std::vector<Lancamento> out;
+  std::vector<db::Value> row;
+  while (st->Fetch(row)) {
+    Lancamento l;
+    for (size_t i = 0; i < cols.size(); ++i) Preenche(l, cols[i], row[i]);
+    out.push_back(std::move(l));
+  }
+  return out;
+}
+
+std::pair<double, double> FaixaKm(db::Connection& conn, Date inicio, Date fim) {
+  auto st = conn.Prepare(
+      "SELECT MIN(Km), MAX(Km) FROM LancCombustiveis WHERE DataCombustivel BETWEEN ? AND ? AND "
+      "TipoCombustivel <> 'OUTROS'");
+  st->Bind(0, inicio);
+  st->Bind(1, fim);
+  st->Execute();
+  std::vector<db::Value> r;
+  if (!st->Fetch(r) || r[0].IsNull()) return {0, 0};
+  return {r[0].ToDouble(), r[1].ToDouble()};
+}
+
+double KmReferencia(db::Connection& conn, Date inicio) {
+  // The month before the start month: December of the year before for January.
+  const int ano = inicio.month == 1 ? inicio.year - 1 : inicio.year;
+  const int mes = inicio.month == 1 ? 12 : inicio.month - 1;
+  const Date de{ano, mes, 1};
+  const Date ate = mes == 12 ? Date{ano, 12, 31} : Date{ano, mes + 1, 1};
+  auto st = conn.Prepare(
+      "SELECT FIRST 1 Km FROM LancCombustiveis WHERE DataCombustivel >= ? AND DataCombustivel " +
+      std::string(mes == 12 ? "<=" : "<") + " ? ORDER BY DataCombustivel DESC, Km DESC");
+  st->Bind(0, de);
+  st->Bind(1, ate);
+  st->Execute();
+  std::vector<db::Value> r;
+  return st->Fetch(r) && !r[0].IsNull() ? r[0].ToDouble() : 0;
+}
 
 std::vector<Lancamento> LeLancamentos(db::Connection& conn, Consumo tipo, Date inicio, Date fim) {
   const TipoConsumo& k = DadosDo(tipo);

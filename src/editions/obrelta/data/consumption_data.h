@@ -21,6 +21,20 @@ std::vector<double> KmsManutencao(db::Connection& conn, const std::string& placa
 // recorded ones is refused (false, nothing written).
 bool GravaLancamento(db::Connection& conn, Consumo tipo, const Lancamento& l);
 
+// The report's rows: the period's entries with the chosen filters (column,
+// value) in the order of sort option 1..5 (0: none; fuel always by Km
+// first). The column names come from the report's own table, never typed.
+struct FiltroConsumo {
+  const char* coluna;
+  db::Value valor;
+};
+std::vector<Lancamento> LeRelatorio(db::Connection& conn, Consumo tipo, Date inicio, Date fim,
+                                    const std::vector<FiltroConsumo>& filtros, int ordem);
+// Fuel: the lowest and highest Km of the period's fills that are not
+// "OUTROS" (0 when none), and a Km of the month before the period's start.
+std::pair<double, double> FaixaKm(db::Connection& conn, Date inicio, Date fim);
+double KmReferencia(db::Connection& conn, Date inicio);
+
 struct Veiculo {
   std::string veiculo, placa, fabricante, modelo, ano;
 };

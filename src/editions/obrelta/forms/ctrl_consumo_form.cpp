@@ -11,6 +11,7 @@
 #include "core/forms/title_bar.h"
 #include "editions/obrelta/data/consumption_data.h"
 #include "editions/obrelta/forms/cad_veiculos_form.h"
+#include "editions/obrelta/forms/ctrl_consumo_menu_imp_form.h"
 #include "editions/obrelta/forms/edition_boxes.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
@@ -247,6 +248,10 @@ TCtrlConsumoForm1::TCtrlConsumoForm1(TComponent* owner, db::Connection* conexao)
     auto* imprimir = new TSpeedButton(this, "SpeedButton" + std::to_string(a + 6), tab);
     imprimir->SetBounds(864, 422, 96, 28);
     imprimir->SetCaption("Imprimir");
+    imprimir->OnClick = [this, tipo](TObject*) {
+      std::unique_ptr<TCtrlConsumoMenuImpForm1> menu(new TCtrlConsumoMenuImpForm1(nullptr, tipo, conn_));
+      menu->ShowModal();
+    };
     SpeedButton[a + 6] = imprimir;
   }
   // Meals paint red while their duplicate warning is on screen.

@@ -11,7 +11,7 @@ namespace quinvo::editions::obrelta {
 
 inline constexpr const char* kDataVazia = "__/__/____";
 
-inline bool DataVazia(ui::TMaskEdit* m) { return m->Text() == kDataVazia || text::Trim(m->Text()).empty(); }
+inline bool DataVazia(ui::TMaskEdit* m) { return m->IsEmpty() || m->EditText() == kDataVazia; }
 
 inline std::string Maiusculas(const std::string& s) { return QString::fromStdString(s).toUpper().toStdString(); }
 
