@@ -13,6 +13,7 @@
 #include "editions/obrelta/forms/cad_veiculos_form.h"
 #include "editions/obrelta/forms/ctrl_consumo_menu_imp_form.h"
 #include "editions/obrelta/forms/edition_boxes.h"
+#include "platform/base/clock.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/ui/dialogs.h"
@@ -286,9 +287,9 @@ TCtrlConsumoForm1::~TCtrlConsumoForm1() {
 }
 
 void TCtrlConsumoForm1::LePeriodo() {
-  const QDate hoje = QDate::currentDate();
-  inicio_ = ParaDate(QDate(hoje.year(), hoje.month(), 1));
-  fim_ = ParaDate(QDate(hoje.year(), hoje.month(), hoje.daysInMonth()));
+  const Date hoje = Date::Today();
+  inicio_ = Date{hoje.year, hoje.month, 1};
+  fim_ = ParaDate(QDate(hoje.year, hoje.month, 1).addMonths(1).addDays(-1));
   if (!core::PeriodoForm1) return;
   const core::PeriodoLido p = core::LePeriodo(*core::PeriodoForm1);
   if (p.informado && p.erro.empty()) {

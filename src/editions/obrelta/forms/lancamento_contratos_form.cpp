@@ -157,8 +157,7 @@ void TLancamentoContratosForm1::FormShow() {
   ZQyCadClientes->Open();
   ReabreLista();
   // The first contract starting today, when there is one.
-  const QDate h = QDate::currentDate();
-  const Date hoje{h.year(), h.month(), h.day()};
+  const Date hoje = Date::Today();
   for (ZQyLancContratos->First(); !ZQyLancContratos->Eof(); ZQyLancContratos->Next())
     if (ZQyLancContratos->FieldByName("DATAINICIO")->AsDate() == hoje) return;
   ZQyLancContratos->First();

@@ -68,7 +68,7 @@ TListagemContratosMenuImpForm1::~TListagemContratosMenuImpForm1() {
 
 TListagemContratosForm1::TListagemContratosForm1(TComponent* owner, db::Connection* conexao)
     : TForm(owner, "ListagemContratosForm1", "Listagem de Contratos"),
-      Ano(QDate::currentDate().year()),
+      Ano(Date::Today().year),
       conn_(conexao ? conexao : (MD ? MD->ZConnection1 : nullptr)) {
   ListagemContratosForm1 = this;
   SetGlobal(ListagemContratosForm1);
