@@ -3,6 +3,7 @@
 #include <QString>
 #include <algorithm>
 
+#include "core/schema/create_tables.h"
 #include "core/text/text_routines.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
@@ -14,29 +15,6 @@ namespace {
 std::string Maiusculas(const std::string& s) { return QString::fromStdString(s).toUpper().toStdString(); }
 
 int Minutes(const Time& t) { return t.hour * 60 + t.minute; }
-
-struct EditionTable {
-  const char* name;
-  const char* columns;
-  std::vector<const char*> indexed;
-  const char* generator;
-  const char* trigger;
-};
-
-const EditionTable kObrelta[] = {
-    {"LancContratos",
-     "ID Integer NOT NULL PRIMARY KEY, CodEmpresa Integer, CodCliente Integer, TipoContrato Char(32), Ano Integer, "
-     "DataInicio Date, DataFim Date, NumContrato Char(32), ValorContrato Float",
-     {"CodEmpresa", "CodCliente", "TipoContrato", "Ano", "DataInicio", "DataFim", "NumContrato"},
-     "gen_lanccontratos_id", "lanccontratos_bi"},
-    {"LancDetContratos",
-     "ID Integer NOT NULL PRIMARY KEY, CodEmpresa Integer, CodCliente Integer, IDLancContratos Integer, "
-     "NumContrato Char(32), DtEmisNFSe Date, NumNFSe Integer, Competencia Date, LocalPrestacao Char(54), "
-     "DescServico Char(200), Obra Char(54), Periodo Char(24), Medicao Char(54), ValorTotalNFse Float, "
-     "ValorLiqNFse Float, ValorRetencao Float, DtVenctoFat Date, Status Integer",
-     {"CodEmpresa", "CodCliente", "IDLancContratos", "NumContrato", "DtEmisNFSe", "NumNFSe"},
-     "gen_lancdetcontratos_id", "lancdetcontratos_bi"},
-};
 
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
   return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return SameText(n, name); });
@@ -105,30 +83,10 @@ BotaoEdicao ConfiguraBotaoEdicao(const std::string& edicao, const std::string& c
 }
 
 int PreparaTabelasObrelta(db::Connection& conn) {
-  int run = 0;
-  auto exec = [&](const std::string& sql) {
-    conn.ExecuteDirect(sql);
-    ++run;
-  };
-  const std::vector<std::string> tables = conn.GetTableNames();
-  for (const EditionTable& t : kObrelta) {
-    if (Contains(tables, t.name)) continue;
-    exec(std::string("CREATE TABLE ") + t.name + " (" + t.columns + ")");
-    int n = 0;
-    for (const char* c : t.indexed)
-      exec(std::string("CREATE INDEX ") + t.name + "_IDX" + std::to_string(++n) + " ON " + t.name + " (" + c + ")");
-    exec(std::string("CREATE GENERATOR ") + t.generator);
-    exec(std::string("SET GENERATOR ") + t.generator + " TO 0");
-    exec(std::string("CREATE TRIGGER ") + t.trigger + " FOR " + t.name +
-         " ACTIVE BEFORE INSERT POSITION 0 AS BEGIN IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(" + t.generator +
-         ", 1); END");
-    conn.ClearMetadataCache();
-  }
-  const std::vector<std::string> cols = conn.GetColumnNames("LancDetContratos");
-  for (const char* c : {"ValorTotalNFse", "ValorLiqNFse", "ValorRetencao"})
-    if (!Contains(cols, c)) exec(std::string("ALTER TABLE LancDetContratos ADD ") + c + " Float");
-  for (const char* c : {"ValorMO", "ValorMTEQ", "ValorRetINSS"})
-    if (Contains(cols, c)) exec(std::string("ALTER TABLE LancDetContratos DROP ") + c);
+  schema::OpcoesCriacao op;
+  op.tabelas = &schema::EditionTablesOf("Obrelta");
+  op.edicao = "Obrelta";
+  const int run = schema::CriaTabelas(conn, op).statements;
   conn.ClearMetadataCache();
   return run;
 }

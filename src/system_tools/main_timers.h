@@ -34,9 +34,9 @@ BotaoEdicao ConfiguraBotaoEdicao(const std::string& edicao, const std::string& c
 const std::vector<std::string>& CNPJsBotaoJX();
 const std::vector<std::string>& CNPJsBotaoDremvat();
 
-// The contract tables of the Obrelta edition, with their indexes, generators
-// and triggers, where missing; then the billing table's column changes.
-// Returns the statements run.
+// The tables of the Obrelta edition (entries, vehicles, contracts), with
+// their indexes, generators and triggers, each where missing; then the
+// contract details' column changes. Returns the statements run.
 int PreparaTabelasObrelta(db::Connection& conn);
 
 }  // namespace quinvo::system_tools

@@ -121,17 +121,24 @@ class Creator {
     std::vector<std::string> existing = conn_.GetTableNames();
     for (const TableDef& t : *tables_) {
       if (!InUse(t.edition)) continue;
-      if (!Contains(existing, t.name))
+      if (!Contains(existing, t.name)) {
         Create(t);
-      else if (const ColumnCheck* check = CheckOf(t.name))
-        Check(t, *check);
+        continue;
+      }
+      if (const ColumnCheck* check = CheckOf(t.name)) Check(t, *check);
+      if (IsCustomerEdition(t.edition)) CheckObjects(t);
     }
     return std::move(result_);
   }
 
  private:
   bool InUse(std::string_view edition) const {
-    return edition.empty() || (SameText(edition, "PedidoWeb") && op_.tabelas_pedido_web);
+    return edition.empty() || (SameText(edition, "PedidoWeb") && op_.tabelas_pedido_web) ||
+           (IsCustomerEdition(edition) && SameText(edition, op_.edicao));
+  }
+
+  static bool IsCustomerEdition(std::string_view edition) {
+    return !edition.empty() && !SameText(edition, "PedidoWeb");
   }
 
   const ColumnCheck* CheckOf(std::string_view table) const {
@@ -160,6 +167,8 @@ class Creator {
       "select rdb$generator_name as nome from rdb$generators where coalesce(rdb$system_flag, 0) = 0";
   static constexpr const char* kTriggersSql =
       "select rdb$trigger_name as nome from rdb$triggers where coalesce(rdb$system_flag, 0) = 0";
+  static constexpr const char* kIndexesSql =
+      "select rdb$index_name as nome from rdb$indices where coalesce(rdb$system_flag, 0) = 0";
 
   // Catalogue names, read once per run and only when a table is created.
   const std::vector<std::string>& Names(std::optional<std::vector<std::string>>& cache, const char* sql) {
@@ -188,21 +197,35 @@ class Creator {
   void Create(const TableDef& t) {
     Exec(CreateTableStatement(t));
     for (const IndexDef& i : t.indexes) Exec(CreateIndexStatement(t, i));
-    // A generator or trigger left by an older layout or a stopped run stays
-    // as it is, so the creation never fails on it.
-    std::string gen = GeneratorOf(t);
-    if (!Contains(Names(generators_, kGeneratorsSql), gen)) Exec(CreateGeneratorStatement(gen));
-    if (!Contains(Names(triggers_, kTriggersSql), TriggerOf(t)))
-      Exec(CreateTriggerStatement(TriggerOf(t), t.name, KeyColumnOf(t), gen, 0));
-    if (std::string pk_gen = SurrogateGeneratorOf(t); !pk_gen.empty()) {
-      if (!Contains(Names(generators_, kGeneratorsSql), pk_gen)) Exec(CreateGeneratorStatement(pk_gen));
-      if (!Contains(Names(triggers_, kTriggersSql), SurrogateTriggerOf(t)))
-        Exec(CreateTriggerStatement(SurrogateTriggerOf(t), t.name, t.pk, pk_gen, 1));
-    }
+    KeyObjects(t);
     result_.created.emplace_back(t.name);
     // The query layer must see the new objects before they are used.
     if (SameText(t.name, "CadEmpresasLogo") || SameText(t.name, "CadMarketPlace")) Reconnect();
     for (std::string_view row : t.initial_rows) Exec({std::string(row)});
+  }
+
+  // The generators and triggers of a table. One left by an older layout or
+  // a stopped run stays as it is, so the creation never fails on it.
+  void KeyObjects(const TableDef& t, bool has_surrogate = true) {
+    std::string gen = GeneratorOf(t);
+    if (!Contains(Names(generators_, kGeneratorsSql), gen)) Exec(CreateGeneratorStatement(gen));
+    if (!Contains(Names(triggers_, kTriggersSql), TriggerOf(t)))
+      Exec(CreateTriggerStatement(TriggerOf(t), t.name, KeyColumnOf(t), gen, 0));
+    if (std::string pk_gen = SurrogateGeneratorOf(t); !pk_gen.empty() && has_surrogate) {
+      if (!Contains(Names(generators_, kGeneratorsSql), pk_gen)) Exec(CreateGeneratorStatement(pk_gen));
+      if (!Contains(Names(triggers_, kTriggersSql), SurrogateTriggerOf(t)))
+        Exec(CreateTriggerStatement(SurrogateTriggerOf(t), t.name, t.pk, pk_gen, 1));
+    }
+  }
+
+  // An existing edition table whose creation stopped half-way, or lost an
+  // object since, gets what it lacks, each object on its own.
+  void CheckObjects(const TableDef& t) {
+    for (const IndexDef& i : t.indexes)
+      if (!Contains(Names(indexes_, kIndexesSql), i.name)) Exec(CreateIndexStatement(t, i));
+    // A table of an older layout without the surrogate key keeps its rows
+    // as they are, without the key's trigger.
+    KeyObjects(t, !HasSurrogateKey(t) || Contains(conn_.GetColumnNames(t.name), t.pk));
   }
 
   void Check(const TableDef& t, const ColumnCheck& check) {
@@ -303,6 +326,7 @@ class Creator {
   ResultadoCriacao result_;
   std::optional<std::vector<std::string>> generators_;
   std::optional<std::vector<std::string>> triggers_;
+  std::optional<std::vector<std::string>> indexes_;
 };
 
 }  // namespace

@@ -42,7 +42,7 @@ struct ColumnCheck {
   std::vector<std::string_view> add = {};   // added when missing, in this order
   std::vector<std::string_view> drop = {};  // dropped when present, in this order
   bool drops_first = false;
-  std::string_view edition = {};       // "PedidoWeb": only with the web-order tables
+  std::string_view edition = {};       // "PedidoWeb", "Obrelta", "JX": only with those tables
   // Text columns given the model's (longer) type when stored shorter.
   std::vector<std::string_view> widen = {};
 };
@@ -57,6 +57,10 @@ struct OpcoesCriacao {
   std::function<void()> reconecta;
   // The web-order edition tables are in use for the current company.
   bool tabelas_pedido_web = false;
+  // The customer edition the setting ExibirModulos names ("Obrelta", "JX"):
+  // its tables are made too. Of an existing edition table every index,
+  // generator and trigger is checked on its own and made when missing.
+  std::string edicao;
   // The data model; default: AllTables().
   const TableList* tabelas = nullptr;
 };

@@ -25,6 +25,10 @@ const std::vector<ColumnCheck>& ExistingTableChecks() {
       {"ConfigBoletosWSCred", {}, {"IDPK"}},
       // The NF-e numbers of a manifest, joined by "|", outgrew Char(54).
       {"ManifestoCarga", {}, {}, false, {}, {"NumeroNFe"}},
+      // The contract details of the Obrelta edition: the gross, net and
+      // withheld values replaced the labour, material and INSS columns.
+      {"LancDetContratos", {"ValorTotalNFse", "ValorLiqNFse", "ValorRetencao"},
+       {"ValorMO", "ValorMTEQ", "ValorRetINSS"}, false, "Obrelta"},
       {"NumeroNF", {"NumeroNFSeNacional"}},
       {"PedidosML",
        {"Etapa", "RazaoSocia", "IndIEDest", "IE", "CNPJCPF", "Endereco", "Numero", "Complemento", "Bairro",

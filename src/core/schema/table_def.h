@@ -34,7 +34,8 @@ struct TableDef {
   // Statements run once, right after the table and its trigger are created.
   std::vector<std::string_view> initial_rows = {};
   // Tables created only for some installations: "PedidoWeb" for the
-  // web-order tables (CNPJ listed in CNPJsTabelasPedidoWeb); empty: always.
+  // web-order tables (CNPJ listed in CNPJsTabelasPedidoWeb), "Obrelta" or
+  // "JX" for a customer edition (ExibirModulos); empty: always.
   std::string_view edition = {};
 };
 
@@ -51,6 +52,10 @@ void PurchaseTables(TableList& out);     // purchase orders, incoming documents
 void TaxTables(TableList& out);          // tax tables and version lists
 void PrintLayoutTables(TableList& out);  // duplicate, pre-printed slip and label layouts
 void EmployeeTables(TableList& out);     // employees and time sheets
+void EditionTables(TableList& out);      // customer editions ("Obrelta", "JX")
+
+// The tables of one customer edition, in model order (empty for another name).
+const TableList& EditionTablesOf(std::string_view edition);
 
 // Every table of the data model, in area order.
 const TableList& AllTables();

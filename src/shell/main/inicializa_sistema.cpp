@@ -21,7 +21,7 @@
 #include "platform/base/convert.h"
 #include "platform/base/exception.h"
 #include "platform/os/paths.h"
-#include "shell/main/md_jx.h"
+#include "editions/jx/md_jx.h"
 #include "shell/main/menu_principal_form.h"
 #include "shell/main/shell_globals.h"
 #include "shell/splash/splash_form.h"

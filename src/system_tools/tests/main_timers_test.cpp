@@ -80,9 +80,10 @@ TEST(MainTimers, EditionButtonByEdition) {
 
 class ObreltaTables : public FbTest {};
 
-TEST_P(ObreltaTables, FirstRunCreatesBothTablesLaterRunsNothing) {
-  // 2 tables, 13 indexes, 2 generators set to 0 and 2 triggers.
-  EXPECT_EQ(PreparaTabelasObrelta(Conn()), 2 + 13 + 4 + 2);
+TEST_P(ObreltaTables, FirstRunCreatesTheEditionsTablesLaterRunsNothing) {
+  // Eight tables with their indexes (2+3+2+3+2+1+7+6), generators and
+  // triggers (two of each on the five entry tables, one on the other three).
+  EXPECT_EQ(PreparaTabelasObrelta(Conn()), 8 + 26 + 2 * (5 * 2 + 3));
   EXPECT_EQ(PreparaTabelasObrelta(Conn()), 0);
   Conn().ExecuteDirect("insert into LancContratos (CodEmpresa) values (1)");
   auto st = Conn().Prepare("select ID from LancContratos");

@@ -15,6 +15,7 @@ const TableList& AllTables() {
     TaxTables(t);
     PrintLayoutTables(t);
     EmployeeTables(t);
+    EditionTables(t);
     return t;
   }();
   return all;

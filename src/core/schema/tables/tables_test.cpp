@@ -183,7 +183,7 @@ const Area kAreas[] = {
     {"sales", SalesTables, 29},          {"fiscal", FiscalTables, 25},
     {"ledger", LedgerTables, 24},        {"purchases", PurchaseTables, 16},
     {"tax", TaxTables, 15},              {"print layouts", PrintLayoutTables, 7},
-    {"employees", EmployeeTables, 9},
+    {"employees", EmployeeTables, 9},    {"editions", EditionTables, 15},
 };
 
 const TableList& OwnTables() {
@@ -291,7 +291,7 @@ TEST(SchemaTables, AreaCountsMatchTheDataModel) {
     EXPECT_EQ(t.size(), a.tables) << a.name;
     own += t.size();
   }
-  EXPECT_EQ(own, 173u);
+  EXPECT_EQ(own, 188u);
 
   // Every table of these areas is in the full list exactly once, beside the
   // company area.
@@ -530,16 +530,27 @@ TEST(SchemaTables, ColumnsTheExistingTableChecksAddAreInTheirTables) {
 TEST(SchemaTables, EditionTablesAndInitialRows) {
   const std::set<std::string> web = {"CADPRODUTOSPESOPECA", "PEDIDOWEB", "PEDIDOITENSWEB",
                                      "PEDIDOWEBCTRL", "PEDIDOWEBEXCLUIDO"};
+  const std::set<std::string> obrelta = {"LANCREFEICOES", "LANCCOMBUSTIVEIS", "LANCTELEFONES", "LANCMANUTVEIC",
+                                         "LANCDESPESAS",  "CADVEICULOS",      "LANCCONTRATOS", "LANCDETCONTRATOS"};
+  const std::set<std::string> jx = {"CADPROCESSOSJX", "REFORCOBANHOJX",      "CADCALIBRACAO",  "CADMETROLOGISTA",
+                                    "NUMEROOSJX",     "CADCLIENTESSEPMOINS", "VENDASITENSOSJX"};
   size_t seen = 0;
   for (const TableDef& t : AllTables()) {
     bool in_web = web.count(Upper(t.name)) > 0;
     seen += in_web;
-    EXPECT_EQ(t.edition, in_web ? "PedidoWeb" : "") << t.name;
+    const char* edition = in_web                        ? "PedidoWeb"
+                          : obrelta.count(Upper(t.name)) ? "Obrelta"
+                          : jx.count(Upper(t.name))      ? "JX"
+                                                         : "";
+    EXPECT_EQ(t.edition, edition) << t.name;
     if (!SameName(t.name, "CadMarketPlace")) {
       EXPECT_TRUE(t.initial_rows.empty()) << t.name;
     }
   }
   EXPECT_EQ(seen, web.size());
+  EXPECT_EQ(EditionTablesOf("Obrelta").size(), obrelta.size());
+  EXPECT_EQ(EditionTablesOf("JX").size(), jx.size());
+  EXPECT_TRUE(EditionTablesOf("Dremvat").empty());
 
   const TableDef* mp = Find(OwnTables(), "CadMarketPlace");
   ASSERT_NE(mp, nullptr);

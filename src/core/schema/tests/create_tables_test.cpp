@@ -231,6 +231,83 @@ TEST_P(CreateTablesTest, AGeneratorOrTriggerLeftWithoutItsTableDoesNotStopTheCre
   EXPECT_EQ(Names(Conn(), "select IDPK from TabSurrogada"), std::set<std::string>{"42"});
 }
 
+TEST_P(CreateTablesTest, AnEditionsTablesAreMadeOnlyForItAndEachLostObjectComesBack) {
+  OpcoesCriacao op;
+  op.tabelas = &EditionTablesOf("Obrelta");
+  // Without the edition named, nothing of it is made.
+  EXPECT_EQ(CriaTabelas(Conn(), op).statements, 0);
+
+  op.edicao = "Obrelta";
+  ResultadoCriacao first = CriaTabelas(Conn(), op);
+  EXPECT_EQ(first.created, (std::vector<std::string>{"LancRefeicoes", "LancCombustiveis", "LancTelefones",
+                                                      "LancManutVeic", "LancDespesas", "CadVeiculos",
+                                                      "LancContratos", "LancDetContratos"}));
+  std::set<std::string> trigs = Triggers(Conn());
+  for (const char* tr : {"LANCREFEICOES_BI", "LANCREFEICOES_BIPK", "LANCDESPESAS_BI", "CADVEICULOS_BI",
+                         "LANCCONTRATOS_BI", "LANCDETCONTRATOS_BI"})
+    EXPECT_TRUE(trigs.count(tr)) << tr;
+  std::set<std::string> idx = Indexes(Conn());
+  for (const char* i : {"LANCREFEICOES_IDX2", "LANCCOMBUSTIVEIS_IDX3", "LANCCONTRATOS_IDX7", "LANCDETCONTRATOS_IDX6"})
+    EXPECT_TRUE(idx.count(i)) << i;
+  // The trigger numbers the entry; the surrogate key has its own.
+  Exec({"insert into LancRefeicoes (Funcionario, Valor) values ('ANA', 10)",
+        "insert into LancRefeicoes (Funcionario, Valor) values ('RUI', 12)"});
+  EXPECT_EQ(Names(Conn(), "select NumLancamento || '/' || IDPK from LancRefeicoes"),
+            (std::set<std::string>{"1/1", "2/2"}));
+  EXPECT_EQ(CriaTabelas(Conn(), op).statements, 0);
+
+  // A run stopped after the table, or an object dropped since: each one
+  // comes back alone at the next start.
+  Exec({"drop trigger LANCREFEICOES_BI", "drop index LancCombustiveis_IDX2"});
+  ResultadoCriacao again = CriaTabelas(Conn(), op);
+  EXPECT_EQ(again.statements, 2);
+  EXPECT_TRUE(again.created.empty());
+  EXPECT_TRUE(Triggers(Conn()).count("LANCREFEICOES_BI"));
+  EXPECT_TRUE(Indexes(Conn()).count("LANCCOMBUSTIVEIS_IDX2"));
+}
+
+TEST_P(CreateTablesTest, AnOlderContractDetailLayoutGetsTheNewValuesAndLosesTheOldOnes) {
+  Exec({"create table LANCDETCONTRATOS (ID integer not null primary key, CodEmpresa integer, CodCliente integer, "
+        "IDLancContratos integer, NumContrato char(32), DtEmisNFSe date, NumNFSe integer, "
+        "ValorMO float, ValorMTEQ float, ValorRetINSS float)"});
+  OpcoesCriacao op;
+  op.tabelas = &EditionTablesOf("Obrelta");
+  op.edicao = "Obrelta";
+  ResultadoCriacao r = CriaTabelas(Conn(), op);
+  EXPECT_EQ(std::count(r.created.begin(), r.created.end(), "LancDetContratos"), 0);
+  for (const char* c : {"ValorTotalNFse", "ValorLiqNFse", "ValorRetencao"})
+    EXPECT_TRUE(HasColumn(Conn(), "LancDetContratos", c)) << c;
+  for (const char* c : {"ValorMO", "ValorMTEQ", "ValorRetINSS"})
+    EXPECT_FALSE(HasColumn(Conn(), "LancDetContratos", c)) << c;
+  // The objects the older layout never had come with it.
+  EXPECT_TRUE(Triggers(Conn()).count("LANCDETCONTRATOS_BI"));
+  EXPECT_EQ(CriaTabelas(Conn(), op).statements, 0);
+}
+
+TEST_P(CreateTablesTest, AnExistingJXProcessTableInAnyCaseIsNotMadeAgain) {
+  // Made by an older run with its own spelling, objects and all.
+  Exec({"create table cadprocessosjx (id integer, descricao char(40))",
+        "create index cadprocessosjx_idx1 on cadprocessosjx (id)", "create generator GEN_CADPROCESSOSJX_ID",
+        "create trigger CADPROCESSOSJX_BI for CADPROCESSOSJX active before insert position 0 as begin "
+        "if (new.id is null) then new.id = gen_id(gen_cadprocessosjx_id, 1); end"});
+  OpcoesCriacao op;
+  op.tabelas = &EditionTablesOf("JX");
+  op.edicao = "JX";
+  db::Query q(nullptr);
+  q.SetConnection(&Conn());
+  op.query = &q;
+  ResultadoCriacao r = CriaTabelas(Conn(), op);
+  EXPECT_EQ(std::count(r.created.begin(), r.created.end(), "CadProcessosJX"), 0);
+  EXPECT_EQ(r.created.front(), "ReforcoBanhoJX");
+  std::set<std::string> idx = Indexes(Conn());
+  for (const char* i : {"REFORCOBANHOJX_IDX1", "REFORCOBANHOJX_IDX2", "REFORCOBANHOJX_IDX3"})
+    EXPECT_TRUE(idx.count(i)) << i;
+  // A process inserted without a number takes the next one; one with a number keeps it.
+  Exec({"insert into ReforcoBanhoJX (IDProduto) values (7)", "insert into ReforcoBanhoJX (ID, IDProduto) values (40, 8)"});
+  EXPECT_EQ(Names(Conn(), "select ID from ReforcoBanhoJX"), (std::set<std::string>{"1", "40"}));
+  EXPECT_EQ(CriaTabelas(Conn(), op).statements, 0);
+}
+
 QUINVO_FB_TEST_SUITE(CreateTablesTest);
 
 }  // namespace

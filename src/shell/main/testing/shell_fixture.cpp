@@ -9,7 +9,7 @@
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
 #include "shell/main/inicializa_sistema.h"
-#include "shell/main/md_jx.h"
+#include "editions/jx/md_jx.h"
 #include "shell/main/shell_globals.h"
 #include "shell/splash/splash_form.h"
 

@@ -80,18 +80,20 @@ TEST_F(MainTimers, EditionButtonOpensItsEditionsModule) {
   f->SpeedButton12Click();
   EXPECT_EQ(opened, "Ordem de Produção - JX");
 
-  // Obrelta: the first click makes both contract tables, later ones nothing.
+  // Obrelta: the first click makes the edition's tables, later ones nothing.
   TextoCustomizacaoMenu = "Obrelta|||||N";
   for (int i = 0; i < 2; ++i) {
     s.Modal("ModuloIndisponivelForm1", [&](TForm& m) { m.SetModalResult(mrOk); });
     f->SpeedButton12Click();
   }
   EXPECT_EQ(Contagem("select count(*) from rdb$relations where rdb$relation_name in ('LANCCONTRATOS', "
-                     "'LANCDETCONTRATOS')"),
-            2);
+                     "'LANCDETCONTRATOS', 'LANCREFEICOES', 'LANCCOMBUSTIVEIS', 'LANCTELEFONES', 'LANCMANUTVEIC', "
+                     "'LANCDESPESAS', 'CADVEICULOS')"),
+            8);
+  // The contracts' 13 and the entries' 12.
   EXPECT_EQ(Contagem("select count(*) from rdb$indices where rdb$index_name starting with 'LANC' and "
                      "rdb$index_name containing '_IDX'"),
-            13);
+            25);
   s.ExpectAllUsed();
 }
 

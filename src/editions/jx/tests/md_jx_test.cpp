@@ -1,0 +1,62 @@
+// The JX edition's data module: its tables made at the first creation, none
+// at the next, and the database kept for outside checks.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "editions/jx/md_jx.h"
+#include "platform/db/testing/fb_test_db.h"
+
+namespace quinvo {
+namespace {
+
+class JXTest : public db::testing::FbTest {
+ protected:
+  int Count(const std::string& sql) {
+    auto st = Conn().Prepare(sql);
+    st->Execute();
+    std::vector<db::Value> row;
+    return st->Fetch(row) ? static_cast<int>(row[0].ToInt64()) : -1;
+  }
+};
+
+TEST_P(JXTest, TheFirstCreationMakesTheEditionsTablesAndTheNextOneNothing) {
+  {
+    TMD_JX jx(nullptr, &Conn());
+    EXPECT_EQ(MD_JX, &jx);
+  }
+  EXPECT_EQ(MD_JX, nullptr);
+  EXPECT_EQ(Count("select count(*) from rdb$relations where rdb$relation_name in ('CADPROCESSOSJX', "
+                  "'REFORCOBANHOJX', 'CADCALIBRACAO', 'CADMETROLOGISTA', 'NUMEROOSJX', 'CADCLIENTESSEPMOINS', "
+                  "'VENDASITENSOSJX')"),
+            7);
+  EXPECT_EQ(Count("select count(*) from rdb$triggers where rdb$trigger_name in ('CADPROCESSOSJX_BI', "
+                  "'REFORCOBANHOJX_BI')"),
+            2);
+  const int objects = Count("select count(*) from rdb$indices where coalesce(rdb$system_flag, 0) = 0") +
+                      Count("select count(*) from rdb$generators where coalesce(rdb$system_flag, 0) = 0");
+  // A process inserted without a number takes the generator's next one.
+  Conn().ExecuteDirect("insert into CadProcessosJX (Descricao) values ('NIQUEL')");
+  Conn().ExecuteDirect("insert into CadProcessosJX (ID, Descricao) values (30, 'CROMO')");
+  EXPECT_EQ(Count("select min(ID) from CadProcessosJX"), 1);
+  EXPECT_EQ(Count("select max(ID) from CadProcessosJX"), 30);
+  {
+    TMD_JX again(nullptr, &Conn());
+    EXPECT_TRUE(again.ZQyCadProcessos->SQL.Text().find("cadprocessosjx") != std::string::npos);
+  }
+  EXPECT_EQ(Count("select count(*) from rdb$indices where coalesce(rdb$system_flag, 0) = 0") +
+                Count("select count(*) from rdb$generators where coalesce(rdb$system_flag, 0) = 0"),
+            objects);
+  if (GetParam() == db::testing::FbMode::Embedded) {
+    const char* env = std::getenv("QUINVO_TEST_OUTPUT");
+    std::filesystem::path dir = std::filesystem::path(env ? env : "/tmp") / "editions";
+    std::filesystem::create_directories(dir);
+    Db().CopyTo(dir / "jx.fdb");
+  }
+}
+
+QUINVO_FB_TEST_SUITE(JXTest);
+
+}  // namespace
+}  // namespace quinvo

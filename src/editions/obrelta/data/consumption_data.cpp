@@ -1,0 +1,226 @@
+#include "editions/obrelta/data/consumption_data.h"
+
+#include "platform/base/text.h"
+#include "platform/db/query.h"
+
+namespace quinvo::editions::obrelta {
+
+namespace {
+
+// The columns of a kind, in the order Bind and Fetch use them.
+std::vector<const char*> Colunas(Consumo tipo) {
+  switch (tipo) {
+    case Consumo::Refeicoes:
+      return {"CodFuncionario", "Funcionario", "DataRefeicao", "CodFornecedor", "Fornecedor", "Refeicao", "Valor"};
+    case Consumo::Combustiveis:
+      return {"CodFuncionario", "Funcionario",     "DataCombustivel", "CodFornecedor", "Fornecedor", "PlacaVeiculo",
+              "Km",             "Volume",          "TipoCombustivel", "Outros",        "Valor"};
+    case Consumo::Telefones:
+      return {"CodFuncionario", "Funcionario", "DataTelefone", "Valor"};
+    case Consumo::ManutVeic:
+      return {"CodFuncionario", "Funcionario", "DataManutencao", "CodFornecedor", "Fornecedor", "PlacaVeiculo",
+              "Km",             "TipoManutencao", "Valor"};
+    case Consumo::Despesas:
+      return {"CodFuncionario", "Funcionario", "DataDespesa", "TipoDespesa", "Valor"};
+  }
+  return {};
+}
+
+db::Value Campo(const Lancamento& l, std::string_view c) {
+  if (c == "CodFuncionario") return l.cod_funcionario;
+  if (c == "Funcionario") return l.funcionario;
+  if (c.substr(0, 4) == "Data") return l.data;
+  if (c == "CodFornecedor") return l.cod_fornecedor ? db::Value(*l.cod_fornecedor) : db::Value();
+  if (c == "Fornecedor") return l.cod_fornecedor ? db::Value(l.fornecedor) : db::Value();
+  if (c == "PlacaVeiculo") return l.placa;
+  if (c == "Km") return l.km;
+  if (c == "Volume") return l.volume;
+  if (c == "Outros") return l.outros;
+  if (c == "Valor") return l.valor;
+  return l.tipo;  // Refeicao, TipoCombustivel, TipoManutencao, TipoDespesa
+}
+
+void Preenche(Lancamento& l, std::string_view c, const db::Value& v) {
+  if (c == "CodFuncionario") l.cod_funcionario = v.IsNull() ? 0 : static_cast<int>(v.ToInt64());
+  else if (c == "Funcionario") l.funcionario = text::Trim(v.ToText());
+  else if (c.substr(0, 4) == "Data") l.data = v.IsNull() ? Date{} : v.ToDate();
+  else if (c == "CodFornecedor") l.cod_fornecedor = v.IsNull() ? std::nullopt : std::optional<int>(static_cast<int>(v.ToInt64()));
+  else if (c == "Fornecedor") l.fornecedor = text::Trim(v.ToText());
+  else if (c == "PlacaVeiculo") l.placa = text::Trim(v.ToText());
+  else if (c == "Km") l.km = v.IsNull() ? 0 : v.ToDouble();
+  else if (c == "Volume") l.volume = v.IsNull() ? 0 : v.ToDouble();
+  else if (c == "Outros") l.outros = text::Trim(v.ToText());
+  else if (c == "Valor") l.valor = v.IsNull() ? 0 : v.ToDouble();
+  else l.tipo = text::Trim(v.ToText());
+}
+
+template <class F>
+void EmTransacao(db::Connection& conn, F&& f) {
+  conn.StartTransaction();
+  try {
+    f();
+    conn.Commit();
+  } catch (...) {
+    conn.Rollback();
+    throw;
+  }
+}
+
+}  // namespace
+
+std::vector<Lancamento> LeRelatorio(db::Connection& conn, Consumo tipo, Date inicio, Date fim,
+                                    const std::vector<FiltroConsumo>& filtros, int ordem) {
+  static const std::vector<std::vector<const char*>> ordens = {
+      {"DataRefeicao", "Funcionario", "Fornecedor", "Refeicao"},
+      {"Km, DataCombustivel", "Km, PlacaVeiculo", "Km, Funcionario", "Km, TipoCombustivel", "Km, Fornecedor"},
+      {"Funcionario", "DataTelefone"},
+      {"DataManutencao", "PlacaVeiculo", "Funcionario", "Fornecedor"},
+      {"DataDespesa", "Funcionario"}};
+  const TipoConsumo& k = DadosDo(tipo);
+  const std::vector<const char*> cols = Colunas(tipo);
+  std::string sql = "SELECT ";
+  for (size_t i = 0; i < cols.size(); ++i) sql += std::string(i ? ", " : "") + cols[i];
+  sql += std::string(" FROM ") + k.tabela + " WHERE " + k.coluna_data + " BETWEEN ? AND ?";
+  for (const FiltroConsumo& f : filtros) sql += std::string(" AND ") + db::CheckIdent(f.coluna) + " = ?";
+  const auto& lista = ordens[static_cast<size_t>(tipo)];
+  if (ordem >= 1 && ordem <= static_cast<int>(lista.size()))
+    sql += std::string(" ORDER BY ") + lista[static_cast<size_t>(ordem - 1)];
+  else if (tipo == Consumo::Combustiveis)
+    sql += " ORDER BY Km";
+  auto st = conn.Prepare(sql);
+  st->Bind(0, inicio);
+  st->Bind(1, fim);
+  for (size_t i = 0; i < filtros.size(); ++i) st->Bind(static_cast<int>(i + 2), filtros[i].valor);
+  st->Execute();
+  std::vector<Lancamento> out;
+  std::vector<db::Value> row;
+  while (st->Fetch(row)) {
+    Lancamento l;
+    for (size_t i = 0; i < cols.size(); ++i) Preenche(l, cols[i], row[i]);
+    out.push_back(std::move(l));
+  }
+  return out;
+}
+
+std::pair<double, double> FaixaKm(db::Connection& conn, Date inicio, Date fim) {
+  auto st = conn.Prepare(
+      "SELECT MIN(Km), MAX(Km) FROM LancCombustiveis WHERE DataCombustivel BETWEEN ? AND ? AND "
+      "TipoCombustivel <> 'OUTROS'");
+  st->Bind(0, inicio);
+  st->Bind(1, fim);
+  st->Execute();
+  std::vector<db::Value> r;
+  if (!st->Fetch(r) || r[0].IsNull()) return {0, 0};
+  return {r[0].ToDouble(), r[1].ToDouble()};
+}
+
+double KmReferencia(db::Connection& conn, Date inicio) {
+  // The month before the start month: December of the year before for January.
+  const int ano = inicio.month == 1 ? inicio.year - 1 : inicio.year;
+  const int mes = inicio.month == 1 ? 12 : inicio.month - 1;
+  const Date de{ano, mes, 1};
+  const Date ate = mes == 12 ? Date{ano, 12, 31} : Date{ano, mes + 1, 1};
+  auto st = conn.Prepare(
+      "SELECT FIRST 1 Km FROM LancCombustiveis WHERE DataCombustivel >= ? AND DataCombustivel " +
+      std::string(mes == 12 ? "<=" : "<") + " ? ORDER BY DataCombustivel DESC, Km DESC");
+  st->Bind(0, de);
+  st->Bind(1, ate);
+  st->Execute();
+  std::vector<db::Value> r;
+  return st->Fetch(r) && !r[0].IsNull() ? r[0].ToDouble() : 0;
+}
+
+std::vector<Lancamento> LeLancamentos(db::Connection& conn, Consumo tipo, Date inicio, Date fim) {
+  const TipoConsumo& k = DadosDo(tipo);
+  const std::vector<const char*> cols = Colunas(tipo);
+  std::string sql = "SELECT ";
+  for (size_t i = 0; i < cols.size(); ++i) sql += std::string(i ? ", " : "") + cols[i];
+  sql += std::string(" FROM ") + k.tabela + " WHERE " + k.coluna_data + " BETWEEN ? AND ?";
+  sql += tipo == Consumo::Combustiveis ? " ORDER BY DataCombustivel, Km" : " ORDER BY NumLancamento";
+  auto st = conn.Prepare(sql);
+  st->Bind(0, inicio);
+  st->Bind(1, fim);
+  st->Execute();
+  std::vector<Lancamento> out;
+  std::vector<db::Value> row;
+  while (st->Fetch(row)) {
+    Lancamento l;
+    for (size_t i = 0; i < cols.size(); ++i) Preenche(l, cols[i], row[i]);
+    out.push_back(std::move(l));
+  }
+  return out;
+}
+
+double TotalPeriodo(db::Connection& conn, Consumo tipo, Date inicio, Date fim) {
+  double total = 0;
+  for (const Lancamento& l : LeLancamentos(conn, tipo, inicio, fim)) total += l.valor;
+  return total;
+}
+
+std::vector<double> KmsManutencao(db::Connection& conn, const std::string& placa) {
+  auto st = conn.Prepare("SELECT Km FROM LancManutVeic WHERE PlacaVeiculo = ? ORDER BY Km");
+  st->Bind(0, placa);
+  st->Execute();
+  std::vector<double> out;
+  std::vector<db::Value> row;
+  while (st->Fetch(row))
+    if (!row[0].IsNull()) out.push_back(row[0].ToDouble());
+  return out;
+}
+
+bool GravaLancamento(db::Connection& conn, Consumo tipo, const Lancamento& l) {
+  bool gravado = false;
+  EmTransacao(conn, [&] {
+    if (tipo == Consumo::ManutVeic && !KmAceito(KmsManutencao(conn, l.placa), l.km)) return;
+    const std::vector<const char*> cols = Colunas(tipo);
+    std::string sql = std::string("INSERT INTO ") + DadosDo(tipo).tabela + " (";
+    std::string marks;
+    for (size_t i = 0; i < cols.size(); ++i) {
+      sql += std::string(i ? ", " : "") + cols[i];
+      marks += i ? ", ?" : "?";
+    }
+    auto st = conn.Prepare(sql + ") VALUES (" + marks + ")");
+    for (size_t i = 0; i < cols.size(); ++i) st->Bind(static_cast<int>(i), Campo(l, cols[i]), cols[i]);
+    st->Execute();
+    gravado = true;
+  });
+  return gravado;
+}
+
+std::vector<Veiculo> LeVeiculos(db::Connection& conn) {
+  auto st = conn.Prepare("SELECT Veiculo, Placa, Fabricante, Modelo, Ano FROM CadVeiculos ORDER BY IDPK");
+  st->Execute();
+  std::vector<Veiculo> out;
+  std::vector<db::Value> r;
+  while (st->Fetch(r))
+    out.push_back({text::Trim(r[0].ToText()), text::Trim(r[1].ToText()), text::Trim(r[2].ToText()),
+                   text::Trim(r[3].ToText()), text::Trim(r[4].ToText())});
+  return out;
+}
+
+std::string GravaVeiculo(db::Connection& conn, const Veiculo& v) {
+  std::string faltam;
+  for (auto [texto, nome] : {std::pair{&v.veiculo, "Veículo"}, {&v.placa, "Placa"}, {&v.fabricante, "Fabricante"},
+                             {&v.modelo, "Modelo"}, {&v.ano, "Ano"}})
+    if (text::Trim(*texto).empty()) faltam += std::string(faltam.empty() ? "" : ", ") + nome;
+  if (!faltam.empty()) return "É necessário preencher os campos: " + faltam + "!";
+  std::string erro;
+  EmTransacao(conn, [&] {
+    auto existe = conn.Prepare("SELECT COUNT(*) FROM CadVeiculos WHERE Placa = ?");
+    existe->Bind(0, text::Trim(v.placa));
+    existe->Execute();
+    std::vector<db::Value> r;
+    if (existe->Fetch(r) && r[0].ToInt64() > 0) {
+      erro = kPlacaRepetida;
+      return;
+    }
+    auto st = conn.Prepare("INSERT INTO CadVeiculos (Veiculo, Placa, Fabricante, Modelo, Ano) VALUES (?, ?, ?, ?, ?)");
+    int i = 0;
+    for (const std::string* s : {&v.veiculo, &v.placa, &v.fabricante, &v.modelo, &v.ano})
+      st->Bind(i++, text::Trim(*s));
+    st->Execute();
+  });
+  return erro;
+}
+
+}  // namespace quinvo::editions::obrelta

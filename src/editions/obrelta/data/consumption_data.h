@@ -1,0 +1,48 @@
+#pragma once
+// Storage of the Obrelta consumption entries and vehicles. Every write of
+// one action runs in one transaction.
+#include <string>
+#include <vector>
+
+#include "editions/obrelta/consumption.h"
+#include "platform/db/connection.h"
+
+namespace quinvo::editions::obrelta {
+
+// The entries of a kind whose date lies in [inicio, fim]; fuel in order of
+// date and Km.
+std::vector<Lancamento> LeLancamentos(db::Connection& conn, Consumo tipo, Date inicio, Date fim);
+double TotalPeriodo(db::Connection& conn, Consumo tipo, Date inicio, Date fim);
+
+// The Km of every maintenance entry of the plate.
+std::vector<double> KmsManutencao(db::Connection& conn, const std::string& placa);
+
+// Adds the entry; a maintenance entry whose Km does not pass the vehicle's
+// recorded ones is refused (false, nothing written).
+bool GravaLancamento(db::Connection& conn, Consumo tipo, const Lancamento& l);
+
+// The report's rows: the period's entries with the chosen filters (column,
+// value) in the order of sort option 1..5 (0: none; fuel always by Km
+// first). The column names come from the report's own table, never typed.
+struct FiltroConsumo {
+  const char* coluna;
+  db::Value valor;
+};
+std::vector<Lancamento> LeRelatorio(db::Connection& conn, Consumo tipo, Date inicio, Date fim,
+                                    const std::vector<FiltroConsumo>& filtros, int ordem);
+// Fuel: the lowest and highest Km of the period's fills that are not
+// "OUTROS" (0 when none), and a Km of the month before the period's start.
+std::pair<double, double> FaixaKm(db::Connection& conn, Date inicio, Date fim);
+double KmReferencia(db::Connection& conn, Date inicio);
+
+struct Veiculo {
+  std::string veiculo, placa, fabricante, modelo, ano;
+};
+std::vector<Veiculo> LeVeiculos(db::Connection& conn);
+// The refusal text, or empty once the vehicle is stored: the fields left
+// empty are named; a plate already stored is refused.
+std::string GravaVeiculo(db::Connection& conn, const Veiculo& v);
+
+inline constexpr const char* kPlacaRepetida = "Já existe um veículo cadastrado com esta placa!";
+
+}  // namespace quinvo::editions::obrelta

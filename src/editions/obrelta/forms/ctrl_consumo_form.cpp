@@ -1,0 +1,460 @@
+#include "editions/obrelta/forms/ctrl_consumo_form.h"
+
+#include <QDate>
+#include <QString>
+#include <memory>
+
+#include "core/data/md.h"
+#include "core/forms/module_registry.h"
+#include "core/forms/periodo_form.h"
+#include "core/forms/theme.h"
+#include "core/forms/title_bar.h"
+#include "editions/obrelta/data/consumption_data.h"
+#include "editions/obrelta/forms/cad_veiculos_form.h"
+#include "editions/obrelta/forms/ctrl_consumo_menu_imp_form.h"
+#include "editions/obrelta/forms/edition_boxes.h"
+#include "platform/base/clock.h"
+#include "platform/base/convert.h"
+#include "platform/base/text.h"
+#include "platform/ui/dialogs.h"
+#include "system_tools/main_timers.h"
+
+namespace quinvo::editions::obrelta {
+
+using namespace quinvo::ui;
+
+namespace {
+
+const core::ModuleRegistration kRegistro{"TCtrlConsumoForm1", [](TComponent* o) { return new TCtrlConsumoForm1(o); }};
+
+// The inputs of a tab, left to right: a lookup, date, text box or combo by
+// its number, with the caption above it.
+struct Entrada {
+  char tipo;  // 'L' lookup, 'M' date, 'E' text box, 'C' combo
+  int numero;
+  const char* rotulo;
+  int largura;
+};
+struct Aba {
+  const char* legenda;
+  std::vector<Entrada> entradas;
+  // Grid columns: field, title, read-only.
+  std::vector<std::tuple<const char*, const char*, bool>> colunas;
+};
+
+const std::vector<Aba>& Abas() {
+  static const std::vector<Aba> abas = {
+      {"Lançamento de Refeições",
+       {{'L', 1, "Funcionário", 200}, {'M', 1, "Data", 90}, {'L', 2, "Restaurante", 200}, {'C', 1, "Refeição", 150},
+        {'E', 1, "Valor", 90}},
+       {{"Funcionario", "Funcionário", true},
+        {"DataRefeicao", "Data", false},
+        {"Fornecedor", "Restaurante", true},
+        {"Refeicao", "Refeição", false},
+        {"Valor", "VALOR", false}}},
+      {"Lançamento de Combustíveis",
+       {{'L', 3, "Placa Veículo", 90}, {'L', 4, "Funcionário - Condutor", 160}, {'M', 2, "Data", 90},
+        {'E', 2, "Km", 70}, {'E', 3, "Volume", 70}, {'C', 2, "Tipo Combustível", 110}, {'L', 5, "Posto", 140},
+        {'E', 4, "Valor", 80}},
+       {{"PlacaVeiculo", "Placa Veículo", true},
+        {"Funcionario", "Funcionário - Condutor", true},
+        {"DataCombustivel", "Data", false},
+        {"Km", "KM", false},
+        {"Volume", "VOLUME", false},
+        {"TipoCombustivel", "Tipo Combustível", false},
+        {"Fornecedor", "Posto", true},
+        {"Valor", "VALOR", false}}},
+      {"Lançamento de Telefones",
+       {{'L', 6, "Coordenador", 220}, {'M', 3, "Data", 90}, {'E', 5, "Valor", 90}},
+       {{"Funcionario", "Coordenador", true}, {"DataTelefone", "Data", false}, {"Valor", "VALOR", false}}},
+      {"Lançamento de Manutenção Veicular",
+       {{'L', 7, "Placa Veículo", 90}, {'L', 8, "Funcionário - Condutor", 160}, {'M', 4, "Data", 90},
+        {'E', 6, "Km", 70}, {'E', 7, "Manutenção", 130}, {'L', 9, "Oficina", 150}, {'E', 8, "Valor", 80}},
+       {{"PlacaVeiculo", "Placa Veículo", true},
+        {"Funcionario", "Funcionário - Condutor", true},
+        {"DataManutencao", "Data", false},
+        {"Km", "KM", false},
+        {"TipoManutencao", "Manutenção", false},
+        {"Fornecedor", "Oficina", true},
+        {"Valor", "VALOR", false}}},
+      {"Lançamento de Despesas Gerias",
+       {{'L', 10, "Funcionário - Coordenador", 220}, {'M', 5, "Data", 90}, {'E', 9, "Despesa", 180},
+        {'E', 10, "Valor", 90}},
+       {{"Funcionario", "Funcionário - Coordenador", true},
+        {"DataDespesa", "Data", false},
+        {"TipoDespesa", "Despesa", false},
+        {"Valor", "VALOR", false}}},
+  };
+  return abas;
+}
+
+Date ParaDate(const QDate& d) { return Date{d.year(), d.month(), d.day()}; }
+
+}  // namespace
+
+TCtrlConsumoForm1::TCtrlConsumoForm1(TComponent* owner, db::Connection* conexao)
+    : TForm(owner, "CtrlConsumoForm1", "Controle de Consumo"),
+      conn_(conexao ? conexao : (MD ? MD->ZConnection1 : nullptr)) {
+  CtrlConsumoForm1 = this;
+  SetGlobal(CtrlConsumoForm1);
+  SetBorderStyle(bsNone);
+  SetClientSize(980, 560);
+  SetKeyPreview(true);
+  const core::TitleBar bar =
+      core::CriaBarraTitulo(this, this, "   Controle de Consumo", 25, core::AjustaCorTema(RGB(52, 135, 255)));
+  PanelBlue = bar.PanelBlue;
+  if (bar.PanelClose) bar.PanelClose->SetVisible(false);  // the menu holding it closes it
+
+  auto query = [this](const char* nome, const std::string& sql) {
+    auto* q = new db::Query(this, nome);
+    if (conn_) q->SetConnection(conn_);
+    q->SQL.Add(sql);
+    return q;
+  };
+  ZQyFuncionarios = query("ZTbCadFuncionarios_Ref", "SELECT CodFuncionario, Nome FROM CadFuncionarios ORDER BY Nome");
+  ZQyCoordenadores = query("ZQyCadFuncionarios_Comb",
+                           "SELECT CodFuncionario, Nome FROM CadFuncionarios WHERE Funcao = 'COORDENADOR' ORDER BY Nome");
+  auto fornecedores = [&](const char* nome, const char* tipo) {
+    return query(nome, std::string("SELECT CodFornecedor, Nome FROM CadFornecedores WHERE TipoFornec = '") + tipo +
+                           "' ORDER BY Nome");
+  };
+  ZQyRestaurantes = fornecedores("ZQyCadFornecedores_Ref", "RESTAURANTE");
+  ZQyPostos = fornecedores("ZQyCadFornecedores_Comb", "POSTO");
+  ZQyOficinas = fornecedores("ZQyCadFornecedores_Manut", "OFICINA");
+  ZQyVeiculos = query("ZTbCadVeiculos", "SELECT Placa FROM CadVeiculos ORDER BY Placa");
+  for (const TipoConsumo& k : TiposConsumo()) {
+    const int i = static_cast<int>(k.tipo);
+    ZQyLanc[i] = query((std::string("ZQy") + k.tabela).c_str(),
+                       std::string("SELECT * FROM ") + k.tabela + " WHERE " + k.coluna_data +
+                           " BETWEEN :Inicio AND :Fim" +
+                           (k.tipo == Consumo::Combustiveis ? " ORDER BY DataCombustivel, Km" : ""));
+  }
+  auto fonte = [this](const char* nome, db::Dataset* d) {
+    auto* s = new TDataSource(this, nome);
+    s->SetDataSet(d);
+    return s;
+  };
+  // The list behind each lookup: its dataset, key and shown field.
+  struct Lista {
+    db::Query* q;
+    const char* chave;
+    const char* campo;
+  };
+  const Lista listas[11] = {{},
+                            {ZQyFuncionarios, "CodFuncionario", "Nome"},
+                            {ZQyRestaurantes, "CodFornecedor", "Nome"},
+                            {ZQyVeiculos, "Placa", "Placa"},
+                            {ZQyCoordenadores, "CodFuncionario", "Nome"},
+                            {ZQyPostos, "CodFornecedor", "Nome"},
+                            {ZQyCoordenadores, "CodFuncionario", "Nome"},
+                            {ZQyVeiculos, "Placa", "Placa"},
+                            {ZQyCoordenadores, "CodFuncionario", "Nome"},
+                            {ZQyOficinas, "CodFornecedor", "Nome"},
+                            {ZQyCoordenadores, "CodFuncionario", "Nome"}};
+
+  MainMenu1 = new TMainMenu(this, "MainMenu1");
+  auto* cadastros = new TMenuItem(this, "Cadastros1", MainMenu1->Items(), "Cadastros");
+  auto abre = [this](const char* classe) {
+    if (auto fabrica = core::FabricaDoModulo(classe)) {
+      std::unique_ptr<TForm> f(fabrica(nullptr));
+      f->ShowModal();
+    }
+    FormShow();
+  };
+  for (auto [nome, legenda, classe] : {std::tuple{"Fornecedores1", "Fornecedores", "TCadFornecedoresForm1"},
+                                       {"Funcionrios1", "Funcionários", "TCadFuncionarios1Form1"},
+                                       {"Veculos1", "Veículos", "TCadVeiculosForm1"}}) {
+    auto* m = new TMenuItem(this, nome, cadastros, legenda);
+    m->OnClick = [abre, classe = classe](TObject*) { abre(classe); };
+  }
+
+  PanelStatus = new TPanel(this, "PanelStatus", this);
+  PanelStatus->SetAlign(alBottom);
+  PanelStatus->SetHeight(22);
+  PanelStatus->SetCaption("   F8 = Trocar Período   |");
+  PageControl1 = new TPageControl(this, "PageControl1", this);
+  PageControl1->SetAlign(alClient);
+
+  int label = 1;
+  for (size_t a = 0; a < Abas().size(); ++a) {
+    const Aba& aba = Abas()[a];
+    auto* tab = new TTabSheet(this, "TabSheet" + std::to_string(a + 1), PageControl1);
+    tab->SetCaption(aba.legenda);
+    TabSheet[a] = tab;
+    int left = 8;
+    for (const Entrada& e : aba.entradas) {
+      auto* l = new TLabel(this, "Label" + std::to_string(label++), tab);
+      l->SetBounds(left, 8, e.largura, 16);
+      l->SetCaption(e.rotulo);
+      TWinControl* c = nullptr;
+      const std::string n = std::to_string(e.numero);
+      if (e.tipo == 'L') {
+        auto* b = new TDBLookupComboBox(this, "DBLookupComboBox" + n, tab);
+        const Lista& li = listas[e.numero];
+        b->SetListSource(fonte(("DS_Lista" + n).c_str(), li.q));
+        b->SetKeyField(li.chave);
+        b->SetListField(li.campo);
+        DBLookupComboBox[e.numero] = b;
+        c = b;
+      } else if (e.tipo == 'M') {
+        auto* m = new TMaskEdit(this, "MaskEdit" + n, tab);
+        m->SetEditMask("!99/99/0000;1;_");
+        MaskEdit[e.numero] = m;
+        c = m;
+      } else if (e.tipo == 'E') {
+        auto* t = new TEdit(this, "Edit" + n, tab);
+        t->SetCharCase(ecUpperCase);
+        Edit[e.numero] = t;
+        c = t;
+      } else {
+        auto* cb = new TComboBox(this, "ComboBox" + n, tab);
+        cb->SetCharCase(ecUpperCase);
+        for (const char* item : e.numero == 1 ? std::vector<const char*>{"CAFÉ DA MANHÃ", "ALMOÇO", "CAFÉ DA TARDE", "JANTAR"}
+                                              : std::vector<const char*>{"ÁLCOOL", "GASOLINA", "DIESEL", "OUTROS"})
+          cb->Items().Add(item);
+        (e.numero == 1 ? ComboBox1 : ComboBox2) = cb;
+        c = cb;
+      }
+      c->SetBounds(left, 24, e.largura, 22);
+      left += e.largura + 6;
+    }
+    const Consumo tipo = static_cast<Consumo>(a);
+    auto* lancar = new TBitBtn(this, "BitBtn" + std::to_string(a + 1), tab);
+    lancar->SetBounds(left, 20, 80, 28);
+    lancar->SetCaption("Lançar");
+    lancar->OnClick = [this, tipo](TObject*) { Lanca(tipo); };
+    BitBtn[a + 1] = lancar;
+
+    auto* grade = new TDBGrid(this, "DBGrid" + std::to_string(a + 1), tab);
+    grade->SetBounds(8, 56, 956, 360);
+    grade->SetDataSource(fonte(("DS_TbLanc" + std::to_string(a + 1)).c_str(), ZQyLanc[a]));
+    for (auto [campo, titulo, so_leitura] : aba.colunas) {
+      TColumn* col = grade->Columns().Add();
+      col->FieldName = campo;
+      col->Title.Caption = titulo;
+      col->ReadOnly = so_leitura;
+      col->Width = 120;
+    }
+    DBGrid[a] = grade;
+    auto* total = new TLabel(this, "Label" + std::to_string(28 + a), tab);
+    total->SetBounds(8, 426, 400, 20);
+    total->Font().SetStyle(TFontStyles{fsBold});
+    total->Font().SetColor(clRed);
+    LabelTotal[a] = total;
+    auto* excluir = new TSpeedButton(this, "SpeedButton" + std::to_string(a + 1), tab);
+    excluir->SetBounds(760, 422, 96, 28);
+    excluir->SetCaption("Excluir");
+    excluir->OnClick = [this, tipo](TObject*) { Exclui(tipo); };
+    SpeedButton[a + 1] = excluir;
+    auto* imprimir = new TSpeedButton(this, "SpeedButton" + std::to_string(a + 6), tab);
+    imprimir->SetBounds(864, 422, 96, 28);
+    imprimir->SetCaption("Imprimir");
+    imprimir->OnClick = [this, tipo](TObject*) {
+      std::unique_ptr<TCtrlConsumoMenuImpForm1> menu(new TCtrlConsumoMenuImpForm1(nullptr, tipo, conn_));
+      menu->ShowModal();
+    };
+    SpeedButton[a + 6] = imprimir;
+  }
+  // Meals paint red while their duplicate warning is on screen.
+  DBGrid[0]->OnDrawColumnCell = [this](TObject*, const TRect& r, int c, TColumn* col, TGridDrawState st) {
+    TCanvas* cv = DBGrid[0]->Canvas();
+    if (!cv) return;
+    cv->Brush.Color = core::AjustaCorTema(RefeicaoDuplicada == "S" ? RGB(255, 0, 0) : RGB(0xEE, 0xF8, 0xF9));
+    DBGrid[0]->DefaultDrawColumnCell(r, c, col, st);
+  };
+  // Amounts, Km and volume take digits and one decimal separator only.
+  for (int n : {1, 2, 3, 4, 5, 6, 8, 10}) SoValores(Edit[n]);
+  PageControl1->OnChange = [this](TObject*) {
+    PanelStatus->SetCaption(PageControl1->ActivePageIndex() == 1 ? "   F2 = Editar OUTROS   |   F8 = Trocar Período   |"
+                                                                  : "   F8 = Trocar Período   |");
+  };
+  OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
+    if (key == VK_F8) TrocaPeriodo();
+    if (key == VK_F2 && PageControl1->ActivePageIndex() == 1) EditaOutros();
+  };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnShow = [this](TObject*) { FormShow(); };
+  OnClose = [this](TObject*, TCloseAction&) {
+    for (db::Query* q : ZQyLanc) q->Close();
+    for (db::Query* q : {ZQyFuncionarios, ZQyCoordenadores, ZQyRestaurantes, ZQyPostos, ZQyOficinas, ZQyVeiculos})
+      q->Close();
+  };
+  Created();
+}
+
+TCtrlConsumoForm1::~TCtrlConsumoForm1() {
+  if (CtrlConsumoForm1 == this) CtrlConsumoForm1 = nullptr;
+}
+
+void TCtrlConsumoForm1::LePeriodo() {
+  const Date hoje = Date::Today();
+  inicio_ = Date{hoje.year, hoje.month, 1};
+  fim_ = ParaDate(QDate(hoje.year, hoje.month, 1).addMonths(1).addDays(-1));
+  if (!core::PeriodoForm1) return;
+  const core::PeriodoLido p = core::LePeriodo(*core::PeriodoForm1);
+  if (p.informado && p.erro.empty()) {
+    inicio_ = ParaDate(p.inicio);
+    fim_ = ParaDate(p.fim);
+  }
+}
+
+void TCtrlConsumoForm1::FormShow() {
+  if (!conn_) return;
+  system_tools::PreparaTabelasObrelta(*conn_);
+  for (db::Query* q : {ZQyFuncionarios, ZQyCoordenadores, ZQyRestaurantes, ZQyPostos, ZQyOficinas, ZQyVeiculos}) {
+    q->Close();
+    q->Open();
+  }
+  LePeriodo();
+  totalizar();
+  for (const TipoConsumo& k : TiposConsumo()) LimpaEntradas(k.tipo);
+  PageControl1->SetActivePageIndex(0);
+}
+
+void TCtrlConsumoForm1::totalizar() {
+  if (!conn_) return;
+  for (const TipoConsumo& k : TiposConsumo()) {
+    const int i = static_cast<int>(k.tipo);
+    db::Query* q = ZQyLanc[i];
+    q->Close();
+    q->ParamByName("Inicio")->SetAsDate(inicio_);
+    q->ParamByName("Fim")->SetAsDate(fim_);
+    q->Open();
+    LabelTotal[i]->SetCaption(TextoTotal(TotalPeriodo(*conn_, k.tipo, inicio_, fim_)));
+  }
+}
+
+void TCtrlConsumoForm1::LimpaEntradas(Consumo tipo) {
+  for (const Entrada& e : Abas()[static_cast<size_t>(tipo)].entradas) {
+    if (e.tipo == 'L') DBLookupComboBox[e.numero]->SetKeyValue(db::Value());
+    if (e.tipo == 'M') MaskEdit[e.numero]->SetText("");
+    if (e.tipo == 'E') Edit[e.numero]->SetText("");
+    if (e.tipo == 'C') (e.numero == 1 ? ComboBox1 : ComboBox2)->SetText("");
+  }
+}
+
+void TCtrlConsumoForm1::Lanca(Consumo tipo) {
+  const Aba& aba = Abas()[static_cast<size_t>(tipo)];
+  // Every input is required but the fuel station.
+  for (const Entrada& e : aba.entradas) {
+    const bool opcional = tipo == Consumo::Combustiveis && e.tipo == 'L' && e.numero == 5;
+    bool vazio = false;
+    if (e.tipo == 'L') vazio = DBLookupComboBox[e.numero]->KeyValue().IsNull();
+    if (e.tipo == 'M') vazio = DataVazia(MaskEdit[e.numero]);
+    if (e.tipo == 'E') vazio = text::Trim(Edit[e.numero]->Text()).empty();
+    if (e.tipo == 'C') vazio = text::Trim((e.numero == 1 ? ComboBox1 : ComboBox2)->Text()).empty();
+    if (vazio && !opcional) {
+      ShowMessage(kCamposObrigatorios);
+      return;
+    }
+  }
+  Lancamento l;
+  try {
+    auto pessoa = [&](int n) {
+      l.cod_funcionario = static_cast<int>(DBLookupComboBox[n]->KeyValue().ToInt64());
+      l.funcionario = DBLookupComboBox[n]->Text();
+    };
+    auto fornecedor = [&](int n) {
+      if (DBLookupComboBox[n]->KeyValue().IsNull()) return;
+      l.cod_fornecedor = static_cast<int>(DBLookupComboBox[n]->KeyValue().ToInt64());
+      l.fornecedor = DBLookupComboBox[n]->Text();
+    };
+    auto data = [&](int n) { l.data = convert::ParseDate(MaskEdit[n]->Text(), "Data"); };
+    switch (tipo) {
+      case Consumo::Refeicoes:
+        pessoa(1), data(1), fornecedor(2);
+        l.tipo = ComboBox1->Text();
+        l.valor = LeNumero(Edit[1]->Text(), "Valor");
+        break;
+      case Consumo::Combustiveis:
+        l.placa = DBLookupComboBox[3]->KeyValue().ToText();
+        pessoa(4), data(2), fornecedor(5);
+        l.km = LeNumero(Edit[2]->Text(), "Km");
+        l.volume = LeNumero(Edit[3]->Text(), "Volume");
+        l.tipo = ComboBox2->Text();
+        l.valor = LeNumero(Edit[4]->Text(), "Valor");
+        break;
+      case Consumo::Telefones:
+        pessoa(6), data(3);
+        l.valor = LeNumero(Edit[5]->Text(), "Valor");
+        break;
+      case Consumo::ManutVeic:
+        l.placa = DBLookupComboBox[7]->KeyValue().ToText();
+        pessoa(8), data(4), fornecedor(9);
+        l.km = LeNumero(Edit[6]->Text(), "Km");
+        l.tipo = Edit[7]->Text();
+        l.valor = LeNumero(Edit[8]->Text(), "Valor");
+        break;
+      case Consumo::Despesas:
+        pessoa(10), data(5);
+        l.tipo = Edit[9]->Text();
+        l.valor = LeNumero(Edit[10]->Text(), "Valor");
+        break;
+    }
+  } catch (const ConversionError& e) {
+    ShowMessage(e.what());
+    return;
+  }
+  if (tipo == Consumo::Refeicoes && RefeicaoRepetida(LeLancamentos(*conn_, tipo, inicio_, fim_), l)) {
+    RefeicaoDuplicada = "S";
+    DBGrid[0]->Invalidate();
+    ShowMessage(kRefeicaoRepetida);
+    RefeicaoDuplicada = "N";
+    DBGrid[0]->Invalidate();
+  }
+  if (tipo == Consumo::Combustiveis && l.tipo == "OUTROS") {
+    std::string outros;
+    if (InputQuery("Especificar OUTROS", "Outros: ", outros)) l.outros = Maiusculas(text::Trim(outros));
+  }
+  if (!GravaLancamento(*conn_, tipo, l)) {
+    ShowMessage(kKmRecusado);
+    if (Edit[6]->CanFocus()) Edit[6]->SetFocus();
+    return;
+  }
+  LimpaEntradas(tipo);
+  const int primeira = Abas()[static_cast<size_t>(tipo)].entradas.front().numero;
+  if (DBLookupComboBox[primeira]->CanFocus()) DBLookupComboBox[primeira]->SetFocus();
+  totalizar();
+}
+
+void TCtrlConsumoForm1::Exclui(Consumo tipo) {
+  db::Query* q = ZQyLanc[static_cast<size_t>(tipo)];
+  if (!q->Active() || q->IsEmpty()) return;
+  if (Dialogs().MessageBox("Confirma a exclusão do registro?", "Confirmação", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    return;
+  q->Delete();
+}
+
+void TCtrlConsumoForm1::TrocaPeriodo() {
+  core::TPeriodoForm1* p = core::CriaPeriodoForm1();
+  p->ShowModal();
+  const core::PeriodoLido lido = core::LePeriodo(*p);
+  if (!lido.informado) {
+    ShowMessage(
+        "É necessário selecionar um MÊS e ANO para vigência e um PERÍODO para exibir os lançamentos!");
+    return;
+  }
+  if (!lido.erro.empty()) {
+    ShowMessage(lido.erro);
+    return;
+  }
+  inicio_ = ParaDate(lido.inicio);
+  fim_ = ParaDate(lido.fim);
+  totalizar();
+}
+
+void TCtrlConsumoForm1::EditaOutros() {
+  db::Query* q = ZQyLanc[1];
+  if (!q->Active() || q->IsEmpty() || text::Trim(q->FieldByName("TipoCombustivel")->AsString()) != "OUTROS") {
+    ShowMessage("A função F2 só está disponível quando o tipo de combustível for OUTROS");
+    return;
+  }
+  const std::string atual = text::Trim(q->FieldByName("Outros")->AsString());
+  const std::string novo = InputBox("Especificar OUTROS", "Outros: ", atual);
+  q->Edit();
+  q->FieldByName("Outros")->SetAsString(Maiusculas(novo));
+  q->Post();
+  q->Refresh();
+}
+
+}  // namespace quinvo::editions::obrelta

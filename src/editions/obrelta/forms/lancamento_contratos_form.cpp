@@ -1,0 +1,292 @@
+#include "editions/obrelta/forms/lancamento_contratos_form.h"
+
+#include <QDate>
+#include <QString>
+#include <memory>
+
+#include "core/data/md.h"
+#include "core/forms/module_registry.h"
+#include "core/forms/theme.h"
+#include "core/forms/title_bar.h"
+#include "editions/obrelta/consumption.h"
+#include "editions/obrelta/data/contracts_data.h"
+#include "editions/obrelta/forms/edition_boxes.h"
+#include "platform/base/convert.h"
+#include "platform/base/text.h"
+#include "platform/report/text_grid.h"
+#include "platform/ui/dialogs.h"
+#include "system_tools/main_timers.h"
+
+namespace quinvo::editions::obrelta {
+
+using namespace quinvo::ui;
+
+namespace {
+
+const core::ModuleRegistration kRegistro{"TLancamentoContratosForm1",
+                                         [](TComponent* o) { return new TLancamentoContratosForm1(o); }};
+
+constexpr const char* kListaSql =
+    "SELECT LC.ID, LC.CODEMPRESA, CE.NOMEFANTASIA, CE.RAZAOSOCIAL, LC.CODCLIENTE, CC.NOME, CC.CPF_CNPJ, "
+    "LC.TIPOCONTRATO, LC.ANO, LC.DATAINICIO, LC.DATAFIM, LC.NUMCONTRATO, LC.VALORCONTRATO FROM LancContratos LC "
+    "JOIN CadEmpresas CE ON CE.CodEmpresa = LC.CodEmpresa JOIN CadClientes CC ON CC.CodCliente = LC.CodCliente "
+    "ORDER BY LC.DataInicio";
+
+// The dialog's and the entry form's common fields read into a contract.
+bool LeCampos(Contrato& c, TComboBox* tipo, TEdit* ano, TMaskEdit* inicio, TMaskEdit* fim, TEdit* numero, TEdit* valor) {
+  if (text::Trim(ano->Text()).empty() || text::Trim(numero->Text()).empty() || text::Trim(valor->Text()).empty() ||
+      text::Trim(tipo->Text()).empty() || DataVazia(inicio) || DataVazia(fim)) {
+    ShowMessage(kCamposObrigatorios);
+    return false;
+  }
+  try {
+    c.tipo = Maiusculas(tipo->Text());
+    c.ano = static_cast<int>(convert::ParseInteger(text::Trim(ano->Text()), "Ano"));
+    c.inicio = convert::ParseDate(inicio->Text(), "Data Início");
+    c.fim = convert::ParseDate(fim->Text(), "Data Fim");
+    c.numero = Maiusculas(text::Trim(numero->Text()));
+    c.valor = LeNumero(valor->Text(), "Valor Contrato");
+  } catch (const ConversionError& e) {
+    ShowMessage(e.what());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TLancamentoContratosForm1::TLancamentoContratosForm1(TComponent* owner, db::Connection* conexao)
+    : TForm(owner, "LancamentoContratosForm1", "Lançamento de Contratos"),
+      conn_(conexao ? conexao : (MD ? MD->ZConnection1 : nullptr)) {
+  LancamentoContratosForm1 = this;
+  SetGlobal(LancamentoContratosForm1);
+  SetBorderStyle(bsNone);
+  SetClientSize(960, 520);
+  SetKeyPreview(true);
+  const core::TitleBar bar =
+      core::CriaBarraTitulo(this, this, "   Lançamento de Contratos", 25, core::AjustaCorTema(RGB(52, 135, 255)));
+  PanelBlue = bar.PanelBlue;
+  if (bar.PanelClose) bar.PanelClose->SetVisible(false);
+  PanelStatus = new TPanel(this, "PanelStatus", this);
+  PanelStatus->SetAlign(alBottom);
+  PanelStatus->SetHeight(22);
+  PanelStatus->SetCaption("   F2 = Localizar Contrato   |   F6 = Manutenção   |");
+  auto* corpo = new TPanel(this, "Panel1", this);
+  corpo->SetAlign(alClient);
+  corpo->SetBevelOuter(bvNone);
+
+  ZTbCadEmpresas = new db::Table(this, "ZTbCadEmpresas");
+  ZTbCadEmpresas->SetTableName("CADEMPRESAS");
+  ZQyCadClientes = new db::Query(this, "ZQyCadClientes");
+  ZQyCadClientes->SQL.Add("SELECT CodCliente, Nome, CPF_CNPJ FROM CadClientes ORDER BY Nome");
+  ZQyLancContratos = new db::Query(this, "ZQyLancContratos");
+  ZQyLancContratos->SQL.Add(kListaSql);
+  if (conn_)
+    for (db::SqlDataset* d : std::initializer_list<db::SqlDataset*>{ZTbCadEmpresas, ZQyCadClientes, ZQyLancContratos})
+      d->SetConnection(conn_);
+  auto fonte = [this](const char* nome, db::Dataset* d) {
+    auto* s = new TDataSource(this, nome);
+    s->SetDataSet(d);
+    return s;
+  };
+  int n = 1;
+  DBLookupComboBox1 = Caixa<TDBLookupComboBox>(this, corpo, "DBLookupComboBox1", "Prestador", 8, 8, 220, n);
+  DBLookupComboBox1->SetListSource(fonte("DS_TbCadEmpresas", ZTbCadEmpresas));
+  DBLookupComboBox1->SetKeyField("CODEMPRESA");
+  DBLookupComboBox1->SetListField("RAZAOSOCIAL");
+  DBLookupComboBox2 = Caixa<TDBLookupComboBox>(this, corpo, "DBLookupComboBox2", "Tomador", 236, 8, 220, n);
+  DBLookupComboBox2->SetListSource(fonte("DS_QyCadClientes", ZQyCadClientes));
+  DBLookupComboBox2->SetKeyField("CODCLIENTE");
+  DBLookupComboBox2->SetListField("NOME");
+  Label3 = new TLabel(this, "Label3", corpo);
+  Label3->SetBounds(236, 48, 220, 16);
+  DBLookupComboBox2->OnClick = [this](TObject*) {
+    const bool escolhido = !DBLookupComboBox2->KeyValue().IsNull() && ZQyCadClientes->Active();
+    Label3->SetCaption(escolhido ? text::Trim(ZQyCadClientes->FieldByName("CPF_CNPJ")->AsString()) : "");
+  };
+  ComboBox1 = Caixa<TComboBox>(this, corpo, "ComboBox1", "Tipo Contrato", 464, 8, 110, n);
+  ComboBox1->Items().Add("ATIVO");
+  ComboBox1->Items().Add("FINALIZADO");
+  Edit1 = Caixa<TEdit>(this, corpo, "Edit1", "Ano", 582, 8, 60, n);
+  SoDigitos(Edit1);
+  MaskEdit1 = Caixa<TMaskEdit>(this, corpo, "MaskEdit1", "Data Início", 650, 8, 90, n);
+  MaskEdit2 = Caixa<TMaskEdit>(this, corpo, "MaskEdit2", "Data Fim", 748, 8, 90, n);
+  for (TMaskEdit* m : {MaskEdit1, MaskEdit2}) m->SetEditMask("!99/99/0000;1;_");
+  Edit2 = Caixa<TEdit>(this, corpo, "Edit2", "Nº Contrato", 8, 66, 160, n);
+  Edit2->SetCharCase(ecUpperCase);
+  Edit3 = Caixa<TEdit>(this, corpo, "Edit3", "Valor Contrato", 176, 66, 120, n);
+  BitBtn1 = new TBitBtn(this, "BitBtn1", corpo);
+  BitBtn1->SetBounds(304, 80, 90, 28);
+  BitBtn1->SetCaption("Lançar");
+  BitBtn1->OnClick = [this](TObject*) { BitBtn1Click(); };
+  DBGrid1 = new TDBGrid(this, "DBGrid1", corpo);
+  DBGrid1->SetBounds(8, 118, 940, 300);
+  DBGrid1->SetDataSource(fonte("DS_QyLancContratos", ZQyLancContratos));
+  DBGrid1->SetOptions({dgTitles, dgColumnResize, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
+  SpeedButton1 = new TSpeedButton(this, "SpeedButton1", corpo);
+  SpeedButton1->SetBounds(8, 426, 100, 28);
+  SpeedButton1->SetCaption("Excluir");
+  SpeedButton1->OnClick = [this](TObject*) { SpeedButton1Click(); };
+  OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
+    if (key == VK_F2) Localiza();
+    if (key == VK_F6) Manutencao();
+  };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnShow = [this](TObject*) { FormShow(); };
+  OnClose = [this](TObject*, TCloseAction&) {
+    ZTbCadEmpresas->Close();
+    ZQyCadClientes->Close();
+    ZQyLancContratos->Close();
+  };
+  Created();
+}
+
+TLancamentoContratosForm1::~TLancamentoContratosForm1() {
+  if (LancamentoContratosForm1 == this) LancamentoContratosForm1 = nullptr;
+}
+
+void TLancamentoContratosForm1::FormShow() {
+  for (TEdit* e : {Edit1, Edit2, Edit3}) e->SetText("");
+  ComboBox1->SetText("");
+  Label3->SetCaption("");
+  if (!conn_) return;
+  system_tools::PreparaTabelasObrelta(*conn_);
+  ZTbCadEmpresas->Close();
+  ZTbCadEmpresas->Open();
+  ZQyCadClientes->Close();
+  ZQyCadClientes->Open();
+  ReabreLista();
+  // The first contract starting today, when there is one.
+  const Date hoje = Date::Today();
+  for (ZQyLancContratos->First(); !ZQyLancContratos->Eof(); ZQyLancContratos->Next())
+    if (ZQyLancContratos->FieldByName("DATAINICIO")->AsDate() == hoje) return;
+  ZQyLancContratos->First();
+}
+
+void TLancamentoContratosForm1::ReabreLista(int id) {
+  ZQyLancContratos->Close();
+  ZQyLancContratos->Open();
+  if (id) ZQyLancContratos->Locate("ID", id);
+}
+
+void TLancamentoContratosForm1::BitBtn1Click() {
+  if (DBLookupComboBox1->KeyValue().IsNull() || DBLookupComboBox2->KeyValue().IsNull()) {
+    ShowMessage(kCamposObrigatorios);
+    return;
+  }
+  Contrato c;
+  if (!LeCampos(c, ComboBox1, Edit1, MaskEdit1, MaskEdit2, Edit2, Edit3)) return;
+  c.cod_empresa = static_cast<int>(DBLookupComboBox1->KeyValue().ToInt64());
+  c.cod_cliente = static_cast<int>(DBLookupComboBox2->KeyValue().ToInt64());
+  const std::string erro = LancaContrato(*conn_, c);
+  if (!erro.empty()) {
+    ShowMessage(erro);
+    return;
+  }
+  ReabreLista(c.id);
+  for (TEdit* e : {Edit1, Edit2, Edit3}) e->SetText("");
+  for (TMaskEdit* m : {MaskEdit1, MaskEdit2}) m->SetText("");
+  ComboBox1->SetText("");
+  Label3->SetCaption("");
+  DBLookupComboBox1->SetKeyValue(db::Value());
+  DBLookupComboBox2->SetKeyValue(db::Value());
+  if (DBLookupComboBox1->CanFocus()) DBLookupComboBox1->SetFocus();
+}
+
+void TLancamentoContratosForm1::SpeedButton1Click() {
+  if (!ZQyLancContratos->Active() || ZQyLancContratos->IsEmpty()) return;
+  if (Dialogs().MessageBox("Confirma a Exclusão do Registro?", "Confirmação", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    return;
+  const std::string erro = ExcluiContrato(*conn_, ZQyLancContratos->FieldByName("ID")->AsInteger());
+  if (!erro.empty()) {
+    ShowMessage(erro);
+    return;
+  }
+  ReabreLista();
+}
+
+void TLancamentoContratosForm1::Localiza() {
+  const std::string numero = Maiusculas(text::Trim(InputBox("Localizar Contrato", "Contrato Nº: ", "")));
+  if (numero.empty()) return;
+  if (!ZQyLancContratos->Active() || !ZQyLancContratos->Locate("NUMCONTRATO", numero))
+    ShowMessage("Contrato não localizado!");
+}
+
+void TLancamentoContratosForm1::Manutencao() {
+  if (!ZQyLancContratos->Active() || ZQyLancContratos->IsEmpty()) return;
+  std::unique_ptr<TLancamentoContratosManutForm1> f(new TLancamentoContratosManutForm1(nullptr, this));
+  f->ShowModal();
+}
+
+// ---------------------------------------------------------------- the edit dialog
+
+TLancamentoContratosManutForm1::TLancamentoContratosManutForm1(TComponent* owner, TLancamentoContratosForm1* lista)
+    : TForm(owner, "LancamentoContratosManutForm1", "Manutenção de Contratos"), lista_(lista) {
+  LancamentoContratosManutForm1 = this;
+  SetGlobal(LancamentoContratosManutForm1);
+  SetBorderStyle(bsNone);
+  SetPosition(poScreenCenter);
+  SetClientSize(560, 170);
+  const core::TitleBar bar =
+      core::CriaBarraTituloRegistro(this, this, "   Manutenção de Contratos", 25, RGB(52, 135, 255), false);
+  PanelBlue = bar.PanelBlue;
+  PanelClose = bar.PanelClose;
+  auto* corpo = new TPanel(this, "Panel1", this);
+  corpo->SetAlign(alClient);
+  corpo->SetBevelOuter(bvNone);
+  int n = 1;
+  ComboBox1 = Caixa<TComboBox>(this, corpo, "ComboBox1", "Tipo Contrato", 8, 8, 110, n);
+  ComboBox1->Items().Add("ATIVO");
+  ComboBox1->Items().Add("FINALIZADO");
+  Edit1 = Caixa<TEdit>(this, corpo, "Edit1", "Ano", 126, 8, 60, n);
+  SoDigitos(Edit1);
+  MaskEdit1 = Caixa<TMaskEdit>(this, corpo, "MaskEdit1", "Data Início", 194, 8, 90, n);
+  MaskEdit2 = Caixa<TMaskEdit>(this, corpo, "MaskEdit2", "Data Fim", 292, 8, 90, n);
+  for (TMaskEdit* m : {MaskEdit1, MaskEdit2}) m->SetEditMask("!99/99/0000;1;_");
+  Label5 = new TLabel(this, "Label5", corpo);
+  Label5->SetBounds(8, 56, 160, 16);
+  Label5->SetCaption("Nº Contrato");
+  Edit2 = new TEdit(this, "Edit2", corpo);
+  Edit2->SetBounds(8, 72, 160, 22);
+  Edit2->SetCharCase(ecUpperCase);
+  Edit3 = Caixa<TEdit>(this, corpo, "Edit3", "Valor Contrato", 176, 56, 120, n);
+  BitBtn1 = new TBitBtn(this, "BitBtn1", corpo);
+  BitBtn1->SetBounds(304, 68, 90, 28);
+  BitBtn1->SetCaption("Alterar");
+  BitBtn1->OnClick = [this](TObject*) { BitBtn1Click(); };
+  PanelClose->OnClick = [this](TObject*) { Close(); };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnShow = [this](TObject*) { FormShow(); };
+  Created();
+}
+
+TLancamentoContratosManutForm1::~TLancamentoContratosManutForm1() {
+  if (LancamentoContratosManutForm1 == this) LancamentoContratosManutForm1 = nullptr;
+}
+
+void TLancamentoContratosManutForm1::FormShow() {
+  if (!lista_ || !lista_->ZQyLancContratos->Active() || lista_->ZQyLancContratos->IsEmpty()) return;
+  db::Query* q = lista_->ZQyLancContratos;
+  id_ = q->FieldByName("ID")->AsInteger();
+  Edit1->SetText(q->FieldByName("ANO")->AsString());
+  Edit2->SetText(text::Trim(q->FieldByName("NUMCONTRATO")->AsString()));
+  Edit3->SetText(report::FormatMask("###,##0.00", q->FieldByName("VALORCONTRATO")->AsFloat()));
+  ComboBox1->SetText(text::Trim(q->FieldByName("TIPOCONTRATO")->AsString()));
+  MaskEdit1->SetText(convert::FormatDate(q->FieldByName("DATAINICIO")->AsDate()));
+  MaskEdit2->SetText(convert::FormatDate(q->FieldByName("DATAFIM")->AsDate()));
+  const bool detalhado = TemDetalhamento(*lista_->Conexao(), id_);
+  Edit2->SetEnabled(!detalhado);
+  Label5->SetEnabled(!detalhado);
+  if (ComboBox1->CanFocus()) ComboBox1->SetFocus();
+}
+
+void TLancamentoContratosManutForm1::BitBtn1Click() {
+  Contrato c;
+  if (!LeCampos(c, ComboBox1, Edit1, MaskEdit1, MaskEdit2, Edit2, Edit3)) return;
+  c.id = id_;
+  AlteraContrato(*lista_->Conexao(), c);
+  lista_->ReabreLista(id_);
+  Close();
+}
+
+}  // namespace quinvo::editions::obrelta

@@ -1,0 +1,354 @@
+#include "editions/obrelta/forms/lancamento_det_contratos_form.h"
+
+#include <memory>
+
+#include "core/data/md.h"
+#include "core/forms/module_registry.h"
+#include "core/forms/theme.h"
+#include "core/forms/title_bar.h"
+#include "editions/obrelta/consumption.h"
+#include "editions/obrelta/data/contracts_data.h"
+#include "editions/obrelta/forms/edition_boxes.h"
+#include "platform/base/convert.h"
+#include "platform/report/text_grid.h"
+#include "platform/ui/dialogs.h"
+#include "system_tools/main_timers.h"
+
+namespace quinvo::editions::obrelta {
+
+using namespace quinvo::ui;
+
+namespace {
+
+const core::ModuleRegistration kRegistro{"TLancamentoDetContratosForm1",
+                                         [](TComponent* o) { return new TLancamentoDetContratosForm1(o); }};
+
+constexpr const char* kListaSql =
+    "SELECT LD.ID, LD.CODEMPRESA, CE.NOMEFANTASIA, LD.CODCLIENTE, CC.NOME, LD.IDLANCCONTRATOS, LD.NUMCONTRATO, "
+    "LD.DTEMISNFSE, LD.NUMNFSE, LD.COMPETENCIA, LD.LOCALPRESTACAO, LD.DESCSERVICO, LD.OBRA, LD.PERIODO, LD.MEDICAO, "
+    "LD.VALORTOTALNFSE, LD.VALORLIQNFSE, LD.VALORRETENCAO, LD.DTVENCTOFAT, LD.STATUS FROM LancDetContratos LD "
+    "JOIN CadEmpresas CE ON CE.CodEmpresa = LD.CodEmpresa JOIN CadClientes CC ON CC.CodCliente = LD.CodCliente "
+    "ORDER BY LD.DtEmisNFSe";
+
+struct Texto {
+  int numero;
+  const char* rotulo;
+  int largura;
+};
+constexpr Texto kTextos[] = {{1, "Nº NFSe", 80},          {2, "Local Prestação", 150}, {3, "Descrição do Serviço", 220},
+                             {4, "Obra", 140},            {5, "Período", 90},          {6, "Medição", 120},
+                             {7, "Valor Total NFSe", 110}, {8, "Valor Líquido NFSe", 110}, {9, "Valor Retenção", 110}};
+
+}  // namespace
+
+void CamposDetalhe::Cria(TForm* form, TWinControl* pai, int top) {
+  int n = 100, left = 8;
+  MaskEdit[1] = Caixa<TMaskEdit>(form, pai, "MaskEdit1", "Dt Emis. NFSe", left, top, 90, n);
+  MaskEdit[2] = Caixa<TMaskEdit>(form, pai, "MaskEdit2", "Competência", 104, top, 90, n);
+  MaskEdit[3] = Caixa<TMaskEdit>(form, pai, "MaskEdit3", "Dt Vencto. Fat.", 200, top, 90, n);
+  for (int i = 1; i <= 3; ++i) MaskEdit[i]->SetEditMask("!99/99/0000;1;_");
+  left = 296;
+  int linha = top;
+  for (const Texto& t : kTextos) {
+    if (left + t.largura > 900) {
+      left = 8;
+      linha += 44;
+    }
+    Edit[t.numero] = Caixa<TEdit>(form, pai, "Edit" + std::to_string(t.numero), t.rotulo, left, linha, t.largura, n);
+    Edit[t.numero]->SetCharCase(ecUpperCase);
+    left += t.largura + 6;
+  }
+  SoDigitos(Edit[1]);
+  for (int i = 7; i <= 9; ++i) SoValores(Edit[i]);
+  ToggleSwitch1 = new TCheckBox(form, "ToggleSwitch1", pai);
+  ToggleSwitch1->SetBounds(left, linha + 16, 100, 22);
+  ToggleSwitch1->SetCaption("Status: Pago");
+}
+
+void CamposDetalhe::Limpa() {
+  for (int i = 1; i <= 9; ++i) Edit[i]->SetText("");
+  for (int i = 1; i <= 3; ++i) MaskEdit[i]->SetText("");
+  ToggleSwitch1->SetChecked(false);
+}
+
+bool CamposDetalhe::Le(Detalhe& d) const {
+  for (int i = 1; i <= 9; ++i)
+    if (text::Trim(Edit[i]->Text()).empty()) {
+      ShowMessage(kCamposObrigatorios);
+      return false;
+    }
+  for (int i = 1; i <= 3; ++i)
+    if (DataVazia(MaskEdit[i])) {
+      ShowMessage(kCamposObrigatorios);
+      return false;
+    }
+  try {
+    d.emissao = convert::ParseDate(MaskEdit[1]->Text(), "Dt Emis. NFSe");
+    d.competencia = convert::ParseDate(MaskEdit[2]->Text(), "Competência");
+    d.vencimento = convert::ParseDate(MaskEdit[3]->Text(), "Dt Vencto. Fat.");
+    d.num_nfse = convert::ParseInteger(text::Trim(Edit[1]->Text()), "Nº NFSe");
+    d.local = Maiusculas(text::Trim(Edit[2]->Text()));
+    d.servico = Maiusculas(text::Trim(Edit[3]->Text()));
+    d.obra = Maiusculas(text::Trim(Edit[4]->Text()));
+    d.periodo = Maiusculas(text::Trim(Edit[5]->Text()));
+    d.medicao = Maiusculas(text::Trim(Edit[6]->Text()));
+    d.valor_total = LeNumero(Edit[7]->Text(), "Valor Total NFSe");
+    d.valor_liquido = LeNumero(Edit[8]->Text(), "Valor Líquido NFSe");
+    d.valor_retencao = LeNumero(Edit[9]->Text(), "Valor Retenção");
+  } catch (const ConversionError& e) {
+    ShowMessage(e.what());
+    return false;
+  }
+  d.pago = ToggleSwitch1->Checked();
+  return true;
+}
+
+void CamposDetalhe::Mostra(const db::Dataset& l) {
+  auto campo = [&](const char* c) { return text::Trim(l.FieldByName(c)->AsString()); };
+  Edit[1]->SetText(campo("NUMNFSE"));
+  Edit[2]->SetText(campo("LOCALPRESTACAO"));
+  Edit[3]->SetText(campo("DESCSERVICO"));
+  Edit[4]->SetText(campo("OBRA"));
+  Edit[5]->SetText(campo("PERIODO"));
+  Edit[6]->SetText(campo("MEDICAO"));
+  const char* valores[] = {"VALORTOTALNFSE", "VALORLIQNFSE", "VALORRETENCAO"};
+  for (int i = 0; i < 3; ++i) Edit[7 + i]->SetText(report::FormatMask("0.00", l.FieldByName(valores[i])->AsFloat()));
+  const char* datas[] = {"DTEMISNFSE", "COMPETENCIA", "DTVENCTOFAT"};
+  for (int i = 0; i < 3; ++i) MaskEdit[1 + i]->SetText(convert::FormatDate(l.FieldByName(datas[i])->AsDate()));
+  ToggleSwitch1->SetChecked(!l.FieldByName("STATUS")->IsNull() && l.FieldByName("STATUS")->AsInteger() != 0);
+}
+
+TLancamentoDetContratosForm1::TLancamentoDetContratosForm1(TComponent* owner, db::Connection* conexao)
+    : TForm(owner, "LancamentoDetContratosForm1", "Lançamento do Detalhamento de Contratos"),
+      conn_(conexao ? conexao : (MD ? MD->ZConnection1 : nullptr)) {
+  LancamentoDetContratosForm1 = this;
+  SetGlobal(LancamentoDetContratosForm1);
+  SetBorderStyle(bsNone);
+  SetClientSize(960, 560);
+  SetKeyPreview(true);
+  const core::TitleBar bar = core::CriaBarraTitulo(this, this, "   Lançamento do Detalhamento de Contratos", 25,
+                                                   core::AjustaCorTema(RGB(52, 135, 255)));
+  PanelBlue = bar.PanelBlue;
+  if (bar.PanelClose) bar.PanelClose->SetVisible(false);
+  PanelStatus = new TPanel(this, "PanelStatus", this);
+  PanelStatus->SetAlign(alBottom);
+  PanelStatus->SetHeight(22);
+  PanelStatus->SetCaption("   F2 = Localizar Contrato   |   F6 = Manutenção   |");
+  auto* corpo = new TPanel(this, "Panel1", this);
+  corpo->SetAlign(alClient);
+  corpo->SetBevelOuter(bvNone);
+  ZTbCadEmpresas = new db::Table(this, "ZTbCadEmpresas");
+  ZTbCadEmpresas->SetTableName("CADEMPRESAS");
+  ZQyCadClientes = new db::Query(this, "ZQyCadClientes");
+  ZQyCadClientes->SQL.Add("SELECT CodCliente, Nome, CPF_CNPJ FROM CadClientes ORDER BY Nome");
+  ZQyLancContratos = new db::Query(this, "ZQyLancContratos");
+  ZQyLancContratos->SQL.Add("SELECT ID, NumContrato FROM LancContratos WHERE CodEmpresa = :Empresa AND CodCliente = :Cliente");
+  ZQyLancDetContratos = new db::Query(this, "ZQyLancDetContratos");
+  ZQyLancDetContratos->SQL.Add(kListaSql);
+  if (conn_)
+    for (db::SqlDataset* d : std::initializer_list<db::SqlDataset*>{ZTbCadEmpresas, ZQyCadClientes, ZQyLancContratos,
+                                                                    ZQyLancDetContratos})
+      d->SetConnection(conn_);
+  auto fonte = [this](const char* nome, db::Dataset* d) {
+    auto* s = new TDataSource(this, nome);
+    s->SetDataSet(d);
+    return s;
+  };
+  int n = 1;
+  DBLookupComboBox1 = Caixa<TDBLookupComboBox>(this, corpo, "DBLookupComboBox1", "Prestador", 8, 8, 240, n);
+  DBLookupComboBox1->SetListSource(fonte("DS_TbCadEmpresas", ZTbCadEmpresas));
+  DBLookupComboBox1->SetKeyField("CODEMPRESA");
+  DBLookupComboBox1->SetListField("RAZAOSOCIAL");
+  DBLookupComboBox2 = Caixa<TDBLookupComboBox>(this, corpo, "DBLookupComboBox2", "Tomador", 256, 8, 240, n);
+  DBLookupComboBox2->SetListSource(fonte("DS_QyCadClientes", ZQyCadClientes));
+  DBLookupComboBox2->SetKeyField("CODCLIENTE");
+  DBLookupComboBox2->SetListField("NOME");
+  DBLookupComboBox3 = Caixa<TDBLookupComboBox>(this, corpo, "DBLookupComboBox3", "Nº Contrato", 504, 8, 160, n);
+  DBLookupComboBox3->SetListSource(fonte("DS_QyLancContratos", ZQyLancContratos));
+  DBLookupComboBox3->SetKeyField("ID");
+  DBLookupComboBox3->SetListField("NUMCONTRATO");
+  Label3 = new TLabel(this, "Label3", corpo);
+  Label3->SetBounds(256, 48, 240, 16);
+  DBLookupComboBox1->OnClick = [this](TObject*) { ReabreContratos(); };
+  DBLookupComboBox2->OnClick = [this](TObject*) {
+    const bool escolhido = !DBLookupComboBox2->KeyValue().IsNull();
+    Label3->SetCaption(escolhido ? text::Trim(ZQyCadClientes->FieldByName("CPF_CNPJ")->AsString()) : "");
+    ReabreContratos();
+  };
+  Campos.Cria(this, corpo, 64);
+  BitBtn1 = new TBitBtn(this, "BitBtn1", corpo);
+  BitBtn1->SetBounds(860, 170, 90, 28);
+  BitBtn1->SetCaption("Lançar");
+  BitBtn1->OnClick = [this](TObject*) { BitBtn1Click(); };
+  DBGrid1 = new TDBGrid(this, "DBGrid1", corpo);
+  DBGrid1->SetBounds(8, 206, 940, 260);
+  DBGrid1->SetDataSource(fonte("DS_QyLancDetContratos", ZQyLancDetContratos));
+  DBGrid1->SetOptions({dgTitles, dgColumnResize, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
+  for (auto [campo, titulo] : {std::pair{"NOMEFANTASIA", "Prestador"}, {"NOME", "Tomador"}, {"NUMCONTRATO", "Nº Contrato"},
+                               {"DTEMISNFSE", "Dt. Emis. NFSe"}, {"NUMNFSE", "Nº NFSe"}, {"COMPETENCIA", "Competência"},
+                               {"LOCALPRESTACAO", "Local Prestação"}, {"DESCSERVICO", "Descrição do Serviço"},
+                               {"OBRA", " Obra "}, {"PERIODO", "Período"}, {"MEDICAO", "Medição"},
+                               {"VALORTOTALNFSE", "Valor Total NFSe"}, {"VALORLIQNFSE", "Valor Liq NFSe"},
+                               {"VALORRETENCAO", "Valor Retenção"}, {"DTVENCTOFAT", "Dt. Vencto Fat"}}) {
+    TColumn* c = DBGrid1->Columns().Add();
+    c->FieldName = campo;
+    c->Title.Caption = titulo;
+    c->Width = 110;
+  }
+  // Paid lines in green, the others in red.
+  DBGrid1->OnDrawColumnCell = [this](TObject*, const TRect& r, int c, TColumn* col, TGridDrawState st) {
+    TCanvas* cv = DBGrid1->Canvas();
+    if (!cv) return;
+    const db::Value status = DBGrid1->DrawingValue("STATUS");
+    cv->Brush.Color = core::AjustaCorTema(RGB(0xEE, 0xF8, 0xF9));
+    cv->Font.SetColor(core::AjustaCorTema(!status.IsNull() && status.ToInt64() != 0 ? RGB(0, 0x80, 0) : RGB(255, 0, 0)));
+    DBGrid1->DefaultDrawColumnCell(r, c, col, st);
+  };
+  SpeedButton1 = new TSpeedButton(this, "SpeedButton1", corpo);
+  SpeedButton1->SetBounds(8, 474, 100, 28);
+  SpeedButton1->SetCaption("Excluir");
+  SpeedButton1->OnClick = [this](TObject*) { SpeedButton1Click(); };
+  OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
+    if (key == VK_F6) Manutencao();
+    if (key == VK_F2) {
+      const std::string numero = Maiusculas(text::Trim(InputBox("Localizar Contrato", "Contrato Nº: ", "")));
+      if (!numero.empty() && (!ZQyLancDetContratos->Active() || !ZQyLancDetContratos->Locate("NUMCONTRATO", numero)))
+        ShowMessage("Contrato não localizado!");
+    }
+  };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnShow = [this](TObject*) { FormShow(); };
+  OnClose = [this](TObject*, TCloseAction&) {
+    ZTbCadEmpresas->Close();
+    ZQyCadClientes->Close();
+    ZQyLancContratos->Close();
+    ZQyLancDetContratos->Close();
+  };
+  Created();
+}
+
+TLancamentoDetContratosForm1::~TLancamentoDetContratosForm1() {
+  if (LancamentoDetContratosForm1 == this) LancamentoDetContratosForm1 = nullptr;
+}
+
+void TLancamentoDetContratosForm1::FormShow() {
+  Campos.Limpa();
+  Label3->SetCaption("");
+  for (TDBLookupComboBox* b : {DBLookupComboBox1, DBLookupComboBox2, DBLookupComboBox3}) b->SetKeyValue(db::Value());
+  if (!conn_) return;
+  system_tools::PreparaTabelasObrelta(*conn_);
+  ZTbCadEmpresas->Close();
+  ZTbCadEmpresas->Open();
+  ZQyCadClientes->Close();
+  ZQyCadClientes->Open();
+  ReabreLista();
+}
+
+void TLancamentoDetContratosForm1::ReabreContratos() {
+  ZQyLancContratos->Close();
+  if (DBLookupComboBox1->KeyValue().IsNull() || !ZQyCadClientes->Active() || ZQyCadClientes->IsEmpty()) return;
+  // The current client row: the first one until a client is chosen.
+  const db::Value cliente =
+      DBLookupComboBox2->KeyValue().IsNull() ? db::Value(ZQyCadClientes->FieldByName("CODCLIENTE")->AsInteger())
+                                             : DBLookupComboBox2->KeyValue();
+  ZQyLancContratos->ParamByName("Empresa")->SetAsInteger(DBLookupComboBox1->KeyValue().ToInt64());
+  ZQyLancContratos->ParamByName("Cliente")->SetAsInteger(cliente.ToInt64());
+  ZQyLancContratos->Open();
+  DBLookupComboBox3->SetKeyValue(db::Value());
+}
+
+void TLancamentoDetContratosForm1::ReabreLista(int id) {
+  ZQyLancDetContratos->Close();
+  ZQyLancDetContratos->Open();
+  if (id) ZQyLancDetContratos->Locate("ID", id);
+}
+
+void TLancamentoDetContratosForm1::BitBtn1Click() {
+  if (DBLookupComboBox1->KeyValue().IsNull() || DBLookupComboBox2->KeyValue().IsNull() ||
+      DBLookupComboBox3->KeyValue().IsNull()) {
+    ShowMessage(kCamposObrigatorios);
+    return;
+  }
+  Detalhe d;
+  if (!Campos.Le(d)) return;
+  d.cod_empresa = static_cast<int>(DBLookupComboBox1->KeyValue().ToInt64());
+  d.cod_cliente = static_cast<int>(DBLookupComboBox2->KeyValue().ToInt64());
+  d.id_contrato = static_cast<int>(DBLookupComboBox3->KeyValue().ToInt64());
+  ZQyLancContratos->Locate("ID", d.id_contrato);
+  d.num_contrato = text::Trim(ZQyLancContratos->FieldByName("NUMCONTRATO")->AsString());
+  const std::string erro = LancaDetalhe(*conn_, d);
+  if (!erro.empty()) {
+    ShowMessage(erro);
+    return;
+  }
+  ReabreLista(d.id);
+  Campos.Limpa();
+  Label3->SetCaption("");
+  for (TDBLookupComboBox* b : {DBLookupComboBox1, DBLookupComboBox2, DBLookupComboBox3}) b->SetKeyValue(db::Value());
+  if (DBLookupComboBox1->CanFocus()) DBLookupComboBox1->SetFocus();
+}
+
+void TLancamentoDetContratosForm1::SpeedButton1Click() {
+  if (!ZQyLancDetContratos->Active() || ZQyLancDetContratos->IsEmpty()) return;
+  if (Dialogs().MessageBox("Confirma a Exclusão do Registro?", "Confirmação", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    return;
+  ExcluiDetalhe(*conn_, ZQyLancDetContratos->FieldByName("ID")->AsInteger());
+  ReabreLista();
+}
+
+void TLancamentoDetContratosForm1::Manutencao() {
+  if (!ZQyLancDetContratos->Active() || ZQyLancDetContratos->IsEmpty()) return;
+  std::unique_ptr<TLancamentoDetContratosManutForm1> f(new TLancamentoDetContratosManutForm1(nullptr, this));
+  f->ShowModal();
+}
+
+TLancamentoDetContratosManutForm1::TLancamentoDetContratosManutForm1(TComponent* owner,
+                                                                     TLancamentoDetContratosForm1* lista)
+    : TForm(owner, "LancamentoDetContratosManutForm1", "Manutenção do Detalhamento de Contratos"), lista_(lista) {
+  LancamentoDetContratosManutForm1 = this;
+  SetGlobal(LancamentoDetContratosManutForm1);
+  SetBorderStyle(bsNone);
+  SetPosition(poScreenCenter);
+  SetClientSize(920, 200);
+  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "   Manutenção do Detalhamento de Contratos", 25,
+                                                           RGB(52, 135, 255), false);
+  PanelBlue = bar.PanelBlue;
+  PanelClose = bar.PanelClose;
+  auto* corpo = new TPanel(this, "Panel1", this);
+  corpo->SetAlign(alClient);
+  corpo->SetBevelOuter(bvNone);
+  Campos.Cria(this, corpo, 8);
+  BitBtn1 = new TBitBtn(this, "BitBtn1", corpo);
+  BitBtn1->SetBounds(820, 120, 90, 28);
+  BitBtn1->SetCaption("Alterar");
+  BitBtn1->OnClick = [this](TObject*) { BitBtn1Click(); };
+  PanelClose->OnClick = [this](TObject*) { Close(); };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnShow = [this](TObject*) { FormShow(); };
+  Created();
+}
+
+TLancamentoDetContratosManutForm1::~TLancamentoDetContratosManutForm1() {
+  if (LancamentoDetContratosManutForm1 == this) LancamentoDetContratosManutForm1 = nullptr;
+}
+
+void TLancamentoDetContratosManutForm1::FormShow() {
+  if (!lista_ || !lista_->ZQyLancDetContratos->Active() || lista_->ZQyLancDetContratos->IsEmpty()) return;
+  id_ = lista_->ZQyLancDetContratos->FieldByName("ID")->AsInteger();
+  Campos.Mostra(*lista_->ZQyLancDetContratos);
+}
+
+void TLancamentoDetContratosManutForm1::BitBtn1Click() {
+  bool todos_vazios = true;
+  for (int i = 1; i <= 9; ++i) todos_vazios = todos_vazios && text::Trim(Campos.Edit[i]->Text()).empty();
+  for (int i = 1; i <= 3; ++i) todos_vazios = todos_vazios && DataVazia(Campos.MaskEdit[i]);
+  if (todos_vazios) return;
+  Detalhe d;
+  if (!Campos.Le(d)) return;
+  d.id = id_;
+  AlteraDetalhe(*lista_->Conexao(), d);
+  lista_->ReabreLista(id_);
+  Close();
+}
+
+}  // namespace quinvo::editions::obrelta

@@ -1,0 +1,131 @@
+// The consumption reports on the text grid: the pages of fifty lines, the
+// fuel averages and the month the fuel reference is read from.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/tabledata/testing/test_database.h"
+#include "editions/obrelta/consumption_report.h"
+#include "editions/obrelta/data/consumption_data.h"
+#include "editions/obrelta/forms/ctrl_consumo_menu_imp_form.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+#include "system_tools/main_timers.h"
+
+namespace quinvo::editions::obrelta {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Grades() {
+  const char* env = std::getenv("QUINVO_TEST_OUTPUT");
+  fs::path p = fs::path(env ? env : "/tmp") / "editions" / "grids";
+  fs::create_directories(p);
+  return p;
+}
+
+std::string Linha(const report::TRDprint& rd, int pagina, int linha) {
+  const auto g = rd.Grade(pagina, true);
+  if (linha - 1 >= static_cast<int>(g.size())) return {};
+  std::string s;
+  for (const auto& c : g[static_cast<size_t>(linha - 1)]) s += c.ch.empty() ? (c.regua ? "-" : " ") : c.ch;
+  return s;
+}
+
+TEST(ObreltaConsumptionReport, FortyFiveMealsFillTheFirstPageAndTheTotalsGoOnTheNext) {
+  RelatorioConsumo r{.tipo = Consumo::Refeicoes, .de = "01/03/2026", .ate = "31/03/2026"};
+  for (int i = 0; i < 45 + 48 + 2; ++i)
+    r.linhas.push_back({.cod_funcionario = 1, .funcionario = "FUNCIONARIO " + std::to_string(i), .data = Date{2026, 3, 1},
+                        .fornecedor = "BOM PRATO", .tipo = "ALMOÇO", .valor = 10});
+  report::TRDprint rd;
+  rd.Saida = [](const report::TRDprint&) {};
+  ImprimeConsumo(rd, r);
+  ASSERT_EQ(rd.PaginaAtual(), 3);
+  const std::string texto = rd.TextoPlano();
+  EXPECT_EQ(texto.rfind("CONSUMO DE REFEICOES", 0), 0u);
+  EXPECT_NE(Linha(rd, 0, 6).find("FUNCIONARIO 0"), std::string::npos);
+  EXPECT_NE(Linha(rd, 0, 50).find("FUNCIONARIO 44"), std::string::npos);
+  // Later pages: the titles and a rule, then 48 rows on lines 3 to 50.
+  EXPECT_NE(Linha(rd, 1, 1).find("RESTAURANTE"), std::string::npos);
+  EXPECT_NE(Linha(rd, 1, 3).find("FUNCIONARIO 45"), std::string::npos);
+  EXPECT_NE(Linha(rd, 1, 50).find("FUNCIONARIO 92"), std::string::npos);
+  EXPECT_EQ(Linha(rd, 1, 1).find("CONSUMO DE"), std::string::npos);
+  EXPECT_NE(texto.find("950,00"), std::string::npos);
+  rd.gerarTXT((Grades() / "consumo-refeicoes.txt").string());
+}
+
+TEST(ObreltaConsumptionReport, FuelAveragesDivideByOneForNoVolumeAndSkipOthers) {
+  RelatorioConsumo r{.tipo = Consumo::Combustiveis, .de = "01/01/2026", .ate = "31/01/2026", .km_referencia = 900,
+                     .km_menor = 1000, .km_maior = 1400};
+  auto fill = [](double km, double vol, const char* tipo) {
+    return Lancamento{.funcionario = "RUI", .data = Date{2026, 1, 5}, .placa = "ABC1D23", .km = km, .volume = vol,
+                      .tipo = tipo, .valor = 100};
+  };
+  r.linhas = {fill(1000, 10, "DIESEL"), fill(1100, 0, "DIESEL"), fill(1200, 5, "OUTROS"), fill(1400, 20, "DIESEL")};
+  const std::vector<double> m = MediasCombustivel(r);
+  ASSERT_EQ(m.size(), 4u);
+  EXPECT_DOUBLE_EQ(m[0], 10);   // (1000 - 900) / 10
+  EXPECT_DOUBLE_EQ(m[1], 100);  // no volume: the distance itself
+  EXPECT_DOUBLE_EQ(m[2], 0);    // "OUTROS"
+  EXPECT_DOUBLE_EQ(m[3], 15);   // from 1100, the others' reading is not kept
+  RelatorioConsumo outros_primeiro = r;
+  outros_primeiro.linhas = {fill(1200, 5, "OUTROS"), fill(1300, 10, "DIESEL")};
+  EXPECT_DOUBLE_EQ(MediasCombustivel(outros_primeiro)[1], 130);  // from a last reading of 0
+  // Two pages of fills for the outside check.
+  for (int i = 0; i < 60; ++i) r.linhas.push_back(fill(1500 + 10 * i, 2, "GASOLINA"));
+  report::TRDprint rd;
+  rd.Saida = [](const report::TRDprint&) {};
+  ImprimeConsumo(rd, r);
+  EXPECT_EQ(rd.PaginaAtual(), 2);
+  EXPECT_NE(rd.TextoPlano().find("CONSUMO DE COMBUSTIVEL"), std::string::npos);
+  rd.gerarTXT((Grades() / "consumo-combustiveis.txt").string());
+}
+
+class ObreltaReportDbTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{"CadFuncionarios", "CadFornecedores"});
+    system_tools::PreparaTabelasObrelta(db_->Conexao());
+  }
+  std::unique_ptr<tabledata::BancoTeste> db_;
+};
+
+TEST_F(ObreltaReportDbTest, JanuaryReadsTheReferenceFromDecemberAndFiltersNarrowTheRows) {
+  for (const char* sql : {"insert into LancCombustiveis (DataCombustivel, Km, Volume, TipoCombustivel, CodFuncionario, Valor) values ('2025-12-20', 800, 10, 'DIESEL', 1, 50)",
+                          "insert into LancCombustiveis (DataCombustivel, Km, Volume, TipoCombustivel, CodFuncionario, Valor) values ('2026-02-10', 1200, 10, 'DIESEL', 1, 50)",
+                          "insert into LancCombustiveis (DataCombustivel, Km, Volume, TipoCombustivel, CodFuncionario, Valor) values ('2026-03-10', 1500, 10, 'DIESEL', 2, 50)",
+                          "insert into LancCombustiveis (DataCombustivel, Km, Volume, TipoCombustivel, CodFuncionario, Valor) values ('2026-03-12', 1700, 10, 'OUTROS', 1, 50)"})
+    db_->Executa(sql);
+  db::Connection& c = db_->Conexao();
+  EXPECT_DOUBLE_EQ(KmReferencia(c, Date{2026, 1, 1}), 800);
+  EXPECT_DOUBLE_EQ(KmReferencia(c, Date{2026, 3, 1}), 1200);
+  EXPECT_DOUBLE_EQ(KmReferencia(c, Date{2026, 5, 1}), 0);
+  EXPECT_EQ(FaixaKm(c, Date{2026, 3, 1}, Date{2026, 3, 31}), (std::pair<double, double>{1500, 1500}));
+  EXPECT_EQ(LeRelatorio(c, Consumo::Combustiveis, Date{2026, 1, 1}, Date{2026, 12, 31}, {}, 0).size(), 3u);
+  const auto so_um = LeRelatorio(c, Consumo::Combustiveis, Date{2026, 1, 1}, Date{2026, 12, 31},
+                                 {{"CodFuncionario", 1}, {"TipoCombustivel", std::string("DIESEL")}}, 0);
+  ASSERT_EQ(so_um.size(), 1u);
+  EXPECT_DOUBLE_EQ(so_um[0].km, 1200);
+
+  ui::testing::ScriptedDialogs dialogs;
+  auto* f = new TCtrlConsumoMenuImpForm1(nullptr, Consumo::Combustiveis);
+  f->Show();
+  EXPECT_TRUE(f->GroupBox[1]->Visible());
+  EXPECT_FALSE(f->GroupBox[0]->Visible());
+  ui::testing::Click(f->SpeedButton1);
+  EXPECT_TRUE(dialogs.Shown("É necessário preencher o período!"));
+  f->MaskEdit1->SetText("01/06/2026");
+  f->MaskEdit2->SetText("30/06/2026");
+  ui::testing::Click(f->SpeedButton1);
+  EXPECT_TRUE(dialogs.Shown("Não existem dados para exibir o relatório!"));
+  const char* env = std::getenv("QUINVO_TEST_OUTPUT");
+  fs::path telas = fs::path(env ? env : "/tmp") / "screens";
+  fs::create_directories(telas);
+  EXPECT_TRUE(ui::testing::Grab(f, (telas / "CtrlConsumoMenuImpForm1.png").string()));
+  f->Close();
+  delete f;
+}
+
+}  // namespace
+}  // namespace quinvo::editions::obrelta

@@ -1,0 +1,210 @@
+// The contracts of the Obrelta edition: the duplicate rule per provider and
+// taker, the strict value, the edit dialog and the detail guard.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/tabledata/testing/test_database.h"
+#include "editions/obrelta/data/contracts_data.h"
+#include "editions/obrelta/forms/lancamento_contratos_form.h"
+#include "editions/obrelta/forms/lancamento_det_contratos_form.h"
+#include "editions/obrelta/forms/listagem_contratos_form.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+
+namespace quinvo::editions::obrelta {
+namespace {
+
+namespace fs = std::filesystem;
+using ui::testing::Click;
+using ui::testing::ScriptedDialogs;
+
+class ContractsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{"CadEmpresas", "CadClientes"});
+    for (const char* sql : {"insert into CadEmpresas (CodEmpresa, RazaoSocial, NomeFantasia) values (1, 'OBRAS SA', 'OBRAS')",
+                            "insert into CadEmpresas (CodEmpresa, RazaoSocial, NomeFantasia) values (2, 'OUTRA SA', 'OUTRA')",
+                            "insert into CadClientes (CodCliente, Nome, CPF_CNPJ) values (5, 'PREFEITURA', '11.222.333/0001-81')"})
+      db_->Executa(sql);
+  }
+  db::Connection& Conn() { return db_->Conexao(); }
+  int Count(const std::string& sql) {
+    auto st = Conn().Prepare(sql);
+    st->Execute();
+    std::vector<db::Value> r;
+    return st->Fetch(r) ? static_cast<int>(r[0].ToInt64()) : -1;
+  }
+  void Preenche(TLancamentoContratosForm1* f, int empresa, const std::string& valor) {
+    f->DBLookupComboBox1->SetKeyValue(empresa);
+    f->DBLookupComboBox2->SetKeyValue(5);
+    f->ComboBox1->SetText("ATIVO");
+    f->Edit1->SetText("2026");
+    f->MaskEdit1->SetText("01/01/2026");
+    f->MaskEdit2->SetText("31/12/2026");
+    f->Edit2->SetText("CT-1");
+    f->Edit3->SetText(valor);
+  }
+  std::unique_ptr<tabledata::BancoTeste> db_;
+};
+
+TEST_F(ContractsTest, ARepeatIsRefusedForTheSamePairOnlyAndTheValueIsStrict) {
+  ScriptedDialogs dialogs;
+  auto* f = new TLancamentoContratosForm1(nullptr);
+  f->Show();
+  Click(f->BitBtn1);
+  EXPECT_TRUE(dialogs.Shown("É necessário preencher todos os campos!"));
+  Preenche(f, 1, "1.500,00");
+  Click(f->BitBtn1);
+  // The thousands separator stored 0 once.
+  EXPECT_EQ(Count("select count(*) from LancContratos where ValorContrato = 1500 and NumContrato = 'CT-1'"), 1);
+  Preenche(f, 1, "10");
+  Click(f->BitBtn1);
+  EXPECT_TRUE(dialogs.Shown(kContratoRepetido));
+  Preenche(f, 2, "10");
+  Click(f->BitBtn1);
+  EXPECT_EQ(Count("select count(*) from LancContratos"), 2);
+  Preenche(f, 2, "dez");
+  f->Edit2->SetText("CT-2");
+  Click(f->BitBtn1);
+  EXPECT_EQ(Count("select count(*) from LancContratos"), 2);
+  EXPECT_EQ(f->ZQyLancContratos->RecordCount(), 2);
+  std::filesystem::path dir = fs::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : "/tmp") / "screens";
+  fs::create_directories(dir);
+  EXPECT_TRUE(ui::testing::Grab(f, (dir / "LancamentoContratosForm1.png").string()));
+  f->Close();
+  delete f;
+}
+
+TEST_F(ContractsTest, AContractWithDetailLinesKeepsItsNumberAndCannotBeDeleted) {
+  ScriptedDialogs dialogs;
+  auto* f = new TLancamentoContratosForm1(nullptr);
+  f->Show();
+  Contrato c{.cod_empresa = 1, .cod_cliente = 5, .tipo = "ATIVO", .ano = 2026, .inicio = Date{2026, 1, 1},
+             .fim = Date{2026, 6, 30}, .numero = "CT-9", .valor = 100};
+  ASSERT_EQ(LancaContrato(Conn(), c), "");
+  db_->Executa("insert into LancDetContratos (IDLancContratos, NumContrato, NumNFSe) values (" + std::to_string(c.id) +
+               ", 'CT-9', 77)");
+  f->ReabreLista(c.id);
+  dialogs.Modal("LancamentoContratosManutForm1", [&](ui::TForm& m) {
+    auto* d = static_cast<TLancamentoContratosManutForm1*>(&m);
+    EXPECT_FALSE(d->Edit2->Enabled());
+    EXPECT_EQ(d->Edit3->Text(), "100,00");
+    d->Edit3->SetText("1.500,00");
+    d->Edit2->SetText("OUTRO");
+    Click(d->BitBtn1);
+  });
+  ui::testing::Key(f, ui::VK_F6);
+  EXPECT_EQ(Count("select count(*) from LancContratos where ValorContrato = 1500 and NumContrato = 'CT-9'"), 1);
+  dialogs.Question("Confirma a Exclusão do Registro?");
+  Click(f->SpeedButton1);
+  EXPECT_TRUE(dialogs.Shown(kContratoComDetalhes));
+  EXPECT_EQ(Count("select count(*) from LancContratos"), 1);
+  f->Close();
+  delete f;
+}
+
+TEST_F(ContractsTest, AnInvoiceNumberAppearsOnceUnderAContractButMayRepeatUnderAnother) {
+  ScriptedDialogs dialogs;
+  auto* f = new TLancamentoDetContratosForm1(nullptr);
+  f->Show();  // makes the edition's tables
+  Contrato a{.cod_empresa = 1, .cod_cliente = 5, .tipo = "ATIVO", .ano = 2026, .inicio = Date{2026, 1, 1},
+             .fim = Date{2026, 6, 30}, .numero = "CT-A", .valor = 1};
+  Contrato b = a;
+  b.numero = "CT-B";
+  ASSERT_EQ(LancaContrato(Conn(), a), "");
+  ASSERT_EQ(LancaContrato(Conn(), b), "");
+  auto linha = [&](int contrato, const std::string& valor) {
+    f->DBLookupComboBox1->SetKeyValue(1);
+    f->DBLookupComboBox2->SetKeyValue(5);
+    f->ReabreContratos();
+    f->DBLookupComboBox3->SetKeyValue(contrato);
+    f->Campos.MaskEdit[1]->SetText("10/02/2026");
+    f->Campos.MaskEdit[2]->SetText("01/02/2026");
+    f->Campos.MaskEdit[3]->SetText("10/03/2026");
+    const char* textos[] = {"", "77", "OBRA SUL", "PINTURA", "ESCOLA", "FEV", "1A"};
+    for (int i = 1; i <= 6; ++i) f->Campos.Edit[i]->SetText(textos[i]);
+    f->Campos.Edit[7]->SetText(valor);
+    f->Campos.Edit[8]->SetText("900");
+    f->Campos.Edit[9]->SetText("100");
+    Click(f->BitBtn1);
+  };
+  linha(a.id, "1.000,00");
+  EXPECT_EQ(Count("select count(*) from LancDetContratos where NumNFSe = 77 and ValorTotalNFse = 1000"), 1);
+  linha(a.id, "1000");
+  EXPECT_TRUE(dialogs.Shown("O contrato CT-A com a NFSe 77 já foi lançado!"));
+  linha(b.id, "1000");
+  EXPECT_EQ(Count("select count(*) from LancDetContratos where NumNFSe = 77"), 2);
+  // A letter in a value was stored as 0; now nothing is written.
+  linha(b.id, "1O00");
+  EXPECT_EQ(Count("select count(*) from LancDetContratos"), 2);
+  std::filesystem::path dir = fs::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : "/tmp") / "screens";
+  fs::create_directories(dir);
+  EXPECT_TRUE(ui::testing::Grab(f, (dir / "LancamentoDetContratosForm1.png").string()));
+  f->Close();
+  delete f;
+}
+
+}  // namespace
+}  // namespace quinvo::editions::obrelta
+
+namespace quinvo::editions::obrelta {
+namespace {
+
+TEST_F(ContractsTest, TheListingTotalsEveryLineCutsNamesAndStartsAPageAfterLineFifty) {
+  ScriptedDialogs dialogs;
+  db_->Executa("update CadEmpresas set RazaoSocial = 'CONSTRUTORA ABCDEFGHIJ' where CodEmpresa = 1");
+  db_->Executa("update CadClientes set Nome = 'PREFEITURA MUNICIPA' where CodCliente = 5");
+  auto* f = new TListagemContratosForm1(nullptr);
+  f->Ano = 2026;
+  f->Show();  // makes the edition's tables
+  for (const char* numero : {"CT-1", "CT-2"}) {
+    Contrato c{.cod_empresa = 1, .cod_cliente = 5, .tipo = "ATIVO", .ano = 2026, .inicio = Date{2026, 1, 1},
+               .fim = Date{2026, 12, 31}, .numero = numero, .valor = 1500};
+    ASSERT_EQ(LancaContrato(Conn(), c), "");
+    for (int n = 1; n <= 5; ++n) {
+      Detalhe d{.cod_empresa = 1, .cod_cliente = 5, .id_contrato = c.id, .num_contrato = numero,
+                .emissao = Date{2026, 2, n}, .num_nfse = n, .competencia = Date{2026, 2, 1}, .local = "OBRA SUL",
+                .servico = "PINTURA", .obra = "ESCOLA", .periodo = "FEV", .medicao = "1A", .valor_total = 1000,
+                .valor_liquido = 900, .valor_retencao = 100, .vencimento = Date{2026, 3, 10}};
+      ASSERT_EQ(LancaDetalhe(Conn(), d), "");
+    }
+  }
+  Contrato outro_ano{.cod_empresa = 1, .cod_cliente = 5, .tipo = "ATIVO", .ano = 2025, .inicio = Date{2025, 1, 1},
+                     .fim = Date{2025, 12, 31}, .numero = "CT-0", .valor = 1};
+  ASSERT_EQ(LancaContrato(Conn(), outro_ano), "");
+  f->FormShow();
+  EXPECT_EQ(f->ZQyLancContratos->RecordCount(), 2);
+  EXPECT_EQ(f->Label3->Caption(), "Total Líquido NFSe: 9.000,00");
+  EXPECT_EQ(f->Label4->Caption(), "Valor Total NFSe: 10.000,00");
+  EXPECT_EQ(f->Label5->Caption(), "Total Retenções: 1.000,00");
+  f->RDprint2->Saida = [](const report::TRDprint&) {};
+  dialogs.Modal("ListagemContratosMenuImpForm1", [](ui::TForm& m) {
+    auto& menu = static_cast<TListagemContratosMenuImpForm1&>(m);
+    menu.RadioButton1->SetChecked(true);
+    Click(menu.SpeedButton1);
+  });
+  Click(f->SpeedButton1);
+  const std::string texto = f->RDprint2->TextoPlano();
+  ASSERT_GE(f->RDprint2->PaginaAtual(), 2);
+  EXPECT_NE(texto.find("CONSTRUTORA ABCDE|"), std::string::npos);
+  EXPECT_EQ(texto.find("CONSTRUTORA ABCDEF"), std::string::npos);
+  // The client's 16 letters end where the separator of column 34 stands.
+  EXPECT_NE(texto.find("|PREFEITURA MUNI|"), std::string::npos);
+  EXPECT_NE(texto.find("Total Retencoes: 1.000,00"), std::string::npos);
+  // Every page starts under the header; no line past the 50th.
+  for (int p = 0; p < f->RDprint2->PaginaAtual(); ++p) EXPECT_LE(f->RDprint2->Grade(p).size(), 50u);
+  const char* env = std::getenv("QUINVO_TEST_OUTPUT");
+  fs::path dir = fs::path(env ? env : "/tmp") / "editions";
+  fs::create_directories(dir);
+  f->RDprint2->gerarTXT((dir / "contratos.txt").string());
+  fs::path telas = fs::path(env ? env : "/tmp") / "screens";
+  fs::create_directories(telas);
+  EXPECT_TRUE(ui::testing::Grab(f, (telas / "ListagemContratosForm1.png").string()));
+  f->Close();
+  delete f;
+}
+
+}  // namespace
+}  // namespace quinvo::editions::obrelta

@@ -1,0 +1,175 @@
+// The Obrelta forms on a database: the menu embedding its modules, the
+// consumption entries with their rules, and the vehicle registry.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/data/md.h"
+#include "core/tabledata/testing/test_database.h"
+#include "editions/obrelta/data/consumption_data.h"
+#include "editions/obrelta/forms/cad_veiculos_form.h"
+#include "editions/obrelta/forms/ctrl_consumo_form.h"
+#include "editions/obrelta/forms/menu_obrelta_form.h"
+#include "platform/base/refused_value.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+
+namespace quinvo::editions::obrelta {
+namespace {
+
+namespace fs = std::filesystem;
+using ui::testing::Click;
+using ui::testing::ScriptedDialogs;
+
+fs::path Saida(const std::string& pasta) {
+  const char* env = std::getenv("QUINVO_TEST_OUTPUT");
+  fs::path p = fs::path(env ? env : "/tmp") / pasta;
+  fs::create_directories(p);
+  return p;
+}
+
+class ObreltaFormsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{"CadFuncionarios", "CadFornecedores"});
+    // Fixture rows: the employee registry is another module's.
+    for (const char* sql : {"insert into CadFuncionarios (CodFuncionario, Nome, Funcao) values (1, 'ANA', 'COORDENADOR')",
+                            "insert into CadFuncionarios (CodFuncionario, Nome, Funcao) values (2, 'RUI', 'MOTORISTA')",
+                            "insert into CadFornecedores (CodFornecedor, Nome, TipoFornec) values (10, 'BOM PRATO', 'RESTAURANTE')",
+                            "insert into CadFornecedores (CodFornecedor, Nome, TipoFornec) values (11, 'POSTO SUL', 'POSTO')",
+                            "insert into CadFornecedores (CodFornecedor, Nome, TipoFornec) values (12, 'MECANICA', 'OFICINA')"})
+      db_->Executa(sql);
+  }
+  db::Connection& Conn() { return db_->Conexao(); }
+  int Count(const std::string& sql) {
+    auto st = Conn().Prepare(sql);
+    st->Execute();
+    std::vector<db::Value> r;
+    return st->Fetch(r) ? static_cast<int>(r[0].ToInt64()) : -1;
+  }
+  std::unique_ptr<tabledata::BancoTeste> db_;
+};
+
+std::string Hoje() {
+  const QDate d = QDate::currentDate();
+  return d.toString("dd/MM/yyyy").toStdString();
+}
+
+TEST_F(ObreltaFormsTest, TheMenuEmbedsOneModuleAtATimeAndTheConsumptionControlMakesItsTables) {
+  ScriptedDialogs dialogs;
+  auto* m = new TMenuObreltaForm1(nullptr);
+  m->Show();
+  Click(m->SpeedButton1);
+  auto* first = dynamic_cast<TCtrlConsumoForm1*>(m->Embutido());
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(Count("select count(*) from rdb$relations where rdb$relation_name starting with 'LANC'"), 7);
+  EXPECT_EQ(first->LabelTotal[0]->Caption(), "Total Geral: R$ 0,00");
+  EXPECT_FALSE(m->SpeedButton1->Flat());
+  EXPECT_TRUE(m->SpeedButton2->Flat());
+  EXPECT_TRUE(ui::testing::Grab(m, (Saida("screens") / "MenuObreltaForm1.png").string()));
+  // The same button again: a new instance with empty inputs.
+  ui::testing::Type(first->Edit[1], "5");
+  Click(m->SpeedButton1);
+  auto* second = dynamic_cast<TCtrlConsumoForm1*>(m->Embutido());
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->Edit[1]->Text().empty());
+  Click(m->SpeedButton2);  // not in this version: a placeholder
+  EXPECT_EQ(CtrlConsumoForm1, nullptr);
+  m->Close();
+  delete m;
+}
+
+TEST_F(ObreltaFormsTest, MealsWarnOnARepeatButAreStoredAndTypedAmountsAreStrict) {
+  ScriptedDialogs dialogs;
+  auto* f = new TCtrlConsumoForm1(nullptr);
+  f->Show();
+  auto meal = [&](const std::string& valor) {
+    f->DBLookupComboBox[1]->SetKeyValue(1);
+    f->DBLookupComboBox[1]->SetText("ANA");
+    f->MaskEdit[1]->SetText(Hoje());
+    f->DBLookupComboBox[2]->SetKeyValue(10);
+    f->DBLookupComboBox[2]->SetText("BOM PRATO");
+    f->ComboBox1->SetText("ALMOÇO");
+    f->Edit[1]->SetText(valor);
+    Click(f->BitBtn[1]);
+  };
+  Click(f->BitBtn[1]);
+  EXPECT_TRUE(dialogs.Shown(kCamposObrigatorios));
+  meal("1.500,00");
+  EXPECT_EQ(Count("select count(*) from LancRefeicoes where Valor = 1500 and CodFornecedor = 10"), 1);
+  EXPECT_EQ(f->LabelTotal[0]->Caption(), "Total Geral: R$ 1500,00");
+  EXPECT_FALSE(dialogs.Shown(kRefeicaoRepetida));
+  meal("20");
+  EXPECT_TRUE(dialogs.Shown(kRefeicaoRepetida));
+  EXPECT_EQ(f->RefeicaoDuplicada, "N");
+  EXPECT_EQ(Count("select count(*) from LancRefeicoes"), 2);
+  // A letter in the amount stored 0 once; now it is refused, naming the field.
+  dialogs.ClearLog();
+  meal("12x");
+  EXPECT_EQ(Count("select count(*) from LancRefeicoes"), 2);
+  EXPECT_TRUE(dialogs.Shown(convert::InvalidValueMessage("12x", convert::Expected::Number, "Valor")));
+  EXPECT_TRUE(ui::testing::Grab(f, (Saida("screens") / "CtrlConsumoForm1.png").string()));
+  f->Close();
+  delete f;
+}
+
+TEST_F(ObreltaFormsTest, AMaintenanceKmNotAboveTheVehiclesHighestIsRefused) {
+  ScriptedDialogs dialogs;
+  auto* f = new TCtrlConsumoForm1(nullptr);
+  f->Show();
+  ASSERT_EQ(GravaVeiculo(Conn(), {"CAMINHAO", "ABC1D23", "VOLVO", "FH", "2020"}), "");
+  auto entry = [&](const std::string& km, const std::string& data) {
+    f->ZQyVeiculos->Close();
+    f->ZQyVeiculos->Open();
+    f->DBLookupComboBox[7]->SetKeyValue(std::string("ABC1D23"));
+    f->DBLookupComboBox[8]->SetKeyValue(1);
+    f->MaskEdit[4]->SetText(data);
+    f->Edit[6]->SetText(km);
+    f->Edit[7]->SetText("OLEO");
+    f->DBLookupComboBox[9]->SetKeyValue(12);
+    f->Edit[8]->SetText("300");
+    Click(f->BitBtn[4]);
+  };
+  entry("1000", Hoje());
+  entry("1000", Hoje());
+  EXPECT_TRUE(dialogs.Shown(kKmRecusado));
+  EXPECT_EQ(Count("select count(*) from LancManutVeic"), 1);
+  entry("1200", "01/01/2020");  // a higher Km on an earlier day passes
+  EXPECT_EQ(Count("select count(*) from LancManutVeic"), 2);
+  f->Close();
+  delete f;
+}
+
+TEST_F(ObreltaFormsTest, VehiclesNameTheMissingFieldsAndRefuseARepeatedPlate) {
+  ScriptedDialogs dialogs;
+  auto* f = new TCadVeiculosForm1(nullptr);
+  f->Show();
+  ui::testing::Type(f->Edit1, "caminhao");
+  ui::testing::Type(f->Edit2, "abc1d23");
+  ui::testing::Type(f->Edit3, "volvo");
+  ui::testing::Type(f->Edit4, "fh");
+  Click(f->BitBtn1);
+  EXPECT_TRUE(dialogs.Shown("É necessário preencher os campos: Ano!"));
+  EXPECT_EQ(Count("select count(*) from CadVeiculos"), 0);
+  ui::testing::Type(f->Edit5, "2020");
+  Click(f->BitBtn1);
+  EXPECT_EQ(Count("select count(*) from CadVeiculos where Placa = 'ABC1D23' and Veiculo = 'CAMINHAO'"), 1);
+  EXPECT_TRUE(f->Edit1->Text().empty());
+  for (auto* e : {f->Edit1, f->Edit2, f->Edit3, f->Edit4, f->Edit5}) ui::testing::Type(e, "abc1d23");
+  Click(f->BitBtn1);
+  EXPECT_TRUE(dialogs.Shown(kPlacaRepetida));
+  EXPECT_EQ(Count("select count(*) from CadVeiculos"), 1);
+  EXPECT_TRUE(ui::testing::Grab(f, (Saida("screens") / "CadVeiculosForm1.png").string()));
+  dialogs.Question("Confirma a exclusão do registro?");
+  Click(f->SpeedButton2);
+  EXPECT_EQ(Count("select count(*) from CadVeiculos"), 0);
+  f->Close();
+  delete f;
+  fs::path out = Saida("editions") / "obrelta.fdb";
+  db_->Banco().CopyTo(out);
+}
+
+}  // namespace
+}  // namespace quinvo::editions::obrelta
