@@ -738,5 +738,53 @@ TEST_F(NFEntradaFormTest, ProductLinkingScreenLinksAndEntersStock) {
   t::CloseForm(&p);
 }
 
+TEST_F(NFEntradaFormTest, ProductLinkingScreenFiltersBySupplierAndImportsTheItemsOfTheXml) {
+  ScriptedDialogs s;
+  MesReferencia = 3;
+  AnoReferencia = 2026;
+  const std::string xml = testing::AmostraNFe();
+  const NFeEntrada n = LeNFeEntrada(xml);
+  const auto arquivo = Output("incoming") / "produtos_xml" / (n.chave + "-nfe.xml");
+  std::filesystem::create_directories(arquivo.parent_path());
+  {
+    std::ofstream out(arquivo, std::ios::binary);
+    out << xml;
+  }
+  Exec("INSERT INTO CadFornecedores (CodFornecedor, Nome, Tipo, CNPJ) VALUES (5, 'ACME', 'J', '99.888.777/0001-61')");
+  Exec("INSERT INTO NFEntradasBaixadas (CodEmpresa, idDFe, NumeroNFe, CNPJCPF, xNome, dhEmi, chNFe) VALUES (1, 4, 900, "
+       "'99888777000161', 'ACME', '2026-03-05 00:00:00', '" + n.chave + "')");
+  Exec("INSERT INTO NFEntradasBaixadas (CodEmpresa, idDFe, NumeroNFe, CNPJCPF, xNome, dhEmi) VALUES (1, 5, 901, "
+       "'11222333000181', 'OUTRO', '2026-02-05 00:00:00')");
+  TManifestacaoProdForm1 p(nullptr);
+  p.Show();
+  ASSERT_EQ(p.ZQyNFEntradasBaixadas->RecordCount(), 1);
+  // The supplier's label, then its documents of the month typed in the dialog.
+  p.DBLookupComboBox3->SetKeyValue(db::Value(5));
+  p.DBLookupComboBox3->OnClick(nullptr);
+  EXPECT_EQ(p.Label6->Caption(), "CNPJ: 99.888.777/0001-61");
+  s.Modal<TAlterarDataForm1>([](TAlterarDataForm1& d) {
+    t::Type(d.Edit1, "2");
+    t::Type(d.Edit2, "2026");
+    d.OK();
+  });
+  ASSERT_TRUE(t::Click(p.SpeedButton5));
+  EXPECT_EQ(MesReferencia, 2);
+  EXPECT_EQ(p.ZQyNFEntradasBaixadas->RecordCount(), 0);  // February holds another supplier's document
+  s.Modal<TAlterarDataForm1>([](TAlterarDataForm1& d) {
+    t::Type(d.Edit1, "3");
+    t::Type(d.Edit2, "2026");
+    d.OK();
+  });
+  ASSERT_TRUE(t::Click(p.SpeedButton5));
+  ASSERT_EQ(p.ZQyNFEntradasBaixadas->RecordCount(), 1);
+  // Its items from the file.
+  s.OpenFile(arquivo.string());
+  ASSERT_TRUE(t::Click(p.SpeedButton2));
+  EXPECT_EQ(p.ZQyManifestacaoProd->RecordCount(), static_cast<int>(n.itens.size()));
+  EXPECT_EQ(Count("ManifestacaoProd", "idDFe = 4 and EntrouEst = 'N'"), static_cast<int>(n.itens.size()));
+  s.ExpectAllUsed();
+  t::CloseForm(&p);
+}
+
 }  // namespace
 }  // namespace quinvo::purchases
