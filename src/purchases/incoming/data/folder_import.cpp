@@ -163,6 +163,7 @@ struct Execucao {
           OpcoesEntradaXML op;
           op.hoje = o.hoje;
           op.conta = o.conta;
+          op.idpc = o.idpc;
           op.icms = SomaICMS(n, o.sem_credito_cst10);
           double credito_sn = 0;
           for (const auto& it : e.itens) credito_sn += it.vCredICMSSN;
@@ -189,7 +190,9 @@ struct Execucao {
     produtos += linhas;
   }
 
-  void CTe(const std::string& texto) {
+  // `baixado`: a CT-e of the distribution, whose recipient the download has
+  // already checked; filed as the fiscal layer names its downloads.
+  void CTe(const std::string& texto, bool baixado = false) {
     const auto docs = reg::LerCTesDoTexto(texto);
     for (const auto& lido : docs) {
       const cte::TCTe& n = lido.cte;
@@ -198,7 +201,7 @@ struct Execucao {
         continue;
       }
       const CTeEntrada e = CTeEntradaDe(n, lido.xml);
-      if (n.rem.CNPJCPF != o.cnpj_empresa) {
+      if (!baixado && n.rem.CNPJCPF != o.cnpj_empresa) {
         ++r.ignorados;
       } else {
         Parceiro tr;
@@ -213,9 +216,10 @@ struct Execucao {
         OpcoesEntradaCTe op;
         op.hoje = o.hoje;
         op.conta = o.conta;
+        op.idpc = o.idpc;
         op.pagaveis = o.conta_corrente;
         op.pasta_xml = o.pasta_xml;
-        op.sufixo_arquivo = "-CTe.XML";
+        op.sufixo_arquivo = baixado ? "-cte.xml" : "-CTe.XML";
         const auto res = GravarCTeEntradaXML(c, empresa, e, {tr.codigo, tr.nome, Mascara(e.emitente), Mascara(e.emitente)}, op);
         if (res.erro == "Esta Nota Fiscal já foi lançada!") {
           ++r.ignorados;
@@ -272,6 +276,16 @@ ResultadoPasta ImportarNFeBaixada(db::Connection& c, int empresa, const std::str
                {empresa, chave});
     }
     t.Commit();
+  } catch (const std::exception& e) {
+    x.r.falhas.push_back(e.what());
+  }
+  return x.r;
+}
+
+ResultadoPasta ImportarCTeBaixado(db::Connection& c, int empresa, const std::string& xml, const OpcoesPasta& o) {
+  Execucao x{c, empresa, o, {}, {}, {}};
+  try {
+    x.CTe(xml, true);
   } catch (const std::exception& e) {
     x.r.falhas.push_back(e.what());
   }

@@ -23,6 +23,7 @@ struct OpcoesPasta {
   bool nfe = false, cte = false;            // the import menu's document kind
   bool conta_corrente = false;              // "Enviar para o Conta Corrente"
   std::optional<ContaPagaveis> conta;       // the chosen bank; none: free entry
+  std::optional<int> idpc;                  // the payables' expense account
   bool produtos = false;                    // "Gerar TXT dos Produtos" (NF-e only)
   bool sem_credito_cst10 = false;           // "Não gerar crédito de ICMS para CST 010"
   std::string cnpj_empresa;                 // settings field 4, as written there
@@ -45,6 +46,13 @@ ResultadoPasta ImportarPastaXML(db::Connection& c, int empresa, const std::files
 // marked imported and, when it had the acknowledgement and no refusal,
 // confirmed. A second run enters nothing.
 ResultadoPasta ImportarNFeBaixada(db::Connection& c, int empresa, const std::string& xml, const OpcoesPasta& o);
+
+// A CT-e of the distribution addressed to the company, entered as the CT-e
+// import from a file does: its carrier found or created, the incoming
+// invoice, the payables of its duplicates when `o.conta_corrente` (none
+// twice), its record and text, the file "<key>-cte.xml" in `o.pasta_xml`.
+// A CT-e entered before is counted as skipped.
+ResultadoPasta ImportarCTeBaixado(db::Connection& c, int empresa, const std::string& xml, const OpcoesPasta& o);
 
 // "Importação realizada com sucesso!" with the counts and the failing files.
 std::string MensagemImportacao(const ResultadoPasta& r);

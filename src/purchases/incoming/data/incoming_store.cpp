@@ -3,6 +3,9 @@
 #include "core/text/utf8.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
+#include "invoicing/register/data/cancel_files.h"
+#include "invoicing/register/data/stored_files.h"
+#include "platform/os/paths.h"
 #include "registries/common/sql_rows.h"
 
 namespace quinvo::purchases {
@@ -437,5 +440,29 @@ std::optional<DocumentoGuardado> XMLGuardado(db::Connection& c, int empresa, con
     return DocumentoGuardado{true, sql::Text((*r)[0])};
   return std::nullopt;
 }
+
+std::optional<NFePropria> LocalizaNFePropria(db::Connection& c, int numero_venda, const Date& entrada,
+                                             const std::string& pasta_xml_nfe, int empresa,
+                                             const std::string& separar_mensal) {
+  auto v = sql::First(c, "SELECT ChaveAcesso, Protocolo FROM VendasChaveProtNFe WHERE NumeroVenda = ?", {numero_venda});
+  if (!v || Trim(sql::Text((*v)[1])).empty()) return std::nullopt;
+  NFePropria n;
+  n.chave = Trim(sql::Text((*v)[0]));
+  namespace reg = invoicing::registro;
+  n.pasta = paths::Resolve(reg::PastaXMLEmpresa({pasta_xml_nfe, empresa, separar_mensal}, entrada));
+  std::error_code ec;
+  std::filesystem::create_directories(n.pasta, ec);
+  reg::RestaurarArquivosXMLNFe(c, numero_venda, n.chave, n.pasta);
+  const auto arquivo = reg::AchaArquivo(n.pasta, n.chave + "-NFe.XML");
+  if (!arquivo) return std::nullopt;
+  n.arquivo = *arquivo;
+  if (auto x = sql::First(c, "SELECT XML FROM VendasXMLNFeCCe WHERE (NumeroVenda) = ?", {numero_venda})) {
+    n.cce = sql::Text((*x)[0]);
+    const auto seqs = sql::All(c, "SELECT SeqEvento FROM VendasCCe WHERE NumeroVenda = ? Order By SeqEvento", {numero_venda});
+    if (!seqs.empty() && !seqs.back()[0].IsNull()) n.seq_cce = sql::Int(seqs.back()[0]);
+  }
+  return n;
+}
+
 
 }  // namespace quinvo::purchases

@@ -4,6 +4,7 @@
 // entry with its ICMS row and payables, and the deletion of an invoice with
 // its downloaded-document record and its own payables. Every user action is
 // one transaction.
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,5 +105,22 @@ struct DocumentoGuardado {
   std::string xml;
 };
 std::optional<DocumentoGuardado> XMLGuardado(db::Connection& c, int empresa, const std::string& chave);
+
+// An NF-e of entry the company issued itself (a "P" row of the consolidated
+// list): the sale's authorised key, the folder of the company's issued NF-e
+// (`pasta_empresa`, Windows spelling, with the year and month of the entry
+// when `separar_mensal` is "SIM"; made when missing), its file there
+// (restored from the sale's stored XML when missing) and the sale's latest
+// correction letter. nullopt: no authorised NF-e or no file.
+struct NFePropria {
+  std::string chave;
+  std::filesystem::path pasta, arquivo;
+  std::optional<std::string> cce;  // the stored letter's event
+  int seq_cce = 0;                 // SeqEvento of its latest row
+};
+std::optional<NFePropria> LocalizaNFePropria(db::Connection& c, int numero_venda, const Date& entrada,
+                                             const std::string& pasta_xml_nfe, int empresa,
+                                             const std::string& separar_mensal);
+
 
 }  // namespace quinvo::purchases

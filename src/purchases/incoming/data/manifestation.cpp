@@ -1,12 +1,18 @@
+// The distribution's models first: they name a member "emit", a word the Qt
+// headers (pulled in by the neighbours below) define away.
+#include "nfe/distribution/ret_dist_dfe.h"
+
 #include "purchases/incoming/data/manifestation.h"
 
 #include <filesystem>
 
+#include "core/system/machine.h"
 #include "core/text/text_routines.h"
+#include "finance/ledger/data/ledger_store.h"
 #include "core/text/utf8.h"
-#include "nfe/distribution/ret_dist_dfe.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
+#include "purchases/incoming/data/folder_import.h"
 #include "purchases/incoming/data/incoming_store.h"
 #include "purchases/incoming/data/nfe_entry_store.h"
 #include "purchases/incoming/incoming_rules.h"
@@ -174,6 +180,48 @@ ResultadoDistribuicao GuardaDistribuicao(db::Connection& c, int empresa, const n
   }
   if (out.falhas > 0 && out.mensagem.empty())
     out.mensagem = std::to_string(out.falhas) + " documento(s) não puderam ser gravados; consulte novamente.";
+  return out;
+}
+
+std::optional<ContaPagaveis> ContaDoLancamento(db::Connection& c, bool por_banco, bool livre,
+                                               std::optional<int> num_banco) {
+  if (!por_banco && !livre) return std::nullopt;
+  if (livre || !num_banco) return ContaPagaveis{};
+  const auto b = finance::BancoCadastrado(c, *num_banco);
+  if (!b) return ContaPagaveis{};
+  ContaPagaveis conta;
+  conta.NumBanco = b->NumBanco;
+  conta.CodBanco = text::Trim(b->CodBanco);
+  conta.Banco = text::Trim(b->Banco);
+  return conta;
+}
+
+int LimpaXMLAuxiliares(const std::vector<fs::path>& pastas) {
+  int n = 0;
+  for (const auto& pasta : pastas) {
+    TStrings nomes;
+    ListaArquivosXML(pasta, false, nomes);
+    for (int i = 0; i < nomes.Count(); ++i) {
+      if (!EhXMLAuxiliar(nomes[i])) continue;
+      std::error_code ec;
+      if (fs::remove(pasta / nomes[i], ec)) ++n;
+    }
+  }
+  return n;
+}
+
+ResultadoPasta ImportaCTesDaResposta(db::Connection& c, int empresa, const nfe::TRetDistDFeInt& r,
+                                     std::string_view cnpj, const OpcoesPasta& o) {
+  ResultadoPasta out;
+  if (r.cStat != 138) return out;
+  for (int i = 0; i < r.docZip.Count(); ++i) {
+    const auto& d = r.docZip.Items(i);
+    if (d.schema != dfe::schprocCTe || d.XML.empty() || !ParaEmpresa(d, cnpj, true)) continue;
+    const ResultadoPasta um = ImportarCTeBaixado(c, empresa, d.XML, o);
+    out.importados += um.importados;
+    out.ignorados += um.ignorados;
+    out.falhas.insert(out.falhas.end(), um.falhas.begin(), um.falhas.end());
+  }
   return out;
 }
 

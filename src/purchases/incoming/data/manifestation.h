@@ -11,6 +11,7 @@
 
 #include "dfe/codes/conversions.h"
 #include "platform/db/connection.h"
+#include "purchases/incoming/data/incoming_store.h"
 
 namespace quinvo::nfe {
 class TRetDistDFeInt;
@@ -38,6 +39,26 @@ struct ResultadoDistribuicao {
 // encontrado!"); another status "Rejeição: " with the status and the reason.
 ResultadoDistribuicao GuardaDistribuicao(db::Connection& c, int empresa, const nfe::TRetDistDFeInt& r,
                                          std::string_view cnpj, bool cte = false);
+
+struct OpcoesPasta;
+struct ResultadoPasta;
+
+// The ledger of the payables the Confirmação page chose: none without a
+// payment mode; the free ledger with "Lançamento Livre" (it wins over a
+// bank) or without a bank; else the registered bank (the free ledger when
+// the bank is no longer registered).
+std::optional<ContaPagaveis> ContaDoLancamento(db::Connection& c, bool por_banco, bool livre,
+                                               std::optional<int> num_banco);
+
+// Before a query: the auxiliary web-service files ("*.xml" whose name marks
+// them so) of each folder are deleted; full documents stay. The count.
+int LimpaXMLAuxiliares(const std::vector<std::filesystem::path>& pastas);
+
+// Every full CT-e of a distribution answer addressed to `cnpj` (digits),
+// new or stored before, entered through ImportarCTeBaixado; run after
+// GuardaDistribuicao. The counts of all of them.
+ResultadoPasta ImportaCTesDaResposta(db::Connection& c, int empresa, const nfe::TRetDistDFeInt& r,
+                                     std::string_view cnpj, const OpcoesPasta& o);
 
 // The recipient's events: the origin tag that names the kind, the event,
 // the flag it sets and the justification prompt.

@@ -5,6 +5,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "products/price_rules.h"
+#include "purchases/incoming/data/nfe_entry_store.h"
 #include "registries/common/sql_rows.h"
 
 namespace quinvo::purchases {
@@ -28,17 +29,35 @@ struct Fornecedor {
   int codigo = 0;
   bool cento = false;
 };
-std::optional<Fornecedor> FornecedorDoDocumento(db::Connection& c, int empresa, int idDFe) {
+// The links look the supplier up by its CNPJ only; the stock entry also by
+// the CPF of an 11-digit id.
+std::optional<Fornecedor> FornecedorDoDocumento(db::Connection& c, int empresa, int idDFe, bool so_cnpj = false) {
   auto d = sql::First(c, "SELECT CNPJCPF FROM NFEntradasBaixadas WHERE CodEmpresa = ? and idDFe = ?", {empresa, idDFe});
   if (!d) return std::nullopt;
   const std::string id = Digitos(sql::Text((*d)[0]));
-  if (id.size() != 11 && id.size() != 14) return std::nullopt;
+  if (id.size() != 14 && (so_cnpj || id.size() != 11)) return std::nullopt;
   auto f = sql::First(c,
                       std::string("SELECT CodFornecedor, EntradaCento FROM CadFornecedores WHERE ") +
                           (id.size() == 11 ? "CPF" : "CNPJ") + " = ?",
                       {dfe::FiscValidador::FormatarCNPJouCPF(id)});
   if (!f) return std::nullopt;
   return Fornecedor{sql::Int((*f)[0]), !(*f)[1].IsNull() && (*f)[1].ToBool()};
+}
+
+// The own product the supplier code is linked to (the last link read wins);
+// links to a product that no longer exists are deleted with their siblings.
+std::optional<sql::Row> ProdutoDoCodigo(db::Connection& c, int fornecedor, const std::string& codigo) {
+  std::optional<sql::Row> achado;
+  for (const auto& l : sql::All(c, "SELECT IdProduto FROM CadProdutosFornec WHERE CodFornecedor = ? and CodProdutoFornec = ?",
+                                {fornecedor, codigo})) {
+    auto p = sql::First(c, "SELECT CodGrupo, CodProduto FROM CadProdutos WHERE IdProduto = ?", {l[0]});
+    if (!p) {
+      sql::Run(c, "DELETE FROM CadProdutosFornec WHERE IdProduto = ?", {l[0]});
+      continue;
+    }
+    achado = *p;
+  }
+  return achado;
 }
 
 bool NoEstoque(db::Connection& c, int idpk) {
@@ -66,25 +85,80 @@ std::string DesfazVinculo(db::Connection& c, int idpk) {
 }
 
 int AssociaProdutos(db::Connection& c, int empresa, int idDFe) {
-  const auto f = FornecedorDoDocumento(c, empresa, idDFe);
+  const auto f = FornecedorDoDocumento(c, empresa, idDFe, true);
   if (!f) return 0;
   sql::Transaction t(c);
   int n = 0;
   for (const auto& r : sql::All(c, "SELECT IDPK, CodProdutoFornec FROM ManifestacaoProd WHERE CodEmpresa = ? and idDFe = ?",
                                 {empresa, idDFe})) {
-    for (const auto& l : sql::All(c, "SELECT IdProduto FROM CadProdutosFornec WHERE CodFornecedor = ? and CodProdutoFornec = ?",
-                                  {f->codigo, Trim(sql::Text(r[1]))})) {
-      auto p = sql::First(c, "SELECT CodGrupo, CodProduto FROM CadProdutos WHERE IdProduto = ?", {l[0]});
-      if (!p) {
-        sql::Run(c, "DELETE FROM CadProdutosFornec WHERE IdProduto = ?", {l[0]});
-        continue;
-      }
+    if (auto p = ProdutoDoCodigo(c, f->codigo, Trim(sql::Text(r[1])))) {
       sql::Run(c, "UPDATE ManifestacaoProd SET CodGrupo = ?, CodProduto = ? WHERE IDPK = ?", {(*p)[0], (*p)[1], r[0]});
       ++n;
     }
   }
   t.Commit();
   return n;
+}
+
+ResultadoProdutosXML ImportaProdutosDoXML(db::Connection& c, int empresa, int idDFe, const NFeEntrada& n) {
+  ResultadoProdutosXML r;
+  auto d = sql::First(c, "SELECT chNFe, CNPJCPF FROM NFEntradasBaixadas WHERE CodEmpresa = ? and idDFe = ?",
+                      {empresa, idDFe});
+  if (!d) {
+    r.erro = "Selecione a NF-e que receberá os produtos!";
+    return r;
+  }
+  // The rows belong to the document: another key's file would put its items
+  // under this one.
+  if (Trim(sql::Text((*d)[0])) != n.chave) {
+    r.erro = "O XML selecionado não é o da NF-e " + Trim(sql::Text((*d)[0])) + "!";
+    return r;
+  }
+  const std::string id = Digitos(sql::Text((*d)[1]));
+  const std::string cnpj = id.size() == 14 ? dfe::FiscValidador::FormatarCNPJouCPF(id) : std::string();
+  const auto f = FornecedorDoDocumento(c, empresa, idDFe, true);
+  const auto sem_pontuacao = FornecedoresSemPontuacao();
+  sql::Transaction t(c);
+  for (const auto& it : n.itens) {
+    const std::string codigo =
+        utf8::Left(CodigoProdutoFornecedor(text::UpperAscii(it.cProd), cnpj, sem_pontuacao), 30);
+    db::Value grupo, produto;
+    if (f)
+      if (auto p = ProdutoDoCodigo(c, f->codigo, codigo)) {
+        grupo = (*p)[0];
+        produto = (*p)[1];
+      }
+    sql::Insert(c, "ManifestacaoProd",
+                {{"CodEmpresa", empresa},
+                 {"idDFe", idDFe},
+                 {"CodProdutoFornec", codigo},
+                 {"Descricao", utf8::Left(text::UpperAscii(it.xProd), 240)},
+                 {"Quantidade", it.qCom},
+                 {"VlUnitProd", it.vUnCom},
+                 {"VlProd", it.vProd},
+                 {"Difal", it.vICMSUFDest},
+                 {"FCP", it.vFCPUFDest},
+                 {"vIPI", it.vIPI},
+                 {"pIPI", it.pIPI},
+                 {"CodGrupo", grupo},
+                 {"CodProduto", produto},
+                 {"EntrouEst", "N"}});
+    ++r.linhas;
+  }
+  t.Commit();
+  return r;
+}
+
+std::string RotuloFornecedor(db::Connection& c, int codFornecedor) {
+  auto f = sql::First(c, "SELECT Tipo, CNPJ, CPF FROM CadFornecedores WHERE CodFornecedor = ?", {codFornecedor});
+  if (!f) return {};
+  return Trim(sql::Text((*f)[0])) == "F" ? "CPF: " + Trim(sql::Text((*f)[2])) : "CNPJ: " + Trim(sql::Text((*f)[1]));
+}
+
+std::string DocumentoDoFornecedor(db::Connection& c, int codFornecedor) {
+  auto f = sql::First(c, "SELECT Tipo, CNPJ, CPF FROM CadFornecedores WHERE CodFornecedor = ?", {codFornecedor});
+  if (!f) return {};
+  return Digitos(sql::Text(Trim(sql::Text((*f)[0])) == "F" ? (*f)[2] : (*f)[1]));
 }
 
 std::optional<double> PrecoDaTabela(std::string_view uso, double c, double m, double v) {

@@ -10,6 +10,7 @@
 
 #include "platform/base/datetime.h"
 #include "platform/db/connection.h"
+#include "purchases/incoming/nfe_entry.h"
 
 namespace quinvo::purchases {
 
@@ -23,6 +24,22 @@ std::string DesfazVinculo(db::Connection& c, int idpk);
 // to a product that no longer exists is deleted with its siblings); the rows
 // linked.
 int AssociaProdutos(db::Connection& c, int empresa, int idDFe);
+
+// "Importar Produtos do XML": the items of `n` appended as product rows of
+// the received document `idDFe` (the supplier code and description in
+// capitals, linked through CadProdutosFornec when the supplier is known by
+// its CNPJ). A file of another access key is refused and nothing written.
+struct ResultadoProdutosXML {
+  std::string erro;
+  int linhas = 0;
+};
+ResultadoProdutosXML ImportaProdutosDoXML(db::Connection& c, int empresa, int idDFe, const NFeEntrada& n);
+
+// The filter by supplier and month: the label of the chosen supplier
+// ("CPF: " or "CNPJ: " with the registered number; empty without one) and
+// the digits its received documents carry.
+std::string RotuloFornecedor(db::Connection& c, int codFornecedor);
+std::string DocumentoDoFornecedor(db::Connection& c, int codFornecedor);
 
 // A sale price of the price table: `uso` the setting's value ("Não", "Sim",
 // "Sim - Markup", "Sim - Preço Compra"), C the purchase price, M the markup,

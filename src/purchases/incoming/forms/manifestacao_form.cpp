@@ -125,15 +125,37 @@ TManifestacaoDFeForm1::TManifestacaoDFeForm1(TComponent* owner)
   RadioButton2 = new TRadioButton(this, "RadioButton2", PanelEsquerda);
   RadioButton2->SetCaption("Lançamento Livre");
   RadioButton2->SetBounds(16, 258, 200, 20);
+  // The bank of the payables (by bank) and the expense account.
+  QyBancos = new db::Query(this, "ZTbCadBancos");
+  DsBancos = new db::DataSource(this, "DataSourceBancos");
+  DsBancos->SetDataSet(QyBancos);
+  QyPlano = new db::Query(this, "ZQuery4");
+  DsPlano = new db::DataSource(this, "DataSourcePlano");
+  DsPlano->SetDataSet(QyPlano);
+  DBLookupComboBox1 = new TDBLookupComboBox(this, "DBLookupComboBox1", PanelEsquerda);
+  DBLookupComboBox1->SetBounds(16, 280, 170, 24);
+  DBLookupComboBox1->SetListSource(DsBancos);
+  DBLookupComboBox1->SetKeyField("NumBanco");
+  DBLookupComboBox1->SetListField("Banco");
+  SpeedButton2 = Botao(this, PanelEsquerda, "SpeedButton2", "X", 190, 278, 30);
   CheckBox2 = new TCheckBox(this, "CheckBox2", PanelEsquerda);
   CheckBox2->SetCaption("Não gerar crédito de ICMS para CST 010");
-  CheckBox2->SetBounds(16, 282, 220, 20);
+  CheckBox2->SetBounds(16, 308, 220, 20);
+  auto* plano = new TGroupBox(this, "GroupBoxPlano", PanelEsquerda);
+  plano->SetCaption("PLANO DE CONTAS");
+  plano->SetBounds(16, 330, 204, 50);
+  DBLookupComboBox2 = new TDBLookupComboBox(this, "DBLookupComboBox2", plano);
+  DBLookupComboBox2->SetBounds(6, 18, 154, 24);
+  DBLookupComboBox2->SetListSource(DsPlano);
+  DBLookupComboBox2->SetKeyField("IdPC");
+  DBLookupComboBox2->SetListField("descricao");
+  SpeedButton7 = Botao(this, plano, "SpeedButton7", "X", 166, 16, 30);
   CheckBox1 = new TCheckBox(this, "CheckBox1", PanelEsquerda);
   CheckBox1->SetCaption("Executar operação em TODAS as NFe's");
-  CheckBox1->SetBounds(16, 310, 220, 20);
+  CheckBox1->SetBounds(16, 384, 220, 20);
   auto* legenda = new TGroupBox(this, "GroupBoxLegenda", PanelEsquerda);
   legenda->SetCaption("Legenda");
-  legenda->SetBounds(16, 340, 204, 100);
+  legenda->SetBounds(16, 410, 204, 100);
   LabelCiencia = Rotulo(this, legenda, "LabelCiencia", 8, 18, 190);
   LabelConfirma = Rotulo(this, legenda, "LabelConfirma", 8, 38, 190);
   LabelDesconhece = Rotulo(this, legenda, "LabelDesconhece", 8, 58, 190);
@@ -197,6 +219,8 @@ TManifestacaoDFeForm1::TManifestacaoDFeForm1(TComponent* owner)
   SpeedButton3->OnClick = [this](TObject*) { Excluir(); };
   SpeedButton11->OnClick = [this](TObject*) { Excluir(); };
   SpeedButton8->OnClick = [this](TObject*) { AlterarNSU(); };
+  SpeedButton2->OnClick = [this](TObject*) { LimpaLancamento(); };
+  SpeedButton7->OnClick = [this](TObject*) { DBLookupComboBox2->SetKeyValue(db::Value()); };
   PageControl2->OnChange = [this](TObject*) { CarregarManifestacao(); };
   OnCreate = [this](TObject*) {
     core::AplicaTemaFormulario(this);
@@ -211,8 +235,7 @@ TManifestacaoDFeForm1::TManifestacaoDFeForm1(TComponent* owner)
   };
   OnShow = [this](TObject*) { CarregarManifestacao(); };
   OnClose = [this](TObject*, TCloseAction&) {
-    QyNFe->Close();
-    QyCTe->Close();
+    for (db::Query* q : {QyNFe, QyCTe, QyBancos, QyPlano}) q->Close();
   };
   Created();
 }
@@ -271,6 +294,17 @@ void TManifestacaoDFeForm1::CarregarManifestacao() {
       q->Last();
       ++n;
     }
+    for (db::Query* q : {QyBancos, QyPlano}) {
+      q->SetConnection(MD->ZConnection1);
+      q->Close();
+    }
+    QyBancos->SQL = "SELECT * FROM CadBancos ORDER BY Banco";
+    QyBancos->Open();
+    QyPlano->SQL =
+        "SELECT IDPC, CODIGO, DESCRICAO, CODIGO || DESCRICAO AS CODDESC, TIPO FROM cadcodplanocontas WHERE tipo = "
+        ":Par0 order by codigo";
+    QyPlano->ParamByName("Par0")->SetValue("D");
+    QyPlano->Open();
     const int p = PaginaCTe() ? 1 : 0;
     LabelCiencia->SetCaption("Ciência da Op.: " + std::to_string(contas[p][0]));
     LabelConfirma->SetCaption("Confirmação da Op.: " + std::to_string(contas[p][1]));
@@ -285,10 +319,36 @@ void TManifestacaoDFeForm1::CarregarManifestacao() {
   }
 }
 
+OpcoesPasta TManifestacaoDFeForm1::OpcoesLancamento() const {
+  OpcoesPasta o;
+  o.sem_credito_cst10 = CheckBox2->Checked();
+  o.cnpj_empresa = ExtraiCampo(4, "|", TextoEmpresa);
+  o.hoje = Date::Today();
+  if (MD) {
+    const db::Value b = DBLookupComboBox1->KeyValue();
+    o.conta = ContaDoLancamento(*MD->ZConnection1, RadioButton1->Checked(), RadioButton2->Checked(),
+                                b.IsNull() ? std::nullopt : std::optional<int>(static_cast<int>(b.ToInt64())));
+  }
+  o.conta_corrente = o.conta.has_value();
+  const db::Value pc = DBLookupComboBox2->KeyValue();
+  if (!pc.IsNull()) o.idpc = static_cast<int>(pc.ToInt64());
+  return o;
+}
+
+void TManifestacaoDFeForm1::LimpaLancamento() {
+  RadioButton1->SetChecked(false);
+  RadioButton2->SetChecked(false);
+  DBLookupComboBox1->SetKeyValue(db::Value());
+}
+
 void TManifestacaoDFeForm1::Consultar() {
   if (!MD) return;
   db::Connection& c = *MD->ZConnection1;
   std::string mensagem;
+  const auto limpa = [](const std::string& sufixo) {
+    LimpaXMLAuxiliares({paths::Resolve(PastaXMLNFe + std::to_string(CodEmpresaAtual) + sufixo),
+                        paths::Resolve("C:\\Quinvo\\TMP")});
+  };
   if (PaginaCTe()) {
     // The schema package first, when its folder is missing.
     net::HttpClient http;
@@ -299,6 +359,7 @@ void TManifestacaoDFeForm1::Consultar() {
       ShowMessage(erro);
       return;
     }
+    limpa("_XML_CTe");
     try {
       TMD_Comum& m = *CriaMD_Comum(nullptr);
       m.ConfiguraGeralFiscCTe();
@@ -306,7 +367,15 @@ void TManifestacaoDFeForm1::Consultar() {
       auto& d = comp.WebServices().DistribuicaoDFe;
       try {
         comp.DistribuicaoDFePorUltNSU(Uf(), Cnpj(), std::to_string(UltimoNSU(c, CodEmpresaAtual, true)));
-        if (d.retDistDFeInt) mensagem = GuardaDistribuicao(c, CodEmpresaAtual, *d.retDistDFeInt, Cnpj(), true).mensagem;
+        if (d.retDistDFeInt) {
+          mensagem = GuardaDistribuicao(c, CodEmpresaAtual, *d.retDistDFeInt, Cnpj(), true).mensagem;
+          // Each CT-e of the answer entered as from its file.
+          OpcoesPasta o = OpcoesLancamento();
+          o.cte = true;
+          o.pasta_xml = paths::Resolve(PastaXMLNFe + std::to_string(CodEmpresaAtual) + "_XML_CTe");
+          const ResultadoPasta r = ImportaCTesDaResposta(c, CodEmpresaAtual, *d.retDistDFeInt, Cnpj(), o);
+          if (!r.falhas.empty()) mensagem = MensagemImportacao(r);
+        }
       } catch (const std::exception& e) {
         if (d.retDistDFeInt) GuardaDistribuicao(c, CodEmpresaAtual, *d.retDistDFeInt, Cnpj(), true);
         mensagem = "Rejeição: " + std::to_string(d.retDistDFeInt ? d.retDistDFeInt->cStat : 0) + "\n\n" + e.what();
@@ -318,6 +387,7 @@ void TManifestacaoDFeForm1::Consultar() {
     ShowMessage(mensagem.empty() ? "Consulta terminada!" : mensagem);
     return;
   }
+  limpa("_XML_Fornecedores");
   try {
     nfe::TFiscNFe& comp = *Fiscal();
     comp.Configuracoes().Arquivos().DownloadDFe.PathDownload = PastaFornecedores() + "\\";
@@ -376,12 +446,8 @@ void TManifestacaoDFeForm1::Importa(const std::string& chave) {
   } catch (const std::exception&) {
   }
   if (xml.empty()) return;  // no full document yet: the next confirmation tries again
-  OpcoesPasta o;
+  OpcoesPasta o = OpcoesLancamento();
   o.nfe = true;
-  o.conta_corrente = true;
-  o.sem_credito_cst10 = CheckBox2->Checked();
-  o.cnpj_empresa = ExtraiCampo(4, "|", TextoEmpresa);
-  o.hoje = Date::Today();
   o.pasta_xml = PastaFornecedores();
   const ResultadoPasta r = ImportarNFeBaixada(*MD->ZConnection1, CodEmpresaAtual, xml, o);
   if (!r.falhas.empty()) ShowMessage(MensagemImportacao(r));
@@ -415,6 +481,12 @@ void TManifestacaoDFeForm1::Manifestar(const std::string& origem) {
     }
   } catch (const std::exception& e) {
     ShowMessage(e.what());
+  }
+  if (m->tipo == dfe::teManifDestConfirmacao) {
+    LimpaLancamento();
+    DBLookupComboBox2->SetKeyValue(db::Value());
+    CheckBox1->SetChecked(false);
+    CheckBox2->SetChecked(false);
   }
   CarregarManifestacao();
   QyNFe->Locate("chNFe", db::Value(atual));

@@ -10,6 +10,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/db/dbctrls.h"
 #include "platform/ui/vcl.h"
+#include "purchases/incoming/data/folder_import.h"
 
 namespace quinvo::nfe {
 class TFiscNFe;
@@ -24,6 +25,10 @@ class TManifestacaoDFeForm1 : public ui::TForm {
   ui::TButton *SpeedButton1, *SpeedButton4, *SpeedButton5, *SpeedButton8, *SpeedButton9, *SpeedButton10;
   ui::TCheckBox *CheckBox1, *CheckBox2;  // all rows; CST 10 credit
   ui::TRadioButton *RadioButton1, *RadioButton2;  // by bank, free entry
+  ui::TDBLookupComboBox *DBLookupComboBox1, *DBLookupComboBox2;  // bank, expense account
+  ui::TButton *SpeedButton2, *SpeedButton7;  // clear the payment mode, the account
+  db::Query *QyBancos, *QyPlano;
+  db::DataSource *DsBancos, *DsPlano;
   ui::TLabel *LabelCiencia, *LabelConfirma, *LabelDesconhece, *LabelNaoRealizada;
   ui::TPageControl* PageControl2;
   ui::TTabSheet *TabNFe, *TabCTe;
@@ -47,6 +52,9 @@ class TManifestacaoDFeForm1 : public ui::TForm {
   void Manifestar(const std::string& origem);
   void Excluir();
   void AlterarNSU();
+  // The choices of the Confirmação page for the payables.
+  OpcoesPasta OpcoesLancamento() const;
+  void LimpaLancamento();
 
  private:
   nfe::TFiscNFe* Fiscal();

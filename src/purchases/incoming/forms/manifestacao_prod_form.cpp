@@ -9,6 +9,8 @@
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "purchases/incoming/data/product_linking.h"
+#include "purchases/incoming/forms/nf_entrada_menus.h"
+#include "platform/os/paths.h"
 #include "registries/common/sql_rows.h"
 
 namespace quinvo::purchases {
@@ -48,7 +50,7 @@ TDBGrid* Grade(TComponent* dono, TWinControl* pai, const char* nome, db::DataSou
 TManifestacaoProdForm1::TManifestacaoProdForm1(TComponent* owner)
     : TForm(owner, "ManifestacaoProdForm1", "Manifestação do Destinatário - Produtos") {
   SetBorderStyle(bsNone);
-  SetClientSize(900, 640);
+  SetClientSize(900, 700);
   SetColor(clBlack);
   SetPadding(1);
   core::TitleBar bar =
@@ -70,15 +72,30 @@ TManifestacaoProdForm1::TManifestacaoProdForm1(TComponent* owner)
   DataSource3->SetDataSet(ZQuery1);
   DataSource4 = new db::DataSource(this, "DataSource4");
   DataSource4->SetDataSet(ZQuery2);
-  DBGrid3 = Grade(this, fundo, "DBGrid3", DataSource1, 6, 170,
+  DBGrid3 = Grade(this, fundo, "DBGrid3", DataSource1, 66, 170,
                   {{"NUMERONFE", "Número NFe"}, {"DHEMI", "Emissão"}, {"XNOME", "Emitente"}, {"CHNFE", "Chave"}});
-  DBGrid2 = Grade(this, fundo, "DBGrid2", DataSource2, 182, 220,
+  DBGrid2 = Grade(this, fundo, "DBGrid2", DataSource2, 242, 220,
                   {{"CODPRODUTOFORNEC", "Cód. Fornecedor"}, {"DESCRICAO", "Descrição"}, {"QUANTIDADE", "Qtde"},
                    {"VLUNITPROD", "Vl. Unit."}, {"CODGRUPO", "Grupo"}, {"CODPRODUTO", "Produto"},
                    {"ENTROUEST", "Estoque"}});
+  ZQuery3 = new db::Query(this, "ZQuery3");
+  DataSource5 = new db::DataSource(this, "DataSource5");
+  DataSource5->SetDataSet(ZQuery3);
+  auto* filtro = new TGroupBox(this, "GroupBox1", fundo);
+  filtro->SetCaption("Filtrar por Fornecedor e Mês");
+  filtro->SetBounds(10, 4, 880, 56);
+  DBLookupComboBox3 = new TDBLookupComboBox(this, "DBLookupComboBox3", filtro);
+  DBLookupComboBox3->SetBounds(10, 22, 360, 24);
+  DBLookupComboBox3->SetListSource(DataSource5);
+  DBLookupComboBox3->SetKeyField("CodFornecedor");
+  DBLookupComboBox3->SetListField("Nome");
+  Label6 = new TLabel(this, "Label6", filtro);
+  Label6->SetBounds(380, 26, 220, 16);
+  SpeedButton5 = Botao(this, filtro, "SpeedButton5", "Localizar", 610, 20, 110);
+  SpeedButton2 = Botao(this, filtro, "SpeedButton2", "Importar Produtos do XML", 726, 20, 146);
   auto* grupo = new TGroupBox(this, "GroupBox2", fundo);
   grupo->SetCaption("Entrar no estoque por");
-  grupo->SetBounds(10, 410, 560, 80);
+  grupo->SetBounds(10, 470, 560, 80);
   DBLookupComboBox1 = new TDBLookupComboBox(this, "DBLookupComboBox1", grupo);
   DBLookupComboBox1->SetBounds(10, 20, 160, 24);
   DBLookupComboBox1->SetListSource(DataSource3);
@@ -92,12 +109,12 @@ TManifestacaoProdForm1::TManifestacaoProdForm1(TComponent* owner)
   Label4 = new TLabel(this, "Label4", grupo);
   Label4->SetBounds(10, 50, 380, 16);
   SpeedButton1 = Botao(this, grupo, "SpeedButton1", "Vincular", 400, 18);
-  SpeedButton4 = Botao(this, fundo, "SpeedButton4", "Desfazer", 580, 414);
-  SpeedButton7 = Botao(this, fundo, "SpeedButton7", "Assoc. Prod.", 740, 414);
-  SpeedButton8 = Botao(this, fundo, "SpeedButton8", "Excluir Produto", 580, 448);
+  SpeedButton4 = Botao(this, fundo, "SpeedButton4", "Desfazer", 580, 474);
+  SpeedButton7 = Botao(this, fundo, "SpeedButton7", "Assoc. Prod.", 740, 474);
+  SpeedButton8 = Botao(this, fundo, "SpeedButton8", "Excluir Produto", 580, 508);
   auto* precos = new TGroupBox(this, "GroupBox3", fundo);
   precos->SetCaption("Atualizar Valores no Cadasto de Produtos");
-  precos->SetBounds(10, 496, 720, 130);
+  precos->SetBounds(10, 556, 720, 130);
   auto* aviso = new TLabel(this, "Label5", precos);
   aviso->SetCaption("Se não marcar nenhuma opção abaixo, somente a QUANTIDADE será atualizada");
   aviso->SetBounds(10, 18, 600, 16);
@@ -112,9 +129,9 @@ TManifestacaoProdForm1::TManifestacaoProdForm1(TComponent* owner)
   CheckBox2 = opcao(new TCheckBox(this, "CheckBox2", precos), "Somar IPI + Outros Acresc. no Valor do Produto", 98);
   CheckBox3 = new TCheckBox(this, "CheckBox3", fundo);
   CheckBox3->SetCaption("NÃO alterar VL. Bruto Unit pelo VL. Unit do fornecedor");
-  CheckBox3->SetBounds(740, 500, 150, 40);
+  CheckBox3->SetBounds(740, 560, 150, 40);
   SpeedButton6 = Botao(this, precos, "SpeedButton6", "", 480, 38, 30);
-  SpeedButton3 = Botao(this, fundo, "SpeedButton3", "Gravar", 740, 590);
+  SpeedButton3 = Botao(this, fundo, "SpeedButton3", "Gravar", 740, 650);
 
   DataSource1->OnDataChange = [this](TObject*, db::Field*) { Produtos(); };
   DBLookupComboBox1->OnClick = [this](TObject*) {
@@ -132,6 +149,12 @@ TManifestacaoProdForm1::TManifestacaoProdForm1(TComponent* owner)
         ZQuery2->Locate("CodProduto", DBLookupComboBox2->KeyValue()))
       Label4->SetCaption(Trim(ZQuery2->FieldByName("Descricao")->AsString()));
   };
+  DBLookupComboBox3->OnClick = [this](TObject*) {
+    const db::Value v = DBLookupComboBox3->KeyValue();
+    Label6->SetCaption(v.IsNull() || !MD ? "" : RotuloFornecedor(*MD->ZConnection1, static_cast<int>(v.ToInt64())));
+  };
+  SpeedButton5->OnClick = [this](TObject*) { Localizar(); };
+  SpeedButton2->OnClick = [this](TObject*) { ImportarXML(); };
   SpeedButton1->OnClick = [this](TObject*) { Vincular(); };
   SpeedButton4->OnClick = [this](TObject*) { Desfazer(); };
   SpeedButton7->OnClick = [this](TObject*) { Associar(); };
@@ -145,17 +168,21 @@ TManifestacaoProdForm1::TManifestacaoProdForm1(TComponent* owner)
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
     Label4->SetCaption("");
+    Label6->SetCaption("");
     if (!MD) return;
-    for (db::Query* q : {ZQyNFEntradasBaixadas, ZQyManifestacaoProd, ZQuery1, ZQuery2}) q->SetConnection(MD->ZConnection1);
+    for (db::Query* q : {ZQyNFEntradasBaixadas, ZQyManifestacaoProd, ZQuery1, ZQuery2, ZQuery3})
+      q->SetConnection(MD->ZConnection1);
     try {
       ZQuery1->SQL = "SELECT * FROM CadGrupos Order By CodGrupo";
       ZQuery1->Open();
+      ZQuery3->SQL = "SELECT CodFornecedor, Nome, Tipo, CNPJ, CPF FROM CadFornecedores Order By Nome";
+      ZQuery3->Open();
     } catch (const db::DbError&) {
     }
     Lista();
   };
   OnClose = [this](TObject*, TCloseAction&) {
-    for (db::Query* q : {ZQyNFEntradasBaixadas, ZQyManifestacaoProd, ZQuery1, ZQuery2}) q->Close();
+    for (db::Query* q : {ZQyNFEntradasBaixadas, ZQyManifestacaoProd, ZQuery1, ZQuery2, ZQuery3}) q->Close();
   };
   Created();
 }
@@ -186,6 +213,51 @@ void TManifestacaoProdForm1::Lista() {
   } catch (const db::DbError& e) {
     ShowMessage(e.what());
   }
+}
+
+void TManifestacaoProdForm1::Localizar() {
+  if (!MD || DBLookupComboBox3->KeyValue().IsNull()) return;
+  const int fornecedor = static_cast<int>(DBLookupComboBox3->KeyValue().ToInt64());
+  {
+    TAlterarDataForm1 d(this);
+    d.ShowModal();
+  }
+  try {
+    ZQyNFEntradasBaixadas->Close();
+    ZQyNFEntradasBaixadas->SQL =
+        "SELECT * FROM NFEntradasBaixadas WHERE (CodEmpresa) = :Par0 and (CNPJCPF) = :Par1 and EXTRACT(MONTH FROM "
+        "dhemi) = :Par2 and EXTRACT(YEAR FROM dhemi) = :Par3 order by NumeroNFe";
+    ZQyNFEntradasBaixadas->ParamByName("Par0")->SetValue(CodEmpresaAtual);
+    ZQyNFEntradasBaixadas->ParamByName("Par1")->SetValue(DocumentoDoFornecedor(*MD->ZConnection1, fornecedor));
+    ZQyNFEntradasBaixadas->ParamByName("Par2")->SetValue(MesReferencia);
+    ZQyNFEntradasBaixadas->ParamByName("Par3")->SetValue(AnoReferencia);
+    ZQyNFEntradasBaixadas->Open();
+    Produtos();
+  } catch (const db::DbError& e) {
+    ShowMessage(e.what());
+  }
+}
+
+void TManifestacaoProdForm1::ImportarXML() {
+  if (!MD || !Documento()) return;
+  const std::filesystem::path pasta =
+      paths::Resolve("C:\\Quinvo\\XMLNFe\\" + std::to_string(CodEmpresaAtual) + "_XML_Fornecedores");
+  std::error_code ec;
+  std::filesystem::create_directories(pasta, ec);
+  TOpenDialog od(this, "OpenDialog1");
+  od.Title = "Selecione a NFE";
+  od.Filter = "Arquivos NFE (*-nfe.XML)|*-nfe.XML|Arquivos XML (*.XML)|*.XML|Todos os Arquivos (*.*)|*.*";
+  od.InitialDir = pasta.string();
+  od.FileName = Trim(ZQyNFEntradasBaixadas->FieldByName("chNFe")->AsString()) + "-nfe.xml";
+  if (!od.Execute() || !std::filesystem::exists(od.FileName, ec)) return;
+  try {
+    const ResultadoProdutosXML r =
+        ImportaProdutosDoXML(*MD->ZConnection1, CodEmpresaAtual, Documento(), LeArquivoNFeEntrada(od.FileName));
+    if (!r.erro.empty()) ShowMessage(r.erro);
+  } catch (const std::exception& e) {
+    ShowMessage(e.what());
+  }
+  Produtos();
 }
 
 void TManifestacaoProdForm1::Produtos() {

@@ -15,6 +15,8 @@
 #include "core/text/text_routines.h"
 #include "platform/base/exception.h"
 #include "platform/os/paths.h"
+#include "invoicing/register/data/cancel_files.h"
+#include "invoicing/register/forms/nfsaida_form.h"
 #include "purchases/incoming/data/nfe_entry_store.h"
 #include "purchases/incoming/data/register_exports.h"
 #include "purchases/incoming/forms/nf_entrada_dialogs.h"
@@ -916,8 +918,11 @@ std::string TNFEntradaForm1::PaginaPortal(bool cte) {
 void TNFEntradaForm1::VisualizarConsolidada() {
   if (!QyConsolidada->Active() || QyConsolidada->IsEmpty() || !MD) return;
   const std::string tipo = Trim(QyConsolidada->FieldByName("Tipo")->AsString());
+  if (tipo == "P") {
+    VisualizarNFePropria();
+    return;
+  }
   if (tipo != "F") {
-    // An own entry NF-e is shown from the outgoing register.
     ShowMessage("Não é possível exibir o Documento Auxiliar deste DFe!");
     return;
   }
@@ -931,6 +936,67 @@ void TNFEntradaForm1::VisualizarConsolidada() {
     }
   }
   ShowMessage("XML não encontrado!");
+}
+
+void TNFEntradaForm1::VisualizarNFePropria() {
+  const db::Value venda = QyConsolidada->FieldByName("NumeroVenda")->AsVariant();
+  const db::Value dia = QyConsolidada->FieldByName("DataEntrada")->AsVariant();
+  if (venda.IsNull() || dia.IsNull()) {
+    ShowMessage("XML não encontrado!");
+    return;
+  }
+  const Date entrada = dia.ToDate();
+  const std::string mensal = ExtraiCampo(91, "|", TextoEmpresa);
+  const std::string tipo_nf = Trim(QyConsolidada->FieldByName("TipoNF")->AsString());
+  const int numero_nf = static_cast<int>(QyConsolidada->FieldByName("NumeroNF")->AsVariant().ToInt64());
+  std::optional<NFePropria> n;
+  try {
+    n = LocalizaNFePropria(*MD->ZConnection1, static_cast<int>(venda.ToInt64()), entrada, PastaXMLNFe, EmpresaAtual(),
+                           mensal);
+  } catch (const std::exception& e) {
+    ShowMessage(e.what());
+    return;
+  }
+  // Under monthly folders the register moves to the document's month.
+  if (mensal == "SIM") {
+    MesReferencia = static_cast<uint16_t>(entrada.month);
+    AnoReferencia = static_cast<uint16_t>(entrada.year);
+  }
+  if (!n) {
+    ShowMessage("XML não encontrado!");
+    return;
+  }
+  namespace reg = invoicing::registro;
+  reg::PastaXMLAtual = reg::PastaXMLEmpresa({PastaXMLNFe, EmpresaAtual(), mensal}, entrada);
+  try {
+    if (Visualizador) {
+      Visualizador(LeArquivoLimitado(n->arquivo), false);
+      if (n->cce) Visualizador(*n->cce, false);
+      return;
+    }
+    TMD_Comum& m = *CriaMD_Comum(nullptr);
+    nfe::TFiscNFe& comp = *m.FiscNFe1;
+    comp.NotasFiscais().Clear();
+    comp.Configuracoes().Arquivos().Salvar = true;
+    comp.Configuracoes().Arquivos().SetPathSalvar(n->pasta.string());
+    comp.Configuracoes().Arquivos().PathEvento = n->pasta.string();
+    if (!comp.NotasFiscais().LoadFromFile(n->arquivo.string()) || comp.NotasFiscais().Count() == 0) {
+      ShowMessage("XML não encontrado!");
+      return;
+    }
+    m.ConfiguraDanfe(tipo_nf);
+    comp.NotasFiscais().Imprimir();
+    const int nnf = comp.NotasFiscais().Items(0).NFe().Ide.nNF;
+    reg::DANFEPDFPadrao(n->arquivo, tipo_nf, n->pasta / ("NFe" + std::to_string(nnf) + ".pdf"));
+    if (n->cce) {
+      comp.EventoNFe().Evento.Clear();
+      if (comp.EventoNFe().LerXMLFromString(*n->cce)) comp.ImprimirEvento();
+      reg::CCePDFPadrao(*n->cce, n->pasta, n->chave, std::to_string(n->seq_cce),
+                        n->pasta / ("CCe" + std::to_string(numero_nf) + ".pdf"));
+    }
+  } catch (const std::exception& e) {
+    ShowMessage(e.what());
+  }
 }
 
 void TNFEntradaForm1::TeclaManifestacao(WORD key) {

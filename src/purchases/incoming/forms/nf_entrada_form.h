@@ -112,6 +112,9 @@ class TNFEntradaForm1 : public ui::TForm {
   void Visualizar(const std::string& chave);
   void ConsultarPortal(const std::string& chave);
   void VisualizarConsolidada();
+  // "Visualizar DFe" of an NF-e of entry the company issued: its DANFE,
+  // its PDF and its latest correction letter, from the outgoing files.
+  void VisualizarNFePropria();
   // The DANFE or DACTE preview of a document's text.
   void MostraDocumento(const std::string& xml, bool cte);
   static std::string PaginaPortal(bool cte);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 #include "core/data/md.h"
@@ -89,7 +90,14 @@ TEST_F(ManifestacaoTela, QueryAcknowledgeRefuseFindAndDelete) {
   Resposta("dist.xml", nt::Lote({{"resNFe_v1.01.xsd", nt::ResNFe(nt::K1)}, {"resNFe_v1.01.xsd", nt::ResNFe(nt::K2)}}));
   Cenario(R"({"distribuicao": "dist.xml"})");
   Abre();
+  // An auxiliary message file left by an earlier query goes; a document stays.
+  const fs::path pasta = paths::Resolve(PastaXMLNFe + "1_XML_Fornecedores");
+  std::ofstream(pasta / "000000000000001-ped.xml") << "<x/>";
+  std::ofstream(pasta / (nt::K2 + "-nfe.xml")) << "<x/>";
   ASSERT_TRUE(t::Click(f->SpeedButton1));
+  EXPECT_FALSE(fs::exists(pasta / "000000000000001-ped.xml"));
+  EXPECT_TRUE(fs::exists(pasta / (nt::K2 + "-nfe.xml")));
+  fs::remove(pasta / (nt::K2 + "-nfe.xml"));
   EXPECT_TRUE(s.Shown("Consulta terminada!")) << s.LastText();
   EXPECT_EQ(f->QyNFe->RecordCount(), 2);
   EXPECT_EQ(f->LabelQtdeNFe->Caption(), "Quantidade de Notas Consultadas: 2");
@@ -172,6 +180,29 @@ TEST_F(ManifestacaoTela, QueryAcknowledgeRefuseFindAndDelete) {
     if (b != std::string::npos) tipos.insert(x.substr(b + 10, 6));
   }
   EXPECT_EQ(tipos, (std::set<std::string>{"210200", "210210", "210220", "210240"}));
+}
+
+TEST_F(ManifestacaoTela, PaymentChoicesOfTheConfirmationPage) {
+  db_->Executa("INSERT INTO CadBancos (NumBanco, CodBanco, Banco) VALUES (5, '001', 'BANCO DO BRASIL')");
+  db_->Executa("INSERT INTO CadCodPlanoContas (IdPC, Codigo, Descricao, Tipo) VALUES (42, '3.1', 'FRETES', 'D')");
+  db_->Executa("INSERT INTO CadCodPlanoContas (IdPC, Codigo, Descricao, Tipo) VALUES (43, '1.1', 'VENDAS', 'C')");
+  Abre();
+  EXPECT_FALSE(f->OpcoesLancamento().conta_corrente);  // no payment mode: no payables
+  EXPECT_EQ(f->QyPlano->RecordCount(), 1);             // expense accounts only
+  f->RadioButton1->SetChecked(true);
+  f->DBLookupComboBox1->SetKeyValue(db::Value(5));
+  f->DBLookupComboBox2->SetKeyValue(db::Value(42));
+  OpcoesPasta o = f->OpcoesLancamento();
+  ASSERT_TRUE(o.conta.has_value());
+  EXPECT_TRUE(o.conta_corrente);
+  EXPECT_EQ(o.conta->NumBanco, 5);
+  EXPECT_EQ(o.conta->Banco, "BANCO DO BRASIL");
+  EXPECT_EQ(o.idpc, 42);
+  ASSERT_TRUE(t::Click(f->SpeedButton2));
+  ASSERT_TRUE(t::Click(f->SpeedButton7));
+  o = f->OpcoesLancamento();
+  EXPECT_FALSE(o.conta.has_value());
+  EXPECT_FALSE(o.idpc.has_value());
 }
 
 }  // namespace

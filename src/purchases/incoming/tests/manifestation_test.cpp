@@ -3,6 +3,8 @@
 // confirmed document and the removal of a downloaded one.
 // The samples first: their models name a member "emit", a word Qt defines.
 #include "purchases/incoming/tests/sample_nfe.h"
+#include "purchases/incoming/tests/sample_cte.h"
+#include "nfe/distribution/ret_dist_dfe.h"
 
 #include "purchases/incoming/data/manifestation.h"
 
@@ -10,7 +12,6 @@
 
 #include <fstream>
 
-#include "nfe/distribution/ret_dist_dfe.h"
 #include "platform/codec/codec.h"
 #include "platform/office/spreadsheet.h"
 #include "platform/report/text_grid.h"
@@ -47,7 +48,8 @@ std::string ProcOutro() {
 }
 
 // The reader's view of an answer, with its status and last NSU set.
-nfe::TRetDistDFeInt Resposta(const std::string& lote, int cStat = 138, const std::string& ult = "000000000000009") {
+nfe::TRetDistDFeInt Resposta(const std::string& lote, int cStat = 138, const std::string& ult = "000000000000009",
+                             const char* familia = "NFe") {
   std::string x = lote;
   auto troca = [&x](const std::string& tag, const std::string& v) {
     const size_t b = x.find("<" + tag + ">"), e = x.find("</" + tag + ">");
@@ -60,7 +62,7 @@ nfe::TRetDistDFeInt Resposta(const std::string& lote, int cStat = 138, const std
     if (b != std::string::npos) x = x.substr(0, b) + x.substr(e + 17);
     troca("xMotivo", cStat == 137 ? "Nenhum documento localizado" : "Rejeicao: Consumo Indevido");
   }
-  nfe::TRetDistDFeInt r(nullptr, "NFe");
+  nfe::TRetDistDFeInt r(nullptr, familia);
   r.XmlRetorno = x;
   r.LerXml();
   return r;
@@ -224,6 +226,80 @@ TEST_F(Manifestation, TheMonthsListExportedAndPrinted) {
   EXPECT_NE(txt.find("Empresa: QUINVO LTDA"), std::string::npos);
   EXPECT_NE(txt.find("Manifestacao do Destinatario - REFERENTE AO MES 3/2025"), std::string::npos);  // plain text
   EXPECT_NE(txt.find("\n         1|02/03/2|FORNECEDOR AGUA"), std::string::npos);
+}
+
+TEST_F(Manifestation, DownloadedCTeAreEnteredAsFromTheirFileOnce) {
+  const std::string xml = testing::AmostraCTe(2);
+  nfe::TRetDistDFeInt r(nullptr, "CTe");
+  r.XmlRetorno = nt::Lote({{"procCTe_v4.00.xsd", xml}});
+  r.LerXml();
+  OpcoesPasta o;
+  o.cte = true;
+  o.conta_corrente = true;
+  o.conta = ContaPagaveis{5, "001", "BANCO DO BRASIL"};
+  o.idpc = 42;
+  o.hoje = {2026, 3, 15};
+  o.pasta_xml = Output("incoming") / "cte_baixado";
+  // Addressed to another party: nothing entered.
+  EXPECT_EQ(ImportaCTesDaResposta(Conn(), 1, r, "55666777000199", o).importados, 0);
+  EXPECT_EQ(Count("NFEntradas"), 0);
+  const std::string dest = "11144477735";  // the sample's recipient
+  ASSERT_EQ(r.docZip.Count(), 1);
+  EXPECT_EQ(r.docZip.Items(0).schema, dfe::schprocCTe);
+  GuardaDistribuicao(Conn(), 1, r, dest, true);
+  const auto um = ImportaCTesDaResposta(Conn(), 1, r, dest, o);
+  EXPECT_EQ(um.importados, 1) << um.ignorados << (um.falhas.empty() ? "" : um.falhas[0]);
+  EXPECT_EQ(Count("CadTransportadora"), 1);
+  EXPECT_EQ(Value("SELECT NumeroNF, ValorNF FROM NFEntradas"), "456|" + Value("SELECT VNF FROM CTEntradasBaixadas"));
+  EXPECT_EQ(Column("SELECT NumDocumento, Codigo, NumBanco, Banco, IdPC FROM ContaCorrente ORDER BY NumDocumento"),
+            (std::vector<std::string>{"456A|CTe ENTRADA|5|BANCO DO BRASIL|42", "456B|CTe ENTRADA|5|BANCO DO BRASIL|42"}));
+  EXPECT_EQ(Count("CTEntradasBaixadas"), 1);
+  EXPECT_EQ(Count("CTEntradasBaixadasXML"), 1);
+  const std::string chave = Value("SELECT CHCTE FROM CTEntradasBaixadas");
+  EXPECT_TRUE(fs::exists(o.pasta_xml / (chave + "-cte.xml")));
+  // The same answer again: the CT-e is known, no second invoice or payable.
+  const auto dois = ImportaCTesDaResposta(Conn(), 1, r, dest, o);
+  EXPECT_EQ(dois.importados, 0);
+  EXPECT_EQ(dois.ignorados, 1);
+  EXPECT_EQ(Count("NFEntradas"), 1);
+  EXPECT_EQ(Count("ContaCorrente"), 2);
+}
+
+TEST_F(Manifestation, PayablesLedgerOfTheConfirmationChoices) {
+  struct Caso {
+    bool por_banco, livre;
+    std::optional<int> banco;
+    std::optional<int> num;  // nullopt: no payables
+    const char* nome;
+  };
+  const Caso casos[] = {
+      {false, false, 5, std::nullopt, ""},           // no mode: none
+      {true, false, 5, 5, "BANCO DO BRASIL"},        // the registered bank
+      {true, true, 5, 121128, "LANCAMENTO LIVRE"},   // free entry wins over a bank
+      {true, false, std::nullopt, 121128, "LANCAMENTO LIVRE"},
+      {true, false, 77, 121128, "LANCAMENTO LIVRE"},  // a bank no longer registered
+  };
+  for (const auto& k : casos) {
+    const auto c = ContaDoLancamento(Conn(), k.por_banco, k.livre, k.banco);
+    ASSERT_EQ(c.has_value(), k.num.has_value()) << k.por_banco << k.livre;
+    if (c) {
+      EXPECT_EQ(c->NumBanco, *k.num);
+      EXPECT_EQ(c->Banco, k.nome);
+    }
+  }
+}
+
+TEST_F(Manifestation, AuxiliaryFilesAreClearedBeforeAQuery) {
+  const auto pasta = Output("incoming") / "auxiliares";
+  fs::remove_all(pasta);
+  fs::create_directories(pasta / "sub");
+  const std::vector<std::string> auxiliares = {"000000000000001-ped.xml", "20260310-resNFe.xml", "1-2-eve.xml"};
+  const std::vector<std::string> ficam = {nt::K1 + "-nfe.xml", "notas.txt", "sub/3-ped.xml"};
+  for (const auto& n : auxiliares) std::ofstream(pasta / n) << "<x/>";
+  for (const auto& n : ficam) std::ofstream(pasta / n) << "<x/>";
+  EXPECT_EQ(LimpaXMLAuxiliares({pasta, pasta / "ausente"}), 3);
+  for (const auto& n : auxiliares) EXPECT_FALSE(fs::exists(pasta / n)) << n;
+  for (const auto& n : ficam) EXPECT_TRUE(fs::exists(pasta / n)) << n;
 }
 
 }  // namespace

@@ -738,5 +738,114 @@ TEST_F(NFEntradaFormTest, ProductLinkingScreenLinksAndEntersStock) {
   t::CloseForm(&p);
 }
 
+TEST_F(NFEntradaFormTest, ProductLinkingScreenFiltersBySupplierAndImportsTheItemsOfTheXml) {
+  ScriptedDialogs s;
+  MesReferencia = 3;
+  AnoReferencia = 2026;
+  const std::string xml = testing::AmostraNFe();
+  const NFeEntrada n = LeNFeEntrada(xml);
+  const auto arquivo = Output("incoming") / "produtos_xml" / (n.chave + "-nfe.xml");
+  std::filesystem::create_directories(arquivo.parent_path());
+  {
+    std::ofstream out(arquivo, std::ios::binary);
+    out << xml;
+  }
+  Exec("INSERT INTO CadFornecedores (CodFornecedor, Nome, Tipo, CNPJ) VALUES (5, 'ACME', 'J', '99.888.777/0001-61')");
+  Exec("INSERT INTO NFEntradasBaixadas (CodEmpresa, idDFe, NumeroNFe, CNPJCPF, xNome, dhEmi, chNFe) VALUES (1, 4, 900, "
+       "'99888777000161', 'ACME', '2026-03-05 00:00:00', '" + n.chave + "')");
+  Exec("INSERT INTO NFEntradasBaixadas (CodEmpresa, idDFe, NumeroNFe, CNPJCPF, xNome, dhEmi) VALUES (1, 5, 901, "
+       "'11222333000181', 'OUTRO', '2026-02-05 00:00:00')");
+  TManifestacaoProdForm1 p(nullptr);
+  p.Show();
+  ASSERT_EQ(p.ZQyNFEntradasBaixadas->RecordCount(), 1);
+  // The supplier's label, then its documents of the month typed in the dialog.
+  p.DBLookupComboBox3->SetKeyValue(db::Value(5));
+  p.DBLookupComboBox3->OnClick(nullptr);
+  EXPECT_EQ(p.Label6->Caption(), "CNPJ: 99.888.777/0001-61");
+  s.Modal<TAlterarDataForm1>([](TAlterarDataForm1& d) {
+    t::Type(d.Edit1, "2");
+    t::Type(d.Edit2, "2026");
+    d.OK();
+  });
+  ASSERT_TRUE(t::Click(p.SpeedButton5));
+  EXPECT_EQ(MesReferencia, 2);
+  EXPECT_EQ(p.ZQyNFEntradasBaixadas->RecordCount(), 0);  // February holds another supplier's document
+  s.Modal<TAlterarDataForm1>([](TAlterarDataForm1& d) {
+    t::Type(d.Edit1, "3");
+    t::Type(d.Edit2, "2026");
+    d.OK();
+  });
+  ASSERT_TRUE(t::Click(p.SpeedButton5));
+  ASSERT_EQ(p.ZQyNFEntradasBaixadas->RecordCount(), 1);
+  // Its items from the file.
+  s.OpenFile(arquivo.string());
+  ASSERT_TRUE(t::Click(p.SpeedButton2));
+  EXPECT_EQ(p.ZQyManifestacaoProd->RecordCount(), static_cast<int>(n.itens.size()));
+  EXPECT_EQ(Count("ManifestacaoProd", "idDFe = 4 and EntrouEst = 'N'"), static_cast<int>(n.itens.size()));
+  s.ExpectAllUsed();
+  t::CloseForm(&p);
+}
+
+TEST_F(NFEntradaFormTest, ViewOfAnOwnEntryNFeFromTheOutgoingFiles) {
+  ScriptedDialogs s;
+  db::testing::TempFolder raiz("quinvo-incoming-own");
+  paths::SetRoot(raiz.Path());
+  TextoEmpresa = std::string(40, '|') + "3|1|" + std::string(48, '|') + "SIM|";  // field 91: monthly folders
+  const std::string xml = testing::AmostraNFe();
+  const std::string chave = LeNFeEntrada(xml).chave;
+  Exec("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso, Protocolo) VALUES (70, '" + chave +
+       "', '135250000000001')");
+  Exec("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso, Protocolo) VALUES (71, '" + chave + "', '')");
+  auto insere = [&](const std::string& tabela, int venda, const std::string& texto) {
+    auto st = Conn().Prepare("INSERT INTO " + tabela + " (NumeroVenda, XML) VALUES (?, ?)");
+    st->Bind(0, db::Value(venda));
+    st->Bind(1, db::Value(texto));
+    st->Execute();
+  };
+  insere("VendasXMLNFe", 70, xml);
+  insere("VendasXMLNFeCCe", 70, "<procEventoNFe/>");
+  Exec("INSERT INTO VendasCCe (NumeroVenda, SeqEvento) VALUES (70, 1)");
+  Exec("INSERT INTO VendasCCe (NumeroVenda, SeqEvento) VALUES (70, 2)");
+  std::vector<std::string> vistos;
+  TNFEntradaForm1::Visualizador = [&](const std::string& x, bool) { vistos.push_back(x); };
+  Abre();
+  auto linha = [&](const char* tipo, int venda) {
+    auto st = MD_SQLite->FDConnection1->Prepare("DELETE FROM NFEntradas");
+    st->Execute();
+    st = MD_SQLite->FDConnection1->Prepare(
+        "INSERT INTO NFEntradas (Tipo, CodFornecedor, NumeroNF, NumeroVenda, DataEntrada, TipoNF) VALUES (?, 0, 4567, "
+        "?, '2025-03-20', 1)");
+    st->Bind(0, db::Value(tipo));
+    st->Bind(1, db::Value(venda));
+    st->Execute();
+    f->QyConsolidada->Close();
+    f->QyConsolidada->Open();
+    f->QyConsolidada->First();
+  };
+  struct Caso {
+    const char* tipo;
+    int venda;
+    const char* mensagem;  // empty: shown
+  };
+  for (const Caso& k : {Caso{"X", 70, "Não é possível exibir o Documento Auxiliar deste DFe!"},
+                        Caso{"P", 71, "XML não encontrado!"},  // not authorised
+                        Caso{"P", 99, "XML não encontrado!"}}) {
+    linha(k.tipo, k.venda);
+    ASSERT_TRUE(t::Click(f->SpeedButton12));
+    EXPECT_EQ(s.LastText(), k.mensagem) << k.tipo << k.venda;
+  }
+  EXPECT_TRUE(vistos.empty());
+  MesReferencia = 1;
+  linha("P", 70);
+  ASSERT_TRUE(t::Click(f->SpeedButton12));
+  // The NF-e restored under the entry's month, then its latest letter; the
+  // register moves to that month.
+  EXPECT_TRUE(std::filesystem::exists(paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe\\2025\\3\\" + chave + "-nfe.xml")));
+  EXPECT_EQ(vistos, (std::vector<std::string>{xml, "<procEventoNFe/>"}));
+  EXPECT_EQ(MesReferencia, 3);
+  EXPECT_EQ(AnoReferencia, 2025);
+  paths::ResetRoot();
+}
+
 }  // namespace
 }  // namespace quinvo::purchases

@@ -102,5 +102,47 @@ TEST_F(ProductLinking, SupplierCodesLinkTheRowsAndLoseTheirPunctuationByList) {
   EXPECT_EQ(CodigoProdutoFornecedor("AB-12.3/X", "11.222.333/0001-81", lista), "AB-12.3/X");
 }
 
+TEST_F(ProductLinking, ProductsFromTheXmlOfTheDocumentOnly) {
+  Exec("UPDATE NFEntradasBaixadas SET chNFe = '35250399888777000161550010000009001000009001'");
+  Exec("INSERT INTO CadProdutosFornec (IdProduto, CodFornecedor, CodProdutoFornec) VALUES (77, 5, 'CX-9A')");
+  NFeEntrada n;
+  n.chave = "35250399888777000161550010000009011000009011";
+  ItemEntrada a;
+  a.cProd = "cx-9a";
+  a.xProd = "caixa ação";
+  a.qCom = 3;
+  a.vUnCom = 2.5;
+  a.vProd = 7.5;
+  a.vIPI = 1;
+  n.itens = {a};
+  // Another key's file: refused, nothing written.
+  const auto outro = ImportaProdutosDoXML(Conn(), 1, 4, n);
+  EXPECT_NE(outro.erro, "");
+  EXPECT_EQ(Count("ManifestacaoProd"), 1);
+  n.chave = "35250399888777000161550010000009001000009001";
+  // Twice: the rows are appended twice, codes and descriptions in capitals,
+  // linked through the supplier code.
+  for (int vez = 0; vez < 2; ++vez) EXPECT_EQ(ImportaProdutosDoXML(Conn(), 1, 4, n).linhas, 1);
+  EXPECT_EQ(Column("SELECT CodProdutoFornec, Descricao, Quantidade, vIPI, CodGrupo, CodProduto, EntrouEst FROM "
+                   "ManifestacaoProd WHERE CodProdutoFornec = 'CX-9A'"),
+            (std::vector<std::string>{"CX-9A|CAIXA AçãO|3|1|01|000123|N", "CX-9A|CAIXA AçãO|3|1|01|000123|N"}));
+}
+
+TEST_F(ProductLinking, SupplierLabelAndDocumentOfTheFilter) {
+  Exec("INSERT INTO CadFornecedores (CodFornecedor, Nome, Tipo, CNPJ, CPF) VALUES (6, 'JOSE', 'F', '', "
+       "'123.456.789-09')");
+  Exec("UPDATE CadFornecedores SET Tipo = 'J' WHERE CodFornecedor = 5");
+  struct Caso {
+    int codigo;
+    const char* rotulo;
+    const char* documento;
+  };
+  for (const Caso& k : {Caso{5, "CNPJ: 99.888.777/0001-61", "99888777000161"}, Caso{6, "CPF: 123.456.789-09", "12345678909"},
+                        Caso{404, "", ""}}) {
+    EXPECT_EQ(RotuloFornecedor(Conn(), k.codigo), k.rotulo) << k.codigo;
+    EXPECT_EQ(DocumentoDoFornecedor(Conn(), k.codigo), k.documento) << k.codigo;
+  }
+}
+
 }  // namespace
 }  // namespace quinvo::purchases
