@@ -4,6 +4,7 @@
 
 #include "dfe/text/fiscal_text.h"
 #include "nfse/core/configuracoes_nfse.h"
+#include "nfse/model/code_tables.h"
 
 namespace quinvo::nfse {
 
@@ -112,6 +113,10 @@ void TNFSeR_ABRASFv2::LerDeclaracao(const TFiscXmlNode* d) {
     sv.Discriminacao = ComQuebras(Texto(s, "Discriminacao"));
     sv.CodigoMunicipio = Texto(s, "CodigoMunicipio");
     sv.MunicipioIncidencia = static_cast<int>(NumeroDoTexto(Texto(s, "MunicipioIncidencia")));
+    if (const std::string pais = Texto(s, "CodigoPais"); !pais.empty()) {
+      const int c = static_cast<int>(NumeroDoTexto(pais));
+      sv.CodigoPais = CodigoPaisISO ? ISONumericoToCodigoPais(c) : c;
+    }
   }
   if (const TFiscXmlNode* p = Filho(d, "Prestador")) {
     NFSe.Prestador.IdentificacaoPrestador.CpfCnpj = LerCpfCnpj(p);

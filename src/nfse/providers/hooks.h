@@ -23,4 +23,7 @@ extern const TGanchos kGanchosDBSeller;
 // ABase: its own reader of the query-by-RPS answer.
 extern const TGanchos kGanchosABase201;
 
+// Giss: prefixes per service, the send's type namespaces, the messages' technical context.
+extern const TGanchos kGanchosGiss204;
+
 }  // namespace quinvo::nfse::provedores

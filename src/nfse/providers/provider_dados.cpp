@@ -11,6 +11,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/abrasf/provider_abrasf1.h"
 #include "nfse/abrasf/writer_abrasf1.h"
+#include "nfse/abrasf/reader_abrasf2.h"
 #include "nfse/abrasf/writer_abrasf2.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/hooks.h"
@@ -416,6 +417,49 @@ void AplicarOpcoes(W& w, const std::vector<const TProvedorDados*>& cadeia, const
     }
 }
 
+// A message element of the settings by its name.
+TDocElement* ElementoMsg(TConfigMsgDados& m, std::string_view nome) {
+  const std::pair<std::string_view, TDocElement*> kElementos[] = {
+      {"XmlRps", &m.XmlRps},
+      {"LoteRps", &m.LoteRps},
+      {"LoteRpsSincrono", &m.LoteRpsSincrono},
+      {"ConsultarSituacao", &m.ConsultarSituacao},
+      {"ConsultarLote", &m.ConsultarLote},
+      {"ConsultarNFSeRps", &m.ConsultarNFSeRps},
+      {"ConsultarNFSe", &m.ConsultarNFSe},
+      {"ConsultarNFSePorFaixa", &m.ConsultarNFSePorFaixa},
+      {"ConsultarNFSeServicoPrestado", &m.ConsultarNFSeServicoPrestado},
+      {"ConsultarNFSeServicoTomado", &m.ConsultarNFSeServicoTomado},
+      {"CancelarNFSe", &m.CancelarNFSe},
+      {"GerarNFSe", &m.GerarNFSe},
+      {"SubstituirNFSe", &m.SubstituirNFSe},
+  };
+  for (const auto& [n, e] : kElementos)
+    if (n == nome) return e;
+  return nullptr;
+}
+
+// A service's schema file in the settings by its name.
+std::string* SchemaDe(TConfigSchemas& s, std::string_view nome) {
+  const std::pair<std::string_view, std::string*> kSchemas[] = {
+      {"Recepcionar", &s.Recepcionar},
+      {"ConsultarSituacao", &s.ConsultarSituacao},
+      {"ConsultarLote", &s.ConsultarLote},
+      {"ConsultarNFSeRps", &s.ConsultarNFSeRps},
+      {"ConsultarNFSe", &s.ConsultarNFSe},
+      {"ConsultarNFSePorFaixa", &s.ConsultarNFSePorFaixa},
+      {"ConsultarNFSeServicoPrestado", &s.ConsultarNFSeServicoPrestado},
+      {"ConsultarNFSeServicoTomado", &s.ConsultarNFSeServicoTomado},
+      {"CancelarNFSe", &s.CancelarNFSe},
+      {"GerarNFSe", &s.GerarNFSe},
+      {"RecepcionarSincrono", &s.RecepcionarSincrono},
+      {"SubstituirNFSe", &s.SubstituirNFSe},
+  };
+  for (const auto& [n, x] : kSchemas)
+    if (n == nome) return x;
+  return nullptr;
+}
+
 template <class Base, class Gerador>
 class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
  public:
@@ -460,6 +504,15 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
     auto w = std::make_unique<Gerador>(nfse, *this);
     AplicarOpcoes(*w, FCadeia, this->FConfigGeral.Params, FDados.classe);
     return w;
+  }
+  // The reader learns the writer switches it shares (CodigoPaisISO).
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override {
+    auto r = Base::CriarLeitorXml(nfse);
+    if (auto* v2 = dynamic_cast<TNFSeR_ABRASFv2*>(r.get()))
+      for (const TProvedorDados_* p : FCadeia)
+        for (std::string_view d : Partes(p->gerador, ';'))
+          if (d.substr(0, 14) == "CodigoPaisISO=") v2->CodigoPaisISO = d.substr(14) == "1";
+    return r;
   }
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void ValidarSchema(TNFSeWebserviceResponse& r, TMetodo m) override {
@@ -598,6 +651,16 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       this->FConfigAssinar.IncluirURI = bool_(v), feito = true;
     } else if (k == "ConsultaPorFaixaPreencherNumNfseFinal") {
       this->FConfigGeral.ConsultaPorFaixaPreencherNumNfseFinal = bool_(v), feito = true;
+    } else if (k == "Prefixo") {
+      this->FConfigMsgDados.Prefixo = std::string(v), feito = true;
+    } else if (k == "PrefixoTS") {
+      this->FConfigMsgDados.PrefixoTS = std::string(v), feito = true;
+    } else if (k.substr(0, 6) == "xmlns.") {
+      // The namespace of one message ("xmlns.LoteRps=...").
+      if (TDocElement* e = ElementoMsg(this->FConfigMsgDados, k.substr(6))) e->xmlns = Preencher(v, Contexto()), feito = true;
+    } else if (k.substr(0, 4) == "XSD.") {
+      // The schema file of one service ("XSD.Recepcionar=...").
+      if (std::string* x = SchemaDe(this->FConfigSchemas, k.substr(4))) *x = std::string(v), feito = true;
     } else if (k == "LoteRpsSincrono.DocElemento") {
       this->FConfigMsgDados.LoteRpsSincrono.DocElemento = std::string(v), feito = true;
     } else if (k == "Assinar") {

@@ -170,6 +170,9 @@ const TClasse kClasses[] = {
      true, false},
     {"Contass", "Contass", "1.00", true, "return", "return", false, "", "RecepcionarLoteRps", "ConsultarLoteRps", "",
      true, false, true},
+    {"Giss204", "Giss", "2.04", true, "outputXML", "outputXML", false, "http://nfse.abrasf.org.br/RecepcionarLoteRps",
+     "RecepcionarLoteRpsRequest", "ConsultarLoteRpsRequest", "InfDeclaracaoPrestacaoServico", true, false, false,
+     "http://www.giss.com.br/tipos-v2_04.xsd"},
 };
 
 TClasse Classe(std::string_view nome) {
@@ -884,6 +887,8 @@ TEST_P(NFSeProvedorDBSeller, ItsErrorAnswerAndTheNamespaceOfTheCallsBase) {
 
 INSTANTIATE_TEST_SUITE_P(DBSeller, NFSeProvedorDBSeller, ::testing::Values(Classe("DBSeller"), Classe("Contass")),
                          [](const auto& i) { return std::string(i.param.nome); });
+
+#include "nfse/providers/tests/giss_cases.inc"
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
                          [](const auto& i) { return std::string(i.param.nome); });
