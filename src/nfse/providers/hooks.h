@@ -26,4 +26,7 @@ extern const TGanchos kGanchosABase201;
 // Giss: prefixes per service, the send's type namespaces, the messages' technical context.
 extern const TGanchos kGanchosGiss204;
 
+// Ginfes: the batch's RPS under the type prefix; its own cancellation.
+extern const TGanchos kGanchosGinfes;
+
 }  // namespace quinvo::nfse::provedores

@@ -405,12 +405,14 @@ void AplicarOpcoes(W& w, const std::vector<const TProvedorDados*>& cadeia, const
       std::string_view k = d.substr(0, eq);
       const std::string_view v = eq == std::string_view::npos ? std::string_view{} : d.substr(eq + 1);
       if (const size_t q = k.find('?'); q != std::string_view::npos) {
-        const std::string_view cond = k.substr(q + 1);
+        std::string_view cond = k.substr(q + 1);
         k = k.substr(0, q);
+        const bool negada = !cond.empty() && cond.front() == '!';
+        if (negada) cond.remove_prefix(1);
         const size_t dp = cond.find(':');
-        const bool vale = dp == std::string_view::npos ? params.TemParametro(cond)
-                                                       : params.ParamTemValor(cond.substr(0, dp), cond.substr(dp + 1));
-        if (!vale) continue;
+        const bool tem = dp == std::string_view::npos ? params.TemParametro(cond)
+                                                      : params.ParamTemValor(cond.substr(0, dp), cond.substr(dp + 1));
+        if (tem == negada) continue;
       }
       if (!w.DefinirOpcao(k, v))
         throw std::logic_error(std::string(classe) + ": opção desconhecida " + std::string(d));
@@ -651,6 +653,10 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       this->FConfigAssinar.IncluirURI = bool_(v), feito = true;
     } else if (k == "ConsultaPorFaixaPreencherNumNfseFinal") {
       this->FConfigGeral.ConsultaPorFaixaPreencherNumNfseFinal = bool_(v), feito = true;
+    } else if (k == "DadosCabecalho") {
+      this->FConfigMsgDados.DadosCabecalho = std::string(v), feito = true;
+    } else if (k.substr(0, 12) == "DocElemento.") {
+      if (TDocElement* e = ElementoMsg(this->FConfigMsgDados, k.substr(12))) e->DocElemento = std::string(v), feito = true;
     } else if (k == "Prefixo") {
       this->FConfigMsgDados.Prefixo = std::string(v), feito = true;
     } else if (k == "PrefixoTS") {

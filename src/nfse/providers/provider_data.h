@@ -103,7 +103,8 @@ struct TProvedorDados {
   // only when they do not.
   std::string_view configuracao;
   // Writer switches "Name=value;..."; "Name?Param=value" only when the
-  // municipality's Params have Param ("Name?Param:Value=v" with that value).
+  // municipality's Params have Param ("Name?Param:Value=v" with that value,
+  // "Name?!Param=v" only when they do not).
   std::string_view gerador;
   const TGanchos* ganchos = nullptr;
 };

@@ -173,6 +173,8 @@ const TClasse kClasses[] = {
     {"Giss204", "Giss", "2.04", true, "outputXML", "outputXML", false, "http://nfse.abrasf.org.br/RecepcionarLoteRps",
      "RecepcionarLoteRpsRequest", "ConsultarLoteRpsRequest", "InfDeclaracaoPrestacaoServico", true, false, false,
      "http://www.giss.com.br/tipos-v2_04.xsd"},
+    {"Ginfes", "Ginfes", "3.00", true, "return", "return", false, "", "RecepcionarLoteRpsV3", "ConsultarLoteRpsV3",
+     "LoteRps", true, false, true, "http://www.ginfes.com.br/servico_enviar_lote_rps_envio_v03.xsd"},
 };
 
 TClasse Classe(std::string_view nome) {
@@ -889,6 +891,7 @@ INSTANTIATE_TEST_SUITE_P(DBSeller, NFSeProvedorDBSeller, ::testing::Values(Class
                          [](const auto& i) { return std::string(i.param.nome); });
 
 #include "nfse/providers/tests/giss_cases.inc"
+#include "nfse/providers/tests/ginfes_cases.inc"
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
                          [](const auto& i) { return std::string(i.param.nome); });
