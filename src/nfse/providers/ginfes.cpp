@@ -15,6 +15,8 @@ namespace texto = dfe::texto;
 
 constexpr const char* kGinfes = "http://www.ginfes.com.br/";
 
+}  // namespace
+
 // Every tag of `x` without a prefix gains `prefixo` (":" included); the
 // text between tags never changes (it holds no "<": it is escaped).
 std::string PrefixarTags(const std::string& x, const std::string& prefixo) {
@@ -41,6 +43,8 @@ std::string PrefixarTags(const std::string& x, const std::string& prefixo) {
   }
   return r;
 }
+
+namespace {
 
 // The code as a number of four digits; text that is not a number counts as 1.
 std::string CodigoCancelamentoGinfes(const std::string& c) {

@@ -26,7 +26,14 @@ extern const TGanchos kGanchosABase201;
 // Giss: prefixes per service, the send's type namespaces, the messages' technical context.
 extern const TGanchos kGanchosGiss204;
 
+// Every unprefixed tag of a message under `prefixo` ("ns4:"); texts and
+// the signature untouched.
+std::string PrefixarTags(const std::string& x, const std::string& prefixo);
+
 // Ginfes: the batch's RPS under the type prefix; its own cancellation.
 extern const TGanchos kGanchosGinfes;
+
+// ISSFortaleza: the batch's RPS under the type prefix; its short cancellation and its answer.
+extern const TGanchos kGanchosISSFortaleza;
 
 }  // namespace quinvo::nfse::provedores

@@ -247,7 +247,8 @@ std::string MontarCorpo(const TWebserviceDados& w, const TOperacao& op, const TC
     dentro += "<" + n + ">" + embutir(x) + "</" + n + ">";
   };
   if (w.forma == TForma::X1) {
-    filho(nomes.empty() ? "xml" : nomes.front(), dados);
+    // The data's child (a line of a CD row taking X1 has the header's first).
+    filho(nomes.empty() ? "xml" : nomes.back(), dados);
   } else {
     filho(nomes.size() > 0 ? nomes[0] : "nfseCabecMsg", cabecalho);
     filho(nomes.size() > 1 ? nomes[1] : "nfseDadosMsg", dados);
@@ -526,7 +527,10 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
     for (const TProvedorDados_* p : FCadeia)
       if (p->ganchos && p->ganchos->antesPreparo) p->ganchos->antesPreparo(*this, s, r);
     if (r.Erros().Count() > 0) return;
-    Base::Preparar(s, r);
+    bool feito = false;
+    for (auto it = FCadeia.rbegin(); it != FCadeia.rend() && !feito; ++it)
+      if ((*it)->ganchos && (*it)->ganchos->preparar) feito = (*it)->ganchos->preparar(*this, s, r);
+    if (!feito) Base::Preparar(s, r);
     if (r.Erros().Count() > 0) return;
     for (const TProvedorDados_* p : FCadeia)
       if (p->ganchos && p->ganchos->preparo) p->ganchos->preparo(*this, s, r);
@@ -642,7 +646,7 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
     } else if (k == "Validar") {
       this->FConfigSchemas.Validar = bool_(v), feito = true;
     } else if (k == "QuebradeLinha") {
-      this->FConfigGeral.QuebradeLinha = std::string(v), feito = true;
+      this->FConfigGeral.QuebradeLinha = Substituir(std::string(v), "%3B", ";"), feito = true;
     } else if (k == "AtribVerLote") {
       this->FConfigWebServices.AtribVerLote = std::string(v), feito = true;
     } else if (k == "Identificador") {
@@ -655,6 +659,8 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       this->FConfigGeral.ConsultaPorFaixaPreencherNumNfseFinal = bool_(v), feito = true;
     } else if (k == "DadosCabecalho") {
       this->FConfigMsgDados.DadosCabecalho = std::string(v), feito = true;
+    } else if (k.substr(0, 12) == "InfElemento.") {
+      if (TDocElement* e = ElementoMsg(this->FConfigMsgDados, k.substr(12))) e->InfElemento = std::string(v), feito = true;
     } else if (k.substr(0, 12) == "DocElemento.") {
       if (TDocElement* e = ElementoMsg(this->FConfigMsgDados, k.substr(12))) e->DocElemento = std::string(v), feito = true;
     } else if (k == "Prefixo") {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <set>
 
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_base.h"
@@ -174,6 +175,8 @@ const TClasse kClasses[] = {
      "RecepcionarLoteRpsRequest", "ConsultarLoteRpsRequest", "InfDeclaracaoPrestacaoServico", true, false, false,
      "http://www.giss.com.br/tipos-v2_04.xsd"},
     {"Ginfes", "Ginfes", "3.00", true, "return", "return", false, "", "RecepcionarLoteRpsV3", "ConsultarLoteRpsV3",
+     "LoteRps", true, false, true, "http://www.ginfes.com.br/servico_enviar_lote_rps_envio_v03.xsd"},
+    {"ISSFortaleza", "ISSFortaleza", "1.00", true, "", "", false, "", "RecepcionarLoteRpsV4", "ConsultarLoteRpsV4",
      "LoteRps", true, false, true, "http://www.ginfes.com.br/servico_enviar_lote_rps_envio_v03.xsd"},
 };
 
@@ -892,6 +895,7 @@ INSTANTIATE_TEST_SUITE_P(DBSeller, NFSeProvedorDBSeller, ::testing::Values(Class
 
 #include "nfse/providers/tests/giss_cases.inc"
 #include "nfse/providers/tests/ginfes_cases.inc"
+#include "nfse/providers/tests/issfortaleza_cases.inc"
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
                          [](const auto& i) { return std::string(i.param.nome); });
