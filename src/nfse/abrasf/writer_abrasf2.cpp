@@ -97,6 +97,7 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
     IdDeclaracaoComSerie = b == 1;
     return true;
   }
+  if (nome == "AliquotaDoSimples") return AliquotaDoSimples = valor == "1", valor == "1" || valor == "0";
   if (nome == "CodigoPaisISO") return CodigoPaisISO = valor == "1", valor == "1" || valor == "0";
   if (nome == "TagTomador") return TagTomador = std::string(valor), !valor.empty();
   if (nome == "DivAliq100") {
@@ -199,7 +200,8 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   auto val = CreateElement("Valores");
   g::Escrever(*this, val.get(), kValores, s.Valores);
   if (NrOcorrAliquota >= 0)
-    Campo(val.get(), FormatoAliq, "#25", "Aliquota", 1, 5, NrOcorrAliquota, DivAliq100 ? s.Valores.Aliquota / 100 : s.Valores.Aliquota,
+    Campo(val.get(), FormatoAliq, "#25", "Aliquota", 1, 5,
+        AliquotaDoSimples && NFSe.OptanteSimplesNacional == snSim ? 1 : NrOcorrAliquota, DivAliq100 ? s.Valores.Aliquota / 100 : s.Valores.Aliquota,
         "Alíquota");
   g::Escrever(*this, val.get(), kValoresDescontos, s.Valores);
   serv->AppendChild(std::move(val));

@@ -178,6 +178,13 @@ const TClasse kClasses[] = {
      "LoteRps", true, false, true, "http://www.ginfes.com.br/servico_enviar_lote_rps_envio_v03.xsd"},
     {"ISSFortaleza", "ISSFortaleza", "1.00", true, "", "", false, "", "RecepcionarLoteRpsV4", "ConsultarLoteRpsV4",
      "LoteRps", true, false, true, "http://www.ginfes.com.br/servico_enviar_lote_rps_envio_v03.xsd"},
+    {"GestaoISS202", "GestaoISS", "2.02", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", true, false},
+    {"geNFe", "geNFe", "1.00", true, "outputXML", "outputXML", false, "urn:NFSE#RecepcionarLoteRPS",
+     "RecepcionarLoteRPSRequest", "ConsultarLoteRpsRequest", "", false, false, true},
+    {"GovBr", "GovBR", "1.00", true, "outputXML", "outputXML", false, "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps",
+     "RecepcionarLoteRps", "ConsultarLoteRps", "", false, false, true},
 };
 
 TClasse Classe(std::string_view nome) {
@@ -896,6 +903,7 @@ INSTANTIATE_TEST_SUITE_P(DBSeller, NFSeProvedorDBSeller, ::testing::Values(Class
 #include "nfse/providers/tests/giss_cases.inc"
 #include "nfse/providers/tests/ginfes_cases.inc"
 #include "nfse/providers/tests/issfortaleza_cases.inc"
+#include "nfse/providers/tests/gestaoiss_genfe_govbr_cases.inc"
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
                          [](const auto& i) { return std::string(i.param.nome); });
