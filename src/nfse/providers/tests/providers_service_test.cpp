@@ -13,6 +13,7 @@
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/component/provider_manager.h"
+#include "nfse/providers/hooks.h"
 #include "nfse/testing/nfse_fixture.h"
 
 namespace quinvo::nfse {
@@ -185,6 +186,8 @@ const TClasse kClasses[] = {
      "RecepcionarLoteRPSRequest", "ConsultarLoteRpsRequest", "", false, false, true},
     {"GovBr", "GovBR", "1.00", true, "outputXML", "outputXML", false, "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps",
      "RecepcionarLoteRps", "ConsultarLoteRps", "", false, false, true},
+    {"iiBrasil204", "iiBrasil", "2.04", false, "outputXML", "outputXML", false, "http://nfse.abrasf.org.br/GerarNfse",
+     "GerarNfseRequest", "ConsultarNfsePorRpsRequest", "", false, false, false, kNsXml, "GerarNfseResposta"},
 };
 
 TClasse Classe(std::string_view nome) {
@@ -904,6 +907,7 @@ INSTANTIATE_TEST_SUITE_P(DBSeller, NFSeProvedorDBSeller, ::testing::Values(Class
 #include "nfse/providers/tests/ginfes_cases.inc"
 #include "nfse/providers/tests/issfortaleza_cases.inc"
 #include "nfse/providers/tests/gestaoiss_genfe_govbr_cases.inc"
+#include "nfse/providers/tests/iibrasil_cases.inc"
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
                          [](const auto& i) { return std::string(i.param.nome); });
