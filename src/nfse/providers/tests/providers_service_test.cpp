@@ -188,6 +188,9 @@ const TClasse kClasses[] = {
      "RecepcionarLoteRps", "ConsultarLoteRps", "", false, false, true},
     {"iiBrasil204", "iiBrasil", "2.04", false, "outputXML", "outputXML", false, "http://nfse.abrasf.org.br/GerarNfse",
      "GerarNfseRequest", "ConsultarNfsePorRpsRequest", "", false, false, false, kNsXml, "GerarNfseResposta"},
+    {"ISSCamacari201", "ISSCamacari", "2.01", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", true, false},
 };
 
 TClasse Classe(std::string_view nome) {
