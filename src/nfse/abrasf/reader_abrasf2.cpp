@@ -4,6 +4,7 @@
 
 #include "dfe/text/fiscal_text.h"
 #include "nfse/core/configuracoes_nfse.h"
+#include "nfse/model/code_tables.h"
 
 namespace quinvo::nfse {
 
@@ -116,6 +117,10 @@ void TNFSeR_ABRASFv2::LerDeclaracao(const TFiscXmlNode* d) {
       sv.ItemListaServico = NormatizarItemListaServico(Texto(s, "CTribNac"));
       sv.xItemListaServico = ObterDescricaoServico(texto::SomenteNumeros(sv.ItemListaServico));
       sv.CodigoNBS = Texto(s, "cNBS");
+    }
+    if (const std::string pais = Texto(s, "CodigoPais"); !pais.empty()) {
+      const int c = static_cast<int>(NumeroDoTexto(pais));
+      sv.CodigoPais = CodigoPaisISO ? ISONumericoToCodigoPais(c) : c;
     }
   }
   if (const TFiscXmlNode* p = Filho(d, "Prestador")) {

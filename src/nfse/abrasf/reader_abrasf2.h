@@ -9,6 +9,8 @@ class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF {
  public:
   using TNFSeR_ABRASF::TNFSeR_ABRASF;
   bool LerXml() override;
+  // The service's CodigoPais read as an ISO 3166 numeric code (and stored as BACEN's).
+  bool CodigoPaisISO = false;
 
  protected:
   void LerInfNfse(No inf);

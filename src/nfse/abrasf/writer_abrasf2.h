@@ -28,6 +28,11 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   std::string TagTomador = "Tomador";
   dfe::TFiscTipoCampo FormatoEmissao = dfe::tcDat, FormatoCompetencia = dfe::tcDat, FormatoAliq = dfe::tcDe4;
   bool DivAliq100 = false;
+  // The service's country as its ISO 3166 numeric code, Brazil included
+  // (the layout's own code is BACEN's, Brazil left out).
+  bool CodigoPaisISO = false;
+  // The rate always written for an issuer of the Simples Nacional.
+  bool AliquotaDoSimples = false;
   int NrOcorrDiscriminacao_1 = 1, NrOcorrDiscriminacao_2 = -1, NrOcorrCodigoMunic_1 = 1, NrOcorrCodigoMunic_2 = -1,
       NrOcorrToken = -1, NrOcorrOutrasInformacoes = -1, NrOcorrAliquota = 0, NrOcorrCodigoCNAE = 0,
       NrOcorrCodigoPaisServico = 0;

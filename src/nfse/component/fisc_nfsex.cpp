@@ -8,6 +8,7 @@
 #include "dfe/text/win1252.h"
 #include "nfse/component/provider_manager.h"
 #include "nfse/component/services_table.h"
+#include "nfse/providers/hooks.h"
 #include "platform/crypto/crypto.h"
 
 namespace quinvo::nfse {
@@ -444,18 +445,7 @@ std::string TFiscNFSeX::LinkNFSe(const std::string& ANumNFSe, const std::string&
 }
 
 std::string TFiscNFSeX::GerarIntegridade(const std::string& AXML) {
-  std::string s;
-  for (unsigned char c : AXML)
-    if (c >= 33 && c <= 126) s += static_cast<char>(c);
-  s += Configuracoes().Geral().Emitente.WSChaveAcesso;
-  const std::string d = crypto::Digest(crypto::DigestAlg::SHA512, dfe::texto::Utf8ParaWin1252(s));
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string h;
-  for (unsigned char b : d) {
-    h += kHex[b >> 4];
-    h += kHex[b & 15];
-  }
-  return h;
+  return provedores::Integridade(AXML, Configuracoes().Geral().Emitente.WSChaveAcesso);
 }
 
 }  // namespace quinvo::nfse

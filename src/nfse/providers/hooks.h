@@ -25,4 +25,25 @@ extern const TGanchos kGanchosCitta203;
 // ABase: its own reader of the query-by-RPS answer.
 extern const TGanchos kGanchosABase201;
 
+// Giss: prefixes per service, the send's type namespaces, the messages' technical context.
+extern const TGanchos kGanchosGiss204;
+
+// Every unprefixed tag of a message under `prefixo` ("ns4:"); texts and
+// the signature untouched.
+std::string PrefixarTags(const std::string& x, const std::string& prefixo);
+
+// Ginfes: the batch's RPS under the type prefix; its own cancellation.
+extern const TGanchos kGanchosGinfes;
+
+// ISSFortaleza: the batch's RPS under the type prefix; its short cancellation and its answer.
+extern const TGanchos kGanchosISSFortaleza;
+
+// iiBrasil: Integridade before the closing tag of four messages; InformacoesNfse read.
+extern const TGanchos kGanchosiiBrasil204;
+// The Integridade of a text: the lower-case SHA-512 hex of its characters
+// 33 to 126 and the access key (Windows-1252).
+std::string Integridade(const std::string& xml, const std::string& chave);
+// `x` with <Integridade> right before the closing tag of its root `raiz`.
+std::string ComIntegridade(const std::string& x, const std::string& raiz, const std::string& chave);
+
 }  // namespace quinvo::nfse::provedores

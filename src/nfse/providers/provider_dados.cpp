@@ -12,6 +12,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/abrasf/provider_abrasf1.h"
 #include "nfse/abrasf/writer_abrasf1.h"
+#include "nfse/abrasf/reader_abrasf2.h"
 #include "nfse/abrasf/writer_abrasf2.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/hooks.h"
@@ -248,7 +249,8 @@ std::string MontarCorpo(const TWebserviceDados& w, const TOperacao& op, const TC
     dentro += "<" + n + ">" + embutir(x) + "</" + n + ">";
   };
   if (w.forma == TForma::X1) {
-    filho(nomes.empty() ? "xml" : nomes.front(), dados);
+    // The data's child (a line of a CD row taking X1 has the header's first).
+    filho(nomes.empty() ? "xml" : nomes.back(), dados);
   } else {
     filho(nomes.size() > 0 ? nomes[0] : "nfseCabecMsg", cabecalho);
     filho(nomes.size() > 1 ? nomes[1] : "nfseDadosMsg", dados);
@@ -406,16 +408,61 @@ void AplicarOpcoes(W& w, const std::vector<const TProvedorDados*>& cadeia, const
       std::string_view k = d.substr(0, eq);
       const std::string_view v = eq == std::string_view::npos ? std::string_view{} : d.substr(eq + 1);
       if (const size_t q = k.find('?'); q != std::string_view::npos) {
-        const std::string_view cond = k.substr(q + 1);
+        std::string_view cond = k.substr(q + 1);
         k = k.substr(0, q);
+        const bool negada = !cond.empty() && cond.front() == '!';
+        if (negada) cond.remove_prefix(1);
         const size_t dp = cond.find(':');
-        const bool vale = dp == std::string_view::npos ? params.TemParametro(cond)
-                                                       : params.ParamTemValor(cond.substr(0, dp), cond.substr(dp + 1));
-        if (!vale) continue;
+        const bool tem = dp == std::string_view::npos ? params.TemParametro(cond)
+                                                      : params.ParamTemValor(cond.substr(0, dp), cond.substr(dp + 1));
+        if (tem == negada) continue;
       }
       if (!w.DefinirOpcao(k, v))
         throw std::logic_error(std::string(classe) + ": opção desconhecida " + std::string(d));
     }
+}
+
+// A message element of the settings by its name.
+TDocElement* ElementoMsg(TConfigMsgDados& m, std::string_view nome) {
+  const std::pair<std::string_view, TDocElement*> kElementos[] = {
+      {"XmlRps", &m.XmlRps},
+      {"LoteRps", &m.LoteRps},
+      {"LoteRpsSincrono", &m.LoteRpsSincrono},
+      {"ConsultarSituacao", &m.ConsultarSituacao},
+      {"ConsultarLote", &m.ConsultarLote},
+      {"ConsultarNFSeRps", &m.ConsultarNFSeRps},
+      {"ConsultarNFSe", &m.ConsultarNFSe},
+      {"ConsultarNFSePorFaixa", &m.ConsultarNFSePorFaixa},
+      {"ConsultarNFSeServicoPrestado", &m.ConsultarNFSeServicoPrestado},
+      {"ConsultarNFSeServicoTomado", &m.ConsultarNFSeServicoTomado},
+      {"CancelarNFSe", &m.CancelarNFSe},
+      {"GerarNFSe", &m.GerarNFSe},
+      {"SubstituirNFSe", &m.SubstituirNFSe},
+  };
+  for (const auto& [n, e] : kElementos)
+    if (n == nome) return e;
+  return nullptr;
+}
+
+// A service's schema file in the settings by its name.
+std::string* SchemaDe(TConfigSchemas& s, std::string_view nome) {
+  const std::pair<std::string_view, std::string*> kSchemas[] = {
+      {"Recepcionar", &s.Recepcionar},
+      {"ConsultarSituacao", &s.ConsultarSituacao},
+      {"ConsultarLote", &s.ConsultarLote},
+      {"ConsultarNFSeRps", &s.ConsultarNFSeRps},
+      {"ConsultarNFSe", &s.ConsultarNFSe},
+      {"ConsultarNFSePorFaixa", &s.ConsultarNFSePorFaixa},
+      {"ConsultarNFSeServicoPrestado", &s.ConsultarNFSeServicoPrestado},
+      {"ConsultarNFSeServicoTomado", &s.ConsultarNFSeServicoTomado},
+      {"CancelarNFSe", &s.CancelarNFSe},
+      {"GerarNFSe", &s.GerarNFSe},
+      {"RecepcionarSincrono", &s.RecepcionarSincrono},
+      {"SubstituirNFSe", &s.SubstituirNFSe},
+  };
+  for (const auto& [n, x] : kSchemas)
+    if (n == nome) return x;
+  return nullptr;
 }
 
 template <class Base, class Gerador>
@@ -463,6 +510,15 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
     AplicarOpcoes(*w, FCadeia, this->FConfigGeral.Params, FDados.classe);
     return w;
   }
+  // The reader learns the writer switches it shares (CodigoPaisISO).
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override {
+    auto r = Base::CriarLeitorXml(nfse);
+    if (auto* v2 = dynamic_cast<TNFSeR_ABRASFv2*>(r.get()))
+      for (const TProvedorDados_* p : FCadeia)
+        for (std::string_view d : Partes(p->gerador, ';'))
+          if (d.substr(0, 14) == "CodigoPaisISO=") v2->CodigoPaisISO = d.substr(14) == "1";
+    return r;
+  }
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void ValidarSchema(TNFSeWebserviceResponse& r, TMetodo m) override {
     Base::ValidarSchema(r, m);
@@ -473,7 +529,10 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
     for (const TProvedorDados_* p : FCadeia)
       if (p->ganchos && p->ganchos->antesPreparo) p->ganchos->antesPreparo(*this, s, r);
     if (r.Erros().Count() > 0) return;
-    Base::Preparar(s, r);
+    bool feito = false;
+    for (auto it = FCadeia.rbegin(); it != FCadeia.rend() && !feito; ++it)
+      if ((*it)->ganchos && (*it)->ganchos->preparar) feito = (*it)->ganchos->preparar(*this, s, r);
+    if (!feito) Base::Preparar(s, r);
     if (r.Erros().Count() > 0) return;
     for (const TProvedorDados_* p : FCadeia)
       if (p->ganchos && p->ganchos->preparo) p->ganchos->preparo(*this, s, r);
@@ -593,7 +652,7 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
     } else if (k == "Validar") {
       this->FConfigSchemas.Validar = bool_(v), feito = true;
     } else if (k == "QuebradeLinha") {
-      this->FConfigGeral.QuebradeLinha = std::string(v), feito = true;
+      this->FConfigGeral.QuebradeLinha = Substituir(std::string(v), "%3B", ";"), feito = true;
     } else if (k == "AtribVerLote") {
       this->FConfigWebServices.AtribVerLote = std::string(v), feito = true;
     } else if (k == "Identificador") {
@@ -604,6 +663,22 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       this->FConfigAssinar.IncluirURI = bool_(v), feito = true;
     } else if (k == "ConsultaPorFaixaPreencherNumNfseFinal") {
       this->FConfigGeral.ConsultaPorFaixaPreencherNumNfseFinal = bool_(v), feito = true;
+    } else if (k == "DadosCabecalho") {
+      this->FConfigMsgDados.DadosCabecalho = std::string(v), feito = true;
+    } else if (k.substr(0, 12) == "InfElemento.") {
+      if (TDocElement* e = ElementoMsg(this->FConfigMsgDados, k.substr(12))) e->InfElemento = std::string(v), feito = true;
+    } else if (k.substr(0, 12) == "DocElemento.") {
+      if (TDocElement* e = ElementoMsg(this->FConfigMsgDados, k.substr(12))) e->DocElemento = std::string(v), feito = true;
+    } else if (k == "Prefixo") {
+      this->FConfigMsgDados.Prefixo = std::string(v), feito = true;
+    } else if (k == "PrefixoTS") {
+      this->FConfigMsgDados.PrefixoTS = std::string(v), feito = true;
+    } else if (k.substr(0, 6) == "xmlns.") {
+      // The namespace of one message ("xmlns.LoteRps=...").
+      if (TDocElement* e = ElementoMsg(this->FConfigMsgDados, k.substr(6))) e->xmlns = Preencher(v, Contexto()), feito = true;
+    } else if (k.substr(0, 4) == "XSD.") {
+      // The schema file of one service ("XSD.Recepcionar=...").
+      if (std::string* x = SchemaDe(this->FConfigSchemas, k.substr(4))) *x = std::string(v), feito = true;
     } else if (k == "LoteRpsSincrono.DocElemento") {
       this->FConfigMsgDados.LoteRpsSincrono.DocElemento = std::string(v), feito = true;
     } else if (k == "OrdemData") {

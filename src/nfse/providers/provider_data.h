@@ -7,6 +7,7 @@
 // the envelope namespaces, the answer-cleaning chain and one line per
 // operation. The rows live in <vendor>.inc beside this file.
 //
+// A ";" inside a setting's value (QuebradeLinha) is written "%3B".
 // Texts of a row may hold placeholders, filled when a request is built:
 //   {op} {acao}     the operation element / the action name of the line
 //   {NameSpace}     NameSpace of the environment in use (services table)
@@ -42,13 +43,16 @@ enum class TEmbutir : uint8_t { Escapado, CDATA, Cru };
 //   preparo    after the message is built, before it is signed (tokens);
 //   envio      after the schema check (credential splices, rewritten roots);
 //   retorno    in place of the answer reader of a service (true: handled);
-//   mensagens  in place of the reader of the answer's message list.
+//   mensagens  in place of the reader of the answer's message list;
+//   preparar   in place of the base's message of a service (true: handled).
 struct TGanchos {
   void (*antesPreparo)(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) = nullptr;
   void (*preparo)(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) = nullptr;
   void (*envio)(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo m) = nullptr;
   bool (*retorno)(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) = nullptr;
   void (*mensagens)(TFiscNFSeProviderDados& p, const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r) = nullptr;
+  // In place of the base's preparation of a service (true: handled).
+  bool (*preparar)(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) = nullptr;
 };
 
 struct TWebserviceDados {
@@ -60,7 +64,8 @@ struct TWebserviceDados {
   // its end tag is made from the element's name.
   std::string_view abertura;
   // The children that carry the header and the data ("nfseCabecMsg,nfseDadosMsg";
-  // X1: the one parameter; a "parameters/" in front names a wrapper).
+  // X1: the one parameter, the last name given; a "parameters/" in front
+  // names a wrapper; {op} and {acao} may name them).
   std::string_view filhos;
   std::string_view soapAction;
   // Envelope namespace declarations, separated by "|".
@@ -103,7 +108,8 @@ struct TProvedorDados {
   // only when they do not.
   std::string_view configuracao;
   // Writer switches "Name=value;..."; "Name?Param=value" only when the
-  // municipality's Params have Param ("Name?Param:Value=v" with that value).
+  // municipality's Params have Param ("Name?Param:Value=v" with that value,
+  // "Name?!Param=v" only when they do not).
   std::string_view gerador;
   const TGanchos* ganchos = nullptr;
 };

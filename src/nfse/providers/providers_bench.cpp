@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "nfse/providers/hooks.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace {
@@ -32,6 +33,31 @@ void BM_CadeiaEDP(benchmark::State& st) {
   st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * resposta.size()));
 }
 BENCHMARK(BM_CadeiaEDP)->Unit(benchmark::kMillisecond);
+
+// The Integridade digest over a 1 MiB message (aim: 10 ms).
+void BM_Integridade1MiB(benchmark::State& st) {
+  std::string msg = "<GerarNfseEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\">";
+  while (msg.size() < (size_t{1} << 20))
+    msg += "<Rps><InfDeclaracaoPrestacaoServico Id=\"Dec_1\"><Discriminacao>Servi\xc3\xa7o de manuten\xc3\xa7\xc3\xa3o"
+           "</Discriminacao></InfDeclaracaoPrestacaoServico></Rps>\n";
+  msg += "</GerarNfseEnvio>";
+  for (auto _ : st) benchmark::DoNotOptimize(ComIntegridade(msg, "GerarNfseEnvio", "chave-de-acesso"));
+  st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * msg.size()));
+}
+BENCHMARK(BM_Integridade1MiB)->Unit(benchmark::kMillisecond);
+
+// The type prefix over the RPS of a 50-RPS batch (the Ginfes and
+// ISSFortaleza sends).
+void BM_PrefixarTags50Rps(benchmark::State& st) {
+  std::string lista;
+  for (int i = 0; i < 50; ++i)
+    lista += "<Rps><InfRps Id=\"Rps_" + std::to_string(i) + "A\"><IdentificacaoRps><Numero>" + std::to_string(i) +
+             "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps><Servico><Valores><ValorServicos>100.00"
+             "</ValorServicos></Valores><ItemListaServico>1401</ItemListaServico><Discriminacao>Teste &amp; mais"
+             "</Discriminacao></Servico></InfRps></Rps>";
+  for (auto _ : st) benchmark::DoNotOptimize(PrefixarTags(lista, "ns4:"));
+}
+BENCHMARK(BM_PrefixarTags50Rps)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

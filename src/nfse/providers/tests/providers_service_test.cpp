@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <functional>
+#include <set>
 
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/component/provider_manager.h"
+#include "nfse/providers/hooks.h"
 #include "nfse/testing/nfse_fixture.h"
 
 namespace quinvo::nfse {
@@ -186,6 +188,25 @@ const TClasse kClasses[] = {
      "RecepcionarLoteRpsSincronoEnvio", "ConsultarNfseRpsEnvio", "", true, false},
     {"Contass", "Contass", "1.00", true, "return", "return", false, "", "RecepcionarLoteRps", "ConsultarLoteRps", "",
      true, false, true},
+    {"Giss204", "Giss", "2.04", true, "outputXML", "outputXML", false, "http://nfse.abrasf.org.br/RecepcionarLoteRps",
+     "RecepcionarLoteRpsRequest", "ConsultarLoteRpsRequest", "InfDeclaracaoPrestacaoServico", true, false, false,
+     "http://www.giss.com.br/tipos-v2_04.xsd"},
+    {"Ginfes", "Ginfes", "3.00", true, "return", "return", false, "", "RecepcionarLoteRpsV3", "ConsultarLoteRpsV3",
+     "LoteRps", true, false, true, "http://www.ginfes.com.br/servico_enviar_lote_rps_envio_v03.xsd"},
+    {"ISSFortaleza", "ISSFortaleza", "1.00", true, "", "", false, "", "RecepcionarLoteRpsV4", "ConsultarLoteRpsV4",
+     "LoteRps", true, false, true, "http://www.ginfes.com.br/servico_enviar_lote_rps_envio_v03.xsd"},
+    {"GestaoISS202", "GestaoISS", "2.02", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", true, false},
+    {"geNFe", "geNFe", "1.00", true, "outputXML", "outputXML", false, "urn:NFSE#RecepcionarLoteRPS",
+     "RecepcionarLoteRPSRequest", "ConsultarLoteRpsRequest", "", false, false, true},
+    {"GovBr", "GovBR", "1.00", true, "outputXML", "outputXML", false, "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps",
+     "RecepcionarLoteRps", "ConsultarLoteRps", "", false, false, true},
+    {"iiBrasil204", "iiBrasil", "2.04", false, "outputXML", "outputXML", false, "http://nfse.abrasf.org.br/GerarNfse",
+     "GerarNfseRequest", "ConsultarNfsePorRpsRequest", "", false, false, false, kNsXml, "GerarNfseResposta"},
+    {"ISSCamacari201", "ISSCamacari", "2.01", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", true, false},
 };
 
 TClasse Classe(std::string_view nome) {
@@ -1171,6 +1192,11 @@ TEST_P(NFSeProvedorCitta, TheMessageIsTheBodyUnderTheVendorsPrefixedNames) {
 
 INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Citta203")),
                          [](const auto& i) { return std::string(i.param.nome); });
+#include "nfse/providers/tests/giss_cases.inc"
+#include "nfse/providers/tests/ginfes_cases.inc"
+#include "nfse/providers/tests/issfortaleza_cases.inc"
+#include "nfse/providers/tests/gestaoiss_genfe_govbr_cases.inc"
+#include "nfse/providers/tests/iibrasil_cases.inc"
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
                          [](const auto& i) { return std::string(i.param.nome); });

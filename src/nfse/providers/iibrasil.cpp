@@ -1,0 +1,103 @@
+// iiBrasil 2.04: the Integridade hash of four messages and the
+// InformacoesNfse of its answers.
+#include <cctype>
+
+#include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_xml_document.h"
+#include "nfse/core/configuracoes_nfse.h"
+#include "nfse/provider/writer_base.h"
+#include "nfse/providers/hooks.h"
+#include "nfse/providers/provider_dados.h"
+#include "dfe/text/win1252.h"
+#include "platform/crypto/crypto.h"
+#include "platform/crypto/encoding.h"
+
+namespace quinvo::nfse::provedores {
+
+std::string Integridade(const std::string& xml, const std::string& chave) {
+  std::string s;
+  s.reserve(xml.size() + chave.size());
+  for (unsigned char c : xml)
+    if (c >= 33 && c <= 126) s += static_cast<char>(c);
+  s += chave;
+  const std::string d = crypto::Digest(crypto::DigestAlg::SHA512, dfe::texto::Utf8ParaWin1252(s));
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string h;
+  h.reserve(d.size() * 2);
+  for (unsigned char b : d) {
+    h += kHex[b >> 4];
+    h += kHex[b & 15];
+  }
+  return h;
+}
+
+std::string ComIntegridade(const std::string& x, const std::string& raiz, const std::string& chave) {
+  // The root's start tag, its name matched without regard to case (or after a prefix).
+  std::string baixo = x;
+  for (char& c : baixo) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string alvo = raiz;
+  for (char& c : alvo) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  size_t a = std::string::npos;
+  for (size_t p = 0; (p = baixo.find(alvo, p)) != std::string::npos; p += alvo.size()) {
+    const size_t depois = p + alvo.size();
+    const bool fimNome = depois < baixo.size() && (baixo[depois] == '>' || baixo[depois] == ' ');
+    const bool inicio = p > 0 && (baixo[p - 1] == '<' || baixo[p - 1] == ':');
+    if (fimNome && inicio) {
+      a = p;
+      break;
+    }
+  }
+  if (a == std::string::npos) return x;
+  const size_t ini = x.find('>', a);
+  const std::string fecha = "</" + raiz + ">";
+  const size_t fim = x.find(fecha, ini);
+  if (ini == std::string::npos || fim == std::string::npos) return x;
+  return x.substr(0, fim) + "<Integridade>" + Integridade(x.substr(ini + 1, fim - ini - 1), chave) + "</Integridade>" +
+         fecha;
+}
+
+namespace {
+
+using dfe::TFiscXmlNode;
+
+void EnvioiiBrasil204(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo m) {
+  static constexpr std::pair<TMetodo, const char*> kRaizes[] = {{tmConsultarNFSePorRps, "ConsultarNfseRpsEnvio"},
+                                                                 {tmCancelarNFSe, "CancelarNfseEnvio"},
+                                                                 {tmGerar, "GerarNfseEnvio"},
+                                                                 {tmSubstituirNFSe, "SubstituirNfseEnvio"}};
+  for (const auto& [metodo, raiz] : kRaizes)
+    if (metodo == m)
+      r.ArquivoEnvio =
+          ComIntegridade(r.ArquivoEnvio, raiz, p.Owner().ConfiguracoesNFSe().Geral().Emitente.WSChaveAcesso);
+}
+
+// The unitary send's and the query by RPS's answer: InformacoesNfse.
+bool RetornoiiBrasil204(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  const bool unitario = s == TServicoNFSe::Emitir && p.Owner().WebService().Emite.ModoEnvio == meUnitario;
+  if (!unitario && s != TServicoNFSe::ConsultaNFSeporRps) return false;
+  // An empty or ABRASF-shaped answer is read by the base (its codes).
+  if (r.ArquivoRetorno.empty()) return false;
+  try {
+    dfe::TFiscXmlDocument d;
+    d.LoadFromXml(r.ArquivoRetorno);
+    const TFiscXmlNode* raiz = d.Root();
+    const TFiscXmlNode* inf = Filho(raiz, "InformacoesNfse");
+    if (!inf) return false;
+    p.LerMensagensRetornoABRASF(raiz, r);
+    r.Sucesso = r.Erros().Count() == 0;
+    r.NumeroNota = Texto(inf, "NumeroNfse");
+    r.SerieNota = Texto(inf, "SerieNfse");
+    r.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
+    const auto link = crypto::Base64Decode(Texto(inf, "LinkNfse"));
+    r.Link = link ? dfe::texto::Win1252ParaUtf8(*link) : std::string();
+  } catch (const std::exception&) {
+    return false;  // the base reports the unreadable answer
+  }
+  return true;
+}
+
+}  // namespace
+
+const TGanchos kGanchosiiBrasil204{.envio = &EnvioiiBrasil204, .retorno = &RetornoiiBrasil204};
+
+}  // namespace quinvo::nfse::provedores

@@ -1,0 +1,83 @@
+// ISSFortaleza: the batch's RPS under the type prefix, the vendor's short
+// cancellation (issuer and NFS-e number) and its answer.
+#include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_xml_document.h"
+#include "nfse/core/configuracoes_nfse.h"
+#include "nfse/provider/writer_base.h"
+#include "nfse/providers/hooks.h"
+#include "nfse/providers/provider_dados.h"
+
+namespace quinvo::nfse::provedores {
+
+namespace {
+
+namespace texto = dfe::texto;
+using dfe::TFiscXmlNode;
+
+bool PrepararISSFortaleza(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (s != TServicoNFSe::CancelaNFSe) return false;
+  auto* can = dynamic_cast<TNFSeCancelaNFSeResponse*>(&r);
+  if (!can) return false;
+  const auto& i = can->InfCancelamento();
+  if (i.NumeroNFSe.empty()) return r.AdicionarErro("X108", "Número da NFSe não informado."), true;
+  const auto& m = p.Owner().Provider()->ConfigMsgDados();
+  const auto& e = p.Owner().ConfiguracoesNFSe().Geral().Emitente;
+  std::string ns, sp, tp;
+  if (!m.CancelarNFSe.xmlns.empty()) {
+    if (!m.Prefixo.empty()) {
+      ns = " xmlns:" + m.Prefixo + "=\"" + m.CancelarNFSe.xmlns + "\"";
+      sp = m.Prefixo + ":";
+    } else {
+      ns = " xmlns=\"" + m.CancelarNFSe.xmlns + "\"";
+    }
+  }
+  if (!m.XmlRps.xmlns.empty() && m.XmlRps.xmlns != m.CancelarNFSe.xmlns)
+    ns += m.PrefixoTS.empty() ? " xmlns=\"" + m.XmlRps.xmlns + "\"" : " xmlns:" + m.PrefixoTS + "=\"" + m.XmlRps.xmlns + "\"";
+  if (!m.XmlRps.xmlns.empty() && !m.PrefixoTS.empty()) tp = m.PrefixoTS + ":";
+  // The vendor declares its types namespace without the schema's ending.
+  for (size_t a; (a = ns.find("_v03.xsd")) != std::string::npos;) ns.erase(a, 8);
+  const std::string im = e.InscMun.empty() ? std::string()
+                                           : "<" + tp + "InscricaoMunicipal>" + texto::EscaparXml(e.InscMun) + "</" + tp +
+                                                 "InscricaoMunicipal>";
+  r.ArquivoEnvio = "<" + sp + "CancelarNfseEnvio" + ns + "><" + sp + "Prestador><" + tp + "Cnpj>" +
+                   texto::LetrasENumerosMaiusculas(e.CNPJ) + "</" + tp + "Cnpj>" + im + "</" + sp + "Prestador><" + sp +
+                   "NumeroNfse>" + texto::EscaparXml(i.NumeroNFSe) + "</" + sp + "NumeroNfse></" + sp +
+                   "CancelarNfseEnvio>";
+  return true;
+}
+
+void PreparoISSFortaleza(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (p.Metodo(s) != tmRecepcionar) return;
+  std::string& x = r.ArquivoEnvio;
+  const std::string abre = "<ns4:ListaRps>", fecha = "</ns4:ListaRps>";
+  const size_t a = x.find(abre), b = x.rfind(fecha);
+  if (a != std::string::npos && b != std::string::npos && b > a)
+    x = x.substr(0, a + abre.size()) + PrefixarTags(x.substr(a + abre.size(), b - a - abre.size()), "ns4:") + x.substr(b);
+}
+
+// The cancellation's answer: its messages, Sucesso and DataHora.
+bool RetornoISSFortaleza(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (s != TServicoNFSe::CancelaNFSe) return false;
+  if (r.ArquivoRetorno.empty()) return r.AdicionarErro("X201", "WebService retornou um XML vazio."), true;
+  try {
+    dfe::TFiscXmlDocument d;
+    d.LoadFromXml(r.ArquivoRetorno);
+    const TFiscXmlNode* raiz = d.Root();
+    p.LerMensagensRetornoABRASF(raiz, r);
+    r.Sucesso = r.Erros().Count() == 0;
+    auto& ret = p.Owner().WebService().CancelaNFSe.RetCancelamento();
+    const std::string suc = texto::TrimFisc(Texto(raiz, "Sucesso"));
+    ret.Sucesso = (suc == "true" || suc == "1") ? "true" : "false";
+    ret.DataHora = DataHora(raiz, "DataHora");
+  } catch (const std::exception& e) {
+    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
+  }
+  return true;
+}
+
+}  // namespace
+
+const TGanchos kGanchosISSFortaleza{
+    .preparo = &PreparoISSFortaleza, .retorno = &RetornoISSFortaleza, .preparar = &PrepararISSFortaleza};
+
+}  // namespace quinvo::nfse::provedores
