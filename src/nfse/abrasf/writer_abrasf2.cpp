@@ -1,5 +1,7 @@
 #include "nfse/abrasf/writer_abrasf2.h"
 
+#include <algorithm>
+
 #include "dfe/states/time_zone.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_group_table.h"
@@ -67,6 +69,9 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
                                    {"NrOcorrCodigoPaisServico", &TNFSeW_ABRASFv2::NrOcorrCodigoPaisServico}};
   for (const auto& i : kInts)
     if (i.nome == nome) return LerInt(valor, this->*i.campo);
+  if (nome.substr(0, 7) == "NrOcorr" && valor == "1")
+    for (const auto& c : kValores)
+      if (nome.substr(7) == c.tag) return ValoresSempreEscritos.emplace_back(c.tag), true;
   struct TTipo {
     std::string_view nome;
     TFiscTipoCampo TNFSeW_ABRASFv2::*campo;
@@ -195,7 +200,15 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   const auto& s = NFSe.Servico;
   auto serv = CreateElement("Servico");
   auto val = CreateElement("Valores");
-  g::Escrever(*this, val.get(), kValores, s.Valores);
+  if (ValoresSempreEscritos.empty()) {
+    g::Escrever(*this, val.get(), kValores, s.Valores);
+  } else {
+    std::vector<g::TCampo> campos(std::begin(kValores), std::end(kValores));
+    for (auto& c : campos)
+      if (std::find(ValoresSempreEscritos.begin(), ValoresSempreEscritos.end(), c.tag) != ValoresSempreEscritos.end())
+        c.ocorrencias = 1;
+    g::Escrever(*this, val.get(), std::span<const g::TCampo>(campos), s.Valores);
+  }
   if (NrOcorrAliquota >= 0)
     Campo(val.get(), FormatoAliq, "#25", "Aliquota", 1, 5, NrOcorrAliquota, DivAliq100 ? s.Valores.Aliquota / 100 : s.Valores.Aliquota,
         "Alíquota");

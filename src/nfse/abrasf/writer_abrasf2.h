@@ -1,7 +1,9 @@
 #pragma once
 // TNFSeW_ABRASFv2: the RPS of the ABRASF 2.0x layout (Rps >
 // InfDeclaracaoPrestacaoServico, signed by its Id "Dec_" + number + series).
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "nfse/abrasf/writer_abrasf1.h"
 #include "nfse/provider/writer_base.h"
@@ -31,6 +33,8 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   int NrOcorrDiscriminacao_1 = 1, NrOcorrDiscriminacao_2 = -1, NrOcorrCodigoMunic_1 = 1, NrOcorrCodigoMunic_2 = -1,
       NrOcorrToken = -1, NrOcorrOutrasInformacoes = -1, NrOcorrAliquota = 0, NrOcorrCodigoCNAE = 0,
       NrOcorrCodigoPaisServico = 0;
+  // Amounts of Valores written even when zero ("NrOcorrValorIss=1" adds ValorIss).
+  std::vector<std::string> ValoresSempreEscritos;
   // The declaration's identifier: prefix, the RPS number's digits, the
   // series when asked ("Dec_15A" by default).
   std::string PrefixoIdDeclaracao = "Dec_";

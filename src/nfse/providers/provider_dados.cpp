@@ -523,6 +523,7 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       {"PastaSchemaMunicipio", &FPastaSchemaMunicipio},
       {"ConsultaNFSe", &g.ConsultaNFSe},
       {"ConsultarFaixaNfse", &sd.ConsultarFaixaNfse},
+      {"ConsultarRps", &sd.ConsultarRps},
       {"ConsultarServicoPrestado", &sd.ConsultarServicoPrestado},
       {"ConsultarServicoTomado", &sd.ConsultarServicoTomado},
       {"SubstituirNfse", &sd.SubstituirNfse},

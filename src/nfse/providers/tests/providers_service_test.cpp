@@ -105,6 +105,7 @@ struct TClasse {
   const char* respostaEnvio = nullptr;  // the send's answer element when not the ABRASF one
   bool soap12 = false;
   bool htmlMensagem = false;  // an HTML error page is read as the answer's message
+  bool semEnvoltorio = false;  // the SOAP body holds the answer itself, without an operation's wrapper
 };
 
 const TClasse kClasses[] = {
@@ -170,6 +171,10 @@ const TClasse kClasses[] = {
      true, false},
     {"Contass", "Contass", "1.00", true, "return", "return", false, "", "RecepcionarLoteRps", "ConsultarLoteRps", "",
      true, false, true},
+    {"NEAInformatica200", "NEAInformatica", "2.00", false, "outputXML", "outputXML", false, "", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps",
+     "InfDeclaracaoPrestacaoServico", true, false},
+    {"NotaInteligente200", "NotaInteligente", "2.00", true, "", "", false, "RecepcionarLoteRps", "RecepcionarLoteRps",
+     "ConsultarLoteRps", "InfDeclaracaoPrestacaoServico", true, false, false, kNsXml, nullptr, false, false, true},
 };
 
 TClasse Classe(std::string_view nome) {
@@ -246,7 +251,7 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
     }
     std::string x = k.raizPropria ? inner : "<" + el + " xmlns=\"" + kNsXml + "\">" + inner + "</" + el + ">";
     for (auto it = res.rbegin(); it != res.rend(); ++it) x = "<" + *it + ">" + x + "</" + *it + ">";
-    return Soap11("<r:Resp xmlns:r=\"urn:r\">" + x + "</r:Resp>");
+    return Soap11(k.semEnvoltorio ? x : "<r:Resp xmlns:r=\"urn:r\">" + x + "</r:Resp>");
   }
   json Rota(const std::string& corpo, int status = 200, const std::string& ctype = "text/xml") const {
     json j = Resposta(corpo, status, ctype);
@@ -883,6 +888,60 @@ TEST_P(NFSeProvedorDBSeller, ItsErrorAnswerAndTheNamespaceOfTheCallsBase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DBSeller, NFSeProvedorDBSeller, ::testing::Values(Classe("DBSeller"), Classe("Contass")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorNEANotaInteligente : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedServices) {
+  const bool nea = std::string(GetParam().nome) == "NEAInformatica200";
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  c_->NotasFiscais().Clear();
+  TNFSe& n = c_->NotasFiscais().New().NFSe();
+  PreencherRps(n, "1");
+  n.Servico.Discriminacao = "Linha 1\nLinha 2";
+  c_->Emitir("1", meAutomatico, false);
+  const auto pedidos = mock_->Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  const std::string corpo = pedidos[0]["body"];
+  const std::string& m = c_->WebService().Emite.ArquivoEnvio;
+  if (nea) {
+    // The message's own root around it, in CDATA, inside the operation element.
+    EXPECT_NE(corpo.find("xmlns:nfse=\"http://nfse.abrasf.org.br\""), std::string::npos) << corpo;
+    EXPECT_NE(corpo.find("<soapenv:Body><nfse:RecepcionarLoteRpsSincrono><EnviarLoteRpsSincronoEnvio><![CDATA["
+                         "<EnviarLoteRpsSincronoEnvio"),
+              std::string::npos)
+        << corpo;
+    EXPECT_NE(corpo.find("]]></EnviarLoteRpsSincronoEnvio></nfse:RecepcionarLoteRpsSincrono></soapenv:Body>"),
+              std::string::npos);
+    EXPECT_EQ(corpo.find("nfseCabecMsg"), std::string::npos);
+    // Amounts written also when zero; line breaks as "|".
+    EXPECT_NE(m.find("<ValorIss>0.00</ValorIss>"), std::string::npos) << m;
+    EXPECT_NE(m.find("<ValorPis>0.00</ValorPis>"), std::string::npos);
+    EXPECT_NE(m.find("Linha 1|Linha 2"), std::string::npos);
+    return;
+  }
+  // The asynchronous batch: escaped inside Body, the environment's NameSpace
+  // as the default namespace of the envelope.
+  EXPECT_NE(corpo.find(std::string("xmlns=\"") + kNsWs + "\""), std::string::npos) << corpo;
+  EXPECT_NE(corpo.find("<RecepcionarLoteRps><Body>&lt;EnviarLoteRpsEnvio"), std::string::npos) << corpo;
+  EXPECT_NE(m.find("<TomadorServico>"), std::string::npos);
+  const auto& sd = c_->Provider()->ConfigGeral().ServicosDisponibilizados;
+  EXPECT_TRUE(sd.EnviarLoteAssincrono);
+  EXPECT_FALSE(sd.EnviarLoteSincrono || sd.ConsultarRps || sd.ConsultarFaixaNfse || sd.ConsultarServicoPrestado ||
+               sd.ConsultarServicoTomado);
+  // Homologation declares the homologation NameSpace; a service it does not
+  // have sends nothing.
+  c_ = Componente(mock_->Url("/nfse"), "ProNameSpace=http://producao.test/ns\n");
+  Enviar(2);
+  EXPECT_EQ(mock_->Pedidos().back()["body"].get<std::string>().find("producao.test"), std::string::npos);
+  const size_t antes = mock_->Pedidos().size();
+  c_->ConsultarNFSePorRps("15", "A", "1");
+  EXPECT_FALSE(c_->WebService().ConsultaNFSeporRps.Sucesso);
+  EXPECT_EQ(mock_->Pedidos().size(), antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(NEANotaInteligente, NFSeProvedorNEANotaInteligente,
+                         ::testing::Values(Classe("NEAInformatica200"), Classe("NotaInteligente200")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
