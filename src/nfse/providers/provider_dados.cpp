@@ -588,7 +588,8 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
     } else if (k == "Validar") {
       this->FConfigSchemas.Validar = bool_(v), feito = true;
     } else if (k == "QuebradeLinha") {
-      this->FConfigGeral.QuebradeLinha = std::string(v), feito = true;
+      // "{pv}" stands for the ";" that separates the deltas.
+      this->FConfigGeral.QuebradeLinha = Substituir(std::string(v), "{pv}", ";"), feito = true;
     } else if (k == "AtribVerLote") {
       this->FConfigWebServices.AtribVerLote = std::string(v), feito = true;
     } else if (k == "Identificador") {

@@ -98,7 +98,8 @@ struct TProvedorDados {
   // "ABRASFv1", "ABRASFv2" or the class of the provider row it extends.
   std::string_view base;
   std::string_view webservice;
-  // "Key=value;..." applied in order after the base's; "Key?Param[:Value]=v"
+  // "Key=value;..." applied in order after the base's ("{pv}" in a value
+  // stands for ";"); "Key?Param[:Value]=v"
   // only when the municipality's Params have it, "Key?!Param[:Value]=v"
   // only when they do not.
   std::string_view configuracao;

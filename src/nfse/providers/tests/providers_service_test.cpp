@@ -106,6 +106,7 @@ struct TClasse {
   bool soap12 = false;
   bool htmlMensagem = false;  // an HTML error page is read as the answer's message
   bool semEnvoltorio = false;  // the SOAP body holds the answer itself, without an operation's wrapper
+  bool consultaLote = false;   // a synchronous send queried by its batch (no query by RPS offered)
 };
 
 const TClasse kClasses[] = {
@@ -175,6 +176,12 @@ const TClasse kClasses[] = {
      "InfDeclaracaoPrestacaoServico", true, false},
     {"NotaInteligente200", "NotaInteligente", "2.00", true, "", "", false, "RecepcionarLoteRps", "RecepcionarLoteRps",
      "ConsultarLoteRps", "InfDeclaracaoPrestacaoServico", true, false, false, kNsXml, nullptr, false, false, true},
+    {"SH3200", "SH3", "2.00", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "LoteRps", true, false},
+    {"Siam200", "Siam", "2.00", false, "return/outputXML", "return/outputXML", false,
+     "http://tempuri.org/INfse/EnviarLoteRpsSincronoEnvio", "EnviarLoteRpsSincronoEnvio", "ConsultarLoteRpsEnvio", "",
+     false, false, false, kNsXml, nullptr, false, false, false, true},
 };
 
 TClasse Classe(std::string_view nome) {
@@ -240,7 +247,7 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
   std::string Answer(const std::string& inner, bool consulta) const {
     const TClasse& k = GetParam();
     std::string el;
-    if (consulta) el = k.assincrono ? "ConsultarLoteRpsResposta" : "ConsultarNfseRpsResposta";
+    if (consulta) el = k.assincrono || k.consultaLote ? "ConsultarLoteRpsResposta" : "ConsultarNfseRpsResposta";
     else el = k.respostaEnvio ? k.respostaEnvio : k.assincrono ? "EnviarLoteRpsResposta" : "EnviarLoteRpsSincronoResposta";
     std::vector<std::string> res;
     const std::string caminho = consulta ? k.resultadoConsulta : k.resultado;
@@ -266,7 +273,7 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
     return c_->WebService().Emite;
   }
   const TNFSeWebserviceResponse& Consultar() {
-    if (GetParam().assincrono) {
+    if (GetParam().assincrono || GetParam().consultaLote) {
       c_->ConsultarLoteRps("P77", "7");
       return c_->WebService().ConsultaLoteRps;
     }
@@ -303,7 +310,7 @@ TEST_P(NFSeProvedores, SendAndQueryRoundTripWithTheVendorsAnswers) {
                                            : "<NumeroLote>1</NumeroLote><Protocolo>P77</Protocolo><ListaNfse>" +
                                                  CompNfse("900", "1") + "</ListaNfse>";
   const std::string okConsulta =
-      k.assincrono ? "<Situacao>4</Situacao><ListaNfse>" + (k.v1 ? NfseV1("901", "1") : CompNfse("901", "1")) +
+      k.assincrono || k.consultaLote ? "<Situacao>4</Situacao><ListaNfse>" + (k.v1 ? NfseV1("901", "1") : CompNfse("901", "1")) +
                          "</ListaNfse>"
                    : CompNfse("902", "15");
   // Routed by the first element of the body: a send answered as a send.
@@ -315,11 +322,11 @@ TEST_P(NFSeProvedores, SendAndQueryRoundTripWithTheVendorsAnswers) {
   EXPECT_EQ(e.Protocolo, "P77");
   if (!k.assincrono) EXPECT_EQ(e.NumeroNota, "900");
   const auto& q = Consultar();
-  Registrar("ok", k.assincrono ? "ConsultarLoteRps" : "ConsultarNFSePorRps", q);
+  Registrar("ok", k.assincrono || k.consultaLote ? "ConsultarLoteRps" : "ConsultarNFSePorRps", q);
   EXPECT_TRUE(q.Sucesso) << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
   // The asynchronous batch's NFS-e comes with the query; a synchronous
   // send keeps its own note and the query by RPS another.
-  EXPECT_EQ(c_->NotasFiscais().Count(), k.assincrono ? 1 : 2);
+  EXPECT_EQ(c_->NotasFiscais().Count(), k.assincrono || k.consultaLote ? 1 : 2);
 
   const auto pedidos = mock_->Pedidos();
   ASSERT_GE(pedidos.size(), 2u);
@@ -942,6 +949,56 @@ TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedSer
 
 INSTANTIATE_TEST_SUITE_P(NEANotaInteligente, NFSeProvedorNEANotaInteligente,
                          ::testing::Values(Classe("NEAInformatica200"), Classe("NotaInteligente200")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorSH3Siam : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorSH3Siam, BodiesAnswersAndOfferedServices) {
+  const bool sh3 = std::string(GetParam().nome) == "SH3200";
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  c_->NotasFiscais().Clear();
+  TNFSe& n = c_->NotasFiscais().New().NFSe();
+  PreencherRps(n, "1");
+  n.Servico.Discriminacao = "Linha 1\nLinha 2";
+  c_->Emitir("1", meAutomatico, false);
+  const std::string corpo = mock_->Pedidos().front()["body"];
+  const std::string& m = c_->WebService().Emite.ArquivoEnvio;
+  const auto& sd = c_->Provider()->ConfigGeral().ServicosDisponibilizados;
+  if (sh3) {
+    EXPECT_NE(corpo.find("<soapenv:Body><nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho"),
+              std::string::npos)
+        << corpo;
+    EXPECT_NE(m.find("<ValorIss>0.00</ValorIss>"), std::string::npos) << m;
+    EXPECT_NE(m.find("<Aliquota>"), std::string::npos);
+    // The vendor's line break, its "&" escaped as text of the message.
+    EXPECT_NE(m.find("Linha 1&amp;lt;br&amp;gtLinha 2"), std::string::npos) << m;
+    // A document in CDATA under outputXML, after an extra declaration.
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+    mock_->Cenario({{"POST /nfse", Rota(Soap11("<r:Resp xmlns:r=\"urn:r\"><outputXML><![CDATA[" + decl +
+                                               "<EnviarLoteRpsSincronoResposta><NumeroLote>1</NumeroLote>"
+                                               "<Protocolo>P5</Protocolo>" + Mensagens() +
+                                               "</EnviarLoteRpsSincronoResposta>]]></outputXML></r:Resp>"))}});
+    const auto& e = Enviar(2);
+    ASSERT_GE(e.Erros().Count(), 1);
+    EXPECT_EQ(e.Erros()[0].Codigo, "E160");
+    EXPECT_EQ(e.Protocolo, "P5");
+    return;
+  }
+  // Siam: the message escaped as tem:param, in the vendor's namespace.
+  EXPECT_NE(corpo.find("<soapenv:Body><tem:EnviarLoteRpsSincronoEnvio><tem:param>&lt;EnviarLoteRpsSincronoEnvio"),
+            std::string::npos)
+      << corpo;
+  EXPECT_NE(m.find("xmlns=\"http://www.siam.inf.br/siam/nfse.xsd\""), std::string::npos) << m;
+  EXPECT_TRUE(sd.EnviarLoteSincrono && sd.ConsultarLote && sd.CancelarNfse);
+  EXPECT_FALSE(sd.EnviarLoteAssincrono || sd.EnviarUnitario || sd.ConsultarRps || sd.ConsultarFaixaNfse ||
+               sd.ConsultarServicoPrestado || sd.ConsultarServicoTomado || sd.SubstituirNfse);
+  const size_t antes = mock_->Pedidos().size();
+  c_->ConsultarNFSePorRps("15", "A", "1");
+  EXPECT_FALSE(c_->WebService().ConsultaNFSeporRps.Sucesso);
+  EXPECT_EQ(mock_->Pedidos().size(), antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(SH3Siam, NFSeProvedorSH3Siam, ::testing::Values(Classe("SH3200"), Classe("Siam200")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
