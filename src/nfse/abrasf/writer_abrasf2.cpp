@@ -101,6 +101,13 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
     IdDeclaracaoComSerie = b == 1;
     return true;
   }
+  if (nome == "PrefixoIdRps") return PrefixoIdRps = std::string(valor), true;
+  if (nome == "IdRpsComTipo") {
+    int b = 0;
+    if (!LerInt(valor, b) || b < 0) return false;
+    IdRpsComTipo = b == 1;
+    return true;
+  }
   if (nome == "TagTomador") return TagTomador = std::string(valor), !valor.empty();
   if (nome == "DivAliq100") {
     int b = 0;
@@ -168,6 +175,8 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
   if (!idAttr.empty()) n->SetAttribute(idAttr, NFSe.InfID.ID);
   if (!ir.Numero.empty()) {
     auto rps = CreateElement("Rps");
+    if (!PrefixoIdRps.empty() && !idAttr.empty())
+      rps->SetAttribute(idAttr, PrefixoIdRps + Digitos(ir.Numero) + ir.Serie + (IdRpsComTipo ? TipoRPSToStr(ir.Tipo) : ""));
     auto id = CreateElement("IdentificacaoRps");
     Campo(id.get(), tcStr, "#1", "Numero", 1, 15, 1, Digitos(ir.Numero), "Número do RPS");
     Campo(id.get(), tcStr, "#2", "Serie", 1, 5, 1, ir.Serie, "Série do RPS");

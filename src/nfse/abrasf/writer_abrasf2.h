@@ -39,6 +39,10 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // series when asked ("Dec_15A" by default).
   std::string PrefixoIdDeclaracao = "Dec_";
   bool IdDeclaracaoComSerie = true;
+  // With a prefix the Rps element carries an identifier too: the prefix,
+  // the RPS number's digits, the series and, when asked, the type as written.
+  std::string PrefixoIdRps;
+  bool IdRpsComTipo = false;
   // The service-list item as the layout writes it (filsNaoSeAplica: as given).
   TFormatoItemListaServico FormatoItemListaServico = filsNaoSeAplica;
   // Sets a switch by its name from text ("tcDatHor", "1", "TomadorServico");

@@ -22,5 +22,7 @@ extern const TGanchos kGanchosElmar202;
 extern const TGanchos kGanchosDBSeller;
 // ABase: its own reader of the query-by-RPS answer.
 extern const TGanchos kGanchosABase201;
+// ModernizacaoPublica 2.02: its error list of Erro items.
+extern const TGanchos kGanchosModernizacaoPublica202;
 
 }  // namespace quinvo::nfse::provedores

@@ -522,6 +522,7 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       {"UsarNumLoteConsLote", &this->FConfigMsgDados.UsarNumLoteConsLote},
       {"PastaSchemaMunicipio", &FPastaSchemaMunicipio},
       {"ConsultaNFSe", &g.ConsultaNFSe},
+      {"CancPreencherMotivo", &g.CancPreencherMotivo},
       {"ConsultarFaixaNfse", &sd.ConsultarFaixaNfse},
       {"ConsultarRps", &sd.ConsultarRps},
       {"ConsultarServicoPrestado", &sd.ConsultarServicoPrestado},

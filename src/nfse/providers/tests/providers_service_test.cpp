@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <functional>
 
 #include "dfe/text/fiscal_text.h"
@@ -107,7 +108,13 @@ struct TClasse {
   bool htmlMensagem = false;  // an HTML error page is read as the answer's message
   bool semEnvoltorio = false;  // the SOAP body holds the answer itself, without an operation's wrapper
   bool consultaLote = false;   // a synchronous send queried by its batch (no query by RPS offered)
+  const char* recusa = nullptr;  // the vendor's refusal of E160 when not the ABRASF list (no alert)
 };
+
+constexpr const char* kErrosModernizacao =
+    "<ListaMensagemRetorno><Erro><ErroID>E160</ErroID><ErroMensagem>CNPJ do prestador inválido</ErroMensagem>"
+    "<ErroSolucao>Informe o CNPJ</ErroSolucao></Erro><Erro><ErroID>L000</ErroID><ErroMensagem>Aviso</ErroMensagem>"
+    "</Erro></ListaMensagemRetorno>";
 
 const TClasse kClasses[] = {
     {"Adm201", "Adm", "2.01", true, "RecepcionarLoteRpsResult", "ConsultarLoteRpsResult", false, "",
@@ -182,6 +189,10 @@ const TClasse kClasses[] = {
     {"Siam200", "Siam", "2.00", false, "return/outputXML", "return/outputXML", false,
      "http://tempuri.org/INfse/EnviarLoteRpsSincronoEnvio", "EnviarLoteRpsSincronoEnvio", "ConsultarLoteRpsEnvio", "",
      false, false, false, kNsXml, nullptr, false, false, false, true},
+    {"ModernizacaoPublica202", "ModernizacaoPublica", "2.02", false, "RecepcionarLoteRpsSincronoReturn",
+     "ConsultarNfsePorRpsReturn", false, "", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps",
+     "InfDeclaracaoPrestacaoServico", false, false, false, kNsXml, nullptr, false, false, false, false,
+     kErrosModernizacao},
 };
 
 TClasse Classe(std::string_view nome) {
@@ -367,7 +378,7 @@ TEST_P(NFSeProvedores, SendAndQueryRoundTripWithTheVendorsAnswers) {
     const char* texto;
   } cenarios[] = {
       {"vendor-error", 200, "text/xml",
-       Answer(k.resultados ? "<Resultado><ResultadoCodigo>E160</ResultadoCodigo><ResultadoErro>CNPJ do prestador "
+       Answer(k.recusa ? std::string(k.recusa) : k.resultados ? "<Resultado><ResultadoCodigo>E160</ResultadoCodigo><ResultadoErro>CNPJ do prestador "
                              "inválido</ResultadoErro></Resultado>"
                            : Mensagens(),
               false),
@@ -394,7 +405,7 @@ TEST_P(NFSeProvedores, SendAndQueryRoundTripWithTheVendorsAnswers) {
     ASSERT_GE(r.Erros().Count(), 1) << c.nome;
     EXPECT_EQ(r.Erros()[0].Codigo, c.codigo) << c.nome;
     EXPECT_NE(r.Erros()[0].Descricao.find(c.texto), std::string::npos) << c.nome << ": " << r.Erros()[0].Descricao;
-    if (std::string(c.nome) == "vendor-error" && !k.resultados && !k.v1) {
+    if (std::string(c.nome) == "vendor-error" && !k.resultados && !k.v1 && !k.recusa) {
       ASSERT_EQ(r.Alertas().Count(), 1);
       EXPECT_EQ(r.Alertas()[0].Codigo, "L000");
     }
@@ -999,6 +1010,51 @@ TEST_P(NFSeProvedorSH3Siam, BodiesAnswersAndOfferedServices) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SH3Siam, NFSeProvedorSH3Siam, ::testing::Values(Classe("SH3200"), Classe("Siam200")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorModernizacaoPublica : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorModernizacaoPublica, RpsIdBodiesAndItsErrorItems) {
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  c_->NotasFiscais().Clear();
+  TNFSe& n = c_->NotasFiscais().New().NFSe();
+  PreencherRps(n, "0042");
+  n.IdentificacaoRps.Serie = "";
+  n.IdentificacaoRps.Tipo = trRPS;
+  c_->Emitir("1", meAutomatico, false);
+  const std::string& m = c_->WebService().Emite.ArquivoEnvio;
+  EXPECT_NE(m.find("<Rps Id=\"rps00421\">"), std::string::npos) << m;
+  const std::string corpo = mock_->Pedidos().front()["body"];
+  EXPECT_NE(corpo.find("xmlns:def=\"http://DefaultNamespace\""), std::string::npos);
+  EXPECT_NE(corpo.find("<soapenv:Body><def:RecepcionarLoteRpsSincrono><Nfsecabecmsg>&lt;cabecalho"), std::string::npos)
+      << corpo;
+  EXPECT_NE(corpo.find("</Nfsecabecmsg><Nfsedadosmsg>&lt;EnviarLoteRpsSincronoEnvio"), std::string::npos);
+  c_->ConsultarNFSePorRps("15", "A", "1");
+  for (const json& p : mock_->Pedidos()) EXPECT_EQ(p["headers"]["SOAPAction"], "\"\"") << p["element"];
+
+  // Erro items with or without a list; MensagemRetorno items are not the vendor's.
+  struct TCaso {
+    std::string corpo;
+    std::vector<std::array<std::string, 3>> erros;
+  } casos[] = {
+      {kErrosModernizacao, {{"E160", "CNPJ do prestador inválido", "Informe o CNPJ"}, {"L000", "Aviso", ""}}},
+      {"<Erro><ErroID>E9</ErroID><ErroMensagem>Sem lista</ErroMensagem></Erro>", {{"E9", "Sem lista", ""}}},
+      {Mensagens(), {}},
+  };
+  for (const auto& c : casos) {
+    mock_->Cenario({{"POST /nfse", Rota(Answer(c.corpo, false))}});
+    const auto& e = Enviar(2);
+    std::vector<std::array<std::string, 3>> lidos;
+    for (int i = 0; i < e.Erros().Count(); ++i)
+      if (e.Erros()[i].Codigo.rfind("X", 0) != 0)
+        lidos.push_back({e.Erros()[i].Codigo, e.Erros()[i].Descricao, e.Erros()[i].Correcao});
+    EXPECT_EQ(lidos, c.erros) << c.corpo;
+    EXPECT_EQ(e.Alertas().Count(), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ModernizacaoPublica, NFSeProvedorModernizacaoPublica,
+                         ::testing::Values(Classe("ModernizacaoPublica202")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
