@@ -101,6 +101,12 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
     IdDeclaracaoComSerie = b == 1;
     return true;
   }
+  if (nome == "IdDeclaracao") {
+    int b = 0;
+    if (!LerInt(valor, b) || b < 0) return false;
+    IdDeclaracao = b == 1;
+    return true;
+  }
   if (nome == "PrefixoIdRps") return PrefixoIdRps = std::string(valor), true;
   if (nome == "IdRpsComTipo") {
     int b = 0;
@@ -170,9 +176,10 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
   auto inf = CreateElement("InfDeclaracaoPrestacaoServico");
   TFiscXmlNode* n = inf.get();
   const auto& ir = NFSe.IdentificacaoRps;
-  NFSe.InfID.ID = PrefixoIdDeclaracao + Digitos(ir.Numero) + (IdDeclaracaoComSerie ? ir.Serie : std::string());
+  NFSe.InfID.ID = IdDeclaracao ? PrefixoIdDeclaracao + Digitos(ir.Numero) + (IdDeclaracaoComSerie ? ir.Serie : std::string())
+                               : std::string();
   const std::string& idAttr = FpAOwner.ConfigGeral().Identificador;
-  if (!idAttr.empty()) n->SetAttribute(idAttr, NFSe.InfID.ID);
+  if (!idAttr.empty() && IdDeclaracao) n->SetAttribute(idAttr, NFSe.InfID.ID);
   if (!ir.Numero.empty()) {
     auto rps = CreateElement("Rps");
     if (!PrefixoIdRps.empty() && !idAttr.empty())

@@ -43,6 +43,8 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // the RPS number's digits, the series and, when asked, the type as written.
   std::string PrefixoIdRps;
   bool IdRpsComTipo = false;
+  // Off: the declaration carries no identifier.
+  bool IdDeclaracao = true;
   // The service-list item as the layout writes it (filsNaoSeAplica: as given).
   TFormatoItemListaServico FormatoItemListaServico = filsNaoSeAplica;
   // Sets a switch by its name from text ("tcDatHor", "1", "TomadorServico");

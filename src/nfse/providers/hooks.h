@@ -24,5 +24,7 @@ extern const TGanchos kGanchosDBSeller;
 extern const TGanchos kGanchosABase201;
 // ModernizacaoPublica 2.02: its error list of Erro items.
 extern const TGanchos kGanchosModernizacaoPublica202;
+// SafeWeb 2.00: its CabecalhoEnvio built for each call.
+extern const TGanchos kGanchosSafeWeb200;
 
 }  // namespace quinvo::nfse::provedores

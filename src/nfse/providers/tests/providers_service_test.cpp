@@ -193,6 +193,8 @@ const TClasse kClasses[] = {
      "ConsultarNfsePorRpsReturn", false, "", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps",
      "InfDeclaracaoPrestacaoServico", false, false, false, kNsXml, nullptr, false, false, false, false,
      kErrosModernizacao},
+    {"SafeWeb200", "SafeWeb", "2.00", true, "RecepcionarLoteRpsResult", "ConsultarLoteRpsResult", false,
+     "http://tempuri.org/RecepcionarLoteRps", "RecepcionarLoteRps", "ConsultarLoteRps", "Rps", true, false},
 };
 
 TClasse Classe(std::string_view nome) {
@@ -1055,6 +1057,45 @@ TEST_P(NFSeProvedorModernizacaoPublica, RpsIdBodiesAndItsErrorItems) {
 
 INSTANTIATE_TEST_SUITE_P(ModernizacaoPublica, NFSeProvedorModernizacaoPublica,
                          ::testing::Values(Classe("ModernizacaoPublica202")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorSafeWeb : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorSafeWeb, ItsHeaderIsBuiltForEachCallAndTheRpsCarriesTheId) {
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  c_->NotasFiscais().Clear();
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "00123");
+  c_->Emitir("1", meAutomatico, false);
+  const std::string& m = c_->WebService().Emite.ArquivoEnvio;
+  EXPECT_NE(m.find("<Rps Id=\"rps00123A\">"), std::string::npos) << m;
+  EXPECT_NE(m.find("<InfDeclaracaoPrestacaoServico>"), std::string::npos);
+  const std::string corpo = mock_->Pedidos().front()["body"];
+  EXPECT_NE(corpo.find("<soapenv:Body><RecepcionarLoteRps xmlns=\"http://tempuri.org/\"><cabecalho>&lt;CabecalhoEnvio "
+                       "versao=\"2\" xmlns=\"http://www.abrasf.org.br/nfse.xsd\"&gt;&lt;versaoDados&gt;2&lt;/versaoDados&gt;"
+                       "&lt;TpAmb&gt;2&lt;/TpAmb&gt;&lt;Cnpj&gt;QvUser&amp;&lt;&quot;1&lt;/Cnpj&gt;"
+                       "&lt;CodigoIbge&gt;3106200&lt;/CodigoIbge&gt;&lt;/CabecalhoEnvio&gt;</cabecalho>"
+                       "<enviarLoteRpsEnvio>&lt;EnviarLoteRpsEnvio"),
+            std::string::npos)
+      << corpo;
+  // A user changed after the provider was made goes with the next call.
+  c_->Configuracoes().Geral().Emitente.WSUser = "11222333000181";
+  c_->ConsultarLoteRps("P77", "7");
+  EXPECT_NE(mock_->Pedidos().back()["body"].get<std::string>().find("&lt;Cnpj&gt;11222333000181&lt;/Cnpj&gt;"),
+            std::string::npos);
+  const auto& sd = c_->Provider()->ConfigGeral().ServicosDisponibilizados;
+  EXPECT_TRUE(sd.EnviarLoteAssincrono && sd.ConsultarLote && sd.ConsultarFaixaNfse && sd.ConsultarRps &&
+              sd.CancelarNfse && sd.SubstituirNfse);
+  EXPECT_FALSE(sd.EnviarLoteSincrono || sd.EnviarUnitario || sd.ConsultarServicoPrestado || sd.ConsultarServicoTomado);
+  // Without the user nothing goes out.
+  const size_t antes = mock_->Pedidos().size();
+  c_->Configuracoes().Geral().Emitente.WSUser.clear();
+  const auto& r = Enviar(2);
+  ASSERT_GE(r.Erros().Count(), 1);
+  EXPECT_EQ(r.Erros()[0].Codigo, "X119");
+  EXPECT_EQ(mock_->Pedidos().size(), antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(SafeWeb, NFSeProvedorSafeWeb, ::testing::Values(Classe("SafeWeb200")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
