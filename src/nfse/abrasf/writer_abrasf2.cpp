@@ -1,7 +1,5 @@
 #include "nfse/abrasf/writer_abrasf2.h"
 
-#include <algorithm>
-
 #include "dfe/states/time_zone.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_group_table.h"
@@ -69,9 +67,13 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
                                    {"NrOcorrCodigoPaisServico", &TNFSeW_ABRASFv2::NrOcorrCodigoPaisServico}};
   for (const auto& i : kInts)
     if (i.nome == nome) return LerInt(valor, this->*i.campo);
-  if (nome.substr(0, 7) == "NrOcorr" && valor == "1")
+  if (nome.substr(0, 7) == "NrOcorr")
     for (const auto& c : kValores)
-      if (nome.substr(7) == c.tag) return ValoresSempreEscritos.emplace_back(c.tag), true;
+      if (nome.substr(7) == c.tag) {
+        int o = 0;
+        if (!LerInt(valor, o)) return false;
+        return OcorrenciasValores.emplace_back(c.tag, o), true;
+      }
   struct TTipo {
     std::string_view nome;
     TFiscTipoCampo TNFSeW_ABRASFv2::*campo;
@@ -216,13 +218,18 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   const auto& s = NFSe.Servico;
   auto serv = CreateElement("Servico");
   auto val = CreateElement("Valores");
-  if (ValoresSempreEscritos.empty()) {
+  if (OcorrenciasValores.empty()) {
     g::Escrever(*this, val.get(), kValores, s.Valores);
   } else {
-    std::vector<g::TCampo> campos(std::begin(kValores), std::end(kValores));
-    for (auto& c : campos)
-      if (std::find(ValoresSempreEscritos.begin(), ValoresSempreEscritos.end(), c.tag) != ValoresSempreEscritos.end())
-        c.ocorrencias = 1;
+    std::vector<g::TCampo> campos;
+    for (g::TCampo c : kValores) {
+      int o = c.ocorrencias;
+      for (const auto& [tag, v] : OcorrenciasValores)
+        if (tag == c.tag) o = v;
+      if (o < 0) continue;
+      c.ocorrencias = static_cast<int8_t>(o);
+      campos.push_back(c);
+    }
     g::Escrever(*this, val.get(), std::span<const g::TCampo>(campos), s.Valores);
   }
   if (NrOcorrAliquota >= 0)

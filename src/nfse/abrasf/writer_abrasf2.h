@@ -3,6 +3,7 @@
 // InfDeclaracaoPrestacaoServico, signed by its Id "Dec_" + number + series).
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "nfse/abrasf/writer_abrasf1.h"
@@ -33,8 +34,9 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   int NrOcorrDiscriminacao_1 = 1, NrOcorrDiscriminacao_2 = -1, NrOcorrCodigoMunic_1 = 1, NrOcorrCodigoMunic_2 = -1,
       NrOcorrToken = -1, NrOcorrOutrasInformacoes = -1, NrOcorrAliquota = 0, NrOcorrCodigoCNAE = 0,
       NrOcorrCodigoPaisServico = 0;
-  // Amounts of Valores written even when zero ("NrOcorrValorIss=1" adds ValorIss).
-  std::vector<std::string> ValoresSempreEscritos;
+  // Occurrences of the amounts of Valores other than their own
+  // ("NrOcorrValorIss=1": written even when zero; "-1": never).
+  std::vector<std::pair<std::string, int>> OcorrenciasValores;
   // The declaration's identifier: prefix, the RPS number's digits, the
   // series when asked ("Dec_15A" by default).
   std::string PrefixoIdDeclaracao = "Dec_";

@@ -195,6 +195,8 @@ const TClasse kClasses[] = {
      kErrosModernizacao},
     {"SafeWeb200", "SafeWeb", "2.00", true, "RecepcionarLoteRpsResult", "ConsultarLoteRpsResult", false,
      "http://tempuri.org/RecepcionarLoteRps", "RecepcionarLoteRps", "ConsultarLoteRps", "Rps", true, false},
+    {"Prodata201", "Prodata", "2.01", true, "outputXML", "outputXML", false, "http://services.nfse/RecepcionarLoteRps",
+     "RecepcionarLoteRpsRequest", "ConsultarLoteRpsRequest", "InfDeclaracaoPrestacaoServico", true, false},
 };
 
 TClasse Classe(std::string_view nome) {
@@ -1096,6 +1098,39 @@ TEST_P(NFSeProvedorSafeWeb, ItsHeaderIsBuiltForEachCallAndTheRpsCarriesTheId) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SafeWeb, NFSeProvedorSafeWeb, ::testing::Values(Classe("SafeWeb200")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorProdata : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorProdata, AmountsItemBodyAndTheRangeAnswer) {
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  c_->NotasFiscais().Clear();
+  TNFSe& n = c_->NotasFiscais().New().NFSe();
+  PreencherRps(n, "1");
+  n.Servico.ItemListaServico = "0101";
+  n.Servico.Valores.ValorIss = 2;
+  c_->Emitir("1", meAutomatico, false);
+  const std::string& m = c_->WebService().Emite.ArquivoEnvio;
+  EXPECT_EQ(m.find("<ValorIss>"), std::string::npos) << m;
+  for (const char* t : {"<ValorPis>0.00</ValorPis>", "<ValorCofins>0.00</ValorCofins>", "<ValorInss>0.00</ValorInss>",
+                        "<ValorIr>0.00</ValorIr>", "<ValorCsll>0.00</ValorCsll>", "<Aliquota>", "<ItemListaServico>1.01<"})
+    EXPECT_NE(m.find(t), std::string::npos) << t << "\n" << m;
+  const std::string corpo = mock_->Pedidos().front()["body"];
+  EXPECT_NE(corpo.find("xmlns:ser=\"http://services.nfse\""), std::string::npos);
+  EXPECT_NE(corpo.find("<soapenv:Body><ser:RecepcionarLoteRpsRequest><nfseCabecMsg>&lt;cabecalho"), std::string::npos)
+      << corpo;
+  // The range query's answer is found under the vendor's element name.
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<r:Resp xmlns:r=\"urn:r\"><outputXML>&lt;ConsultarNfsePorFaixaResposta&gt;" +
+                                             dfe::EscaparTagsXml(Mensagens()) +
+                                             "&lt;/ConsultarNfsePorFaixaResposta&gt;</outputXML></r:Resp>"))}});
+  c_->ConsultarNFSePorFaixa("1", "9");
+  const auto& q = c_->WebService().ConsultaNFSe;
+  ASSERT_GE(q.Erros().Count(), 1);
+  EXPECT_EQ(q.Erros()[0].Codigo, "E160");
+  EXPECT_EQ(mock_->Pedidos().back()["headers"]["SOAPAction"], "\"http://services.nfse/ConsultarNfsePorFaixa\"");
+}
+
+INSTANTIATE_TEST_SUITE_P(Prodata, NFSeProvedorProdata, ::testing::Values(Classe("Prodata201")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
