@@ -591,6 +591,8 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
     } else if (k == "QuebradeLinha") {
       // "{pv}" stands for the ";" that separates the deltas.
       this->FConfigGeral.QuebradeLinha = Substituir(std::string(v), "{pv}", ";"), feito = true;
+    } else if (k == "NumMaxRpsGerar") {
+      this->FConfigGeral.NumMaxRpsGerar = std::stoi(std::string(v)), feito = true;
     } else if (k == "AtribVerLote") {
       this->FConfigWebServices.AtribVerLote = std::string(v), feito = true;
     } else if (k == "Identificador") {

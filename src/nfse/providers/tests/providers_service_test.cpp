@@ -197,6 +197,9 @@ const TClasse kClasses[] = {
      "http://tempuri.org/RecepcionarLoteRps", "RecepcionarLoteRps", "ConsultarLoteRps", "Rps", true, false},
     {"Prodata201", "Prodata", "2.01", true, "outputXML", "outputXML", false, "http://services.nfse/RecepcionarLoteRps",
      "RecepcionarLoteRpsRequest", "ConsultarLoteRpsRequest", "InfDeclaracaoPrestacaoServico", true, false},
+    {"WebISS", "WebISS", "1.00", true, "RecepcionarLoteRpsResult", "ConsultarLoteRpsResult", false,
+     "http://tempuri.org/INfseServices/RecepcionarLoteRps", "RecepcionarLoteRps", "ConsultarLoteRps", "LoteRps", true,
+     false, true, "http://www.abrasf.org.br/nfse"},
 };
 
 TClasse Classe(std::string_view nome) {
@@ -1131,6 +1134,32 @@ TEST_P(NFSeProvedorProdata, AmountsItemBodyAndTheRangeAnswer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Prodata, NFSeProvedorProdata, ::testing::Values(Classe("Prodata201")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorWebISS : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorWebISS, BodyRateItemAndGenerationLimit) {
+  EXPECT_EQ(c_->Provider()->ConfigGeral().NumMaxRpsGerar, 3);
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  Enviar(1);
+  const std::string corpo = mock_->Pedidos().front()["body"];
+  EXPECT_NE(corpo.find("<soapenv:Body><RecepcionarLoteRps xmlns=\"http://tempuri.org/\"><cabec>&lt;cabecalho"),
+            std::string::npos)
+      << corpo;
+  EXPECT_NE(corpo.find("</cabec><msg>&lt;EnviarLoteRpsEnvio xmlns=\"http://www.abrasf.org.br/nfse\""), std::string::npos);
+  // The rate as a fraction, unless the municipality says otherwise; the item without its dot.
+  for (bool dividir : {true, false}) {
+    auto c = Componente(mock_->Url("/nfse"), dividir ? "" : "Params=NaoDividir100:1\n");
+    TNFSe n;
+    PreencherRps(n, "8");
+    std::string xml, alertas;
+    ASSERT_TRUE(c->Provider()->GerarXml(n, xml, alertas));
+    EXPECT_NE(xml.find(dividir ? "<Aliquota>0.02" : "<Aliquota>2"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<ItemListaServico>0101</ItemListaServico>"), std::string::npos) << xml;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WebISS, NFSeProvedorWebISS, ::testing::Values(Classe("WebISS")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
