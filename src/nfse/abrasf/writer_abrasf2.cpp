@@ -91,7 +91,7 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
     static constexpr std::pair<std::string_view, TFormatoItemListaServico> kItens[] = {
         {"filsComFormatacao", filsComFormatacao}, {"filsSemFormatacao", filsSemFormatacao},
         {"filsComFormatacaoSemZeroEsquerda", filsComFormatacaoSemZeroEsquerda},
-        {"filsSemFormatacaoSemZeroEsquerda", filsSemFormatacaoSemZeroEsquerda}};
+        {"filsSemFormatacaoSemZeroEsquerda", filsSemFormatacaoSemZeroEsquerda}, {"filsNaoSeAplica", filsNaoSeAplica}};
     for (const auto& [n, f] : kItens)
       if (n == valor) return FormatoItemListaServico = f, true;
     return false;

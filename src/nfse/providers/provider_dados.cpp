@@ -341,8 +341,15 @@ class TFiscNFSeXWebserviceDados : public Transporte {
     TWebserviceDados w = FW;
     static constexpr std::pair<std::string_view, TForma> kFormas[] = {
         {"CD", TForma::CD}, {"WRAP", TForma::WRAP}, {"X1", TForma::X1}, {"DOC", TForma::DOC}};
+    // "<shape>:<embedding>" ("CD:CDATA") also embeds this operation its own way.
+    const std::string_view forma = std::string_view(op.forma).substr(0, op.forma.find(':'));
     for (const auto& [n, f] : kFormas)
-      if (op.forma == n) w.forma = f;
+      if (forma == n) w.forma = f;
+    static constexpr std::pair<std::string_view, TEmbutir> kEmbutir[] = {
+        {"Escapado", TEmbutir::Escapado}, {"CDATA", TEmbutir::CDATA}, {"Cru", TEmbutir::Cru}};
+    if (const size_t dp = op.forma.find(':'); dp != std::string::npos)
+      for (const auto& [n, e] : kEmbutir)
+        if (std::string_view(op.forma).substr(dp + 1) == n) w.embutir = e;
     return this->Executar(Preencher(FW.soapAction, FC, op.elemento, op.acao), MontarCorpo(w, op, FC, h, d, sufixo),
                           op.respostas, ns);
   }

@@ -73,7 +73,8 @@ struct TWebserviceDados {
   std::string_view limpeza;
   // One operation a line: "<service>|<element>|<action>|<answer path a/b>",
   // optionally "|<shape>|<method>|<path>|<MIME type>" (a shape of its own:
-  // CD, WRAP, X1 or DOC; the path appended to the URL, {WSUser} and {CNPJ}
+  // CD, WRAP, X1 or DOC, with ":Escapado", ":CDATA" or ":Cru" an embedding
+  // of its own; the path appended to the URL, {WSUser} and {CNPJ}
   // percent-encoded); an empty action takes the element. Services: Recepcionar,
   // RecepcionarSincrono, GerarNFSe, ConsultarLote, ConsultarSituacao,
   // ConsultarNFSePorRps, ConsultarNFSe, ConsultarNFSePorFaixa,

@@ -200,6 +200,9 @@ const TClasse kClasses[] = {
     {"WebISS", "WebISS", "1.00", true, "RecepcionarLoteRpsResult", "ConsultarLoteRpsResult", false,
      "http://tempuri.org/INfseServices/RecepcionarLoteRps", "RecepcionarLoteRps", "ConsultarLoteRps", "LoteRps", true,
      false, true, "http://www.abrasf.org.br/nfse"},
+    {"WebISS202", "WebISS", "2.02", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", true, false},
 };
 
 TClasse Classe(std::string_view nome) {
@@ -1160,6 +1163,37 @@ TEST_P(NFSeProvedorWebISS, BodyRateItemAndGenerationLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WebISS, NFSeProvedorWebISS, ::testing::Values(Classe("WebISS")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorWebISS202 : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorWebISS202, EmissionsInCdataQueriesEscapedAndTheItemRule) {
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  c_->NotasFiscais().Clear();
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "5");
+  c_->Emitir("5", meUnitario, false);
+  c_->ConsultarLoteRps("P77", "7");
+  const auto pedidos = mock_->Pedidos();
+  ASSERT_EQ(pedidos.size(), 2u);
+  EXPECT_NE(pedidos[0]["body"].get<std::string>().find("<nfse:GerarNfseRequest><nfseCabecMsg><![CDATA[<cabecalho"),
+            std::string::npos)
+      << pedidos[0]["body"];
+  EXPECT_NE(pedidos[0]["body"].get<std::string>().find("<nfseDadosMsg><![CDATA[<GerarNfseEnvio"), std::string::npos);
+  EXPECT_NE(pedidos[1]["body"].get<std::string>().find("<nfseDadosMsg>&lt;ConsultarLoteRpsEnvio"), std::string::npos)
+      << pedidos[1]["body"];
+  for (bool naoSeAplica : {false, true}) {
+    auto c = Componente(mock_->Url("/nfse"), naoSeAplica ? "Params=FormatarItemServicoNaoSeAplica:1\n" : "");
+    TNFSe n;
+    PreencherRps(n, "8");
+    std::string xml, alertas;
+    ASSERT_TRUE(c->Provider()->GerarXml(n, xml, alertas));
+    EXPECT_NE(xml.find(naoSeAplica ? "<ItemListaServico>01.01<" : "<ItemListaServico>0101<"), std::string::npos) << xml;
+    // Discriminacao and CodigoMunicipio after the service codes.
+    EXPECT_LT(xml.find("<ItemListaServico>"), xml.find("<Discriminacao>"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WebISS202, NFSeProvedorWebISS202, ::testing::Values(Classe("WebISS202")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
