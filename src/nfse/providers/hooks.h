@@ -26,5 +26,7 @@ extern const TGanchos kGanchosABase201;
 extern const TGanchos kGanchosModernizacaoPublica202;
 // SafeWeb 2.00: its CabecalhoEnvio built for each call.
 extern const TGanchos kGanchosSafeWeb200;
+// Sudoeste 2.02: its errors from Erro items or the list itself, no alerts.
+extern const TGanchos kGanchosSudoeste202;
 
 }  // namespace quinvo::nfse::provedores

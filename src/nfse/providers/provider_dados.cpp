@@ -138,6 +138,8 @@ std::string Limpar(std::string_view cadeia, const std::string& resposta,
       if (EhXml(s)) s = kDeclaracaoUtf8 + s;
     } else if (passo == "InsertDeclaration") {
       if (s.find("<?") == std::string::npos) s = kDeclaracaoUtf8 + s;
+    } else if (passo == "Trim") {
+      s = texto::TrimFisc(s);
     } else if (passo == "Spaces") {
       s = dfe::RemoverEspacosEntreTags(s);
     } else if (passo == "Breaks") {

@@ -66,7 +66,7 @@ struct TWebserviceDados {
   // Envelope namespace declarations, separated by "|".
   std::string_view namespaces;
   // Cleaning steps, separated by ",": Body, Entities, Declaration,
-  // Declarations, Utf8Declaration, Spaces, Breaks, Prefixes, Uncdata,
+  // Declarations, Utf8Declaration, Trim, Spaces, Breaks, Prefixes, Uncdata,
   // InsertDeclaration, Replace:<from>=><to>,
   // ReplaceIf:<marker>?<from>=><to>, HtmlErrorDiv (an HTML page becomes
   // a message list under the root "a", and the chain ends); E, ED and EDP are the chains.

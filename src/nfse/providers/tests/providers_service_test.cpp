@@ -203,6 +203,9 @@ const TClasse kClasses[] = {
     {"WebISS202", "WebISS", "2.02", false, "outputXML", "outputXML", false,
      "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
      "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", true, false},
+    {"Sudoeste202", "Sudoeste", "2.02", false, "RecepcionarLoteRpsSincronoReturn", "ConsultarNfsePorRpsReturn", false, "",
+     "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "", true, false, false, kNsXml, nullptr, false, false, false,
+     false, kErrosModernizacao},
 };
 
 TClasse Classe(std::string_view nome) {
@@ -1194,6 +1197,49 @@ TEST_P(NFSeProvedorWebISS202, EmissionsInCdataQueriesEscapedAndTheItemRule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WebISS202, NFSeProvedorWebISS202, ::testing::Values(Classe("WebISS202")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorSudoeste : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorSudoeste, ItsMarkersMessagesAndRpsId) {
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  Enviar(1);
+  const std::string& m = c_->WebService().Emite.ArquivoEnvio;
+  EXPECT_NE(m.find("<Rps Id=\"Rps_1A\">"), std::string::npos) << m;
+  EXPECT_NE(m.find("<Aliquota>0.02</Aliquota>"), std::string::npos) << m;
+  EXPECT_EQ(m.find("<Signature"), std::string::npos);
+  const json envio = mock_->Pedidos().front();
+  EXPECT_EQ(envio["headers"]["SOAPAction"], "\"\"");
+  EXPECT_NE(envio["body"].get<std::string>().find("<def:RecepcionarLoteRpsSincrono><Nfsecabecmsg>&lt;cabecalho"),
+            std::string::npos);
+  struct TCaso {
+    std::string corpo;
+    std::vector<std::array<std::string, 3>> erros;
+  } casos[] = {
+      {"<ListaMensagemRetorno><MensagemRetorno><ErroID>E7</ErroID><ErroMensagem>Recusado</ErroMensagem>"
+       "<ErroSolucao>Corrija</ErroSolucao></MensagemRetorno></ListaMensagemRetorno>",
+       {{"E7", "Recusado", "Corrija"}}},
+      {"<ListaMensagemRetorno><Outro>x</Outro></ListaMensagemRetorno>", {}},
+      {kErrosModernizacao, {{"E160", "CNPJ do prestador inválido", "Informe o CNPJ"}, {"L000", "Aviso", ""}}},
+  };
+  for (const auto& c : casos) {
+    // The vendor wraps its document in "@@RETORNO" markers.
+    std::string a = Answer(c.corpo, false);
+    const size_t ini = a.find("<RecepcionarLoteRpsSincronoReturn>") + 34;
+    a.insert(a.find("</RecepcionarLoteRpsSincronoReturn>"), " @@RETORNO");
+    a.insert(ini, "@@RETORNO ");
+    mock_->Cenario({{"POST /nfse", Rota(a)}});
+    const auto& e = Enviar(2);
+    std::vector<std::array<std::string, 3>> lidos;
+    for (int i = 0; i < e.Erros().Count(); ++i)
+      if (e.Erros()[i].Codigo.rfind("X", 0) != 0)
+        lidos.push_back({e.Erros()[i].Codigo, e.Erros()[i].Descricao, e.Erros()[i].Correcao});
+    EXPECT_EQ(lidos, c.erros) << c.corpo;
+    EXPECT_EQ(e.Alertas().Count(), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sudoeste, NFSeProvedorSudoeste, ::testing::Values(Classe("Sudoeste202")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
