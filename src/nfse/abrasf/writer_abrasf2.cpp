@@ -105,7 +105,7 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
     static constexpr std::pair<std::string_view, TFormatoItemListaServico> kItens[] = {
         {"filsComFormatacao", filsComFormatacao}, {"filsSemFormatacao", filsSemFormatacao},
         {"filsComFormatacaoSemZeroEsquerda", filsComFormatacaoSemZeroEsquerda},
-        {"filsSemFormatacaoSemZeroEsquerda", filsSemFormatacaoSemZeroEsquerda}};
+        {"filsSemFormatacaoSemZeroEsquerda", filsSemFormatacaoSemZeroEsquerda}, {"filsNaoSeAplica", filsNaoSeAplica}};
     for (const auto& [n, f] : kItens)
       if (n == valor) return FormatoItemListaServico = f, true;
     return false;
@@ -119,6 +119,19 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
   }
   if (nome == "AliquotaDoSimples") return AliquotaDoSimples = valor == "1", valor == "1" || valor == "0";
   if (nome == "CodigoPaisISO") return CodigoPaisISO = valor == "1", valor == "1" || valor == "0";
+  if (nome == "IdDeclaracao") {
+    int b = 0;
+    if (!LerInt(valor, b) || b < 0) return false;
+    IdDeclaracao = b == 1;
+    return true;
+  }
+  if (nome == "PrefixoIdRps") return PrefixoIdRps = std::string(valor), true;
+  if (nome == "IdRpsComTipo") {
+    int b = 0;
+    if (!LerInt(valor, b) || b < 0) return false;
+    IdRpsComTipo = b == 1;
+    return true;
+  }
   if (nome == "TagTomador") return TagTomador = std::string(valor), !valor.empty();
   if (nome == "PaisTomadorSoNoExterior") {
     int b = 0;
@@ -203,11 +216,14 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
   auto inf = CreateElement("InfDeclaracaoPrestacaoServico");
   TFiscXmlNode* n = inf.get();
   const auto& ir = NFSe.IdentificacaoRps;
-  NFSe.InfID.ID = PrefixoIdDeclaracao + Digitos(ir.Numero) + (IdDeclaracaoComSerie ? ir.Serie : std::string());
+  NFSe.InfID.ID = IdDeclaracao ? PrefixoIdDeclaracao + Digitos(ir.Numero) + (IdDeclaracaoComSerie ? ir.Serie : std::string())
+                               : std::string();
   const std::string& idAttr = FpAOwner.ConfigGeral().Identificador;
-  if (!idAttr.empty()) n->SetAttribute(idAttr, NFSe.InfID.ID);
+  if (!idAttr.empty() && IdDeclaracao) n->SetAttribute(idAttr, NFSe.InfID.ID);
   if (!ir.Numero.empty()) {
     auto rps = CreateElement("Rps");
+    if (!PrefixoIdRps.empty() && !idAttr.empty())
+      rps->SetAttribute(idAttr, PrefixoIdRps + Digitos(ir.Numero) + ir.Serie + (IdRpsComTipo ? TipoRPSToStr(ir.Tipo) : ""));
     auto id = CreateElement("IdentificacaoRps");
     Campo(id.get(), tcStr, "#1", "Numero", 1, 15, 1, Digitos(ir.Numero), "Número do RPS");
     Campo(id.get(), tcStr, "#2", "Serie", 1, 5, 1, ir.Serie, "Série do RPS");

@@ -1,7 +1,10 @@
 #pragma once
 // TNFSeW_ABRASFv2: the RPS of the ABRASF 2.0x layout (Rps >
 // InfDeclaracaoPrestacaoServico, signed by its Id "Dec_" + number + series).
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "nfse/abrasf/writer_abrasf1.h"
 #include "nfse/provider/writer_base.h"
@@ -54,6 +57,12 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // series when asked ("Dec_15A" by default).
   std::string PrefixoIdDeclaracao = "Dec_";
   bool IdDeclaracaoComSerie = true;
+  // With a prefix the Rps element carries an identifier too: the prefix,
+  // the RPS number's digits, the series and, when asked, the type as written.
+  std::string PrefixoIdRps;
+  bool IdRpsComTipo = false;
+  // Off: the declaration carries no identifier.
+  bool IdDeclaracao = true;
   // The service-list item as the layout writes it (filsNaoSeAplica: as given).
   TFormatoItemListaServico FormatoItemListaServico = filsNaoSeAplica;
   // Sets a switch by its name from text ("tcDatHor", "1", "TomadorServico");

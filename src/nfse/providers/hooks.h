@@ -24,6 +24,12 @@ extern const TGanchos kGanchosDBSeller;
 extern const TGanchos kGanchosCitta203;
 // ABase: its own reader of the query-by-RPS answer.
 extern const TGanchos kGanchosABase201;
+// ModernizacaoPublica 2.02: its error list of Erro items.
+extern const TGanchos kGanchosModernizacaoPublica202;
+// SafeWeb 2.00: its CabecalhoEnvio built for each call.
+extern const TGanchos kGanchosSafeWeb200;
+// Sudoeste 2.02: its errors from Erro items or the list itself, no alerts.
+extern const TGanchos kGanchosSudoeste202;
 
 // Giss: prefixes per service, the send's type namespaces, the messages' technical context.
 extern const TGanchos kGanchosGiss204;

@@ -140,6 +140,8 @@ std::string Limpar(std::string_view cadeia, const std::string& resposta,
       if (EhXml(s)) s = kDeclaracaoUtf8 + s;
     } else if (passo == "InsertDeclaration") {
       if (s.find("<?") == std::string::npos) s = kDeclaracaoUtf8 + s;
+    } else if (passo == "Trim") {
+      s = texto::TrimFisc(s);
     } else if (passo == "Spaces") {
       s = dfe::RemoverEspacosEntreTags(s);
     } else if (passo == "Breaks") {
@@ -345,8 +347,15 @@ class TFiscNFSeXWebserviceDados : public Transporte {
     TWebserviceDados w = FW;
     static constexpr std::pair<std::string_view, TForma> kFormas[] = {
         {"CD", TForma::CD}, {"WRAP", TForma::WRAP}, {"X1", TForma::X1}, {"DOC", TForma::DOC}};
+    // "<shape>:<embedding>" ("CD:CDATA") also embeds this operation its own way.
+    const std::string_view forma = std::string_view(op.forma).substr(0, op.forma.find(':'));
     for (const auto& [n, f] : kFormas)
-      if (op.forma == n) w.forma = f;
+      if (forma == n) w.forma = f;
+    static constexpr std::pair<std::string_view, TEmbutir> kEmbutir[] = {
+        {"Escapado", TEmbutir::Escapado}, {"CDATA", TEmbutir::CDATA}, {"Cru", TEmbutir::Cru}};
+    if (const size_t dp = op.forma.find(':'); dp != std::string::npos)
+      for (const auto& [n, e] : kEmbutir)
+        if (std::string_view(op.forma).substr(dp + 1) == n) w.embutir = e;
     return this->Executar(Preencher(FW.soapAction, FC, op.elemento, op.acao), MontarCorpo(w, op, FC, h, d, sufixo),
                           op.respostas, ns);
   }
@@ -586,7 +595,9 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       {"PastaSchemaMunicipio", &FPastaSchemaMunicipio},
       {"PastaSchemaIBGE", &FPastaSchemaIBGE},
       {"ConsultaNFSe", &g.ConsultaNFSe},
+      {"CancPreencherMotivo", &g.CancPreencherMotivo},
       {"ConsultarFaixaNfse", &sd.ConsultarFaixaNfse},
+      {"ConsultarRps", &sd.ConsultarRps},
       {"ConsultarServicoPrestado", &sd.ConsultarServicoPrestado},
       {"ConsultarServicoTomado", &sd.ConsultarServicoTomado},
       {"SubstituirNfse", &sd.SubstituirNfse},
@@ -652,7 +663,11 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
     } else if (k == "Validar") {
       this->FConfigSchemas.Validar = bool_(v), feito = true;
     } else if (k == "QuebradeLinha") {
-      this->FConfigGeral.QuebradeLinha = Substituir(std::string(v), "%3B", ";"), feito = true;
+      // "%3B" and "{pv}" stand for the ";" that separates the deltas.
+      this->FConfigGeral.QuebradeLinha =
+          Substituir(Substituir(std::string(v), "%3B", ";"), "{pv}", ";"), feito = true;
+    } else if (k == "NumMaxRpsGerar") {
+      this->FConfigGeral.NumMaxRpsGerar = std::stoi(std::string(v)), feito = true;
     } else if (k == "AtribVerLote") {
       this->FConfigWebServices.AtribVerLote = std::string(v), feito = true;
     } else if (k == "Identificador") {

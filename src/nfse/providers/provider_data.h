@@ -71,14 +71,15 @@ struct TWebserviceDados {
   // Envelope namespace declarations, separated by "|".
   std::string_view namespaces;
   // Cleaning steps, separated by ",": Body, Entities, Declaration,
-  // Declarations, Utf8Declaration, Spaces, Breaks, Prefixes, Uncdata,
+  // Declarations, Utf8Declaration, Trim, Spaces, Breaks, Prefixes, Uncdata,
   // InsertDeclaration, Replace:<from>=><to>,
   // ReplaceIf:<marker>?<from>=><to>, HtmlErrorDiv (an HTML page becomes
   // a message list under the root "a", and the chain ends); E, ED and EDP are the chains.
   std::string_view limpeza;
   // One operation a line: "<service>|<element>|<action>|<answer path a/b>",
   // optionally "|<shape>|<method>|<path>|<MIME type>" (a shape of its own:
-  // CD, WRAP, X1 or DOC; the path appended to the URL, {WSUser} and {CNPJ}
+  // CD, WRAP, X1 or DOC, with ":Escapado", ":CDATA" or ":Cru" an embedding
+  // of its own; the path appended to the URL, {WSUser} and {CNPJ}
   // percent-encoded); an empty action takes the element. Services: Recepcionar,
   // RecepcionarSincrono, GerarNFSe, ConsultarLote, ConsultarSituacao,
   // ConsultarNFSePorRps, ConsultarNFSe, ConsultarNFSePorFaixa,
@@ -103,7 +104,8 @@ struct TProvedorDados {
   // "ABRASFv1", "ABRASFv2" or the class of the provider row it extends.
   std::string_view base;
   std::string_view webservice;
-  // "Key=value;..." applied in order after the base's; "Key?Param[:Value]=v"
+  // "Key=value;..." applied in order after the base's ("{pv}" in a value
+  // stands for ";"); "Key?Param[:Value]=v"
   // only when the municipality's Params have it, "Key?!Param[:Value]=v"
   // only when they do not.
   std::string_view configuracao;

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <functional>
 #include <set>
 
@@ -107,7 +108,15 @@ struct TClasse {
   const char* respostaEnvio = nullptr;  // the send's answer element when not the ABRASF one
   bool soap12 = false;
   bool htmlMensagem = false;  // an HTML error page is read as the answer's message
+  bool semEnvoltorio = false;  // the SOAP body holds the answer itself, without an operation's wrapper
+  bool consultaLote = false;   // a synchronous send queried by its batch (no query by RPS offered)
+  const char* recusa = nullptr;  // the vendor's refusal of E160 when not the ABRASF list (no alert)
 };
+
+constexpr const char* kErrosModernizacao =
+    "<ListaMensagemRetorno><Erro><ErroID>E160</ErroID><ErroMensagem>CNPJ do prestador inválido</ErroMensagem>"
+    "<ErroSolucao>Informe o CNPJ</ErroSolucao></Erro><Erro><ErroID>L000</ErroID><ErroMensagem>Aviso</ErroMensagem>"
+    "</Erro></ListaMensagemRetorno>";
 
 const TClasse kClasses[] = {
     {"Adm201", "Adm", "2.01", true, "RecepcionarLoteRpsResult", "ConsultarLoteRpsResult", false, "",
@@ -207,6 +216,33 @@ const TClasse kClasses[] = {
     {"ISSCamacari201", "ISSCamacari", "2.01", false, "outputXML", "outputXML", false,
      "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
      "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", true, false},
+    {"NEAInformatica200", "NEAInformatica", "2.00", false, "outputXML", "outputXML", false, "", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps",
+     "InfDeclaracaoPrestacaoServico", true, false},
+    {"NotaInteligente200", "NotaInteligente", "2.00", true, "", "", false, "RecepcionarLoteRps", "RecepcionarLoteRps",
+     "ConsultarLoteRps", "InfDeclaracaoPrestacaoServico", true, false, false, kNsXml, nullptr, false, false, true},
+    {"SH3200", "SH3", "2.00", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "LoteRps", true, false},
+    {"Siam200", "Siam", "2.00", false, "return/outputXML", "return/outputXML", false,
+     "http://tempuri.org/INfse/EnviarLoteRpsSincronoEnvio", "EnviarLoteRpsSincronoEnvio", "ConsultarLoteRpsEnvio", "",
+     false, false, false, kNsXml, nullptr, false, false, false, true},
+    {"ModernizacaoPublica202", "ModernizacaoPublica", "2.02", false, "RecepcionarLoteRpsSincronoReturn",
+     "ConsultarNfsePorRpsReturn", false, "", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps",
+     "InfDeclaracaoPrestacaoServico", false, false, false, kNsXml, nullptr, false, false, false, false,
+     kErrosModernizacao},
+    {"SafeWeb200", "SafeWeb", "2.00", true, "RecepcionarLoteRpsResult", "ConsultarLoteRpsResult", false,
+     "http://tempuri.org/RecepcionarLoteRps", "RecepcionarLoteRps", "ConsultarLoteRps", "Rps", true, false},
+    {"Prodata201", "Prodata", "2.01", true, "outputXML", "outputXML", false, "http://services.nfse/RecepcionarLoteRps",
+     "RecepcionarLoteRpsRequest", "ConsultarLoteRpsRequest", "InfDeclaracaoPrestacaoServico", true, false},
+    {"WebISS", "WebISS", "1.00", true, "RecepcionarLoteRpsResult", "ConsultarLoteRpsResult", false,
+     "http://tempuri.org/INfseServices/RecepcionarLoteRps", "RecepcionarLoteRps", "ConsultarLoteRps", "LoteRps", true,
+     false, true, "http://www.abrasf.org.br/nfse"},
+    {"WebISS202", "WebISS", "2.02", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", true, false},
+    {"Sudoeste202", "Sudoeste", "2.02", false, "RecepcionarLoteRpsSincronoReturn", "ConsultarNfsePorRpsReturn", false, "",
+     "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "", true, false, false, kNsXml, nullptr, false, false, false,
+     false, kErrosModernizacao},
 };
 
 TClasse Classe(std::string_view nome) {
@@ -272,7 +308,7 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
   std::string Answer(const std::string& inner, bool consulta) const {
     const TClasse& k = GetParam();
     std::string el;
-    if (consulta) el = k.assincrono ? "ConsultarLoteRpsResposta" : "ConsultarNfseRpsResposta";
+    if (consulta) el = k.assincrono || k.consultaLote ? "ConsultarLoteRpsResposta" : "ConsultarNfseRpsResposta";
     else el = k.respostaEnvio ? k.respostaEnvio : k.assincrono ? "EnviarLoteRpsResposta" : "EnviarLoteRpsSincronoResposta";
     std::vector<std::string> res;
     const std::string caminho = consulta ? k.resultadoConsulta : k.resultado;
@@ -283,7 +319,7 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
     }
     std::string x = k.raizPropria ? inner : "<" + el + " xmlns=\"" + kNsXml + "\">" + inner + "</" + el + ">";
     for (auto it = res.rbegin(); it != res.rend(); ++it) x = "<" + *it + ">" + x + "</" + *it + ">";
-    return Soap11("<r:Resp xmlns:r=\"urn:r\">" + x + "</r:Resp>");
+    return Soap11(k.semEnvoltorio ? x : "<r:Resp xmlns:r=\"urn:r\">" + x + "</r:Resp>");
   }
   json Rota(const std::string& corpo, int status = 200, const std::string& ctype = "text/xml") const {
     json j = Resposta(corpo, status, ctype);
@@ -298,7 +334,7 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
     return c_->WebService().Emite;
   }
   const TNFSeWebserviceResponse& Consultar() {
-    if (GetParam().assincrono) {
+    if (GetParam().assincrono || GetParam().consultaLote) {
       c_->ConsultarLoteRps("P77", "7");
       return c_->WebService().ConsultaLoteRps;
     }
@@ -335,7 +371,7 @@ TEST_P(NFSeProvedores, SendAndQueryRoundTripWithTheVendorsAnswers) {
                                            : "<NumeroLote>1</NumeroLote><Protocolo>P77</Protocolo><ListaNfse>" +
                                                  CompNfse("900", "1") + "</ListaNfse>";
   const std::string okConsulta =
-      k.assincrono ? "<Situacao>4</Situacao><ListaNfse>" + (k.v1 ? NfseV1("901", "1") : CompNfse("901", "1")) +
+      k.assincrono || k.consultaLote ? "<Situacao>4</Situacao><ListaNfse>" + (k.v1 ? NfseV1("901", "1") : CompNfse("901", "1")) +
                          "</ListaNfse>"
                    : CompNfse("902", "15");
   // Routed by the first element of the body: a send answered as a send.
@@ -347,11 +383,11 @@ TEST_P(NFSeProvedores, SendAndQueryRoundTripWithTheVendorsAnswers) {
   EXPECT_EQ(e.Protocolo, "P77");
   if (!k.assincrono) EXPECT_EQ(e.NumeroNota, "900");
   const auto& q = Consultar();
-  Registrar("ok", k.assincrono ? "ConsultarLoteRps" : "ConsultarNFSePorRps", q);
+  Registrar("ok", k.assincrono || k.consultaLote ? "ConsultarLoteRps" : "ConsultarNFSePorRps", q);
   EXPECT_TRUE(q.Sucesso) << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
   // The asynchronous batch's NFS-e comes with the query; a synchronous
   // send keeps its own note and the query by RPS another.
-  EXPECT_EQ(c_->NotasFiscais().Count(), k.assincrono ? 1 : 2);
+  EXPECT_EQ(c_->NotasFiscais().Count(), k.assincrono || k.consultaLote ? 1 : 2);
 
   const auto pedidos = mock_->Pedidos();
   ASSERT_GE(pedidos.size(), 2u);
@@ -392,7 +428,7 @@ TEST_P(NFSeProvedores, SendAndQueryRoundTripWithTheVendorsAnswers) {
     const char* texto;
   } cenarios[] = {
       {"vendor-error", 200, "text/xml",
-       Answer(k.resultados ? "<Resultado><ResultadoCodigo>E160</ResultadoCodigo><ResultadoErro>CNPJ do prestador "
+       Answer(k.recusa ? std::string(k.recusa) : k.resultados ? "<Resultado><ResultadoCodigo>E160</ResultadoCodigo><ResultadoErro>CNPJ do prestador "
                              "inválido</ResultadoErro></Resultado>"
                            : Mensagens(),
               false),
@@ -419,7 +455,7 @@ TEST_P(NFSeProvedores, SendAndQueryRoundTripWithTheVendorsAnswers) {
     ASSERT_GE(r.Erros().Count(), 1) << c.nome;
     EXPECT_EQ(r.Erros()[0].Codigo, c.codigo) << c.nome;
     EXPECT_NE(r.Erros()[0].Descricao.find(c.texto), std::string::npos) << c.nome << ": " << r.Erros()[0].Descricao;
-    if (std::string(c.nome) == "vendor-error" && !k.resultados && !k.v1) {
+    if (std::string(c.nome) == "vendor-error" && !k.resultados && !k.v1 && !k.recusa) {
       ASSERT_EQ(r.Alertas().Count(), 1);
       EXPECT_EQ(r.Alertas()[0].Codigo, "L000");
     }
@@ -1197,6 +1233,326 @@ INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Cit
 #include "nfse/providers/tests/issfortaleza_cases.inc"
 #include "nfse/providers/tests/gestaoiss_genfe_govbr_cases.inc"
 #include "nfse/providers/tests/iibrasil_cases.inc"
+class NFSeProvedorNEANotaInteligente : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedServices) {
+  const bool nea = std::string(GetParam().nome) == "NEAInformatica200";
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  c_->NotasFiscais().Clear();
+  TNFSe& n = c_->NotasFiscais().New().NFSe();
+  PreencherRps(n, "1");
+  n.Servico.Discriminacao = "Linha 1\nLinha 2";
+  c_->Emitir("1", meAutomatico, false);
+  const auto pedidos = mock_->Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  const std::string corpo = pedidos[0]["body"];
+  const std::string& m = c_->WebService().Emite.ArquivoEnvio;
+  if (nea) {
+    // The message's own root around it, in CDATA, inside the operation element.
+    EXPECT_NE(corpo.find("xmlns:nfse=\"http://nfse.abrasf.org.br\""), std::string::npos) << corpo;
+    EXPECT_NE(corpo.find("<soapenv:Body><nfse:RecepcionarLoteRpsSincrono><EnviarLoteRpsSincronoEnvio><![CDATA["
+                         "<EnviarLoteRpsSincronoEnvio"),
+              std::string::npos)
+        << corpo;
+    EXPECT_NE(corpo.find("]]></EnviarLoteRpsSincronoEnvio></nfse:RecepcionarLoteRpsSincrono></soapenv:Body>"),
+              std::string::npos);
+    EXPECT_EQ(corpo.find("nfseCabecMsg"), std::string::npos);
+    // Amounts written also when zero; line breaks as "|".
+    EXPECT_NE(m.find("<ValorIss>0.00</ValorIss>"), std::string::npos) << m;
+    EXPECT_NE(m.find("<ValorPis>0.00</ValorPis>"), std::string::npos);
+    EXPECT_NE(m.find("Linha 1|Linha 2"), std::string::npos);
+    return;
+  }
+  // The asynchronous batch: escaped inside Body, the environment's NameSpace
+  // as the default namespace of the envelope.
+  EXPECT_NE(corpo.find(std::string("xmlns=\"") + kNsWs + "\""), std::string::npos) << corpo;
+  EXPECT_NE(corpo.find("<RecepcionarLoteRps><Body>&lt;EnviarLoteRpsEnvio"), std::string::npos) << corpo;
+  EXPECT_NE(m.find("<TomadorServico>"), std::string::npos);
+  const auto& sd = c_->Provider()->ConfigGeral().ServicosDisponibilizados;
+  EXPECT_TRUE(sd.EnviarLoteAssincrono);
+  EXPECT_FALSE(sd.EnviarLoteSincrono || sd.ConsultarRps || sd.ConsultarFaixaNfse || sd.ConsultarServicoPrestado ||
+               sd.ConsultarServicoTomado);
+  // Homologation declares the homologation NameSpace; a service it does not
+  // have sends nothing.
+  c_ = Componente(mock_->Url("/nfse"), "ProNameSpace=http://producao.test/ns\n");
+  Enviar(2);
+  EXPECT_EQ(mock_->Pedidos().back()["body"].get<std::string>().find("producao.test"), std::string::npos);
+  const size_t antes = mock_->Pedidos().size();
+  c_->ConsultarNFSePorRps("15", "A", "1");
+  EXPECT_FALSE(c_->WebService().ConsultaNFSeporRps.Sucesso);
+  EXPECT_EQ(mock_->Pedidos().size(), antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(NEANotaInteligente, NFSeProvedorNEANotaInteligente,
+                         ::testing::Values(Classe("NEAInformatica200"), Classe("NotaInteligente200")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorSH3Siam : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorSH3Siam, BodiesAnswersAndOfferedServices) {
+  const bool sh3 = std::string(GetParam().nome) == "SH3200";
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  c_->NotasFiscais().Clear();
+  TNFSe& n = c_->NotasFiscais().New().NFSe();
+  PreencherRps(n, "1");
+  n.Servico.Discriminacao = "Linha 1\nLinha 2";
+  c_->Emitir("1", meAutomatico, false);
+  const std::string corpo = mock_->Pedidos().front()["body"];
+  const std::string& m = c_->WebService().Emite.ArquivoEnvio;
+  const auto& sd = c_->Provider()->ConfigGeral().ServicosDisponibilizados;
+  if (sh3) {
+    EXPECT_NE(corpo.find("<soapenv:Body><nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>&lt;cabecalho"),
+              std::string::npos)
+        << corpo;
+    EXPECT_NE(m.find("<ValorIss>0.00</ValorIss>"), std::string::npos) << m;
+    EXPECT_NE(m.find("<Aliquota>"), std::string::npos);
+    // The vendor's line break, its "&" escaped as text of the message.
+    EXPECT_NE(m.find("Linha 1&amp;lt;br&amp;gtLinha 2"), std::string::npos) << m;
+    // A document in CDATA under outputXML, after an extra declaration.
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+    mock_->Cenario({{"POST /nfse", Rota(Soap11("<r:Resp xmlns:r=\"urn:r\"><outputXML><![CDATA[" + decl +
+                                               "<EnviarLoteRpsSincronoResposta><NumeroLote>1</NumeroLote>"
+                                               "<Protocolo>P5</Protocolo>" + Mensagens() +
+                                               "</EnviarLoteRpsSincronoResposta>]]></outputXML></r:Resp>"))}});
+    const auto& e = Enviar(2);
+    ASSERT_GE(e.Erros().Count(), 1);
+    EXPECT_EQ(e.Erros()[0].Codigo, "E160");
+    EXPECT_EQ(e.Protocolo, "P5");
+    return;
+  }
+  // Siam: the message escaped as tem:param, in the vendor's namespace.
+  EXPECT_NE(corpo.find("<soapenv:Body><tem:EnviarLoteRpsSincronoEnvio><tem:param>&lt;EnviarLoteRpsSincronoEnvio"),
+            std::string::npos)
+      << corpo;
+  EXPECT_NE(m.find("xmlns=\"http://www.siam.inf.br/siam/nfse.xsd\""), std::string::npos) << m;
+  EXPECT_TRUE(sd.EnviarLoteSincrono && sd.ConsultarLote && sd.CancelarNfse);
+  EXPECT_FALSE(sd.EnviarLoteAssincrono || sd.EnviarUnitario || sd.ConsultarRps || sd.ConsultarFaixaNfse ||
+               sd.ConsultarServicoPrestado || sd.ConsultarServicoTomado || sd.SubstituirNfse);
+  const size_t antes = mock_->Pedidos().size();
+  c_->ConsultarNFSePorRps("15", "A", "1");
+  EXPECT_FALSE(c_->WebService().ConsultaNFSeporRps.Sucesso);
+  EXPECT_EQ(mock_->Pedidos().size(), antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(SH3Siam, NFSeProvedorSH3Siam, ::testing::Values(Classe("SH3200"), Classe("Siam200")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorModernizacaoPublica : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorModernizacaoPublica, RpsIdBodiesAndItsErrorItems) {
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  c_->NotasFiscais().Clear();
+  TNFSe& n = c_->NotasFiscais().New().NFSe();
+  PreencherRps(n, "0042");
+  n.IdentificacaoRps.Serie = "";
+  n.IdentificacaoRps.Tipo = trRPS;
+  c_->Emitir("1", meAutomatico, false);
+  const std::string& m = c_->WebService().Emite.ArquivoEnvio;
+  EXPECT_NE(m.find("<Rps Id=\"rps00421\">"), std::string::npos) << m;
+  const std::string corpo = mock_->Pedidos().front()["body"];
+  EXPECT_NE(corpo.find("xmlns:def=\"http://DefaultNamespace\""), std::string::npos);
+  EXPECT_NE(corpo.find("<soapenv:Body><def:RecepcionarLoteRpsSincrono><Nfsecabecmsg>&lt;cabecalho"), std::string::npos)
+      << corpo;
+  EXPECT_NE(corpo.find("</Nfsecabecmsg><Nfsedadosmsg>&lt;EnviarLoteRpsSincronoEnvio"), std::string::npos);
+  c_->ConsultarNFSePorRps("15", "A", "1");
+  for (const json& p : mock_->Pedidos()) EXPECT_EQ(p["headers"]["SOAPAction"], "\"\"") << p["element"];
+
+  // Erro items with or without a list; MensagemRetorno items are not the vendor's.
+  struct TCaso {
+    std::string corpo;
+    std::vector<std::array<std::string, 3>> erros;
+  } casos[] = {
+      {kErrosModernizacao, {{"E160", "CNPJ do prestador inválido", "Informe o CNPJ"}, {"L000", "Aviso", ""}}},
+      {"<Erro><ErroID>E9</ErroID><ErroMensagem>Sem lista</ErroMensagem></Erro>", {{"E9", "Sem lista", ""}}},
+      {Mensagens(), {}},
+  };
+  for (const auto& c : casos) {
+    mock_->Cenario({{"POST /nfse", Rota(Answer(c.corpo, false))}});
+    const auto& e = Enviar(2);
+    std::vector<std::array<std::string, 3>> lidos;
+    for (int i = 0; i < e.Erros().Count(); ++i)
+      if (e.Erros()[i].Codigo.rfind("X", 0) != 0)
+        lidos.push_back({e.Erros()[i].Codigo, e.Erros()[i].Descricao, e.Erros()[i].Correcao});
+    EXPECT_EQ(lidos, c.erros) << c.corpo;
+    EXPECT_EQ(e.Alertas().Count(), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ModernizacaoPublica, NFSeProvedorModernizacaoPublica,
+                         ::testing::Values(Classe("ModernizacaoPublica202")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorSafeWeb : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorSafeWeb, ItsHeaderIsBuiltForEachCallAndTheRpsCarriesTheId) {
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  c_->NotasFiscais().Clear();
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "00123");
+  c_->Emitir("1", meAutomatico, false);
+  const std::string& m = c_->WebService().Emite.ArquivoEnvio;
+  EXPECT_NE(m.find("<Rps Id=\"rps00123A\">"), std::string::npos) << m;
+  EXPECT_NE(m.find("<InfDeclaracaoPrestacaoServico>"), std::string::npos);
+  const std::string corpo = mock_->Pedidos().front()["body"];
+  EXPECT_NE(corpo.find("<soapenv:Body><RecepcionarLoteRps xmlns=\"http://tempuri.org/\"><cabecalho>&lt;CabecalhoEnvio "
+                       "versao=\"2\" xmlns=\"http://www.abrasf.org.br/nfse.xsd\"&gt;&lt;versaoDados&gt;2&lt;/versaoDados&gt;"
+                       "&lt;TpAmb&gt;2&lt;/TpAmb&gt;&lt;Cnpj&gt;QvUser&amp;&lt;&quot;1&lt;/Cnpj&gt;"
+                       "&lt;CodigoIbge&gt;3106200&lt;/CodigoIbge&gt;&lt;/CabecalhoEnvio&gt;</cabecalho>"
+                       "<enviarLoteRpsEnvio>&lt;EnviarLoteRpsEnvio"),
+            std::string::npos)
+      << corpo;
+  // A user changed after the provider was made goes with the next call.
+  c_->Configuracoes().Geral().Emitente.WSUser = "11222333000181";
+  c_->ConsultarLoteRps("P77", "7");
+  EXPECT_NE(mock_->Pedidos().back()["body"].get<std::string>().find("&lt;Cnpj&gt;11222333000181&lt;/Cnpj&gt;"),
+            std::string::npos);
+  const auto& sd = c_->Provider()->ConfigGeral().ServicosDisponibilizados;
+  EXPECT_TRUE(sd.EnviarLoteAssincrono && sd.ConsultarLote && sd.ConsultarFaixaNfse && sd.ConsultarRps &&
+              sd.CancelarNfse && sd.SubstituirNfse);
+  EXPECT_FALSE(sd.EnviarLoteSincrono || sd.EnviarUnitario || sd.ConsultarServicoPrestado || sd.ConsultarServicoTomado);
+  // Without the user nothing goes out.
+  const size_t antes = mock_->Pedidos().size();
+  c_->Configuracoes().Geral().Emitente.WSUser.clear();
+  const auto& r = Enviar(2);
+  ASSERT_GE(r.Erros().Count(), 1);
+  EXPECT_EQ(r.Erros()[0].Codigo, "X119");
+  EXPECT_EQ(mock_->Pedidos().size(), antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(SafeWeb, NFSeProvedorSafeWeb, ::testing::Values(Classe("SafeWeb200")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorProdata : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorProdata, AmountsItemBodyAndTheRangeAnswer) {
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  c_->NotasFiscais().Clear();
+  TNFSe& n = c_->NotasFiscais().New().NFSe();
+  PreencherRps(n, "1");
+  n.Servico.ItemListaServico = "0101";
+  n.Servico.Valores.ValorIss = 2;
+  c_->Emitir("1", meAutomatico, false);
+  const std::string& m = c_->WebService().Emite.ArquivoEnvio;
+  EXPECT_EQ(m.find("<ValorIss>"), std::string::npos) << m;
+  for (const char* t : {"<ValorPis>0.00</ValorPis>", "<ValorCofins>0.00</ValorCofins>", "<ValorInss>0.00</ValorInss>",
+                        "<ValorIr>0.00</ValorIr>", "<ValorCsll>0.00</ValorCsll>", "<Aliquota>", "<ItemListaServico>1.01<"})
+    EXPECT_NE(m.find(t), std::string::npos) << t << "\n" << m;
+  const std::string corpo = mock_->Pedidos().front()["body"];
+  EXPECT_NE(corpo.find("xmlns:ser=\"http://services.nfse\""), std::string::npos);
+  EXPECT_NE(corpo.find("<soapenv:Body><ser:RecepcionarLoteRpsRequest><nfseCabecMsg>&lt;cabecalho"), std::string::npos)
+      << corpo;
+  // The range query's answer is found under the vendor's element name.
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<r:Resp xmlns:r=\"urn:r\"><outputXML>&lt;ConsultarNfsePorFaixaResposta&gt;" +
+                                             dfe::EscaparTagsXml(Mensagens()) +
+                                             "&lt;/ConsultarNfsePorFaixaResposta&gt;</outputXML></r:Resp>"))}});
+  c_->ConsultarNFSePorFaixa("1", "9");
+  const auto& q = c_->WebService().ConsultaNFSe;
+  ASSERT_GE(q.Erros().Count(), 1);
+  EXPECT_EQ(q.Erros()[0].Codigo, "E160");
+  EXPECT_EQ(mock_->Pedidos().back()["headers"]["SOAPAction"], "\"http://services.nfse/ConsultarNfsePorFaixa\"");
+}
+
+INSTANTIATE_TEST_SUITE_P(Prodata, NFSeProvedorProdata, ::testing::Values(Classe("Prodata201")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorWebISS : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorWebISS, BodyRateItemAndGenerationLimit) {
+  EXPECT_EQ(c_->Provider()->ConfigGeral().NumMaxRpsGerar, 3);
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  Enviar(1);
+  const std::string corpo = mock_->Pedidos().front()["body"];
+  EXPECT_NE(corpo.find("<soapenv:Body><RecepcionarLoteRps xmlns=\"http://tempuri.org/\"><cabec>&lt;cabecalho"),
+            std::string::npos)
+      << corpo;
+  EXPECT_NE(corpo.find("</cabec><msg>&lt;EnviarLoteRpsEnvio xmlns=\"http://www.abrasf.org.br/nfse\""), std::string::npos);
+  // The rate as a fraction, unless the municipality says otherwise; the item without its dot.
+  for (bool dividir : {true, false}) {
+    auto c = Componente(mock_->Url("/nfse"), dividir ? "" : "Params=NaoDividir100:1\n");
+    TNFSe n;
+    PreencherRps(n, "8");
+    std::string xml, alertas;
+    ASSERT_TRUE(c->Provider()->GerarXml(n, xml, alertas));
+    EXPECT_NE(xml.find(dividir ? "<Aliquota>0.02" : "<Aliquota>2"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<ItemListaServico>0101</ItemListaServico>"), std::string::npos) << xml;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WebISS, NFSeProvedorWebISS, ::testing::Values(Classe("WebISS")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorWebISS202 : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorWebISS202, EmissionsInCdataQueriesEscapedAndTheItemRule) {
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  c_->NotasFiscais().Clear();
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "5");
+  c_->Emitir("5", meUnitario, false);
+  c_->ConsultarLoteRps("P77", "7");
+  const auto pedidos = mock_->Pedidos();
+  ASSERT_EQ(pedidos.size(), 2u);
+  EXPECT_NE(pedidos[0]["body"].get<std::string>().find("<nfse:GerarNfseRequest><nfseCabecMsg><![CDATA[<cabecalho"),
+            std::string::npos)
+      << pedidos[0]["body"];
+  EXPECT_NE(pedidos[0]["body"].get<std::string>().find("<nfseDadosMsg><![CDATA[<GerarNfseEnvio"), std::string::npos);
+  EXPECT_NE(pedidos[1]["body"].get<std::string>().find("<nfseDadosMsg>&lt;ConsultarLoteRpsEnvio"), std::string::npos)
+      << pedidos[1]["body"];
+  for (bool naoSeAplica : {false, true}) {
+    auto c = Componente(mock_->Url("/nfse"), naoSeAplica ? "Params=FormatarItemServicoNaoSeAplica:1\n" : "");
+    TNFSe n;
+    PreencherRps(n, "8");
+    std::string xml, alertas;
+    ASSERT_TRUE(c->Provider()->GerarXml(n, xml, alertas));
+    EXPECT_NE(xml.find(naoSeAplica ? "<ItemListaServico>01.01<" : "<ItemListaServico>0101<"), std::string::npos) << xml;
+    // Discriminacao and CodigoMunicipio after the service codes.
+    EXPECT_LT(xml.find("<ItemListaServico>"), xml.find("<Discriminacao>"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WebISS202, NFSeProvedorWebISS202, ::testing::Values(Classe("WebISS202")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+class NFSeProvedorSudoeste : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorSudoeste, ItsMarkersMessagesAndRpsId) {
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  Enviar(1);
+  const std::string& m = c_->WebService().Emite.ArquivoEnvio;
+  EXPECT_NE(m.find("<Rps Id=\"Rps_1A\">"), std::string::npos) << m;
+  EXPECT_NE(m.find("<Aliquota>0.02</Aliquota>"), std::string::npos) << m;
+  EXPECT_EQ(m.find("<Signature"), std::string::npos);
+  const json envio = mock_->Pedidos().front();
+  EXPECT_EQ(envio["headers"]["SOAPAction"], "\"\"");
+  EXPECT_NE(envio["body"].get<std::string>().find("<def:RecepcionarLoteRpsSincrono><Nfsecabecmsg>&lt;cabecalho"),
+            std::string::npos);
+  struct TCaso {
+    std::string corpo;
+    std::vector<std::array<std::string, 3>> erros;
+  } casos[] = {
+      {"<ListaMensagemRetorno><MensagemRetorno><ErroID>E7</ErroID><ErroMensagem>Recusado</ErroMensagem>"
+       "<ErroSolucao>Corrija</ErroSolucao></MensagemRetorno></ListaMensagemRetorno>",
+       {{"E7", "Recusado", "Corrija"}}},
+      {"<ListaMensagemRetorno><Outro>x</Outro></ListaMensagemRetorno>", {}},
+      {kErrosModernizacao, {{"E160", "CNPJ do prestador inválido", "Informe o CNPJ"}, {"L000", "Aviso", ""}}},
+  };
+  for (const auto& c : casos) {
+    // The vendor wraps its document in "@@RETORNO" markers.
+    std::string a = Answer(c.corpo, false);
+    const size_t ini = a.find("<RecepcionarLoteRpsSincronoReturn>") + 34;
+    a.insert(a.find("</RecepcionarLoteRpsSincronoReturn>"), " @@RETORNO");
+    a.insert(ini, "@@RETORNO ");
+    mock_->Cenario({{"POST /nfse", Rota(a)}});
+    const auto& e = Enviar(2);
+    std::vector<std::array<std::string, 3>> lidos;
+    for (int i = 0; i < e.Erros().Count(); ++i)
+      if (e.Erros()[i].Codigo.rfind("X", 0) != 0)
+        lidos.push_back({e.Erros()[i].Codigo, e.Erros()[i].Descricao, e.Erros()[i].Correcao});
+    EXPECT_EQ(lidos, c.erros) << c.corpo;
+    EXPECT_EQ(e.Alertas().Count(), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sudoeste, NFSeProvedorSudoeste, ::testing::Values(Classe("Sudoeste202")),
+                         [](const auto& i) { return std::string(i.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
                          [](const auto& i) { return std::string(i.param.nome); });

@@ -72,6 +72,7 @@ TEST(NFSeProviderRows, CleaningChainsDecodeUnwrapAndStripInOrder) {
       {"Replace:&#xD;=>,Spaces", "<a> <b>1&#xD;</b> </a>", "<a><b>1</b></a>"},
       {"Declarations", "<?xml version=\"1.0\"?><a/><?xml version=\"1.0\"?>", "<a/>"},
       {"Body", "texto puro", "texto puro"},
+      {"Replace:@@RETORNO=>,Trim", " @@RETORNO<a/>@@RETORNO \n", "<a/>"},
       {"Replace: xsi:nil=\"true\"=>", "<a><b xsi:nil=\"true\"/></a>", "<a><b/></a>"},
       {"ReplaceIf:SincronoResult?A=>B", "<SincronoResult><A/></SincronoResult>", "<SincronoResult><B/></SincronoResult>"},
       {"ReplaceIf:SincronoResult?A=>B", "<Outro><A/></Outro>", "<Outro><A/></Outro>"},
