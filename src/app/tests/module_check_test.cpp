@@ -22,10 +22,7 @@ using namespace quinvo::app::testing;
 // The forms whose subsystems are not built yet: their items open the "not
 // in this version" placeholder. Shorten this list as they come; a class
 // here that the program registers fails the test.
-const std::set<std::string> kAguardando = {
-    // Reports.
-    "ImprimeListagemSinteticaProdutos", "ImprimeMovimentacaoEstoque",
-};
+const std::set<std::string> kAguardando = {};
 
 using Linha = std::vector<std::string>;
 
@@ -96,11 +93,18 @@ TEST_F(ProgramScreens, EveryItemOfABuiltSubsystemOpensARegisteredForm) {
     if (kAguardando.count(classe)) return;
     EXPECT_TRUE(registrados.count(classe)) << onde << " opens " << classe << ", which nobody registered";
   };
+  // The classes of the items that run a routine of their own.
+  std::set<std::string> rotinas;
   int menus = 0, atalhos = 0, hub = 0, paginas = 0;
   for (const Linha& l : linhas) {
     if (l[0] == "menu") {
       ++menus;
-      if (Campo(l, 4) == "rotina") continue;
+      if (Campo(l, 4) == "rotina") {
+        rotinas.insert(Campo(l, 3));
+        EXPECT_FALSE(kAguardando.count(Campo(l, 3)))
+            << "menu \"" << Campo(l, 2) << "\" runs " << Campo(l, 3) << " now: take it off the waiting list";
+        continue;
+      }
       EXPECT_EQ(Campo(l, 4), "form") << Campo(l, 2);
       confere("menu \"" + Campo(l, 2) + "\"", Campo(l, 3));
     } else if (l[0] == "atalho") {
@@ -121,6 +125,8 @@ TEST_F(ProgramScreens, EveryItemOfABuiltSubsystemOpensARegisteredForm) {
   EXPECT_GE(atalhos, 50);
   EXPECT_EQ(hub, 13);
   EXPECT_EQ(paginas, 2);
+  // The report routines the menu names run from their items.
+  for (const char* r : {"ImprimeListagemSinteticaProdutos", "ImprimeMovimentacaoEstoque"}) EXPECT_TRUE(rotinas.count(r)) << r;
   // The list only holds what is still missing and still reachable.
   for (const std::string& c : kAguardando) {
     EXPECT_FALSE(registrados.count(c)) << c << " is built now: take it off the waiting list";

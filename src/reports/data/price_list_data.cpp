@@ -36,6 +36,17 @@ void ProgramaGrupoPrecos(db::Query& q, const std::string& grupo, bool por_descri
   q.ParamByName("Par0")->SetAsString(grupo);
 }
 
+void ProgramaCodigoEspecial(db::Query& q, const std::string& especial) {
+  q.Close();
+  q.SQL.Clear();
+  q.SQL.Add("SELECT P.IDProduto, P.CodGrupo, P.CodProduto, P.Descricao, P.Unidade, P.QtdeAtual, P.PrecoAtacado, "
+            "P.PrecoVarejo, P.CodEspecial, F.CodGrupo AS CodGrupoFiscal, F.CodProduto AS CodProdutoFiscal, F.NCM");
+  q.SQL.Add("FROM CadProdutos P JOIN CadProdutosFiscal F ON F.CodGrupo = P.CodGrupo AND F.CodProduto = P.CodProduto");
+  q.SQL.Add("WHERE P.CodEspecial = :Par0");
+  q.SQL.Add("Order By P.CodProduto");
+  q.ParamByName("Par0")->SetAsString(especial);
+}
+
 void ProgramaTodosGruposPrecos(db::Query& q) {
   q.Close();
   q.SQL.Clear();

@@ -13,6 +13,9 @@ namespace quinvo::reports {
 // Sets `q` on the products of group `grupo` with a CadProdutosFiscal row,
 // ordered by description when `por_descricao`, else by code.
 void ProgramaGrupoPrecos(db::Query& q, const std::string& grupo, bool por_descricao);
+// The products with fiscal data whose CodEspecial is `especial`, by code
+// (the special-code lookup's list).
+void ProgramaCodigoEspecial(db::Query& q, const std::string& especial);
 // Every product of every group with fiscal data, ordered by group.
 void ProgramaTodosGruposPrecos(db::Query& q);
 ProdutoTabela LeProdutoTabela(const db::Dataset& q);

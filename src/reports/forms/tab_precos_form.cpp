@@ -169,6 +169,7 @@ TTabPrecosForm1::TTabPrecosForm1(TComponent* owner) : TForm(owner, "TabPrecosFor
       DBLookupComboBox1Click();
     }
   };
+  DBGrid1->OnDblClick = [this](TObject*) { DBGrid1DblClick(); };
   Edit1->OnExit = [this](TObject*) { Edit1Exit(); };
   Edit2->OnKeyUp = [this](TObject*, WORD&, TShiftState) { Edit2KeyUp(); };
   Edit3->OnKeyUp = [this](TObject*, WORD&, TShiftState) { Edit3KeyUp(); };
@@ -321,6 +322,57 @@ void TTabPrecosForm1::TeclaF2() {
       Edit3->SetText(text::TrimRight(ZQuery1->FieldByName("Descricao")->AsString()));
   }
   r.Close();
+}
+
+void TTabPrecosForm1::DBGrid1DblClick() {
+  constexpr const char* kSemCodigo = "Este produto não está associado a nenhum código especial!";
+  struct Sobreposicao {
+    explicit Sobreposicao(TForm& f) { core::MostraTransparencia(f.Left(), f.Top(), f.Height(), f.Width()); }
+    ~Sobreposicao() { core::LiberaTransparencia(); }
+  } sobreposicao(*this);
+  if (!ZQuery1->Active() || ZQuery1->IsEmpty()) return;
+  const std::string especial = text::Trim(ZQuery1->FieldByName("CodEspecial")->AsString());
+  if (especial.empty()) {
+    ShowMessage(kSemCodigo);
+    return;
+  }
+  // The lookup belongs to sales entry: opened by its class name.
+  const core::FabricaModulo fabrica = core::FabricaDoModulo("TLocalizarProdutosCodEspForm1");
+  if (!fabrica) return;
+  std::unique_ptr<TForm> lookup;
+  db::Query* l = nullptr;
+  {
+    core::TEsperaScope espera;
+    lookup.reset(fabrica(nullptr));
+    l = dynamic_cast<db::Query*>(lookup->FindComponent("ZQuery1"));
+    if (!l) return;
+    ProgramaCodigoEspecial(*l, especial);
+    l->Open();
+  }
+  if (l->IsEmpty()) {
+    l->Close();
+    ShowMessage(kSemCodigo);
+    return;
+  }
+  // Its OK button ends it with mrOk; its close panel without.
+  const bool confirmado = lookup->ShowModal() == mrOk;
+  if (confirmado && !l->IsEmpty()) {
+    const std::string grupo = text::TrimRight(l->FieldByName("CodGrupo")->AsString());
+    const std::string produto = text::TrimRight(l->FieldByName("CodProduto")->AsString());
+    const std::string descricao = text::TrimRight(l->FieldByName("Descricao")->AsString());
+    CarregaGrupo(grupo);
+    ZQuery1->Locate("CodProduto", db::Value(produto));
+    if (Digitavel()) {
+      Edit1->SetText(grupo);
+      if (Edit1->CanFocus()) Edit1->SetFocus();
+    } else {
+      DBLookupComboBox1->SetKeyValue(db::Value(grupo));
+      if (DBLookupComboBox1->CanFocus()) DBLookupComboBox1->SetFocus();
+    }
+    Edit2->SetText(produto);
+    Edit3->SetText(descricao);
+  }
+  l->Close();
 }
 
 std::vector<ProdutoTabela> TTabPrecosForm1::Produtos() {

@@ -54,6 +54,7 @@ class TTabPrecosForm1 : public ui::TForm {
   void Edit2KeyUp();
   void Edit3KeyUp();
   void TeclaF2();
+  void DBGrid1DblClick();  // the products sharing the current special code
   void TeclaF3();
   void TeclaF6();
 

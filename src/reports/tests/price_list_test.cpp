@@ -10,9 +10,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/forms/module_registry.h"
+#include "core/forms/overlay.h"
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
 #include "core/tabledata/testing/test_database.h"
+#include "platform/base/text.h"
 #include "platform/office/spreadsheet.h"
 #include "platform/os/paths.h"
 #include "platform/report/testing/pdf_tools.h"
@@ -250,6 +253,60 @@ TEST_F(TabPrecosFormTest, ATypedGroupWithoutProductsIsRefused) {
   f.Edit1Exit();
   EXPECT_EQ(s.LastText(), "Não existe nenhum grupo e nem produto cadastrado com este código!");
   EXPECT_EQ(f.Edit2->Text(), "");
+}
+
+// The special-code lookup of sales entry, as the registry hands it out: a
+// list on its own query, OK ends it with mrOk.
+struct CodEspTeste : ui::TForm {
+  explicit CodEspTeste(TComponent* o) : TForm(o, "LocalizarProdutosCodEspForm1", "Localizar Produtos") {
+    ZQuery1 = new db::Query(this, "ZQuery1");
+    ZQuery1->SetConnection(MD->ZConnection1);
+  }
+  db::Query* ZQuery1;
+};
+
+TEST_F(TabPrecosFormTest, ADoubleClickJumpsToAProductOfTheSameSpecialCode) {
+  for (const char* p : {"P1", "P2", "P3", "T1"})
+    banco_->Executa(std::string("UPDATE CadProdutos SET CodEspecial = 'ESP' WHERE CodProduto = '") + p + "'");
+  const bool antes = core::ModuloRegistrado("TLocalizarProdutosCodEspForm1");
+  const core::FabricaModulo original = core::FabricaDoModulo("TLocalizarProdutosCodEspForm1");
+  core::RegistraModulo("TLocalizarProdutosCodEspForm1", [](TComponent* o) { return new CodEspTeste(o); });
+  t::ScriptedDialogs s;
+  TTabPrecosForm1 f(nullptr);
+  f.Show();
+  ASSERT_TRUE(f.CarregaGrupo("G1"));
+  ASSERT_TRUE(f.ZQuery1->Locate("CodProduto", db::Value("P1")));
+  std::vector<std::string> listados;
+  bool sobreposicao = false;
+  // The close panel: nothing moves.
+  s.Modal<CodEspTeste>([](CodEspTeste& l) { l.SetModalResult(ui::mrCancel); });
+  f.DBGrid1->OnDblClick(f.DBGrid1);
+  EXPECT_EQ(f.ZQuery1->FieldByName("CodProduto")->AsString(), "P1");
+  // OK on the product of the other group: the list goes to it.
+  s.Modal<CodEspTeste>([&](CodEspTeste& l) {
+    sobreposicao = core::TransparenciaForm1 != nullptr;
+    for (l.ZQuery1->First(); !l.ZQuery1->Eof(); l.ZQuery1->Next())
+      listados.push_back(text::Trim(l.ZQuery1->FieldByName("CodProduto")->AsString()));
+    l.ZQuery1->Locate("CodProduto", db::Value("T1"));
+    l.SetModalResult(ui::mrOk);
+  });
+  f.DBGrid1->OnDblClick(f.DBGrid1);
+  s.ExpectAllUsed();
+  // The product without fiscal data is never listed.
+  EXPECT_EQ(listados, (std::vector<std::string>{"P1", "P2", "T1"}));
+  EXPECT_TRUE(sobreposicao);
+  EXPECT_EQ(core::TransparenciaForm1, nullptr);
+  EXPECT_EQ(text::Trim(f.ZQuery1->FieldByName("CodGrupo")->AsString()), "G2");
+  EXPECT_EQ(f.Edit2->Text(), "T1");
+  EXPECT_EQ(f.Edit3->Text(), "TINTA");
+  // A product without a special code.
+  banco_->Executa("UPDATE CadProdutos SET CodEspecial = NULL WHERE CodProduto = 'T1'");
+  ASSERT_TRUE(f.CarregaGrupo("G2"));
+  f.DBGrid1->OnDblClick(f.DBGrid1);
+  EXPECT_EQ(s.LastText(), "Este produto não está associado a nenhum código especial!");
+  EXPECT_EQ(core::TransparenciaForm1, nullptr);
+  if (antes) core::RegistraModulo("TLocalizarProdutosCodEspForm1", original);
+  else core::RemoveRegistroModulo("TLocalizarProdutosCodEspForm1");
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "shell/main/shell_globals.h"
 #include "shell/splash/splash_form.h"
 #include "invoicing/comum/forms/md_comum.h"
+#include "reports/forms/listagem_sintetica.h"
+#include "reports/forms/movimentacao_estoque.h"
 #include "support/forms/forced_update_form.h"
 #include "system_tools/inventory.h"
 #include "system_tools/menu_reports.h"
@@ -108,6 +110,16 @@ const RelatorioMenu kRelatoriosMenu[] = {
      }},
     {"ProdutosemQuantidadeMnima1",
      [](TMenuPrincipalForm1& f) { system_tools::RelatorioProdutosQtdeMinima(*MD->ZConnection1, f.Label2->Caption()); }},
+    {"ListagemSintticadeProdutos1",
+     [](TMenuPrincipalForm1&) {
+       CriaMD_Comum(Application);
+       reports::ImprimeListagemSinteticaProdutos();
+     }},
+    {"Movimentao1",
+     [](TMenuPrincipalForm1&) {
+       CriaMD_Comum(Application);
+       reports::ImprimeMovimentacaoEstoque();
+     }},
 };
 
 const RelatorioMenu* RelatorioDoItem(std::string_view nome) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/data/md.h"
+#include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/sqlite/md_sqlite.h"
@@ -667,6 +668,9 @@ void RegistrarProdutosVenda() {
 
 namespace {
 const bool kRegistrado = (RegistrarProdutosVenda(), true);
+// Other features (the price list) open the special-code lookup by name.
+const core::ModuleRegistration kRegistroCodEsp{"TLocalizarProdutosCodEspForm1",
+                                               [](TComponent* o) { return new TLocalizarProdutosCodEspForm1(o); }};
 }  // namespace
 
 }  // namespace quinvo::sales::entry

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "core/forms/overlay.h"
+#include "core/forms/periodo_form.h"
 #include "core/system/globals.h"
 #include "platform/ui/testing/helpers.h"
+#include "reports/forms/listagem_sintetica.h"
+#include "reports/forms/movimentacao_estoque.h"
 #include "shell/main/inicializa_sistema.h"
 #include "shell/main/menu_handlers.h"
 #include "shell/main/menu_tree.h"
@@ -62,6 +65,7 @@ class ModuleOpening : public ShellTest {
 TEST_F(ModuleOpening, EveryPatternItemOpensItsModuleUnderTheOverlayAndCountsIt) {
   for (const ItemMenu* item : FolhasMenuPrincipal()) {
     if (item->tipo != TipoItem::Padrao && item->tipo != TipoItem::SemTransparencia) continue;
+    if (ItemRodaRotina(*item)) continue;  // a report routine, below
     SCOPED_TRACE(std::string(item->nome));
     ScriptedDialogs s;
     std::string legenda;
@@ -250,7 +254,16 @@ TEST_F(ModuleOpening, ItemsWithRulesOfTheirOwn) {
     s.ExpectAllUsed();
   }
   {
-    // Sales entry: the quick-access hub unless the setting says "Não".
+    // Sales entry: the quick-access hub unless the setting says "Não". The
+    // wizard itself is linked in through the reports: a stand-in here.
+    const core::FabricaModulo assistente = core::FabricaDoModulo("TVendas1Form1");
+    RegistraModulo("TVendas1Form1", [](TComponent* o) { return new TForm(o, "ModuloDeTeste", "Vendas"); });
+    struct Restaura {
+      core::FabricaModulo f;
+      ~Restaura() {
+        if (f) core::RegistraModulo("TVendas1Form1", f);
+      }
+    } restaura{assistente};
     Executa("insert into Customizacao (IntegrarModulosAcessRapido) values ('Sim')");
     ScriptedDialogs s;
     std::string legenda;
@@ -299,6 +312,54 @@ TEST_F(ModuleOpening, ItemsWithRulesOfTheirOwn) {
     EXPECT_TRUE(overlay);
     EXPECT_EQ(ModuloAtual, "x");
   }
+}
+
+// The synthetic listing is a routine: the item asks its period under the
+// overlay, prints it and records the module.
+TEST_F(ModuleOpening, TheSyntheticListingItemRunsItsRoutine) {
+  ScriptedDialogs s;
+  bool overlay = false;
+  s.Modal<core::TPeriodoForm1>([&](core::TPeriodoForm1& p) {
+    overlay = core::TransparenciaForm1 != nullptr;
+    p.MaskEdit1->SetText("01/03/2024");
+    p.MaskEdit2->SetText("31/03/2024");
+    ui::testing::Click(p.BitBtn1);
+  });
+  std::string titulo;
+  reports::SaidaListagemSintetica = [&titulo](const report::TRDprint& r) {
+    for (const report::GridItem& i : r.Paginas().at(0).itens)
+      if (i.linha == 2) titulo += i.texto;
+  };
+  ModuloAtual.clear();
+  ui::testing::Click(Menu("ListagemSintticadeProdutos1"));
+  reports::SaidaListagemSintetica = nullptr;
+  s.ExpectAllUsed();
+  EXPECT_TRUE(overlay);
+  EXPECT_EQ(core::TransparenciaForm1, nullptr);
+  EXPECT_EQ(titulo, "Listagem Sintética de Produtos do período de: 01/03/2024 até 31/03/2024");
+  EXPECT_EQ(ModuloAtual, "Listagem Sintética de Produtos");
+}
+
+// The stock movement: its option menu, then the period, under the overlay.
+TEST_F(ModuleOpening, TheStockMovementItemRunsItsRoutine) {
+  ScriptedDialogs s;
+  bool overlay = false;
+  s.Modal<reports::TCadProdutosAjusteEstMenuImpForm1>([&](reports::TCadProdutosAjusteEstMenuImpForm1& m) {
+    overlay = core::TransparenciaForm1 != nullptr;
+    ui::testing::Click(m.SpeedButton1);  // no option ticked
+  });
+  s.Modal<core::TPeriodoForm1>([](core::TPeriodoForm1& p) {
+    p.MaskEdit1->SetText("01/03/2024");
+    p.MaskEdit2->SetText("31/03/2024");
+    ui::testing::Click(p.BitBtn1);
+  });
+  ModuloAtual.clear();
+  ui::testing::Click(Menu("Movimentao1"));
+  s.ExpectAllUsed();
+  EXPECT_TRUE(overlay);
+  EXPECT_EQ(s.LastText(), "Nenhum dado para ser exibido!");
+  EXPECT_EQ(core::TransparenciaForm1, nullptr);
+  EXPECT_EQ(ModuloAtual, "Movimentação (Estoque)");
 }
 
 TEST_F(ModuleOpening, ForcedUpdateEndsTheProgramOnlyWhenTheUpdaterStarted) {

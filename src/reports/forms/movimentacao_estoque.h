@@ -1,0 +1,23 @@
+#pragma once
+// The routine of "Movimentação" (stock): the scope in its option menu, the
+// period, then the movements with preview.
+#include <functional>
+
+#include "platform/report/text_grid.h"
+#include "reports/forms/option_menu.h"
+
+namespace quinvo::reports {
+
+// "Todos os Produtos" or "Produto Selecionado".
+class TCadProdutosAjusteEstMenuImpForm1 : public TMenuOpcoesRelatorio {
+ public:
+  explicit TCadProdutosAjusteEstMenuImpForm1(TComponent* owner);
+  ~TCadProdutosAjusteEstMenuImpForm1() override;
+};
+inline TCadProdutosAjusteEstMenuImpForm1* CadProdutosAjusteEstMenuImpForm1 = nullptr;
+
+void ImprimeMovimentacaoEstoque();
+// Where the finished report goes instead of the preview (tests).
+inline std::function<void(const report::TRDprint&)> SaidaMovimentacaoEstoque;
+
+}  // namespace quinvo::reports
