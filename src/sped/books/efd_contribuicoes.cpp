@@ -104,8 +104,9 @@ TFiscCodSit CodSitDoItem(const std::string& item) {
 
 std::string Digitos(const std::string& s) { return RemoveCaracteresEspeciais(s); }
 
-// The document's total; a sale stored without it (an NF-e posted without a
-// sales document) gets the invoice's own sum of its parts.
+// The document's total. The posting stores an NF-e's own total; rows posted
+// before it did (an NF-e without an order, quote or voucher kept 0) still
+// exist in the databases, and get the invoice's sum of its parts.
 double TotalDocumento(const VendaContrib& v) {
   if (v.TotalGeral != 0 || v.TotalProd == 0) return v.TotalGeral;
   return v.TotalProd + v.ValorFrete + v.ValorSeguro + v.ValorODA + v.TotalIPI + v.TotalICMSSB - v.TotalDesc;

@@ -50,6 +50,8 @@ class TVendas1Form1 : public ui::TForm {
   void DisponibilidadeSefaz1Click(TObject* sender);
   // A registry of "Cadastros" by its menu item's name ("CadastrodeNCM1" ...).
   void CadastroClick(const std::string& item);
+  // "Ferramentas" > "Editar/Incluir EFD" > "Fiscal".
+  void Fiscal1Click(TObject* sender);
   // The menu item of that name, nullptr when there is none.
   ui::TMenuItem* ItemMenu(std::string_view nome) const;
   // Opens a web address (the desktop's browser unless a test sets it).

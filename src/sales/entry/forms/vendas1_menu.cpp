@@ -15,6 +15,7 @@
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
 #include "core/settings/installation_settings.h"
+#include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
 #include "core/text/text_routines.h"
@@ -28,6 +29,7 @@
 #include "sales/entry/forms/vendas_ajustar_contador_form.h"
 #include "sales/entry/forms/vendas_customizacao_form.h"
 #include "sales/entry/forms/vendas_inf_comerciais_form.h"
+#include "sped/books/forms/manut_forms.h"
 #include "support/forms/remote_support_form.h"
 
 namespace quinvo::sales::entry {
@@ -127,6 +129,13 @@ void TVendas1Form1::CriaMenu() {
     });
   });
   tabela->SetVisible(core::ModuloRegistrado("TTabSitTributariaForm1"));
+  // The EFD details of the current item's CFOP and ICMS situation; the
+  // sibling entries have no command.
+  auto* efd = item(ferramentas, "EditarIncluirEFD1", "Editar/Incluir EFD");
+  item(efd, "Fiscal1", "Fiscal", [this] { Fiscal1Click(this); });
+  item(efd, "Contabil1", "Contabil");
+  item(efd, "FCont1", "FCont");
+  item(efd, "PISCOFINS1", "PIS COFINS");
 
   auto* manutencao = item(raiz, "Manuteno1", "Manutenção");
   item(manutencao, "ConsultarNFe1", "Consultar NFe", [this] { ConsultarNFe1Click(this); });
@@ -191,6 +200,15 @@ void TVendas1Form1::DireitosDosCadastros() {
   for (q.First(); !q.Eof(); q.Next()) modulos.insert(text::Trim(q.Fields(0)->AsString()));
   for (const Cadastro& c : kCadastros)
     if (c.por_direito) ItemMenu(c.item)->SetEnabled(modulos.count(c.legenda) > 0);
+}
+
+void TVendas1Form1::Fiscal1Click(TObject*) {
+  db::Dataset* itens = MD_SQLite ? MD_SQLite->TbVendasItensTMP : nullptr;
+  if (!itens || !itens->Active() || itens->IsEmpty()) {
+    ShowMessage("É necessário lançar um produto!");
+    return;
+  }
+  sped::books::EditaDetalhesEfdItem("VLP");
 }
 
 void TVendas1Form1::CadastroClick(const std::string& nome) {

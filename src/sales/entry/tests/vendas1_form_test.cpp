@@ -21,6 +21,7 @@
 #include "sales/entry/forms/vendas_seleciona_cli_form.h"
 #include "sales/entry/forms/vendas_vencimentos_form.h"
 #include "sales/entry/tests/entry_fixture.h"
+#include "sped/books/forms/manut_forms.h"
 #include "support/forms/remote_support_form.h"
 
 namespace quinvo::sales::entry {
@@ -69,7 +70,7 @@ class WizardTest : public testing::VendasTrabalhoTest {
     Click(tipo(*c));
     if (movimento) ui::testing::Pick(c->ComboBox1, movimento);
   }
-  void Item(int lanc, const char* produto, double qtde, const char* vinculo = "") {
+  void Item(int lanc, const char* produto, double qtde, const char* vinculo = "", const char* cst = "000") {
     vendas::ItemVendaTMP i;
     i.NumeroLanc = lanc;
     i.CodGrupo = "G";
@@ -77,7 +78,7 @@ class WizardTest : public testing::VendasTrabalhoTest {
     i.Quantidade = qtde;
     i.CFOP = "5.102";
     i.NCM = "00000000";
-    i.CodSitTrib = "000";
+    i.CodSitTrib = cst;
     i.ValorTotalItem = 10;
     i.BaixarEstoque = "S";
     i.NumVendaItem = vinculo;
@@ -549,6 +550,67 @@ TEST_F(WizardTest, LeavingTheNFeDetailsPageChecksItsBoxes) {
     core::RegistraModulo("TVendasDetalhesNFeForm1", anterior);
   else
     core::RemoveRegistroModulo("TVendasDetalhesNFeForm1");
+}
+
+TEST_F(WizardTest, FiscalEntryKeepsTheEfdDetailsOfTheCurrentItemsCfopAndCst) {
+  using sped::books::TVendasEFDFISCALForm1;
+  Exec("INSERT INTO CadEmpresasSped (CodEmpresa, BlocoSpedFiscal) VALUES (1, '|0|C||||H|K||')");
+  ui::TMenuItem* fiscal = f_->ItemMenu("Fiscal1");
+  ASSERT_NE(fiscal, nullptr);
+  EXPECT_EQ(fiscal->Caption(), "Fiscal");
+  EXPECT_EQ(f_->ItemMenu("EditarIncluirEFD1")->Caption(), "Editar/Incluir EFD");
+  // No staged item: refused, no dialog.
+  Click(fiscal);
+  EXPECT_EQ(dialogs_.LastText(), "É necessário lançar um produto!");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM VendasItensEFDFiscal"), "0");
+
+  EscolheCliente(NF);
+  Click(f_->SpeedButton4);
+  Item(1, "P1", 1);
+  Item(2, "P2", 1);
+  Item(3, "P3", 1, "", "060");
+  db::Table& itens = *sqlite_->TbVendasItensTMP;
+  struct Caso {
+    int lanc;            // the current staged item
+    int tipo_visto;      // item type preselected
+    const char* tipo;    // item type chosen ("" : closed with "X")
+    const char* linhas;  // the rows afterwards: CFOP/CST/type/IPI/PIS/COFINS/movement
+  } casos[] = {
+      {1, -1, "4 - Produto Acabado", "5.102/000/4/53/01/01/S"},
+      // Another item of the same pair sees the choices and changes the one row.
+      {2, 4, "99 - Outras", "5.102/000/99/53/01/01/S"},
+      // Closed with "X": nothing stored.
+      {2, 11, "", "5.102/000/99/53/01/01/S"},
+      // Another CST: a row of its own, nothing preselected.
+      {3, -1, "0 - Mercadoria para Revenda", "5.102/000/99/53/01/01/S;5.102/060/0/53/01/01/S"},
+  };
+  for (const Caso& c : casos) {
+    itens.Locate("NumeroLanc", db::Value(c.lanc));
+    dialogs_.Modal<TVendasEFDFISCALForm1>([&](TVendasEFDFISCALForm1& d) {
+      EXPECT_EQ(d.CFOPItem, "5.102") << c.lanc;
+      EXPECT_EQ(d.CSTItem, c.lanc == 3 ? "060" : "000") << c.lanc;
+      EXPECT_EQ(d.ComboBox1->ItemIndex(), c.tipo_visto) << c.lanc;
+      if (!*c.tipo) {
+        ui::testing::Pick(d.ComboBox1, "1 - Matéria-Prima");
+        d.Close();
+        return;
+      }
+      ui::testing::Pick(d.ComboBox1, c.tipo);
+      ui::testing::Pick(d.ComboBox2, "53 - Saída não-tributada");
+      ui::testing::Pick(d.ComboBox3, 0);
+      ui::testing::Pick(d.ComboBox4, 0);
+      d.CheckBox1->SetChecked(true);
+      Click(d.SpeedButton1);
+    });
+    Click(fiscal);
+    EXPECT_EQ(Value("SELECT LIST(TRIM(CFOP) || '/' || TRIM(CST) || '/' || TRIM(TipoItem) || '/' || TRIM(CSTIPI) || "
+                    "'/' || TRIM(CSTPIS) || '/' || TRIM(CSTCofins) || '/' || MovFisica, ';') FROM "
+                    "(SELECT * FROM VendasItensEFDFiscal ORDER BY CST)"),
+              c.linhas)
+        << c.lanc;
+  }
+  EXPECT_EQ(OrigemChamada, "VLP");
+  dialogs_.ExpectAllUsed();
 }
 
 }  // namespace

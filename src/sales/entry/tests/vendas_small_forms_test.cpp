@@ -48,7 +48,8 @@ class RemoveValeTest : public VendasTest {
   static std::vector<std::string> TabelasDoVale() {
     std::vector<std::string> t;
     for (const auto& n : TabelasVenda())
-      if (n.rfind("Vendas", 0) == 0 && n != "VendasItensSTRetAntCompra" && n != "VendasItensIndEscRelev")
+      if (n.rfind("Vendas", 0) == 0 && n != "VendasItensSTRetAntCompra" && n != "VendasItensIndEscRelev" &&
+          n != "VendasItensEFDFiscal")  // kept per CFOP and CST, not per sale
         t.push_back(n);
     return t;
   }

@@ -319,6 +319,10 @@ void ConcluirVendaCom(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclu
         venda.Totais.TotalProdutosVenda += frete;
         venda.TotalGeralVenda = NumeroTexto(k.Despesas) + venda.Totais.TotalProdutosVenda +
                                 venda.Totais.TotalIPIVenda - NumeroTexto(k.Descontos);
+      } else if (!t.Itens.GerarDocumento()) {
+        // An invoice alone: the stored total is the invoice total of the
+        // recalculation, never one left over from an earlier sale (or 0).
+        venda.TotalGeralVenda = venda.Totais.TotalNotaVenda;
       }
       const auto itens = LerItensTMP(*ctx.local);
       const ItemVendaTMP* maior = nullptr;

@@ -405,6 +405,34 @@ TEST_F(PostingDatabaseTest, FinalConsumerTotals) {
   EXPECT_DOUBLE_EQ(Valor("SELECT TotalGeral FROM Vendas").ToDouble(), 114);
 }
 
+TEST_F(PostingDatabaseTest, AnInvoiceAloneStoresTheInvoiceTotal) {
+  // Work lines: 2 x 2,125 + 1 x 2,135 = 6,385 of products. The final
+  // consumer's and the documents' totals have tests of their own.
+  struct Caso {
+    const char *frete, *despesas, *icms_st, *descontos;  // the NF-e calculation page
+    double total;
+  } casos[] = {
+      {"10,00", "2,00", "3,00", "1,00", 20.385},
+      {"0,00", "", "", "", 6.385},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.total);
+    for (const char* t : {"VendasHistorico", "VendasComp", "VendasItens", "Vendas"})
+      Executa(std::string("DELETE FROM ") + t);
+    GravarItensTMP(Local(), itens_iniciais_);
+    PreparaNFe(100);
+    VendaAtual.TotalGeralVenda = 999;  // left over from the sale before
+    TelaVenda tela = TelaNFe();
+    tela.CalculoNFe.ValorFrete = c.frete;
+    tela.CalculoNFe.Despesas = c.despesas;
+    tela.CalculoNFe.ValorICMSST = c.icms_st;
+    tela.CalculoNFe.Descontos = c.descontos;
+    ContextoVenda ctx = Contexto(tela);
+    ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+    EXPECT_NEAR(Valor("SELECT TotalGeral FROM Vendas").ToDouble(), c.total, 1e-4);
+  }
+}
+
 TEST_F(PostingDatabaseTest, AFailureAtAnyStoringStepLeavesNoTraceAndTheNextTryStoresAll) {
   PreparaNFe(100);
   const TelaVenda tela = TelaNFe();

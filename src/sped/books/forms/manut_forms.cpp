@@ -89,11 +89,13 @@ void TVendasEFDFISCALForm1::FormShow() {
   const bool blocoC = cfg && ExtraiCampo(3, "|", cfg->BlocoSpedFiscal) == "C";
   ComboBox1->SetEnabled(bloco0);
   for (TComboBox* x : {ComboBox2, ComboBox3, ComboBox4}) x->SetEnabled(blocoC);
-  if (Origem == "GEDF" && GerarSpedFISCALManutForm1 && GerarSpedFISCALManutForm1->ZQuery2->Active() &&
+  CFOPItem.clear();
+  CSTItem.clear();
+  if (OrigemChamada == "GEDF" && GerarSpedFISCALManutForm1 && GerarSpedFISCALManutForm1->ZQuery2->Active() &&
       !GerarSpedFISCALManutForm1->ZQuery2->IsEmpty()) {
     CFOPItem = Texto(*GerarSpedFISCALManutForm1->ZQuery2, "CFOP");
     CSTItem = Texto(*GerarSpedFISCALManutForm1->ZQuery2, "SitTributaria");
-  } else if (Origem == "VLP" && MD_SQLite && MD_SQLite->TbVendasItensTMP->Active() &&
+  } else if (OrigemChamada == "VLP" && MD_SQLite && MD_SQLite->TbVendasItensTMP->Active() &&
              !MD_SQLite->TbVendasItensTMP->IsEmpty()) {
     CFOPItem = Texto(*MD_SQLite->TbVendasItensTMP, "CFOP");
     CSTItem = Texto(*MD_SQLite->TbVendasItensTMP, "CodSitTrib");
@@ -228,12 +230,18 @@ void TGerarSpedFISCALManutForm1::SelecionaItens() {
 
 void TGerarSpedFISCALManutForm1::SpeedButton1Click() {
   if (!ZQuery2->Active() || ZQuery2->IsEmpty()) return;
+  EditaDetalhesEfdItem("GEDF");
+}
+
+bool EditaDetalhesEfdItem(const std::string& origem) {
   db::Connection* c = Banco();
-  if (!c) return;
-  Origem = "GEDF";
+  if (!c) return false;
+  OrigemChamada = origem;
   std::unique_ptr<TVendasEFDFISCALForm1> d(new TVendasEFDFISCALForm1(nullptr));
   d->ShowModal();
-  if (d->Confirmado) GravaEfdFiscalItem(*c, d->Escolhas());
+  if (!d->Confirmado) return false;
+  GravaEfdFiscalItem(*c, d->Escolhas());
+  return true;
 }
 
 void TGerarSpedFISCALManutForm1::SpeedButton2Click() {

@@ -30,6 +30,12 @@ class TVendasEFDFISCALForm1 : public TFormSped {
 };
 inline TVendasEFDFISCALForm1* VendasEFDFISCALForm1 = nullptr;
 
+// Opens the details dialog on the item the origin tag names ("GEDF": the
+// maintenance form's current item; "VLP": the sale's current staged item)
+// and, when confirmed, stores the choices in the row of the item's CFOP and
+// ICMS situation. True when the dialog was confirmed.
+bool EditaDetalhesEfdItem(const std::string& origem);
+
 class TGerarSpedFISCALManutForm1 : public TFormSped {
  public:
   explicit TGerarSpedFISCALManutForm1(TComponent* owner);

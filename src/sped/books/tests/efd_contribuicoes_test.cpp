@@ -234,6 +234,23 @@ TEST_F(PressaContrib, BlockOneSummaryOfTheSelection) {
   EXPECT_EQ(Campos(Primeira(l, "1001"))[2], "0");
 }
 
+TEST_F(PressaContrib, AnOldSaleStoredWithoutItsTotalGetsTheSumOfItsParts) {
+  // An NF-e posted before the posting kept its total: TotalGeral 0.
+  VendaContrib v = VendaC(1, "1234", {ItemC(1, "P1", "UN", "060", 100)}, 0);
+  v.TotalProd = 100;
+  v.ValorFrete = 10;
+  v.ValorSeguro = 2;
+  v.ValorODA = 3;
+  v.TotalIPI = 5;
+  v.TotalICMSSB = 4;
+  v.TotalDesc = 1;
+  EXPECT_EQ(Campos(Primeira(Roda("C", {v}), "C100"))[12], "123,00");
+  EXPECT_EQ(Campos(Primeira(Roda("1", {v}), "1900"))[7], "123,00");
+  // A stored total is taken as it stands.
+  v.TotalGeral = 120;
+  EXPECT_EQ(Campos(Primeira(Roda("C", {v}), "C100"))[12], "120,00");
+}
+
 TEST_F(PressaContrib, BlockAServicesNameTheirTaker) {
   VendaContrib v = VendaC(1, "77", {ItemC(2, "S2", "UN", "000", 40), ItemC(1, "S1", "UN", "000", 60)}, 100);
   v.Situacao = "NFSEPRF";

@@ -381,6 +381,12 @@ TEST_F(MesDeMarco, TheSalesOfTheMonthBecomeBothBooks) {
   EXPECT_EQ(um[7], "250,00");
   EXPECT_EQ(Campos(c100[0])[12], Campos(c100[0])[16]);  // VL_DOC: the goods, no freight nor taxes on top
   EXPECT_EQ(um[8], "2");
+  // The posting kept each invoice's own total: the file's sums come from it.
+  const auto totais = registries::sql::First(
+      banco_->Conexao(), "SELECT SUM(TotalGeral), MIN(TotalGeral) FROM Vendas WHERE Situacao = 'NF'");
+  ASSERT_TRUE(totais);
+  EXPECT_NEAR((*totais)[0].ToDouble(), 250, 1e-6);
+  EXPECT_GT((*totais)[1].ToDouble(), 0);
   const auto msgs = smtp_->Messages();
   ASSERT_EQ(msgs.size(), 4u);
   for (const auto& m : msgs) {
