@@ -35,8 +35,9 @@ void ExpectSame(const Catalogo& want, const Catalogo& got, const std::string& wh
 
 schema::TableList ModelTables(bool web) {
   schema::TableList t;
+  // A customer edition's tables come only with that edition.
   for (const schema::TableDef& d : schema::AllTables())
-    if (web || d.edition.empty()) t.push_back(d);
+    if (d.edition.empty() || (web && d.edition == "PedidoWeb")) t.push_back(d);
   return t;
 }
 
@@ -56,8 +57,8 @@ TEST(FreshSchema, MatchesTheDefinitionsAndAnotherRunChangesNothing) {
   schema::OpcoesCriacao op;
   op.tabelas_pedido_web = true;
   schema::ResultadoCriacao r = schema::CriaTabelas(conn, op);
-  EXPECT_EQ(r.created.size(), schema::AllTables().size());
-  EXPECT_EQ(schema::AllTables().size(), 193u);
+  EXPECT_EQ(r.created.size(), ModelTables(true).size());
+  EXPECT_EQ(schema::AllTables().size(), 208u);
 
   Catalogo fresh = LeCatalogo(conn);
   ExpectSame(CatalogoDoModelo(ModelTables(true)), fresh, "fresh");
