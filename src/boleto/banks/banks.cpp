@@ -6,6 +6,7 @@
 #include "boleto/banks/banco_brasil_sicoob.h"
 #include "boleto/banks/banese.h"
 #include "boleto/banks/banestes.h"
+#include "boleto/banks/bic.h"
 #include "boleto/banks/banrisul.h"
 #include "boleto/banks/bradesco.h"
 #include "boleto/banks/bradesco_sicoob.h"
@@ -86,6 +87,8 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
       return std::make_unique<TFiscBancoUnicredES>(owner);
     case TFiscTipoCobranca::cobUnicredRS:
       return std::make_unique<TFiscBancoUnicredRS>(owner);
+    case TFiscTipoCobranca::cobBicBanco:
+      return std::make_unique<TFiscBancoBic>(owner);
     default:
       return nullptr;
   }

@@ -49,6 +49,7 @@ TEST(InstalledBanks, CarriedLayoutsAndRefusals) {
       {C::cobBancoCresolSCRS, "Bradesco"},
       {C::cobBRB, "BRB"},
       {C::cobBancoDoBrasilSICOOB, "Banco do Brasil"},
+      {C::cobBicBanco, "Bradesco"},
   };
   TFiscBoleto boleto;
   std::set<C> vistos;
