@@ -13,6 +13,7 @@
 #include "boleto/banks/brb.h"
 #include "boleto/banks/caixa.h"
 #include "boleto/banks/caixa_sicob.h"
+#include "boleto/banks/citibank.h"
 #include "boleto/banks/inter.h"
 #include "boleto/banks/credisis.h"
 #include "boleto/banks/cresol_scrs.h"
@@ -89,6 +90,8 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
       return std::make_unique<TFiscBancoUnicredRS>(owner);
     case TFiscTipoCobranca::cobBicBanco:
       return std::make_unique<TFiscBancoBic>(owner);
+    case TFiscTipoCobranca::cobCitiBank:
+      return std::make_unique<TFiscBancoCitiBank>(owner);
     default:
       return nullptr;
   }

@@ -50,6 +50,7 @@ TEST(InstalledBanks, CarriedLayoutsAndRefusals) {
       {C::cobBRB, "BRB"},
       {C::cobBancoDoBrasilSICOOB, "Banco do Brasil"},
       {C::cobBicBanco, "Bradesco"},
+      {C::cobCitiBank, "CITIBANK"},
   };
   TFiscBoleto boleto;
   std::set<C> vistos;

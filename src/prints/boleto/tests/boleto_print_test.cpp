@@ -840,6 +840,7 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
       {TFiscTipoCobranca::cobBancoDoBrasilSICOOB, "bb-sicoob", "1234567", "17"},
       {TFiscTipoCobranca::cobBanese, "banese", "", "12", "12345678"},
       {TFiscTipoCobranca::cobBicBanco, "bic", "", "09", "1234567"},
+      {TFiscTipoCobranca::cobCitiBank, "citibank", "", "1", "123456789"},
   };
   for (const auto& c : casos) {
     boleto.Banco().SetTipoCobranca(c.banco);
