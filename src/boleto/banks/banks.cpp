@@ -19,6 +19,7 @@
 #include "boleto/banks/cresol_scrs.h"
 #include "boleto/banks/itau.h"
 #include "boleto/banks/mercantil.h"
+#include "boleto/banks/nordeste.h"
 #include "boleto/banks/safra.h"
 #include "boleto/banks/safra_bradesco.h"
 #include "boleto/banks/santander.h"
@@ -92,6 +93,8 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
       return std::make_unique<TFiscBancoBic>(owner);
     case TFiscTipoCobranca::cobCitiBank:
       return std::make_unique<TFiscBancoCitiBank>(owner);
+    case TFiscTipoCobranca::cobBancoDoNordeste:
+      return std::make_unique<TFiscBancoNordeste>(owner);
     default:
       return nullptr;
   }

@@ -51,6 +51,7 @@ TEST(InstalledBanks, CarriedLayoutsAndRefusals) {
       {C::cobBancoDoBrasilSICOOB, "Banco do Brasil"},
       {C::cobBicBanco, "Bradesco"},
       {C::cobCitiBank, "CITIBANK"},
+      {C::cobBancoDoNordeste, "Banco do Nordeste"},
   };
   TFiscBoleto boleto;
   std::set<C> vistos;

@@ -841,6 +841,7 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
       {TFiscTipoCobranca::cobBanese, "banese", "", "12", "12345678"},
       {TFiscTipoCobranca::cobBicBanco, "bic", "", "09", "1234567"},
       {TFiscTipoCobranca::cobCitiBank, "citibank", "", "1", "123456789"},
+      {TFiscTipoCobranca::cobBancoDoNordeste, "nordeste", "", "I", "4567"},
   };
   for (const auto& c : casos) {
     boleto.Banco().SetTipoCobranca(c.banco);
