@@ -14,6 +14,7 @@
 #include "boleto/banks/caixa.h"
 #include "boleto/banks/caixa_sicob.h"
 #include "boleto/banks/citibank.h"
+#include "boleto/banks/hsbc.h"
 #include "boleto/banks/inter.h"
 #include "boleto/banks/credisis.h"
 #include "boleto/banks/cresol_scrs.h"
@@ -95,6 +96,8 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
       return std::make_unique<TFiscBancoCitiBank>(owner);
     case TFiscTipoCobranca::cobBancoDoNordeste:
       return std::make_unique<TFiscBancoNordeste>(owner);
+    case TFiscTipoCobranca::cobHSBC:
+      return std::make_unique<TFiscBancoHSBC>(owner);
     default:
       return nullptr;
   }

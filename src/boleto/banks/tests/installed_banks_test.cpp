@@ -52,6 +52,7 @@ TEST(InstalledBanks, CarriedLayoutsAndRefusals) {
       {C::cobBicBanco, "Bradesco"},
       {C::cobCitiBank, "CITIBANK"},
       {C::cobBancoDoNordeste, "Banco do Nordeste"},
+      {C::cobHSBC, "HSBC"},
   };
   TFiscBoleto boleto;
   std::set<C> vistos;

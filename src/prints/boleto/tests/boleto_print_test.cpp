@@ -842,6 +842,7 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
       {TFiscTipoCobranca::cobBicBanco, "bic", "", "09", "1234567"},
       {TFiscTipoCobranca::cobCitiBank, "citibank", "", "1", "123456789"},
       {TFiscTipoCobranca::cobBancoDoNordeste, "nordeste", "", "I", "4567"},
+      {TFiscTipoCobranca::cobHSBC, "hsbc", "123", "CSB", "45678"},
   };
   for (const auto& c : casos) {
     boleto.Banco().SetTipoCobranca(c.banco);
