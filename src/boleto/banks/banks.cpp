@@ -27,6 +27,7 @@
 #include "boleto/banks/sicoob.h"
 #include "boleto/banks/sicredi.h"
 #include "boleto/banks/unicred_es.h"
+#include "boleto/banks/uniprime.h"
 #include "boleto/banks/unicred_rs.h"
 #include "boleto/core/banco.h"
 
@@ -98,6 +99,8 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
       return std::make_unique<TFiscBancoNordeste>(owner);
     case TFiscTipoCobranca::cobHSBC:
       return std::make_unique<TFiscBancoHSBC>(owner);
+    case TFiscTipoCobranca::cobUniprime:
+      return std::make_unique<TFiscBancoUniprime>(owner);
     default:
       return nullptr;
   }

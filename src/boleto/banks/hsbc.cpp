@@ -292,29 +292,9 @@ void TFiscBancoHSBC::LerRetorno400(const std::vector<std::string>& retorno) {
     int64_t ocorrencia = 0;
     regras::NaLinha(n, [&] { ocorrencia = regras::Inteiro(Campo(l, 109, 2)); });
     t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(ocorrencia));
-    auto motivo = [&](const std::string& texto, int valor) {
-      t.MotivoRejeicaoComando.push_back(texto);
-      t.DescricaoMotivoRejeicaoComando.push_back(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, valor));
-    };
-    if (ocorrencia == 19) {
-      const std::string aceite(Campo(l, 295, 1));
-      t.MotivoRejeicaoComando.push_back(aceite);
-      t.DescricaoMotivoRejeicaoComando.push_back(aceite == "A" ? "A - Aceito" : "D - Desprezado");
-    } else {
-      for (size_t p = 319; p <= 327; p += 2) {
-        const std::string texto = regras::Motivo(Campo(l, p, 2), n);
-        const int valor = std::stoi(texto);
-        if (p == 319 && (ocorrencia == 2 || ocorrencia == 6 || ocorrencia == 9 || ocorrencia == 10 ||
-                         ocorrencia == 15 || ocorrencia == 17)) {
-          motivo(texto, valor);
-        } else if (valor != 0) {
-          motivo(texto, valor);
-        } else if (p == 319) {
-          t.MotivoRejeicaoComando.push_back("00");
-          t.DescricaoMotivoRejeicaoComando.push_back("Sem Motivo");
-        }
-      }
-    }
+    regras::MotivosRetorno400(t, l, ocorrencia, n, [&](int valor) {
+      return CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, valor);
+    });
     t.DataOcorrencia = cnab::Data6(l, 111);
     t.SetVencimento(cnab::Data6(l, 147));
     t.SetValorDocumento(cnab::Valor(l, 153, 13, n));

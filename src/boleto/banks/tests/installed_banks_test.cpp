@@ -53,6 +53,7 @@ TEST(InstalledBanks, CarriedLayoutsAndRefusals) {
       {C::cobCitiBank, "CITIBANK"},
       {C::cobBancoDoNordeste, "Banco do Nordeste"},
       {C::cobHSBC, "HSBC"},
+      {C::cobUniprime, "Uniprime"},
   };
   TFiscBoleto boleto;
   std::set<C> vistos;

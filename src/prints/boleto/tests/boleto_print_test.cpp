@@ -843,6 +843,7 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
       {TFiscTipoCobranca::cobCitiBank, "citibank", "", "1", "123456789"},
       {TFiscTipoCobranca::cobBancoDoNordeste, "nordeste", "", "I", "4567"},
       {TFiscTipoCobranca::cobHSBC, "hsbc", "123", "CSB", "45678"},
+      {TFiscTipoCobranca::cobUniprime, "uniprime", "", "9", "98765"},
   };
   for (const auto& c : casos) {
     boleto.Banco().SetTipoCobranca(c.banco);
