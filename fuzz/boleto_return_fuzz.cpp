@@ -27,7 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                   TFiscTipoCobranca::cobCaixaSicob, TFiscTipoCobranca::cobBanese,
                                   TFiscTipoCobranca::cobCrediSIS, TFiscTipoCobranca::cobBradescoSICOOB,
                                   TFiscTipoCobranca::cobSafraBradesco, TFiscTipoCobranca::cobBancoCresolSCRS,
-                                  TFiscTipoCobranca::cobBRB, TFiscTipoCobranca::cobBancoDoBrasilSICOOB}) {
+                                  TFiscTipoCobranca::cobBRB, TFiscTipoCobranca::cobBancoDoBrasilSICOOB,
+                                  TFiscTipoCobranca::cobBicBanco, TFiscTipoCobranca::cobCitiBank,
+                                  TFiscTipoCobranca::cobBancoDoNordeste, TFiscTipoCobranca::cobHSBC,
+                                  TFiscTipoCobranca::cobUniprime}) {
     // Each bank with and without the beneficiary taken from the file, and
     // with and without the full nosso número.
     for (int modo = 0; modo < 4; ++modo) {

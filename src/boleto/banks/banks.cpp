@@ -6,23 +6,28 @@
 #include "boleto/banks/banco_brasil_sicoob.h"
 #include "boleto/banks/banese.h"
 #include "boleto/banks/banestes.h"
+#include "boleto/banks/bic.h"
 #include "boleto/banks/banrisul.h"
 #include "boleto/banks/bradesco.h"
 #include "boleto/banks/bradesco_sicoob.h"
 #include "boleto/banks/brb.h"
 #include "boleto/banks/caixa.h"
 #include "boleto/banks/caixa_sicob.h"
+#include "boleto/banks/citibank.h"
+#include "boleto/banks/hsbc.h"
 #include "boleto/banks/inter.h"
 #include "boleto/banks/credisis.h"
 #include "boleto/banks/cresol_scrs.h"
 #include "boleto/banks/itau.h"
 #include "boleto/banks/mercantil.h"
+#include "boleto/banks/nordeste.h"
 #include "boleto/banks/safra.h"
 #include "boleto/banks/safra_bradesco.h"
 #include "boleto/banks/santander.h"
 #include "boleto/banks/sicoob.h"
 #include "boleto/banks/sicredi.h"
 #include "boleto/banks/unicred_es.h"
+#include "boleto/banks/uniprime.h"
 #include "boleto/banks/unicred_rs.h"
 #include "boleto/core/banco.h"
 
@@ -86,6 +91,16 @@ std::unique_ptr<TFiscBancoClass> CriarBanco(TFiscTipoCobranca tipo, TFiscBanco* 
       return std::make_unique<TFiscBancoUnicredES>(owner);
     case TFiscTipoCobranca::cobUnicredRS:
       return std::make_unique<TFiscBancoUnicredRS>(owner);
+    case TFiscTipoCobranca::cobBicBanco:
+      return std::make_unique<TFiscBancoBic>(owner);
+    case TFiscTipoCobranca::cobCitiBank:
+      return std::make_unique<TFiscBancoCitiBank>(owner);
+    case TFiscTipoCobranca::cobBancoDoNordeste:
+      return std::make_unique<TFiscBancoNordeste>(owner);
+    case TFiscTipoCobranca::cobHSBC:
+      return std::make_unique<TFiscBancoHSBC>(owner);
+    case TFiscTipoCobranca::cobUniprime:
+      return std::make_unique<TFiscBancoUniprime>(owner);
     default:
       return nullptr;
   }

@@ -2,6 +2,7 @@
 // CNAB 400.
 #include "boleto/banks/cresol_scrs.h"
 
+#include "boleto/banks/cresol_codes.h"
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
@@ -345,24 +346,35 @@ std::string TFiscBancoCresolSCRS::MontarCodigoBarras(const TFiscTitulo& titulo) 
 
 // ---- code tables ----------------------------------------------------------
 
-TFiscTipoOcorrencia TFiscBancoCresolSCRS::CodOcorrenciaToTipo(int codigo) {
-  const bool c240 = Boleto().LayoutRemessa == TFiscLayoutRemessa::c240;
+namespace cresol {
+
+TFiscTipoOcorrencia CodOcorrenciaToTipo(bool c240, int codigo) {
   const TFiscOcorrenciaCresol* o = c240 ? PorCodigo(kOcorrencias240, codigo) : PorCodigo(kOcorrencias400, codigo);
   if (!o) o = PorCodigo(kOcorrenciasComuns, codigo);
   return o ? o->tipo : T::toRetornoOutrasOcorrencias;
 }
-std::string TFiscBancoCresolSCRS::TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
-  const bool c240 = Boleto().LayoutRemessa == TFiscLayoutRemessa::c240;
+std::string TipoOcorrenciaToCod(bool c240, TFiscTipoOcorrencia tipo) {
   const TFiscOcorrenciaCresol* o = c240 ? PorTipo(kOcorrencias240, tipo) : PorTipo(kOcorrencias400, tipo);
   if (!o) o = PorTipo(kOcorrenciasComuns, tipo);
   return o ? Dois(o->codigo) : "02";
 }
-std::string TFiscBancoCresolSCRS::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) {
-  const bool c240 = Boleto().LayoutRemessa == TFiscLayoutRemessa::c240;
-  const int codigo = std::stoi(TipoOcorrenciaToCod(tipo));
+std::string TipoOcorrenciaToDescricao(bool c240, TFiscTipoOcorrencia tipo) {
+  const int codigo = std::stoi(TipoOcorrenciaToCod(c240, tipo));
   const TFiscOcorrenciaCresol* o = c240 ? PorCodigo(kOcorrencias240, codigo) : PorCodigo(kOcorrencias400, codigo);
   if (!o) o = PorCodigo(kOcorrenciasComuns, codigo);
   return o ? o->descricao : "";
+}
+
+}  // namespace cresol
+
+TFiscTipoOcorrencia TFiscBancoCresolSCRS::CodOcorrenciaToTipo(int codigo) {
+  return cresol::CodOcorrenciaToTipo(Boleto().LayoutRemessa == TFiscLayoutRemessa::c240, codigo);
+}
+std::string TFiscBancoCresolSCRS::TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
+  return cresol::TipoOcorrenciaToCod(Boleto().LayoutRemessa == TFiscLayoutRemessa::c240, tipo);
+}
+std::string TFiscBancoCresolSCRS::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) {
+  return cresol::TipoOcorrenciaToDescricao(Boleto().LayoutRemessa == TFiscLayoutRemessa::c240, tipo);
 }
 TFiscTipoOcorrencia TFiscBancoCresolSCRS::CodOcorrenciaToTipoRemessa(int codigo) {
   for (const auto& r : kRemessa)

@@ -195,3 +195,37 @@ inline std::string Motivo(std::string_view campo, size_t numeroLinha) {
 }
 
 }  // namespace quinvo::boleto::regras
+
+namespace quinvo::boleto::regras {
+
+// The reasons of a Bradesco-style CNAB 400 return detail: occurrence 19
+// takes the acceptance flag at 295; any other reads the five reason codes
+// at 319-328 (blanks read "00"), the first written even when zero for the
+// occurrences that word a zero reason, "Sem Motivo" for a zero otherwise.
+// `descrever` gives a reason's text from its number.
+template <class Descrever>
+void MotivosRetorno400(TFiscTitulo& t, std::string_view linha, int64_t ocorrencia, size_t numeroLinha,
+                       Descrever&& descrever) {
+  if (ocorrencia == 19) {
+    const std::string aceite(linha.size() >= 295 ? linha.substr(294, 1) : std::string_view());
+    t.MotivoRejeicaoComando.push_back(aceite);
+    t.DescricaoMotivoRejeicaoComando.push_back(aceite == "A" ? "A - Aceito" : "D - Desprezado");
+    return;
+  }
+  for (size_t p = 319; p <= 327; p += 2) {
+    const std::string_view campo = linha.size() >= p + 1 ? linha.substr(p - 1, 2) : std::string_view();
+    const std::string texto = Motivo(campo, numeroLinha);
+    const int valor = std::stoi(texto);
+    const bool sempre = p == 319 && (ocorrencia == 2 || ocorrencia == 6 || ocorrencia == 9 || ocorrencia == 10 ||
+                                     ocorrencia == 15 || ocorrencia == 17);
+    if (sempre || valor != 0) {
+      t.MotivoRejeicaoComando.push_back(texto);
+      t.DescricaoMotivoRejeicaoComando.push_back(descrever(valor));
+    } else if (p == 319) {
+      t.MotivoRejeicaoComando.push_back("00");
+      t.DescricaoMotivoRejeicaoComando.push_back("Sem Motivo");
+    }
+  }
+}
+
+}  // namespace quinvo::boleto::regras

@@ -49,6 +49,11 @@ TEST(InstalledBanks, CarriedLayoutsAndRefusals) {
       {C::cobBancoCresolSCRS, "Bradesco"},
       {C::cobBRB, "BRB"},
       {C::cobBancoDoBrasilSICOOB, "Banco do Brasil"},
+      {C::cobBicBanco, "Bradesco"},
+      {C::cobCitiBank, "CITIBANK"},
+      {C::cobBancoDoNordeste, "Banco do Nordeste"},
+      {C::cobHSBC, "HSBC"},
+      {C::cobUniprime, "Uniprime"},
   };
   TFiscBoleto boleto;
   std::set<C> vistos;

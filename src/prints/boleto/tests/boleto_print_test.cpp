@@ -839,6 +839,11 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
       {TFiscTipoCobranca::cobBRB, "brb", "", "1"},
       {TFiscTipoCobranca::cobBancoDoBrasilSICOOB, "bb-sicoob", "1234567", "17"},
       {TFiscTipoCobranca::cobBanese, "banese", "", "12", "12345678"},
+      {TFiscTipoCobranca::cobBicBanco, "bic", "", "09", "1234567"},
+      {TFiscTipoCobranca::cobCitiBank, "citibank", "", "1", "123456789"},
+      {TFiscTipoCobranca::cobBancoDoNordeste, "nordeste", "", "I", "4567"},
+      {TFiscTipoCobranca::cobHSBC, "hsbc", "123", "CSB", "45678"},
+      {TFiscTipoCobranca::cobUniprime, "uniprime", "", "9", "98765"},
   };
   for (const auto& c : casos) {
     boleto.Banco().SetTipoCobranca(c.banco);
@@ -850,6 +855,12 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
       boleto.Cedente.AgenciaDigito = "02";
       boleto.Cedente.CodigoCedente = "12345";
       boleto.Cedente.Modalidade = "1";
+    }
+    // Bic's free field takes modality 2-3 and a three-character company code.
+    const std::string codigoAntes = boleto.Cedente.CodigoCedente, modalidadeAntes = boleto.Cedente.Modalidade;
+    if (c.banco == TFiscTipoCobranca::cobBicBanco) {
+      boleto.Cedente.CodigoCedente = "123";
+      boleto.Cedente.Modalidade = "019";
     }
     for (size_t i = 0; i < boleto.ListadeBoletos().size(); ++i) {
       TFiscTitulo& t = *boleto.ListadeBoletos()[i];
@@ -875,6 +886,8 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
       EXPECT_EQ(text::Trim(Saida("zbarimg -q --raw -Sdisable -Si25.enable '" + png.string() + "'")), barras)
           << c.arquivo << " " << i;
     }
+    boleto.Cedente.CodigoCedente = codigoAntes;
+    boleto.Cedente.Modalidade = modalidadeAntes;
   }
   // Caixa's own place of payment reaches its slip.
   const std::string caixa = Saida("pdftotext -layout '" + (dir / "caixa.pdf").string() + "' -");

@@ -1,0 +1,175 @@
+// HSBC code tables as rows.
+#include "boleto/banks/hsbc_codes.h"
+
+#include "platform/base/text.h"
+
+namespace quinvo::boleto::hsbc {
+
+namespace {
+
+using T = TFiscTipoOcorrencia;
+
+struct TFiscCodigoTipo {
+  int codigo;
+  T tipo;
+};
+// Return codes read from a file.
+constexpr TFiscCodigoTipo kLidos[] = {
+    {2, T::toRetornoRegistroConfirmado},
+    {3, T::toRetornoRegistroRecusado},
+    {99, T::toRetornoRegistroRecusado},
+    {6, T::toRetornoLiquidado},
+    {16, T::toRetornoLiquidado},
+    {9, T::toRetornoBaixadoViaArquivo},
+    {10, T::toRetornoBaixadoInstAgencia},
+    {11, T::toRetornoTituloEmSer},
+    {12, T::toRetornoAbatimentoConcedido},
+    {13, T::toRetornoAbatimentoCancelado},
+    {14, T::toRetornoVencimentoAlterado},
+    {15, T::toRetornoLiquidadoEmCartorio},
+    {17, T::toRetornoLiquidadoAposBaixaOuNaoRegistro},
+    {18, T::toRetornoAcertoDepositaria},
+    {19, T::toRetornoRecebimentoInstrucaoProtestar},
+    {20, T::toRetornoRecebimentoInstrucaoSustarProtesto},
+    {21, T::toRetornoAcertoControleParticipante},
+    {22, T::toRetornoRecebimentoInstrucaoAlterarDados},
+    {33, T::toRetornoRecebimentoInstrucaoAlterarDados},
+    {23, T::toRetornoEncaminhadoACartorio},
+    {24, T::toRetornoEntradaRejeitaCEPIrregular},
+    {27, T::toRetornoBaixaRejeitada},
+    {28, T::toRetornoDebitoTarifas},
+    {29, T::toRetornoOcorrenciasDoSacado},
+    {30, T::toRetornoAlteracaoOutrosDadosRejeitada},
+    {31, T::toRetornoLiquidadoPorConta},
+    {32, T::toRetornoComandoRecusado},
+    {34, T::toRetornoRetiradoDeCartorio},
+    {35, T::toRetornoDesagendamentoDebitoAutomatico},
+    {38, T::toRetornoLiquidadoSemRegistro},
+};
+
+struct TFiscOcorrenciaHSBC {
+  int codigo;
+  T tipo;
+  const char* descricao;
+};
+// Type to code and the code's text; 16 is written for the cheque payment.
+constexpr TFiscOcorrenciaHSBC kOcorrencias[] = {
+    {2, T::toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
+    {3, T::toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
+    {6, T::toRetornoLiquidado, "06-Liquidação normal"},
+    {9, T::toRetornoBaixadoViaArquivo, "09-Baixado Automaticamente via Arquivo"},
+    {10, T::toRetornoBaixadoInstAgencia, "10-Baixado conforme instruções da Agência"},
+    {11, T::toRetornoTituloEmSer, "11-Em Ser - Arquivo de Títulos pendentes"},
+    {12, T::toRetornoAbatimentoConcedido, "12-Abatimento Concedido"},
+    {13, T::toRetornoAbatimentoCancelado, "13-Abatimento Cancelado"},
+    {14, T::toRetornoVencimentoAlterado, "14-Vencimento Alterado"},
+    {15, T::toRetornoLiquidadoEmCartorio, "15-Liquidação em Cartório"},
+    {16, T::toRetornoTituloPagoEmCheque, "16-Titulo Pago em Cheque - Vinculado"},
+    {17, T::toRetornoLiquidadoAposBaixaOuNaoRegistro, "17-Liquidação após baixa ou Título não registrado"},
+    {18, T::toRetornoAcertoDepositaria, "18-Acerto de Depositária"},
+    {19, T::toRetornoRecebimentoInstrucaoProtestar, "19-Confirmação Recebimento Instrução de Protesto"},
+    {20, T::toRetornoRecebimentoInstrucaoSustarProtesto, "20-Confirmação Recebimento Instrução Sustação de Protesto"},
+    {21, T::toRetornoAcertoControleParticipante, "21-Acerto do Controle do Participante"},
+    {22, T::toRetornoRecebimentoInstrucaoAlterarDados, "22-Titulo com Pagamento Cancelado"},
+    {23, T::toRetornoEncaminhadoACartorio, "23-Entrada do Título em Cartório"},
+    {24, T::toRetornoEntradaRejeitaCEPIrregular, "24-Entrada rejeitada por CEP Irregular"},
+    {27, T::toRetornoBaixaRejeitada, "27-Baixa Rejeitada"},
+    {28, T::toRetornoDebitoTarifas, "28-Débito de tarifas/custas"},
+    {29, T::toRetornoOcorrenciasDoSacado, "29-Ocorrências do Sacado"},
+    {30, T::toRetornoAlteracaoOutrosDadosRejeitada, "30-Alteração de Outros Dados Rejeitados"},
+    {31, T::toRetornoLiquidadoPorConta, "31-Liquidação normal em Cheque/Compensação/Banco Correspondente"},
+    {32, T::toRetornoComandoRecusado, "32-Instrução Rejeitada"},
+    {34, T::toRetornoRetiradoDeCartorio, "34-Retirado de Cartório e Manutenção Carteira"},
+    {35, T::toRetornoDesagendamentoDebitoAutomatico, "35-Desagendamento do débito automático"},
+    {38, T::toRetornoLiquidadoSemRegistro, "38-Liquidação de título não registrado - em dinheiro"},
+};
+
+constexpr TFiscCodigoTipo kRemessa[] = {
+    {2, T::toRemessaBaixar},
+    {4, T::toRemessaConcederAbatimento},
+    {5, T::toRemessaCancelarAbatimento},
+    {6, T::toRemessaAlterarVencimento},
+    {8, T::toRemessaAlterarNumeroControle},
+    {9, T::toRemessaProtestar},
+    {18, T::toRemessaCancelarInstrucaoProtestoBaixa},
+    {19, T::toRemessaCancelarInstrucaoProtesto},
+    {31, T::toRemessaOutrasOcorrencias},
+};
+
+struct TFiscMotivoHSBC {
+  T tipo;
+  int codigo;
+  const char* texto;
+};
+// The reasons the bank words, by occurrence.
+constexpr TFiscMotivoHSBC kMotivos[] = {
+    {T::toRetornoAlteracaoOutrosDadosRejeitada, 1, "01-Código do Banco inválido"},
+    {T::toRetornoAlteracaoOutrosDadosRejeitada, 31, "31-Concessão de desconto já existente ( Desconto anterior )"},
+    {T::toRetornoAlteracaoOutrosDadosRejeitada, 88, "88-E-mail Sacado não lido no prazo 5 dias"},
+    {T::toRetornoBaixadoInstAgencia, 0, "00-Baixado conforme instrucoes na agencia"},
+    {T::toRetornoBaixadoViaArquivo, 0, "00-Ocorrencia aceita"},
+    {T::toRetornoBaixadoViaArquivo, 10, "10=Baixa comandada pelo cliente"},
+    {T::toRetornoBaixaRejeitada, 7, "07-Agencia\\Conta\\Digito invalidos"},
+    {T::toRetornoBaixaRejeitada, 42, "42-Codigo para baixa/devolucao via Telebradesco invalido"},
+    {T::toRetornoBaixaRejeitada, 77, "70-Transferencia para desconto nao permitido para a carteira"},
+    {T::toRetornoComandoRecusado, 94, "94-Título Penhorado – Instrução Não Liberada pela Agência"},
+    {T::toRetornoDebitoTarifas, 2, "02-Tarifa de permanência título cadastrado"},
+    {T::toRetornoDebitoTarifas, 85, "85-Sem uso"},
+    {T::toRetornoDebitoTarifas, 110, "110-Tarifa reg/pagto Bradesco Expresso"},
+    {T::toRetornoDesagendamentoDebitoAutomatico, 83, "83-Cancelado pelo Sacado e Mantido Pendente, conforme negociação"},
+    {T::toRetornoEntradaRejeitaCEPIrregular, 48, "48-CEP invalido"},
+    {T::toRetornoLiquidado, 0, "00-Titulo pago com dinheiro"},
+    {T::toRetornoLiquidado, 15, "15-Titulo pago com cheque"},
+    {T::toRetornoLiquidado, 42, "42-Rateio nao efetuado"},
+    {T::toRetornoLiquidadoAposBaixaOuNaoRegistro, 0, "00-Titulo pago com dinheiro"},
+    {T::toRetornoLiquidadoAposBaixaOuNaoRegistro, 15, "15-Pago com cheque"},
+    {T::toRetornoLiquidadoEmCartorio, 0, "00-Titulo pago com dinheiro"},
+    {T::toRetornoLiquidadoEmCartorio, 15, "15-Titulo pago com cheque"},
+    {T::toRetornoOcorrenciasDoSacado, 116, "116-Sacado aceita/reconhece o faturamento"},
+    {T::toRetornoRegistroConfirmado, 0, "00-Ocorrencia aceita"},
+    {T::toRetornoRegistroConfirmado, 72, "72-Débito não agendado - Código de moeda diferente de R$"},
+    {T::toRetornoRegistroRecusado, 2, "02-Codigo do registro detalhe invalido"},
+    {T::toRetornoRegistroRecusado, 7, "Agencia\\Conta\\Digito invalido"},
+    {T::toRetornoRegistroRecusado, 13, "Idetificacao da emissao do boleto invalida"},
+    {T::toRetornoRegistroRecusado, 74, "Debito nao agendado - Conforme seu pedido titulo nao registrado"},
+};
+
+}  // namespace
+
+TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) {
+  for (const auto& o : kLidos)
+    if (o.codigo == codigo) return o.tipo;
+  return T::toRetornoOutrasOcorrencias;
+}
+
+std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
+  for (const auto& o : kOcorrencias)
+    if (o.tipo == tipo) return text::FitLeft(std::to_string(o.codigo), 2, '0');
+  return "02";
+}
+
+std::string DescricaoOcorrencia(int codigo) {
+  for (const auto& o : kOcorrencias)
+    if (o.codigo == codigo) return o.descricao;
+  return {};
+}
+
+TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) {
+  for (const auto& r : kRemessa)
+    if (r.codigo == codigo) return r.tipo;
+  return T::toRemessaRegistrar;
+}
+
+std::string TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo) {
+  for (const auto& r : kRemessa)
+    if (r.tipo == tipo) return text::FitLeft(std::to_string(r.codigo), 2, '0');
+  return "01";
+}
+
+std::string MotivoRejeicao(TFiscTipoOcorrencia tipo, int motivo) {
+  for (const auto& m : kMotivos)
+    if (m.tipo == tipo && m.codigo == motivo) return m.texto;
+  return text::FitLeft(std::to_string(motivo), 2, '0') + " - Outros Motivos";
+}
+
+}  // namespace quinvo::boleto::hsbc

@@ -1,0 +1,336 @@
+// Banco do Nordeste layout: numbering, barcode, code tables, CNAB 400.
+#include "boleto/banks/nordeste.h"
+
+#include <cmath>
+
+#include "boleto/banks/hsbc_codes.h"
+#include "boleto/banks/layout_rules.h"
+#include "boleto/core/banco.h"
+#include "boleto/core/boleto.h"
+#include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_writing.h"
+#include "platform/base/text.h"
+
+namespace quinvo::boleto {
+
+namespace {
+
+using P = TFiscPictureCNAB;
+using Campos = std::vector<TFiscCampoCNAB>;
+using T = TFiscTipoOcorrencia;
+using cnab::Campo;
+using cnab::Centavos;
+using cnab::Num;
+using cnab::Vezes100;
+
+std::string D6(TFiscData d) { return regras::Data(d, "ddmmyy"); }
+
+struct TFiscOcorrenciaBNB {
+  int codigo;
+  T tipo;
+  const char* descricao;
+};
+constexpr TFiscOcorrenciaBNB kOcorrencias[] = {
+    {2, T::toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
+    {4, T::toRetornoAlteracaoUsoCedente, "04-Alteraçao"},
+    {6, T::toRetornoLiquidado, "06-Liquidação normal"},
+    {7, T::toRetornoLiquidadoPorConta, "07-Pagamento por Conta"},
+    {8, T::toRetornoLiquidadoEmCartorio, "08-Liquidação em Cartório"},
+    {9, T::toRetornoBaixaSimples, "09-Baixa Simples"},
+    {10, T::toRetornoBaixaPorProtesto, "10-Devolvido/Protestado"},
+    {11, T::toRetornoTituloEmSer, "11-Titulo em Ser"},
+    {12, T::toRetornoAbatimentoConcedido, "12-Abatimento Concedido"},
+    {13, T::toRetornoAbatimentoCancelado, "13-Abatimento Cancelado"},
+    {14, T::toRetornoVencimentoAlterado, "14-Vencimento Alterado"},
+    {15, T::toRetornoBaixaAutomatica, "15-Baixa Automática"},
+    {18, T::toRetornoAcertoDepositaria, "18-Acerto de Depositária"},
+    {19, T::toRetornoRecebimentoInstrucaoProtestar, "19-Confirmação de Protesto"},
+    {20, T::toRetornoRecebimentoInstrucaoSustarProtesto, "20-Confirmação de Sustar Protesto"},
+    {21, T::toRetornoAcertoControleParticipante, "21-Acerto do Controle do Participante"},
+    {22, T::toRetornoAlteracaoSeuNumero, "22-Alteração de Seu Número"},
+    {51, T::toRetornoRegistroRecusado, "51-Entrada Rejeitada"},
+};
+
+struct TFiscOperacaoBNB {
+  const char* carteira;
+  const char* operacao;
+};
+constexpr TFiscOperacaoBNB kOperacoes[] = {{"01", "21"}, {"02", "41"}, {"04", "21"},
+                                           {"05", "41"}, {"06", "31"}, {"I", "51"}};
+
+// Reason n is flagged at column 280 + n - 1.
+constexpr const char* kMotivosColuna[] = {
+    "01-Falta valor do IOC.", "02-Não permite desconto/ abatimento.", "03-Código do serviço inválido",
+    "04-Novo vencimento igual/ menor que o da entrada.", "05-Novo vencimento igual ao do Título.",
+    "06-Espécie Documento Inválida.", "07-Espécie Documento Inexistente.", "08-Tipo Operação Inválida.",
+    "09-Tipo Operação Inexistente.", "10-Contrato Proibido para esta Carteira.", "11-Falta Número do Contrato.",
+    "12-Proibido Informar Tipo de Conta.", "13-Tipo de Conta do Contrato Inexistente.",
+    "14-Dígito de Contrato não confere.", "15-Contrato Inexistente.", "16-Data de Emissão Inválida.",
+    "17-Falta Valor do Título.", "18-Vencimento Inválido.", "19-Data Vencimento Anterior a Emissão.",
+    "20-Falta Vencimento Desconto.", "21-Data Desconto Inválida.", "22-Data Desconto Posterior ao Vencimento.",
+    "23-Falta Valor Desconto.", "24-Falta Mora-1-Dia.", "25-Banco/Agência Cobrador Inexistente.",
+    "26-BCO/AGE Cobrador não Cadastrado.", "27-Código Pessoa Inválido.", "28-Falta CEP, Banco e Agência Cobrador.",
+    "29-Falta Nome Sacado.", "30-Falta Endereço.", "31-Falta Cidade.", "32-Falta Estado.", "33-Estado Inválido.",
+    "34-Falta CPF/ CGC do Sacado.", "35-Falta numeração - Bloquete emitido.", "36-Título Pré-Numerado já Existente.",
+    "37-Dígito do Título Não Confere.", "38-Proibido Protestar.",
+    "39-Proibido título pré-numerado p/ Correspondente.", "40-Dígito Cliente/ Contrato com Erro.",
+    "41-Dígito Nosso Número com Erro.", "42-Título Inexistente.", "43-Título Liquidado.",
+    "44-Título Não Pode Ser Baixado.", "45-Valor Nominal Incorreto.", "46-Proibido Taxa – Multa p/ Correspondente.",
+    "47-Falta Tipo de Conta do Contrato.", "48-Tipo de Conta Inexistente.", "49-Dígito Contrato Não Confere.",
+    "50-Dígito do Título Não Confere.", "51-Título Inexistente ou Liquidado.", "52-Valor Abatimento Inválido.",
+    "53-Data Vencimento Inválida.", "54-Estado Inválido.", "55-Falta Tipo de Pessoa P/ Alteração de CGC/ CPF.",
+    "56-CPF/ CGC com Erro.", "57-Data Emissão Inválida.", "58-Data Vencimento Desconto Inválida.",
+    "59-Aceite Inválido para Espécie Documento.", "60-Não Aceite Inválido para Espécie Documento.",
+    "61-Banco/ Agência Cobrador Inválido.", "62-Limite Operacional Não Cadastrado.",
+    "63-Título já em situação de protesto.", "64-Proibido alterar vencimento título descontado.",
+    "65-Proibido informar nosso número p/ cod. carteira.", "66-Falta vencimento desconto-2.",
+    "67-Data desconto-2 inválida.", "68-Data desconto-2 posterior ao vencimento.", "69-Falta valor desconto-2.",
+    "70-Data vencimento desconto-2 inválida.", "71-IOC maior que valor do título.", "72-CEP não pertence ao Estado.",
+    "73-Seu número já existente.", "74-Moeda Inválida para o tipo de Operação.", "75-Moeda inexistente.",
+    "76-Nosso número/ dígito com erro.", "77-Dias vencidos superior ao prazo de devolução.",
+};
+constexpr int kPrimeiraColuna = 280;
+constexpr int kColunas = static_cast<int>(std::size(kMotivosColuna));
+static_assert(kColunas == 77);
+
+struct TFiscEspecieBNB {
+  const char* sigla;
+  const char* codigo;
+};
+constexpr TFiscEspecieBNB kEspecies[] = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"},
+                                         {"CS", "04"}, {"ND", "11"}, {"DS", "12"}};
+
+const Campos kHeader400 = {
+    {1, 11, P::Texto, "01REMESSA01"},   {12, 15, P::Texto, "COBRANCA"},
+    {27, 4, P::Numerico, nullptr, "Agencia"}, {31, 2, P::Numerico, "00"},
+    {33, 7, P::Numerico, nullptr, "Conta"}, {40, 1, P::Numerico, nullptr, "ContaDigito"},
+    {41, 6, P::Texto, ""},              {47, 30, P::Texto, nullptr, "Cedente"},
+    {77, 3, P::Numerico, "004"},        {80, 15, P::Texto, "B. DO NORDESTE"},
+    {95, 6, P::Numerico, nullptr, "Data"}, {101, 294, P::Texto, ""},
+    {395, 6, P::Numerico, "000001"},
+};
+const Campos kDetalhe400 = {
+    {1, 1, P::Numerico, "1"},            {2, 16, P::Texto, ""},
+    {18, 4, P::Numerico, nullptr, "Agencia"}, {22, 2, P::Numerico, "00"},
+    {24, 7, P::Numerico, nullptr, "Conta"}, {31, 1, P::Numerico, nullptr, "ContaDigito"},
+    {32, 2, P::Numerico, nullptr, "Multa"}, {34, 4, P::Texto, ""},
+    {38, 25, P::Texto, nullptr, "SeuNumero"}, {63, 7, P::Numerico, nullptr, "NossoNumero"},
+    {70, 1, P::Numerico, nullptr, "Digito"}, {71, 16, P::Numerico, "0000000000000000"},
+    {87, 13, P::Numerico, nullptr, "ValorDesconto"}, {100, 8, P::Texto, ""},
+    {108, 1, P::Texto, nullptr, "TipoCobranca"}, {109, 2, P::Numerico, nullptr, "Movimento"},
+    {111, 10, P::Texto, nullptr, "NumeroDocumento"}, {121, 6, P::Numerico, nullptr, "Vencimento"},
+    {127, 13, P::Numerico, nullptr, "ValorDocumento"}, {140, 7, P::Numerico, "0000000"},
+    {147, 1, P::Texto, ""},              {148, 2, P::Texto, nullptr, "Especie"},
+    {150, 1, P::Texto, nullptr, "Aceite"}, {151, 6, P::Numerico, nullptr, "DataDocumento"},
+    {157, 4, P::Numerico, nullptr, "Instrucoes"}, {161, 13, P::Numerico, nullptr, "ValorMora"},
+    {174, 6, P::Numerico, nullptr, "DataDesconto"}, {180, 13, P::Numerico, nullptr, "ValorDesconto2"},
+    {193, 13, P::Numerico, nullptr, "ValorIOF"}, {206, 13, P::Numerico, nullptr, "ValorAbatimento"},
+    {219, 2, P::Numerico, nullptr, "TipoSacado"}, {221, 14, P::Numerico, nullptr, "CNPJCPFSacado"},
+    {235, 40, P::Texto, nullptr, "NomeSacado"}, {275, 40, P::Texto, nullptr, "Endereco"},
+    {315, 12, P::Texto, nullptr, "Complemento"}, {327, 8, P::Texto, nullptr, "CEP"},
+    {335, 15, P::Texto, nullptr, "Cidade"}, {350, 2, P::Texto, nullptr, "UF"},
+    {352, 40, P::Texto, nullptr, "Mensagem"}, {392, 2, P::Numerico, nullptr, "DiasProtesto"},
+    {394, 1, P::Numerico, "0"},          {395, 6, P::Numerico, nullptr, "Sequencia"},
+};
+const Campos kTrailer400 = {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, nullptr, "Sequencia"}};
+
+}  // namespace
+
+std::span<const TFiscCampoCNAB> NordesteRegistro400(char registro) {
+  switch (registro) {
+    case '0': return kHeader400;
+    case '1': return kDetalhe400;
+    case '9': return kTrailer400;
+    default: return {};
+  }
+}
+
+TFiscBancoNordeste::TFiscBancoNordeste(TFiscBanco* owner) : TFiscBancoClass(owner) {
+  Digito = 3;
+  Nome = "Banco do Nordeste";
+  Numero = 4;
+  TamanhoMaximoNossoNum = 7;
+  TamanhoAgencia = 4;
+  TamanhoConta = 7;
+  TamanhoCarteira = 2;
+}
+
+std::string TFiscBancoNordeste::CalcularDigitoVerificador(const TFiscTitulo& titulo) {
+  Modulo.CalculoPadrao();
+  Modulo.SetMultiplicadorFinal(8);
+  Modulo.SetDocumento(titulo.NossoNumero);
+  Modulo.Calcular();
+  return std::to_string(Modulo.DigitoFinal());
+}
+
+std::string TFiscBancoNordeste::CarteiraToTipoOperacao(const std::string& carteira) {
+  for (const auto& o : kOperacoes)
+    if (carteira == o.carteira) return o.operacao;
+  return carteira;
+}
+
+std::string TFiscBancoNordeste::MontarCampoCarteira(const TFiscTitulo& titulo) {
+  return CarteiraToTipoOperacao(titulo.Carteira);
+}
+
+std::string TFiscBancoNordeste::MontarCampoNossoNumero(const TFiscTitulo& titulo) {
+  return titulo.NossoNumero + "-" + CalcularDigitoVerificador(titulo);
+}
+
+std::string TFiscBancoNordeste::MontarCampoCodigoCedente(const TFiscTitulo&) {
+  const TFiscCedente& c = Boleto().Cedente;
+  return c.Agencia + " / " + c.Conta + "-" + c.ContaDigito;
+}
+
+std::string TFiscBancoNordeste::MontarCodigoBarras(const TFiscTitulo& titulo) {
+  const TFiscCedente& c = Boleto().Cedente;
+  const std::string livre = text::FitLeft(text::OnlyDigits(c.Agencia), 4, '0') +
+                            text::FitLeft(text::OnlyDigits(c.Conta), 7, '0') + text::FitLeft(c.ContaDigito, 1, '0') +
+                            titulo.NossoNumero + CalcularDigitoVerificador(titulo) +
+                            CarteiraToTipoOperacao(titulo.Carteira) + "000";
+  // The operation type must be two digits, or the free field shifts.
+  if (livre.size() != 25 || !text::AllDigits(livre))
+    throw EFiscBoleto("Banco do Nordeste: Carteira \"" + titulo.Carteira +
+                      "\" sem tipo de operação de 2 dígitos para o código de barras");
+  const std::string semDigito = "0049" + CalcularFatorVencimento(titulo.Vencimento) +
+                                text::PadLeft(std::to_string(CentavosPar(titulo.ValorDocumento)), 10, '0') + livre;
+  const std::string barras = semDigito.substr(0, 4) + CalcularDigitoCodigoBarras(semDigito) + semDigito.substr(4);
+  ConferirCodigoBarras(barras, &titulo);
+  return barras;
+}
+
+TFiscTipoOcorrencia TFiscBancoNordeste::CodOcorrenciaToTipo(int codigo) {
+  for (const auto& o : kOcorrencias)
+    if (o.codigo == codigo) return o.tipo;
+  return T::toRetornoOutrasOcorrencias;
+}
+std::string TFiscBancoNordeste::TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
+  for (const auto& o : kOcorrencias)
+    if (o.tipo == tipo) return text::FitLeft(std::to_string(o.codigo), 2, '0');
+  return "02";
+}
+std::string TFiscBancoNordeste::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) {
+  const int codigo = std::stoi(TipoOcorrenciaToCod(tipo));
+  for (const auto& o : kOcorrencias)
+    if (o.codigo == codigo) return o.descricao;
+  return {};
+}
+TFiscTipoOcorrencia TFiscBancoNordeste::CodOcorrenciaToTipoRemessa(int codigo) {
+  return hsbc::CodOcorrenciaToTipoRemessa(codigo);
+}
+std::string TFiscBancoNordeste::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) {
+  return hsbc::MotivoRejeicao(tipo, motivo);
+}
+std::string TFiscBancoNordeste::MotivoRejeicaoColuna(int coluna) {
+  const int n = coluna - kPrimeiraColuna;
+  return n >= 0 && n < kColunas ? kMotivosColuna[n] : std::string();
+}
+
+// ---- CNAB 400 ---------------------------------------------------------------
+
+void TFiscBancoNordeste::GerarRegistroHeader400(int, std::vector<std::string>& remessa) {
+  TFiscBoleto& b = Boleto();
+  const TFiscCedente& c = b.Cedente;
+  remessa.push_back(MontarRegistroCNAB(
+      400, kHeader400,
+      std::vector<std::string>{text::OnlyDigits(c.Agencia), text::OnlyDigits(c.Conta), c.ContaDigito, c.Nome,
+                               FormatDateTimePattern(b.Relogio(), "ddmmyy")}));
+}
+
+void TFiscBancoNordeste::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
+  const TFiscCedente& c = Boleto().Cedente;
+  const TFiscSacado& s = t.Sacado;
+  double multa = t.PercentualMulta;
+  if (t.MultaValorFixo) {
+    const double valor = static_cast<double>(t.ValorDocumento) / kMoedaUnidade;
+    multa = valor > 0 ? t.PercentualMulta / valor * 100 : 0;
+  }
+  const bool bancoEmite = c.ResponEmissao == TFiscResponEmissao::tbBancoEmite;
+  const std::string tipoCobranca = c.CaracTitulo == TFiscCaracTitulo::tcSimples     ? (bancoEmite ? "1" : "4")
+                                   : c.CaracTitulo == TFiscCaracTitulo::tcVinculada ? (bancoEmite ? "2" : "5")
+                                                                                    : "I";
+  std::string especie = text::Trim(t.EspecieDoc);
+  for (const auto& e : kEspecies)
+    if (especie == e.sigla) especie = e.codigo;
+  const std::string i1 = text::Trim(t.Instrucao1), i2 = text::Trim(t.Instrucao2);
+  const std::string instrucoes = i1.empty() && i2.empty() ? "0000" : regras::Pad2(i1) + regras::Pad2(i2);
+  remessa.push_back(MontarRegistroCNAB(
+      400, kDetalhe400,
+      std::vector<std::string>{
+          regras::SemZerosAEsquerda(c.Agencia), regras::SemZerosAEsquerda(c.Conta), c.ContaDigito,
+          Num(static_cast<int64_t>(std::trunc(multa))), t.SeuNumero, t.NossoNumero, CalcularDigitoVerificador(t),
+          Centavos(t.ValorDesconto), tipoCobranca, hsbc::TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo),
+          t.NumeroDocumento, D6(t.Vencimento), Centavos(t.ValorDocumento), especie,
+          t.Aceite == TFiscAceiteTitulo::atSim ? "S" : "N", D6(t.DataDocumento), instrucoes,
+          Vezes100(t.ValorMoraJuros), t.DataDesconto >= DataBoleto(2000, 1, 1) ? D6(t.DataDesconto) : "000000",
+          Centavos(t.ValorDesconto), Centavos(t.ValorIOF), Centavos(t.ValorAbatimento), regras::TipoSacado(t),
+          text::UpperLettersAndDigits(s.CNPJCPF), s.NomeSacado, s.Logradouro + " " + s.Numero, s.Complemento,
+          text::OnlyDigits(s.CEP), s.Cidade, s.UF, t.Mensagem.empty() ? std::string() : t.Mensagem[0],
+          t.DiasDeProtesto >= 1 ? Num(t.DiasDeProtesto) : "99", Num(static_cast<int64_t>(remessa.size()) + 1)}));
+}
+
+void TFiscBancoNordeste::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
+  remessa.push_back(
+      MontarRegistroCNAB(400, kTrailer400, std::vector<std::string>{Num(static_cast<int64_t>(remessa.size()) + 1)}));
+}
+
+void TFiscBancoNordeste::LerRetorno400(const std::vector<std::string>& retorno) {
+  TFiscBoleto& b = Boleto();
+  const std::string header = retorno.empty() ? std::string() : retorno[0];
+  if (regras::InteiroOu(Campo(header, 77, 3), -1) != Numero)
+    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string nome = text::Trim(Campo(header, 47, 30));
+  const std::string agencia = text::Trim(Campo(header, 27, 4));
+  const std::string conta = text::Trim(Campo(header, 33, 7));
+  const std::string contaDigito(Campo(header, 40, 1));
+  const std::string primeira = retorno.size() > 1 ? retorno[1] : std::string();
+  const int64_t inscricao = regras::InteiroOu(Campo(primeira, 2, 2), 0);
+  const std::string doc = text::Trim(inscricao == 11 ? Campo(primeira, 7, 11) : Campo(primeira, 4, 14));
+  ValidarDadosRetorno(agencia, conta, doc, false);
+  b.NumeroArquivo = static_cast<int>(regras::InteiroOu(Campo(header, 109, 5), 0));
+  if (Campo(header, 95, 2) != "00") b.DataArquivo = cnab::Data6(header, 95);
+  if (Campo(header, 120, 2) != "00") b.DataCreditoLanc = cnab::Data6(header, 120);
+  TFiscCedente& c = b.Cedente;
+  c.Nome = nome;
+  regras::NaLinha(2, [&] { c.SetCNPJCPF(doc); });
+  c.SetAgencia(agencia);
+  c.AgenciaDigito = "0";
+  c.SetConta(conta);
+  c.ContaDigito = contaDigito;
+  if (inscricao == 1 || inscricao == 11) c.TipoInscricao = TFiscPessoa::pFisica;
+  if (inscricao == 2 || inscricao == 14) c.TipoInscricao = TFiscPessoa::pJuridica;
+
+  b.ListadeBoletos().clear();
+  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
+    const std::string& l = retorno[i];
+    const size_t n = i + 1;
+    if (!l.starts_with("1")) continue;
+    TFiscTitulo& t = b.CriarTituloNaLista();
+    t.SeuNumero = std::string(Campo(l, 38, 25));
+    t.NumeroDocumento = std::string(Campo(l, 117, 10));
+    t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(Campo(l, 109, 2), 0)));
+    const bool liquidado = t.OcorrenciaOriginal.Tipo == T::toRetornoLiquidado;
+    for (int coluna = kPrimeiraColuna; coluna < kPrimeiraColuna + kColunas; ++coluna) {
+      if (liquidado && coluna >= 296 && coluna <= 301) continue;
+      if (Campo(l, static_cast<size_t>(coluna), 1) == "1")
+        t.DescricaoMotivoRejeicaoComando.push_back(MotivoRejeicaoColuna(coluna));
+    }
+    if (Campo(l, 111, 2) != "00") t.DataOcorrencia = cnab::Data6(l, 111);
+    if (Campo(l, 147, 2) != "00") t.SetVencimento(cnab::Data6(l, 147));
+    t.SetValorDocumento(cnab::Valor(l, 153, 13, n));
+    t.ValorDespesaCobranca = cnab::Valor(l, 176, 13, n);
+    t.ValorOutrasDespesas = cnab::Valor(l, 189, 13, n);
+    t.ValorIOF = cnab::Valor(l, 215, 13, n);
+    t.ValorAbatimento = cnab::Valor(l, 228, 13, n);
+    t.ValorDesconto = cnab::Valor(l, 241, 13, n);
+    t.ValorRecebido = cnab::Valor(l, 254, 13, n);
+    t.ValorMoraJuros = static_cast<double>(cnab::Valor(l, 267, 13, n)) / kMoedaUnidade;
+    regras::NaLinha(n, [&] {
+      t.SetNossoNumero(std::string(Campo(l, 63, 7)));
+      t.SetCarteira(std::string(Campo(l, 108, 1)));
+    });
+    if (liquidado && regras::InteiroOu(Campo(l, 296, 6), 0) != 0) t.DataCredito = cnab::Data6(l, 296);
+  }
+}
+
+}  // namespace quinvo::boleto

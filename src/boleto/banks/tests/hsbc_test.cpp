@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "boleto/banks/banks.h"
+#include "boleto/banks/hsbc.h"
+#include "boleto/core/boleto.h"
+#include "boleto/testing/cnab_lines.h"
+#include "boleto/testing/message.h"
+#include "boleto/testing/output.h"
+#include "platform/base/text.h"
+
+namespace quinvo::boleto {
+namespace {
+
+using T = TFiscTipoOcorrencia;
+using testing::CnabFile;
+using testing::CnabLine;
+using testing::OutputDir;
+using testing::SequencedCnabFile;
+
+std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
+std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
+
+class HSBC : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstalarBancos();
+    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobHSBC);
+    boleto.Relogio = [] { return EncodeDateTime(2024, 5, 2, 9, 30, 15); };
+    TFiscCedente& c = boleto.Cedente;
+    c.Nome = "Empresa Modelo Ltda";
+    c.SetCNPJCPF("11.222.333/0001-81");
+    c.TipoInscricao = TFiscPessoa::pJuridica;
+    c.SetAgencia("0123");
+    c.AgenciaDigito = "0";
+    c.SetConta("45678");
+    c.ContaDigito = "9";
+    c.Convenio = "123";
+    c.CodigoCedente = "1234567";
+    boleto.DirArqRemessa = OutputDir().string();
+  }
+  TFiscBancoHSBC& Layout() { return dynamic_cast<TFiscBancoHSBC&>(boleto.Banco().BancoClass()); }
+  TFiscTitulo& Title(const std::string& carteira, const std::string& nosso, TFiscMoeda valor = 1500000) {
+    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    t.NumeroDocumento = "NF" + nosso;
+    t.SeuNumero = "SEU" + nosso;
+    t.SetCarteira(carteira);
+    t.SetNossoNumero(nosso);
+    t.Vencimento = DataBoleto(2024, 5, 10);
+    t.DataDocumento = DataBoleto(2024, 5, 2);
+    t.ValorDocumento = valor;
+    t.EspecieDoc = "DM";
+    t.Sacado.Pessoa = TFiscPessoa::pFisica;
+    t.Sacado.NomeSacado = "José da Silva";
+    t.Sacado.CNPJCPF = "123.456.789-09";
+    t.Sacado.Logradouro = "Rua A";
+    t.Sacado.Numero = "10";
+    t.Sacado.CEP = "01001-000";
+    return t;
+  }
+  TFiscBoleto boleto;
+};
+
+TEST_F(HSBC, NumberingOfBothCollections) {
+  TFiscTitulo& csb = Title("CSB", "42");
+  EXPECT_EQ(csb.NossoNumero, "00042");
+  EXPECT_EQ(Layout().MontarCampoNossoNumero(csb), "00123000420");
+  EXPECT_EQ(Layout().MontarCampoCodigoCedente(csb), "0123-1234567");
+  // A CNR title after a CSB one still takes 13 digits.
+  TFiscTitulo& cnr = Title("CNR", "1234");
+  cnr.Vencimento = DataBoleto(2024, 3, 15);
+  EXPECT_EQ(cnr.NossoNumero, "0000000001234");
+  EXPECT_EQ(Layout().MontarCampoNossoNumero(cnr), "0000000001234-340");
+  EXPECT_EQ(Layout().MontarCampoCodigoCedente(cnr), "1234567");
+  csb.NossoNumero = "123456789012";
+  EXPECT_EQ(Layout().MontarCampoNossoNumero(csb).substr(0, 10), "3456789012");
+  EXPECT_EQ(TFiscBancoHSBC::MontarDataJuliana(DataBoleto(2024, 3, 15)), "0754");
+  EXPECT_EQ(TFiscBancoHSBC::MontarDataJuliana(0), "0000");
+  TFiscTitulo& vazio = boleto.CriarTituloNaLista();
+  EXPECT_EQ(Message([&] { vazio.SetNossoNumero("1"); }),
+            "Banco HSBC requer que a carteira seja informada antes do Nosso Número.");
+}
+
+TEST_F(HSBC, Barcodes) {
+  TFiscTitulo& csb = Title("1", "42");
+  EXPECT_EQ(csb.Carteira, "001");  // numeric carteiras are padded, so "1" is no longer CSB
+  EXPECT_EQ(Message([&] { boleto.Banco().MontarCodigoBarras(csb); }),
+            "Carteira Inválida.\r\nUtilize \"CSB\", \"CNR\", \"1\" ou \"2\"");
+  csb.Carteira = "CSB";
+  csb.NossoNumero = "00042";
+  std::string barras = boleto.Banco().MontarCodigoBarras(csb);
+  EXPECT_EQ(barras.substr(0, 4), "3999");
+  EXPECT_EQ(barras.substr(19), "00123000420" "0123" "45678" "09" "00" "1");
+  TFiscTitulo& cnr = Title("CNR", "1234");
+  cnr.Vencimento = 0;
+  barras = boleto.Banco().MontarCodigoBarras(cnr);
+  EXPECT_EQ(barras.substr(5, 4), "0000");
+  EXPECT_EQ(barras.substr(19), "1234567" "0000000001234" "0000" "2");
+}
+
+TEST_F(HSBC, CodeTables) {
+  EXPECT_EQ(Layout().CodOcorrenciaToTipo(16), T::toRetornoLiquidado);
+  EXPECT_EQ(Layout().CodOcorrenciaToTipo(33), T::toRetornoRecebimentoInstrucaoAlterarDados);
+  EXPECT_EQ(Layout().TipoOcorrenciaToDescricao(T::toRetornoOutrasOcorrencias), "02-Entrada Confirmada");
+  EXPECT_EQ(Layout().TipoOcorrenciaToDescricao(T::toRetornoLiquidadoSemRegistro),
+            "38-Liquidação de título não registrado - em dinheiro");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoRegistroRecusado, 13),
+            "Idetificacao da emissao do boleto invalida");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoTituloEmSer, 123), "12 - Outros Motivos");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoLiquidado, 7), "07 - Outros Motivos");
+}
+
+TEST_F(HSBC, Remittance400FineAndAbatementField) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  TFiscTitulo& a = Title("CSB", "42");
+  a.Instrucao1 = "15";
+  a.PercentualMulta = 2.5;
+  a.DataMoraJuros = DataBoleto(2024, 5, 10);
+  a.EspecieDoc = "ME";
+  a.DataProtesto = a.Vencimento + 5;
+  TFiscTitulo& b = Title("CSB", "43");
+  b.Instrucao1 = "22";
+  b.PercentualMulta = 2;
+  b.DataMoraJuros = DataBoleto(2024, 5, 15);
+  b.EspecieDoc = "NP";
+  TFiscTitulo& c = Title("CSB", "44");
+  c.Instrucao1 = "15";
+  c.PercentualMulta = 2;
+  c.OcorrenciaOriginal.Tipo = T::toRemessaConcederAbatimento;
+  c.ValorAbatimento = 100000;
+  c.DataDesconto = DataBoleto(2024, 5, 5);
+  c.ValorDesconto = 5000;
+  boleto.NomeArqRemessa = "hsbc-400.rem";
+  bool crlf = false;
+  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(1), &crlf);
+  EXPECT_TRUE(crlf);
+  ASSERT_EQ(lines.size(), 5u);
+  const char kinds[] = {'0', '1', '1', '1', '9'};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const auto faults = ConferirRegistroCNAB(lines[i], 400, HSBCRegistro400(kinds[i]));
+    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
+    EXPECT_EQ(At(lines[i], 395, 6), "00000" + std::to_string(i + 1));
+  }
+  EXPECT_EQ(At(lines[0], 27, 18), "0" "0123" "55" "0123" "0456789");
+  EXPECT_EQ(At(lines[0], 77, 41), "399" + text::PadRight("HSBC", 15) + "020524" "01600" "BPI" "  " "LANCV08");
+  EXPECT_EQ(At(lines[1], 63, 11), "00123000420");
+  EXPECT_EQ(At(lines[1], 74, 34), "000000" "00000000000" "000000" "00000000000");
+  EXPECT_EQ(At(lines[1], 148, 2), "ME");
+  EXPECT_EQ(At(lines[1], 206, 13), "100524" "0250" "   ");
+  EXPECT_EQ(At(lines[1], 327, 8), "01001000");
+  EXPECT_EQ(At(lines[1], 391, 3), " 05");
+  EXPECT_EQ(At(lines[2], 148, 2), "02");
+  EXPECT_EQ(At(lines[2], 206, 13), "0000000300" "005");
+  EXPECT_EQ(At(lines[3], 74, 34), "050524" "00000000050" "050524" "00000000050");
+  EXPECT_EQ(At(lines[3], 109, 2), "04");
+  EXPECT_EQ(At(lines[3], 206, 13), "0000000001000");  // 10,00 whatever the instruction
+  // The detail has room for a CSB number only.
+  Title("CNR", "45");
+  boleto.DirArqRemessa = ::testing::TempDir();
+  EXPECT_NE(Message([&] { boleto.GerarRemessa(2); }).find("CSB"), std::string::npos);
+}
+
+TEST_F(HSBC, Return400CsbAndCnr) {
+  const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {28, "0123"}, {38, "45678"}, {43, "9"},
+                                            {47, "EMPRESA"}, {77, "399"}, {95, "020524"}, {109, "00001234567"},
+                                            {120, "030524"}, {389, "00007"}});
+  const std::string d1 = CnabLine(400, {{1, "114"}, {4, "11222333000181"}, {38, "SEU1"}, {108, "1"}, {109, "06"},
+                                        {127, "00042"}, {147, "100524"}, {153, "0000000015000"}});
+  const std::string d2 = CnabLine(400, {{1, "114"}, {108, "1"}, {109, "03"}, {127, "00043"}, {321, "13"}});
+  const std::string trailer = CnabLine(400, {{1, "9"}});
+  const auto path = OutputDir() / "hsbc-400.ret";
+  std::ofstream(path, std::ios::binary) << SequencedCnabFile({header, d1, d2, trailer});
+  boleto.NomeArqRetorno = path.string();
+  boleto.LerRetorno();
+  EXPECT_EQ(boleto.NumeroArquivo, 7);
+  EXPECT_EQ(boleto.DataCreditoLanc, DataBoleto(2024, 5, 3));
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
+  const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(a.Carteira, "001");
+  EXPECT_EQ(a.OcorrenciaOriginal.Tipo, T::toRetornoLiquidado);
+  EXPECT_EQ(a.MotivoRejeicaoComando, std::vector<std::string>{"00"});
+  EXPECT_EQ(a.DescricaoMotivoRejeicaoComando, std::vector<std::string>{"00-Titulo pago com dinheiro"});
+  const TFiscTitulo& b = *boleto.ListadeBoletos()[1];
+  EXPECT_EQ(b.MotivoRejeicaoComando, (std::vector<std::string>{"00", "13"}));
+  EXPECT_EQ(b.DescricaoMotivoRejeicaoComando,
+            (std::vector<std::string>{"Sem Motivo", "Idetificacao da emissao do boleto invalida"}));
+  // CNR: the number at 63-75, the short SeuNumero; registry number and
+  // credit date untouched.
+  std::string cnr = header;
+  cnr.replace(11, 15, "COBRANCA CNR   ");
+  const std::string d3 = CnabLine(400, {{1, "114"}, {63, "0000000001234"}, {83, "150524"}, {108, "2"},
+                                        {109, "06"}, {117, "ABCDEFGHIJ"}, {319, "15"}});
+  boleto.DataCreditoLanc = 0;
+  boleto.Cedente.SetCNPJCPF("11.444.777/0001-61");
+  boleto.LeCedenteRetorno = true;
+  Layout().LerRetorno400({cnr, d3, trailer});
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
+  EXPECT_EQ(boleto.DataCreditoLanc, 0);
+  EXPECT_EQ(boleto.Cedente.CNPJCPF, "11.444.777/0001-61");
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->NossoNumero, "0000000001234");
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->SeuNumero, "ABCDEF");
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->DataCredito, DataBoleto(2024, 5, 15));
+}
+
+TEST_F(HSBC, Return400Refusals) {
+  const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {28, "0123"}, {38, "45678"}, {77, "399"},
+                                            {109, "00001234567"}});
+  const std::string d1 = CnabLine(400, {{1, "114"}, {4, "11222333000181"}, {108, "1"}, {109, "06"}});
+  const std::string trailer = CnabLine(400, {{1, "9"}});
+  boleto.NomeArqRetorno = "x.ret";
+  std::string outro = header;
+  outro.replace(76, 3, "004");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }), "x.retnão é um arquivo de retorno do HSBC");
+  boleto.Cedente.CodigoCedente = "7654321";
+  EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }),
+            "Cedente do arquivo inválido\r\rInformado = 7654321\rEsperado = 00001234567");
+  boleto.Cedente.CodigoCedente = "1234567";
+  boleto.Cedente.SetConta("45679");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }),
+            "Conta do arquivo inválido\r\rInformado = 45679\rEsperado = 45678");
+  boleto.Cedente.SetConta("45678");
+  std::string ruim = d1;
+  ruim.replace(318, 2, "X1");
+  EXPECT_NE(Message([&] { Layout().LerRetorno400({header, ruim, trailer}); }).find("Linha 2"), std::string::npos);
+}
+
+TEST_F(HSBC, Return240) {
+  const std::string header = CnabLine(240, {{1, "39900000"}, {53, "00123"}, {59, "000000045678"}, {71, "9"},
+                                            {73, "EMPRESA 240"}, {143, "2"}, {144, "02052024"}, {158, "000009"}});
+  const std::string lote = CnabLine(240, {{1, "39900011"}, {18, "3"}, {19, "011222333000181"}, {200, "03052024"}});
+  const std::string t1 = CnabLine(240, {{1, "39900013"}, {9, "00001T"}, {16, "06"}, {38, "0000000001234"},
+                                        {58, "2"}, {59, "DOC1"}, {74, "15032024"}, {82, "000000000012345"},
+                                        {97, "000"}, {214, "  03"}});
+  const std::string u1 = CnabLine(240, {{1, "39900013"}, {9, "00002U"}, {93, "000000000012345"},
+                                        {138, "00000000"}, {146, "18032024"}});
+  const std::string t2 = CnabLine(240, {{1, "39900013"}, {9, "00003T"}, {16, "02"}, {38, "0000000001235"},
+                                        {58, "2"}});
+  const std::string trailer = CnabLine(240, {{1, "39999999"}});
+  const auto path = OutputDir() / "hsbc-240.ret";
+  std::ofstream(path, std::ios::binary) << CnabFile({header, lote, t1, u1, t2, trailer});
+  boleto.NomeArqRetorno = path.string();
+  boleto.LeCedenteRetorno = true;
+  boleto.LerRetorno();
+  EXPECT_EQ(boleto.Cedente.TipoInscricao, TFiscPessoa::pJuridica);
+  EXPECT_EQ(boleto.Cedente.CodigoCedente, "0000000456789");
+  EXPECT_EQ(boleto.DataCreditoLanc, DataBoleto(2024, 5, 3));
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
+  const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(a.Liquidacao.Banco, 399);
+  EXPECT_EQ(a.Vencimento, DataBoleto(2024, 3, 15));
+  EXPECT_EQ(a.ValorDocumento, 1234500);
+  EXPECT_EQ(a.MotivoRejeicaoComando, std::vector<std::string>{"03"});
+  EXPECT_EQ(a.DataOcorrencia, 0);
+  EXPECT_EQ(a.DataCredito, DataBoleto(2024, 3, 18));
+  EXPECT_EQ(a.ValorRecebido, 1234500);
+  EXPECT_EQ(boleto.ListadeBoletos()[1]->Liquidacao.Banco, -1);
+  // Header, batch header and trailer only: an empty list.
+  Layout().LerRetorno240({header, lote, trailer});
+  EXPECT_TRUE(boleto.ListadeBoletos().empty());
+  std::string outro = header;
+  outro.replace(0, 3, "341");
+  EXPECT_NE(Message([&] { Layout().LerRetorno240({outro, lote, trailer}); }).find("HSBC"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quinvo::boleto

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "boleto/banks/banks.h"
+#include "boleto/banks/nordeste.h"
+#include "boleto/core/boleto.h"
+#include "boleto/testing/cnab_lines.h"
+#include "boleto/testing/message.h"
+#include "boleto/testing/output.h"
+#include "platform/base/text.h"
+
+namespace quinvo::boleto {
+namespace {
+
+using T = TFiscTipoOcorrencia;
+using testing::CnabLine;
+using testing::OutputDir;
+using testing::SequencedCnabFile;
+
+std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
+std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
+
+class Nordeste : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstalarBancos();
+    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoDoNordeste);
+    boleto.Relogio = [] { return EncodeDateTime(2024, 3, 1, 9, 30, 15); };
+    TFiscCedente& c = boleto.Cedente;
+    c.Nome = "Empresa Modelo Ltda";
+    c.SetCNPJCPF("11.222.333/0001-81");
+    c.TipoInscricao = TFiscPessoa::pJuridica;
+    c.SetAgencia("0123");
+    c.AgenciaDigito = "0";
+    c.SetConta("4567");
+    c.ContaDigito = "8";
+    boleto.DirArqRemessa = OutputDir().string();
+  }
+  TFiscBancoNordeste& Layout() { return dynamic_cast<TFiscBancoNordeste&>(boleto.Banco().BancoClass()); }
+  TFiscTitulo& Title(const std::string& nosso, TFiscMoeda valor = 2000000) {
+    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    t.NumeroDocumento = "NF" + nosso;
+    t.SeuNumero = "SEU" + nosso;
+    t.SetCarteira("1");
+    t.SetNossoNumero(nosso);
+    t.Vencimento = DataBoleto(2024, 3, 15);
+    t.DataDocumento = DataBoleto(2024, 3, 1);
+    t.ValorDocumento = valor;
+    t.EspecieDoc = "DM";
+    t.Sacado.Pessoa = TFiscPessoa::pJuridica;
+    t.Sacado.NomeSacado = "Cliente Ltda";
+    t.Sacado.CNPJCPF = "11.222.333/0001-81";
+    t.Sacado.Logradouro = "Rua A";
+    t.Sacado.Numero = "10";
+    t.Sacado.CEP = "60000-000";
+    return t;
+  }
+  TFiscBoleto boleto;
+};
+
+TEST_F(Nordeste, NumberingOperationTypeAndBarcode) {
+  TFiscTitulo& t = Title("123");
+  EXPECT_EQ(t.NossoNumero, "0000123");
+  EXPECT_EQ(Layout().MontarCampoNossoNumero(t), "0000123-6");
+  EXPECT_EQ(Layout().MontarCampoCodigoCedente(t), "0123 / 0004567-8");
+  const struct {
+    const char* carteira;
+    const char* operacao;
+  } casos[] = {{"01", "21"}, {"02", "41"}, {"04", "21"}, {"05", "41"}, {"06", "31"}, {"I", "51"}, {"03", "03"}};
+  for (const auto& c : casos) EXPECT_EQ(TFiscBancoNordeste::CarteiraToTipoOperacao(c.carteira), c.operacao);
+  t.Carteira = "I";
+  EXPECT_EQ(Layout().MontarCampoCarteira(t), "51");
+  boleto.Cedente.Agencia = "12A4";
+  const std::string barras = boleto.Banco().MontarCodigoBarras(t);
+  EXPECT_EQ(barras.substr(0, 4), "0049");
+  EXPECT_EQ(barras.substr(19), "0124" "0004567" "8" "0000123" "6" "51" "000");
+  t.Carteira = "X";
+  EXPECT_NE(Message([&] { boleto.Banco().MontarCodigoBarras(t); }).find("Carteira \"X\""), std::string::npos);
+}
+
+TEST_F(Nordeste, CodeTablesAndReasonColumns) {
+  EXPECT_EQ(Layout().CodOcorrenciaToTipo(51), T::toRetornoRegistroRecusado);
+  EXPECT_EQ(Layout().CodOcorrenciaToTipo(3), T::toRetornoOutrasOcorrencias);
+  EXPECT_EQ(Layout().TipoOcorrenciaToCod(T::toRetornoAlteracaoSeuNumero), "22");
+  EXPECT_EQ(Layout().TipoOcorrenciaToDescricao(T::toRetornoAlteracaoUsoCedente), "04-Alteraçao");
+  EXPECT_EQ(Layout().TipoOcorrenciaToDescricao(T::toRetornoOutrasOcorrencias), "02-Entrada Confirmada");
+  EXPECT_EQ(Layout().CodOcorrenciaToTipoRemessa(18), T::toRemessaCancelarInstrucaoProtestoBaixa);
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoEntradaRejeitaCEPIrregular, 48), "48-CEP invalido");
+  EXPECT_EQ(TFiscBancoNordeste::MotivoRejeicaoColuna(280), "01-Falta valor do IOC.");
+  EXPECT_EQ(TFiscBancoNordeste::MotivoRejeicaoColuna(281), "02-Não permite desconto/ abatimento.");
+  EXPECT_EQ(TFiscBancoNordeste::MotivoRejeicaoColuna(356), "77-Dias vencidos superior ao prazo de devolução.");
+  EXPECT_EQ(TFiscBancoNordeste::MotivoRejeicaoColuna(357), "");
+  EXPECT_EQ(TFiscBancoNordeste::MotivoRejeicaoColuna(279), "");
+}
+
+TEST_F(Nordeste, Remittance400) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  TFiscTitulo& a = Title("123");
+  a.PercentualMulta = 2.75;
+  a.DiasDeProtesto = 5;
+  a.Mensagem = {"Não receber após o vencimento"};
+  TFiscTitulo& b = Title("124");
+  b.MultaValorFixo = true;
+  b.PercentualMulta = 5;  // 5,00 on 200,00
+  b.Instrucao1 = "6";
+  b.OcorrenciaOriginal.Tipo = T::toRemessaBaixar;
+  boleto.NomeArqRemessa = "nordeste-400.rem";
+  bool crlf = false;
+  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(1), &crlf);
+  EXPECT_TRUE(crlf);
+  ASSERT_EQ(lines.size(), 4u);
+  const char kinds[] = {'0', '1', '1', '9'};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const auto faults = ConferirRegistroCNAB(lines[i], 400, NordesteRegistro400(kinds[i]));
+    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
+    EXPECT_EQ(At(lines[i], 395, 6), "00000" + std::to_string(i + 1));
+  }
+  EXPECT_EQ(At(lines[0], 27, 14), "0123" "00" "0004567" "8");
+  EXPECT_EQ(At(lines[0], 77, 24), "004B. DO NORDESTE 010324");
+  EXPECT_EQ(At(lines[1], 18, 16), "0123" "00" "0004567" "8" "02");
+  EXPECT_EQ(At(lines[1], 63, 8), "00001236");
+  EXPECT_EQ(At(lines[1], 108, 3), "401");
+  EXPECT_EQ(At(lines[1], 148, 3), "01N");
+  EXPECT_EQ(At(lines[1], 157, 4), "0000");
+  EXPECT_EQ(At(lines[1], 327, 8), "60000000");
+  EXPECT_EQ(At(lines[1], 352, 42), text::PadRight("NAO RECEBER APOS O VENCIMENTO", 40) + "05");
+  EXPECT_EQ(At(lines[2], 32, 2), "02");
+  EXPECT_EQ(At(lines[2], 109, 2), "02");
+  EXPECT_EQ(At(lines[2], 157, 4), "0600");
+  EXPECT_EQ(At(lines[2], 352, 42), std::string(40, ' ') + "99");
+}
+
+TEST_F(Nordeste, Return400) {
+  const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "0123"}, {33, "0004567"}, {40, "8"},
+                                            {47, "EMPRESA RETORNO"}, {77, "004"}, {95, "000000"}, {109, "00042"},
+                                            {120, "010324"}});
+  // A liquidation with its credit date over the reason columns 296-301.
+  const std::string d1 = CnabLine(400, {{1, "103"}, {4, "11222333000181"}, {38, "SEU1"}, {63, "0000123"}, {108, "4"},
+                                  {109, "06"}, {147, "150324"}, {153, "0000000020000"}, {254, "0000000020000"},
+                                  {281, "1"}, {296, "150324"}});
+  const std::string d2 = CnabLine(400, {{1, "103"}, {63, "0000124"}, {109, "51"}, {280, "1"}, {297, "1"}});
+  const std::string trailer = CnabLine(400, {{1, "9"}});
+  const auto path = OutputDir() / "nordeste-400.ret";
+  std::ofstream(path, std::ios::binary) << SequencedCnabFile({header, d1, d2, trailer});
+  boleto.NomeArqRetorno = path.string();
+  boleto.DataArquivo = DataBoleto(2020, 1, 1);
+  boleto.LeCedenteRetorno = true;
+  boleto.LerRetorno();
+  EXPECT_EQ(boleto.DataArquivo, DataBoleto(2020, 1, 1));
+  EXPECT_EQ(boleto.DataCreditoLanc, DataBoleto(2024, 3, 1));
+  EXPECT_EQ(boleto.NumeroArquivo, 42);
+  EXPECT_EQ(boleto.Cedente.Nome, "EMPRESA RETORNO");
+  EXPECT_EQ(boleto.Cedente.TipoInscricao, TFiscPessoa::pJuridica);  // "03" leaves it
+  EXPECT_EQ(boleto.Cedente.CNPJCPF, "11.222.333/0001-81");
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
+  const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(a.OcorrenciaOriginal.Tipo, T::toRetornoLiquidado);
+  EXPECT_EQ(a.DataCredito, DataBoleto(2024, 3, 15));
+  EXPECT_EQ(a.DescricaoMotivoRejeicaoComando, std::vector<std::string>{"02-Não permite desconto/ abatimento."});
+  EXPECT_EQ(a.ValorRecebido, 2000000);
+  const TFiscTitulo& b = *boleto.ListadeBoletos()[1];
+  EXPECT_EQ(b.OcorrenciaOriginal.Tipo, T::toRetornoRegistroRecusado);
+  EXPECT_EQ(b.DescricaoMotivoRejeicaoComando,
+            (std::vector<std::string>{"01-Falta valor do IOC.", "18-Vencimento Inválido."}));
+  EXPECT_TRUE(b.MotivoRejeicaoComando.empty());
+  std::string outro = header;
+  outro.replace(76, 3, "399");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+            boleto.NomeArqRetorno + "não é um arquivo de retorno do Banco do Nordeste");
+  EXPECT_NE(Message([&] { Layout().LerRetorno400({header, CnabLine(400, {{1, "1"}, {153, "12X"}}), trailer}); })
+                .find("linha 2"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace quinvo::boleto

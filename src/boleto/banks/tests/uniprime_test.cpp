@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "boleto/banks/banks.h"
+#include "boleto/banks/uniprime.h"
+#include "boleto/core/boleto.h"
+#include "boleto/testing/cnab_lines.h"
+#include "boleto/testing/message.h"
+#include "boleto/testing/output.h"
+#include "platform/base/text.h"
+
+namespace quinvo::boleto {
+namespace {
+
+using T = TFiscTipoOcorrencia;
+using testing::CnabFile;
+using testing::CnabLine;
+using testing::OutputDir;
+using testing::SequencedCnabFile;
+
+std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
+std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
+
+class Uniprime : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstalarBancos();
+    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobUniprime);
+    boleto.Relogio = [] { return EncodeDateTime(2024, 5, 2, 9, 30, 15); };
+    TFiscCedente& c = boleto.Cedente;
+    c.Nome = "Empresa Modelo Ltda";
+    c.SetCNPJCPF("11.222.333/0001-81");
+    c.TipoInscricao = TFiscPessoa::pJuridica;
+    c.SetAgencia("123");
+    c.AgenciaDigito = "4";
+    c.SetConta("98765");
+    c.ContaDigito = "1";
+    c.CodigoCedente = "4455";
+    boleto.DirArqRemessa = OutputDir().string();
+  }
+  TFiscBancoUniprime& Layout() { return dynamic_cast<TFiscBancoUniprime&>(boleto.Banco().BancoClass()); }
+  TFiscTitulo& Title(const std::string& nosso, TFiscMoeda valor = 1500000) {
+    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    t.NumeroDocumento = "NF" + nosso;
+    t.SeuNumero = "SEU" + nosso;
+    t.SetCarteira("9");
+    t.SetNossoNumero(nosso);
+    t.Vencimento = DataBoleto(2024, 5, 10);
+    t.DataDocumento = DataBoleto(2024, 5, 2);
+    t.ValorDocumento = valor;
+    t.EspecieDoc = "DM";
+    t.Sacado.Pessoa = TFiscPessoa::pFisica;
+    t.Sacado.NomeSacado = "José da Silva";
+    t.Sacado.CNPJCPF = "123.456.789-09";
+    t.Sacado.Logradouro = "Rua A";
+    t.Sacado.Numero = "10";
+    t.Sacado.Bairro = "Centro";
+    t.Sacado.Cidade = "Curitiba";
+    t.Sacado.UF = "PR";
+    t.Sacado.CEP = "80000-000";
+    return t;
+  }
+  TFiscBoleto boleto;
+};
+
+TEST_F(Uniprime, NumberingAndBarcode) {
+  TFiscTitulo& t = Title("123");
+  EXPECT_EQ(Layout().MontarCampoNossoNumero(t), "09/00000000123-9");
+  EXPECT_EQ(Layout().CalcularDigitoVerificador(Title("2")), "P");
+  EXPECT_EQ(Layout().CalcularDigitoVerificador(Title("7")), "0");
+  EXPECT_EQ(Layout().MontarCampoCodigoCedente(t), "0123-4/0098765-1");
+  const std::string barras = boleto.Banco().MontarCodigoBarras(t);
+  EXPECT_EQ(barras.substr(0, 4), "0999");
+  EXPECT_EQ(barras.substr(19), "0123" "09" "00000000123" "0098765" "0");
+  t.NossoNumero = "123";
+  EXPECT_NE(Message([&] { boleto.Banco().MontarCodigoBarras(t); }).find("Nosso Número \"123\""), std::string::npos);
+}
+
+TEST_F(Uniprime, CodeTablesByLayout) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  EXPECT_EQ(Layout().CodOcorrenciaToTipo(26), T::toRetornoComandoRecusado);
+  EXPECT_EQ(Layout().CodOcorrenciaToTipo(27), T::toRetornoRecebimentoInstrucaoAlterarDados);
+  EXPECT_EQ(Layout().CodOcorrenciaToTipo(48), T::toRemessaTransferenciaCarteira);
+  EXPECT_EQ(Layout().TipoOcorrenciaToCod(T::toRemessaTransferenciaCarteira), "48");
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  EXPECT_EQ(Layout().CodOcorrenciaToTipo(32), T::toRetornoComandoRecusado);
+  EXPECT_EQ(Layout().CodOcorrenciaToTipo(27), T::toRetornoBaixaRejeitada);
+  EXPECT_EQ(Layout().CodOcorrenciaToTipo(99), T::toRetornoOutrasOcorrencias);
+  EXPECT_EQ(Layout().CodOcorrenciaToTipoRemessa(18), T::toRemessaCancelarInstrucaoProtestoBaixa);
+  EXPECT_EQ(Layout().CodOcorrenciaToTipoRemessa(10), T::toRemessaRegistrar);
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoLiquidado, 5), "05 - Outros Motivos");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoTituloEmSer, 7), "07 - Outros Motivos");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoDebitoTarifas, 110), "110-Tarifa reg/pagto Uniprime");
+}
+
+TEST_F(Uniprime, Remittance400WithMessageLine) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  TFiscTitulo& a = Title("123");
+  a.DataProtesto = a.Vencimento + 5;
+  a.EspecieDoc = "Outros";
+  a.Mensagem = {"Só uma linha"};
+  TFiscTitulo& b = Title("124");
+  b.Mensagem = {"primeira", "segunda", "terceira"};
+  b.EspecieDoc = "DMI";
+  b.PercentualMulta = 2;
+  TFiscTitulo& c = Title("0");
+  c.OcorrenciaOriginal.Tipo = T::toRemessaOutrasOcorrencias;
+  boleto.Cedente.ResponEmissao = TFiscResponEmissao::tbBancoEmite;
+  boleto.NomeArqRemessa = "uniprime-400.rem";
+  bool crlf = false;
+  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(12), &crlf);
+  EXPECT_TRUE(crlf);
+  ASSERT_EQ(lines.size(), 6u);
+  const char kinds[] = {'0', '1', '1', '2', '1', '9'};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const auto faults = ConferirRegistroCNAB(lines[i], 400, UniprimeRegistro400(kinds[i]));
+    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
+    EXPECT_EQ(At(lines[i], 395, 6), "00000" + std::to_string(i + 1));
+  }
+  EXPECT_EQ(At(lines[0], 27, 20), "00000000000000004455");
+  EXPECT_EQ(At(lines[0], 77, 41), "099" + text::PadRight("UNIPRIME", 15) + "020524" + std::string(8, ' ') + "MX" "0000012");
+  EXPECT_EQ(At(lines[1], 21, 17), "0" "009" "00123" "0098765" "1");
+  EXPECT_EQ(At(lines[1], 148, 2), "99");
+  EXPECT_EQ(At(lines[1], 157, 4), "0605");
+  EXPECT_EQ(At(lines[1], 335, 60), text::PadRight("SO UMA LINHA", 60));
+  EXPECT_EQ(At(lines[2], 66, 5), "2" "0200");
+  EXPECT_EQ(At(lines[2], 148, 2), "DM");
+  EXPECT_EQ(At(lines[3], 2, 160), text::PadRight("SEGUNDA", 80) + text::PadRight("TERCEIRA", 80));
+  EXPECT_EQ(At(lines[3], 162, 160), std::string(160, ' '));
+  EXPECT_EQ(At(lines[3], 367, 28), "009" "00123" "0098765" "1" "00000000124" + Layout().CalcularDigitoVerificador(b));
+  EXPECT_EQ(At(lines[4], 71, 12), "000000000000");
+  EXPECT_EQ(At(lines[4], 157, 4), "9999");
+  boleto.Cedente.ContaDigito = "12";
+  boleto.DirArqRemessa = ::testing::TempDir();
+  EXPECT_NE(Message([&] { boleto.GerarRemessa(13); }).find("Dígito da Conta"), std::string::npos);
+}
+
+TEST_F(Uniprime, Return400) {
+  const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "00000000000000004455"},
+                                            {47, "EMPRESA"}, {77, "099"}, {95, "020524"}, {109, "00012"}});
+  const std::string d1 = CnabLine(400, {{1, "102"}, {4, "11222333000181"}, {22, "009"}, {26, "0123"},
+                                        {30, "0098765"}, {37, "1"}, {71, "00000000123"}, {109, "19"},
+                                        {153, "0000000015000"}, {295, "A"}, {319, "99"}});
+  const std::string d2 = CnabLine(400, {{1, "102"}, {22, "009"}, {71, "00000000124"}, {109, "06"}});
+  const std::string trailer = CnabLine(400, {{1, "9"}});
+  const auto path = OutputDir() / "uniprime-400.ret";
+  std::ofstream(path, std::ios::binary) << SequencedCnabFile({header, d1, d2, trailer});
+  boleto.NomeArqRetorno = path.string();
+  boleto.LerRetorno();
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
+  const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(a.MotivoRejeicaoComando, std::vector<std::string>{"A"});
+  EXPECT_EQ(a.DescricaoMotivoRejeicaoComando, std::vector<std::string>{"A - Aceito"});
+  EXPECT_EQ(a.Carteira, "09");
+  const TFiscTitulo& b = *boleto.ListadeBoletos()[1];
+  EXPECT_EQ(b.DescricaoMotivoRejeicaoComando, std::vector<std::string>{"00-Titulo pago com dinheiro"});
+  boleto.Cedente.CodigoCedente = "1";
+  EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Código da Empresa do arquivo inválido");
+  std::string ruim = d2;
+  ruim.replace(108, 2, "X6");
+  boleto.LeCedenteRetorno = true;
+  EXPECT_NE(Message([&] { Layout().LerRetorno400({header, d1, ruim, trailer}); }).find("Linha 3"),
+            std::string::npos);
+  EXPECT_EQ(boleto.ListadeBoletos().size(), 2u);  // the title of the failing line stays
+}
+
+TEST_F(Uniprime, Return240TwoSegmentsTInARow) {
+  const std::string header = CnabLine(240, {{1, "09900000"}, {18, "2"}, {19, "11222333000181"},
+                                            {33, "CONV123"}, {73, "EMPRESA 240"}, {143, "2"}, {144, "02052024"},
+                                            {158, "000003"}});
+  const std::string lote = CnabLine(240, {{1, "09900011"}});
+  const std::string t1 = CnabLine(240, {{1, "09900013"}, {9, "00001T"}, {16, "02"}, {38, "00000000123"},
+                                        {58, "9"}, {74, "00000000"}, {82, "000000000015000"}});
+  const std::string t2 = CnabLine(240, {{1, "09900013"}, {9, "00002T"}, {16, "06"}, {38, "00000000124"},
+                                        {58, "9"}, {74, "10052024"}, {214, "  03"}});
+  const std::string u2 = CnabLine(240, {{1, "09900013"}, {9, "00003U"}, {78, "000000000015000"},
+                                        {146, "13052024"}});
+  const std::string trailer = CnabLine(240, {{1, "09999999"}});
+  const auto path = OutputDir() / "uniprime-240.ret";
+  std::ofstream(path, std::ios::binary) << CnabFile({header, lote, t1, t2, u2, trailer});
+  boleto.NomeArqRetorno = path.string();
+  boleto.LerRetorno();
+  EXPECT_EQ(boleto.NumeroArquivo, 3);
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
+  const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(a.Vencimento, 0);
+  EXPECT_TRUE(a.MotivoRejeicaoComando.empty());
+  EXPECT_EQ(a.ValorRecebido, 0);
+  const TFiscTitulo& b = *boleto.ListadeBoletos()[1];
+  EXPECT_EQ(b.ValorRecebido, 1500000);
+  EXPECT_EQ(b.DataCredito, DataBoleto(2024, 5, 13));
+  EXPECT_EQ(b.MotivoRejeicaoComando, std::vector<std::string>{"03"});
+  // The bank's width is kept: a later title still takes 11 digits.
+  EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 11);
+  EXPECT_EQ(Title("12345678901").NossoNumero, "12345678901");
+  boleto.Cedente.SetCNPJCPF("11.444.777/0001-61");
+  EXPECT_EQ(Message([&] { Layout().LerRetorno240({header, lote, t1, trailer}); }), "CNPJ\\CPF do arquivo inválido");
+}
+
+}  // namespace
+}  // namespace quinvo::boleto
