@@ -16,6 +16,7 @@
 #include "nfse/component/provider_manager.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/testing/nfse_fixture.h"
+#include "platform/base/testing/reference_data.h"
 
 namespace quinvo::nfse {
 namespace {
