@@ -2,6 +2,7 @@
 // The data model as data: one TableDef per table, written once, feeding the
 // CREATE TABLE, the generator, the before-insert trigger, the indexes, the
 // initial rows and the catalogue comparisons of the schema tests.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct IndexDef {
   std::string_view column;  // the column it is on (or a list, "A, B")
   bool unique = false;
 };
+
+// The columns of an index, one entry each ("A, B" gives "A" and "B").
+std::vector<std::string> IndexColumns(const IndexDef& i);
 
 struct TableDef {
   std::string_view name;

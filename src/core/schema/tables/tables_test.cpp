@@ -464,16 +464,11 @@ TEST(SchemaTables, IndexesAreNumberedFromOneOnColumnsOfTheirTable) {
       ++n;
       EXPECT_TRUE(SameName(i.name, std::string(t.name) + "_IDX" + std::to_string(n)))
           << t.name << ": " << i.name;
-      // Every column of the index ("A, B" for several) is one of the table's.
-      std::string_view resto = i.column;
-      while (!resto.empty()) {
-        const size_t virgula = resto.find(',');
-        std::string coluna(resto.substr(0, virgula));
-        resto = virgula == std::string_view::npos ? std::string_view() : resto.substr(virgula + 1);
-        coluna.erase(0, coluna.find_first_not_of(' '));
-        coluna.erase(coluna.find_last_not_of(' ') + 1);
+      // Every column of the index is one of the table's.
+      const std::vector<std::string> colunas = IndexColumns(i);
+      EXPECT_FALSE(colunas.empty()) << i.name;
+      for (const std::string& coluna : colunas)
         EXPECT_NE(FindColumn(t, coluna), nullptr) << i.name << " on " << coluna;
-      }
     }
   }
 }

@@ -132,18 +132,10 @@ Catalogo CatalogoDoModelo(const schema::TableList& tabelas) {
       k.geradores.insert(Upper(g));
       k.triggers.insert(Upper(schema::SurrogateTriggerOf(t)) + " " + name + " 1 1 active");
     }
-    // The database lists an index once per column: a list "A, B" is split.
-    for (const schema::IndexDef& i : t.indexes) {
-      std::string_view resto = i.column;
-      while (!resto.empty()) {
-        const size_t virgula = resto.find(',');
-        std::string coluna(resto.substr(0, virgula));
-        resto = virgula == std::string_view::npos ? std::string_view() : resto.substr(virgula + 1);
-        coluna.erase(0, coluna.find_first_not_of(' '));
-        coluna.erase(coluna.find_last_not_of(' ') + 1);
+    // The database lists an index once per column.
+    for (const schema::IndexDef& i : t.indexes)
+      for (const std::string& coluna : schema::IndexColumns(i))
         k.indices.insert(Upper(i.name) + " " + name + " " + Upper(coluna) + (i.unique ? " unique" : ""));
-      }
-    }
   }
   return k;
 }
