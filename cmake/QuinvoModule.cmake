@@ -12,6 +12,37 @@
 # folder tests/ build the module's test executable <name>_tests; files named
 # *_bench.cpp build <name>_bench with Google Benchmark.
 
+option(QUINVO_TEST_PCH "Compile the test programs with one shared precompiled header" ON)
+
+# The one target that makes the tests' precompiled header.
+function(quinvo_test_pch)
+  if(TARGET quinvo_test_pch)
+    return()
+  endif()
+  set(src ${PROJECT_BINARY_DIR}/quinvo_test_pch.cpp)
+  if(NOT EXISTS ${src})
+    file(WRITE ${src} "// The tests' precompiled header is made beside this unit.\nint main() { return 0; }\n")
+  endif()
+  add_executable(quinvo_test_pch ${src})
+  target_link_libraries(quinvo_test_pch PRIVATE GTest::gtest GTest::gmock)
+  if(QUINVO_SANITIZE)
+    target_compile_options(quinvo_test_pch PRIVATE -O0 -fno-sanitize=all)
+  endif()
+  target_compile_options(quinvo_test_pch PRIVATE -fPIC)
+  # Without the time stamp in it, the compiler cache can keep the units that
+  # use it (with the sloppiness CMakeLists.txt gives the cache).
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(quinvo_test_pch PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+  target_compile_definitions(quinvo_test_pch PRIVATE
+    QUINVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    QUINVO_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  target_precompile_headers(quinvo_test_pch PRIVATE
+    <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
+    <algorithm> <chrono> <filesystem> <fstream> <functional> <map> <memory>
+    <optional> <regex> <set> <sstream> <string> <variant> <vector>)
+endfunction()
+
 function(quinvo_module name)
   cmake_parse_arguments(M "" "TEST_MAIN" "DEPS;PRIVATE_DEPS;TEST_DEPS;TEST_ENV;LABELS;EXTRA_SOURCES" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
@@ -81,6 +112,17 @@ function(quinvo_module name)
     target_compile_definitions(${name}_tests PRIVATE
       QUINVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       QUINVO_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    # The test framework and the standard headers most tests use come from
+    # one precompiled header made once for every test program (its options
+    # are the tests' own; a third to a half of a test file's compile time
+    # was parsing and instantiating them).
+    if(QUINVO_TEST_PCH)
+      quinvo_test_pch()
+      # Qt's targets ask for position-independent code: every test program
+      # is compiled so, to share the one header.
+      target_compile_options(${name}_tests PRIVATE -fPIC)
+      target_precompile_headers(${name}_tests REUSE_FROM quinvo_test_pch)
+    endif()
     # Every test has its own program root below the test output, so nothing
     # falls back to the user's own folder tree (~/.local/share/Quinvo); a
     # module's TEST_ENV may name another.

@@ -257,6 +257,15 @@ void CompanyTables(TableList& out) {
       },
   });
 
+  // The installation's optional modules, one row: `ccor` the payment choices of the
+  // manifestation's confirmation, `enfe` its switch against the CST 010 ICMS credit.
+  out.push_back({
+      .name = "CadModulos",
+      .columns = {
+          {"ccor", "Boolean"}, {"enfe", "Boolean"},
+      },
+  });
+
   // The access password that the main form asks before it opens the user permissions.
   out.push_back({
       .name = "SenhaAcesso",

@@ -58,7 +58,7 @@ TEST(FreshSchema, MatchesTheDefinitionsAndAnotherRunChangesNothing) {
   op.tabelas_pedido_web = true;
   schema::ResultadoCriacao r = schema::CriaTabelas(conn, op);
   EXPECT_EQ(r.created.size(), ModelTables(true).size());
-  EXPECT_EQ(schema::AllTables().size(), 208u);
+  EXPECT_EQ(schema::AllTables().size(), 209u);
 
   Catalogo fresh = LeCatalogo(conn);
   ExpectSame(CatalogoDoModelo(ModelTables(true)), fresh, "fresh");

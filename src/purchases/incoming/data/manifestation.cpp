@@ -196,6 +196,15 @@ std::optional<ContaPagaveis> ContaDoLancamento(db::Connection& c, bool por_banco
   return conta;
 }
 
+ModulosManifestacao LerModulosManifestacao(db::Connection& c) {
+  ModulosManifestacao m;
+  if (auto r = sql::First(c, "SELECT ccor, enfe FROM CadModulos", {})) {
+    auto b = [](const db::Value& v) { return !v.IsNull() && v.ToBool(); };
+    m = {b((*r)[0]), b((*r)[1])};
+  }
+  return m;
+}
+
 int LimpaXMLAuxiliares(const std::vector<fs::path>& pastas) {
   int n = 0;
   for (const auto& pasta : pastas) {

@@ -50,6 +50,16 @@ struct ResultadoPasta;
 std::optional<ContaPagaveis> ContaDoLancamento(db::Connection& c, bool por_banco, bool livre,
                                                std::optional<int> num_banco);
 
+// The module flags the manifestation screen reads from CadModulos: `ccor`
+// enables the payment choices of the confirmation ("TIPO DE LANÇAMENTO"),
+// `enfe` the switch "Não gerar crédito de ICMS para CST 010". Without a row
+// (or a true value) a module stays off.
+struct ModulosManifestacao {
+  bool ccor = false;
+  bool enfe = false;
+};
+ModulosManifestacao LerModulosManifestacao(db::Connection& c);
+
 // Before a query: the auxiliary web-service files ("*.xml" whose name marks
 // them so) of each folder are deleted; full documents stay. The count.
 int LimpaXMLAuxiliares(const std::vector<std::filesystem::path>& pastas);

@@ -119,12 +119,17 @@ TManifestacaoDFeForm1::TManifestacaoDFeForm1(TComponent* owner)
   SpeedButton1 = Botao(this, PanelEsquerda, "SpeedButton1", "Consultar Sefaz", 16, 130);
   SpeedButton4 = Botao(this, PanelEsquerda, "SpeedButton4", "Ciência da Emissão", 16, 166);
   SpeedButton5 = Botao(this, PanelEsquerda, "SpeedButton5", "Confirmar Operação", 16, 202);
-  RadioButton1 = new TRadioButton(this, "RadioButton1", PanelEsquerda);
+  // The payment choices of the confirmation and the CST 010 switch are modules
+  // of their own (CadModulos), enabled on loading.
+  GroupBoxTipo = new TGroupBox(this, "GroupBoxTipo", PanelEsquerda);
+  GroupBoxTipo->SetCaption("TIPO DE LANÇAMENTO");
+  GroupBoxTipo->SetBounds(16, 232, 204, 80);
+  RadioButton1 = new TRadioButton(this, "RadioButton1", GroupBoxTipo);
   RadioButton1->SetCaption("Lançamento por Banco");
-  RadioButton1->SetBounds(16, 238, 200, 20);
-  RadioButton2 = new TRadioButton(this, "RadioButton2", PanelEsquerda);
+  RadioButton1->SetBounds(6, 14, 190, 18);
+  RadioButton2 = new TRadioButton(this, "RadioButton2", GroupBoxTipo);
   RadioButton2->SetCaption("Lançamento Livre");
-  RadioButton2->SetBounds(16, 258, 200, 20);
+  RadioButton2->SetBounds(6, 32, 190, 18);
   // The bank of the payables (by bank) and the expense account.
   QyBancos = new db::Query(this, "ZTbCadBancos");
   DsBancos = new db::DataSource(this, "DataSourceBancos");
@@ -132,18 +137,18 @@ TManifestacaoDFeForm1::TManifestacaoDFeForm1(TComponent* owner)
   QyPlano = new db::Query(this, "ZQuery4");
   DsPlano = new db::DataSource(this, "DataSourcePlano");
   DsPlano->SetDataSet(QyPlano);
-  DBLookupComboBox1 = new TDBLookupComboBox(this, "DBLookupComboBox1", PanelEsquerda);
-  DBLookupComboBox1->SetBounds(16, 280, 170, 24);
+  DBLookupComboBox1 = new TDBLookupComboBox(this, "DBLookupComboBox1", GroupBoxTipo);
+  DBLookupComboBox1->SetBounds(6, 52, 154, 24);
   DBLookupComboBox1->SetListSource(DsBancos);
   DBLookupComboBox1->SetKeyField("NumBanco");
   DBLookupComboBox1->SetListField("Banco");
-  SpeedButton2 = Botao(this, PanelEsquerda, "SpeedButton2", "X", 190, 278, 30);
+  SpeedButton2 = Botao(this, GroupBoxTipo, "SpeedButton2", "X", 166, 50, 30);
   CheckBox2 = new TCheckBox(this, "CheckBox2", PanelEsquerda);
   CheckBox2->SetCaption("Não gerar crédito de ICMS para CST 010");
-  CheckBox2->SetBounds(16, 308, 220, 20);
+  CheckBox2->SetBounds(16, 316, 220, 20);
   auto* plano = new TGroupBox(this, "GroupBoxPlano", PanelEsquerda);
   plano->SetCaption("PLANO DE CONTAS");
-  plano->SetBounds(16, 330, 204, 50);
+  plano->SetBounds(16, 338, 204, 50);
   DBLookupComboBox2 = new TDBLookupComboBox(this, "DBLookupComboBox2", plano);
   DBLookupComboBox2->SetBounds(6, 18, 154, 24);
   DBLookupComboBox2->SetListSource(DsPlano);
@@ -152,10 +157,10 @@ TManifestacaoDFeForm1::TManifestacaoDFeForm1(TComponent* owner)
   SpeedButton7 = Botao(this, plano, "SpeedButton7", "X", 166, 16, 30);
   CheckBox1 = new TCheckBox(this, "CheckBox1", PanelEsquerda);
   CheckBox1->SetCaption("Executar operação em TODAS as NFe's");
-  CheckBox1->SetBounds(16, 384, 220, 20);
+  CheckBox1->SetBounds(16, 392, 220, 20);
   auto* legenda = new TGroupBox(this, "GroupBoxLegenda", PanelEsquerda);
   legenda->SetCaption("Legenda");
-  legenda->SetBounds(16, 410, 204, 100);
+  legenda->SetBounds(16, 416, 204, 100);
   LabelCiencia = Rotulo(this, legenda, "LabelCiencia", 8, 18, 190);
   LabelConfirma = Rotulo(this, legenda, "LabelConfirma", 8, 38, 190);
   LabelDesconhece = Rotulo(this, legenda, "LabelDesconhece", 8, 58, 190);
@@ -298,6 +303,14 @@ void TManifestacaoDFeForm1::CarregarManifestacao() {
       q->SetConnection(MD->ZConnection1);
       q->Close();
     }
+    const ModulosManifestacao m = LerModulosManifestacao(*MD->ZConnection1);
+    GroupBoxTipo->SetEnabled(m.ccor);
+    if (!m.ccor) {
+      RadioButton1->SetChecked(false);
+      RadioButton2->SetChecked(false);
+    }
+    CheckBox2->SetEnabled(m.enfe);
+    if (!m.enfe) CheckBox2->SetChecked(false);
     QyBancos->SQL = "SELECT * FROM CadBancos ORDER BY Banco";
     QyBancos->Open();
     QyPlano->SQL =

@@ -24,6 +24,7 @@ class TManifestacaoDFeForm1 : public ui::TForm {
   ui::TPanel *PanelBlue, *PanelClose, *PanelEsquerda;
   ui::TButton *SpeedButton1, *SpeedButton4, *SpeedButton5, *SpeedButton8, *SpeedButton9, *SpeedButton10;
   ui::TCheckBox *CheckBox1, *CheckBox2;  // all rows; CST 10 credit
+  ui::TGroupBox* GroupBoxTipo;  // "TIPO DE LANÇAMENTO"
   ui::TRadioButton *RadioButton1, *RadioButton2;  // by bank, free entry
   ui::TDBLookupComboBox *DBLookupComboBox1, *DBLookupComboBox2;  // bank, expense account
   ui::TButton *SpeedButton2, *SpeedButton7;  // clear the payment mode, the account

@@ -182,7 +182,33 @@ TEST_F(ManifestacaoTela, QueryAcknowledgeRefuseFindAndDelete) {
   EXPECT_EQ(tipos, (std::set<std::string>{"210200", "210210", "210220", "210240"}));
 }
 
+TEST_F(ManifestacaoTela, TheModulesOfCadModulosEnableThePaymentChoicesAndTheCst010Switch) {
+  struct Caso {
+    const char* linha;  // the CadModulos row, none when empty
+    bool tipo, cst10;
+  } casos[] = {
+      {"", false, false},
+      {"INSERT INTO CadModulos (ccor, enfe) VALUES (true, false)", true, false},
+      {"INSERT INTO CadModulos (ccor, enfe) VALUES (false, true)", false, true},
+      {"INSERT INTO CadModulos (ccor, enfe) VALUES (NULL, NULL)", false, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.linha);
+    db_->Executa("DELETE FROM CadModulos");
+    if (*c.linha) db_->Executa(c.linha);
+    Abre();
+    EXPECT_EQ(f->GroupBoxTipo->Caption(), "TIPO DE LANÇAMENTO");
+    EXPECT_EQ(f->GroupBoxTipo->Enabled(), c.tipo);
+    EXPECT_EQ(f->CheckBox2->Enabled(), c.cst10);
+    if (!c.cst10) EXPECT_FALSE(f->OpcoesLancamento().sem_credito_cst10);
+    t::CloseForm(f);
+    delete f;
+    f = nullptr;
+  }
+}
+
 TEST_F(ManifestacaoTela, PaymentChoicesOfTheConfirmationPage) {
+  db_->Executa("INSERT INTO CadModulos (ccor, enfe) VALUES (true, true)");
   db_->Executa("INSERT INTO CadBancos (NumBanco, CodBanco, Banco) VALUES (5, '001', 'BANCO DO BRASIL')");
   db_->Executa("INSERT INTO CadCodPlanoContas (IdPC, Codigo, Descricao, Tipo) VALUES (42, '3.1', 'FRETES', 'D')");
   db_->Executa("INSERT INTO CadCodPlanoContas (IdPC, Codigo, Descricao, Tipo) VALUES (43, '1.1', 'VENDAS', 'C')");
