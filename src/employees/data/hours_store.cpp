@@ -125,11 +125,13 @@ void ExcluiLancamento(db::Connection& conn, int idpk) {
 namespace quinvo::employees {
 
 ExportacaoHoras MontaExportacao(db::Connection& conn, int empresa, const Date& de, const Date& ate,
-                                const std::string& exportado) {
+                                const std::string& exportado, const std::function<void(int, int)>& progresso) {
   ExportacaoHoras e;
   if (exportado != "S" && exportado != "N") return e;
   const auto codigos = CodigosFuncionarios(conn, empresa);
   e.funcionarios = static_cast<int>(codigos.size());
+  int feitos = 0;
+  if (progresso) progresso(0, e.funcionarios);
   for (int cod : codigos) {
     TotalHoras totais[std::size(kEventosPNT)];
     for (const auto& r : All(conn,
@@ -150,6 +152,7 @@ ExportacaoHoras MontaExportacao(db::Connection& conn, int empresa, const Date& d
     for (std::size_t i = 0; i < std::size(kEventosPNT); ++i)
       if (totais[i].horas > 0 || totais[i].minutos > 0)
         e.linhas.push_back({std::to_string(cod), kEventosPNT[i].codigo, totais[i]});
+    if (progresso) progresso(++feitos, e.funcionarios);
   }
   return e;
 }

@@ -2,6 +2,7 @@
 // The daily hours entries of an employee: the checks before a day is
 // entered, the store of the day with the fare it debits (one transaction),
 // and the delete.
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -54,8 +55,11 @@ struct ExportacaoHoras {
   std::vector<int> lidos;
   int funcionarios = 0;
 };
+// `progresso` hears (employees done, employees in all) before the first
+// employee and after each one.
 ExportacaoHoras MontaExportacao(db::Connection& conn, int empresa, const Date& de, const Date& ate,
-                                const std::string& exportado);
+                                const std::string& exportado,
+                                const std::function<void(int, int)>& progresso = {});
 
 // Marks the entries as sent ("S"), all in one transaction.
 void MarcaExportados(db::Connection& conn, const std::vector<int>& idpks);

@@ -132,14 +132,16 @@ void TCadFuncionariosExpHorasForm1::Exportar() {
   ExportacaoHoras e;
   std::string arquivo;
   try {
-    e = MontaExportacao(conn, empresa, de, ate, estado);
+    // The bar moves one step per employee walked.
+    e = MontaExportacao(conn, empresa, de, ate, estado, [this](int feitos, int total) {
+      ProgressBar1->SetMax(total);
+      ProgressBar1->SetPosition(feitos);
+    });
     if (e.lidos.empty()) {
       ShowMessage("Não existem dados para enviar deste período!");
       Reinicia();
       return;
     }
-    ProgressBar1->SetMax(e.funcionarios);
-    ProgressBar1->SetPosition(e.funcionarios);
     Encena(&e.linhas, empresa);
     // Every total is checked before the file is written.
     const std::string conteudo = ArquivoPNT(e.linhas, ate);

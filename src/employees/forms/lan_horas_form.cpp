@@ -178,10 +178,10 @@ TCadFuncionariosLanHorasForm1::TCadFuncionariosLanHorasForm1(TComponent* owner, 
     col->Title.Caption = titulo;
     col->Width = 88;
   }
-  SpeedButton1 = new TButton(this, "SpeedButton1", c);
+  SpeedButton1 = new TSpeedButton(this, "SpeedButton1", c);
   SpeedButton1->SetBounds(8, 640, 120, 30);
   SpeedButton1->SetCaption("Excluir");
-  SpeedButton2 = new TButton(this, "SpeedButton2", c);
+  SpeedButton2 = new TSpeedButton(this, "SpeedButton2", c);
   SpeedButton2->SetBounds(136, 640, 120, 30);
   SpeedButton2->SetCaption("Imprimir");
 

@@ -58,7 +58,7 @@ class TCadFuncionariosLanHorasForm1 : public ui::TForm {
   ui::TEdit* Edit1;
   ui::TButton* BitBtn1;
   ui::TDBGrid* DBGrid1;
-  ui::TButton *SpeedButton1, *SpeedButton2;
+  ui::TSpeedButton *SpeedButton1, *SpeedButton2;
   db::Query* ZQyCadFuncionariosLancHoras;
 
   void ClassificaDia();

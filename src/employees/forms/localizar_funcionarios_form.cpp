@@ -57,6 +57,8 @@ TLocalizarFuncionariosForm1::TLocalizarFuncionariosForm1(TComponent* owner, db::
   c->FieldName = "NOME";
   c->Title.Caption = " Nome ";
   c->Width = 500;
+  // Every cell on the theme's pale blue, the selected row in bold.
+  PaintLookupGrid(DBGrid1, core::AjustaCorTema(16382190));
   BitBtn2 = new TButton(this, "BitBtn2", corpo);
   BitBtn2->SetBounds(450, 352, 100, 30);
   BitBtn2->SetCaption("OK");

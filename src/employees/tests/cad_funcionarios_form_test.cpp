@@ -246,6 +246,8 @@ TEST_F(LookupTest, CodesFindAnyCompanyNamesSearchAndOddTextsShowNothing) {
   EXPECT_EQ(busca("12A"), std::vector<std::string>{"MARIA 12A SILVA"});
   EXPECT_EQ(busca("AN"), std::vector<std::string>{"ANA"});
   EXPECT_TRUE(busca("1.2").empty());
+  // The grid paints its rows itself (the lookup grids' painting).
+  EXPECT_TRUE(f.DBGrid1->OnDrawColumnCell);
   std::filesystem::path tela = Telas() / "LocalizarFuncionariosForm1.png";
   EXPECT_TRUE(ui::testing::Grab(&f, tela.string()));
 }

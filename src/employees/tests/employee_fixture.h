@@ -16,12 +16,14 @@ class FuncionariosTest : public registries::testing::RegistryTest<FuncionariosTe
     return new tabledata::BancoTeste({"CadFuncionarios", "CadFuncionariosTotalPagoTransp", "CadFuncionariosValorTransp",
                                       "CadFuncionariosFeriasFaltas", "CadFuncionariosFichaCtrlEPIs",
                                       "CadFuncionariosTreinamentoEPIs", "CadFuncionariosEntrMaterialEPIs",
-                                      "CadFuncionariosLancHoras", "CadFuncionariosEventos"});
+                                      "CadFuncionariosLancHoras", "CadFuncionariosEventos", "CadEmail",
+                                      "CadEmailDig", "CadTransportadora", "CadClientes"});
   }
   static std::vector<std::string> Tables() {
     return {"CadFuncionarios",           "CadFuncionariosTotalPagoTransp", "CadFuncionariosValorTransp",
             "CadFuncionariosFeriasFaltas", "CadFuncionariosFichaCtrlEPIs",  "CadFuncionariosTreinamentoEPIs",
-            "CadFuncionariosEntrMaterialEPIs", "CadFuncionariosLancHoras",  "CadFuncionariosEventos"};
+            "CadFuncionariosEntrMaterialEPIs", "CadFuncionariosLancHoras",  "CadFuncionariosEventos",
+            "CadEmail", "CadEmailDig"};
   }
 
  protected:

@@ -10,7 +10,11 @@
 #include "employees/forms/cad_funcionarios_form.h"
 #include "employees/forms/exp_horas_form.h"
 #include "employees/tests/employee_fixture.h"
+#include "invoicing/comum/forms/md_comum.h"
 #include "platform/base/clock.h"
+#include "platform/net/testing/mail_servers.h"
+#include "support/forms/enviar_email_form.h"
+#include "support/mail_accounts.h"
 #include "platform/base/exception.h"
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
@@ -141,6 +145,68 @@ TEST_F(ExportFormTest, ThePeriodsHoursAreMailedAsThePntFileAndMarkedSentAfterThe
   EXPECT_EQ(bytes.substr(0, 27), "12    1802   31012025002,15");
   std::filesystem::path tela = Telas() / "CadFuncionariosExpHorasForm1.png";
   EXPECT_TRUE(ui::testing::Grab(f, tela.string()));
+}
+
+TEST_F(ExportFormTest, ThePntFileGoesThroughTheSendFormToTheMailServer) {
+  const std::filesystem::path caixa = Saida("mail");
+  std::filesystem::remove_all(caixa);
+  net::testing::SmtpTestOptions o;
+  o.mode = "plain";
+  o.require_tls = false;
+  o.out = caixa;
+  net::testing::SmtpTestServer smtp(o);
+  // "Online" when the server's port answers.
+  setenv("QUINVO_CFG_VERIFICARINTERNETEM", ("http://127.0.0.1:" + std::to_string(smtp.port())).c_str(), 1);
+  CriaMD_Comum(nullptr);
+  Exec("INSERT INTO CadEmail (Email, Usuario, Senha, SMTP, PortaSMTP, Autenticacao) VALUES ('rh@empresa.com.br', "
+       "'rh@empresa.com.br', '" + support::GuardaSenha("senha-smtp") + "', '127.0.0.1', '" +
+       std::to_string(smtp.port()) + "', 'None')");
+  Funcionario(12, 3, "ANA");
+  Dia(12, "2025-01-10", "1802", "01:40", "00:00");
+  ScopedClock relogio(EncodeDateTime(2025, 3, 5, 10, 0));
+  ui::testing::ScriptedDialogs dialogs;
+  TCadFuncionarios1Form1 registro(nullptr, &Conn());
+  registro.Show();
+  registro.AbreAba(8);
+  auto* f = registro.Find<TCadFuncionariosExpHorasForm1>("CadFuncionariosExpHorasForm1");
+  ASSERT_NE(f, nullptr);
+  f->DateTimePicker1->SetDate(std::chrono::year{2025} / 1 / 1);
+  f->DateTimePicker2->SetDate(std::chrono::year{2025} / 1 / 31);
+  ui::testing::Click(f->RadioButton2);
+  dialogs.Modal<support::TEnviarEmailForm1>([&](support::TEnviarEmailForm1& m) {
+    EXPECT_EQ(m.Edit1->Text(), "Cálculo de Horas Trabalhadas");
+    EXPECT_EQ(std::filesystem::path(m.Edit2->Text()).filename(), "30325.pnt");
+    // Not marked while the form is open.
+    EXPECT_EQ(Count("CadFuncionariosLancHoras", "Exportado = 'S'"), 0);
+    m.ComboBox1->SetText("rh@empresa.com.br");
+    m.ComboBox2->SetText("contador@escritorio.com.br");
+    ui::testing::Click(m.BitBtn1);
+  });
+  ui::testing::Click(f->SpeedButton1);
+  dialogs.ExpectAllUsed();
+  const auto msgs = smtp.Messages();
+  ASSERT_EQ(msgs.size(), 1u);
+  EXPECT_EQ(msgs[0]["rcpt_tos"][0], "contador@escritorio.com.br");
+  EXPECT_EQ(msgs[0]["headers"]["Subject"], "Cálculo de Horas Trabalhadas");
+  ASSERT_EQ(msgs[0]["attachments"].size(), 1u);
+  EXPECT_EQ(msgs[0]["attachments"][0]["name"], "30325.pnt");
+  EXPECT_NE(msgs[0]["texts"][0]["text"].get<std::string>().find("do período de 01/01/2025 até 31/01/2025"),
+            std::string::npos);
+  EXPECT_EQ(Count("CadFuncionariosLancHoras", "Exportado = 'S'"), 1);
+  unsetenv("QUINVO_CFG_VERIFICARINTERNETEM");
+  delete MD_Comum;
+}
+
+TEST_F(ExportFormTest, TheExportReportsItsProgressOncePerEmployee) {
+  Funcionario(12, 3, "ANA");
+  Funcionario(13, 3, "BIA");
+  Funcionario(20, 4, "OUTRA EMPRESA");
+  Dia(12, "2025-01-10", "1802", "01:40", "00:00");
+  std::vector<std::pair<int, int>> passos;
+  const ExportacaoHoras e = MontaExportacao(Conn(), 3, Date{2025, 1, 1}, Date{2025, 1, 31}, "N",
+                                            [&](int feitos, int total) { passos.emplace_back(feitos, total); });
+  EXPECT_EQ(e.linhas.size(), 1u);
+  EXPECT_EQ(passos, (std::vector<std::pair<int, int>>{{0, 2}, {1, 2}, {2, 2}}));
 }
 
 TEST_F(ExportFormTest, AMailNotSentLeavesTheHoursUnsentUnlessTheUserConfirms) {

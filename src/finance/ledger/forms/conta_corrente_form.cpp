@@ -162,12 +162,7 @@ TContaCorrenteForm1::TContaCorrenteForm1(TComponent* owner) : TForm(owner, "Cont
   // over one without the focus it changes nothing.
   for (TDBLookupComboBox* l : {DBLookupComboBoxBanco, DBLookupComboBoxFiltroPlano, DBLookupComboBoxPlano,
                                DBLookupComboBoxCliente, DBLookupComboBoxFornecedor})
-    l->OnMouseWheel = [l](TObject*, TShiftState, int delta, int, int, bool& handled) {
-      handled = true;
-      if (!l->Focused()) return;
-      const int proximo = l->ItemIndex() + (delta < 0 ? 1 : -1);
-      if (proximo >= 0 && proximo < l->Items().Count() && proximo != l->ItemIndex()) l->UserSelect(proximo);
-    };
+    ui::WheelMovesFocusedChoice(l);
   OnShow = [this](TObject*) { AoMostrar(); };
   OnClose = [this](TObject*, TCloseAction&) {
     FecharTabelasConta();

@@ -197,6 +197,10 @@ def serve(args, route, methods=("POST",)):
     (status, body, content type[, extra headers]); the body is str or bytes."""
     class Handler(BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
+        # The head and the body leave in two writes: without this the second
+        # waits for the client's delayed acknowledgement (some 40 ms a call
+        # on a kept-alive connection).
+        disable_nagle_algorithm = True
 
         def log_message(self, fmt, *a):
             pass

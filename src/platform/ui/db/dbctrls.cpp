@@ -665,4 +665,18 @@ void PaintLookupGrid(TDBGrid* grid, TColor background) {
   };
 }
 
+bool MoveFocusedChoice(TDBLookupComboBox* l, int delta) {
+  if (!l->Focused()) return false;
+  const int proximo = l->ItemIndex() + (delta < 0 ? 1 : -1);
+  if (proximo >= 0 && proximo < l->Items().Count() && proximo != l->ItemIndex()) l->UserSelect(proximo);
+  return true;
+}
+
+void WheelMovesFocusedChoice(TDBLookupComboBox* l) {
+  l->OnMouseWheel = [l](TObject*, TShiftState, int delta, int, int, bool& handled) {
+    handled = true;
+    MoveFocusedChoice(l, delta);
+  };
+}
+
 }  // namespace quinvo::ui

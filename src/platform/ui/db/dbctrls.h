@@ -235,4 +235,10 @@ class TDBLookupComboBox : public TComboBox {
 // the selected row in bold at size 8, then the value drawn as usual.
 void PaintLookupGrid(TDBGrid* grid, TColor background);
 
+// A turn of the wheel (WheelDelta) moves a focused lookup's choice one row as
+// the arrow keys do; a lookup without the focus changes nothing (false).
+bool MoveFocusedChoice(TDBLookupComboBox* l, int delta);
+// The wheel over the lookup moves its choice so, the turn consumed either way.
+void WheelMovesFocusedChoice(TDBLookupComboBox* l);
+
 }  // namespace quinvo::ui

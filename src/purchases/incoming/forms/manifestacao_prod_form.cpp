@@ -106,6 +106,14 @@ TManifestacaoProdForm1::TManifestacaoProdForm1(TComponent* owner)
   DBLookupComboBox2->SetListSource(DataSource4);
   DBLookupComboBox2->SetKeyField("CodProduto");
   DBLookupComboBox2->SetListField("CodProduto");
+  // While one of the three lookups has the focus, the wheel moves its choice
+  // (over the lookup or anywhere on the form).
+  for (TDBLookupComboBox* l : {DBLookupComboBox1, DBLookupComboBox2, DBLookupComboBox3})
+    WheelMovesFocusedChoice(l);
+  OnMouseWheel = [this](TObject*, TShiftState, int delta, int, int, bool& handled) {
+    for (TDBLookupComboBox* l : {DBLookupComboBox1, DBLookupComboBox2, DBLookupComboBox3})
+      if (MoveFocusedChoice(l, delta)) handled = true;
+  };
   Label4 = new TLabel(this, "Label4", grupo);
   Label4->SetBounds(10, 50, 380, 16);
   SpeedButton1 = Botao(this, grupo, "SpeedButton1", "Vincular", 400, 18);

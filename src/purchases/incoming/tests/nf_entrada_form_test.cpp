@@ -738,6 +738,29 @@ TEST_F(NFEntradaFormTest, ProductLinkingScreenLinksAndEntersStock) {
   t::CloseForm(&p);
 }
 
+TEST_F(NFEntradaFormTest, ProductLinkingScreenTheWheelMovesTheFocusedLookupOnly) {
+  Exec("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('01', 'FIXACAO')");
+  Exec("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('02', 'TINTAS')");
+  TManifestacaoProdForm1 p(nullptr);
+  p.Show();
+  TDBLookupComboBox* grupos = p.DBLookupComboBox1;
+  ASSERT_EQ(grupos->Items().Count(), 2);
+  grupos->UserSelect(0);
+  // Without the focus nothing moves, over the lookup or over the form.
+  ASSERT_TRUE(t::FocusTo(p.CheckBox1));
+  t::Wheel(grupos, -1);
+  t::Wheel(&p, -1);
+  EXPECT_EQ(grupos->ItemIndex(), 0);
+  // Focused: down over the lookup, past the last row it stays; up over the form comes back.
+  ASSERT_TRUE(t::FocusTo(grupos));
+  t::Wheel(grupos, -2);
+  EXPECT_EQ(grupos->ItemIndex(), 1);
+  EXPECT_EQ(grupos->KeyValue().ToString(), "02");
+  t::Wheel(&p, 1);
+  EXPECT_EQ(grupos->ItemIndex(), 0);
+  t::CloseForm(&p);
+}
+
 TEST_F(NFEntradaFormTest, ProductLinkingScreenFiltersBySupplierAndImportsTheItemsOfTheXml) {
   ScriptedDialogs s;
   MesReferencia = 3;
