@@ -172,9 +172,6 @@ TVendasCertQualitDremvatForm1::~TVendasCertQualitDremvatForm1() {
 }
 
 void TVendasCertQualitDremvatForm1::FormShow() {
-  // The customization form makes the table; a database that never had it
-  // saved gets it here, so the screen works at once.
-  if (conn_) system_tools::CriaVendasCertQualidade(*conn_);
   if (Edit23->CanFocus()) Edit23->SetFocus();
 }
 
@@ -195,6 +192,9 @@ void TVendasCertQualitDremvatForm1::SpeedButton3Click() {
     return;
   }
   const int64_t nfe = convert::ParseInteger(numero, "N° NFe");
+  // The customization form makes the table; a database that never had it
+  // saved gets it at the first search, so the screen works at once.
+  system_tools::CriaVendasCertQualidade(*conn_);
   ZQyVendas->Close();
   ZQyVendas->SQL.Clear();
   ZQyVendas->SQL.Add("SELECT * FROM Vendas WHERE CodEmpresa = :Par0 AND NumeroNFe = :Par1");
