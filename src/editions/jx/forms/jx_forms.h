@@ -170,6 +170,9 @@ class TVendasCertificadoJXForm1 : public ui::TForm {
   ui::TCheckBox *CheckBox1, *CheckBox2;
   ui::TBitBtn* BitBtn1;
   db::Table* ZTbCadCalibracao;
+
+ private:
+  ui::TDataSource* fonte_;
 };
 extern const char* const kColunasCertificadoJX[6];
 

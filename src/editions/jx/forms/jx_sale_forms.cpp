@@ -294,6 +294,8 @@ TVendasCertificadoJXForm1::TVendasCertificadoJXForm1(TComponent* owner, db::Conn
   DBLookupComboBox1->SetBounds(8, 24, 216, 22);
   DBLookupComboBox1->SetKeyField("NumCalibracao");
   DBLookupComboBox1->SetListField("NumCalibracao");
+  fonte_ = new TDataSource(this, "DS_CadCalibracao");
+  fonte_->SetDataSet(ZTbCadCalibracao);
   Edit1 = Campo(this, 1, corpo, 232, 8, 224, "Lote/Pedido");
   Edit2 = Campo(this, 2, corpo, 8, 52, 216, "Camada Encontrada");
   auto grupo = [&](const char* nome, const char* legenda, int x) {
@@ -325,9 +327,7 @@ TVendasCertificadoJXForm1::TVendasCertificadoJXForm1(TComponent* owner, db::Conn
 
 void TVendasCertificadoJXForm1::FormShow() {
   SelecaoConfirmada = 0;
-  auto* s = new TDataSource(this, "DS_CadCalibracao");
-  s->SetDataSet(ZTbCadCalibracao);
-  DBLookupComboBox1->SetListSource(s);
+  DBLookupComboBox1->SetListSource(fonte_);
   UmCertificadoPorProduto = false;
 }
 
