@@ -65,6 +65,15 @@ TEST_F(VQTest, WithoutTheSettingsOrWithAKeyMissingTheLinkStaysClosedAndSilent) {
     EXPECT_EQ(RecusaCRMVQ("Boleto"), "") << falta;
     FechaMDVQ();
   }
+  // A CRM that cannot be reached: its error in the error box, the link closed.
+  Ajustes("Database=" + (raiz_.Path() / "nao-existe.fdb").string() + "\nUser_Name=SYSDBA\nPassword=segredo-crm\n");
+  EXPECT_EQ(EmissorNFeVQ(), std::nullopt);
+  ASSERT_NE(MD_VQ, nullptr);
+  EXPECT_FALSE(MD_VQ->ZConnection1->Connected());
+  EXPECT_EQ(dialogs.Log().size(), 1u);
+  EXPECT_EQ(dialogs.Log().back().text.find("segredo-crm"), std::string::npos);
+  FechaMDVQ();
+  dialogs.ClearLog();
   // A file past the cap is not read.
   Ajustes(AjustesCompletos() + "; " + std::string(kMaxArquivoCRMVQ, 'x') + "\n");
   EXPECT_EQ(LeConfigCRMVQ(ArquivoCRMVQ()), std::nullopt);
