@@ -66,7 +66,7 @@ TVendasCertQualitDremvatForm1::TVendasCertQualitDremvatForm1(TComponent* owner, 
   SetGlobal(VendasCertQualitDremvatForm1);
   SetBorderStyle(bsNone);
   SetPosition(poScreenCenter);
-  SetClientSize(900, 600);
+  SetClientSize(900, 640);
   const core::TitleBar bar =
       core::CriaBarraTituloRegistro(this, this, "   Certificado de Qualidade", 25, RGB(52, 135, 255), false);
   PanelBlue = bar.PanelBlue;
@@ -117,20 +117,20 @@ TVendasCertQualitDremvatForm1::TVendasCertQualitDremvatForm1(TComponent* owner, 
   }
   Edit[0] = nullptr;
   auto* analise = new TGroupBox(this, "GroupBox1", corpo);
-  analise->SetBounds(8, 280, 884, 70);
+  analise->SetBounds(8, 280, 884, 80);
   analise->SetCaption("ANÁLISE QUÍMICA (%)");
   auto* mecanicas = new TGroupBox(this, "GroupBox2", corpo);
-  mecanicas->SetBounds(8, 356, 884, 70);
+  mecanicas->SetBounds(8, 366, 884, 80);
   mecanicas->SetCaption("PROPRIEDADES MECÂNICAS");
   auto* notas = new TGroupBox(this, "GroupBox3", corpo);
-  notas->SetBounds(8, 432, 884, 100);
+  notas->SetBounds(8, 452, 884, 96);
   notas->SetCaption("NOTAS");
   int x[3] = {8, 8, 8};
   for (int i = 1; i <= 22; ++i) {
     const CampoTela& c = kCampos[i];
     TWinControl* pai = c.grupo == 0 ? corpo : c.grupo == 1 ? static_cast<TWinControl*>(analise) : mecanicas;
     const int w = c.grupo == 1 ? (i == 3 ? 110 : 48) : c.grupo == 2 ? 160 : 260;
-    const int y = c.grupo == 0 ? 232 : 18;
+    const int y = c.grupo == 0 ? 232 : 24;
     rotulo(pai, x[c.grupo], y, w, c.rotulo);
     Edit[i] = new TEdit(this, "Edit" + std::to_string(i), pai);
     Edit[i]->SetBounds(x[c.grupo], y + 16, w, 22);
@@ -139,7 +139,7 @@ TVendasCertQualitDremvatForm1::TVendasCertQualitDremvatForm1(TComponent* owner, 
     x[c.grupo] += w + 6;
   }
   Memo1 = new TMemo(this, "Memo1", notas);
-  Memo1->SetBounds(8, 18, 868, 74);
+  Memo1->SetBounds(8, 24, 868, 64);
   Memo1->SetCharCase(ecUpperCase);
   struct B {
     TSpeedButton** b;
@@ -150,7 +150,7 @@ TVendasCertQualitDremvatForm1::TVendasCertQualitDremvatForm1(TComponent* owner, 
   for (const B& b : {B{&SpeedButton2, "SpeedButton2", "Excluir", 576}, B{&SpeedButton4, "SpeedButton4", "Imprimir", 684},
                      B{&SpeedButton1, "SpeedButton1", "Gravar", 792}}) {
     *b.b = new TSpeedButton(this, b.nome, corpo);
-    (*b.b)->SetBounds(b.left, 540, 100, 30);
+    (*b.b)->SetBounds(b.left, 560, 100, 30);
     (*b.b)->SetCaption(b.legenda);
   }
   SpeedButton1->OnClick = [this](TObject*) { SpeedButton1Click(); };

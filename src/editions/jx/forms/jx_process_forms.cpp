@@ -95,7 +95,7 @@ void ColunasReforco(TDBGrid* g) {
     bool centro;
   };
   for (const Col& c : {Col{"CodProduto", "Cód. Produto", 120, true}, Col{"Quantidade", " Quantidade ", 90, false},
-                       Col{"Unidade", "", 40, true}, Col{"Descricao", "Descrição", 300, false},
+                       Col{"Unidade", "Un", 40, true}, Col{"Descricao", "Descrição", 300, false},
                        Col{"DtEntRef", "Dt. Ent. Reforço", 110, true}}) {
     TColumn* col = g->Columns().Add();
     col->FieldName = c.campo;
