@@ -13,7 +13,10 @@
 #include "core/session/system_activity.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/upgrades/upgrade_steps.h"
+#include "editions/vq/md_vq.h"
 #include "finance/billing/api_gateway.h"
+#include "finance/billing/data/vq_edition.h"
+#include "finance/billing/data/write_off.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "registries/carriers/forms/cad_transportadoras_form.h"
 #include "registries/clients/forms/cad_clientes_form.h"
@@ -57,6 +60,12 @@ void RegistraInicioShell() {
     m->Start();
   };
   upgrades::SetNFeProductReader(app::ReadReceivedProducts);
+  // The VQ edition's CRM: the slip issues ask its issuer, paid slips are
+  // mirrored in it.
+  billing::DefinirEmissorVQ([] { return EmissorNFeVQ(); });
+  billing::DefinirEspelhoVQ([](int venda, double valor, DateTime data) {
+    if (MD) EspelhaPagamentoVQ(*MD->ZConnection1, venda, valor, data);
+  });
   // The bank layouts of the slips and the banks' web services.
   boleto::InstalarBancos();
   boleto::InstalarBoletoWS();

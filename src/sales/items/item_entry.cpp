@@ -10,6 +10,8 @@
 #include "core/system/globals.h"
 #include "core/text/number_text.h"
 #include "core/text/text_routines.h"
+#include "editions/jx/forms/jx_forms.h"
+#include "editions/quelvix/forms/vendas_certificado_quelvix_form.h"
 #include "platform/base/exception.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -432,6 +434,10 @@ DialogosEntrada DialogosDaEntrada() {
     c = {r.PrecoCompra, r.AliquotaICMS, r.AliquotaIPI, r.AliquotaIVA, r.AliquotaICMSFCP, r.Aquisicao};
     return r.ValorICMSRetidoAnterior;
   };
+  q.os_jx = [](db::Dataset& itens) {
+    if (MD) editions::jx::OSDoItemLancado(itens, *MD->ZConnection1);
+  };
+  q.certificado_quelvix = [](db::Dataset& itens) { editions::quelvix::EditarCertificadoQuelvix(&itens); };
   return q;
 }
 

@@ -41,6 +41,8 @@
 #include "sales/entry/forms/vendas_vencimentos_form.h"
 #include "sales/entry/page_checks.h"
 #include "sales/entry/data/xml_import_rows.h"
+#include "editions/jx/forms/jx_forms.h"
+#include "editions/vq/md_vq.h"
 
 namespace quinvo::sales::entry {
 
@@ -230,6 +232,7 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
 }
 
 TVendas1Form1::~TVendas1Form1() {
+  FechaMDVQ();
   vendas::SlotsVenda& sv = Slots();
   sv.Navegar = nullptr;
   sv.LimparForm = nullptr;
@@ -415,6 +418,11 @@ void TVendas1Form1::SpeedButton3Click(TObject*) {
 }
 
 void TVendas1Form1::SpeedButton4Click(TObject*) {
+  // The VQ edition asks the firm's CRM whether this program may issue.
+  if (const std::string recusa = RecusaCRMVQ("NFe"); !recusa.empty()) {
+    ShowMessage(recusa);
+    return;
+  }
   VendaAtual.DirecaoNavegacao = "Avançar";
   VendaAtual.PaginaVenda = PaginaSeguinte(Tipo(), VendaAtual.PaginaVenda);
   Navegar(this);
@@ -537,6 +545,11 @@ void TVendas1Form1::ChecaPaginaItens() {
   if (t && t->Active()) itens = vendas::LerItensTMP(*MD_SQLite->FDConnection1);
   auto* c = PaginaCliente;
   const vendas::TelaVenda tela = Slots().LerTelaVenda ? Slots().LerTelaVenda() : LerTela();
+  // JX: the certificate data of the items returned after industrialisation.
+  if (t && t->Active() && vendas::CampoCustomizacao(1) == "JX" && tela.Itens.GerarNotaFiscal) {
+    editions::jx::CalibracaoDosItensDeRetorno(*t, *MD->ZConnection1);
+    itens = vendas::LerItensTMP(*MD_SQLite->FDConnection1);
+  }
   if (!itens.empty() && tela.Itens.GerarDocumento()) {
     OrigemChamada = "VLP";
     vendas::Chama(Slots().RecalcularValoresItem, this);

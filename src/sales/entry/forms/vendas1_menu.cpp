@@ -19,6 +19,8 @@
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
 #include "core/text/text_routines.h"
+#include "editions/jx/forms/jx_forms.h"
+#include "editions/quelvix/forms/vendas_certificado_quelvix_form.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
 #include "platform/ui/dialogs.h"
@@ -98,6 +100,22 @@ void TVendas1Form1::CriaMenu() {
     // A registry this program does not have is not offered.
     m->SetVisible(core::ModuloRegistrado(c.classe));
   }
+  // The JX edition's registries and item details, the Quelvix edition's
+  // certificate of the item under the cursor.
+  const bool jx = vendas::CampoCustomizacao(1) == "JX";
+  const bool quelvix = vendas::CampoCustomizacao(1) == "Quelvix";
+  auto modal = [this](auto fabrica) {
+    core::ComTransparencia(Cobertura(this), [&] {
+      std::unique_ptr<ui::TForm> f(fabrica());
+      f->ShowModal();
+    });
+  };
+  item(cadastros, "CadastrodeCalibracao1", "Cadastro de Calibração", [modal, this] {
+    modal([this] { return new editions::jx::TCadCalibracaoForm1(this); });
+  })->SetVisible(jx);
+  item(cadastros, "CadastrodeMetrologista1", "Cadastro de Metrologista", [modal, this] {
+    modal([this] { return new editions::jx::TCadMetrologistaForm1(this); });
+  })->SetVisible(jx);
 
   auto* diversos = item(raiz, "Diversos1", "Diversos");
   item(diversos, "InfComerciasCliente1", "Inf. Comercias Cliente", [this] {
@@ -136,6 +154,22 @@ void TVendas1Form1::CriaMenu() {
   item(efd, "Contabil1", "Contabil");
   item(efd, "FCont1", "FCont");
   item(efd, "PISCOFINS1", "PIS COFINS");
+  auto itens_venda = [] { return MD_SQLite ? MD_SQLite->TbVendasItensTMP : nullptr; };
+  item(ferramentas, "DetalhesdaOS1", "Detalhes da OS", [this, itens_venda] {
+    db::Table* t = itens_venda();
+    if (!t || !MD) return;
+    core::ComTransparencia(Cobertura(this), [&] { editions::jx::DetalhesOS(*t, *MD->ZConnection1); });
+  })->SetVisible(jx);
+  item(ferramentas, "DetalhesdaCalibracao1", "Detalhes da Calibração", [this, itens_venda] {
+    db::Table* t = itens_venda();
+    if (!t || !MD) return;
+    core::ComTransparencia(Cobertura(this), [&] { editions::jx::DetalhesCalibracao(*t, *MD->ZConnection1); });
+  })->SetVisible(jx);
+  item(ferramentas, "EditarIncluirCertificado1", "Editar/Incluir Certificado", [this, itens_venda] {
+    db::Table* t = itens_venda();
+    if (!t || !Pagina("TVendasLancProdutosForm1")) return;
+    core::ComTransparencia(Cobertura(this), [&] { editions::quelvix::EditarCertificadoQuelvix(t); });
+  })->SetVisible(quelvix);
 
   auto* manutencao = item(raiz, "Manuteno1", "Manutenção");
   item(manutencao, "ConsultarNFe1", "Consultar NFe", [this] { ConsultarNFe1Click(this); });

@@ -15,6 +15,7 @@
 #include "sales/common/work_item.h"
 #include "core/forms/module_registry.h"
 #include "core/tabledata/table_modules.h"
+#include "editions/jx/md_jx.h"
 #include "sales/common/customization.h"
 #include "sales/entry/forms/vendas_customizacao_form.h"
 #include "sales/entry/forms/vendas_lanc_servicos_form.h"
@@ -611,6 +612,42 @@ TEST_F(WizardTest, FiscalEntryKeepsTheEfdDetailsOfTheCurrentItemsCfopAndCst) {
   }
   EXPECT_EQ(OrigemChamada, "VLP");
   dialogs_.ExpectAllUsed();
+}
+
+}  // namespace
+}  // namespace quinvo::sales::entry
+
+namespace quinvo::sales::entry {
+namespace {
+
+// The editions' entries of the wizard's menu: offered in their edition only,
+// and opening their screens.
+TEST_F(WizardTest, TheEditionsMenuEntriesOpenTheirScreens) {
+  const char* jx[] = {"CadastrodeCalibracao1", "CadastrodeMetrologista1", "DetalhesdaOS1", "DetalhesdaCalibracao1"};
+  for (const char* n : jx) EXPECT_FALSE(f_->ItemMenu(n)->Visible()) << n;
+  EXPECT_FALSE(f_->ItemMenu("EditarIncluirCertificado1")->Visible());
+  delete f_;
+  vendas::TextoCustomizacao = "JX";
+  f_ = new TVendas1Form1(nullptr);
+  f_->Show();
+  for (const char* n : jx) EXPECT_TRUE(f_->ItemMenu(n)->Visible()) << n;
+  dialogs_.Modal("CadCalibracaoForm1", [](ui::TForm& c) { c.Close(); });
+  Click(f_->ItemMenu("CadastrodeCalibracao1"));
+  dialogs_.Modal("CadMetrologistaForm1", [](ui::TForm& c) { c.Close(); });
+  Click(f_->ItemMenu("CadastrodeMetrologista1"));
+  Click(f_->ItemMenu("DetalhesdaOS1"));
+  Click(f_->ItemMenu("DetalhesdaCalibracao1"));
+  EXPECT_EQ(dialogs_.Texts("message"),
+            (std::vector<std::string>{"É necessário lançar um produto!", "É necessário lançar um produto!"}));
+  dialogs_.ExpectAllUsed();
+  delete f_;
+  vendas::TextoCustomizacao = "Quelvix";
+  f_ = new TVendas1Form1(nullptr);
+  f_->Show();
+  EXPECT_TRUE(f_->ItemMenu("EditarIncluirCertificado1")->Visible());
+  EXPECT_FALSE(f_->ItemMenu("DetalhesdaOS1")->Visible());
+  vendas::TextoCustomizacao.clear();
+  delete MD_JX;  // the registries made the edition's tables through it
 }
 
 }  // namespace

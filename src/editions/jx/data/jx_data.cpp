@@ -1,0 +1,95 @@
+#include "editions/jx/data/jx_data.h"
+
+#include <optional>
+#include <vector>
+
+#include "platform/base/convert.h"
+#include "platform/base/text.h"
+
+namespace quinvo::editions::jx {
+
+namespace {
+
+std::optional<std::vector<db::Value>> Primeira(db::Connection& c, const char* sql, std::vector<db::Value> args) {
+  auto st = c.Prepare(sql);
+  for (size_t i = 0; i < args.size(); ++i) st->Bind(static_cast<int>(i), args[i]);
+  st->Execute();
+  std::vector<db::Value> r;
+  if (!st->Fetch(r)) return std::nullopt;
+  return r;
+}
+
+void Executa(db::Connection& c, const char* sql, std::vector<db::Value> args) {
+  auto st = c.Prepare(sql);
+  for (size_t i = 0; i < args.size(); ++i) st->Bind(static_cast<int>(i), args[i]);
+  st->Execute();
+}
+
+// Runs `f` in a transaction of its own (a savepoint inside the caller's).
+template <class F>
+void EmTransacao(db::Connection& c, F&& f) {
+  c.StartTransaction();
+  try {
+    f();
+    c.Commit();
+  } catch (...) {
+    c.Rollback();
+    throw;
+  }
+}
+
+}  // namespace
+
+std::string LancaReforco(db::Connection& conn, const Reforco& r) {
+  if (r.IDProcesso <= 0) return kSelecioneProcesso;
+  if (r.IDProduto <= 0) return kSelecioneMateriaPrima;
+  const std::optional<double> q = convert::TryParseFloat(text::Trim(r.quantidade));
+  if (!q || *q <= 0) return kDigiteQuantidade;
+  std::string erro;
+  EmTransacao(conn, [&] {
+    const auto p = Primeira(conn, "SELECT QtdeAtual, CodProduto FROM CadProdutos WHERE IDProduto = ?", {r.IDProduto});
+    if (!p) {
+      erro = kSelecioneMateriaPrima;
+      return;
+    }
+    const double atual = (*p)[0].IsNull() ? 0 : (*p)[0].ToDouble();
+    if (*q > atual + 1e-9) {
+      erro = std::string(kEstoqueInsuficiente) + "\r\rCód. Produto: " + text::TrimRight((*p)[1].ToText());
+      return;
+    }
+    Executa(conn, "UPDATE CadProdutos SET QtdeAtual = ? WHERE IDProduto = ?", {atual - *q, r.IDProduto});
+    Executa(conn,
+            "INSERT INTO ReforcoBanhoJX (IDProcesso, IDProduto, Quantidade, DtEntRef) VALUES (?, ?, ?, ?)",
+            {r.IDProcesso, r.IDProduto, *q, db::Value(r.data)});
+  });
+  return erro;
+}
+
+void ExcluiReforco(db::Connection& conn, int id, int id_produto) {
+  EmTransacao(conn, [&] {
+    const auto r = Primeira(conn, "SELECT Quantidade FROM ReforcoBanhoJX WHERE ID = ? AND IDProduto = ?",
+                            {id, id_produto});
+    if (!r) return;
+    const double q = (*r)[0].IsNull() ? 0 : (*r)[0].ToDouble();
+    Executa(conn, "UPDATE CadProdutos SET QtdeAtual = COALESCE(QtdeAtual, 0) + ? WHERE IDProduto = ?",
+            {q, id_produto});
+    Executa(conn, "DELETE FROM ReforcoBanhoJX WHERE ID = ? AND IDProduto = ?", {id, id_produto});
+  });
+}
+
+int ProximoNumeroOS(db::Connection& conn) {
+  int numero = 0;
+  EmTransacao(conn, [&] {
+    const auto r = Primeira(conn, "SELECT FIRST 1 NumeroOS, IDPK FROM NumeroOSJX ORDER BY IDPK", {});
+    if (!r) {
+      numero = 1;
+      Executa(conn, "INSERT INTO NumeroOSJX (NumeroOS) VALUES (?)", {numero});
+      return;
+    }
+    numero = ((*r)[0].IsNull() ? 0 : static_cast<int>((*r)[0].ToInt64())) + 1;
+    Executa(conn, "UPDATE NumeroOSJX SET NumeroOS = ? WHERE IDPK = ?", {numero, (*r)[1]});
+  });
+  return numero;
+}
+
+}  // namespace quinvo::editions::jx

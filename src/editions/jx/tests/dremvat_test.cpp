@@ -1,0 +1,147 @@
+// The Dremvat quality certificates: the rows of an invoiced sale's items,
+// stored once per item, and the one landscape page of the certificate.
+#include <gtest/gtest.h>
+
+#include "core/system/globals.h"
+#include "core/tabledata/testing/test_database.h"
+#include "editions/dremvat/data/cert_data.h"
+#include "editions/dremvat/forms/dremvat_forms.h"
+#include "platform/report/sinks.h"
+#include "system_tools/forms/customizacao_form.h"
+#include "platform/report/testing/pdf_tools.h"
+#include "platform/ui/testing/helpers.h"
+#include "platform/ui/testing/scripted_dialogs.h"
+
+namespace quinvo::editions::dremvat {
+namespace {
+
+using ui::testing::Click;
+using ui::testing::ScriptedDialogs;
+
+class DremvatTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{"Vendas", "VendasItens", "VendasComp"});
+    CodEmpresaAtual = 1;
+    TextoEmpresa = "1|METAIS DREMVAT LTDA|DREMVAT|12.345.678/0001-90|123.456|||SP||SOROCABA||RUA DO ACO|500||"
+                   "DISTRITO|18000-000|15|3222-1000";
+    for (const char* sql :
+         {"insert into Vendas (NumeroVenda, CodEmpresa, NumeroNFe, Nome, DataEmissao) values (10, 1, 555, 'FUNDICAO "
+          "BETA', '2026-03-02')",
+          "insert into Vendas (NumeroVenda, CodEmpresa, NumeroNFe, Nome, DataEmissao) values (11, 2, 555, 'OUTRA "
+          "EMPRESA', '2026-03-02')",
+          "insert into VendasComp (NumeroVenda, NumPedido) values (10, 'PC-77')",
+          "insert into VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Descricao, Unidade, Quantidade) "
+          "values (10, 1, 'A', 'BARRA-1', 'BARRA REDONDA 1020', 'KG', 100)",
+          "insert into VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Descricao, Unidade, Quantidade) "
+          "values (10, 2, 'A', 'CHAPA-2', 'CHAPA 1045', 'KG', 50)",
+          "insert into VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Descricao, Unidade, Quantidade) "
+          "values (10, 3, 'A', 'CHAPA-2', 'CHAPA 1045', 'KG', 25)"})
+      db_->Executa(sql);
+  }
+  void TearDown() override {
+    TVendasCertQualitDremvatForm1::Visualizar = nullptr;
+    TextoEmpresa.clear();
+    db_.reset();
+  }
+  int Count(const std::string& sql) {
+    auto st = db_->Conexao().Prepare(sql);
+    st->Execute();
+    std::vector<db::Value> r;
+    return st->Fetch(r) ? static_cast<int>(r[0].ToInt64()) : -1;
+  }
+  static void VaiPara(TVendasCertQualitDremvatForm1& f, int lanc) {
+    ASSERT_TRUE(f.ZQyVendasItens->Locate("NumeroLanc", {db::Value(lanc)}));
+    f.DataSource1DataChange();
+  }
+  std::unique_ptr<tabledata::BancoTeste> db_;
+};
+
+TEST_F(DremvatTest, StoringTwiceUpdatesTheItemsRowAndItemsOfOneProductKeepTheirOwn) {
+  ScriptedDialogs dialogs;
+  auto* f = new TVendasCertQualitDremvatForm1(nullptr);
+  f->Show();
+  ui::testing::Type(f->Edit23, "555");
+  Click(f->SpeedButton3);
+  ASSERT_EQ(f->ZQyVendasItens->RecordCount(), 3);  // the company in use's sale only
+  VaiPara(*f, 2);
+  ui::testing::Type(f->Edit[1], "sae 1045");
+  Click(f->SpeedButton1);  // no heat number: nothing
+  EXPECT_EQ(Count("select count(*) from VendasCertQualidade"), 0);
+  EXPECT_TRUE(dialogs.Log().empty());
+  ui::testing::Type(f->Edit[2], "c-100");
+  ui::testing::Type(f->Edit[4], "0,45");
+  f->Memo1->SetText("LOTE APROVADO");
+  Click(f->SpeedButton1);
+  EXPECT_TRUE(dialogs.Shown("Gravação realizada com sucesso!"));
+  ui::testing::Type(f->Edit[2], "c-101");
+  Click(f->SpeedButton1);
+  EXPECT_EQ(Count("select count(*) from VendasCertQualidade where NumeroLanc = 2"), 1);
+  EXPECT_EQ(Count("select count(*) from VendasCertQualidade where NumeroLanc = 2 and CorridaQG = 'C-101' and "
+                  "Especificacao = 'SAE 1045'"),
+            1);
+  // The other line of the same product: a row of its own, and empty fields until then.
+  VaiPara(*f, 3);
+  EXPECT_TRUE(f->Edit[1]->Text().empty());
+  ui::testing::Type(f->Edit[1], "sae 1045");
+  ui::testing::Type(f->Edit[2], "c-300");
+  Click(f->SpeedButton1);
+  EXPECT_EQ(Count("select count(*) from VendasCertQualidade where CodProduto = 'CHAPA-2'"), 2);
+  VaiPara(*f, 2);
+  EXPECT_EQ(f->Edit[2]->Text(), "C-101");
+  EXPECT_EQ(f->Memo1->Text(), "LOTE APROVADO");
+  EXPECT_TRUE(ui::testing::Grab(f, (report::testing::TestOutput("screens") / "VendasCertQualitDremvatForm1.png").string()));
+  // Deleting asks first.
+  dialogs.Question("Confirma a exclusão?").Cancel();
+  Click(f->SpeedButton2);
+  EXPECT_EQ(Count("select count(*) from VendasCertQualidade"), 2);
+  dialogs.Question("Confirma a exclusão?");
+  Click(f->SpeedButton2);
+  EXPECT_EQ(Count("select count(*) from VendasCertQualidade where NumeroLanc = 2"), 0);
+  EXPECT_TRUE(f->Edit[2]->Text().empty());
+  // A number that is not one is refused, naming the box.
+  ui::testing::Type(f->Edit23, "55x");
+  EXPECT_THROW(f->SpeedButton3Click(), std::exception);
+  f->Close();
+  delete f;
+}
+
+TEST_F(DremvatTest, TheCertificateIsOneLandscapePageWithTheRowsFacingTheItems) {
+  ScriptedDialogs dialogs;
+  // Only the second of three items has data: it prints on the first line.
+  ValoresCert v{};
+  v[0] = "SAE 1045";
+  v[1] = "C-222";
+  v[3] = "0,47";
+  v[22] = std::string(300, 'N');
+  system_tools::CriaVendasCertQualidade(db_->Conexao());
+  GravaCertificado(db_->Conexao(), {10, 2, "A", "CHAPA-2"}, v);
+  auto* f = new TVendasCertQualitDremvatForm1(nullptr);
+  f->Show();
+  ui::testing::Type(f->Edit23, "555");
+  Click(f->SpeedButton3);
+  report::Document doc;
+  TVendasCertQualitDremvatForm1::Visualizar = [&](const report::Document& d) { doc = d; };
+  Click(f->SpeedButton4);
+  ASSERT_EQ(doc.pages.size(), 1u);
+  EXPECT_TRUE(doc.pages[0].Landscape());
+  const auto pdf = report::testing::TestOutput("editions/PDF") / "certificado-dremvat.pdf";
+  report::WritePdfFile(doc, pdf.string());
+  const std::string texto = report::testing::PdfText(pdf.string());
+  for (const char* t : {"CERTIFICAMOS QUE TODO MATERIAL FORNECIDO FOI FABRICADO", "PC-77", "FUNDICAO BETA",
+                        "CERTIFICADO DE QUALIDADE", "SAE 1045", "C-222", "BARRA REDONDA 1020", "METAIS DREMVAT LTDA"})
+    EXPECT_NE(texto.find(t), std::string::npos) << t;
+  // The preview form itself.
+  TVendasCertQualitDremvatForm1::Visualizar = nullptr;
+  dialogs.Modal<TRelatCertQualitDremvatForm1>([](TRelatCertQualitDremvatForm1& r) {
+    EXPECT_EQ(r.PageCount(), 1);
+    EXPECT_TRUE(ui::testing::Grab(&r, (report::testing::TestOutput("screens") / "RelatCertQualitDremvatForm1.png").string()));
+    r.Close();
+  });
+  Click(f->SpeedButton4);
+  f->Close();
+  delete f;
+}
+
+}  // namespace
+}  // namespace quinvo::editions::dremvat
