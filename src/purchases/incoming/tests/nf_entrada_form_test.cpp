@@ -755,7 +755,7 @@ TEST_F(NFEntradaFormTest, ProductLinkingScreenTheWheelMovesTheFocusedLookupOnly)
   ASSERT_TRUE(t::FocusTo(grupos));
   t::Wheel(grupos, -2);
   EXPECT_EQ(grupos->ItemIndex(), 1);
-  EXPECT_EQ(grupos->KeyValue().ToString(), "02");
+  EXPECT_EQ(grupos->KeyValue().ToText(), "02");
   t::Wheel(&p, 1);
   EXPECT_EQ(grupos->ItemIndex(), 0);
   t::CloseForm(&p);
