@@ -1,5 +1,8 @@
 #include "boleto/ws/kobana.h"
 
+#include <type_traits>
+#include <variant>
+
 #include <cmath>
 
 #include "boleto/core/banco.h"
@@ -93,48 +96,126 @@ std::string TBankBillet::ToJsonString() const {
   return j.dump();
 }
 
+namespace {
+
+// The members a list answer fills, in the answer's order: "id" through
+// "account_digit" (the link formats left out), then "line", "barcode",
+// "issued_at" and "updated_at". Each is read by its kind; a missing or
+// mistyped member reads as 0, "" or false, a date "yyyy-MM-dd".
+using MembroRet = std::variant<int TBankBilletRetJSON::*, std::string TBankBilletRetJSON::*,
+                               bool TBankBilletRetJSON::*, TFiscMoeda TBankBilletRetJSON::*,
+                               TFiscData TBankBilletRetJSON::*>;
+struct TMembroRet {
+  std::string_view nome;
+  MembroRet campo;
+};
+
+const TMembroRet kBankBilletRetMembros[] = {
+    {"id", &TBankBilletRetJSON::id},
+    {"uid", &TBankBilletRetJSON::uid},
+    {"expire_at", &TBankBilletRetJSON::expire_at},
+    {"paid_at", &TBankBilletRetJSON::paid_at},
+    {"description", &TBankBilletRetJSON::description},
+    {"status", &TBankBilletRetJSON::status},
+    {"registration_status", &TBankBilletRetJSON::registration_status},
+    {"customer_person_name", &TBankBilletRetJSON::customer_person_name},
+    {"customer_cnpj_cpf", &TBankBilletRetJSON::customer_cnpj_cpf},
+    {"customer_address", &TBankBilletRetJSON::customer_address},
+    {"customer_state", &TBankBilletRetJSON::customer_state},
+    {"customer_neighborhood", &TBankBilletRetJSON::customer_neighborhood},
+    {"customer_zipcode", &TBankBilletRetJSON::customer_zipcode},
+    {"customer_address_number", &TBankBilletRetJSON::customer_address_number},
+    {"customer_address_complement", &TBankBilletRetJSON::customer_address_complement},
+    {"customer_phone_number", &TBankBilletRetJSON::customer_phone_number},
+    {"customer_email", &TBankBilletRetJSON::customer_email},
+    {"customer_email_cc", &TBankBilletRetJSON::customer_email_cc},
+    {"customer_ignore_email", &TBankBilletRetJSON::customer_ignore_email},
+    {"customer_ignore_sms", &TBankBilletRetJSON::customer_ignore_sms},
+    {"customer_mobile_local_code", &TBankBilletRetJSON::customer_mobile_local_code},
+    {"customer_mobile_number", &TBankBilletRetJSON::customer_mobile_number},
+    {"customer_nickname", &TBankBilletRetJSON::customer_nickname},
+    {"customer_notes", &TBankBilletRetJSON::customer_notes},
+    {"created_via_api", &TBankBilletRetJSON::created_via_api},
+    {"customer_city_name", &TBankBilletRetJSON::customer_city_name},
+    {"paid_amount", &TBankBilletRetJSON::paid_amount},
+    {"amount", &TBankBilletRetJSON::amount},
+    {"url", &TBankBilletRetJSON::url},
+    {"meta", &TBankBilletRetJSON::meta},
+    {"fine_for_delay", &TBankBilletRetJSON::fine_for_delay},
+    {"fine_type", &TBankBilletRetJSON::fine_type},
+    {"fine_percentage", &TBankBilletRetJSON::fine_percentage},
+    {"fine_value", &TBankBilletRetJSON::fine_value},
+    {"days_for_fine", &TBankBilletRetJSON::days_for_fine},
+    {"late_payment_interest", &TBankBilletRetJSON::late_payment_interest},
+    {"interest_type", &TBankBilletRetJSON::interest_type},
+    {"interest_daily_value", &TBankBilletRetJSON::interest_daily_value},
+    {"interest_daily_percentage", &TBankBilletRetJSON::interest_daily_percentage},
+    {"interest_monthly_percentage", &TBankBilletRetJSON::interest_monthly_percentage},
+    {"days_for_interest", &TBankBilletRetJSON::days_for_interest},
+    {"discount_type", &TBankBilletRetJSON::discount_type},
+    {"discount_limit_date", &TBankBilletRetJSON::discount_limit_date},
+    {"discount_value", &TBankBilletRetJSON::discount_value},
+    {"discount_percentage", &TBankBilletRetJSON::discount_percentage},
+    {"days_for_revoke", &TBankBilletRetJSON::days_for_revoke},
+    {"notes", &TBankBilletRetJSON::notes},
+    {"payment_count", &TBankBilletRetJSON::payment_count},
+    {"bank_billet_account_id", &TBankBilletRetJSON::bank_billet_account_id},
+    {"beneficiary_name", &TBankBilletRetJSON::beneficiary_name},
+    {"beneficiary_cnpj_cpf", &TBankBilletRetJSON::beneficiary_cnpj_cpf},
+    {"beneficiary_address", &TBankBilletRetJSON::beneficiary_address},
+    {"beneficiary_assignor_code", &TBankBilletRetJSON::beneficiary_assignor_code},
+    {"guarantor_name", &TBankBilletRetJSON::guarantor_name},
+    {"guarantor_cnpj_cpf", &TBankBilletRetJSON::guarantor_cnpj_cpf},
+    {"payment_place", &TBankBilletRetJSON::payment_place},
+    {"instructions", &TBankBilletRetJSON::instructions},
+    {"document_date", &TBankBilletRetJSON::document_date},
+    {"document_type", &TBankBilletRetJSON::document_type},
+    {"document_number", &TBankBilletRetJSON::document_number},
+    {"acceptance", &TBankBilletRetJSON::acceptance},
+    {"processed_our_number", &TBankBilletRetJSON::processed_our_number},
+    {"processed_our_number_raw", &TBankBilletRetJSON::processed_our_number_raw},
+    {"bank_contract_slug", &TBankBilletRetJSON::bank_contract_slug},
+    {"agency_number", &TBankBilletRetJSON::agency_number},
+    {"agency_digit", &TBankBilletRetJSON::agency_digit},
+    {"account_number", &TBankBilletRetJSON::account_number},
+    {"account_digit", &TBankBilletRetJSON::account_digit},
+    {"line", &TBankBilletRetJSON::line},
+    {"barcode", &TBankBilletRetJSON::barcode},
+    {"issued_at", &TBankBilletRetJSON::issued_at},
+    {"updated_at", &TBankBilletRetJSON::updated_at}
+};
+
+void LerMembro(const json& e, TBankBilletRetJSON& b, const TMembroRet& m) {
+  std::visit(
+      [&](auto campo) {
+        using T = std::remove_reference_t<decltype(b.*campo)>;
+        if constexpr (std::is_same_v<T, std::string>) {
+          b.*campo = Texto(e, m.nome);
+        } else if constexpr (std::is_same_v<T, bool>) {
+          const auto it = e.find(m.nome);
+          b.*campo = it != e.end() && it->is_boolean() && it->template get<bool>();
+        } else if constexpr (std::is_same_v<T, int>) {
+          b.*campo = static_cast<int>(Inteiro(e, m.nome));
+        } else if constexpr (std::is_same_v<T, TFiscData>) {
+          b.*campo = LerDataKobana(Texto(e, m.nome));
+        } else {
+          b.*campo = Moeda(e, m.nome);
+        }
+      },
+      m.campo);
+}
+
+}  // namespace
+
 TBankBilletRetJSONList TBankBilletRetJSONList::FromJsonString(const std::string& texto) {
   const json j = json::parse(texto);
   if (!j.is_array()) throw std::runtime_error("Resposta do integrador não é uma lista de boletos.");
   TBankBilletRetJSONList lista;
   for (const json& e : j) {
     TBankBilletRetJSON b;
-    b.id = static_cast<int>(Inteiro(e, "id"));
-    b.uid = Texto(e, "uid");
-    b.expire_at = LerDataKobana(Texto(e, "expire_at"));
-    b.paid_at = LerDataKobana(Texto(e, "paid_at"));
-    b.description = Texto(e, "description");
-    b.status = Texto(e, "status");
-    b.registration_status = Texto(e, "registration_status");
-    b.customer_person_name = Texto(e, "customer_person_name");
-    b.customer_cnpj_cpf = Texto(e, "customer_cnpj_cpf");
-    b.customer_address = Texto(e, "customer_address");
-    b.customer_state = Texto(e, "customer_state");
-    b.customer_neighborhood = Texto(e, "customer_neighborhood");
-    b.customer_zipcode = Texto(e, "customer_zipcode");
-    b.customer_address_number = Texto(e, "customer_address_number");
-    b.customer_address_complement = Texto(e, "customer_address_complement");
-    b.customer_email = Texto(e, "customer_email");
-    b.customer_city_name = Texto(e, "customer_city_name");
-    b.paid_amount = Moeda(e, "paid_amount");
-    b.amount = Moeda(e, "amount");
-    b.url = Texto(e, "url");
-    b.fine_type = static_cast<int>(Inteiro(e, "fine_type"));
-    b.fine_percentage = Moeda(e, "fine_percentage");
-    b.fine_value = Moeda(e, "fine_value");
-    b.discount_value = Moeda(e, "discount_value");
-    b.bank_billet_account_id = static_cast<int>(Inteiro(e, "bank_billet_account_id"));
-    b.document_date = LerDataKobana(Texto(e, "document_date"));
-    b.document_type_label = Texto(e, "document_type_label");
-    b.document_number = Texto(e, "document_number");
-    b.processed_our_number = Texto(e, "processed_our_number");
-    b.processed_our_number_raw = Texto(e, "processed_our_number_raw");
-    b.line = Texto(e, "line");
-    b.barcode = Texto(e, "barcode");
-    b.our_number = Texto(e, "our_number");
-    b.issued_at = LerDataKobana(Texto(e, "issued_at"));
-    b.updated_at = LerDataKobana(Texto(e, "updated_at"));
-    b.created_at = LerDataKobana(Texto(e, "created_at"));
+    if (e.is_object()) {
+      for (const TMembroRet& m : kBankBilletRetMembros) LerMembro(e, b, m);
+    }
     lista.AddItem(std::move(b));
   }
   return lista;

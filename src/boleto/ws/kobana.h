@@ -32,17 +32,59 @@ struct TBankBillet {
   std::string ToJsonString() const;
 };
 
-// One slip as the integrator returns it (the members its readers use).
+// The integrator's link formats of a slip and one of its remittances (the
+// model's nested types; no answer reader fills them).
+struct TFormat {
+  std::string default_, png, pdf, boleto_hibrido, boleto_pix, barcode, envelope, letter, line, recibo;
+};
+struct TRemittance {
+  int id = 0;
+  std::string uid, our_code, occurrence;
+  int remittance_id = 0, bank_billet_id = 0, bank_billet_account_id = 0;
+  TFiscData processed_at = 0;
+  std::string occurrence_detail;
+  TFiscData created_at = 0;
+};
+
+// One slip as the integrator returns it: the members a list answer fills
+// (kBankBilletRetMembros names them with their kinds, in the answer's
+// order); the rest of the integrator's model stays out, as nothing reads it.
 struct TBankBilletRetJSON {
   int id = 0;
   std::string uid;
-  TFiscData expire_at = 0, paid_at = 0, created_at = 0, document_date = 0, issued_at = 0, updated_at = 0;
+  TFiscData expire_at = 0, paid_at = 0;
   std::string description, status, registration_status, customer_person_name, customer_cnpj_cpf, customer_address,
       customer_state, customer_neighborhood, customer_zipcode, customer_address_number, customer_address_complement,
-      customer_email, customer_city_name, url, document_type_label, document_number, processed_our_number,
-      processed_our_number_raw, line, barcode, our_number;
-  TFiscMoeda paid_amount = 0, amount = 0, fine_percentage = 0, fine_value = 0, discount_value = 0;
-  int fine_type = 0, bank_billet_account_id = 0;
+      customer_phone_number, customer_email, customer_email_cc;
+  bool customer_ignore_email = false, customer_ignore_sms = false;
+  int customer_mobile_local_code = 0, customer_mobile_number = 0;
+  std::string customer_nickname, customer_notes;
+  bool created_via_api = false;
+  std::string customer_city_name;
+  TFiscMoeda paid_amount = 0, amount = 0;
+  std::string url;
+  std::vector<TFormat> formats;
+  std::string meta;
+  TFiscMoeda fine_for_delay = 0;
+  int fine_type = 0;
+  TFiscMoeda fine_percentage = 0, fine_value = 0;
+  int days_for_fine = 0;
+  TFiscMoeda late_payment_interest = 0;
+  int interest_type = 0;
+  TFiscMoeda interest_daily_value = 0, interest_daily_percentage = 0, interest_monthly_percentage = 0;
+  int days_for_interest = 0, discount_type = 0;
+  TFiscData discount_limit_date = 0;
+  TFiscMoeda discount_value = 0, discount_percentage = 0;
+  int days_for_revoke = 0;
+  std::string notes;
+  int payment_count = 0, bank_billet_account_id = 0;
+  std::string beneficiary_name, beneficiary_cnpj_cpf, beneficiary_address, beneficiary_assignor_code, guarantor_name,
+      guarantor_cnpj_cpf, payment_place, instructions;
+  TFiscData document_date = 0;
+  std::string document_type, document_number, acceptance, processed_our_number, processed_our_number_raw,
+      bank_contract_slug, agency_number, agency_digit, account_number, account_digit, line, barcode;
+  TFiscData issued_at = 0, updated_at = 0;
+  std::vector<TRemittance> bank_billet_remittances;
 };
 
 class TBankBilletRetJSONList {

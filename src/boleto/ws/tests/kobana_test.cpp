@@ -220,5 +220,38 @@ TEST(KobanaModelo, AFreshBilletWritesEveryMember) {
   EXPECT_THROW(TBankBilletRetJSONList::FromJsonString("{}"), std::exception);
 }
 
+TEST(KobanaModelo, AListFillsTheMembersUpToTheAccountDigitAndTheFourAfterIt) {
+  const auto l = TBankBilletRetJSONList::FromJsonString(R"([{
+    "customer_ignore_sms": true, "customer_mobile_number": 987654321, "created_via_api": "true",
+    "meta": "m", "fine_for_delay": 2.12345, "discount_limit_date": "2025-04-01", "days_for_revoke": "12",
+    "payment_count": 3.0, "beneficiary_assignor_code": "123", "bank_contract_slug": "itau-109",
+    "account_digit": "7", "line": "3419", "barcode": "3419X", "issued_at": "2025-03-02", "updated_at": "",
+    "formats": [{"pdf": "https://x/1.pdf"}], "bank_billet_remittances": [{"id": 1}], "our_number": "99"
+  }, "not an object"])");
+  ASSERT_EQ(l.FList.size(), 2u);
+  const TBankBilletRetJSON& b = l.FList[0];
+  EXPECT_TRUE(b.customer_ignore_sms);
+  EXPECT_FALSE(b.created_via_api);  // a text is no boolean
+  EXPECT_EQ(b.customer_mobile_number, 987654321);
+  EXPECT_EQ(b.meta, "m");
+  EXPECT_EQ(b.fine_for_delay, 21235);  // four decimals, rounded
+  EXPECT_EQ(b.discount_limit_date, Dia(2025, 4, 1));
+  EXPECT_EQ(b.days_for_revoke, 12);
+  EXPECT_EQ(b.payment_count, 3);
+  EXPECT_EQ(b.beneficiary_assignor_code, "123");
+  EXPECT_EQ(b.bank_contract_slug, "itau-109");
+  EXPECT_EQ(b.account_digit, "7");
+  EXPECT_EQ(b.line, "3419");
+  EXPECT_EQ(b.barcode, "3419X");
+  EXPECT_EQ(b.issued_at, Dia(2025, 3, 2));
+  EXPECT_EQ(b.updated_at, 0);
+  // The link formats and the remittances are not read.
+  EXPECT_TRUE(b.formats.empty());
+  EXPECT_TRUE(b.bank_billet_remittances.empty());
+  // An element that is no object gives an empty slip.
+  EXPECT_EQ(l.FList[1].id, 0);
+  EXPECT_TRUE(l.FList[1].uid.empty());
+}
+
 }  // namespace
 }  // namespace quinvo::boleto
