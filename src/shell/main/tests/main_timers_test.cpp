@@ -73,7 +73,7 @@ TEST_F(MainTimers, EditionButtonOpensItsEditionsModule) {
   TextoCustomizacaoMenu = "JX|||||N";
   ScriptedDialogs s;
   std::string opened;
-  s.Modal("ModuloIndisponivelForm1", [&](TForm& m) {
+  s.Modal("OrdemProducaoMenu_JXForm1", [&](TForm& m) {
     opened = m.Caption();
     m.SetModalResult(mrOk);
   });
