@@ -119,6 +119,12 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
   }
   if (nome == "AliquotaDoSimples") return AliquotaDoSimples = valor == "1", valor == "1" || valor == "0";
   if (nome == "CodigoPaisISO") return CodigoPaisISO = valor == "1", valor == "1" || valor == "0";
+  if (nome == "IdDeclaracaoComTipo" || nome == "IdDeclaracaoPrestador") {
+    int b = 0;
+    if (!LerInt(valor, b) || b < 0) return false;
+    (nome == "IdDeclaracaoComTipo" ? IdDeclaracaoComTipo : IdDeclaracaoPrestador) = b == 1;
+    return true;
+  }
   if (nome == "IdDeclaracao") {
     int b = 0;
     if (!LerInt(valor, b) || b < 0) return false;
@@ -216,8 +222,12 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
   auto inf = CreateElement("InfDeclaracaoPrestacaoServico");
   TFiscXmlNode* n = inf.get();
   const auto& ir = NFSe.IdentificacaoRps;
-  NFSe.InfID.ID = IdDeclaracao ? PrefixoIdDeclaracao + Digitos(ir.Numero) + (IdDeclaracaoComSerie ? ir.Serie : std::string())
-                               : std::string();
+  NFSe.InfID.ID =
+      !IdDeclaracao ? std::string()
+      : IdDeclaracaoPrestador
+          ? PrefixoIdDeclaracao + texto::LetrasENumerosMaiusculas(NFSe.Prestador.IdentificacaoPrestador.CpfCnpj)
+          : PrefixoIdDeclaracao + Digitos(ir.Numero) + (IdDeclaracaoComSerie ? ir.Serie : std::string()) +
+                (IdDeclaracaoComTipo ? TipoRPSToStr(ir.Tipo) : std::string());
   const std::string& idAttr = FpAOwner.ConfigGeral().Identificador;
   if (!idAttr.empty() && IdDeclaracao) n->SetAttribute(idAttr, NFSe.InfID.ID);
   if (!ir.Numero.empty()) {

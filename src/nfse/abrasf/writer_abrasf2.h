@@ -57,6 +57,9 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // series when asked ("Dec_15A" by default).
   std::string PrefixoIdDeclaracao = "Dec_";
   bool IdDeclaracaoComSerie = true;
+  // The type as written after the series ("ID_12A1"); or, in place of the
+  // RPS, the provider's CPF/CNPJ in letters and digits ("Declaracao_112223...").
+  bool IdDeclaracaoComTipo = false, IdDeclaracaoPrestador = false;
   // With a prefix the Rps element carries an identifier too: the prefix,
   // the RPS number's digits, the series and, when asked, the type as written.
   std::string PrefixoIdRps;

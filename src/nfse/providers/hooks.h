@@ -52,4 +52,7 @@ std::string Integridade(const std::string& xml, const std::string& chave);
 // `x` with <Integridade> right before the closing tag of its root `raiz`.
 std::string ComIntegridade(const std::string& x, const std::string& raiz, const std::string& chave);
 
+// PRODAUB 2.04: its cancellation request's identifier.
+extern const TGanchos kGanchosPRODAUB204;
+
 }  // namespace quinvo::nfse::provedores

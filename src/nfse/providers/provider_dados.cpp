@@ -271,7 +271,16 @@ class TFiscNFSeXWebserviceDados : public Transporte {
   TFiscNFSeXWebserviceDados(IFiscNFSeX& owner, TMetodo m, std::string url, std::string method, std::string mime,
                             const TWebserviceDados& w, TContextoRow c)
       : Transporte(owner, m, std::move(url), std::move(method), std::move(mime)), FW(w), FC(std::move(c)),
-        FOps(LerOperacoes(w.operacoes)) {}
+        FOps(LerOperacoes(w.operacoes)) {
+    if constexpr (std::is_base_of_v<TFiscNFSeXWebserviceMulti1, Transporte>) {
+      const std::string_view f = w.formulario;
+      if (!f.empty()) {
+        const size_t barra = f.find('|');
+        this->FCampoArquivo = std::string(f.substr(0, barra));
+        if (barra != std::string_view::npos) this->FTipoArquivo = std::string(f.substr(barra + 1));
+      }
+    }
+  }
 
   void LevantarExcecaoHttp(int status) override {
     if (!FW.lerFalhasHttp) Transporte::LevantarExcecaoHttp(status);
@@ -319,7 +328,8 @@ class TFiscNFSeXWebserviceDados : public Transporte {
     }
     if (!op.metodo.empty()) this->FMethod = op.metodo;
     if (!op.mime.empty()) this->FMimeType = op.mime;
-    if (!FW.cabecalhos.empty() || !FW.sufixo.empty()) {
+    if (!FW.cabecalhos.empty() || !FW.sufixo.empty() || !FW.cabecalhoSoap.empty() ||
+        FW.transporte == TTransporte::Multi1) {
       // Credentials only over TLS, unless the municipality allows plain HTTP.
       std::string inicio = this->FURL.substr(0, 7);
       for (char& ch : inicio) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -356,8 +366,13 @@ class TFiscNFSeXWebserviceDados : public Transporte {
     if (const size_t dp = op.forma.find(':'); dp != std::string::npos)
       for (const auto& [n, e] : kEmbutir)
         if (std::string_view(op.forma).substr(dp + 1) == n) w.embutir = e;
+    std::string cabecalhoSoap(FW.cabecalhoSoap);
+    if (!cabecalhoSoap.empty()) {
+      cabecalhoSoap = Substituir(std::move(cabecalhoSoap), "{WSUser}", texto::EscaparXml(e.WSUser));
+      cabecalhoSoap = Substituir(std::move(cabecalhoSoap), "{WSSenha}", texto::EscaparXml(e.WSSenha));
+    }
     return this->Executar(Preencher(FW.soapAction, FC, op.elemento, op.acao), MontarCorpo(w, op, FC, h, d, sufixo),
-                          op.respostas, ns);
+                          op.respostas, ns, cabecalhoSoap);
   }
   const TWebserviceDados& FW;
   TContextoRow FC;
@@ -763,6 +778,9 @@ std::unique_ptr<TFiscNFSeXWebservice> TProvedorPorDados<Base, Gerador>::CriarWeb
     case TTransporte::Misto1:
       return std::make_unique<TFiscNFSeXWebserviceDados<TFiscNFSeXWebserviceMisto1>>(this->FAOwner, m, url, "POST",
                                                                                     "text/xml", w, Contexto());
+    case TTransporte::Multi1:
+      return std::make_unique<TFiscNFSeXWebserviceDados<TFiscNFSeXWebserviceMulti1>>(
+          this->FAOwner, m, url, "POST", "application/x-www-form-urlencoded", w, Contexto());
     case TTransporte::Rest:
       return std::make_unique<TFiscNFSeXWebserviceDados<TFiscNFSeXWebserviceRest>>(
           this->FAOwner, m, url, "POST", "application/json", w, Contexto());

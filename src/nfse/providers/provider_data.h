@@ -30,7 +30,9 @@ namespace provedores {
 
 class TFiscNFSeProviderDados;
 
-enum class TTransporte : uint8_t { Soap11, Soap12, Misto1, Rest };
+// Multi1: the message as the file part of a multipart form with the
+// issuer's login and password.
+enum class TTransporte : uint8_t { Soap11, Soap12, Misto1, Rest, Multi1 };
 
 // The body shapes: header and data in two children (CD), a ".Execute"
 // procedure (EXEC), arg0/arg1 (ARG), one parameter (X1), the message inside
@@ -95,6 +97,13 @@ struct TWebserviceDados {
   // {WSChaveAutoriz}; a row with credentials in its headers or suffix sends
   // nothing over plain http:// unless the Params have "PermitirHttp".
   std::string_view cabecalhos = {};
+  // The SOAP header of every request, with the issuer's {WSUser} and
+  // {WSSenha} written escaped (a row with credentials here sends nothing over
+  // plain http://, as with the headers).
+  std::string_view cabecalhoSoap = {};
+  // Multi1: the file part's field name and, after a "|", its content type
+  // (empty: "f1" and "text/xml").
+  std::string_view formulario = {};
 };
 
 enum class TBase : uint8_t { ABRASFv1, ABRASFv2 };
