@@ -55,4 +55,12 @@ std::string ComIntegridade(const std::string& x, const std::string& raiz, const 
 // PRODAUB 2.04: its cancellation request's identifier.
 extern const TGanchos kGanchosPRODAUB204;
 
+// NFOnline 2.03: its answers (own documents or JSON), messages and notes.
+extern const TGanchos kGanchosNFOnline203;
+// Its answer as one document ("" for a PDF; JSON and bare text as a message).
+std::string LimparRespostaNFOnline(const std::string& resposta);
+// Its messages: "00000" and "00001" alerts, the code taken from the text when
+// the vendor gives none.
+void MensagensNFOnline(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r);
+
 }  // namespace quinvo::nfse::provedores

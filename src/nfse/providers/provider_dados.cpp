@@ -683,6 +683,21 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
           Substituir(Substituir(std::string(v), "%3B", ";"), "{pv}", ";"), feito = true;
     } else if (k == "NumMaxRpsGerar") {
       this->FConfigGeral.NumMaxRpsGerar = std::stoi(std::string(v)), feito = true;
+    } else if (k == "NumMaxRpsEnviar") {
+      this->FConfigGeral.NumMaxRpsEnviar = std::stoi(std::string(v)), feito = true;
+    } else if (k.substr(0, 10) == "FormatoArq") {
+      // The extensions of the saved copies ("FormatoArqRetorno=tfaJson").
+      static constexpr std::pair<std::string_view, TFormatoArq> kFormatos[] = {
+          {"tfaXml", tfaXml}, {"tfaJson", tfaJson}, {"tfaTxt", tfaTxt}};
+      const std::pair<std::string_view, TFormatoArq*> kCampos[] = {
+          {"FormatoArqEnvio", &g.FormatoArqEnvio},
+          {"FormatoArqRetorno", &g.FormatoArqRetorno},
+          {"FormatoArqEnvioSoap", &g.FormatoArqEnvioSoap},
+          {"FormatoArqRetornoSoap", &g.FormatoArqRetornoSoap}};
+      for (const auto& [n, campo] : kCampos)
+        if (n == k)
+          for (const auto& [nf, f] : kFormatos)
+            if (nf == v) *campo = f, feito = true;
     } else if (k == "AtribVerLote") {
       this->FConfigWebServices.AtribVerLote = std::string(v), feito = true;
     } else if (k == "Identificador") {
