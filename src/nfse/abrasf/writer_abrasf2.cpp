@@ -118,6 +118,9 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
     return true;
   }
   if (nome == "AliquotaDoSimples") return AliquotaDoSimples = valor == "1", valor == "1" || valor == "0";
+  if (nome == "AliquotaNaRetencao") return AliquotaNaRetencao = valor == "1", valor == "1" || valor == "0";
+  // Decimals without a fraction written as whole numbers ("100" for 100.00).
+  if (nome == "SuprimirDecimais") return Opcoes().SuprimirDecimais = valor == "1", valor == "1" || valor == "0";
   if (nome == "CodigoPaisISO") return CodigoPaisISO = valor == "1", valor == "1" || valor == "0";
   if (nome == "IdDeclaracaoComTipo" || nome == "IdDeclaracaoPrestador") {
     int b = 0;
@@ -284,7 +287,10 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
               s.Valores);
   if (NrOcorrAliquota >= 0)
     Campo(val.get(), FormatoAliq, "#25", "Aliquota", 1, 5,
-        AliquotaDoSimples && NFSe.OptanteSimplesNacional == snSim ? 1 : NrOcorrAliquota, DivAliq100 ? s.Valores.Aliquota / 100 : s.Valores.Aliquota,
+        (AliquotaDoSimples && NFSe.OptanteSimplesNacional == snSim) ||
+                (AliquotaNaRetencao && s.Valores.IssRetido == stRetencao)
+            ? 1
+            : NrOcorrAliquota, DivAliq100 ? s.Valores.Aliquota / 100 : s.Valores.Aliquota,
         "Alíquota");
   g::Escrever(*this, val.get(), comOcorrencias(kValoresDescontos, {NrOcorrDescIncond, NrOcorrDescCond}), s.Valores);
   serv->AppendChild(std::move(val));

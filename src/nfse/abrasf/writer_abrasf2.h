@@ -36,6 +36,8 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   bool CodigoPaisISO = false;
   // The rate always written for an issuer of the Simples Nacional.
   bool AliquotaDoSimples = false;
+  // The rate always written when the ISS is withheld.
+  bool AliquotaNaRetencao = false;
   int NrOcorrDiscriminacao_1 = 1, NrOcorrDiscriminacao_2 = -1, NrOcorrCodigoMunic_1 = 1, NrOcorrCodigoMunic_2 = -1,
       NrOcorrToken = -1, NrOcorrOutrasInformacoes = -1, NrOcorrAliquota = 0, NrOcorrCodigoCNAE = 0,
       NrOcorrCodigoPaisServico = 0;

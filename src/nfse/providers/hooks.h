@@ -63,4 +63,8 @@ std::string LimparRespostaNFOnline(const std::string& resposta);
 // the vendor gives none.
 void MensagensNFOnline(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r);
 
+// Pronim 1.x and 2.x: the ABRASF namespace removed after the schema check.
+extern const TGanchos kGanchosPronim;
+extern const TGanchos kGanchosPronim202;
+
 }  // namespace quinvo::nfse::provedores

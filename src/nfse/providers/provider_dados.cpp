@@ -328,7 +328,7 @@ class TFiscNFSeXWebserviceDados : public Transporte {
     }
     if (!op.metodo.empty()) this->FMethod = op.metodo;
     if (!op.mime.empty()) this->FMimeType = op.mime;
-    if (!FW.cabecalhos.empty() || !FW.sufixo.empty() || !FW.cabecalhoSoap.empty() ||
+    if (!FW.cabecalhos.empty() || !FW.sufixo.empty() || FW.cabecalhoSoap.find("{WS") != std::string_view::npos ||
         FW.transporte == TTransporte::Multi1) {
       // Credentials only over TLS, unless the municipality allows plain HTTP.
       std::string inicio = this->FURL.substr(0, 7);
@@ -370,6 +370,8 @@ class TFiscNFSeXWebserviceDados : public Transporte {
     if (!cabecalhoSoap.empty()) {
       cabecalhoSoap = Substituir(std::move(cabecalhoSoap), "{WSUser}", texto::EscaparXml(e.WSUser));
       cabecalhoSoap = Substituir(std::move(cabecalhoSoap), "{WSSenha}", texto::EscaparXml(e.WSSenha));
+      // The provider's header of the call (its DadosCabecalho) as it stands.
+      cabecalhoSoap = Substituir(std::move(cabecalhoSoap), "{cabecalho}", h);
     }
     return this->Executar(Preencher(FW.soapAction, FC, op.elemento, op.acao), MontarCorpo(w, op, FC, h, d, sufixo),
                           op.respostas, ns, cabecalhoSoap);

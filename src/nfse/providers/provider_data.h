@@ -98,7 +98,7 @@ struct TWebserviceDados {
   // nothing over plain http:// unless the Params have "PermitirHttp".
   std::string_view cabecalhos = {};
   // The SOAP header of every request, with the issuer's {WSUser} and
-  // {WSSenha} written escaped (a row with credentials here sends nothing over
+  // {WSSenha} written escaped and the call's header as {cabecalho} (a row with credentials here sends nothing over
   // plain http://, as with the headers).
   std::string_view cabecalhoSoap = {};
   // Multi1: the file part's field name and, after a "|", its content type

@@ -254,6 +254,15 @@ const TClasse kClasses[] = {
     {"PRODAUB204", "PRODAUB", "2.04", false, "outputXML", "outputXML", false,
      "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
      "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", true, false},
+    {"Pronim", "Pronim", "1.00", true, "RecepcionarLoteRpsResult", "ConsultarLoteRpsResult", false,
+     "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps", "RecepcionarLoteRps", "ConsultarLoteRps", "", false, false,
+     true},
+    {"Pronim202", "Pronim", "2.02", false, "EnviarLoteRpsSincronoResult", "ConsultarNfsePorRpsResult", false,
+     "http://tempuri.org/INFSEGeracao/EnviarLoteRpsSincrono", "EnviarLoteRpsSincrono", "ConsultarNfsePorRps", "", true,
+     false},
+    {"Pronim203", "Pronim", "2.03", false, "EnviarLoteRpsSincronoResult", "ConsultarNfsePorRpsResult", false,
+     "http://tempuri.org/INFSEGeracao/EnviarLoteRpsSincrono", "EnviarLoteRpsSincrono", "ConsultarNfsePorRps", "", true,
+     false},
 };
 
 TClasse Classe(std::string_view nome) {
