@@ -67,4 +67,7 @@ void MensagensNFOnline(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r
 extern const TGanchos kGanchosPronim;
 extern const TGanchos kGanchosPronim202;
 
+// SilTecnologia 2.03: the text of a refused send's "return" as an error.
+extern const TGanchos kGanchosSilTecnologia203;
+
 }  // namespace quinvo::nfse::provedores

@@ -564,9 +564,12 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
       if (p->ganchos && p->ganchos->preparo) p->ganchos->preparo(*this, s, r);
   }
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override {
-    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
-      if ((*it)->ganchos && (*it)->ganchos->retorno && (*it)->ganchos->retorno(*this, s, r)) return;
-    Base::TratarRetorno(s, r);
+    bool feito = false;
+    for (auto it = FCadeia.rbegin(); it != FCadeia.rend() && !feito; ++it)
+      if ((*it)->ganchos && (*it)->ganchos->retorno && (*it)->ganchos->retorno(*this, s, r)) feito = true;
+    if (!feito) Base::TratarRetorno(s, r);
+    for (const TProvedorDados_* p : FCadeia)
+      if (p->ganchos && p->ganchos->aposRetorno) p->ganchos->aposRetorno(*this, s, r);
   }
 
  private:

@@ -263,6 +263,10 @@ const TClasse kClasses[] = {
     {"Pronim203", "Pronim", "2.03", false, "EnviarLoteRpsSincronoResult", "ConsultarNfsePorRpsResult", false,
      "http://tempuri.org/INFSEGeracao/EnviarLoteRpsSincrono", "EnviarLoteRpsSincrono", "ConsultarNfsePorRps", "", true,
      false},
+    {"SilTecnologia", "SilTecnologia", "1.00", true, "return", "return", false, "", "recepcionarLoteRps",
+     "consultarLoteRps", "", false, false, true},
+    {"SilTecnologia203", "SilTecnologia", "2.03", false, "return", "return", false, "", "recepcionarLoteRpsSincrono",
+     "consultarNfsePorRps", "", true, false},
 };
 
 TClasse Classe(std::string_view nome) {
