@@ -267,6 +267,9 @@ const TClasse kClasses[] = {
      "consultarLoteRps", "", false, false, true},
     {"SilTecnologia203", "SilTecnologia", "2.03", false, "return", "return", false, "", "recepcionarLoteRpsSincrono",
      "consultarNfsePorRps", "", true, false},
+    {"SiapNet200", "SiapNet", "2.00", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", true, false},
 };
 
 TClasse Classe(std::string_view nome) {
