@@ -36,6 +36,9 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   bool CodigoPaisISO = false;
   // The rate always written for an issuer of the Simples Nacional.
   bool AliquotaDoSimples = false;
+  // The vendor's codes of the RPS type (R1, R2, R3 for RPS, conjugated note
+  // and coupon; none for no type) and status (normal, cancelled), when set.
+  std::vector<std::string> CodigosTipoRps, CodigosStatusRps;
   // The rate always written when the ISS is withheld.
   bool AliquotaNaRetencao = false;
   int NrOcorrDiscriminacao_1 = 1, NrOcorrDiscriminacao_2 = -1, NrOcorrCodigoMunic_1 = 1, NrOcorrCodigoMunic_2 = -1,

@@ -70,4 +70,7 @@ extern const TGanchos kGanchosPronim202;
 // SilTecnologia 2.03: the text of a refused send's "return" as an error.
 extern const TGanchos kGanchosSilTecnologia203;
 
+// Sigep 2.00: the issuer's credenciais spliced into the signed message.
+extern const TGanchos kGanchosSigep200;
+
 }  // namespace quinvo::nfse::provedores

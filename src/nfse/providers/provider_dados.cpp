@@ -547,6 +547,9 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
   }
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void ValidarSchema(TNFSeWebserviceResponse& r, TMetodo m) override {
+    for (const TProvedorDados_* p : FCadeia)
+      if (p->ganchos && p->ganchos->antesValidar) p->ganchos->antesValidar(*this, r, m);
+    if (r.Erros().Count() > 0) return;
     Base::ValidarSchema(r, m);
     for (const TProvedorDados_* p : FCadeia)
       if (p->ganchos && p->ganchos->envio) p->ganchos->envio(*this, r, m);
@@ -625,6 +628,7 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       {"PermiteMaisDeUmServico", &g.Particularidades.PermiteMaisDeUmServico},
       {"DetalharServico", &g.DetalharServico},
       {"CancPreencherMotivo", &g.CancPreencherMotivo},
+      {"CancPreencherCodVerificacao", &g.CancPreencherCodVerificacao},
   };
   struct TAssinar {
     std::string_view nome;

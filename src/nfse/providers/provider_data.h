@@ -55,6 +55,9 @@ struct TGanchos {
   void (*mensagens)(TFiscNFSeProviderDados& p, const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r) = nullptr;
   // In place of the base's preparation of a service (true: handled).
   bool (*preparar)(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) = nullptr;
+  // Before the schema check of a signed message (what the vendor's schema
+  // expects in it).
+  void (*antesValidar)(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo m) = nullptr;
   // After the answer reader of a service (the base's or a retorno hook's).
   void (*aposRetorno)(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) = nullptr;
 };

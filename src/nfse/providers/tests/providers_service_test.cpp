@@ -270,6 +270,8 @@ const TClasse kClasses[] = {
     {"SiapNet200", "SiapNet", "2.00", false, "outputXML", "outputXML", false,
      "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
      "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", true, false},
+    {"Sigep200", "Sigep", "2.00", false, "EnviarLoteRpsSincronoResposta", "ConsultarNfseRpsResposta", false, "",
+     "enviarLoteRpsSincrono", "consultarNfseRps", "", true, false},
 };
 
 TClasse Classe(std::string_view nome) {
