@@ -73,4 +73,7 @@ extern const TGanchos kGanchosSilTecnologia203;
 // Sigep 2.00: the issuer's credenciais spliced into the signed message.
 extern const TGanchos kGanchosSigep200;
 
+// SiapSistemas 2.03: its batch with Id and Versao as elements.
+extern const TGanchos kGanchosSiapSistemas203;
+
 }  // namespace quinvo::nfse::provedores

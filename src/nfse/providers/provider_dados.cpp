@@ -212,6 +212,11 @@ std::string Preencher(std::string_view modelo, const TContextoRow& c, const std:
     s = s.substr(0, a) + (c.producao ? s.substr(a + 5, bar - a - 5) : s.substr(bar + 1, fim - bar - 1)) +
         s.substr(fim + 1);
   }
+  for (size_t a; c.params && (a = s.find("{Param:")) != std::string::npos;) {
+    const size_t fim = s.find('}', a);
+    if (fim == std::string::npos) break;
+    s = s.substr(0, a) + c.params->ValorParametro(s.substr(a + 7, fim - a - 7)) + s.substr(fim + 1);
+  }
   s = Substituir(std::move(s), "{op}", op);
   s = Substituir(std::move(s), "{acao}", acao);
   s = Substituir(std::move(s), "{NameSpace}", c.NameSpace);
@@ -236,7 +241,7 @@ std::string MontarCorpo(const TWebserviceDados& w, const TOperacao& op, const TC
   const std::string abre = Preencher(w.abertura, c, op.elemento, op.acao);
   const size_t fimNome = abre.find_first_of(" />", 1);
   const std::string fecha = "</" + abre.substr(1, fimNome - 1) + ">";
-  if (w.forma == TForma::WRAP) return abre + dados + sufixo + fecha;
+  if (w.forma == TForma::WRAP) return abre + (w.filhos == "{cabecalho}" ? cabecalho : std::string()) + dados + sufixo + fecha;
   const std::string filhosTexto = Preencher(w.filhos, c, op.elemento, op.acao);
   std::string_view filhos = filhosTexto;
   std::string envolve;
@@ -580,7 +585,7 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
     const TWebserviceInfo& w = this->FConfigGeral.Ambiente == dfe::taHomologacao ? this->FConfigWebServices.Homologacao
                                                                                  : this->FConfigWebServices.Producao;
     return {w.NameSpace, w.XMLNameSpace, w.SoapAction, this->FConfigGeral.Ambiente == dfe::taProducao,
-            this->FConfigWebServices.Producao.XMLNameSpace};
+            this->FConfigWebServices.Producao.XMLNameSpace, &this->FConfigGeral.Params};
   }
   void Aplicar(std::string_view deltas);
   const TProvedorDados_& FDados;

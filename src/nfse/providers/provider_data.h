@@ -16,6 +16,7 @@
 //   {abrasf}        the ABRASF 2 web-service namespace
 //   {amb:<p>|<h>}   <p> in production, <h> in homologation (vendor constants)
 //   {BaseURL}       (namespaces) the call's URL up to the first "/" after the host
+//   {Param:<key>}   the value of a key of the municipality's Params
 #include <string_view>
 
 #include "nfse/core/interfaces.h"
@@ -36,7 +37,8 @@ enum class TTransporte : uint8_t { Soap11, Soap12, Misto1, Rest, Multi1 };
 
 // The body shapes: header and data in two children (CD), a ".Execute"
 // procedure (EXEC), arg0/arg1 (ARG), one parameter (X1), the message inside
-// the operation element (WRAP) or the message alone (DOC).
+// the operation element (WRAP; with the children "{cabecalho}", the header
+// right before it) or the message alone (DOC).
 enum class TForma : uint8_t { CD, EXEC, ARG, X1, WRAP, DOC };
 enum class TEmbutir : uint8_t { Escapado, CDATA, Cru };
 
