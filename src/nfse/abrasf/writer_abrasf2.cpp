@@ -118,7 +118,28 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
     return true;
   }
   if (nome == "AliquotaDoSimples") return AliquotaDoSimples = valor == "1", valor == "1" || valor == "0";
+  if (nome == "CodigosTipoRps" || nome == "CodigosStatusRps") {
+    std::vector<std::string> v;
+    for (size_t a = 0; a <= valor.size();) {
+      size_t b = valor.find(',', a);
+      if (b == std::string_view::npos) b = valor.size();
+      v.emplace_back(valor.substr(a, b - a));
+      a = b + 1;
+    }
+    if (v.size() != (nome == "CodigosTipoRps" ? 3u : 2u)) return false;
+    (nome == "CodigosTipoRps" ? CodigosTipoRps : CodigosStatusRps) = std::move(v);
+    return true;
+  }
+  if (nome == "AliquotaNaRetencao") return AliquotaNaRetencao = valor == "1", valor == "1" || valor == "0";
+  // Decimals without a fraction written as whole numbers ("100" for 100.00).
+  if (nome == "SuprimirDecimais") return Opcoes().SuprimirDecimais = valor == "1", valor == "1" || valor == "0";
   if (nome == "CodigoPaisISO") return CodigoPaisISO = valor == "1", valor == "1" || valor == "0";
+  if (nome == "IdDeclaracaoComTipo" || nome == "IdDeclaracaoPrestador") {
+    int b = 0;
+    if (!LerInt(valor, b) || b < 0) return false;
+    (nome == "IdDeclaracaoComTipo" ? IdDeclaracaoComTipo : IdDeclaracaoPrestador) = b == 1;
+    return true;
+  }
   if (nome == "IdDeclaracao") {
     int b = 0;
     if (!LerInt(valor, b) || b < 0) return false;
@@ -216,8 +237,12 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
   auto inf = CreateElement("InfDeclaracaoPrestacaoServico");
   TFiscXmlNode* n = inf.get();
   const auto& ir = NFSe.IdentificacaoRps;
-  NFSe.InfID.ID = IdDeclaracao ? PrefixoIdDeclaracao + Digitos(ir.Numero) + (IdDeclaracaoComSerie ? ir.Serie : std::string())
-                               : std::string();
+  NFSe.InfID.ID =
+      !IdDeclaracao ? std::string()
+      : IdDeclaracaoPrestador
+          ? PrefixoIdDeclaracao + texto::LetrasENumerosMaiusculas(NFSe.Prestador.IdentificacaoPrestador.CpfCnpj)
+          : PrefixoIdDeclaracao + Digitos(ir.Numero) + (IdDeclaracaoComSerie ? ir.Serie : std::string()) +
+                (IdDeclaracaoComTipo ? TipoRPSToStr(ir.Tipo) : std::string());
   const std::string& idAttr = FpAOwner.ConfigGeral().Identificador;
   if (!idAttr.empty() && IdDeclaracao) n->SetAttribute(idAttr, NFSe.InfID.ID);
   if (!ir.Numero.empty()) {
@@ -227,12 +252,19 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
     auto id = CreateElement("IdentificacaoRps");
     Campo(id.get(), tcStr, "#1", "Numero", 1, 15, 1, Digitos(ir.Numero), "Número do RPS");
     Campo(id.get(), tcStr, "#2", "Serie", 1, 5, 1, ir.Serie, "Série do RPS");
-    Campo(id.get(), tcStr, "#3", "Tipo", 1, 1, 1, TipoRPSToStr(ir.Tipo), "Tipo do RPS");
+    if (CodigosTipoRps.empty()) {
+      Campo(id.get(), tcStr, "#3", "Tipo", 1, 1, 1, TipoRPSToStr(ir.Tipo), "Tipo do RPS");
+    } else {
+      const int t = ir.Tipo == trRPS ? 0 : ir.Tipo == trNFConjugada ? 1 : ir.Tipo == trCupom ? 2 : -1;
+      Campo(id.get(), tcStr, "#3", "Tipo", 1, 2, 1, t < 0 ? std::string() : CodigosTipoRps[t], "Tipo do RPS");
+    }
     rps->AppendChild(std::move(id));
     if (NFSe.DataEmissaoRps == TDateTime{}) NFSe.DataEmissaoRps = NFSe.DataEmissao;
     Campo(rps.get(), FormatoEmissao, "#4", "DataEmissao", 10, 19, 1,
           FiscUtil::DateTime::DataHoraDoFusoUF(NFSe.Prestador.Endereco.UF, NFSe.DataEmissaoRps), "Data de Emissão");
-    Campo(rps.get(), tcStr, "#5", "Status", 1, 1, 1, std::string(NFSe.StatusRps == srNormal ? "1" : "2"),
+    Campo(rps.get(), tcStr, "#5", "Status", 1, CodigosStatusRps.empty() ? 1 : 2, 1,
+          CodigosStatusRps.empty() ? std::string(NFSe.StatusRps == srNormal ? "1" : "2")
+                                   : CodigosStatusRps[NFSe.StatusRps == srNormal ? 0 : 1],
           "Status do RPS");
     n->AppendChild(std::move(rps));
   }
@@ -274,7 +306,10 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
               s.Valores);
   if (NrOcorrAliquota >= 0)
     Campo(val.get(), FormatoAliq, "#25", "Aliquota", 1, 5,
-        AliquotaDoSimples && NFSe.OptanteSimplesNacional == snSim ? 1 : NrOcorrAliquota, DivAliq100 ? s.Valores.Aliquota / 100 : s.Valores.Aliquota,
+        (AliquotaDoSimples && NFSe.OptanteSimplesNacional == snSim) ||
+                (AliquotaNaRetencao && s.Valores.IssRetido == stRetencao)
+            ? 1
+            : NrOcorrAliquota, DivAliq100 ? s.Valores.Aliquota / 100 : s.Valores.Aliquota,
         "Alíquota");
   g::Escrever(*this, val.get(), comOcorrencias(kValoresDescontos, {NrOcorrDescIncond, NrOcorrDescCond}), s.Valores);
   serv->AppendChild(std::move(val));

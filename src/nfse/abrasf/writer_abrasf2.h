@@ -36,6 +36,11 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   bool CodigoPaisISO = false;
   // The rate always written for an issuer of the Simples Nacional.
   bool AliquotaDoSimples = false;
+  // The vendor's codes of the RPS type (R1, R2, R3 for RPS, conjugated note
+  // and coupon; none for no type) and status (normal, cancelled), when set.
+  std::vector<std::string> CodigosTipoRps, CodigosStatusRps;
+  // The rate always written when the ISS is withheld.
+  bool AliquotaNaRetencao = false;
   int NrOcorrDiscriminacao_1 = 1, NrOcorrDiscriminacao_2 = -1, NrOcorrCodigoMunic_1 = 1, NrOcorrCodigoMunic_2 = -1,
       NrOcorrToken = -1, NrOcorrOutrasInformacoes = -1, NrOcorrAliquota = 0, NrOcorrCodigoCNAE = 0,
       NrOcorrCodigoPaisServico = 0;
@@ -57,6 +62,9 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // series when asked ("Dec_15A" by default).
   std::string PrefixoIdDeclaracao = "Dec_";
   bool IdDeclaracaoComSerie = true;
+  // The type as written after the series ("ID_12A1"); or, in place of the
+  // RPS, the provider's CPF/CNPJ in letters and digits ("Declaracao_112223...").
+  bool IdDeclaracaoComTipo = false, IdDeclaracaoPrestador = false;
   // With a prefix the Rps element carries an identifier too: the prefix,
   // the RPS number's digits, the series and, when asked, the type as written.
   std::string PrefixoIdRps;

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
+#include <random>
 
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/fiscal_text.h"
@@ -362,6 +364,70 @@ std::string TFiscNFSeXWebserviceSoap12::DefinirMsgEnvio(const std::string& Messa
 std::string TFiscNFSeXWebserviceNoSoap::DefinirMsgEnvio(const std::string& Message, const std::string&,
                                                         const std::string&, const std::vector<std::string>&) {
   return Message;
+}
+
+// ---- the multipart form ------------------------------------------------------
+
+namespace {
+
+std::mutex gAleatorioMutex;
+std::function<uint32_t()> gAleatorio;
+
+uint32_t Aleatorio() {
+  {
+    std::lock_guard<std::mutex> l(gAleatorioMutex);
+    if (gAleatorio) return gAleatorio();
+  }
+  static thread_local std::mt19937 gerador{std::random_device{}()};
+  return static_cast<uint32_t>(gerador());
+}
+
+}  // namespace
+
+TFiscNFSeXWebserviceMulti1::TFiscNFSeXWebserviceMulti1(IFiscNFSeX& AOwner, TMetodo AMetodo, std::string AURL,
+                                                       std::string AMethod, std::string)
+    : TFiscNFSeXWebservice(AOwner, AMetodo, std::move(AURL), std::move(AMethod), "multipart/form-data") {}
+
+void TFiscNFSeXWebserviceMulti1::DefinirAleatorio(std::function<uint32_t()> fonte) {
+  std::lock_guard<std::mutex> l(gAleatorioMutex);
+  gAleatorio = std::move(fonte);
+}
+
+std::string TFiscNFSeXWebserviceMulti1::MontarFormulario(const std::vector<TParte>& partes) {
+  // A boundary that stands inside a part would cut it short: drawn again.
+  for (int tentativa = 0;; ++tentativa) {
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(Aleatorio()));
+    FBoundary = std::string(hex) + "_Synapse_boundary";
+    bool livre = true;
+    for (const TParte& p : partes)
+      if (p.conteudo.find(FBoundary) != std::string::npos || p.arquivo.find(FBoundary) != std::string::npos) livre = false;
+    if (livre) break;
+    if (tentativa == 16) throw dfe::EFiscDFeException("Não foi possível montar o formulário do envio (separador repetido).");
+  }
+  std::string s;
+  for (const TParte& p : partes) {
+    s += "--" + FBoundary + "\r\nContent-Disposition: form-data; name=\"" + p.nome + "\"";
+    if (!p.arquivo.empty()) s += "; filename=\"" + p.arquivo + "\"";
+    s += "\r\n";
+    if (!p.tipo.empty()) s += "Content-Type: " + p.tipo + "\r\n";
+    s += "\r\n" + p.conteudo + "\r\n";
+  }
+  s += "--" + FBoundary + "--\r\n";
+  FMimeType = "multipart/form-data; boundary=\"" + FBoundary + "\"";
+  return s;
+}
+
+std::string TFiscNFSeXWebserviceMulti1::DefinirMsgEnvio(const std::string& Message, const std::string&,
+                                                        const std::string&, const std::vector<std::string>&) {
+  const auto& g = FOwner.ConfiguracoesNFSe().Geral();
+  const std::string login = texto::TrimFisc(g.Emitente.WSUser), senha = texto::TrimFisc(g.Emitente.WSSenha);
+  for (const auto& [valor, nome] : {std::pair{&login, "WSUser"}, {&senha, "WSSenha"}})
+    if (valor->empty())
+      throw dfe::EFiscDFeException("O provedor " + g.xProvedor + " necessita que a propriedade: Configuracoes.Geral.Emitente." +
+                                   nome + " seja informada.");
+  const std::string arquivo = GerarPrefixoArquivo() + "-" + FArqEnv + ".xml";
+  return MontarFormulario({{"login", "", "", login}, {"senha", "", "", senha}, {FCampoArquivo, arquivo, FTipoArquivo, Message}});
 }
 
 }  // namespace quinvo::nfse

@@ -6,6 +6,8 @@
 // municipality offers: each wraps the message and hands it to Executar,
 // which builds the body, writes the copies (credentials masked), sends it,
 // raises SOAP faults and cuts the answer out of the response.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,36 @@ class TFiscNFSeXWebserviceRest : public TFiscNFSeXWebserviceNoSoap {
 
  protected:
   bool EnviaSoapAction() const override { return false; }
+};
+
+// A multipart form posted as "multipart/form-data" (the MIME type given is
+// replaced): the issuer's login, its password and the message as a file
+// part. The boundary is eight hexadecimal digits of a random number and
+// "_Synapse_boundary", drawn again while a part holds it.
+class TFiscNFSeXWebserviceMulti1 : public TFiscNFSeXWebservice {
+ public:
+  TFiscNFSeXWebserviceMulti1(IFiscNFSeX& AOwner, TMetodo AMetodo, std::string AURL, std::string AMethod = "POST",
+                             std::string AMimeType = "multipart/form-data");
+  // The random source of the boundary (an empty function restores the
+  // machine's); for tests.
+  static void DefinirAleatorio(std::function<uint32_t()> fonte);
+  const std::string& Boundary() const { return FBoundary; }
+  std::string ExtrairBody(const std::string& resposta) override { return resposta; }
+
+  struct TParte {
+    std::string nome, arquivo, tipo, conteudo;
+  };
+
+ protected:
+  // The file part's field name and content type.
+  std::string FCampoArquivo = "f1", FTipoArquivo = "text/xml";
+  std::string DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
+                              const std::string& SoapHeader, const std::vector<std::string>& namespaces) override;
+  bool EnviaSoapAction() const override { return false; }
+  bool RecusaPaginaHtml() const override { return false; }
+  // The form of the parts under a fresh boundary (the MIME type follows it).
+  std::string MontarFormulario(const std::vector<TParte>& partes);
+  std::string FBoundary;
 };
 
 }  // namespace quinvo::nfse

@@ -52,4 +52,28 @@ std::string Integridade(const std::string& xml, const std::string& chave);
 // `x` with <Integridade> right before the closing tag of its root `raiz`.
 std::string ComIntegridade(const std::string& x, const std::string& raiz, const std::string& chave);
 
+// PRODAUB 2.04: its cancellation request's identifier.
+extern const TGanchos kGanchosPRODAUB204;
+
+// NFOnline 2.03: its answers (own documents or JSON), messages and notes.
+extern const TGanchos kGanchosNFOnline203;
+// Its answer as one document ("" for a PDF; JSON and bare text as a message).
+std::string LimparRespostaNFOnline(const std::string& resposta);
+// Its messages: "00000" and "00001" alerts, the code taken from the text when
+// the vendor gives none.
+void MensagensNFOnline(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r);
+
+// Pronim 1.x and 2.x: the ABRASF namespace removed after the schema check.
+extern const TGanchos kGanchosPronim;
+extern const TGanchos kGanchosPronim202;
+
+// SilTecnologia 2.03: the text of a refused send's "return" as an error.
+extern const TGanchos kGanchosSilTecnologia203;
+
+// Sigep 2.00: the issuer's credenciais spliced into the signed message.
+extern const TGanchos kGanchosSigep200;
+
+// SiapSistemas 2.03: its batch with Id and Versao as elements.
+extern const TGanchos kGanchosSiapSistemas203;
+
 }  // namespace quinvo::nfse::provedores

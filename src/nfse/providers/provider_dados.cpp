@@ -212,6 +212,11 @@ std::string Preencher(std::string_view modelo, const TContextoRow& c, const std:
     s = s.substr(0, a) + (c.producao ? s.substr(a + 5, bar - a - 5) : s.substr(bar + 1, fim - bar - 1)) +
         s.substr(fim + 1);
   }
+  for (size_t a; c.params && (a = s.find("{Param:")) != std::string::npos;) {
+    const size_t fim = s.find('}', a);
+    if (fim == std::string::npos) break;
+    s = s.substr(0, a) + c.params->ValorParametro(s.substr(a + 7, fim - a - 7)) + s.substr(fim + 1);
+  }
   s = Substituir(std::move(s), "{op}", op);
   s = Substituir(std::move(s), "{acao}", acao);
   s = Substituir(std::move(s), "{NameSpace}", c.NameSpace);
@@ -236,7 +241,7 @@ std::string MontarCorpo(const TWebserviceDados& w, const TOperacao& op, const TC
   const std::string abre = Preencher(w.abertura, c, op.elemento, op.acao);
   const size_t fimNome = abre.find_first_of(" />", 1);
   const std::string fecha = "</" + abre.substr(1, fimNome - 1) + ">";
-  if (w.forma == TForma::WRAP) return abre + dados + sufixo + fecha;
+  if (w.forma == TForma::WRAP) return abre + (w.filhos == "{cabecalho}" ? cabecalho : std::string()) + dados + sufixo + fecha;
   const std::string filhosTexto = Preencher(w.filhos, c, op.elemento, op.acao);
   std::string_view filhos = filhosTexto;
   std::string envolve;
@@ -271,7 +276,16 @@ class TFiscNFSeXWebserviceDados : public Transporte {
   TFiscNFSeXWebserviceDados(IFiscNFSeX& owner, TMetodo m, std::string url, std::string method, std::string mime,
                             const TWebserviceDados& w, TContextoRow c)
       : Transporte(owner, m, std::move(url), std::move(method), std::move(mime)), FW(w), FC(std::move(c)),
-        FOps(LerOperacoes(w.operacoes)) {}
+        FOps(LerOperacoes(w.operacoes)) {
+    if constexpr (std::is_base_of_v<TFiscNFSeXWebserviceMulti1, Transporte>) {
+      const std::string_view f = w.formulario;
+      if (!f.empty()) {
+        const size_t barra = f.find('|');
+        this->FCampoArquivo = std::string(f.substr(0, barra));
+        if (barra != std::string_view::npos) this->FTipoArquivo = std::string(f.substr(barra + 1));
+      }
+    }
+  }
 
   void LevantarExcecaoHttp(int status) override {
     if (!FW.lerFalhasHttp) Transporte::LevantarExcecaoHttp(status);
@@ -319,7 +333,8 @@ class TFiscNFSeXWebserviceDados : public Transporte {
     }
     if (!op.metodo.empty()) this->FMethod = op.metodo;
     if (!op.mime.empty()) this->FMimeType = op.mime;
-    if (!FW.cabecalhos.empty() || !FW.sufixo.empty()) {
+    if (!FW.cabecalhos.empty() || !FW.sufixo.empty() || FW.cabecalhoSoap.find("{WS") != std::string_view::npos ||
+        FW.transporte == TTransporte::Multi1) {
       // Credentials only over TLS, unless the municipality allows plain HTTP.
       std::string inicio = this->FURL.substr(0, 7);
       for (char& ch : inicio) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -356,8 +371,15 @@ class TFiscNFSeXWebserviceDados : public Transporte {
     if (const size_t dp = op.forma.find(':'); dp != std::string::npos)
       for (const auto& [n, e] : kEmbutir)
         if (std::string_view(op.forma).substr(dp + 1) == n) w.embutir = e;
+    std::string cabecalhoSoap(FW.cabecalhoSoap);
+    if (!cabecalhoSoap.empty()) {
+      cabecalhoSoap = Substituir(std::move(cabecalhoSoap), "{WSUser}", texto::EscaparXml(e.WSUser));
+      cabecalhoSoap = Substituir(std::move(cabecalhoSoap), "{WSSenha}", texto::EscaparXml(e.WSSenha));
+      // The provider's header of the call (its DadosCabecalho) as it stands.
+      cabecalhoSoap = Substituir(std::move(cabecalhoSoap), "{cabecalho}", h);
+    }
     return this->Executar(Preencher(FW.soapAction, FC, op.elemento, op.acao), MontarCorpo(w, op, FC, h, d, sufixo),
-                          op.respostas, ns);
+                          op.respostas, ns, cabecalhoSoap);
   }
   const TWebserviceDados& FW;
   TContextoRow FC;
@@ -530,6 +552,9 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
   }
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void ValidarSchema(TNFSeWebserviceResponse& r, TMetodo m) override {
+    for (const TProvedorDados_* p : FCadeia)
+      if (p->ganchos && p->ganchos->antesValidar) p->ganchos->antesValidar(*this, r, m);
+    if (r.Erros().Count() > 0) return;
     Base::ValidarSchema(r, m);
     for (const TProvedorDados_* p : FCadeia)
       if (p->ganchos && p->ganchos->envio) p->ganchos->envio(*this, r, m);
@@ -547,9 +572,12 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
       if (p->ganchos && p->ganchos->preparo) p->ganchos->preparo(*this, s, r);
   }
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override {
-    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
-      if ((*it)->ganchos && (*it)->ganchos->retorno && (*it)->ganchos->retorno(*this, s, r)) return;
-    Base::TratarRetorno(s, r);
+    bool feito = false;
+    for (auto it = FCadeia.rbegin(); it != FCadeia.rend() && !feito; ++it)
+      if ((*it)->ganchos && (*it)->ganchos->retorno && (*it)->ganchos->retorno(*this, s, r)) feito = true;
+    if (!feito) Base::TratarRetorno(s, r);
+    for (const TProvedorDados_* p : FCadeia)
+      if (p->ganchos && p->ganchos->aposRetorno) p->ganchos->aposRetorno(*this, s, r);
   }
 
  private:
@@ -557,7 +585,7 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
     const TWebserviceInfo& w = this->FConfigGeral.Ambiente == dfe::taHomologacao ? this->FConfigWebServices.Homologacao
                                                                                  : this->FConfigWebServices.Producao;
     return {w.NameSpace, w.XMLNameSpace, w.SoapAction, this->FConfigGeral.Ambiente == dfe::taProducao,
-            this->FConfigWebServices.Producao.XMLNameSpace};
+            this->FConfigWebServices.Producao.XMLNameSpace, &this->FConfigGeral.Params};
   }
   void Aplicar(std::string_view deltas);
   const TProvedorDados_& FDados;
@@ -605,6 +633,7 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       {"PermiteMaisDeUmServico", &g.Particularidades.PermiteMaisDeUmServico},
       {"DetalharServico", &g.DetalharServico},
       {"CancPreencherMotivo", &g.CancPreencherMotivo},
+      {"CancPreencherCodVerificacao", &g.CancPreencherCodVerificacao},
   };
   struct TAssinar {
     std::string_view nome;
@@ -668,6 +697,21 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
           Substituir(Substituir(std::string(v), "%3B", ";"), "{pv}", ";"), feito = true;
     } else if (k == "NumMaxRpsGerar") {
       this->FConfigGeral.NumMaxRpsGerar = std::stoi(std::string(v)), feito = true;
+    } else if (k == "NumMaxRpsEnviar") {
+      this->FConfigGeral.NumMaxRpsEnviar = std::stoi(std::string(v)), feito = true;
+    } else if (k.substr(0, 10) == "FormatoArq") {
+      // The extensions of the saved copies ("FormatoArqRetorno=tfaJson").
+      static constexpr std::pair<std::string_view, TFormatoArq> kFormatos[] = {
+          {"tfaXml", tfaXml}, {"tfaJson", tfaJson}, {"tfaTxt", tfaTxt}};
+      const std::pair<std::string_view, TFormatoArq*> kCampos[] = {
+          {"FormatoArqEnvio", &g.FormatoArqEnvio},
+          {"FormatoArqRetorno", &g.FormatoArqRetorno},
+          {"FormatoArqEnvioSoap", &g.FormatoArqEnvioSoap},
+          {"FormatoArqRetornoSoap", &g.FormatoArqRetornoSoap}};
+      for (const auto& [n, campo] : kCampos)
+        if (n == k)
+          for (const auto& [nf, f] : kFormatos)
+            if (nf == v) *campo = f, feito = true;
     } else if (k == "AtribVerLote") {
       this->FConfigWebServices.AtribVerLote = std::string(v), feito = true;
     } else if (k == "Identificador") {
@@ -763,6 +807,9 @@ std::unique_ptr<TFiscNFSeXWebservice> TProvedorPorDados<Base, Gerador>::CriarWeb
     case TTransporte::Misto1:
       return std::make_unique<TFiscNFSeXWebserviceDados<TFiscNFSeXWebserviceMisto1>>(this->FAOwner, m, url, "POST",
                                                                                     "text/xml", w, Contexto());
+    case TTransporte::Multi1:
+      return std::make_unique<TFiscNFSeXWebserviceDados<TFiscNFSeXWebserviceMulti1>>(
+          this->FAOwner, m, url, "POST", "application/x-www-form-urlencoded", w, Contexto());
     case TTransporte::Rest:
       return std::make_unique<TFiscNFSeXWebserviceDados<TFiscNFSeXWebserviceRest>>(
           this->FAOwner, m, url, "POST", "application/json", w, Contexto());

@@ -39,6 +39,8 @@ struct TContextoRow {
   std::string NameSpace, XMLNameSpace, SoapAction;
   bool producao = false;  // {amb:<production>|<homologation>} takes the first
   std::string ProdXMLNameSpace;  // {ProdXMLNameSpace}: production's, whatever the environment
+  // {Param:<key>}: the value of a key of the municipality's Params.
+  const TFiscNFSeXConfigParams* params = nullptr;
 };
 std::string Preencher(std::string_view modelo, const TContextoRow& c, const std::string& op = {},
                       const std::string& acao = {});

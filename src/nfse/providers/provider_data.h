@@ -16,6 +16,7 @@
 //   {abrasf}        the ABRASF 2 web-service namespace
 //   {amb:<p>|<h>}   <p> in production, <h> in homologation (vendor constants)
 //   {BaseURL}       (namespaces) the call's URL up to the first "/" after the host
+//   {Param:<key>}   the value of a key of the municipality's Params
 #include <string_view>
 
 #include "nfse/core/interfaces.h"
@@ -30,11 +31,14 @@ namespace provedores {
 
 class TFiscNFSeProviderDados;
 
-enum class TTransporte : uint8_t { Soap11, Soap12, Misto1, Rest };
+// Multi1: the message as the file part of a multipart form with the
+// issuer's login and password.
+enum class TTransporte : uint8_t { Soap11, Soap12, Misto1, Rest, Multi1 };
 
 // The body shapes: header and data in two children (CD), a ".Execute"
 // procedure (EXEC), arg0/arg1 (ARG), one parameter (X1), the message inside
-// the operation element (WRAP) or the message alone (DOC).
+// the operation element (WRAP; with the children "{cabecalho}", the header
+// right before it) or the message alone (DOC).
 enum class TForma : uint8_t { CD, EXEC, ARG, X1, WRAP, DOC };
 enum class TEmbutir : uint8_t { Escapado, CDATA, Cru };
 
@@ -53,6 +57,11 @@ struct TGanchos {
   void (*mensagens)(TFiscNFSeProviderDados& p, const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r) = nullptr;
   // In place of the base's preparation of a service (true: handled).
   bool (*preparar)(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) = nullptr;
+  // Before the schema check of a signed message (what the vendor's schema
+  // expects in it).
+  void (*antesValidar)(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo m) = nullptr;
+  // After the answer reader of a service (the base's or a retorno hook's).
+  void (*aposRetorno)(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) = nullptr;
 };
 
 struct TWebserviceDados {
@@ -95,6 +104,13 @@ struct TWebserviceDados {
   // {WSChaveAutoriz}; a row with credentials in its headers or suffix sends
   // nothing over plain http:// unless the Params have "PermitirHttp".
   std::string_view cabecalhos = {};
+  // The SOAP header of every request, with the issuer's {WSUser} and
+  // {WSSenha} written escaped and the call's header as {cabecalho} (a row with credentials here sends nothing over
+  // plain http://, as with the headers).
+  std::string_view cabecalhoSoap = {};
+  // Multi1: the file part's field name and, after a "|", its content type
+  // (empty: "f1" and "text/xml").
+  std::string_view formulario = {};
 };
 
 enum class TBase : uint8_t { ABRASFv1, ABRASFv2 };

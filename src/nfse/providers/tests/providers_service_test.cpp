@@ -244,6 +244,34 @@ const TClasse kClasses[] = {
     {"Sudoeste202", "Sudoeste", "2.02", false, "RecepcionarLoteRpsSincronoReturn", "ConsultarNfsePorRpsReturn", false, "",
      "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "", true, false, false, kNsXml, nullptr, false, false, false,
      false, kErrosModernizacao},
+    // Vendors N-W.
+    {"Saatri201", "Saatri", "2.01", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/Infse/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "", false, false, false, kNsXml, "EnviarLoteRpsResposta"},
+    {"Saatri203", "Saatri", "2.03", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/Infse/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "", false, false, false, kNsXml, "EnviarLoteRpsResposta"},
+    {"PRODAUB204", "PRODAUB", "2.04", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", true, false},
+    {"Pronim", "Pronim", "1.00", true, "RecepcionarLoteRpsResult", "ConsultarLoteRpsResult", false,
+     "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps", "RecepcionarLoteRps", "ConsultarLoteRps", "", false, false,
+     true},
+    {"Pronim202", "Pronim", "2.02", false, "EnviarLoteRpsSincronoResult", "ConsultarNfsePorRpsResult", false,
+     "http://tempuri.org/INFSEGeracao/EnviarLoteRpsSincrono", "EnviarLoteRpsSincrono", "ConsultarNfsePorRps", "", true,
+     false},
+    {"Pronim203", "Pronim", "2.03", false, "EnviarLoteRpsSincronoResult", "ConsultarNfsePorRpsResult", false,
+     "http://tempuri.org/INFSEGeracao/EnviarLoteRpsSincrono", "EnviarLoteRpsSincrono", "ConsultarNfsePorRps", "", true,
+     false},
+    {"SilTecnologia", "SilTecnologia", "1.00", true, "return", "return", false, "", "recepcionarLoteRps",
+     "consultarLoteRps", "", false, false, true},
+    {"SilTecnologia203", "SilTecnologia", "2.03", false, "return", "return", false, "", "recepcionarLoteRpsSincrono",
+     "consultarNfsePorRps", "", true, false},
+    {"SiapNet200", "SiapNet", "2.00", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", true, false},
+    {"Sigep200", "Sigep", "2.00", false, "EnviarLoteRpsSincronoResposta", "ConsultarNfseRpsResposta", false, "",
+     "enviarLoteRpsSincrono", "consultarNfseRps", "", true, false},
 };
 
 TClasse Classe(std::string_view nome) {
@@ -1554,6 +1582,9 @@ TEST_P(NFSeProvedorSudoeste, ItsMarkersMessagesAndRpsId) {
 
 INSTANTIATE_TEST_SUITE_P(Sudoeste, NFSeProvedorSudoeste, ::testing::Values(Classe("Sudoeste202")),
                          [](const auto& i) { return std::string(i.param.nome); });
+
+// Vendors N-W.
+#include "nfse/providers/tests/vendors_nw_cases.inc"
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
                          [](const auto& i) { return std::string(i.param.nome); });
