@@ -89,6 +89,10 @@ class TFiscNFSeXWebservice {
   virtual void LevantarExcecaoHttp(int status);
   // Headers of the vendor's own ("Name: value"), added to every request.
   std::vector<std::string> CabecalhosExtras;
+  // The request headers: the "Authorization" with WSChaveAutoriz when the
+  // provider asks for it, then CabecalhosExtras. A vendor with headers of
+  // its own replaces it.
+  virtual void SetHeaders(std::vector<std::string>& headers);
   std::string ExtrairRetorno(const std::string& resposta, const std::vector<std::string>& responsePath);
   [[noreturn]] void NaoImplementado(const char* nome);
   // A signed message carried raw inside an envelope is signed again where it
