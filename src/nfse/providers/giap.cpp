@@ -454,14 +454,17 @@ void TFiscNFSeProviderGiap::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNF
   r.ArquivoEnvio = "<nfe>" + p.Xml + "</nfe>";
 }
 
-namespace {
-
+namespace giap {
 const TFiscXmlNode* NoBase(const TFiscXmlNode* raiz) {
   if (!raiz) return nullptr;
   const TFiscXmlNode* topo = raiz->Document() && raiz->Document()->Root() ? raiz->Document()->Root() : raiz;
   const TFiscXmlNode* n = Filho(topo, "notaFiscal");
   return n ? n : topo;
 }
+}  // namespace giap
+
+namespace {
+using giap::NoBase;
 
 int Status(const TFiscXmlNode* base) {
   const std::string d = texto::SomenteNumeros(Texto(base, "statusEmissao"));
@@ -489,10 +492,15 @@ void TFiscNFSeProviderGiap::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWeb
   if (status != 200 && !msg.empty()) r.AdicionarErro(std::to_string(status), msg);
 }
 
-void TFiscNFSeProviderGiap::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
+namespace giap {
+
+TPassos::TPassos(IFiscNFSeX& o, IFiscNFSeXProvider& p, Mensagens m, Carregar c, Salvar s)
+    : owner(o), provedor(p), mensagens(std::move(m)), carregar(std::move(c)), salvar(std::move(s)) {}
+
+void TratarEmitir(const TPassos& k, TNFSeEmiteResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
-    LerListaMensagens(raiz, r, {}, {});
+    k.mensagens(raiz, r);
     if (r.Erros().Count() > 0) return;
     bool alguma = false;
     for (const TFiscXmlNode* n : raiz->Childrens()) {
@@ -509,7 +517,7 @@ void TFiscNFSeProviderGiap::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
       s.NumeroRps = r.NumeroRps;
       s.Link = r.Link;
       s.Situacao = r.Situacao;
-      TNotaFiscal& nota = CarregarXmlNfse(FAOwner.NotasFiscais().FindByRps(r.NumeroRps), r.ArquivoEnvio);
+      TNotaFiscal& nota = k.carregar(k.owner.NotasFiscais().FindByRps(r.NumeroRps), r.ArquivoEnvio);
       TNFSe& f = nota.NFSe();
       f.Numero = r.NumeroNota;
       f.CodigoVerificacao = r.CodigoVerificacao;
@@ -518,28 +526,28 @@ void TFiscNFSeProviderGiap::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
       f.tpXML = txmlNFSe;
       // The note's own document, with the returned values, is its NFS-e.
       std::string xml, alertas;
-      GerarXml(f, xml, alertas);
+      k.provedor.GerarXml(f, xml, alertas);
       nota.SetXmlNfse(xml);
-      SalvarXmlNfse(nota);
+      k.salvar(nota);
     }
     if (!alguma) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
   });
 }
 
-void TFiscNFSeProviderGiap::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
+void PrepararConsulta(IFiscNFSeX& owner, TNFSeConsultaNFSeporRpsResponse& r) {
   if (r.CodigoVerificacao.empty())
     return (void)r.AdicionarErro("X117", "Código de Verificação/Validação não informado.");
-  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
+  const auto& e = owner.ConfiguracoesNFSe().Geral().Emitente;
   r.ArquivoEnvio = "<consulta><inscricaoMunicipal>" + texto::SomenteNumeros(e.InscMun) +
                    "</inscricaoMunicipal><codigoVerificacao>" + texto::EscaparXml(r.CodigoVerificacao) +
                    "</codigoVerificacao></consulta>";
 }
 
-void TFiscNFSeProviderGiap::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
+void TratarConsulta(const TPassos& k, TNFSeConsultaNFSeporRpsResponse& r, bool versao101) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) return;
-    LerListaMensagens(raiz, r, {}, {});
-    r.CodigoVerificacao = Texto(raiz, "codVerificacao");
+    k.mensagens(raiz, r);
+    r.CodigoVerificacao = Texto(raiz, versao101 ? "codigoVerificacao" : "codVerificacao");
     const std::string existe = Texto(raiz, "notaExiste");
     if (existe == "Sim") {
       r.DescSituacao = "Nota Autorizada";
@@ -552,12 +560,12 @@ void TFiscNFSeProviderGiap::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSepor
     }
     r.NumeroNota = Texto(raiz, "numeroNota");
     r.Link = Texto(raiz, "wsLink");
-    const std::string data = Texto(raiz, "dataEmissao");
+    const std::string data = versao101 ? std::string() : Texto(raiz, "dataEmissao");
     if (!data.empty()) r.Data = texto::TextoParaDataHora(data, texto::odDiaMesAno);
   });
 }
 
-void TFiscNFSeProviderGiap::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+void PrepararCancela(TNFSeCancelaNFSeResponse& r) {
   const auto& i = r.InfCancelamento();
   if (i.CodCancelamento.empty()) return (void)r.AdicionarErro("X109", "Código de Cancelamento não informado.");
   if (i.NumeroNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
@@ -566,14 +574,32 @@ void TFiscNFSeProviderGiap::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
                    "</numeroNota></cancelaNota></nfe>";
 }
 
-void TFiscNFSeProviderGiap::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+void TratarCancela(const TPassos& k, TNFSeCancelaNFSeResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) return;
-    LerListaMensagens(raiz, r, {}, {});
+    k.mensagens(raiz, r);
     r.NumeroLote = Texto(raiz, "NumeroLote");
     if (!Filho(raiz, "notaFiscal")) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
   });
 }
+
+}  // namespace giap
+
+giap::TPassos TFiscNFSeProviderGiap::Passos() {
+  return giap::TPassos(
+      FAOwner, *this, [this](const TFiscXmlNode* n, TNFSeWebserviceResponse& r) { LerListaMensagens(n, r, {}, {}); },
+      [this](TNotaFiscal* n, const std::string& x) -> TNotaFiscal& { return CarregarXmlNfse(n, x); },
+      [this](TNotaFiscal& n) { SalvarXmlNfse(n); });
+}
+void TFiscNFSeProviderGiap::TratarRetornoEmitir(TNFSeEmiteResponse& r) { giap::TratarEmitir(Passos(), r); }
+void TFiscNFSeProviderGiap::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
+  giap::PrepararConsulta(FAOwner, r);
+}
+void TFiscNFSeProviderGiap::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
+  giap::TratarConsulta(Passos(), r, false);
+}
+void TFiscNFSeProviderGiap::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) { giap::PrepararCancela(r); }
+void TFiscNFSeProviderGiap::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) { giap::TratarCancela(Passos(), r); }
 
 // ---- Balker ----------------------------------------------------------------
 

@@ -3,9 +3,13 @@
 // document of the vendor's own, posted without SOAP with the issuer's
 // authorization headers. Later providers derive
 // from these classes: their virtual steps stay as they are.
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "nfse/abrasf/provider_abrasf1.h"
+#include "nfse/abrasf/reader_abrasf1.h"
+#include "nfse/abrasf/writer_abrasf1.h"
 #include "nfse/providers/own_layout.h"
 
 namespace quinvo::nfse {
@@ -70,6 +74,32 @@ class TFiscNFSeXWebserviceGiap : public TFiscNFSeXWebserviceNoSoap {
   }
 };
 using TFiscNFSeXWebserviceBalker = TFiscNFSeXWebserviceGiap;
+using TFiscNFSeXWebserviceGiap101 = TFiscNFSeXWebserviceGiap;
+
+namespace giap {
+// The first "notaFiscal" of the document's root, else the root.
+const dfe::TFiscXmlNode* NoBase(const dfe::TFiscXmlNode* raiz);
+// What the answer steps of Giap and Giap 1.01 need of their provider.
+struct TPassos {
+  using Mensagens = std::function<void(const dfe::TFiscXmlNode*, TNFSeWebserviceResponse&)>;
+  using Carregar = std::function<TNotaFiscal&(TNotaFiscal*, const std::string&)>;
+  using Salvar = std::function<void(TNotaFiscal&)>;
+  TPassos(IFiscNFSeX& o, IFiscNFSeXProvider& p, Mensagens m, Carregar c, Salvar s);
+  IFiscNFSeX& owner;
+  IFiscNFSeXProvider& provedor;
+  Mensagens mensagens;
+  Carregar carregar;
+  Salvar salvar;
+};
+// The returned notes into the response and the component's notes.
+void TratarEmitir(const TPassos& k, TNFSeEmiteResponse& r);
+// "<consulta>" by verification code (X117 without one) and its answer.
+void PrepararConsulta(IFiscNFSeX& owner, TNFSeConsultaNFSeporRpsResponse& r);
+void TratarConsulta(const TPassos& k, TNFSeConsultaNFSeporRpsResponse& r, bool versao101);
+// "<cancelaNota>" (X109, then X108) and its answer.
+void PrepararCancela(TNFSeCancelaNFSeResponse& r);
+void TratarCancela(const TPassos& k, TNFSeCancelaNFSeResponse& r);
+}  // namespace giap
 
 class TFiscNFSeProviderGiap : public TOwnLayoutProvider {
  public:
@@ -92,6 +122,7 @@ class TFiscNFSeProviderGiap : public TOwnLayoutProvider {
   void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  giap::TPassos Passos();
 };
 
 class TFiscNFSeProviderBalker : public TFiscNFSeProviderGiap {
@@ -110,6 +141,39 @@ class TFiscNFSeProviderBalker : public TFiscNFSeProviderGiap {
  protected:
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
   std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+};
+
+// Giap 1.01: an ABRASF 1 batch (ns3/ns4, signed) over Giap's web service;
+// its query and cancellation are Giap's; each returned note is stored as a
+// "CompNfse" of its own writer.
+class TNFSeW_Giap101 : public TNFSeW_ABRASFv1 {
+ public:
+  TNFSeW_Giap101(TNFSe& n, IFiscNFSeXProvider& p);
+  bool GerarXml() override;
+
+ private:
+  void GerarXmlNfse();
+  dfe::TFiscXmlNodePtr GerarPrestadorServico();
+};
+using TNFSeR_Giap101 = TNFSeR_ABRASFv1;
+
+class TFiscNFSeProviderGiap101 : public TFiscNFSeProviderABRASFv1 {
+ public:
+  using TFiscNFSeProviderABRASFv1::TFiscNFSeProviderABRASFv1;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderGiap101"; }
+  void Configuracao() override;
+  // Giap's message reading: a status other than 200 with its "messages".
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r,
+                           const std::string& lista, const std::string& mensagem) override;
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+
+ private:
+  giap::TPassos Passos();
 };
 
 }  // namespace quinvo::nfse

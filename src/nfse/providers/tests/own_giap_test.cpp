@@ -72,6 +72,7 @@ struct TClasseGiap {
   const char* nome;       // after TFiscNFSeProvider
   const char* provedor;   // the services table's value
   const char* retido;     // issRetido of a retention
+  const char* versao = "1.00";
 };
 const TClasseGiap kClasses[] = {{"Giap", "Giap", "1"}, {"Balker", "Balker", "S"}};
 
@@ -115,8 +116,8 @@ class NFSeGiap : public ::testing::TestWithParam<TClasseGiap> {
     fs::remove_all(mockDir_);
   }
 
-  std::unique_ptr<TFiscNFSeX> Componente(const std::string& url, const std::string& versao = "1.00",
-                                         const std::string& extra = {}) {
+  std::unique_ptr<TFiscNFSeX> Componente(const std::string& url, std::string versao = {}, const std::string& extra = {}) {
+    if (versao.empty()) versao = GetParam().versao;
     const std::string servicos = std::string("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=") +
                                  GetParam().provedor + "\nVersao=" + versao + "\n" +
                                  (url.empty() ? "" : "HomRecepcionar=" + url + "\n") + extra + "[" +
@@ -421,6 +422,97 @@ TEST_P(NFSeGiap, NoFileLeftHoldsACredential) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Giap, NFSeGiap, ::testing::ValuesIn(kClasses),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+// Giap 1.01: the ABRASF 1 batch, Giap's answers, the CompNfse it stores.
+class NFSeGiap101 : public NFSeGiap {};
+
+TEST_P(NFSeGiap101, SendQueryAndCancelTheAbrasfBatchOverGiapsService) {
+  mock_->Cenario(
+      {{"POST /giap@EnviarLoteRpsEnvio",
+        Rota("<nfeResposta><notaFiscal><numeroNota>900</numeroNota><codigoVerificacao>CV9</codigoVerificacao>"
+             "<statusEmissao>200</statusEmissao><numeroRps>7</numeroRps></notaFiscal></nfeResposta>")},
+       {"POST /giap@consulta", Rota("<consultaResposta><codigoVerificacao>CV9</codigoVerificacao><notaExiste>Sim"
+                                    "</notaExiste><numeroNota>900</numeroNota><dataEmissao>xx</dataEmissao>"
+                                    "</consultaResposta>")},
+       {"POST /giap@nfe", Rota("<nfeResposta><notaFiscal><statusEmissao>200</statusEmissao></notaFiscal>"
+                               "</nfeResposta>")}});
+  c_->NotasFiscais().Clear();
+  TNFSe& n = c_->NotasFiscais().New().NFSe();
+  PreencherNota(n, "7");
+  n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
+  n.Servico.CodigoMunicipio = "3106200";
+  n.Servico.ItemListaServico = "01.07";
+  c_->Emitir("31", meAutomatico, false);
+  const auto& e = c_->WebService().Emite;
+  ASSERT_TRUE(e.Sucesso) << Erros(e);
+  EXPECT_EQ(e.NumeroNota, "900");
+  const std::string lote = mock_->Pedidos().at(0)["body"];
+  EXPECT_EQ(lote.rfind("<ns3:EnviarLoteRpsEnvio xmlns:ns3=\"http://www.ginfes.com.br/servico_enviar_lote_rps_envio_v03.xsd\"", 0), 0u)
+      << lote;
+  EXPECT_NE(lote.find("<ns4:Rps>"), std::string::npos) << lote;
+  EXPECT_NE(lote.find("<ns4:Aliquota>0.0250</ns4:Aliquota>"), std::string::npos) << lote;
+  EXPECT_EQ(VerificarAssinatura(lote, "http://www.ginfes.com.br/servico_enviar_lote_rps_envio_v03.xsd:LoteRps", mock_->Ca()), "");
+  const std::string comp = c_->NotasFiscais().Items(0).XmlNfseBruto();
+  EXPECT_EQ(comp.rfind("<ns4:CompNfse xmlns:ns4=\"http://www.ginfes.com.br/tipos_v03.xsd\"><ns4:Nfse><ns4:InfNfse>"
+                       "<ns4:Numero>900</ns4:Numero><ns4:CodigoVerificacao>CV9</ns4:CodigoVerificacao>", 0), 0u)
+      << comp;
+  EXPECT_EQ(comp.find("Contato"), std::string::npos);
+  EXPECT_EQ(comp.find("OrgaoGerador"), std::string::npos);
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().Numero, "900");
+
+  // The query takes the code from "codigoVerificacao" and reads no date.
+  c_->ConsultarNFSePorRps("7", "A", "1", "CV9");
+  const auto& q = c_->WebService().ConsultaNFSeporRps;
+  EXPECT_TRUE(q.Sucesso) << Erros(q);
+  EXPECT_EQ(q.DescSituacao, "Nota Autorizada");
+  TInfCancelamento canc;
+  canc.NumeroNFSe = "900";
+  canc.CodCancelamento = "2";
+  c_->CancelarNFSe(canc);
+  EXPECT_TRUE(c_->WebService().CancelaNFSe.Sucesso) << Erros(c_->WebService().CancelaNFSe);
+  const auto pedidos = mock_->Pedidos();
+  ASSERT_EQ(pedidos.size(), 3u);
+  EXPECT_EQ(pedidos[2]["headers"]["Authorization"], std::string("12345-") + kWSChaveAutoriz);
+}
+
+TEST_P(NFSeGiap101, ItsMessagesAndTheRateOfTheBatch) {
+  struct TCaso {
+    const char* nome;
+    std::string resposta, erros;
+  };
+  const TCaso casos[] = {
+      {"attributes", "<r><notaFiscal><statusEmissao>500</statusEmissao><messages code=\"E7\" message=\"Falha\"/>"
+                     "<messages><code>E8</code><message>Outra</message></messages></notaFiscal></r>",
+       "E7=Falha;E8=Outra;"},
+      {"text", "<r><notaFiscal><statusEmissao>500</statusEmissao><messages>Indisponivel</messages></notaFiscal></r>",
+       "500=Indisponivel;"},
+      {"status not a number", "<r><notaFiscal><statusEmissao>abc</statusEmissao><messages>X</messages></notaFiscal></r>",
+       "abc=X;"},
+  };
+  for (const auto& k : casos) {
+    mock_->Cenario({{"POST /giap", Rota(k.resposta)}});
+    c_->NotasFiscais().Clear();
+    PreencherNota(c_->NotasFiscais().New().NFSe(), "7");
+    c_->Emitir("31", meAutomatico, false);
+    EXPECT_EQ(Erros(c_->WebService().Emite), k.erros) << k.nome;
+  }
+  // The rate of "Valores": a fraction, a percentage with "NaoDividir100";
+  // always written for a Simples Nacional issuer.
+  TNFSe n;
+  PreencherNota(n, "7");
+  EXPECT_NE(Documento(n).find("<ns4:Aliquota>0.0250</ns4:Aliquota>"), std::string::npos);
+  n.Servico.Valores.Aliquota = 0;
+  EXPECT_EQ(Documento(n).find("Aliquota"), std::string::npos);
+  n.OptanteSimplesNacional = snSim;
+  EXPECT_NE(Documento(n).find("<ns4:Aliquota>0.0000</ns4:Aliquota>"), std::string::npos);
+  c_ = Componente(mock_->Url("/giap"), {}, "Params=NaoDividir100:\n");
+  TNFSe p;
+  PreencherNota(p, "7");
+  EXPECT_NE(Documento(p).find("<ns4:Aliquota>2.5000</ns4:Aliquota>"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Giap101, NFSeGiap101, ::testing::Values(TClasseGiap{"Giap101", "Giap", "", "1.01"}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
 }  // namespace
