@@ -24,16 +24,7 @@ using dfe::TFiscTipoCampo;
 
 namespace {
 
-// What a row of the layout reads: the note, the provider's code tables and
-// the line-break replacement of the free texts.
-struct TCtx {
-  const TNFSe& n;
-  IFiscNFSeXProvider& p;
-  std::string marcador, quebra;
-  std::string Livre(const std::string& s) const {
-    return marcador.empty() ? s : texto::Substituir(s, marcador, quebra);
-  }
-};
+using TCtx = TLinhaCtx;
 
 // An integer as the layout writes it: the decimal form of the text's digits
 // (or of the text), leading zeros dropped, "0" when it is no whole number;
@@ -50,22 +41,8 @@ std::string Inteiro(const std::string& s, bool digitos, bool seDefinido) {
   return seDefinido && r == "0" ? std::string() : r;
 }
 
-#define QV(expr) \
-  [](const void* g) -> TFiscVariant { \
-    const TCtx& c = *static_cast<const TCtx*>(g); \
-    (void)c; \
-    return TFiscVariant(expr); \
-  }
-
-// A row: kind (tcStrOrig: text written raw), element, size, occurrence
-// (1 always, 0 if set), value.
-constexpr TCampo E(dfe::TFiscTipoCampo tipo, const char* tag, int min, int max, int oc,
-                   TFiscVariant (*valor)(const void*), bool taxa = false) {
-  TCampo c{tipo, "#1", tag, static_cast<int16_t>(min), static_cast<int16_t>(max), static_cast<int8_t>(oc), "", 0,
-           valor, nullptr};
-  c.taxa = taxa;
-  return c;
-}
+#define QV QUINVO_LINHA
+#define E Linha
 
 using namespace dfe;  // the field kinds
 
@@ -160,6 +137,7 @@ const TCampo kItemBalker[] = {
 };
 #undef VAL
 #undef QV
+#undef E
 
 }  // namespace
 
@@ -171,16 +149,7 @@ class TEscritaGiap {
  public:
   TEscritaGiap(TNFSeWClass& w, IFiscNFSeXProvider& p, TFiscTipoCampo aliq)
       : w_(w), c_{w.NFSe, p, w.Opcoes().QuebraLinha, p.ConfigGeral().QuebradeLinha}, aliq_(aliq) {}
-  // The rows into pai: raw texts skip the writer's text clean-up; the rate
-  // takes the writer's format.
-  void Linhas(TFiscXmlNode* pai, std::span<const TCampo> linhas) {
-    for (const TCampo& f : linhas) {
-      const bool cru = f.tipo == dfe::tcStrOrig;
-      const TFiscTipoCampo tipo = f.taxa ? aliq_ : cru ? dfe::tcStr : f.tipo;
-      if (auto e = w_.AddNode(tipo, f.id, f.tag, f.min, f.max, f.ocorrencias, f.valor(&c_), "", !cru))
-        pai->AppendChild(std::move(e));
-    }
-  }
+  void Linhas(TFiscXmlNode* pai, std::span<const TCampo> linhas) { EscreverLinhas(w_, pai, linhas, c_, aliq_); }
   TFiscXmlNodePtr Grupo(const char* tag, std::initializer_list<std::span<const TCampo>> partes) {
     auto g = w_.CreateElement(tag);
     for (auto p : partes) Linhas(g.get(), p);

@@ -4,11 +4,26 @@
 #include "dfe/text/fiscal_text.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
+#include "nfse/providers/assessorPublico.h"
 #include "nfse/providers/giap.h"
 
 namespace quinvo::nfse {
 
 namespace texto = dfe::texto;
+
+std::string TLinhaCtx::Livre(const std::string& s) const {
+  return marcador.empty() ? s : texto::Substituir(s, marcador, quebra);
+}
+
+void EscreverLinhas(TNFSeWClass& w, dfe::TFiscXmlNode* pai, std::span<const dfe::grupo::TCampo> linhas,
+                    const TLinhaCtx& c, dfe::TFiscTipoCampo aliquota) {
+  for (const auto& f : linhas) {
+    const bool cru = f.tipo == dfe::tcStrOrig;
+    const dfe::TFiscTipoCampo tipo = f.taxa ? aliquota : cru ? dfe::tcStr : f.tipo;
+    if (auto e = w.AddNode(tipo, f.id, f.tag, f.min, f.max, f.ocorrencias, f.valor(&c), "", !cru))
+      pai->AppendChild(std::move(e));
+  }
+}
 
 void ExigirUrl(const std::string& url, dfe::TFiscTipoAmbiente ambiente) {
   if (!url.empty()) return;

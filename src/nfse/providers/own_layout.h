@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "dfe/xml/fisc_group_table.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfse/provider/provider_base.h"
 #include "nfse/provider/provider_proprio.h"
@@ -23,6 +24,34 @@ void ExigirUrl(const std::string& url, dfe::TFiscTipoAmbiente ambiente);
 // parsed and handed to `ler` with its root (null without one); any
 // exception becomes "X999" "Erro de Conexão: " and its message.
 void LerRespostaXml(TNFSeWebserviceResponse& r, const std::function<void(const dfe::TFiscXmlNode* raiz)>& ler);
+
+// The rows of an own layout: a grupo::TCampo each (field id "#1", no
+// description), its value read from TLinhaCtx. tcStrOrig marks a text
+// written raw (without the writer's clean-up); a row with taxa takes the
+// writer's rate format.
+struct TLinhaCtx {
+  const TNFSe& n;
+  IFiscNFSeXProvider& p;
+  // The component's line-break mark of free texts and the provider's.
+  std::string marcador, quebra;
+  std::string Livre(const std::string& s) const;
+};
+constexpr dfe::grupo::TCampo Linha(dfe::TFiscTipoCampo tipo, const char* tag, int min, int max, int oc,
+                                   dfe::TFiscVariant (*valor)(const void*), bool taxa = false) {
+  dfe::grupo::TCampo c{tipo, "#1", tag, static_cast<int16_t>(min), static_cast<int16_t>(max), static_cast<int8_t>(oc),
+                       "", 0, valor, nullptr};
+  c.taxa = taxa;
+  return c;
+}
+#define QUINVO_LINHA(expr)                                  \
+  [](const void* g) -> ::quinvo::dfe::TFiscVariant {        \
+    const ::quinvo::nfse::TLinhaCtx& c = *static_cast<const ::quinvo::nfse::TLinhaCtx*>(g); \
+    (void)c;                                                \
+    return ::quinvo::dfe::TFiscVariant(expr);               \
+  }
+// The rows into pai through the writer's field operation.
+void EscreverLinhas(TNFSeWClass& w, dfe::TFiscXmlNode* pai, std::span<const dfe::grupo::TCampo> linhas,
+                    const TLinhaCtx& c, dfe::TFiscTipoCampo aliquota = dfe::tcDe2);
 
 class TOwnLayoutProvider : public TFiscNFSeProviderProprio {
  public:

@@ -11,24 +11,14 @@
 #include "dfe/text/date_time_text.h"
 #include "nfse/component/provider_manager.h"
 #include "nfse/providers/giap.h"
-#include "nfse/testing/nfse_fixture.h"
+#include "nfse/providers/tests/own_fixture.h"
 
 namespace quinvo::nfse {
 namespace {
 
 using namespace testing;
+using namespace own_testing;
 using nlohmann::json;
-
-constexpr const char* kWSUser = "qv-usuario";
-constexpr const char* kWSSenha = "qv-S3nha&<\"x";
-constexpr const char* kWSChaveAcesso = "qv-Chave&<\"x";
-constexpr const char* kWSChaveAutoriz = "qv-Autoriz&<\"x";
-constexpr const char* kWSFraseSecr = "qv-Frase&<\"x";
-
-fs::path SaidaProvedores() {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  return fs::path(out ? out : "/tmp/quinvo-test-output") / "nfse-providers";
-}
 
 void PreencherNota(TNFSe& n, const std::string& rps) {
   n.IdentificacaoRps.Numero = rps;
@@ -76,93 +66,10 @@ struct TClasseGiap {
 };
 const TClasseGiap kClasses[] = {{"Giap", "Giap", "1"}, {"Balker", "Balker", "S"}};
 
-std::string Minusculas(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-class NFSeGiap : public ::testing::TestWithParam<TClasseGiap> {
+class NFSeGiap : public NFSeOwn<TClasseGiap> {
  protected:
-  void SetUp() override {
-    const std::string teste = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    const std::string nome = Minusculas(GetParam().nome);
-    saida_ = teste.rfind("SendQueryAndCancel", 0) == 0 ? SaidaProvedores() / nome
-                                                        : SaidaProvedores() / ".cases" / (nome + "-" + teste.substr(0, teste.find('/')));
-    fs::remove_all(saida_);
-    fs::create_directories(saida_);
-    // The double's own log holds every header (the authorization key): it
-    // lives only for the test, and mock-log.jsonl keeps what may be kept.
-    mockDir_ = fs::temp_directory_path() / ("quinvo-giap-" + nome + "-" + std::to_string(::getpid()));
-    fs::remove_all(mockDir_);
-    mock_ = std::make_unique<TMockNFSe>(mockDir_);
-    c_ = Componente(mock_->Url("/giap"));
-    ASSERT_NE(c_->Provider(), nullptr);
-    ASSERT_EQ(c_->Provider()->NomeClasse(), std::string("TFiscNFSeProvider") + GetParam().nome);
-  }
-  void TearDown() override {
-    if (mock_ && fs::exists(mock_->Log())) {
-      std::ofstream f(saida_ / "mock-log.jsonl", std::ios::binary | std::ios::trunc);
-      for (const json& p : mock_->Pedidos())
-        f << json{{"method", p["method"]}, {"path", p["path"]}, {"content_type", p["content_type"]},
-                  {"soap_action", p["soap_action"]}, {"body", p["body"]}}.dump() << "\n";
-    }
-    if (fs::exists(saida_ / "saved")) {
-      fs::create_directories(saida_ / "requests");
-      for (const auto& e : fs::directory_iterator(saida_ / "saved"))
-        if (e.is_regular_file()) fs::copy_file(e.path(), saida_ / "requests" / e.path().filename(),
-                                               fs::copy_options::overwrite_existing);
-    }
-    mock_.reset();
-    fs::remove_all(mockDir_);
-  }
-
-  std::unique_ptr<TFiscNFSeX> Componente(const std::string& url, std::string versao = {}, const std::string& extra = {}) {
-    if (versao.empty()) versao = GetParam().versao;
-    const std::string servicos = std::string("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=") +
-                                 GetParam().provedor + "\nVersao=" + versao + "\n" +
-                                 (url.empty() ? "" : "HomRecepcionar=" + url + "\n") + extra + "[" +
-                                 GetParam().provedor + "]\nVersao=" + versao + "\n";
-    auto c = NovoComponente(servicos, saida_ / "docs", mock_->Ca());
-    c->Configuracoes().Arquivos().SetPathSalvar((saida_ / "saved").string());
-    auto& e = c->Configuracoes().Geral().Emitente;
-    e.CNPJ = "11222333000181";
-    e.InscMun = "12345";
-    e.WSUser = kWSUser;
-    e.WSSenha = kWSSenha;
-    e.WSFraseSecr = kWSFraseSecr;
-    e.WSChaveAcesso = kWSChaveAcesso;
-    e.WSChaveAutoriz = kWSChaveAutoriz;
-    c->Configuracoes().Geral().SetCodigoMunicipio(3106200);
-    return c;
-  }
-  json Rota(const std::string& corpo, int status = 200, const std::string& ctype = "application/xml") const {
-    json j = Resposta(corpo, status, ctype);
-    j["client_cert"] = false;
-    return j;
-  }
-  const TNFSeEmiteResponse& Enviar(int notas) {
-    c_->NotasFiscais().Clear();
-    for (int i = 1; i <= notas; ++i) PreencherNota(c_->NotasFiscais().New().NFSe(), std::to_string(6 + i));
-    c_->Emitir("31", meAutomatico, false);
-    return c_->WebService().Emite;
-  }
-  std::string Documento(TNFSe& n, std::string* alertas = nullptr) {
-    std::string xml, a;
-    c_->Provider()->GerarXml(n, xml, a);
-    if (alertas) *alertas = a;
-    return xml;
-  }
-
-  fs::path saida_, mockDir_;
-  std::unique_ptr<TMockNFSe> mock_;
-  std::unique_ptr<TFiscNFSeX> c_;
+  void Preencher(TNFSe& n, const std::string& rps) override { PreencherNota(n, rps); }
 };
-
-std::string Erros(const TNFSeWebserviceResponse& r) {
-  std::string s;
-  for (int i = 0; i < r.Erros().Count(); ++i) s += r.Erros()[i].Codigo + "=" + r.Erros()[i].Descricao + ";";
-  return s;
-}
 
 TEST_P(NFSeGiap, TheNoteDocumentFollowsTheLayout) {
   TNFSe n;
