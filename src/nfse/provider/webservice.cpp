@@ -180,6 +180,8 @@ void TFiscNFSeXWebservice::SalvarCopia(const std::string& conteudo, const std::s
     for (const std::string& forma : {escapado, dfe::EscaparTagsXml(escapado), *s})
       copia = texto::Substituir(copia, forma, "********");
   }
+  for (const std::string& forma : FormasCredenciais())
+    if (!forma.empty()) copia = texto::Substituir(copia, forma, "********");
   const std::string nome = Prefixo + "-" + stem + (soap ? "-soap" : "") + Extensao(formato);
   std::string pasta = Path;
   if (pasta.empty()) pasta = FOwner.ConfiguracoesNFSe().Arquivos().PathSalvar();

@@ -27,7 +27,10 @@ namespace {
 using namespace dfe;  // the field kinds
 #define QV QUINVO_LINHA
 
-std::string DataDMA(TDateTime d) { return texto::FormatarDataHora(d, "dd/mm/yyyy"); }
+// The zero date as the vendor knows it, 30/12/1899.
+std::string DataDMA(TDateTime d) {
+  return texto::EhDataZero(d) ? std::string("30/12/1899") : texto::FormatarDataHora(d, "dd/mm/yyyy");
+}
 // A zero time (midnight, or no date) is no time.
 std::string Hora(TDateTime d) {
   const std::string h = texto::FormatarDataHora(d, "hh:nn:ss");
@@ -486,22 +489,29 @@ bool TNFSeR_AssessorPublico::LerIni() {
 
 // ---- web service ---------------------------------------------------------------
 
-std::string TFiscNFSeXWebserviceAssessorPublico::GerarAutenticacao() const {
-  const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
+std::string TFiscNFSeXWebserviceAssessorPublico::SenhaMd5() const {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string md5;
+  const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
   for (unsigned char b : crypto::Digest(crypto::DigestAlg::MD5, texto::Utf8ParaWin1252(e.WSSenha))) {
     md5 += kHex[b >> 4];
     md5 += kHex[b & 15];
   }
+  return md5;
+}
+
+std::string TFiscNFSeXWebserviceAssessorPublico::GerarAutenticacao() const {
+  const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
   // The user is text of the message: escaped.
-  return "<nfse:Usuario>" + texto::EscaparXml(e.WSUser) + "</nfse:Usuario><nfse:Senha>" + md5 + "</nfse:Senha>";
+  return "<nfse:Usuario>" + texto::EscaparXml(e.WSUser) + "</nfse:Usuario><nfse:Senha>" + SenhaMd5() + "</nfse:Senha>";
 }
 
 std::string TFiscNFSeXWebserviceAssessorPublico::Chamar(int operacao, const std::string& m) {
   MsgOrig = m;
   const std::string corpo = "<nfse:Nfse.Execute><nfse:Operacao>" + std::to_string(operacao) + "</nfse:Operacao>" +
-                            GerarAutenticacao() + "<nfse:Webxml>" + dfe::EscaparTagsXml(m) +
+                            GerarAutenticacao() + "<nfse:Webxml>" +
+                            // "&" too, so that a value's own entities survive the vendor's unescaping.
+                            dfe::EscaparTagsXml(texto::Substituir(m, "&", "&amp;")) +
                             "</nfse:Webxml></nfse:Nfse.Execute>";
   return Executar("nfseaction/ANFSE.Execute", corpo, {}, {"xmlns:nfse=\"nfse\""});
 }

@@ -38,8 +38,11 @@ class TFiscNFSeXWebserviceAssessorPublico : public TFiscNFSeXWebserviceSoap11 {
 
  protected:
   std::string TratarXmlRetornado(const std::string& aXML) override;
+  std::vector<std::string> FormasCredenciais() const override { return {SenhaMd5()}; }
 
  private:
+  // The lower-case MD5 hex of WSSenha (Windows-1252).
+  std::string SenhaMd5() const;
   std::string GerarAutenticacao() const;
   std::string Chamar(int operacao, const std::string& m);
 };

@@ -60,7 +60,7 @@ class NFSeOwn : public ::testing::TestWithParam<P> {
       std::ofstream f(saida_ / "mock-log.jsonl", std::ios::binary | std::ios::trunc);
       for (const json& p : mock_->Pedidos())
         f << json{{"method", p["method"]}, {"path", p["path"]}, {"content_type", p["content_type"]},
-                  {"soap_action", p["soap_action"]}, {"body", p["body"]}}.dump() << "\n";
+                  {"soap_action", p["soap_action"]}, {"body", Mascarar(p["body"])}}.dump() << "\n";
     }
     if (fs::exists(saida_ / "saved")) {
       fs::create_directories(saida_ / "requests");
@@ -109,6 +109,16 @@ class NFSeOwn : public ::testing::TestWithParam<P> {
     return xml;
   }
 
+  // The credentials and their derived forms the class sends: masked in
+  // mock-log.jsonl.
+  virtual std::vector<std::string> Segredos() const {
+    return {kWSSenha, kWSChaveAcesso, kWSChaveAutoriz, kWSFraseSecr};
+  }
+  std::string Mascarar(std::string s) const {
+    for (const std::string& x : Segredos())
+      for (size_t p; !x.empty() && (p = s.find(x)) != std::string::npos;) s.replace(p, x.size(), "********");
+    return s;
+  }
   // A note of the class's tests.
   virtual void Preencher(TNFSe& n, const std::string& rps) = 0;
 
