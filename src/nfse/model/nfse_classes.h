@@ -291,6 +291,7 @@ class TDadosTomador {
   TnfseSimNao AtualizaTomador = snSim;
   TnfseSimNao TomadorExterior = snNao;
   TnfseSimNao TomadorSubstitutoTributario = snNao;
+  TnfseSimNao aoConsumidor = snNao;
 };
 
 class TDadosIntermediario {

@@ -182,6 +182,8 @@ void TFiscNFSeXWebservice::SalvarCopia(const std::string& conteudo, const std::s
     for (const std::string& forma : {escapado, dfe::EscaparTagsXml(escapado), *s})
       copia = texto::Substituir(copia, forma, "********");
   }
+  for (const std::string& forma : FormasCredenciais())
+    if (!forma.empty()) copia = texto::Substituir(copia, forma, "********");
   const std::string nome = Prefixo + "-" + stem + (soap ? "-soap" : "") + Extensao(formato);
   std::string pasta = Path;
   if (pasta.empty()) pasta = FOwner.ConfiguracoesNFSe().Arquivos().PathSalvar();
@@ -232,10 +234,7 @@ void TFiscNFSeXWebservice::Transmitir(const std::string& SoapAction) {
     if (SoapAction.empty()) c.HeaderReq.push_back("SOAPAction: \"\"");
     else c.SoapAction = SoapAction;
   }
-  IFiscNFSeXProvider* p = FOwner.Provider();
-  const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
-  if (p && p->ConfigGeral().UseAuthorizationHeader) c.HeaderReq.push_back("Authorization: " + e.WSChaveAutoriz);
-  for (const auto& hd : CabecalhosExtras) c.HeaderReq.push_back(hd);
+  SetHeaders(c.HeaderReq);
   FReqHeaders.clear();
   for (const auto& hd : c.HeaderReq) FReqHeaders += hd + "\r\n";
   if (FMethod == "POST") c.DataReq = FEnvio;
@@ -255,6 +254,13 @@ void TFiscNFSeXWebservice::Transmitir(const std::string& SoapAction) {
     throw dfe::EFiscDFeException("Resposta do WebService acima de 10 MiB recusada.");
   }
   LevantarExcecaoHttp(c.HTTPResultCode());
+}
+
+void TFiscNFSeXWebservice::SetHeaders(std::vector<std::string>& headers) {
+  IFiscNFSeXProvider* p = FOwner.Provider();
+  const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
+  if (p && p->ConfigGeral().UseAuthorizationHeader) headers.push_back("Authorization: " + e.WSChaveAutoriz);
+  for (const auto& hd : CabecalhosExtras) headers.push_back(hd);
 }
 
 void TFiscNFSeXWebservice::LevantarExcecaoHttp(int st) {

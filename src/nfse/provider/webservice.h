@@ -91,6 +91,13 @@ class TFiscNFSeXWebservice {
   virtual void LevantarExcecaoHttp(int status);
   // Headers of the vendor's own ("Name: value"), added to every request.
   std::vector<std::string> CabecalhosExtras;
+  // The request headers: the "Authorization" with WSChaveAutoriz when the
+  // provider asks for it, then CabecalhosExtras. A vendor with headers of
+  // its own replaces it.
+  virtual void SetHeaders(std::vector<std::string>& headers);
+  // Forms of the credentials a vendor's messages carry beyond the values
+  // themselves (a digest of the password), masked in the copies too.
+  virtual std::vector<std::string> FormasCredenciais() const { return {}; }
   std::string ExtrairRetorno(const std::string& resposta, const std::vector<std::string>& responsePath);
   [[noreturn]] void NaoImplementado(const char* nome);
   // A signed message carried raw inside an envelope is signed again where it

@@ -17,6 +17,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/operation_tables.h"
+#include "nfse/providers/own_layout.h"
 
 namespace quinvo::nfse::provedores {
 
@@ -820,6 +821,8 @@ std::unique_ptr<TFiscNFSeXWebservice> TProvedorPorDados<Base, Gerador>::CriarWeb
 }  // namespace
 
 IFiscNFSeXProviderPtr CriarProvedor(std::string_view classe, IFiscNFSeX& owner) {
+  // The classes with a layout of their own.
+  if (auto p = CriarProvedorProprio(classe, owner)) return p;
   const TProvedorDados* d = ProvedorDados(classe);
   if (!d) return nullptr;
   std::shared_ptr<TFiscNFSeXProvider> p;

@@ -1,0 +1,145 @@
+// The answers of the own-layout NFS-e providers (Giap, Balker, Giap 1.01,
+// AssessorPublico): any bytes go through each web service's clean-up, then
+// through every answer step of its provider, and, raw, through the
+// provider's XML and INI readers of a note. What cannot be read ends as the
+// component's errors or the reader's exception, never a crash.
+// fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_provider
+// fuzz-seeds: nfse-providers/giap/requests/*.xml nfse-providers/assessorpublico/requests/*.xml
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "nfse/component/fisc_nfsex.h"
+#include "nfse/component/provider_manager.h"
+#include "nfse/core/configuracoes_nfse.h"
+#include "nfse/providers/assessorPublico.h"
+#include "nfse/providers/giap.h"
+
+namespace {
+
+using namespace quinvo::nfse;
+
+// The protected steps a harness drives.
+template <class P>
+class TProvedorFuzz : public P {
+ public:
+  using P::P;
+  using P::TratarRetorno;
+};
+template <class W>
+class TWebserviceFuzz : public W {
+ public:
+  using W::W;
+  std::string Limpar(const std::string& s) { return this->TratarXmlRetornado(s); }
+};
+
+struct TCaso {
+  const char* classe;
+  const char* provedor;
+  const char* versao;
+  std::string (*limpar)(IFiscNFSeX&, const std::string&);
+};
+
+template <class W>
+std::string LimparCom(IFiscNFSeX& o, const std::string& s) {
+  TWebserviceFuzz<W> w(o, tmRecepcionar, "https://a.invalid");
+  return w.Limpar(s);
+}
+
+const TCaso kCasos[] = {
+    {"TFiscNFSeProviderGiap", "Giap", "1.00", &LimparCom<TFiscNFSeXWebserviceGiap>},
+    {"TFiscNFSeProviderBalker", "Balker", "1.00", &LimparCom<TFiscNFSeXWebserviceGiap>},
+    {"TFiscNFSeProviderGiap101", "Giap", "1.01", &LimparCom<TFiscNFSeXWebserviceGiap>},
+    {"TFiscNFSeProviderAssessorPublico", "AssessorPublico", "1.00", &LimparCom<TFiscNFSeXWebserviceAssessorPublico>},
+};
+
+std::vector<std::unique_ptr<TFiscNFSeX>>& Componentes() {
+  static std::vector<std::unique_ptr<TFiscNFSeX>> v = [] {
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGiap",
+                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderGiap>>);
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderBalker",
+                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderBalker>>);
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGiap101",
+                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderGiap101>>);
+    TFiscNFSeXProviderManager::RegistrarClasse(
+        "TFiscNFSeProviderAssessorPublico", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderAssessorPublico>>);
+    std::vector<std::unique_ptr<TFiscNFSeX>> r;
+    for (const TCaso& k : kCasos) {
+      auto c = std::make_unique<TFiscNFSeX>();
+      c->Configuracoes().WebServices().Params.SetText(std::string("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=") +
+                                                      k.provedor + "\nVersao=" + k.versao + "\n[" + k.provedor +
+                                                      "]\nVersao=" + k.versao + "\n");
+      c->Configuracoes().Geral().SetCodigoMunicipio(3106200);
+      // Nothing of what is read is written anywhere.
+      c->Configuracoes().Arquivos().Salvar = false;
+      c->Configuracoes().Geral().Salvar = false;
+      c->Configuracoes().WebServices().Salvar = false;
+      r.push_back(std::move(c));
+    }
+    return r;
+  }();
+  return v;
+}
+
+constexpr TServicoNFSe kServicos[] = {TServicoNFSe::Emitir, TServicoNFSe::ConsultaLoteRps,
+                                      TServicoNFSe::ConsultaNFSeporRps, TServicoNFSe::ConsultaNFSe,
+                                      TServicoNFSe::CancelaNFSe};
+
+template <class P>
+bool Tratar(IFiscNFSeXProvider* p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  auto* f = dynamic_cast<TProvedorFuzz<P>*>(p);
+  if (f) f->TratarRetorno(s, r);
+  return f != nullptr;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string entrada(reinterpret_cast<const char*>(data), size);
+  auto& componentes = Componentes();
+  for (size_t i = 0; i < componentes.size(); ++i) {
+    TFiscNFSeX& c = *componentes[i];
+    IFiscNFSeXProvider* p = c.Provider();
+    if (!p) continue;
+    std::string limpo;
+    try {
+      limpo = kCasos[i].limpar(c, entrada);
+    } catch (const std::exception&) {
+      limpo = entrada;
+    }
+    for (TServicoNFSe s : kServicos) {
+      auto& ws = c.WebService();
+      TNFSeWebserviceResponse* r = &ws.CancelaNFSe;
+      switch (s) {
+        case TServicoNFSe::Emitir: r = &ws.Emite; break;
+        case TServicoNFSe::ConsultaLoteRps: r = &ws.ConsultaLoteRps; break;
+        case TServicoNFSe::ConsultaNFSeporRps: r = &ws.ConsultaNFSeporRps; break;
+        case TServicoNFSe::ConsultaNFSe: r = &ws.ConsultaNFSe; break;
+        default: break;
+      }
+      r->Erros().Clear();
+      r->ArquivoRetorno = limpo;
+      try {
+        Tratar<TFiscNFSeProviderGiap>(p, s, *r) || Tratar<TFiscNFSeProviderBalker>(p, s, *r) ||
+            Tratar<TFiscNFSeProviderGiap101>(p, s, *r) || Tratar<TFiscNFSeProviderAssessorPublico>(p, s, *r);
+      } catch (const std::exception&) {
+      }
+      c.NotasFiscais().Clear();
+    }
+    TNFSe n;
+    TtpXML tipo = txmlRPS;
+    std::string tratado;
+    try {
+      p->LerXML(entrada, n, tipo, tratado);
+    } catch (const std::exception&) {
+    }
+    TNFSe ini;
+    try {
+      p->LerIni(entrada, ini);
+    } catch (const std::exception&) {
+    }
+  }
+  return 0;
+}

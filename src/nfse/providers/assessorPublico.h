@@ -1,0 +1,77 @@
+#pragma once
+// AssessorPublico: flat upper-case records ("NFSE" / "IDENTIFICACAO" /
+// "NOTAS" / "NOTA") sent escaped to one SOAP procedure, "Nfse.Execute",
+// with an operation number (1 send, 2 cancel, 3 batch query, 4 note query)
+// and the user's credentials (the password as its MD5).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "nfse/providers/own_layout.h"
+
+namespace quinvo::nfse {
+
+class TNFSeW_AssessorPublico : public TNFSeWClass {
+ public:
+  using TNFSeWClass::TNFSeWClass;
+  bool GerarXml() override;
+};
+
+class TNFSeR_AssessorPublico : public TNFSeRClass {
+ public:
+  using TNFSeRClass::TNFSeRClass;
+  bool LerXml() override;
+  bool LerIni() override;
+
+ private:
+  void LerXmlNfse(const dfe::TFiscXmlNode* raiz);
+  void LerXmlRps(const dfe::TFiscXmlNode* raiz);
+};
+
+class TFiscNFSeXWebserviceAssessorPublico : public TFiscNFSeXWebserviceSoap11 {
+ public:
+  using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
+  std::string Recepcionar(const std::string&, const std::string& m) override { return Chamar(1, m); }
+  std::string Cancelar(const std::string&, const std::string& m) override { return Chamar(2, m); }
+  std::string ConsultarLote(const std::string&, const std::string& m) override { return Chamar(3, m); }
+  std::string ConsultarNFSe(const std::string&, const std::string& m) override { return Chamar(4, m); }
+
+ protected:
+  std::string TratarXmlRetornado(const std::string& aXML) override;
+  std::vector<std::string> FormasCredenciais() const override { return {SenhaMd5()}; }
+
+ private:
+  // The lower-case MD5 hex of WSSenha (Windows-1252).
+  std::string SenhaMd5() const;
+  std::string GerarAutenticacao() const;
+  std::string Chamar(int operacao, const std::string& m);
+};
+
+class TFiscNFSeProviderAssessorPublico : public TOwnLayoutProvider {
+ public:
+  using TOwnLayoutProvider::TOwnLayoutProvider;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderAssessorPublico"; }
+  void Configuracao() override;
+  void LerListaMensagens(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, const std::string& lista,
+                         const std::string& mensagem) override;
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  std::string EnvolverRps(const std::string& rps) override;
+  void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
+  void PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+
+ private:
+  std::string Inscricao();
+  void TratarNotas(TNFSeWebserviceResponse& r);
+};
+
+}  // namespace quinvo::nfse

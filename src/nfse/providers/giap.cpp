@@ -1,0 +1,610 @@
+#include "nfse/providers/giap.h"
+
+#include <algorithm>
+#include <cctype>
+#include <span>
+
+#include "dfe/component/fisc_dfe.h"
+#include "dfe/text/date_time_text.h"
+#include "dfe/text/fiscal_text.h"
+#include "dfe/text/win1252.h"
+#include "dfe/xml/fisc_xml_base.h"
+#include "nfse/core/configuracoes_nfse.h"
+#include "nfse/core/notas_fiscais.h"
+#include "nfse/providers/provider_dados.h"
+
+namespace quinvo::nfse {
+
+namespace texto = dfe::texto;
+using dfe::TFiscVariant;
+using dfe::TFiscXmlNode;
+using dfe::TFiscXmlNodePtr;
+using dfe::grupo::TCampo;
+using dfe::TFiscTipoCampo;
+
+namespace {
+
+using TCtx = TLinhaCtx;
+
+// An integer as the layout writes it: the decimal form of the text's digits
+// (or of the text), leading zeros dropped, "0" when it is no whole number;
+// "" for zero when the element is written only when set.
+std::string Inteiro(const std::string& s, bool digitos, bool seDefinido) {
+  const std::string d = digitos ? texto::SomenteNumeros(s) : texto::TrimFisc(s);
+  std::string r;
+  if (!d.empty() && std::all_of(d.begin(), d.end(), [](unsigned char c) { return std::isdigit(c); })) {
+    const size_t z = d.find_first_not_of('0');
+    r = z == std::string::npos ? "0" : d.substr(z);
+  } else {
+    r = "0";
+  }
+  return seDefinido && r == "0" ? std::string() : r;
+}
+
+#define QV QUINVO_LINHA
+#define E Linha
+
+using namespace dfe;  // the field kinds
+
+const TCampo kDadosPrestador[] = {
+    E(tcDatVcto, "dataEmissao", 1, 21, 1, QV(c.n.DataEmissaoRps)),
+    E(tcStr, "im", 1, 11, 1, QV(c.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal)),
+    E(tcStr, "numeroRps", 1, 11, 1, QV(Inteiro(c.n.IdentificacaoRps.Numero, false, false))),
+    E(tcStr, "loteRps", 1, 11, 0, QV(c.n.NumeroLote)),
+    E(tcStr, "numeroNota", 1, 11, 0, QV(c.n.Numero)),
+    E(tcStr, "codigoVerificacao", 1, 11, 0, QV(c.n.CodigoVerificacao)),
+    // A link has no size of its own in the layout: up to 1000 characters.
+    E(tcStr, "link", 1, 1000, 0, QV(c.n.Link)),
+};
+
+const TCampo kDadosServico[] = {
+    E(tcStr, "bairro", 1, 25, 1, QV(c.n.Servico.Endereco.Bairro)),
+    E(tcStr, "cep", 1, 9, 1, QV(c.n.Servico.Endereco.CEP)),
+    E(tcStr, "cidade", 1, 30, 1, QV(c.n.Servico.Endereco.xMunicipio)),
+    E(tcStr, "complemento", 1, 30, 0, QV(c.n.Servico.Endereco.Complemento)),
+    E(tcStr, "logradouro", 1, 50, 1, QV(c.n.Servico.Endereco.Endereco)),
+    E(tcStr, "numero", 1, 10, 1, QV(c.n.Servico.Endereco.Numero)),
+    E(tcStr, "pais", 1, 9, 1, QV(c.n.Servico.Endereco.xPais)),
+    E(tcStr, "uf", 1, 2, 1, QV(c.n.Servico.Endereco.UF)),
+};
+
+std::string Documento(const TCtx& c) {
+  return texto::LetrasENumerosMaiusculas(c.n.Tomador.IdentificacaoTomador.CpfCnpj);
+}
+
+const TCampo kDadosTomador[] = {
+    E(tcStr, "bairro", 1, 25, 1, QV(c.n.Tomador.Endereco.Bairro)),
+    E(tcStr, "cep", 1, 9, 1, QV(c.n.Tomador.Endereco.CEP)),
+    E(tcStr, "cidade", 1, 50, 1, QV(c.n.Tomador.Endereco.xMunicipio)),
+    E(tcStr, "complemento", 1, 30, 0, QV(c.n.Tomador.Endereco.Complemento)),
+    E(tcStr, "documento", 1, 14, 1, QV(Documento(c))),
+    E(tcStr, "email", 1, 14, 1, QV(c.n.Tomador.Contato.Email)),
+    E(tcStr, "ie", 1, 14, 0, QV(texto::SomenteNumeros(c.n.Tomador.IdentificacaoTomador.InscricaoEstadual))),
+    E(tcStr, "logradouro", 1, 50, 1, QV(c.n.Tomador.Endereco.Endereco)),
+    E(tcStr, "nomeTomador", 1, 120, 1, QV(c.n.Tomador.RazaoSocial)),
+    E(tcStr, "numero", 1, 10, 1, QV(c.n.Tomador.Endereco.Numero)),
+    E(tcStr, "pais", 1, 9, 1, QV(c.n.Tomador.Endereco.xPais)),
+    E(tcStr, "tipoDoc", 1, 1, 1, QV(std::string(Documento(c).size() == 11 ? "F" : "J"))),
+    E(tcStr, "uf", 1, 2, 1, QV(c.n.Tomador.Endereco.UF)),
+};
+// Balker's taker opens with "aoConsumidor".
+const TCampo kAoConsumidor[] = {
+    E(tcStr, "aoConsumidor", 1, 1, 1, QV(c.p.SimNaoToStr(c.n.Tomador.aoConsumidor))),
+};
+
+#define VAL(campo) QV(c.n.Servico.Valores.campo)
+const TCampo kRetencoesGiap[] = {
+    E(tcDe2, "cofins", 1, 15, 1, VAL(ValorCofins)),
+    E(tcDe2, "csll", 1, 15, 1, VAL(ValorCsll)),
+    E(tcDe2, "deducaoMaterial", 1, 15, 1, VAL(ValorDeducoes)),
+    E(tcDe2, "descontoIncondicional", 1, 15, 1, VAL(DescontoIncondicionado)),
+    E(tcDe2, "inss", 1, 15, 1, VAL(ValorInss)),
+    E(tcDe2, "ir", 1, 15, 1, VAL(ValorIr)),
+};
+const TCampo kRetencoesBalker[] = {
+    E(tcDe2, "cofins", 1, 16, 1, VAL(ValorCofins)),
+    E(tcDe2, "csll", 1, 16, 1, VAL(ValorCsll)),
+    E(tcDe2, "deducaoMaterial", 1, 16, 1, VAL(ValorDeducoes)),
+    E(tcDe2, "descontoIncondicional", 1, 16, 1, VAL(DescontoIncondicionado)),
+    E(tcDe2, "inss", 1, 16, 1, VAL(ValorInss)),
+    E(tcDe2, "ir", 1, 16, 1, VAL(ValorIr)),
+    E(tcStr, "ibsIsento", 1, 1, 1, QV(c.p.SimNaoToStr(c.n.IBSCBS.valores.ibsIsento))),
+    E(tcDe2, "ibs", 1, 16, 1, QV(c.n.IBSCBS.valores.ValorIbsMunicipal)),
+    E(tcDe2, "cbs", 1, 16, 1, QV(c.n.IBSCBS.valores.ValorCbs)),
+};
+const TCampo kIssRetido[] = {
+    E(tcStr, "issRetido", 1, 1, 1, QV(c.p.SituacaoTributariaToStr(c.n.Servico.Valores.IssRetido))),
+};
+const TCampo kObsPis[] = {
+    E(tcStrOrig, "obs", 1, 4000, 1, QV(c.Livre(c.n.OutrasInformacoes))),
+    E(tcDe2, "pisPasep", 1, 15, 1, VAL(ValorPis)),
+};
+
+const TCampo kItemGiap[] = {
+    E(tcDe2, "aliquota", 1, 15, 1, VAL(Aliquota), true),
+    E(tcStr, "cnae", 1, 8, 0, QV(Inteiro(c.n.Servico.CodigoCnae, true, true))),
+    E(tcStr, "codigo", 1, 4, 1, QV(Inteiro(c.n.Servico.ItemListaServico, true, false))),
+    E(tcStr, "nbs", 1, 9, 0, QV(Inteiro(c.n.Servico.CodigoNBS, true, true))),
+    E(tcStrOrig, "descricao", 1, 4000, 1, QV(c.Livre(c.n.Servico.Discriminacao))),
+    E(tcDe2, "valor", 1, 15, 1, VAL(ValorServicos)),
+};
+const TCampo kItemBalker[] = {
+    E(tcDe2, "aliquota", 1, 16, 1, VAL(Aliquota), true),
+    E(tcStr, "codigo", 1, 4, 1, QV(Inteiro(c.n.Servico.ItemListaServico, true, false))),
+    E(tcStr, "nbs", 1, 9, 0, QV(Inteiro(c.n.Servico.CodigoNBS, true, true))),
+    E(tcStrOrig, "descricao", 1, 4000, 1, QV(c.Livre(c.n.Servico.Discriminacao))),
+    E(tcDe2, "valor", 1, 16, 1, VAL(ValorServicos)),
+};
+#undef VAL
+#undef QV
+#undef E
+
+}  // namespace
+
+// ---- writer ------------------------------------------------------------------
+
+namespace {
+
+class TEscritaGiap {
+ public:
+  TEscritaGiap(TNFSeWClass& w, IFiscNFSeXProvider& p, TFiscTipoCampo aliq)
+      : w_(w), c_{w.NFSe, p, w.Opcoes().QuebraLinha, p.ConfigGeral().QuebradeLinha}, aliq_(aliq) {}
+  void Linhas(TFiscXmlNode* pai, std::span<const TCampo> linhas) { EscreverLinhas(w_, pai, linhas, c_, aliq_); }
+  TFiscXmlNodePtr Grupo(const char* tag, std::initializer_list<std::span<const TCampo>> partes) {
+    auto g = w_.CreateElement(tag);
+    for (auto p : partes) Linhas(g.get(), p);
+    return g;
+  }
+
+ private:
+  TNFSeWClass& w_;
+  TCtx c_;
+  TFiscTipoCampo aliq_;
+};
+
+}  // namespace
+
+void TNFSeW_Giap::Configuracao() {
+  FormatoAliq = FpAOwner.ConfigGeral().Params.TemParametro("Aliquota4Casas") ? dfe::tcDe4 : dfe::tcDe2;
+}
+
+bool TNFSeW_Giap::GerarXml() {
+  Configuracao();
+  Opcoes().DecimalChar = '.';
+  ListaDeAlertas().Clear();
+  Document().Clear();
+  auto raiz = CreateElement("notaFiscal");
+  NFSe.InfID.ID = texto::SomenteNumeros(NFSe.IdentificacaoRps.Numero) + NFSe.IdentificacaoRps.Serie;
+  raiz->AppendChild(GerarDadosPrestador());
+  raiz->AppendChild(GerarDadosServico());
+  raiz->AppendChild(GerarDadosTomador());
+  raiz->AppendChild(GerarDetalheServico());
+  Document().SetRoot(std::move(raiz));
+  return true;
+}
+
+TFiscXmlNodePtr TNFSeW_Giap::GerarDadosPrestador() {
+  return TEscritaGiap(*this, FpAOwner, FormatoAliq).Grupo("dadosPrestador", {kDadosPrestador});
+}
+TFiscXmlNodePtr TNFSeW_Giap::GerarDadosServico() {
+  return TEscritaGiap(*this, FpAOwner, FormatoAliq).Grupo("dadosServico", {kDadosServico});
+}
+TFiscXmlNodePtr TNFSeW_Giap::GerarDadosTomador() {
+  return TEscritaGiap(*this, FpAOwner, FormatoAliq).Grupo("dadosTomador", {kDadosTomador});
+}
+TFiscXmlNodePtr TNFSeW_Giap::GerarItem() {
+  return TEscritaGiap(*this, FpAOwner, FormatoAliq).Grupo("item", {kItemGiap});
+}
+TFiscXmlNodePtr TNFSeW_Giap::GerarDetalheServico() {
+  TEscritaGiap e(*this, FpAOwner, FormatoAliq);
+  auto g = e.Grupo("detalheServico", {kRetencoesGiap, kIssRetido});
+  g->AppendChild(GerarItem());
+  e.Linhas(g.get(), kObsPis);
+  return g;
+}
+
+TFiscXmlNodePtr TNFSeW_Balker::GerarDadosTomador() {
+  return TEscritaGiap(*this, FpAOwner, FormatoAliq).Grupo("dadosTomador", {kAoConsumidor, kDadosTomador});
+}
+TFiscXmlNodePtr TNFSeW_Balker::GerarItem() {
+  return TEscritaGiap(*this, FpAOwner, FormatoAliq).Grupo("item", {kItemBalker});
+}
+TFiscXmlNodePtr TNFSeW_Balker::GerarDetalheServico() {
+  TEscritaGiap e(*this, FpAOwner, FormatoAliq);
+  auto g = e.Grupo("detalheServico", {kRetencoesBalker, kIssRetido});
+  g->AppendChild(GerarItem());
+  e.Linhas(g.get(), kObsPis);
+  return g;
+}
+
+// ---- reader ------------------------------------------------------------------
+
+namespace {
+
+double Dec(const TFiscXmlNode* n, std::string_view nome) {
+  std::string t = Texto(n, nome);
+  std::replace(t.begin(), t.end(), ',', '.');
+  if (t.empty()) return 0;
+  try {
+    size_t usado = 0;
+    const double v = std::stod(t, &usado);
+    return usado == t.size() ? v : 0;
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+TDateTime DiaMesAno(const TFiscXmlNode* n, std::string_view nome) {
+  const std::string t = Texto(n, nome);
+  if (t.empty()) return {};
+  try {
+    return texto::TextoParaDataHora(t, texto::odDiaMesAno);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+std::string ComCRLF(const std::string& s, const std::string& quebra) {
+  return quebra.empty() ? s : texto::Substituir(s, quebra, "\r\n");
+}
+
+}  // namespace
+
+bool TNFSeR_Giap::LerXml() {
+  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
+  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
+  CarregarParamsTab();
+  const TFiscXmlNode* raiz = Carregar();
+  tpXML = Arquivo.find("notaFiscal") != std::string::npos ? txmlNFSe : txmlRPS;
+  if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
+  NFSe.tpXML = tpXML;
+  if (tpXML == txmlNFSe) LerXmlNfse(raiz);
+  else LerXmlRps(raiz);
+  LerDiscriminacao(NFSe.Servico.Discriminacao);
+  return true;
+}
+
+bool TNFSeR_Giap::LerXmlNfse(const TFiscXmlNode* raiz) {
+  TNFSe& n = NFSe;
+  n.SituacaoNfse = snNormal;
+  if (const TFiscXmlNode* g = Filho(raiz, "dadosPrestador")) {
+    n.DataEmissao = n.Competencia = DiaMesAno(g, "dataEmissao");
+    n.Numero = Texto(g, "numeroNota");
+    n.IdentificacaoRps.Numero = Texto(g, "numeroRps");
+    n.IdentificacaoRps.Serie.clear();
+    n.IdentificacaoRps.Tipo = trRPS;
+    n.CodigoVerificacao = Texto(g, "codigoVerificacao");
+    n.Link = Texto(g, "link");
+    n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Texto(g, "im");
+    n.InfID.ID = texto::SomenteNumeros(n.Numero);
+  }
+  if (const TFiscXmlNode* g = Filho(raiz, "dadosServico")) {
+    auto& e = n.Servico.Endereco;
+    e.Endereco = Texto(g, "logradouro");
+    e.Numero = Texto(g, "numero");
+    e.Bairro = Texto(g, "bairro");
+    e.Complemento = Texto(g, "complemento");
+    e.xMunicipio = Texto(g, "cidade");
+    e.UF = Texto(g, "uf");
+    e.CEP = Texto(g, "cep");
+    e.xPais = Texto(g, "pais");
+  }
+  if (const TFiscXmlNode* g = Filho(raiz, "dadosTomador")) {
+    auto& t = n.Tomador;
+    t.RazaoSocial = Texto(g, "nomeTomador");
+    t.IdentificacaoTomador.InscricaoMunicipal.clear();
+    t.IdentificacaoTomador.CpfCnpj = Texto(g, "documento");
+    t.IdentificacaoTomador.InscricaoEstadual = Texto(g, "ie");
+    t.Endereco.TipoLogradouro.clear();
+    t.Endereco.Endereco = Texto(g, "logradouro");
+    t.Endereco.Numero = Texto(g, "numero");
+    t.Endereco.Complemento = Texto(g, "complemento");
+    t.Endereco.TipoBairro.clear();
+    t.Endereco.Bairro = Texto(g, "bairro");
+    t.Endereco.CodigoMunicipio = "0";
+    t.Endereco.xMunicipio = Texto(g, "cidade");
+    t.Endereco.UF = Texto(g, "uf");
+    t.Endereco.CEP = Texto(g, "cep");
+    t.Contato.Email = Texto(g, "email");
+    t.Contato.Telefone.clear();
+  }
+  if (const TFiscXmlNode* g = Filho(raiz, "detalheServico")) {
+    auto& v = n.Servico.Valores;
+    v.Aliquota = Dec(g, "Aliquota");
+    v.ValorPis = Dec(g, "pisPasep");
+    v.ValorCofins = Dec(g, "cofins");
+    v.ValorInss = Dec(g, "inss");
+    v.ValorIr = Dec(g, "ir");
+    v.ValorCsll = Dec(g, "csll");
+    v.ValorDeducoes = Dec(g, "deducaoMaterial");
+    v.DescontoIncondicionado = Dec(g, "descontoIncondicional");
+    bool ok = false;
+    v.IssRetido = FpAOwner.StrToSituacaoTributaria(ok, Texto(g, "issRetido"));
+    v.AliquotaPis = v.AliquotaCofins = v.AliquotaInss = v.AliquotaIr = v.AliquotaCsll = 0;
+    v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
+    n.OutrasInformacoes = ComCRLF(Texto(g, "obs"), FpQuebradeLinha);
+    if (const TFiscXmlNode* i = Filho(g, "item")) {
+      n.Servico.CodigoCnae = Texto(i, "cnae");
+      n.Servico.ItemListaServico = Texto(i, "codigo");
+      n.Servico.xItemListaServico = ObterDescricaoServico(n.Servico.ItemListaServico);
+      n.Servico.Discriminacao = ComCRLF(Texto(i, "descricao"), FpQuebradeLinha);
+      v.Aliquota = Dec(i, "aliquota");
+      v.ValorServicos = Dec(i, "valor");
+    }
+    v.ValorIss = v.ValorServicos * v.Aliquota / 100;
+    v.ValorLiquidoNfse = v.BaseCalculo =
+        v.ValorServicos - (v.ValorDeducoes + v.DescontoCondicionado + v.DescontoIncondicionado + v.ValorIssRetido);
+    v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+  }
+  return true;
+}
+
+// ---- web service ---------------------------------------------------------------
+
+void TFiscNFSeXWebserviceGiap::SetHeaders(std::vector<std::string>& headers) {
+  // The authorization key travels in the headers: only over TLS unless the
+  // municipality allows plain HTTP.
+  std::string inicio = FURL.substr(0, 7);
+  std::transform(inicio.begin(), inicio.end(), inicio.begin(), [](unsigned char ch) { return std::tolower(ch); });
+  IFiscNFSeXProvider* p = FOwner.Provider();
+  if (inicio == "http://" && !(p && p->ConfigGeral().Params.TemParametro("PermitirHttp")))
+    throw dfe::EFiscDFeException("Credenciais do emitente não são enviadas sem TLS (http://): " + FURL);
+  const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
+  headers.push_back("Authorization: " + e.InscMun + "-" + e.WSChaveAutoriz);
+  headers.push_back("postman-token: " + e.WSChaveAutoriz);
+}
+
+std::string TFiscNFSeXWebserviceGiap::TratarXmlRetornado(const std::string& aXML) {
+  auto decodificar = [](const std::string& s) {
+    return provedores::DecodificarEntidades(texto::Utf8Valido(s) ? s : texto::Win1252ParaUtf8(s));
+  };
+  if (aXML.find('<') == std::string::npos || aXML.find('>') == std::string::npos) {
+    // A gateway's notice: one message of the text, escaped so that a
+    // decoded "&" cannot break the document.
+    return "<nfeReposta><notaFiscal><messages><code></code><message>" +
+           texto::EscaparXml(texto::TrimFisc(decodificar(aXML))) +
+           "</message><Correcao></Correcao></messages></notaFiscal></nfeReposta>";
+  }
+  std::string s = decodificar(TFiscNFSeXWebserviceNoSoap::TratarXmlRetornado(aXML));
+  s = SemDeclaracao(texto::TrimFisc(s));
+  s = dfe::RemoverQuebrasDeLinha(dfe::RemoverEspacosEntreTags(s));
+  return texto::TrimFisc(texto::Substituir(s, "&", "&amp;"));
+}
+
+// ---- provider ----------------------------------------------------------------
+
+void TFiscNFSeProviderGiap::Configuracao() {
+  TOwnLayoutProvider::Configuracao();
+  auto& g = FConfigGeral;
+  g.Identificador.clear();
+  g.QuebradeLinha = "\r\n";
+  g.UseCertificateHTTP = false;
+  g.UseAuthorizationHeader = true;
+  g.ModoEnvio = meLoteAssincrono;
+  g.ConsultaLote = g.ConsultaNFSe = false;
+  g.Autenticacao.RequerCertificado = false;
+  g.Autenticacao.RequerChaveAutorizacao = true;
+  g.ServicosDisponibilizados.EnviarLoteAssincrono = true;
+  g.ServicosDisponibilizados.ConsultarRps = true;
+  g.ServicosDisponibilizados.CancelarNfse = true;
+  g.Particularidades.PermiteTagOutrasInformacoes = true;
+  SetXmlNameSpace("");
+  for (TDocElement* e : {&FConfigMsgDados.XmlRps, &FConfigMsgDados.LoteRps}) {
+    e->InfElemento = "notaFiscal";
+    e->DocElemento = "nfe";
+  }
+  FConfigSchemas.Validar = false;
+}
+
+std::string TFiscNFSeProviderGiap::SituacaoTributariaToStr(TnfseSituacaoTributaria v) {
+  return v == stNormal ? "0" : v == stRetencao ? "1" : "";
+}
+TnfseSituacaoTributaria TFiscNFSeProviderGiap::StrToSituacaoTributaria(bool& ok, std::string_view s) {
+  ok = s == "0" || s == "1";
+  return s == "1" ? stRetencao : stNormal;
+}
+std::string TFiscNFSeProviderGiap::SituacaoTributariaDescricao(TnfseSituacaoTributaria v) {
+  return v == stRetencao ? "1 - Sim" : v == stNormal ? "0 - Não" : "";
+}
+
+std::unique_ptr<TNFSeWClass> TFiscNFSeProviderGiap::CriarGeradorXml(TNFSe& nfse) {
+  auto w = std::make_unique<TNFSeW_Giap>(nfse, *this);
+  w->Configuracao();
+  return w;
+}
+std::unique_ptr<TNFSeRClass> TFiscNFSeProviderGiap::CriarLeitorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeR_Giap>(nfse, *this);
+}
+std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderGiap::CriarWebservice(TMetodo m) {
+  return CriarWebserviceDe<TFiscNFSeXWebserviceGiap>(m, "application/xml");
+}
+
+void TFiscNFSeProviderGiap::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
+  r.ArquivoEnvio = "<nfe>" + p.Xml + "</nfe>";
+}
+
+namespace giap {
+const TFiscXmlNode* NoBase(const TFiscXmlNode* raiz) {
+  if (!raiz) return nullptr;
+  const TFiscXmlNode* topo = raiz->Document() && raiz->Document()->Root() ? raiz->Document()->Root() : raiz;
+  const TFiscXmlNode* n = Filho(topo, "notaFiscal");
+  return n ? n : topo;
+}
+}  // namespace giap
+
+namespace {
+using giap::NoBase;
+
+int Status(const TFiscXmlNode* base) {
+  const std::string d = texto::SomenteNumeros(Texto(base, "statusEmissao"));
+  if (d.empty()) return 0;
+  try {
+    return std::stoi(d.substr(0, 9));
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+std::string TextoMensagens(const TFiscXmlNode* base) {
+  const TFiscXmlNode* m = Filho(base, "messages");
+  return m ? texto::TrimFisc(m->Content()) : std::string();
+}
+
+}  // namespace
+
+void TFiscNFSeProviderGiap::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
+                                              const std::string&, const std::string&) {
+  const TFiscXmlNode* base = NoBase(raiz);
+  if (!base) return;
+  const int status = Status(base);
+  const std::string msg = TextoMensagens(base);
+  if (status != 200 && !msg.empty()) r.AdicionarErro(std::to_string(status), msg);
+}
+
+namespace giap {
+
+TPassos::TPassos(IFiscNFSeX& o, IFiscNFSeXProvider& p, Mensagens m, Carregar c, Salvar s)
+    : owner(o), provedor(p), mensagens(std::move(m)), carregar(std::move(c)), salvar(std::move(s)) {}
+
+void TratarEmitir(const TPassos& k, TNFSeEmiteResponse& r) {
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
+    if (!raiz) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
+    k.mensagens(raiz, r);
+    if (r.Erros().Count() > 0) return;
+    bool alguma = false;
+    for (const TFiscXmlNode* n : raiz->Childrens()) {
+      if (n->NodeType() != dfe::ntElement || n->LocalName() != "notaFiscal") continue;
+      alguma = true;
+      r.NumeroNota = Texto(n, "numeroNota");
+      r.CodigoVerificacao = Texto(n, "codigoVerificacao");
+      r.Situacao = Texto(n, "statusEmissao");
+      r.Link = texto::Substituir(Texto(n, "link"), "&amp;", "&");
+      r.NumeroRps = Texto(n, "numeroRps");
+      auto& s = r.Resumos().New();
+      s.NumeroNota = r.NumeroNota;
+      s.CodigoVerificacao = r.CodigoVerificacao;
+      s.NumeroRps = r.NumeroRps;
+      s.Link = r.Link;
+      s.Situacao = r.Situacao;
+      TNotaFiscal& nota = k.carregar(k.owner.NotasFiscais().FindByRps(r.NumeroRps), r.ArquivoEnvio);
+      TNFSe& f = nota.NFSe();
+      f.Numero = r.NumeroNota;
+      f.CodigoVerificacao = r.CodigoVerificacao;
+      f.Link = r.Link;
+      f.IdentificacaoRps.Numero = r.NumeroRps;
+      f.tpXML = txmlNFSe;
+      // The note's own document, with the returned values, is its NFS-e.
+      std::string xml, alertas;
+      k.provedor.GerarXml(f, xml, alertas);
+      nota.SetXmlNfse(xml);
+      k.salvar(nota);
+    }
+    if (!alguma) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+  });
+}
+
+void PrepararConsulta(IFiscNFSeX& owner, TNFSeConsultaNFSeporRpsResponse& r) {
+  if (r.CodigoVerificacao.empty())
+    return (void)r.AdicionarErro("X117", "Código de Verificação/Validação não informado.");
+  const auto& e = owner.ConfiguracoesNFSe().Geral().Emitente;
+  r.ArquivoEnvio = "<consulta><inscricaoMunicipal>" + texto::SomenteNumeros(e.InscMun) +
+                   "</inscricaoMunicipal><codigoVerificacao>" + texto::EscaparXml(r.CodigoVerificacao) +
+                   "</codigoVerificacao></consulta>";
+}
+
+void TratarConsulta(const TPassos& k, TNFSeConsultaNFSeporRpsResponse& r, bool versao101) {
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
+    if (!raiz) return;
+    k.mensagens(raiz, r);
+    r.CodigoVerificacao = Texto(raiz, versao101 ? "codigoVerificacao" : "codVerificacao");
+    const std::string existe = Texto(raiz, "notaExiste");
+    if (existe == "Sim") {
+      r.DescSituacao = "Nota Autorizada";
+    } else if (existe == "Cancelada") {
+      r.DescSituacao = "Nota Cancelada";
+      r.Cancelamento().DataHora = DiaMesAno(raiz, "dataCancelamento");
+      r.Cancelamento().Motivo = "Nota Cancelada";
+    } else {
+      r.DescSituacao = "Nota não Encontrada";
+    }
+    r.NumeroNota = Texto(raiz, "numeroNota");
+    r.Link = Texto(raiz, "wsLink");
+    const std::string data = versao101 ? std::string() : Texto(raiz, "dataEmissao");
+    if (!data.empty()) r.Data = texto::TextoParaDataHora(data, texto::odDiaMesAno);
+  });
+}
+
+void PrepararCancela(TNFSeCancelaNFSeResponse& r) {
+  const auto& i = r.InfCancelamento();
+  if (i.CodCancelamento.empty()) return (void)r.AdicionarErro("X109", "Código de Cancelamento não informado.");
+  if (i.NumeroNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
+  r.ArquivoEnvio = "<nfe><cancelaNota><codigoMotivo>" + texto::EscaparXml(i.CodCancelamento) +
+                   "</codigoMotivo><numeroNota>" + texto::EscaparXml(i.NumeroNFSe) +
+                   "</numeroNota></cancelaNota></nfe>";
+}
+
+void TratarCancela(const TPassos& k, TNFSeCancelaNFSeResponse& r) {
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
+    if (!raiz) return;
+    k.mensagens(raiz, r);
+    r.NumeroLote = Texto(raiz, "NumeroLote");
+    if (!Filho(raiz, "notaFiscal")) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+  });
+}
+
+}  // namespace giap
+
+giap::TPassos TFiscNFSeProviderGiap::Passos() {
+  return giap::TPassos(
+      FAOwner, *this, [this](const TFiscXmlNode* n, TNFSeWebserviceResponse& r) { LerListaMensagens(n, r, {}, {}); },
+      [this](TNotaFiscal* n, const std::string& x) -> TNotaFiscal& { return CarregarXmlNfse(n, x); },
+      [this](TNotaFiscal& n) { SalvarXmlNfse(n); });
+}
+void TFiscNFSeProviderGiap::TratarRetornoEmitir(TNFSeEmiteResponse& r) { giap::TratarEmitir(Passos(), r); }
+void TFiscNFSeProviderGiap::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
+  giap::PrepararConsulta(FAOwner, r);
+}
+void TFiscNFSeProviderGiap::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
+  giap::TratarConsulta(Passos(), r, false);
+}
+void TFiscNFSeProviderGiap::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) { giap::PrepararCancela(r); }
+void TFiscNFSeProviderGiap::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) { giap::TratarCancela(Passos(), r); }
+
+// ---- Balker ----------------------------------------------------------------
+
+void TFiscNFSeProviderBalker::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
+                                                const std::string& lista, const std::string& mensagem) {
+  const int antes = r.Erros().Count();
+  TFiscNFSeProviderGiap::LerListaMensagens(raiz, r, lista, mensagem);
+  // A refused authorization is reported once, with or without its text.
+  if (r.Erros().Count() == antes && Status(NoBase(raiz)) == 401) r.AdicionarErro("401", TextoMensagens(NoBase(raiz)));
+}
+
+std::string TFiscNFSeProviderBalker::SimNaoToStr(TnfseSimNao v) { return v == snSim ? "S" : v == snNao ? "N" : ""; }
+TnfseSimNao TFiscNFSeProviderBalker::StrToSimNao(bool& ok, std::string_view s) {
+  const std::string u = texto::MaiusculasAscii(s);
+  ok = u == "S" || u == "N";
+  return u == "N" ? snNao : snSim;
+}
+std::string TFiscNFSeProviderBalker::SimNaoDescricao(TnfseSimNao v) { return v == snSim ? "Sim" : "Não"; }
+std::string TFiscNFSeProviderBalker::SituacaoTributariaToStr(TnfseSituacaoTributaria v) {
+  return v == stNormal ? "N" : v == stRetencao ? "S" : "";
+}
+TnfseSituacaoTributaria TFiscNFSeProviderBalker::StrToSituacaoTributaria(bool& ok, std::string_view s) {
+  const std::string u = texto::MaiusculasAscii(s);
+  ok = u == "N" || u == "S";
+  return u == "S" ? stRetencao : stNormal;
+}
+std::string TFiscNFSeProviderBalker::SituacaoTributariaDescricao(TnfseSituacaoTributaria v) {
+  return v == stRetencao ? "S - Sim" : v == stNormal ? "N - Não" : "";
+}
+std::unique_ptr<TNFSeWClass> TFiscNFSeProviderBalker::CriarGeradorXml(TNFSe& nfse) {
+  auto w = std::make_unique<TNFSeW_Balker>(nfse, *this);
+  w->Configuracao();
+  return w;
+}
+std::unique_ptr<TNFSeRClass> TFiscNFSeProviderBalker::CriarLeitorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeR_Balker>(nfse, *this);
+}
+
+}  // namespace quinvo::nfse

@@ -1,0 +1,179 @@
+#pragma once
+// Giap (1.00) and its follower Balker: the note as a small "notaFiscal"
+// document of the vendor's own, posted without SOAP with the issuer's
+// authorization headers. Later providers derive
+// from these classes: their virtual steps stay as they are.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "nfse/abrasf/provider_abrasf1.h"
+#include "nfse/abrasf/reader_abrasf1.h"
+#include "nfse/abrasf/writer_abrasf1.h"
+#include "nfse/providers/own_layout.h"
+
+namespace quinvo::nfse {
+
+class TNFSeW_Giap : public TNFSeWClass {
+ public:
+  TNFSeW_Giap(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeWClass(n, p) {}
+  bool GerarXml() override;
+  // Two decimals for the rate, four with the parameter "Aliquota4Casas".
+  virtual void Configuracao();
+
+ protected:
+  virtual dfe::TFiscXmlNodePtr GerarDadosTomador();
+  virtual dfe::TFiscXmlNodePtr GerarDetalheServico();
+  virtual dfe::TFiscXmlNodePtr GerarItem();
+  dfe::TFiscXmlNodePtr GerarDadosPrestador();
+  dfe::TFiscXmlNodePtr GerarDadosServico();
+  dfe::TFiscTipoCampo FormatoAliq = dfe::tcDe2;
+};
+
+class TNFSeW_Balker : public TNFSeW_Giap {
+ public:
+  using TNFSeW_Giap::TNFSeW_Giap;
+
+ protected:
+  dfe::TFiscXmlNodePtr GerarDadosTomador() override;
+  dfe::TFiscXmlNodePtr GerarDetalheServico() override;
+  dfe::TFiscXmlNodePtr GerarItem() override;
+};
+
+class TNFSeR_Giap : public TNFSeRClass {
+ public:
+  using TNFSeRClass::TNFSeRClass;
+  bool LerXml() override;
+  bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
+  bool LerXmlRps(const dfe::TFiscXmlNode* raiz) { return LerXmlNfse(raiz); }
+};
+
+class TNFSeR_Balker : public TNFSeR_Giap {
+ public:
+  using TNFSeR_Giap::TNFSeR_Giap;
+};
+
+// Posts the message as it is with "Authorization" (InscMun-WSChaveAutoriz)
+// and "postman-token" (WSChaveAutoriz); plain-text answers become one
+// message of a "notaFiscal".
+class TFiscNFSeXWebserviceGiap : public TFiscNFSeXWebserviceNoSoap {
+ public:
+  using TFiscNFSeXWebserviceNoSoap::TFiscNFSeXWebserviceNoSoap;
+  std::string Recepcionar(const std::string& c, const std::string& m) override { return Chamar(m); }
+  std::string ConsultarNFSePorRps(const std::string& c, const std::string& m) override { return Chamar(m); }
+  std::string Cancelar(const std::string& c, const std::string& m) override { return Chamar(m); }
+
+ protected:
+  void SetHeaders(std::vector<std::string>& headers) override;
+  std::string TratarXmlRetornado(const std::string& aXML) override;
+
+ private:
+  std::string Chamar(const std::string& m) {
+    MsgOrig = m;
+    return Executar({}, m, {}, {});
+  }
+};
+using TFiscNFSeXWebserviceBalker = TFiscNFSeXWebserviceGiap;
+using TFiscNFSeXWebserviceGiap101 = TFiscNFSeXWebserviceGiap;
+
+namespace giap {
+// The first "notaFiscal" of the document's root, else the root.
+const dfe::TFiscXmlNode* NoBase(const dfe::TFiscXmlNode* raiz);
+// What the answer steps of Giap and Giap 1.01 need of their provider.
+struct TPassos {
+  using Mensagens = std::function<void(const dfe::TFiscXmlNode*, TNFSeWebserviceResponse&)>;
+  using Carregar = std::function<TNotaFiscal&(TNotaFiscal*, const std::string&)>;
+  using Salvar = std::function<void(TNotaFiscal&)>;
+  TPassos(IFiscNFSeX& o, IFiscNFSeXProvider& p, Mensagens m, Carregar c, Salvar s);
+  IFiscNFSeX& owner;
+  IFiscNFSeXProvider& provedor;
+  Mensagens mensagens;
+  Carregar carregar;
+  Salvar salvar;
+};
+// The returned notes into the response and the component's notes.
+void TratarEmitir(const TPassos& k, TNFSeEmiteResponse& r);
+// "<consulta>" by verification code (X117 without one) and its answer.
+void PrepararConsulta(IFiscNFSeX& owner, TNFSeConsultaNFSeporRpsResponse& r);
+void TratarConsulta(const TPassos& k, TNFSeConsultaNFSeporRpsResponse& r, bool versao101);
+// "<cancelaNota>" (X109, then X108) and its answer.
+void PrepararCancela(TNFSeCancelaNFSeResponse& r);
+void TratarCancela(const TPassos& k, TNFSeCancelaNFSeResponse& r);
+}  // namespace giap
+
+class TFiscNFSeProviderGiap : public TOwnLayoutProvider {
+ public:
+  using TOwnLayoutProvider::TOwnLayoutProvider;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderGiap"; }
+  void Configuracao() override;
+  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+                         const std::string& mensagem) override;
+  std::string SituacaoTributariaToStr(TnfseSituacaoTributaria v) override;
+  TnfseSituacaoTributaria StrToSituacaoTributaria(bool& ok, std::string_view s) override;
+  std::string SituacaoTributariaDescricao(TnfseSituacaoTributaria v) override;
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
+  void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
+  void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
+  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  giap::TPassos Passos();
+};
+
+class TFiscNFSeProviderBalker : public TFiscNFSeProviderGiap {
+ public:
+  using TFiscNFSeProviderGiap::TFiscNFSeProviderGiap;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderBalker"; }
+  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+                         const std::string& mensagem) override;
+  std::string SimNaoToStr(TnfseSimNao v) override;
+  TnfseSimNao StrToSimNao(bool& ok, std::string_view s) override;
+  std::string SimNaoDescricao(TnfseSimNao v) override;
+  std::string SituacaoTributariaToStr(TnfseSituacaoTributaria v) override;
+  TnfseSituacaoTributaria StrToSituacaoTributaria(bool& ok, std::string_view s) override;
+  std::string SituacaoTributariaDescricao(TnfseSituacaoTributaria v) override;
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+};
+
+// Giap 1.01: an ABRASF 1 batch (ns3/ns4, signed) over Giap's web service;
+// its query and cancellation are Giap's; each returned note is stored as a
+// "CompNfse" of its own writer.
+class TNFSeW_Giap101 : public TNFSeW_ABRASFv1 {
+ public:
+  TNFSeW_Giap101(TNFSe& n, IFiscNFSeXProvider& p);
+  bool GerarXml() override;
+
+ private:
+  void GerarXmlNfse();
+  dfe::TFiscXmlNodePtr GerarPrestadorServico();
+};
+using TNFSeR_Giap101 = TNFSeR_ABRASFv1;
+
+class TFiscNFSeProviderGiap101 : public TFiscNFSeProviderABRASFv1 {
+ public:
+  using TFiscNFSeProviderABRASFv1::TFiscNFSeProviderABRASFv1;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderGiap101"; }
+  void Configuracao() override;
+  // Giap's message reading: a status other than 200 with its "messages".
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r,
+                           const std::string& lista, const std::string& mensagem) override;
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+
+ private:
+  giap::TPassos Passos();
+};
+
+}  // namespace quinvo::nfse

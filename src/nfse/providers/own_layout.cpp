@@ -1,0 +1,164 @@
+#include "nfse/providers/own_layout.h"
+
+#include "dfe/component/fisc_dfe.h"
+#include "dfe/text/fiscal_text.h"
+#include "nfse/core/configuracoes_nfse.h"
+#include "nfse/core/notas_fiscais.h"
+#include "nfse/providers/assessorPublico.h"
+#include "nfse/providers/giap.h"
+
+namespace quinvo::nfse {
+
+namespace texto = dfe::texto;
+
+std::string TLinhaCtx::Livre(const std::string& s) const {
+  return marcador.empty() ? s : texto::Substituir(s, marcador, quebra);
+}
+
+void EscreverLinhas(TNFSeWClass& w, dfe::TFiscXmlNode* pai, std::span<const dfe::grupo::TCampo> linhas,
+                    const TLinhaCtx& c, dfe::TFiscTipoCampo aliquota) {
+  for (const auto& f : linhas) {
+    const bool cru = f.tipo == dfe::tcStrOrig;
+    const dfe::TFiscTipoCampo tipo = f.taxa ? aliquota : cru ? dfe::tcStr : f.tipo;
+    if (auto e = w.AddNode(tipo, f.id, f.tag, f.min, f.max, f.ocorrencias, f.valor(&c), "", !cru))
+      pai->AppendChild(std::move(e));
+  }
+}
+
+void ExigirUrl(const std::string& url, dfe::TFiscTipoAmbiente ambiente) {
+  if (!url.empty()) return;
+  throw dfe::EFiscDFeException(std::string("Não informado a URL de ") +
+                               (ambiente != dfe::taProducao ? "Homologação" : "Produção") +
+                               ", favor entrar em contato com a Prefeitura ou Provedor.");
+}
+
+void LerRespostaXml(TNFSeWebserviceResponse& r, const std::function<void(const dfe::TFiscXmlNode*)>& ler) {
+  if (r.ArquivoRetorno.empty()) {
+    r.AdicionarErro("X201", "WebService retornou um XML vazio.");
+    return;
+  }
+  try {
+    dfe::TFiscXmlDocument d;
+    d.LoadFromXml(r.ArquivoRetorno);
+    ler(d.Root());
+  } catch (const std::exception& e) {
+    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
+  }
+}
+
+void TOwnLayoutProvider::LerListaMensagens(const dfe::TFiscXmlNode*, TNFSeWebserviceResponse&, const std::string&,
+                                           const std::string&) {}
+
+void TOwnLayoutProvider::Preparar(TServicoNFSe s, TNFSeWebserviceResponse&) {
+  TWebServices& w = FAOwner.WebService();
+  switch (s) {
+    case TServicoNFSe::Emitir: return PrepararEmitir(w.Emite);
+    case TServicoNFSe::ConsultaSituacao: return PrepararConsultaSituacao(w.ConsultaSituacao);
+    case TServicoNFSe::ConsultaLoteRps: return PrepararConsultaLoteRps(w.ConsultaLoteRps);
+    case TServicoNFSe::ConsultaNFSeporRps: return PrepararConsultaNFSeporRps(w.ConsultaNFSeporRps);
+    case TServicoNFSe::ConsultaNFSe: return PrepararConsultaNFSe(w.ConsultaNFSe);
+    case TServicoNFSe::ConsultaLinkNFSe: return PrepararConsultaLinkNFSe(w.ConsultaLinkNFSe);
+    case TServicoNFSe::CancelaNFSe: return PrepararCancelaNFSe(w.CancelaNFSe);
+    case TServicoNFSe::SubstituiNFSe: return PrepararSubstituiNFSe(w.SubstituiNFSe);
+    default: Resposta(s).AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
+  }
+}
+
+void TOwnLayoutProvider::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse&) {
+  TWebServices& w = FAOwner.WebService();
+  switch (s) {
+    case TServicoNFSe::Emitir: return TratarRetornoEmitir(w.Emite);
+    case TServicoNFSe::ConsultaSituacao: return TratarRetornoConsultaSituacao(w.ConsultaSituacao);
+    case TServicoNFSe::ConsultaLoteRps: return TratarRetornoConsultaLoteRps(w.ConsultaLoteRps);
+    case TServicoNFSe::ConsultaNFSeporRps: return TratarRetornoConsultaNFSeporRps(w.ConsultaNFSeporRps);
+    case TServicoNFSe::ConsultaNFSe: return TratarRetornoConsultaNFSe(w.ConsultaNFSe);
+    case TServicoNFSe::ConsultaLinkNFSe: return TratarRetornoConsultaLinkNFSe(w.ConsultaLinkNFSe);
+    case TServicoNFSe::CancelaNFSe: return TratarRetornoCancelaNFSe(w.CancelaNFSe);
+    case TServicoNFSe::SubstituiNFSe: return TratarRetornoSubstituiNFSe(w.SubstituiNFSe);
+    default: return;
+  }
+}
+
+namespace {
+void NaoOferecido(TNFSeWebserviceResponse& r) { r.AdicionarErro("X001", "Serviço não implementado pelo Provedor."); }
+}  // namespace
+
+void TOwnLayoutProvider::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse&) { NaoOferecido(r); }
+void TOwnLayoutProvider::PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r) { NaoOferecido(r); }
+void TOwnLayoutProvider::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) { NaoOferecido(r); }
+void TOwnLayoutProvider::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) { NaoOferecido(r); }
+void TOwnLayoutProvider::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) { NaoOferecido(r); }
+void TOwnLayoutProvider::PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) { NaoOferecido(r); }
+void TOwnLayoutProvider::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) { NaoOferecido(r); }
+void TOwnLayoutProvider::PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) { NaoOferecido(r); }
+
+void TOwnLayoutProvider::PrepararEmitir(TNFSeEmiteResponse& r) {
+  auto& notas = FAOwner.NotasFiscais();
+  const int n = notas.Count();
+  if (r.NumeroLote.empty()) r.AdicionarErro("X111", "Número do Lote não informado.");
+  if (n < 1) r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
+  if (n > r.MaxRps)
+    r.AdicionarErro("X003", "Conjunto de RPS transmitidos (máximo de " + std::to_string(r.MaxRps) + " RPS)" +
+                                " excedido. Quantidade atual: " + std::to_string(n));
+  if (r.ModoEnvio != meUnitario && n < r.MinRps)
+    r.AdicionarErro("X005", "Conjunto de RPS transmitidos (mínimo de " + std::to_string(r.MinRps) + " RPS)" +
+                                ". Quantidade atual: " + std::to_string(n));
+  if (r.Erros().Count() > 0) return;
+  const std::string id = FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID");
+  std::string lista;
+  for (int i = 0; i < n; ++i) {
+    TNotaFiscal& nota = notas.Items(i);
+    nota.GerarXML();
+    std::string x = texto::TrocarQuebraDeLinha(SemDeclaracao(nota.XmlRps), "");
+    x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + x;
+    if (FConfigAssinar.Rps) {
+      try {
+        x = FAOwner.DFe().SSL().Assinar(x, FConfigMsgDados.XmlRps.DocElemento, FConfigMsgDados.XmlRps.InfElemento, {},
+                                        {}, {}, id);
+      } catch (const EFiscException& e) {
+        r.AdicionarErro("X801", std::string("Erro ao Assinar: ") + e.what());
+        return;
+      }
+    }
+    nota.XmlRps = x;
+    if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) nota.GravarXML({}, {}, txmlRPS);
+    lista += EnvolverRps(SemDeclaracao(x));
+  }
+  const TDocElement& e = FConfigMsgDados.LoteRps;
+  TNFSeParamsResponse p;
+  p.Xml = lista;
+  p.TagEnvio = e.DocElemento;
+  p.IdAttr = GetIdLote(r.NumeroLote);
+  if (!e.xmlns.empty())
+    p.NameSpace = FConfigMsgDados.Prefixo.empty() ? " xmlns=\"" + e.xmlns + "\""
+                                                  : " xmlns:" + FConfigMsgDados.Prefixo + "=\"" + e.xmlns + "\"";
+  if (!FConfigMsgDados.Prefixo.empty()) p.Prefixo = FConfigMsgDados.Prefixo + ":";
+  p.Versao = FConfigWebServices.VersaoAtrib;
+  GerarMsgDadosEmitir(r, p);
+}
+
+namespace provedores {
+
+namespace {
+struct TClasseProprio {
+  std::string_view classe;
+  IFiscNFSeXProviderPtr (*criar)(IFiscNFSeX&);
+};
+template <class P>
+IFiscNFSeXProviderPtr Criar(IFiscNFSeX& o) {
+  return TFiscNFSeXProvider::Criar<P>(o);
+}
+constexpr TClasseProprio kClasses[] = {
+#include "nfse/providers/own_a_h.inc"
+};
+}  // namespace
+
+IFiscNFSeXProviderPtr CriarProvedorProprio(std::string_view classe, IFiscNFSeX& owner) {
+  for (const auto& c : kClasses)
+    if (c.classe == classe) return c.criar(owner);
+  return nullptr;
+}
+
+}  // namespace provedores
+
+}  // namespace quinvo::nfse

@@ -1,0 +1,106 @@
+#pragma once
+// The providers whose messages are of the vendor's own layout: the steps
+// every one of them shares (the batch of RPS joined for the vendor's send
+// message, one preparing and one answer step per service, the message-list
+// hook), the web-service creation with its two missing-address errors, and
+// the factory of the classes of this group.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "dfe/xml/fisc_group_table.h"
+#include "dfe/xml/fisc_xml_document.h"
+#include "nfse/provider/provider_base.h"
+#include "nfse/provider/provider_proprio.h"
+
+namespace quinvo::nfse {
+
+// "Não informado a URL de Homologação/Produção, ..." raised when `url` is
+// empty (the homologation text unless the provider is in production).
+void ExigirUrl(const std::string& url, dfe::TFiscTipoAmbiente ambiente);
+
+// An answer step's frame: "X201" for an empty answer, else the answer
+// parsed and handed to `ler` with its root (null without one); any
+// exception becomes "X999" "Erro de Conexão: " and its message.
+void LerRespostaXml(TNFSeWebserviceResponse& r, const std::function<void(const dfe::TFiscXmlNode* raiz)>& ler);
+
+// The rows of an own layout: a grupo::TCampo each (field id "#1", no
+// description), its value read from TLinhaCtx. tcStrOrig marks a text
+// written raw (without the writer's clean-up); a row with taxa takes the
+// writer's rate format.
+struct TLinhaCtx {
+  const TNFSe& n;
+  IFiscNFSeXProvider& p;
+  // The component's line-break mark of free texts and the provider's.
+  std::string marcador, quebra;
+  std::string Livre(const std::string& s) const;
+};
+constexpr dfe::grupo::TCampo Linha(dfe::TFiscTipoCampo tipo, const char* tag, int min, int max, int oc,
+                                   dfe::TFiscVariant (*valor)(const void*), bool taxa = false) {
+  dfe::grupo::TCampo c{tipo, "#1", tag, static_cast<int16_t>(min), static_cast<int16_t>(max), static_cast<int8_t>(oc),
+                       "", 0, valor, nullptr};
+  c.taxa = taxa;
+  return c;
+}
+#define QUINVO_LINHA(expr)                                  \
+  [](const void* g) -> ::quinvo::dfe::TFiscVariant {        \
+    const ::quinvo::nfse::TLinhaCtx& c = *static_cast<const ::quinvo::nfse::TLinhaCtx*>(g); \
+    (void)c;                                                \
+    return ::quinvo::dfe::TFiscVariant(expr);               \
+  }
+// The rows into pai through the writer's field operation.
+void EscreverLinhas(TNFSeWClass& w, dfe::TFiscXmlNode* pai, std::span<const dfe::grupo::TCampo> linhas,
+                    const TLinhaCtx& c, dfe::TFiscTipoCampo aliquota = dfe::tcDe2);
+
+class TOwnLayoutProvider : public TFiscNFSeProviderProprio {
+ public:
+  using TFiscNFSeProviderProprio::TFiscNFSeProviderProprio;
+  // The message list of an answer (root, response, list and item names);
+  // nothing in the base.
+  virtual void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
+                                 const std::string& lista, const std::string& mensagem);
+
+ protected:
+  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+
+  // The batch checks (X111, X002, X003, X005), then each RPS written,
+  // signed when asked, stored and wrapped, and the joined text handed to
+  // GerarMsgDadosEmitir.
+  virtual void PrepararEmitir(TNFSeEmiteResponse& r);
+  virtual std::string EnvolverRps(const std::string& rps) { return rps; }
+  virtual void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p);
+  virtual void PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r);
+  virtual void PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r);
+  virtual void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r);
+  virtual void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r);
+  virtual void PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r);
+  virtual void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r);
+  virtual void PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r);
+
+  virtual void TratarRetornoEmitir(TNFSeEmiteResponse&) {}
+  virtual void TratarRetornoConsultaSituacao(TNFSeConsultaSituacaoResponse&) {}
+  virtual void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse&) {}
+  virtual void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse&) {}
+  virtual void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse&) {}
+  virtual void TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse&) {}
+  virtual void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse&) {}
+  virtual void TratarRetornoSubstituiNFSe(TNFSeSubstituiNFSeResponse&) {}
+
+  // The web service W of a call on the method's address (see ExigirUrl).
+  template <class W>
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebserviceDe(TMetodo m, const char* mime, const char* metodo = "POST") {
+    const std::string url = GetWebServiceURL(m);
+    ExigirUrl(url, FConfigGeral.Ambiente);
+    return std::make_unique<W>(FAOwner, m, url, metodo, mime);
+  }
+};
+
+namespace provedores {
+// A provider of a class of the own-layout group, configured; null for
+// another class.
+IFiscNFSeXProviderPtr CriarProvedorProprio(std::string_view classe, IFiscNFSeX& owner);
+}  // namespace provedores
+
+}  // namespace quinvo::nfse
