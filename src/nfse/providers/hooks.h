@@ -20,6 +20,10 @@ extern const TGanchos kGanchosCIGA;
 extern const TGanchos kGanchosElmar202;
 // DBSeller (and Contass): ErroWebServiceResposta read as an error.
 extern const TGanchos kGanchosDBSeller;
+// Betha (ABRASF 1): the messages rebuilt under the vendor's namespace (by
+// SubVersao), the signed cancellation wrapped; the payment condition's
+// writer and reader.
+extern const TGanchos kGanchosBetha;
 // Citta: the messages' roots under the vendor's prefixed names.
 extern const TGanchos kGanchosCitta203;
 // ABase: its own reader of the query-by-RPS answer.

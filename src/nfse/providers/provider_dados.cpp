@@ -515,13 +515,22 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
 
  protected:
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override {
+    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
+      if ((*it)->ganchos && (*it)->ganchos->gerador) {
+        auto w = (*it)->ganchos->gerador(nfse, *this);
+        if (auto* g = dynamic_cast<Gerador*>(w.get())) AplicarOpcoes(*g, FCadeia, this->FConfigGeral.Params, FDados.classe);
+        return w;
+      }
     auto w = std::make_unique<Gerador>(nfse, *this);
     AplicarOpcoes(*w, FCadeia, this->FConfigGeral.Params, FDados.classe);
     return w;
   }
   // The reader learns the writer switches it shares (CodigoPaisISO).
   std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override {
-    auto r = Base::CriarLeitorXml(nfse);
+    std::unique_ptr<TNFSeRClass> r;
+    for (auto it = FCadeia.rbegin(); it != FCadeia.rend() && !r; ++it)
+      if ((*it)->ganchos && (*it)->ganchos->leitor) r = (*it)->ganchos->leitor(nfse, *this);
+    if (!r) r = Base::CriarLeitorXml(nfse);
     if (auto* v2 = dynamic_cast<TNFSeR_ABRASFv2*>(r.get()))
       for (const TProvedorDados_* p : FCadeia)
         for (std::string_view d : Partes(p->gerador, ';'))
@@ -530,6 +539,8 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
   }
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void ValidarSchema(TNFSeWebserviceResponse& r, TMetodo m) override {
+    for (const TProvedorDados_* p : FCadeia)
+      if (p->ganchos && p->ganchos->assinado) p->ganchos->assinado(*this, r, m);
     Base::ValidarSchema(r, m);
     for (const TProvedorDados_* p : FCadeia)
       if (p->ganchos && p->ganchos->envio) p->ganchos->envio(*this, r, m);

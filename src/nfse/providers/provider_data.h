@@ -44,7 +44,9 @@ enum class TEmbutir : uint8_t { Escapado, CDATA, Cru };
 //   envio      after the schema check (credential splices, rewritten roots);
 //   retorno    in place of the answer reader of a service (true: handled);
 //   mensagens  in place of the reader of the answer's message list;
-//   preparar   in place of the base's message of a service (true: handled).
+//   preparar   in place of the base's message of a service (true: handled);
+//   gerador, leitor  the provider's own writer and reader;
+//   assinado   after the signing, before the schema check.
 struct TGanchos {
   void (*antesPreparo)(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) = nullptr;
   void (*preparo)(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) = nullptr;
@@ -53,6 +55,12 @@ struct TGanchos {
   void (*mensagens)(TFiscNFSeProviderDados& p, const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r) = nullptr;
   // In place of the base's preparation of a service (true: handled).
   bool (*preparar)(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) = nullptr;
+  // A writer or a reader of the provider's own in place of the base's (its
+  // switches still apply to a writer of the base's family).
+  std::unique_ptr<TNFSeWClass> (*gerador)(TNFSe& nfse, IFiscNFSeXProvider& p) = nullptr;
+  std::unique_ptr<TNFSeRClass> (*leitor)(TNFSe& nfse, IFiscNFSeXProvider& p) = nullptr;
+  // After the signing, before the schema check (a signed part wrapped).
+  void (*assinado)(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo m) = nullptr;
 };
 
 struct TWebserviceDados {
