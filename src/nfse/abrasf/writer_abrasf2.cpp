@@ -28,6 +28,7 @@ constexpr g::TCampo kValores[] = {
     g::Campo<&TValores::ValorIr>(tcDe2, "#18", "ValorIr", 1, 15, 0, "Valor do IR"),
     g::Campo<&TValores::ValorCsll>(tcDe2, "#19", "ValorCsll", 1, 15, 0, "Valor do CSLL"),
     g::Campo<&TValores::OutrasRetencoes>(tcDe2, "#23", "OutrasRetencoes", 1, 15, 0, "Valor de Outras Retenções"),
+    g::Campo<&TValores::ValorTotalTributos>(tcDe2, "#23", "ValTotTributos", 1, 15, -1, "Valor Total dos Tributos"),
     g::Campo<&TValores::ValorIss>(tcDe2, "#21", "ValorIss", 1, 15, 0, "Valor do Imposto sobre Serviço"),
 };
 // Written after the rate (whose kind the layout chooses).
@@ -77,6 +78,7 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
                                    {"NrOcorrValorIr", &TNFSeW_ABRASFv2::NrOcorrValorIr},
                                    {"NrOcorrValorCsll", &TNFSeW_ABRASFv2::NrOcorrValorCsll},
                                    {"NrOcorrOutrasRet", &TNFSeW_ABRASFv2::NrOcorrOutrasRet},
+                                   {"NrOcorrValTotTrib", &TNFSeW_ABRASFv2::NrOcorrValTotTrib},
                                    {"NrOcorrValorIss", &TNFSeW_ABRASFv2::NrOcorrValorIss},
                                    {"NrOcorrDescIncond", &TNFSeW_ABRASFv2::NrOcorrDescIncond},
                                    {"NrOcorrDescCond", &TNFSeW_ABRASFv2::NrOcorrDescCond},
@@ -270,7 +272,8 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   };
   g::Escrever(*this, val.get(),
               comOcorrencias(kValores, {1, NrOcorrValorDeducoes, NrOcorrValorPis, NrOcorrValorCofins, NrOcorrValorInss,
-                                        NrOcorrValorIr, NrOcorrValorCsll, NrOcorrOutrasRet, NrOcorrValorIss}),
+                                        NrOcorrValorIr, NrOcorrValorCsll, NrOcorrOutrasRet, NrOcorrValTotTrib,
+                                        NrOcorrValorIss}),
               s.Valores);
   if (NrOcorrAliquota >= 0)
     Campo(val.get(), FormatoAliq, "#25", "Aliquota", 1, 5,

@@ -41,7 +41,7 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
       NrOcorrCodigoPaisServico = 0;
   // The service's values other than ValorServicos, and both discounts.
   int NrOcorrValorDeducoes = 0, NrOcorrValorPis = 0, NrOcorrValorCofins = 0, NrOcorrValorInss = 0, NrOcorrValorIr = 0,
-      NrOcorrValorCsll = 0, NrOcorrOutrasRet = 0, NrOcorrValorIss = 0, NrOcorrDescIncond = 0, NrOcorrDescCond = 0;
+      NrOcorrValorCsll = 0, NrOcorrOutrasRet = 0, NrOcorrValTotTrib = -1, NrOcorrValorIss = 0, NrOcorrDescIncond = 0, NrOcorrDescCond = 0;
   // ValorIss decided per RPS: left out for an ISS not retained and due in
   // the provider's own municipality, else written unless the taker is a
   // tax substitute.

@@ -1238,6 +1238,7 @@ INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Cit
 #include "nfse/providers/tests/gestaoiss_genfe_govbr_cases.inc"
 #include "nfse/providers/tests/iibrasil_cases.inc"
 #include "nfse/providers/tests/betha_cases.inc"
+#include "nfse/providers/tests/citta_deiss_cases.inc"
 class NFSeProvedorNEANotaInteligente : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedServices) {
