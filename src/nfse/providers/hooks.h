@@ -24,6 +24,8 @@ extern const TGanchos kGanchosDBSeller;
 // SubVersao), the signed cancellation wrapped; the payment condition's
 // writer and reader.
 extern const TGanchos kGanchosBetha;
+// FISSLex: the queries sent without their root; its three query readers.
+extern const TGanchos kGanchosFISSLex;
 // Citta: the messages' roots under the vendor's prefixed names.
 extern const TGanchos kGanchosCitta203;
 // ABase: its own reader of the query-by-RPS answer.

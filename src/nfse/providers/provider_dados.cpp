@@ -213,6 +213,11 @@ std::string Preencher(std::string_view modelo, const TContextoRow& c, const std:
         s.substr(fim + 1);
   }
   s = Substituir(std::move(s), "{op}", op);
+  if (s.find("{OP}") != std::string::npos) {
+    std::string maiusculo = op;
+    for (char& ch : maiusculo) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    s = Substituir(std::move(s), "{OP}", maiusculo);
+  }
   s = Substituir(std::move(s), "{acao}", acao);
   s = Substituir(std::move(s), "{NameSpace}", c.NameSpace);
   s = Substituir(std::move(s), "{ProdXMLNameSpace}", c.ProdXMLNameSpace);

@@ -10,6 +10,7 @@
 // A ";" inside a setting's value (QuebradeLinha) is written "%3B".
 // Texts of a row may hold placeholders, filled when a request is built:
 //   {op} {acao}     the operation element / the action name of the line
+//   {OP}            the operation element in capitals
 //   {NameSpace}     NameSpace of the environment in use (services table)
 //   {XMLNameSpace}  XMLNameSpace of the environment in use
 //   {SoapAction}    SoapAction of the environment in use

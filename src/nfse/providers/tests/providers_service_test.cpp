@@ -247,6 +247,9 @@ const TClasse kClasses[] = {
     // The vendors A-F built later: their own block.
     {"Betha", "Betha", "1.00", true, "", "", false, "", "EnviarLoteRpsEnvio", "ConsultarLoteRpsEnvio", "", true, false,
      true, kNsXml, nullptr, false, false, true},
+    {"FISSLex", "FISSLex", "1.00", true, "Enviarloterpsresposta", "Consultarloterpsresposta", true,
+     "FISS-LEXaction/AWS_RECEPCIONARLOTERPS.Execute", "WS_RecepcionarLoteRps.Execute", "WS_ConsultaLoteRps.Execute", "",
+     true, false, true},
 };
 
 TClasse Classe(std::string_view nome) {
@@ -1239,6 +1242,7 @@ INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Cit
 #include "nfse/providers/tests/iibrasil_cases.inc"
 #include "nfse/providers/tests/betha_cases.inc"
 #include "nfse/providers/tests/citta_deiss_cases.inc"
+#include "nfse/providers/tests/fisslex_cases.inc"
 class NFSeProvedorNEANotaInteligente : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedServices) {
