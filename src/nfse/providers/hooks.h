@@ -26,6 +26,8 @@ extern const TGanchos kGanchosDBSeller;
 extern const TGanchos kGanchosBetha;
 // FISSLex: the queries sent without their root; its three query readers.
 extern const TGanchos kGanchosFISSLex;
+// BHISS: its unitary batch of up to 3 RPS and its answer; the range query.
+extern const TGanchos kGanchosBHISS;
 // Citta: the messages' roots under the vendor's prefixed names.
 extern const TGanchos kGanchosCitta203;
 // ABase: its own reader of the query-by-RPS answer.

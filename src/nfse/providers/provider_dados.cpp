@@ -497,6 +497,10 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
     return this->CarregarXmlNfse(nota, xml);
   }
   void SalvarNfse(TNotaFiscal& nota) override { this->SalvarXmlNfse(nota); }
+  std::string PrepararRpsDe(TNotaFiscal& nota, bool assinar, const TDocElement& e,
+                            TNFSeWebserviceResponse& r) override {
+    return this->PrepararRps(nota, assinar, this->Espacos(e), r);
+  }
   void LerRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override { TratarRetorno(s, r); }
 
   void Configuracao() override {

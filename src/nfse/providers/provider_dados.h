@@ -58,6 +58,10 @@ class TFiscNFSeProviderDados {
   virtual void LerMensagensRetornoABRASF(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r) = 0;
   virtual TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) = 0;
   virtual void SalvarNfse(TNotaFiscal& nota) = 0;
+  // One RPS converted, signed when asked, stored and wrapped for a list,
+  // under the prefixes of the message `e`.
+  virtual std::string PrepararRpsDe(TNotaFiscal& nota, bool assinar, const TDocElement& e,
+                                    TNFSeWebserviceResponse& r) = 0;
   // The answer reader of a service on r.ArquivoRetorno (the workflow's last
   // step; the fuzz target drives it directly).
   virtual void LerRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) = 0;

@@ -250,6 +250,8 @@ const TClasse kClasses[] = {
     {"FISSLex", "FISSLex", "1.00", true, "Enviarloterpsresposta", "Consultarloterpsresposta", true,
      "FISS-LEXaction/AWS_RECEPCIONARLOTERPS.Execute", "WS_RecepcionarLoteRps.Execute", "WS_ConsultaLoteRps.Execute", "",
      true, false, true},
+    {"BHISS", "BHISS", "1.00", true, "outputXML", "outputXML", false, "http://ws.bhiss.pbh.gov.br/RecepcionarLoteRps",
+     "RecepcionarLoteRpsRequest", "ConsultarLoteRpsRequest", "", true, false, true},
 };
 
 TClasse Classe(std::string_view nome) {
@@ -1243,6 +1245,7 @@ INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Cit
 #include "nfse/providers/tests/betha_cases.inc"
 #include "nfse/providers/tests/citta_deiss_cases.inc"
 #include "nfse/providers/tests/fisslex_cases.inc"
+#include "nfse/providers/tests/bhiss_cases.inc"
 class NFSeProvedorNEANotaInteligente : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedServices) {
