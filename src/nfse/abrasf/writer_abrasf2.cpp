@@ -121,6 +121,7 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
   }
   if (nome == "AliquotaDoSimples") return AliquotaDoSimples = valor == "1", valor == "1" || valor == "0";
   if (nome == "CodigoPaisISO") return CodigoPaisISO = valor == "1", valor == "1" || valor == "0";
+  if (nome == "PisCofinsNoServico") return PisCofinsNoServico = valor == "1", valor == "1" || valor == "0";
   if (nome == "IdDeclaracao") {
     int b = 0;
     if (!LerInt(valor, b) || b < 0) return false;
@@ -282,6 +283,12 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   g::Escrever(*this, val.get(), comOcorrencias(kValoresDescontos, {NrOcorrDescIncond, NrOcorrDescCond}), s.Valores);
   serv->AppendChild(std::move(val));
   TFiscXmlNode* n = serv.get();
+  if (PisCofinsNoServico) {
+    Campo(n, tcStr, "#39", "CodSitTribPisCofins", 1, 2, 1, CSTPisToStr(s.Valores.CSTPis),
+          "Código da Situação Tributária do PIS/COFINS");
+    Campo(n, tcStr, "#40", "TipoRetPisCofins", 1, 1, 1, tpRetPisCofinsToStr(s.Valores.tpRetPisCofins),
+          "Tipo de Retenção do PIS/COFINS");
+  }
   Campo(n, tcStr, "#20", "IssRetido", 1, 1, 1, SituacaoTributariaToStr(s.Valores.IssRetido), "Indicador de ISS Retido");
   if (s.Valores.IssRetido == stRetencao)
     Campo(n, tcStr, "#21", "ResponsavelRetencao", 1, 1, 0, std::string(s.ResponsavelRetencao == rtTomador ? "1" : "2"),

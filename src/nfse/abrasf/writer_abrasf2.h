@@ -36,6 +36,8 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   bool CodigoPaisISO = false;
   // The rate always written for an issuer of the Simples Nacional.
   bool AliquotaDoSimples = false;
+  // The PIS/COFINS tax situation and retention type right after the values.
+  bool PisCofinsNoServico = false;
   int NrOcorrDiscriminacao_1 = 1, NrOcorrDiscriminacao_2 = -1, NrOcorrCodigoMunic_1 = 1, NrOcorrCodigoMunic_2 = -1,
       NrOcorrToken = -1, NrOcorrOutrasInformacoes = -1, NrOcorrAliquota = 0, NrOcorrCodigoCNAE = 0,
       NrOcorrCodigoPaisServico = 0;

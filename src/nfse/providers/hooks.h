@@ -28,6 +28,8 @@ extern const TGanchos kGanchosBetha;
 extern const TGanchos kGanchosFISSLex;
 // BHISS: its unitary batch of up to 3 RPS and its answer; the range query.
 extern const TGanchos kGanchosBHISS;
+// BWSistemas 2.00: the issuer's credentials in every message; its regime codes.
+extern const TGanchos kGanchosBWSistemas200;
 // Citta: the messages' roots under the vendor's prefixed names.
 extern const TGanchos kGanchosCitta203;
 // ABase: its own reader of the query-by-RPS answer.

@@ -502,6 +502,16 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
     return this->PrepararRps(nota, assinar, this->Espacos(e), r);
   }
   void LerRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override { TratarRetorno(s, r); }
+  std::string RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) override {
+    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
+      if ((*it)->ganchos && (*it)->ganchos->regimeParaTexto) return (*it)->ganchos->regimeParaTexto(v);
+    return Base::RegimeEspecialTributacaoToStr(v);
+  }
+  TnfseRegimeEspecialTributacao StrToRegimeEspecialTributacao(bool& ok, std::string_view s) override {
+    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
+      if ((*it)->ganchos && (*it)->ganchos->textoParaRegime) return (*it)->ganchos->textoParaRegime(ok, s);
+    return Base::StrToRegimeEspecialTributacao(ok, s);
+  }
 
   void Configuracao() override {
     Base::Configuracao();
@@ -615,6 +625,7 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       {"PastaSchemaMunicipio", &FPastaSchemaMunicipio},
       {"PastaSchemaIBGE", &FPastaSchemaIBGE},
       {"ConsultaNFSe", &g.ConsultaNFSe},
+      {"ConsultaLote", &g.ConsultaLote},
       {"CancPreencherMotivo", &g.CancPreencherMotivo},
       {"ConsultarFaixaNfse", &sd.ConsultarFaixaNfse},
       {"ConsultarRps", &sd.ConsultarRps},

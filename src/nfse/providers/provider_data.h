@@ -62,6 +62,9 @@ struct TGanchos {
   std::unique_ptr<TNFSeRClass> (*leitor)(TNFSe& nfse, IFiscNFSeXProvider& p) = nullptr;
   // After the signing, before the schema check (a signed part wrapped).
   void (*assinado)(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo m) = nullptr;
+  // The special-regime codes of the provider, both ways.
+  std::string (*regimeParaTexto)(TnfseRegimeEspecialTributacao v) = nullptr;
+  TnfseRegimeEspecialTributacao (*textoParaRegime)(bool& ok, std::string_view s) = nullptr;
 };
 
 struct TWebserviceDados {

@@ -252,6 +252,9 @@ const TClasse kClasses[] = {
      true, false, true},
     {"BHISS", "BHISS", "1.00", true, "outputXML", "outputXML", false, "http://ws.bhiss.pbh.gov.br/RecepcionarLoteRps",
      "RecepcionarLoteRpsRequest", "ConsultarLoteRpsRequest", "", true, false, true},
+    // The query's body starts with the credentials.
+    {"BWSistemas200", "BWSistemas", "2.00", false, "", "", false, "/GerarNfse", "GerarNfseEnvio", "Credenciais", "",
+     true, false, false, kNsXml, "GerarNfseResposta"},
 };
 
 TClasse Classe(std::string_view nome) {
@@ -1246,6 +1249,7 @@ INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Cit
 #include "nfse/providers/tests/citta_deiss_cases.inc"
 #include "nfse/providers/tests/fisslex_cases.inc"
 #include "nfse/providers/tests/bhiss_cases.inc"
+#include "nfse/providers/tests/bwsistemas_cases.inc"
 class NFSeProvedorNEANotaInteligente : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedServices) {
