@@ -805,7 +805,7 @@ std::unique_ptr<TFiscNFSeXWebservice> TProvedorPorDados<Base, Gerador>::CriarWeb
 
 IFiscNFSeXProviderPtr CriarProvedor(std::string_view classe, IFiscNFSeX& owner) {
   const TProvedorDados* d = ProvedorDados(classe);
-  if (!d) return nullptr;
+  if (!d) return CriarProvedorApiPropria(classe, owner);
   std::shared_ptr<TFiscNFSeXProvider> p;
   if (CadeiaDe(*d).front()->base == "ABRASFv1")
     p = std::make_shared<TProvedorPorDados<TFiscNFSeProviderABRASFv1, TNFSeW_ABRASFv1>>(owner, *d);

@@ -69,6 +69,9 @@ class TFiscNFSeProviderDados {
 
 // A provider of a class built as data, configured; null for another class.
 IFiscNFSeXProviderPtr CriarProvedor(std::string_view classe, IFiscNFSeX& owner);
+// A provider of the national DPS over a vendor's own API, by its class; null
+// for another class.
+IFiscNFSeXProviderPtr CriarProvedorApiPropria(std::string_view classe, IFiscNFSeX& owner);
 // Every provider row (for the tests and the fuzz target).
 std::vector<const TProvedorDados*> TodosProvedores();
 std::vector<const TWebserviceDados*> TodosWebservices();
