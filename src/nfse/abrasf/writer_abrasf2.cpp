@@ -28,6 +28,7 @@ constexpr g::TCampo kValores[] = {
     g::Campo<&TValores::ValorIr>(tcDe2, "#18", "ValorIr", 1, 15, 0, "Valor do IR"),
     g::Campo<&TValores::ValorCsll>(tcDe2, "#19", "ValorCsll", 1, 15, 0, "Valor do CSLL"),
     g::Campo<&TValores::OutrasRetencoes>(tcDe2, "#23", "OutrasRetencoes", 1, 15, 0, "Valor de Outras Retenções"),
+    g::Campo<&TValores::ValorTotalTributos>(tcDe2, "#23", "ValTotTributos", 1, 15, -1, "Valor Total dos Tributos"),
     g::Campo<&TValores::ValorIss>(tcDe2, "#21", "ValorIss", 1, 15, 0, "Valor do Imposto sobre Serviço"),
 };
 // Written after the rate (whose kind the layout chooses).
@@ -77,6 +78,7 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
                                    {"NrOcorrValorIr", &TNFSeW_ABRASFv2::NrOcorrValorIr},
                                    {"NrOcorrValorCsll", &TNFSeW_ABRASFv2::NrOcorrValorCsll},
                                    {"NrOcorrOutrasRet", &TNFSeW_ABRASFv2::NrOcorrOutrasRet},
+                                   {"NrOcorrValTotTrib", &TNFSeW_ABRASFv2::NrOcorrValTotTrib},
                                    {"NrOcorrValorIss", &TNFSeW_ABRASFv2::NrOcorrValorIss},
                                    {"NrOcorrDescIncond", &TNFSeW_ABRASFv2::NrOcorrDescIncond},
                                    {"NrOcorrDescCond", &TNFSeW_ABRASFv2::NrOcorrDescCond},
@@ -140,6 +142,7 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
     (nome == "IdDeclaracaoComTipo" ? IdDeclaracaoComTipo : IdDeclaracaoPrestador) = b == 1;
     return true;
   }
+  if (nome == "PisCofinsNoServico") return PisCofinsNoServico = valor == "1", valor == "1" || valor == "0";
   if (nome == "IdDeclaracao") {
     int b = 0;
     if (!LerInt(valor, b) || b < 0) return false;
@@ -302,7 +305,8 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   };
   g::Escrever(*this, val.get(),
               comOcorrencias(kValores, {1, NrOcorrValorDeducoes, NrOcorrValorPis, NrOcorrValorCofins, NrOcorrValorInss,
-                                        NrOcorrValorIr, NrOcorrValorCsll, NrOcorrOutrasRet, NrOcorrValorIss}),
+                                        NrOcorrValorIr, NrOcorrValorCsll, NrOcorrOutrasRet, NrOcorrValTotTrib,
+                                        NrOcorrValorIss}),
               s.Valores);
   if (NrOcorrAliquota >= 0)
     Campo(val.get(), FormatoAliq, "#25", "Aliquota", 1, 5,
@@ -314,6 +318,12 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   g::Escrever(*this, val.get(), comOcorrencias(kValoresDescontos, {NrOcorrDescIncond, NrOcorrDescCond}), s.Valores);
   serv->AppendChild(std::move(val));
   TFiscXmlNode* n = serv.get();
+  if (PisCofinsNoServico) {
+    Campo(n, tcStr, "#39", "CodSitTribPisCofins", 1, 2, 1, CSTPisToStr(s.Valores.CSTPis),
+          "Código da Situação Tributária do PIS/COFINS");
+    Campo(n, tcStr, "#40", "TipoRetPisCofins", 1, 1, 1, tpRetPisCofinsToStr(s.Valores.tpRetPisCofins),
+          "Tipo de Retenção do PIS/COFINS");
+  }
   Campo(n, tcStr, "#20", "IssRetido", 1, 1, 1, SituacaoTributariaToStr(s.Valores.IssRetido), "Indicador de ISS Retido");
   if (s.Valores.IssRetido == stRetencao)
     Campo(n, tcStr, "#21", "ResponsavelRetencao", 1, 1, 0, std::string(s.ResponsavelRetencao == rtTomador ? "1" : "2"),

@@ -41,12 +41,14 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   std::vector<std::string> CodigosTipoRps, CodigosStatusRps;
   // The rate always written when the ISS is withheld.
   bool AliquotaNaRetencao = false;
+  // The PIS/COFINS tax situation and retention type right after the values.
+  bool PisCofinsNoServico = false;
   int NrOcorrDiscriminacao_1 = 1, NrOcorrDiscriminacao_2 = -1, NrOcorrCodigoMunic_1 = 1, NrOcorrCodigoMunic_2 = -1,
       NrOcorrToken = -1, NrOcorrOutrasInformacoes = -1, NrOcorrAliquota = 0, NrOcorrCodigoCNAE = 0,
       NrOcorrCodigoPaisServico = 0;
   // The service's values other than ValorServicos, and both discounts.
   int NrOcorrValorDeducoes = 0, NrOcorrValorPis = 0, NrOcorrValorCofins = 0, NrOcorrValorInss = 0, NrOcorrValorIr = 0,
-      NrOcorrValorCsll = 0, NrOcorrOutrasRet = 0, NrOcorrValorIss = 0, NrOcorrDescIncond = 0, NrOcorrDescCond = 0;
+      NrOcorrValorCsll = 0, NrOcorrOutrasRet = 0, NrOcorrValTotTrib = -1, NrOcorrValorIss = 0, NrOcorrDescIncond = 0, NrOcorrDescCond = 0;
   // ValorIss decided per RPS: left out for an ISS not retained and due in
   // the provider's own municipality, else written unless the taker is a
   // tax substitute.

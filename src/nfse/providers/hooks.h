@@ -20,6 +20,16 @@ extern const TGanchos kGanchosCIGA;
 extern const TGanchos kGanchosElmar202;
 // DBSeller (and Contass): ErroWebServiceResposta read as an error.
 extern const TGanchos kGanchosDBSeller;
+// Betha (ABRASF 1): the messages rebuilt under the vendor's namespace (by
+// SubVersao), the signed cancellation wrapped; the payment condition's
+// writer and reader.
+extern const TGanchos kGanchosBetha;
+// FISSLex: the queries sent without their root; its three query readers.
+extern const TGanchos kGanchosFISSLex;
+// BHISS: its unitary batch of up to 3 RPS and its answer; the range query.
+extern const TGanchos kGanchosBHISS;
+// BWSistemas 2.00: the issuer's credentials in every message; its regime codes.
+extern const TGanchos kGanchosBWSistemas200;
 // Citta: the messages' roots under the vendor's prefixed names.
 extern const TGanchos kGanchosCitta203;
 // ABase: its own reader of the query-by-RPS answer.

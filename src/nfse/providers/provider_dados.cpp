@@ -219,6 +219,11 @@ std::string Preencher(std::string_view modelo, const TContextoRow& c, const std:
     s = s.substr(0, a) + c.params->ValorParametro(s.substr(a + 7, fim - a - 7)) + s.substr(fim + 1);
   }
   s = Substituir(std::move(s), "{op}", op);
+  if (s.find("{OP}") != std::string::npos) {
+    std::string maiusculo = op;
+    for (char& ch : maiusculo) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    s = Substituir(std::move(s), "{OP}", maiusculo);
+  }
   s = Substituir(std::move(s), "{acao}", acao);
   s = Substituir(std::move(s), "{NameSpace}", c.NameSpace);
   s = Substituir(std::move(s), "{ProdXMLNameSpace}", c.ProdXMLNameSpace);
@@ -515,7 +520,21 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
     return this->CarregarXmlNfse(nota, xml);
   }
   void SalvarNfse(TNotaFiscal& nota) override { this->SalvarXmlNfse(nota); }
+  std::string PrepararRpsDe(TNotaFiscal& nota, bool assinar, const TDocElement& e,
+                            TNFSeWebserviceResponse& r) override {
+    return this->PrepararRps(nota, assinar, this->Espacos(e), r);
+  }
   void LerRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override { TratarRetorno(s, r); }
+  std::string RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) override {
+    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
+      if ((*it)->ganchos && (*it)->ganchos->regimeParaTexto) return (*it)->ganchos->regimeParaTexto(v);
+    return Base::RegimeEspecialTributacaoToStr(v);
+  }
+  TnfseRegimeEspecialTributacao StrToRegimeEspecialTributacao(bool& ok, std::string_view s) override {
+    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
+      if ((*it)->ganchos && (*it)->ganchos->textoParaRegime) return (*it)->ganchos->textoParaRegime(ok, s);
+    return Base::StrToRegimeEspecialTributacao(ok, s);
+  }
 
   void Configuracao() override {
     Base::Configuracao();
@@ -538,13 +557,22 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
 
  protected:
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override {
+    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
+      if ((*it)->ganchos && (*it)->ganchos->gerador) {
+        auto w = (*it)->ganchos->gerador(nfse, *this);
+        if (auto* g = dynamic_cast<Gerador*>(w.get())) AplicarOpcoes(*g, FCadeia, this->FConfigGeral.Params, FDados.classe);
+        return w;
+      }
     auto w = std::make_unique<Gerador>(nfse, *this);
     AplicarOpcoes(*w, FCadeia, this->FConfigGeral.Params, FDados.classe);
     return w;
   }
   // The reader learns the writer switches it shares (CodigoPaisISO).
   std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override {
-    auto r = Base::CriarLeitorXml(nfse);
+    std::unique_ptr<TNFSeRClass> r;
+    for (auto it = FCadeia.rbegin(); it != FCadeia.rend() && !r; ++it)
+      if ((*it)->ganchos && (*it)->ganchos->leitor) r = (*it)->ganchos->leitor(nfse, *this);
+    if (!r) r = Base::CriarLeitorXml(nfse);
     if (auto* v2 = dynamic_cast<TNFSeR_ABRASFv2*>(r.get()))
       for (const TProvedorDados_* p : FCadeia)
         for (std::string_view d : Partes(p->gerador, ';'))
@@ -555,6 +583,8 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
   void ValidarSchema(TNFSeWebserviceResponse& r, TMetodo m) override {
     for (const TProvedorDados_* p : FCadeia)
       if (p->ganchos && p->ganchos->antesValidar) p->ganchos->antesValidar(*this, r, m);
+    for (const TProvedorDados_* p : FCadeia)
+      if (p->ganchos && p->ganchos->assinado) p->ganchos->assinado(*this, r, m);
     if (r.Erros().Count() > 0) return;
     Base::ValidarSchema(r, m);
     for (const TProvedorDados_* p : FCadeia)
@@ -624,6 +654,7 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       {"PastaSchemaMunicipio", &FPastaSchemaMunicipio},
       {"PastaSchemaIBGE", &FPastaSchemaIBGE},
       {"ConsultaNFSe", &g.ConsultaNFSe},
+      {"ConsultaLote", &g.ConsultaLote},
       {"CancPreencherMotivo", &g.CancPreencherMotivo},
       {"ConsultarFaixaNfse", &sd.ConsultarFaixaNfse},
       {"ConsultarRps", &sd.ConsultarRps},
@@ -824,7 +855,7 @@ IFiscNFSeXProviderPtr CriarProvedor(std::string_view classe, IFiscNFSeX& owner) 
   // The classes with a layout of their own.
   if (auto p = CriarProvedorProprio(classe, owner)) return p;
   const TProvedorDados* d = ProvedorDados(classe);
-  if (!d) return nullptr;
+  if (!d) return CriarProvedorApiPropria(classe, owner);
   std::shared_ptr<TFiscNFSeXProvider> p;
   if (CadeiaDe(*d).front()->base == "ABRASFv1")
     p = std::make_shared<TProvedorPorDados<TFiscNFSeProviderABRASFv1, TNFSeW_ABRASFv1>>(owner, *d);

@@ -60,6 +60,10 @@ class TFiscNFSeProviderDados {
   virtual void LerMensagensRetornoABRASF(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r) = 0;
   virtual TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) = 0;
   virtual void SalvarNfse(TNotaFiscal& nota) = 0;
+  // One RPS converted, signed when asked, stored and wrapped for a list,
+  // under the prefixes of the message `e`.
+  virtual std::string PrepararRpsDe(TNotaFiscal& nota, bool assinar, const TDocElement& e,
+                                    TNFSeWebserviceResponse& r) = 0;
   // The answer reader of a service on r.ArquivoRetorno (the workflow's last
   // step; the fuzz target drives it directly).
   virtual void LerRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) = 0;
@@ -67,6 +71,9 @@ class TFiscNFSeProviderDados {
 
 // A provider of a class built as data, configured; null for another class.
 IFiscNFSeXProviderPtr CriarProvedor(std::string_view classe, IFiscNFSeX& owner);
+// A provider of the national DPS over a vendor's own API, by its class; null
+// for another class.
+IFiscNFSeXProviderPtr CriarProvedorApiPropria(std::string_view classe, IFiscNFSeX& owner);
 // Every provider row (for the tests and the fuzz target).
 std::vector<const TProvedorDados*> TodosProvedores();
 std::vector<const TWebserviceDados*> TodosWebservices();

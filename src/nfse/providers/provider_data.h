@@ -10,6 +10,7 @@
 // A ";" inside a setting's value (QuebradeLinha) is written "%3B".
 // Texts of a row may hold placeholders, filled when a request is built:
 //   {op} {acao}     the operation element / the action name of the line
+//   {OP}            the operation element in capitals
 //   {NameSpace}     NameSpace of the environment in use (services table)
 //   {XMLNameSpace}  XMLNameSpace of the environment in use
 //   {SoapAction}    SoapAction of the environment in use
@@ -48,7 +49,9 @@ enum class TEmbutir : uint8_t { Escapado, CDATA, Cru };
 //   envio      after the schema check (credential splices, rewritten roots);
 //   retorno    in place of the answer reader of a service (true: handled);
 //   mensagens  in place of the reader of the answer's message list;
-//   preparar   in place of the base's message of a service (true: handled).
+//   preparar   in place of the base's message of a service (true: handled);
+//   gerador, leitor  the provider's own writer and reader;
+//   assinado   after the signing, before the schema check.
 struct TGanchos {
   void (*antesPreparo)(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) = nullptr;
   void (*preparo)(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) = nullptr;
@@ -62,6 +65,15 @@ struct TGanchos {
   void (*antesValidar)(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo m) = nullptr;
   // After the answer reader of a service (the base's or a retorno hook's).
   void (*aposRetorno)(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) = nullptr;
+  // A writer or a reader of the provider's own in place of the base's (its
+  // switches still apply to a writer of the base's family).
+  std::unique_ptr<TNFSeWClass> (*gerador)(TNFSe& nfse, IFiscNFSeXProvider& p) = nullptr;
+  std::unique_ptr<TNFSeRClass> (*leitor)(TNFSe& nfse, IFiscNFSeXProvider& p) = nullptr;
+  // After the signing, before the schema check (a signed part wrapped).
+  void (*assinado)(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo m) = nullptr;
+  // The special-regime codes of the provider, both ways.
+  std::string (*regimeParaTexto)(TnfseRegimeEspecialTributacao v) = nullptr;
+  TnfseRegimeEspecialTributacao (*textoParaRegime)(bool& ok, std::string_view s) = nullptr;
 };
 
 struct TWebserviceDados {

@@ -272,6 +272,17 @@ const TClasse kClasses[] = {
      "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", true, false},
     {"Sigep200", "Sigep", "2.00", false, "EnviarLoteRpsSincronoResposta", "ConsultarNfseRpsResposta", false, "",
      "enviarLoteRpsSincrono", "consultarNfseRps", "", true, false},
+    // The vendors A-F built later: their own block.
+    {"Betha", "Betha", "1.00", true, "", "", false, "", "EnviarLoteRpsEnvio", "ConsultarLoteRpsEnvio", "", true, false,
+     true, kNsXml, nullptr, false, false, true},
+    {"FISSLex", "FISSLex", "1.00", true, "Enviarloterpsresposta", "Consultarloterpsresposta", true,
+     "FISS-LEXaction/AWS_RECEPCIONARLOTERPS.Execute", "WS_RecepcionarLoteRps.Execute", "WS_ConsultaLoteRps.Execute", "",
+     true, false, true},
+    {"BHISS", "BHISS", "1.00", true, "outputXML", "outputXML", false, "http://ws.bhiss.pbh.gov.br/RecepcionarLoteRps",
+     "RecepcionarLoteRpsRequest", "ConsultarLoteRpsRequest", "", true, false, true},
+    // The query's body starts with the credentials.
+    {"BWSistemas200", "BWSistemas", "2.00", false, "", "", false, "/GerarNfse", "GerarNfseEnvio", "Credenciais", "",
+     true, false, false, kNsXml, "GerarNfseResposta"},
 };
 
 TClasse Classe(std::string_view nome) {
@@ -1262,6 +1273,11 @@ INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Cit
 #include "nfse/providers/tests/issfortaleza_cases.inc"
 #include "nfse/providers/tests/gestaoiss_genfe_govbr_cases.inc"
 #include "nfse/providers/tests/iibrasil_cases.inc"
+#include "nfse/providers/tests/betha_cases.inc"
+#include "nfse/providers/tests/citta_deiss_cases.inc"
+#include "nfse/providers/tests/fisslex_cases.inc"
+#include "nfse/providers/tests/bhiss_cases.inc"
+#include "nfse/providers/tests/bwsistemas_cases.inc"
 class NFSeProvedorNEANotaInteligente : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedServices) {

@@ -1,0 +1,233 @@
+// ABase's own API: the national DPS and the cancellation event as plain XML
+// bodies to the vendor's paths, its XML answers, an ApiKey header. The
+// national services the services table routes to the national system keep
+// the national requests and readers.
+#include <cctype>
+
+#include "dfe/component/fisc_dfe.h"
+#include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_xml_base.h"
+#include "nfse/core/configuracoes_nfse.h"
+#include "nfse/national/provider_nacional.h"
+#include "nfse/providers/provider_dados.h"
+
+namespace quinvo::nfse::provedores {
+
+namespace {
+
+namespace texto = dfe::texto;
+using dfe::TFiscXmlNode;
+
+class TFiscNFSeXWebserviceABaseAPIPropria : public TFiscNFSeXWebservicePadraoNacional {
+ public:
+  TFiscNFSeXWebserviceABaseAPIPropria(IFiscNFSeX& owner, TMetodo m, std::string url, std::string method,
+                                      std::string mime)
+      : TFiscNFSeXWebservicePadraoNacional(owner, m, std::move(url), std::move(method), std::move(mime)) {
+    // The vendor's authentication: the access key, no Authorization header.
+    CabecalhosExtras.push_back("ApiKey: " + owner.ConfiguracoesNFSe().Geral().Emitente.WSChaveAcesso);
+  }
+  std::string ConsultarLote(const std::string&, const std::string& m) override { return Doc(m); }
+  std::string EnviarEvento(const std::string&, const std::string& m) override { return Doc(m); }
+
+ protected:
+  std::string TratarXmlRetornado(const std::string& x) override {
+    if (x.find("%PDF-") != std::string::npos) return x;
+    std::string s = Limpar("Breaks,Entities,Spaces,Declaration,Prefixes", x, [](const std::string& t) { return t; });
+    if (s.rfind("<Erro>", 0) == 0) {
+      const size_t fim = s.find("</Erro>");
+      const std::string conteudo = fim == std::string::npos ? s.substr(6) : s.substr(6, fim - 6);
+      s = "<a><Erros><Erro><Codigo></Codigo><Descricao>" + conteudo + "</Descricao></Erro></Erros></a>";
+    }
+    return s;
+  }
+
+ private:
+  std::string Doc(const std::string& m) {
+    MsgOrig = m;
+    return Executar({}, m, {}, {});
+  }
+};
+
+class TFiscNFSeProviderABaseAPIPropria final : public TFiscNFSeProviderPadraoNacional {
+ public:
+  using TFiscNFSeProviderPadraoNacional::TFiscNFSeProviderPadraoNacional;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderABaseAPIPropria"; }
+
+  void Configuracao() override {
+    TFiscNFSeProviderPadraoNacional::Configuracao();
+    auto& g = FConfigGeral;
+    g.ConsultaLote = true;
+    g.FormatoArqEnvio = g.FormatoArqRetorno = g.FormatoArqEnvioSoap = g.FormatoArqRetornoSoap = tfaXml;
+    g.ServicosDisponibilizados.EnviarEvento = g.ServicosDisponibilizados.ConsultarLote = true;
+    g.Autenticacao.RequerChaveAcesso = true;
+    FConfigSchemas.EnviarEvento = "pedRegEvento_v1.01.xsd";
+  }
+
+  // The component's schema folder, "PadraoNacional" (or the provider's name
+  // without the own-API switch) and the layout version.
+  std::string GetSchemaPath() override {
+    auto& cfg = FAOwner.ConfiguracoesNFSe();
+    auto barra = [](std::string s) {
+      if (!s.empty() && s.back() != '/' && s.back() != '\\') s += '/';
+      return s;
+    };
+    return barra(barra(cfg.Arquivos().PathSchemas()) +
+                 (cfg.Geral().APIPropria() ? std::string("PadraoNacional") : cfg.Geral().xProvedor)) +
+           VersaoNFSeToStr(cfg.Geral().Versao()) + "/";
+  }
+
+ protected:
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override {
+    const std::string url = GetWebServiceURL(m);
+    if (url.empty())
+      throw dfe::EFiscDFeException(std::string("Não informado a URL de ") +
+                                   (FConfigGeral.Ambiente == dfe::taHomologacao ? "Homologação" : "Produção") +
+                                   ", favor entrar em contato com a Prefeitura ou Provedor.");
+    // The access key only over TLS, unless the municipality allows plain HTTP.
+    std::string inicio = url.substr(0, 7);
+    for (char& ch : inicio) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (inicio == "http://" && !FConfigGeral.Params.TemParametro("PermitirHttp"))
+      throw dfe::EFiscDFeException("Credenciais do emitente não são enviadas sem TLS (http://): " + url);
+    const std::string mime =
+        m == tmGerar || m == tmEnviarEvento ? "application/xml; charset=utf-8" : "application/json";
+    return std::make_unique<TFiscNFSeXWebserviceABaseAPIPropria>(FAOwner, m, url + FPath, FMethod, mime);
+  }
+
+  std::string AjustarArquivoEnvio(const std::string& xml, TMetodo m) override {
+    if (m != tmGerar && m != tmEnviarEvento) return xml;
+    FPath = m == tmGerar ? "/recepcionardps" : "/CancelarNfse";
+    FMethod = "POST";
+    return texto::TrocarQuebraDeLinha(xml, "");
+  }
+
+  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override {
+    auto& w = FAOwner.WebService();
+    switch (s) {
+      case TServicoNFSe::ConsultaLoteRps:
+        if (r.Protocolo.empty()) return (void)r.AdicionarErro("X101", "Número do Protocolo não informado.");
+        FPath = "/consultarlotedps/" + CodificarUrl(r.Protocolo);
+        FMethod = "GET";
+        r.ArquivoEnvio = FPath;
+        return;
+      case TServicoNFSe::ConsultaNFSeporRps: {
+        auto& c = w.ConsultaNFSeporRps;
+        if (c.NumeroRps.empty()) return (void)c.AdicionarErro("X102", "Número do RPS/DPS não informado.");
+        FPath = "/consultarnfsedps/" + CodificarUrl(c.NumeroRps);
+        FMethod = "GET";
+        c.ArquivoEnvio = FPath;
+        return;
+      }
+      case TServicoNFSe::EnviarEvento:
+        TFiscNFSeProviderPadraoNacional::Preparar(s, r);
+        FPath = "/CancelarNfse";
+        FMethod = "POST";
+        return;
+      default: return TFiscNFSeProviderPadraoNacional::Preparar(s, r);
+    }
+  }
+
+  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override {
+    switch (s) {
+      case TServicoNFSe::Emitir:
+      case TServicoNFSe::ConsultaLoteRps:
+      case TServicoNFSe::ConsultaNFSeporRps: break;
+      case TServicoNFSe::EnviarEvento:
+        if (r.ArquivoRetorno.find("<CancelarNfseResponse>") != std::string::npos) break;
+        return TFiscNFSeProviderPadraoNacional::TratarRetorno(s, r);
+      default: return TFiscNFSeProviderPadraoNacional::TratarRetorno(s, r);
+    }
+    if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
+    try {
+      dfe::TFiscXmlDocument d;
+      d.LoadFromXml(r.ArquivoRetorno);
+      const TFiscXmlNode* raiz = d.Root();
+      if (s == TServicoNFSe::EnviarEvento) return TratarRetornoEvento(raiz, r);
+      LerMensagensErro(raiz, r, "Erros", "Erro");
+      r.Sucesso = r.Erros().Count() == 0;
+      switch (s) {
+        case TServicoNFSe::Emitir:
+          r.Data = LerTextoDataHora(Texto(raiz, "DataRecebimento"));
+          r.Protocolo = Texto(raiz, "Protocolo");
+          return;
+        case TServicoNFSe::ConsultaLoteRps: {
+          const TFiscXmlNode* lote = Filho(raiz, "LoteDps");
+          if (!lote) lote = raiz;
+          r.Data = LerTextoDataHora(Texto(lote, "DataHoraProcessamento"));
+          r.Situacao = Texto(lote, "Situacao");
+          return;
+        }
+        default: return TratarRetornoDps(raiz, r);
+      }
+    } catch (const std::exception& e) {
+      r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
+    }
+  }
+
+ private:
+  // The vendor's list (each entry an error, or an alert for L000), then the
+  // entries of Erros once more as alerts.
+  void LerMensagensErro(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+                        const std::string& mensagem) {
+    auto filhos = [](const TFiscXmlNode* n, const std::string& nome) {
+      std::vector<const TFiscXmlNode*> v;
+      if (n)
+        for (auto* c : n->Childrens())
+          if (c->NodeType() == dfe::ntElement && c->LocalName() == nome) v.push_back(c);
+      return v;
+    };
+    if (const TFiscXmlNode* l = Filho(raiz, lista)) {
+      auto itens = filhos(l, mensagem);
+      if (itens.empty()) itens.push_back(l);
+      for (const TFiscXmlNode* m : itens) {
+        const std::string codigo = Texto(m, "Codigo"), desc = Texto(m, "Descricao"), corr = Texto(m, "Correcao");
+        if (desc.empty() && corr.empty()) continue;
+        if (codigo.find("L000") != std::string::npos) r.AdicionarAlerta(codigo, desc, corr);
+        else r.AdicionarErro(codigo, desc, corr);
+      }
+    }
+    if (const TFiscXmlNode* l = Filho(raiz, "Erros")) {
+      const auto itens = filhos(l, mensagem);
+      for (const TFiscXmlNode* m : itens)
+        if (!Texto(m, "Descricao").empty())
+          r.AdicionarAlerta(Texto(m, "Codigo"), Texto(m, "Descricao"), Texto(m, "Correcao"));
+      if (itens.empty() && !Texto(l, "Erro").empty())
+        r.AdicionarAlerta(Texto(l, "Codigo"), Texto(l, "Erro"), Texto(l, "Correcao"));
+    }
+  }
+
+  void TratarRetornoDps(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r) {
+    r.Data = LerTextoDataHora(Texto(raiz, "DataHoraRecebimento"));
+    r.Situacao = Texto(raiz, "StatusProcessamento");
+    r.idNota = Texto(raiz, "ChaveAcesso");
+    const TFiscXmlNode* nfse = Filho(raiz, "NFSe");
+    if (!nfse) return;
+    const std::string xml = nfse->OuterXml();
+    dfe::TFiscXmlDocument d;
+    d.LoadFromXml(xml);
+    const TFiscXmlNode* inf = Filho(d.Root(), "infNFSe");
+    r.NumeroNota = Texto(inf, "nNFSe");
+    r.Data = LerTextoDataHora(Texto(inf, "dhProc"));
+    const std::string numeroDps = Texto(Filho(Filho(inf, "DPS"), "infDPS"), "nDPS");
+    TNotaFiscal& n = CarregarXmlNfse(FAOwner.NotasFiscais().FindByRps(numeroDps), xml);
+    SalvarXmlNfse(n);
+    r.XmlRetorno() = xml;
+  }
+
+  void TratarRetornoEvento(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r) {
+    r.Data = LerTextoDataHora(Texto(raiz, "DataHoraRecebimento"));
+    if (const TFiscXmlNode* l = Filho(raiz, "Erros"))
+      for (auto* c : l->Childrens())
+        if (c->NodeType() == dfe::ntElement && c->Name() == "Erro")
+          r.AdicionarErro(Texto(c, "Codigo"), Texto(c, "Descricao"), Texto(c, "Correcao"));
+    r.Sucesso = r.Erros().Count() == 0;
+  }
+};
+
+}  // namespace
+
+IFiscNFSeXProviderPtr CriarProvedorApiPropria(std::string_view classe, IFiscNFSeX& owner) {
+  if (classe != "TFiscNFSeProviderABaseAPIPropria") return nullptr;
+  return TFiscNFSeXProvider::Criar<TFiscNFSeProviderABaseAPIPropria>(owner);
+}
+
+}  // namespace quinvo::nfse::provedores

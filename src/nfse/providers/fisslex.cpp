@@ -1,0 +1,155 @@
+// FISSLex: the queries go as the children of their ABRASF root, and the
+// answers of the queries come inside the vendor's own wrappers.
+#include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_xml_base.h"
+#include "nfse/abrasf/provider_abrasf1.h"
+#include "nfse/core/configuracoes_nfse.h"
+#include "nfse/providers/hooks.h"
+#include "nfse/providers/provider_dados.h"
+
+namespace quinvo::nfse::provedores {
+
+namespace {
+
+using dfe::TFiscXmlNode;
+
+std::vector<const TFiscXmlNode*> FilhosDe(const TFiscXmlNode* n, std::string_view nome) {
+  std::vector<const TFiscXmlNode*> v;
+  if (!n) return v;
+  for (auto* c : n->Childrens())
+    if (c->NodeType() == dfe::ntElement && c->LocalName() == nome) v.push_back(c);
+  return v;
+}
+
+// After the check of the whole message, a query travels without its root;
+// a root written otherwise than the base writes it leaves nothing.
+void EnvioFISSLex(TFiscNFSeProviderDados&, TNFSeWebserviceResponse& r, TMetodo m) {
+  const char* raiz = nullptr;
+  switch (m) {
+    case tmConsultarSituacao: raiz = "ConsultarSituacaoLoteRpsEnvio"; break;
+    case tmConsultarLote: raiz = "ConsultarLoteRpsEnvio"; break;
+    case tmConsultarNFSePorRps: raiz = "ConsultarNfseRpsEnvio"; break;
+    case tmConsultarNFSe: raiz = "ConsultarNfseEnvio"; break;
+    default: return;
+  }
+  const std::string abre = "<" + std::string(raiz) + " xmlns=\"" + kNameSpaceABRASFv1 + "\">";
+  const std::string fecha = "</" + std::string(raiz) + ">";
+  const std::string& x = r.ArquivoEnvio;
+  const size_t a = x.find(abre);
+  const size_t b = a == std::string::npos ? a : x.find(fecha, a + abre.size());
+  r.ArquivoEnvio = b == std::string::npos ? std::string() : x.substr(a + abre.size(), b - a - abre.size());
+}
+
+// One NFS-e into its note (found by its number, else by its RPS's, else a
+// new one), stored.
+bool Guardar(TFiscNFSeProviderDados& p, const TFiscXmlNode* nfse, const std::string& xml) {
+  const TFiscXmlNode* inf = Filho(nfse, "InfNfse");
+  if (!inf) return false;
+  auto& notas = p.Owner().NotasFiscais();
+  TNotaFiscal* nota = notas.FindByNFSe(Texto(inf, "Numero"));
+  if (!nota)
+    if (const TFiscXmlNode* rps = Filho(inf, "IdentificacaoRps")) nota = notas.FindByRps(Texto(rps, "Numero"));
+  TNotaFiscal& n = p.CarregarNfse(nota, xml);
+  p.SalvarNfse(n);
+  return true;
+}
+
+// The items of a list: its CompNfse, or else its ComplNfse.
+std::vector<const TFiscXmlNode*> Itens(const TFiscXmlNode* lista) {
+  auto v = FilhosDe(lista, "CompNfse");
+  return v.empty() ? FilhosDe(lista, "ComplNfse") : v;
+}
+
+const TFiscXmlNode* Carregar(TFiscNFSeProviderDados& p, dfe::TFiscXmlDocument& d, TNFSeWebserviceResponse& r) {
+  d.LoadFromXml(r.ArquivoRetorno);
+  const TFiscXmlNode* raiz = d.Root();
+  p.LerMensagensRetornoABRASF(raiz, r);
+  r.Sucesso = r.Erros().Count() == 0;
+  return raiz;
+}
+
+void ConsultaLote(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r) {
+  r.Situacao = "3";
+  dfe::TFiscXmlDocument d;
+  const TFiscXmlNode* raiz = Carregar(p, d, r);
+  r.Situacao = Texto(raiz, "SituacaoLoteRps");
+  const TFiscXmlNode* lista = Filho(Filho(raiz, "Consultarloterpsresposta"), "ListaNfse");
+  if (!lista) return (void)r.AdicionarErro("X202", "Lista de NFSe não encontrada! (ListaNfse)");
+  const auto itens = Itens(lista);
+  if (itens.empty()) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+  for (const TFiscXmlNode* item : itens) {
+    const auto internos = FilhosDe(item, "tcCompNfse");
+    if (internos.empty()) {
+      if (!Guardar(p, Filho(item, "Nfse"), item->OuterXml()))
+        return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+      r.Situacao = "4";
+      continue;
+    }
+    for (const TFiscXmlNode* c : internos) {
+      if (!Guardar(p, Filho(c, "Nfse"), c->OuterXml()))
+        return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+      r.Situacao = "4";
+    }
+  }
+}
+
+void ConsultaPorRps(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r) {
+  dfe::TFiscXmlDocument d;
+  const TFiscXmlNode* raiz = Carregar(p, d, r);
+  const TFiscXmlNode* no = Filho(Filho(raiz, "Consultarnfserpsresposta"), "CompNfse");
+  if (!no) no = Filho(raiz, "ComplNfse");
+  if (!no) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+  const TFiscXmlNode* base = Filho(no, "tcCompNfse");
+  if (!base) base = no;
+  if (auto* prov = dynamic_cast<TFiscNFSeProviderABRASFv1*>(p.Owner().Provider())) prov->LerCancelamentoCompNfse(base, r);
+  const TFiscXmlNode* nfse = Filho(base, "Nfse");
+  if (!nfse) return;
+  const TFiscXmlNode* inf = Filho(nfse, "InfNfse");
+  if (!inf) throw dfe::EFiscDFeException("InfNfse não encontrado.");
+  r.idNota = dfe::texto::TrimFisc(Atributo(inf, "Id"));
+  r.NumeroNota = Texto(inf, "Numero");
+  r.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
+  p.Owner().WebService().ConsultaNFSeporRps.CodigoVerificacao = r.CodigoVerificacao;
+  r.Data = LerTextoDataHora(Texto(inf, "DataEmissao"));
+  Guardar(p, nfse, nfse->OuterXml());
+}
+
+void ConsultaNFSe(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r) {
+  dfe::TFiscXmlDocument d;
+  const TFiscXmlNode* raiz = Carregar(p, d, r);
+  const TFiscXmlNode* lista = Filho(Filho(raiz, "Consultarnfseresposta"), "ListaNfse");
+  if (!lista) return (void)r.AdicionarErro("X202", "Lista de NFSe não encontrada! (ListaNfse)");
+  const auto itens = Itens(lista);
+  if (itens.empty()) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+  for (const TFiscXmlNode* item : itens) {
+    const TFiscXmlNode* comp = Filho(item, "tcCompNfse");
+    const TFiscXmlNode* nfse = Filho(comp ? comp : item, "Nfse");
+    // The items before one without Nfse stay stored.
+    if (!nfse || !Guardar(p, nfse, item->OuterXml()))
+      return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+  }
+}
+
+bool RetornoFISSLex(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  void (*leitor)(TFiscNFSeProviderDados&, TNFSeWebserviceResponse&) = nullptr;
+  switch (s) {
+    case TServicoNFSe::ConsultaLoteRps: leitor = &ConsultaLote; break;
+    case TServicoNFSe::ConsultaNFSeporRps: leitor = &ConsultaPorRps; break;
+    case TServicoNFSe::ConsultaNFSe: leitor = &ConsultaNFSe; break;
+    default: return false;
+  }
+  // The notes a query brings update the component's, which keeps the others.
+  if (r.ArquivoRetorno.empty()) return r.AdicionarErro("X201", "WebService retornou um XML vazio."), true;
+  try {
+    leitor(p, r);
+  } catch (const std::exception& e) {
+    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
+  }
+  return true;
+}
+
+}  // namespace
+
+const TGanchos kGanchosFISSLex{.envio = &EnvioFISSLex, .retorno = &RetornoFISSLex};
+
+}  // namespace quinvo::nfse::provedores
