@@ -63,6 +63,16 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   bool IdRpsComTipo = false;
   // Off: the declaration carries no identifier.
   bool IdDeclaracao = true;
+  // Tax-reform groups: the declaration closes with the DPS's IBS/CBS group
+  // when the note has its data (a destinatary, a property or a CST), or
+  // with the NFS-e's IBS/CBS group always; Servico closes with the IBS/CBS
+  // classification, the operation indicator and the federal CST and
+  // withholding kind.
+  bool IBSCBSDeclaracao = false, IBSCBSNfse = false, ServicoReforma = false;
+  // In place of the one Servico: ListaServicos before Competencia with one
+  // Servico (its own values and description) per service item, and the
+  // note's totals as ValoresServico after IncentivoFiscal.
+  bool ListaServicos = false;
   // The service-list item as the layout writes it (filsNaoSeAplica: as given).
   TFormatoItemListaServico FormatoItemListaServico = filsNaoSeAplica;
   // Sets a switch by its name from text ("tcDatHor", "1", "TomadorServico");
@@ -72,6 +82,8 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
  protected:
   dfe::TFiscXmlNodePtr GerarInfDeclaracaoPrestacaoServico();
   dfe::TFiscXmlNodePtr GerarServico();
+  dfe::TFiscXmlNodePtr GerarListaServicos();
+  dfe::TFiscXmlNodePtr GerarValoresServico();
   dfe::TFiscXmlNodePtr GerarPrestador();
   dfe::TFiscXmlNodePtr GerarTomador();
   dfe::TFiscXmlNodePtr GerarCpfCnpj(const std::string& doc);

@@ -1012,9 +1012,12 @@ TEST_P(NFSeProvedorfintelISS, NamespacesBatchVersionSchemaFolderAndNilAttributes
       EXPECT_EQ(m.find("versao="), std::string::npos) << m;
       EXPECT_NE(corpo.find("<cabecalho versao=\"2.02\" xmlns=\"http://ns.fintel.test/prod\">"), std::string::npos);
     }
-    // Discriminacao and CodigoMunicipio stand after the service codes.
-    EXPECT_LT(m.find("<ItemListaServico>"), m.find("<Discriminacao>")) << m;
-    EXPECT_NE(m.find("<Aliquota>2.0000</Aliquota>"), std::string::npos) << m;
+    // Discriminacao and CodigoMunicipio stand after the service codes (2.02
+    // writes a list of items instead, none here).
+    if (!v202) {
+      EXPECT_LT(m.find("<ItemListaServico>"), m.find("<Discriminacao>")) << m;
+      EXPECT_NE(m.find("<Aliquota>2.0000</Aliquota>"), std::string::npos) << m;
+    }
     // 2.00 signs the RPS, 2.02 only the batch.
     EXPECT_EQ(m.find("Reference URI=\"#Dec_8A\"") != std::string::npos, !v202) << m;
   }
@@ -1234,6 +1237,7 @@ INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Cit
 #include "nfse/providers/tests/issfortaleza_cases.inc"
 #include "nfse/providers/tests/gestaoiss_genfe_govbr_cases.inc"
 #include "nfse/providers/tests/iibrasil_cases.inc"
+#include "nfse/providers/tests/reforma_cases.inc"
 class NFSeProvedorNEANotaInteligente : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedServices) {
