@@ -356,8 +356,14 @@ class TFiscNFSeXWebserviceDados : public Transporte {
     if (const size_t dp = op.forma.find(':'); dp != std::string::npos)
       for (const auto& [n, e] : kEmbutir)
         if (std::string_view(op.forma).substr(dp + 1) == n) w.embutir = e;
-    return this->Executar(Preencher(FW.soapAction, FC, op.elemento, op.acao), MontarCorpo(w, op, FC, h, d, sufixo),
-                          op.respostas, ns);
+    std::string dados = d;
+    for (std::string_view t : Partes(FW.trocasMensagem, '|')) {
+      const size_t seta = t.find("=>");
+      if (seta == std::string_view::npos) throw std::logic_error("troca sem \"=>\": " + std::string(t));
+      dados = Substituir(std::move(dados), t.substr(0, seta), t.substr(seta + 2));
+    }
+    return this->Executar(Preencher(FW.soapAction, FC, op.elemento, op.acao),
+                          MontarCorpo(w, op, FC, h, dados, sufixo), op.respostas, ns);
   }
   const TWebserviceDados& FW;
   TContextoRow FC;

@@ -95,6 +95,9 @@ struct TWebserviceDados {
   // {WSChaveAutoriz}; a row with credentials in its headers or suffix sends
   // nothing over plain http:// unless the Params have "PermitirHttp".
   std::string_view cabecalhos = {};
+  // Literal replacements in the message before it is embedded, separated by
+  // "|" ("<from>=><to>"); the response keeps the message as built.
+  std::string_view trocasMensagem = {};
 };
 
 enum class TBase : uint8_t { ABRASFv1, ABRASFv2 };

@@ -15,6 +15,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/component/provider_manager.h"
 #include "nfse/providers/hooks.h"
+#include "nfse/providers/provider_dados.h"
 #include "nfse/testing/nfse_fixture.h"
 #include "platform/base/testing/reference_data.h"
 
@@ -244,6 +245,13 @@ const TClasse kClasses[] = {
     {"Sudoeste202", "Sudoeste", "2.02", false, "RecepcionarLoteRpsSincronoReturn", "ConsultarNfsePorRpsReturn", false, "",
      "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "", true, false, false, kNsXml, nullptr, false, false, false,
      false, kErrosModernizacao},
+    // DSF: ABRASF 1 "V3" operations; 2.00 and 2.03 with the message raw in the operation.
+    {"DSF", "DSF", "1.00", true, "return", "return", false, "", "RecepcionarLoteRpsV3", "ConsultarLoteRpsV3", "LoteRps",
+     true, false, true},
+    {"DSF200", "DSF", "2.00", false, "", "", false, "", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "", true,
+     false},
+    {"DSF203", "DSF", "2.03", false, "", "", false, "", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "", true,
+     false},
 };
 
 TClasse Classe(std::string_view nome) {
@@ -1238,6 +1246,7 @@ INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Cit
 #include "nfse/providers/tests/gestaoiss_genfe_govbr_cases.inc"
 #include "nfse/providers/tests/iibrasil_cases.inc"
 #include "nfse/providers/tests/reforma_cases.inc"
+#include "nfse/providers/tests/dsf_cases.inc"
 class NFSeProvedorNEANotaInteligente : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedServices) {
