@@ -70,6 +70,7 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
                                    {"NrOcorrAliquota", &TNFSeW_ABRASFv2::NrOcorrAliquota},
                                    {"NrOcorrCodigoCNAE", &TNFSeW_ABRASFv2::NrOcorrCodigoCNAE},
                                    {"NrOcorrCodigoPaisServico", &TNFSeW_ABRASFv2::NrOcorrCodigoPaisServico},
+                                   {"NrOcorrCodTribMun_1", &TNFSeW_ABRASFv2::NrOcorrCodTribMun_1},
                                    {"NrOcorrValorDeducoes", &TNFSeW_ABRASFv2::NrOcorrValorDeducoes},
                                    {"NrOcorrValorPis", &TNFSeW_ABRASFv2::NrOcorrValorPis},
                                    {"NrOcorrValorCofins", &TNFSeW_ABRASFv2::NrOcorrValorCofins},
@@ -309,8 +310,9 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   if (NrOcorrCodigoCNAE >= 0)
     Campo(n, tcStr, "#30", "CodigoCnae", 1, 9, NrOcorrCodigoCNAE, Digitos(s.CodigoCnae),
           "Classificação Nacional de Atividades Econômicas");
-  Campo(n, tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 0, s.CodigoTributacaoMunicipio,
-        "Codigo de tributação pelo ISSQN do municipio");
+  if (NrOcorrCodTribMun_1 >= 0)
+    Campo(n, tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, NrOcorrCodTribMun_1, s.CodigoTributacaoMunicipio,
+          "Codigo de tributação pelo ISSQN do municipio");
   if (NrOcorrCodigoNbs >= 0) Campo(n, tcStr, "#32", "CodigoNbs", 1, 9, NrOcorrCodigoNbs, s.CodigoNBS);
   const std::string discriminacao = texto::TrocarQuebraDeLinha(s.Discriminacao, FpAOwner.ConfigGeral().QuebradeLinha);
   if (NrOcorrDiscriminacao_1 >= 0)
@@ -374,8 +376,9 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarListaServicos() {
     if (NrOcorrCodigoCNAE >= 0)
       Campo(n, tcStr, "#30", "CodigoCnae", 1, 7, NrOcorrCodigoCNAE, Digitos(s.CodigoCnae),
             "Classificação Nacional de Atividades Econômicas");
-    Campo(n, tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 0, s.CodigoTributacaoMunicipio,
-          "Codigo de tributação pelo ISSQN do municipio");
+    if (NrOcorrCodTribMun_1 >= 0)
+      Campo(n, tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, NrOcorrCodTribMun_1, s.CodigoTributacaoMunicipio,
+            "Codigo de tributação pelo ISSQN do municipio");
     if (NrOcorrDiscriminacao_1 >= 0)
       Campo(n, tcStr, "#32", "Discriminacao", 1, 2000, NrOcorrDiscriminacao_1,
             texto::TrocarQuebraDeLinha(it->Descricao, FpAOwner.ConfigGeral().QuebradeLinha), "Discriminação do Serviço");

@@ -38,7 +38,7 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   bool AliquotaDoSimples = false;
   int NrOcorrDiscriminacao_1 = 1, NrOcorrDiscriminacao_2 = -1, NrOcorrCodigoMunic_1 = 1, NrOcorrCodigoMunic_2 = -1,
       NrOcorrToken = -1, NrOcorrOutrasInformacoes = -1, NrOcorrAliquota = 0, NrOcorrCodigoCNAE = 0,
-      NrOcorrCodigoPaisServico = 0;
+      NrOcorrCodigoPaisServico = 0, NrOcorrCodTribMun_1 = 0;
   // The service's values other than ValorServicos, and both discounts.
   int NrOcorrValorDeducoes = 0, NrOcorrValorPis = 0, NrOcorrValorCofins = 0, NrOcorrValorInss = 0, NrOcorrValorIr = 0,
       NrOcorrValorCsll = 0, NrOcorrOutrasRet = 0, NrOcorrValorIss = 0, NrOcorrDescIncond = 0, NrOcorrDescCond = 0;

@@ -22,6 +22,8 @@ extern const TGanchos kGanchosElmar202;
 extern const TGanchos kGanchosDBSeller;
 // Citta: the messages' roots under the vendor's prefixed names.
 extern const TGanchos kGanchosCitta203;
+// DataSmart 2.02: its readers of the send, the queries by RPS and by range and the cancellation.
+extern const TGanchos kGanchosDataSmart202;
 // DSF 2.00 and 2.03: the first default ABRASF namespace dropped after validation.
 extern const TGanchos kGanchosDSF200;
 // ABase: its own reader of the query-by-RPS answer.

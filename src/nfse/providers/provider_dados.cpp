@@ -234,8 +234,10 @@ std::string MontarCorpo(const TWebserviceDados& w, const TOperacao& op, const TC
   };
   if (w.forma == TForma::DOC) return dados;
   const std::string abre = Preencher(w.abertura, c, op.elemento, op.acao);
-  const size_t fimNome = abre.find_first_of(" />", 1);
-  const std::string fecha = "</" + abre.substr(1, fimNome - 1) + ">";
+  // The last start tag closes the body; whole elements may stand before it.
+  const size_t ultima = abre.rfind('<');
+  const size_t fimNome = abre.find_first_of(" />", ultima + 1);
+  const std::string fecha = "</" + abre.substr(ultima + 1, fimNome - ultima - 1) + ">";
   if (w.forma == TForma::WRAP) return abre + dados + sufixo + fecha;
   const std::string filhosTexto = Preencher(w.filhos, c, op.elemento, op.acao);
   std::string_view filhos = filhosTexto;
@@ -339,6 +341,15 @@ class TFiscNFSeXWebserviceDados : public Transporte {
     for (std::string_view n : Partes(declaracoes, '|')) ns.emplace_back(n);
     std::string sufixo(FW.sufixo);
     if (!sufixo.empty()) {
+      // {Param:<name>}: the municipality's parameter, then the environment's choices.
+      for (size_t a; (a = sufixo.find("{Param:")) != std::string::npos;) {
+        const size_t fim = sufixo.find('}', a);
+        if (fim == std::string::npos) break;
+        IFiscNFSeXProvider* p = this->FOwner.Provider();
+        const std::string v = p ? p->ConfigGeral().Params.ValorParametro(sufixo.substr(a + 7, fim - a - 7)) : "";
+        sufixo.replace(a, fim + 1 - a, texto::EscaparXml(v));
+      }
+      sufixo = Preencher(sufixo, FC);
       // The credentials are text of the message: escaped.
       const auto& e = this->FOwner.ConfiguracoesNFSe().Geral().Emitente;
       sufixo = Substituir(std::move(sufixo), "{WSUser}", texto::EscaparXml(e.WSUser));
@@ -603,6 +614,7 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       {"ConsultaNFSe", &g.ConsultaNFSe},
       {"CancPreencherMotivo", &g.CancPreencherMotivo},
       {"ConsultarFaixaNfse", &sd.ConsultarFaixaNfse},
+      {"ConsultarLote", &sd.ConsultarLote},
       {"ConsultarRps", &sd.ConsultarRps},
       {"ConsultarServicoPrestado", &sd.ConsultarServicoPrestado},
       {"ConsultarServicoTomado", &sd.ConsultarServicoTomado},

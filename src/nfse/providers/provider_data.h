@@ -61,7 +61,8 @@ struct TWebserviceDados {
   TForma forma;
   TEmbutir embutir;
   // The start tag of the operation element ("<nfse:{op} xmlns:nfse=\"{NameSpace}\">");
-  // its end tag is made from the element's name.
+  // its end tag is made from the element's name. Whole elements may stand
+  // before it (a reference to the parameter element): the last start tag closes.
   std::string_view abertura;
   // The children that carry the header and the data ("nfseCabecMsg,nfseDadosMsg";
   // X1: the one parameter, the last name given; a "parameters/" in front
@@ -86,8 +87,9 @@ struct TWebserviceDados {
   // ConsultarNFSeServicoPrestado, ConsultarNFSeServicoTomado, Cancelar,
   // SubstituirNFSe.
   std::string_view operacoes;
-  // Text after the data inside the operation element (WRAP, X1), with the
-  // issuer's credentials as {WSUser} and {WSSenha}, written escaped.
+  // Text after the data inside the operation element (WRAP, X1, CD), with
+  // the issuer's credentials as {WSUser} and {WSSenha} and a parameter of
+  // the municipality as {Param:<name>}, written escaped ({amb:} resolved).
   std::string_view sufixo = {};
   // The answers of HTTP failures are read as answers (no fault raised).
   bool lerFalhasHttp = false;

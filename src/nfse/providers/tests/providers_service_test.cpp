@@ -1247,6 +1247,7 @@ INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Cit
 #include "nfse/providers/tests/iibrasil_cases.inc"
 #include "nfse/providers/tests/reforma_cases.inc"
 #include "nfse/providers/tests/dsf_cases.inc"
+#include "nfse/providers/tests/datasmart_cases.inc"
 class NFSeProvedorNEANotaInteligente : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedServices) {
