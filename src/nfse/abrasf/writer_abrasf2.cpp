@@ -71,6 +71,7 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
                                    {"NrOcorrCodigoCNAE", &TNFSeW_ABRASFv2::NrOcorrCodigoCNAE},
                                    {"NrOcorrCodigoPaisServico", &TNFSeW_ABRASFv2::NrOcorrCodigoPaisServico},
                                    {"NrOcorrCodTribMun_1", &TNFSeW_ABRASFv2::NrOcorrCodTribMun_1},
+                                   {"NrOcorrValTotTrib", &TNFSeW_ABRASFv2::NrOcorrValTotTrib},
                                    {"NrOcorrValorDeducoes", &TNFSeW_ABRASFv2::NrOcorrValorDeducoes},
                                    {"NrOcorrValorPis", &TNFSeW_ABRASFv2::NrOcorrValorPis},
                                    {"NrOcorrValorCofins", &TNFSeW_ABRASFv2::NrOcorrValorCofins},
@@ -249,6 +250,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
   if (!ListaServicos) n->AppendChild(GerarServico());
   n->AppendChild(GerarPrestador());
   if (auto t = GerarTomador()) n->AppendChild(std::move(t));
+  if (auto i = GerarIntermediarioServico()) n->AppendChild(std::move(i));
   Campo(n, tcStr, "#6", "RegimeEspecialTributacao", 1, 2, 0,
         FpAOwner.RegimeEspecialTributacaoToStr(NFSe.RegimeEspecialTributacao), "Regime Especial de Tributação do ISSQN");
   Campo(n, tcStr, "#7", "OptanteSimplesNacional", 1, 1, 1, SimNaoToStr(NFSe.OptanteSimplesNacional),
@@ -435,7 +437,11 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarTomador() {
   }
   Campo(tom.get(), tcStr, "#38", "RazaoSocial", 1, 115, 0, t.RazaoSocial, "Razão social ou Nome");
   const auto& e = t.Endereco;
-  if (!e.Endereco.empty() || !e.Numero.empty() || !e.Bairro.empty() || !e.CodigoMunicipio.empty() || !e.CEP.empty()) {
+  auto exterior = e.CodigoMunicipio == "9999999" ? GerarEnderecoExterior() : nullptr;
+  if (exterior) {
+    tom->AppendChild(std::move(exterior));
+  } else if (!e.Endereco.empty() || !e.Numero.empty() || !e.Bairro.empty() || !e.CodigoMunicipio.empty() ||
+             !e.CEP.empty()) {
     auto end = CreateElement("Endereco");
     Campo(end.get(), tcStr, "#39", "Endereco", 1, 125, 0, e.Endereco, "Endereço");
     Campo(end.get(), tcStr, "#40", "Numero", 1, 10, 0, e.Numero, "Número");

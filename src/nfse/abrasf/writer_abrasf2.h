@@ -41,7 +41,8 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
       NrOcorrCodigoPaisServico = 0, NrOcorrCodTribMun_1 = 0;
   // The service's values other than ValorServicos, and both discounts.
   int NrOcorrValorDeducoes = 0, NrOcorrValorPis = 0, NrOcorrValorCofins = 0, NrOcorrValorInss = 0, NrOcorrValorIr = 0,
-      NrOcorrValorCsll = 0, NrOcorrOutrasRet = 0, NrOcorrValorIss = 0, NrOcorrDescIncond = 0, NrOcorrDescCond = 0;
+      NrOcorrValorCsll = 0, NrOcorrOutrasRet = 0, NrOcorrValorIss = 0, NrOcorrDescIncond = 0, NrOcorrDescCond = 0,
+      NrOcorrValTotTrib = -1;  // ValTotTributos, in the layouts that write it
   // ValorIss decided per RPS: left out for an ISS not retained and due in
   // the provider's own municipality, else written unless the taker is a
   // tax substitute.
@@ -80,8 +81,13 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   bool DefinirOpcao(std::string_view nome, std::string_view valor);
 
  protected:
-  dfe::TFiscXmlNodePtr GerarInfDeclaracaoPrestacaoServico();
-  dfe::TFiscXmlNodePtr GerarServico();
+  virtual dfe::TFiscXmlNodePtr GerarInfDeclaracaoPrestacaoServico();
+  virtual dfe::TFiscXmlNodePtr GerarServico();
+  // The groups a municipal layout adds (none in the base layout): the
+  // intermediary after the taker; the foreign taker's address in place of
+  // Endereco (a taker of municipality 9999999).
+  virtual dfe::TFiscXmlNodePtr GerarIntermediarioServico() { return nullptr; }
+  virtual dfe::TFiscXmlNodePtr GerarEnderecoExterior() { return nullptr; }
   dfe::TFiscXmlNodePtr GerarListaServicos();
   dfe::TFiscXmlNodePtr GerarValoresServico();
   dfe::TFiscXmlNodePtr GerarPrestador();

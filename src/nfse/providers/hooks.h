@@ -20,6 +20,10 @@ extern const TGanchos kGanchosCIGA;
 extern const TGanchos kGanchosElmar202;
 // DBSeller (and Contass): ErroWebServiceResposta read as an error.
 extern const TGanchos kGanchosDBSeller;
+// DBSeller 2.04: its RPS writer (its own Servico and Valores, the
+// intermediary's address, the event, the deduction documents, the foreign
+// taker's address), its batch and services-rendered queries, its error answer.
+extern const TGanchos kGanchosDBSeller204;
 // Citta: the messages' roots under the vendor's prefixed names.
 extern const TGanchos kGanchosCitta203;
 // DataSmart 2.02: its readers of the send, the queries by RPS and by range and the cancellation.

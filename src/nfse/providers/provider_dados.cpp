@@ -532,6 +532,13 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
 
  protected:
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override {
+    if constexpr (std::is_same_v<Gerador, TNFSeW_ABRASFv2>)
+      for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
+        if ((*it)->ganchos && (*it)->ganchos->gerador) {
+          auto w = (*it)->ganchos->gerador(nfse, *this);
+          AplicarOpcoes(*w, FCadeia, this->FConfigGeral.Params, FDados.classe);
+          return w;
+        }
     auto w = std::make_unique<Gerador>(nfse, *this);
     AplicarOpcoes(*w, FCadeia, this->FConfigGeral.Params, FDados.classe);
     return w;

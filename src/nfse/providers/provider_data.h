@@ -16,6 +16,7 @@
 //   {abrasf}        the ABRASF 2 web-service namespace
 //   {amb:<p>|<h>}   <p> in production, <h> in homologation (vendor constants)
 //   {BaseURL}       (namespaces) the call's URL up to the first "/" after the host
+#include <memory>
 #include <string_view>
 
 #include "nfse/core/interfaces.h"
@@ -25,6 +26,7 @@ namespace quinvo::nfse {
 
 class TFiscNFSeXWebservice;
 class TNFSeWebserviceResponse;
+class TNFSeW_ABRASFv2;
 
 namespace provedores {
 
@@ -53,6 +55,9 @@ struct TGanchos {
   void (*mensagens)(TFiscNFSeProviderDados& p, const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r) = nullptr;
   // In place of the base's preparation of a service (true: handled).
   bool (*preparar)(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) = nullptr;
+  // The RPS writer of a layout with groups of its own (ABRASF 2 family);
+  // the row's writer switches are applied to it.
+  std::unique_ptr<TNFSeW_ABRASFv2> (*gerador)(TNFSe& nfse, IFiscNFSeXProvider& p) = nullptr;
 };
 
 struct TWebserviceDados {

@@ -245,6 +245,9 @@ const TClasse kClasses[] = {
     {"Sudoeste202", "Sudoeste", "2.02", false, "RecepcionarLoteRpsSincronoReturn", "ConsultarNfsePorRpsReturn", false, "",
      "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "", true, false, false, kNsXml, nullptr, false, false, false,
      false, kErrosModernizacao},
+    // DBSeller 2.04: asynchronous batches, each message escaped in "xml".
+    {"DBSeller204", "DBSeller", "2.04", true, "return", "return", false, "", "RecepcionarLoteRps", "ConsultarLoteRps",
+     "", true, false},
     // DSF: ABRASF 1 "V3" operations; 2.00 and 2.03 with the message raw in the operation.
     {"DSF", "DSF", "1.00", true, "return", "return", false, "", "RecepcionarLoteRpsV3", "ConsultarLoteRpsV3", "LoteRps",
      true, false, true},
@@ -1248,6 +1251,7 @@ INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Cit
 #include "nfse/providers/tests/reforma_cases.inc"
 #include "nfse/providers/tests/dsf_cases.inc"
 #include "nfse/providers/tests/datasmart_cases.inc"
+#include "nfse/providers/tests/dbseller204_cases.inc"
 class NFSeProvedorNEANotaInteligente : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedServices) {
