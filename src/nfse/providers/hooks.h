@@ -30,6 +30,10 @@ extern const TGanchos kGanchosCitta203;
 extern const TGanchos kGanchosDataSmart202;
 // DSF 2.00 and 2.03: the first default ABRASF namespace dropped after validation.
 extern const TGanchos kGanchosDSF200;
+
+// The provider classes of the own APIs that derive from the national
+// standard (no row can say them), configured.
+IFiscNFSeXProviderPtr CriarDSFAPIPropria(IFiscNFSeX& owner);
 // ABase: its own reader of the query-by-RPS answer.
 extern const TGanchos kGanchosABase201;
 // ModernizacaoPublica 2.02: its error list of Erro items.

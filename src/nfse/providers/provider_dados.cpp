@@ -798,6 +798,11 @@ std::unique_ptr<TFiscNFSeXWebservice> TProvedorPorDados<Base, Gerador>::CriarWeb
 }  // namespace
 
 IFiscNFSeXProviderPtr CriarProvedor(std::string_view classe, IFiscNFSeX& owner) {
+  static constexpr std::pair<std::string_view, IFiscNFSeXProviderPtr (*)(IFiscNFSeX&)> kClasses[] = {
+      {"TFiscNFSeProviderDSFAPIPropria", &CriarDSFAPIPropria},
+  };
+  for (const auto& [nome, criar] : kClasses)
+    if (nome == classe) return criar(owner);
   const TProvedorDados* d = ProvedorDados(classe);
   if (!d) return nullptr;
   std::shared_ptr<TFiscNFSeXProvider> p;

@@ -113,6 +113,7 @@ struct TClasse {
   bool semEnvoltorio = false;  // the SOAP body holds the answer itself, without an operation's wrapper
   bool consultaLote = false;   // a synchronous send queried by its batch (no query by RPS offered)
   const char* recusa = nullptr;  // the vendor's refusal of E160 when not the ABRASF list (no alert)
+  const char* params = nullptr;  // the municipality's Params ("APIPropria:1")
 };
 
 constexpr const char* kErrosModernizacao =
@@ -298,7 +299,8 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
     const std::string servicos = std::string("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=") + k.provedor +
                                  "\nVersao=" + k.versao + "\n" + (url.empty() ? "" : "HomRecepcionar=" + url + "\n") +
                                  "HomNameSpace=" + kNsWs + "\nHomXMLNameSpace=" + kNsXml + "\nHomSoapAction=" + kAcao +
-                                 "\n" + extra + "[" + k.provedor + "]\nVersao=" + k.versao + "\n";
+                                 "\n" + (k.params ? std::string("Params=") + k.params + "\n" : std::string()) + extra +
+                                 "[" + k.provedor + "]\nVersao=" + k.versao + "\n";
     auto c = NovoComponente(servicos, saida_ / "docs", mock_->Ca());
     c->Configuracoes().Arquivos().SetPathSalvar((saida_ / "saved").string());
     auto& e = c->Configuracoes().Geral().Emitente;
@@ -1252,6 +1254,7 @@ INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Cit
 #include "nfse/providers/tests/dsf_cases.inc"
 #include "nfse/providers/tests/datasmart_cases.inc"
 #include "nfse/providers/tests/dbseller204_cases.inc"
+#include "nfse/providers/tests/dsf_api_cases.inc"
 class NFSeProvedorNEANotaInteligente : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedServices) {
