@@ -71,6 +71,8 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
                                    {"NrOcorrAliquota", &TNFSeW_ABRASFv2::NrOcorrAliquota},
                                    {"NrOcorrCodigoCNAE", &TNFSeW_ABRASFv2::NrOcorrCodigoCNAE},
                                    {"NrOcorrCodigoPaisServico", &TNFSeW_ABRASFv2::NrOcorrCodigoPaisServico},
+                                   {"NrOcorrCodTribMun_1", &TNFSeW_ABRASFv2::NrOcorrCodTribMun_1},
+                                   {"NrOcorrValTotTrib", &TNFSeW_ABRASFv2::NrOcorrValTotTrib},
                                    {"NrOcorrValorDeducoes", &TNFSeW_ABRASFv2::NrOcorrValorDeducoes},
                                    {"NrOcorrValorPis", &TNFSeW_ABRASFv2::NrOcorrValorPis},
                                    {"NrOcorrValorCofins", &TNFSeW_ABRASFv2::NrOcorrValorCofins},
@@ -169,6 +171,13 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
     ValorIssPorIncidencia = b == 1;
     return true;
   }
+  static constexpr std::pair<std::string_view, bool TNFSeW_ABRASFv2::*> kBools[] = {
+      {"IBSCBSDeclaracao", &TNFSeW_ABRASFv2::IBSCBSDeclaracao},
+      {"IBSCBSNfse", &TNFSeW_ABRASFv2::IBSCBSNfse},
+      {"ServicoReforma", &TNFSeW_ABRASFv2::ServicoReforma},
+      {"ListaServicos", &TNFSeW_ABRASFv2::ListaServicos}};
+  for (const auto& [n, campo] : kBools)
+    if (n == nome) return this->*campo = valor == "1", valor == "1" || valor == "0";
   if (nome == "DivAliq100") {
     int b = 0;
     if (!LerInt(valor, b) || b < 0) return false;
@@ -271,19 +280,30 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
           "Status do RPS");
     n->AppendChild(std::move(rps));
   }
+  if (ListaServicos) n->AppendChild(GerarListaServicos());
   Campo(n, FormatoCompetencia, "#4", "Competencia", 10, 19, 1, NFSe.Competencia);
-  n->AppendChild(GerarServico());
+  if (!ListaServicos) n->AppendChild(GerarServico());
   n->AppendChild(GerarPrestador());
   if (auto t = GerarTomador()) n->AppendChild(std::move(t));
+  if (auto i = GerarIntermediarioServico()) n->AppendChild(std::move(i));
   Campo(n, tcStr, "#6", "RegimeEspecialTributacao", 1, 2, 0,
         FpAOwner.RegimeEspecialTributacaoToStr(NFSe.RegimeEspecialTributacao), "Regime Especial de Tributação do ISSQN");
   Campo(n, tcStr, "#7", "OptanteSimplesNacional", 1, 1, 1, SimNaoToStr(NFSe.OptanteSimplesNacional),
         "Indicador do Optante pelo Simples Nacional");
   Campo(n, tcStr, "#8", "IncentivoFiscal", 1, 1, 1, SimNaoToStr(NFSe.IncentivadorCultural),
         "Indicador de Incentivador Cultural");
+  if (ListaServicos) n->AppendChild(GerarValoresServico());
   if (NrOcorrOutrasInformacoes >= 0)
     Campo(n, tcStr, "#9", "OutrasInformacoes", 1, 255, NrOcorrOutrasInformacoes, NFSe.OutrasInformacoes,
           "Outras Informações");
+  if (IBSCBSDeclaracao) {
+    const TIBSCBSDPS& ib = NFSe.IBSCBS;
+    const auto& im = ib.imovel;
+    if (!ib.dest.xNome.empty() || !im.cCIB.empty() || !im.ender.CEP.empty() || !im.ender.endExt.cEndPost.empty() ||
+        ib.valores.trib.gIBSCBS.CST != dfe::cstNenhum)
+      n->AppendChild(GerarXMLIBSCBS(ib));
+  }
+  if (IBSCBSNfse) n->AppendChild(GerarXMLIBSCBSNfse());
   return inf;
 }
 
@@ -337,8 +357,9 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   if (NrOcorrCodigoCNAE >= 0)
     Campo(n, tcStr, "#30", "CodigoCnae", 1, 9, NrOcorrCodigoCNAE, Digitos(s.CodigoCnae),
           "Classificação Nacional de Atividades Econômicas");
-  Campo(n, tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 0, s.CodigoTributacaoMunicipio,
-        "Codigo de tributação pelo ISSQN do municipio");
+  if (NrOcorrCodTribMun_1 >= 0)
+    Campo(n, tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, NrOcorrCodTribMun_1, s.CodigoTributacaoMunicipio,
+          "Codigo de tributação pelo ISSQN do municipio");
   if (NrOcorrCodigoNbs >= 0) Campo(n, tcStr, "#32", "CodigoNbs", 1, 9, NrOcorrCodigoNbs, s.CodigoNBS);
   const std::string discriminacao = texto::TrocarQuebraDeLinha(s.Discriminacao, FpAOwner.ConfigGeral().QuebradeLinha);
   if (NrOcorrDiscriminacao_1 >= 0)
@@ -364,7 +385,76 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   if (NrOcorrcTribNac >= 0)
     Campo(n, tcStr, "#39", "cTribNac", 6, 6, NrOcorrcTribNac, s.ItemListaServico, "Código de Tributação Nacional");
   if (NrOcorrcNBS >= 0) Campo(n, tcStr, "#40", "cNBS", 1, 9, NrOcorrcNBS, s.CodigoNBS, "Código NBS");
+  if (ServicoReforma) {
+    // The note's IBS/CBS data first, the service's own codes when it has none.
+    auto ou = [](const std::string& a, const std::string& b) {
+      const std::string t = texto::TrimFisc(a);
+      return t.empty() ? texto::TrimFisc(b) : t;
+    };
+    Campo(n, tcStr, "#41", "cClassTrib", 6, 6, 0, ou(NFSe.IBSCBS.valores.trib.gIBSCBS.cClassTrib, s.cClassTrib),
+          "Código de Classificação Tributária do IBS/CBS");
+    Campo(n, tcStr, "#42", "cIndOp", 6, 6, 0, ou(NFSe.IBSCBS.cIndOp, s.INDOP), "Código Indicador da Operação");
+    if (s.Valores.tribFed.CST != cstVazio)
+      Campo(n, tcStr, "#43", "CST", 2, 2, 0, CSTToStr(s.Valores.tribFed.CST), "Código de Situação Tributária");
+    Campo(n, tcStr, "#44", "tpRetPisCofins", 1, 1, 0, tpRetPisCofinsToStr(s.Valores.tribFed.tpRetPisCofins),
+          "Tipo de Retenção do PIS/COFINS");
+  }
   return serv;
+}
+
+TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarListaServicos() {
+  const auto& s = NFSe.Servico;
+  auto lista = CreateElement("ListaServicos");
+  // An empty list is written all the same.
+  for (const auto& it : s.ItemServico) {
+    auto serv = CreateElement("Servico");
+    TFiscXmlNode* n = serv.get();
+    auto val = CreateElement("Valores");
+    Campo(val.get(), tcDe2, "#13", "ValorServicos", 1, 15, 1, it->ValorTotal, "Valor do Serviço");
+    Campo(val.get(), tcDe2, "#14", "ValorDeducoes", 1, 15, 1, it->ValorDeducoes, "Valor das deduções para ISSQN");
+    Campo(val.get(), tcDe2, "#21", "ValorIss", 1, 15, 1, it->ValorISS, "Valor do Imposto sobre Serviço");
+    Campo(val.get(), FormatoAliq, "#25", "Aliquota", 1, 5, 1, it->Aliquota, "Alíquota");
+    Campo(val.get(), tcDe2, "#24", "BaseCalculo", 1, 15, 1, it->BaseCalculo, "Base de Cálculo");
+    serv->AppendChild(std::move(val));
+    Campo(n, tcStr, "#20", "IssRetido", 1, 1, 1, SituacaoTributariaToStr(s.Valores.IssRetido), "Indicador de ISS Retido");
+    if (NrOcorrItemListaServico >= 0)
+      Campo(n, tcStr, "#29", "ItemListaServico", 1, 5, NrOcorrItemListaServico, s.ItemListaServico,
+            "Código do Item da Lista Prestação de Serviços");
+    if (NrOcorrCodigoCNAE >= 0)
+      Campo(n, tcStr, "#30", "CodigoCnae", 1, 7, NrOcorrCodigoCNAE, Digitos(s.CodigoCnae),
+            "Classificação Nacional de Atividades Econômicas");
+    if (NrOcorrCodTribMun_1 >= 0)
+      Campo(n, tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, NrOcorrCodTribMun_1, s.CodigoTributacaoMunicipio,
+            "Codigo de tributação pelo ISSQN do municipio");
+    if (NrOcorrDiscriminacao_1 >= 0)
+      Campo(n, tcStr, "#32", "Discriminacao", 1, 2000, NrOcorrDiscriminacao_1,
+            texto::TrocarQuebraDeLinha(it->Descricao, FpAOwner.ConfigGeral().QuebradeLinha), "Discriminação do Serviço");
+    Campo(n, tcStr, "#33", "CodigoMunicipio", 1, 7, 1, Digitos(s.CodigoMunicipio), "Código IBGE do município");
+    if (NrOcorrCodigoPaisServico >= 0)
+      Campo(n, tcInt, "#35", "CodigoPais", 4, 4, NrOcorrCodigoPaisServico, static_cast<long long>(s.CodigoPais),
+            "Código do País");
+    Campo(n, tcInt, "#36", "ExigibilidadeISS", 1, 1, 1, static_cast<long long>(s.ExigibilidadeISS + 1),
+          "Indicador da Exigibilidade do ISS");
+    Campo(n, tcInt, "#37", "MunicipioIncidencia", 7, 7, 0, static_cast<long long>(s.MunicipioIncidencia),
+          "Municipio de Incidencia");
+    Campo(n, tcStr, "#38", "NumeroProcesso", 1, 30, 0, s.NumeroProcesso, "Número do Processo");
+    lista->AppendChild(std::move(serv));
+  }
+  return lista;
+}
+
+TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarValoresServico() {
+  const auto& v = NFSe.Servico.Valores;
+  auto e = CreateElement("ValoresServico");
+  TFiscXmlNode* n = e.get();
+  const std::pair<const char*, std::pair<int, double>> kTotais[] = {
+      {"ValorPis", {NrOcorrValorPis, v.ValorPis}},       {"ValorCofins", {NrOcorrValorCofins, v.ValorCofins}},
+      {"ValorInss", {NrOcorrValorInss, v.ValorInss}},    {"ValorIr", {NrOcorrValorIr, v.ValorIr}},
+      {"ValorCsll", {NrOcorrValorCsll, v.ValorCsll}},    {"ValorIss", {NrOcorrValorIss, v.ValorIss}},
+      {"ValorLiquidoNfse", {1, v.ValorLiquidoNfse}},     {"ValorServicos", {1, v.ValorServicos}}};
+  for (const auto& [tag, c] : kTotais)
+    if (c.first >= 0) Campo(n, tcDe2, "#13", tag, 1, 15, c.first, c.second);
+  return e;
 }
 
 TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarPrestador() {
@@ -392,7 +482,11 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarTomador() {
   }
   Campo(tom.get(), tcStr, "#38", "RazaoSocial", 1, 115, 0, t.RazaoSocial, "Razão social ou Nome");
   const auto& e = t.Endereco;
-  if (!e.Endereco.empty() || !e.Numero.empty() || !e.Bairro.empty() || !e.CodigoMunicipio.empty() || !e.CEP.empty()) {
+  auto exterior = e.CodigoMunicipio == "9999999" ? GerarEnderecoExterior() : nullptr;
+  if (exterior) {
+    tom->AppendChild(std::move(exterior));
+  } else if (!e.Endereco.empty() || !e.Numero.empty() || !e.Bairro.empty() || !e.CodigoMunicipio.empty() ||
+             !e.CEP.empty()) {
     auto end = CreateElement("Endereco");
     Campo(end.get(), tcStr, "#39", "Endereco", 1, 125, 0, e.Endereco, "Endereço");
     Campo(end.get(), tcStr, "#40", "Numero", 1, 10, 0, e.Numero, "Número");

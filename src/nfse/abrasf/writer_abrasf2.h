@@ -45,10 +45,11 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   bool PisCofinsNoServico = false;
   int NrOcorrDiscriminacao_1 = 1, NrOcorrDiscriminacao_2 = -1, NrOcorrCodigoMunic_1 = 1, NrOcorrCodigoMunic_2 = -1,
       NrOcorrToken = -1, NrOcorrOutrasInformacoes = -1, NrOcorrAliquota = 0, NrOcorrCodigoCNAE = 0,
-      NrOcorrCodigoPaisServico = 0;
+      NrOcorrCodigoPaisServico = 0, NrOcorrCodTribMun_1 = 0;
   // The service's values other than ValorServicos, and both discounts.
   int NrOcorrValorDeducoes = 0, NrOcorrValorPis = 0, NrOcorrValorCofins = 0, NrOcorrValorInss = 0, NrOcorrValorIr = 0,
-      NrOcorrValorCsll = 0, NrOcorrOutrasRet = 0, NrOcorrValTotTrib = -1, NrOcorrValorIss = 0, NrOcorrDescIncond = 0, NrOcorrDescCond = 0;
+      NrOcorrValorCsll = 0, NrOcorrOutrasRet = 0, NrOcorrValorIss = 0, NrOcorrDescIncond = 0, NrOcorrDescCond = 0,
+      NrOcorrValTotTrib = -1;  // ValTotTributos, in the layouts that write it
   // ValorIss decided per RPS: left out for an ISS not retained and due in
   // the provider's own municipality, else written unless the taker is a
   // tax substitute.
@@ -73,6 +74,16 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   bool IdRpsComTipo = false;
   // Off: the declaration carries no identifier.
   bool IdDeclaracao = true;
+  // Tax-reform groups: the declaration closes with the DPS's IBS/CBS group
+  // when the note has its data (a destinatary, a property or a CST), or
+  // with the NFS-e's IBS/CBS group always; Servico closes with the IBS/CBS
+  // classification, the operation indicator and the federal CST and
+  // withholding kind.
+  bool IBSCBSDeclaracao = false, IBSCBSNfse = false, ServicoReforma = false;
+  // In place of the one Servico: ListaServicos before Competencia with one
+  // Servico (its own values and description) per service item, and the
+  // note's totals as ValoresServico after IncentivoFiscal.
+  bool ListaServicos = false;
   // The service-list item as the layout writes it (filsNaoSeAplica: as given).
   TFormatoItemListaServico FormatoItemListaServico = filsNaoSeAplica;
   // Sets a switch by its name from text ("tcDatHor", "1", "TomadorServico");
@@ -80,8 +91,15 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   bool DefinirOpcao(std::string_view nome, std::string_view valor);
 
  protected:
-  dfe::TFiscXmlNodePtr GerarInfDeclaracaoPrestacaoServico();
-  dfe::TFiscXmlNodePtr GerarServico();
+  virtual dfe::TFiscXmlNodePtr GerarInfDeclaracaoPrestacaoServico();
+  virtual dfe::TFiscXmlNodePtr GerarServico();
+  // The groups a municipal layout adds (none in the base layout): the
+  // intermediary after the taker; the foreign taker's address in place of
+  // Endereco (a taker of municipality 9999999).
+  virtual dfe::TFiscXmlNodePtr GerarIntermediarioServico() { return nullptr; }
+  virtual dfe::TFiscXmlNodePtr GerarEnderecoExterior() { return nullptr; }
+  dfe::TFiscXmlNodePtr GerarListaServicos();
+  dfe::TFiscXmlNodePtr GerarValoresServico();
   dfe::TFiscXmlNodePtr GerarPrestador();
   dfe::TFiscXmlNodePtr GerarTomador();
   dfe::TFiscXmlNodePtr GerarCpfCnpj(const std::string& doc);

@@ -252,7 +252,7 @@ void TFiscNFSeProviderPadraoNacional::Preparar(TServicoNFSe s, TNFSeWebserviceRe
       const std::string id = !c.idRps.empty() ? c.idRps : c.NumeroRps;
       if (id.empty()) return (void)c.AdicionarErro("X126", "Chave da DPS não informada.");
       if (!IdDpsValido(id)) return (void)c.AdicionarErro("X126", "Chave da DPS inválida: " + id);
-      FPath = "/dps/" + id;
+      FPath = FPathDps + id;
       c.ArquivoEnvio = FPath;
       FMethod = "GET";
       return;
@@ -397,17 +397,23 @@ void TFiscNFSeProviderPadraoNacional::PrepararEnviarEvento(TNFSeEnviarEventoResp
   r.PathNome = SalvarXmlEvento(p.ID + "-pedRegEvento", r.ArquivoEnvio);
 }
 
+void TFiscNFSeProviderPadraoNacional::LerMensagemJson(const json& o, std::string& cod, std::string& desc,
+                                                      std::string& comp) {
+  cod = TextoJson(o, "Codigo"), desc = TextoJson(o, "Descricao"), comp = TextoJson(o, "Complemento");
+  if (cod.empty()) {
+    cod = TextoJson(o, "codigo");
+    desc = TextoJson(o, "descricao");
+    comp = TextoJson(o, "complemento");
+  }
+  // A refusal without a code is a refusal all the same.
+  if (cod.empty() && desc.empty()) desc = TextoJson(o, "mensagem");
+}
+
 void TFiscNFSeProviderPadraoNacional::LerMensagensJson(const json& j, TNFSeWebserviceResponse& r) {
   auto uma = [&](const json& o, bool erro) {
     if (!o.is_object()) return;
-    std::string cod = TextoJson(o, "Codigo"), desc = TextoJson(o, "Descricao"), comp = TextoJson(o, "Complemento");
-    if (cod.empty()) {
-      cod = TextoJson(o, "codigo");
-      desc = TextoJson(o, "descricao");
-      comp = TextoJson(o, "complemento");
-    }
-    // A refusal without a code is a refusal all the same.
-    if (cod.empty() && desc.empty()) desc = TextoJson(o, "mensagem");
+    std::string cod, desc, comp;
+    LerMensagemJson(o, cod, desc, comp);
     if (cod.empty() && desc.empty()) return;
     if (erro)
       r.AdicionarErro(cod, desc, comp);

@@ -60,8 +60,13 @@ class TFiscNFSeProviderPadraoNacional : public TFiscNFSeProviderProprio {
   void ValidarSchema(TNFSeWebserviceResponse& r, TMetodo m) override;
   // The error and alert lists of a JSON answer.
   virtual void LerMensagensJson(const nlohmann::json& j, TNFSeWebserviceResponse& r);
+  // One entry of those lists: its code, description and complement.
+  virtual void LerMensagemJson(const nlohmann::json& o, std::string& codigo, std::string& descricao,
+                               std::string& complemento);
 
   std::string FPath, FMethod = "POST", FChave;
+  // The path of the query of a DPS by its identifier.
+  std::string FPathDps = "/dps/";
   int FpTipoConsultaEvento = 1;
 
  private:

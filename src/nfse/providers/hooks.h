@@ -30,8 +30,20 @@ extern const TGanchos kGanchosFISSLex;
 extern const TGanchos kGanchosBHISS;
 // BWSistemas 2.00: the issuer's credentials in every message; its regime codes.
 extern const TGanchos kGanchosBWSistemas200;
+// DBSeller 2.04: its RPS writer (its own Servico and Valores, the
+// intermediary's address, the event, the deduction documents, the foreign
+// taker's address), its batch and services-rendered queries, its error answer.
+extern const TGanchos kGanchosDBSeller204;
 // Citta: the messages' roots under the vendor's prefixed names.
 extern const TGanchos kGanchosCitta203;
+// DataSmart 2.02: its readers of the send, the queries by RPS and by range and the cancellation.
+extern const TGanchos kGanchosDataSmart202;
+// DSF 2.00 and 2.03: the first default ABRASF namespace dropped after validation.
+extern const TGanchos kGanchosDSF200;
+
+// The provider classes of the own APIs that derive from the national
+// standard (no row can say them), configured.
+IFiscNFSeXProviderPtr CriarDSFAPIPropria(IFiscNFSeX& owner);
 // ABase: its own reader of the query-by-RPS answer.
 extern const TGanchos kGanchosABase201;
 // ModernizacaoPublica 2.02: its error list of Erro items.

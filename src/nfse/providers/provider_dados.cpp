@@ -245,8 +245,10 @@ std::string MontarCorpo(const TWebserviceDados& w, const TOperacao& op, const TC
   };
   if (w.forma == TForma::DOC) return dados;
   const std::string abre = Preencher(w.abertura, c, op.elemento, op.acao);
-  const size_t fimNome = abre.find_first_of(" />", 1);
-  const std::string fecha = "</" + abre.substr(1, fimNome - 1) + ">";
+  // The last start tag closes the body; whole elements may stand before it.
+  const size_t ultima = abre.rfind('<');
+  const size_t fimNome = abre.find_first_of(" />", ultima + 1);
+  const std::string fecha = "</" + abre.substr(ultima + 1, fimNome - ultima - 1) + ">";
   if (w.forma == TForma::WRAP) return abre + (w.filhos == "{cabecalho}" ? cabecalho : std::string()) + dados + sufixo + fecha;
   const std::string filhosTexto = Preencher(w.filhos, c, op.elemento, op.acao);
   std::string_view filhos = filhosTexto;
@@ -360,6 +362,15 @@ class TFiscNFSeXWebserviceDados : public Transporte {
     for (std::string_view n : Partes(declaracoes, '|')) ns.emplace_back(n);
     std::string sufixo(FW.sufixo);
     if (!sufixo.empty()) {
+      // {Param:<name>}: the municipality's parameter, then the environment's choices.
+      for (size_t a; (a = sufixo.find("{Param:")) != std::string::npos;) {
+        const size_t fim = sufixo.find('}', a);
+        if (fim == std::string::npos) break;
+        IFiscNFSeXProvider* p = this->FOwner.Provider();
+        const std::string v = p ? p->ConfigGeral().Params.ValorParametro(sufixo.substr(a + 7, fim - a - 7)) : "";
+        sufixo.replace(a, fim + 1 - a, texto::EscaparXml(v));
+      }
+      sufixo = Preencher(sufixo, FC);
       // The credentials are text of the message: escaped.
       const auto& e = this->FOwner.ConfiguracoesNFSe().Geral().Emitente;
       sufixo = Substituir(std::move(sufixo), "{WSUser}", texto::EscaparXml(e.WSUser));
@@ -384,8 +395,14 @@ class TFiscNFSeXWebserviceDados : public Transporte {
       // The provider's header of the call (its DadosCabecalho) as it stands.
       cabecalhoSoap = Substituir(std::move(cabecalhoSoap), "{cabecalho}", h);
     }
-    return this->Executar(Preencher(FW.soapAction, FC, op.elemento, op.acao), MontarCorpo(w, op, FC, h, d, sufixo),
-                          op.respostas, ns, cabecalhoSoap);
+    std::string dados = d;
+    for (std::string_view t : Partes(FW.trocasMensagem, '|')) {
+      const size_t seta = t.find("=>");
+      if (seta == std::string_view::npos) throw std::logic_error("troca sem \"=>\": " + std::string(t));
+      dados = Substituir(std::move(dados), t.substr(0, seta), t.substr(seta + 2));
+    }
+    return this->Executar(Preencher(FW.soapAction, FC, op.elemento, op.acao),
+                          MontarCorpo(w, op, FC, h, dados, sufixo), op.respostas, ns, cabecalhoSoap);
   }
   const TWebserviceDados& FW;
   TContextoRow FC;
@@ -657,6 +674,7 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       {"ConsultaLote", &g.ConsultaLote},
       {"CancPreencherMotivo", &g.CancPreencherMotivo},
       {"ConsultarFaixaNfse", &sd.ConsultarFaixaNfse},
+      {"ConsultarLote", &sd.ConsultarLote},
       {"ConsultarRps", &sd.ConsultarRps},
       {"ConsultarServicoPrestado", &sd.ConsultarServicoPrestado},
       {"ConsultarServicoTomado", &sd.ConsultarServicoTomado},
@@ -854,6 +872,11 @@ std::unique_ptr<TFiscNFSeXWebservice> TProvedorPorDados<Base, Gerador>::CriarWeb
 IFiscNFSeXProviderPtr CriarProvedor(std::string_view classe, IFiscNFSeX& owner) {
   // The classes with a layout of their own.
   if (auto p = CriarProvedorProprio(classe, owner)) return p;
+  static constexpr std::pair<std::string_view, IFiscNFSeXProviderPtr (*)(IFiscNFSeX&)> kClasses[] = {
+      {"TFiscNFSeProviderDSFAPIPropria", &CriarDSFAPIPropria},
+  };
+  for (const auto& [nome, criar] : kClasses)
+    if (nome == classe) return criar(owner);
   const TProvedorDados* d = ProvedorDados(classe);
   if (!d) return CriarProvedorApiPropria(classe, owner);
   std::shared_ptr<TFiscNFSeXProvider> p;

@@ -18,6 +18,7 @@
 //   {amb:<p>|<h>}   <p> in production, <h> in homologation (vendor constants)
 //   {BaseURL}       (namespaces) the call's URL up to the first "/" after the host
 //   {Param:<key>}   the value of a key of the municipality's Params
+#include <memory>
 #include <string_view>
 
 #include "nfse/core/interfaces.h"
@@ -27,6 +28,7 @@ namespace quinvo::nfse {
 
 class TFiscNFSeXWebservice;
 class TNFSeWebserviceResponse;
+class TNFSeW_ABRASFv2;
 
 namespace provedores {
 
@@ -82,7 +84,8 @@ struct TWebserviceDados {
   TForma forma;
   TEmbutir embutir;
   // The start tag of the operation element ("<nfse:{op} xmlns:nfse=\"{NameSpace}\">");
-  // its end tag is made from the element's name.
+  // its end tag is made from the element's name. Whole elements may stand
+  // before it (a reference to the parameter element): the last start tag closes.
   std::string_view abertura;
   // The children that carry the header and the data ("nfseCabecMsg,nfseDadosMsg";
   // X1: the one parameter, the last name given; a "parameters/" in front
@@ -107,8 +110,9 @@ struct TWebserviceDados {
   // ConsultarNFSeServicoPrestado, ConsultarNFSeServicoTomado, Cancelar,
   // SubstituirNFSe.
   std::string_view operacoes;
-  // Text after the data inside the operation element (WRAP, X1), with the
-  // issuer's credentials as {WSUser} and {WSSenha}, written escaped.
+  // Text after the data inside the operation element (WRAP, X1, CD), with
+  // the issuer's credentials as {WSUser} and {WSSenha} and a parameter of
+  // the municipality as {Param:<name>}, written escaped ({amb:} resolved).
   std::string_view sufixo = {};
   // The answers of HTTP failures are read as answers (no fault raised).
   bool lerFalhasHttp = false;
@@ -123,6 +127,9 @@ struct TWebserviceDados {
   // Multi1: the file part's field name and, after a "|", its content type
   // (empty: "f1" and "text/xml").
   std::string_view formulario = {};
+  // Literal replacements in the message before it is embedded, separated by
+  // "|" ("<from>=><to>"); the response keeps the message as built.
+  std::string_view trocasMensagem = {};
 };
 
 enum class TBase : uint8_t { ABRASFv1, ABRASFv2 };

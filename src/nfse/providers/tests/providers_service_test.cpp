@@ -15,6 +15,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/component/provider_manager.h"
 #include "nfse/providers/hooks.h"
+#include "nfse/providers/provider_dados.h"
 #include "nfse/testing/nfse_fixture.h"
 #include "platform/base/testing/reference_data.h"
 
@@ -112,6 +113,7 @@ struct TClasse {
   bool semEnvoltorio = false;  // the SOAP body holds the answer itself, without an operation's wrapper
   bool consultaLote = false;   // a synchronous send queried by its batch (no query by RPS offered)
   const char* recusa = nullptr;  // the vendor's refusal of E160 when not the ABRASF list (no alert)
+  const char* params = nullptr;  // the municipality's Params ("APIPropria:1")
 };
 
 constexpr const char* kErrosModernizacao =
@@ -283,6 +285,16 @@ const TClasse kClasses[] = {
     // The query's body starts with the credentials.
     {"BWSistemas200", "BWSistemas", "2.00", false, "", "", false, "/GerarNfse", "GerarNfseEnvio", "Credenciais", "",
      true, false, false, kNsXml, "GerarNfseResposta"},
+    // DBSeller 2.04: asynchronous batches, each message escaped in "xml".
+    {"DBSeller204", "DBSeller", "2.04", true, "return", "return", false, "", "RecepcionarLoteRps", "ConsultarLoteRps",
+     "", true, false},
+    // DSF: ABRASF 1 "V3" operations; 2.00 and 2.03 with the message raw in the operation.
+    {"DSF", "DSF", "1.00", true, "return", "return", false, "", "RecepcionarLoteRpsV3", "ConsultarLoteRpsV3", "LoteRps",
+     true, false, true},
+    {"DSF200", "DSF", "2.00", false, "", "", false, "", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "", true,
+     false},
+    {"DSF203", "DSF", "2.03", false, "", "", false, "", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "", true,
+     false},
 };
 
 TClasse Classe(std::string_view nome) {
@@ -326,7 +338,8 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
     const std::string servicos = std::string("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=") + k.provedor +
                                  "\nVersao=" + k.versao + "\n" + (url.empty() ? "" : "HomRecepcionar=" + url + "\n") +
                                  "HomNameSpace=" + kNsWs + "\nHomXMLNameSpace=" + kNsXml + "\nHomSoapAction=" + kAcao +
-                                 "\n" + extra + "[" + k.provedor + "]\nVersao=" + k.versao + "\n";
+                                 "\n" + (k.params ? std::string("Params=") + k.params + "\n" : std::string()) + extra +
+                                 "[" + k.provedor + "]\nVersao=" + k.versao + "\n";
     auto c = NovoComponente(servicos, saida_ / "docs", mock_->Ca());
     c->Configuracoes().Arquivos().SetPathSalvar((saida_ / "saved").string());
     auto& e = c->Configuracoes().Geral().Emitente;
@@ -1051,9 +1064,12 @@ TEST_P(NFSeProvedorfintelISS, NamespacesBatchVersionSchemaFolderAndNilAttributes
       EXPECT_EQ(m.find("versao="), std::string::npos) << m;
       EXPECT_NE(corpo.find("<cabecalho versao=\"2.02\" xmlns=\"http://ns.fintel.test/prod\">"), std::string::npos);
     }
-    // Discriminacao and CodigoMunicipio stand after the service codes.
-    EXPECT_LT(m.find("<ItemListaServico>"), m.find("<Discriminacao>")) << m;
-    EXPECT_NE(m.find("<Aliquota>2.0000</Aliquota>"), std::string::npos) << m;
+    // Discriminacao and CodigoMunicipio stand after the service codes (2.02
+    // writes a list of items instead, none here).
+    if (!v202) {
+      EXPECT_LT(m.find("<ItemListaServico>"), m.find("<Discriminacao>")) << m;
+      EXPECT_NE(m.find("<Aliquota>2.0000</Aliquota>"), std::string::npos) << m;
+    }
     // 2.00 signs the RPS, 2.02 only the batch.
     EXPECT_EQ(m.find("Reference URI=\"#Dec_8A\"") != std::string::npos, !v202) << m;
   }
@@ -1278,6 +1294,11 @@ INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Cit
 #include "nfse/providers/tests/fisslex_cases.inc"
 #include "nfse/providers/tests/bhiss_cases.inc"
 #include "nfse/providers/tests/bwsistemas_cases.inc"
+#include "nfse/providers/tests/reforma_cases.inc"
+#include "nfse/providers/tests/dsf_cases.inc"
+#include "nfse/providers/tests/datasmart_cases.inc"
+#include "nfse/providers/tests/dbseller204_cases.inc"
+#include "nfse/providers/tests/dsf_api_cases.inc"
 class NFSeProvedorNEANotaInteligente : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedServices) {
