@@ -118,6 +118,14 @@ void TNFSeR_ABRASFv2::LerDeclaracao(const TFiscXmlNode* d) {
       sv.xItemListaServico = ObterDescricaoServico(texto::SomenteNumeros(sv.ItemListaServico));
       sv.CodigoNBS = Texto(s, "cNBS");
     }
+    if (TribNacional) {
+      sv.CodigoTributacaoNacional = Texto(s, "cTribNac");
+      sv.CodigoNBS = Texto(s, "cNBS");
+      bool ok = false;
+      auto& tm = sv.Valores.tribMun;
+      if (const auto t = StrTotribISSQN(ok, Texto(s, "tribISSQN")); ok) tm.tribISSQN = t;
+      if (const auto t = StrTotpImunidade(ok, Texto(s, "tpImunidade")); ok) tm.tpImunidade = t;
+    }
     if (const std::string pais = Texto(s, "CodigoPais"); !pais.empty()) {
       const int c = static_cast<int>(NumeroDoTexto(pais));
       sv.CodigoPais = CodigoPaisISO ? ISONumericoToCodigoPais(c) : c;

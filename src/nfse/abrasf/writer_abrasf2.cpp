@@ -118,6 +118,7 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
     return true;
   }
   if (nome == "AliquotaDoSimples") return AliquotaDoSimples = valor == "1", valor == "1" || valor == "0";
+  if (nome == "TribNacional") return TribNacional = valor == "1", valor == "1" || valor == "0";
   if (nome == "CodigoPaisISO") return CodigoPaisISO = valor == "1", valor == "1" || valor == "0";
   if (nome == "IdDeclaracao") {
     int b = 0;
@@ -319,6 +320,14 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   if (NrOcorrcTribNac >= 0)
     Campo(n, tcStr, "#39", "cTribNac", 6, 6, NrOcorrcTribNac, s.ItemListaServico, "Código de Tributação Nacional");
   if (NrOcorrcNBS >= 0) Campo(n, tcStr, "#40", "cNBS", 1, 9, NrOcorrcNBS, s.CodigoNBS, "Código NBS");
+  if (TribNacional) {
+    const auto& tm = s.Valores.tribMun;
+    Campo(n, tcStr, "#1", "cTribNac", 6, 6, 1, s.CodigoTributacaoNacional, "Código de Tributação Nacional");
+    Campo(n, tcStr, "#1", "cNBS", 9, 9, 0, s.CodigoNBS, "Código NBS");
+    Campo(n, tcStr, "#1", "tribISSQN", 1, 1, 1, tribISSQNToStr(tm.tribISSQN), "Tributação do ISSQN");
+    if (tm.tribISSQN == tiImunidade)
+      Campo(n, tcStr, "#1", "tpImunidade", 1, 1, 0, tpImunidadeToStr(tm.tpImunidade), "Tipo de Imunidade");
+  }
   return serv;
 }
 

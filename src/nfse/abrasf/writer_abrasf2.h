@@ -63,6 +63,9 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   bool IdRpsComTipo = false;
   // Off: the declaration carries no identifier.
   bool IdDeclaracao = true;
+  // The national codes closing Servico: cTribNac (CodigoTributacaoNacional),
+  // cNBS, tribISSQN and, for an immune operation, tpImunidade.
+  bool TribNacional = false;
   // The service-list item as the layout writes it (filsNaoSeAplica: as given).
   TFormatoItemListaServico FormatoItemListaServico = filsNaoSeAplica;
   // Sets a switch by its name from text ("tcDatHor", "1", "TomadorServico");

@@ -1,5 +1,9 @@
 #pragma once
 // What a provider row cannot say, one hook per provider, named after it.
+#include <initializer_list>
+#include <string>
+#include <utility>
+
 #include "nfse/providers/provider_data.h"
 
 namespace quinvo::nfse::provedores {
@@ -51,5 +55,11 @@ extern const TGanchos kGanchosiiBrasil204;
 std::string Integridade(const std::string& xml, const std::string& chave);
 // `x` with <Integridade> right before the closing tag of its root `raiz`.
 std::string ComIntegridade(const std::string& x, const std::string& raiz, const std::string& chave);
+
+// HM2 2.03: JSON requests and answers over REST.
+extern const TGanchos kGanchosHM2203;
+// A JSON object of text members in the order given, each value escaped
+// ("{\"a\": \"1\", \"b\": \"2\"}").
+std::string ObjetoJsonOrdenado(std::initializer_list<std::pair<const char*, std::string>> membros);
 
 }  // namespace quinvo::nfse::provedores

@@ -526,6 +526,7 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
       for (const TProvedorDados_* p : FCadeia)
         for (std::string_view d : Partes(p->gerador, ';'))
           if (d.substr(0, 14) == "CodigoPaisISO=") v2->CodigoPaisISO = d.substr(14) == "1";
+          else if (d.substr(0, 13) == "TribNacional=") v2->TribNacional = d.substr(13) == "1";
     return r;
   }
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
@@ -678,6 +679,10 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       this->FConfigAssinar.IncluirURI = bool_(v), feito = true;
     } else if (k == "ConsultaPorFaixaPreencherNumNfseFinal") {
       this->FConfigGeral.ConsultaPorFaixaPreencherNumNfseFinal = bool_(v), feito = true;
+    } else if (k == "FormatoArqRetorno") {
+      // The answers' copies as JSON (both the message and the SOAP copy).
+      const TFormatoArq f = v == "tfaJson" ? tfaJson : tfaXml;
+      g.FormatoArqRetorno = g.FormatoArqRetornoSoap = f, feito = true;
     } else if (k == "DadosCabecalho") {
       this->FConfigMsgDados.DadosCabecalho = std::string(v), feito = true;
     } else if (k.substr(0, 12) == "InfElemento.") {

@@ -15,6 +15,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/component/provider_manager.h"
 #include "nfse/providers/hooks.h"
+#include "nfse/national/packing.h"
 #include "nfse/testing/nfse_fixture.h"
 #include "platform/base/testing/reference_data.h"
 
@@ -23,6 +24,7 @@ namespace {
 
 using namespace testing;
 using nlohmann::json;
+using provedores::ObjetoJsonOrdenado;
 
 fs::path SaidaProvedores() {
   const char* out = std::getenv("QUINVO_TEST_OUTPUT");
@@ -1234,6 +1236,7 @@ INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Cit
 #include "nfse/providers/tests/issfortaleza_cases.inc"
 #include "nfse/providers/tests/gestaoiss_genfe_govbr_cases.inc"
 #include "nfse/providers/tests/iibrasil_cases.inc"
+#include "nfse/providers/tests/hm2_cases.inc"
 class NFSeProvedorNEANotaInteligente : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedServices) {
