@@ -118,6 +118,8 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
     return true;
   }
   if (nome == "AliquotaDoSimples") return AliquotaDoSimples = valor == "1", valor == "1" || valor == "0";
+  if (nome == "PrestacaoEClassificacao") return PrestacaoEClassificacao = valor == "1", valor == "1" || valor == "0";
+  if (nome == "CstPisCofins") return CstPisCofins = valor == "1", valor == "1" || valor == "0";
   if (nome == "TribNacional") return TribNacional = valor == "1", valor == "1" || valor == "0";
   if (nome == "CodigoPaisISO") return CodigoPaisISO = valor == "1", valor == "1" || valor == "0";
   if (nome == "IdDeclaracao") {
@@ -278,6 +280,19 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
         AliquotaDoSimples && NFSe.OptanteSimplesNacional == snSim ? 1 : NrOcorrAliquota, DivAliq100 ? s.Valores.Aliquota / 100 : s.Valores.Aliquota,
         "Alíquota");
   g::Escrever(*this, val.get(), comOcorrencias(kValoresDescontos, {NrOcorrDescIncond, NrOcorrDescCond}), s.Valores);
+  if (CstPisCofins && (s.Valores.ValorPis > 0 || s.Valores.ValorCofins > 0)) {
+    std::string cst = CSTPisToStr(s.Valores.CSTPis);
+    if (cst.empty()) cst = CSTToStr(s.Valores.tribFed.CST);
+    if (cst.empty()) cst = "01";
+    Campo(val.get(), tcStr, "#1", "CST", 2, 2, 1, cst, "CST do PIS/COFINS");
+    const int n = cst.find_first_not_of("0123456789") == std::string::npos ? std::stoi(cst) : 0;
+    if (n != 0 && n != 8 && n != 9) {
+      std::string ret = tpRetPisCofinsToStr(s.Valores.tpRetPisCofins);
+      if (ret.empty()) ret = tpRetPisCofinsToStr(s.Valores.tribFed.tpRetPisCofins);
+      if (ret.empty()) ret = "1";
+      Campo(val.get(), tcStr, "#1", "TpRetPisCofins", 1, 1, 1, ret, "Tipo de retenção do PIS/COFINS");
+    }
+  }
   serv->AppendChild(std::move(val));
   TFiscXmlNode* n = serv.get();
   Campo(n, tcStr, "#20", "IssRetido", 1, 1, 1, SituacaoTributariaToStr(s.Valores.IssRetido), "Indicador de ISS Retido");
@@ -320,6 +335,19 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   if (NrOcorrcTribNac >= 0)
     Campo(n, tcStr, "#39", "cTribNac", 6, 6, NrOcorrcTribNac, s.ItemListaServico, "Código de Tributação Nacional");
   if (NrOcorrcNBS >= 0) Campo(n, tcStr, "#40", "cNBS", 1, 9, NrOcorrcNBS, s.CodigoNBS, "Código NBS");
+  if (PrestacaoEClassificacao) {
+    const bool brasil = s.CodigoPais == 1058;
+    Campo(n, tcInt, "#32", "MunicipioPrestacao", 7, 7, brasil ? 1 : 0,
+          static_cast<long long>(s.CodigoMunicipioLocalPrestacao), "Município da prestação");
+    Campo(n, tcInt, "#41", "PaisPrestacao", 4, 4, 0, static_cast<long long>(s.CodigoPais), "País da prestação");
+    Campo(n, tcStr, "#32", "CodigoNBS", 1, 9, 0, s.CodigoNBS, "Código NBS");
+    Campo(n, tcStr, "#32", "CIndOp", 6, 6, 0, s.INDOP, "Código indicador da operação");
+    if (brasil) {
+      const std::string& reg = NFSe.IBSCBS.valores.trib.gIBSCBS.gTribRegular.cClassTribReg;
+      Campo(n, tcStr, "#32", "CClassTribReg", 6, 6, 0, reg.empty() ? s.cClassTrib : reg, "Classificação tributária");
+      if (!reg.empty()) Campo(n, tcStr, "#32", "CClassTrib", 6, 6, 0, s.cClassTrib, "Classificação tributária");
+    }
+  }
   if (TribNacional) {
     const auto& tm = s.Valores.tribMun;
     Campo(n, tcStr, "#1", "cTribNac", 6, 6, 1, s.CodigoTributacaoNacional, "Código de Tributação Nacional");

@@ -66,6 +66,11 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // The national codes closing Servico: cTribNac (CodigoTributacaoNacional),
   // cNBS, tribISSQN and, for an immune operation, tpImunidade.
   bool TribNacional = false;
+  // Servico closing with the place of the service (MunicipioPrestacao,
+  // PaisPrestacao), CodigoNBS, CIndOp and, in Brazil, the tax-reform
+  // classification; Valores with the PIS/COFINS CST and withholding when
+  // either tax has a value.
+  bool PrestacaoEClassificacao = false, CstPisCofins = false;
   // The service-list item as the layout writes it (filsNaoSeAplica: as given).
   TFormatoItemListaServico FormatoItemListaServico = filsNaoSeAplica;
   // Sets a switch by its name from text ("tcDatHor", "1", "TomadorServico");

@@ -56,6 +56,9 @@ std::string Integridade(const std::string& xml, const std::string& chave);
 // `x` with <Integridade> right before the closing tag of its root `raiz`.
 std::string ComIntegridade(const std::string& x, const std::string& raiz, const std::string& chave);
 
+// GovDigital 2.00 and 2.01: the vendor's cancellation request.
+extern const TGanchos kGanchosGovDigital;
+
 // HM2 2.03: JSON requests and answers over REST.
 extern const TGanchos kGanchosHM2203;
 // A JSON object of text members in the order given, each value escaped

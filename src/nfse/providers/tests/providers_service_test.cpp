@@ -219,6 +219,12 @@ const TClasse kClasses[] = {
     {"ISSCamacari201", "ISSCamacari", "2.01", false, "outputXML", "outputXML", false,
      "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
      "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", true, false},
+    {"GovDigital200", "GovDigital", "2.00", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", true, false},
+    {"GovDigital201", "GovDigital", "2.01", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", true, false},
     {"NEAInformatica200", "NEAInformatica", "2.00", false, "outputXML", "outputXML", false, "", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps",
      "InfDeclaracaoPrestacaoServico", true, false},
     {"NotaInteligente200", "NotaInteligente", "2.00", true, "", "", false, "RecepcionarLoteRps", "RecepcionarLoteRps",
@@ -1237,6 +1243,7 @@ INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Cit
 #include "nfse/providers/tests/gestaoiss_genfe_govbr_cases.inc"
 #include "nfse/providers/tests/iibrasil_cases.inc"
 #include "nfse/providers/tests/hm2_cases.inc"
+#include "nfse/providers/tests/govdigital_cases.inc"
 class NFSeProvedorNEANotaInteligente : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedServices) {
