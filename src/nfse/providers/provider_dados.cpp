@@ -175,14 +175,16 @@ std::vector<TOperacao> LerOperacoes(std::string_view t) {
   for (std::string_view linha : Partes(t, '\n')) {
     std::vector<std::string> c;
     size_t ini = 0;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 9; ++i) {
       size_t fim = linha.find('|', ini);
       if (fim == std::string_view::npos) fim = linha.size();
       c.emplace_back(ini <= linha.size() ? linha.substr(ini, fim - ini) : std::string_view{});
       ini = fim + 1;
     }
-    TOperacao op{c[0], c[1], c[2].empty() ? c[1] : c[2], {}, c[4], c[5], c[6], c[7]};
+    TOperacao op{c[0], c[1], c[2].empty() ? c[1] : c[2], {}, c[4], c[5], c[6], c[7], c[8]};
     for (std::string_view p : Partes(c[3], '/')) op.respostas.emplace_back(p);
+    // "/" alone: the answer's root whole, parsed (its SOAP fault raised).
+    if (c[3] == "/") op.respostas.emplace_back();
     r.push_back(std::move(op));
   }
   return r;
@@ -206,6 +208,14 @@ std::string CodificarUrl(std::string_view s) {
 std::string Preencher(std::string_view modelo, const TContextoRow& c, const std::string& op,
                       const std::string& acao) {
   std::string s(modelo);
+  for (size_t a; (a = s.find("{Param:")) != std::string::npos;) {
+    const size_t fim = s.find('}', a);
+    if (fim == std::string::npos) break;
+    std::string v = c.params ? c.params->ValorParametro(s.substr(a + 7, fim - a - 7)) : std::string();
+    // It names a host: nothing else than a host name's characters.
+    std::erase_if(v, [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)) && ch != '-' && ch != '.'; });
+    s = s.substr(0, a) + v + s.substr(fim + 1);
+  }
   for (size_t a; (a = s.find("{amb:")) != std::string::npos;) {
     const size_t bar = s.find('|', a), fim = s.find('}', a);
     if (bar == std::string::npos || fim == std::string::npos || bar > fim) break;
@@ -237,6 +247,16 @@ std::string MontarCorpo(const TWebserviceDados& w, const TOperacao& op, const TC
   const size_t fimNome = abre.find_first_of(" />", 1);
   const std::string fecha = "</" + abre.substr(1, fimNome - 1) + ">";
   if (w.forma == TForma::WRAP) return abre + dados + sufixo + fecha;
+  if (w.forma == TForma::INNER) {
+    // The root's content: after its start tag (the declaration passed
+    // over), up to its closing tag, whatever the root's prefix.
+    std::string d = dados;
+    if (d.rfind("<?", 0) == 0 && d.find("?>") != std::string::npos) d.erase(0, d.find("?>") + 2);
+    const size_t ini = d.find('>'), fim = d.rfind("</");
+    const std::string conteudo =
+        ini != std::string::npos && fim != std::string::npos && fim > ini ? d.substr(ini + 1, fim - ini - 1) : d;
+    return abre + conteudo + sufixo + fecha;
+  }
   const std::string filhosTexto = Preencher(w.filhos, c, op.elemento, op.acao);
   std::string_view filhos = filhosTexto;
   std::string envolve;
@@ -335,8 +355,10 @@ class TFiscNFSeXWebserviceDados : public Transporte {
     }
     std::vector<std::string> ns;
     // {amb:a|b} resolved before the split; {BaseURL} the call's up to the host's "/".
-    const std::string declaracoes = Substituir(Preencher(FW.namespaces, FC), "{BaseURL}", this->BaseURL());
-    for (std::string_view n : Partes(declaracoes, '|')) ns.emplace_back(n);
+    const std::string declaracoes =
+        Substituir(Preencher(op.namespaces.empty() ? FW.namespaces : std::string_view(op.namespaces), FC), "{BaseURL}",
+                   this->BaseURL());
+    for (std::string_view n : Partes(declaracoes, op.namespaces.empty() ? '|' : ',')) ns.emplace_back(n);
     std::string sufixo(FW.sufixo);
     if (!sufixo.empty()) {
       // The credentials are text of the message: escaped.
@@ -346,7 +368,7 @@ class TFiscNFSeXWebserviceDados : public Transporte {
     }
     TWebserviceDados w = FW;
     static constexpr std::pair<std::string_view, TForma> kFormas[] = {
-        {"CD", TForma::CD}, {"WRAP", TForma::WRAP}, {"X1", TForma::X1}, {"DOC", TForma::DOC}};
+        {"CD", TForma::CD}, {"WRAP", TForma::WRAP}, {"X1", TForma::X1}, {"DOC", TForma::DOC}, {"INNER", TForma::INNER}};
     // "<shape>:<embedding>" ("CD:CDATA") also embeds this operation its own way.
     const std::string_view forma = std::string_view(op.forma).substr(0, op.forma.find(':'));
     for (const auto& [n, f] : kFormas)
@@ -558,7 +580,7 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
     const TWebserviceInfo& w = this->FConfigGeral.Ambiente == dfe::taHomologacao ? this->FConfigWebServices.Homologacao
                                                                                  : this->FConfigWebServices.Producao;
     return {w.NameSpace, w.XMLNameSpace, w.SoapAction, this->FConfigGeral.Ambiente == dfe::taProducao,
-            this->FConfigWebServices.Producao.XMLNameSpace};
+            this->FConfigWebServices.Producao.XMLNameSpace, &this->FConfigGeral.Params};
   }
   void Aplicar(std::string_view deltas);
   const TProvedorDados_& FDados;

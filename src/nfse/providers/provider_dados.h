@@ -28,7 +28,7 @@ std::string DecodificarEntidades(std::string s);
 struct TOperacao {
   std::string servico, elemento, acao;
   std::vector<std::string> respostas;
-  std::string forma, metodo, caminho, mime;
+  std::string forma, metodo, caminho, mime, namespaces;
 };
 // Letters, digits and "-._~" kept, every other byte as %XX.
 std::string CodificarUrl(std::string_view s);
@@ -39,6 +39,7 @@ struct TContextoRow {
   std::string NameSpace, XMLNameSpace, SoapAction;
   bool producao = false;  // {amb:<production>|<homologation>} takes the first
   std::string ProdXMLNameSpace;  // {ProdXMLNameSpace}: production's, whatever the environment
+  const TFiscNFSeXConfigParams* params = nullptr;  // {Param:<name>}
 };
 std::string Preencher(std::string_view modelo, const TContextoRow& c, const std::string& op = {},
                       const std::string& acao = {});

@@ -16,6 +16,8 @@
 //   {abrasf}        the ABRASF 2 web-service namespace
 //   {amb:<p>|<h>}   <p> in production, <h> in homologation (vendor constants)
 //   {BaseURL}       (namespaces) the call's URL up to the first "/" after the host
+//   {Param:<name>}  the value of the municipality's Params entry <name>
+//                   (host-name characters only), resolved before {amb:}
 #include <string_view>
 
 #include "nfse/core/interfaces.h"
@@ -34,8 +36,9 @@ enum class TTransporte : uint8_t { Soap11, Soap12, Misto1, Rest };
 
 // The body shapes: header and data in two children (CD), a ".Execute"
 // procedure (EXEC), arg0/arg1 (ARG), one parameter (X1), the message inside
-// the operation element (WRAP) or the message alone (DOC).
-enum class TForma : uint8_t { CD, EXEC, ARG, X1, WRAP, DOC };
+// the operation element (WRAP), the message alone (DOC) or the content of
+// the message's root inside the operation element (INNER).
+enum class TForma : uint8_t { CD, EXEC, ARG, X1, WRAP, DOC, INNER };
 enum class TEmbutir : uint8_t { Escapado, CDATA, Cru };
 
 // What a provider row cannot say, as hooks named after the provider:
@@ -76,11 +79,13 @@ struct TWebserviceDados {
   // ReplaceIf:<marker>?<from>=><to>, HtmlErrorDiv (an HTML page becomes
   // a message list under the root "a", and the chain ends); E, ED and EDP are the chains.
   std::string_view limpeza;
-  // One operation a line: "<service>|<element>|<action>|<answer path a/b>",
+  // One operation a line: "<service>|<element>|<action>|<answer path a/b>"
+  // ("/" alone: the answer's root, parsed and checked for a SOAP fault),
   // optionally "|<shape>|<method>|<path>|<MIME type>" (a shape of its own:
   // CD, WRAP, X1 or DOC, with ":Escapado", ":CDATA" or ":Cru" an embedding
   // of its own; the path appended to the URL, {WSUser} and {CNPJ}
-  // percent-encoded); an empty action takes the element. Services: Recepcionar,
+  // percent-encoded), optionally "|<namespaces>" of this operation alone
+  // (separated by "," in place of the row's); an empty action takes the element. Services: Recepcionar,
   // RecepcionarSincrono, GerarNFSe, ConsultarLote, ConsultarSituacao,
   // ConsultarNFSePorRps, ConsultarNFSe, ConsultarNFSePorFaixa,
   // ConsultarNFSeServicoPrestado, ConsultarNFSeServicoTomado, Cancelar,
