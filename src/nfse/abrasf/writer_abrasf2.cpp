@@ -85,7 +85,15 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
                                    {"NrOcorrcTribNac", &TNFSeW_ABRASFv2::NrOcorrcTribNac},
                                    {"NrOcorrcNBS", &TNFSeW_ABRASFv2::NrOcorrcNBS},
                                    {"NrOcorrCepTomador", &TNFSeW_ABRASFv2::NrOcorrCepTomador},
-                                   {"NrOcorrCodigoPaisTomador", &TNFSeW_ABRASFv2::NrOcorrCodigoPaisTomador}};
+                                   {"NrOcorrCodigoPaisTomador", &TNFSeW_ABRASFv2::NrOcorrCodigoPaisTomador},
+                                   {"NrOcorrExigibilidadeISS", &TNFSeW_ABRASFv2::NrOcorrExigibilidadeISS},
+                                   {"NrOcorrMunIncid", &TNFSeW_ABRASFv2::NrOcorrMunIncid},
+                                   {"NrOcorrRegimeEspecialTributacao", &TNFSeW_ABRASFv2::NrOcorrRegimeEspecialTributacao},
+                                   {"NrOcorrOptanteSimplesNacional", &TNFSeW_ABRASFv2::NrOcorrOptanteSimplesNacional},
+                                   {"NrOcorrIncentCultural", &TNFSeW_ABRASFv2::NrOcorrIncentCultural},
+                                   {"NrOcorrAtualizaTomador", &TNFSeW_ABRASFv2::NrOcorrAtualizaTomador},
+                                   {"NrOcorrTomadorExterior", &TNFSeW_ABRASFv2::NrOcorrTomadorExterior},
+                                   {"NrOcorrCodTribNacional", &TNFSeW_ABRASFv2::NrOcorrCodTribNacional}};
   for (const auto& i : kInts)
     if (i.nome == nome) return LerInt(valor, this->*i.campo);
   struct TTipo {
@@ -118,6 +126,8 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
     return true;
   }
   if (nome == "AliquotaDoSimples") return AliquotaDoSimples = valor == "1", valor == "1" || valor == "0";
+  if (nome == "ValoresIBSCBS") return ValoresIBSCBS = valor == "1", valor == "1" || valor == "0";
+  if (nome == "GerarQuartos") return GerarQuartos = valor == "1", valor == "1" || valor == "0";
   if (nome == "PrestacaoEClassificacao") return PrestacaoEClassificacao = valor == "1", valor == "1" || valor == "0";
   if (nome == "CstPisCofins") return CstPisCofins = valor == "1", valor == "1" || valor == "0";
   if (nome == "TribNacional") return TribNacional = valor == "1", valor == "1" || valor == "0";
@@ -243,15 +253,35 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
   n->AppendChild(GerarServico());
   n->AppendChild(GerarPrestador());
   if (auto t = GerarTomador()) n->AppendChild(std::move(t));
-  Campo(n, tcStr, "#6", "RegimeEspecialTributacao", 1, 2, 0,
-        FpAOwner.RegimeEspecialTributacaoToStr(NFSe.RegimeEspecialTributacao), "Regime Especial de Tributação do ISSQN");
-  Campo(n, tcStr, "#7", "OptanteSimplesNacional", 1, 1, 1, SimNaoToStr(NFSe.OptanteSimplesNacional),
-        "Indicador do Optante pelo Simples Nacional");
-  Campo(n, tcStr, "#8", "IncentivoFiscal", 1, 1, 1, SimNaoToStr(NFSe.IncentivadorCultural),
-        "Indicador de Incentivador Cultural");
+  if (NrOcorrRegimeEspecialTributacao >= 0)
+    Campo(n, tcStr, "#6", "RegimeEspecialTributacao", 1, 2, NrOcorrRegimeEspecialTributacao,
+          FpAOwner.RegimeEspecialTributacaoToStr(NFSe.RegimeEspecialTributacao), "Regime Especial de Tributação do ISSQN");
+  if (NrOcorrOptanteSimplesNacional >= 0)
+    Campo(n, tcStr, "#7", "OptanteSimplesNacional", 1, 1, NrOcorrOptanteSimplesNacional,
+          SimNaoToStr(NFSe.OptanteSimplesNacional), "Indicador do Optante pelo Simples Nacional");
+  if (NrOcorrIncentCultural >= 0)
+    Campo(n, tcStr, "#8", "IncentivoFiscal", 1, 1, NrOcorrIncentCultural, SimNaoToStr(NFSe.IncentivadorCultural),
+          "Indicador de Incentivador Cultural");
   if (NrOcorrOutrasInformacoes >= 0)
     Campo(n, tcStr, "#9", "OutrasInformacoes", 1, 255, NrOcorrOutrasInformacoes, NFSe.OutrasInformacoes,
           "Outras Informações");
+  if (GerarQuartos && NFSe.Quartos.Count() > 0) {
+    auto qs = CreateElement("Quartos");
+    if (NFSe.Quartos.Count() > 999)
+      wAlerta("#54", "Quarto", "Quartos", "Número de ocorrências maior que o máximo permitido - Máximo 999");
+    for (int i = 0; i < NFSe.Quartos.Count(); ++i) {
+      const auto& q = NFSe.Quartos.Items(i);
+      auto e = CreateElement("Quarto");
+      Campo(e.get(), tcInt, "#1", "CodigoInternoQuarto", 1, 9, 1, static_cast<long long>(q.CodigoInternoQuarto),
+            "Código interno do quarto");
+      Campo(e.get(), tcInt, "#2", "QtdHospedes", 1, 9, 1, static_cast<long long>(q.QtdHospedes), "Quantidade de hóspedes");
+      Campo(e.get(), tcDat, "#3", "CheckIn", 10, 10, 1, q.CheckIn, "Data do check-in");
+      Campo(e.get(), tcInt, "#3", "QtdDiaria", 1, 9, 1, static_cast<long long>(q.QtdDiarias), "Quantidade de diárias");
+      Campo(e.get(), tcDe2, "#3", "ValorDiaria", 1, 15, 1, q.ValorDiaria, "Valor da diária");
+      qs->AppendChild(std::move(e));
+    }
+    n->AppendChild(std::move(qs));
+  }
   return inf;
 }
 
@@ -271,14 +301,29 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
     }
     return r;
   };
+  const std::span<const g::TCampo> valores(kValores);
+  // Up to ValorCsll, OutrasRetencoes, ValorIss: the IBS/CBS values between them.
   g::Escrever(*this, val.get(),
-              comOcorrencias(kValores, {1, NrOcorrValorDeducoes, NrOcorrValorPis, NrOcorrValorCofins, NrOcorrValorInss,
-                                        NrOcorrValorIr, NrOcorrValorCsll, NrOcorrOutrasRet, NrOcorrValorIss}),
+              comOcorrencias(valores.first(7), {1, NrOcorrValorDeducoes, NrOcorrValorPis, NrOcorrValorCofins,
+                                                NrOcorrValorInss, NrOcorrValorIr, NrOcorrValorCsll}),
               s.Valores);
+  if (ValoresIBSCBS) {
+    Campo(val.get(), tcDe2, "#19", "ValorCbs", 1, 15, 0, NFSe.IBSCBS.valores.Cbs, "Valor da CBS");
+    Campo(val.get(), tcDe2, "#19", "ValorIbs", 1, 15, 0, NFSe.IBSCBS.valores.IbsMunicipal, "Valor do IBS");
+  }
+  g::Escrever(*this, val.get(), comOcorrencias(valores.subspan(7, 1), {NrOcorrOutrasRet}), s.Valores);
+  if (ValoresIBSCBS)
+    Campo(val.get(), tcDe2, "#23", "ValTotTributos", 1, 15, 0, s.Valores.ValorTotalTributos, "Valor total dos tributos");
+  g::Escrever(*this, val.get(), comOcorrencias(valores.subspan(8, 1), {NrOcorrValorIss}), s.Valores);
   if (NrOcorrAliquota >= 0)
     Campo(val.get(), FormatoAliq, "#25", "Aliquota", 1, 5,
         AliquotaDoSimples && NFSe.OptanteSimplesNacional == snSim ? 1 : NrOcorrAliquota, DivAliq100 ? s.Valores.Aliquota / 100 : s.Valores.Aliquota,
         "Alíquota");
+  if (ValoresIBSCBS) {
+    const auto& v = NFSe.infNFSe.IBSCBS.valores;
+    Campo(val.get(), tcDe2, "#25", "AliquotaCbs", 1, 5, 0, v.fed.pCBS, "Alíquota da CBS");
+    Campo(val.get(), tcDe2, "#25", "AliquotaIbs", 1, 5, 0, v.mun.pIBSMun, "Alíquota do IBS");
+  }
   g::Escrever(*this, val.get(), comOcorrencias(kValoresDescontos, {NrOcorrDescIncond, NrOcorrDescCond}), s.Valores);
   if (CstPisCofins && (s.Valores.ValorPis > 0 || s.Valores.ValorCofins > 0)) {
     std::string cst = CSTPisToStr(s.Valores.CSTPis);
@@ -310,6 +355,9 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
           "Classificação Nacional de Atividades Econômicas");
   Campo(n, tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 0, s.CodigoTributacaoMunicipio,
         "Codigo de tributação pelo ISSQN do municipio");
+  if (NrOcorrCodTribNacional >= 0)
+    Campo(n, tcStr, "#31", "CodigoTributacaoNacional", 1, 20, NrOcorrCodTribNacional, s.CodigoTributacaoNacional,
+          "Código de tributação nacional");
   if (NrOcorrCodigoNbs >= 0) Campo(n, tcStr, "#32", "CodigoNbs", 1, 9, NrOcorrCodigoNbs, s.CodigoNBS);
   const std::string discriminacao = texto::TrocarQuebraDeLinha(s.Discriminacao, FpAOwner.ConfigGeral().QuebradeLinha);
   if (NrOcorrDiscriminacao_1 >= 0)
@@ -327,10 +375,12 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
           static_cast<long long>(CodigoPaisToISONumerico(s.CodigoPais)), "Código do País");
   else if (NrOcorrCodigoPaisServico >= 0 && s.CodigoPais != 0 && s.CodigoPais != 1058)
     Campo(n, tcInt, "#35", "CodigoPais", 4, 4, 0, static_cast<long long>(s.CodigoPais), "Código do País");
-  Campo(n, tcInt, "#36", "ExigibilidadeISS", 1, 1, 1, static_cast<long long>(s.ExigibilidadeISS + 1),
-        "Indicador da Exigibilidade do ISS");
-  Campo(n, tcInt, "#37", "MunicipioIncidencia", 7, 7, 0, static_cast<long long>(s.MunicipioIncidencia),
-        "Municipio de Incidencia");
+  if (NrOcorrExigibilidadeISS >= 0)
+    Campo(n, tcInt, "#36", "ExigibilidadeISS", 1, 1, NrOcorrExigibilidadeISS,
+          static_cast<long long>(s.ExigibilidadeISS + 1), "Indicador da Exigibilidade do ISS");
+  if (NrOcorrMunIncid >= 0)
+    Campo(n, tcInt, "#37", "MunicipioIncidencia", 7, 7, NrOcorrMunIncid, static_cast<long long>(s.MunicipioIncidencia),
+          "Municipio de Incidencia");
   Campo(n, tcStr, "#38", "NumeroProcesso", 1, 30, 0, s.NumeroProcesso, "Número do Processo");
   if (NrOcorrcTribNac >= 0)
     Campo(n, tcStr, "#39", "cTribNac", 6, 6, NrOcorrcTribNac, s.ItemListaServico, "Código de Tributação Nacional");
@@ -404,6 +454,10 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarTomador() {
     Campo(c.get(), tcStr, "#47", "Email", 1, 80, 0, t.Contato.Email, "E-mail");
     tom->AppendChild(std::move(c));
   }
+  if (NrOcorrAtualizaTomador >= 0)
+    Campo(tom.get(), tcStr, "#", "AtualizaTomador", 1, 1, NrOcorrAtualizaTomador, SimNaoToStr(t.AtualizaTomador), "****");
+  if (NrOcorrTomadorExterior >= 0)
+    Campo(tom.get(), tcStr, "#", "TomadorExterior", 1, 1, NrOcorrTomadorExterior, SimNaoToStr(t.TomadorExterior), "****");
   return tom;
 }
 

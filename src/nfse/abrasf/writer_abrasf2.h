@@ -71,6 +71,14 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // classification; Valores with the PIS/COFINS CST and withholding when
   // either tax has a value.
   bool PrestacaoEClassificacao = false, CstPisCofins = false;
+  // Valores with the IBS/CBS values and rates and ValTotTributos (their
+  // places among the others); Quartos (the hotel rooms) closing the
+  // declaration, at most 999 without an alert.
+  bool ValoresIBSCBS = false, GerarQuartos = false;
+  // Elements some layouts leave out (-1) or require (1).
+  int NrOcorrExigibilidadeISS = 1, NrOcorrMunIncid = 0, NrOcorrRegimeEspecialTributacao = 0,
+      NrOcorrOptanteSimplesNacional = 1, NrOcorrIncentCultural = 1, NrOcorrAtualizaTomador = -1,
+      NrOcorrTomadorExterior = -1, NrOcorrCodTribNacional = -1;
   // The service-list item as the layout writes it (filsNaoSeAplica: as given).
   TFormatoItemListaServico FormatoItemListaServico = filsNaoSeAplica;
   // Sets a switch by its name from text ("tcDatHor", "1", "TomadorServico");

@@ -127,6 +127,15 @@ std::string Limpar(std::string_view cadeia, const std::string& resposta,
           texto::EscaparXml(DecodificarEntidades(m)) +
           "</Mensagem><Correcao></Correcao></MensagemRetorno></ListaMensagemRetorno></a>";
       return dfe::RemoverQuebrasDeLinha(s);
+    } else if (passo == "TextMessage") {
+      // A text that is no XML (after its declaration) is the one message
+      // of a list under the root "a", and the chain ends.
+      const std::string sem = SemPrimeiraDeclaracao(s, false);
+      if (!sem.empty() && EhXml(sem)) continue;
+      if (sem.empty()) continue;
+      return "<a><ListaMensagemRetorno><MensagemRetorno><Codigo></Codigo><Mensagem>" +
+             texto::EscaparXml(DecodificarEntidades(sem)) +
+             "</Mensagem><Correcao></Correcao></MensagemRetorno></ListaMensagemRetorno></a>";
     } else if (passo == "Body") {
       s = body(s);
     } else if (passo == "Entities") {
@@ -628,6 +637,7 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       {"PermiteMaisDeUmServico", &g.Particularidades.PermiteMaisDeUmServico},
       {"DetalharServico", &g.DetalharServico},
       {"CancPreencherMotivo", &g.CancPreencherMotivo},
+      {"CancPreencherSerieNfse", &g.CancPreencherSerieNfse},
   };
   struct TAssinar {
     std::string_view nome;

@@ -77,7 +77,9 @@ struct TWebserviceDados {
   // Declarations, Utf8Declaration, Trim, Spaces, Breaks, Prefixes, Uncdata,
   // InsertDeclaration, Replace:<from>=><to>,
   // ReplaceIf:<marker>?<from>=><to>, HtmlErrorDiv (an HTML page becomes
-  // a message list under the root "a", and the chain ends); E, ED and EDP are the chains.
+  // a message list under the root "a", and the chain ends), TextMessage (a
+  // text that is no XML becomes the one message of such a list, and the
+  // chain ends); E, ED and EDP are the chains.
   std::string_view limpeza;
   // One operation a line: "<service>|<element>|<action>|<answer path a/b>"
   // ("/" alone: the answer's root, parsed and checked for a SOAP fault),
