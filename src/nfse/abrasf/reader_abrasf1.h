@@ -13,6 +13,8 @@ class TNFSeR_ABRASFv1 : public TNFSeR_ABRASF {
  public:
   using TNFSeR_ABRASF::TNFSeR_ABRASF;
   bool LerXml() override;
+  // The national groups of the Ginfes layout read back.
+  bool GruposNacionais = false;
   bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
   virtual bool LerXmlRps(const dfe::TFiscXmlNode* raiz);
 

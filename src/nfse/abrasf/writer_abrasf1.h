@@ -43,6 +43,10 @@ class TNFSeW_ABRASFv1 : public TNFSeWClass {
   bool GerarAtividadeEventoAposIncentivoFiscal = false;
   // The RPS identifier without the "Rps_" prefix.
   bool IdRpsSemPrefixo = false;
+  // The national groups of the Ginfes layout: CodigoNbs and comExt closing
+  // Servico, trib and IBSCBS closing Valores, EnderecoExterior for a taker
+  // abroad, the rate always written for the Simples Nacional.
+  bool GruposNacionais = false;
   // Sets a switch by its name from text ("-1", "tcDe2", "filsSemFormatacao");
   // false for an unknown name or value.
   bool DefinirOpcao(std::string_view nome, std::string_view valor);

@@ -12,6 +12,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/abrasf/provider_abrasf1.h"
 #include "nfse/abrasf/writer_abrasf1.h"
+#include "nfse/abrasf/reader_abrasf1.h"
 #include "nfse/abrasf/reader_abrasf2.h"
 #include "nfse/abrasf/writer_abrasf2.h"
 #include "nfse/core/configuracoes_nfse.h"
@@ -553,6 +554,10 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
   // The reader learns the writer switches it shares (CodigoPaisISO).
   std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override {
     auto r = Base::CriarLeitorXml(nfse);
+    if (auto* v1 = dynamic_cast<TNFSeR_ABRASFv1*>(r.get()))
+      for (const TProvedorDados_* p : FCadeia)
+        for (std::string_view d : Partes(p->gerador, ';'))
+          if (d == "GruposNacionais=1") v1->GruposNacionais = true;
     if (auto* v2 = dynamic_cast<TNFSeR_ABRASFv2*>(r.get()))
       for (const TProvedorDados_* p : FCadeia)
         for (std::string_view d : Partes(p->gerador, ';'))
