@@ -1,6 +1,7 @@
 #include "nfse/abrasf/national_groups.h"
 
 #include "dfe/text/fiscal_text.h"
+#include "nfse/model/code_tables.h"
 
 namespace quinvo::nfse {
 
@@ -120,6 +121,14 @@ void LerTribNacional(const TFiscXmlNode* valores, TValores& v, bool federais) {
       v.ValorPis = f.vPis;
       v.ValorCofins = f.vCofins;
     }
+    const TFiscXmlNode* fed = Filho(trib, "tribFed");
+    auto& f = v.tribFed;
+    f.vRetCP = Decimal(fed, "vRetCP");
+    f.vRetIRRF = Decimal(fed, "vRetIRRF");
+    f.vRetCSLL = Decimal(fed, "vRetCSLL");
+    if (f.vRetIRRF > 0) v.ValorIr = f.vRetIRRF;
+    if (f.vRetCSLL > 0) v.ValorCsll = f.vRetCSLL;
+    if (f.vRetCP > 0) v.ValorInss = f.vRetCP;
   }
   if (const TFiscXmlNode* tot = Filho(trib, "totTrib")) {
     auto& t = v.totTrib;
@@ -133,6 +142,37 @@ void LerTribNacional(const TFiscXmlNode* valores, TValores& v, bool federais) {
       const std::string ind = Texto(tot, "indTotTrib");
       if (auto i = StrToindTotTrib(ok, ind.empty() ? "1" : ind); ok) t.indTotTrib = i;
     }
+  }
+}
+
+void LerTribMunicipal(const TFiscXmlNode* tm, TNFSe& n) {
+  if (!tm) return;
+  auto& v = n.Servico.Valores;
+  auto& t = v.tribMun;
+  // Codes outside the tables read as the first value of each.
+  bool ok = false;
+  t.tribISSQN = StrTotribISSQN(ok, Texto(tm, "tribISSQN"));
+  if (!ok) t.tribISSQN = tiOperacaoTributavel;
+  t.cPaisResult = SiglaISOToCodigoPais(Texto(tm, "cPaisResult"));
+  const TFiscXmlNode* bm = Filho(tm, "BM");
+  t.nBM = Texto(bm, "nBM");
+  t.vRedBCBM = Decimal(bm, "vRedBCBM");
+  t.pRedBCBM = Decimal(bm, "pRedBCBM");
+  const TFiscXmlNode* susp = Filho(tm, "exigSusp");
+  t.tpSusp = StrTotpSusp(ok, Texto(susp, "tpSusp"));
+  if (!ok) t.tpSusp = tsNenhum;
+  t.nProcesso = Texto(susp, "nProcesso");
+  t.tpImunidade = StrTotpImunidade(ok, Texto(tm, "tpImunidade"));
+  if (!ok) t.tpImunidade = timNenhum;
+  t.tpRetISSQN = StrTotpRetISSQN(ok, Texto(tm, "tpRetISSQN"));
+  if (!ok) t.tpRetISSQN = trNaoRetido;
+  t.pAliq = Decimal(tm, "pAliq");
+  if (t.tpRetISSQN != trNaoRetido) {
+    v.IssRetido = stRetencao;
+    v.ValorIssRetido = n.infNFSe.valores.vISSQN;
+  } else {
+    v.IssRetido = stNormal;
+    v.ValorIssRetido = 0;
   }
 }
 

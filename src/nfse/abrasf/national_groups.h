@@ -28,5 +28,8 @@ void LerComExt(const dfe::TFiscXmlNode* servico, TComExterior& c);
 // tribFed and totTrib of `valores`'s trib (nothing without one); with
 // `federais` the federal values also go to the service's own.
 void LerTribNacional(const dfe::TFiscXmlNode* valores, TValores& v, bool federais);
+// tribMun into the service's values; a retained ISSQN sets IssRetido and
+// takes ValorIssRetido from the note's values (nothing without the group).
+void LerTribMunicipal(const dfe::TFiscXmlNode* tribMun, TNFSe& n);
 
 }  // namespace quinvo::nfse

@@ -13,6 +13,8 @@ class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF {
   bool CodigoPaisISO = false;
   // cTribNac, cNBS, tribISSQN and tpImunidade closing Servico.
   bool TribNacional = false;
+  // The national groups of the Giss layout (trib, IBSCBS, comExt, the national key).
+  bool GruposNacionais = false;
 
  protected:
   void LerInfNfse(No inf);

@@ -1,10 +1,14 @@
 #include "nfse/abrasf/writer_abrasf2.h"
 
+#include "dfe/states/uf_codes.h"
+#include "nfse/abrasf/national_groups.h"
+
 #include "dfe/states/time_zone.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_group_table.h"
 #include "nfse/model/code_tables.h"
 
+#include <cctype>
 #include <initializer_list>
 #include <span>
 #include <vector>
@@ -93,7 +97,8 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
                                    {"NrOcorrIncentCultural", &TNFSeW_ABRASFv2::NrOcorrIncentCultural},
                                    {"NrOcorrAtualizaTomador", &TNFSeW_ABRASFv2::NrOcorrAtualizaTomador},
                                    {"NrOcorrTomadorExterior", &TNFSeW_ABRASFv2::NrOcorrTomadorExterior},
-                                   {"NrOcorrCodTribNacional", &TNFSeW_ABRASFv2::NrOcorrCodTribNacional}};
+                                   {"NrOcorrCodTribNacional", &TNFSeW_ABRASFv2::NrOcorrCodTribNacional},
+                                   {"NrOcorrIdentifNaoExigibilidade", &TNFSeW_ABRASFv2::NrOcorrIdentifNaoExigibilidade}};
   for (const auto& i : kInts)
     if (i.nome == nome) return LerInt(valor, this->*i.campo);
   struct TTipo {
@@ -126,6 +131,7 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
     return true;
   }
   if (nome == "AliquotaDoSimples") return AliquotaDoSimples = valor == "1", valor == "1" || valor == "0";
+  if (nome == "GruposNacionais") return GruposNacionais = valor == "1", valor == "1" || valor == "0";
   if (nome == "ValoresIBSCBS") return ValoresIBSCBS = valor == "1", valor == "1" || valor == "0";
   if (nome == "GerarQuartos") return GerarQuartos = valor == "1", valor == "1" || valor == "0";
   if (nome == "PrestacaoEClassificacao") return PrestacaoEClassificacao = valor == "1", valor == "1" || valor == "0";
@@ -262,9 +268,17 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
   if (NrOcorrIncentCultural >= 0)
     Campo(n, tcStr, "#8", "IncentivoFiscal", 1, 1, NrOcorrIncentCultural, SimNaoToStr(NFSe.IncentivadorCultural),
           "Indicador de Incentivador Cultural");
+  if (const auto& ev = NFSe.Servico.Evento; GruposNacionais && (!ev.idAtvEvt.empty() || !ev.xNome.empty())) {
+    auto e = CreateElement("Evento");
+    if (!ev.idAtvEvt.empty()) Campo(e.get(), tcStr, "#1", "IdentificacaoEvento", 1, 30, 1, ev.idAtvEvt, "Identificação do evento");
+    Campo(e.get(), tcStr, "#2", "DescricaoEvento", 1, 255, 0, ev.xNome, "Descrição do evento");
+    n->AppendChild(std::move(e));
+  }
   if (NrOcorrOutrasInformacoes >= 0)
     Campo(n, tcStr, "#9", "OutrasInformacoes", 1, 255, NrOcorrOutrasInformacoes, NFSe.OutrasInformacoes,
           "Outras Informações");
+  if (GruposNacionais)
+    for (int i = 0; i < NFSe.Servico.Valores.DocDeducao.Count(); ++i) n->AppendChild(GerarDeducao(NFSe.Servico.Valores.DocDeducao.Items(i)));
   if (GerarQuartos && NFSe.Quartos.Count() > 0) {
     auto qs = CreateElement("Quartos");
     if (NFSe.Quartos.Count() > 999)
@@ -325,6 +339,10 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
     Campo(val.get(), tcDe2, "#25", "AliquotaIbs", 1, 5, 0, v.mun.pIBSMun, "Alíquota do IBS");
   }
   g::Escrever(*this, val.get(), comOcorrencias(kValoresDescontos, {NrOcorrDescIncond, NrOcorrDescCond}), s.Valores);
+  if (GruposNacionais) {
+    if (auto t = GerarTribNacional(*this, NFSe, TLayoutNacional::Giss)) val->AppendChild(std::move(t));
+    if (TemDadosIBSCBS(NFSe)) val->AppendChild(GerarXMLIBSCBS(NFSe.IBSCBS));
+  }
   if (CstPisCofins && (s.Valores.ValorPis > 0 || s.Valores.ValorCofins > 0)) {
     std::string cst = CSTPisToStr(s.Valores.CSTPis);
     if (cst.empty()) cst = CSTToStr(s.Valores.tribFed.CST);
@@ -378,6 +396,9 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   if (NrOcorrExigibilidadeISS >= 0)
     Campo(n, tcInt, "#36", "ExigibilidadeISS", 1, 1, NrOcorrExigibilidadeISS,
           static_cast<long long>(s.ExigibilidadeISS + 1), "Indicador da Exigibilidade do ISS");
+  if (NrOcorrIdentifNaoExigibilidade >= 0)
+    Campo(n, tcInt, "#37", "IdentifNaoExigibilidade", 1, 4, NrOcorrIdentifNaoExigibilidade,
+          static_cast<long long>(NumeroDoTexto(s.IdentifNaoExigibilidade)), "Indicador da não Exigibilidade do ISS");
   if (NrOcorrMunIncid >= 0)
     Campo(n, tcInt, "#37", "MunicipioIncidencia", 7, 7, NrOcorrMunIncid, static_cast<long long>(s.MunicipioIncidencia),
           "Municipio de Incidencia");
@@ -398,6 +419,8 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
       if (!reg.empty()) Campo(n, tcStr, "#32", "CClassTrib", 6, 6, 0, s.cClassTrib, "Classificação tributária");
     }
   }
+  if (GruposNacionais)
+    if (auto c = GerarComExt(*this, s.comExt)) n->AppendChild(std::move(c));
   if (TribNacional) {
     const auto& tm = s.Valores.tribMun;
     Campo(n, tcStr, "#1", "cTribNac", 6, 6, 1, s.CodigoTributacaoNacional, "Código de Tributação Nacional");
@@ -459,6 +482,65 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarTomador() {
   if (NrOcorrTomadorExterior >= 0)
     Campo(tom.get(), tcStr, "#", "TomadorExterior", 1, 1, NrOcorrTomadorExterior, SimNaoToStr(t.TomadorExterior), "****");
   return tom;
+}
+
+TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarDeducao(const TDocDeducao& d) {
+  auto e = CreateElement("Deducao");
+  TFiscXmlNode* n = e.get();
+  Campo(n, tcStr, "#1", "TipoDeducao", 1, 2, 1, tpDedRedToStr(d.tpDedRed), "Tipo de dedução");
+  Campo(n, tcStr, "#2", "DescricaoDeducao", 1, 150, 0, d.xDescOutDed, "Descrição da dedução");
+  auto ident = CreateElement("IdentificacaoDocumentoDeducao");
+  if (!d.NFSeMun.cMunNFSeMun.empty()) {
+    auto x = CreateElement("IdentificacaoNfse");
+    Campo(x.get(), tcInt, "#1", "CodigoMunicipioGerador", 1, 7, 1, NumeroDoTexto(d.NFSeMun.cMunNFSeMun), "Município");
+    Campo(x.get(), tcInt, "#1", "NumeroNfse", 1, 15, 1, NumeroDoTexto(d.NFSeMun.nNFSeMun), "Número da NFS-e");
+    Campo(x.get(), tcStr, "#1", "CodigoVerificacao", 1, 9, 0, d.NFSeMun.cVerifNFSeMun, "Código de verificação");
+    ident->AppendChild(std::move(x));
+  } else if (!d.chNFe.empty()) {
+    auto x = CreateElement("IdentificacaoNfe");
+    Campo(x.get(), tcInt, "#1", "NumeroNfe", 1, 9, 1, NumeroDoTexto(d.nDocFisc), "Número da NF-e");
+    const std::string uf = d.chNFe.size() >= 2 && std::isdigit(static_cast<unsigned char>(d.chNFe[0])) &&
+                                   std::isdigit(static_cast<unsigned char>(d.chNFe[1]))
+                               ? CodigoUFToUF(std::stoi(d.chNFe.substr(0, 2)))
+                               : std::string();
+    Campo(x.get(), tcStr, "#1", "UfNfe", 2, 2, 1, uf, "UF da NF-e");
+    Campo(x.get(), tcStr, "#1", "ChaveAcessoNfe", 44, 44, 0, d.chNFe, "Chave da NF-e");
+    ident->AppendChild(std::move(x));
+  } else {
+    auto x = CreateElement("OutroDocumento");
+    Campo(x.get(), tcStr, "#1", "IdentificacaoDocumento", 1, 255, 1, d.nDoc, "Identificação do documento");
+    ident->AppendChild(std::move(x));
+  }
+  n->AppendChild(std::move(ident));
+  auto forn = CreateElement("DadosFornecedor");
+  const auto& f = d.fornec.Identificacao;
+  if (!f.Nif.empty()) {
+    auto x = CreateElement("FornecedorExterior");
+    Campo(x.get(), tcStr, "#1", "NifFornecedor", 1, 40, 0, f.Nif, "NIF do fornecedor");
+    Campo(x.get(), tcInt, "#1", "CodigoPais", 4, 4, 1, static_cast<long long>(d.fornec.Endereco.CodigoPais), "País");
+    forn->AppendChild(std::move(x));
+  } else {
+    auto x = CreateElement("IdentificacaoFornecedor");
+    x->AppendChild(GerarCpfCnpj(f.CpfCnpj));
+    forn->AppendChild(std::move(x));
+  }
+  n->AppendChild(std::move(forn));
+  Campo(n, tcDat, "#3", "DataEmissao", 10, 10, 1, d.dtEmiDoc, "Data de emissão");
+  Campo(n, tcDe2, "#1", "ValorDedutivel", 1, 15, 1, d.vDedutivelRedutivel, "Valor dedutível");
+  Campo(n, tcDe2, "#1", "ValorUtilizadoDeducao", 1, 15, 1, d.vDeducaoReducao, "Valor utilizado");
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarXMLValoresIBSCBS(const Tvalorestrib& v) {
+  auto e = TNFSeWClass::GerarXMLValoresIBSCBS(v);
+  if (GruposNacionais && e) {
+    const auto& i = NFSe.infNFSe.IBSCBS;
+    Campo(e.get(), tcInt, "#1", "cLocalidadeIncid", 7, 7, 1, static_cast<long long>(i.cLocalidadeIncid),
+          "Localidade de incidência");
+    Campo(e.get(), tcDe2, "#1", "pRedutor", 1, 7, 1, i.pRedutor, "Percentual redutor");
+    Campo(e.get(), tcDe2, "#1", "vBC", 1, 15, 0, i.valores.vBC, "Base de cálculo");
+  }
+  return e;
 }
 
 }  // namespace quinvo::nfse

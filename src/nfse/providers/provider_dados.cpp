@@ -563,6 +563,7 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
         for (std::string_view d : Partes(p->gerador, ';'))
           if (d.substr(0, 14) == "CodigoPaisISO=") v2->CodigoPaisISO = d.substr(14) == "1";
           else if (d.substr(0, 13) == "TribNacional=") v2->TribNacional = d.substr(13) == "1";
+          else if (d == "GruposNacionais=1") v2->GruposNacionais = true;
     return r;
   }
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
