@@ -106,6 +106,7 @@ bool TNFSeR_ABRASFv1::LerXmlRps(No raiz) {
   LerCondicaoPagamento(inf);
   LerDestinatario(inf);
   LerRpsReservado(inf);
+  if (LayoutFortaleza) LerIbsCbsFortaleza(Filho(inf, "IbsCbs"));
   return true;
 }
 
@@ -200,6 +201,13 @@ void TNFSeR_ABRASFv1::LerServico(No n) {
   }
   NFSe.InformacoesComplementares = ComQuebras(Texto(s, "InformacoesComplementares"));
   LerItensServico(s);
+  if (LayoutFortaleza) {
+    bool ok = false;
+    sv.CodigoNBS = Texto(s, "CodigoNbs");
+    if (auto t = StrTotpRetPisCofins(ok, Texto(s, "TipoRetencaoPisCofins")); ok) sv.Valores.tribFed.tpRetPisCofins = t;
+    if (auto c = StrToCST(ok, Texto(s, "TipoCstPisCofins")); ok) sv.Valores.tribFed.CST = c;
+    sv.Valores.tribFed.vBCPisCofins = Decimal(Filho(s, "Valores"), "BaseCalculoPisCofins");
+  }
   if (GruposNacionais) {
     sv.CodigoNBS = Texto(s, "CodigoNbs");
     LerComExt(s, sv.comExt);
@@ -349,6 +357,16 @@ void TNFSeR_ABRASFv1::LerConstrucaoCivil(No n) {
   if (No c = Filho(n, "ConstrucaoCivil")) {
     NFSe.ConstrucaoCivil.CodigoObra = Texto(c, "CodigoObra");
     NFSe.ConstrucaoCivil.Art = Texto(c, "Art");
+    if (No e = LayoutFortaleza ? Filho(c, "Endereco") : nullptr) {
+      auto& a = NFSe.ConstrucaoCivil.Endereco;
+      a.Endereco = Texto(e, "Endereco");
+      a.Numero = Texto(e, "Numero");
+      a.Complemento = Texto(e, "Complemento");
+      a.Bairro = Texto(e, "Bairro");
+      a.CodigoMunicipio = Texto(e, "CodigoMunicipio");
+      a.UF = Texto(e, "Uf");
+      a.CEP = Texto(e, "Cep");
+    }
   }
 }
 

@@ -117,6 +117,7 @@ bool TNFSeW_ABRASFv1::DefinirOpcao(std::string_view nome, std::string_view valor
   static constexpr std::pair<std::string_view, bool W::*> kBools[] = {
       {"DivAliq100", &W::DivAliq100}, {"GerarTagTomadorMesmoVazia", &W::GerarTagTomadorMesmoVazia},
       {"IdRpsSemPrefixo", &W::IdRpsSemPrefixo}, {"GruposNacionais", &W::GruposNacionais},
+      {"LayoutFortaleza", &W::LayoutFortaleza},
       {"GerarAtividadeEventoAposConstrucaoCivil", &W::GerarAtividadeEventoAposConstrucaoCivil},
       {"GerarAtividadeEventoAposIncentivoFiscal", &W::GerarAtividadeEventoAposIncentivoFiscal}};
   for (const auto& [n, campo] : kBools)
@@ -178,6 +179,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarInfRps() {
   anexar(GerarConstrucaoCivil());
   if (GerarAtividadeEventoAposConstrucaoCivil) anexar(GerarEvento());
   anexar(GerarComercioExterior());
+  if (LayoutFortaleza && TemDadosIBSCBS(NFSe)) anexar(GerarXMLIBSCBS(NFSe.IBSCBS));
   return inf;
 }
 
@@ -216,6 +218,13 @@ TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarServico() {
   if (auto m = GerarCodigoMunicipioServico()) n->AppendChild(std::move(m));
   for (auto& e : GerarItensServico())
     if (e) n->AppendChild(std::move(e));
+  if (LayoutFortaleza) {
+    const auto& f = NFSe.Servico.Valores.tribFed;
+    Campo(n, tcStr, "#1", "CodigoNbs", 1, 9, 0, NFSe.Servico.CodigoNBS, "Código NBS");
+    Campo(n, tcStr, "#1", "TipoRetencaoPisCofins", 1, 1, 0, tpRetPisCofinsToStr(f.tpRetPisCofins),
+          "Tipo de retenção do PIS/COFINS");
+    Campo(n, tcStr, "#1", "TipoCstPisCofins", 2, 2, 0, CSTToStr(f.CST), "CST do PIS/COFINS");
+  }
   if (GruposNacionais) {
     Campo(n, tcStr, "#32", "CodigoNbs", 1, 9, 0, texto::SomenteNumeros(NFSe.Servico.CodigoNBS), "Código NBS");
     if (auto c = GerarComExt(*this, NFSe.Servico.comExt)) n->AppendChild(std::move(c));
@@ -263,6 +272,9 @@ TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarValores() {
       {"#28", "DescontoCondicionado", NrOcorrDescCond, v.DescontoCondicionado, "Valor Desconto Condicionado"},
   };
   for (const auto& l : fim) Campo(n, tcDe2, l.id, l.tag, 1, 15, l.ocorr, l.valor, l.descricao);
+  if (LayoutFortaleza)
+    Campo(n, tcDe2, "#28", "BaseCalculoPisCofins", 1, 15, 0, NFSe.Servico.Valores.tribFed.vBCPisCofins,
+          "Base de cálculo do PIS/COFINS");
   if (GruposNacionais) {
     if (auto t = GerarTribNacional(*this, NFSe, TLayoutNacional::Ginfes)) n->AppendChild(std::move(t));
     if (TemDadosIBSCBS(NFSe)) n->AppendChild(GerarXMLIBSCBS(NFSe.IBSCBS));
@@ -390,6 +402,18 @@ TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarConstrucaoCivil() {
   auto e = CreateElement("ConstrucaoCivil");
   Campo(e.get(), tcStr, "#51", "CodigoObra", 1, 15, 1, c.CodigoObra, "Código da Obra");
   Campo(e.get(), tcStr, "#52", "Art", 1, 15, 1, c.Art, "Arte");
+  if (LayoutFortaleza && !c.Endereco.Endereco.empty()) {
+    const auto& a = c.Endereco;
+    auto x = CreateElement("Endereco");
+    Campo(x.get(), tcStr, "#53", "Endereco", 1, 125, 0, a.Endereco, "Logradouro");
+    Campo(x.get(), tcStr, "#54", "Numero", 1, 10, 0, a.Numero, "Número do Logradouro");
+    Campo(x.get(), tcStr, "#55", "Complemento", 1, 80, 0, a.Complemento, "Complemento");
+    Campo(x.get(), tcStr, "#56", "Bairro", 1, 60, 0, a.Bairro, "Bairro");
+    Campo(x.get(), tcStr, "#57", "CodigoMunicipio", 1, 7, 0, a.CodigoMunicipio, "Código IBGE do município");
+    Campo(x.get(), tcStr, "#58", "Uf", 2, 2, 0, a.UF, "Sigla da UF");
+    Campo(x.get(), tcStr, "#59", "Cep", 1, 8, 0, a.CEP, "CEP");
+    e->AppendChild(std::move(x));
+  }
   return e;
 }
 

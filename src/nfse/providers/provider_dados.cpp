@@ -558,6 +558,7 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
       for (const TProvedorDados_* p : FCadeia)
         for (std::string_view d : Partes(p->gerador, ';'))
           if (d == "GruposNacionais=1") v1->GruposNacionais = true;
+          else if (d == "LayoutFortaleza=1") v1->LayoutFortaleza = true;
     if (auto* v2 = dynamic_cast<TNFSeR_ABRASFv2*>(r.get()))
       for (const TProvedorDados_* p : FCadeia)
         for (std::string_view d : Partes(p->gerador, ';'))
