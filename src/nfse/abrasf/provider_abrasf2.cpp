@@ -158,6 +158,10 @@ void TFiscNFSeProviderABRASFv2::PrepararCancela(TNFSeCancelaNFSeResponse& r) {
   if (i.CodCancelamento.empty()) return (void)r.AdicionarErro("X109", "Código de Cancelamento não informado.");
   if (FConfigGeral.CancPreencherMotivo && i.MotCancelamento.empty())
     return (void)r.AdicionarErro("X110", "Motivo do Cancelamento não informado.");
+  if (FConfigGeral.CancPreencherSerieNfse && i.SerieNFSe.empty())
+    return (void)r.AdicionarErro("X112", "Série da NFSe não informada.");
+  if (FConfigGeral.CancPreencherCodVerificacao && i.CodVerificacao.empty())
+    return (void)r.AdicionarErro("X117", "Código de Verificação/Validação não informado.");
   const TDocElement& el = FConfigMsgDados.CancelarNFSe;
   TNFSeParamsResponse p = Espacos(el);
   const std::string ns2 = el.xmlns.empty() ? std::string() : " xmlns=\"" + el.xmlns + "\"";
@@ -166,8 +170,14 @@ void TFiscNFSeProviderABRASFv2::PrepararCancela(TNFSeCancelaNFSeResponse& r) {
                              ? std::string()
                              : " " + FConfigGeral.Identificador + "=\"Canc_" + texto::LetrasENumerosMaiusculas(e.CNPJ) +
                                    texto::SomenteNumeros(e.InscMun) + i.NumeroNFSe + "\"";
-  std::string ident = Tag(p.Prefixo2, "Numero", i.NumeroNFSe) + Prestador(p) +
-                      Tag(p.Prefixo2, "CodigoMunicipio", std::to_string(i.CodMunicipio));
+  std::string ident = Tag(p.Prefixo2, "Numero", i.NumeroNFSe) +
+                      (FConfigGeral.CancPreencherSerieNfse
+                           ? Tag(p.Prefixo2, "Serie", texto::EscaparXml(texto::TrimFisc(i.SerieNFSe)))
+                           : std::string()) +
+                      Prestador(p) + Tag(p.Prefixo2, "CodigoMunicipio", std::to_string(i.CodMunicipio)) +
+                      (FConfigGeral.CancPreencherCodVerificacao
+                           ? Tag(p.Prefixo2, "CodigoVerificacao", texto::EscaparXml(texto::TrimFisc(i.CodVerificacao)))
+                           : std::string());
   std::string inf = Tag(p.Prefixo2, "IdentificacaoNfse", ident) + Tag(p.Prefixo2, "CodigoCancelamento", i.CodCancelamento);
   if (FConfigGeral.CancPreencherMotivo) inf += Tag(p.Prefixo, "MotivoCancelamento", texto::TrimFisc(i.MotCancelamento));
   r.ArquivoEnvio = Tag(p.Prefixo, "CancelarNfseEnvio",

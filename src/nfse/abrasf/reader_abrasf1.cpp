@@ -1,5 +1,8 @@
 #include "nfse/abrasf/reader_abrasf1.h"
 
+#include "nfse/abrasf/national_groups.h"
+#include "nfse/model/code_tables.h"
+
 #include <cstdio>
 
 #include "dfe/text/fiscal_text.h"
@@ -103,6 +106,7 @@ bool TNFSeR_ABRASFv1::LerXmlRps(No raiz) {
   LerCondicaoPagamento(inf);
   LerDestinatario(inf);
   LerRpsReservado(inf);
+  if (LayoutFortaleza) LerIbsCbsFortaleza(Filho(inf, "IbsCbs"));
   return true;
 }
 
@@ -197,6 +201,17 @@ void TNFSeR_ABRASFv1::LerServico(No n) {
   }
   NFSe.InformacoesComplementares = ComQuebras(Texto(s, "InformacoesComplementares"));
   LerItensServico(s);
+  if (LayoutFortaleza) {
+    bool ok = false;
+    sv.CodigoNBS = Texto(s, "CodigoNbs");
+    if (auto t = StrTotpRetPisCofins(ok, Texto(s, "TipoRetencaoPisCofins")); ok) sv.Valores.tribFed.tpRetPisCofins = t;
+    if (auto c = StrToCST(ok, Texto(s, "TipoCstPisCofins")); ok) sv.Valores.tribFed.CST = c;
+    sv.Valores.tribFed.vBCPisCofins = Decimal(Filho(s, "Valores"), "BaseCalculoPisCofins");
+  }
+  if (GruposNacionais) {
+    sv.CodigoNBS = Texto(s, "CodigoNbs");
+    LerComExt(s, sv.comExt);
+  }
 }
 
 void TNFSeR_ABRASFv1::LerItensServico(No n) {
@@ -237,6 +252,14 @@ void TNFSeR_ABRASFv1::LerValores(No n) {
                          val.DescontoIncondicionado - val.DescontoCondicionado;
   val.ValorTotalNotaFiscal = val.ValorServicos - val.DescontoCondicionado - val.DescontoIncondicionado;
   NFSe.TipoRecolhimento = FpAOwner.SituacaoTributariaDescricao(val.IssRetido);
+  if (GruposNacionais) {
+    // The percentages of the totals (the federal group is not read back).
+    LerTribNacional(v, val, false);
+    if (No g = Filho(v, "IBSCBS")) {
+      LerXMLIBSCBS(g, NFSe.IBSCBS);
+      LerXMLIBSCBSNfse(g, NFSe.infNFSe.IBSCBS);
+    }
+  }
 }
 
 // ---- the parties ------------------------------------------------------------
@@ -293,6 +316,15 @@ void TNFSeR_ABRASFv1::LerTomador(No n) {
   NFSe.Tomador.RazaoSocial = SemEntidades(Texto(t, "RazaoSocial"));
   LerEnderecoTomador(t);
   LerContatoTomador(t);
+  if (No x = GruposNacionais ? Filho(t, "EnderecoExterior") : nullptr) {
+    auto& e = NFSe.Tomador.Endereco;
+    const std::string pais = Texto(x, "CodigoPais");
+    e.CodigoPais = pais.empty() ? 0 : ISONumericoToCodigoPais(static_cast<int>(NumeroDoTexto(pais)));
+    e.Endereco = Texto(x, "EnderecoCompletoExterior");
+    e.CEP = Texto(x, "cEndPost");
+    e.xMunicipio = Texto(x, "xCidade");
+    e.UF = Texto(x, "xEstProvReg");
+  }
 }
 
 void TNFSeR_ABRASFv1::LerIdentificacaoTomador(No n) {
@@ -325,6 +357,16 @@ void TNFSeR_ABRASFv1::LerConstrucaoCivil(No n) {
   if (No c = Filho(n, "ConstrucaoCivil")) {
     NFSe.ConstrucaoCivil.CodigoObra = Texto(c, "CodigoObra");
     NFSe.ConstrucaoCivil.Art = Texto(c, "Art");
+    if (No e = LayoutFortaleza ? Filho(c, "Endereco") : nullptr) {
+      auto& a = NFSe.ConstrucaoCivil.Endereco;
+      a.Endereco = Texto(e, "Endereco");
+      a.Numero = Texto(e, "Numero");
+      a.Complemento = Texto(e, "Complemento");
+      a.Bairro = Texto(e, "Bairro");
+      a.CodigoMunicipio = Texto(e, "CodigoMunicipio");
+      a.UF = Texto(e, "Uf");
+      a.CEP = Texto(e, "Cep");
+    }
   }
 }
 

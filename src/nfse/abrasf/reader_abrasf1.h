@@ -13,6 +13,11 @@ class TNFSeR_ABRASFv1 : public TNFSeR_ABRASF {
  public:
   using TNFSeR_ABRASF::TNFSeR_ABRASF;
   bool LerXml() override;
+  // The national groups of the Ginfes layout read back.
+  bool GruposNacionais = false;
+  // The Fortaleza layout's own groups read back (IbsCbs, Eventos, the
+  // PIS/COFINS details, the construction site's address).
+  bool LayoutFortaleza = false;
   bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
   virtual bool LerXmlRps(const dfe::TFiscXmlNode* raiz);
 
@@ -28,7 +33,8 @@ class TNFSeR_ABRASFv1 : public TNFSeR_ABRASF {
   virtual void LerTomador(No n);
   virtual void LerConstrucaoCivil(No n);
   // Hooks of the municipal readers (nothing here).
-  virtual void LerEvento(No) {}
+  virtual void LerEvento(No n);
+  void LerIbsCbsFortaleza(No n);
   virtual void LerCondicaoPagamento(No) {}
   virtual void LerDestinatario(No) {}
   virtual void LerRpsReservado(No) {}

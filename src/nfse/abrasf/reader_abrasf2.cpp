@@ -1,5 +1,7 @@
 #include "nfse/abrasf/reader_abrasf2.h"
 
+#include "nfse/abrasf/national_groups.h"
+
 #include <cstdio>
 
 #include "dfe/text/fiscal_text.h"
@@ -39,6 +41,9 @@ bool TNFSeR_ABRASFv2::LerXml() {
   }
   if (const TFiscXmlNode* sub = Filho(comp, "NfseSubstituicao"))
     NFSe.NfseSubstituidora = Texto(Descendente(sub, "SubstituicaoNfse"), "NfseSubstituidora");
+  // The national key, when the authority gives one, is the note's code.
+  if (const std::string chave = GruposNacionais ? Texto(comp, "ChaveNotaNacional") : std::string(); !chave.empty())
+    NFSe.CodigoVerificacao = chave;
   return true;
 }
 
@@ -107,6 +112,13 @@ void TNFSeR_ABRASFv2::LerDeclaracao(const TFiscXmlNode* d) {
     }
     const std::string ret = Texto(s, "IssRetido");
     sv.Valores.IssRetido = ret == "1" ? stRetencao : ret == "3" ? stSubstituicao : stNormal;
+    // The national groups after the layout's own values (they refine them).
+    if (const TFiscXmlNode* v = Filho(s, "Valores"); v && GruposNacionais) {
+      LerTribNacional(v, sv.Valores, true);
+      LerTribMunicipal(Filho(Filho(v, "trib"), "tribMun"), NFSe);
+      if (const TFiscXmlNode* g = Filho(v, "IBSCBS")) LerXMLIBSCBS(g, NFSe.IBSCBS);
+      LerComExt(s, sv.comExt);
+    }
     sv.ItemListaServico = Texto(s, "ItemListaServico");
     sv.CodigoCnae = Texto(s, "CodigoCnae");
     sv.CodigoTributacaoMunicipio = Texto(s, "CodigoTributacaoMunicipio");
@@ -117,6 +129,14 @@ void TNFSeR_ABRASFv2::LerDeclaracao(const TFiscXmlNode* d) {
       sv.ItemListaServico = NormatizarItemListaServico(Texto(s, "CTribNac"));
       sv.xItemListaServico = ObterDescricaoServico(texto::SomenteNumeros(sv.ItemListaServico));
       sv.CodigoNBS = Texto(s, "cNBS");
+    }
+    if (TribNacional) {
+      sv.CodigoTributacaoNacional = Texto(s, "cTribNac");
+      sv.CodigoNBS = Texto(s, "cNBS");
+      bool ok = false;
+      auto& tm = sv.Valores.tribMun;
+      if (const auto t = StrTotribISSQN(ok, Texto(s, "tribISSQN")); ok) tm.tribISSQN = t;
+      if (const auto t = StrTotpImunidade(ok, Texto(s, "tpImunidade")); ok) tm.tpImunidade = t;
     }
     if (const std::string pais = Texto(s, "CodigoPais"); !pais.empty()) {
       const int c = static_cast<int>(NumeroDoTexto(pais));

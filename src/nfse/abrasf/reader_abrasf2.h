@@ -11,6 +11,10 @@ class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF {
   bool LerXml() override;
   // The service's CodigoPais read as an ISO 3166 numeric code (and stored as BACEN's).
   bool CodigoPaisISO = false;
+  // cTribNac, cNBS, tribISSQN and tpImunidade closing Servico.
+  bool TribNacional = false;
+  // The national groups of the Giss layout (trib, IBSCBS, comExt, the national key).
+  bool GruposNacionais = false;
 
  protected:
   void LerInfNfse(No inf);

@@ -1,5 +1,8 @@
 #include "nfse/abrasf/writer_abrasf1.h"
 
+#include "nfse/abrasf/national_groups.h"
+#include "nfse/model/code_tables.h"
+
 #include <cctype>
 #include <cstdio>
 
@@ -74,6 +77,7 @@ std::string TNFSeW_ABRASFv1::ComQuebras(const std::string& s) const {
 }
 
 bool TNFSeW_ABRASFv1::GerarXml() {
+  if (GruposNacionais && NFSe.OptanteSimplesNacional == snSim) NrOcorrAliquota = 1;
   IniciarRps(*this, FpAOwner.ConfigMsgDados().XmlRps.xmlns)->AppendChild(GerarInfRps());
   return true;
 }
@@ -112,7 +116,8 @@ bool TNFSeW_ABRASFv1::DefinirOpcao(std::string_view nome, std::string_view valor
     }
   static constexpr std::pair<std::string_view, bool W::*> kBools[] = {
       {"DivAliq100", &W::DivAliq100}, {"GerarTagTomadorMesmoVazia", &W::GerarTagTomadorMesmoVazia},
-      {"IdRpsSemPrefixo", &W::IdRpsSemPrefixo},
+      {"IdRpsSemPrefixo", &W::IdRpsSemPrefixo}, {"GruposNacionais", &W::GruposNacionais},
+      {"LayoutFortaleza", &W::LayoutFortaleza},
       {"GerarAtividadeEventoAposConstrucaoCivil", &W::GerarAtividadeEventoAposConstrucaoCivil},
       {"GerarAtividadeEventoAposIncentivoFiscal", &W::GerarAtividadeEventoAposIncentivoFiscal}};
   for (const auto& [n, campo] : kBools)
@@ -174,6 +179,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarInfRps() {
   anexar(GerarConstrucaoCivil());
   if (GerarAtividadeEventoAposConstrucaoCivil) anexar(GerarEvento());
   anexar(GerarComercioExterior());
+  if (LayoutFortaleza && TemDadosIBSCBS(NFSe)) anexar(GerarXMLIBSCBS(NFSe.IBSCBS));
   return inf;
 }
 
@@ -212,6 +218,17 @@ TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarServico() {
   if (auto m = GerarCodigoMunicipioServico()) n->AppendChild(std::move(m));
   for (auto& e : GerarItensServico())
     if (e) n->AppendChild(std::move(e));
+  if (LayoutFortaleza) {
+    const auto& f = NFSe.Servico.Valores.tribFed;
+    Campo(n, tcStr, "#1", "CodigoNbs", 1, 9, 0, NFSe.Servico.CodigoNBS, "Código NBS");
+    Campo(n, tcStr, "#1", "TipoRetencaoPisCofins", 1, 1, 0, tpRetPisCofinsToStr(f.tpRetPisCofins),
+          "Tipo de retenção do PIS/COFINS");
+    Campo(n, tcStr, "#1", "TipoCstPisCofins", 2, 2, 0, CSTToStr(f.CST), "CST do PIS/COFINS");
+  }
+  if (GruposNacionais) {
+    Campo(n, tcStr, "#32", "CodigoNbs", 1, 9, 0, texto::SomenteNumeros(NFSe.Servico.CodigoNBS), "Código NBS");
+    if (auto c = GerarComExt(*this, NFSe.Servico.comExt)) n->AppendChild(std::move(c));
+  }
   return serv;
 }
 
@@ -255,6 +272,13 @@ TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarValores() {
       {"#28", "DescontoCondicionado", NrOcorrDescCond, v.DescontoCondicionado, "Valor Desconto Condicionado"},
   };
   for (const auto& l : fim) Campo(n, tcDe2, l.id, l.tag, 1, 15, l.ocorr, l.valor, l.descricao);
+  if (LayoutFortaleza)
+    Campo(n, tcDe2, "#28", "BaseCalculoPisCofins", 1, 15, 0, NFSe.Servico.Valores.tribFed.vBCPisCofins,
+          "Base de cálculo do PIS/COFINS");
+  if (GruposNacionais) {
+    if (auto t = GerarTribNacional(*this, NFSe, TLayoutNacional::Ginfes)) n->AppendChild(std::move(t));
+    if (TemDadosIBSCBS(NFSe)) n->AppendChild(GerarXMLIBSCBS(NFSe.IBSCBS));
+  }
   return val;
 }
 
@@ -291,7 +315,22 @@ TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarTomador() {
   auto tom = CreateElement("Tomador");
   if (!id.CpfCnpj.empty() || !id.InscricaoMunicipal.empty()) tom->AppendChild(GerarIdentificacaoTomador());
   Campo(tom.get(), tcStr, "#38", "RazaoSocial", 1, 115, 0, t.RazaoSocial, "Razão social ou Nome");
-  if (auto e = GerarEnderecoTomador()) tom->AppendChild(std::move(e));
+  const auto& e = t.Endereco;
+  // A taker abroad (a country other than Brazil) has its foreign address.
+  if (GruposNacionais && e.CodigoPais != 0 && e.CodigoPais != 1058) {
+    if (!e.Endereco.empty()) {
+      auto x = CreateElement("EnderecoExterior");
+      Campo(x.get(), tcInt, "#38", "CodigoPais", 4, 4, 0, static_cast<long long>(CodigoPaisToISONumerico(e.CodigoPais)),
+            "Código do País");
+      Campo(x.get(), tcStr, "#39", "EnderecoCompletoExterior", 1, 255, 0, e.Endereco, "Endereço completo");
+      Campo(x.get(), tcStr, "#1", "cEndPost", 1, 11, 1, e.CEP, "Código postal");
+      Campo(x.get(), tcStr, "#1", "xCidade", 1, 60, 1, e.xMunicipio, "Cidade");
+      Campo(x.get(), tcStr, "#1", "xEstProvReg", 1, 60, 1, e.UF, "Estado, província ou região");
+      tom->AppendChild(std::move(x));
+    }
+  } else if (auto en = GerarEnderecoTomador()) {
+    tom->AppendChild(std::move(en));
+  }
   if (auto c = GerarContatoTomador()) tom->AppendChild(std::move(c));
   return tom;
 }
@@ -363,6 +402,18 @@ TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarConstrucaoCivil() {
   auto e = CreateElement("ConstrucaoCivil");
   Campo(e.get(), tcStr, "#51", "CodigoObra", 1, 15, 1, c.CodigoObra, "Código da Obra");
   Campo(e.get(), tcStr, "#52", "Art", 1, 15, 1, c.Art, "Arte");
+  if (LayoutFortaleza && !c.Endereco.Endereco.empty()) {
+    const auto& a = c.Endereco;
+    auto x = CreateElement("Endereco");
+    Campo(x.get(), tcStr, "#53", "Endereco", 1, 125, 0, a.Endereco, "Logradouro");
+    Campo(x.get(), tcStr, "#54", "Numero", 1, 10, 0, a.Numero, "Número do Logradouro");
+    Campo(x.get(), tcStr, "#55", "Complemento", 1, 80, 0, a.Complemento, "Complemento");
+    Campo(x.get(), tcStr, "#56", "Bairro", 1, 60, 0, a.Bairro, "Bairro");
+    Campo(x.get(), tcStr, "#57", "CodigoMunicipio", 1, 7, 0, a.CodigoMunicipio, "Código IBGE do município");
+    Campo(x.get(), tcStr, "#58", "Uf", 2, 2, 0, a.UF, "Sigla da UF");
+    Campo(x.get(), tcStr, "#59", "Cep", 1, 8, 0, a.CEP, "CEP");
+    e->AppendChild(std::move(x));
+  }
   return e;
 }
 

@@ -43,6 +43,15 @@ class TNFSeW_ABRASFv1 : public TNFSeWClass {
   bool GerarAtividadeEventoAposIncentivoFiscal = false;
   // The RPS identifier without the "Rps_" prefix.
   bool IdRpsSemPrefixo = false;
+  // The national groups of the Ginfes layout: CodigoNbs and comExt closing
+  // Servico, trib and IBSCBS closing Valores, EnderecoExterior for a taker
+  // abroad, the rate always written for the Simples Nacional.
+  bool GruposNacionais = false;
+  // The Fortaleza layout's own groups: PIS/COFINS details in Servico and
+  // Valores, the construction site's address, Eventos, Exportacao and the
+  // IBS/CBS group IbsCbs under its own element names.
+  bool LayoutFortaleza = false;
+  dfe::TFiscXmlNodePtr GerarXMLIBSCBS(const TIBSCBSDPS& g) override;
   // Sets a switch by its name from text ("-1", "tcDe2", "filsSemFormatacao");
   // false for an unknown name or value.
   bool DefinirOpcao(std::string_view nome, std::string_view valor);
@@ -62,10 +71,10 @@ class TNFSeW_ABRASFv1 : public TNFSeWClass {
   virtual dfe::TFiscXmlNodePtr GerarIntermediarioServico();
   virtual dfe::TFiscXmlNodePtr GerarConstrucaoCivil();
   // Hooks of derived writers (nothing here).
-  virtual dfe::TFiscXmlNodePtr GerarEvento() { return nullptr; }
+  virtual dfe::TFiscXmlNodePtr GerarEvento();
   virtual dfe::TFiscXmlNodePtr GerarCondicaoPagamento() { return nullptr; }
   virtual dfe::TFiscXmlNodePtr GerarImovel() { return nullptr; }
-  virtual dfe::TFiscXmlNodePtr GerarComercioExterior() { return nullptr; }
+  virtual dfe::TFiscXmlNodePtr GerarComercioExterior();
   virtual dfe::TFiscXmlNodePtr GerarCodigoMunicipioServico();
   virtual std::vector<dfe::TFiscXmlNodePtr> GerarCodigoMunicipioUFTomador();
 

@@ -1,10 +1,14 @@
 #include "nfse/abrasf/writer_abrasf2.h"
 
+#include "dfe/states/uf_codes.h"
+#include "nfse/abrasf/national_groups.h"
+
 #include "dfe/states/time_zone.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_group_table.h"
 #include "nfse/model/code_tables.h"
 
+#include <cctype>
 #include <initializer_list>
 #include <span>
 #include <vector>
@@ -89,7 +93,16 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
                                    {"NrOcorrcTribNac", &TNFSeW_ABRASFv2::NrOcorrcTribNac},
                                    {"NrOcorrcNBS", &TNFSeW_ABRASFv2::NrOcorrcNBS},
                                    {"NrOcorrCepTomador", &TNFSeW_ABRASFv2::NrOcorrCepTomador},
-                                   {"NrOcorrCodigoPaisTomador", &TNFSeW_ABRASFv2::NrOcorrCodigoPaisTomador}};
+                                   {"NrOcorrCodigoPaisTomador", &TNFSeW_ABRASFv2::NrOcorrCodigoPaisTomador},
+                                   {"NrOcorrExigibilidadeISS", &TNFSeW_ABRASFv2::NrOcorrExigibilidadeISS},
+                                   {"NrOcorrMunIncid", &TNFSeW_ABRASFv2::NrOcorrMunIncid},
+                                   {"NrOcorrRegimeEspecialTributacao", &TNFSeW_ABRASFv2::NrOcorrRegimeEspecialTributacao},
+                                   {"NrOcorrOptanteSimplesNacional", &TNFSeW_ABRASFv2::NrOcorrOptanteSimplesNacional},
+                                   {"NrOcorrIncentCultural", &TNFSeW_ABRASFv2::NrOcorrIncentCultural},
+                                   {"NrOcorrAtualizaTomador", &TNFSeW_ABRASFv2::NrOcorrAtualizaTomador},
+                                   {"NrOcorrTomadorExterior", &TNFSeW_ABRASFv2::NrOcorrTomadorExterior},
+                                   {"NrOcorrCodTribNacional", &TNFSeW_ABRASFv2::NrOcorrCodTribNacional},
+                                   {"NrOcorrIdentifNaoExigibilidade", &TNFSeW_ABRASFv2::NrOcorrIdentifNaoExigibilidade}};
   for (const auto& i : kInts)
     if (i.nome == nome) return LerInt(valor, this->*i.campo);
   struct TTipo {
@@ -137,6 +150,12 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
   if (nome == "AliquotaNaRetencao") return AliquotaNaRetencao = valor == "1", valor == "1" || valor == "0";
   // Decimals without a fraction written as whole numbers ("100" for 100.00).
   if (nome == "SuprimirDecimais") return Opcoes().SuprimirDecimais = valor == "1", valor == "1" || valor == "0";
+  if (nome == "GruposNacionais") return GruposNacionais = valor == "1", valor == "1" || valor == "0";
+  if (nome == "ValoresIBSCBS") return ValoresIBSCBS = valor == "1", valor == "1" || valor == "0";
+  if (nome == "GerarQuartos") return GerarQuartos = valor == "1", valor == "1" || valor == "0";
+  if (nome == "PrestacaoEClassificacao") return PrestacaoEClassificacao = valor == "1", valor == "1" || valor == "0";
+  if (nome == "CstPisCofins") return CstPisCofins = valor == "1", valor == "1" || valor == "0";
+  if (nome == "TribNacional") return TribNacional = valor == "1", valor == "1" || valor == "0";
   if (nome == "CodigoPaisISO") return CodigoPaisISO = valor == "1", valor == "1" || valor == "0";
   if (nome == "IdDeclaracaoComTipo" || nome == "IdDeclaracaoPrestador") {
     int b = 0;
@@ -286,16 +305,44 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
   n->AppendChild(GerarPrestador());
   if (auto t = GerarTomador()) n->AppendChild(std::move(t));
   if (auto i = GerarIntermediarioServico()) n->AppendChild(std::move(i));
-  Campo(n, tcStr, "#6", "RegimeEspecialTributacao", 1, 2, 0,
-        FpAOwner.RegimeEspecialTributacaoToStr(NFSe.RegimeEspecialTributacao), "Regime Especial de Tributação do ISSQN");
-  Campo(n, tcStr, "#7", "OptanteSimplesNacional", 1, 1, 1, SimNaoToStr(NFSe.OptanteSimplesNacional),
-        "Indicador do Optante pelo Simples Nacional");
-  Campo(n, tcStr, "#8", "IncentivoFiscal", 1, 1, 1, SimNaoToStr(NFSe.IncentivadorCultural),
-        "Indicador de Incentivador Cultural");
+  if (NrOcorrRegimeEspecialTributacao >= 0)
+    Campo(n, tcStr, "#6", "RegimeEspecialTributacao", 1, 2, NrOcorrRegimeEspecialTributacao,
+          FpAOwner.RegimeEspecialTributacaoToStr(NFSe.RegimeEspecialTributacao), "Regime Especial de Tributação do ISSQN");
+  if (NrOcorrOptanteSimplesNacional >= 0)
+    Campo(n, tcStr, "#7", "OptanteSimplesNacional", 1, 1, NrOcorrOptanteSimplesNacional,
+          SimNaoToStr(NFSe.OptanteSimplesNacional), "Indicador do Optante pelo Simples Nacional");
+  if (NrOcorrIncentCultural >= 0)
+    Campo(n, tcStr, "#8", "IncentivoFiscal", 1, 1, NrOcorrIncentCultural, SimNaoToStr(NFSe.IncentivadorCultural),
+          "Indicador de Incentivador Cultural");
+  if (const auto& ev = NFSe.Servico.Evento; GruposNacionais && (!ev.idAtvEvt.empty() || !ev.xNome.empty())) {
+    auto e = CreateElement("Evento");
+    if (!ev.idAtvEvt.empty()) Campo(e.get(), tcStr, "#1", "IdentificacaoEvento", 1, 30, 1, ev.idAtvEvt, "Identificação do evento");
+    Campo(e.get(), tcStr, "#2", "DescricaoEvento", 1, 255, 0, ev.xNome, "Descrição do evento");
+    n->AppendChild(std::move(e));
+  }
   if (ListaServicos) n->AppendChild(GerarValoresServico());
   if (NrOcorrOutrasInformacoes >= 0)
     Campo(n, tcStr, "#9", "OutrasInformacoes", 1, 255, NrOcorrOutrasInformacoes, NFSe.OutrasInformacoes,
           "Outras Informações");
+  if (GruposNacionais)
+    for (int i = 0; i < NFSe.Servico.Valores.DocDeducao.Count(); ++i) n->AppendChild(GerarDeducao(NFSe.Servico.Valores.DocDeducao.Items(i)));
+  if (GerarQuartos && NFSe.Quartos.Count() > 0) {
+    auto qs = CreateElement("Quartos");
+    if (NFSe.Quartos.Count() > 999)
+      wAlerta("#54", "Quarto", "Quartos", "Número de ocorrências maior que o máximo permitido - Máximo 999");
+    for (int i = 0; i < NFSe.Quartos.Count(); ++i) {
+      const auto& q = NFSe.Quartos.Items(i);
+      auto e = CreateElement("Quarto");
+      Campo(e.get(), tcInt, "#1", "CodigoInternoQuarto", 1, 9, 1, static_cast<long long>(q.CodigoInternoQuarto),
+            "Código interno do quarto");
+      Campo(e.get(), tcInt, "#2", "QtdHospedes", 1, 9, 1, static_cast<long long>(q.QtdHospedes), "Quantidade de hóspedes");
+      Campo(e.get(), tcDat, "#3", "CheckIn", 10, 10, 1, q.CheckIn, "Data do check-in");
+      Campo(e.get(), tcInt, "#3", "QtdDiaria", 1, 9, 1, static_cast<long long>(q.QtdDiarias), "Quantidade de diárias");
+      Campo(e.get(), tcDe2, "#3", "ValorDiaria", 1, 15, 1, q.ValorDiaria, "Valor da diária");
+      qs->AppendChild(std::move(e));
+    }
+    n->AppendChild(std::move(qs));
+  }
   if (IBSCBSDeclaracao) {
     const TIBSCBSDPS& ib = NFSe.IBSCBS;
     const auto& im = ib.imovel;
@@ -323,11 +370,22 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
     }
     return r;
   };
+  const std::span<const g::TCampo> valores(kValores);
+  // Up to ValorCsll, OutrasRetencoes, ValorIss: the IBS/CBS values between them.
   g::Escrever(*this, val.get(),
-              comOcorrencias(kValores, {1, NrOcorrValorDeducoes, NrOcorrValorPis, NrOcorrValorCofins, NrOcorrValorInss,
-                                        NrOcorrValorIr, NrOcorrValorCsll, NrOcorrOutrasRet, NrOcorrValTotTrib,
-                                        NrOcorrValorIss}),
+              comOcorrencias(valores.first(7), {1, NrOcorrValorDeducoes, NrOcorrValorPis, NrOcorrValorCofins,
+                                                NrOcorrValorInss, NrOcorrValorIr, NrOcorrValorCsll}),
               s.Valores);
+  if (ValoresIBSCBS) {
+    Campo(val.get(), tcDe2, "#19", "ValorCbs", 1, 15, 0, NFSe.IBSCBS.valores.Cbs, "Valor da CBS");
+    Campo(val.get(), tcDe2, "#19", "ValorIbs", 1, 15, 0, NFSe.IBSCBS.valores.IbsMunicipal, "Valor do IBS");
+  }
+  g::Escrever(*this, val.get(), comOcorrencias(valores.subspan(7, 1), {NrOcorrOutrasRet}), s.Valores);
+  if (ValoresIBSCBS)
+    Campo(val.get(), tcDe2, "#23", "ValTotTributos", 1, 15, 0, s.Valores.ValorTotalTributos, "Valor total dos tributos");
+  else
+    g::Escrever(*this, val.get(), comOcorrencias(valores.subspan(8, 1), {NrOcorrValTotTrib}), s.Valores);
+  g::Escrever(*this, val.get(), comOcorrencias(valores.subspan(9, 1), {NrOcorrValorIss}), s.Valores);
   if (NrOcorrAliquota >= 0)
     Campo(val.get(), FormatoAliq, "#25", "Aliquota", 1, 5,
         (AliquotaDoSimples && NFSe.OptanteSimplesNacional == snSim) ||
@@ -335,7 +393,29 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
             ? 1
             : NrOcorrAliquota, DivAliq100 ? s.Valores.Aliquota / 100 : s.Valores.Aliquota,
         "Alíquota");
+  if (ValoresIBSCBS) {
+    const auto& v = NFSe.infNFSe.IBSCBS.valores;
+    Campo(val.get(), tcDe2, "#25", "AliquotaCbs", 1, 5, 0, v.fed.pCBS, "Alíquota da CBS");
+    Campo(val.get(), tcDe2, "#25", "AliquotaIbs", 1, 5, 0, v.mun.pIBSMun, "Alíquota do IBS");
+  }
   g::Escrever(*this, val.get(), comOcorrencias(kValoresDescontos, {NrOcorrDescIncond, NrOcorrDescCond}), s.Valores);
+  if (GruposNacionais) {
+    if (auto t = GerarTribNacional(*this, NFSe, TLayoutNacional::Giss)) val->AppendChild(std::move(t));
+    if (TemDadosIBSCBS(NFSe)) val->AppendChild(GerarXMLIBSCBS(NFSe.IBSCBS));
+  }
+  if (CstPisCofins && (s.Valores.ValorPis > 0 || s.Valores.ValorCofins > 0)) {
+    std::string cst = CSTPisToStr(s.Valores.CSTPis);
+    if (cst.empty()) cst = CSTToStr(s.Valores.tribFed.CST);
+    if (cst.empty()) cst = "01";
+    Campo(val.get(), tcStr, "#1", "CST", 2, 2, 1, cst, "CST do PIS/COFINS");
+    const int n = cst.find_first_not_of("0123456789") == std::string::npos ? std::stoi(cst) : 0;
+    if (n != 0 && n != 8 && n != 9) {
+      std::string ret = tpRetPisCofinsToStr(s.Valores.tpRetPisCofins);
+      if (ret.empty()) ret = tpRetPisCofinsToStr(s.Valores.tribFed.tpRetPisCofins);
+      if (ret.empty()) ret = "1";
+      Campo(val.get(), tcStr, "#1", "TpRetPisCofins", 1, 1, 1, ret, "Tipo de retenção do PIS/COFINS");
+    }
+  }
   serv->AppendChild(std::move(val));
   TFiscXmlNode* n = serv.get();
   if (PisCofinsNoServico) {
@@ -360,6 +440,9 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   if (NrOcorrCodTribMun_1 >= 0)
     Campo(n, tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, NrOcorrCodTribMun_1, s.CodigoTributacaoMunicipio,
           "Codigo de tributação pelo ISSQN do municipio");
+  if (NrOcorrCodTribNacional >= 0)
+    Campo(n, tcStr, "#31", "CodigoTributacaoNacional", 1, 20, NrOcorrCodTribNacional, s.CodigoTributacaoNacional,
+          "Código de tributação nacional");
   if (NrOcorrCodigoNbs >= 0) Campo(n, tcStr, "#32", "CodigoNbs", 1, 9, NrOcorrCodigoNbs, s.CodigoNBS);
   const std::string discriminacao = texto::TrocarQuebraDeLinha(s.Discriminacao, FpAOwner.ConfigGeral().QuebradeLinha);
   if (NrOcorrDiscriminacao_1 >= 0)
@@ -377,10 +460,15 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
           static_cast<long long>(CodigoPaisToISONumerico(s.CodigoPais)), "Código do País");
   else if (NrOcorrCodigoPaisServico >= 0 && s.CodigoPais != 0 && s.CodigoPais != 1058)
     Campo(n, tcInt, "#35", "CodigoPais", 4, 4, 0, static_cast<long long>(s.CodigoPais), "Código do País");
-  Campo(n, tcInt, "#36", "ExigibilidadeISS", 1, 1, 1, static_cast<long long>(s.ExigibilidadeISS + 1),
-        "Indicador da Exigibilidade do ISS");
-  Campo(n, tcInt, "#37", "MunicipioIncidencia", 7, 7, 0, static_cast<long long>(s.MunicipioIncidencia),
-        "Municipio de Incidencia");
+  if (NrOcorrExigibilidadeISS >= 0)
+    Campo(n, tcInt, "#36", "ExigibilidadeISS", 1, 1, NrOcorrExigibilidadeISS,
+          static_cast<long long>(s.ExigibilidadeISS + 1), "Indicador da Exigibilidade do ISS");
+  if (NrOcorrIdentifNaoExigibilidade >= 0)
+    Campo(n, tcInt, "#37", "IdentifNaoExigibilidade", 1, 4, NrOcorrIdentifNaoExigibilidade,
+          static_cast<long long>(NumeroDoTexto(s.IdentifNaoExigibilidade)), "Indicador da não Exigibilidade do ISS");
+  if (NrOcorrMunIncid >= 0)
+    Campo(n, tcInt, "#37", "MunicipioIncidencia", 7, 7, NrOcorrMunIncid, static_cast<long long>(s.MunicipioIncidencia),
+          "Municipio de Incidencia");
   Campo(n, tcStr, "#38", "NumeroProcesso", 1, 30, 0, s.NumeroProcesso, "Número do Processo");
   if (NrOcorrcTribNac >= 0)
     Campo(n, tcStr, "#39", "cTribNac", 6, 6, NrOcorrcTribNac, s.ItemListaServico, "Código de Tributação Nacional");
@@ -398,6 +486,29 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
       Campo(n, tcStr, "#43", "CST", 2, 2, 0, CSTToStr(s.Valores.tribFed.CST), "Código de Situação Tributária");
     Campo(n, tcStr, "#44", "tpRetPisCofins", 1, 1, 0, tpRetPisCofinsToStr(s.Valores.tribFed.tpRetPisCofins),
           "Tipo de Retenção do PIS/COFINS");
+  }
+  if (PrestacaoEClassificacao) {
+    const bool brasil = s.CodigoPais == 1058;
+    Campo(n, tcInt, "#32", "MunicipioPrestacao", 7, 7, brasil ? 1 : 0,
+          static_cast<long long>(s.CodigoMunicipioLocalPrestacao), "Município da prestação");
+    Campo(n, tcInt, "#41", "PaisPrestacao", 4, 4, 0, static_cast<long long>(s.CodigoPais), "País da prestação");
+    Campo(n, tcStr, "#32", "CodigoNBS", 1, 9, 0, s.CodigoNBS, "Código NBS");
+    Campo(n, tcStr, "#32", "CIndOp", 6, 6, 0, s.INDOP, "Código indicador da operação");
+    if (brasil) {
+      const std::string& reg = NFSe.IBSCBS.valores.trib.gIBSCBS.gTribRegular.cClassTribReg;
+      Campo(n, tcStr, "#32", "CClassTribReg", 6, 6, 0, reg.empty() ? s.cClassTrib : reg, "Classificação tributária");
+      if (!reg.empty()) Campo(n, tcStr, "#32", "CClassTrib", 6, 6, 0, s.cClassTrib, "Classificação tributária");
+    }
+  }
+  if (GruposNacionais)
+    if (auto c = GerarComExt(*this, s.comExt)) n->AppendChild(std::move(c));
+  if (TribNacional) {
+    const auto& tm = s.Valores.tribMun;
+    Campo(n, tcStr, "#1", "cTribNac", 6, 6, 1, s.CodigoTributacaoNacional, "Código de Tributação Nacional");
+    Campo(n, tcStr, "#1", "cNBS", 9, 9, 0, s.CodigoNBS, "Código NBS");
+    Campo(n, tcStr, "#1", "tribISSQN", 1, 1, 1, tribISSQNToStr(tm.tribISSQN), "Tributação do ISSQN");
+    if (tm.tribISSQN == tiImunidade)
+      Campo(n, tcStr, "#1", "tpImunidade", 1, 1, 0, tpImunidadeToStr(tm.tpImunidade), "Tipo de Imunidade");
   }
   return serv;
 }
@@ -506,7 +617,70 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarTomador() {
     Campo(c.get(), tcStr, "#47", "Email", 1, 80, 0, t.Contato.Email, "E-mail");
     tom->AppendChild(std::move(c));
   }
+  if (NrOcorrAtualizaTomador >= 0)
+    Campo(tom.get(), tcStr, "#", "AtualizaTomador", 1, 1, NrOcorrAtualizaTomador, SimNaoToStr(t.AtualizaTomador), "****");
+  if (NrOcorrTomadorExterior >= 0)
+    Campo(tom.get(), tcStr, "#", "TomadorExterior", 1, 1, NrOcorrTomadorExterior, SimNaoToStr(t.TomadorExterior), "****");
   return tom;
+}
+
+TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarDeducao(const TDocDeducao& d) {
+  auto e = CreateElement("Deducao");
+  TFiscXmlNode* n = e.get();
+  Campo(n, tcStr, "#1", "TipoDeducao", 1, 2, 1, tpDedRedToStr(d.tpDedRed), "Tipo de dedução");
+  Campo(n, tcStr, "#2", "DescricaoDeducao", 1, 150, 0, d.xDescOutDed, "Descrição da dedução");
+  auto ident = CreateElement("IdentificacaoDocumentoDeducao");
+  if (!d.NFSeMun.cMunNFSeMun.empty()) {
+    auto x = CreateElement("IdentificacaoNfse");
+    Campo(x.get(), tcInt, "#1", "CodigoMunicipioGerador", 1, 7, 1, NumeroDoTexto(d.NFSeMun.cMunNFSeMun), "Município");
+    Campo(x.get(), tcInt, "#1", "NumeroNfse", 1, 15, 1, NumeroDoTexto(d.NFSeMun.nNFSeMun), "Número da NFS-e");
+    Campo(x.get(), tcStr, "#1", "CodigoVerificacao", 1, 9, 0, d.NFSeMun.cVerifNFSeMun, "Código de verificação");
+    ident->AppendChild(std::move(x));
+  } else if (!d.chNFe.empty()) {
+    auto x = CreateElement("IdentificacaoNfe");
+    Campo(x.get(), tcInt, "#1", "NumeroNfe", 1, 9, 1, NumeroDoTexto(d.nDocFisc), "Número da NF-e");
+    const std::string uf = d.chNFe.size() >= 2 && std::isdigit(static_cast<unsigned char>(d.chNFe[0])) &&
+                                   std::isdigit(static_cast<unsigned char>(d.chNFe[1]))
+                               ? CodigoUFToUF(std::stoi(d.chNFe.substr(0, 2)))
+                               : std::string();
+    Campo(x.get(), tcStr, "#1", "UfNfe", 2, 2, 1, uf, "UF da NF-e");
+    Campo(x.get(), tcStr, "#1", "ChaveAcessoNfe", 44, 44, 0, d.chNFe, "Chave da NF-e");
+    ident->AppendChild(std::move(x));
+  } else {
+    auto x = CreateElement("OutroDocumento");
+    Campo(x.get(), tcStr, "#1", "IdentificacaoDocumento", 1, 255, 1, d.nDoc, "Identificação do documento");
+    ident->AppendChild(std::move(x));
+  }
+  n->AppendChild(std::move(ident));
+  auto forn = CreateElement("DadosFornecedor");
+  const auto& f = d.fornec.Identificacao;
+  if (!f.Nif.empty()) {
+    auto x = CreateElement("FornecedorExterior");
+    Campo(x.get(), tcStr, "#1", "NifFornecedor", 1, 40, 0, f.Nif, "NIF do fornecedor");
+    Campo(x.get(), tcInt, "#1", "CodigoPais", 4, 4, 1, static_cast<long long>(d.fornec.Endereco.CodigoPais), "País");
+    forn->AppendChild(std::move(x));
+  } else {
+    auto x = CreateElement("IdentificacaoFornecedor");
+    x->AppendChild(GerarCpfCnpj(f.CpfCnpj));
+    forn->AppendChild(std::move(x));
+  }
+  n->AppendChild(std::move(forn));
+  Campo(n, tcDat, "#3", "DataEmissao", 10, 10, 1, d.dtEmiDoc, "Data de emissão");
+  Campo(n, tcDe2, "#1", "ValorDedutivel", 1, 15, 1, d.vDedutivelRedutivel, "Valor dedutível");
+  Campo(n, tcDe2, "#1", "ValorUtilizadoDeducao", 1, 15, 1, d.vDeducaoReducao, "Valor utilizado");
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarXMLValoresIBSCBS(const Tvalorestrib& v) {
+  auto e = TNFSeWClass::GerarXMLValoresIBSCBS(v);
+  if (GruposNacionais && e) {
+    const auto& i = NFSe.infNFSe.IBSCBS;
+    Campo(e.get(), tcInt, "#1", "cLocalidadeIncid", 7, 7, 1, static_cast<long long>(i.cLocalidadeIncid),
+          "Localidade de incidência");
+    Campo(e.get(), tcDe2, "#1", "pRedutor", 1, 7, 1, i.pRedutor, "Percentual redutor");
+    Campo(e.get(), tcDe2, "#1", "vBC", 1, 15, 0, i.valores.vBC, "Base de cálculo");
+  }
+  return e;
 }
 
 }  // namespace quinvo::nfse

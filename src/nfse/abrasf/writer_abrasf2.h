@@ -84,11 +84,34 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // Servico (its own values and description) per service item, and the
   // note's totals as ValoresServico after IncentivoFiscal.
   bool ListaServicos = false;
+  // The national codes closing Servico: cTribNac (CodigoTributacaoNacional),
+  // cNBS, tribISSQN and, for an immune operation, tpImunidade.
+  bool TribNacional = false;
+  // Servico closing with the place of the service (MunicipioPrestacao,
+  // PaisPrestacao), CodigoNBS, CIndOp and, in Brazil, the tax-reform
+  // classification; Valores with the PIS/COFINS CST and withholding when
+  // either tax has a value.
+  bool PrestacaoEClassificacao = false, CstPisCofins = false;
+  // Valores with the IBS/CBS values and rates and ValTotTributos (their
+  // places among the others); Quartos (the hotel rooms) closing the
+  // declaration, at most 999 without an alert.
+  bool ValoresIBSCBS = false, GerarQuartos = false;
+  // The national groups of the Giss layout: trib and IBSCBS closing
+  // Valores, comExt closing Servico, the event after IncentivoFiscal, the
+  // deduction documents closing the declaration, the incidence data in the
+  // IBS/CBS values.
+  bool GruposNacionais = false;
+  int NrOcorrIdentifNaoExigibilidade = -1;
+  // Elements some layouts leave out (-1) or require (1).
+  int NrOcorrExigibilidadeISS = 1, NrOcorrMunIncid = 0, NrOcorrRegimeEspecialTributacao = 0,
+      NrOcorrOptanteSimplesNacional = 1, NrOcorrIncentCultural = 1, NrOcorrAtualizaTomador = -1,
+      NrOcorrTomadorExterior = -1, NrOcorrCodTribNacional = -1;
   // The service-list item as the layout writes it (filsNaoSeAplica: as given).
   TFormatoItemListaServico FormatoItemListaServico = filsNaoSeAplica;
   // Sets a switch by its name from text ("tcDatHor", "1", "TomadorServico");
   // false for an unknown name or value.
   bool DefinirOpcao(std::string_view nome, std::string_view valor);
+  dfe::TFiscXmlNodePtr GerarXMLValoresIBSCBS(const Tvalorestrib& v) override;
 
  protected:
   virtual dfe::TFiscXmlNodePtr GerarInfDeclaracaoPrestacaoServico();
@@ -103,6 +126,7 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   dfe::TFiscXmlNodePtr GerarPrestador();
   dfe::TFiscXmlNodePtr GerarTomador();
   dfe::TFiscXmlNodePtr GerarCpfCnpj(const std::string& doc);
+  dfe::TFiscXmlNodePtr GerarDeducao(const TDocDeducao& d);
   void Campo(dfe::TFiscXmlNode* pai, dfe::TFiscTipoCampo tipo, const char* id, const char* tag, int min, int max,
              int ocorrencias, const dfe::TFiscVariant& valor, const char* descricao = "");
 };

@@ -1,5 +1,9 @@
 #pragma once
 // What a provider row cannot say, one hook per provider, named after it.
+#include <initializer_list>
+#include <string>
+#include <utility>
+
 #include "nfse/providers/provider_data.h"
 
 namespace quinvo::nfse::provedores {
@@ -97,5 +101,13 @@ extern const TGanchos kGanchosSigep200;
 
 // SiapSistemas 2.03: its batch with Id and Versao as elements.
 extern const TGanchos kGanchosSiapSistemas203;
+// GovDigital 2.00 and 2.01: the vendor's cancellation request.
+extern const TGanchos kGanchosGovDigital;
+
+// HM2 2.03: JSON requests and answers over REST.
+extern const TGanchos kGanchosHM2203;
+// A JSON object of text members in the order given, each value escaped
+// ("{\"a\": \"1\", \"b\": \"2\"}").
+std::string ObjetoJsonOrdenado(std::initializer_list<std::pair<const char*, std::string>> membros);
 
 }  // namespace quinvo::nfse::provedores

@@ -12,6 +12,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/abrasf/provider_abrasf1.h"
 #include "nfse/abrasf/writer_abrasf1.h"
+#include "nfse/abrasf/reader_abrasf1.h"
 #include "nfse/abrasf/reader_abrasf2.h"
 #include "nfse/abrasf/writer_abrasf2.h"
 #include "nfse/core/configuracoes_nfse.h"
@@ -128,6 +129,15 @@ std::string Limpar(std::string_view cadeia, const std::string& resposta,
           texto::EscaparXml(DecodificarEntidades(m)) +
           "</Mensagem><Correcao></Correcao></MensagemRetorno></ListaMensagemRetorno></a>";
       return dfe::RemoverQuebrasDeLinha(s);
+    } else if (passo == "TextMessage") {
+      // A text that is no XML (after its declaration) is the one message
+      // of a list under the root "a", and the chain ends.
+      const std::string sem = SemPrimeiraDeclaracao(s, false);
+      if (!sem.empty() && EhXml(sem)) continue;
+      if (sem.empty()) continue;
+      return "<a><ListaMensagemRetorno><MensagemRetorno><Codigo></Codigo><Mensagem>" +
+             texto::EscaparXml(DecodificarEntidades(sem)) +
+             "</Mensagem><Correcao></Correcao></MensagemRetorno></ListaMensagemRetorno></a>";
     } else if (passo == "Body") {
       s = body(s);
     } else if (passo == "Entities") {
@@ -176,14 +186,16 @@ std::vector<TOperacao> LerOperacoes(std::string_view t) {
   for (std::string_view linha : Partes(t, '\n')) {
     std::vector<std::string> c;
     size_t ini = 0;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 9; ++i) {
       size_t fim = linha.find('|', ini);
       if (fim == std::string_view::npos) fim = linha.size();
       c.emplace_back(ini <= linha.size() ? linha.substr(ini, fim - ini) : std::string_view{});
       ini = fim + 1;
     }
-    TOperacao op{c[0], c[1], c[2].empty() ? c[1] : c[2], {}, c[4], c[5], c[6], c[7]};
+    TOperacao op{c[0], c[1], c[2].empty() ? c[1] : c[2], {}, c[4], c[5], c[6], c[7], c[8]};
     for (std::string_view p : Partes(c[3], '/')) op.respostas.emplace_back(p);
+    // "/" alone: the answer's root whole, parsed (its SOAP fault raised).
+    if (c[3] == "/") op.respostas.emplace_back();
     r.push_back(std::move(op));
   }
   return r;
@@ -207,16 +219,28 @@ std::string CodificarUrl(std::string_view s) {
 std::string Preencher(std::string_view modelo, const TContextoRow& c, const std::string& op,
                       const std::string& acao) {
   std::string s(modelo);
+  // {Param:<key>} names a host: nothing else than a host name's characters;
+  // {ParamUri:<key>} the start of an address or a namespace: a URI's
+  // unreserved characters, ":" and "/".
+  for (const bool uri : {false, true}) {
+    const std::string marca = uri ? "{ParamUri:" : "{Param:";
+    for (size_t a; (a = s.find(marca)) != std::string::npos;) {
+      const size_t fim = s.find('}', a);
+      if (fim == std::string::npos) break;
+      std::string v = c.params ? c.params->ValorParametro(s.substr(a + marca.size(), fim - a - marca.size()))
+                               : std::string();
+      std::erase_if(v, [uri](char ch) {
+        const bool host = std::isalnum(static_cast<unsigned char>(ch)) || ch == '-' || ch == '.';
+        return !(host || (uri && (ch == '_' || ch == '~' || ch == ':' || ch == '/')));
+      });
+      s = s.substr(0, a) + v + s.substr(fim + 1);
+    }
+  }
   for (size_t a; (a = s.find("{amb:")) != std::string::npos;) {
     const size_t bar = s.find('|', a), fim = s.find('}', a);
     if (bar == std::string::npos || fim == std::string::npos || bar > fim) break;
     s = s.substr(0, a) + (c.producao ? s.substr(a + 5, bar - a - 5) : s.substr(bar + 1, fim - bar - 1)) +
         s.substr(fim + 1);
-  }
-  for (size_t a; c.params && (a = s.find("{Param:")) != std::string::npos;) {
-    const size_t fim = s.find('}', a);
-    if (fim == std::string::npos) break;
-    s = s.substr(0, a) + c.params->ValorParametro(s.substr(a + 7, fim - a - 7)) + s.substr(fim + 1);
   }
   s = Substituir(std::move(s), "{op}", op);
   if (s.find("{OP}") != std::string::npos) {
@@ -250,6 +274,16 @@ std::string MontarCorpo(const TWebserviceDados& w, const TOperacao& op, const TC
   const size_t fimNome = abre.find_first_of(" />", ultima + 1);
   const std::string fecha = "</" + abre.substr(ultima + 1, fimNome - ultima - 1) + ">";
   if (w.forma == TForma::WRAP) return abre + (w.filhos == "{cabecalho}" ? cabecalho : std::string()) + dados + sufixo + fecha;
+  if (w.forma == TForma::INNER) {
+    // The root's content: after its start tag (the declaration passed
+    // over), up to its closing tag, whatever the root's prefix.
+    std::string d = dados;
+    if (d.rfind("<?", 0) == 0 && d.find("?>") != std::string::npos) d.erase(0, d.find("?>") + 2);
+    const size_t ini = d.find('>'), fim = d.rfind("</");
+    const std::string conteudo =
+        ini != std::string::npos && fim != std::string::npos && fim > ini ? d.substr(ini + 1, fim - ini - 1) : d;
+    return abre + conteudo + sufixo + fecha;
+  }
   const std::string filhosTexto = Preencher(w.filhos, c, op.elemento, op.acao);
   std::string_view filhos = filhosTexto;
   std::string envolve;
@@ -358,8 +392,10 @@ class TFiscNFSeXWebserviceDados : public Transporte {
     }
     std::vector<std::string> ns;
     // {amb:a|b} resolved before the split; {BaseURL} the call's up to the host's "/".
-    const std::string declaracoes = Substituir(Preencher(FW.namespaces, FC), "{BaseURL}", this->BaseURL());
-    for (std::string_view n : Partes(declaracoes, '|')) ns.emplace_back(n);
+    const std::string declaracoes =
+        Substituir(Preencher(op.namespaces.empty() ? FW.namespaces : std::string_view(op.namespaces), FC), "{BaseURL}",
+                   this->BaseURL());
+    for (std::string_view n : Partes(declaracoes, op.namespaces.empty() ? '|' : ',')) ns.emplace_back(n);
     std::string sufixo(FW.sufixo);
     if (!sufixo.empty()) {
       // {Param:<name>}: the municipality's parameter, then the environment's choices.
@@ -378,7 +414,7 @@ class TFiscNFSeXWebserviceDados : public Transporte {
     }
     TWebserviceDados w = FW;
     static constexpr std::pair<std::string_view, TForma> kFormas[] = {
-        {"CD", TForma::CD}, {"WRAP", TForma::WRAP}, {"X1", TForma::X1}, {"DOC", TForma::DOC}};
+        {"CD", TForma::CD}, {"WRAP", TForma::WRAP}, {"X1", TForma::X1}, {"DOC", TForma::DOC}, {"INNER", TForma::INNER}};
     // "<shape>:<embedding>" ("CD:CDATA") also embeds this operation its own way.
     const std::string_view forma = std::string_view(op.forma).substr(0, op.forma.find(':'));
     for (const auto& [n, f] : kFormas)
@@ -590,10 +626,17 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
     for (auto it = FCadeia.rbegin(); it != FCadeia.rend() && !r; ++it)
       if ((*it)->ganchos && (*it)->ganchos->leitor) r = (*it)->ganchos->leitor(nfse, *this);
     if (!r) r = Base::CriarLeitorXml(nfse);
+    if (auto* v1 = dynamic_cast<TNFSeR_ABRASFv1*>(r.get()))
+      for (const TProvedorDados_* p : FCadeia)
+        for (std::string_view d : Partes(p->gerador, ';'))
+          if (d == "GruposNacionais=1") v1->GruposNacionais = true;
+          else if (d == "LayoutFortaleza=1") v1->LayoutFortaleza = true;
     if (auto* v2 = dynamic_cast<TNFSeR_ABRASFv2*>(r.get()))
       for (const TProvedorDados_* p : FCadeia)
         for (std::string_view d : Partes(p->gerador, ';'))
           if (d.substr(0, 14) == "CodigoPaisISO=") v2->CodigoPaisISO = d.substr(14) == "1";
+          else if (d.substr(0, 13) == "TribNacional=") v2->TribNacional = d.substr(13) == "1";
+          else if (d == "GruposNacionais=1") v2->GruposNacionais = true;
     return r;
   }
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
@@ -684,6 +727,7 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       {"DetalharServico", &g.DetalharServico},
       {"CancPreencherMotivo", &g.CancPreencherMotivo},
       {"CancPreencherCodVerificacao", &g.CancPreencherCodVerificacao},
+      {"CancPreencherSerieNfse", &g.CancPreencherSerieNfse},
   };
   struct TAssinar {
     std::string_view nome;
@@ -772,6 +816,10 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       this->FConfigAssinar.IncluirURI = bool_(v), feito = true;
     } else if (k == "ConsultaPorFaixaPreencherNumNfseFinal") {
       this->FConfigGeral.ConsultaPorFaixaPreencherNumNfseFinal = bool_(v), feito = true;
+    } else if (k == "FormatoArqRetorno") {
+      // The answers' copies as JSON (both the message and the SOAP copy).
+      const TFormatoArq f = v == "tfaJson" ? tfaJson : tfaXml;
+      g.FormatoArqRetorno = g.FormatoArqRetornoSoap = f, feito = true;
     } else if (k == "DadosCabecalho") {
       this->FConfigMsgDados.DadosCabecalho = std::string(v), feito = true;
     } else if (k.substr(0, 12) == "InfElemento.") {

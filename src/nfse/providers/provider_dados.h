@@ -28,7 +28,7 @@ std::string DecodificarEntidades(std::string s);
 struct TOperacao {
   std::string servico, elemento, acao;
   std::vector<std::string> respostas;
-  std::string forma, metodo, caminho, mime;
+  std::string forma, metodo, caminho, mime, namespaces;
 };
 // Letters, digits and "-._~" kept, every other byte as %XX.
 std::string CodificarUrl(std::string_view s);

@@ -17,7 +17,9 @@
 //   {abrasf}        the ABRASF 2 web-service namespace
 //   {amb:<p>|<h>}   <p> in production, <h> in homologation (vendor constants)
 //   {BaseURL}       (namespaces) the call's URL up to the first "/" after the host
-//   {Param:<key>}   the value of a key of the municipality's Params
+//   {Param:<key>}   the value of the municipality's Params entry <key>
+//                   (host-name characters only), resolved before {amb:}
+//   {ParamUri:<key>} the same with a URI's characters (":", "/", "_", "~")
 #include <memory>
 #include <string_view>
 
@@ -41,8 +43,9 @@ enum class TTransporte : uint8_t { Soap11, Soap12, Misto1, Rest, Multi1 };
 // The body shapes: header and data in two children (CD), a ".Execute"
 // procedure (EXEC), arg0/arg1 (ARG), one parameter (X1), the message inside
 // the operation element (WRAP; with the children "{cabecalho}", the header
-// right before it) or the message alone (DOC).
-enum class TForma : uint8_t { CD, EXEC, ARG, X1, WRAP, DOC };
+// right before it), the message alone (DOC) or the content of the message's
+// root inside the operation element (INNER).
+enum class TForma : uint8_t { CD, EXEC, ARG, X1, WRAP, DOC, INNER };
 enum class TEmbutir : uint8_t { Escapado, CDATA, Cru };
 
 // What a provider row cannot say, as hooks named after the provider:
@@ -98,13 +101,17 @@ struct TWebserviceDados {
   // Declarations, Utf8Declaration, Trim, Spaces, Breaks, Prefixes, Uncdata,
   // InsertDeclaration, Replace:<from>=><to>,
   // ReplaceIf:<marker>?<from>=><to>, HtmlErrorDiv (an HTML page becomes
-  // a message list under the root "a", and the chain ends); E, ED and EDP are the chains.
+  // a message list under the root "a", and the chain ends), TextMessage (a
+  // text that is no XML becomes the one message of such a list, and the
+  // chain ends); E, ED and EDP are the chains.
   std::string_view limpeza;
-  // One operation a line: "<service>|<element>|<action>|<answer path a/b>",
+  // One operation a line: "<service>|<element>|<action>|<answer path a/b>"
+  // ("/" alone: the answer's root, parsed and checked for a SOAP fault),
   // optionally "|<shape>|<method>|<path>|<MIME type>" (a shape of its own:
   // CD, WRAP, X1 or DOC, with ":Escapado", ":CDATA" or ":Cru" an embedding
   // of its own; the path appended to the URL, {WSUser} and {CNPJ}
-  // percent-encoded); an empty action takes the element. Services: Recepcionar,
+  // percent-encoded), optionally "|<namespaces>" of this operation alone
+  // (separated by "," in place of the row's); an empty action takes the element. Services: Recepcionar,
   // RecepcionarSincrono, GerarNFSe, ConsultarLote, ConsultarSituacao,
   // ConsultarNFSePorRps, ConsultarNFSe, ConsultarNFSePorFaixa,
   // ConsultarNFSeServicoPrestado, ConsultarNFSeServicoTomado, Cancelar,

@@ -16,6 +16,7 @@
 #include "nfse/component/provider_manager.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/national/packing.h"
 #include "nfse/testing/nfse_fixture.h"
 #include "platform/base/testing/reference_data.h"
 
@@ -24,6 +25,7 @@ namespace {
 
 using namespace testing;
 using nlohmann::json;
+using provedores::ObjetoJsonOrdenado;
 
 fs::path SaidaProvedores() {
   const char* out = std::getenv("QUINVO_TEST_OUTPUT");
@@ -219,6 +221,20 @@ const TClasse kClasses[] = {
     {"ISSCamacari201", "ISSCamacari", "2.01", false, "outputXML", "outputXML", false,
      "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
      "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", true, false},
+    {"GovDigital200", "GovDigital", "2.00", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", true, false},
+    {"GovDigital201", "GovDigital", "2.01", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", true, false},
+    {"Horus", "Horus", "1.00", true, "return", "return", false,
+     "https://teste.horusnfse.com.br/service?wsdl#EnviarLoteRpsEnvio", "EnviarLoteRpsEnvio", "ConsultarLoteRpsEnvio", "",
+     true, false, true},
+    {"Isaneto203", "Isaneto", "2.03", false, "", "", false, "", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "LoteRps", true, false, false, kNsXml, nullptr, false, false, true},
+    {"ISSCuritiba", "ISSCuritiba", "1.00", true, "RecepcionarLoteRpsResult", "ConsultarLoteRpsResult", true,
+     "http://www.e-governeapps2.com.br/RecepcionarLoteRps", "RecepcionarLoteRps", "ConsultarLoteRps", "", true, false,
+     true, kNsXml, nullptr, true},
     {"NEAInformatica200", "NEAInformatica", "2.00", false, "outputXML", "outputXML", false, "", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps",
      "InfDeclaracaoPrestacaoServico", true, false},
     {"NotaInteligente200", "NotaInteligente", "2.00", true, "", "", false, "RecepcionarLoteRps", "RecepcionarLoteRps",
@@ -1299,6 +1315,9 @@ INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Cit
 #include "nfse/providers/tests/datasmart_cases.inc"
 #include "nfse/providers/tests/dbseller204_cases.inc"
 #include "nfse/providers/tests/dsf_api_cases.inc"
+#include "nfse/providers/tests/hm2_cases.inc"
+#include "nfse/providers/tests/govdigital_cases.inc"
+#include "nfse/providers/tests/horus_isaneto_curitiba_cases.inc"
 class NFSeProvedorNEANotaInteligente : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedServices) {

@@ -1,0 +1,181 @@
+// HM2 2.03: its JSON requests (written member by member, in order, each
+// value escaped as JSON text), the batch wrapped as the member "xml" after
+// the schema step, and its JSON answers (a text that is not JSON is one
+// error E9999; the packed NFS-e of an answer is stored).
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <initializer_list>
+#include <utility>
+
+#include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_xml_document.h"
+#include "nfse/core/configuracoes_nfse.h"
+#include "nfse/national/packing.h"
+#include "nfse/provider/writer_base.h"
+#include "nfse/providers/hooks.h"
+#include "nfse/providers/provider_dados.h"
+
+namespace quinvo::nfse::provedores {
+
+namespace {
+
+namespace texto = dfe::texto;
+using json = nlohmann::json;
+
+std::string ValorJson(const std::string& v) {
+  return json(v).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::string ObjetoJsonOrdenado(std::initializer_list<std::pair<const char*, std::string>> membros) {
+  std::string r = "{";
+  for (const auto& [k, v] : membros) {
+    if (r.size() > 1) r += ", ";
+    r += ValorJson(k) + ": " + ValorJson(v);
+  }
+  return r + "}";
+}
+
+namespace {
+
+std::string DataJson(dfe::TDateTime d) {
+  const dfe::TDateTimeParts t = dfe::DecodeDateTime(d);
+  char b[24];
+  std::snprintf(b, sizeof b, "%04d-%02d-%02d", t.year, t.month, t.day);
+  return b;
+}
+
+bool PrepararHM2203(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  switch (s) {
+    case TServicoNFSe::ConsultaNFSeporRps: {
+      auto* c = dynamic_cast<TNFSeConsultaNFSeporRpsResponse*>(&r);
+      if (!c) return false;
+      if (c->NumeroRps.empty()) return r.AdicionarErro("X102", "Número do RPS/DPS não informado."), true;
+      r.ArquivoEnvio = ObjetoJsonOrdenado({{"numeroRPS", c->NumeroRps}});
+      return true;
+    }
+    case TServicoNFSe::ConsultaNFSe: {
+      auto* c = dynamic_cast<TNFSeConsultaNFSeResponse*>(&r);
+      if (!c) return false;
+      const TInfConsultaNFSe& i = c->InfConsultaNFSe();
+      if (i.tpConsulta != tcServicoPrestado && i.tpConsulta != tcServicoTomado) return false;
+      c->Metodo = i.tpConsulta == tcServicoTomado ? tmConsultarNFSeServicoTomado : tmConsultarNFSeServicoPrestado;
+      if (i.CodServ.empty()) return r.AdicionarErro("X123", "Código do Serviço não informado."), true;
+      r.ArquivoEnvio = ObjetoJsonOrdenado(
+          {{"itemlistaservico", i.CodServ}, {"datainicial", DataJson(i.DataInicial)}, {"datafinal", DataJson(i.DataFinal)}});
+      return true;
+    }
+    case TServicoNFSe::CancelaNFSe: {
+      auto* c = dynamic_cast<TNFSeCancelaNFSeResponse*>(&r);
+      if (!c) return false;
+      const TInfCancelamento& i = c->InfCancelamento();
+      if (i.NumeroNFSe.empty()) return r.AdicionarErro("X108", "Número da NFSe não informado."), true;
+      if (i.MotCancelamento.empty()) return r.AdicionarErro("X110", "Motivo do Cancelamento não informado."), true;
+      if (i.CodCancelamento.empty()) return r.AdicionarErro("X109", "Código de Cancelamento não informado."), true;
+      // The vendor reads the code in "descricaocancelamento".
+      r.ArquivoEnvio = ObjetoJsonOrdenado({{"numeronotacancelamento", i.NumeroNFSe},
+                                           {"motivocancelamento", i.MotCancelamento},
+                                           {"descricaocancelamento", i.CodCancelamento}});
+      return true;
+    }
+    default: return false;
+  }
+}
+
+// The signed batch goes as the member "xml" (also when only generated).
+void EnvioHM2203(TFiscNFSeProviderDados&, TNFSeWebserviceResponse& r, TMetodo m) {
+  if (m == tmRecepcionar && !r.ArquivoEnvio.empty()) r.ArquivoEnvio = ObjetoJsonOrdenado({{"xml", r.ArquivoEnvio}});
+}
+
+bool TemValor(const json& o, const char* k) {
+  const auto it = o.find(k);
+  return it != o.end() && !it->is_null() && !(it->is_string() && it->get<std::string>().empty());
+}
+
+std::string TextoJson(const json& o, const char* k) {
+  const auto it = o.find(k);
+  if (it == o.end() || it->is_null()) return {};
+  return it->is_string() ? it->get<std::string>() : it->dump();
+}
+
+void LerItem(const json& o, TNFSeWebserviceResponse& r, bool alerta) {
+  if (!o.is_object()) return;
+  std::string c, d;
+  if (TemValor(o, "código") || TemValor(o, "descrição")) {
+    c = TextoJson(o, "código"), d = TextoJson(o, "descrição");
+  } else if (TemValor(o, "codigo")) {
+    c = TextoJson(o, "codigo"), d = TextoJson(o, "descricao");
+  } else {
+    return;
+  }
+  if (alerta) r.AdicionarAlerta(c, d, TextoJson(o, "complemento"));
+  else r.AdicionarErro(c, d, TextoJson(o, "complemento"));
+}
+
+}  // namespace
+
+static void LerMensagensJsonHM2(const json& j, TNFSeWebserviceResponse& r, const char* lista) {
+  for (const auto& [nome, alerta] : {std::pair{lista, false}, std::pair{"erros", false}, std::pair{"erro", false},
+                                     std::pair{"Alertas", true}, std::pair{"alertas", true}}) {
+    const auto it = j.find(nome);
+    if (it == j.end()) continue;
+    if (it->is_array())
+      for (const auto& i : *it) LerItem(i, r, alerta);
+    else
+      LerItem(*it, r, alerta);
+  }
+}
+
+namespace {
+
+// The answer of the five services: its messages, the date, the DPS id, the
+// key and the packed NFS-e (stored when there is one).
+bool RetornoHM2203(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  switch (s) {
+    case TServicoNFSe::Emitir:
+    case TServicoNFSe::ConsultaNFSeporRps:
+    case TServicoNFSe::CancelaNFSe:
+    case TServicoNFSe::ConsultaNFSe: break;
+    default: return false;
+  }
+  if (r.ArquivoRetorno.empty()) return r.AdicionarErro("X201", "WebService retornou um XML vazio."), true;
+  // Any text that is not a JSON object or array (an HTML page, a proxy's
+  // message) is one error carrying the text.
+  const std::string t = texto::TrimFisc(r.ArquivoRetorno);
+  json j;
+  const bool pareceJson = !t.empty() && ((t.front() == '{' && t.back() == '}') || (t.front() == '[' && t.back() == ']'));
+  if (pareceJson) j = json::parse(t, nullptr, false);
+  if (!pareceJson || j.is_discarded() || !j.is_object()) {
+    r.AdicionarErro("E9999", t);
+    r.Sucesso = false;
+    return true;
+  }
+  try {
+    LerMensagensJsonHM2(j, r, "Erros");
+    r.Sucesso = r.Erros().Count() == 0;
+    if (const std::string d = TextoJson(j, "dataHoraProcessamento"); !d.empty()) r.Data = LerTextoDataHora(d);
+    r.idNota = TextoJson(j, "idDPS");
+    if (r.idNota.empty()) r.idNota = TextoJson(j, "idDps");
+    r.Link = TextoJson(j, "chaveAcesso");
+    if (const std::string b64 = TextoJson(j, "nfseXmlGZipB64"); !b64.empty()) {
+      const std::string x = DescompactarBase64(b64);
+      dfe::TFiscXmlDocument d;
+      d.LoadFromXml(x);
+      TNotaFiscal& n = p.CarregarNfse(nullptr, x);
+      p.SalvarNfse(n);
+      r.NumeroNota = n.NFSe().Numero;
+    }
+  } catch (const std::exception& e) {
+    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
+    r.Sucesso = false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const TGanchos kGanchosHM2203{.envio = &EnvioHM2203, .retorno = &RetornoHM2203, .preparar = &PrepararHM2203};
+
+}  // namespace quinvo::nfse::provedores
