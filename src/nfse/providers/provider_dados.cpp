@@ -800,6 +800,7 @@ std::unique_ptr<TFiscNFSeXWebservice> TProvedorPorDados<Base, Gerador>::CriarWeb
 IFiscNFSeXProviderPtr CriarProvedor(std::string_view classe, IFiscNFSeX& owner) {
   static constexpr std::pair<std::string_view, IFiscNFSeXProviderPtr (*)(IFiscNFSeX&)> kClasses[] = {
       {"TFiscNFSeProviderDSFAPIPropria", &CriarDSFAPIPropria},
+      {"TFiscNFSeProviderDigifredAPIPropria", &CriarDigifredAPIPropria},
   };
   for (const auto& [nome, criar] : kClasses)
     if (nome == classe) return criar(owner);
