@@ -35,6 +35,7 @@ extern const TGanchos kGanchosDSF200;
 // standard (no row can say them), configured.
 IFiscNFSeXProviderPtr CriarDSFAPIPropria(IFiscNFSeX& owner);
 IFiscNFSeXProviderPtr CriarDigifredAPIPropria(IFiscNFSeX& owner);
+IFiscNFSeXProviderPtr CriarDBSellerAPIPropria(IFiscNFSeX& owner);
 // ABase: its own reader of the query-by-RPS answer.
 extern const TGanchos kGanchosABase201;
 // ModernizacaoPublica 2.02: its error list of Erro items.

@@ -801,6 +801,7 @@ IFiscNFSeXProviderPtr CriarProvedor(std::string_view classe, IFiscNFSeX& owner) 
   static constexpr std::pair<std::string_view, IFiscNFSeXProviderPtr (*)(IFiscNFSeX&)> kClasses[] = {
       {"TFiscNFSeProviderDSFAPIPropria", &CriarDSFAPIPropria},
       {"TFiscNFSeProviderDigifredAPIPropria", &CriarDigifredAPIPropria},
+      {"TFiscNFSeProviderDBSellerAPIPropria", &CriarDBSellerAPIPropria},
   };
   for (const auto& [nome, criar] : kClasses)
     if (nome == classe) return criar(owner);

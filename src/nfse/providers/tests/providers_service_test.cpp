@@ -1256,6 +1256,7 @@ INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Cit
 #include "nfse/providers/tests/dbseller204_cases.inc"
 #include "nfse/providers/tests/dsf_api_cases.inc"
 #include "nfse/providers/tests/digifred_api_cases.inc"
+#include "nfse/providers/tests/dbseller_api_cases.inc"
 class NFSeProvedorNEANotaInteligente : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedServices) {
