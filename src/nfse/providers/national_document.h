@@ -15,6 +15,9 @@ class TFiscNFSeProviderDocumentoNacional : public TFiscNFSeProviderPadraoNaciona
  public:
   using TFiscNFSeProviderPadraoNacional::TFiscNFSeProviderPadraoNacional;
   void Configuracao() override;
+  // The answer reader of a service on r.ArquivoRetorno (the workflow's last
+  // step; the fuzz target drives it directly).
+  void LerRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) { TratarRetorno(s, r); }
 
  protected:
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
