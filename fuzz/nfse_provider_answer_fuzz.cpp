@@ -1,8 +1,9 @@
 // The answers of the municipal NFS-e providers built as rows: any bytes go
 // through every web-service row's cleaning chain, then its answer paths,
 // then the answer readers of every provider row (send and the queries),
-// which report what they cannot read as the component's errors.
-// fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_provider
+// which report what they cannot read as the component's errors; and the
+// readers of the own APIs that carry the national NFS-e document.
+// fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_national quinvo_nfse_provider
 // fuzz-seeds: nfse-providers/*/saved/*-soap.xml
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "nfse/component/fisc_nfsex.h"
 #include "nfse/component/provider_manager.h"
+#include "nfse/providers/national_document.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace {
@@ -45,6 +47,30 @@ std::vector<TProvedorFuzz>& Provedores() {
       static std::vector<IFiscNFSeXProviderPtr> vivos;
       vivos.push_back(provedor);
       if (p.dados) r.push_back(std::move(p));
+    }
+    return r;
+  }();
+  return v;
+}
+
+struct TProprioFuzz {
+  std::unique_ptr<TFiscNFSeX> componente;
+  pv::TFiscNFSeProviderDocumentoNacional* provedor = nullptr;
+};
+
+std::vector<TProprioFuzz>& Proprios() {
+  static std::vector<TProprioFuzz> v = [] {
+    std::vector<TProprioFuzz> r;
+    for (const char* classe : {"TFiscNFSeProviderDigifredAPIPropria", "TFiscNFSeProviderDBSellerAPIPropria"}) {
+      TProprioFuzz p;
+      p.componente = std::make_unique<TFiscNFSeX>();
+      p.componente->Configuracoes().Geral().Salvar = false;
+      p.componente->Configuracoes().Arquivos().Salvar = false;
+      auto provedor = pv::CriarProvedor(classe, *p.componente);
+      p.provedor = dynamic_cast<pv::TFiscNFSeProviderDocumentoNacional*>(provedor.get());
+      static std::vector<IFiscNFSeXProviderPtr> vivos;
+      vivos.push_back(provedor);
+      if (p.provedor) r.push_back(std::move(p));
     }
     return r;
   }();
@@ -93,6 +119,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       r->ArquivoRetorno = texto;
       try {
         p.dados->LerRetorno(s, *r);
+      } catch (const quinvo::Exception&) {
+      }
+      p.componente->NotasFiscais().Clear();
+    }
+  }
+  for (auto& p : Proprios()) {
+    auto& ws = p.componente->WebService();
+    for (auto [s, r] : {std::pair<TServicoNFSe, TNFSeWebserviceResponse*>{TServicoNFSe::Emitir, &ws.Emite},
+                        {TServicoNFSe::EnviarEvento, &ws.EnviarEvento},
+                        {TServicoNFSe::ConsultaSituacao, &ws.ConsultaSituacao}}) {
+      r->Erros().Clear();
+      r->Alertas().Clear();
+      r->ArquivoRetorno = selecionadas[size % selecionadas.size()];
+      try {
+        p.provedor->LerRetorno(s, *r);
       } catch (const quinvo::Exception&) {
       }
       p.componente->NotasFiscais().Clear();

@@ -1,5 +1,5 @@
 // DBSeller 2.04's hooks (hooks.h): its RPS writer, its batch query and
-// services-rendered query, and its error answer.
+// services-rendered query, and its error answer; DBSeller's own API.
 #include <cstdlib>
 
 #include "dfe/states/uf_codes.h"
@@ -7,7 +7,10 @@
 #include "nfse/abrasf/writer_abrasf1.h"
 #include "nfse/abrasf/writer_abrasf2.h"
 #include "nfse/model/code_tables.h"
+#include "dfe/xml/fisc_xml_document.h"
+#include "nfse/provider/writer_base.h"
 #include "nfse/providers/hooks.h"
+#include "nfse/providers/national_document.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse::provedores {
@@ -265,7 +268,122 @@ void MensagensDBSeller204(TFiscNFSeProviderDados& p, const TFiscXmlNode* n, TNFS
   kGanchosDBSeller.mensagens(p, n, r);
 }
 
+// ---- the own API: the national NFS-e document over the vendor's service --
+
+// Each message in CDATA in an "xml" parameter, the namespace from the call's
+// base URL; the JSON methods go bare (the mixed transport).
+class TFiscNFSeXWebserviceDBSellerAPIPropria final : public TFiscNFSeXWebserviceMisto1 {
+ public:
+  using TFiscNFSeXWebserviceMisto1::TFiscNFSeXWebserviceMisto1;
+  // The documents after the first keep their declarations.
+  std::string Recepcionar(const std::string&, const std::string& m) override {
+    std::string x = m;
+    if (const size_t a = x.find("<?"), b = x.find("?>"); a != std::string::npos && b != std::string::npos && b > a)
+      x.erase(a, b + 2 - a);
+    return Operar("RecepcionarLoteRps", x, "EnviarLoteRpsResposta");
+  }
+  std::string ConsultarLote(const std::string&, const std::string& m) override {
+    return Operar("ConsultarLoteRps", m, "ConsultarLoteRpsResposta");
+  }
+  std::string ConsultarSituacao(const std::string&, const std::string& m) override {
+    return Operar("ConsultarSituacaoLoteRps", m, "ConsultarSituacaoLoteRpsResposta");
+  }
+  std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override {
+    return Operar("ConsultarNfsePorRps", m, "ConsultarNfseRpsResposta");
+  }
+  std::string ConsultarNFSe(const std::string&, const std::string& m) override {
+    return Operar("ConsultarNfse", m, "ConsultarNfseResposta");
+  }
+  std::string Cancelar(const std::string&, const std::string& m) override {
+    return Operar("CancelarNfse", m, "CancelarNfseResposta");
+  }
+
+ protected:
+  std::string TratarXmlRetornado(const std::string& x) override {
+    return Limpar("EDP", x, [this](const std::string& s) { return ExtrairBody(s); });
+  }
+
+ private:
+  std::string Operar(const std::string& op, const std::string& m, const std::string& resposta) {
+    MsgOrig = m;
+    const bool producao = FOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1;
+    return Executar({}, "<e:" + op + "><xml><![CDATA[" + m + "]]></xml></e:" + op + ">", {"return", resposta},
+                    {"xmlns:e=\"" + BaseURL() + "/webservice/index/" + (producao ? "producao" : "homologacao") + "\""});
+  }
+};
+
+class TFiscNFSeProviderDBSellerAPIPropria final : public TFiscNFSeProviderDocumentoNacional {
+ public:
+  using TFiscNFSeProviderDocumentoNacional::TFiscNFSeProviderDocumentoNacional;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderDBSellerAPIPropria"; }
+
+ protected:
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override {
+    const bool json = m == tmConsultarEvento || m == tmConsultarDFe || m == tmConsultarParam ||
+                      m == tmConsultarNFSePorChave || m == tmObterDANFSE;
+    return std::make_unique<TFiscNFSeXWebserviceDBSellerAPIPropria>(FAOwner, m, Url(m), FMethod,
+                                                                     json ? "application/json" : "text/xml");
+  }
+  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override {
+    auto& w = FAOwner.WebService();
+    switch (s) {
+      case TServicoNFSe::EnviarEvento: PrepararEvento(w.EnviarEvento); break;
+      case TServicoNFSe::ConsultaSituacao: PrepararSituacao(w.ConsultaSituacao); break;
+      case TServicoNFSe::Emitir: TFiscNFSeProviderPadraoNacional::Preparar(s, r); break;
+      default: return TFiscNFSeProviderPadraoNacional::Preparar(s, r);
+    }
+    FPath.clear();
+    FMethod = "POST";
+  }
+  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override {
+    switch (s) {
+      case TServicoNFSe::Emitir: return LerRaiz(r, false);
+      case TServicoNFSe::ConsultaSituacao: return LerRaiz(r, true);
+      case TServicoNFSe::EnviarEvento: return LerResposta(r, "CancelarNfseResposta", false, true);
+      default: return TFiscNFSeProviderPadraoNacional::TratarRetorno(s, r);
+    }
+  }
+
+ private:
+  void PrepararSituacao(TNFSeConsultaSituacaoResponse& r) {
+    if (r.Protocolo.empty()) return (void)r.AdicionarErro("X101", "Número do Protocolo não informado.");
+    const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
+    const std::string& p = FConfigMsgDados.Prefixo;
+    const std::string p2 = FConfigMsgDados.PrefixoTS.empty() ? p : FConfigMsgDados.PrefixoTS;
+    auto abre = [&p](const char* t) { return "<" + p + t + ">"; };
+    auto fecha = [&p](const char* t) { return "</" + p + t + ">"; };
+    r.ArquivoEnvio = abre("ConsultarSituacaoLoteRpsEnvio") + abre("Prestador") + "<" + p2 + "Cnpj>" +
+                     texto::LetrasENumerosMaiusculas(e.CNPJ) + "</" + p2 + "Cnpj>" + GetInscMunic(e.InscMun, p2) +
+                     fecha("Prestador") + abre("Protocolo") + texto::EscaparXml(r.Protocolo) + fecha("Protocolo") +
+                     fecha("ConsultarSituacaoLoteRpsEnvio");
+  }
+  // The messages of the answer's root; the situation query also its batch
+  // and situation ("3" after an error).
+  void LerRaiz(TNFSeWebserviceResponse& r, bool situacao) {
+    if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
+    try {
+      dfe::TFiscXmlDocument d;
+      d.LoadFromXml(r.ArquivoRetorno);
+      const TFiscXmlNode* raiz = d.Root();
+      LerMensagensErro(raiz, r, true);
+      if (!situacao) return;
+      auto& c = FAOwner.WebService().ConsultaSituacao;
+      c.Sucesso = c.Erros().Count() == 0;
+      c.NumeroLote = Texto(raiz, "NumeroLote");
+      c.Situacao = c.Sucesso ? Texto(raiz, "Situacao") : "3";
+      bool ok = false;
+      c.DescSituacao = SituacaoLoteRpsToDescr(StrToSituacaoLoteRps(ok, c.Situacao));
+    } catch (const std::exception& e) {
+      r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
+    }
+  }
+};
+
 }  // namespace
+
+IFiscNFSeXProviderPtr CriarDBSellerAPIPropria(IFiscNFSeX& owner) {
+  return TFiscNFSeXProvider::Criar<TFiscNFSeProviderDBSellerAPIPropria>(owner);
+}
 
 const TGanchos kGanchosDBSeller204{
     .preparo = &PreparoDBSeller204, .mensagens = &MensagensDBSeller204, .gerador = &GeradorDBSeller204};

@@ -48,6 +48,8 @@ extern const TGanchos kGanchosDSF200;
 // The provider classes of the own APIs that derive from the national
 // standard (no row can say them), configured.
 IFiscNFSeXProviderPtr CriarDSFAPIPropria(IFiscNFSeX& owner);
+IFiscNFSeXProviderPtr CriarDigifredAPIPropria(IFiscNFSeX& owner);
+IFiscNFSeXProviderPtr CriarDBSellerAPIPropria(IFiscNFSeX& owner);
 // ABase: its own reader of the query-by-RPS answer.
 extern const TGanchos kGanchosABase201;
 // ModernizacaoPublica 2.02: its error list of Erro items.

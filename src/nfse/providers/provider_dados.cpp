@@ -922,6 +922,8 @@ IFiscNFSeXProviderPtr CriarProvedor(std::string_view classe, IFiscNFSeX& owner) 
   if (auto p = CriarProvedorProprio(classe, owner)) return p;
   static constexpr std::pair<std::string_view, IFiscNFSeXProviderPtr (*)(IFiscNFSeX&)> kClasses[] = {
       {"TFiscNFSeProviderDSFAPIPropria", &CriarDSFAPIPropria},
+      {"TFiscNFSeProviderDigifredAPIPropria", &CriarDigifredAPIPropria},
+      {"TFiscNFSeProviderDBSellerAPIPropria", &CriarDBSellerAPIPropria},
   };
   for (const auto& [nome, criar] : kClasses)
     if (nome == classe) return criar(owner);

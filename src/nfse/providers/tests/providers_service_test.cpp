@@ -1318,6 +1318,8 @@ INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Cit
 #include "nfse/providers/tests/hm2_cases.inc"
 #include "nfse/providers/tests/govdigital_cases.inc"
 #include "nfse/providers/tests/horus_isaneto_curitiba_cases.inc"
+#include "nfse/providers/tests/digifred_api_cases.inc"
+#include "nfse/providers/tests/dbseller_api_cases.inc"
 class NFSeProvedorNEANotaInteligente : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedServices) {
