@@ -85,7 +85,16 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
                                    {"NrOcorrcTribNac", &TNFSeW_ABRASFv2::NrOcorrcTribNac},
                                    {"NrOcorrcNBS", &TNFSeW_ABRASFv2::NrOcorrcNBS},
                                    {"NrOcorrCepTomador", &TNFSeW_ABRASFv2::NrOcorrCepTomador},
-                                   {"NrOcorrCodigoPaisTomador", &TNFSeW_ABRASFv2::NrOcorrCodigoPaisTomador}};
+                                   {"NrOcorrCodigoPaisTomador", &TNFSeW_ABRASFv2::NrOcorrCodigoPaisTomador},
+                                   {"NrOcorrRegimeEspecialTributacao", &TNFSeW_ABRASFv2::NrOcorrRegimeEspecialTributacao},
+                                   {"NrOcorrOptanteSimplesNacional", &TNFSeW_ABRASFv2::NrOcorrOptanteSimplesNacional},
+                                   {"NrOcorrIncentCultural", &TNFSeW_ABRASFv2::NrOcorrIncentCultural},
+                                   {"NrOcorrCompetencia", &TNFSeW_ABRASFv2::NrOcorrCompetencia},
+                                   {"NrOcorrSerieRPS", &TNFSeW_ABRASFv2::NrOcorrSerieRPS},
+                                   {"NrOcorrTipoRPS", &TNFSeW_ABRASFv2::NrOcorrTipoRPS},
+                                   {"NrOcorrStatus", &TNFSeW_ABRASFv2::NrOcorrStatus},
+                                   {"NrOcorrUFTomador", &TNFSeW_ABRASFv2::NrOcorrUFTomador},
+                                   {"NrOcorrContatoTomador", &TNFSeW_ABRASFv2::NrOcorrContatoTomador}};
   for (const auto& i : kInts)
     if (i.nome == nome) return LerInt(valor, this->*i.campo);
   struct TTipo {
@@ -226,26 +235,31 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
       rps->SetAttribute(idAttr, PrefixoIdRps + Digitos(ir.Numero) + ir.Serie + (IdRpsComTipo ? TipoRPSToStr(ir.Tipo) : ""));
     auto id = CreateElement("IdentificacaoRps");
     Campo(id.get(), tcStr, "#1", "Numero", 1, 15, 1, Digitos(ir.Numero), "Número do RPS");
-    Campo(id.get(), tcStr, "#2", "Serie", 1, 5, 1, ir.Serie, "Série do RPS");
-    Campo(id.get(), tcStr, "#3", "Tipo", 1, 1, 1, TipoRPSToStr(ir.Tipo), "Tipo do RPS");
+    if (NrOcorrSerieRPS >= 0) Campo(id.get(), tcStr, "#2", "Serie", 1, 5, NrOcorrSerieRPS, ir.Serie, "Série do RPS");
+    if (NrOcorrTipoRPS >= 0)
+      Campo(id.get(), tcStr, "#3", "Tipo", 1, 1, NrOcorrTipoRPS, TipoRPSToStr(ir.Tipo), "Tipo do RPS");
     rps->AppendChild(std::move(id));
     if (NFSe.DataEmissaoRps == TDateTime{}) NFSe.DataEmissaoRps = NFSe.DataEmissao;
     Campo(rps.get(), FormatoEmissao, "#4", "DataEmissao", 10, 19, 1,
           FiscUtil::DateTime::DataHoraDoFusoUF(NFSe.Prestador.Endereco.UF, NFSe.DataEmissaoRps), "Data de Emissão");
-    Campo(rps.get(), tcStr, "#5", "Status", 1, 1, 1, std::string(NFSe.StatusRps == srNormal ? "1" : "2"),
-          "Status do RPS");
+    if (NrOcorrStatus >= 0)
+      Campo(rps.get(), tcStr, "#5", "Status", 1, 1, NrOcorrStatus, std::string(NFSe.StatusRps == srNormal ? "1" : "2"),
+            "Status do RPS");
     n->AppendChild(std::move(rps));
   }
-  Campo(n, FormatoCompetencia, "#4", "Competencia", 10, 19, 1, NFSe.Competencia);
+  if (NrOcorrCompetencia >= 0) Campo(n, FormatoCompetencia, "#4", "Competencia", 10, 19, NrOcorrCompetencia, NFSe.Competencia);
   n->AppendChild(GerarServico());
   n->AppendChild(GerarPrestador());
   if (auto t = GerarTomador()) n->AppendChild(std::move(t));
-  Campo(n, tcStr, "#6", "RegimeEspecialTributacao", 1, 2, 0,
-        FpAOwner.RegimeEspecialTributacaoToStr(NFSe.RegimeEspecialTributacao), "Regime Especial de Tributação do ISSQN");
-  Campo(n, tcStr, "#7", "OptanteSimplesNacional", 1, 1, 1, SimNaoToStr(NFSe.OptanteSimplesNacional),
-        "Indicador do Optante pelo Simples Nacional");
-  Campo(n, tcStr, "#8", "IncentivoFiscal", 1, 1, 1, SimNaoToStr(NFSe.IncentivadorCultural),
-        "Indicador de Incentivador Cultural");
+  if (NrOcorrRegimeEspecialTributacao >= 0)
+    Campo(n, tcStr, "#6", "RegimeEspecialTributacao", 1, 2, NrOcorrRegimeEspecialTributacao,
+          FpAOwner.RegimeEspecialTributacaoToStr(NFSe.RegimeEspecialTributacao), "Regime Especial de Tributação do ISSQN");
+  if (NrOcorrOptanteSimplesNacional >= 0)
+    Campo(n, tcStr, "#7", "OptanteSimplesNacional", 1, 1, NrOcorrOptanteSimplesNacional,
+          SimNaoToStr(NFSe.OptanteSimplesNacional), "Indicador do Optante pelo Simples Nacional");
+  if (NrOcorrIncentCultural >= 0)
+    Campo(n, tcStr, "#8", "IncentivoFiscal", 1, 1, NrOcorrIncentCultural, SimNaoToStr(NFSe.IncentivadorCultural),
+          "Indicador de Incentivador Cultural");
   if (NrOcorrOutrasInformacoes >= 0)
     Campo(n, tcStr, "#9", "OutrasInformacoes", 1, 255, NrOcorrOutrasInformacoes, NFSe.OutrasInformacoes,
           "Outras Informações");
@@ -354,14 +368,14 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarTomador() {
     Campo(end.get(), tcStr, "#41", "Complemento", 1, 60, 0, e.Complemento, "Complemento");
     Campo(end.get(), tcStr, "#42", "Bairro", 1, 60, 0, e.Bairro, "Bairro");
     Campo(end.get(), tcStr, "#43", "CodigoMunicipio", 7, 7, 0, Digitos(e.CodigoMunicipio), "Código IBGE do município");
-    Campo(end.get(), tcStr, "#44", "Uf", 2, 2, 0, e.UF, "Sigla do Estado");
+    if (NrOcorrUFTomador >= 0) Campo(end.get(), tcStr, "#44", "Uf", 2, 2, NrOcorrUFTomador, e.UF, "Sigla do Estado");
     if (NrOcorrCodigoPaisTomador >= 0)
       Campo(end.get(), tcInt, "#44", "CodigoPais", 4, 4, NrOcorrCodigoPaisTomador, static_cast<long long>(e.CodigoPais),
             "Código do País");
     if (NrOcorrCepTomador >= 0) Campo(end.get(), tcStr, "#45", "Cep", 8, 8, NrOcorrCepTomador, Digitos(e.CEP), "CEP");
     tom->AppendChild(std::move(end));
   }
-  if (!t.Contato.Telefone.empty() || !t.Contato.Email.empty()) {
+  if (NrOcorrContatoTomador >= 0 && (!t.Contato.Telefone.empty() || !t.Contato.Email.empty())) {
     auto c = CreateElement("Contato");
     Campo(c.get(), tcStr, "#46", "Telefone", 1, 20, 0, Digitos(t.Contato.Telefone), "Telefone");
     Campo(c.get(), tcStr, "#47", "Email", 1, 80, 0, t.Contato.Email, "E-mail");

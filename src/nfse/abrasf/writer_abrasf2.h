@@ -65,6 +65,10 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   bool IdDeclaracao = true;
   // The service-list item as the layout writes it (filsNaoSeAplica: as given).
   TFormatoItemListaServico FormatoItemListaServico = filsNaoSeAplica;
+  // The declaration's elements a municipal layout makes mandatory or leaves out.
+  int NrOcorrRegimeEspecialTributacao = 0, NrOcorrOptanteSimplesNacional = 1, NrOcorrIncentCultural = 1,
+      NrOcorrCompetencia = 1, NrOcorrSerieRPS = 1, NrOcorrTipoRPS = 1, NrOcorrStatus = 1, NrOcorrUFTomador = 0,
+      NrOcorrContatoTomador = 0;
   // Sets a switch by its name from text ("tcDatHor", "1", "TomadorServico");
   // false for an unknown name or value.
   bool DefinirOpcao(std::string_view nome, std::string_view valor);

@@ -52,4 +52,15 @@ std::string Integridade(const std::string& xml, const std::string& chave);
 // `x` with <Integridade> right before the closing tag of its root `raiz`.
 std::string ComIntegridade(const std::string& x, const std::string& raiz, const std::string& chave);
 
+// ISSPortoVelho 2.00: its table of special-regime codes.
+extern const TGanchos kGanchosISSPortoVelho200;
+// The caption of a special regime in that table ("" for any other value).
+std::string RegimeEspecialTributacaoDescricaoISSPortoVelho(TnfseRegimeEspecialTributacao v);
+// Libre 2.04: its error answer as a message list; the provider of both groups.
+extern const TGanchos kGanchosLibre204;
+// ISSSalvador: its RPS Id, Servico's closing elements, no cancellation, its receipt date.
+extern const TGanchos kGanchosISSSalvador;
+// ISSSJP: the Id of its signed queries.
+extern const TGanchos kGanchosISSSJP;
+
 }  // namespace quinvo::nfse::provedores

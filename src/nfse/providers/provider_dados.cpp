@@ -175,17 +175,59 @@ std::vector<TOperacao> LerOperacoes(std::string_view t) {
   for (std::string_view linha : Partes(t, '\n')) {
     std::vector<std::string> c;
     size_t ini = 0;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 10; ++i) {
       size_t fim = linha.find('|', ini);
       if (fim == std::string_view::npos) fim = linha.size();
       c.emplace_back(ini <= linha.size() ? linha.substr(ini, fim - ini) : std::string_view{});
       ini = fim + 1;
     }
-    TOperacao op{c[0], c[1], c[2].empty() ? c[1] : c[2], {}, c[4], c[5], c[6], c[7]};
+    TOperacao op{c[0], c[1], c[2].empty() ? c[1] : c[2], {}, c[4], c[5], c[6], c[7], c[8], c[9]};
     for (std::string_view p : Partes(c[3], '/')) op.respostas.emplace_back(p);
     r.push_back(std::move(op));
   }
   return r;
+}
+
+std::string ConteudoInterno(const std::string& xml, std::string_view nome) {
+  if (nome.empty()) return {};
+  auto minusculo = [](std::string t) {
+    for (char& ch : t) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return t;
+  };
+  const std::string x = minusculo(xml), n = minusculo(std::string(nome));
+  // A start tag "<n" or "<p:n" followed by a blank, ">" or "/".
+  auto nomeEm = [&](size_t p, bool fecho) -> size_t {
+    size_t i = p + 1 + (fecho ? 1 : 0);
+    size_t f = x.find_first_of(" />\t\r\n", i);
+    if (f == std::string::npos) return std::string::npos;
+    std::string t = x.substr(i, f - i);
+    if (const size_t dp = t.find(':'); dp != std::string::npos) t = t.substr(dp + 1);
+    return t == n ? f : std::string::npos;
+  };
+  size_t ini = std::string::npos;
+  for (size_t p = x.find('<'); p != std::string::npos; p = x.find('<', p + 1)) {
+    if (p + 1 < x.size() && x[p + 1] != '/' && nomeEm(p, false) != std::string::npos) {
+      const size_t fim = x.find('>', p);
+      if (fim == std::string::npos) return {};
+      if (x[fim - 1] == '/') return {};
+      ini = fim + 1;
+      break;
+    }
+  }
+  if (ini == std::string::npos) return {};
+  // The matching end tag: nested elements of the same name counted.
+  int nivel = 1;
+  for (size_t p = x.find('<', ini); p != std::string::npos; p = x.find('<', p + 1)) {
+    const bool fecho = p + 1 < x.size() && x[p + 1] == '/';
+    if (nomeEm(p, fecho) == std::string::npos) continue;
+    if (!fecho) {
+      const size_t fim = x.find('>', p);
+      if (fim != std::string::npos && x[fim - 1] != '/') ++nivel;
+      continue;
+    }
+    if (--nivel == 0) return xml.substr(ini, p - ini);
+  }
+  return {};
 }
 
 std::string CodificarUrl(std::string_view s) {
@@ -236,7 +278,26 @@ std::string MontarCorpo(const TWebserviceDados& w, const TOperacao& op, const TC
   const std::string abre = Preencher(w.abertura, c, op.elemento, op.acao);
   const size_t fimNome = abre.find_first_of(" />", 1);
   const std::string fecha = "</" + abre.substr(1, fimNome - 1) + ">";
-  if (w.forma == TForma::WRAP) return abre + dados + sufixo + fecha;
+  if (w.forma == TForma::WRAP) {
+    if (sufixo.find("{dados}") == std::string::npos && sufixo.find("{interno}") == std::string::npos)
+      return abre + dados + sufixo + fecha;
+    // The suffix is the whole content: the message embedded, or its root's content.
+    std::string raiz;
+    if (const size_t a = dados.find('<'); a != std::string::npos) {
+      size_t i = a + 1;
+      while (i < dados.size() && (dados[i] == '?' || dados[i] == '!')) {
+        const size_t f = dados.find('>', i);
+        const size_t b = f == std::string::npos ? std::string::npos : dados.find('<', f);
+        if (b == std::string::npos) break;
+        i = b + 1;
+      }
+      const size_t f = dados.find_first_of(" />\t\r\n", i);
+      raiz = dados.substr(i, f == std::string::npos ? std::string::npos : f - i);
+      if (const size_t dp = raiz.find(':'); dp != std::string::npos) raiz = raiz.substr(dp + 1);
+    }
+    std::string corpo = Substituir(sufixo, "{interno}", ConteudoInterno(dados, raiz));
+    return abre + Substituir(std::move(corpo), "{dados}", embutir(dados)) + fecha;
+  }
   const std::string filhosTexto = Preencher(w.filhos, c, op.elemento, op.acao);
   std::string_view filhos = filhosTexto;
   std::string envolve;
@@ -319,7 +380,8 @@ class TFiscNFSeXWebserviceDados : public Transporte {
     }
     if (!op.metodo.empty()) this->FMethod = op.metodo;
     if (!op.mime.empty()) this->FMimeType = op.mime;
-    if (!FW.cabecalhos.empty() || !FW.sufixo.empty()) {
+    if (!FW.cabecalhos.empty() || FW.sufixo.find("{WS") != std::string_view::npos ||
+        op.sufixo.find("{WS") != std::string::npos) {
       // Credentials only over TLS, unless the municipality allows plain HTTP.
       std::string inicio = this->FURL.substr(0, 7);
       for (char& ch : inicio) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -337,14 +399,16 @@ class TFiscNFSeXWebserviceDados : public Transporte {
     // {amb:a|b} resolved before the split; {BaseURL} the call's up to the host's "/".
     const std::string declaracoes = Substituir(Preencher(FW.namespaces, FC), "{BaseURL}", this->BaseURL());
     for (std::string_view n : Partes(declaracoes, '|')) ns.emplace_back(n);
-    std::string sufixo(FW.sufixo);
+    std::string sufixo = op.sufixo.empty() ? std::string(FW.sufixo) : op.sufixo;
     if (!sufixo.empty()) {
       // The credentials are text of the message: escaped.
       const auto& e = this->FOwner.ConfiguracoesNFSe().Geral().Emitente;
       sufixo = Substituir(std::move(sufixo), "{WSUser}", texto::EscaparXml(e.WSUser));
       sufixo = Substituir(std::move(sufixo), "{WSSenha}", texto::EscaparXml(e.WSSenha));
+      sufixo = Substituir(std::move(sufixo), "{WSChaveAcesso}", texto::EscaparXml(e.WSChaveAcesso));
     }
     TWebserviceDados w = FW;
+    if (!op.filhos.empty()) w.filhos = op.filhos;
     static constexpr std::pair<std::string_view, TForma> kFormas[] = {
         {"CD", TForma::CD}, {"WRAP", TForma::WRAP}, {"X1", TForma::X1}, {"DOC", TForma::DOC}};
     // "<shape>:<embedding>" ("CD:CDATA") also embeds this operation its own way.
@@ -426,6 +490,15 @@ void AplicarOpcoes(W& w, const std::vector<const TProvedorDados*>& cadeia, const
                                                       : params.ParamTemValor(cond.substr(0, dp), cond.substr(dp + 1));
         if (tem == negada) continue;
       }
+      // Switches of every writer: the elements' prefix, whole numbers without decimals.
+      if (k == "PrefixoPadrao") {
+        w.SetPrefixoPadrao(v);
+        continue;
+      }
+      if (k == "SuprimirDecimais") {
+        w.Opcoes().SuprimirDecimais = v == "1";
+        continue;
+      }
       if (!w.DefinirOpcao(k, v))
         throw std::logic_error(std::string(classe) + ": opção desconhecida " + std::string(d));
     }
@@ -474,6 +547,47 @@ std::string* SchemaDe(TConfigSchemas& s, std::string_view nome) {
   return nullptr;
 }
 
+// The ABRASF 2 base with the codes a row counts as alerts ("CodigosAlerta").
+class TFiscNFSeProviderABRASFv2Dados : public TFiscNFSeProviderABRASFv2 {
+ public:
+  using TFiscNFSeProviderABRASFv2::TFiscNFSeProviderABRASFv2;
+  bool MensagemEhAlerta(const std::string& codigo, const std::string& msg, const std::string& correcao) override {
+    if (EhCodigoAlerta(codigo)) return true;
+    return TFiscNFSeProviderABRASFv2::MensagemEhAlerta(codigo, msg, correcao);
+  }
+  bool MensagemEhErro(const std::string& codigo, const std::string& msg, const std::string& correcao) override {
+    if (EhCodigoAlerta(codigo)) return false;
+    return TFiscNFSeProviderABRASFv2::MensagemEhErro(codigo, msg, correcao);
+  }
+
+ protected:
+  std::vector<std::string> FCodigosAlerta;
+
+ private:
+  bool EhCodigoAlerta(const std::string& codigo) const {
+    return std::find(FCodigosAlerta.begin(), FCodigosAlerta.end(), codigo) != FCodigosAlerta.end();
+  }
+};
+
+// The writer of a row: its base's document, then the rows' writer hooks.
+template <class Gerador>
+class TGeradorDados final : public Gerador {
+ public:
+  TGeradorDados(TNFSe& nfse, IFiscNFSeXProvider& prov, TFiscNFSeProviderDados& dados,
+                std::vector<const TProvedorDados*> cadeia)
+      : Gerador(nfse, prov), FDados(dados), FCadeia(std::move(cadeia)) {}
+  bool GerarXml() override {
+    const bool ok = Gerador::GerarXml();
+    for (const TProvedorDados* p : FCadeia)
+      if (p->ganchos && p->ganchos->gerador) p->ganchos->gerador(FDados, *this);
+    return ok;
+  }
+
+ private:
+  TFiscNFSeProviderDados& FDados;
+  std::vector<const TProvedorDados*> FCadeia;
+};
+
 template <class Base, class Gerador>
 class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
  public:
@@ -512,10 +626,26 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
       if ((*it)->ganchos && (*it)->ganchos->mensagens) return (*it)->ganchos->mensagens(*this, n, r);
     Base::LerMensagensRetorno(n, r, lista, mensagem);
   }
+  bool LerXML(const std::string& xml, TNFSe& nfse, TtpXML& tipo, std::string& tratado) override {
+    const bool ok = Base::LerXML(xml, nfse, tipo, tratado);
+    for (const TProvedorDados_* p : FCadeia)
+      if (p->ganchos && p->ganchos->leitura) p->ganchos->leitura(*this, tratado.empty() ? xml : tratado, nfse);
+    return ok;
+  }
+  std::string RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) override {
+    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
+      if ((*it)->ganchos && (*it)->ganchos->regimeParaTexto) return (*it)->ganchos->regimeParaTexto(v);
+    return Base::RegimeEspecialTributacaoToStr(v);
+  }
+  TnfseRegimeEspecialTributacao StrToRegimeEspecialTributacao(bool& ok, std::string_view t) override {
+    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
+      if ((*it)->ganchos && (*it)->ganchos->textoParaRegime) return (*it)->ganchos->textoParaRegime(ok, t);
+    return Base::StrToRegimeEspecialTributacao(ok, t);
+  }
 
  protected:
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override {
-    auto w = std::make_unique<Gerador>(nfse, *this);
+    auto w = std::make_unique<TGeradorDados<Gerador>>(nfse, *this, *this, FCadeia);
     AplicarOpcoes(*w, FCadeia, this->FConfigGeral.Params, FDados.classe);
     return w;
   }
@@ -605,6 +735,11 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       {"PermiteMaisDeUmServico", &g.Particularidades.PermiteMaisDeUmServico},
       {"DetalharServico", &g.DetalharServico},
       {"CancPreencherMotivo", &g.CancPreencherMotivo},
+      {"CancelarNfse", &sd.CancelarNfse},
+      {"ConsultarLoteNfse", &sd.ConsultarLote},
+      {"ConsultarLinkNfse", &sd.ConsultarLinkNfse},
+      {"ImprimirOptanteSN", &g.ImprimirOptanteSN},
+      {"ConsultaLote", &g.ConsultaLote},
   };
   struct TAssinar {
     std::string_view nome;
@@ -665,7 +800,7 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
     } else if (k == "QuebradeLinha") {
       // "%3B" and "{pv}" stand for the ";" that separates the deltas.
       this->FConfigGeral.QuebradeLinha =
-          Substituir(Substituir(std::string(v), "%3B", ";"), "{pv}", ";"), feito = true;
+          Substituir(Substituir(Substituir(std::string(v), "%3B", ";"), "{pv}", ";"), "{CRLF}", "\r\n"), feito = true;
     } else if (k == "NumMaxRpsGerar") {
       this->FConfigGeral.NumMaxRpsGerar = std::stoi(std::string(v)), feito = true;
     } else if (k == "AtribVerLote") {
@@ -703,6 +838,13 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
             {"DiaMesAno", TOrdemData::DiaMesAno}, {"MesDiaAno", TOrdemData::MesDiaAno}, {"AnoMesDia", TOrdemData::AnoMesDia}};
         for (const auto& [n, o] : kOrdens)
           if (n == v) this->FOrdemData = o, feito = true;
+      }
+    } else if (k == "CodigosAlerta") {
+      // Codes the vendor sends as notices (ABRASF 2 family).
+      if constexpr (std::is_base_of_v<TFiscNFSeProviderABRASFv2Dados, Base>) {
+        this->FCodigosAlerta.clear();
+        for (std::string_view c : Partes(v, ',')) this->FCodigosAlerta.emplace_back(c);
+        feito = true;
       }
     } else if (k == "LerCodigosNacionais") {
       if constexpr (std::is_base_of_v<TFiscNFSeProviderABRASFv2, Base>) this->FLerCodigosNacionais = bool_(v), feito = true;
@@ -779,7 +921,7 @@ IFiscNFSeXProviderPtr CriarProvedor(std::string_view classe, IFiscNFSeX& owner) 
   if (CadeiaDe(*d).front()->base == "ABRASFv1")
     p = std::make_shared<TProvedorPorDados<TFiscNFSeProviderABRASFv1, TNFSeW_ABRASFv1>>(owner, *d);
   else
-    p = std::make_shared<TProvedorPorDados<TFiscNFSeProviderABRASFv2, TNFSeW_ABRASFv2>>(owner, *d);
+    p = std::make_shared<TProvedorPorDados<TFiscNFSeProviderABRASFv2Dados, TNFSeW_ABRASFv2>>(owner, *d);
   p->Configuracao();
   return p;
 }

@@ -29,7 +29,11 @@ struct TOperacao {
   std::string servico, elemento, acao;
   std::vector<std::string> respostas;
   std::string forma, metodo, caminho, mime;
+  std::string filhos, sufixo;  // in place of the row's, when given
 };
+// The content of the first element named `nome` (any prefix, any case),
+// its own tags left out; "" when there is none.
+std::string ConteudoInterno(const std::string& xml, std::string_view nome);
 // Letters, digits and "-._~" kept, every other byte as %XX.
 std::string CodificarUrl(std::string_view s);
 std::vector<TOperacao> LerOperacoes(std::string_view texto);

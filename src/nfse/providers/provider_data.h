@@ -25,6 +25,7 @@ namespace quinvo::nfse {
 
 class TFiscNFSeXWebservice;
 class TNFSeWebserviceResponse;
+class TNFSeWClass;
 
 namespace provedores {
 
@@ -53,6 +54,14 @@ struct TGanchos {
   void (*mensagens)(TFiscNFSeProviderDados& p, const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r) = nullptr;
   // In place of the base's preparation of a service (true: handled).
   bool (*preparar)(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) = nullptr;
+  // After the writer's document is built, before it is read out as text
+  // (groups a layout adds or reshapes).
+  void (*gerador)(TFiscNFSeProviderDados& p, TNFSeWClass& w) = nullptr;
+  // After a document is read into the note (elements of the vendor's own).
+  void (*leitura)(TFiscNFSeProviderDados& p, const std::string& xml, TNFSe& nfse) = nullptr;
+  // The special-regime codes of the vendor's own table (both or neither).
+  std::string (*regimeParaTexto)(TnfseRegimeEspecialTributacao v) = nullptr;
+  TnfseRegimeEspecialTributacao (*textoParaRegime)(bool& ok, std::string_view s) = nullptr;
 };
 
 struct TWebserviceDados {
@@ -84,10 +93,14 @@ struct TWebserviceDados {
   // RecepcionarSincrono, GerarNFSe, ConsultarLote, ConsultarSituacao,
   // ConsultarNFSePorRps, ConsultarNFSe, ConsultarNFSePorFaixa,
   // ConsultarNFSeServicoPrestado, ConsultarNFSeServicoTomado, Cancelar,
-  // SubstituirNFSe.
+  // SubstituirNFSe. Two more columns may follow: "|<children>" in place of
+  // the row's children, "|<suffix>" in place of the row's suffix.
   std::string_view operacoes;
   // Text after the data inside the operation element (WRAP, X1), with the
-  // issuer's credentials as {WSUser} and {WSSenha}, written escaped.
+  // issuer's credentials as {WSUser}, {WSSenha} and {WSChaveAcesso},
+  // written escaped. A WRAP suffix holding {dados} is the whole content of
+  // the operation element: {dados} the message as the row embeds it,
+  // {interno} the content of the message's root element (its own tags left out).
   std::string_view sufixo = {};
   // The answers of HTTP failures are read as answers (no fault raised).
   bool lerFalhasHttp = false;
