@@ -45,9 +45,16 @@ void LeituraISSSalvador(TFiscNFSeProviderDados&, const std::string& xml, TNFSe& 
     d.LoadFromXml(xml);
     const dfe::TFiscXmlNode* pai = PaiDeServico(d.Root());
     if (!pai) return;
-    nfse.Servico.CodigoNBS = Texto(pai, "NBS");
-    nfse.Servico.cClassTrib = Texto(pai, "cClassTrib");
-    nfse.Servico.INDOP = Texto(pai, "INDOP");
+    // Beside Servico as the vendor returns them, else inside it as the RPS
+    // carries them (nothing written is lost on reading it back).
+    const dfe::TFiscXmlNode* serv = Filho(pai, "Servico");
+    auto ler = [&](const char* tag) {
+      std::string v = Texto(pai, tag);
+      return v.empty() ? Texto(serv, tag) : v;
+    };
+    nfse.Servico.CodigoNBS = ler("NBS");
+    nfse.Servico.cClassTrib = ler("cClassTrib");
+    nfse.Servico.INDOP = ler("INDOP");
   } catch (const std::exception&) {
     // The base's reading stands.
   }
@@ -70,7 +77,11 @@ bool RetornoISSSalvador(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebservi
     d.LoadFromXml(r.ArquivoRetorno);
     const dfe::TFiscXmlNode* raiz = d.Root();
     p.LerMensagensRetornoABRASF(raiz, r);
-    r.Data = DataHora(raiz, "DataRecebimento", TOrdemData::DiaMesAno);
+    // Exactly dd/mm/yyyy; any other form is no date of it.
+    const std::string t = Texto(raiz, "DataRecebimento");
+    const bool forma = t.size() >= 10 && t[2] == '/' && t[5] == '/' &&
+                       t.substr(0, 10).find_first_not_of("0123456789/") == std::string::npos;
+    r.Data = forma ? DataHora(raiz, "DataRecebimento", TOrdemData::DiaMesAno) : dfe::TDateTime{};
     r.Protocolo = Texto(raiz, "Protocolo");
   } catch (const std::exception& e) {
     r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());

@@ -26,8 +26,26 @@ void PreparoISSSJP(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceRes
         r.ArquivoEnvio, dfe::texto::LetrasENumerosMaiusculas(p.Owner().ConfiguracoesNFSe().Geral().Emitente.CNPJ));
 }
 
+// Signing rewrote the root with its declarations first: the Id goes back
+// right after the name (attribute order does not touch the signature).
+void EnvioISSSJP(TFiscNFSeProviderDados&, TNFSeWebserviceResponse& r, TMetodo m) {
+  if (m != tmConsultarLote && m != tmConsultarNFSe) return;
+  std::string& x = r.ArquivoEnvio;
+  size_t a = x.find('<');
+  while (a != std::string::npos && a + 1 < x.size() && (x[a + 1] == '?' || x[a + 1] == '!')) a = x.find('<', a + 1);
+  if (a == std::string::npos) return;
+  const size_t fimTag = x.find('>', a), fimNome = x.find_first_of(" />", a + 1);
+  const size_t id = x.find(" Id=\"", a);
+  if (fimTag == std::string::npos || id == std::string::npos || id > fimTag || id == fimNome) return;
+  const size_t fimId = x.find('"', id + 5);
+  if (fimId == std::string::npos || fimId > fimTag) return;
+  const std::string attr = x.substr(id, fimId + 1 - id);
+  x.erase(id, attr.size());
+  x.insert(fimNome, attr);
+}
+
 }  // namespace
 
-const TGanchos kGanchosISSSJP{.preparo = &PreparoISSSJP};
+const TGanchos kGanchosISSSJP{.preparo = &PreparoISSSJP, .envio = &EnvioISSSJP};
 
 }  // namespace quinvo::nfse::provedores

@@ -20,8 +20,10 @@ std::string SubstituirTodos(std::string s, std::string_view de, std::string_view
 bool RetornoLibre204(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (s != TServicoNFSe::Emitir) return false;
   const std::string& a = r.ArquivoRetorno;
+  // The empty list as the vendor writes it, or as the answer's extraction rewrote it.
   if (a.find("CodigoErro") == std::string::npos ||
-      a.find("<ListaMensagemRetorno></ListaMensagemRetorno>") == std::string::npos)
+      (a.find("<ListaMensagemRetorno></ListaMensagemRetorno>") == std::string::npos &&
+       a.find("<ListaMensagemRetorno/>") == std::string::npos))
     return false;
   const std::string resposta = ConteudoInterno(a, "EnviarLoteRpsResposta");
   r.ArquivoRetorno = "<EnviarLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>" +

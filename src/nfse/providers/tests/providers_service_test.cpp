@@ -15,6 +15,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/component/provider_manager.h"
 #include "nfse/providers/hooks.h"
+#include "nfse/providers/provider_dados.h"
 #include "nfse/testing/nfse_fixture.h"
 #include "platform/base/testing/reference_data.h"
 
@@ -1236,6 +1237,8 @@ INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Cit
 #include "nfse/providers/tests/iibrasil_cases.inc"
 // Vendors G to M: ISSPortoVelho to MegaSoft.
 #include "nfse/providers/tests/classes_g_m_cases.inc"
+#include "nfse/providers/tests/portovelho_vitoria_libre_link3_mitra_cases.inc"
+#include "nfse/providers/tests/salvador_sjp_kalana_lexsom_metropolis_cases.inc"
 class NFSeProvedorNEANotaInteligente : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedServices) {
