@@ -62,5 +62,8 @@ extern const TGanchos kGanchosLibre204;
 extern const TGanchos kGanchosISSSalvador;
 // ISSSJP: the Id of its signed queries.
 extern const TGanchos kGanchosISSSJP;
+// ISSRecife and ISSRio: the unitary GerarNfseEnvio, its answer and namespaces.
+extern const TGanchos kGanchosISSRecife;
+extern const TGanchos kGanchosISSRio;
 
 }  // namespace quinvo::nfse::provedores

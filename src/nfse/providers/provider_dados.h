@@ -60,6 +60,12 @@ class TFiscNFSeProviderDados {
   virtual TMetodo Metodo(TServicoNFSe s) = 0;
   // The base's reader of the answer's message list.
   virtual void LerMensagensRetornoABRASF(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r) = 0;
+  // The same over a list and entries of other names.
+  virtual void LerMensagensRetornoLista(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r,
+                                        const std::string& lista, const std::string& mensagem) = 0;
+  // One note's RPS generated, signed when asked, stored, and given back as
+  // an "Rps" element of a list (no declaration, no namespace on the root).
+  virtual std::string PrepararRpsLista(TNotaFiscal& n, bool assinar, TNFSeWebserviceResponse& r) = 0;
   virtual TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) = 0;
   virtual void SalvarNfse(TNotaFiscal& nota) = 0;
   // The answer reader of a service on r.ArquivoRetorno (the workflow's last
