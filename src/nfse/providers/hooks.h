@@ -65,5 +65,9 @@ extern const TGanchos kGanchosISSSJP;
 // ISSRecife and ISSRio: the unitary GerarNfseEnvio, its answer and namespaces.
 extern const TGanchos kGanchosISSRecife;
 extern const TGanchos kGanchosISSRio;
+// MegaSoft 2.00: its Servico and InfIbsCbs; the query by RPS by number.
+extern const TGanchos kGanchosMegaSoft200;
+// ISSNatal: CodigoNbs and the tax-reform group with its summary in Servico.
+extern const TGanchos kGanchosISSNatal;
 
 }  // namespace quinvo::nfse::provedores

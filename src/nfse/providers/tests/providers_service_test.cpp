@@ -1240,6 +1240,7 @@ INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Cit
 #include "nfse/providers/tests/portovelho_vitoria_libre_link3_mitra_cases.inc"
 #include "nfse/providers/tests/salvador_sjp_kalana_lexsom_metropolis_cases.inc"
 #include "nfse/providers/tests/issrecife_issrio_cases.inc"
+#include "nfse/providers/tests/megasoft_issnatal_cases.inc"
 class NFSeProvedorNEANotaInteligente : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedServices) {
