@@ -69,5 +69,8 @@ extern const TGanchos kGanchosISSRio;
 extern const TGanchos kGanchosMegaSoft200;
 // ISSNatal: CodigoNbs and the tax-reform group with its summary in Servico.
 extern const TGanchos kGanchosISSNatal;
+// ISSNet 1.x: its RPS groups, cancellation and CpfCnpj; 2.04: its queries, cancellation and link query.
+extern const TGanchos kGanchosISSNet;
+extern const TGanchos kGanchosISSNet204;
 
 }  // namespace quinvo::nfse::provedores

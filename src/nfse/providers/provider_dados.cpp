@@ -355,6 +355,7 @@ class TFiscNFSeXWebserviceDados : public Transporte {
   QUINVO_OPERACAO(ConsultarNFSeServicoTomado)
   QUINVO_OPERACAO(Cancelar)
   QUINVO_OPERACAO(SubstituirNFSe)
+  QUINVO_OPERACAO(ConsultarLinkNFSe)
 #undef QUINVO_OPERACAO
 
  protected:
@@ -520,6 +521,7 @@ TDocElement* ElementoMsg(TConfigMsgDados& m, std::string_view nome) {
       {"CancelarNFSe", &m.CancelarNFSe},
       {"GerarNFSe", &m.GerarNFSe},
       {"SubstituirNFSe", &m.SubstituirNFSe},
+      {"ConsultarLinkNFSe", &m.ConsultarLinkNFSe},
   };
   for (const auto& [n, e] : kElementos)
     if (n == nome) return e;
@@ -541,6 +543,7 @@ std::string* SchemaDe(TConfigSchemas& s, std::string_view nome) {
       {"GerarNFSe", &s.GerarNFSe},
       {"RecepcionarSincrono", &s.RecepcionarSincrono},
       {"SubstituirNFSe", &s.SubstituirNFSe},
+      {"ConsultarLinkNFSe", &s.ConsultarLinkNFSe},
   };
   for (const auto& [n, x] : kSchemas)
     if (n == nome) return x;
@@ -577,6 +580,8 @@ class TGeradorDados final : public Gerador {
                 std::vector<const TProvedorDados*> cadeia)
       : Gerador(nfse, prov), FDados(dados), FCadeia(std::move(cadeia)) {}
   bool GerarXml() override {
+    for (const TProvedorDados* p : FCadeia)
+      if (p->ganchos && p->ganchos->antesGerar) p->ganchos->antesGerar(FDados, *this);
     const bool ok = Gerador::GerarXml();
     for (const TProvedorDados* p : FCadeia)
       if (p->ganchos && p->ganchos->gerador) p->ganchos->gerador(FDados, *this);
@@ -667,7 +672,10 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
   }
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void ValidarSchema(TNFSeWebserviceResponse& r, TMetodo m) override {
-    Base::ValidarSchema(r, m);
+    bool semSchema = false;
+    for (const TProvedorDados_* p : FCadeia)
+      if (p->ganchos && p->ganchos->antesValidar) semSchema = p->ganchos->antesValidar(*this, r, m) || semSchema;
+    if (!semSchema) Base::ValidarSchema(r, m);
     for (const TProvedorDados_* p : FCadeia)
       if (p->ganchos && p->ganchos->envio) p->ganchos->envio(*this, r, m);
   }
@@ -767,6 +775,7 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       {"LoteGerarNFSe", &TConfigAssinar::LoteGerarNFSe},
       {"RpsSubstituirNFSe", &TConfigAssinar::RpsSubstituirNFSe},
       {"SubstituirNFSe", &TConfigAssinar::SubstituirNFSe},
+      {"ConsultarLinkNFSe", &TConfigAssinar::ConsultarLinkNFSe},
   };
   for (std::string_view d : Partes(deltas, ';')) {
     const size_t eq = d.find('=');

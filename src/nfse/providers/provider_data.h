@@ -57,6 +57,11 @@ struct TGanchos {
   // After the writer's document is built, before it is read out as text
   // (groups a layout adds or reshapes).
   void (*gerador)(TFiscNFSeProviderDados& p, TNFSeWClass& w) = nullptr;
+  // Before the writer builds its document (switches that depend on the note).
+  void (*antesGerar)(TFiscNFSeProviderDados& p, TNFSeWClass& w) = nullptr;
+  // After signing, before the schema check, on the message that is sent
+  // (true: the message is not checked against a schema).
+  bool (*antesValidar)(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo m) = nullptr;
   // After a document is read into the note (elements of the vendor's own).
   void (*leitura)(TFiscNFSeProviderDados& p, const std::string& xml, TNFSe& nfse) = nullptr;
   // The special-regime codes of the vendor's own table (both or neither).
@@ -93,7 +98,7 @@ struct TWebserviceDados {
   // RecepcionarSincrono, GerarNFSe, ConsultarLote, ConsultarSituacao,
   // ConsultarNFSePorRps, ConsultarNFSe, ConsultarNFSePorFaixa,
   // ConsultarNFSeServicoPrestado, ConsultarNFSeServicoTomado, Cancelar,
-  // SubstituirNFSe. Two more columns may follow: "|<children>" in place of
+  // SubstituirNFSe, ConsultarLinkNFSe. Two more columns may follow: "|<children>" in place of
   // the row's children, "|<suffix>" in place of the row's suffix.
   std::string_view operacoes;
   // Text after the data inside the operation element (WRAP, X1), with the

@@ -17,6 +17,7 @@
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/provider_dados.h"
 #include "nfse/testing/nfse_fixture.h"
+#include "platform/base/clock.h"
 #include "platform/base/testing/reference_data.h"
 
 namespace quinvo::nfse {
@@ -1241,6 +1242,7 @@ INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Cit
 #include "nfse/providers/tests/salvador_sjp_kalana_lexsom_metropolis_cases.inc"
 #include "nfse/providers/tests/issrecife_issrio_cases.inc"
 #include "nfse/providers/tests/megasoft_issnatal_cases.inc"
+#include "nfse/providers/tests/issnet_cases.inc"
 class NFSeProvedorNEANotaInteligente : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedServices) {
