@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_xml_base.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfse/abrasf/writer_abrasf1.h"
 #include "nfse/abrasf/writer_abrasf2.h"
@@ -294,12 +295,35 @@ bool RetornoISSNet204(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebservice
   return true;
 }
 
+// Both readers: prefixes and line breaks out before reading.
+std::string NormalizarISSNet(const std::string& xml) {
+  return dfe::RemoverQuebrasDeLinha(dfe::RemoverPrefixosPadrao(xml));
+}
+
+std::string NaturezaISSNet204(TnfseNaturezaOperacao v) {
+  static constexpr std::pair<TnfseNaturezaOperacao, const char*> kCaptions[] = {
+      {no1, "1 - Exigível"},
+      {no2, "2 - Não Incidência"},
+      {no4, "4 - Exportação"},
+      {no5, "5 - Imunidade"},
+      {no6, "6 - Exigibilidade Suspensa por Decisão Judicial"},
+      {no7, "7 - Exigibilidade Suspensa por Processo Administrativo"}};
+  for (const auto& [n, c] : kCaptions)
+    if (n == v) return c;
+  return {};
+}
+
 }  // namespace
 
-const TGanchos kGanchosISSNet{.preparo = &PreparoISSNet, .gerador = &GeradorISSNet, .antesValidar = &AntesValidarISSNet};
+const TGanchos kGanchosISSNet{.preparo = &PreparoISSNet,
+                              .gerador = &GeradorISSNet,
+                              .antesValidar = &AntesValidarISSNet,
+                              .normalizar = &NormalizarISSNet};
 const TGanchos kGanchosISSNet204{.preparo = &PreparoISSNet204,
                                  .retorno = &RetornoISSNet204,
                                  .preparar = &PrepararISSNet204,
-                                 .antesGerar = &AntesGerarISSNet204};
+                                 .antesGerar = &AntesGerarISSNet204,
+                                 .naturezaDescricao = &NaturezaISSNet204,
+                                 .normalizar = &NormalizarISSNet};
 
 }  // namespace quinvo::nfse::provedores

@@ -638,7 +638,16 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
       if ((*it)->ganchos && (*it)->ganchos->mensagens) return (*it)->ganchos->mensagens(*this, n, r);
     Base::LerMensagensRetorno(n, r, lista, mensagem);
   }
-  bool LerXML(const std::string& xml, TNFSe& nfse, TtpXML& tipo, std::string& tratado) override {
+  std::string NaturezaOperacaoDescricao(TnfseNaturezaOperacao v) override {
+    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
+      if ((*it)->ganchos && (*it)->ganchos->naturezaDescricao)
+        if (std::string d = (*it)->ganchos->naturezaDescricao(v); !d.empty()) return d;
+    return Base::NaturezaOperacaoDescricao(v);
+  }
+  bool LerXML(const std::string& original, TNFSe& nfse, TtpXML& tipo, std::string& tratado) override {
+    std::string xml = original;
+    for (const TProvedorDados_* p : FCadeia)
+      if (p->ganchos && p->ganchos->normalizar) xml = p->ganchos->normalizar(xml);
     const bool ok = Base::LerXML(xml, nfse, tipo, tratado);
     for (const TProvedorDados_* p : FCadeia)
       if (p->ganchos && p->ganchos->leitura) p->ganchos->leitura(*this, tratado.empty() ? xml : tratado, nfse);

@@ -67,6 +67,10 @@ struct TGanchos {
   // The special-regime codes of the vendor's own table (both or neither).
   std::string (*regimeParaTexto)(TnfseRegimeEspecialTributacao v) = nullptr;
   TnfseRegimeEspecialTributacao (*textoParaRegime)(bool& ok, std::string_view s) = nullptr;
+  // The captions of the vendor's own for some operation natures ("" for the base's).
+  std::string (*naturezaDescricao)(TnfseNaturezaOperacao v) = nullptr;
+  // Before a document is read: the text as the reader takes it.
+  std::string (*normalizar)(const std::string& xml) = nullptr;
 };
 
 struct TWebserviceDados {
