@@ -79,7 +79,7 @@ std::vector<TProprioFuzz>& Proprios() {
 
 constexpr TServicoNFSe kServicos[] = {TServicoNFSe::Emitir, TServicoNFSe::ConsultaLoteRps,
                                       TServicoNFSe::ConsultaNFSeporRps, TServicoNFSe::ConsultaNFSe,
-                                      TServicoNFSe::CancelaNFSe};
+                                      TServicoNFSe::CancelaNFSe, TServicoNFSe::ConsultaLinkNFSe};
 
 }  // namespace
 
@@ -108,7 +108,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       auto& ws = p.componente->WebService();
       TNFSeWebserviceResponse* r = nullptr;
       switch (s) {
-        case TServicoNFSe::Emitir: r = &ws.Emite; break;
+        case TServicoNFSe::Emitir:
+          // Both the batch's reader and the unitary one.
+          ws.Emite.ModoEnvio = size % 2 ? meUnitario : meAutomatico;
+          r = &ws.Emite;
+          break;
+        case TServicoNFSe::ConsultaLinkNFSe: r = &ws.ConsultaLinkNFSe; break;
         case TServicoNFSe::ConsultaLoteRps: r = &ws.ConsultaLoteRps; break;
         case TServicoNFSe::ConsultaNFSeporRps: r = &ws.ConsultaNFSeporRps; break;
         case TServicoNFSe::ConsultaNFSe: r = &ws.ConsultaNFSe; break;

@@ -135,7 +135,7 @@ bool TNFSeW_ABRASFv1::DefinirOpcao(std::string_view nome, std::string_view valor
     static constexpr std::pair<std::string_view, TFormatoItemListaServico> kFormatos[] = {
         {"filsComFormatacao", filsComFormatacao}, {"filsSemFormatacao", filsSemFormatacao},
         {"filsComFormatacaoSemZeroEsquerda", filsComFormatacaoSemZeroEsquerda},
-        {"filsSemFormatacaoSemZeroEsquerda", filsSemFormatacaoSemZeroEsquerda}};
+        {"filsSemFormatacaoSemZeroEsquerda", filsSemFormatacaoSemZeroEsquerda}, {"filsNaoSeAplica", filsNaoSeAplica}};
     for (const auto& [n, f] : kFormatos)
       if (n == valor) return FormatoItemListaServico = f, true;
     return false;

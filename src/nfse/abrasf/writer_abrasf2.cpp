@@ -102,7 +102,13 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
                                    {"NrOcorrAtualizaTomador", &TNFSeW_ABRASFv2::NrOcorrAtualizaTomador},
                                    {"NrOcorrTomadorExterior", &TNFSeW_ABRASFv2::NrOcorrTomadorExterior},
                                    {"NrOcorrCodTribNacional", &TNFSeW_ABRASFv2::NrOcorrCodTribNacional},
-                                   {"NrOcorrIdentifNaoExigibilidade", &TNFSeW_ABRASFv2::NrOcorrIdentifNaoExigibilidade}};
+                                   {"NrOcorrIdentifNaoExigibilidade", &TNFSeW_ABRASFv2::NrOcorrIdentifNaoExigibilidade},
+                                   {"NrOcorrCompetencia", &TNFSeW_ABRASFv2::NrOcorrCompetencia},
+                                   {"NrOcorrSerieRPS", &TNFSeW_ABRASFv2::NrOcorrSerieRPS},
+                                   {"NrOcorrTipoRPS", &TNFSeW_ABRASFv2::NrOcorrTipoRPS},
+                                   {"NrOcorrStatus", &TNFSeW_ABRASFv2::NrOcorrStatus},
+                                   {"NrOcorrUFTomador", &TNFSeW_ABRASFv2::NrOcorrUFTomador},
+                                   {"NrOcorrContatoTomador", &TNFSeW_ABRASFv2::NrOcorrContatoTomador}};
   for (const auto& i : kInts)
     if (i.nome == nome) return LerInt(valor, this->*i.campo);
   struct TTipo {
@@ -282,25 +288,28 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
       rps->SetAttribute(idAttr, PrefixoIdRps + Digitos(ir.Numero) + ir.Serie + (IdRpsComTipo ? TipoRPSToStr(ir.Tipo) : ""));
     auto id = CreateElement("IdentificacaoRps");
     Campo(id.get(), tcStr, "#1", "Numero", 1, 15, 1, Digitos(ir.Numero), "Número do RPS");
-    Campo(id.get(), tcStr, "#2", "Serie", 1, 5, 1, ir.Serie, "Série do RPS");
-    if (CodigosTipoRps.empty()) {
-      Campo(id.get(), tcStr, "#3", "Tipo", 1, 1, 1, TipoRPSToStr(ir.Tipo), "Tipo do RPS");
+    if (NrOcorrSerieRPS >= 0) Campo(id.get(), tcStr, "#2", "Serie", 1, 5, NrOcorrSerieRPS, ir.Serie, "Série do RPS");
+    if (NrOcorrTipoRPS < 0) {
+    } else if (CodigosTipoRps.empty()) {
+      Campo(id.get(), tcStr, "#3", "Tipo", 1, 1, NrOcorrTipoRPS, TipoRPSToStr(ir.Tipo), "Tipo do RPS");
     } else {
       const int t = ir.Tipo == trRPS ? 0 : ir.Tipo == trNFConjugada ? 1 : ir.Tipo == trCupom ? 2 : -1;
-      Campo(id.get(), tcStr, "#3", "Tipo", 1, 2, 1, t < 0 ? std::string() : CodigosTipoRps[t], "Tipo do RPS");
+      Campo(id.get(), tcStr, "#3", "Tipo", 1, 2, NrOcorrTipoRPS, t < 0 ? std::string() : CodigosTipoRps[t],
+            "Tipo do RPS");
     }
     rps->AppendChild(std::move(id));
     if (NFSe.DataEmissaoRps == TDateTime{}) NFSe.DataEmissaoRps = NFSe.DataEmissao;
     Campo(rps.get(), FormatoEmissao, "#4", "DataEmissao", 10, 19, 1,
           FiscUtil::DateTime::DataHoraDoFusoUF(NFSe.Prestador.Endereco.UF, NFSe.DataEmissaoRps), "Data de Emissão");
-    Campo(rps.get(), tcStr, "#5", "Status", 1, CodigosStatusRps.empty() ? 1 : 2, 1,
-          CodigosStatusRps.empty() ? std::string(NFSe.StatusRps == srNormal ? "1" : "2")
-                                   : CodigosStatusRps[NFSe.StatusRps == srNormal ? 0 : 1],
-          "Status do RPS");
+    if (NrOcorrStatus >= 0)
+      Campo(rps.get(), tcStr, "#5", "Status", 1, CodigosStatusRps.empty() ? 1 : 2, NrOcorrStatus,
+            CodigosStatusRps.empty() ? std::string(NFSe.StatusRps == srNormal ? "1" : "2")
+                                     : CodigosStatusRps[NFSe.StatusRps == srNormal ? 0 : 1],
+            "Status do RPS");
     n->AppendChild(std::move(rps));
   }
   if (ListaServicos) n->AppendChild(GerarListaServicos());
-  Campo(n, FormatoCompetencia, "#4", "Competencia", 10, 19, 1, NFSe.Competencia);
+  if (NrOcorrCompetencia >= 0) Campo(n, FormatoCompetencia, "#4", "Competencia", 10, 19, NrOcorrCompetencia, NFSe.Competencia);
   if (!ListaServicos) n->AppendChild(GerarServico());
   n->AppendChild(GerarPrestador());
   if (auto t = GerarTomador()) n->AppendChild(std::move(t));
@@ -604,14 +613,14 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarTomador() {
     Campo(end.get(), tcStr, "#41", "Complemento", 1, 60, 0, e.Complemento, "Complemento");
     Campo(end.get(), tcStr, "#42", "Bairro", 1, 60, 0, e.Bairro, "Bairro");
     Campo(end.get(), tcStr, "#43", "CodigoMunicipio", 7, 7, 0, Digitos(e.CodigoMunicipio), "Código IBGE do município");
-    Campo(end.get(), tcStr, "#44", "Uf", 2, 2, 0, e.UF, "Sigla do Estado");
+    if (NrOcorrUFTomador >= 0) Campo(end.get(), tcStr, "#44", "Uf", 2, 2, NrOcorrUFTomador, e.UF, "Sigla do Estado");
     if (NrOcorrCodigoPaisTomador >= 0)
       Campo(end.get(), tcInt, "#44", "CodigoPais", 4, 4, NrOcorrCodigoPaisTomador, static_cast<long long>(e.CodigoPais),
             "Código do País");
     if (NrOcorrCepTomador >= 0) Campo(end.get(), tcStr, "#45", "Cep", 8, 8, NrOcorrCepTomador, Digitos(e.CEP), "CEP");
     tom->AppendChild(std::move(end));
   }
-  if (!t.Contato.Telefone.empty() || !t.Contato.Email.empty()) {
+  if (NrOcorrContatoTomador >= 0 && (!t.Contato.Telefone.empty() || !t.Contato.Email.empty())) {
     auto c = CreateElement("Contato");
     Campo(c.get(), tcStr, "#46", "Telefone", 1, 20, 0, Digitos(t.Contato.Telefone), "Telefone");
     Campo(c.get(), tcStr, "#47", "Email", 1, 80, 0, t.Contato.Email, "E-mail");

@@ -108,6 +108,9 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
       NrOcorrTomadorExterior = -1, NrOcorrCodTribNacional = -1;
   // The service-list item as the layout writes it (filsNaoSeAplica: as given).
   TFormatoItemListaServico FormatoItemListaServico = filsNaoSeAplica;
+  // The declaration's elements a municipal layout makes mandatory or leaves out.
+  int NrOcorrCompetencia = 1, NrOcorrSerieRPS = 1, NrOcorrTipoRPS = 1, NrOcorrStatus = 1, NrOcorrUFTomador = 0,
+      NrOcorrContatoTomador = 0;
   // Sets a switch by its name from text ("tcDatHor", "1", "TomadorServico");
   // false for an unknown name or value.
   bool DefinirOpcao(std::string_view nome, std::string_view valor);

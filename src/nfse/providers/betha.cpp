@@ -180,17 +180,18 @@ void PreparoBetha(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResp
   }
 }
 
-void AssinadoBetha(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo m) {
-  if (m != tmCancelarNFSe || SubVersaoBetha(*p.Owner().Provider()) != 0) return;
+bool AssinadoBetha(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo m) {
+  if (m != tmCancelarNFSe || SubVersaoBetha(*p.Owner().Provider()) != 0) return false;
   r.ArquivoEnvio = Ns3("CancelarNfseEnvio", SemDeclaracao(r.ArquivoEnvio));
+  return false;
 }
 
 }  // namespace
 
 const TGanchos kGanchosBetha{.antesPreparo = &AntesPreparoBetha,
                              .preparo = &PreparoBetha,
+                             .antesValidar = &AssinadoBetha,
                              .gerador = &GeradorBetha,
-                             .leitor = &LeitorBetha,
-                             .assinado = &AssinadoBetha};
+                             .leitor = &LeitorBetha};
 
 }  // namespace quinvo::nfse::provedores

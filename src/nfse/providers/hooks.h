@@ -111,5 +111,25 @@ extern const TGanchos kGanchosHM2203;
 // A JSON object of text members in the order given, each value escaped
 // ("{\"a\": \"1\", \"b\": \"2\"}").
 std::string ObjetoJsonOrdenado(std::initializer_list<std::pair<const char*, std::string>> membros);
+// ISSPortoVelho 2.00: its table of special-regime codes.
+extern const TGanchos kGanchosISSPortoVelho200;
+// The caption of a special regime in that table ("" for any other value).
+std::string RegimeEspecialTributacaoDescricaoISSPortoVelho(TnfseRegimeEspecialTributacao v);
+// Libre 2.04: its error answer as a message list; the provider of both groups.
+extern const TGanchos kGanchosLibre204;
+// ISSSalvador: its RPS Id, Servico's closing elements, no cancellation, its receipt date.
+extern const TGanchos kGanchosISSSalvador;
+// ISSSJP: the Id of its signed queries.
+extern const TGanchos kGanchosISSSJP;
+// ISSRecife and ISSRio: the unitary GerarNfseEnvio, its answer and namespaces.
+extern const TGanchos kGanchosISSRecife;
+extern const TGanchos kGanchosISSRio;
+// MegaSoft 2.00: its Servico and InfIbsCbs; the query by RPS by number.
+extern const TGanchos kGanchosMegaSoft200;
+// ISSNatal: CodigoNbs and the tax-reform group with its summary in Servico.
+extern const TGanchos kGanchosISSNatal;
+// ISSNet 1.x: its RPS groups, cancellation and CpfCnpj; 2.04: its queries, cancellation and link query.
+extern const TGanchos kGanchosISSNet;
+extern const TGanchos kGanchosISSNet204;
 
 }  // namespace quinvo::nfse::provedores

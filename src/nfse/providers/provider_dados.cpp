@@ -186,19 +186,61 @@ std::vector<TOperacao> LerOperacoes(std::string_view t) {
   for (std::string_view linha : Partes(t, '\n')) {
     std::vector<std::string> c;
     size_t ini = 0;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 11; ++i) {
       size_t fim = linha.find('|', ini);
       if (fim == std::string_view::npos) fim = linha.size();
       c.emplace_back(ini <= linha.size() ? linha.substr(ini, fim - ini) : std::string_view{});
       ini = fim + 1;
     }
-    TOperacao op{c[0], c[1], c[2].empty() ? c[1] : c[2], {}, c[4], c[5], c[6], c[7], c[8]};
+    TOperacao op{c[0], c[1], c[2].empty() ? c[1] : c[2], {}, c[4], c[5], c[6], c[7], c[8], c[9], c[10]};
     for (std::string_view p : Partes(c[3], '/')) op.respostas.emplace_back(p);
     // "/" alone: the answer's root whole, parsed (its SOAP fault raised).
     if (c[3] == "/") op.respostas.emplace_back();
     r.push_back(std::move(op));
   }
   return r;
+}
+
+std::string ConteudoInterno(const std::string& xml, std::string_view nome) {
+  if (nome.empty()) return {};
+  auto minusculo = [](std::string t) {
+    for (char& ch : t) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return t;
+  };
+  const std::string x = minusculo(xml), n = minusculo(std::string(nome));
+  // A start tag "<n" or "<p:n" followed by a blank, ">" or "/".
+  auto nomeEm = [&](size_t p, bool fecho) -> size_t {
+    size_t i = p + 1 + (fecho ? 1 : 0);
+    size_t f = x.find_first_of(" />\t\r\n", i);
+    if (f == std::string::npos) return std::string::npos;
+    std::string t = x.substr(i, f - i);
+    if (const size_t dp = t.find(':'); dp != std::string::npos) t = t.substr(dp + 1);
+    return t == n ? f : std::string::npos;
+  };
+  size_t ini = std::string::npos;
+  for (size_t p = x.find('<'); p != std::string::npos; p = x.find('<', p + 1)) {
+    if (p + 1 < x.size() && x[p + 1] != '/' && nomeEm(p, false) != std::string::npos) {
+      const size_t fim = x.find('>', p);
+      if (fim == std::string::npos) return {};
+      if (x[fim - 1] == '/') return {};
+      ini = fim + 1;
+      break;
+    }
+  }
+  if (ini == std::string::npos) return {};
+  // The matching end tag: nested elements of the same name counted.
+  int nivel = 1;
+  for (size_t p = x.find('<', ini); p != std::string::npos; p = x.find('<', p + 1)) {
+    const bool fecho = p + 1 < x.size() && x[p + 1] == '/';
+    if (nomeEm(p, fecho) == std::string::npos) continue;
+    if (!fecho) {
+      const size_t fim = x.find('>', p);
+      if (fim != std::string::npos && x[fim - 1] != '/') ++nivel;
+      continue;
+    }
+    if (--nivel == 0) return xml.substr(ini, p - ini);
+  }
+  return {};
 }
 
 std::string CodificarUrl(std::string_view s) {
@@ -273,7 +315,26 @@ std::string MontarCorpo(const TWebserviceDados& w, const TOperacao& op, const TC
   const size_t ultima = abre.rfind('<');
   const size_t fimNome = abre.find_first_of(" />", ultima + 1);
   const std::string fecha = "</" + abre.substr(ultima + 1, fimNome - ultima - 1) + ">";
-  if (w.forma == TForma::WRAP) return abre + (w.filhos == "{cabecalho}" ? cabecalho : std::string()) + dados + sufixo + fecha;
+  if (w.forma == TForma::WRAP) {
+    if (sufixo.find("{dados}") == std::string::npos && sufixo.find("{interno}") == std::string::npos)
+      return abre + (w.filhos == "{cabecalho}" ? cabecalho : std::string()) + dados + sufixo + fecha;
+    // The suffix is the whole content: the message embedded, or its root's content.
+    std::string raiz;
+    if (const size_t a = dados.find('<'); a != std::string::npos) {
+      size_t i = a + 1;
+      while (i < dados.size() && (dados[i] == '?' || dados[i] == '!')) {
+        const size_t f = dados.find('>', i);
+        const size_t b = f == std::string::npos ? std::string::npos : dados.find('<', f);
+        if (b == std::string::npos) break;
+        i = b + 1;
+      }
+      const size_t f = dados.find_first_of(" />\t\r\n", i);
+      raiz = dados.substr(i, f == std::string::npos ? std::string::npos : f - i);
+      if (const size_t dp = raiz.find(':'); dp != std::string::npos) raiz = raiz.substr(dp + 1);
+    }
+    std::string corpo = Substituir(sufixo, "{interno}", ConteudoInterno(dados, raiz));
+    return abre + Substituir(std::move(corpo), "{dados}", embutir(dados)) + fecha;
+  }
   if (w.forma == TForma::INNER) {
     // The root's content: after its start tag (the declaration passed
     // over), up to its closing tag, whatever the root's prefix.
@@ -350,6 +411,7 @@ class TFiscNFSeXWebserviceDados : public Transporte {
   QUINVO_OPERACAO(ConsultarNFSeServicoTomado)
   QUINVO_OPERACAO(Cancelar)
   QUINVO_OPERACAO(SubstituirNFSe)
+  QUINVO_OPERACAO(ConsultarLinkNFSe)
 #undef QUINVO_OPERACAO
 
  protected:
@@ -376,7 +438,7 @@ class TFiscNFSeXWebserviceDados : public Transporte {
     if (!op.metodo.empty()) this->FMethod = op.metodo;
     if (!op.mime.empty()) this->FMimeType = op.mime;
     if (!FW.cabecalhos.empty() || !FW.sufixo.empty() || FW.cabecalhoSoap.find("{WS") != std::string_view::npos ||
-        FW.transporte == TTransporte::Multi1) {
+        FW.transporte == TTransporte::Multi1 || op.sufixo.find("{WS") != std::string::npos) {
       // Credentials only over TLS, unless the municipality allows plain HTTP.
       std::string inicio = this->FURL.substr(0, 7);
       for (char& ch : inicio) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -396,7 +458,7 @@ class TFiscNFSeXWebserviceDados : public Transporte {
         Substituir(Preencher(op.namespaces.empty() ? FW.namespaces : std::string_view(op.namespaces), FC), "{BaseURL}",
                    this->BaseURL());
     for (std::string_view n : Partes(declaracoes, op.namespaces.empty() ? '|' : ',')) ns.emplace_back(n);
-    std::string sufixo(FW.sufixo);
+    std::string sufixo = op.sufixo.empty() ? std::string(FW.sufixo) : op.sufixo;
     if (!sufixo.empty()) {
       // {Param:<name>}: the municipality's parameter, then the environment's choices.
       for (size_t a; (a = sufixo.find("{Param:")) != std::string::npos;) {
@@ -411,8 +473,10 @@ class TFiscNFSeXWebserviceDados : public Transporte {
       const auto& e = this->FOwner.ConfiguracoesNFSe().Geral().Emitente;
       sufixo = Substituir(std::move(sufixo), "{WSUser}", texto::EscaparXml(e.WSUser));
       sufixo = Substituir(std::move(sufixo), "{WSSenha}", texto::EscaparXml(e.WSSenha));
+      sufixo = Substituir(std::move(sufixo), "{WSChaveAcesso}", texto::EscaparXml(e.WSChaveAcesso));
     }
     TWebserviceDados w = FW;
+    if (!op.filhos.empty()) w.filhos = op.filhos;
     static constexpr std::pair<std::string_view, TForma> kFormas[] = {
         {"CD", TForma::CD}, {"WRAP", TForma::WRAP}, {"X1", TForma::X1}, {"DOC", TForma::DOC}, {"INNER", TForma::INNER}};
     // "<shape>:<embedding>" ("CD:CDATA") also embeds this operation its own way.
@@ -507,6 +571,15 @@ void AplicarOpcoes(W& w, const std::vector<const TProvedorDados*>& cadeia, const
                                                       : params.ParamTemValor(cond.substr(0, dp), cond.substr(dp + 1));
         if (tem == negada) continue;
       }
+      // Switches of every writer: the elements' prefix, whole numbers without decimals.
+      if (k == "PrefixoPadrao") {
+        w.SetPrefixoPadrao(v);
+        continue;
+      }
+      if (k == "SuprimirDecimais") {
+        w.Opcoes().SuprimirDecimais = v == "1";
+        continue;
+      }
       if (!w.DefinirOpcao(k, v))
         throw std::logic_error(std::string(classe) + ": opção desconhecida " + std::string(d));
     }
@@ -528,6 +601,7 @@ TDocElement* ElementoMsg(TConfigMsgDados& m, std::string_view nome) {
       {"CancelarNFSe", &m.CancelarNFSe},
       {"GerarNFSe", &m.GerarNFSe},
       {"SubstituirNFSe", &m.SubstituirNFSe},
+      {"ConsultarLinkNFSe", &m.ConsultarLinkNFSe},
   };
   for (const auto& [n, e] : kElementos)
     if (n == nome) return e;
@@ -549,11 +623,55 @@ std::string* SchemaDe(TConfigSchemas& s, std::string_view nome) {
       {"GerarNFSe", &s.GerarNFSe},
       {"RecepcionarSincrono", &s.RecepcionarSincrono},
       {"SubstituirNFSe", &s.SubstituirNFSe},
+      {"ConsultarLinkNFSe", &s.ConsultarLinkNFSe},
   };
   for (const auto& [n, x] : kSchemas)
     if (n == nome) return x;
   return nullptr;
 }
+
+// The ABRASF 2 base with the codes a row counts as alerts ("CodigosAlerta").
+class TFiscNFSeProviderABRASFv2Dados : public TFiscNFSeProviderABRASFv2 {
+ public:
+  using TFiscNFSeProviderABRASFv2::TFiscNFSeProviderABRASFv2;
+  bool MensagemEhAlerta(const std::string& codigo, const std::string& msg, const std::string& correcao) override {
+    if (EhCodigoAlerta(codigo)) return true;
+    return TFiscNFSeProviderABRASFv2::MensagemEhAlerta(codigo, msg, correcao);
+  }
+  bool MensagemEhErro(const std::string& codigo, const std::string& msg, const std::string& correcao) override {
+    if (EhCodigoAlerta(codigo)) return false;
+    return TFiscNFSeProviderABRASFv2::MensagemEhErro(codigo, msg, correcao);
+  }
+
+ protected:
+  std::vector<std::string> FCodigosAlerta;
+
+ private:
+  bool EhCodigoAlerta(const std::string& codigo) const {
+    return std::find(FCodigosAlerta.begin(), FCodigosAlerta.end(), codigo) != FCodigosAlerta.end();
+  }
+};
+
+// The writer of a row: its base's document, then the rows' writer hooks.
+template <class Gerador>
+class TGeradorDados final : public Gerador {
+ public:
+  TGeradorDados(TNFSe& nfse, IFiscNFSeXProvider& prov, TFiscNFSeProviderDados& dados,
+                std::vector<const TProvedorDados*> cadeia)
+      : Gerador(nfse, prov), FDados(dados), FCadeia(std::move(cadeia)) {}
+  bool GerarXml() override {
+    for (const TProvedorDados* p : FCadeia)
+      if (p->ganchos && p->ganchos->antesGerar) p->ganchos->antesGerar(FDados, *this);
+    const bool ok = Gerador::GerarXml();
+    for (const TProvedorDados* p : FCadeia)
+      if (p->ganchos && p->ganchos->aposGerar) p->ganchos->aposGerar(FDados, *this);
+    return ok;
+  }
+
+ private:
+  TFiscNFSeProviderDados& FDados;
+  std::vector<const TProvedorDados*> FCadeia;
+};
 
 template <class Base, class Gerador>
 class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
@@ -568,6 +686,13 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
   TMetodo Metodo(TServicoNFSe s) override { return this->MetodoDe(s); }
   void LerMensagensRetornoABRASF(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r) override {
     Base::LerMensagensRetorno(n, r);
+  }
+  void LerMensagensRetornoLista(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, const std::string& lista,
+                                const std::string& mensagem) override {
+    Base::LerMensagensRetorno(n, r, lista, mensagem);
+  }
+  std::string PrepararRpsLista(TNotaFiscal& n, bool assinar, TNFSeWebserviceResponse& r) override {
+    return this->PrepararRps(n, assinar, this->Espacos(this->FConfigMsgDados.GerarNFSe), r);
   }
   TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) override {
     return this->CarregarXmlNfse(nota, xml);
@@ -607,6 +732,31 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
       if ((*it)->ganchos && (*it)->ganchos->mensagens) return (*it)->ganchos->mensagens(*this, n, r);
     Base::LerMensagensRetorno(n, r, lista, mensagem);
   }
+  std::string NaturezaOperacaoDescricao(TnfseNaturezaOperacao v) override {
+    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
+      if ((*it)->ganchos && (*it)->ganchos->naturezaDescricao)
+        if (std::string d = (*it)->ganchos->naturezaDescricao(v); !d.empty()) return d;
+    return Base::NaturezaOperacaoDescricao(v);
+  }
+  bool LerXML(const std::string& original, TNFSe& nfse, TtpXML& tipo, std::string& tratado) override {
+    std::string xml = original;
+    for (const TProvedorDados_* p : FCadeia)
+      if (p->ganchos && p->ganchos->normalizar) xml = p->ganchos->normalizar(xml);
+    const bool ok = Base::LerXML(xml, nfse, tipo, tratado);
+    for (const TProvedorDados_* p : FCadeia)
+      if (p->ganchos && p->ganchos->leitura) p->ganchos->leitura(*this, tratado.empty() ? xml : tratado, nfse);
+    return ok;
+  }
+  std::string RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) override {
+    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
+      if ((*it)->ganchos && (*it)->ganchos->regimeParaTexto) return (*it)->ganchos->regimeParaTexto(v);
+    return Base::RegimeEspecialTributacaoToStr(v);
+  }
+  TnfseRegimeEspecialTributacao StrToRegimeEspecialTributacao(bool& ok, std::string_view t) override {
+    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
+      if ((*it)->ganchos && (*it)->ganchos->textoParaRegime) return (*it)->ganchos->textoParaRegime(ok, t);
+    return Base::StrToRegimeEspecialTributacao(ok, t);
+  }
 
  protected:
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override {
@@ -616,7 +766,7 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
         if (auto* g = dynamic_cast<Gerador*>(w.get())) AplicarOpcoes(*g, FCadeia, this->FConfigGeral.Params, FDados.classe);
         return w;
       }
-    auto w = std::make_unique<Gerador>(nfse, *this);
+    auto w = std::make_unique<TGeradorDados<Gerador>>(nfse, *this, *this, FCadeia);
     AplicarOpcoes(*w, FCadeia, this->FConfigGeral.Params, FDados.classe);
     return w;
   }
@@ -641,12 +791,11 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
   }
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void ValidarSchema(TNFSeWebserviceResponse& r, TMetodo m) override {
+    bool semSchema = false;
     for (const TProvedorDados_* p : FCadeia)
-      if (p->ganchos && p->ganchos->antesValidar) p->ganchos->antesValidar(*this, r, m);
-    for (const TProvedorDados_* p : FCadeia)
-      if (p->ganchos && p->ganchos->assinado) p->ganchos->assinado(*this, r, m);
+      if (p->ganchos && p->ganchos->antesValidar) semSchema = p->ganchos->antesValidar(*this, r, m) || semSchema;
     if (r.Erros().Count() > 0) return;
-    Base::ValidarSchema(r, m);
+    if (!semSchema) Base::ValidarSchema(r, m);
     for (const TProvedorDados_* p : FCadeia)
       if (p->ganchos && p->ganchos->envio) p->ganchos->envio(*this, r, m);
   }
@@ -728,6 +877,11 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       {"CancPreencherMotivo", &g.CancPreencherMotivo},
       {"CancPreencherCodVerificacao", &g.CancPreencherCodVerificacao},
       {"CancPreencherSerieNfse", &g.CancPreencherSerieNfse},
+      {"CancelarNfse", &sd.CancelarNfse},
+      {"ConsultarLoteNfse", &sd.ConsultarLote},
+      {"ConsultarLinkNfse", &sd.ConsultarLinkNfse},
+      {"ImprimirOptanteSN", &g.ImprimirOptanteSN},
+      {"ConsultaLote", &g.ConsultaLote},
   };
   struct TAssinar {
     std::string_view nome;
@@ -748,6 +902,7 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       {"LoteGerarNFSe", &TConfigAssinar::LoteGerarNFSe},
       {"RpsSubstituirNFSe", &TConfigAssinar::RpsSubstituirNFSe},
       {"SubstituirNFSe", &TConfigAssinar::SubstituirNFSe},
+      {"ConsultarLinkNFSe", &TConfigAssinar::ConsultarLinkNFSe},
   };
   for (std::string_view d : Partes(deltas, ';')) {
     const size_t eq = d.find('=');
@@ -788,7 +943,7 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
     } else if (k == "QuebradeLinha") {
       // "%3B" and "{pv}" stand for the ";" that separates the deltas.
       this->FConfigGeral.QuebradeLinha =
-          Substituir(Substituir(std::string(v), "%3B", ";"), "{pv}", ";"), feito = true;
+          Substituir(Substituir(Substituir(std::string(v), "%3B", ";"), "{pv}", ";"), "{CRLF}", "\r\n"), feito = true;
     } else if (k == "NumMaxRpsGerar") {
       this->FConfigGeral.NumMaxRpsGerar = std::stoi(std::string(v)), feito = true;
     } else if (k == "NumMaxRpsEnviar") {
@@ -845,6 +1000,13 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
             {"DiaMesAno", TOrdemData::DiaMesAno}, {"MesDiaAno", TOrdemData::MesDiaAno}, {"AnoMesDia", TOrdemData::AnoMesDia}};
         for (const auto& [n, o] : kOrdens)
           if (n == v) this->FOrdemData = o, feito = true;
+      }
+    } else if (k == "CodigosAlerta") {
+      // Codes the vendor sends as notices (ABRASF 2 family).
+      if constexpr (std::is_base_of_v<TFiscNFSeProviderABRASFv2Dados, Base>) {
+        this->FCodigosAlerta.clear();
+        for (std::string_view c : Partes(v, ',')) this->FCodigosAlerta.emplace_back(c);
+        feito = true;
       }
     } else if (k == "LerCodigosNacionais") {
       if constexpr (std::is_base_of_v<TFiscNFSeProviderABRASFv2, Base>) this->FLerCodigosNacionais = bool_(v), feito = true;
@@ -933,7 +1095,7 @@ IFiscNFSeXProviderPtr CriarProvedor(std::string_view classe, IFiscNFSeX& owner) 
   if (CadeiaDe(*d).front()->base == "ABRASFv1")
     p = std::make_shared<TProvedorPorDados<TFiscNFSeProviderABRASFv1, TNFSeW_ABRASFv1>>(owner, *d);
   else
-    p = std::make_shared<TProvedorPorDados<TFiscNFSeProviderABRASFv2, TNFSeW_ABRASFv2>>(owner, *d);
+    p = std::make_shared<TProvedorPorDados<TFiscNFSeProviderABRASFv2Dados, TNFSeW_ABRASFv2>>(owner, *d);
   p->Configuracao();
   return p;
 }

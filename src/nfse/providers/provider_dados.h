@@ -29,7 +29,11 @@ struct TOperacao {
   std::string servico, elemento, acao;
   std::vector<std::string> respostas;
   std::string forma, metodo, caminho, mime, namespaces;
+  std::string filhos, sufixo;  // in place of the row's, when given
 };
+// The content of the first element named `nome` (any prefix, any case),
+// its own tags left out; "" when there is none.
+std::string ConteudoInterno(const std::string& xml, std::string_view nome);
 // Letters, digits and "-._~" kept, every other byte as %XX.
 std::string CodificarUrl(std::string_view s);
 std::vector<TOperacao> LerOperacoes(std::string_view texto);
@@ -58,6 +62,12 @@ class TFiscNFSeProviderDados {
   virtual TMetodo Metodo(TServicoNFSe s) = 0;
   // The base's reader of the answer's message list.
   virtual void LerMensagensRetornoABRASF(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r) = 0;
+  // The same over a list and entries of other names.
+  virtual void LerMensagensRetornoLista(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r,
+                                        const std::string& lista, const std::string& mensagem) = 0;
+  // One note's RPS generated, signed when asked, stored, and given back as
+  // an "Rps" element of a list (no declaration, no namespace on the root).
+  virtual std::string PrepararRpsLista(TNotaFiscal& n, bool assinar, TNFSeWebserviceResponse& r) = 0;
   virtual TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) = 0;
   virtual void SalvarNfse(TNotaFiscal& nota) = 0;
   // One RPS converted, signed when asked, stored and wrapped for a list,

@@ -31,6 +31,7 @@ namespace quinvo::nfse {
 class TFiscNFSeXWebservice;
 class TNFSeWebserviceResponse;
 class TNFSeW_ABRASFv2;
+class TNFSeWClass;
 
 namespace provedores {
 
@@ -56,7 +57,7 @@ enum class TEmbutir : uint8_t { Escapado, CDATA, Cru };
 //   mensagens  in place of the reader of the answer's message list;
 //   preparar   in place of the base's message of a service (true: handled);
 //   gerador, leitor  the provider's own writer and reader;
-//   assinado   after the signing, before the schema check.
+//   antesValidar  after the signing, before the schema check.
 struct TGanchos {
   void (*antesPreparo)(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) = nullptr;
   void (*preparo)(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) = nullptr;
@@ -65,20 +66,30 @@ struct TGanchos {
   void (*mensagens)(TFiscNFSeProviderDados& p, const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r) = nullptr;
   // In place of the base's preparation of a service (true: handled).
   bool (*preparar)(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) = nullptr;
-  // Before the schema check of a signed message (what the vendor's schema
-  // expects in it).
-  void (*antesValidar)(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo m) = nullptr;
+  // After the signing, before the schema check, on the message that is sent
+  // (true: the message is not checked against a schema): credentials
+  // spliced in, a signed part wrapped, what the vendor's schema expects.
+  bool (*antesValidar)(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo m) = nullptr;
   // After the answer reader of a service (the base's or a retorno hook's).
   void (*aposRetorno)(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) = nullptr;
   // A writer or a reader of the provider's own in place of the base's (its
   // switches still apply to a writer of the base's family).
   std::unique_ptr<TNFSeWClass> (*gerador)(TNFSe& nfse, IFiscNFSeXProvider& p) = nullptr;
   std::unique_ptr<TNFSeRClass> (*leitor)(TNFSe& nfse, IFiscNFSeXProvider& p) = nullptr;
-  // After the signing, before the schema check (a signed part wrapped).
-  void (*assinado)(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo m) = nullptr;
-  // The special-regime codes of the provider, both ways.
+  // Before the base's writer builds its document (switches that depend on
+  // the note), and after it is built, before it is read out as text (groups
+  // a layout adds or reshapes).
+  void (*antesGerar)(TFiscNFSeProviderDados& p, TNFSeWClass& w) = nullptr;
+  void (*aposGerar)(TFiscNFSeProviderDados& p, TNFSeWClass& w) = nullptr;
+  // After a document is read into the note (elements of the vendor's own).
+  void (*leitura)(TFiscNFSeProviderDados& p, const std::string& xml, TNFSe& nfse) = nullptr;
+  // The special-regime codes of the provider, both ways (both or neither).
   std::string (*regimeParaTexto)(TnfseRegimeEspecialTributacao v) = nullptr;
   TnfseRegimeEspecialTributacao (*textoParaRegime)(bool& ok, std::string_view s) = nullptr;
+  // The captions of the vendor's own for some operation natures ("" for the base's).
+  std::string (*naturezaDescricao)(TnfseNaturezaOperacao v) = nullptr;
+  // Before a document is read: the text as the reader takes it.
+  std::string (*normalizar)(const std::string& xml) = nullptr;
 };
 
 struct TWebserviceDados {
@@ -115,11 +126,15 @@ struct TWebserviceDados {
   // RecepcionarSincrono, GerarNFSe, ConsultarLote, ConsultarSituacao,
   // ConsultarNFSePorRps, ConsultarNFSe, ConsultarNFSePorFaixa,
   // ConsultarNFSeServicoPrestado, ConsultarNFSeServicoTomado, Cancelar,
-  // SubstituirNFSe.
+  // SubstituirNFSe, ConsultarLinkNFSe. Two more columns may follow: "|<children>" in place of
+  // the row's children, "|<suffix>" in place of the row's suffix.
   std::string_view operacoes;
   // Text after the data inside the operation element (WRAP, X1, CD), with
-  // the issuer's credentials as {WSUser} and {WSSenha} and a parameter of
-  // the municipality as {Param:<name>}, written escaped ({amb:} resolved).
+  // the issuer's credentials as {WSUser}, {WSSenha} and {WSChaveAcesso} and
+  // a parameter of the municipality as {Param:<name>}, written escaped
+  // ({amb:} resolved). A WRAP suffix holding {dados} is the whole content of
+  // the operation element: {dados} the message as the row embeds it,
+  // {interno} the content of the message's root element (its own tags left out).
   std::string_view sufixo = {};
   // The answers of HTTP failures are read as answers (no fault raised).
   bool lerFalhasHttp = false;

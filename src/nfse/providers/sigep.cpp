@@ -24,10 +24,10 @@ void Remover(std::string& x, std::string_view de, std::string_view ate) {
 
 // The issuer's credenciais as the first child of the message's envelope
 // (user and password required; the values written as text).
-void CredenciaisSigep200(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo m) {
+bool CredenciaisSigep200(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo m) {
   const auto& e = p.Owner().ConfiguracoesNFSe().Geral().Emitente;
-  if (e.WSUser.empty()) return (void)r.AdicionarErro("X119", "Emitente.WSUser não informado.");
-  if (e.WSSenha.empty()) return (void)r.AdicionarErro("X120", "Emitente.WSSenha não informada.");
+  if (e.WSUser.empty()) return r.AdicionarErro("X119", "Emitente.WSUser não informado."), false;
+  if (e.WSSenha.empty()) return r.AdicionarErro("X120", "Emitente.WSSenha não informada."), false;
   static constexpr std::pair<TMetodo, const char*> kEnvelopes[] = {{tmConsultarLote, "ConsultarLoteRpsEnvio"},
                                                                     {tmConsultarNFSePorRps, "ConsultarNfseRpsEnvio"},
                                                                     {tmCancelarNFSe, "CancelarNfseEnvio"},
@@ -36,12 +36,12 @@ void CredenciaisSigep200(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, 
   const char* envelope = nullptr;
   for (const auto& [metodo, nome] : kEnvelopes)
     if (metodo == m) envelope = nome;
-  if (!envelope) return;
+  if (!envelope) return false;
   std::string& x = r.ArquivoEnvio;
   const size_t abre = x.find(std::string("<") + envelope);
   const size_t ini = abre == std::string::npos ? abre : x.find('>', abre);
   const size_t fim = x.rfind(std::string("</") + envelope + ">");
-  if (ini == std::string::npos || fim == std::string::npos || fim < ini) return;
+  if (ini == std::string::npos || fim == std::string::npos || fim < ini) return false;
   std::string conteudo = x.substr(ini + 1, fim - ini - 1);
   if (m == tmConsultarNFSePorRps) Remover(conteudo, "<Serie>", "<Tipo>");
   if (m == tmCancelarNFSe) {
@@ -53,6 +53,7 @@ void CredenciaisSigep200(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, 
                                   texto::EscaparXml(e.WSChaveAcesso) + "</chavePrivada></credenciais>";
   x = std::string("<") + envelope + " xmlns=\"" + kNameSpaceABRASFv2 + "\">" + credenciais + conteudo + "</" +
       envelope + ">";
+  return false;
 }
 
 // The cancellation identifies the NFS-e with its verification code too

@@ -18,6 +18,7 @@
 #include "nfse/providers/provider_dados.h"
 #include "nfse/national/packing.h"
 #include "nfse/testing/nfse_fixture.h"
+#include "platform/base/clock.h"
 #include "platform/base/testing/reference_data.h"
 
 namespace quinvo::nfse {
@@ -1320,6 +1321,13 @@ INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Cit
 #include "nfse/providers/tests/horus_isaneto_curitiba_cases.inc"
 #include "nfse/providers/tests/digifred_api_cases.inc"
 #include "nfse/providers/tests/dbseller_api_cases.inc"
+// Vendors G to M: ISSPortoVelho to MegaSoft.
+#include "nfse/providers/tests/classes_g_m_cases.inc"
+#include "nfse/providers/tests/portovelho_vitoria_libre_link3_mitra_cases.inc"
+#include "nfse/providers/tests/salvador_sjp_kalana_lexsom_metropolis_cases.inc"
+#include "nfse/providers/tests/issrecife_issrio_cases.inc"
+#include "nfse/providers/tests/megasoft_issnatal_cases.inc"
+#include "nfse/providers/tests/issnet_cases.inc"
 class NFSeProvedorNEANotaInteligente : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedServices) {
