@@ -747,16 +747,6 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
       if (p->ganchos && p->ganchos->leitura) p->ganchos->leitura(*this, tratado.empty() ? xml : tratado, nfse);
     return ok;
   }
-  std::string RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) override {
-    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
-      if ((*it)->ganchos && (*it)->ganchos->regimeParaTexto) return (*it)->ganchos->regimeParaTexto(v);
-    return Base::RegimeEspecialTributacaoToStr(v);
-  }
-  TnfseRegimeEspecialTributacao StrToRegimeEspecialTributacao(bool& ok, std::string_view t) override {
-    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
-      if ((*it)->ganchos && (*it)->ganchos->textoParaRegime) return (*it)->ganchos->textoParaRegime(ok, t);
-    return Base::StrToRegimeEspecialTributacao(ok, t);
-  }
 
  protected:
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override {
