@@ -483,7 +483,21 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarTomador() {
   }
   Campo(tom.get(), tcStr, "#38", "RazaoSocial", 1, 115, 0, t.RazaoSocial, "Razão social ou Nome");
   const auto& e = t.Endereco;
-  if (!e.Endereco.empty() || !e.Numero.empty() || !e.Bairro.empty() || !e.CodigoMunicipio.empty() || !e.CEP.empty()) {
+  if (GruposNacionais && e.CodigoPais != 0 && e.CodigoPais != 1058) {
+    // A taker abroad: its foreign address, the country as its ISO code.
+    if (!e.Endereco.empty()) {
+      auto x = CreateElement("EnderecoExterior");
+      Campo(x.get(), tcInt, "#38", "CodigoPais", 4, 4, 0, static_cast<long long>(CodigoPaisToISONumerico(e.CodigoPais)),
+            "Código do País");
+      Campo(x.get(), tcStr, "#39", "EnderecoCompletoExterior", 1, 255, 0, e.Endereco, "Logradouro");
+      if (!e.CEP.empty()) {
+        Campo(x.get(), tcStr, "#1", "cEndPost", 1, 11, 1, e.CEP, "Código postal");
+        Campo(x.get(), tcStr, "#1", "xCidade", 1, 60, 1, e.xMunicipio, "Cidade");
+        Campo(x.get(), tcStr, "#1", "xEstProvReg", 1, 60, 1, e.UF, "Estado, província ou região");
+      }
+      tom->AppendChild(std::move(x));
+    }
+  } else if (!e.Endereco.empty() || !e.Numero.empty() || !e.Bairro.empty() || !e.CodigoMunicipio.empty() || !e.CEP.empty()) {
     auto end = CreateElement("Endereco");
     Campo(end.get(), tcStr, "#39", "Endereco", 1, 125, 0, e.Endereco, "Endereço");
     Campo(end.get(), tcStr, "#40", "Numero", 1, 10, 0, e.Numero, "Número");
