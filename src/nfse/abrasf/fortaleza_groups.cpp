@@ -50,6 +50,19 @@ TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarComercioExterior() {
   return e;
 }
 
+// The Ginfes layout: the incidence data after the core's values group.
+TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarXMLValoresIBSCBS(const Tvalorestrib& v) {
+  auto e = TNFSeWClass::GerarXMLValoresIBSCBS(v);
+  if (GruposNacionais && e) {
+    const auto& i = NFSe.infNFSe.IBSCBS;
+    Campo(e.get(), tcInt, "#1", "cLocalidadeIncid", 7, 7, 1, static_cast<long long>(i.cLocalidadeIncid),
+          "Localidade de incidência");
+    Campo(e.get(), tcDe2, "#1", "pRedutor", 1, 7, 1, i.pRedutor, "Percentual redutor");
+    Campo(e.get(), tcDe2, "#1", "vBC", 1, 15, 0, i.valores.vBC, "Base de cálculo");
+  }
+  return e;
+}
+
 TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarXMLIBSCBS(const TIBSCBSDPS& g) {
   if (!LayoutFortaleza) return TNFSeWClass::GerarXMLIBSCBS(g);
   auto e = CreateElement("IbsCbs");

@@ -164,6 +164,15 @@ void TNFSeR_ABRASFv2::LerDeclaracao(const TFiscXmlNode* d) {
       en.UF = Texto(e, "Uf");
       en.CEP = Texto(e, "Cep");
     }
+    if (const TFiscXmlNode* e = GruposNacionais ? Filho(t, "EnderecoExterior") : nullptr) {
+      auto& en = NFSe.Tomador.Endereco;
+      const std::string pais = Texto(e, "CodigoPais");
+      en.CodigoPais = pais.empty() ? 0 : ISONumericoToCodigoPais(static_cast<int>(NumeroDoTexto(pais)));
+      en.Endereco = Texto(e, "EnderecoCompletoExterior");
+      en.CEP = Texto(e, "cEndPost");
+      en.xMunicipio = Texto(e, "xCidade");
+      en.UF = Texto(e, "xEstProvReg");
+    }
     LerContato(t, NFSe.Tomador.Contato);
   }
   const std::string sn = Texto(d, "OptanteSimplesNacional");

@@ -52,6 +52,7 @@ class TNFSeW_ABRASFv1 : public TNFSeWClass {
   // IBS/CBS group IbsCbs under its own element names.
   bool LayoutFortaleza = false;
   dfe::TFiscXmlNodePtr GerarXMLIBSCBS(const TIBSCBSDPS& g) override;
+  dfe::TFiscXmlNodePtr GerarXMLValoresIBSCBS(const Tvalorestrib& v) override;
   // Sets a switch by its name from text ("-1", "tcDe2", "filsSemFormatacao");
   // false for an unknown name or value.
   bool DefinirOpcao(std::string_view nome, std::string_view valor);

@@ -156,6 +156,7 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
   if (nome == "AliquotaNaRetencao") return AliquotaNaRetencao = valor == "1", valor == "1" || valor == "0";
   // Decimals without a fraction written as whole numbers ("100" for 100.00).
   if (nome == "SuprimirDecimais") return Opcoes().SuprimirDecimais = valor == "1", valor == "1" || valor == "0";
+  if (nome == "LayoutGovDigital201") return LayoutGovDigital201 = valor == "1", valor == "1" || valor == "0";
   if (nome == "GruposNacionais") return GruposNacionais = valor == "1", valor == "1" || valor == "0";
   if (nome == "ValoresIBSCBS") return ValoresIBSCBS = valor == "1", valor == "1" || valor == "0";
   if (nome == "GerarQuartos") return GerarQuartos = valor == "1", valor == "1" || valor == "0";
@@ -282,6 +283,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
                 (IdDeclaracaoComTipo ? TipoRPSToStr(ir.Tipo) : std::string());
   const std::string& idAttr = FpAOwner.ConfigGeral().Identificador;
   if (!idAttr.empty() && IdDeclaracao) n->SetAttribute(idAttr, NFSe.InfID.ID);
+  if (LayoutGovDigital201) Campo(n, tcStr, "#1", "Id", 1, 255, 1, NFSe.InfID.ID, "Identificador");
   if (!ir.Numero.empty()) {
     auto rps = CreateElement("Rps");
     if (!PrefixoIdRps.empty() && !idAttr.empty())
@@ -314,6 +316,19 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
   n->AppendChild(GerarPrestador());
   if (auto t = GerarTomador()) n->AppendChild(std::move(t));
   if (auto i = GerarIntermediarioServico()) n->AppendChild(std::move(i));
+  if (LayoutGovDigital201) {
+    // Its own order: the work, the regimes, foreign trade and the event.
+    if (auto c = GerarConstrucaoCivilGovDigital()) n->AppendChild(std::move(c));
+    Campo(n, tcStr, "#6", "RegimeEspecialTributacao", 1, 2, 0,
+          FpAOwner.RegimeEspecialTributacaoToStr(NFSe.RegimeEspecialTributacao), "Regime Especial de Tributação do ISSQN");
+    Campo(n, tcStr, "#7", "OptanteSimplesNacional", 1, 1, 1, SimNaoToStr(NFSe.OptanteSimplesNacional),
+          "Indicador do Optante pelo Simples Nacional");
+    Campo(n, tcStr, "#8", "IncentivoFiscal", 1, 1, 1, SimNaoToStr(NFSe.IncentivadorCultural),
+          "Indicador de Incentivador Cultural");
+    if (auto c = GerarComExtGovDigital()) n->AppendChild(std::move(c));
+    if (auto e = GerarAtvEventoGovDigital()) n->AppendChild(std::move(e));
+    return inf;
+  }
   if (NrOcorrRegimeEspecialTributacao >= 0)
     Campo(n, tcStr, "#6", "RegimeEspecialTributacao", 1, 2, NrOcorrRegimeEspecialTributacao,
           FpAOwner.RegimeEspecialTributacaoToStr(NFSe.RegimeEspecialTributacao), "Regime Especial de Tributação do ISSQN");
@@ -402,6 +417,10 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
             ? 1
             : NrOcorrAliquota, DivAliq100 ? s.Valores.Aliquota / 100 : s.Valores.Aliquota,
         "Alíquota");
+  if (LayoutGovDigital201) {
+    Campo(val.get(), tcDe2, "#1", "AliquotaPisProprio", 1, 4, 0, s.Valores.AliquotaPis, "Alíquota do PIS");
+    Campo(val.get(), tcDe2, "#1", "AliquotaCofinsProprio", 1, 4, 0, s.Valores.AliquotaCofins, "Alíquota da COFINS");
+  }
   if (ValoresIBSCBS) {
     const auto& v = NFSe.infNFSe.IBSCBS.valores;
     Campo(val.get(), tcDe2, "#25", "AliquotaCbs", 1, 5, 0, v.fed.pCBS, "Alíquota da CBS");
@@ -472,6 +491,8 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   if (NrOcorrExigibilidadeISS >= 0)
     Campo(n, tcInt, "#36", "ExigibilidadeISS", 1, 1, NrOcorrExigibilidadeISS,
           static_cast<long long>(s.ExigibilidadeISS + 1), "Indicador da Exigibilidade do ISS");
+  if (LayoutGovDigital201 && s.ExigibilidadeISS == exiImunidade)
+    Campo(n, tcStr, "#1", "TpImunidade", 1, 1, 0, tpImunidadeToStr(s.Valores.tribMun.tpImunidade), "Tipo de imunidade");
   if (NrOcorrIdentifNaoExigibilidade >= 0)
     Campo(n, tcInt, "#37", "IdentifNaoExigibilidade", 1, 4, NrOcorrIdentifNaoExigibilidade,
           static_cast<long long>(NumeroDoTexto(s.IdentifNaoExigibilidade)), "Indicador da não Exigibilidade do ISS");
@@ -511,6 +532,11 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   }
   if (GruposNacionais)
     if (auto c = GerarComExt(*this, s.comExt)) n->AppendChild(std::move(c));
+  if (LayoutGovDigital201) {
+    if (auto i = GerarImovelGovDigital()) n->AppendChild(std::move(i));
+    if (NFSe.IBSCBS.tpOper != togNenhum)
+      Campo(n, tcStr, "#1", "TpOper", 1, 1, 0, tpOperGovNFSeToStr(NFSe.IBSCBS.tpOper), "Tipo de operação");
+  }
   if (TribNacional) {
     const auto& tm = s.Valores.tribMun;
     Campo(n, tcStr, "#1", "cTribNac", 6, 6, 1, s.CodigoTributacaoNacional, "Código de Tributação Nacional");
@@ -605,6 +631,20 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarTomador() {
   auto exterior = e.CodigoMunicipio == "9999999" ? GerarEnderecoExterior() : nullptr;
   if (exterior) {
     tom->AppendChild(std::move(exterior));
+  } else if (GruposNacionais && e.CodigoPais != 0 && e.CodigoPais != 1058) {
+    // A taker abroad: its foreign address, the country as its ISO code.
+    if (!e.Endereco.empty()) {
+      auto x = CreateElement("EnderecoExterior");
+      Campo(x.get(), tcInt, "#38", "CodigoPais", 4, 4, 0, static_cast<long long>(CodigoPaisToISONumerico(e.CodigoPais)),
+            "Código do País");
+      Campo(x.get(), tcStr, "#39", "EnderecoCompletoExterior", 1, 255, 0, e.Endereco, "Logradouro");
+      if (!e.CEP.empty()) {
+        Campo(x.get(), tcStr, "#1", "cEndPost", 1, 11, 1, e.CEP, "Código postal");
+        Campo(x.get(), tcStr, "#1", "xCidade", 1, 60, 1, e.xMunicipio, "Cidade");
+        Campo(x.get(), tcStr, "#1", "xEstProvReg", 1, 60, 1, e.UF, "Estado, província ou região");
+      }
+      tom->AppendChild(std::move(x));
+    }
   } else if (!e.Endereco.empty() || !e.Numero.empty() || !e.Bairro.empty() || !e.CodigoMunicipio.empty() ||
              !e.CEP.empty()) {
     auto end = CreateElement("Endereco");
@@ -689,6 +729,128 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarXMLValoresIBSCBS(const Tvalorestrib& v) {
     Campo(e.get(), tcDe2, "#1", "pRedutor", 1, 7, 1, i.pRedutor, "Percentual redutor");
     Campo(e.get(), tcDe2, "#1", "vBC", 1, 15, 0, i.valores.vBC, "Base de cálculo");
   }
+  return e;
+}
+
+namespace {
+
+std::string Pais4(int pais) {
+  std::string p = std::to_string(pais);
+  return pais <= 0 ? std::string() : std::string(p.size() < 4 ? 4 - p.size() : 0, '0') + p;
+}
+
+}  // namespace
+
+TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarImovelGovDigital() {
+  const TDadosimovel& im = NFSe.IBSCBS.imovel;
+  const TenderImovel& a = im.ender;
+  if (im.cCIB.empty() && a.CEP.empty() && a.endExt.cEndPost.empty()) return nullptr;
+  auto e = CreateElement("Imovel");
+  if (!im.cCIB.empty()) {
+    Campo(e.get(), tcStr, "#1", "CCIB", 1, 8, 1, im.cCIB, "Cadastro imobiliário brasileiro");
+    return e;
+  }
+  auto en = CreateElement("Endereco");
+  TFiscXmlNode* x = en.get();
+  Campo(x, tcStr, "#1", "Endereco", 1, 255, 1, a.xLgr, "Logradouro");
+  Campo(x, tcStr, "#1", "Numero", 1, 60, 1, a.nro, "Número");
+  Campo(x, tcStr, "#1", "Complemento", 1, 156, 0, a.xCpl, "Complemento");
+  Campo(x, tcStr, "#1", "Bairro", 1, 60, 1, a.xBairro, "Bairro");
+  const TendExt& ex = a.endExt;
+  if (!ex.cEndPost.empty() && !ex.xCidade.empty() && !ex.xEstProvReg.empty()) {
+    auto f = CreateElement("EndExt");
+    Campo(f.get(), tcStr, "#1", "CodigoEndPost", 1, 11, 1, ex.cEndPost, "Código postal");
+    Campo(f.get(), tcStr, "#1", "CidadeExterior", 1, 60, 1, ex.xCidade, "Cidade");
+    Campo(f.get(), tcStr, "#1", "EstProvRegExterior", 1, 60, 1, ex.xEstProvReg, "Estado, província ou região");
+    x->AppendChild(std::move(f));
+  } else {
+    Campo(x, tcInt, "#1", "CodigoMunicipio", 7, 7, 0, static_cast<long long>(a.CodigoMunicipio), "Município");
+    Campo(x, tcStr, "#1", "Uf", 1, 2, 0, a.UF, "UF");
+    Campo(x, tcStr, "#1", "CodigoPais", 4, 4, 0, Pais4(ex.cPais), "País");
+    Campo(x, tcStr, "#1", "Cep", 1, 8, 0, a.CEP, "CEP");
+  }
+  e->AppendChild(std::move(en));
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarConstrucaoCivilGovDigital() {
+  const TDadosConstrucaoCivil& c = NFSe.ConstrucaoCivil;
+  if (c.CodigoObra.empty() && c.Art.empty()) return nullptr;
+  auto e = CreateElement("ConstrucaoCivil");
+  TFiscXmlNode* n = e.get();
+  const int obra = c.CodigoObra.empty() ? 0 : 1;
+  Campo(n, tcStr, "#51", "CodigoObra", 1, 15, obra, c.CodigoObra, "Código da Obra");
+  Campo(n, tcStr, "#52", "Art", 1, 15, c.CodigoObra.empty() ? 1 : 0, c.Art, "Anotação de Responsabilidade Técnica");
+  Campo(n, tcStr, "#53", "InscImobFisc", 1, 30, 0, c.inscImobFisc, "Inscrição imobiliária fiscal");
+  Campo(n, tcStr, "#54", "IdObra", 1, 15, obra, c.CodigoObra, "Identificação da obra");
+  Campo(n, tcStr, "#54", "CCIB", 8, 8, 0, c.Cib, "Cadastro imobiliário brasileiro");
+  const TEndereco& a = c.Endereco;
+  if (!a.Endereco.empty()) {
+    auto en = CreateElement("Endereco");
+    TFiscXmlNode* x = en.get();
+    Campo(x, tcStr, "#53", "Endereco", 1, 125, 0, a.Endereco, "Logradouro");
+    Campo(x, tcStr, "#54", "Numero", 1, 10, 0, a.Numero, "Número");
+    Campo(x, tcStr, "#55", "Complemento", 1, 80, 0, a.Complemento, "Complemento");
+    Campo(x, tcStr, "#56", "Bairro", 1, 60, 0, a.Bairro, "Bairro");
+    Campo(x, tcStr, "#57", "CodigoMunicipio", 1, 7, 0, a.CodigoMunicipio, "Município");
+    Campo(x, tcStr, "#57", "Uf", 2, 2, 0, a.UF, "UF");
+    Campo(x, tcStr, "#58", "CodigoPais", 4, 4, 0, Pais4(a.CodigoPais), "País");
+    Campo(x, tcStr, "#59", "Cep", 1, 8, 0, a.CEP, "CEP");
+    n->AppendChild(std::move(en));
+  }
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarComExtGovDigital() {
+  const TComExterior& c = NFSe.Servico.comExt;
+  if (c.tpMoeda < 1) return nullptr;
+  auto e = CreateElement("ComExt");
+  TFiscXmlNode* n = e.get();
+  Campo(n, tcStr, "#1", "MdPrestacao", 1, 1, 1, mdPrestacaoToStr(c.mdPrestacao), "Modo de prestação");
+  Campo(n, tcStr, "#1", "VincPrest", 1, 1, 1, vincPrestToStr(c.vincPrest), "Vínculo");
+  Campo(n, tcInt, "#1", "TpMoeda", 3, 3, 1, static_cast<long long>(c.tpMoeda), "Moeda");
+  Campo(n, tcDe2, "#1", "VServMoeda", 1, 15, 1, c.vServMoeda, "Valor na moeda");
+  Campo(n, tcStr, "#1", "MecAFComexP", 2, 2, 1, mecAFComexPToStr(c.mecAFComexP), "Mecanismo do prestador");
+  Campo(n, tcStr, "#1", "MecAFComexT", 2, 2, 1, mecAFComexTToStr(c.mecAFComexT), "Mecanismo do tomador");
+  Campo(n, tcStr, "#1", "MovTempBens", 1, 1, 1, MovTempBensToStr(c.movTempBens), "Movimentação de bens");
+  Campo(n, tcInt, "#1", "Mdic", 1, 1, 1, static_cast<long long>(c.mdic), "MDIC");
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarAtvEventoGovDigital() {
+  const TEvento& ev = NFSe.Servico.Evento;
+  if (ev.xNome.empty()) return nullptr;
+  auto e = CreateElement("AtvEvento");
+  TFiscXmlNode* n = e.get();
+  Campo(n, tcStr, "#1", "Nome", 1, 255, 1, ev.xNome, "Nome do evento");
+  Campo(n, tcDat, "#1", "DataInicio", 10, 10, 1, ev.dtIni, "Início");
+  Campo(n, tcDat, "#1", "DataFim", 10, 10, 1, ev.dtFim, "Fim");
+  if (!ev.idAtvEvt.empty()) {
+    Campo(n, tcStr, "#1", "IdAtvEv", 1, 30, 1, ev.idAtvEvt, "Identificação da atividade");
+    return e;
+  }
+  const TEndereco& a = ev.Endereco;
+  auto en = CreateElement("Endereco");
+  TFiscXmlNode* x = en.get();
+  Campo(x, tcStr, "#1", "Endereco", 1, 255, 1, a.Endereco, "Logradouro");
+  Campo(x, tcStr, "#1", "Numero", 1, 60, 1, a.Numero, "Número");
+  Campo(x, tcStr, "#1", "Complemento", 1, 60, 0, a.Complemento, "Complemento");
+  Campo(x, tcStr, "#1", "Bairro", 1, 60, 1, a.Bairro, "Bairro");
+  Campo(x, tcStr, "#1", "CodigoMunicipio", 1, 7, 1, a.CodigoMunicipio, "Município");
+  Campo(x, tcStr, "#1", "Uf", 1, 60, 1, a.UF, "UF");
+  Campo(x, tcInt, "#1", "CodigoPais", 1, 4, 1, static_cast<long long>(a.CodigoPais), "País");
+  // A foreign address (its country other than Brazil) carries its postal
+  // code, city and region; a Brazilian one its CEP.
+  if (a.CodigoPais != 0 && a.CodigoPais != 1058) {
+    auto f = CreateElement("EndExt");
+    Campo(f.get(), tcStr, "#1", "CodigoEndPost", 1, 11, 1, a.CEP, "Código postal");
+    Campo(f.get(), tcStr, "#1", "CidadeExterior", 1, 60, 1, a.xMunicipio, "Cidade");
+    Campo(f.get(), tcStr, "#1", "EstProvRegExterior", 1, 60, 1, a.UF, "Região");
+    x->AppendChild(std::move(f));
+  } else {
+    Campo(x, tcStr, "#1", "Cep", 8, 8, 1, a.CEP, "CEP");
+  }
+  e->AppendChild(std::move(en));
   return e;
 }
 

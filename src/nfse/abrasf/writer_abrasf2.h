@@ -102,6 +102,11 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // IBS/CBS values.
   bool GruposNacionais = false;
   int NrOcorrIdentifNaoExigibilidade = -1;
+  // The GovDigital 2.01 declaration: its own children (Id, no
+  // OutrasInformacoes), TpImunidade for an immune service, the property and
+  // TpOper closing Servico, the own PIS/COFINS rates, ConstrucaoCivil,
+  // ComExt and AtvEvento.
+  bool LayoutGovDigital201 = false;
   // Elements some layouts leave out (-1) or require (1).
   int NrOcorrExigibilidadeISS = 1, NrOcorrMunIncid = 0, NrOcorrRegimeEspecialTributacao = 0,
       NrOcorrOptanteSimplesNacional = 1, NrOcorrIncentCultural = 1, NrOcorrAtualizaTomador = -1,
@@ -130,6 +135,11 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   dfe::TFiscXmlNodePtr GerarTomador();
   dfe::TFiscXmlNodePtr GerarCpfCnpj(const std::string& doc);
   dfe::TFiscXmlNodePtr GerarDeducao(const TDocDeducao& d);
+  // The groups of the GovDigital 2.01 declaration (null when empty).
+  dfe::TFiscXmlNodePtr GerarImovelGovDigital();
+  dfe::TFiscXmlNodePtr GerarConstrucaoCivilGovDigital();
+  dfe::TFiscXmlNodePtr GerarComExtGovDigital();
+  dfe::TFiscXmlNodePtr GerarAtvEventoGovDigital();
   void Campo(dfe::TFiscXmlNode* pai, dfe::TFiscTipoCampo tipo, const char* id, const char* tag, int min, int max,
              int ocorrencias, const dfe::TFiscVariant& valor, const char* descricao = "");
 };

@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
+#include "nfse/component/fisc_nfsex.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/provider_dados.h"
 
@@ -58,6 +60,44 @@ void BM_PrefixarTags50Rps(benchmark::State& st) {
   for (auto _ : st) benchmark::DoNotOptimize(PrefixarTags(lista, "ns4:"));
 }
 BENCHMARK(BM_PrefixarTags50Rps)->Unit(benchmark::kMicrosecond);
+
+// The Giss writer and reader over 50 RPS with the national groups (aim: 20 ms).
+void BM_GissEscritaELeitura50Rps(benchmark::State& st) {
+  using namespace quinvo::nfse;
+  TFiscNFSeX c;
+  c.Configuracoes().WebServices().Params.SetText("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=Giss\nVersao=2.04\n"
+                                                 "[Giss]\nVersao=2.04\n");
+  c.Configuracoes().Geral().SetCodigoMunicipio(3106200);
+  IFiscNFSeXProvider* p = c.Provider();
+  if (!p) return st.SkipWithError("no Giss provider");
+  std::vector<TNFSe> notas(50);
+  for (size_t i = 0; i < notas.size(); ++i) {
+    TNFSe& n = notas[i];
+    n.IdentificacaoRps.Numero = std::to_string(i + 1);
+    n.IdentificacaoRps.Serie = "A";
+    n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
+    n.Tomador.IdentificacaoTomador.CpfCnpj = "99888777000161";
+    n.Tomador.RazaoSocial = "Cliente";
+    n.Servico.ItemListaServico = "01.01";
+    n.Servico.Discriminacao = "Servico de manutencao";
+    n.Servico.CodigoMunicipio = "3106200";
+    n.Servico.Valores.ValorServicos = 100;
+    n.Servico.Valores.tribFed.CST = cst01;
+    n.Servico.comExt.vServMoeda = 10;
+    n.Servico.Valores.DocDeducao.New().nDoc = "D1";
+  }
+  for (auto _ : st) {
+    for (TNFSe& n : notas) {
+      std::string xml, alertas, tratado;
+      p->GerarXml(n, xml, alertas);
+      TNFSe lida;
+      TtpXML tipo{};
+      p->LerXML(xml, lida, tipo, tratado);
+      benchmark::DoNotOptimize(lida.Servico.Valores.ValorServicos);
+    }
+  }
+}
+BENCHMARK(BM_GissEscritaELeitura50Rps)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
