@@ -11,6 +11,8 @@ class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF {
   bool LerXml() override;
   // The service's CodigoPais read as an ISO 3166 numeric code (and stored as BACEN's).
   bool CodigoPaisISO = false;
+  // The NFS-e's national tax-reform group (IBSCBS under InfNfse) read too.
+  bool LerIBSCBSNfse = false;
 
  protected:
   void LerInfNfse(No inf);

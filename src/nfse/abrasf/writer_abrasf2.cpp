@@ -85,7 +85,19 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
                                    {"NrOcorrcTribNac", &TNFSeW_ABRASFv2::NrOcorrcTribNac},
                                    {"NrOcorrcNBS", &TNFSeW_ABRASFv2::NrOcorrcNBS},
                                    {"NrOcorrCepTomador", &TNFSeW_ABRASFv2::NrOcorrCepTomador},
-                                   {"NrOcorrCodigoPaisTomador", &TNFSeW_ABRASFv2::NrOcorrCodigoPaisTomador}};
+                                   {"NrOcorrCodigoPaisTomador", &TNFSeW_ABRASFv2::NrOcorrCodigoPaisTomador},
+                                   {"NrOcorrProducao", &TNFSeW_ABRASFv2::NrOcorrProducao},
+                                   {"NrOcorrDataPagamento", &TNFSeW_ABRASFv2::NrOcorrDataPagamento},
+                                   {"NrOcorrSenha", &TNFSeW_ABRASFv2::NrOcorrSenha},
+                                   {"NrOcorrFraseSecreta", &TNFSeW_ABRASFv2::NrOcorrFraseSecreta},
+                                   {"NrOcorrIssRetido", &TNFSeW_ABRASFv2::NrOcorrIssRetido},
+                                   {"NrOcorrRespRetencao", &TNFSeW_ABRASFv2::NrOcorrRespRetencao},
+                                   {"NrOcorrExigibilidadeISS", &TNFSeW_ABRASFv2::NrOcorrExigibilidadeISS},
+                                   {"NrOcorrMunIncid", &TNFSeW_ABRASFv2::NrOcorrMunIncid},
+                                   {"NrOcorrCompetencia", &TNFSeW_ABRASFv2::NrOcorrCompetencia},
+                                   {"NrOcorrOptanteSimplesNacional", &TNFSeW_ABRASFv2::NrOcorrOptanteSimplesNacional},
+                                   {"NrOcorrIncentCultural", &TNFSeW_ABRASFv2::NrOcorrIncentCultural},
+                                   {"NrOcorrCodTribMun_1", &TNFSeW_ABRASFv2::NrOcorrCodTribMun_1}};
   for (const auto& i : kInts)
     if (i.nome == nome) return LerInt(valor, this->*i.campo);
   struct TTipo {
@@ -118,6 +130,7 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
     return true;
   }
   if (nome == "AliquotaDoSimples") return AliquotaDoSimples = valor == "1", valor == "1" || valor == "0";
+  if (nome == "IBSCBSQuandoHouver") return IBSCBSQuandoHouver = valor == "1", valor == "1" || valor == "0";
   if (nome == "CodigoPaisISO") return CodigoPaisISO = valor == "1", valor == "1" || valor == "0";
   if (nome == "IdDeclaracao") {
     int b = 0;
@@ -236,19 +249,32 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
           "Status do RPS");
     n->AppendChild(std::move(rps));
   }
-  Campo(n, FormatoCompetencia, "#4", "Competencia", 10, 19, 1, NFSe.Competencia);
+  if (NrOcorrCompetencia >= 0)
+    Campo(n, FormatoCompetencia, "#4", "Competencia", 10, 19, NrOcorrCompetencia, NFSe.Competencia);
   n->AppendChild(GerarServico());
   n->AppendChild(GerarPrestador());
   if (auto t = GerarTomador()) n->AppendChild(std::move(t));
   Campo(n, tcStr, "#6", "RegimeEspecialTributacao", 1, 2, 0,
         FpAOwner.RegimeEspecialTributacaoToStr(NFSe.RegimeEspecialTributacao), "Regime Especial de Tributação do ISSQN");
-  Campo(n, tcStr, "#7", "OptanteSimplesNacional", 1, 1, 1, SimNaoToStr(NFSe.OptanteSimplesNacional),
-        "Indicador do Optante pelo Simples Nacional");
-  Campo(n, tcStr, "#8", "IncentivoFiscal", 1, 1, 1, SimNaoToStr(NFSe.IncentivadorCultural),
-        "Indicador de Incentivador Cultural");
+  if (NrOcorrOptanteSimplesNacional >= 0)
+    Campo(n, tcStr, "#7", "OptanteSimplesNacional", 1, 1, NrOcorrOptanteSimplesNacional,
+          SimNaoToStr(NFSe.OptanteSimplesNacional), "Indicador do Optante pelo Simples Nacional");
+  if (NrOcorrIncentCultural >= 0)
+    Campo(n, tcStr, "#8", "IncentivoFiscal", 1, 1, NrOcorrIncentCultural, SimNaoToStr(NFSe.IncentivadorCultural),
+          "Indicador de Incentivador Cultural");
   if (NrOcorrOutrasInformacoes >= 0)
     Campo(n, tcStr, "#9", "OutrasInformacoes", 1, 255, NrOcorrOutrasInformacoes, NFSe.OutrasInformacoes,
           "Outras Informações");
+  if (NrOcorrProducao >= 0)
+    Campo(n, tcStr, "#9", "Producao", 1, 1, NrOcorrProducao, SimNaoToStr(NFSe.Producao), "Identificação do Ambiente");
+  if (NrOcorrDataPagamento >= 0)
+    Campo(n, tcDat, "#9", "DataPagamento", 10, 10, NrOcorrDataPagamento, NFSe.DataPagamento);
+  if (IBSCBSQuandoHouver) {
+    const auto& ib = NFSe.IBSCBS;
+    if (!ib.dest.xNome.empty() || !ib.imovel.cCIB.empty() || !ib.imovel.ender.CEP.empty() ||
+        !ib.imovel.ender.endExt.cEndPost.empty() || ib.valores.trib.gIBSCBS.CST != cstNenhum)
+      n->AppendChild(GerarXMLIBSCBS(ib));
+  }
   return inf;
 }
 
@@ -279,9 +305,11 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   g::Escrever(*this, val.get(), comOcorrencias(kValoresDescontos, {NrOcorrDescIncond, NrOcorrDescCond}), s.Valores);
   serv->AppendChild(std::move(val));
   TFiscXmlNode* n = serv.get();
-  Campo(n, tcStr, "#20", "IssRetido", 1, 1, 1, SituacaoTributariaToStr(s.Valores.IssRetido), "Indicador de ISS Retido");
-  if (s.Valores.IssRetido == stRetencao)
-    Campo(n, tcStr, "#21", "ResponsavelRetencao", 1, 1, 0, std::string(s.ResponsavelRetencao == rtTomador ? "1" : "2"),
+  if (NrOcorrIssRetido >= 0)
+    Campo(n, tcStr, "#20", "IssRetido", 1, 1, NrOcorrIssRetido, SituacaoTributariaToStr(s.Valores.IssRetido),
+          "Indicador de ISS Retido");
+  if (s.Valores.IssRetido == stRetencao && NrOcorrRespRetencao >= 0)
+    Campo(n, tcStr, "#21", "ResponsavelRetencao", 1, 1, NrOcorrRespRetencao, std::string(s.ResponsavelRetencao == rtTomador ? "1" : "2"),
           "Indicador de Responsável pela Retenção");
   if (NrOcorrItemListaServico >= 0)
   Campo(n, tcStr, "#29", "ItemListaServico", 1, 8, NrOcorrItemListaServico,
@@ -292,8 +320,9 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   if (NrOcorrCodigoCNAE >= 0)
     Campo(n, tcStr, "#30", "CodigoCnae", 1, 9, NrOcorrCodigoCNAE, Digitos(s.CodigoCnae),
           "Classificação Nacional de Atividades Econômicas");
-  Campo(n, tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 0, s.CodigoTributacaoMunicipio,
-        "Codigo de tributação pelo ISSQN do municipio");
+  if (NrOcorrCodTribMun_1 >= 0)
+    Campo(n, tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, NrOcorrCodTribMun_1, s.CodigoTributacaoMunicipio,
+          "Codigo de tributação pelo ISSQN do municipio");
   if (NrOcorrCodigoNbs >= 0) Campo(n, tcStr, "#32", "CodigoNbs", 1, 9, NrOcorrCodigoNbs, s.CodigoNBS);
   const std::string discriminacao = texto::TrocarQuebraDeLinha(s.Discriminacao, FpAOwner.ConfigGeral().QuebradeLinha);
   if (NrOcorrDiscriminacao_1 >= 0)
@@ -311,10 +340,12 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
           static_cast<long long>(CodigoPaisToISONumerico(s.CodigoPais)), "Código do País");
   else if (NrOcorrCodigoPaisServico >= 0 && s.CodigoPais != 0 && s.CodigoPais != 1058)
     Campo(n, tcInt, "#35", "CodigoPais", 4, 4, 0, static_cast<long long>(s.CodigoPais), "Código do País");
-  Campo(n, tcInt, "#36", "ExigibilidadeISS", 1, 1, 1, static_cast<long long>(s.ExigibilidadeISS + 1),
-        "Indicador da Exigibilidade do ISS");
-  Campo(n, tcInt, "#37", "MunicipioIncidencia", 7, 7, 0, static_cast<long long>(s.MunicipioIncidencia),
-        "Municipio de Incidencia");
+  if (NrOcorrExigibilidadeISS >= 0)
+    Campo(n, tcInt, "#36", "ExigibilidadeISS", 1, 1, NrOcorrExigibilidadeISS,
+          static_cast<long long>(s.ExigibilidadeISS + 1), "Indicador da Exigibilidade do ISS");
+  if (NrOcorrMunIncid >= 0)
+    Campo(n, tcInt, "#37", "MunicipioIncidencia", 7, 7, NrOcorrMunIncid, static_cast<long long>(s.MunicipioIncidencia),
+          "Municipio de Incidencia");
   Campo(n, tcStr, "#38", "NumeroProcesso", 1, 30, 0, s.NumeroProcesso, "Número do Processo");
   if (NrOcorrcTribNac >= 0)
     Campo(n, tcStr, "#39", "cTribNac", 6, 6, NrOcorrcTribNac, s.ItemListaServico, "Código de Tributação Nacional");
@@ -329,6 +360,9 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarPrestador() {
   Campo(prest.get(), tcStr, "#35", "InscricaoMunicipal", 1, 15, 0, p.IdentificacaoPrestador.InscricaoMunicipal,
         "Inscrição Municipal");
   if (NrOcorrToken >= 0) Campo(prest.get(), tcStr, "#36", "Token", 1, 255, NrOcorrToken, ChaveAutoriz, "Token");
+  if (NrOcorrSenha >= 0) Campo(prest.get(), tcStr, "#36", "Senha", 1, 255, NrOcorrSenha, Senha, "Senha");
+  if (NrOcorrFraseSecreta >= 0)
+    Campo(prest.get(), tcStr, "#37", "FraseSecreta", 1, 255, NrOcorrFraseSecreta, FraseSecreta, "Frase Secreta");
   return prest;
 }
 

@@ -63,6 +63,16 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   bool IdRpsComTipo = false;
   // Off: the declaration carries no identifier.
   bool IdDeclaracao = true;
+  // Elements some municipalities ask for or leave out: the environment
+  // (Producao) and the payment date closing the declaration, the issuer's
+  // password and secret phrase closing Prestador, and the base's fixed
+  // elements (the defaults are the layout's).
+  int NrOcorrProducao = -1, NrOcorrDataPagamento = -1, NrOcorrSenha = -1, NrOcorrFraseSecreta = -1,
+      NrOcorrIssRetido = 1, NrOcorrRespRetencao = 0, NrOcorrExigibilidadeISS = 1, NrOcorrMunIncid = 0,
+      NrOcorrCompetencia = 1, NrOcorrOptanteSimplesNacional = 1, NrOcorrIncentCultural = 1, NrOcorrCodTribMun_1 = 0;
+  // The national tax-reform group closes the declaration when the note has
+  // reform data (a recipient, a property or a CST).
+  bool IBSCBSQuandoHouver = false;
   // The service-list item as the layout writes it (filsNaoSeAplica: as given).
   TFormatoItemListaServico FormatoItemListaServico = filsNaoSeAplica;
   // Sets a switch by its name from text ("tcDatHor", "1", "TomadorServico");

@@ -12,6 +12,18 @@
 
 namespace quinvo::nfse {
 
+std::string TEmitenteConfNFSe::SemCredenciais(std::string s) const {
+  namespace texto = dfe::texto;
+  for (const std::string* c : {&WSSenha, &WSChaveAcesso, &WSChaveAutoriz, &WSFraseSecr}) {
+    if (c->empty()) continue;
+    const std::string escapado = texto::EscaparXml(*c);
+    const std::string duplo = texto::Substituir(texto::Substituir(escapado, "<", "&lt;"), ">", "&gt;");
+    for (const std::string& forma : {escapado, duplo, *c}) s = texto::Substituir(s, forma, "********");
+  }
+  return s;
+}
+
+
 namespace fs = std::filesystem;
 namespace texto = dfe::texto;
 

@@ -170,16 +170,7 @@ void TFiscNFSeXWebservice::SalvarCopia(const std::string& conteudo, const std::s
   if (stem.empty() || !habilitado || conteudo.empty()) return;
   Prefixo = GerarPrefixoArquivo();
   // The credentials never reach a copy on disk.
-  std::string copia = conteudo;
-  const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
-  // Also as the messages carry them: escaped once as text, escaped again
-  // inside an escaped message.
-  for (const std::string* s : {&e.WSSenha, &e.WSChaveAcesso, &e.WSChaveAutoriz, &e.WSFraseSecr}) {
-    if (s->empty()) continue;
-    const std::string escapado = texto::EscaparXml(*s);
-    for (const std::string& forma : {escapado, dfe::EscaparTagsXml(escapado), *s})
-      copia = texto::Substituir(copia, forma, "********");
-  }
+  const std::string copia = FOwner.ConfiguracoesNFSe().Geral().Emitente.SemCredenciais(conteudo);
   const std::string nome = Prefixo + "-" + stem + (soap ? "-soap" : "") + Extensao(formato);
   std::string pasta = Path;
   if (pasta.empty()) pasta = FOwner.ConfiguracoesNFSe().Arquivos().PathSalvar();

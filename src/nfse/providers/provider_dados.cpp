@@ -526,7 +526,15 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
       for (const TProvedorDados_* p : FCadeia)
         for (std::string_view d : Partes(p->gerador, ';'))
           if (d.substr(0, 14) == "CodigoPaisISO=") v2->CodigoPaisISO = d.substr(14) == "1";
+          else if (d == "IBSCBSQuandoHouver=1") v2->LerIBSCBSNfse = true;
     return r;
+  }
+  bool LerXML(const std::string& xml, TNFSe& nfse, TtpXML& tipo, std::string& tratado) override {
+    const bool ok = Base::LerXML(xml, nfse, tipo, tratado);
+    if (ok)
+      for (const TProvedorDados_* p : FCadeia)
+        if (p->ganchos && p->ganchos->leitura) p->ganchos->leitura(*this, tratado.empty() ? xml : tratado, nfse);
+    return ok;
   }
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void ValidarSchema(TNFSeWebserviceResponse& r, TMetodo m) override {
@@ -565,6 +573,7 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
   const TWebserviceDados* FWebservice = nullptr;
   bool FPastaSchemaMunicipio = false;
   bool FPastaSchemaIBGE = false;  // the municipality's folder, no environment below it
+  bool FPastaSchemaAmbiente = false;  // the environment's folder, no municipality above it
   std::optional<std::string> FPrefixoIdLote;
 };
 
@@ -594,6 +603,7 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       {"UsarNumLoteConsLote", &this->FConfigMsgDados.UsarNumLoteConsLote},
       {"PastaSchemaMunicipio", &FPastaSchemaMunicipio},
       {"PastaSchemaIBGE", &FPastaSchemaIBGE},
+      {"PastaSchemaAmbiente", &FPastaSchemaAmbiente},
       {"ConsultaNFSe", &g.ConsultaNFSe},
       {"CancPreencherMotivo", &g.CancPreencherMotivo},
       {"ConsultarFaixaNfse", &sd.ConsultarFaixaNfse},
@@ -601,6 +611,8 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       {"ConsultarServicoPrestado", &sd.ConsultarServicoPrestado},
       {"ConsultarServicoTomado", &sd.ConsultarServicoTomado},
       {"SubstituirNfse", &sd.SubstituirNfse},
+      {"ConsultarLote", &sd.ConsultarLote},
+      {"CancelarNfse", &sd.CancelarNfse},
       {"PermiteTagOutrasInformacoes", &g.Particularidades.PermiteTagOutrasInformacoes},
       {"PermiteMaisDeUmServico", &g.Particularidades.PermiteMaisDeUmServico},
       {"DetalharServico", &g.DetalharServico},
@@ -734,12 +746,14 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
 template <class Base, class Gerador>
 std::string TProvedorPorDados<Base, Gerador>::GetSchemaPath() {
   std::string p = Base::GetSchemaPath();
-  if (!FPastaSchemaMunicipio && !FPastaSchemaIBGE) return p;
   auto barra = [](std::string s) {
     s = texto::TrimFisc(s);
     if (!s.empty() && s.back() != '/' && s.back() != '\\') s += '/';
     return s;
   };
+  if (FPastaSchemaAmbiente)
+    return barra(barra(p) + (this->FConfigGeral.Ambiente == dfe::taProducao ? "Producao" : "Homologacao"));
+  if (!FPastaSchemaMunicipio && !FPastaSchemaIBGE) return p;
   p = barra(p + this->FConfigGeral.CodIBGE);
   if (!FPastaSchemaMunicipio) return p;
   return barra(p + (this->FConfigGeral.Ambiente == dfe::taHomologacao ? "Homologacao" : "Producao"));

@@ -53,6 +53,8 @@ struct TGanchos {
   void (*mensagens)(TFiscNFSeProviderDados& p, const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r) = nullptr;
   // In place of the base's preparation of a service (true: handled).
   bool (*preparar)(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) = nullptr;
+  // After the layout's reader has read a document into a note.
+  void (*leitura)(TFiscNFSeProviderDados& p, const std::string& xml, TNFSe& nfse) = nullptr;
 };
 
 struct TWebserviceDados {

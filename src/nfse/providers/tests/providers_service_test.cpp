@@ -17,6 +17,7 @@
 #include "nfse/providers/hooks.h"
 #include "nfse/testing/nfse_fixture.h"
 #include "platform/base/testing/reference_data.h"
+#include "platform/os/paths.h"
 
 namespace quinvo::nfse {
 namespace {
@@ -244,6 +245,20 @@ const TClasse kClasses[] = {
     {"Sudoeste202", "Sudoeste", "2.02", false, "RecepcionarLoteRpsSincronoReturn", "ConsultarNfsePorRpsReturn", false, "",
      "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "", true, false, false, kNsXml, nullptr, false, false, false,
      false, kErrosModernizacao},
+    // ISSDigital, ISSLegal, ISSe, ISSJoinville, ISSGoiania, ISSIntel.
+    {"ISSDigital200", "ISSDigital", "2.00", false, "return", "return", false, "", "RecepcionarLoteRpsSincrono",
+     "ConsultarNfsePorRps", "", false, false},
+    {"ISSLegal203", "ISSLegal", "2.03", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "", true, false},
+    {"ISSe201", "ISSe", "2.01", false, "return", "return", false, "http://ws.municipio.test/acao/#EnviarLoteRpsSincrono",
+     "EnviarLoteRpsSincrono", "ConsultarNfseRps", "LoteRps", true, false},
+    {"ISSJoinville204", "ISSJoinville", "2.04", true, "", "", false,
+     "https://nfemwshomologacao.joinville.sc.gov.br/EnviarLoteRpsEnvio", "EnviarLoteRpsEnvio", "ConsultarLoteRpsEnvio",
+     "InfDeclaracaoPrestacaoServico", true, false, false, "http://nfemwshomologacao.joinville.sc.gov.br"},
+    {"ISSGoiania200", "ISSGoiania", "2.00", false, "GerarNfseResult", "ConsultarNfseRpsResult", false,
+     "http://nfse.goiania.go.gov.br/ws/GerarNfse", "GerarNfse", "ConsultarNfseRps", "", true, false, false, kNsXml,
+     "GerarNfseResposta"},
 };
 
 TClasse Classe(std::string_view nome) {
@@ -355,7 +370,9 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
     for (char& ch : textos)
       if (ch == '\t' || ch == '\n' || ch == '\r') ch = ' ';
     answers_.push_back(linha + "\t" + textos);
-    Gravar(saida_ / (std::to_string(++pedido_) + "-" + servico + ".xml"), r.ArquivoEnvio);
+    // The copy keeps no credential (the messages of some vendors carry them).
+    Gravar(saida_ / (std::to_string(++pedido_) + "-" + servico + ".xml"),
+           c_->Configuracoes().Geral().Emitente.SemCredenciais(r.ArquivoEnvio));
   }
 
   fs::path saida_, mockDir_;
@@ -1234,6 +1251,10 @@ INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Cit
 #include "nfse/providers/tests/issfortaleza_cases.inc"
 #include "nfse/providers/tests/gestaoiss_genfe_govbr_cases.inc"
 #include "nfse/providers/tests/iibrasil_cases.inc"
+#include "nfse/providers/tests/issdigital_cases.inc"
+#include "nfse/providers/tests/isse_isslegal_cases.inc"
+#include "nfse/providers/tests/issjoinville_cases.inc"
+#include "nfse/providers/tests/issgoiania_cases.inc"
 class NFSeProvedorNEANotaInteligente : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedServices) {
