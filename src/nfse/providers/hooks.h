@@ -79,4 +79,7 @@ std::optional<TCidadeGoiania> LinhaCidadeGoiania(std::string_view linha);
 // digit), else from the municipalities' reference table.
 bool CidadeGoiania(const std::string& codigoMunicipio, std::string& nome, std::string& uf);
 
+// ISSIntel: message items with lower-case fields read as errors too.
+extern const TGanchos kGanchosISSIntel;
+
 }  // namespace quinvo::nfse::provedores

@@ -10,8 +10,10 @@
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_base.h"
+#include "dfe/xml/fisc_xml_document.h"
 #include "nfse/abrasf/provider_abrasf1.h"
 #include "nfse/abrasf/writer_abrasf1.h"
+#include "nfse/abrasf/reader_abrasf1.h"
 #include "nfse/abrasf/reader_abrasf2.h"
 #include "nfse/abrasf/writer_abrasf2.h"
 #include "nfse/core/configuracoes_nfse.h"
@@ -127,6 +129,37 @@ std::string Limpar(std::string_view cadeia, const std::string& resposta,
           texto::EscaparXml(DecodificarEntidades(m)) +
           "</Mensagem><Correcao></Correcao></MensagemRetorno></ListaMensagemRetorno></a>";
       return dfe::RemoverQuebrasDeLinha(s);
+    } else if (passo == "HtmlH1") {
+      // An HTML page (its root html, or a text no XML reader takes that
+      // holds an html or h1 tag) becomes a message list of its h1 text,
+      // and the chain ends.
+      std::string baixo = s;
+      for (char& ch : baixo) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      bool html = false;
+      try {
+        dfe::TFiscXmlDocument d;
+        d.LoadFromXml(s);
+        std::string raiz = d.Root() ? d.Root()->LocalName() : std::string();
+        for (char& ch : raiz) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        html = raiz == "html";
+      } catch (const std::exception&) {
+        html = baixo.find("<html") != std::string::npos || baixo.find("<h1") != std::string::npos;
+      }
+      if (!html) continue;
+      auto conteudo = [&](const char* abre, const char* fecha) {
+        const size_t a = baixo.find(abre);
+        const size_t ini = a == std::string::npos ? a : baixo.find('>', a);
+        const size_t fim = ini == std::string::npos ? ini : baixo.find(fecha, ini);
+        return fim == std::string::npos ? std::string() : texto::TrimFisc(s.substr(ini + 1, fim - ini - 1));
+      };
+      std::string h1 = conteudo("<h1", "</h1>");
+      // A page without a heading is a refusal all the same.
+      if (h1.empty()) h1 = conteudo("<title", "</title>");
+      if (h1.empty()) h1 = "Página HTML sem mensagem";
+      s = "<a><ListaMensagemRetorno><MensagemRetorno><Codigo></Codigo><Mensagem>" +
+          texto::EscaparXml(DecodificarEntidades(Substituir(h1, "&amp;", "&"))) +
+          "</Mensagem><Correcao></Correcao></MensagemRetorno></ListaMensagemRetorno></a>";
+      return s;
     } else if (passo == "Body") {
       s = body(s);
     } else if (passo == "Entities") {
@@ -527,6 +560,10 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
         for (std::string_view d : Partes(p->gerador, ';'))
           if (d.substr(0, 14) == "CodigoPaisISO=") v2->CodigoPaisISO = d.substr(14) == "1";
           else if (d == "IBSCBSQuandoHouver=1") v2->LerIBSCBSNfse = true;
+    if (auto* v1 = dynamic_cast<TNFSeR_ABRASFv1*>(r.get()))
+      for (const TProvedorDados_* p : FCadeia)
+        for (std::string_view d : Partes(p->gerador, ';'))
+          if (d == "PisCofinsValores=1") v1->LerCodigosEPisCofins = true;
     return r;
   }
   bool LerXML(const std::string& xml, TNFSe& nfse, TtpXML& tipo, std::string& tratado) override {

@@ -76,7 +76,9 @@ struct TWebserviceDados {
   // Declarations, Utf8Declaration, Trim, Spaces, Breaks, Prefixes, Uncdata,
   // InsertDeclaration, Replace:<from>=><to>,
   // ReplaceIf:<marker>?<from>=><to>, HtmlErrorDiv (an HTML page becomes
-  // a message list under the root "a", and the chain ends); E, ED and EDP are the chains.
+  // a message list under the root "a", and the chain ends), HtmlH1 (an HTML
+  // page, as a parser tells it, becomes a message list of its h1 text, and
+  // the chain ends); E, ED and EDP are the chains.
   std::string_view limpeza;
   // One operation a line: "<service>|<element>|<action>|<answer path a/b>",
   // optionally "|<shape>|<method>|<path>|<MIME type>" (a shape of its own:

@@ -15,6 +15,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/component/provider_manager.h"
 #include "nfse/providers/hooks.h"
+#include "nfse/providers/provider_dados.h"
 #include "nfse/testing/nfse_fixture.h"
 #include "platform/base/testing/reference_data.h"
 #include "platform/os/paths.h"
@@ -259,6 +260,8 @@ const TClasse kClasses[] = {
     {"ISSGoiania200", "ISSGoiania", "2.00", false, "GerarNfseResult", "ConsultarNfseRpsResult", false,
      "http://nfse.goiania.go.gov.br/ws/GerarNfse", "GerarNfse", "ConsultarNfseRps", "", true, false, false, kNsXml,
      "GerarNfseResposta"},
+    {"ISSIntel", "ISSIntel", "1.00", true, "", "", false, "http://ws.municipio.test/acao/RecepcionarLoteRps",
+     "RecepcionarLoteRps", "ConsultarLoteRps", "LoteRps", true, false, true, kNsXml},
 };
 
 TClasse Classe(std::string_view nome) {
@@ -1255,6 +1258,7 @@ INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Cit
 #include "nfse/providers/tests/isse_isslegal_cases.inc"
 #include "nfse/providers/tests/issjoinville_cases.inc"
 #include "nfse/providers/tests/issgoiania_cases.inc"
+#include "nfse/providers/tests/issintel_cases.inc"
 class NFSeProvedorNEANotaInteligente : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedServices) {
