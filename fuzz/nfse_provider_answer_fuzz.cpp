@@ -1,7 +1,8 @@
 // The answers of the municipal NFS-e providers built as rows: any bytes go
 // through every web-service row's cleaning chain, then its answer paths,
 // then the answer readers of every provider row (send and the queries),
-// which report what they cannot read as the component's errors.
+// which report what they cannot read as the component's errors; and each
+// line as a line of a vendor's city file.
 // fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_provider
 // fuzz-seeds: nfse-providers/*/saved/*-soap.xml
 #include <cstddef>
@@ -12,6 +13,7 @@
 
 #include "nfse/component/fisc_nfsex.h"
 #include "nfse/component/provider_manager.h"
+#include "nfse/providers/hooks.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace {
@@ -73,6 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   selecionadas.push_back(resposta);
+  // The lines of a vendor's city file.
+  for (size_t a = 0, b; a < resposta.size(); a = b + 1) {
+    b = resposta.find('\n', a);
+    if (b == std::string::npos) b = resposta.size();
+    if (auto c = pv::LinhaCidadeGoiania(std::string_view(resposta).substr(a, b - a))) (void)c->uf.size();
+  }
   // Each provider reads one of the selected answers with each reader.
   auto& provedores = Provedores();
   for (size_t i = 0; i < provedores.size(); ++i) {

@@ -824,6 +824,7 @@ std::unique_ptr<TFiscNFSeXWebservice> TProvedorPorDados<Base, Gerador>::CriarWeb
 }  // namespace
 
 IFiscNFSeXProviderPtr CriarProvedor(std::string_view classe, IFiscNFSeX& owner) {
+  if (classe == "TFiscNFSeProviderISSDigitalAPIPropria") return CriarISSDigitalAPIPropria(owner);
   const TProvedorDados* d = ProvedorDados(classe);
   if (!d) return nullptr;
   std::shared_ptr<TFiscNFSeXProvider> p;

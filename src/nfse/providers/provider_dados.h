@@ -65,6 +65,8 @@ class TFiscNFSeProviderDados {
 
 // A provider of a class built as data, configured; null for another class.
 IFiscNFSeXProviderPtr CriarProvedor(std::string_view classe, IFiscNFSeX& owner);
+// ISSDigital's own API over the national provider (a class of its own).
+IFiscNFSeXProviderPtr CriarISSDigitalAPIPropria(IFiscNFSeX& owner);
 // Every provider row (for the tests and the fuzz target).
 std::vector<const TProvedorDados*> TodosProvedores();
 std::vector<const TWebserviceDados*> TodosWebservices();

@@ -14,6 +14,7 @@
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/component/provider_manager.h"
+#include "nfse/national/provider_nacional.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/provider_dados.h"
 #include "nfse/testing/nfse_fixture.h"
