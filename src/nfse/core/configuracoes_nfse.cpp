@@ -17,8 +17,10 @@ std::string TEmitenteConfNFSe::SemCredenciais(std::string s) const {
   for (const std::string* c : {&WSSenha, &WSChaveAcesso, &WSChaveAutoriz, &WSFraseSecr}) {
     if (c->empty()) continue;
     const std::string escapado = texto::EscaparXml(*c);
-    const std::string duplo = texto::Substituir(texto::Substituir(escapado, "<", "&lt;"), ">", "&gt;");
-    for (const std::string& forma : {escapado, duplo, *c}) s = texto::Substituir(s, forma, "********");
+    // As the writers put text: the quotes kept.
+    const std::string semAspas =
+        texto::Substituir(texto::Substituir(texto::Substituir(*c, "&", "&amp;"), "<", "&lt;"), ">", "&gt;");
+    for (const std::string& forma : {escapado, semAspas, *c}) s = texto::Substituir(s, forma, "********");
   }
   return s;
 }

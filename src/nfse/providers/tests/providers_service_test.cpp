@@ -294,8 +294,18 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
     ASSERT_EQ(c_->Provider()->NomeClasse(), std::string("TFiscNFSeProvider") + k.nome);
   }
   void TearDown() override {
-    if (mock_ && fs::exists(mock_->Log()))
-      fs::copy_file(mock_->Log(), saida_ / "log.jsonl", fs::copy_options::overwrite_existing);
+    // The double's log as the wire carried it, less the credentials (some
+    // vendors take them in headers or messages), in JSON's spelling too.
+    if (mock_ && fs::exists(mock_->Log())) {
+      std::string log = c_ ? c_->Configuracoes().Geral().Emitente.SemCredenciais(Ler(mock_->Log())) : Ler(mock_->Log());
+      for (const char* s : {kWSSenha, kWSFraseSecr, kWSChaveAcesso, kWSChaveAutoriz})
+        for (std::string forma : {std::string(s), dfe::texto::EscaparXml(s),
+                                  dfe::EscaparTagsXml(dfe::texto::Substituir(s, "&", "&amp;"))}) {
+          for (size_t p = 0; (p = forma.find('"', p)) != std::string::npos; p += 2) forma.insert(p, "\\");
+          for (size_t p = 0; (p = log.find(forma, p)) != std::string::npos;) log.replace(p, forma.size(), "********");
+        }
+      Gravar(saida_ / "log.jsonl", log);
+    }
     std::ofstream f(saida_ / "answers.tsv", std::ios::binary | std::ios::trunc);
     f << "scenario\tservice\tSucesso\tcodes\ttext\n";
     for (const auto& l : answers_) f << l << "\n";
