@@ -1,6 +1,7 @@
 // The answers of the municipal NFS-e providers built as rows: any bytes go
 // through every web-service row's cleaning chain, then its answer paths,
-// then the answer readers of every provider row (send and the queries),
+// then the answer readers of every provider row and class of its own (send
+// and the queries),
 // which report what they cannot read as the component's errors; and each
 // line as a line of a vendor's city file.
 // fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_provider
@@ -37,12 +38,16 @@ struct TProvedorFuzz {
 std::vector<TProvedorFuzz>& Provedores() {
   static std::vector<TProvedorFuzz> v = [] {
     std::vector<TProvedorFuzz> r;
-    for (const pv::TProvedorDados* d : pv::TodosProvedores()) {
+    std::vector<std::string_view> classes;
+    for (const pv::TProvedorDados* d : pv::TodosProvedores()) classes.push_back(d->classe);
+    // The classes of their own among them.
+    classes.push_back("TFiscNFSeProviderISSDigitalAPIPropria");
+    for (std::string_view classe : classes) {
       TProvedorFuzz p;
       p.componente = std::make_unique<TFiscNFSeX>();
       p.componente->Configuracoes().Geral().Salvar = false;
       p.componente->Configuracoes().Arquivos().Salvar = false;
-      auto provedor = pv::CriarProvedor(d->classe, *p.componente);
+      auto provedor = pv::CriarProvedor(classe, *p.componente);
       p.dados = dynamic_cast<pv::TFiscNFSeProviderDados*>(provedor.get());
       static std::vector<IFiscNFSeXProviderPtr> vivos;
       vivos.push_back(provedor);

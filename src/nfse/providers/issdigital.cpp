@@ -18,7 +18,7 @@ std::string ComCredenciaisISSDigital(const std::string& x, const std::string& se
 
 namespace {
 
-void EnvioISSDigital200(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo m) {
+void ValidarISSDigital200(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo m) {
   if (m != tmConsultarLote && m != tmConsultarNFSePorRps && m != tmConsultarNFSePorFaixa &&
       m != tmConsultarNFSeServicoPrestado)
     return;
@@ -28,6 +28,6 @@ void EnvioISSDigital200(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, T
 
 }  // namespace
 
-const TGanchos kGanchosISSDigital200{.envio = &EnvioISSDigital200};
+const TGanchos kGanchosISSDigital200{.validar = &ValidarISSDigital200};
 
 }  // namespace quinvo::nfse::provedores

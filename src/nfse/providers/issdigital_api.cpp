@@ -68,10 +68,17 @@ class TFiscNFSeXWebserviceISSDigitalAPIPropria : public TFiscNFSeXWebserviceSoap
   }
 };
 
-class TFiscNFSeProviderISSDigitalAPIPropria : public TFiscNFSeProviderPadraoNacional {
+class TFiscNFSeProviderISSDigitalAPIPropria : public TFiscNFSeProviderPadraoNacional, public TFiscNFSeProviderDados {
  public:
   using TFiscNFSeProviderPadraoNacional::TFiscNFSeProviderPadraoNacional;
   std::string NomeClasse() const override { return "TFiscNFSeProviderISSDigitalAPIPropria"; }
+  // What the fuzz target and the hooks see of it (no ABRASF message list).
+  IFiscNFSeX& Owner() override { return FAOwner; }
+  TMetodo Metodo(TServicoNFSe s) override { return MetodoDe(s); }
+  void LerMensagensRetornoABRASF(const dfe::TFiscXmlNode*, TNFSeWebserviceResponse&) override {}
+  TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) override { return CarregarXmlNfse(nota, xml); }
+  void SalvarNfse(TNotaFiscal& nota) override { SalvarXmlNfse(nota); }
+  void LerRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override { TratarRetorno(s, r); }
 
   void Configuracao() override {
     TFiscNFSeProviderPadraoNacional::Configuracao();

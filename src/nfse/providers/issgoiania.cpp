@@ -260,9 +260,9 @@ std::string AssinaturaNoRpsGoiania(const std::string& x) {
   return s.substr(0, f + fim.size()) + assinatura + "</Rps></GerarNfseEnvio>";
 }
 
-const TGanchos kGanchosISSGoiania200{.envio = &EnvioISSGoiania200,
-                                     .retorno = &RetornoISSGoiania200,
+const TGanchos kGanchosISSGoiania200{.retorno = &RetornoISSGoiania200,
                                      .mensagens = &MensagensISSGoiania200,
-                                     .leitura = &LeituraISSGoiania200};
+                                     .leitura = &LeituraISSGoiania200,
+                                     .validar = &EnvioISSGoiania200};
 
 }  // namespace quinvo::nfse::provedores

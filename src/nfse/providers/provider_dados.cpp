@@ -575,6 +575,8 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
   }
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void ValidarSchema(TNFSeWebserviceResponse& r, TMetodo m) override {
+    for (const TProvedorDados_* p : FCadeia)
+      if (p->ganchos && p->ganchos->validar) p->ganchos->validar(*this, r, m);
     Base::ValidarSchema(r, m);
     for (const TProvedorDados_* p : FCadeia)
       if (p->ganchos && p->ganchos->envio) p->ganchos->envio(*this, r, m);

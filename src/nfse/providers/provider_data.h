@@ -41,6 +41,7 @@ enum class TEmbutir : uint8_t { Escapado, CDATA, Cru };
 // What a provider row cannot say, as hooks named after the provider:
 //   antesPreparo  before the message is built (its inputs);
 //   preparo    after the message is built, before it is signed (tokens);
+//   validar    after signing, before the schema check (what the check sees);
 //   envio      after the schema check (credential splices, rewritten roots);
 //   retorno    in place of the answer reader of a service (true: handled);
 //   mensagens  in place of the reader of the answer's message list;
@@ -55,6 +56,8 @@ struct TGanchos {
   bool (*preparar)(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) = nullptr;
   // After the layout's reader has read a document into a note.
   void (*leitura)(TFiscNFSeProviderDados& p, const std::string& xml, TNFSe& nfse) = nullptr;
+  // After signing, before the schema check.
+  void (*validar)(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo m) = nullptr;
 };
 
 struct TWebserviceDados {
