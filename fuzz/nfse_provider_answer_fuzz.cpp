@@ -1,8 +1,9 @@
 // The answers of the municipal NFS-e providers built as rows: any bytes go
 // through every web-service row's cleaning chain, then its answer paths,
-// then the answer readers of every provider row (send and the queries),
-// which report what they cannot read as the component's errors; and the
-// readers of the own APIs that carry the national NFS-e document.
+// then the answer readers of every provider row and class of its own (send
+// and the queries), which report what they cannot read as the component's
+// errors; the readers of the own APIs that carry the national NFS-e
+// document; and each line as a line of a vendor's city file.
 // fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_national quinvo_nfse_provider
 // fuzz-seeds: nfse-providers/*/saved/*-soap.xml
 #include <cstddef>
@@ -14,6 +15,7 @@
 #include "nfse/component/fisc_nfsex.h"
 #include "nfse/component/provider_manager.h"
 #include "nfse/providers/national_document.h"
+#include "nfse/providers/hooks.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace {
@@ -37,12 +39,16 @@ struct TProvedorFuzz {
 std::vector<TProvedorFuzz>& Provedores() {
   static std::vector<TProvedorFuzz> v = [] {
     std::vector<TProvedorFuzz> r;
-    for (const pv::TProvedorDados* d : pv::TodosProvedores()) {
+    std::vector<std::string_view> classes;
+    for (const pv::TProvedorDados* d : pv::TodosProvedores()) classes.push_back(d->classe);
+    // The classes of their own among them.
+    classes.push_back("TFiscNFSeProviderISSDigitalAPIPropria");
+    for (std::string_view classe : classes) {
       TProvedorFuzz p;
       p.componente = std::make_unique<TFiscNFSeX>();
       p.componente->Configuracoes().Geral().Salvar = false;
       p.componente->Configuracoes().Arquivos().Salvar = false;
-      auto provedor = pv::CriarProvedor(d->classe, *p.componente);
+      auto provedor = pv::CriarProvedor(classe, *p.componente);
       p.dados = dynamic_cast<pv::TFiscNFSeProviderDados*>(provedor.get());
       static std::vector<IFiscNFSeXProviderPtr> vivos;
       vivos.push_back(provedor);
@@ -99,6 +105,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   selecionadas.push_back(resposta);
+  // The lines of a vendor's city file.
+  for (size_t a = 0, b; a < resposta.size(); a = b + 1) {
+    b = resposta.find('\n', a);
+    if (b == std::string::npos) b = resposta.size();
+    if (auto c = pv::LinhaCidadeGoiania(std::string_view(resposta).substr(a, b - a))) (void)c->uf.size();
+  }
   // Each provider reads one of the selected answers with each reader.
   auto& provedores = Provedores();
   for (size_t i = 0; i < provedores.size(); ++i) {

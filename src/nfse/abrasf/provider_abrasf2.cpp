@@ -271,7 +271,8 @@ void TFiscNFSeProviderABRASFv2::LerMensagensRetorno(const TFiscXmlNode* n, TNFSe
   };
   const TFiscXmlNode* l = Filho(n, lista);
   lerLista(l ? l : Filho(n, "MensagemRetorno"));
-  lerLista(Filho(n, "ListaMensagemRetornoLote"));
+  // The batch's list once, also when it is the list asked for.
+  if (lista != "ListaMensagemRetornoLote") lerLista(Filho(n, "ListaMensagemRetornoLote"));
   if (const TFiscXmlNode* a = Filho(n, "ListaMensagemAlertaRetorno")) {
     bool algum = false;
     for (auto* c : a->Childrens())

@@ -200,6 +200,10 @@ void TNFSeR_ABRASFv1::LerServico(No n) {
     sv.MunicipioPrestacaoServico = sv.xMunicipioIncidencia = nome + "/" + uf;
   }
   NFSe.InformacoesComplementares = ComQuebras(Texto(s, "InformacoesComplementares"));
+  if (LerCodigosEPisCofins) {
+    sv.CodigoServicoNacional = Texto(s, "CodigoServicoNacional");
+    sv.CodigoNBS = Texto(s, "CodigoNbs");
+  }
   LerItensServico(s);
   if (LayoutFortaleza) {
     bool ok = false;
@@ -244,6 +248,14 @@ void TNFSeR_ABRASFv1::LerValores(No n) {
   val.ValorIssRetido = Dec(v, "ValorIssRetido");
   val.DescontoCondicionado = Dec(v, "DescontoCondicionado");
   val.DescontoIncondicionado = Dec(v, "DescontoIncondicionado");
+  if (LerCodigosEPisCofins) {
+    auto& f = val.tribFed;
+    f.tpRetPisCofins = StrTotpRetPisCofins(ok, Texto(v, "TpRetPisCofins"));
+    f.CST = StrToCST(ok, Texto(v, "PisCofinsCst"));
+    f.vBCPisCofins = Dec(v, "BcPisCofins");
+    f.pAliqPis = Dec(v, "AliquotaPis");
+    f.pAliqCofins = Dec(v, "AliquotaCofins");
+  }
 
   val.RetencoesFederais = val.ValorPis + val.ValorCofins + val.ValorInss + val.ValorIr + val.ValorCsll;
   if (val.ValorIssRetido == 0) val.ValorIssRetido = val.IssRetido == stRetencao ? val.ValorIss : 0;

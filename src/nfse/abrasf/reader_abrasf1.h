@@ -20,6 +20,9 @@ class TNFSeR_ABRASFv1 : public TNFSeR_ABRASF {
   bool LayoutFortaleza = false;
   bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
   virtual bool LerXmlRps(const dfe::TFiscXmlNode* raiz);
+  // The national service code, the NBS code and the PIS/COFINS details of
+  // Valores read too (the layouts that write them).
+  bool LerCodigosEPisCofins = false;
 
  protected:
   virtual TDateTime LerDataHoraCancelamento(No n);

@@ -72,6 +72,8 @@ void TNFSeR_ABRASFv2::LerInfNfse(const TFiscXmlNode* inf) {
   const TFiscXmlNode* dec = Filho(inf, "DeclaracaoPrestacaoServico");
   if (!dec) dec = Filho(inf, "Rps");
   LerDeclaracao(Filho(dec, "InfDeclaracaoPrestacaoServico"));
+  if (LerIBSCBSNfse)
+    if (const TFiscXmlNode* ib = Filho(inf, "IBSCBS")) LerXMLIBSCBSNfse(ib, NFSe.infNFSe.IBSCBS);
   // The net value and the tax are the authority's, not recomputed.
   auto& val = NFSe.Servico.Valores;
   if (Filho(inf, "ValoresNfse")) {

@@ -15,6 +15,8 @@ class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF {
   bool TribNacional = false;
   // The national groups of the Giss layout (trib, IBSCBS, comExt, the national key).
   bool GruposNacionais = false;
+  // The NFS-e's national tax-reform group (IBSCBS under InfNfse) read too.
+  bool LerIBSCBSNfse = false;
 
  protected:
   void LerInfNfse(No inf);

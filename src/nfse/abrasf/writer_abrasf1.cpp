@@ -87,6 +87,7 @@ bool TNFSeW_ABRASFv1::DefinirOpcao(std::string_view nome, std::string_view valor
   static constexpr std::pair<std::string_view, int W::*> kInts[] = {
       {"NrOcorrItemListaServico", &W::NrOcorrItemListaServico}, {"NrOcorrComplTomador", &W::NrOcorrComplTomador},
       {"NrOcorrOutrasRet", &W::NrOcorrOutrasRet}, {"NrOcorrAliquota", &W::NrOcorrAliquota},
+      {"NrOcorrCodigoServicoNacional", &W::NrOcorrCodigoServicoNacional}, {"NrOcorrCodigoNbs", &W::NrOcorrCodigoNbs},
       {"NrOcorrBaseCalc", &W::NrOcorrBaseCalc}, {"NrOcorrDescIncond", &W::NrOcorrDescIncond},
       {"NrOcorrDescCond", &W::NrOcorrDescCond}, {"NrOcorrFoneTomador", &W::NrOcorrFoneTomador},
       {"NrOcorrEmailTomador", &W::NrOcorrEmailTomador}, {"NrOcorrValLiq", &W::NrOcorrValLiq},
@@ -126,6 +127,11 @@ bool TNFSeW_ABRASFv1::DefinirOpcao(std::string_view nome, std::string_view valor
       this->*campo = valor == "1";
       return true;
     }
+  if (nome == "PisCofinsValores" || nome == "AliquotaDoSimplesOuNo4") {
+    if (valor != "0" && valor != "1") return false;
+    (nome == "PisCofinsValores" ? PisCofinsValores : AliquotaDoSimplesOuNo4) = valor == "1";
+    return true;
+  }
   if (nome == "FormatoAliq") {
     if (valor == "tcDe2") return FormatoAliq = tcDe2, true;
     if (valor == "tcDe4") return FormatoAliq = tcDe4, true;
@@ -208,6 +214,9 @@ TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarServico() {
   n->AppendChild(GerarValores());
   Campo(n, tcStr, "#29", "ItemListaServico", 1, 5, NrOcorrItemListaServico,
         FormatarItemServico(s.ItemListaServico, FormatoItemListaServico), "Código do Item da Lista Prestação de Serviços");
+  if (NrOcorrCodigoServicoNacional >= 0)
+    Campo(n, tcStr, "#29", "CodigoServicoNacional", 1, 12, NrOcorrCodigoServicoNacional, s.CodigoServicoNacional);
+  if (NrOcorrCodigoNbs >= 0) Campo(n, tcStr, "#29", "CodigoNbs", 1, 12, NrOcorrCodigoNbs, s.CodigoNBS);
   Campo(n, tcStr, "#30", "CodigoCnae", 1, 7, NrOcorrCodigoCnae, Digitos(s.CodigoCnae),
         "Classificação Nacional de Atividades Econômicas");
   Campo(n, tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, NrOcorrCodTribMun, s.CodigoTributacaoMunicipio,
@@ -263,8 +272,10 @@ TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarValores() {
       {"#24", "BaseCalculo", NrOcorrBaseCalc, v.BaseCalculo, "Valor da Base de Cálculo do ISSQN"},
   };
   for (const auto& l : depois) Campo(n, tcDe2, l.id, l.tag, 1, 15, l.ocorr, l.valor, l.descricao);
-  Campo(n, FormatoAliq, "#25", "Aliquota", 1, 5, NrOcorrAliquota, NormatizarAliquota(v.Aliquota, DivAliq100),
-        "Alíquota");
+  const bool aliquotaSempre =
+      AliquotaDoSimplesOuNo4 && (NFSe.OptanteSimplesNacional == snSim || NFSe.NaturezaOperacao == no4);
+  Campo(n, FormatoAliq, "#25", "Aliquota", 1, 5, aliquotaSempre ? 1 : NrOcorrAliquota,
+        NormatizarAliquota(v.Aliquota, DivAliq100), "Alíquota");
   const Linha fim[] = {
       {"#26", "ValorLiquidoNfse", NrOcorrValLiq, v.ValorLiquidoNfse, "Valor Liquido da NFS-e"},
       {"#22", "ValorIssRetido", NrOcorrValorISSRetido_2, v.ValorIssRetido, "Valor do ISS Retido"},
@@ -278,6 +289,14 @@ TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarValores() {
   if (GruposNacionais) {
     if (auto t = GerarTribNacional(*this, NFSe, TLayoutNacional::Ginfes)) n->AppendChild(std::move(t));
     if (TemDadosIBSCBS(NFSe)) n->AppendChild(GerarXMLIBSCBS(NFSe.IBSCBS));
+  }
+  if (PisCofinsValores) {
+    const auto& f = v.tribFed;
+    Campo(n, tcStr, "#", "TpRetPisCofins", 1, 1, 1, tpRetPisCofinsToStr(f.tpRetPisCofins));
+    Campo(n, tcStr, "#", "PisCofinsCst", 2, 2, 1, CSTToStr(f.CST));
+    Campo(n, tcDe2, "#", "BcPisCofins", 1, 15, 0, f.vBCPisCofins);
+    Campo(n, FormatoAliq, "#", "AliquotaPis", 1, 5, 0, f.pAliqPis);
+    Campo(n, FormatoAliq, "#", "AliquotaCofins", 1, 5, 0, f.pAliqCofins);
   }
   return val;
 }

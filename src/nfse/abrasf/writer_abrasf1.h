@@ -53,6 +53,13 @@ class TNFSeW_ABRASFv1 : public TNFSeWClass {
   bool LayoutFortaleza = false;
   dfe::TFiscXmlNodePtr GerarXMLIBSCBS(const TIBSCBSDPS& g) override;
   dfe::TFiscXmlNodePtr GerarXMLValoresIBSCBS(const Tvalorestrib& v) override;
+  // The national service code and the NBS code right after ItemListaServico.
+  int NrOcorrCodigoServicoNacional = -1, NrOcorrCodigoNbs = -1;
+  // Valores closes with the PIS/COFINS details (retention, CST, base, rates).
+  bool PisCofinsValores = false;
+  // The rate always written for an issuer of the Simples Nacional or an
+  // operation of nature 4.
+  bool AliquotaDoSimplesOuNo4 = false;
   // Sets a switch by its name from text ("-1", "tcDe2", "filsSemFormatacao");
   // false for an unknown name or value.
   bool DefinirOpcao(std::string_view nome, std::string_view valor);

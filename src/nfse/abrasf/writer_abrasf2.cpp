@@ -108,7 +108,13 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
                                    {"NrOcorrTipoRPS", &TNFSeW_ABRASFv2::NrOcorrTipoRPS},
                                    {"NrOcorrStatus", &TNFSeW_ABRASFv2::NrOcorrStatus},
                                    {"NrOcorrUFTomador", &TNFSeW_ABRASFv2::NrOcorrUFTomador},
-                                   {"NrOcorrContatoTomador", &TNFSeW_ABRASFv2::NrOcorrContatoTomador}};
+                                   {"NrOcorrContatoTomador", &TNFSeW_ABRASFv2::NrOcorrContatoTomador},
+                                   {"NrOcorrProducao", &TNFSeW_ABRASFv2::NrOcorrProducao},
+                                   {"NrOcorrDataPagamento", &TNFSeW_ABRASFv2::NrOcorrDataPagamento},
+                                   {"NrOcorrSenha", &TNFSeW_ABRASFv2::NrOcorrSenha},
+                                   {"NrOcorrFraseSecreta", &TNFSeW_ABRASFv2::NrOcorrFraseSecreta},
+                                   {"NrOcorrIssRetido", &TNFSeW_ABRASFv2::NrOcorrIssRetido},
+                                   {"NrOcorrRespRetencao", &TNFSeW_ABRASFv2::NrOcorrRespRetencao}};
   for (const auto& i : kInts)
     if (i.nome == nome) return LerInt(valor, this->*i.campo);
   struct TTipo {
@@ -163,6 +169,7 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
   if (nome == "PrestacaoEClassificacao") return PrestacaoEClassificacao = valor == "1", valor == "1" || valor == "0";
   if (nome == "CstPisCofins") return CstPisCofins = valor == "1", valor == "1" || valor == "0";
   if (nome == "TribNacional") return TribNacional = valor == "1", valor == "1" || valor == "0";
+  if (nome == "IBSCBSQuandoHouver") return IBSCBSQuandoHouver = valor == "1", valor == "1" || valor == "0";
   if (nome == "CodigoPaisISO") return CodigoPaisISO = valor == "1", valor == "1" || valor == "0";
   if (nome == "IdDeclaracaoComTipo" || nome == "IdDeclaracaoPrestador") {
     int b = 0;
@@ -348,6 +355,10 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
   if (NrOcorrOutrasInformacoes >= 0)
     Campo(n, tcStr, "#9", "OutrasInformacoes", 1, 255, NrOcorrOutrasInformacoes, NFSe.OutrasInformacoes,
           "Outras Informações");
+  if (NrOcorrProducao >= 0)
+    Campo(n, tcStr, "#9", "Producao", 1, 1, NrOcorrProducao, SimNaoToStr(NFSe.Producao), "Identificação do Ambiente");
+  if (NrOcorrDataPagamento >= 0)
+    Campo(n, tcDat, "#9", "DataPagamento", 10, 10, NrOcorrDataPagamento, NFSe.DataPagamento);
   if (GruposNacionais)
     for (int i = 0; i < NFSe.Servico.Valores.DocDeducao.Count(); ++i) n->AppendChild(GerarDeducao(NFSe.Servico.Valores.DocDeducao.Items(i)));
   if (GerarQuartos && NFSe.Quartos.Count() > 0) {
@@ -367,7 +378,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
     }
     n->AppendChild(std::move(qs));
   }
-  if (IBSCBSDeclaracao) {
+  if (IBSCBSDeclaracao || IBSCBSQuandoHouver) {
     const TIBSCBSDPS& ib = NFSe.IBSCBS;
     const auto& im = ib.imovel;
     if (!ib.dest.xNome.empty() || !im.cCIB.empty() || !im.ender.CEP.empty() || !im.ender.endExt.cEndPost.empty() ||
@@ -452,9 +463,11 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
     Campo(n, tcStr, "#40", "TipoRetPisCofins", 1, 1, 1, tpRetPisCofinsToStr(s.Valores.tpRetPisCofins),
           "Tipo de Retenção do PIS/COFINS");
   }
-  Campo(n, tcStr, "#20", "IssRetido", 1, 1, 1, SituacaoTributariaToStr(s.Valores.IssRetido), "Indicador de ISS Retido");
-  if (s.Valores.IssRetido == stRetencao)
-    Campo(n, tcStr, "#21", "ResponsavelRetencao", 1, 1, 0, std::string(s.ResponsavelRetencao == rtTomador ? "1" : "2"),
+  if (NrOcorrIssRetido >= 0)
+    Campo(n, tcStr, "#20", "IssRetido", 1, 1, NrOcorrIssRetido, SituacaoTributariaToStr(s.Valores.IssRetido),
+          "Indicador de ISS Retido");
+  if (s.Valores.IssRetido == stRetencao && NrOcorrRespRetencao >= 0)
+    Campo(n, tcStr, "#21", "ResponsavelRetencao", 1, 1, NrOcorrRespRetencao, std::string(s.ResponsavelRetencao == rtTomador ? "1" : "2"),
           "Indicador de Responsável pela Retenção");
   if (NrOcorrItemListaServico >= 0)
   Campo(n, tcStr, "#29", "ItemListaServico", 1, 8, NrOcorrItemListaServico,
@@ -610,6 +623,9 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarPrestador() {
   Campo(prest.get(), tcStr, "#35", "InscricaoMunicipal", 1, 15, 0, p.IdentificacaoPrestador.InscricaoMunicipal,
         "Inscrição Municipal");
   if (NrOcorrToken >= 0) Campo(prest.get(), tcStr, "#36", "Token", 1, 255, NrOcorrToken, ChaveAutoriz, "Token");
+  if (NrOcorrSenha >= 0) Campo(prest.get(), tcStr, "#36", "Senha", 1, 255, NrOcorrSenha, Senha, "Senha");
+  if (NrOcorrFraseSecreta >= 0)
+    Campo(prest.get(), tcStr, "#37", "FraseSecreta", 1, 255, NrOcorrFraseSecreta, FraseSecreta, "Frase Secreta");
   return prest;
 }
 

@@ -111,6 +111,15 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   int NrOcorrExigibilidadeISS = 1, NrOcorrMunIncid = 0, NrOcorrRegimeEspecialTributacao = 0,
       NrOcorrOptanteSimplesNacional = 1, NrOcorrIncentCultural = 1, NrOcorrAtualizaTomador = -1,
       NrOcorrTomadorExterior = -1, NrOcorrCodTribNacional = -1;
+  // Elements some municipalities ask for or leave out: the environment
+  // (Producao) and the payment date closing the declaration, the issuer's
+  // password and secret phrase closing Prestador, and the base's fixed
+  // elements (the defaults are the layout's).
+  int NrOcorrProducao = -1, NrOcorrDataPagamento = -1, NrOcorrSenha = -1, NrOcorrFraseSecreta = -1,
+      NrOcorrIssRetido = 1, NrOcorrRespRetencao = 0;
+  // The national tax-reform group closes the declaration when the note has
+  // reform data (a recipient, a property or a CST).
+  bool IBSCBSQuandoHouver = false;
   // The service-list item as the layout writes it (filsNaoSeAplica: as given).
   TFormatoItemListaServico FormatoItemListaServico = filsNaoSeAplica;
   // The declaration's elements a municipal layout makes mandatory or leaves out.

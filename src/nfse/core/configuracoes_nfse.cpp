@@ -12,6 +12,20 @@
 
 namespace quinvo::nfse {
 
+std::string TEmitenteConfNFSe::SemCredenciais(std::string s) const {
+  namespace texto = dfe::texto;
+  for (const std::string* c : {&WSSenha, &WSChaveAcesso, &WSChaveAutoriz, &WSFraseSecr}) {
+    if (c->empty()) continue;
+    const std::string escapado = texto::EscaparXml(*c);
+    // As the writers put text: the quotes kept.
+    const std::string semAspas =
+        texto::Substituir(texto::Substituir(texto::Substituir(*c, "&", "&amp;"), "<", "&lt;"), ">", "&gt;");
+    for (const std::string& forma : {escapado, semAspas, *c}) s = texto::Substituir(s, forma, "********");
+  }
+  return s;
+}
+
+
 namespace fs = std::filesystem;
 namespace texto = dfe::texto;
 

@@ -49,6 +49,10 @@ struct TEmitenteConfNFSe {
   // holds none.
   std::string WSUser, WSSenha, WSFraseSecr, WSChaveAcesso, WSChaveAutoriz;
   TDadosEmitente DadosEmitente;
+  // `s` with every credential but the user masked, as it stands raw and
+  // escaped as text (with or without its quotes; an escaped message keeps
+  // those forms): what a copy on disk keeps.
+  std::string SemCredenciais(std::string s) const;
 };
 
 class TGeralConfNFSe : public dfe::TGeralConf {

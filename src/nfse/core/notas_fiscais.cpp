@@ -107,7 +107,9 @@ bool TNotaFiscal::GravarXML(const std::string& NomeArquivo, const std::string& P
     return FOwner->DFe().Gravar(NomeArq, XmlNfse(), PathArquivo, utf8);
   }
   NomeArqRps = CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo);
-  return FOwner->DFe().Gravar(NomeArqRps, XmlRps, {}, utf8);
+  // The layouts that carry the issuer's password in the RPS keep it off the file.
+  return FOwner->DFe().Gravar(NomeArqRps, FOwner->ConfiguracoesNFSe().Geral().Emitente.SemCredenciais(XmlRps), {},
+                              utf8);
 }
 
 // ---- TNotasFiscais ---------------------------------------------------------

@@ -288,10 +288,8 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarPrestador() {
   GerarDocumento(n, p.IdentificacaoPrestador);
   Campo(n, tcStr, "CAEPF", 1, 14, 0, p.IdentificacaoPrestador.CAEPF);
   Campo(n, tcStr, "IM", 1, 15, 0, p.IdentificacaoPrestador.InscricaoMunicipal);
-  if (NFSe.tpEmit != tePrestador) {
-    Campo(n, tcStr, "xNome", 1, 300, 0, p.RazaoSocial);
-    if (!p.Endereco.Endereco.empty()) n->AppendChild(GerarEndereco(p.Endereco, true));
-  }
+  if (NFSe.tpEmit != tePrestador || NomePrestadorSempre) Campo(n, tcStr, "xNome", 1, 300, 0, p.RazaoSocial);
+  if (NFSe.tpEmit != tePrestador && !p.Endereco.Endereco.empty()) n->AppendChild(GerarEndereco(p.Endereco, true));
   Campo(n, tcStr, "fone", 6, 20, 0, texto::SomenteNumeros(p.Contato.Telefone));
   Campo(n, tcStr, "email", 1, 80, 0, p.Contato.Email);
   auto reg = CreateElement("regTrib");

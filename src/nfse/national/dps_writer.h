@@ -38,6 +38,9 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
   using TNFSeWClass::TNFSeWClass;
 
   int TamMinimo = 1;
+  // The provider's name written whoever issues (the layout writes it, with
+  // the address, only when the issuer is not the provider).
+  bool NomePrestadorSempre = false;
 
   // Raises EFiscNFSeException on an unsupported technical-note level and
   // on the NT 009 rules, before anything is written.

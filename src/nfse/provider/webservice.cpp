@@ -172,7 +172,7 @@ void TFiscNFSeXWebservice::SalvarCopia(const std::string& conteudo, const std::s
   if (stem.empty() || !habilitado || conteudo.empty()) return;
   Prefixo = GerarPrefixoArquivo();
   // The credentials never reach a copy on disk.
-  std::string copia = conteudo;
+  std::string copia = FOwner.ConfiguracoesNFSe().Geral().Emitente.SemCredenciais(conteudo);
   const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
   // Also as the messages carry them: escaped once as text, escaped again
   // inside an escaped message.

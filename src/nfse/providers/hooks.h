@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <optional>
+#include <string_view>
 
 #include "nfse/providers/provider_data.h"
 
@@ -131,5 +133,30 @@ extern const TGanchos kGanchosISSNatal;
 // ISSNet 1.x: its RPS groups, cancellation and CpfCnpj; 2.04: its queries, cancellation and link query.
 extern const TGanchos kGanchosISSNet;
 extern const TGanchos kGanchosISSNet204;
+// ISSDigital 2.00: the password and secret phrase closing four queries' Prestador.
+extern const TGanchos kGanchosISSDigital200;
+// `x` with Senha and FraseSecreta (escaped as text) before its first
+// </Prestador>, in front of it when it has none.
+std::string ComCredenciaisISSDigital(const std::string& x, const std::string& senha, const std::string& frase);
+
+// ISSJoinville 2.04: its reader of the batch query's answer.
+extern const TGanchos kGanchosISSJoinville204;
+
+// ISSGoiania 2.00: the generation's signature inside its Rps, its answers,
+// its "L000" rule, the addresses' municipality names.
+extern const TGanchos kGanchosISSGoiania200;
+std::string AssinaturaNoRpsGoiania(const std::string& x);
+// One line of the city file: code ";" name ";" state (both trimmed).
+struct TCidadeGoiania {
+  std::string codigo, nome, uf;
+};
+std::optional<TCidadeGoiania> LinhaCidadeGoiania(std::string_view linha);
+// The name and state of a municipality: from "CidadesISSGoiania.txt" beside
+// the program when it is there (its first field the code less its first
+// digit), else from the municipalities' reference table.
+bool CidadeGoiania(const std::string& codigoMunicipio, std::string& nome, std::string& uf);
+
+// ISSIntel: message items with lower-case fields read as errors too.
+extern const TGanchos kGanchosISSIntel;
 
 }  // namespace quinvo::nfse::provedores

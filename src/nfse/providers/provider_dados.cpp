@@ -10,6 +10,7 @@
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_base.h"
+#include "dfe/xml/fisc_xml_document.h"
 #include "nfse/abrasf/provider_abrasf1.h"
 #include "nfse/abrasf/writer_abrasf1.h"
 #include "nfse/abrasf/reader_abrasf1.h"
@@ -138,6 +139,37 @@ std::string Limpar(std::string_view cadeia, const std::string& resposta,
       return "<a><ListaMensagemRetorno><MensagemRetorno><Codigo></Codigo><Mensagem>" +
              texto::EscaparXml(DecodificarEntidades(sem)) +
              "</Mensagem><Correcao></Correcao></MensagemRetorno></ListaMensagemRetorno></a>";
+    } else if (passo == "HtmlH1") {
+      // An HTML page (its root html, or a text no XML reader takes that
+      // holds an html or h1 tag) becomes a message list of its h1 text,
+      // and the chain ends.
+      std::string baixo = s;
+      for (char& ch : baixo) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      bool html = false;
+      try {
+        dfe::TFiscXmlDocument d;
+        d.LoadFromXml(s);
+        std::string raiz = d.Root() ? d.Root()->LocalName() : std::string();
+        for (char& ch : raiz) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        html = raiz == "html";
+      } catch (const std::exception&) {
+        html = baixo.find("<html") != std::string::npos || baixo.find("<h1") != std::string::npos;
+      }
+      if (!html) continue;
+      auto conteudo = [&](const char* abre, const char* fecha) {
+        const size_t a = baixo.find(abre);
+        const size_t ini = a == std::string::npos ? a : baixo.find('>', a);
+        const size_t fim = ini == std::string::npos ? ini : baixo.find(fecha, ini);
+        return fim == std::string::npos ? std::string() : texto::TrimFisc(s.substr(ini + 1, fim - ini - 1));
+      };
+      std::string h1 = conteudo("<h1", "</h1>");
+      // A page without a heading is a refusal all the same.
+      if (h1.empty()) h1 = conteudo("<title", "</title>");
+      if (h1.empty()) h1 = "Página HTML sem mensagem";
+      s = "<a><ListaMensagemRetorno><MensagemRetorno><Codigo></Codigo><Mensagem>" +
+          texto::EscaparXml(DecodificarEntidades(Substituir(h1, "&amp;", "&"))) +
+          "</Mensagem><Correcao></Correcao></MensagemRetorno></ListaMensagemRetorno></a>";
+      return s;
     } else if (passo == "Body") {
       s = body(s);
     } else if (passo == "Entities") {
@@ -777,6 +809,11 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
           if (d.substr(0, 14) == "CodigoPaisISO=") v2->CodigoPaisISO = d.substr(14) == "1";
           else if (d.substr(0, 13) == "TribNacional=") v2->TribNacional = d.substr(13) == "1";
           else if (d == "GruposNacionais=1") v2->GruposNacionais = true;
+          else if (d == "IBSCBSQuandoHouver=1") v2->LerIBSCBSNfse = true;
+    if (auto* v1 = dynamic_cast<TNFSeR_ABRASFv1*>(r.get()))
+      for (const TProvedorDados_* p : FCadeia)
+        for (std::string_view d : Partes(p->gerador, ';'))
+          if (d == "PisCofinsValores=1") v1->LerCodigosEPisCofins = true;
     return r;
   }
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
@@ -823,6 +860,7 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
   const TWebserviceDados* FWebservice = nullptr;
   bool FPastaSchemaMunicipio = false;
   bool FPastaSchemaIBGE = false;  // the municipality's folder, no environment below it
+  bool FPastaSchemaAmbiente = false;  // the environment's folder, no municipality above it
   std::optional<std::string> FPrefixoIdLote;
 };
 
@@ -852,6 +890,7 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       {"UsarNumLoteConsLote", &this->FConfigMsgDados.UsarNumLoteConsLote},
       {"PastaSchemaMunicipio", &FPastaSchemaMunicipio},
       {"PastaSchemaIBGE", &FPastaSchemaIBGE},
+      {"PastaSchemaAmbiente", &FPastaSchemaAmbiente},
       {"ConsultaNFSe", &g.ConsultaNFSe},
       {"ConsultaLote", &g.ConsultaLote},
       {"CancPreencherMotivo", &g.CancPreencherMotivo},
@@ -861,6 +900,8 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       {"ConsultarServicoPrestado", &sd.ConsultarServicoPrestado},
       {"ConsultarServicoTomado", &sd.ConsultarServicoTomado},
       {"SubstituirNfse", &sd.SubstituirNfse},
+      {"ConsultarLote", &sd.ConsultarLote},
+      {"CancelarNfse", &sd.CancelarNfse},
       {"PermiteTagOutrasInformacoes", &g.Particularidades.PermiteTagOutrasInformacoes},
       {"PermiteMaisDeUmServico", &g.Particularidades.PermiteMaisDeUmServico},
       {"DetalharServico", &g.DetalharServico},
@@ -1028,12 +1069,14 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
 template <class Base, class Gerador>
 std::string TProvedorPorDados<Base, Gerador>::GetSchemaPath() {
   std::string p = Base::GetSchemaPath();
-  if (!FPastaSchemaMunicipio && !FPastaSchemaIBGE) return p;
   auto barra = [](std::string s) {
     s = texto::TrimFisc(s);
     if (!s.empty() && s.back() != '/' && s.back() != '\\') s += '/';
     return s;
   };
+  if (FPastaSchemaAmbiente)
+    return barra(barra(p) + (this->FConfigGeral.Ambiente == dfe::taProducao ? "Producao" : "Homologacao"));
+  if (!FPastaSchemaMunicipio && !FPastaSchemaIBGE) return p;
   p = barra(p + this->FConfigGeral.CodIBGE);
   if (!FPastaSchemaMunicipio) return p;
   return barra(p + (this->FConfigGeral.Ambiente == dfe::taHomologacao ? "Homologacao" : "Producao"));
@@ -1076,6 +1119,7 @@ IFiscNFSeXProviderPtr CriarProvedor(std::string_view classe, IFiscNFSeX& owner) 
       {"TFiscNFSeProviderDSFAPIPropria", &CriarDSFAPIPropria},
       {"TFiscNFSeProviderDigifredAPIPropria", &CriarDigifredAPIPropria},
       {"TFiscNFSeProviderDBSellerAPIPropria", &CriarDBSellerAPIPropria},
+      {"TFiscNFSeProviderISSDigitalAPIPropria", &CriarISSDigitalAPIPropria},
   };
   for (const auto& [nome, criar] : kClasses)
     if (nome == classe) return criar(owner);

@@ -3,6 +3,7 @@
 // provider_data.h, and the answer-cleaning steps they share.
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,17 +64,25 @@ class TFiscNFSeProviderDados {
   // The base's reader of the answer's message list.
   virtual void LerMensagensRetornoABRASF(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r) = 0;
   // The same over a list and entries of other names.
+  // (The rows' providers give these three; a class of its own over another
+  // base has none.)
   virtual void LerMensagensRetornoLista(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r,
-                                        const std::string& lista, const std::string& mensagem) = 0;
+                                        const std::string& lista, const std::string& mensagem) {
+    throw std::logic_error("leitor de mensagens ABRASF indisponível");
+  }
   // One note's RPS generated, signed when asked, stored, and given back as
   // an "Rps" element of a list (no declaration, no namespace on the root).
-  virtual std::string PrepararRpsLista(TNotaFiscal& n, bool assinar, TNFSeWebserviceResponse& r) = 0;
+  virtual std::string PrepararRpsLista(TNotaFiscal& n, bool assinar, TNFSeWebserviceResponse& r) {
+    throw std::logic_error("RPS ABRASF indisponível");
+  }
   virtual TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) = 0;
   virtual void SalvarNfse(TNotaFiscal& nota) = 0;
   // One RPS converted, signed when asked, stored and wrapped for a list,
   // under the prefixes of the message `e`.
   virtual std::string PrepararRpsDe(TNotaFiscal& nota, bool assinar, const TDocElement& e,
-                                    TNFSeWebserviceResponse& r) = 0;
+                                    TNFSeWebserviceResponse& r) {
+    throw std::logic_error("RPS ABRASF indisponível");
+  }
   // The answer reader of a service on r.ArquivoRetorno (the workflow's last
   // step; the fuzz target drives it directly).
   virtual void LerRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) = 0;
@@ -84,6 +93,8 @@ IFiscNFSeXProviderPtr CriarProvedor(std::string_view classe, IFiscNFSeX& owner);
 // A provider of the national DPS over a vendor's own API, by its class; null
 // for another class.
 IFiscNFSeXProviderPtr CriarProvedorApiPropria(std::string_view classe, IFiscNFSeX& owner);
+// ISSDigital's own API over the national provider (a class of its own).
+IFiscNFSeXProviderPtr CriarISSDigitalAPIPropria(IFiscNFSeX& owner);
 // Every provider row (for the tests and the fuzz target).
 std::vector<const TProvedorDados*> TodosProvedores();
 std::vector<const TWebserviceDados*> TodosWebservices();

@@ -52,6 +52,7 @@ enum class TEmbutir : uint8_t { Escapado, CDATA, Cru };
 // What a provider row cannot say, as hooks named after the provider:
 //   antesPreparo  before the message is built (its inputs);
 //   preparo    after the message is built, before it is signed (tokens);
+//   validar    after signing, before the schema check (what the check sees);
 //   envio      after the schema check (credential splices, rewritten roots);
 //   retorno    in place of the answer reader of a service (true: handled);
 //   mensagens  in place of the reader of the answer's message list;
@@ -114,7 +115,8 @@ struct TWebserviceDados {
   // ReplaceIf:<marker>?<from>=><to>, HtmlErrorDiv (an HTML page becomes
   // a message list under the root "a", and the chain ends), TextMessage (a
   // text that is no XML becomes the one message of such a list, and the
-  // chain ends); E, ED and EDP are the chains.
+  // chain ends), HtmlH1 (an HTML page, as a parser tells it, becomes a
+  // message list of its h1 text, and the chain ends); E, ED and EDP are the chains.
   std::string_view limpeza;
   // One operation a line: "<service>|<element>|<action>|<answer path a/b>"
   // ("/" alone: the answer's root, parsed and checked for a SOAP fault),

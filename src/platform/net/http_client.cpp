@@ -223,6 +223,12 @@ HttpResponse HttpClient::Perform(const HttpRequest& rq) {
       accept_encoding = Trim(std::string_view(h).substr(h.find(':') + 1));
       continue;
     }
+    // A header the caller gives without a value goes empty ("Name;" to
+    // curl), where "Name:" would drop it.
+    if (const size_t dp = h.find(':'); dp != std::string::npos && Trim(std::string_view(h).substr(dp + 1)).empty()) {
+      Append(headers, h.substr(0, dp) + ";");
+      continue;
+    }
     Append(headers, h);
   }
   if (!rq.content_type.empty()) Append(headers, "Content-Type: " + rq.content_type);

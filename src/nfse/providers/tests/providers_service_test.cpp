@@ -14,12 +14,14 @@
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/component/provider_manager.h"
+#include "nfse/national/provider_nacional.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/provider_dados.h"
 #include "nfse/national/packing.h"
 #include "nfse/testing/nfse_fixture.h"
 #include "platform/base/clock.h"
 #include "platform/base/testing/reference_data.h"
+#include "platform/os/paths.h"
 
 namespace quinvo::nfse {
 namespace {
@@ -312,6 +314,22 @@ const TClasse kClasses[] = {
      false},
     {"DSF203", "DSF", "2.03", false, "", "", false, "", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "", true,
      false},
+    // ISSDigital, ISSLegal, ISSe, ISSJoinville, ISSGoiania, ISSIntel.
+    {"ISSDigital200", "ISSDigital", "2.00", false, "return", "return", false, "", "RecepcionarLoteRpsSincrono",
+     "ConsultarNfsePorRps", "", false, false},
+    {"ISSLegal203", "ISSLegal", "2.03", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "", true, false},
+    {"ISSe201", "ISSe", "2.01", false, "return", "return", false, "http://ws.municipio.test/acao/#EnviarLoteRpsSincrono",
+     "EnviarLoteRpsSincrono", "ConsultarNfseRps", "LoteRps", true, false},
+    {"ISSJoinville204", "ISSJoinville", "2.04", true, "", "", false,
+     "https://nfemwshomologacao.joinville.sc.gov.br/EnviarLoteRpsEnvio", "EnviarLoteRpsEnvio", "ConsultarLoteRpsEnvio",
+     "InfDeclaracaoPrestacaoServico", true, false, false, "http://nfemwshomologacao.joinville.sc.gov.br"},
+    {"ISSGoiania200", "ISSGoiania", "2.00", false, "GerarNfseResult", "ConsultarNfseRpsResult", false,
+     "http://nfse.goiania.go.gov.br/ws/GerarNfse", "GerarNfse", "ConsultarNfseRps", "", true, false, false, kNsXml,
+     "GerarNfseResposta"},
+    {"ISSIntel", "ISSIntel", "1.00", true, "", "", false, "http://ws.municipio.test/acao/RecepcionarLoteRps",
+     "RecepcionarLoteRps", "ConsultarLoteRps", "LoteRps", true, false, true, kNsXml},
 };
 
 TClasse Classe(std::string_view nome) {
@@ -343,8 +361,18 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
     ASSERT_EQ(c_->Provider()->NomeClasse(), std::string("TFiscNFSeProvider") + k.nome);
   }
   void TearDown() override {
-    if (mock_ && fs::exists(mock_->Log()))
-      fs::copy_file(mock_->Log(), saida_ / "log.jsonl", fs::copy_options::overwrite_existing);
+    // The double's log as the wire carried it, less the credentials (some
+    // vendors take them in headers or messages), in JSON's spelling too.
+    if (mock_ && fs::exists(mock_->Log())) {
+      std::string log = c_ ? c_->Configuracoes().Geral().Emitente.SemCredenciais(Ler(mock_->Log())) : Ler(mock_->Log());
+      for (const char* s : {kWSSenha, kWSFraseSecr, kWSChaveAcesso, kWSChaveAutoriz})
+        for (std::string forma : {std::string(s), dfe::texto::EscaparXml(s),
+                                  dfe::EscaparTagsXml(dfe::texto::Substituir(s, "&", "&amp;"))}) {
+          for (size_t p = 0; (p = forma.find('"', p)) != std::string::npos; p += 2) forma.insert(p, "\\");
+          for (size_t p = 0; (p = log.find(forma, p)) != std::string::npos;) log.replace(p, forma.size(), "********");
+        }
+      Gravar(saida_ / "log.jsonl", log);
+    }
     std::ofstream f(saida_ / "answers.tsv", std::ios::binary | std::ios::trunc);
     f << "scenario\tservice\tSucesso\tcodes\ttext\n";
     for (const auto& l : answers_) f << l << "\n";
@@ -424,7 +452,9 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
     for (char& ch : textos)
       if (ch == '\t' || ch == '\n' || ch == '\r') ch = ' ';
     answers_.push_back(linha + "\t" + textos);
-    Gravar(saida_ / (std::to_string(++pedido_) + "-" + servico + ".xml"), r.ArquivoEnvio);
+    // The copy keeps no credential (the messages of some vendors carry them).
+    Gravar(saida_ / (std::to_string(++pedido_) + "-" + servico + ".xml"),
+           c_->Configuracoes().Geral().Emitente.SemCredenciais(r.ArquivoEnvio));
   }
 
   fs::path saida_, mockDir_;
@@ -1328,6 +1358,11 @@ INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Cit
 #include "nfse/providers/tests/issrecife_issrio_cases.inc"
 #include "nfse/providers/tests/megasoft_issnatal_cases.inc"
 #include "nfse/providers/tests/issnet_cases.inc"
+#include "nfse/providers/tests/issdigital_cases.inc"
+#include "nfse/providers/tests/isse_isslegal_cases.inc"
+#include "nfse/providers/tests/issjoinville_cases.inc"
+#include "nfse/providers/tests/issgoiania_cases.inc"
+#include "nfse/providers/tests/issintel_cases.inc"
 class NFSeProvedorNEANotaInteligente : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedServices) {
