@@ -76,4 +76,7 @@ extern const TGanchos kGanchosSigep200;
 // SiapSistemas 2.03: its batch with Id and Versao as elements.
 extern const TGanchos kGanchosSiapSistemas203;
 
+// PublicSoft 2.03: its token request and answer, its batch and unitary roots.
+extern const TGanchos kGanchosPublicSoft203;
+
 }  // namespace quinvo::nfse::provedores

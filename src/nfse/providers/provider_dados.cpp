@@ -36,6 +36,25 @@ constexpr TProvedorDados kProvedores[] = {
 #undef QUINVO_NFSE_PROVEDORES
 };
 
+// The headers of a row: split at the "|" outside braces ({amb:a|b} stays whole).
+std::vector<std::string> CabecalhosDaLinha(std::string_view s) {
+  std::vector<std::string> r;
+  std::string atual;
+  int nivel = 0;
+  for (char c : s) {
+    if (c == '{') ++nivel;
+    if (c == '}' && nivel > 0) --nivel;
+    if (c == '|' && nivel == 0) {
+      if (!atual.empty()) r.push_back(atual);
+      atual.clear();
+    } else {
+      atual += c;
+    }
+  }
+  if (!atual.empty()) r.push_back(atual);
+  return r;
+}
+
 std::vector<std::string_view> Partes(std::string_view s, char sep) {
   std::vector<std::string_view> r;
   size_t ini = 0;
@@ -127,6 +146,13 @@ std::string Limpar(std::string_view cadeia, const std::string& resposta,
           texto::EscaparXml(DecodificarEntidades(m)) +
           "</Mensagem><Correcao></Correcao></MensagemRetorno></ListaMensagemRetorno></a>";
       return dfe::RemoverQuebrasDeLinha(s);
+    } else if (passo == "TextAsMessage") {
+      // A text that is no XML becomes the message of a list under the root
+      // "a" (taken whole as the answer), and the chain ends.
+      if (EhXml(s)) continue;
+      return "<a><ListaMensagemRetorno><MensagemRetorno><Codigo></Codigo><Mensagem>" +
+             texto::EscaparXml(DecodificarEntidades(s)) +
+             "</Mensagem><Correcao></Correcao></MensagemRetorno></ListaMensagemRetorno></a>";
     } else if (passo == "Body") {
       s = body(s);
     } else if (passo == "Entities") {
@@ -308,6 +334,7 @@ class TFiscNFSeXWebserviceDados : public Transporte {
   QUINVO_OPERACAO(ConsultarNFSeServicoTomado)
   QUINVO_OPERACAO(Cancelar)
   QUINVO_OPERACAO(SubstituirNFSe)
+  QUINVO_OPERACAO(GerarToken)
 #undef QUINVO_OPERACAO
 
  protected:
@@ -341,10 +368,17 @@ class TFiscNFSeXWebserviceDados : public Transporte {
       IFiscNFSeXProvider* p = this->FOwner.Provider();
       if (inicio == "http://" && !(p && p->ConfigGeral().Params.TemParametro("PermitirHttp")))
         throw dfe::EFiscDFeException("Credenciais do emitente não são enviadas sem TLS (http://): " + this->FURL);
-      for (std::string_view hd : Partes(FW.cabecalhos, '|')) {
-        std::string v(hd);
+      for (const std::string& hd : CabecalhosDaLinha(FW.cabecalhos)) {
+        std::string v = Preencher(hd, FC);
         v = Substituir(std::move(v), "{WSChaveAcesso}", e.WSChaveAcesso);
         v = Substituir(std::move(v), "{WSChaveAutoriz}", e.WSChaveAutoriz);
+        v = Substituir(std::move(v), "{WSSenha}", e.WSSenha);
+        // The token of the last token request; the token request itself sends the access key.
+        v = Substituir(std::move(v), "{Token}", this->FMetodo == tmGerarToken ? e.WSChaveAcesso
+                                                                            : this->FOwner.WebService().GerarToken.Token);
+        // A header whose value came out empty is not sent.
+        const size_t dp = v.find(':');
+        if (dp != std::string::npos && texto::TrimFisc(v.substr(dp + 1)).empty()) continue;
         this->CabecalhosExtras.push_back(v);
       }
     }
@@ -629,6 +663,7 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       {"ConsultarServicoPrestado", &sd.ConsultarServicoPrestado},
       {"ConsultarServicoTomado", &sd.ConsultarServicoTomado},
       {"SubstituirNfse", &sd.SubstituirNfse},
+      {"GerarToken", &sd.GerarToken},
       {"PermiteTagOutrasInformacoes", &g.Particularidades.PermiteTagOutrasInformacoes},
       {"PermiteMaisDeUmServico", &g.Particularidades.PermiteMaisDeUmServico},
       {"DetalharServico", &g.DetalharServico},

@@ -81,6 +81,7 @@ struct TWebserviceDados {
   std::string_view namespaces;
   // Cleaning steps, separated by ",": Body, Entities, Declaration,
   // Declarations, Utf8Declaration, Trim, Spaces, Breaks, Prefixes, Uncdata,
+  // TextAsMessage (a text that is no XML as the message of a list under "a"),
   // InsertDeclaration, Replace:<from>=><to>,
   // ReplaceIf:<marker>?<from>=><to>, HtmlErrorDiv (an HTML page becomes
   // a message list under the root "a", and the chain ends); E, ED and EDP are the chains.
@@ -93,15 +94,17 @@ struct TWebserviceDados {
   // RecepcionarSincrono, GerarNFSe, ConsultarLote, ConsultarSituacao,
   // ConsultarNFSePorRps, ConsultarNFSe, ConsultarNFSePorFaixa,
   // ConsultarNFSeServicoPrestado, ConsultarNFSeServicoTomado, Cancelar,
-  // SubstituirNFSe.
+  // SubstituirNFSe, GerarToken.
   std::string_view operacoes;
   // Text after the data inside the operation element (WRAP, X1), with the
   // issuer's credentials as {WSUser} and {WSSenha}, written escaped.
   std::string_view sufixo = {};
   // The answers of HTTP failures are read as answers (no fault raised).
   bool lerFalhasHttp = false;
-  // Request headers, separated by "|", with {WSChaveAcesso} and
-  // {WSChaveAutoriz}; a row with credentials in its headers or suffix sends
+  // Request headers, separated by "|", with {WSChaveAcesso}, {WSChaveAutoriz},
+  // {WSSenha}, {Token} (the last token request's; the access key in the
+  // token request itself) and the placeholders of the notation (a header
+  // whose value comes out empty is not sent); a row with credentials in its headers or suffix sends
   // nothing over plain http:// unless the Params have "PermitirHttp".
   std::string_view cabecalhos = {};
   // The SOAP header of every request, with the issuer's {WSUser} and

@@ -90,7 +90,8 @@ TEST(NFSeProviderRows, EveryRowNamesAKnownBaseServiceAndCleaningSteps) {
       static const std::string kServicos[] = {"Recepcionar", "RecepcionarSincrono", "GerarNFSe", "ConsultarLote",
                                               "ConsultarSituacao", "ConsultarNFSePorRps", "ConsultarNFSe",
                                               "ConsultarNFSePorFaixa", "ConsultarNFSeServicoPrestado",
-                                              "ConsultarNFSeServicoTomado", "Cancelar", "SubstituirNFSe"};
+                                              "ConsultarNFSeServicoTomado", "Cancelar", "SubstituirNFSe",
+                                              "GerarToken"};
       EXPECT_NE(std::find(std::begin(kServicos), std::end(kServicos), op.servico), std::end(kServicos))
           << w->classe << " " << op.servico;
     }
