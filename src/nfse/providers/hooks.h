@@ -79,4 +79,7 @@ extern const TGanchos kGanchosSiapSistemas203;
 // PublicSoft 2.03: its token request and answer, its batch and unitary roots.
 extern const TGanchos kGanchosPublicSoft203;
 
+// Saatri: nothing goes out without the user and password of its UsernameToken.
+extern const TGanchos kGanchosSaatri;
+
 }  // namespace quinvo::nfse::provedores
