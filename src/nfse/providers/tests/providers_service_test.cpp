@@ -39,6 +39,20 @@ constexpr const char* kNsWs = "http://ws.municipio.test/nfse";
 constexpr const char* kNsXml = "http://www.abrasf.org.br/nfse.xsd";
 constexpr const char* kAcao = "http://ws.municipio.test/acao/";
 
+// The test issuer's credentials as a request may carry them (as typed,
+// escaped as text, escaped again, inside a JSON string) replaced by
+// asterisks: no file the tests leave holds them.
+std::string SemCredenciais(std::string t) {
+  for (const char* s : {kWSSenha, kWSChaveAcesso, kWSChaveAutoriz, kWSFraseSecr}) {
+    const std::string escapado = dfe::texto::EscaparXml(s);
+    std::string json_ = s;
+    for (size_t p = 0; (p = json_.find('"', p)) != std::string::npos; p += 2) json_.insert(p, "\\");
+    for (const std::string& forma : {dfe::EscaparTagsXml(escapado), escapado, json_, std::string(s)})
+      for (size_t p; (p = t.find(forma)) != std::string::npos;) t.replace(p, forma.size(), "********");
+  }
+  return t;
+}
+
 std::string Soap11(const std::string& corpo) {
   return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
          "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>" + corpo +
@@ -303,8 +317,10 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
     ASSERT_EQ(c_->Provider()->NomeClasse(), std::string("TFiscNFSeProvider") + k.nome);
   }
   void TearDown() override {
-    if (mock_ && fs::exists(mock_->Log()))
-      fs::copy_file(mock_->Log(), saida_ / "log.jsonl", fs::copy_options::overwrite_existing);
+    if (mock_ && fs::exists(mock_->Log())) {
+      Gravar(saida_ / "log.jsonl", SemCredenciais(Ler(mock_->Log())));
+      fs::remove(mock_->Log());
+    }
     std::ofstream f(saida_ / "answers.tsv", std::ios::binary | std::ios::trunc);
     f << "scenario\tservice\tSucesso\tcodes\ttext\n";
     for (const auto& l : answers_) f << l << "\n";
@@ -383,7 +399,7 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
     for (char& ch : textos)
       if (ch == '\t' || ch == '\n' || ch == '\r') ch = ' ';
     answers_.push_back(linha + "\t" + textos);
-    Gravar(saida_ / (std::to_string(++pedido_) + "-" + servico + ".xml"), r.ArquivoEnvio);
+    Gravar(saida_ / (std::to_string(++pedido_) + "-" + servico + ".xml"), SemCredenciais(r.ArquivoEnvio));
   }
 
   fs::path saida_, mockDir_;
@@ -443,7 +459,7 @@ TEST_P(NFSeProvedores, SendAndQueryRoundTripWithTheVendorsAnswers) {
     // A message sent escaped is checked as sent; one sent raw in place.
     const bool cru = std::string(k.nome) == "Agape200" || std::string(k.nome) == "Fiorilli200";
     const std::string doc = cru ? envio["body"].get<std::string>() : e.ArquivoEnvio;
-    Gravar(saida_ / "signed-send.xml", doc);
+    Gravar(saida_ / "signed-send.xml", SemCredenciais(doc));
     EXPECT_EQ(VerificarAssinatura(doc, nomeId, mock_->Ca()), "") << k.nome;
   }
 
