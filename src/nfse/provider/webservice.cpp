@@ -157,6 +157,19 @@ std::string TFiscNFSeXWebservice::ConsultarSeqRps(const std::string&, const std:
 }
 std::string TFiscNFSeXWebservice::ObterDANFSE(const std::string&, const std::string&) { NaoImplementado("Obter DANFSE"); }
 
+std::string TFiscNFSeXWebservice::SemCredenciais(std::string texto_) const {
+  const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
+  // Also as the messages carry them: escaped once as text, escaped again
+  // inside an escaped message.
+  for (const std::string* s : {&e.WSSenha, &e.WSChaveAcesso, &e.WSChaveAutoriz, &e.WSFraseSecr}) {
+    if (s->empty()) continue;
+    const std::string escapado = texto::EscaparXml(*s);
+    for (const std::string& forma : {escapado, dfe::EscaparTagsXml(escapado), *s})
+      texto_ = texto::Substituir(texto_, forma, "********");
+  }
+  return texto_;
+}
+
 std::string TFiscNFSeXWebservice::GerarPrefixoArquivo() {
   if (!Prefixo.empty()) {
     std::string p;
@@ -237,6 +250,8 @@ void TFiscNFSeXWebservice::Transmitir(const std::string& SoapAction) {
   SetHeaders(c.HeaderReq);
   FReqHeaders.clear();
   for (const auto& hd : c.HeaderReq) FReqHeaders += hd + "\r\n";
+  // The headers the response keeps for the logs hold no credential.
+  FReqHeaders = SemCredenciais(std::move(FReqHeaders));
   if (FMethod == "POST") c.DataReq = FEnvio;
   try {
     c.Execute();

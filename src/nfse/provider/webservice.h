@@ -105,6 +105,9 @@ class TFiscNFSeXWebservice {
   // in scope there and take part in the inclusive canonical form.
   std::string AssinadoNoEnvelope(const std::string& envelope, const std::string& Message);
   std::string GerarPrefixoArquivo();
+  // The text with the issuer's credentials (as typed, escaped, escaped twice)
+  // replaced by asterisks.
+  std::string SemCredenciais(std::string texto) const;
   void SalvarCopia(const std::string& conteudo, const std::string& stem, bool soap, bool habilitado,
                    TFormatoArq formato);
   void Transmitir(const std::string& SoapAction);

@@ -159,4 +159,10 @@ bool CidadeGoiania(const std::string& codigoMunicipio, std::string& nome, std::s
 // ISSIntel: message items with lower-case fields read as errors too.
 extern const TGanchos kGanchosISSIntel;
 
+// PublicSoft 2.03: its token request and answer, its batch and unitary roots.
+extern const TGanchos kGanchosPublicSoft203;
+
+// Saatri: nothing goes out without the user and password of its UsernameToken.
+extern const TGanchos kGanchosSaatri;
+
 }  // namespace quinvo::nfse::provedores

@@ -39,6 +39,25 @@ constexpr TProvedorDados kProvedores[] = {
 #undef QUINVO_NFSE_PROVEDORES
 };
 
+// The headers of a row: split at the "|" outside braces ({amb:a|b} stays whole).
+std::vector<std::string> CabecalhosDaLinha(std::string_view s) {
+  std::vector<std::string> r;
+  std::string atual;
+  int nivel = 0;
+  for (char c : s) {
+    if (c == '{') ++nivel;
+    if (c == '}' && nivel > 0) --nivel;
+    if (c == '|' && nivel == 0) {
+      if (!atual.empty()) r.push_back(atual);
+      atual.clear();
+    } else {
+      atual += c;
+    }
+  }
+  if (!atual.empty()) r.push_back(atual);
+  return r;
+}
+
 std::vector<std::string_view> Partes(std::string_view s, char sep) {
   std::vector<std::string_view> r;
   size_t ini = 0;
@@ -130,7 +149,7 @@ std::string Limpar(std::string_view cadeia, const std::string& resposta,
           texto::EscaparXml(DecodificarEntidades(m)) +
           "</Mensagem><Correcao></Correcao></MensagemRetorno></ListaMensagemRetorno></a>";
       return dfe::RemoverQuebrasDeLinha(s);
-    } else if (passo == "TextMessage") {
+    } else if (passo == "TextMessage" || passo == "TextAsMessage") {
       // A text that is no XML (after its declaration) is the one message
       // of a list under the root "a", and the chain ends.
       const std::string sem = SemPrimeiraDeclaracao(s, false);
@@ -444,6 +463,7 @@ class TFiscNFSeXWebserviceDados : public Transporte {
   QUINVO_OPERACAO(Cancelar)
   QUINVO_OPERACAO(SubstituirNFSe)
   QUINVO_OPERACAO(ConsultarLinkNFSe)
+  QUINVO_OPERACAO(GerarToken)
 #undef QUINVO_OPERACAO
 
  protected:
@@ -477,10 +497,19 @@ class TFiscNFSeXWebserviceDados : public Transporte {
       IFiscNFSeXProvider* p = this->FOwner.Provider();
       if (inicio == "http://" && !(p && p->ConfigGeral().Params.TemParametro("PermitirHttp")))
         throw dfe::EFiscDFeException("Credenciais do emitente não são enviadas sem TLS (http://): " + this->FURL);
-      for (std::string_view hd : Partes(FW.cabecalhos, '|')) {
-        std::string v(hd);
+      for (const std::string& hd : CabecalhosDaLinha(FW.cabecalhos)) {
+        std::string v = Preencher(hd, FC);
         v = Substituir(std::move(v), "{WSChaveAcesso}", e.WSChaveAcesso);
         v = Substituir(std::move(v), "{WSChaveAutoriz}", e.WSChaveAutoriz);
+        v = Substituir(std::move(v), "{WSSenha}", e.WSSenha);
+        // The token of the last token request; the token request itself sends the access key.
+        v = Substituir(std::move(v), "{Token}", this->FMetodo == tmGerarToken ? e.WSChaveAcesso
+                                                                            : this->FOwner.WebService().GerarToken.Token);
+        // A token or an environment's choice that came out empty leaves its
+        // header out; a credential's header goes even empty.
+        const size_t dp = v.find(':');
+        const bool opcional = hd.find("{Token}") != std::string::npos || hd.find("{amb:") != std::string::npos;
+        if (opcional && dp != std::string::npos && texto::TrimFisc(v.substr(dp + 1)).empty()) continue;
         this->CabecalhosExtras.push_back(v);
       }
     }
@@ -902,6 +931,7 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       {"SubstituirNfse", &sd.SubstituirNfse},
       {"ConsultarLote", &sd.ConsultarLote},
       {"CancelarNfse", &sd.CancelarNfse},
+      {"GerarToken", &sd.GerarToken},
       {"PermiteTagOutrasInformacoes", &g.Particularidades.PermiteTagOutrasInformacoes},
       {"PermiteMaisDeUmServico", &g.Particularidades.PermiteMaisDeUmServico},
       {"DetalharServico", &g.DetalharServico},

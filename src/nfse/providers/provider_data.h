@@ -111,6 +111,7 @@ struct TWebserviceDados {
   std::string_view namespaces;
   // Cleaning steps, separated by ",": Body, Entities, Declaration,
   // Declarations, Utf8Declaration, Trim, Spaces, Breaks, Prefixes, Uncdata,
+  // TextAsMessage (a text that is no XML as the message of a list under "a"),
   // InsertDeclaration, Replace:<from>=><to>,
   // ReplaceIf:<marker>?<from>=><to>, HtmlErrorDiv (an HTML page becomes
   // a message list under the root "a", and the chain ends), TextMessage (a
@@ -128,7 +129,7 @@ struct TWebserviceDados {
   // RecepcionarSincrono, GerarNFSe, ConsultarLote, ConsultarSituacao,
   // ConsultarNFSePorRps, ConsultarNFSe, ConsultarNFSePorFaixa,
   // ConsultarNFSeServicoPrestado, ConsultarNFSeServicoTomado, Cancelar,
-  // SubstituirNFSe, ConsultarLinkNFSe. Two more columns may follow: "|<children>" in place of
+  // SubstituirNFSe, ConsultarLinkNFSe, GerarToken. Two more columns may follow: "|<children>" in place of
   // the row's children, "|<suffix>" in place of the row's suffix.
   std::string_view operacoes;
   // Text after the data inside the operation element (WRAP, X1, CD), with
@@ -140,8 +141,10 @@ struct TWebserviceDados {
   std::string_view sufixo = {};
   // The answers of HTTP failures are read as answers (no fault raised).
   bool lerFalhasHttp = false;
-  // Request headers, separated by "|", with {WSChaveAcesso} and
-  // {WSChaveAutoriz}; a row with credentials in its headers or suffix sends
+  // Request headers, separated by "|", with {WSChaveAcesso}, {WSChaveAutoriz},
+  // {WSSenha}, {Token} (the last token request's; the access key in the
+  // token request itself) and the placeholders of the notation (a header
+  // whose value comes out empty is not sent); a row with credentials in its headers or suffix sends
   // nothing over plain http:// unless the Params have "PermitirHttp".
   std::string_view cabecalhos = {};
   // The SOAP header of every request, with the issuer's {WSUser} and

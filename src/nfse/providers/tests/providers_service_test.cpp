@@ -45,6 +45,20 @@ constexpr const char* kNsWs = "http://ws.municipio.test/nfse";
 constexpr const char* kNsXml = "http://www.abrasf.org.br/nfse.xsd";
 constexpr const char* kAcao = "http://ws.municipio.test/acao/";
 
+// The test issuer's credentials as a request may carry them (as typed,
+// escaped as text, escaped again, inside a JSON string) replaced by
+// asterisks: no file the tests leave holds them.
+std::string SemCredenciais(std::string t) {
+  for (const char* s : {kWSSenha, kWSChaveAcesso, kWSChaveAutoriz, kWSFraseSecr}) {
+    const std::string escapado = dfe::texto::EscaparXml(s);
+    std::string json_ = s;
+    for (size_t p = 0; (p = json_.find('"', p)) != std::string::npos; p += 2) json_.insert(p, "\\");
+    for (const std::string& forma : {dfe::EscaparTagsXml(escapado), escapado, json_, std::string(s)})
+      for (size_t p; (p = t.find(forma)) != std::string::npos;) t.replace(p, forma.size(), "********");
+  }
+  return t;
+}
+
 std::string Soap11(const std::string& corpo) {
   return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
          "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>" + corpo +
@@ -371,7 +385,8 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
           for (size_t p = 0; (p = forma.find('"', p)) != std::string::npos; p += 2) forma.insert(p, "\\");
           for (size_t p = 0; (p = log.find(forma, p)) != std::string::npos;) log.replace(p, forma.size(), "********");
         }
-      Gravar(saida_ / "log.jsonl", log);
+      Gravar(saida_ / "log.jsonl", SemCredenciais(log));
+      fs::remove(mock_->Log());
     }
     std::ofstream f(saida_ / "answers.tsv", std::ios::binary | std::ios::trunc);
     f << "scenario\tservice\tSucesso\tcodes\ttext\n";
@@ -454,7 +469,7 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
     answers_.push_back(linha + "\t" + textos);
     // The copy keeps no credential (the messages of some vendors carry them).
     Gravar(saida_ / (std::to_string(++pedido_) + "-" + servico + ".xml"),
-           c_->Configuracoes().Geral().Emitente.SemCredenciais(r.ArquivoEnvio));
+           SemCredenciais(c_->Configuracoes().Geral().Emitente.SemCredenciais(r.ArquivoEnvio)));
   }
 
   fs::path saida_, mockDir_;
@@ -514,7 +529,7 @@ TEST_P(NFSeProvedores, SendAndQueryRoundTripWithTheVendorsAnswers) {
     // A message sent escaped is checked as sent; one sent raw in place.
     const bool cru = std::string(k.nome) == "Agape200" || std::string(k.nome) == "Fiorilli200";
     const std::string doc = cru ? envio["body"].get<std::string>() : e.ArquivoEnvio;
-    Gravar(saida_ / "signed-send.xml", doc);
+    Gravar(saida_ / "signed-send.xml", SemCredenciais(doc));
     EXPECT_EQ(VerificarAssinatura(doc, nomeId, mock_->Ca()), "") << k.nome;
   }
 

@@ -76,6 +76,9 @@ TEST(NFSeProviderRows, CleaningChainsDecodeUnwrapAndStripInOrder) {
       {"Replace: xsi:nil=\"true\"=>", "<a><b xsi:nil=\"true\"/></a>", "<a><b/></a>"},
       {"ReplaceIf:SincronoResult?A=>B", "<SincronoResult><A/></SincronoResult>", "<SincronoResult><B/></SincronoResult>"},
       {"ReplaceIf:SincronoResult?A=>B", "<Outro><A/></Outro>", "<Outro><A/></Outro>"},
+      {"TextAsMessage,Spaces", "Fora do ar &amp; <volte", "<a><ListaMensagemRetorno><MensagemRetorno><Codigo></Codigo>"
+       "<Mensagem>Fora do ar &amp; &lt;volte</Mensagem><Correcao></Correcao></MensagemRetorno></ListaMensagemRetorno></a>"},
+      {"TextAsMessage,Spaces", "<r> <a/> </r>", "<r><a/></r>"},
   };
   for (const auto& c : casos) EXPECT_EQ(Limpar(c.cadeia, c.entrada, body), c.saida) << c.cadeia;
   EXPECT_THROW(Limpar("Bogus", "x", body), std::invalid_argument);
@@ -91,7 +94,7 @@ TEST(NFSeProviderRows, EveryRowNamesAKnownBaseServiceAndCleaningSteps) {
                                               "ConsultarSituacao", "ConsultarNFSePorRps", "ConsultarNFSe",
                                               "ConsultarNFSePorFaixa", "ConsultarNFSeServicoPrestado",
                                               "ConsultarNFSeServicoTomado", "Cancelar", "SubstituirNFSe",
-                                              "ConsultarLinkNFSe"};
+                                              "ConsultarLinkNFSe", "GerarToken"};
       EXPECT_NE(std::find(std::begin(kServicos), std::end(kServicos), op.servico), std::end(kServicos))
           << w->classe << " " << op.servico;
     }
