@@ -1,7 +1,8 @@
 // The answers of the municipal NFS-e providers built as rows: any bytes go
 // through every web-service row's cleaning chain, then its answer paths,
-// then the answer readers of every provider row (send and the queries),
-// which report what they cannot read as the component's errors.
+// then the answer readers of every provider row and of every own-API class
+// (send and the queries), which report what they cannot read as the
+// component's errors.
 // fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_provider
 // fuzz-seeds: nfse-providers/*/saved/*-soap.xml
 #include <cstddef>
@@ -35,12 +36,15 @@ struct TProvedorFuzz {
 std::vector<TProvedorFuzz>& Provedores() {
   static std::vector<TProvedorFuzz> v = [] {
     std::vector<TProvedorFuzz> r;
-    for (const pv::TProvedorDados* d : pv::TodosProvedores()) {
+    std::vector<std::string_view> classes;
+    for (const pv::TProvedorDados* d : pv::TodosProvedores()) classes.push_back(d->classe);
+    for (std::string_view c : pv::ClassesApiPropria()) classes.push_back(c);
+    for (std::string_view classe : classes) {
       TProvedorFuzz p;
       p.componente = std::make_unique<TFiscNFSeX>();
       p.componente->Configuracoes().Geral().Salvar = false;
       p.componente->Configuracoes().Arquivos().Salvar = false;
-      auto provedor = pv::CriarProvedor(d->classe, *p.componente);
+      auto provedor = pv::CriarProvedor(classe, *p.componente);
       p.dados = dynamic_cast<pv::TFiscNFSeProviderDados*>(provedor.get());
       static std::vector<IFiscNFSeXProviderPtr> vivos;
       vivos.push_back(provedor);

@@ -48,10 +48,21 @@ class TFiscNFSeXWebserviceABaseAPIPropria : public TFiscNFSeXWebservicePadraoNac
   }
 };
 
-class TFiscNFSeProviderABaseAPIPropria final : public TFiscNFSeProviderPadraoNacional {
+class TFiscNFSeProviderABaseAPIPropria final : public TFiscNFSeProviderPadraoNacional, public TFiscNFSeProviderDados {
  public:
   using TFiscNFSeProviderPadraoNacional::TFiscNFSeProviderPadraoNacional;
   std::string NomeClasse() const override { return "TFiscNFSeProviderABaseAPIPropria"; }
+
+  // What the fuzz target and the hooks' interface see (no ABRASF parts).
+  IFiscNFSeX& Owner() override { return FAOwner; }
+  TMetodo Metodo(TServicoNFSe s) override { return MetodoDe(s); }
+  void LerMensagensRetornoABRASF(const TFiscXmlNode* n, TNFSeWebserviceResponse& r) override {
+    LerMensagensErro(n, r, "Erros", "Erro");
+  }
+  TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) override { return CarregarXmlNfse(nota, xml); }
+  void SalvarNfse(TNotaFiscal& nota) override { SalvarXmlNfse(nota); }
+  void LerRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override { TratarRetorno(s, r); }
+  std::string PrepararRpsDe(TNotaFiscal&, bool, const TDocElement&, TNFSeWebserviceResponse&) override { return {}; }
 
   void Configuracao() override {
     TFiscNFSeProviderPadraoNacional::Configuracao();
@@ -224,6 +235,8 @@ class TFiscNFSeProviderABaseAPIPropria final : public TFiscNFSeProviderPadraoNac
 };
 
 }  // namespace
+
+std::vector<std::string_view> ClassesApiPropria() { return {"TFiscNFSeProviderABaseAPIPropria"}; }
 
 IFiscNFSeXProviderPtr CriarProvedorApiPropria(std::string_view classe, IFiscNFSeX& owner) {
   if (classe != "TFiscNFSeProviderABaseAPIPropria") return nullptr;

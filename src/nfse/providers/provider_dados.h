@@ -72,6 +72,8 @@ IFiscNFSeXProviderPtr CriarProvedor(std::string_view classe, IFiscNFSeX& owner);
 // A provider of the national DPS over a vendor's own API, by its class; null
 // for another class.
 IFiscNFSeXProviderPtr CriarProvedorApiPropria(std::string_view classe, IFiscNFSeX& owner);
+// The classes CriarProvedorApiPropria makes (for the tests and the fuzz target).
+std::vector<std::string_view> ClassesApiPropria();
 // Every provider row (for the tests and the fuzz target).
 std::vector<const TProvedorDados*> TodosProvedores();
 std::vector<const TWebserviceDados*> TodosWebservices();
