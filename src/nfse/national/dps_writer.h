@@ -38,6 +38,9 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
   using TNFSeWClass::TNFSeWClass;
 
   int TamMinimo = 1;
+  // The municipal taxation in the order of layout 1.00 (benefit,
+  // suspension, immunity, rate, withholding) whatever the version.
+  bool OrdemTribMunLeiaute100 = false;
 
   // Raises EFiscNFSeException on an unsupported technical-note level and
   // on the NT 009 rules, before anything is written.

@@ -236,11 +236,32 @@ class TFiscNFSeProviderABaseAPIPropria final : public TFiscNFSeProviderPadraoNac
 
 }  // namespace
 
-std::vector<std::string_view> ClassesApiPropria() { return {"TFiscNFSeProviderABaseAPIPropria"}; }
+IFiscNFSeXProviderPtr CriarProvedorBethaAPIPropria(IFiscNFSeX& owner);
+
+namespace {
+
+IFiscNFSeXProviderPtr CriarProvedorABaseAPIPropria(IFiscNFSeX& owner) {
+  return TFiscNFSeXProvider::Criar<TFiscNFSeProviderABaseAPIPropria>(owner);
+}
+
+// The own-API classes built in code, by name.
+constexpr std::pair<std::string_view, IFiscNFSeXProviderPtr (*)(IFiscNFSeX&)> kApiPropria[] = {
+    {"TFiscNFSeProviderABaseAPIPropria", &CriarProvedorABaseAPIPropria},
+    {"TFiscNFSeProviderBethaAPIPropria", &CriarProvedorBethaAPIPropria},
+};
+
+}  // namespace
+
+std::vector<std::string_view> ClassesApiPropria() {
+  std::vector<std::string_view> r;
+  for (const auto& [n, f] : kApiPropria) r.push_back(n);
+  return r;
+}
 
 IFiscNFSeXProviderPtr CriarProvedorApiPropria(std::string_view classe, IFiscNFSeX& owner) {
-  if (classe != "TFiscNFSeProviderABaseAPIPropria") return nullptr;
-  return TFiscNFSeXProvider::Criar<TFiscNFSeProviderABaseAPIPropria>(owner);
+  for (const auto& [n, f] : kApiPropria)
+    if (n == classe) return f(owner);
+  return nullptr;
 }
 
 }  // namespace quinvo::nfse::provedores
