@@ -237,6 +237,7 @@ class TFiscNFSeProviderABaseAPIPropria final : public TFiscNFSeProviderPadraoNac
 }  // namespace
 
 IFiscNFSeXProviderPtr CriarProvedorBethaAPIPropria(IFiscNFSeX& owner);
+IFiscNFSeXProviderPtr CriarProvedorCittaAPIPropria(IFiscNFSeX& owner);
 
 namespace {
 
@@ -248,6 +249,7 @@ IFiscNFSeXProviderPtr CriarProvedorABaseAPIPropria(IFiscNFSeX& owner) {
 constexpr std::pair<std::string_view, IFiscNFSeXProviderPtr (*)(IFiscNFSeX&)> kApiPropria[] = {
     {"TFiscNFSeProviderABaseAPIPropria", &CriarProvedorABaseAPIPropria},
     {"TFiscNFSeProviderBethaAPIPropria", &CriarProvedorBethaAPIPropria},
+    {"TFiscNFSeProviderCittaAPIPropria", &CriarProvedorCittaAPIPropria},
 };
 
 }  // namespace
