@@ -22,23 +22,13 @@ inline fs::path Pasta() {
   return fs::path(out ? out : "/tmp/quinvo-test-output") / "nfse-providers";
 }
 
+// The shared national note, issued in Belo Horizonte.
 inline void PreencherDps(TNFSe& n, const std::string& numero) {
-  n.IdentificacaoRps.Numero = numero;
-  n.IdentificacaoRps.Serie = "1";
-  n.DataEmissao = dfe::EncodeDateTime(2026, 3, 10, 10, 0, 0);
-  n.Competencia = dfe::EncodeDateTime(2026, 3, 10);
-  n.verAplic = "Quinvo1.0";
-  n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
+  NotaNacionalBasica(n, numero, "Teste");
   n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "12345";
   n.Prestador.Endereco.UF = "MG";
   n.Prestador.Endereco.CodigoMunicipio = "3106200";
-  n.Tomador.IdentificacaoTomador.CpfCnpj = "99888777000161";
-  n.Tomador.RazaoSocial = "Cliente Teste";
   n.Servico.CodigoMunicipio = "3106200";
-  n.Servico.ItemListaServico = "010101";
-  n.Servico.Discriminacao = "Teste";
-  n.Servico.Valores.ValorServicos = 100;
-  n.Servico.Valores.tribMun.pAliq = 2;
 }
 
 // One own-API class against the double: `pasta` is its output folder under
