@@ -257,6 +257,21 @@ const TClasse kClasses[] = {
      true, false, false, kNsXml, "GerarNfseResposta"},
 };
 
+// The issuer's secrets masked in a text the tests leave on disk, in every
+// form a request or the double's JSON log carries them.
+std::string SemCredenciais(std::string t) {
+  for (const char* s : {kWSSenha, kWSFraseSecr, kWSChaveAcesso, kWSChaveAutoriz}) {
+    const std::string escapado = dfe::texto::EscaparXml(s), json_ = json(std::string(s)).dump();
+    // As text of an element, the quotes left as they are.
+    const std::string texto = dfe::EscaparTagsXml(dfe::texto::Substituir(s, "&", "&amp;"));
+    const std::string textoJson = json(texto).dump();
+    for (const std::string& forma : {dfe::EscaparTagsXml(escapado), escapado, textoJson.substr(1, textoJson.size() - 2),
+                                     texto, json_.substr(1, json_.size() - 2), std::string(s)})
+      t = dfe::texto::Substituir(t, forma, "********");
+  }
+  return t;
+}
+
 TClasse Classe(std::string_view nome) {
   for (const auto& k : kClasses)
     if (nome == k.nome) return k;
@@ -287,7 +302,7 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
   }
   void TearDown() override {
     if (mock_ && fs::exists(mock_->Log()))
-      fs::copy_file(mock_->Log(), saida_ / "log.jsonl", fs::copy_options::overwrite_existing);
+      Gravar(saida_ / "log.jsonl", SemCredenciais(Ler(mock_->Log())));
     std::ofstream f(saida_ / "answers.tsv", std::ios::binary | std::ios::trunc);
     f << "scenario\tservice\tSucesso\tcodes\ttext\n";
     for (const auto& l : answers_) f << l << "\n";
@@ -366,7 +381,7 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
     for (char& ch : textos)
       if (ch == '\t' || ch == '\n' || ch == '\r') ch = ' ';
     answers_.push_back(linha + "\t" + textos);
-    Gravar(saida_ / (std::to_string(++pedido_) + "-" + servico + ".xml"), r.ArquivoEnvio);
+    Gravar(saida_ / (std::to_string(++pedido_) + "-" + servico + ".xml"), SemCredenciais(r.ArquivoEnvio));
   }
 
   fs::path saida_, mockDir_;
