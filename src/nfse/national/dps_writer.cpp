@@ -694,7 +694,7 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarTributacao() {
   Campo(mun.get(), tcStr, "tribISSQN", 1, 1, 1, tribISSQNToStr(m.tribISSQN));
   // The country of the result, when given and known to the country table.
   if (m.cPaisResult > 0) Campo(mun.get(), tcStr, "cPaisResult", 2, 2, 0, CodigoPaisToSiglaISO(m.cPaisResult));
-  if (VersaoNFSe == ve100) {
+  if (VersaoNFSe == ve100 || OrdemTribMunLeiaute100) {
     // Layout 1.00 keeps its own order (benefit first, the withholding last),
     // as its published set requires.
     beneficio();

@@ -41,6 +41,9 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
   // The provider's name written whoever issues (the layout writes it, with
   // the address, only when the issuer is not the provider).
   bool NomePrestadorSempre = false;
+  // The municipal taxation in the order of layout 1.00 (benefit,
+  // suspension, immunity, rate, withholding) whatever the version.
+  bool OrdemTribMunLeiaute100 = false;
 
   // Raises EFiscNFSeException on an unsupported technical-note level and
   // on the NT 009 rules, before anything is written.

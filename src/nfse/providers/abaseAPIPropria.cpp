@@ -48,10 +48,21 @@ class TFiscNFSeXWebserviceABaseAPIPropria : public TFiscNFSeXWebservicePadraoNac
   }
 };
 
-class TFiscNFSeProviderABaseAPIPropria final : public TFiscNFSeProviderPadraoNacional {
+class TFiscNFSeProviderABaseAPIPropria final : public TFiscNFSeProviderPadraoNacional, public TFiscNFSeProviderDados {
  public:
   using TFiscNFSeProviderPadraoNacional::TFiscNFSeProviderPadraoNacional;
   std::string NomeClasse() const override { return "TFiscNFSeProviderABaseAPIPropria"; }
+
+  // What the fuzz target and the hooks' interface see (no ABRASF parts).
+  IFiscNFSeX& Owner() override { return FAOwner; }
+  TMetodo Metodo(TServicoNFSe s) override { return MetodoDe(s); }
+  void LerMensagensRetornoABRASF(const TFiscXmlNode* n, TNFSeWebserviceResponse& r) override {
+    LerMensagensErro(n, r, "Erros", "Erro");
+  }
+  TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) override { return CarregarXmlNfse(nota, xml); }
+  void SalvarNfse(TNotaFiscal& nota) override { SalvarXmlNfse(nota); }
+  void LerRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override { TratarRetorno(s, r); }
+  std::string PrepararRpsDe(TNotaFiscal&, bool, const TDocElement&, TNFSeWebserviceResponse&) override { return {}; }
 
   void Configuracao() override {
     TFiscNFSeProviderPadraoNacional::Configuracao();
@@ -225,9 +236,34 @@ class TFiscNFSeProviderABaseAPIPropria final : public TFiscNFSeProviderPadraoNac
 
 }  // namespace
 
-IFiscNFSeXProviderPtr CriarProvedorApiPropria(std::string_view classe, IFiscNFSeX& owner) {
-  if (classe != "TFiscNFSeProviderABaseAPIPropria") return nullptr;
+IFiscNFSeXProviderPtr CriarProvedorBethaAPIPropria(IFiscNFSeX& owner);
+IFiscNFSeXProviderPtr CriarProvedorCittaAPIPropria(IFiscNFSeX& owner);
+
+namespace {
+
+IFiscNFSeXProviderPtr CriarProvedorABaseAPIPropria(IFiscNFSeX& owner) {
   return TFiscNFSeXProvider::Criar<TFiscNFSeProviderABaseAPIPropria>(owner);
+}
+
+// The own-API classes built in code, by name.
+constexpr std::pair<std::string_view, IFiscNFSeXProviderPtr (*)(IFiscNFSeX&)> kApiPropria[] = {
+    {"TFiscNFSeProviderABaseAPIPropria", &CriarProvedorABaseAPIPropria},
+    {"TFiscNFSeProviderBethaAPIPropria", &CriarProvedorBethaAPIPropria},
+    {"TFiscNFSeProviderCittaAPIPropria", &CriarProvedorCittaAPIPropria},
+};
+
+}  // namespace
+
+std::vector<std::string_view> ClassesApiPropria() {
+  std::vector<std::string_view> r;
+  for (const auto& [n, f] : kApiPropria) r.push_back(n);
+  return r;
+}
+
+IFiscNFSeXProviderPtr CriarProvedorApiPropria(std::string_view classe, IFiscNFSeX& owner) {
+  for (const auto& [n, f] : kApiPropria)
+    if (n == classe) return f(owner);
+  return nullptr;
 }
 
 }  // namespace quinvo::nfse::provedores

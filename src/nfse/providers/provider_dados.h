@@ -95,6 +95,8 @@ IFiscNFSeXProviderPtr CriarProvedor(std::string_view classe, IFiscNFSeX& owner);
 IFiscNFSeXProviderPtr CriarProvedorApiPropria(std::string_view classe, IFiscNFSeX& owner);
 // ISSDigital's own API over the national provider (a class of its own).
 IFiscNFSeXProviderPtr CriarISSDigitalAPIPropria(IFiscNFSeX& owner);
+// The classes CriarProvedorApiPropria makes (for the tests and the fuzz target).
+std::vector<std::string_view> ClassesApiPropria();
 // Every provider row (for the tests and the fuzz target).
 std::vector<const TProvedorDados*> TodosProvedores();
 std::vector<const TWebserviceDados*> TodosWebservices();

@@ -3,12 +3,7 @@
 // its XML answers and its bare Erro answer. Leaves
 // test-output/nfse-providers/abaseapipropria/ (log.jsonl with the
 // credentials masked, the requests, answers.tsv).
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include "dfe/text/fiscal_text.h"
-#include "nfse/testing/nfse_fixture.h"
+#include "nfse/providers/tests/api_propria_fixture.h"
 
 namespace quinvo::nfse {
 namespace {
@@ -16,96 +11,11 @@ namespace {
 using namespace testing;
 using nlohmann::json;
 
-constexpr const char* kChaveAcesso = "QvChave&<\"4";
-constexpr const char* kSenha = "QvSenha&<\"2";
-
-fs::path Pasta() {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  return fs::path(out ? out : "/tmp/quinvo-test-output") / "nfse-providers";
-}
-
-void PreencherDps(TNFSe& n, const std::string& numero) {
-  n.IdentificacaoRps.Numero = numero;
-  n.IdentificacaoRps.Serie = "1";
-  n.DataEmissao = dfe::EncodeDateTime(2026, 3, 10, 10, 0, 0);
-  n.Competencia = dfe::EncodeDateTime(2026, 3, 10);
-  n.verAplic = "Quinvo1.0";
-  n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
-  n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "12345";
-  n.Prestador.Endereco.UF = "MG";
-  n.Prestador.Endereco.CodigoMunicipio = "3106200";
-  n.Tomador.IdentificacaoTomador.CpfCnpj = "99888777000161";
-  n.Tomador.RazaoSocial = "Cliente Teste";
-  n.Servico.CodigoMunicipio = "3106200";
-  n.Servico.ItemListaServico = "010101";
-  n.Servico.Discriminacao = "Teste";
-  n.Servico.Valores.ValorServicos = 100;
-  n.Servico.Valores.tribMun.pAliq = 2;
-}
-
-class NFSeABaseAPIPropria : public ::testing::Test {
+class NFSeABaseAPIPropria : public NFSeApiPropria {
  protected:
-  void SetUp() override {
-    const std::string teste = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    saida_ = teste == "SendAndQueriesTravelAsTheVendorsApiAsks" ? Pasta() / "abaseapipropria"
-                                                                : Pasta() / ".cases" / ("abaseapipropria-" + teste);
-    fs::remove_all(saida_);
-    fs::create_directories(saida_);
-    mock_ = std::make_unique<TMockNFSe>(Pasta() / ".mock" / ("abaseapipropria-" + std::to_string(::getpid())));
-    c_ = Componente(mock_->Url("/api"));
-    ASSERT_NE(c_->Provider(), nullptr);
-    ASSERT_EQ(c_->Provider()->NomeClasse(), "TFiscNFSeProviderABaseAPIPropria");
-  }
-  void TearDown() override {
-    // The double's log, the credentials masked as in every copy on disk.
-    std::ofstream f(saida_ / "log.jsonl", std::ios::binary | std::ios::trunc);
-    for (json p : mock_->Pedidos()) {
-      std::string linha = p.dump();
-      for (const char* s : {kChaveAcesso, kSenha})
-        linha = dfe::texto::Substituir(linha, json(std::string(s)).dump().substr(1, json(std::string(s)).dump().size() - 2),
-                                       "********");
-      f << linha << "\n";
-    }
-    std::ofstream a(saida_ / "answers.tsv", std::ios::binary | std::ios::trunc);
-    a << "scenario\tservice\tSucesso\tcodes\ttext\n";
-    for (const auto& l : answers_) a << l << "\n";
-  }
-  std::unique_ptr<TFiscNFSeX> Componente(const std::string& url) {
-    auto c = NovoComponente("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=ABase\nVersao=1.01\n"
-                            "Params=APIPropria:\nHomRecepcionar=" + url + "\nHomGerarNFSe=" + url +
-                                "\n[ABase]\nVersao=1.01\n",
-                            saida_ / "docs", mock_->Ca());
-    c->Configuracoes().Arquivos().SetPathSalvar((saida_ / "saved").string());
-    auto& e = c->Configuracoes().Geral().Emitente;
-    e.CNPJ = "11222333000181";
-    e.InscMun = "12345";
-    e.WSSenha = kSenha;
-    e.WSChaveAcesso = kChaveAcesso;
-    c->Configuracoes().Geral().SetCodigoMunicipio(3106200);
-    if (c->Provider()) c->Provider()->ConfigSchemas().Validar = false;
-    return c;
-  }
-  void Registrar(const std::string& cenario, const std::string& servico, const TNFSeWebserviceResponse& r) {
-    std::string codigos, textos;
-    for (int i = 0; i < r.Erros().Count(); ++i) {
-      codigos += (codigos.empty() ? "" : ",") + r.Erros()[i].Codigo;
-      textos += (textos.empty() ? "" : " | ") + r.Erros()[i].Descricao;
-    }
-    for (int i = 0; i < r.Alertas().Count(); ++i) codigos += (codigos.empty() ? "" : ",") + r.Alertas()[i].Codigo;
-    answers_.push_back(cenario + "\t" + servico + "\t" + (r.Sucesso ? "true" : "false") + "\t" + codigos + "\t" + textos);
-    Gravar(saida_ / (std::to_string(answers_.size()) + "-" + servico + ".xml"), r.ArquivoEnvio);
-  }
-  const TNFSeWebserviceResponse& Emitir(const std::string& numero) {
-    c_->NotasFiscais().Clear();
-    PreencherDps(c_->NotasFiscais().New().NFSe(), numero);
-    c_->Emitir(numero, meAutomatico, false);
-    return c_->WebService().Emite;
-  }
-
-  fs::path saida_;
-  std::unique_ptr<TMockNFSe> mock_;
-  std::unique_ptr<TFiscNFSeX> c_;
-  std::vector<std::string> answers_;
+  NFSeABaseAPIPropria()
+      : NFSeApiPropria("abaseapipropria", "ABase", "TFiscNFSeProviderABaseAPIPropria",
+                       "SendAndQueriesTravelAsTheVendorsApiAsks") {}
 };
 
 TEST_F(NFSeABaseAPIPropria, SendAndQueriesTravelAsTheVendorsApiAsks) {

@@ -45,16 +45,17 @@ constexpr const char* kNsWs = "http://ws.municipio.test/nfse";
 constexpr const char* kNsXml = "http://www.abrasf.org.br/nfse.xsd";
 constexpr const char* kAcao = "http://ws.municipio.test/acao/";
 
-// The test issuer's credentials as a request may carry them (as typed,
-// escaped as text, escaped again, inside a JSON string) replaced by
-// asterisks: no file the tests leave holds them.
+// The issuer's secrets masked in a text the tests leave on disk, in every
+// form a request or the double's JSON log carries them.
 std::string SemCredenciais(std::string t) {
-  for (const char* s : {kWSSenha, kWSChaveAcesso, kWSChaveAutoriz, kWSFraseSecr}) {
-    const std::string escapado = dfe::texto::EscaparXml(s);
-    std::string json_ = s;
-    for (size_t p = 0; (p = json_.find('"', p)) != std::string::npos; p += 2) json_.insert(p, "\\");
-    for (const std::string& forma : {dfe::EscaparTagsXml(escapado), escapado, json_, std::string(s)})
-      for (size_t p; (p = t.find(forma)) != std::string::npos;) t.replace(p, forma.size(), "********");
+  for (const char* s : {kWSSenha, kWSFraseSecr, kWSChaveAcesso, kWSChaveAutoriz}) {
+    const std::string escapado = dfe::texto::EscaparXml(s), json_ = json(std::string(s)).dump();
+    // As text of an element, the quotes left as they are.
+    const std::string texto = dfe::EscaparTagsXml(dfe::texto::Substituir(s, "&", "&amp;"));
+    const std::string textoJson = json(texto).dump();
+    for (const std::string& forma : {dfe::EscaparTagsXml(escapado), escapado, textoJson.substr(1, textoJson.size() - 2),
+                                     texto, json_.substr(1, json_.size() - 2), std::string(s)})
+      t = dfe::texto::Substituir(t, forma, "********");
   }
   return t;
 }

@@ -1,0 +1,327 @@
+// Betha's own service for the national DPS: the emission, its status and
+// the events over the vendor's SOAP service as XML in the vendor's DPS
+// elements; the other national services keep the national requests.
+#include <cctype>
+#include <cstdio>
+
+#include "dfe/component/fisc_dfe.h"
+#include "dfe/states/time_zone.h"
+#include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_xml_base.h"
+#include "nfse/core/configuracoes_nfse.h"
+#include "nfse/national/dps_writer.h"
+#include "nfse/national/provider_nacional.h"
+#include "nfse/providers/provider_dados.h"
+
+namespace quinvo::nfse::provedores {
+
+namespace {
+
+namespace texto = dfe::texto;
+using dfe::TFiscXmlNode;
+
+// The vendor's DPS namespace and the host its actions continue.
+constexpr const char* kNSDBetha = "http://www.betha.com.br/e-nota-dps";
+constexpr const char* kAcaoBetha = "http://www.betha.com.br/e-nota-dps-service/";
+
+// The content of the DPS root of a message, found by parsing it (whatever
+// the root's attributes and their order); empty without a DPS root.
+std::string ConteudoDps(const std::string& x) {
+  const std::string s = SemDeclaracao(x);
+  try {
+    dfe::TFiscXmlDocument d;
+    d.LoadFromXml(s);
+    const TFiscXmlNode* raiz = d.Root();
+    if (!raiz || raiz->LocalName() != "DPS") return {};
+  } catch (const std::exception&) {
+    return {};
+  }
+  const size_t a = s.find('<');
+  const size_t fimTag = s.find('>', a);
+  const size_t nome = s.find_first_of(" />", a + 1);
+  const std::string fecha = "</" + s.substr(a + 1, nome - a - 1) + ">";
+  const size_t b = s.rfind(fecha);
+  if (fimTag == std::string::npos || b == std::string::npos || b < fimTag) return {};
+  return s.substr(fimTag + 1, b - fimTag - 1);
+}
+
+class TFiscNFSeXWebserviceBethaAPIPropria : public TFiscNFSeXWebserviceMisto1 {
+ public:
+  using TFiscNFSeXWebserviceMisto1::TFiscNFSeXWebserviceMisto1;
+  std::string GerarNFSe(const std::string&, const std::string& m) override {
+    MsgOrig = m;
+    const std::string corpo = "<dps:RecepcionarDpsEnvio><dps:DPS versao=\"1.0\">" + ConteudoDps(m) +
+                              "</dps:DPS></dps:RecepcionarDpsEnvio>";
+    return Executar(std::string(kAcaoBetha) + "RecepcionarDps", corpo, {},
+                    {"xmlns:dps=\"" + std::string(kNSDBetha) + "\""});
+  }
+  std::string ConsultarSituacao(const std::string&, const std::string& m) override {
+    const std::string corpo = "<dps:ConsultarStatusDpsEnvio xmlns:dps=\"" + std::string(kNSDBetha) + "\">" + m +
+                              "</dps:ConsultarStatusDpsEnvio>";
+    MsgOrig = corpo;
+    return Executar(std::string(kAcaoBetha) + "ConsultarStatusDpsEnvio", corpo, {}, {});
+  }
+  std::string EnviarEvento(const std::string&, const std::string& m) override {
+    MsgOrig = m;
+    const std::string op = m.find("e105102") != std::string::npos ? "RecepcionarEventoSubstituicaoEnvio"
+                                                                   : "RecepcionarEventoCancelamentoEnvio";
+    return Executar(kAcaoBetha + op, "<evt:" + op + ">" + SemDeclaracao(m) + "</evt:" + op + ">", {},
+                    {"xmlns:evt=\"" + std::string(kNSDBetha) + "\""});
+  }
+  // The national requests the services table routes to the national system.
+  std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override { return Doc(m); }
+  std::string ConsultarNFSePorChave(const std::string&, const std::string& m) override { return Doc(m); }
+  std::string ConsultarEvento(const std::string&, const std::string& m) override { return Doc(m); }
+  std::string ConsultarDFe(const std::string&, const std::string& m) override { return Doc(m); }
+  std::string ConsultarParam(const std::string&, const std::string& m) override { return Doc(m); }
+  std::string ObterDANFSE(const std::string&, const std::string& m) override { return Doc(m); }
+
+ protected:
+  std::string TratarXmlRetornado(const std::string& x) override {
+    return Limpar("Body,Prefixes", x, [this](const std::string& s) { return ExtrairBody(s); });
+  }
+
+ private:
+  std::string Doc(const std::string& m) {
+    MsgOrig = m;
+    return Executar({}, m, {}, {});
+  }
+};
+
+class TFiscNFSeProviderBethaAPIPropria final : public TFiscNFSeProviderPadraoNacional, public TFiscNFSeProviderDados {
+ public:
+  using TFiscNFSeProviderPadraoNacional::TFiscNFSeProviderPadraoNacional;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderBethaAPIPropria"; }
+
+  IFiscNFSeX& Owner() override { return FAOwner; }
+  TMetodo Metodo(TServicoNFSe s) override { return MetodoDe(s); }
+  void LerMensagensRetornoABRASF(const TFiscXmlNode* n, TNFSeWebserviceResponse& r) override { LerMensagensErro(n, r); }
+  TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) override { return CarregarXmlNfse(nota, xml); }
+  void SalvarNfse(TNotaFiscal& nota) override { SalvarXmlNfse(nota); }
+  void LerRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override { TratarRetorno(s, r); }
+  std::string PrepararRpsDe(TNotaFiscal&, bool, const TDocElement&, TNFSeWebserviceResponse&) override { return {}; }
+
+  void Configuracao() override {
+    TFiscNFSeProviderPadraoNacional::Configuracao();
+    auto& g = FConfigGeral;
+    g.Identificador = "id";
+    g.QuebradeLinha = "|";
+    g.ConsultaLote = false;
+    g.FormatoArqEnvio = g.FormatoArqRetorno = g.FormatoArqEnvioSoap = g.FormatoArqRetornoSoap = tfaXml;
+    g.ServicosDisponibilizados.ConsultarSituacao = true;
+    FConfigMsgDados.UsarNumLoteConsLote = false;
+    FConfigMsgDados.DadosCabecalho = GerarCabecalho({});
+    FConfigMsgDados.EnviarEvento.InfElemento = "infEvento";
+    FConfigMsgDados.EnviarEvento.DocElemento = "evento";
+    SetNomeXSD("SchemaDPS.xsd");
+    FConfigSchemas.Validar = false;
+  }
+
+  // The component's schema folder, the provider's name and the layout version.
+  std::string GetSchemaPath() override {
+    auto& cfg = FAOwner.ConfiguracoesNFSe();
+    auto barra = [](std::string s) {
+      if (!s.empty() && s.back() != '/' && s.back() != '\\') s += '/';
+      return s;
+    };
+    return barra(barra(cfg.Arquivos().PathSchemas()) + cfg.Geral().xProvedor) + VersaoNFSeToStr(cfg.Geral().Versao()) +
+           "/";
+  }
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override {
+    auto w = TFiscNFSeProviderPadraoNacional::CriarGeradorXml(nfse);
+    if (auto* n = dynamic_cast<TNFSeW_PadraoNacional*>(w.get())) {
+      // Every element under the "dps" prefix; the municipal taxation in the vendor's order.
+      n->SetPrefixoPadrao("dps");
+      n->NrOcorrindFinal = -1;
+      n->OrdemTribMunLeiaute100 = true;
+    }
+    return w;
+  }
+
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override {
+    const std::string url = GetWebServiceURL(m);
+    if (url.empty())
+      throw dfe::EFiscDFeException(std::string("Não informado a URL de ") +
+                                   (FConfigGeral.Ambiente == dfe::taHomologacao ? "Homologação" : "Produção") +
+                                   ", favor entrar em contato com a Prefeitura ou Provedor.");
+    const bool xml = m == tmConsultarSituacao || m == tmGerar || m == tmEnviarEvento;
+    return std::make_unique<TFiscNFSeXWebserviceBethaAPIPropria>(FAOwner, m, url + FPath, FMethod,
+                                                                 xml ? "text/xml" : "application/json");
+  }
+
+  // No packing: the XML as it is, without its line breaks.
+  std::string AjustarArquivoEnvio(const std::string& xml, TMetodo m) override {
+    if (m != tmGerar && m != tmEnviarEvento) return xml;
+    std::string s;
+    for (char ch : xml)
+      if (ch != '\r' && ch != '\n') s += ch;
+    return s;
+  }
+
+  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override {
+    auto& w = FAOwner.WebService();
+    switch (s) {
+      case TServicoNFSe::Emitir:
+        TFiscNFSeProviderPadraoNacional::Preparar(s, r);
+        break;
+      case TServicoNFSe::ConsultaSituacao: PrepararConsultaSituacao(r); break;
+      case TServicoNFSe::EnviarEvento: PrepararEvento(w.EnviarEvento); break;
+      default: return TFiscNFSeProviderPadraoNacional::Preparar(s, r);
+    }
+    FPath.clear();
+    FMethod = "POST";
+  }
+
+  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override {
+    if (s != TServicoNFSe::Emitir && s != TServicoNFSe::ConsultaSituacao && s != TServicoNFSe::EnviarEvento)
+      return TFiscNFSeProviderPadraoNacional::TratarRetorno(s, r);
+    if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
+    try {
+      dfe::TFiscXmlDocument d;
+      d.LoadFromXml(r.ArquivoRetorno);
+      const TFiscXmlNode* raiz = d.Root();
+      if (s == TServicoNFSe::ConsultaSituacao) {
+        const TFiscXmlNode* n = raiz && (raiz->LocalName() == "ConsultarStatusDpsResposta" ||
+                                         raiz->LocalName() == "ConsultarStatusDpsEmissaoResposta")
+                                    ? raiz
+                                    : Filho(raiz, "ConsultarStatusDpsEmissaoResposta");
+        if (!n) n = Filho(raiz, "ConsultarStatusDpsResposta");
+        if (!n) return (void)r.AdicionarErro("X999", "Resposta DPS fora do padrão esperado");
+        LerMensagensErro(n, r);
+        r.Protocolo = Texto(n, "protocolo");
+        r.NumeroLote = Texto(n, "idDps");
+        r.Situacao = Texto(n, "statusProcessamento");
+        r.Data = LerTextoDataHora(Texto(n, "dataHoraRecebimento"));
+        LerEmissao(n, r);
+      } else {
+        LerMensagensErro(raiz, r);
+        r.Data = LerTextoDataHora(Texto(raiz, "dhRecebimento"));
+        r.Protocolo = Texto(raiz, "protocolo");
+        r.Situacao = Texto(raiz, "status");
+        if (s == TServicoNFSe::Emitir) LerEmissao(raiz, r);
+      }
+      r.Sucesso = r.Erros().Count() == 0;
+    } catch (const std::exception& e) {
+      r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
+    }
+  }
+
+ private:
+  void PrepararConsultaSituacao(TNFSeWebserviceResponse& r) {
+    FConfigMsgDados.Prefixo.clear();
+    auto& cfg = FAOwner.ConfiguracoesNFSe();
+    // The query's kind: the component's status query asks for its default.
+    const std::string tipo = "CANCELAMENTO";
+    r.ArquivoEnvio = "<dps:tpAmb>" + std::string(FConfigGeral.Ambiente == dfe::taHomologacao ? "2" : "1") +
+                     "</dps:tpAmb><dps:codigoIbge>" + FConfigGeral.CodIBGE + "</dps:codigoIbge><dps:cpfCnpjPrestador>" +
+                     texto::EscaparXml(cfg.Geral().Emitente.CNPJ) + "</dps:cpfCnpjPrestador><dps:protocolo>" +
+                     texto::EscaparXml(r.Protocolo) + "</dps:protocolo><dps:tipoIntegracao>" + tipo +
+                     "</dps:tipoIntegracao>";
+  }
+
+  static std::string DataHora(dfe::TDateTime d, const std::string& uf) {
+    const auto p = dfe::DecodeDateTime(d);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,
+                  p.second);
+    return buf + dfe::FiscUtil::DateTime::FusoHorarioDaUF(uf, d);
+  }
+
+  void PrepararEvento(TNFSeEnviarEventoResponse& r) {
+    auto& p = r.InfEvento().pedRegEvento;
+    if (p.chNFSe.empty()) r.AdicionarErro("X004", "Nenhum Evento adicionado ao componente");
+    if (r.Erros().Count() > 0) return;
+    auto& cfg = FAOwner.ConfiguracoesNFSe();
+    const std::string doc = texto::LetrasENumerosMaiusculas(cfg.Geral().Emitente.CNPJ);
+    const std::string autor =
+        doc.size() >= 14 ? "<evt:CNPJAutor>" + doc + "</evt:CNPJAutor>" : "<evt:CPFAutor>" + doc + "</evt:CPFAutor>";
+    const std::string codigo = CodigoEvento(p.tpEvento);  // the digits of the event's code
+    p.ID = p.chNFSe + codigo;
+    const auto esc = [](const std::string& s) { return texto::EscaparXml(s); };
+    std::string motivo;
+    switch (p.tpEvento) {
+      case teCancelamento:
+      case teAnaliseParaCancelamento:
+        motivo = "<evt:cMotivo>" + std::to_string(p.cMotivo) + "</evt:cMotivo><evt:xMotivo>" + esc(p.xMotivo) +
+                 "</evt:xMotivo>";
+        break;
+      case teCancelamentoSubstituicao: {
+        char c[8];
+        std::snprintf(c, sizeof c, "%02d", p.cMotivo % 100);
+        motivo = "<evt:cMotivo>" + std::string(c) + "</evt:cMotivo><evt:xMotivo>" + esc(p.xMotivo) +
+                 "</evt:xMotivo><evt:chSubstituta>" + esc(p.chSubstituta) + "</evt:chSubstituta>";
+        break;
+      }
+      case teRejeicaoPrestador:
+      case teRejeicaoTomador:
+      case teRejeicaoIntermediario:
+        motivo = "<evt:infRej><evt:cMotivo>" + std::to_string(p.cMotivo) + "</evt:cMotivo><evt:xMotivo>" +
+                 esc(p.xMotivo) + "</evt:xMotivo></evt:infRej>";
+        break;
+      default: break;
+    }
+    const std::string uf = cfg.WebServices().UF();
+    const std::string dh = DataHora(p.dhEvento, uf);
+    const std::string& versao = FConfigWebServices.VersaoAtrib;
+    const std::string pedido = "<evt:pedRegEvento versao=\"" + versao + "\"><evt:infPedReg id=\"PRE" + p.ID +
+                               "\"><evt:chNFSe>" + esc(p.chNFSe) + "</evt:chNFSe>" + autor + "<evt:dhEvento>" + dh +
+                               "</evt:dhEvento><evt:tpAmb>" + std::to_string(p.tpAmb) + "</evt:tpAmb><evt:verAplic>" +
+                               esc(p.verAplic) + "</evt:verAplic><evt:e" + codigo + "><evt:xDesc>" +
+                               tpEventoToDesc(p.tpEvento) + "</evt:xDesc>" + motivo + "</evt:e" + codigo +
+                               "></evt:infPedReg></evt:pedRegEvento>";
+    r.ArquivoEnvio = "<evt:evento xmlns:evt=\"" + std::string(kNSDBetha) + "\" versao=\"" + versao +
+                     "\"><evt:infEvento id=\"EVT" + p.ID + "\"><evt:verAplic>" + esc(p.verAplic) +
+                     "</evt:verAplic><evt:ambGer>1</evt:ambGer><evt:nSeqEvento>001</evt:nSeqEvento><evt:dhProc>" + dh +
+                     "</evt:dhProc><evt:nDFe>0</evt:nDFe>" + pedido + "</evt:infEvento></evt:evento>";
+    r.PathNome = SalvarXmlEvento(p.ID + "-pedRegEvento", r.ArquivoEnvio);
+  }
+
+  // The vendor's list (entries with a message or a correction; L000 codes
+  // as alerts), then its list of alerts.
+  void LerMensagensErro(const TFiscXmlNode* n, TNFSeWebserviceResponse& r) {
+    auto filhos = [](const TFiscXmlNode* x, std::string_view nome) {
+      std::vector<const TFiscXmlNode*> v;
+      if (x)
+        for (auto* c : x->Childrens())
+          if (c->NodeType() == dfe::ntElement && c->LocalName() == nome) v.push_back(c);
+      return v;
+    };
+    if (const TFiscXmlNode* l = Filho(n, "listaMensagens")) {
+      auto itens = filhos(l, "mensagem");
+      if (itens.empty()) itens.push_back(l);
+      for (const TFiscXmlNode* m : itens) {
+        const std::string codigo = Texto(m, "codigo"), msg = Texto(m, "mensagem"), corr = Texto(m, "correcao");
+        if (msg.empty() && corr.empty()) continue;
+        if (codigo.find("L000") != std::string::npos) r.AdicionarAlerta(codigo, msg, corr);
+        else r.AdicionarErro(codigo, msg, corr);
+      }
+    }
+    if (const TFiscXmlNode* a = Filho(n, "ListaMensagemAlertaRetorno")) {
+      auto itens = filhos(a, "mensagem");
+      if (itens.empty()) itens.push_back(a);
+      for (const TFiscXmlNode* m : itens)
+        if (!Texto(m, "mensagem").empty()) r.AdicionarAlerta(Texto(m, "codigo"), Texto(m, "mensagem"), Texto(m, "correcao"));
+    }
+  }
+
+  void LerEmissao(const TFiscXmlNode* n, TNFSeWebserviceResponse& r) {
+    const TFiscXmlNode* e = Filho(n, "emissao");
+    if (!e) return;
+    r.idRps = Texto(e, "idDps");
+    r.idNota = Texto(e, "chaveAcesso");
+    r.NumeroRps = Texto(e, "numeroDps");
+    r.SerieRps = Texto(e, "serieDps");
+    r.NumeroNota = Texto(e, "numeroNotaFiscal");
+    r.Link = Texto(e, "linkPdf");
+  }
+};
+
+}  // namespace
+
+IFiscNFSeXProviderPtr CriarProvedorBethaAPIPropria(IFiscNFSeX& owner) {
+  return TFiscNFSeXProvider::Criar<TFiscNFSeProviderBethaAPIPropria>(owner);
+}
+
+}  // namespace quinvo::nfse::provedores

@@ -1,0 +1,105 @@
+#pragma once
+// The frame of the tests of the own-API classes against the loopback
+// double: a component of the class for Belo Horizonte with the test
+// issuer's credentials; each test leaves test-output/nfse-providers/<class>/
+// (log.jsonl with the credentials masked, the requests, answers.tsv).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "dfe/text/fiscal_text.h"
+#include "nfse/testing/nfse_fixture.h"
+
+namespace quinvo::nfse::testing {
+
+using nlohmann::json;
+
+constexpr const char* kChaveAcesso = "QvChave&<\"4";
+constexpr const char* kSenha = "QvSenha&<\"2";
+
+inline fs::path Pasta() {
+  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+  return fs::path(out ? out : "/tmp/quinvo-test-output") / "nfse-providers";
+}
+
+// The shared national note, issued in Belo Horizonte.
+inline void PreencherDps(TNFSe& n, const std::string& numero) {
+  NotaNacionalBasica(n, numero, "Teste");
+  n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "12345";
+  n.Prestador.Endereco.UF = "MG";
+  n.Prestador.Endereco.CodigoMunicipio = "3106200";
+  n.Servico.CodigoMunicipio = "3106200";
+}
+
+// One own-API class against the double: `pasta` is its output folder under
+// nfse-providers/, `provedor` its services-table value, `roteiro` the test
+// whose output stays in that folder (the others get folders of their own).
+class NFSeApiPropria : public ::testing::Test {
+ protected:
+  NFSeApiPropria(std::string pasta, std::string provedor, std::string classe, std::string roteiro)
+      : pasta_(std::move(pasta)), provedor_(std::move(provedor)), classe_(std::move(classe)),
+        roteiro_(std::move(roteiro)) {}
+  void SetUp() override {
+    const std::string teste = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    saida_ = teste == roteiro_ ? Pasta() / pasta_ : Pasta() / ".cases" / (pasta_ + "-" + teste);
+    fs::remove_all(saida_);
+    fs::create_directories(saida_);
+    mock_ = std::make_unique<TMockNFSe>(Pasta() / ".mock" / (pasta_ + "-" + std::to_string(::getpid())));
+    c_ = Componente(mock_->Url("/api"));
+    ASSERT_NE(c_->Provider(), nullptr);
+    ASSERT_EQ(c_->Provider()->NomeClasse(), classe_);
+  }
+  void TearDown() override {
+    // The double's log, the credentials masked as in every copy on disk.
+    std::ofstream f(saida_ / "log.jsonl", std::ios::binary | std::ios::trunc);
+    for (json p : mock_->Pedidos()) {
+      std::string linha = p.dump();
+      for (const char* s : {kChaveAcesso, kSenha})
+        linha = dfe::texto::Substituir(linha, json(std::string(s)).dump().substr(1, json(std::string(s)).dump().size() - 2),
+                                       "********");
+      f << linha << "\n";
+    }
+    std::ofstream a(saida_ / "answers.tsv", std::ios::binary | std::ios::trunc);
+    a << "scenario\tservice\tSucesso\tcodes\ttext\n";
+    for (const auto& l : answers_) a << l << "\n";
+  }
+  std::unique_ptr<TFiscNFSeX> Componente(const std::string& url) {
+    auto c = NovoComponente("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=" + provedor_ +
+                                "\nVersao=1.01\nParams=APIPropria:\nHomRecepcionar=" + url + "\nHomGerarNFSe=" + url +
+                                "\n[" + provedor_ + "]\nVersao=1.01\n",
+                            saida_ / "docs", mock_->Ca());
+    c->Configuracoes().Arquivos().SetPathSalvar((saida_ / "saved").string());
+    auto& e = c->Configuracoes().Geral().Emitente;
+    e.CNPJ = "11222333000181";
+    e.InscMun = "12345";
+    e.WSSenha = kSenha;
+    e.WSChaveAcesso = kChaveAcesso;
+    c->Configuracoes().Geral().SetCodigoMunicipio(3106200);
+    if (c->Provider()) c->Provider()->ConfigSchemas().Validar = false;
+    return c;
+  }
+  void Registrar(const std::string& cenario, const std::string& servico, const TNFSeWebserviceResponse& r) {
+    std::string codigos, textos;
+    for (int i = 0; i < r.Erros().Count(); ++i) {
+      codigos += (codigos.empty() ? "" : ",") + r.Erros()[i].Codigo;
+      textos += (textos.empty() ? "" : " | ") + r.Erros()[i].Descricao;
+    }
+    for (int i = 0; i < r.Alertas().Count(); ++i) codigos += (codigos.empty() ? "" : ",") + r.Alertas()[i].Codigo;
+    answers_.push_back(cenario + "\t" + servico + "\t" + (r.Sucesso ? "true" : "false") + "\t" + codigos + "\t" + textos);
+    Gravar(saida_ / (std::to_string(answers_.size()) + "-" + servico + ".xml"), r.ArquivoEnvio);
+  }
+  const TNFSeWebserviceResponse& Emitir(const std::string& numero) {
+    c_->NotasFiscais().Clear();
+    PreencherDps(c_->NotasFiscais().New().NFSe(), numero);
+    c_->Emitir(numero, meAutomatico, false);
+    return c_->WebService().Emite;
+  }
+
+  std::string pasta_, provedor_, classe_, roteiro_;
+  fs::path saida_;
+  std::unique_ptr<TMockNFSe> mock_;
+  std::unique_ptr<TFiscNFSeX> c_;
+  std::vector<std::string> answers_;
+};
+
+}  // namespace quinvo::nfse::testing

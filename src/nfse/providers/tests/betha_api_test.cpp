@@ -1,0 +1,137 @@
+// Betha's own service against the loopback double: the signed national DPS
+// inside the vendor's SOAP elements, the status query and the events, its
+// XML answers. Leaves test-output/nfse-providers/bethaapipropria/
+// (log.jsonl with the credentials masked, the requests, answers.tsv).
+#include "nfse/providers/tests/api_propria_fixture.h"
+
+namespace quinvo::nfse {
+namespace {
+
+using namespace testing;
+using nlohmann::json;
+
+std::string Soap11Betha(const std::string& corpo) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+         "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>" + corpo + "</soap:Body></soap:Envelope>";
+}
+
+class NFSeBethaAPIPropria : public NFSeApiPropria {
+ protected:
+  NFSeBethaAPIPropria()
+      : NFSeApiPropria("bethaapipropria", "Betha", "TFiscNFSeProviderBethaAPIPropria",
+                       "TheDpsItsStatusAndTheEventsTravelInTheVendorsElements") {}
+};
+
+constexpr const char* kNsd = "http://www.betha.com.br/e-nota-dps";
+constexpr const char* kAcao = "http://www.betha.com.br/e-nota-dps-service/";
+const std::string kChave = "31062001211222333000181000000000012326030000001235";
+
+std::string CorpoSoap(const json& pedido) {
+  const std::string b = pedido["body"];
+  const size_t a = b.find("<soapenv:Body>"), f = b.rfind("</soapenv:Body>");
+  return a == std::string::npos || f == std::string::npos ? b : b.substr(a + 14, f - a - 14);
+}
+
+TEST_F(NFSeBethaAPIPropria, TheDpsItsStatusAndTheEventsTravelInTheVendorsElements) {
+  mock_->Cenario(
+      {{"POST /api#" + std::string(kAcao) + "RecepcionarDps",
+        Resposta(Soap11Betha("<RecepcionarDpsResposta><dhRecebimento>2026-03-10T10:00:01</dhRecebimento><protocolo>P3"
+                             "</protocolo><status>PROCESSADO</status><listaMensagens><mensagem><codigo>L000</codigo>"
+                             "<mensagem>Aviso</mensagem></mensagem></listaMensagens><emissao><idDps>D1</idDps>"
+                             "<chaveAcesso>K9</chaveAcesso><numeroDps>123</numeroDps><numeroNotaFiscal>55"
+                             "</numeroNotaFiscal><linkPdf>https://nota.test/55.pdf</linkPdf></emissao>"
+                             "</RecepcionarDpsResposta>"),
+                 200, "text/xml")},
+       {"POST /api#" + std::string(kAcao) + "ConsultarStatusDpsEnvio",
+        Resposta(Soap11Betha("<ConsultarStatusDpsResposta><protocolo>P3</protocolo><idDps>D1</idDps>"
+                             "<statusProcessamento>PROCESSADO</statusProcessamento></ConsultarStatusDpsResposta>"),
+                 200, "text/xml")},
+       {"POST /api#" + std::string(kAcao) + "RecepcionarEventoCancelamentoEnvio",
+        Resposta(Soap11Betha("<RecepcionarEventoResposta><protocolo>P4</protocolo><status>PROCESSADO</status>"
+                             "</RecepcionarEventoResposta>"),
+                 200, "text/xml")},
+       {"POST /api#" + std::string(kAcao) + "RecepcionarEventoSubstituicaoEnvio",
+        Resposta(Soap11Betha("<RecepcionarEventoResposta><listaMensagens><mensagem><codigo>E5</codigo><mensagem>"
+                             "Substituta inexistente</mensagem></mensagem></listaMensagens></RecepcionarEventoResposta>"),
+                 200, "text/xml")}});
+  const auto& e = Emitir("123");
+  Registrar("ok", "Emitir", e);
+  EXPECT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
+  EXPECT_EQ(e.Protocolo, "P3");
+  EXPECT_EQ(e.NumeroNota, "55");
+  EXPECT_EQ(e.idNota, "K9");
+  EXPECT_EQ(e.Link, "https://nota.test/55.pdf");
+  ASSERT_EQ(e.Alertas().Count(), 1);
+  EXPECT_EQ(e.Alertas()[0].Codigo, "L000");
+  auto pedidos = mock_->Pedidos();
+  ASSERT_GE(pedidos.size(), 1u);
+  EXPECT_NE(pedidos[0]["content_type"].get<std::string>().find("text/xml"), std::string::npos);
+  EXPECT_NE(pedidos[0]["body"].get<std::string>().find("xmlns:dps=\"" + std::string(kNsd) + "\""), std::string::npos);
+  const std::string dps = CorpoSoap(pedidos[0]);
+  EXPECT_EQ(dps.rfind("<dps:RecepcionarDpsEnvio><dps:DPS versao=\"1.0\"><dps:infDPS", 0), 0u) << dps;
+  EXPECT_NE(dps.find("</dps:infDPS><Signature"), std::string::npos) << dps;
+  EXPECT_EQ(dps.find('\n'), std::string::npos);
+  // The vendor's order of the municipal taxation: the rate before the withholding.
+  const size_t aliq = dps.find("<dps:pAliq>"), ret = dps.find("<dps:tpRetISSQN>");
+  ASSERT_NE(aliq, std::string::npos) << dps;
+  EXPECT_LT(aliq, ret);
+
+  c_->ConsultarSituacao("P3");
+  const auto& s = c_->WebService().ConsultaSituacao;
+  Registrar("ok", "ConsultarSituacao", s);
+  EXPECT_TRUE(s.Sucesso) << (s.Erros().Count() ? s.Erros()[0].Descricao : "");
+  EXPECT_EQ(s.Situacao, "PROCESSADO");
+  EXPECT_EQ(s.NumeroLote, "D1");
+  EXPECT_EQ(CorpoSoap(mock_->Pedidos().back()),
+            "<dps:ConsultarStatusDpsEnvio xmlns:dps=\"" + std::string(kNsd) +
+                "\"><dps:tpAmb>2</dps:tpAmb><dps:codigoIbge>3106200</dps:codigoIbge><dps:cpfCnpjPrestador>"
+                "11222333000181</dps:cpfCnpjPrestador><dps:protocolo>P3</dps:protocolo><dps:tipoIntegracao>"
+                "CANCELAMENTO</dps:tipoIntegracao></dps:ConsultarStatusDpsEnvio>");
+
+  struct TCaso {
+    TtpEvento tipo;
+    const char* operacao;
+    bool sucesso;
+  } casos[] = {{teCancelamento, "RecepcionarEventoCancelamentoEnvio", true},
+               {teCancelamentoSubstituicao, "RecepcionarEventoSubstituicaoEnvio", false}};
+  for (const auto& k : casos) {
+    TInfEvento ev;
+    ev.pedRegEvento.tpEvento = k.tipo;
+    ev.pedRegEvento.chNFSe = kChave;
+    ev.pedRegEvento.cMotivo = 1;
+    ev.pedRegEvento.xMotivo = "Erro & emissão";
+    ev.pedRegEvento.chSubstituta = kChave;
+    ev.pedRegEvento.tpAmb = 2;
+    ev.pedRegEvento.verAplic = "Quinvo1.0";
+    ev.pedRegEvento.dhEvento = dfe::EncodeDateTime(2026, 3, 11, 9, 0, 0);
+    c_->EnviarEvento(ev);
+    const auto& r = c_->WebService().EnviarEvento;
+    Registrar(k.sucesso ? "ok" : "vendor-error", "EnviarEvento", r);
+    EXPECT_EQ(r.Sucesso, k.sucesso) << k.operacao << (r.Erros().Count() ? r.Erros()[0].Descricao : "");
+    const json p = mock_->Pedidos().back();
+    EXPECT_EQ(p["action"], std::string(kAcao) + k.operacao);
+    const std::string b = CorpoSoap(p);
+    EXPECT_EQ(b.rfind("<evt:" + std::string(k.operacao) + "><evt:evento xmlns:evt=\"" + kNsd +
+                          "\" versao=\"1.01\"><evt:infEvento id=\"EVT" + kChave,
+                      0),
+              0u)
+        << b;
+    EXPECT_NE(b.find("<evt:CNPJAutor>11222333000181</evt:CNPJAutor>"), std::string::npos);
+    // The reason written escaped.
+    EXPECT_NE(b.find("<evt:xMotivo>Erro &amp; emiss"), std::string::npos) << b;
+    EXPECT_NE(b.find("<Signature"), std::string::npos) << b;
+  }
+}
+
+TEST_F(NFSeBethaAPIPropria, AStatusAnswerOutOfTheVendorsFormIsAnError) {
+  mock_->Cenario({{"POST /api", Resposta(Soap11Betha("<Outra><protocolo>P3</protocolo></Outra>"), 200, "text/xml")}});
+  c_->ConsultarSituacao("P3");
+  const auto& s = c_->WebService().ConsultaSituacao;
+  ASSERT_GE(s.Erros().Count(), 1);
+  EXPECT_EQ(s.Erros()[0].Codigo, "X999");
+  EXPECT_EQ(s.Erros()[0].Descricao, "Resposta DPS fora do padrão esperado");
+  EXPECT_FALSE(s.Sucesso);
+}
+
+}  // namespace
+}  // namespace quinvo::nfse
