@@ -6,6 +6,7 @@
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/providers/assessorPublico.h"
 #include "nfse/providers/giap.h"
+#include "nfse/providers/webFisco.h"
 
 namespace quinvo::nfse {
 
