@@ -462,9 +462,11 @@ bool TNFSeR_WebFisco::LerXml() {
   CarregarParamsTab();
   const TFiscXmlNode* raiz = Carregar();
   if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
-  // Told by the root: the writer's own parameter list is an RPS, though its
-  // name holds "Nfe".
-  tpXML = raiz->LocalName() != "EnvNfe" && Arquivo.find("Nfe") != std::string::npos ? txmlNFSe : txmlRPS;
+  // Told by the document, not by a substring: the writer's own parameter
+  // list is an RPS though its name holds "Nfe"; a note has its number.
+  tpXML = raiz->LocalName() != "EnvNfe" && (Filho(raiz, "nfenumero") || Arquivo.find("Nfe") != std::string::npos)
+              ? txmlNFSe
+              : txmlRPS;
   NFSe.tpXML = tpXML;
   const bool ok = tpXML == txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);

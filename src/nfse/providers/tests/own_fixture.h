@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_xml_base.h"
 #include "nfse/testing/nfse_fixture.h"
 
 namespace quinvo::nfse::own_testing {
@@ -114,9 +116,16 @@ class NFSeOwn : public ::testing::TestWithParam<P> {
   virtual std::vector<std::string> Segredos() const {
     return {kWSSenha, kWSChaveAcesso, kWSChaveAutoriz, kWSFraseSecr};
   }
+  // Each as it is and as messages carry it (escaped as text, then again
+  // inside an escaped parameter; "&", "<" and ">" only, as an XML writer does).
   std::string Mascarar(std::string s) const {
-    for (const std::string& x : Segredos())
-      for (size_t p; !x.empty() && (p = s.find(x)) != std::string::npos;) s.replace(p, x.size(), "********");
+    for (const std::string& segredo : Segredos()) {
+      const std::string esc = dfe::texto::EscaparXml(segredo);
+      const std::string xml = dfe::texto::Substituir(
+          dfe::texto::Substituir(dfe::texto::Substituir(segredo, "&", "&amp;"), "<", "&lt;"), ">", "&gt;");
+      for (const std::string& x : {esc, dfe::EscaparTagsXml(esc), xml, segredo})
+        for (size_t p; !x.empty() && (p = s.find(x)) != std::string::npos;) s.replace(p, x.size(), "********");
+    }
     return s;
   }
   // A note of the class's tests.
