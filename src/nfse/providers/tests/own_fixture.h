@@ -29,6 +29,13 @@ inline fs::path SaidaProvedores() {
   return fs::path(out ? out : "/tmp/quinvo-test-output") / "nfse-providers";
 }
 
+// The text with every c as "-" (a test's name as a folder's).
+inline std::string Sem(std::string s, char c) {
+  for (char& x : s)
+    if (x == c) x = '-';
+  return s;
+}
+
 inline std::string Minusculas(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
@@ -39,13 +46,16 @@ inline std::string Minusculas(std::string s) {
 template <class P>
 class NFSeOwn : public ::testing::TestWithParam<P> {
  protected:
+  // Whether the round trip of this parameter leaves the class's folder
+  // (one parameter per class does).
+  virtual bool PastaDaClasse() const { return true; }
   // The path of the service on the double.
   virtual std::string Caminho() const { return "/giap"; }
   void SetUp() override {
     const std::string teste = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const std::string nome = Minusculas(this->GetParam().nome);
-    saida_ = teste.rfind("SendQueryAndCancel", 0) == 0 ? SaidaProvedores() / nome
-                                                        : SaidaProvedores() / ".cases" / (nome + "-" + teste.substr(0, teste.find('/')));
+    saida_ = teste.rfind("SendQueryAndCancel", 0) == 0 && PastaDaClasse() ? SaidaProvedores() / nome
+                                                        : SaidaProvedores() / ".cases" / (nome + "-" + Sem(teste, '/'));
     fs::remove_all(saida_);
     fs::create_directories(saida_);
     // The double's own log holds every header (the authorization key): it
@@ -91,6 +101,8 @@ class NFSeOwn : public ::testing::TestWithParam<P> {
     e.WSChaveAcesso = kWSChaveAcesso;
     e.WSChaveAutoriz = kWSChaveAutoriz;
     c->Configuracoes().Geral().SetCodigoMunicipio(3106200);
+    // The vendors' schemas are not among the published sets here.
+    if (c->Provider()) c->Provider()->ConfigSchemas().Validar = false;
     return c;
   }
   json Rota(const std::string& corpo, int status = 200, const std::string& ctype = "application/xml") const {
