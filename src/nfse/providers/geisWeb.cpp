@@ -146,26 +146,6 @@ bool TNFSeW_GeisWeb::GerarXml() {
 
 namespace {
 
-double Dec(const TFiscXmlNode* n, std::string_view nome) {
-  std::string t = Texto(n, nome);
-  std::replace(t.begin(), t.end(), ',', '.');
-  try {
-    size_t u = 0;
-    const double v = t.empty() ? 0 : std::stod(t, &u);
-    return u == t.size() ? v : 0;
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
-TDateTime Data(const TFiscXmlNode* n, std::string_view nome) {
-  const std::string t = Texto(n, nome);
-  if (t.empty()) return {};
-  try {
-    return texto::TextoParaDataHora(t, texto::odDiaMesAno);
-  } catch (const std::exception&) {
-    return {};
-  }
-}
 
 }  // namespace
 
@@ -190,18 +170,18 @@ void LerServico(TNFSeRClass& leitor, const TFiscXmlNode* n, TNFSe& nf, const std
   if (!s) return;
   auto& v = nf.Servico.Valores;
   if (const TFiscXmlNode* x = Filho(s, "Valores")) {
-    v.ValorServicos = Dec(x, "ValorServicos");
-    v.BaseCalculo = Dec(x, "BaseCalculo");
-    v.Aliquota = Dec(x, "Aliquota");
-    v.ValorIss = Dec(x, "IssDevido");
-    v.ValorIssRetido = Dec(x, "IssRetido");
+    v.ValorServicos = DecimalLido(x, "ValorServicos");
+    v.BaseCalculo = DecimalLido(x, "BaseCalculo");
+    v.Aliquota = DecimalLido(x, "Aliquota");
+    v.ValorIss = DecimalLido(x, "IssDevido");
+    v.ValorIssRetido = DecimalLido(x, "IssRetido");
   }
   v.ValorLiquidoNfse = v.ValorServicos - v.ValorInss - v.ValorIssRetido;
   v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
   nf.Servico.ItemListaServico = Texto(s, "CodigoServico");
   nf.Servico.xItemListaServico = leitor.ObterDescricaoServico(nf.Servico.ItemListaServico);
   const std::string d = Texto(s, "Discriminacao");
-  nf.Servico.Discriminacao = quebra.empty() ? d : texto::Substituir(d, quebra, "\r\n");
+  nf.Servico.Discriminacao = ComCRLF(d, quebra);
   nf.Servico.CodigoMunicipio = Texto(s, "MunicipioPrestacaoServico");
   nf.Servico.CodigoTributacaoMunicipio = nf.Servico.ItemListaServico;
   nf.Servico.xCodigoTributacaoMunicipio = nf.Servico.xItemListaServico;
@@ -246,8 +226,8 @@ void LerResto(TNFSeRClass& leitor, const TFiscXmlNode* n, TNFSe& nf) {
   }
   if (const TFiscXmlNode* o = Filho(n, "OutrosImpostos")) {
     auto& v = nf.Servico.Valores;
-    v.ValorPis = Dec(o, "Pis"), v.ValorCofins = Dec(o, "Cofins"), v.ValorCsll = Dec(o, "Csll");
-    v.ValorIr = Dec(o, "Irrf"), v.ValorInss = Dec(o, "Inss");
+    v.ValorPis = DecimalLido(o, "Pis"), v.ValorCofins = DecimalLido(o, "Cofins"), v.ValorCsll = DecimalLido(o, "Csll");
+    v.ValorIr = DecimalLido(o, "Irrf"), v.ValorInss = DecimalLido(o, "Inss");
     v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
   }
   nf.Servico.CodigoNCM = Texto(n, "NCM");
@@ -267,9 +247,9 @@ bool TNFSeR_GeisWeb::LerXmlNfse(const TFiscXmlNode* n) {
     nf.IdentificacaoRps.Numero = Texto(i, "NumeroRps");
   }
   if (const TFiscXmlNode* i = Filho(n, "IdentificacaoRps")) nf.IdentificacaoRps.Numero = Texto(i, "NumeroRps");
-  nf.DataEmissao = Data(n, "DataEmissao");
-  nf.dhRecebimento = Data(n, "DataLancamento");
-  nf.Competencia = Data(n, "Competencia");
+  nf.DataEmissao = DataDMALida(Texto(n, "DataEmissao"));
+  nf.dhRecebimento = DataDMALida(Texto(n, "DataLancamento"));
+  nf.Competencia = DataDMALida(Texto(n, "Competencia"));
   bool ok = false;
   if (const std::string reg = Texto(n, "Regime"); !reg.empty())
     nf.RegimeEspecialTributacao = FpAOwner.StrToRegimeEspecialTributacao(ok, reg);
@@ -282,7 +262,7 @@ bool TNFSeR_GeisWeb::LerXmlNfse(const TFiscXmlNode* n) {
 
 bool TNFSeR_GeisWeb::LerXmlRps(const TFiscXmlNode* n) {
   TNFSe& nf = NFSe;
-  nf.DataEmissao = Data(n, "DataEmissao");
+  nf.DataEmissao = DataDMALida(Texto(n, "DataEmissao"));
   if (const TFiscXmlNode* i = Filho(n, "IdentificacaoRps")) nf.IdentificacaoRps.Numero = Texto(i, "NumeroRps");
   LerServico(*this, n, nf, FpQuebradeLinha);
   LerPessoas(n, nf);
@@ -487,7 +467,7 @@ bool TFiscNFSeProviderGeisWeb::CarregarNotas(const TFiscXmlNode* raiz, const cha
     std::string rps = Texto(id, "NumeroRps");
     if (rps.empty()) rps = Texto(Filho(n, "IdentificacaoRps"), "NumeroRps");
     if (r) {
-      r->Data = Data(n, "DataLancamento");
+      r->Data = DataDMALida(Texto(n, "DataLancamento"));
       r->Link = texto::Substituir(Texto(n, "LinkConsulta"), "&amp;", "&");
       if (id) r->NumeroNota = Texto(id, "NumeroNfse");
     }

@@ -425,21 +425,6 @@ bool TNFSeW_WebFisco101::GerarXml() {
 
 namespace {
 
-double Dec(const TFiscXmlNode* n, std::string_view nome) {
-  std::string t = Texto(n, nome);
-  std::replace(t.begin(), t.end(), ',', '.');
-  try {
-    size_t u = 0;
-    const double v = t.empty() ? 0 : std::stod(t, &u);
-    return u == t.size() ? v : 0;
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
-int Int(const TFiscXmlNode* n, std::string_view nome) {
-  const std::string t = Texto(n, nome);
-  return texto::SomenteDigitos(t) && t.size() < 10 ? std::stoi(t) : 0;
-}
 TDateTime DataTexto(const std::string& t) {
   if (texto::TrimFisc(t).empty()) return {};
   try {
@@ -452,7 +437,6 @@ TDateTime DataTexto(const std::string& t) {
     }
   }
 }
-std::string ComCRLF(const std::string& s, const std::string& q) { return q.empty() ? s : texto::Substituir(s, q, "\r\n"); }
 
 }  // namespace
 
@@ -503,21 +487,21 @@ bool TNFSeR_WebFisco::LerXmlNfse(const TFiscXmlNode* r) {
     auto& p = n.CondicaoPagamento.Parcelas.New();
     p.Parcela = numero;
     p.DataVencimento = DataTexto(Texto(r, "nfedatfatura" + s));
-    p.Valor = Dec(r, "nfevalfatura" + s);
+    p.Valor = DecimalLido(r, "nfevalfatura" + s);
   }
   auto& v = n.Servico.Valores;
-  v.ValorServicos = Dec(r, "nfevalor");
-  if (v.ValorServicos == 0) v.ValorServicos = Dec(r, "nfevaltributavel");
+  v.ValorServicos = DecimalLido(r, "nfevalor");
+  if (v.ValorServicos == 0) v.ValorServicos = DecimalLido(r, "nfevaltributavel");
   v.ValorLiquidoNfse = v.ValorServicos;
-  v.ValorIss = Dec(r, "nfevaliss");
-  v.ValorIssRetido = Dec(r, "nfevalissretido");
-  v.DescontoIncondicionado = Dec(r, "nfevaldescincondicional");
-  v.DescontoCondicionado = Dec(r, "nfevaldescoutros");
-  v.AliquotaPis = Dec(r, "nfealiqpis"), v.ValorPis = Dec(r, "nfevalpis");
-  v.AliquotaCofins = Dec(r, "nfealiqcofins"), v.ValorCofins = Dec(r, "nfevalcofins");
-  v.AliquotaCsll = Dec(r, "nfealiqcsll"), v.ValorCsll = Dec(r, "nfevalcsll");
-  v.AliquotaInss = Dec(r, "nfealiqinss"), v.ValorInss = Dec(r, "nfevalinss");
-  v.AliquotaIr = Dec(r, "nfealiqirrf"), v.ValorIr = Dec(r, "nfevalirrf");
+  v.ValorIss = DecimalLido(r, "nfevaliss");
+  v.ValorIssRetido = DecimalLido(r, "nfevalissretido");
+  v.DescontoIncondicionado = DecimalLido(r, "nfevaldescincondicional");
+  v.DescontoCondicionado = DecimalLido(r, "nfevaldescoutros");
+  v.AliquotaPis = DecimalLido(r, "nfealiqpis"), v.ValorPis = DecimalLido(r, "nfevalpis");
+  v.AliquotaCofins = DecimalLido(r, "nfealiqcofins"), v.ValorCofins = DecimalLido(r, "nfevalcofins");
+  v.AliquotaCsll = DecimalLido(r, "nfealiqcsll"), v.ValorCsll = DecimalLido(r, "nfevalcsll");
+  v.AliquotaInss = DecimalLido(r, "nfealiqinss"), v.ValorInss = DecimalLido(r, "nfevalinss");
+  v.AliquotaIr = DecimalLido(r, "nfealiqirrf"), v.ValorIr = DecimalLido(r, "nfevalirrf");
   v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
   v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
   const std::string desc = Texto(r, "nfedescricaoservicos");
@@ -530,7 +514,7 @@ bool TNFSeR_WebFisco::LerXmlRps(const TFiscXmlNode* r) {
   n.OptanteSimplesNacional = snNao;
   auto& p = n.Prestador;
   p.IdentificacaoPrestador.CpfCnpj = Texto(r, "usr");
-  p.ValorReceitaBruta = Dec(r, "ssrecbr");
+  p.ValorReceitaBruta = DecimalLido(r, "ssrecbr");
   p.DataInicioAtividade = DataTexto(Texto(r, "ssdtini"));
   n.IdentificacaoRps.Numero = Texto(r, "ctr");
   auto& t = n.Tomador;
@@ -555,12 +539,12 @@ bool TNFSeR_WebFisco::LerXmlRps(const TFiscXmlNode* r) {
   bool ok = false;
   if (const std::string x = Texto(r, "sittribpiscofins"); !x.empty()) v.CSTPis = StrToCSTPis(ok, x);
   if (const std::string x = Texto(r, "tipretpiscofins"); !x.empty()) v.tpRetPisCofins = StrTotpRetPisCofins(ok, x);
-  v.tribFed.vBCPCP = Dec(r, "binss");
-  v.tribFed.vBCPIRRF = Dec(r, "birrf");
-  v.tribFed.vBCCSLL = Dec(r, "bcsll");
-  v.AliquotaIr = Dec(r, "airrf"), v.AliquotaCsll = Dec(r, "acsll"), v.AliquotaInss = Dec(r, "ainss");
+  v.tribFed.vBCPCP = DecimalLido(r, "binss");
+  v.tribFed.vBCPIRRF = DecimalLido(r, "birrf");
+  v.tribFed.vBCCSLL = DecimalLido(r, "bcsll");
+  v.AliquotaIr = DecimalLido(r, "airrf"), v.AliquotaCsll = DecimalLido(r, "acsll"), v.AliquotaInss = DecimalLido(r, "ainss");
   auto& cc = n.ConstrucaoCivil;
-  cc.infobrasopcao = Int(r, "infobrasopcao");
+  cc.infobrasopcao = InteiroLido(r, "infobrasopcao");
   cc.CodigoObra = Texto(r, "infobrascodobra");
   cc.inscImobFisc = Texto(r, "infobrasim");
   cc.Cib = Texto(r, "ccib");
@@ -572,7 +556,7 @@ bool TNFSeR_WebFisco::LerXmlRps(const TFiscXmlNode* r) {
   cc.Endereco.Complemento = Texto(r, "infobrascomplemento");
   cc.Endereco.Bairro = Texto(r, "infobrasbairro");
   auto& e = s.Evento;
-  e.infoatividadeeventoopcao = Int(r, "infoatividadeeventoopcao");
+  e.infoatividadeeventoopcao = InteiroLido(r, "infoatividadeeventoopcao");
   if (const std::string x = Texto(r, "infoatividadeeventodatainicial"); !x.empty()) e.dtIni = DataTexto(x);
   if (const std::string x = Texto(r, "infoatividadeeventodatafinal"); !x.empty()) e.dtFim = DataTexto(x);
   e.xNome = Texto(r, "infoatividadeeventodescricao");
@@ -585,29 +569,29 @@ bool TNFSeR_WebFisco::LerXmlRps(const TFiscXmlNode* r) {
   e.Endereco.Complemento = Texto(r, "infoatividadeeventocomplemento");
   e.Endereco.Bairro = Texto(r, "infoatividadeeventobairro");
   auto& x = s.comExt;
-  x.mdPrestacao = static_cast<TmdPrestacao>(Int(r, "infocomextmodoprest"));
-  x.vincPrest = static_cast<TvincPrest>(Int(r, "infocomextvinculo"));
-  x.tpMoeda = Int(r, "infocomextmoeda_codigo");
-  x.vServMoeda = Dec(r, "infocomextvlrmoeda");
-  x.mecAFComexP = static_cast<TmecAFComexP>(Int(r, "infocomextmecprest"));
-  x.mecAFComexT = static_cast<TmecAFComexT>(Int(r, "infocomextmectomador"));
-  x.movTempBens = static_cast<TMovTempBens>(Int(r, "vincopemovtempbens"));
-  x.mdic = Int(r, "compartdpsmdic");
+  x.mdPrestacao = static_cast<TmdPrestacao>(InteiroLido(r, "infocomextmodoprest"));
+  x.vincPrest = static_cast<TvincPrest>(InteiroLido(r, "infocomextvinculo"));
+  x.tpMoeda = InteiroLido(r, "infocomextmoeda_codigo");
+  x.vServMoeda = DecimalLido(r, "infocomextvlrmoeda");
+  x.mecAFComexP = static_cast<TmecAFComexP>(InteiroLido(r, "infocomextmecprest"));
+  x.mecAFComexT = static_cast<TmecAFComexT>(InteiroLido(r, "infocomextmectomador"));
+  x.movTempBens = static_cast<TMovTempBens>(InteiroLido(r, "vincopemovtempbens"));
+  x.mdic = InteiroLido(r, "compartdpsmdic");
   x.nDI = Texto(r, "didsidadri");
   x.nRE = Texto(r, "reaverb");
   s.CodigoMunicipio = Texto(r, "loc");
   s.ItemListaServico = Texto(r, "iteser1");
   s.xItemListaServico = ObterDescricaoServico(s.ItemListaServico);
   v.IssRetido = Texto(r, "impret") == "SIM" ? stRetencao : stNormal;
-  v.ValorServicos = Dec(r, "val"), v.ValorIss = Dec(r, "iss"), v.ValorIssRetido = Dec(r, "issret");
-  v.ValorLiquidoNfse = Dec(r, "liqpag");
-  v.DescontoIncondicionado = Dec(r, "desci"), v.DescontoCondicionado = Dec(r, "desco");
-  v.AliquotaPis = Dec(r, "apis"), v.ValorPis = Dec(r, "pis");
-  v.AliquotaCofins = Dec(r, "acofins"), v.ValorCofins = Dec(r, "cofins"), v.ValorInss = Dec(r, "inss");
-  v.Aliquota = Dec(r, "alqser1");
-  v.totalAproxTrib = Dec(r, "impfederal") + Dec(r, "impestadual") + Dec(r, "impmunicipal");
+  v.ValorServicos = DecimalLido(r, "val"), v.ValorIss = DecimalLido(r, "iss"), v.ValorIssRetido = DecimalLido(r, "issret");
+  v.ValorLiquidoNfse = DecimalLido(r, "liqpag");
+  v.DescontoIncondicionado = DecimalLido(r, "desci"), v.DescontoCondicionado = DecimalLido(r, "desco");
+  v.AliquotaPis = DecimalLido(r, "apis"), v.ValorPis = DecimalLido(r, "pis");
+  v.AliquotaCofins = DecimalLido(r, "acofins"), v.ValorCofins = DecimalLido(r, "cofins"), v.ValorInss = DecimalLido(r, "inss");
+  v.Aliquota = DecimalLido(r, "alqser1");
+  v.totalAproxTrib = DecimalLido(r, "impfederal") + DecimalLido(r, "impestadual") + DecimalLido(r, "impmunicipal");
   if (Maiusculas(Texto(r, "ssusr")) == "SIM") n.OptanteSimplesNacional = snSim;
-  v.AliquotaDeducoes = Dec(r, "per2");
+  v.AliquotaDeducoes = DecimalLido(r, "per2");
   s.xPais = Texto(r, "paisloc");
   t.Endereco.xPais = Texto(r, "pais");
   if (const std::string epr = Texto(r, "epr"); !epr.empty()) t.Endereco.UF = epr;
@@ -616,8 +600,8 @@ bool TNFSeR_WebFisco::LerXmlRps(const TFiscXmlNode* r) {
     if (item.empty()) break;
     auto& i = s.ItemServico.New();
     i.ItemListaServico = item;
-    i.Aliquota = Dec(r, "aliq" + ks);
-    i.ValorUnitario = Dec(r, "val" + ks);
+    i.Aliquota = DecimalLido(r, "aliq" + ks);
+    i.ValorUnitario = DecimalLido(r, "val" + ks);
     if (k == 1) i.Descricao = ComCRLF(Texto(r, "txt"), FpQuebradeLinha);
   }
   return true;
