@@ -8,6 +8,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/providers/assessorPublico.h"
+#include "nfse/providers/equiplano.h"
 #include "nfse/providers/geisWeb.h"
 #include "nfse/providers/giap.h"
 #include "nfse/providers/webFisco.h"
