@@ -1,10 +1,10 @@
 // The answers of the own-layout NFS-e providers (Giap, Balker, Giap 1.01,
-// AssessorPublico): any bytes go through each web service's clean-up, then
+// AssessorPublico, WebFisco, GeisWeb, Equiplano): any bytes go through each web service's clean-up, then
 // through every answer step of its provider, and, raw, through the
 // provider's XML and INI readers of a note. What cannot be read ends as the
 // component's errors or the reader's exception, never a crash.
 // fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_provider
-// fuzz-seeds: nfse-providers/giap/requests/*.xml nfse-providers/assessorpublico/requests/*.xml
+// fuzz-seeds: nfse-providers/giap/requests/*.xml nfse-providers/assessorpublico/requests/*.xml nfse-providers/webfisco/requests/*.xml nfse-providers/geisweb/requests/*.xml nfse-providers/equiplano/requests/*.xml
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,7 +15,10 @@
 #include "nfse/component/provider_manager.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/assessorPublico.h"
+#include "nfse/providers/equiplano.h"
+#include "nfse/providers/geisWeb.h"
 #include "nfse/providers/giap.h"
+#include "nfse/providers/webFisco.h"
 
 namespace {
 
@@ -53,6 +56,9 @@ const TCaso kCasos[] = {
     {"TFiscNFSeProviderBalker", "Balker", "1.00", &LimparCom<TFiscNFSeXWebserviceGiap>},
     {"TFiscNFSeProviderGiap101", "Giap", "1.01", &LimparCom<TFiscNFSeXWebserviceGiap>},
     {"TFiscNFSeProviderAssessorPublico", "AssessorPublico", "1.00", &LimparCom<TFiscNFSeXWebserviceAssessorPublico>},
+    {"TFiscNFSeProviderWebFisco", "WebFisco", "1.00", &LimparCom<TFiscNFSeXWebserviceWebFisco>},
+    {"TFiscNFSeProviderGeisWeb", "GeisWeb", "1.01", &LimparCom<TFiscNFSeXWebserviceGeisWeb>},
+    {"TFiscNFSeProviderEquiplano", "Equiplano", "1.00", &LimparCom<TFiscNFSeXWebserviceEquiplano>},
 };
 
 std::vector<std::unique_ptr<TFiscNFSeX>>& Componentes() {
@@ -65,6 +71,12 @@ std::vector<std::unique_ptr<TFiscNFSeX>>& Componentes() {
                                                &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderGiap101>>);
     TFiscNFSeXProviderManager::RegistrarClasse(
         "TFiscNFSeProviderAssessorPublico", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderAssessorPublico>>);
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderWebFisco",
+                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderWebFisco>>);
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGeisWeb",
+                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderGeisWeb>>);
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderEquiplano",
+                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderEquiplano>>);
     std::vector<std::unique_ptr<TFiscNFSeX>> r;
     for (const TCaso& k : kCasos) {
       auto c = std::make_unique<TFiscNFSeX>();
@@ -123,7 +135,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       r->ArquivoRetorno = limpo;
       try {
         Tratar<TFiscNFSeProviderGiap>(p, s, *r) || Tratar<TFiscNFSeProviderBalker>(p, s, *r) ||
-            Tratar<TFiscNFSeProviderGiap101>(p, s, *r) || Tratar<TFiscNFSeProviderAssessorPublico>(p, s, *r);
+            Tratar<TFiscNFSeProviderGiap101>(p, s, *r) || Tratar<TFiscNFSeProviderAssessorPublico>(p, s, *r) ||
+            Tratar<TFiscNFSeProviderWebFisco>(p, s, *r) || Tratar<TFiscNFSeProviderGeisWeb>(p, s, *r) ||
+            Tratar<TFiscNFSeProviderEquiplano>(p, s, *r);
       } catch (const std::exception&) {
       }
       c.NotasFiscais().Clear();

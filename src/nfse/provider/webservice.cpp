@@ -7,6 +7,8 @@
 #include <mutex>
 #include <random>
 
+#include <nlohmann/json.hpp>
+
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/text/win1252.h"
@@ -449,6 +451,56 @@ std::string TFiscNFSeXWebserviceMulti1::DefinirMsgEnvio(const std::string& Messa
                                    nome + " seja informada.");
   const std::string arquivo = GerarPrefixoArquivo() + "-" + FArqEnv + ".xml";
   return MontarFormulario({{"login", "", "", login}, {"senha", "", "", senha}, {FCampoArquivo, arquivo, FTipoArquivo, Message}});
+}
+
+std::string TFiscNFSeXWebserviceRest2::DefinirMsgEnvio(const std::string& Message, const std::string&,
+                                                       const std::string&, const std::vector<std::string>&) {
+  const auto& g = FOwner.ConfiguracoesNFSe().Geral();
+  for (const auto& [valor, nome] : {std::pair{&g.Emitente.WSUser, "WSUser"}, std::pair{&g.Emitente.WSSenha, "WSSenha"}})
+    if (texto::TrimFisc(*valor).empty())
+      throw dfe::EFiscDFeException("O provedor " + g.xProvedor +
+                                   " necessita que a propriedade: Configuracoes.Geral.Emitente." + nome +
+                                   " seja informada.");
+  std::string xml;
+  for (char c : Message)
+    if (c != '\r' && c != '\n') xml += c;
+  // The ordered writer escapes what the text holds (quotes, backslashes).
+  nlohmann::ordered_json j;
+  j["xml"] = xml;
+  j["usuario"] = texto::TrimFisc(g.Emitente.WSUser);
+  j["senha"] = texto::TrimFisc(g.Emitente.WSSenha);
+  return j.dump();
+}
+
+std::vector<std::string> TFiscNFSeXWebserviceRest2::FormasCredenciais() const {
+  // As the JSON writer puts them: quotes and backslashes escaped.
+  const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
+  std::vector<std::string> r;
+  for (const std::string* s : {&e.WSSenha}) {
+    const std::string j = nlohmann::json(texto::TrimFisc(*s)).dump();
+    if (j.size() > 2) r.push_back(j.substr(1, j.size() - 2));
+  }
+  return r;
+}
+
+TFiscNFSeXWebserviceMulti2::TFiscNFSeXWebserviceMulti2(IFiscNFSeX& AOwner, TMetodo AMetodo, std::string AURL,
+                                                       std::string AMethod, std::string)
+    : TFiscNFSeXWebserviceNoSoap(AOwner, AMetodo, std::move(AURL), std::move(AMethod)) {
+  std::random_device rd;
+  std::uniform_int_distribution<long> d(0, 2147483646L);
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%08lX", d(rd));
+  FBoundary = std::string("----=_Part_3_") + hex;
+  FMimeType = "multipart/form-data; boundary=\"" + FBoundary + "\"";
+}
+
+std::string TFiscNFSeXWebserviceMulti2::DefinirMsgEnvio(const std::string& Message, const std::string&,
+                                                        const std::string&, const std::vector<std::string>&) {
+  const std::string arquivo = GerarPrefixoArquivo() + "-" + FArqEnv + ".xml";
+  const char* crlf = "\r\n";
+  return "--" + FBoundary + crlf + "Content-Type: text/xml; charset=Cp1252; name=" + arquivo + crlf +
+         "Content-Transfer-Encoding: binary" + crlf + "Content-Disposition: form-data; name=\"" + arquivo +
+         "\"; filename=\"" + arquivo + "\"" + crlf + crlf + texto::Utf8ParaWin1252(Message) + crlf + "--" + FBoundary + "--" + crlf;
 }
 
 }  // namespace quinvo::nfse

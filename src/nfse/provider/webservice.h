@@ -203,6 +203,39 @@ class TFiscNFSeXWebserviceMulti1 : public TFiscNFSeXWebservice {
   bool RecusaPaginaHtml() const override { return false; }
   // The form of the parts under a fresh boundary (the MIME type follows it).
   std::string MontarFormulario(const std::vector<TParte>& partes);
+
+ private:
+  std::string FBoundary;
+};
+
+// The message and the issuer's user and password as one JSON object
+// {"xml", "usuario", "senha"} (line breaks of the message removed), with
+// the content type given; both credentials are required.
+class TFiscNFSeXWebserviceRest2 : public TFiscNFSeXWebserviceNoSoap {
+ public:
+  using TFiscNFSeXWebserviceNoSoap::TFiscNFSeXWebserviceNoSoap;
+
+ protected:
+  std::string DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
+                              const std::string& SoapHeader, const std::vector<std::string>& namespaces) override;
+  bool EnviaSoapAction() const override { return false; }
+  std::vector<std::string> FormasCredenciais() const override;
+};
+
+// The message as the one file part of a multipart form ("<prefix>-<stem>.xml",
+// text/xml in Windows-1252), whatever content type was given.
+class TFiscNFSeXWebserviceMulti2 : public TFiscNFSeXWebserviceNoSoap {
+ public:
+  TFiscNFSeXWebserviceMulti2(IFiscNFSeX& AOwner, TMetodo AMetodo, std::string AURL, std::string AMethod = "POST",
+                             std::string AMimeType = {});
+  const std::string& Boundary() const { return FBoundary; }
+
+ protected:
+  std::string DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
+                              const std::string& SoapHeader, const std::vector<std::string>& namespaces) override;
+  bool EnviaSoapAction() const override { return false; }
+
+ private:
   std::string FBoundary;
 };
 

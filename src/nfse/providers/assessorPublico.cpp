@@ -137,21 +137,6 @@ bool TNFSeW_AssessorPublico::GerarXml() {
 
 namespace {
 
-double Numero(const TFiscXmlNode* n, std::string_view nome) {
-  std::string t = Texto(n, nome);
-  std::replace(t.begin(), t.end(), ',', '.');
-  try {
-    size_t u = 0;
-    const double v = t.empty() ? 0 : std::stod(t, &u);
-    return u == t.size() ? v : 0;
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
-int Inteiro(const TFiscXmlNode* n, std::string_view nome) {
-  const std::string t = Texto(n, nome);
-  return texto::SomenteDigitos(t) && t.size() < 10 ? std::stoi(t) : 0;
-}
 bool TemDigito(const std::string& s) {
   return std::any_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
@@ -165,7 +150,6 @@ TDateTime DataEHora(const std::string& data, const std::string& hora) {
     return {};
   }
 }
-std::string ComCRLF(const std::string& s, const std::string& q) { return q.empty() ? s : texto::Substituir(s, q, "\r\n"); }
 
 void Derivados(TValores& v) {
   v.ValorLiquidoNfse =
@@ -204,10 +188,10 @@ void TNFSeR_AssessorPublico::LerXmlNfse(const TFiscXmlNode* raiz) {
   n.NumeroLote = Texto(r, "LOTE");
   n.Numero = Texto(r, "COD");
   n.InfID.ID = n.Numero;
-  n.Situacao = Inteiro(r, "SITCOD");
+  n.Situacao = InteiroLido(r, "SITCOD");
   n.IdentificacaoRps.Numero = Texto(r, "SEQUENCIA");
   n.CodigoVerificacao = Texto(r, "RPS");
-  const int mes = Inteiro(r, "MESCOMP"), ano = Inteiro(r, "ANOCOMP");
+  const int mes = InteiroLido(r, "MESCOMP"), ano = InteiroLido(r, "ANOCOMP");
   if (mes >= 1 && mes <= 12 && ano > 0) n.Competencia = dfe::EncodeDateTime(ano, mes, 1);
   n.DataEmissao = DataEHora(Texto(r, "DATA"), Texto(r, "HORA"));
   n.OptanteSimplesNacional = Texto(r, "PRESTSUPERSIMP") == "S" ? snSim : snNao;
@@ -215,24 +199,24 @@ void TNFSeR_AssessorPublico::LerXmlNfse(const TFiscXmlNode* raiz) {
   n.Servico.ItemListaServico = Texto(r, "ATIVCOD");
   n.Servico.xItemListaServico = Texto(r, "ATIVDESC");
   n.Servico.CodigoMunicipio = Texto(r, "TOMMUNICIPIOCOD");
-  n.Servico.MunicipioIncidencia = Inteiro(r, "TOMMUNICIPIOCOD");
+  n.Servico.MunicipioIncidencia = InteiroLido(r, "TOMMUNICIPIOCOD");
   auto& v = n.Servico.Valores;
   const std::string retido = Texto(r, "RETIDO");
   if (retido == "N") v.IssRetido = stNormal;
   else if (retido == "S") v.IssRetido = stRetencao;
-  v.BaseCalculo = Numero(r, "BASECALC");
-  v.ValorServicos = Numero(r, "VALORTOTALSERVICOS");
-  v.ValorIss = Numero(r, "IMPOSTO");
-  v.ValorDeducoes = Numero(r, "DEDUCAO");
-  v.valorOutrasRetencoes = v.ValorIssRetido = Numero(r, "RETENCAO");
-  v.ValorPis = Numero(r, "PIS");
-  v.ValorCofins = Numero(r, "COFINS");
-  v.ValorInss = Numero(r, "INSS");
-  v.ValorIr = Numero(r, "IR");
-  v.ValorCsll = Numero(r, "CSLL");
+  v.BaseCalculo = DecimalLido(r, "BASECALC");
+  v.ValorServicos = DecimalLido(r, "VALORTOTALSERVICOS");
+  v.ValorIss = DecimalLido(r, "IMPOSTO");
+  v.ValorDeducoes = DecimalLido(r, "DEDUCAO");
+  v.valorOutrasRetencoes = v.ValorIssRetido = DecimalLido(r, "RETENCAO");
+  v.ValorPis = DecimalLido(r, "PIS");
+  v.ValorCofins = DecimalLido(r, "COFINS");
+  v.ValorInss = DecimalLido(r, "INSS");
+  v.ValorIr = DecimalLido(r, "IR");
+  v.ValorCsll = DecimalLido(r, "CSLL");
   v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
-  for (const char* t : {"ICMS", "IOF", "CIDE", "OUTROSTRIBUTOS", "OUTRASRETENCOES", "IPI"}) v.OutrasRetencoes += Numero(r, t);
-  v.Aliquota = Numero(r, "ALIQUOTA");
+  for (const char* t : {"ICMS", "IOF", "CIDE", "OUTROSTRIBUTOS", "OUTRASRETENCOES", "IPI"}) v.OutrasRetencoes += DecimalLido(r, t);
+  v.Aliquota = DecimalLido(r, "ALIQUOTA");
   auto& p = n.Prestador;
   p.RazaoSocial = p.NomeFantasia = Texto(r, "PRESTNOMERAZAO");
   p.IdentificacaoPrestador.CpfCnpj = Texto(r, "PRESTCPFCNPJ");
@@ -262,9 +246,9 @@ void TNFSeR_AssessorPublico::LerXmlNfse(const TFiscXmlNode* raiz) {
       auto& i = n.Servico.ItemServico.New();
       i.CodServ = Texto(s, "CODIGO");
       i.Descricao = ComCRLF(Texto(s, "DESCRICAO"), FpQuebradeLinha);
-      i.Quantidade = Numero(s, "QUANTIDADE");
-      i.ValorUnitario = Numero(s, "VALOR");
-      i.DescontoIncondicionado = Numero(s, "DESCONTO");
+      i.Quantidade = DecimalLido(s, "QUANTIDADE");
+      i.ValorUnitario = DecimalLido(s, "VALOR");
+      i.DescontoIncondicionado = DecimalLido(s, "DESCONTO");
       i.ValorTotal = i.Quantidade * i.ValorUnitario;
       i.Tributavel = snSim;
     }
@@ -282,21 +266,21 @@ void TNFSeR_AssessorPublico::LerXmlRps(const TFiscXmlNode* raiz) {
   n.DataEmissao = DataEHora(Texto(r, "DATAEMISSAO"), Texto(r, "HORAEMISSAO"));
   n.Servico.LocalPrestacao = Texto(r, "LOCAL") == "D" ? lpMunicipio : lpForaMunicipio;
   n.Servico.UFPrestacao = Texto(r, "UFFORA");
-  n.Servico.MunicipioIncidencia = Inteiro(r, "MUNICIPIOFORA");
-  n.Situacao = Inteiro(r, "SITUACAO");
+  n.Servico.MunicipioIncidencia = InteiroLido(r, "MUNICIPIOFORA");
+  n.Situacao = InteiroLido(r, "SITUACAO");
   n.Servico.CodigoCnae = Texto(r, "ATIVIDADE");
   n.Servico.Discriminacao = ComCRLF(Texto(r, "OBSERVACAO"), FpQuebradeLinha);
   auto& v = n.Servico.Valores;
   v.IssRetido = Texto(r, "RETIDO") == "S" ? stRetencao : stNormal;
-  v.Aliquota = Numero(r, "ALIQUOTAAPLICADA");
-  v.ValorDeducoes = Numero(r, "DEDUCAO");
-  v.valorOutrasRetencoes = Numero(r, "IMPOSTO");
-  v.ValorIssRetido = Numero(r, "RETENCAO");
-  v.ValorPis = Numero(r, "PIS");
-  v.ValorCofins = Numero(r, "COFINS");
-  v.ValorInss = Numero(r, "INSS");
-  v.ValorIr = Numero(r, "IR");
-  v.ValorCsll = Numero(r, "CSLL");
+  v.Aliquota = DecimalLido(r, "ALIQUOTAAPLICADA");
+  v.ValorDeducoes = DecimalLido(r, "DEDUCAO");
+  v.valorOutrasRetencoes = DecimalLido(r, "IMPOSTO");
+  v.ValorIssRetido = DecimalLido(r, "RETENCAO");
+  v.ValorPis = DecimalLido(r, "PIS");
+  v.ValorCofins = DecimalLido(r, "COFINS");
+  v.ValorInss = DecimalLido(r, "INSS");
+  v.ValorIr = DecimalLido(r, "IR");
+  v.ValorCsll = DecimalLido(r, "CSLL");
   auto& t = n.Tomador;
   t.IdentificacaoTomador.CpfCnpj = Texto(r, "CPFCNPJ");
   t.IdentificacaoTomador.InscricaoEstadual = Texto(r, "RGIE");
@@ -317,10 +301,10 @@ void TNFSeR_AssessorPublico::LerXmlRps(const TFiscXmlNode* raiz) {
       if (s->NodeType() != dfe::ntElement || s->LocalName() != "SERVICO") continue;
       auto& i = n.Servico.ItemServico.New();
       i.Descricao = ComCRLF(Texto(s, "DESCRICAO"), FpQuebradeLinha);
-      i.ValorUnitario = Numero(s, "VALORUNIT");
-      i.Quantidade = Numero(s, "QUANTIDADE");
+      i.ValorUnitario = DecimalLido(s, "VALORUNIT");
+      i.Quantidade = DecimalLido(s, "QUANTIDADE");
       i.ValorTotal = i.ValorUnitario * i.Quantidade;
-      i.DescontoIncondicionado = Numero(s, "DESCONTO");
+      i.DescontoIncondicionado = DecimalLido(s, "DESCONTO");
     }
   }
 }

@@ -221,32 +221,8 @@ TFiscXmlNodePtr TNFSeW_Balker::GerarDetalheServico() {
 
 namespace {
 
-double Dec(const TFiscXmlNode* n, std::string_view nome) {
-  std::string t = Texto(n, nome);
-  std::replace(t.begin(), t.end(), ',', '.');
-  if (t.empty()) return 0;
-  try {
-    size_t usado = 0;
-    const double v = std::stod(t, &usado);
-    return usado == t.size() ? v : 0;
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
 
-TDateTime DiaMesAno(const TFiscXmlNode* n, std::string_view nome) {
-  const std::string t = Texto(n, nome);
-  if (t.empty()) return {};
-  try {
-    return texto::TextoParaDataHora(t, texto::odDiaMesAno);
-  } catch (const std::exception&) {
-    return {};
-  }
-}
 
-std::string ComCRLF(const std::string& s, const std::string& quebra) {
-  return quebra.empty() ? s : texto::Substituir(s, quebra, "\r\n");
-}
 
 }  // namespace
 
@@ -268,7 +244,7 @@ bool TNFSeR_Giap::LerXmlNfse(const TFiscXmlNode* raiz) {
   TNFSe& n = NFSe;
   n.SituacaoNfse = snNormal;
   if (const TFiscXmlNode* g = Filho(raiz, "dadosPrestador")) {
-    n.DataEmissao = n.Competencia = DiaMesAno(g, "dataEmissao");
+    n.DataEmissao = n.Competencia = DataDMALida(Texto(g, "dataEmissao"));
     n.Numero = Texto(g, "numeroNota");
     n.IdentificacaoRps.Numero = Texto(g, "numeroRps");
     n.IdentificacaoRps.Serie.clear();
@@ -310,14 +286,14 @@ bool TNFSeR_Giap::LerXmlNfse(const TFiscXmlNode* raiz) {
   }
   if (const TFiscXmlNode* g = Filho(raiz, "detalheServico")) {
     auto& v = n.Servico.Valores;
-    v.Aliquota = Dec(g, "Aliquota");
-    v.ValorPis = Dec(g, "pisPasep");
-    v.ValorCofins = Dec(g, "cofins");
-    v.ValorInss = Dec(g, "inss");
-    v.ValorIr = Dec(g, "ir");
-    v.ValorCsll = Dec(g, "csll");
-    v.ValorDeducoes = Dec(g, "deducaoMaterial");
-    v.DescontoIncondicionado = Dec(g, "descontoIncondicional");
+    v.Aliquota = DecimalLido(g, "Aliquota");
+    v.ValorPis = DecimalLido(g, "pisPasep");
+    v.ValorCofins = DecimalLido(g, "cofins");
+    v.ValorInss = DecimalLido(g, "inss");
+    v.ValorIr = DecimalLido(g, "ir");
+    v.ValorCsll = DecimalLido(g, "csll");
+    v.ValorDeducoes = DecimalLido(g, "deducaoMaterial");
+    v.DescontoIncondicionado = DecimalLido(g, "descontoIncondicional");
     bool ok = false;
     v.IssRetido = FpAOwner.StrToSituacaoTributaria(ok, Texto(g, "issRetido"));
     v.AliquotaPis = v.AliquotaCofins = v.AliquotaInss = v.AliquotaIr = v.AliquotaCsll = 0;
@@ -328,8 +304,8 @@ bool TNFSeR_Giap::LerXmlNfse(const TFiscXmlNode* raiz) {
       n.Servico.ItemListaServico = Texto(i, "codigo");
       n.Servico.xItemListaServico = ObterDescricaoServico(n.Servico.ItemListaServico);
       n.Servico.Discriminacao = ComCRLF(Texto(i, "descricao"), FpQuebradeLinha);
-      v.Aliquota = Dec(i, "aliquota");
-      v.ValorServicos = Dec(i, "valor");
+      v.Aliquota = DecimalLido(i, "aliquota");
+      v.ValorServicos = DecimalLido(i, "valor");
     }
     v.ValorIss = v.ValorServicos * v.Aliquota / 100;
     v.ValorLiquidoNfse = v.BaseCalculo =
@@ -522,7 +498,7 @@ void TratarConsulta(const TPassos& k, TNFSeConsultaNFSeporRpsResponse& r, bool v
       r.DescSituacao = "Nota Autorizada";
     } else if (existe == "Cancelada") {
       r.DescSituacao = "Nota Cancelada";
-      r.Cancelamento().DataHora = DiaMesAno(raiz, "dataCancelamento");
+      r.Cancelamento().DataHora = DataDMALida(Texto(raiz, "dataCancelamento"));
       r.Cancelamento().Motivo = "Nota Cancelada";
     } else {
       r.DescSituacao = "Nota não Encontrada";

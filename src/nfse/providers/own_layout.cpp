@@ -1,11 +1,17 @@
 #include "nfse/providers/own_layout.h"
 
+#include <algorithm>
+
 #include "dfe/component/fisc_dfe.h"
+#include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/providers/assessorPublico.h"
+#include "nfse/providers/equiplano.h"
+#include "nfse/providers/geisWeb.h"
 #include "nfse/providers/giap.h"
+#include "nfse/providers/webFisco.h"
 
 namespace quinvo::nfse {
 
@@ -23,6 +29,37 @@ void EscreverLinhas(TNFSeWClass& w, dfe::TFiscXmlNode* pai, std::span<const dfe:
     if (auto e = w.AddNode(tipo, f.id, f.tag, f.min, f.max, f.ocorrencias, f.valor(&c), "", !cru))
       pai->AppendChild(std::move(e));
   }
+}
+
+double DecimalLido(const dfe::TFiscXmlNode* n, std::string_view nome) {
+  std::string t = Texto(n, nome);
+  std::replace(t.begin(), t.end(), ',', '.');
+  if (t.empty()) return 0;
+  try {
+    size_t usado = 0;
+    const double v = std::stod(t, &usado);
+    return usado == t.size() ? v : 0;
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+int InteiroLido(const dfe::TFiscXmlNode* n, std::string_view nome) {
+  const std::string t = Texto(n, nome);
+  return texto::SomenteDigitos(t) && t.size() < 10 ? std::stoi(t) : 0;
+}
+
+dfe::TDateTime DataDMALida(const std::string& t) {
+  if (texto::TrimFisc(t).empty()) return {};
+  try {
+    return texto::TextoParaDataHora(t, texto::odDiaMesAno);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+std::string ComCRLF(const std::string& s, const std::string& quebra) {
+  return quebra.empty() ? s : texto::Substituir(s, quebra, "\r\n");
 }
 
 void ExigirUrl(const std::string& url, dfe::TFiscTipoAmbiente ambiente) {

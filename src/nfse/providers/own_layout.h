@@ -53,6 +53,15 @@ constexpr dfe::grupo::TCampo Linha(dfe::TFiscTipoCampo tipo, const char* tag, in
 void EscreverLinhas(TNFSeWClass& w, dfe::TFiscXmlNode* pai, std::span<const dfe::grupo::TCampo> linhas,
                     const TLinhaCtx& c, dfe::TFiscTipoCampo aliquota = dfe::tcDe2);
 
+// Values of the vendors' answers and documents: a decimal with "." or ","
+// (anything else 0), a whole number (else 0), a date "dd/mm/yyyy" with an
+// optional time (else the zero date), a text with the provider's
+// line-break mark turned into CR LF.
+double DecimalLido(const dfe::TFiscXmlNode* n, std::string_view nome);
+int InteiroLido(const dfe::TFiscXmlNode* n, std::string_view nome);
+dfe::TDateTime DataDMALida(const std::string& texto);
+std::string ComCRLF(const std::string& s, const std::string& quebra);
+
 class TOwnLayoutProvider : public TFiscNFSeProviderProprio {
  public:
   using TFiscNFSeProviderProprio::TFiscNFSeProviderProprio;

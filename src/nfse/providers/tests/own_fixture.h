@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_xml_base.h"
 #include "nfse/testing/nfse_fixture.h"
 
 namespace quinvo::nfse::own_testing {
@@ -27,6 +29,13 @@ inline fs::path SaidaProvedores() {
   return fs::path(out ? out : "/tmp/quinvo-test-output") / "nfse-providers";
 }
 
+// The text with every c as "-" (a test's name as a folder's).
+inline std::string Sem(std::string s, char c) {
+  for (char& x : s)
+    if (x == c) x = '-';
+  return s;
+}
+
 inline std::string Minusculas(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
@@ -37,13 +46,16 @@ inline std::string Minusculas(std::string s) {
 template <class P>
 class NFSeOwn : public ::testing::TestWithParam<P> {
  protected:
+  // Whether the round trip of this parameter leaves the class's folder
+  // (one parameter per class does).
+  virtual bool PastaDaClasse() const { return true; }
   // The path of the service on the double.
   virtual std::string Caminho() const { return "/giap"; }
   void SetUp() override {
     const std::string teste = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const std::string nome = Minusculas(this->GetParam().nome);
-    saida_ = teste.rfind("SendQueryAndCancel", 0) == 0 ? SaidaProvedores() / nome
-                                                        : SaidaProvedores() / ".cases" / (nome + "-" + teste.substr(0, teste.find('/')));
+    saida_ = teste.rfind("SendQueryAndCancel", 0) == 0 && PastaDaClasse() ? SaidaProvedores() / nome
+                                                        : SaidaProvedores() / ".cases" / (nome + "-" + Sem(teste, '/'));
     fs::remove_all(saida_);
     fs::create_directories(saida_);
     // The double's own log holds every header (the authorization key): it
@@ -89,6 +101,8 @@ class NFSeOwn : public ::testing::TestWithParam<P> {
     e.WSChaveAcesso = kWSChaveAcesso;
     e.WSChaveAutoriz = kWSChaveAutoriz;
     c->Configuracoes().Geral().SetCodigoMunicipio(3106200);
+    // The vendors' schemas are not among the published sets here.
+    if (c->Provider()) c->Provider()->ConfigSchemas().Validar = false;
     return c;
   }
   json Rota(const std::string& corpo, int status = 200, const std::string& ctype = "application/xml") const {
@@ -114,9 +128,16 @@ class NFSeOwn : public ::testing::TestWithParam<P> {
   virtual std::vector<std::string> Segredos() const {
     return {kWSSenha, kWSChaveAcesso, kWSChaveAutoriz, kWSFraseSecr};
   }
+  // Each as it is and as messages carry it (escaped as text, then again
+  // inside an escaped parameter; "&", "<" and ">" only, as an XML writer does).
   std::string Mascarar(std::string s) const {
-    for (const std::string& x : Segredos())
-      for (size_t p; !x.empty() && (p = s.find(x)) != std::string::npos;) s.replace(p, x.size(), "********");
+    for (const std::string& segredo : Segredos()) {
+      const std::string esc = dfe::texto::EscaparXml(segredo);
+      const std::string xml = dfe::texto::Substituir(
+          dfe::texto::Substituir(dfe::texto::Substituir(segredo, "&", "&amp;"), "<", "&lt;"), ">", "&gt;");
+      for (const std::string& x : {esc, dfe::EscaparTagsXml(esc), xml, segredo})
+        for (size_t p; !x.empty() && (p = s.find(x)) != std::string::npos;) s.replace(p, x.size(), "********");
+    }
     return s;
   }
   // A note of the class's tests.

@@ -1,0 +1,91 @@
+#pragma once
+// GeisWeb (layouts 1.00 and 1.01): a synchronous batch of signed "Rps" of
+// the vendor's own vocabulary in "EnviaLoteRps", the batch query, the
+// query by number, range or period, the PDF link and the cancellation, each
+// escaped inside an rpc operation of the "geis" namespace.
+#include <memory>
+#include <string>
+
+#include "nfse/providers/own_layout.h"
+
+namespace quinvo::nfse {
+
+class TNFSeW_GeisWeb : public TNFSeWClass {
+ public:
+  using TNFSeWClass::TNFSeWClass;
+  bool GerarXml() override;
+};
+
+class TNFSeR_GeisWeb : public TNFSeRClass {
+ public:
+  using TNFSeRClass::TNFSeRClass;
+  bool LerXml() override;
+  bool LerXmlNfse(const dfe::TFiscXmlNode* n);
+  bool LerXmlRps(const dfe::TFiscXmlNode* n);
+};
+
+class TFiscNFSeXWebserviceGeisWeb : public TFiscNFSeXWebserviceSoap11 {
+ public:
+  using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
+  std::string RecepcionarSincrono(const std::string&, const std::string& m) override {
+    return Chamar("geis:EnviaLoteRps", "EnviaLoteRps", "EnviaLoteRps", "EnviaLoteRpsResposta", m);
+  }
+  std::string ConsultarLote(const std::string&, const std::string& m) override {
+    return Chamar("geis:ConsultaLoteRpsRequest", "ConsultaLoteRps", "ConsultaLoteRps", "ConsultaLoteRpsResposta", m);
+  }
+  std::string ConsultarNFSe(const std::string&, const std::string& m) override {
+    return Chamar("geis:ConsultaNfseRequest", "ConsultaNfse", "ConsultaNfse", "ConsultaNfseResposta", m);
+  }
+  std::string ConsultarLinkNFSe(const std::string&, const std::string& m) override {
+    return Chamar("geis:GeraPDFNFSeRequest", "GeraPDFNFSe", "GeraPDFNFSe", "GeraPDFNFSeResposta", m);
+  }
+  std::string Cancelar(const std::string&, const std::string& m) override {
+    return Chamar("geis:CancelaNfse", "CancelaNfse", "CancelaNfse", "CancelaNfseResposta", m);
+  }
+  // "urn:https://<host>/<environment path>/webservice/GeisWebServiceImpl.php".
+  std::string Endereco() const;
+
+ protected:
+  std::string TratarXmlRetornado(const std::string& aXML) override;
+
+ private:
+  std::string Chamar(const char* operacao, const char* interno, const char* acao, const char* resposta,
+                     const std::string& m);
+};
+
+class TFiscNFSeProviderGeisWeb : public TOwnLayoutProvider {
+ public:
+  using TOwnLayoutProvider::TOwnLayoutProvider;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderGeisWeb"; }
+  void Configuracao() override;
+  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+                         const std::string& mensagem) override;
+  std::string RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) override;
+  TnfseRegimeEspecialTributacao StrToRegimeEspecialTributacao(bool& ok, std::string_view s) override;
+  std::string RegimeEspecialTributacaoDescricao(TnfseRegimeEspecialTributacao v) override;
+  // The batch namespace of a layout version.
+  static std::string NameSpaceLote(TVersaoNFSe v);
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  std::string EnvolverRps(const std::string& rps) override;
+  void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
+  void PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  void PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) override;
+  void TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) override;
+  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+
+ private:
+  std::string Cnpj();
+  // Each "Nfse" (or "Rps") of the answer into its note; false for none.
+  bool CarregarNotas(const dfe::TFiscXmlNode* raiz, const char* elemento, TNFSeWebserviceResponse* r);
+};
+
+}  // namespace quinvo::nfse

@@ -1,0 +1,218 @@
+// Equiplano against the loopback double: the rps layout by hand, the signed
+// messages escaped inside the "ser" operations, the answers' message lists
+// and returned notes. The send and queries leave
+// test-output/nfse-providers/equiplano/.
+#include <gtest/gtest.h>
+
+#include "nfse/core/configuracoes_nfse.h"
+#include "nfse/providers/equiplano.h"
+#include "nfse/providers/tests/own_fixture.h"
+
+namespace quinvo::nfse {
+namespace {
+
+using namespace testing;
+using namespace own_testing;
+using nlohmann::json;
+
+struct TClasseEQ {
+  const char* nome;
+  const char* provedor;
+  const char* versao;
+};
+
+void PreencherEQ(TNFSe& n, const std::string& rps) {
+  n.IdentificacaoRps.Numero = rps;
+  n.IdentificacaoRps.Serie = "1";
+  n.DataEmissao = dfe::EncodeDateTime(2024, 12, 31, 9, 5, 0);
+  n.Tomador.IdentificacaoTomador.CpfCnpj = "99.888.777/0001-61";
+  n.Tomador.RazaoSocial = "Cliente";
+  n.Tomador.Endereco.CodigoMunicipio = "4106902";
+  n.Tomador.Endereco.UF = "PR";
+  n.Servico.ItemListaServico = "14.01";
+  n.Servico.Discriminacao = "Troca";
+  n.Servico.Valores.ValorServicos = 100;
+  n.Servico.Valores.Aliquota = 2;
+  n.Servico.Valores.IssRetido = stNormal;
+}
+
+std::string Resposta(const std::string& op, const std::string& interno) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/"
+         "envelope/\"><soapenv:Body><ns:" + op + "Response xmlns:ns=\"http://services.enfsws.es\"><ns:return>" +
+         dfe::EscaparTagsXml("<?xml version=\"1.0\"?><es:" + op + "Resposta xmlns:es=\"http://www.equiplano.com.br/esnfs\">" +
+                             interno + "</es:" + op + "Resposta>") +
+         "</ns:return></ns:" + op + "Response></soapenv:Body></soapenv:Envelope>";
+}
+
+constexpr const char* kNfse =
+    "<nfse><nrNfse>900</nrNfse><cdAutenticacao>AB12</cdAutenticacao><dtEmissaoNfs>2024-12-31T09:10:00</dtEmissaoNfs>"
+    "<nrRps>7</nrRps><nrEmissorRps>1</nrEmissorRps></nfse>";
+
+class NFSeEquiplano : public NFSeOwn<TClasseEQ> {
+ protected:
+  std::string Caminho() const override { return "/eq"; }
+  void Preencher(TNFSe& n, const std::string& rps) override { PreencherEQ(n, rps); }
+  json R(const std::string& op, const std::string& interno) const { return Rota(Resposta(op, interno), 200, "text/xml"); }
+};
+
+TEST_P(NFSeEquiplano, SendQueryAndCancelThroughTheSerOperations) {
+  mock_->Cenario({{"POST /eq@esRecepcionarLoteRps",
+                   R("esEnviarLoteRps", "<protocolo><nrProtocolo>P77</nrProtocolo><dtRecebimento>2024-12-31T09:06:00"
+                                        "</dtRecebimento></protocolo>")},
+                  {"POST /eq@esConsultarSituacaoLoteRps", R("esConsultarSituacaoLoteRps", "<nrLoteRps>31</nrLoteRps><stLote>2</stLote>")},
+                  {"POST /eq@esConsultarLoteRps", R("esConsultarLoteRps", kNfse)},
+                  {"POST /eq@esCancelarNfse", R("esCancelarNfse", "<sucesso>true</sucesso><dtCancelamento>2025-01-02T10:00:00"
+                                                                  "</dtCancelamento>")}});
+  const auto& e = Enviar(1);
+  ASSERT_TRUE(e.Sucesso) << Erros(e);
+  EXPECT_EQ(e.Protocolo, "P77");
+  c_->ConsultarSituacao("P77", "31");
+  EXPECT_EQ(c_->WebService().ConsultaSituacao.DescSituacao, "Lote Processado com Erro");
+  c_->ConsultarLoteRps("P77", "31");
+  EXPECT_TRUE(c_->WebService().ConsultaLoteRps.Sucesso) << Erros(c_->WebService().ConsultaLoteRps);
+  EXPECT_EQ(c_->WebService().ConsultaLoteRps.NumeroNota, "900");
+  // The stored note is the returned note's own elements and the RPS's.
+  const TNotaFiscal& n = c_->NotasFiscais().Items(0);
+  EXPECT_EQ(n.NFSe().Numero, "900");
+  EXPECT_EQ(n.NFSe().CodigoVerificacao, "AB12");
+  EXPECT_EQ(n.NFSe().Tomador.RazaoSocial, "Cliente");
+  EXPECT_NE(n.XmlNfseBruto().find("<compNfse xmlns=\"http://www.equiplano.com.br/esnfs\"><nfse><nrNfse>900</nrNfse>"),
+            std::string::npos)
+      << n.XmlNfseBruto();
+  TInfCancelamento canc;
+  canc.NumeroNFSe = "900";
+  canc.MotCancelamento = "Erro";
+  c_->CancelarNFSe(canc);
+  EXPECT_EQ(c_->WebService().CancelaNFSe.RetCancelamento().Situacao, "true");
+
+  const auto p = mock_->Pedidos();
+  ASSERT_GE(p.size(), 4u);
+  EXPECT_EQ(p[0]["action"], "urn:esRecepcionarLoteRps");
+  const std::string lote = p[0]["body"];
+  EXPECT_NE(lote.find("xmlns:ser=\"http://services.enfsws.es\""), std::string::npos);
+  EXPECT_NE(lote.find("<ser:esRecepcionarLoteRps><ser:nrVersaoXml>2</ser:nrVersaoXml><ser:xml>&lt;es:enviarLoteRpsEnvio "
+                      "xmlns:es=\"http://www.equiplano.com.br/esnfs\"&gt;&lt;lote&gt;&lt;nrLote&gt;31&lt;/nrLote&gt;&lt;qtRps"
+                      "&gt;1&lt;/qtRps&gt;&lt;nrVersaoXml&gt;2&lt;/nrVersaoXml&gt;&lt;prestador&gt;&lt;nrCnpj&gt;"
+                      "11222333000181&lt;/nrCnpj&gt;&lt;nrInscricaoMunicipal&gt;12345&lt;/nrInscricaoMunicipal&gt;&lt;"
+                      "isOptanteSimplesNacional&gt;2&lt;/isOptanteSimplesNacional&gt;"),
+            std::string::npos)
+      << lote;
+  EXPECT_NE(lote.find("&lt;listaRps&gt;&lt;rps&gt;&lt;nrRps&gt;7&lt;/nrRps&gt;"), std::string::npos) << "no namespace inside";
+  EXPECT_NE(lote.find("Signature"), std::string::npos) << "the batch is signed";
+  const std::string situacao = p[1]["body"];
+  EXPECT_NE(situacao.find("&lt;nrProtocolo&gt;P77&lt;/nrProtocolo&gt;"), std::string::npos);
+  EXPECT_EQ(situacao.find("nrLoteRps"), std::string::npos);
+}
+
+TEST_P(NFSeEquiplano, TheRpsLayoutItsSplitCodesAndItsReading) {
+  TNFSe n;
+  PreencherEQ(n, "0007");
+  const std::string d = Documento(n);
+  for (const char* parte :
+       {"<rps xmlns=\"http://www.equiplano.com.br/esnfs\"><nrRps>7</nrRps><nrEmissorRps>1</nrEmissorRps><dtEmissaoRps>"
+        "2024-12-31T09:05:00</dtEmissaoRps><stRps>1</stRps><tpTributacao>1</tpTributacao><isIssRetido>2</isIssRetido>",
+        "<documento><nrDocumento>99888777000161</nrDocumento><tpDocumento>2</tpDocumento></documento>",
+        "<nrCidadeIbge>4106902</nrCidadeIbge><nmUf>PR</nmUf>",
+        "<listaServicos><servico><nrServicoItem>14</nrServicoItem><nrServicoSubItem>1</nrServicoSubItem>"})
+    EXPECT_NE(d.find(parte), std::string::npos) << parte << "\n" << d;
+  struct TCaso {
+    const char* codigo;
+    int item, sub;
+  };
+  for (const TCaso& k : {TCaso{"1.05", 1, 5}, TCaso{"01.07", 1, 7}, TCaso{"140101", 14, 1}}) {
+    TNFSe x;
+    PreencherEQ(x, "7");
+    x.Servico.ItemListaServico = k.codigo;
+    const std::string s = Documento(x);
+    EXPECT_NE(s.find("<nrServicoItem>" + std::to_string(k.item) + "</nrServicoItem><nrServicoSubItem>" +
+                     std::to_string(k.sub) + "</nrServicoSubItem>"),
+              std::string::npos)
+        << k.codigo;
+  }
+  // Two items: two services with the items' values and the note's description.
+  TNFSe dois;
+  PreencherEQ(dois, "7");
+  for (double v : {30.0, 70.0}) {
+    auto& i = dois.Servico.ItemServico.New();
+    i.ValorUnitario = v;
+    i.CodServ = "1.05";
+  }
+  const std::string s2 = Documento(dois);
+  EXPECT_NE(s2.find("<vlServico>30.00</vlServico>"), std::string::npos);
+  EXPECT_NE(s2.find("<vlServico>70.00</vlServico>"), std::string::npos);
+  // No taker name: no taker; a foreign document: type 3.
+  TNFSe semNome;
+  PreencherEQ(semNome, "7");
+  semNome.Tomador.RazaoSocial.clear();
+  EXPECT_EQ(Documento(semNome).find("<tomador>"), std::string::npos);
+  TNFSe fora;
+  PreencherEQ(fora, "7");
+  fora.Tomador.IdentificacaoTomador.DocEstrangeiro = "P123";
+  fora.Tomador.Endereco.CodigoMunicipio.clear();
+  fora.Tomador.Endereco.CodigoPais = 1058;
+  const std::string f = Documento(fora);
+  EXPECT_NE(f.find("<tpDocumento>3</tpDocumento>"), std::string::npos) << f;
+  EXPECT_NE(f.find("<cdPais>BR</cdPais><cdEndPost>"), std::string::npos) << f;
+
+  // Reading: an answer's list starts at its "nfs"; 00.00 with nrServico 17 gives 00017.
+  TNFSe lida;
+  TtpXML tipo = txmlRPS;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(
+      "<listaNfs><nfs><nfse><nrNfse>5</nrNfse><nrRps>7</nrRps><vlTotalRps>100</vlTotalRps><listaServicos><servico>"
+      "<nrServicoItem>00</nrServicoItem><nrServicoSubItem>00</nrServicoSubItem><nrServico>17</nrServico><vlServico>100"
+      "</vlServico></servico></listaServicos><retencoes><vlPis>1.5</vlPis></retencoes><cancelamento><dsCancelamento>x"
+      "</dsCancelamento></cancelamento></nfse></nfs></listaNfs>",
+      lida, tipo, tratado));
+  EXPECT_EQ(tipo, txmlNFSe);
+  EXPECT_EQ(lida.Numero, "5");
+  EXPECT_EQ(lida.SituacaoNfse, snCancelado);
+  ASSERT_EQ(lida.Servico.ItemServico.Count(), 1);
+  EXPECT_EQ(lida.Servico.ItemServico[0].ItemListaServico, "00017");
+  EXPECT_DOUBLE_EQ(lida.Servico.Valores.ValorLiquidoNfse, 98.5);
+}
+
+TEST_P(NFSeEquiplano, AnswersChecksAndRefusedBatches) {
+  // Two errors and a protocol: both errors, the protocol kept.
+  mock_->Cenario({{"POST /eq", R("esEnviarLoteRps",
+                                 "<mensagemRetorno><listaErros><erro><cdMensagem>E1</cdMensagem><dsMensagem>Um</dsMensagem>"
+                                 "</erro><erro><cdMensagem>E2</cdMensagem><dsMensagem>Dois</dsMensagem></erro></listaErros>"
+                                 "</mensagemRetorno><protocolo><nrProtocolo>P9</nrProtocolo></protocolo>")}});
+  const auto& e = Enviar(1);
+  EXPECT_EQ(Erros(e), "E1=Um;E2=Dois;");
+  EXPECT_EQ(e.Protocolo, "P9");
+  // A batch mixing Simples Nacional and a code without item and sub-item: refused, named.
+  const size_t antes = mock_->Pedidos().size();
+  c_->NotasFiscais().Clear();
+  PreencherEQ(c_->NotasFiscais().New().NFSe(), "7");
+  TNFSe& b = c_->NotasFiscais().New().NFSe();
+  PreencherEQ(b, "8");
+  b.OptanteSimplesNacional = snSim;
+  b.Servico.ItemListaServico = "7";
+  c_->Emitir("31", meAutomatico, false);
+  EXPECT_EQ(Erros(c_->WebService().Emite),
+            "X999=RPS 8: o lote mistura optantes e não optantes pelo Simples Nacional.;"
+            "X999=RPS 8: o código de serviço \"7\" não tem item e subitem.;");
+  EXPECT_EQ(mock_->Pedidos().size(), antes);
+  // The checks.
+  c_->ConsultarSituacao("", "");
+  EXPECT_EQ(Erros(c_->WebService().ConsultaSituacao),
+            "X101=Número do Protocolo não informado.;X111=Número do Lote não informado.;");
+  TInfCancelamento canc;
+  canc.NumeroNFSe = "900";
+  c_->CancelarNFSe(canc);
+  EXPECT_EQ(Erros(c_->WebService().CancelaNFSe), "X110=Motivo do Cancelamento não informado.;");
+  bool ok = true;
+  EXPECT_EQ(c_->Provider()->StrToSituacaoLoteRps(ok, "9"), sLoteNaoProcessado);
+  EXPECT_FALSE(ok);
+  // The composed note keeps the note's own elements before its RPS number, then the RPS.
+  EXPECT_EQ(TFiscNFSeProviderEquiplano::MontarXmlNfse("<rps xmlns=\"x\"><nrRps>7</nrRps></rps>", kNfse),
+            "<compNfse xmlns=\"http://www.equiplano.com.br/esnfs\"><nfse><nrNfse>900</nrNfse><cdAutenticacao>AB12"
+            "</cdAutenticacao><dtEmissaoNfs>2024-12-31T09:10:00</dtEmissaoNfs><nrRps>7</nrRps></nfse></compNfse>");
+}
+
+INSTANTIATE_TEST_SUITE_P(Equiplano, NFSeEquiplano, ::testing::Values(TClasseEQ{"Equiplano", "Equiplano", "1.00"}),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+}  // namespace
+}  // namespace quinvo::nfse

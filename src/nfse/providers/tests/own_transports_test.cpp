@@ -1,0 +1,98 @@
+// The JSON transport with the issuer's credentials and the multipart-form
+// transport against the loopback double: what goes over the wire, the
+// required credentials, and copies without the password.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "nfse/core/configuracoes_nfse.h"
+#include "nfse/provider/webservice.h"
+#include "nfse/providers/tests/own_fixture.h"
+
+namespace quinvo::nfse {
+namespace {
+
+using namespace testing;
+using namespace own_testing;
+using nlohmann::json;
+
+template <class T>
+class TChamada : public T {
+ public:
+  using T::T;
+  std::string GerarNFSe(const std::string&, const std::string& m) override {
+    this->MsgOrig = m;
+    return this->Executar({}, m, {}, {});
+  }
+};
+
+class NFSeTransportes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("quinvo-own-transportes-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    mock_ = std::make_unique<TMockNFSe>(dir_ / "mock");
+    c_ = NovoComponente("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=Centi\n", dir_ / "docs", mock_->Ca());
+    c_->Configuracoes().Arquivos().SetPathSalvar((dir_ / "saved").string());
+    c_->Configuracoes().Geral().Emitente.WSUser = kWSUser;
+    c_->Configuracoes().Geral().Emitente.WSSenha = kWSSenha;
+    json r = Resposta("{\"ok\":true}");
+    r["client_cert"] = false;
+    mock_->Cenario({{"POST /t", r}});
+  }
+  void TearDown() override {
+    mock_.reset();
+    fs::remove_all(dir_);
+  }
+  fs::path dir_;
+  std::unique_ptr<TMockNFSe> mock_;
+  std::unique_ptr<TFiscNFSeX> c_;
+};
+
+TEST_F(NFSeTransportes, Rest2SendsTheMessageAndTheCredentialsAsOneOrderedObject) {
+  TChamada<TFiscNFSeXWebserviceRest2> w(*c_, tmGerar, mock_->Url("/t"), "POST", "application/json");
+  const std::string msg = "<GerarNfseEnvio a=\"1\">linha\r\n2 \\ fim</GerarNfseEnvio>";
+  EXPECT_EQ(w.GerarNFSe({}, msg), "{\"ok\":true}");
+  const auto p = mock_->Pedidos().at(0);
+  EXPECT_EQ(p["content_type"], "application/json");
+  EXPECT_TRUE(p["headers"].find("SOAPAction") == p["headers"].end());
+  const std::string corpo = p["body"];
+  EXPECT_EQ(corpo, "{\"xml\":\"<GerarNfseEnvio a=\\\"1\\\">linha2 \\\\ fim</GerarNfseEnvio>\",\"usuario\":\"qv-usuario\","
+                   "\"senha\":\"qv-S3nha&<\\\"x\"}");
+  // The copies of the request never hold the password, as sent or as it is.
+  for (const auto& f : fs::recursive_directory_iterator(dir_ / "saved")) {
+    const std::string t = Ler(f.path());
+    EXPECT_EQ(t.find("S3nha"), std::string::npos) << f.path();
+  }
+
+  c_->Configuracoes().Geral().Emitente.WSSenha = "  ";
+  TChamada<TFiscNFSeXWebserviceRest2> sem(*c_, tmGerar, mock_->Url("/t"), "POST", "application/json");
+  try {
+    sem.GerarNFSe({}, msg);
+    FAIL() << "a blank password was sent";
+  } catch (const EFiscException& e) {
+    EXPECT_NE(std::string(e.what()).find("Configuracoes.Geral.Emitente.WSSenha seja informada."), std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(mock_->Pedidos().size(), 1u);
+}
+
+TEST_F(NFSeTransportes, Multi2SendsOneFilePartWhateverTheContentType) {
+  TChamada<TFiscNFSeXWebserviceMulti2> w(*c_, tmRecepcionar, mock_->Url("/t"), "POST", "text/xml");
+  w.Prefixo = "31";
+  w.GerarNFSe({}, "<lote>ação</lote>");
+  const std::string b = w.Boundary();
+  EXPECT_TRUE(std::regex_match(b, std::regex("----=_Part_3_[0-9A-F]{8}"))) << b;
+  const auto p = mock_->Pedidos().at(0);
+  EXPECT_EQ(p["content_type"], "multipart/form-data; boundary=\"" + b + "\"");
+  EXPECT_TRUE(p["headers"].find("SOAPAction") == p["headers"].end());
+  // The part is Windows-1252: the double logs each of its two accented
+  // bytes as one replacement character.
+  const std::string corpo = p["body"];
+  EXPECT_EQ(corpo, "--" + b + "\r\nContent-Type: text/xml; charset=Cp1252; name=31-env-lot.xml\r\n"
+                   "Content-Transfer-Encoding: binary\r\nContent-Disposition: form-data; name=\"31-env-lot.xml\"; "
+                   "filename=\"31-env-lot.xml\"\r\n\r\n<lote>a\xEF\xBF\xBD\xEF\xBF\xBDo</lote>\r\n--" + b + "--\r\n");
+}
+
+}  // namespace
+}  // namespace quinvo::nfse

@@ -1,0 +1,862 @@
+#include "nfse/providers/webFisco.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <span>
+
+#include "dfe/component/fisc_dfe.h"
+#include "dfe/text/date_time_text.h"
+#include "dfe/text/fiscal_text.h"
+#include "dfe/validators/formatters.h"
+#include "dfe/xml/fisc_xml_base.h"
+#include "nfse/core/configuracoes_nfse.h"
+#include "nfse/core/notas_fiscais.h"
+
+namespace quinvo::nfse {
+
+namespace texto = dfe::texto;
+using dfe::TFiscTipoCampo;
+using dfe::TFiscVariant;
+using dfe::TFiscXmlNode;
+using dfe::TFiscXmlNodePtr;
+using dfe::FiscValidador::FormatarCNPJ;
+using dfe::FiscValidador::FormatarCNPJouCPF;
+
+namespace {
+
+using namespace dfe;  // the field kinds
+
+// What the parameters are worked out of.
+struct TWF {
+  const TNFSe& n;
+  const TNFSeWClass& w;
+  bool optante;
+  std::string local, nif;  // localestab, nifinf
+  std::string cst;         // sittribpiscofins
+  const TItemServicoCollectionItem* item(int k) const {
+    return k <= n.Servico.ItemServico.Count() ? &n.Servico.ItemServico[k - 1] : nullptr;
+  }
+};
+
+std::string Maiusculas(std::string s) {
+  s = texto::TrimFisc(s);
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
+  return s;
+}
+std::string Data(TDateTime d) { return texto::EhDataZero(d) ? std::string() : texto::FormatarDataHora(d, "dd/mm/yyyy"); }
+// A decimal above zero with two places, else nothing.
+std::string Positivo(double v) {
+  if (!(v > 0)) return {};
+  char b[48];
+  std::snprintf(b, sizeof b, "%.2f", v);
+  return b;
+}
+std::string DoisOuVazio(const std::string& s) {
+  const std::string u = Maiusculas(s);
+  return u.size() == 2 ? u : std::string();
+}
+std::string Digitos2(int v) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%02d", v);
+  return b;
+}
+std::string Moeda(int v) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%03d", v);
+  return b;
+}
+std::string DocumentoTomador(const TWF& c) {
+  const auto& id = c.n.Tomador.IdentificacaoTomador;
+  if (c.local == "BR") return FormatarCNPJouCPF(id.CpfCnpj);
+  if (c.local == "EXTERIOR" && c.nif == "1") return texto::TrimFisc(id.Nif);
+  return {};
+}
+
+struct TParam {
+  TFiscTipoCampo tipo;
+  const char* tag;
+  int min, max;
+  TFiscVariant (*valor)(const TWF&);
+};
+#define WV(expr) [](const TWF& c) -> TFiscVariant { (void)c; return TFiscVariant(expr); }
+#define V(campo) WV(c.n.Servico.Valores.campo)
+#define TOM(campo) WV(c.n.Tomador.campo)
+#define CC(campo) WV(c.n.ConstrucaoCivil.campo)
+#define EV(campo) WV(c.n.Servico.Evento.campo)
+#define CE(campo) WV(c.n.Servico.comExt.campo)
+
+const TParam kTomador100[] = {
+    {tcStr, "ctr", 1, 8, WV(c.n.IdentificacaoRps.Numero)},
+    {tcStr, "cnpjcpfnif", 9, 18, WV(DocumentoTomador(c))},
+    {tcStr, "cnpjcpfnifnome", 1, 60, TOM(RazaoSocial)},
+    {tcStr, "ie", 1, 20, TOM(IdentificacaoTomador.InscricaoEstadual)},
+    {tcStr, "im", 1, 15, TOM(IdentificacaoTomador.InscricaoMunicipal)},
+    {tcStr, "lgr", 1, 60, TOM(Endereco.Endereco)},
+    {tcStr, "num", 1, 6, TOM(Endereco.Numero)},
+    {tcStr, "cpl", 1, 20, TOM(Endereco.Complemento)},
+    {tcStr, "bai", 1, 40, TOM(Endereco.Bairro)},
+    {tcStr, "cid", 1, 4, WV(c.local == "BR" ? c.n.Tomador.Endereco.xMunicipio : std::string())},
+    {tcStr, "est", 1, 2, WV(c.local == "BR" ? c.n.Tomador.Endereco.UF : std::string())},
+    {tcStr, "cep", 1, 8, WV(texto::SomenteNumeros(c.n.Tomador.Endereco.CEP))},
+    {tcStr, "fon", 1, 12, TOM(Contato.Telefone)},
+    {tcStr, "mail", 1, 50, TOM(Contato.Email)},
+    {tcStr, "dataemissao", 1, 10, WV(Data(c.n.DataEmissao))},
+    {tcStr, "localestab", 2, 12, WV(c.local)},
+    {tcStr, "nifinf", 1, 1, WV(c.local == "EXTERIOR" ? c.nif : std::string())},
+    {tcStr, "nifmotivo", 1, 1,
+     WV(c.local == "EXTERIOR" && c.nif == "0" ? NaoNIFToStr(c.n.Tomador.IdentificacaoTomador.cNaoNIF) : std::string())},
+    {tcStr, "pais", 1, 2, WV(c.local == "EXTERIOR" ? DoisOuVazio(c.n.Tomador.Endereco.xPais) : std::string())},
+    {tcStr, "epr", 1, 60, WV(c.local == "EXTERIOR" ? c.n.Tomador.Endereco.UF : std::string())},
+};
+
+std::string PisCofins(const TWF& c, double v) { return c.cst == "00" ? std::string() : Positivo(v) == "" ? "0.00" : Positivo(v); }
+const TParam kTributos100[] = {
+    {tcStr, "codnbs", 1, 9, WV(c.n.Servico.CodigoNBS)},
+    {tcStr, "clatribscbs", 1, 6, WV(c.n.Servico.cClassTrib)},
+    {tcStr, "sittribpiscofins", 2, 2, WV(c.cst)},
+    {tcStr, "tipretpiscofins", 1, 1, WV(tpRetPisCofinsToStr(c.n.Servico.Valores.tpRetPisCofins))},
+    {tcStr, "loc", 1, 4,
+     WV(c.n.Prestador.Endereco.CodigoMunicipio == std::to_string(c.n.Servico.MunicipioIncidencia)
+            ? std::string("0000")
+            : c.n.Servico.CodigoMunicipio)},
+    {tcStr, "impret", 1, 3, WV(std::string(c.n.Servico.Valores.IssRetido == stRetencao ? "SIM" : "NAO"))},
+    {tcStr, "txt", 1, 720, WV(c.n.Servico.ItemServico[0].Descricao)},
+    {tcStr, "impfederal", 1, 4, WV(std::string(c.optante ? "" : "0.00"))},
+    {tcStr, "impestadual", 1, 4, WV(std::string(c.optante ? "" : "0.00"))},
+    {tcStr, "impmunicipal", 1, 4, WV(std::string(c.optante ? "" : "0.00"))},
+    {tcDe2, "val", 1, 12, V(ValorServicos)},
+    {tcDe2, "valtrib", 1, 12, V(ValorServicos)},
+    {tcDe2, "iss", 1, 12, V(ValorIss)},
+    {tcDe2, "issret", 1, 12, V(ValorIssRetido)},
+    {tcDe2, "issrec", 1, 12, WV(c.n.Servico.Valores.ValorIss - c.n.Servico.Valores.ValorIssRetido)},
+    {tcDe2, "liqpag", 1, 12,
+     WV(c.n.Servico.Valores.ValorServicos - c.n.Servico.Valores.DescontoIncondicionado -
+        c.n.Servico.Valores.DescontoCondicionado - c.n.Servico.Valores.OutrosDescontos -
+        c.n.Servico.Valores.ValorIssRetido)},
+    {tcDe2, "desci", 1, 12, V(DescontoIncondicionado)},
+    {tcDe2, "desco", 1, 12, V(DescontoCondicionado)},
+    {tcStr, "binss", 1, 12, WV(Positivo(c.n.Servico.Valores.tribFed.vBCPCP))},
+    {tcStr, "birrf", 1, 12, WV(Positivo(c.n.Servico.Valores.tribFed.vBCPIRRF))},
+    {tcStr, "bcsll", 1, 12, WV(Positivo(c.n.Servico.Valores.tribFed.vBCCSLL))},
+    {tcStr, "airrf", 1, 6, WV(Positivo(c.n.Servico.Valores.AliquotaIr))},
+    {tcStr, "irrf", 1, 12, WV(Positivo(c.n.Servico.Valores.ValorIr))},
+    {tcStr, "acsll", 1, 6, WV(Positivo(c.n.Servico.Valores.AliquotaCsll))},
+    {tcStr, "csll", 1, 12, WV(Positivo(c.n.Servico.Valores.ValorCsll))},
+    {tcStr, "ainss", 1, 6, WV(Positivo(c.n.Servico.Valores.AliquotaInss))},
+    {tcStr, "inss", 1, 12, WV(Positivo(c.n.Servico.Valores.ValorInss))},
+    {tcStr, "bpis", 1, 12, WV(PisCofins(c, 0))},
+    {tcStr, "apis", 1, 6, WV(PisCofins(c, c.n.Servico.Valores.AliquotaPis))},
+    {tcStr, "pis", 1, 12, WV(PisCofins(c, c.n.Servico.Valores.ValorPis))},
+    {tcStr, "bcofins", 1, 12, WV(PisCofins(c, 0))},
+    {tcStr, "acofins", 1, 6, WV(PisCofins(c, c.n.Servico.Valores.AliquotaCofins))},
+    {tcStr, "cofins", 1, 12, WV(PisCofins(c, c.n.Servico.Valores.ValorCofins))},
+};
+
+const TParam kSimples100[] = {
+    {tcStr, "paisloc", 1, 2, WV(DoisOuVazio(c.n.Servico.xPais).empty() ? std::string("BR") : DoisOuVazio(c.n.Servico.xPais))},
+    {tcDe2, "ssrecbr", 1, 12, WV(c.optante ? c.n.Prestador.ValorReceitaBruta : 0.0)},
+    {tcStr, "ssusr", 1, 3, WV(std::string(c.optante ? "SIM" : "NAO"))},
+    {tcStr, "ssanexo", 1, 15, WV(c.optante ? c.n.Prestador.Anexo : std::string())},
+    {tcStr, "ssdtini", 1, 10, WV(c.optante ? Data(c.n.Prestador.DataInicioAtividade) : std::string(" "))},
+    {tcStr, "percded", 1, 6, WV(std::string())},
+    {tcStr, "per2", 1, 5, WV(Positivo(c.n.Servico.Valores.AliquotaDeducoes))},
+};
+
+const TParam kObra100[] = {
+    {tcStr, "infobrasopcao", 1, 1, WV(std::to_string(c.n.ConstrucaoCivil.infobrasopcao))},
+    {tcStr, "infobrascodobra", 1, 30, CC(CodigoObra)},
+    {tcStr, "infobrasim", 1, 30, CC(inscImobFisc)},
+    {tcStr, "ccib", 1, 8, CC(Cib)},
+};
+const TParam kObraEndereco[] = {
+    {tcStr, "infobrascep", 1, 8, WV(texto::SomenteNumeros(c.n.ConstrucaoCivil.Endereco.CEP))},
+    {tcStr, "infobrasmunicipio", 1, 4, CC(Endereco.CodigoMunicipio)},
+    {tcStr, "infobrasufproviciaregiao", 1, 60, CC(Endereco.UF)},
+    {tcStr, "infobraslogradouro", 1, 60, CC(Endereco.Endereco)},
+    {tcStr, "infobrasnumero", 1, 6, CC(Endereco.Numero)},
+    {tcStr, "infobrascomplemento", 1, 20, CC(Endereco.Complemento)},
+    {tcStr, "infobrasbairro", 1, 40, CC(Endereco.Bairro)},
+};
+const TParam kEvento[] = {
+    {tcStr, "infoatividadeeventodatainicial", 1, 10, WV(Data(c.n.Servico.Evento.dtIni))},
+    {tcStr, "infoatividadeeventodatafinal", 1, 10, WV(Data(c.n.Servico.Evento.dtFim))},
+    {tcStr, "infoatividadeeventodescricao", 1, 255, EV(xNome)},
+    {tcStr, "infoatividadeeventoidentificacao", 1, 30, EV(idAtvEvt)},
+    {tcStr, "infoatividadeeventocep", 1, 8, WV(texto::SomenteNumeros(c.n.Servico.Evento.Endereco.CEP))},
+    {tcStr, "infoatividadeeventomunicipio", 1, 4, EV(Endereco.CodigoMunicipio)},
+    {tcStr, "infoatividadeeventoufregiaoestado", 1, 60, EV(Endereco.UF)},
+    {tcStr, "infoatividadeeventologradouro", 1, 60, EV(Endereco.Endereco)},
+    {tcStr, "infoatividadeeventonumero", 1, 6, EV(Endereco.Numero)},
+    {tcStr, "infoatividadeeventocomplemento", 1, 20, EV(Endereco.Complemento)},
+    {tcStr, "infoatividadeeventobairro", 1, 40, EV(Endereco.Bairro)},
+};
+const TParam kComExt100[] = {
+    {tcStr, "infocomextmodoprest", 1, 1, WV(std::to_string(static_cast<int>(c.n.Servico.comExt.mdPrestacao)))},
+    {tcStr, "infocomextvinculo", 1, 1, WV(std::to_string(static_cast<int>(c.n.Servico.comExt.vincPrest)))},
+    {tcStr, "infocomextmoeda_codigo", 1, 3, WV(Moeda(c.n.Servico.comExt.tpMoeda))},
+    {tcDe2, "infocomextvlrmoeda", 1, 12, CE(vServMoeda)},
+    {tcStr, "infocomextmecprest", 1, 2, WV(Digitos2(static_cast<int>(c.n.Servico.comExt.mecAFComexP)))},
+    {tcStr, "infocomextmectomador", 1, 2, WV(Digitos2(static_cast<int>(c.n.Servico.comExt.mecAFComexT)))},
+    {tcStr, "vincopemovtempbens", 1, 1, WV(std::to_string(static_cast<int>(c.n.Servico.comExt.movTempBens)))},
+    {tcStr, "didsidadri", 1, 12, CE(nDI)},
+    {tcStr, "reaverb", 1, 12, CE(nRE)},
+    {tcStr, "compartdpsmdic", 1, 1, WV(std::to_string(c.n.Servico.comExt.mdic))},
+};
+
+// Version 1.01.
+const TParam kTomador101[] = {
+    {tcStr, "ctr", 1, 8, WV(c.n.IdentificacaoRps.Numero)},
+    {tcStr, "dataemissao", 1, 10, WV(Data(c.n.DataEmissao))},
+    {tcStr, "localestab", 2, 12, WV(c.local)},
+    {tcStr, "nifinf", 1, 1, WV(c.local == "EXTERIOR" ? c.nif : std::string())},
+    {tcStr, "nifmotivo", 1, 1,
+     WV(c.local == "EXTERIOR" && c.nif == "0" ? NaoNIFToStr(c.n.Tomador.IdentificacaoTomador.cNaoNIF) : std::string())},
+    {tcStr, "cnpjcpfnif", 9, 18, WV(DocumentoTomador(c))},
+    {tcStr, "cnpjcpfnifnome", 1, 60, TOM(RazaoSocial)},
+    {tcStr, "im", 1, 15, TOM(IdentificacaoTomador.InscricaoMunicipal)},
+    {tcStr, "ie", 1, 20, TOM(IdentificacaoTomador.InscricaoEstadual)},
+    {tcStr, "lgr", 1, 60, TOM(Endereco.Endereco)},
+    {tcStr, "num", 1, 6, TOM(Endereco.Numero)},
+    {tcStr, "cpl", 1, 20, TOM(Endereco.Complemento)},
+    {tcStr, "bai", 1, 40, TOM(Endereco.Bairro)},
+    {tcStr, "cep", 1, 8, WV(texto::SomenteNumeros(c.n.Tomador.Endereco.CEP))},
+    {tcStr, "cid", 1, 4, WV(c.local == "BR" ? c.n.Tomador.Endereco.CodigoMunicipio : std::string())},
+    {tcStr, "est", 1, 2, WV(c.local == "BR" ? c.n.Tomador.Endereco.UF : std::string())},
+    {tcStr, "pais", 1, 2, WV(c.local == "EXTERIOR" ? DoisOuVazio(c.n.Tomador.Endereco.xPais) : std::string())},
+    {tcStr, "epr", 1, 60, WV(c.local == "EXTERIOR" ? c.n.Tomador.Endereco.UF : std::string())},
+    {tcStr, "fone", 1, 12, TOM(Contato.Telefone)},
+    {tcStr, "mail", 1, 50, TOM(Contato.Email)},
+    {tcStr, "paisloc", 1, 2, WV(DoisOuVazio(c.n.Servico.xPais).empty() ? std::string("BR") : DoisOuVazio(c.n.Servico.xPais))},
+    {tcStr, "loc", 1, 4,
+     WV(texto::TrimFisc(c.n.Servico.CodigoMunicipio).empty() ? std::string("0000") : c.n.Servico.CodigoMunicipio)},
+    {tcStr, "txt", 1, 720, WV(c.n.Servico.ItemServico[0].Descricao)},
+    {tcDe2, "impfederal", 1, 4, WV(c.optante ? 0.0 : c.n.Servico.Valores.totTrib.pTotTribFed)},
+    {tcDe2, "impestadual", 1, 4, WV(c.optante ? 0.0 : c.n.Servico.Valores.totTrib.pTotTribEst)},
+    {tcDe2, "impmunicipal", 1, 4, WV(c.optante ? 0.0 : c.n.Servico.Valores.totTrib.pTotTribMun)},
+    {tcStr, "item1", 1, 5, WV(c.n.Servico.ItemServico[0].ItemListaServico)},
+    {tcDe2, "aliq1", 1, 5, WV(c.n.Servico.ItemServico[0].Aliquota)},
+    {tcStr, "impret", 1, 3, WV(std::string(c.n.Servico.Valores.IssRetido == stRetencao ? "SIM" : "NAO"))},
+    {tcDe2, "val1", 1, 12, WV(c.n.Servico.ItemServico[0].ValorUnitario)},
+    {tcStr, "codnbs", 1, 9, WV(c.n.Servico.CodigoNBS)},
+    {tcStr, "clatribscbs", 1, 6, WV(c.n.Servico.cClassTrib)},
+    {tcStr, "sittribpiscofins", 2, 2, WV(c.cst)},
+    {tcStr, "tipretpiscofins", 1, 1, WV(tpRetPisCofinsToStr(c.n.Servico.Valores.tpRetPisCofins))},
+    {tcStr, "bpis", 1, 12, WV(PisCofins(c, c.n.Servico.Valores.BaseCalculoPisCofins))},
+    {tcStr, "apis", 1, 6, WV(PisCofins(c, c.n.Servico.Valores.AliquotaPis))},
+    {tcStr, "pis", 1, 12, WV(PisCofins(c, c.n.Servico.Valores.ValorPis))},
+    {tcStr, "bcofins", 1, 12, WV(PisCofins(c, c.n.Servico.Valores.BaseCalculoPisCofins))},
+    {tcStr, "acofins", 1, 6, WV(PisCofins(c, c.n.Servico.Valores.AliquotaCofins))},
+    {tcStr, "cofins", 1, 12, WV(PisCofins(c, c.n.Servico.Valores.ValorCofins))},
+    {tcStr, "birrf", 1, 12, WV(Positivo(c.n.Servico.Valores.tribFed.vBCPIRRF))},
+    {tcStr, "airrf", 1, 6, WV(Positivo(c.n.Servico.Valores.AliquotaIr))},
+    {tcStr, "irrf", 1, 12, WV(Positivo(c.n.Servico.Valores.ValorIr))},
+    {tcStr, "bcsll", 1, 12, WV(Positivo(c.n.Servico.Valores.tribFed.vBCCSLL))},
+    {tcStr, "acsll", 1, 6, WV(Positivo(c.n.Servico.Valores.AliquotaCsll))},
+    {tcStr, "csll", 1, 12, WV(Positivo(c.n.Servico.Valores.ValorCsll))},
+    {tcStr, "binss", 1, 12, WV(Positivo(c.n.Servico.Valores.tribFed.vBCPCP))},
+    {tcStr, "ainss", 1, 6, WV(Positivo(c.n.Servico.Valores.AliquotaInss))},
+    {tcStr, "inss", 1, 12, WV(Positivo(c.n.Servico.Valores.ValorInss))},
+    {tcStr, "desci", 1, 12, WV(Positivo(c.n.Servico.Valores.DescontoIncondicionado))},
+    {tcStr, "desco", 1, 12, WV(Positivo(c.n.Servico.Valores.DescontoCondicionado))},
+    {tcStr, "descoutros", 1, 12, WV(Positivo(c.n.Servico.Valores.OutrosDescontos))},
+    {tcStr, "per", 1, 6, WV(std::string())},
+    {tcStr, "per2", 1, 5, WV(Positivo(c.n.Servico.Valores.AliquotaDeducoes))},
+    {tcDe2, "valtrib", 1, 12, V(ValorServicos)},
+    {tcDe2, "iss", 1, 12, V(ValorIss)},
+    {tcStr, "issret", 1, 12, WV(Positivo(c.n.Servico.Valores.ValorIssRetido))},
+    {tcDe2, "issrec", 1, 12, WV(c.n.Servico.Valores.ValorIss - c.n.Servico.Valores.ValorIssRetido)},
+    {tcDe2, "liqpag", 1, 12,
+     WV(c.n.Servico.Valores.ValorServicos - c.n.Servico.Valores.DescontoIncondicionado -
+        c.n.Servico.Valores.DescontoCondicionado - c.n.Servico.Valores.OutrosDescontos -
+        c.n.Servico.Valores.ValorIssRetido)},
+    {tcStr, "ssusr", 1, 3, WV(std::string(c.optante ? "SIM" : "NAO"))},
+    {tcStr, "ssanexo", 1, 15, WV(c.optante ? c.n.Prestador.Anexo : std::string())},
+    {tcStr, "ssdtini", 1, 10, WV(c.optante ? Data(c.n.Prestador.DataInicioAtividade) : std::string(" "))},
+    {tcStr, "infobrasopcao", 1, 1,
+     WV(c.n.ConstrucaoCivil.infobrasopcao < 1 ? std::string() : std::to_string(c.n.ConstrucaoCivil.infobrasopcao))},
+    {tcStr, "infobrascodobra", 1, 30, CC(CodigoObra)},
+    {tcStr, "infobrasim", 1, 30, CC(inscImobFisc)},
+    {tcStr, "ccib", 1, 8, WV(c.n.ConstrucaoCivil.infobrasopcao < 1 ? std::string() : c.n.ConstrucaoCivil.Cib)},
+};
+const TParam kComExt101[] = {
+    {tcStr, "infocomextmodoprest", 1, 1, WV(mdPrestacaoToStr(c.n.Servico.comExt.mdPrestacao))},
+    {tcStr, "infocomextvinculo", 1, 1,
+     WV(vincPrestToStr(c.n.Servico.comExt.vincPrest) == "9" ? std::string() : vincPrestToStr(c.n.Servico.comExt.vincPrest))},
+    {tcStr, "infocomextmoeda_codigo", 1, 3,
+     WV(c.n.Servico.comExt.tpMoeda < 1 ? std::string() : Moeda(c.n.Servico.comExt.tpMoeda))},
+    {tcStr, "infocomextvlrmoeda", 1, 12, WV(Positivo(c.n.Servico.comExt.vServMoeda))},
+    {tcStr, "infocomextmecprest", 1, 2,
+     WV(c.n.Servico.comExt.mecAFComexP == 0 ? std::string() : Digitos2(static_cast<int>(c.n.Servico.comExt.mecAFComexP)))},
+    {tcStr, "infocomextmectomador", 1, 2,
+     WV(c.n.Servico.comExt.mecAFComexT == 0 ? std::string() : Digitos2(static_cast<int>(c.n.Servico.comExt.mecAFComexT)))},
+    {tcStr, "vincopemovtempbens", 1, 1,
+     WV(c.n.Servico.comExt.movTempBens == 0 ? std::string() : std::to_string(static_cast<int>(c.n.Servico.comExt.movTempBens)))},
+    {tcStr, "didsidadri", 1, 12, CE(nDI)},
+    {tcStr, "reaverb", 1, 12, CE(nRE)},
+    {tcStr, "compartdpsmdic", 1, 1, WV(c.n.Servico.comExt.mdic < 2 ? std::to_string(c.n.Servico.comExt.mdic) : std::string())},
+};
+#undef CE
+#undef EV
+#undef CC
+#undef TOM
+#undef V
+#undef WV
+
+// Writes the parameters: typed as strings when they hold a value.
+class TParametros {
+ public:
+  TParametros(TNFSeWClass& w, TFiscXmlNode* raiz, const TWF& c) : w_(w), raiz_(raiz), c_(c) {}
+  void Um(TFiscTipoCampo tipo, const std::string& tag, int min, int max, const TFiscVariant& v) {
+    auto e = w_.AddNode(tipo, "#", tag, min, max, 1, v);
+    if (!e) return;
+    if (!e->Content().empty()) e->SetAttribute("xsi:type", "xsd:string");
+    raiz_->AppendChild(std::move(e));
+  }
+  void Tabela(std::span<const TParam> t) {
+    for (const TParam& p : t) Um(p.tipo, p.tag, p.min, p.max, p.valor(c_));
+  }
+  void Credenciais() {
+    const TNFSe& n = c_.n;
+    const std::string usr = FormatarCNPJouCPF(n.Prestador.IdentificacaoPrestador.CpfCnpj);
+    if (w_.Ambiente == dfe::taHomologacao) {
+      Um(tcStr, "prf", 1, 18, std::string("00.000.000/0000-00"));
+    } else {
+      Um(tcStr, "usuario", 1, 6, w_.Usuario);
+      Um(tcStr, "pass", 1, 6, w_.Senha);
+      Um(tcStr, "prf", 1, 18, FormatarCNPJ(w_.CNPJPrefeitura));
+    }
+    Um(tcStr, "usr", 1, 18, usr);
+  }
+  // Parcels from..to: number, due date, value (empty past the note's).
+  void Parcelas(int de, int ate, bool vazias) {
+    const auto& l = c_.n.CondicaoPagamento.Parcelas;
+    for (int k = de; k <= ate; ++k) {
+      const TParcelasCollectionItem* p = !vazias && k <= l.Count() ? &l[k - 1] : nullptr;
+      const std::string f = "f" + std::to_string(k);
+      Um(tcStr, f + "n", 1, 15, p ? p->Parcela : std::string());
+      Um(tcStr, f + "d", 1, 10, p && p->DataVencimento > TDateTime{} ? Data(p->DataVencimento) : std::string());
+      Um(tcStr, f + "v", 1, 12, p ? Positivo(p->Valor) : std::string());
+    }
+  }
+
+ private:
+  TNFSeWClass& w_;
+  TFiscXmlNode* raiz_;
+  const TWF& c_;
+};
+
+TWF Contexto(const TNFSeWClass& w, const TNFSe& n) {
+  TWF c{n, w, n.OptanteSimplesNacional == snSim, {}, {}, {}};
+  const std::string pais = Maiusculas(n.Tomador.Endereco.xPais);
+  c.local = pais.empty() ? "NAOINFORMADO" : pais == "BR" || pais == "BRASIL" || pais == "BRAZIL" ? "BR" : "EXTERIOR";
+  if (c.local == "EXTERIOR") c.nif = texto::TrimFisc(n.Tomador.IdentificacaoTomador.Nif).empty() ? "0" : "1";
+  c.cst = texto::TrimFisc(CSTPisToStr(n.Servico.Valores.CSTPis));
+  if (c.cst.empty()) c.cst = "00";
+  return c;
+}
+
+TFiscXmlNode* Iniciar(TNFSeWClass& w) {
+  w.ListaDeAlertas().Clear();
+  w.Document().Clear();
+  auto raiz = w.CreateElement("EnvNfe");
+  // The type attributes' prefixes are declared, so the document stands alone.
+  raiz->SetAttribute("xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance");
+  raiz->SetAttribute("xmlns:xsd", "http://www.w3.org/2001/XMLSchema");
+  TFiscXmlNode* r = raiz.get();
+  w.Document().SetRoot(std::move(raiz));
+  return r;
+}
+
+}  // namespace
+
+bool TNFSeW_WebFisco::GerarXml() {
+  const TWF c = Contexto(*this, NFSe);
+  TParametros p(*this, Iniciar(*this), c);
+  p.Credenciais();
+  p.Tabela(kTomador100);
+  p.Parcelas(1, 6, false);
+  for (const char* s : {"item", "aliq", "val"})
+    for (int k = 1; k <= 3; ++k) {
+      const TItemServicoCollectionItem* i = c.item(k);
+      const std::string tag = s + std::to_string(k);
+      if (s[0] == 'i') p.Um(tcStr, tag, 1, 5, i ? i->ItemListaServico : std::string());
+      else if (s[0] == 'a') p.Um(tcDe2, tag, 1, 5, i ? i->Aliquota : 0.0);
+      else p.Um(tcDe2, tag, 1, 12, i ? i->ValorUnitario : 0.0);
+    }
+  p.Tabela(kTributos100);
+  for (int k = 4; k <= 8; ++k) p.Um(tcStr, "item" + std::to_string(k), 1, 5, std::string());
+  for (int k = 4; k <= 8; ++k) p.Um(tcDe2, "aliq" + std::to_string(k), 1, 5, 0.0);
+  for (int k = 4; k <= 8; ++k) p.Um(tcDe2, "val" + std::to_string(k), 1, 5, 0.0);
+  const auto& v = NFSe.Servico.Valores;
+  for (int k = 1; k <= 8; ++k)
+    p.Um(tcStr, "iteser" + std::to_string(k), 1, 5, k == 1 && c.optante ? NFSe.Servico.ItemListaServico : std::string());
+  for (int k = 1; k <= 8; ++k) p.Um(tcDe2, "alqser" + std::to_string(k), 1, 5, k == 1 && c.optante ? v.Aliquota : 0.0);
+  for (int k = 1; k <= 8; ++k)
+    p.Um(tcDe2, "valser" + std::to_string(k), 1, 12, k == 1 && c.optante ? v.ValorServicos : 0.0);
+  p.Tabela(kSimples100);
+  p.Tabela(kObra100);
+  p.Tabela(kObraEndereco);
+  p.Um(tcStr, "infoatividadeeventoopcao", 1, 1, std::to_string(NFSe.Servico.Evento.infoatividadeeventoopcao));
+  p.Tabela(kEvento);
+  p.Tabela(kComExt100);
+  for (int k = 1; k <= 5; ++k)
+    for (const char* s : {"itemsac", "itemsaq", "itemsav", "itemsat"}) p.Um(tcStr, s + std::to_string(k), 1, 60, std::string());
+  p.Um(tcStr, "sslimite", 1, 6, std::string("NAO"));
+  p.Um(tcStr, "descoutros", 1, 12, Positivo(v.OutrosDescontos));
+  p.Parcelas(7, 12, true);
+  return true;
+}
+
+bool TNFSeW_WebFisco101::GerarXml() {
+  const TWF c = Contexto(*this, NFSe);
+  TParametros p(*this, Iniciar(*this), c);
+  p.Credenciais();
+  p.Tabela(kTomador101);
+  p.Tabela(kObraEndereco);
+  const int opcao = NFSe.Servico.Evento.infoatividadeeventoopcao;
+  p.Um(tcStr, "infoatividadeeventoopcao", 1, 1, opcao < 1 ? std::string() : std::to_string(opcao));
+  p.Tabela(kEvento);
+  p.Tabela(kComExt101);
+  return true;
+}
+
+// ---- reader ------------------------------------------------------------------
+
+namespace {
+
+TDateTime DataTexto(const std::string& t) {
+  if (texto::TrimFisc(t).empty()) return {};
+  try {
+    return LerTextoDataHora(texto::Substituir(t, "/", "-"));
+  } catch (const std::exception&) {
+    try {
+      return texto::TextoParaDataHora(t, texto::odDiaMesAno);
+    } catch (const std::exception&) {
+      return {};
+    }
+  }
+}
+
+}  // namespace
+
+bool TNFSeR_WebFisco::LerXml() {
+  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
+  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
+  CarregarParamsTab();
+  const TFiscXmlNode* raiz = Carregar();
+  if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
+  // Told by the document, not by a substring: the writer's own parameter
+  // list is an RPS though its name holds "Nfe"; a note has its number.
+  tpXML = raiz->LocalName() != "EnvNfe" && (Filho(raiz, "nfenumero") || Arquivo.find("Nfe") != std::string::npos)
+              ? txmlNFSe
+              : txmlRPS;
+  NFSe.tpXML = tpXML;
+  const bool ok = tpXML == txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz);
+  LerDiscriminacao(NFSe.Servico.Discriminacao);
+  return ok;
+}
+
+bool TNFSeR_WebFisco::LerXmlNfse(const TFiscXmlNode* r) {
+  TNFSe& n = NFSe;
+  n.SituacaoNfse = snNormal;
+  n.Numero = Texto(r, "nfenumero");
+  n.DataEmissao = DataTexto(texto::Substituir(Texto(r, "nfedata"), "-", "/") + "T" + Texto(r, "nfehora"));
+  n.CodigoVerificacao = Texto(r, "nfeautenticacao");
+  if (Maiusculas(Texto(r, "nfestatus")) == "SIM") n.SituacaoNfse = snCancelado;
+  n.InfID.ID = Texto(r, "nfecontrole");
+  n.Prestador.IdentificacaoPrestador.CpfCnpj = Texto(r, "emitentecnpj");
+  n.IdentificacaoRps.Numero = Texto(r, "nfenumerorps");
+  n.Link = texto::Substituir(Texto(r, "nfelink"), "&amp;", "&");
+  n.MotivoCancelamento = Texto(r, "nfeobservacoes");
+  auto& t = n.Tomador;
+  t.RazaoSocial = Texto(r, "destinatariorsocial");
+  t.IdentificacaoTomador.CpfCnpj = Texto(r, "destinatariocnpj");
+  t.IdentificacaoTomador.InscricaoEstadual = Texto(r, "destinatarioinscest");
+  t.IdentificacaoTomador.InscricaoMunicipal = Texto(r, "destinatarioinscmun");
+  t.Endereco.Endereco = Texto(r, "destinatarioendereco");
+  t.Endereco.Numero = Texto(r, "destinatarionumero");
+  t.Endereco.Complemento = Texto(r, "destinatariocomplemento");
+  t.Endereco.Bairro = Texto(r, "destinatariobairro");
+  t.Endereco.xMunicipio = Texto(r, "destinatariocidade");
+  t.Endereco.UF = Texto(r, "destinatarioestado");
+  t.Endereco.CEP = Texto(r, "destinatariocep");
+  for (int k = 1; k < 1000; ++k) {
+    const std::string s = std::to_string(k), numero = Texto(r, "nfenumfatura" + s);
+    if (numero.empty()) break;
+    auto& p = n.CondicaoPagamento.Parcelas.New();
+    p.Parcela = numero;
+    p.DataVencimento = DataTexto(Texto(r, "nfedatfatura" + s));
+    p.Valor = DecimalLido(r, "nfevalfatura" + s);
+  }
+  auto& v = n.Servico.Valores;
+  v.ValorServicos = DecimalLido(r, "nfevalor");
+  if (v.ValorServicos == 0) v.ValorServicos = DecimalLido(r, "nfevaltributavel");
+  v.ValorLiquidoNfse = v.ValorServicos;
+  v.ValorIss = DecimalLido(r, "nfevaliss");
+  v.ValorIssRetido = DecimalLido(r, "nfevalissretido");
+  v.DescontoIncondicionado = DecimalLido(r, "nfevaldescincondicional");
+  v.DescontoCondicionado = DecimalLido(r, "nfevaldescoutros");
+  v.AliquotaPis = DecimalLido(r, "nfealiqpis"), v.ValorPis = DecimalLido(r, "nfevalpis");
+  v.AliquotaCofins = DecimalLido(r, "nfealiqcofins"), v.ValorCofins = DecimalLido(r, "nfevalcofins");
+  v.AliquotaCsll = DecimalLido(r, "nfealiqcsll"), v.ValorCsll = DecimalLido(r, "nfevalcsll");
+  v.AliquotaInss = DecimalLido(r, "nfealiqinss"), v.ValorInss = DecimalLido(r, "nfevalinss");
+  v.AliquotaIr = DecimalLido(r, "nfealiqirrf"), v.ValorIr = DecimalLido(r, "nfevalirrf");
+  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
+  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+  const std::string desc = Texto(r, "nfedescricaoservicos");
+  if (!desc.empty()) n.Servico.ItemServico.New().Descricao = ComCRLF(desc, FpQuebradeLinha);
+  return true;
+}
+
+bool TNFSeR_WebFisco::LerXmlRps(const TFiscXmlNode* r) {
+  TNFSe& n = NFSe;
+  n.OptanteSimplesNacional = snNao;
+  auto& p = n.Prestador;
+  p.IdentificacaoPrestador.CpfCnpj = Texto(r, "usr");
+  p.ValorReceitaBruta = DecimalLido(r, "ssrecbr");
+  p.DataInicioAtividade = DataTexto(Texto(r, "ssdtini"));
+  n.IdentificacaoRps.Numero = Texto(r, "ctr");
+  auto& t = n.Tomador;
+  t.RazaoSocial = Texto(r, "cnpjcpfnifnome");
+  t.IdentificacaoTomador.CpfCnpj = Texto(r, "cnpjcpfnif");
+  t.IdentificacaoTomador.InscricaoEstadual = Texto(r, "ie");
+  t.IdentificacaoTomador.InscricaoMunicipal = Texto(r, "im");
+  t.Endereco.Endereco = Texto(r, "lgr");
+  t.Endereco.Numero = Texto(r, "num");
+  t.Endereco.Complemento = Texto(r, "cpl");
+  t.Endereco.Bairro = Texto(r, "bai");
+  t.Endereco.xMunicipio = Texto(r, "cid");
+  t.Endereco.UF = Texto(r, "est");
+  t.Endereco.CEP = Texto(r, "cep");
+  t.Contato.Telefone = Texto(r, "fon");
+  t.Contato.Email = Texto(r, "mail");
+  n.DataEmissao = DataTexto(Texto(r, "dataemissao"));
+  auto& s = n.Servico;
+  s.CodigoNBS = Texto(r, "codnbs");
+  s.cClassTrib = Texto(r, "clatribscbs");
+  auto& v = s.Valores;
+  bool ok = false;
+  if (const std::string x = Texto(r, "sittribpiscofins"); !x.empty()) v.CSTPis = StrToCSTPis(ok, x);
+  if (const std::string x = Texto(r, "tipretpiscofins"); !x.empty()) v.tpRetPisCofins = StrTotpRetPisCofins(ok, x);
+  v.tribFed.vBCPCP = DecimalLido(r, "binss");
+  v.tribFed.vBCPIRRF = DecimalLido(r, "birrf");
+  v.tribFed.vBCCSLL = DecimalLido(r, "bcsll");
+  v.AliquotaIr = DecimalLido(r, "airrf"), v.AliquotaCsll = DecimalLido(r, "acsll"), v.AliquotaInss = DecimalLido(r, "ainss");
+  auto& cc = n.ConstrucaoCivil;
+  cc.infobrasopcao = InteiroLido(r, "infobrasopcao");
+  cc.CodigoObra = Texto(r, "infobrascodobra");
+  cc.inscImobFisc = Texto(r, "infobrasim");
+  cc.Cib = Texto(r, "ccib");
+  cc.Endereco.CEP = Texto(r, "infobrascep");
+  cc.Endereco.CodigoMunicipio = Texto(r, "infobrasmunicipio");
+  cc.Endereco.UF = Texto(r, "infobrasufproviciaregiao");
+  cc.Endereco.Endereco = Texto(r, "infobraslogradouro");
+  cc.Endereco.Numero = Texto(r, "infobrasnumero");
+  cc.Endereco.Complemento = Texto(r, "infobrascomplemento");
+  cc.Endereco.Bairro = Texto(r, "infobrasbairro");
+  auto& e = s.Evento;
+  e.infoatividadeeventoopcao = InteiroLido(r, "infoatividadeeventoopcao");
+  if (const std::string x = Texto(r, "infoatividadeeventodatainicial"); !x.empty()) e.dtIni = DataTexto(x);
+  if (const std::string x = Texto(r, "infoatividadeeventodatafinal"); !x.empty()) e.dtFim = DataTexto(x);
+  e.xNome = Texto(r, "infoatividadeeventodescricao");
+  e.idAtvEvt = Texto(r, "infoatividadeeventoidentificacao");
+  e.Endereco.CEP = Texto(r, "infoatividadeeventocep");
+  e.Endereco.CodigoMunicipio = Texto(r, "infoatividadeeventomunicipio");
+  e.Endereco.UF = Texto(r, "infoatividadeeventoufregiaoestado");
+  e.Endereco.Endereco = Texto(r, "infoatividadeeventologradouro");
+  e.Endereco.Numero = Texto(r, "infoatividadeeventonumero");
+  e.Endereco.Complemento = Texto(r, "infoatividadeeventocomplemento");
+  e.Endereco.Bairro = Texto(r, "infoatividadeeventobairro");
+  auto& x = s.comExt;
+  x.mdPrestacao = static_cast<TmdPrestacao>(InteiroLido(r, "infocomextmodoprest"));
+  x.vincPrest = static_cast<TvincPrest>(InteiroLido(r, "infocomextvinculo"));
+  x.tpMoeda = InteiroLido(r, "infocomextmoeda_codigo");
+  x.vServMoeda = DecimalLido(r, "infocomextvlrmoeda");
+  x.mecAFComexP = static_cast<TmecAFComexP>(InteiroLido(r, "infocomextmecprest"));
+  x.mecAFComexT = static_cast<TmecAFComexT>(InteiroLido(r, "infocomextmectomador"));
+  x.movTempBens = static_cast<TMovTempBens>(InteiroLido(r, "vincopemovtempbens"));
+  x.mdic = InteiroLido(r, "compartdpsmdic");
+  x.nDI = Texto(r, "didsidadri");
+  x.nRE = Texto(r, "reaverb");
+  s.CodigoMunicipio = Texto(r, "loc");
+  s.ItemListaServico = Texto(r, "iteser1");
+  s.xItemListaServico = ObterDescricaoServico(s.ItemListaServico);
+  v.IssRetido = Texto(r, "impret") == "SIM" ? stRetencao : stNormal;
+  v.ValorServicos = DecimalLido(r, "val"), v.ValorIss = DecimalLido(r, "iss"), v.ValorIssRetido = DecimalLido(r, "issret");
+  v.ValorLiquidoNfse = DecimalLido(r, "liqpag");
+  v.DescontoIncondicionado = DecimalLido(r, "desci"), v.DescontoCondicionado = DecimalLido(r, "desco");
+  v.AliquotaPis = DecimalLido(r, "apis"), v.ValorPis = DecimalLido(r, "pis");
+  v.AliquotaCofins = DecimalLido(r, "acofins"), v.ValorCofins = DecimalLido(r, "cofins"), v.ValorInss = DecimalLido(r, "inss");
+  v.Aliquota = DecimalLido(r, "alqser1");
+  v.totalAproxTrib = DecimalLido(r, "impfederal") + DecimalLido(r, "impestadual") + DecimalLido(r, "impmunicipal");
+  if (Maiusculas(Texto(r, "ssusr")) == "SIM") n.OptanteSimplesNacional = snSim;
+  v.AliquotaDeducoes = DecimalLido(r, "per2");
+  s.xPais = Texto(r, "paisloc");
+  t.Endereco.xPais = Texto(r, "pais");
+  if (const std::string epr = Texto(r, "epr"); !epr.empty()) t.Endereco.UF = epr;
+  for (int k = 1; k < 1000; ++k) {
+    const std::string ks = std::to_string(k), item = Texto(r, "item" + ks);
+    if (item.empty()) break;
+    auto& i = s.ItemServico.New();
+    i.ItemListaServico = item;
+    i.Aliquota = DecimalLido(r, "aliq" + ks);
+    i.ValorUnitario = DecimalLido(r, "val" + ks);
+    if (k == 1) i.Descricao = ComCRLF(Texto(r, "txt"), FpQuebradeLinha);
+  }
+  return true;
+}
+
+// ---- web service ---------------------------------------------------------------
+
+std::string TFiscNFSeXWebserviceWebFisco::ObterUrlSoapAction() {
+  IFiscNFSeXProvider* p = FOwner.Provider();
+  std::string host;
+  if (p) {
+    const auto& w = p->ConfigGeral().Ambiente == dfe::taProducao ? p->ConfigWebServices().Producao
+                                                                  : p->ConfigWebServices().Homologacao;
+    host = w.SoapAction;
+  }
+  if (host.empty()) host = HostPadrao();
+  return "https://" + host + "/issqn/wservice/";
+}
+
+std::string TFiscNFSeXWebserviceWebFisco::ObterSoapActionEnvio() const {
+  return FOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1 ? "wsnfeenvia.php/EnvNfe"
+                                                                        : "wsnfe_teste_homologacao.php/EnvNfe";
+}
+
+std::vector<std::string> TFiscNFSeXWebserviceWebFisco::FormasCredenciais() const {
+  // The field writer's text: "&", "<" and ">" as entities, quotes as they are.
+  const std::string s = texto::TrimFisc(FOwner.ConfiguracoesNFSe().Geral().Emitente.WSSenha);
+  return {texto::Substituir(texto::Substituir(texto::Substituir(s, "&", "&amp;"), "<", "&lt;"), ">", "&gt;")};
+}
+
+std::string TFiscNFSeXWebserviceWebFisco::Chamar(const std::string& caminho, const std::string& m) {
+  MsgOrig = m;
+  const std::string acao = ObterUrlSoapAction() + caminho;
+  UseOuterXml = true;
+  return Executar(acao, m, {"return", "item"},
+                  {"xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"",
+                   "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""});
+}
+
+// ---- provider ------------------------------------------------------------------
+
+void TFiscNFSeProviderWebFisco::Configuracao() {
+  TOwnLayoutProvider::Configuracao();
+  auto& g = FConfigGeral;
+  g.Identificador.clear();
+  g.ModoEnvio = meUnitario;
+  g.UseCertificateHTTP = false;
+  g.DetalharServico = true;
+  g.Autenticacao.RequerLogin = true;
+  auto& s = g.ServicosDisponibilizados;
+  s.EnviarUnitario = s.ConsultarRps = s.ConsultarNfse = s.CancelarNfse = true;
+  g.Particularidades.PermiteMaisDeUmServico = true;
+  SetXmlNameSpace("");
+  FConfigSchemas.Validar = false;
+}
+
+void TFiscNFSeProviderWebFisco101::Configuracao() {
+  TFiscNFSeProviderWebFisco::Configuracao();
+  FConfigGeral.Particularidades.PermiteMaisDeUmServico = false;
+  FConfigGeral.Particularidades.AtendeReformaTributaria = true;
+}
+
+std::unique_ptr<TNFSeWClass> TFiscNFSeProviderWebFisco::CriarGeradorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeW_WebFisco>(nfse, *this);
+}
+std::unique_ptr<TNFSeRClass> TFiscNFSeProviderWebFisco::CriarLeitorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeR_WebFisco>(nfse, *this);
+}
+std::unique_ptr<TNFSeWClass> TFiscNFSeProviderWebFisco101::CriarGeradorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeW_WebFisco101>(nfse, *this);
+}
+std::unique_ptr<TNFSeRClass> TFiscNFSeProviderWebFisco101::CriarLeitorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeR_WebFisco101>(nfse, *this);
+}
+std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderWebFisco::CriarWebservice(TMetodo m) {
+  return CriarWebserviceDe<TFiscNFSeXWebserviceWebFisco>(m, "text/xml");
+}
+
+void TFiscNFSeProviderWebFisco::PrepararEmitir(TNFSeEmiteResponse& r) {
+  // The layout carries six parcels and needs a service item: a note past
+  // that is refused, named, before anything is written.
+  auto& notas = FAOwner.NotasFiscais();
+  for (int i = 0; i < notas.Count(); ++i) {
+    const TNFSe& n = notas.Items(i).NFSe();
+    const std::string rps = "RPS " + n.IdentificacaoRps.Numero;
+    if (n.CondicaoPagamento.Parcelas.Count() > 6)
+      r.AdicionarErro("X999", rps + ": o layout aceita no máximo 6 parcelas (" +
+                                  std::to_string(n.CondicaoPagamento.Parcelas.Count()) + " informadas).");
+    if (n.Servico.ItemServico.Count() == 0) r.AdicionarErro("X999", rps + ": nenhum item de serviço informado.");
+  }
+  if (r.Erros().Count() > 0) return;
+  TOwnLayoutProvider::PrepararEmitir(r);
+}
+
+void TFiscNFSeProviderWebFisco::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
+  r.ArquivoEnvio = p.Xml;
+}
+
+bool TFiscNFSeProviderWebFisco::ConferirEmitente(TNFSeWebserviceResponse& r) {
+  const auto& g = FAOwner.ConfiguracoesNFSe().Geral();
+  if (g.Emitente.CNPJ.empty()) r.AdicionarErro("X130", "Emitente.CNPJ não informado.");
+  else if (g.Emitente.WSUser.empty()) r.AdicionarErro("X119", "Emitente.WSUser não informado.");
+  else if (g.Emitente.WSSenha.empty()) r.AdicionarErro("X120", "Emitente.WSSenha não informada.");
+  else if (g.CNPJPrefeitura.empty()) r.AdicionarErro("X133", "Geral.CNPJPrefeitura não informado.");
+  return r.Erros().Count() == 0;
+}
+
+namespace {
+std::string Parametro(const char* nome, const std::string& valor) {
+  // The values are text of the message: escaped.
+  return std::string("<") + nome + " xsi:type=\"xsd:string\">" + texto::EscaparXml(valor) + "</" + nome + ">";
+}
+}  // namespace
+
+std::string TFiscNFSeProviderWebFisco::Credenciais() {
+  const auto& g = FAOwner.ConfiguracoesNFSe().Geral();
+  return Parametro("usuario", texto::TrimFisc(g.Emitente.WSUser)) + Parametro("pass", texto::TrimFisc(g.Emitente.WSSenha)) +
+         Parametro("prf", g.CNPJPrefeitura) + Parametro("usr", texto::TrimFisc(g.Emitente.CNPJ));
+}
+
+void TFiscNFSeProviderWebFisco::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
+  if (r.NumeroRps.empty()) return (void)r.AdicionarErro("X102", "Número do RPS/DPS não informado.");
+  if (!ConferirEmitente(r)) return;
+  r.ArquivoEnvio = "<ConsultaNfe>" + Credenciais() + Parametro("ctr", r.NumeroRps) + Parametro("tipo", "2") +
+                   "</ConsultaNfe>";
+}
+
+void TFiscNFSeProviderWebFisco::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+  const auto& i = r.InfConsultaNFSe();
+  if (i.tpConsulta != tcPorNumero) return (void)r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
+  if (i.NumeroIniNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
+  if (!ConferirEmitente(r)) return;
+  r.Metodo = tmConsultarNFSe;
+  r.ArquivoEnvio = "<ConsultaNfe>" + Credenciais() + Parametro("ctr", i.NumeroIniNFSe) + Parametro("tipo", "1") +
+                   "</ConsultaNfe>";
+}
+
+void TFiscNFSeProviderWebFisco::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+  const auto& i = r.InfCancelamento();
+  if (i.NumeroNFSe.empty() && i.NumeroRps == 0)
+    return (void)r.AdicionarErro("X134", "Número da NFSe ou RPS não informado.");
+  if (i.MotCancelamento.empty()) return (void)r.AdicionarErro("X110", "Motivo do Cancelamento não informado.");
+  if (!ConferirEmitente(r)) return;
+  const bool porRps = i.NumeroRps != 0;
+  r.ArquivoEnvio = "<CancelaNfe>" + Credenciais() +
+                   Parametro("ctr", porRps ? std::to_string(i.NumeroRps) : i.NumeroNFSe) +
+                   Parametro("tipo", porRps ? "2" : "1") + Parametro("obs", i.MotCancelamento) + "</CancelaNfe>";
+}
+
+void TFiscNFSeProviderWebFisco::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
+                                                  const std::string& lista, const std::string& mensagem) {
+  if (!raiz) return;
+  const TFiscXmlNode* l = lista.empty() ? nullptr : Filho(raiz, lista);
+  if (!l) l = raiz;
+  for (const TFiscXmlNode* m : l->Childrens()) {
+    if (m->NodeType() != dfe::ntElement || m->LocalName() != mensagem) continue;
+    std::string d = Texto(m, "Descricao");
+    if (d.empty()) d = texto::TrimFisc(m->Content());
+    r.AdicionarErro(Texto(m, "Codigo"), d);
+  }
+}
+
+void TFiscNFSeProviderWebFisco::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
+    if (!raiz) return;
+    r.Situacao = Texto(raiz, "okk");
+    if (r.Situacao != "OK") {
+      LerListaMensagens(raiz, r, {}, "okk");
+      // A refusal without any text is a refusal all the same.
+      if (r.Erros().Count() == 0) r.AdicionarErro({}, "Envio recusado pelo provedor: " + r.Situacao);
+    }
+  });
+}
+
+void TFiscNFSeProviderWebFisco::TratarConsulta(TNFSeWebserviceResponse& r, std::string* numeroRps,
+                                               std::string* codigo) {
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
+    if (!raiz) return;
+    r.Situacao = Texto(raiz, "okk");
+    const std::string rps = Texto(raiz, "nfenumerorps");
+    (numeroRps ? *numeroRps : r.NumeroRps) = rps;
+    r.NumeroNota = Texto(raiz, "nfenumero");
+    r.Data = DataTexto(Texto(raiz, "nfedata"));
+    if (const std::string h = Texto(raiz, "nfehora"); !h.empty() && r.Data > TDateTime{}) {
+      const TDateTime com = DataTexto(Texto(raiz, "nfedata") + " " + h);
+      if (com > TDateTime{}) r.Data = com;
+    }
+    (codigo ? *codigo : r.CodigoVerificacao) = Texto(raiz, "nfeautenticacao");
+    r.Link = texto::Substituir(Texto(raiz, "nfelink"), "&amp;", "&");
+    if (Maiusculas(Texto(raiz, "nfestatus")) == "SIM") r.DescSituacao = "NFSe Cancelada";
+    if (r.Situacao != "OK") {
+      LerListaMensagens(raiz, r, {}, "okk");
+      if (r.Erros().Count() == 0) r.AdicionarErro({}, "Consulta recusada pelo provedor: " + r.Situacao);
+      // A refused query never replaces a note.
+      return;
+    }
+    auto& notas = FAOwner.NotasFiscais();
+    TNotaFiscal* nota = notas.FindByRps(rps);
+    if (!nota && !r.NumeroNota.empty()) nota = notas.FindByNFSe(r.NumeroNota);
+    SalvarXmlNfse(CarregarXmlNfse(nota, raiz->OuterXml()));
+  });
+}
+
+void TFiscNFSeProviderWebFisco::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
+  TratarConsulta(r, &r.NumeroRps, &r.CodigoVerificacao);
+}
+void TFiscNFSeProviderWebFisco::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+  TratarConsulta(r, nullptr, nullptr);
+}
+
+void TFiscNFSeProviderWebFisco::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
+    if (!raiz) return;
+    auto& c = r.RetCancelamento();
+    c.MsgCanc = Texto(raiz, "okk");
+    c.Link = texto::Substituir(c.MsgCanc, "&amp;", "&");
+    const bool link = c.Link.rfind("https", 0) == 0 || c.Link.rfind("http:", 0) == 0 || c.Link.rfind("www.", 0) == 0;
+    if (link) {
+      c.Sucesso = "SIM";
+      return;
+    }
+    c.Sucesso = "NÃO";
+    c.Link.clear();
+    // Without the link the note stands: the vendor's text is the error.
+    r.AdicionarErro({}, c.MsgCanc.empty() ? "Cancelamento recusado pelo provedor." : c.MsgCanc);
+  });
+}
+
+// ---- followers -----------------------------------------------------------------
+
+IFiscNFSeXProviderPtr CriarFacundo(IFiscNFSeX& o) {
+  auto p = std::make_shared<TFiscNFSeProviderWebFiscoSeguidor<TFiscNFSeProviderWebFisco, TFiscNFSeXWebserviceFacundo>>(
+      o, "TFiscNFSeProviderFacundo");
+  p->Configuracao();
+  return p;
+}
+IFiscNFSeXProviderPtr CriarFacundo101(IFiscNFSeX& o) {
+  auto p = std::make_shared<
+      TFiscNFSeProviderWebFiscoSeguidor<TFiscNFSeProviderWebFisco101, TFiscNFSeXWebserviceFacundo101>>(
+      o, "TFiscNFSeProviderFacundo101");
+  p->Configuracao();
+  return p;
+}
+IFiscNFSeXProviderPtr CriarFGMaiss(IFiscNFSeX& o) {
+  auto p = std::make_shared<TFiscNFSeProviderWebFiscoSeguidor<TFiscNFSeProviderWebFisco, TFiscNFSeXWebserviceFGMaiss>>(
+      o, "TFiscNFSeProviderFGMaiss");
+  p->Configuracao();
+  return p;
+}
+IFiscNFSeXProviderPtr CriarFGMaiss101(IFiscNFSeX& o) {
+  auto p = std::make_shared<
+      TFiscNFSeProviderWebFiscoSeguidor<TFiscNFSeProviderWebFisco101, TFiscNFSeXWebserviceFGMaiss101>>(
+      o, "TFiscNFSeProviderFGMaiss101");
+  p->Configuracao();
+  return p;
+}
+
+}  // namespace quinvo::nfse
