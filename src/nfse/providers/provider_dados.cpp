@@ -17,6 +17,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/operation_tables.h"
+#include "nfse/providers/own_providers.h"
 
 namespace quinvo::nfse::provedores {
 
@@ -774,7 +775,7 @@ std::unique_ptr<TFiscNFSeXWebservice> TProvedorPorDados<Base, Gerador>::CriarWeb
 
 IFiscNFSeXProviderPtr CriarProvedor(std::string_view classe, IFiscNFSeX& owner) {
   const TProvedorDados* d = ProvedorDados(classe);
-  if (!d) return nullptr;
+  if (!d) return CriarProvedorProprio(classe, owner);
   std::shared_ptr<TFiscNFSeXProvider> p;
   if (CadeiaDe(*d).front()->base == "ABRASFv1")
     p = std::make_shared<TProvedorPorDados<TFiscNFSeProviderABRASFv1, TNFSeW_ABRASFv1>>(owner, *d);
