@@ -258,8 +258,10 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSSaoPaulo::CriarWebserv
   std::string url = GetWebServiceURL(m);
   const bool producao = FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1;
   if (FPVersaoDFe == "2" && producao) {
-    // Version 2 has an endpoint of its own in production (a setting).
-    const std::string p = FConfigGeral.Params.ValorParametro("URLVersao2");
+    // Version 2 has an endpoint of its own in production (a setting of the
+    // municipality's section, else the known one).
+    const std::string p = texto::TrimFisc(
+        FAOwner.ConfiguracoesNFSe().Geral().IniParams().ReadString(FConfigGeral.CodIBGE, "ProRecepcionarVersao2", ""));
     url = p.empty() ? std::string(kURLVersao2ISSSaoPaulo) : p;
   }
   if (url.empty())

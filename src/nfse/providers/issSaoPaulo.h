@@ -14,8 +14,8 @@ namespace quinvo::nfse {
 
 // The municipality's NFS-e namespace when the services table names none.
 inline constexpr const char* kNameSpaceISSSaoPaulo = "http://www.prefeitura.sp.gov.br/nfe";
-// The version-2 production endpoint when the municipality's Params name none
-// ("URLVersao2:<url>").
+// The version-2 production endpoint when the municipality's section of the
+// services table names none ("ProRecepcionarVersao2=<url>").
 inline constexpr const char* kURLVersao2ISSSaoPaulo = "https://nfews.prefeitura.sp.gov.br/lotenfe.asmx";
 
 namespace saopaulo {
