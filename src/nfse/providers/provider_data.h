@@ -72,6 +72,7 @@ struct TWebserviceDados {
   std::string_view namespaces;
   // Cleaning steps, separated by ",": Body, Entities, Declaration,
   // Declarations, Utf8Declaration, Trim, Spaces, Breaks, Prefixes, Uncdata,
+  // Controls (NUL, vertical tab and form feed removed),
   // InsertDeclaration, Replace:<from>=><to>,
   // ReplaceIf:<marker>?<from>=><to>, HtmlErrorDiv (an HTML page becomes
   // a message list under the root "a", and the chain ends); E, ED and EDP are the chains.

@@ -244,6 +244,11 @@ const TClasse kClasses[] = {
     {"Sudoeste202", "Sudoeste", "2.02", false, "RecepcionarLoteRpsSincronoReturn", "ConsultarNfsePorRpsReturn", false, "",
      "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "", true, false, false, kNsXml, nullptr, false, false, false,
      false, kErrosModernizacao},
+    // ISSDSF and ISSCampinas 2.03: the message raw in the operation element, an empty action.
+    {"ISSDSF203", "ISSDSF", "2.03", false, "", "", false, "", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "",
+     true, false},
+    {"ISSCampinas203", "ISSCampinas", "2.03", false, "", "", false, "", "RecepcionarLoteRpsSincrono",
+     "ConsultarNfsePorRps", "", true, false},
 };
 
 TClasse Classe(std::string_view nome) {
@@ -1234,6 +1239,7 @@ INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Cit
 #include "nfse/providers/tests/issfortaleza_cases.inc"
 #include "nfse/providers/tests/gestaoiss_genfe_govbr_cases.inc"
 #include "nfse/providers/tests/iibrasil_cases.inc"
+#include "nfse/providers/tests/issdsf_cases.inc"
 class NFSeProvedorNEANotaInteligente : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedServices) {

@@ -76,6 +76,7 @@ TEST(NFSeProviderRows, CleaningChainsDecodeUnwrapAndStripInOrder) {
       {"Replace: xsi:nil=\"true\"=>", "<a><b xsi:nil=\"true\"/></a>", "<a><b/></a>"},
       {"ReplaceIf:SincronoResult?A=>B", "<SincronoResult><A/></SincronoResult>", "<SincronoResult><B/></SincronoResult>"},
       {"ReplaceIf:SincronoResult?A=>B", "<Outro><A/></Outro>", "<Outro><A/></Outro>"},
+      {"Controls", std::string("<a>1\0\v\f2</a>", 12), "<a>12</a>"},
   };
   for (const auto& c : casos) EXPECT_EQ(Limpar(c.cadeia, c.entrada, body), c.saida) << c.cadeia;
   EXPECT_THROW(Limpar("Bogus", "x", body), std::invalid_argument);
