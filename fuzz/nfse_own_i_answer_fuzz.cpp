@@ -1,7 +1,9 @@
 // The answers of the NFS-e providers with layouts of their own: any bytes go
 // through São Paulo's answer cleaning (SOAP body, entities, declaration) and
 // answer path, then its answer readers of every service, and its RPS / NFS-e
-// reader, which raise or report what they cannot read.
+// reader; the same bytes through ISSLencois's readers of the emission and
+// the cancellation and its "Nota" reader. They raise or report what they
+// cannot read.
 // fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_provider
 // fuzz-seeds: nfse-providers/isssaopaulo/requests/*-soap.xml
 #include <cstddef>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "nfse/component/fisc_nfsex.h"
+#include "nfse/providers/issLencois.h"
 #include "nfse/providers/issSaoPaulo.h"
 
 namespace {
@@ -67,6 +70,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string tratado;
   try {
     provedor->LerXML(resposta, nota, tipo, tratado);
+  } catch (const quinvo::Exception&) {
+  }
+  static auto lencois = [] {
+    auto p = std::make_shared<TFiscNFSeProviderISSLencois>(*componente);
+    p->Configuracao();
+    return p;
+  }();
+  for (TServicoNFSe s : {TServicoNFSe::Emitir, TServicoNFSe::CancelaNFSe}) {
+    TNFSeWebserviceResponse& r = lencois->Resposta(s);
+    r.Erros().Clear();
+    r.ArquivoRetorno = entrada;
+    lencois->TratarRetorno(s, r);
+    componente->NotasFiscais().Clear();
+  }
+  TNFSe outra;
+  try {
+    lencois->LerXML(entrada, outra, tipo, tratado);
   } catch (const quinvo::Exception&) {
   }
   return 0;

@@ -1,5 +1,6 @@
 #include "nfse/providers/own_providers.h"
 
+#include "nfse/providers/issLencois.h"
 #include "nfse/providers/issSaoPaulo.h"
 
 namespace quinvo::nfse::provedores {
@@ -13,6 +14,7 @@ struct TClassePropria {
 
 constexpr TClassePropria kClassesProprias[] = {
     {"TFiscNFSeProviderISSSaoPaulo", &TFiscNFSeXProvider::Criar<TFiscNFSeProviderISSSaoPaulo>},
+    {"TFiscNFSeProviderISSLencois", &TFiscNFSeXProvider::Criar<TFiscNFSeProviderISSLencois>},
 };
 
 }  // namespace
