@@ -2,7 +2,8 @@
 // through São Paulo's answer cleaning (SOAP body, entities, declaration) and
 // answer path, then its answer readers of every service, and its RPS / NFS-e
 // reader; the same bytes through ISSLencois's readers of the emission and
-// the cancellation and its "Nota" reader. They raise or report what they
+// the cancellation and its "Nota" reader, and ISSCambe's readers of the
+// emission and the query and its mirror reader. They raise or report what they
 // cannot read.
 // fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_provider
 // fuzz-seeds: nfse-providers/isssaopaulo/requests/*-soap.xml
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "nfse/component/fisc_nfsex.h"
+#include "nfse/providers/issCambe.h"
 #include "nfse/providers/issLencois.h"
 #include "nfse/providers/issSaoPaulo.h"
 
@@ -87,6 +89,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TNFSe outra;
   try {
     lencois->LerXML(entrada, outra, tipo, tratado);
+  } catch (const quinvo::Exception&) {
+  }
+  static auto cambe = [] {
+    auto p = std::make_shared<TFiscNFSeProviderISSCambe>(*componente);
+    p->Configuracao();
+    return p;
+  }();
+  for (TServicoNFSe s : {TServicoNFSe::Emitir, TServicoNFSe::ConsultaNFSe}) {
+    TNFSeWebserviceResponse& r = cambe->Resposta(s);
+    r.Erros().Clear();
+    r.ArquivoRetorno = entrada;
+    cambe->TratarRetorno(s, r);
+    componente->NotasFiscais().Clear();
+  }
+  TNFSe espelho;
+  try {
+    cambe->LerXML(entrada, espelho, tipo, tratado);
   } catch (const quinvo::Exception&) {
   }
   return 0;

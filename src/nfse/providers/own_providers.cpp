@@ -1,5 +1,6 @@
 #include "nfse/providers/own_providers.h"
 
+#include "nfse/providers/issCambe.h"
 #include "nfse/providers/issLencois.h"
 #include "nfse/providers/issSaoPaulo.h"
 
@@ -15,6 +16,7 @@ struct TClassePropria {
 constexpr TClassePropria kClassesProprias[] = {
     {"TFiscNFSeProviderISSSaoPaulo", &TFiscNFSeXProvider::Criar<TFiscNFSeProviderISSSaoPaulo>},
     {"TFiscNFSeProviderISSLencois", &TFiscNFSeXProvider::Criar<TFiscNFSeProviderISSLencois>},
+    {"TFiscNFSeProviderISSCambe", &TFiscNFSeXProvider::Criar<TFiscNFSeProviderISSCambe>},
 };
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "dfe/text/fiscal_text.h"
 #include "nfse/providers/issLencois.h"
-#include "nfse/testing/nfse_fixture.h"
+#include "nfse/providers/tests/own_layout_fixture.h"
 
 namespace quinvo::nfse {
 namespace {
@@ -15,16 +15,6 @@ using namespace testing;
 using nlohmann::json;
 
 constexpr const char* kNs = "http://ws.lencois.test/";
-constexpr const char* kWSSenha = "qv-S3nha&<\"x";
-constexpr const char* kWSChaveAcesso = "qv-Chave&<\"x";
-constexpr const char* kWSChaveAutoriz = "qv-Autoriz&<\"x";
-constexpr const char* kWSFraseSecr = "qv-Frase&<\"x";
-
-fs::path SaidaLencois() {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  return fs::path(out ? out : "/tmp/quinvo-test-output") / "nfse-providers" / "isslencois";
-}
-
 std::string Soap12(const std::string& resultado, const std::string& doc) {
   return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">"
          "<soap:Body><" + resultado + "Response xmlns=\"" + kNs + "\"><" + resultado + "Result>" +
@@ -41,68 +31,29 @@ std::string NotaNfse(const std::string& extra) {
          "</Nota>";
 }
 
-// The vendor's answer; the service asks for no client certificate.
-json Rota(const std::string& corpo) {
-  json j = Resposta(corpo, 200, "application/soap+xml");
-  j["client_cert"] = false;
-  return j;
-}
+json Rota(const std::string& corpo) { return RotaSemCertificado(corpo, "application/soap+xml"); }
 
 class NFSeLencois : public ::testing::Test {
  protected:
   void SetUp() override {
-    caso_ = SaidaLencois() / "cases" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(caso_);
-    // The double's own log holds the wire as sent (the password in it); the
-    // copy under the test output has it masked.
-    mockDir_ = fs::temp_directory_path() / ("qv-lencois-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(mockDir_);
-    mock_ = std::make_unique<TMockNFSe>(mockDir_);
+    caso_ = std::make_unique<TCasoProprio>("isslencois");
+    mock_ = &caso_->Mock();
     const std::string servicos = "[3526803]\nNome=Lencois Paulista\nUF=SP\nProvedor=ISSLencois\nVersao=1.00\n"
                                  "HomRecepcionar=" + mock_->Url("/ws/nfse.asmx") + "\nHomNameSpace=" + kNs + "\n";
-    c_ = NovoComponente(servicos, caso_ / "docs", mock_->Ca());
-    c_->Configuracoes().Arquivos().SetPathSalvar((caso_ / "requests").string());
+    c_ = NovoComponente(servicos, caso_->Pasta() / "docs", mock_->Ca());
+    c_->Configuracoes().Arquivos().SetPathSalvar((caso_->Pasta() / "requests").string());
     auto& e = c_->Configuracoes().Geral().Emitente;
     e.CNPJ = "11222333000181";
     e.InscMun = "4321";
-    e.WSUser = "qv-usuario";
-    e.WSSenha = kWSSenha;
-    e.WSChaveAcesso = kWSChaveAcesso;
-    e.WSChaveAutoriz = kWSChaveAutoriz;
-    e.WSFraseSecr = kWSFraseSecr;
+    CredenciaisFalsas(e);
     c_->Configuracoes().Geral().SetCodigoMunicipio(3526803);
     ASSERT_NE(c_->Provider(), nullptr);
     ASSERT_EQ(c_->Provider()->NomeClasse(), "TFiscNFSeProviderISSLencois");
     c_->Provider()->ConfigSchemas().Validar = false;  // the municipality's schemas are not published here
   }
   void TearDown() override {
-    if (fs::exists(mock_->Log())) {
-      std::string log = Ler(mock_->Log());
-      for (const char* s : {kWSSenha, kWSChaveAcesso, kWSChaveAutoriz, kWSFraseSecr})
-        for (const std::string& forma : {std::string(s), dfe::texto::EscaparXml(s), json(std::string(s)).dump().substr(1),
-                                         json(dfe::texto::EscaparXml(s)).dump()})
-          log = dfe::texto::Substituir(log, forma.back() == '"' ? forma.substr(0, forma.size() - 1) : forma, "********");
-      Gravar(caso_ / "mock-log.jsonl", log);
-      Gravar(SaidaLencois() / "mock-log.jsonl", log);
-    }
-    mock_.reset();
-    fs::remove_all(mockDir_);
-    if (fs::exists(caso_ / "requests")) {
-      fs::create_directories(SaidaLencois() / "requests");
-      for (auto& f : fs::directory_iterator(caso_ / "requests"))
-        fs::copy_file(f.path(), SaidaLencois() / "requests" / f.path().filename(), fs::copy_options::overwrite_existing);
-    }
-    // No file of the case holds a credential.
-    if (fs::exists(caso_))
-      for (auto& f : fs::recursive_directory_iterator(caso_)) {
-      if (!f.is_regular_file()) continue;
-      const std::string t = Ler(f.path());
-      for (const char* s : {kWSSenha, kWSChaveAcesso, kWSChaveAutoriz, kWSFraseSecr}) {
-        EXPECT_EQ(t.find(s), std::string::npos) << f.path();
-        EXPECT_EQ(t.find(dfe::texto::EscaparXml(s)), std::string::npos) << f.path();
-      }
-    }
+    c_.reset();
+    caso_.reset();
   }
   TNFSe& Rps() {
     c_->NotasFiscais().Clear();
@@ -122,8 +73,8 @@ class NFSeLencois : public ::testing::Test {
     n.Servico.Valores.Aliquota = 5;
     return n;
   }
-  fs::path caso_, mockDir_;
-  std::unique_ptr<TMockNFSe> mock_;
+  std::unique_ptr<TCasoProprio> caso_;
+  TMockNFSe* mock_ = nullptr;
   std::unique_ptr<TFiscNFSeX> c_;
 };
 
