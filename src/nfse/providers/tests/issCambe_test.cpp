@@ -33,7 +33,7 @@ std::string Soap11(const std::string& corpo) {
 class NFSeCambe : public ::testing::Test {
  protected:
   void SetUp() override {
-    caso_ = std::make_unique<TCasoProprio>("isscambe");
+    caso_ = std::make_unique<TCasoProprio>("isscambe", TesteComeca("AnRps"));
     mock_ = &caso_->Mock();
     const std::string servicos = "[4103701]\nNome=Cambe\nUF=PR\nProvedor=ISSCambe\nVersao=1.00\nHomRecepcionar=" +
                                  mock_->Url("/nfse-ws/services") + "\nHomNameSpace=" + kHost + "\n";

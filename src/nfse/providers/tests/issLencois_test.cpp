@@ -36,7 +36,7 @@ json Rota(const std::string& corpo) { return RotaSemCertificado(corpo, "applicat
 class NFSeLencois : public ::testing::Test {
  protected:
   void SetUp() override {
-    caso_ = std::make_unique<TCasoProprio>("isslencois");
+    caso_ = std::make_unique<TCasoProprio>("isslencois", TesteComeca("AnEmission"));
     mock_ = &caso_->Mock();
     const std::string servicos = "[3526803]\nNome=Lencois Paulista\nUF=SP\nProvedor=ISSLencois\nVersao=1.00\n"
                                  "HomRecepcionar=" + mock_->Url("/ws/nfse.asmx") + "\nHomNameSpace=" + kNs + "\n";

@@ -74,7 +74,10 @@ class NFSeSaoPaulo : public ::testing::Test {
     c_ = Componente(ve100, false);
   }
   void TearDown() override {
-    // The last test to finish leaves its copies and log as the class's.
+    // The batch's round trip leaves its copies and log as the class's (the
+    // tests run side by side).
+    const std::string nome = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    if (nome.rfind("ABatchGoes", 0) != 0) return;
     if (fs::exists(mock_->Log())) {
       fs::create_directories(SaidaSP());
       fs::copy_file(mock_->Log(), SaidaSP() / "mock-log.jsonl", fs::copy_options::overwrite_existing);

@@ -27,10 +27,12 @@ inline void CredenciaisFalsas(TEmitenteConfNFSe& e) {
 }
 
 // A case of one provider class: its folder under the class's output, the
-// double (its raw log in a temporary folder: the wire holds passwords).
+// double (its raw log in a temporary folder: the wire holds passwords). Only
+// the class's round trip (`principal`) leaves the class's requests/ and
+// mock-log.jsonl: the tests of a binary run side by side.
 class TCasoProprio {
  public:
-  explicit TCasoProprio(const std::string& classe) {
+  TCasoProprio(const std::string& classe, bool principal) : principal_(principal) {
     const char* out = std::getenv("QUINVO_TEST_OUTPUT");
     const std::string nome = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     saida_ = fs::path(out ? out : "/tmp/quinvo-test-output") / "nfse-providers" / classe;
@@ -51,9 +53,9 @@ class TCasoProprio {
           log = dfe::texto::Substituir(log, j.substr(1, j.size() - 2), "********");
       }
       Gravar(caso_ / "mock-log.jsonl", log);
-      Gravar(saida_ / "mock-log.jsonl", log);
+      if (principal_) Gravar(saida_ / "mock-log.jsonl", log);
     }
-    if (fs::exists(caso_ / "requests")) {
+    if (principal_ && fs::exists(caso_ / "requests")) {
       fs::create_directories(saida_ / "requests");
       for (auto& f : fs::directory_iterator(caso_ / "requests"))
         fs::copy_file(f.path(), saida_ / "requests" / f.path().filename(), fs::copy_options::overwrite_existing);
@@ -74,9 +76,15 @@ class TCasoProprio {
   const fs::path& Pasta() const { return caso_; }
 
  private:
+  bool principal_;
   fs::path saida_, caso_, mockDir_;
   std::unique_ptr<TMockNFSe> mock_;
 };
+
+// Whether the running test's name starts with the given text.
+inline bool TesteComeca(std::string_view inicio) {
+  return std::string_view(::testing::UnitTest::GetInstance()->current_test_info()->name()).rfind(inicio, 0) == 0;
+}
 
 // A vendor's answer on a route that asks for no client certificate.
 inline nlohmann::json RotaSemCertificado(const std::string& corpo, const std::string& ctype) {
