@@ -118,6 +118,15 @@ ProObterDANFSE=https://adn.nfse.gov.br
 HomObterDANFSE=https://adn.producaorestrita.nfse.gov.br
 ProVersaoNT=0
 HomVersaoNT=009.1.02
+; São Paulo: its own layout; the version follows the component's setting.
+[3550308]
+Nome=Sao Paulo
+UF=SP
+Provedor=ISSSaoPaulo
+Versao=***
+ProRecepcionar=https://nfe.prefeitura.sp.gov.br/ws/lotenfe.asmx
+ProLinkURL=https://nfe.prefeitura.sp.gov.br/nfe.aspx?ccm=%InscMunic%&nf=%NumeroNFSe%&cod=%CodVerif%
+HomLinkURL=https://nfe.prefeitura.sp.gov.br/nfe.aspx?ccm=%InscMunic%&nf=%NumeroNFSe%&cod=%CodVerif%
 )ini";
 
 }  // namespace

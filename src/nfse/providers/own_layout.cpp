@@ -11,6 +11,9 @@
 #include "nfse/providers/equiplano.h"
 #include "nfse/providers/geisWeb.h"
 #include "nfse/providers/giap.h"
+#include "nfse/providers/issCambe.h"
+#include "nfse/providers/issLencois.h"
+#include "nfse/providers/issSaoPaulo.h"
 #include "nfse/providers/webFisco.h"
 
 namespace quinvo::nfse {
@@ -187,6 +190,7 @@ IFiscNFSeXProviderPtr Criar(IFiscNFSeX& o) {
 }
 constexpr TClasseProprio kClasses[] = {
 #include "nfse/providers/own_a_h.inc"
+#include "nfse/providers/own_i.inc"
 };
 }  // namespace
 

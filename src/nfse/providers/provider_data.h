@@ -112,6 +112,7 @@ struct TWebserviceDados {
   // Cleaning steps, separated by ",": Body, Entities, Declaration,
   // Declarations, Utf8Declaration, Trim, Spaces, Breaks, Prefixes, Uncdata,
   // TextAsMessage (a text that is no XML as the message of a list under "a"),
+  // Controls (NUL, vertical tab and form feed removed),
   // InsertDeclaration, Replace:<from>=><to>,
   // ReplaceIf:<marker>?<from>=><to>, HtmlErrorDiv (an HTML page becomes
   // a message list under the root "a", and the chain ends), TextMessage (a

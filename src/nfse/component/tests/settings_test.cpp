@@ -128,7 +128,7 @@ TEST_F(NFSeSettings, EventFolderFollowsTheNotesFolder) {
 TEST(NFSeBuiltInTable, NationalStandardFromTheProgramsOwnTable) {
   TFiscNFSeX c;
   auto& g = c.Configuracoes().Geral();
-  EXPECT_THROW(g.SetCodigoMunicipio(3550308), EFiscNFSeException);  // no municipality rows yet
+  EXPECT_THROW(g.SetCodigoMunicipio(3106200), EFiscNFSeException);  // no row for this municipality
   g.LayoutNFSe = lnfsPadraoNacionalv101;
   g.SetCodigoMunicipio(3550308);
   ASSERT_NE(c.Provider(), nullptr);

@@ -345,6 +345,11 @@ const TClasse kClasses[] = {
      "GerarNfseResposta"},
     {"ISSIntel", "ISSIntel", "1.00", true, "", "", false, "http://ws.municipio.test/acao/RecepcionarLoteRps",
      "RecepcionarLoteRps", "ConsultarLoteRps", "LoteRps", true, false, true, kNsXml},
+    // ISSDSF and ISSCampinas 2.03: the message raw in the operation element, an empty action.
+    {"ISSDSF203", "ISSDSF", "2.03", false, "", "", false, "", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "",
+     true, false},
+    {"ISSCampinas203", "ISSCampinas", "2.03", false, "", "", false, "", "RecepcionarLoteRpsSincrono",
+     "ConsultarNfsePorRps", "", true, false},
 };
 
 TClasse Classe(std::string_view nome) {
@@ -1379,6 +1384,7 @@ INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Cit
 #include "nfse/providers/tests/issjoinville_cases.inc"
 #include "nfse/providers/tests/issgoiania_cases.inc"
 #include "nfse/providers/tests/issintel_cases.inc"
+#include "nfse/providers/tests/issdsf_cases.inc"
 class NFSeProvedorNEANotaInteligente : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedServices) {

@@ -79,6 +79,7 @@ TEST(NFSeProviderRows, CleaningChainsDecodeUnwrapAndStripInOrder) {
       {"TextAsMessage,Spaces", "Fora do ar &amp; <volte", "<a><ListaMensagemRetorno><MensagemRetorno><Codigo></Codigo>"
        "<Mensagem>Fora do ar &amp; &lt;volte</Mensagem><Correcao></Correcao></MensagemRetorno></ListaMensagemRetorno></a>"},
       {"TextAsMessage,Spaces", "<r> <a/> </r>", "<r><a/></r>"},
+      {"Controls", std::string("<a>1\0\v\f2</a>", 12), "<a>12</a>"},
   };
   for (const auto& c : casos) EXPECT_EQ(Limpar(c.cadeia, c.entrada, body), c.saida) << c.cadeia;
   EXPECT_THROW(Limpar("Bogus", "x", body), std::invalid_argument);

@@ -1,0 +1,112 @@
+// The answers of the NFS-e providers with layouts of their own: any bytes go
+// through São Paulo's answer cleaning (SOAP body, entities, declaration) and
+// answer path, then its answer readers of every service, and its RPS / NFS-e
+// reader; the same bytes through ISSLencois's readers of the emission and
+// the cancellation and its "Nota" reader, and ISSCambe's readers of the
+// emission and the query and its mirror reader. They raise or report what they
+// cannot read.
+// fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_provider
+// fuzz-seeds: nfse-providers/isssaopaulo/requests/*-soap.xml
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "nfse/component/fisc_nfsex.h"
+#include "nfse/providers/issCambe.h"
+#include "nfse/providers/issLencois.h"
+#include "nfse/providers/issSaoPaulo.h"
+
+namespace {
+
+using namespace quinvo::nfse;
+
+class TWebserviceFuzz : public TFiscNFSeXWebserviceISSSaoPaulo {
+ public:
+  using TFiscNFSeXWebserviceISSSaoPaulo::TFiscNFSeXWebserviceISSSaoPaulo;
+  std::string Selecionar(const std::string& resposta, const char* resultado) {
+    return ExtrairRetorno(resposta, {"RetornoXML", resultado});
+  }
+};
+
+constexpr std::size_t kMaximo = 1 << 20;
+
+constexpr TServicoNFSe kServicos[] = {TServicoNFSe::Emitir, TServicoNFSe::ConsultaSituacao,
+                                      TServicoNFSe::ConsultaLoteRps, TServicoNFSe::ConsultaNFSeporRps,
+                                      TServicoNFSe::ConsultaNFSe, TServicoNFSe::CancelaNFSe};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > kMaximo) return 0;
+  static TFiscNFSeX* componente = [] {
+    auto* c = new TFiscNFSeX();
+    c->Configuracoes().Geral().Salvar = false;
+    c->Configuracoes().Arquivos().Salvar = false;
+    return c;
+  }();
+  static auto provedor = [] {
+    auto p = std::make_shared<TFiscNFSeProviderISSSaoPaulo>(*componente);
+    p->Configuracao();
+    return p;
+  }();
+  static auto* ws = new TWebserviceFuzz(*componente, tmConsultarLote, "https://a.invalid");
+  const std::string entrada(reinterpret_cast<const char*>(data), size);
+  std::string resposta = entrada;
+  try {
+    resposta = ws->Selecionar(entrada, size % 2 ? "RetornoConsulta" : "RetornoEnvioLoteRPS");
+  } catch (const quinvo::Exception&) {
+  }
+  auto& w = componente->WebService();
+  for (TServicoNFSe s : kServicos) {
+    TNFSeWebserviceResponse& r = provedor->Resposta(s);
+    r.Erros().Clear();
+    r.Alertas().Clear();
+    r.ArquivoRetorno = s == TServicoNFSe::CancelaNFSe ? entrada : resposta;
+    provedor->TratarRetorno(s, r);
+    componente->NotasFiscais().Clear();
+  }
+  (void)w;
+  TNFSe nota;
+  TtpXML tipo = txmlRPS;
+  std::string tratado;
+  try {
+    provedor->LerXML(resposta, nota, tipo, tratado);
+  } catch (const quinvo::Exception&) {
+  }
+  static auto lencois = [] {
+    auto p = std::make_shared<TFiscNFSeProviderISSLencois>(*componente);
+    p->Configuracao();
+    return p;
+  }();
+  for (TServicoNFSe s : {TServicoNFSe::Emitir, TServicoNFSe::CancelaNFSe}) {
+    TNFSeWebserviceResponse& r = lencois->Resposta(s);
+    r.Erros().Clear();
+    r.ArquivoRetorno = entrada;
+    lencois->TratarRetorno(s, r);
+    componente->NotasFiscais().Clear();
+  }
+  TNFSe outra;
+  try {
+    lencois->LerXML(entrada, outra, tipo, tratado);
+  } catch (const quinvo::Exception&) {
+  }
+  static auto cambe = [] {
+    auto p = std::make_shared<TFiscNFSeProviderISSCambe>(*componente);
+    p->Configuracao();
+    return p;
+  }();
+  for (TServicoNFSe s : {TServicoNFSe::Emitir, TServicoNFSe::ConsultaNFSe}) {
+    TNFSeWebserviceResponse& r = cambe->Resposta(s);
+    r.Erros().Clear();
+    r.ArquivoRetorno = entrada;
+    cambe->TratarRetorno(s, r);
+    componente->NotasFiscais().Clear();
+  }
+  TNFSe espelho;
+  try {
+    cambe->LerXML(entrada, espelho, tipo, tratado);
+  } catch (const quinvo::Exception&) {
+  }
+  return 0;
+}

@@ -1,0 +1,450 @@
+#include "nfse/providers/issLencois.h"
+
+#include <cmath>
+
+#include "dfe/component/fisc_dfe.h"
+#include "dfe/text/date_time_text.h"
+#include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_xml_base.h"
+#include "nfse/core/configuracoes_nfse.h"
+#include "nfse/providers/provider_dados.h"
+
+namespace quinvo::nfse {
+
+namespace texto = dfe::texto;
+using dfe::TFiscXmlNode;
+using dfe::tcDat;
+using dfe::tcDe2;
+using dfe::tcDe6;
+using dfe::tcInt;
+using dfe::tcStr;
+
+constexpr const char* kNsGeracao = "NotaFiscal-Geracao.xsd";
+constexpr const char* kNsCancelamento = "NotaFiscal-Cancelamento.xsd";
+
+// ---- writer ------------------------------------------------------------------
+
+bool TNFSeW_ISSLencois::GerarXml() {
+  ListaDeAlertas().Clear();
+  const TNFSe& n = NFSe;
+  auto raiz = CreateElement("Nota");
+  if (const std::string& ns = FpAOwner.ConfigMsgDados().XmlRps.xmlns; !ns.empty()) raiz->SetNamespace(ns);
+  NFSe.InfID.ID = texto::SomenteNumeros(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie;
+  TFiscXmlNode* r = raiz.get();
+  Campo(r, tcStr, "Versao", 1, 3, 1, "1.1");
+  Campo(r, tcStr, "InscricaoMunicipal", 1, 5, 1, n.Prestador.IdentificacaoPrestador.InscricaoMunicipal);
+  auto pas = CreateElement("PASNF");
+  Campo(pas.get(), tcStr, "Numero", 1, 5, 1, n.Numero);
+  Campo(pas.get(), tcDat, "Data", 10, 10, 1, n.DataEmissao);
+  r->AppendChild(std::move(pas));
+  auto tom = CreateElement("Tomador");
+  const auto& t = n.Tomador;
+  const std::string doc = texto::LetrasENumerosMaiusculas(t.IdentificacaoTomador.CpfCnpj);
+  if (!doc.empty() || !t.RazaoSocial.empty() || !t.Endereco.Endereco.empty() || !t.Contato.Telefone.empty() ||
+      !t.Contato.Email.empty()) {
+    if (t.Endereco.UF != "EX") Campo(tom.get(), tcStr, "CPF_CNPJ", 11, 14, 1, doc);
+    Campo(tom.get(), tcStr, "Nome", 1, 50, 0, t.RazaoSocial);
+    auto end = CreateElement("Endereco");
+    Campo(end.get(), tcStr, "Logradouro", 1, 55, 1, t.Endereco.Endereco);
+    Campo(end.get(), tcStr, "Numero", 1, 15, 1, t.Endereco.Numero);
+    Campo(end.get(), tcStr, "Complemento", 1, 25, 1, t.Endereco.Complemento);
+    Campo(end.get(), tcStr, "Bairro", 1, 75, 1, t.Endereco.Bairro);
+    Campo(end.get(), tcStr, "Municipio", 7, 7, 1, texto::SomenteNumeros(t.Endereco.CodigoMunicipio));
+    tom->AppendChild(std::move(end));
+    Campo(tom.get(), tcStr, "Email", 1, 50, 1, t.Contato.Email);
+    const bool pj = texto::LetrasENumerosMaiusculas(n.Prestador.IdentificacaoPrestador.CpfCnpj).size() > 11;
+    Campo(tom.get(), tcStr, "Particular", 1, 1, 1, pj ? "0" : "1");
+  }
+  r->AppendChild(std::move(tom));
+  Campo(r, tcStr, "CidadeExecucao", 1, 7, 0, n.Servico.CodigoMunicipio);
+  std::string desc = n.Servico.Discriminacao;
+  if (!Opcoes().QuebraLinha.empty())
+    desc = texto::Substituir(desc, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha);
+  Campo(r, tcStr, "Descricao", 1, 1000, 1, desc);
+  const auto& v = n.Servico.Valores;
+  Campo(r, tcDe2, "ValorTotal", 1, 15, 1, v.ValorServicos);
+  Campo(r, tcDe2, "ValorDeducao", 1, 15, 1, v.ValorDeducoes);
+  Campo(r, tcDe6, "Aliquota", 1, 7, 1, v.Aliquota);
+  Campo(r, tcDe2, "ValorPIS", 1, 15, 1, v.ValorPis);
+  Campo(r, tcDe2, "ValorCOFINS", 1, 15, 1, v.ValorCofins);
+  Campo(r, tcDe2, "RetencaoIRRF", 1, 15, 1, v.ValorIr);
+  Campo(r, tcDe2, "RetencaoINSS", 1, 15, 1, v.ValorInss);
+  Campo(r, tcDe2, "RetencaoPIS", 1, 15, 1, v.ValorPis);
+  Campo(r, tcDe2, "RetencaoCOFINS", 1, 15, 1, v.ValorCofins);
+  Campo(r, tcDe2, "RetencaoCSLL", 1, 15, 1, v.ValorCsll);
+  Campo(r, tcInt, "EnviarEmail", 1, 1, 1, 1LL);
+  Campo(r, tcInt, "TributacaoISS", 1, 1, 1, 0LL);
+  if (n.Servico.MunicipioIncidencia > 0) {
+    auto fora = CreateElement("RecolhimentoFora");
+    Campo(fora.get(), tcDe6, "Aliquota", 1, 8, 1, v.Aliquota);
+    Campo(fora.get(), tcInt, "Obrigacao", 1, 1, 1, n.Servico.ResponsavelRetencao == rtTomador ? 1LL : 0LL);
+    r->AppendChild(std::move(fora));
+  }
+  Document().Clear();
+  Document().SetRoot(std::move(raiz));
+  return true;
+}
+
+// ---- reader ------------------------------------------------------------------
+
+namespace {
+
+int Inteiro(const std::string& s) {
+  const std::string d = texto::SomenteNumeros(s);
+  return d.empty() || d.size() > 9 || d.size() != texto::TrimFisc(s).size() ? 0 : std::stoi(d);
+}
+
+}  // namespace
+
+void TNFSeR_ISSLencois::LerXmlRps(const TFiscXmlNode* n) {
+  TNFSe& d = NFSe;
+  d.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Texto(n, "InscricaoMunicipal");
+  if (const TFiscXmlNode* p = Filho(n, "PASNF")) {
+    d.Numero = Texto(p, "Numero");
+    d.DataEmissao = DataHora(p, "Data");
+  }
+  if (const TFiscXmlNode* t = Filho(n, "Tomador")) {
+    auto& tom = d.Tomador;
+    tom.IdentificacaoTomador.CpfCnpj = Texto(t, "CPF_CNPJ");
+    tom.RazaoSocial = Texto(t, "Nome");
+    if (const TFiscXmlNode* e = Filho(t, "Endereco")) {
+      tom.Endereco.Endereco = Texto(e, "Logradouro");
+      tom.Endereco.Numero = Texto(e, "Numero");
+      tom.Endereco.Complemento = Texto(e, "Complemento");
+      tom.Endereco.Bairro = Texto(e, "Bairro");
+      tom.Endereco.CodigoMunicipio = Texto(e, "Municipio");
+      std::string uf;
+      tom.Endereco.xMunicipio = ObterNomeMunicipio(Inteiro(tom.Endereco.CodigoMunicipio), uf);
+      if (tom.Endereco.UF.empty()) tom.Endereco.UF = uf;
+    }
+    tom.Contato.Email = Texto(t, "Email");
+  }
+  d.Servico.CodigoMunicipio = Texto(n, "CidadeExecucao");
+  d.Servico.Discriminacao = Texto(n, "Descricao");
+  auto& v = d.Servico.Valores;
+  v.ValorServicos = Decimal(n, "ValorTotal");
+  v.ValorDeducoes = Decimal(n, "ValorDeducao");
+  v.Aliquota = Decimal(n, "Aliquota");
+  v.ValorPis = Decimal(n, "ValorPIS");
+  v.ValorCofins = Decimal(n, "ValorCOFINS");
+  v.ValorIr = Decimal(n, "RetencaoIRRF");
+  v.ValorInss = Decimal(n, "RetencaoINSS");
+  v.ValorPis = Decimal(n, "RetencaoPIS");
+  v.ValorCofins = Decimal(n, "RetencaoCOFINS");
+  v.ValorCsll = Decimal(n, "RetencaoCSLL");
+  if (const TFiscXmlNode* f = Filho(n, "RecolhimentoFora")) {
+    d.Servico.ResponsavelRetencao = Texto(f, "Obrigacao") == "1" ? rtTomador : rtPrestador;
+    v.Aliquota = Decimal(f, "Aliquota");
+  }
+}
+
+void TNFSeR_ISSLencois::LerXmlNfse(const TFiscXmlNode* n) {
+  TNFSe& d = NFSe;
+  const bool cancelada = Texto(n, "Situacao") == "0";
+  d.SituacaoNfse = cancelada ? snCancelado : snNormal;
+  d.StatusRps = cancelada ? srCancelado : srNormal;
+  d.Numero = Texto(n, "Numero");
+  d.DataEmissao = DataHora(n, "EmissaoData");
+  d.Competencia = d.DataEmissao;
+  d.CodigoVerificacao = Texto(n, "CodigoValidacao");
+  d.NfseSubstituida.clear();
+  d.RegimeEspecialTributacao = retNenhum;
+  d.RpsSubstituido.Numero.clear();
+  d.RpsSubstituido.Serie.clear();
+  d.RpsSubstituido.Tipo = trRPS;
+  if (const TFiscXmlNode* p = Filho(n, "Prestador")) {
+    auto& pr = d.Prestador;
+    pr.IdentificacaoPrestador.CpfCnpj = Texto(p, "Inscricao");
+    pr.IdentificacaoPrestador.InscricaoMunicipal = Texto(p, "InscricaoMunicipal");
+    pr.RazaoSocial = Texto(p, "RazaoSocial");
+    pr.NomeFantasia = Texto(p, "NomeFantasia");
+    d.OptanteSimplesNacional = Texto(p, "SuperSimples") == "0" ? snNao : snSim;
+    if (const TFiscXmlNode* e = Filho(p, "Endereco")) {
+      pr.Endereco.Endereco = Texto(e, "Logradouro");
+      pr.Endereco.Numero = Texto(e, "Numero");
+      pr.Endereco.Complemento = Texto(e, "Complemento");
+      pr.Endereco.Bairro = Texto(e, "Bairro");
+      pr.Endereco.CodigoMunicipio = Texto(e, "CidadeIBGE");
+      pr.Endereco.xMunicipio = Texto(e, "Cidade");
+      pr.Endereco.UF = Texto(e, "Estado");
+      pr.Endereco.CodigoPais = 1058;
+      pr.Endereco.xPais = "BRASIL";
+      pr.Endereco.CEP = Texto(e, "Cep");
+      d.OrgaoGerador.CodigoMunicipio = pr.Endereco.CodigoMunicipio;
+      d.OrgaoGerador.Uf = pr.Endereco.UF;
+    }
+    d.Servico.MunicipioIncidencia = Inteiro(pr.Endereco.CodigoMunicipio);
+    if (const TFiscXmlNode* a = Filho(p, "Atividade")) {
+      d.Servico.ItemListaServico = Texto(a, "Codigo");
+      d.Servico.xItemListaServico = Texto(a, "Descricao");
+      d.Servico.CodigoMunicipio = Texto(a, "CidadeExecucao");
+    }
+  }
+  if (const TFiscXmlNode* p = Filho(n, "PAS")) {
+    d.IdentificacaoRps.Tipo = trRPS;
+    d.IdentificacaoRps.Serie.clear();
+    d.IdentificacaoRps.Numero = Texto(p, "Numero");
+    d.DataEmissaoRps = DataHora(p, "DataGeracao");
+    d.dhRecebimento = DataHora(p, "DataProcessamento");
+  }
+  d.Servico.Discriminacao = FpQuebradeLinha.empty() ? Texto(n, "Descricao")
+                                                    : texto::Substituir(Texto(n, "Descricao"), FpQuebradeLinha, "\r\n");
+  if (const TFiscXmlNode* t = Filho(n, "Tomador")) {
+    auto& tom = d.Tomador;
+    tom.IdentificacaoTomador.CpfCnpj = Texto(t, "Inscricao");
+    tom.IdentificacaoTomador.InscricaoMunicipal = Texto(t, "InscricaoMunicipal");
+    tom.RazaoSocial = Texto(t, "Nome");
+    tom.Contato.Email = Texto(t, "Email");
+    tom.Contato.Telefone.clear();
+    if (const TFiscXmlNode* e = Filho(t, "Endereco")) {
+      tom.Endereco.TipoLogradouro.clear();
+      tom.Endereco.CodigoMunicipio = Texto(e, "CidadeIBGE");
+      tom.Endereco.Endereco = Texto(e, "Logradouro");
+      tom.Endereco.Numero = Texto(e, "Numero");
+      tom.Endereco.Complemento = Texto(e, "Complemento");
+      tom.Endereco.Bairro = Texto(e, "Bairro");
+      tom.Endereco.xMunicipio = Texto(e, "Cidade");
+      tom.Endereco.UF = Texto(e, "Estado");
+      tom.Endereco.CEP = Texto(e, "Cep");
+      const std::string cod = texto::TrimFisc(tom.Endereco.CodigoMunicipio);
+      tom.IdentificacaoTomador.Tipo = Texto(e, "TipoPessoa") != "1" ? tpPF
+                                      : cod.empty() || cod == d.Prestador.Endereco.CodigoMunicipio ? tpPJdoMunicipio
+                                                                                                   : tpPJforaMunicipio;
+    }
+  }
+  auto& v = d.Servico.Valores;
+  v.BaseCalculo = Decimal(n, "BaseDeCalculo");
+  v.ValorIss = Decimal(n, "ValorISS");
+  v.ValorServicos = Decimal(n, "ValorTotal");
+  v.ValorDeducoes = Decimal(n, "ValorDeducao");
+  v.Aliquota = Decimal(n, "Aliquota");
+  v.ValorPis = Decimal(n, "ValorPIS");
+  v.ValorCofins = Decimal(n, "ValorCOFINS");
+  // A retention element flags the withholding: 0 withheld, anything else not.
+  auto retido = [&](const char* tag) { return std::lround(Decimal(n, tag)) == 0 ? snSim : snNao; };
+  v.RetidoIr = retido("RetencaoIRRF");
+  v.RetidoInss = retido("RetencaoINSS");
+  v.RetidoPis = retido("RetencaoPIS");
+  v.RetidoCofins = retido("RetencaoCOFINS");
+  v.RetidoCsll = retido("RetencaoCSLL");
+  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
+  v.ValorLiquidoNfse = v.ValorServicos - v.RetencoesFederais - v.OutrasRetencoes - v.ValorIssRetido -
+                       v.DescontoIncondicionado - v.DescontoCondicionado;
+  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+  if (const TFiscXmlNode* c = Filho(n, "Cancelamento")) {
+    d.NfseCancelamento.DataHora = DataHora(c, "DataCancelamento");
+    d.NfseCancelamento.Sucesso = !texto::EhDataZero(d.NfseCancelamento.DataHora) &&
+                                 d.NfseCancelamento.DataHora != dfe::TDateTime{};
+    d.NfseCancelamento.Pedido.CodigoCancelamento = Texto(c, "MotivoCodigo");
+  }
+  if (const TFiscXmlNode* i = Filho(n, "Informacoes")) {
+    std::string t;
+    for (auto* c : i->Childrens())
+      if (c->NodeType() == dfe::ntElement && c->LocalName() == "Informacao") t += "\r\n" + c->Content();
+    if (!t.empty()) {
+      t = texto::TrimFisc(t);
+      d.InformacoesComplementares = FpQuebradeLinha.empty() ? t : texto::Substituir(t, FpQuebradeLinha, "\r\n");
+    }
+  }
+  d.NomeArq = d.Numero + "-nfse.xml";
+  LerCampoLink();
+}
+
+bool TNFSeR_ISSLencois::LerXml() {
+  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
+  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
+  CarregarParamsTab();
+  const TFiscXmlNode* raiz = Carregar();
+  tpXML = Arquivo.find("PASNF") != std::string::npos ? txmlRPS : txmlNFSe;
+  if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
+  NFSe.tpXML = tpXML;
+  if (tpXML == txmlRPS)
+    LerXmlRps(raiz);
+  else
+    LerXmlNfse(raiz);
+  LerDiscriminacao(NFSe.Servico.Discriminacao);
+  return true;
+}
+
+// ---- web service -------------------------------------------------------------
+
+std::string TFiscNFSeXWebserviceISSLencois::Operar(const char* operacao, const char* inscricao, const std::string& msg) {
+  MsgOrig = msg;
+  const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
+  const std::string op = std::string("apl2:") + operacao;
+  const std::string el = std::string("apl2:") + inscricao;
+  // The registration and the password are text of the body: escaped (the
+  // copies on disk have the password masked).
+  const std::string corpo = "<" + op + "><" + el + ">" + texto::EscaparXml(e.InscMun) + "</" + el +
+                            "><apl2:validacao>" + texto::EscaparXml(e.WSSenha) + "</apl2:validacao><apl2:xml>" +
+                            texto::EscaparXml(msg) + "</apl2:xml></" + op + ">";
+  return Executar(NameSpace + operacao, corpo, {std::string(operacao) + "Result"}, {"xmlns:apl2=\"" + NameSpace + "\""});
+}
+
+std::string TFiscNFSeXWebserviceISSLencois::GerarNFSe(const std::string&, const std::string& m) {
+  return Operar("GerarNotaFiscal", "inscricaoMunicipal", m);
+}
+
+std::string TFiscNFSeXWebserviceISSLencois::Cancelar(const std::string&, const std::string& m) {
+  return Operar("CancelarNotaFiscal", "inscricao", m);
+}
+
+std::string TFiscNFSeXWebserviceISSLencois::TratarXmlRetornado(const std::string& aXML) {
+  std::string s = provedores::DecodificarEntidades(ExtrairBody(aXML));
+  s = SemDeclaracao(texto::TrimFisc(s));
+  s = dfe::RemoverQuebrasDeLinha(dfe::RemoverEspacosEntreTags(s));
+  return texto::Substituir(s, " xmlns=\"NotaFiscal-Geracao.xsd\"", "");
+}
+
+// ---- provider ----------------------------------------------------------------
+
+void TFiscNFSeProviderISSLencois::Configuracao() {
+  TFiscNFSeProviderProprio::Configuracao();
+  auto& g = FConfigGeral;
+  g.Identificador.clear();
+  g.UseCertificateHTTP = false;
+  g.ModoEnvio = meUnitario;
+  g.ConsultaNFSe = false;
+  g.Autenticacao.RequerCertificado = false;
+  g.Autenticacao.RequerLogin = true;
+  g.ServicosDisponibilizados.EnviarUnitario = true;
+  g.ServicosDisponibilizados.CancelarNfse = true;
+  SetXmlNameSpace(kNsGeracao);
+  FConfigMsgDados.CancelarNFSe.xmlns = kNsCancelamento;
+  FConfigMsgDados.LoteRps.InfElemento = "InfDeclaracaoPrestacaoServico";
+  FConfigMsgDados.LoteRps.DocElemento = "Rps";
+  SetNomeXSD("***");
+  FConfigSchemas.Validar = true;
+  FConfigSchemas.CancelarNFSe = kNsCancelamento;
+  FConfigSchemas.GerarNFSe = kNsGeracao;
+}
+
+std::unique_ptr<TNFSeWClass> TFiscNFSeProviderISSLencois::CriarGeradorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeW_ISSLencois>(nfse, *this);
+}
+
+std::unique_ptr<TNFSeRClass> TFiscNFSeProviderISSLencois::CriarLeitorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeR_ISSLencois>(nfse, *this);
+}
+
+std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSLencois::CriarWebservice(TMetodo m) {
+  const std::string url = GetWebServiceURL(m);
+  if (url.empty())
+    throw dfe::EFiscDFeException(std::string("Não informado a URL de ") +
+                                 (FConfigGeral.Ambiente == dfe::taHomologacao ? "Homologação" : "Produção") +
+                                 ", favor entrar em contato com a Prefeitura ou Provedor.");
+  auto ws = std::make_unique<TFiscNFSeXWebserviceISSLencois>(FAOwner, m, url, "POST", "application/soap+xml");
+  const TWebserviceInfo& w = FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 2
+                                 ? FConfigWebServices.Homologacao
+                                 : FConfigWebServices.Producao;
+  if (!w.NameSpace.empty()) ws->NameSpace = w.NameSpace;
+  return ws;
+}
+
+void TFiscNFSeProviderISSLencois::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (s == TServicoNFSe::Emitir) {
+    auto& e = FAOwner.WebService().Emite;
+    auto& notas = FAOwner.NotasFiscais();
+    if (e.NumeroLote.empty()) return void(r.AdicionarErro("X111", "Número do Lote não informado."));
+    if (notas.Count() == 0) return void(r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente."));
+    if (notas.Count() > e.MaxRps)
+      return void(r.AdicionarErro("X003", "Conjunto de RPS transmitidos (máximo de " + std::to_string(e.MaxRps) +
+                                              " RPS) excedido. Quantidade atual: " + std::to_string(notas.Count())));
+    TNotaFiscal& n = notas.Items(0);
+    n.GerarXML();
+    n.XmlRps = texto::TrocarQuebraDeLinha(n.XmlRps, "");
+    if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) n.GravarXML({}, {}, txmlRPS);
+    r.ArquivoEnvio = SemDeclaracao(n.XmlRps);
+    return;
+  }
+  if (s != TServicoNFSe::CancelaNFSe) return TFiscNFSeProviderProprio::Preparar(s, r);
+  const TInfCancelamento& i = FAOwner.WebService().CancelaNFSe.InfCancelamento();
+  if (i.NumeroNFSe.empty()) return void(r.AdicionarErro("X108", "Número da NFSe não informado."));
+  if (i.NumeroRps == 0) return void(r.AdicionarErro("X102", "Número do RPS/DPS não informado. - PAS"));
+  if (texto::EhDataZero(i.DataEmissaoNFSe) || i.DataEmissaoNFSe == dfe::TDateTime{})
+    return void(r.AdicionarErro("X122", "Data Emissão da NFSe não informada."));
+  if (i.MotCancelamento.empty()) return void(r.AdicionarErro("X110", "Motivo do Cancelamento não informado."));
+  if (i.CodCancelamento.empty()) return void(r.AdicionarErro("X109", "Código de Cancelamento não informado."));
+  if (i.CodVerificacao.empty()) return void(r.AdicionarErro("X117", "Código de Verificação/Validação não informado."));
+  const auto esc = [](const std::string& s) { return texto::EscaparXml(s); };
+  r.ArquivoEnvio = std::string("<Nota xmlns=\"") + kNsCancelamento + "\"><Versao>1.1</Versao><InscricaoMunicipal>" +
+                   esc(texto::TrimFisc(FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun)) +
+                   "</InscricaoMunicipal><PASNF><Numero>" + std::to_string(i.NumeroRps) + "</Numero><Data>" +
+                   texto::FormatarDataHora(i.DataEmissaoNFSe, "yyyy-mm-dd") + "</Data></PASNF><NotaNumero>" +
+                   esc(i.NumeroNFSe) + "</NotaNumero><CodigoValidacao>" + esc(i.CodVerificacao) +
+                   "</CodigoValidacao><DescricaoCancelamento>" + esc(i.MotCancelamento) +
+                   "</DescricaoCancelamento><CodigoCancelamento>" + esc(i.CodCancelamento) +
+                   "</CodigoCancelamento></Nota>";
+}
+
+void TFiscNFSeProviderISSLencois::LerMensagensRetorno(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r) {
+  const TFiscXmlNode* lista = Filho(raiz, "Erros");
+  if (!lista) lista = raiz;
+  for (auto* c : lista->Childrens()) {
+    if (c->NodeType() != dfe::ntElement || c->LocalName() != "Erro") continue;
+    std::string d = Texto(c, "Descricao");
+    if (d.empty()) d = texto::TrimFisc(c->Content());
+    r.AdicionarErro(Texto(c, "Codigo"), d, Texto(c, "AvisoTecnico"));
+  }
+}
+
+void TFiscNFSeProviderISSLencois::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (s != TServicoNFSe::Emitir && s != TServicoNFSe::CancelaNFSe) return;
+  if (r.ArquivoRetorno.empty()) return void(r.AdicionarErro("X201", "WebService retornou um XML vazio."));
+  try {
+    dfe::TFiscXmlDocument doc;
+    doc.LoadFromXml(r.ArquivoRetorno);
+    const TFiscXmlNode* raiz = doc.Root();
+    if (!raiz) throw dfe::EFiscDFeException("Arquivo xml vazio.");
+    // The operation's result element holds the answer document.
+    const std::string nome = raiz->LocalName();
+    if (nome.size() > 6 && nome.compare(nome.size() - 6, 6, "Result") == 0)
+      for (auto* c : raiz->Childrens())
+        if (c->NodeType() == dfe::ntElement) {
+          raiz = c;
+          break;
+        }
+    LerMensagensRetorno(raiz, r);
+    r.Sucesso = r.Erros().Count() == 0;
+    if (s == TServicoNFSe::Emitir && !r.Sucesso) return;
+    const TFiscXmlNode* ret = Filho(raiz, "Retorno");
+    if (!ret) return void(r.AdicionarErro("X201", "WebService retornou um XML vazio."));
+    r.Link = Texto(ret, "url");
+    const TFiscXmlNode* nota = Filho(ret, "Nota");
+    if (!nota) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
+    auto& notas = FAOwner.NotasFiscais();
+    TNotaFiscal* primeira = notas.Count() > 0 ? &notas.Items(0) : nullptr;
+    if (s == TServicoNFSe::Emitir) {
+      auto& e = FAOwner.WebService().Emite;
+      TNotaFiscal& n = CarregarXmlNfse(primeira, nota->OuterXml());
+      const TNFSe& d = n.NFSe();
+      e.CodigoVerificacao = d.CodigoVerificacao;
+      e.NumeroNota = d.Numero;
+      e.NumeroLote = d.NumeroLote;
+      e.Data = d.DataEmissao;
+      e.DataCanc = d.NfseCancelamento.DataHora;
+      e.NumeroRps = d.IdentificacaoRps.Numero;
+      n.NFSe().Link = r.Link;
+      SalvarXmlNfse(n);
+      return;
+    }
+    auto& c = FAOwner.WebService().CancelaNFSe;
+    c.CodigoVerificacao = Texto(nota, "CodigoValidacao");
+    c.NumeroNota = Texto(nota, "Numero");
+    c.RetCancelamento().NumeroNota = c.NumeroNota;
+    const TFiscXmlNode* canc = Filho(nota, "Cancelamento");
+    if (const TFiscXmlNode* pas = Filho(canc, "PAS")) {
+      c.Data = c.DataCanc = DataHora(pas, "DataGeracao");
+      c.RetCancelamento().DataHora = DataHora(pas, "DataProcessamento");
+      c.RetCancelamento().Situacao = "Nota Cancelada";
+      c.RetCancelamento().Sucesso = c.RetCancelamento().MsgCanc = "NFS-e Cancelada com Sucesso";
+    } else if (!canc) {
+      r.AdicionarErro("X209", "Retorno do Cancelamento não encontrado.");
+    }
+    CarregarXmlNfse(primeira, nota->OuterXml());
+  } catch (const std::exception& e) {
+    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
+  }
+}
+
+}  // namespace quinvo::nfse

@@ -1,0 +1,64 @@
+#pragma once
+// ISSLencois: one RPS "Nota" document per call, escaped inside a SOAP 1.2
+// operation with the issuer's registration and password; the cancellation
+// a "Nota" of its own; the answers carry the NFS-e as another "Nota".
+#include <string>
+
+#include "nfse/provider/provider_base.h"
+#include "nfse/provider/provider_proprio.h"
+#include "nfse/provider/webservice.h"
+#include "nfse/provider/writer_base.h"
+
+namespace quinvo::nfse {
+
+// The web-service namespace when the services table names none.
+inline constexpr const char* kNameSpaceISSLencois = "http://tempuri.org/";
+
+class TFiscNFSeXWebserviceISSLencois : public TFiscNFSeXWebserviceSoap12 {
+ public:
+  using TFiscNFSeXWebserviceSoap12::TFiscNFSeXWebserviceSoap12;
+  std::string NameSpace = kNameSpaceISSLencois;
+  std::string GerarNFSe(const std::string& c, const std::string& m) override;
+  std::string Cancelar(const std::string& c, const std::string& m) override;
+
+ protected:
+  std::string TratarXmlRetornado(const std::string& aXML) override;
+
+ private:
+  std::string Operar(const char* operacao, const char* inscricao, const std::string& msg);
+};
+
+class TFiscNFSeProviderISSLencois : public TFiscNFSeProviderProprio {
+ public:
+  using TFiscNFSeProviderProprio::TFiscNFSeProviderProprio;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderISSLencois"; }
+  void Configuracao() override;
+  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+
+ private:
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r);
+};
+
+class TNFSeW_ISSLencois : public TNFSeWClass {
+ public:
+  using TNFSeWClass::TNFSeWClass;
+  bool GerarXml() override;
+};
+
+class TNFSeR_ISSLencois : public TNFSeRClass {
+ public:
+  using TNFSeRClass::TNFSeRClass;
+  bool LerXml() override;
+
+ private:
+  void LerXmlNfse(const dfe::TFiscXmlNode* n);
+  void LerXmlRps(const dfe::TFiscXmlNode* n);
+};
+
+}  // namespace quinvo::nfse

@@ -1,0 +1,128 @@
+#pragma once
+// São Paulo's own NFS-e layout: "Pedido" documents signed whole (empty
+// reference URI), sent as escaped text in MensagemXML of a SOAP 1.1 call;
+// each RPS carries the RSA-SHA1 signature of a fixed-width text of its key
+// data. Layout versions 1 and 2 (the latter with the IBS/CBS data).
+#include <string>
+
+#include "nfse/provider/provider_base.h"
+#include "nfse/provider/provider_proprio.h"
+#include "nfse/provider/webservice.h"
+#include "nfse/provider/writer_base.h"
+
+namespace quinvo::nfse {
+
+// The municipality's NFS-e namespace when the services table names none.
+inline constexpr const char* kNameSpaceISSSaoPaulo = "http://www.prefeitura.sp.gov.br/nfe";
+// The version-2 production endpoint when the municipality's section of the
+// services table names none ("ProRecepcionarVersao2=<url>").
+inline constexpr const char* kURLVersao2ISSSaoPaulo = "https://nfews.prefeitura.sp.gov.br/lotenfe.asmx";
+
+namespace saopaulo {
+// The fixed-width text signed for an RPS ("1" or "2": the layout version).
+std::string TextoAssinaturaRps(const TNFSe& n, const std::string& versao, IFiscNFSeXProvider& p);
+// The fixed-width text signed for a cancellation (registration and number).
+std::string TextoAssinaturaCancelamento(const std::string& inscricao, const std::string& numero);
+// The rate as the fraction the RPS carries (5 and 0.05 give "0.05").
+std::string Aliquota(double aliquota);
+// A batch total: two decimals, the first ".00" removed (1500.00 -> "1500").
+std::string TotalLote(double valor);
+}  // namespace saopaulo
+
+class TFiscNFSeXWebserviceISSSaoPaulo : public TFiscNFSeXWebserviceSoap11 {
+ public:
+  using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
+  std::string NameSpace = kNameSpaceISSSaoPaulo;
+  std::string Recepcionar(const std::string& c, const std::string& m) override { return Operar(tmRecepcionar, c, m); }
+  std::string RecepcionarSincrono(const std::string& c, const std::string& m) override {
+    return Operar(tmRecepcionarSincrono, c, m);
+  }
+  std::string TesteEnvio(const std::string& c, const std::string& m) override { return Operar(tmTeste, c, m); }
+  std::string GerarNFSe(const std::string& c, const std::string& m) override { return Operar(tmGerar, c, m); }
+  std::string ConsultarSituacao(const std::string& c, const std::string& m) override {
+    return Operar(tmConsultarSituacao, c, m);
+  }
+  std::string ConsultarLote(const std::string& c, const std::string& m) override { return Operar(tmConsultarLote, c, m); }
+  std::string ConsultarNFSePorRps(const std::string& c, const std::string& m) override {
+    return Operar(tmConsultarNFSePorRps, c, m);
+  }
+  std::string ConsultarNFSe(const std::string& c, const std::string& m) override { return Operar(tmConsultarNFSe, c, m); }
+  std::string ConsultarNFSeServicoPrestado(const std::string& c, const std::string& m) override {
+    return Operar(tmConsultarNFSeServicoPrestado, c, m);
+  }
+  std::string ConsultarNFSeServicoTomado(const std::string& c, const std::string& m) override {
+    return Operar(tmConsultarNFSeServicoTomado, c, m);
+  }
+  std::string Cancelar(const std::string& c, const std::string& m) override { return Operar(tmCancelarNFSe, c, m); }
+
+ protected:
+  // The body's content, its entities decoded, without the declaration.
+  std::string TratarXmlRetornado(const std::string& aXML) override;
+  // The request document is escaped text here: nothing to sign again in place.
+  std::string DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
+                              const std::string& SoapHeader, const std::vector<std::string>& namespaces) override;
+
+ private:
+  std::string Operar(TMetodo m, const std::string& cabecalho, const std::string& msg);
+};
+
+class TFiscNFSeProviderISSSaoPaulo : public TFiscNFSeProviderProprio {
+ public:
+  using TFiscNFSeProviderProprio::TFiscNFSeProviderProprio;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderISSSaoPaulo"; }
+  void Configuracao() override;
+  void AlteraVersao(TVersaoNFSe v) override;
+  bool SuportaVersao(TVersaoNFSe v) override { return v == ve100 || v == ve200; }
+  TSituacaoLoteRps StrToSituacaoLoteRps(bool& ok, std::string_view s) override;
+  std::string SituacaoLoteRpsToDescr(TSituacaoLoteRps v) override;
+  static std::string SituacaoLoteRpsToStr(TSituacaoLoteRps v);
+  const std::string& VersaoDFe() const { return FPVersaoDFe; }
+  // Fills the note's Assinatura with the signature of its RPS text.
+  void GerarAssinaturaRps(TNotaFiscal& nota);
+  // The answer reader of a service on r.ArquivoRetorno (the fuzz target's entry).
+  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+
+ private:
+  void ConfigurarMsgDados();
+  void ConfigurarSchemas();
+  std::string AssinarTexto(const std::string& texto);
+  std::string NameSpace() const;
+  void PrepararEmitir(TNFSeEmiteResponse& r);
+  void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r);
+  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r);
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r);
+  std::string FPVersaoDFe = "1";
+};
+
+class TNFSeW_ISSSaoPaulo : public TNFSeWClass {
+ public:
+  using TNFSeWClass::TNFSeWClass;
+  bool GerarXml() override;
+  dfe::TFiscXmlNodePtr GerarXMLDestinatario(const TDadosdaPessoa& d) override;
+
+ private:
+  void Configuracao();
+  int FNrOcorr = 0;
+};
+
+class TNFSeR_ISSSaoPaulo : public TNFSeRClass {
+ public:
+  using TNFSeRClass::TNFSeRClass;
+  bool LerXml() override;
+  void LerXMLDestinatario(const dfe::TFiscXmlNode* n, TDadosdaPessoa& d) override;
+
+ private:
+  void LerXmlNfse(const dfe::TFiscXmlNode* n);
+  void LerXmlRps(const dfe::TFiscXmlNode* n);
+  void LerChaveRPS(const dfe::TFiscXmlNode* n);
+  void LerEndereco(const dfe::TFiscXmlNode* n, TEndereco& e);
+  void LerRetornoComplementarIBSCBS(const dfe::TFiscXmlNode* n);
+};
+
+}  // namespace quinvo::nfse

@@ -1,0 +1,204 @@
+// ISSCambe against the loopback double: the declaracaoPrestacaoServico inside
+// GeracaoNFSeRequest with the authentication header, the range and period
+// queries, the NFS-e mirror read back. Leaves
+// test-output/nfse-providers/isscambe/ (requests/, mock-log.jsonl).
+#include <gtest/gtest.h>
+
+#include "nfse/providers/issCambe.h"
+#include "nfse/providers/tests/own_layout_fixture.h"
+
+namespace quinvo::nfse {
+namespace {
+
+using namespace testing;
+using nlohmann::json;
+
+constexpr const char* kHost = "https://nfse.cambe.test";
+
+std::string Espelho(const std::string& numero, const std::string& extra) {
+  return "<ListaDadosNFSeInfo><DadosNFSe><EspelhoXML><NFSe><identificacaoNFSe><numero>" + numero +
+         "</numero><codigoVerificacao>CV1</codigoVerificacao><linkImpressao>https://c.test/p?n=1&amp;amp;c=2"
+         "</linkImpressao><dataEmissao>2024-03-05T10:00:00</dataEmissao><anoCompetencia>2024</anoCompetencia>"
+         "<mesCompetencia>3</mesCompetencia>" + extra + "</identificacaoNFSe><dadosNFSe><dadosTomador><tipoTomador>9"
+         "</tipoTomador><tomadorRazaoSocial>Cliente</tomadorRazaoSocial></dadosTomador></dadosNFSe><demaisDados>"
+         "<aliquota>0.05</aliquota><ISSDevido>5</ISSDevido><servicoValor>100.00</servicoValor><servicoDiscriminacao>"
+         "um;dois</servicoDiscriminacao></demaisDados></NFSe></EspelhoXML></DadosNFSe></ListaDadosNFSeInfo>";
+}
+
+std::string Soap11(const std::string& corpo) {
+  return "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><ns2:Resposta "
+         "xmlns:ns2=\"urn:x\">" + corpo + "</ns2:Resposta></soap:Body></soap:Envelope>";
+}
+
+class NFSeCambe : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    caso_ = std::make_unique<TCasoProprio>("isscambe", TesteComeca("AnRps"));
+    mock_ = &caso_->Mock();
+    const std::string servicos = "[4103701]\nNome=Cambe\nUF=PR\nProvedor=ISSCambe\nVersao=1.00\nHomRecepcionar=" +
+                                 mock_->Url("/nfse-ws/services") + "\nHomNameSpace=" + kHost + "\n";
+    c_ = NovoComponente(servicos, caso_->Pasta() / "docs", mock_->Ca());
+    c_->Configuracoes().Arquivos().SetPathSalvar((caso_->Pasta() / "requests").string());
+    auto& e = c_->Configuracoes().Geral().Emitente;
+    e.CNPJ = "12.abc.345/0001-90";
+    e.InscMun = "12.345-6";
+    CredenciaisFalsas(e);
+    c_->Configuracoes().Geral().SetCodigoMunicipio(4103701);
+    ASSERT_NE(c_->Provider(), nullptr);
+    ASSERT_EQ(c_->Provider()->NomeClasse(), "TFiscNFSeProviderISSCambe");
+  }
+  void TearDown() override {
+    c_.reset();
+    caso_.reset();
+  }
+  TNFSe& Rps(const std::string& numero) {
+    c_->NotasFiscais().Clear();
+    TNFSe& n = c_->NotasFiscais().New().NFSe();
+    n.IdentificacaoRps.Numero = numero;
+    n.DataEmissao = dfe::EncodeDateTime(2024, 3, 5);
+    n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "123456";
+    n.Tomador.IdentificacaoTomador.Tipo = tpPF;
+    n.Tomador.IdentificacaoTomador.CpfCnpj = "12345678909";
+    n.Servico.ItemListaServico = "01.01";
+    n.Servico.Discriminacao = "um\r\ndois";
+    n.Servico.Valores.ValorServicos = 100;
+    n.Servico.Valores.Aliquota = 2;
+    n.SituacaoTrib = tsIsenta;
+    return n;
+  }
+  json Rota(const std::string& corpo) { return RotaSemCertificado(Soap11(corpo), "text/xml"); }
+
+  std::unique_ptr<TCasoProprio> caso_;
+  TMockNFSe* mock_ = nullptr;
+  std::unique_ptr<TFiscNFSeX> c_;
+};
+
+TEST_F(NFSeCambe, AnRpsGoesWithTheAuthenticationHeaderAndTheMirrorComesBackAsANote) {
+  mock_->Cenario({{"POST /nfse-ws/services", Rota(Espelho("555", ""))}});
+  Rps("15");
+  c_->Emitir("1", meAutomatico, false);
+  const auto& e = c_->WebService().Emite;
+  ASSERT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
+  EXPECT_EQ(e.NumeroNota, "555");
+  EXPECT_EQ(e.Link, "https://c.test/p?n=1&c=2");
+  ASSERT_EQ(c_->NotasFiscais().Count(), 2);  // the mirror as a new note: no note had its number
+  const std::string& doc = e.ArquivoEnvio;
+  EXPECT_EQ(doc.rfind("<declaracaoPrestacaoServico><RPS><RPSNumero>15</RPSNumero><RPSDataEmissao>2024-03-05"
+                      "</RPSDataEmissao></RPS><dadosPrestador><prestadorCMC>123456</prestadorCMC></dadosPrestador>"
+                      "<dadosTomador><tipoTomador>3</tipoTomador><tomadorCPFCNPJ>12345678909</tomadorCPFCNPJ>",
+                      0),
+            0u)
+      << doc;
+  EXPECT_NE(doc.find("<incentivoFiscal>false</incentivoFiscal><optanteSimplesNacional>false</optanteSimplesNacional>"
+                     "<aliquota>2.0000</aliquota><ISSDevido>5</ISSDevido>"),
+            std::string::npos)
+      << doc;
+  EXPECT_NE(doc.find("<tipoDeducao>1</tipoDeducao><valorDeducao>0.00</valorDeducao>"), std::string::npos);
+  EXPECT_NE(doc.find("<servicoDiscriminacao>um;dois</servicoDiscriminacao>"), std::string::npos) << doc;
+  EXPECT_EQ(doc.find("tomadorPais"), std::string::npos);
+
+  const auto pedidos = mock_->Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(pedidos[0]["soap_action"], "\"\"");
+  const std::string corpo = pedidos[0]["body"];
+  EXPECT_NE(corpo.find("<auth:authentication xmlns:auth=\"" + std::string(kHost) + "/nfse-ws/security\">"
+                       "<auth:username>qv-usuario</auth:username><auth:password>qv-S3nha&amp;&lt;&quot;x"
+                       "</auth:password><auth:CNPJ>12ABC345000190</auth:CNPJ></auth:authentication>"),
+            std::string::npos)
+      << corpo;
+  EXPECT_NE(corpo.find("<GeracaoNFSeRequest xmlns=\"" + std::string(kHost) +
+                       "/nfse-ws/xmlschema/v1_0\"><declaracaoPrestacaoServico>"),
+            std::string::npos);
+
+  // Without an RPS number the document starts with the provider.
+  TNFSe& sem = Rps("");
+  std::string xml, alertas;
+  ASSERT_TRUE(c_->Provider()->GerarXml(sem, xml, alertas));
+  EXPECT_NE(xml.find("<declaracaoPrestacaoServico><dadosPrestador>"), std::string::npos) << xml;
+}
+
+TEST_F(NFSeCambe, RangeAndPeriodQueriesCheckWhatTheyNeed) {
+  mock_->Cenario({{"POST /nfse-ws/services", Rota(Espelho("555", ""))}});
+  struct Caso {
+    const char* nome;
+    TtpConsulta tipo;
+    const char* ini;
+    const char* fim;
+    bool dataFinal;
+    const char* codigo;  // "" when sent
+    const char* corpo;
+  };
+  const Caso casos[] = {
+      {"range without an end", tcPorFaixa, "10", "", false, "X106", ""},
+      {"range without a start", tcPorFaixa, "", "20", false, "X105", ""},
+      {"range", tcPorFaixa, "10", " ", false, "",
+       "<servicosTomados>2</servicosTomados><faixaNumero><numeroInicial>10</numeroInicial><numeroFinal> </numeroFinal>"
+       "<tipoFaixa>1</tipoFaixa></faixaNumero><dadosPrestador><prestadorCMC>123456</prestadorCMC></dadosPrestador>"},
+      {"period with only its start", tcPorPeriodo, "", "", false, "",
+       "<servicosTomados>2</servicosTomados><dadosPrestador><prestadorCMC>123456</prestadorCMC></dadosPrestador>"},
+      {"period", tcPorPeriodo, "", "", true, "",
+       "<servicosTomados>2</servicosTomados><faixaData><dataInicial>2024-03-01</dataInicial><dataFinal>2024-03-05"
+       "</dataFinal><tipoFaixa>1</tipoFaixa></faixaData><dadosPrestador>"},
+  };
+  for (const auto& k : casos) {
+    TInfConsultaNFSe i;
+    i.tpConsulta = k.tipo;
+    i.NumeroIniNFSe = k.ini;
+    i.NumeroFinNFSe = k.fim;
+    i.DataInicial = dfe::EncodeDateTime(2024, 3, 1);
+    if (k.dataFinal) i.DataFinal = dfe::EncodeDateTime(2024, 3, 5);
+    const size_t antes = mock_->Pedidos().size();
+    c_->ConsultarNFSeGenerico(i);
+    const auto& r = c_->WebService().ConsultaNFSe;
+    if (*k.codigo) {
+      ASSERT_EQ(r.Erros().Count(), 1) << k.nome;
+      EXPECT_EQ(r.Erros()[0].Codigo, k.codigo) << k.nome;
+      EXPECT_EQ(mock_->Pedidos().size(), antes) << k.nome;
+    } else {
+      EXPECT_TRUE(r.Sucesso) << k.nome << ": " << (r.Erros().Count() ? r.Erros()[0].Descricao : "");
+      EXPECT_EQ(r.ArquivoEnvio.rfind(k.corpo, 0), 0u) << k.nome << "\n" << r.ArquivoEnvio;
+      EXPECT_NE(mock_->Pedidos().back()["body"].get<std::string>().find("<ConsultarNFSeRequest xmlns="),
+                std::string::npos);
+    }
+  }
+}
+
+TEST_F(NFSeCambe, TheMirrorsCodesCompetenceAndMessagesAreRead) {
+  TNFSe n;
+  TtpXML tipo = txmlRPS;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(Espelho("555", "<statusNFSe>CANCELADA</statusNFSe>"), n, tipo, tratado));
+  EXPECT_EQ(tipo, txmlNFSe);
+  EXPECT_EQ(n.SituacaoNfse, snCancelado);
+  EXPECT_EQ(n.Competencia, dfe::EncodeDateTime(2024, 3, 1));
+  EXPECT_DOUBLE_EQ(n.Servico.Valores.Aliquota, 5);
+  EXPECT_EQ(n.Tomador.IdentificacaoTomador.Tipo, tpPJdoMunicipio);  // 9 is no code
+  EXPECT_EQ(n.SituacaoTrib, tsIsenta);                              // "5" reads as the first of its two
+  EXPECT_EQ(n.Servico.Discriminacao, "um\r\ndois");
+  TNFSe m;
+  ASSERT_TRUE(c_->Provider()->LerXML(Espelho("556", "<statusNFSe>cancelada</statusNFSe>"), m, tipo, tratado));
+  EXPECT_EQ(m.SituacaoNfse, snNormal);
+
+  // Messages: one without text is skipped; the other is an error.
+  mock_->Cenario({{"POST /nfse-ws/services",
+                   Rota("<ListaMensagemRetorno><MensagemRetorno><Codigo>1</Codigo><Mensagem></Mensagem>"
+                        "</MensagemRetorno><MensagemRetorno><Codigo>E9</Codigo><Mensagem>CMC inválido &amp; inativo"
+                        "</Mensagem><Correcao>Verifique</Correcao></MensagemRetorno></ListaMensagemRetorno>")}});
+  Rps("16");
+  c_->Emitir("2", meAutomatico, false);
+  const auto& e = c_->WebService().Emite;
+  EXPECT_FALSE(e.Sucesso);
+  ASSERT_EQ(e.Erros().Count(), 1);
+  EXPECT_EQ(e.Erros()[0].Codigo, "E9");
+  EXPECT_EQ(e.Erros()[0].Descricao, "CMC inválido & inativo");
+  EXPECT_EQ(e.Erros()[0].Correcao, "Verifique");
+
+  // Not XML: X999 with the parser's message.
+  mock_->Cenario({{"POST /nfse-ws/services", RotaSemCertificado("<soap:Envelope><x", "text/xml")}});
+  c_->Emitir("3", meAutomatico, false);
+  ASSERT_GE(c_->WebService().Emite.Erros().Count(), 1);
+  EXPECT_EQ(c_->WebService().Emite.Erros()[0].Codigo, "X999");
+}
+
+}  // namespace
+}  // namespace quinvo::nfse

@@ -1,0 +1,96 @@
+#pragma once
+// What the tests of the providers with layouts of their own share: the
+// issuer's fake credentials, a double whose raw log stays outside the test
+// output, and the case's copies and masked log left under
+// test-output/nfse-providers/<class>/.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "dfe/text/fiscal_text.h"
+#include "nfse/testing/nfse_fixture.h"
+
+namespace quinvo::nfse::testing {
+
+inline constexpr const char* kQvUsuario = "qv-usuario";
+inline constexpr const char* kQvSenha = "qv-S3nha&<\"x";
+inline constexpr const char* kQvChaveAcesso = "qv-Chave&<\"x";
+inline constexpr const char* kQvChaveAutoriz = "qv-Autoriz&<\"x";
+inline constexpr const char* kQvFraseSecr = "qv-Frase&<\"x";
+
+inline void CredenciaisFalsas(TEmitenteConfNFSe& e) {
+  e.WSUser = kQvUsuario;
+  e.WSSenha = kQvSenha;
+  e.WSChaveAcesso = kQvChaveAcesso;
+  e.WSChaveAutoriz = kQvChaveAutoriz;
+  e.WSFraseSecr = kQvFraseSecr;
+}
+
+// A case of one provider class: its folder under the class's output, the
+// double (its raw log in a temporary folder: the wire holds passwords). Only
+// the class's round trip (`principal`) leaves the class's requests/ and
+// mock-log.jsonl: the tests of a binary run side by side.
+class TCasoProprio {
+ public:
+  TCasoProprio(const std::string& classe, bool principal) : principal_(principal) {
+    const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+    const std::string nome = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    saida_ = fs::path(out ? out : "/tmp/quinvo-test-output") / "nfse-providers" / classe;
+    caso_ = saida_ / "cases" / nome;
+    fs::remove_all(caso_);
+    mockDir_ = fs::temp_directory_path() / ("qv-" + classe + "-" + std::to_string(::getpid()) + "-" + nome);
+    fs::remove_all(mockDir_);
+    mock_ = std::make_unique<TMockNFSe>(mockDir_);
+  }
+  // The masked log and the copies go to the class's folder; no file of the
+  // case may hold a credential, plain or escaped.
+  ~TCasoProprio() {
+    if (fs::exists(mock_->Log())) {
+      std::string log = Ler(mock_->Log());
+      for (const char* s : {kQvSenha, kQvChaveAcesso, kQvChaveAutoriz, kQvFraseSecr}) {
+        const std::string e = dfe::texto::EscaparXml(s);
+        for (const std::string& j : {nlohmann::json(std::string(s)).dump(), nlohmann::json(e).dump()})
+          log = dfe::texto::Substituir(log, j.substr(1, j.size() - 2), "********");
+      }
+      Gravar(caso_ / "mock-log.jsonl", log);
+      if (principal_) Gravar(saida_ / "mock-log.jsonl", log);
+    }
+    if (principal_ && fs::exists(caso_ / "requests")) {
+      fs::create_directories(saida_ / "requests");
+      for (auto& f : fs::directory_iterator(caso_ / "requests"))
+        fs::copy_file(f.path(), saida_ / "requests" / f.path().filename(), fs::copy_options::overwrite_existing);
+    }
+    if (fs::exists(caso_))
+      for (auto& f : fs::recursive_directory_iterator(caso_)) {
+        if (!f.is_regular_file()) continue;
+        const std::string t = Ler(f.path());
+        for (const char* s : {kQvSenha, kQvChaveAcesso, kQvChaveAutoriz, kQvFraseSecr}) {
+          EXPECT_EQ(t.find(s), std::string::npos) << f.path();
+          EXPECT_EQ(t.find(dfe::texto::EscaparXml(s)), std::string::npos) << f.path();
+        }
+      }
+    mock_.reset();
+    fs::remove_all(mockDir_);
+  }
+  TMockNFSe& Mock() { return *mock_; }
+  const fs::path& Pasta() const { return caso_; }
+
+ private:
+  bool principal_;
+  fs::path saida_, caso_, mockDir_;
+  std::unique_ptr<TMockNFSe> mock_;
+};
+
+// Whether the running test's name starts with the given text.
+inline bool TesteComeca(std::string_view inicio) {
+  return std::string_view(::testing::UnitTest::GetInstance()->current_test_info()->name()).rfind(inicio, 0) == 0;
+}
+
+// A vendor's answer on a route that asks for no client certificate.
+inline nlohmann::json RotaSemCertificado(const std::string& corpo, const std::string& ctype) {
+  nlohmann::json j = Resposta(corpo, 200, ctype);
+  j["client_cert"] = false;
+  return j;
+}
+
+}  // namespace quinvo::nfse::testing
