@@ -144,5 +144,7 @@ std::string EscaparEComercialSolto(const std::string& xml);
 // OutrasInformacoes read.
 extern const TGanchos kGanchosSimplISS;
 extern const TGanchos kGanchosSimplISS203;
+// Sintese 2.04: its IbsCbs group between Servico and Prestador.
+extern const TGanchos kGanchosSintese204;
 
 }  // namespace quinvo::nfse::provedores

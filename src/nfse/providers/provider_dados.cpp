@@ -311,6 +311,15 @@ std::string Preencher(std::string_view modelo, const TContextoRow& c, const std:
   s = Substituir(std::move(s), "{NameSpace}", c.NameSpace);
   s = Substituir(std::move(s), "{ProdXMLNameSpace}", c.ProdXMLNameSpace);
   s = Substituir(std::move(s), "{XMLNameSpace}", c.XMLNameSpace);
+  // {SoapActionOu:<root>}: the environment's SoapAction ending in "/", or <root> when it is empty.
+  for (size_t a; (a = s.find("{SoapActionOu:")) != std::string::npos;) {
+    const size_t fim = s.find('}', a);
+    if (fim == std::string::npos) break;
+    std::string raiz = texto::TrimFisc(c.SoapAction);
+    if (raiz.empty()) raiz = s.substr(a + 14, fim - a - 14);
+    else if (raiz.back() != '/') raiz += '/';
+    s = s.substr(0, a) + raiz + s.substr(fim + 1);
+  }
   s = Substituir(std::move(s), "{SoapAction}", c.SoapAction);
   s = Substituir(std::move(s), "{abrasf}", kNameSpaceWSABRASFv2);
   return s;

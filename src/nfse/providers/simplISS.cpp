@@ -1,5 +1,6 @@
 // SimplISS's hooks (hooks.h).
 #include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_xml_children.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfse/abrasf/writer_abrasf1.h"
 #include "nfse/core/notas_fiscais.h"
@@ -113,13 +114,29 @@ void LeituraSimplISS203(TFiscNFSeProviderDados&, const std::string& xml, TNFSe& 
   }
 }
 
+// 2.03: the cancellation of a returned NFS-e, from NfseCancelamento /
+// Confirmacao / DataHoraCancelamento (no other form of the block).
+void AposRetornoSimplISS203(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (s != TServicoNFSe::ConsultaNFSeporRps && s != TServicoNFSe::ConsultaLoteRps && s != TServicoNFSe::ConsultaNFSe)
+    return;
+  if (r.ArquivoRetorno.find("NfseCancelamento") == std::string::npos) return;
+  dfe::filhos::LerResposta(r.ArquivoRetorno, [&](const dfe::TFiscXmlNode* raiz) {
+    const dfe::TFiscXmlNode* k = Filho(Descendente(raiz, "NfseCancelamento"), "Confirmacao");
+    r.DataCanc = dfe::filhos::DH(k, "DataHoraCancelamento");
+    r.SucessoCanc = r.DataCanc > dfe::TDateTime{};
+    r.DescSituacao = r.SucessoCanc ? "Nota Cancelada" : "";
+    return true;
+  });
+}
+
 }  // namespace
 
 const TGanchos kGanchosSimplISS{.envio = &EnvioSimplISS,
                                 .gerador = &GeradorSimplISS,
                                 .regimeParaTexto = &RegimeParaTextoSimplISS,
                                 .textoParaRegime = &TextoParaRegimeSimplISS};
-const TGanchos kGanchosSimplISS203{.leitura = &LeituraSimplISS203,
+const TGanchos kGanchosSimplISS203{.aposRetorno = &AposRetornoSimplISS203,
+                                   .leitura = &LeituraSimplISS203,
                                    .regimeParaTexto = &RegimeParaTextoSimplISS,
                                    .textoParaRegime = &TextoParaRegimeSimplISS};
 

@@ -325,6 +325,9 @@ const TClasse kClasses[] = {
     {"SimplISS203", "SimplISS", "2.03", true, "outputXML", "outputXML", false,
      "http://nfse.abrasf.org.br/INfseService/RecepcionarLoteRps", "RecepcionarLoteRpsRequest",
      "ConsultarLoteRpsRequest", "InfDeclaracaoPrestacaoServico", true, false},
+    {"Sintese204", "Sintese", "2.04", false, "outputXML", "outputXML", false,
+     "http://ws.municipio.test/acao/RecepcionarLoteRpsSincrono", "EnviarLoteRpsSincronoEnvio", "ConsultarNfseRpsEnvio",
+     "InfDeclaracaoPrestacaoServico", true, false},
 };
 
 TClasse Classe(std::string_view nome) {
