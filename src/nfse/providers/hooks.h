@@ -165,4 +165,19 @@ extern const TGanchos kGanchosPublicSoft203;
 // Saatri: nothing goes out without the user and password of its UsernameToken.
 extern const TGanchos kGanchosSaatri;
 
+// Vendors N-W (second group).
+// SisPMJP 2.02: ValorIss written or left out by the note's regime.
+extern const TGanchos kGanchosSisPMJP202;
+// Sistemas4R 2.00: a bare "&" of a text to read escaped before parsing.
+extern const TGanchos kGanchos4R200;
+// Every "&" that starts no entity as "&amp;" (entities kept as they are).
+std::string EscaparEComercialSolto(const std::string& xml);
+// SimplISS 1: the messages re-rooted under "sis:" after the schema check,
+// its ItensServico and regime codes; 2.03: its regime codes and Servico's
+// OutrasInformacoes read.
+extern const TGanchos kGanchosSimplISS;
+extern const TGanchos kGanchosSimplISS203;
+// Sintese 2.04: its IbsCbs group between Servico and Prestador.
+extern const TGanchos kGanchosSintese204;
+
 }  // namespace quinvo::nfse::provedores

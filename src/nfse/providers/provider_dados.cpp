@@ -240,8 +240,18 @@ std::vector<TOperacao> LerOperacoes(std::string_view t) {
   for (std::string_view linha : Partes(t, '\n')) {
     std::vector<std::string> c;
     size_t ini = 0;
+    // A "|" inside braces ({amb:<p>|<h>}) does not end a column.
+    auto separador = [&](size_t de) {
+      int chaves = 0;
+      for (size_t i = de; i < linha.size(); ++i) {
+        if (linha[i] == '{') ++chaves;
+        else if (linha[i] == '}' && chaves > 0) --chaves;
+        else if (linha[i] == '|' && chaves == 0) return i;
+      }
+      return std::string_view::npos;
+    };
     for (int i = 0; i < 11; ++i) {
-      size_t fim = linha.find('|', ini);
+      size_t fim = ini <= linha.size() ? separador(ini) : std::string_view::npos;
       if (fim == std::string_view::npos) fim = linha.size();
       c.emplace_back(ini <= linha.size() ? linha.substr(ini, fim - ini) : std::string_view{});
       ini = fim + 1;
@@ -345,9 +355,25 @@ std::string Preencher(std::string_view modelo, const TContextoRow& c, const std:
     s = Substituir(std::move(s), "{OP}", maiusculo);
   }
   s = Substituir(std::move(s), "{acao}", acao);
+  // An operation's element or action may choose by environment too.
+  for (size_t a; (a = s.find("{amb:")) != std::string::npos;) {
+    const size_t bar = s.find('|', a), fim = s.find('}', a);
+    if (bar == std::string::npos || fim == std::string::npos || bar > fim) break;
+    s = s.substr(0, a) + (c.producao ? s.substr(a + 5, bar - a - 5) : s.substr(bar + 1, fim - bar - 1)) +
+        s.substr(fim + 1);
+  }
   s = Substituir(std::move(s), "{NameSpace}", c.NameSpace);
   s = Substituir(std::move(s), "{ProdXMLNameSpace}", c.ProdXMLNameSpace);
   s = Substituir(std::move(s), "{XMLNameSpace}", c.XMLNameSpace);
+  // {SoapActionOu:<root>}: the environment's SoapAction ending in "/", or <root> when it is empty.
+  for (size_t a; (a = s.find("{SoapActionOu:")) != std::string::npos;) {
+    const size_t fim = s.find('}', a);
+    if (fim == std::string::npos) break;
+    std::string raiz = texto::TrimFisc(c.SoapAction);
+    if (raiz.empty()) raiz = s.substr(a + 14, fim - a - 14);
+    else if (raiz.back() != '/') raiz += '/';
+    s = s.substr(0, a) + raiz + s.substr(fim + 1);
+  }
   s = Substituir(std::move(s), "{SoapAction}", c.SoapAction);
   s = Substituir(std::move(s), "{abrasf}", kNameSpaceWSABRASFv2);
   return s;

@@ -350,6 +350,22 @@ const TClasse kClasses[] = {
      true, false},
     {"ISSCampinas203", "ISSCampinas", "2.03", false, "", "", false, "", "RecepcionarLoteRpsSincrono",
      "ConsultarNfsePorRps", "", true, false},
+    // Vendors N-W, second group.
+    {"SisPMJP202", "SisPMJP", "2.02", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "LoteRps", true, false},
+    {"4R200", "Sistemas4R", "2.00", false, "Resposta", "Resposta", false,
+     "Abrasf2action/AHRECEPCIONARLOTERPSSINCRONO.Execute", "hRecepcionarLoteRpsSincrono.Execute",
+     "hConsultarNfsePorRps.Execute", "", true, false},
+    {"SimplISS", "SimplISS", "1.00", true, "RecepcionarLoteRpsResult", "ConsultarLoteRpsResult", false,
+     "http://www.sistema.com.br/Sistema.Ws.Nfse/INfseService/RecepcionarLoteRps", "RecepcionarLoteRps",
+     "ConsultarLoteRps", "", false, false, true},
+    {"SimplISS203", "SimplISS", "2.03", true, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/INfseService/RecepcionarLoteRps", "RecepcionarLoteRpsRequest",
+     "ConsultarLoteRpsRequest", "InfDeclaracaoPrestacaoServico", true, false},
+    {"Sintese204", "Sintese", "2.04", false, "outputXML", "outputXML", false,
+     "http://ws.municipio.test/acao/RecepcionarLoteRpsSincrono", "EnviarLoteRpsSincronoEnvio", "ConsultarNfseRpsEnvio",
+     "InfDeclaracaoPrestacaoServico", true, false},
 };
 
 TClasse Classe(std::string_view nome) {
@@ -1708,6 +1724,7 @@ INSTANTIATE_TEST_SUITE_P(Sudoeste, NFSeProvedorSudoeste, ::testing::Values(Class
 
 // Vendors N-W.
 #include "nfse/providers/tests/vendors_nw_cases.inc"
+#include "nfse/providers/tests/vendors_nw2_cases.inc"
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
                          [](const auto& i) { return std::string(i.param.nome); });

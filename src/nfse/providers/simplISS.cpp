@@ -1,0 +1,143 @@
+// SimplISS's hooks (hooks.h).
+#include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_xml_children.h"
+#include "dfe/xml/fisc_xml_document.h"
+#include "nfse/abrasf/writer_abrasf1.h"
+#include "nfse/core/notas_fiscais.h"
+#include "nfse/provider/writer_base.h"
+#include "nfse/providers/hooks.h"
+#include "nfse/providers/provider_dados.h"
+
+namespace quinvo::nfse::provedores {
+
+namespace {
+
+constexpr const char* kNSSimplISS = "http://www.sistema.com.br/Nfse/arquivos/nfse_3.xsd";
+
+struct TRegimeSimplISS {
+  TnfseRegimeEspecialTributacao valor;
+  const char* codigo;
+};
+constexpr TRegimeSimplISS kRegimesSimplISS[] = {
+    {retNenhum, ""},
+    {retMicroempresaMunicipal, "1"},
+    {retEstimativa, "2"},
+    {retSociedadeProfissionais, "3"},
+    {retCooperativa, "4"},
+    {retMicroempresarioIndividual, "5"},
+    {retMicroempresarioEmpresaPP, "6"},
+    {retTribFaturamentoVariavel, "7"},
+    {retFixo, "8"},
+    {retIsencao, "9"},
+    {retImune, "10"},
+    {retExigibSuspensaJudicial, "11"},
+    {retExigibSuspensaAdm, "12"},
+};
+
+std::string RegimeParaTextoSimplISS(TnfseRegimeEspecialTributacao v) {
+  for (const auto& r : kRegimesSimplISS)
+    if (r.valor == v) return r.codigo;
+  return {};
+}
+
+TnfseRegimeEspecialTributacao TextoParaRegimeSimplISS(bool& ok, std::string_view s) {
+  for (const auto& r : kRegimesSimplISS)
+    if (s == r.codigo) return ok = true, r.valor;
+  ok = false;
+  return retNenhum;
+}
+
+// The service items as the vendor's ItensServico, one per item.
+class TNFSeW_SimplISS : public TNFSeW_ABRASFv1 {
+ public:
+  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
+
+ protected:
+  std::vector<dfe::TFiscXmlNodePtr> GerarItensServico() override {
+    std::vector<dfe::TFiscXmlNodePtr> r;
+    const auto& itens = NFSe.Servico.ItemServico;
+    if (itens.Count() > 999) AlertarOcorrencias(itens.Count(), 999, "#54", "ItensServico");
+    for (int i = 0; i < itens.Count(); ++i) {
+      const auto& it = itens[i];
+      auto e = CreateElement("ItensServico");
+      Campo(e.get(), dfe::tcStr, "#33", "Descricao", 1, 100, 1, it.Descricao, "Descrição do serviço");
+      Campo(e.get(), dfe::tcDe2, "#34", "Quantidade", 1, 15, 1, it.Quantidade, "");
+      Campo(e.get(), dfe::tcDe2, "#35", "ValorUnitario", 1, 15, 1, it.ValorUnitario, "");
+      r.push_back(std::move(e));
+    }
+    return r;
+  }
+};
+
+std::unique_ptr<TNFSeWClass> GeradorSimplISS(TNFSe& n, IFiscNFSeXProvider& p) {
+  return std::make_unique<TNFSeW_SimplISS>(n, p);
+}
+
+// After the schema check, the six messages travel re-rooted under "sis:"
+// (the content between the validated root's exact tags; empty when the
+// start tag is not as the provider builds it).
+void EnvioSimplISS(TFiscNFSeProviderDados&, TNFSeWebserviceResponse& r, TMetodo m) {
+  static constexpr std::pair<TMetodo, const char*> kRaizes[] = {
+      {tmRecepcionar, "EnviarLoteRpsEnvio"},         {tmConsultarSituacao, "ConsultarSituacaoLoteRpsEnvio"},
+      {tmConsultarLote, "ConsultarLoteRpsEnvio"},    {tmConsultarNFSePorRps, "ConsultarNfseRpsEnvio"},
+      {tmConsultarNFSe, "ConsultarNfseEnvio"},       {tmCancelarNFSe, "CancelarNfseEnvio"}};
+  for (const auto& [metodo, raiz] : kRaizes) {
+    if (metodo != m) continue;
+    const std::string& x = r.ArquivoEnvio;
+    const std::string abre = std::string("<nfse:") + raiz + " xmlns:nfse=\"" + kNSSimplISS + "\">";
+    const std::string fecha = std::string("</nfse:") + raiz + ">";
+    std::string dentro;
+    if (const size_t a = x.find(abre); a != std::string::npos) {
+      const size_t ini = a + abre.size(), b = x.find(fecha, ini);
+      dentro = x.substr(ini, b == std::string::npos ? std::string::npos : b - ini);
+    }
+    r.ArquivoEnvio = std::string("<sis:") + raiz + ">" + dentro + "</sis:" + raiz + ">";
+    return;
+  }
+}
+
+// 2.03: OutrasInformacoes of Servico when the declaration has none of its
+// own, its "<br>" marks and the reader's line breaks (";") as CR LF.
+void LeituraSimplISS203(TFiscNFSeProviderDados&, const std::string& xml, TNFSe& nfse) {
+  try {
+    dfe::TFiscXmlDocument d;
+    d.LoadFromXml(xml);
+    const dfe::TFiscXmlNode* inf = Descendente(d.Root(), "InfDeclaracaoPrestacaoServico");
+    if (!inf || inf->Childrens().FindAnyNs("OutrasInformacoes")) return;
+    const dfe::TFiscXmlNode* serv = inf->Childrens().FindAnyNs("Servico");
+    if (!serv || !serv->Childrens().FindAnyNs("OutrasInformacoes")) return;
+    // The text as read ("&lt;br&gt;" of the document is "<br>" here).
+    const std::string t = dfe::texto::Substituir(Texto(serv, "OutrasInformacoes"), "<br>", ";");
+    nfse.OutrasInformacoes = dfe::texto::Substituir(t, ";", "\r\n");
+  } catch (const std::exception&) {
+    // The base's reading stands.
+  }
+}
+
+// 2.03: the cancellation of a returned NFS-e, from NfseCancelamento /
+// Confirmacao / DataHoraCancelamento (no other form of the block).
+void AposRetornoSimplISS203(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (s != TServicoNFSe::ConsultaNFSeporRps && s != TServicoNFSe::ConsultaLoteRps && s != TServicoNFSe::ConsultaNFSe)
+    return;
+  if (r.ArquivoRetorno.find("NfseCancelamento") == std::string::npos) return;
+  dfe::filhos::LerResposta(r.ArquivoRetorno, [&](const dfe::TFiscXmlNode* raiz) {
+    const dfe::TFiscXmlNode* k = Filho(Descendente(raiz, "NfseCancelamento"), "Confirmacao");
+    r.DataCanc = dfe::filhos::DH(k, "DataHoraCancelamento");
+    r.SucessoCanc = r.DataCanc > dfe::TDateTime{};
+    r.DescSituacao = r.SucessoCanc ? "Nota Cancelada" : "";
+    return true;
+  });
+}
+
+}  // namespace
+
+const TGanchos kGanchosSimplISS{.envio = &EnvioSimplISS,
+                                .gerador = &GeradorSimplISS,
+                                .regimeParaTexto = &RegimeParaTextoSimplISS,
+                                .textoParaRegime = &TextoParaRegimeSimplISS};
+const TGanchos kGanchosSimplISS203{.aposRetorno = &AposRetornoSimplISS203,
+                                   .leitura = &LeituraSimplISS203,
+                                   .regimeParaTexto = &RegimeParaTextoSimplISS,
+                                   .textoParaRegime = &TextoParaRegimeSimplISS};
+
+}  // namespace quinvo::nfse::provedores
