@@ -438,6 +438,7 @@ class TFiscNFSeXWebserviceDados : public Transporte {
     if (!op.metodo.empty()) this->FMethod = op.metodo;
     if (!op.mime.empty()) this->FMimeType = op.mime;
     if (!FW.cabecalhos.empty() || !FW.sufixo.empty() || FW.cabecalhoSoap.find("{WS") != std::string_view::npos ||
+        FW.cabecalhoSoapDe ||
         FW.transporte == TTransporte::Multi1 || op.sufixo.find("{WS") != std::string::npos) {
       // Credentials only over TLS, unless the municipality allows plain HTTP.
       std::string inicio = this->FURL.substr(0, 7);
@@ -495,6 +496,7 @@ class TFiscNFSeXWebserviceDados : public Transporte {
       // The provider's header of the call (its DadosCabecalho) as it stands.
       cabecalhoSoap = Substituir(std::move(cabecalhoSoap), "{cabecalho}", h);
     }
+    if (FW.cabecalhoSoapDe) cabecalhoSoap = FW.cabecalhoSoapDe(this->FOwner);
     std::string dados = d;
     for (std::string_view t : Partes(FW.trocasMensagem, '|')) {
       const size_t seta = t.find("=>");

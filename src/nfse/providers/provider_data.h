@@ -152,6 +152,10 @@ struct TWebserviceDados {
   // Literal replacements in the message before it is embedded, separated by
   // "|" ("<from>=><to>"); the response keeps the message as built.
   std::string_view trocasMensagem = {};
+  // The SOAP header of every request built anew for each one (in place of
+  // cabecalhoSoap): tokens with a nonce and a time. It carries credentials,
+  // so it goes over TLS only, as cabecalhoSoap with {WSSenha}.
+  std::string (*cabecalhoSoapDe)(IFiscNFSeX& owner) = nullptr;
 };
 
 enum class TBase : uint8_t { ABRASFv1, ABRASFv2 };

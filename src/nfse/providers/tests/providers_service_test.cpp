@@ -11,6 +11,7 @@
 #include <functional>
 #include <set>
 
+#include "dfe/states/time_zone.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/component/provider_manager.h"
@@ -20,6 +21,8 @@
 #include "nfse/testing/nfse_fixture.h"
 #include "platform/base/clock.h"
 #include "platform/base/testing/reference_data.h"
+#include "platform/crypto/crypto.h"
+#include "platform/crypto/encoding.h"
 
 namespace quinvo::nfse {
 namespace {
@@ -312,6 +315,18 @@ const TClasse kClasses[] = {
      false},
     {"DSF203", "DSF", "2.03", false, "", "", false, "", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "", true,
      false},
+    // Vendors N-W after Sudoeste 2.02: their own block.
+    {"Sudoeste302", "Sudoeste", "3.02", false, "RecepcionarLoteRpsSincronoReturn", "ConsultarNfsePorRpsReturn", false,
+     "", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "", true, false, false, kNsXml, nullptr, false, false,
+     false, false, kErrosModernizacao},
+    {"SSInformatica203", "SSInformatica", "2.03", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", true, false},
+    {"SysISS202", "SysISS", "2.02", false, "Enviarloterpssincronoout", "Consultarnfserpsout", false,
+     "wsaction/AWS.ENVIARLOTERPSSINCRONO", "ws.ENVIARLOTERPSSINCRONO", "ws.CONSULTARNFSERPS", "LoteRps", true, false},
+    {"TcheInfo204", "TcheInfo", "2.04", false, "Outputxml", "Outputxml", false,
+     "http://www.abrasf.org.br/nfse.xsdaction/ANFSEWEBSERVICE.GERARNFSE", "NfseWebService.GERARNFSE",
+     "NfseWebService.CONSULTARNFSERPS", "", false, false, false, kNsXml, "GerarNfseResposta"},
 };
 
 TClasse Classe(std::string_view nome) {
@@ -1651,6 +1666,7 @@ INSTANTIATE_TEST_SUITE_P(Sudoeste, NFSeProvedorSudoeste, ::testing::Values(Class
 
 // Vendors N-W.
 #include "nfse/providers/tests/vendors_nw_cases.inc"
+#include "nfse/providers/tests/vendors_nw2_cases.inc"
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
                          [](const auto& i) { return std::string(i.param.nome); });
