@@ -62,6 +62,11 @@ extern const TGanchos kGanchosSudoeste202;
 extern const TGanchos kGanchosSystemPro201;
 // TcheInfo 2.04: its header with the municipality and credentials of each call.
 extern const TGanchos kGanchosTcheInfo204;
+// VersaTecnologia: "2" the provider as withholder; 2.01's ISS value and
+// cancellation; 2.04's Servico, tax-reform group and cancellation.
+extern const TGanchos kGanchosVersaTecnologia200;
+extern const TGanchos kGanchosVersaTecnologia201;
+extern const TGanchos kGanchosVersaTecnologia204;
 // Sudoeste 3.02: its Servico group with the national and tax-reform codes.
 extern const TGanchos kGanchosSudoeste302;
 

@@ -90,6 +90,11 @@ struct TGanchos {
   std::string (*naturezaDescricao)(TnfseNaturezaOperacao v) = nullptr;
   // Before a document is read: the text as the reader takes it.
   std::string (*normalizar)(const std::string& xml) = nullptr;
+  // The withholding party's codes of the provider, both ways, and their
+  // captions (all three or none).
+  std::string (*responsavelParaTexto)(TnfseResponsavelRetencao v) = nullptr;
+  TnfseResponsavelRetencao (*textoParaResponsavel)(bool& ok, std::string_view s) = nullptr;
+  std::string (*responsavelDescricao)(TnfseResponsavelRetencao v) = nullptr;
 };
 
 struct TWebserviceDados {

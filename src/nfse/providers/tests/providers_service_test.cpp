@@ -327,6 +327,18 @@ const TClasse kClasses[] = {
     {"TcheInfo204", "TcheInfo", "2.04", false, "Outputxml", "Outputxml", false,
      "http://www.abrasf.org.br/nfse.xsdaction/ANFSEWEBSERVICE.GERARNFSE", "NfseWebService.GERARNFSE",
      "NfseWebService.CONSULTARNFSERPS", "", false, false, false, kNsXml, "GerarNfseResposta"},
+    {"VersaTecnologia200", "VersaTecnologia", "2.00", false, "outputXML", "outputXML", false,
+     "http://ws.municipio.test/acao/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", false, false},
+    {"VersaTecnologia201", "VersaTecnologia", "2.01", false, "outputXML", "outputXML", false,
+     "http://ws.municipio.test/acao/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "", false, false},
+    {"VersaTecnologia202", "VersaTecnologia", "2.02", false, "outputXML", "outputXML", false,
+     "http://ws.municipio.test/acao/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "", false, false},
+    {"VersaTecnologia204", "VersaTecnologia", "2.04", false, "outputXML", "outputXML", false,
+     "http://ws.municipio.test/acao/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "", false, false},
 };
 
 TClasse Classe(std::string_view nome) {
