@@ -67,6 +67,8 @@ extern const TGanchos kGanchosTcheInfo204;
 extern const TGanchos kGanchosVersaTecnologia200;
 extern const TGanchos kGanchosVersaTecnologia201;
 extern const TGanchos kGanchosVersaTecnologia204;
+// Tinus ABRASF 1: the optant's rate, the homologation host and 1.00's "Arg" roots.
+extern const TGanchos kGanchosTinus;
 // Sudoeste 3.02: its Servico group with the national and tax-reform codes.
 extern const TGanchos kGanchosSudoeste302;
 

@@ -339,6 +339,13 @@ const TClasse kClasses[] = {
     {"VersaTecnologia204", "VersaTecnologia", "2.04", false, "outputXML", "outputXML", false,
      "http://ws.municipio.test/acao/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
      "ConsultarNfsePorRpsRequest", "", false, false},
+    // Tinus ABRASF 1: 1.00 renames the roots after signing (no signature to check).
+    {"Tinus", "Tinus", "1.00", true, "RecepcionarLoteRpsResult", "ConsultarLoteRpsResult", false,
+     "http://www.tinus.com.br/WSNFSE.RecepcionarLoteRps.RecepcionarLoteRps", "RecepcionarLoteRps", "ConsultarLoteRps",
+     "", true, false, true},
+    {"Tinus102", "Tinus", "1.02", true, "RecepcionarLoteRpsResult", "ConsultarLoteRpsResult", false,
+     "http://www.abrasf.org.br/nfse.xsd/WSNFSE.RecepcionarLoteRps.RecepcionarLoteRps", "RecepcionarLoteRps",
+     "ConsultarLoteRps", "InfRps", true, false, true},
 };
 
 TClasse Classe(std::string_view nome) {
