@@ -60,6 +60,19 @@ extern const TGanchos kGanchosModernizacaoPublica202;
 extern const TGanchos kGanchosSafeWeb200;
 // Sudoeste 2.02: its errors from Erro items or the list itself, no alerts.
 extern const TGanchos kGanchosSudoeste202;
+// SystemPro 2.01: the declaration's Rps group only with GerarGrupoRps.
+extern const TGanchos kGanchosSystemPro201;
+// TcheInfo 2.04: its header with the municipality and credentials of each call.
+extern const TGanchos kGanchosTcheInfo204;
+// VersaTecnologia: "2" the provider as withholder; 2.01's ISS value and
+// cancellation; 2.04's Servico, tax-reform group and cancellation.
+extern const TGanchos kGanchosVersaTecnologia200;
+extern const TGanchos kGanchosVersaTecnologia201;
+extern const TGanchos kGanchosVersaTecnologia204;
+// Tinus ABRASF 1: the optant's rate, the homologation host and 1.00's "Arg" roots.
+extern const TGanchos kGanchosTinus;
+// Sudoeste 3.02: its Servico group with the national and tax-reform codes.
+extern const TGanchos kGanchosSudoeste302;
 
 // Giss: prefixes per service, the send's type namespaces, the messages' technical context.
 extern const TGanchos kGanchosGiss204;
@@ -180,4 +193,12 @@ extern const TGanchos kGanchosSimplISS203;
 // Sintese 2.04: its IbsCbs group between Servico and Prestador.
 extern const TGanchos kGanchosSintese204;
 
+// SSInformatica 2.03: the parts of its UsernameToken (the nonce drawn anew,
+// the time with the UF's offset, the CNPJ as typed in Base64, the id from
+// their SHA-1) and the WS-Security header of one request.
+struct TTokenSSInformatica {
+  std::string nonce, criado, senha, id;
+};
+TTokenSSInformatica TokenSSInformatica(std::string_view cnpj, dfe::TDateTime agora, std::string_view uf);
+std::string SegurancaSSInformatica(IFiscNFSeX& owner);
 }  // namespace quinvo::nfse::provedores

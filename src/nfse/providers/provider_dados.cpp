@@ -519,6 +519,7 @@ class TFiscNFSeXWebserviceDados : public Transporte {
     if (!op.metodo.empty()) this->FMethod = op.metodo;
     if (!op.mime.empty()) this->FMimeType = op.mime;
     if (!FW.cabecalhos.empty() || !FW.sufixo.empty() || FW.cabecalhoSoap.find("{WS") != std::string_view::npos ||
+        FW.cabecalhoSoapDe ||
         FW.transporte == TTransporte::Multi1 || op.sufixo.find("{WS") != std::string::npos) {
       // Credentials only over TLS, unless the municipality allows plain HTTP.
       std::string inicio = this->FURL.substr(0, 7);
@@ -585,6 +586,7 @@ class TFiscNFSeXWebserviceDados : public Transporte {
       // The provider's header of the call (its DadosCabecalho) as it stands.
       cabecalhoSoap = Substituir(std::move(cabecalhoSoap), "{cabecalho}", h);
     }
+    if (FW.cabecalhoSoapDe) cabecalhoSoap = FW.cabecalhoSoapDe(this->FOwner);
     std::string dados = d;
     for (std::string_view t : Partes(FW.trocasMensagem, '|')) {
       const size_t seta = t.find("=>");
@@ -802,6 +804,22 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
     for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
       if ((*it)->ganchos && (*it)->ganchos->textoParaRegime) return (*it)->ganchos->textoParaRegime(ok, s);
     return Base::StrToRegimeEspecialTributacao(ok, s);
+  }
+
+  std::string ResponsavelRetencaoToStr(TnfseResponsavelRetencao v) override {
+    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
+      if ((*it)->ganchos && (*it)->ganchos->responsavelParaTexto) return (*it)->ganchos->responsavelParaTexto(v);
+    return Base::ResponsavelRetencaoToStr(v);
+  }
+  TnfseResponsavelRetencao StrToResponsavelRetencao(bool& ok, std::string_view s) override {
+    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
+      if ((*it)->ganchos && (*it)->ganchos->textoParaResponsavel) return (*it)->ganchos->textoParaResponsavel(ok, s);
+    return Base::StrToResponsavelRetencao(ok, s);
+  }
+  std::string ResponsavelRetencaoDescricao(TnfseResponsavelRetencao v) override {
+    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
+      if ((*it)->ganchos && (*it)->ganchos->responsavelDescricao) return (*it)->ganchos->responsavelDescricao(v);
+    return Base::ResponsavelRetencaoDescricao(v);
   }
 
   void Configuracao() override {

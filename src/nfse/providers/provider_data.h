@@ -92,6 +92,11 @@ struct TGanchos {
   std::string (*naturezaDescricao)(TnfseNaturezaOperacao v) = nullptr;
   // Before a document is read: the text as the reader takes it.
   std::string (*normalizar)(const std::string& xml) = nullptr;
+  // The withholding party's codes of the provider, both ways, and their
+  // captions (all three or none).
+  std::string (*responsavelParaTexto)(TnfseResponsavelRetencao v) = nullptr;
+  TnfseResponsavelRetencao (*textoParaResponsavel)(bool& ok, std::string_view s) = nullptr;
+  std::string (*responsavelDescricao)(TnfseResponsavelRetencao v) = nullptr;
 };
 
 struct TWebserviceDados {
@@ -159,6 +164,10 @@ struct TWebserviceDados {
   // Literal replacements in the message before it is embedded, separated by
   // "|" ("<from>=><to>"); the response keeps the message as built.
   std::string_view trocasMensagem = {};
+  // The SOAP header of every request built anew for each one (in place of
+  // cabecalhoSoap): tokens with a nonce and a time. It carries credentials,
+  // so it goes over TLS only, as cabecalhoSoap with {WSSenha}.
+  std::string (*cabecalhoSoapDe)(IFiscNFSeX& owner) = nullptr;
 };
 
 enum class TBase : uint8_t { ABRASFv1, ABRASFv2 };

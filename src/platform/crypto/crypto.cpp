@@ -9,6 +9,7 @@
 #include <openssl/pem.h>
 #include <openssl/pkcs12.h>
 #include <openssl/provider.h>
+#include <openssl/rand.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
@@ -526,6 +527,33 @@ std::string NormalizeSerial(std::string_view serial) {
 
 bool SerialEquals(std::string_view a, std::string_view b) {
   return !a.empty() && !b.empty() && NormalizeSerial(a) == NormalizeSerial(b);
+}
+
+namespace {
+std::mutex gRandomMutex;
+std::function<uint32_t(uint32_t)> gRandomSource;
+}  // namespace
+
+void SetRandomSource(std::function<uint32_t(uint32_t bound)> source) {
+  std::lock_guard<std::mutex> l(gRandomMutex);
+  gRandomSource = std::move(source);
+}
+
+uint32_t RandomBelow(uint32_t bound) {
+  {
+    std::lock_guard<std::mutex> l(gRandomMutex);
+    if (gRandomSource) return bound > 1 ? gRandomSource(bound) % bound : 0;
+  }
+  if (bound <= 1) return 0;
+  // Rejection sampling: the draws above the last whole multiple of bound
+  // would favour the small values.
+  const uint32_t limite = UINT32_MAX - (UINT32_MAX % bound + 1) % bound;
+  for (;;) {
+    uint32_t v = 0;
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(&v), sizeof v) != 1)
+      throw CryptoError("Falha do gerador de números aleatórios: " + LastOpenSslError());
+    if (v <= limite) return v % bound;
+  }
 }
 
 }  // namespace quinvo::crypto

@@ -5,6 +5,8 @@
 // The default and legacy providers are loaded once, on first use, so older
 // PFX files (RC2-40, 3DES) open and RIPEMD-160 is available.
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +57,14 @@ class DigestContext {
 };
 
 std::string Hmac(DigestAlg alg, std::string_view key, std::string_view data);
+
+// A whole number drawn uniformly from 0 to bound - 1 by OpenSSL's CSPRNG
+// (bound 0 or 1 gives 0), or by the source a test sets. CryptoError when
+// the generator fails.
+uint32_t RandomBelow(uint32_t bound);
+// Replaces the source of RandomBelow (it gets the bound and must give a
+// number below it); an empty function restores OpenSSL's. For tests.
+void SetRandomSource(std::function<uint32_t(uint32_t bound)> source);
 
 class Certificate {
  public:

@@ -11,6 +11,7 @@
 #include <functional>
 #include <set>
 
+#include "dfe/states/time_zone.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/component/provider_manager.h"
@@ -22,6 +23,8 @@
 #include "platform/base/clock.h"
 #include "platform/base/testing/reference_data.h"
 #include "platform/os/paths.h"
+#include "platform/crypto/crypto.h"
+#include "platform/crypto/encoding.h"
 
 namespace quinvo::nfse {
 namespace {
@@ -366,6 +369,37 @@ const TClasse kClasses[] = {
     {"Sintese204", "Sintese", "2.04", false, "outputXML", "outputXML", false,
      "http://ws.municipio.test/acao/RecepcionarLoteRpsSincrono", "EnviarLoteRpsSincronoEnvio", "ConsultarNfseRpsEnvio",
      "InfDeclaracaoPrestacaoServico", true, false},
+    // Vendors N-W after Sudoeste 2.02: their own block.
+    {"Sudoeste302", "Sudoeste", "3.02", false, "RecepcionarLoteRpsSincronoReturn", "ConsultarNfsePorRpsReturn", false,
+     "", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "", true, false, false, kNsXml, nullptr, false, false,
+     false, false, kErrosModernizacao},
+    {"SSInformatica203", "SSInformatica", "2.03", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", true, false},
+    {"SysISS202", "SysISS", "2.02", false, "Enviarloterpssincronoout", "Consultarnfserpsout", false,
+     "wsaction/AWS.ENVIARLOTERPSSINCRONO", "ws.ENVIARLOTERPSSINCRONO", "ws.CONSULTARNFSERPS", "LoteRps", true, false},
+    {"TcheInfo204", "TcheInfo", "2.04", false, "Outputxml", "Outputxml", false,
+     "http://www.abrasf.org.br/nfse.xsdaction/ANFSEWEBSERVICE.GERARNFSE", "NfseWebService.GERARNFSE",
+     "NfseWebService.CONSULTARNFSERPS", "", false, false, false, kNsXml, "GerarNfseResposta"},
+    {"VersaTecnologia200", "VersaTecnologia", "2.00", false, "outputXML", "outputXML", false,
+     "http://ws.municipio.test/acao/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", false, false},
+    {"VersaTecnologia201", "VersaTecnologia", "2.01", false, "outputXML", "outputXML", false,
+     "http://ws.municipio.test/acao/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "", false, false},
+    {"VersaTecnologia202", "VersaTecnologia", "2.02", false, "outputXML", "outputXML", false,
+     "http://ws.municipio.test/acao/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "", false, false},
+    {"VersaTecnologia204", "VersaTecnologia", "2.04", false, "outputXML", "outputXML", false,
+     "http://ws.municipio.test/acao/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "", false, false},
+    // Tinus ABRASF 1: 1.00 renames the roots after signing (no signature to check).
+    {"Tinus", "Tinus", "1.00", true, "RecepcionarLoteRpsResult", "ConsultarLoteRpsResult", false,
+     "http://www.tinus.com.br/WSNFSE.RecepcionarLoteRps.RecepcionarLoteRps", "RecepcionarLoteRps", "ConsultarLoteRps",
+     "", true, false, true},
+    {"Tinus102", "Tinus", "1.02", true, "RecepcionarLoteRpsResult", "ConsultarLoteRpsResult", false,
+     "http://www.abrasf.org.br/nfse.xsd/WSNFSE.RecepcionarLoteRps.RecepcionarLoteRps", "RecepcionarLoteRps",
+     "ConsultarLoteRps", "InfRps", true, false, true},
 };
 
 TClasse Classe(std::string_view nome) {
@@ -1725,6 +1759,7 @@ INSTANTIATE_TEST_SUITE_P(Sudoeste, NFSeProvedorSudoeste, ::testing::Values(Class
 // Vendors N-W.
 #include "nfse/providers/tests/vendors_nw_cases.inc"
 #include "nfse/providers/tests/vendors_nw2_cases.inc"
+#include "nfse/providers/tests/vendors_nw3_cases.inc"
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
                          [](const auto& i) { return std::string(i.param.nome); });
