@@ -6,6 +6,7 @@
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/providers/assessorPublico.h"
 #include "nfse/providers/giap.h"
+#include "nfse/providers/sigiss.h"
 
 namespace quinvo::nfse {
 
@@ -150,6 +151,7 @@ IFiscNFSeXProviderPtr Criar(IFiscNFSeX& o) {
 }
 constexpr TClasseProprio kClasses[] = {
 #include "nfse/providers/own_a_h.inc"
+#include "nfse/providers/own_p_s.inc"
 };
 }  // namespace
 
