@@ -546,7 +546,9 @@ std::string TFiscNFSeXWebserviceSigISS::TratarXmlRetornado(const std::string& aX
   s = provedores::DecodificarEntidades(s);
   s = dfe::RemoverPrefixosPadrao(s);
   s = SemDeclaracao(s);
-  return texto::TrimFisc(dfe::RemoverEspacosEntreTags(s));
+  // Cleaned here rather than in each answer step, so that the answer's copy
+  // is the document the steps read.
+  return TFiscNFSeProviderSigISS::LimparRetorno(texto::TrimFisc(dfe::RemoverEspacosEntreTags(s)));
 }
 
 // ---- provider ------------------------------------------------------------------
@@ -630,7 +632,6 @@ std::string TFiscNFSeProviderSigISS::DadosPrestador() const {
 
 void TFiscNFSeProviderSigISS::TratarRetornoNota(TNFSeWebserviceResponse& r, bool emissao) {
   if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
-  r.ArquivoRetorno = LimparRetorno(r.ArquivoRetorno);
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     LerListaMensagens(raiz, r, "DescricaoErros", "item");
     const TFiscXmlNode* rn = raiz ? Filho(raiz, "RetornoNota") : nullptr;
@@ -665,7 +666,6 @@ void TFiscNFSeProviderSigISS::PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeRes
 
 void TFiscNFSeProviderSigISS::TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
   if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
-  r.ArquivoRetorno = LimparRetorno(r.ArquivoRetorno);
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     LerListaMensagens(raiz, r, "DescricaoErros", "item");
     if (!raiz) return;
@@ -754,7 +754,6 @@ void TFiscNFSeProviderSigISS103::PrepararConsultaNFSeporNumero(TNFSeConsultaNFSe
 
 void TFiscNFSeProviderSigISS103::TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
   if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
-  r.ArquivoRetorno = LimparRetorno(r.ArquivoRetorno);
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     LerListaMensagens(raiz, r, "DescricaoErros", "item");
     const TFiscXmlNode* rn = raiz ? (raiz->LocalName() == "RetornoNota" ? raiz : Filho(raiz, "RetornoNota")) : nullptr;
