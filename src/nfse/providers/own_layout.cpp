@@ -7,6 +7,7 @@
 #include "nfse/providers/assessorPublico.h"
 #include "nfse/providers/giap.h"
 #include "nfse/providers/sigiss.h"
+#include "nfse/providers/sigissweb.h"
 
 namespace quinvo::nfse {
 
