@@ -375,6 +375,32 @@ TEST_P(NFSeSigISS, SendQueryAndCancel) {
   }
 }
 
+TEST_P(NFSeSigISS, AQueryAnswerWithoutTheNoteData) {
+  // 1.00 and 1.01 load the whole answer into a new note; 1.03 loads nothing
+  // without DadosNfse.
+  const std::string consulta = V103() ? "#ConsultarNfseServicoPrestado" : "#ConsultarNotaPrestador";
+  mock_->Cenario({{"POST /sigiss#" + std::string(kAcao) + consulta,
+                   Soap200("ConsultarNotaResponse",
+                           V103() ? "<RetornoNota><EspelhoNfse><Nfse><IdentificacaoNfse><Numero>900</Numero>"
+                                    "</IdentificacaoNfse></Nfse></EspelhoNfse></RetornoNota>"
+                                  : "<nota>900</nota>" + Erros1(Item("A1", "Sem erros", "Consulta")))}});
+  c_->NotasFiscais().Clear();
+  TInfConsultaNFSe i;
+  i.tpConsulta = tcPorNumero;
+  i.NumeroIniNFSe = "900";
+  c_->ConsultarNFSeGenerico(i);
+  const auto& q = c_->WebService().ConsultaNFSe;
+  EXPECT_TRUE(q.Sucesso) << Erros(q);
+  if (V103()) {
+    EXPECT_EQ(q.NumeroNota, "900");
+    EXPECT_EQ(c_->NotasFiscais().Count(), 0);
+  } else {
+    ASSERT_EQ(c_->NotasFiscais().Count(), 1);
+    EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().Numero, "900");
+    EXPECT_EQ(q.NumeroRps, "");
+  }
+}
+
 TEST_P(NFSeSigISS, ChecksStopBeforeAnythingIsSent) {
   mock_->Cenario({{"POST /sigiss", Soap200("R", RetornoNota())}});
   EXPECT_EQ(Erros(Enviar(2)).substr(0, 4), "X003");
