@@ -1,10 +1,10 @@
 // The answers of the own-layout NFS-e providers (Giap, Balker, Giap 1.01,
-// AssessorPublico, WebFisco, GeisWeb, Equiplano): any bytes go through each web service's clean-up, then
+// AssessorPublico, WebFisco, GeisWeb, Equiplano; SigISS 1.00, 1.01 and 1.03, SigISSWeb): any bytes go through each web service's clean-up, then
 // through every answer step of its provider, and, raw, through the
 // provider's XML and INI readers of a note. What cannot be read ends as the
 // component's errors or the reader's exception, never a crash.
 // fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_provider
-// fuzz-seeds: nfse-providers/giap/requests/*.xml nfse-providers/assessorpublico/requests/*.xml nfse-providers/webfisco/requests/*.xml nfse-providers/geisweb/requests/*.xml nfse-providers/equiplano/requests/*.xml
+// fuzz-seeds: nfse-providers/giap/requests/*.xml nfse-providers/assessorpublico/requests/*.xml nfse-providers/webfisco/requests/*.xml nfse-providers/geisweb/requests/*.xml nfse-providers/equiplano/requests/*.xml nfse-providers/sigiss/requests/*.xml nfse-providers/sigiss103/requests/*.xml nfse-providers/sigissweb/requests/*.xml
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -19,6 +19,8 @@
 #include "nfse/providers/geisWeb.h"
 #include "nfse/providers/giap.h"
 #include "nfse/providers/webFisco.h"
+#include "nfse/providers/sigiss.h"
+#include "nfse/providers/sigissweb.h"
 
 namespace {
 
@@ -59,6 +61,10 @@ const TCaso kCasos[] = {
     {"TFiscNFSeProviderWebFisco", "WebFisco", "1.00", &LimparCom<TFiscNFSeXWebserviceWebFisco>},
     {"TFiscNFSeProviderGeisWeb", "GeisWeb", "1.01", &LimparCom<TFiscNFSeXWebserviceGeisWeb>},
     {"TFiscNFSeProviderEquiplano", "Equiplano", "1.00", &LimparCom<TFiscNFSeXWebserviceEquiplano>},
+    {"TFiscNFSeProviderSigISS", "SigISS", "1.00", &LimparCom<TFiscNFSeXWebserviceSigISS>},
+    {"TFiscNFSeProviderSigISS101", "SigISS", "1.01", &LimparCom<TFiscNFSeXWebserviceSigISS>},
+    {"TFiscNFSeProviderSigISS103", "SigISS", "1.03", &LimparCom<TFiscNFSeXWebserviceSigISS103>},
+    {"TFiscNFSeProviderSigISSWeb", "SigISSWeb", "1.00", &LimparCom<TFiscNFSeXWebserviceSigISSWeb>},
 };
 
 std::vector<std::unique_ptr<TFiscNFSeX>>& Componentes() {
@@ -77,6 +83,14 @@ std::vector<std::unique_ptr<TFiscNFSeX>>& Componentes() {
                                                &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderGeisWeb>>);
     TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderEquiplano",
                                                &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderEquiplano>>);
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderSigISS",
+                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderSigISS>>);
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderSigISS101",
+                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderSigISS101>>);
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderSigISS103",
+                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderSigISS103>>);
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderSigISSWeb",
+                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderSigISSWeb>>);
     std::vector<std::unique_ptr<TFiscNFSeX>> r;
     for (const TCaso& k : kCasos) {
       auto c = std::make_unique<TFiscNFSeX>();
@@ -97,7 +111,7 @@ std::vector<std::unique_ptr<TFiscNFSeX>>& Componentes() {
 
 constexpr TServicoNFSe kServicos[] = {TServicoNFSe::Emitir, TServicoNFSe::ConsultaLoteRps,
                                       TServicoNFSe::ConsultaNFSeporRps, TServicoNFSe::ConsultaNFSe,
-                                      TServicoNFSe::CancelaNFSe};
+                                      TServicoNFSe::CancelaNFSe, TServicoNFSe::GerarToken};
 
 template <class P>
 bool Tratar(IFiscNFSeXProvider* p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
@@ -129,6 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case TServicoNFSe::ConsultaLoteRps: r = &ws.ConsultaLoteRps; break;
         case TServicoNFSe::ConsultaNFSeporRps: r = &ws.ConsultaNFSeporRps; break;
         case TServicoNFSe::ConsultaNFSe: r = &ws.ConsultaNFSe; break;
+        case TServicoNFSe::GerarToken: r = &ws.GerarToken; break;
         default: break;
       }
       r->Erros().Clear();
@@ -137,7 +152,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Tratar<TFiscNFSeProviderGiap>(p, s, *r) || Tratar<TFiscNFSeProviderBalker>(p, s, *r) ||
             Tratar<TFiscNFSeProviderGiap101>(p, s, *r) || Tratar<TFiscNFSeProviderAssessorPublico>(p, s, *r) ||
             Tratar<TFiscNFSeProviderWebFisco>(p, s, *r) || Tratar<TFiscNFSeProviderGeisWeb>(p, s, *r) ||
-            Tratar<TFiscNFSeProviderEquiplano>(p, s, *r);
+            Tratar<TFiscNFSeProviderEquiplano>(p, s, *r) ||
+            Tratar<TFiscNFSeProviderSigISS101>(p, s, *r) || Tratar<TFiscNFSeProviderSigISS103>(p, s, *r) ||
+            Tratar<TFiscNFSeProviderSigISS>(p, s, *r) || Tratar<TFiscNFSeProviderSigISSWeb>(p, s, *r);
       } catch (const std::exception&) {
       }
       c.NotasFiscais().Clear();

@@ -15,6 +15,8 @@
 #include "nfse/providers/issLencois.h"
 #include "nfse/providers/issSaoPaulo.h"
 #include "nfse/providers/webFisco.h"
+#include "nfse/providers/sigiss.h"
+#include "nfse/providers/sigissweb.h"
 
 namespace quinvo::nfse {
 
@@ -191,6 +193,7 @@ IFiscNFSeXProviderPtr Criar(IFiscNFSeX& o) {
 constexpr TClasseProprio kClasses[] = {
 #include "nfse/providers/own_a_h.inc"
 #include "nfse/providers/own_i.inc"
+#include "nfse/providers/own_p_s.inc"
 };
 }  // namespace
 
