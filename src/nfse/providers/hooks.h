@@ -50,6 +50,10 @@ extern const TGanchos kGanchosDSF200;
 IFiscNFSeXProviderPtr CriarDSFAPIPropria(IFiscNFSeX& owner);
 IFiscNFSeXProviderPtr CriarDigifredAPIPropria(IFiscNFSeX& owner);
 IFiscNFSeXProviderPtr CriarDBSellerAPIPropria(IFiscNFSeX& owner);
+// Fiorilli: the national DPS as XML over the vendor's SOAP operations (1.00
+// and 1.01).
+IFiscNFSeXProviderPtr CriarFiorilliAPIPropria(IFiscNFSeX& owner);
+IFiscNFSeXProviderPtr CriarFiorilliAPIPropria101(IFiscNFSeX& owner);
 // ABase: its own reader of the query-by-RPS answer.
 extern const TGanchos kGanchosABase201;
 // ModernizacaoPublica 2.02: its error list of Erro items.

@@ -1076,6 +1076,8 @@ IFiscNFSeXProviderPtr CriarProvedor(std::string_view classe, IFiscNFSeX& owner) 
       {"TFiscNFSeProviderDSFAPIPropria", &CriarDSFAPIPropria},
       {"TFiscNFSeProviderDigifredAPIPropria", &CriarDigifredAPIPropria},
       {"TFiscNFSeProviderDBSellerAPIPropria", &CriarDBSellerAPIPropria},
+      {"TFiscNFSeProviderFiorilliAPIPropria", &CriarFiorilliAPIPropria},
+      {"TFiscNFSeProviderFiorilliAPIPropria101", &CriarFiorilliAPIPropria101},
   };
   for (const auto& [nome, criar] : kClasses)
     if (nome == classe) return criar(owner);
