@@ -476,6 +476,7 @@ const TGanchos kGanchosEloTech203{.preparo = &PreparoEloTech203,
                                   .gerador = &GeradorEloTech203,
                                   .leitor = &LeitorEloTech203,
                                   .regimeParaTexto = &RegimeParaTexto,
-                                  .textoParaRegime = &TextoParaRegime};
+                                  .textoParaRegime = &TextoParaRegime,
+                                  .regimeDescricao = &RegimeEspecialTributacaoDescricaoEloTech};
 
 }  // namespace quinvo::nfse::provedores

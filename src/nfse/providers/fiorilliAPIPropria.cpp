@@ -192,9 +192,13 @@ class TFiscNFSeXWebserviceFiorilliAPIPropria : public TFiscNFSeXWebserviceMisto1
   std::string TratarXmlRetornado(const std::string& x) override {
     std::string t = ExtrairBody(x);
     if (t.find("%PDF-") != std::string::npos) return t;
+    // A JSON answer of the national services is read as it came: the XML
+    // steps would change its texts ("&" into "&amp;").
+    const size_t inicio = t.find_first_not_of(" \t\r\n");
+    if (FMimeType == "application/json" && (inicio == std::string::npos || t[inicio] != '<')) return t;
     t = Limpar("Breaks,Entities,Replace:&=>&amp;,Declaration,Spaces,Prefixes", t,
                [](const std::string& s) { return s; });
-    if (FMimeType != "application/json" && t.find('<') != std::string::npos) VerificarFalhaSoap(t);
+    if (t.find('<') != std::string::npos) VerificarFalhaSoap(t);
     return t;
   }
 

@@ -713,6 +713,12 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
       if ((*it)->ganchos && (*it)->ganchos->textoParaRegime) return (*it)->ganchos->textoParaRegime(ok, s);
     return Base::StrToRegimeEspecialTributacao(ok, s);
   }
+  std::string RegimeEspecialTributacaoDescricao(TnfseRegimeEspecialTributacao v) override {
+    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
+      if ((*it)->ganchos && (*it)->ganchos->regimeDescricao)
+        if (std::string d = (*it)->ganchos->regimeDescricao(v); !d.empty()) return d;
+    return Base::RegimeEspecialTributacaoDescricao(v);
+  }
 
   void Configuracao() override {
     Base::Configuracao();

@@ -90,6 +90,8 @@ struct TGanchos {
   std::string (*naturezaDescricao)(TnfseNaturezaOperacao v) = nullptr;
   // Before a document is read: the text as the reader takes it.
   std::string (*normalizar)(const std::string& xml) = nullptr;
+  // The captions of the provider's own special regimes ("" for the base's).
+  std::string (*regimeDescricao)(TnfseRegimeEspecialTributacao v) = nullptr;
 };
 
 struct TWebserviceDados {
