@@ -68,7 +68,8 @@ struct TProprioFuzz {
 std::vector<TProprioFuzz>& Proprios() {
   static std::vector<TProprioFuzz> v = [] {
     std::vector<TProprioFuzz> r;
-    for (const char* classe : {"TFiscNFSeProviderDigifredAPIPropria", "TFiscNFSeProviderDBSellerAPIPropria"}) {
+    for (const char* classe : {"TFiscNFSeProviderDigifredAPIPropria", "TFiscNFSeProviderDBSellerAPIPropria",
+                               "TFiscNFSeProviderFiorilliAPIPropria", "TFiscNFSeProviderFiorilliAPIPropria101"}) {
       TProprioFuzz p;
       p.componente = std::make_unique<TFiscNFSeX>();
       p.componente->Configuracoes().Geral().Salvar = false;
@@ -146,7 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto& ws = p.componente->WebService();
     for (auto [s, r] : {std::pair<TServicoNFSe, TNFSeWebserviceResponse*>{TServicoNFSe::Emitir, &ws.Emite},
                         {TServicoNFSe::EnviarEvento, &ws.EnviarEvento},
-                        {TServicoNFSe::ConsultaSituacao, &ws.ConsultaSituacao}}) {
+                        {TServicoNFSe::ConsultaSituacao, &ws.ConsultaSituacao},
+                        {TServicoNFSe::ConsultaLoteRps, &ws.ConsultaLoteRps},
+                        {TServicoNFSe::ConsultaNFSeporRps, &ws.ConsultaNFSeporRps}}) {
       r->Erros().Clear();
       r->Alertas().Clear();
       r->ArquivoRetorno = selecionadas[size % selecionadas.size()];

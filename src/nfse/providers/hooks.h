@@ -52,6 +52,18 @@ extern const TGanchos kGanchosDSF200;
 IFiscNFSeXProviderPtr CriarDSFAPIPropria(IFiscNFSeX& owner);
 IFiscNFSeXProviderPtr CriarDigifredAPIPropria(IFiscNFSeX& owner);
 IFiscNFSeXProviderPtr CriarDBSellerAPIPropria(IFiscNFSeX& owner);
+// EloTech 2.03: the requester block in its messages, its cancellation
+// answer, its code tables, its RPS writer and reader.
+extern const TGanchos kGanchosEloTech203;
+// Its deduction kinds ("M", "S", "E"; an unknown text: tdMateriais, ok
+// false) and the captions of its special regimes ("" for another value).
+std::string TipoDeducaoEloTechToStr(TTipoDeducao v);
+TTipoDeducao StrToTipoDeducaoEloTech(bool& ok, std::string_view s);
+std::string RegimeEspecialTributacaoDescricaoEloTech(TnfseRegimeEspecialTributacao v);
+// Fiorilli: the national DPS as XML over the vendor's SOAP operations (1.00
+// and 1.01).
+IFiscNFSeXProviderPtr CriarFiorilliAPIPropria(IFiscNFSeX& owner);
+IFiscNFSeXProviderPtr CriarFiorilliAPIPropria101(IFiscNFSeX& owner);
 // ABase: its own reader of the query-by-RPS answer.
 extern const TGanchos kGanchosABase201;
 // ModernizacaoPublica 2.02: its error list of Erro items.

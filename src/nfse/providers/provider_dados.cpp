@@ -805,6 +805,12 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
       if ((*it)->ganchos && (*it)->ganchos->textoParaRegime) return (*it)->ganchos->textoParaRegime(ok, s);
     return Base::StrToRegimeEspecialTributacao(ok, s);
   }
+  std::string RegimeEspecialTributacaoDescricao(TnfseRegimeEspecialTributacao v) override {
+    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
+      if ((*it)->ganchos && (*it)->ganchos->regimeDescricao)
+        if (std::string d = (*it)->ganchos->regimeDescricao(v); !d.empty()) return d;
+    return Base::RegimeEspecialTributacaoDescricao(v);
+  }
 
   std::string ResponsavelRetencaoToStr(TnfseResponsavelRetencao v) override {
     for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
@@ -1197,6 +1203,8 @@ IFiscNFSeXProviderPtr CriarProvedor(std::string_view classe, IFiscNFSeX& owner) 
       {"TFiscNFSeProviderDigifredAPIPropria", &CriarDigifredAPIPropria},
       {"TFiscNFSeProviderDBSellerAPIPropria", &CriarDBSellerAPIPropria},
       {"TFiscNFSeProviderISSDigitalAPIPropria", &CriarISSDigitalAPIPropria},
+      {"TFiscNFSeProviderFiorilliAPIPropria", &CriarFiorilliAPIPropria},
+      {"TFiscNFSeProviderFiorilliAPIPropria101", &CriarFiorilliAPIPropria101},
   };
   for (const auto& [nome, criar] : kClasses)
     if (nome == classe) return criar(owner);

@@ -97,6 +97,8 @@ struct TGanchos {
   std::string (*responsavelParaTexto)(TnfseResponsavelRetencao v) = nullptr;
   TnfseResponsavelRetencao (*textoParaResponsavel)(bool& ok, std::string_view s) = nullptr;
   std::string (*responsavelDescricao)(TnfseResponsavelRetencao v) = nullptr;
+  // The captions of the provider's own special regimes ("" for the base's).
+  std::string (*regimeDescricao)(TnfseRegimeEspecialTributacao v) = nullptr;
 };
 
 struct TWebserviceDados {

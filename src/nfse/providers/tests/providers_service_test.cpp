@@ -1422,6 +1422,8 @@ INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Cit
 #include "nfse/providers/tests/horus_isaneto_curitiba_cases.inc"
 #include "nfse/providers/tests/digifred_api_cases.inc"
 #include "nfse/providers/tests/dbseller_api_cases.inc"
+#include "nfse/providers/tests/fiorilli_api_cases.inc"
+#include "nfse/providers/tests/elotech_cases.inc"
 // Vendors G to M: ISSPortoVelho to MegaSoft.
 #include "nfse/providers/tests/classes_g_m_cases.inc"
 #include "nfse/providers/tests/portovelho_vitoria_libre_link3_mitra_cases.inc"
