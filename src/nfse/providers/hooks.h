@@ -50,6 +50,8 @@ extern const TGanchos kGanchosDSF200;
 IFiscNFSeXProviderPtr CriarDSFAPIPropria(IFiscNFSeX& owner);
 IFiscNFSeXProviderPtr CriarDigifredAPIPropria(IFiscNFSeX& owner);
 IFiscNFSeXProviderPtr CriarDBSellerAPIPropria(IFiscNFSeX& owner);
+// ISSNet's own API: the national DPS in the vendor's SOAP messages.
+IFiscNFSeXProviderPtr CriarISSNetAPIPropria(IFiscNFSeX& owner);
 // ABase: its own reader of the query-by-RPS answer.
 extern const TGanchos kGanchosABase201;
 // ModernizacaoPublica 2.02: its error list of Erro items.

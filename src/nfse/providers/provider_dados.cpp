@@ -1076,6 +1076,7 @@ IFiscNFSeXProviderPtr CriarProvedor(std::string_view classe, IFiscNFSeX& owner) 
       {"TFiscNFSeProviderDSFAPIPropria", &CriarDSFAPIPropria},
       {"TFiscNFSeProviderDigifredAPIPropria", &CriarDigifredAPIPropria},
       {"TFiscNFSeProviderDBSellerAPIPropria", &CriarDBSellerAPIPropria},
+      {"TFiscNFSeProviderISSNetAPIPropria", &CriarISSNetAPIPropria},
   };
   for (const auto& [nome, criar] : kClasses)
     if (nome == classe) return criar(owner);

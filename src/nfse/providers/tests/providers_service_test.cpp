@@ -1328,6 +1328,7 @@ INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Cit
 #include "nfse/providers/tests/issrecife_issrio_cases.inc"
 #include "nfse/providers/tests/megasoft_issnatal_cases.inc"
 #include "nfse/providers/tests/issnet_cases.inc"
+#include "nfse/providers/tests/issnet_api_cases.inc"
 class NFSeProvedorNEANotaInteligente : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedServices) {
