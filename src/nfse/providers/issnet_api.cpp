@@ -325,6 +325,7 @@ class TFiscNFSeProviderISSNetAPIPropria final : public TFiscNFSeProviderPadraoNa
  public:
   using TFiscNFSeProviderPadraoNacional::TFiscNFSeProviderPadraoNacional;
   std::string NomeClasse() const override { return "TFiscNFSeProviderISSNetAPIPropria"; }
+  void LerRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) { TratarRetorno(s, r); }
 
   void Configuracao() override {
     TFiscNFSeProviderPadraoNacional::Configuracao();
@@ -877,6 +878,12 @@ class TFiscNFSeProviderISSNetAPIPropria final : public TFiscNFSeProviderPadraoNa
 };
 
 }  // namespace
+
+bool LerRetornoISSNetAPIPropria(IFiscNFSeXProvider& p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  auto* i = dynamic_cast<TFiscNFSeProviderISSNetAPIPropria*>(&p);
+  if (i) i->LerRetorno(s, r);
+  return i != nullptr;
+}
 
 IFiscNFSeXProviderPtr CriarISSNetAPIPropria(IFiscNFSeX& owner) {
   return TFiscNFSeXProvider::Criar<TFiscNFSeProviderISSNetAPIPropria>(owner);
