@@ -401,6 +401,7 @@ class TFiscNFSeProviderISSNetAPIPropria final : public TFiscNFSeProviderPadraoNa
       case TServicoNFSe::ConsultaLoteRps: return PrepararConsultaLote(w.ConsultaLoteRps);
       case TServicoNFSe::ConsultaNFSeporRps: return PrepararConsultaRps(w.ConsultaNFSeporRps);
       case TServicoNFSe::EnviarEvento: return PrepararEvento(w.EnviarEvento);
+      case TServicoNFSe::ConsultaLinkNFSe: return PrepararLink(w.ConsultaLinkNFSe);
       case TServicoNFSe::ConsultaNFSe: {
         const TtpConsulta t = w.ConsultaNFSe.InfConsultaNFSe().tpConsulta;
         if (t == tcPorFaixa || t == tcPorPeriodo || t == tcServicoPrestado || t == tcServicoTomado)
@@ -418,6 +419,7 @@ class TFiscNFSeProviderISSNetAPIPropria final : public TFiscNFSeProviderPadraoNa
       case TServicoNFSe::ConsultaLoteRps: return Protegido(r, [&] { LerConsultaLote(r); });
       case TServicoNFSe::ConsultaNFSeporRps: return Protegido(r, [&] { LerConsultaRps(r); });
       case TServicoNFSe::EnviarEvento: return Protegido(r, [&] { LerEvento(w.EnviarEvento); });
+      case TServicoNFSe::ConsultaLinkNFSe: return Protegido(r, [&] { LerLink(r); });
       case TServicoNFSe::ConsultaNFSe:
         if (w.ConsultaNFSe.Metodo != tmConsultarNFSePorChave)
           return Protegido(r, [&] { LerConsultaNFSe(w.ConsultaNFSe); });
@@ -804,6 +806,71 @@ class TFiscNFSeProviderISSNetAPIPropria final : public TFiscNFSeProviderPadraoNa
       if (!Filho(c, "NFSe")) break;
       if (!LerCompNfse(c, r, true)) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
     }
+  }
+
+  // ---- link query ----
+
+  void PrepararLink(TNFSeConsultaLinkNFSeResponse& r) {
+    const auto& i = r.InfConsultaLinkNFSe();
+    const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
+    if (e.CNPJ.empty()) return (void)r.AdicionarErro("X130", "Emitente.CNPJ não informado.");
+    if (e.InscMun.empty()) return (void)r.AdicionarErro("X129", "Emitente.InscMun não informada.");
+    const dfe::TDateTime zero{};
+    if (i.NumeroNFSe.empty()) {
+      if (i.NumeroRps == 0 && i.Competencia == zero && i.DtEmissao == zero)
+        return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
+      if (i.NumeroRps != 0 && i.SerieRps.empty()) return (void)r.AdicionarErro("X103", "Série do Rps não informada.");
+      if (i.NumeroRps != 0 && i.TipoRps.empty()) return (void)r.AdicionarErro("X104", "Tipo do Rps não informado.");
+    }
+    if (i.Pagina == 0) return (void)r.AdicionarErro("X132", "Página de retorno da consulta não informada.");
+    std::string seletor;
+    auto periodo = [](const char* tag, dfe::TDateTime a, dfe::TDateTime b) {
+      return Tag("", tag, Tag("", "DataInicial", Data(a)) + Tag("", "DataFinal", Data(b)));
+    };
+    if (!i.NumeroNFSe.empty()) {
+      seletor = Tag("", "NumeroNfse", texto::EscaparXml(i.NumeroNFSe));
+    } else if (i.DtEmissao != zero) {
+      seletor = periodo("PeriodoEmissao", i.DtEmissao, i.DtEmissao);
+    } else if (i.Competencia != zero) {
+      // The month's last day, or today while the month runs.
+      const auto c = DecodeDateTime(i.Competencia);
+      dfe::TDateTime fim = EncodeDateTime(c.year, c.month, DaysInMonth(c.year, c.month));
+      const dfe::TDateTime hoje = DateOf(NowLocal());
+      if (fim > hoje) fim = hoje;
+      seletor = periodo("PeriodoCompetencia", EncodeDateTime(c.year, c.month, 1), fim);
+    }
+    const TNFSeParamsResponse p = Espacos(FConfigMsgDados.ConsultarLinkNFSe);
+    r.ArquivoEnvio = "<ConsultarUrlNfseEnvio" + p.NameSpace + ">" + Emitente() + seletor +
+                     Tag("", "Pagina", std::to_string(i.Pagina)) + "</ConsultarUrlNfseEnvio>";
+  }
+
+  void LerLink(TNFSeWebserviceResponse& r) {
+    dfe::TFiscXmlDocument d;
+    d.LoadFromXml(r.ArquivoRetorno);
+    const TFiscXmlNode* raiz = d.Root();
+    const TFiscXmlNode* lista = Descendente(raiz, "ListaLinks");
+    if (!lista) return LerMensagens(raiz, r, "ListaMensagemRetorno");
+    bool algum = false;
+    for (const TFiscXmlNode* k : lista->Childrens()) {
+      if (k->NodeType() != dfe::ntElement || k->LocalName() != "Links") continue;
+      algum = true;
+      const TFiscXmlNode* idn = Filho(k, "IdentificacaoNfse");
+      if (!idn) break;
+      auto& res = r.Resumos().New();
+      res.NumeroNota = Texto(idn, "nDFSe");
+      res.NumeroRps = Texto(Filho(k, "IdentificacaoDps"), "NumDPS");
+      res.SerieRps = Texto(Filho(k, "IdentificacaoDps"), "SerieDPS");
+      res.Link = Texto(k, "UrlVisualizacaoNfse");
+      res.LinkVerificacao = Texto(k, "UrlVerificaAutenticidade");
+      if (!res.Link.empty()) {
+        r.NumeroNota = res.NumeroNota;
+        r.NumeroRps = res.NumeroRps;
+        r.SerieRps = res.SerieRps;
+        r.Link = res.Link;
+        r.LinkVerificacao = res.LinkVerificacao;
+      }
+    }
+    if (!algum) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
   }
 
   // ---- cancellation event ----
