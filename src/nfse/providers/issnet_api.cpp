@@ -148,28 +148,44 @@ class TNFSeW_ISSNetAPIPropria final : public TNFSeW_PadraoNacional {
   }
 
   // The real estate of the tax reform: only with a CEP or a foreign
-  // postal code, never a CIB.
-  TFiscXmlNodePtr GerarXMLImovel(const TDadosimovel& i) override {
-    if (i.ender.CEP.empty() && i.ender.endExt.cEndPost.empty()) return nullptr;
-    auto e = CreateElement("imovel");
-    Campo(e.get(), tcStr, "inscImobFisc", 1, 30, 0, i.inscImobFisc);
-    auto end = CreateElement("end");
-    if (i.ender.endExt.cPais < 1)
-      end->AppendChild(GerarXMLEnderecoNacional(i.ender));
-    else
-      end->AppendChild(GerarXMLEnderecoExterior(i.ender.endExt));
-    Campo(end.get(), tcStr, "xLgr", 1, 255, 1, i.ender.xLgr);
-    Campo(end.get(), tcStr, "nro", 1, 60, 1, i.ender.nro);
-    Campo(end.get(), tcStr, "xCpl", 1, 156, 0, i.ender.xCpl);
-    Campo(end.get(), tcStr, "xBairro", 1, 60, 1, i.ender.xBairro);
-    e->AppendChild(std::move(end));
+  // postal code, never by its CIB. The base group is written from the
+  // note's own data, so that data is narrowed for the call and restored.
+  TFiscXmlNodePtr GerarXMLIBSCBS(const TIBSCBSDPS& g) override {
+    auto& im = NFSe.IBSCBS.imovel;
+    if (&g != &NFSe.IBSCBS) return TNFSeW_PadraoNacional::GerarXMLIBSCBS(g);
+    const std::string cib = im.cCIB, lgr = im.ender.xLgr;
+    im.cCIB.clear();
+    if (im.ender.CEP.empty() && im.ender.endExt.cEndPost.empty()) im.ender.xLgr.clear();
+    TFiscXmlNodePtr e;
+    try {
+      e = TNFSeW_PadraoNacional::GerarXMLIBSCBS(g);
+    } catch (...) {
+      im.cCIB = cib;
+      im.ender.xLgr = lgr;
+      throw;
+    }
+    im.cCIB = cib;
+    im.ender.xLgr = lgr;
     return e;
   }
+  // The real estate's end: national (its city as a number) while the
+  // foreign part names no country, then the street.
   TFiscXmlNodePtr GerarXMLEnderecoNacional(const TenderImovel& en) override {
-    auto nac = CreateElement("endNac");
-    Campo(nac.get(), tcInt, "cMun", 7, 7, 1, static_cast<long long>(en.CodigoMunicipio));
-    Campo(nac.get(), tcStr, "CEP", 8, 8, 1, texto::SomenteNumeros(en.CEP));
-    return nac;
+    if (en.CEP.empty() && en.endExt.cEndPost.empty()) return nullptr;
+    auto end = CreateElement("end");
+    if (en.endExt.cPais < 1) {
+      auto nac = CreateElement("endNac");
+      Campo(nac.get(), tcInt, "cMun", 7, 7, 1, static_cast<long long>(en.CodigoMunicipio));
+      Campo(nac.get(), tcStr, "CEP", 8, 8, 1, texto::SomenteNumeros(en.CEP));
+      end->AppendChild(std::move(nac));
+    } else {
+      end->AppendChild(GerarXMLEnderecoExterior(en.endExt));
+    }
+    Campo(end.get(), tcStr, "xLgr", 1, 255, 1, en.xLgr);
+    Campo(end.get(), tcStr, "nro", 1, 60, 1, en.nro);
+    Campo(end.get(), tcStr, "xCpl", 1, 156, 0, en.xCpl);
+    Campo(end.get(), tcStr, "xBairro", 1, 60, 1, en.xBairro);
+    return end;
   }
   TFiscXmlNodePtr GerarXMLEnderecoExterior(const TendExt& en) override {
     auto e = CreateElement("endExt");
