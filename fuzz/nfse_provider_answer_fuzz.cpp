@@ -3,7 +3,8 @@
 // then the answer readers of every provider row and class of its own (send
 // and the queries), which report what they cannot read as the component's
 // errors; the readers of the own APIs that carry the national NFS-e
-// document; and each line as a line of a vendor's city file.
+// document, and those of ISSNet's own API; and each line as a line of a
+// vendor's city file.
 // fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_national quinvo_nfse_provider
 // fuzz-seeds: nfse-providers/*/saved/*-soap.xml
 #include <cstddef>
@@ -14,6 +15,7 @@
 
 #include "nfse/component/fisc_nfsex.h"
 #include "nfse/component/provider_manager.h"
+#include "nfse/providers/hooks.h"
 #include "nfse/providers/national_document.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/provider_dados.h"
@@ -158,6 +160,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       } catch (const quinvo::Exception&) {
       }
       p.componente->NotasFiscais().Clear();
+    }
+  }
+  // ISSNet's own API: its send (batch and unitary), queries and event.
+  static TFiscNFSeX* issnet = [] {
+    auto* c = new TFiscNFSeX();
+    c->Configuracoes().Geral().Salvar = false;
+    c->Configuracoes().Arquivos().Salvar = false;
+    return c;
+  }();
+  static IFiscNFSeXProviderPtr issnetApi = pv::CriarProvedor("TFiscNFSeProviderISSNetAPIPropria", *issnet);
+  if (issnetApi) {
+    auto& ws = issnet->WebService();
+    ws.Emite.ModoEnvio = size % 2 ? meUnitario : meLoteSincrono;
+    ws.ConsultaNFSe.Metodo = size % 3 == 0 ? tmConsultarNFSePorFaixa
+                             : size % 3 == 1 ? tmConsultarNFSeServicoTomado
+                                             : tmConsultarNFSeServicoPrestado;
+    for (auto [s, r] : {std::pair<TServicoNFSe, TNFSeWebserviceResponse*>{TServicoNFSe::Emitir, &ws.Emite},
+                        {TServicoNFSe::ConsultaLoteRps, &ws.ConsultaLoteRps},
+                        {TServicoNFSe::ConsultaNFSeporRps, &ws.ConsultaNFSeporRps},
+                        {TServicoNFSe::ConsultaNFSe, &ws.ConsultaNFSe},
+                        {TServicoNFSe::EnviarEvento, &ws.EnviarEvento}}) {
+      r->Erros().Clear();
+      r->Alertas().Clear();
+      r->ArquivoRetorno = selecionadas[size % selecionadas.size()];
+      try {
+        pv::LerRetornoISSNetAPIPropria(*issnetApi, s, *r);
+      } catch (const quinvo::Exception&) {
+      }
+      issnet->NotasFiscais().Clear();
     }
   }
   return 0;

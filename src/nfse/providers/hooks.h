@@ -64,6 +64,11 @@ std::string RegimeEspecialTributacaoDescricaoEloTech(TnfseRegimeEspecialTributac
 // and 1.01).
 IFiscNFSeXProviderPtr CriarFiorilliAPIPropria(IFiscNFSeX& owner);
 IFiscNFSeXProviderPtr CriarFiorilliAPIPropria101(IFiscNFSeX& owner);
+// ISSNet's own API: the national DPS in the vendor's SOAP messages.
+IFiscNFSeXProviderPtr CriarISSNetAPIPropria(IFiscNFSeX& owner);
+// Its answer reader of a service on r.ArquivoRetorno (the fuzz target drives
+// it); false when the provider is not of that class.
+bool LerRetornoISSNetAPIPropria(IFiscNFSeXProvider& p, TServicoNFSe s, TNFSeWebserviceResponse& r);
 // ABase: its own reader of the query-by-RPS answer.
 extern const TGanchos kGanchosABase201;
 // ModernizacaoPublica 2.02: its error list of Erro items.

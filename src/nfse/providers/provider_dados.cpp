@@ -1205,6 +1205,7 @@ IFiscNFSeXProviderPtr CriarProvedor(std::string_view classe, IFiscNFSeX& owner) 
       {"TFiscNFSeProviderISSDigitalAPIPropria", &CriarISSDigitalAPIPropria},
       {"TFiscNFSeProviderFiorilliAPIPropria", &CriarFiorilliAPIPropria},
       {"TFiscNFSeProviderFiorilliAPIPropria101", &CriarFiorilliAPIPropria101},
+      {"TFiscNFSeProviderISSNetAPIPropria", &CriarISSNetAPIPropria},
   };
   for (const auto& [nome, criar] : kClasses)
     if (nome == classe) return criar(owner);

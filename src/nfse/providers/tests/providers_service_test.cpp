@@ -1437,6 +1437,7 @@ INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Cit
 #include "nfse/providers/tests/issgoiania_cases.inc"
 #include "nfse/providers/tests/issintel_cases.inc"
 #include "nfse/providers/tests/issdsf_cases.inc"
+#include "nfse/providers/tests/issnet_api_cases.inc"
 class NFSeProvedorNEANotaInteligente : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedServices) {
