@@ -7,6 +7,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/equiplano.h"
 #include "nfse/providers/tests/own_fixture.h"
+#include "platform/base/testing/reference_data.h"
 
 namespace quinvo::nfse {
 namespace {
@@ -105,6 +106,7 @@ TEST_P(NFSeEquiplano, SendQueryAndCancelThroughTheSerOperations) {
 }
 
 TEST_P(NFSeEquiplano, TheRpsLayoutItsSplitCodesAndItsReading) {
+  QUINVO_SKIP_WITHOUT_DATA("paises-bacen.tsv");  // the address abroad names its country by ISO
   TNFSe n;
   PreencherEQ(n, "0007");
   const std::string d = Documento(n);
