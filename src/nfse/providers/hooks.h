@@ -146,5 +146,7 @@ extern const TGanchos kGanchosSimplISS;
 extern const TGanchos kGanchosSimplISS203;
 // Sintese 2.04: its IbsCbs group between Servico and Prestador.
 extern const TGanchos kGanchosSintese204;
+// TaxTecnologia 2.04: its cancellation request and retention codes.
+extern const TGanchos kGanchosTaxTecnologia204;
 
 }  // namespace quinvo::nfse::provedores

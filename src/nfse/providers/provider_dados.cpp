@@ -740,6 +740,17 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
     return Base::StrToRegimeEspecialTributacao(ok, s);
   }
 
+  std::string ResponsavelRetencaoToStr(TnfseResponsavelRetencao v) override {
+    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
+      if ((*it)->ganchos && (*it)->ganchos->responsavelParaTexto) return (*it)->ganchos->responsavelParaTexto(v);
+    return Base::ResponsavelRetencaoToStr(v);
+  }
+  TnfseResponsavelRetencao StrToResponsavelRetencao(bool& ok, std::string_view s) override {
+    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
+      if ((*it)->ganchos && (*it)->ganchos->textoParaResponsavel) return (*it)->ganchos->textoParaResponsavel(ok, s);
+    return Base::StrToResponsavelRetencao(ok, s);
+  }
+
   void Configuracao() override {
     Base::Configuracao();
     for (const TProvedorDados_* p : FCadeia) Aplicar(p->configuracao);

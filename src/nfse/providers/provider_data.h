@@ -91,6 +91,10 @@ struct TGanchos {
   std::string (*naturezaDescricao)(TnfseNaturezaOperacao v) = nullptr;
   // Before a document is read: the text as the reader takes it.
   std::string (*normalizar)(const std::string& xml) = nullptr;
+  // The retention codes of the provider, both ways (both or neither); a
+  // value the vendor has no code for raises EFiscException.
+  std::string (*responsavelParaTexto)(TnfseResponsavelRetencao v) = nullptr;
+  TnfseResponsavelRetencao (*textoParaResponsavel)(bool& ok, std::string_view s) = nullptr;
 };
 
 struct TWebserviceDados {

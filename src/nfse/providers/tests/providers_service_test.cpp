@@ -328,6 +328,9 @@ const TClasse kClasses[] = {
     {"Sintese204", "Sintese", "2.04", false, "outputXML", "outputXML", false,
      "http://ws.municipio.test/acao/RecepcionarLoteRpsSincrono", "EnviarLoteRpsSincronoEnvio", "ConsultarNfseRpsEnvio",
      "InfDeclaracaoPrestacaoServico", true, false},
+    {"TaxTecnologia204", "TaxTecnologia", "2.04", false, "outputXML", "outputXML", false,
+     "http://ws.municipio.test/acao/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", false, false},
 };
 
 TClasse Classe(std::string_view nome) {
