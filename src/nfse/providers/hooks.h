@@ -209,6 +209,8 @@ extern const TGanchos kGanchosSimplISS;
 extern const TGanchos kGanchosSimplISS203;
 // Sintese 2.04: its IbsCbs group between Servico and Prestador.
 extern const TGanchos kGanchosSintese204;
+// TaxTecnologia 2.04: its cancellation request and retention codes.
+extern const TGanchos kGanchosTaxTecnologia204;
 
 // SSInformatica 2.03: the parts of its UsernameToken (the nonce drawn anew,
 // the time with the UF's offset, the CNPJ as typed in Base64, the id from

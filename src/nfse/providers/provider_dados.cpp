@@ -828,6 +828,7 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
     return Base::ResponsavelRetencaoDescricao(v);
   }
 
+
   void Configuracao() override {
     Base::Configuracao();
     for (const TProvedorDados_* p : FCadeia) Aplicar(p->configuracao);

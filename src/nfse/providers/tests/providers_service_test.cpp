@@ -400,6 +400,9 @@ const TClasse kClasses[] = {
     {"Tinus102", "Tinus", "1.02", true, "RecepcionarLoteRpsResult", "ConsultarLoteRpsResult", false,
      "http://www.abrasf.org.br/nfse.xsd/WSNFSE.RecepcionarLoteRps.RecepcionarLoteRps", "RecepcionarLoteRps",
      "ConsultarLoteRps", "InfRps", true, false, true},
+    {"TaxTecnologia204", "TaxTecnologia", "2.04", false, "outputXML", "outputXML", false,
+     "http://ws.municipio.test/acao/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", false, false},
 };
 
 TClasse Classe(std::string_view nome) {
