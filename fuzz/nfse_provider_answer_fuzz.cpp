@@ -43,9 +43,8 @@ std::vector<TProvedorFuzz>& Provedores() {
     std::vector<TProvedorFuzz> r;
     std::vector<std::string_view> classes;
     for (const pv::TProvedorDados* d : pv::TodosProvedores()) classes.push_back(d->classe);
+    // The own APIs among them.
     for (std::string_view c : pv::ClassesApiPropria()) classes.push_back(c);
-    // The classes of their own among them.
-    classes.push_back("TFiscNFSeProviderISSDigitalAPIPropria");
     for (std::string_view classe : classes) {
       TProvedorFuzz p;
       p.componente = std::make_unique<TFiscNFSeX>();

@@ -9,6 +9,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/national/provider_nacional.h"
+#include "nfse/providers/hooks.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse::provedores {
@@ -250,6 +251,13 @@ constexpr std::pair<std::string_view, IFiscNFSeXProviderPtr (*)(IFiscNFSeX&)> kA
     {"TFiscNFSeProviderABaseAPIPropria", &CriarProvedorABaseAPIPropria},
     {"TFiscNFSeProviderBethaAPIPropria", &CriarProvedorBethaAPIPropria},
     {"TFiscNFSeProviderCittaAPIPropria", &CriarProvedorCittaAPIPropria},
+    {"TFiscNFSeProviderDSFAPIPropria", &CriarDSFAPIPropria},
+    {"TFiscNFSeProviderDigifredAPIPropria", &CriarDigifredAPIPropria},
+    {"TFiscNFSeProviderDBSellerAPIPropria", &CriarDBSellerAPIPropria},
+    {"TFiscNFSeProviderISSDigitalAPIPropria", &CriarISSDigitalAPIPropria},
+    {"TFiscNFSeProviderFiorilliAPIPropria", &CriarFiorilliAPIPropria},
+    {"TFiscNFSeProviderFiorilliAPIPropria101", &CriarFiorilliAPIPropria101},
+    {"TFiscNFSeProviderISSNetAPIPropria", &CriarISSNetAPIPropria},
 };
 
 }  // namespace

@@ -1199,19 +1199,10 @@ std::unique_ptr<TFiscNFSeXWebservice> TProvedorPorDados<Base, Gerador>::CriarWeb
 IFiscNFSeXProviderPtr CriarProvedor(std::string_view classe, IFiscNFSeX& owner) {
   // The classes with a layout of their own.
   if (auto p = CriarProvedorProprio(classe, owner)) return p;
-  static constexpr std::pair<std::string_view, IFiscNFSeXProviderPtr (*)(IFiscNFSeX&)> kClasses[] = {
-      {"TFiscNFSeProviderDSFAPIPropria", &CriarDSFAPIPropria},
-      {"TFiscNFSeProviderDigifredAPIPropria", &CriarDigifredAPIPropria},
-      {"TFiscNFSeProviderDBSellerAPIPropria", &CriarDBSellerAPIPropria},
-      {"TFiscNFSeProviderISSDigitalAPIPropria", &CriarISSDigitalAPIPropria},
-      {"TFiscNFSeProviderFiorilliAPIPropria", &CriarFiorilliAPIPropria},
-      {"TFiscNFSeProviderFiorilliAPIPropria101", &CriarFiorilliAPIPropria101},
-      {"TFiscNFSeProviderISSNetAPIPropria", &CriarISSNetAPIPropria},
-  };
-  for (const auto& [nome, criar] : kClasses)
-    if (nome == classe) return criar(owner);
+  // The own APIs carrying the national DPS.
+  if (auto p = CriarProvedorApiPropria(classe, owner)) return p;
   const TProvedorDados* d = ProvedorDados(classe);
-  if (!d) return CriarProvedorApiPropria(classe, owner);
+  if (!d) return nullptr;
   std::shared_ptr<TFiscNFSeXProvider> p;
   if (CadeiaDe(*d).front()->base == "ABRASFv1")
     p = std::make_shared<TProvedorPorDados<TFiscNFSeProviderABRASFv1, TNFSeW_ABRASFv1>>(owner, *d);
