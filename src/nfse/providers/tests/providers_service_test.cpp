@@ -346,6 +346,11 @@ const TClasse kClasses[] = {
     {"Tinus102", "Tinus", "1.02", true, "RecepcionarLoteRpsResult", "ConsultarLoteRpsResult", false,
      "http://www.abrasf.org.br/nfse.xsd/WSNFSE.RecepcionarLoteRps.RecepcionarLoteRps", "RecepcionarLoteRps",
      "ConsultarLoteRps", "InfRps", true, false, true},
+    {"Tiplan", "Tiplan", "1.00", true, "outputXML", "outputXML", false, "http://nfse.tiplan.com.br/RecepcionarLoteRps",
+     "RecepcionarLoteRpsRequest", "ConsultarLoteRpsRequest", "", true, false, true},
+    {"Tiplan203", "Tiplan", "2.03", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "LoteRps", true, false},
 };
 
 TClasse Classe(std::string_view nome) {
