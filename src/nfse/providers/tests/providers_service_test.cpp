@@ -351,6 +351,9 @@ const TClasse kClasses[] = {
     {"Tiplan203", "Tiplan", "2.03", false, "outputXML", "outputXML", false,
      "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
      "ConsultarNfsePorRpsRequest", "LoteRps", true, false},
+    {"Virtual202", "Virtual", "2.02", false, "return/outputXML", "return/outputXML", false,
+     "http://nfse.abrasf.org.braction/awsnfsebarradogarcas.RECEPCIONARLOTERPSSINCRONO",
+     "RecepcionarLoteRpsSincronoRequest", "ConsultarNfsePorRpsRequest", "", false, false},
 };
 
 TClasse Classe(std::string_view nome) {
