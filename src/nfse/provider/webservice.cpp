@@ -261,7 +261,9 @@ void TFiscNFSeXWebservice::Transmitir(const std::string& SoapAction) {
     char cab[96];
     std::snprintf(cab, sizeof cab, "Erro Interno: %d\r\nErro HTTP: %d\r\nURL: ", c.InternalErrorCode(),
                   c.HTTPResultCode());
-    throw dfe::EFiscDFeException(cab + FURL + "\r\n" + c.LastErrorDesc() + "\r\n" + ex.what());
+    // The query may carry a key (tokenAuth): the address alone in the text.
+    throw dfe::EFiscDFeException(cab + FURL.substr(0, FURL.find('?')) + "\r\n" + c.LastErrorDesc() + "\r\n" +
+                                 ex.what());
   }
   // What the server answered: its own refusals go out as they are.
   FRetorno = c.DataResp;

@@ -88,6 +88,8 @@ extern const TGanchos kGanchosVersaTecnologia201;
 extern const TGanchos kGanchosVersaTecnologia204;
 // Tinus ABRASF 1: the optant's rate, the homologation host and 1.00's "Arg" roots.
 extern const TGanchos kGanchosTinus;
+// Tiplan 2.03: its declaration's namespace, PIS/COFINS values and tax-reform summary.
+extern const TGanchos kGanchosTiplan203;
 // Sudoeste 3.02: its Servico group with the national and tax-reform codes.
 extern const TGanchos kGanchosSudoeste302;
 

@@ -514,19 +514,21 @@ class TFiscNFSeXWebserviceDados : public Transporte {
       std::string c = op.caminho;
       c = Substituir(std::move(c), "{WSUser}", CodificarUrl(e.WSUser));
       c = Substituir(std::move(c), "{CNPJ}", CodificarUrl(texto::SomenteNumeros(e.CNPJ)));
+      c = Substituir(std::move(c), "{WSChaveAutoriz}", CodificarUrl(texto::TrimFisc(e.WSChaveAutoriz)));
       this->FURL += c;
     }
     if (!op.metodo.empty()) this->FMethod = op.metodo;
     if (!op.mime.empty()) this->FMimeType = op.mime;
     if (!FW.cabecalhos.empty() || !FW.sufixo.empty() || FW.cabecalhoSoap.find("{WS") != std::string_view::npos ||
-        FW.cabecalhoSoapDe ||
+        FW.cabecalhoSoapDe || op.caminho.find("{WS") != std::string::npos ||
         FW.transporte == TTransporte::Multi1 || op.sufixo.find("{WS") != std::string::npos) {
       // Credentials only over TLS, unless the municipality allows plain HTTP.
       std::string inicio = this->FURL.substr(0, 7);
       for (char& ch : inicio) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
       IFiscNFSeXProvider* p = this->FOwner.Provider();
       if (inicio == "http://" && !(p && p->ConfigGeral().Params.TemParametro("PermitirHttp")))
-        throw dfe::EFiscDFeException("Credenciais do emitente não são enviadas sem TLS (http://): " + this->FURL);
+        throw dfe::EFiscDFeException("Credenciais do emitente não são enviadas sem TLS (http://): " +
+                                     this->FURL.substr(0, this->FURL.find('?')));
       for (const std::string& hd : CabecalhosDaLinha(FW.cabecalhos)) {
         std::string v = Preencher(hd, FC);
         v = Substituir(std::move(v), "{WSChaveAcesso}", e.WSChaveAcesso);

@@ -99,6 +99,14 @@ void BM_GissEscritaELeitura50Rps(benchmark::State& st) {
 }
 BENCHMARK(BM_GissEscritaELeitura50Rps)->Unit(benchmark::kMillisecond);
 
+// SSInformatica's UsernameToken of one request: the nonce drawn, the time
+// with the UF's offset, the SHA-1 and the Base64 texts (aim: 50 µs).
+void BM_TokenSSInformatica(benchmark::State& st) {
+  const quinvo::dfe::TDateTime agora = quinvo::dfe::EncodeDateTime(2026, 3, 9, 8, 7, 6);
+  for (auto _ : st) benchmark::DoNotOptimize(TokenSSInformatica("11.222.333/0001-81", agora, "MG"));
+}
+BENCHMARK(BM_TokenSSInformatica)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -403,6 +403,14 @@ const TClasse kClasses[] = {
     {"TaxTecnologia204", "TaxTecnologia", "2.04", false, "outputXML", "outputXML", false,
      "http://ws.municipio.test/acao/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
      "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", false, false},
+    {"Tiplan", "Tiplan", "1.00", true, "outputXML", "outputXML", false, "http://nfse.tiplan.com.br/RecepcionarLoteRps",
+     "RecepcionarLoteRpsRequest", "ConsultarLoteRpsRequest", "", true, false, true},
+    {"Tiplan203", "Tiplan", "2.03", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "LoteRps", true, false},
+    {"Virtual202", "Virtual", "2.02", false, "return/outputXML", "return/outputXML", false,
+     "http://nfse.abrasf.org.braction/awsnfsebarradogarcas.RECEPCIONARLOTERPSSINCRONO",
+     "RecepcionarLoteRpsSincronoRequest", "ConsultarNfsePorRpsRequest", "", false, false},
 };
 
 TClasse Classe(std::string_view nome) {
