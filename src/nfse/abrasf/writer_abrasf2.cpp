@@ -169,7 +169,8 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
   if (nome == "PrestacaoEClassificacao") return PrestacaoEClassificacao = valor == "1", valor == "1" || valor == "0";
   if (nome == "CstPisCofins") return CstPisCofins = valor == "1", valor == "1" || valor == "0";
   if (nome == "TribNacional") return TribNacional = valor == "1", valor == "1" || valor == "0";
-  if (nome == "IBSCBSQuandoHouver") return IBSCBSQuandoHouver = valor == "1", valor == "1" || valor == "0";
+  // The same switch under the name the ISSDigital family's rows give it.
+  if (nome == "IBSCBSQuandoHouver") return IBSCBSDeclaracao = valor == "1", valor == "1" || valor == "0";
   if (nome == "CodigoPaisISO") return CodigoPaisISO = valor == "1", valor == "1" || valor == "0";
   if (nome == "IdDeclaracaoComTipo" || nome == "IdDeclaracaoPrestador") {
     int b = 0;
@@ -378,7 +379,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
     }
     n->AppendChild(std::move(qs));
   }
-  if (IBSCBSDeclaracao || IBSCBSQuandoHouver) {
+  if (IBSCBSDeclaracao) {
     const TIBSCBSDPS& ib = NFSe.IBSCBS;
     const auto& im = ib.imovel;
     if (!ib.dest.xNome.empty() || !im.cCIB.empty() || !im.ender.CEP.empty() || !im.ender.endExt.cEndPost.empty() ||

@@ -117,9 +117,6 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // elements (the defaults are the layout's).
   int NrOcorrProducao = -1, NrOcorrDataPagamento = -1, NrOcorrSenha = -1, NrOcorrFraseSecreta = -1,
       NrOcorrIssRetido = 1, NrOcorrRespRetencao = 0;
-  // The national tax-reform group closes the declaration when the note has
-  // reform data (a recipient, a property or a CST).
-  bool IBSCBSQuandoHouver = false;
   // The service-list item as the layout writes it (filsNaoSeAplica: as given).
   TFormatoItemListaServico FormatoItemListaServico = filsNaoSeAplica;
   // The declaration's elements a municipal layout makes mandatory or leaves out.

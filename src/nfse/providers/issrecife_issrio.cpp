@@ -36,7 +36,7 @@ bool PrepararUnitario(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebservice
   IFiscNFSeXProvider& prov = *p.Owner().Provider();
   std::string lista;
   for (int i = 0; i < n; ++i) {
-    lista += p.PrepararRpsLista(notas.Items(i), prov.ConfigAssinar().RpsGerarNFSe, r);
+    lista += p.PrepararRpsDe(notas.Items(i), prov.ConfigAssinar().RpsGerarNFSe, prov.ConfigMsgDados().GerarNFSe, r);
     if (r.Erros().Count() > 0) return true;
   }
   lista = TrocarTodos(TrocarTodos(lista, "\r", ""), "\n", "");

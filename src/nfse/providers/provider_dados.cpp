@@ -785,9 +785,6 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
                                 const std::string& mensagem) override {
     Base::LerMensagensRetorno(n, r, lista, mensagem);
   }
-  std::string PrepararRpsLista(TNotaFiscal& n, bool assinar, TNFSeWebserviceResponse& r) override {
-    return this->PrepararRps(n, assinar, this->Espacos(this->FConfigMsgDados.GerarNFSe), r);
-  }
   TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) override {
     return this->CarregarXmlNfse(nota, xml);
   }

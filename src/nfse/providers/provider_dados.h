@@ -70,11 +70,6 @@ class TFiscNFSeProviderDados {
                                         const std::string& lista, const std::string& mensagem) {
     throw std::logic_error("leitor de mensagens ABRASF indisponível");
   }
-  // One note's RPS generated, signed when asked, stored, and given back as
-  // an "Rps" element of a list (no declaration, no namespace on the root).
-  virtual std::string PrepararRpsLista(TNotaFiscal& n, bool assinar, TNFSeWebserviceResponse& r) {
-    throw std::logic_error("RPS ABRASF indisponível");
-  }
   virtual TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) = 0;
   virtual void SalvarNfse(TNotaFiscal& nota) = 0;
   // One RPS converted, signed when asked, stored and wrapped for a list,
