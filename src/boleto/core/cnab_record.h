@@ -1,46 +1,28 @@
 #pragma once
-// CNAB records as data: each record is a table of fields (start, width,
-// picture, fixed text), filled in table order from the values given. The
-// same table checks a line read back or written (length, numeric fields,
-// fixed texts).
+// CNAB records as data: the fixed-width field tables of the fiscal text
+// layer, with the bank's own error type and messages.
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "dfe/text/fixed_record.h"
+
 namespace quinvo::boleto {
 
-// The two pictures of the FEBRABAN layouts.
-enum class TFiscPictureCNAB : char {
-  Numerico = '9',  // digits only, right-aligned, "0" on the left
-  Texto = 'X',     // upper case without accents, left-aligned, blanks on the right
-  // Alphanumeric whose case is its meaning (a PIX key, a TxId): left-aligned,
-  // blanks on the right, accents folded, case kept.
-  TextoLiteral = 'L',
-};
+using dfe::TFiscCampoCNAB;
+using dfe::TFiscPictureCNAB;
 
-struct TFiscCampoCNAB {
-  int Inicio;   // 1-based
-  int Tamanho;
-  TFiscPictureCNAB Picture;
-  const char* Fixo = nullptr;  // a fixed text; the field takes no value
-  const char* Nome = "";
-};
-
-// One value per field without a fixed text, in table order, filled by the
-// field's picture. A value longer than its field keeps its leftmost
-// characters; a numeric field given anything but digits (and the dots,
-// dashes, slashes and blanks of a keyed document) raises EFiscBoleto. The fields must cover the
-// record from 1 to `tamanho` without gaps.
+// One value per field without a fixed text, in table order (see
+// dfe::MontarRegistroFixo); a record that does not fit its table or a value
+// its field refuses raises EFiscBoleto.
 std::string MontarRegistroCNAB(int tamanho, std::span<const TFiscCampoCNAB> campos,
                                std::span<const std::string> valores);
 
-// The faults of a line against its table, positions counted in characters
-// (the line as written, one byte a character, or decoded to UTF-8): wrong
-// length, a numeric field
-// holding anything but digits, an alphanumeric field with lower case or
-// accented letters, a fixed field with other text, fields that leave gaps. Empty when the line is sound.
-std::vector<std::string> ConferirRegistroCNAB(std::string_view linha, int tamanho,
-                                              std::span<const TFiscCampoCNAB> campos);
+// The faults of a line against its table; empty when the line is sound.
+inline std::vector<std::string> ConferirRegistroCNAB(std::string_view linha, int tamanho,
+                                                     std::span<const TFiscCampoCNAB> campos) {
+  return dfe::ConferirRegistroFixo(linha, tamanho, campos);
+}
 
 }  // namespace quinvo::boleto

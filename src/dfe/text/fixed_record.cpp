@@ -1,0 +1,113 @@
+#include "dfe/text/fixed_record.h"
+
+#include <algorithm>
+
+#include "dfe/text/fiscal_text.h"
+#include "platform/base/text.h"
+
+namespace quinvo::dfe {
+
+namespace {
+
+// Records are written in WIN1252, one byte a character: widths count the
+// characters of the UTF-8 text, not its bytes.
+size_t Caracteres(std::string_view s) {
+  size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+std::string_view PrimeirosCaracteres(std::string_view s, size_t n) {
+  size_t i = 0;
+  for (size_t vistos = 0; i < s.size(); ++i) {
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && vistos++ == n) break;
+  }
+  return s.substr(0, i);
+}
+
+bool Pontuacao(char c) { return c == '.' || c == '-' || c == '/' || c == ' '; }
+
+// The fill rules of the FEBRABAN layouts. Numeric fields: digits only (a
+// document keyed with its dots, dashes and slashes goes out as its digits),
+// right-aligned, zeros on the left; anything else in them is refused.
+// Alphanumeric fields: accents folded, upper case, left-aligned, blanks on
+// the right.
+std::string Ajustar(std::string_view valor, const TFiscCampoCNAB& campo) {
+  const auto n = static_cast<size_t>(campo.Tamanho);
+  if (campo.Picture == TFiscPictureCNAB::Numerico) {
+    std::string v;
+    for (char c : valor)
+      if (!Pontuacao(c)) v += c;
+    if (!text::AllDigits(v) && !v.empty())
+      throw EFiscRegistroFixo("Campo numérico " + std::string(campo.Nome) + " (posição " + std::to_string(campo.Inicio) +
+                        ", " + std::to_string(campo.Tamanho) + " posições) com valor não numérico: \"" +
+                        std::string(valor) + "\"");
+    if (v.size() > n) v.resize(n);
+    return std::string(n - v.size(), '0') + v;
+  }
+  std::string v = texto::RetirarAcentos(valor);
+  if (campo.Picture != TFiscPictureCNAB::TextoLiteral) v = text::UpperAscii(v);
+  if (v.size() > n) v.resize(n);
+  return v + std::string(n - v.size(), ' ');
+}
+
+}  // namespace
+
+std::string MontarRegistroFixo(int tamanho, std::span<const TFiscCampoCNAB> campos,
+                               std::span<const std::string> valores) {
+  std::string linha;
+  linha.reserve(static_cast<size_t>(tamanho));
+  size_t proximo = 0;
+  for (const TFiscCampoCNAB& campo : campos) {
+    if (campo.Inicio != static_cast<int>(Caracteres(linha)) + 1)
+      throw EFiscRegistroFixo("Registro mal definido na posição " + std::to_string(campo.Inicio));
+    if (campo.Fixo) {
+      linha += Ajustar(campo.Fixo, campo);
+      continue;
+    }
+    if (proximo >= valores.size())
+      throw EFiscRegistroFixo("Registro sem valor para a posição " + std::to_string(campo.Inicio));
+    linha += Ajustar(valores[proximo++], campo);
+  }
+  if (static_cast<int>(Caracteres(linha)) != tamanho || proximo != valores.size())
+    throw EFiscRegistroFixo("Registro mal definido: " + std::to_string(Caracteres(linha)) + " posições");
+  return linha;
+}
+
+std::vector<std::string> ConferirRegistroFixo(std::string_view linha, int tamanho,
+                                              std::span<const TFiscCampoCNAB> campos) {
+  // Positions count characters: a line may come as written (one byte a
+  // character) or decoded to UTF-8.
+  std::vector<size_t> inicio;
+  for (size_t i = 0; i < linha.size(); ++i)
+    if ((static_cast<unsigned char>(linha[i]) & 0xC0) != 0x80) inicio.push_back(i);
+  inicio.push_back(linha.size());
+  const size_t caracteres = inicio.size() - 1;
+  auto trecho = [&](size_t de, size_t n) { return linha.substr(inicio[de], inicio[de + n] - inicio[de]); };
+
+  std::vector<std::string> faltas;
+  if (static_cast<int>(caracteres) != tamanho)
+    faltas.push_back("tamanho " + std::to_string(caracteres) + ", esperado " + std::to_string(tamanho));
+  int esperado = 1;
+  for (const TFiscCampoCNAB& campo : campos) {
+    const std::string onde = std::to_string(campo.Inicio) + "-" + std::to_string(campo.Inicio + campo.Tamanho - 1);
+    if (campo.Inicio != esperado) faltas.push_back("campo fora de ordem em " + onde);
+    esperado = campo.Inicio + campo.Tamanho;
+    if (static_cast<size_t>(esperado - 1) > caracteres) {
+      faltas.push_back("linha termina antes de " + onde);
+      break;
+    }
+    const std::string_view v = trecho(static_cast<size_t>(campo.Inicio - 1), static_cast<size_t>(campo.Tamanho));
+    if (campo.Fixo && v != Ajustar(campo.Fixo, campo))
+      faltas.push_back(onde + " deveria ser \"" + campo.Fixo + "\": \"" + std::string(v) + "\"");
+    else if (campo.Picture == TFiscPictureCNAB::Numerico && !text::AllDigits(v))
+      faltas.push_back(onde + " (" + campo.Nome + ") não numérico: \"" + std::string(v) + "\"");
+    else if (campo.Picture == TFiscPictureCNAB::Texto &&
+             std::any_of(v.begin(), v.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c & 0x80); }))
+      faltas.push_back(onde + " (" + campo.Nome + ") com minúsculas ou acentos: \"" + std::string(v) + "\"");
+  }
+  if (esperado != tamanho + 1) faltas.push_back("campos cobrem até " + std::to_string(esperado - 1));
+  return faltas;
+}
+
+}  // namespace quinvo::dfe
