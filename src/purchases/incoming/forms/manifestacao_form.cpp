@@ -255,6 +255,13 @@ nfe::TFiscNFe* TManifestacaoDFeForm1::Fiscal() {
   return m.FiscNFe1;
 }
 
+cte::TFiscCTe* TManifestacaoDFeForm1::FiscalCTe() {
+  if (ComponenteCTe) return ComponenteCTe;
+  TMD_Comum& m = *CriaMD_Comum(nullptr);
+  m.ConfiguraGeralFiscCTe();
+  return m.FiscCTe1;
+}
+
 void TManifestacaoDFeForm1::Pinta(TDBGrid* g, const TRect& r, int col, TColumn* c, TGridDrawState st) {
   TCanvas* cv = g->Canvas();
   const bool sel = st.count(TGridDrawFlag::gdSelected) > 0;
@@ -374,9 +381,7 @@ void TManifestacaoDFeForm1::Consultar() {
     }
     limpa("_XML_CTe");
     try {
-      TMD_Comum& m = *CriaMD_Comum(nullptr);
-      m.ConfiguraGeralFiscCTe();
-      cte::TFiscCTe& comp = *m.FiscCTe1;
+      cte::TFiscCTe& comp = *FiscalCTe();
       auto& d = comp.WebServices().DistribuicaoDFe;
       try {
         comp.DistribuicaoDFePorUltNSU(Uf(), Cnpj(), std::to_string(UltimoNSU(c, CodEmpresaAtual, true)));

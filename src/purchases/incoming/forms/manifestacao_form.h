@@ -15,6 +15,9 @@
 namespace quinvo::nfe {
 class TFiscNFe;
 }
+namespace quinvo::cte {
+class TFiscCTe;
+}
 
 namespace quinvo::purchases {
 
@@ -42,6 +45,8 @@ class TManifestacaoDFeForm1 : public ui::TForm {
   // The component that sends the requests (the fiscal data module's when
   // not set).
   nfe::TFiscNFe* Componente = nullptr;
+  // The same for the CT-e page's query.
+  cte::TFiscCTe* ComponenteCTe = nullptr;
 
   bool PaginaCTe() const;
   db::Query* ListaAtiva() const;
@@ -59,6 +64,7 @@ class TManifestacaoDFeForm1 : public ui::TForm {
 
  private:
   nfe::TFiscNFe* Fiscal();
+  cte::TFiscCTe* FiscalCTe();
   bool EnviaEvento(const std::string& origem, const std::string& chave, const std::string& justificativa);
   void Importa(const std::string& chave);
   void Pinta(ui::TDBGrid* g, const ui::TRect& r, int col, ui::TColumn* c, ui::TGridDrawState st);
