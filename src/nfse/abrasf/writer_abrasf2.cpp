@@ -114,7 +114,15 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
                                    {"NrOcorrSenha", &TNFSeW_ABRASFv2::NrOcorrSenha},
                                    {"NrOcorrFraseSecreta", &TNFSeW_ABRASFv2::NrOcorrFraseSecreta},
                                    {"NrOcorrIssRetido", &TNFSeW_ABRASFv2::NrOcorrIssRetido},
-                                   {"NrOcorrRespRetencao", &TNFSeW_ABRASFv2::NrOcorrRespRetencao}};
+                                   {"NrOcorrRespRetencao", &TNFSeW_ABRASFv2::NrOcorrRespRetencao},
+                                   {"NrOcorrInscEstTomador_1", &TNFSeW_ABRASFv2::NrOcorrInscEstTomador_1},
+                                   {"NrOcorrInscEstTomador_2", &TNFSeW_ABRASFv2::NrOcorrInscEstTomador_2},
+                                   {"NrOcorrCepTomador_2", &TNFSeW_ABRASFv2::NrOcorrCepTomador_2},
+                                   {"NrOcorrCidadeNome", &TNFSeW_ABRASFv2::NrOcorrCidadeNome},
+                                   {"NrOcorrCodTribMun_2", &TNFSeW_ABRASFv2::NrOcorrCodTribMun_2},
+                                   {"NrOcorrInformacoesComplemetares", &TNFSeW_ABRASFv2::NrOcorrInformacoesComplemetares},
+                                   {"NrOcorrInscEstInter", &TNFSeW_ABRASFv2::NrOcorrInscEstInter},
+                                   {"NrOcorrRazaoSocialInterm", &TNFSeW_ABRASFv2::NrOcorrRazaoSocialInterm}};
   for (const auto& i : kInts)
     if (i.nome == nome) return LerInt(valor, this->*i.campo);
   struct TTipo {
@@ -269,8 +277,29 @@ bool TNFSeW_ABRASFv2::GerarXml() {
     else
       NrOcorrValorIss = NFSe.Tomador.TomadorSubstitutoTributario == snNao ? 1 : -1;
   }
+  NrOcorrCodigoMunicInterm = VersaoNFSe == ve203 || VersaoNFSe == ve204 ? 1 : -1;
   IniciarRps(*this, FpAOwner.ConfigMsgDados().XmlRps.xmlns)->AppendChild(GerarInfDeclaracaoPrestacaoServico());
   return true;
+}
+
+TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarIntermediarioServico() {
+  const auto& i = NFSe.Intermediario;
+  if (i.RazaoSocial.empty() && i.Identificacao.CpfCnpj.empty()) return nullptr;
+  auto e = CreateElement(TagIntermediario);
+  if (!i.Identificacao.CpfCnpj.empty()) {
+    auto id = CreateElement("IdentificacaoIntermediario");
+    id->AppendChild(GerarCpfCnpj(i.Identificacao.CpfCnpj));
+    if (NrOcorrInscEstInter >= 0)
+      Campo(id.get(), tcStr, "#50", "InscricaoMunicipal", 1, 15, NrOcorrInscEstInter, i.Identificacao.InscricaoMunicipal,
+            "Inscrição Municipal");
+    e->AppendChild(std::move(id));
+  }
+  if (NrOcorrRazaoSocialInterm >= 0)
+    Campo(e.get(), tcStr, "#48", "RazaoSocial", 1, 115, NrOcorrRazaoSocialInterm, i.RazaoSocial, "Razão social ou Nome");
+  if (NrOcorrCodigoMunicInterm >= 0)
+    Campo(e.get(), tcStr, "#49", "CodigoMunicipio", 7, 7, NrOcorrCodigoMunicInterm, i.CodigoMunicipio,
+          "Código IBGE do município");
+  return e;
 }
 
 TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarCpfCnpj(const std::string& doc) {
@@ -356,6 +385,9 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
   if (NrOcorrOutrasInformacoes >= 0)
     Campo(n, tcStr, "#9", "OutrasInformacoes", 1, 255, NrOcorrOutrasInformacoes, NFSe.OutrasInformacoes,
           "Outras Informações");
+  if (NrOcorrInformacoesComplemetares >= 0)
+    Campo(n, tcStr, "#9", "InformacoesComplementares", 1, 2000, NrOcorrInformacoesComplemetares,
+          texto::TrocarQuebraDeLinha(NFSe.InformacoesComplementares, FpAOwner.ConfigGeral().QuebradeLinha));
   if (NrOcorrProducao >= 0)
     Campo(n, tcStr, "#9", "Producao", 1, 1, NrOcorrProducao, SimNaoToStr(NFSe.Producao), "Identificação do Ambiente");
   if (NrOcorrDataPagamento >= 0)
@@ -457,6 +489,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
     }
   }
   serv->AppendChild(std::move(val));
+  if (!GerarTagServicos) return serv;
   TFiscXmlNode* n = serv.get();
   if (PisCofinsNoServico) {
     Campo(n, tcStr, "#39", "CodSitTribPisCofins", 1, 2, 1, CSTPisToStr(s.Valores.CSTPis),
@@ -492,6 +525,9 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   if (NrOcorrCodigoMunic_1 >= 0)
     Campo(n, tcStr, "#33", "CodigoMunicipio", 1, 7, NrOcorrCodigoMunic_1, Digitos(s.CodigoMunicipio),
           "Código IBGE do município");
+  if (NrOcorrCodTribMun_2 >= 0)
+    Campo(n, tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, NrOcorrCodTribMun_2, s.CodigoTributacaoMunicipio,
+          "Codigo de tributação pelo ISSQN do municipio");
   if (NrOcorrDiscriminacao_2 >= 0)
     Campo(n, tcStr, "#32", "Discriminacao", 1, 2000, NrOcorrDiscriminacao_2, discriminacao, "Discriminação do Serviço");
   if (NrOcorrCodigoMunic_2 >= 0)
@@ -641,6 +677,9 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarTomador() {
     auto i = CreateElement("IdentificacaoTomador");
     if (!id.CpfCnpj.empty()) i->AppendChild(GerarCpfCnpj(id.CpfCnpj));
     Campo(i.get(), tcStr, "#37", "InscricaoMunicipal", 1, 15, 0, id.InscricaoMunicipal, "Inscrição Municipal");
+    if (NrOcorrInscEstTomador_1 >= 0)
+      Campo(i.get(), tcStr, "#38", "InscricaoEstadual", 1, 20, NrOcorrInscEstTomador_1, id.InscricaoEstadual,
+            "Inscrição Estadual");
     tom->AppendChild(std::move(i));
   }
   Campo(tom.get(), tcStr, "#38", "RazaoSocial", 1, 115, 0, t.RazaoSocial, "Razão social ou Nome");
@@ -669,7 +708,11 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarTomador() {
     Campo(end.get(), tcStr, "#40", "Numero", 1, 10, 0, e.Numero, "Número");
     Campo(end.get(), tcStr, "#41", "Complemento", 1, 60, 0, e.Complemento, "Complemento");
     Campo(end.get(), tcStr, "#42", "Bairro", 1, 60, 0, e.Bairro, "Bairro");
+    if (NrOcorrCepTomador_2 >= 0) Campo(end.get(), tcStr, "#45", "Cep", 8, 8, NrOcorrCepTomador_2, Digitos(e.CEP), "CEP");
     Campo(end.get(), tcStr, "#43", "CodigoMunicipio", 7, 7, 0, Digitos(e.CodigoMunicipio), "Código IBGE do município");
+    if (NrOcorrCidadeNome >= 0)
+      Campo(end.get(), tcStr, "#46", "CidadeNome", 1, 50, NrOcorrCidadeNome,
+            ObterNomeMunicipio(NumeroDoTexto(Digitos(e.CodigoMunicipio))));
     if (NrOcorrUFTomador >= 0) Campo(end.get(), tcStr, "#44", "Uf", 2, 2, NrOcorrUFTomador, e.UF, "Sigla do Estado");
     if (NrOcorrCodigoPaisTomador >= 0)
       Campo(end.get(), tcInt, "#44", "CodigoPais", 4, 4, NrOcorrCodigoPaisTomador, static_cast<long long>(e.CodigoPais),
@@ -683,6 +726,9 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarTomador() {
     Campo(c.get(), tcStr, "#47", "Email", 1, 80, 0, t.Contato.Email, "E-mail");
     tom->AppendChild(std::move(c));
   }
+  if (NrOcorrInscEstTomador_2 >= 0)
+    Campo(tom.get(), tcStr, "#38", "InscricaoEstadual", 1, 20, NrOcorrInscEstTomador_2, id.InscricaoEstadual,
+          "Inscrição Estadual");
   if (NrOcorrAtualizaTomador >= 0)
     Campo(tom.get(), tcStr, "#", "AtualizaTomador", 1, 1, NrOcorrAtualizaTomador, SimNaoToStr(t.AtualizaTomador), "****");
   if (NrOcorrTomadorExterior >= 0)

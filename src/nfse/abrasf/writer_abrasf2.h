@@ -122,6 +122,18 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // The declaration's elements a municipal layout makes mandatory or leaves out.
   int NrOcorrCompetencia = 1, NrOcorrSerieRPS = 1, NrOcorrTipoRPS = 1, NrOcorrStatus = 1, NrOcorrUFTomador = 0,
       NrOcorrContatoTomador = 0;
+  // Off: Servico holds only Valores. The second positions of the taker's
+  // state registration (inside IdentificacaoTomador, or closing the taker),
+  // of its CEP (after Bairro) and of the municipal tax code (after the
+  // service's municipality); the taker's city name; InformacoesComplementares
+  // after OutrasInformacoes; the intermediary's group (element name, its
+  // municipal registration, name and municipality: the last one always
+  // written in the 2.03 and 2.04 layouts, never in the others).
+  bool GerarTagServicos = true;
+  std::string TagIntermediario = "Intermediario";
+  int NrOcorrInscEstTomador_1 = -1, NrOcorrInscEstTomador_2 = -1, NrOcorrCepTomador_2 = -1, NrOcorrCidadeNome = -1,
+      NrOcorrCodTribMun_2 = -1, NrOcorrInformacoesComplemetares = -1, NrOcorrInscEstInter = 0,
+      NrOcorrRazaoSocialInterm = 0, NrOcorrCodigoMunicInterm = -1;
   // Sets a switch by its name from text ("tcDatHor", "1", "TomadorServico");
   // false for an unknown name or value.
   bool DefinirOpcao(std::string_view nome, std::string_view valor);
@@ -130,10 +142,10 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
  protected:
   virtual dfe::TFiscXmlNodePtr GerarInfDeclaracaoPrestacaoServico();
   virtual dfe::TFiscXmlNodePtr GerarServico();
-  // The groups a municipal layout adds (none in the base layout): the
-  // intermediary after the taker; the foreign taker's address in place of
-  // Endereco (a taker of municipality 9999999).
-  virtual dfe::TFiscXmlNodePtr GerarIntermediarioServico() { return nullptr; }
+  // The intermediary after the taker (none without its name and CPF/CNPJ);
+  // the foreign taker's address in place of Endereco (a taker of
+  // municipality 9999999; none in the base layout).
+  virtual dfe::TFiscXmlNodePtr GerarIntermediarioServico();
   virtual dfe::TFiscXmlNodePtr GerarEnderecoExterior() { return nullptr; }
   dfe::TFiscXmlNodePtr GerarListaServicos();
   dfe::TFiscXmlNodePtr GerarValoresServico();
