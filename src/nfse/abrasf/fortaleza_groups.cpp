@@ -172,6 +172,9 @@ TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarXMLIBSCBS(const TIBSCBSDPS& g) {
       Campo(doc.get(), tcDe2, "#1", "ValorReeRepRes", 1, 15, 1, d2.vlrReeRepRes, "Valor");
       r->AppendChild(std::move(doc));
     }
+    // The layout's limit counts the deduction documents of the service.
+    if (NFSe.Servico.Valores.DocDeducao.Count() > 1000)
+      wAlerta("#1", "Documentos", "", "Número de ocorrências maior que o máximo permitido - Máximo 1000");
     val->AppendChild(std::move(r));
   }
   const TgIBSCBS& gi = g.valores.trib.gIBSCBS;
