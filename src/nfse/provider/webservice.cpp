@@ -169,6 +169,8 @@ std::string TFiscNFSeXWebservice::SemCredenciais(std::string texto_) const {
     for (const std::string& forma : {escapado, dfe::EscaparTagsXml(escapado), *s})
       texto_ = texto::Substituir(texto_, forma, "********");
   }
+  for (const std::string& forma : FormasCredenciais())
+    if (!forma.empty()) texto_ = texto::Substituir(texto_, forma, "********");
   return texto_;
 }
 
@@ -278,7 +280,11 @@ void TFiscNFSeXWebservice::Transmitir(const std::string& SoapAction) {
 void TFiscNFSeXWebservice::SetHeaders(std::vector<std::string>& headers) {
   IFiscNFSeXProvider* p = FOwner.Provider();
   const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
-  if (p && p->ConfigGeral().UseAuthorizationHeader) headers.push_back("Authorization: " + e.WSChaveAutoriz);
+  // A vendor's own Authorization header (among the extra ones) takes the place of the base's.
+  const bool propria = std::any_of(CabecalhosExtras.begin(), CabecalhosExtras.end(),
+                                   [](const std::string& hd) { return hd.rfind("Authorization:", 0) == 0; });
+  if (p && p->ConfigGeral().UseAuthorizationHeader && !propria)
+    headers.push_back("Authorization: " + e.WSChaveAutoriz);
   for (const auto& hd : CabecalhosExtras) headers.push_back(hd);
 }
 

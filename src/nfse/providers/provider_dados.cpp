@@ -9,6 +9,8 @@
 
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/fiscal_text.h"
+#include "dfe/text/win1252.h"
+#include "platform/crypto/encoding.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfse/abrasf/provider_abrasf1.h"
@@ -56,6 +58,12 @@ std::vector<std::string> CabecalhosDaLinha(std::string_view s) {
   }
   if (!atual.empty()) r.push_back(atual);
   return r;
+}
+
+// The Basic authorization of the issuer's web-service user: Base64 of
+// user ":" password in WIN1252.
+std::string AutorizacaoBasic(const TEmitenteConfNFSe& e) {
+  return crypto::Base64Encode(texto::Utf8ParaWin1252(e.WSUser + ":" + e.WSSenha));
 }
 
 std::vector<std::string_view> Partes(std::string_view s, char sep) {
@@ -496,6 +504,12 @@ class TFiscNFSeXWebserviceDados : public Transporte {
 #undef QUINVO_OPERACAO
 
  protected:
+  std::vector<std::string> FormasCredenciais() const override {
+    std::vector<std::string> f = Transporte::FormasCredenciais();
+    if (FW.cabecalhos.find("{WSBasic}") != std::string_view::npos)
+      f.push_back(AutorizacaoBasic(this->FOwner.ConfiguracoesNFSe().Geral().Emitente));
+    return f;
+  }
   std::string TratarXmlRetornado(const std::string& x) override {
     return Limpar(FW.limpeza.empty() ? std::string_view("Body") : FW.limpeza, x,
                   [this](const std::string& s) { return this->ExtrairBody(s); });
@@ -529,8 +543,13 @@ class TFiscNFSeXWebserviceDados : public Transporte {
       if (inicio == "http://" && !(p && p->ConfigGeral().Params.TemParametro("PermitirHttp")))
         throw dfe::EFiscDFeException("Credenciais do emitente não são enviadas sem TLS (http://): " +
                                      this->FURL.substr(0, this->FURL.find('?')));
-      for (const std::string& hd : CabecalhosDaLinha(FW.cabecalhos)) {
+      for (std::string hd : CabecalhosDaLinha(FW.cabecalhos)) {
+        if (!hd.empty() && hd[0] == '?') {
+          if (!(p && p->ConfigGeral().UseAuthorizationHeader)) continue;
+          hd.erase(0, 1);
+        }
         std::string v = Preencher(hd, FC);
+        if (v.find("{WSBasic}") != std::string::npos) v = Substituir(std::move(v), "{WSBasic}", AutorizacaoBasic(e));
         v = Substituir(std::move(v), "{WSChaveAcesso}", e.WSChaveAcesso);
         v = Substituir(std::move(v), "{WSChaveAutoriz}", e.WSChaveAutoriz);
         v = Substituir(std::move(v), "{WSSenha}", e.WSSenha);

@@ -152,8 +152,10 @@ struct TWebserviceDados {
   bool lerFalhasHttp = false;
   // Request headers, separated by "|", with {WSChaveAcesso}, {WSChaveAutoriz},
   // {WSSenha}, {Token} (the last token request's; the access key in the
-  // token request itself) and the placeholders of the notation (a header
-  // whose value comes out empty is not sent); a row with credentials in its headers or suffix sends
+  // token request itself), {WSBasic} (Base64 of user ":" password in
+  // WIN1252) and the placeholders of the notation (a header whose value
+  // comes out empty is not sent; one marked "?" goes only when the
+  // provider turns UseAuthorizationHeader on); a row with credentials in its headers or suffix sends
   // nothing over plain http:// unless the Params have "PermitirHttp".
   std::string_view cabecalhos = {};
   // The SOAP header of every request, with the issuer's {WSUser} and

@@ -25,6 +25,7 @@
 #include "platform/os/paths.h"
 #include "platform/crypto/crypto.h"
 #include "platform/crypto/encoding.h"
+#include "dfe/text/win1252.h"
 
 namespace quinvo::nfse {
 namespace {
