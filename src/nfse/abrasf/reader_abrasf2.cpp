@@ -7,6 +7,8 @@
 #include "dfe/text/fiscal_text.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/code_tables.h"
+#include "nfse/provider/ini_campos.h"
+#include "nfse/provider/ini_layout_tables.h"
 
 namespace quinvo::nfse {
 
@@ -339,8 +341,21 @@ void TNFSeR_ABRASFv2::LerINIValores(const Ini& ini) {
   for (const TRetido& r : kRetidos) v.*r.campo = FpAOwner.StrToSimNao(ok, Chave(ini, s, r.chave));
 }
 
+void TNFSeR_ABRASFv2::LerINIComercioExterior(const Ini& ini) {
+  if (!GruposNacionais || !ini.SectionExists("ComercioExterior")) return;
+  const ini::TContexto ctx{&FpAOwner, FpAOwner.ConfigGeral().QuebradeLinha};
+  ini::LerChaves(ini, "ComercioExterior", layout_ini::ComercioExterior(), &NFSe.Servico.comExt, &ctx);
+}
+
 void TNFSeR_ABRASFv2::LerINItribFederal(const Ini& ini) {
   const char* s = "tribFederal";
+  if (GruposNacionais) {
+    // The layout's federal taxes and totals, each section when present.
+    const ini::TContexto ctx{&FpAOwner, FpAOwner.ConfigGeral().QuebradeLinha};
+    if (ini.SectionExists(s)) ini::LerChaves(ini, s, layout_ini::TribFederal(), &NFSe.Servico.Valores.tribFed, &ctx);
+    if (ini.SectionExists("totTrib"))
+      ini::LerChaves(ini, "totTrib", layout_ini::TotTrib(), &NFSe.Servico.Valores.totTrib, &ctx);
+  }
   if (!ini.SectionExists(s)) return;
   bool ok = false;
   auto& f = NFSe.Servico.Valores.tribFed;

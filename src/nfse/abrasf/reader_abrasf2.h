@@ -36,7 +36,8 @@ class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF {
   void LerINIDepoisDoItem(const Ini& ini, TItemServicoCollectionItem& item, int indice) override;
   virtual void LerINIDadosDeducao(const Ini&, TItemServicoCollectionItem&, int) {}
   virtual void LerINIItemReservado(const Ini&, int) {}
-  virtual void LerINIComercioExterior(const Ini&) {}
+  // The foreign-trade section of the layouts with the national groups.
+  virtual void LerINIComercioExterior(const Ini& ini);
   virtual void LerINIEvento(const Ini&) {}
   // The shared keys, then the rate and the retained flag of each tax.
   void LerINIValores(const Ini& ini) override;
