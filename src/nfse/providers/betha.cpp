@@ -8,6 +8,7 @@
 #include "nfse/abrasf/reader_abrasf1.h"
 #include "nfse/abrasf/writer_abrasf1.h"
 #include "nfse/core/configuracoes_nfse.h"
+#include "nfse/provider/ini_campos.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/provider_dados.h"
 
@@ -121,6 +122,27 @@ class TNFSeR_Betha : public TNFSeR_ABRASFv1 {
       it.Valor = TextoParaNumero(Texto(p, "Valor"));
     }
   }
+  // The INI form: the condition with the vendor's codes, cash by default;
+  // the parcels from "Parcelas01" on, up to the first missing one.
+  void LerINICondicaoPagamento(const Ini& ini) override {
+    const char* s = "CondicaoPagamento";
+    if (!ini.SectionExists(s)) return;
+    auto& c = NFSe.CondicaoPagamento;
+    c.QtdParcela = ini::TextoParaInteiro(ini.ReadString(s, "QtdParcela", "0"));
+    bool ok = false;
+    c.Condicao = StrToCondicaoPagBetha(ok, ini.ReadString(s, "Condicao", "A_VISTA"));
+  }
+  void LerINIParcelas(const Ini& ini) override {
+    for (int i = 1; i <= 99; ++i) {
+      const std::string s = std::string("Parcelas") + (i < 10 ? "0" : "") + std::to_string(i);
+      const std::string parcela = ini.ReadString(s, "Parcela", "FIM");
+      if (parcela == "FIM") break;
+      auto& it = NFSe.CondicaoPagamento.Parcelas.New();
+      it.Parcela = parcela;
+      it.DataVencimento = ini::TextoParaData(ini.ReadString(s, "DataVencimento", ""));
+      it.Valor = ini::TextoParaNumero(ini.ReadString(s, "Valor", "0"));
+    }
+  }
 };
 
 std::unique_ptr<TNFSeWClass> GeradorBetha(TNFSe& n, IFiscNFSeXProvider& p) {
@@ -192,6 +214,8 @@ const TGanchos kGanchosBetha{.antesPreparo = &AntesPreparoBetha,
                              .preparo = &PreparoBetha,
                              .antesValidar = &AssinadoBetha,
                              .gerador = &GeradorBetha,
-                             .leitor = &LeitorBetha};
+                             .leitor = &LeitorBetha,
+                             .condicaoParaTexto = &CondicaoPagToStrBetha,
+                             .textoParaCondicao = &StrToCondicaoPagBetha};
 
 }  // namespace quinvo::nfse::provedores

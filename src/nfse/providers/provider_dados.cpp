@@ -840,6 +840,16 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
       if ((*it)->ganchos && (*it)->ganchos->textoParaResponsavel) return (*it)->ganchos->textoParaResponsavel(ok, s);
     return Base::StrToResponsavelRetencao(ok, s);
   }
+  std::string CondicaoPagToStr(TnfseCondicaoPagamento v) override {
+    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
+      if ((*it)->ganchos && (*it)->ganchos->condicaoParaTexto) return (*it)->ganchos->condicaoParaTexto(v);
+    return Base::CondicaoPagToStr(v);
+  }
+  TnfseCondicaoPagamento StrToCondicaoPag(bool& ok, std::string_view s) override {
+    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
+      if ((*it)->ganchos && (*it)->ganchos->textoParaCondicao) return (*it)->ganchos->textoParaCondicao(ok, s);
+    return Base::StrToCondicaoPag(ok, s);
+  }
   std::string ResponsavelRetencaoDescricao(TnfseResponsavelRetencao v) override {
     for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
       if ((*it)->ganchos && (*it)->ganchos->responsavelDescricao) return (*it)->ganchos->responsavelDescricao(v);

@@ -99,6 +99,9 @@ struct TGanchos {
   std::string (*responsavelDescricao)(TnfseResponsavelRetencao v) = nullptr;
   // The captions of the provider's own special regimes ("" for the base's).
   std::string (*regimeDescricao)(TnfseRegimeEspecialTributacao v) = nullptr;
+  // The provider's payment-condition codes, both ways (the INI form's too).
+  std::string (*condicaoParaTexto)(TnfseCondicaoPagamento v) = nullptr;
+  TnfseCondicaoPagamento (*textoParaCondicao)(bool& ok, std::string_view s) = nullptr;
 };
 
 struct TWebserviceDados {
