@@ -128,8 +128,11 @@ bool RetornoBHISS(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResp
   return true;
 }
 
+// The vendor's documents may carry "&>", which no parser takes: a blank in its place.
+std::string NormalizarBHISS(const std::string& xml) { return texto::Substituir(xml, "&>", " "); }
+
 }  // namespace
 
-const TGanchos kGanchosBHISS{.retorno = &RetornoBHISS, .preparar = &PrepararBHISS};
+const TGanchos kGanchosBHISS{.retorno = &RetornoBHISS, .preparar = &PrepararBHISS, .normalizar = &NormalizarBHISS};
 
 }  // namespace quinvo::nfse::provedores
