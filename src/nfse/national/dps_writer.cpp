@@ -203,7 +203,7 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarInfDPS() {
   const std::string& idAttr = FpAOwner.ConfigGeral().Identificador;
   if (!idAttr.empty()) inf->SetAttribute(idAttr, NFSe.InfID.ID);
   TFiscXmlNode* n = inf.get();
-  Campo(n, tcStr, "tpAmb", 1, 1, 1, std::string(Ambiente == taProducao ? "1" : "2"));
+  if (NrOcorrtpAmb >= 0) Campo(n, tcStr, "tpAmb", 1, 1, NrOcorrtpAmb, std::string(Ambiente == taProducao ? "1" : "2"));
   const TDateTime dh = NFSe.DataEmissaoRps != TDateTime{} ? NFSe.DataEmissaoRps : NFSe.DataEmissao;
   Campo(n, tcStr, "dhEmi", 25, 25, 1,
         dh == TDateTime{} ? std::string()

@@ -29,6 +29,11 @@ class TNFSeWClass : public dfe::TFiscXmlWriter {
   TFormatoDiscriminacao FormatoDiscriminacao = fdNenhum;
   // A writer whose layout is not XML leaves its text here.
   std::string ConteudoTxt;
+  // The environment element of the national documents (1 always, -1 never)
+  // and the RPS namespace declared on the root; a vendor's writer may turn
+  // them off.
+  int NrOcorrtpAmb = 1;
+  bool GerarNSRps = true;
   // The document in the general NFS-e INI layout (ini_layout.h).
   virtual std::string GerarIni();
   // Of the INI text: every optional section written; comments written.

@@ -58,6 +58,9 @@ TEST_F(NFSeCittaAPIPropria, DocumentsQueriesAndEventsTravelAsTheVendorsApiAsks) 
     const std::string x = DescompactarBase64(d.get<std::string>());
     EXPECT_NE(x.find("<NFSe"), std::string::npos) << x;
     EXPECT_NE(x.find("</infNFSe><Signature"), std::string::npos) << x;
+    // The vendor's form: no environment, no namespace on the root.
+    EXPECT_EQ(x.find("<tpAmb>"), std::string::npos) << x;
+    EXPECT_EQ(x.find("<NFSe xmlns="), std::string::npos) << x;
   }
 
   c_->ConsultarNFSePorRps("123", "1", "1");
