@@ -180,6 +180,8 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
   // The same switch under the name the ISSDigital family's rows give it.
   if (nome == "IBSCBSQuandoHouver") return IBSCBSDeclaracao = valor == "1", valor == "1" || valor == "0";
   if (nome == "CodigoPaisISO") return CodigoPaisISO = valor == "1", valor == "1" || valor == "0";
+  if (nome == "GerarTagServicos") return GerarTagServicos = valor == "1", valor == "1" || valor == "0";
+  if (nome == "TagIntermediario") return !valor.empty() && (TagIntermediario = std::string(valor), true);
   if (nome == "IdDeclaracaoComTipo" || nome == "IdDeclaracaoPrestador") {
     int b = 0;
     if (!LerInt(valor, b) || b < 0) return false;

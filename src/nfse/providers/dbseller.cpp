@@ -58,6 +58,7 @@ class TNFSeW_DBSeller204 final : public TNFSeW_ABRASFv2 {
     auto serv = CreateElement("Servico");
     TFiscXmlNode* n = serv.get();
     n->AppendChild(GerarValores());
+    if (!GerarTagServicos) return serv;
     Campo(n, tcStr, "#20", "IssRetido", 1, 1, 1, SituacaoTributariaToStr(s.Valores.IssRetido), "Indicador de ISS Retido");
     if (s.Valores.IssRetido == stRetencao)
       Campo(n, tcStr, "#21", "ResponsavelRetencao", 1, 1, 0, std::string(s.ResponsavelRetencao == rtTomador ? "1" : "2"),

@@ -5,6 +5,7 @@
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfse/abrasf/provider_abrasf2.h"
 #include "nfse/abrasf/writer_abrasf1.h"
+#include "nfse/abrasf/writer_abrasf2.h"
 #include "nfse/component/provider_manager.h"
 #include "nfse/testing/nfse_fixture.h"
 
@@ -163,6 +164,60 @@ TEST(NFSeWriterABRASF1Codes, ItemCodeAndRateForms) {
   EXPECT_DOUBLE_EQ(TNFSeW_ABRASFv1::NormatizarAliquota(5, false), 5);
   EXPECT_DOUBLE_EQ(TNFSeW_ABRASFv1::NormatizarAliquota(5, true), 0.05);
   EXPECT_DOUBLE_EQ(TNFSeW_ABRASFv1::NormatizarAliquota(0.05, true), 0.05);
+}
+
+}  // namespace
+}  // namespace quinvo::nfse
+
+namespace quinvo::nfse {
+namespace {
+
+// The switches of the ABRASF 2 RPS that municipal layouts turn: the second
+// positions, a Servico of values only, the city name and the intermediary.
+TEST_F(NFSeWriterABRASF1, TheAbrasf2SwitchesMoveAddAndHideElements) {
+  nfse_.Tomador.Endereco.CodigoMunicipio = "3550308";
+  nfse_.Tomador.Endereco.Bairro = "Centro";
+  nfse_.Tomador.IdentificacaoTomador.InscricaoEstadual = "110042490114";
+  nfse_.Servico.CodigoTributacaoMunicipio = "0107";
+  nfse_.InformacoesComplementares = "Obra 12";
+  nfse_.Intermediario.Identificacao.CpfCnpj = "55666777000199";
+  nfse_.Intermediario.RazaoSocial = "Agencia";
+  nfse_.Intermediario.CodigoMunicipio = "3550308";
+  struct TCaso {
+    const char* nome;
+    std::vector<std::pair<const char*, const char*>> opcoes;
+    TVersaoNFSe versao;
+    std::vector<std::string> presentes, ausentes;
+  } casos[] = {
+      {"defaults", {}, ve202,
+       {"</Tomador><Intermediario><IdentificacaoIntermediario><CpfCnpj><CNPJ>55666777000199</CNPJ></CpfCnpj>"
+        "</IdentificacaoIntermediario><RazaoSocial>Agencia</RazaoSocial></Intermediario>",
+        "<CodigoTributacaoMunicipio>0107</CodigoTributacaoMunicipio><Discriminacao>"},
+       {"InscricaoEstadual", "InformacoesComplementares", "CidadeNome"}},
+      {"2.04 writes the intermediary's municipality under the layout's name", {{"TagIntermediario", "IntermediarioServico"}},
+       ve204, {"<RazaoSocial>Agencia</RazaoSocial><CodigoMunicipio>3550308</CodigoMunicipio></IntermediarioServico>"}, {}},
+      {"values only", {{"GerarTagServicos", "0"}}, ve202, {"</Valores></Servico>"}, {"<IssRetido>", "<Discriminacao>"}},
+      {"second positions",
+       {{"NrOcorrInscEstTomador_2", "0"}, {"NrOcorrCepTomador", "-1"}, {"NrOcorrCepTomador_2", "0"},
+        {"NrOcorrCodTribMun_1", "-1"}, {"NrOcorrCodTribMun_2", "0"}, {"NrOcorrInformacoesComplemetares", "0"}},
+       ve202,
+       {"<InscricaoEstadual>110042490114</InscricaoEstadual></Tomador>", "<Bairro>Centro</Bairro><Cep>01000000</Cep>",
+        "<CodigoMunicipio>3550308</CodigoMunicipio><CodigoTributacaoMunicipio>0107</CodigoTributacaoMunicipio>",
+        "<InformacoesComplementares>Obra 12</InformacoesComplementares>"},
+       {"</Discriminacao><CodigoMunicipio>3550308</CodigoMunicipio><CodigoTributacaoMunicipio>0107"
+        "</CodigoTributacaoMunicipio><Discriminacao>"}},
+      {"registration in the identification", {{"NrOcorrInscEstTomador_1", "0"}}, ve202,
+       {"<InscricaoEstadual>110042490114</InscricaoEstadual></IdentificacaoTomador>"}, {}},
+  };
+  for (const auto& c : casos) {
+    TNFSeW_ABRASFv2 w(nfse_, *c_->Provider());
+    w.VersaoNFSe = c.versao;
+    for (const auto& [k, v] : c.opcoes) ASSERT_TRUE(w.DefinirOpcao(k, v)) << c.nome << ": " << k;
+    EXPECT_TRUE(w.GerarXml());
+    const std::string x = w.Document().Xml();
+    for (const auto& p : c.presentes) EXPECT_NE(x.find(p), std::string::npos) << c.nome << ": " << p << "\n" << x;
+    for (const auto& a : c.ausentes) EXPECT_EQ(x.find(a), std::string::npos) << c.nome << ": " << a << "\n" << x;
+  }
 }
 
 }  // namespace
