@@ -87,6 +87,8 @@ void TNFSeR_ABRASFv2::LerInfNfse(const TFiscXmlNode* inf) {
 
 void TNFSeR_ABRASFv2::LerDeclaracao(const TFiscXmlNode* d) {
   if (!d) return;
+  if (LerIBSCBSDeclaracao)
+    if (const TFiscXmlNode* ib = Filho(d, "IBSCBS")) LerXMLIBSCBS(ib, NFSe.IBSCBS);
   if (const TFiscXmlNode* rps = Filho(d, "Rps")) {
     const TFiscXmlNode* id = Filho(rps, "IdentificacaoRps");
     NFSe.IdentificacaoRps.Numero = Texto(id, "Numero");

@@ -17,6 +17,8 @@ class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF {
   bool GruposNacionais = false;
   // The NFS-e's national tax-reform group (IBSCBS under InfNfse) read too.
   bool LerIBSCBSNfse = false;
+  // The DPS's tax-reform group closing the declaration read too.
+  bool LerIBSCBSDeclaracao = false;
 
  protected:
   void LerInfNfse(No inf);

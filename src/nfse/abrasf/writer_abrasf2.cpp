@@ -122,7 +122,8 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
                                    {"NrOcorrCodTribMun_2", &TNFSeW_ABRASFv2::NrOcorrCodTribMun_2},
                                    {"NrOcorrInformacoesComplemetares", &TNFSeW_ABRASFv2::NrOcorrInformacoesComplemetares},
                                    {"NrOcorrInscEstInter", &TNFSeW_ABRASFv2::NrOcorrInscEstInter},
-                                   {"NrOcorrRazaoSocialInterm", &TNFSeW_ABRASFv2::NrOcorrRazaoSocialInterm}};
+                                   {"NrOcorrRazaoSocialInterm", &TNFSeW_ABRASFv2::NrOcorrRazaoSocialInterm},
+                                   {"NrOcorrcCredPres", &TNFSeW_ABRASFv2::NrOcorrcCredPres}};
   for (const auto& i : kInts)
     if (i.nome == nome) return LerInt(valor, this->*i.campo);
   struct TTipo {
@@ -219,7 +220,12 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
       {"IBSCBSDeclaracao", &TNFSeW_ABRASFv2::IBSCBSDeclaracao},
       {"IBSCBSNfse", &TNFSeW_ABRASFv2::IBSCBSNfse},
       {"ServicoReforma", &TNFSeW_ABRASFv2::ServicoReforma},
-      {"ListaServicos", &TNFSeW_ABRASFv2::ListaServicos}};
+      {"ListaServicos", &TNFSeW_ABRASFv2::ListaServicos},
+      // The groups of the tax-reform writer a layout leaves out.
+      {"GerarDest", &TNFSeW_ABRASFv2::GerarDest},
+      {"GerarImovel", &TNFSeW_ABRASFv2::GerarImovel},
+      {"GerarTribRegular", &TNFSeW_ABRASFv2::GerarTribRegular},
+      {"GerargDif", &TNFSeW_ABRASFv2::GerargDif}};
   for (const auto& [n, campo] : kBools)
     if (n == nome) return this->*campo = valor == "1", valor == "1" || valor == "0";
   if (nome == "DivAliq100") {
