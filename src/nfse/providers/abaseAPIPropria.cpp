@@ -239,6 +239,10 @@ class TFiscNFSeProviderABaseAPIPropria final : public TFiscNFSeProviderPadraoNac
 
 IFiscNFSeXProviderPtr CriarProvedorBethaAPIPropria(IFiscNFSeX& owner);
 IFiscNFSeXProviderPtr CriarProvedorCittaAPIPropria(IFiscNFSeX& owner);
+// The own APIs of ModernizacaoPublica, Pronim, SigCorp, SilTecnologia,
+// SpeedGov, SimplISS and Tiplan.
+IFiscNFSeXProviderPtr CriarProvedorModernizacaoPublicaAPIPropria(IFiscNFSeX& owner);
+IFiscNFSeXProviderPtr CriarProvedorPronimAPIPropria(IFiscNFSeX& owner);
 
 namespace {
 
@@ -258,6 +262,8 @@ constexpr std::pair<std::string_view, IFiscNFSeXProviderPtr (*)(IFiscNFSeX&)> kA
     {"TFiscNFSeProviderFiorilliAPIPropria", &CriarFiorilliAPIPropria},
     {"TFiscNFSeProviderFiorilliAPIPropria101", &CriarFiorilliAPIPropria101},
     {"TFiscNFSeProviderISSNetAPIPropria", &CriarISSNetAPIPropria},
+    {"TFiscNFSeProviderModernizacaoPublicaAPIPropria", &CriarProvedorModernizacaoPublicaAPIPropria},
+    {"TFiscNFSeProviderPronimAPIPropria", &CriarProvedorPronimAPIPropria},
 };
 
 }  // namespace
