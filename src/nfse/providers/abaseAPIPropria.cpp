@@ -243,6 +243,7 @@ IFiscNFSeXProviderPtr CriarProvedorCittaAPIPropria(IFiscNFSeX& owner);
 // SpeedGov, SimplISS and Tiplan.
 IFiscNFSeXProviderPtr CriarProvedorModernizacaoPublicaAPIPropria(IFiscNFSeX& owner);
 IFiscNFSeXProviderPtr CriarProvedorPronimAPIPropria(IFiscNFSeX& owner);
+IFiscNFSeXProviderPtr CriarProvedorSigCorpAPIPropria(IFiscNFSeX& owner);
 
 namespace {
 
@@ -264,6 +265,7 @@ constexpr std::pair<std::string_view, IFiscNFSeXProviderPtr (*)(IFiscNFSeX&)> kA
     {"TFiscNFSeProviderISSNetAPIPropria", &CriarISSNetAPIPropria},
     {"TFiscNFSeProviderModernizacaoPublicaAPIPropria", &CriarProvedorModernizacaoPublicaAPIPropria},
     {"TFiscNFSeProviderPronimAPIPropria", &CriarProvedorPronimAPIPropria},
+    {"TFiscNFSeProviderSigCorpAPIPropria", &CriarProvedorSigCorpAPIPropria},
 };
 
 }  // namespace

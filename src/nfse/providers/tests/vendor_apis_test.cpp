@@ -46,6 +46,13 @@ std::string Codigos(const TNFSeWebserviceResponse& r) {
   return c;
 }
 
+// An answer of a vendor that takes no client certificate.
+json SemCertificado(const std::string& corpo, int status = 200) {
+  json r = Resposta(corpo, status);
+  r["client_cert"] = false;
+  return r;
+}
+
 TInfEvento Cancelamento(TtpEvento tipo = teCancelamento, int motivo = 1) {
   TInfEvento ev;
   ev.pedRegEvento.tpEvento = tipo;
@@ -375,6 +382,150 @@ TEST_F(NFSePronimAPIPropria, LimitsAndRefusals) {
   EXPECT_EQ(k.Alertas()[0].Codigo, "A1");
   c_->ConsultarEvento(kChave);
   EXPECT_EQ(Codigos(c_->WebService().ConsultarEvento), "X201");
+}
+
+
+// ---- SigCorp ----------------------------------------------------------------
+
+class NFSeSigCorpAPIPropria : public NFSeApiVendor {
+ protected:
+  NFSeSigCorpAPIPropria()
+      : NFSeApiVendor("sigcorpapipropria", "SigCorp", "TFiscNFSeProviderSigCorpAPIPropria",
+                      "OneDpsItsProtocolAndThePolls") {}
+  const TNFSeWebserviceResponse& EmitirSigCorp(const std::string& numero) {
+    c_->NotasFiscais().Clear();
+    TNFSe& n = c_->NotasFiscais().New().NFSe();
+    PreencherDps(n, numero);
+    n.verAplic.clear();
+    n.Prestador.RazaoSocial = "Empresa Teste";
+    n.Prestador.Endereco.Endereco = "Rua A";
+    n.Prestador.Endereco.Numero = "10";
+    n.Prestador.Endereco.Bairro = "Centro";
+    n.Prestador.Endereco.CEP = "30100000";
+    c_->Emitir(numero, meAutomatico, false);
+    return c_->WebService().Emite;
+  }
+};
+
+TEST_F(NFSeSigCorpAPIPropria, OneDpsItsProtocolAndThePolls) {
+  mock_->Cenario({{"POST /api", SemCertificado(json{{"protocolo", " 123 "}}.dump())},
+                  {"GET /api/123", SemCertificado(json{{"status", "PROCESSANDO"}}.dump())}});
+  const auto& e = EmitirSigCorp("77");
+  Registrar("ok", "Emitir", e);
+  EXPECT_TRUE(e.Sucesso) << Codigos(e);
+  EXPECT_EQ(e.Protocolo, "123");
+  EXPECT_EQ(e.Situacao, "em_processamento");
+  json p = Ultimo();
+  EXPECT_EQ(p["method"], "POST");
+  EXPECT_EQ(p["content_type"], "application/xml");
+  EXPECT_EQ(p["headers"]["Authorization"], "Basic " + Basica());
+  EXPECT_EQ(p["headers"]["X-NFSe-Prestador-CNPJ"], "11222333000181");
+  EXPECT_EQ(p["headers"]["X-NFSe-nNFSe"], "77");
+  EXPECT_EQ(p["headers"]["Accept"], "application/json");
+  // The DPS unsigned, the provider's name and address, the place with its
+  // country, the application's version when the note has none.
+  const std::string dps = p["body"];
+  EXPECT_EQ(dps.find("<Signature"), std::string::npos);
+  EXPECT_NE(dps.find("<verAplic>FiscNFSeX-1.00</verAplic>"), std::string::npos) << dps;
+  EXPECT_NE(dps.find("<IM>12345</IM><xNome>Empresa Teste</xNome><end><endNac><cMun>3106200</cMun><CEP>30100000</CEP>"
+                     "</endNac><xLgr>Rua A</xLgr><nro>10</nro><xBairro>Centro</xBairro></end><regTrib>"),
+            std::string::npos)
+      << dps;
+  EXPECT_NE(dps.find("<locPrest><cLocPrestacao>3106200</cLocPrestacao><cPaisPrestacao>BR</cPaisPrestacao></locPrest>"),
+            std::string::npos)
+      << dps;
+  EXPECT_EQ(e.ReqHeaders.find(Basica()), std::string::npos);
+
+  c_->ConsultarNFSePorRps("77", "1", "1");
+  const auto& q = c_->WebService().ConsultaNFSeporRps;
+  Registrar("processing", "ConsultarNFSePorRps", q);
+  EXPECT_TRUE(q.Sucesso) << Codigos(q);
+  EXPECT_EQ(q.Situacao, "processando");
+  EXPECT_EQ(q.DescSituacao, "Lote em processamento. Consulte novamente pelo mesmo protocolo.");
+  EXPECT_EQ(Ultimo()["path"], "/api/123");
+  EXPECT_EQ(Ultimo()["method"], "GET");
+
+  mock_->Cenario({{"GET /api/123", SemCertificado(json{{"status", "aprovado"}, {"nfse", NFSe("61", "77")},
+                                                 {"linkImpressao", "https://nota.test/61"}}
+                                                .dump())},
+                  {"GET /api/456", SemCertificado(json{{"status", "aprovado"}}.dump())}});
+  c_->ConsultarNFSePorRps("77", "1", "1");
+  Registrar("approved", "ConsultarNFSePorRps", q);
+  EXPECT_TRUE(q.Sucesso) << Codigos(q);
+  EXPECT_EQ(q.NumeroNota, "61");
+  EXPECT_EQ(q.idNota, "NFS" + kChave);
+  EXPECT_EQ(q.DescSituacao, "NFS-e processada; XML recebido.");
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().Link, "https://nota.test/61");
+
+  c_->ConsultarLoteRps("456");
+  const auto& l = c_->WebService().ConsultaLoteRps;
+  EXPECT_TRUE(l.Sucesso) << Codigos(l);
+  EXPECT_EQ(l.DescSituacao, "Processamento aprovado; aguardando o XML da NFS-e.");
+  EXPECT_EQ(Ultimo()["path"], "/api/456");
+
+  // A new component over the same folders (a restart) still polls the
+  // protocol of the accepted DPS; another RPS has none and sends nothing.
+  const size_t antes = mock_->Pedidos().size();
+  c_ = NovoComponente("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=SigCorp\nVersao=1.01\nParams=APIPropria:\n"
+                      "HomRecepcionar=" + mock_->Url("/api") + "\n[SigCorp]\nVersao=1.01\n",
+                      saida_ / "docs", mock_->Ca());
+  c_->Configuracoes().Geral().Emitente.CNPJ = "11222333000181";
+  c_->Configuracoes().Geral().Emitente.WSUser = kUsuario;
+  c_->Configuracoes().Geral().Emitente.WSSenha = kSenha;
+  c_->Configuracoes().Geral().SetCodigoMunicipio(3106200);
+  c_->ConsultarNFSePorRps("77", "1", "1");
+  EXPECT_TRUE(c_->WebService().ConsultaNFSeporRps.Sucesso) << Codigos(c_->WebService().ConsultaNFSeporRps);
+  EXPECT_EQ(Ultimo()["path"], "/api/123");
+  c_->ConsultarNFSePorRps("78", "1", "1");
+  EXPECT_EQ(Codigos(c_->WebService().ConsultaNFSeporRps), "SIGCORP_PROTOCOLO_NAO_DISPONIVEL");
+  EXPECT_EQ(mock_->Pedidos().size(), antes + 1);
+}
+
+TEST_F(NFSeSigCorpAPIPropria, RefusalsOneByOne) {
+  c_->NotasFiscais().Clear();
+  PreencherDps(c_->NotasFiscais().New().NFSe(), "1");
+  PreencherDps(c_->NotasFiscais().New().NFSe(), "2");
+  c_->Emitir("1", meAutomatico, false);
+  EXPECT_EQ(Codigos(c_->WebService().Emite), "SIGCORP_DPS_UNICA");
+  EXPECT_TRUE(mock_->Pedidos().empty());
+
+  const struct {
+    const char* cenario;
+    json corpo;
+    std::string codigos, correcao;
+  } envios[] = {
+      {"duplicate", {{"erros", json::array({json{{"codigo", "nota_duplicada"}, {"mensagem", "Duplicada"}, {"campo", "nDPS"}}})}},
+       "nota_duplicada",
+       "Consulte pelo protocolo da emissao original ou recupere o XML autorizado no portal. O protocolo desta tentativa "
+       "identifica a rejeicao, nao a nota original. Campo: nDPS."},
+      {"texts", {{"message", json::array({"Primeiro", "", "Segundo"})}}, "X201,X201", ""},
+      {"no-protocol", {{"message", "Falha geral"}}, "X201", ""},
+  };
+  for (const auto& caso : envios) {
+    SCOPED_TRACE(caso.cenario);
+    mock_->Cenario({{"POST /api", SemCertificado(caso.corpo.dump(), 422)}});
+    const auto& e = EmitirSigCorp("90");
+    Registrar(caso.cenario, "Emitir", e);
+    EXPECT_FALSE(e.Sucesso);
+    EXPECT_EQ(Codigos(e), caso.codigos);
+    if (!caso.correcao.empty()) {
+      EXPECT_EQ(e.Erros()[0].Correcao, caso.correcao);
+      EXPECT_EQ(e.DescSituacao, "Tentativa rejeitada por duplicidade. A nota original precisa ser consultada.");
+    }
+  }
+  // A refused DPS leaves no protocol to poll.
+  c_->ConsultarNFSePorRps("90", "1", "1");
+  EXPECT_EQ(Codigos(c_->WebService().ConsultaNFSeporRps), "SIGCORP_PROTOCOLO_NAO_DISPONIVEL");
+  mock_->Cenario({{"GET /api/5", SemCertificado(json{{"status", "rejeitado"},
+                                               {"erros", json::array({json{{"codigo_erro", "E7"}, {"mensagem_erro", "Falha"}}})}}
+                                              .dump())}});
+  c_->ConsultarLoteRps("5");
+  const auto& l = c_->WebService().ConsultaLoteRps;
+  EXPECT_FALSE(l.Sucesso);
+  EXPECT_EQ(Codigos(l), "E7");
+  EXPECT_EQ(l.DescSituacao, "Consulte os erros retornados pelo provedor.");
+  c_->ConsultarLoteRps("");
+  EXPECT_EQ(Codigos(c_->WebService().ConsultaLoteRps), "X101");
 }
 
 }  // namespace
