@@ -244,6 +244,7 @@ IFiscNFSeXProviderPtr CriarProvedorCittaAPIPropria(IFiscNFSeX& owner);
 IFiscNFSeXProviderPtr CriarProvedorModernizacaoPublicaAPIPropria(IFiscNFSeX& owner);
 IFiscNFSeXProviderPtr CriarProvedorPronimAPIPropria(IFiscNFSeX& owner);
 IFiscNFSeXProviderPtr CriarProvedorSigCorpAPIPropria(IFiscNFSeX& owner);
+IFiscNFSeXProviderPtr CriarProvedorSilTecnologiaAPIPropria(IFiscNFSeX& owner);
 
 namespace {
 
@@ -266,6 +267,7 @@ constexpr std::pair<std::string_view, IFiscNFSeXProviderPtr (*)(IFiscNFSeX&)> kA
     {"TFiscNFSeProviderModernizacaoPublicaAPIPropria", &CriarProvedorModernizacaoPublicaAPIPropria},
     {"TFiscNFSeProviderPronimAPIPropria", &CriarProvedorPronimAPIPropria},
     {"TFiscNFSeProviderSigCorpAPIPropria", &CriarProvedorSigCorpAPIPropria},
+    {"TFiscNFSeProviderSilTecnologiaAPIPropria", &CriarProvedorSilTecnologiaAPIPropria},
 };
 
 }  // namespace

@@ -528,5 +528,144 @@ TEST_F(NFSeSigCorpAPIPropria, RefusalsOneByOne) {
   EXPECT_EQ(Codigos(c_->WebService().ConsultaLoteRps), "X101");
 }
 
+
+// ---- SilTecnologia ----------------------------------------------------------
+
+class NFSeSilTecnologiaAPIPropria : public NFSeApiVendor {
+ protected:
+  NFSeSilTecnologiaAPIPropria()
+      : NFSeApiVendor("siltecnologiaapipropria", "SilTecnologia", "TFiscNFSeProviderSilTecnologiaAPIPropria",
+                      "TheNationalDocumentsGoInCdata", "APIPropria:|GerarTag:cPais") {}
+  void Nota(const std::string& numero) {
+    TNFSe& n = c_->NotasFiscais().New().NFSe();
+    PreencherDps(n, numero);
+    n.Tomador.Endereco.CodigoMunicipio = "3106200";
+    n.Tomador.Endereco.CEP = "30100000";
+    n.Tomador.Endereco.Endereco = "Rua B";
+    n.Tomador.Endereco.Numero = "5";
+    n.Tomador.Endereco.Bairro = "Centro";
+    n.Tomador.Endereco.CodigoPais = 1058;
+  }
+};
+
+std::string RetornoSil(const std::string& op, const std::string& dentro) {
+  return Soap("<ns2:" + op + "Response xmlns:ns2=\"http://www.siltecnologia.com.br/\"><return><Retorno>" + dentro +
+              "</Retorno></return></ns2:" + op + "Response>");
+}
+
+TEST_F(NFSeSilTecnologiaAPIPropria, TheNationalDocumentsGoInCdata) {
+  mock_->Cenario(
+      {{"POST /api@NotaFiscalNacionalGerar",
+        Resposta(RetornoSil("NotaFiscalNacionalGerar",
+                            "<dhRecebimento>2026-03-10T10:00:01</dhRecebimento><protocolo>P5</protocolo><Status>1"
+                            "</Status><nNFSe>61</nNFSe><chaveAcesso>" + kChave + "</chaveAcesso><listaMensagens>"
+                            "<mensagem><codigo>L000</codigo><mensagem>Aviso</mensagem></mensagem></listaMensagens>"),
+                 200, "text/xml")},
+       {"POST /api@NotaFiscalNacionalCancelar",
+        Resposta(RetornoSil("NotaFiscalNacionalCancelar", "<protocolo>P6</protocolo><status>ACEITO</status>"), 200,
+                 "text/xml")},
+       {"POST /api@NotaFiscalNacionalSubstituir",
+        Resposta(RetornoSil("NotaFiscalNacionalSubstituir", "<protocolo>P7</protocolo><status>ACEITO</status>"), 200,
+                 "text/xml")}});
+  // One note per send unless the settings allow more.
+  c_->NotasFiscais().Clear();
+  Nota("123");
+  Nota("124");
+  c_->Emitir("1", meAutomatico, false);
+  EXPECT_EQ(Codigos(c_->WebService().Emite), "X003");
+  c_->Provider()->ConfigGeral().NumMaxRpsGerar = 2;
+  c_->Emitir("1", meAutomatico, false);
+  const auto& e = c_->WebService().Emite;
+  Registrar("ok", "Emitir", e);
+  EXPECT_TRUE(e.Sucesso) << Codigos(e);
+  EXPECT_EQ(e.Protocolo, "P5");
+  EXPECT_EQ(e.NumeroNota, "61");
+  EXPECT_EQ(e.Link, kChave);
+  ASSERT_EQ(e.Alertas().Count(), 1);
+  EXPECT_EQ(e.Alertas()[0].Codigo, "L000");
+  json p = Ultimo();
+  const std::string corpo = p["body"];
+  EXPECT_NE(corpo.find("xmlns:nfse=\"http://www.siltecnologia.com.br/\""), std::string::npos) << corpo;
+  EXPECT_NE(corpo.find("<nfse:NotaFiscalNacionalGerar><xml><![CDATA[<NFSe"), std::string::npos) << corpo;
+  EXPECT_EQ(p["soap_action"], "\"\"");
+  // Both documents signed one by one, joined in one message; the taker's
+  // address leads with its country.
+  size_t assinaturas = 0;
+  for (size_t i = corpo.find("</infNFSe><Signature"); i != std::string::npos; i = corpo.find("</infNFSe><Signature", i + 1))
+    ++assinaturas;
+  EXPECT_EQ(assinaturas, 2u) << corpo;
+  EXPECT_NE(corpo.find("<toma><CNPJ>99888777000161</CNPJ><xNome>Cliente</xNome><end><endNac><cPais>BR</cPais><cMun>"
+                       "3106200</cMun>"),
+            std::string::npos)
+      << corpo;
+
+  TInfEvento ev = Cancelamento();
+  ev.pedRegEvento.nPedRegEvento = 3;
+  c_->EnviarEvento(ev);
+  const auto& r = c_->WebService().EnviarEvento;
+  Registrar("cancel", "EnviarEvento", r);
+  EXPECT_TRUE(r.Sucesso) << Codigos(r);
+  EXPECT_EQ(r.Situacao, "aceito");
+  p = Ultimo();
+  const std::string canc = p["body"];
+  EXPECT_NE(canc.find("<nfse:NotaFiscalNacionalCancelar><xml><![CDATA[<evento xmlns=\"http://www.sped.fazenda.gov.br/"
+                      "nfse\" versao=\"1.01\"><infEvento Id=\"EVT" + kChave + "101101003\"><verAplic>Quinvo1.0</verAplic>"
+                      "<ambGer>1</ambGer><nSeqEvento>001</nSeqEvento><dhProc>2026-03-11T09:00:00"),
+            std::string::npos)
+      << canc;
+  // The caller's order number is sent, in the request and its Id.
+  EXPECT_NE(canc.find("<infPedReg Id=\"PRE" + kChave + "101101003\">"), std::string::npos) << canc;
+  EXPECT_NE(canc.find("<nPedRegEvento>003</nPedRegEvento>"), std::string::npos);
+  EXPECT_NE(canc.find("</infEvento><Signature"), std::string::npos) << canc;
+
+  c_->EnviarEvento(Cancelamento(teCancelamentoSubstituicao, 1));
+  Registrar("substitution", "EnviarEvento", c_->WebService().EnviarEvento);
+  const std::string subst = Ultimo()["body"];
+  EXPECT_NE(subst.find("<nfse:NotaFiscalNacionalSubstituir>"), std::string::npos);
+  EXPECT_NE(subst.find("<cMotivo>01</cMotivo><xMotivo>Erro &amp; acerto</xMotivo><chSubstituta>" + kChave),
+            std::string::npos)
+      << subst;
+  c_->EnviarEvento(Cancelamento(teRejeicaoTomador, 2));
+  EXPECT_NE(Ultimo()["body"].get<std::string>().find("<infRej><cMotivo>2</cMotivo>"), std::string::npos);
+}
+
+TEST_F(NFSeSilTecnologiaAPIPropria, TheVendorsMessages) {
+  const struct {
+    const char* cenario;
+    std::string resposta;
+    std::string erros, alertas, descricao;
+  } casos[] = {
+      {"alert-and-error",
+       RetornoSil("NotaFiscalNacionalGerar",
+                  "<listaMensagens><mensagem><codigo>L000</codigo><mensagem>Aviso</mensagem></mensagem><mensagem>"
+                  "<codigo>E001</codigo><mensagem>CNPJ inválido</mensagem><correcao>Corrija</correcao></mensagem>"
+                  "<mensagem><codigo>E002</codigo></mensagem></listaMensagens>"),
+       "E001", "L000", "CNPJ inválido"},
+      {"root-error", RetornoSil("NotaFiscalNacionalGerar", "<codigo>E9</codigo><MensagemErro>Falha</MensagemErro>"),
+       "E9", "", "Falha"},
+      {"bare-return", "<return>Servico fora do ar</return>", "X201", "", "Servico fora do ar"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.cenario);
+    mock_->Cenario({{"POST /api@NotaFiscalNacionalGerar", Resposta(caso.resposta, 200, "text/xml")}});
+    c_->NotasFiscais().Clear();
+    Nota("130");
+    c_->Emitir("2", meAutomatico, false);
+    const auto& e = c_->WebService().Emite;
+    Registrar(caso.cenario, "Emitir", e);
+    EXPECT_EQ(Codigos(e), caso.erros);
+    std::string alertas;
+    for (int i = 0; i < e.Alertas().Count(); ++i) alertas += e.Alertas()[i].Codigo;
+    EXPECT_EQ(alertas, caso.alertas);
+    ASSERT_GE(e.Erros().Count(), 1);
+    EXPECT_EQ(e.Erros()[0].Descricao, caso.descricao);
+    EXPECT_FALSE(e.Sucesso);
+  }
+  TInfEvento sem = Cancelamento();
+  sem.pedRegEvento.chNFSe.clear();
+  c_->EnviarEvento(sem);
+  EXPECT_EQ(Codigos(c_->WebService().EnviarEvento), "X004");
+}
+
 }  // namespace
 }  // namespace quinvo::nfse
