@@ -245,6 +245,9 @@ IFiscNFSeXProviderPtr CriarProvedorModernizacaoPublicaAPIPropria(IFiscNFSeX& own
 IFiscNFSeXProviderPtr CriarProvedorPronimAPIPropria(IFiscNFSeX& owner);
 IFiscNFSeXProviderPtr CriarProvedorSigCorpAPIPropria(IFiscNFSeX& owner);
 IFiscNFSeXProviderPtr CriarProvedorSilTecnologiaAPIPropria(IFiscNFSeX& owner);
+IFiscNFSeXProviderPtr CriarProvedorSpeedGovAPIPropria(IFiscNFSeX& owner);
+IFiscNFSeXProviderPtr CriarProvedorSimplISSAPIPropria(IFiscNFSeX& owner);
+IFiscNFSeXProviderPtr CriarProvedorTiplanAPIPropria(IFiscNFSeX& owner);
 
 namespace {
 
@@ -268,6 +271,9 @@ constexpr std::pair<std::string_view, IFiscNFSeXProviderPtr (*)(IFiscNFSeX&)> kA
     {"TFiscNFSeProviderPronimAPIPropria", &CriarProvedorPronimAPIPropria},
     {"TFiscNFSeProviderSigCorpAPIPropria", &CriarProvedorSigCorpAPIPropria},
     {"TFiscNFSeProviderSilTecnologiaAPIPropria", &CriarProvedorSilTecnologiaAPIPropria},
+    {"TFiscNFSeProviderSpeedGovAPIPropria", &CriarProvedorSpeedGovAPIPropria},
+    {"TFiscNFSeProviderSimplISSAPIPropria", &CriarProvedorSimplISSAPIPropria},
+    {"TFiscNFSeProviderTiplanAPIPropria", &CriarProvedorTiplanAPIPropria},
 };
 
 }  // namespace

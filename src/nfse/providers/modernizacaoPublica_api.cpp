@@ -115,16 +115,7 @@ class TFiscNFSeProviderModernizacaoPublicaAPIPropria final : public TApiNacional
     FConfigGeral.Autenticacao.RequerLogin = true;
   }
 
-  std::string GetSchemaPath() override {
-    auto& cfg = FAOwner.ConfiguracoesNFSe();
-    auto barra = [](std::string s) {
-      if (!s.empty() && s.back() != '/' && s.back() != '\\') s += '/';
-      return s;
-    };
-    return barra(barra(cfg.Arquivos().PathSchemas()) +
-                 (cfg.Geral().APIPropria() ? std::string("PadraoNacional") : cfg.Geral().xProvedor)) +
-           VersaoNFSeToStr(cfg.Geral().Versao()) + "/";
-  }
+  std::string GetSchemaPath() override { return PastaSchemasApiPropria(FAOwner); }
 
  protected:
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override {
@@ -152,7 +143,7 @@ class TFiscNFSeProviderModernizacaoPublicaAPIPropria final : public TApiNacional
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override {
     if (s == TServicoNFSe::Emitir) return TratarRetornoEmitir(FAOwner.WebService().Emite);
     if (s == TServicoNFSe::ConsultaNFSeporRps) return TratarRetornoConsultaPorRps(FAOwner.WebService().ConsultaNFSeporRps);
-    TFiscNFSeProviderPadraoNacional::TratarRetorno(s, r);
+    TratarRetornoNacional(s, r);
   }
 
   // The given list, "erros" and "erro" as errors, then the alerts; an entry

@@ -15,6 +15,12 @@ namespace quinvo::nfse::provedores {
 
 namespace texto = dfe::texto;
 
+std::string TFiscNFSeXWebserviceNacionalMessage::TratarXmlRetornado(const std::string& x) {
+  const std::string s = TFiscNFSeXWebservicePadraoNacional::TratarXmlRetornado(x);
+  if (s.find("{\"Message\"") == std::string::npos) return s;
+  return RespostaNacionalComErro(TextoDaMensagem(s));
+}
+
 std::string UrlDoServico(TFiscNFSeXProvider& p, TMetodo m) {
   std::string url = p.GetWebServiceURL(m);
   if (url.empty())
@@ -87,6 +93,17 @@ std::string TextoDaMensagem(const std::string& s) {
 
 std::string AutorizacaoBasica(const std::string& usuario, const std::string& senha) {
   return "Basic " + crypto::Base64Encode(texto::Utf8ParaWin1252(usuario + ":" + senha));
+}
+
+std::string PastaSchemasApiPropria(IFiscNFSeX& owner) {
+  auto& cfg = owner.ConfiguracoesNFSe();
+  auto barra = [](std::string s) {
+    if (!s.empty() && s.back() != '/' && s.back() != '\\') s += '/';
+    return s;
+  };
+  return barra(barra(cfg.Arquivos().PathSchemas()) +
+               (cfg.Geral().APIPropria() ? std::string("PadraoNacional") : cfg.Geral().xProvedor)) +
+         VersaoNFSeToStr(cfg.Geral().Versao()) + "/";
 }
 
 std::string JsonTexto(const nlohmann::json& j, const char* nome) {

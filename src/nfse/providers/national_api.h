@@ -25,6 +25,28 @@ class TApiNacional : public Base, public TFiscNFSeProviderDados {
   }
   void SalvarNfse(TNotaFiscal& nota) override { this->SalvarXmlNfse(nota); }
   void LerRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override { this->TratarRetorno(s, r); }
+
+ protected:
+  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override { TratarRetornoNacional(s, r); }
+  // The national reading of an answer; what it cannot read (it raises on a
+  // text that is no JSON object) is the response's error, never the caller's.
+  void TratarRetornoNacional(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+    try {
+      Base::TratarRetorno(s, r);
+    } catch (const std::exception& e) {
+      r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
+    }
+  }
+};
+
+// The national REST client whose vendor refuses with a bare
+// {"Message":"..."}: that text becomes the national answer's error E9999.
+class TFiscNFSeXWebserviceNacionalMessage : public TFiscNFSeXWebservicePadraoNacional {
+ public:
+  using TFiscNFSeXWebservicePadraoNacional::TFiscNFSeXWebservicePadraoNacional;
+
+ protected:
+  std::string TratarXmlRetornado(const std::string& x) override;
 };
 
 // The service's URL; EFiscDFeException with the environment's text without one.
@@ -62,6 +84,11 @@ std::string TextoDaMensagem(const std::string& s);
 // "Basic " + Base64 of "user:password" in Windows-1252 (as the vendors
 // decode it).
 std::string AutorizacaoBasica(const std::string& usuario, const std::string& senha);
+
+// The schema folder of an own API: the component's schema folder,
+// "PadraoNacional" with the own-API switch (else the provider's name) and
+// the layout version, no environment folder.
+std::string PastaSchemasApiPropria(IFiscNFSeX& owner);
 
 // A member as text ("" when absent or null; numbers as written).
 std::string JsonTexto(const nlohmann::json& j, const char* nome);

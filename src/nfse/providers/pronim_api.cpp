@@ -125,7 +125,7 @@ class TFiscNFSeProviderPronimAPIPropria final : public TApiNacional<TFiscNFSePro
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override {
     if (s != TServicoNFSe::Emitir && s != TServicoNFSe::ConsultaNFSeporRps && s != TServicoNFSe::ConsultaNFSe &&
         s != TServicoNFSe::EnviarEvento && s != TServicoNFSe::ConsultarEvento)
-      return TFiscNFSeProviderPadraoNacional::TratarRetorno(s, r);
+      return TratarRetornoNacional(s, r);
     const std::string t = texto::TrimFisc(r.ArquivoRetorno);
     if (t.empty() || (s == TServicoNFSe::ConsultarEvento && t == "[]"))
       return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");

@@ -273,7 +273,7 @@ class TFiscNFSeProviderSigCorpAPIPropria final : public TApiNacional<TFiscNFSePr
       case TServicoNFSe::ObterDANFSE:
         if (r.ArquivoRetorno.empty()) r.AdicionarErro("X201", "WebService retornou um XML vazio.");
         return;
-      default: return TFiscNFSeProviderPadraoNacional::TratarRetorno(s, r);
+      default: return TratarRetornoNacional(s, r);
     }
   }
 

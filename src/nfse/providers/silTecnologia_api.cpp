@@ -154,7 +154,7 @@ class TFiscNFSeProviderSilTecnologiaAPIPropria final : public TApiNacional<TFisc
 
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override {
     if (s != TServicoNFSe::Emitir && s != TServicoNFSe::EnviarEvento)
-      return TFiscNFSeProviderPadraoNacional::TratarRetorno(s, r);
+      return TratarRetornoNacional(s, r);
     if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
     try {
       dfe::TFiscXmlDocument d;
