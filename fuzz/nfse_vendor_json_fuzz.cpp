@@ -3,7 +3,7 @@
 // answer of each of their services, read by the provider's answer reader,
 // which reports what it cannot read as errors.
 // fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_provider
-// fuzz-seeds: nfse-providers/HM2203/saved/*-rec*.json nfse-providers/sigcorpapipropria/saved/*-lista-*.json nfse-providers/speedgovapipropria/saved/*-lista-*.json nfse-providers/pronimapipropria/saved/*-lista-*.json
+// fuzz-seeds: nfse-providers/HM2203/saved/*-rec*.json nfse-providers/sigcorpapipropria/requests/*-lista-*.json nfse-providers/speedgovapipropria/requests/*-lista-*.json nfse-providers/pronimapipropria/requests/*-lista-*.json
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -2,6 +2,8 @@
 // GerarNfse text, posted bare as JSON with HTTP basic credentials; the
 // query by RPS as the ABRASF 2.02 message over SOAP (version 3.02, no
 // namespaces), answered with the vendor's Erro list.
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "dfe/text/fiscal_text.h"
@@ -113,6 +115,7 @@ class TFiscNFSeProviderModernizacaoPublicaAPIPropria final : public TApiNacional
   void Configuracao() override {
     TFiscNFSeProviderPadraoNacional::Configuracao();
     FConfigGeral.Autenticacao.RequerLogin = true;
+    FConfigMsgDados.DadosCabecalho = GerarCabecalho({});
   }
 
   std::string GetSchemaPath() override { return PastaSchemasApiPropria(FAOwner); }
@@ -180,40 +183,34 @@ class TFiscNFSeProviderModernizacaoPublicaAPIPropria final : public TApiNacional
   }
 
  private:
-  // The national settings, again at every emission (a query by RPS
-  // switches them to the ABRASF message).
+  // The settings the query by RPS switches to the ABRASF message, kept
+  // until the next emission puts them back.
+  struct TNacional {
+    TFormatoArq envio, retorno, envioSoap, retornoSoap;
+    std::string versaoDados, versaoAtrib;
+    TConfigMsgDados msg;
+    TConfigSchemas schemas;
+  };
   void ConfigurarNacional() {
-    const std::string v = VersaoNFSeToStr(FAOwner.ConfiguracoesNFSe().Geral().Versao());
+    if (!FNacional) return;
     auto& g = FConfigGeral;
-    g.Layout = loPadraoNacional;
-    g.QuebradeLinha = "\\n";
-    g.ModoEnvio = meUnitario;
-    g.ConsultaLote = false;
-    g.FormatoArqEnvio = g.FormatoArqRetorno = g.FormatoArqEnvioSoap = g.FormatoArqRetornoSoap = tfaJson;
-    auto& sd = g.ServicosDisponibilizados;
-    sd.EnviarUnitario = sd.ConsultarNfseChave = sd.ConsultarRps = sd.EnviarEvento = sd.ConsultarEvento =
-        sd.ConsultarDFe = sd.ConsultarParam = sd.ObterDANFSE = true;
-    g.Particularidades.AtendeReformaTributaria = true;
-    FConfigWebServices.VersaoDados = FConfigWebServices.VersaoAtrib = v;
-    FConfigWebServices.AtribVerLote = "versao";
-    SetXmlNameSpace(kNameSpaceNFSeNacional);
-    FConfigMsgDados.UsarNumLoteConsLote = false;
-    FConfigMsgDados.DadosCabecalho = GerarCabecalho({});
-    FConfigMsgDados.XmlRps.InfElemento = "infDPS";
-    FConfigMsgDados.XmlRps.DocElemento = "DPS";
-    FConfigMsgDados.EnviarEvento.InfElemento = "infPedReg";
-    FConfigMsgDados.EnviarEvento.DocElemento = "pedRegEvento";
-    FConfigAssinar.RpsGerarNFSe = FConfigAssinar.EnviarEvento = true;
+    g.FormatoArqEnvio = FNacional->envio, g.FormatoArqRetorno = FNacional->retorno;
+    g.FormatoArqEnvioSoap = FNacional->envioSoap, g.FormatoArqRetornoSoap = FNacional->retornoSoap;
+    FConfigWebServices.VersaoDados = FNacional->versaoDados;
+    FConfigWebServices.VersaoAtrib = FNacional->versaoAtrib;
+    FConfigMsgDados = FNacional->msg;
     const bool validar = FConfigSchemas.Validar;
-    SetNomeXSD("***");
+    FConfigSchemas = FNacional->schemas;
     FConfigSchemas.Validar = validar;
-    FConfigSchemas.GerarNFSe = FConfigSchemas.ConsultarNFSe = FConfigSchemas.ConsultarNFSeRps =
-        FConfigSchemas.ConsultarEvento = "DPS_v" + v + ".xsd";
-    FConfigSchemas.EnviarEvento = "pedRegEvento_v" + v + ".xsd";
+    FNacional.reset();
   }
 
   void PrepararConsultaPorRps() {
     auto& g = FConfigGeral;
+    if (!FNacional)
+      FNacional = TNacional{g.FormatoArqEnvio,          g.FormatoArqRetorno, g.FormatoArqEnvioSoap,
+                            g.FormatoArqRetornoSoap,    FConfigWebServices.VersaoDados,
+                            FConfigWebServices.VersaoAtrib, FConfigMsgDados, FConfigSchemas};
     g.FormatoArqEnvio = g.FormatoArqRetorno = g.FormatoArqEnvioSoap = g.FormatoArqRetornoSoap = tfaXml;
     FConfigWebServices.VersaoDados = FConfigWebServices.VersaoAtrib = "3.02";
     SetXmlNameSpace("");
@@ -339,6 +336,8 @@ class TFiscNFSeProviderModernizacaoPublicaAPIPropria final : public TApiNacional
       r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
     }
   }
+
+  std::optional<TNacional> FNacional;
 };
 
 }  // namespace

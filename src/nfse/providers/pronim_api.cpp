@@ -157,34 +157,17 @@ class TFiscNFSeProviderPronimAPIPropria final : public TApiNacional<TFiscNFSePro
   }
 
  private:
+  // The national preparation (each DPS written, signed, stored), up to 50
+  // notes; the batch takes each signed DPS packed, the note keeps it.
   void PrepararEmitir(TNFSeEmiteResponse& r) {
-    auto& notas = FAOwner.NotasFiscais();
     r.MaxRps = 50;
-    if (notas.Count() == 0) r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
-    if (notas.Count() > r.MaxRps)
-      r.AdicionarErro("X003", "Conjunto de DPS transmitidos (máximo de " + std::to_string(r.MaxRps) + " DPS)" +
-                                  " excedido. Quantidade atual: " + std::to_string(notas.Count()));
-    if (r.Erros().Count() > 0) return;
-    const std::string id = FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID");
-    const bool assinar = (FConfigAssinar.Rps && (r.ModoEnvio == meLoteAssincrono || r.ModoEnvio == meLoteSincrono)) ||
-                         (FConfigAssinar.RpsGerarNFSe && r.ModoEnvio == meUnitario);
     FDocumentos.clear();
+    TFiscNFSeProviderPadraoNacional::Preparar(TServicoNFSe::Emitir, r);
+    if (r.Erros().Count() > 0) return;
+    auto& notas = FAOwner.NotasFiscais();
     std::string lote;
     for (int i = 0; i < notas.Count(); ++i) {
-      TNotaFiscal& n = notas.Items(i);
-      n.GerarXML();
-      n.XmlRps = SemQuebras(ComDeclaracaoUtf8(n.XmlRps));
-      if (assinar) {
-        try {
-          n.XmlRps = FAOwner.DFe().SSL().Assinar(n.XmlRps, FConfigMsgDados.XmlRps.DocElemento,
-                                                 FConfigMsgDados.XmlRps.InfElemento, {}, {}, {}, id);
-        } catch (const EFiscException& e) {
-          return (void)r.AdicionarErro("X801", std::string("Erro ao Assinar: ") + e.what());
-        }
-      }
-      if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) n.GravarXML({}, {}, txmlRPS);
-      // The note keeps its signed DPS; the batch takes the packed copy.
-      FDocumentos.push_back(CompactarGZipBase64(n.XmlRps));
+      FDocumentos.push_back(CompactarGZipBase64(notas.Items(i).XmlRps));
       lote += FDocumentos.back();
     }
     r.ArquivoEnvio = lote;
@@ -256,16 +239,11 @@ class TFiscNFSeProviderPronimAPIPropria final : public TApiNacional<TFiscNFSePro
         const std::string b64 = JsonTexto(item, "xmlGZipB64");
         const std::string xml = b64.empty() ? std::string() : DescompactarBase64(b64);
         if (xml.empty()) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
-        r.ArquivoRetorno = xml;
         r.Situacao = JsonTexto(item, "situacao");
         auto& res = r.Resumos().New();
         res.XmlRetorno = xml;
         res.Situacao = r.Situacao;
-        dfe::TFiscXmlDocument d;
-        d.LoadFromXml(xml);
-        const std::string dps = Texto(Filho(Filho(Filho(d.Root(), "infNFSe"), "DPS"), "infDPS"), "nDPS");
-        SalvarXmlNfse(
-            CarregarXmlNfse(dps.empty() ? nullptr : FAOwner.NotasFiscais().FindByRps(dps), d.Root()->OuterXml()));
+        LerNFSe(r, xml, false);
       } catch (const std::exception& e) {
         r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
       }

@@ -98,33 +98,19 @@ class TFiscNFSeProviderSilTecnologiaAPIPropria final : public TApiNacional<TFisc
   using TApiNacional::TApiNacional;
   std::string NomeClasse() const override { return "TFiscNFSeProviderSilTecnologiaAPIPropria"; }
 
+  // The national settings but for the NFS-e document and the event as
+  // the signed elements, XML messages and no schema check.
   void Configuracao() override {
     TFiscNFSeProviderPadraoNacional::Configuracao();
-    const std::string v = VersaoNFSeToStr(FAOwner.ConfiguracoesNFSe().Geral().Versao());
     auto& g = FConfigGeral;
-    g.Layout = loPadraoNacional;
     g.QuebradeLinha = "|";
-    g.ConsultaLote = false;
     g.FormatoArqEnvio = g.FormatoArqRetorno = g.FormatoArqEnvioSoap = g.FormatoArqRetornoSoap = tfaXml;
-    auto& s = g.ServicosDisponibilizados;
-    s.EnviarUnitario = s.EnviarEvento = s.ConsultarNfseChave = s.ConsultarRps = s.ConsultarEvento = s.ConsultarDFe =
-        s.ConsultarParam = s.ObterDANFSE = true;
-    g.Particularidades.AtendeReformaTributaria = true;
-    FConfigWebServices.VersaoDados = FConfigWebServices.VersaoAtrib = v;
-    FConfigWebServices.AtribVerLote = "versao";
-    SetXmlNameSpace(kNameSpaceNFSeNacional);
     auto& m = FConfigMsgDados;
-    m.UsarNumLoteConsLote = false;
     m.DadosCabecalho = GerarCabecalho({});
     m.XmlRps.InfElemento = "infNFSe";
     m.XmlRps.DocElemento = "NFSe";
     m.EnviarEvento.InfElemento = "infEvento";
     m.EnviarEvento.DocElemento = "evento";
-    FConfigAssinar.RpsGerarNFSe = FConfigAssinar.EnviarEvento = true;
-    SetNomeXSD("***");
-    FConfigSchemas.GerarNFSe = FConfigSchemas.ConsultarNFSe = FConfigSchemas.ConsultarNFSeRps =
-        FConfigSchemas.ConsultarEvento = "DPS_v" + v + ".xsd";
-    FConfigSchemas.EnviarEvento = "pedRegEvento_v" + v + ".xsd";
     FConfigSchemas.Validar = false;
   }
 

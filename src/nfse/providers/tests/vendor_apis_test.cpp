@@ -2,7 +2,8 @@
 // SpeedGov, SimplISS and Tiplan against the loopback double: their
 // requests (paths, verbs, bodies, headers), their answers and refusals.
 // Each class leaves test-output/nfse-providers/<class>apipropria/
-// (log.jsonl with the credentials masked, the requests, answers.tsv).
+// (requests/ with the component's copies, mock-log.jsonl with the
+// credentials masked, the requests of each step, answers.tsv).
 #include <filesystem>
 
 #include "dfe/xml/fisc_xml_document.h"
@@ -90,7 +91,6 @@ class NFSeApiVendor : public NFSeApiPropria {
                               params_ + "\nHomRecepcionar=" + mock_->Url("/api") + "\nHomGerarNFSe=" +
                               mock_->Url("/api") + "\n[" + provedor_ + "]\nVersao=1.01\n",
                           saida_ / "docs", mock_->Ca());
-      c_->Configuracoes().Arquivos().SetPathSalvar((saida_ / "saved").string());
       auto& e = c_->Configuracoes().Geral().Emitente;
       e.CNPJ = "11222333000181";
       e.InscMun = "12345";
@@ -101,11 +101,13 @@ class NFSeApiVendor : public NFSeApiPropria {
       c_->Provider()->ConfigSchemas().Validar = false;
     }
     c_->Configuracoes().Geral().Emitente.WSUser = kUsuario;
+    c_->Configuracoes().Arquivos().SetPathSalvar((saida_ / "requests").string());
   }
   void TearDown() override {
     NFSeApiPropria::TearDown();
     const fs::path log = saida_ / "log.jsonl";
-    Gravar(log, dfe::texto::Substituir(Ler(log), Basica(), "********"));
+    Gravar(saida_ / "mock-log.jsonl", dfe::texto::Substituir(Ler(log), Basica(), "********"));
+    fs::remove(log);
   }
   const json& Ultimo() {
     pedidos_ = mock_->Pedidos();
@@ -473,6 +475,7 @@ TEST_F(NFSeSigCorpAPIPropria, OneDpsItsProtocolAndThePolls) {
   c_->Configuracoes().Geral().Emitente.WSUser = kUsuario;
   c_->Configuracoes().Geral().Emitente.WSSenha = kSenha;
   c_->Configuracoes().Geral().SetCodigoMunicipio(3106200);
+  c_->Configuracoes().Arquivos().SetPathSalvar((saida_ / "requests").string());
   c_->ConsultarNFSePorRps("77", "1", "1");
   EXPECT_TRUE(c_->WebService().ConsultaNFSeporRps.Sucesso) << Codigos(c_->WebService().ConsultaNFSeporRps);
   EXPECT_EQ(Ultimo()["path"], "/api/123");
