@@ -84,7 +84,14 @@ class TFiscNFSeXWebserviceSilTecnologiaAPIPropria : public TFiscNFSeXWebserviceS
                                                                           : w.Producao.NameSpace;
     }
     if (ns.empty()) ns = kNameSpaceSilTecnologia;
-    return Executar({}, "<nfse:" + op + "><xml>" + dfe::IncluirCDATA(SemDeclaracao(m)) + "</xml></nfse:" + op + ">",
+    // Every document's declaration goes: the joined documents are one text.
+    std::string sem = m;
+    for (size_t a = sem.find("<?xml"); a != std::string::npos; a = sem.find("<?xml", a)) {
+      const size_t f = sem.find("?>", a);
+      if (f == std::string::npos) break;
+      sem.erase(a, f + 2 - a);
+    }
+    return Executar({}, "<nfse:" + op + "><xml>" + dfe::IncluirCDATA(sem) + "</xml></nfse:" + op + ">",
                     {"return", "Retorno"}, {"xmlns:nfse=\"" + texto::EscaparXml(ns) + "\""});
   }
   std::string Direta(const std::string& m) {

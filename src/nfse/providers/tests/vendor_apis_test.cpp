@@ -9,6 +9,7 @@
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfse/national/packing.h"
 #include "nfse/providers/tests/api_propria_fixture.h"
+#include "platform/base/testing/reference_data.h"
 #include "platform/crypto/encoding.h"
 
 namespace quinvo::nfse {
@@ -557,6 +558,7 @@ std::string RetornoSil(const std::string& op, const std::string& dentro) {
 }
 
 TEST_F(NFSeSilTecnologiaAPIPropria, TheNationalDocumentsGoInCdata) {
+  QUINVO_SKIP_WITHOUT_DATA("paises-bacen.tsv");  // the taker's country by its ISO code
   mock_->Cenario(
       {{"POST /api@NotaFiscalNacionalGerar",
         Resposta(RetornoSil("NotaFiscalNacionalGerar",
@@ -597,6 +599,8 @@ TEST_F(NFSeSilTecnologiaAPIPropria, TheNationalDocumentsGoInCdata) {
   for (size_t i = corpo.find("</infNFSe><Signature"); i != std::string::npos; i = corpo.find("</infNFSe><Signature", i + 1))
     ++assinaturas;
   EXPECT_EQ(assinaturas, 2u) << corpo;
+  // One text inside the section: no declaration between the documents.
+  EXPECT_EQ(corpo.find("<?xml", corpo.find("<![CDATA[")), std::string::npos) << corpo;
   EXPECT_NE(corpo.find("<toma><CNPJ>99888777000161</CNPJ><xNome>Cliente</xNome><end><endNac><cPais>BR</cPais><cMun>"
                        "3106200</cMun>"),
             std::string::npos)
