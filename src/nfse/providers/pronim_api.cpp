@@ -23,16 +23,6 @@ using dfe::TFiscXmlNode;
 using nlohmann::json;
 using ojson = nlohmann::ordered_json;
 
-std::string ComDeclaracaoUtf8(const std::string& xml) {
-  std::string cab = xml.substr(0, 50);
-  for (auto& c : cab) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const size_t enc = cab.find("encoding");
-  if (enc != std::string::npos && cab.find("utf-8", enc) != std::string::npos) return xml;
-  std::string s = xml;
-  if (s.rfind("<?", 0) == 0) s.erase(0, s.find("?>") + 2);
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + s;
-}
-
 std::string SemQuebras(const std::string& s) {
   return texto::TrimFisc(s).empty() ? s : texto::TrocarQuebraDeLinha(s, "");
 }
@@ -113,8 +103,8 @@ class TFiscNFSeProviderPronimAPIPropria final : public TApiNacional<TFiscNFSePro
         auto& e = w.EnviarEvento;
         auto& p = e.InfEvento().pedRegEvento;
         if (p.chNFSe.empty()) return (void)e.AdicionarErro("X004", "Nenhum Evento adicionado ao componente");
-        e.ArquivoEnvio = SemQuebras(ComDeclaracaoUtf8(
-            PedidoRegistroEvento(FAOwner, p, TMotivosEvento::Todos, FConfigWebServices.VersaoAtrib)));
+        e.ArquivoEnvio = SemQuebras("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" +
+                                    PedidoRegistroEvento(FAOwner, p, TMotivosEvento::Todos, FConfigWebServices.VersaoAtrib));
         e.PathNome = SalvarXmlEvento(p.ID + "-pedRegEvento", e.ArquivoEnvio);
         return;
       }

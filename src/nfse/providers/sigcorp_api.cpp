@@ -14,6 +14,7 @@
 #include "nfse/model/code_tables.h"
 #include "nfse/national/dps_writer.h"
 #include "nfse/providers/national_api.h"
+#include "platform/base/text.h"
 #include "platform/os/atomic_file.h"
 
 namespace quinvo::nfse::provedores {
@@ -24,11 +25,6 @@ namespace texto = dfe::texto;
 using dfe::TFiscXmlNode;
 using dfe::TFiscXmlNodePtr;
 using nlohmann::json;
-
-std::string Minusculas(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // The DPS as the API reads it: the provider's name and address whoever
 // issues, the place of service with its country, no lease group.
@@ -299,7 +295,7 @@ class TFiscNFSeProviderSigCorpAPIPropria final : public TApiNacional<TFiscNFSePr
       const std::string desc = primeiro({"mensagem_erro", "Descricao", "descricao", "message", "mensagem"});
       std::string corr = primeiro({"correcao_erro", "Complemento", "complemento"});
       const std::string campo = JsonTexto(o, "campo");
-      if (Minusculas(cod) == "nota_duplicada") {
+      if (text::LowerAscii(cod) == "nota_duplicada") {
         r.DescSituacao = "Tentativa rejeitada por duplicidade. A nota original precisa ser consultada.";
         if (corr.empty())
           corr = "Consulte pelo protocolo da emissao original ou recupere o XML autorizado no portal. O protocolo "
@@ -495,9 +491,9 @@ class TFiscNFSeProviderSigCorpAPIPropria final : public TApiNacional<TFiscNFSePr
       if (j.is_discarded() || !j.is_object()) return (void)r.AdicionarErro("X201", r.ArquivoRetorno);
       std::string status;
       if (auto c = j.find("cancelamento"); c != j.end() && c->is_object())
-        status = Minusculas(texto::TrimFisc(JsonTexto(*c, "status")));
+        status = text::LowerAscii(texto::TrimFisc(JsonTexto(*c, "status")));
       else
-        status = Minusculas(texto::TrimFisc(JsonTexto(j, "status")));
+        status = text::LowerAscii(texto::TrimFisc(JsonTexto(j, "status")));
       r.Situacao = status;
       std::string xml = JsonTexto(j, "nfse");
       if (xml.empty()) xml = JsonTexto(j, "xml");

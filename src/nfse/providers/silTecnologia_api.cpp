@@ -11,6 +11,7 @@
 #include "nfse/model/code_tables.h"
 #include "nfse/national/dps_writer.h"
 #include "nfse/providers/national_api.h"
+#include "platform/base/text.h"
 
 namespace quinvo::nfse::provedores {
 
@@ -21,11 +22,6 @@ using dfe::TFiscXmlNode;
 
 // The vendor's service namespace when the services table names none.
 constexpr const char* kNameSpaceSilTecnologia = "http://www.siltecnologia.com.br/";
-
-std::string Minusculas(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // The national NFS-e document; the taker's national address may lead with
 // its country (Params GerarTag: cPais).
@@ -157,7 +153,7 @@ class TFiscNFSeProviderSilTecnologiaAPIPropria final : public TApiNacional<TFisc
       r.Data = DataHora(raiz, "dhRecebimento");
       r.Protocolo = Texto(raiz, "protocolo");
       if (s == TServicoNFSe::EnviarEvento) {
-        r.Situacao = Minusculas(Texto(raiz, "status"));
+        r.Situacao = text::LowerAscii(Texto(raiz, "status"));
         return;
       }
       r.Situacao = Texto(raiz, "Status");
@@ -214,7 +210,7 @@ class TFiscNFSeProviderSilTecnologiaAPIPropria final : public TApiNacional<TFisc
     }
     if (const std::string erro = Texto(raiz, "MensagemErro"); !erro.empty())
       return (void)r.AdicionarErro(Texto(raiz, "codigo"), erro, Texto(raiz, "correcao"));
-    if (Minusculas(r.ArquivoRetorno.substr(0, 20)).find("<return>") != std::string::npos)
+    if (text::LowerAscii(r.ArquivoRetorno.substr(0, 20)).find("<return>") != std::string::npos)
       r.AdicionarErro("X201", ConteudoInterno(r.ArquivoRetorno, "return"));
   }
 };
