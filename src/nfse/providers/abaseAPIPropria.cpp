@@ -239,6 +239,15 @@ class TFiscNFSeProviderABaseAPIPropria final : public TFiscNFSeProviderPadraoNac
 
 IFiscNFSeXProviderPtr CriarProvedorBethaAPIPropria(IFiscNFSeX& owner);
 IFiscNFSeXProviderPtr CriarProvedorCittaAPIPropria(IFiscNFSeX& owner);
+// The own APIs of ModernizacaoPublica, Pronim, SigCorp, SilTecnologia,
+// SpeedGov, SimplISS and Tiplan.
+IFiscNFSeXProviderPtr CriarProvedorModernizacaoPublicaAPIPropria(IFiscNFSeX& owner);
+IFiscNFSeXProviderPtr CriarProvedorPronimAPIPropria(IFiscNFSeX& owner);
+IFiscNFSeXProviderPtr CriarProvedorSigCorpAPIPropria(IFiscNFSeX& owner);
+IFiscNFSeXProviderPtr CriarProvedorSilTecnologiaAPIPropria(IFiscNFSeX& owner);
+IFiscNFSeXProviderPtr CriarProvedorSpeedGovAPIPropria(IFiscNFSeX& owner);
+IFiscNFSeXProviderPtr CriarProvedorSimplISSAPIPropria(IFiscNFSeX& owner);
+IFiscNFSeXProviderPtr CriarProvedorTiplanAPIPropria(IFiscNFSeX& owner);
 
 namespace {
 
@@ -258,6 +267,13 @@ constexpr std::pair<std::string_view, IFiscNFSeXProviderPtr (*)(IFiscNFSeX&)> kA
     {"TFiscNFSeProviderFiorilliAPIPropria", &CriarFiorilliAPIPropria},
     {"TFiscNFSeProviderFiorilliAPIPropria101", &CriarFiorilliAPIPropria101},
     {"TFiscNFSeProviderISSNetAPIPropria", &CriarISSNetAPIPropria},
+    {"TFiscNFSeProviderModernizacaoPublicaAPIPropria", &CriarProvedorModernizacaoPublicaAPIPropria},
+    {"TFiscNFSeProviderPronimAPIPropria", &CriarProvedorPronimAPIPropria},
+    {"TFiscNFSeProviderSigCorpAPIPropria", &CriarProvedorSigCorpAPIPropria},
+    {"TFiscNFSeProviderSilTecnologiaAPIPropria", &CriarProvedorSilTecnologiaAPIPropria},
+    {"TFiscNFSeProviderSpeedGovAPIPropria", &CriarProvedorSpeedGovAPIPropria},
+    {"TFiscNFSeProviderSimplISSAPIPropria", &CriarProvedorSimplISSAPIPropria},
+    {"TFiscNFSeProviderTiplanAPIPropria", &CriarProvedorTiplanAPIPropria},
 };
 
 }  // namespace

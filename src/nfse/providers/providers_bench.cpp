@@ -107,6 +107,45 @@ void BM_TokenSSInformatica(benchmark::State& st) {
 }
 BENCHMARK(BM_TokenSSInformatica)->Unit(benchmark::kMicrosecond);
 
+
+// Pronim's own API: the batch of 50 DPS written, each packed in GZip and
+// Base64 (unsigned here: no certificate) (aim: 30 ms).
+void BM_LotePronim50Dps(benchmark::State& st) {
+  using namespace quinvo::nfse;
+  TFiscNFSeX c;
+  c.Configuracoes().Geral().Salvar = false;
+  c.Configuracoes().Arquivos().Salvar = false;
+  c.Configuracoes().WebServices().Params.SetText("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=Pronim\n"
+                                                 "Versao=1.01\nParams=APIPropria:\n[Pronim]\nVersao=1.01\n");
+  c.Configuracoes().Geral().Emitente.CNPJ = "11222333000181";
+  c.Configuracoes().Geral().SetCodigoMunicipio(3106200);
+  IFiscNFSeXProvider* p = c.Provider();
+  if (!p) return st.SkipWithError("no Pronim provider");
+  p->ConfigAssinar().RpsGerarNFSe = false;
+  for (int i = 0; i < 50; ++i) {
+    TNFSe& n = c.NotasFiscais().New().NFSe();
+    n.IdentificacaoRps.Numero = std::to_string(i + 1);
+    n.IdentificacaoRps.Serie = "1";
+    n.DataEmissao = quinvo::dfe::EncodeDateTime(2026, 3, 10, 10, 0, 0);
+    n.Competencia = quinvo::dfe::EncodeDateTime(2026, 3, 10);
+    n.verAplic = "Quinvo1.0";
+    n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
+    n.Prestador.Endereco.UF = "MG";
+    n.Prestador.Endereco.CodigoMunicipio = "3106200";
+    n.Tomador.IdentificacaoTomador.CpfCnpj = "99888777000161";
+    n.Tomador.RazaoSocial = "Cliente";
+    n.Servico.CodigoMunicipio = "3106200";
+    n.Servico.ItemListaServico = "010101";
+    n.Servico.Discriminacao = "Servico de manutencao";
+    n.Servico.Valores.ValorServicos = 100;
+  }
+  for (auto _ : st) {
+    c.GerarLote("1", 50, meUnitario);
+    benchmark::DoNotOptimize(c.WebService().Gerar.ArquivoEnvio.size());
+  }
+  if (c.WebService().Gerar.ArquivoEnvio.empty()) st.SkipWithError("no batch");
+}
+BENCHMARK(BM_LotePronim50Dps)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();

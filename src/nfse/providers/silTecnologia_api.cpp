@@ -1,0 +1,224 @@
+// SilTecnologia's national-layout service: the issuer's signed national
+// NFS-e document and the national event (a request inside its event), each
+// in CDATA inside the vendor's SOAP operation, answered in XML with the
+// vendor's message list. The queries go to the national system.
+#include <cstdio>
+
+#include "dfe/states/time_zone.h"
+#include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_xml_document.h"
+#include "nfse/core/configuracoes_nfse.h"
+#include "nfse/model/code_tables.h"
+#include "nfse/national/dps_writer.h"
+#include "nfse/providers/national_api.h"
+#include "platform/base/text.h"
+
+namespace quinvo::nfse::provedores {
+
+namespace {
+
+namespace texto = dfe::texto;
+using dfe::TFiscXmlNode;
+
+// The vendor's service namespace when the services table names none.
+constexpr const char* kNameSpaceSilTecnologia = "http://www.siltecnologia.com.br/";
+
+// The national NFS-e document; the taker's national address may lead with
+// its country (Params GerarTag: cPais).
+class TNFSeW_SilTecnologiaAPIPropria : public TNFSeW_PadraoNacional {
+ public:
+  using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
+  bool GerarXml() override {
+    NrOcorrnNFSe = -1;
+    ListaDeAlertas().Clear();
+    DefinirVersaoNT();
+    Document().Clear();
+    Document().SetRoot(GerarXmlNFSe());
+    if (!FpAOwner.ConfigGeral().Params.ParamTemValor("GerarTag", "cPais")) return true;
+    std::string x = Document().Root()->OuterXml();
+    const size_t toma = x.find("<toma>"), fim = toma == std::string::npos ? toma : x.find("</toma>", toma);
+    const size_t nac = toma == std::string::npos ? toma : x.find("<endNac>", toma);
+    if (nac == std::string::npos || nac > fim) return true;
+    const std::string pais = CodigoPaisToSiglaISO(NFSe.Tomador.Endereco.CodigoPais);
+    if (pais.size() != 2) wAlerta("#1", "cPais", "Código do País do Tomador", "Tamanho menor que o mínimo permitido");
+    x.insert(nac + 8, "<cPais>" + texto::EscaparXml(pais) + "</cPais>");
+    Document().LoadFromXml(x);
+    return true;
+  }
+};
+
+class TFiscNFSeXWebserviceSilTecnologiaAPIPropria : public TFiscNFSeXWebserviceSoap11 {
+ public:
+  using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
+  std::string GerarNFSe(const std::string&, const std::string& m) override {
+    return Operacao("NotaFiscalNacionalGerar", m);
+  }
+  std::string EnviarEvento(const std::string&, const std::string& m) override {
+    return Operacao(m.find("e105102") != std::string::npos ? "NotaFiscalNacionalSubstituir"
+                                                           : "NotaFiscalNacionalCancelar",
+                    m);
+  }
+  std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override { return Direta(m); }
+  std::string ConsultarNFSePorChave(const std::string&, const std::string& m) override { return Direta(m); }
+  std::string ConsultarDFe(const std::string&, const std::string& m) override { return Direta(m); }
+  std::string ConsultarEvento(const std::string&, const std::string& m) override { return Direta(m); }
+  std::string ConsultarParam(const std::string&, const std::string& m) override { return Direta(m); }
+  std::string ObterDANFSE(const std::string&, const std::string& m) override { return Direta(m); }
+
+ protected:
+  std::string TratarXmlRetornado(const std::string& x) override {
+    return Limpar("Body,Breaks,Entities,Declaration,Prefixes", x, [this](const std::string& s) { return ExtrairBody(s); });
+  }
+
+ private:
+  std::string Operacao(const std::string& op, const std::string& m) {
+    MsgOrig = m;
+    std::string ns;
+    if (IFiscNFSeXProvider* p = FOwner.Provider()) {
+      const auto& w = p->ConfigWebServices();
+      ns = FOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 2 ? w.Homologacao.NameSpace
+                                                                          : w.Producao.NameSpace;
+    }
+    if (ns.empty()) ns = kNameSpaceSilTecnologia;
+    // Every document's declaration goes: the joined documents are one text.
+    std::string sem = m;
+    for (size_t a = sem.find("<?xml"); a != std::string::npos; a = sem.find("<?xml", a)) {
+      const size_t f = sem.find("?>", a);
+      if (f == std::string::npos) break;
+      sem.erase(a, f + 2 - a);
+    }
+    return Executar({}, "<nfse:" + op + "><xml>" + dfe::IncluirCDATA(sem) + "</xml></nfse:" + op + ">",
+                    {"return", "Retorno"}, {"xmlns:nfse=\"" + texto::EscaparXml(ns) + "\""});
+  }
+  std::string Direta(const std::string& m) {
+    MsgOrig = m;
+    return Executar({}, m, {}, {});
+  }
+};
+
+class TFiscNFSeProviderSilTecnologiaAPIPropria final : public TApiNacional<TFiscNFSeProviderPadraoNacional> {
+ public:
+  using TApiNacional::TApiNacional;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderSilTecnologiaAPIPropria"; }
+
+  // The national settings but for the NFS-e document and the event as
+  // the signed elements, XML messages and no schema check.
+  void Configuracao() override {
+    TFiscNFSeProviderPadraoNacional::Configuracao();
+    auto& g = FConfigGeral;
+    g.QuebradeLinha = "|";
+    g.FormatoArqEnvio = g.FormatoArqRetorno = g.FormatoArqEnvioSoap = g.FormatoArqRetornoSoap = tfaXml;
+    auto& m = FConfigMsgDados;
+    m.DadosCabecalho = GerarCabecalho({});
+    m.XmlRps.InfElemento = "infNFSe";
+    m.XmlRps.DocElemento = "NFSe";
+    m.EnviarEvento.InfElemento = "infEvento";
+    m.EnviarEvento.DocElemento = "evento";
+    FConfigSchemas.Validar = false;
+  }
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override {
+    return std::make_unique<TNFSeW_SilTecnologiaAPIPropria>(nfse, *this);
+  }
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override {
+    const std::string url = UrlDoServico(*this, m);
+    return std::make_unique<TFiscNFSeXWebserviceSilTecnologiaAPIPropria>(FAOwner, m, url + FPath, FMethod, "text/xml");
+  }
+  void ValidarSchema(TNFSeWebserviceResponse&, TMetodo) override {}
+  // The message as it is, without line breaks: nothing is packed.
+  std::string AjustarArquivoEnvio(const std::string& xml, TMetodo m) override {
+    return m == tmGerar || m == tmEnviarEvento ? texto::TrocarQuebraDeLinha(xml, "") : xml;
+  }
+
+  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override {
+    if (s == TServicoNFSe::EnviarEvento) return PrepararEvento(FAOwner.WebService().EnviarEvento);
+    TFiscNFSeProviderPadraoNacional::Preparar(s, r);
+    if (s == TServicoNFSe::Emitir) {
+      // The documents joined, to the service's own address.
+      FPath.clear();
+      FMethod = "POST";
+    }
+  }
+
+  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override {
+    if (s != TServicoNFSe::Emitir && s != TServicoNFSe::EnviarEvento)
+      return TratarRetornoNacional(s, r);
+    if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
+    try {
+      dfe::TFiscXmlDocument d;
+      d.LoadFromXml(r.ArquivoRetorno);
+      const TFiscXmlNode* raiz = d.Root();
+      LerMensagens(raiz, r, "listaMensagens", "mensagem");
+      r.Data = DataHora(raiz, "dhRecebimento");
+      r.Protocolo = Texto(raiz, "protocolo");
+      if (s == TServicoNFSe::EnviarEvento) {
+        r.Situacao = text::LowerAscii(Texto(raiz, "status"));
+        return;
+      }
+      r.Situacao = Texto(raiz, "Status");
+      r.NumeroNota = Texto(raiz, "nNFSe");
+      r.Link = Texto(raiz, "chaveAcesso");
+    } catch (const std::exception& e) {
+      r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
+    }
+  }
+
+ private:
+  // The request inside the national event, as the vendor takes it.
+  void PrepararEvento(TNFSeEnviarEventoResponse& r) {
+    auto& p = r.InfEvento().pedRegEvento;
+    if (p.chNFSe.empty()) return (void)r.AdicionarErro("X004", "Nenhum Evento adicionado ao componente");
+    const std::string versao = FConfigWebServices.VersaoAtrib;
+    const std::string pedido = PedidoRegistroEvento(FAOwner, p, TMotivosEvento::RejeicaoEmInfRej, versao);
+    auto& cfg = FAOwner.ConfiguracoesNFSe();
+    namespace dt = dfe::FiscUtil::DateTime;
+    const std::string dh =
+        dt::DateTimeToISOComFuso(p.dhEvento, dt::FusoHorarioDaUF(cfg.WebServices().UF(), p.dhEvento));
+    const auto esc = [](const std::string& s) { return texto::EscaparXml(s); };
+    const std::string evento = "<evento xmlns=\"" + esc(FConfigMsgDados.EnviarEvento.xmlns) + "\" versao=\"" +
+                               esc(versao) + "\"><infEvento Id=\"EVT" + esc(p.ID) + "\"><verAplic>" + esc(p.verAplic) +
+                               "</verAplic><ambGer>1</ambGer><nSeqEvento>001</nSeqEvento><dhProc>" + dh +
+                               "</dhProc><nDFSe>1</nDFSe>" + pedido + "</infEvento></evento>";
+    r.ArquivoEnvio = texto::TrocarQuebraDeLinha("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + evento, "");
+    r.PathNome = SalvarXmlEvento(p.ID + "-pedRegEvento", r.ArquivoEnvio);
+    FPath.clear();
+    FMethod = "POST";
+  }
+
+  // The vendor's list (an alert for "L000"), its alerts, else the root's
+  // own error or a bare return text.
+  void LerMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const char* lista, const char* item) {
+    auto itens = [&](const TFiscXmlNode* l) {
+      std::vector<const TFiscXmlNode*> v;
+      for (const TFiscXmlNode* c : l->Childrens())
+        if (c->NodeType() == dfe::ntElement && c->LocalName() == item) v.push_back(c);
+      if (v.empty()) v.push_back(l);
+      return v;
+    };
+    if (const TFiscXmlNode* l = Filho(raiz, lista))
+      for (const TFiscXmlNode* m : itens(l)) {
+        const std::string cod = Texto(m, "codigo"), msg = Texto(m, "mensagem"), corr = Texto(m, "correcao");
+        if ((cod.empty() && msg.empty()) || (msg.empty() && corr.empty())) continue;
+        if (cod.find("L000") != std::string::npos) r.AdicionarAlerta(cod, msg, corr);
+        else r.AdicionarErro(cod, msg, corr);
+      }
+    if (const TFiscXmlNode* a = Filho(raiz, "ListaMensagemAlertaRetorno")) {
+      for (const TFiscXmlNode* m : itens(a))
+        if (!Texto(m, "mensagem").empty()) r.AdicionarAlerta(Texto(m, "codigo"), Texto(m, "mensagem"), Texto(m, "correcao"));
+      return;
+    }
+    if (const std::string erro = Texto(raiz, "MensagemErro"); !erro.empty())
+      return (void)r.AdicionarErro(Texto(raiz, "codigo"), erro, Texto(raiz, "correcao"));
+    if (text::LowerAscii(r.ArquivoRetorno.substr(0, 20)).find("<return>") != std::string::npos)
+      r.AdicionarErro("X201", ConteudoInterno(r.ArquivoRetorno, "return"));
+  }
+};
+
+}  // namespace
+
+IFiscNFSeXProviderPtr CriarProvedorSilTecnologiaAPIPropria(IFiscNFSeX& owner) {
+  return TFiscNFSeXProvider::Criar<TFiscNFSeProviderSilTecnologiaAPIPropria>(owner);
+}
+
+}  // namespace quinvo::nfse::provedores
