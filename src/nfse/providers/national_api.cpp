@@ -34,11 +34,11 @@ std::string PedidoRegistroEvento(IFiscNFSeX& owner, TpedRegEvento& p, TMotivosEv
                                  const std::string& versao) {
   auto& cfg = owner.ConfiguracoesNFSe();
   const std::string autor = texto::LetrasENumerosMaiusculas(cfg.Geral().Emitente.CNPJ);
-  if (p.nPedRegEvento <= 0) p.nPedRegEvento = 1;
-  char num[8];
-  std::snprintf(num, sizeof num, "%03d", p.nPedRegEvento % 1000);
+  // The vendors' request: the order number is always 1 and stays out of
+  // the request and of its Id.
+  p.nPedRegEvento = 1;
   const std::string codigo = CodigoEvento(p.tpEvento);
-  p.ID = p.chNFSe + codigo + num;
+  p.ID = p.chNFSe + codigo;
   const auto esc = [](const std::string& s) { return texto::EscaparXml(s); };
   const std::string motivo =
       "<cMotivo>" + std::to_string(p.cMotivo) + "</cMotivo><xMotivo>" + esc(p.xMotivo) + "</xMotivo>";
@@ -71,7 +71,7 @@ std::string PedidoRegistroEvento(IFiscNFSeX& owner, TpedRegEvento& p, TMotivosEv
          "\"><tpAmb>" + std::to_string(p.tpAmb) + "</tpAmb><verAplic>" + esc(p.verAplic) + "</verAplic><dhEvento>" +
          dh + "</dhEvento>" +
          (autor.size() > 13 ? "<CNPJAutor>" + autor + "</CNPJAutor>" : "<CPFAutor>" + autor + "</CPFAutor>") +
-         "<chNFSe>" + esc(p.chNFSe) + "</chNFSe><nPedRegEvento>" + num + "</nPedRegEvento><e" + codigo + "><xDesc>" +
+         "<chNFSe>" + esc(p.chNFSe) + "</chNFSe><e" + codigo + "><xDesc>" +
          tpEventoToDesc(p.tpEvento) + "</xDesc>" + grupo + "</e" + codigo + "></infPedReg></pedRegEvento>";
 }
 

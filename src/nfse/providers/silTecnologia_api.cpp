@@ -177,7 +177,7 @@ class TFiscNFSeProviderSilTecnologiaAPIPropria final : public TApiNacional<TFisc
         dt::DateTimeToISOComFuso(p.dhEvento, dt::FusoHorarioDaUF(cfg.WebServices().UF(), p.dhEvento));
     const auto esc = [](const std::string& s) { return texto::EscaparXml(s); };
     const std::string evento = "<evento xmlns=\"" + esc(FConfigMsgDados.EnviarEvento.xmlns) + "\" versao=\"" +
-                               esc(versao) + "\"><infEvento Id=\"EVT" + esc(p.ID) + "\"><verAplic>" + esc(p.verAplic) +
+                               esc(versao) + "\"><infEvento Id=\"EVT" + esc(p.ID) + "001\"><verAplic>" + esc(p.verAplic) +
                                "</verAplic><ambGer>1</ambGer><nSeqEvento>001</nSeqEvento><dhProc>" + dh +
                                "</dhProc><nDFSe>1</nDFSe>" + pedido + "</infEvento></evento>";
     r.ArquivoEnvio = texto::TrocarQuebraDeLinha("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + evento, "");

@@ -318,10 +318,10 @@ TEST_F(NFSePronimAPIPropria, BatchesQueriesAndEventsTravelAsTheVendorsApiAsks) {
   EXPECT_EQ(p["path"], "/api/EnviarSincrono");
   const std::string pedido = DescompactarBase64(
       json::parse(p["body"].get<std::string>())["loteXmlGZipB64"][0].get<std::string>());
-  EXPECT_NE(pedido.find("<infPedReg Id=\"PRE" + kChave + "101101001\"><tpAmb>2</tpAmb>"), std::string::npos) << pedido;
+  EXPECT_NE(pedido.find("<infPedReg Id=\"PRE" + kChave + "101101\"><tpAmb>2</tpAmb>"), std::string::npos) << pedido;
   EXPECT_NE(pedido.find("<dhEvento>2026-03-11T09:00:00"), std::string::npos) << pedido;
   EXPECT_NE(pedido.find("</dhEvento><CNPJAutor>11222333000181</CNPJAutor><chNFSe>" + kChave +
-                        "</chNFSe><nPedRegEvento>001</nPedRegEvento><e101101><xDesc>Cancelamento de NFS-e</xDesc>"),
+                        "</chNFSe><e101101><xDesc>Cancelamento de NFS-e</xDesc>"),
             std::string::npos)
       << pedido;
   EXPECT_NE(pedido.find("<cMotivo>1</cMotivo><xMotivo>Erro &amp; acerto</xMotivo>"), std::string::npos) << pedido;
@@ -616,13 +616,13 @@ TEST_F(NFSeSilTecnologiaAPIPropria, TheNationalDocumentsGoInCdata) {
   p = Ultimo();
   const std::string canc = p["body"];
   EXPECT_NE(canc.find("<nfse:NotaFiscalNacionalCancelar><xml><![CDATA[<evento xmlns=\"http://www.sped.fazenda.gov.br/"
-                      "nfse\" versao=\"1.01\"><infEvento Id=\"EVT" + kChave + "101101003\"><verAplic>Quinvo1.0</verAplic>"
+                      "nfse\" versao=\"1.01\"><infEvento Id=\"EVT" + kChave + "101101001\"><verAplic>Quinvo1.0</verAplic>"
                       "<ambGer>1</ambGer><nSeqEvento>001</nSeqEvento><dhProc>2026-03-11T09:00:00"),
             std::string::npos)
       << canc;
-  // The caller's order number is sent, in the request and its Id.
-  EXPECT_NE(canc.find("<infPedReg Id=\"PRE" + kChave + "101101003\">"), std::string::npos) << canc;
-  EXPECT_NE(canc.find("<nPedRegEvento>003</nPedRegEvento>"), std::string::npos);
+  // The order number goes as 1, in the event's Id only; the request has none.
+  EXPECT_NE(canc.find("<infPedReg Id=\"PRE" + kChave + "101101\">"), std::string::npos) << canc;
+  EXPECT_EQ(canc.find("nPedRegEvento"), std::string::npos);
   EXPECT_NE(canc.find("</infEvento><Signature"), std::string::npos) << canc;
 
   c_->EnviarEvento(Cancelamento(teCancelamentoSubstituicao, 1));
@@ -819,7 +819,7 @@ TEST_F(NFSeSimplISSAPIPropria, TheNationalRequestsAndTheVendorsEvents) {
         json::parse(Ultimo()["body"].get<std::string>())["pedidoRegistroEventoXmlGZipB64"].get<std::string>());
     EXPECT_NE(x.find(caso.grupo), std::string::npos) << x;
     EXPECT_NE(x.find("<pedRegEvento xmlns=\"http://www.sped.fazenda.gov.br/nfse\" versao=\"1.01\">"), std::string::npos);
-    EXPECT_NE(x.find("<nPedRegEvento>002</nPedRegEvento>"), std::string::npos) << x;
+    EXPECT_EQ(x.find("nPedRegEvento"), std::string::npos) << x;
   }
 
   // A text or an HTML page is the API's error, its text the description.
