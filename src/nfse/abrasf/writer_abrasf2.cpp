@@ -123,7 +123,9 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
                                    {"NrOcorrInformacoesComplemetares", &TNFSeW_ABRASFv2::NrOcorrInformacoesComplemetares},
                                    {"NrOcorrInscEstInter", &TNFSeW_ABRASFv2::NrOcorrInscEstInter},
                                    {"NrOcorrRazaoSocialInterm", &TNFSeW_ABRASFv2::NrOcorrRazaoSocialInterm},
-                                   {"NrOcorrcCredPres", &TNFSeW_ABRASFv2::NrOcorrcCredPres}};
+                                   {"NrOcorrcCredPres", &TNFSeW_ABRASFv2::NrOcorrcCredPres},
+                                   {"NrOcorrCodigoServicoNacional", &TNFSeW_ABRASFv2::NrOcorrCodigoServicoNacional},
+                                   {"NrOcorrInfAdicional", &TNFSeW_ABRASFv2::NrOcorrInfAdicional}};
   for (const auto& i : kInts)
     if (i.nome == nome) return LerInt(valor, this->*i.campo);
   struct TTipo {
@@ -536,6 +538,8 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   if (NrOcorrCodTribMun_2 >= 0)
     Campo(n, tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, NrOcorrCodTribMun_2, s.CodigoTributacaoMunicipio,
           "Codigo de tributação pelo ISSQN do municipio");
+  if (NrOcorrCodigoServicoNacional >= 0)
+    Campo(n, tcStr, "#31", "CodigoServicoNacional", 1, 20, NrOcorrCodigoServicoNacional, s.CodigoServicoNacional);
   if (NrOcorrDiscriminacao_2 >= 0)
     Campo(n, tcStr, "#32", "Discriminacao", 1, 2000, NrOcorrDiscriminacao_2, discriminacao, "Discriminação do Serviço");
   if (NrOcorrCodigoMunic_2 >= 0)
@@ -558,6 +562,8 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
     Campo(n, tcInt, "#37", "MunicipioIncidencia", 7, 7, NrOcorrMunIncid, static_cast<long long>(s.MunicipioIncidencia),
           "Municipio de Incidencia");
   Campo(n, tcStr, "#38", "NumeroProcesso", 1, 30, 0, s.NumeroProcesso, "Número do Processo");
+  if (NrOcorrInfAdicional >= 0)
+    Campo(n, tcStr, "#39", "InfAdicional", 1, 255, NrOcorrInfAdicional, s.InfAdicional, "Informação Adicional");
   if (NrOcorrcTribNac >= 0)
     Campo(n, tcStr, "#39", "cTribNac", 6, 6, NrOcorrcTribNac, s.ItemListaServico, "Código de Tributação Nacional");
   if (NrOcorrcNBS >= 0) Campo(n, tcStr, "#40", "cNBS", 1, 9, NrOcorrcNBS, s.CodigoNBS, "Código NBS");

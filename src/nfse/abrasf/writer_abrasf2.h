@@ -134,6 +134,9 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   int NrOcorrInscEstTomador_1 = -1, NrOcorrInscEstTomador_2 = -1, NrOcorrCepTomador_2 = -1, NrOcorrCidadeNome = -1,
       NrOcorrCodTribMun_2 = -1, NrOcorrInformacoesComplemetares = -1, NrOcorrInscEstInter = 0,
       NrOcorrRazaoSocialInterm = 0, NrOcorrCodigoMunicInterm = -1;
+  // The national service code after the municipal tax code's second
+  // position; the additional information closing Servico.
+  int NrOcorrCodigoServicoNacional = 0, NrOcorrInfAdicional = -1;
   // Sets a switch by its name from text ("tcDatHor", "1", "TomadorServico");
   // false for an unknown name or value.
   bool DefinirOpcao(std::string_view nome, std::string_view valor);
