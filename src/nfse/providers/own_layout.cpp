@@ -17,6 +17,8 @@
 #include "nfse/providers/webFisco.h"
 #include "nfse/providers/sigiss.h"
 #include "nfse/providers/sigissweb.h"
+#include "nfse/providers/centi.h"
+#include "nfse/providers/governa.h"
 
 namespace quinvo::nfse {
 
