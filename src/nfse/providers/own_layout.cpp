@@ -19,6 +19,7 @@
 #include "nfse/providers/sigissweb.h"
 #include "nfse/providers/centi.h"
 #include "nfse/providers/governa.h"
+#include "nfse/providers/cta.h"
 
 namespace quinvo::nfse {
 
