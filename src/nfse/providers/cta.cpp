@@ -209,11 +209,13 @@ bool TNFSeR_CTA200::LerXml() {
 
 std::string TFiscNFSeXWebserviceCTA200::Recepcionar(const std::string&, const std::string& m) {
   MsgOrig = m;
+  ExigirTls(FURL, FOwner);
   return Executar("", m, {"Informacoes"}, {});
 }
 
 std::string TFiscNFSeXWebserviceCTA200::Cancelar(const std::string&, const std::string& m) {
   MsgOrig = m;
+  ExigirTls(FURL, FOwner);
   return Executar("", m, {"GerarNfseResposta"}, {});
 }
 
@@ -605,6 +607,7 @@ bool TNFSeW_CTAConsult::GerarXml() {
 std::string TFiscNFSeXWebserviceCTAConsult::Chamar(const std::string& cabecalho, const std::string& m,
                                                    const char* resposta) {
   MsgOrig = m;
+  ExigirTls(FURL, FOwner);
   const auto* p = dynamic_cast<const TFiscNFSeProviderCTAConsult*>(FOwner.Provider());
   const std::string ns = p ? p->NameSpaceServico() : std::string();
   // Both arguments as text: markup and its own entities escaped, so the

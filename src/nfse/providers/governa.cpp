@@ -273,6 +273,7 @@ bool TNFSeR_Governa::LerXmlRps(const TFiscXmlNode* raiz) {
 std::string TFiscNFSeXWebserviceGoverna::Chamar(const std::string& operacao, const char* resposta,
                                                 const std::string& m) {
   MsgOrig = m;
+  ExigirTls(FURL, FOwner);
   const std::string ns =
       static_cast<TFiscNFSeProviderGoverna*>(FOwner.Provider())->NameSpaceServico();
   // The whole message as the parameter's text: markup and its own

@@ -366,6 +366,10 @@ TEST_P(NFSeCenti, TheActionTextAndTheModeAfterAFailure) {
   c_->Emitir("", meUnitario, false);
   EXPECT_EQ(Erros(c_->WebService().Emite).rfind("X111=Número do Lote não informado.;", 0), 0u);
   EXPECT_EQ(ssl.SSLC14NMode, dfe::cmC14N_1_0);
+  // The user and password never go over plain HTTP unless the
+  // municipality allows it.
+  c_ = Componente("http://127.0.0.1:9/centi");
+  EXPECT_NE(Erros(Enviar(1)).find("Credenciais do emitente não são enviadas sem TLS (http://)"), std::string::npos);
   // Production without its address: the production message, no request.
   c_ = Componente("");
   c_->Configuracoes().WebServices().Ambiente = dfe::taProducao;

@@ -250,6 +250,9 @@ TEST_P(NFSeGoverna, AnswersChecksAndTheFlags) {
   c_->ConsultarNFSePorRps("7", "", "");
   EXPECT_EQ(Erros(c_->WebService().ConsultaNFSeporRps), "X117=Código de Verificação/Validação não informado.;");
   EXPECT_EQ(mock_->Pedidos().size(), antes);
+  // The access key never goes over plain HTTP unless allowed.
+  c_ = Componente("http://127.0.0.1:9/governa");
+  EXPECT_NE(Erros(Enviar(1)).find("sem TLS (http://): http://127.0.0.1:9/governa"), std::string::npos);
   // Without the file-layout version the element is empty.
   c_ = Componente(mock_->Url(Caminho()));
   mock_->Cenario({{"POST /governa", R("RecepcionarLoteRps", kRetLote)}});
