@@ -462,6 +462,13 @@ TEST_P(NFSeCTAConsult, ErrorListsAndChecks) {
   }
   mock_->Cenario({{"POST /ctac", Rota("", 200, "text/xml")}});
   EXPECT_FALSE(Enviar(1).Sucesso);
+  mock_->Cenario({{"POST /ctac", Rota("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+                                      "<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Token expirado"
+                                      "</faultstring></soap:Fault></soap:Body></soap:Envelope>",
+                                      500, "text/xml")}});
+  EXPECT_NE(Erros(Enviar(1)).find("Token expirado"), std::string::npos);
+  mock_->Cenario({{"POST /ctac", Rota("<html><body>Erro</body></html>", 500, "text/html")}});
+  EXPECT_FALSE(Enviar(1).Sucesso);
   const size_t antes = mock_->Pedidos().size();
   TInfCancelamento canc;
   canc.NumeroNFSe = "501";

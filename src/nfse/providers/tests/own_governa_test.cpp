@@ -233,12 +233,18 @@ TEST_P(NFSeGoverna, AnswersChecksAndTheFlags) {
     EXPECT_EQ(e.Sucesso, k.erros.empty()) << k.nome;
     EXPECT_EQ(e.Resumos().Count(), k.resumos) << k.nome;
   }
-  for (const auto& [nome, rota] : {std::pair{"an empty body", Rota("", 200, "text/xml")},
-                                   std::pair{"an HTML page", Rota("<html><body>Erro</body></html>", 500, "text/html")}}) {
+  for (const auto& [nome, rota] :
+       {std::pair{"an empty body", Rota("", 200, "text/xml")},
+        std::pair{"a SOAP fault", Rota("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+                                       "<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Chave expirada"
+                                       "</faultstring></soap:Fault></soap:Body></soap:Envelope>",
+                                       500, "text/xml")},
+        std::pair{"an HTML page", Rota("<html><body>Erro</body></html>", 500, "text/html")}}) {
     mock_->Cenario({{"POST /governa", rota}});
     const auto& e = Enviar(1);
     EXPECT_FALSE(e.Sucesso) << nome;
     EXPECT_GT(e.Erros().Count(), 0) << nome;
+    if (std::string(nome) == "a SOAP fault") EXPECT_NE(Erros(e).find("Chave expirada"), std::string::npos) << Erros(e);
   }
   // The checks stop before any request.
   const size_t antes = mock_->Pedidos().size();
