@@ -2,7 +2,7 @@
 // GerarNfseEnvio, the DPS, batch, range and services queries, the
 // cancellation and the substitution, each header and message in CDATA
 // inside the Tributario procedures; the answers' ABRASF lists around the
-// national NFS-e. Leaves test-output/nfse-providers/coplanapipropria/.
+// national NFS-e. Leaves test-output/nfse-providers/CoplanAPIPropria/.
 #include "dfe/text/date_time_text.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/tests/api_propria_fixture.h"
@@ -42,7 +42,7 @@ std::string CompAbrasf(const std::string& numero, const std::string& rps) {
 class NFSeCoplanAPIPropria : public NFSeApiPropria {
  protected:
   NFSeCoplanAPIPropria()
-      : NFSeApiPropria("coplanapipropria", "Coplan", "TFiscNFSeProviderCoplanAPIPropria",
+      : NFSeApiPropria("CoplanAPIPropria", "Coplan", "TFiscNFSeProviderCoplanAPIPropria",
                        "SendQueryAndCancelInsideTheTributarioProcedures") {}
   void SetUp() override {
     NFSeApiPropria::SetUp();
@@ -156,11 +156,11 @@ TEST_F(NFSeCoplanAPIPropria, AnswersOfTheSendAndTheQueries) {
   };
   const std::string ok = "<CompNfse>" + NFSeNacional("77", "123") + "</CompNfse>";
   const TCaso casos[] = {
-      {"an alert and a success", "<GerarNfseResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>L000</Codigo>"
+      {"ok-with-alert", "<GerarNfseResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>L000</Codigo>"
                                  "<Mensagem>Aviso</Mensagem></MensagemRetorno></ListaMensagemRetorno><ListaNfse>" + ok +
                                      "</ListaNfse></GerarNfseResposta>",
        true, "", "L000", 1},
-      {"a vendor error", "<GerarNfseResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E12</Codigo><Mensagem>"
+      {"vendor-error", "<GerarNfseResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E12</Codigo><Mensagem>"
                          "DPS invalida</Mensagem></MensagemRetorno><MensagemRetorno><Codigo>E13</Codigo>"
                          "</MensagemRetorno></ListaMensagemRetorno></GerarNfseResposta>",
        false, "E12,X202", "", 0},
