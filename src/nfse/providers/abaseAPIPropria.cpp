@@ -248,6 +248,7 @@ IFiscNFSeXProviderPtr CriarProvedorSilTecnologiaAPIPropria(IFiscNFSeX& owner);
 IFiscNFSeXProviderPtr CriarProvedorSpeedGovAPIPropria(IFiscNFSeX& owner);
 IFiscNFSeXProviderPtr CriarProvedorSimplISSAPIPropria(IFiscNFSeX& owner);
 IFiscNFSeXProviderPtr CriarProvedorTiplanAPIPropria(IFiscNFSeX& owner);
+IFiscNFSeXProviderPtr CriarCoplanAPIPropria(IFiscNFSeX& owner);
 
 namespace {
 
@@ -274,6 +275,7 @@ constexpr std::pair<std::string_view, IFiscNFSeXProviderPtr (*)(IFiscNFSeX&)> kA
     {"TFiscNFSeProviderSpeedGovAPIPropria", &CriarProvedorSpeedGovAPIPropria},
     {"TFiscNFSeProviderSimplISSAPIPropria", &CriarProvedorSimplISSAPIPropria},
     {"TFiscNFSeProviderTiplanAPIPropria", &CriarProvedorTiplanAPIPropria},
+    {"TFiscNFSeProviderCoplanAPIPropria", &CriarCoplanAPIPropria},
 };
 
 }  // namespace

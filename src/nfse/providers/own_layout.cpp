@@ -1,6 +1,7 @@
 #include "nfse/providers/own_layout.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
@@ -17,6 +18,9 @@
 #include "nfse/providers/webFisco.h"
 #include "nfse/providers/sigiss.h"
 #include "nfse/providers/sigissweb.h"
+#include "nfse/providers/centi.h"
+#include "nfse/providers/governa.h"
+#include "nfse/providers/cta.h"
 
 namespace quinvo::nfse {
 
@@ -72,6 +76,15 @@ void ExigirUrl(const std::string& url, dfe::TFiscTipoAmbiente ambiente) {
   throw dfe::EFiscDFeException(std::string("Não informado a URL de ") +
                                (ambiente != dfe::taProducao ? "Homologação" : "Produção") +
                                ", favor entrar em contato com a Prefeitura ou Provedor.");
+}
+
+void ExigirTls(const std::string& url, IFiscNFSeX& owner) {
+  std::string inicio = url.substr(0, 7);
+  std::transform(inicio.begin(), inicio.end(), inicio.begin(), [](unsigned char ch) { return std::tolower(ch); });
+  IFiscNFSeXProvider* p = owner.Provider();
+  if (inicio == "http://" && !(p && p->ConfigGeral().Params.TemParametro("PermitirHttp")))
+    throw dfe::EFiscDFeException("Credenciais do emitente não são enviadas sem TLS (http://): " +
+                                 url.substr(0, url.find('?')));
 }
 
 void LerRespostaXml(TNFSeWebserviceResponse& r, const std::function<void(const dfe::TFiscXmlNode*)>& ler) {

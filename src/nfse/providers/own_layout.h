@@ -106,6 +106,11 @@ class TOwnLayoutProvider : public TFiscNFSeProviderProprio {
   }
 };
 
+// Raises "Credenciais do emitente não são enviadas sem TLS (http://): <url>"
+// for a plain-HTTP address unless the municipality's Params allow it
+// ("PermitirHttp"): the calls that carry the issuer's credentials.
+void ExigirTls(const std::string& url, IFiscNFSeX& owner);
+
 namespace provedores {
 // A provider of a class of the own-layout group, configured; null for
 // another class.

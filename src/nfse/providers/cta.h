@@ -1,0 +1,118 @@
+#pragma once
+// CTA 2.00 and CTAConsult. CTA: the Rps of five service blocks in an
+// RpsNfse batch and the cancellation, each authenticated by a security key
+// derived from the CNPJ, the access key and the moment, posted as the one
+// file part of a multipart form. CTAConsult: the nfse document with TOM
+// municipality codes in nfseLote and the cancellation, escaped in the two
+// arguments of the wsn:executar operation with the header message.
+#include <memory>
+#include <string>
+
+#include "nfse/providers/own_layout.h"
+
+namespace quinvo::nfse {
+
+class TNFSeW_CTA200 : public TNFSeWClass {
+ public:
+  using TNFSeWClass::TNFSeWClass;
+  bool GerarXml() override;
+
+ private:
+  double FpValorTotalDosServicos = 0;
+};
+
+// The vendors' documents are kept as text in the note; nothing is mapped.
+class TNFSeR_CTA200 : public TNFSeRClass {
+ public:
+  using TNFSeRClass::TNFSeRClass;
+  bool LerXml() override;
+};
+using TNFSeR_CTAConsult = TNFSeR_CTA200;
+
+class TNFSeW_CTAConsult : public TNFSeWClass {
+ public:
+  using TNFSeWClass::TNFSeWClass;
+  bool GerarXml() override;
+};
+
+class TFiscNFSeXWebserviceCTA200 : public TFiscNFSeXWebserviceMulti2 {
+ public:
+  using TFiscNFSeXWebserviceMulti2::TFiscNFSeXWebserviceMulti2;
+  std::string Recepcionar(const std::string&, const std::string& m) override;
+  std::string Cancelar(const std::string&, const std::string& m) override;
+
+ protected:
+  std::string TratarXmlRetornado(const std::string& aXML) override;
+  // The security key the message carries (derived from the access key).
+  std::vector<std::string> FormasCredenciais() const override;
+};
+
+class TFiscNFSeXWebserviceCTAConsult : public TFiscNFSeXWebserviceSoap11 {
+ public:
+  using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
+  std::string GerarNFSe(const std::string& cabecalho, const std::string& m) override;
+  std::string Cancelar(const std::string& cabecalho, const std::string& m) override;
+
+ protected:
+  std::string TratarXmlRetornado(const std::string& aXML) override;
+  std::vector<std::string> FormasCredenciais() const override;
+
+ private:
+  std::string Chamar(const std::string& cabecalho, const std::string& m, const char* resposta);
+};
+
+class TFiscNFSeProviderCTA200 : public TOwnLayoutProvider {
+ public:
+  using TOwnLayoutProvider::TOwnLayoutProvider;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderCTA200"; }
+  void Configuracao() override;
+  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+                         const std::string& mensagem) override;
+  std::string TipoTributacaoRPSToStr(TTipoTributacaoRPS v) override;
+  TTipoTributacaoRPS StrToTipoTributacaoRPS(bool& ok, std::string_view s) override;
+  std::string ResponsavelRetencaoToStr(TnfseResponsavelRetencao v) override;
+  // Base64 of the lower-case hexadecimal SHA-256 (sending) or of the raw
+  // SHA-1 (cancelling) of CNPJ + access key + moment, in Windows-1252.
+  static std::string ChaveSeguranca(const std::string& cnpj, const std::string& chave, const std::string& momento,
+                                    bool cancelamento);
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  std::string GetIdLote(const std::string& lote) const override;
+  std::string EnvolverRps(const std::string& rps) override;
+  void PrepararEmitir(TNFSeEmiteResponse& r) override;
+  void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
+  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+};
+
+class TFiscNFSeProviderCTAConsult : public TOwnLayoutProvider {
+ public:
+  using TOwnLayoutProvider::TOwnLayoutProvider;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderCTAConsult"; }
+  void Configuracao() override;
+  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+                         const std::string& mensagem) override;
+  std::string TributacaoToStr(TTributacao v) override;
+  TTributacao StrToTributacao(bool& ok, std::string_view s) override;
+  std::string TributacaoDescricao(TTributacao v) override;
+  // The message and service namespaces (settings of the environment when
+  // the municipality gives them, else the vendor's).
+  std::string NameSpaceMensagem() const;
+  std::string NameSpaceServico() const;
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  std::string EnvolverRps(const std::string& rps) override;
+  void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
+  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+};
+
+}  // namespace quinvo::nfse

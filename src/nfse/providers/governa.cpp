@@ -1,0 +1,498 @@
+#include "nfse/providers/governa.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "dfe/text/date_time_text.h"
+#include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_xml_base.h"
+#include "nfse/core/configuracoes_nfse.h"
+#include "nfse/core/notas_fiscais.h"
+
+namespace quinvo::nfse {
+
+namespace texto = dfe::texto;
+using dfe::TFiscXmlNode;
+using dfe::TFiscXmlNodePtr;
+using dfe::grupo::TCampo;
+
+namespace {
+
+using namespace dfe;  // the field kinds
+#define QV QUINVO_LINHA
+#define TOM(campo) QV(c.n.Tomador.campo)
+#define VAL(campo) QV(c.n.Servico.Valores.campo)
+
+std::string Formatado(TDateTime d, const char* formato) {
+  return texto::EhDataZero(d) ? std::string() : texto::FormatarDataHora(d, formato);
+}
+
+const TCampo kInicio[] = {
+    Linha(tcStr, "tsNumRps", 1, 10, 1, QV(c.n.IdentificacaoRps.Numero)),
+    Linha(tcStr, "tsCodVer", 1, 10, 1, QV(c.n.CodigoVerificacao)),
+    Linha(tcStr, "tsVrsImp", 1, 1, 1, QV(c.p.ConfigGeral().Params.ValorParametro("VersaoImpressao"))),
+    Linha(tcStr, "tsNumDocTmd", 11, 14, 1, TOM(IdentificacaoTomador.CpfCnpj)),
+    Linha(tcStr, "tsInsEstTmd", 1, 20, 1, TOM(IdentificacaoTomador.InscricaoEstadual)),
+    Linha(tcStr, "tsTlfTmd", 1, 11, 1, TOM(Contato.Telefone)),
+    Linha(tcStr, "tsInsMunTmd", 1, 20, 1, TOM(IdentificacaoTomador.InscricaoMunicipal)),
+    Linha(tcStr, "tsNomTmd", 5, 100, 1, TOM(RazaoSocial)),
+    Linha(tcStr, "tsDesEndTmd", 5, 100, 1, TOM(Endereco.Endereco)),
+    Linha(tcStr, "tsNomBaiTmd", 1, 60, 1, TOM(Endereco.Bairro)),
+    Linha(tcStr, "tsNomCidTmd", 1, 60, 1, TOM(Endereco.xMunicipio)),
+    Linha(tcStr, "tsCodEstTmd", 2, 2, 1, TOM(Endereco.UF)),
+    Linha(tcStr, "tsCEPTmd", 8, 8, 1, TOM(Endereco.CEP)),
+    Linha(tcStr, "tsEmlTmd", 1, 50, 1, TOM(Contato.Email)),
+    Linha(tcStr, "tsCodAti", 4, 10, 1, QV(c.n.Servico.CodigoTributacaoMunicipio)),
+    Linha(tcDe2, "tsPerAlq", 1, 15, 1, VAL(Aliquota)),
+};
+const TCampo kRecolhimento[] = {
+    Linha(tcStr, "tsRegRec", 1, 2, 1, QV(RegRecToStr(c.n.RegRec))),
+    Linha(tcStr, "tsFrmRec", 1, 2, 1, QV(FrmRecToStr(c.n.FrmRec))),
+};
+const TCampo kDatas101[] = {
+    Linha(tcStr, "tsMesCmp", 1, 4, 1, QV(Formatado(c.n.Competencia, "mm"))),
+    Linha(tcStr, "tsAnoCmp", 1, 4, 1, QV(Formatado(c.n.Competencia, "yyyy"))),
+    Linha(tcStr, "tsDatEmsRps", 8, 8, 1, QV(Formatado(c.n.DataEmissao, "yyyymmdd"))),
+};
+const TCampo kDatas100[] = {
+    Linha(tcStr, "tsDatEmsRps", 8, 8, 1, QV(Formatado(c.n.DataEmissao, "yyyymmdd"))),
+    Linha(tcStr, "tsAnoCpt", 1, 4, 1, QV(Formatado(c.n.Competencia, "yyyy"))),
+    Linha(tcStr, "tsMesCpt", 1, 4, 1, QV(Formatado(c.n.Competencia, "mm"))),
+};
+const TCampo kSemRegime[] = {
+    Linha(tcStr, "tsFrmTrb", 1, 2, 1, QV(std::string("11"))),
+    Linha(tcStr, "tsTipRec", 1, 1, 1, QV(c.n.TipoRecolhimento)),
+};
+const TCampo kValores[] = {
+    Linha(tcDe2, "tsVlrRep", 1, 16, 1, VAL(ValorRepasse)),      Linha(tcDe2, "tsVlrDed", 1, 16, 1, VAL(ValorDeducoes)),
+    Linha(tcDe2, "tsVlrDsc", 1, 16, 1, VAL(DescontoIncondicionado)),
+    Linha(tcDe2, "tsVlrPIS", 1, 16, 1, VAL(ValorPis)),          Linha(tcDe2, "tsVlrCOFINS", 1, 16, 1, VAL(ValorCofins)),
+    Linha(tcDe2, "tsVlrINSS", 1, 16, 1, VAL(ValorInss)),        Linha(tcDe2, "tsVlrIR", 1, 16, 1, VAL(ValorIr)),
+    Linha(tcDe2, "tsVlrCSLL", 1, 16, 1, VAL(ValorCsll)),        Linha(tcDe2, "tsVlrOtrRtn", 1, 16, 1, VAL(valorOutrasRetencoes)),
+};
+const TCampo kLocal[] = {
+    Linha(tcStr, "tsEstServ", 2, 2, 1,
+          QV(c.n.Servico.UFPrestacao.empty() ? c.n.Tomador.Endereco.UF : c.n.Servico.UFPrestacao)),
+    Linha(tcStr, "tsMunSvc", 1, 7, 1,
+          QV(c.n.Servico.CodigoMunicipio.empty() ? c.n.Tomador.Endereco.CodigoMunicipio : c.n.Servico.CodigoMunicipio)),
+    Linha(tcStr, "tsDesOtrRtn", 1, 1000, 1, VAL(DescricaoOutrasRetencoes)),
+};
+const TCampo kObs[] = {Linha(tcStr, "tsObs", 1, 1000, 1, QV(c.Livre(c.n.OutrasInformacoes)))};
+#undef VAL
+#undef TOM
+#undef QV
+
+// "yyyymmdd" (or a date the own layouts read), else the zero date.
+TDateTime DataLida(const std::string& t) {
+  if (t.size() == 8 && texto::SomenteDigitos(t)) {
+    try {
+      return texto::TextoParaDataHora(t.substr(6, 2) + "/" + t.substr(4, 2) + "/" + t.substr(0, 4), texto::odDiaMesAno);
+    } catch (const std::exception&) {
+      return {};
+    }
+  }
+  if (t.find('-') != std::string::npos) {
+    try {
+      return LerTextoDataHora(t);
+    } catch (const std::exception&) {
+      return {};
+    }
+  }
+  return DataDMALida(t);
+}
+
+}  // namespace
+
+bool TNFSeW_Governa::GerarXml() {
+  ListaDeAlertas().Clear();
+  Opcoes().DecimalChar = ',';
+  Document().Clear();
+  const TLinhaCtx c{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha};
+  auto raiz = CreateElement("tcRps");
+  const std::string& ns = FpAOwner.ConfigMsgDados().XmlRps.xmlns;
+  if (!ns.empty()) raiz->SetNamespace(ns, PrefixoPadrao());
+  TFiscXmlNode* r = raiz.get();
+  Document().SetRoot(std::move(raiz));
+  TFiscXmlNode* inf = r->AppendChild(CreateElement("tcInfRps"));
+  EscreverLinhas(*this, inf, kInicio, c);
+  const bool regime = NFSe.RegRec != regNenhum;
+  if (regime) {
+    EscreverLinhas(*this, inf, kRecolhimento, c);
+    if (VersaoNFSe == ve101) EscreverLinhas(*this, inf, kDatas101, c);
+    else if (VersaoNFSe == ve100) EscreverLinhas(*this, inf, kDatas100, c);
+  } else {
+    EscreverLinhas(*this, inf, kSemRegime, c);
+  }
+  EscreverLinhas(*this, inf, kValores, c);
+  if (regime) EscreverLinhas(*this, inf, kLocal, c);
+  EscreverLinhas(*this, inf, kObs, c);
+  TFiscXmlNode* itens = inf->AppendChild(CreateElement("tcItensRps"));
+  const auto& lista = NFSe.Servico.ItemServico;
+  for (int i = 0; i < lista.Count(); ++i) {
+    auto item = CreateElement("tcItemRps");
+    item->AppendChild(AddNode(tcInt, "#1", "tsSeqItem", 1, 2, 1, static_cast<long long>(i + 1)));
+    item->AppendChild(AddNode(tcStr, "#1", "tsDesSvc", 1, 100, 1, lista.Items(i).Descricao));
+    item->AppendChild(AddNode(tcDe2, "#1", "tsVlrUnt", 1, 16, 1, lista.Items(i).ValorUnitario));
+    itens->AppendChild(std::move(item));
+  }
+  AlertarOcorrencias(lista.Count(), 20, "#54", "tcItemRps");
+  return true;
+}
+
+// ---- reader ------------------------------------------------------------------
+
+bool TNFSeR_Governa::LerXml() {
+  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
+  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
+  CarregarParamsTab();
+  const TFiscXmlNode* raiz = Carregar();
+  if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
+  // Told by the root: an RPS is a "tcRps" (or holds one), anything else a note.
+  const bool rps = raiz->LocalName() == "tcRps" || Filho(raiz, "tcRps") || Filho(raiz, "tcInfRps");
+  tpXML = rps ? txmlRPS : txmlNFSe;
+  NFSe.tpXML = tpXML;
+  if (rps)
+    LerXmlRps(raiz);
+  else
+    LerXmlNfse(raiz);
+  LerDiscriminacao(NFSe.Servico.Discriminacao);
+  return true;
+}
+
+bool TNFSeR_Governa::LerXmlNfse(const TFiscXmlNode* raiz) {
+  const TFiscXmlNode* n = raiz->LocalName() == "Nfse" ? raiz : Filho(raiz, "Nfse");
+  if (!n) return true;
+  TNFSe& nf = NFSe;
+  const std::string& q = FpQuebradeLinha;
+  nf.Numero = Texto(n, "NumNot");
+  nf.CodigoVerificacao = Texto(n, "CodVer");
+  nf.DataEmissao = nf.Competencia = DataLida(Texto(n, "DtemiNfse"));
+  nf.TipoRecolhimento = Texto(n, "TipRec");
+  nf.OutrasInformacoes = ComCRLF(Texto(n, "Obs"), q);
+  nf.IdentificacaoRps.Numero = Texto(n, "NumRps");
+  auto& p = nf.Prestador;
+  p.RazaoSocial = Texto(n, "RzSocialPr");
+  p.IdentificacaoPrestador.CpfCnpj = Texto(n, "CNPJPr");
+  p.IdentificacaoPrestador.InscricaoEstadual = Texto(n, "IEPr");
+  p.IdentificacaoPrestador.InscricaoMunicipal = Texto(n, "CodCadBic");
+  p.Endereco.Endereco = Texto(n, "EndLogradouroPr"), p.Endereco.Numero = Texto(n, "EndNumeroPr");
+  p.Endereco.Bairro = Texto(n, "EndBairroPr"), p.Endereco.Complemento = Texto(n, "EndComplPr");
+  p.Endereco.xMunicipio = Texto(n, "EndCidadePr"), p.Endereco.CEP = Texto(n, "EndCEPPr");
+  p.Endereco.UF = Texto(n, "EndUFPr");
+  auto& t = nf.Tomador;
+  t.RazaoSocial = Texto(n, "NomTmd");
+  t.IdentificacaoTomador.CpfCnpj = Texto(n, "NumDocTmd");
+  t.IdentificacaoTomador.InscricaoEstadual = Texto(n, "InscricaoEstadual");
+  t.Endereco.Endereco = Texto(n, "DesEndTmd"), t.Endereco.Bairro = Texto(n, "NomBaiTmd");
+  t.Endereco.xMunicipio = Texto(n, "NomCidTmd"), t.Endereco.CEP = Texto(n, "CEPTmd");
+  t.Endereco.UF = Texto(n, "CodEstTmd");
+  auto& s = nf.Servico;
+  s.CodigoCnae = Texto(n, "CodAti");
+  s.Discriminacao = ComCRLF(Texto(n, "DesSvc"), q);
+  s.Descricao = ComCRLF(Texto(n, "DescricaoServ"), q);
+  auto& v = s.Valores;
+  v.ValorServicos = DecimalLido(n, "VlrUnt"), v.ValorPis = DecimalLido(n, "VlrPIS");
+  v.ValorCofins = DecimalLido(n, "VlrCofins"), v.ValorInss = DecimalLido(n, "VlrINSS");
+  v.ValorIr = DecimalLido(n, "VlrIR");
+  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
+  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+  v.ValorLiquidoNfse = 0;
+  for (const TFiscXmlNode* i : n->Childrens()) {
+    if (i->NodeType() != dfe::ntElement || i->LocalName() != "ItemNfse") continue;
+    auto& item = s.ItemServico.New();
+    item.Descricao = ComCRLF(Texto(i, "DesSvc"), q);
+    item.Quantidade = DecimalLido(i, "QdeSvc");
+    item.ValorUnitario = DecimalLido(i, "VlrUnt");
+    item.ValorTotal = item.ValorUnitario * item.Quantidade;
+    v.ValorLiquidoNfse += item.ValorTotal;
+  }
+  LerCampoLink();
+  return true;
+}
+
+bool TNFSeR_Governa::LerXmlRps(const TFiscXmlNode* raiz) {
+  const TFiscXmlNode* base = raiz->LocalName() == "tcRps" ? raiz : Filho(raiz, "tcRps");
+  const TFiscXmlNode* n = Filho(base ? base : raiz, "tcInfRps");
+  if (!n) return true;
+  TNFSe& nf = NFSe;
+  bool ok = false;
+  nf.IdentificacaoRps.Numero = Texto(n, "tsNumRps");
+  nf.CodigoVerificacao = Texto(n, "tsCodVer");
+  auto& t = nf.Tomador;
+  t.IdentificacaoTomador.CpfCnpj = Texto(n, "tsNumDocTmd");
+  t.IdentificacaoTomador.InscricaoEstadual = Texto(n, "tsInsEstTmd");
+  t.IdentificacaoTomador.InscricaoMunicipal = Texto(n, "tsInsMunTmd");
+  t.RazaoSocial = Texto(n, "tsNomTmd");
+  t.Endereco.Endereco = Texto(n, "tsDesEndTmd"), t.Endereco.Bairro = Texto(n, "tsNomBaiTmd");
+  t.Endereco.xMunicipio = Texto(n, "tsNomCidTmd"), t.Endereco.UF = Texto(n, "tsCodEstTmd");
+  t.Endereco.CEP = Texto(n, "tsCEPTmd");
+  t.Contato.Email = Texto(n, "tsEmlTmd");
+  auto& s = nf.Servico;
+  s.CodigoTributacaoMunicipio = Texto(n, "tsCodAti");
+  auto& v = s.Valores;
+  v.Aliquota = DecimalLido(n, "tsPerAlq"), v.ValorRepasse = DecimalLido(n, "tsVlrRep");
+  v.ValorDeducoes = DecimalLido(n, "tsVlrDed"), v.DescontoIncondicionado = DecimalLido(n, "tsVlrDsc");
+  v.ValorPis = DecimalLido(n, "tsVlrPIS"), v.ValorCofins = DecimalLido(n, "tsVlrCOFINS");
+  v.ValorInss = DecimalLido(n, "tsVlrINSS"), v.ValorIr = DecimalLido(n, "tsVlrIR");
+  v.ValorCsll = DecimalLido(n, "tsVlrCSLL"), v.valorOutrasRetencoes = DecimalLido(n, "tsVlrOtrRtn");
+  v.DescricaoOutrasRetencoes = Texto(n, "tsDesOtrRtn");
+  s.UFPrestacao = Texto(n, "tsEstServ");
+  s.CodigoMunicipio = Texto(n, "tsMunSvc");
+  nf.RegRec = StrToRegRec(ok, Texto(n, "tsRegRec"));
+  nf.FrmRec = StrToFrmRec(ok, Texto(n, "tsFrmRec"));
+  nf.DataEmissao = DataLida(Texto(n, "tsDatEmsRps"));
+  nf.TipoRecolhimento = Texto(n, "tsTipRec");
+  nf.OutrasInformacoes = ComCRLF(Texto(n, "tsObs"), FpQuebradeLinha);
+  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
+  if (const TFiscXmlNode* itens = Filho(n, "tcItensRps")) {
+    double soma = 0;
+    for (const TFiscXmlNode* i : itens->Childrens()) {
+      if (i->NodeType() != dfe::ntElement || i->LocalName() != "tcItemRps") continue;
+      auto& item = s.ItemServico.New();
+      item.Descricao = ComCRLF(Texto(i, "tsDesSvc"), FpQuebradeLinha);
+      item.ValorUnitario = item.ValorTotal = DecimalLido(i, "tsVlrUnt");
+      item.Quantidade = 1;
+      soma += item.ValorTotal;
+    }
+    v.ValorServicos = v.ValorLiquidoNfse = soma;
+    v.BaseCalculo = soma - v.DescontoIncondicionado;
+    v.ValorIss = v.Aliquota / 100 * v.BaseCalculo;
+  }
+  if (nf.FrmRec == frmRetidoNaFonte) {
+    v.IssRetido = stRetencao;
+    v.ValorIssRetido = v.ValorIss;
+  }
+  v.ValorLiquidoNfse =
+      v.ValorServicos - v.DescontoIncondicionado - v.RetencoesFederais - v.valorOutrasRetencoes - v.ValorIssRetido;
+  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoIncondicionado;
+  return true;
+}
+
+// ---- web service ---------------------------------------------------------------
+
+std::string TFiscNFSeXWebserviceGoverna::Chamar(const std::string& operacao, const char* resposta,
+                                                const std::string& m) {
+  MsgOrig = m;
+  ExigirTls(FURL, FOwner);
+  const std::string ns =
+      static_cast<TFiscNFSeProviderGoverna*>(FOwner.Provider())->NameSpaceServico();
+  // The whole message as the parameter's text: markup and its own
+  // entities escaped, so the service reads back exactly the message.
+  const std::string corpo = "<tem:" + operacao + "><tem:pArquivoXML>" + texto::EscaparXml(m) + "</tem:pArquivoXML></tem:" +
+                            operacao + ">";
+  return Executar(ns + operacao, corpo, {operacao + "Result", resposta}, {"xmlns:tem=\"" + ns + "\""});
+}
+
+std::vector<std::string> TFiscNFSeXWebserviceGoverna::FormasCredenciais() const {
+  const std::string& k = FOwner.ConfiguracoesNFSe().Geral().Emitente.WSChaveAcesso;
+  if (k.empty()) return {};
+  return {texto::EscaparXml(texto::EscaparXml(k))};
+}
+
+std::string TFiscNFSeXWebserviceGoverna::TratarXmlRetornado(const std::string& aXML) {
+  const std::string corpo = TFiscNFSeXWebserviceSoap11::TratarXmlRetornado(aXML);
+  if (corpo.find('<') == std::string::npos) return texto::TrimFisc(corpo);
+  // The result element's text is the vendor's document: the parser decodes
+  // its entities exactly once.
+  dfe::TFiscXmlDocument d;
+  try {
+    d.LoadFromXml(corpo);
+  } catch (const std::exception&) {
+    return corpo;
+  }
+  const TFiscXmlNode* raiz = d.Root();
+  if (!raiz) return corpo;
+  const TFiscXmlNode* res = nullptr;
+  for (const TFiscXmlNode* c : raiz->Childrens())
+    if (c->NodeType() == dfe::ntElement && c->LocalName().size() > 6 &&
+        c->LocalName().compare(c->LocalName().size() - 6, 6, "Result") == 0)
+      res = c;
+  if (!res) return corpo;
+  bool filhos = false;
+  for (const TFiscXmlNode* c : res->Childrens()) filhos = filhos || c->NodeType() == dfe::ntElement;
+  std::string interno = texto::TrimFisc(filhos ? res->InnerXml() : res->Content());
+  interno = SemDeclaracao(interno);
+  if (interno.find('<') == std::string::npos)
+    return interno.empty() ? std::string() : "<a>" + texto::EscaparXml(interno) + "</a>";
+  return texto::TrimFisc(interno);
+}
+
+// ---- provider ------------------------------------------------------------------
+
+std::string TFiscNFSeProviderGoverna::NameSpaceServico() const {
+  const auto& w = FConfigWebServices;
+  std::string h = FConfigGeral.Ambiente == dfe::taProducao ? w.Producao.NameSpace : w.Homologacao.NameSpace;
+  if (h.empty()) h = "http://tempuri.org/";
+  if (h.back() != '/') h += '/';
+  return h;
+}
+
+void TFiscNFSeProviderGoverna::Configuracao() {
+  TOwnLayoutProvider::Configuracao();
+  auto& g = FConfigGeral;
+  g.Identificador.clear();
+  g.UseCertificateHTTP = false;
+  g.ModoEnvio = meLoteAssincrono;
+  g.ConsultaLote = g.ConsultaNFSe = false;
+  g.DetalharServico = true;
+  g.Autenticacao.RequerCertificado = false;
+  g.Autenticacao.RequerChaveAcesso = true;
+  g.ServicosDisponibilizados = {};
+  auto& s = g.ServicosDisponibilizados;
+  s.EnviarLoteAssincrono = s.ConsultarRps = s.CancelarNfse = true;
+  g.Particularidades.PermiteTagOutrasInformacoes = g.Particularidades.PermiteMaisDeUmServico = true;
+  FpVersaoArquivo = g.Params.ValorParametro("VersaoArquivo");
+  SetXmlNameSpace(NameSpaceServico());
+  FConfigMsgDados.XmlRps.DocElemento = "tcRps";
+  FConfigMsgDados.XmlRps.InfElemento = "tcInfRps";
+  FConfigSchemas.Validar = false;
+}
+
+std::unique_ptr<TNFSeWClass> TFiscNFSeProviderGoverna::CriarGeradorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeW_Governa>(nfse, *this);
+}
+std::unique_ptr<TNFSeRClass> TFiscNFSeProviderGoverna::CriarLeitorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeR_Governa>(nfse, *this);
+}
+std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderGoverna::CriarWebservice(TMetodo m) {
+  return CriarWebserviceDe<TFiscNFSeXWebserviceGoverna>(m, "text/xml");
+}
+
+std::string TFiscNFSeProviderGoverna::EnvolverRps(const std::string& rps) {
+  // The content of the first tcRps element (any case), its namespace left out.
+  std::string minus = rps;
+  std::transform(minus.begin(), minus.end(), minus.begin(), [](unsigned char c) { return std::tolower(c); });
+  size_t a = std::string::npos;
+  for (size_t p = 0; (p = minus.find('<', p)) != std::string::npos; ++p) {
+    size_t nome = p + 1;
+    const size_t fim = minus.find_first_of(" />", nome);
+    if (fim == std::string::npos) break;
+    if (const size_t dp = minus.find(':', nome); dp != std::string::npos && dp < fim) nome = dp + 1;
+    if (minus.compare(nome, fim - nome, "tcrps") == 0) {
+      a = minus.find('>', p);
+      break;
+    }
+  }
+  const size_t b = minus.rfind("</");
+  const std::string dentro =
+      a == std::string::npos || b == std::string::npos || b <= a ? rps : rps.substr(a + 1, b - a - 1);
+  return "<tcRps>" + dentro + "</tcRps>";
+}
+
+std::string TFiscNFSeProviderGoverna::Identificacao() {
+  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
+  return "<tsCodCadBic>" + texto::SomenteNumeros(e.InscMun) + "</tsCodCadBic><tsVrsArq>" +
+         texto::EscaparXml(FpVersaoArquivo) + "</tsVrsArq><tsChvAcs>" + texto::EscaparXml(e.WSChaveAcesso) +
+         "</tsChvAcs>";
+}
+
+void TFiscNFSeProviderGoverna::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
+  r.ArquivoEnvio = "<tcLoteRps>" + Identificacao() + p.Xml + "</tcLoteRps>";
+}
+
+void TFiscNFSeProviderGoverna::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
+                                                 const std::string& lista, const std::string& mensagem) {
+  if (!raiz) return;
+  const TFiscXmlNode* l = lista.empty() ? nullptr : Filho(raiz, lista);
+  if (!l) l = raiz;
+  for (const TFiscXmlNode* m : l->Childrens()) {
+    if (m->NodeType() != dfe::ntElement || m->LocalName() != mensagem) continue;
+    const std::string flag = Texto(m, "tsFlgEtt");
+    if (flag == "V") continue;
+    std::string d = Texto(m, "tsDesOco");
+    if (d.empty()) d = texto::TrimFisc(m->Content());
+    r.AdicionarErro(flag, d);
+  }
+}
+
+namespace {
+// A plain-text answer (the root "a") is the vendor's refusal as it stands.
+bool Texto_a(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r) {
+  if (raiz->LocalName() != "a") return false;
+  r.AdicionarErro("", texto::TrimFisc(raiz->Content()));
+  return true;
+}
+}  // namespace
+
+void TFiscNFSeProviderGoverna::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
+    if (!raiz || Texto_a(raiz, r)) return;
+    LerListaMensagens(raiz, r, {}, "tcValidaLoteRps");
+    const TFiscXmlNode* ret = Filho(raiz, "tcRetRps");
+    if (!ret) return;
+    bool algum = false;
+    for (const TFiscXmlNode* e : ret->Childrens()) {
+      if (e->NodeType() != dfe::ntElement || e->LocalName() != "tcInfRetRps") continue;
+      algum = true;
+      const std::string flag = Texto(e, "tsFlgRet");
+      if (flag != "V") {
+        std::string d = Texto(e, "tsDesOco");
+        r.AdicionarErro(flag, d.empty() ? texto::TrimFisc(e->Content()) : d);
+      }
+      auto& res = r.Resumos().New();
+      res.NumeroRps = r.NumeroRps = Texto(e, "tsNumRps");
+      res.NumeroNota = r.NumeroNota = Texto(e, "tsNumNot");
+      res.CodigoVerificacao = r.CodigoVerificacao = Texto(e, "tsCodVer");
+      res.Situacao = r.Situacao = flag;
+      res.DescSituacao = r.DescSituacao = Texto(e, "tsDesOco");
+    }
+    if (!algum) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+  });
+}
+
+void TFiscNFSeProviderGoverna::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
+  if (r.NumeroRps.empty()) return (void)r.AdicionarErro("X102", "Número do RPS/DPS não informado.");
+  if (r.CodigoVerificacao.empty())
+    return (void)r.AdicionarErro("X117", "Código de Verificação/Validação não informado.");
+  r.ArquivoEnvio = "<tcConsultaRPS>" + Identificacao() + "<tcInfConsultaRPS><tsNumRPS>" +
+                   texto::EscaparXml(r.NumeroRps) + "</tsNumRPS><tsCodVer>" + texto::EscaparXml(r.CodigoVerificacao) +
+                   "</tsCodVer></tcInfConsultaRPS></tcConsultaRPS>";
+}
+
+void TFiscNFSeProviderGoverna::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
+  // A query that finds nothing leaves the response's RPS and code as asked.
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
+    if (!raiz || Texto_a(raiz, r)) return;
+    LerListaMensagens(raiz, r, {}, "tcValidaConsultaRPS");
+    const TFiscXmlNode* inf = Filho(Filho(raiz, "tcRetConsultaRPS"), "tcInfRetConsultaRPS");
+    if (!inf) return;
+    r.NumeroRps = Texto(inf, "tsNumRps");
+    r.NumeroNota = Texto(inf, "tsNumNot");
+    r.CodigoVerificacao = Texto(inf, "tsCodVer");
+    r.Situacao = Texto(inf, "tsFlgRet");
+    r.DescSituacao = Texto(inf, "tsDesOco");
+  });
+}
+
+void TFiscNFSeProviderGoverna::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+  const auto& i = r.InfCancelamento();
+  if (i.NumeroNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
+  if (i.CodVerificacao.empty()) return (void)r.AdicionarErro("X117", "Código de Verificação/Validação não informado.");
+  if (i.MotCancelamento.empty()) return (void)r.AdicionarErro("X110", "Motivo do Cancelamento não informado.");
+  r.ArquivoEnvio = "<tcLoteCancelamento>" + Identificacao() + "<tcNotCan><tcInfNotCan><tsNumNot>" +
+                   texto::EscaparXml(i.NumeroNFSe) + "</tsNumNot><tsCodVer>" + texto::EscaparXml(i.CodVerificacao) +
+                   "</tsCodVer><tsDesMotCan>" + texto::EscaparXml(i.MotCancelamento) +
+                   "</tsDesMotCan></tcInfNotCan></tcNotCan></tcLoteCancelamento>";
+}
+
+void TFiscNFSeProviderGoverna::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
+    if (!raiz || Texto_a(raiz, r)) return;
+    LerListaMensagens(raiz, r, {}, "tcValidaLoteCancelamento");
+    const TFiscXmlNode* ret = Filho(raiz, "tcRetNotCan");
+    if (!ret) return;
+    bool algum = false;
+    for (const TFiscXmlNode* e : ret->Childrens()) {
+      if (e->NodeType() != dfe::ntElement || e->LocalName() != "tcInfRetNotCan") continue;
+      algum = true;
+      auto& res = r.Resumos().New();
+      res.NumeroNota = r.NumeroNota = Texto(e, "tsNumNot");
+      res.CodigoVerificacao = r.CodigoVerificacao = Texto(e, "tsCodVer");
+      res.Situacao = r.Situacao = Texto(e, "tsFlgRet");
+      res.DescSituacao = r.DescSituacao = Texto(e, "tsDesOco");
+    }
+    if (!algum) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+  });
+}
+
+}  // namespace quinvo::nfse
