@@ -18,6 +18,7 @@
 #include "nfse/providers/sigiss.h"
 #include "nfse/providers/sigissweb.h"
 #include "nfse/providers/keep.h"
+#include "nfse/providers/bauhaus.h"
 
 namespace quinvo::nfse {
 
