@@ -19,6 +19,7 @@
 #include "nfse/providers/sigissweb.h"
 #include "nfse/providers/keep.h"
 #include "nfse/providers/bauhaus.h"
+#include "nfse/providers/aspec.h"
 
 namespace quinvo::nfse {
 
