@@ -30,7 +30,7 @@ class TNFSeW_Aspec : public TNFSeWClass {
 
 class TNFSeR_Aspec : public TNFSeR_Bauhaus {
  public:
-  TNFSeR_Aspec(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeR_Bauhaus(n, p) { FModoAspec = true; }
+  TNFSeR_Aspec(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeR_Bauhaus(n, p) { FTipoSoNoLeitor = FDataSoDoRps = FQuebraSemCaixa = true; }
 };
 
 class TFiscNFSeXWebserviceAspec : public TFiscNFSeXWebserviceRest {

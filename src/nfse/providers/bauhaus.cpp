@@ -133,16 +133,6 @@ bool TNFSeW_Bauhaus::GerarXml() {
 // ---- reader ------------------------------------------------------------------
 
 namespace {
-// Letters with diacritics as plain letters; what is outside 32-126 (but
-// backspace, LF and CR) as a blank.
-std::string Simples(const std::string& s) {
-  std::string t = texto::RetirarAcentos(s);
-  for (char& ch : t) {
-    const auto u = static_cast<unsigned char>(ch);
-    if ((u < 32 || u > 126) && u != 8 && u != 10 && u != 13) ch = ' ';
-  }
-  return t;
-}
 std::string Preenchido(std::string s, size_t n) {
   s = texto::LetrasENumerosMaiusculas(s);
   if (s.size() > n) return s.substr(0, n);
@@ -152,7 +142,7 @@ std::string Preenchido(std::string s, size_t n) {
 
 std::string TNFSeR_Bauhaus::ComCRLF(const std::string& s) const {
   if (FpQuebradeLinha.empty()) return s;
-  if (!FModoAspec) return texto::Substituir(s, FpQuebradeLinha, "\r\n");
+  if (!FQuebraSemCaixa) return texto::Substituir(s, FpQuebradeLinha, "\r\n");
   // Any letter case of the mark.
   std::string r, minus = s, marca = FpQuebradeLinha;
   for (char& ch : minus) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -165,7 +155,7 @@ std::string TNFSeR_Bauhaus::ComCRLF(const std::string& s) const {
 bool TNFSeR_Bauhaus::LerXml() {
   if (Arquivo.empty()) throw EFiscNFSeException("Arquivo Json não carregado.");
   FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
-  const std::string t = Simples(Arquivo);
+  const std::string t = TextoSimples(Arquivo);
   const bool nfse = t.find("DadosNfse") != std::string::npos;
   tpXML = nfse ? txmlNFSe : txmlRPS;
   const Json j = Ler(t);
@@ -181,7 +171,7 @@ bool TNFSeR_Bauhaus::LerXml() {
   if (const Json* x = Objeto(*o, "Rps")) LerRps(*x);
   LerServicos(*o);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
-  if (!FModoAspec) NFSe.tpXML = tpXML;
+  if (!FTipoSoNoLeitor) NFSe.tpXML = tpXML;
   return true;
 }
 
@@ -283,7 +273,7 @@ void TNFSeR_Bauhaus::LerTomador(const Json& o) {
 void TNFSeR_Bauhaus::LerRps(const Json& o) {
   const TDateTime d = DataIso(Texto(o, "DataEmissao"));
   NFSe.DataEmissaoRps = d;
-  if (!FModoAspec) NFSe.DataEmissao = d;
+  if (!FDataSoDoRps) NFSe.DataEmissao = d;
   NFSe.IdentificacaoRps.Numero = Texto(o, "Numero");
   NFSe.IdentificacaoRps.Serie = Texto(o, "Serie");
 }

@@ -17,16 +17,20 @@ class TNFSeW_Bauhaus : public TNFSeWClass {
   bool GerarXml() override;
 };
 
-// The "DadosNota" / "DadosNfse" layout (Aspec reads it too).
+// The "DadosNota" / "DadosNfse" layout (Aspec, eISS, Setfocus and
+// XTRTecnologia read it too, each with its difference below).
 class TNFSeR_Bauhaus : public TNFSeRClass {
  public:
   using TNFSeRClass::TNFSeRClass;
   bool LerXml() override;
 
  protected:
-  // Aspec's reading: the kind found stays in the reader, the RPS date sets
-  // DataEmissaoRps only, the line-break mark is found in any letter case.
-  bool FModoAspec = false;
+  // The kind found stays in the reader (the note's kind unchanged).
+  bool FTipoSoNoLeitor = false;
+  // The RPS's date sets DataEmissaoRps only (not DataEmissao).
+  bool FDataSoDoRps = false;
+  // The line-break mark found in any letter case.
+  bool FQuebraSemCaixa = false;
 
  private:
   void LerGeral(const json_layout::Json& o);

@@ -81,6 +81,15 @@ long long InteiroDe(std::string_view t, long long padrao) {
   return s.empty() || ec != std::errc() || p != fim ? padrao : v;
 }
 
+std::string TextoSimples(const std::string& s) {
+  std::string t = texto::RetirarAcentos(s);
+  for (char& ch : t) {
+    const auto u = static_cast<unsigned char>(ch);
+    if ((u < 32 || u > 126) && u != 8 && u != 10 && u != 13) ch = ' ';
+  }
+  return t;
+}
+
 std::string PrimeirosCaracteres(const std::string& s, size_t n) {
   size_t i = 0;
   for (size_t k = 0; i < s.size() && k < n; ++k) {

@@ -80,6 +80,9 @@ TDateTime DataIso(const std::string& texto);
 // The largest answer or document read.
 inline constexpr size_t kMaxJson = 8u << 20;
 
+// Letters with diacritics as plain letters; what is outside 32-126 (but
+// backspace, LF and CR) as a blank.
+std::string TextoSimples(const std::string& s);
 // The first n characters (UTF-8 code points) of a text.
 std::string PrimeirosCaracteres(const std::string& s, size_t n);
 // A whole number of a text, padrao when it is not one.

@@ -20,6 +20,7 @@
 #include "nfse/providers/keep.h"
 #include "nfse/providers/bauhaus.h"
 #include "nfse/providers/aspec.h"
+#include "nfse/providers/eiss.h"
 
 namespace quinvo::nfse {
 
