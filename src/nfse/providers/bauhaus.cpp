@@ -184,7 +184,7 @@ void TNFSeR_Bauhaus::LerGeral(const Json& o) {
       n.Servico.CodigoTributacaoMunicipio = Texto(*a, "Codigo");
       n.Servico.CodigoCnae = Texto(*a, "CodigoCnae");
       n.Servico.ItemListaServico = Texto(*a, "CodigoLc116");
-      n.Servico.xItemListaServico = ObterDescricaoServico(n.Servico.ItemListaServico);
+      if (!FSemDescricaoServico) n.Servico.xItemListaServico = ObterDescricaoServico(n.Servico.ItemListaServico);
     }
   } else {
     n.Numero = Texto(o, "NumeroNfse");
@@ -366,8 +366,8 @@ void TFiscNFSeProviderBauhaus::Ler(TNFSeWebserviceResponse& r, const std::functi
   if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
   try {
     const Json j = json_layout::Ler(r.ArquivoRetorno);
-    TratarErros(j, r);
-    if (r.Erros().Count() == 0) ler(j);
+    LerErros(j, r);
+    if (r.Erros().Count() == 0) ler(Raiz(j));
   } catch (const std::exception& e) {
     r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
   }
@@ -377,7 +377,7 @@ void TFiscNFSeProviderBauhaus::Ler(TNFSeWebserviceResponse& r, const std::functi
 void TFiscNFSeProviderBauhaus::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
   r.ArquivoEnvio = p.Xml;
   FpMethod = "POST";
-  FpPath.clear();
+  FpPath = CaminhoEmissao();
 }
 
 void TFiscNFSeProviderBauhaus::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
@@ -421,14 +421,13 @@ void TFiscNFSeProviderBauhaus::TratarNota(TNFSeWebserviceResponse& r) {
       if (const Json* c = Objeto(*d, "Cancelamento")) r.DataCanc = DataIso(Texto(*c, "Data"));
     auto& notas = FAOwner.NotasFiscais();
     TNotaFiscal* alvo = !r.NumeroLote.empty() ? notas.FindByRps(r.NumeroLote) : notas.FindByNFSe(r.NumeroNota);
-    TNotaFiscal& nota = CarregarXmlNfse(alvo, r.ArquivoRetorno);
+    // The vendor's document as it came (without a wrapper of ours).
+    TNotaFiscal& nota = CarregarXmlNfse(alvo, Embrulhado() ? Compacto(j) : r.ArquivoRetorno);
     SalvarXmlNfse(nota);
-    const std::string compactado = Texto(*d, "XmlCompactado");
+    const std::string compactado = LeAnexo() ? Texto(*d, "XmlCompactado") : std::string();
     if (compactado.empty()) return;
     std::string xml = DescompactarBase64(compactado);
-    const size_t a = xml.find("<ComplNfse"), b = xml.rfind("</ComplNfse>");
-    xml = a == std::string::npos || b == std::string::npos || b < a ? std::string()
-                                                                     : dfe::RemoverEspacosEntreTags(xml.substr(a, b + 12 - a));
+    xml = dfe::RemoverEspacosEntreTags(ExtrairElemento(xml, "ComplNfse"));
     if (xml.empty()) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
     dfe::TFiscXmlDocument doc;
     doc.LoadFromXml(xml);

@@ -31,6 +31,8 @@ class TNFSeR_Bauhaus : public TNFSeRClass {
   bool FDataSoDoRps = false;
   // The line-break mark found in any letter case.
   bool FQuebraSemCaixa = false;
+  // The service's description is not looked up.
+  bool FSemDescricaoServico = false;
 
  private:
   void LerGeral(const json_layout::Json& o);
@@ -74,6 +76,15 @@ class TFiscNFSeProviderBauhaus : public TJsonLayoutProvider {
   static void AvisoAmbienteTeste(TNFSeEmiteResponse& r, const std::string& mensagem);
 
  protected:
+  // What the vendors of this layout do each their own way: the messages of
+  // an answer, the object the answer's data hang from, whether a query's
+  // packed XML is read, the path.
+  virtual void LerErros(const json_layout::Json& j, TNFSeWebserviceResponse& r) { TratarErros(j, r); }
+  virtual const json_layout::Json& Raiz(const json_layout::Json& j) const { return j; }
+  // Whether the answer reached the steps inside a wrapper of ours.
+  virtual bool Embrulhado() const { return false; }
+  virtual bool LeAnexo() const { return true; }
+  virtual std::string CaminhoEmissao() const { return {}; }
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
   std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
@@ -88,8 +99,8 @@ class TFiscNFSeProviderBauhaus : public TJsonLayoutProvider {
   void PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) override;
   void TratarRetornoSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) override;
 
- private:
-  // The answer's frame: X201, the parse (its failure as X999), the errors.
+  // The answer's frame: X201, the parse (its failure as X999), the errors;
+  // ler gets the object the data hang from.
   void Ler(TNFSeWebserviceResponse& r, const std::function<void(const json_layout::Json&)>& ler);
   void TratarNota(TNFSeWebserviceResponse& r);
   std::string FpPath, FpMethod = "POST";

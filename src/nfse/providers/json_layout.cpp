@@ -90,6 +90,24 @@ std::string TextoSimples(const std::string& s) {
   return t;
 }
 
+std::string ExtrairElemento(const std::string& xml, std::string_view nome) {
+  for (size_t p = 0; (p = xml.find(nome, p)) != std::string::npos; p += nome.size()) {
+    const size_t fim = p + nome.size();
+    if (fim >= xml.size() || (xml[fim] != '>' && xml[fim] != ' ' && xml[fim] != '/')) continue;
+    // "<" or "<prefix:" just before the name.
+    size_t lt = p;
+    while (lt > 0 && xml[lt - 1] != '<' && xml[lt - 1] != '>' && xml[lt - 1] != ' ') --lt;
+    if (lt == 0 || xml[lt - 1] != '<') continue;
+    const std::string prefixo = xml.substr(lt, p - lt);
+    if (!prefixo.empty() && (prefixo.back() != ':' || prefixo.front() == '/')) continue;
+    const std::string fecha = "</" + prefixo + std::string(nome) + ">";
+    const size_t f = xml.find(fecha, fim);
+    if (f == std::string::npos) return {};
+    return xml.substr(lt - 1, f + fecha.size() - (lt - 1));
+  }
+  return {};
+}
+
 std::string PrimeirosCaracteres(const std::string& s, size_t n) {
   size_t i = 0;
   for (size_t k = 0; i < s.size() && k < n; ++k) {
@@ -166,7 +184,13 @@ void TJsonLayoutProvider::PrepararEmitir(TNFSeEmiteResponse& r) {
     TNotaFiscal& nota = notas.Items(i);
     nota.GerarXML();
     nota.XmlRps = dfe::texto::TrocarQuebraDeLinha(nota.XmlRps, "");
-    if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) nota.GravarXML({}, {}, txmlRPS);
+    if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) {
+      const std::string real = nota.XmlRps;
+      for (const std::string& s : SegredosDoDocumento())
+        if (!s.empty()) nota.XmlRps = dfe::texto::Substituir(nota.XmlRps, s, "********");
+      nota.GravarXML({}, {}, txmlRPS);
+      nota.XmlRps = real;
+    }
     lista += EnvolverRps(nota.XmlRps);
   }
   TNFSeParamsResponse p;

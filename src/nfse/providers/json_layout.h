@@ -83,6 +83,9 @@ inline constexpr size_t kMaxJson = 8u << 20;
 // Letters with diacritics as plain letters; what is outside 32-126 (but
 // backspace, LF and CR) as a blank.
 std::string TextoSimples(const std::string& s);
+// The element `nome` (any namespace prefix) cut out whole with its tags;
+// "" when there is none.
+std::string ExtrairElemento(const std::string& xml, std::string_view nome);
 // The first n characters (UTF-8 code points) of a text.
 std::string PrimeirosCaracteres(const std::string& s, size_t n);
 // A whole number of a text, padrao when it is not one.
@@ -101,6 +104,9 @@ class TJsonLayoutProvider : public TOwnLayoutProvider {
 
  protected:
   void PrepararEmitir(TNFSeEmiteResponse& r) override;
+  // Values a vendor's document carries that its RPS file must not hold
+  // (tokens beyond the issuer's credentials), masked there.
+  virtual std::vector<std::string> SegredosDoDocumento() const { return {}; }
   // The answer's frame: X201 for an empty answer, X212 (the answer as its
   // correction) for one that is not JSON, else the parsed answer to ler;
   // any exception becomes X999 "Erro de Conexão: " and its message.

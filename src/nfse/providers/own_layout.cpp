@@ -21,6 +21,7 @@
 #include "nfse/providers/bauhaus.h"
 #include "nfse/providers/aspec.h"
 #include "nfse/providers/eiss.h"
+#include "nfse/providers/setfocus_xtr.h"
 
 namespace quinvo::nfse {
 
