@@ -183,7 +183,7 @@ void TJsonLayoutProvider::PrepararEmitir(TNFSeEmiteResponse& r) {
   for (int i = 0; i < n; ++i) {
     TNotaFiscal& nota = notas.Items(i);
     nota.GerarXML();
-    nota.XmlRps = dfe::texto::TrocarQuebraDeLinha(nota.XmlRps, "");
+    nota.XmlRps = AjustarRps(nota.XmlRps);
     if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) {
       const std::string real = nota.XmlRps;
       for (const std::string& s : SegredosDoDocumento())
@@ -196,6 +196,10 @@ void TJsonLayoutProvider::PrepararEmitir(TNFSeEmiteResponse& r) {
   TNFSeParamsResponse p;
   p.Xml = lista;
   GerarMsgDadosEmitir(r, p);
+}
+
+std::string TJsonLayoutProvider::AjustarRps(const std::string& rps) const {
+  return dfe::texto::TrocarQuebraDeLinha(rps, "");
 }
 
 void TJsonLayoutProvider::LerRespostaJson(TNFSeWebserviceResponse& r,

@@ -22,6 +22,7 @@
 #include "nfse/providers/aspec.h"
 #include "nfse/providers/eiss.h"
 #include "nfse/providers/setfocus_xtr.h"
+#include "nfse/providers/prescon.h"
 
 namespace quinvo::nfse {
 
