@@ -16,6 +16,8 @@ class TNFSeW_Aspec : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
+  // The note in the layout's INI form (bauhaus_ini.cpp).
+  std::string GerarIni() override;
   // The body of a GET of the URL (the provider gives it).
   std::function<std::string(const std::string& url)> Consultar;
 
@@ -30,7 +32,7 @@ class TNFSeW_Aspec : public TNFSeWClass {
 
 class TNFSeR_Aspec : public TNFSeR_Bauhaus {
  public:
-  TNFSeR_Aspec(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeR_Bauhaus(n, p) { FTipoSoNoLeitor = FDataSoDoRps = FQuebraSemCaixa = true; }
+  TNFSeR_Aspec(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeR_Bauhaus(n, p) { FTipoSoNoLeitor = FDataSoDoRps = FQuebraSemCaixa = FIniAspec = true; }
 };
 
 class TFiscNFSeXWebserviceAspec : public TFiscNFSeXWebserviceRest {

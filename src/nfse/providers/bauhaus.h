@@ -23,8 +23,12 @@ class TNFSeR_Bauhaus : public TNFSeRClass {
  public:
   using TNFSeRClass::TNFSeRClass;
   bool LerXml() override;
+  // The layout's INI form (bauhaus_ini.cpp): NFS-e or RPS sections.
+  bool LerIni() override;
 
  protected:
+  // Aspec's INI form: no service items, the RPS date read alone.
+  bool FIniAspec = false;
   // The kind found stays in the reader (the note's kind unchanged).
   bool FTipoSoNoLeitor = false;
   // The RPS's date sets DataEmissaoRps only (not DataEmissao).

@@ -207,6 +207,42 @@ TEST_P(NFSeAspec, TheAnswerLayoutReads) {
   EXPECT_EQ(n.OutrasInformacoes, "Um\r\nDois");
 }
 
+TEST_P(NFSeAspec, TheIniFormWritesAndReadsBack) {
+  c_->Provider()->ConfigGeral().QuebradeLinha = ";";
+  TNFSe rps;
+  PreencherAspec(rps, "7");
+  rps.MotivoCancelamento = "Erro";
+  const std::string r = c_->Provider()->GerarIni(rps);
+  EXPECT_EQ(r.find("[DadosPrestador]"), std::string::npos) << r;
+  EXPECT_EQ(r.find("[NFSeCancelamento]"), std::string::npos) << r;
+  EXPECT_NE(r.find("[Prestador]\r\nCNPJ=11.222.333/0001-81\r\n[Tomador]"), std::string::npos) << r;
+  EXPECT_EQ(r.find("\r\n\r\n"), std::string::npos) << r;
+
+  TNFSe n;
+  PreencherAspec(n, "7");
+  n.tpXML = txmlNFSe;
+  n.Numero = "900";
+  n.SituacaoNfse = snCancelado;
+  n.OutrasInformacoes = "Um\r\nDois";
+  n.Servico.Valores.ValorPis = 10;
+  n.Servico.Valores.ValorIss = 75;
+  const std::string t = c_->Provider()->GerarIni(n);
+  EXPECT_EQ(t.find("[NFSeCancelamento]"), std::string::npos) << t;
+  EXPECT_NE(t.find("OutrasInformacoes=Um;Dois"), std::string::npos) << t;
+  TNFSe lida;
+  ASSERT_TRUE(c_->Provider()->LerIni(t, lida));
+  EXPECT_EQ(lida.tpXML, txmlNFSe);
+  EXPECT_EQ(lida.Numero, "900");
+  EXPECT_EQ(lida.SituacaoNfse, snCancelado);
+  EXPECT_EQ(lida.OutrasInformacoes, "Um\r\nDois");
+  EXPECT_EQ(lida.Tomador.Endereco.CodigoPais, 1058);
+  EXPECT_DOUBLE_EQ(lida.Servico.Valores.ValorIss, 75);
+  EXPECT_DOUBLE_EQ(lida.Servico.Valores.ValorLiquidoNfse, 1490);
+  EXPECT_EQ((lida.DataEmissaoRps), (dfe::EncodeDateTime(2024, 3, 5, 10, 20, 30)));
+  TNFSe e;
+  EXPECT_THROW(c_->Provider()->LerIni("", e), std::exception);
+}
+
 INSTANTIATE_TEST_SUITE_P(Aspec, NFSeAspec, ::testing::Values(TClasseAspec{"Aspec", "Aspec", "1.00"}),
                          [](const auto& i) { return std::string(i.param.nome); });
 

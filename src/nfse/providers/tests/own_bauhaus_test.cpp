@@ -299,6 +299,26 @@ TEST_P(NFSeBauhaus, TheVendorsAnswersAndTheChecks) {
   EXPECT_TRUE(c_->WebService().ConsultaNFSe.NumeroNota.empty());
 }
 
+TEST_P(NFSeBauhaus, TheIniFormReads) {
+  const std::string ini =
+      "[IdentificacaoNFSe]\nTipoXML=RPS\n[Prestador]\nInscricaoMunicipal=123\n[Tomador]\nTipo=1\nCNPJCPF=123\n"
+      "CEP=30130000\n[IdentificacaoRps]\nNumero=7\nDataEmissao=05/03/2024\n[Servico]\nItemListaServico=14.01\n"
+      "[Itens001]\nDescricao=Um;dois\nQuantidade=2\nValorUnitario=1,5\n[Itens002]\nDescricao=Tres\n"
+      "ValorUnitario=10\n[Itens004]\nDescricao=Nunca\n[Valores]\nValorServicos=13.00\nValorPis=1\n";
+  TNFSe n;
+  ASSERT_TRUE(c_->Provider()->LerIni(ini, n));
+  EXPECT_EQ(n.tpXML, txmlRPS);
+  EXPECT_EQ(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, "123");
+  EXPECT_EQ(n.Tomador.Endereco.CEP, "30130000");
+  // Without DataEmissaoRps the date fills both.
+  EXPECT_EQ((n.DataEmissaoRps), (dfe::EncodeDateTime(2024, 3, 5)));
+  EXPECT_EQ((n.DataEmissao), (dfe::EncodeDateTime(2024, 3, 5)));
+  ASSERT_EQ(n.Servico.ItemServico.Count(), 2);
+  EXPECT_EQ(n.Servico.ItemServico[0].Descricao, "Um\r\ndois");
+  EXPECT_DOUBLE_EQ(n.Servico.ItemServico[0].ValorTotal, 3);
+  EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorLiquidoNfse, 12);
+}
+
 INSTANTIATE_TEST_SUITE_P(Bauhaus, NFSeBauhaus, ::testing::Values(TClasseBauhaus{"Bauhaus", "Bauhaus", "1.00"}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
