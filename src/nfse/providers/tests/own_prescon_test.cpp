@@ -237,6 +237,24 @@ TEST_P(NFSePrescon, TheChecksAndTheVendorsRefusals) {
   mock_->Cenario({{b + "@getToken", Xml(Soap("outraResposta", "x"))}});
   c_->GerarToken();
   EXPECT_EQ(Erros(c_->WebService().GerarToken), "X213=Não foi retornado nenhum Token.;");
+  // The transport's failures: a SOAP fault, an error page, no answer at all.
+  const std::pair<json, std::string> falhas[] = {
+      {Xml("<?xml version=\"1.0\" encoding=\"utf-8\"?><soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/"
+           "soap/envelope/\"><soapenv:Body><soapenv:Fault><faultcode>Server</faultcode><faultstring>Falha interna"
+           "</faultstring></soapenv:Fault></soapenv:Body></soapenv:Envelope>",
+           500),
+       "Falha interna"},
+      {Rota("<html><body>Erro</body></html>", 500, "text/html"), "HTML"},
+      {Xml(""), "vazio"},
+  };
+  for (const auto& [rota, texto] : falhas) {
+    mock_->Cenario({{b + "@getToken", rota}});
+    c_->GerarToken();
+    const std::string e = Erros(c_->WebService().GerarToken);
+    EXPECT_EQ(e.rfind("X999=Erro de Conexão: ", 0), 0u) << e;
+    EXPECT_NE(e.find(texto), std::string::npos) << e;
+    EXPECT_FALSE(c_->WebService().GerarToken.Sucesso);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Prescon, NFSePrescon, ::testing::Values(TClassePrescon{"Prescon", "Prescon", "1.00"}),
