@@ -21,6 +21,12 @@
 #include "nfse/providers/centi.h"
 #include "nfse/providers/governa.h"
 #include "nfse/providers/cta.h"
+#include "nfse/providers/keep.h"
+#include "nfse/providers/bauhaus.h"
+#include "nfse/providers/aspec.h"
+#include "nfse/providers/eiss.h"
+#include "nfse/providers/setfocus_xtr.h"
+#include "nfse/providers/prescon.h"
 
 namespace quinvo::nfse {
 

@@ -96,3 +96,29 @@ void BM_Giap1000Answers(benchmark::State& st) {
 BENCHMARK(BM_Giap1000Answers)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The JSON vendors: 1,000 Keep and eISS bodies written and read (aim 1 ms
+// each); 1,000 Setfocus attachments unpacked and cut (aim 2 ms each).
+#include "dfe/xml/fisc_xml_base.h"
+#include "nfse/national/packing.h"
+#include "nfse/providers/json_layout.h"
+
+BENCHMARK_CAPTURE(BM_OwnLayout1000Notes, Keep, "Keep", "1.00")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OwnLayout1000Notes, eISS, "eISS", "1.00")->Unit(benchmark::kMillisecond);
+
+namespace {
+void BM_Setfocus1000Attachments(benchmark::State& st) {
+  std::string xml = "<NFSe><ComplNfse><Nfse>";
+  for (int i = 0; i < 200; ++i) xml += "<Item>  <Numero>" + std::to_string(i) + "</Numero>  </Item>";
+  xml += "</Nfse></ComplNfse></NFSe>";
+  const std::string anexo = quinvo::nfse::CompactarGZipBase64(xml);
+  for (auto _ : st) {
+    for (int i = 0; i < 1000; ++i) {
+      const std::string d = quinvo::dfe::RemoverEspacosEntreTags(
+          quinvo::nfse::json_layout::ExtrairElemento(quinvo::nfse::DescompactarBase64(anexo), "ComplNfse"));
+      benchmark::DoNotOptimize(d.size());
+    }
+  }
+}
+BENCHMARK(BM_Setfocus1000Attachments)->Unit(benchmark::kMillisecond);
+}  // namespace

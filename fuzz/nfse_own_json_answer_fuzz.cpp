@@ -1,0 +1,153 @@
+// The answers of the JSON vendors' NFS-e providers (Keep, Aspec, Bauhaus,
+// eISS, Prescon, Setfocus, XTRTecnologia): any bytes go through each web
+// service's clean-up, then through every answer step of its provider (the
+// packed XML attachments of Bauhaus and Setfocus, Prescon's answer texts
+// and codes among them), and, raw, through the provider's reader of a note.
+// What cannot be read ends as the component's errors or the reader's
+// exception, never a crash.
+// fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_provider
+// fuzz-seeds: nfse-providers/keep/requests/*.json nfse-providers/bauhaus/requests/*.json nfse-providers/eiss/requests/*.json nfse-providers/setfocus/requests/*.json nfse-providers/xtrtecnologia/requests/*.json nfse-providers/prescon/requests/*.xml
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "nfse/component/fisc_nfsex.h"
+#include "nfse/component/provider_manager.h"
+#include "nfse/core/configuracoes_nfse.h"
+#include "nfse/providers/aspec.h"
+#include "nfse/providers/eiss.h"
+#include "nfse/providers/keep.h"
+#include "nfse/providers/prescon.h"
+#include "nfse/providers/setfocus_xtr.h"
+
+namespace {
+
+using namespace quinvo::nfse;
+
+template <class P>
+class TProvedorFuzz : public P {
+ public:
+  using P::P;
+  void Tratar(TServicoNFSe s, TNFSeWebserviceResponse& r) { this->TratarRetorno(s, r); }
+};
+template <class W>
+class TWebserviceFuzz : public W {
+ public:
+  using W::W;
+  std::string Limpar(const std::string& s) { return this->TratarXmlRetornado(s); }
+};
+
+struct TCaso {
+  const char* classe;
+  const char* provedor;
+  std::string (*limpar)(IFiscNFSeX&, const std::string&);
+  void (*tratar)(IFiscNFSeXProvider*, TServicoNFSe, TNFSeWebserviceResponse&);
+};
+
+template <class W>
+std::string LimparCom(IFiscNFSeX& o, const std::string& s) {
+  TWebserviceFuzz<W> w(o, tmRecepcionar, "https://a.invalid");
+  return w.Limpar(s);
+}
+template <class P>
+void TratarCom(IFiscNFSeXProvider* p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (auto* f = dynamic_cast<TProvedorFuzz<P>*>(p)) f->Tratar(s, r);
+}
+
+#define QV_CASO(P, W, nome, provedor) \
+  {nome, provedor, &LimparCom<W>, &TratarCom<P>}
+const TCaso kCasos[] = {
+    QV_CASO(TFiscNFSeProviderKeep, TFiscNFSeXWebserviceKeep, "TFiscNFSeProviderKeep", "Keep"),
+    QV_CASO(TFiscNFSeProviderAspec, TFiscNFSeXWebserviceAspec, "TFiscNFSeProviderAspec", "Aspec"),
+    QV_CASO(TFiscNFSeProviderBauhaus, TFiscNFSeXWebserviceBauhaus, "TFiscNFSeProviderBauhaus", "Bauhaus"),
+    QV_CASO(TFiscNFSeProvidereISS, TFiscNFSeXWebserviceeISS, "TFiscNFSeProvidereISS", "eISS"),
+    QV_CASO(TFiscNFSeProviderPrescon, TFiscNFSeXWebservicePrescon, "TFiscNFSeProviderPrescon", "Prescon"),
+    QV_CASO(TFiscNFSeProviderSetfocus, TFiscNFSeXWebserviceSetfocus, "TFiscNFSeProviderSetfocus", "Setfocus"),
+    QV_CASO(TFiscNFSeProviderXTRTecnologia, TFiscNFSeXWebserviceXTRTecnologia, "TFiscNFSeProviderXTRTecnologia",
+            "XTRTecnologia"),
+};
+#undef QV_CASO
+
+std::vector<std::unique_ptr<TFiscNFSeX>>& Componentes() {
+  static std::vector<std::unique_ptr<TFiscNFSeX>> v = [] {
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderKeep",
+                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderKeep>>);
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderAspec",
+                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderAspec>>);
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderBauhaus",
+                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderBauhaus>>);
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProvidereISS",
+                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProvidereISS>>);
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderPrescon",
+                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderPrescon>>);
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderSetfocus",
+                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderSetfocus>>);
+    TFiscNFSeXProviderManager::RegistrarClasse(
+        "TFiscNFSeProviderXTRTecnologia", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderXTRTecnologia>>);
+    std::vector<std::unique_ptr<TFiscNFSeX>> r;
+    for (const TCaso& k : kCasos) {
+      auto c = std::make_unique<TFiscNFSeX>();
+      c->Configuracoes().WebServices().Params.SetText(std::string("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=") +
+                                                      k.provedor + "\nVersao=1.00\n[" + k.provedor +
+                                                      "]\nVersao=1.00\n");
+      c->Configuracoes().Geral().SetCodigoMunicipio(3106200);
+      // Nothing of what is read is written anywhere.
+      c->Configuracoes().Arquivos().Salvar = false;
+      c->Configuracoes().Geral().Salvar = false;
+      c->Configuracoes().WebServices().Salvar = false;
+      r.push_back(std::move(c));
+    }
+    return r;
+  }();
+  return v;
+}
+
+constexpr TServicoNFSe kServicos[] = {TServicoNFSe::Emitir, TServicoNFSe::ConsultaNFSeporRps, TServicoNFSe::ConsultaNFSe,
+                                      TServicoNFSe::CancelaNFSe, TServicoNFSe::SubstituiNFSe, TServicoNFSe::GerarToken};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string entrada(reinterpret_cast<const char*>(data), size);
+  auto& componentes = Componentes();
+  for (size_t i = 0; i < componentes.size(); ++i) {
+    TFiscNFSeX& c = *componentes[i];
+    IFiscNFSeXProvider* p = c.Provider();
+    if (!p) continue;
+    std::string limpo;
+    try {
+      limpo = kCasos[i].limpar(c, entrada);
+    } catch (const std::exception&) {
+      limpo = entrada;
+    }
+    for (TServicoNFSe s : kServicos) {
+      auto& ws = c.WebService();
+      TNFSeWebserviceResponse* r = &ws.CancelaNFSe;
+      switch (s) {
+        case TServicoNFSe::Emitir: r = &ws.Emite; break;
+        case TServicoNFSe::ConsultaNFSeporRps: r = &ws.ConsultaNFSeporRps; break;
+        case TServicoNFSe::ConsultaNFSe: r = &ws.ConsultaNFSe; break;
+        case TServicoNFSe::SubstituiNFSe: r = &ws.SubstituiNFSe; break;
+        case TServicoNFSe::GerarToken: r = &ws.GerarToken; break;
+        default: break;
+      }
+      r->Erros().Clear();
+      r->ArquivoRetorno = limpo;
+      try {
+        kCasos[i].tratar(p, s, *r);
+      } catch (const std::exception&) {
+      }
+      c.NotasFiscais().Clear();
+    }
+    TNFSe n;
+    TtpXML tipo = txmlRPS;
+    std::string tratado;
+    try {
+      p->LerXML(entrada, n, tipo, tratado);
+    } catch (const std::exception&) {
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,494 @@
+#include "nfse/providers/bauhaus.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "dfe/component/fisc_dfe.h"
+#include "dfe/text/date_time_text.h"
+#include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_xml_base.h"
+#include "nfse/core/configuracoes_nfse.h"
+#include "nfse/core/notas_fiscais.h"
+#include "nfse/national/packing.h"
+#include "nfse/providers/provider_dados.h"
+
+namespace quinvo::nfse {
+
+namespace texto = dfe::texto;
+using namespace json_layout;
+
+namespace {
+
+struct TCtxB {
+  const TNFSe& n;
+  IFiscNFSeXProvider& p;
+};
+std::string DataIsoTexto(TDateTime d) { return texto::EhDataZero(d) ? std::string() : texto::FormatarDataHora(d, "yyyy-mm-dd"); }
+long long Int0(const std::string& s) { return InteiroDe(s, 0); }
+const char* TipoPessoa(TTipoPessoa t) { return t == tpPF ? "F" : t == tpPJforaPais ? "E" : "J"; }
+
+#define M(expr) QUINVO_MEMBRO(TCtxB, expr)
+#define VAL c.n.Servico.Valores
+#define TOM c.n.Tomador
+const TMembro kNota[] = {
+    {"MunicipioPrestacao", jmInteiro, true, M(Int(Int0(c.n.Servico.CodigoMunicipio)))},
+    {"NaturezaOperacao", jmInteiro, true, M(Int(Int0(NaturezaOperacaoToStr(c.n.NaturezaOperacao))))},
+    {"IssRetido", jmTexto, true, M(Txt(VAL.IssRetido == stRetencao ? "S" : "N"))},
+    {"Observacoes", jmTexto, true, M(Txt(c.n.OutrasInformacoes))},
+};
+const TMembro kAtividade[] = {
+    {"Codigo", jmInteiro, true, M(Int(Int0(c.n.Servico.CodigoTributacaoMunicipio)))},
+    {"CodigoCnae", jmTexto, true, M(Txt(c.n.Servico.CodigoCnae))},
+    {"CodigoLc116", jmTexto, true, M(Txt(c.n.Servico.ItemListaServico))},
+};
+const TMembro kPrestador[] = {
+    {"InscricaoMunicipal", jmTexto, true,
+     M(Txt(texto::SomenteNumeros(c.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal)))},
+};
+const TMembro kTomador[] = {
+    {"TipoPessoa", jmTexto, true, M(Txt(TipoPessoa(TOM.IdentificacaoTomador.Tipo)))},
+    {"NrDocumento", jmTexto, true, M(Txt(TOM.IdentificacaoTomador.CpfCnpj))},
+    {"RazaoSocial", jmTexto, true, M(Txt(TOM.RazaoSocial))},
+};
+const TMembro kEndereco[] = {
+    {"Logradouro", jmTexto, true, M(Txt(TOM.Endereco.Endereco))},
+    {"Numero", jmTexto, true, M(Txt(TOM.Endereco.Numero))},
+    {"Complemento", jmTexto, true, M(Txt(TOM.Endereco.Complemento))},
+    {"Bairro", jmTexto, true, M(Txt(TOM.Endereco.Bairro))},
+    {"Municipio", jmInteiro, true, M(Int(Int0(TOM.Endereco.CodigoMunicipio)))},
+    // A CEP with a hyphen is no number: 0, as the vendor expects.
+    {"Cep", jmInteiro, true, M(Int(Int0(TOM.Endereco.CEP)))},
+};
+const TMembro kContato[] = {
+    {"Telefone", jmTexto, true, M(Txt(TOM.Contato.Telefone))},
+    {"Email", jmTexto, true, M(Txt(TOM.Contato.Email))},
+};
+const TMembro kRps[] = {
+    {"Numero", jmInteiro, true, M(Int(Int0(c.n.IdentificacaoRps.Numero)))},
+    {"Serie", jmInteiro, true, M(Int(Int0(c.n.IdentificacaoRps.Serie)))},
+    {"Tipo", jmInteiro, true, M(Int(1))},
+    {"DataEmissao", jmTexto, true, M(Txt(DataIsoTexto(c.n.DataEmissao)))},
+};
+const TMembro kValores[] = {
+    {"ValorServicos", jmNumero, true, M(Num(VAL.ValorServicos))},
+    {"ValorDeducoes", jmNumero, true, M(Num(VAL.ValorDeducoes))},
+    {"ValorOutrasDeducoes", jmInteiro, true, M(Int(0))},
+    {"ValorPis", jmNumero, true, M(Num(VAL.ValorPis))},
+    {"ValorCofins", jmNumero, true, M(Num(VAL.ValorCofins))},
+    {"ValorInss", jmNumero, true, M(Num(VAL.ValorInss))},
+    {"ValorIr", jmNumero, true, M(Num(VAL.ValorIr))},
+    {"ValorCsll", jmNumero, true, M(Num(VAL.ValorCsll))},
+    {"OutrasRetencoes", jmNumero, true, M(Num(VAL.OutrasRetencoes))},
+    {"DescontoIncondicionado", jmNumero, true, M(Num(VAL.DescontoIncondicionado))},
+    {"DescontoCondicionado", jmNumero, true, M(Num(VAL.DescontoCondicionado))},
+    {"BaseCalculo", jmNumero, true, M(Num(VAL.BaseCalculo))},
+    {"Aliquota", jmNumero, true, M(Num(VAL.Aliquota))},
+    {"ValorIss", jmNumero, true, M(Num(VAL.ValorIss))},
+    {"ValorLiquidoNota", jmNumero, true, M(Num(VAL.ValorLiquidoNfse))},
+    {"ValorTotalTributos", jmNumero, true, M(Num(VAL.ValorTotalTributos))},
+    {"ValorCredito", jmNumero, true, M(Num(c.n.ValorCredito))},
+    {"ValorTotalNota", jmNumero, true, M(Num(VAL.ValorLiquidoNfse))},
+};
+#undef TOM
+#undef VAL
+#undef M
+const TMembro kItem[] = {
+    {"Unidade", jmTexto, true, QUINVO_MEMBRO(TItemServicoCollectionItem, Txt(c.Unidade))},
+    {"Quantidade", jmNumero, true, QUINVO_MEMBRO(TItemServicoCollectionItem, Num(c.Quantidade))},
+    {"Descricao", jmTexto, true, QUINVO_MEMBRO(TItemServicoCollectionItem, Txt(c.Descricao))},
+    {"ValorUnitario", jmNumero, true, QUINVO_MEMBRO(TItemServicoCollectionItem, Num(c.ValorUnitario))},
+};
+
+template <size_t N>
+Json Grupo(const TMembro (&t)[N], const void* ctx) {
+  Json o = Json::object();
+  Adicionar(o, t, ctx);
+  return o;
+}
+
+}  // namespace
+
+bool TNFSeW_Bauhaus::GerarXml() {
+  ListaDeAlertas().Clear();
+  Document().Clear();
+  const TCtxB c{NFSe, FpAOwner};
+  Json d = Grupo(kNota, &c);
+  d["Atividade"] = Grupo(kAtividade, &c);
+  d["Prestador"] = Grupo(kPrestador, &c);
+  Json t = Grupo(kTomador, &c);
+  t["Endereco"] = Grupo(kEndereco, &c);
+  t["Contato"] = Grupo(kContato, &c);
+  d["Tomador"] = std::move(t);
+  d["Rps"] = Grupo(kRps, &c);
+  Json itens = Json::array();
+  for (int i = 0; i < NFSe.Servico.ItemServico.Count(); ++i) itens.push_back(Grupo(kItem, &NFSe.Servico.ItemServico[i]));
+  d["Servicos"] = std::move(itens);
+  d["Valores"] = Grupo(kValores, &c);
+  Json doc = Json::object();
+  doc["DadosNota"] = std::move(d);
+  ConteudoTxt = Compacto(doc);
+  return true;
+}
+
+// ---- reader ------------------------------------------------------------------
+
+namespace {
+std::string Preenchido(std::string s, size_t n) {
+  s = texto::LetrasENumerosMaiusculas(s);
+  if (s.size() > n) return s.substr(0, n);
+  return texto::PreencherEsquerda(s, n, '0');
+}
+}  // namespace
+
+std::string TNFSeR_Bauhaus::ComCRLF(const std::string& s) const {
+  if (FpQuebradeLinha.empty()) return s;
+  if (!FQuebraSemCaixa) return texto::Substituir(s, FpQuebradeLinha, "\r\n");
+  // Any letter case of the mark.
+  std::string r, minus = s, marca = FpQuebradeLinha;
+  for (char& ch : minus) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  for (char& ch : marca) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  size_t p = 0;
+  for (size_t q; (q = minus.find(marca, p)) != std::string::npos; p = q + marca.size()) r += s.substr(p, q - p) + "\r\n";
+  return r + s.substr(p);
+}
+
+bool TNFSeR_Bauhaus::LerXml() {
+  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo Json não carregado.");
+  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
+  const std::string t = TextoSimples(Arquivo);
+  const bool nfse = t.find("DadosNfse") != std::string::npos;
+  tpXML = nfse ? txmlNFSe : txmlRPS;
+  const Json j = Ler(t);
+  const Json* o = Objeto(j, nfse ? "DadosNfse" : "DadosNota");
+  if (!o) return false;
+  LerGeral(*o);
+  if (nfse) {
+    if (const Json* p = Objeto(*o, "Prestador")) LerPrestador(*p);
+  } else if (const Json* p = Objeto(*o, "Prestador")) {
+    NFSe.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Texto(*p, "InscricaoMunicipal");
+  }
+  if (const Json* x = Objeto(*o, "Tomador")) LerTomador(*x);
+  if (const Json* x = Objeto(*o, "Rps")) LerRps(*x);
+  LerServicos(*o);
+  LerDiscriminacao(NFSe.Servico.Discriminacao);
+  if (!FTipoSoNoLeitor) NFSe.tpXML = tpXML;
+  return true;
+}
+
+void TNFSeR_Bauhaus::LerGeral(const Json& o) {
+  TNFSe& n = NFSe;
+  n.Servico.CodigoMunicipio = Texto(o, "MunicipioPrestacao");
+  if (tpXML == txmlRPS) {
+    if (Tem(o, "NaturezaOperacao")) n.NaturezaOperacao = StrToNaturezaOperacao(Texto(o, "NaturezaOperacao"));
+    if (const Json* a = Objeto(o, "Atividade")) {
+      n.Servico.CodigoTributacaoMunicipio = Texto(*a, "Codigo");
+      n.Servico.CodigoCnae = Texto(*a, "CodigoCnae");
+      n.Servico.ItemListaServico = Texto(*a, "CodigoLc116");
+      if (!FSemDescricaoServico) n.Servico.xItemListaServico = ObterDescricaoServico(n.Servico.ItemListaServico);
+    }
+  } else {
+    n.Numero = Texto(o, "NumeroNfse");
+    n.CodigoVerificacao = Texto(o, "CodigoValidacao");
+    n.Link = texto::Substituir(Texto(o, "LinkNfse"), "&amp;", "&");
+    if (const Json* r = Objeto(o, "Rps")) n.SeriePrestacao = Texto(*r, "Serie");
+    n.DataEmissao = DataIso(Texto(o, "DataEmissao"));
+    n.Competencia = DataIso(Texto(o, "Competencia"));
+    if (Objeto(o, "Cancelamento")) {
+      n.Situacao = static_cast<int>(Inteiro(o, "SituacaoNfse"));
+      if (n.Situacao == -8) n.SituacaoNfse = snNormal;
+      if (n.Situacao == -2) {
+        n.SituacaoNfse = snCancelado;
+        n.MotivoCancelamento = Texto(o, "Motivo");
+      }
+    }
+  }
+  n.OutrasInformacoes = ComCRLF(Texto(o, "Observacoes"));
+  if (const Json* v = Objeto(o, "Valores")) {
+    auto& x = n.Servico.Valores;
+    x.IssRetido = Texto(o, "IssRetido") == "N" ? stNormal : stRetencao;
+    x.ValorServicos = Numero(*v, "ValorServicos");
+    x.ValorDeducoes = Numero(*v, "ValorDeducoes");
+    x.ValorPis = Numero(*v, "ValorPis");
+    x.ValorCofins = Numero(*v, "ValorCofins");
+    x.ValorInss = Numero(*v, "ValorInss");
+    x.ValorIr = Numero(*v, "ValorIr");
+    x.ValorCsll = Numero(*v, "ValorCsll");
+    x.OutrasRetencoes = Numero(*v, "OutrasRetencoes");
+    x.DescontoIncondicionado = Numero(*v, "DescontoIncondicionado");
+    x.DescontoCondicionado = Numero(*v, "DescontoCondicionado");
+    x.BaseCalculo = Numero(*v, "BaseCalculo");
+    x.Aliquota = Numero(*v, "Aliquota");
+    x.ValorIss = Numero(*v, "ValorIss");
+    x.ValorTotalTributos = Numero(*v, "ValorTotalTributos");
+    n.ValorCredito = Numero(*v, "ValorCredito");
+    x.RetencoesFederais = x.ValorPis + x.ValorCofins + x.ValorInss + x.ValorIr + x.ValorCsll;
+    x.ValorLiquidoNfse = x.ValorServicos - (x.RetencoesFederais + x.ValorDeducoes + x.DescontoCondicionado +
+                                            x.DescontoIncondicionado + x.ValorIssRetido);
+    x.ValorTotalNotaFiscal = x.ValorServicos - x.DescontoCondicionado - x.DescontoIncondicionado;
+  }
+}
+
+void TNFSeR_Bauhaus::LerEndereco(const Json& o, TEndereco& e, TContato& c) {
+  if (const Json* x = Objeto(o, "Endereco")) {
+    e.Endereco = Texto(*x, "Logradouro");
+    e.Numero = Texto(*x, "Numero");
+    e.Complemento = Texto(*x, "Complemento");
+    e.Bairro = Texto(*x, "Bairro");
+    const long long cod = Inteiro(*x, "Municipio");
+    e.CodigoMunicipio = cod > 0 ? std::to_string(cod) : Texto(*x, "Municipio");
+    std::string uf;
+    e.xMunicipio = ObterNomeMunicipio(cod, uf);
+    if (e.UF.empty()) e.UF = uf;
+    e.CEP = Texto(*x, "Cep");
+  }
+  if (const Json* x = Objeto(o, "Contato")) {
+    c.Telefone = Texto(*x, "Telefone");
+    c.Email = Texto(*x, "Email");
+  }
+}
+
+void TNFSeR_Bauhaus::LerPrestador(const Json& o) {
+  auto& p = NFSe.Prestador;
+  p.RazaoSocial = Texto(o, "RazaoSocial");
+  p.NomeFantasia = Texto(o, "NomeFantasia");
+  p.IdentificacaoPrestador.CpfCnpj = Preenchido(Texto(o, "Cnpj"), 14);
+  p.IdentificacaoPrestador.InscricaoMunicipal = Texto(o, "InscricaoMunicipal");
+  LerEndereco(o, p.Endereco, p.Contato);
+}
+
+void TNFSeR_Bauhaus::LerTomador(const Json& o) {
+  auto& t = NFSe.Tomador;
+  t.RazaoSocial = Texto(o, "RazaoSocial");
+  t.NomeFantasia = Texto(o, "NomeFantasia");
+  const std::string tipo = Texto(o, "TipoPessoa");
+  const bool pf = tipo != "J" && tipo != "2";
+  t.IdentificacaoTomador.CpfCnpj = Preenchido(Texto(o, "NrDocumento"), pf ? 11 : 14);
+  if (pf) t.IdentificacaoTomador.Tipo = tpPF;
+  LerEndereco(o, t.Endereco, t.Contato);
+  if (!pf)
+    t.IdentificacaoTomador.Tipo =
+        t.Endereco.CodigoMunicipio != NFSe.Prestador.Endereco.CodigoMunicipio ? tpPJforaMunicipio : tpPJdoMunicipio;
+}
+
+void TNFSeR_Bauhaus::LerRps(const Json& o) {
+  const TDateTime d = DataIso(Texto(o, "DataEmissao"));
+  NFSe.DataEmissaoRps = d;
+  if (!FDataSoDoRps) NFSe.DataEmissao = d;
+  NFSe.IdentificacaoRps.Numero = Texto(o, "Numero");
+  NFSe.IdentificacaoRps.Serie = Texto(o, "Serie");
+}
+
+void TNFSeR_Bauhaus::LerServicos(const Json& o) {
+  const Json* l = Lista(o, "Servicos");
+  if (!l) return;
+  for (const Json& e : *l) {
+    auto& i = NFSe.Servico.ItemServico.New();
+    i.Unidade = Texto(e, "Unidade");
+    i.Descricao = ComCRLF(Texto(e, "Descricao"));
+    i.Quantidade = Numero(e, "Quantidade");
+    i.ValorUnitario = std::round(Numero(e, "ValorUnitario") * 10000) / 10000;
+    i.ValorTotal = i.ValorUnitario * i.Quantidade;
+  }
+}
+
+// ---- web service ---------------------------------------------------------------
+
+std::string TFiscNFSeXWebserviceBauhaus::Chamar(const std::string& m) {
+  // A query's text is its URL's: no body goes.
+  return Executar({}, FMethod == "GET" ? std::string() : m, {}, {});
+}
+
+void TFiscNFSeXWebserviceBauhaus::SetHeaders(std::vector<std::string>& headers) {
+  headers.push_back("Authorization: " + FOwner.ConfiguracoesNFSe().Geral().Emitente.WSChaveAutoriz);
+}
+
+std::string TFiscNFSeXWebserviceBauhaus::Reparar(std::string s) {
+  s = SemDeclaracaoJson(s);
+  return texto::Substituir(s, "\"}\"}", "\"}}");
+}
+
+std::string TFiscNFSeXWebserviceBauhaus::TratarXmlRetornado(const std::string& aXML) {
+  return Reparar(TFiscNFSeXWebserviceRest::TratarXmlRetornado(aXML));
+}
+
+// ---- provider ------------------------------------------------------------------
+
+void TFiscNFSeProviderBauhaus::Configuracao() {
+  TJsonLayoutProvider::Configuracao();
+  auto& g = FConfigGeral;
+  g.UseCertificateHTTP = false;
+  g.ModoEnvio = meUnitario;
+  g.ConsultaNFSe = false;
+  g.FormatoArqEnvio = g.FormatoArqRetorno = g.FormatoArqEnvioSoap = g.FormatoArqRetornoSoap = g.FormatoArqRecibo =
+      g.FormatoArqNota = tfaJson;
+  g.Autenticacao.RequerCertificado = false;
+  g.Autenticacao.RequerChaveAutorizacao = true;
+  auto& s = g.ServicosDisponibilizados;
+  s.EnviarUnitario = s.ConsultarRps = s.ConsultarNfse = s.CancelarNfse = s.SubstituirNfse = true;
+  SetXmlNameSpace("");
+  FConfigSchemas.Validar = false;
+}
+
+std::unique_ptr<TNFSeWClass> TFiscNFSeProviderBauhaus::CriarGeradorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeW_Bauhaus>(nfse, *this);
+}
+std::unique_ptr<TNFSeRClass> TFiscNFSeProviderBauhaus::CriarLeitorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeR_Bauhaus>(nfse, *this);
+}
+std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderBauhaus::CriarWebservice(TMetodo m) {
+  const std::string url = GetWebServiceURL(m);
+  ExigirUrl(url, FConfigGeral.Ambiente);
+  return std::make_unique<TFiscNFSeXWebserviceBauhaus>(FAOwner, m, url + FpPath, FpMethod, "application/json");
+}
+
+void TFiscNFSeProviderBauhaus::TratarErros(const Json& j, TNFSeWebserviceResponse& r) {
+  const Json* m = Objeto(j, "Message");
+  if (!m) return;
+  std::string detalhes;
+  if (const Json* l = Lista(*m, "DetailError"))
+    for (const Json& e : *l) detalhes = (e.is_string() ? e.get<std::string>() : Compacto(e)) + "\r" + detalhes;
+  const std::string codigo = Texto(*m, "Code");
+  r.AdicionarErro(texto::TrimFisc(codigo.size() > 5 ? codigo.substr(5, 3) : std::string()),
+                  texto::TrimDireita(Texto(*m, "Message") + "\r" + Texto(*m, "MessageDev")),
+                  texto::TrimDireita(Texto(*m, "Detail") + "\r" + Texto(*m, "DetailDev") + "\r" + detalhes));
+}
+
+void TFiscNFSeProviderBauhaus::AvisoAmbienteTeste(TNFSeEmiteResponse& r, const std::string& mensagem) {
+  if (mensagem.find("AMBIENTE DE TESTE") == std::string::npos) return;
+  r.Sucesso = false;
+  r.NumeroNota.clear();
+  r.DescSituacao = "ATENÇÃO! AMBIENTE DE TESTE PARA VALIDAÇÃO DE INTEGRAÇÃO.";
+  r.AdicionarErro("X999", mensagem,
+                  "ENTRAR EM CONTATO COM A PREFEITURA PARA PEDIR A MUDANÇA PARA AMBIENTE EM PRODUÇÃO DO CNPJ DO EMISSOR");
+}
+
+void TFiscNFSeProviderBauhaus::Ler(TNFSeWebserviceResponse& r, const std::function<void(const Json&)>& ler) {
+  if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
+  try {
+    const Json j = json_layout::Ler(r.ArquivoRetorno);
+    LerErros(j, r);
+    if (r.Erros().Count() == 0) ler(Raiz(j));
+  } catch (const std::exception& e) {
+    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
+  }
+  r.Sucesso = r.Erros().Count() == 0;
+}
+
+void TFiscNFSeProviderBauhaus::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
+  r.ArquivoEnvio = p.Xml;
+  FpMethod = "POST";
+  FpPath = CaminhoEmissao();
+}
+
+void TFiscNFSeProviderBauhaus::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
+  Ler(r, [&](const Json& j) {
+    const Json* d = Objeto(j, "DadosNfse");
+    if (!d) return;
+    r.NumeroNota = Texto(*d, "Numero");
+    AvisoAmbienteTeste(r, Texto(*d, "Mensagem"));
+  });
+}
+
+void TFiscNFSeProviderBauhaus::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
+  if (r.NumeroRps.empty()) return (void)r.AdicionarErro("X102", "Número do RPS/DPS não informado.");
+  r.ArquivoEnvio = FpPath = "?NumeroRps=" + provedores::CodificarUrl(r.NumeroRps);
+  FpMethod = "GET";
+}
+
+void TFiscNFSeProviderBauhaus::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+  const auto& i = r.InfConsultaNFSe();
+  if (i.tpConsulta != tcPorNumero) return TJsonLayoutProvider::PrepararConsultaNFSe(r);
+  if (i.NumeroIniNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
+  r.Metodo = tmConsultarNFSe;
+  r.ArquivoEnvio = FpPath = "?NumeroNfse=" + provedores::CodificarUrl(i.NumeroIniNFSe);
+  FpMethod = "GET";
+}
+
+void TFiscNFSeProviderBauhaus::TratarNota(TNFSeWebserviceResponse& r) {
+  Ler(r, [&](const Json& j) {
+    const Json* d = Objeto(j, "DadosNfse");
+    if (!d) return;
+    const Json* rps = Objeto(*d, "Rps");
+    r.NumeroNota = Texto(*d, "NumeroNfse");
+    r.SerieNota = rps ? Texto(*rps, "Serie") : std::string();
+    r.Data = DataIso(Texto(*d, "DataEmissao"));
+    r.Link = texto::Substituir(Texto(*d, "LinkNfse"), "&amp;", "&");
+    r.Protocolo = Texto(*d, "CodigoValidacao");
+    r.Situacao = Texto(*d, "SituacaoNfse");
+    r.NumeroLote = rps ? Texto(*rps, "Numero") : std::string();
+    r.DescSituacao = r.Situacao == "2" ? "Cancelada" : "Normal";
+    if (r.Situacao == "2")
+      if (const Json* c = Objeto(*d, "Cancelamento")) r.DataCanc = DataIso(Texto(*c, "Data"));
+    auto& notas = FAOwner.NotasFiscais();
+    TNotaFiscal* alvo = !r.NumeroLote.empty() ? notas.FindByRps(r.NumeroLote) : notas.FindByNFSe(r.NumeroNota);
+    // The vendor's document as it came (without a wrapper of ours).
+    TNotaFiscal& nota = CarregarXmlNfse(alvo, Embrulhado() ? Compacto(j) : r.ArquivoRetorno);
+    SalvarXmlNfse(nota);
+    const std::string compactado = LeAnexo() ? Texto(*d, "XmlCompactado") : std::string();
+    if (compactado.empty()) return;
+    std::string xml = DescompactarBase64(compactado);
+    xml = dfe::RemoverEspacosEntreTags(ExtrairElemento(xml, "ComplNfse"));
+    if (xml.empty()) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+    dfe::TFiscXmlDocument doc;
+    doc.LoadFromXml(xml);
+    auto& cfg = FAOwner.ConfiguracoesNFSe();
+    if (!cfg.Arquivos().Salvar) return;
+    // The file of the note's XML takes the XML extension.
+    const std::string pasta = cfg.Arquivos().GetPathNFSe(cfg.Geral().Emitente.CNPJ,
+                                                         cfg.Geral().Emitente.DadosEmitente.InscricaoEstadual, {});
+    const std::string nome = provedores::CodificarUrl(r.NumeroNota + r.SerieNota) + ".xml";
+    FAOwner.DFe().Gravar((std::filesystem::path(pasta) / nome).string(), xml, {}, true);
+  });
+}
+
+void TFiscNFSeProviderBauhaus::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) { TratarNota(r); }
+
+void TFiscNFSeProviderBauhaus::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+  if (r.InfConsultaNFSe().tpRetorno != trXml) return;
+  TratarNota(r);
+}
+
+namespace {
+Json Cancelamento(const TInfCancelamento& i, const std::string& im, bool substituicao) {
+  Json d = Json::object();
+  d["Numero"] = InteiroDe(i.NumeroNFSe, 0);
+  if (substituicao) d["Substituta"] = InteiroDe(i.NumeroNFSeSubst, 0);
+  d["Cancelamento"] = Json{{"Motivo", i.MotCancelamento}};
+  d["Prestador"] = Json{{"InscricaoMunicipal", InteiroDe(texto::SomenteNumeros(im), 0)}};
+  return Json{{"DadosNota", std::move(d)}};
+}
+}  // namespace
+
+void TFiscNFSeProviderBauhaus::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+  const auto& i = r.InfCancelamento();
+  if (i.NumeroNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
+  if (i.MotCancelamento.empty()) return (void)r.AdicionarErro("X110", "Motivo do Cancelamento não informado.");
+  r.ArquivoEnvio = Compacto(Cancelamento(i, FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun, false));
+  FpMethod = "POST";
+  FpPath.clear();
+}
+
+void TFiscNFSeProviderBauhaus::PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) {
+  const auto& i = r.InfCancelamento();
+  if (i.NumeroNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
+  if (i.NumeroNFSeSubst.empty()) return (void)r.AdicionarErro("X135", "Número da NFSe Substituta não informado.");
+  if (i.MotCancelamento.empty()) return (void)r.AdicionarErro("X110", "Motivo do Cancelamento não informado.");
+  r.ArquivoEnvio = Compacto(Cancelamento(i, FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun, true));
+  FpMethod = "POST";
+  FpPath.clear();
+}
+
+void TFiscNFSeProviderBauhaus::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+  Ler(r, [&](const Json& j) {
+    if (const Json* d = Objeto(j, "DadosNfse")) {
+      r.NumeroNota = Texto(*d, "Numero");
+      r.DataCanc = DataIso(Texto(*d, "DataCancelamento"));
+    }
+  });
+}
+
+void TFiscNFSeProviderBauhaus::TratarRetornoSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) {
+  TratarRetornoCancelaNFSe(r);
+}
+
+}  // namespace quinvo::nfse

@@ -1,0 +1,113 @@
+#pragma once
+// Bauhaus: a JSON REST service keyed by the company's authorisation key.
+// The issue ("DadosNota"), the queries by RPS and by NFS-e number (GET with
+// the number in the query), the cancellation and the substitution; the
+// answers carry "DadosNfse", with the NFS-e's XML packed in "XmlCompactado".
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "nfse/providers/json_layout.h"
+
+namespace quinvo::nfse {
+
+class TNFSeW_Bauhaus : public TNFSeWClass {
+ public:
+  using TNFSeWClass::TNFSeWClass;
+  bool GerarXml() override;
+};
+
+// The "DadosNota" / "DadosNfse" layout (Aspec, eISS, Setfocus and
+// XTRTecnologia read it too, each with its difference below).
+class TNFSeR_Bauhaus : public TNFSeRClass {
+ public:
+  using TNFSeRClass::TNFSeRClass;
+  bool LerXml() override;
+  // The layout's INI form (bauhaus_ini.cpp): NFS-e or RPS sections.
+  bool LerIni() override;
+
+ protected:
+  // Aspec's INI form: no service items, the RPS date read alone.
+  bool FIniAspec = false;
+  // The kind found stays in the reader (the note's kind unchanged).
+  bool FTipoSoNoLeitor = false;
+  // The RPS's date sets DataEmissaoRps only (not DataEmissao).
+  bool FDataSoDoRps = false;
+  // The line-break mark found in any letter case.
+  bool FQuebraSemCaixa = false;
+  // The service's description is not looked up.
+  bool FSemDescricaoServico = false;
+
+ private:
+  void LerGeral(const json_layout::Json& o);
+  void LerPrestador(const json_layout::Json& o);
+  void LerTomador(const json_layout::Json& o);
+  void LerEndereco(const json_layout::Json& o, TEndereco& e, TContato& c);
+  void LerRps(const json_layout::Json& o);
+  void LerServicos(const json_layout::Json& o);
+  std::string ComCRLF(const std::string& s) const;
+};
+
+class TFiscNFSeXWebserviceBauhaus : public TFiscNFSeXWebserviceRest {
+ public:
+  using TFiscNFSeXWebserviceRest::TFiscNFSeXWebserviceRest;
+  std::string GerarNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string ConsultarNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string Cancelar(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string SubstituirNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
+  // "}"}" repaired to "}}" (the vendor's stray quote), the declaration cut.
+  static std::string Reparar(std::string s);
+
+ protected:
+  void SetHeaders(std::vector<std::string>& headers) override;
+  bool RecusaPaginaHtml() const override { return false; }
+  std::string TratarXmlRetornado(const std::string& aXML) override;
+
+ private:
+  std::string Chamar(const std::string& m);
+};
+
+class TFiscNFSeProviderBauhaus : public TJsonLayoutProvider {
+ public:
+  using TJsonLayoutProvider::TJsonLayoutProvider;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderBauhaus"; }
+  void Configuracao() override;
+  // The vendor's "Message" object as one error (code: characters 6 to 8
+  // of its "Code").
+  static void TratarErros(const json_layout::Json& j, TNFSeWebserviceResponse& r);
+  // The issue answer's test-environment warning: not a success.
+  static void AvisoAmbienteTeste(TNFSeEmiteResponse& r, const std::string& mensagem);
+
+ protected:
+  // What the vendors of this layout do each their own way: the messages of
+  // an answer, the object the answer's data hang from, whether a query's
+  // packed XML is read, the issue's path.
+  virtual void LerErros(const json_layout::Json& j, TNFSeWebserviceResponse& r) { TratarErros(j, r); }
+  virtual const json_layout::Json& Raiz(const json_layout::Json& j) const { return j; }
+  // Whether the answer reached the steps inside a wrapper of ours.
+  virtual bool Embrulhado() const { return false; }
+  virtual bool LeAnexo() const { return true; }
+  virtual std::string CaminhoEmissao() const { return {}; }
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
+  void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
+  void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
+  void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) override;
+  void TratarRetornoSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) override;
+
+  // The answer's frame: X201, the parse (its failure as X999), the errors;
+  // ler gets the object the data hang from.
+  void Ler(TNFSeWebserviceResponse& r, const std::function<void(const json_layout::Json&)>& ler);
+  void TratarNota(TNFSeWebserviceResponse& r);
+  std::string FpPath, FpMethod = "POST";
+};
+
+}  // namespace quinvo::nfse

@@ -1,0 +1,208 @@
+// The INI form of the "DadosNota"/"DadosNfse" layout: Aspec writes and
+// reads it, Bauhaus reads it (with its service items). The sections as
+// key tables of the INI engine.
+#include "dfe/text/fiscal_text.h"
+#include "nfse/model/nfse_params.h"
+#include "nfse/provider/ini_campos.h"
+#include "nfse/providers/aspec.h"
+#include "nfse/providers/bauhaus.h"
+
+namespace quinvo::nfse {
+
+namespace {
+
+#define QV_F(caminho) [](TNFSe & n) -> auto& { return n.caminho; }
+using ini::Chave;
+using ini::TChave;
+
+const TChave kIdentificacaoNFSe[] = {
+    Chave<QV_F(Numero)>("Numero"),
+    Chave<QV_F(CodigoVerificacao)>("CodigoVerificacao"),
+    Chave<QV_F(Link)>("Link"),
+    Chave<QV_F(ValorCredito)>("ValorCredito"),
+    ini::ChaveCodigo<QV_F(SituacaoNfse), &StatusNFSeToStr, &StrToStatusNFSe>("StatusNFSe"),
+};
+const TChave kSeriePrestacao[] = {Chave<QV_F(SeriePrestacao)>("SeriePrestacao")};
+const TChave kCancelamento[] = {Chave<QV_F(MotivoCancelamento)>("MotivoCancelamento")};
+const TChave kDadosPrestador[] = {
+    Chave<QV_F(Prestador.RazaoSocial)>("RazaoSocial"),
+    Chave<QV_F(Prestador.NomeFantasia)>("NomeFantasia"),
+    Chave<QV_F(Prestador.IdentificacaoPrestador.CpfCnpj)>("CNPJ"),
+    Chave<QV_F(Prestador.IdentificacaoPrestador.InscricaoMunicipal)>("InscricaoMunicipal"),
+    Chave<QV_F(Prestador.Endereco.Endereco)>("Logradouro"),
+    Chave<QV_F(Prestador.Endereco.Numero)>("Numero"),
+    Chave<QV_F(Prestador.Endereco.Complemento)>("Complemento"),
+    Chave<QV_F(Prestador.Endereco.Bairro)>("Bairro"),
+    Chave<QV_F(Prestador.Endereco.CodigoMunicipio)>("CodigoMunicipio"),
+    Chave<QV_F(Prestador.Endereco.xMunicipio)>("xMunicipio"),
+    Chave<QV_F(Prestador.Endereco.UF)>("UF"),
+    Chave<QV_F(Prestador.Endereco.CEP)>("CEP"),
+    Chave<QV_F(Prestador.Contato.Telefone)>("Telefone"),
+    Chave<QV_F(Prestador.Contato.Email)>("Email"),
+};
+const TChave kPrestadorCnpj[] = {Chave<QV_F(Prestador.IdentificacaoPrestador.CpfCnpj)>("CNPJ")};
+const TChave kPrestadorIm[] = {Chave<QV_F(Prestador.IdentificacaoPrestador.InscricaoMunicipal)>("InscricaoMunicipal")};
+// The taker: Aspec's keys; Bauhaus reads the kind first and the CEP too.
+const TChave kTipoTomador[] = {
+    ini::ChaveProv<QV_F(Tomador.IdentificacaoTomador.Tipo), &IFiscNFSeXProvider::TipoPessoaToStr,
+                   &IFiscNFSeXProvider::StrToTipoPessoa>("Tipo", "1"),
+};
+const TChave kTomador[] = {
+    Chave<QV_F(Tomador.IdentificacaoTomador.CpfCnpj)>("CNPJCPF"),
+    Chave<QV_F(Tomador.IdentificacaoTomador.InscricaoMunicipal)>("InscricaoMunicipal"),
+    Chave<QV_F(Tomador.IdentificacaoTomador.InscricaoEstadual)>("InscricaoEstadual"),
+    Chave<QV_F(Tomador.RazaoSocial)>("RazaoSocial"),
+    Chave<QV_F(Tomador.NomeFantasia)>("NomeFantasia"),
+    Chave<QV_F(Tomador.Endereco.CodigoMunicipio)>("CodigoMunicipio"),
+    Chave<QV_F(Tomador.Endereco.Bairro)>("Bairro"),
+    Chave<QV_F(Tomador.Endereco.Endereco)>("Logradouro"),
+    Chave<QV_F(Tomador.Endereco.Numero)>("Numero"),
+    Chave<QV_F(Tomador.Endereco.Complemento)>("Complemento"),
+    Chave<QV_F(Tomador.Endereco.CodigoPais)>("CodigoPais", "0"),
+    Chave<QV_F(Tomador.Contato.Telefone)>("Telefone"),
+    Chave<QV_F(Tomador.Contato.Email)>("Email"),
+};
+const TChave kTomadorCep[] = {Chave<QV_F(Tomador.Endereco.CEP)>("CEP")};
+const TChave kRps[] = {
+    Chave<QV_F(IdentificacaoRps.Numero)>("Numero", "0"),
+    Chave<QV_F(IdentificacaoRps.Serie)>("Serie", "0"),
+    ini::ChaveDataHora<QV_F(DataEmissaoRps)>("DataEmissaoRps"),
+};
+const TChave kRpsNFSe[] = {
+    ini::ChaveCodigo<QV_F(NaturezaOperacao), &NaturezaOperacaoToStr, &StrToNaturezaOperacao>("NaturezaOperacao"),
+    Chave<QV_F(SeriePrestacao)>("SeriePrestacao"),
+    ini::ChaveQuebra<QV_F(OutrasInformacoes)>("OutrasInformacoes"),
+    ini::ChaveDataHoje<QV_F(Competencia)>("Competencia"),
+};
+const TChave kServico[] = {
+    Chave<QV_F(Servico.ItemListaServico)>("ItemListaServico"),
+    Chave<QV_F(Servico.xItemListaServico)>("xItemListaServico"),
+    ini::ChaveQuebra<QV_F(Servico.Discriminacao)>("Discriminacao"),
+    Chave<QV_F(Servico.CodigoTributacaoMunicipio)>("CodigoTributacaoMunicipio"),
+    Chave<QV_F(Servico.CodigoCnae)>("CodigoCnae"),
+};
+const TChave kServicoNFSe[] = {Chave<QV_F(Servico.CodigoMunicipio)>("CodigoMunicipio")};
+const TChave kServicoBauhaus[] = {
+    Chave<QV_F(Servico.CodigoMunicipio)>("CodigoMunicipio"),
+    Chave<QV_F(Servico.CodigoTributacaoMunicipio)>("CodigoTributacaoMunicipio"),
+    Chave<QV_F(Servico.CodigoCnae)>("CodigoCnae"),
+    Chave<QV_F(Servico.ItemListaServico)>("ItemListaServico"),
+    Chave<QV_F(Servico.xItemListaServico)>("xItemListaServico"),
+};
+const TChave kValores[] = {
+    Chave<QV_F(Servico.Valores.Aliquota)>("Aliquota"),
+    ini::ChaveProv<QV_F(Servico.Valores.IssRetido), &IFiscNFSeXProvider::SituacaoTributariaToStr,
+                   &IFiscNFSeXProvider::StrToSituacaoTributaria>("ISSRetido", "0"),
+    Chave<QV_F(Servico.Valores.ValorServicos)>("ValorServicos"),
+    Chave<QV_F(Servico.Valores.ValorDeducoes)>("ValorDeducoes"),
+    Chave<QV_F(Servico.Valores.DescontoCondicionado)>("DescontoCondicionado"),
+    Chave<QV_F(Servico.Valores.DescontoIncondicionado)>("DescontoIncondicionado"),
+    Chave<QV_F(Servico.Valores.BaseCalculo)>("BaseCalculo"),
+    Chave<QV_F(Servico.Valores.ValorCofins)>("ValorCofins"),
+    Chave<QV_F(Servico.Valores.ValorCsll)>("ValorCsll"),
+    Chave<QV_F(Servico.Valores.ValorInss)>("ValorInss"),
+    Chave<QV_F(Servico.Valores.ValorIr)>("ValorIr"),
+    Chave<QV_F(Servico.Valores.ValorPis)>("ValorPis"),
+};
+const TChave kValoresNFSe[] = {
+    Chave<QV_F(Servico.Valores.OutrasRetencoes)>("OutrasRetencoes"),
+    Chave<QV_F(Servico.Valores.ValorIss)>("ValorIss"),
+    Chave<QV_F(Servico.Valores.ValorTotalTributos)>("ValorTotalTributos"),
+};
+#undef QV_F
+
+void Totais(TValores& v) {
+  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
+  v.ValorLiquidoNfse = v.ValorServicos - (v.RetencoesFederais + v.ValorDeducoes + v.DescontoCondicionado +
+                                          v.DescontoIncondicionado + v.ValorIssRetido);
+  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+}
+
+}  // namespace
+
+std::string TNFSeW_Aspec::GerarIni() {
+  dfe::TMemIniFile ini;
+  const ini::TContexto ctx{&FpAOwner, FpAOwner.ConfigGeral().QuebradeLinha};
+  const bool nfse = NFSe.tpXML != txmlRPS;
+  ini.WriteString("IdentificacaoNFSe", "TipoXML", nfse ? "NFSE" : "RPS");
+  if (nfse) {
+    ini::Gravar(ini, "IdentificacaoNFSe", kIdentificacaoNFSe, NFSe, &ctx);
+    if (!NFSe.MotivoCancelamento.empty()) ini::Gravar(ini, "NFSeCancelamento", kCancelamento, NFSe, &ctx);
+    ini::Gravar(ini, "DadosPrestador", kDadosPrestador, NFSe, &ctx);
+  } else {
+    ini::Gravar(ini, "Prestador", kPrestadorCnpj, NFSe, &ctx);
+  }
+  ini::Gravar(ini, "Tomador", kTomador, NFSe, &ctx);
+  ini::Gravar(ini, "IdentificacaoRps", kRps, NFSe, &ctx);
+  if (nfse) ini::Gravar(ini, "IdentificacaoRps", kRpsNFSe, NFSe, &ctx);
+  ini::Gravar(ini, "Servico", kServico, NFSe, &ctx);
+  if (nfse) ini::Gravar(ini, "Servico", kServicoNFSe, NFSe, &ctx);
+  ini::Gravar(ini, "Valores", kValores, NFSe, &ctx);
+  if (nfse) ini::Gravar(ini, "Valores", kValoresNFSe, NFSe, &ctx);
+  return dfe::texto::Substituir(ini.Text(), "\r\n\r\n", "\r\n");
+}
+
+bool TNFSeR_Bauhaus::LerIni() {
+  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
+  const dfe::TMemIniFile ini = CarregarIni(Arquivo);
+  const ini::TContexto ctx{&FpAOwner, FpQuebradeLinha};
+  TNFSe& n = NFSe;
+  auto ler = [&](const char* secao, std::span<const TChave> chaves) {
+    if (ini.SectionExists(secao)) ini::LerChaves(ini, secao, chaves, &n, &ctx);
+  };
+  const bool nfse = ini.ReadString("IdentificacaoNFSe", "TipoXML", "") == "NFSE";
+  tpXML = n.tpXML = nfse ? txmlNFSe : txmlRPS;
+  if (nfse) {
+    ler("IdentificacaoNFSe", kIdentificacaoNFSe);
+    if (!FIniAspec) ler("IdentificacaoNFSe", kSeriePrestacao);
+    ler("NFSeCancelamento", kCancelamento);
+    ler("DadosPrestador", kDadosPrestador);
+  } else {
+    ler("Prestador", FIniAspec ? std::span<const TChave>(kPrestadorCnpj) : std::span<const TChave>(kPrestadorIm));
+  }
+  if (!FIniAspec) ler("Tomador", kTipoTomador);
+  ler("Tomador", kTomador);
+  if (!FIniAspec) ler("Tomador", kTomadorCep);
+  if (ini.SectionExists("IdentificacaoRps")) {
+    const bool comData = ini.ValueExists("IdentificacaoRps", "DataEmissaoRps");
+    ler("IdentificacaoRps", std::span<const TChave>(kRps).first(2));
+    if (comData) ler("IdentificacaoRps", std::span<const TChave>(kRps).subspan(2));
+    if (!FIniAspec) {
+      // The RPS's date, or the issue's, into both.
+      const std::string d = ini.ReadString("IdentificacaoRps", comData ? "DataEmissaoRps" : "DataEmissao", "");
+      n.DataEmissaoRps = n.DataEmissao = ini::TextoParaData(d);
+      if (ini.ValueExists("IdentificacaoRps", "NaturezaOperacao"))
+        ler("IdentificacaoRps", std::span<const TChave>(kRpsNFSe).first(1));
+    }
+    if (nfse) {
+      ler("IdentificacaoRps", FIniAspec ? std::span<const TChave>(kRpsNFSe) : std::span<const TChave>(kRpsNFSe).subspan(1));
+      if (!ini.ValueExists("IdentificacaoRps", "Competencia")) n.Competencia = {};
+      if (!FIniAspec && ini.ValueExists("IdentificacaoRps", "DataEmissao"))
+        n.DataEmissao = ini::TextoParaData(ini.ReadString("IdentificacaoRps", "DataEmissao", ""));
+    }
+  }
+  if (FIniAspec) {
+    ler("Servico", kServico);
+    if (nfse) ler("Servico", kServicoNFSe);
+  } else {
+    ler("Servico", kServicoBauhaus);
+    if (!nfse)
+      for (int i = 1; i < 1000; ++i) {
+        const std::string s = ini::SecaoNumerada("Itens", i, 3);
+        const std::string d = ini.ReadString(s, "Descricao", "FIM");
+        if (d == "FIM") break;
+        auto& it = n.Servico.ItemServico.New();
+        it.Unidade = ini.ReadString(s, "Unidade", "");
+        it.Descricao = ini::VoltarQuebra(d, FpQuebradeLinha);
+        it.Quantidade = ini::TextoParaNumero(ini.ReadString(s, "Quantidade", ""));
+        it.ValorUnitario = ini::TextoParaNumero(ini.ReadString(s, "ValorUnitario", ""));
+        it.ValorTotal = it.Quantidade * it.ValorUnitario;
+      }
+  }
+  ler("Valores", kValores);
+  if (nfse) ler("Valores", kValoresNFSe);
+  Totais(n.Servico.Valores);
+  return true;
+}
+
+}  // namespace quinvo::nfse

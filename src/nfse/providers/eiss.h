@@ -1,0 +1,63 @@
+#pragma once
+// eISS: a JSON REST service. A batch of RPS goes as the Base64 text of
+// {"Notas":[...]} with the bearer token of the component's last token
+// request; the token request sends the access key.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "nfse/providers/bauhaus.h"
+
+namespace quinvo::nfse {
+
+class TNFSeW_eISS : public TNFSeWClass {
+ public:
+  using TNFSeWClass::TNFSeWClass;
+  bool GerarXml() override;
+};
+
+// Bauhaus's reader with the RPS's date kept as the RPS's only.
+class TNFSeR_eISS : public TNFSeR_Bauhaus {
+ public:
+  TNFSeR_eISS(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeR_Bauhaus(n, p) { FDataSoDoRps = true; }
+};
+
+class TFiscNFSeXWebserviceeISS : public TFiscNFSeXWebserviceRest {
+ public:
+  using TFiscNFSeXWebserviceRest::TFiscNFSeXWebserviceRest;
+  std::string Recepcionar(const std::string&, const std::string& m) override;
+  std::string GerarToken(const std::string&, const std::string& m) override;
+
+ protected:
+  void SetHeaders(std::vector<std::string>& headers) override;
+  bool RecusaPaginaHtml() const override { return false; }
+  std::string TratarXmlRetornado(const std::string& aXML) override;
+  std::vector<std::string> FormasCredenciais() const override;
+
+ private:
+  TMetodo FpMetodo = tmRecepcionar;
+};
+
+class TFiscNFSeProvidereISS : public TJsonLayoutProvider {
+ public:
+  using TJsonLayoutProvider::TJsonLayoutProvider;
+  std::string NomeClasse() const override { return "TFiscNFSeProvidereISS"; }
+  void Configuracao() override;
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  std::string EnvolverRps(const std::string& rps) override { return rps + ","; }
+  void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
+  void PrepararGerarToken(TNFSeGerarTokenResponse& r);
+  void TratarRetornoGerarToken(TNFSeGerarTokenResponse& r);
+
+ private:
+  std::string FpPath, FpMethod = "POST", FpMimeType = "application/json";
+};
+
+}  // namespace quinvo::nfse

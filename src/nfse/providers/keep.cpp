@@ -1,0 +1,639 @@
+#include "nfse/providers/keep.h"
+
+#include <chrono>
+
+#include "dfe/component/fisc_dfe.h"
+#include "dfe/text/date_time_text.h"
+#include "dfe/text/fiscal_text.h"
+#include "dfe/text/win1252.h"
+#include "nfse/core/configuracoes_nfse.h"
+#include "nfse/core/notas_fiscais.h"
+#include "nfse/providers/provider_dados.h"
+
+namespace quinvo::nfse {
+
+namespace texto = dfe::texto;
+using json_layout::Json;
+using json_layout::TMembro;
+using namespace json_layout;
+
+namespace {
+
+struct TCtxKeep {
+  const TNFSe& n;
+  IFiscNFSeXProvider& p;
+  long long cidade;
+};
+
+std::string Documento(const TIdentificacao& i) {
+  const std::string nif = texto::TrimFisc(i.Nif);
+  return !nif.empty() ? nif : RemoverPrefixoChave(i.CpfCnpj);
+}
+bool Exterior(int pais) { return pais >= 1 && pais != 1058; }
+long long Codigo(const std::string& s, long long padrao) { return InteiroDe(s, padrao); }
+std::string Data(TDateTime d, const char* formato) {
+  return texto::EhDataZero(d) ? std::string() : texto::FormatarDataHora(d, formato);
+}
+std::string Digitos(const std::string& s) { return texto::SomenteNumeros(s); }
+
+#define M(expr) QUINVO_MEMBRO(TCtxKeep, expr)
+#define Q(expr) QUINVO_QUANDO(TCtxKeep, expr)
+#define TOM c.n.Tomador
+#define ID c.n.Tomador.IdentificacaoTomador
+#define END c.n.Tomador.Endereco
+const TMembro kTomador[] = {
+    {"razao_social", jmTexto, true, M(Txt(TOM.RazaoSocial))},
+    {"fantasia", jmTexto, false, M(Txt(TOM.NomeFantasia))},
+    {"nif", jmTexto, true, M(Txt(ID.Nif)), Q(!ID.Nif.empty())},
+    {"cpf_cnpj", jmTexto, true, M(Txt(RemoverPrefixoChave(ID.CpfCnpj))), Q(ID.Nif.empty() && !ID.CpfCnpj.empty())},
+    {"nao_nif", jmInteiro, true, M(Int(Codigo(NaoNIFToStr(ID.cNaoNIF), 0))), Q(ID.Nif.empty() && ID.CpfCnpj.empty())},
+    {"email", jmTexto, false, M(Txt(TOM.Contato.Email))},
+    {"contato", jmTexto, false, M(Txt(Digitos(TOM.Contato.DDD + TOM.Contato.Telefone).substr(0, 20)))},
+    {"cep", jmTexto, false, M(Txt(Digitos(END.CEP)))},
+    {"endereco", jmTexto, false, M(Txt(END.Endereco))},
+    {"numero", jmTexto, false, M(Txt(END.Numero))},
+    {"bairro", jmTexto, false, M(Txt(END.Bairro))},
+    {"complemento", jmTexto, false, M(Txt(END.Complemento))},
+    {"ie", jmTexto, false, M(Txt(ID.InscricaoEstadual))},
+    {"im", jmTexto, false, M(Txt(ID.InscricaoMunicipal))},
+    {"caepf", jmTexto, false, M(Txt(Digitos(ID.CAEPF)))},
+    {"pais", jmTexto, false, M(Txt(END.xPais)), Q(Exterior(END.CodigoPais))},
+    {"pais", jmTexto, true, M(Txt("Brasil")), Q(!Exterior(END.CodigoPais))},
+    {"exterior_cidade", jmTexto, false, M(Txt(END.xMunicipio)), Q(Exterior(END.CodigoPais))},
+    {"exterior_provincia", jmTexto, false, M(Txt(END.UF)), Q(Exterior(END.CodigoPais))},
+    {"cidade", jmInteiro, false, M(Int(Codigo(END.CodigoMunicipio, 0))), Q(!Exterior(END.CodigoPais))},
+};
+#undef END
+#undef ID
+#undef TOM
+
+#define SRV c.n.Servico
+#define VAL c.n.Servico.Valores
+#define TM c.n.Servico.Valores.tribMun
+#define CE c.n.Servico.comExt
+const TMembro kDpsGeral[] = {
+    {"documento_tomador", jmTexto, true, M(Txt(Documento(c.n.Tomador.IdentificacaoTomador)))},
+    {"competencia", jmTexto, true,
+     M(Txt(Data(texto::EhDataZero(c.n.Competencia) ? c.n.DataEmissao : c.n.Competencia, "yyyy-mm")))},
+    {"dps_emitente", jmInteiro, true, M(Int(Codigo(tpEmitToStr(c.n.tpEmit), 1)))},
+    {"documento_intermediario", jmTexto, false, M(Txt(Documento(c.n.Intermediario.Identificacao)))},
+    {"item_servico_nacional", jmTexto, true, M(Txt(Digitos(SRV.ItemListaServico)))},
+    {"item_servico_municipal", jmTexto, false, M(Txt(Digitos(SRV.CodigoTributacaoMunicipio)))},
+    {"nbs", jmTexto, false, M(Txt(SRV.CodigoNBS))},
+    {"cidade", jmInteiro, true, M(Int(c.cidade))},
+    {"cidade_gerador", jmInteiro, true, M(Int(c.cidade))},
+    {"cidade_incidencia", jmInteiro, true, M(Int(SRV.MunicipioIncidencia != 0 ? SRV.MunicipioIncidencia : c.cidade))},
+    {"trib_issqn", jmInteiro, true, M(Int(Codigo(tribISSQNToStr(TM.tribISSQN), 1)))},
+    {"exig_susp_tipo", jmInteiro, false, M(Int(Codigo(tpSuspToStr(TM.tpSusp), 0))), Q(!TM.nProcesso.empty())},
+    {"exig_susp_numero_processo", jmTexto, false, M(Txt(TM.nProcesso))},
+    {"tipo_imunidade", jmInteiro, true, M(Int(Codigo(tpImunidadeToStr(TM.tpImunidade), 0))),
+     Q(TM.tribISSQN == tiImunidade)},
+    {"trib_aliquota", jmNumero, false, M(Num(TM.pAliq))},
+    {"tipo_retencao", jmInteiro, true, M(Int(Codigo(tpRetISSQNToStr(TM.tpRetISSQN), 1)))},
+    {"valor_servico", jmNumero, true, M(Num(VAL.ValorServicos))},
+    {"valor_deducoes", jmNumero, false, M(Num(VAL.ValorDeducoes))},
+    {"base_calculo", jmNumero, true, M(Num(VAL.BaseCalculo))},
+    {"valor_iss", jmNumero, true, M(Num(VAL.ValorIss))},
+    {"aliquota", jmNumero, true, M(Num(VAL.Aliquota))},
+    {"valor_inss", jmNumero, false, M(Num(VAL.ValorInss))},
+    {"valor_irrf", jmNumero, false, M(Num(VAL.ValorIr))},
+    {"valor_csll", jmNumero, false, M(Num(VAL.ValorCsll))},
+    {"valor_cofins", jmNumero, false, M(Num(VAL.ValorCofins))},
+    {"valor_pis", jmNumero, false, M(Num(VAL.ValorPis))},
+    {"outras_retencoes", jmNumero, false, M(Num(VAL.OutrasRetencoes))},
+    {"desconto_condicionado", jmNumero, false, M(Num(VAL.DescontoCondicionado))},
+    {"desconto_incondicionado", jmNumero, false, M(Num(VAL.DescontoIncondicionado))},
+    {"bm_tipo", jmInteiro, true, M(Int(Codigo(tpBMToStr(TM.tpBM), 0))), Q(TM.tpBM != tbNenhum)},
+    {"bm_valor", jmNumero, false, M(Num(TM.vRedBCBM)), Q(TM.tpBM != tbNenhum)},
+    {"bm_percentual", jmNumero, false, M(Num(TM.pRedBCBM)), Q(TM.tpBM != tbNenhum)},
+    {"bm_numero", jmTexto, false, M(Txt(TM.nBM)), Q(TM.tpBM != tbNenhum)},
+    {"rps_tipo", jmInteiro, true, M(Int(Codigo(c.p.TipoRPSToStr(c.n.IdentificacaoRps.Tipo), 1)))},
+    {"rps_numero", jmTexto, true, M(Txt(c.n.IdentificacaoRps.Numero))},
+    {"rps_serie", jmTexto, false, M(Txt(c.n.IdentificacaoRps.Serie))},
+    {"rps_emissao", jmTexto, true,
+     M(Txt(Data(texto::EhDataZero(c.n.DataEmissaoRps) ? c.n.DataEmissao : c.n.DataEmissaoRps, "yyyy-mm-dd hh:nn:ss")))},
+    {"modo_prestacao", jmInteiro, true, M(Int(Codigo(mdPrestacaoToStr(CE.mdPrestacao), 0))), Q(CE.tpMoeda > 0)},
+    {"vinculo_prestacao", jmInteiro, true, M(Int(Codigo(vincPrestToStr(CE.vincPrest), 0))), Q(CE.tpMoeda > 0)},
+    {"tipo_moeda", jmTexto, true, M(Txt(texto::PreencherEsquerda(std::to_string(CE.tpMoeda), 3, '0'))), Q(CE.tpMoeda > 0)},
+    {"valor_serv_moeda", jmNumero, true, M(Num(CE.vServMoeda)), Q(CE.tpMoeda > 0)},
+    {"mec_afcomexp", jmTexto, true, M(Txt(mecAFComexPToStr(CE.mecAFComexP))), Q(CE.tpMoeda > 0)},
+    {"mec_afcomext", jmTexto, true, M(Txt(mecAFComexTToStr(CE.mecAFComexT))), Q(CE.tpMoeda > 0)},
+    {"mov_temp_bens", jmInteiro, true, M(Int(Codigo(MovTempBensToStr(CE.movTempBens), 0))), Q(CE.tpMoeda > 0)},
+    {"mdic", jmInteiro, true, M(Int(CE.mdic)), Q(CE.tpMoeda > 0)},
+    {"isadppu_categoria", jmInteiro, true, M(Int(Codigo(categToStr(SRV.Locacao.categ), 0))),
+     Q(!SRV.Locacao.extensao.empty())},
+    {"isadppu_objeto", jmInteiro, true, M(Int(Codigo(objetoToStr(SRV.Locacao.objeto), 0))),
+     Q(!SRV.Locacao.extensao.empty())},
+    {"obra_codigo", jmTexto, false, M(Txt(c.n.ConstrucaoCivil.CodigoObra))},
+    {"obra_cib", jmTexto, false, M(Txt(c.n.ConstrucaoCivil.Cib))},
+    {"evento_nome", jmTexto, false, M(Txt(SRV.Evento.xNome))},
+    {"evento_data_inicio", jmTexto, false, M(Txt(Data(SRV.Evento.dtIni, "yyyy-mm-dd"))), Q(!SRV.Evento.xNome.empty())},
+    {"evento_data_fim", jmTexto, false, M(Txt(Data(SRV.Evento.dtFim, "yyyy-mm-dd"))), Q(!SRV.Evento.xNome.empty())},
+    {"evento_id", jmTexto, false, M(Txt(SRV.Evento.idAtvEvt)), Q(!SRV.Evento.xNome.empty())},
+};
+const TMembro kDpsDescricao[] = {
+    {"descricao_servicos", jmTexto, true, M(Txt(SRV.Discriminacao))},
+    {"documento_tecnico", jmTexto, false, M(Txt(SRV.infoCompl.idDocTec))},
+    {"informacoes_complementares", jmTexto, false,
+     M(Txt(SRV.infoCompl.xInfComp.empty() ? c.n.OutrasInformacoes : SRV.infoCompl.xInfComp))},
+};
+#undef CE
+#undef TM
+#undef VAL
+#undef SRV
+#undef Q
+#undef M
+
+struct TCtxDeducao {
+  const TDocDeducao& d;
+  IFiscNFSeXProvider& p;
+};
+const TMembro kDeducao[] = {
+    {"documento_fornecedor", jmTexto, false, QUINVO_MEMBRO(TCtxDeducao, Txt(Documento(c.d.fornec.Identificacao)))},
+    {"tipo_documento", jmInteiro, true, QUINVO_MEMBRO(TCtxDeducao, Int(Codigo(c.p.tpDedRedToStr(c.d.tpDedRed), 0)))},
+    {"nota_chave", jmTexto, false, QUINVO_MEMBRO(TCtxDeducao, Txt(c.d.chNFSe.empty() ? c.d.chNFe : c.d.chNFSe))},
+    {"valor_deducao", jmNumero, true, QUINVO_MEMBRO(TCtxDeducao, Num(c.d.vDeducaoReducao))},
+    {"valor_dedutivel", jmNumero, true, QUINVO_MEMBRO(TCtxDeducao, Num(c.d.vDedutivelRedutivel))},
+    {"data_emissao_doc", jmTexto, false, QUINVO_MEMBRO(TCtxDeducao, Txt(Data(c.d.dtEmiDoc, "yyyy-mm-dd")))},
+};
+
+// The service place: the event's address (an event without activity id),
+// else the works' (without works code, with a CIB and a street).
+const TEndereco* EnderecoServico(const TNFSe& n) {
+  const auto& e = n.Servico.Evento;
+  if (!e.xNome.empty() && e.idAtvEvt.empty()) return &e.Endereco;
+  const auto& o = n.ConstrucaoCivil;
+  if (o.CodigoObra.empty() && !o.Cib.empty() && !o.Endereco.Endereco.empty()) return &o.Endereco;
+  return nullptr;
+}
+const TMembro kEnderecoExterior[] = {
+    {"servico_cep_exterior", jmTexto, false, QUINVO_MEMBRO(TEndereco, Txt(c.CEP))},
+    {"servico_cidade_exterior", jmTexto, false, QUINVO_MEMBRO(TEndereco, Txt(c.xMunicipio))},
+    {"servico_provincia_exterior", jmTexto, false, QUINVO_MEMBRO(TEndereco, Txt(c.UF))},
+};
+const TMembro kEnderecoNacional[] = {
+    {"servico_cep", jmTexto, false, QUINVO_MEMBRO(TEndereco, Txt(texto::SomenteNumeros(c.CEP)))},
+};
+const TMembro kEnderecoComum[] = {
+    {"servico_logradouro", jmTexto, false, QUINVO_MEMBRO(TEndereco, Txt(c.Endereco))},
+    {"servico_numero", jmTexto, false, QUINVO_MEMBRO(TEndereco, Txt(c.Numero))},
+    {"servico_complemento", jmTexto, false, QUINVO_MEMBRO(TEndereco, Txt(c.Complemento))},
+    {"servico_bairro", jmTexto, false, QUINVO_MEMBRO(TEndereco, Txt(c.Bairro))},
+};
+
+}  // namespace
+
+bool TNFSeW_Keep::GerarXml() {
+  ListaDeAlertas().Clear();
+  Document().Clear();
+  ConteudoTxt.clear();
+  long long cidade = InteiroDe(NFSe.Servico.CodigoMunicipio, 0);
+  if (cidade == 0) cidade = InteiroDe(NFSe.Prestador.Endereco.CodigoMunicipio, 0);
+  const TCtxKeep c{NFSe, FpAOwner, cidade};
+  Json tomador = Json::object(), dps = Json::object();
+  Adicionar(tomador, kTomador, &c);
+  Adicionar(dps, kDpsGeral, &c);
+  if (const TEndereco* e = EnderecoServico(NFSe)) {
+    const bool fora = e->CodigoPais != 0 && e->CodigoPais != 1058;
+    if (fora) Adicionar(dps, kEnderecoExterior, e);
+    else Adicionar(dps, kEnderecoNacional, e);
+    Adicionar(dps, kEnderecoComum, e);
+  }
+  Adicionar(dps, kDpsDescricao, &c);
+  const auto& deducoes = NFSe.Servico.Valores.DocDeducao;
+  if (deducoes.Count() > 0) {
+    Json l = Json::array();
+    for (int i = 0; i < deducoes.Count(); ++i) {
+      Json d = Json::object();
+      const TCtxDeducao cd{deducoes[i], FpAOwner};
+      Adicionar(d, kDeducao, &cd);
+      l.push_back(std::move(d));
+    }
+    dps["deducoes"] = std::move(l);
+  }
+  Json doc = Json::object();
+  doc["tomador"] = std::move(tomador);
+  doc["dps"] = std::move(dps);
+  ConteudoTxt = Compacto(doc);
+  return true;
+}
+
+// ---- reader ------------------------------------------------------------------
+
+namespace {
+// "yyyy-mm..." as the first day of that month; unchanged for a shorter text.
+void Competencia(const std::string& t, TDateTime& d) {
+  if (t.size() <= 6) return;
+  const long long ano = InteiroDe(t.substr(0, 4), 1900), mes = InteiroDe(t.substr(5, 2), 1);
+  try {
+    d = dfe::EncodeDateTime(static_cast<int>(ano), static_cast<int>(mes), 1);
+  } catch (const std::exception&) {
+    d = {};
+  }
+}
+template <class E, class F>
+void Enum(const Json& o, std::string_view nome, E& destino, F conversor) {
+  if (!Tem(o, nome)) return;
+  bool ok = true;
+  destino = conversor(ok, Texto(o, nome));
+}
+}  // namespace
+
+bool TNFSeR_Keep::LerXml() {
+  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo Json não carregado.");
+  const Json j = Ler(Arquivo);
+  tpXML = Objeto(j, "nfse") ? txmlNFSe : txmlRPS;
+  NFSe.tpXML = tpXML;
+  bool lido = false;
+  if (const Json* t = Objeto(j, "tomador")) LerJSONTomador(*t), lido = true;
+  if (const Json* d = Objeto(j, "dps")) LerJSONDps(*d), lido = true;
+  if (const Json* n = Objeto(j, "nfse"); n && tpXML == txmlNFSe) LerJSONNfse(*n), lido = true;
+  LerDiscriminacao(NFSe.Servico.Discriminacao);
+  return lido;
+}
+
+void TNFSeR_Keep::LerJSONTomador(const Json& o) {
+  auto& t = NFSe.Tomador;
+  auto& i = t.IdentificacaoTomador;
+  t.RazaoSocial = Texto(o, "razao_social");
+  t.NomeFantasia = Texto(o, "fantasia");
+  i.CpfCnpj = Texto(o, "cpf_cnpj");
+  i.Nif = Texto(o, "nif");
+  Enum(o, "nao_nif", i.cNaoNIF, [](bool& ok, const std::string& s) { return StrToNaoNIF(ok, s); });
+  i.InscricaoEstadual = Texto(o, "ie");
+  i.InscricaoMunicipal = Texto(o, "im");
+  i.CAEPF = Texto(o, "caepf");
+  t.Contato.Email = Texto(o, "email");
+  t.Contato.Telefone = Texto(o, "contato");
+  auto& e = t.Endereco;
+  e.CEP = Texto(o, "cep");
+  e.Endereco = Texto(o, "endereco");
+  e.Numero = Texto(o, "numero");
+  e.Bairro = Texto(o, "bairro");
+  e.Complemento = Texto(o, "complemento");
+  e.xPais = Texto(o, "pais");
+  const std::string cidade = Texto(o, "cidade");
+  if (!cidade.empty()) {
+    e.CodigoMunicipio = cidade;
+    e.xMunicipio = ObterNomeMunicipio(InteiroDe(cidade, 0), e.UF);
+  } else {
+    e.xMunicipio = Texto(o, "exterior_cidade");
+    e.UF = Texto(o, "exterior_provincia");
+  }
+}
+
+void TNFSeR_Keep::LerJSONDps(const Json& o) {
+  TNFSe& n = NFSe;
+  auto& s = n.Servico;
+  auto& v = s.Valores;
+  auto& tm = v.tribMun;
+  Competencia(Texto(o, "competencia"), n.Competencia);
+  Enum(o, "dps_emitente", n.tpEmit, [](bool& ok, const std::string& x) { return StrTotpEmit(ok, x); });
+  n.Intermediario.Identificacao.CpfCnpj = Texto(o, "documento_intermediario");
+  s.ItemListaServico = Texto(o, "item_servico_nacional");
+  s.xItemListaServico = ObterDescricaoServico(s.ItemListaServico);
+  s.CodigoTributacaoMunicipio = Texto(o, "item_servico_municipal");
+  s.CodigoNBS = Texto(o, "nbs");
+  s.CodigoMunicipio = Texto(o, "cidade");
+  s.MunicipioIncidencia = static_cast<int>(Inteiro(o, "cidade_incidencia"));
+  n.IdentificacaoRps.Numero = Texto(o, "rps_numero");
+  n.IdentificacaoRps.Serie = Texto(o, "rps_serie");
+  n.DataEmissaoRps = DataIso(Texto(o, "rps_emissao"));
+  s.Discriminacao = Texto(o, "descricao_servicos");
+  s.infoCompl.idDocTec = Texto(o, "documento_tecnico");
+  s.infoCompl.xInfComp = n.OutrasInformacoes = Texto(o, "informacoes_complementares");
+  n.ConstrucaoCivil.CodigoObra = Texto(o, "obra_codigo");
+  n.ConstrucaoCivil.Cib = Texto(o, "obra_cib");
+  s.Evento.xNome = Texto(o, "evento_nome");
+  s.Evento.dtIni = DataIso(Texto(o, "evento_data_inicio"));
+  s.Evento.dtFim = DataIso(Texto(o, "evento_data_fim"));
+  s.Evento.idAtvEvt = Texto(o, "evento_id");
+  Enum(o, "trib_issqn", tm.tribISSQN, [](bool& ok, const std::string& x) { return StrTotribISSQN(ok, x); });
+  Enum(o, "exig_susp_tipo", tm.tpSusp, [](bool& ok, const std::string& x) { return StrTotpSusp(ok, x); });
+  Enum(o, "tipo_imunidade", tm.tpImunidade, [](bool& ok, const std::string& x) { return StrTotpImunidade(ok, x); });
+  Enum(o, "tipo_retencao", tm.tpRetISSQN, [](bool& ok, const std::string& x) { return StrTotpRetISSQN(ok, x); });
+  Enum(o, "bm_tipo", tm.tpBM, [](bool& ok, const std::string& x) { return StrTotpBM(ok, x); });
+  tm.nProcesso = Texto(o, "exig_susp_numero_processo");
+  tm.nBM = Texto(o, "bm_numero");
+  tm.pAliq = Numero(o, "trib_aliquota");
+  tm.vRedBCBM = Numero(o, "bm_valor");
+  tm.pRedBCBM = Numero(o, "bm_percentual");
+  v.ValorServicos = Numero(o, "valor_servico");
+  v.ValorDeducoes = Numero(o, "valor_deducoes");
+  v.BaseCalculo = Numero(o, "base_calculo");
+  v.ValorIss = Numero(o, "valor_iss");
+  v.Aliquota = Numero(o, "aliquota");
+  v.ValorInss = Numero(o, "valor_inss");
+  v.ValorIr = Numero(o, "valor_irrf");
+  v.ValorCsll = Numero(o, "valor_csll");
+  v.ValorCofins = Numero(o, "valor_cofins");
+  v.ValorPis = Numero(o, "valor_pis");
+  v.OutrasRetencoes = Numero(o, "outras_retencoes");
+  v.DescontoCondicionado = Numero(o, "desconto_condicionado");
+  v.DescontoIncondicionado = Numero(o, "desconto_incondicionado");
+  if (const Json* l = Lista(o, "deducoes")) {
+    for (const Json& e : *l) {
+      TDocDeducao& d = v.DocDeducao.New();
+      d.fornec.Identificacao.CpfCnpj = Texto(e, "documento_fornecedor");
+      bool ok = true;
+      d.tpDedRed = FpAOwner.StrTotpDedRed(ok, Texto(e, "tipo_documento"));
+      d.chNFSe = Texto(e, "nota_chave");
+      d.vDeducaoReducao = Numero(e, "valor_deducao");
+      d.vDedutivelRedutivel = Numero(e, "valor_dedutivel");
+      d.dtEmiDoc = DataIso(Texto(e, "data_emissao_doc"));
+    }
+  }
+  LerJSONValores();
+}
+
+void TNFSeR_Keep::LerJSONValores() {
+  auto& v = NFSe.Servico.Valores;
+  v.IssRetido = v.tribMun.tpRetISSQN == trNaoRetido ? stNormal : stRetencao;
+  v.ValorIssRetido = v.IssRetido == stNormal ? 0 : v.ValorIss;
+  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
+  v.ValorLiquidoNfse = v.ValorServicos - (v.RetencoesFederais + v.OutrasRetencoes + v.ValorIssRetido +
+                                          v.DescontoCondicionado + v.DescontoIncondicionado);
+  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+}
+
+void TNFSeR_Keep::LerJSONNfse(const Json& o) {
+  TNFSe& n = NFSe;
+  n.Numero = Texto(o, "numero");
+  n.ChaveAcesso = Texto(o, "chave");
+  n.CodigoVerificacao = Texto(o, "codigo_verificacao");
+  n.DataEmissao = DataIso(Texto(o, "emissao"));
+  Competencia(Texto(o, "competencia"), n.Competencia);
+  n.Situacao = static_cast<int>(Inteiro(o, "status"));
+  n.SituacaoNfse = n.Situacao == 2 ? snCancelado : snNormal;
+}
+
+// ---- web service ---------------------------------------------------------------
+
+std::string TFiscNFSeXWebserviceKeep::GerarToken(const std::string&, const std::string& m) {
+  FpMetodo = tmGerarToken;
+  return Executar({}, m, {}, {});
+}
+
+std::string TFiscNFSeXWebserviceKeep::Cancelar(const std::string&, const std::string& m) {
+  FpMetodo = tmCancelarNFSe;
+  return Executar({}, m, {}, {});
+}
+
+bool TFiscNFSeXWebserviceKeep::RetornoOk(const std::string& resposta) {
+  if (!EhJson(resposta)) return false;
+  try {
+    const long long codigo = Inteiro(Ler(resposta), "codigo");
+    return codigo == 200 || codigo == 204;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+std::string TFiscNFSeXWebserviceKeep::GerarNFSe(const std::string&, const std::string& m) {
+  FpMetodo = tmGerar;
+  if (!FTomador.empty()) {
+    // The taker first, under its own URL and copy names, restored however
+    // the call ends.
+    struct TRestaura {
+      TFiscNFSeXWebserviceKeep& w;
+      std::string url, env, resp;
+      ~TRestaura() {
+        w.FURL = url;
+        w.FArqEnv = env;
+        w.FArqResp = resp;
+      }
+    } restaura{*this, FURL, FArqEnv, FArqResp};
+    FURL = FURLTomador;
+    FArqEnv = "env-tom";
+    FArqResp = "rec-tom";
+    const std::string r = Executar({}, FTomador, {}, {});
+    if (!RetornoOk(r)) return r;
+  }
+  return Executar({}, m, {}, {});
+}
+
+void TFiscNFSeXWebserviceKeep::SetHeaders(std::vector<std::string>& headers) {
+  auto& cfg = FOwner.ConfiguracoesNFSe();
+  IFiscNFSeXProvider* p = FOwner.Provider();
+  std::string entidade = p ? p->ConfigGeral().Params.ValorParametro("AliasCidade") : std::string();
+  if (entidade.empty()) entidade = cfg.Geral().Emitente.WSChaveAcesso;
+  headers.push_back("entidade: " + entidade);
+  headers.push_back("Accept: application/json");
+  if (FpMetodo != tmGerarToken) headers.push_back("Authorization: Bearer " + FOwner.WebService().GerarToken.Token);
+}
+
+std::string TFiscNFSeXWebserviceKeep::TratarXmlRetornado(const std::string& aXML) {
+  const std::string s = TFiscNFSeXWebserviceRest::TratarXmlRetornado(aXML);
+  if (!texto::Utf8Valido(s)) return {};
+  return SemDeclaracaoJson(s);
+}
+
+std::vector<std::string> TFiscNFSeXWebserviceKeep::FormasCredenciais() const {
+  std::vector<std::string> f;
+  const std::string& senha = FOwner.ConfiguracoesNFSe().Geral().Emitente.WSSenha;
+  // The password as the token request's JSON carries it.
+  if (!senha.empty()) {
+    const std::string j = Json(senha).dump();
+    f.push_back(j.substr(1, j.size() - 2));
+  }
+  // The token in use and the one a token answer brings.
+  if (!FOwner.WebService().GerarToken.Token.empty()) f.push_back(FOwner.WebService().GerarToken.Token);
+  if (FpMetodo == tmGerarToken && EhJson(FRetorno)) {
+    try {
+      const std::string t = Texto(Ler(FRetorno), "token");
+      if (!t.empty()) f.push_back(t);
+    } catch (const std::exception&) {
+    }
+  }
+  return f;
+}
+
+// ---- provider ------------------------------------------------------------------
+
+void TFiscNFSeProviderKeep::Configuracao() {
+  TJsonLayoutProvider::Configuracao();
+  auto& g = FConfigGeral;
+  g.UseCertificateHTTP = false;
+  g.ModoEnvio = meUnitario;
+  g.ConsultaNFSe = false;
+  g.FormatoArqEnvio = g.FormatoArqRetorno = g.FormatoArqEnvioSoap = g.FormatoArqRetornoSoap = g.FormatoArqRecibo =
+      g.FormatoArqNota = tfaJson;
+  g.Autenticacao.RequerCertificado = false;
+  g.Autenticacao.RequerLogin = true;
+  auto& s = g.ServicosDisponibilizados;
+  s.EnviarUnitario = s.CancelarNfse = s.GerarToken = true;
+  SetXmlNameSpace("");
+  FConfigSchemas.Validar = false;
+}
+
+std::unique_ptr<TNFSeWClass> TFiscNFSeProviderKeep::CriarGeradorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeW_Keep>(nfse, *this);
+}
+std::unique_ptr<TNFSeRClass> TFiscNFSeProviderKeep::CriarLeitorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeR_Keep>(nfse, *this);
+}
+
+std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderKeep::CriarWebservice(TMetodo m) {
+  std::string url = GetWebServiceURL(m);
+  ExigirUrl(url, FConfigGeral.Ambiente);
+  if (!url.empty() && url.back() == '/') url.pop_back();
+  auto w = std::make_unique<TFiscNFSeXWebserviceKeep>(FAOwner, m, url + FpPath, FpMethod, "application/json");
+  if (m == tmGerar) {
+    w->FTomador = FpTomador;
+    w->FURLTomador = url + "/tomadores";
+  }
+  return w;
+}
+
+void TFiscNFSeProviderKeep::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (s == TServicoNFSe::GerarToken) return PrepararGerarToken(FAOwner.WebService().GerarToken);
+  TJsonLayoutProvider::Preparar(s, r);
+}
+void TFiscNFSeProviderKeep::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (s == TServicoNFSe::GerarToken) return TratarRetornoGerarToken(FAOwner.WebService().GerarToken);
+  TJsonLayoutProvider::TratarRetorno(s, r);
+}
+
+void TFiscNFSeProviderKeep::TratarErros(const Json& j, TNFSeWebserviceResponse& r) {
+  if (!Tem(j, "codigo") && !Tem(j, "message")) return;
+  const long long codigo = Inteiro(j, "codigo");
+  if (codigo == 200 || codigo == 204) return;
+  std::string msg = Texto(j, "descricao");
+  if (msg.empty()) msg = Texto(j, "mensagem");
+  if (msg.empty()) msg = Texto(j, "message");
+  std::string detalhes;
+  const Json* e = Tem(j, "erros") ? &j["erros"] : Tem(j, "errors") ? &j["errors"] : nullptr;
+  if (e && e->is_object()) detalhes = Compacto(*e);
+  if (e && e->is_array())
+    for (const Json& x : *e) detalhes += (x.is_string() ? x.get<std::string>() : Compacto(x)) + "\r\n";
+  if (codigo == 201 || codigo == 202) {
+    FAOwner.WebService().GerarToken.Token.clear();
+    if (detalhes.empty()) detalhes = "Gere um novo token (método GerarToken) e tente novamente.";
+  }
+  r.AdicionarErro(codigo > 0 ? std::to_string(codigo) : "X999", msg, texto::TrimFisc(detalhes));
+}
+
+bool TFiscNFSeProviderKeep::VerificarToken(TNFSeWebserviceResponse& r) {
+  auto& t = FAOwner.WebService().GerarToken;
+  if (!t.Token.empty() && (t.DataExpiracao == TDateTime{} || dfe::NowLocal() < t.DataExpiracao)) return true;
+  t.Clear();
+  GerarToken();
+  if (!t.Token.empty()) return true;
+  for (const auto& e : t.Erros()) r.AdicionarErro(e->Codigo, e->Descricao, e->Correcao);
+  if (t.Erros().Count() == 0) r.AdicionarErro("X213", "Não foi retornado nenhum Token.");
+  return false;
+}
+
+void TFiscNFSeProviderKeep::PrepararGerarToken(TNFSeGerarTokenResponse& r) {
+  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
+  if (e.CNPJ.empty()) return (void)r.AdicionarErro("X130", "Emitente.CNPJ não informado.");
+  if (e.WSUser.empty()) return (void)r.AdicionarErro("X119", "Emitente.WSUser não informado.");
+  if (e.WSSenha.empty()) return (void)r.AdicionarErro("X120", "Emitente.WSSenha não informada.");
+  Json j = Json::object();
+  j["cpf_cnpj"] = RemoverPrefixoChave(e.CNPJ);
+  j["email"] = e.WSUser;
+  j["password"] = e.WSSenha;
+  r.ArquivoEnvio = texto::TrocarQuebraDeLinha(Compacto(j), "");
+  FpPath = "/auth/token";
+  FpMethod = "POST";
+}
+
+void TFiscNFSeProviderKeep::TratarRetornoGerarToken(TNFSeGerarTokenResponse& r) {
+  LerRespostaJson(r, [&](const Json& j) {
+    TratarErros(j, r);
+    if (r.Erros().Count() > 0) return;
+    r.Token = Texto(j, "token");
+    if (r.Token.empty()) return (void)r.AdicionarErro("X213", "Não foi retornado nenhum Token.");
+    long long vida = Tem(j, "expires_in") && (j["expires_in"].is_number_integer() || j["expires_in"].is_string())
+                         ? Inteiro(j, "expires_in")
+                         : 0;
+    if (vida <= 0) vida = 43200;
+    r.DataExpiracao = dfe::NowLocal() + std::chrono::seconds(vida - 300);
+  });
+  r.Sucesso = r.Erros().Count() == 0;
+}
+
+void TFiscNFSeProviderKeep::PrepararEmitir(TNFSeEmiteResponse& r) {
+  if (!VerificarToken(r)) return;
+  TJsonLayoutProvider::PrepararEmitir(r);
+}
+
+void TFiscNFSeProviderKeep::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
+  FpTomador.clear();
+  r.ArquivoEnvio = p.Xml;
+  try {
+    const Json j = Ler(p.Xml);
+    if (const Json* t = Objeto(j, "tomador")) FpTomador = texto::TrocarQuebraDeLinha(Compacto(*t), "");
+    if (const Json* d = Objeto(j, "dps")) r.ArquivoEnvio = texto::TrocarQuebraDeLinha(Compacto(*d), "");
+  } catch (const std::exception& e) {
+    return (void)r.AdicionarErro("X999", e.what());
+  }
+  FpPath = "/nfse";
+  FpMethod = "POST";
+}
+
+void TFiscNFSeProviderKeep::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
+  LerRespostaJson(r, [&](const Json& j) {
+    TratarErros(j, r);
+    if (r.Erros().Count() > 0) return;
+    const Json* n = Objeto(j, "nfse");
+    if (!n) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+    r.NumeroNota = Texto(*n, "numero");
+    r.CodigoVerificacao = Texto(*n, "codigo_verificacao");
+    r.idNota = r.ChaveNotaNacional = Texto(*n, "chave");
+    r.Protocolo = Texto(*n, "dps_chave");
+    r.Data = DataIso(Texto(*n, "emissao"));
+    r.Situacao = Texto(*n, "status");
+    r.DescSituacao = r.Situacao == "2" ? "Cancelada" : "Emitida";
+    auto& notas = FAOwner.NotasFiscais();
+    TNotaFiscal* nota = notas.Count() > 0 ? &notas.Items(0) : nullptr;
+    std::string doc = r.ArquivoRetorno;
+    if (nota && !nota->XmlRps.empty()) {
+      Json rps = Ler(nota->XmlRps);
+      rps["nfse"] = *n;
+      doc = Compacto(rps);
+    }
+    SalvarXmlNfse(CarregarXmlNfse(nota, doc));
+  });
+  r.Sucesso = r.Erros().Count() == 0;
+}
+
+void TFiscNFSeProviderKeep::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+  const auto& i = r.InfCancelamento();
+  if (i.ChaveNFSe.empty()) return (void)r.AdicionarErro("X118", "Chave da NFSe não informada.");
+  if (i.CodCancelamento.empty()) return (void)r.AdicionarErro("X109", "Código de Cancelamento não informado.");
+  if (i.MotCancelamento.empty()) return (void)r.AdicionarErro("X110", "Motivo do Cancelamento não informado.");
+  if (!VerificarToken(r)) return;
+  Json j = Json::object();
+  j["motivo_cancelamento"] = InteiroDe(i.CodCancelamento, 9);
+  j["descricao_motivo_cancelamento"] = PrimeirosCaracteres(i.MotCancelamento, 255);
+  r.ArquivoEnvio = texto::TrocarQuebraDeLinha(Compacto(j), "");
+  // The key is data: encoded, it cannot change the path.
+  FpPath = "/nfse/" + provedores::CodificarUrl(i.ChaveNFSe) + "/cancelar";
+  FpMethod = "POST";
+}
+
+void TFiscNFSeProviderKeep::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+  LerRespostaJson(r, [&](const Json& j) {
+    TratarErros(j, r);
+    if (r.Erros().Count() > 0) return;
+    r.DataCanc = dfe::NowLocal();
+    r.SucessoCanc = true;
+    auto& ret = r.RetCancelamento();
+    ret.DataHora = r.DataCanc;
+    ret.Situacao = "Cancelada";
+    ret.Sucesso = Texto(j, "mensagem");
+    const Json* n = Objeto(j, "nfse");
+    if (!n) return;
+    r.NumeroNota = Texto(*n, "numero");
+    r.Situacao = Texto(*n, "status");
+    if (TNotaFiscal* nota = FAOwner.NotasFiscais().FindByNFSe(r.NumeroNota)) {
+      nota->NFSe().Situacao = 2;
+      nota->NFSe().SituacaoNfse = snCancelado;
+      nota->NFSe().MotivoCancelamento = r.InfCancelamento().MotCancelamento;
+    }
+  });
+  r.Sucesso = r.Erros().Count() == 0;
+}
+
+}  // namespace quinvo::nfse

@@ -1,0 +1,81 @@
+#pragma once
+// Keep: a JSON REST service with a bearer token. One NFS-e per call: the
+// taker registered first ("/tomadores"), then the service ("/nfse"); the
+// cancellation by the note's access key.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "nfse/providers/json_layout.h"
+
+namespace quinvo::nfse {
+
+class TNFSeW_Keep : public TNFSeWClass {
+ public:
+  using TNFSeWClass::TNFSeWClass;
+  bool GerarXml() override;
+};
+
+class TNFSeR_Keep : public TNFSeRClass {
+ public:
+  using TNFSeRClass::TNFSeRClass;
+  bool LerXml() override;
+
+ private:
+  void LerJSONTomador(const json_layout::Json& o);
+  void LerJSONDps(const json_layout::Json& o);
+  void LerJSONValores();
+  void LerJSONNfse(const json_layout::Json& o);
+};
+
+class TFiscNFSeXWebserviceKeep : public TFiscNFSeXWebserviceRest {
+ public:
+  using TFiscNFSeXWebserviceRest::TFiscNFSeXWebserviceRest;
+  std::string GerarToken(const std::string&, const std::string& m) override;
+  std::string GerarNFSe(const std::string&, const std::string& m) override;
+  std::string Cancelar(const std::string&, const std::string& m) override;
+  // The taker to register before the issue and the registration's URL.
+  std::string FTomador, FURLTomador;
+  // A JSON answer whose "codigo" is 200 or 204.
+  static bool RetornoOk(const std::string& resposta);
+
+ protected:
+  void SetHeaders(std::vector<std::string>& headers) override;
+  bool RecusaPaginaHtml() const override { return false; }
+  std::string TratarXmlRetornado(const std::string& aXML) override;
+  std::vector<std::string> FormasCredenciais() const override;
+
+ private:
+  TMetodo FpMetodo = tmGerar;
+};
+
+class TFiscNFSeProviderKeep : public TJsonLayoutProvider {
+ public:
+  using TJsonLayoutProvider::TJsonLayoutProvider;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderKeep"; }
+  void Configuracao() override;
+  // The answer's error (none without "codigo" and "message", none for 200
+  // and 204; 201 and 202 clear the stored token).
+  void TratarErros(const json_layout::Json& j, TNFSeWebserviceResponse& r);
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  void PrepararEmitir(TNFSeEmiteResponse& r) override;
+  void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
+  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void PrepararGerarToken(TNFSeGerarTokenResponse& r);
+  void TratarRetornoGerarToken(TNFSeGerarTokenResponse& r);
+
+ private:
+  // A missing or expired token renewed; false (errors in r) when none.
+  bool VerificarToken(TNFSeWebserviceResponse& r);
+  std::string FpPath, FpMethod = "POST", FpTomador;
+};
+
+}  // namespace quinvo::nfse

@@ -1,0 +1,82 @@
+#pragma once
+// Prescon: an rpc/encoded SOAP 1.1 service of string parameters, two of
+// them JSON texts (the invoice and its cancellation). A token request, the
+// next NFS-e number, the send, the cancellation, and the issued NFS-e as
+// XML by a GET with its authentication code. The service answers with
+// codes that the provider's table describes.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "nfse/providers/json_layout.h"
+
+namespace quinvo::nfse {
+
+class TNFSeW_Prescon : public TNFSeWClass {
+ public:
+  using TNFSeWClass::TNFSeWClass;
+  bool GerarXml() override;
+};
+
+class TNFSeR_Prescon : public TNFSeRClass {
+ public:
+  using TNFSeRClass::TNFSeRClass;
+  bool LerXml() override;
+  bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
+};
+
+class TFiscNFSeXWebservicePrescon : public TFiscNFSeXWebserviceSoap11 {
+ public:
+  using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
+  std::string Recepcionar(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string ConsultarNFSePorFaixa(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string Cancelar(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string GerarToken(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override;
+
+ protected:
+  std::string TratarXmlRetornado(const std::string& aXML) override;
+  std::vector<std::string> FormasCredenciais() const override;
+  bool RecusaPaginaHtml() const override { return true; }
+
+ private:
+  std::string Chamar(const std::string& m);
+};
+
+class TFiscNFSeProviderPrescon : public TJsonLayoutProvider {
+ public:
+  using TJsonLayoutProvider::TJsonLayoutProvider;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderPrescon"; }
+  void Configuracao() override;
+  // The description of an answer code of the service ("" for an unknown one).
+  std::string ObterDescricaoErro(const std::string& codigo) const;
+  // The answer texts of the element `resposta` that are no success, as
+  // errors coded with the text.
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& resposta);
+
+ protected:
+  std::string AjustarRps(const std::string& rps) const override;
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
+  void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
+  void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
+  void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void PrepararGerarToken(TNFSeGerarTokenResponse& r);
+  void TratarRetornoGerarToken(TNFSeGerarTokenResponse& r);
+
+ private:
+  // The answer's frame: X201, the answer wrapped and parsed, its messages,
+  // then `ler` with the answer element (null: `falta` reported).
+  void LerResposta(TNFSeWebserviceResponse& r, const char* elemento, const char* codigo, const char* falta,
+                   const std::function<void(const std::string& retorno)>& ler);
+};
+
+}  // namespace quinvo::nfse

@@ -1,0 +1,94 @@
+#pragma once
+// Setfocus and XTRTecnologia: JSON REST services of the "DadosNfse"
+// layout (Bauhaus's answers and queries), each with its own request, its
+// own headers and its own message list.
+//  - Setfocus: {"gerarNfse": ...}, the access key and the environment's
+//    token in headers, answers wrapped as {"JsonRetornado": ...}, the
+//    NFS-e's XML packed in "XmlCompactado".
+//  - XTRTecnologia: one flat object with the user and the token, the
+//    authorisation key as "Authorization".
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "nfse/providers/bauhaus.h"
+
+namespace quinvo::nfse {
+
+class TNFSeW_Setfocus : public TNFSeWClass {
+ public:
+  using TNFSeWClass::TNFSeWClass;
+  bool GerarXml() override;
+};
+
+class TNFSeW_XTRTecnologia : public TNFSeWClass {
+ public:
+  using TNFSeWClass::TNFSeWClass;
+  bool GerarXml() override;
+  // The homologation token the request carries in place of the access key.
+  std::string TokenHomologacao;
+};
+
+class TNFSeR_XTRTecnologia : public TNFSeR_Bauhaus {
+ public:
+  TNFSeR_XTRTecnologia(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeR_Bauhaus(n, p) {
+    FDataSoDoRps = FSemDescricaoServico = true;
+  }
+};
+
+class TFiscNFSeXWebserviceSetfocus : public TFiscNFSeXWebserviceBauhaus {
+ public:
+  using TFiscNFSeXWebserviceBauhaus::TFiscNFSeXWebserviceBauhaus;
+
+ protected:
+  void SetHeaders(std::vector<std::string>& headers) override;
+  std::string TratarXmlRetornado(const std::string& aXML) override;
+};
+
+class TFiscNFSeXWebserviceXTRTecnologia : public TFiscNFSeXWebserviceBauhaus {
+ public:
+  using TFiscNFSeXWebserviceBauhaus::TFiscNFSeXWebserviceBauhaus;
+
+ protected:
+  std::vector<std::string> FormasCredenciais() const override;
+};
+
+class TFiscNFSeProviderSetfocus : public TFiscNFSeProviderBauhaus {
+ public:
+  using TFiscNFSeProviderBauhaus::TFiscNFSeProviderBauhaus;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderSetfocus"; }
+  void Configuracao() override;
+
+ protected:
+  void LerErros(const json_layout::Json& j, TNFSeWebserviceResponse& r) override;
+  const json_layout::Json& Raiz(const json_layout::Json& j) const override;
+  bool Embrulhado() const override { return true; }
+  std::string CaminhoEmissao() const override { return "/setfocus/integracao/nfse/gerar/rps"; }
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
+  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+};
+
+class TFiscNFSeProviderXTRTecnologia : public TFiscNFSeProviderBauhaus {
+ public:
+  using TFiscNFSeProviderBauhaus::TFiscNFSeProviderBauhaus;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderXTRTecnologia"; }
+  void Configuracao() override;
+  std::string TipoTributacaoRPSToStr(TTipoTributacaoRPS v) override;
+  TTipoTributacaoRPS StrToTipoTributacaoRPS(bool& ok, std::string_view s) override;
+  // The homologation token: the municipality's or provider's parameter
+  // "TokenHomologacao" (no built-in value).
+  std::string TokenHomologacao() const;
+
+ protected:
+  void LerErros(const json_layout::Json& j, TNFSeWebserviceResponse& r) override;
+  bool LeAnexo() const override { return false; }
+  std::vector<std::string> SegredosDoDocumento() const override;
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+};
+
+}  // namespace quinvo::nfse
