@@ -312,9 +312,17 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarIntermediarioServico() {
   return e;
 }
 
+// The layout's CpfCnpj group: Cnpj above 11 letters and digits, else Cpf
+// (an empty document gives an empty Cpf and its alert).
 TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarCpfCnpj(const std::string& doc) {
+  std::string d;
+  for (char ch : doc)
+    if (std::isalnum(static_cast<unsigned char>(ch))) d += ch;
   auto c = CreateElement("CpfCnpj");
-  c->AppendChild(AddNodeCNPJCPF("#34", "#34", texto::LetrasENumerosMaiusculas(doc)));
+  if (d.size() > 11)
+    Campo(c.get(), tcStr, "#34", "Cnpj", 14, 14, 1, d, "CNPJ(MF)");
+  else
+    Campo(c.get(), tcStr, "#34", "Cpf", 11, 11, 1, d, "CPF");
   return c;
 }
 

@@ -190,7 +190,7 @@ TEST_F(NFSeWriterABRASF1, TheAbrasf2SwitchesMoveAddAndHideElements) {
     std::vector<std::string> presentes, ausentes;
   } casos[] = {
       {"defaults", {}, ve202,
-       {"</Tomador><Intermediario><IdentificacaoIntermediario><CpfCnpj><CNPJ>55666777000199</CNPJ></CpfCnpj>"
+       {"</Tomador><Intermediario><IdentificacaoIntermediario><CpfCnpj><Cnpj>55666777000199</Cnpj></CpfCnpj>"
         "</IdentificacaoIntermediario><RazaoSocial>Agencia</RazaoSocial></Intermediario>",
         "<CodigoTributacaoMunicipio>0107</CodigoTributacaoMunicipio><Discriminacao>"},
        {"InscricaoEstadual", "InformacoesComplementares", "CidadeNome"}},
