@@ -519,7 +519,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
     Campo(n, tcStr, "#20", "IssRetido", 1, 1, NrOcorrIssRetido, SituacaoTributariaToStr(s.Valores.IssRetido),
           "Indicador de ISS Retido");
   if (s.Valores.IssRetido == stRetencao && NrOcorrRespRetencao >= 0)
-    Campo(n, tcStr, "#21", "ResponsavelRetencao", 1, 1, NrOcorrRespRetencao, std::string(s.ResponsavelRetencao == rtTomador ? "1" : "2"),
+    Campo(n, tcStr, "#21", "ResponsavelRetencao", 1, 1, NrOcorrRespRetencao, FpAOwner.ResponsavelRetencaoToStr(s.ResponsavelRetencao),
           "Indicador de Responsável pela Retenção");
   if (NrOcorrItemListaServico >= 0)
   Campo(n, tcStr, "#29", "ItemListaServico", 1, 8, NrOcorrItemListaServico,
