@@ -18,6 +18,7 @@
 #include "nfse/providers/sigiss.h"
 #include "nfse/providers/sigissweb.h"
 #include "nfse/providers/smarAPD_layout.h"
+#include "nfse/providers/smart4.h"
 
 namespace quinvo::nfse {
 
