@@ -19,6 +19,7 @@
 #include "nfse/providers/sigissweb.h"
 #include "nfse/providers/smarAPD_layout.h"
 #include "nfse/providers/smart4.h"
+#include "nfse/providers/webFisco_followers.h"
 
 namespace quinvo::nfse {
 
