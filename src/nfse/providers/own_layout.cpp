@@ -20,6 +20,7 @@
 #include "nfse/providers/smarAPD_layout.h"
 #include "nfse/providers/smart4.h"
 #include "nfse/providers/webFisco_followers.h"
+#include "nfse/providers/softPlan.h"
 
 namespace quinvo::nfse {
 
