@@ -226,4 +226,6 @@ std::string SegurancaSSInformatica(IFiscNFSeX& owner);
 // of the municipality's Params as a number (0 when absent or not one).
 extern const TGanchos kGanchosSmarAPD204;
 int SubVersaoSmarAPD(IFiscNFSeXProvider& p);
+// RLZ's national API (the own-API table's row).
+IFiscNFSeXProviderPtr CriarRLZAPIPropria(IFiscNFSeX& owner);
 }  // namespace quinvo::nfse::provedores

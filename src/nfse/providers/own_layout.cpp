@@ -21,6 +21,7 @@
 #include "nfse/providers/smart4.h"
 #include "nfse/providers/webFisco_followers.h"
 #include "nfse/providers/softPlan.h"
+#include "nfse/providers/rlz.h"
 
 namespace quinvo::nfse {
 

@@ -417,6 +417,10 @@ const TClasse kClasses[] = {
     {"SmarAPD204", "SmarAPD", "2.04", false, "outputXML", "outputXML", false,
      "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
      "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", true, false},
+    // RLZ 2.03: the Request form without the client certificate.
+    {"RLZ203", "RLZ", "2.03", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", false, false},
 };
 
 TClasse Classe(std::string_view nome) {
