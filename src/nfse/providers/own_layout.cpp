@@ -23,6 +23,7 @@
 #include "nfse/providers/softPlan.h"
 #include "nfse/providers/rlz.h"
 #include "nfse/providers/siappa.h"
+#include "nfse/providers/simple.h"
 
 namespace quinvo::nfse {
 
