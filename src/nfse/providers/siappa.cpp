@@ -184,6 +184,8 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderSiappa::CriarWebservice(T
 }
 
 void TFiscNFSeProviderSiappa::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  // The token's message has no root: its copy is text.
+  FConfigGeral.FormatoArqEnvio = s == TServicoNFSe::GerarToken ? tfaTxt : tfaXml;
   if (s == TServicoNFSe::GerarToken) return PrepararGerarToken(FAOwner.WebService().GerarToken);
   TOwnLayoutProvider::Preparar(s, r);
 }

@@ -274,6 +274,12 @@ std::string TFiscNFSeProviderSimple::Cnpj() const {
   return texto::LetrasENumerosMaiusculas(FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ);
 }
 
+void TFiscNFSeProviderSimple::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  const bool semRaiz = s == TServicoNFSe::ConsultaNFSeporRps || s == TServicoNFSe::ConsultaNFSe;
+  FConfigGeral.FormatoArqEnvio = semRaiz ? tfaTxt : tfaXml;
+  TOwnLayoutProvider::Preparar(s, r);
+}
+
 void TFiscNFSeProviderSimple::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
   r.ArquivoEnvio = "<tNota>" + p.Xml + "</tNota>";
 }

@@ -69,6 +69,8 @@ class TFiscNFSeProviderSimple : public TOwnLayoutProvider {
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
   std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  // The queries' messages have no root: their copies are text.
+  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
   void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;

@@ -546,6 +546,11 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderSmarAPD::CriarWebservice(
   return CriarWebserviceDe<TFiscNFSeXWebserviceSmarAPD>(m, "text/xml");
 }
 
+void TFiscNFSeProviderSmarAPD::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  FConfigGeral.FormatoArqEnvio = s == TServicoNFSe::ConsultaLinkNFSe ? tfaTxt : tfaXml;
+  TOwnLayoutProvider::Preparar(s, r);
+}
+
 void TFiscNFSeProviderSmarAPD::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
   r.ArquivoEnvio = "<tbnfd>" + p.Xml + "</tbnfd>";
 }

@@ -74,6 +74,8 @@ class TFiscNFSeProviderSmarAPD : public TOwnLayoutProvider {
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
   std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  // The link query's message has no root: its copy is text.
+  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   std::string EnvolverRps(const std::string& rps) override { return EnvolverPrimeiro(rps, "nfd"); }
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
