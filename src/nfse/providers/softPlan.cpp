@@ -355,6 +355,8 @@ void TFiscNFSeProviderSoftPlan::GerarToken() {
   TOwnLayoutProvider::GerarToken();
   // A transport's text may quote the call's address.
   auto& r = FAOwner.WebService().GerarToken;
+  // The call's address as the response keeps it: without the grant's values.
+  r.ReqUrl = r.ReqUrl.substr(0, r.ReqUrl.find('?'));
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
   for (int i = 0; i < r.Erros().Count(); ++i) {
     auto& x = r.Erros()[i];

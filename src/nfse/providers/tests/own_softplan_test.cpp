@@ -169,6 +169,8 @@ TEST_P(NFSeSoftPlan, SendQueryAndCancel) {
   const auto& t = c_->WebService().GerarToken;
   ASSERT_TRUE(t.Sucesso) << Erros(t);
   EXPECT_EQ(t.Token, kToken);
+  EXPECT_EQ(t.ReqUrl.find('?'), std::string::npos) << t.ReqUrl;
+  EXPECT_NE(t.ReqUrl.find("/autenticacao/oauth/token"), std::string::npos) << t.ReqUrl;
 
   const auto& e = Emitir1(Rota("<xmlNfpse><numeroSerie>7</numeroSerie><codigoVerificacao>CV77</codigoVerificacao>"
                                "<dataEmissao>2024-03-05</dataEmissao></xmlNfpse>",
