@@ -54,7 +54,7 @@ void PreencherSoft(TNFSe& n, const std::string& rps) {
   i.ValorTotal = i.ValorUnitario = 100;
 }
 
-// PreencherSoft(n, "7") with the AEDF "123456", by hand from the layout.
+// PreencherSoft(n, "7") with the AEDF "7654321", by hand from the layout.
 constexpr const char* kProcessamento =
     "<xmlProcessamentoNfpse><bairroTomador>Centro</bairroTomador><baseCalculo>100.00</baseCalculo><cfps>9201</cfps>"
     "<codigoMunicipioTomador>4205407</codigoMunicipioTomador><codigoPostalTomador>88010000</codigoPostalTomador>"
@@ -63,7 +63,7 @@ constexpr const char* kProcessamento =
     "<baseCalculo>100.0000</baseCalculo><cst>1</cst><descricaoServico>Consultoria</descricaoServico><idCNAE>6201"
     "</idCNAE><quantidade>1.00</quantidade><valorTotal>100.0000</valorTotal><valorUnitario>100.0000</valorUnitario>"
     "</itemServico></itensServico><logradouroTomador>Rua A</logradouroTomador><nomeMunicipioTomador>Florianopolis"
-    "</nomeMunicipioTomador><numeroAEDF>123456</numeroAEDF><numeroEnderecoTomador>10</numeroEnderecoTomador>"
+    "</nomeMunicipioTomador><numeroAEDF>7654321</numeroAEDF><numeroEnderecoTomador>10</numeroEnderecoTomador>"
     "<paisTomador>1058</paisTomador><razaoSocialTomador>Cliente</razaoSocialTomador><telefoneTomador>4833334444"
     "</telefoneTomador><ufTomador>SC</ufTomador><valorISSQN>5.00</valorISSQN><valorTotalServicos>100.00"
     "</valorTotalServicos></xmlProcessamentoNfpse>";
@@ -85,7 +85,7 @@ class NFSeSoftPlan : public NFSeOwn<TClasseSoft> {
   void SetUp() override {
     NFSeOwn<TClasseSoft>::SetUp();
     if (::testing::Test::HasFatalFailure()) return;
-    c_->Configuracoes().Geral().Emitente.WSChaveAutoriz = "123456";
+    c_->Configuracoes().Geral().Emitente.WSChaveAutoriz = "7654321";
   }
   void TearDown() override {
     NFSeOwn<TClasseSoft>::TearDown();
@@ -99,7 +99,7 @@ class NFSeSoftPlan : public NFSeOwn<TClasseSoft> {
   }
   void Preencher(TNFSe& n, const std::string& rps) override { PreencherSoft(n, rps); }
   std::vector<std::string> Segredos() const override {
-    return {kWSSenha, kWSChaveAcesso, kWSFraseSecr, "123456", kToken,
+    return {kWSSenha, kWSChaveAcesso, kWSFraseSecr, "7654321", kToken,
             TFiscNFSeProviderSoftPlan::ChaveBasica(kWSChaveAcesso, kWSFraseSecr)};
   }
   std::string CaminhoToken() const {
@@ -130,7 +130,7 @@ TEST_P(NFSeSoftPlan, TheDocumentsFollowTheLayout) {
             0u) << s;
   EXPECT_NE(s.find("<identificacao>7</identificacao><itensServico><itemServico><descricaoServico>Consultoria"
                    "</descricaoServico></itemServico></itensServico><logradouroTomador>Rua A</logradouroTomador>"
-                   "<numeroAEDF>123456</numeroAEDF><numeroEnderecoTomador>10</numeroEnderecoTomador><nuNotaFiscal>900"
+                   "<numeroAEDF>7654321</numeroAEDF><numeroEnderecoTomador>10</numeroEnderecoTomador><nuNotaFiscal>900"
                    "</nuNotaFiscal><razaoSocialTomador>Cliente</razaoSocialTomador><telefoneTomador>4833334444"
                    "</telefoneTomador></xmlProcessamentoNfpseSubstituta>"),
             std::string::npos)
@@ -266,7 +266,7 @@ TEST_P(NFSeSoftPlan, CancellationAndSubstitution) {
   canc.MotCancelamento = "Erro <de> digitação";
   c_->CancelarNFSe(canc);
   EXPECT_EQ(Erros(c_->WebService().CancelaNFSe), "X125=Emitente.WSChaveAutoriz não informada.;");
-  c_->Configuracoes().Geral().Emitente.WSChaveAutoriz = "123456";
+  c_->Configuracoes().Geral().Emitente.WSChaveAutoriz = "7654321";
   c_->CancelarNFSe(canc);
   EXPECT_EQ(Erros(c_->WebService().CancelaNFSe), "X108=Número da NFSe não informado.;");
   canc.NumeroNFSe = "7";
@@ -306,7 +306,7 @@ TEST_P(NFSeSoftPlan, CancellationAndSubstitution) {
   EXPECT_NE(s.find("<xmlProcessamentoNfpseSubstituta>"), std::string::npos) << s.substr(0, 200);
   EXPECT_NE(s.find("<Signature"), std::string::npos);
   EXPECT_NE(c.find("<xmlCancelamentoNfpse><motivoCancelamento>Erro &lt;de&gt; digitacao</motivoCancelamento><nuAedf>"
-                   "123456</nuAedf><nuNotaFiscal>7</nuNotaFiscal><codigoVerificacao>CV77</codigoVerificacao>"),
+                   "7654321</nuAedf><nuNotaFiscal>7</nuNotaFiscal><codigoVerificacao>CV77</codigoVerificacao>"),
             std::string::npos)
       << c.substr(0, 400);
   EXPECT_NE(c.find("</codigoVerificacao><Signature"), std::string::npos) << c.substr(0, 400);
