@@ -158,6 +158,12 @@ TEST_P(NFSeRLZ, SendQueryAndCancel) {
 }
 
 TEST_P(NFSeRLZ, TheAnswersAndTheChecks) {
+  for (const TFalhaSoap& f : FalhasSoap()) {
+    mock_->Cenario({{"POST /rlz", Rota(f.corpo, f.status, f.tipo)}});
+    const auto& e = Enviar(1);
+    EXPECT_FALSE(e.Sucesso) << f.nome;
+    EXPECT_NE(Erros(e).find("X999"), std::string::npos) << f.nome << ": " << Erros(e);
+  }
   struct TCaso {
     const char* nome;
     std::string nota;

@@ -216,6 +216,12 @@ TEST_P(NFSeSiappa, SendQueryAndCancel) {
 }
 
 TEST_P(NFSeSiappa, TheAnswersAndTheChecks) {
+  for (const TFalhaSoap& f : FalhasSoap()) {
+    mock_->Cenario({{"POST /siappa", Rota(f.corpo, f.status, f.tipo)}});
+    const auto& e = Enviar(1);
+    EXPECT_FALSE(e.Sucesso) << f.nome;
+    EXPECT_NE(Erros(e).find("X999"), std::string::npos) << f.nome << ": " << Erros(e);
+  }
   mock_->Cenario({{"POST /siappa", Soap200("ws_gera_nfse_token", Saida("ws_001_gera_nfse_token", "N", "12", "CNPJ inválido"))}});
   EXPECT_EQ(Erros(Enviar(1)), "12=CNPJ inválido;");
   mock_->Cenario({{"POST /siappa", Soap200("ws_gera_nfse_token", "<x/>")}});

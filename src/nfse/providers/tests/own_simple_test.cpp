@@ -159,6 +159,12 @@ TEST_P(NFSeSimple, SendQueryAndCancel) {
 }
 
 TEST_P(NFSeSimple, TheAnswersAndTheChecks) {
+  for (const TFalhaSoap& f : FalhasSoap()) {
+    mock_->Cenario({{"POST /simple", Rota(f.corpo, f.status, f.tipo)}});
+    const auto& e = Enviar(1);
+    EXPECT_FALSE(e.Sucesso) << f.nome;
+    EXPECT_NE(Erros(e).find("X999"), std::string::npos) << f.nome << ": " << Erros(e);
+  }
   mock_->Cenario({{"POST /simple", Soap200("LeRPSeGravaNota", "<Nota><sRetorno>CNPJ inválido</sRetorno></Nota>")}});
   EXPECT_EQ(Erros(Enviar(1)), "=CNPJ inválido;");
   mock_->Cenario({{"POST /simple", Soap200("CancelarNota", "<Cabecalho><Sucesso>N</Sucesso></Cabecalho>"
