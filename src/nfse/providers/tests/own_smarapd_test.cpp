@@ -363,6 +363,15 @@ TEST_P(NFSeSmarAPD, TheAnswersAndTheirMessages) {
     EXPECT_FALSE(e.Sucesso) << e.ArquivoRetorno;
     EXPECT_GT(e.Erros().Count(), 0);
   }
+  // A document type that the decoding of the escaped answer brings out is refused.
+  mock_->Cenario({{"POST /smarapd", Soap200("nfdEntradaResponse", "<!DOCTYPE r [<!ENTITY e \"x\">]><nfd><recibo>"
+                                                                  "<codrecibo>&e;</codrecibo></recibo></nfd>")}});
+  {
+    const auto& e = Enviar(1);
+    EXPECT_FALSE(e.Sucesso);
+    EXPECT_EQ(Erros(e).rfind("X999", 0), 0u) << Erros(e);
+    EXPECT_EQ(e.Protocolo, "");
+  }
   // A batch answer without notes, and one whose note lacks nfdok.
   mock_->Cenario({{"POST /smarapd", Soap200("nfdSaidaResponse", "<x/>")}});
   c_->ConsultarLoteRps("R1");
