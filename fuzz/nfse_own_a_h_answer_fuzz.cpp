@@ -1,10 +1,12 @@
 // The answers of the own-layout NFS-e providers (Giap, Balker, Giap 1.01,
-// AssessorPublico, WebFisco, GeisWeb, Equiplano; SigISS 1.00, 1.01 and 1.03, SigISSWeb; Centi, Governa, CTA, CTAConsult): any bytes go through each web service's clean-up, then
+// AssessorPublico, WebFisco, GeisWeb, Equiplano; SigISS 1.00, 1.01 and 1.03, SigISSWeb; Centi, Governa, CTA,
+// CTAConsult; SmarAPD 1.00, Smart4, SoftPlan, RLZ 1.00, Siappa, Simple): any bytes go through each web
+// service's clean-up, then
 // through every answer step of its provider, and, raw, through the
 // provider's XML and INI readers of a note. What cannot be read ends as the
 // component's errors or the reader's exception, never a crash.
 // fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_provider
-// fuzz-seeds: nfse-providers/giap/requests/*.xml nfse-providers/assessorpublico/requests/*.xml nfse-providers/webfisco/requests/*.xml nfse-providers/geisweb/requests/*.xml nfse-providers/equiplano/requests/*.xml nfse-providers/sigiss/requests/*.xml nfse-providers/sigiss103/requests/*.xml nfse-providers/sigissweb/requests/*.xml nfse-providers/centi202/requests/*.xml nfse-providers/governa/requests/*.xml nfse-providers/cta200/requests/*.xml nfse-providers/ctaconsult/requests/*.xml
+// fuzz-seeds: nfse-providers/giap/requests/*.xml nfse-providers/assessorpublico/requests/*.xml nfse-providers/webfisco/requests/*.xml nfse-providers/geisweb/requests/*.xml nfse-providers/equiplano/requests/*.xml nfse-providers/sigiss/requests/*.xml nfse-providers/sigiss103/requests/*.xml nfse-providers/sigissweb/requests/*.xml nfse-providers/centi202/requests/*.xml nfse-providers/governa/requests/*.xml nfse-providers/cta200/requests/*.xml nfse-providers/ctaconsult/requests/*.xml nfse-providers/smarapd/requests/*.xml nfse-providers/smart4/requests/*.xml nfse-providers/softplan/requests/*.json nfse-providers/rlz/requests/*.xml nfse-providers/siappa/requests/*.xml nfse-providers/simple/requests/*.xml
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,6 +26,12 @@
 #include "nfse/providers/centi.h"
 #include "nfse/providers/cta.h"
 #include "nfse/providers/governa.h"
+#include "nfse/providers/rlz.h"
+#include "nfse/providers/siappa.h"
+#include "nfse/providers/simple.h"
+#include "nfse/providers/smarAPD_layout.h"
+#include "nfse/providers/smart4.h"
+#include "nfse/providers/softPlan.h"
 
 namespace {
 
@@ -72,6 +80,12 @@ const TCaso kCasos[] = {
     {"TFiscNFSeProviderGoverna", "Governa", "1.01", &LimparCom<TFiscNFSeXWebserviceGoverna>},
     {"TFiscNFSeProviderCTA200", "CTA", "2.00", &LimparCom<TFiscNFSeXWebserviceCTA200>},
     {"TFiscNFSeProviderCTAConsult", "CTAConsult", "1.00", &LimparCom<TFiscNFSeXWebserviceCTAConsult>},
+    {"TFiscNFSeProviderSmarAPD", "SmarAPD", "1.00", &LimparCom<TFiscNFSeXWebserviceSmarAPD>},
+    {"TFiscNFSeProviderSmart4", "Smart4", "1.00", &LimparCom<TFiscNFSeXWebserviceSmart4>},
+    {"TFiscNFSeProviderSoftPlan", "SoftPlan", "1.00", &LimparCom<TFiscNFSeXWebserviceSoftPlan>},
+    {"TFiscNFSeProviderRLZ", "RLZ", "1.00", &LimparCom<TFiscNFSeXWebserviceRLZ>},
+    {"TFiscNFSeProviderSiappa", "Siappa", "1.00", &LimparCom<TFiscNFSeXWebserviceSiappa>},
+    {"TFiscNFSeProviderSimple", "Simple", "1.00", &LimparCom<TFiscNFSeXWebserviceSimple>},
 };
 
 std::vector<std::unique_ptr<TFiscNFSeX>>& Componentes() {
@@ -106,6 +120,18 @@ std::vector<std::unique_ptr<TFiscNFSeX>>& Componentes() {
                                                &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderCTA200>>);
     TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderCTAConsult",
                                                &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderCTAConsult>>);
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderSmarAPD",
+                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderSmarAPD>>);
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderSmart4",
+                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderSmart4>>);
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderSoftPlan",
+                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderSoftPlan>>);
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderRLZ",
+                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderRLZ>>);
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderSiappa",
+                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderSiappa>>);
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderSimple",
+                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderSimple>>);
     std::vector<std::unique_ptr<TFiscNFSeX>> r;
     for (const TCaso& k : kCasos) {
       auto c = std::make_unique<TFiscNFSeX>();
@@ -172,6 +198,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Tratar<TFiscNFSeProviderSigISS>(p, s, *r) || Tratar<TFiscNFSeProviderSigISSWeb>(p, s, *r) ||
             Tratar<TFiscNFSeProviderCenti202>(p, s, *r) || Tratar<TFiscNFSeProviderGoverna>(p, s, *r) ||
             Tratar<TFiscNFSeProviderCTA200>(p, s, *r) || Tratar<TFiscNFSeProviderCTAConsult>(p, s, *r);
+            Tratar<TFiscNFSeProviderSmarAPD>(p, s, *r) || Tratar<TFiscNFSeProviderSmart4>(p, s, *r) ||
+            Tratar<TFiscNFSeProviderSoftPlan>(p, s, *r) || Tratar<TFiscNFSeProviderRLZ>(p, s, *r) ||
+            Tratar<TFiscNFSeProviderSiappa>(p, s, *r) || Tratar<TFiscNFSeProviderSimple>(p, s, *r);
       } catch (const std::exception&) {
       }
       c.NotasFiscais().Clear();

@@ -262,6 +262,9 @@ bool TFiscDFe::Gravar(const std::string& NomeArquivo, const std::string& Conteud
     if (enc != std::string::npos && head.find("utf-8") != std::string::npos && head.find("utf-8") > enc) {
       // already UTF-8
     } else if (ConteudoEhUTF8) {
+      // A declaration of another encoding (the text is UTF-8 already) gives way to the UTF-8 one.
+      if (conteudo.rfind("<?xml", 0) == 0)
+        if (const size_t e = conteudo.find("?>"); e != std::string::npos) conteudo.erase(0, e + 2);
       conteudo = decl + conteudo;
     } else {
       size_t b = conteudo.find("<?");

@@ -276,6 +276,7 @@ constexpr std::pair<std::string_view, IFiscNFSeXProviderPtr (*)(IFiscNFSeX&)> kA
     {"TFiscNFSeProviderSimplISSAPIPropria", &CriarProvedorSimplISSAPIPropria},
     {"TFiscNFSeProviderTiplanAPIPropria", &CriarProvedorTiplanAPIPropria},
     {"TFiscNFSeProviderCoplanAPIPropria", &CriarCoplanAPIPropria},
+    {"TFiscNFSeProviderRLZAPIPropria", &CriarRLZAPIPropria},
 };
 
 }  // namespace

@@ -220,7 +220,7 @@ void TNFSeR_AssessorPublico::LerXmlNfse(const TFiscXmlNode* raiz) {
   auto& p = n.Prestador;
   p.RazaoSocial = p.NomeFantasia = Texto(r, "PRESTNOMERAZAO");
   p.IdentificacaoPrestador.CpfCnpj = Texto(r, "PRESTCPFCNPJ");
-  p.IdentificacaoPrestador.InscricaoMunicipal = Texto(r, "PRESTINSCRICAOMUN");
+  p.IdentificacaoPrestador.InscricaoMunicipal = Texto(r, TagInscricaoPrestador());
   p.Endereco.Endereco = Texto(r, "PRESTPREFIXODESC") + " " + Texto(r, "PRESTLOGDESC");
   p.Endereco.Numero = Texto(r, "PRESTNUMERO");
   p.Endereco.Bairro = Texto(r, "PRESTBAIRRODESC");

@@ -23,9 +23,11 @@ class TNFSeR_AssessorPublico : public TNFSeRClass {
   bool LerXml() override;
   bool LerIni() override;
 
- private:
+ protected:
   void LerXmlNfse(const dfe::TFiscXmlNode* raiz);
   void LerXmlRps(const dfe::TFiscXmlNode* raiz);
+  // The element of the provider's municipal registration in the note.
+  virtual const char* TagInscricaoPrestador() const { return "PRESTINSCRICAOMUN"; }
 };
 
 class TFiscNFSeXWebserviceAssessorPublico : public TFiscNFSeXWebserviceSoap11 {

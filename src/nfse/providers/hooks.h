@@ -222,4 +222,10 @@ struct TTokenSSInformatica {
 };
 TTokenSSInformatica TokenSSInformatica(std::string_view cnpj, dfe::TDateTime agora, std::string_view uf);
 std::string SegurancaSSInformatica(IFiscNFSeX& owner);
+// SmarAPD 2.04: the RPS signed with its URI only for SubVersao 0; SubVersao
+// of the municipality's Params as a number (0 when absent or not one).
+extern const TGanchos kGanchosSmarAPD204;
+int SubVersaoSmarAPD(IFiscNFSeXProvider& p);
+// RLZ's national API (the own-API table's row).
+IFiscNFSeXProviderPtr CriarRLZAPIPropria(IFiscNFSeX& owner);
 }  // namespace quinvo::nfse::provedores

@@ -27,6 +27,13 @@
 #include "nfse/providers/eiss.h"
 #include "nfse/providers/setfocus_xtr.h"
 #include "nfse/providers/prescon.h"
+#include "nfse/providers/smarAPD_layout.h"
+#include "nfse/providers/smart4.h"
+#include "nfse/providers/webFisco_followers.h"
+#include "nfse/providers/softPlan.h"
+#include "nfse/providers/rlz.h"
+#include "nfse/providers/siappa.h"
+#include "nfse/providers/simple.h"
 
 namespace quinvo::nfse {
 
@@ -170,7 +177,7 @@ void TOwnLayoutProvider::PrepararEmitir(TNFSeEmiteResponse& r) {
   for (int i = 0; i < n; ++i) {
     TNotaFiscal& nota = notas.Items(i);
     nota.GerarXML();
-    std::string x = texto::TrocarQuebraDeLinha(SemDeclaracao(nota.XmlRps), "");
+    std::string x = AjustarQuebraDeLinha(SemDeclaracao(nota.XmlRps));
     x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + x;
     if (FConfigAssinar.Rps) {
       try {
@@ -187,7 +194,7 @@ void TOwnLayoutProvider::PrepararEmitir(TNFSeEmiteResponse& r) {
   }
   const TDocElement& e = FConfigMsgDados.LoteRps;
   TNFSeParamsResponse p;
-  p.Xml = lista;
+  p.Xml = AjustarQuebraDeLinha(lista);
   p.TagEnvio = e.DocElemento;
   p.IdAttr = GetIdLote(r.NumeroLote);
   if (!e.xmlns.empty())
@@ -197,6 +204,8 @@ void TOwnLayoutProvider::PrepararEmitir(TNFSeEmiteResponse& r) {
   p.Versao = FConfigWebServices.VersaoAtrib;
   GerarMsgDadosEmitir(r, p);
 }
+
+std::string TOwnLayoutProvider::AjustarQuebraDeLinha(const std::string& xml) { return texto::TrocarQuebraDeLinha(xml, ""); }
 
 namespace provedores {
 

@@ -97,6 +97,9 @@ class TOwnLayoutProvider : public TFiscNFSeProviderProprio {
   virtual void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse&) {}
   virtual void TratarRetornoSubstituiNFSe(TNFSeSubstituiNFSeResponse&) {}
 
+  // The line breaks of each RPS and of the joined message (removed here).
+  virtual std::string AjustarQuebraDeLinha(const std::string& xml);
+
   // The web service W of a call on the method's address (see ExigirUrl).
   template <class W>
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebserviceDe(TMetodo m, const char* mime, const char* metodo = "POST") {

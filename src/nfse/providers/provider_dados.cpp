@@ -1174,6 +1174,9 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
           if (s.nome == n) this->FConfigAssinar.*s.campo = true, achou = true;
         if (!achou) throw std::logic_error("assinatura desconhecida: " + std::string(n));
       }
+    } else if (k == "Webservice") {
+      // Another web-service row of the class, for the variant the Params name.
+      if (const TWebserviceDados* w = WebserviceDados(v)) FWebservice = w, feito = true;
     }
     if (!feito) throw std::logic_error(std::string(FDados.classe) + ": ajuste desconhecido " + std::string(d));
   }

@@ -208,6 +208,8 @@ TEST_F(Component, GravarEncodingAndErrors) {
       {"<a>ç</a>", true, decl + "<a>ç</a>"},
       {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE7</a>", false, decl + "<a>ç</a>"},
       {"<a><-><->b</a>", true, decl + "<a>b</a>"},
+      // UTF-8 text that still declares another encoding: one declaration, UTF-8.
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>ç</a>", true, decl + "<a>ç</a>"},
   };
   int i = 0;
   for (const auto& c : cases) {

@@ -154,4 +154,24 @@ inline std::string Erros(const TNFSeWebserviceResponse& r) {
   return s;
 }
 
+// Answers of a SOAP transport that are no answer of the service: a fault
+// with HTTP 500, an HTML error page, an empty body.
+struct TFalhaSoap {
+  const char* nome;
+  const char* corpo;
+  int status;
+  const char* tipo;
+};
+inline const std::vector<TFalhaSoap>& FalhasSoap() {
+  static const std::vector<TFalhaSoap> f = {
+      {"a SOAP fault",
+       "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault><faultcode>"
+       "soap:Server</faultcode><faultstring>Falha interna</faultstring></soap:Fault></soap:Body></soap:Envelope>",
+       500, "text/xml"},
+      {"an HTML page", "<html><body>Erro interno</body></html>", 500, "text/html"},
+      {"an empty body", "", 200, "text/xml"},
+  };
+  return f;
+}
+
 }  // namespace quinvo::nfse::own_testing

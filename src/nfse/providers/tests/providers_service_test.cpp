@@ -412,6 +412,16 @@ const TClasse kClasses[] = {
     {"Virtual202", "Virtual", "2.02", false, "return/outputXML", "return/outputXML", false,
      "http://nfse.abrasf.org.braction/awsnfsebarradogarcas.RECEPCIONARLOTERPSSINCRONO",
      "RecepcionarLoteRpsSincronoRequest", "ConsultarNfsePorRpsRequest", "", false, false},
+    // SmarAPD 2.03 (the message as CDATA under return) and 2.04 (the Request form).
+    {"SmarAPD203", "SmarAPD", "2.03", false, "return", "return", false, "", "recepcionarLoteRpsSincrono",
+     "consultarNfsePorRps", "LoteRps", true, false},
+    {"SmarAPD204", "SmarAPD", "2.04", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", true, false},
+    // RLZ 2.03: the Request form without the client certificate.
+    {"RLZ203", "RLZ", "2.03", false, "outputXML", "outputXML", false,
+     "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
+     "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", false, false},
 };
 
 TClasse Classe(std::string_view nome) {
@@ -1775,6 +1785,8 @@ INSTANTIATE_TEST_SUITE_P(Sudoeste, NFSeProvedorSudoeste, ::testing::Values(Class
 #include "nfse/providers/tests/vendors_nw_cases.inc"
 #include "nfse/providers/tests/vendors_nw2_cases.inc"
 #include "nfse/providers/tests/vendors_nw3_cases.inc"
+// SmarAPD 2.03 and 2.04.
+#include "nfse/providers/tests/smarapd_cases.inc"
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
                          [](const auto& i) { return std::string(i.param.nome); });

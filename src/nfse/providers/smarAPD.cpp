@@ -1,0 +1,33 @@
+// SmarAPD 2.04's hook (hooks.h): the RPS signed, with its URI, only for
+// SubVersao 0 (absent or not a number); the municipality's own value, per
+// provider.
+#include <cstdlib>
+
+#include "dfe/text/fiscal_text.h"
+#include "nfse/providers/hooks.h"
+#include "nfse/providers/provider_dados.h"
+
+namespace quinvo::nfse::provedores {
+
+int SubVersaoSmarAPD(IFiscNFSeXProvider& p) {
+  const std::string v = dfe::texto::TrimFisc(p.ConfigGeral().Params.ValorParametro("SubVersao"));
+  if (v.empty() || v.size() > 9 || v.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return std::atoi(v.c_str());
+}
+
+namespace {
+
+void AssinaturasSmarAPD204(TFiscNFSeProviderDados& d, TServicoNFSe, TNFSeWebserviceResponse&) {
+  IFiscNFSeXProvider* p = d.Owner().Provider();
+  if (!p) return;
+  TConfigAssinar& a = p->ConfigAssinar();
+  const bool zero = SubVersaoSmarAPD(*p) == 0;
+  a.IncluirURI = zero;
+  if (a.Assinaturas == taConfigProvedor) a.Rps = zero;
+}
+
+}  // namespace
+
+const TGanchos kGanchosSmarAPD204{.antesPreparo = &AssinaturasSmarAPD204};
+
+}  // namespace quinvo::nfse::provedores

@@ -1,0 +1,94 @@
+#pragma once
+// SmarAPD 1.00: the "nfd" document of each RPS joined in "tbnfd", sent
+// asynchronously over SOAP 1.1 as escaped text with the user's CPF and a
+// password hash ("sil:nfdEntrada"); the batch queried by its receipt
+// ("sil:nfdSaida"), the verification link ("sil:urlNfd") and the signed
+// cancellation ("sil:nfdEntradaCancelar"). Answers hold "return" elements.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "nfse/providers/own_layout.h"
+
+namespace quinvo::nfse {
+
+// The namespace of the vendor's messages and SOAP bodies.
+inline constexpr const char* kNameSpaceSmarAPD = "http://webservice.smarapd.com.br/";
+
+// Base64 of the SHA-1 of the password upper-cased in Windows-1252.
+std::string HashSenhaSmarAPD(const std::string& senha);
+// The content of the first element named tag (any letter case or prefix,
+// attributes dropped) up to its last end tag, inside a plain <tag>.
+std::string EnvolverPrimeiro(const std::string& xml, std::string_view tag);
+
+class TNFSeW_SmarAPD : public TNFSeWClass {
+ public:
+  using TNFSeWClass::TNFSeWClass;
+  bool GerarXml() override;
+
+ private:
+  bool TemNumeroNFSe() const;
+  dfe::TFiscXmlNodePtr GerarXMLTbFatura();
+  dfe::TFiscXmlNodePtr GerarXMLTbServico();
+};
+
+class TNFSeR_SmarAPD : public TNFSeRClass {
+ public:
+  using TNFSeRClass::TNFSeRClass;
+  bool LerXml() override;
+  bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
+  bool LerXmlRps(const dfe::TFiscXmlNode* raiz);
+
+ private:
+  void LerItens(const dfe::TFiscXmlNode* nota);
+  void LerTbFatura(const dfe::TFiscXmlNode* raiz);
+  void LerTbServico(const dfe::TFiscXmlNode* raiz);
+};
+
+class TFiscNFSeXWebserviceSmarAPD : public TFiscNFSeXWebserviceSoap11 {
+ public:
+  using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
+  std::string Recepcionar(const std::string&, const std::string& m) override;
+  std::string ConsultarLote(const std::string&, const std::string& m) override;
+  std::string ConsultarLinkNFSe(const std::string&, const std::string& m) override;
+  std::string Cancelar(const std::string&, const std::string& m) override;
+
+ protected:
+  std::string TratarXmlRetornado(const std::string& aXML) override;
+  std::vector<std::string> FormasCredenciais() const override;
+
+ private:
+  std::string MontarIdentificacaoUsuario() const;
+  std::string Chamar(const char* operacao, const std::string& conteudo, const std::string& m);
+};
+
+class TFiscNFSeProviderSmarAPD : public TOwnLayoutProvider {
+ public:
+  using TOwnLayoutProvider::TOwnLayoutProvider;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderSmarAPD"; }
+  void Configuracao() override;
+  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+                         const std::string& mensagem) override;
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  // The link query's message has no root: its copy is text.
+  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  std::string EnvolverRps(const std::string& rps) override { return EnvolverPrimeiro(rps, "nfd"); }
+  void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
+  void PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  void PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) override;
+  void TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) override;
+  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+
+ private:
+  // The answer's frame: X201, the "return" messages, Sucesso, then `ler`.
+  void TratarRetornoSmarAPD(TNFSeWebserviceResponse& r, const std::function<void(const dfe::TFiscXmlNode*)>& ler);
+};
+
+}  // namespace quinvo::nfse

@@ -1,0 +1,81 @@
+#pragma once
+// Smart4: the "NOTA" of each RPS joined in "NFSE"/"NOTAS" under the month
+// and year of the first RPS, sent synchronously to one SOAP 1.1 procedure,
+// "ExecuteRequest", with an operation number (1 send, 2 cancel, 3 both
+// queries), the user and the MD5 of the password; the answers hold
+// "Mensagem" with a receipt, the notes or "INCONSISTENCIA" entries. The
+// stored note is AssessorPublico's record.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "nfse/providers/assessorPublico.h"
+#include "nfse/providers/own_layout.h"
+
+namespace quinvo::nfse {
+
+// The namespace of the SOAP procedure (prefix nfse).
+inline constexpr const char* kNameSpaceSmart4 = "http://www.smart4.com.br/mbsolutions/webservices/nfse";
+
+// The MD5 of the password in Windows-1252, 32 lower-case hexadecimal digits.
+std::string SenhaMd5Smart4(const std::string& senha);
+
+class TNFSeW_Smart4 : public TNFSeWClass {
+ public:
+  using TNFSeWClass::TNFSeWClass;
+  bool GerarXml() override;
+};
+
+class TNFSeR_Smart4 : public TNFSeR_AssessorPublico {
+ public:
+  using TNFSeR_AssessorPublico::TNFSeR_AssessorPublico;
+  bool LerXml() override;
+
+ protected:
+  const char* TagInscricaoPrestador() const override { return "PRESTCODMOBILIARIO"; }
+};
+
+class TFiscNFSeXWebserviceSmart4 : public TFiscNFSeXWebserviceSoap11 {
+ public:
+  using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
+  std::string RecepcionarSincrono(const std::string&, const std::string& m) override { return Chamar(1, m); }
+  std::string Cancelar(const std::string&, const std::string& m) override { return Chamar(2, m); }
+  std::string ConsultarLote(const std::string&, const std::string& m) override { return Chamar(3, m); }
+  std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override { return Chamar(3, m); }
+
+ protected:
+  std::string TratarXmlRetornado(const std::string& aXML) override;
+  std::vector<std::string> FormasCredenciais() const override;
+
+ private:
+  std::string Chamar(int operacao, const std::string& m);
+};
+
+class TFiscNFSeProviderSmart4 : public TOwnLayoutProvider {
+ public:
+  using TOwnLayoutProvider::TOwnLayoutProvider;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderSmart4"; }
+  void Configuracao() override;
+  void LerListaMensagens(const dfe::TFiscXmlNode* mensagem, TNFSeWebserviceResponse& r, const std::string& lista,
+                         const std::string& item) override;
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  std::string EnvolverRps(const std::string& rps) override;
+  void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
+  void PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override { TratarNotas(r); }
+  void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
+  void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override { TratarNotas(r); }
+  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+
+ private:
+  std::string Identificacao(const std::string& lote, const std::string& rps) const;
+  void TratarNotas(TNFSeWebserviceResponse& r);
+};
+
+}  // namespace quinvo::nfse

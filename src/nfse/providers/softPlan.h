@@ -1,0 +1,95 @@
+#pragma once
+// SoftPlan: XML over REST. Each RPS is one signed "xmlProcessamentoNfpse"
+// posted to "/processamento/notas/processa" (the substitute
+// "xmlProcessamentoNfpseSubstituta"), the cancellation a signed
+// "xmlCancelamentoNfpse"; queries are GETs on paths that carry their keys.
+// Every call but the token's carries the bearer token of the component's
+// last GerarToken, obtained by an OAuth password grant.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "nfse/providers/own_layout.h"
+
+namespace quinvo::nfse {
+
+class TNFSeW_SoftPlan : public TNFSeWClass {
+ public:
+  using TNFSeWClass::TNFSeWClass;
+  bool GerarXml() override;
+};
+
+class TNFSeR_SoftPlan : public TNFSeRClass {
+ public:
+  using TNFSeRClass::TNFSeRClass;
+  bool LerXml() override;
+  bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
+  bool LerXmlRps(const dfe::TFiscXmlNode* raiz);
+
+ private:
+  void LerTomador(const dfe::TFiscXmlNode* raiz);
+  void LerItensServico(const dfe::TFiscXmlNode* raiz);
+};
+
+class TFiscNFSeXWebserviceSoftPlan : public TFiscNFSeXWebserviceRest {
+ public:
+  using TFiscNFSeXWebserviceRest::TFiscNFSeXWebserviceRest;
+  std::string GerarNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string Cancelar(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string SubstituirNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string GerarToken(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string ConsultarNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string ConsultarDFe(const std::string&, const std::string& m) override { return Chamar(m); }
+
+ protected:
+  void SetHeaders(std::vector<std::string>& headers) override;
+  // The token, the Basic key and the grant's percent-encoded values.
+  std::vector<std::string> FormasCredenciais() const override;
+
+ private:
+  std::string Chamar(const std::string& m);
+};
+
+class TFiscNFSeProviderSoftPlan : public TOwnLayoutProvider {
+ public:
+  using TOwnLayoutProvider::TOwnLayoutProvider;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderSoftPlan"; }
+  void Configuracao() override;
+  // The cancellation of a substitution goes unsigned inside it; the signing
+  // switch of later cancellations is restored when it ends.
+  void SubstituiNFSe() override;
+  // The grant's values never stay in an error text.
+  void GerarToken() override;
+  // Basic key of the token call: Base64 of "client id:client secret" (Windows-1252).
+  static std::string ChaveBasica(const std::string& id, const std::string& segredo);
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  void PrepararEmitir(TNFSeEmiteResponse& r) override;
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override { TratarRetornoNota(r, "numeroSerie"); }
+  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override { TratarRetornoNota(r, "identificacao"); }
+  void PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) override;
+  void TratarRetornoSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) override { TratarRetornoNota(r, "numeroSerie"); }
+  void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+
+ private:
+  // The notes written, signed (doc and signed element `elemento`), stored and joined.
+  bool MontarRps(TNFSeWebserviceResponse& r, const char* elemento, int maximo);
+  void TratarRetornoNota(TNFSeWebserviceResponse& r, const char* numero);
+  void PrepararGerarToken(TNFSeGerarTokenResponse& r);
+  void TratarRetornoGerarToken(TNFSeGerarTokenResponse& r);
+  void PrepararConsultarDFe(TNFSeConsultarDFeResponse& r);
+  void TratarRetornoConsultarDFe(TNFSeConsultarDFeResponse& r);
+  void Rota(const char* caminho, const char* metodo, const char* mime);
+
+  std::string FpPath, FpMethod = "POST", FpMimeType = "application/xml";
+  bool FEmSubstituicao = false;
+};
+
+}  // namespace quinvo::nfse

@@ -1,0 +1,220 @@
+// RLZ against the loopback double: the nota document by hand from the
+// layout, its reader, the escaped urn:server.issqn operations, the issue's
+// answer and the notes of a month; the national API's schema folder and the
+// versions without a class. The send and the query leave
+// test-output/nfse-providers/rlz/.
+#include <gtest/gtest.h>
+
+#include "dfe/text/fiscal_text.h"
+#include "nfse/providers/rlz.h"
+#include "nfse/providers/tests/own_fixture.h"
+
+namespace quinvo::nfse {
+namespace {
+
+using namespace testing;
+using namespace own_testing;
+using nlohmann::json;
+
+struct TClasseRlz {
+  const char* nome;
+  const char* provedor;
+  const char* versao;
+};
+
+void PreencherRlz(TNFSe& n, const std::string& rps) {
+  n.IdentificacaoRps.Numero = rps;
+  n.IdentificacaoRps.Serie = "U";
+  n.DataEmissao = dfe::EncodeDateTime(2024, 3, 5, 10, 0, 0);
+  n.Vencimento = dfe::EncodeDateTime(2024, 4, 5);
+  n.OptanteSimplesNacional = snSim;
+  n.OutrasInformacoes = "Linha 1;Linha 2";
+  n.Prestador.IdentificacaoPrestador.CpfCnpj = "11.222.333/0001-81";
+  n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "123.45";
+  n.Prestador.Endereco.CEP = "30110000";
+  auto& v = n.Servico.Valores;
+  v.ValorPis = 1.5;
+  v.Aliquota = 2;
+  auto& i = n.Servico.ItemServico.New();
+  i.Quantidade = 1;
+  i.Descricao = "Suporte";
+  i.ValorUnitario = 100;
+  i.ItemListaServico = "1.07";
+  auto& t = n.Tomador;
+  t.Endereco.Endereco = "Rua A";
+  t.Endereco.Bairro = "Centro";
+  t.Endereco.CEP = "30110000";
+  t.Endereco.xMunicipio = "Belo Horizonte";
+  t.Endereco.UF = "MG";
+  t.RazaoSocial = "Cliente";
+  t.IdentificacaoTomador.CpfCnpj = "123.456.789-09";
+}
+
+// PreencherRlz(n, "7"), by hand from the layout; {chave} the access key as text.
+constexpr const char* kNota =
+    "<nota><cpfcnpj>11222333000181</cpfcnpj><inscricao>12345</inscricao><chave>{chave}</chave><cep>30110000</cep>"
+    "<data>2024-03-05</data><modelo>Eletronica</modelo><serie>U</serie><vencimento>2024-04-05</vencimento>"
+    "<pis>1.50</pis><csll>0.00</csll><cofins>0.00</cofins><irff>0.00</irff><situacao>Emitida</situacao>"
+    "<optante>Sim</optante><aliquota>2.0000</aliquota><texto>Linha 1|Linha 2</texto><servicos><servico>"
+    "<quantidade>1.00</quantidade><atividade>Suporte</atividade><valor>100.00</valor><deducao>0.00</deducao>"
+    "<codigoservico>1.07</codigoservico></servico></servicos><tomador><endereco>Rua A</endereco><bairro>Centro"
+    "</bairro><cep>30110000</cep><cidade>Belo Horizonte</cidade><uf>MG</uf><nome>Cliente</nome><cpfcnpj>12345678909"
+    "</cpfcnpj></tomador></nota>";
+
+constexpr const char* kNfse =
+    "<nota><codigo>1</codigo><numero>900</numero><data>2024-03-05</data><serie>U</serie>"
+    "<optantesimples>2</optantesimples><codigoverificacao>CV9</codigoverificacao><situacao>Emitida</situacao>"
+    "<url>https://a.test/n?x=1&amp;y=2</url><guia>G1</guia><servicos><servico><quantidade>1.000000</quantidade>"
+    "<atividade>Um|Dois</atividade><valor>100.00</valor><total>100.00</total><codigoservico>107</codigoservico>"
+    "</servico></servicos><tomador><cidade>3106200</cidade><nome>Cliente</nome><cpfcnpj>12345678909</cpfcnpj>"
+    "</tomador></nota>";
+
+std::string Soap(const std::string& op, const std::string& conteudo) {
+  return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/"
+         "soap/envelope/\"><SOAP-ENV:Body><ns1:" + op + "Response xmlns:ns1=\"urn:server.issqn\"><return>" +
+         dfe::EscaparTagsXml(dfe::texto::Substituir(conteudo, "&", "&amp;")) + "</return></ns1:" + op +
+         "Response></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+}
+
+class NFSeRLZ : public NFSeOwn<TClasseRlz> {
+ protected:
+  std::string Caminho() const override { return "/rlz"; }
+  void SetUp() override {
+    NFSeOwn<TClasseRlz>::SetUp();
+    if (::testing::Test::HasFatalFailure()) return;
+    c_->Configuracoes().WebServices().QuebradeLinha = ";";
+  }
+  void Preencher(TNFSe& n, const std::string& rps) override { PreencherRlz(n, rps); }
+  json Soap200(const std::string& op, const std::string& conteudo) const {
+    return Rota(Soap(op, conteudo), 200, "text/xml");
+  }
+  const TNFSeConsultaNFSeResponse& Consultar(TDateTime inicio) {
+    TInfConsultaNFSe i;
+    i.tpConsulta = tcPorNumero;
+    i.DataInicial = inicio;
+    c_->ConsultarNFSeGenerico(i);
+    return c_->WebService().ConsultaNFSe;
+  }
+};
+
+TEST_P(NFSeRLZ, TheDocumentFollowsTheLayout) {
+  TNFSe n;
+  PreencherRlz(n, "7");
+  EXPECT_EQ(Documento(n), dfe::texto::Substituir(kNota, "{chave}", "qv-Chave&amp;&lt;\"x"));
+  n.OptanteSimplesNacional = snNao;
+  for (int k = 0; k < 10; ++k) n.Servico.ItemServico.New().Descricao = "x";
+  std::string alertas;
+  const std::string d = Documento(n, &alertas);
+  EXPECT_NE(d.find("<optante>Nao</optante>"), std::string::npos);
+  EXPECT_NE(alertas.find("servico"), std::string::npos) << alertas;
+}
+
+TEST_P(NFSeRLZ, TheNoteReads) {
+  TNFSe n;
+  TtpXML tipo = txmlRPS;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(kNfse, n, tipo, tratado));
+  EXPECT_EQ(tipo, txmlNFSe);
+  EXPECT_EQ(n.Numero, "900");
+  EXPECT_EQ(n.OptanteSimplesNacional, snNao);
+  EXPECT_EQ(n.Link, "https://a.test/n?x=1&y=2");
+  EXPECT_EQ(n.Tomador.Endereco.xMunicipio, "Belo Horizonte");
+  EXPECT_EQ(n.Tomador.Endereco.UF, "MG");
+  ASSERT_EQ(n.Servico.ItemServico.Count(), 1);
+  EXPECT_EQ(n.Servico.ItemServico[0].Descricao, "Um\r\nDois");
+  EXPECT_DOUBLE_EQ(n.Servico.ItemServico[0].Quantidade, 1);
+}
+
+TEST_P(NFSeRLZ, SendQueryAndCancel) {
+  mock_->Cenario({{"POST /rlz#urn:server.issqn#gravaNotaXML", Soap200("gravaNotaXML", kNfse)},
+                  {"POST /rlz#urn:server.issqn#listarNotasXML",
+                   Soap200("listarNotasXML", "<notas><nota><codigo>1</codigo><numero>7</numero></nota>" +
+                                                 std::string(kNfse) + "</notas>")}});
+  const auto& e = Enviar(1);
+  ASSERT_TRUE(e.Sucesso) << Erros(e);
+  EXPECT_EQ(e.NumeroNota, "900");
+  EXPECT_EQ(e.Protocolo, "G1");
+  EXPECT_EQ(e.CodigoVerificacao, "CV9");
+  EXPECT_EQ(e.Link, "https://a.test/n?x=1&y=2");
+  EXPECT_EQ(e.Situacao, "Emitida");
+  ASSERT_EQ(c_->NotasFiscais().Count(), 1);
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().Numero, "900");
+
+  const auto& q = Consultar(dfe::EncodeDateTime(2024, 3, 15));
+  EXPECT_TRUE(q.Sucesso) << Erros(q);
+  TNotaFiscal* n7 = c_->NotasFiscais().FindByRps("7");
+  ASSERT_NE(n7, nullptr);
+
+  const auto p = mock_->Pedidos();
+  ASSERT_EQ(p.size(), 2u);
+  const std::string envio = p[0]["body"], consulta = p[1]["body"];
+  EXPECT_NE(envio.find("xmlns:urn=\"urn:server.issqn\""), std::string::npos);
+  EXPECT_NE(envio.find("<urn:gravaNotaXML><params>&lt;nota&gt;&lt;cpfcnpj&gt;11222333000181&lt;/cpfcnpj&gt;"),
+            std::string::npos) << envio.substr(0, 400);
+  EXPECT_NE(consulta.find("<urn:listarNotasXML><params>&lt;notas&gt;&lt;ano&gt;2024&lt;/ano&gt;&lt;mes&gt;3&lt;/mes&gt;"
+                          "&lt;cpfcnpj&gt;11222333000181&lt;/cpfcnpj&gt;&lt;inscricao&gt;12345&lt;/inscricao&gt;"
+                          "&lt;chave&gt;"),
+            std::string::npos) << consulta;
+}
+
+TEST_P(NFSeRLZ, TheAnswersAndTheChecks) {
+  for (const TFalhaSoap& f : FalhasSoap()) {
+    mock_->Cenario({{"POST /rlz", Rota(f.corpo, f.status, f.tipo)}});
+    const auto& e = Enviar(1);
+    EXPECT_FALSE(e.Sucesso) << f.nome;
+    EXPECT_NE(Erros(e).find("X999"), std::string::npos) << f.nome << ": " << Erros(e);
+  }
+  struct TCaso {
+    const char* nome;
+    std::string nota;
+    std::string erros;
+  };
+  const std::vector<TCaso> casos = {
+      {"a refused note", "<nota><codigo>5</codigo><mensagem>Chave inválida</mensagem></nota>",
+       "5=Chave inválida;X203=Não foi retornado nenhuma NFSe.;"},
+      {"no number", "<nota><codigo>1</codigo></nota>", "X203=Não foi retornado nenhuma NFSe.;"},
+  };
+  for (const auto& k : casos) {
+    mock_->Cenario({{"POST /rlz", Soap200("gravaNotaXML", k.nota)}});
+    const auto& e = Enviar(1);
+    EXPECT_FALSE(e.Sucesso) << k.nome;
+    EXPECT_EQ(Erros(e), k.erros) << k.nome;
+  }
+  mock_->Cenario({{"POST /rlz", Soap200("listarNotasXML", "<x/>")}});
+  EXPECT_EQ(Erros(Consultar(dfe::EncodeDateTime(2024, 3, 15))), "X999=Erro de Conexão: resposta sem o elemento notas.;");
+  mock_->Cenario({{"POST /rlz", Soap200("listarNotasXML", "<notas/>")}});
+  EXPECT_EQ(Erros(Consultar(dfe::EncodeDateTime(2024, 3, 15))), "X203=Não foi retornado nenhuma NFSe.;");
+  const size_t antes = mock_->Pedidos().size();
+  EXPECT_EQ(Erros(Consultar({})), "X108=Número da NFSe não informado.;");
+  EXPECT_EQ(Erros(Enviar(2)).substr(0, 4), "X003");
+  EXPECT_EQ(mock_->Pedidos().size(), antes);
+}
+
+TEST_P(NFSeRLZ, TheOtherVersionsAndTheNationalApi) {
+  EXPECT_EQ(Componente(mock_->Url(Caminho()), "2.02")->Provider(), nullptr);
+  auto api = Componente(mock_->Url(Caminho()), "1.00", "Params=APIPropria:1\n");
+  ASSERT_NE(api->Provider(), nullptr);
+  EXPECT_EQ(api->Provider()->NomeClasse(), "TFiscNFSeProviderRLZAPIPropria");
+  const std::string pasta = api->Provider()->GetSchemaPath();
+  EXPECT_EQ(pasta.substr(pasta.size() - std::string("PadraoNacional/1.00/").size()), "PadraoNacional/1.00/") << pasta;
+  auto v203 = Componente(mock_->Url(Caminho()), "2.03");
+  ASSERT_NE(v203->Provider(), nullptr);
+  EXPECT_EQ(v203->Provider()->NomeClasse(), "TFiscNFSeProviderRLZ203");
+}
+
+TEST_P(NFSeRLZ, NoFileLeftHoldsACredential) {
+  mock_->Cenario({{"POST /rlz", Soap200("gravaNotaXML", kNfse)}});
+  ASSERT_TRUE(Enviar(1).Sucesso);
+  TearDown();
+  for (const auto& f : fs::recursive_directory_iterator(saida_)) {
+    if (!f.is_regular_file()) continue;
+    const std::string t = Ler(f.path());
+    for (const std::string& s : Segredos()) EXPECT_EQ(t.find(s), std::string::npos) << f.path() << " holds " << s;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RLZ, NFSeRLZ, ::testing::Values(TClasseRlz{"RLZ", "RLZ", "1.00"}),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+}  // namespace
+}  // namespace quinvo::nfse
