@@ -17,6 +17,7 @@
 #include "nfse/providers/webFisco.h"
 #include "nfse/providers/sigiss.h"
 #include "nfse/providers/sigissweb.h"
+#include "nfse/providers/agili.h"
 
 namespace quinvo::nfse {
 
@@ -91,7 +92,7 @@ void LerRespostaXml(TNFSeWebserviceResponse& r, const std::function<void(const d
 void TOwnLayoutProvider::LerListaMensagens(const dfe::TFiscXmlNode*, TNFSeWebserviceResponse&, const std::string&,
                                            const std::string&) {}
 
-void TOwnLayoutProvider::Preparar(TServicoNFSe s, TNFSeWebserviceResponse&) {
+void TOwnLayoutProvider::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   TWebServices& w = FAOwner.WebService();
   switch (s) {
     case TServicoNFSe::Emitir: return PrepararEmitir(w.Emite);
@@ -100,7 +101,8 @@ void TOwnLayoutProvider::Preparar(TServicoNFSe s, TNFSeWebserviceResponse&) {
     case TServicoNFSe::ConsultaNFSeporRps: return PrepararConsultaNFSeporRps(w.ConsultaNFSeporRps);
     case TServicoNFSe::ConsultaNFSe: return PrepararConsultaNFSe(w.ConsultaNFSe);
     case TServicoNFSe::ConsultaLinkNFSe: return PrepararConsultaLinkNFSe(w.ConsultaLinkNFSe);
-    case TServicoNFSe::CancelaNFSe: return PrepararCancelaNFSe(w.CancelaNFSe);
+    // A substitution prepares its cancellation part on a response of its own.
+    case TServicoNFSe::CancelaNFSe: return PrepararCancelaNFSe(static_cast<TNFSeCancelaNFSeResponse&>(r));
     case TServicoNFSe::SubstituiNFSe: return PrepararSubstituiNFSe(w.SubstituiNFSe);
     default: Resposta(s).AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
   }
