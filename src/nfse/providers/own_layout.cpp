@@ -18,6 +18,7 @@
 #include "nfse/providers/sigiss.h"
 #include "nfse/providers/sigissweb.h"
 #include "nfse/providers/agili.h"
+#include "nfse/providers/el.h"
 
 namespace quinvo::nfse {
 
