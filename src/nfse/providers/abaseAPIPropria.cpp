@@ -258,6 +258,7 @@ constexpr std::pair<std::string_view, IFiscNFSeXProviderPtr (*)(IFiscNFSeX&)> kA
     {"TFiscNFSeProviderFiorilliAPIPropria", &CriarFiorilliAPIPropria},
     {"TFiscNFSeProviderFiorilliAPIPropria101", &CriarFiorilliAPIPropria101},
     {"TFiscNFSeProviderISSNetAPIPropria", &CriarISSNetAPIPropria},
+    {"TFiscNFSeProviderELAPIPropria", &CriarELAPIPropria},
 };
 
 }  // namespace

@@ -222,4 +222,8 @@ struct TTokenSSInformatica {
 };
 TTokenSSInformatica TokenSSInformatica(std::string_view cnpj, dfe::TDateTime agora, std::string_view uf);
 std::string SegurancaSSInformatica(IFiscNFSeX& owner);
+// EL 2.04: its own Servico group (el204.cpp).
+extern const TGanchos kGanchosEL204;
+// EL's own API: the national DPS with the access key as "?token=".
+IFiscNFSeXProviderPtr CriarELAPIPropria(IFiscNFSeX& owner);
 }  // namespace quinvo::nfse::provedores
