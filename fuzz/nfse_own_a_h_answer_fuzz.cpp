@@ -1,10 +1,10 @@
 // The answers of the own-layout NFS-e providers (Giap, Balker, Giap 1.01,
-// AssessorPublico, WebFisco, GeisWeb, Equiplano, Agili, EL; SigISS 1.00, 1.01 and 1.03, SigISSWeb): any bytes go through each web service's clean-up, then
+// AssessorPublico, WebFisco, GeisWeb, Equiplano, Agili, EL, Conam; SigISS 1.00, 1.01 and 1.03, SigISSWeb): any bytes go through each web service's clean-up, then
 // through every answer step of its provider, and, raw, through the
 // provider's XML and INI readers of a note. What cannot be read ends as the
 // component's errors or the reader's exception, never a crash.
 // fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_provider
-// fuzz-seeds: nfse-providers/giap/requests/*.xml nfse-providers/assessorpublico/requests/*.xml nfse-providers/webfisco/requests/*.xml nfse-providers/geisweb/requests/*.xml nfse-providers/equiplano/requests/*.xml nfse-providers/sigiss/requests/*.xml nfse-providers/sigiss103/requests/*.xml nfse-providers/sigissweb/requests/*.xml nfse-providers/agili/requests/*.xml nfse-providers/el/requests/*.xml
+// fuzz-seeds: nfse-providers/giap/requests/*.xml nfse-providers/assessorpublico/requests/*.xml nfse-providers/webfisco/requests/*.xml nfse-providers/geisweb/requests/*.xml nfse-providers/equiplano/requests/*.xml nfse-providers/sigiss/requests/*.xml nfse-providers/sigiss103/requests/*.xml nfse-providers/sigissweb/requests/*.xml nfse-providers/agili/requests/*.xml nfse-providers/el/requests/*.xml nfse-providers/conam/requests/*.xml
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -23,6 +23,7 @@
 #include "nfse/providers/sigissweb.h"
 #include "nfse/providers/agili.h"
 #include "nfse/providers/el.h"
+#include "nfse/providers/conam.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ const TCaso kCasos[] = {
     {"TFiscNFSeProviderSigISSWeb", "SigISSWeb", "1.00", &LimparCom<TFiscNFSeXWebserviceSigISSWeb>},
     {"TFiscNFSeProviderAgili", "Agili", "1.00", &LimparCom<TFiscNFSeXWebserviceAgili>},
     {"TFiscNFSeProviderEL", "EL", "1.00", &LimparCom<TFiscNFSeXWebserviceEL>},
+    {"TFiscNFSeProviderConam", "Conam", "1.00", &LimparCom<TFiscNFSeXWebserviceConam>},
 };
 
 std::vector<std::unique_ptr<TFiscNFSeX>>& Componentes() {
@@ -99,6 +101,8 @@ std::vector<std::unique_ptr<TFiscNFSeX>>& Componentes() {
                                                &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderAgili>>);
     TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderEL",
                                                &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderEL>>);
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderConam",
+                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderConam>>);
     std::vector<std::unique_ptr<TFiscNFSeX>> r;
     for (const TCaso& k : kCasos) {
       auto c = std::make_unique<TFiscNFSeX>();
@@ -120,7 +124,7 @@ std::vector<std::unique_ptr<TFiscNFSeX>>& Componentes() {
 constexpr TServicoNFSe kServicos[] = {TServicoNFSe::Emitir, TServicoNFSe::ConsultaLoteRps,
                                       TServicoNFSe::ConsultaNFSeporRps, TServicoNFSe::ConsultaNFSe,
                                       TServicoNFSe::CancelaNFSe, TServicoNFSe::GerarToken,
-                                      TServicoNFSe::ConsultaSituacao};
+                                      TServicoNFSe::ConsultaSituacao, TServicoNFSe::ConsultaLinkNFSe};
 
 template <class P>
 bool Tratar(IFiscNFSeXProvider* p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
@@ -154,6 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case TServicoNFSe::ConsultaNFSe: r = &ws.ConsultaNFSe; break;
         case TServicoNFSe::GerarToken: r = &ws.GerarToken; break;
         case TServicoNFSe::ConsultaSituacao: r = &ws.ConsultaSituacao; break;
+        case TServicoNFSe::ConsultaLinkNFSe: r = &ws.ConsultaLinkNFSe; break;
         default: break;
       }
       r->Erros().Clear();
@@ -165,7 +170,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Tratar<TFiscNFSeProviderEquiplano>(p, s, *r) ||
             Tratar<TFiscNFSeProviderSigISS101>(p, s, *r) || Tratar<TFiscNFSeProviderSigISS103>(p, s, *r) ||
             Tratar<TFiscNFSeProviderSigISS>(p, s, *r) || Tratar<TFiscNFSeProviderSigISSWeb>(p, s, *r) ||
-            Tratar<TFiscNFSeProviderAgili>(p, s, *r) || Tratar<TFiscNFSeProviderEL>(p, s, *r);
+            Tratar<TFiscNFSeProviderAgili>(p, s, *r) || Tratar<TFiscNFSeProviderEL>(p, s, *r) ||
+            Tratar<TFiscNFSeProviderConam>(p, s, *r);
       } catch (const std::exception&) {
       }
       c.NotasFiscais().Clear();

@@ -19,6 +19,7 @@
 #include "nfse/providers/sigissweb.h"
 #include "nfse/providers/agili.h"
 #include "nfse/providers/el.h"
+#include "nfse/providers/conam.h"
 
 namespace quinvo::nfse {
 
