@@ -1,10 +1,10 @@
 // The answers of the own-layout NFS-e providers (Giap, Balker, Giap 1.01,
-// AssessorPublico, WebFisco, GeisWeb, Equiplano, Agili, EL, Conam; SigISS 1.00, 1.01 and 1.03, SigISSWeb): any bytes go through each web service's clean-up, then
+// AssessorPublico, WebFisco, GeisWeb, Equiplano, Agili, EL, Conam, eGoverneISS; SigISS 1.00, 1.01 and 1.03, SigISSWeb): any bytes go through each web service's clean-up, then
 // through every answer step of its provider, and, raw, through the
 // provider's XML and INI readers of a note. What cannot be read ends as the
 // component's errors or the reader's exception, never a crash.
 // fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_provider
-// fuzz-seeds: nfse-providers/giap/requests/*.xml nfse-providers/assessorpublico/requests/*.xml nfse-providers/webfisco/requests/*.xml nfse-providers/geisweb/requests/*.xml nfse-providers/equiplano/requests/*.xml nfse-providers/sigiss/requests/*.xml nfse-providers/sigiss103/requests/*.xml nfse-providers/sigissweb/requests/*.xml nfse-providers/agili/requests/*.xml nfse-providers/el/requests/*.xml nfse-providers/conam/requests/*.xml
+// fuzz-seeds: nfse-providers/giap/requests/*.xml nfse-providers/assessorpublico/requests/*.xml nfse-providers/webfisco/requests/*.xml nfse-providers/geisweb/requests/*.xml nfse-providers/equiplano/requests/*.xml nfse-providers/sigiss/requests/*.xml nfse-providers/sigiss103/requests/*.xml nfse-providers/sigissweb/requests/*.xml nfse-providers/agili/requests/*.xml nfse-providers/el/requests/*.xml nfse-providers/conam/requests/*.xml nfse-providers/egoverneiss/requests/*.xml
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,6 +24,7 @@
 #include "nfse/providers/agili.h"
 #include "nfse/providers/el.h"
 #include "nfse/providers/conam.h"
+#include "nfse/providers/egoverneISS.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ const TCaso kCasos[] = {
     {"TFiscNFSeProviderAgili", "Agili", "1.00", &LimparCom<TFiscNFSeXWebserviceAgili>},
     {"TFiscNFSeProviderEL", "EL", "1.00", &LimparCom<TFiscNFSeXWebserviceEL>},
     {"TFiscNFSeProviderConam", "Conam", "1.00", &LimparCom<TFiscNFSeXWebserviceConam>},
+    {"TFiscNFSeProvidereGoverneISS", "eGoverneISS", "1.00", &LimparCom<TFiscNFSeXWebserviceeGoverneISS>},
 };
 
 std::vector<std::unique_ptr<TFiscNFSeX>>& Componentes() {
@@ -103,6 +105,8 @@ std::vector<std::unique_ptr<TFiscNFSeX>>& Componentes() {
                                                &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderEL>>);
     TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderConam",
                                                &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderConam>>);
+    TFiscNFSeXProviderManager::RegistrarClasse(
+        "TFiscNFSeProvidereGoverneISS", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProvidereGoverneISS>>);
     std::vector<std::unique_ptr<TFiscNFSeX>> r;
     for (const TCaso& k : kCasos) {
       auto c = std::make_unique<TFiscNFSeX>();
@@ -171,7 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Tratar<TFiscNFSeProviderSigISS101>(p, s, *r) || Tratar<TFiscNFSeProviderSigISS103>(p, s, *r) ||
             Tratar<TFiscNFSeProviderSigISS>(p, s, *r) || Tratar<TFiscNFSeProviderSigISSWeb>(p, s, *r) ||
             Tratar<TFiscNFSeProviderAgili>(p, s, *r) || Tratar<TFiscNFSeProviderEL>(p, s, *r) ||
-            Tratar<TFiscNFSeProviderConam>(p, s, *r);
+            Tratar<TFiscNFSeProviderConam>(p, s, *r) || Tratar<TFiscNFSeProvidereGoverneISS>(p, s, *r);
       } catch (const std::exception&) {
       }
       c.NotasFiscais().Clear();

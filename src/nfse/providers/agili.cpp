@@ -858,17 +858,7 @@ std::string TFiscNFSeProviderAgili::EnvolverRps(const std::string& rps) {
 }
 
 void TFiscNFSeProviderAgili::GravarRpsSemChave() {
-  const std::string& chave = FAOwner.ConfiguracoesNFSe().Geral().Emitente.WSChaveAcesso;
-  if (chave.empty() || !FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) return;
-  auto& notas = FAOwner.NotasFiscais();
-  for (int i = 0; i < notas.Count(); ++i) {
-    const TNotaFiscal& n = notas.Items(i);
-    if (n.NomeArqRps.empty()) continue;
-    std::string x = n.XmlRps;
-    for (const std::string& forma : {FormaXml(chave), texto::EscaparXml(chave), chave})
-      x = texto::Substituir(x, forma, "********");
-    FAOwner.DFe().Gravar(n.NomeArqRps, x, {}, true);
-  }
+  GravarRpsMascarados(FAOwner, FAOwner.ConfiguracoesNFSe().Geral().Emitente.WSChaveAcesso);
 }
 
 void TFiscNFSeProviderAgili::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {

@@ -20,6 +20,7 @@
 #include "nfse/providers/agili.h"
 #include "nfse/providers/el.h"
 #include "nfse/providers/conam.h"
+#include "nfse/providers/egoverneISS.h"
 
 namespace quinvo::nfse {
 
@@ -181,6 +182,21 @@ void TOwnLayoutProvider::PrepararEmitir(TNFSeEmiteResponse& r) {
   if (!FConfigMsgDados.Prefixo.empty()) p.Prefixo = FConfigMsgDados.Prefixo + ":";
   p.Versao = FConfigWebServices.VersaoAtrib;
   GerarMsgDadosEmitir(r, p);
+}
+
+void GravarRpsMascarados(IFiscNFSeX& owner, const std::string& segredo) {
+  if (segredo.empty() || !owner.ConfiguracoesNFSe().Arquivos().Salvar) return;
+  const std::string xml =
+      texto::Substituir(texto::Substituir(texto::Substituir(segredo, "&", "&amp;"), "<", "&lt;"), ">", "&gt;");
+  auto& notas = owner.NotasFiscais();
+  for (int i = 0; i < notas.Count(); ++i) {
+    const TNotaFiscal& n = notas.Items(i);
+    if (n.NomeArqRps.empty()) continue;
+    std::string x = n.XmlRps;
+    for (const std::string& forma : {xml, texto::EscaparXml(segredo), segredo})
+      x = texto::Substituir(x, forma, "********");
+    owner.DFe().Gravar(n.NomeArqRps, x, {}, true);
+  }
 }
 
 namespace provedores {
