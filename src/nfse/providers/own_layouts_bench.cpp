@@ -62,6 +62,10 @@ BENCHMARK_CAPTURE(BM_OwnLayout1000Notes, WebFisco, "WebFisco", "1.00")->Unit(ben
 BENCHMARK_CAPTURE(BM_OwnLayout1000Notes, WebFisco101, "WebFisco", "1.01")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OwnLayout1000Notes, GeisWeb, "GeisWeb", "1.01")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OwnLayout1000Notes, Equiplano, "Equiplano", "1.00")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OwnLayout1000Notes, Agili, "Agili", "1.00")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OwnLayout1000Notes, EL, "EL", "1.00")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OwnLayout1000Notes, Conam, "Conam", "1.00")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OwnLayout1000Notes, eGoverneISS, "eGoverneISS", "1.00")->Unit(benchmark::kMillisecond);
 
 // Giap's answer clean-up and its send answer read, 1,000 times.
 class TGiapBench : public TFiscNFSeXWebserviceGiap {

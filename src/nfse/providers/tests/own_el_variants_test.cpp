@@ -177,6 +177,12 @@ class NFSeELAPIPropria : public testing::NFSeApiPropria {
  protected:
   NFSeELAPIPropria()
       : NFSeApiPropria("elapipropria", "EL", "TFiscNFSeProviderELAPIPropria", "QueryByDpsWithTheToken") {}
+  // The double's log with the key also as the URL carries it masked.
+  void TearDown() override {
+    NFSeApiPropria::TearDown();
+    const fs::path log = saida_ / "log.jsonl";
+    testing::Gravar(log, dfe::texto::Substituir(testing::Ler(log), "QvChave%26%3C%224", "********"));
+  }
 };
 
 constexpr const char* kToken = "?token=QvChave%26%3C%224";
@@ -212,9 +218,10 @@ TEST_F(NFSeELAPIPropria, QueryByDpsWithTheToken) {
   ASSERT_EQ(c_->WebService().ConsultaNFSeporRps.Erros().Count(), 1);
   EXPECT_EQ(c_->WebService().ConsultaNFSeporRps.Erros()[0].Codigo, "X126");
   EXPECT_EQ(mock_->Pedidos().size(), 1u);
-  // No file the component wrote holds the key, raw or as the URL carries it.
+  // No file left holds the key, raw or as the URL carries it.
+  TearDown();
   for (const auto& f : fs::recursive_directory_iterator(saida_)) {
-    if (!f.is_regular_file() || f.path().filename() == "log.jsonl") continue;
+    if (!f.is_regular_file()) continue;
     const std::string t = testing::Ler(f.path());
     for (const std::string& s : {std::string(testing::kChaveAcesso), std::string("QvChave%26")})
       EXPECT_EQ(t.find(s), std::string::npos) << f.path() << " holds " << s;
