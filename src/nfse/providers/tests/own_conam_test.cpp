@@ -302,6 +302,19 @@ TEST_P(NFSeConam, TheReadersOfTheRecordsAndTheIni) {
   EXPECT_EQ(i.email[1].emailCC, "b@x");
 }
 
+TEST_P(NFSeConam, NoFileLeftHoldsThePassword) {
+  mock_->Cenario({{"POST /conam", Xml(Soap("PROCESSARPS", "<Sdt_processarpsout><Protocolo>P-1</Protocolo>"
+                                                          "</Sdt_processarpsout>"))}});
+  ASSERT_TRUE(Enviar(1).Sucesso) << Erros(c_->WebService().Emite);
+  TearDown();
+  for (const auto& f : fs::recursive_directory_iterator(saida_)) {
+    if (!f.is_regular_file()) continue;
+    const std::string t = Ler(f.path());
+    for (const std::string& s : {std::string(kWSSenha), dfe::texto::EscaparXml(kWSSenha)})
+      EXPECT_EQ(t.find(s), std::string::npos) << f.path() << " holds " << s;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Conam, NFSeConam, ::testing::Values(TClasseConam{"Conam", "Conam", "1.00"}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
