@@ -1,12 +1,12 @@
 // The answers of the own-layout NFS-e providers (Giap, Balker, Giap 1.01,
 // AssessorPublico, WebFisco, GeisWeb, Equiplano; SigISS 1.00, 1.01 and 1.03, SigISSWeb; Centi, Governa, CTA,
-// CTAConsult; SmarAPD 1.00, Smart4, SoftPlan, RLZ 1.00, Siappa, Simple): any bytes go through each web
-// service's clean-up, then
+// CTAConsult; SmarAPD 1.00, Smart4, SoftPlan, RLZ 1.00, Siappa, Simple; Agili, EL, Conam, eGoverneISS): any
+// bytes go through each web service's clean-up, then
 // through every answer step of its provider, and, raw, through the
 // provider's XML and INI readers of a note. What cannot be read ends as the
 // component's errors or the reader's exception, never a crash.
 // fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_provider
-// fuzz-seeds: nfse-providers/giap/requests/*.xml nfse-providers/assessorpublico/requests/*.xml nfse-providers/webfisco/requests/*.xml nfse-providers/geisweb/requests/*.xml nfse-providers/equiplano/requests/*.xml nfse-providers/sigiss/requests/*.xml nfse-providers/sigiss103/requests/*.xml nfse-providers/sigissweb/requests/*.xml nfse-providers/centi202/requests/*.xml nfse-providers/governa/requests/*.xml nfse-providers/cta200/requests/*.xml nfse-providers/ctaconsult/requests/*.xml nfse-providers/smarapd/requests/*.xml nfse-providers/smart4/requests/*.xml nfse-providers/softplan/requests/*.json nfse-providers/rlz/requests/*.xml nfse-providers/siappa/requests/*.xml nfse-providers/simple/requests/*.xml
+// fuzz-seeds: nfse-providers/giap/requests/*.xml nfse-providers/assessorpublico/requests/*.xml nfse-providers/webfisco/requests/*.xml nfse-providers/geisweb/requests/*.xml nfse-providers/equiplano/requests/*.xml nfse-providers/sigiss/requests/*.xml nfse-providers/sigiss103/requests/*.xml nfse-providers/sigissweb/requests/*.xml nfse-providers/centi202/requests/*.xml nfse-providers/governa/requests/*.xml nfse-providers/cta200/requests/*.xml nfse-providers/ctaconsult/requests/*.xml nfse-providers/smarapd/requests/*.xml nfse-providers/smart4/requests/*.xml nfse-providers/softplan/requests/*.json nfse-providers/rlz/requests/*.xml nfse-providers/siappa/requests/*.xml nfse-providers/simple/requests/*.xml nfse-providers/agili/requests/*.xml nfse-providers/el/requests/*.xml nfse-providers/conam/requests/*.xml nfse-providers/egoverneiss/requests/*.xml
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -32,6 +32,10 @@
 #include "nfse/providers/smarAPD_layout.h"
 #include "nfse/providers/smart4.h"
 #include "nfse/providers/softPlan.h"
+#include "nfse/providers/agili.h"
+#include "nfse/providers/el.h"
+#include "nfse/providers/conam.h"
+#include "nfse/providers/egoverneISS.h"
 
 namespace {
 
@@ -86,6 +90,10 @@ const TCaso kCasos[] = {
     {"TFiscNFSeProviderRLZ", "RLZ", "1.00", &LimparCom<TFiscNFSeXWebserviceRLZ>},
     {"TFiscNFSeProviderSiappa", "Siappa", "1.00", &LimparCom<TFiscNFSeXWebserviceSiappa>},
     {"TFiscNFSeProviderSimple", "Simple", "1.00", &LimparCom<TFiscNFSeXWebserviceSimple>},
+    {"TFiscNFSeProviderAgili", "Agili", "1.00", &LimparCom<TFiscNFSeXWebserviceAgili>},
+    {"TFiscNFSeProviderEL", "EL", "1.00", &LimparCom<TFiscNFSeXWebserviceEL>},
+    {"TFiscNFSeProviderConam", "Conam", "1.00", &LimparCom<TFiscNFSeXWebserviceConam>},
+    {"TFiscNFSeProvidereGoverneISS", "eGoverneISS", "1.00", &LimparCom<TFiscNFSeXWebserviceeGoverneISS>},
 };
 
 std::vector<std::unique_ptr<TFiscNFSeX>>& Componentes() {
@@ -132,6 +140,14 @@ std::vector<std::unique_ptr<TFiscNFSeX>>& Componentes() {
                                                &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderSiappa>>);
     TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderSimple",
                                                &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderSimple>>);
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderAgili",
+                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderAgili>>);
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderEL",
+                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderEL>>);
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderConam",
+                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderConam>>);
+    TFiscNFSeXProviderManager::RegistrarClasse(
+        "TFiscNFSeProvidereGoverneISS", &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProvidereGoverneISS>>);
     std::vector<std::unique_ptr<TFiscNFSeX>> r;
     for (const TCaso& k : kCasos) {
       auto c = std::make_unique<TFiscNFSeX>();
@@ -152,7 +168,8 @@ std::vector<std::unique_ptr<TFiscNFSeX>>& Componentes() {
 
 constexpr TServicoNFSe kServicos[] = {TServicoNFSe::Emitir, TServicoNFSe::ConsultaLoteRps,
                                       TServicoNFSe::ConsultaNFSeporRps, TServicoNFSe::ConsultaNFSe,
-                                      TServicoNFSe::CancelaNFSe, TServicoNFSe::GerarToken};
+                                      TServicoNFSe::CancelaNFSe, TServicoNFSe::GerarToken,
+                                      TServicoNFSe::ConsultaSituacao, TServicoNFSe::ConsultaLinkNFSe};
 
 template <class P>
 bool Tratar(IFiscNFSeXProvider* p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
@@ -185,6 +202,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case TServicoNFSe::ConsultaNFSeporRps: r = &ws.ConsultaNFSeporRps; break;
         case TServicoNFSe::ConsultaNFSe: r = &ws.ConsultaNFSe; break;
         case TServicoNFSe::GerarToken: r = &ws.GerarToken; break;
+        case TServicoNFSe::ConsultaSituacao: r = &ws.ConsultaSituacao; break;
+        case TServicoNFSe::ConsultaLinkNFSe: r = &ws.ConsultaLinkNFSe; break;
         default: break;
       }
       r->Erros().Clear();
@@ -197,10 +216,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Tratar<TFiscNFSeProviderSigISS101>(p, s, *r) || Tratar<TFiscNFSeProviderSigISS103>(p, s, *r) ||
             Tratar<TFiscNFSeProviderSigISS>(p, s, *r) || Tratar<TFiscNFSeProviderSigISSWeb>(p, s, *r) ||
             Tratar<TFiscNFSeProviderCenti202>(p, s, *r) || Tratar<TFiscNFSeProviderGoverna>(p, s, *r) ||
-            Tratar<TFiscNFSeProviderCTA200>(p, s, *r) || Tratar<TFiscNFSeProviderCTAConsult>(p, s, *r);
+            Tratar<TFiscNFSeProviderCTA200>(p, s, *r) || Tratar<TFiscNFSeProviderCTAConsult>(p, s, *r) ||
             Tratar<TFiscNFSeProviderSmarAPD>(p, s, *r) || Tratar<TFiscNFSeProviderSmart4>(p, s, *r) ||
             Tratar<TFiscNFSeProviderSoftPlan>(p, s, *r) || Tratar<TFiscNFSeProviderRLZ>(p, s, *r) ||
-            Tratar<TFiscNFSeProviderSiappa>(p, s, *r) || Tratar<TFiscNFSeProviderSimple>(p, s, *r);
+            Tratar<TFiscNFSeProviderSiappa>(p, s, *r) || Tratar<TFiscNFSeProviderSimple>(p, s, *r) ||
+            Tratar<TFiscNFSeProviderAgili>(p, s, *r) || Tratar<TFiscNFSeProviderEL>(p, s, *r) ||
+            Tratar<TFiscNFSeProviderConam>(p, s, *r) || Tratar<TFiscNFSeProvidereGoverneISS>(p, s, *r);
       } catch (const std::exception&) {
       }
       c.NotasFiscais().Clear();

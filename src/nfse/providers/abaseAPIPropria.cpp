@@ -277,6 +277,7 @@ constexpr std::pair<std::string_view, IFiscNFSeXProviderPtr (*)(IFiscNFSeX&)> kA
     {"TFiscNFSeProviderTiplanAPIPropria", &CriarProvedorTiplanAPIPropria},
     {"TFiscNFSeProviderCoplanAPIPropria", &CriarCoplanAPIPropria},
     {"TFiscNFSeProviderRLZAPIPropria", &CriarRLZAPIPropria},
+    {"TFiscNFSeProviderELAPIPropria", &CriarELAPIPropria},
 };
 
 }  // namespace

@@ -228,4 +228,8 @@ extern const TGanchos kGanchosSmarAPD204;
 int SubVersaoSmarAPD(IFiscNFSeXProvider& p);
 // RLZ's national API (the own-API table's row).
 IFiscNFSeXProviderPtr CriarRLZAPIPropria(IFiscNFSeX& owner);
+// EL 2.04: its own Servico group (el204.cpp).
+extern const TGanchos kGanchosEL204;
+// EL's own API: the national DPS with the access key as "?token=".
+IFiscNFSeXProviderPtr CriarELAPIPropria(IFiscNFSeX& owner);
 }  // namespace quinvo::nfse::provedores

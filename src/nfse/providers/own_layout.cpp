@@ -34,6 +34,10 @@
 #include "nfse/providers/rlz.h"
 #include "nfse/providers/siappa.h"
 #include "nfse/providers/simple.h"
+#include "nfse/providers/agili.h"
+#include "nfse/providers/el.h"
+#include "nfse/providers/conam.h"
+#include "nfse/providers/egoverneISS.h"
 
 namespace quinvo::nfse {
 
@@ -117,7 +121,7 @@ void LerRespostaXml(TNFSeWebserviceResponse& r, const std::function<void(const d
 void TOwnLayoutProvider::LerListaMensagens(const dfe::TFiscXmlNode*, TNFSeWebserviceResponse&, const std::string&,
                                            const std::string&) {}
 
-void TOwnLayoutProvider::Preparar(TServicoNFSe s, TNFSeWebserviceResponse&) {
+void TOwnLayoutProvider::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   TWebServices& w = FAOwner.WebService();
   switch (s) {
     case TServicoNFSe::Emitir: return PrepararEmitir(w.Emite);
@@ -126,7 +130,8 @@ void TOwnLayoutProvider::Preparar(TServicoNFSe s, TNFSeWebserviceResponse&) {
     case TServicoNFSe::ConsultaNFSeporRps: return PrepararConsultaNFSeporRps(w.ConsultaNFSeporRps);
     case TServicoNFSe::ConsultaNFSe: return PrepararConsultaNFSe(w.ConsultaNFSe);
     case TServicoNFSe::ConsultaLinkNFSe: return PrepararConsultaLinkNFSe(w.ConsultaLinkNFSe);
-    case TServicoNFSe::CancelaNFSe: return PrepararCancelaNFSe(w.CancelaNFSe);
+    // A substitution prepares its cancellation part on a response of its own.
+    case TServicoNFSe::CancelaNFSe: return PrepararCancelaNFSe(static_cast<TNFSeCancelaNFSeResponse&>(r));
     case TServicoNFSe::SubstituiNFSe: return PrepararSubstituiNFSe(w.SubstituiNFSe);
     default: Resposta(s).AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
   }
@@ -206,6 +211,20 @@ void TOwnLayoutProvider::PrepararEmitir(TNFSeEmiteResponse& r) {
 }
 
 std::string TOwnLayoutProvider::AjustarQuebraDeLinha(const std::string& xml) { return texto::TrocarQuebraDeLinha(xml, ""); }
+void GravarRpsMascarados(IFiscNFSeX& owner, const std::string& segredo) {
+  if (segredo.empty() || !owner.ConfiguracoesNFSe().Arquivos().Salvar) return;
+  const std::string xml =
+      texto::Substituir(texto::Substituir(texto::Substituir(segredo, "&", "&amp;"), "<", "&lt;"), ">", "&gt;");
+  auto& notas = owner.NotasFiscais();
+  for (int i = 0; i < notas.Count(); ++i) {
+    const TNotaFiscal& n = notas.Items(i);
+    if (n.NomeArqRps.empty()) continue;
+    std::string x = n.XmlRps;
+    for (const std::string& forma : {xml, texto::EscaparXml(segredo), segredo})
+      x = texto::Substituir(x, forma, "********");
+    owner.DFe().Gravar(n.NomeArqRps, x, {}, true);
+  }
+}
 
 namespace provedores {
 

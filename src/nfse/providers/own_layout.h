@@ -113,6 +113,10 @@ class TOwnLayoutProvider : public TFiscNFSeProviderProprio {
 // for a plain-HTTP address unless the municipality's Params allow it
 // ("PermitirHttp"): the calls that carry the issuer's credentials.
 void ExigirTls(const std::string& url, IFiscNFSeX& owner);
+// Each note's RPS file written anew with the secret (as typed, as the XML
+// writer and as text-built messages escape it) masked: for layouts whose RPS
+// carries a credential of the issuer.
+void GravarRpsMascarados(IFiscNFSeX& owner, const std::string& segredo);
 
 namespace provedores {
 // A provider of a class of the own-layout group, configured; null for

@@ -66,6 +66,10 @@ BENCHMARK_CAPTURE(BM_OwnLayout1000Notes, Centi202, "Centi", "2.02")->Unit(benchm
 BENCHMARK_CAPTURE(BM_OwnLayout1000Notes, Governa, "Governa", "1.01")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OwnLayout1000Notes, CTA200, "CTA", "2.00")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OwnLayout1000Notes, CTAConsult, "CTAConsult", "1.00")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OwnLayout1000Notes, Agili, "Agili", "1.00")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OwnLayout1000Notes, EL, "EL", "1.00")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OwnLayout1000Notes, Conam, "Conam", "1.00")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OwnLayout1000Notes, eGoverneISS, "eGoverneISS", "1.00")->Unit(benchmark::kMillisecond);
 
 // Giap's answer clean-up and its send answer read, 1,000 times.
 class TGiapBench : public TFiscNFSeXWebserviceGiap {

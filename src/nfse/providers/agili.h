@@ -1,0 +1,140 @@
+#pragma once
+// Agili: the RPS as an "InfDeclaracaoPrestacaoServico" of the vendor's own
+// layout (1.00), every message plain XML posted without SOAP, each holding
+// the municipality's CNPJ ("UnidadeGestora") and the issuer's key
+// ("ChaveDigital"); the note also travels as INI text.
+#include <memory>
+#include <string>
+
+#include "nfse/providers/own_layout.h"
+
+namespace quinvo::nfse {
+
+// A value as the XML writer leaves it in text ("&", "<" and ">" only).
+std::string FormaXml(const std::string& s);
+
+class TNFSeW_Agili : public TNFSeWClass {
+ public:
+  using TNFSeWClass::TNFSeWClass;
+  bool GerarXml() override;
+  // The activity element of layout 1.00 and whether "CodigoCnae" and
+  // "ItemLei116" of each service go out (parameters "NomeTagAtividadeEconomica"
+  // and "NaoGerarTag").
+  void Configuracao();
+  // Seven digits as "99.9.9-9.99", anything else its digits.
+  static std::string FormatarCnae(const std::string& cnae);
+  // The digits as a number, "." before the last two: 0107 -> 1.07, 7 -> 7.
+  static std::string FormatarItemLei116(const std::string& codigo);
+
+  std::string FpAtividadeEconomica;
+  int FpNrOcorrCodigoCnae = 1, FpNrOcorrItemLei116 = 1;
+
+ private:
+  dfe::TFiscXmlNodePtr GerarInfDeclaracaoPrestacaoServico();
+  dfe::TFiscXmlNodePtr GerarIdentificacaoPrestador();
+  dfe::TFiscXmlNodePtr GerarRps();
+  dfe::TFiscXmlNodePtr GerarDadosTomador();
+  dfe::TFiscXmlNodePtr GerarIntermediario();
+  dfe::TFiscXmlNodePtr GerarListaServico();
+  dfe::TFiscXmlNodePtr GerarCpfCnpj(const std::string& doc);
+  dfe::TFiscXmlNodePtr GerarCodigo(const char* grupo, const std::string& codigo);
+  void GerarAtividade(dfe::TFiscXmlNode* pai);
+  const TLinhaCtx Ctx() const;
+};
+
+class TNFSeR_Agili : public TNFSeRClass {
+ public:
+  using TNFSeRClass::TNFSeRClass;
+  bool LerXml() override;
+  bool LerIni() override;
+  // "ItemLei116" as the service list knows it: 1401 -> 14.01, 107 -> 01.07,
+  // 7 -> 07.01.
+  static std::string NormatizarItemLei116(const std::string& codigo);
+
+ private:
+  void LerXmlNfse(const dfe::TFiscXmlNode* raiz);
+  void LerInfDeclaracaoPrestacaoServico(const dfe::TFiscXmlNode* n);
+  void LerEndereco(const dfe::TFiscXmlNode* n, TEndereco& e, bool prestador);
+  void LerListaServico(const dfe::TFiscXmlNode* n);
+  std::string FpCodCNAE, FpCodLCServ;
+};
+
+// Every service posted as it is with an empty SOAPAction; an answer that is
+// no XML arrives as the text of an element "a".
+class TFiscNFSeXWebserviceAgili : public TFiscNFSeXWebserviceNoSoap {
+ public:
+  using TFiscNFSeXWebserviceNoSoap::TFiscNFSeXWebserviceNoSoap;
+  std::string Recepcionar(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string GerarNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string ConsultarLote(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string ConsultarNFSePorFaixa(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string Cancelar(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string SubstituirNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
+
+ protected:
+  std::string TratarXmlRetornado(const std::string& aXML) override;
+
+ private:
+  std::string Chamar(const std::string& m) {
+    MsgOrig = m;
+    return Executar({}, m, {}, {});
+  }
+};
+
+class TFiscNFSeProviderAgili : public TOwnLayoutProvider {
+ public:
+  using TOwnLayoutProvider::TOwnLayoutProvider;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderAgili"; }
+  void Configuracao() override;
+  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+                         const std::string& mensagem) override;
+
+  std::string SimNaoToStr(TnfseSimNao v) override;
+  TnfseSimNao StrToSimNao(bool& ok, std::string_view s) override;
+  std::string RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) override;
+  TnfseRegimeEspecialTributacao StrToRegimeEspecialTributacao(bool& ok, std::string_view s) override;
+  std::string RegimeEspecialTributacaoDescricao(TnfseRegimeEspecialTributacao v) override;
+  // rtNenhum has no code: EFiscException.
+  std::string ResponsavelRetencaoToStr(TnfseResponsavelRetencao v) override;
+  TnfseResponsavelRetencao StrToResponsavelRetencao(bool& ok, std::string_view s) override;
+  std::string ExigibilidadeISSToStr(TnfseExigibilidadeISS v) override;
+  TnfseExigibilidadeISS StrToExigibilidadeISS(bool& ok, std::string_view s) override;
+  std::string TipoRPSToStr(TTipoRPS v) override;
+  TTipoRPS StrToTipoRPS(bool& ok, std::string_view s) override;
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  std::string EnvolverRps(const std::string& rps) override;
+  void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
+  void PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
+  void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
+  void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) override;
+  void TratarRetornoSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) override;
+
+ private:
+  // "<tag xmlns=...>" opening a message of the element e.
+  std::string Abrir(const std::string& tag, const TDocElement& e) const;
+  std::string UnidadeGestora() const;
+  std::string BlocoPrestador() const;
+  // The RPS files written with the issuer's key masked.
+  void GravarRpsSemChave();
+  // The answer's root handed to ler after its messages; a text or an HTML
+  // page is one error.
+  void Ler(TNFSeWebserviceResponse& r, const std::function<void(const dfe::TFiscXmlNode*)>& ler);
+  // One returned "Nfse" into the component: 0 stored, 1 the reading of the
+  // list ends (no declaration or no RPS), 2 no RPS identification.
+  int GuardarNota(const dfe::TFiscXmlNode* nfse, std::string* numeroRps = nullptr, std::string* serieRps = nullptr);
+  void GuardarLista(TNFSeWebserviceResponse& r, const dfe::TFiscXmlNode* lista, std::string* numeroRps = nullptr);
+};
+
+}  // namespace quinvo::nfse

@@ -1,0 +1,100 @@
+#pragma once
+// Conam: each RPS a flat "Reg20Item" record (federal taxes "Reg30",
+// additional fields "Reg40", addresses "Reg50", tax reform "Reg60_RTC"),
+// the batch trailer "Reg90" worked out by the provider, every request inside
+// a "ws_nfe.<PROCEDURE>" SOAP operation with the issuer's login.
+#include <memory>
+#include <string>
+
+#include "nfse/providers/own_layout.h"
+
+namespace quinvo::nfse {
+
+class TNFSeW_Conam : public TNFSeWClass {
+ public:
+  using TNFSeWClass::TNFSeWClass;
+  bool GerarXml() override;
+  // A municipality's name as the layout writes it: "'" as a blank, the
+  // ASCII letters in capitals ("Pau D'Arco" -> "PAU D ARCO").
+  static std::string Municipio(const std::string& nome);
+  int QtdReg30 = 0, QtdReg40 = 0, QtdReg50 = 0;
+  double ValReg30 = 0;
+
+ private:
+  dfe::TFiscXmlNodePtr GerarReg30();
+  dfe::TFiscXmlNodePtr GerarReg40();
+  dfe::TFiscXmlNodePtr GerarReg50();
+  dfe::TFiscXmlNodePtr GerarEndereco(const Tender& e);
+  dfe::TFiscXmlNodePtr GerarReg60();
+};
+
+class TNFSeR_Conam : public TNFSeRClass {
+ public:
+  using TNFSeRClass::TNFSeRClass;
+  bool LerXml() override;
+  bool LerIni() override;
+
+ private:
+  void LerXmlNfse(const dfe::TFiscXmlNode* r);
+  void LerXmlRps(const dfe::TFiscXmlNode* r);
+  void LerReg30(const dfe::TFiscXmlNode* r);
+};
+
+class TFiscNFSeXWebserviceConam : public TFiscNFSeXWebserviceSoap11 {
+ public:
+  using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
+  std::string Recepcionar(const std::string&, const std::string& m) override {
+    return Chamar("PROCESSARPS", m, {"Sdt_processarpsout"});
+  }
+  std::string ConsultarSituacao(const std::string&, const std::string& m) override {
+    return Chamar("CONSULTAPROTOCOLO", m, {"Sdt_consultaprotocoloout"});
+  }
+  std::string ConsultarLote(const std::string&, const std::string& m) override {
+    return Chamar("CONSULTANOTASPROTOCOLO", m, {"Sdt_consultanotasprotocoloout"});
+  }
+  std::string ConsultarLinkNFSe(const std::string&, const std::string& m) override;
+  std::string Cancelar(const std::string&, const std::string& m) override {
+    return Chamar("CANCELANOTAELETRONICA", m, {"Sdt_retornocancelanfe"});
+  }
+
+ protected:
+  std::string TratarXmlRetornado(const std::string& aXML) override;
+
+ private:
+  std::string Chamar(const std::string& proc, const std::string& corpo, const std::vector<std::string>& caminho,
+                     const std::string& m = {});
+};
+
+class TFiscNFSeProviderConam : public TOwnLayoutProvider {
+ public:
+  using TOwnLayoutProvider::TOwnLayoutProvider;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderConam"; }
+  void Configuracao() override;
+  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+                         const std::string& mensagem) override;
+  TSituacaoLoteRps StrToSituacaoLoteRps(bool& ok, std::string_view s) override;
+  std::string SituacaoLoteRpsToDescr(TSituacaoLoteRps v) override;
+  // The description of a situation code "1".."5" ("" for another).
+  static std::string DescricaoSituacao(const std::string& codigo);
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  void PrepararEmitir(TNFSeEmiteResponse& r) override;
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
+  void PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r) override;
+  void TratarRetornoConsultaSituacao(TNFSeConsultaSituacaoResponse& r) override;
+  void PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  void PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) override;
+  void TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) override;
+  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+
+ private:
+  // The login block; false (with X119 or X120) without user or password.
+  bool Login(TNFSeWebserviceResponse& r, std::string& login, const std::string& extra = {});
+};
+
+}  // namespace quinvo::nfse

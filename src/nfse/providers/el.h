@@ -1,0 +1,124 @@
+#pragma once
+// EL (1.00): the "Rps" document of the vendor's own, sent as a "LoteRps"
+// inside a login session (the issuer's password opens it, the hash it
+// answers goes with the batch and closes it); the queries and the
+// cancellation are single SOAP calls.
+#include <memory>
+#include <string>
+
+#include "nfse/abrasf/writer_abrasf1.h"
+#include "nfse/providers/own_layout.h"
+
+namespace quinvo::nfse {
+
+class TNFSeW_EL : public TNFSeWClass {
+ public:
+  using TNFSeWClass::TNFSeWClass;
+  bool GerarXml() override;
+  // The item code as it is ("NaoFormatarItemServico": dotted, one leading
+  // zero dropped), the rate divided by 100 unless "NaoDividir100", two
+  // places with "Aliquota2Casas".
+  void Configuracao();
+
+  TFormatoItemListaServico FormItemLServico = filsNaoSeAplica;
+  bool DivAliq100 = true;
+  dfe::TFiscTipoCampo FormatoAliq = dfe::tcDe4;
+
+ private:
+  dfe::TFiscXmlNodePtr GerarIdentificacao(const char* tag, const TIdentificacao& id);
+  dfe::TFiscXmlNodePtr GerarEndereco(const TEndereco& e);
+  dfe::TFiscXmlNodePtr GerarContato(const TContato& c);
+  dfe::TFiscXmlNodePtr GerarServicos();
+};
+
+class TNFSeR_EL : public TNFSeRClass {
+ public:
+  using TNFSeRClass::TNFSeRClass;
+  bool LerXml() override;
+
+ private:
+  void LerXmlNfse(const dfe::TFiscXmlNode* raiz);
+  void LerXmlRps(const dfe::TFiscXmlNode* raiz);
+  void LerGrupos(const dfe::TFiscXmlNode* n);
+  void LerEndereco(const dfe::TFiscXmlNode* n, TEndereco& e);
+  void LerServicos(const dfe::TFiscXmlNode* nota);
+  void LerValores(const dfe::TFiscXmlNode* n);
+};
+
+class TFiscNFSeXWebserviceEL : public TFiscNFSeXWebserviceSoap11 {
+ public:
+  using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
+  std::string Recepcionar(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string ConsultarSituacao(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string ConsultarLote(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string ConsultarNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string Cancelar(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string AbrirSessao(const std::string& m) { return Chamar(m); }
+  std::string FecharSessao(const std::string& m) { return Chamar(m); }
+
+ protected:
+  // The body's content with its entities decoded and without declaration.
+  std::string TratarXmlRetornado(const std::string& aXML) override;
+
+ private:
+  std::string Chamar(const std::string& m) {
+    MsgOrig = m;
+    return Executar({}, m, {}, {});
+  }
+};
+
+class TFiscNFSeProviderEL : public TOwnLayoutProvider {
+ public:
+  using TOwnLayoutProvider::TOwnLayoutProvider;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderEL"; }
+  void Configuracao() override;
+  // The batch inside a session: opened, sent when a hash came back, closed.
+  void Emite() override;
+  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+                         const std::string& mensagem) override;
+
+  TSituacaoLoteRps StrToSituacaoLoteRps(bool& ok, std::string_view s) override;
+  std::string SituacaoLoteRpsToDescr(TSituacaoLoteRps v) override;
+  std::string RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) override;
+  TnfseRegimeEspecialTributacao StrToRegimeEspecialTributacao(bool& ok, std::string_view s) override;
+  std::string SituacaoTributariaToStr(TnfseSituacaoTributaria v) override;
+  TnfseSituacaoTributaria StrToSituacaoTributaria(bool& ok, std::string_view s) override;
+  std::string SituacaoTributariaDescricao(TnfseSituacaoTributaria v) override;
+
+  // The NFS-e stored for a note: the RPS's parts around the vendor's
+  // number, identifier and RPS number.
+  static std::string GerarXmlNota(const std::string& rps, const std::string& nota);
+  const std::string& Hash() const { return FPHash; }
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  std::string EnvolverRps(const std::string& rps) override;
+  void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
+  void PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r) override;
+  void TratarRetornoConsultaSituacao(TNFSeConsultaSituacaoResponse& r) override;
+  void PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
+  void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
+  void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+
+ private:
+  // One session call (opening or closing); errors meant for the user go to
+  // the emission response (erros) or, once the batch was sent, its alerts.
+  bool Sessao(bool abrir, const std::string& lote, bool depoisDoEnvio);
+  std::string Emissor() const;
+  std::string Abrir(const std::string& tag) const;
+  // The note whose RPS number is rps takes the returned note element.
+  bool AtualizarNota(const std::string& rps, const std::string& xmlNota, TNotaFiscal* nota = nullptr);
+  void LerNota(TNFSeWebserviceResponse& r, bool porRps, std::string* numeroRps, bool atualizar);
+  std::string FPHash;
+};
+
+}  // namespace quinvo::nfse

@@ -1,0 +1,322 @@
+// Conam against the loopback double: the Reg20Item record by hand from the
+// layout, the batch with its Reg90 trailer, the ws_nfe procedures and the
+// vendor's answers, the readers of the returned note, the RPS and the INI.
+// The send and queries leave test-output/nfse-providers/conam/.
+#include <gtest/gtest.h>
+
+#include "dfe/text/date_time_text.h"
+#include "nfse/providers/conam.h"
+#include "nfse/providers/tests/own_fixture.h"
+
+namespace quinvo::nfse {
+namespace {
+
+using namespace own_testing;
+using nlohmann::json;
+
+struct TClasseConam {
+  const char* nome;
+  const char* provedor;
+  const char* versao;
+};
+
+void PreencherConam(TNFSe& n, const std::string& rps) {
+  n.IdentificacaoRps.Numero = rps;
+  n.IdentificacaoRps.Serie = "A";
+  n.DataEmissao = n.DataEmissaoRps = dfe::EncodeDateTime(2024, 3, 5, 10, 0, 0);
+  n.Prestador.Endereco.xMunicipio = "Belo Horizonte";
+  n.Prestador.Endereco.UF = "MG";
+  auto& t = n.Tomador;
+  t.IdentificacaoTomador.CpfCnpj = "123.456.789-09";
+  t.RazaoSocial = "Cliente";
+  t.Endereco.Endereco = "Rua A";
+  t.Endereco.xMunicipio = "Pau D'Arco";
+  t.Endereco.UF = "PA";
+  t.Endereco.CEP = "68545-000";
+  t.Endereco.CodigoPais = 1058;
+  t.Contato.Telefone = "(91) 98765-4321";
+  t.Contato.Email = "c@x.com";
+  auto& s = n.Servico;
+  s.ItemListaServico = "0107";
+  s.Discriminacao = "Suporte";
+  s.Endereco.CodigoPais = 1058;
+  s.Valores.ValorServicos = 1234.5;
+  s.Valores.BaseCalculo = 1234.5;
+  s.Valores.Aliquota = 2;
+  s.Valores.ValorIss = 24.69;
+  s.ExigibilidadeISS = exiExigivel;
+  n.IBSCBS.cIndOp = "020101";
+}
+
+// The record's head of PreencherConam, by hand from the layout.
+constexpr const char* kInicio =
+    "<Reg20Item><TipoNFS>RPS</TipoNFS><NumRps>7</NumRps><SerRps>A</SerRps><DtEmi>05/03/2024</DtEmi>"
+    "<RetFonte>NAO</RetFonte><CodSrv>0107</CodSrv><DiscrSrv>Suporte</DiscrSrv><VlNFS>1234,50</VlNFS>"
+    "<VlDed>0,00</VlDed><DiscrDed></DiscrDed><VlBasCalc>1234,50</VlBasCalc><AlqIss>2,00</AlqIss><VlIss>24,69</VlIss>"
+    "<VlIssRet>0,00</VlIssRet><CpfCnpTom>12345678909</CpfCnpTom><RazSocTom>Cliente</RazSocTom><TipoLogtom></TipoLogtom>"
+    "<LogTom>Rua A</LogTom><NumEndTom></NumEndTom><ComplEndTom></ComplEndTom><BairroTom></BairroTom>"
+    "<MunTom>PAU D ARCO</MunTom><SiglaUFTom>PA</SiglaUFTom><CepTom>68545000</CepTom><Telefone>87654321</Telefone>"
+    "<InscricaoMunicipal></InscricaoMunicipal><Email1>c@x.com</Email1><Reg60_RTC><Finalidade>0</Finalidade>"
+    "<IndConsFin>SIM</IndConsFin><IndDest>SIM</IndDest><IndOpeOne>SIM</IndOpeOne><IndCodOpe>020101</IndCodOpe>";
+
+std::string Soap(const std::string& proc, const std::string& saida) {
+  return "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
+         "<ws_nfe." + proc + "Response xmlns=\"NFe\">" + saida + "</ws_nfe." + proc +
+         "Response></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+}
+
+class NFSeConam : public NFSeOwn<TClasseConam> {
+ protected:
+  std::string Caminho() const override { return "/conam"; }
+  void Preencher(TNFSe& n, const std::string& rps) override { PreencherConam(n, rps); }
+  std::vector<std::string> Segredos() const override { return {kWSSenha}; }
+  json Xml(const std::string& corpo) const { return Rota(corpo, 200, "text/xml"); }
+};
+
+TEST_P(NFSeConam, TheRecordFollowsTheLayout) {
+  TNFSe n;
+  PreencherConam(n, "7");
+  const std::string d = Documento(n);
+  EXPECT_EQ(d.substr(0, std::string(kInicio).size()), kInicio) << d;
+  EXPECT_EQ(d.find("<Reg30>"), std::string::npos);
+  EXPECT_EQ(d.find("<Reg40>"), std::string::npos);
+
+  struct TCaso {
+    const char* nome;
+    std::function<void(TNFSe&)> ajuste;
+    std::string contem, falta;
+  };
+  const TCaso casos[] = {
+      {"a final consumer", [](TNFSe& x) { x.Tomador.IdentificacaoTomador.CpfCnpj = "CONSUMIDOR"; },
+       "<CpfCnpTom>CONSUMIDOR</CpfCnpTom><RazSocTom>Cliente</RazSocTom><TipoLogtom></TipoLogtom><LogTom>Rua A</LogTom>"
+       "<NumEndTom></NumEndTom><ComplEndTom></ComplEndTom><BairroTom></BairroTom><MunTom>BELO HORIZONTE</MunTom>"
+       "<SiglaUFTom>MG</SiglaUFTom><CepTom></CepTom><Telefone></Telefone><InscricaoMunicipal></InscricaoMunicipal>",
+       ""},
+      {"a taker abroad", [](TNFSe& x) { x.Tomador.IdentificacaoTomador.CpfCnpj = "EXTERIOR"; },
+       "<MunTom>EXTERIOR</MunTom><SiglaUFTom>EX</SiglaUFTom><CepTom></CepTom><Telefone>87654321</Telefone>", ""},
+      {"no series", [](TNFSe& x) { x.IdentificacaoRps.Serie.clear(); }, "<SerRps>001</SerRps>", ""},
+      {"retained", [](TNFSe& x) { x.Servico.Valores.IssRetido = stRetencao; }, "<RetFonte>SIM</RetFonte>", ""},
+      {"PIS and IR", [](TNFSe& x) {
+         x.Servico.Valores.AliquotaIr = 1.5; x.Servico.Valores.ValorIr = 18.52;
+         x.Servico.Valores.AliquotaPis = 0.65; x.Servico.Valores.ValorPis = 8.02; },
+       "<Reg30><Reg30Item><TributoSigla>PIS</TributoSigla><TributoCST></TributoCST><TributoIdRet>NAO</TributoIdRet>"
+       "<TributoBaseCalc>0,00</TributoBaseCalc><TributoAliquota>0,65</TributoAliquota><TributoValor>8,02</TributoValor>"
+       "</Reg30Item><Reg30Item><TributoSigla>IR</TributoSigla><TributoIdRet>NAO</TributoIdRet><TributoAliquota>1,50"
+       "</TributoAliquota><TributoValor>18,52</TributoValor></Reg30Item></Reg30>",
+       ""},
+      {"the service abroad", [](TNFSe& x) { x.Servico.Endereco.CodigoPais = 1600; x.Servico.Endereco.xMunicipio = "Lima"; },
+       "<Reg40><Reg40Item><SiglaCpoAdc>LOCPREEXT_CODPOST</SiglaCpoAdc><ConteudoCpoAdc></ConteudoCpoAdc></Reg40Item>"
+       "<Reg40Item><SiglaCpoAdc>LOCPREEXT_CIDADE</SiglaCpoAdc><ConteudoCpoAdc>Lima</ConteudoCpoAdc></Reg40Item>",
+       "TOMEXT"},
+      {"a recipient of nine digits", [](TNFSe& x) { x.IBSCBS.dest.xNome = "D"; x.IBSCBS.dest.CNPJCPF = "123456789"; },
+       "<Reg50><Reg50Item><TipoEnd>1</TipoEnd><Destinatario><DestTipPes>F</DestTipPes><DestCpfCnpj>00123456789"
+       "</DestCpfCnpj><DestNome>D</DestNome></Destinatario><Endereco>",
+       ""},
+      {"a recipient of thirteen", [](TNFSe& x) { x.IBSCBS.dest.xNome = "D"; x.IBSCBS.dest.CNPJCPF = "1234567890123"; },
+       "<DestTipPes>J</DestTipPes><DestCpfCnpj>01234567890123</DestCpfCnpj>", ""},
+      {"a recipient with a NIF", [](TNFSe& x) {
+         x.IBSCBS.dest.xNome = "D"; x.IBSCBS.dest.NIF = "N1"; x.IBSCBS.dest.CNPJCPF = "123"; },
+       "<DestTipPes>E</DestTipPes><DestNIF>N1</DestNIF><DestNome>", "DestCpfCnpj"},
+      {"two e-mail copies", [](TNFSe& x) { x.email.New().emailCC = "a@x"; x.email.New().emailCC = "b@x"; },
+       "<Email1>c@x.com</Email1><Email2>a@x</Email2><Email3>b@x</Email3>", ""},
+  };
+  for (const auto& k : casos) {
+    TNFSe x;
+    PreencherConam(x, "7");
+    k.ajuste(x);
+    const std::string y = Documento(x);
+    EXPECT_NE(y.find(k.contem), std::string::npos) << k.nome << ": " << y;
+    if (!k.falta.empty()) EXPECT_EQ(y.find(k.falta), std::string::npos) << k.nome << ": " << y;
+  }
+}
+
+TEST_P(NFSeConam, SendQueryAndCancelThroughWsNfe) {
+  mock_->Cenario({
+      {"POST /conam#NFeaction/AWS_NFE.PROCESSARPS",
+       Xml(Soap("PROCESSARPS", "<Sdt_processarpsout><Messages><Message><Id>Arquivo Aceito</Id><Description>Lote "
+                               "recebido</Description></Message></Messages><Protocolo>P-9</Protocolo>"
+                               "</Sdt_processarpsout>"))},
+      {"POST /conam#NFeaction/AWS_NFE.CONSULTAPROTOCOLO",
+       Xml(Soap("CONSULTAPROTOCOLO", "<Sdt_consultaprotocoloout><PrtCSerRps>P-9</PrtCSerRps><PrtXSts>5</PrtXSts>"
+                                     "</Sdt_consultaprotocoloout>"))},
+      {"POST /conam#NFeaction/AWS_NFE.CONSULTANOTASPROTOCOLO",
+       Xml(Soap("CONSULTANOTASPROTOCOLO",
+                "<Sdt_consultanotasprotocoloout><XML_Notas><Reg20><Reg20Item><NumNf>900</NumNf><SerNf>U</SerNf>"
+                "<CodVernf>AB12</CodVernf><NumRps>7</NumRps><SerRps>A</SerRps><DtEmiNf>05/03/2024</DtEmiNf>"
+                "<VlNFS>100,00</VlNFS><VlIssRet>5,00</VlIssRet></Reg20Item><Reg20Item><NumNf>901</NumNf>"
+                "<NumRps>99</NumRps><SitNf>2</SitNf></Reg20Item></Reg20></XML_Notas></Sdt_consultanotasprotocoloout>"))},
+      {"POST /conam#NFeaction/AWS_NFE.CANCELANOTAELETRONICA",
+       Xml(Soap("CANCELANOTAELETRONICA", "<Sdt_retornocancelanfe><Messages><Message><Id>OK</Id></Message></Messages>"
+                                         "<PrtCSerRps>C-1</PrtCSerRps></Sdt_retornocancelanfe>"))},
+  });
+  c_->NotasFiscais().Clear();
+  PreencherConam(c_->NotasFiscais().New().NFSe(), "7");
+  TNFSe& b = c_->NotasFiscais().New().NFSe();
+  PreencherConam(b, "8");
+  b.DataEmissao = dfe::EncodeDateTime(2024, 2, 27);
+  b.Servico.ExigibilidadeISS = exiExportacao;
+  b.Servico.Valores.AliquotaPis = b.Servico.Valores.AliquotaCofins = 1;
+  b.Servico.Valores.ValorPis = b.Servico.Valores.ValorCofins = 1.5;
+  b.Servico.Valores.ValorIr = 2;
+  c_->Emitir("31", meAutomatico, false);
+  const auto& e = c_->WebService().Emite;
+  ASSERT_TRUE(e.Sucesso) << Erros(e);
+  ASSERT_EQ(e.Alertas().Count(), 1);  // "Arquivo Aceito" alone is an alert
+  EXPECT_EQ(e.Alertas()[0].Descricao, "Lote recebido");
+  EXPECT_EQ(e.Protocolo, "P-9");
+  const std::string m = e.ArquivoEnvio;
+  EXPECT_EQ(m.rfind("<Sdt_processarpsin><Login><CodigoUsuario>qv-usuario</CodigoUsuario><CodigoContribuinte>"
+                    "qv-S3nha&amp;&lt;&quot;x</CodigoContribuinte></Login><SDTRPS><Ano>2024</Ano><Mes>02</Mes>"
+                    "<CPFCNPJ>11222333000181</CPFCNPJ><DTIni>27/02/2024</DTIni><DTFin>05/03/2024</DTFin>"
+                    "<TipoTrib>1</TipoTrib><Versao>4.00</Versao><Reg20><Reg20Item><TipoNFS>RPS</TipoNFS><NumRps>7",
+                    0),
+            0u)
+      << m;
+  EXPECT_NE(m.find("</Reg20><Reg90><QtdRegNormal>2</QtdRegNormal><ValorNFS>2469,00</ValorNFS><ValorISS>49,38"
+                   "</ValorISS><ValorDed>0,00</ValorDed><ValorIssRetTom>0,00</ValorIssRetTom><QtdReg30>2</QtdReg30>"
+                   "<ValorTributos>5,00</ValorTributos><QtdReg40>0</QtdReg40><QtdReg50>0</QtdReg50></Reg90>"),
+            std::string::npos)
+      << m;
+  const auto pedidos = mock_->Pedidos();
+  ASSERT_FALSE(pedidos.empty());
+  EXPECT_NE(pedidos[0]["body"].get<std::string>().find("<nfe:ws_nfe.PROCESSARPS><Sdt_processarpsin>"),
+            std::string::npos);
+  EXPECT_NE(pedidos[0]["body"].get<std::string>().find("xmlns:nfe=\"NFe\""), std::string::npos);
+
+  c_->ConsultarSituacao("P-9", "31");
+  const auto& s = c_->WebService().ConsultaSituacao;
+  ASSERT_TRUE(s.Sucesso) << Erros(s);
+  EXPECT_EQ(s.Situacao, "5");
+  EXPECT_EQ(s.DescSituacao, "Lote Processado com Sucesso");
+
+  c_->ConsultarLoteRps("P-9", "31");
+  const auto& l = c_->WebService().ConsultaLoteRps;
+  ASSERT_TRUE(l.Sucesso) << Erros(l);
+  ASSERT_EQ(l.Resumos().Count(), 2);
+  EXPECT_EQ(l.Resumos()[1].Situacao, "2");
+  const TNFSe& lida = c_->NotasFiscais().FindByRps("7")->NFSe();
+  EXPECT_EQ(lida.Numero, "900");
+  EXPECT_DOUBLE_EQ(lida.Servico.Valores.ValorServicos, 95);
+  EXPECT_EQ(lida.Servico.Valores.IssRetido, stRetencao);
+  EXPECT_EQ(c_->NotasFiscais().Count(), 3);  // RPS 99 came as a new note
+
+  TInfCancelamento canc;
+  canc.NumeroNFSe = "900";
+  canc.SerieNFSe = "U";
+  canc.NumeroRps = 7;
+  canc.SerieRps = "A";
+  canc.ValorNFSe = 0.5;
+  canc.MotCancelamento = "Erro <de> digitacao";
+  c_->CancelarNFSe(canc);
+  const auto& k = c_->WebService().CancelaNFSe;
+  ASSERT_TRUE(k.Sucesso) << Erros(k);
+  EXPECT_EQ(k.Protocolo, "C-1");
+  EXPECT_NE(k.ArquivoEnvio.find("<ValorNota>.50</ValorNota><MotivoCancelamento>Erro &lt;de&gt; digitacao"),
+            std::string::npos)
+      << k.ArquivoEnvio;
+}
+
+TEST_P(NFSeConam, ChecksAndTheLinkQuery) {
+  // Three e-mail copies do not fit the record: refused, named.
+  c_->NotasFiscais().Clear();
+  TNFSe& n = c_->NotasFiscais().New().NFSe();
+  PreencherConam(n, "7");
+  for (const char* e : {"a@x", "b@x", "c@x"}) n.email.New().emailCC = e;
+  c_->Emitir("31", meAutomatico, false);
+  EXPECT_EQ(Erros(c_->WebService().Emite),
+            "X003=RPS 7: e-mails de cópia (máximo de 2) excedido. Quantidade atual: 3;");
+  c_->Configuracoes().Geral().Emitente.WSUser.clear();
+  c_->ConsultarSituacao("P-9", "31");
+  EXPECT_EQ(Erros(c_->WebService().ConsultaSituacao), "X119=Emitente.WSUser não informado.;");
+  c_->Configuracoes().Geral().Emitente.WSUser = kWSUser;
+  EXPECT_TRUE(mock_->Pedidos().empty());
+
+  // The link: competence March is "3"; a refusal without messages is no success.
+  mock_->Cenario({{"POST /conam#NFeaction/AWS_NFE.IMPRESSAOLINKNFSE",
+                   Xml(Soap("IMPRESSAOLINKNFSE", "<Xml_saida>" + dfe::texto::EscaparXml(
+                                                     "<SDT_IMPRESSAO_OUT><Sucesso>true</Sucesso><Lista_Notas><Nota>"
+                                                     "<LinkImpressao>https://x/nf?a=1</LinkImpressao></Nota>"
+                                                     "</Lista_Notas></SDT_IMPRESSAO_OUT>") +
+                                                     "</Xml_saida>"))}});
+  TInfConsultaLinkNFSe i;
+  i.Competencia = dfe::EncodeDateTime(2024, 3, 1);
+  i.NumeroNFSe = "900";
+  i.SerieNFSe = "U";
+  i.NumeroRps = 7;
+  i.SerieRps = "A";
+  c_->ConsultarLinkNFSe(i);
+  const auto& l = c_->WebService().ConsultaLinkNFSe;
+  ASSERT_TRUE(l.Sucesso) << Erros(l);
+  EXPECT_EQ(l.Link, "https://x/nf?a=1");
+  EXPECT_NE(l.ArquivoEnvio.find("<Competencia_Mes>3</Competencia_Mes><Competencia_Ano>2024</Competencia_Ano>"),
+            std::string::npos);
+  EXPECT_NE(mock_->Pedidos().back()["body"].get<std::string>().find("<Xml_entrada>&lt;SDT_IMPRESSAO_IN&gt;"),
+            std::string::npos);
+  mock_->Cenario({{"POST /conam#NFeaction/AWS_NFE.IMPRESSAOLINKNFSE",
+                   Xml(Soap("IMPRESSAOLINKNFSE", "<Xml_saida>&lt;SDT_IMPRESSAO_OUT&gt;&lt;Sucesso&gt;false&lt;/Sucesso"
+                                                 "&gt;&lt;/SDT_IMPRESSAO_OUT&gt;</Xml_saida>"))}});
+  c_->ConsultarLinkNFSe(i);
+  EXPECT_FALSE(c_->WebService().ConsultaLinkNFSe.Sucesso);
+}
+
+TEST_P(NFSeConam, TheReadersOfTheRecordsAndTheIni) {
+  TtpXML tipo = txmlNFSe;
+  std::string tratado;
+  TNFSe rps;
+  TNFSe fonte;
+  PreencherConam(fonte, "7");
+  fonte.Servico.Valores.IssRetido = stRetencao;
+  ASSERT_TRUE(c_->Provider()->LerXML(Documento(fonte), rps, tipo, tratado));
+  EXPECT_EQ(tipo, txmlRPS);
+  EXPECT_EQ(rps.IdentificacaoRps.Numero, "7");
+  EXPECT_EQ((rps.DataEmissaoRps), (dfe::EncodeDateTime(2024, 3, 5)));
+  EXPECT_EQ(rps.Servico.Valores.IssRetido, stRetencao);
+  EXPECT_DOUBLE_EQ(rps.Servico.Valores.ValorServicos, 1234.5);
+  EXPECT_EQ(rps.Tomador.Endereco.xMunicipio, "PAU D ARCO");
+
+  TNFSe n;
+  ASSERT_TRUE(c_->Provider()->LerXML("<Reg20><Reg20Item><NumNf>900</NumNf><SitNf>2</SitNf><DtAdeSN>/  /</DtAdeSN>"
+                                     "<TipoTribPre>SN</TipoTribPre><DiscrSrv>A\\\\B</DiscrSrv></Reg20Item></Reg20>",
+                                     n, tipo, tratado));
+  EXPECT_EQ(tipo, txmlNFSe);
+  EXPECT_EQ(n.Numero, "900");
+  EXPECT_EQ(n.SituacaoNfse, snCancelado);
+  EXPECT_EQ(n.OptanteSimplesNacional, snSim);
+  EXPECT_TRUE(dfe::texto::EhDataZero(n.DataOptanteSimplesNacional));
+  EXPECT_TRUE(dfe::texto::EhDataZero(n.DataEmissaoRps));
+  EXPECT_EQ(n.Servico.Discriminacao, "A\r\nB");
+
+  TNFSe i;
+  ASSERT_TRUE(c_->Provider()->LerIni(
+      "[IdentificacaoNFSe]\nTipoXML=NFSE\nNumero=900\nCodigoVerificacao=CV\nStatusNFSe=1\n"
+      "[Prestador]\nNumero=55\n[Valores]\nValorServicos=100\nValorIss=5\nValorIssRetido=5\n"
+      "[Email1]\nemailCC=a@x\n[Email2]\nemailCC=b@x\n[Email3]\nemailCC=FIM\n[Email4]\nemailCC=c@x\n",
+      i));
+  EXPECT_EQ(i.Numero, "900");
+  EXPECT_EQ(i.CodigoVerificacao, "CV");
+  EXPECT_EQ(i.Prestador.Endereco.Numero, "55");
+  EXPECT_EQ(i.Servico.Valores.IssRetido, stRetencao);
+  EXPECT_DOUBLE_EQ(i.Servico.Valores.ValorIss, 0);
+  EXPECT_DOUBLE_EQ(i.Servico.Valores.ValorIssRetido, 5);
+  ASSERT_EQ(i.email.Count(), 2);
+  EXPECT_EQ(i.email[1].emailCC, "b@x");
+}
+
+TEST_P(NFSeConam, NoFileLeftHoldsThePassword) {
+  mock_->Cenario({{"POST /conam", Xml(Soap("PROCESSARPS", "<Sdt_processarpsout><Protocolo>P-1</Protocolo>"
+                                                          "</Sdt_processarpsout>"))}});
+  ASSERT_TRUE(Enviar(1).Sucesso) << Erros(c_->WebService().Emite);
+  TearDown();
+  for (const auto& f : fs::recursive_directory_iterator(saida_)) {
+    if (!f.is_regular_file()) continue;
+    const std::string t = Ler(f.path());
+    for (const std::string& s : {std::string(kWSSenha), dfe::texto::EscaparXml(kWSSenha)})
+      EXPECT_EQ(t.find(s), std::string::npos) << f.path() << " holds " << s;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Conam, NFSeConam, ::testing::Values(TClasseConam{"Conam", "Conam", "1.00"}),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+}  // namespace
+}  // namespace quinvo::nfse
