@@ -3,8 +3,9 @@
 // answer path, then its answer readers of every service, and its RPS / NFS-e
 // reader; the same bytes through ISSLencois's readers of the emission and
 // the cancellation and its "Nota" reader, and ISSCambe's readers of the
-// emission and the query and its mirror reader. They raise or report what they
-// cannot read.
+// emission and the query and its mirror reader, and the DSF family's (ISSDSF,
+// ISSCampinas) readers of its six returns and its Nota / RPS reader. They
+// raise or report what they cannot read.
 // fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_provider
 // fuzz-seeds: nfse-providers/isssaopaulo/requests/*-soap.xml
 #include <cstddef>
@@ -14,6 +15,7 @@
 
 #include "nfse/component/fisc_nfsex.h"
 #include "nfse/providers/issCambe.h"
+#include "nfse/providers/issDSF.h"
 #include "nfse/providers/issLencois.h"
 #include "nfse/providers/issSaoPaulo.h"
 
@@ -107,6 +109,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     cambe->LerXML(entrada, espelho, tipo, tratado);
   } catch (const quinvo::Exception&) {
+  }
+  static IFiscNFSeXProviderPtr dsf[] = {provedores::CriarFamiliaDSF(*componente, "TFiscNFSeProviderISSDSF"),
+                                        provedores::CriarFamiliaDSF(*componente, "TFiscNFSeProviderISSCampinas")};
+  for (const auto& p : dsf) {
+    auto& d = static_cast<TFiscNFSeProviderISSDSF&>(*p);
+    for (TServicoNFSe s : {TServicoNFSe::Emitir, TServicoNFSe::ConsultaLoteRps, TServicoNFSe::ConsultaNFSeporRps,
+                           TServicoNFSe::ConsultaNFSe, TServicoNFSe::CancelaNFSe, TServicoNFSe::ConsultarSeqRps}) {
+      TNFSeWebserviceResponse& r = d.Resposta(s);
+      r.Erros().Clear();
+      r.Alertas().Clear();
+      r.Resumos().Clear();
+      r.ArquivoRetorno = entrada;
+      d.TratarRetorno(s, r);
+      componente->NotasFiscais().Clear();
+    }
+    TNFSe lida;
+    try {
+      d.LerXML(entrada, lida, tipo, tratado);
+    } catch (const quinvo::Exception&) {
+    }
   }
   return 0;
 }

@@ -73,13 +73,14 @@ class TFiscNFSeProviderISSDSF : public TOwnLayoutProvider {
   // The note's Assinatura: the provider's text signed with the certificate
   // (RSA-SHA1, Base64).
   void CalcularAssinaturaRps(TNotaFiscal& nota);
+  // The answer reader of a service on r.ArquivoRetorno.
+  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
 
  protected:
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
   std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
-  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
 
   void PrepararEmitir(TNFSeEmiteResponse& r) override;
