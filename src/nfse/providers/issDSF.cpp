@@ -371,7 +371,8 @@ void TNFSeR_ISSDSF::LerXmlNfse(const TFiscXmlNode* n) {
   d.DataEmissao = DataHora(n, "DataProcessamento");
   if (Zero(d.DataEmissao)) d.DataEmissao = d.DataEmissaoRps;
   d.Competencia = d.DataEmissaoRps;
-  if (const std::string s = Texto(n, "SituacaoRPS"); !s.empty()) d.StatusRps = IguaisSemCaixa(s, "C") ? srCancelado : srNormal;
+  if (const std::string s = Texto(n, "SituacaoRPS"); !s.empty())
+    d.StatusRps = IguaisSemCaixa(s, "C") ? srCancelado : srNormal;
   auto& pr = d.Prestador;
   if (!Texto(n, "RazaoSocialPrestador").empty()) {
     pr.RazaoSocial = Texto(n, "RazaoSocialPrestador");
@@ -409,7 +410,8 @@ void TNFSeR_ISSDSF::LerXmlNfse(const TFiscXmlNode* n) {
   if (const std::string atividade = Texto(n, "CodigoAtividade"); !atividade.empty()) {
     s.CodigoCnae = atividade;
     s.CodigoTributacaoMunicipio = atividade;
-    if (const std::string m = Texto(n, "MunicipioPrestacao"); !m.empty()) s.CodigoMunicipio = FiscNFSeXConversao::TOMToIBGE(m);
+    if (const std::string m = Texto(n, "MunicipioPrestacao"); !m.empty())
+      s.CodigoMunicipio = FiscNFSeXConversao::TOMToIBGE(m);
     v.Aliquota = DecimalLido(n, "AliquotaAtividade");
     v.ValorPis = DecimalLido(n, "ValorPIS");
     v.ValorCofins = DecimalLido(n, "ValorCOFINS");
@@ -494,7 +496,8 @@ void TNFSeR_ISSDSF::LerXmlRps(const TFiscXmlNode* n) {
   auto& s = d.Servico;
   auto& v = s.Valores;
   s.CodigoCnae = Texto(n, "CodigoAtividade");
-  if (const std::string m = Texto(n, "MunicipioPrestacao"); !m.empty()) s.CodigoMunicipio = FiscNFSeXConversao::TOMToIBGE(m);
+  if (const std::string m = Texto(n, "MunicipioPrestacao"); !m.empty())
+    s.CodigoMunicipio = FiscNFSeXConversao::TOMToIBGE(m);
   s.Operacao = StrToOperacao(ok, Texto(n, "Operacao"));
   if (!ok) s.Operacao = toSemDeducao;
   s.Tributacao = FpAOwner.StrToTributacao(ok, Texto(n, "Tributacao"));
@@ -629,7 +632,8 @@ std::string TFiscNFSeProviderISSDSF::CodCidade() const {
 
 std::string TFiscNFSeProviderISSDSF::Cabecalho(const std::string& corpo) const {
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  return "<Cabecalho>" + Tag("CodCidade", CodCidade()) + Tag("CPFCNPJRemetente", texto::LetrasENumerosMaiusculas(e.CNPJ)) +
+  return "<Cabecalho>" + Tag("CodCidade", CodCidade()) +
+         Tag("CPFCNPJRemetente", texto::LetrasENumerosMaiusculas(e.CNPJ)) +
          corpo + "</Cabecalho>";
 }
 
@@ -748,7 +752,8 @@ void TFiscNFSeProviderISSDSF::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r)
 void TFiscNFSeProviderISSDSF::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const TInfCancelamento& i = r.InfCancelamento();
   if (i.NumeroNFSe.empty()) return void(r.AdicionarErro("X108", "Número da NFSe não informado."));
-  if (i.CodVerificacao.empty()) return void(r.AdicionarErro("X117", "Código de Verificação/Validação não informado."));
+  if (i.CodVerificacao.empty())
+    return void(r.AdicionarErro("X117", "Código de Verificação/Validação não informado."));
   if (i.MotCancelamento.empty()) return void(r.AdicionarErro("X110", "Motivo do Cancelamento não informado."));
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
   const auto [abre, fecha] = Raiz("ReqCancelamentoNFSe", "ReqCancelamentoNFSe.xsd");
@@ -806,7 +811,8 @@ void TFiscNFSeProviderISSDSF::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
 void TFiscNFSeProviderISSDSF::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
-    const TFiscXmlNode* ret = raiz->LocalName() == "RetornoConsultaLote" ? raiz : FilhoExato(raiz, "RetornoConsultaLote");
+    const TFiscXmlNode* ret =
+        raiz->LocalName() == "RetornoConsultaLote" ? raiz : FilhoExato(raiz, "RetornoConsultaLote");
     if (!ret) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
     LerListaMensagens(ret, r, "Erros", "Erro");
     if (const TFiscXmlNode* c = Filho(ret, "Cabecalho")) {

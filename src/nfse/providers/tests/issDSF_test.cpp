@@ -164,7 +164,8 @@ TEST_F(NFSeDSF, DeductionsAndItemsAreAllWrittenWithTheirLayoutsTexts) {
     TMembro membro;
     const char* tipo;  // the text of tdServicos
   };
-  for (const Caso& k : {Caso{kISSDSF, "<TipoDeducao>Servicos</TipoDeducao>"}, Caso{kCampinas, "<TipoDeducao></TipoDeducao>"}}) {
+  for (const Caso& k :
+       {Caso{kISSDSF, "<TipoDeducao>Servicos</TipoDeducao>"}, Caso{kCampinas, "<TipoDeducao></TipoDeducao>"}}) {
     Abrir(k.membro, false);
     TNFSe n;
     Nota(n, "16", 5, 3);
@@ -289,8 +290,9 @@ TEST_F(NFSeDSF, ABatchGoesSignedInCdataAndItsAnswerAndQueriesComeBack) {
   Gravar(d / "texto.txt", dsf::TextoAssinaturaRps(n15, *c_->Provider(), false));
   Gravar(d / "assinatura.b64", n15.Assinatura + "\n");
   const std::string q = "'" + d.string() + "/";
-  ASSERT_EQ(Rodar("openssl x509 -pubkey -noout -in " + q + "cert.pem' > " + q + "pub.pem' && openssl base64 -d -A -in " +
-                  q + "assinatura.b64' -out " + q + "assinatura.sig' && openssl dgst -sha1 -verify " + q +
+  ASSERT_EQ(Rodar("openssl x509 -pubkey -noout -in " + q + "cert.pem' > " + q +
+                  "pub.pem' && openssl base64 -d -A -in " + q + "assinatura.b64' -out " + q +
+                  "assinatura.sig' && openssl dgst -sha1 -verify " + q +
                   "pub.pem' -signature " + q + "assinatura.sig' " + q + "texto.txt'"),
             "OK");
 
@@ -471,7 +473,8 @@ TEST_F(NFSeDSF, ANotaAndAStoredRpsAreReadBackIntoTheNote) {
        }},
       {"an NFS-e taxed K with a return operation, normal ISS",
        "<Nota><NumeroNota>78</NumeroNota><CodigoAtividade>1</CodigoAtividade><AliquotaAtividade>5</AliquotaAtividade>"
-       "<TipoRecolhimento>A</TipoRecolhimento><Operacao>D</Operacao><Tributacao>K</Tributacao><CidadeTomador>9999</CidadeTomador>"
+       "<TipoRecolhimento>A</TipoRecolhimento><Operacao>D</Operacao><Tributacao>K</Tributacao>"
+       "<CidadeTomador>9999</CidadeTomador>"
        "<RazaoSocialTomador>T</RazaoSocialTomador><Itens><Item><ValorTotal>1000</ValorTotal></Item></Itens></Nota>",
        [](const TNFSe& n) {
          EXPECT_EQ(n.NaturezaOperacao, no5);
@@ -541,7 +544,8 @@ TEST_F(NFSeDSF, SiatSendsItsBatchEscapedAsynchronouslyAndReadsItsTwoElementPaths
         "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\">\n <soapenv:Body>\n"
         "  <ns1:enviarResponse xmlns:ns1=\"urn:x\">\n   <enviarReturn>&lt;RetornoEnvioLoteRPS&gt;\n"
         "    &lt;Cabecalho&gt;&lt;NumeroLote&gt;321&lt;/NumeroLote&gt;&lt;/Cabecalho&gt;\n"
-        "   &lt;/RetornoEnvioLoteRPS&gt;</enviarReturn>\n  </ns1:enviarResponse>\n </soapenv:Body>\n</soapenv:Envelope>";
+        "   &lt;/RetornoEnvioLoteRPS&gt;</enviarReturn>\n  </ns1:enviarResponse>\n </soapenv:Body>\n"
+        "</soapenv:Envelope>";
     mock_->Cenario(
         {{"POST " + rota + "@enviar", Resposta(quebrado, 200, "text/xml")},
          {"POST " + rota + "@cancelar",
