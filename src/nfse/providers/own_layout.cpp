@@ -18,6 +18,7 @@
 #include "nfse/providers/sigiss.h"
 #include "nfse/providers/sigissweb.h"
 #include "nfse/providers/issDSF.h"
+#include "nfse/providers/issBarueri.h"
 
 namespace quinvo::nfse {
 
