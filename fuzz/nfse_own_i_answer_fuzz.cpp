@@ -4,9 +4,10 @@
 // reader; the same bytes through ISSLencois's readers of the emission and
 // the cancellation and its "Nota" reader, and ISSCambe's readers of the
 // emission and the query and its mirror reader, and the DSF family's (ISSDSF,
-// ISSCampinas) readers of its six returns and its Nota / RPS reader. They
-// raise or report what they cannot read.
-// fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_provider
+// ISSCampinas) readers of its six returns and its Nota / RPS reader, and
+// Barueri's answer readers (the returned file's lines and codes included)
+// and its text / XML reader. They raise or report what they cannot read.
+// fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_provider quinvo_crypto
 // fuzz-seeds: nfse-providers/isssaopaulo/requests/*-soap.xml
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,8 @@
 #include <string>
 
 #include "nfse/component/fisc_nfsex.h"
+#include "platform/crypto/encoding.h"
+#include "nfse/providers/issBarueri.h"
 #include "nfse/providers/issCambe.h"
 #include "nfse/providers/issDSF.h"
 #include "nfse/providers/issLencois.h"
@@ -129,6 +132,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       d.LerXML(entrada, lida, tipo, tratado);
     } catch (const quinvo::Exception&) {
     }
+  }
+  static auto barueri = [] {
+    auto p = std::make_shared<TFiscNFSeProviderISSBarueri>(*componente);
+    p->Configuracao();
+    // The NFS-e fetched after an imported file: a closed loopback port.
+    p->ConfigWebServices().Homologacao.LinkURL = p->ConfigWebServices().Producao.LinkURL =
+        "http://127.0.0.1:1/nfe/xmlNFe.ashx";
+    return p;
+  }();
+  for (TServicoNFSe s : {TServicoNFSe::Emitir, TServicoNFSe::ConsultaSituacao, TServicoNFSe::ConsultaLoteRps,
+                         TServicoNFSe::CancelaNFSe}) {
+    TNFSeWebserviceResponse& r = barueri->Resposta(s);
+    r.Erros().Clear();
+    // The returned file travels as Base64: the bytes are also tried as one.
+    r.ArquivoRetorno = s == TServicoNFSe::ConsultaLoteRps && size % 3 == 0
+                           ? "<a><ArquivoRPSBase64>" + quinvo::crypto::Base64Encode(entrada) + "</ArquivoRPSBase64></a>"
+                           : entrada;
+    barueri->TratarRetorno(s, r);
+    componente->NotasFiscais().Clear();
+  }
+  (void)barueri::CodigosDaLinha(entrada);
+  TNFSe arquivo;
+  try {
+    barueri->LerXML(entrada, arquivo, tipo, tratado);
+  } catch (const quinvo::Exception&) {
   }
   return 0;
 }
