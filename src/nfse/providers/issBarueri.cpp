@@ -592,12 +592,7 @@ std::string TFiscNFSeProviderISSBarueri::ArquivoLote(const std::string& rps, con
 void TFiscNFSeProviderISSBarueri::PrepararEmitir(TNFSeEmiteResponse& r) {
   auto& notas = FAOwner.NotasFiscais();
   const int n = notas.Count();
-  if (r.NumeroLote.empty()) r.AdicionarErro("X111", "Número do Lote não informado.");
-  if (n < 1) r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
-  if (n > r.MaxRps)
-    r.AdicionarErro("X003", "Conjunto de RPS transmitidos (máximo de " + std::to_string(r.MaxRps) + " RPS)" +
-                                " excedido. Quantidade atual: " + std::to_string(n));
-  if (r.Erros().Count() > 0) return;
+  if (!ConferirLote(r)) return;
   std::string rps;
   for (int i = 0; i < n; ++i) {
     TNotaFiscal& nota = notas.Items(i);

@@ -659,12 +659,8 @@ void TFiscNFSeProviderISSDSF::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r
 void TFiscNFSeProviderISSDSF::PrepararEmitir(TNFSeEmiteResponse& r) {
   auto& notas = FAOwner.NotasFiscais();
   const int n = notas.Count();
-  if (n < 1) r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
-  if (n > r.MaxRps)
-    r.AdicionarErro("X003", "Conjunto de RPS transmitidos (máximo de " + std::to_string(r.MaxRps) + " RPS)" +
-                                " excedido. Quantidade atual: " + std::to_string(n));
-  if (r.Erros().Count() > 0) return;
-  const std::string id = FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID");
+  // No batch-number check in this layout.
+  if (!ConferirLote(r, false, false)) return;
   std::string lista;
   dfe::TDateTime inicio{}, fim{};
   bool transacao = FVariante.campinas ? notas.Transacao : true;
@@ -672,20 +668,8 @@ void TFiscNFSeProviderISSDSF::PrepararEmitir(TNFSeEmiteResponse& r) {
   for (int i = 0; i < n; ++i) {
     TNotaFiscal& nota = notas.Items(i);
     CalcularAssinaturaRps(nota);
-    nota.GerarXML();
-    std::string x = texto::TrocarQuebraDeLinha(SemDeclaracao(nota.XmlRps), "");
-    x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + x;
-    if (FConfigAssinar.Rps || FConfigAssinar.RpsGerarNFSe) {
-      try {
-        x = FAOwner.DFe().SSL().Assinar(x, FConfigMsgDados.XmlRps.DocElemento, FConfigMsgDados.XmlRps.InfElemento, {},
-                                        {}, {}, id);
-      } catch (const EFiscException& e) {
-        r.AdicionarErro("X801", std::string("Erro ao Assinar: ") + e.what());
-        return;
-      }
-    }
-    nota.XmlRps = x;
-    if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) nota.GravarXML({}, {}, txmlRPS);
+    const std::string x = PrepararRpsProprio(nota, FConfigAssinar.Rps || FConfigAssinar.RpsGerarNFSe, r);
+    if (r.Erros().Count() > 0) return;
     const TNFSe& d = nota.NFSe();
     if (i == 0 || d.DataEmissao < inicio) inicio = d.DataEmissao;
     if (i == 0 || d.DataEmissao > fim) fim = d.DataEmissao;
@@ -860,22 +844,22 @@ void TFiscNFSeProviderISSDSF::LerNotas(const TFiscXmlNode* lista, TNFSeWebservic
   }
 }
 
-void TFiscNFSeProviderISSDSF::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
+void TFiscNFSeProviderISSDSF::LerConsulta(TNFSeWebserviceResponse& r, const char* retorno, const char* lista,
+                                          bool proprios) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    const TFiscXmlNode* ret = Retorno(raiz, "RetornoConsultaNFSeRPS");
-    if (!ret) throw EFiscNFSeException("RetornoConsultaNFSeRPS não encontrado.");
+    const TFiscXmlNode* ret = Retorno(raiz, retorno);
+    if (!ret) throw EFiscNFSeException(std::string(retorno) + " não encontrado.");
     LerListaMensagens(ret, r, "Erros", "Erro");
-    if (const TFiscXmlNode* l = FilhoExato(ret, "NotasConsultadas")) LerNotas(l, r, true, true);
+    if (const TFiscXmlNode* l = FilhoExato(ret, lista)) LerNotas(l, r, true, proprios);
   });
 }
 
+void TFiscNFSeProviderISSDSF::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
+  LerConsulta(r, "RetornoConsultaNFSeRPS", "NotasConsultadas", true);
+}
+
 void TFiscNFSeProviderISSDSF::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    const TFiscXmlNode* ret = Retorno(raiz, "RetornoConsultaNotas");
-    if (!ret) throw EFiscNFSeException("RetornoConsultaNotas não encontrado.");
-    LerListaMensagens(ret, r, "Erros", "Erro");
-    if (const TFiscXmlNode* l = FilhoExato(ret, "Notas")) LerNotas(l, r, true, false);
-  });
+  LerConsulta(r, "RetornoConsultaNotas", "Notas", false);
 }
 
 void TFiscNFSeProviderISSDSF::TratarRetornoConsultarSeqRps(TNFSeConsultarSeqRpsResponse& r) {

@@ -104,6 +104,8 @@ class TFiscNFSeProviderISSDSF : public TOwnLayoutProvider {
   std::string CodCidade() const;
   // Each Nota of a list loaded into its note (or a new one) and stored.
   void LerNotas(const dfe::TFiscXmlNode* lista, TNFSeWebserviceResponse& r, bool porRps, bool proprios);
+  // A query's answer: its return element, messages and Nota list.
+  void LerConsulta(TNFSeWebserviceResponse& r, const char* retorno, const char* lista, bool proprios);
   const TVarianteDSF& FVariante;
 };
 
