@@ -133,6 +133,20 @@ const TFiscXmlNode* Retorno(const TFiscXmlNode* raiz, std::string_view nome) {
   return raiz && raiz->LocalName() == nome ? raiz : Filho(raiz, nome);
 }
 
+// The federal retentions and their rates of an RPS or a Nota.
+void LerRetencoes(const TFiscXmlNode* n, TValores& v) {
+  v.ValorPis = DecimalLido(n, "ValorPIS");
+  v.ValorCofins = DecimalLido(n, "ValorCOFINS");
+  v.ValorInss = DecimalLido(n, "ValorINSS");
+  v.ValorIr = DecimalLido(n, "ValorIR");
+  v.ValorCsll = DecimalLido(n, "ValorCSLL");
+  v.AliquotaPis = DecimalLido(n, "AliquotaPIS");
+  v.AliquotaCofins = DecimalLido(n, "AliquotaCOFINS");
+  v.AliquotaInss = DecimalLido(n, "AliquotaINSS");
+  v.AliquotaIr = DecimalLido(n, "AliquotaIR");
+  v.AliquotaCsll = DecimalLido(n, "AliquotaCSLL");
+}
+
 std::string Data(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyy-mm-dd"); }
 std::string E(const std::string& s) { return texto::EscaparXml(s); }
 std::string Tag(const char* n, const std::string& v) { return std::string("<") + n + ">" + E(v) + "</" + n + ">"; }
@@ -413,16 +427,7 @@ void TNFSeR_ISSDSF::LerXmlNfse(const TFiscXmlNode* n) {
     if (const std::string m = Texto(n, "MunicipioPrestacao"); !m.empty())
       s.CodigoMunicipio = FiscNFSeXConversao::TOMToIBGE(m);
     v.Aliquota = DecimalLido(n, "AliquotaAtividade");
-    v.ValorPis = DecimalLido(n, "ValorPIS");
-    v.ValorCofins = DecimalLido(n, "ValorCOFINS");
-    v.ValorInss = DecimalLido(n, "ValorINSS");
-    v.ValorIr = DecimalLido(n, "ValorIR");
-    v.ValorCsll = DecimalLido(n, "ValorCSLL");
-    v.AliquotaPis = DecimalLido(n, "AliquotaPIS");
-    v.AliquotaCofins = DecimalLido(n, "AliquotaCOFINS");
-    v.AliquotaInss = DecimalLido(n, "AliquotaINSS");
-    v.AliquotaIr = DecimalLido(n, "AliquotaIR");
-    v.AliquotaCsll = DecimalLido(n, "AliquotaCSLL");
+    LerRetencoes(n, v);
     v.IssRetido = recolhimento == "R" ? stRetencao : stNormal;
     v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
     const std::string op = Texto(n, "Operacao");
@@ -504,16 +509,7 @@ void TNFSeR_ISSDSF::LerXmlRps(const TFiscXmlNode* n) {
   if (!ok) s.Tributacao = ttIsentaISS;
   v.Aliquota = DecimalLido(n, "AliquotaAtividade");
   v.IssRetido = d.TipoRecolhimento == "A" ? stNormal : stRetencao;
-  v.ValorPis = DecimalLido(n, "ValorPIS");
-  v.ValorCofins = DecimalLido(n, "ValorCOFINS");
-  v.ValorInss = DecimalLido(n, "ValorINSS");
-  v.ValorIr = DecimalLido(n, "ValorIR");
-  v.ValorCsll = DecimalLido(n, "ValorCSLL");
-  v.AliquotaPis = DecimalLido(n, "AliquotaPIS");
-  v.AliquotaCofins = DecimalLido(n, "AliquotaCOFINS");
-  v.AliquotaInss = DecimalLido(n, "AliquotaINSS");
-  v.AliquotaIr = DecimalLido(n, "AliquotaIR");
-  v.AliquotaCsll = DecimalLido(n, "AliquotaCSLL");
+  LerRetencoes(n, v);
   d.OutrasInformacoes = ComCRLF(Texto(n, "DescricaoRPS"), FpQuebradeLinha);
   d.MotivoCancelamento = Texto(n, "MotCancelamento");
   d.Intermediario.Identificacao.CpfCnpj = Texto(n, "CPFCNPJIntermediario");
