@@ -519,6 +519,26 @@ TEST_F(NFSeDSF, ANotaAndAStoredRpsAreReadBackIntoTheNote) {
   EXPECT_DOUBLE_EQ(lida.Servico.Valores.ValorServicos, 1500.5);
 }
 
+TEST_F(NFSeDSF, TheSendModeChoosesTheOperationAndAUnitarySendIsRefused) {
+  Abrir(kISSDSF, false);
+  mock_->Cenario({{"POST /hom@testeEnviar",
+                   Rota("testeEnviar", "<RetornoEnvioLoteRPS><Cabecalho><NumeroLote>8</NumeroLote></Cabecalho>"
+                                       "</RetornoEnvioLoteRPS>")}});
+  c_->NotasFiscais().Clear();
+  Nota(c_->NotasFiscais().New().NFSe(), "15", 5, 3);
+  c_->Emitir("1", meTeste, false);
+  const auto& e = c_->WebService().Emite;
+  ASSERT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
+  EXPECT_EQ(e.Protocolo, "8");
+  EXPECT_NE(Corpo(0).find("<lot:testeEnviar><mensagemXml><![CDATA["), std::string::npos);
+  // The unitary mode has no schema of its own ("***"): refused before sending.
+  c_->Provider()->ConfigSchemas().Validar = true;
+  c_->Emitir("2", meUnitario, false);
+  ASSERT_EQ(c_->WebService().Emite.Erros().Count(), 1);
+  EXPECT_EQ(c_->WebService().Emite.Erros()[0].Codigo, "X001");
+  EXPECT_EQ(mock_->Pedidos().size(), 1u);
+}
+
 TEST_F(NFSeDSF, CampinasTakesTheListsTransactionFlag) {
   Abrir(kCampinas, true);
   mock_->Cenario({{"POST /hom@enviarSincrono",
