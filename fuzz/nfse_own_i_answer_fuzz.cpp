@@ -3,9 +3,11 @@
 // answer path, then its answer readers of every service, and its RPS / NFS-e
 // reader; the same bytes through ISSLencois's readers of the emission and
 // the cancellation and its "Nota" reader, and ISSCambe's readers of the
-// emission and the query and its mirror reader. They raise or report what they
-// cannot read.
-// fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_provider
+// emission and the query and its mirror reader, and the DSF family's (ISSDSF,
+// ISSCampinas) readers of its six returns and its Nota / RPS reader, and
+// Barueri's answer readers (the returned file's lines and codes included)
+// and its text / XML reader. They raise or report what they cannot read.
+// fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_provider quinvo_crypto
 // fuzz-seeds: nfse-providers/isssaopaulo/requests/*-soap.xml
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +15,10 @@
 #include <string>
 
 #include "nfse/component/fisc_nfsex.h"
+#include "platform/crypto/encoding.h"
+#include "nfse/providers/issBarueri.h"
 #include "nfse/providers/issCambe.h"
+#include "nfse/providers/issDSF.h"
 #include "nfse/providers/issLencois.h"
 #include "nfse/providers/issSaoPaulo.h"
 
@@ -106,6 +111,51 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TNFSe espelho;
   try {
     cambe->LerXML(entrada, espelho, tipo, tratado);
+  } catch (const quinvo::Exception&) {
+  }
+  static IFiscNFSeXProviderPtr dsf[] = {provedores::CriarFamiliaDSF(*componente, "TFiscNFSeProviderISSDSF"),
+                                        provedores::CriarFamiliaDSF(*componente, "TFiscNFSeProviderISSCampinas")};
+  for (const auto& p : dsf) {
+    auto& d = static_cast<TFiscNFSeProviderISSDSF&>(*p);
+    for (TServicoNFSe s : {TServicoNFSe::Emitir, TServicoNFSe::ConsultaLoteRps, TServicoNFSe::ConsultaNFSeporRps,
+                           TServicoNFSe::ConsultaNFSe, TServicoNFSe::CancelaNFSe, TServicoNFSe::ConsultarSeqRps}) {
+      TNFSeWebserviceResponse& r = d.Resposta(s);
+      r.Erros().Clear();
+      r.Alertas().Clear();
+      r.Resumos().Clear();
+      r.ArquivoRetorno = entrada;
+      d.TratarRetorno(s, r);
+      componente->NotasFiscais().Clear();
+    }
+    TNFSe lida;
+    try {
+      d.LerXML(entrada, lida, tipo, tratado);
+    } catch (const quinvo::Exception&) {
+    }
+  }
+  static auto barueri = [] {
+    auto p = std::make_shared<TFiscNFSeProviderISSBarueri>(*componente);
+    p->Configuracao();
+    // The NFS-e fetched after an imported file: a closed loopback port.
+    p->ConfigWebServices().Homologacao.LinkURL = p->ConfigWebServices().Producao.LinkURL =
+        "http://127.0.0.1:1/nfe/xmlNFe.ashx";
+    return p;
+  }();
+  for (TServicoNFSe s : {TServicoNFSe::Emitir, TServicoNFSe::ConsultaSituacao, TServicoNFSe::ConsultaLoteRps,
+                         TServicoNFSe::CancelaNFSe}) {
+    TNFSeWebserviceResponse& r = barueri->Resposta(s);
+    r.Erros().Clear();
+    // The returned file travels as Base64: the bytes are also tried as one.
+    r.ArquivoRetorno = s == TServicoNFSe::ConsultaLoteRps && size % 3 == 0
+                           ? "<a><ArquivoRPSBase64>" + quinvo::crypto::Base64Encode(entrada) + "</ArquivoRPSBase64></a>"
+                           : entrada;
+    barueri->TratarRetorno(s, r);
+    componente->NotasFiscais().Clear();
+  }
+  (void)barueri::CodigosDaLinha(entrada);
+  TNFSe arquivo;
+  try {
+    barueri->LerXML(entrada, arquivo, tipo, tratado);
   } catch (const quinvo::Exception&) {
   }
   return 0;

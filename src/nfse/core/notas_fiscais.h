@@ -70,6 +70,8 @@ class TNotasFiscais {
   // A file of many NFS-e, cut into single documents.
   bool LoadFromLoteNfseString(const std::string& AXMLString);
   bool GravarXML(const std::string& PathNomeArquivo = {});
+  // The batch sent as one transaction (a layout whose batch header says so).
+  bool Transacao = true;
 
  private:
   enum class TChave { nenhuma, rps, nfse, cnpjSerieRps };

@@ -96,7 +96,8 @@ class TValores {
   std::string DescricaoOutrasRetencoes;
   double ValorRepasse = 0, ValorInicialCobrado = 0, ValorFinalCobrado = 0, ValorIPI = 0, totalAproxTrib = 0;
   std::string dsImpostos;
-  TCSTPis CSTPis = cstPisVazio;
+  TCSTPis CSTPis = cstPisVazio;  // An amount outside the tax base (Barueri's "VN" value).
+  double ValorDespesasNaoTributaveis = 0;
 };
 
 // An event where the service happens.

@@ -38,6 +38,8 @@
 #include "nfse/providers/el.h"
 #include "nfse/providers/conam.h"
 #include "nfse/providers/egoverneISS.h"
+#include "nfse/providers/issDSF.h"
+#include "nfse/providers/issBarueri.h"
 
 namespace quinvo::nfse {
 
@@ -165,36 +167,45 @@ void TOwnLayoutProvider::PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse&
 void TOwnLayoutProvider::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) { NaoOferecido(r); }
 void TOwnLayoutProvider::PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) { NaoOferecido(r); }
 
-void TOwnLayoutProvider::PrepararEmitir(TNFSeEmiteResponse& r) {
-  auto& notas = FAOwner.NotasFiscais();
-  const int n = notas.Count();
-  if (r.NumeroLote.empty()) r.AdicionarErro("X111", "Número do Lote não informado.");
+bool TOwnLayoutProvider::ConferirLote(TNFSeEmiteResponse& r, bool numeroLote, bool minimo) {
+  const int n = FAOwner.NotasFiscais().Count();
+  if (numeroLote && r.NumeroLote.empty()) r.AdicionarErro("X111", "Número do Lote não informado.");
   if (n < 1) r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
   if (n > r.MaxRps)
     r.AdicionarErro("X003", "Conjunto de RPS transmitidos (máximo de " + std::to_string(r.MaxRps) + " RPS)" +
                                 " excedido. Quantidade atual: " + std::to_string(n));
-  if (r.ModoEnvio != meUnitario && n < r.MinRps)
+  if (minimo && r.ModoEnvio != meUnitario && n < r.MinRps)
     r.AdicionarErro("X005", "Conjunto de RPS transmitidos (mínimo de " + std::to_string(r.MinRps) + " RPS)" +
                                 ". Quantidade atual: " + std::to_string(n));
-  if (r.Erros().Count() > 0) return;
+  return r.Erros().Count() == 0;
+}
+
+std::string TOwnLayoutProvider::PrepararRpsProprio(TNotaFiscal& nota, bool assinar, TNFSeWebserviceResponse& r) {
   const std::string id = FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID");
-  std::string lista;
-  for (int i = 0; i < n; ++i) {
-    TNotaFiscal& nota = notas.Items(i);
-    nota.GerarXML();
-    std::string x = AjustarQuebraDeLinha(SemDeclaracao(nota.XmlRps));
-    x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + x;
-    if (FConfigAssinar.Rps) {
-      try {
-        x = FAOwner.DFe().SSL().Assinar(x, FConfigMsgDados.XmlRps.DocElemento, FConfigMsgDados.XmlRps.InfElemento, {},
-                                        {}, {}, id);
-      } catch (const EFiscException& e) {
-        r.AdicionarErro("X801", std::string("Erro ao Assinar: ") + e.what());
-        return;
-      }
+  nota.GerarXML();
+  std::string x = AjustarQuebraDeLinha(SemDeclaracao(nota.XmlRps));
+  x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + x;
+  if (assinar) {
+    try {
+      x = FAOwner.DFe().SSL().Assinar(x, FConfigMsgDados.XmlRps.DocElemento, FConfigMsgDados.XmlRps.InfElemento, {},
+                                      {}, {}, id);
+    } catch (const EFiscException& e) {
+      r.AdicionarErro("X801", std::string("Erro ao Assinar: ") + e.what());
+      return {};
     }
-    nota.XmlRps = x;
-    if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) nota.GravarXML({}, {}, txmlRPS);
+  }
+  nota.XmlRps = x;
+  if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) nota.GravarXML({}, {}, txmlRPS);
+  return x;
+}
+
+void TOwnLayoutProvider::PrepararEmitir(TNFSeEmiteResponse& r) {
+  auto& notas = FAOwner.NotasFiscais();
+  if (!ConferirLote(r)) return;
+  std::string lista;
+  for (int i = 0; i < notas.Count(); ++i) {
+    const std::string x = PrepararRpsProprio(notas.Items(i), FConfigAssinar.Rps, r);
+    if (r.Erros().Count() > 0) return;
     lista += EnvolverRps(SemDeclaracao(x));
   }
   const TDocElement& e = FConfigMsgDados.LoteRps;

@@ -107,6 +107,12 @@ class TOwnLayoutProvider : public TFiscNFSeProviderProprio {
     ExigirUrl(url, FConfigGeral.Ambiente);
     return std::make_unique<W>(FAOwner, m, url, metodo, mime);
   }
+  // The batch checks: X111 without a batch number (when asked), X002, X003
+  // and, outside the unitary mode, X005 (when asked); true when none failed.
+  bool ConferirLote(TNFSeEmiteResponse& r, bool numeroLote = true, bool minimo = true);
+  // One RPS written, its text on one line under a UTF-8 declaration, signed
+  // when asked (X801 and "" on failure), kept in the note and stored.
+  std::string PrepararRpsProprio(TNotaFiscal& nota, bool assinar, TNFSeWebserviceResponse& r);
 };
 
 // Raises "Credenciais do emitente não são enviadas sem TLS (http://): <url>"

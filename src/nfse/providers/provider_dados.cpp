@@ -501,6 +501,8 @@ class TFiscNFSeXWebserviceDados : public Transporte {
   QUINVO_OPERACAO(SubstituirNFSe)
   QUINVO_OPERACAO(ConsultarLinkNFSe)
   QUINVO_OPERACAO(GerarToken)
+  QUINVO_OPERACAO(TesteEnvio)
+  QUINVO_OPERACAO(ConsultarSeqRps)
 #undef QUINVO_OPERACAO
 
  protected:
@@ -1242,6 +1244,27 @@ IFiscNFSeXProviderPtr CriarProvedor(std::string_view classe, IFiscNFSeX& owner) 
     p = std::make_shared<TProvedorPorDados<TFiscNFSeProviderABRASFv2Dados, TNFSeW_ABRASFv2>>(owner, *d);
   p->Configuracao();
   return p;
+}
+
+// A row's web service for a provider of a class of its own.
+std::unique_ptr<TFiscNFSeXWebservice> CriarWebserviceDaLinha(const TWebserviceDados& w, IFiscNFSeX& o,
+                                                            IFiscNFSeXProvider& p, TMetodo m,
+                                                            const std::string& url) {
+  const TConfigGeral& g = p.ConfigGeral();
+  const TConfigWebServices& ws = p.ConfigWebServices();
+  const TWebserviceInfo& i = g.Ambiente == dfe::taHomologacao ? ws.Homologacao : ws.Producao;
+  TContextoRow c{i.NameSpace, i.XMLNameSpace, i.SoapAction, g.Ambiente == dfe::taProducao, ws.Producao.XMLNameSpace,
+                 &g.Params};
+  switch (w.transporte) {
+    case TTransporte::Soap11:
+      return std::make_unique<TFiscNFSeXWebserviceDados<TFiscNFSeXWebserviceSoap11>>(o, m, url, "POST", "text/xml", w,
+                                                                                    std::move(c));
+    case TTransporte::Soap12:
+      return std::make_unique<TFiscNFSeXWebserviceDados<TFiscNFSeXWebserviceSoap12>>(o, m, url, "POST",
+                                                                                    "application/soap+xml", w,
+                                                                                    std::move(c));
+    default: throw std::logic_error("transporte sem classe própria: " + std::string(w.classe));
+  }
 }
 
 }  // namespace quinvo::nfse::provedores

@@ -96,4 +96,10 @@ std::vector<std::string_view> ClassesApiPropria();
 std::vector<const TProvedorDados*> TodosProvedores();
 std::vector<const TWebserviceDados*> TodosWebservices();
 
+// The web service of a row for a provider of a class of its own (the
+// row's transport; the environment's namespaces and the Params of `p`).
+std::unique_ptr<TFiscNFSeXWebservice> CriarWebserviceDaLinha(const TWebserviceDados& w, IFiscNFSeX& o,
+                                                            IFiscNFSeXProvider& p, TMetodo m,
+                                                            const std::string& url);
+
 }  // namespace quinvo::nfse::provedores

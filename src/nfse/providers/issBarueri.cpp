@@ -1,0 +1,789 @@
+#include "nfse/providers/issBarueri.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "dfe/component/fisc_dfe.h"
+#include "dfe/text/date_time_text.h"
+#include "dfe/text/fiscal_text.h"
+#include "dfe/text/win1252.h"
+#include "nfse/core/configuracoes_nfse.h"
+#include "nfse/model/code_tables.h"
+#include "nfse/providers/provider_dados.h"
+#include "platform/base/datetime.h"
+#include "platform/crypto/encoding.h"
+
+namespace quinvo::nfse {
+
+namespace texto = dfe::texto;
+using dfe::TFiscXmlNode;
+
+namespace {
+
+struct TCodigoErro {
+  const char* codigo;
+  const char* descricao;
+  const char* correcao;
+};
+constexpr TCodigoErro kCodigos[] = {
+#include "nfse/providers/issbarueri_codes.inc"
+};
+constexpr int kDesconhecido = 133;
+
+// The batch states of the municipality.
+constexpr std::pair<const char*, const char*> kSituacoes[] = {{"-2", "Aguardando Processamento"},
+                                                              {"-1", "Em Processamento"},
+                                                              {"0", "Arquivo Validado"},
+                                                              {"1", "Arquivo Importado"},
+                                                              {"2", "Arquivo com Erros"}};
+constexpr std::pair<TTipoTributacaoRPS, const char*> kTributacoes[] = {
+    {ttTribnoMun, "1"}, {ttTribforaMun, "2"}, {ttTribnoMunIsento, "3"}, {ttTribnoMunSuspensa, "4"}};
+
+// A return file is read up to this size.
+constexpr size_t kMaximoArquivo = 16u << 20;
+
+// Characters of a UTF-8 text (continuation bytes do not count).
+size_t Caracteres(std::string_view s) {
+  return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// The first n characters of a UTF-8 text.
+std::string Primeiros(const std::string& s, size_t n) {
+  size_t i = 0;
+  for (size_t vistos = 0; i < s.size(); ++i) {
+    if ((s[i] & 0xC0) != 0x80 && vistos++ == n) break;
+  }
+  return s.substr(0, i);
+}
+
+// Placed in a width of characters: left-aligned with the fill on the right
+// or right-aligned with it on the left; a longer value keeps its first ones.
+std::string Fixo(const std::string& v, size_t largura, bool esquerda, char fill) {
+  const size_t n = Caracteres(v);
+  if (n >= largura) return Primeiros(v, largura);
+  const std::string f(largura - n, fill);
+  return esquerda ? v + f : f + v;
+}
+std::string B(const std::string& v, size_t w) { return Fixo(v, w, true, ' '); }  // blanks right
+std::string Z(const std::string& v, size_t w) { return Fixo(v, w, false, '0'); }  // zeros left
+std::string BL(const std::string& v, size_t w) { return Fixo(v, w, false, ' '); }  // blanks left
+std::string Brancos(size_t w) { return std::string(w, ' '); }
+
+bool Zero(dfe::TDateTime d) { return texto::EhDataZero(d) || d == dfe::TDateTime{}; }
+std::string Data8(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyymmdd"); }
+
+// Positions of a line, 1-based, trimmed (empty past its end).
+std::string Campo(const std::string& l, size_t pos, size_t w) {
+  return pos - 1 < l.size() ? texto::TrimFisc(l.substr(pos - 1, w)) : std::string();
+}
+double Numero(const std::string& s, double padrao) {
+  if (s.empty()) return padrao;
+  try {
+    size_t usado = 0;
+    const double v = std::stod(s, &usado);
+    return usado == s.size() ? v : padrao;
+  } catch (const std::exception&) {
+    return padrao;
+  }
+}
+// A date yyyymmdd (zero for "0000" or no digits) with the time hhmmss when given.
+dfe::TDateTime DataLida(const std::string& data, const std::string& hora = {}) {
+  if (data.size() != 8 || !texto::SomenteDigitos(data) || data.compare(0, 4, "0000") == 0) return {};
+  int h = 0, m = 0, s = 0;
+  if (hora.size() == 6 && texto::SomenteDigitos(hora))
+    h = std::stoi(hora.substr(0, 2)), m = std::stoi(hora.substr(2, 2)), s = std::stoi(hora.substr(4, 2));
+  return EncodeDateTime(std::stoi(data.substr(0, 4)), std::stoi(data.substr(4, 2)), std::stoi(data.substr(6, 2)), h,
+                        m, s);
+}
+
+// Names taken from answers: letters, digits, "." and "-" only.
+std::string NomeSeguro(std::string s) {
+  std::erase_if(s, [](char c) { return !(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'); });
+  return s;
+}
+
+std::string Tag(const char* n, const std::string& v) {
+  return std::string("<") + n + ">" + texto::EscaparXml(v) + "</" + n + ">";
+}
+
+double Outros(const TValores& v) {
+  return v.ValorIr + v.ValorPis + v.ValorCofins + v.ValorCsll + v.ValorDespesasNaoTributaveis;
+}
+
+std::vector<std::string> Linhas(const std::string& t) {
+  std::vector<std::string> r;
+  std::string l;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i] == '\r' || t[i] == '\n') {
+      r.push_back(l), l.clear();
+      if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+    } else {
+      l += t[i];
+    }
+  }
+  if (!l.empty()) r.push_back(l);
+  return r;
+}
+
+}  // namespace
+
+namespace barueri {
+
+std::string Centavos(double v) { return Z(std::to_string(std::llround(v * 100)), 15); }
+
+std::string QuebrarDiscriminacao(const std::string& texto, size_t maximo) {
+  if (texto.empty()) return {};
+  std::string t = texto::Substituir(texto::Substituir(texto, "\r\n", "\n"), "\r", "\n");
+  std::replace(t.begin(), t.end(), '|', ' ');
+  std::vector<std::string> linhas;
+  for (size_t a = 0;;) {
+    const size_t b = t.find('\n', a);
+    linhas.push_back(t.substr(a, b == std::string::npos ? std::string::npos : b - a));
+    if (b == std::string::npos) break;
+    a = b + 1;
+  }
+  for (size_t i = 0; i < linhas.size() && linhas.size() <= 25; ++i)
+    if (Caracteres(linhas[i]) > maximo) {
+      const std::string cabe = Primeiros(linhas[i], maximo);
+      linhas.insert(linhas.begin() + static_cast<long>(i) + 1, linhas[i].substr(cabe.size()));
+      linhas[i] = cabe;
+    }
+  while (linhas.size() > 13) linhas.pop_back();
+  std::string r;
+  for (size_t i = 0; i < linhas.size(); ++i) r += (i ? "|" : "") + linhas[i];
+  return r;
+}
+
+std::string ProtocoloSituacao(const std::string& p) { return p.find("ENV") != std::string::npos ? p : "ENV" + p; }
+
+std::string ArquivoRetorno(const std::string& p) {
+  std::string n = p.find("ENV") != std::string::npos ? texto::Substituir(p, "ENV", "RET")
+                  : p.find("RET") != std::string::npos ? p
+                                                       : "RET" + p;
+  if (n.size() < 4 || texto::MaiusculasAscii(n.substr(n.size() - 4)) != ".TXT") n += ".TXT";
+  return n;
+}
+
+int StrToCodigoErro(bool& ok, std::string_view codigo) {
+  const std::string c = texto::MaiusculasAscii(codigo);
+  for (int i = 0; i < static_cast<int>(std::size(kCodigos)); ++i)
+    if (c == texto::MaiusculasAscii(kCodigos[i].codigo)) return ok = true, i;
+  ok = false;
+  return kDesconhecido;
+}
+
+std::string CodigoErroToDescricao(int i) {
+  return i >= 0 && i < kDesconhecido ? kCodigos[i].descricao : "Desconhecido";
+}
+
+std::string CodigoErroToCorrecao(int i) {
+  return i >= 0 && i < kDesconhecido ? kCodigos[i].correcao : "Desconhecido";
+}
+
+bool LinhaTemErros(std::string_view l) {
+  return Caracteres(l) > 1971 && std::string_view("123459").find(l[0]) != std::string_view::npos;
+}
+
+std::vector<std::string> CodigosDaLinha(std::string_view linha) {
+  std::vector<std::string> r;
+  if (!LinhaTemErros(linha)) return r;
+  const std::string l(linha);
+  const std::string resto = texto::TrimFisc(l.substr(Primeiros(l, 1970).size()));
+  std::string atual;
+  bool aspas = false;
+  for (char c : resto) {
+    if (c == '"') aspas = !aspas;
+    else if (!aspas && (c == ';' || c == ' ')) r.push_back(atual), atual.clear();
+    else atual += c;
+  }
+  r.push_back(atual);
+  std::erase_if(r, [](const std::string& s) { return s.empty(); });
+  return r;
+}
+
+std::string SituacaoArquivoDescricao(std::string_view codigo) {
+  for (const auto& [c, d] : kSituacoes)
+    if (codigo == c) return d;
+  return kSituacoes[0].second;
+}
+
+}  // namespace barueri
+
+// ---- writer -------------------------------------------------------------------
+
+std::string TNFSeW_ISSBarueri::Registro2() const {
+  const TNFSe& n = NFSe;
+  const auto& s = n.Servico;
+  const auto& v = s.Valores;
+  const auto& t = n.Tomador;
+  const bool c = n.StatusRps == srCancelado;
+  const std::string motivo = Z(n.CodigoCancelamento, 2);
+  const std::string numero = !c || motivo == "03" ? n.IdentificacaoRps.Numero : std::string();
+  const std::string nfse = texto::SomenteDigitos(n.Numero) && n.Numero.size() <= 18 ? n.Numero : "0";
+  const std::string doc = texto::LetrasENumerosMaiusculas(t.IdentificacaoTomador.CpfCnpj);
+  const int quantidade = s.ItemServico.Count() >= 2 ? static_cast<int>(s.ItemServico.Items(0).Quantidade) : 1;
+  std::string discriminacao = s.Discriminacao;
+  if (!Opcoes().QuebraLinha.empty())
+    discriminacao = texto::Substituir(discriminacao, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha);
+  std::string r = "2RPS  " + B(n.IdentificacaoRps.Serie, 4) + Brancos(5) + "000" + Z(numero, 7) +
+                  Data8(n.DataEmissaoRps) + texto::FormatarDataHora(n.DataEmissaoRps, "hhnnss") + (c ? "C" : "E");
+  r += c ? motivo + Primeiros(Z(std::to_string(std::stoll(nfse)), 7), 7) : Brancos(9);
+  r += Brancos(5) + (c ? Data8(n.DataEmissao) + B(n.MotivoCancelamento, 180) : Brancos(188));
+  r += B(s.CodigoTributacaoMunicipio, 9) + (s.LocalPrestacao == lpForaMunicipio ? "2" : "1") +
+       (s.PrestadoEmViasPublicas ? "1" : "2");
+  const auto& e = s.Endereco;
+  r += B(e.Endereco, 75) + B(e.Numero, 9) + B(e.Complemento, 30) + B(e.Bairro, 40) + B(e.xMunicipio, 40) +
+       B(e.UF, 2) + B(e.CEP, 8);
+  r += Z(std::to_string(quantidade), 6) + barueri::Centavos(v.ValorServicos) + Brancos(5) +
+       barueri::Centavos(v.ValorIr + v.ValorPis + v.ValorCofins + v.ValorCsll);
+  r += std::string(doc.size() < 11 ? "1" : "2") +
+       (t.Endereco.CodigoPais > 0 ? Z(std::to_string(t.Endereco.CodigoPais), 3) : Brancos(3)) + "2" +
+       (doc.size() > 11 ? "2" : "1") + BL(doc, 14) + B(t.RazaoSocial, 60);
+  const auto& te = t.Endereco;
+  r += B(te.Endereco, 75) + B(te.Numero, 9) + B(te.Complemento, 30) + B(te.Bairro, 40) + B(te.xMunicipio, 40) +
+       B(te.UF, 2) + B(te.CEP, 8) + B(t.Contato.Email, 152) + Brancos(36);
+  r += B(barueri::QuebrarDiscriminacao(discriminacao, 100), 1000);
+  return r;
+}
+
+void TNFSeW_ISSBarueri::Registros3() {
+  const auto& v = NFSe.Servico.Valores;
+  const std::tuple<const char*, double, bool> outros[] = {
+      {"01", v.ValorIr, v.RetidoIr == snSim},     {"02", v.ValorPis, v.RetidoPis == snSim},
+      {"03", v.ValorCofins, v.RetidoCofins == snSim}, {"04", v.ValorCsll, v.RetidoCsll == snSim},
+      {"05", v.ValorCpp, v.RetidoCpp == snSim},   {"VN", v.ValorDespesasNaoTributaveis, true}};
+  for (const auto& [codigo, valor, retido] : outros)
+    if (retido && valor > 0) Linha(std::string("3") + codigo + barueri::Centavos(valor));
+}
+
+std::string TNFSeW_ISSBarueri::Registro4() const {
+  const TNFSe& n = NFSe;
+  const auto& s = n.Servico;
+  const auto& t = n.Tomador;
+  const bool estrangeiro = texto::LetrasENumerosMaiusculas(t.IdentificacaoTomador.CpfCnpj).size() < 11;
+  const bool brasil = s.CodigoPais == 1;
+  const auto& g = n.IBSCBS.valores.trib.gIBSCBS;
+  std::string r = "4" + OptanteSNToStr(n.OptanteSN) +
+                  (n.OptanteSN == osnOptanteMEEPP ? RegimeApuracaoSNToStr(n.RegimeApuracaoSN) : " ");
+  r += brasil ? Brancos(3) : Z(std::to_string(s.CodigoPais), 3);
+  r += s.CodigoMunicipio.empty() ? Brancos(7) : s.CodigoMunicipio;
+  r += t.Endereco.CodigoMunicipio.empty() ? Brancos(7) : t.Endereco.CodigoMunicipio;
+  r += B(t.IdentificacaoTomador.Nif, 40) + Z(s.CodigoNBS, 9);
+  r += estrangeiro ? B(t.Endereco.CEP, 11) + B(t.Endereco.UF, 60) : Brancos(71);
+  r += t.IdentificacaoTomador.Nif.empty() ? " " : vincPrestToStr(s.comExt.vincPrest);
+  r += Brancos(30) + (brasil ? Brancos(71) : BL(s.Endereco.CEP, 11) + BL(s.Endereco.xMunicipio, 60));
+  r += s.Evento.xNome.empty() ? Brancos(255) : BL(s.Evento.xNome, 255);
+  r += (Zero(s.Evento.dtIni) ? Brancos(8) : Data8(s.Evento.dtIni)) +
+       (Zero(s.Evento.dtFim) ? Brancos(8) : Data8(s.Evento.dtFim)) + " ";
+  r += Z(n.IBSCBS.cIndOp, 6) + Z(g.cClassTrib, 6) + (g.CST == dfe::cstNenhum ? Brancos(3) : dfe::CSTIBSCBSToStr(g.CST));
+  r += indFinalToStr(n.IBSCBS.indFinal) + indDestToStr(n.IBSCBS.indDest);
+  return r;
+}
+
+std::string TNFSeW_ISSBarueri::Registro5() const {
+  const auto& i = NFSe.IBSCBS;
+  const auto& g = i.valores.trib.gIBSCBS;
+  std::string r = "5" + (g.cCredPres == dfe::cpNenhum ? Brancos(2) : BL(dfe::cCredPresToStr(g.cCredPres), 2));
+  r += std::to_string(static_cast<int>(i.tpEnteGov));
+  r += i.tpOper == togNenhum ? " " : std::to_string(static_cast<int>(i.tpOper));
+  r += Brancos(208) + "000" + "0";
+  if (i.indDest != idTomadorAdquirenteIguais) return r + "2" + Brancos(479);
+  const auto& d = i.dest;
+  const auto& e = d.ender;
+  const bool fora = !d.NIF.empty() || (e.endExt.cPais != 0 && e.endExt.cPais != 1058);
+  r += std::string(fora ? "1" : "2") + (fora ? Brancos(14) : Z(d.CNPJCPF, 14)) + B(d.xNome, 60) + B(e.xLgr, 75) +
+       B(e.nro, 9) + B(e.xCpl, 30) + B(e.xBairro, 40);
+  r += B(fora ? e.endExt.xCidade : ObterNomeMunicipio(e.endNac.cMun), 40);
+  r += fora ? Brancos(9) : Z(std::to_string(e.endNac.cMun), 7) + B(e.UF, 2);
+  r += fora ? Z(std::to_string(CodigoPaisToISONumerico(e.endExt.cPais)), 3) + Brancos(8)
+            : Brancos(3) + Z(e.endNac.CEP, 8);
+  r += B(d.email, 80);
+  r += fora ? B(d.NIF, 40) + B(e.endExt.cEndPost, 11) + B(e.endExt.xEstProvReg, 60) : Brancos(111);
+  return r;
+}
+
+bool TNFSeW_ISSBarueri::GerarXml() {
+  ListaDeAlertas().Clear();
+  Document().Clear();
+  ConteudoTxt.clear();
+  FLinhas = 0;
+  TNFSe& n = NFSe;
+  n.IdentificacaoRemessa = texto::FormatarDataHora(NowLocal(), "yyyymmddzzz");
+  const bool cancelado = n.StatusRps == srCancelado;
+  if (cancelado)
+    Linha("1" + B(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, 7) + "PMB004" + Z(n.IdentificacaoRemessa, 11));
+  Linha(Registro2());
+  Registros3();
+  if (FpAOwner.ConfigGeral().Params.TemParametro("PMB004")) {
+    Linha(Registro4());
+    Linha(Registro5());
+  }
+  if (cancelado)
+    Linha("9" + B(std::to_string(FLinhas + 1), 7) + barueri::Centavos(n.Servico.Valores.ValorServicos) +
+          barueri::Centavos(Outros(n.Servico.Valores)));
+  return true;
+}
+
+// ---- reader -------------------------------------------------------------------
+
+void TNFSeR_ISSBarueri::LerRegistro2(const std::string& l) {
+  TNFSe& n = NFSe;
+  bool ok = false;
+  n.Numero = Campo(l, 7, 6);
+  n.DataEmissao = DataLida(Campo(l, 13, 8), Campo(l, 21, 6));
+  n.CodigoVerificacao = Campo(l, 27, 24);
+  n.IdentificacaoRps.Serie = Campo(l, 51, 4);
+  n.IdentificacaoRps.Numero = Campo(l, 55, 10);
+  n.TipoTributacaoRPS = FpAOwner.StrToTipoTributacaoRPS(ok, Campo(l, 65, 1));
+  n.Servico.Valores.IssRetido = Campo(l, 66, 1) == "S" ? stRetencao : stNormal;
+  n.SituacaoNfse = Campo(l, 67, 1) == "C" ? snCancelado : snNormal;
+  if (const std::string c = Campo(l, 68, 8); !c.empty()) {
+    n.NfseCancelamento.Sucesso = true;
+    n.NfseCancelamento.DataHora = DataLida(c);
+  }
+  auto& t = n.Tomador;
+  t.IdentificacaoTomador.CpfCnpj = Campo(l, 94, 14);
+  t.RazaoSocial = Campo(l, 108, 100);
+  t.Endereco.Endereco = Campo(l, 208, 100);
+  t.Endereco.Numero = Campo(l, 308, 9);
+  t.Endereco.Complemento = Campo(l, 317, 20);
+  t.Endereco.Bairro = Campo(l, 337, 40);
+  t.Endereco.xMunicipio = Campo(l, 377, 40);
+  t.Endereco.UF = Campo(l, 417, 2);
+  t.Endereco.CEP = Campo(l, 419, 8);
+  t.Endereco.xPais = Campo(l, 427, 50);
+  t.Contato.Email = Campo(l, 477, 152);
+  n.Servico.Discriminacao = texto::Substituir(Campo(l, 629, 1000), "|", "\r\n");
+}
+
+void TNFSeR_ISSBarueri::LerRegistro3(const std::string& l) {
+  auto& s = NFSe.Servico;
+  auto& i = s.ItemServico.New();
+  i.Quantidade = Numero(Campo(l, 2, 6), 1);
+  const std::string d = Campo(l, 8, 60);
+  i.Descricao = ComCRLF(d, FpQuebradeLinha);
+  s.Descricao = d;
+  i.CodServ = Campo(l, 68, 9);
+  s.CodigoMunicipio = i.CodServ;
+  i.ValorUnitario = Numero(Campo(l, 77, 15), 0) / 100;
+  i.Aliquota = Numero(Campo(l, 92, 4), 0) / 100;
+  s.Valores.Aliquota = i.Aliquota;
+  i.ValorTotal = i.Quantidade * i.ValorUnitario;
+}
+
+void TNFSeR_ISSBarueri::LerRegistro4(const std::string& l) {
+  auto& s = NFSe.Servico;
+  if (s.ItemServico.Count() == 0) return;  // no item to take it
+  auto& i = s.ItemServico.Items(0);
+  const std::string codigo = Campo(l, 2, 2);
+  const double v = Numero(Campo(l, 4, 15), 0) / 100;
+  if (codigo == "01") s.Valores.ValorIr = i.ValorIRRF = v;
+  else if (codigo == "02") s.Valores.ValorPis = i.ValorPIS = v;
+  else if (codigo == "03") s.Valores.ValorCofins = i.ValorCOFINS = v;
+  else if (codigo == "04") s.Valores.ValorCsll = i.ValorCSLL = v;
+  else i.ValorTotal = v;
+}
+
+void TNFSeR_ISSBarueri::LerTexto() {
+  for (const std::string& l : Linhas(Arquivo)) {
+    if (l.empty()) continue;
+    switch (l[0]) {
+      case '1': {
+        const size_t m = l.find("PMB002");
+        NFSe.IdentificacaoRps.Numero = texto::TrimFisc(m == std::string::npos ? l : l.substr(m + 6));
+        NFSe.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Campo(l, 2, 7);
+        break;
+      }
+      case '2': LerRegistro2(l); break;
+      case '3': LerRegistro3(l); break;
+      case '4': LerRegistro4(l); break;
+      default: break;
+    }
+  }
+}
+
+void TNFSeR_ISSBarueri::LerXmlNfse(const TFiscXmlNode* n) {
+  TNFSe& d = NFSe;
+  bool ok = false;
+  d.SituacaoNfse = snNormal;
+  d.Numero = Texto(n, "NumeroNfe");
+  d.SeriePrestacao = Texto(n, "SerieNfe");
+  d.CodigoVerificacao = Texto(n, "CodigoVerificacao");
+  d.DataEmissao = DataHora(n, "DataEmissao");
+  if (const TFiscXmlNode* p = Filho(n, "PrestadorServico")) {
+    d.Prestador.RazaoSocial = Texto(p, "RazaoSocial");
+    const TFiscXmlNode* id = Filho(p, "IdentificacaoPrestador");
+    d.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
+    if (const TFiscXmlNode* doc = Filho(id, "CpfCnpj")) d.Prestador.IdentificacaoPrestador.Cnpj() = Texto(doc, "Cnpj");
+    const TFiscXmlNode* e = Filho(p, "Endereco");
+    auto& pe = d.Prestador.Endereco;
+    pe.Endereco = Texto(e, "Endereco"), pe.Numero = Texto(e, "NumeroEndereco"), pe.Bairro = Texto(e, "Bairro");
+    pe.CEP = Texto(e, "Cep"), pe.UF = Texto(e, "Uf"), pe.xMunicipio = Texto(e, "Cidade");
+  }
+  const TFiscXmlNode* dec = Filho(Filho(n, "DeclaracaoServicoPrestado"), "InfDeclaracaoServicoPrestado");
+  if (!dec) dec = Filho(Filho(n, "DeclaracaoPrestacaoServico"), "InfDeclaracaoPrestacaoServico");
+  auto& s = d.Servico;
+  auto& v = s.Valores;
+  if (dec) {
+    d.Competencia = DataHora(dec, "Competencia");
+    if (const TFiscXmlNode* rps = Filho(dec, "Rps")) {
+      d.DataEmissaoRps = DataHora(rps, "DataEmissao");
+      d.IdentificacaoRps.Tipo = trRPS;
+      const TFiscXmlNode* id = Filho(rps, "IdentificacaoRps");
+      d.IdentificacaoRps.Numero = Texto(id, "Numero");
+      d.IdentificacaoRps.Serie = Texto(id, "Serie");
+    }
+    const TFiscXmlNode* sv = Filho(dec, "ServicoPrestado");
+    if (!sv) sv = Filho(dec, "Servico");
+    if (sv) {
+      s.CodigoMunicipio = Texto(sv, "CodigoServico");
+      s.Descricao = ComCRLF(Texto(sv, "DescricaoServico"), FpQuebradeLinha);
+      s.Discriminacao = ComCRLF(Texto(sv, "Discriminacao"), FpQuebradeLinha);
+      d.InformacoesComplementares = Texto(sv, "ObservacaoLocalTributado");
+      v.IssRetido = FpAOwner.StrToSituacaoTributaria(ok, Texto(sv, "IssRetido"));
+      const TFiscXmlNode* vs = Filho(sv, "ValoresServicoPrestado");
+      if (!vs) vs = sv;
+      v.ValorIss = Decimal(vs, "ValorIss"), v.Aliquota = Decimal(vs, "Aliquota");
+      v.ValorServicos = Decimal(vs, "ValorServicos"), v.ValorPis = Decimal(vs, "ValorPis");
+      v.ValorCofins = Decimal(vs, "ValorCofins"), v.ValorIr = Decimal(vs, "ValorIr");
+      v.ValorCsll = Decimal(vs, "ValorCsll"), v.ValorTotalTributos = Decimal(vs, "ValTotTributos");
+      v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
+      if (const TFiscXmlNode* f = Filho(sv, "Fatura")) {
+        d.FormaPagamento = InteiroLido(f, "FormaPagamentoFatura");
+        auto& p = d.CondicaoPagamento.Parcelas.New();
+        p.Parcela = Texto(f, "NumeroFatura");
+        p.Valor = Decimal(f, "ValorFatura");
+      }
+    }
+    if (const TFiscXmlNode* t = Filho(dec, "TomadorServico")) {
+      auto& tm = d.Tomador;
+      tm.RazaoSocial = Texto(t, "RazaoSocial");
+      const TFiscXmlNode* id = Filho(t, "IdentificacaoTomador");
+      tm.IdentificacaoTomador.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
+      if (const TFiscXmlNode* doc = Filho(id, "CpfCnpj")) {
+        tm.IdentificacaoTomador.CpfCnpj = Texto(doc, "Cnpj");
+        if (tm.IdentificacaoTomador.CpfCnpj.empty()) tm.IdentificacaoTomador.CpfCnpj = Texto(doc, "Cpf");
+      }
+      tm.Contato.Email = Texto(Filho(t, "Contato"), "Email");
+      const TFiscXmlNode* e = Filho(t, "Endereco");
+      auto& te = tm.Endereco;
+      te.Endereco = Texto(e, "Endereco"), te.Numero = Texto(e, "NumeroEndereco");
+      te.Complemento = Texto(e, "ComplementoEndereco"), te.Bairro = Texto(e, "Bairro"), te.CEP = Texto(e, "Cep");
+      te.UF = Texto(e, "Uf"), te.xMunicipio = Texto(e, "Cidade");
+    }
+    if (const std::string r = Texto(dec, "RegimeEspecialTributacao"); !r.empty())
+      d.RegimeEspecialTributacao = FpAOwner.StrToRegimeEspecialTributacao(ok, r);
+  }
+  if (const TFiscXmlNode* vn = Filho(n, "ValoresNfe")) {
+    v.BaseCalculo = Decimal(vn, "BaseCalculo"), v.Aliquota = Decimal(vn, "Aliquota");
+    v.ValorIss = Decimal(vn, "ValorIss"), v.ValorLiquidoNfse = Decimal(vn, "ValorLiquidoNfe");
+  }
+  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+  if (const TFiscXmlNode* c = Filho(n, "CancelamentoNFe")) {
+    d.NfseCancelamento.Sucesso = false;
+    if (!Texto(c, "DataCancelamento").empty()) {
+      d.NfseCancelamento.Sucesso = true;
+      d.NfseCancelamento.DataHora = DataHora(c, "DataCancelamento");
+      d.MotivoCancelamento = Texto(c, "MotivoCancelamento");
+      d.SituacaoNfse = snCancelado;
+    }
+  }
+  LerCampoLink();
+}
+
+bool TNFSeR_ISSBarueri::LerXml() {
+  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
+  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo XML não carregado.");
+  CarregarParamsTab();
+  NFSe.Clear();
+  tpXML = NFSe.tpXML = txmlNFSe;
+  if (Arquivo.find("<ConsultarNfeServPrestadoResposta") != std::string::npos ||
+      Arquivo.find("<CompNfe>") != std::string::npos) {
+    const TFiscXmlNode* raiz = Carregar();
+    if (!raiz) throw EFiscNFSeException("Arquivo XML vazio.");
+    if (const TFiscXmlNode* l = Filho(raiz, "ListaNfeServPrestado"))
+      LerXmlNfse(Filho(Filho(Filho(l, "CompNfeServPrestado"), "NfeServPrestado"), "InfNfeServPrestado"));
+    else
+      LerXmlNfse(Filho(Filho(raiz, "Nfe"), "InfNFe"));
+  } else {
+    LerTexto();
+  }
+  LerDiscriminacao(NFSe.Servico.Discriminacao);
+  return true;
+}
+
+// ---- provider -----------------------------------------------------------------
+
+void TFiscNFSeProviderISSBarueri::Configuracao() {
+  TOwnLayoutProvider::Configuracao();
+  auto& g = FConfigGeral;
+  g.QuebradeLinha = "|";
+  g.Identificador.clear();
+  g.UseCertificateHTTP = true;
+  g.ModoEnvio = meLoteAssincrono;
+  g.ConsultaNFSe = false;
+  g.FormatoArqRecibo = tfaTxt;
+  g.NumMaxRpsEnviar = 1000;
+  auto& sd = g.ServicosDisponibilizados;
+  sd.EnviarLoteAssincrono = sd.ConsultarSituacao = sd.ConsultarLote = sd.ConsultarServicoTomado = sd.CancelarNfse =
+      true;
+  g.Particularidades.PermiteMaisDeUmServico = true;
+  SetXmlNameSpace(kNameSpaceBarueri);
+  auto& m = FConfigMsgDados;
+  m.Prefixo = "nfe";
+  m.LoteRps.DocElemento = "NFeLoteEnviarArquivo";
+  m.ConsultarSituacao.DocElemento = "NFeLoteStatusArquivo";
+  m.ConsultarLote.DocElemento = "NFeLoteBaixarArquivo";
+  m.ConsultarNFSe.DocElemento = "ConsultaNFeRecebidaPeriodo";
+  m.GerarNSLoteRps = m.GerarPrestadorLoteRps = m.UsarNumLoteConsLote = false;
+  FConfigSchemas.Validar = false;
+}
+
+std::string TFiscNFSeProviderISSBarueri::TipoTributacaoRPSToStr(TTipoTributacaoRPS v) {
+  for (const auto& [k, s] : kTributacoes)
+    if (k == v) return s;
+  return {};
+}
+
+TTipoTributacaoRPS TFiscNFSeProviderISSBarueri::StrToTipoTributacaoRPS(bool& ok, std::string_view s) {
+  for (const auto& [k, t] : kTributacoes)
+    if (s == t) return ok = true, k;
+  ok = false;
+  return ttTribnoMun;
+}
+
+std::unique_ptr<TNFSeWClass> TFiscNFSeProviderISSBarueri::CriarGeradorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeW_ISSBarueri>(nfse, *this);
+}
+
+std::unique_ptr<TNFSeRClass> TFiscNFSeProviderISSBarueri::CriarLeitorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeR_ISSBarueri>(nfse, *this);
+}
+
+std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSBarueri::CriarWebservice(TMetodo m) {
+  const std::string url = GetWebServiceURL(m);
+  ExigirUrl(url, FConfigGeral.Ambiente);
+  return provedores::CriarWebserviceDaLinha(*provedores::WebserviceDados("TFiscNFSeXWebserviceISSBarueri"), FAOwner,
+                                            *this, m, url);
+}
+
+std::string TFiscNFSeProviderISSBarueri::Mensagem(const char* raiz, const std::string& corpo) const {
+  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
+  return std::string("<") + raiz + " xmlns=\"" + kNameSpaceBarueri + "\">" + Tag("InscricaoMunicipal", e.InscMun) +
+         Tag("CPFCNPJContrib", e.CNPJ) + corpo + "</" + raiz + ">";
+}
+
+std::string TFiscNFSeProviderISSBarueri::ArquivoLote(const std::string& rps, const std::string& remessa) {
+  auto& notas = FAOwner.NotasFiscais();
+  double servicos = 0, outros = 0;
+  for (int i = 0; i < notas.Count(); ++i) {
+    const auto& v = notas.Items(i).NFSe().Servico.Valores;
+    servicos += v.ValorServicos, outros += Outros(v);
+  }
+  size_t linhas = 2;
+  for (size_t p = 0; (p = rps.find("\r\n", p)) != std::string::npos; p += 2) ++linhas;
+  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
+  return "1" + B(e.InscMun, 7) + (FConfigGeral.Params.TemParametro("PMB004") ? "PMB004" : "PMB002") + Z(remessa, 11) +
+         "\r\n" + rps + "9" + Z(std::to_string(linhas), 7) + barueri::Centavos(servicos) + barueri::Centavos(outros) +
+         "\r\n";
+}
+
+void TFiscNFSeProviderISSBarueri::PrepararEmitir(TNFSeEmiteResponse& r) {
+  auto& notas = FAOwner.NotasFiscais();
+  const int n = notas.Count();
+  if (!ConferirLote(r)) return;
+  std::string rps;
+  for (int i = 0; i < n; ++i) {
+    TNotaFiscal& nota = notas.Items(i);
+    nota.GerarXML();
+    if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) nota.GravarXML({}, {}, txmlRPS);
+    rps += nota.XmlRps;
+  }
+  const TNFSe& primeira = notas.Items(0).NFSe();
+  const std::string remessa = primeira.StatusRps == srCancelado ? texto::FormatarDataHora(NowLocal(), "yyyymmddzzz")
+                                                                : primeira.IdentificacaoRemessa;
+  const std::string arquivo = ArquivoLote(rps, remessa);
+  r.ArquivoEnvio = Mensagem("NFeLoteEnviarArquivo", Tag("NomeArquivoRPS", "Rps-0" + remessa + ".txt") +
+                                                        "<ApenasValidaArq>false</ApenasValidaArq>" +
+                                                        Tag("ArquivoRPSBase64", crypto::Base64Encode(arquivo)));
+}
+
+void TFiscNFSeProviderISSBarueri::PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
+  if (r.Protocolo.empty()) return void(r.AdicionarErro("X101", "Número do Protocolo não informado."));
+  r.ArquivoEnvio = Mensagem("NFeLoteStatusArquivo", Tag("ProtocoloRemessa", barueri::ProtocoloSituacao(r.Protocolo)));
+}
+
+void TFiscNFSeProviderISSBarueri::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
+  if (r.Protocolo.empty()) return void(r.AdicionarErro("X101", "Número do Protocolo não informado."));
+  r.ArquivoEnvio = Mensagem("NFeLoteBaixarArquivo", Tag("NomeArqRetorno", barueri::ArquivoRetorno(r.Protocolo)));
+}
+
+void TFiscNFSeProviderISSBarueri::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+  const TInfConsultaNFSe& i = r.InfConsultaNFSe();
+  if (i.tpConsulta != tcServicoTomado) return TOwnLayoutProvider::PrepararConsultaNFSe(r);
+  r.Metodo = tmConsultarNFSeServicoTomado;
+  std::string c = "<NFeRecebidaPeriodo xmlns=\"" + std::string(kNameSpaceBarueri) + "\">";
+  if (!i.CNPJTomador.empty()) c += Tag("CPFCNPJTomador", i.CNPJTomador);
+  if (!Zero(i.DataInicial) && !Zero(i.DataFinal))
+    c += Tag("DataInicial", texto::FormatarDataHora(i.DataInicial, "yyyy-mm-dd")) +
+         Tag("DataFinal", texto::FormatarDataHora(i.DataFinal, "yyyy-mm-dd"));
+  if (!i.CNPJPrestador.empty()) c += Tag("CPFCNPJPrestador", i.CNPJPrestador);
+  r.ArquivoEnvio = c + Tag("Pagina", std::to_string(i.Pagina)) + "</NFeRecebidaPeriodo>";
+}
+
+void TFiscNFSeProviderISSBarueri::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+  const TInfCancelamento& i = r.InfCancelamento();
+  auto& notas = FAOwner.NotasFiscais();
+  if (i.NumeroNFSe.empty()) r.AdicionarErro("X108", "Número da NFSe não informado.");
+  if (i.CodCancelamento.empty()) r.AdicionarErro("X109", "Código de Cancelamento não informado.");
+  if (i.MotCancelamento.empty()) r.AdicionarErro("X110", "Motivo do Cancelamento não informado.");
+  if (notas.Count() == 0) r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
+  if (r.Erros().Count() > 0) return;
+  const std::string referencia = i.NumeroRps > 0 ? std::to_string(i.NumeroRps) : i.NumeroNFSe;
+  TNotaFiscal* nota = i.NumeroRps > 0 ? notas.FindByRps(referencia) : notas.FindByNFSe(i.NumeroNFSe);
+  if (!nota) nota = &notas.Items(0);
+  TNFSe& n = nota->NFSe();
+  n.StatusRps = srCancelado;
+  n.MotivoCancelamento = i.MotCancelamento;
+  n.CodigoCancelamento = i.CodCancelamento;
+  nota->GerarXML();
+  if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) nota->GravarXML({}, {}, txmlRPS);
+  r.ArquivoEnvio = Mensagem("NFeLoteEnviarArquivo", Tag("NomeArquivoRPS", "Rps-Canc-" + NomeSeguro(referencia) + ".txt") +
+                                                        "<ApenasValidaArq>false</ApenasValidaArq>" +
+                                                        Tag("ArquivoRPSBase64", crypto::Base64Encode(nota->XmlRps)));
+}
+
+// ---- returns ------------------------------------------------------------------
+
+void TFiscNFSeProviderISSBarueri::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
+                                                    const std::string& lista, const std::string& mensagem) {
+  const TFiscXmlNode* l = Filho(raiz, lista);
+  if (!l) return;
+  // The answer's one message: the list's own fields, else its first entry's.
+  const TFiscXmlNode* m = Filho(l, "Codigo") || Filho(l, "Mensagem") ? l : Filho(l, mensagem);
+  if (!m || Texto(m, "Codigo") == "OK200") return;
+  if (Texto(m, "Codigo").empty() && Texto(m, "Mensagem").empty()) return;
+  r.AdicionarErro(Texto(m, "Codigo"), Texto(m, "Mensagem"), Texto(m, "Correcao"));
+}
+
+void TFiscNFSeProviderISSBarueri::LerEnvio(TNFSeWebserviceResponse& r) {
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
+    LerListaMensagens(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
+    r.Sucesso = r.Erros().Count() == 0;
+    r.Data = NowLocal();
+    r.Protocolo = NomeSeguro(Texto(raiz, "ProtocoloRemessa"));
+  });
+}
+
+void TFiscNFSeProviderISSBarueri::LerSituacao(TNFSeConsultaSituacaoResponse& r) {
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
+    LerListaMensagens(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
+    r.Sucesso = r.Erros().Count() == 0;
+    const TFiscXmlNode* l = Filho(raiz, "ListaNfeArquivosRPS");
+    if (!l) return void(r.AdicionarErro("X201", "WebService retornou um XML vazio."));
+    r.Data = DataHora(l, "DataEnvioArq");
+    r.NumeroRps = Texto(l, "CodigoRemessa");
+    r.Protocolo = NomeSeguro(Texto(l, "NomeArqRetorno"));
+    r.Situacao = Texto(l, "SituacaoArq");
+    r.DescSituacao = barueri::SituacaoArquivoDescricao(r.Situacao);
+  });
+}
+
+void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(TNFSeConsultaLoteRpsResponse& r) {
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
+    LerListaMensagens(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
+    r.Sucesso = r.Erros().Count() == 0;
+    const std::string b64 = Texto(raiz, "ArquivoRPSBase64");
+    if (b64.empty()) return void(r.AdicionarErro("X201", "WebService retornou um XML vazio."));
+    if (b64.size() > kMaximoArquivo / 3 * 4 + 4) throw EFiscNFSeException("Arquivo de retorno acima do tamanho aceito.");
+    const auto bytes = crypto::Base64Decode(b64);
+    if (!bytes) throw EFiscNFSeException("Arquivo de retorno em Base64 inválido.");
+    const std::string arquivo = texto::Win1252ParaUtf8(*bytes);
+    std::vector<std::string> linhas;
+    for (size_t a = 0;;) {
+      const size_t b = arquivo.find("\r\n", a);
+      linhas.push_back(arquivo.substr(a, b == std::string::npos ? std::string::npos : b - a));
+      if (b == std::string::npos) break;
+      a = b + 2;
+    }
+    for (const std::string& l : linhas)
+      for (const std::string& c : barueri::CodigosDaLinha(l)) {
+        bool ok = false;
+        const int i = barueri::StrToCodigoErro(ok, c);
+        r.AdicionarErro(c, barueri::CodigoErroToDescricao(i), barueri::CodigoErroToCorrecao(i));
+      }
+    r.Sucesso = r.Erros().Count() == 0;
+    if (linhas.size() < 2) throw EFiscNFSeException("Arquivo de retorno sem o registro da NFS-e.");
+    const std::string& l2 = linhas[1];
+    if (FConfigGeral.Params.TemParametro("PMB004")) {
+      r.NumeroRps = r.Sucesso ? Campo(l2, 55, 10) : Campo(l2, 16, 10);
+    } else {
+      const size_t m = linhas[0].find("PMB002");
+      r.NumeroRps = texto::TrimFisc(m == std::string::npos ? linhas[0] : linhas[0].substr(m + 6));
+    }
+    if (!r.Sucesso || linhas[0].size() <= 26) return;
+    r.Situacao = "1";
+    r.DescSituacao = "Arquivo Importado";
+    const std::string codigo = Campo(l2, 27, 24);
+    r.Protocolo = NomeSeguro(codigo);
+    r.NumeroNota = Campo(l2, 7, 6);
+    r.SerieRps = Campo(l2, 51, 4);
+    r.SerieNota = Campo(l2, 2, 5);
+    r.idNota = Campo(l2, 1629, 50);
+    r.Data = DataLida(Campo(l2, 13, 8), Campo(l2, 21, 6));
+    if (Zero(r.Data)) throw EFiscNFSeException("Data de emissão inválida no arquivo de retorno.");
+    const TWebserviceInfo& w = FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1
+                                   ? FConfigWebServices.Producao
+                                   : FConfigWebServices.Homologacao;
+    std::string download = w.LinkURL;
+    if (download.empty())
+      download = FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1 ? kDownloadBarueriProducao
+                                                                                : kDownloadBarueriHomologacao;
+    r.Link = download + "?codigoautenticidade=" + NomeSeguro(codigo) + "&numdoc=" + NomeSeguro(Campo(l2, 94, 14));
+    std::string xml = texto::Win1252ParaUtf8(FAOwner.DFe().SSL().HTTPGet(r.Link));
+    std::string nota = arquivo;
+    if (!xml.empty() && xml.find("<ConsultarNfeServPrestadoResposta") != std::string::npos) {
+      xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + SemDeclaracao(xml);
+      nota = xml;
+    }
+    r.ArquivoRetorno = xml;
+    TNotaFiscal* alvo = r.NumeroRps.empty() ? nullptr : FAOwner.NotasFiscais().FindByRps(r.NumeroRps);
+    SalvarXmlNfse(CarregarXmlNfse(alvo, nota));
+  });
+}
+
+void TFiscNFSeProviderISSBarueri::LerServicosTomados(TNFSeConsultaNFSeResponse& r) {
+  FAOwner.NotasFiscais().Clear();
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
+    LerListaMensagens(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
+    const TFiscXmlNode* lista = Filho(raiz, "ListaNfe");
+    if (lista) LerListaMensagens(lista, r, "ListaMensagemRetorno", "MensagemRetorno");
+    r.Sucesso = r.Erros().Count() == 0;
+    std::vector<const TFiscXmlNode*> comps;
+    for (const TFiscXmlNode* c : (lista ? lista : raiz)->Childrens())
+      if (c->NodeType() == dfe::ntElement && c->LocalName() == "CompNfe") comps.push_back(c);
+    if (comps.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
+    for (const TFiscXmlNode* c : comps) {
+      const std::string numero = Texto(Filho(Filho(c, "Nfe"), "InfNFe"), "NumeroNfe");
+      TNotaFiscal* nota = numero.empty() ? nullptr : FAOwner.NotasFiscais().FindByNFSe(numero);
+      SalvarXmlNfse(CarregarXmlNfse(nota, c->OuterXml()));
+    }
+  });
+}
+
+void TFiscNFSeProviderISSBarueri::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  TWebServices& w = FAOwner.WebService();
+  switch (s) {
+    case TServicoNFSe::Emitir:
+    case TServicoNFSe::CancelaNFSe: return LerEnvio(r);
+    case TServicoNFSe::ConsultaSituacao: return LerSituacao(w.ConsultaSituacao);
+    case TServicoNFSe::ConsultaLoteRps: return LerArquivoRetorno(w.ConsultaLoteRps);
+    case TServicoNFSe::ConsultaNFSe:
+      if (w.ConsultaNFSe.Metodo == tmConsultarNFSeServicoTomado) return LerServicosTomados(w.ConsultaNFSe);
+      return;
+    default: return;
+  }
+}
+
+}  // namespace quinvo::nfse

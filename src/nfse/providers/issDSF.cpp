@@ -1,0 +1,900 @@
+#include "nfse/providers/issDSF.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "dfe/component/fisc_dfe.h"
+#include "dfe/text/date_time_text.h"
+#include "dfe/text/decimal_text.h"
+#include "dfe/text/fiscal_text.h"
+#include "dfe/text/win1252.h"
+#include "nfse/core/configuracoes_nfse.h"
+#include "nfse/model/fisc_nfsex_conversao.h"
+#include "nfse/providers/provider_dados.h"
+#include "platform/crypto/crypto.h"
+
+namespace quinvo::nfse {
+
+namespace texto = dfe::texto;
+using dfe::TFiscXmlNode;
+using dfe::tcDatHor;
+using dfe::tcDe2;
+using dfe::tcDe4;
+using dfe::tcStr;
+
+namespace {
+
+// The members of the family.
+constexpr TVarianteDSF kVariantes[] = {
+#include "nfse/providers/issdsf_family.inc"
+};
+
+// Placed in a width: left-aligned with the fill on the right or
+// right-aligned with it on the left; a longer value keeps its first characters.
+std::string Fixo(const std::string& v, size_t largura, bool esquerda, char fill) {
+  if (v.size() >= largura) return v.substr(0, largura);
+  return esquerda ? v + std::string(largura - v.size(), fill) : std::string(largura - v.size(), fill) + v;
+}
+
+std::string Valor15(double v) { return Fixo(texto::SomenteNumeros(texto::FormatarDecimal(v, 2)), 15, false, '0'); }
+
+bool Zero(dfe::TDateTime d) { return texto::EhDataZero(d) || d == dfe::TDateTime{}; }
+
+// The TOM code of an IBGE code text (not a number: none).
+std::string Tom(const std::string& ibge) {
+  const std::string t = texto::TrimFisc(ibge);
+  if (!texto::SomenteDigitos(t) || t.size() > 9) return {};
+  const int n = std::stoi(t);
+  return n == 0 ? std::string() : FiscNFSeXConversao::IBGEToTOM(n);
+}
+
+// The area code and the last 8 digits of a telephone.
+std::pair<std::string, std::string> Telefone(const std::string& t) {
+  const std::string d = texto::SomenteNumeros(t);
+  const std::string ddd = d.size() == 11 ? d.substr(0, 3) : d.size() == 10 ? d.substr(0, 2) : std::string();
+  return {ddd, d.size() > 8 ? d.substr(d.size() - 8) : d};
+}
+
+std::string Hex(const std::string& bytes) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string s;
+  for (unsigned char c : bytes) s += kHex[c >> 4], s += kHex[c & 15];
+  return s;
+}
+
+// Campinas's deduction texts (the writer's own table).
+constexpr std::pair<TTipoDeducao, const char*> kDeducoesCampinas[] = {
+    {tdMateriais, "Despesas com Materiais"},
+    {tdSubEmpreitada, "Despesas com Subempreitada"},
+    {tdValor, "Deducao de Valor"},
+    {tdVeiculacao, "Servicos de Veiculacao e Divulgacao"}};
+// ISSDSF's deduction codec.
+constexpr std::pair<TTipoDeducao, const char*> kDeducoesDSF[] = {
+    {tdServicos, "Servicos"},
+    {tdConstrucaoCivil, "Mapa de Const. Civil"},
+    {tdMateriais, "Despesas com Materiais"},
+    {tdSubEmpreitada, "Despesas com Subempreitada"},
+    {tdMercadorias, "Despesas com Mercadorias"},
+    {tdVeiculacao, "Servicos de Veiculacao e Divulgacao"},
+    {tdDeducaoVal, "Deducao de Valor"},
+    {tdDecisJudicial, "Deducao de Valor por Decisao Judicial"},
+    {tdDeducaoIncentivoFiscal, "Deducao de Valor por Incentivo Fiscal"}};
+// The reader's table (its own spelling of the sub-contract).
+constexpr std::pair<TTipoDeducao, const char*> kDeducoesLidas[] = {
+    {tdMateriais, "Despesas com Materiais"},
+    {tdSubEmpreitada, "Despesas com Sub-empreitada"},
+    {tdValor, "Deducao de Valor"},
+    {tdVeiculacao, "Servicos de Veiculacao e Divulgacao"}};
+
+bool IguaisSemCaixa(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+template <size_t N>
+std::string TextoDeducao(const std::pair<TTipoDeducao, const char*> (&t)[N], TTipoDeducao v) {
+  for (const auto& [k, s] : t)
+    if (k == v) return s;
+  return {};
+}
+
+template <size_t N>
+TTipoDeducao DeducaoDoTexto(const std::pair<TTipoDeducao, const char*> (&t)[N], bool& ok, std::string_view s) {
+  ok = true;
+  if (s.empty()) return tdNenhum;
+  for (const auto& [k, x] : t)
+    if (IguaisSemCaixa(x, s)) return k;
+  ok = false;
+  return tdNenhum;
+}
+
+std::vector<const TFiscXmlNode*> Filhos(const TFiscXmlNode* n, std::string_view nome) {
+  std::vector<const TFiscXmlNode*> r;
+  if (!n) return r;
+  for (const TFiscXmlNode* c : n->Childrens())
+    if (c->NodeType() == dfe::ntElement && c->LocalName() == nome) r.push_back(c);
+  return r;
+}
+
+// A child by its name as written: no prefix (a prefixed element of that
+// local name is not it).
+const TFiscXmlNode* FilhoExato(const TFiscXmlNode* n, std::string_view nome) {
+  for (const TFiscXmlNode* c : Filhos(n, nome)) {
+    const std::string x = c->OuterXml();
+    if (x.compare(0, nome.size() + 1, "<" + std::string(nome)) == 0) return c;
+  }
+  return nullptr;
+}
+
+// The answer's return element: the root's child of that name, or the root
+// itself when a path already led to it.
+const TFiscXmlNode* Retorno(const TFiscXmlNode* raiz, std::string_view nome) {
+  return raiz && raiz->LocalName() == nome ? raiz : Filho(raiz, nome);
+}
+
+// The federal retentions and their rates of an RPS or a Nota.
+void LerRetencoes(const TFiscXmlNode* n, TValores& v) {
+  v.ValorPis = DecimalLido(n, "ValorPIS");
+  v.ValorCofins = DecimalLido(n, "ValorCOFINS");
+  v.ValorInss = DecimalLido(n, "ValorINSS");
+  v.ValorIr = DecimalLido(n, "ValorIR");
+  v.ValorCsll = DecimalLido(n, "ValorCSLL");
+  v.AliquotaPis = DecimalLido(n, "AliquotaPIS");
+  v.AliquotaCofins = DecimalLido(n, "AliquotaCOFINS");
+  v.AliquotaInss = DecimalLido(n, "AliquotaINSS");
+  v.AliquotaIr = DecimalLido(n, "AliquotaIR");
+  v.AliquotaCsll = DecimalLido(n, "AliquotaCSLL");
+}
+
+std::string Data(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyy-mm-dd"); }
+std::string E(const std::string& s) { return texto::EscaparXml(s); }
+std::string Tag(const char* n, const std::string& v) { return std::string("<") + n + ">" + E(v) + "</" + n + ">"; }
+
+}  // namespace
+
+// ---- signature texts --------------------------------------------------------
+
+namespace dsf {
+
+std::string TextoDigestoRps(const TNFSe& n, IFiscNFSeXProvider& p) {
+  const auto& v = n.Servico.Valores;
+  std::string s = Fixo(texto::TrimFisc(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal), 11, false, '0');
+  s += Fixo(n.IdentificacaoRps.Serie, 5, true, ' ');
+  s += Fixo(texto::TrimFisc(n.IdentificacaoRps.Numero), 12, false, '0');
+  s += texto::FormatarDataHora(n.DataEmissaoRps, "yyyymmdd");
+  s += p.TributacaoToStr(n.Servico.Tributacao) + " ";
+  s += n.StatusRps == srCancelado ? "C" : "N";
+  s += v.IssRetido == stNormal ? "N" : v.IssRetido == stRetencao ? "S" : "";
+  s += Valor15(v.ValorServicos - v.ValorDeducoes);
+  s += Valor15(v.ValorDeducoes);
+  s += Fixo(texto::SomenteNumeros(Fixo(n.Servico.CodigoCnae, 9, true, '0')), 10, false, '0');
+  s += Fixo(texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj), 14, false, '0');
+  return s;
+}
+
+std::string TextoAssinaturaRps(const TNFSe& n, IFiscNFSeXProvider& p, bool campinas) {
+  const auto& v = n.Servico.Valores;
+  std::string s = Fixo(texto::TrimFisc(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal), 11, false, '0');
+  s += Fixo(n.IdentificacaoRps.Serie, 5, true, ' ');
+  s += Fixo(texto::TrimFisc(n.IdentificacaoRps.Numero), 12, false, '0');
+  s += texto::FormatarDataHora(n.DataEmissao, "yyyymmdd");
+  s += Fixo(campinas ? p.TipoTributacaoRPSToStr(n.TipoTributacaoRPS) : p.TributacaoToStr(n.Servico.Tributacao) + " ",
+            2, true, ' ');
+  s += n.SituacaoNfse == snNormal ? "N" : n.SituacaoNfse == snCancelado ? "C" : "";
+  s += v.IssRetido == stRetencao ? "S" : v.IssRetido == stNormal ? "N" : "";
+  s += Valor15(v.ValorServicos);
+  s += Valor15(v.ValorDeducoes);
+  s += Fixo(texto::SomenteNumeros(n.Servico.CodigoCnae), 10, false, '0');
+  const std::string doc = texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj);
+  if (campinas) s += doc.size() == 11 ? "1" : doc.size() == 14 ? "2" : "3";
+  s += Fixo(doc, 14, false, '0');
+  return s;
+}
+
+std::string TotalLote(double v) {
+  std::string s = texto::FormatarDecimal(v, 2);
+  if (const size_t p = s.find(".00"); p != std::string::npos) s.erase(p, 3);
+  return s;
+}
+
+}  // namespace dsf
+
+// ---- writer -------------------------------------------------------------------
+
+bool TNFSeW_ISSDSF::GerarXml() {
+  Opcoes().SuprimirDecimais = true;
+  Opcoes().DecimalChar = '.';
+  ListaDeAlertas().Clear();
+  Document().Clear();
+  TNFSe& n = NFSe;
+  n.InfID.ID = "Rps_" + n.IdentificacaoRps.Numero;
+  auto raiz = CreateElement("RPS");
+  TFiscXmlNode* r = raiz.get();
+  r->SetAttribute(FpAOwner.ConfigGeral().Identificador, n.InfID.ID);
+  const std::string situacao = n.StatusRps == srCancelado ? "C" : "N";
+  const auto& v = n.Servico.Valores;
+  const std::string tipoRecolhimento = v.IssRetido == stNormal ? "A" : v.IssRetido == stRetencao ? "R" : "";
+  const std::string digesto =
+      Hex(crypto::Digest(crypto::DigestAlg::SHA1, texto::Utf8ParaWin1252(dsf::TextoDigestoRps(n, FpAOwner))));
+  const auto& t = n.Tomador;
+  const std::string doc = texto::LetrasENumerosMaiusculas(t.IdentificacaoTomador.CpfCnpj);
+  const std::string cnae = Fixo(n.Servico.CodigoCnae, 9, true, '0');
+  Campo(r, tcStr, "Assinatura", 1, 2000, 1, digesto);
+  Campo(r, tcStr, "InscricaoMunicipalPrestador", 1, 11, 1, n.Prestador.IdentificacaoPrestador.InscricaoMunicipal);
+  Campo(r, tcStr, "RazaoSocialPrestador", 1, 120, 1, n.Prestador.RazaoSocial);
+  Campo(r, tcStr, "TipoRPS", 1, 3, 1, "RPS");
+  Campo(r, tcStr, "SerieRPS", 1, 2, 1, n.IdentificacaoRps.Serie.empty() ? "NF" : n.IdentificacaoRps.Serie);
+  Campo(r, tcStr, "NumeroRPS", 1, 12, 1, n.IdentificacaoRps.Numero);
+  Campo(r, tcDatHor, "DataEmissaoRPS", 1, 21, 1, n.DataEmissaoRps);
+  Campo(r, tcStr, "SituacaoRPS", 1, 1, 1, situacao);
+  if (!n.RpsSubstituido.Numero.empty()) {
+    Campo(r, tcStr, "SerieRPSSubstituido", 0, 2, 1, n.RpsSubstituido.Serie.empty() ? "NF" : n.RpsSubstituido.Serie);
+    Campo(r, tcStr, "NumeroNFSeSubstituida", 0, 12, 1, n.RpsSubstituido.Numero);
+    Campo(r, tcStr, "NumeroRPSSubstituido", 0, 12, 1, n.RpsSubstituido.Numero);
+  }
+  Campo(r, tcStr, "SeriePrestacao", 1, 2, 1, n.SeriePrestacao.empty() ? "99" : n.SeriePrestacao);
+  Campo(r, tcStr, "InscricaoMunicipalTomador", 1, 11, 1, t.IdentificacaoTomador.InscricaoMunicipal);
+  Campo(r, tcStr, "CPFCNPJTomador", 1, 14, 1, doc);
+  Campo(r, tcStr, "RazaoSocialTomador", 1, 120, 1, t.RazaoSocial);
+  Campo(r, tcStr, "DocTomadorEstrangeiro", 0, 20, 0, t.IdentificacaoTomador.DocEstrangeiro);
+  Campo(r, tcStr, "TipoLogradouroTomador", 0, 10, 1, t.Endereco.TipoLogradouro);
+  Campo(r, tcStr, "LogradouroTomador", 1, 50, 1, t.Endereco.Endereco);
+  Campo(r, tcStr, "NumeroEnderecoTomador", 1, 9, 1, t.Endereco.Numero);
+  Campo(r, tcStr, "ComplementoEnderecoTomador", 1, 30, 0, t.Endereco.Complemento);
+  Campo(r, tcStr, "TipoBairroTomador", 0, 10, 1, t.Endereco.TipoBairro);
+  Campo(r, tcStr, "BairroTomador", 1, 50, 1, t.Endereco.Bairro);
+  Campo(r, tcStr, "CidadeTomador", 1, 10, 0, Tom(t.Endereco.CodigoMunicipio));
+  Campo(r, tcStr, "CidadeTomadorDescricao", 1, 50, 1, t.Endereco.xMunicipio);
+  Campo(r, tcStr, "CEPTomador", 1, 8, 1, texto::SomenteNumeros(t.Endereco.CEP));
+  Campo(r, tcStr, "EmailTomador", 1, 60, 1, t.Contato.Email);
+  Campo(r, tcStr, "InscricaoMunicipalObra", 1, 11, 0, n.ConstrucaoCivil.Endereco.CodigoMunicipio);
+  Campo(r, tcStr, "ServicoObra", 1, 2, 0, n.ConstrucaoCivil.CodigoObra);
+  Campo(r, tcStr, "CodigoAtividade", 1, 9, 1, cnae);
+  if (VersaoNFSe == ve101)
+    Campo(r, tcStr, "CodigoServico", 4, 5, 0, texto::SomenteNumeros(n.Servico.ItemListaServico));
+  Campo(r, tcDe4, "AliquotaAtividade", 1, 11, 1, v.Aliquota);
+  Campo(r, tcStr, "TipoRecolhimento", 1, 1, 1, tipoRecolhimento);
+  Campo(r, tcStr, "MunicipioPrestacao", 1, 10, 1, Tom(n.Servico.CodigoMunicipio));
+  Campo(r, tcStr, "MunicipioPrestacaoDescricao", 1, 30, 1, n.Prestador.Endereco.xMunicipio);
+  Campo(r, tcStr, "Operacao", 1, 1, 1, OperacaoToStr(n.Servico.Operacao));
+  Campo(r, tcStr, "Tributacao", 1, 1, 1, FpAOwner.TributacaoToStr(n.Servico.Tributacao));
+  Campo(r, tcDe2, "ValorPIS", 1, 15, 1, v.ValorPis);
+  Campo(r, tcDe2, "ValorCOFINS", 1, 15, 1, v.ValorCofins);
+  Campo(r, tcDe2, "ValorINSS", 1, 15, 1, v.ValorInss);
+  Campo(r, tcDe2, "ValorIR", 1, 15, 1, v.ValorIr);
+  Campo(r, tcDe2, "ValorCSLL", 1, 15, 1, v.ValorCsll);
+  Campo(r, tcDe4, "AliquotaPIS", 1, 6, 1, v.AliquotaPis);
+  Campo(r, tcDe4, "AliquotaCOFINS", 1, 6, 1, v.AliquotaCofins);
+  Campo(r, tcDe4, "AliquotaINSS", 1, 6, 1, v.AliquotaInss);
+  Campo(r, tcDe4, "AliquotaIR", 1, 6, 1, v.AliquotaIr);
+  Campo(r, tcDe4, "AliquotaCSLL", 1, 6, 1, v.AliquotaCsll);
+  Campo(r, tcStr, "DescricaoRPS", 1, 1500, 1, n.OutrasInformacoes);
+  const auto [dddP, telP] = Telefone(n.Prestador.Contato.Telefone);
+  const auto [dddT, telT] = Telefone(t.Contato.Telefone);
+  Campo(r, tcStr, "DDDPrestador", 0, 3, 1, dddP);
+  Campo(r, tcStr, "TelefonePrestador", 0, 8, 1, telP);
+  Campo(r, tcStr, "DDDTomador", 0, 3, 1, dddT);
+  Campo(r, tcStr, "TelefoneTomador", 0, 8, 1, telT);
+  if (n.StatusRps == srCancelado) Campo(r, tcStr, "MotCancelamento", 1, 80, 1, n.MotivoCancelamento);
+  else Campo(r, tcStr, "MotCancelamento", 0, 80, 0, n.MotivoCancelamento);
+  Campo(r, tcStr, "CPFCNPJIntermediario", 0, 14, 0,
+        texto::LetrasENumerosMaiusculas(n.Intermediario.Identificacao.CpfCnpj));
+  if (n.Servico.Deducao.Count() > 0) r->AppendChild(GerarDeducoes());
+  if (n.Servico.ItemServico.Count() > 0) r->AppendChild(GerarItens());
+  Document().SetRoot(std::move(raiz));
+  return true;
+}
+
+dfe::TFiscXmlNodePtr TNFSeW_ISSDSF::GerarDeducoes() {
+  auto g = CreateElement("Deducoes");
+  const auto& lista = NFSe.Servico.Deducao;
+  for (const auto& d : lista) {
+    auto e = CreateElement("Deducao");
+    auto add = [&](dfe::TFiscTipoCampo tp, const char* tag, int min, int max, int oc, const dfe::TFiscVariant& x) {
+      e->AppendChild(AddNode(tp, "#", tag, min, max, oc, x));
+    };
+    add(tcStr, "DeducaoPor", 1, 20, 1, FpAOwner.DeducaoPorToStr(d->DeducaoPor));
+    add(tcStr, "TipoDeducao", 0, 30, 1,
+        FCampinas ? TextoDeducao(kDeducoesCampinas, d->TipoDeducao) : FpAOwner.TipoDeducaoToStr(d->TipoDeducao));
+    add(tcStr, "CPFCNPJReferencia", 0, 14, 0, texto::LetrasENumerosMaiusculas(d->CpfCnpjReferencia));
+    add(tcStr, "NumeroNFReferencia", 0, 10, 0, d->NumeroNFReferencia);
+    add(tcDe2, "ValorTotalReferencia", 0, 18, 0, d->ValorTotalReferencia);
+    add(tcDe2, "PercentualDeduzir", 0, 18, 1, d->PercentualDeduzir);
+    add(tcDe2, "ValorDeduzir", 0, 18, 1, d->ValorDeduzir);
+    g->AppendChild(std::move(e));
+  }
+  AlertarOcorrencias(lista.Count(), 10, "#", "Deducao");
+  return g;
+}
+
+dfe::TFiscXmlNodePtr TNFSeW_ISSDSF::GerarItens() {
+  auto g = CreateElement("Itens");
+  const auto& lista = NFSe.Servico.ItemServico;
+  for (const auto& i : lista) {
+    auto e = CreateElement("Item");
+    e->AppendChild(AddNode(tcStr, "#", "DiscriminacaoServico", 1, 80, 1, i->Descricao));
+    e->AppendChild(AddNode(tcDe4, "#", "Quantidade", 1, 15, 1, i->Quantidade));
+    e->AppendChild(AddNode(tcDe4, "#", "ValorUnitario", 1, 20, 1, i->ValorUnitario));
+    e->AppendChild(AddNode(tcDe2, "#", "ValorTotal", 1, 18, 1, i->ValorTotal));
+    e->AppendChild(AddNode(tcStr, "#", "Tributavel", 1, 1, 0, i->Tributavel == snSim ? "S" : "N"));
+    g->AppendChild(std::move(e));
+  }
+  AlertarOcorrencias(lista.Count(), 10, "#", "Item");
+  return g;
+}
+
+// ---- reader -------------------------------------------------------------------
+
+void TNFSeR_ISSDSF::LerMunicipioTomador() {
+  auto& e = NFSe.Tomador.Endereco;
+  const std::string c = texto::TrimFisc(e.CodigoMunicipio);
+  std::string uf;
+  e.xMunicipio = ObterNomeMunicipio(texto::SomenteDigitos(c) && c.size() <= 9 ? std::stoll(c) : 0, uf);
+  if (e.UF.empty()) e.UF = uf;
+}
+
+void TNFSeR_ISSDSF::LerDeducoes(const TFiscXmlNode* n) {
+  const TFiscXmlNode* g = Filho(n, "Deducoes");
+  const auto lista = Filhos(g, "Deducao");
+  if (lista.empty()) return;
+  auto& s = NFSe.Servico;
+  s.Deducao.Clear();
+  s.Valores.ValorDeducoes = 0;
+  bool ok = false;
+  for (const TFiscXmlNode* d : lista) {
+    auto& x = s.Deducao.New();
+    x.DeducaoPor = FpAOwner.StrToDeducaoPor(ok, Texto(d, "DeducaoPor"));
+    if (!ok) x.DeducaoPor = dpNenhum;
+    x.TipoDeducao = DeducaoDoTexto(kDeducoesLidas, ok, Texto(d, "TipoDeducao"));
+    x.CpfCnpjReferencia = Texto(d, "CPFCNPJReferencia");
+    x.NumeroNFReferencia = Texto(d, "NumeroNFReferencia");
+    x.ValorTotalReferencia = DecimalLido(d, "ValorTotalReferencia");
+    x.PercentualDeduzir = DecimalLido(d, "PercentualDeduzir");
+    x.ValorDeduzir = DecimalLido(d, "ValorDeduzir");
+    s.Valores.ValorDeducoes += x.ValorDeduzir;
+  }
+}
+
+void TNFSeR_ISSDSF::LerItens(const TFiscXmlNode* n) {
+  const auto lista = Filhos(Filho(n, "Itens"), "Item");
+  if (lista.empty()) return;
+  auto& s = NFSe.Servico;
+  s.ItemServico.Clear();
+  s.Valores.ValorServicos = 0;
+  for (const TFiscXmlNode* i : lista) {
+    auto& x = s.ItemServico.New();
+    x.Descricao = ComCRLF(Texto(i, "DiscriminacaoServico"), FpQuebradeLinha);
+    x.Quantidade = DecimalLido(i, "Quantidade");
+    x.ValorUnitario = DecimalLido(i, "ValorUnitario");
+    x.ValorTotal = DecimalLido(i, "ValorTotal");
+    x.Tributavel = IguaisSemCaixa(Texto(i, "Tributavel"), "S") ? snSim : snNao;
+    s.Valores.ValorServicos += x.ValorTotal;
+  }
+}
+
+void TNFSeR_ISSDSF::LerXmlNfse(const TFiscXmlNode* n) {
+  TNFSe& d = NFSe;
+  bool ok = false;
+  d.Numero = Texto(n, "NumeroNota");
+  if (d.Numero.empty()) d.Numero = Texto(n, "NumeroNFe");
+  d.NumeroLote = Texto(n, "NumeroLote");
+  d.CodigoVerificacao = Texto(n, "CodigoVerificacao");
+  if (d.CodigoVerificacao.empty()) d.CodigoVerificacao = Texto(n, "CodigoVerificao");
+  d.DataEmissaoRps = DataHora(n, "DataEmissaoRPS");
+  d.DataEmissao = DataHora(n, "DataProcessamento");
+  if (Zero(d.DataEmissao)) d.DataEmissao = d.DataEmissaoRps;
+  d.Competencia = d.DataEmissaoRps;
+  if (const std::string s = Texto(n, "SituacaoRPS"); !s.empty())
+    d.StatusRps = IguaisSemCaixa(s, "C") ? srCancelado : srNormal;
+  auto& pr = d.Prestador;
+  if (!Texto(n, "RazaoSocialPrestador").empty()) {
+    pr.RazaoSocial = Texto(n, "RazaoSocialPrestador");
+    pr.IdentificacaoPrestador.InscricaoMunicipal = Texto(n, "InscricaoMunicipalPrestador");
+    pr.Contato.Telefone = Texto(n, "DDDPrestador") + Texto(n, "TelefonePrestador");
+  }
+  d.IdentificacaoRps.Numero = Texto(n, "NumeroRPS");
+  d.IdentificacaoRps.Serie = Texto(n, "SerieRPS");
+  d.IdentificacaoRps.Tipo = trRPS;
+  if (d.InfID.ID.empty()) d.InfID.ID = texto::SomenteNumeros(d.IdentificacaoRps.Numero);
+  if (const std::string s = Texto(n, "SeriePrestacao"); !s.empty()) d.SeriePrestacao = s;
+  auto& t = d.Tomador;
+  if (!Texto(n, "RazaoSocialTomador").empty()) {
+    t.RazaoSocial = Texto(n, "RazaoSocialTomador");
+    t.IdentificacaoTomador.InscricaoMunicipal = Texto(n, "InscricaoMunicipalTomador");
+    t.IdentificacaoTomador.CpfCnpj = Texto(n, "CPFCNPJTomador");
+    t.Endereco.TipoLogradouro = Texto(n, "TipoLogradouroTomador");
+    t.Endereco.Endereco = Texto(n, "LogradouroTomador");
+    t.Endereco.Numero = Texto(n, "NumeroEnderecoTomador");
+    t.Endereco.Complemento = Texto(n, "ComplementoEnderecoTomador");
+    t.Endereco.TipoBairro = Texto(n, "TipoBairroTomador");
+    if (const std::string b = Texto(n, "BairroTomador"); !b.empty()) t.Endereco.Bairro = b;
+    t.Endereco.CEP = Texto(n, "CEPTomador");
+    if (const std::string c = Texto(n, "CidadeTomador"); !c.empty()) {
+      t.Endereco.CodigoMunicipio = FiscNFSeXConversao::TOMToIBGE(c);
+      LerMunicipioTomador();
+    }
+    t.Contato.Telefone = Texto(n, "DDDTomador") + Texto(n, "TelefoneTomador");
+    t.Contato.Email = Texto(n, "EmailTomador");
+  }
+  const std::string recolhimento = texto::MaiusculasAscii(Texto(n, "TipoRecolhimento"));
+  d.TipoRecolhimento = recolhimento;
+  auto& s = d.Servico;
+  auto& v = s.Valores;
+  if (const std::string atividade = Texto(n, "CodigoAtividade"); !atividade.empty()) {
+    s.CodigoCnae = atividade;
+    s.CodigoTributacaoMunicipio = atividade;
+    if (const std::string m = Texto(n, "MunicipioPrestacao"); !m.empty())
+      s.CodigoMunicipio = FiscNFSeXConversao::TOMToIBGE(m);
+    v.Aliquota = DecimalLido(n, "AliquotaAtividade");
+    LerRetencoes(n, v);
+    v.IssRetido = recolhimento == "R" ? stRetencao : stNormal;
+    v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
+    const std::string op = Texto(n, "Operacao");
+    s.Operacao = StrToOperacao(ok, op);
+    if (!ok) s.Operacao = toSemDeducao;
+    d.DeducaoMateriais = op == "B" ? snSim : snNao;
+    const std::string trib = Texto(n, "Tributacao");
+    s.Tributacao = FpAOwner.StrToTributacao(ok, trib);
+    if (!ok) s.Tributacao = ttIsentaISS;
+    if (trib == "K") d.NaturezaOperacao = no5;
+    d.OptanteSimplesNacional = trib == "H" ? snSim : snNao;
+    d.RegimeEspecialTributacao = trib == "M" ? retMicroempresarioIndividual : retNenhum;
+  }
+  if (const std::string o = Texto(n, "DescricaoRPS"); !o.empty()) d.OutrasInformacoes = o;
+  d.OutrasInformacoes = ComCRLF(d.OutrasInformacoes, FpQuebradeLinha);
+  if (const std::string m = Texto(n, "MotCancelamento"); !m.empty()) d.MotivoCancelamento = m;
+  if (const std::string i = Texto(n, "CPFCNPJIntermediario"); !i.empty()) d.Intermediario.Identificacao.CpfCnpj = i;
+  d.Link = texto::Substituir(Texto(n, "URLNotaFiscal"), "&amp;", "&");
+  LerDeducoes(n);
+  LerItens(n);
+  if (s.Operacao == toSemDeducao || s.Operacao == toComDeducaoMateriais)
+    d.NaturezaOperacao = s.CodigoMunicipio == d.Prestador.Endereco.CodigoMunicipio ? no1 : no2;
+  else if (s.Operacao == toImuneIsenta && s.Tributacao == ttIsentaISS)
+    d.NaturezaOperacao = no3;
+  else if (s.Operacao == toImuneIsenta && s.Tributacao == ttImune)
+    d.NaturezaOperacao = no4;
+  if ((v.ValorIssRetido == 0 || v.ValorIss == 0) && v.Aliquota > 0) {
+    if (v.IssRetido == stRetencao) v.ValorIssRetido = v.Aliquota / 100 * v.ValorServicos;
+    v.ValorIss = v.Aliquota / 100 * v.ValorServicos;
+  }
+  v.ValorLiquidoNfse = v.ValorServicos - (v.RetencoesFederais + v.ValorDeducoes + v.DescontoCondicionado +
+                                          v.DescontoIncondicionado + v.ValorIssRetido);
+  v.BaseCalculo = v.ValorServicos - (v.ValorDeducoes + v.DescontoIncondicionado);
+  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+}
+
+void TNFSeR_ISSDSF::LerXmlRps(const TFiscXmlNode* n) {
+  TNFSe& d = NFSe;
+  bool ok = false;
+  d.Prestador.RazaoSocial = Texto(n, "RazaoSocialPrestador");
+  d.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Texto(n, "InscricaoMunicipalPrestador");
+  d.Prestador.Contato.Telefone = Texto(n, "DDDPrestador") + Texto(n, "TelefonePrestador");
+  d.IdentificacaoRps.Serie = Texto(n, "SerieRPS");
+  d.IdentificacaoRps.Numero = Texto(n, "NumeroRPS");
+  d.IdentificacaoRps.Tipo = trRPS;
+  d.DataEmissaoRps = DataHora(n, "DataEmissaoRPS");
+  d.StatusRps = Texto(n, "SituacaoRPS") == "N" ? srNormal : srCancelado;
+  d.RpsSubstituido.Serie = Texto(n, "SerieRPSSubstituido");
+  d.RpsSubstituido.Numero = Texto(n, "NumeroRPSSubstituido");
+  d.NfseSubstituida = Texto(n, "NumeroNFSeSubstituida");
+  d.SeriePrestacao = Texto(n, "SeriePrestacao");
+  auto& t = d.Tomador;
+  t.IdentificacaoTomador.InscricaoMunicipal = Texto(n, "InscricaoMunicipalTomador");
+  t.IdentificacaoTomador.CpfCnpj = Texto(n, "CPFCNPJTomador");
+  t.IdentificacaoTomador.DocEstrangeiro = Texto(n, "DocTomadorEstrangeiro");
+  t.RazaoSocial = Texto(n, "RazaoSocialTomador");
+  t.Endereco.TipoLogradouro = Texto(n, "TipoLogradouroTomador");
+  t.Endereco.Endereco = Texto(n, "LogradouroTomador");
+  t.Endereco.Numero = Texto(n, "NumeroEnderecoTomador");
+  t.Endereco.Complemento = Texto(n, "ComplementoEnderecoTomador");
+  t.Endereco.TipoBairro = Texto(n, "TipoBairroTomador");
+  t.Endereco.Bairro = Texto(n, "BairroTomador");
+  if (const std::string c = Texto(n, "CidadeTomador"); !c.empty())
+    t.Endereco.CodigoMunicipio = FiscNFSeXConversao::TOMToIBGE(c);
+  LerMunicipioTomador();
+  t.Endereco.CEP = Texto(n, "CEPTomador");
+  t.Contato.Email = Texto(n, "EmailTomador");
+  t.Contato.Telefone = Texto(n, "DDDTomador") + Texto(n, "TelefoneTomador");
+  d.TipoRecolhimento = texto::MaiusculasAscii(Texto(n, "TipoRecolhimento"));
+  d.ConstrucaoCivil.Endereco.CodigoMunicipio = Texto(n, "InscricaoMunicipalObra");
+  auto& s = d.Servico;
+  auto& v = s.Valores;
+  s.CodigoCnae = Texto(n, "CodigoAtividade");
+  if (const std::string m = Texto(n, "MunicipioPrestacao"); !m.empty())
+    s.CodigoMunicipio = FiscNFSeXConversao::TOMToIBGE(m);
+  s.Operacao = StrToOperacao(ok, Texto(n, "Operacao"));
+  if (!ok) s.Operacao = toSemDeducao;
+  s.Tributacao = FpAOwner.StrToTributacao(ok, Texto(n, "Tributacao"));
+  if (!ok) s.Tributacao = ttIsentaISS;
+  v.Aliquota = DecimalLido(n, "AliquotaAtividade");
+  v.IssRetido = d.TipoRecolhimento == "A" ? stNormal : stRetencao;
+  LerRetencoes(n, v);
+  d.OutrasInformacoes = ComCRLF(Texto(n, "DescricaoRPS"), FpQuebradeLinha);
+  d.MotivoCancelamento = Texto(n, "MotCancelamento");
+  d.Intermediario.Identificacao.CpfCnpj = Texto(n, "CPFCNPJIntermediario");
+  LerDeducoes(n);
+  LerItens(n);
+}
+
+bool TNFSeR_ISSDSF::LerXml() {
+  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
+  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
+  CarregarParamsTab();
+  const TFiscXmlNode* raiz = Carregar();
+  tpXML = Arquivo.find("NumeroNota") != std::string::npos || Arquivo.find("NumeroNFe") != std::string::npos
+              ? txmlNFSe
+              : txmlRPS;
+  if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
+  NFSe.tpXML = tpXML;
+  if (tpXML == txmlNFSe) LerXmlNfse(raiz);
+  else LerXmlRps(raiz);
+  LerDiscriminacao(NFSe.Servico.Discriminacao);
+  return true;
+}
+
+// ---- provider -----------------------------------------------------------------
+
+void TFiscNFSeProviderISSDSF::Configuracao() {
+  TOwnLayoutProvider::Configuracao();
+  auto& g = FConfigGeral;
+  g.QuebradeLinha = "<br >";
+  g.ModoEnvio = FVariante.modoEnvio;
+  g.DetalharServico = true;
+  g.CancPreencherMotivo = true;
+  auto& sd = g.ServicosDisponibilizados;
+  sd.EnviarLoteAssincrono = sd.EnviarLoteSincrono = sd.ConsultarLote = sd.ConsultarRps = sd.ConsultarNfse =
+      sd.ConsultarSeqRps = sd.CancelarNfse = sd.TestarEnvio = true;
+  g.Particularidades.PermiteTagOutrasInformacoes = g.Particularidades.PermiteMaisDeUmServico = true;
+  FConfigAssinar.LoteRps = FConfigAssinar.ConsultarNFSeRps = FConfigAssinar.ConsultarNFSe =
+      FConfigAssinar.CancelarNFSe = true;
+  FConfigAssinar.ConsultarLote = false;
+  FConfigWebServices.VersaoDados = FConfigWebServices.VersaoAtrib = "1.00";
+  const std::string host = kHostDSF;
+  SetXmlNameSpace(host + "/WsNFe2/lote");
+  auto& m = FConfigMsgDados;
+  m.XmlRps.xmlns = host + "/WsNFe2/tp";
+  m.Prefixo = "ns1";
+  m.PrefixoTS = "tipos";
+  m.UsarNumLoteConsLote = true;
+  m.LoteRps.InfElemento = m.LoteRpsSincrono.InfElemento = "Lote";
+  m.LoteRps.DocElemento = m.LoteRpsSincrono.DocElemento = "ReqEnvioLoteRPS";
+  m.ConsultarLote.InfElemento.clear();
+  m.ConsultarLote.DocElemento = "ReqConsultaLote";
+  m.ConsultarNFSeRps = {m.ConsultarNFSeRps.xmlns, "Lote", "ReqConsultaNFSeRPS"};
+  m.ConsultarNFSe = {m.ConsultarNFSe.xmlns, "Lote", "ReqConsultaNotas"};
+  m.CancelarNFSe = {m.CancelarNFSe.xmlns, "Lote", "ReqCancelamentoNFSe"};
+  SetNomeXSD("***");
+  auto& s = FConfigSchemas;
+  s.Validar = true;
+  s.Recepcionar = s.RecepcionarSincrono = s.Teste = "ReqEnvioLoteRPS.xsd";
+  s.ConsultarLote = "ReqConsultaLote.xsd";
+  s.ConsultarNFSeRps = "ReqConsultaNFSeRPS.xsd";
+  s.ConsultarNFSe = "ReqConsultaNotas.xsd";
+  s.CancelarNFSe = "ReqCancelamentoNFSe.xsd";
+  s.ConsultarSeqRps = "ConsultaSeqRps.xsd";
+}
+
+std::string TFiscNFSeProviderISSDSF::TipoDeducaoToStr(TTipoDeducao v) {
+  return FVariante.campinas ? TOwnLayoutProvider::TipoDeducaoToStr(v) : TextoDeducao(kDeducoesDSF, v);
+}
+
+TTipoDeducao TFiscNFSeProviderISSDSF::StrToTipoDeducao(bool& ok, std::string_view s) {
+  return FVariante.campinas ? TOwnLayoutProvider::StrToTipoDeducao(ok, s) : DeducaoDoTexto(kDeducoesDSF, ok, s);
+}
+
+std::unique_ptr<TNFSeWClass> TFiscNFSeProviderISSDSF::CriarGeradorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeW_ISSDSF>(nfse, *this, FVariante.campinas);
+}
+
+std::unique_ptr<TNFSeRClass> TFiscNFSeProviderISSDSF::CriarLeitorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeR_ISSDSF>(nfse, *this);
+}
+
+std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSDSF::CriarWebservice(TMetodo m) {
+  const std::string url = GetWebServiceURL(m);
+  ExigirUrl(url, FConfigGeral.Ambiente);
+  return provedores::CriarWebserviceDaLinha(*provedores::WebserviceDados(FVariante.webservice), FAOwner, *this, m, url);
+}
+
+void TFiscNFSeProviderISSDSF::CalcularAssinaturaRps(TNotaFiscal& nota) {
+  const std::string t = texto::Utf8ParaWin1252(dsf::TextoAssinaturaRps(nota.NFSe(), *this, FVariante.campinas));
+  nota.NFSe().Assinatura = texto::TrimFisc(FAOwner.DFe().SSL().CalcHash(t, dfe::dgstSHA1, dfe::outBase64, true));
+}
+
+std::pair<std::string, std::string> TFiscNFSeProviderISSDSF::Raiz(const std::string& nome,
+                                                                  const std::string& schema) const {
+  const auto& m = FConfigMsgDados;
+  std::string abre = "<", qual = nome, attrs;
+  if (!m.LoteRps.xmlns.empty()) {
+    if (!m.Prefixo.empty()) {
+      qual = m.Prefixo + ":" + nome;
+      attrs += " xmlns:" + m.Prefixo + "=\"" + m.LoteRps.xmlns + "\"";
+    } else {
+      attrs += " xmlns=\"" + m.LoteRps.xmlns + "\"";
+    }
+  }
+  if (!m.XmlRps.xmlns.empty() && m.XmlRps.xmlns != m.LoteRps.xmlns)
+    attrs += (m.PrefixoTS.empty() ? std::string(" xmlns=\"") : " xmlns:" + m.PrefixoTS + "=\"") + m.XmlRps.xmlns + "\"";
+  const std::string lote = std::string(kHostDSF) + "/WsNFe2/lote";
+  attrs += " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"" + lote + " " + kHostDSF +
+           "/WsNFe2/xsd/" + schema + "\"";
+  return {"<" + qual + attrs + ">", "</" + qual + ">"};
+}
+
+std::string TFiscNFSeProviderISSDSF::CodCidade() const {
+  return FiscNFSeXConversao::IBGEToTOM(FAOwner.ConfiguracoesNFSe().Geral().CodigoMunicipio());
+}
+
+std::string TFiscNFSeProviderISSDSF::Cabecalho(const std::string& corpo) const {
+  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
+  return "<Cabecalho>" + Tag("CodCidade", CodCidade()) +
+         Tag("CPFCNPJRemetente", texto::LetrasENumerosMaiusculas(e.CNPJ)) +
+         corpo + "</Cabecalho>";
+}
+
+void TFiscNFSeProviderISSDSF::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (s == TServicoNFSe::ConsultarSeqRps) return PrepararConsultarSeqRps(FAOwner.WebService().ConsultarSeqRps);
+  TOwnLayoutProvider::Preparar(s, r);
+}
+
+void TFiscNFSeProviderISSDSF::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (s == TServicoNFSe::ConsultarSeqRps) return TratarRetornoConsultarSeqRps(FAOwner.WebService().ConsultarSeqRps);
+  TOwnLayoutProvider::TratarRetorno(s, r);
+}
+
+void TFiscNFSeProviderISSDSF::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  // The batch's Lote bears no prefix: the reference is found by its own name.
+  if (s != TServicoNFSe::Emitir || FAOwner.WebService().Emite.ModoEnvio != meLoteSincrono)
+    return TOwnLayoutProvider::Assinar(s, r);
+  if (!FConfigGeral.ServicosDisponibilizados.EnviarLoteSincrono || !FConfigAssinar.LoteRps) return;
+  const std::string p = FConfigMsgDados.Prefixo.empty() ? std::string() : FConfigMsgDados.Prefixo + ":";
+  AssinarXml(r, p + FConfigMsgDados.LoteRpsSincrono.DocElemento, FConfigMsgDados.LoteRpsSincrono.InfElemento);
+}
+
+void TFiscNFSeProviderISSDSF::PrepararEmitir(TNFSeEmiteResponse& r) {
+  auto& notas = FAOwner.NotasFiscais();
+  const int n = notas.Count();
+  // No batch-number check in this layout.
+  if (!ConferirLote(r, false, false)) return;
+  std::string lista;
+  dfe::TDateTime inicio{}, fim{};
+  bool transacao = FVariante.campinas ? notas.Transacao : true;
+  double servicos = 0, deducoes = 0;
+  for (int i = 0; i < n; ++i) {
+    TNotaFiscal& nota = notas.Items(i);
+    CalcularAssinaturaRps(nota);
+    const std::string x = PrepararRpsProprio(nota, FConfigAssinar.Rps || FConfigAssinar.RpsGerarNFSe, r);
+    if (r.Erros().Count() > 0) return;
+    const TNFSe& d = nota.NFSe();
+    if (i == 0 || d.DataEmissao < inicio) inicio = d.DataEmissao;
+    if (i == 0 || d.DataEmissao > fim) fim = d.DataEmissao;
+    if (i == 0 && !FVariante.campinas) transacao = d.Transacao == snSim;
+    for (const auto& it : d.Servico.ItemServico) servicos += it->ValorTotal, deducoes += it->ValorDeducoes;
+    lista += SemDeclaracao(x);
+  }
+  lista = texto::TrocarQuebraDeLinha(lista, "");
+  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
+  const auto [abre, fecha] = Raiz("ReqEnvioLoteRPS", "ReqEnvioLoteRPS.xsd");
+  r.ArquivoEnvio = abre +
+                   Cabecalho(Tag("RazaoSocialRemetente", texto::RetirarAcentos(texto::TrimFisc(e.RazSocial))) +
+                             Tag("transacao", transacao ? "true" : "false") + Tag("dtInicio", Data(inicio)) +
+                             Tag("dtFim", Data(fim)) + Tag("QtdRPS", std::to_string(n)) +
+                             Tag("ValorTotalServicos", dsf::TotalLote(servicos)) +
+                             Tag("ValorTotalDeducoes", dsf::TotalLote(deducoes)) + Tag("Versao", "1") +
+                             Tag("MetodoEnvio", "WS")) +
+                   "<Lote " + FConfigGeral.Identificador + "=\"" + E("Lote_" + r.NumeroLote) + "\">" + lista +
+                   "</Lote>" + fecha;
+}
+
+void TFiscNFSeProviderISSDSF::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
+  if (r.NumeroLote.empty()) return void(r.AdicionarErro("X111", "Número do Lote não informado."));
+  const auto [abre, fecha] = Raiz("ReqConsultaLote", "ReqConsultaLote.xsd");
+  r.ArquivoEnvio = abre + Cabecalho(Tag("Versao", "1") + Tag("NumeroLote", r.Protocolo)) + fecha;
+}
+
+void TFiscNFSeProviderISSDSF::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
+  if (r.NumeroRps.empty()) return void(r.AdicionarErro("X102", "Número do RPS/DPS não informado."));
+  if (r.SerieRps.empty()) return void(r.AdicionarErro("X103", "Série do Rps não informada."));
+  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
+  const auto [abre, fecha] = Raiz("ReqConsultaNFSeRPS", "ReqConsultaNFSeRPS.xsd");
+  r.ArquivoEnvio = abre + Cabecalho(Tag("transacao", "false") + Tag("Versao", "1")) + "<Lote><RPSConsulta><RPS>" +
+                   Tag("InscricaoMunicipalPrestador", texto::SomenteNumeros(e.InscMun)) +
+                   Tag("NumeroRPS", r.NumeroRps) + Tag("SeriePrestacao", r.SerieRps) + "</RPS></RPSConsulta></Lote>" +
+                   fecha;
+}
+
+void TFiscNFSeProviderISSDSF::PrepararConsultarSeqRps(TNFSeConsultarSeqRpsResponse& r) {
+  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
+  if (e.InscMun.empty()) return void(r.AdicionarErro("X129", "Emitente.InscMun não informada."));
+  if (e.CNPJ.empty()) return void(r.AdicionarErro("X130", "Emitente.CNPJ não informado."));
+  const auto [abre, fecha] = Raiz("ConsultaSeqRps", "ConsultaSeqRps.xsd");
+  r.ArquivoEnvio = abre + "<Cabecalho>" + Tag("CodCid", CodCidade()) + Tag("IMPrestador", e.InscMun) +
+                   Tag("CPFCNPJRemetente", texto::LetrasENumerosMaiusculas(e.CNPJ)) + Tag("Versao", "1") +
+                   "</Cabecalho>" + fecha;
+}
+
+void TFiscNFSeProviderISSDSF::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+  const TInfConsultaNFSe& i = r.InfConsultaNFSe();
+  if (i.tpConsulta != tcPorNumero) return TOwnLayoutProvider::PrepararConsultaNFSe(r);
+  r.Metodo = tmConsultarNFSe;
+  if (Zero(i.DataInicial)) return void(r.AdicionarErro("X115", "Data Inicial não informada."));
+  if (Zero(i.DataFinal)) return void(r.AdicionarErro("X116", "Data Final não informada."));
+  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
+  const auto [abre, fecha] = Raiz("ReqConsultaNotas", "ReqConsultaNotas.xsd");
+  r.ArquivoEnvio = abre +
+                   Cabecalho(Tag("InscricaoMunicipalPrestador", texto::SomenteNumeros(e.InscMun)) +
+                             Tag("dtInicio", Data(i.DataInicial)) + Tag("dtFim", Data(i.DataFinal)) +
+                             Tag("Versao", "1")) +
+                   fecha;
+}
+
+void TFiscNFSeProviderISSDSF::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+  const TInfCancelamento& i = r.InfCancelamento();
+  if (i.NumeroNFSe.empty()) return void(r.AdicionarErro("X108", "Número da NFSe não informado."));
+  if (i.CodVerificacao.empty())
+    return void(r.AdicionarErro("X117", "Código de Verificação/Validação não informado."));
+  if (i.MotCancelamento.empty()) return void(r.AdicionarErro("X110", "Motivo do Cancelamento não informado."));
+  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
+  const auto [abre, fecha] = Raiz("ReqCancelamentoNFSe", "ReqCancelamentoNFSe.xsd");
+  r.ArquivoEnvio = abre + Cabecalho(Tag("transacao", "false") + Tag("Versao", "1")) + "<Lote><Nota>" +
+                   Tag("InscricaoMunicipalPrestador", texto::SomenteNumeros(e.InscMun)) +
+                   Tag("NumeroNota", i.NumeroNFSe) + Tag("CodigoVerificacao", i.CodVerificacao) +
+                   Tag("MotivoCancelamento", i.MotCancelamento) + "</Nota></Lote>" + fecha;
+}
+
+// ---- returns ------------------------------------------------------------------
+
+void TFiscNFSeProviderISSDSF::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
+                                                const std::string& lista, const std::string& mensagem) {
+  if (!raiz) return;
+  const TFiscXmlNode* l = Filho(raiz, lista);
+  if (!l) l = raiz;
+  for (const TFiscXmlNode* m : Filhos(l, mensagem)) {
+    const std::string codigo = Texto(m, "Codigo");
+    std::string descricao = Texto(m, "Descricao");
+    // Campinas skips a message without code and description whatever else it holds.
+    if (descricao.empty() && !FVariante.campinas) descricao = m->Content();
+    const TFiscXmlNode* chave = Filho(m, "ChaveRPS");
+    const std::string correcao = chave ? "RPS " + Texto(chave, "NumeroRPS") : std::string();
+    if (codigo.empty() && descricao.empty()) continue;
+    r.AdicionarErro(codigo, descricao.empty() ? m->Content() : descricao, correcao);
+  }
+  const TFiscXmlNode* a = Filho(raiz, "Alertas");
+  if (!a) a = raiz;
+  for (const TFiscXmlNode* m : Filhos(a, "Alerta")) {
+    const std::string codigo = Texto(m, "Codigo"), descricao = Texto(m, "Descricao");
+    if (codigo.empty() && descricao.empty()) continue;
+    r.AdicionarAlerta(codigo, descricao.empty() ? m->Content() : descricao);
+  }
+}
+
+void TFiscNFSeProviderISSDSF::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
+    if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
+    LerListaMensagens(raiz, r, "Erros", "Erro");
+    if (const TFiscXmlNode* c = Filho(raiz, "Cabecalho")) {
+      r.Protocolo = Texto(c, "NumeroLote");
+      LerListaMensagens(c, r, "Erros", "Erro");
+    }
+    const auto chaves = Filhos(Filho(raiz, "ChavesNFSeRPS"), "ChaveNFSeRPS");
+    if (chaves.empty()) return;
+    const TFiscXmlNode* rps = Filho(chaves[0], "ChaveRPS");
+    r.SerieRps = Texto(rps, "SerieRPS");
+    r.NumeroRps = Texto(rps, "NumeroRPS");
+    const TFiscXmlNode* nfe = Filho(chaves[0], "ChaveNFe");
+    r.NumeroNota = Texto(nfe, "NumeroNFe");
+    r.CodigoVerificacao = Texto(nfe, "CodigoVerificacao");
+  });
+}
+
+void TFiscNFSeProviderISSDSF::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
+    if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
+    const TFiscXmlNode* ret =
+        raiz->LocalName() == "RetornoConsultaLote" ? raiz : FilhoExato(raiz, "RetornoConsultaLote");
+    if (!ret) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
+    LerListaMensagens(ret, r, "Erros", "Erro");
+    if (const TFiscXmlNode* c = Filho(ret, "Cabecalho")) {
+      LerListaMensagens(c, r, "Erros", "Erro");
+      r.Protocolo = Texto(c, "NumeroLote");
+      r.Data = DataHora(c, "DataEnvioLote");
+    }
+    const TFiscXmlNode* lista = Filho(ret, "ListaNFSe");
+    if (!lista) return;
+    const auto itens = Filhos(lista, "ConsultaNFSe");
+    if (itens.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
+    for (const TFiscXmlNode* i : itens) {
+      auto& s = r.Resumos().New();
+      s.NumeroNota = r.NumeroNota = Texto(i, "NumeroNFe");
+      s.CodigoVerificacao = r.CodigoVerificacao = Texto(i, "CodigoVerificacao");
+      s.NumeroRps = r.NumeroRps = Texto(i, "NumeroRPS");
+      s.SerieRps = r.SerieRps = Texto(i, "SerieRPS");
+      s.Link = texto::Substituir(Texto(i, "URLNotaFiscal"), "&amp;", "&");
+    }
+  });
+}
+
+void TFiscNFSeProviderISSDSF::LerNotas(const TFiscXmlNode* lista, TNFSeWebserviceResponse& r, bool porRps,
+                                       bool proprios) {
+  const auto notas = Filhos(lista, "Nota");
+  if (notas.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
+  auto& componente = FAOwner.NotasFiscais();
+  for (const TFiscXmlNode* n : notas) {
+    std::string rps = Texto(Filho(n, "ChaveRPS"), "NumeroRPS");
+    std::string nfse = Texto(Filho(n, "ChaveNFe"), "NumeroNFe");
+    if (proprios && rps.empty()) rps = Texto(n, "NumeroRPS");
+    if (proprios && nfse.empty()) nfse = Texto(n, "NumeroNota");
+    TNotaFiscal* nota = nullptr;
+    if (porRps) {
+      nota = rps.empty() ? nullptr : componente.FindByRps(rps);
+      if (!nota && !nfse.empty()) nota = componente.FindByNFSe(nfse);
+    } else if (Filho(n, "NumeroNota")) {
+      // The cancellation: by the NFS-e number it names, else by the RPS's.
+      nota = componente.FindByNFSe(Texto(n, "NumeroNota"));
+    } else {
+      if (!Filho(n, "NumeroRPS")) throw EFiscNFSeException("Nota sem NumeroNota nem NumeroRPS.");
+      nota = componente.FindByRps(Texto(n, "NumeroRPS"));
+    }
+    SalvarXmlNfse(CarregarXmlNfse(nota, n->OuterXml()));
+  }
+}
+
+void TFiscNFSeProviderISSDSF::LerConsulta(TNFSeWebserviceResponse& r, const char* retorno, const char* lista,
+                                          bool proprios) {
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
+    const TFiscXmlNode* ret = Retorno(raiz, retorno);
+    if (!ret) throw EFiscNFSeException(std::string(retorno) + " não encontrado.");
+    LerListaMensagens(ret, r, "Erros", "Erro");
+    if (const TFiscXmlNode* l = FilhoExato(ret, lista)) LerNotas(l, r, true, proprios);
+  });
+}
+
+void TFiscNFSeProviderISSDSF::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
+  LerConsulta(r, "RetornoConsultaNFSeRPS", "NotasConsultadas", true);
+}
+
+void TFiscNFSeProviderISSDSF::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+  LerConsulta(r, "RetornoConsultaNotas", "Notas", false);
+}
+
+void TFiscNFSeProviderISSDSF::TratarRetornoConsultarSeqRps(TNFSeConsultarSeqRpsResponse& r) {
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
+    const TFiscXmlNode* ret = Retorno(raiz, "RetornoConsultaSeqRps");
+    if (!ret) return;
+    LerListaMensagens(ret, r, "Erros", "Erro");
+    const TFiscXmlNode* c = Filho(ret, "Cabecalho");
+    if (!c) return;
+    LerListaMensagens(c, r, "Erros", "Erro");
+    r.CodCid = Texto(c, "CodCid");
+    r.CPFCNPJRemetente = Texto(c, "CPFCNPJRemetente");
+    r.IMPrestador = Texto(c, "IMPrestador");
+    r.NroUltimoRps = InteiroLido(c, "NroUltimoRps");
+  });
+}
+
+void TFiscNFSeProviderISSDSF::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
+    const TFiscXmlNode* ret = Retorno(raiz, "RetornoCancelamentoNFSe");
+    if (!ret) return;
+    LerListaMensagens(ret, r, "Erros", "Erro");
+    if (const TFiscXmlNode* c = Filho(ret, "Cabecalho")) LerListaMensagens(c, r, "Erros", "Erro");
+    if (const TFiscXmlNode* l = FilhoExato(ret, "NotasCanceladas")) LerNotas(l, r, false, false);
+  });
+}
+
+namespace provedores {
+
+IFiscNFSeXProviderPtr CriarFamiliaDSF(IFiscNFSeX& owner, std::string_view classe) {
+  for (const TVarianteDSF& v : kVariantes)
+    if (v.classe == classe) {
+      auto p = std::make_shared<TFiscNFSeProviderISSDSF>(owner, v);
+      p->Configuracao();
+      return p;
+    }
+  return nullptr;
+}
+
+}  // namespace provedores
+
+}  // namespace quinvo::nfse

@@ -1,0 +1,117 @@
+#pragma once
+// The DSF family of own batch layouts (ISSDSF, ISSCampinas and the
+// providers that follow ISSDSF): the RPS element with its SHA-1 digest,
+// the signed batch ReqEnvioLoteRPS and its five companions, the returns
+// read back, sent over SOAP 1.1 by a web-service row (the message in
+// CDATA or escaped inside mensagemXml). What tells the members apart is a
+// row of TVarianteDSF.
+#include <string>
+#include <string_view>
+
+#include "nfse/providers/own_layout.h"
+
+namespace quinvo::nfse {
+
+// The vendor's host of the fixed lote and types namespaces and of the
+// schema locations.
+inline constexpr const char* kHostDSF = "http://www.dsfnet.com.br";
+
+// A member of the family: its class, whether it takes Campinas's texts
+// (signature, deduction kinds, the list's transaction flag, the message
+// reader), its web-service row and its send mode.
+struct TVarianteDSF {
+  std::string_view classe;
+  bool campinas;
+  std::string_view webservice;
+  TmodoEnvio modoEnvio;
+};
+
+namespace dsf {
+// The 94-character text the RPS writer digests (one shorter when the
+// retention is neither normal nor retained).
+std::string TextoDigestoRps(const TNFSe& n, IFiscNFSeXProvider& p);
+// The text the provider signs with the certificate into the note's
+// Assinatura (Campinas: its tax kind and the document's kind).
+std::string TextoAssinaturaRps(const TNFSe& n, IFiscNFSeXProvider& p, bool campinas);
+// A batch total: two decimals, "." and the first ".00" taken out.
+std::string TotalLote(double v);
+}  // namespace dsf
+
+class TNFSeW_ISSDSF : public TNFSeWClass {
+ public:
+  TNFSeW_ISSDSF(TNFSe& n, IFiscNFSeXProvider& p, bool campinas) : TNFSeWClass(n, p), FCampinas(campinas) {}
+  bool GerarXml() override;
+
+ private:
+  dfe::TFiscXmlNodePtr GerarDeducoes();
+  dfe::TFiscXmlNodePtr GerarItens();
+  bool FCampinas;
+};
+
+class TNFSeR_ISSDSF : public TNFSeRClass {
+ public:
+  using TNFSeRClass::TNFSeRClass;
+  bool LerXml() override;
+
+ private:
+  void LerXmlNfse(const dfe::TFiscXmlNode* n);
+  void LerXmlRps(const dfe::TFiscXmlNode* n);
+  void LerDeducoes(const dfe::TFiscXmlNode* n);
+  void LerItens(const dfe::TFiscXmlNode* n);
+  void LerMunicipioTomador();
+};
+
+class TFiscNFSeProviderISSDSF : public TOwnLayoutProvider {
+ public:
+  TFiscNFSeProviderISSDSF(IFiscNFSeX& o, const TVarianteDSF& v) : TOwnLayoutProvider(o), FVariante(v) {}
+  std::string NomeClasse() const override { return std::string(FVariante.classe); }
+  void Configuracao() override;
+  std::string TipoDeducaoToStr(TTipoDeducao v) override;
+  TTipoDeducao StrToTipoDeducao(bool& ok, std::string_view s) override;
+  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+                         const std::string& mensagem) override;
+  // The note's Assinatura: the provider's text signed with the certificate
+  // (RSA-SHA1, Base64).
+  void CalcularAssinaturaRps(TNotaFiscal& nota);
+  // The answer reader of a service on r.ArquivoRetorno.
+  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  void Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+
+  void PrepararEmitir(TNFSeEmiteResponse& r) override;
+  void PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
+  void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void PrepararConsultarSeqRps(TNFSeConsultarSeqRpsResponse& r);
+
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
+  void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
+  void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void TratarRetornoConsultarSeqRps(TNFSeConsultarSeqRpsResponse& r);
+
+ private:
+  // The root's start tag with the namespace part, and its end tag.
+  std::pair<std::string, std::string> Raiz(const std::string& nome, const std::string& schema) const;
+  std::string Cabecalho(const std::string& corpo) const;
+  std::string CodCidade() const;
+  // Each Nota of a list loaded into its note (or a new one) and stored.
+  void LerNotas(const dfe::TFiscXmlNode* lista, TNFSeWebserviceResponse& r, bool porRps, bool proprios);
+  // A query's answer: its return element, messages and Nota list.
+  void LerConsulta(TNFSeWebserviceResponse& r, const char* retorno, const char* lista, bool proprios);
+  const TVarianteDSF& FVariante;
+};
+
+namespace provedores {
+// A provider of the DSF family by its class; null for another class.
+IFiscNFSeXProviderPtr CriarFamiliaDSF(IFiscNFSeX& owner, std::string_view classe);
+}  // namespace provedores
+
+}  // namespace quinvo::nfse
