@@ -3,8 +3,9 @@
 // answer path, then its answer readers of every service, and its RPS / NFS-e
 // reader; the same bytes through ISSLencois's readers of the emission and
 // the cancellation and its "Nota" reader, and ISSCambe's readers of the
-// emission and the query and its mirror reader. They raise or report what they
-// cannot read.
+// emission and the query and its mirror reader, and IPM's normalisation of
+// the answer, its readers of every service and its "nfse" reader. They raise
+// or report what they cannot read.
 // fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_provider
 // fuzz-seeds: nfse-providers/isssaopaulo/requests/*-soap.xml
 #include <cstddef>
@@ -16,6 +17,7 @@
 #include "nfse/providers/issCambe.h"
 #include "nfse/providers/issLencois.h"
 #include "nfse/providers/issSaoPaulo.h"
+#include "nfse/providers/ipm.h"
 
 namespace {
 
@@ -27,6 +29,12 @@ class TWebserviceFuzz : public TFiscNFSeXWebserviceISSSaoPaulo {
   std::string Selecionar(const std::string& resposta, const char* resultado) {
     return ExtrairRetorno(resposta, {"RetornoXML", resultado});
   }
+};
+
+class TIpmFuzz : public TFiscNFSeProviderIPM {
+ public:
+  using TFiscNFSeProviderIPM::TFiscNFSeProviderIPM;
+  using TFiscNFSeProviderIPM::TratarRetorno;
 };
 
 constexpr std::size_t kMaximo = 1 << 20;
@@ -106,6 +114,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TNFSe espelho;
   try {
     cambe->LerXML(entrada, espelho, tipo, tratado);
+  } catch (const quinvo::Exception&) {
+  }
+  static auto provIpm = [] {
+    auto p = std::make_shared<TIpmFuzz>(*componente);
+    p->Configuracao();
+    return p;
+  }();
+  std::string normalizada;
+  try {
+    normalizada = ipm::NormalizarResposta(entrada);
+  } catch (const quinvo::Exception&) {
+  }
+  for (TServicoNFSe s : {TServicoNFSe::Emitir, TServicoNFSe::ConsultaLoteRps, TServicoNFSe::ConsultaNFSeporRps,
+                         TServicoNFSe::ConsultaNFSe, TServicoNFSe::CancelaNFSe, TServicoNFSe::ObterDANFSE}) {
+    TNFSeWebserviceResponse& r = provIpm->Resposta(s);
+    r.Erros().Clear();
+    r.Alertas().Clear();
+    r.Resumos().Clear();
+    r.ArquivoRetorno = normalizada;
+    provIpm->TratarRetorno(s, r);
+    componente->NotasFiscais().Clear();
+  }
+  TNFSe nfseIpm;
+  try {
+    provIpm->LerXML(entrada, nfseIpm, tipo, tratado);
   } catch (const quinvo::Exception&) {
   }
   return 0;

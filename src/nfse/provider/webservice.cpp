@@ -169,6 +169,8 @@ std::string TFiscNFSeXWebservice::SemCredenciais(std::string texto_) const {
     for (const std::string& forma : {escapado, dfe::EscaparTagsXml(escapado), *s})
       texto_ = texto::Substituir(texto_, forma, "********");
   }
+  for (const std::string& forma : FormasCredenciais())
+    if (!forma.empty()) texto_ = texto::Substituir(texto_, forma, "********");
   return texto_;
 }
 

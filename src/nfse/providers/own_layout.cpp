@@ -17,6 +17,7 @@
 #include "nfse/providers/webFisco.h"
 #include "nfse/providers/sigiss.h"
 #include "nfse/providers/sigissweb.h"
+#include "nfse/providers/ipm.h"
 
 namespace quinvo::nfse {
 
