@@ -4,7 +4,8 @@
 // reader; the same bytes through ISSLencois's readers of the emission and
 // the cancellation and its "Nota" reader, and ISSCambe's readers of the
 // emission and the query and its mirror reader, and IPM's normalisation of
-// the answer, its readers of every service and its "nfse" reader. They raise
+// the answer, its readers of every service and its "nfse" reader, and the
+// same of IPM 2.04 (its CompNfse with "item"). They raise
 // or report what they cannot read.
 // fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_provider
 // fuzz-seeds: nfse-providers/isssaopaulo/requests/*-soap.xml
@@ -35,6 +36,12 @@ class TIpmFuzz : public TFiscNFSeProviderIPM {
  public:
   using TFiscNFSeProviderIPM::TFiscNFSeProviderIPM;
   using TFiscNFSeProviderIPM::TratarRetorno;
+};
+
+class TIpm204Fuzz : public TFiscNFSeProviderIPM204 {
+ public:
+  using TFiscNFSeProviderIPM204::TFiscNFSeProviderIPM204;
+  using TFiscNFSeProviderIPM204::TratarRetorno;
 };
 
 constexpr std::size_t kMaximo = 1 << 20;
@@ -139,6 +146,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TNFSe nfseIpm;
   try {
     provIpm->LerXML(entrada, nfseIpm, tipo, tratado);
+  } catch (const quinvo::Exception&) {
+  }
+  static auto prov204 = [] {
+    auto p = std::make_shared<TIpm204Fuzz>(*componente);
+    p->Configuracao();
+    return p;
+  }();
+  try {
+    normalizada = ipm::NormalizarResposta204(entrada);
+  } catch (const quinvo::Exception&) {
+  }
+  for (TServicoNFSe s : {TServicoNFSe::Emitir, TServicoNFSe::ConsultaLoteRps, TServicoNFSe::ConsultaNFSe,
+                         TServicoNFSe::ObterDANFSE}) {
+    TNFSeWebserviceResponse& r = prov204->Resposta(s);
+    r.Erros().Clear();
+    r.ArquivoRetorno = normalizada;
+    prov204->TratarRetorno(s, r);
+    componente->NotasFiscais().Clear();
+  }
+  TNFSe nfse204;
+  try {
+    prov204->LerXML(entrada, nfse204, tipo, tratado);
   } catch (const quinvo::Exception&) {
   }
   return 0;

@@ -162,21 +162,19 @@ std::string TFiscNFSeXWebserviceIPM101::DefinirMsgEnvio(const std::string& Messa
   return TFiscNFSeXWebserviceMulti2::DefinirMsgEnvio(Message, a, h, ns);
 }
 
-namespace {
-std::string Basic(const TEmitenteConfNFSe& e) {
+std::string ipm::Basic(const TEmitenteConfNFSe& e) {
   return crypto::Base64Encode(texto::Utf8ParaWin1252(e.WSUser + ":" + e.WSSenha));
 }
-}  // namespace
 
 void TFiscNFSeXWebserviceIPM101::SetHeaders(std::vector<std::string>& headers) {
   IFiscNFSeXProvider* p = FOwner.Provider();
   if (p && p->ConfigGeral().UseAuthorizationHeader)
-    headers.push_back("Authorization: Basic " + Basic(FOwner.ConfiguracoesNFSe().Geral().Emitente));
+    headers.push_back("Authorization: Basic " + ipm::Basic(FOwner.ConfiguracoesNFSe().Geral().Emitente));
   for (const auto& hd : CabecalhosExtras) headers.push_back(hd);
 }
 
 std::vector<std::string> TFiscNFSeXWebserviceIPM101::FormasCredenciais() const {
-  return {Basic(FOwner.ConfiguracoesNFSe().Geral().Emitente)};
+  return {ipm::Basic(FOwner.ConfiguracoesNFSe().Geral().Emitente)};
 }
 
 // ---- provider: settings and converters -------------------------------------------
@@ -392,13 +390,17 @@ void TFiscNFSeProviderIPM::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
                    "</nfse>";
 }
 
-void TFiscNFSeProviderIPM::PrepararObterDANFSE(TNFSeObterDANFSEResponse& r) {
-  if (r.ChaveNFSe.empty()) return void(r.AdicionarErro("X118", "Chave da NFSe não informada."));
+bool ipm::PrepararDanfse(TNFSeObterDANFSEResponse& r, std::string& path) {
+  if (r.ChaveNFSe.empty()) return r.AdicionarErro("X118", "Chave da NFSe não informada."), false;
   // The key is a path segment: only its letters and digits.
-  FPath = "/danfse/" + texto::LetrasENumerosMaiusculas(r.ChaveNFSe);
+  path = "/danfse/" + texto::LetrasENumerosMaiusculas(r.ChaveNFSe);
   r.Metodo = tmObterDANFSE;
-  r.ArquivoEnvio = FPath;
-  FMethod = "GET";
+  r.ArquivoEnvio = path;
+  return true;
+}
+
+void TFiscNFSeProviderIPM::PrepararObterDANFSE(TNFSeObterDANFSEResponse& r) {
+  if (ipm::PrepararDanfse(r, FPath)) FMethod = "GET";
 }
 
 // ---- provider: answers ---------------------------------------------------------
@@ -643,14 +645,14 @@ void TFiscNFSeProviderIPM::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r)
   });
 }
 
-void TFiscNFSeProviderIPM::TratarRetornoObterDANFSE(TNFSeObterDANFSEResponse& r) {
+void ipm::TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r) {
   const std::string& t = r.ArquivoRetorno;
   if (t.empty()) return void(r.AdicionarErro("X201", "WebService retornou um XML vazio."));
   if (t.find("\"title\":\"Not Found\",\"status\":404") != std::string::npos)
     return void(r.AdicionarErro("X214", "Não foi retornado nenhum DANFSE, chave/ambiente pode estar errado."));
   // Only a document that starts as a PDF is stored as one.
   if (t.rfind("%PDF-", 0) == 0) {
-    auto& cfg = FAOwner.ConfiguracoesNFSe();
+    auto& cfg = owner.ConfiguracoesNFSe();
     r.PathNome = (std::filesystem::path(cfg.Arquivos().GetPathNFSe()) /
                   (texto::LetrasENumerosMaiusculas(r.ChaveNFSe) + "-nfse.pdf"))
                      .string();
@@ -684,6 +686,10 @@ void TFiscNFSeProviderIPM::TratarRetornoObterDANFSE(TNFSeObterDANFSEResponse& r)
   // A JSON answer without errors is no printed form either.
   if (r.Erros().Count() == 0)
     r.AdicionarErro("X214", "Não foi retornado nenhum DANFSE, chave/ambiente pode estar errado.");
+}
+
+void TFiscNFSeProviderIPM::TratarRetornoObterDANFSE(TNFSeObterDANFSEResponse& r) {
+  ipm::TratarRetornoDanfse(FAOwner, r);
 }
 
 }  // namespace quinvo::nfse

@@ -8,6 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "nfse/abrasf/provider_abrasf2.h"
+#include "nfse/abrasf/reader_abrasf2.h"
+#include "nfse/abrasf/writer_abrasf2.h"
 #include "nfse/providers/own_layout.h"
 
 namespace quinvo::nfse {
@@ -51,6 +54,15 @@ std::string NormalizarResposta(const std::string& resposta);
 // "<codigo_html>..." cut and "</retorno>" closing; text without "<" as the
 // message "999".
 std::string AjustarRetorno(const std::string& r);
+// The 2.04 answer: a PDF unchanged, a JSON "retorno" or a "<retorno><msg>"
+// as one ABRASF ListaMensagemRetorno (its code as sent), entities decoded.
+std::string NormalizarResposta204(const std::string& resposta);
+// The Base64 of WSUser ":" WSSenha in the 8-bit code page.
+std::string Basic(const TEmitenteConfNFSe& e);
+// The DANFSE's path of a key ("/danfse/" + its letters and digits); X118 without one.
+bool PrepararDanfse(TNFSeObterDANFSEResponse& r, std::string& path);
+// The DANFSE answer: X201, X214, the PDF stored as sent, or the JSON's errors.
+void TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r);
 }  // namespace ipm
 
 // 1.00: the form of login, senha and f1 (both credentials required).
@@ -177,6 +189,70 @@ class TFiscNFSeProviderIPM101 : public TFiscNFSeProviderIPM {
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
   void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override { TratarRetornoUnico(r); }
+};
+
+// 2.04: the ABRASF 2.04 RPS with IPM's switches.
+class TNFSeW_IPM204 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  bool GerarXml() override;
+};
+
+// 2.04: the ABRASF 2 reader; a CompNfse may hold its Nfse inside "item".
+class TNFSeR_IPM204 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+  bool LerXml() override;
+};
+
+// 2.04 over IPM's SOAP entry: the content of the ABRASF root inside
+// "net:" + its name (homologation sends start with EnvioTeste), Basic
+// authorization; the DANFSE a bare GET.
+class TFiscNFSeXWebserviceIPM204 : public TFiscNFSeXWebserviceMisto1 {
+ public:
+  using TFiscNFSeXWebserviceMisto1::TFiscNFSeXWebserviceMisto1;
+  std::string Recepcionar(const std::string&, const std::string& m) override;
+  std::string RecepcionarSincrono(const std::string&, const std::string& m) override;
+  std::string GerarNFSe(const std::string&, const std::string& m) override;
+  std::string ConsultarLote(const std::string&, const std::string& m) override;
+  std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override;
+  std::string ConsultarNFSePorFaixa(const std::string&, const std::string& m) override;
+  std::string ConsultarNFSeServicoPrestado(const std::string&, const std::string& m) override;
+  std::string Cancelar(const std::string&, const std::string& m) override;
+  std::string SubstituirNFSe(const std::string&, const std::string& m) override;
+  std::string ObterDANFSE(const std::string&, const std::string& m) override;
+
+ protected:
+  std::string TratarXmlRetornado(const std::string& aXML) override { return ipm::NormalizarResposta204(aXML); }
+  void SetHeaders(std::vector<std::string>& headers) override;
+  std::vector<std::string> FormasCredenciais() const override;
+
+ private:
+  std::string Operar(const char* elemento, const char* resposta, bool teste, const std::string& m);
+};
+
+// The vendor's SOAP namespace (its host supplied here, not by the services table).
+inline constexpr const char* kNameSpaceIPM204 = "http://ws.ipm.com.br/nfse";
+
+class TFiscNFSeProviderIPM204 : public TFiscNFSeProviderABRASFv2 {
+ public:
+  using TFiscNFSeProviderABRASFv2::TFiscNFSeProviderABRASFv2;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderIPM204"; }
+  void Configuracao() override;
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  void ValidarSchema(TNFSeWebserviceResponse& r, TMetodo m) override;
+  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+
+ private:
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r);
+  void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r);
+  void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r);
+  std::string FPath, FMethod = "POST";
 };
 
 }  // namespace quinvo::nfse
