@@ -18,6 +18,7 @@
 #include "nfse/providers/sigiss.h"
 #include "nfse/providers/sigissweb.h"
 #include "nfse/providers/ipm.h"
+#include "nfse/providers/intertec.h"
 
 namespace quinvo::nfse {
 
