@@ -411,6 +411,11 @@ const TClasse kClasses[] = {
     {"Virtual202", "Virtual", "2.02", false, "return/outputXML", "return/outputXML", false,
      "http://nfse.abrasf.org.braction/awsnfsebarradogarcas.RECEPCIONARLOTERPSSINCRONO",
      "RecepcionarLoteRpsSincronoRequest", "ConsultarNfsePorRpsRequest", "", false, false},
+    // Infisc's ABRASF 2 variants.
+    {"Infisc201", "Infisc", "2.01", false, "", "", false, "", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "",
+     true, false},
+    {"Infisc203", "Infisc", "2.03", false, "", "", false, "", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "",
+     true, false},
 };
 
 TClasse Classe(std::string_view nome) {
@@ -1449,6 +1454,7 @@ INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Cit
 #include "nfse/providers/tests/issintel_cases.inc"
 #include "nfse/providers/tests/issdsf_cases.inc"
 #include "nfse/providers/tests/issnet_api_cases.inc"
+#include "nfse/providers/tests/infisc_cases.inc"
 class NFSeProvedorNEANotaInteligente : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedServices) {
