@@ -239,6 +239,7 @@ class TFiscNFSeProviderABaseAPIPropria final : public TFiscNFSeProviderPadraoNac
 
 IFiscNFSeXProviderPtr CriarProvedorBethaAPIPropria(IFiscNFSeX& owner);
 IFiscNFSeXProviderPtr CriarProvedorCittaAPIPropria(IFiscNFSeX& owner);
+IFiscNFSeXProviderPtr CriarInfiscAPIPropria(IFiscNFSeX& owner);
 
 namespace {
 
@@ -258,6 +259,7 @@ constexpr std::pair<std::string_view, IFiscNFSeXProviderPtr (*)(IFiscNFSeX&)> kA
     {"TFiscNFSeProviderFiorilliAPIPropria", &CriarFiorilliAPIPropria},
     {"TFiscNFSeProviderFiorilliAPIPropria101", &CriarFiorilliAPIPropria101},
     {"TFiscNFSeProviderISSNetAPIPropria", &CriarISSNetAPIPropria},
+    {"TFiscNFSeProviderInfiscAPIPropria", &CriarInfiscAPIPropria},
 };
 
 }  // namespace
