@@ -5,7 +5,8 @@
 // the cancellation and its "Nota" reader, and ISSCambe's readers of the
 // emission and the query and its mirror reader, and IPM's normalisation of
 // the answer, its readers of every service and its "nfse" reader, and the
-// same of IPM 2.04 (its CompNfse with "item"). They raise
+// same of IPM 2.04 (its CompNfse with "item"), and Infisc's readers of its
+// four answers and its "NFS-e" reader. They raise
 // or report what they cannot read.
 // fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_provider
 // fuzz-seeds: nfse-providers/isssaopaulo/requests/*-soap.xml
@@ -18,6 +19,7 @@
 #include "nfse/providers/issCambe.h"
 #include "nfse/providers/issLencois.h"
 #include "nfse/providers/issSaoPaulo.h"
+#include "nfse/providers/infisc.h"
 #include "nfse/providers/ipm.h"
 
 namespace {
@@ -36,6 +38,12 @@ class TIpmFuzz : public TFiscNFSeProviderIPM {
  public:
   using TFiscNFSeProviderIPM::TFiscNFSeProviderIPM;
   using TFiscNFSeProviderIPM::TratarRetorno;
+};
+
+class TInfiscFuzz : public TFiscNFSeProviderInfisc {
+ public:
+  using TFiscNFSeProviderInfisc::TFiscNFSeProviderInfisc;
+  using TFiscNFSeProviderInfisc::TratarRetorno;
 };
 
 class TIpm204Fuzz : public TFiscNFSeProviderIPM204 {
@@ -168,6 +176,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TNFSe nfse204;
   try {
     prov204->LerXML(entrada, nfse204, tipo, tratado);
+  } catch (const quinvo::Exception&) {
+  }
+  static auto infisc = [] {
+    auto p = std::make_shared<TInfiscFuzz>(*componente);
+    p->Configuracao();
+    return p;
+  }();
+  for (TServicoNFSe s : {TServicoNFSe::Emitir, TServicoNFSe::ConsultaLoteRps, TServicoNFSe::ConsultaNFSe,
+                         TServicoNFSe::CancelaNFSe}) {
+    TNFSeWebserviceResponse& r = infisc->Resposta(s);
+    r.Erros().Clear();
+    r.Alertas().Clear();
+    r.Resumos().Clear();
+    r.ArquivoRetorno = entrada;
+    infisc->TratarRetorno(s, r);
+    componente->NotasFiscais().Clear();
+  }
+  TNFSe nfseInfisc;
+  try {
+    infisc->LerXML(entrada, nfseInfisc, tipo, tratado);
   } catch (const quinvo::Exception&) {
   }
   return 0;

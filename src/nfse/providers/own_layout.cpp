@@ -19,6 +19,7 @@
 #include "nfse/providers/sigissweb.h"
 #include "nfse/providers/ipm.h"
 #include "nfse/providers/intertec.h"
+#include "nfse/providers/infisc.h"
 
 namespace quinvo::nfse {
 
