@@ -6,7 +6,8 @@
 // emission and the query and its mirror reader, and IPM's normalisation of
 // the answer, its readers of every service and its "nfse" reader, and the
 // same of IPM 2.04 (its CompNfse with "item"), and Infisc's readers of its
-// four answers and its "NFS-e" reader. They raise
+// four answers and its "NFS-e" reader, and ISSMap's answer code and its
+// NOTA and RPS readers. They raise
 // or report what they cannot read.
 // fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_provider
 // fuzz-seeds: nfse-providers/isssaopaulo/requests/*-soap.xml
@@ -21,6 +22,7 @@
 #include "nfse/providers/issSaoPaulo.h"
 #include "nfse/providers/infisc.h"
 #include "nfse/providers/ipm.h"
+#include "nfse/providers/issMap.h"
 
 namespace {
 
@@ -44,6 +46,12 @@ class TInfiscFuzz : public TFiscNFSeProviderInfisc {
  public:
   using TFiscNFSeProviderInfisc::TFiscNFSeProviderInfisc;
   using TFiscNFSeProviderInfisc::TratarRetorno;
+};
+
+class TISSMapFuzz : public TFiscNFSeProviderISSMap {
+ public:
+  using TFiscNFSeProviderISSMap::TFiscNFSeProviderISSMap;
+  using TFiscNFSeProviderISSMap::TratarRetorno;
 };
 
 class TIpm204Fuzz : public TFiscNFSeProviderIPM204 {
@@ -197,6 +205,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     infisc->LerXML(entrada, nfseInfisc, tipo, tratado);
   } catch (const quinvo::Exception&) {
+  }
+  static auto issmap = [] {
+    auto p = std::make_shared<TISSMapFuzz>(*componente);
+    p->Configuracao();
+    return p;
+  }();
+  TNFSeWebserviceResponse& rm = issmap->Resposta(TServicoNFSe::Emitir);
+  rm.Erros().Clear();
+  rm.ArquivoRetorno = entrada;
+  issmap->TratarRetorno(TServicoNFSe::Emitir, rm);
+  TNFSe nfseMap;
+  try {
+    issmap->LerXML(entrada, nfseMap, tipo, tratado);
+  } catch (const quinvo::Exception&) {
+  } catch (const std::exception&) {
+    // The date decoder's conversion error of an unreadable date.
   }
   return 0;
 }

@@ -20,6 +20,7 @@
 #include "nfse/providers/ipm.h"
 #include "nfse/providers/intertec.h"
 #include "nfse/providers/infisc.h"
+#include "nfse/providers/issMap.h"
 
 namespace quinvo::nfse {
 
