@@ -70,7 +70,10 @@ bool TNFSeW_Infisc::GerarXml() {
   Campo(pr.get(), tcStr, "xNome", 1, 100, 1, p.RazaoSocial);
   Campo(pr.get(), tcStr, "xFant", 1, 60, 0, p.NomeFantasia);
   Campo(pr.get(), tcStr, "IM", 1, 15, 1, p.IdentificacaoPrestador.InscricaoMunicipal);
-  if (v101) Campo(pr.get(), tcStr, "xEmail", 1, 50, 0, p.Contato.Email);
+  if (v101) {
+    Campo(pr.get(), tcStr, "xEmail", 1, 50, 0, p.Contato.Email);
+    Campo(pr.get(), tcStr, "xSite", 1, 50, 0, p.Contato.xSite);
+  }
   pr->AppendChild(GerarEndereco("end", p.Endereco, false));
   Campo(pr.get(), tcStr, "fone", 1, 100, 1, p.Contato.Telefone);
   Campo(pr.get(), tcStr, "IE", 1, 15, 0, p.IdentificacaoPrestador.InscricaoEstadual);
@@ -463,6 +466,7 @@ bool TNFSeR_Infisc::LerXmlNfse(const TFiscXmlNode* raiz) {
     d.RegimeEspecialTributacao = r == 1 ? retSimplesNacional : r == 2 ? retMicroempresarioEmpresaPP : retLucroReal;
     p.Contato.Telefone = Texto(e, "fone");
     p.Contato.Email = Texto(e, "xEmail");
+    p.Contato.xSite = Texto(e, "xSite");
   }
   if (const TFiscXmlNode* t = Filho(n, "TomS")) {
     auto& tom = d.Tomador;

@@ -196,6 +196,12 @@ bool TNFSeW_IPM::GerarXml() {
     r->AppendChild(std::move(g));
   }
 
+  // The declaration's tax-reform group, when the note has its data.
+  const auto& ib = n.IBSCBS;
+  if (!ib.dest.xNome.empty() || !ib.imovel.cCIB.empty() || !ib.imovel.ender.CEP.empty() ||
+      !ib.imovel.ender.endExt.cEndPost.empty() || ib.valores.trib.gIBSCBS.CST != dfe::cstNenhum)
+    if (auto g = GerarXMLIBSCBS(ib)) r->AppendChild(std::move(g));
+
   if (n.Genericos.Count() > 0) {
     auto g = CreateElement("genericos");
     for (const auto& gp : n.Genericos) {

@@ -296,6 +296,9 @@ TEST_P(NFSeIpm, TheDocumentsSwitchesFollowVersionEnvironmentAndParams) {
          g.Descricao = "42";
        },
        {"</itens><genericos><linha><titulo>Pedido</titulo><descricao>42</descricao></linha></genericos>"}, {}},
+      {"tax-reform data", "", [](TNFSe& n) { n.IBSCBS.valores.trib.gIBSCBS.CST = dfe::cst000; },
+       {"</itens><IBSCBS>"}, {}},
+      {"no tax-reform data", "", [](TNFSe&) {}, {"</itens>"}, {"<IBSCBS>"}},
       {"instalments", "", [](TNFSe& n) {
          n.CondicaoPagamento.Condicao = cpPIX;
          n.CondicaoPagamento.QtdParcela = 1;

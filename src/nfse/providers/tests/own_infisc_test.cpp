@@ -154,6 +154,7 @@ TEST_P(NFSeInfisc, SendQueryAndCancelUnderTheVendorsNamespace) {
 TEST_P(NFSeInfisc, TheDocumentFollowsItsVersion) {
   TNFSe n;
   PreencherNota(n, "15");
+  n.Prestador.Contato.xSite = "https://p.test";
   n.OutrasInformacoes = std::string(250, 'a') + std::string(50, 'b');
   n.Servico.ItemServico[0].ValorIRRF = 10;
   const std::string doc = Documento(n);
@@ -176,6 +177,7 @@ TEST_P(NFSeInfisc, TheDocumentFollowsItsVersion) {
     EXPECT_NE(doc.find("<anulada>N</anulada></Id>"), std::string::npos);
   } else {
     EXPECT_NE(doc.find("<prest><CNPJ>"), std::string::npos);
+    EXPECT_NE(doc.find("<xSite>https://p.test</xSite><end>"), std::string::npos) << doc;
     EXPECT_NE(doc.find("<infAdic>" + std::string(250, 'a') + "</infAdic><infAdic>" + std::string(50, 'b') +
                        "</infAdic><infAdicAT>0</infAdicAT>"),
               std::string::npos);
