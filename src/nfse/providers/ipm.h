@@ -22,6 +22,7 @@ class TNFSeW_IPM : public TNFSeWClass {
   virtual void Configuracao();
 
  protected:
+  dfe::TFiscXmlNodePtr GerarIBSCBSNf();
   bool FpGerarID = false;
   int FpNrOcorrTagsTomador = 1, FpNrOcorrCodigoAtividade = -1;
   bool FpNaoGerarGrupoRps = false;

@@ -110,6 +110,8 @@ bool TNFSeW_IPM::GerarXml() {
     Campo(f, tcDe2, "valor_pis", 1, 15, 0, v.ValorPis, "Valor do PIS");
     Campo(f, tcDe2, "valor_cofins", 1, 15, 0, v.ValorCofins, "Valor do COFINS");
     Campo(f, tcStr, "observacao", 1, 1000, 0, n.OutrasInformacoes, "Outras Informações");
+    const auto& gi = n.IBSCBS.valores.trib.gIBSCBS;
+    if (gi.CST != dfe::cstNenhum && !gi.cClassTrib.empty()) f->AppendChild(GerarIBSCBSNf());
     r->AppendChild(std::move(g));
   }
 
@@ -234,6 +236,47 @@ bool TNFSeW_IPM::GerarXml() {
   }
   Document().SetRoot(std::move(raiz));
   return true;
+}
+
+// The NFS-e's tax-reform values inside "nf": every element mandatory, the
+// amounts with two decimals.
+dfe::TFiscXmlNodePtr TNFSeW_IPM::GerarIBSCBSNf() {
+  const TIBSCBSNfse& x = NFSe.infNFSe.IBSCBS;
+  using TValor = std::pair<const char*, std::pair<int, double>>;
+  auto grupo = [&](const char* tag, std::initializer_list<TValor> valores) {
+    auto g = CreateElement(tag);
+    for (const auto& [t, v] : valores) Campo(g.get(), tcDe2, t, 1, v.first, 1, v.second);
+    return g;
+  };
+  auto ibs = CreateElement("IBSCBS");
+  Campo(ibs.get(), tcDe2, "pRedutor", 1, 2, 1, x.pRedutor);
+  Campo(ibs.get(), tcInt, "cLocalidadeIncid", 7, 7, 1, static_cast<long long>(x.cLocalidadeIncid));
+  auto valores = grupo("valores", {{"vBC", {15, x.valores.vBC}}});
+  const auto& v = x.valores;
+  valores->AppendChild(grupo("uf", {{"pIBSUF", {2, v.uf.pIBSUF}}, {"pRedAliqUF", {3, v.uf.pRedAliqUF}},
+                                    {"pAliqEfetUF", {2, v.uf.pAliqEfetUF}}}));
+  valores->AppendChild(grupo("mun", {{"pIBSMun", {2, v.mun.pIBSMun}}, {"pRedAliqMun", {3, v.mun.pRedAliqMun}},
+                                     {"pAliqEfetMun", {2, v.mun.pAliqEfetMun}}}));
+  valores->AppendChild(grupo("fed", {{"pCBS", {2, v.fed.pCBS}}, {"pRedAliqCBS", {3, v.fed.pRedAliqCBS}},
+                                     {"pAliqEfetCBS", {2, v.fed.pAliqEfetCBS}}}));
+  ibs->AppendChild(std::move(valores));
+  const auto& t = x.totCIBS;
+  auto tot = grupo("totCIBS", {{"vTotNF", {15, t.vTotNF}}});
+  auto gibs = grupo("gIBS", {{"vIBSTot", {15, t.gIBS.vIBSTot}}});
+  gibs->AppendChild(grupo("gIBSCredPres", {{"pCredPresIBS", {2, t.gIBS.gIBSCredPres.pCredPresIBS}},
+                                           {"vCredPresIBS", {15, t.gIBS.gIBSCredPres.vCredPresIBS}}}));
+  gibs->AppendChild(grupo("gIBSUFTot", {{"vDifUF", {15, t.gIBS.gIBSUFTot.vDifUF}}, {"vIBSUF", {15, t.gIBS.gIBSUFTot.vIBSUF}}}));
+  gibs->AppendChild(
+      grupo("gIBSMunTot", {{"vDifMun", {15, t.gIBS.gIBSMunTot.vDifMun}}, {"vIBSMun", {15, t.gIBS.gIBSMunTot.vIBSMun}}}));
+  tot->AppendChild(std::move(gibs));
+  auto gcbs = CreateElement("gCBS");
+  gcbs->AppendChild(grupo("gCBSCredPres", {{"pCredPresCBS", {2, t.gCBS.gCBSCredPres.pCredPresCBS}},
+                                           {"vCredPresCBS", {15, t.gCBS.gCBSCredPres.vCredPresCBS}}}));
+  Campo(gcbs.get(), tcDe2, "vDifCBS", 1, 15, 1, t.gCBS.vDifCBS);
+  Campo(gcbs.get(), tcDe2, "vCBS", 1, 15, 1, t.gCBS.vCBS);
+  tot->AppendChild(std::move(gcbs));
+  ibs->AppendChild(std::move(tot));
+  return ibs;
 }
 
 // ---- reader ------------------------------------------------------------------

@@ -299,6 +299,16 @@ TEST_P(NFSeIpm, TheDocumentsSwitchesFollowVersionEnvironmentAndParams) {
       {"tax-reform data", "", [](TNFSe& n) { n.IBSCBS.valores.trib.gIBSCBS.CST = dfe::cst000; },
        {"</itens><IBSCBS>"}, {}},
       {"no tax-reform data", "", [](TNFSe&) {}, {"</itens>"}, {"<IBSCBS>"}},
+      {"the note's tax-reform values", "", [](TNFSe& n) {
+         n.IBSCBS.valores.trib.gIBSCBS.CST = dfe::cst000;
+         n.IBSCBS.valores.trib.gIBSCBS.cClassTrib = "000001";
+         n.infNFSe.IBSCBS.cLocalidadeIncid = 3106200;
+         n.infNFSe.IBSCBS.totCIBS.gCBS.vCBS = 9.5;
+       },
+       {"<valor_ir>0,00</valor_ir><IBSCBS><pRedutor>0,00</pRedutor><cLocalidadeIncid>3106200</cLocalidadeIncid>"
+        "<valores><vBC>0,00</vBC><uf><pIBSUF>0,00</pIBSUF>",
+        "<vDifCBS>0,00</vDifCBS><vCBS>9,50</vCBS></gCBS></totCIBS></IBSCBS></nf>"},
+       {}},
       {"instalments", "", [](TNFSe& n) {
          n.CondicaoPagamento.Condicao = cpPIX;
          n.CondicaoPagamento.QtdParcela = 1;
@@ -439,6 +449,13 @@ TEST(NFSeIpmAnswers, TheVendorsAnswerShapesAreNormalised) {
        "<retorno><a>A &amp; B</a></retorno>"},
       {"pdf", "%PDF-1.4\n<<>>", "%PDF-1.4\n<<>>"},
   };
+  // Entities decoded into a DOCTYPE never reach a parser that takes it.
+  {
+    dfe::TFiscXmlDocument d;
+    EXPECT_THROW(d.LoadFromXml(ipm::NormalizarResposta(
+                     "&lt;!DOCTYPE r [&lt;!ENTITY e \"x\"&gt;]&gt;<retorno><a>&amp;e;</a></retorno>")),
+                 std::exception);
+  }
   for (const auto& k : casos) {
     const std::string r = ipm::NormalizarResposta(k.resposta);
     EXPECT_EQ(r, k.esperado) << k.nome;
