@@ -22,7 +22,6 @@ class TNFSeW_IPM : public TNFSeWClass {
   virtual void Configuracao();
 
  protected:
-  dfe::TFiscXmlNodePtr GerarIBSCBSNf();
   bool FpGerarID = false;
   int FpNrOcorrTagsTomador = 1, FpNrOcorrCodigoAtividade = -1;
   bool FpNaoGerarGrupoRps = false;
@@ -58,6 +57,8 @@ std::string AjustarRetorno(const std::string& r);
 // The 2.04 answer: a PDF unchanged, a JSON "retorno" or a "<retorno><msg>"
 // as one ABRASF ListaMensagemRetorno (its code as sent), entities decoded.
 std::string NormalizarResposta204(const std::string& resposta);
+// The NFS-e's tax-reform group of the IPM layouts (IBSCBS, valores, totCIBS).
+dfe::TFiscXmlNodePtr GrupoIBSCBSNfse(TNFSeWClass& w, const TIBSCBSNfse& x);
 // The Base64 of WSUser ":" WSSenha in the 8-bit code page.
 std::string Basic(const TEmitenteConfNFSe& e);
 // The DANFSE's path of a key ("/danfse/" + its letters and digits); X118 without one.

@@ -100,7 +100,27 @@ bool TNFSeW_IPM204::GerarXml() {
     NrOcorrCodTribMun_1 = NrOcorrDiscriminacao_1 = NrOcorrCodigoMunic_1 = 0;
     NrOcorrDiscriminacao_2 = NrOcorrCodigoMunic_2 = -1;
   }
-  return TNFSeW_ABRASFv2::GerarXml();
+  TNFSeW_ABRASFv2::GerarXml();
+  TFiscXmlNode* rps = Document().Root();
+  if (!rps) return true;
+  const auto& x = NFSe.infNFSe.IBSCBS;
+  // Servico closes with the NFS-e's tax-reform values when there are any.
+  if (x.pRedutor > 0 || x.valores.vBC > 0 || x.cLocalidadeIncid != 0)
+    for (auto* inf : rps->Childrens())
+      if (inf->NodeType() == dfe::ntElement && inf->LocalName() == "InfDeclaracaoPrestacaoServico")
+        for (auto* sv : inf->Childrens())
+          if (sv->NodeType() == dfe::ntElement && sv->LocalName() == "Servico")
+            sv->AppendChild(ipm::GrupoIBSCBSNfse(*this, x));
+  // The declaration's group after the declaration, its final consumer as 1 or 2.
+  const auto& ib = NFSe.IBSCBS;
+  if (!ib.dest.xNome.empty() || !ib.imovel.cCIB.empty() || !ib.imovel.ender.CEP.empty() ||
+      !ib.imovel.ender.endExt.cEndPost.empty() || ib.valores.trib.gIBSCBS.CST != dfe::cstNenhum)
+    if (auto g = GerarXMLIBSCBS(ib)) {
+      for (auto* c : g->Childrens())
+        if (c->NodeType() == dfe::ntElement && c->LocalName() == "indFinal") c->SetText(ib.indFinal == ifSim ? "1" : "2");
+      rps->AppendChild(std::move(g));
+    }
+  return true;
 }
 
 bool TNFSeR_IPM204::LerXml() {

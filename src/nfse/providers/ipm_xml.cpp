@@ -111,7 +111,7 @@ bool TNFSeW_IPM::GerarXml() {
     Campo(f, tcDe2, "valor_cofins", 1, 15, 0, v.ValorCofins, "Valor do COFINS");
     Campo(f, tcStr, "observacao", 1, 1000, 0, n.OutrasInformacoes, "Outras Informações");
     const auto& gi = n.IBSCBS.valores.trib.gIBSCBS;
-    if (gi.CST != dfe::cstNenhum && !gi.cClassTrib.empty()) f->AppendChild(GerarIBSCBSNf());
+    if (gi.CST != dfe::cstNenhum && !gi.cClassTrib.empty()) f->AppendChild(ipm::GrupoIBSCBSNfse(*this, n.infNFSe.IBSCBS));
     r->AppendChild(std::move(g));
   }
 
@@ -238,19 +238,22 @@ bool TNFSeW_IPM::GerarXml() {
   return true;
 }
 
-// The NFS-e's tax-reform values inside "nf": every element mandatory, the
-// amounts with two decimals.
-dfe::TFiscXmlNodePtr TNFSeW_IPM::GerarIBSCBSNf() {
-  const TIBSCBSNfse& x = NFSe.infNFSe.IBSCBS;
+// The NFS-e's tax-reform values (inside "nf", and closing the 2.04
+// Servico): every element mandatory, the amounts with two decimals.
+dfe::TFiscXmlNodePtr ipm::GrupoIBSCBSNfse(TNFSeWClass& w, const TIBSCBSNfse& x) {
   using TValor = std::pair<const char*, std::pair<int, double>>;
+  auto campo = [&](dfe::TFiscXmlNode* pai, dfe::TFiscTipoCampo tipo, const char* tag, int min, int max,
+                   const dfe::TFiscVariant& v) {
+    if (auto e = w.AddNode(tipo, "#1", tag, min, max, 1, v)) pai->AppendChild(std::move(e));
+  };
   auto grupo = [&](const char* tag, std::initializer_list<TValor> valores) {
-    auto g = CreateElement(tag);
-    for (const auto& [t, v] : valores) Campo(g.get(), tcDe2, t, 1, v.first, 1, v.second);
+    auto g = w.CreateElement(tag);
+    for (const auto& [t, v] : valores) campo(g.get(), tcDe2, t, 1, v.first, v.second);
     return g;
   };
-  auto ibs = CreateElement("IBSCBS");
-  Campo(ibs.get(), tcDe2, "pRedutor", 1, 2, 1, x.pRedutor);
-  Campo(ibs.get(), tcInt, "cLocalidadeIncid", 7, 7, 1, static_cast<long long>(x.cLocalidadeIncid));
+  auto ibs = w.CreateElement("IBSCBS");
+  campo(ibs.get(), tcDe2, "pRedutor", 1, 2, x.pRedutor);
+  campo(ibs.get(), tcInt, "cLocalidadeIncid", 7, 7, static_cast<long long>(x.cLocalidadeIncid));
   auto valores = grupo("valores", {{"vBC", {15, x.valores.vBC}}});
   const auto& v = x.valores;
   valores->AppendChild(grupo("uf", {{"pIBSUF", {2, v.uf.pIBSUF}}, {"pRedAliqUF", {3, v.uf.pRedAliqUF}},
@@ -269,11 +272,11 @@ dfe::TFiscXmlNodePtr TNFSeW_IPM::GerarIBSCBSNf() {
   gibs->AppendChild(
       grupo("gIBSMunTot", {{"vDifMun", {15, t.gIBS.gIBSMunTot.vDifMun}}, {"vIBSMun", {15, t.gIBS.gIBSMunTot.vIBSMun}}}));
   tot->AppendChild(std::move(gibs));
-  auto gcbs = CreateElement("gCBS");
+  auto gcbs = w.CreateElement("gCBS");
   gcbs->AppendChild(grupo("gCBSCredPres", {{"pCredPresCBS", {2, t.gCBS.gCBSCredPres.pCredPresCBS}},
                                            {"vCredPresCBS", {15, t.gCBS.gCBSCredPres.vCredPresCBS}}}));
-  Campo(gcbs.get(), tcDe2, "vDifCBS", 1, 15, 1, t.gCBS.vDifCBS);
-  Campo(gcbs.get(), tcDe2, "vCBS", 1, 15, 1, t.gCBS.vCBS);
+  campo(gcbs.get(), tcDe2, "vDifCBS", 1, 15, t.gCBS.vDifCBS);
+  campo(gcbs.get(), tcDe2, "vCBS", 1, 15, t.gCBS.vCBS);
   tot->AppendChild(std::move(gcbs));
   ibs->AppendChild(std::move(tot));
   return ibs;

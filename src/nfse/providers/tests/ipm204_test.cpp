@@ -188,6 +188,17 @@ TEST_P(NFSeIpm204, TheReaderFindsTheNfseInsideItem) {
   EXPECT_EQ(doc.find("<Discriminacao"), std::string::npos) << doc;
   EXPECT_NE(doc.find("<Aliquota>2.00</Aliquota>"), std::string::npos) << doc;
   EXPECT_NE(doc.find("<TomadorServico>"), std::string::npos) << doc;
+  EXPECT_EQ(doc.find("<IBSCBS>"), std::string::npos) << doc;
+  // The NFS-e's tax-reform values close Servico; the declaration's group
+  // follows the declaration, its final consumer as 1 or 2.
+  n.infNFSe.IBSCBS.cLocalidadeIncid = 3106200;
+  n.IBSCBS.valores.trib.gIBSCBS.CST = dfe::cst000;
+  n.IBSCBS.indFinal = ifNao;
+  const std::string ibs = Documento(n);
+  EXPECT_NE(ibs.find("<cLocalidadeIncid>3106200</cLocalidadeIncid>"), std::string::npos) << ibs;
+  EXPECT_NE(ibs.find("</totCIBS></IBSCBS></Servico>"), std::string::npos) << ibs;
+  EXPECT_NE(ibs.find("</InfDeclaracaoPrestacaoServico><IBSCBS>"), std::string::npos) << ibs;
+  EXPECT_NE(ibs.find("<indFinal>2</indFinal>"), std::string::npos) << ibs;
 }
 
 TEST_P(NFSeIpm204, TheDanfseIsAGetWithoutAuthorization) {
