@@ -6,7 +6,11 @@
 // emission and the query and its mirror reader, and the DSF family's (ISSDSF,
 // ISSCampinas) readers of its six returns and its Nota / RPS reader, and
 // Barueri's answer readers (the returned file's lines and codes included)
-// and its text / XML reader. They raise or report what they cannot read.
+// and its text / XML reader, and IPM's normalisation of the answer, its
+// readers of every service and its "nfse" reader, and the same of IPM 2.04
+// (its CompNfse with "item"), and Infisc's readers of its four answers and
+// its "NFS-e" reader, and ISSMap's answer code and its NOTA and RPS readers.
+// They raise or report what they cannot read.
 // fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_provider quinvo_crypto
 // fuzz-seeds: nfse-providers/isssaopaulo/requests/*-soap.xml
 #include <cstddef>
@@ -21,6 +25,9 @@
 #include "nfse/providers/issDSF.h"
 #include "nfse/providers/issLencois.h"
 #include "nfse/providers/issSaoPaulo.h"
+#include "nfse/providers/infisc.h"
+#include "nfse/providers/ipm.h"
+#include "nfse/providers/issMap.h"
 
 namespace {
 
@@ -32,6 +39,30 @@ class TWebserviceFuzz : public TFiscNFSeXWebserviceISSSaoPaulo {
   std::string Selecionar(const std::string& resposta, const char* resultado) {
     return ExtrairRetorno(resposta, {"RetornoXML", resultado});
   }
+};
+
+class TIpmFuzz : public TFiscNFSeProviderIPM {
+ public:
+  using TFiscNFSeProviderIPM::TFiscNFSeProviderIPM;
+  using TFiscNFSeProviderIPM::TratarRetorno;
+};
+
+class TInfiscFuzz : public TFiscNFSeProviderInfisc {
+ public:
+  using TFiscNFSeProviderInfisc::TFiscNFSeProviderInfisc;
+  using TFiscNFSeProviderInfisc::TratarRetorno;
+};
+
+class TISSMapFuzz : public TFiscNFSeProviderISSMap {
+ public:
+  using TFiscNFSeProviderISSMap::TFiscNFSeProviderISSMap;
+  using TFiscNFSeProviderISSMap::TratarRetorno;
+};
+
+class TIpm204Fuzz : public TFiscNFSeProviderIPM204 {
+ public:
+  using TFiscNFSeProviderIPM204::TFiscNFSeProviderIPM204;
+  using TFiscNFSeProviderIPM204::TratarRetorno;
 };
 
 constexpr std::size_t kMaximo = 1 << 20;
@@ -157,6 +188,89 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     barueri->LerXML(entrada, arquivo, tipo, tratado);
   } catch (const quinvo::Exception&) {
+  }
+  static auto provIpm = [] {
+    auto p = std::make_shared<TIpmFuzz>(*componente);
+    p->Configuracao();
+    return p;
+  }();
+  std::string normalizada;
+  try {
+    normalizada = ipm::NormalizarResposta(entrada);
+  } catch (const quinvo::Exception&) {
+  }
+  for (TServicoNFSe s : {TServicoNFSe::Emitir, TServicoNFSe::ConsultaLoteRps, TServicoNFSe::ConsultaNFSeporRps,
+                         TServicoNFSe::ConsultaNFSe, TServicoNFSe::CancelaNFSe, TServicoNFSe::ObterDANFSE}) {
+    TNFSeWebserviceResponse& r = provIpm->Resposta(s);
+    r.Erros().Clear();
+    r.Alertas().Clear();
+    r.Resumos().Clear();
+    r.ArquivoRetorno = normalizada;
+    provIpm->TratarRetorno(s, r);
+    componente->NotasFiscais().Clear();
+  }
+  TNFSe nfseIpm;
+  try {
+    provIpm->LerXML(entrada, nfseIpm, tipo, tratado);
+  } catch (const quinvo::Exception&) {
+  }
+  static auto prov204 = [] {
+    auto p = std::make_shared<TIpm204Fuzz>(*componente);
+    p->Configuracao();
+    return p;
+  }();
+  try {
+    normalizada = ipm::NormalizarResposta204(entrada);
+  } catch (const quinvo::Exception&) {
+  }
+  for (TServicoNFSe s : {TServicoNFSe::Emitir, TServicoNFSe::ConsultaLoteRps, TServicoNFSe::ConsultaNFSe,
+                         TServicoNFSe::ObterDANFSE}) {
+    TNFSeWebserviceResponse& r = prov204->Resposta(s);
+    r.Erros().Clear();
+    r.ArquivoRetorno = normalizada;
+    prov204->TratarRetorno(s, r);
+    componente->NotasFiscais().Clear();
+  }
+  TNFSe nfse204;
+  try {
+    prov204->LerXML(entrada, nfse204, tipo, tratado);
+  } catch (const quinvo::Exception&) {
+  }
+  static auto infisc = [] {
+    auto p = std::make_shared<TInfiscFuzz>(*componente);
+    p->Configuracao();
+    return p;
+  }();
+  for (TServicoNFSe s : {TServicoNFSe::Emitir, TServicoNFSe::ConsultaLoteRps, TServicoNFSe::ConsultaNFSe,
+                         TServicoNFSe::CancelaNFSe}) {
+    TNFSeWebserviceResponse& r = infisc->Resposta(s);
+    r.Erros().Clear();
+    r.Alertas().Clear();
+    r.Resumos().Clear();
+    r.ArquivoRetorno = entrada;
+    infisc->TratarRetorno(s, r);
+    componente->NotasFiscais().Clear();
+  }
+  TNFSe nfseInfisc;
+  try {
+    infisc->LerXML(entrada, nfseInfisc, tipo, tratado);
+  } catch (const quinvo::Exception&) {
+  }
+  static auto issmap = [] {
+    auto p = std::make_shared<TISSMapFuzz>(*componente);
+    p->Configuracao();
+    return p;
+  }();
+  TNFSeWebserviceResponse& rm = issmap->Resposta(TServicoNFSe::Emitir);
+  rm.Erros().Clear();
+  rm.ArquivoRetorno = entrada;
+  issmap->TratarRetorno(TServicoNFSe::Emitir, rm);
+  TNFSe nfseMap;
+  try {
+    issmap->LerXML(entrada, nfseMap, tipo, tratado);
+  } catch (const quinvo::Exception&) {
+  } catch (const std::exception&) {
+    // The date decoder's conversion error of an unreadable date.
   }
   return 0;
 }

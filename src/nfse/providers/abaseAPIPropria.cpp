@@ -249,6 +249,7 @@ IFiscNFSeXProviderPtr CriarProvedorSpeedGovAPIPropria(IFiscNFSeX& owner);
 IFiscNFSeXProviderPtr CriarProvedorSimplISSAPIPropria(IFiscNFSeX& owner);
 IFiscNFSeXProviderPtr CriarProvedorTiplanAPIPropria(IFiscNFSeX& owner);
 IFiscNFSeXProviderPtr CriarCoplanAPIPropria(IFiscNFSeX& owner);
+IFiscNFSeXProviderPtr CriarInfiscAPIPropria(IFiscNFSeX& owner);
 
 namespace {
 
@@ -278,6 +279,7 @@ constexpr std::pair<std::string_view, IFiscNFSeXProviderPtr (*)(IFiscNFSeX&)> kA
     {"TFiscNFSeProviderCoplanAPIPropria", &CriarCoplanAPIPropria},
     {"TFiscNFSeProviderRLZAPIPropria", &CriarRLZAPIPropria},
     {"TFiscNFSeProviderELAPIPropria", &CriarELAPIPropria},
+    {"TFiscNFSeProviderInfiscAPIPropria", &CriarInfiscAPIPropria},
 };
 
 }  // namespace

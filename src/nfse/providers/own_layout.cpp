@@ -40,6 +40,10 @@
 #include "nfse/providers/egoverneISS.h"
 #include "nfse/providers/issDSF.h"
 #include "nfse/providers/issBarueri.h"
+#include "nfse/providers/ipm.h"
+#include "nfse/providers/intertec.h"
+#include "nfse/providers/infisc.h"
+#include "nfse/providers/issMap.h"
 
 namespace quinvo::nfse {
 

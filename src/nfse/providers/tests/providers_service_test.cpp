@@ -422,6 +422,11 @@ const TClasse kClasses[] = {
     {"RLZ203", "RLZ", "2.03", false, "outputXML", "outputXML", false,
      "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
      "ConsultarNfsePorRpsRequest", "InfDeclaracaoPrestacaoServico", false, false},
+    // Infisc's ABRASF 2 variants.
+    {"Infisc201", "Infisc", "2.01", false, "", "", false, "", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "",
+     true, false},
+    {"Infisc203", "Infisc", "2.03", false, "", "", false, "", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "",
+     true, false},
 };
 
 TClasse Classe(std::string_view nome) {
@@ -1460,6 +1465,7 @@ INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Cit
 #include "nfse/providers/tests/issintel_cases.inc"
 #include "nfse/providers/tests/issdsf_cases.inc"
 #include "nfse/providers/tests/issnet_api_cases.inc"
+#include "nfse/providers/tests/infisc_cases.inc"
 class NFSeProvedorNEANotaInteligente : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedServices) {

@@ -1,0 +1,106 @@
+#pragma once
+// Infisc (1.00 and 1.01): the note as the vendor's "NFS-e" document, sent in
+// an asynchronous "envioLote" over SOAP 1.1 under the vendor's namespace;
+// the batch, the range or period and the key queries and the cancellation
+// by key as small documents of the vendor's.
+#include <memory>
+#include <string>
+
+#include "nfse/providers/own_layout.h"
+
+namespace quinvo::nfse {
+
+// The vendor's web-service namespace (its host supplied here).
+inline constexpr const char* kNameSpaceInfisc = "http://ws.infisc.com.br/";
+
+class TNFSeW_Infisc : public TNFSeWClass {
+ public:
+  TNFSeW_Infisc(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeWClass(n, p) {}
+  bool GerarXml() override;
+  virtual void Configuracao() { FPVersao = ve100; }
+
+ protected:
+  TVersaoNFSe FPVersao = ve100;
+
+ private:
+  dfe::TFiscXmlNodePtr GerarId();
+  dfe::TFiscXmlNodePtr GerarEndereco(const char* tag, const TEndereco& e, bool tomador);
+  dfe::TFiscXmlNodePtr GerarItem(int i);
+  dfe::TFiscXmlNodePtr GerarTotal();
+  double FPdTotBCISS = 0, FPdTotISS = 0;
+};
+
+class TNFSeW_Infisc101 : public TNFSeW_Infisc {
+ public:
+  using TNFSeW_Infisc::TNFSeW_Infisc;
+  void Configuracao() override { FPVersao = ve101; }
+};
+
+class TNFSeR_Infisc : public TNFSeRClass {
+ public:
+  using TNFSeRClass::TNFSeRClass;
+  bool LerXml() override;
+  bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
+  bool LerXmlRps(const dfe::TFiscXmlNode* raiz) { return LerXmlNfse(raiz); }
+};
+
+class TFiscNFSeXWebserviceInfisc : public TFiscNFSeXWebserviceSoap11 {
+ public:
+  using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
+  std::string Recepcionar(const std::string&, const std::string& m) override;
+  std::string ConsultarLote(const std::string&, const std::string& m) override;
+  std::string ConsultarNFSePorChave(const std::string&, const std::string& m) override;
+  std::string ConsultarNFSePorFaixa(const std::string&, const std::string& m) override;
+  std::string Cancelar(const std::string&, const std::string& m) override;
+
+ protected:
+  std::string TratarXmlRetornado(const std::string& aXML) override;
+
+ private:
+  std::string Operar(const char* operacao, const char* resultado, const std::string& m);
+};
+
+class TFiscNFSeProviderInfisc : public TOwnLayoutProvider {
+ public:
+  using TOwnLayoutProvider::TOwnLayoutProvider;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderInfisc"; }
+  void Configuracao() override;
+  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+                         const std::string& mensagem) override;
+  std::string SimNaoToStr(TnfseSimNao v) override { return v == snSim ? "S" : v == snNao ? "N" : ""; }
+  TnfseSimNao StrToSimNao(bool& ok, std::string_view s) override;
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  std::string EnvolverRps(const std::string& rps) override;
+  void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
+  void PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
+  void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+
+ private:
+  // The version attribute and the issuer's CNPJ of every request.
+  std::string V() const;
+  std::string C() const;
+  // The situation of the last NFS-e of the last batch query: "100" makes
+  // the messages alerts.
+  std::string FpSituacao;
+};
+
+class TFiscNFSeProviderInfisc101 : public TFiscNFSeProviderInfisc {
+ public:
+  using TFiscNFSeProviderInfisc::TFiscNFSeProviderInfisc;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderInfisc101"; }
+  void Configuracao() override;
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+};
+
+}  // namespace quinvo::nfse

@@ -1,0 +1,260 @@
+#pragma once
+// IPM: the note as IPM's own "nfse" document (layouts 1.00 and 1.01), one
+// RPS per request, posted as a multipart form (1.00: the issuer's login and
+// password as form fields; 1.01: one file part with Basic authorization);
+// queries and cancellations as small documents of the vendor's; the
+// DANFSE by GET with the certificate. The vendor's JSON, HTML-tailed and
+// plain-text answers come back normalised into one "retorno" document.
+#include <memory>
+#include <string>
+
+#include "nfse/abrasf/provider_abrasf2.h"
+#include "nfse/abrasf/reader_abrasf2.h"
+#include "nfse/abrasf/writer_abrasf2.h"
+#include "nfse/providers/own_layout.h"
+
+namespace quinvo::nfse {
+
+class TNFSeW_IPM : public TNFSeWClass {
+ public:
+  TNFSeW_IPM(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeWClass(n, p) {}
+  bool GerarXml() override;
+  virtual void Configuracao();
+
+ protected:
+  bool FpGerarID = false;
+  int FpNrOcorrTagsTomador = 1, FpNrOcorrCodigoAtividade = -1;
+  bool FpNaoGerarGrupoRps = false;
+};
+
+class TNFSeW_IPM101 : public TNFSeW_IPM {
+ public:
+  using TNFSeW_IPM::TNFSeW_IPM;
+  void Configuracao() override;
+};
+
+// Reads the RPS, the returned NFS-e and the stored NFS-e of both layouts
+// (one vocabulary). The note is not cleared first; its items and
+// instalments are those of the document read.
+class TNFSeR_IPM : public TNFSeRClass {
+ public:
+  using TNFSeRClass::TNFSeRClass;
+  bool LerXml() override;
+  bool LerXmlNfse(const dfe::TFiscXmlNode* n);
+  bool LerXmlRps(const dfe::TFiscXmlNode* n) { return LerXmlNfse(n); }
+};
+using TNFSeR_IPM101 = TNFSeR_IPM;
+
+namespace ipm {
+// The answer as the return steps read it: a PDF unchanged, a JSON
+// "retorno" as one "mensagem", an HTML tail cut, plain text as the message
+// of code "999", entities decoded, blanks and breaks between tags gone,
+// every "&" escaped again.
+std::string NormalizarResposta(const std::string& resposta);
+// "<codigo_html>..." cut and "</retorno>" closing; text without "<" as the
+// message "999".
+std::string AjustarRetorno(const std::string& r);
+// The 2.04 answer: a PDF unchanged, a JSON "retorno" or a "<retorno><msg>"
+// as one ABRASF ListaMensagemRetorno (its code as sent), entities decoded.
+std::string NormalizarResposta204(const std::string& resposta);
+// The NFS-e's tax-reform group of the IPM layouts (IBSCBS, valores, totCIBS).
+dfe::TFiscXmlNodePtr GrupoIBSCBSNfse(TNFSeWClass& w, const TIBSCBSNfse& x);
+// The Base64 of WSUser ":" WSSenha in the 8-bit code page.
+std::string Basic(const TEmitenteConfNFSe& e);
+// The DANFSE's path of a key ("/danfse/" + its letters and digits); X118 without one.
+bool PrepararDanfse(TNFSeObterDANFSEResponse& r, std::string& path);
+// The DANFSE answer: X201, X214, the PDF stored as sent, or the JSON's errors.
+void TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r);
+}  // namespace ipm
+
+// 1.00: the form of login, senha and f1 (both credentials required).
+class TFiscNFSeXWebserviceIPM : public TFiscNFSeXWebserviceMulti1 {
+ public:
+  TFiscNFSeXWebserviceIPM(IFiscNFSeX& o, TMetodo m, std::string url, std::string metodo, std::string mime);
+  std::string GerarNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string ConsultarLote(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string ConsultarNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string Cancelar(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string ObterDANFSE(const std::string&, const std::string& m) override { return Chamar(m); }
+
+ protected:
+  std::string DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
+                              const std::string& SoapHeader, const std::vector<std::string>& namespaces) override;
+  std::string TratarXmlRetornado(const std::string& aXML) override { return ipm::NormalizarResposta(aXML); }
+  bool Danfse() const { return FMimeTypeOriginal == "application/json"; }
+
+ private:
+  std::string Chamar(const std::string& m) {
+    MsgOrig = m;
+    return Executar({}, m, {}, {});
+  }
+  std::string FMimeTypeOriginal;
+};
+
+// 1.01: one file part under "----=_Part_3_", Basic of WSUser ":" WSSenha.
+class TFiscNFSeXWebserviceIPM101 : public TFiscNFSeXWebserviceMulti2 {
+ public:
+  TFiscNFSeXWebserviceIPM101(IFiscNFSeX& o, TMetodo m, std::string url, std::string metodo, std::string mime);
+  std::string GerarNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string ConsultarLote(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string ConsultarNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string Cancelar(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string ObterDANFSE(const std::string&, const std::string& m) override { return Chamar(m); }
+
+ protected:
+  std::string DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
+                              const std::string& SoapHeader, const std::vector<std::string>& namespaces) override;
+  std::string TratarXmlRetornado(const std::string& aXML) override { return ipm::NormalizarResposta(aXML); }
+  void SetHeaders(std::vector<std::string>& headers) override;
+  std::vector<std::string> FormasCredenciais() const override;
+
+ private:
+  std::string Chamar(const std::string& m) {
+    MsgOrig = m;
+    return Executar({}, m, {}, {});
+  }
+  std::string FMimeTypeOriginal;
+};
+
+class TFiscNFSeProviderIPM : public TOwnLayoutProvider {
+ public:
+  using TOwnLayoutProvider::TOwnLayoutProvider;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderIPM"; }
+  void Configuracao() override;
+  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+                         const std::string& mensagem) override;
+
+  std::string SimNaoToStr(TnfseSimNao v) override;
+  TnfseSimNao StrToSimNao(bool& ok, std::string_view s) override;
+  std::string SimNaoOpcToStr(TnfseSimNaoOpc v) override;
+  TnfseSimNaoOpc StrToSimNaoOpc(bool& ok, std::string_view s) override;
+  std::string CondicaoPagToStr(TnfseCondicaoPagamento v) override;
+  TnfseCondicaoPagamento StrToCondicaoPag(bool& ok, std::string_view s) override;
+
+  const std::string& Parametro() const { return FpParametro; }
+  const std::string& Path() const { return FPath; }
+  const std::string& Method() const { return FMethod; }
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  // The URL of the call with its suffix or the DANFSE path; the transport
+  // flags of the call set.
+  std::string PrepararChamada(TMetodo m, std::string& mime);
+  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  void Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+
+  void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
+  void PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
+  void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void PrepararObterDANFSE(TNFSeObterDANFSEResponse& r);
+
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
+  void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
+  void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void TratarRetornoObterDANFSE(TNFSeObterDANFSEResponse& r);
+
+  // The suffix of the queries ("?formato_saida=2", "?eletron=1", none).
+  void SufixoConsulta();
+  // The TOM code of the component's municipality.
+  std::string Tom() const;
+  // The answer's data elements into the response (fall-backs of the 1.00
+  // query by RPS when asked), then one summary.
+  void LerDados(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, bool chave, bool alternativos = false);
+  // The note of the RPS number, else of the NFS-e number, else the first:
+  // the answer's data added to its own document and stored.
+  void AtualizarNota(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r);
+  // The nfse element stored in the note of its RPS (else of its number).
+  void GuardarNfse(const dfe::TFiscXmlNode* n, const std::string& rps, TNFSeWebserviceResponse& r, bool soRps);
+  // The lot answer frame shared with the 1.01 query by RPS.
+  void TratarRetornoUnico(TNFSeWebserviceResponse& r);
+
+  std::string FpParametro, FPath, FMethod = "POST";
+};
+
+class TFiscNFSeProviderIPM101 : public TFiscNFSeProviderIPM {
+ public:
+  using TFiscNFSeProviderIPM::TFiscNFSeProviderIPM;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderIPM101"; }
+  void Configuracao() override;
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
+  void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override { TratarRetornoUnico(r); }
+};
+
+// 2.04: the ABRASF 2.04 RPS with IPM's switches.
+class TNFSeW_IPM204 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  bool GerarXml() override;
+};
+
+// 2.04: the ABRASF 2 reader; a CompNfse may hold its Nfse inside "item".
+class TNFSeR_IPM204 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+  bool LerXml() override;
+};
+
+// 2.04 over IPM's SOAP entry: the content of the ABRASF root inside
+// "net:" + its name (homologation sends start with EnvioTeste), Basic
+// authorization; the DANFSE a bare GET.
+class TFiscNFSeXWebserviceIPM204 : public TFiscNFSeXWebserviceMisto1 {
+ public:
+  using TFiscNFSeXWebserviceMisto1::TFiscNFSeXWebserviceMisto1;
+  std::string Recepcionar(const std::string&, const std::string& m) override;
+  std::string RecepcionarSincrono(const std::string&, const std::string& m) override;
+  std::string GerarNFSe(const std::string&, const std::string& m) override;
+  std::string ConsultarLote(const std::string&, const std::string& m) override;
+  std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override;
+  std::string ConsultarNFSePorFaixa(const std::string&, const std::string& m) override;
+  std::string ConsultarNFSeServicoPrestado(const std::string&, const std::string& m) override;
+  std::string Cancelar(const std::string&, const std::string& m) override;
+  std::string SubstituirNFSe(const std::string&, const std::string& m) override;
+  std::string ObterDANFSE(const std::string&, const std::string& m) override;
+
+ protected:
+  std::string TratarXmlRetornado(const std::string& aXML) override { return ipm::NormalizarResposta204(aXML); }
+  void SetHeaders(std::vector<std::string>& headers) override;
+  std::vector<std::string> FormasCredenciais() const override;
+
+ private:
+  std::string Operar(const char* elemento, const char* resposta, bool teste, const std::string& m);
+};
+
+// The vendor's SOAP namespace (its host supplied here, not by the services table).
+inline constexpr const char* kNameSpaceIPM204 = "http://ws.ipm.com.br/nfse";
+
+class TFiscNFSeProviderIPM204 : public TFiscNFSeProviderABRASFv2 {
+ public:
+  using TFiscNFSeProviderABRASFv2::TFiscNFSeProviderABRASFv2;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderIPM204"; }
+  void Configuracao() override;
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  void ValidarSchema(TNFSeWebserviceResponse& r, TMetodo m) override;
+  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+
+ private:
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r);
+  void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r);
+  void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r);
+  std::string FPath, FMethod = "POST";
+};
+
+}  // namespace quinvo::nfse

@@ -1,0 +1,349 @@
+// IPM 2.04: the ABRASF 2.04 messages over IPM's SOAP entry, its answers
+// normalised into the ABRASF message list, its CompNfse with "item".
+#include <nlohmann/json.hpp>
+
+#include "dfe/component/fisc_dfe.h"
+#include "dfe/text/fiscal_text.h"
+#include "dfe/text/win1252.h"
+#include "nfse/core/configuracoes_nfse.h"
+#include "nfse/providers/ipm.h"
+#include "nfse/providers/provider_dados.h"
+
+namespace quinvo::nfse {
+
+namespace texto = dfe::texto;
+using dfe::TFiscXmlNode;
+using nlohmann::json;
+
+namespace {
+
+constexpr size_t kMaxResposta = size_t{10} << 20;
+
+std::string Lista(const std::string& codigo, const std::string& mensagem) {
+  return "<ListaMensagemRetorno><MensagemRetorno><Codigo>" + codigo + "</Codigo><Mensagem>" + mensagem +
+         "</Mensagem><Correcao></Correcao></MensagemRetorno></ListaMensagemRetorno>";
+}
+
+// The text between the first <nome> and the first </nome> after it.
+std::string Entre(const std::string& t, const std::string& nome) {
+  const size_t a = t.find("<" + nome + ">");
+  if (a == std::string::npos) return {};
+  const size_t i = a + nome.size() + 2, f = t.find("</" + nome + ">", i);
+  return f == std::string::npos ? std::string() : t.substr(i, f - i);
+}
+
+// The Nfse of a CompNfse, inside its "item" when it has one.
+const TFiscXmlNode* NfseDe(const TFiscXmlNode* comp) {
+  const TFiscXmlNode* i = Filho(comp, "item");
+  return Filho(i ? i : comp, "Nfse");
+}
+
+std::vector<const TFiscXmlNode*> Comps(const TFiscXmlNode* lista) {
+  std::vector<const TFiscXmlNode*> v;
+  if (lista)
+    for (auto* c : lista->Childrens())
+      if (c->NodeType() == dfe::ntElement && c->LocalName() == "CompNfse") v.push_back(c);
+  return v;
+}
+
+}  // namespace
+
+std::string ipm::NormalizarResposta204(const std::string& a) {
+  if (a.size() > kMaxResposta) throw dfe::EFiscDFeException("Resposta do WebService acima de 10 MiB recusada.");
+  if (a.find("%PDF-") != std::string::npos) return a;
+  std::string t = texto::Utf8Valido(a) ? a : texto::Win1252ParaUtf8(a);
+  t = SemDeclaracao(texto::TrimFisc(t));
+  if (t.find("{\"") != std::string::npos && t.find("\":\"") != std::string::npos) {
+    try {
+      const json j = json::parse(t);
+      if (!j.is_object() || !j.contains("retorno") || !j["retorno"].is_object()) return t;
+      const json& r = j["retorno"];
+      auto campo = [&](const char* k) {
+        if (!r.contains(k)) return std::string();
+        return r[k].is_string() ? r[k].get<std::string>() : r[k].dump();
+      };
+      return provedores::DecodificarEntidades(
+          Lista(texto::EscaparXml(campo("code")), texto::EscaparXml(campo("msg"))));
+    } catch (const json::exception&) {
+      return t;
+    }
+  }
+  // The SOAP body when there is one.
+  std::string r = t;
+  if (const size_t b = r.find(":Body"); b != std::string::npos) {
+    const size_t i = r.find('>', b), f = r.rfind("</", r.rfind(":Body"));
+    if (i != std::string::npos && f != std::string::npos && f > i) r = r.substr(i + 1, f - i - 1);
+  }
+  r = ipm::AjustarRetorno(r);
+  if (r.find("<retorno><msg>") != std::string::npos) r = Lista(Entre(r, "code"), Entre(r, "msg"));
+  // A text that was no XML: its message reaches the reader too.
+  else if (r.rfind("<retorno><mensagem><codigo>999</codigo>", 0) == 0) r = Lista("999", Entre(r, "Mensagem"));
+  r = provedores::DecodificarEntidades(r);
+  r = texto::Substituir(texto::Substituir(r, "&amp;", "&"), "&", "&amp;");
+  r = texto::Substituir(texto::TrimFisc(r), "&amp;#13;", "\r\n");
+  return texto::TrimFisc(r);
+}
+
+// ---- writer and reader ---------------------------------------------------------
+
+bool TNFSeW_IPM204::GerarXml() {
+  FormatoAliq = dfe::tcDe2;
+  NrOcorrOutrasInformacoes = 0;
+  NrOcorrCodigoPaisTomador = -1;
+  TagTomador = "TomadorServico";
+  NrOcorrtpOper = 0;
+  NrOcorrindDest = -1;
+  GerarDest = false;
+  GerargReeRepRes = false;
+  if (VersaoNFSe == ve204) {
+    // The service codes and the description only in their first place, when set.
+    NrOcorrCodTribMun_1 = NrOcorrDiscriminacao_1 = NrOcorrCodigoMunic_1 = 0;
+    NrOcorrDiscriminacao_2 = NrOcorrCodigoMunic_2 = -1;
+  }
+  TNFSeW_ABRASFv2::GerarXml();
+  TFiscXmlNode* rps = Document().Root();
+  if (!rps) return true;
+  const auto& x = NFSe.infNFSe.IBSCBS;
+  // Servico closes with the NFS-e's tax-reform values when there are any.
+  if (x.pRedutor > 0 || x.valores.vBC > 0 || x.cLocalidadeIncid != 0)
+    for (auto* inf : rps->Childrens())
+      if (inf->NodeType() == dfe::ntElement && inf->LocalName() == "InfDeclaracaoPrestacaoServico")
+        for (auto* sv : inf->Childrens())
+          if (sv->NodeType() == dfe::ntElement && sv->LocalName() == "Servico")
+            sv->AppendChild(ipm::GrupoIBSCBSNfse(*this, x));
+  // The declaration's group after the declaration, its final consumer as 1 or 2.
+  const auto& ib = NFSe.IBSCBS;
+  if (!ib.dest.xNome.empty() || !ib.imovel.cCIB.empty() || !ib.imovel.ender.CEP.empty() ||
+      !ib.imovel.ender.endExt.cEndPost.empty() || ib.valores.trib.gIBSCBS.CST != dfe::cstNenhum)
+    if (auto g = GerarXMLIBSCBS(ib)) {
+      for (auto* c : g->Childrens())
+        if (c->NodeType() == dfe::ntElement && c->LocalName() == "indFinal") c->SetText(ib.indFinal == ifSim ? "1" : "2");
+      rps->AppendChild(std::move(g));
+    }
+  return true;
+}
+
+bool TNFSeR_IPM204::LerXml() {
+  Arquivo = texto::TrimFisc(texto::Substituir(Arquivo, "&amp;#13;", "\r\n"));
+  // IPM's CompNfse holds its Nfse inside "item": the ABRASF shape is read.
+  if (const size_t i = Arquivo.find("<item>"); i != std::string::npos) {
+    const size_t n = Arquivo.find_first_not_of(" \r\n\t", i + 6);
+    const size_t f = Arquivo.find("</item>", i);
+    if (n != std::string::npos && f != std::string::npos && Arquivo.compare(n, 5, "<Nfse") == 0) {
+      Arquivo.erase(f, 7);
+      Arquivo.erase(i, 6);
+    }
+  }
+  return TNFSeR_ABRASFv2::LerXml();
+}
+
+// ---- web service ---------------------------------------------------------------
+
+std::string TFiscNFSeXWebserviceIPM204::Operar(const char* elemento, const char* resposta, bool teste,
+                                               const std::string& m) {
+  MsgOrig = m;
+  std::string conteudo = provedores::ConteudoInterno(m, elemento);
+  if (teste && FOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 2)
+    conteudo = "<EnvioTeste>1</EnvioTeste>" + conteudo;
+  const std::string e = std::string("net:") + elemento;
+  return Executar(std::string(kNameSpaceIPM204) + "#" + elemento, "<" + e + ">" + conteudo + "</" + e + ">",
+                  {"return", resposta}, {std::string("xmlns:net=\"") + kNameSpaceIPM204 + "\""});
+}
+
+std::string TFiscNFSeXWebserviceIPM204::Recepcionar(const std::string&, const std::string& m) {
+  return Operar("EnviarLoteRpsEnvio", "EnviarLoteRpsResposta", true, m);
+}
+std::string TFiscNFSeXWebserviceIPM204::RecepcionarSincrono(const std::string&, const std::string& m) {
+  return Operar("EnviarLoteRpsSincronoEnvio", "EnviarLoteRpsSincronoResposta", true, m);
+}
+std::string TFiscNFSeXWebserviceIPM204::GerarNFSe(const std::string&, const std::string& m) {
+  return Operar("GerarNfseEnvio", "GerarNfseResposta", true, m);
+}
+std::string TFiscNFSeXWebserviceIPM204::ConsultarLote(const std::string&, const std::string& m) {
+  return Operar("ConsultarLoteRpsEnvio", "ConsultarLoteRpsResposta", false, m);
+}
+std::string TFiscNFSeXWebserviceIPM204::ConsultarNFSePorRps(const std::string&, const std::string& m) {
+  return Operar("ConsultarNfseRpsEnvio", "ConsultarNFSePorRpsResposta", false, m);
+}
+std::string TFiscNFSeXWebserviceIPM204::ConsultarNFSePorFaixa(const std::string&, const std::string& m) {
+  return Operar("ConsultarNfseFaixaEnvio", "ConsultarNfseFaixaResposta", false, m);
+}
+std::string TFiscNFSeXWebserviceIPM204::ConsultarNFSeServicoPrestado(const std::string&, const std::string& m) {
+  return Operar("ConsultarNfseServicoPrestadoEnvio", "ConsultarNfseServicoPrestadoResposta", false, m);
+}
+std::string TFiscNFSeXWebserviceIPM204::Cancelar(const std::string&, const std::string& m) {
+  return Operar("CancelarNfseEnvio", "CancelarNfseResposta", false, m);
+}
+std::string TFiscNFSeXWebserviceIPM204::SubstituirNFSe(const std::string&, const std::string& m) {
+  return Operar("SubstituirNfseEnvio", "SubstituirNfseResposta", true, m);
+}
+std::string TFiscNFSeXWebserviceIPM204::ObterDANFSE(const std::string&, const std::string& m) {
+  MsgOrig = m;
+  return Executar({}, m, {}, {});
+}
+
+void TFiscNFSeXWebserviceIPM204::SetHeaders(std::vector<std::string>& headers) {
+  IFiscNFSeXProvider* p = FOwner.Provider();
+  if (p && p->ConfigGeral().UseAuthorizationHeader)
+    headers.push_back("Authorization: Basic " + ipm::Basic(FOwner.ConfiguracoesNFSe().Geral().Emitente));
+  for (const auto& hd : CabecalhosExtras) headers.push_back(hd);
+}
+
+std::vector<std::string> TFiscNFSeXWebserviceIPM204::FormasCredenciais() const {
+  return {ipm::Basic(FOwner.ConfiguracoesNFSe().Geral().Emitente)};
+}
+
+// ---- provider ------------------------------------------------------------------
+
+void TFiscNFSeProviderIPM204::Configuracao() {
+  TFiscNFSeProviderABRASFv2::Configuracao();
+  auto& g = FConfigGeral;
+  g.UseCertificateHTTP = false;
+  g.Identificador.clear();
+  g.ConsultaPorFaixaPreencherNumNfseFinal = true;
+  g.QuebradeLinha = "\\n";
+  g.Autenticacao.RequerLogin = true;
+  g.ServicosDisponibilizados.ConsultarServicoTomado = false;
+  g.ServicosDisponibilizados.ObterDANFSE = true;
+  FConfigWebServices.VersaoDados = FConfigWebServices.VersaoAtrib = "2.04";
+  FConfigWebServices.AtribVerLote.clear();
+  FConfigMsgDados.GerarPrestadorLoteRps = true;
+  FConfigMsgDados.DadosCabecalho = GerarCabecalho({});
+  SetNomeXSD("nfse_rt.xsd");
+  FConfigSchemas.Validar = true;
+}
+
+std::unique_ptr<TNFSeWClass> TFiscNFSeProviderIPM204::CriarGeradorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeW_IPM204>(nfse, *this);
+}
+
+std::unique_ptr<TNFSeRClass> TFiscNFSeProviderIPM204::CriarLeitorXml(TNFSe& nfse) {
+  auto r = std::make_unique<TNFSeR_IPM204>(nfse, *this);
+  r->OrdemData = FOrdemData;
+  r->CodigosNacionais = FLerCodigosNacionais;
+  return r;
+}
+
+std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderIPM204::CriarWebservice(TMetodo m) {
+  std::string url = GetWebServiceURL(m);
+  ExigirUrl(url, FConfigGeral.Ambiente);
+  auto& g = FConfigGeral;
+  std::string mime = "text/xml";
+  if (m == tmObterDANFSE) {
+    mime = "application/json";
+    url += FPath;
+    g.UseCertificateHTTP = true;
+    g.FormatoArqEnvioSoap = tfaJson;
+    g.UseAuthorizationHeader = false;
+  } else {
+    g.UseCertificateHTTP = false;
+    g.FormatoArqEnvioSoap = tfaXml;
+    g.UseAuthorizationHeader = true;
+    FMethod = "POST";
+  }
+  return std::make_unique<TFiscNFSeXWebserviceIPM204>(FAOwner, m, url, FMethod, mime);
+}
+
+void TFiscNFSeProviderIPM204::ValidarSchema(TNFSeWebserviceResponse& r, TMetodo m) {
+  if (m != tmObterDANFSE) TFiscNFSeProviderABRASFv2::ValidarSchema(r, m);
+}
+
+void TFiscNFSeProviderIPM204::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (s != TServicoNFSe::ObterDANFSE) return TFiscNFSeProviderABRASFv2::Preparar(s, r);
+  if (ipm::PrepararDanfse(FAOwner.WebService().ObterDANFSE, FPath)) FMethod = "GET";
+}
+
+void TFiscNFSeProviderIPM204::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  auto& w = FAOwner.WebService();
+  switch (s) {
+    case TServicoNFSe::ObterDANFSE: return ipm::TratarRetornoDanfse(FAOwner, w.ObterDANFSE);
+    case TServicoNFSe::Emitir: return TratarRetornoEmitir(w.Emite);
+    case TServicoNFSe::ConsultaLoteRps: return TratarRetornoConsultaLoteRps(w.ConsultaLoteRps);
+    case TServicoNFSe::ConsultaNFSe:
+      if (w.ConsultaNFSe.Metodo == tmConsultarNFSePorFaixa || w.ConsultaNFSe.Metodo == tmConsultarNFSeServicoPrestado)
+        return TratarRetornoConsultaNFSe(w.ConsultaNFSe);
+      [[fallthrough]];
+    default: return TFiscNFSeProviderABRASFv2::TratarRetorno(s, r);
+  }
+}
+
+void TFiscNFSeProviderIPM204::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
+    if (!raiz) throw dfe::EFiscDFeException("Arquivo xml vazio.");
+    LerMensagensRetorno(raiz, r);
+    r.Data = DataHora(raiz, "DataRecebimento", FOrdemData);
+    r.Protocolo = Texto(raiz, "Protocolo");
+    if (r.ModoEnvio == meLoteSincrono || r.ModoEnvio == meUnitario) {
+      const TFiscXmlNode* lista = Filho(raiz, "ListaNfse");
+      if (!lista) return void(r.AdicionarErro("X202", "Lista de NFSe não encontrada! (ListaNfse)"));
+      LerMensagensRetorno(lista, r);
+      const auto comps = Comps(lista);
+      if (comps.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
+      for (const TFiscXmlNode* comp : comps) {
+        const TFiscXmlNode* inf = Filho(NfseDe(comp), "InfNfse");
+        if (!inf) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
+        r.NumeroNota = Texto(inf, "Numero");
+        r.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
+        r.Link = Texto(inf, "LinkAutenticidade");
+        const TFiscXmlNode* dec = Filho(inf, "DeclaracaoPrestacaoServico");
+        if (!dec) dec = Filho(inf, "Rps");
+        const TFiscXmlNode* rps = Filho(Filho(dec, "InfDeclaracaoPrestacaoServico"), "Rps");
+        // A declaration without its RPS stores nothing; the next one is read.
+        if (!rps) continue;
+        const std::string numero = Texto(Filho(rps, "IdentificacaoRps"), "Numero");
+        TNotaFiscal* nota = numero.empty() ? nullptr : FAOwner.NotasFiscais().FindByRps(numero);
+        SalvarXmlNfse(CarregarXmlNfse(nota, comp->OuterXml()));
+      }
+    }
+    r.Sucesso = r.Erros().Count() == 0;
+  });
+}
+
+void TFiscNFSeProviderIPM204::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
+    if (!raiz) throw dfe::EFiscDFeException("Arquivo xml vazio.");
+    r.Situacao = "3";
+    LerMensagensRetorno(raiz, r);
+    r.Situacao = Texto(raiz, "Situacao");
+    if (r.Situacao.empty()) r.Situacao = Texto(raiz, "SituacaoLoteRps");
+    const TFiscXmlNode* lista = Filho(raiz, "ListaNfse");
+    if (!lista) return void(r.AdicionarErro("X202", "Lista de NFSe não encontrada! (ListaNfse)"));
+    LerMensagensRetorno(lista, r);
+    r.Sucesso = r.Erros().Count() == 0;
+    const auto comps = Comps(lista);
+    if (comps.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
+    for (const TFiscXmlNode* comp : comps) {
+      const TFiscXmlNode* inf = Filho(NfseDe(comp), "InfNfse");
+      if (!inf) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
+      const std::string numero = Texto(inf, "Numero");
+      TNotaFiscal* nota = numero.empty() ? nullptr : FAOwner.NotasFiscais().FindByNFSe(numero);
+      SalvarXmlNfse(CarregarXmlNfse(nota, comp->OuterXml()));
+      r.Situacao = "4";
+    }
+  });
+}
+
+void TFiscNFSeProviderIPM204::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+  FAOwner.NotasFiscais().Clear();
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
+    if (!raiz) throw dfe::EFiscDFeException("Arquivo xml vazio.");
+    LerMensagensRetorno(raiz, r);
+    const TFiscXmlNode* lista = Filho(raiz, "ListaNfse");
+    if (!lista) return void(r.AdicionarErro("X202", "Lista de NFSe não encontrada! (ListaNfse)"));
+    LerMensagensRetorno(lista, r);
+    r.Sucesso = r.Erros().Count() == 0;
+    const auto comps = Comps(lista);
+    if (comps.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
+    for (const TFiscXmlNode* comp : comps) {
+      const std::string numero = Texto(Filho(NfseDe(comp), "InfNfse"), "Numero");
+      if (numero.empty()) return;
+      auto& s = r.Resumos().New();
+      s.NumeroNota = numero;
+      TNotaFiscal& n = CarregarXmlNfse(FAOwner.NotasFiscais().FindByNFSe(numero), comp->OuterXml());
+      SalvarXmlNfse(n);
+      s.NomeArq = n.NomeArq;
+    }
+  });
+}
+
+}  // namespace quinvo::nfse

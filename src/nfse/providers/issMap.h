@@ -1,0 +1,98 @@
+#pragma once
+// ISSMap: a flat "rps" document whose values travel AES-encrypted (ECB,
+// under the authorization key) and Base64-encoded, sent over plain HTTP to
+// one path per operation built from the municipality's CodigoCidade; the
+// answers carry one "codigo" of the vendor's catalogue.
+#include <memory>
+#include <string>
+
+#include "nfse/providers/own_layout.h"
+
+namespace quinvo::nfse {
+
+namespace issmap {
+// The AES cipher of a key text: up to 16 bytes AES-128, up to 24 AES-192,
+// else AES-256 on the first 32 bytes, the key completed with zero bytes.
+class TCifra {
+ public:
+  explicit TCifra(const std::string& chave);
+  // Empty for an empty text; else the whole value (8-bit code page), zero
+  // filled to whole blocks, encrypted and in Base64.
+  std::string Texto(const std::string& valor) const;
+  // "#.00" with "." (.50, 1234.50): when `sempre` or above zero, else empty.
+  std::string Valor(double v, bool sempre) const;
+  // "yyyy-mm-ddThh:nn:ss", always.
+  std::string DataHora(TDateTime d) const;
+  size_t BitsChave() const { return FChave.size() * 8; }
+
+ private:
+  std::string FChave;
+};
+// An amount as "#.00" with "." (.50, 1234.50), rounded to cents.
+std::string ValorTexto(double v);
+// The catalogue's text of an answer code ("Código de erro não catalogado"
+// for any other).
+std::string DescricaoErro(int codigo);
+}  // namespace issmap
+
+class TNFSeW_ISSMap : public TNFSeWClass {
+ public:
+  using TNFSeWClass::TNFSeWClass;
+  bool GerarXml() override;
+};
+
+class TNFSeR_ISSMap : public TNFSeRClass {
+ public:
+  using TNFSeRClass::TNFSeRClass;
+  bool LerXml() override;
+  bool LerXmlNfse(const dfe::TFiscXmlNode* n);
+  bool LerXmlRps(const dfe::TFiscXmlNode* n);
+};
+
+class TFiscNFSeXWebserviceISSMap : public TFiscNFSeXWebserviceNoSoap {
+ public:
+  using TFiscNFSeXWebserviceNoSoap::TFiscNFSeXWebserviceNoSoap;
+  std::string GerarNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string ConsultarLinkNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
+  std::string Cancelar(const std::string&, const std::string& m) override { return Chamar(m); }
+
+ protected:
+  std::string TratarXmlRetornado(const std::string& aXML) override;
+  // The password as the documents carry it (encrypted) is masked too.
+  std::vector<std::string> FormasCredenciais() const override;
+
+ private:
+  std::string Chamar(const std::string& m) {
+    MsgOrig = m;
+    return Executar({}, m, {}, {});
+  }
+};
+
+class TFiscNFSeProviderISSMap : public TOwnLayoutProvider {
+ public:
+  using TOwnLayoutProvider::TOwnLayoutProvider;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderISSMap"; }
+  void Configuracao() override;
+  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+                         const std::string& mensagem) override;
+
+ protected:
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  void PrepararEmitir(TNFSeEmiteResponse& r) override;
+  void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
+  void PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) override;
+  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override { TratarCodigo(r); }
+  void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override { TratarCodigo(r); }
+  void TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) override { TratarCodigo(r); }
+  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override { TratarCodigo(r); }
+
+ private:
+  void TratarCodigo(TNFSeWebserviceResponse& r);
+  std::string FpCodigoCidade, FpPath, FpMethod = "POST";
+};
+
+}  // namespace quinvo::nfse

@@ -1,0 +1,296 @@
+// Infisc 1.00 and 1.01 against the loopback double: the NFS-e document by
+// hand from the layout, its reading back, the five requests under the
+// vendor's namespace and their answers. The round trip leaves
+// test-output/nfse-providers/<infisc|infisc101>/ (requests/, mock-log.jsonl).
+#include <gtest/gtest.h>
+
+#include "nfse/providers/infisc.h"
+#include "nfse/providers/tests/own_fixture.h"
+
+namespace quinvo::nfse {
+namespace {
+
+using namespace testing;
+using namespace own_testing;
+using nlohmann::json;
+
+struct TClasseInfisc {
+  const char* nome;
+  const char* provedor = "Infisc";
+  const char* versao;
+};
+const TClasseInfisc kClasses[] = {{"Infisc", "Infisc", "1.00"}, {"Infisc101", "Infisc", "1.01"}};
+
+void PreencherNota(TNFSe& n, const std::string& numero) {
+  n.Numero = numero;
+  n.cNFSe = 77;
+  n.ModeloNFSe = "55";
+  n.SeriePrestacao = "s";
+  n.IdentificacaoRps.Numero = numero;
+  n.IdentificacaoRps.Serie = "A";
+  n.DataEmissao = n.DataEmissaoRps = dfe::EncodeDateTime(2026, 3, 10, 14, 35, 0);
+  n.NaturezaOperacao = no1;
+  n.Prestador.IdentificacaoPrestador.CpfCnpj = "11.222.333/0001-81";
+  n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "12345";
+  n.Prestador.RazaoSocial = "Prestador";
+  n.Prestador.Endereco.UF = "rs";
+  n.Prestador.Endereco.CodigoMunicipio = "4314902";
+  n.Tomador.IdentificacaoTomador.CpfCnpj = "12345678909";
+  n.Tomador.RazaoSocial = "Cliente";
+  n.Tomador.Endereco.Endereco = "Rua A";
+  n.Servico.CodigoMunicipio = "4314902";
+  n.Servico.Valores.ValorServicos = 100;
+  n.Servico.Valores.ValorLiquidoNfse = 100;
+  n.RegimeEspecialTributacao = retLucroPresumido;
+  auto& i = n.Servico.ItemServico.New();
+  i.CodServ = "7";
+  i.Descricao = "Suporte";
+  i.Quantidade = 1;
+  i.ValorUnitario = 100;
+  i.ValorTotal = 100;
+  i.BaseCalculo = 100;
+  i.Aliquota = 2;
+  i.ValorISS = 2;
+}
+
+class NFSeInfisc : public NFSeOwn<TClasseInfisc> {
+ protected:
+  std::string Caminho() const override { return "/infisc"; }
+  void Preencher(TNFSe& n, const std::string& rps) override { PreencherNota(n, rps); }
+  bool V101() const { return std::string(GetParam().versao) == "1.01"; }
+  // A request without the signature 1.01 puts in it.
+  static std::string SemAssinatura(std::string s) {
+    const size_t a = s.find("<Signature"), b = s.find("</Signature>");
+    if (a != std::string::npos && b != std::string::npos) s.erase(a, b + 12 - a);
+    return s;
+  }
+  json Soap(const std::string& corpo) const {
+    return Rota("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><ns:r xmlns:ns=\"" +
+                    std::string(kNameSpaceInfisc) + "\">" + corpo + "</ns:r></soap:Body></soap:Envelope>",
+                200, "text/xml");
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Classes, NFSeInfisc, ::testing::ValuesIn(kClasses),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+std::string NfseResposta(const std::string& numero, const std::string& sit) {
+  return "<NFS-e><infNFSe><Id><cNFS-e>9</cNFS-e><nNFS-e>" + numero + "</nNFS-e><dEmi>2026-03-10</dEmi><hEmi>14:35"
+         "</hEmi></Id></infNFSe><chvAcessoNFSe>K" + numero + "</chvAcessoNFSe><sit>" + sit +
+         "</sit><motivos><mot>Aviso " + numero + "</mot></motivos></NFS-e>";
+}
+
+TEST_P(NFSeInfisc, SendQueryAndCancelUnderTheVendorsNamespace) {
+  mock_->Cenario({{"POST /infisc@enviarLoteNotasRequest",
+                   Soap("<confirmaLote><cLote>31</cLote><sit>200</sit><dhRecbto>2026-03-10T10:00:00</dhRecbto>"
+                        "</confirmaLote>")},
+                  {"POST /infisc@obterCriticaLoteRequest",
+                   Soap("<resultadoLote><cLote>31</cLote><sit>217</sit>" + NfseResposta("900", "217") +
+                        NfseResposta("901", "100") + "</resultadoLote>")},
+                  {"POST /infisc@obterNotaFiscalRequest",
+                   Soap("<resPedidoNFSe>" + NfseResposta("900", "100") + "</resPedidoNFSe>")},
+                  {"POST /infisc@cancelarNotaFiscalRequest",
+                   Soap("<resCancelaNFSe><sit>100</sit><nProt>P5</nProt><motivos><mot>Nota já paga</mot></motivos>"
+                        "</resCancelaNFSe>")}});
+  const auto& e = Enviar(1);
+  ASSERT_TRUE(e.Sucesso) << Erros(e);
+  EXPECT_EQ(e.NumeroLote, "31");
+  EXPECT_EQ(e.Situacao, "200");
+  const std::string& m = e.ArquivoEnvio;
+  EXPECT_EQ(m.rfind("<envioLote versao=\"1.0\"><CNPJ>11222333000181</CNPJ><dhTrans>", 0), 0u) << m;
+  // Each RPS wrapped again as a bare NFS-e.
+  EXPECT_NE(m.find(std::string("</dhTrans><NFS-e><infNFSe versao=\"") + (V101() ? "1.1" : "1.00") + "\"><Id>"),
+            std::string::npos)
+      << m;
+  const std::string corpo = mock_->Pedidos()[0]["body"];
+  EXPECT_NE(corpo.find(std::string("xmlns=\"") + kNameSpaceInfisc + "\""), std::string::npos) << corpo;
+  EXPECT_NE(corpo.find("<soapenv:Body><enviarLoteNotasRequest><envioLote"), std::string::npos) << corpo;
+  EXPECT_EQ(std::string(mock_->Pedidos()[0]["soap_action"]), "\"\"");
+
+  c_->ConsultarLoteRps("", "31");
+  const auto& l = c_->WebService().ConsultaLoteRps;
+  ASSERT_EQ(SemAssinatura(l.ArquivoEnvio), "<pedidoStatusLote versao=\"1.0\"><CNPJ>11222333000181</CNPJ><cLote>31</cLote>"
+                            "</pedidoStatusLote>");
+  ASSERT_EQ(l.Resumos().Count(), 2);
+  EXPECT_EQ(l.Resumos()[1].ChaveDFe, "K901");
+  EXPECT_EQ(l.Situacao, "100");
+  // Each entry's messages by its own situation: an error, then an alert.
+  ASSERT_EQ(l.Erros().Count(), 1);
+  EXPECT_EQ(l.Erros()[0].Descricao, "Aviso 900");
+  ASSERT_EQ(l.Alertas().Count(), 1);
+  EXPECT_EQ(l.Alertas()[0].Descricao, "Aviso 901");
+
+  c_->NotasFiscais().Clear();
+  c_->ConsultarNFSePorChave("K900");
+  const auto& k = c_->WebService().ConsultaNFSe;
+  EXPECT_EQ(SemAssinatura(k.ArquivoEnvio), "<pedidoNFSe versao=\"1.0\"><CNPJ>11222333000181</CNPJ><chvAcessoNFS-e>K900"
+                            "</chvAcessoNFS-e></pedidoNFSe>");
+  ASSERT_EQ(c_->NotasFiscais().Count(), 1);
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().Numero, "900");
+
+  // The cancellation: the situation of an earlier batch query does not turn
+  // its refusal into an alert.
+  TInfCancelamento canc;
+  canc.ChaveNFSe = "K900";
+  canc.CodCancelamento = "2";
+  c_->CancelarNFSe(canc);
+  const auto& c = c_->WebService().CancelaNFSe;
+  EXPECT_EQ(SemAssinatura(c.ArquivoEnvio), "<pedCancelaNFSe versao=\"1.0\"><CNPJ>11222333000181</CNPJ><chvAcessoNFS-e>K900"
+                            "</chvAcessoNFS-e><motivo>2</motivo></pedCancelaNFSe>");
+  EXPECT_FALSE(c.Sucesso);
+  ASSERT_EQ(c.Erros().Count(), 1);
+  EXPECT_EQ(c.Erros()[0].Descricao, "Nota já paga");
+  EXPECT_EQ(c.Protocolo, "P5");
+  EXPECT_EQ(c.DescSituacao, "NFS-e Cancelada");
+  canc.CodCancelamento.clear();
+  c_->CancelarNFSe(canc);
+  EXPECT_EQ(c_->WebService().CancelaNFSe.Erros()[0].Codigo, "X109") << Erros(c_->WebService().CancelaNFSe);
+  int cancelamentos = 0;
+  for (const json& p : mock_->Pedidos())
+    cancelamentos += p["body"].get<std::string>().find("<pedCancelaNFSe") != std::string::npos;
+  EXPECT_EQ(cancelamentos, 1);
+}
+
+TEST_P(NFSeInfisc, TheDocumentFollowsItsVersion) {
+  TNFSe n;
+  PreencherNota(n, "15");
+  n.Prestador.Contato.xSite = "https://p.test";
+  n.OutrasInformacoes = std::string(250, 'a') + std::string(50, 'b');
+  n.Servico.ItemServico[0].ValorIRRF = 10;
+  const std::string doc = Documento(n);
+  // refNF: RS, the 14 digits, the model, the series, the number, cNFS-e.
+  EXPECT_NE(doc.find("<refNF>431122233300018155" "00S" "000000015" "000000077</refNF>"), std::string::npos) << doc;
+  EXPECT_EQ(n.refNF, "4311222333000181550" "0S000000015000000077");
+  EXPECT_NE(doc.find("<regimeTrib>3</regimeTrib>"), std::string::npos);
+  EXPECT_NE(doc.find("<TomS><CPF>12345678909</CPF><xNome>Cliente</xNome><ender><xLgr>Rua A</xLgr><cPais>1058</cPais>"
+                     "<xPais>Brasil</xPais></ender>"),
+            std::string::npos)
+      << doc;
+  EXPECT_NE(doc.find("<dEmi>2026-03-10</dEmi><hEmi>14:35</hEmi>"), std::string::npos);
+  if (!V101()) {
+    EXPECT_NE(doc.find("<emit><CNPJ>"), std::string::npos);
+    EXPECT_NE(doc.find("<Observacoes><xinf>" + std::string(100, 'a') + "</xinf></Observacoes>"), std::string::npos);
+    // The writer takes the accents off its texts.
+    EXPECT_NE(doc.find("<xRetIRF>Retencao IRRF</xRetIRF><vRetIRF>10.00</vRetIRF>"), std::string::npos) << doc;
+    EXPECT_NE(doc.find("<vUnit>100.000</vUnit>"), std::string::npos);
+    EXPECT_NE(doc.find("<natOp>1</natOp>"), std::string::npos);
+    EXPECT_NE(doc.find("<anulada>N</anulada></Id>"), std::string::npos);
+  } else {
+    EXPECT_NE(doc.find("<prest><CNPJ>"), std::string::npos);
+    EXPECT_NE(doc.find("<xSite>https://p.test</xSite><end>"), std::string::npos) << doc;
+    EXPECT_NE(doc.find("<infAdic>" + std::string(250, 'a') + "</infAdic><infAdic>" + std::string(50, 'b') +
+                       "</infAdic><infAdicAT>0</infAdicAT>"),
+              std::string::npos);
+    EXPECT_NE(doc.find("<vBCRetIR>0.00</vBCRetIR><pRetIR>0.00</pRetIR><vRetIR>10.00</vRetIR>"), std::string::npos);
+    EXPECT_NE(doc.find("<vUnit>100.0000</vUnit>"), std::string::npos);
+    EXPECT_EQ(doc.find("<natOp>"), std::string::npos);
+  }
+  // The ISS totals of the items (not Simples Nacional: only when set).
+  EXPECT_NE(doc.find("<ISS><vBCISS>100.00</vBCISS><vISS>2.00</vISS></ISS>"), std::string::npos) << doc;
+  // An ISS withheld by substitution: no vBCISS in the item, an ISSST group.
+  n.Servico.ItemServico[0].ValorISSST = 3;
+  const std::string st = Documento(n);
+  EXPECT_EQ(st.find("<vBCISS>100.00</vBCISS><pISS>"), std::string::npos);
+  EXPECT_NE(st.find(V101() ? "<ISSST><vRedBCST>0.00</vRedBCST><vBCST>100.00</vBCST><vISSST>3.00</vISSST></ISSST>"
+                           : "<ISSST><vISSST>3.00</vISSST></ISSST>"),
+            std::string::npos)
+      << st;
+  // A UF outside the table: "-1" opens the key.
+  n.Prestador.Endereco.UF = "";
+  Documento(n);
+  EXPECT_EQ(n.refNF.rfind("-1", 0), 0u);
+}
+
+TEST_P(NFSeInfisc, TheReaderTakesEitherVersion) {
+  c_->Provider()->ConfigGeral().QuebradeLinha = ";";
+  const std::string doc =
+      "<NFS-e><infNFSe versao=\"1.1\"><Id><cNFS-e>123</cNFS-e><serie>S</serie><nNFS-e>900</nNFS-e>"
+      "<dEmi>2026-03-10</dEmi><hEmi>14:35</hEmi><cMunFG>4314902</cMunFG><cancelada>S</cancelada></Id>"
+      "<prest><CNPJ>11222333000181</CNPJ><regimeTrib>x</regimeTrib><end><xLgr>Rua</xLgr><cMun>4314902</cMun>"
+      "<UF>RS</UF></end></prest><TomS><CPF>12345678909</CPF></TomS>"
+      "<det><serv><cServ>7</cServ><xServ>Suporte</xServ><vBCISS>100.00</vBCISS>"
+      "<vRetLei10833-PIS-PASEP>0.00</vRetLei10833-PIS-PASEP><vRetPISPASEP>5.00</vRetPISPASEP>"
+      "<localTributacao>4314902</localTributacao></serv><ISSST><vBCST>80.00</vBCST></ISSST></det>"
+      "<det><serv><cServ>8</cServ><localTributacao>3550308</localTributacao></serv></det>"
+      "<total><vServ>100.00</vServ><ISS><vSTISS>2.00</vSTISS></ISS></total>"
+      "<infAdic>a;b</infAdic><infAdic>c</infAdic></infNFSe></NFS-e>";
+  for (int vez = 0; vez < 2; ++vez) {
+    TNFSe n;
+    if (vez == 1) PreencherNota(n, "1");  // a note with an item of its own: replaced
+    TtpXML tipo = txmlRPS;
+    std::string tratado;
+    ASSERT_TRUE(c_->Provider()->LerXML(doc, n, tipo, tratado));
+    EXPECT_EQ(tipo, txmlNFSe);
+    EXPECT_EQ(n.Numero, "900");
+    EXPECT_EQ(n.CodigoVerificacao, "123");
+    EXPECT_EQ(n.DataEmissao, dfe::EncodeDateTime(2026, 3, 10, 14, 35, 0));
+    EXPECT_EQ(n.SituacaoNfse, snCancelado);
+    EXPECT_EQ(n.RegimeEspecialTributacao, retSimplesNacional);
+    EXPECT_EQ(n.Tomador.IdentificacaoTomador.CpfCnpj, "12345678909");
+    ASSERT_EQ(n.Servico.ItemServico.Count(), 2);
+    const auto& i = n.Servico.ItemServico[0];
+    EXPECT_EQ(i.Descricao, "7 - Suporte");
+    EXPECT_DOUBLE_EQ(i.ValorPIS, 5);
+    EXPECT_DOUBLE_EQ(i.BaseCalculo, 80);  // the substitution's base replaces it
+    EXPECT_EQ(n.Servico.MunicipioIncidencia, 4314902);  // the first item's
+    EXPECT_EQ(n.Servico.Valores.IssRetido, stRetencao);
+    EXPECT_EQ(n.OutrasInformacoes, "a\r\nbc");
+  }
+  // A root without the document reads nothing, and says so by its values only.
+  TNFSe vazio;
+  TtpXML tipo = txmlRPS;
+  std::string tratado;
+  EXPECT_TRUE(c_->Provider()->LerXML("<outro/>", vazio, tipo, tratado));
+  EXPECT_EQ(vazio.Numero, "");
+}
+
+TEST_P(NFSeInfisc, TheRangeQueryFilterFollowsTheVersion) {
+  mock_->Cenario({{"POST /infisc", Soap("<resPedidoLoteNFSe>" + NfseResposta("900", "100") + "</resPedidoLoteNFSe>")}});
+  struct TCaso {
+    const char* nome;
+    const char* ini;
+    const char* fim;
+    bool datas;
+    const char* filtro100;
+    const char* filtro101;
+  };
+  const TCaso casos[] = {
+      {"numbers", "1", "9", false, "<notaInicial>1</notaInicial><notaFinal>9</notaFinal>",
+       "<notaInicial>1</notaInicial><notaFinal>9</notaFinal>"},
+      {"dates", "", "", true,
+       "<emissaoInicial>2024-03-01</emissaoInicial><emissaoFinal>2024-03-05</emissaoFinal>",
+       "<notaInicial></notaInicial><notaFinal></notaFinal><emissaoInicial>2024-03-01</emissaoInicial>"
+       "<emissaoFinal>2024-03-05</emissaoFinal>"},
+  };
+  for (const auto& k : casos) {
+    TInfConsultaNFSe i;
+    i.tpConsulta = k.datas ? tcPorPeriodo : tcPorFaixa;
+    i.NumeroIniNFSe = k.ini;
+    i.NumeroFinNFSe = k.fim;
+    if (k.datas) {
+      i.DataInicial = dfe::EncodeDateTime(2024, 3, 1);
+      i.DataFinal = dfe::EncodeDateTime(2024, 3, 5);
+    }
+    i.SerieNFSe = "S";
+    c_->ConsultarNFSeGenerico(i);
+    const auto& r = c_->WebService().ConsultaNFSe;
+    EXPECT_TRUE(r.Sucesso) << k.nome << " " << Erros(r);
+    EXPECT_EQ(SemAssinatura(r.ArquivoEnvio), std::string("<pedidoLoteNFSe versao=\"1.0\"><CNPJ>11222333000181</CNPJ>") +
+                                  (V101() ? k.filtro101 : k.filtro100) +
+                                  "<serieNotaFiscal>S</serieNotaFiscal></pedidoLoteNFSe>")
+        << k.nome;
+  }
+  // A range answer whose second entry has no infNFSe stores the first only.
+  mock_->Cenario({{"POST /infisc", Soap("<resPedidoLoteNFSe>" + NfseResposta("900", "100") + "<NFS-e><sit>1</sit>"
+                                        "</NFS-e>" + NfseResposta("902", "100") + "</resPedidoLoteNFSe>")}});
+  c_->NotasFiscais().Clear();
+  c_->ConsultarNFSePorFaixa("900", "902");
+  EXPECT_EQ(c_->NotasFiscais().Count(), 1);
+  // An empty answer: X201 and nothing else.
+  mock_->Cenario({{"POST /infisc", Rota("", 200, "text/xml")}});
+  c_->ConsultarNFSePorFaixa("900", "902");
+  ASSERT_EQ(c_->WebService().ConsultaNFSe.Erros().Count(), 1);
+}
+
+}  // namespace
+}  // namespace quinvo::nfse
