@@ -97,6 +97,8 @@ class TValores {
   double ValorRepasse = 0, ValorInicialCobrado = 0, ValorFinalCobrado = 0, ValorIPI = 0, totalAproxTrib = 0;
   std::string dsImpostos;
   TCSTPis CSTPis = cstPisVazio;
+  // Fine and interest charged with the service (São Paulo's RPS).
+  double ValorMulta = 0, ValorJuros = 0;
 };
 
 // An event where the service happens.
