@@ -180,8 +180,7 @@ bool TNFSeW_ISSSaoPaulo::GerarXml() {
   if (!NoMunicipio(n.TipoTributacaoRPS)) Campo(r, tcStr, "MunicipioPrestacao", 1, 7, 0, n.Servico.CodigoMunicipio);
   Campo(r, tcStr, "NumeroEncapsulamento", 1, 12, 0, n.ConstrucaoCivil.nNumeroEncapsulamento);
   Campo(r, tcDe2, "ValorTotalRecebido", 1, 15, 0, n.Servico.ValorTotalRecebido);
-  if (v.tribFed.tpRetPisCofins != trpiscofinscsllNaoRetido || v2)
-    Campo(r, tcStr, "RetencaoPisCofins", 1, 1, 0, tpRetPisCofinsToStr(v.tribFed.tpRetPisCofins));
+  Campo(r, tcStr, "RetencaoPisCofins", 1, 1, 0, tpRetPisCofinsToStr(v.tribFed.tpRetPisCofins));
   if (v2) {
     double final_ = v.ValorFinalCobrado;
     if (final_ == 0 && v.ValorInicialCobrado > 0) final_ = v.ValorInicialCobrado;

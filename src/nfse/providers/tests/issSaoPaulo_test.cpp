@@ -791,5 +791,29 @@ TEST_F(NFSeSaoPaulo, FineAndInterestGoOutWhenChargedInBothVersions) {
   }
 }
 
+TEST_F(NFSeSaoPaulo, ThePisCofinsRetentionCodeGoesOutInBothVersionsUnlessEmpty) {
+  for (const TVersaoNFSe versao : {ve100, ve200}) {
+    c_ = Componente(versao, false);
+    TNFSe n;
+    Rps(n, "15", dfe::EncodeDateTime(2024, 3, 5));
+    std::string xml, alertas;
+    ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+    EXPECT_EQ(Elemento(xml, "RetencaoPisCofins"), "0") << xml;  // not retained is a code of its own
+    n.Servico.Valores.tribFed.tpRetPisCofins = trVazio;
+    ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+    EXPECT_EQ(xml.find("RetencaoPisCofins"), std::string::npos) << xml;
+    n.Servico.Valores.tribFed.tpRetPisCofins = trpcRetido;
+    ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+    TNFSe lida;
+    TtpXML tipo = txmlNFSe;
+    std::string tratado;
+    // The issued note reads it back (the RPS reader has no such element).
+    const std::string nfe = "<NFe><ChaveNFe><NumeroNFe>1</NumeroNFe></ChaveNFe><RetencaoPisCofins>" +
+                            Elemento(xml, "RetencaoPisCofins") + "</RetencaoPisCofins></NFe>";
+    ASSERT_TRUE(c_->Provider()->LerXML(nfe, lida, tipo, tratado));
+    EXPECT_EQ(lida.Servico.Valores.tribFed.tpRetPisCofins, trpcRetido);
+  }
+}
+
 }  // namespace
 }  // namespace quinvo::nfse
