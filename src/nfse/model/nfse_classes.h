@@ -96,8 +96,11 @@ class TValores {
   std::string DescricaoOutrasRetencoes;
   double ValorRepasse = 0, ValorInicialCobrado = 0, ValorFinalCobrado = 0, ValorIPI = 0, totalAproxTrib = 0;
   std::string dsImpostos;
-  TCSTPis CSTPis = cstPisVazio;  // An amount outside the tax base (Barueri's "VN" value).
+  TCSTPis CSTPis = cstPisVazio;
+  // An amount outside the tax base (Barueri's "VN" value).
   double ValorDespesasNaoTributaveis = 0;
+  // Fine and interest charged with the service (São Paulo's RPS).
+  double ValorMulta = 0, ValorJuros = 0;
 };
 
 // An event where the service happens.

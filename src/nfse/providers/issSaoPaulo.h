@@ -4,6 +4,7 @@
 // each RPS carries the RSA-SHA1 signature of a fixed-width text of its key
 // data. Layout versions 1 and 2 (the latter with the IBS/CBS data).
 #include <string>
+#include <vector>
 
 #include "nfse/provider/provider_base.h"
 #include "nfse/provider/provider_proprio.h"
@@ -104,7 +105,16 @@ class TNFSeW_ISSSaoPaulo : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
+  // The shared tax-reform group, then imovelobra, cPaisResult and gPgtoVinc.
+  dfe::TFiscXmlNodePtr GerarXMLIBSCBS(const TIBSCBSDPS& g) override;
+  // NaoNIF in place of cNaoNIF.
   dfe::TFiscXmlNodePtr GerarXMLDestinatario(const TDadosdaPessoa& d) override;
+  // imovelobra: the CIB, else the work's code, else the property address.
+  dfe::TFiscXmlNodePtr GerarXMLImovel(const TDadosimovel& i) override;
+  // tpReeRepRes as an integer (1, 99).
+  std::vector<dfe::TFiscXmlNodePtr> GerarXMLDocumentos() override;
+  // cClassTrib and gTribRegular only.
+  dfe::TFiscXmlNodePtr GerarXMLgIBSCBS(const TgIBSCBS& g) override;
 
  private:
   void Configuracao();
@@ -115,7 +125,15 @@ class TNFSeR_ISSSaoPaulo : public TNFSeRClass {
  public:
   using TNFSeRClass::TNFSeRClass;
   bool LerXml() override;
+  // The shared tax-reform group, then imovelobra, cPaisResult and gPgtoVinc.
+  void LerXMLIBSCBS(const dfe::TFiscXmlNode* n, TIBSCBSDPS& g) override;
   void LerXMLDestinatario(const dfe::TFiscXmlNode* n, TDadosdaPessoa& d) override;
+  // imovelobra (cObra into the document's civil-construction data).
+  void LerXMLImovel(const dfe::TFiscXmlNode* n, TDadosimovel& i) override;
+  // The integer tpReeRepRes São Paulo writes (1, 99) read as its code.
+  void LerXMLgReeRepRes(const dfe::TFiscXmlNode* n, TgReeRepRes& g) override;
+  // cClassTrib and gTribRegular only.
+  void LerXMLgIBSCBS(const dfe::TFiscXmlNode* n, TgIBSCBS& g) override;
 
  private:
   void LerXmlNfse(const dfe::TFiscXmlNode* n);

@@ -56,6 +56,50 @@ TFiscXmlNodePtr TNFSeW_ISSSaoPaulo::GerarXMLDestinatario(const TDadosdaPessoa& d
   return e;
 }
 
+TFiscXmlNodePtr TNFSeW_ISSSaoPaulo::GerarXMLIBSCBS(const TIBSCBSDPS& ib) {
+  auto g = TNFSeWClass::GerarXMLIBSCBS(ib);
+  g->AppendChild(GerarXMLImovel(ib.imovel));
+  const int pais = NFSe.Servico.Valores.tribMun.cPaisResult;
+  if (pais > 0) Campo(g.get(), tcStr, "cPaisResult", 2, 2, 0, CodigoPaisToSiglaISO(pais));
+  if (ib.gPgtoVinc.pgto.Count() > 0) g->AppendChild(GerarXMLgPgtoVinc(ib.gPgtoVinc));
+  return g;
+}
+
+TFiscXmlNodePtr TNFSeW_ISSSaoPaulo::GerarXMLImovel(const TDadosimovel& i) {
+  const std::string& obra = NFSe.ConstrucaoCivil.CodigoObra;
+  if (i.cCIB.empty() && obra.empty() && i.ender.CEP.empty() && i.ender.endExt.cEndPost.empty()) return nullptr;
+  auto e = CreateElement("imovelobra");
+  Campo(e.get(), tcStr, "inscImobFisc", 1, 30, 0, i.inscImobFisc);
+  if (!i.cCIB.empty())
+    Campo(e.get(), tcStr, "cCIB", 1, 8, 1, i.cCIB);
+  else if (!obra.empty())
+    Campo(e.get(), tcStr, "cObra", 1, 30, 1, obra);
+  else
+    e->AppendChild(GerarXMLEnderecoNacional(i.ender));
+  return e;
+}
+
+std::vector<TFiscXmlNodePtr> TNFSeW_ISSSaoPaulo::GerarXMLDocumentos() {
+  // The shared group, its type code ("01", "99") as the integer São Paulo takes.
+  auto docs = TNFSeWClass::GerarXMLDocumentos();
+  for (auto& d : docs)
+    if (TFiscXmlNode* t = d->Childrens().FindAnyNs("tpReeRepRes")) {
+      const std::string codigo = t->Content();
+      const size_t z = codigo.find_first_not_of('0');
+      if (z != std::string::npos) t->SetText(codigo.substr(z));
+    }
+  return docs;
+}
+
+TFiscXmlNodePtr TNFSeW_ISSSaoPaulo::GerarXMLgIBSCBS(const TgIBSCBS& gi) {
+  auto e = CreateElement("gIBSCBS");
+  Campo(e.get(), tcStr, "cClassTrib", 6, 6, 1, gi.cClassTrib);
+  const auto& reg = gi.gTribRegular;
+  if (reg.CSTReg != dfe::cstNenhum && !reg.cClassTribReg.empty() && GerarTribRegular)
+    e->AppendChild(GerarXMLgTribRegular(reg));
+  return e;
+}
+
 bool TNFSeW_ISSSaoPaulo::GerarXml() {
   Configuracao();
   Opcoes().SuprimirDecimais = true;
@@ -136,13 +180,16 @@ bool TNFSeW_ISSSaoPaulo::GerarXml() {
   if (!NoMunicipio(n.TipoTributacaoRPS)) Campo(r, tcStr, "MunicipioPrestacao", 1, 7, 0, n.Servico.CodigoMunicipio);
   Campo(r, tcStr, "NumeroEncapsulamento", 1, 12, 0, n.ConstrucaoCivil.nNumeroEncapsulamento);
   Campo(r, tcDe2, "ValorTotalRecebido", 1, 15, 0, n.Servico.ValorTotalRecebido);
-  if (v.tribFed.tpRetPisCofins != trpiscofinscsllNaoRetido || v2)
-    Campo(r, tcStr, "RetencaoPisCofins", 1, 1, 0, tpRetPisCofinsToStr(v.tribFed.tpRetPisCofins));
+  Campo(r, tcStr, "RetencaoPisCofins", 1, 1, 0, tpRetPisCofinsToStr(v.tribFed.tpRetPisCofins));
   if (v2) {
     double final_ = v.ValorFinalCobrado;
     if (final_ == 0 && v.ValorInicialCobrado > 0) final_ = v.ValorInicialCobrado;
     if (final_ == 0 && v.ValorServicos > 0) final_ = v.ValorServicos;
     Campo(r, tcDe2, "ValorFinalCobrado", 1, 15, 1, final_);
+  }
+  Campo(r, tcDe2, "ValorMulta", 1, 15, 0, v.ValorMulta);
+  Campo(r, tcDe2, "ValorJuros", 1, 15, 0, v.ValorJuros);
+  if (v2) {
     Campo(r, tcDe2, "ValorIPI", 1, 15, 1, v.ValorIPI);
     Campo(r, tcStr, "ExigibilidadeSuspensa", 1, 1, 1,
           n.Servico.ExigibilidadeISS == exiSuspensaProcessoAdministrativo ? "1" : "0");
@@ -158,13 +205,8 @@ bool TNFSeW_ISSSaoPaulo::GerarXml() {
   const TIBSCBSDPS& ib = n.IBSCBS;
   const auto& gi = ib.valores.trib.gIBSCBS;
   if (!ib.dest.xNome.empty() || !ib.imovel.cCIB.empty() || !ib.imovel.ender.CEP.empty() ||
-      !ib.imovel.ender.endExt.cEndPost.empty() || gi.CST != dfe::cstNenhum || !gi.cClassTrib.empty()) {
-    auto g = GerarXMLIBSCBS(ib);
-    if (v.tribMun.cPaisResult > 0)
-      Campo(g.get(), tcStr, "cPaisResult", 2, 2, 0, CodigoPaisToSiglaISO(v.tribMun.cPaisResult));
-    if (ib.gPgtoVinc.pgto.Count() > 0) g->AppendChild(GerarXMLgPgtoVinc(ib.gPgtoVinc));
-    r->AppendChild(std::move(g));
-  }
+      !ib.imovel.ender.endExt.cEndPost.empty() || gi.CST != dfe::cstNenhum || !gi.cClassTrib.empty())
+    r->AppendChild(GerarXMLIBSCBS(ib));
   Document().Clear();
   Document().SetRoot(std::move(raiz));
   return true;
@@ -190,6 +232,40 @@ void TNFSeR_ISSSaoPaulo::LerXMLDestinatario(const TFiscXmlNode* n, TDadosdaPesso
   TNFSeRClass::LerXMLDestinatario(n, d);
   bool ok = false;
   d.cNaoNIF = StrToNaoNIF(ok, Texto(n, "NaoNIF"));
+}
+
+void TNFSeR_ISSSaoPaulo::LerXMLIBSCBS(const TFiscXmlNode* n, TIBSCBSDPS& ib) {
+  if (!n) return;
+  TNFSeRClass::LerXMLIBSCBS(n, ib);
+  LerXMLImovel(Filho(n, "imovelobra"), ib.imovel);
+  NFSe.Servico.Valores.tribMun.cPaisResult = SiglaISOToCodigoPais(Texto(n, "cPaisResult"));
+  LerXMLgPgtoVinc(Filho(n, "gPgtoVinc"), ib.gPgtoVinc);
+}
+
+void TNFSeR_ISSSaoPaulo::LerXMLImovel(const TFiscXmlNode* n, TDadosimovel& i) {
+  if (!n) return;
+  i.inscImobFisc = Texto(n, "inscImobFisc");
+  i.cCIB = Texto(n, "cCIB");
+  NFSe.ConstrucaoCivil.CodigoObra = Texto(n, "cObra");
+  LerXMLEnderecoImovel(Filho(n, "end"), i.ender);
+}
+
+void TNFSeR_ISSSaoPaulo::LerXMLgReeRepRes(const TFiscXmlNode* n, TgReeRepRes& g) {
+  // The integer São Paulo writes (1, 99) in its two-digit code form first.
+  if (n)
+    for (TFiscXmlNode* d : n->Childrens())
+      if (d->NodeType() == dfe::ntElement && d->LocalName() == "documentos")
+        if (TFiscXmlNode* t = d->Childrens().FindAnyNs("tpReeRepRes")) {
+          const std::string codigo = texto::TrimFisc(t->Content());
+          if (codigo.size() == 1) t->SetText("0" + codigo);
+        }
+  TNFSeRClass::LerXMLgReeRepRes(n, g);
+}
+
+void TNFSeR_ISSSaoPaulo::LerXMLgIBSCBS(const TFiscXmlNode* n, TgIBSCBS& gi) {
+  if (!n) return;
+  gi.cClassTrib = Texto(n, "cClassTrib");
+  LerXMLgTribRegular(Filho(n, "gTribRegular"), gi.gTribRegular);
 }
 
 void TNFSeR_ISSSaoPaulo::LerChaveRPS(const TFiscXmlNode* n) {

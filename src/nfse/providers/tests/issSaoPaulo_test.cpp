@@ -12,6 +12,7 @@
 #include "dfe/text/fiscal_text.h"
 #include "nfse/providers/issSaoPaulo.h"
 #include "nfse/testing/nfse_fixture.h"
+#include "platform/base/testing/reference_data.h"
 
 namespace quinvo::nfse {
 namespace {
@@ -601,6 +602,217 @@ TEST_F(NFSeSaoPaulo, CannedFailuresOfTheTransportEndInOneError) {
   EXPECT_NE(semUrl->WebService().ConsultaLoteRps.Erros()[0].Descricao.find(
                 "Não informado a URL de Homologação, favor entrar em contato com a Prefeitura ou Provedor."),
             std::string::npos);
+}
+
+// ---- the tax-reform group and the charges of the RPS -------------------------
+
+// The element's text between <tag> and </tag> ("" when missing).
+std::string Elemento(const std::string& xml, const std::string& tag) {
+  const size_t a = xml.find("<" + tag + ">");
+  if (a == std::string::npos) return {};
+  const size_t b = xml.find("</" + tag + ">", a);
+  return b == std::string::npos ? std::string() : xml.substr(a + tag.size() + 2, b - a - tag.size() - 2);
+}
+
+// A note with every part of the group São Paulo writes its own way.
+void GrupoReforma(TNFSe& n) {
+  auto& ib = n.IBSCBS;
+  ib.dest.xNome = "Adquirente";
+  ib.dest.cNaoNIF = tnnDispensado;
+  ib.imovel.inscImobFisc = "IMOB-9";
+  ib.imovel.cCIB = "CIB00042";
+  auto& d1 = ib.valores.gReeRepRes.documentos.New();
+  d1.docOutro.nDoc = "D1";
+  d1.docOutro.xDoc = "Recibo";
+  d1.tpReeRepRes = trrr01;
+  d1.vlrReeRepRes = 10;
+  d1.dtEmiDoc = d1.dtCompDoc = dfe::EncodeDateTime(2024, 3, 1);
+  auto& d2 = ib.valores.gReeRepRes.documentos.New();
+  d2.docOutro.nDoc = "D2";
+  d2.docOutro.xDoc = "Outro";
+  d2.tpReeRepRes = trrr99;
+  d2.vlrReeRepRes = 20;
+  d2.dtEmiDoc = d2.dtCompDoc = dfe::EncodeDateTime(2024, 3, 2);
+  auto& gi = ib.valores.trib.gIBSCBS;
+  gi.CST = dfe::cst200;
+  gi.cClassTrib = "200001";
+  gi.cCredPres = dfe::cp01;
+  gi.gTribRegular.CSTReg = dfe::cst000;
+  gi.gTribRegular.cClassTribReg = "000001";
+  gi.gDif.pDifUF = 10;
+  auto& pg = ib.gPgtoVinc.pgto.New();
+  pg.nPag = 1;
+  pg.idTransacao = "TX1";
+  pg.tpMeioPgto = "03";
+  pg.CNPJReceb = "11222333000181";
+  pg.CNPJBasePSP = "12345678";
+}
+
+TEST_F(NFSeSaoPaulo, TheTaxReformGroupTakesSaoPaulosOwnFormAndReadsBack) {
+  c_ = Componente(ve200, false);
+  TNFSe n;
+  Rps(n, "15", dfe::EncodeDateTime(2024, 3, 5));
+  GrupoReforma(n);
+  std::string xml, alertas;
+  ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+  const std::string g = Elemento(xml, "IBSCBS");
+  ASSERT_FALSE(g.empty()) << xml;
+  // The reason for a missing NIF under its own name.
+  EXPECT_NE(Elemento(g, "dest").rfind("<NaoNIF>1</NaoNIF><xNome>Adquirente</xNome>", 0), std::string::npos) << g;
+  EXPECT_EQ(g.find("cNaoNIF"), std::string::npos);
+  // The type of each reimbursed document as an integer.
+  EXPECT_NE(g.find("<tpReeRepRes>1</tpReeRepRes>"), std::string::npos) << g;
+  EXPECT_NE(g.find("<tpReeRepRes>99</tpReeRepRes>"), std::string::npos) << g;
+  // Only the class and the regular class: no CST, presumed credit or deferral.
+  EXPECT_EQ(Elemento(g, "gIBSCBS"),
+            "<cClassTrib>200001</cClassTrib><gTribRegular><cClassTribReg>000001</cClassTribReg></gTribRegular>");
+  // The property as imovelobra after the values, then the linked payments.
+  EXPECT_EQ(g.find("<imovel>"), std::string::npos);
+  const size_t valores = g.find("</valores>"), obra = g.find("<imovelobra>"), pgto = g.find("<gPgtoVinc>");
+  ASSERT_NE(obra, std::string::npos) << g;
+  EXPECT_LT(valores, obra);
+  EXPECT_LT(obra, pgto);
+  EXPECT_EQ(Elemento(g, "imovelobra"), "<inscImobFisc>IMOB-9</inscImobFisc><cCIB>CIB00042</cCIB>");
+  EXPECT_NE(pgto, std::string::npos);
+
+  TNFSe lida;
+  TtpXML tipo = txmlNFSe;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(xml, lida, tipo, tratado));
+  const auto& ib = lida.IBSCBS;
+  EXPECT_EQ(ib.dest.xNome, "Adquirente");
+  EXPECT_EQ(ib.dest.cNaoNIF, tnnDispensado);
+  EXPECT_EQ(ib.imovel.inscImobFisc, "IMOB-9");
+  EXPECT_EQ(ib.imovel.cCIB, "CIB00042");
+  ASSERT_EQ(ib.valores.gReeRepRes.documentos.Count(), 2);
+  EXPECT_EQ(ib.valores.gReeRepRes.documentos[0].tpReeRepRes, trrr01);
+  EXPECT_EQ(ib.valores.gReeRepRes.documentos[1].tpReeRepRes, trrr99);
+  EXPECT_DOUBLE_EQ(ib.valores.gReeRepRes.documentos[1].vlrReeRepRes, 20);
+  const auto& gi = ib.valores.trib.gIBSCBS;
+  EXPECT_EQ(gi.cClassTrib, "200001");
+  EXPECT_EQ(gi.gTribRegular.cClassTribReg, "000001");
+  ASSERT_EQ(ib.gPgtoVinc.pgto.Count(), 1);
+  EXPECT_EQ(ib.gPgtoVinc.pgto[0].idTransacao, "TX1");
+  EXPECT_EQ(ib.gPgtoVinc.pgto[0].CNPJBasePSP, "12345678");
+
+  // Version 1 writes the group too when it has data.
+  c_ = Componente(ve100, false);
+  ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+  EXPECT_NE(xml.find("<imovelobra>"), std::string::npos) << xml;
+}
+
+TEST_F(NFSeSaoPaulo, ThePropertyIsItsCibElseTheWorksCodeElseItsAddress) {
+  struct Caso {
+    const char* nome;
+    const char* cib;
+    const char* obra;
+    const char* cep;
+    const char* esperado;  // the content of imovelobra; nullptr: none
+  };
+  const Caso casos[] = {
+      {"CIB first", "CIB00042", "OBRA-7", "01310100", "<cCIB>CIB00042</cCIB>"},
+      {"the work's code", "", "OBRA-7", "01310100", "<cObra>OBRA-7</cObra>"},
+      {"the address", "", "", "01310100",
+       "<end><CEP>01310100</CEP><xLgr>Av. Paulista</xLgr><nro>1000</nro><xBairro>Bela Vista</xBairro></end>"},
+      {"nothing", "", "", "", nullptr},
+  };
+  for (const auto& k : casos) {
+    TNFSe n;
+    Rps(n, "15", dfe::EncodeDateTime(2024, 3, 5));
+    n.IBSCBS.valores.trib.gIBSCBS.cClassTrib = "200001";  // the group goes out
+    n.IBSCBS.imovel.cCIB = k.cib;
+    n.ConstrucaoCivil.CodigoObra = k.obra;
+    auto& e = n.IBSCBS.imovel.ender;
+    e.CEP = k.cep;
+    e.xLgr = "Av. Paulista";
+    e.nro = "1000";
+    e.xBairro = "Bela Vista";
+    std::string xml, alertas;
+    ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas)) << k.nome;
+    if (!k.esperado) {
+      EXPECT_EQ(xml.find("imovelobra"), std::string::npos) << k.nome << ": " << xml;
+      continue;
+    }
+    EXPECT_EQ(Elemento(xml, "imovelobra"), k.esperado) << k.nome;
+    TNFSe lida;
+    TtpXML tipo = txmlNFSe;
+    std::string tratado;
+    ASSERT_TRUE(c_->Provider()->LerXML(xml, lida, tipo, tratado)) << k.nome;
+    EXPECT_EQ(lida.IBSCBS.imovel.cCIB, k.cib) << k.nome;
+    EXPECT_EQ(lida.ConstrucaoCivil.CodigoObra, std::string(k.cib).empty() ? k.obra : "") << k.nome;
+    if (std::string(k.cib).empty() && std::string(k.obra).empty())
+      EXPECT_EQ(lida.IBSCBS.imovel.ender.xLgr, "Av. Paulista") << k.nome;
+  }
+}
+
+TEST_F(NFSeSaoPaulo, TheCountryOfTheResultGoesByItsLettersAndBack) {
+  QUINVO_SKIP_WITHOUT_DATA("paises-bacen.tsv");
+  TNFSe n;
+  Rps(n, "15", dfe::EncodeDateTime(2024, 3, 5));
+  n.IBSCBS.valores.trib.gIBSCBS.cClassTrib = "200001";
+  n.Servico.Valores.tribMun.cPaisResult = 1058;  // Brazil in the BACEN table
+  std::string xml, alertas;
+  ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+  EXPECT_EQ(Elemento(xml, "cPaisResult"), "BR") << xml;
+  TNFSe lida;
+  TtpXML tipo = txmlNFSe;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(xml, lida, tipo, tratado));
+  EXPECT_EQ(lida.Servico.Valores.tribMun.cPaisResult, 1058);
+  // Letters outside the table read as 0.
+  const std::string estranho = xml.replace(xml.find("<cPaisResult>BR<"), 16, "<cPaisResult>QQ<");
+  lida.Servico.Valores.tribMun.cPaisResult = 7;
+  ASSERT_TRUE(c_->Provider()->LerXML(estranho, lida, tipo, tratado));
+  EXPECT_EQ(lida.Servico.Valores.tribMun.cPaisResult, 0);
+}
+
+TEST_F(NFSeSaoPaulo, FineAndInterestGoOutWhenChargedInBothVersions) {
+  for (const TVersaoNFSe versao : {ve100, ve200}) {
+    c_ = Componente(versao, false);
+    TNFSe n;
+    Rps(n, "15", dfe::EncodeDateTime(2024, 3, 5));
+    std::string xml, alertas;
+    ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+    EXPECT_EQ(xml.find("ValorMulta"), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("ValorJuros"), std::string::npos);
+    n.Servico.Valores.ValorMulta = 12.5;
+    n.Servico.Valores.ValorJuros = 3;
+    ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+    const size_t multa = xml.find("<ValorMulta>12.50</ValorMulta>"), juros = xml.find("<ValorJuros>3</ValorJuros>");
+    ASSERT_NE(multa, std::string::npos) << xml;
+    ASSERT_NE(juros, std::string::npos) << xml;
+    EXPECT_LT(xml.find("</Discriminacao>"), multa);
+    EXPECT_LT(multa, juros);
+    if (versao == ve200) {
+      // Between the final amount and the IPI.
+      EXPECT_LT(xml.find("<ValorFinalCobrado>"), multa);
+      EXPECT_LT(juros, xml.find("<ValorIPI>"));
+    }
+  }
+}
+
+TEST_F(NFSeSaoPaulo, ThePisCofinsRetentionCodeGoesOutInBothVersionsUnlessEmpty) {
+  for (const TVersaoNFSe versao : {ve100, ve200}) {
+    c_ = Componente(versao, false);
+    TNFSe n;
+    Rps(n, "15", dfe::EncodeDateTime(2024, 3, 5));
+    std::string xml, alertas;
+    ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+    EXPECT_EQ(Elemento(xml, "RetencaoPisCofins"), "0") << xml;  // not retained is a code of its own
+    n.Servico.Valores.tribFed.tpRetPisCofins = trVazio;
+    ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+    EXPECT_EQ(xml.find("RetencaoPisCofins"), std::string::npos) << xml;
+    n.Servico.Valores.tribFed.tpRetPisCofins = trpcRetido;
+    ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+    TNFSe lida;
+    TtpXML tipo = txmlNFSe;
+    std::string tratado;
+    // The issued note reads it back (the RPS reader has no such element).
+    const std::string nfe = "<NFe><ChaveNFe><NumeroNFe>1</NumeroNFe></ChaveNFe><RetencaoPisCofins>" +
+                            Elemento(xml, "RetencaoPisCofins") + "</RetencaoPisCofins></NFe>";
+    ASSERT_TRUE(c_->Provider()->LerXML(nfe, lida, tipo, tratado));
+    EXPECT_EQ(lida.Servico.Valores.tribFed.tpRetPisCofins, trpcRetido);
+  }
 }
 
 }  // namespace
