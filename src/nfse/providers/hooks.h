@@ -222,4 +222,13 @@ struct TTokenSSInformatica {
 };
 TTokenSSInformatica TokenSSInformatica(std::string_view cnpj, dfe::TDateTime agora, std::string_view uf);
 std::string SegurancaSSInformatica(IFiscNFSeX& owner);
+
+// NFSeBrasil: its batch, bare query values, answers, RPS writer and NFS-e reader.
+extern const TGanchos kGanchosNFSeBrasil;
+// Its amounts: "1.234,56" and "1234.56" both 1234.56 (unreadable: 0).
+double ValorNFSeBrasil(const std::string& t);
+// A query answer without RespostaLoteRps as one error of such an answer.
+std::string NormalizarRespostaNFSeBrasil(const std::string& resposta);
+// NFEletronica: its operations' messages and answers, RPS writer and NFS-e reader.
+extern const TGanchos kGanchosNFEletronica;
 }  // namespace quinvo::nfse::provedores

@@ -493,6 +493,7 @@ class TFiscNFSeXWebserviceDados : public Transporte {
   QUINVO_OPERACAO(SubstituirNFSe)
   QUINVO_OPERACAO(ConsultarLinkNFSe)
   QUINVO_OPERACAO(GerarToken)
+  QUINVO_OPERACAO(TesteEnvio)
 #undef QUINVO_OPERACAO
 
  protected:
@@ -567,6 +568,14 @@ class TFiscNFSeXWebserviceDados : public Transporte {
       sufixo = Substituir(std::move(sufixo), "{WSUser}", texto::EscaparXml(e.WSUser));
       sufixo = Substituir(std::move(sufixo), "{WSSenha}", texto::EscaparXml(e.WSSenha));
       sufixo = Substituir(std::move(sufixo), "{WSChaveAcesso}", texto::EscaparXml(e.WSChaveAcesso));
+      // The company block of the RPC services: municipality, CNPJ, the key in lower case.
+      std::string chave = e.WSChaveAcesso;
+      for (char& ch : chave) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      sufixo = Substituir(std::move(sufixo), "{WSChaveAcessoMinusculas}", texto::EscaparXml(chave));
+      sufixo = Substituir(std::move(sufixo), "{WSChaveAutoriz}", texto::EscaparXml(e.WSChaveAutoriz));
+      sufixo = Substituir(std::move(sufixo), "{CNPJ}", texto::LetrasENumerosMaiusculas(e.CNPJ));
+      sufixo = Substituir(std::move(sufixo), "{CodigoMunicipio}",
+                          std::to_string(this->FOwner.ConfiguracoesNFSe().Geral().CodigoMunicipio()));
     }
     TWebserviceDados w = FW;
     if (!op.filhos.empty()) w.filhos = op.filhos;
@@ -996,6 +1005,9 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       {"ConsultarLinkNfse", &sd.ConsultarLinkNfse},
       {"ImprimirOptanteSN", &g.ImprimirOptanteSN},
       {"ConsultaLote", &g.ConsultaLote},
+      {"ConsultaSitLote", &g.ConsultaSitLote},
+      {"TestarEnvio", &sd.TestarEnvio},
+      {"ServicoConsultarSituacao", &sd.ConsultarSituacao},
   };
   struct TAssinar {
     std::string_view nome;

@@ -138,7 +138,7 @@ struct TWebserviceDados {
   // RecepcionarSincrono, GerarNFSe, ConsultarLote, ConsultarSituacao,
   // ConsultarNFSePorRps, ConsultarNFSe, ConsultarNFSePorFaixa,
   // ConsultarNFSeServicoPrestado, ConsultarNFSeServicoTomado, Cancelar,
-  // SubstituirNFSe, ConsultarLinkNFSe, GerarToken. Two more columns may follow: "|<children>" in place of
+  // SubstituirNFSe, ConsultarLinkNFSe, GerarToken, TesteEnvio. Two more columns may follow: "|<children>" in place of
   // the row's children, "|<suffix>" in place of the row's suffix.
   std::string_view operacoes;
   // Text after the data inside the operation element (WRAP, X1, CD), with

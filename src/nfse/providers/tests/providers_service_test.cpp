@@ -1774,6 +1774,8 @@ INSTANTIATE_TEST_SUITE_P(Sudoeste, NFSeProvedorSudoeste, ::testing::Values(Class
 #include "nfse/providers/tests/vendors_nw_cases.inc"
 #include "nfse/providers/tests/vendors_nw2_cases.inc"
 #include "nfse/providers/tests/vendors_nw3_cases.inc"
+// Vendors N-W, last group.
+#include "nfse/providers/tests/vendors_nw5_cases.inc"
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
                          [](const auto& i) { return std::string(i.param.nome); });

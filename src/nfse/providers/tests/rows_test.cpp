@@ -95,7 +95,7 @@ TEST(NFSeProviderRows, EveryRowNamesAKnownBaseServiceAndCleaningSteps) {
                                               "ConsultarSituacao", "ConsultarNFSePorRps", "ConsultarNFSe",
                                               "ConsultarNFSePorFaixa", "ConsultarNFSeServicoPrestado",
                                               "ConsultarNFSeServicoTomado", "Cancelar", "SubstituirNFSe",
-                                              "ConsultarLinkNFSe", "GerarToken"};
+                                              "ConsultarLinkNFSe", "GerarToken", "TesteEnvio"};
       EXPECT_NE(std::find(std::begin(kServicos), std::end(kServicos), op.servico), std::end(kServicos))
           << w->classe << " " << op.servico;
     }
