@@ -231,4 +231,8 @@ double ValorNFSeBrasil(const std::string& t);
 std::string NormalizarRespostaNFSeBrasil(const std::string& resposta);
 // NFEletronica: its operations' messages and answers, RPS writer and NFS-e reader.
 extern const TGanchos kGanchosNFEletronica;
+// Publica: its RPS groups, unitary generation, range query, cancellation and answers.
+extern const TGanchos kGanchosPublica;
+// A number as the vendor takes it: 15 digits, text that is no number as 0.
+std::string NumeroPublica(const std::string& t);
 }  // namespace quinvo::nfse::provedores

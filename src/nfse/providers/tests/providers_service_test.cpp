@@ -411,6 +411,9 @@ const TClasse kClasses[] = {
     {"Virtual202", "Virtual", "2.02", false, "return/outputXML", "return/outputXML", false,
      "http://nfse.abrasf.org.braction/awsnfsebarradogarcas.RECEPCIONARLOTERPSSINCRONO",
      "RecepcionarLoteRpsSincronoRequest", "ConsultarNfsePorRpsRequest", "", false, false},
+    // Vendors N-W, last group.
+    {"Publica", "Publica", "1.00", true, "return", "return", false, "", "RecepcionarLoteRps", "ConsultarLoteRps", "",
+     false, false, true},
 };
 
 TClasse Classe(std::string_view nome) {
