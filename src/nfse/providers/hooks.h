@@ -235,4 +235,9 @@ extern const TGanchos kGanchosNFEletronica;
 extern const TGanchos kGanchosPublica;
 // A number as the vendor takes it: 15 digits, text that is no number as 0.
 std::string NumeroPublica(const std::string& t);
+// Thema: its synchronous batch and answer, construction group, cancellation date and natures.
+extern const TGanchos kGanchosThema;
+// The operation element of a Thema call: a batch of 3 notes or fewer goes
+// to "recepcionarLoteRpsLimitado".
+std::string ElementoThema(IFiscNFSeX& owner, std::string_view servico, std::string_view elemento);
 }  // namespace quinvo::nfse::provedores

@@ -604,6 +604,13 @@ class TFiscNFSeXWebserviceDados : public Transporte {
       if (seta == std::string_view::npos) throw std::logic_error("troca sem \"=>\": " + std::string(t));
       dados = Substituir(std::move(dados), t.substr(0, seta), t.substr(seta + 2));
     }
+    if (FW.elementoDe) {
+      TOperacao o = op;
+      o.elemento = FW.elementoDe(this->FOwner, op.servico, op.elemento);
+      if (op.acao == op.elemento) o.acao = o.elemento;
+      return this->Executar(Preencher(FW.soapAction, FC, o.elemento, o.acao),
+                            MontarCorpo(w, o, FC, h, dados, sufixo), o.respostas, ns, cabecalhoSoap);
+    }
     return this->Executar(Preencher(FW.soapAction, FC, op.elemento, op.acao),
                           MontarCorpo(w, op, FC, h, dados, sufixo), op.respostas, ns, cabecalhoSoap);
   }

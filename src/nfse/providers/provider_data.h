@@ -170,6 +170,9 @@ struct TWebserviceDados {
   // cabecalhoSoap): tokens with a nonce and a time. It carries credentials,
   // so it goes over TLS only, as cabecalhoSoap with {WSSenha}.
   std::string (*cabecalhoSoapDe)(IFiscNFSeX& owner) = nullptr;
+  // The operation element of one call in place of the line's (a choice by
+  // the notes of the call); the SOAPAction and the answer path follow it.
+  std::string (*elementoDe)(IFiscNFSeX& owner, std::string_view servico, std::string_view elemento) = nullptr;
 };
 
 enum class TBase : uint8_t { ABRASFv1, ABRASFv2 };

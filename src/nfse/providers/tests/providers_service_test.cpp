@@ -414,6 +414,8 @@ const TClasse kClasses[] = {
     // Vendors N-W, last group.
     {"Publica", "Publica", "1.00", true, "return", "return", false, "", "RecepcionarLoteRps", "ConsultarLoteRps", "",
      false, false, true},
+    {"Thema", "Thema", "1.00", true, "return", "return", false, "urn:recepcionarLoteRpsLimitado",
+     "recepcionarLoteRpsLimitado", "consultarLoteRps", "", true, false, true},
 };
 
 TClasse Classe(std::string_view nome) {
