@@ -240,4 +240,6 @@ extern const TGanchos kGanchosThema;
 // The operation element of a Thema call: a batch of 3 notes or fewer goes
 // to "recepcionarLoteRpsLimitado".
 std::string ElementoThema(IFiscNFSeX& owner, std::string_view servico, std::string_view elemento);
+// Tinus 2.03: its reduced declaration, national reader, cancellation and answers.
+extern const TGanchos kGanchosTinus203;
 }  // namespace quinvo::nfse::provedores
