@@ -242,4 +242,8 @@ extern const TGanchos kGanchosThema;
 std::string ElementoThema(IFiscNFSeX& owner, std::string_view servico, std::string_view elemento);
 // Tinus 2.03: its reduced declaration, national reader, cancellation and answers.
 extern const TGanchos kGanchosTinus203;
+// SpeedGov: its query messages, regime codes and national groups in the RPS.
+extern const TGanchos kGanchosSpeedGov;
+std::string RegimeSpeedGov(TnfseRegimeEspecialTributacao v);
+TnfseRegimeEspecialTributacao StrToRegimeSpeedGov(bool& ok, std::string_view s);
 }  // namespace quinvo::nfse::provedores

@@ -416,6 +416,8 @@ const TClasse kClasses[] = {
      false, false, true},
     {"Thema", "Thema", "1.00", true, "return", "return", false, "urn:recepcionarLoteRpsLimitado",
      "recepcionarLoteRpsLimitado", "consultarLoteRps", "", true, false, true},
+    {"SpeedGov", "SpeedGov", "1.00", true, "return", "return", false, "", "RecepcionarLoteRps", "ConsultarLoteRps", "",
+     false, false, true, kNsXml, "RecepcionarLoteRpsResposta"},
 };
 
 TClasse Classe(std::string_view nome) {
