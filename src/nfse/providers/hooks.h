@@ -246,4 +246,9 @@ extern const TGanchos kGanchosTinus203;
 extern const TGanchos kGanchosSpeedGov;
 std::string RegimeSpeedGov(TnfseRegimeEspecialTributacao v);
 TnfseRegimeEspecialTributacao StrToRegimeSpeedGov(bool& ok, std::string_view s);
+// The RPS of every note converted, signed when asked and wrapped for a list
+// under the prefixes of `e`; X002 without notes, X003 above r.MaxRps; false
+// once an error is recorded (any error already there included).
+bool ListaDeRps(TFiscNFSeProviderDados& p, TNFSeEmiteResponse& r, bool assinar, const TDocElement& e,
+                std::string& lista);
 }  // namespace quinvo::nfse::provedores

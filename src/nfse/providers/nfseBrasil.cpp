@@ -233,21 +233,12 @@ std::unique_ptr<TNFSeRClass> LeitorNFSeBrasil(TNFSe& nfse, IFiscNFSeXProvider& p
 // batch number as its identifier; the test send the RPS under "xs".
 void PrepararEmitirNFSeBrasil(TFiscNFSeProviderDados& p, TNFSeEmiteResponse& r) {
   IFiscNFSeXProvider& prov = *p.Owner().Provider();
-  auto& notas = p.Owner().NotasFiscais();
-  const int n = notas.Count();
   if (r.ModoEnvio == meLoteSincrono || r.ModoEnvio == meUnitario)
     r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
-  if (n < 1) r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
-  if (n > r.MaxRps)
-    r.AdicionarErro("X003", "Conjunto de RPS transmitidos (máximo de " + std::to_string(r.MaxRps) + " RPS)" +
-                                " excedido. Quantidade atual: " + std::to_string(n));
-  if (r.Erros().Count() > 0) return;
   const auto& m = prov.ConfigMsgDados();
   std::string lista;
-  for (int i = 0; i < n; ++i) {
-    lista += p.PrepararRpsDe(notas.Items(i), prov.ConfigAssinar().Rps, m.LoteRps, r);
-    if (r.Erros().Count() > 0) return;
-  }
+  if (!ListaDeRps(p, r, prov.ConfigAssinar().Rps, m.LoteRps, lista)) return;
+  const int n = p.Owner().NotasFiscais().Count();
   const std::string& tag = m.LoteRps.DocElemento;
   if (r.ModoEnvio != meLoteAssincrono) {
     const std::string pre = m.Prefixo.empty() ? std::string() : m.Prefixo + ":";

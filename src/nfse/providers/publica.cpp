@@ -255,19 +255,9 @@ std::string Xmlns(const std::string& ns) { return ns.empty() ? std::string() : "
 
 void PrepararUnitarioPublica(TFiscNFSeProviderDados& p, TNFSeEmiteResponse& r) {
   IFiscNFSeXProvider& prov = *p.Owner().Provider();
-  auto& notas = p.Owner().NotasFiscais();
-  const int n = notas.Count();
-  if (n < 1) r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
-  if (n > r.MaxRps)
-    r.AdicionarErro("X003", "Conjunto de RPS transmitidos (máximo de " + std::to_string(r.MaxRps) + " RPS)" +
-                                " excedido. Quantidade atual: " + std::to_string(n));
-  if (r.Erros().Count() > 0) return;
   const auto& m = prov.ConfigMsgDados();
   std::string lista;
-  for (int i = 0; i < n; ++i) {
-    lista += p.PrepararRpsDe(notas.Items(i), prov.ConfigAssinar().RpsGerarNFSe, m.GerarNFSe, r);
-    if (r.Erros().Count() > 0) return;
-  }
+  if (!ListaDeRps(p, r, prov.ConfigAssinar().RpsGerarNFSe, m.GerarNFSe, lista)) return;
   r.ArquivoEnvio = "<GerarNfseEnvio" + Xmlns(m.GerarNFSe.xmlns) + ">" + texto::TrocarQuebraDeLinha(lista, "") +
                    "</GerarNfseEnvio>";
 }

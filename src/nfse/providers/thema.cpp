@@ -65,14 +65,10 @@ bool PrepararThema(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceRes
   auto& r = p.Owner().WebService().Emite;
   if (s != TServicoNFSe::Emitir || !Sincrono(r.ModoEnvio)) return false;
   IFiscNFSeXProvider& prov = *p.Owner().Provider();
-  auto& notas = p.Owner().NotasFiscais();
-  const int n = notas.Count();
-  if (n < 1) r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
-  if (n > r.MaxRps)
-    r.AdicionarErro("X003", "Conjunto de RPS transmitidos (máximo de " + std::to_string(r.MaxRps) + " RPS)" +
-                                " excedido. Quantidade atual: " + std::to_string(n));
-  if (r.Erros().Count() > 0) return true;
   const auto& m = prov.ConfigMsgDados();
+  std::string lista;
+  if (!ListaDeRps(p, r, prov.ConfigAssinar().Rps, m.LoteRpsSincrono, lista)) return true;
+  const int n = p.Owner().NotasFiscais().Count();
   // The namespace texts of the synchronous batch and its RPS.
   std::string p1, p2, ns;
   if (!m.LoteRpsSincrono.xmlns.empty()) {
@@ -92,11 +88,6 @@ bool PrepararThema(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceRes
     }
   } else if (!m.PrefixoTS.empty()) {
     p2 = m.PrefixoTS + ":";
-  }
-  std::string lista;
-  for (int i = 0; i < n; ++i) {
-    lista += p.PrepararRpsDe(notas.Items(i), prov.ConfigAssinar().Rps, m.LoteRpsSincrono, r);
-    if (r.Erros().Count() > 0) return true;
   }
   lista = texto::TrocarQuebraDeLinha(lista, "");
   const auto& g = prov.ConfigGeral();
