@@ -251,4 +251,10 @@ TnfseRegimeEspecialTributacao StrToRegimeSpeedGov(bool& ok, std::string_view s);
 // once an error is recorded (any error already there included).
 bool ListaDeRps(TFiscNFSeProviderDados& p, TNFSeEmiteResponse& r, bool assinar, const TDocElement& e,
                 std::string& lista);
+// SigCorp 2.03: its cancellation answer; 2.04: its Servico, Obra and their reading.
+extern const TGanchos kGanchosSigCorp203;
+extern const TGanchos kGanchosSigCorp204;
+// Its cancellation date: year first, or day or month first by the Params'
+// FormatoData (CancDDMMAAAA, CancMMDDAAAA); raises on a text that does not fit.
+dfe::TDateTime DataCancelamentoSigCorp(const std::string& texto, const TFiscNFSeXConfigParams& params);
 }  // namespace quinvo::nfse::provedores

@@ -374,6 +374,11 @@ std::string Preencher(std::string_view modelo, const TContextoRow& c, const std:
     else if (raiz.back() != '/') raiz += '/';
     s = s.substr(0, a) + raiz + s.substr(fim + 1);
   }
+  // {SoapActionOuNameSpace}: the environment's SoapAction, or its NameSpace when that is empty.
+  if (s.find("{SoapActionOuNameSpace}") != std::string::npos) {
+    const std::string raiz = texto::TrimFisc(c.SoapAction);
+    s = Substituir(std::move(s), "{SoapActionOuNameSpace}", raiz.empty() ? c.NameSpace : raiz);
+  }
   s = Substituir(std::move(s), "{SoapAction}", c.SoapAction);
   s = Substituir(std::move(s), "{abrasf}", kNameSpaceWSABRASFv2);
   return s;
@@ -1051,6 +1056,10 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       const bool tem = dp == std::string_view::npos ? params.TemParametro(cond)
                                                     : params.ParamTemValor(cond.substr(0, dp), cond.substr(dp + 1));
       if (tem == negada) continue;
+      // A web-service row chosen by a parameter's value takes that value exactly.
+      if (k == "Webservice" && dp != std::string_view::npos && !negada &&
+          texto::TrimFisc(params.ValorParametro(cond.substr(0, dp))) != cond.substr(dp + 1))
+        continue;
     }
     bool feito = false;
     for (const auto& b : kBools)
@@ -1124,6 +1133,9 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
     } else if (k.substr(0, 4) == "XSD.") {
       // The schema file of one service ("XSD.Recepcionar=...").
       if (std::string* x = SchemaDe(this->FConfigSchemas, k.substr(4))) *x = std::string(v), feito = true;
+    } else if (k == "Webservice") {
+      // Another web-service row (a body form chosen by the Params).
+      if (const TWebserviceDados* w = WebserviceDados(v)) FWebservice = w, feito = true;
     } else if (k == "LoteRpsSincrono.DocElemento") {
       this->FConfigMsgDados.LoteRpsSincrono.DocElemento = std::string(v), feito = true;
     } else if (k == "OrdemData") {

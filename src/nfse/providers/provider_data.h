@@ -15,6 +15,7 @@
 //   {XMLNameSpace}  XMLNameSpace of the environment in use
 //   {SoapAction}    SoapAction of the environment in use
 //   {SoapActionOu:<root>} the same ending in "/", or <root> when it is empty
+//   {SoapActionOuNameSpace} the SoapAction, or the NameSpace when it is empty
 //   {abrasf}        the ABRASF 2 web-service namespace
 //   {amb:<p>|<h>}   <p> in production, <h> in homologation (vendor constants)
 //   {BaseURL}       (namespaces) the call's URL up to the first "/" after the host

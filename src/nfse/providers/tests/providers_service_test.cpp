@@ -418,6 +418,12 @@ const TClasse kClasses[] = {
      "recepcionarLoteRpsLimitado", "consultarLoteRps", "", true, false, true},
     {"SpeedGov", "SpeedGov", "1.00", true, "return", "return", false, "", "RecepcionarLoteRps", "ConsultarLoteRps", "",
      false, false, true, kNsXml, "RecepcionarLoteRpsResposta"},
+    {"SigCorp203", "SigCorp", "2.03", false, "RecepcionarLoteRpsSincronoResult", "ConsultarNfsePorRpsResult", false,
+     "http://ws.municipio.test/acao/#RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "",
+     false, false},
+    {"SigCorp204", "SigCorp", "2.04", false, "RecepcionarLoteRpsSincronoResult", "ConsultarNfsePorRpsResult", false,
+     "http://ws.municipio.test/acao/#RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "",
+     true, false},
 };
 
 TClasse Classe(std::string_view nome) {
