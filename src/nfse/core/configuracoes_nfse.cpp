@@ -1,5 +1,6 @@
 #include "nfse/core/configuracoes_nfse.h"
 
+#include <cctype>
 #include <filesystem>
 #include <type_traits>
 #include <vector>
@@ -21,6 +22,13 @@ std::string TEmitenteConfNFSe::SemCredenciais(std::string s) const {
     const std::string semAspas =
         texto::Substituir(texto::Substituir(texto::Substituir(*c, "&", "&amp;"), "<", "&lt;"), ">", "&gt;");
     for (const std::string& forma : {escapado, semAspas, *c}) s = texto::Substituir(s, forma, "********");
+  }
+  // Some vendors take the access key in lower case.
+  if (!WSChaveAcesso.empty()) {
+    std::string minusculas = WSChaveAcesso;
+    for (char& ch : minusculas) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (const std::string& forma : {texto::EscaparXml(minusculas), minusculas})
+      s = texto::Substituir(s, forma, "********");
   }
   return s;
 }

@@ -232,4 +232,39 @@ IFiscNFSeXProviderPtr CriarRLZAPIPropria(IFiscNFSeX& owner);
 extern const TGanchos kGanchosEL204;
 // EL's own API: the national DPS with the access key as "?token=".
 IFiscNFSeXProviderPtr CriarELAPIPropria(IFiscNFSeX& owner);
+
+// NFSeBrasil: its batch, bare query values, answers, RPS writer and NFS-e reader.
+extern const TGanchos kGanchosNFSeBrasil;
+// Its amounts: "1.234,56" and "1234.56" both 1234.56 (unreadable: 0).
+double ValorNFSeBrasil(const std::string& t);
+// A query answer without RespostaLoteRps as one error of such an answer.
+std::string NormalizarRespostaNFSeBrasil(const std::string& resposta);
+// NFEletronica: its operations' messages and answers, RPS writer and NFS-e reader.
+extern const TGanchos kGanchosNFEletronica;
+// Publica: its RPS groups, unitary generation, range query, cancellation and answers.
+extern const TGanchos kGanchosPublica;
+// A number as the vendor takes it: 15 digits, text that is no number as 0.
+std::string NumeroPublica(const std::string& t);
+// Thema: its synchronous batch and answer, construction group, cancellation date and natures.
+extern const TGanchos kGanchosThema;
+// The operation element of a Thema call: a batch of 3 notes or fewer goes
+// to "recepcionarLoteRpsLimitado".
+std::string ElementoThema(IFiscNFSeX& owner, std::string_view servico, std::string_view elemento);
+// Tinus 2.03: its reduced declaration, national reader, cancellation and answers.
+extern const TGanchos kGanchosTinus203;
+// SpeedGov: its query messages, regime codes and national groups in the RPS.
+extern const TGanchos kGanchosSpeedGov;
+std::string RegimeSpeedGov(TnfseRegimeEspecialTributacao v);
+TnfseRegimeEspecialTributacao StrToRegimeSpeedGov(bool& ok, std::string_view s);
+// The RPS of every note converted, signed when asked and wrapped for a list
+// under the prefixes of `e`; X002 without notes, X003 above r.MaxRps; false
+// once an error is recorded (any error already there included).
+bool ListaDeRps(TFiscNFSeProviderDados& p, TNFSeEmiteResponse& r, bool assinar, const TDocElement& e,
+                std::string& lista);
+// SigCorp 2.03: its cancellation answer; 2.04: its Servico, Obra and their reading.
+extern const TGanchos kGanchosSigCorp203;
+extern const TGanchos kGanchosSigCorp204;
+// Its cancellation date: year first, or day or month first by the Params'
+// FormatoData (CancDDMMAAAA, CancMMDDAAAA); raises on a text that does not fit.
+dfe::TDateTime DataCancelamentoSigCorp(const std::string& texto, const TFiscNFSeXConfigParams& params);
 }  // namespace quinvo::nfse::provedores

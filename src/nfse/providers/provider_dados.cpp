@@ -382,6 +382,11 @@ std::string Preencher(std::string_view modelo, const TContextoRow& c, const std:
     else if (raiz.back() != '/') raiz += '/';
     s = s.substr(0, a) + raiz + s.substr(fim + 1);
   }
+  // {SoapActionOuNameSpace}: the environment's SoapAction, or its NameSpace when that is empty.
+  if (s.find("{SoapActionOuNameSpace}") != std::string::npos) {
+    const std::string raiz = texto::TrimFisc(c.SoapAction);
+    s = Substituir(std::move(s), "{SoapActionOuNameSpace}", raiz.empty() ? c.NameSpace : raiz);
+  }
   s = Substituir(std::move(s), "{SoapAction}", c.SoapAction);
   s = Substituir(std::move(s), "{abrasf}", kNameSpaceWSABRASFv2);
   return s;
@@ -588,6 +593,14 @@ class TFiscNFSeXWebserviceDados : public Transporte {
       sufixo = Substituir(std::move(sufixo), "{WSUser}", texto::EscaparXml(e.WSUser));
       sufixo = Substituir(std::move(sufixo), "{WSSenha}", texto::EscaparXml(e.WSSenha));
       sufixo = Substituir(std::move(sufixo), "{WSChaveAcesso}", texto::EscaparXml(e.WSChaveAcesso));
+      // The company block of the RPC services: municipality, CNPJ, the key in lower case.
+      std::string chave = e.WSChaveAcesso;
+      for (char& ch : chave) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      sufixo = Substituir(std::move(sufixo), "{WSChaveAcessoMinusculas}", texto::EscaparXml(chave));
+      sufixo = Substituir(std::move(sufixo), "{WSChaveAutoriz}", texto::EscaparXml(e.WSChaveAutoriz));
+      sufixo = Substituir(std::move(sufixo), "{CNPJ}", texto::LetrasENumerosMaiusculas(e.CNPJ));
+      sufixo = Substituir(std::move(sufixo), "{CodigoMunicipio}",
+                          std::to_string(this->FOwner.ConfiguracoesNFSe().Geral().CodigoMunicipio()));
     }
     TWebserviceDados w = FW;
     if (!op.filhos.empty()) w.filhos = op.filhos;
@@ -615,6 +628,13 @@ class TFiscNFSeXWebserviceDados : public Transporte {
       const size_t seta = t.find("=>");
       if (seta == std::string_view::npos) throw std::logic_error("troca sem \"=>\": " + std::string(t));
       dados = Substituir(std::move(dados), t.substr(0, seta), t.substr(seta + 2));
+    }
+    if (FW.elementoDe) {
+      TOperacao o = op;
+      o.elemento = FW.elementoDe(this->FOwner, op.servico, op.elemento);
+      if (op.acao == op.elemento) o.acao = o.elemento;
+      return this->Executar(Preencher(FW.soapAction, FC, o.elemento, o.acao),
+                            MontarCorpo(w, o, FC, h, dados, sufixo), o.respostas, ns, cabecalhoSoap);
     }
     return this->Executar(Preencher(FW.soapAction, FC, op.elemento, op.acao),
                           MontarCorpo(w, op, FC, h, dados, sufixo), op.respostas, ns, cabecalhoSoap);
@@ -1028,6 +1048,9 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       {"ConsultarLinkNfse", &sd.ConsultarLinkNfse},
       {"ImprimirOptanteSN", &g.ImprimirOptanteSN},
       {"ConsultaLote", &g.ConsultaLote},
+      {"ConsultaSitLote", &g.ConsultaSitLote},
+      {"TestarEnvio", &sd.TestarEnvio},
+      {"ServicoConsultarSituacao", &sd.ConsultarSituacao},
   };
   struct TAssinar {
     std::string_view nome;
@@ -1064,6 +1087,10 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       const bool tem = dp == std::string_view::npos ? params.TemParametro(cond)
                                                     : params.ParamTemValor(cond.substr(0, dp), cond.substr(dp + 1));
       if (tem == negada) continue;
+      // A web-service row chosen by a parameter's value takes that value exactly.
+      if (k == "Webservice" && dp != std::string_view::npos && !negada &&
+          texto::TrimFisc(params.ValorParametro(cond.substr(0, dp))) != cond.substr(dp + 1))
+        continue;
     }
     bool feito = false;
     for (const auto& b : kBools)
@@ -1137,6 +1164,9 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
     } else if (k.substr(0, 4) == "XSD.") {
       // The schema file of one service ("XSD.Recepcionar=...").
       if (std::string* x = SchemaDe(this->FConfigSchemas, k.substr(4))) *x = std::string(v), feito = true;
+    } else if (k == "Webservice") {
+      // Another web-service row (a body form chosen by the Params).
+      if (const TWebserviceDados* w = WebserviceDados(v)) FWebservice = w, feito = true;
     } else if (k == "LoteRpsSincrono.DocElemento") {
       this->FConfigMsgDados.LoteRpsSincrono.DocElemento = std::string(v), feito = true;
     } else if (k == "OrdemData") {
@@ -1176,9 +1206,6 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
           if (s.nome == n) this->FConfigAssinar.*s.campo = true, achou = true;
         if (!achou) throw std::logic_error("assinatura desconhecida: " + std::string(n));
       }
-    } else if (k == "Webservice") {
-      // Another web-service row of the class, for the variant the Params name.
-      if (const TWebserviceDados* w = WebserviceDados(v)) FWebservice = w, feito = true;
     }
     if (!feito) throw std::logic_error(std::string(FDados.classe) + ": ajuste desconhecido " + std::string(d));
   }

@@ -15,6 +15,7 @@
 //   {XMLNameSpace}  XMLNameSpace of the environment in use
 //   {SoapAction}    SoapAction of the environment in use
 //   {SoapActionOu:<root>} the same ending in "/", or <root> when it is empty
+//   {SoapActionOuNameSpace} the SoapAction, or the NameSpace when it is empty
 //   {abrasf}        the ABRASF 2 web-service namespace
 //   {amb:<p>|<h>}   <p> in production, <h> in homologation (vendor constants)
 //   {BaseURL}       (namespaces) the call's URL up to the first "/" after the host
@@ -141,7 +142,7 @@ struct TWebserviceDados {
   // RecepcionarSincrono, GerarNFSe, ConsultarLote, ConsultarSituacao,
   // ConsultarNFSePorRps, ConsultarNFSe, ConsultarNFSePorFaixa,
   // ConsultarNFSeServicoPrestado, ConsultarNFSeServicoTomado, Cancelar,
-  // SubstituirNFSe, ConsultarLinkNFSe, GerarToken. Two more columns may follow: "|<children>" in place of
+  // SubstituirNFSe, ConsultarLinkNFSe, GerarToken, TesteEnvio. Two more columns may follow: "|<children>" in place of
   // the row's children, "|<suffix>" in place of the row's suffix.
   std::string_view operacoes;
   // Text after the data inside the operation element (WRAP, X1, CD), with
@@ -175,6 +176,9 @@ struct TWebserviceDados {
   // cabecalhoSoap): tokens with a nonce and a time. It carries credentials,
   // so it goes over TLS only, as cabecalhoSoap with {WSSenha}.
   std::string (*cabecalhoSoapDe)(IFiscNFSeX& owner) = nullptr;
+  // The operation element of one call in place of the line's (a choice by
+  // the notes of the call); the SOAPAction and the answer path follow it.
+  std::string (*elementoDe)(IFiscNFSeX& owner, std::string_view servico, std::string_view elemento) = nullptr;
 };
 
 enum class TBase : uint8_t { ABRASFv1, ABRASFv2 };

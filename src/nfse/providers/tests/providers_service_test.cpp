@@ -426,6 +426,18 @@ const TClasse kClasses[] = {
     {"Infisc201", "Infisc", "2.01", false, "", "", false, "", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "",
      true, false},
     {"Infisc203", "Infisc", "2.03", false, "", "", false, "", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "",
+    // Vendors N-W, last group.
+    {"Publica", "Publica", "1.00", true, "return", "return", false, "", "RecepcionarLoteRps", "ConsultarLoteRps", "",
+     false, false, true},
+    {"Thema", "Thema", "1.00", true, "return", "return", false, "urn:recepcionarLoteRpsLimitado",
+     "recepcionarLoteRpsLimitado", "consultarLoteRps", "", true, false, true},
+    {"SpeedGov", "SpeedGov", "1.00", true, "return", "return", false, "", "RecepcionarLoteRps", "ConsultarLoteRps", "",
+     false, false, true, kNsXml, "RecepcionarLoteRpsResposta"},
+    {"SigCorp203", "SigCorp", "2.03", false, "RecepcionarLoteRpsSincronoResult", "ConsultarNfsePorRpsResult", false,
+     "http://ws.municipio.test/acao/#RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "",
+     false, false},
+    {"SigCorp204", "SigCorp", "2.04", false, "RecepcionarLoteRpsSincronoResult", "ConsultarNfsePorRpsResult", false,
+     "http://ws.municipio.test/acao/#RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "",
      true, false},
 };
 
@@ -1793,6 +1805,8 @@ INSTANTIATE_TEST_SUITE_P(Sudoeste, NFSeProvedorSudoeste, ::testing::Values(Class
 #include "nfse/providers/tests/vendors_nw3_cases.inc"
 // SmarAPD 2.03 and 2.04.
 #include "nfse/providers/tests/smarapd_cases.inc"
+// Vendors N-W, last group.
+#include "nfse/providers/tests/vendors_nw5_cases.inc"
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
                          [](const auto& i) { return std::string(i.param.nome); });

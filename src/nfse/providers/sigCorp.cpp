@@ -1,0 +1,236 @@
+// SigCorp 2.03: its cancellation answer (RetCancelamento > NfseCancelamento >
+// Cancelamento > Confirmacao), the cancellation date by the Params'
+// FormatoData. 2.04: its Servico (the retained flags, cNBS), the work as
+// Obra, and the reading of both back.
+#include <cstdio>
+
+#include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_xml_base.h"
+#include "dfe/xml/fisc_xml_document.h"
+#include "nfse/abrasf/writer_abrasf2.h"
+#include "nfse/core/configuracoes_nfse.h"
+#include "nfse/provider/writer_base.h"
+#include "nfse/providers/hooks.h"
+#include "nfse/providers/provider_dados.h"
+
+namespace quinvo::nfse::provedores {
+
+dfe::TDateTime DataCancelamentoSigCorp(const std::string& texto, const TFiscNFSeXConfigParams& params) {
+  // Year first unless the Params say the day or the month comes first (the
+  // later choice wins).
+  TOrdemData ordem = TOrdemData::AnoMesDia;
+  if (params.ParamTemValor("FormatoData", "CancDDMMAAAA")) ordem = TOrdemData::DiaMesAno;
+  if (params.ParamTemValor("FormatoData", "CancMMDDAAAA")) ordem = TOrdemData::MesDiaAno;
+  const std::string t = dfe::texto::TrimFisc(texto);
+  int a = 0, b = 0, c = 0;
+  char s1 = 0, s2 = 0;
+  if (std::sscanf(t.c_str(), "%d%c%d%c%d", &a, &s1, &b, &s2, &c) != 5 || (s1 != '/' && s1 != '-') || s1 != s2)
+    throw dfe::EFiscDFeException("Data de cancelamento inválida: " + t);
+  int ano = a, mes = b, dia = c;
+  if (ordem == TOrdemData::DiaMesAno) ano = c, mes = b, dia = a;
+  if (ordem == TOrdemData::MesDiaAno) ano = c, mes = a, dia = b;
+  if (ano < 1900 || mes < 1 || mes > 12 || dia < 1 || dia > 31)
+    throw dfe::EFiscDFeException("Data de cancelamento inválida: " + t);
+  int h = 0, n = 0, seg = 0;
+  const size_t hora = t.find_first_of("T ");
+  if (hora != std::string::npos) std::sscanf(t.c_str() + hora + 1, "%d:%d:%d", &h, &n, &seg);
+  return dfe::EncodeDateTime(ano, mes, dia, h, n, seg);
+}
+
+namespace {
+
+namespace texto = dfe::texto;
+using dfe::TFiscXmlNode;
+using dfe::TFiscXmlNodePtr;
+
+bool RetornoSigCorp203(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (s != TServicoNFSe::CancelaNFSe) return false;
+  if (r.ArquivoRetorno.empty()) return r.AdicionarErro("X201", "WebService retornou um XML vazio."), true;
+  try {
+    dfe::TFiscXmlDocument d;
+    d.LoadFromXml(r.ArquivoRetorno);
+    const dfe::TFiscXmlNode* raiz = d.Root();
+    p.LerMensagensRetornoABRASF(raiz, r);
+    r.Sucesso = r.Erros().Count() == 0;
+    const dfe::TFiscXmlNode* ret = Filho(raiz, "RetCancelamento");
+    if (!ret) return r.AdicionarErro("X209", "Retorno do Cancelamento não encontrado."), true;
+    const dfe::TFiscXmlNode* nc = Filho(ret, "NfseCancelamento");
+    if (!nc) return r.AdicionarErro("X210", "Nfse do Cancelamento não encontrada."), true;
+    const dfe::TFiscXmlNode* conf = Filho(Filho(nc, "Cancelamento"), "Confirmacao");
+    if (!conf) return r.AdicionarErro("X204", "Confirmação do Cancelamento não encontrada."), true;
+    IFiscNFSeXProvider& prov = *p.Owner().Provider();
+    auto& rc = p.Owner().WebService().CancelaNFSe.RetCancelamento();
+    rc.DataHora = DataCancelamentoSigCorp(Texto(conf, "DataHoraCancelamento"), prov.ConfigGeral().Params);
+    const std::string id = prov.ConfigAssinar().IncluirURI ? prov.ConfigGeral().Identificador : std::string("ID");
+    const dfe::TFiscXmlNode* inf = Filho(Filho(conf, "Pedido"), "InfPedidoCancelamento");
+    auto& pedido = rc.Pedido();
+    pedido.InfID = Atributo(inf, id);
+    pedido.CodigoCancelamento = Texto(inf, "CodigoCancelamento");
+    const dfe::TFiscXmlNode* idn = Filho(inf, "IdentificacaoNfse");
+    pedido.IdentificacaoNfse.Numero = Texto(idn, "Numero");
+    pedido.IdentificacaoNfse.Cnpj = Texto(idn, "Cnpj");
+    pedido.IdentificacaoNfse.InscricaoMunicipal = Texto(idn, "InscricaoMunicipal");
+    pedido.IdentificacaoNfse.CodigoMunicipio = Texto(idn, "CodigoMunicipio");
+  } catch (const std::exception& e) {
+    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
+  }
+  return true;
+}
+
+
+
+// The work as Obra: its code alone, else its address, else nothing; the
+// other children as the base wrote them.
+void ObraSigCorp204(TNFSeWClass& w) {
+  TFiscXmlNode* raiz = w.Document().Root();
+  TFiscXmlNode* inf = raiz ? raiz->Childrens().FindAnyNs("InfDeclaracaoPrestacaoServico") : nullptr;
+  if (!inf) return;
+  const auto& c = w.NFSe.ConstrucaoCivil;
+  std::string obra;
+  auto el = [](const char* nome, const std::string& v) {
+    return std::string("<") + nome + ">" + texto::EscaparXml(v) + "</" + nome + ">";
+  };
+  if (!c.CodigoObra.empty())
+    obra = "<Obra>" + el("CodigoObra", c.CodigoObra) + "</Obra>";
+  else if (!c.Endereco.Endereco.empty())
+    obra = "<Obra><EnderecoObra>" + el("Logradouro", c.Endereco.Endereco) +
+           (c.Endereco.Numero.empty() ? std::string() : el("Numero", c.Endereco.Numero)) + el("Bairro", c.Endereco.Bairro) +
+           el("Cep", c.Endereco.CEP) + "</EnderecoObra></Obra>";
+  auto& filhos = inf->Childrens();
+  bool tem = false;
+  for (int i = 0; i < filhos.Count(); ++i) tem = tem || filhos[i]->LocalName() == "ConstrucaoCivil";
+  if (!tem && obra.empty()) return;
+  std::string resto;
+  bool posta = false;
+  for (int i = 0; i < filhos.Count(); ++i) {
+    TFiscXmlNode* f = filhos[i];
+    if (f->NodeType() != dfe::ntElement) continue;
+    if (f->LocalName() == "ConstrucaoCivil") {
+      resto += obra, posta = true;
+      continue;
+    }
+    // Where the base puts the work when it writes none: before the regime.
+    if (!posta && (f->LocalName() == "RegimeEspecialTributacao" || f->LocalName() == "OptanteSimplesNacional"))
+      resto += obra, posta = true;
+    resto += f->OuterXml();
+  }
+  if (!posta) resto += obra;
+  while (filhos.Count() > 0) filhos.Remove(filhos[0]);
+  inf->ImportXml(resto);
+}
+
+class TNFSeW_SigCorp204 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  bool GerarXml() override {
+    TNFSeW_ABRASFv2::GerarXml();
+    ObraSigCorp204(*this);
+    return true;
+  }
+
+ protected:
+  TFiscXmlNodePtr GerarServico() override {
+    const auto& s = NFSe.Servico;
+    const auto& v = s.Valores;
+    // The base's group gives Valores.
+    auto base = TNFSeW_ABRASFv2::GerarServico();
+    std::string valores;
+    for (int i = 0; i < base->Childrens().Count(); ++i)
+      if (base->Childrens()[i]->LocalName() == "Valores") valores = base->Childrens()[i]->OuterXml();
+    auto serv = CreateElement("Servico");
+    TFiscXmlNode* n = serv.get();
+    if (!valores.empty()) n->ImportXml(valores);
+    Campo(n, dfe::tcStr, "#20", "IssRetido", 1, 1, 1, FpAOwner.SituacaoTributariaToStr(v.IssRetido), "Indicador de ISS Retido");
+    Campo(n, dfe::tcStr, "#15", "PisRetido", 1, 1, 0, FpAOwner.SimNaoToStr(v.RetidoPis), "Valor do PIS");
+    Campo(n, dfe::tcStr, "#15", "CofinsRetido", 1, 1, 0, FpAOwner.SimNaoToStr(v.RetidoCofins), "Valor do PIS");
+    Campo(n, dfe::tcStr, "#15", "CsllRetido", 1, 1, 0, FpAOwner.SimNaoToStr(v.RetidoCsll), "Valor do PIS");
+    if (s.ResponsavelRetencao != rtPrestador)
+      Campo(n, dfe::tcStr, "#21", "ResponsavelRetencao", 1, 1, 0, FpAOwner.ResponsavelRetencaoToStr(s.ResponsavelRetencao),
+            "Indicador de Responsável pela Retenção");
+    Campo(n, dfe::tcStr, "#29", "ItemListaServico", 1, 8, 1,
+          TNFSeW_ABRASFv1::FormatarItemServico(s.ItemListaServico, FormatoItemListaServico),
+          "Código do Item da Lista Prestação de Serviços");
+    Campo(n, dfe::tcStr, "#30", "CodigoCnae", 1, 9, 0, texto::SomenteNumeros(s.CodigoCnae),
+          "Classificação Nacional de Atividades Econômicas");
+    Campo(n, dfe::tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 0, s.CodigoTributacaoMunicipio,
+          "Codigo de tributação pelo ISSQN do municipio");
+    Campo(n, dfe::tcStr, "#32", "CodigoNbs", 1, 9, 0, s.CodigoNBS, "Código IBGE do município");
+    Campo(n, dfe::tcStr, "#32", "Discriminacao", 1, 2000, 1,
+          texto::TrocarQuebraDeLinha(s.Discriminacao, FpAOwner.ConfigGeral().QuebradeLinha), "Discriminação do Serviço");
+    Campo(n, dfe::tcStr, "#33", "CodigoMunicipio", 1, 7, 1, texto::SomenteNumeros(s.CodigoMunicipio),
+          "Código IBGE do município");
+    if (s.CodigoPais != 0 && s.CodigoPais != 1058)
+      Campo(n, dfe::tcInt, "#35", "CodigoPais", 1, 4, 0, static_cast<long long>(s.CodigoPais), "Código do País");
+    Campo(n, dfe::tcInt, "#36", "ExigibilidadeISS", 1, 2, 1,
+          static_cast<long long>(NumeroDoTexto(FpAOwner.ExigibilidadeISSToStr(s.ExigibilidadeISS))),
+          "Indicador da Exigibilidade do ISS");
+    if (s.MunicipioIncidencia > 0)
+      Campo(n, dfe::tcInt, "#37", "MunicipioIncidencia", 7, 7, 0, static_cast<long long>(s.MunicipioIncidencia),
+            "Municipio de Incidencia");
+    Campo(n, dfe::tcStr, "#38", "NumeroProcesso", 1, 30, 0, s.NumeroProcesso, "Número do Processo");
+    Campo(n, dfe::tcStr, "#32", "cNBS", 1, 9, 0, s.CodigoNBS, "");
+    return serv;
+  }
+};
+
+std::unique_ptr<TNFSeWClass> GeradorSigCorp204(TNFSe& nfse, IFiscNFSeXProvider& p) {
+  return std::make_unique<TNFSeW_SigCorp204>(nfse, p);
+}
+
+// 2.04's own elements read back: the access key, the retained flags and
+// party, cNBS in place of CodigoNbs, the work and the values.
+void LeituraSigCorp204(TFiscNFSeProviderDados& p, const std::string& xml, TNFSe& nfse) {
+  try {
+    dfe::TFiscXmlDocument d;
+    d.LoadFromXml(xml);
+    const TFiscXmlNode* raiz = d.Root();
+    if (const TFiscXmlNode* inf = Descendente(raiz, "InfNfse"))
+      if (Filho(inf, "ChaveAcesso")) nfse.ChaveAcesso = Texto(inf, "ChaveAcesso");
+    const TFiscXmlNode* decl = Descendente(raiz, "InfDeclaracaoPrestacaoServico");
+    const TFiscXmlNode* serv = Filho(decl, "Servico");
+    if (const TFiscXmlNode* t = Filho(serv, "tcDadosServico")) serv = t;
+    IFiscNFSeXProvider& prov = *p.Owner().Provider();
+    auto& v = nfse.Servico.Valores;
+    if (serv) {
+      bool ok = false;
+      v.RetidoPis = prov.StrToSimNao(ok, Texto(serv, "PisRetido"));
+      v.RetidoCofins = prov.StrToSimNao(ok, Texto(serv, "CofinsRetido"));
+      const std::string resp = Texto(serv, "ResponsavelRetencao");
+      nfse.Servico.ResponsavelRetencao = resp.empty() ? rtNenhum : prov.StrToResponsavelRetencao(ok, resp);
+      nfse.Servico.CodigoNBS = Texto(serv, "cNBS");
+      nfse.Servico.NumeroProcesso = Texto(serv, "NumeroProcesso");
+      if (v.IssRetido == stRetencao) {
+        v.ValorIssRetido = v.ValorIss;
+        v.ValorIss = 0;
+      } else {
+        v.ValorIssRetido = 0;
+      }
+      v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll + v.ValorCpp;
+      const double liquido = v.ValorServicos - v.RetencoesFederais - v.OutrasRetencoes - v.ValorIssRetido -
+                             v.DescontoIncondicionado - v.DescontoCondicionado;
+      if (v.ValorLiquidoNfse == 0 || v.ValorLiquidoNfse > liquido) v.ValorLiquidoNfse = liquido;
+      v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado + v.ValorTaxaTurismo;
+    }
+    if (const TFiscXmlNode* obra = Filho(decl, "Obra")) {
+      auto& c = nfse.ConstrucaoCivil;
+      c.CodigoObra = Texto(obra, "CodigoObra");
+      c.Art = Texto(obra, "Art");
+      if (const TFiscXmlNode* e = Filho(decl, "EnderecoObra")) {
+        c.Endereco.Endereco = Texto(e, "Logradouro");
+        c.Endereco.Numero = Texto(e, "Numero");
+        c.Endereco.Bairro = Texto(e, "Bairro");
+        c.Endereco.CEP = Texto(e, "Cep");
+      }
+    }
+  } catch (const std::exception&) {
+    // The base's reading stands.
+  }
+}
+
+}  // namespace
+
+const TGanchos kGanchosSigCorp203{.retorno = &RetornoSigCorp203};
+const TGanchos kGanchosSigCorp204{.leitura = &LeituraSigCorp204,
+                                  .gerador = &GeradorSigCorp204};
+
+}  // namespace quinvo::nfse::provedores
