@@ -426,6 +426,7 @@ const TClasse kClasses[] = {
     {"Infisc201", "Infisc", "2.01", false, "", "", false, "", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "",
      true, false},
     {"Infisc203", "Infisc", "2.03", false, "", "", false, "", "RecepcionarLoteRpsSincrono", "ConsultarNfsePorRps", "",
+     true, false},
     // Vendors N-W, last group.
     {"Publica", "Publica", "1.00", true, "return", "return", false, "", "RecepcionarLoteRps", "ConsultarLoteRps", "",
      false, false, true},
