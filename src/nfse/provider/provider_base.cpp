@@ -402,11 +402,35 @@ std::string TFiscNFSeXProvider::Chamar(TServicoNFSe s, TFiscNFSeXWebservice& ws,
 
 void TFiscNFSeXProvider::TratarRetorno(TServicoNFSe, TNFSeWebserviceResponse&) {}
 
+std::string TFiscNFSeXProvider::ObterIDSignature(const std::string& xml, const std::string& elemento,
+                                                 const std::string& atributo) const {
+  if (FConfigAssinar.IdSignatureValue.empty() || elemento.empty()) return {};
+  // The attribute of the first element of that name (any prefix).
+  std::string valor;
+  for (size_t p = 0; (p = xml.find(elemento, p)) != std::string::npos; p += elemento.size()) {
+    const bool inicio = p > 0 && (xml[p - 1] == '<' || xml[p - 1] == ':');
+    const size_t fimNome = p + elemento.size();
+    if (!inicio || fimNome >= xml.size() || (xml[fimNome] != ' ' && xml[fimNome] != '>')) continue;
+    const size_t fimTag = xml.find('>', fimNome);
+    const std::string tag = xml.substr(fimNome, fimTag == std::string::npos ? std::string::npos : fimTag - fimNome);
+    const std::string chave = " " + (atributo.empty() ? std::string("Id") : atributo) + "=\"";
+    if (const size_t a = tag.find(chave); a != std::string::npos) {
+      const size_t b = tag.find('"', a + chave.size());
+      if (b != std::string::npos) valor = tag.substr(a + chave.size(), b - a - chave.size());
+    }
+    break;
+  }
+  const size_t sub = valor.find('_');
+  return " Id=\"" + texto::EscaparXml(FConfigAssinar.IdSignatureValue) +
+         texto::EscaparXml(sub == std::string::npos ? valor : valor.substr(sub + 1)) + "\"";
+}
+
 void TFiscNFSeXProvider::AssinarXml(TNFSeWebserviceResponse& r, const std::string& docElement,
                                     const std::string& infElement) {
   const std::string id = FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID");
   try {
-    r.ArquivoEnvio = FAOwner.DFe().SSL().Assinar(r.ArquivoEnvio, docElement, infElement, {}, {}, {}, id);
+    r.ArquivoEnvio = FAOwner.DFe().SSL().Assinar(r.ArquivoEnvio, docElement, infElement, {}, {},
+                                                 ObterIDSignature(r.ArquivoEnvio, infElement, FConfigGeral.Identificador), id);
   } catch (const EFiscException& e) {
     r.AdicionarErro("X801", std::string("Erro ao Assinar: ") + e.what());
   }
@@ -731,7 +755,9 @@ std::string TFiscNFSeXProvider::PrepararRps(TNotaFiscal& n, bool assinar, const 
     const std::string id = FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID");
     try {
       n.XmlRps = FAOwner.DFe().SSL().Assinar(n.XmlRps, p.Prefixo2 + FConfigMsgDados.XmlRps.DocElemento,
-                                             FConfigMsgDados.XmlRps.InfElemento, {}, {}, {}, id);
+                                             FConfigMsgDados.XmlRps.InfElemento, {}, {},
+                                             ObterIDSignature(n.XmlRps, FConfigMsgDados.XmlRps.InfElemento, FConfigGeral.Identificador),
+                                             id);
     } catch (const EFiscException& e) {
       r.AdicionarErro("X801", std::string("Erro ao Assinar: ") + e.what());
       return {};

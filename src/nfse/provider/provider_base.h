@@ -88,6 +88,11 @@ class TFiscNFSeXProvider : public IFiscNFSeXProvider {
   virtual void ValidarSchema(TNFSeWebserviceResponse& r, TMetodo m);
   // Signs ArquivoEnvio on docElement / infElement; "X801" on failure.
   void AssinarXml(TNFSeWebserviceResponse& r, const std::string& docElement, const std::string& infElement);
+  // The Signature element's own Id attribute (" Id=\"...\""): with
+  // ConfigAssinar.IdSignatureValue set, that value followed by the part
+  // after the first "_" of the signed element's identifier; else none.
+  virtual std::string ObterIDSignature(const std::string& xml, const std::string& elemento,
+                                       const std::string& atributo) const;
 
   TMetodo MetodoDe(TServicoNFSe s);
   void SetNomeXSD(const std::string& nome);

@@ -1142,6 +1142,9 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       FPrefixoIdLote = std::string(v), feito = true;
     } else if (k == "IncluirURI") {
       this->FConfigAssinar.IncluirURI = bool_(v), feito = true;
+    } else if (k == "IdSignatureValue") {
+      // The Signature element's Id: this text and the signed element's identifier after its first "_".
+      this->FConfigAssinar.IdSignatureValue = std::string(v), feito = true;
     } else if (k == "ConsultaPorFaixaPreencherNumNfseFinal") {
       this->FConfigGeral.ConsultaPorFaixaPreencherNumNfseFinal = bool_(v), feito = true;
     } else if (k == "FormatoArqRetorno") {
