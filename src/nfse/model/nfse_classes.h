@@ -122,6 +122,14 @@ class TDadosDeducao {
   double ValorTotalNotaFiscal = 0, PercentualADeduzir = 0, ValorADeduzir = 0;
 };
 
+// A partner professional sharing a service item.
+class TDadosProfissionalParceiro {
+ public:
+  TIdentificacao IdentificacaoParceiro;
+  std::string RazaoSocial;
+  double PercentualProfissionalParceiro = 0;
+};
+
 class TItemServicoCollectionItem {
  public:
   std::string CodServ, CodLCServ, ItemListaServico, xItemListaServico, Descricao, Discriminacao;
@@ -168,6 +176,7 @@ class TItemServicoCollectionItem {
          DescontoIncondicionado = 0, DescontoCondicionado = 0, AliqIBS = 0, AliqCBS = 0;
   TEndereco Endereco;
   TDadosDeducao DadosDeducao;
+  TDadosProfissionalParceiro DadosProfissionalParceiro;
 };
 
 // A deduction of the service as a whole.
@@ -272,6 +281,8 @@ class TDadosServico {
   std::string CFPS, FonteCargaTributaria, xFormaPagamento, CodigoNCM, IdentifNaoExigibilidade;
   double ValorCargaTributaria = 0, PercentualCargaTributaria = 0;
   bool PrestadoEmViasPublicas = false;
+  // The CNAE annex code (Simples Nacional).
+  std::string CodigoAnexoCnae;
 };
 
 class TDadosPrestador {
@@ -315,6 +326,9 @@ class TDadosConstrucaoCivil {
   std::string nCei, nProj, nMatri, inscImobFisc, Cib;
   int Tipo = 0, infobrasopcao = 0;
   std::string nNumeroEncapsulamento;
+  // Where the works happen and when they started.
+  std::string LocalConstrucao;
+  TDateTime DataInicio{};
 };
 
 class TIdentificacaoOrgaoGerador {
@@ -435,6 +449,10 @@ class TNFSe {
   TFiscObjectList<TEmailCollectionItem> email;
   TDadosTransportadora Transportadora;
   TCondicaoPagamento CondicaoPagamento;
+  // Whose address is the place of service (named as the note's INI key).
+  TLogradouroLocalPrestacaoServico LogradouLocalPrestacaoServico = llpTomador;
+  // A provider's flag over the additional information (yes unless set).
+  TnfseSimNao infAdicAT = snSim;
 
   // Back to a new note's values (owned groups emptied).
   void Clear() { *this = TNFSe(); }

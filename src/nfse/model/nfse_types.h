@@ -352,6 +352,14 @@ inline TServicoAPIPadraoNacional StrToServicoAPIPadraoNacional(std::string_view 
   return kServicoAPIPadraoNacional.StrTo(s);
 }
 
+// Whose address is the place of service: the taker's or the issuer's.
+enum TLogradouroLocalPrestacaoServico : uint8_t { llpTomador, llpPrestador };
+inline constexpr auto kLogradouroLocalPrestacaoServico =
+    CodigosArray<TLogradouroLocalPrestacaoServico>("TLogradouroLocalPrestacaoServico", {"1", "2"});
+inline TLogradouroLocalPrestacaoServico StrToLogradouroLocalPrestacaoServico(std::string_view s) {
+  return kLogradouroLocalPrestacaoServico.StrTo(s);
+}
+
 // ---- codes the providers give (no converter here) --------------------------
 
 enum TStatusRPS : uint8_t { srNormal, srCancelado };

@@ -278,6 +278,17 @@ TFiscXmlNodePtr TNFSeW_Agili::GerarListaServico() {
     Campo(d.get(), tcDe4, "Quantidade", 1, 17, 1, i.Quantidade);
     Campo(d.get(), tcDe2, "ValorServico", 1, 15, 1, i.ValorUnitario);
     Campo(d.get(), tcDe2, "ValorDesconto", 1, 15, 1, i.DescontoIncondicionado);
+    const TDadosProfissionalParceiro& pp = i.DadosProfissionalParceiro;
+    if (!texto::TrimFisc(pp.IdentificacaoParceiro.CpfCnpj).empty()) {
+      auto g = CreateElement("DadosProfissionalParceiro");
+      auto id = CreateElement("IdentificacaoProfissionalParceiro");
+      id->AppendChild(GerarCpfCnpj(pp.IdentificacaoParceiro.CpfCnpj));
+      Campo(id.get(), tcStr, "InscricaoMunicipal", 1, 100, 1, pp.IdentificacaoParceiro.InscricaoMunicipal);
+      g->AppendChild(std::move(id));
+      Campo(g.get(), tcStr, "RazaoSocial", 1, 120, 1, pp.RazaoSocial);
+      Campo(g.get(), tcDe2, "PercentualProfissionalParceiro", 1, 5, 1, pp.PercentualProfissionalParceiro);
+      d->AppendChild(std::move(g));
+    }
     lista->AppendChild(std::move(d));
   }
   if (itens.Count() > 10) AlertarOcorrencias(itens.Count(), 10, "#1", "DadosServico");
@@ -435,6 +446,25 @@ void TNFSeR_Agili::LerListaServico(const TFiscXmlNode* n) {
     i.ValorUnitario = DecimalLido(d, "ValorServico");
     i.ValorTotal = i.ValorUnitario * i.Quantidade;
     i.DescontoIncondicionado = DecimalLido(d, "ValorDesconto");
+    if (const TFiscXmlNode* g = Filho(d, "DadosProfissionalParceiro")) {
+      TDadosProfissionalParceiro& pp = i.DadosProfissionalParceiro;
+      if (const TFiscXmlNode* id = Filho(g, "IdentificacaoProfissionalParceiro")) {
+        std::string doc = Texto(id, "Cnpj");
+        if (doc.empty()) {
+          const TFiscXmlNode* cc = Filho(id, "CpfCnpj");
+          doc = Texto(cc, "Cpf");
+          if (doc.empty()) doc = Texto(cc, "Cnpj");
+        }
+        if (doc.size() > 11) {
+          doc = texto::TrimFisc(doc);
+          if (doc.size() < 14) doc.insert(0, 14 - doc.size(), '0');
+        }
+        pp.IdentificacaoParceiro.CpfCnpj = doc;
+        pp.IdentificacaoParceiro.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
+      }
+      pp.RazaoSocial = Texto(g, "RazaoSocial");
+      pp.PercentualProfissionalParceiro = DecimalLido(g, "PercentualProfissionalParceiro");
+    }
   }
 }
 
@@ -634,6 +664,14 @@ const k::TChave kItem[] = {
 };
 #undef IT
 #undef N
+#define PP(campo) [](TItemServicoCollectionItem& i) -> auto& { return i.DadosProfissionalParceiro.campo; }
+const k::TChave kParceiro[] = {
+    k::Chave<PP(IdentificacaoParceiro.CpfCnpj)>("CpfCnpj"),
+    k::Chave<PP(IdentificacaoParceiro.InscricaoMunicipal)>("InscricaoMunicipal"),
+    k::Chave<PP(RazaoSocial)>("RazaoSocial"),
+    k::Chave<PP(PercentualProfissionalParceiro)>("PercentualProfissionalParceiro"),
+};
+#undef PP
 
 }  // namespace
 
@@ -653,7 +691,11 @@ bool TNFSeR_Agili::LerIni() {
     for (int i = 1; i < 1000; ++i) {
       const std::string s = k::SecaoNumerada("Itens", i, 3);
       if (!ini.SectionExists(s) || ini.ReadString(s, "Descricao", "FIM") == "FIM") break;
-      k::LerChaves(ini, s, kItem, &n.Servico.ItemServico.New(), &ctx);
+      auto& item = n.Servico.ItemServico.New();
+      k::LerChaves(ini, s, kItem, &item, &ctx);
+      // The partner of the same item (the section's name as the vendor's form has it).
+      if (const std::string p = k::SecaoNumerada("DadosProssionalParceiro", i, 3); ini.SectionExists(p))
+        k::LerChaves(ini, p, kParceiro, &item, &ctx);
     }
   };
   auto rps = [&] {

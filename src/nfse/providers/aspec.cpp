@@ -143,7 +143,9 @@ bool TNFSeW_Aspec::GerarXml() {
   FIdNBS = FIdIndOp = 0;
   // The values in the order the request needs them: the place's code, then
   // the four lookups.
-  const long long ibge = Inteiro(NFSe.Tomador.Endereco.CodigoMunicipio);
+  const long long ibge = Inteiro(NFSe.LogradouLocalPrestacaoServico == llpPrestador
+                                     ? NFSe.Prestador.Endereco.CodigoMunicipio
+                                     : NFSe.Tomador.Endereco.CodigoMunicipio);
   const std::string& item = NFSe.Servico.ItemListaServico;
   const long long grupo = InteiroDe(item.substr(0, 2), 0);
   if (grupo <= 0) throw EFiscNFSeException("ID do item de servico nao informado.");

@@ -83,8 +83,21 @@ const TCampo kReg20[] = {
     Linha(tcStr, "Telefone", 1, 10, 1, QV(Consumidor(c.n) ? std::string() : UltimosOito(c.n.Tomador.Contato.Telefone))),
     Linha(tcStr, "InscricaoMunicipal", 1, 20, 1,
           QV(Consumidor(c.n) || Exterior(c.n) ? std::string() : c.n.Tomador.IdentificacaoTomador.InscricaoMunicipal)),
-    Linha(tcStr, "Email1", 1, 120, 1, TOM(Contato.Email)),
 };
+// The place of service, written only when it is the issuer's address.
+#define LOC(campo) QV(c.n.Servico.Endereco.campo)
+const TCampo kLocPre[] = {
+    Linha(tcStr, "TipoLogLocPre", 1, 10, 1, LOC(TipoLogradouro)),
+    Linha(tcStr, "LogLocPre", 1, 60, 1, LOC(Endereco)),
+    Linha(tcStr, "NumEndLocPre", 1, 10, 1, LOC(Numero)),
+    Linha(tcStr, "ComplEndLocPre", 1, 60, 1, LOC(Complemento)),
+    Linha(tcStr, "BairroLocPre", 1, 60, 1, LOC(Bairro)),
+    Linha(tcStr, "MunLocPre", 1, 60, 1, LOC(xMunicipio)),
+    Linha(tcStr, "SiglaUFLocpre", 2, 2, 1, LOC(UF)),
+    Linha(tcStr, "CepLocPre", 1, 8, 1, LOC(CEP)),
+};
+#undef LOC
+const TCampo kEmail1[] = {Linha(tcStr, "Email1", 1, 120, 1, TOM(Contato.Email))};
 
 const TCampo kReg60[] = {
     Linha(tcStr, "Finalidade", 1, 1, 1, QV(finNFSeToStr(c.n.IBSCBS.finNFSe))),
@@ -160,6 +173,7 @@ TFiscXmlNodePtr TNFSeW_Conam::GerarReg40() {
   }
   if (!s.InfAdicional.empty()) item("DADOSADICIONAIS", s.InfAdicional);
   if (!s.CodigoCnae.empty()) item("SRV_CNAE", s.CodigoCnae);
+  if (!s.CodigoAnexoCnae.empty()) item("SRV_ANEXOSN", s.CodigoAnexoCnae);
   if (!s.CodigoServicoNacional.empty()) item("SRV_CTN", s.CodigoServicoNacional);
   if (!s.CodigoNBS.empty()) item("SRV_NBS", s.CodigoNBS);
   if (n.IBSCBS.tpEnteGov != tcgNenhum) item("TOM_TPENTGOV", tpEnteGovToStr(n.IBSCBS.tpEnteGov));
@@ -228,11 +242,13 @@ TFiscXmlNodePtr TNFSeW_Conam::GerarReg50() {
     item(1, std::move(e));
   }
   if (!n.ConstrucaoCivil.nCei.empty()) {
-    // The work's place and start date are no data of the note here: empty.
+    // The layout's place element comes twice: a one-letter code, then the
+    // place in up to 20 characters, both from the work's place.
+    const TDadosConstrucaoCivil& o = n.ConstrucaoCivil;
     auto e = CreateElement("Obra");
-    Campo(e.get(), tcStr, "ObraIdLocal", 1, 1, 1, std::string());
-    Campo(e.get(), tcStr, "ObraDtInicio", 10, 10, 1, std::string());
-    Campo(e.get(), tcStr, "ObraIdLocal", 1, 20, 1, std::string());
+    Campo(e.get(), tcStr, "ObraIdLocal", 1, 1, 1, o.LocalConstrucao);
+    Campo(e.get(), tcStr, "ObraDtInicio", 10, 10, 1, Data(o.DataInicio));
+    Campo(e.get(), tcStr, "ObraIdLocal", 1, 20, 1, o.LocalConstrucao);
     Campo(e.get(), tcStr, "ObraCEICNO", 1, 30, 1, n.ConstrucaoCivil.nCei);
     item(2, std::move(e));
   }
@@ -280,6 +296,8 @@ bool TNFSeW_Conam::GerarXml() {
   const TLinhaCtx c{n, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha};
   auto raiz = CreateElement("Reg20Item");
   EscreverLinhas(*this, raiz.get(), kReg20, c);
+  if (n.LogradouLocalPrestacaoServico == llpPrestador) EscreverLinhas(*this, raiz.get(), kLocPre, c);
+  EscreverLinhas(*this, raiz.get(), kEmail1, c);
   for (int i = 0; i < std::min(2, n.email.Count()); ++i)
     Campo(raiz.get(), tcStr, i == 0 ? "Email2" : "Email3", 1, 120, 1, n.email[i].emailCC);
   const TValores& v = n.Servico.Valores;
@@ -287,7 +305,7 @@ bool TNFSeW_Conam::GerarXml() {
     raiz->AppendChild(GerarReg30());
   const TDadosServico& s = n.Servico;
   if (v.DescontoIncondicionado > 0 || !s.InfAdicional.empty() || !s.CodigoCnae.empty() ||
-      !s.CodigoServicoNacional.empty() || !s.CodigoNBS.empty() || n.IBSCBS.tpEnteGov != tcgNenhum ||
+      !s.CodigoAnexoCnae.empty() || !s.CodigoServicoNacional.empty() || !s.CodigoNBS.empty() || n.IBSCBS.tpEnteGov != tcgNenhum ||
       n.Tomador.Endereco.CodigoPais != 1058 || s.Endereco.CodigoPais != 1058)
     raiz->AppendChild(GerarReg40());
   if (!n.IBSCBS.dest.xNome.empty() || !n.ConstrucaoCivil.nCei.empty() || !n.IBSCBS.imovel.cCIB.empty())
@@ -440,6 +458,23 @@ void TNFSeR_Conam::LerXmlRps(const TFiscXmlNode* raiz) {
   t.Endereco.CEP = Texto(r, "CepTom");
   t.Contato.Telefone = Texto(r, "Telefone");
   t.Contato.Email = Texto(r, "Email1");
+  // The place of service: present only when it is the issuer's address. It
+  // goes to the issuer's address and back to the service's (the writer's
+  // source); a record without it stays at the taker's.
+  if (Filho(r, "LogLocPre")) {
+    for (TEndereco* e : {&n.Prestador.Endereco, &s.Endereco}) {
+      e->Endereco = Texto(r, "LogLocPre");
+      e->TipoLogradouro = Texto(r, "TipoLogLocPre");
+      e->Numero = Texto(r, "NumEndLocPre");
+      e->Complemento = Texto(r, "ComplEndLocPre");
+      e->Bairro = Texto(r, "BairroLocPre");
+      e->xMunicipio = Texto(r, "MunLocPre");
+      e->UF = Texto(r, "SiglaUFLocpre");
+      e->CEP = Texto(r, "CepLocPre");
+    }
+    n.LogradouLocalPrestacaoServico =
+        n.Prestador.Endereco.Endereco != t.Endereco.Endereco ? llpPrestador : llpTomador;
+  }
   for (const char* e : {"Email2", "Email3"})
     if (const std::string x = Texto(r, e); !x.empty()) n.email.New().emailCC = x;
   v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
@@ -471,6 +506,7 @@ const k::TChave kServico[] = {
     k::Chave<N(n.Servico.ItemListaServico)>("ItemListaServico"),
     k::ChaveQuebra<N(n.Servico.Discriminacao)>("Discriminacao"),
     k::Chave<N(n.Servico.CodigoCnae)>("CodigoCnae"),
+    k::Chave<N(n.Servico.CodigoAnexoCnae)>("CodigoAnexoSN"),
     k::Chave<N(n.Servico.CodigoNBS)>("CodigoNBS"),
     k::Chave<N(n.Servico.InfAdicional)>("InfAdicional"),
     k::Chave<N(n.Servico.Endereco.TipoLogradouro)>("TipoLogradouro"),
@@ -543,6 +579,9 @@ bool TNFSeR_Conam::LerIni() {
     if (ini.SectionExists(nome)) k::LerChaves(ini, nome, t, &n, &ctx);
   };
   auto& v = n.Servico.Valores;
+  if (ini.SectionExists("IdentificacaoNFSe"))
+    n.LogradouLocalPrestacaoServico = StrToLogradouroLocalPrestacaoServico(
+        ini.ReadString("IdentificacaoNFSe", "LogradouLocalPrestacaoServico", "1"));
   if (nfse) secao("IdentificacaoNFSe", kIdNFSe);
   secao("IdentificacaoRps", kIdRps);
   if (ini.SectionExists("IdentificacaoRps")) {

@@ -198,7 +198,7 @@ bool TNFSeW_Infisc::GerarXml() {
     Campo(i, tcStr, "infAdicLT", 1, 100, 1, std::to_string(n.Servico.MunicipioIncidencia));
     // Pieces of 250 characters, every character in exactly one.
     for (size_t a = 0; a < obs.size(); a += 250) Campo(i, tcStr, "infAdic", 1, 100, 1, obs.substr(a, 250));
-    Campo(i, tcStr, "infAdicAT", 1, 1, 1, "0");
+    Campo(i, tcStr, "infAdicAT", 1, 1, 1, std::string(n.infAdicAT == snSim ? "1" : "0"));
   }
   raiz->AppendChild(std::move(inf));
   Document().SetRoot(std::move(raiz));
@@ -553,6 +553,7 @@ bool TNFSeR_Infisc::LerXmlNfse(const TFiscXmlNode* raiz) {
     v.DescontoIncondicionado = DecimalLido(t, "vDesc");
     v.ValorLiquidoNfse = DecimalLido(t, "vtLiq");
     v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+    v.ValorDespesasNaoTributaveis = DecimalLido(t, "vtDespesas");
     v.totalAproxTrib = DecimalLido(t, "totalAproxTrib");
     if (const TFiscXmlNode* iss = Filho(t, "ISS")) {
       v.BaseCalculo = DecimalLido(iss, "vBCISS");
@@ -609,6 +610,7 @@ bool TNFSeR_Infisc::LerXmlNfse(const TFiscXmlNode* raiz) {
   std::string obs;
   for (const TFiscXmlNode* x : Filhos(n, "infAdic")) obs += x->Content();
   d.OutrasInformacoes = ComCRLF(obs, FpQuebradeLinha);
+  d.infAdicAT = Texto(n, "infAdicAT") == "1" ? snSim : snNao;
   LerCampoLink();
   return true;
 }

@@ -18,15 +18,20 @@ struct TCtxS {
   IFiscNFSeXProvider& p;
 };
 
+// The date-time as the day count since 30 December 1899, the time of day as
+// its fraction; 0 when unset.
+double DiasDesde1899(TDateTime d) {
+  if (texto::EhDataZero(d)) return 0;
+  return static_cast<double>(DatePart(d).Serial()) + static_cast<double>(TimePart(d).Msecs()) / 86400000.0;
+}
+
 #define M(expr) QUINVO_MEMBRO(TCtxS, expr)
 #define SRV c.n.Servico
 #define OBRA c.n.ConstrucaoCivil
 #define TOM c.n.Tomador
 #define VAL c.n.Servico.Valores
 const TMembro kServico[] = {
-    // The model holds no CNAE annex code nor the works' start date: sent
-    // empty and as the zero serial.
-    {"servicoCnae", jmTexto, true, M(Txt(""))},
+    {"servicoCnae", jmTexto, true, M(Txt(SRV.CodigoAnexoCnae))},
     {"cnae", jmInteiro, true, M(Int(InteiroDe(SRV.CodigoCnae, 0)))},
     {"codigoMunicipio", jmInteiro, true, M(Int(InteiroDe(SRV.CodigoMunicipio, 0)))},
     {"exigibilidadeIss", jmInteiro, true, M(Int(InteiroDe(c.p.ExigibilidadeISSToStr(SRV.ExigibilidadeISS), 0)))},
@@ -50,7 +55,7 @@ const TMembro kObraFim[] = {
     {"obraEndExtCidade", jmTexto, true, M(Txt(""))},
     {"obraEndExtEstProvRegiao", jmTexto, true, M(Txt(""))},
     {"observacoes", jmTexto, true, M(Txt(""))},
-    {"dataCadastro", jmNumero, true, M(Num(0.0))},
+    {"dataCadastro", jmNumero, true, M(Num(DiasDesde1899(OBRA.DataInicio)))},
 };
 const TMembro kTomador[] = {
     {"cnpjCpf", jmTexto, true, M(Txt(TOM.IdentificacaoTomador.CpfCnpj))},

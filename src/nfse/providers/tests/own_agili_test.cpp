@@ -349,6 +349,66 @@ TEST_P(NFSeAgili, TheReadersOfTheRpsTheNoteAndTheIni) {
   EXPECT_EQ(r.Servico.ItemServico.Count(), 0);
 }
 
+TEST_P(NFSeAgili, APartnerProfessionalGoesWithItsItem) {
+  TNFSe n;
+  PreencherAgili(n, "7");
+  auto& pp = n.Servico.ItemServico[0].DadosProfissionalParceiro;
+  pp.IdentificacaoParceiro.CpfCnpj = "123.456.789-09";
+  pp.IdentificacaoParceiro.InscricaoMunicipal = "77";
+  pp.RazaoSocial = "Parceira & Cia";
+  pp.PercentualProfissionalParceiro = 12.5;
+  const std::string d = Gerado(n);
+  EXPECT_NE(d.find("<ValorDesconto>0.00</ValorDesconto><DadosProfissionalParceiro>"
+                   "<IdentificacaoProfissionalParceiro><CpfCnpj><Cpf>12345678909</Cpf></CpfCnpj>"
+                   "<InscricaoMunicipal>77</InscricaoMunicipal></IdentificacaoProfissionalParceiro>"
+                   "<RazaoSocial>Parceira &amp; Cia</RazaoSocial>"
+                   "<PercentualProfissionalParceiro>12.50</PercentualProfissionalParceiro>"
+                   "</DadosProfissionalParceiro></DadosServico>"),
+            std::string::npos)
+      << d;
+  // Written and read back: the partner stays with its item.
+  TtpXML tipo = txmlNFSe;
+  std::string tratado;
+  TNFSe lido;
+  ASSERT_TRUE(c_->Provider()->LerXML(d, lido, tipo, tratado));
+  ASSERT_EQ(lido.Servico.ItemServico.Count(), 1);
+  const auto& l = lido.Servico.ItemServico[0].DadosProfissionalParceiro;
+  EXPECT_EQ(l.IdentificacaoParceiro.CpfCnpj, "12345678909");
+  EXPECT_EQ(l.IdentificacaoParceiro.InscricaoMunicipal, "77");
+  EXPECT_EQ(l.RazaoSocial, "Parceira & Cia");
+  EXPECT_DOUBLE_EQ(l.PercentualProfissionalParceiro, 12.5);
+
+  // A partner without a document (blanks only) is no partner.
+  pp.IdentificacaoParceiro.CpfCnpj = "  ";
+  EXPECT_EQ(Gerado(n).find("DadosProfissionalParceiro"), std::string::npos);
+
+  // The vendor's notes may carry a direct CNPJ, short of its leading zero.
+  std::string nota = Nfse("900", "7");
+  nota.insert(nota.find("</DeclaracaoPrestacaoServico>"),
+              "<ListaServico><DadosServico><DadosProfissionalParceiro><IdentificacaoProfissionalParceiro>"
+              "<Cnpj>1222333000181</Cnpj></IdentificacaoProfissionalParceiro><PercentualProfissionalParceiro>"
+              "3,75</PercentualProfissionalParceiro></DadosProfissionalParceiro></DadosServico></ListaServico>");
+  TNFSe v;
+  ASSERT_TRUE(c_->Provider()->LerXML(nota, v, tipo, tratado));
+  ASSERT_EQ(v.Servico.ItemServico.Count(), 1);
+  EXPECT_EQ(v.Servico.ItemServico[0].DadosProfissionalParceiro.IdentificacaoParceiro.CpfCnpj, "01222333000181");
+  EXPECT_DOUBLE_EQ(v.Servico.ItemServico[0].DadosProfissionalParceiro.PercentualProfissionalParceiro, 3.75);
+
+  // The INI form: the partner section of the same index as its item.
+  TNFSe i;
+  ASSERT_TRUE(c_->Provider()->LerIni("[Itens001]\nDescricao=Hora\n[Itens002]\nDescricao=Outra\n"
+                                     "[DadosProssionalParceiro002]\nCpfCnpj=12345678909\nInscricaoMunicipal=77\n"
+                                     "RazaoSocial=Parceira\nPercentualProfissionalParceiro=7,5\n",
+                                     i));
+  ASSERT_EQ(i.Servico.ItemServico.Count(), 2);
+  EXPECT_EQ(i.Servico.ItemServico[0].DadosProfissionalParceiro.IdentificacaoParceiro.CpfCnpj, "");
+  const auto& ip = i.Servico.ItemServico[1].DadosProfissionalParceiro;
+  EXPECT_EQ(ip.IdentificacaoParceiro.CpfCnpj, "12345678909");
+  EXPECT_EQ(ip.IdentificacaoParceiro.InscricaoMunicipal, "77");
+  EXPECT_EQ(ip.RazaoSocial, "Parceira");
+  EXPECT_DOUBLE_EQ(ip.PercentualProfissionalParceiro, 7.5);
+}
+
 TEST_P(NFSeAgili, SendQueryAndCancelAsPlainXml) {
   mock_->Cenario({
       {"POST /agili@EnviarLoteRpsEnvio",

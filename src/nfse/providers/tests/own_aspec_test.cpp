@@ -102,7 +102,12 @@ TEST_P(NFSeAspec, TheRequestCarriesTheLookedUpIdentifiers) {
   x.NaturezaOperacao = no4;
   x.Servico.Valores.ValorCsll = 3;
   x.Servico.Valores.IssRetido = stRetencao;
+  // The place of service at the issuer's: its municipality, the taker's stays.
+  x.LogradouLocalPrestacaoServico = llpPrestador;
+  x.Prestador.Endereco.CodigoMunicipio = "3550308";
   const json d = json::parse(Documento(x))[0];
+  EXPECT_EQ(d["localPrestacaoServico"], (json{{"codIBGE", 3550308}}));
+  EXPECT_EQ(d["municipioTomadorIbge"], "3106200");
   EXPECT_EQ(d["cpfPessoaTomador"], "12345678901");
   EXPECT_EQ(d["razaoSocialPessoaTomador"], "Fulano");
   EXPECT_EQ(d["nomeFantasiaTomador"], "Loja");

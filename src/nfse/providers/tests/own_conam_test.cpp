@@ -302,6 +302,101 @@ TEST_P(NFSeConam, TheReadersOfTheRecordsAndTheIni) {
   EXPECT_EQ(i.email[1].emailCC, "b@x");
 }
 
+TEST_P(NFSeConam, TheWorkTheAnnexAndTheIssuersPlaceOfService) {
+  auto noEmissor = [](TNFSe& x) {
+    x.LogradouLocalPrestacaoServico = llpPrestador;
+    auto& e = x.Servico.Endereco;
+    e.TipoLogradouro = "Av";
+    e.Endereco = "Rua B";
+    e.Numero = "5";
+    e.Bairro = "Centro";
+    e.xMunicipio = "Belem";
+    e.UF = "PA";
+    e.CEP = "66000000";
+  };
+  struct TCaso {
+    const char* nome;
+    std::function<void(TNFSe&)> ajuste;
+    std::string contem, falta;
+  };
+  const TCaso casos[] = {
+      {"the issuer's place", noEmissor,
+       "<InscricaoMunicipal></InscricaoMunicipal><TipoLogLocPre>Av</TipoLogLocPre><LogLocPre>Rua B</LogLocPre>"
+       "<NumEndLocPre>5</NumEndLocPre><ComplEndLocPre></ComplEndLocPre><BairroLocPre>Centro</BairroLocPre>"
+       "<MunLocPre>Belem</MunLocPre><SiglaUFLocpre>PA</SiglaUFLocpre><CepLocPre>66000000</CepLocPre>"
+       "<Email1>c@x.com</Email1>",
+       ""},
+      {"the taker's place", [&](TNFSe& x) { noEmissor(x); x.LogradouLocalPrestacaoServico = llpTomador; },
+       "<InscricaoMunicipal></InscricaoMunicipal><Email1>", "LocPre"},
+      // The annex alone is enough for the additional fields.
+      {"a CNAE annex", [](TNFSe& x) { x.Servico.CodigoAnexoCnae = "III"; },
+       "<Reg40><Reg40Item><SiglaCpoAdc>SRV_ANEXOSN</SiglaCpoAdc><ConteudoCpoAdc>III</ConteudoCpoAdc></Reg40Item>"
+       "</Reg40>",
+       ""},
+      {"a work", [](TNFSe& x) {
+         x.ConstrucaoCivil.nCei = "CEI1"; x.ConstrucaoCivil.LocalConstrucao = "1";
+         x.ConstrucaoCivil.DataInicio = dfe::EncodeDateTime(2024, 2, 1); },
+       "<Obra><ObraIdLocal>1</ObraIdLocal><ObraDtInicio>01/02/2024</ObraDtInicio><ObraIdLocal>1</ObraIdLocal>"
+       "<ObraCEICNO>CEI1</ObraCEICNO></Obra>",
+       ""},
+      {"a work without a start", [](TNFSe& x) { x.ConstrucaoCivil.nCei = "CEI1"; },
+       "<Obra><ObraIdLocal></ObraIdLocal><ObraDtInicio></ObraDtInicio>", ""},
+  };
+  for (const auto& k : casos) {
+    TNFSe x;
+    PreencherConam(x, "7");
+    k.ajuste(x);
+    const std::string y = Documento(x);
+    EXPECT_NE(y.find(k.contem), std::string::npos) << k.nome << ": " << y;
+    if (!k.falta.empty()) EXPECT_EQ(y.find(k.falta), std::string::npos) << k.nome << ": " << y;
+  }
+
+  // Read back: the place returns to the service (and the issuer's address);
+  // a record without it stays at the taker's, and so does one naming the
+  // taker's own street.
+  TtpXML tipo = txmlNFSe;
+  std::string tratado;
+  TNFSe fonte;
+  PreencherConam(fonte, "7");
+  noEmissor(fonte);
+  TNFSe lido;
+  ASSERT_TRUE(c_->Provider()->LerXML(Documento(fonte), lido, tipo, tratado));
+  EXPECT_EQ(lido.LogradouLocalPrestacaoServico, llpPrestador);
+  EXPECT_EQ(lido.Servico.Endereco.Endereco, "Rua B");
+  EXPECT_EQ(lido.Servico.Endereco.xMunicipio, "Belem");
+  EXPECT_EQ(lido.Servico.Endereco.CEP, "66000000");
+  EXPECT_EQ(lido.Prestador.Endereco.Endereco, "Rua B");
+  fonte = TNFSe();
+  PreencherConam(fonte, "7");
+  TNFSe vazio;
+  ASSERT_TRUE(c_->Provider()->LerXML(Documento(fonte), vazio, tipo, tratado));
+  EXPECT_EQ(vazio.LogradouLocalPrestacaoServico, llpTomador);
+  EXPECT_EQ(vazio.Prestador.Endereco.Endereco, "");
+  noEmissor(fonte);
+  fonte.Servico.Endereco.Endereco = "Rua A";
+  TNFSe mesma;
+  ASSERT_TRUE(c_->Provider()->LerXML(Documento(fonte), mesma, tipo, tratado));
+  EXPECT_EQ(mesma.LogradouLocalPrestacaoServico, llpTomador);
+
+  // The INI form: the place code (exact, "1" by default) and the annex.
+  TNFSe i;
+  ASSERT_TRUE(c_->Provider()->LerIni(
+      "[IdentificacaoNFSe]\nLogradouLocalPrestacaoServico=2\n[Servico]\nCodigoCnae=6201501\nCodigoAnexoSN=III\n", i));
+  EXPECT_EQ(i.LogradouLocalPrestacaoServico, llpPrestador);
+  EXPECT_EQ(i.Servico.CodigoAnexoCnae, "III");
+  TNFSe padrao;
+  padrao.LogradouLocalPrestacaoServico = llpPrestador;
+  ASSERT_TRUE(c_->Provider()->LerIni("[IdentificacaoNFSe]\nNfseSubstituida=1\n", padrao));
+  EXPECT_EQ(padrao.LogradouLocalPrestacaoServico, llpTomador);
+  TNFSe ruim;
+  try {
+    c_->Provider()->LerIni("[IdentificacaoNFSe]\nLogradouLocalPrestacaoServico=3\n", ruim);
+    ADD_FAILURE() << "no exception";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Valor string inválido para TLogradouroLocalPrestacaoServico: 3");
+  }
+}
+
 TEST_P(NFSeConam, NoFileLeftHoldsThePassword) {
   mock_->Cenario({{"POST /conam", Xml(Soap("PROCESSARPS", "<Sdt_processarpsout><Protocolo>P-1</Protocolo>"
                                                           "</Sdt_processarpsout>"))}});

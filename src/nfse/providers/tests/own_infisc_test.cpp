@@ -178,9 +178,14 @@ TEST_P(NFSeInfisc, TheDocumentFollowsItsVersion) {
   } else {
     EXPECT_NE(doc.find("<prest><CNPJ>"), std::string::npos);
     EXPECT_NE(doc.find("<xSite>https://p.test</xSite><end>"), std::string::npos) << doc;
+    // The flag of the additional information: yes unless the note says no.
     EXPECT_NE(doc.find("<infAdic>" + std::string(250, 'a') + "</infAdic><infAdic>" + std::string(50, 'b') +
-                       "</infAdic><infAdicAT>0</infAdicAT>"),
+                       "</infAdic><infAdicAT>1</infAdicAT>"),
               std::string::npos);
+    TNFSe nao;
+    PreencherNota(nao, "15");
+    nao.infAdicAT = snNao;
+    EXPECT_NE(Documento(nao).find("<infAdicAT>0</infAdicAT>"), std::string::npos);
     EXPECT_NE(doc.find("<vBCRetIR>0.00</vBCRetIR><pRetIR>0.00</pRetIR><vRetIR>10.00</vRetIR>"), std::string::npos);
     EXPECT_NE(doc.find("<vUnit>100.0000</vUnit>"), std::string::npos);
     EXPECT_EQ(doc.find("<natOp>"), std::string::npos);
@@ -212,8 +217,8 @@ TEST_P(NFSeInfisc, TheReaderTakesEitherVersion) {
       "<vRetLei10833-PIS-PASEP>0.00</vRetLei10833-PIS-PASEP><vRetPISPASEP>5.00</vRetPISPASEP>"
       "<localTributacao>4314902</localTributacao></serv><ISSST><vBCST>80.00</vBCST></ISSST></det>"
       "<det><serv><cServ>8</cServ><localTributacao>3550308</localTributacao></serv></det>"
-      "<total><vServ>100.00</vServ><ISS><vSTISS>2.00</vSTISS></ISS></total>"
-      "<infAdic>a;b</infAdic><infAdic>c</infAdic></infNFSe></NFS-e>";
+      "<total><vServ>100.00</vServ><vtDespesas>12.34</vtDespesas><ISS><vSTISS>2.00</vSTISS></ISS></total>"
+      "<infAdic>a;b</infAdic><infAdic>c</infAdic><infAdicAT>0</infAdicAT></infNFSe></NFS-e>";
   for (int vez = 0; vez < 2; ++vez) {
     TNFSe n;
     if (vez == 1) PreencherNota(n, "1");  // a note with an item of its own: replaced
@@ -235,6 +240,18 @@ TEST_P(NFSeInfisc, TheReaderTakesEitherVersion) {
     EXPECT_EQ(n.Servico.MunicipioIncidencia, 4314902);  // the first item's
     EXPECT_EQ(n.Servico.Valores.IssRetido, stRetencao);
     EXPECT_EQ(n.OutrasInformacoes, "a\r\nbc");
+    EXPECT_EQ(n.infAdicAT, snNao);
+    EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorDespesasNaoTributaveis, 12.34);
+  }
+  {
+    std::string sim = doc;
+    sim.replace(sim.find("<infAdicAT>0"), 12, "<infAdicAT>1");
+    TNFSe n;
+    n.infAdicAT = snNao;
+    TtpXML tipo = txmlRPS;
+    std::string tratado;
+    ASSERT_TRUE(c_->Provider()->LerXML(sim, n, tipo, tratado));
+    EXPECT_EQ(n.infAdicAT, snSim);
   }
   // A root without the document reads nothing, and says so by its values only.
   TNFSe vazio;

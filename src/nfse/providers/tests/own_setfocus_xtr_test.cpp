@@ -97,6 +97,13 @@ TEST_P(NFSeSetfocus, TheRequestFollowsTheLayout) {
   EXPECT_EQ(o[0]["inscricaoImobiliaria"], "IMOB9");
   EXPECT_EQ(o[0]["numeroIdentificacao"], "OB1");
   EXPECT_EQ(o[0]["obraForaPais"], false);
+  EXPECT_EQ(o[0]["dataCadastro"], 0.0);  // no start date
+  // The CNAE annex and the works' start as the day count since 30/12/1899.
+  n.Servico.CodigoAnexoCnae = "III";
+  n.ConstrucaoCivil.DataInicio = dfe::EncodeDateTime(2024, 3, 5, 12, 0, 0);
+  const json s = json::parse(Documento(n))["gerarNfse"]["servico"];
+  EXPECT_EQ(s["servicoCnae"], "III");
+  EXPECT_EQ(s["obras"][0]["dataCadastro"], 45356.5);
 }
 
 std::string Zip(const std::string& nome, const std::string& conteudo) {
