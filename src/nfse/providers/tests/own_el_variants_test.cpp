@@ -105,6 +105,8 @@ TEST_P(NFSeEL204, ItsServicoGroup) {
       {"a reason of non-exigibility", [](TNFSe& x) { x.Servico.IdentifNaoExigibilidade = "12"; },
        "</ExigibilidadeISS><IdentifNaoExigibilidade>12</IdentifNaoExigibilidade>", ""},
       {"no other information", [](TNFSe& x) { x.OutrasInformacoes = "Obs"; }, "", "OutrasInformacoes"},
+      {"the complementary information when given", [](TNFSe& x) { x.InformacoesComplementares = "Obra 3"; },
+       "<InformacoesComplementares>Obra 3</InformacoesComplementares>", ""},
   };
   for (const auto& k : casos) {
     TNFSe x;
