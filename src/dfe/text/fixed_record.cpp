@@ -65,6 +65,10 @@ std::string Ajustar(std::string_view valor, const TFiscCampoCNAB& campo) {
 
 }  // namespace
 
+std::string AjustarCampoFixo(std::string_view valor, int largura, TFiscPictureCNAB picture) {
+  return Ajustar(valor, TFiscCampoCNAB{1, largura, picture, nullptr, ""});
+}
+
 std::string MontarRegistroFixo(int tamanho, std::span<const TFiscCampoCNAB> campos,
                                std::span<const std::string> valores) {
   std::string linha;

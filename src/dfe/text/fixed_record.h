@@ -54,6 +54,10 @@ struct TFiscCampoCNAB {
 std::string MontarRegistroFixo(int tamanho, std::span<const TFiscCampoCNAB> campos,
                                std::span<const std::string> valores);
 
+// One value filled as a field of `largura` with that picture would be (a
+// field whose fill depends on the record: "zeros left, else blanks").
+std::string AjustarCampoFixo(std::string_view valor, int largura, TFiscPictureCNAB picture);
+
 // The faults of a line against its table, positions counted in characters
 // (the line as written, one byte a character, or decoded to UTF-8): wrong
 // length, a numeric field

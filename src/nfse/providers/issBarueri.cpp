@@ -7,6 +7,7 @@
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
+#include "dfe/text/fixed_record.h"
 #include "dfe/text/win1252.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/code_tables.h"
@@ -57,18 +58,143 @@ std::string Primeiros(const std::string& s, size_t n) {
   return s.substr(0, i);
 }
 
-// Placed in a width of characters: left-aligned with the fill on the right
-// or right-aligned with it on the left; a longer value keeps its first ones.
-std::string Fixo(const std::string& v, size_t largura, bool esquerda, char fill) {
-  const size_t n = Caracteres(v);
-  if (n >= largura) return Primeiros(v, largura);
-  const std::string f(largura - n, fill);
-  return esquerda ? v + f : f + v;
+using dfe::TFiscCampoCNAB;
+using P = dfe::TFiscPictureCNAB;
+
+// A value as a field of that width and picture would hold it (fills that
+// depend on the record: "zeros left, otherwise blanks").
+std::string Ajustado(const std::string& v, int largura, P p) { return dfe::AjustarCampoFixo(v, largura, p); }
+std::string CentavosTexto(double v) { return std::to_string(std::llround(v * 100)); }
+
+// The records of the RPS file, positions 1-based in characters.
+constexpr TFiscCampoCNAB kRegistro1[] = {
+    {1, 1, P::TextoLivre, "1"},
+    {2, 7, P::TextoLivre, nullptr, "InscricaoMunicipal"},
+    {9, 6, P::TextoLivre, nullptr, "Layout"},
+    {15, 11, P::ZerosEsquerda, nullptr, "IdentificacaoRemessa"}};
+
+constexpr TFiscCampoCNAB kRegistro2[] = {
+    {1, 1, P::TextoLivre, "2"},
+    {2, 5, P::TextoLivre, "RPS"},
+    {7, 4, P::TextoLivre, nullptr, "Serie"},
+    {11, 5, P::TextoLivre, ""},
+    {16, 3, P::TextoLivre, "000"},
+    {19, 7, P::ZerosEsquerda, nullptr, "NumeroRps"},
+    {26, 8, P::TextoLivre, nullptr, "DataEmissaoRps"},
+    {34, 6, P::TextoLivre, nullptr, "HoraEmissaoRps"},
+    {40, 1, P::TextoLivre, nullptr, "Situacao"},
+    {41, 202, P::TextoLivre, nullptr, "Cancelamento"},  // kCancelamento, or blanks
+    {243, 9, P::TextoLivre, nullptr, "CodigoTributacaoMunicipio"},
+    {252, 1, P::TextoLivre, nullptr, "LocalPrestacao"},
+    {253, 1, P::TextoLivre, nullptr, "PrestadoEmViasPublicas"},
+    {254, 75, P::TextoLivre, nullptr, "Endereco"},
+    {329, 9, P::TextoLivre, nullptr, "Numero"},
+    {338, 30, P::TextoLivre, nullptr, "Complemento"},
+    {368, 40, P::TextoLivre, nullptr, "Bairro"},
+    {408, 40, P::TextoLivre, nullptr, "Cidade"},
+    {448, 2, P::TextoLivre, nullptr, "UF"},
+    {450, 8, P::TextoLivre, nullptr, "CEP"},
+    {458, 6, P::ZerosEsquerda, nullptr, "Quantidade"},
+    {464, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
+    {479, 5, P::TextoLivre, ""},
+    {484, 15, P::ZerosEsquerda, nullptr, "ValorRetencoes"},
+    {499, 1, P::TextoLivre, nullptr, "TomadorEstrangeiro"},
+    {500, 3, P::TextoLivre, nullptr, "CodigoPais"},
+    {503, 1, P::TextoLivre, "2"},  // not an export
+    {504, 1, P::TextoLivre, nullptr, "TipoDocumento"},
+    {505, 14, P::BrancosEsquerda, nullptr, "CpfCnpj"},
+    {519, 60, P::TextoLivre, nullptr, "RazaoSocial"},
+    {579, 75, P::TextoLivre, nullptr, "TomadorEndereco"},
+    {654, 9, P::TextoLivre, nullptr, "TomadorNumero"},
+    {663, 30, P::TextoLivre, nullptr, "TomadorComplemento"},
+    {693, 40, P::TextoLivre, nullptr, "TomadorBairro"},
+    {733, 40, P::TextoLivre, nullptr, "TomadorCidade"},
+    {773, 2, P::TextoLivre, nullptr, "TomadorUF"},
+    {775, 8, P::TextoLivre, nullptr, "TomadorCEP"},
+    {783, 152, P::TextoLivre, nullptr, "Email"},
+    {935, 6, P::TextoLivre, ""},   // invoice number
+    {941, 15, P::TextoLivre, ""},  // invoice value
+    {956, 15, P::TextoLivre, ""},  // payment form
+    {971, 1000, P::TextoLivre, nullptr, "Discriminacao"}};
+
+// Positions 41 to 242 of record 2 of a cancelled RPS.
+constexpr TFiscCampoCNAB kCancelamento[] = {
+    {1, 2, P::ZerosEsquerda, nullptr, "CodigoCancelamento"},
+    {3, 7, P::ZerosEsquerda, nullptr, "NumeroNfse"},
+    {10, 5, P::TextoLivre, ""},
+    {15, 8, P::TextoLivre, nullptr, "DataEmissaoNfse"},
+    {23, 180, P::TextoLivre, nullptr, "MotivoCancelamento"}};
+
+constexpr TFiscCampoCNAB kRegistro3[] = {
+    {1, 1, P::TextoLivre, "3"}, {2, 2, P::TextoLivre, nullptr, "Codigo"}, {4, 15, P::ZerosEsquerda, nullptr, "Valor"}};
+
+// Three fields keep their value's length: a country code of more digits and
+// municipality codes of another length move the rest of the record.
+constexpr TFiscCampoCNAB kRegistro4[] = {
+    {1, 1, P::TextoLivre, "4"},
+    {2, 1, P::TextoLivre, nullptr, "OptanteSN"},
+    {3, 1, P::TextoLivre, nullptr, "RegimeApuracaoSN"},
+    {4, 3, P::SemAjuste, nullptr, "CodigoPais"},
+    {7, 7, P::SemAjuste, nullptr, "CodigoMunicipio"},
+    {14, 7, P::SemAjuste, nullptr, "TomadorCodigoMunicipio"},
+    {21, 40, P::TextoLivre, nullptr, "Nif"},
+    {61, 9, P::ZerosEsquerda, nullptr, "CodigoNBS"},
+    {70, 11, P::TextoLivre, nullptr, "TomadorCEPExterior"},
+    {81, 60, P::TextoLivre, nullptr, "TomadorRegiaoExterior"},
+    {141, 1, P::TextoLivre, nullptr, "vincPrest"},
+    {142, 30, P::TextoLivre, ""},
+    {172, 11, P::BrancosEsquerda, nullptr, "CEPPrestacao"},
+    {183, 60, P::BrancosEsquerda, nullptr, "CidadePrestacao"},
+    {243, 255, P::BrancosEsquerda, nullptr, "Evento"},
+    {498, 8, P::TextoLivre, nullptr, "EventoInicio"},
+    {506, 8, P::TextoLivre, nullptr, "EventoFim"},
+    {514, 1, P::TextoLivre, ""},
+    {515, 6, P::ZerosEsquerda, nullptr, "cIndOp"},
+    {521, 6, P::ZerosEsquerda, nullptr, "cClassTrib"},
+    {527, 3, P::TextoLivre, nullptr, "CST"},
+    {530, 1, P::TextoLivre, nullptr, "indFinal"},
+    {531, 1, P::TextoLivre, nullptr, "indDest"}};
+
+constexpr TFiscCampoCNAB kRegistro5[] = {
+    {1, 1, P::TextoLivre, "5"},
+    {2, 2, P::BrancosEsquerda, nullptr, "cCredPres"},
+    {4, 1, P::TextoLivre, nullptr, "tpEnteGov"},
+    {5, 1, P::TextoLivre, nullptr, "tpOper"},
+    {6, 208, P::TextoLivre, ""},
+    {214, 3, P::TextoLivre, "000"},
+    {217, 1, P::TextoLivre, "0"},
+    {218, 1, P::TextoLivre, nullptr, "DestinatarioExterior"},
+    {219, 14, P::TextoLivre, nullptr, "CNPJCPF"},  // zeros left in Brazil, else blanks
+    {233, 60, P::TextoLivre, nullptr, "xNome"},
+    {293, 75, P::TextoLivre, nullptr, "xLgr"},
+    {368, 9, P::TextoLivre, nullptr, "nro"},
+    {377, 30, P::TextoLivre, nullptr, "xCpl"},
+    {407, 40, P::TextoLivre, nullptr, "xBairro"},
+    {447, 40, P::TextoLivre, nullptr, "Cidade"},
+    {487, 7, P::TextoLivre, nullptr, "cMun"},
+    {494, 2, P::TextoLivre, nullptr, "UF"},
+    {496, 3, P::TextoLivre, nullptr, "cPaisISO"},
+    {499, 8, P::TextoLivre, nullptr, "CEP"},
+    {507, 80, P::TextoLivre, nullptr, "email"},
+    {587, 40, P::TextoLivre, nullptr, "NIF"},
+    {627, 11, P::TextoLivre, nullptr, "cEndPost"},
+    {638, 60, P::TextoLivre, nullptr, "xEstProvReg"}};
+
+// The trailer: the line count zeros left in a batch, blanks right in the
+// writer's own cancellation file.
+constexpr TFiscCampoCNAB kRegistro9[] = {{1, 1, P::TextoLivre, "9"},
+                                         {2, 7, P::ZerosEsquerda, nullptr, "Linhas"},
+                                         {9, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
+                                         {24, 15, P::ZerosEsquerda, nullptr, "OutrosValores"}};
+constexpr TFiscCampoCNAB kRegistro9Cancelamento[] = {{1, 1, P::TextoLivre, "9"},
+                                                     {2, 7, P::TextoLivre, nullptr, "Linhas"},
+                                                     {9, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
+                                                     {24, 15, P::ZerosEsquerda, nullptr, "OutrosValores"}};
+
+template <size_t N>
+std::string Registro(int tamanho, const TFiscCampoCNAB (&campos)[N], std::initializer_list<std::string> valores) {
+  return dfe::MontarRegistroFixo(tamanho, campos, std::span<const std::string>(valores.begin(), valores.size()));
 }
-std::string B(const std::string& v, size_t w) { return Fixo(v, w, true, ' '); }  // blanks right
-std::string Z(const std::string& v, size_t w) { return Fixo(v, w, false, '0'); }  // zeros left
-std::string BL(const std::string& v, size_t w) { return Fixo(v, w, false, ' '); }  // blanks left
-std::string Brancos(size_t w) { return std::string(w, ' '); }
 
 bool Zero(dfe::TDateTime d) { return texto::EhDataZero(d) || d == dfe::TDateTime{}; }
 std::string Data8(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyymmdd"); }
@@ -130,7 +256,7 @@ std::vector<std::string> Linhas(const std::string& t) {
 
 namespace barueri {
 
-std::string Centavos(double v) { return Z(std::to_string(std::llround(v * 100)), 15); }
+std::string Centavos(double v) { return Ajustado(CentavosTexto(v), 15, P::ZerosEsquerda); }
 
 std::string QuebrarDiscriminacao(const std::string& texto, size_t maximo) {
   if (texto.empty()) return {};
@@ -218,7 +344,7 @@ std::string TNFSeW_ISSBarueri::Registro2() const {
   const auto& v = s.Valores;
   const auto& t = n.Tomador;
   const bool c = n.StatusRps == srCancelado;
-  const std::string motivo = Z(n.CodigoCancelamento, 2);
+  const std::string motivo = Ajustado(n.CodigoCancelamento, 2, P::ZerosEsquerda);
   const std::string numero = !c || motivo == "03" ? n.IdentificacaoRps.Numero : std::string();
   const std::string nfse = texto::SomenteDigitos(n.Numero) && n.Numero.size() <= 18 ? n.Numero : "0";
   const std::string doc = texto::LetrasENumerosMaiusculas(t.IdentificacaoTomador.CpfCnpj);
@@ -226,25 +352,22 @@ std::string TNFSeW_ISSBarueri::Registro2() const {
   std::string discriminacao = s.Discriminacao;
   if (!Opcoes().QuebraLinha.empty())
     discriminacao = texto::Substituir(discriminacao, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha);
-  std::string r = "2RPS  " + B(n.IdentificacaoRps.Serie, 4) + Brancos(5) + "000" + Z(numero, 7) +
-                  Data8(n.DataEmissaoRps) + texto::FormatarDataHora(n.DataEmissaoRps, "hhnnss") + (c ? "C" : "E");
-  r += c ? motivo + Primeiros(Z(std::to_string(std::stoll(nfse)), 7), 7) : Brancos(9);
-  r += Brancos(5) + (c ? Data8(n.DataEmissao) + B(n.MotivoCancelamento, 180) : Brancos(188));
-  r += B(s.CodigoTributacaoMunicipio, 9) + (s.LocalPrestacao == lpForaMunicipio ? "2" : "1") +
-       (s.PrestadoEmViasPublicas ? "1" : "2");
+  const std::string cancelamento =
+      c ? Registro(202, kCancelamento,
+                   {motivo, std::to_string(std::stoll(nfse)), Data8(n.DataEmissao), n.MotivoCancelamento})
+        : std::string();
   const auto& e = s.Endereco;
-  r += B(e.Endereco, 75) + B(e.Numero, 9) + B(e.Complemento, 30) + B(e.Bairro, 40) + B(e.xMunicipio, 40) +
-       B(e.UF, 2) + B(e.CEP, 8);
-  r += Z(std::to_string(quantidade), 6) + barueri::Centavos(v.ValorServicos) + Brancos(5) +
-       barueri::Centavos(v.ValorIr + v.ValorPis + v.ValorCofins + v.ValorCsll);
-  r += std::string(doc.size() < 11 ? "1" : "2") +
-       (t.Endereco.CodigoPais > 0 ? Z(std::to_string(t.Endereco.CodigoPais), 3) : Brancos(3)) + "2" +
-       (doc.size() > 11 ? "2" : "1") + BL(doc, 14) + B(t.RazaoSocial, 60);
   const auto& te = t.Endereco;
-  r += B(te.Endereco, 75) + B(te.Numero, 9) + B(te.Complemento, 30) + B(te.Bairro, 40) + B(te.xMunicipio, 40) +
-       B(te.UF, 2) + B(te.CEP, 8) + B(t.Contato.Email, 152) + Brancos(36);
-  r += B(barueri::QuebrarDiscriminacao(discriminacao, 100), 1000);
-  return r;
+  return Registro(
+      1970, kRegistro2,
+      {n.IdentificacaoRps.Serie, numero, Data8(n.DataEmissaoRps), texto::FormatarDataHora(n.DataEmissaoRps, "hhnnss"),
+       c ? "C" : "E", cancelamento, s.CodigoTributacaoMunicipio, s.LocalPrestacao == lpForaMunicipio ? "2" : "1",
+       s.PrestadoEmViasPublicas ? "1" : "2", e.Endereco, e.Numero, e.Complemento, e.Bairro, e.xMunicipio, e.UF, e.CEP,
+       std::to_string(quantidade), CentavosTexto(v.ValorServicos),
+       CentavosTexto(v.ValorIr + v.ValorPis + v.ValorCofins + v.ValorCsll), doc.size() < 11 ? "1" : "2",
+       te.CodigoPais > 0 ? Ajustado(std::to_string(te.CodigoPais), 3, P::ZerosEsquerda) : std::string(),
+       doc.size() > 11 ? "2" : "1", doc, t.RazaoSocial, te.Endereco, te.Numero, te.Complemento, te.Bairro,
+       te.xMunicipio, te.UF, te.CEP, t.Contato.Email, barueri::QuebrarDiscriminacao(discriminacao, 100)});
 }
 
 void TNFSeW_ISSBarueri::Registros3() {
@@ -254,7 +377,7 @@ void TNFSeW_ISSBarueri::Registros3() {
       {"03", v.ValorCofins, v.RetidoCofins == snSim}, {"04", v.ValorCsll, v.RetidoCsll == snSim},
       {"05", v.ValorCpp, v.RetidoCpp == snSim},   {"VN", v.ValorDespesasNaoTributaveis, true}};
   for (const auto& [codigo, valor, retido] : outros)
-    if (retido && valor > 0) Linha(std::string("3") + codigo + barueri::Centavos(valor));
+    if (retido && valor > 0) Linha(Registro(18, kRegistro3, {codigo, CentavosTexto(valor)}));
 }
 
 std::string TNFSeW_ISSBarueri::Registro4() const {
@@ -264,43 +387,45 @@ std::string TNFSeW_ISSBarueri::Registro4() const {
   const bool estrangeiro = texto::LetrasENumerosMaiusculas(t.IdentificacaoTomador.CpfCnpj).size() < 11;
   const bool brasil = s.CodigoPais == 1;
   const auto& g = n.IBSCBS.valores.trib.gIBSCBS;
-  std::string r = "4" + OptanteSNToStr(n.OptanteSN) +
-                  (n.OptanteSN == osnOptanteMEEPP ? RegimeApuracaoSNToStr(n.RegimeApuracaoSN) : " ");
-  r += brasil ? Brancos(3) : Z(std::to_string(s.CodigoPais), 3);
-  r += s.CodigoMunicipio.empty() ? Brancos(7) : s.CodigoMunicipio;
-  r += t.Endereco.CodigoMunicipio.empty() ? Brancos(7) : t.Endereco.CodigoMunicipio;
-  r += B(t.IdentificacaoTomador.Nif, 40) + Z(s.CodigoNBS, 9);
-  r += estrangeiro ? B(t.Endereco.CEP, 11) + B(t.Endereco.UF, 60) : Brancos(71);
-  r += t.IdentificacaoTomador.Nif.empty() ? " " : vincPrestToStr(s.comExt.vincPrest);
-  r += Brancos(30) + (brasil ? Brancos(71) : BL(s.Endereco.CEP, 11) + BL(s.Endereco.xMunicipio, 60));
-  r += s.Evento.xNome.empty() ? Brancos(255) : BL(s.Evento.xNome, 255);
-  r += (Zero(s.Evento.dtIni) ? Brancos(8) : Data8(s.Evento.dtIni)) +
-       (Zero(s.Evento.dtFim) ? Brancos(8) : Data8(s.Evento.dtFim)) + " ";
-  r += Z(n.IBSCBS.cIndOp, 6) + Z(g.cClassTrib, 6) + (g.CST == dfe::cstNenhum ? Brancos(3) : dfe::CSTIBSCBSToStr(g.CST));
-  r += indFinalToStr(n.IBSCBS.indFinal) + indDestToStr(n.IBSCBS.indDest);
-  return r;
+  // At least three digits, never cut.
+  const std::string pais = std::to_string(s.CodigoPais);
+  const std::string sete(7, ' ');
+  return Registro(
+      531, kRegistro4,
+      {OptanteSNToStr(n.OptanteSN), n.OptanteSN == osnOptanteMEEPP ? RegimeApuracaoSNToStr(n.RegimeApuracaoSN) : "",
+       brasil ? std::string(3, ' ') : pais.size() < 3 ? Ajustado(pais, 3, P::ZerosEsquerda) : pais,
+       s.CodigoMunicipio.empty() ? sete : s.CodigoMunicipio,
+       t.Endereco.CodigoMunicipio.empty() ? sete : t.Endereco.CodigoMunicipio, t.IdentificacaoTomador.Nif,
+       s.CodigoNBS, estrangeiro ? t.Endereco.CEP : "", estrangeiro ? t.Endereco.UF : "",
+       t.IdentificacaoTomador.Nif.empty() ? "" : vincPrestToStr(s.comExt.vincPrest), brasil ? "" : s.Endereco.CEP,
+       brasil ? "" : s.Endereco.xMunicipio, s.Evento.xNome, Zero(s.Evento.dtIni) ? "" : Data8(s.Evento.dtIni),
+       Zero(s.Evento.dtFim) ? "" : Data8(s.Evento.dtFim), n.IBSCBS.cIndOp, g.cClassTrib,
+       g.CST == dfe::cstNenhum ? "" : dfe::CSTIBSCBSToStr(g.CST), indFinalToStr(n.IBSCBS.indFinal),
+       indDestToStr(n.IBSCBS.indDest)});
 }
 
 std::string TNFSeW_ISSBarueri::Registro5() const {
   const auto& i = NFSe.IBSCBS;
   const auto& g = i.valores.trib.gIBSCBS;
-  std::string r = "5" + (g.cCredPres == dfe::cpNenhum ? Brancos(2) : BL(dfe::cCredPresToStr(g.cCredPres), 2));
-  r += std::to_string(static_cast<int>(i.tpEnteGov));
-  r += i.tpOper == togNenhum ? " " : std::to_string(static_cast<int>(i.tpOper));
-  r += Brancos(208) + "000" + "0";
-  if (i.indDest != idTomadorAdquirenteIguais) return r + "2" + Brancos(479);
+  const std::string credito = g.cCredPres == dfe::cpNenhum ? "" : dfe::cCredPresToStr(g.cCredPres);
+  const std::string ente = std::to_string(static_cast<int>(i.tpEnteGov));
+  const std::string operacao = i.tpOper == togNenhum ? "" : std::to_string(static_cast<int>(i.tpOper));
+  // The recipient, only when it is not the taker.
+  if (i.indDest != idTomadorAdquirenteIguais)
+    return Registro(697, kRegistro5, {credito, ente, operacao, "2", "", "", "", "", "", "", "", "", "", "", "", "",
+                                      "", "", ""});
   const auto& d = i.dest;
   const auto& e = d.ender;
   const bool fora = !d.NIF.empty() || (e.endExt.cPais != 0 && e.endExt.cPais != 1058);
-  r += std::string(fora ? "1" : "2") + (fora ? Brancos(14) : Z(d.CNPJCPF, 14)) + B(d.xNome, 60) + B(e.xLgr, 75) +
-       B(e.nro, 9) + B(e.xCpl, 30) + B(e.xBairro, 40);
-  r += B(fora ? e.endExt.xCidade : ObterNomeMunicipio(e.endNac.cMun), 40);
-  r += fora ? Brancos(9) : Z(std::to_string(e.endNac.cMun), 7) + B(e.UF, 2);
-  r += fora ? Z(std::to_string(CodigoPaisToISONumerico(e.endExt.cPais)), 3) + Brancos(8)
-            : Brancos(3) + Z(e.endNac.CEP, 8);
-  r += B(d.email, 80);
-  r += fora ? B(d.NIF, 40) + B(e.endExt.cEndPost, 11) + B(e.endExt.xEstProvReg, 60) : Brancos(111);
-  return r;
+  auto zeros = [](const std::string& v, int w) { return Ajustado(v, w, P::ZerosEsquerda); };
+  return Registro(
+      697, kRegistro5,
+      {credito, ente, operacao, fora ? "1" : "2", fora ? "" : zeros(d.CNPJCPF, 14), d.xNome, e.xLgr, e.nro, e.xCpl,
+       e.xBairro, fora ? e.endExt.xCidade : ObterNomeMunicipio(e.endNac.cMun),
+       fora ? "" : zeros(std::to_string(e.endNac.cMun), 7), fora ? "" : e.UF,
+       fora ? zeros(std::to_string(CodigoPaisToISONumerico(e.endExt.cPais)), 3) : "",
+       fora ? "" : zeros(e.endNac.CEP, 8), d.email, fora ? d.NIF : "", fora ? e.endExt.cEndPost : "",
+       fora ? e.endExt.xEstProvReg : ""});
 }
 
 bool TNFSeW_ISSBarueri::GerarXml() {
@@ -312,7 +437,8 @@ bool TNFSeW_ISSBarueri::GerarXml() {
   n.IdentificacaoRemessa = texto::FormatarDataHora(NowLocal(), "yyyymmddzzz");
   const bool cancelado = n.StatusRps == srCancelado;
   if (cancelado)
-    Linha("1" + B(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, 7) + "PMB004" + Z(n.IdentificacaoRemessa, 11));
+    Linha(Registro(25, kRegistro1,
+                   {n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, "PMB004", n.IdentificacaoRemessa}));
   Linha(Registro2());
   Registros3();
   if (FpAOwner.ConfigGeral().Params.TemParametro("PMB004")) {
@@ -320,8 +446,9 @@ bool TNFSeW_ISSBarueri::GerarXml() {
     Linha(Registro5());
   }
   if (cancelado)
-    Linha("9" + B(std::to_string(FLinhas + 1), 7) + barueri::Centavos(n.Servico.Valores.ValorServicos) +
-          barueri::Centavos(Outros(n.Servico.Valores)));
+    Linha(Registro(38, kRegistro9Cancelamento,
+                   {std::to_string(FLinhas + 1), CentavosTexto(n.Servico.Valores.ValorServicos),
+                    CentavosTexto(Outros(n.Servico.Valores))}));
   return true;
 }
 
@@ -584,9 +711,10 @@ std::string TFiscNFSeProviderISSBarueri::ArquivoLote(const std::string& rps, con
   size_t linhas = 2;
   for (size_t p = 0; (p = rps.find("\r\n", p)) != std::string::npos; p += 2) ++linhas;
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  return "1" + B(e.InscMun, 7) + (FConfigGeral.Params.TemParametro("PMB004") ? "PMB004" : "PMB002") + Z(remessa, 11) +
-         "\r\n" + rps + "9" + Z(std::to_string(linhas), 7) + barueri::Centavos(servicos) + barueri::Centavos(outros) +
-         "\r\n";
+  return Registro(25, kRegistro1,
+                  {e.InscMun, FConfigGeral.Params.TemParametro("PMB004") ? "PMB004" : "PMB002", remessa}) +
+         "\r\n" + rps +
+         Registro(38, kRegistro9, {std::to_string(linhas), CentavosTexto(servicos), CentavosTexto(outros)}) + "\r\n";
 }
 
 void TFiscNFSeProviderISSBarueri::PrepararEmitir(TNFSeEmiteResponse& r) {

@@ -31,6 +31,7 @@ TEST(FixedRecord, MunicipalFillsKeepTheValueAsGiven) {
     const TFiscCampoCNAB campos[] = {{1, c.largura, c.picture, nullptr, "Campo"}};
     const std::vector<std::string> valores{c.valor};
     EXPECT_EQ(MontarRegistroFixo(c.largura, campos, valores), c.esperado) << c.valor;
+    EXPECT_EQ(AjustarCampoFixo(c.valor, c.largura, c.picture), c.esperado) << c.valor;
   }
 }
 

@@ -130,6 +130,29 @@ TEST_F(NFSeBarueri, AnRpsIsOneRecordOfItsWidthWithItsOtherValuesAndComplements) 
   EXPECT_EQ(sem[0].substr(483, 15), "000000000001000");
 }
 
+TEST_F(NFSeBarueri, ComplementaryRecordKeepsCountryAndMunicipalityCodesWhole) {
+  // Country and municipality codes are written as they come: a longer code
+  // moves the rest of record 4 instead of losing a digit.
+  struct Caso {
+    int pais;
+    const char *municipio, *inicio;
+    size_t tamanho;
+  } casos[] = {{1, "3505708", "41    3505708       ", 531},
+               {32, "3505708", "41 0323505708       ", 531},
+               {1058, "3505708", "41 10583505708       ", 532},
+               {1, "35", "41    35       ", 526},
+               {1, "", "41                  ", 531}};
+  for (const Caso& c : casos) {
+    TNFSe n;
+    Nota(n, "15");
+    n.Servico.CodigoPais = c.pais;
+    n.Servico.CodigoMunicipio = c.municipio;
+    const std::string r4 = LinhasDe(Texto(n))[2];
+    EXPECT_EQ(r4.substr(0, std::string(c.inicio).size()), c.inicio) << c.pais << " " << c.municipio;
+    EXPECT_EQ(r4.size(), c.tamanho) << c.pais << " " << c.municipio;
+  }
+}
+
 TEST_F(NFSeBarueri, TheDescriptionKeepsThirteenLinesOfAHundredCharacters) {
   const std::string l250(250, 'x');
   std::string vinte;
