@@ -38,11 +38,14 @@ std::string Ajustar(std::string_view valor, const TFiscCampoCNAB& campo) {
     case TFiscPictureCNAB::SemAjuste: return std::string(valor);
     case TFiscPictureCNAB::TextoLivre:
     case TFiscPictureCNAB::BrancosEsquerda:
-    case TFiscPictureCNAB::ZerosEsquerda: {
+    case TFiscPictureCNAB::ZerosEsquerda:
+    case TFiscPictureCNAB::ZerosDireita: {
       const size_t c = Caracteres(valor);
       if (c >= n) return std::string(PrimeirosCaracteres(valor, n));
-      const std::string fill(n - c, campo.Picture == TFiscPictureCNAB::ZerosEsquerda ? '0' : ' ');
-      return campo.Picture == TFiscPictureCNAB::TextoLivre ? std::string(valor) + fill : fill + std::string(valor);
+      const bool zeros = campo.Picture == TFiscPictureCNAB::ZerosEsquerda || campo.Picture == TFiscPictureCNAB::ZerosDireita;
+      const std::string fill(n - c, zeros ? '0' : ' ');
+      const bool esquerda = campo.Picture == TFiscPictureCNAB::TextoLivre || campo.Picture == TFiscPictureCNAB::ZerosDireita;
+      return esquerda ? std::string(valor) + fill : fill + std::string(valor);
     }
     default: break;
   }

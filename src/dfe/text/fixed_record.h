@@ -29,6 +29,7 @@ enum class TFiscPictureCNAB : char {
   // the fields after it move with it (signature texts, codes written as they
   // come). The table's positions are those of a value of `Tamanho`.
   SemAjuste = 'S',
+  ZerosDireita = 'D',  // left-aligned, "0" on the right, the value as given
 };
 
 // A record that does not fit its table, or a value its field refuses.

@@ -22,6 +22,8 @@ TEST(FixedRecord, MunicipalFillsKeepTheValueAsGiven) {
       {P::BrancosEsquerda, 3, "abcd", "abc"},       // right-aligned values keep their first ones too
       {P::ZerosEsquerda, 5, "A-1", "00A-1"},        // nothing refused, punctuation kept
       {P::ZerosEsquerda, 3, "1058", "105"},
+      {P::ZerosDireita, 9, "62.01", "62.010000"},
+      {P::ZerosDireita, 3, "6201", "620"},
       {P::SemAjuste, 3, "12345", "12345"},          // neither cut
       {P::SemAjuste, 3, "", ""},                    // nor filled
       {P::Texto, 4, "ação", "ACAO"},                // the bank pictures stay as they were
