@@ -72,6 +72,12 @@ std::string AjustarCampoFixo(std::string_view valor, int largura, TFiscPictureCN
   return Ajustar(valor, TFiscCampoCNAB{1, largura, picture, nullptr, ""});
 }
 
+std::string_view TrechoCampoFixo(std::string_view linha, const TFiscCampoCNAB& campo) {
+  if (campo.Inicio < 1 || campo.Tamanho < 1) return {};
+  const std::string_view antes = PrimeirosCaracteres(linha, static_cast<size_t>(campo.Inicio - 1));
+  return PrimeirosCaracteres(linha.substr(antes.size()), static_cast<size_t>(campo.Tamanho));
+}
+
 std::string MontarRegistroFixo(int tamanho, std::span<const TFiscCampoCNAB> campos,
                                std::span<const std::string> valores) {
   std::string linha;

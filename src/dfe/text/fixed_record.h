@@ -59,6 +59,11 @@ std::string MontarRegistroFixo(int tamanho, std::span<const TFiscCampoCNAB> camp
 // field whose fill depends on the record: "zeros left, else blanks").
 std::string AjustarCampoFixo(std::string_view valor, int largura, TFiscPictureCNAB picture);
 
+// The characters of a field in a line read back, positions counted in
+// characters (a line decoded to UTF-8 keeps its positions); shorter, or
+// empty, past the line's end.
+std::string_view TrechoCampoFixo(std::string_view linha, const TFiscCampoCNAB& campo);
+
 // The faults of a line against its table, positions counted in characters
 // (the line as written, one byte a character, or decoded to UTF-8): wrong
 // length, a numeric field

@@ -199,10 +199,53 @@ std::string Registro(int tamanho, const TFiscCampoCNAB (&campos)[N], std::initia
 bool Zero(dfe::TDateTime d) { return texto::EhDataZero(d) || d == dfe::TDateTime{}; }
 std::string Data8(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyymmdd"); }
 
-// Positions of a line, 1-based, trimmed (empty past its end).
-std::string Campo(const std::string& l, size_t pos, size_t w) {
-  return pos - 1 < l.size() ? texto::TrimFisc(l.substr(pos - 1, w)) : std::string();
+// A field of a returned line, trimmed (empty past its end). Positions count
+// characters: the file is read decoded from WIN1252.
+std::string Campo(const std::string& l, const TFiscCampoCNAB& c) {
+  return texto::TrimFisc(std::string(dfe::TrechoCampoFixo(l, c)));
 }
+
+// The records of the returned file.
+constexpr TFiscCampoCNAB kRetornoCabecalho[] = {{2, 7, P::TextoLivre, nullptr, "InscricaoMunicipal"}};
+constexpr struct {
+  TFiscCampoCNAB SerieNfse{2, 5, P::TextoLivre, nullptr, "SerieNfse"};
+  TFiscCampoCNAB NumeroNfse{7, 6, P::TextoLivre, nullptr, "NumeroNfse"};
+  TFiscCampoCNAB DataEmissao{13, 8, P::TextoLivre, nullptr, "DataEmissao"};
+  TFiscCampoCNAB HoraEmissao{21, 6, P::TextoLivre, nullptr, "HoraEmissao"};
+  TFiscCampoCNAB CodigoAutenticidade{27, 24, P::TextoLivre, nullptr, "CodigoAutenticidade"};
+  TFiscCampoCNAB SerieRps{51, 4, P::TextoLivre, nullptr, "SerieRps"};
+  TFiscCampoCNAB NumeroRps{55, 10, P::TextoLivre, nullptr, "NumeroRps"};
+  TFiscCampoCNAB Tributacao{65, 1, P::TextoLivre, nullptr, "Tributacao"};
+  TFiscCampoCNAB IssRetido{66, 1, P::TextoLivre, nullptr, "IssRetido"};
+  TFiscCampoCNAB Situacao{67, 1, P::TextoLivre, nullptr, "Situacao"};
+  TFiscCampoCNAB DataCancelamento{68, 8, P::TextoLivre, nullptr, "DataCancelamento"};
+  TFiscCampoCNAB CpfCnpj{94, 14, P::TextoLivre, nullptr, "CpfCnpj"};
+  TFiscCampoCNAB RazaoSocial{108, 100, P::TextoLivre, nullptr, "RazaoSocial"};
+  TFiscCampoCNAB Endereco{208, 100, P::TextoLivre, nullptr, "Endereco"};
+  TFiscCampoCNAB Numero{308, 9, P::TextoLivre, nullptr, "Numero"};
+  TFiscCampoCNAB Complemento{317, 20, P::TextoLivre, nullptr, "Complemento"};
+  TFiscCampoCNAB Bairro{337, 40, P::TextoLivre, nullptr, "Bairro"};
+  TFiscCampoCNAB Cidade{377, 40, P::TextoLivre, nullptr, "Cidade"};
+  TFiscCampoCNAB UF{417, 2, P::TextoLivre, nullptr, "UF"};
+  TFiscCampoCNAB CEP{419, 8, P::TextoLivre, nullptr, "CEP"};
+  TFiscCampoCNAB Pais{427, 50, P::TextoLivre, nullptr, "Pais"};
+  TFiscCampoCNAB Email{477, 152, P::TextoLivre, nullptr, "Email"};
+  TFiscCampoCNAB Discriminacao{629, 1000, P::TextoLivre, nullptr, "Discriminacao"};
+  TFiscCampoCNAB IdNota{1629, 50, P::TextoLivre, nullptr, "IdNota"};
+  // A line refused: the RPS number where the sent record 2 has it.
+  TFiscCampoCNAB NumeroRpsEnviado{16, 10, P::TextoLivre, nullptr, "NumeroRps"};
+} kRetorno2;
+constexpr struct {
+  TFiscCampoCNAB Quantidade{2, 6, P::TextoLivre, nullptr, "Quantidade"};
+  TFiscCampoCNAB Descricao{8, 60, P::TextoLivre, nullptr, "Descricao"};
+  TFiscCampoCNAB CodigoServico{68, 9, P::TextoLivre, nullptr, "CodigoServico"};
+  TFiscCampoCNAB ValorUnitario{77, 15, P::TextoLivre, nullptr, "ValorUnitario"};
+  TFiscCampoCNAB Aliquota{92, 4, P::TextoLivre, nullptr, "Aliquota"};
+} kRetorno3;
+constexpr struct {
+  TFiscCampoCNAB Codigo{2, 2, P::TextoLivre, nullptr, "Codigo"};
+  TFiscCampoCNAB Valor{4, 15, P::TextoLivre, nullptr, "Valor"};
+} kRetorno4;
 double Numero(const std::string& s, double padrao) {
   if (s.empty()) return padrao;
   try {
@@ -457,44 +500,44 @@ bool TNFSeW_ISSBarueri::GerarXml() {
 void TNFSeR_ISSBarueri::LerRegistro2(const std::string& l) {
   TNFSe& n = NFSe;
   bool ok = false;
-  n.Numero = Campo(l, 7, 6);
-  n.DataEmissao = DataLida(Campo(l, 13, 8), Campo(l, 21, 6));
-  n.CodigoVerificacao = Campo(l, 27, 24);
-  n.IdentificacaoRps.Serie = Campo(l, 51, 4);
-  n.IdentificacaoRps.Numero = Campo(l, 55, 10);
-  n.TipoTributacaoRPS = FpAOwner.StrToTipoTributacaoRPS(ok, Campo(l, 65, 1));
-  n.Servico.Valores.IssRetido = Campo(l, 66, 1) == "S" ? stRetencao : stNormal;
-  n.SituacaoNfse = Campo(l, 67, 1) == "C" ? snCancelado : snNormal;
-  if (const std::string c = Campo(l, 68, 8); !c.empty()) {
+  n.Numero = Campo(l, kRetorno2.NumeroNfse);
+  n.DataEmissao = DataLida(Campo(l, kRetorno2.DataEmissao), Campo(l, kRetorno2.HoraEmissao));
+  n.CodigoVerificacao = Campo(l, kRetorno2.CodigoAutenticidade);
+  n.IdentificacaoRps.Serie = Campo(l, kRetorno2.SerieRps);
+  n.IdentificacaoRps.Numero = Campo(l, kRetorno2.NumeroRps);
+  n.TipoTributacaoRPS = FpAOwner.StrToTipoTributacaoRPS(ok, Campo(l, kRetorno2.Tributacao));
+  n.Servico.Valores.IssRetido = Campo(l, kRetorno2.IssRetido) == "S" ? stRetencao : stNormal;
+  n.SituacaoNfse = Campo(l, kRetorno2.Situacao) == "C" ? snCancelado : snNormal;
+  if (const std::string c = Campo(l, kRetorno2.DataCancelamento); !c.empty()) {
     n.NfseCancelamento.Sucesso = true;
     n.NfseCancelamento.DataHora = DataLida(c);
   }
   auto& t = n.Tomador;
-  t.IdentificacaoTomador.CpfCnpj = Campo(l, 94, 14);
-  t.RazaoSocial = Campo(l, 108, 100);
-  t.Endereco.Endereco = Campo(l, 208, 100);
-  t.Endereco.Numero = Campo(l, 308, 9);
-  t.Endereco.Complemento = Campo(l, 317, 20);
-  t.Endereco.Bairro = Campo(l, 337, 40);
-  t.Endereco.xMunicipio = Campo(l, 377, 40);
-  t.Endereco.UF = Campo(l, 417, 2);
-  t.Endereco.CEP = Campo(l, 419, 8);
-  t.Endereco.xPais = Campo(l, 427, 50);
-  t.Contato.Email = Campo(l, 477, 152);
-  n.Servico.Discriminacao = texto::Substituir(Campo(l, 629, 1000), "|", "\r\n");
+  t.IdentificacaoTomador.CpfCnpj = Campo(l, kRetorno2.CpfCnpj);
+  t.RazaoSocial = Campo(l, kRetorno2.RazaoSocial);
+  t.Endereco.Endereco = Campo(l, kRetorno2.Endereco);
+  t.Endereco.Numero = Campo(l, kRetorno2.Numero);
+  t.Endereco.Complemento = Campo(l, kRetorno2.Complemento);
+  t.Endereco.Bairro = Campo(l, kRetorno2.Bairro);
+  t.Endereco.xMunicipio = Campo(l, kRetorno2.Cidade);
+  t.Endereco.UF = Campo(l, kRetorno2.UF);
+  t.Endereco.CEP = Campo(l, kRetorno2.CEP);
+  t.Endereco.xPais = Campo(l, kRetorno2.Pais);
+  t.Contato.Email = Campo(l, kRetorno2.Email);
+  n.Servico.Discriminacao = texto::Substituir(Campo(l, kRetorno2.Discriminacao), "|", "\r\n");
 }
 
 void TNFSeR_ISSBarueri::LerRegistro3(const std::string& l) {
   auto& s = NFSe.Servico;
   auto& i = s.ItemServico.New();
-  i.Quantidade = Numero(Campo(l, 2, 6), 1);
-  const std::string d = Campo(l, 8, 60);
+  i.Quantidade = Numero(Campo(l, kRetorno3.Quantidade), 1);
+  const std::string d = Campo(l, kRetorno3.Descricao);
   i.Descricao = ComCRLF(d, FpQuebradeLinha);
   s.Descricao = d;
-  i.CodServ = Campo(l, 68, 9);
+  i.CodServ = Campo(l, kRetorno3.CodigoServico);
   s.CodigoMunicipio = i.CodServ;
-  i.ValorUnitario = Numero(Campo(l, 77, 15), 0) / 100;
-  i.Aliquota = Numero(Campo(l, 92, 4), 0) / 100;
+  i.ValorUnitario = Numero(Campo(l, kRetorno3.ValorUnitario), 0) / 100;
+  i.Aliquota = Numero(Campo(l, kRetorno3.Aliquota), 0) / 100;
   s.Valores.Aliquota = i.Aliquota;
   i.ValorTotal = i.Quantidade * i.ValorUnitario;
 }
@@ -503,8 +546,8 @@ void TNFSeR_ISSBarueri::LerRegistro4(const std::string& l) {
   auto& s = NFSe.Servico;
   if (s.ItemServico.Count() == 0) return;  // no item to take it
   auto& i = s.ItemServico.Items(0);
-  const std::string codigo = Campo(l, 2, 2);
-  const double v = Numero(Campo(l, 4, 15), 0) / 100;
+  const std::string codigo = Campo(l, kRetorno4.Codigo);
+  const double v = Numero(Campo(l, kRetorno4.Valor), 0) / 100;
   if (codigo == "01") s.Valores.ValorIr = i.ValorIRRF = v;
   else if (codigo == "02") s.Valores.ValorPis = i.ValorPIS = v;
   else if (codigo == "03") s.Valores.ValorCofins = i.ValorCOFINS = v;
@@ -519,7 +562,7 @@ void TNFSeR_ISSBarueri::LerTexto() {
       case '1': {
         const size_t m = l.find("PMB002");
         NFSe.IdentificacaoRps.Numero = texto::TrimFisc(m == std::string::npos ? l : l.substr(m + 6));
-        NFSe.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Campo(l, 2, 7);
+        NFSe.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Campo(l, kRetornoCabecalho[0]);
         break;
       }
       case '2': LerRegistro2(l); break;
@@ -845,7 +888,7 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(TNFSeConsultaLoteRpsResponse
     if (linhas.size() < 2) throw EFiscNFSeException("Arquivo de retorno sem o registro da NFS-e.");
     const std::string& l2 = linhas[1];
     if (FConfigGeral.Params.TemParametro("PMB004")) {
-      r.NumeroRps = r.Sucesso ? Campo(l2, 55, 10) : Campo(l2, 16, 10);
+      r.NumeroRps = r.Sucesso ? Campo(l2, kRetorno2.NumeroRps) : Campo(l2, kRetorno2.NumeroRpsEnviado);
     } else {
       const size_t m = linhas[0].find("PMB002");
       r.NumeroRps = texto::TrimFisc(m == std::string::npos ? linhas[0] : linhas[0].substr(m + 6));
@@ -853,13 +896,13 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(TNFSeConsultaLoteRpsResponse
     if (!r.Sucesso || linhas[0].size() <= 26) return;
     r.Situacao = "1";
     r.DescSituacao = "Arquivo Importado";
-    const std::string codigo = Campo(l2, 27, 24);
+    const std::string codigo = Campo(l2, kRetorno2.CodigoAutenticidade);
     r.Protocolo = NomeSeguro(codigo);
-    r.NumeroNota = Campo(l2, 7, 6);
-    r.SerieRps = Campo(l2, 51, 4);
-    r.SerieNota = Campo(l2, 2, 5);
-    r.idNota = Campo(l2, 1629, 50);
-    r.Data = DataLida(Campo(l2, 13, 8), Campo(l2, 21, 6));
+    r.NumeroNota = Campo(l2, kRetorno2.NumeroNfse);
+    r.SerieRps = Campo(l2, kRetorno2.SerieRps);
+    r.SerieNota = Campo(l2, kRetorno2.SerieNfse);
+    r.idNota = Campo(l2, kRetorno2.IdNota);
+    r.Data = DataLida(Campo(l2, kRetorno2.DataEmissao), Campo(l2, kRetorno2.HoraEmissao));
     if (Zero(r.Data)) throw EFiscNFSeException("Data de emissão inválida no arquivo de retorno.");
     const TWebserviceInfo& w = FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1
                                    ? FConfigWebServices.Producao
@@ -868,7 +911,7 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(TNFSeConsultaLoteRpsResponse
     if (download.empty())
       download = FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1 ? kDownloadBarueriProducao
                                                                                 : kDownloadBarueriHomologacao;
-    r.Link = download + "?codigoautenticidade=" + NomeSeguro(codigo) + "&numdoc=" + NomeSeguro(Campo(l2, 94, 14));
+    r.Link = download + "?codigoautenticidade=" + NomeSeguro(codigo) + "&numdoc=" + NomeSeguro(Campo(l2, kRetorno2.CpfCnpj));
     std::string xml = texto::Win1252ParaUtf8(FAOwner.DFe().SSL().HTTPGet(r.Link));
     std::string nota = arquivo;
     if (!xml.empty() && xml.find("<ConsultarNfeServPrestadoResposta") != std::string::npos) {

@@ -49,6 +49,14 @@ TEST(FixedRecord, UnpaddedFieldsMoveWhatFollows) {
   EXPECT_THROW(MontarRegistroFixo(8, campos, std::vector<std::string>{"7", "NC", "x"}), EFiscRegistroFixo);
 }
 
+TEST(FixedRecord, FieldsAreReadByCharacterPositions) {
+  const std::string linha = "2João  12";  // "ã" of two bytes
+  EXPECT_EQ(TrechoCampoFixo(linha, {2, 5, P::TextoLivre}), "João ");
+  EXPECT_EQ(TrechoCampoFixo(linha, {8, 2, P::Numerico}), "12");
+  EXPECT_EQ(TrechoCampoFixo(linha, {9, 5, P::Numerico}), "2");  // cut at the line's end
+  EXPECT_EQ(TrechoCampoFixo(linha, {20, 5, P::Numerico}), "");
+}
+
 TEST(FixedRecord, CheckingAcceptsLowerCaseWhereTheFieldKeepsIt) {
   const TFiscCampoCNAB campos[] = {{1, 4, P::TextoLivre}, {5, 2, P::ZerosEsquerda}};
   EXPECT_TRUE(ConferirRegistroFixo("Açã 0a", 6, campos).empty());
