@@ -34,6 +34,21 @@ bool Pontuacao(char c) { return c == '.' || c == '-' || c == '/' || c == ' '; }
 // the right.
 std::string Ajustar(std::string_view valor, const TFiscCampoCNAB& campo) {
   const auto n = static_cast<size_t>(campo.Tamanho);
+  switch (campo.Picture) {
+    case TFiscPictureCNAB::SemAjuste: return std::string(valor);
+    case TFiscPictureCNAB::TextoLivre:
+    case TFiscPictureCNAB::BrancosEsquerda:
+    case TFiscPictureCNAB::ZerosEsquerda:
+    case TFiscPictureCNAB::ZerosDireita: {
+      const size_t c = Caracteres(valor);
+      if (c >= n) return std::string(PrimeirosCaracteres(valor, n));
+      const bool zeros = campo.Picture == TFiscPictureCNAB::ZerosEsquerda || campo.Picture == TFiscPictureCNAB::ZerosDireita;
+      const std::string fill(n - c, zeros ? '0' : ' ');
+      const bool esquerda = campo.Picture == TFiscPictureCNAB::TextoLivre || campo.Picture == TFiscPictureCNAB::ZerosDireita;
+      return esquerda ? std::string(valor) + fill : fill + std::string(valor);
+    }
+    default: break;
+  }
   if (campo.Picture == TFiscPictureCNAB::Numerico) {
     std::string v;
     for (char c : valor)
@@ -53,24 +68,44 @@ std::string Ajustar(std::string_view valor, const TFiscCampoCNAB& campo) {
 
 }  // namespace
 
+std::string AjustarCampoFixo(std::string_view valor, int largura, TFiscPictureCNAB picture) {
+  return Ajustar(valor, TFiscCampoCNAB{1, largura, picture, nullptr, ""});
+}
+
+std::string_view TrechoCampoFixo(std::string_view linha, const TFiscCampoCNAB& campo) {
+  if (campo.Inicio < 1 || campo.Tamanho < 1) return {};
+  const std::string_view antes = PrimeirosCaracteres(linha, static_cast<size_t>(campo.Inicio - 1));
+  return PrimeirosCaracteres(linha.substr(antes.size()), static_cast<size_t>(campo.Tamanho));
+}
+
 std::string MontarRegistroFixo(int tamanho, std::span<const TFiscCampoCNAB> campos,
                                std::span<const std::string> valores) {
   std::string linha;
   linha.reserve(static_cast<size_t>(tamanho));
   size_t proximo = 0;
+  // Characters written, and those beyond (or short of) the table by
+  // SemAjuste fields.
+  long caracteres = 0, deriva = 0;
+  auto escritos = [&] { return caracteres - deriva; };
   for (const TFiscCampoCNAB& campo : campos) {
-    if (campo.Inicio != static_cast<int>(Caracteres(linha)) + 1)
+    if (campo.Inicio != escritos() + 1)
       throw EFiscRegistroFixo("Registro mal definido na posição " + std::to_string(campo.Inicio));
+    std::string_view valor;
     if (campo.Fixo) {
-      linha += Ajustar(campo.Fixo, campo);
-      continue;
+      valor = campo.Fixo;
+    } else {
+      if (proximo >= valores.size())
+        throw EFiscRegistroFixo("Registro sem valor para a posição " + std::to_string(campo.Inicio));
+      valor = valores[proximo++];
     }
-    if (proximo >= valores.size())
-      throw EFiscRegistroFixo("Registro sem valor para a posição " + std::to_string(campo.Inicio));
-    linha += Ajustar(valores[proximo++], campo);
+    const std::string v = Ajustar(valor, campo);
+    linha += v;
+    const auto c = static_cast<long>(Caracteres(v));
+    caracteres += c;
+    if (campo.Picture == TFiscPictureCNAB::SemAjuste) deriva += c - campo.Tamanho;
   }
-  if (static_cast<int>(Caracteres(linha)) != tamanho || proximo != valores.size())
-    throw EFiscRegistroFixo("Registro mal definido: " + std::to_string(Caracteres(linha)) + " posições");
+  if (escritos() != tamanho || proximo != valores.size())
+    throw EFiscRegistroFixo("Registro mal definido: " + std::to_string(caracteres) + " posições");
   return linha;
 }
 

@@ -20,6 +20,16 @@ enum class TFiscPictureCNAB : char {
   // Alphanumeric whose case is its meaning (a PIX key, a TxId): left-aligned,
   // blanks on the right, accents folded, case kept.
   TextoLiteral = 'L',
+  // The municipal layouts' own fills, the value taken as given (case,
+  // accents and punctuation kept; widths and cuts in characters):
+  TextoLivre = 'A',       // left-aligned, blanks on the right
+  BrancosEsquerda = 'B',  // right-aligned, blanks on the left
+  ZerosEsquerda = 'Z',    // right-aligned, "0" on the left, nothing refused
+  // Neither filled nor cut: the record grows or shrinks with the value and
+  // the fields after it move with it (signature texts, codes written as they
+  // come). The table's positions are those of a value of `Tamanho`.
+  SemAjuste = 'S',
+  ZerosDireita = 'D',  // left-aligned, "0" on the right, the value as given
 };
 
 // A record that does not fit its table, or a value its field refuses.
@@ -40,9 +50,19 @@ struct TFiscCampoCNAB {
 // field's picture. A value longer than its field keeps its leftmost
 // characters; a numeric field given anything but digits (and the dots,
 // dashes, slashes and blanks of a keyed document) raises EFiscRegistroFixo. The fields must cover the
-// record from 1 to `tamanho` without gaps.
+// record from 1 to `tamanho` without gaps (`tamanho` and the positions are
+// those of the table; SemAjuste fields move what follows them).
 std::string MontarRegistroFixo(int tamanho, std::span<const TFiscCampoCNAB> campos,
                                std::span<const std::string> valores);
+
+// One value filled as a field of `largura` with that picture would be (a
+// field whose fill depends on the record: "zeros left, else blanks").
+std::string AjustarCampoFixo(std::string_view valor, int largura, TFiscPictureCNAB picture);
+
+// The characters of a field in a line read back, positions counted in
+// characters (a line decoded to UTF-8 keeps its positions); shorter, or
+// empty, past the line's end.
+std::string_view TrechoCampoFixo(std::string_view linha, const TFiscCampoCNAB& campo);
 
 // The faults of a line against its table, positions counted in characters
 // (the line as written, one byte a character, or decoded to UTF-8): wrong

@@ -7,6 +7,7 @@
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
+#include "dfe/text/fixed_record.h"
 #include "dfe/text/win1252.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/code_tables.h"
@@ -57,26 +58,194 @@ std::string Primeiros(const std::string& s, size_t n) {
   return s.substr(0, i);
 }
 
-// Placed in a width of characters: left-aligned with the fill on the right
-// or right-aligned with it on the left; a longer value keeps its first ones.
-std::string Fixo(const std::string& v, size_t largura, bool esquerda, char fill) {
-  const size_t n = Caracteres(v);
-  if (n >= largura) return Primeiros(v, largura);
-  const std::string f(largura - n, fill);
-  return esquerda ? v + f : f + v;
+using dfe::TFiscCampoCNAB;
+using P = dfe::TFiscPictureCNAB;
+
+// A value as a field of that width and picture would hold it (fills that
+// depend on the record: "zeros left, otherwise blanks").
+std::string Ajustado(const std::string& v, int largura, P p) { return dfe::AjustarCampoFixo(v, largura, p); }
+std::string CentavosTexto(double v) { return std::to_string(std::llround(v * 100)); }
+
+// The records of the RPS file, positions 1-based in characters.
+constexpr TFiscCampoCNAB kRegistro1[] = {
+    {1, 1, P::TextoLivre, "1"},
+    {2, 7, P::TextoLivre, nullptr, "InscricaoMunicipal"},
+    {9, 6, P::TextoLivre, nullptr, "Layout"},
+    {15, 11, P::ZerosEsquerda, nullptr, "IdentificacaoRemessa"}};
+
+constexpr TFiscCampoCNAB kRegistro2[] = {
+    {1, 1, P::TextoLivre, "2"},
+    {2, 5, P::TextoLivre, "RPS"},
+    {7, 4, P::TextoLivre, nullptr, "Serie"},
+    {11, 5, P::TextoLivre, ""},
+    {16, 3, P::TextoLivre, "000"},
+    {19, 7, P::ZerosEsquerda, nullptr, "NumeroRps"},
+    {26, 8, P::TextoLivre, nullptr, "DataEmissaoRps"},
+    {34, 6, P::TextoLivre, nullptr, "HoraEmissaoRps"},
+    {40, 1, P::TextoLivre, nullptr, "Situacao"},
+    {41, 202, P::TextoLivre, nullptr, "Cancelamento"},  // kCancelamento, or blanks
+    {243, 9, P::TextoLivre, nullptr, "CodigoTributacaoMunicipio"},
+    {252, 1, P::TextoLivre, nullptr, "LocalPrestacao"},
+    {253, 1, P::TextoLivre, nullptr, "PrestadoEmViasPublicas"},
+    {254, 75, P::TextoLivre, nullptr, "Endereco"},
+    {329, 9, P::TextoLivre, nullptr, "Numero"},
+    {338, 30, P::TextoLivre, nullptr, "Complemento"},
+    {368, 40, P::TextoLivre, nullptr, "Bairro"},
+    {408, 40, P::TextoLivre, nullptr, "Cidade"},
+    {448, 2, P::TextoLivre, nullptr, "UF"},
+    {450, 8, P::TextoLivre, nullptr, "CEP"},
+    {458, 6, P::ZerosEsquerda, nullptr, "Quantidade"},
+    {464, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
+    {479, 5, P::TextoLivre, ""},
+    {484, 15, P::ZerosEsquerda, nullptr, "ValorRetencoes"},
+    {499, 1, P::TextoLivre, nullptr, "TomadorEstrangeiro"},
+    {500, 3, P::TextoLivre, nullptr, "CodigoPais"},
+    {503, 1, P::TextoLivre, "2"},  // not an export
+    {504, 1, P::TextoLivre, nullptr, "TipoDocumento"},
+    {505, 14, P::BrancosEsquerda, nullptr, "CpfCnpj"},
+    {519, 60, P::TextoLivre, nullptr, "RazaoSocial"},
+    {579, 75, P::TextoLivre, nullptr, "TomadorEndereco"},
+    {654, 9, P::TextoLivre, nullptr, "TomadorNumero"},
+    {663, 30, P::TextoLivre, nullptr, "TomadorComplemento"},
+    {693, 40, P::TextoLivre, nullptr, "TomadorBairro"},
+    {733, 40, P::TextoLivre, nullptr, "TomadorCidade"},
+    {773, 2, P::TextoLivre, nullptr, "TomadorUF"},
+    {775, 8, P::TextoLivre, nullptr, "TomadorCEP"},
+    {783, 152, P::TextoLivre, nullptr, "Email"},
+    {935, 6, P::TextoLivre, ""},   // invoice number
+    {941, 15, P::TextoLivre, ""},  // invoice value
+    {956, 15, P::TextoLivre, ""},  // payment form
+    {971, 1000, P::TextoLivre, nullptr, "Discriminacao"}};
+
+// Positions 41 to 242 of record 2 of a cancelled RPS.
+constexpr TFiscCampoCNAB kCancelamento[] = {
+    {1, 2, P::ZerosEsquerda, nullptr, "CodigoCancelamento"},
+    {3, 7, P::ZerosEsquerda, nullptr, "NumeroNfse"},
+    {10, 5, P::TextoLivre, ""},
+    {15, 8, P::TextoLivre, nullptr, "DataEmissaoNfse"},
+    {23, 180, P::TextoLivre, nullptr, "MotivoCancelamento"}};
+
+constexpr TFiscCampoCNAB kRegistro3[] = {
+    {1, 1, P::TextoLivre, "3"}, {2, 2, P::TextoLivre, nullptr, "Codigo"}, {4, 15, P::ZerosEsquerda, nullptr, "Valor"}};
+
+// Three fields keep their value's length: a country code of more digits and
+// municipality codes of another length move the rest of the record.
+constexpr TFiscCampoCNAB kRegistro4[] = {
+    {1, 1, P::TextoLivre, "4"},
+    {2, 1, P::TextoLivre, nullptr, "OptanteSN"},
+    {3, 1, P::TextoLivre, nullptr, "RegimeApuracaoSN"},
+    {4, 3, P::SemAjuste, nullptr, "CodigoPais"},
+    {7, 7, P::SemAjuste, nullptr, "CodigoMunicipio"},
+    {14, 7, P::SemAjuste, nullptr, "TomadorCodigoMunicipio"},
+    {21, 40, P::TextoLivre, nullptr, "Nif"},
+    {61, 9, P::ZerosEsquerda, nullptr, "CodigoNBS"},
+    {70, 11, P::TextoLivre, nullptr, "TomadorCEPExterior"},
+    {81, 60, P::TextoLivre, nullptr, "TomadorRegiaoExterior"},
+    {141, 1, P::TextoLivre, nullptr, "vincPrest"},
+    {142, 30, P::TextoLivre, ""},
+    {172, 11, P::BrancosEsquerda, nullptr, "CEPPrestacao"},
+    {183, 60, P::BrancosEsquerda, nullptr, "CidadePrestacao"},
+    {243, 255, P::BrancosEsquerda, nullptr, "Evento"},
+    {498, 8, P::TextoLivre, nullptr, "EventoInicio"},
+    {506, 8, P::TextoLivre, nullptr, "EventoFim"},
+    {514, 1, P::TextoLivre, ""},
+    {515, 6, P::ZerosEsquerda, nullptr, "cIndOp"},
+    {521, 6, P::ZerosEsquerda, nullptr, "cClassTrib"},
+    {527, 3, P::TextoLivre, nullptr, "CST"},
+    {530, 1, P::TextoLivre, nullptr, "indFinal"},
+    {531, 1, P::TextoLivre, nullptr, "indDest"}};
+
+constexpr TFiscCampoCNAB kRegistro5[] = {
+    {1, 1, P::TextoLivre, "5"},
+    {2, 2, P::BrancosEsquerda, nullptr, "cCredPres"},
+    {4, 1, P::TextoLivre, nullptr, "tpEnteGov"},
+    {5, 1, P::TextoLivre, nullptr, "tpOper"},
+    {6, 208, P::TextoLivre, ""},
+    {214, 3, P::TextoLivre, "000"},
+    {217, 1, P::TextoLivre, "0"},
+    {218, 1, P::TextoLivre, nullptr, "DestinatarioExterior"},
+    {219, 14, P::TextoLivre, nullptr, "CNPJCPF"},  // zeros left in Brazil, else blanks
+    {233, 60, P::TextoLivre, nullptr, "xNome"},
+    {293, 75, P::TextoLivre, nullptr, "xLgr"},
+    {368, 9, P::TextoLivre, nullptr, "nro"},
+    {377, 30, P::TextoLivre, nullptr, "xCpl"},
+    {407, 40, P::TextoLivre, nullptr, "xBairro"},
+    {447, 40, P::TextoLivre, nullptr, "Cidade"},
+    {487, 7, P::TextoLivre, nullptr, "cMun"},
+    {494, 2, P::TextoLivre, nullptr, "UF"},
+    {496, 3, P::TextoLivre, nullptr, "cPaisISO"},
+    {499, 8, P::TextoLivre, nullptr, "CEP"},
+    {507, 80, P::TextoLivre, nullptr, "email"},
+    {587, 40, P::TextoLivre, nullptr, "NIF"},
+    {627, 11, P::TextoLivre, nullptr, "cEndPost"},
+    {638, 60, P::TextoLivre, nullptr, "xEstProvReg"}};
+
+// The trailer: the line count zeros left in a batch, blanks right in the
+// writer's own cancellation file.
+constexpr TFiscCampoCNAB kRegistro9[] = {{1, 1, P::TextoLivre, "9"},
+                                         {2, 7, P::ZerosEsquerda, nullptr, "Linhas"},
+                                         {9, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
+                                         {24, 15, P::ZerosEsquerda, nullptr, "OutrosValores"}};
+constexpr TFiscCampoCNAB kRegistro9Cancelamento[] = {{1, 1, P::TextoLivre, "9"},
+                                                     {2, 7, P::TextoLivre, nullptr, "Linhas"},
+                                                     {9, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
+                                                     {24, 15, P::ZerosEsquerda, nullptr, "OutrosValores"}};
+
+template <size_t N>
+std::string Registro(int tamanho, const TFiscCampoCNAB (&campos)[N], std::initializer_list<std::string> valores) {
+  return dfe::MontarRegistroFixo(tamanho, campos, std::span<const std::string>(valores.begin(), valores.size()));
 }
-std::string B(const std::string& v, size_t w) { return Fixo(v, w, true, ' '); }  // blanks right
-std::string Z(const std::string& v, size_t w) { return Fixo(v, w, false, '0'); }  // zeros left
-std::string BL(const std::string& v, size_t w) { return Fixo(v, w, false, ' '); }  // blanks left
-std::string Brancos(size_t w) { return std::string(w, ' '); }
 
 bool Zero(dfe::TDateTime d) { return texto::EhDataZero(d) || d == dfe::TDateTime{}; }
 std::string Data8(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyymmdd"); }
 
-// Positions of a line, 1-based, trimmed (empty past its end).
-std::string Campo(const std::string& l, size_t pos, size_t w) {
-  return pos - 1 < l.size() ? texto::TrimFisc(l.substr(pos - 1, w)) : std::string();
+// A field of a returned line, trimmed (empty past its end). Positions count
+// characters: the file is read decoded from WIN1252.
+std::string Campo(const std::string& l, const TFiscCampoCNAB& c) {
+  return texto::TrimFisc(std::string(dfe::TrechoCampoFixo(l, c)));
 }
+
+// The records of the returned file.
+constexpr TFiscCampoCNAB kRetornoCabecalho[] = {{2, 7, P::TextoLivre, nullptr, "InscricaoMunicipal"}};
+constexpr struct {
+  TFiscCampoCNAB SerieNfse{2, 5, P::TextoLivre, nullptr, "SerieNfse"};
+  TFiscCampoCNAB NumeroNfse{7, 6, P::TextoLivre, nullptr, "NumeroNfse"};
+  TFiscCampoCNAB DataEmissao{13, 8, P::TextoLivre, nullptr, "DataEmissao"};
+  TFiscCampoCNAB HoraEmissao{21, 6, P::TextoLivre, nullptr, "HoraEmissao"};
+  TFiscCampoCNAB CodigoAutenticidade{27, 24, P::TextoLivre, nullptr, "CodigoAutenticidade"};
+  TFiscCampoCNAB SerieRps{51, 4, P::TextoLivre, nullptr, "SerieRps"};
+  TFiscCampoCNAB NumeroRps{55, 10, P::TextoLivre, nullptr, "NumeroRps"};
+  TFiscCampoCNAB Tributacao{65, 1, P::TextoLivre, nullptr, "Tributacao"};
+  TFiscCampoCNAB IssRetido{66, 1, P::TextoLivre, nullptr, "IssRetido"};
+  TFiscCampoCNAB Situacao{67, 1, P::TextoLivre, nullptr, "Situacao"};
+  TFiscCampoCNAB DataCancelamento{68, 8, P::TextoLivre, nullptr, "DataCancelamento"};
+  TFiscCampoCNAB CpfCnpj{94, 14, P::TextoLivre, nullptr, "CpfCnpj"};
+  TFiscCampoCNAB RazaoSocial{108, 100, P::TextoLivre, nullptr, "RazaoSocial"};
+  TFiscCampoCNAB Endereco{208, 100, P::TextoLivre, nullptr, "Endereco"};
+  TFiscCampoCNAB Numero{308, 9, P::TextoLivre, nullptr, "Numero"};
+  TFiscCampoCNAB Complemento{317, 20, P::TextoLivre, nullptr, "Complemento"};
+  TFiscCampoCNAB Bairro{337, 40, P::TextoLivre, nullptr, "Bairro"};
+  TFiscCampoCNAB Cidade{377, 40, P::TextoLivre, nullptr, "Cidade"};
+  TFiscCampoCNAB UF{417, 2, P::TextoLivre, nullptr, "UF"};
+  TFiscCampoCNAB CEP{419, 8, P::TextoLivre, nullptr, "CEP"};
+  TFiscCampoCNAB Pais{427, 50, P::TextoLivre, nullptr, "Pais"};
+  TFiscCampoCNAB Email{477, 152, P::TextoLivre, nullptr, "Email"};
+  TFiscCampoCNAB Discriminacao{629, 1000, P::TextoLivre, nullptr, "Discriminacao"};
+  TFiscCampoCNAB IdNota{1629, 50, P::TextoLivre, nullptr, "IdNota"};
+  // A line refused: the RPS number where the sent record 2 has it.
+  TFiscCampoCNAB NumeroRpsEnviado{16, 10, P::TextoLivre, nullptr, "NumeroRps"};
+} kRetorno2;
+constexpr struct {
+  TFiscCampoCNAB Quantidade{2, 6, P::TextoLivre, nullptr, "Quantidade"};
+  TFiscCampoCNAB Descricao{8, 60, P::TextoLivre, nullptr, "Descricao"};
+  TFiscCampoCNAB CodigoServico{68, 9, P::TextoLivre, nullptr, "CodigoServico"};
+  TFiscCampoCNAB ValorUnitario{77, 15, P::TextoLivre, nullptr, "ValorUnitario"};
+  TFiscCampoCNAB Aliquota{92, 4, P::TextoLivre, nullptr, "Aliquota"};
+} kRetorno3;
+constexpr struct {
+  TFiscCampoCNAB Codigo{2, 2, P::TextoLivre, nullptr, "Codigo"};
+  TFiscCampoCNAB Valor{4, 15, P::TextoLivre, nullptr, "Valor"};
+} kRetorno4;
 double Numero(const std::string& s, double padrao) {
   if (s.empty()) return padrao;
   try {
@@ -130,7 +299,7 @@ std::vector<std::string> Linhas(const std::string& t) {
 
 namespace barueri {
 
-std::string Centavos(double v) { return Z(std::to_string(std::llround(v * 100)), 15); }
+std::string Centavos(double v) { return Ajustado(CentavosTexto(v), 15, P::ZerosEsquerda); }
 
 std::string QuebrarDiscriminacao(const std::string& texto, size_t maximo) {
   if (texto.empty()) return {};
@@ -218,7 +387,7 @@ std::string TNFSeW_ISSBarueri::Registro2() const {
   const auto& v = s.Valores;
   const auto& t = n.Tomador;
   const bool c = n.StatusRps == srCancelado;
-  const std::string motivo = Z(n.CodigoCancelamento, 2);
+  const std::string motivo = Ajustado(n.CodigoCancelamento, 2, P::ZerosEsquerda);
   const std::string numero = !c || motivo == "03" ? n.IdentificacaoRps.Numero : std::string();
   const std::string nfse = texto::SomenteDigitos(n.Numero) && n.Numero.size() <= 18 ? n.Numero : "0";
   const std::string doc = texto::LetrasENumerosMaiusculas(t.IdentificacaoTomador.CpfCnpj);
@@ -226,25 +395,22 @@ std::string TNFSeW_ISSBarueri::Registro2() const {
   std::string discriminacao = s.Discriminacao;
   if (!Opcoes().QuebraLinha.empty())
     discriminacao = texto::Substituir(discriminacao, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha);
-  std::string r = "2RPS  " + B(n.IdentificacaoRps.Serie, 4) + Brancos(5) + "000" + Z(numero, 7) +
-                  Data8(n.DataEmissaoRps) + texto::FormatarDataHora(n.DataEmissaoRps, "hhnnss") + (c ? "C" : "E");
-  r += c ? motivo + Primeiros(Z(std::to_string(std::stoll(nfse)), 7), 7) : Brancos(9);
-  r += Brancos(5) + (c ? Data8(n.DataEmissao) + B(n.MotivoCancelamento, 180) : Brancos(188));
-  r += B(s.CodigoTributacaoMunicipio, 9) + (s.LocalPrestacao == lpForaMunicipio ? "2" : "1") +
-       (s.PrestadoEmViasPublicas ? "1" : "2");
+  const std::string cancelamento =
+      c ? Registro(202, kCancelamento,
+                   {motivo, std::to_string(std::stoll(nfse)), Data8(n.DataEmissao), n.MotivoCancelamento})
+        : std::string();
   const auto& e = s.Endereco;
-  r += B(e.Endereco, 75) + B(e.Numero, 9) + B(e.Complemento, 30) + B(e.Bairro, 40) + B(e.xMunicipio, 40) +
-       B(e.UF, 2) + B(e.CEP, 8);
-  r += Z(std::to_string(quantidade), 6) + barueri::Centavos(v.ValorServicos) + Brancos(5) +
-       barueri::Centavos(v.ValorIr + v.ValorPis + v.ValorCofins + v.ValorCsll);
-  r += std::string(doc.size() < 11 ? "1" : "2") +
-       (t.Endereco.CodigoPais > 0 ? Z(std::to_string(t.Endereco.CodigoPais), 3) : Brancos(3)) + "2" +
-       (doc.size() > 11 ? "2" : "1") + BL(doc, 14) + B(t.RazaoSocial, 60);
   const auto& te = t.Endereco;
-  r += B(te.Endereco, 75) + B(te.Numero, 9) + B(te.Complemento, 30) + B(te.Bairro, 40) + B(te.xMunicipio, 40) +
-       B(te.UF, 2) + B(te.CEP, 8) + B(t.Contato.Email, 152) + Brancos(36);
-  r += B(barueri::QuebrarDiscriminacao(discriminacao, 100), 1000);
-  return r;
+  return Registro(
+      1970, kRegistro2,
+      {n.IdentificacaoRps.Serie, numero, Data8(n.DataEmissaoRps), texto::FormatarDataHora(n.DataEmissaoRps, "hhnnss"),
+       c ? "C" : "E", cancelamento, s.CodigoTributacaoMunicipio, s.LocalPrestacao == lpForaMunicipio ? "2" : "1",
+       s.PrestadoEmViasPublicas ? "1" : "2", e.Endereco, e.Numero, e.Complemento, e.Bairro, e.xMunicipio, e.UF, e.CEP,
+       std::to_string(quantidade), CentavosTexto(v.ValorServicos),
+       CentavosTexto(v.ValorIr + v.ValorPis + v.ValorCofins + v.ValorCsll), doc.size() < 11 ? "1" : "2",
+       te.CodigoPais > 0 ? Ajustado(std::to_string(te.CodigoPais), 3, P::ZerosEsquerda) : std::string(),
+       doc.size() > 11 ? "2" : "1", doc, t.RazaoSocial, te.Endereco, te.Numero, te.Complemento, te.Bairro,
+       te.xMunicipio, te.UF, te.CEP, t.Contato.Email, barueri::QuebrarDiscriminacao(discriminacao, 100)});
 }
 
 void TNFSeW_ISSBarueri::Registros3() {
@@ -254,7 +420,7 @@ void TNFSeW_ISSBarueri::Registros3() {
       {"03", v.ValorCofins, v.RetidoCofins == snSim}, {"04", v.ValorCsll, v.RetidoCsll == snSim},
       {"05", v.ValorCpp, v.RetidoCpp == snSim},   {"VN", v.ValorDespesasNaoTributaveis, true}};
   for (const auto& [codigo, valor, retido] : outros)
-    if (retido && valor > 0) Linha(std::string("3") + codigo + barueri::Centavos(valor));
+    if (retido && valor > 0) Linha(Registro(18, kRegistro3, {codigo, CentavosTexto(valor)}));
 }
 
 std::string TNFSeW_ISSBarueri::Registro4() const {
@@ -264,43 +430,45 @@ std::string TNFSeW_ISSBarueri::Registro4() const {
   const bool estrangeiro = texto::LetrasENumerosMaiusculas(t.IdentificacaoTomador.CpfCnpj).size() < 11;
   const bool brasil = s.CodigoPais == 1;
   const auto& g = n.IBSCBS.valores.trib.gIBSCBS;
-  std::string r = "4" + OptanteSNToStr(n.OptanteSN) +
-                  (n.OptanteSN == osnOptanteMEEPP ? RegimeApuracaoSNToStr(n.RegimeApuracaoSN) : " ");
-  r += brasil ? Brancos(3) : Z(std::to_string(s.CodigoPais), 3);
-  r += s.CodigoMunicipio.empty() ? Brancos(7) : s.CodigoMunicipio;
-  r += t.Endereco.CodigoMunicipio.empty() ? Brancos(7) : t.Endereco.CodigoMunicipio;
-  r += B(t.IdentificacaoTomador.Nif, 40) + Z(s.CodigoNBS, 9);
-  r += estrangeiro ? B(t.Endereco.CEP, 11) + B(t.Endereco.UF, 60) : Brancos(71);
-  r += t.IdentificacaoTomador.Nif.empty() ? " " : vincPrestToStr(s.comExt.vincPrest);
-  r += Brancos(30) + (brasil ? Brancos(71) : BL(s.Endereco.CEP, 11) + BL(s.Endereco.xMunicipio, 60));
-  r += s.Evento.xNome.empty() ? Brancos(255) : BL(s.Evento.xNome, 255);
-  r += (Zero(s.Evento.dtIni) ? Brancos(8) : Data8(s.Evento.dtIni)) +
-       (Zero(s.Evento.dtFim) ? Brancos(8) : Data8(s.Evento.dtFim)) + " ";
-  r += Z(n.IBSCBS.cIndOp, 6) + Z(g.cClassTrib, 6) + (g.CST == dfe::cstNenhum ? Brancos(3) : dfe::CSTIBSCBSToStr(g.CST));
-  r += indFinalToStr(n.IBSCBS.indFinal) + indDestToStr(n.IBSCBS.indDest);
-  return r;
+  // At least three digits, never cut.
+  const std::string pais = std::to_string(s.CodigoPais);
+  const std::string sete(7, ' ');
+  return Registro(
+      531, kRegistro4,
+      {OptanteSNToStr(n.OptanteSN), n.OptanteSN == osnOptanteMEEPP ? RegimeApuracaoSNToStr(n.RegimeApuracaoSN) : "",
+       brasil ? std::string(3, ' ') : pais.size() < 3 ? Ajustado(pais, 3, P::ZerosEsquerda) : pais,
+       s.CodigoMunicipio.empty() ? sete : s.CodigoMunicipio,
+       t.Endereco.CodigoMunicipio.empty() ? sete : t.Endereco.CodigoMunicipio, t.IdentificacaoTomador.Nif,
+       s.CodigoNBS, estrangeiro ? t.Endereco.CEP : "", estrangeiro ? t.Endereco.UF : "",
+       t.IdentificacaoTomador.Nif.empty() ? "" : vincPrestToStr(s.comExt.vincPrest), brasil ? "" : s.Endereco.CEP,
+       brasil ? "" : s.Endereco.xMunicipio, s.Evento.xNome, Zero(s.Evento.dtIni) ? "" : Data8(s.Evento.dtIni),
+       Zero(s.Evento.dtFim) ? "" : Data8(s.Evento.dtFim), n.IBSCBS.cIndOp, g.cClassTrib,
+       g.CST == dfe::cstNenhum ? "" : dfe::CSTIBSCBSToStr(g.CST), indFinalToStr(n.IBSCBS.indFinal),
+       indDestToStr(n.IBSCBS.indDest)});
 }
 
 std::string TNFSeW_ISSBarueri::Registro5() const {
   const auto& i = NFSe.IBSCBS;
   const auto& g = i.valores.trib.gIBSCBS;
-  std::string r = "5" + (g.cCredPres == dfe::cpNenhum ? Brancos(2) : BL(dfe::cCredPresToStr(g.cCredPres), 2));
-  r += std::to_string(static_cast<int>(i.tpEnteGov));
-  r += i.tpOper == togNenhum ? " " : std::to_string(static_cast<int>(i.tpOper));
-  r += Brancos(208) + "000" + "0";
-  if (i.indDest != idTomadorAdquirenteIguais) return r + "2" + Brancos(479);
+  const std::string credito = g.cCredPres == dfe::cpNenhum ? "" : dfe::cCredPresToStr(g.cCredPres);
+  const std::string ente = std::to_string(static_cast<int>(i.tpEnteGov));
+  const std::string operacao = i.tpOper == togNenhum ? "" : std::to_string(static_cast<int>(i.tpOper));
+  // The recipient, only when it is not the taker.
+  if (i.indDest != idTomadorAdquirenteIguais)
+    return Registro(697, kRegistro5, {credito, ente, operacao, "2", "", "", "", "", "", "", "", "", "", "", "", "",
+                                      "", "", ""});
   const auto& d = i.dest;
   const auto& e = d.ender;
   const bool fora = !d.NIF.empty() || (e.endExt.cPais != 0 && e.endExt.cPais != 1058);
-  r += std::string(fora ? "1" : "2") + (fora ? Brancos(14) : Z(d.CNPJCPF, 14)) + B(d.xNome, 60) + B(e.xLgr, 75) +
-       B(e.nro, 9) + B(e.xCpl, 30) + B(e.xBairro, 40);
-  r += B(fora ? e.endExt.xCidade : ObterNomeMunicipio(e.endNac.cMun), 40);
-  r += fora ? Brancos(9) : Z(std::to_string(e.endNac.cMun), 7) + B(e.UF, 2);
-  r += fora ? Z(std::to_string(CodigoPaisToISONumerico(e.endExt.cPais)), 3) + Brancos(8)
-            : Brancos(3) + Z(e.endNac.CEP, 8);
-  r += B(d.email, 80);
-  r += fora ? B(d.NIF, 40) + B(e.endExt.cEndPost, 11) + B(e.endExt.xEstProvReg, 60) : Brancos(111);
-  return r;
+  auto zeros = [](const std::string& v, int w) { return Ajustado(v, w, P::ZerosEsquerda); };
+  return Registro(
+      697, kRegistro5,
+      {credito, ente, operacao, fora ? "1" : "2", fora ? "" : zeros(d.CNPJCPF, 14), d.xNome, e.xLgr, e.nro, e.xCpl,
+       e.xBairro, fora ? e.endExt.xCidade : ObterNomeMunicipio(e.endNac.cMun),
+       fora ? "" : zeros(std::to_string(e.endNac.cMun), 7), fora ? "" : e.UF,
+       fora ? zeros(std::to_string(CodigoPaisToISONumerico(e.endExt.cPais)), 3) : "",
+       fora ? "" : zeros(e.endNac.CEP, 8), d.email, fora ? d.NIF : "", fora ? e.endExt.cEndPost : "",
+       fora ? e.endExt.xEstProvReg : ""});
 }
 
 bool TNFSeW_ISSBarueri::GerarXml() {
@@ -312,7 +480,8 @@ bool TNFSeW_ISSBarueri::GerarXml() {
   n.IdentificacaoRemessa = texto::FormatarDataHora(NowLocal(), "yyyymmddzzz");
   const bool cancelado = n.StatusRps == srCancelado;
   if (cancelado)
-    Linha("1" + B(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, 7) + "PMB004" + Z(n.IdentificacaoRemessa, 11));
+    Linha(Registro(25, kRegistro1,
+                   {n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, "PMB004", n.IdentificacaoRemessa}));
   Linha(Registro2());
   Registros3();
   if (FpAOwner.ConfigGeral().Params.TemParametro("PMB004")) {
@@ -320,8 +489,9 @@ bool TNFSeW_ISSBarueri::GerarXml() {
     Linha(Registro5());
   }
   if (cancelado)
-    Linha("9" + B(std::to_string(FLinhas + 1), 7) + barueri::Centavos(n.Servico.Valores.ValorServicos) +
-          barueri::Centavos(Outros(n.Servico.Valores)));
+    Linha(Registro(38, kRegistro9Cancelamento,
+                   {std::to_string(FLinhas + 1), CentavosTexto(n.Servico.Valores.ValorServicos),
+                    CentavosTexto(Outros(n.Servico.Valores))}));
   return true;
 }
 
@@ -330,44 +500,44 @@ bool TNFSeW_ISSBarueri::GerarXml() {
 void TNFSeR_ISSBarueri::LerRegistro2(const std::string& l) {
   TNFSe& n = NFSe;
   bool ok = false;
-  n.Numero = Campo(l, 7, 6);
-  n.DataEmissao = DataLida(Campo(l, 13, 8), Campo(l, 21, 6));
-  n.CodigoVerificacao = Campo(l, 27, 24);
-  n.IdentificacaoRps.Serie = Campo(l, 51, 4);
-  n.IdentificacaoRps.Numero = Campo(l, 55, 10);
-  n.TipoTributacaoRPS = FpAOwner.StrToTipoTributacaoRPS(ok, Campo(l, 65, 1));
-  n.Servico.Valores.IssRetido = Campo(l, 66, 1) == "S" ? stRetencao : stNormal;
-  n.SituacaoNfse = Campo(l, 67, 1) == "C" ? snCancelado : snNormal;
-  if (const std::string c = Campo(l, 68, 8); !c.empty()) {
+  n.Numero = Campo(l, kRetorno2.NumeroNfse);
+  n.DataEmissao = DataLida(Campo(l, kRetorno2.DataEmissao), Campo(l, kRetorno2.HoraEmissao));
+  n.CodigoVerificacao = Campo(l, kRetorno2.CodigoAutenticidade);
+  n.IdentificacaoRps.Serie = Campo(l, kRetorno2.SerieRps);
+  n.IdentificacaoRps.Numero = Campo(l, kRetorno2.NumeroRps);
+  n.TipoTributacaoRPS = FpAOwner.StrToTipoTributacaoRPS(ok, Campo(l, kRetorno2.Tributacao));
+  n.Servico.Valores.IssRetido = Campo(l, kRetorno2.IssRetido) == "S" ? stRetencao : stNormal;
+  n.SituacaoNfse = Campo(l, kRetorno2.Situacao) == "C" ? snCancelado : snNormal;
+  if (const std::string c = Campo(l, kRetorno2.DataCancelamento); !c.empty()) {
     n.NfseCancelamento.Sucesso = true;
     n.NfseCancelamento.DataHora = DataLida(c);
   }
   auto& t = n.Tomador;
-  t.IdentificacaoTomador.CpfCnpj = Campo(l, 94, 14);
-  t.RazaoSocial = Campo(l, 108, 100);
-  t.Endereco.Endereco = Campo(l, 208, 100);
-  t.Endereco.Numero = Campo(l, 308, 9);
-  t.Endereco.Complemento = Campo(l, 317, 20);
-  t.Endereco.Bairro = Campo(l, 337, 40);
-  t.Endereco.xMunicipio = Campo(l, 377, 40);
-  t.Endereco.UF = Campo(l, 417, 2);
-  t.Endereco.CEP = Campo(l, 419, 8);
-  t.Endereco.xPais = Campo(l, 427, 50);
-  t.Contato.Email = Campo(l, 477, 152);
-  n.Servico.Discriminacao = texto::Substituir(Campo(l, 629, 1000), "|", "\r\n");
+  t.IdentificacaoTomador.CpfCnpj = Campo(l, kRetorno2.CpfCnpj);
+  t.RazaoSocial = Campo(l, kRetorno2.RazaoSocial);
+  t.Endereco.Endereco = Campo(l, kRetorno2.Endereco);
+  t.Endereco.Numero = Campo(l, kRetorno2.Numero);
+  t.Endereco.Complemento = Campo(l, kRetorno2.Complemento);
+  t.Endereco.Bairro = Campo(l, kRetorno2.Bairro);
+  t.Endereco.xMunicipio = Campo(l, kRetorno2.Cidade);
+  t.Endereco.UF = Campo(l, kRetorno2.UF);
+  t.Endereco.CEP = Campo(l, kRetorno2.CEP);
+  t.Endereco.xPais = Campo(l, kRetorno2.Pais);
+  t.Contato.Email = Campo(l, kRetorno2.Email);
+  n.Servico.Discriminacao = texto::Substituir(Campo(l, kRetorno2.Discriminacao), "|", "\r\n");
 }
 
 void TNFSeR_ISSBarueri::LerRegistro3(const std::string& l) {
   auto& s = NFSe.Servico;
   auto& i = s.ItemServico.New();
-  i.Quantidade = Numero(Campo(l, 2, 6), 1);
-  const std::string d = Campo(l, 8, 60);
+  i.Quantidade = Numero(Campo(l, kRetorno3.Quantidade), 1);
+  const std::string d = Campo(l, kRetorno3.Descricao);
   i.Descricao = ComCRLF(d, FpQuebradeLinha);
   s.Descricao = d;
-  i.CodServ = Campo(l, 68, 9);
+  i.CodServ = Campo(l, kRetorno3.CodigoServico);
   s.CodigoMunicipio = i.CodServ;
-  i.ValorUnitario = Numero(Campo(l, 77, 15), 0) / 100;
-  i.Aliquota = Numero(Campo(l, 92, 4), 0) / 100;
+  i.ValorUnitario = Numero(Campo(l, kRetorno3.ValorUnitario), 0) / 100;
+  i.Aliquota = Numero(Campo(l, kRetorno3.Aliquota), 0) / 100;
   s.Valores.Aliquota = i.Aliquota;
   i.ValorTotal = i.Quantidade * i.ValorUnitario;
 }
@@ -376,8 +546,8 @@ void TNFSeR_ISSBarueri::LerRegistro4(const std::string& l) {
   auto& s = NFSe.Servico;
   if (s.ItemServico.Count() == 0) return;  // no item to take it
   auto& i = s.ItemServico.Items(0);
-  const std::string codigo = Campo(l, 2, 2);
-  const double v = Numero(Campo(l, 4, 15), 0) / 100;
+  const std::string codigo = Campo(l, kRetorno4.Codigo);
+  const double v = Numero(Campo(l, kRetorno4.Valor), 0) / 100;
   if (codigo == "01") s.Valores.ValorIr = i.ValorIRRF = v;
   else if (codigo == "02") s.Valores.ValorPis = i.ValorPIS = v;
   else if (codigo == "03") s.Valores.ValorCofins = i.ValorCOFINS = v;
@@ -392,7 +562,7 @@ void TNFSeR_ISSBarueri::LerTexto() {
       case '1': {
         const size_t m = l.find("PMB002");
         NFSe.IdentificacaoRps.Numero = texto::TrimFisc(m == std::string::npos ? l : l.substr(m + 6));
-        NFSe.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Campo(l, 2, 7);
+        NFSe.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Campo(l, kRetornoCabecalho[0]);
         break;
       }
       case '2': LerRegistro2(l); break;
@@ -584,9 +754,10 @@ std::string TFiscNFSeProviderISSBarueri::ArquivoLote(const std::string& rps, con
   size_t linhas = 2;
   for (size_t p = 0; (p = rps.find("\r\n", p)) != std::string::npos; p += 2) ++linhas;
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  return "1" + B(e.InscMun, 7) + (FConfigGeral.Params.TemParametro("PMB004") ? "PMB004" : "PMB002") + Z(remessa, 11) +
-         "\r\n" + rps + "9" + Z(std::to_string(linhas), 7) + barueri::Centavos(servicos) + barueri::Centavos(outros) +
-         "\r\n";
+  return Registro(25, kRegistro1,
+                  {e.InscMun, FConfigGeral.Params.TemParametro("PMB004") ? "PMB004" : "PMB002", remessa}) +
+         "\r\n" + rps +
+         Registro(38, kRegistro9, {std::to_string(linhas), CentavosTexto(servicos), CentavosTexto(outros)}) + "\r\n";
 }
 
 void TFiscNFSeProviderISSBarueri::PrepararEmitir(TNFSeEmiteResponse& r) {
@@ -717,7 +888,7 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(TNFSeConsultaLoteRpsResponse
     if (linhas.size() < 2) throw EFiscNFSeException("Arquivo de retorno sem o registro da NFS-e.");
     const std::string& l2 = linhas[1];
     if (FConfigGeral.Params.TemParametro("PMB004")) {
-      r.NumeroRps = r.Sucesso ? Campo(l2, 55, 10) : Campo(l2, 16, 10);
+      r.NumeroRps = r.Sucesso ? Campo(l2, kRetorno2.NumeroRps) : Campo(l2, kRetorno2.NumeroRpsEnviado);
     } else {
       const size_t m = linhas[0].find("PMB002");
       r.NumeroRps = texto::TrimFisc(m == std::string::npos ? linhas[0] : linhas[0].substr(m + 6));
@@ -725,13 +896,13 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(TNFSeConsultaLoteRpsResponse
     if (!r.Sucesso || linhas[0].size() <= 26) return;
     r.Situacao = "1";
     r.DescSituacao = "Arquivo Importado";
-    const std::string codigo = Campo(l2, 27, 24);
+    const std::string codigo = Campo(l2, kRetorno2.CodigoAutenticidade);
     r.Protocolo = NomeSeguro(codigo);
-    r.NumeroNota = Campo(l2, 7, 6);
-    r.SerieRps = Campo(l2, 51, 4);
-    r.SerieNota = Campo(l2, 2, 5);
-    r.idNota = Campo(l2, 1629, 50);
-    r.Data = DataLida(Campo(l2, 13, 8), Campo(l2, 21, 6));
+    r.NumeroNota = Campo(l2, kRetorno2.NumeroNfse);
+    r.SerieRps = Campo(l2, kRetorno2.SerieRps);
+    r.SerieNota = Campo(l2, kRetorno2.SerieNfse);
+    r.idNota = Campo(l2, kRetorno2.IdNota);
+    r.Data = DataLida(Campo(l2, kRetorno2.DataEmissao), Campo(l2, kRetorno2.HoraEmissao));
     if (Zero(r.Data)) throw EFiscNFSeException("Data de emissão inválida no arquivo de retorno.");
     const TWebserviceInfo& w = FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1
                                    ? FConfigWebServices.Producao
@@ -740,7 +911,7 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(TNFSeConsultaLoteRpsResponse
     if (download.empty())
       download = FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1 ? kDownloadBarueriProducao
                                                                                 : kDownloadBarueriHomologacao;
-    r.Link = download + "?codigoautenticidade=" + NomeSeguro(codigo) + "&numdoc=" + NomeSeguro(Campo(l2, 94, 14));
+    r.Link = download + "?codigoautenticidade=" + NomeSeguro(codigo) + "&numdoc=" + NomeSeguro(Campo(l2, kRetorno2.CpfCnpj));
     std::string xml = texto::Win1252ParaUtf8(FAOwner.DFe().SSL().HTTPGet(r.Link));
     std::string nota = arquivo;
     if (!xml.empty() && xml.find("<ConsultarNfeServPrestadoResposta") != std::string::npos) {

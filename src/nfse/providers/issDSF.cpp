@@ -7,6 +7,7 @@
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/decimal_text.h"
 #include "dfe/text/fiscal_text.h"
+#include "dfe/text/fixed_record.h"
 #include "dfe/text/win1252.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/fisc_nfsex_conversao.h"
@@ -29,14 +30,48 @@ constexpr TVarianteDSF kVariantes[] = {
 #include "nfse/providers/issdsf_family.inc"
 };
 
-// Placed in a width: left-aligned with the fill on the right or
-// right-aligned with it on the left; a longer value keeps its first characters.
-std::string Fixo(const std::string& v, size_t largura, bool esquerda, char fill) {
-  if (v.size() >= largura) return v.substr(0, largura);
-  return esquerda ? v + std::string(largura - v.size(), fill) : std::string(largura - v.size(), fill) + v;
-}
+using dfe::TFiscCampoCNAB;
+using P = dfe::TFiscPictureCNAB;
 
-std::string Valor15(double v) { return Fixo(texto::SomenteNumeros(texto::FormatarDecimal(v, 2)), 15, false, '0'); }
+// The signature texts as fixed-width fields (positions of a text whose
+// codes all have their width; an empty code makes it shorter).
+constexpr TFiscCampoCNAB kTextoDigestoRps[] = {
+    {1, 11, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
+    {12, 5, P::TextoLivre, nullptr, "Serie"},
+    {17, 12, P::ZerosEsquerda, nullptr, "NumeroRps"},
+    {29, 8, P::SemAjuste, nullptr, "DataEmissaoRps"},
+    {37, 2, P::SemAjuste, nullptr, "Tributacao"},  // its code and one blank
+    {39, 1, P::SemAjuste, nullptr, "Situacao"},
+    {40, 1, P::SemAjuste, nullptr, "IssRetido"},
+    {41, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
+    {56, 15, P::ZerosEsquerda, nullptr, "ValorDeducoes"},
+    {71, 10, P::ZerosEsquerda, nullptr, "CodigoCnae"},
+    {81, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"}};
+
+constexpr TFiscCampoCNAB kTextoAssinaturaRps[] = {
+    {1, 11, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
+    {12, 5, P::TextoLivre, nullptr, "Serie"},
+    {17, 12, P::ZerosEsquerda, nullptr, "NumeroRps"},
+    {29, 8, P::SemAjuste, nullptr, "DataEmissao"},
+    {37, 2, P::TextoLivre, nullptr, "Tributacao"},
+    {39, 1, P::SemAjuste, nullptr, "Situacao"},
+    {40, 1, P::SemAjuste, nullptr, "IssRetido"},
+    {41, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
+    {56, 15, P::ZerosEsquerda, nullptr, "ValorDeducoes"},
+    {71, 10, P::ZerosEsquerda, nullptr, "CodigoCnae"},
+    {81, 1, P::SemAjuste, nullptr, "TipoDocumento"},  // ISSCampinas only
+    {82, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"}};
+
+// An amount's digits with two decimals (its sign and separators dropped).
+std::string Digitos(double v) { return texto::SomenteNumeros(texto::FormatarDecimal(v, 2)); }
+
+// The CNAE zeros right to 9.
+std::string Cnae9(const std::string& cnae) { return dfe::AjustarCampoFixo(cnae, 9, P::ZerosDireita); }
+
+template <size_t N>
+std::string TextoFixo(int tamanho, const TFiscCampoCNAB (&campos)[N], std::initializer_list<std::string> valores) {
+  return dfe::MontarRegistroFixo(tamanho, campos, std::span<const std::string>(valores.begin(), valores.size()));
+}
 
 bool Zero(dfe::TDateTime d) { return texto::EhDataZero(d) || d == dfe::TDateTime{}; }
 
@@ -159,37 +194,27 @@ namespace dsf {
 
 std::string TextoDigestoRps(const TNFSe& n, IFiscNFSeXProvider& p) {
   const auto& v = n.Servico.Valores;
-  std::string s = Fixo(texto::TrimFisc(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal), 11, false, '0');
-  s += Fixo(n.IdentificacaoRps.Serie, 5, true, ' ');
-  s += Fixo(texto::TrimFisc(n.IdentificacaoRps.Numero), 12, false, '0');
-  s += texto::FormatarDataHora(n.DataEmissaoRps, "yyyymmdd");
-  s += p.TributacaoToStr(n.Servico.Tributacao) + " ";
-  s += n.StatusRps == srCancelado ? "C" : "N";
-  s += v.IssRetido == stNormal ? "N" : v.IssRetido == stRetencao ? "S" : "";
-  s += Valor15(v.ValorServicos - v.ValorDeducoes);
-  s += Valor15(v.ValorDeducoes);
-  s += Fixo(texto::SomenteNumeros(Fixo(n.Servico.CodigoCnae, 9, true, '0')), 10, false, '0');
-  s += Fixo(texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj), 14, false, '0');
-  return s;
+  return TextoFixo(94, kTextoDigestoRps,
+               {texto::TrimFisc(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal), n.IdentificacaoRps.Serie,
+                texto::TrimFisc(n.IdentificacaoRps.Numero), texto::FormatarDataHora(n.DataEmissaoRps, "yyyymmdd"),
+                p.TributacaoToStr(n.Servico.Tributacao) + " ", n.StatusRps == srCancelado ? "C" : "N",
+                v.IssRetido == stNormal ? "N" : v.IssRetido == stRetencao ? "S" : "",
+                Digitos(v.ValorServicos - v.ValorDeducoes), Digitos(v.ValorDeducoes),
+                texto::SomenteNumeros(Cnae9(n.Servico.CodigoCnae)),
+                texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj)});
 }
 
 std::string TextoAssinaturaRps(const TNFSe& n, IFiscNFSeXProvider& p, bool campinas) {
   const auto& v = n.Servico.Valores;
-  std::string s = Fixo(texto::TrimFisc(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal), 11, false, '0');
-  s += Fixo(n.IdentificacaoRps.Serie, 5, true, ' ');
-  s += Fixo(texto::TrimFisc(n.IdentificacaoRps.Numero), 12, false, '0');
-  s += texto::FormatarDataHora(n.DataEmissao, "yyyymmdd");
-  s += Fixo(campinas ? p.TipoTributacaoRPSToStr(n.TipoTributacaoRPS) : p.TributacaoToStr(n.Servico.Tributacao) + " ",
-            2, true, ' ');
-  s += n.SituacaoNfse == snNormal ? "N" : n.SituacaoNfse == snCancelado ? "C" : "";
-  s += v.IssRetido == stRetencao ? "S" : v.IssRetido == stNormal ? "N" : "";
-  s += Valor15(v.ValorServicos);
-  s += Valor15(v.ValorDeducoes);
-  s += Fixo(texto::SomenteNumeros(n.Servico.CodigoCnae), 10, false, '0');
   const std::string doc = texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj);
-  if (campinas) s += doc.size() == 11 ? "1" : doc.size() == 14 ? "2" : "3";
-  s += Fixo(doc, 14, false, '0');
-  return s;
+  return TextoFixo(95, kTextoAssinaturaRps,
+               {texto::TrimFisc(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal), n.IdentificacaoRps.Serie,
+                texto::TrimFisc(n.IdentificacaoRps.Numero), texto::FormatarDataHora(n.DataEmissao, "yyyymmdd"),
+                campinas ? p.TipoTributacaoRPSToStr(n.TipoTributacaoRPS) : p.TributacaoToStr(n.Servico.Tributacao) + " ",
+                n.SituacaoNfse == snNormal ? "N" : n.SituacaoNfse == snCancelado ? "C" : "",
+                v.IssRetido == stRetencao ? "S" : v.IssRetido == stNormal ? "N" : "", Digitos(v.ValorServicos),
+                Digitos(v.ValorDeducoes), texto::SomenteNumeros(n.Servico.CodigoCnae),
+                !campinas ? "" : doc.size() == 11 ? "1" : doc.size() == 14 ? "2" : "3", doc});
 }
 
 std::string TotalLote(double v) {
@@ -219,7 +244,7 @@ bool TNFSeW_ISSDSF::GerarXml() {
       Hex(crypto::Digest(crypto::DigestAlg::SHA1, texto::Utf8ParaWin1252(dsf::TextoDigestoRps(n, FpAOwner))));
   const auto& t = n.Tomador;
   const std::string doc = texto::LetrasENumerosMaiusculas(t.IdentificacaoTomador.CpfCnpj);
-  const std::string cnae = Fixo(n.Servico.CodigoCnae, 9, true, '0');
+  const std::string cnae = Cnae9(n.Servico.CodigoCnae);
   Campo(r, tcStr, "Assinatura", 1, 2000, 1, digesto);
   Campo(r, tcStr, "InscricaoMunicipalPrestador", 1, 11, 1, n.Prestador.IdentificacaoPrestador.InscricaoMunicipal);
   Campo(r, tcStr, "RazaoSocialPrestador", 1, 120, 1, n.Prestador.RazaoSocial);

@@ -1,12 +1,14 @@
 #include "nfse/providers/issSaoPaulo.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/decimal_text.h"
 #include "dfe/text/fiscal_text.h"
+#include "dfe/text/fixed_record.h"
 #include "dfe/text/win1252.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
@@ -20,15 +22,43 @@ namespace saopaulo {
 
 namespace {
 
-// A value placed in a fixed width: left-aligned (blanks on the right) or
-// right-aligned with the fill on the left; a longer value keeps its first
-// characters.
-std::string Fixo(std::string v, size_t largura, bool esquerda, char fill) {
-  if (v.size() >= largura) return v.substr(0, largura);
-  return esquerda ? v + std::string(largura - v.size(), fill) : std::string(largura - v.size(), fill) + v;
+using dfe::TFiscCampoCNAB;
+using P = dfe::TFiscPictureCNAB;
+
+// The RPS signature text as fixed-width fields; the registration has 8
+// digits in version 1, 12 in version 2. Empty codes make the text shorter.
+constexpr std::array<TFiscCampoCNAB, 12> AssinaturaRps(int im) {
+  return {{{1, im, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
+           {1 + im, 5, P::TextoLivre, nullptr, "Serie"},
+           {6 + im, 12, P::ZerosEsquerda, nullptr, "NumeroRps"},
+           {18 + im, 8, P::SemAjuste, nullptr, "DataEmissao"},
+           {26 + im, 1, P::SemAjuste, nullptr, "TipoTributacao"},
+           {27 + im, 1, P::SemAjuste, nullptr, "Situacao"},
+           {28 + im, 1, P::SemAjuste, nullptr, "IssRetido"},
+           {29 + im, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
+           {44 + im, 15, P::ZerosEsquerda, nullptr, "ValorDeducoes"},
+           {59 + im, 5, P::ZerosEsquerda, nullptr, "CodigoServico"},
+           {64 + im, 1, P::SemAjuste, nullptr, "TipoDocumentoTomador"},
+           {65 + im, 14, P::ZerosEsquerda, nullptr, "CpfCnpjTomador"}}};
+}
+constexpr auto kAssinaturaRpsV1 = AssinaturaRps(8);
+constexpr auto kAssinaturaRpsV2 = AssinaturaRps(12);
+
+// Appended when there is an intermediary; its NIF (version 2) as it comes.
+constexpr TFiscCampoCNAB kAssinaturaIntermediario[] = {{1, 1, P::SemAjuste, nullptr, "TipoDocumento"},
+                                                       {2, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"},
+                                                       {16, 1, P::SemAjuste, nullptr, "IssRetido"},
+                                                       {17, 0, P::SemAjuste, nullptr, "Nif"}};
+
+constexpr TFiscCampoCNAB kAssinaturaCancelamento[] = {{1, 8, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
+                                                      {9, 12, P::ZerosEsquerda, nullptr, "NumeroNFe"}};
+
+std::string TextoFixo(int tamanho, std::span<const TFiscCampoCNAB> campos, const std::vector<std::string>& valores) {
+  return dfe::MontarRegistroFixo(tamanho, campos, valores);
 }
 
-std::string Valor(double v) { return Fixo(texto::SomenteNumeros(texto::FormatarDecimal(v, 2)), 15, false, '0'); }
+// An amount's digits with two decimals (its sign and separators dropped).
+std::string Digitos(double v) { return texto::SomenteNumeros(texto::FormatarDecimal(v, 2)); }
 
 // The kind of a document: "3" empty, "1" up to 11, "2" from 12 to 14, else none.
 std::string TipoDoc(const std::string& d) {
@@ -55,27 +85,24 @@ std::string TextoAssinaturaRps(const TNFSe& n, const std::string& versao, IFiscN
   double servicos = v.ValorServicos;
   if (v2) servicos = v.ValorFinalCobrado > 0 ? v.ValorFinalCobrado : v.ValorInicialCobrado > 0 ? v.ValorInicialCobrado
                                                                                              : v.ValorServicos;
-  std::string s = Fixo(texto::TrimFisc(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal), v2 ? 12 : 8, false, '0');
-  s += Fixo(n.IdentificacaoRps.Serie, 5, true, ' ');
-  s += Fixo(texto::TrimFisc(n.IdentificacaoRps.Numero), 12, false, '0');
-  s += texto::FormatarDataHora(n.DataEmissao, "yyyymmdd");
-  s += p.TipoTributacaoRPSToStr(n.TipoTributacaoRPS);
-  s += situacao;
-  s += SimNao(v.IssRetido);
-  s += Valor(servicos);
-  s += Valor(v.ValorDeducoes);
-  s += Fixo(texto::SomenteNumeros(n.Servico.ItemListaServico), 5, false, '0');
-  s += TipoDoc(tomador);
-  s += Fixo(tomador, 14, false, '0');
-  if (!inter.empty()) {
-    s += TipoDoc(inter) + Fixo(inter, 14, false, '0') + SimNao(n.Intermediario.IssRetido);
-    if (v2) s += texto::TrimFisc(n.Intermediario.Identificacao.Nif);
-  }
+  const std::string im = texto::TrimFisc(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal);
+  const std::string data = texto::FormatarDataHora(n.DataEmissao, "yyyymmdd");
+  const std::string numero = texto::TrimFisc(n.IdentificacaoRps.Numero);
+  const std::string tributacao = p.TipoTributacaoRPSToStr(n.TipoTributacaoRPS);
+  const std::string servico = texto::SomenteNumeros(n.Servico.ItemListaServico);
+  const std::vector<std::string> valores{im,      n.IdentificacaoRps.Serie, numero,      data,
+                                         tributacao, situacao,    SimNao(v.IssRetido), Digitos(servicos),
+                                         Digitos(v.ValorDeducoes), servico, TipoDoc(tomador), tomador};
+  std::string s = v2 ? TextoFixo(90, kAssinaturaRpsV2, valores) : TextoFixo(86, kAssinaturaRpsV1, valores);
+  if (!inter.empty())
+    s += TextoFixo(16, kAssinaturaIntermediario,
+                   {TipoDoc(inter), inter, SimNao(n.Intermediario.IssRetido),
+                    v2 ? texto::TrimFisc(n.Intermediario.Identificacao.Nif) : std::string()});
   return s;
 }
 
 std::string TextoAssinaturaCancelamento(const std::string& inscricao, const std::string& numero) {
-  return Fixo(texto::SomenteNumeros(inscricao), 8, false, '0') + Fixo(texto::SomenteNumeros(numero), 12, false, '0');
+  return TextoFixo(20, kAssinaturaCancelamento, {texto::SomenteNumeros(inscricao), texto::SomenteNumeros(numero)});
 }
 
 std::string Aliquota(double a) {

@@ -5,6 +5,7 @@
 // (requests/, mock-log.jsonl).
 #include <gtest/gtest.h>
 
+#include "dfe/text/win1252.h"
 #include "nfse/providers/issBarueri.h"
 #include "nfse/providers/tests/own_layout_fixture.h"
 #include "platform/crypto/encoding.h"
@@ -130,6 +131,29 @@ TEST_F(NFSeBarueri, AnRpsIsOneRecordOfItsWidthWithItsOtherValuesAndComplements) 
   EXPECT_EQ(sem[0].substr(483, 15), "000000000001000");
 }
 
+TEST_F(NFSeBarueri, ComplementaryRecordKeepsCountryAndMunicipalityCodesWhole) {
+  // Country and municipality codes are written as they come: a longer code
+  // moves the rest of record 4 instead of losing a digit.
+  struct Caso {
+    int pais;
+    const char *municipio, *inicio;
+    size_t tamanho;
+  } casos[] = {{1, "3505708", "41    3505708       ", 531},
+               {32, "3505708", "41 0323505708       ", 531},
+               {1058, "3505708", "41 10583505708       ", 532},
+               {1, "35", "41    35       ", 526},
+               {1, "", "41                  ", 531}};
+  for (const Caso& c : casos) {
+    TNFSe n;
+    Nota(n, "15");
+    n.Servico.CodigoPais = c.pais;
+    n.Servico.CodigoMunicipio = c.municipio;
+    const std::string r4 = LinhasDe(Texto(n))[2];
+    EXPECT_EQ(r4.substr(0, std::string(c.inicio).size()), c.inicio) << c.pais << " " << c.municipio;
+    EXPECT_EQ(r4.size(), c.tamanho) << c.pais << " " << c.municipio;
+  }
+}
+
 TEST_F(NFSeBarueri, TheDescriptionKeepsThirteenLinesOfAHundredCharacters) {
   const std::string l250(250, 'x');
   std::string vinte;
@@ -182,10 +206,12 @@ TEST_F(NFSeBarueri, ACancelledRpsIsAWholeFileAndTheCancellationSendsIt) {
 }
 
 TEST_F(NFSeBarueri, ABatchGoesAsOneFileAndItsStateAndReturnFileComeBack) {
-  const std::string r2 = Posicoes(1678, {{1, "2"}, {2, "A"}, {7, "000321"}, {13, "20240531"}, {21, "101112"},
-                                         {27, "ABC123"}, {51, "A"}, {55, "15"}, {65, "1"}, {66, "S"}, {67, "E"},
-                                         {94, "12345678909"}, {108, "Cliente"}, {629, "um|dois"},
-                                         {1629, "ID-321"}});
+  // The file comes in WIN1252: an accented series keeps the positions after it.
+  std::string r2 = Posicoes(1678, {{1, "2"}, {2, "A"}, {7, "000321"}, {13, "20240531"}, {21, "101112"},
+                                   {27, "ABC123"}, {51, "A"}, {55, "15"}, {65, "1"}, {66, "S"}, {67, "E"},
+                                   {94, "12345678909"}, {108, "Cliente"}, {629, "um|dois"},
+                                   {1629, "ID-321"}});
+  r2.replace(1, 1, "Á");
   const std::string r3 = Posicoes(95, {{1, "3"}, {2, "000002"}, {8, "Servico"}, {68, "0102"},
                                        {77, "000000000015000"}, {92, "0250"}});
   const std::string retorno = "112345  PMB00420240531123 RETORNO\r\n" + r2 + "\r\n" + r3 + "\r\n9\r\n";
@@ -207,7 +233,8 @@ TEST_F(NFSeBarueri, ABatchGoesAsOneFileAndItsStateAndReturnFileComeBack) {
                                      "<CodigoRemessa>20240531123</CodigoRemessa><NomeArqRetorno>RET123.TXT"
                                      "</NomeArqRetorno><SituacaoArq>7</SituacaoArq></ListaNfeArquivosRPS>")},
        {"POST /nfeservice/wsrps.asmx@NFeLoteBaixarArquivo",
-        Rota("NFeLoteBaixarArquivo", "<ArquivoRPSBase64>" + crypto::Base64Encode(retorno) + "</ArquivoRPSBase64>")},
+        Rota("NFeLoteBaixarArquivo", "<ArquivoRPSBase64>" + crypto::Base64Encode(dfe::texto::Utf8ParaWin1252(retorno)) +
+                                         "</ArquivoRPSBase64>")},
        {"GET /nfe/xmlNFe.ashx?codigoautenticidade=ABC123&numdoc=12345678909", RotaSemCertificado(nfse, "text/xml")}});
   c_->NotasFiscais().Clear();
   Nota(c_->NotasFiscais().New().NFSe(), "15");
@@ -249,6 +276,7 @@ TEST_F(NFSeBarueri, ABatchGoesAsOneFileAndItsStateAndReturnFileComeBack) {
   ASSERT_TRUE(l.Sucesso) << (l.Erros().Count() ? l.Erros()[0].Descricao : "");
   EXPECT_NE(l.ArquivoEnvio.find("<NomeArqRetorno>RET123.TXT</NomeArqRetorno>"), std::string::npos);
   EXPECT_EQ(l.NumeroRps, "15");
+  EXPECT_EQ(l.SerieNota, "Á");
   EXPECT_EQ(l.NumeroNota, "000321");
   EXPECT_EQ(l.Protocolo, "ABC123");
   EXPECT_EQ(l.Data, (dfe::EncodeDateTime(2024, 5, 31, 10, 11, 12)));
