@@ -13,6 +13,7 @@
 #include "nfse/abrasf/writer_abrasf2.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
+#include "nfse/model/code_tables.h"
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/provider_dados.h"
