@@ -3,6 +3,7 @@
 // queries, the services-taken query's root, the send's answer reader, its
 // message list, its regime and withholding codes, and its RPS writer.
 #include <string>
+#include <tuple>
 #include <string_view>
 
 #include "dfe/base/exception.h"
@@ -276,6 +277,22 @@ std::string ResponsavelDescricaoTecnos(TnfseResponsavelRetencao v) {
 
 #include "nfse/providers/tecnos_writer.inc"
 
+// A returned note inside the vendor's tcCompNfse: the wrapper taken out,
+// so the ABRASF reader finds Nfse under CompNfse.
+std::string NormalizarTecnos201(const std::string& xml) {
+  std::string x = xml;
+  for (auto [a, b] = InicioDe(x, "tcCompNfse"); a != std::string::npos && b != std::string::npos;
+       std::tie(a, b) = InicioDe(x, "tcCompNfse")) {
+    const std::string nome = x.substr(a + 1, x.find_first_of(" />", a + 1) - a - 1);
+    const bool vazio = x[b - 1] == '/';
+    x.erase(a, b + 1 - a);
+    if (vazio) continue;
+    const std::string fim = "</" + nome + ">";
+    if (const size_t f = x.find(fim, a); f != std::string::npos) x.erase(f, fim.size());
+  }
+  return x;
+}
+
 }  // namespace
 
 const TGanchos kGanchosTecnos201{.preparo = &PreparoTecnos201,
@@ -284,6 +301,7 @@ const TGanchos kGanchosTecnos201{.preparo = &PreparoTecnos201,
                                  .gerador = &GeradorTecnos201,
                                  .regimeParaTexto = &RegimeParaTextoTecnos,
                                  .textoParaRegime = &TextoParaRegimeTecnos,
+                                 .normalizar = &NormalizarTecnos201,
                                  .responsavelParaTexto = &ResponsavelParaTextoTecnos,
                                  .textoParaResponsavel = &TextoParaResponsavelTecnos,
                                  .responsavelDescricao = &ResponsavelDescricaoTecnos,
