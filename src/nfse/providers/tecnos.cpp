@@ -277,6 +277,29 @@ std::string ResponsavelDescricaoTecnos(TnfseResponsavelRetencao v) {
 
 #include "nfse/providers/tecnos_writer.inc"
 
+// The work of a returned note, in the vendor's own elements.
+void LeituraTecnos201(TFiscNFSeProviderDados&, const std::string& xml, TNFSe& nfse) {
+  try {
+    dfe::TFiscXmlDocument d;
+    d.LoadFromXml(xml);
+    const TFiscXmlNode* c = Filho(Descendente(d.Root(), "InfDeclaracaoPrestacaoServico"), "ConstrucaoCivil");
+    if (!c) return;
+    auto& o = nfse.ConstrucaoCivil;
+    o.CodigoObra = Texto(c, "CodigoObra");
+    o.Art = Texto(c, "Art");
+    o.Cib = Texto(c, "Cib");
+    o.Endereco.UF = Texto(c, "EstadoObra");
+    o.Endereco.CodigoMunicipio = Texto(c, "CidadeObra");
+    o.Endereco.Endereco = Texto(c, "EnderecoObra");
+    o.Endereco.Numero = Texto(c, "NumeroObra");
+    o.Endereco.Bairro = Texto(c, "BairroObra");
+    o.Endereco.CEP = Texto(c, "CepObra");
+    o.Endereco.Complemento = Texto(c, "ComplementoObra");
+  } catch (const std::exception&) {
+    // The base's reading stands.
+  }
+}
+
 // A returned note inside the vendor's tcCompNfse: the wrapper taken out,
 // so the ABRASF reader finds Nfse under CompNfse.
 std::string NormalizarTecnos201(const std::string& xml) {
@@ -299,6 +322,7 @@ const TGanchos kGanchosTecnos201{.preparo = &PreparoTecnos201,
                                  .retorno = &RetornoTecnos201,
                                  .mensagens = &MensagensTecnos201,
                                  .gerador = &GeradorTecnos201,
+                                 .leitura = &LeituraTecnos201,
                                  .regimeParaTexto = &RegimeParaTextoTecnos,
                                  .textoParaRegime = &TextoParaRegimeTecnos,
                                  .normalizar = &NormalizarTecnos201,
