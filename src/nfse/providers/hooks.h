@@ -267,4 +267,7 @@ extern const TGanchos kGanchosSigCorp204;
 // Its cancellation date: year first, or day or month first by the Params'
 // FormatoData (CancDDMMAAAA, CancMMDDAAAA); raises on a text that does not fit.
 dfe::TDateTime DataCancelamentoSigCorp(const std::string& texto, const TFiscNFSeXConfigParams& params);
+// Tecnos 2.01: its batch and cancellation Ids, the company name in its
+// queries, its send's answer, message list, codes and RPS writer.
+extern const TGanchos kGanchosTecnos201;
 }  // namespace quinvo::nfse::provedores

@@ -532,6 +532,33 @@ TEST_F(NFSeSigCorpAPIPropria, RefusalsOneByOne) {
   EXPECT_EQ(Codigos(c_->WebService().ConsultaLoteRps), "X101");
 }
 
+TEST_F(NFSeSigCorpAPIPropria, ThePdfOfANoteIsAGetOfItsKey) {
+  // Without a key nothing leaves.
+  c_->ObterDANFSE("");
+  ASSERT_GE(c_->WebService().ObterDANFSE.Erros().Count(), 1);
+  EXPECT_EQ(c_->WebService().ObterDANFSE.Erros()[0].Codigo, "X118");
+  EXPECT_TRUE(mock_->Pedidos().empty());
+  json pdf = Resposta("%PDF-1.7\nnota\n%%EOF", 200, "application/pdf");
+  pdf["client_cert"] = false;
+  mock_->Cenario({{"GET /api/danfse/" + kChave, pdf}});
+  c_->ObterDANFSE(kChave);
+  const auto& d = c_->WebService().ObterDANFSE;
+  Registrar("ok", "ObterDANFSE", d);
+  EXPECT_TRUE(d.Sucesso) << Codigos(d);
+  EXPECT_EQ(d.Erros().Count(), 0);
+  const json g = Ultimo();
+  EXPECT_EQ(g["method"], "GET");
+  EXPECT_EQ(g["path"], "/api/danfse/" + kChave);
+  EXPECT_EQ(g["headers"]["Authorization"], "Basic " + Basica());
+  // An empty answer is no document (the transport says so first).
+  mock_->Cenario({{"GET /api/danfse/" + kChave, SemCertificado("")}});
+  c_->ObterDANFSE(kChave);
+  Registrar("empty", "ObterDANFSE", d);
+  EXPECT_FALSE(d.Sucesso);
+  ASSERT_GE(d.Erros().Count(), 1);
+  EXPECT_NE(d.Erros()[0].Descricao.find("WebService retornou um XML vazio."), std::string::npos) << Codigos(d);
+}
+
 
 // ---- SilTecnologia ----------------------------------------------------------
 
