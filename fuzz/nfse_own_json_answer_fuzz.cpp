@@ -16,6 +16,7 @@
 #include "nfse/component/fisc_nfsex.h"
 #include "nfse/component/provider_manager.h"
 #include "nfse/core/configuracoes_nfse.h"
+#include "nfse/provider/provider_base.h"
 #include "nfse/providers/aspec.h"
 #include "nfse/providers/eiss.h"
 #include "nfse/providers/keep.h"
@@ -115,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < componentes.size(); ++i) {
     TFiscNFSeX& c = *componentes[i];
     IFiscNFSeXProvider* p = c.Provider();
-    if (!p) continue;
+    auto* base = dynamic_cast<TFiscNFSeXProvider*>(p);
+    if (!base) continue;
     std::string limpo;
     try {
       limpo = kCasos[i].limpar(c, entrada);
@@ -123,16 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       limpo = entrada;
     }
     for (TServicoNFSe s : kServicos) {
-      auto& ws = c.WebService();
-      TNFSeWebserviceResponse* r = &ws.CancelaNFSe;
-      switch (s) {
-        case TServicoNFSe::Emitir: r = &ws.Emite; break;
-        case TServicoNFSe::ConsultaNFSeporRps: r = &ws.ConsultaNFSeporRps; break;
-        case TServicoNFSe::ConsultaNFSe: r = &ws.ConsultaNFSe; break;
-        case TServicoNFSe::SubstituiNFSe: r = &ws.SubstituiNFSe; break;
-        case TServicoNFSe::GerarToken: r = &ws.GerarToken; break;
-        default: break;
-      }
+      // The response the provider itself keeps for the service.
+      TNFSeWebserviceResponse* r = &base->Resposta(s);
       r->Erros().Clear();
       r->ArquivoRetorno = limpo;
       try {

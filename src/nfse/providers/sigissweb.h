@@ -62,7 +62,7 @@ class TFiscNFSeProviderSigISSWeb : public TOwnLayoutProvider {
                          const std::string& mensagem) override;
   std::string TributacaoToStr(TTributacao v) override;
   TTributacao StrToTributacao(bool& ok, std::string_view s) override;
-  std::string TributacaoDescricao(TTributacao v);
+  std::string TributacaoDescricao(TTributacao v) override;
   // The content of the first "descricao" element of a text (any letter
   // case or prefix); empty without one.
   static std::string Descricao(const std::string& texto);
