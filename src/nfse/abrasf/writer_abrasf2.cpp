@@ -273,6 +273,7 @@ TFiscXmlNode* IniciarRps(TNFSeWClass& w, const std::string& xmlns) {
   if (!xmlns.empty()) raiz->SetNamespace(xmlns, w.PrefixoPadrao());
   auto* r = raiz.get();
   w.Document().SetRoot(std::move(raiz));
+  if (w.FormatoDiscriminacao != fdNenhum) w.ConsolidarServicos();
   return r;
 }
 

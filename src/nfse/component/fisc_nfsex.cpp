@@ -8,6 +8,7 @@
 #include "dfe/text/win1252.h"
 #include "nfse/component/provider_manager.h"
 #include "nfse/component/services_table.h"
+#include "nfse/model/fisc_nfsex_conversao.h"
 #include "nfse/providers/hooks.h"
 #include "platform/crypto/crypto.h"
 
@@ -105,15 +106,10 @@ std::string TFiscNFSeX::GetNumID(const TNFSe* n) {
     const std::string id = RemoverPrefixoChave(n->infNFSe.ID);
     if (!id.empty()) return id;
   }
-  if (Configuracoes().Arquivos().NomeLongoNFSe) {
-    const std::string doc = texto::LetrasENumerosMaiusculas(n->Prestador.IdentificacaoPrestador.CpfCnpj);
-    const auto p = DecodeDateTime(n->DataEmissao);
-    char aamm[8];
-    std::snprintf(aamm, sizeof aamm, "%02d%02d", p.year % 100, p.month);
-    std::string num = std::to_string(NumeroDoTexto(numero));
-    return std::to_string(Configuracoes().WebServices().UFCodigo()) + aamm +
-           texto::PreencherEsquerda(doc, 14) + "56" + texto::PreencherEsquerda(num, 15);
-  }
+  if (Configuracoes().Arquivos().NomeLongoNFSe)
+    return FiscNFSeXConversao::GerarNomeLongoNFSe(
+        Configuracoes().WebServices().UFCodigo(), n->DataEmissao,
+        texto::LetrasENumerosMaiusculas(n->Prestador.IdentificacaoPrestador.CpfCnpj), 56, NumeroDoTexto(numero));
   return numero + serie;
 }
 

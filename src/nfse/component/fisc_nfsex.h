@@ -94,7 +94,7 @@ class TFiscNFSeX : public dfe::TFiscDFe, public IFiscNFSeX {
                            int ACodigoMunicipio = 0);
   std::string LinkNFSe(const std::string& ANumNFSe, const std::string& ACodVerificacao,
                        const std::string& AChaveAcesso = {}, const std::string& AValorServico = {},
-                       const std::string& AID = {});
+                       const std::string& AID = {}) override;
   // SHA-512 (lower-case hex) of the XML's printable ASCII plus the access key.
   std::string GerarIntegridade(const std::string& AXML);
 

@@ -136,6 +136,10 @@ class IFiscNFSeX {
   virtual void LerCidades() = 0;
   virtual void SetStatus(TStatusFiscNFSe s) = 0;
   virtual std::string GetNumID(const TNFSe* n) = 0;
+  // The public address of an issued note from the provider's link pattern.
+  virtual std::string LinkNFSe(const std::string& ANumNFSe, const std::string& ACodVerificacao,
+                               const std::string& AChaveAcesso = {}, const std::string& AValorServico = {},
+                               const std::string& AID = {}) = 0;
 };
 
 }  // namespace quinvo::nfse

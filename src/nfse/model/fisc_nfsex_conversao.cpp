@@ -167,4 +167,20 @@ std::string TOMToIBGE(std::string_view tom) {
 std::size_t QuantidadeMunicipios() { return Tabela()->porIbge.size(); }
 bool TabelaCompleta() { return Tabela()->completa; }
 
+namespace {
+// A number in decimal padded on the left to its width, or its first
+// `largura` characters when longer.
+std::string NaLargura(int64_t n, std::size_t largura) {
+  std::string s = std::to_string(n);
+  if (s.size() >= largura) return s.substr(0, largura);
+  return std::string(largura - s.size(), '0') + s;
+}
+}  // namespace
+
+std::string GerarNomeLongoNFSe(int uf, DateTime emissao, const std::string& cnpj, int modelo, int64_t numero) {
+  const auto d = DecodeDateTime(emissao);
+  return NaLargura(uf, 2) + NaLargura(d.year % 100, 2) + NaLargura(d.month, 2) + cnpj + NaLargura(modelo, 2) +
+         NaLargura(numero, 15);
+}
+
 }  // namespace quinvo::nfse::FiscNFSeXConversao

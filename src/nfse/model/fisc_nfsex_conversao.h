@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/datetime.h"
+
 namespace quinvo::nfse::FiscNFSeXConversao {
 
 // The TOM code of an IBGE code, four digits with leading zeros ("0033");
@@ -26,5 +28,12 @@ std::string TOMToIBGE(std::string_view tom);
 std::size_t QuantidadeMunicipios();
 // Whether the pairs come from the reference table (false: built-in rows only).
 bool TabelaCompleta();
+
+// The long file name of an NFS-e: the state code (2 digits), the issue
+// date's year and month (2 digits each), the CNPJ as given, the model
+// (2 digits) and the number (15 digits), joined without separators. Each
+// number is padded on the left with "0"; one longer than its width keeps its
+// first characters.
+std::string GerarNomeLongoNFSe(int uf, DateTime emissao, const std::string& cnpj, int modelo, int64_t numero);
 
 }  // namespace quinvo::nfse::FiscNFSeXConversao

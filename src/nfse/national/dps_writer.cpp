@@ -194,6 +194,7 @@ bool TNFSeW_PadraoNacional::GerarXml() {
   raiz->SetAttribute("versao", FpVersao);
   auto* r = raiz.get();
   Document().SetRoot(std::move(raiz));
+  if (FormatoDiscriminacao != fdNenhum) ConsolidarServicos();
   r->AppendChild(GerarInfDPS());
   return true;
 }

@@ -17,5 +17,8 @@ std::string CompactarGZipBase64(std::string_view texto);
 std::string DescompactarBase64(std::string_view b64, std::size_t limite = kLimiteDescompactado);
 // Inflates GZip / zlib / raw-deflate ZIP bytes under the same limit.
 std::string Descompactar(std::string_view dados, std::size_t limite = kLimiteDescompactado);
+// As DescompactarBase64, bytes whose start names no packing taken as a raw
+// deflate stream (no header), under the same limit.
+std::string DescompactarBase64OuDeflate(std::string_view b64, std::size_t limite = kLimiteDescompactado);
 
 }  // namespace quinvo::nfse

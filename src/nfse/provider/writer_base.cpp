@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "dfe/text/decimal_text.h"
 #include "dfe/text/fiscal_text.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/code_tables.h"
@@ -78,6 +79,50 @@ std::string TNFSeWClass::ObterDescricaoServico(const std::string& codigo) {
     FIniTabCarregada = true;
   }
   return DescricaoServicoDaTabela(FIniTab, codigo);
+}
+
+void TNFSeWClass::ConsolidarServicos() {
+  const auto& itens = NFSe.Servico.ItemServico;
+  if (itens.Empty()) return;
+  std::string texto;
+  if (FormatoDiscriminacao == fdTabulado) {
+    const char sep = Opcoes().DecimalChar;
+    auto num = [sep](double v) {
+      std::string s = dfe::texto::NumeroCurto(v);
+      std::replace(s.begin(), s.end(), '.', sep);
+      return s;
+    };
+    texto = "{";
+    for (int k = 0; k < itens.Count(); ++k) {
+      const auto& it = itens[k];
+      texto += "[[Descricao=" + it.Descricao + "][ItemServico=" + it.ItemListaServico + "][Quantidade=" +
+               num(it.Quantidade) + "][ValorUnitario=" + num(it.ValorUnitario) + "][ValorServico=" +
+               num(it.ValorTotal) + "][ValorBaseCalculo=" + num(it.BaseCalculo) + "][Aliquota=" + num(it.Aliquota) +
+               "][DescontoIncondicionado=" + num(it.DescontoIncondicionado) + "]]";
+    }
+    texto += "}";
+  } else if (FormatoDiscriminacao == fdJson) {
+    // Texts escaped and numbers with a decimal point, so the array is JSON a
+    // reader can parse back whatever the descriptions hold.
+    auto str = [](const std::string& s) {
+      return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    };
+    auto num = [](double v) { return std::isfinite(v) ? dfe::texto::NumeroCurto(v) : std::string("0"); };
+    texto = "[";
+    for (int k = 0; k < itens.Count(); ++k) {
+      const auto& it = itens[k];
+      if (k > 0) texto += ",";
+      texto += "{\"Descricao\":" + str(it.Descricao) + ",\"ItemServico\":" + str(it.ItemListaServico) +
+               ",\"Quantidade\":" + num(it.Quantidade) + ",\"ValorUnitario\":" + num(it.ValorUnitario) +
+               ",\"ValorServico\":" + num(it.ValorTotal) + ",\"ValorBaseCalculo\":" + num(it.BaseCalculo) +
+               ",\"Aliquota\":" + num(it.Aliquota) + "}";
+    }
+    texto += "]";
+  } else {
+    const std::string& marca = FpAOwner.ConfigGeral().QuebradeLinha;
+    for (int k = 0; k < itens.Count(); ++k) texto += marca + itens[k].Descricao;
+  }
+  NFSe.Servico.Discriminacao = std::move(texto);
 }
 
 std::string TNFSeWClass::ObterNomeMunicipio(long long codigo) const {

@@ -57,6 +57,12 @@ class TNFSeWClass : public dfe::TFiscXmlWriter {
   // The description of a service code (its digits) in the provider's
   // service-description table; "" when none.
   std::string ObterDescricaoServico(const std::string& codigo);
+  // Rewrites the service's Discriminacao from its items by
+  // FormatoDiscriminacao (no items: left as it is). Tabulated:
+  // {[[Descricao=..][ItemServico=..]...]]}; JSON: an array of objects
+  // (texts escaped, numbers with a point); consolidated: the provider's
+  // line-break marker before each item's description.
+  void ConsolidarServicos();
 
   // The declaration's IBS/CBS group of the layout without technical note.
   virtual dfe::TFiscXmlNodePtr GerarXMLIBSCBS(const TIBSCBSDPS& g);

@@ -9,6 +9,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
+#include "nfse/model/fisc_nfsex_conversao.h"
 #include "nfse/national/packing.h"
 #include "nfse/providers/provider_dados.h"
 
@@ -426,7 +427,7 @@ void TFiscNFSeProviderBauhaus::TratarNota(TNFSeWebserviceResponse& r) {
     SalvarXmlNfse(nota);
     const std::string compactado = LeAnexo() ? Texto(*d, "XmlCompactado") : std::string();
     if (compactado.empty()) return;
-    std::string xml = DescompactarBase64(compactado);
+    std::string xml = AnexoSemCabecalho() ? DescompactarBase64OuDeflate(compactado) : DescompactarBase64(compactado);
     xml = dfe::RemoverEspacosEntreTags(ExtrairElemento(xml, "ComplNfse"));
     if (xml.empty()) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
     dfe::TFiscXmlDocument doc;
@@ -436,7 +437,15 @@ void TFiscNFSeProviderBauhaus::TratarNota(TNFSeWebserviceResponse& r) {
     // The file of the note's XML takes the XML extension.
     const std::string pasta = cfg.Arquivos().GetPathNFSe(cfg.Geral().Emitente.CNPJ,
                                                          cfg.Geral().Emitente.DadosEmitente.InscricaoEstadual, {});
-    const std::string nome = provedores::CodificarUrl(r.NumeroNota + r.SerieNota) + ".xml";
+    // The long name from the note's provider document when so set.
+    const std::string nome =
+        (cfg.Arquivos().NomeLongoNFSe
+             ? FiscNFSeXConversao::GerarNomeLongoNFSe(
+                   cfg.WebServices().UFCodigo(), r.Data,
+                   texto::LetrasENumerosMaiusculas(nota.NFSe().Prestador.IdentificacaoPrestador.CpfCnpj), 56,
+                   NumeroDoTexto(r.NumeroNota))
+             : provedores::CodificarUrl(r.NumeroNota + r.SerieNota)) +
+        ".xml";
     FAOwner.DFe().Gravar((std::filesystem::path(pasta) / nome).string(), xml, {}, true);
   });
 }

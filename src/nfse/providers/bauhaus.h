@@ -89,6 +89,8 @@ class TFiscNFSeProviderBauhaus : public TJsonLayoutProvider {
   virtual bool Embrulhado() const { return false; }
   virtual bool LeAnexo() const { return true; }
   virtual std::string CaminhoEmissao() const { return {}; }
+  // Whether a packed XML whose first bytes name no packing is raw deflate.
+  virtual bool AnexoSemCabecalho() const { return false; }
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
   std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;

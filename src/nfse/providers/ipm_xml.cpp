@@ -66,6 +66,7 @@ bool TNFSeW_IPM::GerarXml() {
   auto raiz = CreateElement("nfse");
   TFiscXmlNode* r = raiz.get();
   if (FpGerarID && !cfg.Identificador.empty()) r->SetAttribute(cfg.Identificador, n.InfID.ID);
+  if (FormatoDiscriminacao != fdNenhum) ConsolidarServicos();
   const std::string rps = n.IdentificacaoRps.Numero + "." + n.IdentificacaoRps.Serie;
   const bool teste = Homologacao(*this);
   if (!FpNaoGerarGrupoRps) Campo(r, tcStr, "identificador", 1, 80, 0, (teste ? "nfseh_" : "nfse_") + rps);

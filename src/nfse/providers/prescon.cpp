@@ -451,6 +451,8 @@ void TFiscNFSeProviderPrescon::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
     const std::string n = Depois(t, "Nota:");
     if (InteiroDe(n, 0) > 0) r.NumeroNota = n;
     r.CodigoVerificacao = Depois(t, "cod.Autenticação:");
+    if (!r.NumeroNota.empty() && !r.CodigoVerificacao.empty())
+      r.Link = FAOwner.LinkNFSe(r.NumeroNota, r.CodigoVerificacao);
   });
 }
 

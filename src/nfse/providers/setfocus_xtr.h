@@ -64,6 +64,7 @@ class TFiscNFSeProviderSetfocus : public TFiscNFSeProviderBauhaus {
   const json_layout::Json& Raiz(const json_layout::Json& j) const override;
   bool Embrulhado() const override { return true; }
   std::string CaminhoEmissao() const override { return "/setfocus/integracao/nfse/gerar/rps"; }
+  bool AnexoSemCabecalho() const override { return true; }
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;

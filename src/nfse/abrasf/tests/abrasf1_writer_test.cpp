@@ -222,3 +222,30 @@ TEST_F(NFSeWriterABRASF1, TheAbrasf2SwitchesMoveAddAndHideElements) {
 
 }  // namespace
 }  // namespace quinvo::nfse
+
+namespace quinvo::nfse {
+namespace {
+
+// Both layouts take the description from the items only when a
+// consolidation form is set.
+TEST_F(NFSeWriterABRASF1, ItemsRewriteTheDescriptionWhenAFormIsSet) {
+  auto& i = nfse_.Servico.ItemServico.New();
+  i.Descricao = "Consultoria";
+  for (int versao : {1, 2}) {
+    for (auto f : {fdNenhum, fdConsolidado}) {
+      TNFSe n = nfse_;
+      std::unique_ptr<TNFSeWClass> w;
+      if (versao == 1) w = std::make_unique<TNFSeW_ABRASFv1>(n, *c_->Provider());
+      else w = std::make_unique<TNFSeW_ABRASFv2>(n, *c_->Provider());
+      w->FormatoDiscriminacao = f;
+      ASSERT_TRUE(w->GerarXml());
+      const std::string x = w->Document().Xml();
+      const std::string esperado = f == fdNenhum ? "Servico" : c_->Provider()->ConfigGeral().QuebradeLinha + "Consultoria";
+      EXPECT_EQ(n.Servico.Discriminacao, esperado) << versao;
+      EXPECT_NE(x.find("<Discriminacao>" + esperado + "</Discriminacao>"), std::string::npos) << versao << x;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quinvo::nfse

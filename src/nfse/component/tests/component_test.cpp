@@ -128,6 +128,17 @@ TEST_F(NFSeComponent, NumIDAndIntegrity) {
   n.infNFSe.ID = "NFS35503081211222333000181000000000012326030000001235";
   EXPECT_EQ(c.GetNumID(&n), "35503081211222333000181000000000012326030000001235");
 
+  // The long name: the settings' state code, the issue date, the issuer's
+  // letters and digits as given (a CPF is not padded), model 56, the number.
+  TNFSe l;
+  l.Numero = "123";
+  l.DataEmissao = MakeDateTime(Date{2024, 3, 15});
+  l.Prestador.IdentificacaoPrestador.CpfCnpj = "123.456.789-09";
+  c.Configuracoes().Arquivos().NomeLongoNFSe = true;
+  c.Configuracoes().WebServices().SetUF("SP");
+  EXPECT_EQ(c.GetNumID(&l), "35" "2403" "12345678909" "56" "000000000000123");
+  c.Configuracoes().Arquivos().NomeLongoNFSe = false;
+
   const std::string a = c.GerarIntegridade("<a>\n  <b>1</b> </a>");
   EXPECT_EQ(a, c.GerarIntegridade("<a><b>1</b></a>"));
   EXPECT_EQ(a.size(), 128u);

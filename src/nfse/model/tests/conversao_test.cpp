@@ -113,3 +113,30 @@ TEST(NFSeConversaoMunicipio, WithoutTheReferenceTableOnlyTheBuiltInRowsAnswer) {
 
 }  // namespace
 }  // namespace quinvo::nfse
+
+namespace quinvo::nfse {
+namespace {
+
+TEST(NFSeNomeLongo, EachPartAtItsWidth) {
+  const DateTime marco = MakeDateTime(Date{2024, 3, 15});
+  struct TCaso {
+    int uf;
+    DateTime data;
+    const char* cnpj;
+    int modelo;
+    int64_t numero;
+    const char* nome;
+  } casos[] = {
+      {35, marco, "11222333000181", 56, 123, "35240311222333000181" "56" "000000000000123"},
+      // A short state code is padded; a CPF stays as given, not padded.
+      {5, MakeDateTime(Date{2009, 11, 1}), "12345678909", 56, 0, "050911" "12345678909" "56" "000000000000000"},
+      // Longer than the width: the first characters.
+      {123, marco, "AB", 567, 1234567890123456789LL, "122403" "AB" "56" "123456789012345"},
+  };
+  for (const auto& k : casos)
+    EXPECT_EQ(FiscNFSeXConversao::GerarNomeLongoNFSe(k.uf, k.data, k.cnpj, k.modelo, k.numero), k.nome) << k.nome;
+  EXPECT_EQ(FiscNFSeXConversao::GerarNomeLongoNFSe(35, marco, "11222333000181", 56, 123).size(), 37u);
+}
+
+}  // namespace
+}  // namespace quinvo::nfse

@@ -545,3 +545,29 @@ TEST_F(NFSeIbsCbs, CountryCodesTravelAsTheirIsoCodes) {
 
 }  // namespace
 }  // namespace quinvo::nfse
+
+namespace quinvo::nfse {
+namespace {
+
+// The DPS takes its service description from the items only when a
+// consolidation form is set.
+TEST_F(NFSeIbsCbs, ItemsRewriteTheServiceDescriptionWhenAFormIsSet) {
+  Componente("");
+  for (auto f : {fdNenhum, fdConsolidado}) {
+    TNFSe n;
+    n.IdentificacaoRps.Numero = "7";
+    n.IdentificacaoRps.Serie = "1";
+    n.Servico.Discriminacao = "Original";
+    n.Servico.ItemServico.New().Descricao = "Consultoria";
+    TNFSeW_PadraoNacional w(n, *c_->Provider());
+    w.FormatoDiscriminacao = f;
+    ASSERT_TRUE(w.GerarXml());
+    const std::string esperado =
+        f == fdNenhum ? "Original" : c_->Provider()->ConfigGeral().QuebradeLinha + "Consultoria";
+    EXPECT_EQ(n.Servico.Discriminacao, esperado);
+    EXPECT_NE(w.Document().Xml().find("<xDescServ>"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace quinvo::nfse

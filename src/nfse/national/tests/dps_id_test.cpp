@@ -2,6 +2,8 @@
 
 #include "nfse/national/dps_writer.h"
 #include "nfse/national/packing.h"
+#include "platform/codec/compress.h"
+#include "platform/crypto/encoding.h"
 #include "nfse/core/configuracoes_nfse.h"
 
 namespace quinvo::nfse {
@@ -49,6 +51,21 @@ TEST(NFSeNationalPacking, RoundTripAndLimits) {
   EXPECT_THROW(DescompactarBase64(CompactarGZipBase64(grande), 1000), EFiscNFSeException);
   EXPECT_THROW(DescompactarBase64("não é base64!"), EFiscNFSeException);
   EXPECT_THROW(DescompactarBase64("AAAA"), EFiscNFSeException);
+}
+
+// A headerless deflate stream is read only where asked, under the same limit;
+// packed data with a header still goes by its header.
+TEST(NFSeNationalPacking, RawDeflateWhereAsked) {
+  const std::string doc = "<ComplNfse><Nfse/></ComplNfse>";
+  const std::string bruto = crypto::Base64Encode(codec::Compress(doc, codec::Packing::RawDeflate));
+  EXPECT_EQ(DescompactarBase64OuDeflate(bruto), doc);
+  EXPECT_THROW(DescompactarBase64(bruto), EFiscNFSeException);
+  EXPECT_EQ(DescompactarBase64OuDeflate(CompactarGZipBase64(doc)), doc);
+  const std::string grande(1 << 20, 'a');
+  EXPECT_THROW(
+      DescompactarBase64OuDeflate(crypto::Base64Encode(codec::Compress(grande, codec::Packing::RawDeflate)), 1000),
+      EFiscNFSeException);
+  EXPECT_THROW(DescompactarBase64OuDeflate(crypto::Base64Encode("\xff\xfe\xfd nada")), EFiscNFSeException);
 }
 
 }  // namespace

@@ -358,6 +358,20 @@ TEST_P(NFSeIpm, TheDocumentsSwitchesFollowVersionEnvironmentAndParams) {
   EXPECT_NE(alertas.find("Máximo 10"), std::string::npos) << alertas;
 }
 
+// With a consolidation form set the items are packed into the service
+// description first (amounts with the layout's decimal comma), which an item
+// without a description of its own then carries.
+TEST_P(NFSeIpm, ItemsArePackedIntoTheDescriptionWhenAFormIsSet) {
+  c_->Configuracoes().Geral().FormatoDiscriminacao = fdTabulado;
+  TNFSe n;
+  PreencherNota(n, "15");
+  const std::string doc = Documento(n);
+  EXPECT_NE(doc.find("<descritivo>{[[Descricao=][ItemServico=01.07][Quantidade=2][ValorUnitario=617,25]"
+                     "[ValorServico=0][ValorBaseCalculo=0][Aliquota=0][DescontoIncondicionado=0]]}</descritivo>"),
+            std::string::npos)
+      << doc;
+}
+
 // An IPM answer with the RPS, the taker, two items and its HTML tail.
 constexpr const char* kNfseLida =
     "<retorno><nfse><rps><nro_recibo_provisorio>15</nro_recibo_provisorio><serie_recibo_provisorio>1"

@@ -9,6 +9,8 @@
 #include "nfse/national/packing.h"
 #include "nfse/providers/bauhaus.h"
 #include "nfse/providers/tests/own_fixture.h"
+#include "platform/codec/compress.h"
+#include "platform/crypto/encoding.h"
 
 namespace quinvo::nfse {
 namespace {
@@ -239,6 +241,26 @@ TEST_P(NFSeBauhaus, SendQueryAndCancelWithTheAuthorizationKey) {
             json::parse(R"({"DadosNota":{"Numero":15,"Substituta":16,"Cancelamento":{"Motivo":"Erro"},)"
                         R"("Prestador":{"InscricaoMunicipal":12345}}})"));
   for (const auto& x : p) EXPECT_EQ(x["headers"]["Authorization"], kWSChaveAutoriz);
+}
+
+// With the long-name setting the packed XML's file takes the long NFS-e
+// name of the note's provider document; Bauhaus packs with a header, so a
+// headerless stream is refused rather than guessed.
+TEST_P(NFSeBauhaus, ThePackedXmlUnderTheLongNameAndARawStreamRefused) {
+  const std::string xml = "<NFSe><ComplNfse><Nfse><Numero>15</Numero></Nfse></ComplNfse></NFSe>";
+  c_->Configuracoes().Arquivos().NomeLongoNFSe = true;
+  c_->Configuracoes().WebServices().SetUF("MG");
+  mock_->Cenario({{"GET /bauhaus/nfse?NumeroRps=7", Json(NotaServidor("1", CompactarGZipBase64(xml)))}});
+  c_->ConsultarNFSePorRps("7", "1", "1");
+  ASSERT_TRUE(c_->WebService().ConsultaNFSeporRps.Sucesso) << Erros(c_->WebService().ConsultaNFSeporRps);
+  int arquivos = 0;
+  for (const auto& f : fs::recursive_directory_iterator(saida_))
+    if (f.path().filename() == "31240311222333000181" "56" "000000000000015.xml") ++arquivos;
+  EXPECT_EQ(arquivos, 1);
+  const std::string bruto = codec::Compress(xml, codec::Packing::RawDeflate);
+  mock_->Cenario({{"GET /bauhaus/nfse?NumeroRps=7", Json(NotaServidor("1", crypto::Base64Encode(bruto)))}});
+  c_->ConsultarNFSePorRps("7", "1", "1");
+  EXPECT_FALSE(c_->WebService().ConsultaNFSeporRps.Sucesso);
 }
 
 TEST_P(NFSeBauhaus, TheVendorsAnswersAndTheChecks) {

@@ -207,6 +207,32 @@ TEST_P(NFSePrescon, SendQueryAndCancelThroughTheOperations) {
   }
 }
 
+// A send answer with the note's number and its authentication code gives
+// the note's public address from the municipality's link pattern; a code
+// without a blank after it is no code, and then no address is made.
+TEST_P(NFSePrescon, TheSendAnswerGivesTheNotesLink) {
+  c_ = Componente(mock_->Url(Caminho()), {}, "HomLinkURL=https://nota.example/ver?n=%NumeroNFSe%&c=%CodVerif%\n");
+  ASSERT_NE(c_->Provider(), nullptr);
+  struct TCaso {
+    const char* retorno;
+    const char* numero;
+    const char* codigo;
+    const char* link;
+  } casos[] = {
+      {"Sucesso Nota: 15 cod.Autenticação: ABC123 ok", "15", "ABC123", "https://nota.example/ver?n=15&c=ABC123"},
+      {"Sucesso Nota: 15 cod.Autenticação: ABC123", "15", "", ""},
+      {"Sucesso cod.Autenticação: ABC123 ok", "", "ABC123", ""},
+  };
+  for (const auto& k : casos) {
+    mock_->Cenario({{"POST /prescon/ws@setInvoice", Xml(Soap("setInvoiceResponse", k.retorno))}});
+    const auto& e = Enviar(1);
+    ASSERT_TRUE(e.Sucesso) << k.retorno << Erros(e);
+    EXPECT_EQ(e.NumeroNota, k.numero) << k.retorno;
+    EXPECT_EQ(e.CodigoVerificacao, k.codigo) << k.retorno;
+    EXPECT_EQ(e.Link, k.link) << k.retorno;
+  }
+}
+
 TEST_P(NFSePrescon, TheChecksAndTheVendorsRefusals) {
   const std::string b = "POST /prescon/ws";
   // A note without its number stops the send before any call.

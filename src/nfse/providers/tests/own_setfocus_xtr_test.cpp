@@ -9,6 +9,7 @@
 #include "nfse/national/packing.h"
 #include "nfse/providers/setfocus_xtr.h"
 #include "nfse/providers/tests/own_fixture.h"
+#include "platform/codec/compress.h"
 #include "platform/crypto/encoding.h"
 #include "platform/os/zip_archive.h"
 
@@ -197,6 +198,36 @@ TEST_P(NFSeSetfocus, TheMessageListsAndTheAttachment) {
   mock_->Cenario({{"GET " + b + "?NumeroRps=7", Json(NotaServidor("1", CompactarGZipBase64("<Outro/>")))}});
   c_->ConsultarNFSePorRps("7", "1", "1");
   EXPECT_EQ(Erros(c_->WebService().ConsultaNFSeporRps), "X203=Não foi retornado nenhuma NFSe.;");
+}
+
+// Setfocus's attachment may be a deflate stream without a header, its
+// element under a namespace prefix; with the long-name setting the file
+// takes the long NFS-e name of the note's provider document.
+TEST_P(NFSeSetfocus, ARawDeflateAttachmentUnderTheLongName) {
+  const std::string xml = "<b:ComplNfse xmlns:b=\"urn:x\"> <b:Nfse>15</b:Nfse> </b:ComplNfse>";
+  const std::string bruto = codec::Compress("<x>" + xml + "</x>", codec::Packing::RawDeflate);
+  ASSERT_EQ(codec::DetectPacking(bruto), codec::Packed::None);
+  c_->Configuracoes().Arquivos().NomeLongoNFSe = true;
+  c_->Configuracoes().WebServices().SetUF("MG");
+  mock_->Cenario({{"GET " + Base() + "?NumeroRps=7", Json(NotaServidor("1", crypto::Base64Encode(bruto)))}});
+  c_->ConsultarNFSePorRps("7", "1", "1");
+  const auto& q = c_->WebService().ConsultaNFSeporRps;
+  ASSERT_TRUE(q.Sucesso) << Erros(q);
+  TNotaFiscal* nota = c_->NotasFiscais().FindByRps("7");
+  ASSERT_NE(nota, nullptr);
+  const std::string doc = dfe::texto::LetrasENumerosMaiusculas(nota->NFSe().Prestador.IdentificacaoPrestador.CpfCnpj);
+  const std::string nome = "312403" + doc + "56000000000000015.xml";
+  int arquivos = 0;
+  for (const auto& f : fs::recursive_directory_iterator(saida_))
+    if (f.path().filename() == nome) {
+      EXPECT_EQ(SemDeclaracao(Ler(f.path())), "<b:ComplNfse xmlns:b=\"urn:x\"><b:Nfse>15</b:Nfse></b:ComplNfse>");
+      ++arquivos;
+    }
+  EXPECT_EQ(arquivos, 1) << nome;
+  // Bytes that inflate neither way are the reader's error, not a note file.
+  mock_->Cenario({{"GET " + Base() + "?NumeroRps=7", Json(NotaServidor("1", crypto::Base64Encode("\xff\xfe nada")))}});
+  c_->ConsultarNFSePorRps("7", "1", "1");
+  EXPECT_FALSE(c_->WebService().ConsultaNFSeporRps.Sucesso);
 }
 
 INSTANTIATE_TEST_SUITE_P(Setfocus, NFSeSetfocus, ::testing::Values(TClasse{"Setfocus", "Setfocus", "1.00"}),

@@ -1,0 +1,116 @@
+// The writer base's consolidation of the service items into the service
+// description: the three text forms, the untouched description without
+// items, and the JSON form read back by the reader base.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "nfse/abrasf/provider_abrasf2.h"
+#include "nfse/component/provider_manager.h"
+#include "nfse/provider/writer_base.h"
+#include "nfse/testing/nfse_fixture.h"
+
+namespace quinvo::nfse {
+namespace {
+
+using namespace testing;
+
+class TProvedorBase : public TFiscNFSeProviderABRASFv2 {
+ public:
+  using TFiscNFSeProviderABRASFv2::TFiscNFSeProviderABRASFv2;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderGiss204"; }
+
+ protected:
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo) override { return nullptr; }
+};
+
+class TEscritorBase : public TNFSeWClass {
+ public:
+  using TNFSeWClass::TNFSeWClass;
+  bool GerarXml() override { return true; }
+};
+
+class TLeitorBase : public TNFSeRClass {
+ public:
+  using TNFSeRClass::TNFSeRClass;
+  bool LerXml() override { return false; }
+};
+
+class NFSeWriterBase : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGiss204", &TFiscNFSeXProvider::Criar<TProvedorBase>);
+  }
+  static void TearDownTestSuite() { TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGiss204", nullptr); }
+  void SetUp() override {
+    c_ = NovoComponente("[3550308]\nNome=Sao Paulo\nUF=SP\nProvedor=Giss\nVersao=2.04\n[Giss]\nVersao=2.04\n",
+                        Saida() / "writer-base" / std::to_string(::getpid()), Saida() / "ca.pem");
+    c_->Configuracoes().Geral().SetCodigoMunicipio(3550308);
+    ASSERT_NE(c_->Provider(), nullptr);
+    n_.Servico.Discriminacao = "antes";
+    auto& a = n_.Servico.ItemServico.New();
+    a.Descricao = "Consultoria";
+    a.ItemListaServico = "01.07";
+    a.Quantidade = 2;
+    a.ValorUnitario = 10.5;
+    a.ValorTotal = 21;
+    a.BaseCalculo = 21;
+    a.Aliquota = 2.5;
+    a.DescontoIncondicionado = 0.25;
+    auto& b = n_.Servico.ItemServico.New();
+    b.Descricao = "Suporte \"24h\" \\ remoto";
+    b.ItemListaServico = "14.01";
+    b.Quantidade = 1;
+    b.ValorUnitario = 100;
+    b.ValorTotal = 100;
+    b.BaseCalculo = 90;
+    b.Aliquota = 5;
+  }
+  std::string Consolidar(TFormatoDiscriminacao formato, char decimal = '.') {
+    TEscritorBase w(n_, *c_->Provider());
+    w.FormatoDiscriminacao = formato;
+    w.Opcoes().DecimalChar = decimal;
+    w.ConsolidarServicos();
+    return n_.Servico.Discriminacao;
+  }
+  std::unique_ptr<TFiscNFSeX> c_;
+  TNFSe n_;
+};
+
+TEST_F(NFSeWriterBase, ConsolidatedFormsOfTheItems) {
+  c_->Provider()->ConfigGeral().QuebradeLinha = "|";
+  EXPECT_EQ(Consolidar(fdConsolidado), "|Consultoria|Suporte \"24h\" \\ remoto");
+  EXPECT_EQ(Consolidar(fdTabulado, ','),
+            "{[[Descricao=Consultoria][ItemServico=01.07][Quantidade=2][ValorUnitario=10,5][ValorServico=21]"
+            "[ValorBaseCalculo=21][Aliquota=2,5][DescontoIncondicionado=0,25]]"
+            "[[Descricao=Suporte \"24h\" \\ remoto][ItemServico=14.01][Quantidade=1][ValorUnitario=100]"
+            "[ValorServico=100][ValorBaseCalculo=90][Aliquota=5][DescontoIncondicionado=0]]}");
+  EXPECT_NE(Consolidar(fdTabulado).find("[ValorUnitario=10.5]"), std::string::npos);
+}
+
+TEST_F(NFSeWriterBase, WithoutItemsTheDescriptionStays) {
+  n_.Servico.ItemServico.Clear();
+  for (auto f : {fdConsolidado, fdTabulado, fdJson}) EXPECT_EQ(Consolidar(f), "antes");
+}
+
+// Quotes and backslashes in a description must not break the array: it is
+// JSON a reader parses, and the reader base rebuilds the same items.
+TEST_F(NFSeWriterBase, JsonFormIsValidAndReadsBack) {
+  const std::string texto = Consolidar(fdJson, ',');
+  const auto j = nlohmann::json::parse(texto);
+  ASSERT_TRUE(j.is_array());
+  ASSERT_EQ(j.size(), 2u);
+  EXPECT_EQ(j[1]["Descricao"], "Suporte \"24h\" \\ remoto");
+  EXPECT_EQ(j[0]["ValorUnitario"], 10.5);
+  EXPECT_FALSE(j[0].contains("DescontoIncondicionado"));
+  TNFSe lida;
+  TLeitorBase r(lida, *c_->Provider());
+  ASSERT_TRUE(r.LerDiscriminacao(texto));
+  ASSERT_EQ(lida.Servico.ItemServico.Count(), 2);
+  EXPECT_EQ(lida.Servico.ItemServico[1].Descricao, "Suporte \"24h\" \\ remoto");
+  EXPECT_DOUBLE_EQ(lida.Servico.ItemServico[0].ValorUnitario, 10.5);
+  EXPECT_DOUBLE_EQ(lida.Servico.ItemServico[1].BaseCalculo, 90);
+}
+
+}  // namespace
+}  // namespace quinvo::nfse
