@@ -270,4 +270,6 @@ dfe::TDateTime DataCancelamentoSigCorp(const std::string& texto, const TFiscNFSe
 // Tecnos 2.01: its batch and cancellation Ids, the company name in its
 // queries, its send's answer, message list, codes and RPS writer.
 extern const TGanchos kGanchosTecnos201;
+// Saatri 2.03: its PIS/COFINS elements, RegimeApuracaoSN and IbsCbs group.
+extern const TGanchos kGanchosSaatri203;
 }  // namespace quinvo::nfse::provedores

@@ -12,6 +12,7 @@
 #include "nfse/abrasf/writer_abrasf1.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
+#include "nfse/provider/ini_campos.h"
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/provider_dados.h"
@@ -152,6 +153,22 @@ class TNFSeR_NFEletronica : public TNFSeR_ABRASFv1 {
     const bool ok = nfse ? LerXmlNfseNFEletronica(raiz) : LerXmlRps(raiz);
     LerDiscriminacao(NFSe.Servico.Discriminacao);
     return ok;
+  }
+
+ protected:
+  // The INI form's payment condition: the due date (today when absent),
+  // the instruction and the due-date code (0 when absent); the number of
+  // parcels the form writes is read too, so a note keeps its condition
+  // through the form.
+  void LerINICondicaoPagamento(const Ini& ini) override {
+    const char* s = "CondicaoPagamento";
+    if (!ini.SectionExists(s)) return;
+    auto& c = NFSe.CondicaoPagamento;
+    const dfe::TDateTime venc = ini::TextoParaData(ini.ReadString(s, "DataVencimento", ""));
+    c.DataVencimento = venc > dfe::TDateTime{} ? venc : dfe::NowLocal();
+    c.InstrucaoPagamento = ini.ReadString(s, "InstrucaoPagamento", "");
+    c.CodigoVencimento = ini::TextoParaInteiro(ini.ReadString(s, "CodigoVencimento", "0"));
+    c.QtdParcela = ini::TextoParaInteiro(ini.ReadString(s, "QtdParcela", "0"));
   }
 
  private:

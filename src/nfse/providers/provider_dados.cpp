@@ -1209,6 +1209,21 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
           if (s.nome == n) this->FConfigAssinar.*s.campo = true, achou = true;
         if (!achou) throw std::logic_error("assinatura desconhecida: " + std::string(n));
       }
+    } else if (k == "LinkProducao") {
+      // The vendor's link template as a path (and query) on the host of the
+      // production web service, unless the settings give a link of their
+      // own; no service URL, no link.
+      feito = true;
+      auto& e = this->FConfigWebServices.Producao;
+      if (!e.LinkURL.empty()) continue;
+      std::string url;
+      for (const std::string* u : {&e.Recepcionar, &e.RecepcionarSincrono, &e.GerarNFSe, &e.CancelarNFSe})
+        if (url.empty()) url = texto::TrimFisc(*u);
+      const size_t esquema = url.find("://");
+      if (esquema == std::string::npos || esquema == 0) continue;
+      const size_t barra = url.find_first_of("/?#", esquema + 3);
+      const std::string origem = url.substr(0, barra);
+      if (origem.size() > esquema + 3) e.LinkURL = origem + std::string(v);
     }
     if (!feito) throw std::logic_error(std::string(FDados.classe) + ": ajuste desconhecido " + std::string(d));
   }

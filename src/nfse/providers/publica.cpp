@@ -13,6 +13,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/model/code_tables.h"
+#include "nfse/provider/ini_campos.h"
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/provider_dados.h"
@@ -193,6 +194,23 @@ class TNFSeR_Publica : public TNFSeR_ABRASFv1 {
   using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
 
  protected:
+  // The INI form's parcels: "Parcelas01" on, up to the first section
+  // without Parcela; the due date today when absent, the condition by the
+  // provider's codes.
+  void LerINIParcelas(const Ini& ini) override {
+    for (int i = 1; i <= 99; ++i) {
+      const std::string s = std::string("Parcelas") + (i < 10 ? "0" : "") + std::to_string(i);
+      const std::string parcela = ini.ReadString(s, "Parcela", "FIM");
+      if (parcela == "FIM") break;
+      auto& it = NFSe.CondicaoPagamento.Parcelas.New();
+      it.Parcela = parcela;
+      const dfe::TDateTime venc = ini::TextoParaData(ini.ReadString(s, "DataVencimento", ""));
+      it.DataVencimento = venc > dfe::TDateTime{} ? venc : dfe::NowLocal();
+      it.Valor = ini::TextoParaNumero(ini.ReadString(s, "Valor", "0"));
+      bool ok = false;
+      it.Condicao = FpAOwner.StrToCondicaoPag(ok, ini.ReadString(s, "Condicao", ""));
+    }
+  }
   void LerCondicaoPagamento(No n) override {
     No c = Filho(n, "CondicaoPagamento");
     if (!c) return;

@@ -14,6 +14,7 @@
 #include "nfse/abrasf/writer_abrasf1.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
+#include "nfse/provider/ini_campos.h"
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/provider_dados.h"
@@ -56,9 +57,39 @@ TnfseRegimeEspecialTributacao StrToRegimeSpeedGov(bool& ok, std::string_view s) 
 
 namespace {
 
+// The six IBS/CBS amounts of the DPS the INI form carries in IBSCBSValores.
+constexpr std::pair<const char*, double Tvalorestrib::*> kValoresIBSCBSSpeedGov[] = {
+    {"IbsMunicipal", &Tvalorestrib::IbsMunicipal}, {"ValorIbsMunicipal", &Tvalorestrib::ValorIbsMunicipal},
+    {"IbsEstadual", &Tvalorestrib::IbsEstadual},   {"ValorIbsEstadual", &Tvalorestrib::ValorIbsEstadual},
+    {"Cbs", &Tvalorestrib::Cbs},                   {"ValorCbs", &Tvalorestrib::ValorCbs},
+};
+
 class TNFSeW_SpeedGov : public TNFSeW_ABRASFv1 {
  public:
   using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
+
+  // The base's form with the vendor's keys: the issuing place and the
+  // application's version of an NFS-e, the ISSQN taxation and the DPS's
+  // IBS/CBS amounts (when any of them is above zero).
+  std::string GerarIni() override {
+    dfe::TMemIniFile ini;
+    ini.SetText(TNFSeW_ABRASFv1::GerarIni());
+    if (NFSe.tpXML != txmlRPS) {
+      ini.WriteString("IdentificacaoNFSe", "cLocEmi", NFSe.cLocEmi);
+      ini.WriteString("IdentificacaoNFSe", "verAplic", NFSe.verAplic);
+    }
+    // The layout keeps the municipal taxation in tribMun; a Valores section
+    // of its own would be read as the note's values (all of them zero).
+    const std::string trib = tribISSQNToStr(NFSe.Servico.Valores.tribMun.tribISSQN);
+    ini.WriteString(ini.SectionExists("Valores") ? "Valores" : "tribMun", "tribISSQN", trib);
+    const Tvalorestrib& v = NFSe.IBSCBS.valores;
+    bool algum = false;
+    for (const auto& [chave, campo] : kValoresIBSCBSSpeedGov) algum = algum || v.*campo > 0;
+    if (algum)
+      for (const auto& [chave, campo] : kValoresIBSCBSSpeedGov)
+        ini.WriteString("IBSCBSValores", chave, ini::NumeroParaTexto(v.*campo));
+    return ini.Text();
+  }
 
  protected:
   TFiscXmlNodePtr GerarInfRps() override {
@@ -245,11 +276,46 @@ class TNFSeW_SpeedGov : public TNFSeW_ABRASFv1 {
   }
 };
 
+void LerValoresIBSCBSSpeedGov(const dfe::TMemIniFile& ini, Tvalorestrib& v) {
+  if (!ini.SectionExists("IBSCBSValores")) return;
+  for (const auto& [chave, campo] : kValoresIBSCBSSpeedGov)
+    v.*campo = ini::TextoParaNumero(ini.ReadString("IBSCBSValores", chave, "0"));
+}
+
 class TNFSeR_SpeedGov : public TNFSeR_ABRASFv1 {
  public:
   using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
 
+  // The vendor's keys of the INI form (the writer's), then the base's
+  // sections; the amounts are read without the DPS's IBS/CBS section too.
+  void LerINIValoresIBSCBS(const Ini& ini, Tvalorestrib& v) override {
+    LerValoresIBSCBSSpeedGov(ini, v);
+    TNFSeR_ABRASFv1::LerINIValoresIBSCBS(ini, v);
+  }
+  void LerINIIBSCBSDPS(const Ini& ini, TIBSCBSDPS& g) override {
+    TNFSeR_ABRASFv1::LerINIIBSCBSDPS(ini, g);
+    if (!ini.SectionExists("IBSCBSDPS")) LerValoresIBSCBSSpeedGov(ini, g.valores);
+  }
+
  protected:
+  void LerINIIdentificacaoNFSe(const Ini& ini) override {
+    TNFSeR_ABRASFv1::LerINIIdentificacaoNFSe(ini);
+    NFSe.cLocEmi = ini.ReadString("IdentificacaoNFSe", "cLocEmi", NFSe.cLocEmi);
+    NFSe.verAplic = ini.ReadString("IdentificacaoNFSe", "verAplic", NFSe.verAplic);
+  }
+  void LerINIValores(const Ini& ini) override {
+    TNFSeR_ABRASFv1::LerINIValores(ini);
+    bool ok = false;
+    auto& tm = NFSe.Servico.Valores.tribMun;
+    if (const auto t = StrTotribISSQN(ok, ini.ReadString("tribMun", "tribISSQN", "")); ok) tm.tribISSQN = t;
+    const char* s = "Valores";
+    if (!ini.SectionExists(s)) return;
+    auto& v = NFSe.Servico.Valores;
+    v.BaseCalculoPisCofins = ini::TextoParaNumero(ini.ReadString(s, "BaseCalculoPisCofins", "0"));
+    if (const auto c = StrToCSTPis(ok, ini.ReadString(s, "CSTPis", "")); ok) v.CSTPis = c;
+    if (const auto t = StrTotpRetPisCofins(ok, ini.ReadString(s, "tpRetPisCofins", "")); ok) v.tpRetPisCofins = t;
+    if (const auto t = StrTotribISSQN(ok, ini.ReadString(s, "tribISSQN", "")); ok) v.tribMun.tribISSQN = t;
+  }
   void LerInfNfse(No n) override {
     TNFSeR_ABRASFv1::LerInfNfse(n);
     No inf = Filho(n, "InfNfse");
