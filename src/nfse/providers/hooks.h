@@ -270,4 +270,6 @@ dfe::TDateTime DataCancelamentoSigCorp(const std::string& texto, const TFiscNFSe
 // Tecnos 2.01: its batch and cancellation Ids, the company name in its
 // queries, its send's answer, message list, codes and RPS writer.
 extern const TGanchos kGanchosTecnos201;
+// SiapNet 2.00: its reader of returned notes (addresses, service, values).
+extern const TGanchos kGanchosSiapNet200;
 }  // namespace quinvo::nfse::provedores
