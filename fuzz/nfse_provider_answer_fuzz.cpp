@@ -3,8 +3,8 @@
 // then the answer readers of every provider row and class of its own (send
 // and the queries), which report what they cannot read as the component's
 // errors; the readers of the own APIs that carry the national NFS-e
-// document, and those of ISSNet's own API; and each line as a line of a
-// vendor's city file.
+// document, and those of ISSNet's own API; each line as a line of a
+// vendor's city file; and the text as Tecnos 2.01's INI form of a note.
 // fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_national quinvo_nfse_provider
 // fuzz-seeds: nfse-providers/*/saved/*-soap.xml
 #include <cstddef>
@@ -188,6 +188,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       } catch (const quinvo::Exception&) {
       }
       issnet->NotasFiscais().Clear();
+    }
+  }
+  // Tecnos 2.01's INI form of a note (a text a user imports), read and
+  // written again.
+  static TFiscNFSeX* tecnos = [] {
+    auto* c = new TFiscNFSeX();
+    c->Configuracoes().Geral().Salvar = false;
+    c->Configuracoes().Arquivos().Salvar = false;
+    return c;
+  }();
+  static IFiscNFSeXProviderPtr tecnosProv = pv::CriarProvedor("TFiscNFSeProviderTecnos201", *tecnos);
+  // Only INI text: anything else would be taken for a file name.
+  if (tecnosProv && resposta.size() <= (64u << 10) && resposta.find('\n') != std::string::npos &&
+      resposta.find('[') != std::string::npos && resposta.find('=') != std::string::npos) {
+    TNFSe nfse;
+    try {
+      tecnosProv->LerIni(resposta, nfse);
+      (void)tecnosProv->GerarIni(nfse);
+    } catch (const std::exception&) {
     }
   }
   return 0;

@@ -283,6 +283,8 @@ class TDadosServico {
   bool PrestadoEmViasPublicas = false;
   // The CNAE annex code (Simples Nacional).
   std::string CodigoAnexoCnae;
+  // The buyer's order and its item the service belongs to.
+  std::string xPed, nItemPed;
 };
 
 class TDadosPrestador {
@@ -329,6 +331,8 @@ class TDadosConstrucaoCivil {
   // Where the works happen and when they started.
   std::string LocalConstrucao;
   TDateTime DataInicio{};
+  // Whether the works are a renovation.
+  TnfseSimNao ReformaCivil = snNao;
 };
 
 class TIdentificacaoOrgaoGerador {

@@ -272,4 +272,6 @@ dfe::TDateTime DataCancelamentoSigCorp(const std::string& texto, const TFiscNFSe
 extern const TGanchos kGanchosTecnos201;
 // Saatri 2.03: its PIS/COFINS elements, RegimeApuracaoSN and IbsCbs group.
 extern const TGanchos kGanchosSaatri203;
+// SiapNet 2.00: its reader of returned notes (addresses, service, values).
+extern const TGanchos kGanchosSiapNet200;
 }  // namespace quinvo::nfse::provedores

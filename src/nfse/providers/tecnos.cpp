@@ -1,7 +1,9 @@
 // Tecnos 2.01's hooks (hooks.h): the batch and cancellation Ids, the
 // cancellation's municipality, the company name in the batch and RPS
 // queries, the services-taken query's root, the send's answer reader, its
-// message list, its regime and withholding codes, and its RPS writer.
+// message list, its regime and withholding codes, its RPS writer and its
+// reader of returned notes and of the INI form.
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <string_view>
@@ -10,11 +12,14 @@
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "dfe/xml/fisc_xml_document.h"
+#include "nfse/abrasf/reader_abrasf2.h"
 #include "nfse/abrasf/writer_abrasf1.h"
 #include "nfse/abrasf/writer_abrasf2.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/model/code_tables.h"
+#include "nfse/provider/ini_campos.h"
+#include "nfse/provider/ini_layout.h"
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/provider_dados.h"
@@ -277,16 +282,21 @@ std::string ResponsavelDescricaoTecnos(TnfseResponsavelRetencao v) {
 
 #include "nfse/providers/tecnos_writer.inc"
 
-// The work of a returned note, in the vendor's own elements.
-void LeituraTecnos201(TFiscNFSeProviderDados&, const std::string& xml, TNFSe& nfse) {
-  try {
-    dfe::TFiscXmlDocument d;
-    d.LoadFromXml(xml);
-    const TFiscXmlNode* c = Filho(Descendente(d.Root(), "InfDeclaracaoPrestacaoServico"), "ConstrucaoCivil");
-    if (!c) return;
-    auto& o = nfse.ConstrucaoCivil;
+// Tecnos 2.01's reader: the ABRASF 2 reading, then the work of a returned
+// note in the vendor's own elements; the INI form as its writer gives it.
+class TNFSeR_Tecnos201 final : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+  bool LerXml() override {
+    if (!TNFSeR_ABRASFv2::LerXml()) return false;
+    const TFiscXmlNode* c = Filho(Descendente(CarregarRaiz(), "InfDeclaracaoPrestacaoServico"), "ConstrucaoCivil");
+    if (!c) return true;
+    bool ok = false;
+    auto& o = NFSe.ConstrucaoCivil;
+    o.LocalConstrucao = Texto(c, "LocalConstrucao");
     o.CodigoObra = Texto(c, "CodigoObra");
     o.Art = Texto(c, "Art");
+    o.ReformaCivil = FpAOwner.StrToSimNao(ok, Texto(c, "ReformaCivil"));
     o.Cib = Texto(c, "Cib");
     o.Endereco.UF = Texto(c, "EstadoObra");
     o.Endereco.CodigoMunicipio = Texto(c, "CidadeObra");
@@ -295,9 +305,76 @@ void LeituraTecnos201(TFiscNFSeProviderDados&, const std::string& xml, TNFSe& nf
     o.Endereco.Bairro = Texto(c, "BairroObra");
     o.Endereco.CEP = Texto(c, "CepObra");
     o.Endereco.Complemento = Texto(c, "ComplementoObra");
-  } catch (const std::exception&) {
-    // The base's reading stands.
+    return true;
   }
+
+ protected:
+  void LerINIConstrucaoCivil(const Ini& ini) override {
+    const char* s = "ConstrucaoCivil";
+    if (!ini.SectionExists(s)) return;
+    bool ok = false;
+    auto& o = NFSe.ConstrucaoCivil;
+    o.LocalConstrucao = ini.ReadString(s, "LocalConstrucao");
+    o.CodigoObra = ini.ReadString(s, "CodigoObra");
+    o.Art = ini.ReadString(s, "Art");
+    o.ReformaCivil = FpAOwner.StrToSimNao(ok, ini.ReadString(s, "ReformaCivil"));
+    o.Cib = ini.ReadString(s, "Cib");
+    o.Endereco.UF = ini.ReadString(s, "UF");
+    o.Endereco.CodigoMunicipio = ini.ReadString(s, "CodigoMunicipio");
+    o.Endereco.Endereco = ini.ReadString(s, "Logradouro");
+    o.Endereco.Numero = ini.ReadString(s, "Numero", "0");
+    o.Endereco.Bairro = ini.ReadString(s, "Bairro");
+    o.Endereco.CEP = ini.ReadString(s, "CEP");
+    o.Endereco.Complemento = ini.ReadString(s, "Complemento");
+  }
+  // A key the text leaves out keeps the note's value.
+  void LerINIServico(const Ini& ini) override {
+    const char* s = "Servico";
+    if (!ini.SectionExists(s)) return;
+    auto& sv = NFSe.Servico;
+    auto texto = [&](const char* chave, std::string& campo) {
+      if (ini.ValueExists(s, chave)) campo = ini.ReadString(s, chave);
+    };
+    auto inteiro = [&](const char* chave, int& campo) {
+      if (ini.ValueExists(s, chave)) campo = IniInteiro(ini, s, chave);
+    };
+    bool ok = false;
+    if (ini.ValueExists(s, "ResponsavelRetencao"))
+      sv.ResponsavelRetencao = FpAOwner.StrToResponsavelRetencao(ok, ini.ReadString(s, "ResponsavelRetencao"));
+    texto("ItemListaServico", sv.ItemListaServico);
+    texto("xItemListaServico", sv.xItemListaServico);
+    texto("CodigoCnae", sv.CodigoCnae);
+    texto("CodigoTributacaoMunicipio", sv.CodigoTributacaoMunicipio);
+    texto("xCodigoTributacaoMunicipio", sv.xCodigoTributacaoMunicipio);
+    if (ini.ValueExists(s, "Discriminacao")) sv.Discriminacao = DobrarQuebras(ini.ReadString(s, "Discriminacao"));
+    texto("CodigoMunicipio", sv.CodigoMunicipio);
+    inteiro("CodigoPais", sv.CodigoPais);
+    if (ini.ValueExists(s, "ExigibilidadeISS"))
+      sv.ExigibilidadeISS = FpAOwner.StrToExigibilidadeISS(ok, ini.ReadString(s, "ExigibilidadeISS"));
+    inteiro("MunicipioIncidencia", sv.MunicipioIncidencia);
+    texto("xMunicipioIncidencia", sv.xMunicipioIncidencia);
+    texto("NumeroProcesso", sv.NumeroProcesso);
+    texto("xPed", sv.xPed);
+    texto("nItemPed", sv.nItemPed);
+    texto("CodigoNBS", sv.CodigoNBS);
+    texto("CodigoServicoNacional", sv.CodigoServicoNacional);
+  }
+  // Only the vendor's IBS/CBS values section.
+  void LerINIIBSCBSDPS(const dfe::TMemIniFile& ini, TIBSCBSDPS& g) override {
+    const char* s = "IBSCBSValores";
+    if (!ini.SectionExists(s)) return;
+    auto& v = g.valores;
+    v.IbsMunicipal = IniDecimal(ini, s, "IbsMunicipal");
+    v.ValorIbsMunicipal = IniDecimal(ini, s, "ValorIbsMunicipal");
+    v.IbsEstadual = IniDecimal(ini, s, "IbsEstadual");
+    v.ValorIbsEstadual = IniDecimal(ini, s, "ValorIbsEstadual");
+    v.Cbs = IniDecimal(ini, s, "Cbs");
+    v.ValorCbs = IniDecimal(ini, s, "ValorCbs");
+  }
+};
+
+std::unique_ptr<TNFSeRClass> LeitorTecnos201(TNFSe& nfse, IFiscNFSeXProvider& p) {
+  return std::make_unique<TNFSeR_Tecnos201>(nfse, p);
 }
 
 // A returned note inside the vendor's tcCompNfse: the wrapper taken out,
@@ -322,7 +399,7 @@ const TGanchos kGanchosTecnos201{.preparo = &PreparoTecnos201,
                                  .retorno = &RetornoTecnos201,
                                  .mensagens = &MensagensTecnos201,
                                  .gerador = &GeradorTecnos201,
-                                 .leitura = &LeituraTecnos201,
+                                 .leitor = &LeitorTecnos201,
                                  .regimeParaTexto = &RegimeParaTextoTecnos,
                                  .textoParaRegime = &TextoParaRegimeTecnos,
                                  .normalizar = &NormalizarTecnos201,

@@ -1812,6 +1812,8 @@ INSTANTIATE_TEST_SUITE_P(Sudoeste, NFSeProvedorSudoeste, ::testing::Values(Class
 #include "nfse/providers/tests/tecnos_cases.inc"
 // Saatri 2.03, NFOnline, the INI forms of NFEletronica, Publica and SpeedGov, SystemPro.
 #include "nfse/providers/tests/vendors_nw7_cases.inc"
+// SiapNet 2.00's reader.
+#include "nfse/providers/tests/siapNet_cases.inc"
 
 INSTANTIATE_TEST_SUITE_P(Classes, NFSeProvedores, ::testing::ValuesIn(kClasses),
                          [](const auto& i) { return std::string(i.param.nome); });
