@@ -546,8 +546,9 @@ std::string TDFeSSLXmlSignLibXml2::AssinarDocumento(TFiscXmlDocument& Documento,
                                                     const std::string& SignatureNode,
                                                     const std::string& SelectionNamespaces,
                                                     const std::string& IdSignature, const std::string& IdAttr,
-                                                    const std::string& IdSignatureValue) {
+                                                    const std::string& IdSignatureValue, bool* NaArvore) {
   InicializarLibXml2();
+  if (NaArvore) *NaArvore = false;
   const std::string attr = IdAttr.empty() ? "Id" : IdAttr;
   xmlDocPtr doc = Documento.XmlDoc();
   TArvoreDoTexto ajuste;
@@ -560,8 +561,10 @@ std::string TDFeSSLXmlSignLibXml2::AssinarDocumento(TFiscXmlDocument& Documento,
   // it frees or changes.
   Documento.SoltarInvolucros();
   ajuste.Aplicar(doc);
-  return AssinarArvore(doc, uri, DeclaraUTF8(Declaracao), infElement, docElement, IdSignature, attr,
-                       IdSignatureValue);
+  std::string assinado =
+      AssinarArvore(doc, uri, DeclaraUTF8(Declaracao), infElement, docElement, IdSignature, attr, IdSignatureValue);
+  if (NaArvore) *NaArvore = true;
+  return assinado;
 }
 
 std::string TDFeSSLXmlSignLibXml2::AssinarArvore(xmlDocPtr doc, const std::string& uri, bool utf8,
@@ -685,14 +688,27 @@ std::string TDFeSSLXmlSignLibXml2::ReassinarNoLugar(const std::string& ConteudoX
   return Serializar(doc.get(), declarado);
 }
 
+namespace {
+// The schema's path as libxml2 opens it (a Windows share as a file URL).
+std::string CaminhoLibXml2(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  if (path.rfind("//", 0) == 0) path = "file:///" + path;
+  return path;
+}
+}  // namespace
+
 bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::string& ArqSchema,
                                     std::string& MsgErro) {
   InicializarLibXml2();
   MsgErro.clear();
-  std::string path = ArqSchema;
-  std::replace(path.begin(), path.end(), '\\', '/');
-  if (path.rfind("//", 0) == 0) path = "file:///" + path;
-  return ValidarXmlComSchema(ConteudoXML, path, MsgErro);
+  return ValidarXmlComSchema(ConteudoXML, CaminhoLibXml2(ArqSchema), MsgErro);
+}
+
+bool TDFeSSLXmlSignLibXml2::ValidarDocumento(TFiscXmlDocument& Documento, const std::string& ArqSchema,
+                                             std::string& MsgErro) {
+  InicializarLibXml2();
+  MsgErro.clear();
+  return ValidarArvoreComSchema(Documento.XmlDoc(), CaminhoLibXml2(ArqSchema), MsgErro);
 }
 
 bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,

@@ -106,6 +106,30 @@ void BM_SignTreeAndValidate100Items(benchmark::State& state) {
 }
 BENCHMARK(BM_SignTreeAndValidate100Items)->Unit(benchmark::kMillisecond);
 
+// The component's way since the signed tree is validated as it stands: no
+// parse of the signed text. Freeing the tree counts here too.
+void BM_SignTreeAndValidateTree100Items(benchmark::State& state) {
+  if (SemSchemas(state)) return;
+  Bench& b = Shared();
+  nfe::TNFe doc;
+  FillNFeWithItems(doc, 100);
+  const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  std::string msg;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto w = std::make_unique<nfe::TNFeXmlWriter>(doc);
+    w->GerarXml();
+    state.ResumeTiming();
+    bool naArvore = false;
+    benchmark::DoNotOptimize(
+        b.ssl->AssinarDocumento(w->XmlDocument(), decl, "NFe", "infNFe", {}, {}, {}, {}, {}, &naArvore));
+    if (!naArvore) state.SkipWithError("signed through its text");
+    if (!b.ssl->ValidarDocumento(w->XmlDocument(), b.schema, msg)) state.SkipWithError(msg.c_str());
+    w.reset();
+  }
+}
+BENCHMARK(BM_SignTreeAndValidateTree100Items)->Unit(benchmark::kMillisecond);
+
 // Verification loads the public certificate from the document each time.
 void BM_Verify100Items(benchmark::State& state) {
   Bench& b = Shared();
