@@ -369,13 +369,17 @@ PrivateKey PrivateKey::FromPem(std::string_view pem, const std::string& password
 namespace {
 
 // The signature of data through a context made ready by EVP_DigestSignInit
-// (consumed: a context signs once).
-bool AssinarComContexto(EVP_MD_CTX* ctx, std::string_view data, std::string& out) {
-  size_t len = 0;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
-  if (EVP_DigestSign(ctx, nullptr, &len, bytes, data.size()) != 1) return false;
+// for key (consumed: a context signs once, so OpenSSL need not keep a copy
+// of it for another final step).
+bool AssinarComContexto(EVP_MD_CTX* ctx, EVP_PKEY* key, std::string_view data, std::string& out) {
+  const int tamanho = EVP_PKEY_get_size(key);
+  if (tamanho <= 0) return false;
+  size_t len = static_cast<size_t>(tamanho);
   out.resize(len);
-  if (EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(out.data()), &len, bytes, data.size()) != 1) return false;
+  EVP_MD_CTX_set_flags(ctx, EVP_MD_CTX_FLAG_FINALISE);
+  if (EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(out.data()), &len,
+                     reinterpret_cast<const unsigned char*>(data.data()), data.size()) != 1)
+    return false;
   out.resize(len);
   return true;
 }
@@ -401,7 +405,7 @@ MdCtx PrepararAssinatura(EVP_PKEY* key, DigestAlg alg) {
 std::string PrivateKey::Sign(DigestAlg alg, std::string_view data) const {
   MdCtx ctx = PrepararAssinatura(k_.get(), alg);
   std::string out;
-  if (!AssinarComContexto(ctx.get(), data, out)) throw CryptoError("Falha ao assinar: " + LastOpenSslError());
+  if (!AssinarComContexto(ctx.get(), k_.get(), data, out)) throw CryptoError("Falha ao assinar: " + LastOpenSslError());
   return out;
 }
 
@@ -428,7 +432,7 @@ std::string PreparedSigner::Sign(std::string_view data) const {
   if (!impl_) throw CryptoError("Chave privada não carregada");
   std::string out;
   if (EVP_MD_CTX_copy_ex(impl_->work.get(), impl_->prepared.get()) != 1 ||
-      !AssinarComContexto(impl_->work.get(), data, out))
+      !AssinarComContexto(impl_->work.get(), impl_->key.get(), data, out))
     throw CryptoError("Falha ao assinar: " + LastOpenSslError());
   return out;
 }
