@@ -47,20 +47,27 @@ void BM_Sign100Items(benchmark::State& state) {
 }
 BENCHMARK(BM_Sign100Items)->Unit(benchmark::kMillisecond);
 
+const std::string kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+// A freshly written tree for one round, outside the timing.
+std::unique_ptr<nfe::TNFeXmlWriter> FreshTree(benchmark::State& state, nfe::TNFe& doc) {
+  state.PauseTiming();
+  auto w = std::make_unique<nfe::TNFeXmlWriter>(doc);
+  w->GerarXml();
+  state.ResumeTiming();
+  return w;
+}
+
 // The writer's tree signed in place (the component's way): each round gets
-// a freshly written tree, outside the timing; freeing it counts, as the
-// text path frees the tree it parsed.
+// a freshly written tree; freeing it counts, as the text path frees the
+// tree it parsed.
 void BM_SignTree100Items(benchmark::State& state) {
   Bench& b = Shared();
   nfe::TNFe doc;
   FillNFeWithItems(doc, 100);
-  const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
   for (auto _ : state) {
-    state.PauseTiming();
-    auto w = std::make_unique<nfe::TNFeXmlWriter>(doc);
-    w->GerarXml();
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(b.ssl->AssinarDocumento(w->XmlDocument(), decl, "NFe", "infNFe"));
+    auto w = FreshTree(state, doc);
+    benchmark::DoNotOptimize(b.ssl->AssinarDocumento(w->XmlDocument(), kDecl, "NFe", "infNFe"));
     w.reset();
   }
   state.counters["bytes"] = static_cast<double>(b.xml.size());
@@ -92,14 +99,10 @@ void BM_SignTreeAndValidate100Items(benchmark::State& state) {
   Bench& b = Shared();
   nfe::TNFe doc;
   FillNFeWithItems(doc, 100);
-  const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
   std::string msg;
   for (auto _ : state) {
-    state.PauseTiming();
-    auto w = std::make_unique<nfe::TNFeXmlWriter>(doc);
-    w->GerarXml();
-    state.ResumeTiming();
-    std::string s = b.ssl->AssinarDocumento(w->XmlDocument(), decl, "NFe", "infNFe");
+    auto w = FreshTree(state, doc);
+    std::string s = b.ssl->AssinarDocumento(w->XmlDocument(), kDecl, "NFe", "infNFe");
     w.reset();
     if (!b.ssl->Validar(s, b.schema, msg)) state.SkipWithError(msg.c_str());
   }
@@ -113,16 +116,12 @@ void BM_SignTreeAndValidateTree100Items(benchmark::State& state) {
   Bench& b = Shared();
   nfe::TNFe doc;
   FillNFeWithItems(doc, 100);
-  const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
   std::string msg;
   for (auto _ : state) {
-    state.PauseTiming();
-    auto w = std::make_unique<nfe::TNFeXmlWriter>(doc);
-    w->GerarXml();
-    state.ResumeTiming();
+    auto w = FreshTree(state, doc);
     bool naArvore = false;
     benchmark::DoNotOptimize(
-        b.ssl->AssinarDocumento(w->XmlDocument(), decl, "NFe", "infNFe", {}, {}, {}, {}, {}, &naArvore));
+        b.ssl->AssinarDocumento(w->XmlDocument(), kDecl, "NFe", "infNFe", {}, {}, {}, {}, {}, &naArvore));
     if (!naArvore) state.SkipWithError("signed through its text");
     if (!b.ssl->ValidarDocumento(w->XmlDocument(), b.schema, msg)) state.SkipWithError(msg.c_str());
     w.reset();

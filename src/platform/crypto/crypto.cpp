@@ -409,6 +409,8 @@ std::string PrivateKey::Sign(DigestAlg alg, std::string_view data) const {
   return out;
 }
 
+// Copies of a signer share this, its working context too: one thread at a
+// time, as the header says.
 struct PreparedSigner::Impl {
   PrivateKey key;
   DigestAlg alg;

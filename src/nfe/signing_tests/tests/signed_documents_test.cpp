@@ -196,6 +196,24 @@ TEST(SignedNFe, InheritedNamespacesUnderEveryCanonicalForm) {
   }
 }
 
+// A model filled and written by the real writer, its tree kept.
+struct WrittenTree {
+  nfe::TNFe doc;
+  std::unique_ptr<nfe::TNFeXmlWriter> w;
+  WrittenTree(void (*fill)(nfe::TNFe&), const std::string& qrCode) {
+    fill(doc);
+    if (!qrCode.empty()) doc.infNFeSupl.qrCode = qrCode;
+    w = std::make_unique<nfe::TNFeXmlWriter>(doc);
+    w->ModeloDF = doc.Ide.modelo == 65 ? nfe::TModeloDF::moNFCe : nfe::TModeloDF::moNFe;
+    w->GerarXml();
+  }
+};
+
+void FillSignedBefore(nfe::TNFe& d) {
+  nfe::test::FillNFe(d);
+  nfe::test::FillDummySignature(d);
+}
+
 // The writer's tree signed in place gives the very text its written text
 // gives once signed (the NFC-e's QR code is a CDATA section in the tree and
 // escaped text once parsed; a document signed before carries its old
@@ -213,22 +231,15 @@ TEST(SignedNFe, WriterTreeSignedAsItsText) {
       {"NFC-e, QR code in CDATA", nfe::test::FillNFCe, "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode|35&x>1",
        cmC14N_1_0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"},
       {"NFC-e, exclusive, no declaration", nfe::test::FillNFCe, "", cmC14N_EXCLUSIVE, ""},
-      {"signed before", [](nfe::TNFe& d) {
-         nfe::test::FillNFe(d);
-         nfe::test::FillDummySignature(d);
-       }, "", cmC14N_1_0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"},
+      {"signed before", FillSignedBefore, "", cmC14N_1_0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"},
   };
   auto ssl = CompanyFacade();
   ssl->CarregarCertificado();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ssl->SSLC14NMode = c.mode;
-    nfe::TNFe doc;
-    c.fill(doc);
-    if (!c.qrCode.empty()) doc.infNFeSupl.qrCode = c.qrCode;
-    nfe::TNFeXmlWriter w(doc);
-    w.ModeloDF = doc.Ide.modelo == 65 ? nfe::TModeloDF::moNFCe : nfe::TModeloDF::moNFe;
-    w.GerarXml();
+    WrittenTree t(c.fill, c.qrCode);
+    nfe::TNFeXmlWriter& w = *t.w;
     const std::string texto = w.Document();
     if (!c.qrCode.empty()) {
       EXPECT_NE(texto.find("<qrCode><![CDATA["), std::string::npos);
@@ -256,10 +267,7 @@ TEST(SignedNFe, SignedTreeValidatesAsItsText) {
       // A CDATA section in the tree, escaped text once parsed.
       {"NFC-e, a QR code in CDATA the pattern refuses", nfe::test::FillNFCe,
        "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode|35&x>1", false},
-      {"signed before", [](nfe::TNFe& d) {
-         nfe::test::FillNFe(d);
-         nfe::test::FillDummySignature(d);
-       }, "", true},
+      {"signed before", FillSignedBefore, "", true},
       {"a GTIN the pattern refuses", [](nfe::TNFe& d) {
          nfe::test::FillNFe(d);
          d.Det[0].Prod.cEAN = "123";
@@ -279,12 +287,8 @@ TEST(SignedNFe, SignedTreeValidatesAsItsText) {
   const std::string schema = SchemaDir() + "nfe/v4_0/nfe_v4.00.xsd";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    nfe::TNFe doc;
-    c.fill(doc);
-    if (!c.qrCode.empty()) doc.infNFeSupl.qrCode = c.qrCode;
-    nfe::TNFeXmlWriter w(doc);
-    w.ModeloDF = doc.Ide.modelo == 65 ? nfe::TModeloDF::moNFCe : nfe::TModeloDF::moNFe;
-    w.GerarXml();
+    WrittenTree t(c.fill, c.qrCode);
+    nfe::TNFeXmlWriter& w = *t.w;
     bool naArvore = false;
     const std::string assinado =
         ssl->AssinarDocumento(w.XmlDocument(), decl, "NFe", "infNFe", {}, {}, {}, {}, {}, &naArvore);
