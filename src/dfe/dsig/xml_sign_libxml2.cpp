@@ -178,6 +178,22 @@ void AcharPorId(xmlNodePtr node, const std::string& attr, const std::string& val
   }
 }
 
+// The first of them in document order, without walking the rest.
+xmlNodePtr PrimeiroPorId(xmlNodePtr node, const std::string& attr, const std::string& value) {
+  for (; node; node = node->next) {
+    if (node->type != XML_ELEMENT_NODE) continue;
+    for (xmlAttrPtr a = node->properties; a; a = a->next) {
+      if (attr != reinterpret_cast<const char*>(a->name)) continue;
+      xmlChar* v = xmlNodeListGetString(node->doc, a->children, 1);
+      const bool igual = v && value == reinterpret_cast<const char*>(v);
+      xmlFree(v);
+      if (igual) return node;
+    }
+    if (xmlNodePtr r = PrimeiroPorId(node->children, attr, value)) return r;
+  }
+  return nullptr;
+}
+
 int WriteToString(void* ctx, const char* buf, int len) {
   static_cast<std::string*>(ctx)->append(buf, static_cast<size_t>(len));
   return len;
@@ -582,14 +598,11 @@ std::string TDFeSSLXmlSignLibXml2::AssinarArvore(xmlDocPtr doc, const std::strin
   // The referenced element: the one whose Id is the URI.
   xmlNodePtr apex = nullptr;
   if (!uri.empty()) {
-    std::vector<xmlNodePtr> found;
-    AcharPorId(root, attr, uri, found);
-    if (found.empty()) {
+    apex = PrimeiroPorId(root, attr, uri);
+    if (!apex) {
       std::string local = LocalName(infElement);
       apex = local.empty() ? root : LocalizarNo(root, local, "");
       if (!apex) throw EFiscDFeException("Erro: Falha ao localizar o nó de Assinatura");
-    } else {
-      apex = found.front();
     }
   }
 
