@@ -150,16 +150,25 @@ bool ValidarXmlComSchema(const std::string& xml, const std::string& schema_path,
     msg_erro = Texto("Erro: Falha ao interpretar o XML \"xmlParseDoc\"", e);
     return false;
   }
+  const bool ok = ValidarArvoreComSchema(doc, schema_path, msg_erro);
+  xmlFreeDoc(doc);
+  return ok;
+}
+
+bool ValidarArvoreComSchema(xmlDoc* doc, const std::string& schema_path, std::string& msg_erro) {
+  msg_erro.clear();
+  if (!doc || !xmlDocGetRootElement(doc)) {
+    msg_erro = "Erro: Falha ao interpretar o XML \"xmlParseDoc\"";
+    return false;
+  }
   std::string erro;
   std::shared_ptr<xmlSchema> schema = SchemaCache::Instance().Get(schema_path, erro);
   if (!schema) {
-    xmlFreeDoc(doc);
     msg_erro = erro;
     return false;
   }
   xmlSchemaValidCtxtPtr vctx = xmlSchemaNewValidCtxt(schema.get());
   if (!vctx) {
-    xmlFreeDoc(doc);
     msg_erro = "Erro: Não foi possivel criar um contexto para o Schema";
     return false;
   }
@@ -167,7 +176,6 @@ bool ValidarXmlComSchema(const std::string& xml, const std::string& schema_path,
   xmlSchemaSetValidStructuredErrors(vctx, &Coletar, &ve);
   int rc = xmlSchemaValidateDoc(vctx, doc);
   xmlSchemaFreeValidCtxt(vctx);
-  xmlFreeDoc(doc);
   if (rc == 0) return true;
   msg_erro = ve.code ? Texto("", ve) : "Erro indefinido, ao validar o Documento com o Schema";
   return false;

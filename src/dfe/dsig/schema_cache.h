@@ -35,5 +35,8 @@ xmlDoc* ReadXmlWithoutDoctype(const std::string& xml, int options, bool& doctype
 // " --> <code> - <message>" of the last libxml2 error (or the parse text).
 // A DOCTYPE is refused; parsing never loads DTDs, external entities or network resources.
 bool ValidarXmlComSchema(const std::string& xml, const std::string& schema_path, std::string& msg_erro);
+// The same over a tree already built (the one a signer holds), with the
+// messages its text would give: no parse, so only the schema's.
+bool ValidarArvoreComSchema(xmlDoc* doc, const std::string& schema_path, std::string& msg_erro);
 
 }  // namespace quinvo::dfe

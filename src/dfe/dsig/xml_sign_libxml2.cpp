@@ -178,6 +178,22 @@ void AcharPorId(xmlNodePtr node, const std::string& attr, const std::string& val
   }
 }
 
+// The first of them in document order, without walking the rest.
+xmlNodePtr PrimeiroPorId(xmlNodePtr node, const std::string& attr, const std::string& value) {
+  for (; node; node = node->next) {
+    if (node->type != XML_ELEMENT_NODE) continue;
+    for (xmlAttrPtr a = node->properties; a; a = a->next) {
+      if (attr != reinterpret_cast<const char*>(a->name)) continue;
+      xmlChar* v = xmlNodeListGetString(node->doc, a->children, 1);
+      const bool igual = v && value == reinterpret_cast<const char*>(v);
+      xmlFree(v);
+      if (igual) return node;
+    }
+    if (xmlNodePtr r = PrimeiroPorId(node->children, attr, value)) return r;
+  }
+  return nullptr;
+}
+
 int WriteToString(void* ctx, const char* buf, int len) {
   static_cast<std::string*>(ctx)->append(buf, static_cast<size_t>(len));
   return len;
@@ -546,8 +562,9 @@ std::string TDFeSSLXmlSignLibXml2::AssinarDocumento(TFiscXmlDocument& Documento,
                                                     const std::string& SignatureNode,
                                                     const std::string& SelectionNamespaces,
                                                     const std::string& IdSignature, const std::string& IdAttr,
-                                                    const std::string& IdSignatureValue) {
+                                                    const std::string& IdSignatureValue, bool* NaArvore) {
   InicializarLibXml2();
+  if (NaArvore) *NaArvore = false;
   const std::string attr = IdAttr.empty() ? "Id" : IdAttr;
   xmlDocPtr doc = Documento.XmlDoc();
   TArvoreDoTexto ajuste;
@@ -560,8 +577,10 @@ std::string TDFeSSLXmlSignLibXml2::AssinarDocumento(TFiscXmlDocument& Documento,
   // it frees or changes.
   Documento.SoltarInvolucros();
   ajuste.Aplicar(doc);
-  return AssinarArvore(doc, uri, DeclaraUTF8(Declaracao), infElement, docElement, IdSignature, attr,
-                       IdSignatureValue);
+  std::string assinado =
+      AssinarArvore(doc, uri, DeclaraUTF8(Declaracao), infElement, docElement, IdSignature, attr, IdSignatureValue);
+  if (NaArvore) *NaArvore = true;
+  return assinado;
 }
 
 std::string TDFeSSLXmlSignLibXml2::AssinarArvore(xmlDocPtr doc, const std::string& uri, bool utf8,
@@ -579,14 +598,11 @@ std::string TDFeSSLXmlSignLibXml2::AssinarArvore(xmlDocPtr doc, const std::strin
   // The referenced element: the one whose Id is the URI.
   xmlNodePtr apex = nullptr;
   if (!uri.empty()) {
-    std::vector<xmlNodePtr> found;
-    AcharPorId(root, attr, uri, found);
-    if (found.empty()) {
+    apex = PrimeiroPorId(root, attr, uri);
+    if (!apex) {
       std::string local = LocalName(infElement);
       apex = local.empty() ? root : LocalizarNo(root, local, "");
       if (!apex) throw EFiscDFeException("Erro: Falha ao localizar o nó de Assinatura");
-    } else {
-      apex = found.front();
     }
   }
 
@@ -685,14 +701,27 @@ std::string TDFeSSLXmlSignLibXml2::ReassinarNoLugar(const std::string& ConteudoX
   return Serializar(doc.get(), declarado);
 }
 
+namespace {
+// The schema's path as libxml2 opens it (a Windows share as a file URL).
+std::string CaminhoLibXml2(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  if (path.rfind("//", 0) == 0) path = "file:///" + path;
+  return path;
+}
+}  // namespace
+
 bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::string& ArqSchema,
                                     std::string& MsgErro) {
   InicializarLibXml2();
   MsgErro.clear();
-  std::string path = ArqSchema;
-  std::replace(path.begin(), path.end(), '\\', '/');
-  if (path.rfind("//", 0) == 0) path = "file:///" + path;
-  return ValidarXmlComSchema(ConteudoXML, path, MsgErro);
+  return ValidarXmlComSchema(ConteudoXML, CaminhoLibXml2(ArqSchema), MsgErro);
+}
+
+bool TDFeSSLXmlSignLibXml2::ValidarDocumento(TFiscXmlDocument& Documento, const std::string& ArqSchema,
+                                             std::string& MsgErro) {
+  InicializarLibXml2();
+  MsgErro.clear();
+  return ValidarArvoreComSchema(Documento.XmlDoc(), CaminhoLibXml2(ArqSchema), MsgErro);
 }
 
 bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,

@@ -21,14 +21,16 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
   // The writer's tree signed in place (see the facade's AssinarDocumento):
   // the same text Assinar gives for Declaracao + the tree's text, without
   // parsing that text again. A tree the text would not give back as it
-  // stands is signed through its text.
+  // stands is signed through its text (NaArvore false).
   std::string AssinarDocumento(TFiscXmlDocument& Documento, const std::string& Declaracao,
                                const std::string& docElement, const std::string& infElement,
                                const std::string& SignatureNode = {}, const std::string& SelectionNamespaces = {},
                                const std::string& IdSignature = {}, const std::string& IdAttr = {},
-                               const std::string& IdSignatureValue = {}) override;
+                               const std::string& IdSignatureValue = {}, bool* NaArvore = nullptr) override;
   std::string ReassinarNoLugar(const std::string& ConteudoXML) override;
   bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro) override;
+  // The libxml2 tree itself, through the same compiled schema.
+  bool ValidarDocumento(TFiscXmlDocument& Documento, const std::string& ArqSchema, std::string& MsgErro) override;
   bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro, const std::string& infElement = {},
                            const std::string& SignatureNode = {}, const std::string& SelectionNamespaces = {},
                            const std::string& IdSignature = {}, const std::string& IdAttr = {}) override;

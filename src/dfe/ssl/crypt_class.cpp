@@ -206,6 +206,7 @@ TCertContextPtr TDFeOpenSSLCore::CertContextWinApi() {
 void TDFeOpenSSLCore::Carregar(TCertContextPtr ctx) {
   FContexto = std::move(ctx);
   FpPFXData.clear();
+  FAssinador = {};
 }
 
 std::string TDFeOpenSSLCore::CertPFXData() {
@@ -290,7 +291,8 @@ std::string TDFeOpenSSLCore::CalcHash(std::string_view data, TSSLDgst Digest, bo
     if (!Assina) return crypto::Digest(alg, data);
     if (!FContexto || FContexto->key.empty()) CarregarCertificado();
     if (!FContexto || FContexto->key.empty()) throw EFiscDFeException("Certificado não pode ser carregado");
-    return FContexto->key.Sign(alg, data);
+    if (!FAssinador.PreparedFor(FContexto->key, alg)) FAssinador = crypto::PreparedSigner(FContexto->key, alg);
+    return FAssinador.Sign(data);
   } catch (const crypto::CryptoError& e) {
     throw EFiscDFeException(e.what());
   }
@@ -321,6 +323,7 @@ std::string TDFeOpenSSLCore::GerarCMSDestacado(const std::string& ABody) {
 void TDFeOpenSSLCore::DescarregarCertificado() {
   FContexto.reset();
   FpPFXData.clear();
+  FAssinador = {};
   TDFeSSLCryptClass::DescarregarCertificado();
 }
 

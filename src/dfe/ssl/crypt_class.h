@@ -112,6 +112,9 @@ class TDFeOpenSSLCore : public TDFeSSLCryptClass {
 
   TCertContextPtr FContexto;
   std::string FpPFXData;
+  // The loaded key made ready for the last digest signed with; made again
+  // for another digest or key, dropped with the certificate.
+  crypto::PreparedSigner FAssinador;
 };
 
 // cryOpenSSL: PFX data only (file, URL or bytes); no store.

@@ -267,7 +267,8 @@ std::string TDFeSSL::AssinarDocumento(TFiscXmlDocument& Documento, const std::st
                                       const std::string& docElement, const std::string& infElement,
                                       const std::string& SignatureNode, const std::string& SelectionNamespaces,
                                       const std::string& IdSignature, const std::string& IdAttr,
-                                      const std::string& IdSignatureValue) {
+                                      const std::string& IdSignatureValue, bool* NaArvore) {
+  if (NaArvore) *NaArvore = false;
   // The hook works on the text: the text is signed.
   if (AntesDeAssinar)
     return Assinar(Declaracao_ + Documento.Xml(), docElement, infElement, SignatureNode, SelectionNamespaces,
@@ -276,7 +277,7 @@ std::string TDFeSSL::AssinarDocumento(TFiscXmlDocument& Documento, const std::st
   if (DeclaraUTF8(Declaracao_)) declaracao = Declaracao(Declaracao_);
   return ComDeclaracaoDaEntrada(
       FSSLXmlSignClass->AssinarDocumento(Documento, Declaracao_, docElement, infElement, SignatureNode,
-                                         SelectionNamespaces, IdSignature, IdAttr, IdSignatureValue),
+                                         SelectionNamespaces, IdSignature, IdAttr, IdSignatureValue, NaArvore),
       declaracao);
 }
 
@@ -284,8 +285,9 @@ std::string TDFeSSL::ReassinarNoLugar(const std::string& ConteudoXML) {
   return FSSLXmlSignClass->ReassinarNoLugar(ConteudoXML);
 }
 
-bool TDFeSSL::Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro) {
-  MsgErro.clear();
+namespace {
+// The schema file as the driver reads it; a missing one is refused.
+std::string CaminhoSchema(const std::string& ArqSchema) {
   if (ArqSchema.empty()) throw EFiscDFeException("Arquivo de Schema não especificado");
   std::string path = ArqSchema;
   if (!(path.size() > 1 && path[0] == '\\' && path[1] == '\\')) {
@@ -294,7 +296,18 @@ bool TDFeSSL::Validar(const std::string& ConteudoXML, const std::string& ArqSche
       throw EFiscDFeException("Arquivo \r\n" + ArqSchema + "\r\nNão encontrado");
     path = paths::Resolve(ArqSchema).string();
   }
-  return FSSLXmlSignClass->Validar(ConteudoXML, path, MsgErro);
+  return path;
+}
+}  // namespace
+
+bool TDFeSSL::Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro) {
+  MsgErro.clear();
+  return FSSLXmlSignClass->Validar(ConteudoXML, CaminhoSchema(ArqSchema), MsgErro);
+}
+
+bool TDFeSSL::ValidarDocumento(TFiscXmlDocument& Documento, const std::string& ArqSchema, std::string& MsgErro) {
+  MsgErro.clear();
+  return FSSLXmlSignClass->ValidarDocumento(Documento, CaminhoSchema(ArqSchema), MsgErro);
 }
 
 bool TDFeSSL::VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro, const std::string& infElement,

@@ -107,16 +107,22 @@ class TDFeSSL {
   // text as Assinar(Declaracao + the document's text, ...), Declaracao being
   // the XML declaration the text would start with (empty for none). The
   // document is the signer's to change: afterwards it holds the signed tree
-  // or, when it was signed through its text, its own tree; its wrappers
-  // taken before no longer stand for the tree (as after a load).
+  // or, when it was signed through its text, its own tree (NaArvore, when
+  // given, tells which); its wrappers taken before no longer stand for the
+  // tree (as after a load).
   std::string AssinarDocumento(TFiscXmlDocument& Documento, const std::string& Declaracao,
                                const std::string& docElement, const std::string& infElement,
                                const std::string& SignatureNode = {}, const std::string& SelectionNamespaces = {},
                                const std::string& IdSignature = {}, const std::string& IdAttr = {},
-                               const std::string& IdSignatureValue = {});
+                               const std::string& IdSignatureValue = {}, bool* NaArvore = nullptr);
   // Every signature of the text made again in place (see the driver's).
   std::string ReassinarNoLugar(const std::string& ConteudoXML);
   bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro);
+  // The tree of a document AssinarDocumento signed in place (NaArvore true)
+  // validated without its text parsed again: the same result and messages as
+  // Validar over the text that signing gave. The schema file is checked as
+  // Validar checks it.
+  bool ValidarDocumento(TFiscXmlDocument& Documento, const std::string& ArqSchema, std::string& MsgErro);
   bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro, const std::string& infElement = {},
                            const std::string& SignatureNode = {}, const std::string& SelectionNamespaces = {},
                            const std::string& IdSignature = {}, const std::string& IdAttr = {});

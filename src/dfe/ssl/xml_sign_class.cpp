@@ -34,9 +34,15 @@ std::string TDFeSSLXmlSignClass::AssinarDocumento(TFiscXmlDocument& Documento, c
                                                    const std::string& SignatureNode,
                                                    const std::string& SelectionNamespaces,
                                                    const std::string& IdSignature, const std::string& IdAttr,
-                                                   const std::string& IdSignatureValue) {
+                                                   const std::string& IdSignatureValue, bool* NaArvore) {
+  if (NaArvore) *NaArvore = false;
   return Assinar(Declaracao + Documento.Xml(), docElement, infElement, SignatureNode, SelectionNamespaces,
                  IdSignature, IdAttr, IdSignatureValue);
+}
+
+bool TDFeSSLXmlSignClass::ValidarDocumento(TFiscXmlDocument& Documento, const std::string& ArqSchema,
+                                           std::string& MsgErro) {
+  return Validar(Documento.Xml(), ArqSchema, MsgErro);
 }
 
 bool TDFeSSLXmlSignClass::Validar(const std::string&, const std::string&, std::string& MsgErro) {

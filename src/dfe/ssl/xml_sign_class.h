@@ -25,19 +25,25 @@ class TDFeSSLXmlSignClass {
                               const std::string& IdAttr = {}, const std::string& IdSignatureValue = {});
   // Signs a document tree (the writer's), which the driver may change; the
   // result is what Assinar gives for Declaracao + the tree's text. This one
-  // signs that text.
+  // signs that text. NaArvore, when given, tells whether the document now
+  // holds the signed tree the result was written from.
   virtual std::string AssinarDocumento(TFiscXmlDocument& Documento, const std::string& Declaracao,
                                        const std::string& docElement, const std::string& infElement,
                                        const std::string& SignatureNode = {},
                                        const std::string& SelectionNamespaces = {},
                                        const std::string& IdSignature = {}, const std::string& IdAttr = {},
-                                       const std::string& IdSignatureValue = {});
+                                       const std::string& IdSignatureValue = {}, bool* NaArvore = nullptr);
   // Every signature of the text made again where it stands (the same
   // algorithms, the same references), for a signed message carried inside
   // another document: the namespaces in scope there take part in an
   // inclusive canonical form. A text without signatures comes back as it is.
   virtual std::string ReassinarNoLugar(const std::string& ConteudoXML);
   virtual bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro);
+  // The document's tree as it stands against the schema, with the messages
+  // Validar gives for its text: for a document AssinarDocumento signed in
+  // place, the signed text checked without parsing it again. This one
+  // validates the document's text.
+  virtual bool ValidarDocumento(TFiscXmlDocument& Documento, const std::string& ArqSchema, std::string& MsgErro);
   virtual bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
                                    const std::string& infElement = {}, const std::string& SignatureNode = {},
                                    const std::string& SelectionNamespaces = {}, const std::string& IdSignature = {},

@@ -75,6 +75,8 @@ NotaFiscal::NotaFiscal(IFiscNFe& AOwner) : FOwner(AOwner) {
   if (FOwner.DANFE()) FNFe.Ide.tpImp = FOwner.DANFE()->TipoDANFE();
 }
 
+NotaFiscal::~NotaFiscal() = default;
+
 void NotaFiscal::SetXMLOriginal(const std::string& v) {
   // Texts of another code page (a file declared ISO-8859-1) become UTF-8.
   if (DeclaraUTF8(v))
@@ -142,14 +144,23 @@ std::unique_ptr<TNFeXmlWriter> NotaFiscal::Escrever(bool& paraAssinar) {
 void NotaFiscal::Assinar() {
   auto& ssl = FOwner.DFe().SSL();
   if (!ssl.AntesDeAssinar) ssl.ValidarCNPJCertificado(FNFe.Emit.CNPJCPF);
+  FEscritorAssinado.reset();
+  FTextoDaArvore.clear();
   bool paraAssinar = false;
   std::unique_ptr<TNFeXmlWriter> escritor = Escrever(paraAssinar);
   // The writer's tree is signed as it stands, without its text parsed again.
-  std::string assinado = paraAssinar ? ssl.AssinarDocumento(escritor->XmlDocument(), kDecl, "NFe", "infNFe")
-                                     : ssl.Assinar(FXMLOriginal, "NFe", "infNFe");
-  escritor.reset();
+  bool naArvore = false;
+  std::string assinado =
+      paraAssinar ? ssl.AssinarDocumento(escritor->XmlDocument(), kDecl, "NFe", "infNFe", {}, {}, {}, {}, {}, &naArvore)
+                  : ssl.Assinar(FXMLOriginal, "NFe", "infNFe");
   SetXMLOriginal(assinado);
   FXMLAssinado = FXMLOriginal;
+  // Kept for Validar only while it is the very text the note now holds.
+  if (naArvore && FXMLAssinado == assinado) {
+    FEscritorAssinado = std::move(escritor);
+    FTextoDaArvore = std::move(assinado);
+  }
+  escritor.reset();
   try {
     TNFe lido;
     TNFeXmlReader r(&lido);
@@ -174,6 +185,9 @@ void NotaFiscal::Assinar() {
       assinado.insert(s, comSupl.substr(a, b + 13 - a));
     FXMLAssinado = assinado;
     SetXMLOriginal(FXMLAssinado);
+    // The signed text has changed: the tree no longer stands for it.
+    FEscritorAssinado.reset();
+    FTextoDaArvore.clear();
   }
   auto& a = FOwner.Configuracoes().Arquivos();
   if (a.Salvar && !a.SalvarApenasNFeProcessadas)
@@ -181,6 +195,11 @@ void NotaFiscal::Assinar() {
 }
 
 void NotaFiscal::Validar() {
+  // The signed tree stands for the text only while that text is the one to
+  // check, byte for byte; otherwise the text is parsed and checked.
+  std::unique_ptr<TNFeXmlWriter> escritor = std::move(FEscritorAssinado);
+  const std::string textoDaArvore = std::move(FTextoDaArvore);
+  FTextoDaArvore.clear();
   std::string texto = FXMLAssinado.empty() ? FXMLOriginal : FXMLAssinado;
   std::string grupo = dfe::ExtrairGrupoXmlComNamespace(texto, "NFe", kNFeNameSpace);
   std::string erro;
@@ -192,7 +211,11 @@ void NotaFiscal::Validar() {
     TVersaoDF v = DblToVersaoDF(ok2, FNFe.infNFe.Versao);
     TModeloDF m = FNFe.Ide.modelo == 65 ? TModeloDF::moNFCe : TModeloDF::moNFe;
     TLayOut lay = IFiscNFe::EhAutorizacao(v, m, FNFe.Ide.cUF) ? TLayOut::LayNfeAutorizacao : TLayOut::LayNfeRecepcao;
-    ok = FOwner.DFe().SSL().Validar(grupo, FOwner.GerarNomeArqSchema(lay, FNFe.infNFe.Versao), erro);
+    const std::string schema = FOwner.GerarNomeArqSchema(lay, FNFe.infNFe.Versao);
+    if (escritor && grupo == textoDaArvore)
+      ok = FOwner.DFe().SSL().ValidarDocumento(escritor->XmlDocument(), schema, erro);
+    else
+      ok = FOwner.DFe().SSL().Validar(grupo, schema, erro);
   }
   if (ok) return;
   FErroValidacao = "Falha na validação dos dados da nota: " + std::to_string(FNFe.Ide.nNF) + "\n" + FAlertas;

@@ -18,6 +18,7 @@ class TNFeXmlWriter;
 class NotaFiscal {
  public:
   explicit NotaFiscal(IFiscNFe& AOwner);
+  ~NotaFiscal();
 
   TNFe& NFe() { return FNFe; }
   const std::string& XMLOriginal() const { return FXMLOriginal; }
@@ -68,6 +69,11 @@ class NotaFiscal {
   IFiscNFe& FOwner;
   TNFe FNFe;
   std::string FXMLOriginal, FXMLAssinado, FAlertas, FErroValidacao, FErroValidacaoCompleto;
+  // The writer whose tree the signer signed in place, and the text that tree
+  // gave: Validar checks the tree while that text is still the one to check,
+  // then lets it go.
+  std::unique_ptr<TNFeXmlWriter> FEscritorAssinado;
+  std::string FTextoDaArvore;
 };
 
 class IFiscNFeDANFe;

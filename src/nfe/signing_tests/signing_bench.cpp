@@ -47,20 +47,27 @@ void BM_Sign100Items(benchmark::State& state) {
 }
 BENCHMARK(BM_Sign100Items)->Unit(benchmark::kMillisecond);
 
+const std::string kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+// A freshly written tree for one round, outside the timing.
+std::unique_ptr<nfe::TNFeXmlWriter> FreshTree(benchmark::State& state, nfe::TNFe& doc) {
+  state.PauseTiming();
+  auto w = std::make_unique<nfe::TNFeXmlWriter>(doc);
+  w->GerarXml();
+  state.ResumeTiming();
+  return w;
+}
+
 // The writer's tree signed in place (the component's way): each round gets
-// a freshly written tree, outside the timing; freeing it counts, as the
-// text path frees the tree it parsed.
+// a freshly written tree; freeing it counts, as the text path frees the
+// tree it parsed.
 void BM_SignTree100Items(benchmark::State& state) {
   Bench& b = Shared();
   nfe::TNFe doc;
   FillNFeWithItems(doc, 100);
-  const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
   for (auto _ : state) {
-    state.PauseTiming();
-    auto w = std::make_unique<nfe::TNFeXmlWriter>(doc);
-    w->GerarXml();
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(b.ssl->AssinarDocumento(w->XmlDocument(), decl, "NFe", "infNFe"));
+    auto w = FreshTree(state, doc);
+    benchmark::DoNotOptimize(b.ssl->AssinarDocumento(w->XmlDocument(), kDecl, "NFe", "infNFe"));
     w.reset();
   }
   state.counters["bytes"] = static_cast<double>(b.xml.size());
@@ -92,19 +99,35 @@ void BM_SignTreeAndValidate100Items(benchmark::State& state) {
   Bench& b = Shared();
   nfe::TNFe doc;
   FillNFeWithItems(doc, 100);
-  const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
   std::string msg;
   for (auto _ : state) {
-    state.PauseTiming();
-    auto w = std::make_unique<nfe::TNFeXmlWriter>(doc);
-    w->GerarXml();
-    state.ResumeTiming();
-    std::string s = b.ssl->AssinarDocumento(w->XmlDocument(), decl, "NFe", "infNFe");
+    auto w = FreshTree(state, doc);
+    std::string s = b.ssl->AssinarDocumento(w->XmlDocument(), kDecl, "NFe", "infNFe");
     w.reset();
     if (!b.ssl->Validar(s, b.schema, msg)) state.SkipWithError(msg.c_str());
   }
 }
 BENCHMARK(BM_SignTreeAndValidate100Items)->Unit(benchmark::kMillisecond);
+
+// The component's way since the signed tree is validated as it stands: no
+// parse of the signed text. Freeing the tree counts here too.
+void BM_SignTreeAndValidateTree100Items(benchmark::State& state) {
+  if (SemSchemas(state)) return;
+  Bench& b = Shared();
+  nfe::TNFe doc;
+  FillNFeWithItems(doc, 100);
+  std::string msg;
+  for (auto _ : state) {
+    auto w = FreshTree(state, doc);
+    bool naArvore = false;
+    benchmark::DoNotOptimize(
+        b.ssl->AssinarDocumento(w->XmlDocument(), kDecl, "NFe", "infNFe", {}, {}, {}, {}, {}, &naArvore));
+    if (!naArvore) state.SkipWithError("signed through its text");
+    if (!b.ssl->ValidarDocumento(w->XmlDocument(), b.schema, msg)) state.SkipWithError(msg.c_str());
+    w.reset();
+  }
+}
+BENCHMARK(BM_SignTreeAndValidateTree100Items)->Unit(benchmark::kMillisecond);
 
 // Verification loads the public certificate from the document each time.
 void BM_Verify100Items(benchmark::State& state) {

@@ -366,23 +366,76 @@ PrivateKey PrivateKey::FromPem(std::string_view pem, const std::string& password
   return p;
 }
 
-std::string PrivateKey::Sign(DigestAlg alg, std::string_view data) const {
-  if (!k_) throw CryptoError("Chave privada não carregada");
+namespace {
+
+// The signature of data through a context made ready by EVP_DigestSignInit
+// for key (consumed: a context signs once, so OpenSSL need not keep a copy
+// of it for another final step).
+bool AssinarComContexto(EVP_MD_CTX* ctx, EVP_PKEY* key, std::string_view data, std::string& out) {
+  const int tamanho = EVP_PKEY_get_size(key);
+  if (tamanho <= 0) return false;
+  size_t len = static_cast<size_t>(tamanho);
+  out.resize(len);
+  EVP_MD_CTX_set_flags(ctx, EVP_MD_CTX_FLAG_FINALISE);
+  if (EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(out.data()), &len,
+                     reinterpret_cast<const unsigned char*>(data.data()), data.size()) != 1)
+    return false;
+  out.resize(len);
+  return true;
+}
+
+struct MdCtxDel {
+  void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
+};
+using MdCtx = std::unique_ptr<EVP_MD_CTX, MdCtxDel>;
+
+// A context ready to sign data's digest with key.
+MdCtx PrepararAssinatura(EVP_PKEY* key, DigestAlg alg) {
+  if (!key) throw CryptoError("Chave privada não carregada");
   const EVP_MD* md = FetchMd(alg);
   if (!md) throw CryptoError(std::string("Erro ao carregar Digest: ") + DigestName(alg) + "\r\n" + LastOpenSslError());
-  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-  size_t len = 0;
+  MdCtx ctx(EVP_MD_CTX_new());
+  if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, md, nullptr, key) != 1)
+    throw CryptoError("Falha ao assinar: " + LastOpenSslError());
+  return ctx;
+}
+
+}  // namespace
+
+std::string PrivateKey::Sign(DigestAlg alg, std::string_view data) const {
+  MdCtx ctx = PrepararAssinatura(k_.get(), alg);
   std::string out;
-  bool ok = EVP_DigestSignInit(ctx, nullptr, md, nullptr, k_.get()) == 1 &&
-            EVP_DigestSign(ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(data.data()), data.size()) == 1;
-  if (ok) {
-    out.resize(len);
-    ok = EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(out.data()), &len,
-                        reinterpret_cast<const unsigned char*>(data.data()), data.size()) == 1;
-    out.resize(len);
-  }
-  EVP_MD_CTX_free(ctx);
-  if (!ok) throw CryptoError("Falha ao assinar: " + LastOpenSslError());
+  if (!AssinarComContexto(ctx.get(), k_.get(), data, out)) throw CryptoError("Falha ao assinar: " + LastOpenSslError());
+  return out;
+}
+
+// Copies of a signer share this, its working context too: one thread at a
+// time, as the header says.
+struct PreparedSigner::Impl {
+  PrivateKey key;
+  DigestAlg alg;
+  MdCtx prepared;
+  MdCtx work;  // each signature's copy, its memory kept from one to the next
+};
+
+PreparedSigner::PreparedSigner(const PrivateKey& key, DigestAlg alg) : impl_(std::make_shared<Impl>()) {
+  impl_->key = key;
+  impl_->alg = alg;
+  impl_->prepared = PrepararAssinatura(key.get(), alg);
+  impl_->work.reset(EVP_MD_CTX_new());
+  if (!impl_->work) throw CryptoError("Falha ao assinar: " + LastOpenSslError());
+}
+
+bool PreparedSigner::PreparedFor(const PrivateKey& key, DigestAlg alg) const {
+  return impl_ && !key.empty() && impl_->key.get() == key.get() && impl_->alg == alg;
+}
+
+std::string PreparedSigner::Sign(std::string_view data) const {
+  if (!impl_) throw CryptoError("Chave privada não carregada");
+  std::string out;
+  if (EVP_MD_CTX_copy_ex(impl_->work.get(), impl_->prepared.get()) != 1 ||
+      !AssinarComContexto(impl_->work.get(), impl_->key.get(), data, out))
+    throw CryptoError("Falha ao assinar: " + LastOpenSslError());
   return out;
 }
 

@@ -120,6 +120,26 @@ class PrivateKey {
   std::shared_ptr<EVP_PKEY> k_;
 };
 
+// A private key made ready once for many RSA PKCS#1 v1.5 signatures with one
+// digest: each signature starts from a copy of the prepared context, so the
+// key and the digest are looked up and set up only here. It keeps its key
+// alive; one signer serves one thread at a time.
+class PreparedSigner {
+ public:
+  PreparedSigner() = default;
+  // Throws CryptoError as PrivateKey::Sign does.
+  PreparedSigner(const PrivateKey& key, DigestAlg alg);
+  bool empty() const { return !impl_; }
+  // Whether it was prepared for this very key and digest.
+  bool PreparedFor(const PrivateKey& key, DigestAlg alg) const;
+  // The same bytes as key.Sign(alg, data).
+  std::string Sign(std::string_view data) const;
+
+ private:
+  struct Impl;
+  std::shared_ptr<Impl> impl_;
+};
+
 enum class PfxFailure { NotPfx, WrongPassword, NoPrivateKey };
 
 class PfxError : public CryptoError {

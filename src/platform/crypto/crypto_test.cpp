@@ -219,6 +219,33 @@ TEST(Signatures, RsaSignVerifyAndDetachedCms) {
   EXPECT_FALSE(CmsVerifyDetached(cms, "corpo da mensagem", pki.server().cert_pem));  // untrusted issuer
 }
 
+// The prepared signer gives PKCS#1 v1.5's deterministic bytes, the same as a
+// key set up for one signature, however many times it signs.
+TEST(Signatures, PreparedSignerSignsAsTheKeyAgainAndAgain) {
+  const TestPki& pki = TestPki::Shared();
+  PfxContents c = OpenPfx(PfxOf(pki.company(), "x"), "x");
+  pki_t::CertSpec spec;
+  spec.cn = "OUTRA EMPRESA:11444777000161";
+  PfxContents outra = OpenPfx(PfxOf(pki.Issue(spec), "x"), "x");
+  for (DigestAlg alg : {DigestAlg::SHA1, DigestAlg::SHA256, DigestAlg::SHA512}) {
+    SCOPED_TRACE(DigestName(alg));
+    PreparedSigner s(c.key, alg);
+    for (const std::string& data : std::vector<std::string>{"conteudo", "", std::string(100000, 'x'), "conteudo"}) {
+      const std::string sig = s.Sign(data);
+      EXPECT_EQ(sig, c.key.Sign(alg, data));
+      EXPECT_TRUE(c.cert.Verify(alg, data, sig));
+    }
+    EXPECT_TRUE(s.PreparedFor(c.key, alg));
+    EXPECT_FALSE(s.PreparedFor(c.key, alg == DigestAlg::SHA1 ? DigestAlg::SHA256 : DigestAlg::SHA1));
+    EXPECT_FALSE(s.PreparedFor(outra.key, alg));
+    EXPECT_FALSE(s.PreparedFor(PrivateKey{}, alg));
+  }
+  EXPECT_TRUE(PreparedSigner{}.empty());
+  EXPECT_FALSE(PreparedSigner{}.PreparedFor(c.key, DigestAlg::SHA1));
+  EXPECT_THROW(PreparedSigner{}.Sign("x"), CryptoError);
+  EXPECT_THROW(PreparedSigner(PrivateKey{}, DigestAlg::SHA1), CryptoError);
+}
+
 TEST(Store, ImportListFindOpenRemove) {
   const TestPki& pki = TestPki::Shared();
   fs::path dir = TestDir("store");

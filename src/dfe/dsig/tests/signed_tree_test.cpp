@@ -56,13 +56,15 @@ TEST(SignedTree, SameTextAsTheWriterTextSigned) {
     std::string declaration;
     TSSLC14NMode mode;
     std::string extra;  // more of the tree, added through a text
+    bool naArvore;      // signed in the tree itself
   } cases[] = {
-      {"with the declaration", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", cmC14N_1_0, ""},
-      {"without declaration, exclusive", "", cmC14N_EXCLUSIVE, ""},
-      {"a declaration of another code page", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", cmC14N_1_0, ""},
+      {"with the declaration", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", cmC14N_1_0, "", true},
+      {"without declaration, exclusive", "", cmC14N_EXCLUSIVE, "", true},
+      {"a declaration of another code page", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", cmC14N_1_0, "",
+       true},
       // Trees the text would not give back as they stand: signed through it.
-      {"a comment", "", cmC14N_1_0, "<c><!-- x --></c>"},
-      {"a blank text with a line break", "", cmC14N_1_0, "<c>\n  </c>"},
+      {"a comment", "", cmC14N_1_0, "<c><!-- x --></c>", false},
+      {"a blank text with a line break", "", cmC14N_1_0, "<c>\n  </c>", false},
   };
   auto ssl = Facade();
   for (const auto& c : cases) {
@@ -76,8 +78,11 @@ TEST(SignedTree, SameTextAsTheWriterTextSigned) {
     ASSERT_NE(inf, nullptr);
     const std::string texto = c.declaration + peloTexto.Xml();
     const std::string esperado = ssl->Assinar(texto, "NFe", "infNFe");
-    const std::string assinado = ssl->AssinarDocumento(pelaArvore, c.declaration, "NFe", "infNFe");
+    bool naArvore = !c.naArvore;
+    const std::string assinado =
+        ssl->AssinarDocumento(pelaArvore, c.declaration, "NFe", "infNFe", {}, {}, {}, {}, {}, &naArvore);
     EXPECT_EQ(assinado, esperado);
+    EXPECT_EQ(naArvore, c.naArvore);
     EXPECT_NE(esperado.find("<DigestValue>"), std::string::npos);
     EXPECT_EQ(esperado.find("velho"), std::string::npos);
     std::string msg;
@@ -109,7 +114,24 @@ TEST(SignedTree, UriTheTextRuleReadsDifferently) {
   build(t1);
   build(t2);
   const std::string esperado = ssl->Assinar(t2.Xml(), "doc", "inf");
-  EXPECT_EQ(ssl->AssinarDocumento(t1, "", "doc", "inf"), esperado);
+  bool naArvore = true;
+  EXPECT_EQ(ssl->AssinarDocumento(t1, "", "doc", "inf", {}, {}, {}, {}, {}, &naArvore), esperado);
+  EXPECT_FALSE(naArvore);
+}
+
+// The hook before signing works on the text: the tree stays unsigned.
+TEST(SignedTree, HookBeforeSigningSignsTheText) {
+  auto ssl = Facade();
+  ssl->AntesDeAssinar = [](std::string&, const std::string&, const std::string&, const std::string&,
+                           const std::string&, const std::string&) {};
+  TFiscXmlDocument t1, t2;
+  Build(t1, "");
+  Build(t2, "");
+  bool naArvore = true;
+  EXPECT_EQ(ssl->AssinarDocumento(t1, "", "NFe", "infNFe", {}, {}, {}, {}, {}, &naArvore),
+            ssl->Assinar(t2.Xml(), "NFe", "infNFe"));
+  EXPECT_FALSE(naArvore);
+  EXPECT_EQ(t1.Xml(), t2.Xml());
 }
 
 }  // namespace

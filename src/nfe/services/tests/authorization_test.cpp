@@ -116,6 +116,42 @@ TEST_F(Autorizacao, SynchronousAuthorisedWritesTheProcessedDocument) {
   SemSegredos();
 }
 
+// Validation right after signing checks the signed tree: the same verdict
+// and message as the signed text gives (a second validation parses the
+// text), and a signed text changed since is checked as it now stands.
+TEST_F(Autorizacao, SignedNoteValidatedAsItsSignedText) {
+  auto falha = [](NotaFiscal& n) -> std::string {
+    try {
+      n.Validar();
+    } catch (const dfe::EFiscDFeException& e) {
+      EXPECT_EQ(std::string(e.what()), n.ErroValidacaoCompleto());
+      return e.what();
+    }
+    return "";
+  };
+  NotaFiscal& valida = NovaNota(1);
+  valida.Assinar();
+  EXPECT_EQ(falha(valida), "");
+
+  NotaFiscal& invalida = NovaNota(2);
+  invalida.NFe().Det[0].Prod.cEAN = "123";
+  invalida.Assinar();
+  const std::string pelaArvore = falha(invalida);
+  EXPECT_NE(pelaArvore.find("cEAN"), std::string::npos) << pelaArvore;
+  EXPECT_EQ(falha(invalida), pelaArvore);
+
+  NotaFiscal& mudada = NovaNota(3);
+  mudada.Assinar();
+  std::string texto = mudada.XMLAssinado();
+  const std::string natOp = "<natOp>" + mudada.NFe().Ide.natOp + "</natOp>";
+  ASSERT_NE(texto.find(natOp), std::string::npos);
+  texto.replace(texto.find(natOp), natOp.size(), "<natOp>" + std::string(61, 'N') + "</natOp>");
+  mudada.SetXMLOriginal(texto);
+  ASSERT_EQ(mudada.XMLAssinado(), texto);
+  const std::string erro = falha(mudada);
+  EXPECT_NE(erro.find("natOp"), std::string::npos) << erro;
+}
+
 TEST_F(Autorizacao, ConsumerInvoiceCarriesItsQRCodeAndIsSentSynchronously) {
   auto& g = nfe_->Configuracoes().Geral();
   g.SetModeloDF(TModeloDF::moNFCe);

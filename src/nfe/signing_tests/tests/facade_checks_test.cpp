@@ -95,6 +95,36 @@ TEST(FacadeLoading, PfxFormsPasswordsAndMissingSources) {
   EXPECT_EQ(ssl.DadosPFX(), ReadText(file));
 }
 
+// The key made ready for signing belongs to the certificate loaded: another
+// certificate, loaded on demand or by hand, signs with its own key.
+TEST(FacadeLoading, SignaturesFollowTheCertificateLoaded) {
+  crypto::testing::CertSpec spec;
+  spec.cn = "OUTRA EMPRESA:11444777000161";
+  const crypto::testing::Issued outra = Pki().Issue(spec);
+  const auto empresa = crypto::Certificate::FromPem(Pki().company().cert_pem);
+  const auto outraCert = crypto::Certificate::FromPem(outra.cert_pem);
+  struct Case {
+    const char* name;
+    bool loadByHand;
+  } cases[] = {{"loaded on demand", false}, {"loaded by hand", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto ssl = CompanyFacade();
+    std::string sig = ssl->CalcHash("abc", dgstSHA256, outBinary, true);
+    EXPECT_TRUE(empresa.Verify(crypto::DigestAlg::SHA256, "abc", sig));
+    ssl->SetDadosPFX(Bytes(Pki().Pfx(outra, "1234")));
+    if (c.loadByHand) ssl->CarregarCertificado();
+    sig = ssl->CalcHash("abc", dgstSHA256, outBinary, true);
+    EXPECT_TRUE(outraCert.Verify(crypto::DigestAlg::SHA256, "abc", sig));
+    EXPECT_FALSE(empresa.Verify(crypto::DigestAlg::SHA256, "abc", sig));
+    // And back, with the digest of before.
+    ssl->SetDadosPFX(CompanyPfx());
+    if (c.loadByHand) ssl->CarregarCertificado();
+    sig = ssl->CalcHash("abc", dgstSHA256, outBinary, true);
+    EXPECT_TRUE(empresa.Verify(crypto::DigestAlg::SHA256, "abc", sig));
+  }
+}
+
 TEST(FacadeDigests, EveryDigestInEveryForm) {
   auto ssl = CompanyFacade();
   struct Case {

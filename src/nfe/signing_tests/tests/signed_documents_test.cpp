@@ -196,6 +196,24 @@ TEST(SignedNFe, InheritedNamespacesUnderEveryCanonicalForm) {
   }
 }
 
+// A model filled and written by the real writer, its tree kept.
+struct WrittenTree {
+  nfe::TNFe doc;
+  std::unique_ptr<nfe::TNFeXmlWriter> w;
+  WrittenTree(void (*fill)(nfe::TNFe&), const std::string& qrCode) {
+    fill(doc);
+    if (!qrCode.empty()) doc.infNFeSupl.qrCode = qrCode;
+    w = std::make_unique<nfe::TNFeXmlWriter>(doc);
+    w->ModeloDF = doc.Ide.modelo == 65 ? nfe::TModeloDF::moNFCe : nfe::TModeloDF::moNFe;
+    w->GerarXml();
+  }
+};
+
+void FillSignedBefore(nfe::TNFe& d) {
+  nfe::test::FillNFe(d);
+  nfe::test::FillDummySignature(d);
+}
+
 // The writer's tree signed in place gives the very text its written text
 // gives once signed (the NFC-e's QR code is a CDATA section in the tree and
 // escaped text once parsed; a document signed before carries its old
@@ -213,22 +231,15 @@ TEST(SignedNFe, WriterTreeSignedAsItsText) {
       {"NFC-e, QR code in CDATA", nfe::test::FillNFCe, "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode|35&x>1",
        cmC14N_1_0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"},
       {"NFC-e, exclusive, no declaration", nfe::test::FillNFCe, "", cmC14N_EXCLUSIVE, ""},
-      {"signed before", [](nfe::TNFe& d) {
-         nfe::test::FillNFe(d);
-         nfe::test::FillDummySignature(d);
-       }, "", cmC14N_1_0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"},
+      {"signed before", FillSignedBefore, "", cmC14N_1_0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"},
   };
   auto ssl = CompanyFacade();
   ssl->CarregarCertificado();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ssl->SSLC14NMode = c.mode;
-    nfe::TNFe doc;
-    c.fill(doc);
-    if (!c.qrCode.empty()) doc.infNFeSupl.qrCode = c.qrCode;
-    nfe::TNFeXmlWriter w(doc);
-    w.ModeloDF = doc.Ide.modelo == 65 ? nfe::TModeloDF::moNFCe : nfe::TModeloDF::moNFe;
-    w.GerarXml();
+    WrittenTree t(c.fill, c.qrCode);
+    nfe::TNFeXmlWriter& w = *t.w;
     const std::string texto = w.Document();
     if (!c.qrCode.empty()) {
       EXPECT_NE(texto.find("<qrCode><![CDATA["), std::string::npos);
@@ -238,6 +249,65 @@ TEST(SignedNFe, WriterTreeSignedAsItsText) {
     EXPECT_EQ(esperado.find("<![CDATA["), std::string::npos);
     EXPECT_EQ(esperado.find("<Signature ", esperado.find("<Signature ") + 1), std::string::npos);
   }
+}
+
+// The tree signed in place, validated as it stands, says what its signed
+// text says once parsed: the same verdict and, for a document the schema
+// refuses, the very same message.
+TEST(SignedNFe, SignedTreeValidatesAsItsText) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
+  struct Case {
+    const char* name;
+    void (*fill)(nfe::TNFe&);
+    std::string qrCode;
+    bool valid;
+  } cases[] = {
+      {"NF-e", [](nfe::TNFe& d) { FillNFeWithItems(d, 100); }, "", true},
+      {"NFC-e", nfe::test::FillNFCe, "", true},
+      // A CDATA section in the tree, escaped text once parsed.
+      {"NFC-e, a QR code in CDATA the pattern refuses", nfe::test::FillNFCe,
+       "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode|35&x>1", false},
+      {"signed before", FillSignedBefore, "", true},
+      {"a GTIN the pattern refuses", [](nfe::TNFe& d) {
+         nfe::test::FillNFe(d);
+         d.Det[0].Prod.cEAN = "123";
+       }, "", false},
+      {"a nature of operation too long", [](nfe::TNFe& d) {
+         nfe::test::FillNFe(d);
+         d.Ide.natOp = std::string(61, 'N');
+       }, "", false},
+      {"an issuer without its name", [](nfe::TNFe& d) {
+         nfe::test::FillNFe(d);
+         d.Emit.xNome.clear();
+       }, "", false},
+  };
+  auto ssl = CompanyFacade();
+  ssl->CarregarCertificado();
+  const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  const std::string schema = SchemaDir() + "nfe/v4_0/nfe_v4.00.xsd";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WrittenTree t(c.fill, c.qrCode);
+    nfe::TNFeXmlWriter& w = *t.w;
+    bool naArvore = false;
+    const std::string assinado =
+        ssl->AssinarDocumento(w.XmlDocument(), decl, "NFe", "infNFe", {}, {}, {}, {}, {}, &naArvore);
+    ASSERT_TRUE(naArvore);
+    std::string peloTexto = "(not set)", pelaArvore = "(not set)";
+    const bool okTexto = ssl->Validar(assinado, schema, peloTexto);
+    EXPECT_EQ(okTexto, c.valid) << peloTexto;
+    EXPECT_EQ(ssl->ValidarDocumento(w.XmlDocument(), schema, pelaArvore), okTexto);
+    EXPECT_EQ(pelaArvore, peloTexto);
+    if (!c.valid) EXPECT_NE(peloTexto, "");
+    // Validation leaves the tree as signed.
+    EXPECT_EQ(decl + w.XmlDocument().Xml(), assinado);
+  }
+  std::string msg;
+  nfe::TNFe doc;
+  nfe::test::FillNFe(doc);
+  nfe::TNFeXmlWriter w(doc);
+  w.GerarXml();
+  EXPECT_THROW(ssl->ValidarDocumento(w.XmlDocument(), "", msg), EFiscDFeException);
 }
 
 std::string Key(int number) {
