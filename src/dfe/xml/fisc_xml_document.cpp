@@ -87,14 +87,16 @@ struct TParseFiscGuard {
   ~TParseFiscGuard() { tParseFiscAtivo = anterior; }
 };
 
-xmlDocPtr ParseMemory(std::string_view data, std::string& erro) {
+// compacto: short texts kept inside their nodes (no string of their own to
+// allocate and free), for trees that are read and let go.
+xmlDocPtr ParseMemory(std::string_view data, std::string& erro, bool compacto = false) {
   FiscXmlInit();
   xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(data.data(), static_cast<int>(data.size()));
   if (!ctxt) {
     erro = data.empty() ? "Documento XML vazio" : "Não foi possível carregar a biblioteca LibXml2.";
     return nullptr;
   }
-  xmlCtxtUseOptions(ctxt, kParseOptions);
+  xmlCtxtUseOptions(ctxt, kParseOptions | (compacto ? XML_PARSE_COMPACT : 0));
   // The context starts from the process-wide defaults, which other users of
   // libxml2 may have switched on: turn entity substitution, DTD loading and
   // validation off here, and refuse every external resource.
@@ -1135,7 +1137,7 @@ void TFiscXmlDocument::ReplaceDoc(_xmlDoc* doc) {
 
 void TFiscXmlDocument::LoadFromXml(std::string_view xml) {
   std::string erro;
-  xmlDocPtr doc = ParseMemory(xml, erro);
+  xmlDocPtr doc = ParseMemory(xml, erro, FLeitura);
   if (!doc) throw EFiscXmlException(erro);
   ReplaceDoc(doc);
 }

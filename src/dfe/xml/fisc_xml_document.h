@@ -402,6 +402,9 @@ class TFiscXmlDocument {
   // content stays and EFiscXmlException carries libxml2's message (or
   // kDoctypeRefused).
   void LoadFromXml(std::string_view xml);
+  // Loads made for reading only: short texts are kept inside their nodes,
+  // sparing an allocation each (the tree may still be changed).
+  void SetLeitura(bool v) { FLeitura = v; }
   void LoadFromFile(const std::string& filename);
   void LoadFromStream(std::istream& stream);
 
@@ -425,6 +428,7 @@ class TFiscXmlDocument {
   TSaveOptions FSaveOptions{TSaveOptions::kFormat, TSaveOptions::kAsXml};
   // Size of the last text written directly (room reserved for the next).
   mutable std::size_t FUltimoTamanho = 0;
+  bool FLeitura = false;
 };
 
 // The text of a document holding only elements, texts, CDATA sections,

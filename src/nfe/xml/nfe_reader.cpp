@@ -23,6 +23,7 @@ bool TNFeXmlReader::LerXml() {
   if (!Arquivo.empty()) FArquivo = Arquivo;
   if (FArquivo.empty()) throw Exception("Arquivo xml da Nfe não carregado.");
   Document().Clear();
+  Document().SetLeitura(true);
   Document().LoadFromXml(FArquivo);
   const XNode* root = Document().Root();
   if (!root) throw Exception("Arquivo xml incorreto.");
