@@ -852,7 +852,7 @@ TFiscXmlDocument::TFiscXmlDocument(std::string_view name, std::string_view ns, s
 }
 
 TFiscXmlDocument::~TFiscXmlDocument() {
-  xmlRootElement.reset();
+  SoltarRaiz();
   // Elements handed out and never appended: free their nodes while the
   // libxml2 document still exists; the wrappers stay empty.
   TFiscXmlNode* proximo = FDetached;
@@ -910,7 +910,7 @@ TFiscXmlNodePtr TFiscXmlDocument::CreateCDATA(std::string_view content) {
   return w;
 }
 
-void TFiscXmlDocument::Clear() { xmlRootElement.reset(); }
+void TFiscXmlDocument::Clear() { SoltarRaiz(); }
 
 void TFiscXmlDocument::SoltarInvolucros() {
   if (!xmlRootElement) return;
@@ -921,7 +921,7 @@ void TFiscXmlDocument::SoltarInvolucros() {
 }
 
 void TFiscXmlDocument::SetRoot(TFiscXmlNodePtr root) {
-  xmlRootElement.reset();
+  SoltarRaiz();
   if (!root || !root->FXmlNode) return;
   if (root->FXmlDoc && root->FDetachedRegistered) root->FXmlDoc->ForgetDetached(root.get());
   LevarNomes(root->FXmlNode, xmlDocInternal);
@@ -1120,7 +1120,7 @@ void TFiscXmlDocument::SaveToStream(std::ostream& stream) const {
 }
 
 void TFiscXmlDocument::ReplaceDoc(_xmlDoc* doc) {
-  xmlRootElement.reset();
+  SoltarRaiz();
   // Elements handed out and not yet appended move to the new libxml2
   // document: they must not point at the one about to be freed.
   for (TFiscXmlNode* w = FDetached; w; w = w->FDetachedNext)
@@ -1137,7 +1137,7 @@ void TFiscXmlDocument::ReplaceDoc(_xmlDoc* doc) {
 
 void TFiscXmlDocument::LoadFromXml(std::string_view xml) {
   std::string erro;
-  xmlDocPtr doc = ParseMemory(xml, erro, FLeitura);
+  xmlDocPtr doc = ParseMemory(xml, erro);
   if (!doc) throw EFiscXmlException(erro);
   ReplaceDoc(doc);
 }
@@ -1152,6 +1152,309 @@ void TFiscXmlDocument::LoadFromFile(const std::string& filename) {
 void TFiscXmlDocument::LoadFromStream(std::istream& stream) {
   std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
   LoadFromXml(bytes);
+}
+
+// ---------------------------------------------------------------- quick build
+
+// Blocks holding the nodes, attributes, namespace declarations and texts of
+// a tree built for reading; let go of all at once.
+struct TArenaLeitura {
+  static constexpr std::size_t kBloco = 256 * 1024;
+  std::vector<std::unique_ptr<unsigned char[]>> blocos;
+  unsigned char* livre = nullptr;
+  std::size_t resta = 0;
+
+  void* Alocar(std::size_t n) {
+    n = (n + 15) & ~std::size_t{15};
+    if (n > resta) {
+      const std::size_t tamanho = std::max(n, kBloco);
+      // Left unset: each piece is set as it is handed out.
+      blocos.push_back(std::unique_ptr<unsigned char[]>(new unsigned char[tamanho]));
+      livre = blocos.back().get();
+      resta = tamanho;
+    }
+    void* p = livre;
+    livre += n;
+    resta -= n;
+    return p;
+  }
+  template <class T>
+  T* Novo() {
+    return new (Alocar(sizeof(T))) T{};
+  }
+  xmlChar* Copia(const xmlChar* s, std::size_t n) {
+    auto* p = static_cast<xmlChar*>(Alocar(n + 1));
+    if (n) std::memcpy(p, s, n);
+    p[n] = 0;
+    return p;
+  }
+};
+
+namespace {
+
+// The state of one quick build: the SAX events of libxml2's parser put
+// straight into nodes of the arena, as libxml2's own tree builder would
+// link them. Anything it does not take stops the parse, and the text is
+// parsed again the usual way.
+struct TConstrucaoRapida {
+  xmlParserCtxtPtr ctxt = nullptr;
+  TArenaLeitura* arena = nullptr;
+  xmlNodePtr atual = nullptr;  // element being filled; nullptr at the top
+  std::string pendente;        // text (or CDATA) not yet put in a node
+  xmlElementType tipoPendente = XML_TEXT_NODE;
+  bool temPendente = false;
+  bool desistiu = false;
+  bool doctype = false;
+
+  void Desistir() {
+    desistiu = true;
+    xmlStopParser(ctxt);
+  }
+
+  void Ligar(xmlNodePtr n) {
+    xmlDocPtr doc = ctxt->myDoc;
+    n->doc = doc;
+    if (atual) {
+      n->parent = atual;
+      n->prev = atual->last;
+      if (atual->last) atual->last->next = n;
+      else atual->children = n;
+      atual->last = n;
+    } else {
+      n->parent = reinterpret_cast<xmlNodePtr>(doc);
+      n->prev = doc->last;
+      if (doc->last) doc->last->next = n;
+      else doc->children = n;
+      doc->last = n;
+    }
+  }
+
+  void Descarregar() {
+    if (!temPendente) return;
+    temPendente = false;
+    // Texts at the top of the document are blanks libxml2 leaves out.
+    if (!atual) {
+      pendente.clear();
+      return;
+    }
+    auto* n = arena->Novo<xmlNode>();
+    n->type = tipoPendente;
+    n->name = tipoPendente == XML_TEXT_NODE ? xmlStringText : nullptr;
+    n->content = arena->Copia(reinterpret_cast<const xmlChar*>(pendente.data()), pendente.size());
+    pendente.clear();
+    Ligar(n);
+  }
+
+  void Texto(const xmlChar* ch, int len, xmlElementType tipo) {
+    if (temPendente && tipoPendente != tipo) Descarregar();
+    if (!temPendente) {
+      temPendente = true;
+      tipoPendente = tipo;
+    }
+    pendente.append(reinterpret_cast<const char*>(ch), static_cast<std::size_t>(len));
+  }
+
+  static TConstrucaoRapida& De(void* ctx) {
+    return *static_cast<TConstrucaoRapida*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
+  }
+
+  static void Inicio(void* ctx, const xmlChar* local, const xmlChar* prefixo, const xmlChar* uri, int nNs,
+                     const xmlChar** ns, int nAtr, int nPadrao, const xmlChar** atr) {
+    TConstrucaoRapida& b = De(ctx);
+    if (b.desistiu) return;
+    // Defaulted attributes, a second root or a prefix without its
+    // declaration (libxml2 then names the node "prefix:name"): the usual way.
+    if (nPadrao != 0 || (prefixo && !uri) || (!b.atual && xmlDocGetRootElement(b.ctxt->myDoc))) {
+      b.Desistir();
+      return;
+    }
+    b.Descarregar();
+    auto* e = b.arena->Novo<xmlNode>();
+    e->type = XML_ELEMENT_NODE;
+    e->name = local;
+    e->line = b.ctxt->input && b.ctxt->input->line < 65535 ? static_cast<unsigned short>(b.ctxt->input->line) : 65535;
+    b.Ligar(e);
+    // Declarations in document order, the element's namespace among them
+    // first, then among its ancestors'.
+    xmlNsPtr* fim = &e->nsDef;
+    for (int i = 0; i < nNs; ++i) {
+      auto* d = b.arena->Novo<xmlNs>();
+      d->type = XML_LOCAL_NAMESPACE;
+      d->prefix = ns[2 * i];
+      d->href = ns[2 * i + 1];
+      d->context = b.ctxt->myDoc;
+      *fim = d;
+      fim = &d->next;
+      if (uri && !e->ns && d->prefix == prefixo) e->ns = d;
+    }
+    b.atual = e;
+    if (uri && !e->ns) {
+      xmlNodePtr pai = e->parent && e->parent->type == XML_ELEMENT_NODE ? e->parent : nullptr;
+      // The parent's own prefix: the declaration the search would find
+      // (names and prefixes are the dictionary's, one pointer per text).
+      if (pai && pai->ns && pai->ns->prefix == prefixo) e->ns = pai->ns;
+      else e->ns = xmlSearchNs(b.ctxt->myDoc, pai, prefixo);
+      if (!e->ns) {
+        b.Desistir();
+        return;
+      }
+    }
+    xmlAttrPtr ultimo = nullptr;
+    for (int i = 0; i < nAtr; ++i, atr += 5) {
+      const xmlChar* nome = atr[0];
+      const xmlChar* aprefixo = atr[1];
+      const xmlChar* valor = atr[3];
+      const xmlChar* valorFim = atr[4];
+      // A value the parser had to rewrite ends in a terminator of its own:
+      // libxml2 then splits it into nodes by its references.
+      if (*valorFim == 0 || (aprefixo && (!atr[2] || xmlStrEqual(aprefixo, BAD_CAST "xml")))) {
+        b.Desistir();
+        return;
+      }
+      auto* a = b.arena->Novo<xmlAttr>();
+      a->type = XML_ATTRIBUTE_NODE;
+      a->name = nome;
+      a->parent = e;
+      a->doc = b.ctxt->myDoc;
+      if (aprefixo) {
+        a->ns = xmlSearchNs(b.ctxt->myDoc, e, aprefixo);
+        if (!a->ns) {
+          b.Desistir();
+          return;
+        }
+      }
+      auto* t = b.arena->Novo<xmlNode>();
+      t->type = XML_TEXT_NODE;
+      t->name = xmlStringText;
+      t->content = b.arena->Copia(valor, static_cast<std::size_t>(valorFim - valor));
+      t->parent = reinterpret_cast<xmlNodePtr>(a);
+      t->doc = b.ctxt->myDoc;
+      a->children = a->last = t;
+      a->prev = ultimo;
+      if (ultimo) ultimo->next = a;
+      else e->properties = a;
+      ultimo = a;
+    }
+  }
+
+  static void Fim(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+    TConstrucaoRapida& b = De(ctx);
+    if (b.desistiu || !b.atual) return;
+    b.Descarregar();
+    b.atual = b.atual->parent && b.atual->parent->type == XML_ELEMENT_NODE ? b.atual->parent : nullptr;
+  }
+
+  static void Caracteres(void* ctx, const xmlChar* ch, int len) {
+    TConstrucaoRapida& b = De(ctx);
+    if (!b.desistiu) b.Texto(ch, len, XML_TEXT_NODE);
+  }
+
+  static void Cdata(void* ctx, const xmlChar* ch, int len) {
+    TConstrucaoRapida& b = De(ctx);
+    if (!b.desistiu) b.Texto(ch, len, XML_CDATA_SECTION_NODE);
+  }
+
+  static void Comentario(void* ctx, const xmlChar* texto) {
+    TConstrucaoRapida& b = De(ctx);
+    if (b.desistiu) return;
+    b.Descarregar();
+    auto* n = b.arena->Novo<xmlNode>();
+    n->type = XML_COMMENT_NODE;
+    n->name = xmlStringComment;
+    n->content = b.arena->Copia(texto, texto ? static_cast<std::size_t>(xmlStrlen(texto)) : 0);
+    b.Ligar(n);
+  }
+
+  static void Recusar(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+    TConstrucaoRapida& b = De(ctx);
+    b.doctype = true;
+    b.Desistir();
+  }
+  static void Instrucao(void* ctx, const xmlChar*, const xmlChar*) { De(ctx).Desistir(); }
+  static void Referencia(void* ctx, const xmlChar*) { De(ctx).Desistir(); }
+};
+
+}  // namespace
+
+void TFiscXmlDocument::SoltarRaiz() {
+  if (!FArena) {
+    xmlRootElement.reset();
+    return;
+  }
+  // The quick-built tree is no libxml2 allocation: its wrappers let go of
+  // it untouched and the blocks go at once.
+  if (xmlRootElement) xmlRootElement->FFreeOnDestroy = false;
+  xmlRootElement.reset();
+  if (xmlDocInternal) xmlDocInternal->children = xmlDocInternal->last = nullptr;
+  FArena.reset();
+}
+
+void TFiscXmlDocument::CarregarParaLeitura(std::string_view xml) {
+  FiscXmlInit();
+  // The usual parse, with short texts kept inside their nodes.
+  auto usual = [&] {
+    std::string erro;
+    xmlDocPtr d = ParseMemory(xml, erro, true);
+    if (!d) throw EFiscXmlException(erro);
+    ReplaceDoc(d);
+  };
+  // Elements handed out and not appended would have to move to the new
+  // document, and a failure must leave the tree as it was: the usual load.
+  if (FDetached || xml.empty()) {
+    usual();
+    return;
+  }
+  xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(xml.data(), static_cast<int>(xml.size()));
+  if (!ctxt) {
+    usual();
+    return;
+  }
+  xmlCtxtUseOptions(ctxt, kParseOptions);
+  ctxt->options &= ~(XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID);
+  ctxt->replaceEntities = 0;
+  ctxt->loadsubset = 0;
+  ctxt->validate = 0;
+  ctxt->keepBlanks = 1;
+  auto arena = std::make_unique<TArenaLeitura>();
+  TConstrucaoRapida b;
+  b.ctxt = ctxt;
+  b.arena = arena.get();
+  ctxt->_private = &b;
+  xmlSAXHandlerPtr sax = ctxt->sax;
+  bool montou = false;
+  if (sax && sax->initialized == XML_SAX2_MAGIC && ctxt->dictNames) {
+    sax->resolveEntity = SemEntidadeExterna;
+    sax->internalSubset = TConstrucaoRapida::Recusar;
+    sax->externalSubset = TConstrucaoRapida::Recusar;
+    sax->startElementNs = TConstrucaoRapida::Inicio;
+    sax->endElementNs = TConstrucaoRapida::Fim;
+    sax->characters = TConstrucaoRapida::Caracteres;
+    sax->ignorableWhitespace = TConstrucaoRapida::Caracteres;
+    sax->cdataBlock = TConstrucaoRapida::Cdata;
+    sax->comment = TConstrucaoRapida::Comentario;
+    sax->processingInstruction = TConstrucaoRapida::Instrucao;
+    sax->reference = TConstrucaoRapida::Referencia;
+    {
+      TParseFiscGuard guard;
+      xmlParseDocument(ctxt);
+    }
+    montou = !b.desistiu && !b.doctype && ctxt->wellFormed && ctxt->myDoc && b.atual == nullptr &&
+             xmlDocGetRootElement(ctxt->myDoc);
+  }
+  xmlDocPtr doc = ctxt->myDoc;
+  ctxt->myDoc = nullptr;
+  xmlFreeParserCtxt(ctxt);
+  if (!montou) {
+    // Nothing of the arena may reach libxml2's release of the document.
+    if (doc) {
+      doc->children = doc->last = nullptr;
+      xmlFreeDoc(doc);
+    }
+    usual();
+    return;
+  }
+  ReplaceDoc(doc);
+  FArena = std::move(arena);
 }
 
 }  // namespace quinvo::dfe

@@ -89,6 +89,7 @@ class TSaveOptions {
 
 class TFiscXmlDocument;
 class TFiscXmlNode;
+struct TArenaLeitura;
 class TFiscXmlAttribute;
 class TFiscXmlNamespace;
 
@@ -402,9 +403,16 @@ class TFiscXmlDocument {
   // content stays and EFiscXmlException carries libxml2's message (or
   // kDoctypeRefused).
   void LoadFromXml(std::string_view xml);
-  // Loads made for reading only: short texts are kept inside their nodes,
-  // sparing an allocation each (the tree may still be changed).
-  void SetLeitura(bool v) { FLeitura = v; }
+  // Parses for reading only, with the same results and messages as
+  // LoadFromXml: the tree is built in blocks the document owns (no node
+  // allocated or freed one by one) and must not be changed; Clear, a load or
+  // SetRoot let it go. Texts the quick build does not take (processing
+  // instructions, entity references, attribute values holding references or
+  // normalised blanks, xml:id) and every failure are parsed as LoadFromXml
+  // parses them (short texts then kept inside their nodes).
+  void CarregarParaLeitura(std::string_view xml);
+  // Whether the tree came from the quick build of CarregarParaLeitura.
+  bool SomenteLeitura() const { return FArena != nullptr; }
   void LoadFromFile(const std::string& filename);
   void LoadFromStream(std::istream& stream);
 
@@ -428,7 +436,11 @@ class TFiscXmlDocument {
   TSaveOptions FSaveOptions{TSaveOptions::kFormat, TSaveOptions::kAsXml};
   // Size of the last text written directly (room reserved for the next).
   mutable std::size_t FUltimoTamanho = 0;
-  bool FLeitura = false;
+  // The blocks of a tree from CarregarParaLeitura.
+  std::unique_ptr<TArenaLeitura> FArena;
+  // Lets go of the root wrapper and of the tree (a quick-built one by
+  // dropping its blocks).
+  void SoltarRaiz();
 };
 
 // The text of a document holding only elements, texts, CDATA sections,
