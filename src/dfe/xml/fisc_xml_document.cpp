@@ -1200,9 +1200,12 @@ struct TConstrucaoRapida {
   xmlParserCtxtPtr ctxt = nullptr;
   TArenaLeitura* arena = nullptr;
   xmlNodePtr atual = nullptr;  // element being filled; nullptr at the top
-  std::string pendente;        // text (or CDATA) not yet put in a node
-  xmlElementType tipoPendente = XML_TEXT_NODE;
-  bool temPendente = false;
+  // The text (or CDATA) node still taking pieces: libxml2 gives a long text
+  // in several; from the second on they gather in pendente.
+  xmlNodePtr textoAberto = nullptr;
+  std::size_t tamanhoAberto = 0;
+  std::string pendente;
+  bool emPendente = false;
   bool desistiu = false;
   bool doctype = false;
 
@@ -1230,28 +1233,35 @@ struct TConstrucaoRapida {
   }
 
   void Descarregar() {
-    if (!temPendente) return;
-    temPendente = false;
-    // Texts at the top of the document are blanks libxml2 leaves out.
-    if (!atual) {
+    if (!textoAberto) return;
+    if (emPendente) {
+      textoAberto->content = arena->Copia(reinterpret_cast<const xmlChar*>(pendente.data()), pendente.size());
       pendente.clear();
-      return;
+      emPendente = false;
     }
-    auto* n = arena->Novo<xmlNode>();
-    n->type = tipoPendente;
-    n->name = tipoPendente == XML_TEXT_NODE ? xmlStringText : nullptr;
-    n->content = arena->Copia(reinterpret_cast<const xmlChar*>(pendente.data()), pendente.size());
-    pendente.clear();
-    Ligar(n);
+    textoAberto = nullptr;
   }
 
   void Texto(const xmlChar* ch, int len, xmlElementType tipo) {
-    if (temPendente && tipoPendente != tipo) Descarregar();
-    if (!temPendente) {
-      temPendente = true;
-      tipoPendente = tipo;
+    const std::size_t n = static_cast<std::size_t>(len);
+    if (textoAberto && textoAberto->type == tipo) {
+      if (!emPendente) {
+        pendente.assign(reinterpret_cast<const char*>(textoAberto->content), tamanhoAberto);
+        emPendente = true;
+      }
+      pendente.append(reinterpret_cast<const char*>(ch), n);
+      return;
     }
-    pendente.append(reinterpret_cast<const char*>(ch), static_cast<std::size_t>(len));
+    Descarregar();
+    // Texts at the top of the document are blanks libxml2 leaves out.
+    if (!atual) return;
+    auto* t = arena->Novo<xmlNode>();
+    t->type = tipo;
+    t->name = tipo == XML_TEXT_NODE ? xmlStringText : nullptr;
+    t->content = arena->Copia(ch, n);
+    Ligar(t);
+    textoAberto = t;
+    tamanhoAberto = n;
   }
 
   static TConstrucaoRapida& De(void* ctx) {
