@@ -296,12 +296,17 @@ void FillList(std::vector<std::unique_ptr<W>>& out, size_t count, Make&& make, L
 
 void TFiscXMLNodeList::Load() const {
   Esquecer();
+  FNos.clear();
   xmlNodePtr node = FParent ? FParent->FXmlNode : nullptr;
   // Children of an entity reference belong to the entity declaration.
   if (node && node->type != XML_ENTITY_REF_NODE && node->children) {
     size_t n = 0;
     for (xmlNodePtr c = node->children; c; c = c->next) ++n;
-    if (FItems.empty()) {
+    if (FItems.empty() && FParent->FXmlDoc && FParent->FXmlDoc->SomenteLeitura()) {
+      FNos.reserve(n);
+      for (xmlNodePtr c = node->children; c; c = c->next) FNos.push_back(c);
+      FItems.resize(n);
+    } else if (FItems.empty()) {
       FillList(FItems, n, [&](Items_t& v) {
         for (xmlNodePtr c = node->children; c; c = c->next)
           v.push_back(std::make_unique<TFiscXmlNode>(FParent->FXmlDoc, c));
@@ -378,6 +383,18 @@ std::uint64_t BitDoNome(std::string_view n) {
 
 }  // namespace
 
+TFiscXmlNode* TFiscXMLNodeList::Item(std::size_t i) const {
+  std::unique_ptr<TFiscXmlNode>& w = FItems[i];
+  if (!w && i < FNos.size()) w = std::make_unique<TFiscXmlNode>(FParent->FXmlDoc, FNos[i]);
+  return w.get();
+}
+
+const unsigned char* TFiscXMLNodeList::NomeDe(std::size_t i) const {
+  if (i < FNos.size()) return FNos[i]->name;
+  const TFiscXmlNode* w = FItems[i].get();
+  return w && w->FXmlNode ? w->FXmlNode->name : nullptr;
+}
+
 TFiscXmlNode* TFiscXMLNodeList::Find(std::string_view name) const {
   const Items_t& items = Loaded();
   const std::size_t n = items.size();
@@ -389,16 +406,13 @@ TFiscXmlNode* TFiscXMLNodeList::Find(std::string_view name) const {
   if (inicio > 0) {
     // The first child of that name lies after the start unless the filter
     // of the children before it says it may not.
-    for (; FFiltroAte < inicio; ++FFiltroAte) {
-      const TFiscXmlNode* c = items[FFiltroAte].get();
-      FFiltro |= BitDoNome(View(c->FXmlNode ? c->FXmlNode->name : nullptr));
-    }
+    for (; FFiltroAte < inicio; ++FFiltroAte) FFiltro |= BitDoNome(View(NomeDe(FFiltroAte)));
     if (FFiltro & BitDoNome(name)) inicio = 0;
   }
   for (std::size_t i = inicio; i < n; ++i) {
-    if (SameName(items[i]->FXmlNode ? items[i]->FXmlNode->name : nullptr, name)) {
+    if (SameName(NomeDe(i), name)) {
       FProcura = static_cast<std::uint32_t>(i + 1);
-      return items[i].get();
+      return Item(i);
     }
   }
   return nullptr;
@@ -406,21 +420,24 @@ TFiscXmlNode* TFiscXMLNodeList::Find(std::string_view name) const {
 
 TFiscXmlNodeArray TFiscXMLNodeList::FindAll(std::string_view name) const {
   TFiscXmlNodeArray r;
-  for (const auto& n : Loaded())
-    if (SameName(n->FXmlNode ? n->FXmlNode->name : nullptr, name)) r.push_back(n.get());
+  const std::size_t n = Loaded().size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (SameName(NomeDe(i), name)) r.push_back(Item(i));
   return r;
 }
 
 TFiscXmlNode* TFiscXMLNodeList::FindAnyNs(std::string_view name) const {
-  for (const auto& n : Loaded())
-    if (LocalPart(View(n->FXmlNode ? n->FXmlNode->name : nullptr)) == name) return n.get();
+  const std::size_t n = Loaded().size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (LocalPart(View(NomeDe(i))) == name) return Item(i);
   return nullptr;
 }
 
 TFiscXmlNodeArray TFiscXMLNodeList::FindAllAnyNs(std::string_view name) const {
   TFiscXmlNodeArray r;
-  for (const auto& n : Loaded())
-    if (LocalPart(View(n->FXmlNode ? n->FXmlNode->name : nullptr)) == name) r.push_back(n.get());
+  const std::size_t n = Loaded().size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (LocalPart(View(NomeDe(i))) == name) r.push_back(Item(i));
   return r;
 }
 
@@ -430,6 +447,10 @@ void TFiscXMLWrapperList<List, T>::Remove(T* item) {
   auto it = std::find_if(items.begin(), items.end(), [&](const auto& p) { return p.get() == item; });
   if (it == items.end() || !item) throw EFiscXmlException("Item não se encontra na lista.");
   std::unique_ptr<T> dead = std::move(*it);
+  if constexpr (std::is_same_v<List, TFiscXMLNodeList>) {
+    auto& nos = static_cast<const List*>(this)->FNos;
+    if (!nos.empty()) nos.erase(nos.begin() + (it - items.begin()));
+  }
   items.erase(it);
   if constexpr (std::is_same_v<List, TFiscXMLNodeList>) static_cast<const List*>(this)->Esquecer();
   dead.reset();
@@ -544,10 +565,12 @@ TFiscXmlNode::TFiscXmlNode(TFiscXmlDocument* xmlDoc, _xmlNode* xmlNode) : FXmlNo
 }
 
 void TFiscXmlNode::ReleaseWrappersOnly() {
-  for (auto& c : FNodeList.FItems) c->FFreeOnDestroy = false;
+  for (auto& c : FNodeList.FItems)
+    if (c) c->FFreeOnDestroy = false;
   for (auto& a : FAttributeList.FItems) a->FFreeOnDestroy = false;
   for (auto& n : FNamespaceList.FItems) n->FFreeOnDestroy = false;
   FNodeList.FItems.clear();
+  FNodeList.FNos.clear();
   FNodeList.Esquecer();
   FAttributeList.FItems.clear();
   FNamespaceList.FItems.clear();
@@ -570,7 +593,8 @@ TFiscXmlNode::~TFiscXmlNode() {
 // (with no libxml2 node they read as empty).
 void TFiscXmlNode::DropXmlNodes() {
   FXmlNode = nullptr;
-  for (auto& c : FNodeList.FItems) c->DropXmlNodes();
+  for (auto& c : FNodeList.FItems)
+    if (c) c->DropXmlNodes();
   for (auto& a : FAttributeList.FItems) a->xmlAttInternal = nullptr;
   for (auto& n : FNamespaceList.FItems) n->xmlNsInternal = nullptr;
 }
@@ -579,7 +603,8 @@ void TFiscXmlNode::SetDocRecursive(TFiscXmlDocument* doc) {
   // A subtree always shares one document: nothing to walk when it is already this one.
   if (FXmlDoc == doc) return;
   FXmlDoc = doc;
-  for (auto& c : FNodeList.FItems) c->SetDocRecursive(doc);
+  for (auto& c : FNodeList.FItems)
+    if (c) c->SetDocRecursive(doc);
 }
 
 std::string TFiscXmlNode::Name() const { return FXmlNode ? FromXml(FXmlNode->name) : std::string(); }
@@ -649,7 +674,7 @@ std::string TFiscXmlNode::OuterXml() const {
 
 std::string TFiscXmlNode::InnerXml() const {
   std::string r;
-  for (const auto& c : FNodeList.Loaded()) r += c->OuterXml();
+  for (const TFiscXmlNode* c : FNodeList) r += c->OuterXml();
   return r;
 }
 
@@ -675,7 +700,7 @@ TFiscXmlNode* TFiscXmlNode::AppendChild(TFiscXmlNodePtr node) {
     else
       FNodeList.Loaded();
     for (auto& c : FNodeList.FItems)
-      if (c->FXmlNode == r) return c.get();
+      if (c && c->FXmlNode == r) return c.get();
     return nullptr;
   }
   node->SetDocRecursive(FXmlDoc);
@@ -741,6 +766,7 @@ void TFiscXmlNode::SyncChildren() {
       w->DropXmlNodes();
     }
   FNodeList.FItems = std::move(novo);
+  FNodeList.FNos.clear();
   FNodeList.Esquecer();
 }
 

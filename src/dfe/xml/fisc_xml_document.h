@@ -126,10 +126,16 @@ class TFiscXMLWrapperList {
   TFiscXMLWrapperList& operator=(const TFiscXMLWrapperList&) = delete;
 
   int Count() const { return static_cast<int>(Loaded().size()); }
-  T* Items(int index) const { return Loaded().at(static_cast<size_t>(index)).get(); }
+  T* Items(int index) const {
+    Loaded().at(static_cast<size_t>(index));  // the range checked
+    return static_cast<const List*>(this)->Item(static_cast<size_t>(index));
+  }
   TFiscXmlNode* Parent() const { return FParent; }
   // Releases the wrapper and what it stands for. "Item não se encontra na lista."
   void Remove(T* item);
+
+  // The wrapper of item i of the loaded list (no range check).
+  T* Item(std::size_t i) const { return FItems[i].get(); }
 
   using Enumerator = TFiscXMLListEnumerator<List, T>;
   std::unique_ptr<Enumerator> GetEnumerator() const {
@@ -183,6 +189,11 @@ class TFiscXMLNodeList : public TFiscXMLWrapperList<TFiscXMLNodeList, TFiscXmlNo
   friend class TFiscXMLWrapperList<TFiscXMLNodeList, TFiscXmlNode>;
   void Load() const;  // from the parent's libxml2 children
   static void LetGoStale(std::unique_ptr<TFiscXmlNode>& w);
+  // In a tree built for reading only, a child gets its wrapper when first
+  // handed out: FNos then holds the children and FItems empty places.
+  TFiscXmlNode* Item(std::size_t i) const;
+  const unsigned char* NomeDe(std::size_t i) const;
+  mutable std::vector<_xmlNode*> FNos;
   // Find's memory: readers ask for a group's children in document order,
   // so the search starts after the last child found. The filter holds one
   // bit per name hash of the children before FFiltroAte, to know that the

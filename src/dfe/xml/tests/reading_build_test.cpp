@@ -36,6 +36,32 @@ void Descrever(const xmlNode* n, std::string& out, int nivel) {
   }
 }
 
+// The same through the wrappers, in the order a reader asks: searches by
+// name before the list is walked, then each child by its place.
+void DescreverInvolucros(const TFiscXmlNode* n, std::string& out) {
+  const TFiscXMLNodeList& filhos = n->Childrens();
+  out += n->Name() + " " + std::to_string(n->NodeType()) + " [" + n->Content() + "] " +
+         std::to_string(filhos.Count()) + "\n";
+  if (n->NodeType() != ntElement) return;
+  for (const char* nome : {"b", "c", "ide", "Signature", "text"}) {
+    const TFiscXmlNode* f = filhos.Find(nome);
+    out += std::string(nome) + "=" + (f ? f->Name() + ":" + f->Content() : "-") + " " +
+           std::to_string(filhos.FindAll(nome).size()) + " " + std::to_string(filhos.FindAllAnyNs(nome).size()) + " " +
+           (filhos.FindAnyNs(nome) == f ? "=" : "!") + "\n";
+  }
+  for (int i = 0; i < filhos.Count(); ++i) {
+    ASSERT_EQ(filhos.Items(i)->XmlNode(), i == 0 ? n->XmlNode()->children : filhos.Items(i - 1)->XmlNode()->next);
+    DescreverInvolucros(filhos[i], out);
+  }
+  out += n->InnerXml() + "\n";
+}
+
+std::string Involucros(const TFiscXmlDocument& d) {
+  std::string out;
+  if (d.Root()) DescreverInvolucros(d.Root(), out);
+  return out;
+}
+
 std::string Arvore(const TFiscXmlDocument& d) {
   std::string out;
   Descrever(d.XmlDoc() ? d.XmlDoc()->children : nullptr, out, 0);
@@ -80,6 +106,7 @@ TEST(FiscXmlReadingBuild, SameTreeAsTheUsualLoad) {
     leitura.CarregarParaLeitura(c.xml);
     EXPECT_EQ(leitura.SomenteLeitura(), c.rapido);
     EXPECT_EQ(Arvore(leitura), Arvore(usual));
+    EXPECT_EQ(Involucros(leitura), Involucros(usual));
     EXPECT_EQ(leitura.XmlLibXml2(), usual.XmlLibXml2());
     ASSERT_NE(leitura.Root(), nullptr);
     EXPECT_EQ(leitura.Root()->Content(), usual.Root()->Content());
