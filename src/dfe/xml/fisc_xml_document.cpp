@@ -87,6 +87,19 @@ struct TParseFiscGuard {
   ~TParseFiscGuard() { tParseFiscAtivo = anterior; }
 };
 
+// The options of every parse of outside XML, plus the extra ones given.
+void OpcoesSeguras(xmlParserCtxtPtr ctxt, int extra = 0) {
+  xmlCtxtUseOptions(ctxt, kParseOptions | extra);
+  // The context starts from the process-wide defaults, which other users of
+  // libxml2 may have switched on: turn entity substitution, DTD loading and
+  // validation off here, and refuse every external resource.
+  ctxt->options &= ~(XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID);
+  ctxt->replaceEntities = 0;
+  ctxt->loadsubset = 0;
+  ctxt->validate = 0;
+  ctxt->keepBlanks = 1;
+}
+
 // compacto: short texts kept inside their nodes (no string of their own to
 // allocate and free), for trees that are read and let go.
 xmlDocPtr ParseMemory(std::string_view data, std::string& erro, bool compacto = false) {
@@ -96,15 +109,7 @@ xmlDocPtr ParseMemory(std::string_view data, std::string& erro, bool compacto = 
     erro = data.empty() ? "Documento XML vazio" : "Não foi possível carregar a biblioteca LibXml2.";
     return nullptr;
   }
-  xmlCtxtUseOptions(ctxt, kParseOptions | (compacto ? XML_PARSE_COMPACT : 0));
-  // The context starts from the process-wide defaults, which other users of
-  // libxml2 may have switched on: turn entity substitution, DTD loading and
-  // validation off here, and refuse every external resource.
-  ctxt->options &= ~(XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID);
-  ctxt->replaceEntities = 0;
-  ctxt->loadsubset = 0;
-  ctxt->validate = 0;
-  ctxt->keepBlanks = 1;
+  OpcoesSeguras(ctxt, compacto ? XML_PARSE_COMPACT : 0);
   bool doctype = false;
   ctxt->_private = &doctype;
   if (ctxt->sax) {
@@ -1186,18 +1191,46 @@ void TFiscXmlDocument::LoadFromStream(std::istream& stream) {
 // a tree built for reading; let go of all at once.
 struct TArenaLeitura {
   static constexpr std::size_t kBloco = 256 * 1024;
-  std::vector<std::unique_ptr<unsigned char[]>> blocos;
+  using TBloco = std::unique_ptr<unsigned char[]>;
+  std::vector<TBloco> blocos;   // of kBloco bytes
+  std::vector<TBloco> grandes;  // one piece larger than a block each
   unsigned char* livre = nullptr;
   std::size_t resta = 0;
 
+  // Blocks let go by the trees of this thread, kept for the next ones: a
+  // block handed back to the system costs its pages again.
+  static constexpr std::size_t kGuardadosMax = 16;
+  static std::vector<TBloco>& Guardados() {
+    thread_local std::vector<TBloco> guardados;
+    return guardados;
+  }
+
+  TArenaLeitura() = default;
+  TArenaLeitura(const TArenaLeitura&) = delete;
+  TArenaLeitura& operator=(const TArenaLeitura&) = delete;
+  ~TArenaLeitura() {
+    std::vector<TBloco>& g = Guardados();
+    for (TBloco& b : blocos)
+      if (g.size() < kGuardadosMax) g.push_back(std::move(b));
+  }
+
   void* Alocar(std::size_t n) {
     n = (n + 15) & ~std::size_t{15};
+    if (n > kBloco) {
+      // Left unset, as the blocks: each piece is set as it is handed out.
+      grandes.push_back(TBloco(new unsigned char[n]));
+      return grandes.back().get();
+    }
     if (n > resta) {
-      const std::size_t tamanho = std::max(n, kBloco);
-      // Left unset: each piece is set as it is handed out.
-      blocos.push_back(std::unique_ptr<unsigned char[]>(new unsigned char[tamanho]));
+      std::vector<TBloco>& g = Guardados();
+      if (!g.empty()) {
+        blocos.push_back(std::move(g.back()));
+        g.pop_back();
+      } else {
+        blocos.push_back(TBloco(new unsigned char[kBloco]));
+      }
       livre = blocos.back().get();
-      resta = tamanho;
+      resta = kBloco;
     }
     void* p = livre;
     livre += n;
@@ -1445,12 +1478,7 @@ void TFiscXmlDocument::CarregarParaLeitura(std::string_view xml) {
     usual();
     return;
   }
-  xmlCtxtUseOptions(ctxt, kParseOptions);
-  ctxt->options &= ~(XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID);
-  ctxt->replaceEntities = 0;
-  ctxt->loadsubset = 0;
-  ctxt->validate = 0;
-  ctxt->keepBlanks = 1;
+  OpcoesSeguras(ctxt);
   auto arena = std::make_unique<TArenaLeitura>();
   TConstrucaoRapida b;
   b.ctxt = ctxt;

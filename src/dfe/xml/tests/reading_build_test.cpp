@@ -89,6 +89,7 @@ TEST(FiscXmlReadingBuild, SameTreeAsTheUsualLoad) {
       {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a b=\"x\">\xE7\xE3o</a>", true},
       {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a b=\"\xE9\"/>", false},
       {"<a><b>" + longo + "</b><c>" + longo + "&amp;" + longo + "</c></a>", true},
+      {"<a><b>" + std::string(300000, 'y') + "</b><c>z</c></a>", true},  // a text larger than a block
       // Left to the usual load.
       {"<a><?pi x?><b/></a>", false},
       {"<?xml version=\"1.0\"?><?estilo x?><a/>", false},
