@@ -199,7 +199,7 @@ void LerElemento(const xmlNode* elemento, std::span<const TCampo> campos, void* 
     // a table, so which of the two is searched first does not matter.
     for (std::size_t k = 0; k < total; ++k) {
       const std::size_t i = (inicio + k) % total;
-      if (visto(i) || std::strcmp(campos[i].tag, nome) != 0) continue;
+      if (visto(i) || campos[i].tag[0] != nome[0] || std::strcmp(campos[i].tag, nome) != 0) continue;
       marcar(i);
       if (const TSubgrupo* sub = campos[i].subgrupo) LerElemento(e, sub->Campos(), sub->membroMutavel(grupo));
       else campos[i].ler(grupo, Texto(e, buffer), campos[i].tipo);

@@ -87,14 +87,9 @@ struct TParseFiscGuard {
   ~TParseFiscGuard() { tParseFiscAtivo = anterior; }
 };
 
-xmlDocPtr ParseMemory(std::string_view data, std::string& erro) {
-  FiscXmlInit();
-  xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(data.data(), static_cast<int>(data.size()));
-  if (!ctxt) {
-    erro = data.empty() ? "Documento XML vazio" : "Não foi possível carregar a biblioteca LibXml2.";
-    return nullptr;
-  }
-  xmlCtxtUseOptions(ctxt, kParseOptions);
+// The options of every parse of outside XML, plus the extra ones given.
+void OpcoesSeguras(xmlParserCtxtPtr ctxt, int extra = 0) {
+  xmlCtxtUseOptions(ctxt, kParseOptions | extra);
   // The context starts from the process-wide defaults, which other users of
   // libxml2 may have switched on: turn entity substitution, DTD loading and
   // validation off here, and refuse every external resource.
@@ -103,6 +98,18 @@ xmlDocPtr ParseMemory(std::string_view data, std::string& erro) {
   ctxt->loadsubset = 0;
   ctxt->validate = 0;
   ctxt->keepBlanks = 1;
+}
+
+// compacto: short texts kept inside their nodes (no string of their own to
+// allocate and free), for trees that are read and let go.
+xmlDocPtr ParseMemory(std::string_view data, std::string& erro, bool compacto = false) {
+  FiscXmlInit();
+  xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(data.data(), static_cast<int>(data.size()));
+  if (!ctxt) {
+    erro = data.empty() ? "Documento XML vazio" : "Não foi possível carregar a biblioteca LibXml2.";
+    return nullptr;
+  }
+  OpcoesSeguras(ctxt, compacto ? XML_PARSE_COMPACT : 0);
   bool doctype = false;
   ctxt->_private = &doctype;
   if (ctxt->sax) {
@@ -294,12 +301,17 @@ void FillList(std::vector<std::unique_ptr<W>>& out, size_t count, Make&& make, L
 
 void TFiscXMLNodeList::Load() const {
   Esquecer();
+  FNos.clear();
   xmlNodePtr node = FParent ? FParent->FXmlNode : nullptr;
   // Children of an entity reference belong to the entity declaration.
   if (node && node->type != XML_ENTITY_REF_NODE && node->children) {
     size_t n = 0;
     for (xmlNodePtr c = node->children; c; c = c->next) ++n;
-    if (FItems.empty()) {
+    if (FItems.empty() && FParent->FXmlDoc && FParent->FXmlDoc->SomenteLeitura()) {
+      FNos.reserve(n);
+      for (xmlNodePtr c = node->children; c; c = c->next) FNos.push_back(c);
+      FItems.resize(n);
+    } else if (FItems.empty()) {
       FillList(FItems, n, [&](Items_t& v) {
         for (xmlNodePtr c = node->children; c; c = c->next)
           v.push_back(std::make_unique<TFiscXmlNode>(FParent->FXmlDoc, c));
@@ -376,6 +388,18 @@ std::uint64_t BitDoNome(std::string_view n) {
 
 }  // namespace
 
+TFiscXmlNode* TFiscXMLNodeList::Item(std::size_t i) const {
+  std::unique_ptr<TFiscXmlNode>& w = FItems[i];
+  if (!w && i < FNos.size()) w = std::make_unique<TFiscXmlNode>(FParent->FXmlDoc, FNos[i]);
+  return w.get();
+}
+
+const unsigned char* TFiscXMLNodeList::NomeDe(std::size_t i) const {
+  if (i < FNos.size()) return FNos[i]->name;
+  const TFiscXmlNode* w = FItems[i].get();
+  return w && w->FXmlNode ? w->FXmlNode->name : nullptr;
+}
+
 TFiscXmlNode* TFiscXMLNodeList::Find(std::string_view name) const {
   const Items_t& items = Loaded();
   const std::size_t n = items.size();
@@ -387,16 +411,13 @@ TFiscXmlNode* TFiscXMLNodeList::Find(std::string_view name) const {
   if (inicio > 0) {
     // The first child of that name lies after the start unless the filter
     // of the children before it says it may not.
-    for (; FFiltroAte < inicio; ++FFiltroAte) {
-      const TFiscXmlNode* c = items[FFiltroAte].get();
-      FFiltro |= BitDoNome(View(c->FXmlNode ? c->FXmlNode->name : nullptr));
-    }
+    for (; FFiltroAte < inicio; ++FFiltroAte) FFiltro |= BitDoNome(View(NomeDe(FFiltroAte)));
     if (FFiltro & BitDoNome(name)) inicio = 0;
   }
   for (std::size_t i = inicio; i < n; ++i) {
-    if (SameName(items[i]->FXmlNode ? items[i]->FXmlNode->name : nullptr, name)) {
+    if (SameName(NomeDe(i), name)) {
       FProcura = static_cast<std::uint32_t>(i + 1);
-      return items[i].get();
+      return Item(i);
     }
   }
   return nullptr;
@@ -404,21 +425,24 @@ TFiscXmlNode* TFiscXMLNodeList::Find(std::string_view name) const {
 
 TFiscXmlNodeArray TFiscXMLNodeList::FindAll(std::string_view name) const {
   TFiscXmlNodeArray r;
-  for (const auto& n : Loaded())
-    if (SameName(n->FXmlNode ? n->FXmlNode->name : nullptr, name)) r.push_back(n.get());
+  const std::size_t n = Loaded().size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (SameName(NomeDe(i), name)) r.push_back(Item(i));
   return r;
 }
 
 TFiscXmlNode* TFiscXMLNodeList::FindAnyNs(std::string_view name) const {
-  for (const auto& n : Loaded())
-    if (LocalPart(View(n->FXmlNode ? n->FXmlNode->name : nullptr)) == name) return n.get();
+  const std::size_t n = Loaded().size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (LocalPart(View(NomeDe(i))) == name) return Item(i);
   return nullptr;
 }
 
 TFiscXmlNodeArray TFiscXMLNodeList::FindAllAnyNs(std::string_view name) const {
   TFiscXmlNodeArray r;
-  for (const auto& n : Loaded())
-    if (LocalPart(View(n->FXmlNode ? n->FXmlNode->name : nullptr)) == name) r.push_back(n.get());
+  const std::size_t n = Loaded().size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (LocalPart(View(NomeDe(i))) == name) r.push_back(Item(i));
   return r;
 }
 
@@ -428,6 +452,10 @@ void TFiscXMLWrapperList<List, T>::Remove(T* item) {
   auto it = std::find_if(items.begin(), items.end(), [&](const auto& p) { return p.get() == item; });
   if (it == items.end() || !item) throw EFiscXmlException("Item não se encontra na lista.");
   std::unique_ptr<T> dead = std::move(*it);
+  if constexpr (std::is_same_v<List, TFiscXMLNodeList>) {
+    auto& nos = static_cast<const List*>(this)->FNos;
+    if (!nos.empty()) nos.erase(nos.begin() + (it - items.begin()));
+  }
   items.erase(it);
   if constexpr (std::is_same_v<List, TFiscXMLNodeList>) static_cast<const List*>(this)->Esquecer();
   dead.reset();
@@ -542,10 +570,12 @@ TFiscXmlNode::TFiscXmlNode(TFiscXmlDocument* xmlDoc, _xmlNode* xmlNode) : FXmlNo
 }
 
 void TFiscXmlNode::ReleaseWrappersOnly() {
-  for (auto& c : FNodeList.FItems) c->FFreeOnDestroy = false;
+  for (auto& c : FNodeList.FItems)
+    if (c) c->FFreeOnDestroy = false;
   for (auto& a : FAttributeList.FItems) a->FFreeOnDestroy = false;
   for (auto& n : FNamespaceList.FItems) n->FFreeOnDestroy = false;
   FNodeList.FItems.clear();
+  FNodeList.FNos.clear();
   FNodeList.Esquecer();
   FAttributeList.FItems.clear();
   FNamespaceList.FItems.clear();
@@ -568,7 +598,8 @@ TFiscXmlNode::~TFiscXmlNode() {
 // (with no libxml2 node they read as empty).
 void TFiscXmlNode::DropXmlNodes() {
   FXmlNode = nullptr;
-  for (auto& c : FNodeList.FItems) c->DropXmlNodes();
+  for (auto& c : FNodeList.FItems)
+    if (c) c->DropXmlNodes();
   for (auto& a : FAttributeList.FItems) a->xmlAttInternal = nullptr;
   for (auto& n : FNamespaceList.FItems) n->xmlNsInternal = nullptr;
 }
@@ -577,7 +608,8 @@ void TFiscXmlNode::SetDocRecursive(TFiscXmlDocument* doc) {
   // A subtree always shares one document: nothing to walk when it is already this one.
   if (FXmlDoc == doc) return;
   FXmlDoc = doc;
-  for (auto& c : FNodeList.FItems) c->SetDocRecursive(doc);
+  for (auto& c : FNodeList.FItems)
+    if (c) c->SetDocRecursive(doc);
 }
 
 std::string TFiscXmlNode::Name() const { return FXmlNode ? FromXml(FXmlNode->name) : std::string(); }
@@ -647,7 +679,7 @@ std::string TFiscXmlNode::OuterXml() const {
 
 std::string TFiscXmlNode::InnerXml() const {
   std::string r;
-  for (const auto& c : FNodeList.Loaded()) r += c->OuterXml();
+  for (const TFiscXmlNode* c : FNodeList) r += c->OuterXml();
   return r;
 }
 
@@ -673,7 +705,7 @@ TFiscXmlNode* TFiscXmlNode::AppendChild(TFiscXmlNodePtr node) {
     else
       FNodeList.Loaded();
     for (auto& c : FNodeList.FItems)
-      if (c->FXmlNode == r) return c.get();
+      if (c && c->FXmlNode == r) return c.get();
     return nullptr;
   }
   node->SetDocRecursive(FXmlDoc);
@@ -739,6 +771,7 @@ void TFiscXmlNode::SyncChildren() {
       w->DropXmlNodes();
     }
   FNodeList.FItems = std::move(novo);
+  FNodeList.FNos.clear();
   FNodeList.Esquecer();
 }
 
@@ -850,7 +883,7 @@ TFiscXmlDocument::TFiscXmlDocument(std::string_view name, std::string_view ns, s
 }
 
 TFiscXmlDocument::~TFiscXmlDocument() {
-  xmlRootElement.reset();
+  SoltarRaiz();
   // Elements handed out and never appended: free their nodes while the
   // libxml2 document still exists; the wrappers stay empty.
   TFiscXmlNode* proximo = FDetached;
@@ -908,7 +941,7 @@ TFiscXmlNodePtr TFiscXmlDocument::CreateCDATA(std::string_view content) {
   return w;
 }
 
-void TFiscXmlDocument::Clear() { xmlRootElement.reset(); }
+void TFiscXmlDocument::Clear() { SoltarRaiz(); }
 
 void TFiscXmlDocument::SoltarInvolucros() {
   if (!xmlRootElement) return;
@@ -919,7 +952,7 @@ void TFiscXmlDocument::SoltarInvolucros() {
 }
 
 void TFiscXmlDocument::SetRoot(TFiscXmlNodePtr root) {
-  xmlRootElement.reset();
+  SoltarRaiz();
   if (!root || !root->FXmlNode) return;
   if (root->FXmlDoc && root->FDetachedRegistered) root->FXmlDoc->ForgetDetached(root.get());
   LevarNomes(root->FXmlNode, xmlDocInternal);
@@ -1118,7 +1151,7 @@ void TFiscXmlDocument::SaveToStream(std::ostream& stream) const {
 }
 
 void TFiscXmlDocument::ReplaceDoc(_xmlDoc* doc) {
-  xmlRootElement.reset();
+  SoltarRaiz();
   // Elements handed out and not yet appended move to the new libxml2
   // document: they must not point at the one about to be freed.
   for (TFiscXmlNode* w = FDetached; w; w = w->FDetachedNext)
@@ -1150,6 +1183,342 @@ void TFiscXmlDocument::LoadFromFile(const std::string& filename) {
 void TFiscXmlDocument::LoadFromStream(std::istream& stream) {
   std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
   LoadFromXml(bytes);
+}
+
+// ---------------------------------------------------------------- quick build
+
+// Blocks holding the nodes, attributes, namespace declarations and texts of
+// a tree built for reading; let go of all at once.
+struct TArenaLeitura {
+  static constexpr std::size_t kBloco = 256 * 1024;
+  using TBloco = std::unique_ptr<unsigned char[]>;
+  std::vector<TBloco> blocos;   // of kBloco bytes
+  std::vector<TBloco> grandes;  // one piece larger than a block each
+  unsigned char* livre = nullptr;
+  std::size_t resta = 0;
+
+  // Blocks let go by the trees of this thread, kept for the next ones: a
+  // block handed back to the system costs its pages again.
+  static constexpr std::size_t kGuardadosMax = 16;
+  static std::vector<TBloco>& Guardados() {
+    thread_local std::vector<TBloco> guardados;
+    return guardados;
+  }
+
+  TArenaLeitura() = default;
+  TArenaLeitura(const TArenaLeitura&) = delete;
+  TArenaLeitura& operator=(const TArenaLeitura&) = delete;
+  ~TArenaLeitura() {
+    std::vector<TBloco>& g = Guardados();
+    for (TBloco& b : blocos)
+      if (g.size() < kGuardadosMax) g.push_back(std::move(b));
+  }
+
+  void* Alocar(std::size_t n) {
+    n = (n + 15) & ~std::size_t{15};
+    if (n > kBloco) {
+      // Left unset, as the blocks: each piece is set as it is handed out.
+      grandes.push_back(TBloco(new unsigned char[n]));
+      return grandes.back().get();
+    }
+    if (n > resta) {
+      std::vector<TBloco>& g = Guardados();
+      if (!g.empty()) {
+        blocos.push_back(std::move(g.back()));
+        g.pop_back();
+      } else {
+        blocos.push_back(TBloco(new unsigned char[kBloco]));
+      }
+      livre = blocos.back().get();
+      resta = kBloco;
+    }
+    void* p = livre;
+    livre += n;
+    resta -= n;
+    return p;
+  }
+  template <class T>
+  T* Novo() {
+    return new (Alocar(sizeof(T))) T{};
+  }
+  xmlChar* Copia(const xmlChar* s, std::size_t n) {
+    auto* p = static_cast<xmlChar*>(Alocar(n + 1));
+    if (n) std::memcpy(p, s, n);
+    p[n] = 0;
+    return p;
+  }
+};
+
+namespace {
+
+// The state of one quick build: the SAX events of libxml2's parser put
+// straight into nodes of the arena, as libxml2's own tree builder would
+// link them. Anything it does not take stops the parse, and the text is
+// parsed again the usual way.
+struct TConstrucaoRapida {
+  xmlParserCtxtPtr ctxt = nullptr;
+  TArenaLeitura* arena = nullptr;
+  xmlNodePtr atual = nullptr;  // element being filled; nullptr at the top
+  // The text (or CDATA) node still taking pieces: libxml2 gives a long text
+  // in several; from the second on they gather in pendente.
+  xmlNodePtr textoAberto = nullptr;
+  std::size_t tamanhoAberto = 0;
+  std::string pendente;
+  bool emPendente = false;
+  bool desistiu = false;
+  bool doctype = false;
+
+  void Desistir() {
+    desistiu = true;
+    xmlStopParser(ctxt);
+  }
+
+  void Ligar(xmlNodePtr n) {
+    xmlDocPtr doc = ctxt->myDoc;
+    n->doc = doc;
+    if (atual) {
+      n->parent = atual;
+      n->prev = atual->last;
+      if (atual->last) atual->last->next = n;
+      else atual->children = n;
+      atual->last = n;
+    } else {
+      n->parent = reinterpret_cast<xmlNodePtr>(doc);
+      n->prev = doc->last;
+      if (doc->last) doc->last->next = n;
+      else doc->children = n;
+      doc->last = n;
+    }
+  }
+
+  void Descarregar() {
+    if (!textoAberto) return;
+    if (emPendente) {
+      textoAberto->content = arena->Copia(reinterpret_cast<const xmlChar*>(pendente.data()), pendente.size());
+      pendente.clear();
+      emPendente = false;
+    }
+    textoAberto = nullptr;
+  }
+
+  void Texto(const xmlChar* ch, int len, xmlElementType tipo) {
+    const std::size_t n = static_cast<std::size_t>(len);
+    if (textoAberto && textoAberto->type == tipo) {
+      if (!emPendente) {
+        pendente.assign(reinterpret_cast<const char*>(textoAberto->content), tamanhoAberto);
+        emPendente = true;
+      }
+      pendente.append(reinterpret_cast<const char*>(ch), n);
+      return;
+    }
+    Descarregar();
+    // Texts at the top of the document are blanks libxml2 leaves out.
+    if (!atual) return;
+    auto* t = arena->Novo<xmlNode>();
+    t->type = tipo;
+    t->name = tipo == XML_TEXT_NODE ? xmlStringText : nullptr;
+    t->content = arena->Copia(ch, n);
+    Ligar(t);
+    textoAberto = t;
+    tamanhoAberto = n;
+  }
+
+  static TConstrucaoRapida& De(void* ctx) {
+    return *static_cast<TConstrucaoRapida*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
+  }
+
+  static void Inicio(void* ctx, const xmlChar* local, const xmlChar* prefixo, const xmlChar* uri, int nNs,
+                     const xmlChar** ns, int nAtr, int nPadrao, const xmlChar** atr) {
+    TConstrucaoRapida& b = De(ctx);
+    if (b.desistiu) return;
+    // Defaulted attributes, a second root or a prefix without its
+    // declaration (libxml2 then names the node "prefix:name"): the usual way.
+    if (nPadrao != 0 || (prefixo && !uri) || (!b.atual && xmlDocGetRootElement(b.ctxt->myDoc))) {
+      b.Desistir();
+      return;
+    }
+    b.Descarregar();
+    auto* e = b.arena->Novo<xmlNode>();
+    e->type = XML_ELEMENT_NODE;
+    e->name = local;
+    e->line = b.ctxt->input && b.ctxt->input->line < 65535 ? static_cast<unsigned short>(b.ctxt->input->line) : 65535;
+    b.Ligar(e);
+    // Declarations in document order, the element's namespace among them
+    // first, then among its ancestors'.
+    xmlNsPtr* fim = &e->nsDef;
+    for (int i = 0; i < nNs; ++i) {
+      auto* d = b.arena->Novo<xmlNs>();
+      d->type = XML_LOCAL_NAMESPACE;
+      d->prefix = ns[2 * i];
+      d->href = ns[2 * i + 1];
+      d->context = b.ctxt->myDoc;
+      *fim = d;
+      fim = &d->next;
+      if (uri && !e->ns && d->prefix == prefixo) e->ns = d;
+    }
+    b.atual = e;
+    if (uri && !e->ns) {
+      xmlNodePtr pai = e->parent && e->parent->type == XML_ELEMENT_NODE ? e->parent : nullptr;
+      // The parent's own prefix: the declaration the search would find
+      // (names and prefixes are the dictionary's, one pointer per text).
+      if (pai && pai->ns && pai->ns->prefix == prefixo) e->ns = pai->ns;
+      else e->ns = xmlSearchNs(b.ctxt->myDoc, pai, prefixo);
+      if (!e->ns) {
+        b.Desistir();
+        return;
+      }
+    }
+    xmlAttrPtr ultimo = nullptr;
+    for (int i = 0; i < nAtr; ++i, atr += 5) {
+      const xmlChar* nome = atr[0];
+      const xmlChar* aprefixo = atr[1];
+      const xmlChar* valor = atr[3];
+      const xmlChar* valorFim = atr[4];
+      // A value the parser had to rewrite ends in a terminator of its own:
+      // libxml2 then splits it into nodes by its references.
+      if (*valorFim == 0 || (aprefixo && (!atr[2] || xmlStrEqual(aprefixo, BAD_CAST "xml")))) {
+        b.Desistir();
+        return;
+      }
+      auto* a = b.arena->Novo<xmlAttr>();
+      a->type = XML_ATTRIBUTE_NODE;
+      a->name = nome;
+      a->parent = e;
+      a->doc = b.ctxt->myDoc;
+      if (aprefixo) {
+        a->ns = xmlSearchNs(b.ctxt->myDoc, e, aprefixo);
+        if (!a->ns) {
+          b.Desistir();
+          return;
+        }
+      }
+      auto* t = b.arena->Novo<xmlNode>();
+      t->type = XML_TEXT_NODE;
+      t->name = xmlStringText;
+      t->content = b.arena->Copia(valor, static_cast<std::size_t>(valorFim - valor));
+      t->parent = reinterpret_cast<xmlNodePtr>(a);
+      t->doc = b.ctxt->myDoc;
+      a->children = a->last = t;
+      a->prev = ultimo;
+      if (ultimo) ultimo->next = a;
+      else e->properties = a;
+      ultimo = a;
+    }
+  }
+
+  static void Fim(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+    TConstrucaoRapida& b = De(ctx);
+    if (b.desistiu || !b.atual) return;
+    b.Descarregar();
+    b.atual = b.atual->parent && b.atual->parent->type == XML_ELEMENT_NODE ? b.atual->parent : nullptr;
+  }
+
+  static void Caracteres(void* ctx, const xmlChar* ch, int len) {
+    TConstrucaoRapida& b = De(ctx);
+    if (!b.desistiu) b.Texto(ch, len, XML_TEXT_NODE);
+  }
+
+  static void Cdata(void* ctx, const xmlChar* ch, int len) {
+    TConstrucaoRapida& b = De(ctx);
+    if (!b.desistiu) b.Texto(ch, len, XML_CDATA_SECTION_NODE);
+  }
+
+  static void Comentario(void* ctx, const xmlChar* texto) {
+    TConstrucaoRapida& b = De(ctx);
+    if (b.desistiu) return;
+    b.Descarregar();
+    auto* n = b.arena->Novo<xmlNode>();
+    n->type = XML_COMMENT_NODE;
+    n->name = xmlStringComment;
+    n->content = b.arena->Copia(texto, texto ? static_cast<std::size_t>(xmlStrlen(texto)) : 0);
+    b.Ligar(n);
+  }
+
+  static void Recusar(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+    TConstrucaoRapida& b = De(ctx);
+    b.doctype = true;
+    b.Desistir();
+  }
+  static void Instrucao(void* ctx, const xmlChar*, const xmlChar*) { De(ctx).Desistir(); }
+  static void Referencia(void* ctx, const xmlChar*) { De(ctx).Desistir(); }
+};
+
+}  // namespace
+
+void TFiscXmlDocument::SoltarRaiz() {
+  if (!FArena) {
+    xmlRootElement.reset();
+    return;
+  }
+  // The quick-built tree is no libxml2 allocation: its wrappers let go of
+  // it untouched and the blocks go at once.
+  if (xmlRootElement) xmlRootElement->FFreeOnDestroy = false;
+  xmlRootElement.reset();
+  if (xmlDocInternal) xmlDocInternal->children = xmlDocInternal->last = nullptr;
+  FArena.reset();
+}
+
+void TFiscXmlDocument::CarregarParaLeitura(std::string_view xml) {
+  FiscXmlInit();
+  // The usual parse, with short texts kept inside their nodes.
+  auto usual = [&] {
+    std::string erro;
+    xmlDocPtr d = ParseMemory(xml, erro, true);
+    if (!d) throw EFiscXmlException(erro);
+    ReplaceDoc(d);
+  };
+  // Elements handed out and not appended would have to move to the new
+  // document, and a failure must leave the tree as it was: the usual load.
+  if (FDetached || xml.empty()) {
+    usual();
+    return;
+  }
+  xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(xml.data(), static_cast<int>(xml.size()));
+  if (!ctxt) {
+    usual();
+    return;
+  }
+  OpcoesSeguras(ctxt);
+  auto arena = std::make_unique<TArenaLeitura>();
+  TConstrucaoRapida b;
+  b.ctxt = ctxt;
+  b.arena = arena.get();
+  ctxt->_private = &b;
+  xmlSAXHandlerPtr sax = ctxt->sax;
+  bool montou = false;
+  if (sax && sax->initialized == XML_SAX2_MAGIC && ctxt->dictNames) {
+    sax->resolveEntity = SemEntidadeExterna;
+    sax->internalSubset = TConstrucaoRapida::Recusar;
+    sax->externalSubset = TConstrucaoRapida::Recusar;
+    sax->startElementNs = TConstrucaoRapida::Inicio;
+    sax->endElementNs = TConstrucaoRapida::Fim;
+    sax->characters = TConstrucaoRapida::Caracteres;
+    sax->ignorableWhitespace = TConstrucaoRapida::Caracteres;
+    sax->cdataBlock = TConstrucaoRapida::Cdata;
+    sax->comment = TConstrucaoRapida::Comentario;
+    sax->processingInstruction = TConstrucaoRapida::Instrucao;
+    sax->reference = TConstrucaoRapida::Referencia;
+    {
+      TParseFiscGuard guard;
+      xmlParseDocument(ctxt);
+    }
+    montou = !b.desistiu && !b.doctype && ctxt->wellFormed && ctxt->myDoc && b.atual == nullptr &&
+             xmlDocGetRootElement(ctxt->myDoc);
+  }
+  xmlDocPtr doc = ctxt->myDoc;
+  ctxt->myDoc = nullptr;
+  xmlFreeParserCtxt(ctxt);
+  if (!montou) {
+    // Nothing of the arena may reach libxml2's release of the document.
+    if (doc) {
+      doc->children = doc->last = nullptr;
+      xmlFreeDoc(doc);
+    }
+    usual();
+    return;
+  }
+  ReplaceDoc(doc);
+  FArena = std::move(arena);
 }
 
 }  // namespace quinvo::dfe

@@ -89,6 +89,7 @@ class TSaveOptions {
 
 class TFiscXmlDocument;
 class TFiscXmlNode;
+struct TArenaLeitura;
 class TFiscXmlAttribute;
 class TFiscXmlNamespace;
 
@@ -125,10 +126,16 @@ class TFiscXMLWrapperList {
   TFiscXMLWrapperList& operator=(const TFiscXMLWrapperList&) = delete;
 
   int Count() const { return static_cast<int>(Loaded().size()); }
-  T* Items(int index) const { return Loaded().at(static_cast<size_t>(index)).get(); }
+  T* Items(int index) const {
+    Loaded().at(static_cast<size_t>(index));  // the range checked
+    return static_cast<const List*>(this)->Item(static_cast<size_t>(index));
+  }
   TFiscXmlNode* Parent() const { return FParent; }
   // Releases the wrapper and what it stands for. "Item não se encontra na lista."
   void Remove(T* item);
+
+  // The wrapper of item i of the loaded list (no range check).
+  T* Item(std::size_t i) const { return FItems[i].get(); }
 
   using Enumerator = TFiscXMLListEnumerator<List, T>;
   std::unique_ptr<Enumerator> GetEnumerator() const {
@@ -182,6 +189,11 @@ class TFiscXMLNodeList : public TFiscXMLWrapperList<TFiscXMLNodeList, TFiscXmlNo
   friend class TFiscXMLWrapperList<TFiscXMLNodeList, TFiscXmlNode>;
   void Load() const;  // from the parent's libxml2 children
   static void LetGoStale(std::unique_ptr<TFiscXmlNode>& w);
+  // In a tree built for reading only, a child gets its wrapper when first
+  // handed out: FNos then holds the children and FItems empty places.
+  TFiscXmlNode* Item(std::size_t i) const;
+  const unsigned char* NomeDe(std::size_t i) const;
+  mutable std::vector<_xmlNode*> FNos;
   // Find's memory: readers ask for a group's children in document order,
   // so the search starts after the last child found. The filter holds one
   // bit per name hash of the children before FFiltroAte, to know that the
@@ -402,6 +414,16 @@ class TFiscXmlDocument {
   // content stays and EFiscXmlException carries libxml2's message (or
   // kDoctypeRefused).
   void LoadFromXml(std::string_view xml);
+  // Parses for reading only, with the same results and messages as
+  // LoadFromXml: the tree is built in blocks the document owns (no node
+  // allocated or freed one by one) and must not be changed; Clear, a load or
+  // SetRoot let it go. Texts the quick build does not take (processing
+  // instructions, entity references, attribute values holding references or
+  // normalised blanks, xml:id) and every failure are parsed as LoadFromXml
+  // parses them (short texts then kept inside their nodes).
+  void CarregarParaLeitura(std::string_view xml);
+  // Whether the tree came from the quick build of CarregarParaLeitura.
+  bool SomenteLeitura() const { return FArena != nullptr; }
   void LoadFromFile(const std::string& filename);
   void LoadFromStream(std::istream& stream);
 
@@ -425,6 +447,11 @@ class TFiscXmlDocument {
   TSaveOptions FSaveOptions{TSaveOptions::kFormat, TSaveOptions::kAsXml};
   // Size of the last text written directly (room reserved for the next).
   mutable std::size_t FUltimoTamanho = 0;
+  // The blocks of a tree from CarregarParaLeitura.
+  std::unique_ptr<TArenaLeitura> FArena;
+  // Lets go of the root wrapper and of the tree (a quick-built one by
+  // dropping its blocks).
+  void SoltarRaiz();
 };
 
 // The text of a document holding only elements, texts, CDATA sections,

@@ -1,6 +1,8 @@
 // Writing and reading back an NF-e of 100 items; the rate counter is
 // documents per second.
 #include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 
 #include <stdexcept>
 #include <string>
@@ -68,6 +70,19 @@ void BM_BareLibxml2NFe100(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(xml.size());
 }
 BENCHMARK(BM_BareLibxml2NFe100)->Unit(benchmark::kMillisecond);
+
+// The yardstick of the read: bare libxml2 parsing the same text into its
+// tree and freeing it, in the same run.
+void BM_BareLibxml2ParseNFe100(benchmark::State& state) {
+  const std::string& xml = bench::NFe100Text();
+  for (auto _ : state) {
+    xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
+    benchmark::DoNotOptimize(doc);
+    xmlFreeDoc(doc);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(xml.size() * state.iterations()));
+}
+BENCHMARK(BM_BareLibxml2ParseNFe100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quinvo::nfe

@@ -23,7 +23,12 @@ bool TNFeXmlReader::LerXml() {
   if (!Arquivo.empty()) FArquivo = Arquivo;
   if (FArquivo.empty()) throw Exception("Arquivo xml da Nfe não carregado.");
   Document().Clear();
-  Document().LoadFromXml(FArquivo);
+  Document().CarregarParaLeitura(FArquivo);
+  // The tree is read once and let go: it is built for reading only.
+  struct TSoltar {
+    dfe::TFiscXmlDocument& d;
+    ~TSoltar() { d.Clear(); }
+  } soltar{Document()};
   const XNode* root = Document().Root();
   if (!root) throw Exception("Arquivo xml incorreto.");
   const XNode* doc = root;

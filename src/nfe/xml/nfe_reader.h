@@ -17,7 +17,8 @@ class TNFeXmlReader : public TDFeRTCXmlReader {
 
   // Reads Arquivo into NFe(); gives true. Raises quinvo::Exception with the
   // messages of the frame, dfe::EFiscXmlException for text that is not XML and
-  // EFiscException for a code that its table refuses.
+  // EFiscException for a code that its table refuses. The tree is built
+  // for reading only and let go once read: Document() is empty afterwards.
   bool LerXml() override;
 
  private:

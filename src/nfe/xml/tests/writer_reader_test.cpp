@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "nfe/xml/nfe_reader.h"
 #include "nfe/xml/nfe_writer.h"
 #include "nfe/testing/nfe_fixture.h"
@@ -103,6 +105,55 @@ TEST(NFeWriter, OlderLayoutRoundTrips) {
   test::FillNFe(nfe);
   nfe.infNFe.Versao = 3.10;
   EXPECT_EQ(Write(nfe).find("<pag>"), std::string::npos);
+}
+
+// The reader's quick tree and the usual one (taken for a text holding a
+// processing instruction) read the same model: both write back the text
+// read, for the NF-e with and without the tax-reform groups and its
+// signature, the NFC-e and the wrapper with the protocol.
+TEST(NFeWriter, QuickAndUsualReadingGiveTheSameModel) {
+  struct Caso {
+    const char* nome;
+    std::function<void(TNFe&)> montar;
+    TModeloDF modelo;
+  };
+  const Caso casos[] = {
+      {"NF-e", [](TNFe& n) { test::FillNFe(n); test::FillDummySignature(n); }, TModeloDF::moNFe},
+      {"NF-e sem a reforma",
+       [](TNFe& n) {
+         test::FillNFe(n);
+         for (int i = 0; i < n.Det.Count(); ++i) n.Det[i].Imposto.IBSCBS = TIBSCBS();
+         n.Total.IBSCBSTot = TIBSCBSTot();
+       },
+       TModeloDF::moNFe},
+      {"NFC-e", [](TNFe& n) { test::FillNFCe(n); }, TModeloDF::moNFCe},
+      {"nfeProc",
+       [](TNFe& n) {
+         test::FillNFe(n);
+         test::FillDummySignature(n);
+         Write(n);
+         test::FillProtocol(n);
+       },
+       TModeloDF::moNFe},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TNFe nfe;
+    c.montar(nfe);
+    const std::string xml = Write(nfe, c.modelo);
+    // After the root's start tag: the usual parse takes such a text.
+    std::string comInstrucao = xml;
+    comInstrucao.insert(comInstrucao.find('>') + 1, "<?nota x?>");
+    for (const std::string& texto : {xml, comInstrucao}) {
+      TNFe back;
+      TNFeXmlReader r(&back);
+      r.SetArquivo(texto);
+      ASSERT_TRUE(r.LerXml());
+      EXPECT_EQ(back.procNFe.nProt, nfe.procNFe.nProt);
+      EXPECT_EQ(back.signature.SignatureValue, nfe.signature.SignatureValue);
+      EXPECT_EQ(Write(back, c.modelo), xml);
+    }
+  }
 }
 
 }  // namespace
