@@ -49,6 +49,13 @@ struct SqliteConnection::Impl {
   sqlite3* db = nullptr;
   int depth = 0;
   uint64_t generation = 0;
+  // A read left stepping keeps the file's implicit transaction open: a
+  // write outside an explicit transaction would then stay uncommitted
+  // until it ends. Cursors fetching on demand are read to their end first.
+  Connection* owner = nullptr;
+  void FinishCursors(bool quiet = false) {
+    if (owner && owner->HasOpenCursors()) owner->FetchOpenCursors(Connection::CursorScope::All, quiet);
+  }
 
   [[noreturn]] void Throw(const std::string& ctx = {}) const {
     std::string msg = db ? sqlite3_errmsg(db) : "database not open";
@@ -132,6 +139,7 @@ class SqliteStatement : public Statement {
       state_ = 1;  // rows are stepped by Fetch
       return;
     }
+    if (c_->depth == 0) c_->FinishCursors();
     // writes (RETURNING included) run to the end at once
     for (;;) {
       int rc = sqlite3_step(h_);
@@ -276,13 +284,16 @@ class SqliteStatement : public Statement {
 }  // namespace
 
 SqliteConnection::SqliteConnection(TComponent* owner, std::string_view name)
-    : Connection(owner, name), impl_(std::make_shared<Impl>()) {}
+    : Connection(owner, name), impl_(std::make_shared<Impl>()) {
+  impl_->owner = this;
+}
 
 SqliteConnection::~SqliteConnection() {
   try {
     Disconnect();
   } catch (...) {
   }
+  impl_->owner = nullptr;
 }
 
 void SqliteConnection::Connect() {
@@ -331,6 +342,7 @@ bool SqliteConnection::Ping() {
 
 void SqliteConnection::StartTransaction() {
   if (!Connected()) throw DbError("Not connected to the database");
+  if (impl_->depth == 0) impl_->FinishCursors();
   impl_->Exec(impl_->depth == 0 ? "BEGIN" : "SAVEPOINT qsp" + std::to_string(impl_->depth));
   impl_->depth++;
 }
@@ -340,6 +352,7 @@ void SqliteConnection::Commit() {
   if (impl_->depth > 1) {
     impl_->Exec("RELEASE SAVEPOINT qsp" + std::to_string(impl_->depth - 1));
   } else {
+    impl_->FinishCursors();
     impl_->Exec("COMMIT");
   }
   impl_->depth--;
@@ -353,6 +366,7 @@ void SqliteConnection::Rollback() {
     impl_->Exec("ROLLBACK TO SAVEPOINT " + sp);
     impl_->Exec("RELEASE SAVEPOINT " + sp);
   } else {
+    impl_->FinishCursors(true);
     impl_->Exec("ROLLBACK");
   }
 }
