@@ -621,6 +621,7 @@ void TDBLookupComboBox::ReloadList() {
   TStrings texts;
   db::Dataset* ds = list_link_->DataSet();
   if (ds && ds->Active() && !key_field_.empty()) {
+    ds->FetchAll();  // the list offers every row of its source
     std::string shown = list_field_.empty() ? key_field_ : list_field_.substr(0, list_field_.find(';'));
     db::Field* key = ds->FindField(key_field_);
     db::Field* text = ds->FindField(shown);

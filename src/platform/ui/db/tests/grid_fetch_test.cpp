@@ -104,5 +104,14 @@ TEST_F(GridFetchTest, MovingTheCursorPastTheRowsShownBringsTheRestIn) {
   EXPECT_EQ(grid->RowCount(), 30);
 }
 
+TEST_F(GridFetchTest, ALookupOverTheDatasetOffersEveryRow) {
+  auto* lookup = new TDBLookupComboBox(form.get(), "DBLookupComboBox1");
+  lookup->SetKeyField("Numero");
+  lookup->SetListField("Numero");
+  lookup->SetListSource(&source);
+  EXPECT_EQ(lookup->Items().Count(), 1000);
+  EXPECT_EQ(grid->RowCount(), 1000);  // the grid shows what arrived
+}
+
 }  // namespace
 }  // namespace quinvo::ui
