@@ -49,9 +49,11 @@ struct SqliteConnection::Impl {
   sqlite3* db = nullptr;
   int depth = 0;
   uint64_t generation = 0;
-  // A read left stepping keeps the file's implicit transaction open: a
-  // write outside an explicit transaction would then stay uncommitted
-  // until it ends. Cursors fetching on demand are read to their end first.
+  // What a select left half-read returns once the same connection has
+  // changed the tables it reads is left undefined by the engine (rows seen
+  // twice or not at all). Cursors fetching on demand are read to their end
+  // before this connection writes or a transaction starts or ends, so they
+  // hold the rows of their Open.
   Connection* owner = nullptr;
   void FinishCursors(bool quiet = false) {
     if (owner && owner->HasOpenCursors()) owner->FetchOpenCursors(Connection::CursorScope::All, quiet);

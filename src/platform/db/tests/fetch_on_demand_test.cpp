@@ -200,14 +200,18 @@ TEST_P(FetchOnDemandTest, TheEndOfTheCursorsTransactionFetchesTheRestFirst) {
   EXPECT_EQ(IdsByNext(s).size(), static_cast<size_t>(kRows));
 }
 
-TEST_P(FetchOnDemandTest, AWriteOutsideATransactionIsCommittedWhileAListIsHalfRead) {
+TEST_P(FetchOnDemandTest, AWriteOutsideATransactionWhileAListIsHalfRead) {
   Query& q = Lazy(10);
   conn_->ExecuteDirect("INSERT INTO Itens (Id, Nome) VALUES (100, 'NOVO')");
   // another workstation sees the write at once
   auto other = Other();
   EXPECT_EQ(Count(*other), kRows + 1);
-  EXPECT_GE(q.RecordCount(), kRows);
-  if (GetParam() == Engine::Firebird) {
+  if (GetParam() == Engine::Sqlite) {
+    // the list was read to its end before the write: the rows of its Open
+    EXPECT_EQ(q.RecordCount(), kRows);
+  } else {
+    // a reading cursor sees what was committed when it reaches it
+    EXPECT_EQ(q.RecordCount(), kRows + 1);
     // the end of the reading transaction (a change of the schema) reads
     // the open cursor to its end first
     Query& r = Lazy(10);
