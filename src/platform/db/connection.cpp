@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "platform/base/text.h"
 #include "platform/db/dataset.h"
@@ -13,6 +14,7 @@ std::string Upper(std::string_view s) { return text::UpperAscii(s); }
 }  // namespace
 
 Connection::~Connection() {
+  cursors_.clear();
   for (Dataset* d : std::vector<Dataset*>(datasets_)) {
     d->InvalidateStatements();
     if (auto* s = dynamic_cast<SqlDataset*>(d)) s->ConnectionGone();
@@ -59,6 +61,39 @@ void Connection::RegisterDataset(Dataset* ds) {
 
 void Connection::UnregisterDataset(Dataset* ds) {
   datasets_.erase(std::remove(datasets_.begin(), datasets_.end(), ds), datasets_.end());
+  CursorEnded(ds);
+}
+
+void Connection::CursorOpened(Dataset* ds, bool in_transaction) {
+  for (auto& c : cursors_)
+    if (c.ds == ds) {
+      c.in_transaction = in_transaction;
+      return;
+    }
+  cursors_.push_back(OpenCursor{ds, in_transaction});
+}
+
+void Connection::CursorEnded(Dataset* ds) {
+  cursors_.erase(std::remove_if(cursors_.begin(), cursors_.end(), [ds](const OpenCursor& c) { return c.ds == ds; }),
+                 cursors_.end());
+}
+
+void Connection::FetchOpenCursors(CursorScope scope, bool quiet) {
+  if (cursors_.empty()) return;
+  std::vector<Dataset*> due;
+  for (const auto& c : cursors_)
+    if (scope == CursorScope::All || c.in_transaction == (scope == CursorScope::Explicit)) due.push_back(c.ds);
+  std::exception_ptr first;
+  for (Dataset* d : due) {
+    // a dataset's fetch ends its own entry (also when it fails)
+    try {
+      d->FetchAll();
+    } catch (...) {
+      if (!first) first = std::current_exception();
+    }
+    CursorEnded(d);
+  }
+  if (first && !quiet) std::rethrow_exception(first);
 }
 
 void Connection::CloseDatasets() {

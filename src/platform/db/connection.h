@@ -98,6 +98,18 @@ class Connection : public TComponent {
   void RegisterDataset(class Dataset* ds);
   void UnregisterDataset(class Dataset* ds);
 
+  // Datasets fetching on demand keep a cursor open between fetches. They
+  // note it here, and the engine has them fetch the rest of their rows
+  // before the transaction the cursor runs in ends (a commit or rollback of
+  // the explicit transaction, the end of the reading one), so no row is lost.
+  void CursorOpened(class Dataset* ds, bool in_transaction);
+  void CursorEnded(class Dataset* ds);
+  enum class CursorScope { Explicit, Reading, All };
+  // `quiet`: a failed fetch is dropped (rollbacks, disconnects); otherwise
+  // the first failure propagates after the other cursors were read.
+  void FetchOpenCursors(CursorScope scope, bool quiet = false);
+  bool HasOpenCursors() const { return !cursors_.empty(); }
+
  protected:
   virtual std::vector<std::string> LoadPrimaryKey(std::string_view table) = 0;
   void CloseDatasets();
@@ -105,6 +117,11 @@ class Connection : public TComponent {
  private:
   std::map<std::string, std::vector<std::string>> pk_cache_;
   std::vector<class Dataset*> datasets_;
+  struct OpenCursor {
+    class Dataset* ds;
+    bool in_transaction;
+  };
+  std::vector<OpenCursor> cursors_;
 };
 
 }  // namespace quinvo::db

@@ -1,6 +1,7 @@
 #include "platform/db/dataset.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/base/text.h"
 #include "platform/db/datasource.h"
@@ -87,6 +88,7 @@ void Dataset::Open() {
   rows_.clear();
   rows_.reserve(rows.size());
   for (auto& r : rows) rows_.push_back(Row{next_id_++, std::move(r)});
+  fetch_pending_ = RowsPending();
   state_ = DataSetState::Browse;
   cur_ = rows_.empty() ? -1 : 0;
   bof_ = true;
@@ -104,6 +106,7 @@ void Dataset::Close() {
   buffer_.clear();
   changed_.clear();
   modified_ = false;
+  fetch_pending_ = false;
   DoClose();
   rows_.clear();
   cur_ = -1;
@@ -115,7 +118,48 @@ void Dataset::Close() {
 
 // ---------------------------------------------------------------- navigation
 
-int Dataset::RecordCount() const { return static_cast<int>(rows_.size()); }
+int Dataset::RecordCount() const {
+  // the rows still in the cursor are part of the answer
+  if (fetch_pending_) const_cast<Dataset*>(this)->FetchAll();
+  return static_cast<int>(rows_.size());
+}
+
+int Dataset::FetchRows(bool all) {
+  if (!fetch_pending_) return 0;
+  std::vector<std::vector<Value>> rows;
+  bool more = false;
+  auto keep = [&] {
+    for (auto& r : rows) rows_.push_back(Row{next_id_++, std::move(r)});
+    if (!rows.empty()) {
+      if (cur_ < 0) cur_ = 0;
+      Notify(DataEvent::RowsFetched);
+    }
+  };
+  try {
+    more = DoFetchMore(rows, all);
+  } catch (...) {
+    fetch_pending_ = false;
+    AbandonFetch();
+    keep();
+    throw;
+  }
+  fetch_pending_ = more;
+  keep();
+  return static_cast<int>(rows.size());
+}
+
+int Dataset::FetchMore() {
+  CheckActive();
+  return FetchRows(false);
+}
+
+void Dataset::FetchAll() {
+  if (fetch_pending_) FetchRows(true);
+}
+
+void Dataset::FetchThrough(int index) {
+  while (fetch_pending_ && index >= static_cast<int>(rows_.size())) FetchRows(false);
+}
 
 int Dataset::RecNo() const {
   if (state_ == DataSetState::Insert) return insert_at_ + 1;
@@ -153,6 +197,7 @@ void Dataset::First() {
 void Dataset::Last() {
   CheckActive();
   CheckBrowseMode();
+  FetchAll();
   if (BeforeScroll) BeforeScroll(this);
   int old = cur_;
   SetCurrent(static_cast<int>(rows_.size()) - 1);
@@ -166,6 +211,7 @@ int Dataset::MoveBy(int distance) {
   CheckActive();
   CheckBrowseMode();
   if (distance == 0) return 0;
+  if (distance > 0) FetchThrough(distance >= std::numeric_limits<int>::max() - cur_ ? std::numeric_limits<int>::max() : cur_ + distance);
   if (BeforeScroll) BeforeScroll(this);
   int old = cur_;
   int n = static_cast<int>(rows_.size());
@@ -195,6 +241,7 @@ void Dataset::Prior() { MoveBy(-1); }
 void Dataset::SetRecNo(int recno) {
   CheckActive();
   CheckBrowseMode();
+  if (recno >= 1) FetchThrough(recno - 1);
   if (recno < 1 || recno > static_cast<int>(rows_.size())) return;
   DoScroll(recno - 1);
   bof_ = eof_ = false;
@@ -276,7 +323,14 @@ int Dataset::FindRow(const std::vector<int>& keys, const std::vector<Value>& val
   } catch (const ConversionError&) {
     return -1;  // a value the field cannot hold matches nothing
   }
-  for (size_t r = 0; r < rows_.size(); ++r) {
+  // rows still in the cursor are fetched block by block until one matches:
+  // the first match in fetch order, as when every row is held
+  for (size_t r = 0;; ++r) {
+    if (r >= rows_.size()) {
+      if (!fetch_pending_) break;
+      const_cast<Dataset*>(this)->FetchRows(false);
+      if (r >= rows_.size()) break;
+    }
     const auto& row = rows_[r].values;
     bool match = true;
     for (size_t k = 0; match && k < keys.size(); ++k) {
@@ -368,6 +422,8 @@ void Dataset::LeaveEditing() {
 void Dataset::Edit() {
   CheckActive();
   if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return;
+  // a write must not share the connection with a half-read cursor
+  FetchAll();
   if (rows_.empty()) {
     Insert();
     return;
@@ -382,6 +438,7 @@ void Dataset::Edit() {
 void Dataset::Insert() {
   CheckActive();
   CheckBrowseMode();
+  FetchAll();
   if (read_only_) throw DbError(Name() + ": Cannot modify a read-only dataset");
   if (BeforeInsert) BeforeInsert(this);
   if (BeforeScroll) BeforeScroll(this);
@@ -405,6 +462,7 @@ void Dataset::Insert() {
 void Dataset::Append() {
   CheckActive();
   CheckBrowseMode();
+  FetchAll();
   if (read_only_) throw DbError(Name() + ": Cannot modify a read-only dataset");
   if (BeforeInsert) BeforeInsert(this);
   if (BeforeScroll) BeforeScroll(this);
@@ -473,6 +531,7 @@ void Dataset::Delete() {
   }
   if (rows_.empty()) throw DbError(Name() + ": Cannot perform this operation on an empty dataset");
   if (read_only_) throw DbError(Name() + ": Cannot modify a read-only dataset");
+  FetchAll();
   if (BeforeDelete) BeforeDelete(this);
   if (BeforeScroll) BeforeScroll(this);
   DoDelete(rows_[static_cast<size_t>(cur_)].values);
@@ -501,6 +560,7 @@ void Dataset::Refresh() {
     SetFieldDefs(std::move(defs));
     rows_.clear();
     for (auto& r : rows) rows_.push_back(Row{next_id_++, std::move(r)});
+    fetch_pending_ = RowsPending();
     AfterFetch();
     int found = -1;
     if (!keys.empty() && !key_values.empty()) found = FindRow(keys, key_values, {});
@@ -540,6 +600,7 @@ void Dataset::SortRows(std::string_view field_names) {
   sort_fields_ = std::string(field_names);
   if (sort_fields_.empty() || rows_.empty()) return;
   std::vector<int> keys = ParseFieldList(field_names);
+  FetchAll();
   uint64_t cur_id = cur_ >= 0 ? rows_[static_cast<size_t>(cur_)].id : 0;
   std::stable_sort(rows_.begin(), rows_.end(), [&](const Row& a, const Row& b) {
     for (int k : keys) {
@@ -588,6 +649,10 @@ namespace quinvo::db {
 void Dataset::ClearRows() {
   CheckActive();
   if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) LeaveEditing();
+  if (fetch_pending_) {
+    fetch_pending_ = false;
+    AbandonFetch();
+  }
   rows_.clear();
   cur_ = -1;
   eof_ = bof_ = true;

@@ -36,7 +36,9 @@ struct Bookmark {
 };
 
 // What data links are told.
-enum class DataEvent { ActiveChanged, DataSetChanged, RecordChanged, FieldChanged, Scrolled, StateChanged, UpdateData, LayoutChanged };
+// RowsFetched: rows of a dataset fetching on demand were added at the end
+// (the current record stays).
+enum class DataEvent { ActiveChanged, DataSetChanged, RecordChanged, FieldChanged, Scrolled, StateChanged, UpdateData, LayoutChanged, RowsFetched };
 
 class Dataset : public TComponent {
  public:
@@ -73,7 +75,8 @@ class Dataset : public TComponent {
   int MoveBy(int distance);  // returns the distance moved
   bool Eof() const { return eof_; }
   bool Bof() const { return bof_; }
-  // Rows held (a new row not yet posted is not counted).
+  // Rows of the result (a new row not yet posted is not counted); a
+  // dataset fetching on demand fetches the rest first.
   int RecordCount() const;
   // 1-based number of the current record, 0 when none.
   int RecNo() const;
@@ -134,12 +137,24 @@ class Dataset : public TComponent {
   void EnableControls();
   bool ControlsDisabled() const { return disable_count_ > 0; }
 
+  // ---- fetching on demand. A dataset that leaves its cursor open after
+  // Open holds the first block of rows; moving past them, Last,
+  // RecordCount, Locate, Lookup, sorting and editing fetch what they need
+  // (every row for a count, a sort or an edit), so each gets the whole
+  // answer. Others hold every row from Open and never fetch more.
+  bool CanFetchMore() const { return fetch_pending_; }
+  // The next block; returns the rows added (0 at the end).
+  int FetchMore();
+  void FetchAll();
+  // Rows held now, without fetching.
+  int FetchedCount() const { return static_cast<int>(rows_.size()); }
+
   // ---- random access for grid models: value of record `index` (0-based,
-  // fetch/sort order) without moving the cursor. The record being edited
+  // fetch/sort order, among the rows held) without moving the cursor. The record being edited
   // shows its edit buffer; while inserting, the new row sits at
   // InsertIndex() and the records from there on shift down by one.
   const Value& ValueAt(int index, int field_index) const;
-  int RowCountWithInsert() const;  // RecordCount() + 1 while inserting
+  int RowCountWithInsert() const;  // FetchedCount() + 1 while inserting
   int InsertIndex() const { return state_ == DataSetState::Insert ? insert_at_ : -1; }
   int CurrentIndex() const;        // 0-based row of the cursor (the new row while inserting), -1 none
 
@@ -157,6 +172,13 @@ class Dataset : public TComponent {
   // Fills defs and rows (fetching everything). Called by Open and Refresh.
   virtual void DoOpen(std::vector<FieldDef>& defs, std::vector<std::vector<Value>>& rows) = 0;
   virtual void DoClose() {}
+  // After DoOpen: rows are left in an open cursor.
+  virtual bool RowsPending() const { return false; }
+  // Appends the next rows of that cursor (one block, or every row when
+  // `all`); returns false once the cursor is at its end and closed.
+  virtual bool DoFetchMore(std::vector<std::vector<Value>>& rows, bool all) { return false; }
+  // A fetch failed: the cursor is dropped (the rows held stay).
+  virtual void AbandonFetch() {}
   // Writes a row. `orig` is the record before editing (empty on insert);
   // `changed` marks assigned fields. May update `row` with server values
   // (RETURNING). Throws to refuse; the dataset then stays in Edit/Insert.
@@ -188,6 +210,9 @@ class Dataset : public TComponent {
     std::vector<Value> values;
   };
   int FindRow(const std::vector<int>& keys, const std::vector<Value>& values, LocateOptions opt) const;
+  int FetchRows(bool all);
+  // Fetches until row `index` is held or the cursor ends.
+  void FetchThrough(int index);
   void SetCurrent(int index);
   void DoScroll(int target);
   void StartEditing(bool inserting, int at);
@@ -213,6 +238,7 @@ class Dataset : public TComponent {
   bool pending_change_ = false;
   std::vector<DataSource*> sources_;
   std::string sort_fields_;
+  bool fetch_pending_ = false;
 };
 
 }  // namespace quinvo::db

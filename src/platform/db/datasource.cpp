@@ -71,6 +71,7 @@ void DataSource::DataEventFromDataset(DataEvent ev, Field* field, int distance) 
       case DataEvent::StateChanged: l->EditingChanged(); break;
       case DataEvent::UpdateData: l->UpdateData(); break;
       case DataEvent::LayoutChanged: l->LayoutChanged(); break;
+      case DataEvent::RowsFetched: l->RowsFetched(); break;
     }
   }
   switch (ev) {
@@ -85,6 +86,8 @@ void DataSource::DataEventFromDataset(DataEvent ev, Field* field, int distance) 
     case DataEvent::FieldChanged:
       if (OnDataChange) OnDataChange(this, field);
       break;
+    case DataEvent::RowsFetched:
+      break;  // the current record did not change
     default:
       if (OnDataChange) OnDataChange(this, nullptr);
       break;

@@ -45,6 +45,9 @@ class DataLink {
   virtual void UpdateData() {}
   // Fields added or removed.
   virtual void LayoutChanged() { DataSetChanged(); }
+  // Rows fetched on demand were added after the rows held (the current
+  // record and every row before stay as they were).
+  virtual void RowsFetched() {}
 
  private:
   DataSource* source_ = nullptr;

@@ -587,7 +587,9 @@ void FbStatement::Execute() {
   }
   if (!explicit_tr && type_ == isc_info_sql_stmt_ddl && c_->read_tr) {
     // the reading transaction keeps the tables it read in use: end it so
-    // a DROP or ALTER of them can go through (it restarts on the next read)
+    // a DROP or ALTER of them can go through (it restarts on the next read);
+    // cursors still open in it are read to their end first
+    owner_->FetchOpenCursors(Connection::CursorScope::Reading);
     ISC_STATUS_ARRAY s2;
     if (isc_commit_transaction(s2, &c_->read_tr)) isc_rollback_transaction(s2, &c_->read_tr);
     c_->read_tr = 0;
@@ -905,6 +907,8 @@ void FbConnection::Commit() {
     impl_->depth--;
     return;
   }
+  // cursors opened in this transaction end with it: their rows first
+  FetchOpenCursors(CursorScope::Explicit);
   if (isc_commit_transaction(st, &impl_->tr)) {
     ISC_STATUS_ARRAY copy;
     std::memcpy(copy, st, sizeof st);
@@ -928,6 +932,7 @@ void FbConnection::Rollback() {
     impl_->ExecOn(&impl_->tr, "RELEASE SAVEPOINT " + sp);
     return;
   }
+  FetchOpenCursors(CursorScope::Explicit, true);
   ISC_STATUS r = isc_rollback_transaction(st, &impl_->tr);
   impl_->tr = 0;
   impl_->depth = 0;

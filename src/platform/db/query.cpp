@@ -56,6 +56,7 @@ SqlDataset::SqlDataset(TComponent* owner, std::string_view name) : Dataset(owner
 
 SqlDataset::~SqlDataset() {
   stmt_cache_.clear();
+  cursor_.reset();
   if (conn_) conn_->UnregisterDataset(this);
 }
 
@@ -70,12 +71,40 @@ void SqlDataset::SetConnection(Connection* c) {
 
 void SqlDataset::ConnectionGone() {
   stmt_cache_.clear();
+  cursor_.reset();
+  cursor_open_ = false;
   conn_ = nullptr;
 }
 
 void SqlDataset::InvalidateStatements() {
+  EndCursor();
+  cursor_.reset();
   stmt_cache_.clear();
   insert_plans_.clear();
+}
+
+void SqlDataset::EndCursor() {
+  if (!cursor_open_) return;
+  cursor_open_ = false;
+  if (conn_) conn_->CursorEnded(this);
+}
+
+bool SqlDataset::DoFetchMore(std::vector<std::vector<Value>>& rows, bool all) {
+  if (!cursor_open_ || !cursor_) return false;
+  std::vector<Value> row;
+  for (int n = 0; all || n < cursor_block_; ++n) {
+    if (!cursor_->Fetch(row)) {
+      EndCursor();
+      return false;
+    }
+    rows.push_back(row);
+  }
+  return true;
+}
+
+void SqlDataset::AbandonFetch() {
+  EndCursor();
+  cursor_.reset();
 }
 
 void SqlDataset::CheckConnection() const {
@@ -113,7 +142,19 @@ void SqlDataset::RunSelect(std::string_view sql, const std::vector<Value>& args,
                            const std::vector<std::string>& arg_names, std::vector<FieldDef>& defs,
                            std::vector<std::vector<Value>>& rows) {
   CheckConnection();
-  Statement* st = CachedStatement(std::string(sql));
+  // Open takes the mode of the moment; a Refresh (already open) keeps it
+  if (!Active()) cursor_block_ = std::max(0, FetchOnDemand);
+  EndCursor();
+  Statement* st = nullptr;
+  if (cursor_block_ > 0) {
+    if (!cursor_ || cursor_->Sql() != sql) {
+      cursor_.reset();
+      cursor_ = conn_->Prepare(sql);
+    }
+    st = cursor_.get();
+  } else {
+    st = CachedStatement(std::string(sql));
+  }
   if (!st->IsSelect() && st->ColumnCount() == 0) throw DbError(Name() + ": Can not open a Resultset");
   for (int i = 0; i < st->ParamCount() && i < static_cast<int>(args.size()); ++i)
     st->Bind(i, args[static_cast<size_t>(i)], "o parâmetro " + arg_names[static_cast<size_t>(i)]);
@@ -124,6 +165,15 @@ void SqlDataset::RunSelect(std::string_view sql, const std::vector<Value>& args,
   for (int i = 0; i < (rowid ? n - 1 : n); ++i) defs.push_back(st->Column(i));
   has_rowid_ = rowid;
   std::vector<Value> row;
+  if (cursor_block_ > 0) {
+    for (int k = 0; k < cursor_block_; ++k) {
+      if (!st->Fetch(row)) return;  // every row read: nothing left open
+      rows.push_back(row);
+    }
+    cursor_open_ = true;
+    conn_->CursorOpened(this, conn_->InTransaction());
+    return;
+  }
   while (st->Fetch(row)) rows.push_back(row);
 }
 

@@ -50,14 +50,25 @@ class SqlDataset : public Dataset {
   // Called by the connection when it goes away.
   void ConnectionGone();
 
+  // Rows fetched on demand: > 0 makes Open read only this many rows and
+  // keep the cursor open for the rest, fetched in blocks of this size as
+  // they are asked for (see Dataset::CanFetchMore). 0 (the default): every
+  // row at Open. Read at Open; a Refresh keeps the mode of its Open.
+  int FetchOnDemand = 0;
+
  protected:
   void DoPost(bool inserting, std::vector<Value>& row, const std::vector<Value>& orig,
               const std::vector<bool>& changed) override;
   void DoDelete(const std::vector<Value>& row) override;
   std::vector<int> KeyFieldIndexes() override;
+  // Reads every row, or the first block only when the dataset fetches on
+  // demand (the rest stays in an open cursor).
   void RunSelect(std::string_view sql_with_placeholders, const std::vector<Value>& args,
                  const std::vector<std::string>& arg_names, std::vector<FieldDef>& defs,
                  std::vector<std::vector<Value>>& rows);
+  bool RowsPending() const override { return cursor_open_; }
+  bool DoFetchMore(std::vector<std::vector<Value>>& rows, bool all) override;
+  void AbandonFetch() override;
   void CheckConnection() const;
   // Fields of the update table; empty when nothing is writable.
   std::vector<int> WritableFields(const std::string& table) const;
@@ -77,7 +88,13 @@ class SqlDataset : public Dataset {
  private:
   friend class SqlStrings;
   virtual void SqlChangedNotice() {}
+  void EndCursor();
   std::map<std::string, std::unique_ptr<Statement>> stmt_cache_;
+  // the select of a dataset fetching on demand: its own statement, never
+  // dropped from the cache while its cursor is open
+  std::unique_ptr<Statement> cursor_;
+  bool cursor_open_ = false;
+  int cursor_block_ = 0;  // block size of the current Open
   // INSERT text per set of assigned fields (built once)
   struct InsertPlan {
     std::string sql;

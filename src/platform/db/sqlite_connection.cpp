@@ -49,6 +49,15 @@ struct SqliteConnection::Impl {
   sqlite3* db = nullptr;
   int depth = 0;
   uint64_t generation = 0;
+  // What a select left half-read returns once the same connection has
+  // changed the tables it reads is left undefined by the engine (rows seen
+  // twice or not at all). Cursors fetching on demand are read to their end
+  // before this connection writes or a transaction starts or ends, so they
+  // hold the rows of their Open.
+  Connection* owner = nullptr;
+  void FinishCursors(bool quiet = false) {
+    if (owner && owner->HasOpenCursors()) owner->FetchOpenCursors(Connection::CursorScope::All, quiet);
+  }
 
   [[noreturn]] void Throw(const std::string& ctx = {}) const {
     std::string msg = db ? sqlite3_errmsg(db) : "database not open";
@@ -132,6 +141,7 @@ class SqliteStatement : public Statement {
       state_ = 1;  // rows are stepped by Fetch
       return;
     }
+    if (c_->depth == 0) c_->FinishCursors();
     // writes (RETURNING included) run to the end at once
     for (;;) {
       int rc = sqlite3_step(h_);
@@ -276,13 +286,16 @@ class SqliteStatement : public Statement {
 }  // namespace
 
 SqliteConnection::SqliteConnection(TComponent* owner, std::string_view name)
-    : Connection(owner, name), impl_(std::make_shared<Impl>()) {}
+    : Connection(owner, name), impl_(std::make_shared<Impl>()) {
+  impl_->owner = this;
+}
 
 SqliteConnection::~SqliteConnection() {
   try {
     Disconnect();
   } catch (...) {
   }
+  impl_->owner = nullptr;
 }
 
 void SqliteConnection::Connect() {
@@ -331,6 +344,7 @@ bool SqliteConnection::Ping() {
 
 void SqliteConnection::StartTransaction() {
   if (!Connected()) throw DbError("Not connected to the database");
+  if (impl_->depth == 0) impl_->FinishCursors();
   impl_->Exec(impl_->depth == 0 ? "BEGIN" : "SAVEPOINT qsp" + std::to_string(impl_->depth));
   impl_->depth++;
 }
@@ -340,6 +354,7 @@ void SqliteConnection::Commit() {
   if (impl_->depth > 1) {
     impl_->Exec("RELEASE SAVEPOINT qsp" + std::to_string(impl_->depth - 1));
   } else {
+    impl_->FinishCursors();
     impl_->Exec("COMMIT");
   }
   impl_->depth--;
@@ -353,6 +368,7 @@ void SqliteConnection::Rollback() {
     impl_->Exec("ROLLBACK TO SAVEPOINT " + sp);
     impl_->Exec("RELEASE SAVEPOINT " + sp);
   } else {
+    impl_->FinishCursors(true);
     impl_->Exec("ROLLBACK");
   }
 }

@@ -6,6 +6,7 @@
 #include "platform/db/query.h"
 #include "registries/common/sql_rows.h"
 #include "sales/entry/data/client_search.h"
+#include "sales/entry/data/product_launch.h"
 
 namespace quinvo::sales::entry {
 namespace {
@@ -78,14 +79,17 @@ tabledata::BancoTeste& BancoProdutos() {
   return *banco;
 }
 
-void Grupo(db::Query& q, const char* sql, const std::string& descricao = {}) {
+// Opened as the picker opens its list (rows fetched on demand), or with
+// every row read at Open (`todas`), as every list did before.
+void Grupo(db::Query& q, const char* sql, const std::string& descricao = {}, bool todas = false) {
   q.Close();
   q.SQL.Clear();
   q.SQL.Add(sql);
   q.SQL.Add("Order By CodProduto");
   q.ParamByName("Par0")->SetAsString("01");
   if (!descricao.empty()) q.ParamByName("Par1")->SetAsString("%%" + descricao + "%%");
-  q.Open();
+  if (todas) q.Open();
+  else AbreListaPicker(q);
 }
 
 void BM_ProductGroupList(benchmark::State& state) {
@@ -138,9 +142,29 @@ void BM_ProductGroupFetchOnly(benchmark::State& state) {
     if (n != 20000) state.SkipWithError("wrong group size");
   }
 }
+// What the picker shows first: the group opened and the rows of its first
+// screen read as the grid paints them; beside it the same with every row
+// read at Open.
+void PrimeiraTela(benchmark::State& state, bool todas) {
+  db::Query q;
+  q.SetConnection(&BancoProdutos().Conexao());
+  constexpr int kLinhasTela = 20;
+  for (auto _ : state) {
+    Grupo(q, "SELECT * FROM CadProdutos WHERE (CodGrupo) = :Par0", {}, todas);
+    size_t texto = 0;
+    for (int r = 0; r < kLinhasTela; ++r)
+      for (int c = 0; c < q.FieldCount(); ++c) texto += q.ValueAt(r, c).ToText().size();
+    benchmark::DoNotOptimize(texto);
+    if (q.ValueAt(kLinhasTela - 1, 0).IsNull()) state.SkipWithError("first screen not filled");
+  }
+}
+void BM_ProductGroupFirstScreen(benchmark::State& state) { PrimeiraTela(state, false); }
+void BM_ProductGroupFirstScreenAllRows(benchmark::State& state) { PrimeiraTela(state, true); }
 BENCHMARK(BM_ProductGroupList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductGroupListGridColumns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductGroupFetchOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductGroupFirstScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductGroupFirstScreenAllRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductGroupCodePrefix)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductGroupDescription)->Unit(benchmark::kMillisecond);
 

@@ -174,6 +174,7 @@ class TDBGrid::Link : public db::DataLink {
   void DataSetScrolled(int) override { grid_->CursorMoved(); }
   void RecordChanged(db::Field*) override { grid_->RecordChangedNotice(); }
   void LayoutChanged() override { grid_->Reload(); }
+  void RowsFetched() override { grid_->RowsArrived(); }
 
  private:
   TDBGrid* grid_;
@@ -209,6 +210,15 @@ class TDBGrid::Model : public QAbstractTableModel {
   void Reset() {
     beginResetModel();
     endResetModel();
+  }
+  bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && grid_->CanFetchMoreRows(); }
+  void fetchMore(const QModelIndex& parent) override {
+    if (!parent.isValid()) grid_->FetchMoreRows();
+  }
+  void AppendRows(int first, int last, int& count) {
+    beginInsertRows({}, first, last);
+    count = last + 1;
+    endInsertRows();
   }
   void RowChanged(int row) {
     if (row >= 0 && row < rowCount({})) emit dataChanged(index(row, 0), index(row, std::max(0, columnCount({}) - 1)));
@@ -375,7 +385,7 @@ bool TDBGrid::GoToRow(int row) {
     // a new row left unposted went away: the rows below it moved up
     if (ins >= 0 && ds->RowCountWithInsert() < before && row > ins) --row;
   }
-  if (row < 0 || row >= ds->RecordCount()) return false;
+  if (row < 0 || row >= ds->FetchedCount()) return false;
   if (row != ds->CurrentIndex()) ds->SetRecNo(row + 1);
   return ds->CurrentIndex() == row;
 }
@@ -417,6 +427,25 @@ void TDBGrid::RecordChangedNotice() {
   if (!ds || !ds->Active() || loading_) return;
   SyncRowCount();
   model_->RowChanged(ds->CurrentIndex());
+}
+
+bool TDBGrid::CanFetchMoreRows() const {
+  db::Dataset* ds = DataSet();
+  return ds && ds->Active() && ds->State() == db::DataSetState::Browse && ds->CanFetchMore();
+}
+
+void TDBGrid::FetchMoreRows() {
+  if (!CanFetchMoreRows()) return;
+  db::Dataset* ds = DataSet();
+  Dispatch([ds] { ds->FetchMore(); });
+}
+
+void TDBGrid::RowsArrived() {
+  db::Dataset* ds = DataSet();
+  if (!ds || !ds->Active() || loading_ || !model_) return;
+  int n = ds->RowCountWithInsert();
+  if (n > row_count_) model_->AppendRows(row_count_, n - 1, row_count_);
+  else if (n != row_count_) Reload();
 }
 
 void TDBGrid::SyncRowCount() {
@@ -592,6 +621,7 @@ void TDBLookupComboBox::ReloadList() {
   TStrings texts;
   db::Dataset* ds = list_link_->DataSet();
   if (ds && ds->Active() && !key_field_.empty()) {
+    ds->FetchAll();  // the list offers every row of its source
     std::string shown = list_field_.empty() ? key_field_ : list_field_.substr(0, list_field_.find(';'));
     db::Field* key = ds->FindField(key_field_);
     db::Field* text = ds->FindField(shown);

@@ -138,7 +138,9 @@ class TDBGrid : public TWinControl {
   std::function<void(TColumn* Column)> OnTitleClick;
 
   // Rows shown: the dataset's rows (with a new row not yet posted at its
-  // place), read by position; the count follows the dataset's notices.
+  // place), read by position; the count follows the dataset's notices. A
+  // dataset fetching on demand shows the rows fetched so far; the view asks
+  // for the next block as it scrolls to the last of them.
   int RowCount() const { return row_count_; }
   // The visible columns in use (the defined ones, or one per visible field).
   int ColumnCount() const;
@@ -162,6 +164,10 @@ class TDBGrid : public TWinControl {
   void Reload();
   void CursorMoved();
   void RecordChangedNotice();
+  bool CanFetchMoreRows() const;
+  void FetchMoreRows();
+  // Rows fetched on demand came after the rows shown.
+  void RowsArrived();
   void PaintCell(QPainter* p, const QRect& r, int row, int col, bool focused);
 
  protected:

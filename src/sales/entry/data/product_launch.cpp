@@ -9,6 +9,17 @@
 
 namespace quinvo::sales::entry {
 
+void AbreListaPicker(db::Query& q) {
+  const int antes = q.FetchOnDemand;
+  q.FetchOnDemand = kProdutosPorBloco;
+  struct Volta {
+    db::Query& q;
+    int antes;
+    ~Volta() { q.FetchOnDemand = antes; }
+  } volta{q, antes};
+  q.Open();
+}
+
 namespace {
 
 std::string Texto(const db::Dataset& ds, std::string_view campo) {

@@ -11,7 +11,19 @@
 #include "platform/db/dataset.h"
 #include "sales/common/work_item.h"
 
+namespace quinvo::db {
+class Query;
+}
+
 namespace quinvo::sales::entry {
+
+// The picker's lists fetch their rows on demand, this many at a time: the
+// first screen and some more at Open, the rest as the grid scrolls or a
+// search asks for it (a count or a search still sees every row).
+inline constexpr int kProdutosPorBloco = 100;
+// Opens one of the picker's lists so. Only this Open: the query (shared
+// with other screens) reads every row again at its next Open elsewhere.
+void AbreListaPicker(db::Query& q);
 
 // The price a launch applies: "Preço Bruto", "Preço Atacado", "Preço
 // Varejo" or "Preço Aberto" (no price: the unit value stays empty).

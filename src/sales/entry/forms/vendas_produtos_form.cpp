@@ -287,7 +287,7 @@ void TVendasProdutosForm1::CarregaGrupo(const std::string& grupo, const char* or
   for (const char* l : {"SELECT *", "FROM CadProdutos", "WHERE", "(CodGrupo) = :Par0"}) q.SQL.Add(l);
   if (ordem) q.SQL.Add(ordem);
   q.ParamByName("Par0")->SetAsString(grupo);
-  q.Open();
+  AbreListaPicker(q);
   FormatarQtdeProdutos();
 }
 
@@ -322,7 +322,7 @@ void TVendasProdutosForm1::Busca(TEdit* edit) {
         "SELECT IdProduto, codgrupo, codproduto, descricao, qtdeatual, valorbrutounit, precoatacado, precovarejo, "
         "unidade FROM cadprodutos WHERE descricao Like :Par0");
     t.ParamByName("Par0")->SetAsString("%%" + texto + "%%");
-    t.Open();
+    AbreListaPicker(t);
     FormatarQtdeProdutos();
     return;
   }
@@ -335,7 +335,7 @@ void TVendasProdutosForm1::Busca(TEdit* edit) {
   q.SQL.Add(OrdemDaLista(ComboBox1));
   q.ParamByName("Par0")->SetAsString(grupo);
   if (filtra) q.ParamByName("Par1")->SetAsString("%%" + texto + "%%");
-  q.Open();
+  AbreListaPicker(q);
   FormatarQtdeProdutos();
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
+#include <QTableView>
+
 #include "platform/base/refused_value.h"
 
 #include "core/data/md.h"
@@ -341,6 +344,41 @@ TEST_F(Picker, QuantityDisplayDecimals) {
     f_->Hide();
   }
   EXPECT_EQ(f_->DBGrid1->CellText(0, 3), "10,000000");
+}
+
+// A long group: the list shows its first rows at once and the rest as the
+// user scrolls, in the same order and with the same rows as read whole;
+// a code search finds a product of a block not fetched yet.
+TEST_F(Picker, ALongGroupShowsItsFirstRowsAndTheRestAsTheUserScrolls) {
+  constexpr int kTotal = 250;
+  Exec("INSERT INTO CadGrupos (CodGrupo) VALUES ('03')");
+  for (int k = 0; k < kTotal; ++k) {
+    const int i = (k * 37) % kTotal;  // inserted out of code order
+    Produto(100 + i, "03", ("L" + std::to_string(1000 + i)).c_str(), "LONGO", 1, "");
+  }
+  Mostra();
+  Grupo("03");
+  db::Query& q = *MD->ZQyCadProdutos;
+  ui::TDBGrid* grade = f_->DBGrid1;
+  EXPECT_EQ(grade->RowCount(), kProdutosPorBloco);
+  EXPECT_TRUE(q.CanFetchMore());
+  EXPECT_EQ(grade->CellText(0, 0), "L1000");
+  EXPECT_EQ(grade->CellText(kProdutosPorBloco - 1, 0), "L" + std::to_string(1000 + kProdutosPorBloco - 1));
+  // the shared query reads every row again when another screen opens it
+  EXPECT_EQ(q.FetchOnDemand, 0);
+  QScrollBar* barra = grade->View()->verticalScrollBar();
+  for (int n = 0; n < 10 && q.CanFetchMore(); ++n) {
+    barra->setValue(barra->maximum());
+    ui::testing::Drain();
+  }
+  ASSERT_EQ(grade->RowCount(), kTotal);
+  for (int r = 0; r < kTotal; ++r) ASSERT_EQ(grade->CellText(r, 0), "L" + std::to_string(1000 + r)) << r;
+  // reloaded (the order chosen again): a code of the last block is found
+  f_->DBLookupComboBox1Click(nullptr);
+  EXPECT_EQ(q.FetchedCount(), kProdutosPorBloco);
+  Type(f_->Edit1, "L1240");
+  EXPECT_EQ(Atual(), "L1240");
+  EXPECT_EQ(q.RecordCount(), kTotal);
 }
 
 TEST_F(Picker, CheckedReopenKeepsTheList) {
