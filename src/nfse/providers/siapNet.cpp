@@ -56,38 +56,31 @@ class TNFSeR_SiapNet200 final : public TNFSeR_ABRASFv2 {
     return ObterNomeMunicipio(static_cast<long long>(NumeroDoTexto(codigo)), uf);
   }
 
-  void LerEnderecoPrestador(No n, const char* grupo) {
-    No e = Filho(n, grupo);
-    if (!e) return;
-    auto& en = NFSe.Prestador.Endereco;
+  // The vendor's Endereco group: the street in its own Endereco element,
+  // the municipality completed by its check digit and named from the
+  // services settings (their UF when the group has none).
+  void LerEndereco(No e, TEndereco& en, bool comPais) {
     en.Endereco = Texto(e, "Endereco");
     en.Numero = Texto(e, "Numero");
     en.Complemento = Texto(e, "Complemento");
     en.Bairro = Texto(e, "Bairro");
     en.CodigoMunicipio = ComDV(Texto(e, "CodigoMunicipio"));
     en.UF = Texto(e, "Uf");
-    en.CodigoPais = static_cast<int>(NumeroDoTexto(Texto(e, "CodigoPais")));
+    if (comPais) en.CodigoPais = static_cast<int>(NumeroDoTexto(Texto(e, "CodigoPais")));
     en.CEP = Texto(e, "Cep");
     std::string uf;
     en.xMunicipio = Nome(en.CodigoMunicipio, uf);
     if (en.UF.empty()) en.UF = uf;
   }
 
+  void LerEnderecoPrestador(No n, const char* grupo) {
+    if (No e = Filho(n, grupo)) LerEndereco(e, NFSe.Prestador.Endereco, true);
+  }
+
   void LerEnderecoTomador(No t) {
     if (!t) return;
     auto& en = NFSe.Tomador.Endereco;
-    if (No e = Filho(t, "Endereco")) {
-      en.Endereco = Texto(e, "Endereco");
-      en.Numero = Texto(e, "Numero");
-      en.Complemento = Texto(e, "Complemento");
-      en.Bairro = Texto(e, "Bairro");
-      en.CodigoMunicipio = ComDV(Texto(e, "CodigoMunicipio"));
-      en.UF = Texto(e, "Uf");
-      en.CEP = Texto(e, "Cep");
-      std::string uf;
-      en.xMunicipio = Nome(en.CodigoMunicipio, uf);
-      if (en.UF.empty()) en.UF = uf;
-    }
+    if (No e = Filho(t, "Endereco")) LerEndereco(e, en, false);
     if (No e = Filho(t, "EnderecoExterior")) {
       if (const std::string completo = Texto(e, "EnderecoCompletoExterior"); !completo.empty()) en.Endereco = completo;
       en.CodigoPais = static_cast<int>(NumeroDoTexto(Texto(e, "CodigoPais")));
