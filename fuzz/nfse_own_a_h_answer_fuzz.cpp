@@ -37,6 +37,7 @@
 #include "nfse/providers/el.h"
 #include "nfse/providers/conam.h"
 #include "nfse/providers/egoverneISS.h"
+#include "nfse_answer_loop.h"
 
 namespace {
 
@@ -186,48 +187,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto& componentes = Componentes();
   for (size_t i = 0; i < componentes.size(); ++i) {
     TFiscNFSeX& c = *componentes[i];
-    IFiscNFSeXProvider* p = c.Provider();
-    auto* base = dynamic_cast<TFiscNFSeXProvider*>(p);
-    if (!base) continue;
-    std::string limpo;
-    try {
-      limpo = kCasos[i].limpar(c, entrada);
-    } catch (const std::exception&) {
-      limpo = entrada;
-    }
-    for (TServicoNFSe s : kServicos) {
-      // The response the provider itself keeps for the service.
-      TNFSeWebserviceResponse* r = &base->Resposta(s);
-      r->Erros().Clear();
-      r->ArquivoRetorno = limpo;
-      try {
-        Tratar<TFiscNFSeProviderGiap>(p, s, *r) || Tratar<TFiscNFSeProviderBalker>(p, s, *r) ||
-            Tratar<TFiscNFSeProviderGiap101>(p, s, *r) || Tratar<TFiscNFSeProviderAssessorPublico>(p, s, *r) ||
-            Tratar<TFiscNFSeProviderWebFisco>(p, s, *r) || Tratar<TFiscNFSeProviderGeisWeb>(p, s, *r) ||
-            Tratar<TFiscNFSeProviderEquiplano>(p, s, *r) ||
-            Tratar<TFiscNFSeProviderSigISS101>(p, s, *r) || Tratar<TFiscNFSeProviderSigISS103>(p, s, *r) ||
-            Tratar<TFiscNFSeProviderSigISS>(p, s, *r) || Tratar<TFiscNFSeProviderSigISSWeb>(p, s, *r) ||
-            Tratar<TFiscNFSeProviderCenti202>(p, s, *r) || Tratar<TFiscNFSeProviderGoverna>(p, s, *r) ||
-            Tratar<TFiscNFSeProviderCTA200>(p, s, *r) || Tratar<TFiscNFSeProviderCTAConsult>(p, s, *r) ||
-            Tratar<TFiscNFSeProviderSmarAPD>(p, s, *r) || Tratar<TFiscNFSeProviderSmart4>(p, s, *r) ||
-            Tratar<TFiscNFSeProviderSoftPlan>(p, s, *r) || Tratar<TFiscNFSeProviderRLZ>(p, s, *r) ||
-            Tratar<TFiscNFSeProviderSiappa>(p, s, *r) || Tratar<TFiscNFSeProviderSimple>(p, s, *r) ||
-            Tratar<TFiscNFSeProviderAgili>(p, s, *r) || Tratar<TFiscNFSeProviderEL>(p, s, *r) ||
-            Tratar<TFiscNFSeProviderConam>(p, s, *r) || Tratar<TFiscNFSeProvidereGoverneISS>(p, s, *r);
-      } catch (const std::exception&) {
-      }
-      c.NotasFiscais().Clear();
-    }
-    TNFSe n;
-    TtpXML tipo = txmlRPS;
-    std::string tratado;
-    try {
-      p->LerXML(entrada, n, tipo, tratado);
-    } catch (const std::exception&) {
-    }
+    const bool lido = quinvo::nfse::fuzzing::LerComoRespostas(
+        c, entrada, kServicos, kCasos[i].limpar, [](IFiscNFSeXProvider* p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
+          (void)(Tratar<TFiscNFSeProviderGiap>(p, s, r) || Tratar<TFiscNFSeProviderBalker>(p, s, r) ||
+                 Tratar<TFiscNFSeProviderGiap101>(p, s, r) || Tratar<TFiscNFSeProviderAssessorPublico>(p, s, r) ||
+                 Tratar<TFiscNFSeProviderWebFisco>(p, s, r) || Tratar<TFiscNFSeProviderGeisWeb>(p, s, r) ||
+                 Tratar<TFiscNFSeProviderEquiplano>(p, s, r) ||
+                 Tratar<TFiscNFSeProviderSigISS101>(p, s, r) || Tratar<TFiscNFSeProviderSigISS103>(p, s, r) ||
+                 Tratar<TFiscNFSeProviderSigISS>(p, s, r) || Tratar<TFiscNFSeProviderSigISSWeb>(p, s, r) ||
+                 Tratar<TFiscNFSeProviderCenti202>(p, s, r) || Tratar<TFiscNFSeProviderGoverna>(p, s, r) ||
+                 Tratar<TFiscNFSeProviderCTA200>(p, s, r) || Tratar<TFiscNFSeProviderCTAConsult>(p, s, r) ||
+                 Tratar<TFiscNFSeProviderSmarAPD>(p, s, r) || Tratar<TFiscNFSeProviderSmart4>(p, s, r) ||
+                 Tratar<TFiscNFSeProviderSoftPlan>(p, s, r) || Tratar<TFiscNFSeProviderRLZ>(p, s, r) ||
+                 Tratar<TFiscNFSeProviderSiappa>(p, s, r) || Tratar<TFiscNFSeProviderSimple>(p, s, r) ||
+                 Tratar<TFiscNFSeProviderAgili>(p, s, r) || Tratar<TFiscNFSeProviderEL>(p, s, r) ||
+                 Tratar<TFiscNFSeProviderConam>(p, s, r) || Tratar<TFiscNFSeProvidereGoverneISS>(p, s, r));
+        });
+    if (!lido) continue;
     TNFSe ini;
     try {
-      p->LerIni(entrada, ini);
+      c.Provider()->LerIni(entrada, ini);
     } catch (const std::exception&) {
     }
   }

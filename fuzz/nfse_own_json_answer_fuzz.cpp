@@ -22,6 +22,7 @@
 #include "nfse/providers/keep.h"
 #include "nfse/providers/prescon.h"
 #include "nfse/providers/setfocus_xtr.h"
+#include "nfse_answer_loop.h"
 
 namespace {
 
@@ -113,35 +114,7 @@ constexpr TServicoNFSe kServicos[] = {TServicoNFSe::Emitir, TServicoNFSe::Consul
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string entrada(reinterpret_cast<const char*>(data), size);
   auto& componentes = Componentes();
-  for (size_t i = 0; i < componentes.size(); ++i) {
-    TFiscNFSeX& c = *componentes[i];
-    IFiscNFSeXProvider* p = c.Provider();
-    auto* base = dynamic_cast<TFiscNFSeXProvider*>(p);
-    if (!base) continue;
-    std::string limpo;
-    try {
-      limpo = kCasos[i].limpar(c, entrada);
-    } catch (const std::exception&) {
-      limpo = entrada;
-    }
-    for (TServicoNFSe s : kServicos) {
-      // The response the provider itself keeps for the service.
-      TNFSeWebserviceResponse* r = &base->Resposta(s);
-      r->Erros().Clear();
-      r->ArquivoRetorno = limpo;
-      try {
-        kCasos[i].tratar(p, s, *r);
-      } catch (const std::exception&) {
-      }
-      c.NotasFiscais().Clear();
-    }
-    TNFSe n;
-    TtpXML tipo = txmlRPS;
-    std::string tratado;
-    try {
-      p->LerXML(entrada, n, tipo, tratado);
-    } catch (const std::exception&) {
-    }
-  }
+  for (size_t i = 0; i < componentes.size(); ++i)
+    quinvo::nfse::fuzzing::LerComoRespostas(*componentes[i], entrada, kServicos, kCasos[i].limpar, kCasos[i].tratar);
   return 0;
 }
