@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
+#include <utility>
 #include <unistd.h>
 
 #include "platform/base/text.h"
@@ -77,9 +78,21 @@ std::string FormatArea(double v) {
   return buf;
 }
 
+// A code of the answer; a number no code can be (outside 32 bits) reads as
+// a text that is no number does: 0.
 int32_t JInt(const Json& j) {
-  if (j.is_number_integer()) return j.get<int32_t>();
-  if (j.is_number()) return static_cast<int32_t>(j.get<double>());
+  if (j.is_number_unsigned()) {
+    const auto v = j.get<uint64_t>();
+    return std::in_range<int32_t>(v) ? static_cast<int32_t>(v) : 0;
+  }
+  if (j.is_number_integer()) {
+    const auto v = j.get<int64_t>();
+    return std::in_range<int32_t>(v) ? static_cast<int32_t>(v) : 0;
+  }
+  if (j.is_number()) {
+    const double d = j.get<double>();
+    return d > -2147483649.0 && d < 2147483648.0 ? static_cast<int32_t>(d) : 0;
+  }
   if (j.is_string()) {
     try {
       return ParseInt(j.get<std::string>());

@@ -482,5 +482,25 @@ TEST(IBGEAnswers, CompressedAndCodePageBodies) {
     EXPECT_EQ(TFiscIBGE::LerRespostaTexto({200, c.body, "application/json"}), c.want);
 }
 
+// Codes the answer gives as numbers no code can be read as 0, as a text
+// that is no number does (a huge float once ran into undefined behaviour).
+TEST(IBGEAnswers, CodesOutsideThirtyTwoBitsReadAsZero) {
+  struct Case {
+    const char* id;
+    int32_t want;
+  };
+  const Case cases[] = {
+      {"35", 35},          {"35.0", 35},        {"\"35\"", 35},        {"2.22222e+76", 0},
+      {"-2.5e+40", 0},     {"4294967331", 0},   {"-4294967261", 0},    {"18446744073709551615", 0},
+      {"2147483647", 2147483647},
+  };
+  for (const auto& c : cases) {
+    TFiscIBGEUFs ufs;
+    ufs.AddFromJSonStr(std::string("[{\"id\":") + c.id + ",\"sigla\":\"SP\"}]");
+    ASSERT_EQ(ufs.Count(), 1) << c.id;
+    EXPECT_EQ(ufs.Objects(0).CodUF, c.want) << c.id;
+  }
+}
+
 }  // namespace
 }  // namespace quinvo::dfe
