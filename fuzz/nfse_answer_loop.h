@@ -13,6 +13,28 @@
 
 namespace quinvo::nfse::fuzzing {
 
+// The protected steps a harness drives: a provider's answer steps and its
+// web service's clean-up of an answer.
+template <class P>
+class TProvedorFuzz : public P {
+ public:
+  using P::P;
+  using P::TratarRetorno;
+};
+template <class W>
+class TWebserviceFuzz : public W {
+ public:
+  using W::W;
+  std::string Limpar(const std::string& s) { return this->TratarXmlRetornado(s); }
+};
+
+// The clean-up of web service W (of the sending operation) applied to s.
+template <class W>
+std::string LimparCom(IFiscNFSeX& o, const std::string& s) {
+  TWebserviceFuzz<W> w(o, tmRecepcionar, "https://a.invalid");
+  return w.Limpar(s);
+}
+
 // False when the component's provider is none of the generic base's.
 template <class Limpar, class Tratar>
 bool LerComoRespostas(TFiscNFSeX& c, const std::string& entrada, std::span<const TServicoNFSe> servicos,

@@ -43,19 +43,8 @@ namespace {
 
 using namespace quinvo::nfse;
 
-// The protected steps a harness drives.
-template <class P>
-class TProvedorFuzz : public P {
- public:
-  using P::P;
-  using P::TratarRetorno;
-};
-template <class W>
-class TWebserviceFuzz : public W {
- public:
-  using W::W;
-  std::string Limpar(const std::string& s) { return this->TratarXmlRetornado(s); }
-};
+using fuzzing::LimparCom;
+using fuzzing::TProvedorFuzz;
 
 struct TCaso {
   const char* classe;
@@ -64,11 +53,6 @@ struct TCaso {
   std::string (*limpar)(IFiscNFSeX&, const std::string&);
 };
 
-template <class W>
-std::string LimparCom(IFiscNFSeX& o, const std::string& s) {
-  TWebserviceFuzz<W> w(o, tmRecepcionar, "https://a.invalid");
-  return w.Limpar(s);
-}
 
 const TCaso kCasos[] = {
     {"TFiscNFSeProviderGiap", "Giap", "1.00", &LimparCom<TFiscNFSeXWebserviceGiap>},

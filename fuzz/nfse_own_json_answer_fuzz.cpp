@@ -28,18 +28,8 @@ namespace {
 
 using namespace quinvo::nfse;
 
-template <class P>
-class TProvedorFuzz : public P {
- public:
-  using P::P;
-  void Tratar(TServicoNFSe s, TNFSeWebserviceResponse& r) { this->TratarRetorno(s, r); }
-};
-template <class W>
-class TWebserviceFuzz : public W {
- public:
-  using W::W;
-  std::string Limpar(const std::string& s) { return this->TratarXmlRetornado(s); }
-};
+using fuzzing::LimparCom;
+using fuzzing::TProvedorFuzz;
 
 struct TCaso {
   const char* classe;
@@ -48,14 +38,9 @@ struct TCaso {
   void (*tratar)(IFiscNFSeXProvider*, TServicoNFSe, TNFSeWebserviceResponse&);
 };
 
-template <class W>
-std::string LimparCom(IFiscNFSeX& o, const std::string& s) {
-  TWebserviceFuzz<W> w(o, tmRecepcionar, "https://a.invalid");
-  return w.Limpar(s);
-}
 template <class P>
 void TratarCom(IFiscNFSeXProvider* p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  if (auto* f = dynamic_cast<TProvedorFuzz<P>*>(p)) f->Tratar(s, r);
+  if (auto* f = dynamic_cast<TProvedorFuzz<P>*>(p)) f->TratarRetorno(s, r);
 }
 
 #define QV_CASO(P, W, nome, provedor) \
