@@ -124,6 +124,16 @@ void ExigirTls(const std::string& url, IFiscNFSeX& owner);
 // carries a credential of the issuer.
 void GravarRpsMascarados(IFiscNFSeX& owner, const std::string& segredo);
 
+// Rows of texts read into a note: the element and the member it sets (a
+// QUINVO_MEMBRO accessor); each member takes the element's text (empty
+// without the element).
+struct TTextoNota {
+  const char* tag;
+  std::string& (*membro)(TNFSe&);
+};
+#define QUINVO_TEXTO(campo) [](::quinvo::nfse::TNFSe& d) -> std::string& { return d.campo; }
+void LerTextosNota(const dfe::TFiscXmlNode* n, std::span<const TTextoNota> campos, TNFSe& nota);
+
 namespace provedores {
 // A provider of a class of the own-layout group, configured; null for
 // another class.
