@@ -133,6 +133,12 @@ struct TTextoNota {
 };
 #define QUINVO_TEXTO(campo) [](::quinvo::nfse::TNFSe& d) -> std::string& { return d.campo; }
 void LerTextosNota(const dfe::TFiscXmlNode* n, std::span<const TTextoNota> campos, TNFSe& nota);
+// The same for amounts (a QUINVO_NUMERO accessor).
+struct TNumeroNota {
+  const char* tag;
+  double& (*membro)(TNFSe&);
+};
+#define QUINVO_NUMERO(campo) [](::quinvo::nfse::TNFSe& d) -> double& { return d.campo; }
 
 namespace provedores {
 // A provider of a class of the own-layout group, configured; null for
