@@ -63,35 +63,15 @@ std::pair<std::string, std::string> Pessoa(const TDadosdaPessoa& d) {
 struct TCtx : TLinhaCtx {
   const void* item = nullptr;
 };
-// A row of the record: a field, or (with rows of its own) a group element;
-// written only when `se` holds.
-struct TLinhaConam {
-  TCampo campo;
-  bool (*se)(const TCtx&) = nullptr;
-  std::span<const TLinhaConam> grupo = {};
-};
-constexpr TCampo Grupo(const char* tag) { return Linha(tcStr, tag, 0, 0, 0, nullptr); }
-
-void Escrever(TNFSeWClass& w, TFiscXmlNode* pai, std::span<const TLinhaConam> linhas, const TCtx& c) {
-  for (const TLinhaConam& l : linhas) {
-    if (l.se && !l.se(c)) continue;
-    if (l.grupo.empty()) {
-      EscreverLinhas(w, pai, {&l.campo, 1}, c);
-      continue;
-    }
-    auto g = w.CreateElement(l.campo.tag);
-    Escrever(w, g.get(), l.grupo, c);
-    pai->AppendChild(std::move(g));
-  }
-}
+using TLinhaConam = TLinhaSe;
 
 #define QV QUINVO_LINHA
 #define VAL(campo) QV(c.n.Servico.Valores.campo)
 #define TOM(campo) QV(c.n.Tomador.campo)
-#define SE(expr) [](const TCtx& c) { return bool(expr); }
+#define SE(expr) [](const TLinhaCtx& b) { const TCtx& c = static_cast<const TCtx&>(b); return bool(expr); }
 // A value of the record's entry i (of type T).
 #define QI(T, expr) [](const void* g) -> TFiscVariant { const TCtx& c = static_cast<const TCtx&>(*static_cast<const TLinhaCtx*>(g)); const T& i = *static_cast<const T*>(c.item); (void)i; return TFiscVariant(expr); }
-#define SEI(T, expr) [](const TCtx& c) { const T& i = *static_cast<const T*>(c.item); return bool(expr); }
+#define SEI(T, expr) [](const TLinhaCtx& b) { const TCtx& c = static_cast<const TCtx&>(b); const T& i = *static_cast<const T*>(c.item); return bool(expr); }
 // The place of service, written only when it is the issuer's address.
 #define LOC(tag, min, max, campo) {Linha(tcStr, tag, min, max, 1, QV(c.n.Servico.Endereco.campo)), SE(c.n.LogradouLocalPrestacaoServico == llpPrestador)}
 
@@ -209,8 +189,8 @@ const TLinhaConam kReg40Item[] = {
     {Linha(tcStr, "SiglaCpoAdc", 1, 6, 1, QI(TAdicional, std::string(i.sigla)))},
     {Linha(tcStr, "ConteudoCpoAdc", 1, 5, 1, QI(TAdicional, i.conteudo(c.n)))},
 };
-const TLinhaConam kItem30[] = {{Grupo("Reg30Item"), nullptr, kReg30Item}};
-const TLinhaConam kItem40[] = {{Grupo("Reg40Item"), nullptr, kReg40Item}};
+const TLinhaConam kItem30[] = {{LinhaGrupo("Reg30Item"), nullptr, kReg30Item}};
+const TLinhaConam kItem40[] = {{LinhaGrupo("Reg40Item"), nullptr, kReg40Item}};
 
 bool Presente(const TTributo& t, const TNFSe& n) { return n.Servico.Valores.*t.aliquota > 0; }
 bool Presente(const TAdicional& a, const TNFSe& n) { return a.se(n); }
@@ -221,7 +201,7 @@ int Repetido(TNFSeWClass& w, TFiscXmlNode* pai, const char* tag, const E (&entra
   auto g = w.CreateElement(tag);
   int q = 0;
   for (const E& e : entradas)
-    if (Presente(e, c.n)) c.item = &e, Escrever(w, g.get(), item, c), ++q;
+    if (Presente(e, c.n)) c.item = &e, EscreverLinhasSe(w, g.get(), item, c), ++q;
   if (q > 0) pai->AppendChild(std::move(g));
   return q;
 }
@@ -263,16 +243,17 @@ const TLinhaConam kObra[] = {
     {Linha(tcStr, "ObraCEICNO", 1, 30, 1, QV(c.n.ConstrucaoCivil.nCei))},
 };
 const TLinhaConam kBensImov[] = {{Linha(tcStr, "BensImobCIB", 1, 1, 1, QV(c.n.IBSCBS.imovel.cCIB))}};
-#define ITEM50(tipo, grupo, linhas) \
-  const TLinhaConam kItem##tipo[] = {{Linha(tcInt, "TipoEnd", 1, 1, 1, QV(tipo))}, {Grupo(grupo), nullptr, linhas}, {Grupo("Endereco"), nullptr, kEndereco}};
-ITEM50(1, "Destinatario", kDestinatario)
-ITEM50(2, "Obra", kObra)
-ITEM50(3, "BensImov", kBensImov)
-#undef ITEM50
+#define TIPO(tipo) {Linha(tcInt, "TipoEnd", 1, 1, 1, QV(tipo))}
+#define ENDERECO {LinhaGrupo("Endereco"), nullptr, kEndereco}
+const TLinhaConam kItem1[] = {TIPO(1), {LinhaGrupo("Destinatario"), nullptr, kDestinatario}, ENDERECO};
+const TLinhaConam kItem2[] = {TIPO(2), {LinhaGrupo("Obra"), nullptr, kObra}, ENDERECO};
+const TLinhaConam kItem3[] = {TIPO(3), {LinhaGrupo("BensImov"), nullptr, kBensImov}, ENDERECO};
+#undef ENDERECO
+#undef TIPO
 const TLinhaConam kReg50[] = {
-    {Grupo("Reg50Item"), SE(!c.n.IBSCBS.dest.xNome.empty()), kItem1},
-    {Grupo("Reg50Item"), SE(!c.n.ConstrucaoCivil.nCei.empty()), kItem2},
-    {Grupo("Reg50Item"), SE(!c.n.IBSCBS.imovel.cCIB.empty()), kItem3},
+    {LinhaGrupo("Reg50Item"), SE(!c.n.IBSCBS.dest.xNome.empty()), kItem1},
+    {LinhaGrupo("Reg50Item"), SE(!c.n.ConstrucaoCivil.nCei.empty()), kItem2},
+    {LinhaGrupo("Reg50Item"), SE(!c.n.IBSCBS.imovel.cCIB.empty()), kItem3},
 };
 #undef END
 #undef DEST
@@ -302,17 +283,17 @@ const TLinhaConam kReg60[] = {
     {Linha(tcStr, "IndOpeOne", 1, 1, 1, QV(SimNao(IBS(IndOpeOne) == tiSim)))},
     {Linha(tcStr, "IndCodOpe", 6, 6, 1, QV(IBS(cIndOp)))},
     {Linha(tcDe2, "VlReeRepRes", 1, 15, 0, QV(IBS(vlrReeRepRes)))},
-    {Grupo("gIBSCBS"), nullptr, kGIBSCBS},
-    {Grupo("gTribReg"), SE(IBS(valores.trib.gIBSCBS.gTribRegular.CSTReg) != cstNenhum), kGTribReg},
-    {Grupo("gDif"), SE(DIF(pDifUF) || DIF(pDifMun) || DIF(pDifCBS)), kGDif},
+    {LinhaGrupo("gIBSCBS"), nullptr, kGIBSCBS},
+    {LinhaGrupo("gTribReg"), SE(IBS(valores.trib.gIBSCBS.gTribRegular.CSTReg) != cstNenhum), kGTribReg},
+    {LinhaGrupo("gDif"), SE(DIF(pDifUF) || DIF(pDifMun) || DIF(pDifCBS)), kGDif},
 };
 #undef DIF
 #undef GI
 // The records after the federal taxes and the additional fields.
 const TLinhaConam kReg50e60[] = {
-    {Grupo("Reg50"), SE(!c.n.IBSCBS.dest.xNome.empty() || !c.n.ConstrucaoCivil.nCei.empty() || !IBS(imovel.cCIB).empty()),
+    {LinhaGrupo("Reg50"), SE(!c.n.IBSCBS.dest.xNome.empty() || !c.n.ConstrucaoCivil.nCei.empty() || !IBS(imovel.cCIB).empty()),
      kReg50},
-    {Grupo("Reg60_RTC"), nullptr, kReg60},
+    {LinhaGrupo("Reg60_RTC"), nullptr, kReg60},
 };
 #undef IBS
 #undef SEI
@@ -341,13 +322,13 @@ bool TNFSeW_Conam::GerarXml() {
   const TNFSe& n = NFSe;
   TCtx c{{n, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha}};
   auto raiz = CreateElement("Reg20Item");
-  Escrever(*this, raiz.get(), kReg20, c);
+  EscreverLinhasSe(*this, raiz.get(), kReg20, c);
   QtdReg30 = Repetido(*this, raiz.get(), "Reg30", kTributos, kItem30, c);
   for (const TTributo& t : kTributos)
     if (Presente(t, n)) ValReg30 += n.Servico.Valores.*t.valor;
   QtdReg40 = Repetido(*this, raiz.get(), "Reg40", kReg40, kItem40, c);
   for (const TLinhaConam& l : kReg50) QtdReg50 += l.se(c);
-  Escrever(*this, raiz.get(), kReg50e60, c);
+  EscreverLinhasSe(*this, raiz.get(), kReg50e60, c);
   Document().SetRoot(std::move(raiz));
   return true;
 }
@@ -356,27 +337,18 @@ bool TNFSeW_Conam::GerarXml() {
 
 namespace {
 
-TDateTime DataDe(const TFiscXmlNode* n, std::string_view nome) { return DataDMALida(Texto(n, nome)); }
-
-// A field of the vendor's records read into the note: a text (its
-// line-break mark as CR LF when asked) or a decimal.
-struct TLido {
-  const char* tag;
-  std::string& (*texto)(TNFSe& n);
-  double& (*decimal)(TNFSe& n) = nullptr;
-  bool quebra = false;
-};
-#define TXT(tag, campo) TLido{tag, [](TNFSe& n) -> std::string& { return n.campo; }}
-#define QBR(tag, campo) TLido{tag, [](TNFSe& n) -> std::string& { return n.campo; }, nullptr, true}
-#define DEC(tag, campo) TLido{tag, nullptr, [](TNFSe& n) -> double& { return n.campo; }}
-void Ler(const TFiscXmlNode* r, std::span<const TLido> campos, TNFSe& n, const std::string& quebra) {
-  for (const TLido& l : campos)
-    if (l.decimal) l.decimal(n) = DecimalLido(r, l.tag);
-    else l.texto(n) = l.quebra ? ComCRLF(Texto(r, l.tag), quebra) : Texto(r, l.tag);
-}
+#define TXT(tag, campo) TCampoLido{tag, [](TNFSe& n) -> std::string& { return n.campo; }}
+#define QBR(tag, campo) TCampoLido{tag, [](TNFSe& n) -> std::string& { return n.campo; }, nullptr, true}
+#define DEC(tag, campo) TCampoLido{tag, nullptr, [](TNFSe& n) -> double& { return n.campo; }}
+#define REGRA(tag, regra) TCampoLido{tag, nullptr, nullptr, false, [](TNFSe& n, const std::string& t) { regra; }}
 
 // A note returned by the vendor.
-const TLido kNfse[] = {
+const TCampoLido kNfse[] = {
+    REGRA("SitNf", if (t == "2") n.SituacaoNfse = snCancelado),
+    REGRA("DtEmiRps", if (!t.empty()) n.DataEmissaoRps = DataDMALida(t)),
+    REGRA("DtHrGerNf", n.dhRecebimento = texto::EhDataZero(DataDMALida(t)) ? dfe::NowLocal() : DataDMALida(t)),
+    REGRA("TipoTribPre", n.OptanteSimplesNacional = t == "SN" ? snSim : snNao),
+    REGRA("DtAdeSN", if (!t.empty() && t != "/  /") n.DataOptanteSimplesNacional = DataDMALida(t)),
     TXT("NumNf", Numero), TXT("SerNf", SeriePrestacao), TXT("MotivoCncNf", MotivoCancelamento),
     TXT("NumRps", IdentificacaoRps.Numero), TXT("SerRps", IdentificacaoRps.Serie), TXT("CodVernf", CodigoVerificacao),
     TXT("RazSocPre", Prestador.RazaoSocial), TXT("CpfCnpjPre", Prestador.IdentificacaoPrestador.CpfCnpj),
@@ -395,7 +367,13 @@ const TLido kNfse[] = {
     TXT("CepTom", Tomador.Endereco.CEP),
 };
 // An RPS record as the writer makes it.
-const TLido kRps[] = {
+const TCampoLido kRps[] = {
+    REGRA("TipoNFS", n.IdentificacaoRps.Tipo = t == "RPS" ? trRPS : trNone),
+    // The RPS's own date is its competence too.
+    REGRA("DtEmi", if (!t.empty()) n.DataEmissaoRps = n.Competencia = DataDMALida(t)),
+    REGRA("RetFonte", n.Servico.Valores.IssRetido = t == "NAO" ? stNormal : stRetencao),
+    REGRA("Email2", if (!t.empty()) n.email.New().emailCC = t),
+    REGRA("Email3", if (!t.empty()) n.email.New().emailCC = t),
     TXT("NumRps", IdentificacaoRps.Numero), TXT("SerRps", IdentificacaoRps.Serie), TXT("CodSrv", Servico.ItemListaServico),
     QBR("DiscrSrv", Servico.Discriminacao), DEC("VlNFS", Servico.Valores.ValorServicos),
     DEC("VlDed", Servico.Valores.ValorDeducoes), TXT("DiscrDed", Servico.Valores.JustificativaDeducao),
@@ -409,6 +387,7 @@ const TLido kRps[] = {
     TXT("SiglaUFTom", Tomador.Endereco.UF), TXT("CepTom", Tomador.Endereco.CEP), TXT("Telefone", Tomador.Contato.Telefone),
     TXT("Email1", Tomador.Contato.Email),
 };
+#undef REGRA
 #undef DEC
 #undef QBR
 #undef TXT
@@ -457,17 +436,11 @@ void TNFSeR_Conam::LerXmlNfse(const TFiscXmlNode* raiz) {
   const TFiscXmlNode* r = Filho(raiz, "Reg20Item");
   if (!r) r = Filho(raiz, "CompNfse");
   if (!r) return;
-  Ler(r, kNfse, n, FpQuebradeLinha);
-  if (Texto(r, "SitNf") == "2") n.SituacaoNfse = snCancelado;
+  LerCamposLidos(r, kNfse, n, FpQuebradeLinha);
   std::string dt = Texto(r, "DtEmi");
   if (dt.empty()) dt = Texto(r, "DtEmiNf");
   if (!dt.empty()) n.DataEmissao = n.Competencia = DataDMALida(dt);
-  if (!Texto(r, "DtEmiRps").empty()) n.DataEmissaoRps = DataDe(r, "DtEmiRps");
-  n.dhRecebimento = DataDe(r, "DtHrGerNf");
-  if (texto::EhDataZero(n.dhRecebimento)) n.dhRecebimento = dfe::NowLocal();
   n.InfID.ID = texto::SomenteNumeros(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie;
-  n.OptanteSimplesNacional = Texto(r, "TipoTribPre") == "SN" ? snSim : snNao;
-  if (const std::string a = Texto(r, "DtAdeSN"); !a.empty() && a != "/  /") n.DataOptanteSimplesNacional = DataDMALida(a);
   n.Servico.xItemListaServico = ObterDescricaoServico(n.Servico.ItemListaServico);
   // The withheld ISS comes out of the net value and the ISS due.
   const double ret = DecimalLido(r, "VlIssRet");
@@ -489,12 +462,8 @@ void TNFSeR_Conam::LerXmlRps(const TFiscXmlNode* raiz) {
   TNFSe& n = NFSe;
   const TFiscXmlNode* r = Filho(raiz, "Reg20Item");
   if (!r) r = raiz;  // the record is the document's root itself
-  Ler(r, kRps, n, FpQuebradeLinha);
-  n.IdentificacaoRps.Tipo = Texto(r, "TipoNFS") == "RPS" ? trRPS : trNone;
-  // The RPS's own date is its competence too.
-  if (!Texto(r, "DtEmi").empty()) n.DataEmissaoRps = n.Competencia = DataDe(r, "DtEmi");
+  LerCamposLidos(r, kRps, n, FpQuebradeLinha);
   auto& v = n.Servico.Valores;
-  v.IssRetido = Texto(r, "RetFonte") == "NAO" ? stNormal : stRetencao;
   // The place of service: present only when it is the issuer's address. It
   // goes to the issuer's address and back to the service's (the writer's
   // source); a record without it stays at the taker's.
@@ -504,8 +473,6 @@ void TNFSeR_Conam::LerXmlRps(const TFiscXmlNode* raiz) {
     n.LogradouLocalPrestacaoServico =
         n.Prestador.Endereco.Endereco != n.Tomador.Endereco.Endereco ? llpPrestador : llpTomador;
   }
-  for (const char* e : {"Email2", "Email3"})
-    if (const std::string x = Texto(r, e); !x.empty()) n.email.New().emailCC = x;
   v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
   LerReg30(r);
 }
@@ -710,33 +677,7 @@ const TSituacao kSituacoes[] = {{"1", sLoteNaoProcessado, true, "Aguardando Proc
                                 {"4", sLoteNaoProcessado, false, "Lote Processado com Aviso"},
                                 {"5", sLoteProcessadoSucesso, true, "Lote Processado com Sucesso"}};
 
-// An element of a request: "<tag>" + the value, escaped, + "</tag>".
-template <class T>
-struct TElemento {
-  const char* tag;
-  std::string (*valor)(const T& x);
-};
-template <class T>
-std::string Elementos(std::span<const TElemento<T>> elementos, const T& x) {
-  std::string s;
-  for (const TElemento<T>& e : elementos) s += "<" + std::string(e.tag) + ">" + texto::EscaparXml(e.valor(x)) + "</" + e.tag + ">";
-  return s;
-}
-std::string Tag(const std::string& tag, const std::string& conteudo) { return "<" + tag + ">" + conteudo + "</" + tag + ">"; }
-// A check of a request: the error when `falta` holds.
-template <class T>
-struct TExigencia {
-  const char* codigo;
-  const char* texto;
-  bool (*falta)(const T& x);
-};
-template <class T>
-bool Conferir(TNFSeWebserviceResponse& r, std::span<const TExigencia<T>> exigencias, const T& x) {
-  for (const TExigencia<T>& e : exigencias)
-    if (e.falta(x)) return r.AdicionarErro(e.codigo, e.texto), false;
-  return true;
-}
-#define EL(T, tag, expr) TElemento<T>{tag, [](const T& x) { return std::string(expr); }}
+#define EL(T, tag, expr) TElementoMsg<T>{tag, [](const T& x) { return std::string(expr); }}
 #define EX(T, codigo, texto, expr) TExigencia<T>{codigo, texto, [](const T& x) { return bool(expr); }}
 
 // The head of the batch and its trailer, from the batch's sums.
@@ -750,11 +691,11 @@ const std::pair<double TLote::*, double TValores::*> kSomas[] = {
     {&TLote::servicos, &TValores::ValorServicos}, {&TLote::iss, &TValores::ValorIss},
     {&TLote::ded, &TValores::ValorDeducoes}, {&TLote::retido, &TValores::ValorIssRetido},
 };
-const TElemento<TLote> kCabecalho[] = {
+const TElementoMsg<TLote> kCabecalho[] = {
     EL(TLote, "Ano", texto::FormatarDataHora(x.ini, "yyyy")), EL(TLote, "Mes", texto::FormatarDataHora(x.ini, "mm")),
     EL(TLote, "CPFCNPJ", x.cnpj), EL(TLote, "DTIni", Data(x.ini)), EL(TLote, "DTFin", Data(x.fim)),
 };
-const TElemento<TLote> kReg90[] = {
+const TElementoMsg<TLote> kReg90[] = {
     EL(TLote, "QtdRegNormal", std::to_string(x.notas)), EL(TLote, "ValorNFS", Valor(x.servicos)),
     EL(TLote, "ValorISS", Valor(x.iss)), EL(TLote, "ValorDed", Valor(x.ded)),
     EL(TLote, "ValorIssRetTom", Valor(x.retido)), EL(TLote, "QtdReg30", std::to_string(x.qtd30)),
@@ -763,7 +704,7 @@ const TElemento<TLote> kReg90[] = {
 };
 // The tax regime of the first note: the Simples Nacional's, else its kind
 // by the ISS requirement (none for a fixed ISS).
-const TElemento<TNFSe> kSimples[] = {
+const TElementoMsg<TNFSe> kSimples[] = {
     EL(TNFSe, "TipoTrib", "4"), EL(TNFSe, "DtAdeSN", Data(x.DataOptanteSimplesNacional)),
     EL(TNFSe, "AlqIssSN_IP", Valor(x.Servico.Valores.Aliquota)),
     EL(TNFSe, "RegApTribSN", RegimeApuracaoSNToStr(x.RegimeApuracaoSN)),
@@ -791,7 +732,7 @@ const TExigencia<TCanc> kExigeCancela[] = {
     EX(TCanc, "X113", "Valor da NFSe não informado.", x.ValorNFSe == 0),
     EX(TCanc, "X110", "Motivo do Cancelamento não informado.", x.MotCancelamento.empty()),
 };
-const TElemento<TCanc> kCancela[] = {
+const TElementoMsg<TCanc> kCancela[] = {
     EL(TCanc, "SerieNota", x.SerieNFSe), EL(TCanc, "NumeroNota", x.NumeroNFSe), EL(TCanc, "SerieRPS", x.SerieRps),
     EL(TCanc, "NumeroRps", std::to_string(x.NumeroRps)), EL(TCanc, "ValorNota", ValorPonto(x.ValorNFSe)),
     EL(TCanc, "MotivoCancelamento", x.MotCancelamento), EL(TCanc, "PodeCancelarGuia", "S"),
@@ -804,7 +745,7 @@ const TExigencia<TLink> kExigeLink[] = {
     EX(TLink, "X102", "Número do RPS/DPS não informado.", x.NumeroRps == 0),
     EX(TLink, "X103", "Série do Rps não informada.", x.SerieRps.empty()),
 };
-const TElemento<TLink> kLink[] = {
+const TElementoMsg<TLink> kLink[] = {
     EL(TLink, "Competencia_Mes", std::to_string(dfe::DecodeDateTime(x.Competencia).month)),
     EL(TLink, "Competencia_Ano", std::to_string(dfe::DecodeDateTime(x.Competencia).year)),
     EL(TLink, "RPS_Serie", x.SerieRps), EL(TLink, "RPS_Numero", std::to_string(x.NumeroRps)),
@@ -821,7 +762,8 @@ struct TRetorno {
   const char* situacao;
 };
 // A returned note's summary.
-const std::pair<std::string TNFSeResumoCollectionItem::*, std::string (*)(const TNFSe& f)> kResumo[] = {
+using TResumo = std::pair<std::string TNFSeResumoCollectionItem::*, std::string (*)(const TNFSe& f)>;
+const TResumo kResumo[] = {
     {&TNFSeResumoCollectionItem::NumeroNota, [](const TNFSe& f) { return f.Numero; }},
     {&TNFSeResumoCollectionItem::SerieNota, [](const TNFSe& f) { return f.SeriePrestacao; }},
     {&TNFSeResumoCollectionItem::NumeroRps, [](const TNFSe& f) { return f.IdentificacaoRps.Numero; }},
@@ -920,13 +862,13 @@ void TFiscNFSeProviderConam::PrepararEmitir(TNFSeEmiteResponse& r) {
   if (!Login(r, login)) return;
   const TNFSe& p = notas.Items(0).NFSe();
   const char* tipo = kTipoTrib[std::min<size_t>(p.Servico.ExigibilidadeISS, 7)];
-  const std::string regime = p.OptanteSimplesNacional == snSim ? Elementos<TNFSe>(kSimples, p)
-                             : *tipo                           ? Tag("TipoTrib", tipo)
+  const std::string regime = p.OptanteSimplesNacional == snSim ? ElementosMsg<TNFSe>(kSimples, p)
+                             : *tipo                           ? TagMsg("TipoTrib", tipo)
                                                                : std::string();
-  r.ArquivoEnvio = Tag("Sdt_processarpsin", login + Tag("SDTRPS", Elementos<TLote>(kCabecalho, t) + regime +
+  r.ArquivoEnvio = TagMsg("Sdt_processarpsin", login + TagMsg("SDTRPS", ElementosMsg<TLote>(kCabecalho, t) + regime +
                                                                       "<Versao>4.00</Versao>" +
-                                                                      Tag("Reg20", texto::TrocarQuebraDeLinha(lista, "")) +
-                                                                      Tag("Reg90", Elementos<TLote>(kReg90, t))));
+                                                                      TagMsg("Reg20", texto::TrocarQuebraDeLinha(lista, "")) +
+                                                                      TagMsg("Reg90", ElementosMsg<TLote>(kReg90, t))));
 }
 
 void TFiscNFSeProviderConam::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
@@ -971,7 +913,7 @@ void TFiscNFSeProviderConam::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsRespons
 void TFiscNFSeProviderConam::PrepararProtocolo(TNFSeWebserviceResponse& r, const char* raiz) {
   if (r.Protocolo.empty()) return (void)r.AdicionarErro("X101", "Número do Protocolo não informado.");
   std::string login;
-  if (Login(r, login)) r.ArquivoEnvio = Tag(raiz, Tag("Protocolo", texto::EscaparXml(r.Protocolo)) + login);
+  if (Login(r, login)) r.ArquivoEnvio = TagMsg(raiz, TagMsg("Protocolo", texto::EscaparXml(r.Protocolo)) + login);
 }
 
 void TFiscNFSeProviderConam::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
@@ -999,7 +941,7 @@ void TFiscNFSeProviderConam::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsRe
 void TFiscNFSeProviderConam::PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) {
   std::string login;
   if (Conferir<TLink>(r, kExigeLink, r.InfConsultaLinkNFSe()) && Login(r, login, "<Versao>4.00</Versao>"))
-    r.ArquivoEnvio = Tag("SDT_IMPRESSAO_IN", login + Tag("Nota", Elementos<TLink>(kLink, r.InfConsultaLinkNFSe())));
+    r.ArquivoEnvio = TagMsg("SDT_IMPRESSAO_IN", login + TagMsg("Nota", ElementosMsg<TLink>(kLink, r.InfConsultaLinkNFSe())));
 }
 void TFiscNFSeProviderConam::TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
@@ -1020,7 +962,7 @@ void TFiscNFSeProviderConam::TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNFSe
 void TFiscNFSeProviderConam::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   std::string login;
   if (Conferir<TCanc>(r, kExigeCancela, r.InfCancelamento()) && Login(r, login))
-    r.ArquivoEnvio = Tag("Sdt_cancelanfe", login + Tag("Nota", Elementos<TCanc>(kCancela, r.InfCancelamento())));
+    r.ArquivoEnvio = TagMsg("Sdt_cancelanfe", login + TagMsg("Nota", ElementosMsg<TCanc>(kCancela, r.InfCancelamento())));
 }
 
 }  // namespace quinvo::nfse
