@@ -342,9 +342,23 @@ namespace {
 #define DEC(tag, campo) TCampoLido{tag, nullptr, [](TNFSe& n) -> double& { return n.campo; }}
 #define REGRA(tag, regra) TCampoLido{tag, nullptr, nullptr, false, [](TNFSe& n, const std::string& t) { regra; }}
 
+// The service values of an issued note from its own: the net value less the
+// withheld ISS.
+void ValoresDaNota(TNFSe& n) {
+  auto& vn = n.ValoresNfse;
+  auto& v = n.Servico.Valores;
+  if (v.ValorIssRetido > 0) vn.ValorLiquidoNfse -= v.ValorIssRetido;
+  v.ValorServicos = vn.ValorLiquidoNfse;
+  v.BaseCalculo = vn.BaseCalculo;
+  v.Aliquota = vn.Aliquota;
+}
+
 // A note returned by the vendor.
 const TCampoLido kNfse[] = {
     REGRA("SitNf", if (t == "2") n.SituacaoNfse = snCancelado),
+    // The note's date, else its issue date; the competence too.
+    REGRA("DtEmiNf", if (!t.empty()) n.DataEmissao = n.Competencia = DataDMALida(t)),
+    REGRA("DtEmi", if (!t.empty()) n.DataEmissao = n.Competencia = DataDMALida(t)),
     REGRA("DtEmiRps", if (!t.empty()) n.DataEmissaoRps = DataDMALida(t)),
     REGRA("DtHrGerNf", n.dhRecebimento = texto::EhDataZero(DataDMALida(t)) ? dfe::NowLocal() : DataDMALida(t)),
     REGRA("TipoTribPre", n.OptanteSimplesNacional = t == "SN" ? snSim : snNao),
@@ -358,6 +372,7 @@ const TCampoLido kNfse[] = {
     TXT("ComplEndPre", Prestador.Endereco.Complemento), TXT("MunPre", Prestador.Endereco.xMunicipio),
     TXT("CepPre", Prestador.Endereco.CEP), TXT("SiglaUFPre", Prestador.Endereco.UF),
     QBR("DiscrSrv", Servico.Discriminacao), TXT("CodSrv", Servico.ItemListaServico),
+    DEC("VlIssRet", Servico.Valores.ValorIssRetido), DEC("VlNFS", ValoresNfse.ValorLiquidoNfse),
     DEC("VlBasCalc", ValoresNfse.BaseCalculo), DEC("AlqIss", ValoresNfse.Aliquota), DEC("VlIss", ValoresNfse.ValorIss),
     DEC("VlDed", Servico.Valores.ValorDeducoes), TXT("DiscrDed", Servico.Valores.JustificativaDeducao),
     TXT("RazSocTom", Tomador.RazaoSocial), TXT("CpfCnpjTom", Tomador.IdentificacaoTomador.CpfCnpj),
@@ -433,26 +448,16 @@ void TNFSeR_Conam::LerReg30(const TFiscXmlNode* r) {
 void TNFSeR_Conam::LerXmlNfse(const TFiscXmlNode* raiz) {
   TNFSe& n = NFSe;
   n.SituacaoNfse = snNormal;
-  const TFiscXmlNode* r = Filho(raiz, "Reg20Item");
-  if (!r) r = Filho(raiz, "CompNfse");
+  const TFiscXmlNode* r = Filho(raiz, "Reg20Item") ? Filho(raiz, "Reg20Item") : Filho(raiz, "CompNfse");
   if (!r) return;
   LerCamposLidos(r, kNfse, n, FpQuebradeLinha);
-  std::string dt = Texto(r, "DtEmi");
-  if (dt.empty()) dt = Texto(r, "DtEmiNf");
-  if (!dt.empty()) n.DataEmissao = n.Competencia = DataDMALida(dt);
   n.InfID.ID = texto::SomenteNumeros(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie;
   n.Servico.xItemListaServico = ObterDescricaoServico(n.Servico.ItemListaServico);
-  // The withheld ISS comes out of the net value and the ISS due.
-  const double ret = DecimalLido(r, "VlIssRet");
-  auto& vn = n.ValoresNfse;
+  ValoresDaNota(n);
   auto& v = n.Servico.Valores;
-  vn.ValorLiquidoNfse = DecimalLido(r, "VlNFS") - (ret > 0 ? ret : 0);
-  v.ValorServicos = vn.ValorLiquidoNfse;
-  v.BaseCalculo = vn.BaseCalculo;
-  v.Aliquota = vn.Aliquota;
-  v.ValorIssRetido = ret;
-  v.IssRetido = ret > 0 ? stRetencao : stNormal;
-  v.ValorIss = ret > 0 ? 0 : vn.ValorIss;
+  // Withheld, the ISS is not due by the issuer.
+  v.IssRetido = v.ValorIssRetido > 0 ? stRetencao : stNormal;
+  v.ValorIss = v.ValorIssRetido > 0 ? 0 : n.ValoresNfse.ValorIss;
   v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
   LerReg30(r);
   LerCampoLink();
@@ -494,10 +499,24 @@ const k::TChave kIdNFSe[] = {
     k::ChaveDataHora<&TNFSe::dhRecebimento>("dhRecebimento"),
     k::Chave<&TNFSe::CodigoVerificacao>("CodigoVerificacao"),
 };
+// A date and time as the INI holds it (not a date: the zero date).
+TDateTime DataIni(const std::string& t) {
+  try {
+    return nfse::TextoParaDataHora(t);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+// A key read by a one-line rule over its text (t) into the note (n).
+#define REGRA(chave, regra) k::TChave{chave, k::tkTexto, "", false, nullptr, [](void* g, const std::string& t) { TNFSe& n = *static_cast<TNFSe*>(g); regra; }}
 const k::TChave kIdRps[] = {
     k::Chave<N(n.IdentificacaoRps.Numero)>("Numero", "0"),
     k::Chave<N(n.IdentificacaoRps.Serie)>("Serie", "0"),
+    REGRA("DataEmissao", if (!t.empty()) n.DataEmissao = DataIni(t)),
+    // The RPS's date is the note's when it has none of its own.
+    REGRA("DataEmissaoRps", n.DataEmissaoRps = t.empty() ? n.DataEmissao : DataIni(t)),
 };
+#undef REGRA
 const k::TChave kServico[] = {
     k::Chave<N(n.Servico.ItemListaServico)>("ItemListaServico"),
     k::ChaveQuebra<N(n.Servico.Discriminacao)>("Discriminacao"),
@@ -595,14 +614,8 @@ bool TNFSeR_Conam::LerIni() {
     if ((nfse || !s.nfse) && ini.SectionExists(s.nome)) k::LerChaves(ini, s.nome, s.chaves, &n, &ctx);
   // The rules between the sections: each reads only what the sections
   // before it set.
-  if (ini.SectionExists("IdentificacaoRps")) {
-    if (!ini.ReadString("IdentificacaoRps", "DataEmissao", "").empty())
-      n.DataEmissao = IniDataHora(ini, "IdentificacaoRps", "DataEmissao");
-    n.DataEmissaoRps = ini.ReadString("IdentificacaoRps", "DataEmissaoRps", "").empty()
-                           ? n.DataEmissao
-                           : IniDataHora(ini, "IdentificacaoRps", "DataEmissaoRps");
-    if (nfse) n.InfID.ID = texto::SomenteNumeros(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie;
-  }
+  if (nfse && ini.SectionExists("IdentificacaoRps"))
+    n.InfID.ID = texto::SomenteNumeros(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie;
   if (const std::string& m = n.Servico.Endereco.CodigoMunicipio;
       n.Servico.Endereco.xMunicipio.empty() && texto::SomenteDigitos(m) && !m.empty() && m.size() < 10) {
     std::string uf;
@@ -619,12 +632,8 @@ bool TNFSeR_Conam::LerIni() {
     n.email.New().emailCC = e;
   }
   if (nfse && ini.SectionExists("ValoresNFSe")) {
-    auto& vn = n.ValoresNfse;
-    for (const auto& [chave, campo] : kValoresNfse) vn.*campo = IniDecimal(ini, "ValoresNFSe", chave);
-    if (v.ValorIssRetido > 0) vn.ValorLiquidoNfse -= v.ValorIssRetido;
-    v.ValorServicos = vn.ValorLiquidoNfse;
-    v.BaseCalculo = vn.BaseCalculo;
-    v.Aliquota = vn.Aliquota;
+    for (const auto& [chave, campo] : kValoresNfse) n.ValoresNfse.*campo = IniDecimal(ini, "ValoresNFSe", chave);
+    ValoresDaNota(n);
   }
   if (nfse) {
     v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
@@ -715,9 +724,7 @@ constexpr const char* kTipoTrib[] = {"1", "2", "2", "5", "2", "3", "3", ""};
 
 // "#.00": no leading zero below one, a "." before the cents.
 std::string ValorPonto(double v) {
-  char b[40];
-  std::snprintf(b, sizeof b, "%.2f", v);
-  std::string s = b;
+  std::string s = texto::Substituir(Valor(v), ",", ".");
   if (s.rfind("0.", 0) == 0) s.erase(0, 1);
   else if (s.rfind("-0.", 0) == 0) s.erase(1, 1);
   return s;
@@ -879,13 +886,10 @@ void TFiscNFSeProviderConam::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWe
     if (m->NodeType() != dfe::ntElement || m->LocalName() != item) continue;
     const std::string id = Texto(m, "Id");
     if (id == "OK" || id == "EXITO") continue;
-    if (id == "Arquivo Aceito") {
-      auto& a = r.Alertas().New();
-      a.Codigo = id;
-      a.Descricao = Texto(m, "Description");
-    } else {
-      r.AdicionarErro(id, Texto(m, "Description"));
-    }
+    // "Arquivo Aceito" is the one notice among the errors.
+    auto& e = id == "Arquivo Aceito" ? r.Alertas().New() : r.Erros().New();
+    e.Codigo = id;
+    e.Descricao = Texto(m, "Description");
   }
 }
 
