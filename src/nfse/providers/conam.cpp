@@ -63,7 +63,6 @@ std::pair<std::string, std::string> Pessoa(const TDadosdaPessoa& d) {
 struct TCtx : TLinhaCtx {
   const void* item = nullptr;
 };
-using TLinhaConam = TLinhaSe;
 
 #define QV QUINVO_LINHA
 #define VAL(campo) QV(c.n.Servico.Valores.campo)
@@ -75,7 +74,7 @@ using TLinhaConam = TLinhaSe;
 // The place of service, written only when it is the issuer's address.
 #define LOC(tag, min, max, campo) {Linha(tcStr, tag, min, max, 1, QV(c.n.Servico.Endereco.campo)), SE(c.n.LogradouLocalPrestacaoServico == llpPrestador)}
 
-const TLinhaConam kReg20[] = {
+const TLinhaSe kReg20[] = {
     {Linha(tcStr, "TipoNFS", 1, 3, 1, QV(std::string(c.n.IdentificacaoRps.Tipo == trRPS ? "RPS" : "RPC")))},
     {Linha(tcStr, "NumRps", 1, 9, 1, QV(c.n.IdentificacaoRps.Numero))},
     {Linha(tcStr, "SerRps", 1, 3, 1,
@@ -143,7 +142,7 @@ const TTributo kTributos[] = {
     {"IR", &TValores::AliquotaIr, &TValores::ValorIr, &TtribFed::vBCPIRRF, false},
 };
 #define TF(campo) (c.n.Servico.Valores.tribFed.campo)
-const TLinhaConam kReg30Item[] = {
+const TLinhaSe kReg30Item[] = {
     {Linha(tcStr, "TributoSigla", 1, 6, 1, QI(TTributo, std::string(i.sigla)))},
     {Linha(tcStr, "TributoCST", 1, 2, 1, QI(TTributo, CSTToStr(TF(CST)))), SEI(TTributo, i.pisCofins)},
     // Every "not withheld" code (the model's default among them) is "NAO".
@@ -185,19 +184,19 @@ const TAdicional kReg40[] = {
 };
 #undef LOCEXT
 #undef TOMEXT
-const TLinhaConam kReg40Item[] = {
+const TLinhaSe kReg40Item[] = {
     {Linha(tcStr, "SiglaCpoAdc", 1, 6, 1, QI(TAdicional, std::string(i.sigla)))},
     {Linha(tcStr, "ConteudoCpoAdc", 1, 5, 1, QI(TAdicional, i.conteudo(c.n)))},
 };
-const TLinhaConam kItem30[] = {{LinhaGrupo("Reg30Item"), nullptr, kReg30Item}};
-const TLinhaConam kItem40[] = {{LinhaGrupo("Reg40Item"), nullptr, kReg40Item}};
+const TLinhaSe kItem30[] = {{LinhaGrupo("Reg30Item"), nullptr, kReg30Item}};
+const TLinhaSe kItem40[] = {{LinhaGrupo("Reg40Item"), nullptr, kReg40Item}};
 
 bool Presente(const TTributo& t, const TNFSe& n) { return n.Servico.Valores.*t.aliquota > 0; }
 bool Presente(const TAdicional& a, const TNFSe& n) { return a.se(n); }
 // The group tag, one item per present entry, appended when it holds any;
 // the number of items.
 template <class E, size_t N>
-int Repetido(TNFSeWClass& w, TFiscXmlNode* pai, const char* tag, const E (&entradas)[N], std::span<const TLinhaConam> item, TCtx& c) {
+int Repetido(TNFSeWClass& w, TFiscXmlNode* pai, const char* tag, const E (&entradas)[N], std::span<const TLinhaSe> item, TCtx& c) {
   auto g = w.CreateElement(tag);
   int q = 0;
   for (const E& e : entradas)
@@ -212,7 +211,7 @@ int Repetido(TNFSeWClass& w, TFiscXmlNode* pai, const char* tag, const E (&entra
 #define END(expr) QV(c.n.IBSCBS.dest.ender.expr)
 #define NACIONAL SE(!c.n.IBSCBS.dest.ender.endNac.CEP.empty())
 #define EXTERIOR SE(c.n.IBSCBS.dest.ender.endNac.CEP.empty())
-const TLinhaConam kEndereco[] = {
+const TLinhaSe kEndereco[] = {
     {Linha(tcStr, "EndCEP", 8, 8, 1, END(endNac.CEP)), NACIONAL},
     {Linha(tcStr, "EndExtPais", 2, 2, 1, QV(CodigoPaisToSiglaISO(c.n.IBSCBS.dest.ender.endExt.cPais))), EXTERIOR},
     {Linha(tcStr, "EndExtCodPost", 1, 11, 1, END(endExt.cEndPost)), EXTERIOR},
@@ -225,7 +224,7 @@ const TLinhaConam kEndereco[] = {
 };
 #undef EXTERIOR
 #undef NACIONAL
-const TLinhaConam kDestinatario[] = {
+const TLinhaSe kDestinatario[] = {
     {Linha(tcStr, "DestTipPes", 1, 1, 1, QV(Pessoa(c.n.IBSCBS.dest).first))},
     {Linha(tcStr, "DestNIF", 1, 40, 1, DEST(NIF)), SE(Pessoa(c.n.IBSCBS.dest).first == "E")},
     {Linha(tcStr, "DestCpfCnpj", 0, 14, 1, QV(Pessoa(c.n.IBSCBS.dest).second)),
@@ -236,21 +235,21 @@ const TLinhaConam kDestinatario[] = {
 };
 // The layout's place element comes twice: a one-letter code, then the place
 // in up to 20 characters, both from the work's place.
-const TLinhaConam kObra[] = {
+const TLinhaSe kObra[] = {
     {Linha(tcStr, "ObraIdLocal", 1, 1, 1, QV(c.n.ConstrucaoCivil.LocalConstrucao))},
     {Linha(tcStr, "ObraDtInicio", 10, 10, 1, QV(Data(c.n.ConstrucaoCivil.DataInicio)))},
     {Linha(tcStr, "ObraIdLocal", 1, 20, 1, QV(c.n.ConstrucaoCivil.LocalConstrucao))},
     {Linha(tcStr, "ObraCEICNO", 1, 30, 1, QV(c.n.ConstrucaoCivil.nCei))},
 };
-const TLinhaConam kBensImov[] = {{Linha(tcStr, "BensImobCIB", 1, 1, 1, QV(c.n.IBSCBS.imovel.cCIB))}};
+const TLinhaSe kBensImov[] = {{Linha(tcStr, "BensImobCIB", 1, 1, 1, QV(c.n.IBSCBS.imovel.cCIB))}};
 #define TIPO(tipo) {Linha(tcInt, "TipoEnd", 1, 1, 1, QV(tipo))}
 #define ENDERECO {LinhaGrupo("Endereco"), nullptr, kEndereco}
-const TLinhaConam kItem1[] = {TIPO(1), {LinhaGrupo("Destinatario"), nullptr, kDestinatario}, ENDERECO};
-const TLinhaConam kItem2[] = {TIPO(2), {LinhaGrupo("Obra"), nullptr, kObra}, ENDERECO};
-const TLinhaConam kItem3[] = {TIPO(3), {LinhaGrupo("BensImov"), nullptr, kBensImov}, ENDERECO};
+const TLinhaSe kItem1[] = {TIPO(1), {LinhaGrupo("Destinatario"), nullptr, kDestinatario}, ENDERECO};
+const TLinhaSe kItem2[] = {TIPO(2), {LinhaGrupo("Obra"), nullptr, kObra}, ENDERECO};
+const TLinhaSe kItem3[] = {TIPO(3), {LinhaGrupo("BensImov"), nullptr, kBensImov}, ENDERECO};
 #undef ENDERECO
 #undef TIPO
-const TLinhaConam kReg50[] = {
+const TLinhaSe kReg50[] = {
     {LinhaGrupo("Reg50Item"), SE(!c.n.IBSCBS.dest.xNome.empty()), kItem1},
     {LinhaGrupo("Reg50Item"), SE(!c.n.ConstrucaoCivil.nCei.empty()), kItem2},
     {LinhaGrupo("Reg50Item"), SE(!c.n.IBSCBS.imovel.cCIB.empty()), kItem3},
@@ -261,22 +260,22 @@ const TLinhaConam kReg50[] = {
 // The tax-reform data.
 #define GI(expr) QV(c.n.IBSCBS.valores.trib.gIBSCBS.expr)
 #define IBS(expr) (c.n.IBSCBS.expr)
-const TLinhaConam kGIBSCBS[] = {
+const TLinhaSe kGIBSCBS[] = {
     {Linha(tcStr, "CST", 3, 3, 1, QV(CSTIBSCBSToStr(IBS(valores.trib.gIBSCBS.CST))))},
     {Linha(tcStr, "CClassTrib", 6, 6, 1, GI(cClassTrib))},
     {Linha(tcStr, "CCodCredPres", 2, 2, 0, QV(cCredPresToStr(IBS(valores.trib.gIBSCBS.cCredPres))))},
 };
-const TLinhaConam kGTribReg[] = {
+const TLinhaSe kGTribReg[] = {
     {Linha(tcStr, "CST", 3, 3, 1, QV(CSTIBSCBSToStr(IBS(valores.trib.gIBSCBS.gTribRegular.CSTReg))))},
     {Linha(tcStr, "CClassTrib", 6, 6, 1, GI(gTribRegular.cClassTribReg))},
 };
-const TLinhaConam kGDif[] = {
+const TLinhaSe kGDif[] = {
     {Linha(tcDe2, "PDifUF", 1, 15, 1, GI(gDif.pDifUF))},
     {Linha(tcDe2, "PDifMun", 1, 15, 1, GI(gDif.pDifMun))},
     {Linha(tcDe2, "PDifCBS", 1, 15, 1, GI(gDif.pDifCBS))},
 };
 #define DIF(campo) IBS(valores.trib.gIBSCBS.gDif.campo) != 0
-const TLinhaConam kReg60[] = {
+const TLinhaSe kReg60[] = {
     {Linha(tcStr, "Finalidade", 1, 1, 1, QV(finNFSeToStr(IBS(finNFSe))))},
     {Linha(tcStr, "IndConsFin", 1, 1, 1, QV(SimNao(IBS(indFinal) == ifSim)))},
     {Linha(tcStr, "IndDest", 1, 1, 1, QV(SimNao(IBS(indDest) == idTomadorAdquirenteDestinatarioIguais)))},
@@ -290,7 +289,7 @@ const TLinhaConam kReg60[] = {
 #undef DIF
 #undef GI
 // The records after the federal taxes and the additional fields.
-const TLinhaConam kReg50e60[] = {
+const TLinhaSe kReg50e60[] = {
     {LinhaGrupo("Reg50"), SE(!c.n.IBSCBS.dest.xNome.empty() || !c.n.ConstrucaoCivil.nCei.empty() || !IBS(imovel.cCIB).empty()),
      kReg50},
     {LinhaGrupo("Reg60_RTC"), nullptr, kReg60},
@@ -307,10 +306,7 @@ const TLinhaConam kReg50e60[] = {
 // ---- writer ---------------------------------------------------------------------
 
 std::string TNFSeW_Conam::Municipio(const std::string& nome) {
-  std::string s = texto::Substituir(nome, "'", " ");
-  for (char& ch : s)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return s;
+  return texto::MaiusculasAscii(texto::Substituir(nome, "'", " "));
 }
 
 bool TNFSeW_Conam::GerarXml() {
@@ -327,7 +323,7 @@ bool TNFSeW_Conam::GerarXml() {
   for (const TTributo& t : kTributos)
     if (Presente(t, n)) ValReg30 += n.Servico.Valores.*t.valor;
   QtdReg40 = Repetido(*this, raiz.get(), "Reg40", kReg40, kItem40, c);
-  for (const TLinhaConam& l : kReg50) QtdReg50 += l.se(c);
+  for (const TLinhaSe& l : kReg50) QtdReg50 += l.se(c);
   EscreverLinhasSe(*this, raiz.get(), kReg50e60, c);
   Document().SetRoot(std::move(raiz));
   return true;
