@@ -271,4 +271,34 @@ IFiscNFSeXProviderPtr CriarProvedorProprio(std::string_view classe, IFiscNFSeX& 
 
 }  // namespace provedores
 
+// ---- Rows with a condition and groups of rows, the elements of text-built
+// requests, and the fields of a vendor's document read into the note.
+
+void EscreverLinhasSe(TNFSeWClass& w, dfe::TFiscXmlNode* pai, std::span<const TLinhaSe> linhas, const TLinhaCtx& c) {
+  for (const TLinhaSe& l : linhas) {
+    if (l.se && !l.se(c)) continue;
+    if (l.grupo.empty()) {
+      EscreverLinhas(w, pai, {&l.campo, 1}, c);
+      continue;
+    }
+    auto g = w.CreateElement(l.campo.tag);
+    EscreverLinhasSe(w, g.get(), l.grupo, c);
+    pai->AppendChild(std::move(g));
+  }
+}
+
+std::string TagMsg(const std::string& tag, const std::string& conteudo) {
+  return "<" + tag + ">" + conteudo + "</" + tag + ">";
+}
+std::string ElementoMsg(const char* tag, const std::string& valor) { return TagMsg(tag, texto::EscaparXml(valor)); }
+
+void LerCamposLidos(const dfe::TFiscXmlNode* r, std::span<const TCampoLido> campos, TNFSe& n,
+                    const std::string& quebra) {
+  for (const TCampoLido& l : campos) {
+    if (l.decimal) l.decimal(n) = DecimalLido(r, l.tag);
+    else if (l.regra) l.regra(n, Texto(r, l.tag));
+    else l.texto(n) = l.quebra ? ComCRLF(Texto(r, l.tag), quebra) : Texto(r, l.tag);
+  }
+}
+
 }  // namespace quinvo::nfse

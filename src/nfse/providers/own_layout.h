@@ -146,4 +146,66 @@ namespace provedores {
 IFiscNFSeXProviderPtr CriarProvedorProprio(std::string_view classe, IFiscNFSeX& owner);
 }  // namespace provedores
 
+// ---- Rows with a condition and groups of rows, the elements and checks of
+// text-built requests, and the fields of a vendor's document read into the
+// note: the pieces of the own layouts described as rows.
+
+// A row of a record: a field, or (with rows of its own) the group element
+// campo.tag holding them; written only when `se` holds for the context.
+struct TLinhaSe {
+  dfe::grupo::TCampo campo;
+  bool (*se)(const TLinhaCtx& c) = nullptr;
+  std::span<const TLinhaSe> grupo = {};
+};
+// The element tag of a group of rows.
+constexpr dfe::grupo::TCampo LinhaGrupo(const char* tag) { return Linha(dfe::tcStr, tag, 0, 0, 0, nullptr); }
+// The rows into pai, in table order (the fields as EscreverLinhas writes them).
+void EscreverLinhasSe(TNFSeWClass& w, dfe::TFiscXmlNode* pai, std::span<const TLinhaSe> linhas, const TLinhaCtx& c);
+
+// An element of a request built as text: "<tag>" + the value, XML-escaped,
+// + "</tag>".
+template <class T>
+struct TElementoMsg {
+  const char* tag;
+  std::string (*valor)(const T& x);
+};
+// "<tag>" + conteudo + "</tag>", the content as it is.
+std::string TagMsg(const std::string& tag, const std::string& conteudo);
+std::string ElementoMsg(const char* tag, const std::string& valor);
+template <class T>
+std::string ElementosMsg(std::span<const TElementoMsg<T>> elementos, const T& x) {
+  std::string s;
+  for (const TElementoMsg<T>& e : elementos) s += ElementoMsg(e.tag, e.valor(x));
+  return s;
+}
+// A check of a request: the error codigo, texto when `falta` holds for x.
+template <class T>
+struct TExigencia {
+  const char* codigo;
+  const char* texto;
+  bool (*falta)(const T& x);
+};
+// The first failing check's error into r; true when none failed.
+template <class T>
+bool Conferir(TNFSeWebserviceResponse& r, std::span<const TExigencia<T>> exigencias, const T& x) {
+  for (const TExigencia<T>& e : exigencias)
+    if (e.falta(x)) return r.AdicionarErro(e.codigo, e.texto), false;
+  return true;
+}
+
+// A field of a vendor's document read into the note: a text (the
+// provider's line-break mark as CR LF when asked), a decimal (DecimalLido),
+// or a rule over the element's text.
+struct TCampoLido {
+  const char* tag;
+  std::string& (*texto)(TNFSe& n) = nullptr;
+  double& (*decimal)(TNFSe& n) = nullptr;
+  bool quebra = false;
+  void (*regra)(TNFSe& n, const std::string& texto) = nullptr;
+};
+// Each field from the children of r, in table order (a missing element
+// reads as "" or 0).
+void LerCamposLidos(const dfe::TFiscXmlNode* r, std::span<const TCampoLido> campos, TNFSe& n,
+                    const std::string& quebra);
+
 }  // namespace quinvo::nfse
