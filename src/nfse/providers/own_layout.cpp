@@ -267,4 +267,9 @@ IFiscNFSeXProviderPtr CriarProvedorProprio(std::string_view classe, IFiscNFSeX& 
 
 }  // namespace provedores
 
+// The read rows of an own layout, in table order.
+void LerLidos(TNFSe& n, const dfe::TFiscXmlNode* r, std::span<const TLido> lidos) {
+  for (const TLido& l : lidos) l.ler(n, r, l.tag);
+}
+
 }  // namespace quinvo::nfse

@@ -130,4 +130,18 @@ namespace provedores {
 IFiscNFSeXProviderPtr CriarProvedorProprio(std::string_view classe, IFiscNFSeX& owner);
 }  // namespace provedores
 
+// Read rows of an own layout: a member of the note set from the child tag
+// of the element by a one-line expression (QUINVO_LIDO: the element is r,
+// the tag t), read in table order.
+struct TLido {
+  const char* tag;
+  void (*ler)(TNFSe& n, const dfe::TFiscXmlNode* r, const char* t);
+};
+#define QUINVO_LIDO(membro, expr)                                                  \
+  [](::quinvo::nfse::TNFSe& n, const ::quinvo::dfe::TFiscXmlNode* r, const char* t) { \
+    (void)r, (void)t;                                                              \
+    n.membro = expr;                                                               \
+  }
+void LerLidos(TNFSe& n, const dfe::TFiscXmlNode* r, std::span<const TLido> lidos);
+
 }  // namespace quinvo::nfse
