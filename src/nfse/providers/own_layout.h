@@ -144,4 +144,13 @@ struct TLido {
   }
 void LerLidos(TNFSe& n, const dfe::TFiscXmlNode* r, std::span<const TLido> lidos);
 
+// A member of a family of providers built from rows: the leader P over the
+// row of class Nome (P::Membro gives it), for code that names a member's
+// class (the factory rows, the harnesses).
+template <class P, const char* Nome>
+class TProvedorMembro : public P {
+ public:
+  explicit TProvedorMembro(IFiscNFSeX& o) : P(o, P::Membro(Nome)) {}
+};
+
 }  // namespace quinvo::nfse

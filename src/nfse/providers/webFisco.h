@@ -83,6 +83,8 @@ class TFiscNFSeProviderWebFisco : public TOwnLayoutProvider {
   explicit TFiscNFSeProviderWebFisco(IFiscNFSeX& o, const TMembroWebFisco& m = MembroWebFisco({}))
       : TOwnLayoutProvider(o), FMembro(m) {}
   std::string NomeClasse() const override { return std::string(FMembro.classe); }
+  // The row of a class of the family (see TProvedorMembro).
+  static const auto& Membro(std::string_view classe) { return MembroWebFisco(classe); }
   void Configuracao() override;
   void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
@@ -109,5 +111,9 @@ class TFiscNFSeProviderWebFisco : public TOwnLayoutProvider {
   void TratarConsulta(TNFSeWebserviceResponse& r, std::string* numeroRps, std::string* codigo);
   const TMembroWebFisco& FMembro;
 };
+
+// A member's class that code names: the leader over its row.
+inline constexpr char kClasseWebFisco101[] = "TFiscNFSeProviderWebFisco101";
+using TFiscNFSeProviderWebFisco101 = TProvedorMembro<TFiscNFSeProviderWebFisco, kClasseWebFisco101>;
 
 }  // namespace quinvo::nfse
