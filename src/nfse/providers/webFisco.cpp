@@ -67,13 +67,16 @@ std::string DocumentoTomador(const TWF& c) {
 // A parameter of the list; a numbered run (de..ate) is written as tag + k
 // for each k, its value given k. A tag with "#" takes k in its place, and
 // the run's next rows of such tags are written with it, k by k (the
-// parcels' number, date and value).
+// parcels' number, date and value). A row of one environment is written
+// only in it.
+enum TSoAmbiente { saTodos, saHomologacao, saProducao };
 struct TParam {
   TFiscTipoCampo tipo;
   const char* tag;
   int min, max;
   TFiscVariant (*valor)(const TWF&, int k);
   int de = 0, ate = 0;
+  TSoAmbiente ambiente = saTodos;
 };
 #define WV(expr) [](const TWF& c, int k) -> TFiscVariant { (void)c, (void)k; return TFiscVariant(expr); }
 #define V(campo) WV(c.n.Servico.Valores.campo)
@@ -81,6 +84,15 @@ struct TParam {
 #define CC(campo) WV(c.n.ConstrucaoCivil.campo)
 #define EV(campo) WV(c.n.Servico.Evento.campo)
 #define CE(campo) WV(c.n.Servico.comExt.campo)
+
+// The credentials open the list: in homologation the fixed city hall only.
+const TParam kCredenciais[] = {
+    {tcStr, "prf", 1, 18, WV(std::string("00.000.000/0000-00")), 0, 0, saHomologacao},
+    {tcStr, "usuario", 1, 6, WV(c.w.Usuario), 0, 0, saProducao},
+    {tcStr, "pass", 1, 6, WV(c.w.Senha), 0, 0, saProducao},
+    {tcStr, "prf", 1, 18, WV(FormatarCNPJ(c.w.CNPJPrefeitura)), 0, 0, saProducao},
+    {tcStr, "usr", 1, 18, WV(FormatarCNPJouCPF(c.n.Prestador.IdentificacaoPrestador.CpfCnpj))},
+};
 
 const TParam kTomador100[] = {
     {tcStr, "ctr", 1, 8, WV(c.n.IdentificacaoRps.Numero)},
@@ -350,46 +362,25 @@ std::string Tag(std::string tag, int k) {
   return i == std::string::npos ? tag + std::to_string(k) : tag.replace(i, 1, std::to_string(k));
 }
 
-// Writes the parameters: typed as strings when they hold a value.
-class TParametros {
- public:
-  TParametros(TNFSeWClass& w, TFiscXmlNode* raiz, const TWF& c) : w_(w), raiz_(raiz), c_(c) {}
-  void Um(TFiscTipoCampo tipo, const std::string& tag, int min, int max, const TFiscVariant& v) {
-    auto e = w_.AddNode(tipo, "#", tag, min, max, 1, v);
-    if (!e) return;
-    if (!e->Content().empty()) e->SetAttribute("xsi:type", "xsd:string");
-    raiz_->AppendChild(std::move(e));
-  }
-  void Tabelas(std::initializer_list<std::span<const TParam>> ts) {
-    for (auto t : ts)
-      for (size_t i = 0, fim = 1; i < t.size(); i = fim++) {
-        if (t[i].ate == 0) {
-          Um(t[i].tipo, t[i].tag, t[i].min, t[i].max, t[i].valor(c_, 0));
-          continue;
-        }
-        while (Bloco(t[i]) && fim < t.size() && Bloco(t[fim]) && t[fim].de == t[i].de && t[fim].ate == t[i].ate) ++fim;
-        for (int k = t[i].de; k <= t[i].ate; ++k)
-          for (size_t j = i; j < fim; ++j) Um(t[j].tipo, Tag(t[j].tag, k), t[j].min, t[j].max, t[j].valor(c_, k));
-      }
-  }
-  void Credenciais() {
-    const TNFSe& n = c_.n;
-    const std::string usr = FormatarCNPJouCPF(n.Prestador.IdentificacaoPrestador.CpfCnpj);
-    if (w_.Ambiente == dfe::taHomologacao) {
-      Um(tcStr, "prf", 1, 18, std::string("00.000.000/0000-00"));
-    } else {
-      Um(tcStr, "usuario", 1, 6, w_.Usuario);
-      Um(tcStr, "pass", 1, 6, w_.Senha);
-      Um(tcStr, "prf", 1, 18, FormatarCNPJ(w_.CNPJPrefeitura));
+// A parameter: typed as a string when it holds a value.
+void Um(TNFSeWClass& w, TFiscXmlNode* raiz, const TParam& p, const std::string& tag, int k, const TWF& c) {
+  auto e = w.AddNode(p.tipo, "#", tag, p.min, p.max, 1, p.valor(c, k));
+  if (!e) return;
+  if (!e->Content().empty()) e->SetAttribute("xsi:type", "xsd:string");
+  raiz->AppendChild(std::move(e));
+}
+void Tabela(TNFSeWClass& w, TFiscXmlNode* raiz, std::span<const TParam> t, const TWF& c) {
+  const TSoAmbiente fora = w.Ambiente == dfe::taHomologacao ? saProducao : saHomologacao;
+  for (size_t i = 0, fim = 1; i < t.size(); i = fim++) {
+    if (t[i].ate == 0) {
+      if (t[i].ambiente != fora) Um(w, raiz, t[i], t[i].tag, 0, c);
+      continue;
     }
-    Um(tcStr, "usr", 1, 18, usr);
+    while (Bloco(t[i]) && fim < t.size() && Bloco(t[fim]) && t[fim].de == t[i].de && t[fim].ate == t[i].ate) ++fim;
+    for (int k = t[i].de; k <= t[i].ate; ++k)
+      for (size_t j = i; j < fim; ++j) Um(w, raiz, t[j], Tag(t[j].tag, k), k, c);
   }
-
- private:
-  TNFSeWClass& w_;
-  TFiscXmlNode* raiz_;
-  const TWF& c_;
-};
+}
 
 TWF Contexto(const TNFSeWClass& w, const TNFSe& n) {
   TWF c{n, w, n.OptanteSimplesNacional == snSim, {}, {}, {}};
@@ -401,51 +392,43 @@ TWF Contexto(const TNFSeWClass& w, const TNFSe& n) {
   return c;
 }
 
-TFiscXmlNode* Iniciar(TNFSeWClass& w) {
+// The list "EnvNfe" of the tables, after the credentials.
+bool Escrever(TNFSeWClass& w, const TNFSe& n, std::initializer_list<std::span<const TParam>> tabelas) {
+  const TWF c = Contexto(w, n);
   w.ListaDeAlertas().Clear();
   w.Document().Clear();
   auto raiz = w.CreateElement("EnvNfe");
   // The type attributes' prefixes are declared, so the document stands alone.
   raiz->SetAttribute("xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance");
   raiz->SetAttribute("xmlns:xsd", "http://www.w3.org/2001/XMLSchema");
-  TFiscXmlNode* r = raiz.get();
+  Tabela(w, raiz.get(), kCredenciais, c);
+  for (auto t : tabelas) Tabela(w, raiz.get(), t, c);
   w.Document().SetRoot(std::move(raiz));
-  return r;
+  return true;
 }
 
 }  // namespace
 
 bool TNFSeW_WebFisco::GerarXml() {
-  const TWF c = Contexto(*this, NFSe);
-  TParametros p(*this, Iniciar(*this), c);
-  p.Credenciais();
-  p.Tabelas({kTomador100, kParcelas100, kItens100, kTributos100, kItensSimples100, kSimples100, kObra100, kObraEndereco,
-             kOpcaoEvento100, kEvento, kComExt100, kFim100});
-  return true;
+  return Escrever(*this, NFSe, {kTomador100, kParcelas100, kItens100, kTributos100, kItensSimples100, kSimples100,
+                                kObra100, kObraEndereco, kOpcaoEvento100, kEvento, kComExt100, kFim100});
 }
 
 bool TNFSeW_WebFisco101::GerarXml() {
-  const TWF c = Contexto(*this, NFSe);
-  TParametros p(*this, Iniciar(*this), c);
-  p.Credenciais();
-  p.Tabelas({kTomador101, kObraEndereco, kOpcaoEvento101, kEvento, kComExt101});
-  return true;
+  return Escrever(*this, NFSe, {kTomador101, kObraEndereco, kOpcaoEvento101, kEvento, kComExt101});
 }
 
 // ---- reader ------------------------------------------------------------------
 
 namespace {
 
+// A date and time of the text's own form, else day/month/year.
 TDateTime DataTexto(const std::string& t) {
   if (texto::TrimFisc(t).empty()) return {};
   try {
     return LerTextoDataHora(texto::Substituir(t, "/", "-"));
   } catch (const std::exception&) {
-    try {
-      return texto::TextoParaDataHora(t, texto::odDiaMesAno);
-    } catch (const std::exception&) {
-      return {};
-    }
+    return DataDMALida(t);
   }
 }
 
@@ -732,6 +715,14 @@ void TFiscNFSeProviderWebFisco::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const
   r.ArquivoEnvio = p.Xml;
 }
 
+namespace {
+// A refusal: the vendor's text, or a refusal without any text all the same.
+void Recusado(TFiscNFSeProviderWebFisco& p, const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const char* oque) {
+  p.LerListaMensagens(raiz, r, {}, "okk");
+  if (r.Erros().Count() == 0) r.AdicionarErro({}, oque + r.Situacao);
+}
+}  // namespace
+
 bool TFiscNFSeProviderWebFisco::ConferirEmitente(TNFSeWebserviceResponse& r) {
   const auto& g = FAOwner.ConfiguracoesNFSe().Geral();
   if (g.Emitente.CNPJ.empty()) r.AdicionarErro("X130", "Emitente.CNPJ não informado.");
@@ -800,11 +791,7 @@ void TFiscNFSeProviderWebFisco::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) return;
     r.Situacao = Texto(raiz, "okk");
-    if (r.Situacao != "OK") {
-      LerListaMensagens(raiz, r, {}, "okk");
-      // A refusal without any text is a refusal all the same.
-      if (r.Erros().Count() == 0) r.AdicionarErro({}, "Envio recusado pelo provedor: " + r.Situacao);
-    }
+    if (r.Situacao != "OK") Recusado(*this, raiz, r, "Envio recusado pelo provedor: ");
   });
 }
 
@@ -824,12 +811,8 @@ void TFiscNFSeProviderWebFisco::TratarConsulta(TNFSeWebserviceResponse& r, std::
     (codigo ? *codigo : r.CodigoVerificacao) = Texto(raiz, "nfeautenticacao");
     r.Link = texto::Substituir(Texto(raiz, "nfelink"), "&amp;", "&");
     if (Maiusculas(Texto(raiz, "nfestatus")) == "SIM") r.DescSituacao = "NFSe Cancelada";
-    if (r.Situacao != "OK") {
-      LerListaMensagens(raiz, r, {}, "okk");
-      if (r.Erros().Count() == 0) r.AdicionarErro({}, "Consulta recusada pelo provedor: " + r.Situacao);
-      // A refused query never replaces a note.
-      return;
-    }
+    // A refused query never replaces a note.
+    if (r.Situacao != "OK") return Recusado(*this, raiz, r, "Consulta recusada pelo provedor: ");
     auto& notas = FAOwner.NotasFiscais();
     TNotaFiscal* nota = notas.FindByRps(rps);
     if (!nota && !r.NumeroNota.empty()) nota = notas.FindByNFSe(r.NumeroNota);
@@ -851,11 +834,8 @@ void TFiscNFSeProviderWebFisco::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeRespons
     c.MsgCanc = Texto(raiz, "okk");
     c.Link = texto::Substituir(c.MsgCanc, "&amp;", "&");
     const bool link = c.Link.rfind("https", 0) == 0 || c.Link.rfind("http:", 0) == 0 || c.Link.rfind("www.", 0) == 0;
-    if (link) {
-      c.Sucesso = "SIM";
-      return;
-    }
-    c.Sucesso = "NÃO";
+    c.Sucesso = link ? "SIM" : "NÃO";
+    if (link) return;
     c.Link.clear();
     // Without the link the note stands: the vendor's text is the error.
     r.AdicionarErro({}, c.MsgCanc.empty() ? "Cancelamento recusado pelo provedor." : c.MsgCanc);
