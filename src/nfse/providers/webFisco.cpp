@@ -635,14 +635,14 @@ std::string TFiscNFSeXWebserviceWebFisco::ObterUrlSoapAction() {
   const TMembroWebFisco& m = MembroWebFisco(p ? p->NomeClasse() : std::string());
   const std::string fixa = std::string("https://") + m.host + "/issqn/wservice/";
   if (!p || m.base == TMembroWebFisco::bFixa) return fixa;
+  const auto& ws = p->ConfigWebServices();
   if (m.base == TMembroWebFisco::bBaseDoAmbiente) {
     const bool teste = FOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 2;
-    const std::string& a = teste ? p->ConfigWebServices().Homologacao.SoapAction : p->ConfigWebServices().Producao.SoapAction;
+    const std::string& a = teste ? ws.Homologacao.SoapAction : ws.Producao.SoapAction;
     return a.empty() ? fixa : a;
   }
-  const auto& w = p->ConfigGeral().Ambiente == dfe::taProducao ? p->ConfigWebServices().Producao
-                                                                : p->ConfigWebServices().Homologacao;
-  return w.SoapAction.empty() ? fixa : "https://" + w.SoapAction + "/issqn/wservice/";
+  const std::string& h = p->ConfigGeral().Ambiente == dfe::taProducao ? ws.Producao.SoapAction : ws.Homologacao.SoapAction;
+  return h.empty() ? fixa : "https://" + h + "/issqn/wservice/";
 }
 
 std::string TFiscNFSeXWebserviceWebFisco::ObterSoapActionEnvio() const {
