@@ -301,4 +301,9 @@ void LerCamposLidos(const dfe::TFiscXmlNode* r, std::span<const TCampoLido> camp
   }
 }
 
+// The read rows of an own layout, in table order.
+void LerLidos(TNFSe& n, const dfe::TFiscXmlNode* r, std::span<const TLido> lidos) {
+  for (const TLido& l : lidos) l.ler(n, r, l.tag);
+}
+
 }  // namespace quinvo::nfse

@@ -207,5 +207,27 @@ struct TCampoLido {
 // reads as "" or 0).
 void LerCamposLidos(const dfe::TFiscXmlNode* r, std::span<const TCampoLido> campos, TNFSe& n,
                     const std::string& quebra);
+// Read rows of an own layout: a member of the note set from the child tag
+// of the element by a one-line expression (QUINVO_LIDO: the element is r,
+// the tag t), read in table order.
+struct TLido {
+  const char* tag;
+  void (*ler)(TNFSe& n, const dfe::TFiscXmlNode* r, const char* t);
+};
+#define QUINVO_LIDO(membro, expr)                                                  \
+  [](::quinvo::nfse::TNFSe& n, const ::quinvo::dfe::TFiscXmlNode* r, const char* t) { \
+    (void)r, (void)t;                                                              \
+    n.membro = expr;                                                               \
+  }
+void LerLidos(TNFSe& n, const dfe::TFiscXmlNode* r, std::span<const TLido> lidos);
+
+// A member of a family of providers built from rows: the leader P over the
+// row of class Nome (P::Membro gives it), for code that names a member's
+// class (the factory rows, the harnesses).
+template <class P, const char* Nome>
+class TProvedorMembro : public P {
+ public:
+  explicit TProvedorMembro(IFiscNFSeX& o) : P(o, P::Membro(Nome)) {}
+};
 
 }  // namespace quinvo::nfse
