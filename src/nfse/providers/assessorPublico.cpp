@@ -663,8 +663,8 @@ void TFiscNFSeProviderAssessorPublico::PrepararCancelaNFSe(TNFSeCancelaNFSeRespo
   if (i.NumeroRps == 0) return (void)r.AdicionarErro("X102", "Número do RPS/DPS não informado.");
   if (i.NumeroLote.empty()) return (void)r.AdicionarErro("X111", "Número do Lote não informado.");
   if (i.MotCancelamento.empty()) return (void)r.AdicionarErro("X110", "Motivo do Cancelamento não informado.");
-  r.ArquivoEnvio =
-      Identificacao({}, {{"LOTE", i.NumeroLote}, {"SEQUENCIA", std::to_string(i.NumeroRps)}, {"OBSERVACAO", i.MotCancelamento}});
+  r.ArquivoEnvio = Identificacao(
+      {}, {{"LOTE", i.NumeroLote}, {"SEQUENCIA", std::to_string(i.NumeroRps)}, {"OBSERVACAO", i.MotCancelamento}});
 }
 
 void TFiscNFSeProviderAssessorPublico::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {

@@ -66,11 +66,15 @@ double TotalDosServicos(const TNFSe& n) {
 }
 
 // The taxes in percent of the net value (0 without one).
-double CargaTributaria(const TValores& v) { return v.ValorLiquidoNfse > 0 ? v.ValorTotalTributos / v.ValorLiquidoNfse * 100 : 0.0; }
+double CargaTributaria(const TValores& v) {
+  return v.ValorLiquidoNfse > 0 ? v.ValorTotalTributos / v.ValorLiquidoNfse * 100 : 0.0;
+}
 
 std::string TipoTomador(TTipoPessoa tp) { return tp == tpPF ? "2" : tp == tpPFNaoIdentificada ? "" : "1"; }
 
-std::string Competencia(TDateTime d) { return texto::EhDataZero(d) ? std::string() : texto::FormatarDataHora(d, "mm-yyyy"); }
+std::string Competencia(TDateTime d) {
+  return texto::EhDataZero(d) ? std::string() : texto::FormatarDataHora(d, "mm-yyyy");
+}
 
 const TCampo kIdentificacao[] = {
     R(tcStr, "#1", "Numero", 1, 15, 1, QV(Digitos(c.n.IdentificacaoRps.Numero)), "Numero do RPS"),
@@ -167,7 +171,8 @@ bool TNFSeW_CTA200::GerarXml() {
   bloco("IdentificacaoRps", kIdentificacao, &c);
   const auto& itens = NFSe.Servico.ItemServico;
   const TItemServicoCollectionItem vazio;
-  for (int i = 0; i < 5; ++i) bloco("Servico" + std::to_string(i + 1), kServico, i < itens.Count() ? &itens.Items(i) : &vazio);
+  for (int i = 0; i < 5; ++i)
+    bloco("Servico" + std::to_string(i + 1), kServico, i < itens.Count() ? &itens.Items(i) : &vazio);
   AlertarOcorrencias(itens.Count(), 5, "#1", "Servico");
   bloco("Valores", kValores, &c);
   bloco("Informacoes", kInformacoes, &c);
