@@ -5,6 +5,7 @@
 // file part of a multipart form. CTAConsult: the nfse document with TOM
 // municipality codes in nfseLote and the cancellation, escaped in the two
 // arguments of the wsn:executar operation with the header message.
+// CTA's classes live in cta.cpp, CTAConsult's in ctaConsult.cpp.
 #include <functional>
 #include <memory>
 #include <span>
