@@ -229,5 +229,13 @@ class TProvedorMembro : public P {
  public:
   explicit TProvedorMembro(IFiscNFSeX& o) : P(o, P::Membro(Nome)) {}
 };
+// ---- rows over a context of their own -------------------------------------------
+// The value function of a row whose context is a T (an item, a party, an
+// address) instead of TLinhaCtx; the expression reads it as x.
+#define QUINVO_LINHA_DE(T, expr)                                  \
+  [](const void* g) -> ::quinvo::dfe::TFiscVariant {              \
+    const T& x = *static_cast<const T*>(g);                       \
+    return ::quinvo::dfe::TFiscVariant(expr);                     \
+  }
 
 }  // namespace quinvo::nfse
