@@ -5,10 +5,13 @@
 // the JSON of the message with the issuer's user and password; the
 // vendor's answers read here.
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "nfse/abrasf/provider_abrasf2.h"
 #include "nfse/abrasf/writer_abrasf2.h"
+#include "dfe/xml/fisc_group_table.h"
 #include "nfse/provider/webservice.h"
 
 namespace quinvo::nfse {
@@ -23,32 +26,22 @@ class TNFSeW_Centi202 : public TNFSeW_ABRASFv2 {
   dfe::TFiscXmlNodePtr GerarServico() override;
 
  private:
-  dfe::TFiscXmlNodePtr GerarValores();
+  // The rows into pai; a new element tag of pai with the rows in it.
+  void Linhas(dfe::TFiscXmlNode* pai, std::span<const dfe::grupo::TCampo> linhas);
+  dfe::TFiscXmlNode* Grupo(dfe::TFiscXmlNode* pai, const char* tag, std::span<const dfe::grupo::TCampo> linhas = {});
   dfe::TFiscXmlNodePtr GerarPrestadorCenti();
-  dfe::TFiscXmlNodePtr GerarCondicaoPagamento();
-  dfe::TFiscXmlNodePtr GerarDadosObra();
-  dfe::TFiscXmlNodePtr GerarDadosImovel();
+  void GerarCondicaoPagamento(dfe::TFiscXmlNode* pai);
 };
 
 class TNFSeR_Centi202 : public TNFSeRClass {
  public:
   using TNFSeRClass::TNFSeRClass;
   bool LerXml() override;
-  bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
-  bool LerXmlRps(const dfe::TFiscXmlNode* raiz);
-
- private:
-  void LerInfNfse(const dfe::TFiscXmlNode* n);
+  // The groups the reading rows hand over (each does nothing without its
+  // element).
   void LerValoresNfse(const dfe::TFiscXmlNode* n);
-  void LerInfDeclaracaoPrestacaoServico(const dfe::TFiscXmlNode* n);
-  void LerRps(const dfe::TFiscXmlNode* n);
   void LerServico(const dfe::TFiscXmlNode* n);
-  void LerValores(const dfe::TFiscXmlNode* n);
   void LerPrestador(const dfe::TFiscXmlNode* n);
-  void LerTomador(const dfe::TFiscXmlNode* n);
-  void LerIntermediario(const dfe::TFiscXmlNode* n);
-  void LerConstrucaoCivil(const dfe::TFiscXmlNode* n);
-  void LerDadosNotaNacional(const dfe::TFiscXmlNode* n);
   void LerEndereco(const dfe::TFiscXmlNode* e, TEndereco& d, bool comPais);
 };
 
@@ -95,9 +88,9 @@ class TFiscNFSeProviderCenti202 : public TFiscNFSeProviderABRASFv2 {
 
  private:
   void GerarMsgDadosCancelaNFSe(TNFSeCancelaNFSeResponse& r);
-  void TratarRetornoEmitir(TNFSeEmiteResponse& r);
-  void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r);
-  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r);
+  // The entries of a send answer and the first of a query answer.
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r, const std::vector<const dfe::TFiscXmlNode*>& lista);
+  void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r, const dfe::TFiscXmlNode* comp);
 };
 
 }  // namespace quinvo::nfse
