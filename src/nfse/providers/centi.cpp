@@ -1,5 +1,6 @@
 #include "nfse/providers/centi.h"
 
+#include <algorithm>
 #include <array>
 
 #include "dfe/component/fisc_dfe.h"
@@ -20,17 +21,6 @@ namespace {
 
 std::string Digitos(const std::string& s) { return texto::SomenteNumeros(s); }
 
-// The .NET default service namespace, or the environment's NameSpace
-// setting when the municipality gives one.
-std::string NameSpaceServico(IFiscNFSeX& o) {
-  const auto& w = o.Provider()->ConfigWebServices();
-  std::string h = o.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1 ? w.Producao.NameSpace
-                                                                           : w.Homologacao.NameSpace;
-  if (h.empty()) h = "http://tempuri.org";
-  while (!h.empty() && h.back() == '/') h.pop_back();
-  return h;
-}
-
 }  // namespace
 
 // ---- writer ------------------------------------------------------------------
@@ -45,14 +35,8 @@ using dfe::grupo::TCampo;
 #define OBRA(m) QV(c.n.ConstrucaoCivil.Endereco.m)
 #define IMOVEL(m) QV(c.n.IBSCBS.imovel.ender.m)
 
-// A row with the layout's alert id and description.
-constexpr TCampo L(TFiscTipoCampo t, const char* id, const char* tag, int min, int max, int oc,
-                   TFiscVariant (*v)(const void*), const char* descricao = "") {
-  TCampo c = Linha(t, tag, min, max, oc, v);
-  c.id = id;
-  c.descricao = descricao;
-  return c;
-}
+// A row with the layout's alert id and its description, when it has one.
+#define L(tipo, id, tag, min, max, oc, valor, ...) TCampo{tipo, id, tag, min, max, oc, "" __VA_ARGS__, 0, valor, nullptr}
 
 // The service item unchanged, or its digits under "NaoFormatarItemServico".
 std::string ItemCenti(const TLinhaCtx& c) {
@@ -62,12 +46,9 @@ std::string ItemCenti(const TLinhaCtx& c) {
 }
 
 // The NBS code cut to nine characters and padded with zeros on the left.
-std::string NbsCenti(const std::string& codigo) {
-  std::string nbs = codigo.substr(0, 9);
-  return nbs.insert(0, 9 - nbs.size(), '0');
-}
+std::string NbsCenti(const std::string& s) { return std::string(9 - std::min<size_t>(s.size(), 9), '0') + s.substr(0, 9); }
 
-const TCampo kRps[] = {
+const TCampo kRpsData[] = {
     L(tcDatHor, "#4", "DataEmissao", 10, 19, 1, QV(c.n.DataEmissaoRps), "Data de Emissão"),
     L(tcStr, "#5", "Status", 1, 1, 1, QV(std::string(c.n.StatusRps == srNormal ? "1" : "2")), "Status do RPS"),
 };
@@ -88,7 +69,7 @@ const TCampo kIdIntermediario[] = {
     L(tcStr, "#49", "InscricaoMunicipal", 1, 15, 0, QV(c.n.Intermediario.Identificacao.InscricaoMunicipal),
       "Inscrição Municipal"),
 };
-const TCampo kIntermediario[] = {
+const TCampo kIntermediarioCampos[] = {
     L(tcStr, "#48", "RazaoSocial", 1, 115, 0, QV(c.n.Intermediario.RazaoSocial), "Razão social ou Nome"),
 };
 const TCampo kConstrucaoCivil[] = {
@@ -103,7 +84,7 @@ const TCampo kRegimes[] = {
     L(tcStr, "#8", "IncentivoFiscal", 1, 1, 0, QV(TNFSeW_ABRASFv2::SimNaoToStr(c.n.IncentivadorCultural)),
       "Indicador de Incentivador Cultural"),
 };
-const TCampo kServico[] = {
+const TCampo kServicoCampos[] = {
     L(tcStr, "#29", "ItemListaServico", 1, 8, 0, QV(ItemCenti(c)), "Código do Item da Lista Prestação de Serviços"),
     L(tcStr, "#32", "CodigoNbs", 12, 12, 1, QV(NbsCenti(c.n.Servico.CodigoNBS)), "Código IBGE do município"),
     L(tcStr, "#1", "CodigoINDOP", 6, 6, 0, SRV(INDOP)),
@@ -132,7 +113,6 @@ const TCampo kValores[] = {
       "Alíquota"),
     L(tcDe2, "#27", "DescontoIncondicionado", 1, 15, 0, VAL(DescontoIncondicionado), "Valor Desconto Incondicionado"),
 };
-// The federal tail of Valores, for a CST that carries it.
 const TCampo kFederal[] = {
     L(tcStr, "#", "CstPisCofins", 2, 2, 0, QV(CSTToStr(c.n.Servico.Valores.tribFed.CST))),
     L(tcStr, "#1", "TpRetPisCofins", 1, 1, 0, QV(tpRetPisCofinsToStr(c.n.Servico.Valores.tribFed.tpRetPisCofins))),
@@ -142,11 +122,11 @@ const TCampo kFederal[] = {
     L(tcDe2, "#15", "VlRetCSLL", 1, 15, 0, FED(vRetCSLL)),
     L(tcDe2, "#17", "VlINSS", 1, 15, 0, VAL(ValorInss), "Valor do INSS"),
 };
-const TCampo kPrestador[] = {
+const TCampo kPrestadorCampos[] = {
     L(tcStr, "#1", "RazaoSocial", 1, 115, 0, QV(c.n.Prestador.RazaoSocial)),
     L(tcStr, "#1", "InscricaoMunicipal", 1, 15, 0, QV(c.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal)),
 };
-const TCampo kCondicao[] = {
+const TCampo kCondicaoCampos[] = {
     L(tcStr, "#1", "Condicao", 1, 1, 1, QV(c.p.CondicaoPagToStr(c.n.CondicaoPagamento.Condicao))),
     L(tcInt, "#54", "QuantidadeParcela", 1, 3, 1, QV(static_cast<long long>(c.n.CondicaoPagamento.QtdParcela)),
       "Quantidade de Parcelas"),
@@ -170,32 +150,18 @@ const TCampo kDadosImovel[] = {
     L(tcStr, "#1", "Bairro", 1, 60, 0, IMOVEL(xBairro)),
 };
 
-// The layout's document elements inside CpfCnpj: "Cnpj" and "Cpf".
-void NomesDoDocumento(TFiscXmlNode* n) {
-  for (TFiscXmlNode* c : n->Childrens()) {
-    if (c->NodeType() != dfe::ntElement) continue;
-    if (n->LocalName() == "CpfCnpj" && (c->Name() == "CNPJ" || c->Name() == "CPF"))
-      c->SetName(c->Name() == "CNPJ" ? "Cnpj" : "Cpf");
-    NomesDoDocumento(c);
-  }
-}
-
 }  // namespace
 
+// The rows say the kinds of the dates, the rate and the service item; the
+// taker's group is the layout's own.
 TNFSeW_Centi202::TNFSeW_Centi202(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeW_ABRASFv2(n, p) {
-  IdDeclaracao = false;
   PrefixoIdRps = "Rps_";
-  FormatoEmissao = FormatoCompetencia = tcDatHor;
-  FormatoAliq = tcDe2;
-  FormatoItemListaServico =
-      p.ConfigGeral().Params.TemParametro("NaoFormatarItemServico") ? filsSemFormatacao : filsNaoSeAplica;
   NrOcorrUFTomador = 0;
 }
 
 bool TNFSeW_Centi202::GerarXml() {
   TFiscXmlNode* raiz = IniciarRps(*this, FpAOwner.ConfigMsgDados().XmlRps.xmlns);
   raiz->AppendChild(GerarInfDeclaracaoPrestacaoServico());
-  NomesDoDocumento(raiz);
   return true;
 }
 
@@ -204,95 +170,102 @@ void TNFSeW_Centi202::Linhas(TFiscXmlNode* pai, std::span<const TCampo> linhas) 
   dfe::grupo::Escrever(*this, pai, linhas, c);
 }
 
-TFiscXmlNode* TNFSeW_Centi202::Grupo(TFiscXmlNode* pai, const char* tag, std::span<const TCampo> linhas) {
-  TFiscXmlNode* n = pai->AppendChild(CreateElement(tag));
-  Linhas(n, linhas);
-  return n;
+void TNFSeW_Centi202::Grupos(TFiscXmlNode* pai, std::span<const TGrupo> grupos) {
+  for (const TGrupo& g : grupos) {
+    if (g.quando && !g.quando(NFSe)) continue;
+    TFiscXmlNode* e = *g.tag ? pai->AppendChild(CreateElement(g.tag)) : pai;
+    if (g.gancho) g.gancho(*this, e);
+    Linhas(e, g.linhas);
+    Grupos(e, g.filhos);
+  }
 }
+
+void TNFSeW_Centi202::PrepararRps(TFiscXmlNode* rps) {
+  const auto& ir = NFSe.IdentificacaoRps;
+  const std::string& idAttr = FpAOwner.ConfigGeral().Identificador;
+  if (!idAttr.empty()) rps->SetAttribute(idAttr, PrefixoIdRps + Digitos(ir.Numero) + ir.Serie);
+  if (NFSe.DataEmissaoRps == TDateTime{}) NFSe.DataEmissaoRps = NFSe.DataEmissao;
+}
+
+void TNFSeW_Centi202::GerarParcelas(TFiscXmlNode* pai) {
+  const auto& parcelas = NFSe.CondicaoPagamento.Parcelas;
+  for (int i = 0; i < parcelas.Count(); ++i)
+    dfe::grupo::Escrever(*this, pai->AppendChild(CreateElement("Parcela")), kParcela, parcelas.Items(i));
+  AlertarOcorrencias(parcelas.Count(), 10, "#54", "Parcela");
+}
+
+#define QUANDO(expr) [](const TNFSe& n) { return expr; }
+#define GANCHO(expr) [](TNFSeW_Centi202& w, TFiscXmlNode* e) { expr; }
+#define CPFCNPJ(doc) GANCHO(e->AppendChild(w.GerarCpfCnpj(w.NFSe.doc)))
+
+const TNFSeW_Centi202::TGrupo TNFSeW_Centi202::kRps[] = {
+    {"", {}, {}, nullptr, GANCHO(w.PrepararRps(e))},
+    {"IdentificacaoRps", kIdRps},
+    {"", kRpsData},
+    {"RpsSubstituido", kSubstituido, {}, QUANDO(!n.RpsSubstituido.Numero.empty())},
+};
+// The federal tail of Valores, for a CST that carries it.
+const TNFSeW_Centi202::TGrupo TNFSeW_Centi202::kFederalGrupo[] = {
+    {"", kFederal, {}, QUANDO(n.Servico.Valores.tribFed.CST != cstVazio && n.Servico.Valores.tribFed.CST != cst00 &&
+                              n.Servico.Valores.tribFed.CST != cst08 && n.Servico.Valores.tribFed.CST != cst09)},
+};
+const TNFSeW_Centi202::TGrupo TNFSeW_Centi202::kServico[] = {
+    {"Valores", kValores, kFederalGrupo},
+    {"", kServicoCampos},
+};
+const TNFSeW_Centi202::TGrupo TNFSeW_Centi202::kPrestador[] = {
+    {"", {}, {}, nullptr, CPFCNPJ(Prestador.IdentificacaoPrestador.CpfCnpj)},
+    {"DadosObra", kDadosObra, {}, QUANDO(!n.ConstrucaoCivil.Endereco.CEP.empty())},
+    {"", kPrestadorCampos},
+};
+const TNFSeW_Centi202::TGrupo TNFSeW_Centi202::kIntermediario[] = {
+    {"IdentificacaoIntermediario", kIdIntermediario, {}, nullptr,
+     GANCHO(if (!w.NFSe.Intermediario.Identificacao.CpfCnpj.empty())
+                e->AppendChild(w.GerarCpfCnpj(w.NFSe.Intermediario.Identificacao.CpfCnpj)))},
+    {"", kIntermediarioCampos},
+};
+const TNFSeW_Centi202::TGrupo TNFSeW_Centi202::kCondicao[] = {
+    {"", kCondicaoCampos},
+    {"", {}, {}, nullptr, GANCHO(w.GerarParcelas(e))},
+};
+const TNFSeW_Centi202::TGrupo TNFSeW_Centi202::kDeclaracao[] = {
+    {"Rps", {}, kRps, QUANDO(!n.IdentificacaoRps.Numero.empty())},
+    {"", kCompetencia},
+    {"Servico", {}, kServico},
+    {"Prestador", {}, kPrestador},
+    {"", {}, {}, nullptr, GANCHO(if (auto t = w.GerarTomador()) e->AppendChild(std::move(t)))},
+    {"Intermediario", {}, kIntermediario,
+     QUANDO(!n.Intermediario.Identificacao.CpfCnpj.empty() || !n.Intermediario.RazaoSocial.empty())},
+    {"ConstrucaoCivil", kConstrucaoCivil, {},
+     QUANDO(!n.ConstrucaoCivil.CodigoObra.empty() || !n.ConstrucaoCivil.Art.empty())},
+    {"", kRegimes},
+    {"CondicaoPagamento", {}, kCondicao, QUANDO(n.CondicaoPagamento.Parcelas.Count() > 0)},
+    {"DadosObra", kDadosObra, {}, QUANDO(!n.ConstrucaoCivil.CodigoObra.empty())},
+    {"DadosImovel", kDadosImovel, {}, QUANDO(!n.IBSCBS.imovel.cCIB.empty())},
+};
+
+#undef CPFCNPJ
+#undef GANCHO
+#undef QUANDO
+#undef L
+#undef IMOVEL
+#undef OBRA
+#undef FED
+#undef VAL
+#undef SRV
+#undef QV
 
 TFiscXmlNodePtr TNFSeW_Centi202::GerarInfDeclaracaoPrestacaoServico() {
   auto inf = CreateElement("InfDeclaracaoPrestacaoServico");
-  TFiscXmlNode* n = inf.get();
   NFSe.InfID.ID.clear();
-  if (!NFSe.IdentificacaoRps.Numero.empty()) {
-    TFiscXmlNode* rps = Grupo(n, "Rps");
-    const std::string& idAttr = FpAOwner.ConfigGeral().Identificador;
-    if (!idAttr.empty()) rps->SetAttribute(idAttr, PrefixoIdRps + Digitos(NFSe.IdentificacaoRps.Numero) + NFSe.IdentificacaoRps.Serie);
-    Grupo(rps, "IdentificacaoRps", kIdRps);
-    if (NFSe.DataEmissaoRps == TDateTime{}) NFSe.DataEmissaoRps = NFSe.DataEmissao;
-    Linhas(rps, kRps);
-    if (!NFSe.RpsSubstituido.Numero.empty()) Grupo(rps, "RpsSubstituido", kSubstituido);
-  }
-  Linhas(n, kCompetencia);
-  n->AppendChild(GerarServico());
-  n->AppendChild(GerarPrestadorCenti());
-  if (auto t = GerarTomador()) n->AppendChild(std::move(t));
-  const auto& im = NFSe.Intermediario;
-  if (!im.Identificacao.CpfCnpj.empty() || !im.RazaoSocial.empty()) {
-    TFiscXmlNode* i = Grupo(n, "Intermediario");
-    TFiscXmlNode* id = Grupo(i, "IdentificacaoIntermediario");
-    if (!im.Identificacao.CpfCnpj.empty()) id->AppendChild(GerarCpfCnpj(im.Identificacao.CpfCnpj));
-    Linhas(id, kIdIntermediario);
-    Linhas(i, kIntermediario);
-  }
-  const auto& cc = NFSe.ConstrucaoCivil;
-  if (!cc.CodigoObra.empty() || !cc.Art.empty()) Grupo(n, "ConstrucaoCivil", kConstrucaoCivil);
-  Linhas(n, kRegimes);
-  if (NFSe.CondicaoPagamento.Parcelas.Count() > 0) GerarCondicaoPagamento(n);
-  if (!cc.CodigoObra.empty()) Grupo(n, "DadosObra", kDadosObra);
-  if (!NFSe.IBSCBS.imovel.cCIB.empty()) Grupo(n, "DadosImovel", kDadosImovel);
+  Grupos(inf.get(), kDeclaracao);
   return inf;
-}
-
-TFiscXmlNodePtr TNFSeW_Centi202::GerarServico() {
-  auto e = CreateElement("Servico");
-  TFiscXmlNode* v = Grupo(e.get(), "Valores", kValores);
-  const TCST cst = NFSe.Servico.Valores.tribFed.CST;
-  if (cst != cstVazio && cst != cst00 && cst != cst08 && cst != cst09) Linhas(v, kFederal);
-  Linhas(e.get(), kServico);
-  return e;
-}
-
-TFiscXmlNodePtr TNFSeW_Centi202::GerarPrestadorCenti() {
-  auto e = CreateElement("Prestador");
-  e->AppendChild(GerarCpfCnpj(NFSe.Prestador.IdentificacaoPrestador.CpfCnpj));
-  if (!NFSe.ConstrucaoCivil.Endereco.CEP.empty()) Grupo(e.get(), "DadosObra", kDadosObra);
-  Linhas(e.get(), kPrestador);
-  return e;
-}
-
-void TNFSeW_Centi202::GerarCondicaoPagamento(TFiscXmlNode* pai) {
-  const auto& parcelas = NFSe.CondicaoPagamento.Parcelas;
-  TFiscXmlNode* e = Grupo(pai, "CondicaoPagamento", kCondicao);
-  for (int i = 0; i < parcelas.Count(); ++i)
-    dfe::grupo::Escrever(*this, e->AppendChild(CreateElement("Parcela")), kParcela, parcelas.Items(i));
-  AlertarOcorrencias(parcelas.Count(), 10, "#54", "Parcela");
 }
 
 // ---- reader ------------------------------------------------------------------
 
 namespace {
 
-// The reading of a note: the reader, its note, the provider's code
-// converters, the line-break mark.
-struct TLeitura {
-  TNFSeR_Centi202& r;
-  TNFSe& nf;
-  IFiscNFSeXProvider& p;
-  const std::string& quebra;
-  bool ok = false;
-};
-// A value of the vendor's documents read from the element's child tag
-// into the note.
-struct TLido {
-  const char* tag;
-  void (*ler)(TLeitura& c, const TFiscXmlNode* n, const char* tag);
-};
-// The rows of the element n; nothing without it.
-void Ler(TLeitura& c, const TFiscXmlNode* n, std::span<const TLido> tabela) {
-  for (const auto& k : tabela)
-    if (n) k.ler(c, n, k.tag);
-}
 // The document of a CpfCnpj group: its Cpf, else its Cnpj.
 std::string CpfOuCnpj(const TFiscXmlNode* c) {
   const std::string cpf = Texto(c, "Cpf");
@@ -302,8 +275,46 @@ std::string SemAmp(const std::string& s) { return texto::Substituir(s, "&amp;", 
 void LerContato(const TFiscXmlNode* c, TContato& d) {
   if (c) d.Telefone = Texto(c, "Telefone"), d.Email = Texto(c, "Email");
 }
-#define LIDO(tag, expr) \
-  TLido{tag, [](TLeitura& c, const TFiscXmlNode* n, const char* t) { (void)c, (void)n, (void)t; expr; }}
+// The totals of the note's own values group over the declaration's, and
+// the federal retentions the PIS/COFINS kind says.
+void TotaisDaNota(TNFSe& nf) {
+  auto& vn = nf.ValoresNfse;
+  auto& v = nf.Servico.Valores;
+  const auto t = v.tribFed.tpRetPisCofins;
+  v.BaseCalculo = vn.BaseCalculo, v.Aliquota = vn.Aliquota, v.ValorIss = vn.ValorIss;
+  v.ValorLiquidoNfse = vn.ValorLiquidoNfse;
+  if (vn.ValorLiquidoNfse > 0 && v.ValorServicos <= 0) v.ValorServicos = vn.ValorLiquidoNfse;
+  const double base = v.ValorInss + v.ValorIr;
+  if (t == trpcRetido || t == trpcNaoRetido || t == trVazio)
+    v.RetencoesFederais = base + v.ValorPis + v.ValorCofins + v.ValorCsll;
+  else
+    v.RetencoesFederais = t == trpiscofinscsllNaoRetido ? base : base + v.tribFed.vRetCSLL;
+  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+}
+const std::pair<const char*, std::string TEndereco::*> kEndereco[] = {
+    {"Endereco", &TEndereco::Endereco}, {"Numero", &TEndereco::Numero},
+    {"Complemento", &TEndereco::Complemento}, {"Bairro", &TEndereco::Bairro},
+    {"CodigoMunicipio", &TEndereco::CodigoMunicipio}, {"Uf", &TEndereco::UF},
+};
+// An address, its state from the municipality's code when it has none.
+void LerEndereco(TLeituraCtx& c, const TFiscXmlNode* e, TEndereco& d, bool comPais) {
+  if (!e) return;
+  for (const auto& [tag, m] : kEndereco) d.*m = Texto(e, tag);
+  if (comPais) d.CodigoPais = InteiroLido(e, "CodigoPais");
+  d.CEP = Texto(e, "Cep");
+  std::string uf;
+  const std::string& m = d.CodigoMunicipio;
+  d.xMunicipio = c.r.ObterNomeMunicipio(texto::SomenteDigitos(m) && !m.empty() && m.size() < 10 ? std::stoll(m) : 0, uf);
+  if (d.UF.empty()) d.UF = uf;
+}
+// The provider's document (its Cnpj, else its CpfCnpj group) and
+// municipal registration.
+void LerIdPrestador(const TFiscXmlNode* b, TIdentificacao& d) {
+  d.CpfCnpj = Texto(b, "Cnpj");
+  if (d.CpfCnpj.empty()) d.CpfCnpj = CpfOuCnpj(Filho(b, "CpfCnpj"));
+  d.InscricaoMunicipal = Texto(b, "InscricaoMunicipal");
+}
+#define LIDO QUINVO_LIDO
 #define TXT(tag, m) LIDO(tag, c.nf.m = Texto(n, t))
 #define NUM(tag, m) LIDO(tag, c.nf.m = Decimal(n, t))
 #define DATA(tag, m) LIDO(tag, c.nf.m = DataHora(n, t))
@@ -315,7 +326,7 @@ void LerContato(const TFiscXmlNode* c, TContato& d) {
 #define V(m) Servico.Valores.m
 #define F(m) Servico.Valores.tribFed.m
 
-const TLido kValoresNfse[] = {
+const TLinhaLida kValoresNfse[] = {
     NUM("BaseCalculo", ValoresNfse.BaseCalculo),
     NUM("Aliquota", ValoresNfse.Aliquota),
     NUM("ValorIss", ValoresNfse.ValorIss),
@@ -341,46 +352,31 @@ const TLido kValoresNfse[] = {
     NUM("ValorCofins", F(vCofins)),
     NUM("ValorPis", F(vPis)),
     LIDO("vRetCSLL", c.nf.F(vRetCSLL) = Decimal(n, t) > 0 ? Decimal(n, t) : Decimal(n, "VlRetCSLL")),
+    LIDO("", TotaisDaNota(c.nf)),
 };
-const TLido kDadosNotaNacional[] = {
+const TLinhaLida kDadosNotaNacional[] = {
     NUM("AliqotaIBS", infNFSe.IBSCBS.valores.uf.pIBSUF),
     NUM("AliquotaCBS", infNFSe.IBSCBS.valores.fed.pCBS),
     NUM("ValorIBS", infNFSe.IBSCBS.totCIBS.gIBS.gIBSUFTot.vIBSUF),
     NUM("ValorCBS", infNFSe.IBSCBS.totCIBS.gCBS.vCBS),
     TXT("ChaveAcessoNacional", ChaveAcesso),
 };
-const TLido kConstrucaoLida[] = {TXT("CodigoObra", ConstrucaoCivil.CodigoObra), TXT("Art", ConstrucaoCivil.Art)};
+const TLinhaLida kConstrucaoLida[] = {TXT("CodigoObra", ConstrucaoCivil.CodigoObra), TXT("Art", ConstrucaoCivil.Art)};
 // An RPS identification: number, series and kind.
-void LerIdRps(TLeitura& c, const TFiscXmlNode* n, TIdentificacaoRps& d) {
+void LerIdRps(TLeituraCtx& c, const TFiscXmlNode* n, TIdentificacaoRps& d) {
   if (n) d.Numero = Texto(n, "Numero"), d.Serie = Texto(n, "Serie"), d.Tipo = c.p.StrToTipoRPS(c.ok, Texto(n, "Tipo"));
 }
-const TLido kRpsLido[] = {
+const TLinhaLida kRpsLido[] = {
     LIDO("IdentificacaoRps", LerIdRps(c, Filho(n, t), c.nf.IdentificacaoRps)),
     DATA("DataEmissao", DataEmissaoRps),
     COD("Status", StatusRps, StrToStatusRPS),
     LIDO("", if (c.nf.StatusRps == srCancelado) c.nf.SituacaoNfse = snCancelado),
     LIDO("RpsSubstituido", LerIdRps(c, Filho(n, t), c.nf.RpsSubstituido)),
 };
-const TLido kServicoLido[] = {
-    LIDO("ResponsavelRetencao", c.nf.Servico.ResponsavelRetencao = Texto(n, t).empty()
-                                                                     ? rtNenhum
-                                                                     : c.p.StrToResponsavelRetencao(c.ok, Texto(n, t))),
-    TXT("CodigoNbs", Servico.CodigoNBS),
-    TXT("CodigoINDOP", Servico.INDOP),
-    TXT("CodigoClassTrib", Servico.cClassTrib),
-    TXT("CodigoCnae", Servico.CodigoCnae),
-    TXT("CodigoTributacaoMunicipio", Servico.CodigoTributacaoMunicipio),
-    LIVRE("Discriminacao", Servico.Discriminacao),
-    TXT("CodigoMunicipio", Servico.CodigoMunicipio),
-    INT("CodigoPais", Servico.CodigoPais),
-    COD("ExigibilidadeISS", Servico.ExigibilidadeISS, StrToExigibilidadeISS),
-    INT("MunicipioIncidencia", Servico.MunicipioIncidencia),
-    TXT("NumeroProcesso", Servico.NumeroProcesso),
-};
 // Each tax's rate and value (kept when already read) and its withheld flag.
 #define IMPOSTO(x) SEZERO("Aliquota" #x, V(Aliquota##x)), COD("Retido" #x, V(Retido##x), StrToSimNao), \
     SEZERO("Valor" #x, V(Valor##x))
-const TLido kValoresLidos[] = {
+const TLinhaLida kValoresLidos[] = {
     NUM("ValorServicos", V(ValorServicos)),
     LIDO("", if (c.nf.V(ValorServicos) == 0) c.nf.V(ValorServicos) = c.nf.V(ValorLiquidoNfse)),
     NUM("ValorDeducoes", V(ValorDeducoes)),
@@ -403,47 +399,72 @@ const TLido kValoresLidos[] = {
     NUM("DescontoIncondicionado", V(DescontoIncondicionado)),
     LIDO("", auto& v = c.nf.Servico.Valores; v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado),
 };
-const std::pair<const char*, std::string TEndereco::*> kEndereco[] = {
-    {"Endereco", &TEndereco::Endereco}, {"Numero", &TEndereco::Numero},
-    {"Complemento", &TEndereco::Complemento}, {"Bairro", &TEndereco::Bairro},
-    {"CodigoMunicipio", &TEndereco::CodigoMunicipio}, {"Uf", &TEndereco::UF},
+const TLinhaLida kServicoLido[] = {
+    LIDO("Valores", LerLinhas(c, Filho(n, t), kValoresLidos)),
+    LIDO("ResponsavelRetencao", c.nf.Servico.ResponsavelRetencao = Texto(n, t).empty()
+                                                                     ? rtNenhum
+                                                                     : c.p.StrToResponsavelRetencao(c.ok, Texto(n, t))),
+    LIDO("ItemListaServico", c.nf.Servico.ItemListaServico = c.r.NormatizarItemListaServico(Texto(n, t))),
+    LIDO("", c.nf.Servico.xItemListaServico = c.r.ObterDescricaoServico(c.nf.Servico.ItemListaServico.substr(0, 5))),
+    TXT("CodigoNbs", Servico.CodigoNBS),
+    TXT("CodigoINDOP", Servico.INDOP),
+    TXT("CodigoClassTrib", Servico.cClassTrib),
+    TXT("CodigoCnae", Servico.CodigoCnae),
+    TXT("CodigoTributacaoMunicipio", Servico.CodigoTributacaoMunicipio),
+    LIVRE("Discriminacao", Servico.Discriminacao),
+    TXT("CodigoMunicipio", Servico.CodigoMunicipio),
+    INT("CodigoPais", Servico.CodigoPais),
+    COD("ExigibilidadeISS", Servico.ExigibilidadeISS, StrToExigibilidadeISS),
+    INT("MunicipioIncidencia", Servico.MunicipioIncidencia),
+    TXT("NumeroProcesso", Servico.NumeroProcesso),
+    LIDO("", auto& v = c.nf.Servico.Valores; v.ValorIssRetido = v.IssRetido == stRetencao ? v.ValorIss : 0),
+    LIDO("", auto& v = c.nf.Servico.Valores; v.ValorLiquidoNfse = v.ValorServicos - v.RetencoesFederais - v.OutrasRetencoes -
+                                                                 v.ValorIssRetido - v.DescontoIncondicionado -
+                                                                 v.DescontoCondicionado),
 };
 
-const TLido kIdTomador[] = {
+const TLinhaLida kIdTomador[] = {
     LIDO("CpfCnpj", c.nf.Tomador.IdentificacaoTomador.CpfCnpj = CpfOuCnpj(Filho(n, t))),
     TXT("InscricaoMunicipal", Tomador.IdentificacaoTomador.InscricaoMunicipal),
     TXT("InscricaoEstadual", Tomador.IdentificacaoTomador.InscricaoEstadual),
     LIDO("RazaoSocial", if (c.nf.Tomador.RazaoSocial.empty()) c.nf.Tomador.RazaoSocial = SemAmp(Texto(n, t))),
-    LIDO("Endereco", c.r.LerEndereco(Filho(n, t), c.nf.Tomador.Endereco, false)),
+    LIDO("Endereco", LerEndereco(c, Filho(n, t), c.nf.Tomador.Endereco, false)),
     LIDO("Contato", LerContato(Filho(n, t), c.nf.Tomador.Contato)),
 };
 // An address or contact right under the taker wins over one inside its
 // identification.
-const TLido kTomador[] = {
+const TLinhaLida kTomador[] = {
     LIDO("RazaoSocial", c.nf.Tomador.RazaoSocial = SemAmp(Texto(n, t))),
-    LIDO("IdentificacaoTomador", if (const TFiscXmlNode* i = Filho(n, t)) Ler(c, i, kIdTomador)),
-    LIDO("Endereco", c.r.LerEndereco(Filho(n, t), c.nf.Tomador.Endereco, false)),
+    LIDO("IdentificacaoTomador", if (const TFiscXmlNode* i = Filho(n, t)) LerLinhas(c, i, kIdTomador)),
+    LIDO("Endereco", LerEndereco(c, Filho(n, t), c.nf.Tomador.Endereco, false)),
     LIDO("Contato", LerContato(Filho(n, t), c.nf.Tomador.Contato)),
 };
-const TLido kIntermediarioLido[] = {
+const TLinhaLida kIntermediarioLido[] = {
     TXT("RazaoSocial", Intermediario.RazaoSocial),
     LIDO("CpfCnpj", c.nf.Intermediario.Identificacao.CpfCnpj = CpfOuCnpj(Filho(n, t))),
     TXT("InscricaoMunicipal", Intermediario.Identificacao.InscricaoMunicipal),
 };
-const TLido kDeclaracao[] = {
-    LIDO("Rps", Ler(c, Filho(n, t) ? Filho(n, t) : n, kRpsLido)),
+const TLinhaLida kPrestadorLido[] = {
+    LIDO("IdentificacaoPrestador", LerIdPrestador(Filho(n, t) ? Filho(n, t) : n, c.nf.Prestador.IdentificacaoPrestador)),
+    LIDO("RazaoSocial", if (!Filho(n, "IdentificacaoPrestador") && c.nf.Prestador.RazaoSocial.empty())
+                            c.nf.Prestador.RazaoSocial = SemAmp(Texto(n, t))),
+    LIDO("Endereco", LerEndereco(c, Filho(n, t), c.nf.Prestador.Endereco, true)),
+    LIDO("Contato", LerContato(Filho(n, t), c.nf.Prestador.Contato)),
+};
+const TLinhaLida kDeclaracao[] = {
+    LIDO("Rps", LerLinhas(c, Filho(n, t) ? Filho(n, t) : n, kRpsLido)),
     DATA("Competencia", Competencia),
-    LIDO("Servico", c.r.LerServico(Filho(n, t))),
-    LIDO("Prestador", c.r.LerPrestador(Filho(n, t))),
-    LIDO("TomadorServico", Ler(c, Filho(n, t) ? Filho(n, t) : Filho(n, "Tomador"), kTomador)),
-    LIDO("Intermediario", Ler(c, Filho(n, t), kIntermediarioLido)),
-    LIDO("ConstrucaoCivil", Ler(c, Filho(n, t), kConstrucaoLida)),
+    LIDO("Servico", LerLinhas(c, Filho(n, t), kServicoLido)),
+    LIDO("Prestador", LerLinhas(c, Filho(n, t), kPrestadorLido)),
+    LIDO("TomadorServico", LerLinhas(c, Filho(n, t) ? Filho(n, t) : Filho(n, "Tomador"), kTomador)),
+    LIDO("Intermediario", LerLinhas(c, Filho(n, t), kIntermediarioLido)),
+    LIDO("ConstrucaoCivil", LerLinhas(c, Filho(n, t), kConstrucaoLida)),
     COD("RegimeEspecialTributacao", RegimeEspecialTributacao, StrToRegimeEspecialTributacao),
     COD("IncentivoFiscal", IncentivadorCultural, StrToSimNao),
     LIDO("InformacoesComplementares", if (c.nf.InformacoesComplementares.empty()) c.nf.InformacoesComplementares =
              ComCRLF(texto::Substituir(Texto(n, t), "&lt;br&gt;", c.quebra), c.quebra)),
 };
-const TLido kInfNfse[] = {
+const TLinhaLida kInfNfse[] = {
     LIDO("Id", c.nf.infNFSe.ID = c.nf.InfID.ID = Atributo(n, c.p.ConfigGeral().Identificador.empty() ? t : c.p.ConfigGeral().Identificador)),
     TXT("Numero", Numero),
     TXT("CodigoVerificacao", CodigoVerificacao),
@@ -455,11 +476,23 @@ const TLido kInfNfse[] = {
     COD("Status", StatusRps, StrToStatusRPS),
     TXT("Observacao", InformacoesComplementares),
     COD("IssRetido", V(IssRetido), StrToSituacaoTributaria),
-    LIDO("ValoresNfse", c.r.LerValoresNfse(Filho(n, t))),
-    LIDO("DeclaracaoPrestacaoServico", Ler(c, Filho(Filho(n, t), "InfDeclaracaoPrestacaoServico"), kDeclaracao)),
-    LIDO("ConstrucaoCivil", Ler(c, Filho(n, t), kConstrucaoLida)),
-    LIDO("DadosNotaNacional", Ler(c, Filho(n, t), kDadosNotaNacional)),
+    LIDO("ValoresNfse", LerLinhas(c, Filho(n, t), kValoresNfse)),
+    LIDO("DeclaracaoPrestacaoServico", LerLinhas(c, Filho(Filho(n, t), "InfDeclaracaoPrestacaoServico"), kDeclaracao)),
+    LIDO("ConstrucaoCivil", LerLinhas(c, Filho(n, t), kConstrucaoLida)),
+    LIDO("DadosNotaNacional", LerLinhas(c, Filho(n, t), kDadosNotaNacional)),
 };
+
+#undef IMPOSTO
+#undef F
+#undef V
+#undef SEZERO
+#undef COD
+#undef LIVRE
+#undef INT
+#undef DATA
+#undef NUM
+#undef TXT
+#undef LIDO
 
 }  // namespace
 
@@ -472,70 +505,12 @@ bool TNFSeR_Centi202::LerXml() {
   if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
   NFSe.Clear();
   NFSe.tpXML = tpXML;
-  TLeitura c{*this, NFSe, FpAOwner, FpQuebradeLinha};
-  if (tpXML == txmlRPS) {
-    Ler(c, Filho(raiz, "InfDeclaracaoPrestacaoServico"), kDeclaracao);
-  } else {
-    Ler(c, Filho(Filho(raiz, "Nfse") ? Filho(raiz, "Nfse") : raiz, "InfNfse"), kInfNfse);
-    LerCampoLink();
-  }
+  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
+  const TFiscXmlNode* nfse = Filho(raiz, "Nfse");
+  if (tpXML == txmlRPS) LerLinhas(c, Filho(raiz, "InfDeclaracaoPrestacaoServico"), kDeclaracao);
+  if (tpXML == txmlNFSe) LerLinhas(c, Filho(nfse ? nfse : raiz, "InfNfse"), kInfNfse), LerCampoLink();
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   return true;
-}
-
-void TNFSeR_Centi202::LerValoresNfse(const TFiscXmlNode* n) {
-  if (!n) return;
-  TLeitura c{*this, NFSe, FpAOwner, FpQuebradeLinha};
-  Ler(c, n, kValoresNfse);
-  auto& vn = NFSe.ValoresNfse;
-  auto& v = NFSe.Servico.Valores;
-  const auto t = v.tribFed.tpRetPisCofins;
-  v.BaseCalculo = vn.BaseCalculo, v.Aliquota = vn.Aliquota, v.ValorIss = vn.ValorIss;
-  v.ValorLiquidoNfse = vn.ValorLiquidoNfse;
-  if (vn.ValorLiquidoNfse > 0 && v.ValorServicos <= 0) v.ValorServicos = vn.ValorLiquidoNfse;
-  const double base = v.ValorInss + v.ValorIr;
-  if (t == trpcRetido || t == trpcNaoRetido || t == trVazio)
-    v.RetencoesFederais = base + v.ValorPis + v.ValorCofins + v.ValorCsll;
-  else
-    v.RetencoesFederais = t == trpiscofinscsllNaoRetido ? base : base + v.tribFed.vRetCSLL;
-  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
-}
-
-void TNFSeR_Centi202::LerServico(const TFiscXmlNode* n) {
-  if (!n) return;
-  TLeitura c{*this, NFSe, FpAOwner, FpQuebradeLinha};
-  Ler(c, Filho(n, "Valores"), kValoresLidos);
-  NFSe.Servico.ItemListaServico = NormatizarItemListaServico(Texto(n, "ItemListaServico"));
-  NFSe.Servico.xItemListaServico = ObterDescricaoServico(NFSe.Servico.ItemListaServico.substr(0, 5));
-  Ler(c, n, kServicoLido);
-  auto& v = NFSe.Servico.Valores;
-  v.ValorIssRetido = v.IssRetido == stRetencao ? v.ValorIss : 0;
-  v.ValorLiquidoNfse = v.ValorServicos - v.RetencoesFederais - v.OutrasRetencoes - v.ValorIssRetido -
-                       v.DescontoIncondicionado - v.DescontoCondicionado;
-}
-
-void TNFSeR_Centi202::LerEndereco(const TFiscXmlNode* e, TEndereco& d, bool comPais) {
-  if (!e) return;
-  for (const auto& [tag, m] : kEndereco) d.*m = Texto(e, tag);
-  if (comPais) d.CodigoPais = InteiroLido(e, "CodigoPais");
-  d.CEP = Texto(e, "Cep");
-  std::string uf;
-  const std::string& m = d.CodigoMunicipio;
-  d.xMunicipio = ObterNomeMunicipio(texto::SomenteDigitos(m) && !m.empty() && m.size() < 10 ? std::stoll(m) : 0, uf);
-  if (d.UF.empty()) d.UF = uf;
-}
-
-void TNFSeR_Centi202::LerPrestador(const TFiscXmlNode* n) {
-  if (!n) return;
-  auto& p = NFSe.Prestador;
-  const TFiscXmlNode* id = Filho(n, "IdentificacaoPrestador");
-  const TFiscXmlNode* base = id ? id : n;
-  p.IdentificacaoPrestador.CpfCnpj = Texto(base, "Cnpj");
-  if (p.IdentificacaoPrestador.CpfCnpj.empty()) p.IdentificacaoPrestador.CpfCnpj = CpfOuCnpj(Filho(base, "CpfCnpj"));
-  p.IdentificacaoPrestador.InscricaoMunicipal = Texto(base, "InscricaoMunicipal");
-  if (!id && p.RazaoSocial.empty()) p.RazaoSocial = SemAmp(Texto(n, "RazaoSocial"));
-  LerEndereco(Filho(n, "Endereco"), p.Endereco, true);
-  LerContato(Filho(n, "Contato"), p.Contato);
 }
 
 // ---- web service ---------------------------------------------------------------
@@ -544,8 +519,14 @@ std::string TFiscNFSeXWebserviceCenti202::Operacao() const {
   return FOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 2 ? "Homologacao" : "";
 }
 
+// The .NET default service namespace, or the environment's NameSpace
+// setting when the municipality gives one.
 std::string TFiscNFSeXWebserviceCenti202::Acao(const char* servico) const {
-  return NameSpaceServico(FOwner) + "/IServiceNfse/" + servico + Operacao();
+  const auto& w = FOwner.Provider()->ConfigWebServices();
+  std::string h = (FOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1 ? w.Producao : w.Homologacao).NameSpace;
+  if (h.empty()) h = "http://tempuri.org";
+  while (!h.empty() && h.back() == '/') h.pop_back();
+  return h + "/IServiceNfse/" + servico + Operacao();
 }
 
 std::string TFiscNFSeXWebserviceCenti202::Chamar(const char* servico, const char* resposta, const std::string& m) {
@@ -636,20 +617,20 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderCenti202::CriarWebservice
 }
 
 void TFiscNFSeProviderCenti202::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  if (s == TServicoNFSe::CancelaNFSe) {
-    if (auto* c = dynamic_cast<TNFSeCancelaNFSeResponse*>(&r)) return GerarMsgDadosCancelaNFSe(*c);
-  }
+  if (s == TServicoNFSe::CancelaNFSe) return GerarMsgDadosCancelaNFSe(static_cast<TNFSeCancelaNFSeResponse&>(r));
   if (s != TServicoNFSe::Emitir) return TFiscNFSeProviderABRASFv2::Preparar(s, r);
   // The vendor checks the RPS signature in the exclusive canonical form;
   // the mode in use comes back also when the preparation fails.
-  auto& ssl = FAOwner.DFe().SSL();
-  struct TRestaurar {
-    dfe::TSSLC14NMode& modo;
-    dfe::TSSLC14NMode antes;
-    ~TRestaurar() { modo = antes; }
-  } restaurar{ssl.SSLC14NMode, ssl.SSLC14NMode};
-  ssl.SSLC14NMode = dfe::cmC14N_EXCLUSIVE;
-  TFiscNFSeProviderABRASFv2::Preparar(s, r);
+  auto& modo = FAOwner.DFe().SSL().SSLC14NMode;
+  const auto antes = modo;
+  modo = dfe::cmC14N_EXCLUSIVE;
+  try {
+    TFiscNFSeProviderABRASFv2::Preparar(s, r);
+  } catch (...) {
+    modo = antes;
+    throw;
+  }
+  modo = antes;
 }
 
 void TFiscNFSeProviderCenti202::GerarMsgDadosCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
@@ -659,17 +640,16 @@ void TFiscNFSeProviderCenti202::GerarMsgDadosCancelaNFSe(TNFSeCancelaNFSeRespons
   if (texto::TrimFisc(i.CodVerificacao).empty())
     return (void)r.AdicionarErro("X117", "Código de Verificação/Validação não informado.");
   const auto& cfg = FAOwner.ConfiguracoesNFSe().Geral();
-  const auto esc = [](const std::string& s) { return texto::EscaparXml(s); };
-  const auto el = [&](const char* t, const std::string& v) { return "<" + std::string(t) + ">" + esc(v) + "</" + t + ">"; };
   const std::string motivo = texto::TrimFisc(i.MotCancelamento);
-  r.ArquivoEnvio = "<CancelarNfseEnvio xmlns=\"" + FConfigMsgDados.CancelarNFSe.xmlns +
-                   "\"><Pedido><InfPedidoCancelamento><IdentificacaoNfse>" + el("Numero", i.NumeroNFSe) + "<CpfCnpj>" +
-                   GetCpfCnpj(cfg.Emitente.CNPJ, {}) + "</CpfCnpj>" + GetInscMunic(esc(cfg.Emitente.InscMun), {}) +
-                   el("CodigoMunicipio", std::to_string(cfg.CodigoMunicipio())) +
-                   el("CodigoVerificacao", texto::TrimFisc(i.CodVerificacao)) +
-                   (motivo.empty() ? "" : el("DescricaoCancelamento", motivo)) + el("Id", i.ChaveNFSe) +
-                   "</IdentificacaoNfse>" + el("CodigoCancelamento", i.CodCancelamento) +
-                   "</InfPedidoCancelamento></Pedido></CancelarNfseEnvio>";
+  r.ArquivoEnvio =
+      "<CancelarNfseEnvio xmlns=\"" + FConfigMsgDados.CancelarNFSe.xmlns + "\"><Pedido><InfPedidoCancelamento>" +
+      "<IdentificacaoNfse>" + ElementoEscapado("Numero", i.NumeroNFSe) + "<CpfCnpj>" + GetCpfCnpj(cfg.Emitente.CNPJ, {}) +
+      "</CpfCnpj>" + GetInscMunic(texto::EscaparXml(cfg.Emitente.InscMun), {}) +
+      ElementoEscapado("CodigoMunicipio", std::to_string(cfg.CodigoMunicipio())) +
+      ElementoEscapado("CodigoVerificacao", texto::TrimFisc(i.CodVerificacao)) +
+      (motivo.empty() ? "" : ElementoEscapado("DescricaoCancelamento", motivo)) + ElementoEscapado("Id", i.ChaveNFSe) +
+      "</IdentificacaoNfse>" + ElementoEscapado("CodigoCancelamento", i.CodCancelamento) +
+      "</InfPedidoCancelamento></Pedido></CancelarNfseEnvio>";
 }
 
 namespace {
@@ -690,30 +670,26 @@ const TFiscXmlNode* InfNfse(const TFiscXmlNode* comp) { return Filho(Filho(comp,
 }  // namespace
 
 void TFiscNFSeProviderCenti202::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  auto& w = FAOwner.WebService();
-  TNFSeWebserviceResponse* alvo = s == TServicoNFSe::Emitir ? &w.Emite : nullptr;
-  if (s == TServicoNFSe::ConsultaNFSeporRps) alvo = &w.ConsultaNFSeporRps;
-  if (s == TServicoNFSe::CancelaNFSe) alvo = &w.CancelaNFSe;
-  if (!alvo) return TFiscNFSeProviderABRASFv2::TratarRetorno(s, r);
-  LerRespostaXml(*alvo, [&](const TFiscXmlNode* raiz) {
+  const bool emitir = s == TServicoNFSe::Emitir;
+  if (!emitir && s != TServicoNFSe::ConsultaNFSeporRps && s != TServicoNFSe::CancelaNFSe)
+    return TFiscNFSeProviderABRASFv2::TratarRetorno(s, r);
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) return;
-    LerMensagensRetorno(raiz, *alvo);
-    if (s == TServicoNFSe::Emitir) {
-      w.Emite.Data = DataHora(raiz, "DataRecebimento");
-      w.Emite.Protocolo = Texto(raiz, "Protocolo");
-      if (w.Emite.ModoEnvio != meLoteSincrono && w.Emite.ModoEnvio != meUnitario) return;
-    }
-    const auto lista = ListaCompNfse(raiz, *alvo, *this);
-    if (s == TServicoNFSe::Emitir) return TratarRetornoEmitir(w.Emite, lista);
+    LerMensagensRetorno(raiz, r);
+    if (emitir) r.Data = DataHora(raiz, "DataRecebimento"), r.Protocolo = Texto(raiz, "Protocolo");
+    const TmodoEnvio modo = FAOwner.WebService().Emite.ModoEnvio;
+    if (emitir && modo != meLoteSincrono && modo != meUnitario) return;
+    const auto lista = ListaCompNfse(raiz, r, *this);
+    if (emitir) return LerNotasEmitidas(static_cast<TNFSeEmiteResponse&>(r), lista);
     if (lista.empty()) return;
-    if (s == TServicoNFSe::ConsultaNFSeporRps) return TratarRetornoConsultaNFSeporRps(w.ConsultaNFSeporRps, lista.front());
+    if (s == TServicoNFSe::ConsultaNFSeporRps) return LerNotaConsultada(static_cast<TNFSeConsultaNFSeporRpsResponse&>(r), lista.front());
     const TFiscXmlNode* inf = InfNfse(lista.front());
     const std::string st = Texto(inf, "Status");
-    if (inf && st != "2" && st != "3") w.CancelaNFSe.AdicionarErro("X204", "Confirmação do Cancelamento não encontrada.");
+    if (inf && st != "2" && st != "3") r.AdicionarErro("X204", "Confirmação do Cancelamento não encontrada.");
   });
 }
 
-void TFiscNFSeProviderCenti202::TratarRetornoEmitir(TNFSeEmiteResponse& r, const std::vector<const TFiscXmlNode*>& lista) {
+void TFiscNFSeProviderCenti202::LerNotasEmitidas(TNFSeEmiteResponse& r, const std::vector<const TFiscXmlNode*>& lista) {
   for (const TFiscXmlNode* comp : lista) {
     const TFiscXmlNode* inf = InfNfse(comp);
     if (!inf) break;
@@ -724,8 +700,7 @@ void TFiscNFSeProviderCenti202::TratarRetornoEmitir(TNFSeEmiteResponse& r, const
   }
 }
 
-void TFiscNFSeProviderCenti202::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r,
-                                                               const TFiscXmlNode* comp) {
+void TFiscNFSeProviderCenti202::LerNotaConsultada(TNFSeConsultaNFSeporRpsResponse& r, const TFiscXmlNode* comp) {
   const TFiscXmlNode* canc = Filho(comp, "NfseCancelamento");
   if (const TFiscXmlNode* k = Filho(canc, "Confirmacao") ? Filho(canc, "Confirmacao") : Filho(canc, "ConfirmacaoCancelamento")) {
     r.DataCanc = DataHora(k, "DataHora");

@@ -21,28 +21,33 @@ class TNFSeW_Centi202 : public TNFSeW_ABRASFv2 {
   TNFSeW_Centi202(TNFSe& n, IFiscNFSeXProvider& p);
   bool GerarXml() override;
 
+  // A group of the declaration: its element ("": what it writes goes to the
+  // parent), when it is written (null: always), then in this order what the
+  // writer adds, its rows and its child groups.
+  struct TGrupo {
+    const char* tag;
+    std::span<const dfe::grupo::TCampo> linhas;
+    std::span<const TGrupo> filhos = {};
+    bool (*quando)(const TNFSe& n) = nullptr;
+    void (*gancho)(TNFSeW_Centi202& w, dfe::TFiscXmlNode* e) = nullptr;
+  };
+
  protected:
   dfe::TFiscXmlNodePtr GerarInfDeclaracaoPrestacaoServico() override;
-  dfe::TFiscXmlNodePtr GerarServico() override;
 
  private:
-  // The rows into pai; a new element tag of pai with the rows in it.
   void Linhas(dfe::TFiscXmlNode* pai, std::span<const dfe::grupo::TCampo> linhas);
-  dfe::TFiscXmlNode* Grupo(dfe::TFiscXmlNode* pai, const char* tag, std::span<const dfe::grupo::TCampo> linhas = {});
-  dfe::TFiscXmlNodePtr GerarPrestadorCenti();
-  void GerarCondicaoPagamento(dfe::TFiscXmlNode* pai);
+  void Grupos(dfe::TFiscXmlNode* pai, std::span<const TGrupo> grupos);
+  // The Rps element's Id and its date of issue (the note's when it has none).
+  void PrepararRps(dfe::TFiscXmlNode* rps);
+  void GerarParcelas(dfe::TFiscXmlNode* pai);
+  static const TGrupo kRps[], kFederalGrupo[], kServico[], kPrestador[], kIntermediario[], kCondicao[], kDeclaracao[];
 };
 
 class TNFSeR_Centi202 : public TNFSeRClass {
  public:
   using TNFSeRClass::TNFSeRClass;
   bool LerXml() override;
-  // The groups the reading rows hand over (each does nothing without its
-  // element).
-  void LerValoresNfse(const dfe::TFiscXmlNode* n);
-  void LerServico(const dfe::TFiscXmlNode* n);
-  void LerPrestador(const dfe::TFiscXmlNode* n);
-  void LerEndereco(const dfe::TFiscXmlNode* e, TEndereco& d, bool comPais);
 };
 
 class TFiscNFSeXWebserviceCenti202 : public TFiscNFSeXWebserviceRest2 {
@@ -88,9 +93,10 @@ class TFiscNFSeProviderCenti202 : public TFiscNFSeProviderABRASFv2 {
 
  private:
   void GerarMsgDadosCancelaNFSe(TNFSeCancelaNFSeResponse& r);
-  // The entries of a send answer and the first of a query answer.
-  void TratarRetornoEmitir(TNFSeEmiteResponse& r, const std::vector<const dfe::TFiscXmlNode*>& lista);
-  void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r, const dfe::TFiscXmlNode* comp);
+  // The entries of a send answer and the first of a query answer (the
+  // response types carry their own verification code).
+  void LerNotasEmitidas(TNFSeEmiteResponse& r, const std::vector<const dfe::TFiscXmlNode*>& lista);
+  void LerNotaConsultada(TNFSeConsultaNFSeporRpsResponse& r, const dfe::TFiscXmlNode* comp);
 };
 
 }  // namespace quinvo::nfse

@@ -267,4 +267,14 @@ IFiscNFSeXProviderPtr CriarProvedorProprio(std::string_view classe, IFiscNFSeX& 
 
 }  // namespace provedores
 
+// The reading rows of an element (see TLinhaLida).
+void LerLinhas(TLeituraCtx& c, const dfe::TFiscXmlNode* n, std::span<const TLinhaLida> linhas) {
+  if (!n) return;
+  for (const auto& l : linhas) l.ler(c, n, l.tag);
+}
+
+std::string ElementoEscapado(std::string_view tag, const std::string& valor) {
+  return "<" + std::string(tag) + ">" + texto::EscaparXml(valor) + "</" + std::string(tag) + ">";
+}
+
 }  // namespace quinvo::nfse
