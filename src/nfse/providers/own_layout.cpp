@@ -306,4 +306,14 @@ void LerLidos(TNFSe& n, const dfe::TFiscXmlNode* r, std::span<const TLido> lidos
   for (const TLido& l : lidos) l.ler(n, r, l.tag);
 }
 
+// The reading rows of an element (see TLinhaLida).
+void LerLinhas(TLeituraCtx& c, const dfe::TFiscXmlNode* n, std::span<const TLinhaLida> linhas) {
+  if (!n) return;
+  for (const auto& l : linhas) l.ler(c, n, l.tag);
+}
+
+std::string ElementoEscapado(std::string_view tag, const std::string& valor) {
+  return "<" + std::string(tag) + ">" + texto::EscaparXml(valor) + "</" + std::string(tag) + ">";
+}
+
 }  // namespace quinvo::nfse

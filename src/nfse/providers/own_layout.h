@@ -237,5 +237,34 @@ class TProvedorMembro : public P {
     const T& x = *static_cast<const T*>(g);                       \
     return ::quinvo::dfe::TFiscVariant(expr);                     \
   }
+// Reading rows of the vendors' documents: a row reads its child tag of an
+// element into the note. The context gives the reader (its service and
+// municipality tables), the note, the provider's code converters and the
+// line-break mark; a row is QUINVO_LIDO_CTX(tag, statement) over c (the
+// context), n (the element) and t (the tag).
+struct TLeituraCtx {
+  TNFSeRClass& r;
+  TNFSe& nf;
+  IFiscNFSeXProvider& p;
+  const std::string& quebra;
+  bool ok = false;
+};
+struct TLinhaLida {
+  const char* tag;
+  void (*ler)(TLeituraCtx& c, const dfe::TFiscXmlNode* n, const char* tag);
+};
+#define QUINVO_LIDO_CTX(tag, expr)                                                                 \
+  ::quinvo::nfse::TLinhaLida {                                                                   \
+    tag, [](::quinvo::nfse::TLeituraCtx& c, const ::quinvo::dfe::TFiscXmlNode* n, const char* t) { \
+      (void)c, (void)n, (void)t;                                                                 \
+      expr;                                                                                      \
+    }                                                                                            \
+  }
+// The rows of the element n in table order; nothing without the element.
+void LerLinhas(TLeituraCtx& c, const dfe::TFiscXmlNode* n, std::span<const TLinhaLida> linhas);
+
+// "<tag>" + the value escaped + "</tag>": an element of the messages the
+// vendors' layouts build as text.
+std::string ElementoEscapado(std::string_view tag, const std::string& valor);
 
 }  // namespace quinvo::nfse
