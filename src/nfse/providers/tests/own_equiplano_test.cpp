@@ -213,6 +213,80 @@ TEST_P(NFSeEquiplano, AnswersChecksAndRefusedBatches) {
             "</cdAutenticacao><dtEmissaoNfs>2024-12-31T09:10:00</dtEmissaoNfs><nrRps>7</nrRps></nfse></compNfse>");
 }
 
+TEST_P(NFSeEquiplano, TheOptionalGroupsOfAServiceAndOfTheReform) {
+  QUINVO_SKIP_WITHOUT_DATA("paises-bacen.tsv");  // the addresses abroad name their country by ISO
+  struct TCaso {
+    const char* nome;
+    void (*preparar)(TNFSe&);
+    const char* trecho;
+  };
+  const TCaso casos[] = {
+      {"national code, deduction and benefit",
+       [](TNFSe& n) {
+         n.Servico.CodigoServicoNacional = "010101";
+         n.Servico.Valores.ValorDeducoes = 5, n.Servico.Valores.JustificativaDeducao = "J";
+         n.Servico.Valores.tribMun.nBM = "12345678901234";
+       },
+       "<servico><nrServico>010101</nrServico><cdNbs></cdNbs><vlServico>100.00</vlServico><vlAliquota>2.00</vlAliquota>"
+       "<deducao><vlDeducao>5.00</vlDeducao><dsJustificativaDeducao>J</dsJustificativaDeducao></deducao>"
+       "<vlDescontoIncondicionado>1.00</vlDescontoIncondicionado><vlBaseCalculo>0.00</vlBaseCalculo><vlIssServico>0.00</vlIssServico><dsDiscriminacaoServico>Troca</dsDiscriminacaoServico>"
+       "<beneficioMunicipal><cdBeneficio>12345678901234</cdBeneficio></beneficioMunicipal></servico>"},
+      {"work by its code (before its CIB)",
+       [](TNFSe& n) { n.ConstrucaoCivil.CodigoObra = "OB1", n.ConstrucaoCivil.Cib = "12345678"; },
+       "</dsDiscriminacaoServico><obra><codObra>OB1</codObra></obra></servico>"},
+      {"work abroad by its address",
+       [](TNFSe& n) {
+         auto& e = n.ConstrucaoCivil.Endereco;
+         e.CEP = "1000", e.xMunicipio = "Lisboa", e.UF = "LX", e.CodigoPais = 6076, e.Endereco = "R", e.Numero = "1";
+       },
+       "<obra><endereco><cdEndPost>1000</cdEndPost><nmCidadeExt>Lisboa</nmCidadeExt><nmEstProvRegExt>LX</nmEstProvRegExt>"
+       "<cdPais>PT</cdPais><dsEndereco>R</dsEndereco><nrEndereco>1</nrEndereco><nmBairro></nmBairro></endereco></obra>"},
+      {"work at home by its address",
+       [](TNFSe& n) { n.ConstrucaoCivil.Endereco.CEP = "80000000", n.ConstrucaoCivil.Endereco.CodigoPais = 1058; },
+       "<obra><endereco><cep>80000000</cep><dsEndereco></dsEndereco>"},
+      {"event by its activity",
+       [](TNFSe& n) { n.Servico.Evento.xNome = "Show", n.Servico.Evento.idAtvEvt = "AT1"; },
+       "<evento><nmEvento>Show</nmEvento><dtInicio></dtInicio><dtFim></dtFim><codAtvEv>AT1</codAtvEv></evento></servico>"},
+      {"event address with a state: the foreign form",
+       [](TNFSe& n) { n.Servico.Evento.xNome = "Show", n.Servico.Evento.Endereco.UF = "PR", n.Servico.Evento.Endereco.CodigoPais = 1058; },
+       "<evento><nmEvento>Show</nmEvento><dtInicio></dtInicio><dtFim></dtFim><endereco><cdEndPost></cdEndPost>"
+       "<nmCidadeExt></nmCidadeExt><nmEstProvRegExt>PR</nmEstProvRegExt><cdPais>BR</cdPais><dsEndereco>"},
+      {"foreign trade", [](TNFSe& n) { n.Servico.comExt.tpMoeda = 20, n.Servico.comExt.mdic = 1; },
+       "<comercioExterior><mdPrestacao>0</mdPrestacao><vincPrest>0</vincPrest><tpMoeda>020</tpMoeda><vServMoeda>0.00"
+       "</vServMoeda><mecAFComexP>00</mecAFComexP><mecAFComexT>00</mecAFComexT><movTempBens>0</movTempBens><mdic>1</mdic>"
+       "</comercioExterior></servico>"},
+      {"reform with a property by its CIB",
+       [](TNFSe& n) {
+         n.IBSCBS.valores.trib.gIBSCBS.cClassTrib = "000001", n.IBSCBS.cIndOp = "123456";
+         n.IBSCBS.imovel.cCIB = "12345678", n.IBSCBS.imovel.ender.CEP = "80000000";
+         n.IBSCBS.valores.trib.gIBSCBSAjuste.vCBS = 2.5;
+       },
+       "</vlDesconto><ibsCbs><finNFSe>0</finNFSe><indFinal>1</indFinal><indDest>0</indDest><cClassTrib>000001</cClassTrib>"
+       "<indOp>123456</indOp><imovel><cdCib>12345678</cdCib></imovel><vCBSAjuste>2.50</vCBSAjuste></ibsCbs></rps>"},
+      {"reform with a property by its address",
+       [](TNFSe& n) {
+         n.IBSCBS.valores.trib.gIBSCBS.cClassTrib = "000001";
+         n.IBSCBS.imovel.ender.CEP = "80000000", n.IBSCBS.imovel.ender.xLgr = "Rua", n.IBSCBS.imovel.ender.xCpl = "C";
+       },
+       "<imovel><endereco><cep>80000000</cep><dsEndereco>Rua</dsEndereco><nrEndereco></nrEndereco><dsComplemento>C"
+       "</dsComplemento></endereco></imovel></ibsCbs>"},
+  };
+  for (const TCaso& k : casos) {
+    TNFSe n;
+    PreencherEQ(n, "7");
+    n.Servico.Valores.DescontoIncondicionado = 1;
+    k.preparar(n);
+    const std::string d = Documento(n);
+    EXPECT_NE(d.find(k.trecho), std::string::npos) << k.nome << "\n" << d;
+  }
+  // Without their data no group is written.
+  TNFSe n;
+  PreencherEQ(n, "7");
+  const std::string d = Documento(n);
+  for (const char* g : {"<deducao>", "<beneficioMunicipal>", "<obra>", "<evento>", "<comercioExterior>", "<ibsCbs>", "<nrServico>"})
+    EXPECT_EQ(d.find(g), std::string::npos) << g;
+}
+
 INSTANTIATE_TEST_SUITE_P(Equiplano, NFSeEquiplano, ::testing::Values(TClasseEQ{"Equiplano", "Equiplano", "1.00"}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
