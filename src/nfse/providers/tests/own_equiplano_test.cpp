@@ -287,6 +287,28 @@ TEST_P(NFSeEquiplano, TheOptionalGroupsOfAServiceAndOfTheReform) {
     EXPECT_EQ(d.find(g), std::string::npos) << g;
 }
 
+TEST_P(NFSeEquiplano, ANoteReadTwiceKeepsItsItemsOnce) {
+  // A stored note is read back into the note it came from (and again at each
+  // query): the document's items replace the note's, the totals stay theirs.
+  const std::string rps =
+      "<rps><nrRps>7</nrRps><listaServicos><servico><nrServicoItem>14</nrServicoItem><nrServicoSubItem>1"
+      "</nrServicoSubItem><vlServico>30</vlServico><vlIssServico>1</vlIssServico></servico><servico><nrServicoItem>1"
+      "</nrServicoItem><nrServicoSubItem>5</nrServicoSubItem><vlServico>70</vlServico><vlIssServico>2</vlIssServico>"
+      "</servico></listaServicos></rps>";
+  TNFSe n;
+  PreencherEQ(n, "7");
+  n.Servico.ItemServico.New().ValorUnitario = 100;
+  for (int vez = 1; vez <= 2; ++vez) {
+    TtpXML tipo = txmlRPS;
+    std::string tratado;
+    ASSERT_TRUE(c_->Provider()->LerXML(rps, n, tipo, tratado));
+    ASSERT_EQ(n.Servico.ItemServico.Count(), 2) << "reading " << vez;
+    EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorServicos, 100) << "reading " << vez;
+    EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorIss, 3) << "reading " << vez;
+    EXPECT_EQ(n.Servico.ItemListaServico, "14.01");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Equiplano, NFSeEquiplano, ::testing::Values(TClasseEQ{"Equiplano", "Equiplano", "1.00"}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
