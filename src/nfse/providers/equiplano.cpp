@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "dfe/codes/code_table.h"
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
@@ -514,18 +515,13 @@ const TServicoEq kServicosEq[] = {
     {&S::CancelarNfse, &A::CancelarNFSe, &M::CancelarNFSe, "prestador", "esCancelarNfseEnvio", &X::CancelarNFSe,
      "esCancelarNfseEnvio_v01.xsd"},
 };
-struct TEstado {
-  const char* codigo;
-  TSituacaoLoteRps valor;
-  const char* descricao;
-};
-// "4" is processed with warnings: a processed batch as far as the model goes.
-constexpr TEstado kEstados[] = {
-    {"1", sLoteNaoProcessado, "Lote Não Processado"},
-    {"2", sLoteProcessadoErro, "Lote Processado com Erro"},
-    {"3", sLoteProcessadoSucesso, "Lote Processado com Sucesso"},
-    {"4", sLoteProcessadoSucesso, "Lote Processado com Aviso"},
-};
+// "4" is processed with warnings: a processed batch as far as the model goes
+// (the processed state's text is the one of "3", its last row).
+constexpr dfe::TCodeTable<TSituacaoLoteRps, 4> kEstados = {{},
+                                                          {{{sLoteNaoProcessado, "1", "Lote Não Processado"},
+                                                            {sLoteProcessadoErro, "2", "Lote Processado com Erro"},
+                                                            {sLoteProcessadoSucesso, "4", "Lote Processado com Aviso"},
+                                                            {sLoteProcessadoSucesso, "3", "Lote Processado com Sucesso"}}}};
 }  // namespace
 
 void TFiscNFSeProviderEquiplano::Configuracao() {
@@ -548,16 +544,9 @@ void TFiscNFSeProviderEquiplano::Configuracao() {
 }
 
 TSituacaoLoteRps TFiscNFSeProviderEquiplano::StrToSituacaoLoteRps(bool& ok, std::string_view s) {
-  for (const auto& e : kEstados)
-    if (s == e.codigo) return ok = true, e.valor;
-  ok = false;
-  return sLoteNaoProcessado;
+  return kEstados.StrTo(ok, s);
 }
-std::string TFiscNFSeProviderEquiplano::SituacaoLoteRpsToDescr(TSituacaoLoteRps v) {
-  for (const auto& e : kEstados)
-    if (e.valor == v) return e.descricao;
-  return {};
-}
+std::string TFiscNFSeProviderEquiplano::SituacaoLoteRpsToDescr(TSituacaoLoteRps v) { return kEstados.ToText(v); }
 
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderEquiplano::CriarGeradorXml(TNFSe& nfse) {
   return std::make_unique<TNFSeW_Equiplano>(nfse, *this);
@@ -707,9 +696,8 @@ void TFiscNFSeProviderEquiplano::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
 void TFiscNFSeProviderEquiplano::TratarRetornoConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
   Ler(r, [&](const TFiscXmlNode* raiz) {
     LerLinhas(raiz, kLerSituacao, r);
-    bool ok = false;
-    const TSituacaoLoteRps s = StrToSituacaoLoteRps(ok, r.Situacao);
-    r.DescSituacao = r.Situacao == "4" ? kEstados[3].descricao : SituacaoLoteRpsToDescr(s);
+    const auto* e = kEstados.Find(r.Situacao);  // the text of the code, an unknown one's of the first
+    r.DescSituacao = (e ? *e : kEstados.rows[0]).text;
   });
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <utility>
 
+#include "dfe/codes/code_table.h"
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
@@ -339,34 +340,22 @@ void TFiscNFSeProviderGeisWeb::Configuracao() {
 }
 
 namespace {
-struct TRegime {
-  TnfseRegimeEspecialTributacao valor;
-  const char* codigo;
-  const char* descricao;
-};
-constexpr TRegime kRegimes[] = {
-    {retSimplesNacional, "1", "1 - Simples Nacional"},
-    {retMicroempresarioIndividual, "2", "2 - Microempresário Individual (MEI)"},
-    {retImune, "4", "4 - Imune"},
-    {retOutros, "6", "6 - Outros/Sem Vinculo"},
-};
+constexpr dfe::TCodeTable<TnfseRegimeEspecialTributacao, 4> kRegimes = {
+    {},
+    {{{retSimplesNacional, "1", "1 - Simples Nacional"},
+      {retMicroempresarioIndividual, "2", "2 - Microempresário Individual (MEI)"},
+      {retImune, "4", "4 - Imune"},
+      {retOutros, "6", "6 - Outros/Sem Vinculo"}}}};
 }  // namespace
 
 std::string TFiscNFSeProviderGeisWeb::RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) {
-  for (const auto& r : kRegimes)
-    if (r.valor == v) return r.codigo;
-  return {};
+  return kRegimes.ToStr(v);
 }
 TnfseRegimeEspecialTributacao TFiscNFSeProviderGeisWeb::StrToRegimeEspecialTributacao(bool& ok, std::string_view s) {
-  for (const auto& r : kRegimes)
-    if (s == r.codigo) return ok = true, r.valor;
-  ok = false;
-  return retSimplesNacional;
+  return kRegimes.StrTo(ok, s);  // an unknown code: the first row's
 }
 std::string TFiscNFSeProviderGeisWeb::RegimeEspecialTributacaoDescricao(TnfseRegimeEspecialTributacao v) {
-  for (const auto& r : kRegimes)
-    if (r.valor == v) return r.descricao;
-  return {};
+  return kRegimes.ToText(v);
 }
 
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderGeisWeb::CriarGeradorXml(TNFSe& nfse) {

@@ -309,6 +309,27 @@ TEST_P(NFSeEquiplano, ANoteReadTwiceKeepsItsItemsOnce) {
   }
 }
 
+TEST_P(NFSeEquiplano, TheBatchStatesAndTheirTexts) {
+  // "3" and "4" are both a processed batch; each answer keeps its own code's text.
+  struct TCaso {
+    const char* codigo;
+    TSituacaoLoteRps estado;
+    const char* texto;
+  };
+  for (const TCaso& k : {TCaso{"1", sLoteNaoProcessado, "Lote Não Processado"},
+                         TCaso{"3", sLoteProcessadoSucesso, "Lote Processado com Sucesso"},
+                         TCaso{"4", sLoteProcessadoSucesso, "Lote Processado com Aviso"},
+                         TCaso{"9", sLoteNaoProcessado, "Lote Não Processado"}}) {
+    mock_->Cenario({{"POST /eq", R("esConsultarSituacaoLoteRps", std::string("<stLote>") + k.codigo + "</stLote>")}});
+    c_->ConsultarSituacao("P1");
+    EXPECT_EQ(c_->WebService().ConsultaSituacao.DescSituacao, k.texto) << k.codigo;
+    bool ok = false;
+    EXPECT_EQ(c_->Provider()->StrToSituacaoLoteRps(ok, k.codigo), k.estado) << k.codigo;
+  }
+  EXPECT_EQ(c_->Provider()->SituacaoLoteRpsToDescr(sLoteProcessadoSucesso), "Lote Processado com Sucesso");
+  EXPECT_EQ(c_->Provider()->SituacaoLoteRpsToDescr(sLoteNaoRecibo), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Equiplano, NFSeEquiplano, ::testing::Values(TClasseEQ{"Equiplano", "Equiplano", "1.00"}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
