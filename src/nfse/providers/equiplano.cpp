@@ -605,10 +605,10 @@ void TFiscNFSeProviderEquiplano::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, cons
   const std::string prestador = Tag("nrCnpj", texto::LetrasENumerosMaiusculas(e.CNPJ)) +
                                 Tag("nrInscricaoMunicipal", texto::SomenteNumeros(e.InscMun)) +
                                 Tag("isOptanteSimplesNacional", SimNaoToStr(notas.Items(0).NFSe().OptanteSimplesNacional));
-  r.ArquivoEnvio = Mensagem("enviarLoteRpsEnvio", "<lote>" + Tag("nrLote", r.NumeroLote) + Tag("qtRps", std::to_string(notas.Count())) +
-                                                      "<nrVersaoXml>2</nrVersaoXml><prestador>" + prestador +
-                                                      Tag("idEntidade", FpCodigoCidade) + "</prestador><listaRps>" + p.Xml +
-                                                      "</listaRps></lote>");
+  r.ArquivoEnvio = Mensagem("enviarLoteRpsEnvio",
+                            "<lote>" + Tag("nrLote", r.NumeroLote) + Tag("qtRps", std::to_string(notas.Count())) +
+                                "<nrVersaoXml>2</nrVersaoXml><prestador>" + prestador + Tag("idEntidade", FpCodigoCidade) +
+                                "</prestador><listaRps>" + p.Xml + "</listaRps></lote>");
 }
 
 std::string TFiscNFSeProviderEquiplano::Lote(const char* raiz, TNFSeWebserviceResponse& r, const std::string& protocolo) {
@@ -652,7 +652,8 @@ void TFiscNFSeProviderEquiplano::LerListaMensagens(const TFiscXmlNode* n, TNFSeW
                                                    const std::string& lista, const std::string& mensagem) {
   if (!n) return;
   const TFiscXmlNode* l = Filho(n, lista);
-  for (const TFiscXmlNode* m : FilhosNomeados(l ? l : n, mensagem)) r.AdicionarErro(Texto(m, "cdMensagem"), Texto(m, "dsMensagem"));
+  for (const TFiscXmlNode* m : FilhosNomeados(l ? l : n, mensagem))
+    r.AdicionarErro(Texto(m, "cdMensagem"), Texto(m, "dsMensagem"));
 }
 
 void TFiscNFSeProviderEquiplano::Ler(TNFSeWebserviceResponse& r, const std::function<void(const TFiscXmlNode*)>& f) {

@@ -229,7 +229,8 @@ TEST_P(NFSeEquiplano, TheOptionalGroupsOfAServiceAndOfTheReform) {
        },
        "<servico><nrServico>010101</nrServico><cdNbs></cdNbs><vlServico>100.00</vlServico><vlAliquota>2.00</vlAliquota>"
        "<deducao><vlDeducao>5.00</vlDeducao><dsJustificativaDeducao>J</dsJustificativaDeducao></deducao>"
-       "<vlDescontoIncondicionado>1.00</vlDescontoIncondicionado><vlBaseCalculo>0.00</vlBaseCalculo><vlIssServico>0.00</vlIssServico><dsDiscriminacaoServico>Troca</dsDiscriminacaoServico>"
+       "<vlDescontoIncondicionado>1.00</vlDescontoIncondicionado><vlBaseCalculo>0.00</vlBaseCalculo><vlIssServico>0.00"
+       "</vlIssServico><dsDiscriminacaoServico>Troca</dsDiscriminacaoServico>"
        "<beneficioMunicipal><cdBeneficio>12345678901234</cdBeneficio></beneficioMunicipal></servico>"},
       {"work by its code (before its CIB)",
        [](TNFSe& n) { n.ConstrucaoCivil.CodigoObra = "OB1", n.ConstrucaoCivil.Cib = "12345678"; },
@@ -248,7 +249,9 @@ TEST_P(NFSeEquiplano, TheOptionalGroupsOfAServiceAndOfTheReform) {
        [](TNFSe& n) { n.Servico.Evento.xNome = "Show", n.Servico.Evento.idAtvEvt = "AT1"; },
        "<evento><nmEvento>Show</nmEvento><dtInicio></dtInicio><dtFim></dtFim><codAtvEv>AT1</codAtvEv></evento></servico>"},
       {"event address with a state: the foreign form",
-       [](TNFSe& n) { n.Servico.Evento.xNome = "Show", n.Servico.Evento.Endereco.UF = "PR", n.Servico.Evento.Endereco.CodigoPais = 1058; },
+       [](TNFSe& n) {
+         n.Servico.Evento.xNome = "Show", n.Servico.Evento.Endereco.UF = "PR", n.Servico.Evento.Endereco.CodigoPais = 1058;
+       },
        "<evento><nmEvento>Show</nmEvento><dtInicio></dtInicio><dtFim></dtFim><endereco><cdEndPost></cdEndPost>"
        "<nmCidadeExt></nmCidadeExt><nmEstProvRegExt>PR</nmEstProvRegExt><cdPais>BR</cdPais><dsEndereco>"},
       {"foreign trade", [](TNFSe& n) { n.Servico.comExt.tpMoeda = 20, n.Servico.comExt.mdic = 1; },
@@ -283,7 +286,8 @@ TEST_P(NFSeEquiplano, TheOptionalGroupsOfAServiceAndOfTheReform) {
   TNFSe n;
   PreencherEQ(n, "7");
   const std::string d = Documento(n);
-  for (const char* g : {"<deducao>", "<beneficioMunicipal>", "<obra>", "<evento>", "<comercioExterior>", "<ibsCbs>", "<nrServico>"})
+  for (const char* g :
+       {"<deducao>", "<beneficioMunicipal>", "<obra>", "<evento>", "<comercioExterior>", "<ibsCbs>", "<nrServico>"})
     EXPECT_EQ(d.find(g), std::string::npos) << g;
 }
 
