@@ -269,7 +269,7 @@ IFiscNFSeXProviderPtr CriarProvedorProprio(std::string_view classe, IFiscNFSeX& 
 
 }  // namespace provedores
 
-// ---- documents written as parts of rows, and elements found in a text ----
+// ---- shared by the own layouts: documents written as parts of rows, reading rows, elements found in a text ----
 
 void EscreverPartes(dfe::TFiscXmlWriter& w, dfe::TFiscXmlNode* base, std::span<const TParteLinhas> partes,
                     const void* ctx) {

@@ -131,7 +131,7 @@ namespace provedores {
 IFiscNFSeXProviderPtr CriarProvedorProprio(std::string_view classe, IFiscNFSeX& owner);
 }  // namespace provedores
 
-// ---- documents written as parts of rows, and elements found in a text ----
+// ---- shared by the own layouts: documents written as parts of rows, reading rows, elements found in a text ----
 // A part of a document: the rows of a table (grupo::Escrever's fields over
 // the writing's context) into the element of its level (0: the element the
 // parts are written into), inside a new element `grupo` when one is named,
