@@ -421,8 +421,8 @@ bool TNFSeR_Equiplano::LerXmlRps(const TFiscXmlNode* n) {
   if (const TFiscXmlNode* p = FilhoOu(n, "prestador", "prestadorServico"))
     LerLinhas(p, kLerPrestador, nf), LerEndereco(*this, p, nf.Prestador.Endereco);
   if (const TFiscXmlNode* l = FilhoOu(n, "listaServicos", "servicos")) {
-    // The document's items are the note's (a second reading doubles nothing),
-    // then the note's values are their sums and the first item's code and rate.
+    // The document's items are the note's (a second reading doubles nothing);
+    // the note's values are their sums and the first item's code and rate.
     auto pad = [](std::string s) { return s.size() < 2 ? std::string(2 - s.size(), '0') + s : s; };
     nf.Servico.ItemServico.Clear();
     v.ValorServicos = v.BaseCalculo = v.Aliquota = v.ValorIss = 0;
@@ -438,16 +438,12 @@ bool TNFSeR_Equiplano::LerXmlRps(const TFiscXmlNode* n) {
       if (const TFiscXmlNode* d = Filho(s, "deducao")) LerLinhas(d, kLerDeducao, i);
       i.Descricao = ComCRLF(Texto(s, "dsDiscriminacaoServico"), FpQuebradeLinha);
       i.ValorTotal = i.Quantidade * i.ValorUnitario;
-    }
-    const auto& itens = nf.Servico.ItemServico;
-    if (itens.Count() > 0) {
-      nf.Servico.ItemListaServico = itens[0].ItemListaServico, nf.Servico.xItemListaServico = itens[0].xItemListaServico;
-      v.Aliquota = itens[0].Aliquota;
-    }
-    for (int k = 0; k < itens.Count(); ++k) {
-      v.ValorServicos += itens[k].ValorUnitario * itens[k].Quantidade;
-      v.BaseCalculo += itens[k].BaseCalculo, v.ValorIss += itens[k].ValorISS;
-      nf.Servico.Discriminacao += itens[k].Descricao;
+      if (nf.Servico.ItemServico.Count() == 1) {
+        nf.Servico.ItemListaServico = i.ItemListaServico, nf.Servico.xItemListaServico = i.xItemListaServico;
+        v.Aliquota = i.Aliquota;
+      }
+      v.ValorServicos += i.ValorUnitario * i.Quantidade, v.BaseCalculo += i.BaseCalculo, v.ValorIss += i.ValorISS;
+      nf.Servico.Discriminacao += i.Descricao;
     }
     nf.Servico.Discriminacao = ComCRLF(nf.Servico.Discriminacao, FpQuebradeLinha);
   }
