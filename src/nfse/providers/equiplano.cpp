@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "dfe/codes/code_table.h"
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
@@ -23,55 +24,257 @@ using dfe::TFiscXmlNodePtr;
 namespace {
 
 using namespace dfe;  // the field kinds
+using grupo::TCampo;
 
 // Item and sub-item of a service-list code (1401 -> 14 and 1; 107 -> 1 and 7);
 // false when the code cannot be split.
 bool ItemSubItem(const std::string& codigo, int& item, int& sub) {
   const std::string d = texto::SomenteNumeros(codigo);
-  long long n = 0;
   if (d.empty() || d.size() > 12) return false;
-  n = std::stoll(d);
+  const long long n = std::stoll(d);
   const std::string s = std::to_string(n);
   if (n < 10) return false;
   const size_t corte = n > 999 ? 2 : 1;
-  const std::string a = s.substr(0, corte), b = s.substr(corte, 2);
-  if (a.empty() || b.empty()) return false;
-  item = std::stoi(a), sub = std::stoi(b);
+  item = std::stoi(s.substr(0, corte)), sub = std::stoi(s.substr(corte, 2));
   return true;
 }
+// The code of the k-th "servico": the item's own, else the note's.
+std::string CodigoServico(const TNFSe& n, int k) {
+  const auto& itens = n.Servico.ItemServico;
+  return itens.Count() < 2 || itens[k].CodServ.empty() ? n.Servico.ItemListaServico : itens[k].CodServ;
+}
 
-// The field writer on a parent, in one call.
-class TCampos {
- public:
-  TCampos(TNFSeWClass& w, TFiscXmlNode* pai) : w_(w), pai_(pai) {}
-  TCampos& operator()(TFiscTipoCampo tipo, const char* tag, int min, int max, int oc, const TFiscVariant& v,
-                      const char* descricao = "", const char* id = "#1") {
-    if (auto e = w_.AddNode(tipo, id, tag, min, max, oc, v, descricao)) pai_->AppendChild(std::move(e));
-    return *this;
-  }
-  TCampos Grupo(const char* tag) {
-    auto g = w_.CreateElement(tag);
-    TFiscXmlNode* r = g.get();
-    pai_->AppendChild(std::move(g));
-    return TCampos(w_, r);
-  }
+// What a row of the rps reads besides the note: the item of the "servico"
+// being written (null when the note's own values make the only one) with
+// its split code.
+struct TCtxEq : TLinhaCtx {
+  const TItemServicoCollectionItem* i = nullptr;
+  int item = 0, sub = 0;
+};
+#define EQ(expr) [](const void* g) { const TCtxEq& c = *static_cast<const TCtxEq*>(g); return TFiscVariant(expr); }
+#define DOC texto::LetrasENumerosMaiusculas(c.n.Tomador.IdentificacaoTomador.CpfCnpj)
+#define SE(expr) [](const void* g) { const TCtxEq& c = *static_cast<const TCtxEq*>(g); return bool(expr); }
+#define V(campo) EQ(c.n.Servico.Valores.campo)
+#define ITEM(membro, nota) EQ(c.i ? c.i->membro : c.n.Servico.Valores.nota)
+#define TOM(campo) EQ(c.n.Tomador.campo)
+#define CE(campo) EQ(c.n.Servico.comExt.campo)
+#define IB(campo) EQ(c.n.IBSCBS.campo)
+constexpr TCampo Descrito(TCampo f, const char* descricao, const char* id = "#1") {
+  f.descricao = descricao, f.id = id;
+  return f;
+}
 
- private:
-  TNFSeWClass& w_;
-  TFiscXmlNode* pai_;
+const TCampo kIdentificacao[] = {
+    Descrito(Linha(tcInt, "nrRps", 1, 15, 1, EQ(texto::SomenteNumeros(c.n.IdentificacaoRps.Numero))), "Numero do RPS"),
+    Descrito(Linha(tcStr, "nrEmissorRps", 1, 1, 1, EQ(c.n.IdentificacaoRps.Serie)), "Serie do RPS"),
+    Descrito(Linha(tcDatHor, "dtEmissaoRps", 19, 19, 1, EQ(c.n.DataEmissao)), "Data e Hora de Emissão"),
+    Linha(tcStr, "stRps", 1, 1, 1, EQ(std::string("1"))),
+    Linha(tcStr, "tpTributacao", 1, 1, 1, EQ(NaturezaOperacaoToStr(c.n.NaturezaOperacao))),
+    Linha(tcStr, "nrCidadeIbgeServico", 0, 7, 0, EQ(c.n.Servico.CodigoMunicipio)),
+    Linha(tcStr, "isIssRetido", 1, 1, 1, EQ(c.p.SituacaoTributariaToStr(c.n.Servico.Valores.IssRetido))),
+};
+const TCampo kDocumento[] = {
+    Linha(tcStr, "nrDocumento", 1, 20, 1, EQ(DOC)),
+    Linha(tcStr, "tpDocumento", 1, 1, 1,
+          EQ(std::string(!texto::TrimFisc(c.n.Tomador.IdentificacaoTomador.DocEstrangeiro).empty() ? "3"
+                         : DOC.size() == 14 ? "2" : "1"))),
+    Linha(tcStr, "dsDocumentoEstrangeiro", 1, 30, 0, TOM(IdentificacaoTomador.DocEstrangeiro)),
+};
+const TCampo kTomador[] = {
+    Linha(tcStr, "nmTomador", 1, 80, 1, TOM(RazaoSocial)),
+    Linha(tcStr, "dsEmail", 1, 80, 0, TOM(Contato.Email)),
+    Linha(tcStr, "nrInscricaoEstadual", 1, 20, 0, TOM(IdentificacaoTomador.InscricaoEstadual)),
+    Linha(tcStr, "nrInscricaoMunicipal", 1, 20, 0, TOM(IdentificacaoTomador.InscricaoMunicipal)),
+    Linha(tcStr, "dsEndereco", 1, 125, 1, TOM(Endereco.Endereco)),
+    Linha(tcStr, "nrEndereco", 1, 10, 1, TOM(Endereco.Numero)),
+    Linha(tcStr, "dsComplemento", 1, 40, 0, TOM(Endereco.Complemento)),
+    Linha(tcStr, "nmBairro", 1, 50, 1, TOM(Endereco.Bairro)),
+};
+const TCampo kTomadorBrasil[] = {
+    Linha(tcStr, "nrCidadeIbge", 0, 7, 1, TOM(Endereco.CodigoMunicipio)),
+    Linha(tcStr, "nmUf", 1, 2, 1, TOM(Endereco.UF)),
+    Linha(tcStr, "nrCep", 0, 15, 1, EQ(texto::SomenteNumeros(c.n.Tomador.Endereco.CEP))),
+};
+const TCampo kTomadorExterior[] = {
+    Linha(tcStr, "cdPais", 2, 2, 1, EQ(CodigoPaisToSiglaISO(c.n.Tomador.Endereco.CodigoPais))),
+    Linha(tcStr, "cdEndPost", 1, 11, 1, TOM(Endereco.CEP)),
+    Linha(tcStr, "nmCidadeExt", 1, 60, 1, TOM(Endereco.xMunicipio)),
+    Linha(tcStr, "nmEstProvRegExt", 1, 60, 1, TOM(Endereco.UF)),
+};
+const TCampo kTelefone[] = {Linha(tcStr, "nrTelefone", 1, 20, 0, TOM(Contato.Telefone))};
+const TCampo kNacional[] = {Descrito(Linha(tcStr, "nrServico", 1, 12, 0, EQ(c.n.Servico.CodigoServicoNacional)), "", "#")};
+const TCampo kItemSubItem[] = {
+    Linha(tcInt, "nrServicoItem", 1, 2, 1, EQ(c.item)),
+    Linha(tcInt, "nrServicoSubItem", 1, 2, 1, EQ(c.sub)),
+};
+const TCampo kValorServico[] = {
+    Linha(tcStr, "cdNbs", 1, 9, 1, EQ(c.n.Servico.CodigoNBS)),
+    Linha(tcDe2, "vlServico", 1, 15, 1, ITEM(ValorUnitario, ValorServicos)),
+    Linha(tcDe2, "vlAliquota", 1, 2, 1, ITEM(Aliquota, Aliquota)),
+};
+const TCampo kDeducao[] = {
+    Linha(tcDe2, "vlDeducao", 1, 15, 1, V(ValorDeducoes)),
+    Linha(tcStr, "dsJustificativaDeducao", 1, 255, 1, V(JustificativaDeducao)),
+};
+const TCampo kBaseServico[] = {
+    Linha(tcDe2, "vlDescontoIncondicionado", 1, 15, 0, V(DescontoIncondicionado)),
+    Linha(tcDe2, "vlBaseCalculo", 1, 15, 1, ITEM(BaseCalculo, BaseCalculo)),
+    Linha(tcDe2, "vlIssServico", 1, 15, 1, ITEM(ValorISS, ValorIss)),
+    Linha(tcStr, "dsDiscriminacaoServico", 1, 2000, 1, EQ(c.Livre(c.n.Servico.Discriminacao))),
+};
+const TCampo kBeneficio[] = {
+    Linha(tcStr, "cdBeneficio", 14, 14, 1, V(tribMun.nBM)),
+    Linha(tcDe2, "vlInformado", 1, 15, 0, V(tribMun.vRedBCBM)),
+};
+const TCampo kObra[] = {Linha(tcStr, "inscImobFisc", 1, 30, 0, EQ(c.n.ConstrucaoCivil.inscImobFisc))};
+const TCampo kCodigoObra[] = {Linha(tcStr, "codObra", 1, 30, 1, EQ(c.n.ConstrucaoCivil.CodigoObra))};
+const TCampo kCibObra[] = {Linha(tcStr, "cdCib", 8, 8, 1, EQ(c.n.ConstrucaoCivil.Cib))};
+// The work's and the event's address: its head abroad or at home, then its body.
+const TEndereco& Obra(const TNFSe& n) { return n.ConstrucaoCivil.Endereco; }
+const TEndereco& Evento(const TNFSe& n) { return n.Servico.Evento.Endereco; }
+template <const TEndereco& (*E)(const TNFSe&)>
+const TCampo kEnderecoExterior[] = {
+    Linha(tcStr, "cdEndPost", 1, 11, 1, EQ(E(c.n).CEP)),
+    Linha(tcStr, "nmCidadeExt", 1, 60, 1, EQ(E(c.n).xMunicipio)),
+    Linha(tcStr, "nmEstProvRegExt", 1, 60, 1, EQ(E(c.n).UF)),
+    Linha(tcStr, "cdPais", 2, 2, 1, EQ(CodigoPaisToSiglaISO(E(c.n).CodigoPais))),
+};
+template <const TEndereco& (*E)(const TNFSe&)>
+const TCampo kEnderecoBrasil[] = {Linha(tcStr, "cep", 8, 8, 1, EQ(E(c.n).CEP))};
+template <const TEndereco& (*E)(const TNFSe&)>
+const TCampo kEndereco[] = {
+    Linha(tcStr, "dsEndereco", 1, 125, 1, EQ(E(c.n).Endereco)),
+    Linha(tcStr, "nrEndereco", 1, 10, 1, EQ(E(c.n).Numero)),
+    Linha(tcStr, "dsComplemento", 1, 40, 0, EQ(E(c.n).Complemento)),
+    Linha(tcStr, "nmBairro", 1, 50, 1, EQ(E(c.n).Bairro)),
+};
+const TCampo kEvento[] = {
+    Linha(tcStr, "nmEvento", 1, 255, 1, EQ(c.n.Servico.Evento.xNome)),
+    Linha(tcDat, "dtInicio", 10, 10, 1, EQ(c.n.Servico.Evento.dtIni)),
+    Linha(tcDat, "dtFim", 10, 10, 1, EQ(c.n.Servico.Evento.dtFim)),
+    Linha(tcInt, "nrCidadeIbge", 7, 7, 0, EQ(c.n.Servico.Evento.cMun)),
+};
+const TCampo kAtividadeEvento[] = {Linha(tcStr, "codAtvEv", 1, 30, 1, EQ(c.n.Servico.Evento.idAtvEvt))};
+const TCampo kComercioExterior[] = {
+    Linha(tcStr, "mdPrestacao", 1, 1, 1, EQ(mdPrestacaoToStr(c.n.Servico.comExt.mdPrestacao))),
+    Linha(tcStr, "vincPrest", 1, 1, 1, EQ(vincPrestToStr(c.n.Servico.comExt.vincPrest))),
+    Linha(tcInt, "tpMoeda", 3, 3, 1, CE(tpMoeda)),
+    Linha(tcStr, "nFatura", 1, 20, 0, CE(nFatura)),
+    Linha(tcDe2, "vServMoeda", 1, 15, 1, CE(vServMoeda)),
+    Linha(tcStr, "mecAFComexP", 2, 2, 1, EQ(mecAFComexPToStr(c.n.Servico.comExt.mecAFComexP))),
+    Linha(tcStr, "mecAFComexT", 2, 2, 1, EQ(mecAFComexTToStr(c.n.Servico.comExt.mecAFComexT))),
+    Linha(tcStr, "movTempBens", 1, 1, 1, EQ(MovTempBensToStr(c.n.Servico.comExt.movTempBens))),
+    Linha(tcStr, "nDI", 15, 15, 0, CE(nDI)),
+    Linha(tcStr, "nRE", 14, 14, 0, CE(nRE)),
+    Linha(tcInt, "mdic", 1, 1, 1, CE(mdic)),
+    Linha(tcStr, "nContCambio", 1, 20, 0, CE(nContCambio)),
+};
+const TCampo kTotais[] = {
+    Linha(tcDe2, "vlTotalRps", 1, 15, 1, V(ValorServicos)),
+    Linha(tcDe2, "vlLiquidoRps", 1, 15, 1, V(ValorLiquidoNfse)),
+};
+const TCampo kRetencoes[] = {
+    Linha(tcDe2, "vlCofins", 1, 15, 1, V(ValorCofins)),
+    Linha(tcDe2, "vlCsll", 1, 15, 1, V(ValorCsll)),
+    Linha(tcDe2, "vlInss", 1, 15, 1, V(ValorInss)),
+    Linha(tcDe2, "vlIrrf", 1, 15, 1, V(ValorIr)),
+    Linha(tcDe2, "vlPis", 1, 15, 1, V(ValorPis)),
+    Linha(tcDe2, "vlIss", 1, 15, 1, V(ValorIssRetido)),
+    Linha(tcDe2, "vlAliquotaCofins", 1, 2, 1, V(AliquotaCofins)),
+    Linha(tcDe2, "vlAliquotaCsll", 1, 2, 1, V(AliquotaCsll)),
+    Linha(tcDe2, "vlAliquotaInss", 1, 2, 1, V(AliquotaInss)),
+    Linha(tcDe2, "vlAliquotaIrrf", 1, 2, 1, V(AliquotaIr)),
+    Linha(tcDe2, "vlAliquotaPis", 1, 2, 1, V(AliquotaPis)),
+};
+const TCampo kImpostos[] = {
+    Linha(tcStr, "dsImpostos", 1, 500, 0, V(dsImpostos)),
+    Linha(tcDe2, "vlDesconto", 1, 15, 0, V(DescontoIncondicionado)),
+};
+// tpOper and indDest with this writer's occurrences (optional and required).
+const TCampo kIbsCbs[] = {
+    Linha(tcStr, "finNFSe", 1, 1, 1, EQ(finNFSeToStr(c.n.IBSCBS.finNFSe))),
+    Linha(tcStr, "tpNFSeDebito", 2, 2, 0,
+          EQ(std::string(c.n.IBSCBS.finNFSe == fnfsDebito ? dfe::kTpNFDebitoCodes.ToStr(c.n.tpNFDebito) : ""))),
+    Linha(tcStr, "tpNFSeCredito", 2, 2, 0,
+          EQ(std::string(c.n.IBSCBS.finNFSe == fnfsCredito ? dfe::kTpNFCreditoCodes.ToStr(c.n.tpNFCredito) : ""))),
+    Linha(tcStr, "indFinal", 1, 1, 1, EQ(indFinalToStr(c.n.IBSCBS.indFinal))),
+    Linha(tcStr, "tpOper", 1, 1, 0, EQ(tpOperGovNFSeToStr(c.n.IBSCBS.tpOper))),
+    Linha(tcStr, "tpEnteGov", 1, 1, 0, EQ(std::string(dfe::kTpEnteGovCodes.ToStr(c.n.IBSCBS.tpEnteGov)))),
+    Linha(tcStr, "indDest", 1, 1, 1, EQ(indDestToStr(c.n.IBSCBS.indDest))),
+    Linha(tcStr, "cClassTrib", 6, 6, 1, IB(valores.trib.gIBSCBS.cClassTrib)),
+    Linha(tcStr, "indOp", 6, 6, 1, IB(cIndOp)),
+};
+const TCampo kImovel[] = {Linha(tcStr, "inscImobFisc", 1, 30, 0, IB(imovel.inscImobFisc))};
+const TCampo kCibImovel[] = {Linha(tcStr, "cdCib", 8, 8, 1, IB(imovel.cCIB))};
+const TCampo kEnderecoImovel[] = {
+    Linha(tcStr, "cep", 8, 8, 1, IB(imovel.ender.CEP)),
+    Linha(tcStr, "dsEndereco", 2, 80, 1, IB(imovel.ender.xLgr)),
+    Linha(tcStr, "nrEndereco", 1, 10, 1, IB(imovel.ender.nro)),
+    Linha(tcStr, "nmBairro", 1, 50, 0, IB(imovel.ender.xBairro)),
+    Linha(tcStr, "dsComplemento", 1, 40, 0, IB(imovel.ender.xCpl)),
+};
+const TCampo kAjuste[] = {
+    Linha(tcDe2, "vIBSAjuste", 1, 15, 0, IB(valores.trib.gIBSCBSAjuste.vIBS)),
+    Linha(tcDe2, "vCBSAjuste", 1, 15, 0, IB(valores.trib.gIBSCBSAjuste.vCBS)),
 };
 
-void Endereco(TCampos g, const TEndereco& e, bool exterior, int pais) {
-  if (exterior) {
-    g(tcStr, "cdEndPost", 1, 11, 1, e.CEP)(tcStr, "nmCidadeExt", 1, 60, 1, e.xMunicipio)(tcStr, "nmEstProvRegExt", 1, 60, 1,
-                                                                                         e.UF);
-    g(tcStr, "cdPais", 2, 2, 1, CodigoPaisToSiglaISO(pais));
-  } else {
-    g(tcStr, "cep", 8, 8, 1, e.CEP);
-  }
-  g(tcStr, "dsEndereco", 1, 125, 1, e.Endereco)(tcStr, "nrEndereco", 1, 10, 1, e.Numero);
-  g(tcStr, "dsComplemento", 1, 40, 0, e.Complemento)(tcStr, "nmBairro", 1, 50, 1, e.Bairro);
-}
+// The rps before its services, one "servico" and the rps after them.
+const TParteLinhas kCabecalho[] = {
+    {0, nullptr, kIdentificacao},
+    {0, "tomador", {}, SE(!c.n.Tomador.IdentificacaoTomador.CpfCnpj.empty() && !c.n.Tomador.RazaoSocial.empty())},
+    {1, "documento", kDocumento},
+    {1, nullptr, kTomador},
+    {1, nullptr, kTomadorBrasil, SE(!c.n.Tomador.Endereco.CodigoMunicipio.empty())},
+    {1, nullptr, kTomadorExterior, SE(c.n.Tomador.Endereco.CodigoMunicipio.empty())},
+    {1, nullptr, kTelefone},
+};
+#define OBRA c.n.ConstrucaoCivil
+#define EVENTO c.n.Servico.Evento
+const TParteLinhas kServico[] = {
+    {0, "servico", {}},
+    {1, nullptr, kNacional, SE(!texto::TrimFisc(c.n.Servico.CodigoServicoNacional).empty())},
+    {1, nullptr, kItemSubItem, SE(texto::TrimFisc(c.n.Servico.CodigoServicoNacional).empty())},
+    {1, nullptr, kValorServico},
+    {1, "deducao", kDeducao, SE(c.n.Servico.Valores.ValorDeducoes > 0)},
+    {1, nullptr, kBaseServico},
+    {1, "beneficioMunicipal", kBeneficio, SE(!c.n.Servico.Valores.tribMun.nBM.empty())},
+    {1, "obra", kObra, SE(!OBRA.CodigoObra.empty() || !OBRA.Cib.empty() || !OBRA.Endereco.CEP.empty())},
+    {2, nullptr, kCodigoObra, SE(!OBRA.CodigoObra.empty())},
+    {2, nullptr, kCibObra, SE(OBRA.CodigoObra.empty() && !OBRA.Cib.empty())},
+    {2, "endereco", {}, SE(OBRA.CodigoObra.empty() && OBRA.Cib.empty())},
+    {3, nullptr, kEnderecoExterior<Obra>, SE(OBRA.Endereco.CodigoPais != 0 && OBRA.Endereco.CodigoPais != 1058)},
+    {3, nullptr, kEnderecoBrasil<Obra>, SE(OBRA.Endereco.CodigoPais == 0 || OBRA.Endereco.CodigoPais == 1058)},
+    {3, nullptr, kEndereco<Obra>},
+    {1, "evento", kEvento, SE(!EVENTO.xNome.empty())},
+    {2, nullptr, kAtividadeEvento, SE(!EVENTO.idAtvEvt.empty())},
+    {2, "endereco", {}, SE(EVENTO.idAtvEvt.empty())},
+    {3, nullptr, kEnderecoExterior<Evento>, SE(!EVENTO.Endereco.UF.empty())},
+    {3, nullptr, kEnderecoBrasil<Evento>, SE(EVENTO.Endereco.UF.empty())},
+    {3, nullptr, kEndereco<Evento>},
+    {1, "comercioExterior", kComercioExterior, SE(c.n.Servico.comExt.tpMoeda >= 1)},
+};
+#undef EVENTO
+#undef OBRA
+#define IMOVEL c.n.IBSCBS.imovel
+const TParteLinhas kRodape[] = {
+    {0, nullptr, kTotais},
+    {0, "retencoes", kRetencoes},
+    {0, nullptr, kImpostos},
+    {0, "ibsCbs", kIbsCbs, SE(!texto::TrimFisc(c.n.IBSCBS.valores.trib.gIBSCBS.cClassTrib).empty())},
+    {1, "imovel", kImovel, SE(!IMOVEL.cCIB.empty() || !IMOVEL.ender.CEP.empty() || !IMOVEL.ender.endExt.cEndPost.empty())},
+    {2, nullptr, kCibImovel, SE(!IMOVEL.cCIB.empty())},
+    {2, "endereco", kEnderecoImovel, SE(IMOVEL.cCIB.empty())},
+    {1, nullptr, kAjuste},
+};
+#undef IMOVEL
+#undef IB
+#undef CE
+#undef TOM
+#undef ITEM
+#undef V
+#undef SE
+#undef DOC
+#undef EQ
 
 }  // namespace
 
@@ -79,158 +282,97 @@ bool TNFSeW_Equiplano::GerarXml() {
   ListaDeAlertas().Clear();
   Document().Clear();
   const TNFSe& n = NFSe;
-  const auto& v = n.Servico.Valores;
+  TCtxEq c{{n, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha}};
   auto raiz = CreateElement("rps");
-  const std::string& ns = FpAOwner.ConfigMsgDados().XmlRps.xmlns;
-  if (!ns.empty()) raiz->SetNamespace(ns, "");
-  TCampos r(*this, raiz.get());
+  if (const std::string& ns = FpAOwner.ConfigMsgDados().XmlRps.xmlns; !ns.empty()) raiz->SetNamespace(ns, "");
+  TFiscXmlNode* r = raiz.get();
   Document().SetRoot(std::move(raiz));
   NFSe.InfID.ID = texto::SomenteNumeros(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie;
-  r(tcInt, "nrRps", 1, 15, 1, texto::SomenteNumeros(n.IdentificacaoRps.Numero), "Numero do RPS");
-  r(tcStr, "nrEmissorRps", 1, 1, 1, n.IdentificacaoRps.Serie, "Serie do RPS");
-  r(tcDatHor, "dtEmissaoRps", 19, 19, 1, n.DataEmissao, "Data e Hora de Emissão");
-  r(tcStr, "stRps", 1, 1, 1, std::string("1"))(tcStr, "tpTributacao", 1, 1, 1, NaturezaOperacaoToStr(n.NaturezaOperacao));
-  r(tcStr, "nrCidadeIbgeServico", 0, 7, 0, n.Servico.CodigoMunicipio);
-  r(tcStr, "isIssRetido", 1, 1, 1, FpAOwner.SituacaoTributariaToStr(v.IssRetido));
-  const auto& tom = n.Tomador;
-  if (!tom.IdentificacaoTomador.CpfCnpj.empty() && !tom.RazaoSocial.empty()) {
-    TCampos t = r.Grupo("tomador");
-    const std::string doc = texto::LetrasENumerosMaiusculas(tom.IdentificacaoTomador.CpfCnpj);
-    const bool estrangeiro = !texto::TrimFisc(tom.IdentificacaoTomador.DocEstrangeiro).empty();
-    t.Grupo("documento")(tcStr, "nrDocumento", 1, 20, 1, doc)(tcStr, "tpDocumento", 1, 1, 1,
-                                                               std::string(estrangeiro ? "3" : doc.size() == 14 ? "2" : "1"))(
-        tcStr, "dsDocumentoEstrangeiro", 1, 30, 0, tom.IdentificacaoTomador.DocEstrangeiro);
-    t(tcStr, "nmTomador", 1, 80, 1, tom.RazaoSocial)(tcStr, "dsEmail", 1, 80, 0, tom.Contato.Email);
-    t(tcStr, "nrInscricaoEstadual", 1, 20, 0, tom.IdentificacaoTomador.InscricaoEstadual);
-    t(tcStr, "nrInscricaoMunicipal", 1, 20, 0, tom.IdentificacaoTomador.InscricaoMunicipal);
-    t(tcStr, "dsEndereco", 1, 125, 1, tom.Endereco.Endereco)(tcStr, "nrEndereco", 1, 10, 1, tom.Endereco.Numero);
-    t(tcStr, "dsComplemento", 1, 40, 0, tom.Endereco.Complemento)(tcStr, "nmBairro", 1, 50, 1, tom.Endereco.Bairro);
-    if (!tom.Endereco.CodigoMunicipio.empty()) {
-      t(tcStr, "nrCidadeIbge", 0, 7, 1, tom.Endereco.CodigoMunicipio)(tcStr, "nmUf", 1, 2, 1, tom.Endereco.UF);
-      t(tcStr, "nrCep", 0, 15, 1, texto::SomenteNumeros(tom.Endereco.CEP));
-    } else {
-      t(tcStr, "cdPais", 2, 2, 1, CodigoPaisToSiglaISO(tom.Endereco.CodigoPais))(tcStr, "cdEndPost", 1, 11, 1, tom.Endereco.CEP);
-      t(tcStr, "nmCidadeExt", 1, 60, 1, tom.Endereco.xMunicipio)(tcStr, "nmEstProvRegExt", 1, 60, 1, tom.Endereco.UF);
-    }
-    t(tcStr, "nrTelefone", 1, 20, 0, tom.Contato.Telefone);
-  }
-  TCampos lista = r.Grupo("listaServicos");
+  EscreverPartes(*this, r, kCabecalho, &c);
+  auto l = CreateElement("listaServicos");
+  TFiscXmlNode* lista = l.get();
+  r->AppendChild(std::move(l));
   const auto& itens = n.Servico.ItemServico;
-  const int quantos = itens.Count() < 2 ? 1 : itens.Count();
-  for (int k = 0; k < quantos; ++k) {
-    const TItemServicoCollectionItem* i = itens.Count() < 2 ? nullptr : &itens[k];
-    const std::string codigo = i && !i->CodServ.empty() ? i->CodServ : n.Servico.ItemListaServico;
-    int item = 0, sub = 0;
-    ItemSubItem(codigo, item, sub);  // refused before writing when it cannot be split
-    TCampos s = lista.Grupo("servico");
-    if (!texto::TrimFisc(n.Servico.CodigoServicoNacional).empty()) {
-      s(tcStr, "nrServico", 1, 12, 0, n.Servico.CodigoServicoNacional, "", "#");
-    } else {
-      s(tcInt, "nrServicoItem", 1, 2, 1, item)(tcInt, "nrServicoSubItem", 1, 2, 1, sub);
-    }
-    s(tcStr, "cdNbs", 1, 9, 1, n.Servico.CodigoNBS);
-    s(tcDe2, "vlServico", 1, 15, 1, i ? i->ValorUnitario : v.ValorServicos)(tcDe2, "vlAliquota", 1, 2, 1,
-                                                                            i ? i->Aliquota : v.Aliquota);
-    if (v.ValorDeducoes > 0)
-      s.Grupo("deducao")(tcDe2, "vlDeducao", 1, 15, 1, v.ValorDeducoes)(tcStr, "dsJustificativaDeducao", 1, 255, 1,
-                                                                        v.JustificativaDeducao);
-    s(tcDe2, "vlDescontoIncondicionado", 1, 15, 0, v.DescontoIncondicionado);
-    s(tcDe2, "vlBaseCalculo", 1, 15, 1, i ? i->BaseCalculo : v.BaseCalculo)(tcDe2, "vlIssServico", 1, 15, 1,
-                                                                           i ? i->ValorISS : v.ValorIss);
-    const std::string& marca = Opcoes().QuebraLinha;
-    const std::string disc = marca.empty() ? n.Servico.Discriminacao
-                                           : texto::Substituir(n.Servico.Discriminacao, marca,
-                                                               FpAOwner.ConfigGeral().QuebradeLinha);
-    s(tcStr, "dsDiscriminacaoServico", 1, 2000, 1, disc);
-    if (!v.tribMun.nBM.empty())
-      s.Grupo("beneficioMunicipal")(tcStr, "cdBeneficio", 14, 14, 1, v.tribMun.nBM)(tcDe2, "vlInformado", 1, 15, 0,
-                                                                                   v.tribMun.vRedBCBM);
-    const auto& cc = n.ConstrucaoCivil;
-    if (!cc.CodigoObra.empty() || !cc.Cib.empty() || !cc.Endereco.CEP.empty()) {
-      TCampos o = s.Grupo("obra");
-      o(tcStr, "inscImobFisc", 1, 30, 0, cc.inscImobFisc);
-      if (!cc.CodigoObra.empty()) o(tcStr, "codObra", 1, 30, 1, cc.CodigoObra);
-      else if (!cc.Cib.empty()) o(tcStr, "cdCib", 8, 8, 1, cc.Cib);
-      else
-        Endereco(o.Grupo("endereco"), cc.Endereco, cc.Endereco.CodigoPais != 0 && cc.Endereco.CodigoPais != 1058,
-                 cc.Endereco.CodigoPais);
-    }
-    const auto& ev = n.Servico.Evento;
-    if (!ev.xNome.empty()) {
-      TCampos e = s.Grupo("evento");
-      e(tcStr, "nmEvento", 1, 255, 1, ev.xNome)(tcDat, "dtInicio", 10, 10, 1, ev.dtIni)(tcDat, "dtFim", 10, 10, 1, ev.dtFim);
-      e(tcInt, "nrCidadeIbge", 7, 7, 0, ev.cMun);
-      if (!ev.idAtvEvt.empty()) e(tcStr, "codAtvEv", 1, 30, 1, ev.idAtvEvt);
-      else Endereco(e.Grupo("endereco"), ev.Endereco, !ev.Endereco.UF.empty(), ev.Endereco.CodigoPais);
-    }
-    const auto& ce = n.Servico.comExt;
-    if (ce.tpMoeda >= 1) {
-      TCampos c = s.Grupo("comercioExterior");
-      c(tcStr, "mdPrestacao", 1, 1, 1, mdPrestacaoToStr(ce.mdPrestacao))(tcStr, "vincPrest", 1, 1, 1, vincPrestToStr(ce.vincPrest));
-      c(tcInt, "tpMoeda", 3, 3, 1, ce.tpMoeda)(tcStr, "nFatura", 1, 20, 0, ce.nFatura)(tcDe2, "vServMoeda", 1, 15, 1, ce.vServMoeda);
-      c(tcStr, "mecAFComexP", 2, 2, 1, mecAFComexPToStr(ce.mecAFComexP))(tcStr, "mecAFComexT", 2, 2, 1,
-                                                                         mecAFComexTToStr(ce.mecAFComexT));
-      c(tcStr, "movTempBens", 1, 1, 1, MovTempBensToStr(ce.movTempBens))(tcStr, "nDI", 15, 15, 0, ce.nDI);
-      c(tcStr, "nRE", 14, 14, 0, ce.nRE)(tcInt, "mdic", 1, 1, 1, ce.mdic)(tcStr, "nContCambio", 1, 20, 0, ce.nContCambio);
-    }
+  for (int k = 0; k < (itens.Count() < 2 ? 1 : itens.Count()); ++k) {
+    c.i = itens.Count() < 2 ? nullptr : &itens[k];
+    ItemSubItem(CodigoServico(n, k), c.item, c.sub);  // refused before writing when it cannot be split
+    EscreverPartes(*this, lista, kServico, &c);
   }
-  r(tcDe2, "vlTotalRps", 1, 15, 1, v.ValorServicos)(tcDe2, "vlLiquidoRps", 1, 15, 1, v.ValorLiquidoNfse);
-  TCampos ret = r.Grupo("retencoes");
-  ret(tcDe2, "vlCofins", 1, 15, 1, v.ValorCofins)(tcDe2, "vlCsll", 1, 15, 1, v.ValorCsll)(tcDe2, "vlInss", 1, 15, 1, v.ValorInss);
-  ret(tcDe2, "vlIrrf", 1, 15, 1, v.ValorIr)(tcDe2, "vlPis", 1, 15, 1, v.ValorPis)(tcDe2, "vlIss", 1, 15, 1, v.ValorIssRetido);
-  ret(tcDe2, "vlAliquotaCofins", 1, 2, 1, v.AliquotaCofins)(tcDe2, "vlAliquotaCsll", 1, 2, 1, v.AliquotaCsll);
-  ret(tcDe2, "vlAliquotaInss", 1, 2, 1, v.AliquotaInss)(tcDe2, "vlAliquotaIrrf", 1, 2, 1, v.AliquotaIr);
-  ret(tcDe2, "vlAliquotaPis", 1, 2, 1, v.AliquotaPis);
-  r(tcStr, "dsImpostos", 1, 500, 0, v.dsImpostos)(tcDe2, "vlDesconto", 1, 15, 0, v.DescontoIncondicionado);
-  const auto& ib = n.IBSCBS;
-  if (!texto::TrimFisc(ib.valores.trib.gIBSCBS.cClassTrib).empty()) {
-    TCampos g = r.Grupo("ibsCbs");
-    g(tcStr, "finNFSe", 1, 1, 1, finNFSeToStr(ib.finNFSe));
-    if (ib.finNFSe == fnfsDebito) g(tcStr, "tpNFSeDebito", 2, 2, 0, std::string(dfe::kTpNFDebitoCodes.ToStr(n.tpNFDebito)));
-    if (ib.finNFSe == fnfsCredito) g(tcStr, "tpNFSeCredito", 2, 2, 0, std::string(dfe::kTpNFCreditoCodes.ToStr(n.tpNFCredito)));
-    g(tcStr, "indFinal", 1, 1, 1, indFinalToStr(ib.indFinal))(tcStr, "tpOper", 1, 1, NrOcorrtpOper, tpOperGovNFSeToStr(ib.tpOper));
-    g(tcStr, "tpEnteGov", 1, 1, 0, std::string(dfe::kTpEnteGovCodes.ToStr(ib.tpEnteGov)));
-    g(tcStr, "indDest", 1, 1, NrOcorrindDest, indDestToStr(ib.indDest));
-    g(tcStr, "cClassTrib", 6, 6, 1, ib.valores.trib.gIBSCBS.cClassTrib)(tcStr, "indOp", 6, 6, 1, ib.cIndOp);
-    const auto& im = ib.imovel;
-    if (!im.cCIB.empty() || !im.ender.CEP.empty() || !im.ender.endExt.cEndPost.empty()) {
-      TCampos m = g.Grupo("imovel");
-      m(tcStr, "inscImobFisc", 1, 30, 0, im.inscImobFisc);
-      if (!im.cCIB.empty()) {
-        m(tcStr, "cdCib", 8, 8, 1, im.cCIB);
-      } else {
-        TCampos e = m.Grupo("endereco");
-        e(tcStr, "cep", 8, 8, 1, im.ender.CEP)(tcStr, "dsEndereco", 2, 80, 1, im.ender.xLgr)(tcStr, "nrEndereco", 1, 10, 1,
-                                                                                            im.ender.nro);
-        e(tcStr, "nmBairro", 1, 50, 0, im.ender.xBairro)(tcStr, "dsComplemento", 1, 40, 0, im.ender.xCpl);
-      }
-    }
-    g(tcDe2, "vIBSAjuste", 1, 15, 0, ib.valores.trib.gIBSCBSAjuste.vIBS)(tcDe2, "vCBSAjuste", 1, 15, 0,
-                                                                          ib.valores.trib.gIBSCBSAjuste.vCBS);
-  }
+  EscreverPartes(*this, r, kRodape, &c);
   return true;
 }
 
 // ---- reader ------------------------------------------------------------------
 
 namespace {
-TDateTime DataHoraIso(const TFiscXmlNode* n, std::string_view nome) {
-  const std::string t = Texto(n, nome);
-  if (t.empty()) return {};
-  try {
-    return LerTextoDataHora(t);
-  } catch (const std::exception&) {
-    return {};
-  }
-}
 const TFiscXmlNode* FilhoOu(const TFiscXmlNode* n, const char* a, const char* b) {
   const TFiscXmlNode* f = Filho(n, a);
   return f ? f : Filho(n, b);
 }
+
+#define TXT(tag, m) QUINVO_LIDO_DE(tag, m, Texto)
+#define DEC(tag, m) QUINVO_LIDO_DE(tag, m, DecimalLido)
+#define DTH(tag, m) QUINVO_LIDO_DE(tag, m, DataHoraIsoLida)
+const TLeituraDe<TNFSe> kLerNota[] = {TXT("nrNfse", Numero), TXT("cdAutenticacao", CodigoVerificacao),
+                                 DTH("dtEmissaoNfs", DataEmissao)};
+const TLeituraDe<TNFSe> kLerCancelamento[] = {DTH("dtCancelamento", NfseCancelamento.DataHora),
+                                         TXT("dsCancelamento", MotivoCancelamento)};
+const TLeituraDe<TNFSe> kLerRps[] = {
+    TXT("nrRps", IdentificacaoRps.Numero),         TXT("nrEmissorRps", IdentificacaoRps.Serie),
+    DTH("dtEmissaoRps", DataEmissaoRps),           DEC("vlTotalRps", Servico.Valores.ValorServicos),
+    DEC("vlLiquidoRps", Servico.Valores.ValorLiquidoNfse),
+};
+const TLeituraDe<TNFSe> kLerTomador[] = {
+    TXT("nmTomador", Tomador.RazaoSocial),
+    TXT("dsEmail", Tomador.Contato.Email),
+    TXT("nrTelefone", Tomador.Contato.Telefone),
+    TXT("nrInscricaoEstadual", Tomador.IdentificacaoTomador.InscricaoEstadual),
+    TXT("nrInscricaoMunicipal", Tomador.IdentificacaoTomador.InscricaoMunicipal),
+};
+const TLeituraDe<TNFSe> kLerDocumento[] = {TXT("nrDocumento", Tomador.IdentificacaoTomador.CpfCnpj),
+                                      TXT("dsDocumentoEstrangeiro", Tomador.IdentificacaoTomador.DocEstrangeiro)};
+const TLeituraDe<TNFSe> kLerPrestador[] = {
+    TXT("nmPrestador", Prestador.RazaoSocial),
+    TXT("nrDocumento", Prestador.IdentificacaoPrestador.CpfCnpj),
+    TXT("dsDocumentoEstrangeiro", Prestador.IdentificacaoPrestador.DocEstrangeiro),
+    TXT("nrInscricaoEstadual", Prestador.IdentificacaoPrestador.InscricaoEstadual),
+    TXT("nrInscricaoMunicipal", Prestador.IdentificacaoPrestador.InscricaoMunicipal),
+};
+const TLeituraDe<TEndereco> kLerEndereco[] = {
+    TXT("dsEndereco", Endereco), TXT("nrEndereco", Numero),            TXT("dsComplemento", Complemento),
+    TXT("nmBairro", Bairro),     TXT("nrCidadeIbge", CodigoMunicipio), TXT("nmUf", UF),
+    TXT("nmPais", xPais),        TXT("nrCep", CEP),
+};
+const TLeituraDe<TItemServicoCollectionItem> kLerServico[] = {
+    DEC("vlServico", ValorUnitario), DEC("vlAliquota", Aliquota), DEC("vlBaseCalculo", BaseCalculo),
+    DEC("vlIssServico", ValorISS),
+};
+const TLeituraDe<TItemServicoCollectionItem> kLerDeducao[] = {DEC("vlDeducao", ValorDeducoes),
+                                                         TXT("dsJustificativaDeducao", xJustDeducao)};
+const TLeituraDe<TValores> kLerRetencoes[] = {
+    DEC("vlCofins", ValorCofins),            DEC("vlCsll", ValorCsll),
+    DEC("vlInss", ValorInss),                DEC("vlIrrf", ValorIr),
+    DEC("vlPis", ValorPis),                  DEC("vlIss", ValorIssRetido),
+    DEC("vlAliquotaCofins", AliquotaCofins), DEC("vlAliquotaCsll", AliquotaCsll),
+    DEC("vlAliquotaInss", AliquotaInss),     DEC("vlAliquotaIrrf", AliquotaIr),
+    DEC("vlAliquotaPis", AliquotaPis),
+};
+const TLeituraDe<TValores> kLerDescontos[] = {DEC("vlDesconto", DescontoIncondicionado), TXT("dsImpostos", dsImpostos)};
+// The answers: a returned note's summary (into a response or a summary entry),
+// the receipt, the batch state, the cancellation.
+template <class R>
+const TLeituraDe<R> kLerResumo[] = {TXT("nrNfse", NumeroNota), TXT("cdAutenticacao", CodigoVerificacao),
+                               DTH("dtEmissaoNfs", Data), TXT("nrRps", NumeroRps)};
+const TLeituraDe<TNFSeEmiteResponse> kLerProtocolo[] = {DTH("dtRecebimento", Data), TXT("nrProtocolo", Protocolo)};
+const TLeituraDe<TNFSeConsultaSituacaoResponse> kLerSituacao[] = {TXT("nrLoteRps", NumeroLote), TXT("stLote", Situacao)};
+const TLeituraDe<TNFSeCancelamento> kLerCancelado[] = {DTH("dtCancelamento", DataHora), TXT("dsCancelamento", Motivo)};
+const TLeituraDe<TRetCancelamento> kLerRetCancelamento[] = {TXT("sucesso", Situacao), DTH("dtCancelamento", DataHora)};
+#undef DTH
+#undef DEC
+#undef TXT
+
 void LerEndereco(TNFSeRClass& leitor, const TFiscXmlNode* n, TEndereco& e) {
-  e.Endereco = Texto(n, "dsEndereco"), e.Numero = Texto(n, "nrEndereco"), e.Complemento = Texto(n, "dsComplemento");
-  e.Bairro = Texto(n, "nmBairro"), e.CodigoMunicipio = Texto(n, "nrCidadeIbge"), e.UF = Texto(n, "nmUf");
-  e.xPais = Texto(n, "nmPais"), e.CEP = Texto(n, "nrCep");
+  LerLinhasDe(n, kLerEndereco, e);
   std::string uf;
   const std::string d = texto::SomenteNumeros(e.CodigoMunicipio);
   e.xMunicipio = leitor.ObterNomeMunicipio(d.empty() || d.size() > 9 ? 0 : std::stoll(d), uf);
@@ -255,15 +397,9 @@ bool TNFSeR_Equiplano::LerXml() {
 bool TNFSeR_Equiplano::LerXmlNfse(const TFiscXmlNode* n) {
   NFSe.SituacaoNfse = snNormal;
   if (const TFiscXmlNode* f = Filho(n, "nfse")) {
-    NFSe.Numero = Texto(f, "nrNfse");
-    NFSe.CodigoVerificacao = Texto(f, "cdAutenticacao");
-    NFSe.DataEmissao = DataHoraIso(f, "dtEmissaoNfs");
+    LerLinhasDe(f, kLerNota, NFSe);
     LerXmlRps(f);
-    if (const TFiscXmlNode* c = Filho(f, "cancelamento")) {
-      NFSe.NfseCancelamento.DataHora = DataHoraIso(c, "dtCancelamento");
-      NFSe.MotivoCancelamento = Texto(c, "dsCancelamento");
-      NFSe.SituacaoNfse = snCancelado;
-    }
+    if (const TFiscXmlNode* c = Filho(f, "cancelamento")) LerLinhasDe(c, kLerCancelamento, NFSe), NFSe.SituacaoNfse = snCancelado;
   }
   LerCampoLink();
   return true;
@@ -272,81 +408,50 @@ bool TNFSeR_Equiplano::LerXmlNfse(const TFiscXmlNode* n) {
 bool TNFSeR_Equiplano::LerXmlRps(const TFiscXmlNode* n) {
   TNFSe& nf = NFSe;
   auto& v = nf.Servico.Valores;
-  nf.IdentificacaoRps.Numero = Texto(n, "nrRps");
-  nf.IdentificacaoRps.Serie = Texto(n, "nrEmissorRps");
-  nf.DataEmissaoRps = DataHoraIso(n, "dtEmissaoRps");
+  LerLinhasDe(n, kLerRps, nf);
   if (const std::string t = Texto(n, "tpTributacao"); !t.empty()) nf.NaturezaOperacao = StrToNaturezaOperacao(t);
   bool ok = false;
   v.IssRetido = FpAOwner.StrToSituacaoTributaria(ok, Texto(n, "isIssRetido"));
-  v.ValorServicos = DecimalLido(n, "vlTotalRps");
-  v.ValorLiquidoNfse = DecimalLido(n, "vlLiquidoRps");
   if (const TFiscXmlNode* t = FilhoOu(n, "tomador", "tomadorServico")) {
-    nf.Tomador.RazaoSocial = Texto(t, "nmTomador");
-    nf.Tomador.Contato.Email = Texto(t, "dsEmail");
-    nf.Tomador.Contato.Telefone = Texto(t, "nrTelefone");
-    nf.Tomador.IdentificacaoTomador.InscricaoEstadual = Texto(t, "nrInscricaoEstadual");
-    nf.Tomador.IdentificacaoTomador.InscricaoMunicipal = Texto(t, "nrInscricaoMunicipal");
+    LerLinhasDe(t, kLerTomador, nf);
     LerEndereco(*this, t, nf.Tomador.Endereco);
     const TFiscXmlNode* d = Filho(t, "documento");
-    if (!d) d = t;
-    nf.Tomador.IdentificacaoTomador.CpfCnpj = Texto(d, "nrDocumento");
-    nf.Tomador.IdentificacaoTomador.DocEstrangeiro = Texto(d, "dsDocumentoEstrangeiro");
+    LerLinhasDe(d ? d : t, kLerDocumento, nf);
   }
-  if (const TFiscXmlNode* p = FilhoOu(n, "prestador", "prestadorServico")) {
-    nf.Prestador.RazaoSocial = Texto(p, "nmPrestador");
-    nf.Prestador.IdentificacaoPrestador.CpfCnpj = Texto(p, "nrDocumento");
-    nf.Prestador.IdentificacaoPrestador.DocEstrangeiro = Texto(p, "dsDocumentoEstrangeiro");
-    nf.Prestador.IdentificacaoPrestador.InscricaoEstadual = Texto(p, "nrInscricaoEstadual");
-    nf.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Texto(p, "nrInscricaoMunicipal");
-    LerEndereco(*this, p, nf.Prestador.Endereco);
-  }
+  if (const TFiscXmlNode* p = FilhoOu(n, "prestador", "prestadorServico"))
+    LerLinhasDe(p, kLerPrestador, nf), LerEndereco(*this, p, nf.Prestador.Endereco);
   if (const TFiscXmlNode* l = FilhoOu(n, "listaServicos", "servicos")) {
+    // The document's items are the note's (a second reading doubles nothing);
+    // the note's values are their sums and the first item's code and rate.
     auto pad = [](std::string s) { return s.size() < 2 ? std::string(2 - s.size(), '0') + s : s; };
-    for (const TFiscXmlNode* s : l->Childrens()) {
-      if (s->NodeType() != dfe::ntElement || s->LocalName() != "servico") continue;
+    nf.Servico.ItemServico.Clear();
+    v.ValorServicos = v.BaseCalculo = v.Aliquota = v.ValorIss = 0;
+    nf.Servico.Discriminacao.clear();
+    for (const TFiscXmlNode* s : FilhosNomeados(l, "servico")) {
       auto& i = nf.Servico.ItemServico.New();
       i.Quantidade = 1;
       i.ItemListaServico = pad(Texto(s, "nrServicoItem")) + "." + pad(Texto(s, "nrServicoSubItem"));
       if (i.ItemListaServico == "00.00" && !Texto(s, "nrServico").empty())
         i.ItemListaServico = texto::PreencherEsquerda(Texto(s, "nrServico"), 5);
       i.xItemListaServico = ObterDescricaoServico(i.ItemListaServico);
-      i.ValorUnitario = DecimalLido(s, "vlServico");
-      i.Aliquota = DecimalLido(s, "vlAliquota");
-      if (const TFiscXmlNode* d = Filho(s, "deducao")) {
-        i.ValorDeducoes = DecimalLido(d, "vlDeducao");
-        i.xJustDeducao = Texto(d, "dsJustificativaDeducao");
-      }
-      i.BaseCalculo = DecimalLido(s, "vlBaseCalculo");
-      i.ValorISS = DecimalLido(s, "vlIssServico");
+      LerLinhasDe(s, kLerServico, i);
+      if (const TFiscXmlNode* d = Filho(s, "deducao")) LerLinhasDe(d, kLerDeducao, i);
       i.Descricao = ComCRLF(Texto(s, "dsDiscriminacaoServico"), FpQuebradeLinha);
       i.ValorTotal = i.Quantidade * i.ValorUnitario;
-    }
-    v.ValorServicos = v.BaseCalculo = v.Aliquota = v.ValorIss = 0;
-    nf.Servico.Discriminacao.clear();
-    const auto& itens = nf.Servico.ItemServico;
-    if (itens.Count() > 0) {
-      nf.Servico.ItemListaServico = itens[0].ItemListaServico;
-      nf.Servico.xItemListaServico = itens[0].xItemListaServico;
-      v.Aliquota = itens[0].Aliquota;
-    }
-    for (int k = 0; k < itens.Count(); ++k) {
-      v.ValorServicos += itens[k].ValorUnitario * itens[k].Quantidade;
-      v.BaseCalculo += itens[k].BaseCalculo;
-      v.ValorIss += itens[k].ValorISS;
-      nf.Servico.Discriminacao += itens[k].Descricao;
+      if (nf.Servico.ItemServico.Count() == 1) {
+        nf.Servico.ItemListaServico = i.ItemListaServico, nf.Servico.xItemListaServico = i.xItemListaServico;
+        v.Aliquota = i.Aliquota;
+      }
+      v.ValorServicos += i.ValorUnitario * i.Quantidade, v.BaseCalculo += i.BaseCalculo, v.ValorIss += i.ValorISS;
+      nf.Servico.Discriminacao += i.Descricao;
     }
     nf.Servico.Discriminacao = ComCRLF(nf.Servico.Discriminacao, FpQuebradeLinha);
   }
   if (const TFiscXmlNode* r = Filho(n, "retencoes")) {
-    v.ValorCofins = DecimalLido(r, "vlCofins"), v.ValorCsll = DecimalLido(r, "vlCsll"), v.ValorInss = DecimalLido(r, "vlInss");
-    v.ValorIr = DecimalLido(r, "vlIrrf"), v.ValorPis = DecimalLido(r, "vlPis"), v.ValorIssRetido = DecimalLido(r, "vlIss");
-    v.AliquotaCofins = DecimalLido(r, "vlAliquotaCofins"), v.AliquotaCsll = DecimalLido(r, "vlAliquotaCsll");
-    v.AliquotaInss = DecimalLido(r, "vlAliquotaInss"), v.AliquotaIr = DecimalLido(r, "vlAliquotaIrrf");
-    v.AliquotaPis = DecimalLido(r, "vlAliquotaPis");
+    LerLinhasDe(r, kLerRetencoes, v);
     v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
   }
-  v.DescontoIncondicionado = DecimalLido(n, "vlDesconto");
-  v.dsImpostos = Texto(n, "dsImpostos");
+  LerLinhasDe(n, kLerDescontos, v);
   if (v.ValorLiquidoNfse == 0)
     v.ValorLiquidoNfse = v.ValorServicos - v.RetencoesFederais - v.OutrasRetencoes - v.ValorIssRetido -
                          v.DescontoIncondicionado - v.DescontoCondicionado;
@@ -376,66 +481,68 @@ std::string TFiscNFSeXWebserviceEquiplano::TratarXmlRetornado(const std::string&
 
 // ---- provider ------------------------------------------------------------------
 
+namespace {
+// The services: the offer, the signature, the message's signed and document
+// elements and its schema.
+struct TServicoEq {
+  bool TFiscNFSeXServicosDispobilizados::*oferecido;
+  bool TConfigAssinar::*assinado;
+  TDocElement TConfigMsgDados::*mensagem;
+  const char* elemento;
+  const char* documento;
+  std::string TConfigSchemas::*schema;
+  const char* xsd;
+};
+using S = TFiscNFSeXServicosDispobilizados;
+using A = TConfigAssinar;
+using M = TConfigMsgDados;
+using X = TConfigSchemas;
+const TServicoEq kServicosEq[] = {
+    {&S::EnviarLoteAssincrono, &A::LoteRps, &M::LoteRps, "lote", "enviarLoteRpsEnvio", &X::Recepcionar,
+     "esRecepcionarLoteRpsEnvio_v02.xsd"},
+    {&S::ConsultarSituacao, &A::ConsultarSituacao, &M::ConsultarSituacao, "prestador", "esConsultarSituacaoLoteRpsEnvio",
+     &X::ConsultarSituacao, "esConsultarSituacaoLoteRpsEnvio_v01.xsd"},
+    {&S::ConsultarLote, &A::ConsultarLote, &M::ConsultarLote, "prestador", "esConsultarLoteRpsEnvio", &X::ConsultarLote,
+     "esConsultarLoteRpsEnvio_v01.xsd"},
+    {&S::ConsultarRps, &A::ConsultarNFSeRps, &M::ConsultarNFSeRps, "rps", "esConsultarNfsePorRpsEnvio", &X::ConsultarNFSeRps,
+     "esConsultarNfsePorRpsEnvio_v01.xsd"},
+    {&S::ConsultarNfse, &A::ConsultarNFSe, &M::ConsultarNFSe, "prestador", "esConsultarNfseEnvio", &X::ConsultarNFSe,
+     "esConsultarNfseEnvio_v01.xsd"},
+    {&S::CancelarNfse, &A::CancelarNFSe, &M::CancelarNFSe, "prestador", "esCancelarNfseEnvio", &X::CancelarNFSe,
+     "esCancelarNfseEnvio_v01.xsd"},
+};
+// "4" is processed with warnings: a processed batch as far as the model goes
+// (the processed state's text is the one of "3", its last row).
+constexpr dfe::TCodeTable<TSituacaoLoteRps, 4> kEstados = {{},
+                                                          {{{sLoteNaoProcessado, "1", "Lote Não Processado"},
+                                                            {sLoteProcessadoErro, "2", "Lote Processado com Erro"},
+                                                            {sLoteProcessadoSucesso, "4", "Lote Processado com Aviso"},
+                                                            {sLoteProcessadoSucesso, "3", "Lote Processado com Sucesso"}}}};
+}  // namespace
+
 void TFiscNFSeProviderEquiplano::Configuracao() {
   TOwnLayoutProvider::Configuracao();
   auto& g = FConfigGeral;
   g.ModoEnvio = meLoteAssincrono;
   FpCodigoCidade = g.Params.ValorParametro("CodigoCidade");
-  g.DetalharServico = true;
-  auto& s = g.ServicosDisponibilizados;
-  s.EnviarLoteAssincrono = s.ConsultarSituacao = s.ConsultarLote = s.ConsultarRps = s.ConsultarNfse = s.CancelarNfse = true;
-  g.Particularidades.PermiteMaisDeUmServico = true;
-  auto& a = FConfigAssinar;
-  if (a.Assinaturas == taConfigProvedor)
-    a.LoteRps = a.ConsultarSituacao = a.ConsultarLote = a.ConsultarNFSeRps = a.ConsultarNFSe = a.CancelarNFSe = true;
+  g.DetalharServico = g.Particularidades.PermiteMaisDeUmServico = true;
   SetXmlNameSpace(kNameSpaceEquiplano);
-  auto& m = FConfigMsgDados;
-  m.Prefixo = "es";
-  m.UsarNumLoteConsLote = true;
-  auto nomes = [](TDocElement& e, const char* inf, const char* doc) { e.InfElemento = inf, e.DocElemento = doc; };
-  nomes(m.LoteRps, "lote", "enviarLoteRpsEnvio");
-  nomes(m.ConsultarSituacao, "prestador", "esConsultarSituacaoLoteRpsEnvio");
-  nomes(m.ConsultarLote, "prestador", "esConsultarLoteRpsEnvio");
-  nomes(m.ConsultarNFSeRps, "rps", "esConsultarNfsePorRpsEnvio");
-  nomes(m.ConsultarNFSe, "prestador", "esConsultarNfseEnvio");
-  nomes(m.CancelarNFSe, "prestador", "esCancelarNfseEnvio");
-  m.DadosCabecalho = "2";
+  FConfigMsgDados.Prefixo = "es";
+  FConfigMsgDados.UsarNumLoteConsLote = true;
+  FConfigMsgDados.DadosCabecalho = "2";
   SetNomeXSD("***");
-  auto& x = FConfigSchemas;
-  x.Recepcionar = "esRecepcionarLoteRpsEnvio_v02.xsd";
-  x.ConsultarSituacao = "esConsultarSituacaoLoteRpsEnvio_v01.xsd";
-  x.ConsultarLote = "esConsultarLoteRpsEnvio_v01.xsd";
-  x.ConsultarNFSeRps = "esConsultarNfsePorRpsEnvio_v01.xsd";
-  x.ConsultarNFSe = "esConsultarNfseEnvio_v01.xsd";
-  x.CancelarNFSe = "esCancelarNfseEnvio_v01.xsd";
+  for (const TServicoEq& s : kServicosEq) {
+    g.ServicosDisponibilizados.*s.oferecido = true;
+    if (FConfigAssinar.Assinaturas == taConfigProvedor) FConfigAssinar.*s.assinado = true;
+    (FConfigMsgDados.*s.mensagem).InfElemento = s.elemento, (FConfigMsgDados.*s.mensagem).DocElemento = s.documento;
+    FConfigSchemas.*s.schema = s.xsd;
+  }
 }
-
-namespace {
-struct TEstado {
-  const char* codigo;
-  TSituacaoLoteRps valor;
-  const char* descricao;
-};
-// "4" is processed with warnings: a processed batch as far as the model goes.
-constexpr TEstado kEstados[] = {
-    {"1", sLoteNaoProcessado, "Lote Não Processado"},
-    {"2", sLoteProcessadoErro, "Lote Processado com Erro"},
-    {"3", sLoteProcessadoSucesso, "Lote Processado com Sucesso"},
-    {"4", sLoteProcessadoSucesso, "Lote Processado com Aviso"},
-};
-}  // namespace
 
 TSituacaoLoteRps TFiscNFSeProviderEquiplano::StrToSituacaoLoteRps(bool& ok, std::string_view s) {
-  for (const auto& e : kEstados)
-    if (s == e.codigo) return ok = true, e.valor;
-  ok = false;
-  return sLoteNaoProcessado;
+  return kEstados.StrTo(ok, s);
 }
-std::string TFiscNFSeProviderEquiplano::SituacaoLoteRpsToDescr(TSituacaoLoteRps v) {
-  for (const auto& e : kEstados)
-    if (e.valor == v) return e.descricao;
-  return {};
-}
+std::string TFiscNFSeProviderEquiplano::SituacaoLoteRpsToDescr(TSituacaoLoteRps v) { return kEstados.ToText(v); }
 
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderEquiplano::CriarGeradorXml(TNFSe& nfse) {
   return std::make_unique<TNFSeW_Equiplano>(nfse, *this);
@@ -458,15 +565,11 @@ void TFiscNFSeProviderEquiplano::PrepararEmitir(TNFSeEmiteResponse& r) {
     if (n.OptanteSimplesNacional != notas.Items(0).NFSe().OptanteSimplesNacional)
       r.AdicionarErro("X999", rps + ": o lote mistura optantes e não optantes pelo Simples Nacional.");
     int item = 0, sub = 0;
-    const auto& itens = n.Servico.ItemServico;
-    for (int k = 0; k < (itens.Count() < 2 ? 1 : itens.Count()); ++k) {
-      const std::string c = itens.Count() < 2 || itens[k].CodServ.empty() ? n.Servico.ItemListaServico : itens[k].CodServ;
-      if (!ItemSubItem(c, item, sub))
+    for (int k = 0; k < std::max(1, n.Servico.ItemServico.Count()); ++k)
+      if (const std::string c = CodigoServico(n, k); !ItemSubItem(c, item, sub))
         r.AdicionarErro("X999", rps + ": o código de serviço \"" + c + "\" não tem item e subitem.");
-    }
   }
-  if (r.Erros().Count() > 0) return;
-  TOwnLayoutProvider::PrepararEmitir(r);
+  if (r.Erros().Count() == 0) TOwnLayoutProvider::PrepararEmitir(r);
 }
 
 std::string TFiscNFSeProviderEquiplano::EnvolverRps(const std::string& rps) {
@@ -475,28 +578,33 @@ std::string TFiscNFSeProviderEquiplano::EnvolverRps(const std::string& rps) {
   return a == std::string::npos || b == std::string::npos || b <= a ? rps : "<rps>" + rps.substr(a + 1, b - a - 1) + "</rps>";
 }
 
+namespace {
+std::string Tag(const char* tag, const std::string& valor) {
+  return std::string("<") + tag + ">" + texto::EscaparXml(valor) + "</" + tag + ">";
+}
+// A message: its root of the vendor's namespace around the body.
+std::string Mensagem(const char* raiz, const std::string& corpo) {
+  return std::string("<es:") + raiz + " xmlns:es=\"" + kNameSpaceEquiplano + "\">" + corpo + "</es:" + raiz + ">";
+}
+}  // namespace
+
 std::string TFiscNFSeProviderEquiplano::Prestador() {
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
   return "<prestador><nrInscricaoMunicipal>" + texto::SomenteNumeros(e.InscMun) + "</nrInscricaoMunicipal><cnpj>" +
-         texto::LetrasENumerosMaiusculas(e.CNPJ) + "</cnpj><idEntidade>" + texto::EscaparXml(FpCodigoCidade) +
-         "</idEntidade></prestador>";
+         texto::LetrasENumerosMaiusculas(e.CNPJ) + "</cnpj>" + Tag("idEntidade", FpCodigoCidade) + "</prestador>";
 }
-
-namespace {
-std::string Ns() { return std::string(" xmlns:es=\"") + kNameSpaceEquiplano + "\""; }
-}  // namespace
 
 void TFiscNFSeProviderEquiplano::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
   if (r.NumeroLote.empty()) return (void)r.AdicionarErro("X111", "Número do Lote não informado.");
   auto& notas = FAOwner.NotasFiscais();
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  r.ArquivoEnvio = "<es:enviarLoteRpsEnvio" + Ns() + "><lote><nrLote>" + texto::EscaparXml(r.NumeroLote) +
-                   "</nrLote><qtRps>" + std::to_string(notas.Count()) + "</qtRps><nrVersaoXml>2</nrVersaoXml><prestador><nrCnpj>" +
-                   texto::LetrasENumerosMaiusculas(e.CNPJ) + "</nrCnpj><nrInscricaoMunicipal>" +
-                   texto::SomenteNumeros(e.InscMun) + "</nrInscricaoMunicipal><isOptanteSimplesNacional>" +
-                   SimNaoToStr(notas.Items(0).NFSe().OptanteSimplesNacional) + "</isOptanteSimplesNacional><idEntidade>" +
-                   texto::EscaparXml(FpCodigoCidade) + "</idEntidade></prestador><listaRps>" + p.Xml +
-                   "</listaRps></lote></es:enviarLoteRpsEnvio>";
+  const std::string prestador = Tag("nrCnpj", texto::LetrasENumerosMaiusculas(e.CNPJ)) +
+                                Tag("nrInscricaoMunicipal", texto::SomenteNumeros(e.InscMun)) +
+                                Tag("isOptanteSimplesNacional", SimNaoToStr(notas.Items(0).NFSe().OptanteSimplesNacional));
+  r.ArquivoEnvio = Mensagem("enviarLoteRpsEnvio",
+                            "<lote>" + Tag("nrLote", r.NumeroLote) + Tag("qtRps", std::to_string(notas.Count())) +
+                                "<nrVersaoXml>2</nrVersaoXml><prestador>" + prestador + Tag("idEntidade", FpCodigoCidade) +
+                                "</prestador><listaRps>" + p.Xml + "</listaRps></lote>");
 }
 
 std::string TFiscNFSeProviderEquiplano::Lote(const char* raiz, TNFSeWebserviceResponse& r, const std::string& protocolo) {
@@ -505,9 +613,7 @@ std::string TFiscNFSeProviderEquiplano::Lote(const char* raiz, TNFSeWebserviceRe
     r.AdicionarErro("X111", "Número do Lote não informado.");
     return {};
   }
-  const std::string busca = !protocolo.empty() ? "<nrProtocolo>" + texto::EscaparXml(protocolo) + "</nrProtocolo>"
-                                               : "<nrLoteRps>" + texto::EscaparXml(r.NumeroLote) + "</nrLoteRps>";
-  return std::string("<es:") + raiz + Ns() + ">" + Prestador() + busca + "</es:" + raiz + ">";
+  return Mensagem(raiz, Prestador() + (!protocolo.empty() ? Tag("nrProtocolo", protocolo) : Tag("nrLoteRps", r.NumeroLote)));
 }
 void TFiscNFSeProviderEquiplano::PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
   r.ArquivoEnvio = Lote("esConsultarSituacaoLoteRpsEnvio", r, r.Protocolo);
@@ -518,8 +624,8 @@ void TFiscNFSeProviderEquiplano::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsRes
 
 void TFiscNFSeProviderEquiplano::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
   if (r.NumeroRps.empty()) return (void)r.AdicionarErro("X102", "Número do RPS/DPS não informado.");
-  r.ArquivoEnvio = "<es:esConsultarNfsePorRpsEnvio" + Ns() + "><rps><nrRps>" + texto::EscaparXml(r.NumeroRps) +
-                   "</nrRps><nrEmissorRps>1</nrEmissorRps></rps>" + Prestador() + "</es:esConsultarNfsePorRpsEnvio>";
+  r.ArquivoEnvio = Mensagem("esConsultarNfsePorRpsEnvio",
+                            "<rps>" + Tag("nrRps", r.NumeroRps) + "<nrEmissorRps>1</nrEmissorRps></rps>" + Prestador());
 }
 
 void TFiscNFSeProviderEquiplano::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
@@ -527,27 +633,23 @@ void TFiscNFSeProviderEquiplano::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse&
   if (i.tpConsulta != tcPorNumero) return (void)r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
   if (i.NumeroIniNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
   r.Metodo = tmConsultarNFSe;
-  r.ArquivoEnvio = "<es:esConsultarNfseEnvio" + Ns() + ">" + Prestador() + "<nrNfse>" + texto::EscaparXml(i.NumeroIniNFSe) +
-                   "</nrNfse></es:esConsultarNfseEnvio>";
+  r.ArquivoEnvio = Mensagem("esConsultarNfseEnvio", Prestador() + Tag("nrNfse", i.NumeroIniNFSe));
 }
 
 void TFiscNFSeProviderEquiplano::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const auto& i = r.InfCancelamento();
   if (i.NumeroNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
   if (i.MotCancelamento.empty()) return (void)r.AdicionarErro("X110", "Motivo do Cancelamento não informado.");
-  r.ArquivoEnvio = "<es:esCancelarNfseEnvio" + Ns() + ">" + Prestador() + "<nrNfse>" + texto::EscaparXml(i.NumeroNFSe) +
-                   "</nrNfse><dsMotivoCancelamento>" + texto::EscaparXml(i.MotCancelamento) +
-                   "</dsMotivoCancelamento></es:esCancelarNfseEnvio>";
+  r.ArquivoEnvio = Mensagem("esCancelarNfseEnvio", Prestador() + Tag("nrNfse", i.NumeroNFSe) +
+                                                       Tag("dsMotivoCancelamento", i.MotCancelamento));
 }
 
 void TFiscNFSeProviderEquiplano::LerListaMensagens(const TFiscXmlNode* n, TNFSeWebserviceResponse& r,
                                                    const std::string& lista, const std::string& mensagem) {
   if (!n) return;
   const TFiscXmlNode* l = Filho(n, lista);
-  if (!l) l = n;
-  for (const TFiscXmlNode* m : l->Childrens())
-    if (m->NodeType() == dfe::ntElement && m->LocalName() == mensagem)
-      r.AdicionarErro(Texto(m, "cdMensagem"), Texto(m, "dsMensagem"));
+  for (const TFiscXmlNode* m : FilhosNomeados(l ? l : n, mensagem))
+    r.AdicionarErro(Texto(m, "cdMensagem"), Texto(m, "dsMensagem"));
 }
 
 void TFiscNFSeProviderEquiplano::Ler(TNFSeWebserviceResponse& r, const std::function<void(const TFiscXmlNode*)>& f) {
@@ -558,32 +660,17 @@ void TFiscNFSeProviderEquiplano::Ler(TNFSeWebserviceResponse& r, const std::func
   });
 }
 
-namespace {
-// The inner content of the first element named `nome` (any letter case or prefix).
-std::string Conteudo(const std::string& x, const char* nome) {
-  std::string m = x;
-  std::transform(m.begin(), m.end(), m.begin(), [](unsigned char c) { return std::tolower(c); });
-  for (size_t p = 0; (p = m.find('<', p)) != std::string::npos; ++p) {
-    size_t ini = p + 1;
-    const size_t fim = m.find_first_of(" />", ini);
-    if (fim == std::string::npos) break;
-    if (const size_t dp = m.find(':', ini); dp != std::string::npos && dp < fim) ini = dp + 1;
-    if (m.compare(ini, fim - ini, nome) != 0) continue;
-    const size_t abre = m.find('>', p);
-    // Its own closing tag, with the prefix it was opened with.
-    const std::string fecha = "</" + m.substr(p + 1, fim - p - 1) + ">";
-    const size_t lt = m.find(fecha, abre);
-    return lt == std::string::npos ? std::string() : x.substr(abre + 1, lt - abre - 1);
-  }
-  return {};
-}
-}  // namespace
-
 std::string TFiscNFSeProviderEquiplano::MontarXmlNfse(const std::string& rps, const std::string& resposta) {
-  std::string nota = Conteudo(resposta, "nfse");
+  // The inner content of the first element named `nome` (any letter case or prefix).
+  auto conteudo = [](const std::string& x, const char* nome) {
+    size_t fim = std::string::npos;
+    const size_t a = ConteudoDoElemento(x, nome, &fim);
+    return fim == std::string::npos ? std::string() : x.substr(a, fim - a);
+  };
+  std::string nota = conteudo(resposta, "nfse");
   for (const char* corte : {"<nrEmissorRps", "<nrRps"})
     if (const size_t p = nota.find(corte); p != std::string::npos) nota.erase(p);
-  return std::string("<compNfse xmlns=\"") + kNameSpaceEquiplano + "\"><nfse>" + nota + Conteudo(rps, "rps") +
+  return std::string("<compNfse xmlns=\"") + kNameSpaceEquiplano + "\"><nfse>" + nota + conteudo(rps, "rps") +
          "</nfse></compNfse>";
 }
 
@@ -591,54 +678,44 @@ void TFiscNFSeProviderEquiplano::Guardar(TNotaFiscal& nota, const std::string& r
   nota.SetXmlNfse(MontarXmlNfse(nota.XmlRps.empty() ? nota.XmlNfse() : nota.XmlRps, resposta));
   SalvarXmlNfse(nota);
 }
+void TFiscNFSeProviderEquiplano::GuardarUltima(const std::string& rps, const std::string& resposta) {
+  auto& notas = FAOwner.NotasFiscais();
+  if (notas.Count() > 0 && notas.Items(notas.Count() - 1).NFSe().IdentificacaoRps.Numero == rps)
+    Guardar(notas.Items(notas.Count() - 1), resposta);
+}
 
 void TFiscNFSeProviderEquiplano::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
   Ler(r, [&](const TFiscXmlNode* raiz) {
-    if (const TFiscXmlNode* p = Filho(raiz, "protocolo")) {
-      r.Data = DataHoraIso(p, "dtRecebimento");
-      r.Protocolo = Texto(p, "nrProtocolo");
-    }
+    if (const TFiscXmlNode* p = Filho(raiz, "protocolo")) LerLinhasDe(p, kLerProtocolo, r);
   });
 }
 
 void TFiscNFSeProviderEquiplano::TratarRetornoConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
   Ler(r, [&](const TFiscXmlNode* raiz) {
-    r.NumeroLote = Texto(raiz, "nrLoteRps");
-    r.Situacao = Texto(raiz, "stLote");
-    bool ok = false;
-    const TSituacaoLoteRps s = StrToSituacaoLoteRps(ok, r.Situacao);
-    r.DescSituacao = r.Situacao == "4" ? kEstados[3].descricao : SituacaoLoteRpsToDescr(s);
+    LerLinhasDe(raiz, kLerSituacao, r);
+    const auto* e = kEstados.Find(r.Situacao);  // the text of the code, an unknown one's of the first
+    r.DescSituacao = (e ? *e : kEstados.rows[0]).text;
   });
 }
 
 void TFiscNFSeProviderEquiplano::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
   Ler(r, [&](const TFiscXmlNode* raiz) {
-    auto& notas = FAOwner.NotasFiscais();
-    if (const TFiscXmlNode* f = Filho(raiz, "nfse")) {
-      r.NumeroNota = Texto(f, "nrNfse");
-      r.CodigoVerificacao = Texto(f, "cdAutenticacao");
-      r.Data = DataHoraIso(f, "dtEmissaoNfs");
-      r.NumeroRps = Texto(f, "nrRps");
-      if (notas.Count() > 0 && notas.Items(notas.Count() - 1).NFSe().IdentificacaoRps.Numero == r.NumeroRps)
-        Guardar(notas.Items(notas.Count() - 1), r.ArquivoRetorno);
-      return;
-    }
+    if (const TFiscXmlNode* f = Filho(raiz, "nfse"))
+      return LerLinhasDe(f, kLerResumo<TNFSeConsultaLoteRpsResponse>, r), GuardarUltima(r.NumeroRps, r.ArquivoRetorno);
     const TFiscXmlNode* l = Filho(raiz, "listaNfse");
     if (!l) return;
-    bool alguma = false;
-    for (const TFiscXmlNode* f : l->Childrens()) {
-      if (f->NodeType() != dfe::ntElement || f->LocalName() != "nfse") continue;
-      alguma = true;
+    auto& notas = FAOwner.NotasFiscais();
+    const auto lista = FilhosNomeados(l, "nfse");
+    for (const TFiscXmlNode* f : lista) {
       auto& s = r.Resumos().New();
-      s.NumeroRps = Texto(f, "nrRps"), s.CodigoVerificacao = Texto(f, "cdAutenticacao");
-      s.NumeroNota = Texto(f, "nrNfse"), s.Data = DataHoraIso(f, "dtEmissaoNfs");
+      LerLinhasDe(f, kLerResumo<TNFSeResumoCollectionItem>, s);
       for (int i = 0; i < notas.Count(); ++i)
         if (notas.Items(i).NFSe().IdentificacaoRps.Numero == s.NumeroRps) {
           Guardar(notas.Items(i), f->OuterXml());
           break;
         }
     }
-    if (!alguma) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+    if (lista.empty()) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
   });
 }
 
@@ -646,18 +723,9 @@ void TFiscNFSeProviderEquiplano::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNF
   Ler(r, [&](const TFiscXmlNode* raiz) {
     const TFiscXmlNode* f = Filho(raiz, "nfse");
     if (!f) return;
-    r.NumeroNota = Texto(f, "nrNfse");
-    r.CodigoVerificacao = Texto(f, "cdAutenticacao");
-    r.Data = DataHoraIso(f, "dtEmissaoNfs");
-    r.NumeroRps = Texto(f, "nrRps");
-    if (const TFiscXmlNode* c = Filho(f, "cancelamento")) {
-      r.Cancelamento().DataHora = DataHoraIso(c, "dtCancelamento");
-      r.Cancelamento().Motivo = Texto(c, "dsCancelamento");
-    }
-    auto& notas = FAOwner.NotasFiscais();
-    if (r.Erros().Count() == 0 && notas.Count() > 0 &&
-        notas.Items(notas.Count() - 1).NFSe().IdentificacaoRps.Numero == r.NumeroRps)
-      Guardar(notas.Items(notas.Count() - 1), r.ArquivoRetorno);
+    LerLinhasDe(f, kLerResumo<TNFSeConsultaNFSeporRpsResponse>, r);
+    if (const TFiscXmlNode* c = Filho(f, "cancelamento")) LerLinhasDe(c, kLerCancelado, r.Cancelamento());
+    if (r.Erros().Count() == 0) GuardarUltima(r.NumeroRps, r.ArquivoRetorno);
   });
 }
 
@@ -665,24 +733,18 @@ void TFiscNFSeProviderEquiplano::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResp
   Ler(r, [&](const TFiscXmlNode* raiz) {
     const TFiscXmlNode* l = Filho(raiz, "listaNfse");
     if (!l) return;
-    bool alguma = false;
-    for (const TFiscXmlNode* f : l->Childrens()) {
-      if (f->NodeType() != dfe::ntElement || (f->LocalName() != "nfse" && f->LocalName() != "nfs")) continue;
-      alguma = true;
+    const auto lista = FilhosNomeados(l, "nfse", "nfs");
+    for (const TFiscXmlNode* f : lista) {
       const TFiscXmlNode* interna = Filho(f, "nfse");
       const std::string rps = Texto(interna ? interna : f, "nrRps");
-      if (rps.empty()) continue;
-      SalvarXmlNfse(CarregarXmlNfse(FAOwner.NotasFiscais().FindByRps(rps), f->OuterXml()));
+      if (!rps.empty()) SalvarXmlNfse(CarregarXmlNfse(FAOwner.NotasFiscais().FindByRps(rps), f->OuterXml()));
     }
-    if (!alguma) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+    if (lista.empty()) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
   });
 }
 
 void TFiscNFSeProviderEquiplano::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-  Ler(r, [&](const TFiscXmlNode* raiz) {
-    r.RetCancelamento().Situacao = Texto(raiz, "sucesso");
-    r.RetCancelamento().DataHora = DataHoraIso(raiz, "dtCancelamento");
-  });
+  Ler(r, [&](const TFiscXmlNode* raiz) { LerLinhasDe(raiz, kLerRetCancelamento, r.RetCancelamento()); });
 }
 
 }  // namespace quinvo::nfse

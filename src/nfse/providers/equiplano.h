@@ -95,6 +95,8 @@ class TFiscNFSeProviderEquiplano : public TOwnLayoutProvider {
   void Ler(TNFSeWebserviceResponse& r, const std::function<void(const dfe::TFiscXmlNode*)>& f);
   // The note of a returned element stored as the composed document.
   void Guardar(TNotaFiscal& nota, const std::string& resposta);
+  // The same for the component's last note when it has that RPS number.
+  void GuardarUltima(const std::string& rps, const std::string& resposta);
   std::string FpCodigoCidade;
 };
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
+#include "dfe/codes/code_table.h"
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
@@ -31,6 +33,8 @@ constexpr const char* kHost = "www.geisweb.net.br";
 
 std::string Dma(TDateTime d) { return texto::EhDataZero(d) ? std::string() : texto::FormatarDataHora(d, "dd/mm/yyyy"); }
 
+const TCampo kIdentificacao[] = {Linha(tcInt, "NumeroRps", 1, 8, 1, QV(c.n.IdentificacaoRps.Numero))};
+const TCampo kData[] = {Linha(tcStr, "DataEmissao", 1, 10, 1, QV(Dma(c.n.DataEmissao)))};
 const TCampo kValores[] = {
     Linha(tcDe2, "ValorServicos", 1, 13, 1, VAL(ValorServicos)),
     Linha(tcDe2, "BaseCalculo", 1, 13, 1, VAL(BaseCalculo)),
@@ -94,50 +98,55 @@ const TCampo kTribRegular[] = {
 #undef VAL
 #undef QV
 
+// The writing's context: the rows' and whether the layout is 1.01.
+struct TCtxGW : TLinhaCtx {
+  bool v101;
+};
+#define V101 [](const void* g) { return static_cast<const TCtxGW*>(static_cast<const TLinhaCtx*>(g))->v101; }
+const TParteLinhas kRps[] = {
+    {0, "IdentificacaoRps", kIdentificacao},
+    {0, nullptr, kData},
+    {0, "Servico", {}},
+    {1, "Valores", kValores},
+    {1, nullptr, kServico},
+    {0, "PrestadorServico", {}},
+    {1, "IdentificacaoPrestador", kPrestador},
+    {0, "TomadorServico", {}},
+    {1, "IdentificacaoTomador", kIdTomador},
+    {2, nullptr, kIdTomador101, V101},
+    {1, nullptr, kRazaoTomador},
+    {1, "Endereco", kEnderecoTomador},
+    {2, nullptr, kEnderecoTomador101, V101},
+    {1, nullptr, kContatoTomador},
+    {0, "OrgaoGerador", kOrgao},
+    {0, "OutrosImpostos", kOutros},
+    {0, nullptr, kReforma, V101},
+};
+#undef V101
+// Inside the reform group (of the writer's tag).
+const TParteLinhas kIbsCbs[] = {
+    {0, "valores", {}},
+    {1, "trib", {}},
+    {2, "gIBSCBS", kGIBSCBS},
+    {3, "gTribRegular", kTribRegular},
+};
+
 }  // namespace
 
 bool TNFSeW_GeisWeb::GerarXml() {
   ListaDeAlertas().Clear();
   Document().Clear();
-  const bool v101 = VersaoNFSe == ve101;
-  const TLinhaCtx c{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha};
-  auto grupo = [&](TFiscXmlNode* pai, const char* tag, std::initializer_list<std::span<const TCampo>> partes) {
-    auto g = CreateElement(tag);
-    TFiscXmlNode* r = g.get();
-    for (auto p : partes) EscreverLinhas(*this, r, p, c);
-    pai->AppendChild(std::move(g));
-    return r;
-  };
+  const TCtxGW c{{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha}, VersaoNFSe == ve101};
+  const TLinhaCtx* ctx = &c;
   auto raiz = CreateElement("Rps");
-  const std::string& ns = FpAOwner.ConfigMsgDados().LoteRps.xmlns;
-  if (!ns.empty()) raiz->SetNamespace(ns, "");
+  if (const std::string& ns = FpAOwner.ConfigMsgDados().LoteRps.xmlns; !ns.empty()) raiz->SetNamespace(ns, "");
   TFiscXmlNode* r = raiz.get();
   Document().SetRoot(std::move(raiz));
-  auto id = CreateElement("IdentificacaoRps");
-  id->AppendChild(AddNode(tcInt, "#1", "NumeroRps", 1, 8, 1, NFSe.IdentificacaoRps.Numero));
-  r->AppendChild(std::move(id));
-  r->AppendChild(AddNode(tcStr, "#1", "DataEmissao", 1, 10, 1, Dma(NFSe.DataEmissao)));
-  TFiscXmlNode* s = grupo(r, "Servico", {});
-  grupo(s, "Valores", {kValores});
-  EscreverLinhas(*this, s, kServico, c);
-  TFiscXmlNode* p = grupo(r, "PrestadorServico", {});
-  grupo(p, "IdentificacaoPrestador", {kPrestador});
-  TFiscXmlNode* t = grupo(r, "TomadorServico", {});
-  if (v101) grupo(t, "IdentificacaoTomador", {kIdTomador, kIdTomador101});
-  else grupo(t, "IdentificacaoTomador", {kIdTomador});
-  EscreverLinhas(*this, t, kRazaoTomador, c);
-  if (v101) grupo(t, "Endereco", {kEnderecoTomador, kEnderecoTomador101});
-  else grupo(t, "Endereco", {kEnderecoTomador});
-  EscreverLinhas(*this, t, kContatoTomador, c);
-  grupo(r, "OrgaoGerador", {kOrgao});
-  grupo(r, "OutrosImpostos", {kOutros});
-  if (v101) {
-    EscreverLinhas(*this, r, kReforma, c);
-    if (NFSe.IBSCBS.valores.trib.gIBSCBS.CST != dfe::cstNenhum) {
-      TFiscXmlNode* ib = grupo(r, TagIBSCBS.c_str(), {});
-      TFiscXmlNode* tr = grupo(grupo(ib, "valores", {}), "trib", {});
-      grupo(grupo(tr, "gIBSCBS", {kGIBSCBS}), "gTribRegular", {kTribRegular});
-    }
+  EscreverPartes(*this, r, kRps, ctx);
+  if (c.v101 && NFSe.IBSCBS.valores.trib.gIBSCBS.CST != dfe::cstNenhum) {
+    auto ib = CreateElement(TagIBSCBS);
+    EscreverPartes(*this, ib.get(), kIbsCbs, ctx);
+    r->AppendChild(std::move(ib));
   }
   return true;
 }
@@ -146,6 +155,81 @@ bool TNFSeW_GeisWeb::GerarXml() {
 
 namespace {
 
+TDateTime DataLida(const TFiscXmlNode* n, std::string_view nome) { return DataDMALida(Texto(n, nome)); }
+std::string DigitosLidos(const TFiscXmlNode* n, std::string_view nome) { return texto::SomenteNumeros(Texto(n, nome)); }
+#define TXT(tag, m) QUINVO_LIDO_DE(tag, m, Texto)
+#define DEC(tag, m) QUINVO_LIDO_DE(tag, m, DecimalLido)
+const TLeituraDe<TValores> kLerValores[] = {
+    DEC("ValorServicos", ValorServicos), DEC("BaseCalculo", BaseCalculo), DEC("Aliquota", Aliquota),
+    DEC("IssDevido", ValorIss),          DEC("IssRetido", ValorIssRetido),
+};
+const TLeituraDe<TValores> kLerOutros[] = {
+    DEC("Pis", ValorPis), DEC("Cofins", ValorCofins), DEC("Csll", ValorCsll), DEC("Irrf", ValorIr), DEC("Inss", ValorInss),
+};
+const TLeituraDe<TNFSe> kLerServico[] = {TXT("CodigoServico", Servico.ItemListaServico),
+                                    TXT("MunicipioPrestacaoServico", Servico.CodigoMunicipio)};
+const TLeituraDe<TNFSe> kLerIdPrestador[] = {TXT("CnpjCpf", Prestador.IdentificacaoPrestador.CpfCnpj),
+                                        TXT("InscricaoMunicipal", Prestador.IdentificacaoPrestador.InscricaoMunicipal)};
+const TLeituraDe<TEndereco> kLerEndereco[] = {TXT("Rua", Endereco), TXT("Numero", Numero), TXT("Bairro", Bairro),
+                                         TXT("Estado", UF), TXT("Cep", CEP)};
+const TLeituraDe<TEndereco> kLerCidade[] = {TXT("Cidade", xMunicipio)};
+const TLeituraDe<TEndereco> kLerCidadeTomador[] = {QUINVO_LIDO_DE("Cidade", xMunicipio, DigitosLidos)};
+const TLeituraDe<TContato> kLerContato[] = {TXT("Telefone", Telefone), TXT("Email", Email)};
+const TLeituraDe<TNFSe> kLerOrgao[] = {TXT("CodigoMunicipio", OrgaoGerador.CodigoMunicipio), TXT("Uf", OrgaoGerador.Uf)};
+const TLeituraDe<TNFSe> kLerCodigos[] = {TXT("NCM", Servico.CodigoNCM), TXT("NBS", Servico.CodigoNBS)};
+const TLeituraDe<TNFSe> kLerIdNfse[] = {TXT("Numero", Numero), TXT("CodigoVerificacao", CodigoVerificacao),
+                                   TXT("NumeroRps", IdentificacaoRps.Numero)};
+const TLeituraDe<TNFSe> kLerDatas[] = {QUINVO_LIDO_DE("DataEmissao", DataEmissao, DataLida),
+                                  QUINVO_LIDO_DE("DataLancamento", dhRecebimento, DataLida),
+                                  QUINVO_LIDO_DE("Competencia", Competencia, DataLida)};
+#undef DEC
+#undef TXT
+
+void LerServico(TNFSeRClass& leitor, const TFiscXmlNode* n, TNFSe& nf, const std::string& quebra) {
+  const TFiscXmlNode* s = Filho(n, "Servico");
+  if (!s) return;
+  auto& v = nf.Servico.Valores;
+  if (const TFiscXmlNode* x = Filho(s, "Valores")) LerLinhasDe(x, kLerValores, v);
+  v.ValorLiquidoNfse = v.ValorServicos - v.ValorInss - v.ValorIssRetido;
+  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+  LerLinhasDe(s, kLerServico, nf);
+  nf.Servico.xItemListaServico = leitor.ObterDescricaoServico(nf.Servico.ItemListaServico);
+  nf.Servico.Discriminacao = ComCRLF(Texto(s, "Discriminacao"), quebra);
+  nf.Servico.CodigoTributacaoMunicipio = nf.Servico.ItemListaServico;
+  nf.Servico.xCodigoTributacaoMunicipio = nf.Servico.xItemListaServico;
+  bool ok = false;
+  nf.Servico.TipoLancamento = StrToTipoLancamento(ok, Texto(s, "TipoLancamento"));
+  nf.SituacaoNfse = nf.Servico.TipoLancamento == tlCancelado ? snCancelado : snNormal;
+}
+
+void LerPessoas(const TFiscXmlNode* n, TNFSe& nf) {
+  if (const TFiscXmlNode* p = Filho(n, "PrestadorServico")) {
+    if (const TFiscXmlNode* i = Filho(p, "IdentificacaoPrestador")) LerLinhasDe(i, kLerIdPrestador, nf);
+    nf.Prestador.RazaoSocial = Texto(p, "RazaoSocial");
+    if (const TFiscXmlNode* e = Filho(p, "Endereco"))
+      LerLinhasDe(e, kLerEndereco, nf.Prestador.Endereco), LerLinhasDe(e, kLerCidade, nf.Prestador.Endereco);
+    if (const TFiscXmlNode* c = Filho(p, "Contato")) LerLinhasDe(c, kLerContato, nf.Prestador.Contato);
+  }
+  if (const TFiscXmlNode* t = Filho(n, "TomadorServico")) {
+    if (const TFiscXmlNode* i = Filho(t, "IdentificacaoTomador"))
+      nf.Tomador.IdentificacaoTomador.CpfCnpj = Texto(i, "CnpjCpf");
+    nf.Tomador.RazaoSocial = Texto(t, "RazaoSocial");
+    if (const TFiscXmlNode* e = Filho(t, "Endereco"))
+      LerLinhasDe(e, kLerEndereco, nf.Tomador.Endereco), LerLinhasDe(e, kLerCidadeTomador, nf.Tomador.Endereco);
+  }
+}
+
+void LerResto(TNFSeRClass& leitor, const TFiscXmlNode* n, TNFSe& nf) {
+  if (const TFiscXmlNode* o = Filho(n, "OrgaoGerador")) LerLinhasDe(o, kLerOrgao, nf);
+  if (const TFiscXmlNode* o = Filho(n, "OutrosImpostos")) {
+    auto& v = nf.Servico.Valores;
+    LerLinhasDe(o, kLerOutros, v);
+    v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
+  }
+  LerLinhasDe(n, kLerCodigos, nf);
+  if (const TFiscXmlNode* ib = Filho(n, "IBSCBS"))
+    if (const TFiscXmlNode* v = Filho(ib, "valores")) leitor.LerXMLValoresIBSCBS(v, nf.IBSCBS.valores);
+}
 
 }  // namespace
 
@@ -163,99 +247,17 @@ bool TNFSeR_GeisWeb::LerXml() {
   return ok;
 }
 
-namespace {
-
-void LerServico(TNFSeRClass& leitor, const TFiscXmlNode* n, TNFSe& nf, const std::string& quebra) {
-  const TFiscXmlNode* s = Filho(n, "Servico");
-  if (!s) return;
-  auto& v = nf.Servico.Valores;
-  if (const TFiscXmlNode* x = Filho(s, "Valores")) {
-    v.ValorServicos = DecimalLido(x, "ValorServicos");
-    v.BaseCalculo = DecimalLido(x, "BaseCalculo");
-    v.Aliquota = DecimalLido(x, "Aliquota");
-    v.ValorIss = DecimalLido(x, "IssDevido");
-    v.ValorIssRetido = DecimalLido(x, "IssRetido");
-  }
-  v.ValorLiquidoNfse = v.ValorServicos - v.ValorInss - v.ValorIssRetido;
-  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
-  nf.Servico.ItemListaServico = Texto(s, "CodigoServico");
-  nf.Servico.xItemListaServico = leitor.ObterDescricaoServico(nf.Servico.ItemListaServico);
-  const std::string d = Texto(s, "Discriminacao");
-  nf.Servico.Discriminacao = ComCRLF(d, quebra);
-  nf.Servico.CodigoMunicipio = Texto(s, "MunicipioPrestacaoServico");
-  nf.Servico.CodigoTributacaoMunicipio = nf.Servico.ItemListaServico;
-  nf.Servico.xCodigoTributacaoMunicipio = nf.Servico.xItemListaServico;
-  bool ok = false;
-  nf.Servico.TipoLancamento = StrToTipoLancamento(ok, Texto(s, "TipoLancamento"));
-  nf.SituacaoNfse = nf.Servico.TipoLancamento == tlCancelado ? snCancelado : snNormal;
-}
-
-void LerPessoas(const TFiscXmlNode* n, TNFSe& nf) {
-  if (const TFiscXmlNode* p = Filho(n, "PrestadorServico")) {
-    if (const TFiscXmlNode* i = Filho(p, "IdentificacaoPrestador")) {
-      nf.Prestador.IdentificacaoPrestador.CpfCnpj = Texto(i, "CnpjCpf");
-      nf.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Texto(i, "InscricaoMunicipal");
-    }
-    nf.Prestador.RazaoSocial = Texto(p, "RazaoSocial");
-    if (const TFiscXmlNode* e = Filho(p, "Endereco")) {
-      auto& en = nf.Prestador.Endereco;
-      en.Endereco = Texto(e, "Rua"), en.Numero = Texto(e, "Numero"), en.Bairro = Texto(e, "Bairro");
-      en.xMunicipio = Texto(e, "Cidade"), en.UF = Texto(e, "Estado"), en.CEP = Texto(e, "Cep");
-    }
-    if (const TFiscXmlNode* c = Filho(p, "Contato")) {
-      nf.Prestador.Contato.Telefone = Texto(c, "Telefone");
-      nf.Prestador.Contato.Email = Texto(c, "Email");
-    }
-  }
-  if (const TFiscXmlNode* t = Filho(n, "TomadorServico")) {
-    if (const TFiscXmlNode* i = Filho(t, "IdentificacaoTomador"))
-      nf.Tomador.IdentificacaoTomador.CpfCnpj = Texto(i, "CnpjCpf");
-    nf.Tomador.RazaoSocial = Texto(t, "RazaoSocial");
-    if (const TFiscXmlNode* e = Filho(t, "Endereco")) {
-      auto& en = nf.Tomador.Endereco;
-      en.Endereco = Texto(e, "Rua"), en.Numero = Texto(e, "Numero"), en.Bairro = Texto(e, "Bairro");
-      en.xMunicipio = texto::SomenteNumeros(Texto(e, "Cidade")), en.UF = Texto(e, "Estado"), en.CEP = Texto(e, "Cep");
-    }
-  }
-}
-
-void LerResto(TNFSeRClass& leitor, const TFiscXmlNode* n, TNFSe& nf) {
-  if (const TFiscXmlNode* o = Filho(n, "OrgaoGerador")) {
-    nf.OrgaoGerador.CodigoMunicipio = Texto(o, "CodigoMunicipio");
-    nf.OrgaoGerador.Uf = Texto(o, "Uf");
-  }
-  if (const TFiscXmlNode* o = Filho(n, "OutrosImpostos")) {
-    auto& v = nf.Servico.Valores;
-    v.ValorPis = DecimalLido(o, "Pis"), v.ValorCofins = DecimalLido(o, "Cofins"), v.ValorCsll = DecimalLido(o, "Csll");
-    v.ValorIr = DecimalLido(o, "Irrf"), v.ValorInss = DecimalLido(o, "Inss");
-    v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
-  }
-  nf.Servico.CodigoNCM = Texto(n, "NCM");
-  nf.Servico.CodigoNBS = Texto(n, "NBS");
-  if (const TFiscXmlNode* ib = Filho(n, "IBSCBS"))
-    if (const TFiscXmlNode* v = Filho(ib, "valores")) leitor.LerXMLValoresIBSCBS(v, nf.IBSCBS.valores);
-}
-
-}  // namespace
-
 bool TNFSeR_GeisWeb::LerXmlNfse(const TFiscXmlNode* n) {
   TNFSe& nf = NFSe;
   if (const TFiscXmlNode* i = Filho(n, "IdentificacaoNfse")) {
-    nf.Numero = Texto(i, "Numero");
+    LerLinhasDe(i, kLerIdNfse, nf);
     if (nf.Numero.empty()) nf.Numero = Texto(i, "NumeroNfse");
-    nf.CodigoVerificacao = Texto(i, "CodigoVerificacao");
-    nf.IdentificacaoRps.Numero = Texto(i, "NumeroRps");
   }
-  if (const TFiscXmlNode* i = Filho(n, "IdentificacaoRps")) nf.IdentificacaoRps.Numero = Texto(i, "NumeroRps");
-  nf.DataEmissao = DataDMALida(Texto(n, "DataEmissao"));
-  nf.dhRecebimento = DataDMALida(Texto(n, "DataLancamento"));
-  nf.Competencia = DataDMALida(Texto(n, "Competencia"));
+  LerLinhasDe(n, kLerDatas, nf);
   bool ok = false;
   if (const std::string reg = Texto(n, "Regime"); !reg.empty())
     nf.RegimeEspecialTributacao = FpAOwner.StrToRegimeEspecialTributacao(ok, reg);
-  LerServico(*this, n, nf, FpQuebradeLinha);
-  LerPessoas(n, nf);
-  LerResto(*this, n, nf);
+  LerXmlRps(n);
   nf.Link = texto::Substituir(Texto(n, "LinkConsulta"), "&amp;", "&");
   return true;
 }
@@ -309,6 +311,16 @@ std::string TFiscNFSeProviderGeisWeb::NameSpaceLote(TVersaoNFSe v) {
   return std::string("http://") + kHost + (v == ve101 ? "/xsd/envio_lote_rps_reforma.xsd" : "/xsd/envio_lote_rps.xsd");
 }
 
+namespace {
+// The schemas of the services whatever the layout version.
+const std::pair<std::string TConfigSchemas::*, const char*> kSchemasGW[] = {
+    {&TConfigSchemas::ConsultarLote, "consulta_lote_rps.xsd"},
+    {&TConfigSchemas::ConsultarNFSe, "consulta_nfse.xsd"},
+    {&TConfigSchemas::CancelarNFSe, "cancela_nfse.xsd"},
+    {&TConfigSchemas::ConsultarLinkNFSe, "baixa_nfse_pdf.xsd"},
+};
+}  // namespace
+
 void TFiscNFSeProviderGeisWeb::Configuracao() {
   TOwnLayoutProvider::Configuracao();
   auto& g = FConfigGeral;
@@ -321,45 +333,29 @@ void TFiscNFSeProviderGeisWeb::Configuracao() {
   const TVersaoNFSe v = FAOwner.ConfiguracoesNFSe().Geral().Versao();
   SetXmlNameSpace(NameSpaceLote(v));
   FConfigMsgDados.UsarNumLoteConsLote = true;
-  FConfigMsgDados.XmlRps.DocElemento = "Rps";
-  FConfigMsgDados.XmlRps.InfElemento = "Rps";
+  FConfigMsgDados.XmlRps.DocElemento = FConfigMsgDados.XmlRps.InfElemento = "Rps";
   SetNomeXSD("***");
   FConfigSchemas.RecepcionarSincrono = v == ve101 ? "envio_lote_rps_reforma.xsd" : "envio_lote_rps.xsd";
-  FConfigSchemas.ConsultarLote = "consulta_lote_rps.xsd";
-  FConfigSchemas.ConsultarNFSe = "consulta_nfse.xsd";
-  FConfigSchemas.CancelarNFSe = "cancela_nfse.xsd";
-  FConfigSchemas.ConsultarLinkNFSe = "baixa_nfse_pdf.xsd";
+  for (const auto& [schema, nome] : kSchemasGW) FConfigSchemas.*schema = nome;
 }
 
 namespace {
-struct TRegime {
-  TnfseRegimeEspecialTributacao valor;
-  const char* codigo;
-  const char* descricao;
-};
-constexpr TRegime kRegimes[] = {
-    {retSimplesNacional, "1", "1 - Simples Nacional"},
-    {retMicroempresarioIndividual, "2", "2 - Microempresário Individual (MEI)"},
-    {retImune, "4", "4 - Imune"},
-    {retOutros, "6", "6 - Outros/Sem Vinculo"},
-};
+constexpr dfe::TCodeTable<TnfseRegimeEspecialTributacao, 4> kRegimes = {
+    {},
+    {{{retSimplesNacional, "1", "1 - Simples Nacional"},
+      {retMicroempresarioIndividual, "2", "2 - Microempresário Individual (MEI)"},
+      {retImune, "4", "4 - Imune"},
+      {retOutros, "6", "6 - Outros/Sem Vinculo"}}}};
 }  // namespace
 
 std::string TFiscNFSeProviderGeisWeb::RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) {
-  for (const auto& r : kRegimes)
-    if (r.valor == v) return r.codigo;
-  return {};
+  return kRegimes.ToStr(v);
 }
 TnfseRegimeEspecialTributacao TFiscNFSeProviderGeisWeb::StrToRegimeEspecialTributacao(bool& ok, std::string_view s) {
-  for (const auto& r : kRegimes)
-    if (s == r.codigo) return ok = true, r.valor;
-  ok = false;
-  return retSimplesNacional;
+  return kRegimes.StrTo(ok, s);  // an unknown code: the first row's
 }
 std::string TFiscNFSeProviderGeisWeb::RegimeEspecialTributacaoDescricao(TnfseRegimeEspecialTributacao v) {
-  for (const auto& r : kRegimes)
-    if (r.valor == v) return r.descricao;
-  return {};
+  return kRegimes.ToText(v);
 }
 
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderGeisWeb::CriarGeradorXml(TNFSe& nfse) {
@@ -372,40 +368,36 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderGeisWeb::CriarWebservice(
   return CriarWebserviceDe<TFiscNFSeXWebserviceGeisWeb>(m, "text/xml");
 }
 
+namespace {
+std::string Tag(const char* tag, const std::string& valor) {
+  return std::string("<") + tag + ">" + valor + "</" + tag + ">";
+}
+}  // namespace
+
 std::string TFiscNFSeProviderGeisWeb::Cnpj() {
   return texto::LetrasENumerosMaiusculas(FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ);
+}
+// A request of the issuer: its CNPJ, then the group of the request holding the provider's CNPJ and the rest.
+std::string TFiscNFSeProviderGeisWeb::Pedido(const char* raiz, const char* grupo, const std::string& corpo) {
+  return Tag(raiz, Tag("CnpjCpf", Cnpj()) + Tag(grupo, Tag("CnpjCpfPrestador", Cnpj()) + corpo));
 }
 
 std::string TFiscNFSeProviderGeisWeb::EnvolverRps(const std::string& rps) {
   // The content of the first Rps element (its signature included).
-  std::string minus = rps;
-  std::transform(minus.begin(), minus.end(), minus.begin(), [](unsigned char c) { return std::tolower(c); });
-  size_t a = std::string::npos;
-  for (size_t p = 0; (p = minus.find('<', p)) != std::string::npos; ++p) {
-    size_t nome = p + 1;
-    const size_t fim = minus.find_first_of(" />", nome);
-    if (fim == std::string::npos) break;
-    if (const size_t dp = minus.find(':', nome); dp != std::string::npos && dp < fim) nome = dp + 1;
-    if (minus.compare(nome, fim - nome, "rps") == 0) {
-      a = minus.find('>', p);
-      break;
-    }
-  }
-  const size_t b = minus.rfind("</");
-  const std::string dentro = a == std::string::npos || b == std::string::npos || b <= a ? rps : rps.substr(a + 1, b - a - 1);
+  const size_t a = ConteudoDoElemento(rps, "rps");
+  const size_t b = rps.rfind("</");
+  const std::string dentro = a == std::string::npos || b == std::string::npos || b < a ? rps : rps.substr(a, b - a);
   return "<Rps xmlns=\"" + NameSpaceLote(FAOwner.ConfiguracoesNFSe().Geral().Versao()) + "\">" + dentro + "</Rps>";
 }
 
 void TFiscNFSeProviderGeisWeb::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
-  r.ArquivoEnvio = "<EnviaLoteRps" + p.NameSpace + "><CnpjCpf>" + Cnpj() + "</CnpjCpf><NumeroLote>" +
-                   texto::EscaparXml(r.NumeroLote) + "</NumeroLote>" + p.Xml + "</EnviaLoteRps>";
+  r.ArquivoEnvio = "<EnviaLoteRps" + p.NameSpace + ">" + Tag("CnpjCpf", Cnpj()) +
+                   Tag("NumeroLote", texto::EscaparXml(r.NumeroLote)) + p.Xml + "</EnviaLoteRps>";
 }
 
 void TFiscNFSeProviderGeisWeb::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
   if (r.NumeroLote.empty()) return (void)r.AdicionarErro("X111", "Número do Lote não informado.");
-  r.ArquivoEnvio = "<ConsultaLoteRps><CnpjCpf>" + Cnpj() + "</CnpjCpf><Consulta><CnpjCpfPrestador>" + Cnpj() +
-                   "</CnpjCpfPrestador><NumeroLote>" + texto::EscaparXml(r.NumeroLote) +
-                   "</NumeroLote></Consulta></ConsultaLoteRps>";
+  r.ArquivoEnvio = Pedido("ConsultaLoteRps", "Consulta", Tag("NumeroLote", texto::EscaparXml(r.NumeroLote)));
 }
 
 void TFiscNFSeProviderGeisWeb::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
@@ -418,18 +410,20 @@ void TFiscNFSeProviderGeisWeb::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r
   if (fin == ini) i.NumeroFinNFSe.clear(), fin.clear();
   const bool semDatas = texto::EhDataZero(i.DataInicial) && texto::EhDataZero(i.DataFinal);
   const bool comDatas = !texto::EhDataZero(i.DataInicial) && !texto::EhDataZero(i.DataFinal);
-  std::string criterio;
-  if (!ini.empty() && fin.empty() && semDatas)
-    criterio = "<NumeroNfse>" + ini + "</NumeroNfse><DtInicial/><DtFinal/><NumeroInicial/><NumeroFinal/>";
-  else if (!ini.empty() && !fin.empty() && semDatas)
-    criterio = "<NumeroNfse/><DtInicial/><DtFinal/><NumeroInicial>" + ini + "</NumeroInicial><NumeroFinal>" + fin +
-               "</NumeroFinal>";
+  // One criterion: a number, a range of numbers or a period; the others empty.
+  std::string numero, inicial, final, dtIni, dtFim;
+  if (!ini.empty() && fin.empty() && semDatas) numero = ini;
+  else if (!ini.empty() && !fin.empty() && semDatas) inicial = ini, final = fin;
   else if (ini.empty() && fin.empty() && comDatas)
-    criterio = "<NumeroNfse/><DtInicial>" + texto::FormatarDataHora(i.DataInicial, "yyyy-mm-dd") + "</DtInicial><DtFinal>" +
-               texto::FormatarDataHora(i.DataFinal, "yyyy-mm-dd") + "</DtFinal><NumeroInicial/><NumeroFinal/>";
-  r.ArquivoEnvio = "<ConsultaNfse><CnpjCpf>" + Cnpj() + "</CnpjCpf><Consulta><CnpjCpfPrestador>" + Cnpj() +
-                   "</CnpjCpfPrestador>" + criterio + "<Pagina>" + std::to_string(i.Pagina) +
-                   "</Pagina></Consulta></ConsultaNfse>";
+    dtIni = texto::FormatarDataHora(i.DataInicial, "yyyy-mm-dd"), dtFim = texto::FormatarDataHora(i.DataFinal, "yyyy-mm-dd");
+  const bool algum = !numero.empty() || !inicial.empty() || !dtIni.empty();
+  auto campo = [&](const char* tag, const std::string& v) {
+    return !algum ? std::string() : v.empty() ? "<" + std::string(tag) + "/>" : Tag(tag, v);
+  };
+  r.ArquivoEnvio = Pedido("ConsultaNfse", "Consulta",
+                          campo("NumeroNfse", numero) + campo("DtInicial", dtIni) + campo("DtFinal", dtFim) +
+                              campo("NumeroInicial", inicial) + campo("NumeroFinal", final) +
+                              Tag("Pagina", std::to_string(i.Pagina)));
 }
 
 void TFiscNFSeProviderGeisWeb::PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) {
@@ -438,31 +432,25 @@ void TFiscNFSeProviderGeisWeb::PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeRes
   if (cnpj.empty()) return (void)r.AdicionarErro("X130", "Emitente.CNPJ não informado.");
   if (i.NumeroNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
   if (i.CnpjCpfToma.empty()) return (void)r.AdicionarErro("X127", "CNPJ do Tomador não informado.");
-  r.ArquivoEnvio = "<GeraPDFNFSe><CnpjCpf>" + texto::EscaparXml(cnpj) + "</CnpjCpf><Baixa><NumeroNfse>" +
-                   texto::EscaparXml(i.NumeroNFSe) + "</NumeroNfse><Tomador>" + texto::EscaparXml(i.CnpjCpfToma) +
-                   "</Tomador></Baixa></GeraPDFNFSe>";
+  r.ArquivoEnvio = Tag("GeraPDFNFSe", Tag("CnpjCpf", texto::EscaparXml(cnpj)) +
+                                          Tag("Baixa", Tag("NumeroNfse", texto::EscaparXml(i.NumeroNFSe)) +
+                                                           Tag("Tomador", texto::EscaparXml(i.CnpjCpfToma))));
 }
 
 void TFiscNFSeProviderGeisWeb::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const auto& i = r.InfCancelamento();
   if (i.NumeroNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
-  r.ArquivoEnvio = "<CancelaNfse><CnpjCpf>" + Cnpj() + "</CnpjCpf><Cancela><CnpjCpfPrestador>" + Cnpj() +
-                   "</CnpjCpfPrestador><NumeroNfse>" + texto::EscaparXml(i.NumeroNFSe) +
-                   "</NumeroNfse></Cancela></CancelaNfse>";
+  r.ArquivoEnvio = Pedido("CancelaNfse", "Cancela", Tag("NumeroNfse", texto::EscaparXml(i.NumeroNFSe)));
 }
 
 void TFiscNFSeProviderGeisWeb::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                                  const std::string&, const std::string& mensagem) {
-  if (!raiz) return;
-  for (const TFiscXmlNode* m : raiz->Childrens())
-    if (m->NodeType() == dfe::ntElement && m->LocalName() == mensagem) r.AdicionarErro(Texto(m, "Erro"), Texto(m, "Status"));
+  for (const TFiscXmlNode* m : FilhosNomeados(raiz, mensagem)) r.AdicionarErro(Texto(m, "Erro"), Texto(m, "Status"));
 }
 
 bool TFiscNFSeProviderGeisWeb::CarregarNotas(const TFiscXmlNode* raiz, const char* elemento, TNFSeWebserviceResponse* r) {
-  bool alguma = false;
-  for (const TFiscXmlNode* n : raiz->Childrens()) {
-    if (n->NodeType() != dfe::ntElement || n->LocalName() != elemento) continue;
-    alguma = true;
+  const auto notas = FilhosNomeados(raiz, elemento);
+  for (const TFiscXmlNode* n : notas) {
     const TFiscXmlNode* id = Filho(n, "IdentificacaoNfse");
     std::string rps = Texto(id, "NumeroRps");
     if (rps.empty()) rps = Texto(Filho(n, "IdentificacaoRps"), "NumeroRps");
@@ -479,45 +467,38 @@ bool TFiscNFSeProviderGeisWeb::CarregarNotas(const TFiscXmlNode* raiz, const cha
     }
     SalvarXmlNfse(nota);
   }
-  return alguma;
+  return !notas.empty();
 }
 
-void TFiscNFSeProviderGeisWeb::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
+void TFiscNFSeProviderGeisWeb::Responder(TNFSeWebserviceResponse& r, const char* elemento, const char* codigo,
+                                         const char* mensagem, const std::function<void(const TFiscXmlNode*)>& ler) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) return;
     LerListaMensagens(raiz, r, {}, "Msg");
-    if (!CarregarNotas(raiz, "Nfse", &r)) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+    if (ler) ler(raiz);
+    if (elemento && !CarregarNotas(raiz, elemento, dynamic_cast<TNFSeEmiteResponse*>(&r))) r.AdicionarErro(codigo, mensagem);
   });
 }
+
+namespace {
+constexpr const char* kNenhumaNfse = "Não foi retornado nenhuma NFSe.";
+}  // namespace
+
+void TFiscNFSeProviderGeisWeb::TratarRetornoEmitir(TNFSeEmiteResponse& r) { Responder(r, "Nfse", "X203", kNenhumaNfse); }
 void TFiscNFSeProviderGeisWeb::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    if (!raiz) return;
-    LerListaMensagens(raiz, r, {}, "Msg");
-    if (!CarregarNotas(raiz, "Rps", nullptr)) r.AdicionarErro("X208", "Não foi retornado nenhum Rps.");
-  });
+  Responder(r, "Rps", "X208", "Não foi retornado nenhum Rps.");
 }
 void TFiscNFSeProviderGeisWeb::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    if (!raiz) return;
-    LerListaMensagens(raiz, r, {}, "Msg");
-    if (!CarregarNotas(raiz, "Nfse", nullptr)) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
-  });
+  Responder(r, "Nfse", "X203", kNenhumaNfse);
 }
 void TFiscNFSeProviderGeisWeb::TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    if (!raiz) return;
-    LerListaMensagens(raiz, r, {}, "Msg");
+  Responder(r, nullptr, nullptr, nullptr, [&](const TFiscXmlNode* raiz) {
     r.NumeroNota = Texto(raiz, "NumeroNfse");
     r.Link = Texto(raiz, "Link");
   });
 }
 void TFiscNFSeProviderGeisWeb::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    if (!raiz) return;
-    LerListaMensagens(raiz, r, {}, "Msg");
-    r.NumeroLote = Texto(raiz, "NumeroLote");
-    if (!CarregarNotas(raiz, "Nfse", nullptr)) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
-  });
+  Responder(r, "Nfse", "X203", kNenhumaNfse, [&](const TFiscXmlNode* raiz) { r.NumeroLote = Texto(raiz, "NumeroLote"); });
 }
 
 }  // namespace quinvo::nfse

@@ -84,6 +84,11 @@ class TFiscNFSeProviderGeisWeb : public TOwnLayoutProvider {
 
  private:
   std::string Cnpj();
+  std::string Pedido(const char* raiz, const char* grupo, const std::string& corpo);
+  // An answer's frame: its messages, then `ler`, then each `elemento` (when
+  // named) into its note, the error `codigo` `mensagem` when there is none.
+  void Responder(TNFSeWebserviceResponse& r, const char* elemento, const char* codigo, const char* mensagem,
+                 const std::function<void(const dfe::TFiscXmlNode*)>& ler = {});
   // Each "Nfse" (or "Rps") of the answer into its note; false for none.
   bool CarregarNotas(const dfe::TFiscXmlNode* raiz, const char* elemento, TNFSeWebserviceResponse* r);
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
+#include <vector>
 
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
@@ -314,6 +316,68 @@ void LerLinhas(TLeituraCtx& c, const dfe::TFiscXmlNode* n, std::span<const TLinh
 
 std::string ElementoEscapado(std::string_view tag, const std::string& valor) {
   return "<" + std::string(tag) + ">" + texto::EscaparXml(valor) + "</" + std::string(tag) + ">";
+}
+
+// ---- shared by the own layouts: documents written as parts of rows, reading rows, elements found in a text ----
+
+void EscreverPartes(dfe::TFiscXmlWriter& w, dfe::TFiscXmlNode* base, std::span<const TParteLinhas> partes,
+                    const void* ctx) {
+  std::vector<dfe::TFiscXmlNode*> pais{base};
+  int fora = std::numeric_limits<int>::max();  // the level of a group left out
+  for (const TParteLinhas& p : partes) {
+    if (p.nivel > fora) continue;
+    fora = std::numeric_limits<int>::max();
+    if (p.se && !p.se(ctx)) {
+      if (p.grupo) fora = p.nivel;
+      continue;
+    }
+    dfe::TFiscXmlNode* pai = pais.at(static_cast<size_t>(p.nivel));
+    if (p.grupo) {
+      auto g = w.CreateElement(p.grupo);
+      dfe::TFiscXmlNode* novo = g.get();
+      pai->AppendChild(std::move(g));
+      pais.resize(static_cast<size_t>(p.nivel) + 1);
+      pais.push_back(pai = novo);
+    }
+    dfe::grupo::EscreverCampos(w, pai, p.linhas, ctx, 0);
+  }
+}
+
+size_t ConteudoDoElemento(const std::string& x, std::string_view nome, size_t* fim) {
+  std::string m = x;
+  std::transform(m.begin(), m.end(), m.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (size_t p = 0; (p = m.find('<', p)) != std::string::npos; ++p) {
+    size_t ini = p + 1;
+    const size_t nomeFim = m.find_first_of(" />", ini);
+    if (nomeFim == std::string::npos) break;
+    if (const size_t dp = m.find(':', ini); dp != std::string::npos && dp < nomeFim) ini = dp + 1;
+    if (m.compare(ini, nomeFim - ini, nome) != 0) continue;
+    const size_t abre = m.find('>', p);
+    if (fim) *fim = abre == std::string::npos ? abre : m.find("</" + m.substr(p + 1, nomeFim - p - 1) + ">", abre);
+    return abre == std::string::npos ? abre : abre + 1;
+  }
+  if (fim) *fim = std::string::npos;
+  return std::string::npos;
+}
+
+std::vector<const dfe::TFiscXmlNode*> FilhosNomeados(const dfe::TFiscXmlNode* n, std::string_view nome,
+                                                     std::string_view outro) {
+  std::vector<const dfe::TFiscXmlNode*> r;
+  if (!n) return r;
+  for (const dfe::TFiscXmlNode* f : n->Childrens())
+    if (f->NodeType() == dfe::ntElement && (f->LocalName() == nome || (!outro.empty() && f->LocalName() == outro)))
+      r.push_back(f);
+  return r;
+}
+
+dfe::TDateTime DataHoraIsoLida(const dfe::TFiscXmlNode* n, std::string_view nome) {
+  const std::string t = Texto(n, nome);
+  if (t.empty()) return {};
+  try {
+    return LerTextoDataHora(t);
+  } catch (const std::exception&) {
+    return {};
+  }
 }
 
 }  // namespace quinvo::nfse

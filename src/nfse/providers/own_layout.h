@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dfe/xml/fisc_group_table.h"
 #include "dfe/xml/fisc_xml_document.h"
@@ -266,5 +267,40 @@ void LerLinhas(TLeituraCtx& c, const dfe::TFiscXmlNode* n, std::span<const TLinh
 // "<tag>" + the value escaped + "</tag>": an element of the messages the
 // vendors' layouts build as text.
 std::string ElementoEscapado(std::string_view tag, const std::string& valor);
+
+// ---- shared by the own layouts: documents written as parts of rows, reading rows, elements found in a text ----
+// A part of a document: the rows of a table (grupo::Escrever's fields over
+// the writing's context) into the element of its level (0: the element the
+// parts are written into), inside a new element `grupo` when one is named,
+// whose own parts follow at the next level. A part whose condition does not
+// hold is left out, a group with all its parts.
+struct TParteLinhas {
+  int nivel;
+  const char* grupo;
+  std::span<const dfe::grupo::TCampo> linhas;
+  bool (*se)(const void* ctx) = nullptr;
+};
+void EscreverPartes(dfe::TFiscXmlWriter& w, dfe::TFiscXmlNode* base, std::span<const TParteLinhas> partes,
+                    const void* ctx);
+// The position just past the start tag of the first element named `nome`
+// (lower case) in x, whatever the letter case of x and the element's prefix,
+// and in `fim` the position of its own end tag (npos when it has none);
+// npos when there is none.
+size_t ConteudoDoElemento(const std::string& x, std::string_view nome, size_t* fim = nullptr);
+// The reading rows of a layout: each sets one member of T from one element
+// of the node read (QUINVO_LIDO_DE(tag, member, reading), the reading being
+// Texto, DecimalLido or the like), run in table order by LerLinhasDe.
+template <class T>
+using TLeituraDe = void (*)(T&, const dfe::TFiscXmlNode*);
+#define QUINVO_LIDO_DE(tag, membro, ler) [](auto& x, const ::quinvo::dfe::TFiscXmlNode* n) { x.membro = ler(n, tag); }
+// The child elements of n named `nome` (or `outro`), in order; none for a null n.
+std::vector<const dfe::TFiscXmlNode*> FilhosNomeados(const dfe::TFiscXmlNode* n, std::string_view nome,
+                                                     std::string_view outro = {});
+// A child's date-time as LerTextoDataHora reads it; zero when absent or unreadable.
+dfe::TDateTime DataHoraIsoLida(const dfe::TFiscXmlNode* n, std::string_view nome);
+template <class T, size_t N>
+void LerLinhasDe(const dfe::TFiscXmlNode* n, const TLeituraDe<T> (&linhas)[N], T& x) {
+  for (TLeituraDe<T> l : linhas) l(x, n);
+}
 
 }  // namespace quinvo::nfse

@@ -213,6 +213,127 @@ TEST_P(NFSeEquiplano, AnswersChecksAndRefusedBatches) {
             "</cdAutenticacao><dtEmissaoNfs>2024-12-31T09:10:00</dtEmissaoNfs><nrRps>7</nrRps></nfse></compNfse>");
 }
 
+TEST_P(NFSeEquiplano, TheOptionalGroupsOfAServiceAndOfTheReform) {
+  QUINVO_SKIP_WITHOUT_DATA("paises-bacen.tsv");  // the addresses abroad name their country by ISO
+  struct TCaso {
+    const char* nome;
+    void (*preparar)(TNFSe&);
+    const char* trecho;
+  };
+  const TCaso casos[] = {
+      {"national code, deduction and benefit",
+       [](TNFSe& n) {
+         n.Servico.CodigoServicoNacional = "010101";
+         n.Servico.Valores.ValorDeducoes = 5, n.Servico.Valores.JustificativaDeducao = "J";
+         n.Servico.Valores.tribMun.nBM = "12345678901234";
+       },
+       "<servico><nrServico>010101</nrServico><cdNbs></cdNbs><vlServico>100.00</vlServico><vlAliquota>2.00</vlAliquota>"
+       "<deducao><vlDeducao>5.00</vlDeducao><dsJustificativaDeducao>J</dsJustificativaDeducao></deducao>"
+       "<vlDescontoIncondicionado>1.00</vlDescontoIncondicionado><vlBaseCalculo>0.00</vlBaseCalculo><vlIssServico>0.00"
+       "</vlIssServico><dsDiscriminacaoServico>Troca</dsDiscriminacaoServico>"
+       "<beneficioMunicipal><cdBeneficio>12345678901234</cdBeneficio></beneficioMunicipal></servico>"},
+      {"work by its code (before its CIB)",
+       [](TNFSe& n) { n.ConstrucaoCivil.CodigoObra = "OB1", n.ConstrucaoCivil.Cib = "12345678"; },
+       "</dsDiscriminacaoServico><obra><codObra>OB1</codObra></obra></servico>"},
+      {"work abroad by its address",
+       [](TNFSe& n) {
+         auto& e = n.ConstrucaoCivil.Endereco;
+         e.CEP = "1000", e.xMunicipio = "Lisboa", e.UF = "LX", e.CodigoPais = 6076, e.Endereco = "R", e.Numero = "1";
+       },
+       "<obra><endereco><cdEndPost>1000</cdEndPost><nmCidadeExt>Lisboa</nmCidadeExt><nmEstProvRegExt>LX</nmEstProvRegExt>"
+       "<cdPais>PT</cdPais><dsEndereco>R</dsEndereco><nrEndereco>1</nrEndereco><nmBairro></nmBairro></endereco></obra>"},
+      {"work at home by its address",
+       [](TNFSe& n) { n.ConstrucaoCivil.Endereco.CEP = "80000000", n.ConstrucaoCivil.Endereco.CodigoPais = 1058; },
+       "<obra><endereco><cep>80000000</cep><dsEndereco></dsEndereco>"},
+      {"event by its activity",
+       [](TNFSe& n) { n.Servico.Evento.xNome = "Show", n.Servico.Evento.idAtvEvt = "AT1"; },
+       "<evento><nmEvento>Show</nmEvento><dtInicio></dtInicio><dtFim></dtFim><codAtvEv>AT1</codAtvEv></evento></servico>"},
+      {"event address with a state: the foreign form",
+       [](TNFSe& n) {
+         n.Servico.Evento.xNome = "Show", n.Servico.Evento.Endereco.UF = "PR", n.Servico.Evento.Endereco.CodigoPais = 1058;
+       },
+       "<evento><nmEvento>Show</nmEvento><dtInicio></dtInicio><dtFim></dtFim><endereco><cdEndPost></cdEndPost>"
+       "<nmCidadeExt></nmCidadeExt><nmEstProvRegExt>PR</nmEstProvRegExt><cdPais>BR</cdPais><dsEndereco>"},
+      {"foreign trade", [](TNFSe& n) { n.Servico.comExt.tpMoeda = 20, n.Servico.comExt.mdic = 1; },
+       "<comercioExterior><mdPrestacao>0</mdPrestacao><vincPrest>0</vincPrest><tpMoeda>020</tpMoeda><vServMoeda>0.00"
+       "</vServMoeda><mecAFComexP>00</mecAFComexP><mecAFComexT>00</mecAFComexT><movTempBens>0</movTempBens><mdic>1</mdic>"
+       "</comercioExterior></servico>"},
+      {"reform with a property by its CIB",
+       [](TNFSe& n) {
+         n.IBSCBS.valores.trib.gIBSCBS.cClassTrib = "000001", n.IBSCBS.cIndOp = "123456";
+         n.IBSCBS.imovel.cCIB = "12345678", n.IBSCBS.imovel.ender.CEP = "80000000";
+         n.IBSCBS.valores.trib.gIBSCBSAjuste.vCBS = 2.5;
+       },
+       "</vlDesconto><ibsCbs><finNFSe>0</finNFSe><indFinal>1</indFinal><indDest>0</indDest><cClassTrib>000001</cClassTrib>"
+       "<indOp>123456</indOp><imovel><cdCib>12345678</cdCib></imovel><vCBSAjuste>2.50</vCBSAjuste></ibsCbs></rps>"},
+      {"reform with a property by its address",
+       [](TNFSe& n) {
+         n.IBSCBS.valores.trib.gIBSCBS.cClassTrib = "000001";
+         n.IBSCBS.imovel.ender.CEP = "80000000", n.IBSCBS.imovel.ender.xLgr = "Rua", n.IBSCBS.imovel.ender.xCpl = "C";
+       },
+       "<imovel><endereco><cep>80000000</cep><dsEndereco>Rua</dsEndereco><nrEndereco></nrEndereco><dsComplemento>C"
+       "</dsComplemento></endereco></imovel></ibsCbs>"},
+  };
+  for (const TCaso& k : casos) {
+    TNFSe n;
+    PreencherEQ(n, "7");
+    n.Servico.Valores.DescontoIncondicionado = 1;
+    k.preparar(n);
+    const std::string d = Documento(n);
+    EXPECT_NE(d.find(k.trecho), std::string::npos) << k.nome << "\n" << d;
+  }
+  // Without their data no group is written.
+  TNFSe n;
+  PreencherEQ(n, "7");
+  const std::string d = Documento(n);
+  for (const char* g :
+       {"<deducao>", "<beneficioMunicipal>", "<obra>", "<evento>", "<comercioExterior>", "<ibsCbs>", "<nrServico>"})
+    EXPECT_EQ(d.find(g), std::string::npos) << g;
+}
+
+TEST_P(NFSeEquiplano, ANoteReadTwiceKeepsItsItemsOnce) {
+  // A stored note is read back into the note it came from (and again at each
+  // query): the document's items replace the note's, the totals stay theirs.
+  const std::string rps =
+      "<rps><nrRps>7</nrRps><listaServicos><servico><nrServicoItem>14</nrServicoItem><nrServicoSubItem>1"
+      "</nrServicoSubItem><vlServico>30</vlServico><vlIssServico>1</vlIssServico></servico><servico><nrServicoItem>1"
+      "</nrServicoItem><nrServicoSubItem>5</nrServicoSubItem><vlServico>70</vlServico><vlIssServico>2</vlIssServico>"
+      "</servico></listaServicos></rps>";
+  TNFSe n;
+  PreencherEQ(n, "7");
+  n.Servico.ItemServico.New().ValorUnitario = 100;
+  for (int vez = 1; vez <= 2; ++vez) {
+    TtpXML tipo = txmlRPS;
+    std::string tratado;
+    ASSERT_TRUE(c_->Provider()->LerXML(rps, n, tipo, tratado));
+    ASSERT_EQ(n.Servico.ItemServico.Count(), 2) << "reading " << vez;
+    EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorServicos, 100) << "reading " << vez;
+    EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorIss, 3) << "reading " << vez;
+    EXPECT_EQ(n.Servico.ItemListaServico, "14.01");
+  }
+}
+
+TEST_P(NFSeEquiplano, TheBatchStatesAndTheirTexts) {
+  // "3" and "4" are both a processed batch; each answer keeps its own code's text.
+  struct TCaso {
+    const char* codigo;
+    TSituacaoLoteRps estado;
+    const char* texto;
+  };
+  for (const TCaso& k : {TCaso{"1", sLoteNaoProcessado, "Lote Não Processado"},
+                         TCaso{"3", sLoteProcessadoSucesso, "Lote Processado com Sucesso"},
+                         TCaso{"4", sLoteProcessadoSucesso, "Lote Processado com Aviso"},
+                         TCaso{"9", sLoteNaoProcessado, "Lote Não Processado"}}) {
+    mock_->Cenario({{"POST /eq", R("esConsultarSituacaoLoteRps", std::string("<stLote>") + k.codigo + "</stLote>")}});
+    c_->ConsultarSituacao("P1");
+    EXPECT_EQ(c_->WebService().ConsultaSituacao.DescSituacao, k.texto) << k.codigo;
+    bool ok = false;
+    EXPECT_EQ(c_->Provider()->StrToSituacaoLoteRps(ok, k.codigo), k.estado) << k.codigo;
+  }
+  EXPECT_EQ(c_->Provider()->SituacaoLoteRpsToDescr(sLoteProcessadoSucesso), "Lote Processado com Sucesso");
+  EXPECT_EQ(c_->Provider()->SituacaoLoteRpsToDescr(sLoteNaoRecibo), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Equiplano, NFSeEquiplano, ::testing::Values(TClasseEQ{"Equiplano", "Equiplano", "1.00"}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
