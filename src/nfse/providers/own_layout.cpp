@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
@@ -266,5 +267,18 @@ IFiscNFSeXProviderPtr CriarProvedorProprio(std::string_view classe, IFiscNFSeX& 
 }
 
 }  // namespace provedores
+
+// Decimals with a comma or a point (see own_layout.h).
+double DecimalVirgulaOuPonto(const std::string& texto) {
+  std::string t = texto;
+  if (t.find(',') != std::string::npos) {
+    t.erase(std::remove(t.begin(), t.end(), '.'), t.end());
+    std::replace(t.begin(), t.end(), ',', '.');
+  }
+  if (t.empty()) return 0;
+  char* fim = nullptr;
+  const double v = std::strtod(t.c_str(), &fim);
+  return fim && *fim == '\0' ? v : 0;
+}
 
 }  // namespace quinvo::nfse

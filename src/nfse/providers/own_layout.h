@@ -130,4 +130,9 @@ namespace provedores {
 IFiscNFSeXProviderPtr CriarProvedorProprio(std::string_view classe, IFiscNFSeX& owner);
 }  // namespace provedores
 
+// Decimals of the answers of vendors that write a decimal comma (its points
+// then the thousands' separators) or a decimal point: "1.500,00" and
+// "1500.00" are 1500; a text that does not read whole is 0.
+double DecimalVirgulaOuPonto(const std::string& texto);
+
 }  // namespace quinvo::nfse
