@@ -281,4 +281,17 @@ double DecimalVirgulaOuPonto(const std::string& texto) {
   return fim && *fim == '\0' ? v : 0;
 }
 
+std::string SoapActionDoAmbiente(IFiscNFSeX& owner) {
+  IFiscNFSeXProvider* p = owner.Provider();
+  if (!p) return {};
+  const bool homologacao = owner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 2;
+  return homologacao ? p->ConfigWebServices().Homologacao.SoapAction : p->ConfigWebServices().Producao.SoapAction;
+}
+
+void MascararAlertas(dfe::TFiscXmlWriter& w, const std::string& segredo) {
+  if (segredo.empty()) return;
+  for (int i = 0; i < w.ListaDeAlertas().Count(); ++i)
+    w.ListaDeAlertas()[i] = texto::Substituir(w.ListaDeAlertas()[i], segredo, "********");
+}
+
 }  // namespace quinvo::nfse

@@ -29,6 +29,11 @@ using namespace dfe;  // the field kinds
 
 constexpr const char* kNameSpace = "urn:sigiss_ws";
 
+// Which documents a row is in: 1.00 and 1.01 for an RPS of another kind
+// (k100) or a conjugated one (kConj), 1.03 (k103); for the requests, k100
+// stands for 1.00 and 1.01.
+enum : uint8_t { k100 = 1, kConj = 2, k103 = 4, kAntes = k100 | kConj, kTodas = kAntes | k103 };
+
 // ---- the versions --------------------------------------------------------------
 
 const TVersaoSigISS kVersoes[] = {
@@ -53,6 +58,27 @@ const TVersaoSigISS kVersoes[] = {
      "</email></DescricaoCancelaNota></CancelarNota>"},
 };
 
+// The values the documents name, in the order of the provider's list.
+constexpr std::string_view kValores[] = {"ns", "ccm", "cnpj", "cpf", "senha", "nota", "codigo", "motivo", "email"};
+// The checks of the query and the cancellation, in order: the value that
+// cannot be empty (trimmed first where said), in the versions named.
+struct TExigidoSig {
+  bool cancelamento;
+  uint8_t em;
+  const char* valor;
+  bool aparado;
+  const char* codigo;
+  const char* mensagem;
+};
+const TExigidoSig kExigidos[] = {
+    {false, kTodas, "nota", false, "X108", "Número da NFSe não informado."},
+    {false, k103, "cpf", true, "X119", "Emitente.WSUser não informado."},
+    {false, k103, "senha", true, "X120", "Emitente.WSSenha não informada."},
+    {true, kTodas, "nota", false, "X108", "Número da NFSe não informado."},
+    {true, kTodas, "codigo", false, "X109", "Código de Cancelamento não informado."},
+    {true, kAntes, "motivo", false, "X110", "Motivo do Cancelamento não informado."},
+};
+
 // ---- the document --------------------------------------------------------------
 
 // The rows' context: the note, the provider and the writer's credentials.
@@ -65,9 +91,6 @@ struct TSigCtx : TLinhaCtx {
     return TFiscVariant(expr);                                                                         \
   }
 
-// Which documents a row is in: 1.00 and 1.01 for an RPS of another kind
-// (k100) or a conjugated one (kConj), 1.03 (k103).
-enum : uint8_t { k100 = 1, kConj = 2, k103 = 4, kAntes = k100 | kConj, kTodas = kAntes | k103 };
 struct TLinhaSig {
   uint8_t em;
   TCampo c;
@@ -79,9 +102,7 @@ constexpr TLinhaSig L(uint8_t em, TFiscTipoCampo tipo, const char* tag, int min,
   c.id = id;
   return {em, c};
 }
-std::string Digitos(const std::string& s) { return texto::SomenteNumeros(s); }
 std::string Dois(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
-DateTimeParts Partes(TDateTime d) { return DecodeDateTime(d); }
 #define IP(x) c.n.Prestador.IdentificacaoPrestador.x
 #define VAL(x) c.n.Servico.Valores.x
 #define TOM(x) c.n.Tomador.x
@@ -89,7 +110,7 @@ DateTimeParts Partes(TDateTime d) { return DecodeDateTime(d); }
 #define RPS(x) c.n.IdentificacaoRps.x
 
 const TLinhaSig kDescricaoRps[] = {
-    L(kTodas, tcStr, "ccm", 1, 15, 0, QV(Digitos(IP(InscricaoMunicipal)))),
+    L(kTodas, tcStr, "ccm", 1, 15, 0, QV(texto::SomenteNumeros(IP(InscricaoMunicipal)))),
     L(kTodas, tcStr, "cnpj", 1, 14, 1, QV(texto::LetrasENumerosMaiusculas(IP(CpfCnpj))), "#2"),
     L(k103, tcStr, "cpf", 1, 14, 1, QV(texto::LetrasENumerosMaiusculas(c.usuario)), "#2"),
     L(kTodas, tcStr, "senha", 1, 10, 1, QV(c.senha), "#2"),
@@ -98,7 +119,7 @@ const TLinhaSig kDescricaoRps[] = {
     L(kAntes, tcDe4, "aliquota_simples", 1, 15, 0, QV(VAL(AliquotaSN)), "#2"),
     L(kAntes, tcInt, "id_sis_legado", 1, 15, 0, QV(static_cast<long long>(c.n.id_sis_legado))),
     L(k103, tcDe2, "aliquota", 1, 15, 1, QV(VAL(Aliquota)), "#2"),
-    L(kTodas, tcStr, "servico", 1, 15, 1, QV(Digitos(c.n.Servico.ItemListaServico))),
+    L(kTodas, tcStr, "servico", 1, 15, 1, QV(texto::SomenteNumeros(c.n.Servico.ItemListaServico))),
     L(kTodas, tcStr, "codigo_obra", 1, 15, 0, QV(c.n.ConstrucaoCivil.CodigoObra)),
     L(kTodas, tcStr, "obra_art", 1, 15, 0, QV(c.n.ConstrucaoCivil.Art)),
     L(kTodas, tcStr, "situacao", 1, 2, 1, QV(c.p.SituacaoTribToStr(c.n.SituacaoTrib))),
@@ -113,7 +134,7 @@ const TLinhaSig kDescricaoRps[] = {
     L(k103, tcStr, "retencao_pis", 1, 1, 0, QV(c.p.SimNaoToStr(VAL(RetidoPis)))),
     L(k103, tcStr, "retencao_cofins", 1, 1, 0, QV(c.p.SimNaoToStr(VAL(RetidoCofins)))),
     L(k103, tcStr, "retencao_csll", 1, 1, 0, QV(c.p.SimNaoToStr(VAL(RetidoCsll)))),
-    L(k103, tcStr, "cod_municipio_prestacao_servico", 1, 7, 0, QV(Digitos(c.n.Servico.CodigoMunicipio))),
+    L(k103, tcStr, "cod_municipio_prestacao_servico", 1, 7, 0, QV(texto::SomenteNumeros(c.n.Servico.CodigoMunicipio))),
     L(k103, tcInt, "cod_pais_prestacao_servico", 4, 4, 0, QV(static_cast<long long>(c.n.Servico.CodigoPais))),
     L(k103, tcInt, "cod_municipio_incidencia", 7, 7, 0,
       QV(static_cast<long long>(c.n.Servico.MunicipioIncidencia))),
@@ -129,18 +150,18 @@ const TLinhaSig kDescricaoRps[] = {
     L(kTodas, tcStr, "tomador_numero", 1, 100, 1, QV(TOM(Endereco.Numero))),
     L(kTodas, tcStr, "tomador_complemento", 1, 50, 0, QV(TOM(Endereco.Complemento))),
     L(kTodas, tcStr, "tomador_bairro", 1, 100, 1, QV(TOM(Endereco.Bairro))),
-    L(kTodas, tcStr, "tomador_CEP", 1, 8, 1, QV(Digitos(TOM(Endereco.CEP)))),
-    L(kTodas, tcStr, "tomador_cod_cidade", 1, 7, 1, QV(Digitos(TOM(Endereco.CodigoMunicipio)))),
+    L(kTodas, tcStr, "tomador_CEP", 1, 8, 1, QV(texto::SomenteNumeros(TOM(Endereco.CEP)))),
+    L(kTodas, tcStr, "tomador_cod_cidade", 1, 7, 1, QV(texto::SomenteNumeros(TOM(Endereco.CodigoMunicipio)))),
     L(kTodas, tcStr, "tomador_fone", 1, 15, 0, QV(TOM(Contato.Telefone))),
-    L(k100 | k103, tcStr, "rps_num", 1, 15, 0, QV(Digitos(RPS(Numero)))),
+    L(k100 | k103, tcStr, "rps_num", 1, 15, 0, QV(texto::SomenteNumeros(RPS(Numero)))),
     L(k100 | k103, tcStr, "rps_serie", 1, 3, 0, QV(RPS(Serie))),
     L(k100 | k103, tcStr, "rps_tipo", 1, 1, 0, QV(c.p.TipoRPSToStr(RPS(Tipo)))),
-    L(k100 | k103, tcStr, "rps_dia", 1, 2, 0, QV(Dois(Partes(c.n.DataEmissaoRps).day))),
-    L(k100 | k103, tcStr, "rps_mes", 1, 2, 0, QV(Dois(Partes(c.n.DataEmissaoRps).month))),
-    L(k100 | k103, tcStr, "rps_ano", 1, 4, 0, QV(std::to_string(Partes(c.n.DataEmissaoRps).year))),
-    L(kTodas, tcStr, "rps_substituido", 1, 15, 1, QV(Digitos(c.n.RpsSubstituido.Numero))),
+    L(k100 | k103, tcStr, "rps_dia", 1, 2, 0, QV(Dois(DecodeDateTime(c.n.DataEmissaoRps).day))),
+    L(k100 | k103, tcStr, "rps_mes", 1, 2, 0, QV(Dois(DecodeDateTime(c.n.DataEmissaoRps).month))),
+    L(k100 | k103, tcStr, "rps_ano", 1, 4, 0, QV(std::to_string(DecodeDateTime(c.n.DataEmissaoRps).year))),
+    L(kTodas, tcStr, "rps_substituido", 1, 15, 1, QV(texto::SomenteNumeros(c.n.RpsSubstituido.Numero))),
     L(kAntes, tcStr, "outro_municipio", 1, 60, 0, QV(c.n.Servico.xMunicipioIncidencia)),
-    L(kAntes, tcStr, "cod_outro_municipio", 1, 7, 0, QV(Digitos(c.n.Servico.CodigoMunicipio))),
+    L(kAntes, tcStr, "cod_outro_municipio", 1, 7, 0, QV(texto::SomenteNumeros(c.n.Servico.CodigoMunicipio))),
     L(kAntes, tcDe4, "retencao_iss", 1, 15, 1, QV(VAL(ValorIssRetido))),
     L(kAntes, tcStr, "retencao_pis", 1, 1, 0, QV(c.p.SimNaoToStr(VAL(RetidoPis)))),
     L(kAntes, tcStr, "retencao_cofins", 1, 1, 0, QV(c.p.SimNaoToStr(VAL(RetidoCofins)))),
@@ -150,9 +171,9 @@ const TLinhaSig kDescricaoRps[] = {
     L(kAntes, tcDe4, "inss", 1, 15, 1, QV(VAL(ValorInss))),
     L(kAntes, tcDe4, "irrf", 1, 15, 1, QV(VAL(ValorIr))),
     L(kAntes, tcDe4, "csll", 1, 15, 1, QV(VAL(ValorCsll))),
-    L(kConj, tcStr, "dia_prest_servico", 1, 2, 0, QV(Dois(Partes(c.n.DataEmissaoRps).day))),
-    L(kConj, tcStr, "mes_prest_servico", 1, 2, 0, QV(Dois(Partes(c.n.DataEmissaoRps).month))),
-    L(kConj, tcStr, "ano_prest_servico", 1, 4, 0, QV(std::to_string(Partes(c.n.DataEmissaoRps).year))),
+    L(kConj, tcStr, "dia_prest_servico", 1, 2, 0, QV(Dois(DecodeDateTime(c.n.DataEmissaoRps).day))),
+    L(kConj, tcStr, "mes_prest_servico", 1, 2, 0, QV(Dois(DecodeDateTime(c.n.DataEmissaoRps).month))),
+    L(kConj, tcStr, "ano_prest_servico", 1, 4, 0, QV(std::to_string(DecodeDateTime(c.n.DataEmissaoRps).year))),
     L(kTodas, tcStr, "xnbs", 1, 200, 0, QV(c.n.infNFSe.xNBS)),
     L(kTodas, tcStr, "dps_serv_cnbs", 9, 9, 0, QV(c.n.Servico.CodigoNBS)),
     L(kTodas, tcStr, "dps_serv_mdprestacao", 1, 1, 0, QV(mdPrestacaoToStr(COMEXT(mdPrestacao)))),
@@ -172,8 +193,8 @@ const TLinhaSig kDescricaoRps[] = {
 
 // ---- the readers ---------------------------------------------------------------
 
-double Numero(const std::string& t) { return DecimalVirgulaOuPonto(t); }
-int Inteiro(const std::string& t) {
+double Numero(std::string_view t) { return DecimalVirgulaOuPonto(std::string(t)); }
+int Inteiro(std::string_view t) {
   const std::string d = texto::SomenteNumeros(t);
   return d.size() == t.size() && !d.empty() && d.size() < 10 ? std::atoi(d.c_str()) : 0;
 }
@@ -183,7 +204,7 @@ TDateTime Data(int a, int m, int d, int h = 0, int mi = 0, int s = 0) {
   return EncodeDateTime(a, m, d, h, mi, s);
 }
 // "YYYYMMDDhhnnss" of the digits of the text.
-TDateTime DataConversao(const std::string& t) {
+TDateTime DataConversao(std::string_view t) {
   const std::string d = texto::SomenteNumeros(t);
   if (d.size() < 8) return {};
   auto n = [&](size_t p, size_t l) { return p + l <= d.size() ? std::atoi(d.substr(p, l).c_str()) : 0; };
@@ -194,7 +215,7 @@ constexpr const char* kMeses[] = {"jan", "feb", "mar", "apr", "may", "jun", "jul
 constexpr const char* kMesesPt[] = {"jan", "fev", "mar", "abr", "mai", "jun", "jul", "ago", "set", "out", "nov", "dez"};
 // A day, a month (number or name) and a year, as mail headers write them;
 // a two-digit year below 32 is 20xx, else 19xx.
-TDateTime DataCorreio(const std::string& t) {
+TDateTime DataCorreio(std::string_view t) {
   std::vector<std::string> p(1);
   for (char ch : t.substr(0, 11)) {
     if (ch == '/' || ch == '-' || ch == ' ' || ch == '.') {
@@ -212,9 +233,9 @@ TDateTime DataCorreio(const std::string& t) {
   if (p[2].size() <= 2) ano += ano < 32 ? 2000 : 1900;
   return Data(ano, mes, dia);
 }
-std::string SemAmp(const std::string& s) { return texto::Substituir(s, "&amp;", "&"); }
+std::string SemAmp(std::string_view s) { return texto::Substituir(s, "&amp;", "&"); }
 // The service item of an RPS: its digits as a number ("0" without any).
-std::string ItemLido(const std::string& t) {
+std::string ItemLido(std::string_view t) {
   const std::string s = texto::SomenteNumeros(t);
   return s.empty() ? "0" : std::to_string(std::atoll(s.substr(0, 18).c_str()));
 }
@@ -231,16 +252,14 @@ struct TLeituraSig {
 using TLer = void (*)(void*, std::string_view, TFiscTipoCampo);
 constexpr TCampo Ler(const char* tag, TLer ler) { return TCampo{tcStr, "", tag, 0, 0, 0, "", 0, nullptr, ler}; }
 #define QL(expr)                                                                          \
-  [](void* g, std::string_view t0, TFiscTipoCampo) {                                      \
+  [](void* g, std::string_view t, TFiscTipoCampo) {                                       \
     [[maybe_unused]] TLeituraSig& c = *static_cast<TLeituraSig*>(g);                      \
     [[maybe_unused]] TNFSe& n = c.n;                                                      \
-    const std::string t(t0);                                                              \
     expr;                                                                                 \
   }
 #define QR(expr)                                                                          \
-  [](void* g, std::string_view t0, TFiscTipoCampo) {                                      \
+  [](void* g, std::string_view t, TFiscTipoCampo) {                                       \
     TNFSeWebserviceResponse& r = *static_cast<TNFSeWebserviceResponse*>(g);               \
-    const std::string t(t0);                                                              \
     expr;                                                                                 \
   }
 #define PRE(x) n.Prestador.x
@@ -248,8 +267,7 @@ constexpr TCampo Ler(const char* tag, TLer ler) { return TCampo{tcStr, "", tag, 
 #define VAL(x) n.Servico.Valores.x
 #define NF(x) n.ValoresNfse.x
 
-// The RPS: DadosPrestador holds the first four of these, DescricaoRps all.
-constexpr size_t kDadosPrestador = 4;
+// The RPS: DescricaoRps holds these, DadosPrestador the first four.
 const TCampo kLerRps[] = {
     Ler("crc", QL(PRE(crc) = t)),
     Ler("crc_estado", QL(PRE(crc_estado) = t)),
@@ -258,7 +276,7 @@ const TCampo kLerRps[] = {
     Ler("ccm", QL(PRE(IdentificacaoPrestador.InscricaoMunicipal) = t)),
     Ler("id_sis_legado", QL(n.id_sis_legado = Inteiro(t))),
     Ler("situacao", QL(n.SituacaoTrib = c.p.StrToSituacaoTrib(c.ok, t))),
-    Ler("descricaoNF", QL(n.Servico.Discriminacao = ComCRLF(t, c.quebra))),
+    Ler("descricaoNF", QL(n.Servico.Discriminacao = ComCRLF(std::string(t), c.quebra))),
     Ler("xnbs", QL(n.infNFSe.xNBS = t)),
     Ler("servico", QL(n.Servico.ItemListaServico = ItemLido(t))),
     Ler("codigo_cidade_local_servico", QL(n.Servico.MunicipioIncidencia = Inteiro(t))),
@@ -302,12 +320,12 @@ const TCampo kLerNota[] = {
     Ler("LinkImpressao", QL(n.Link = SemAmp(t))),
     Ler("StatusNFe", QL(n.SituacaoNfse = t == "Cancelada" || t == "2" ? snCancelado : snNormal)),
     Ler("OpcaoSimples", QL(n.OptanteSimplesNacional = t == "NAO" ? snNao : snSim)),
-    Ler("valor", QL(NF(ValorLiquidoNfse) = Numero(t))),
+    Ler("valor", QL(NF(ValorLiquidoNfse) = VAL(ValorServicos) = VAL(BaseCalculo) = Numero(t))),
     Ler("base", QL(NF(BaseCalculo) = Numero(t))),
-    Ler("aliquota_atividade", QL(NF(Aliquota) = Numero(t))),
-    Ler("iss", QL(NF(ValorIss) = Numero(t))),
+    Ler("aliquota_atividade", QL(NF(Aliquota) = VAL(Aliquota) = Numero(t))),
+    Ler("iss", QL(NF(ValorIss) = VAL(ValorIss) = Numero(t))),
     Ler("servico", QL(n.Servico.ItemListaServico = t)),
-    Ler("descricao", QL(n.Servico.Discriminacao = ComCRLF(t, c.quebra))),
+    Ler("descricao", QL(n.Servico.Discriminacao = ComCRLF(std::string(t), c.quebra))),
     Ler("prestador_razao", QL(PRE(RazaoSocial) = t)),
     Ler("prestador_endereco", QL(PRE(Endereco.Endereco) = t)),
     Ler("prestador_numero", QL(PRE(Endereco.Numero) = t)),
@@ -354,7 +372,7 @@ const TCampo kLerDadosNfse[] = {
     Ler("BaseCalculo", QL(NF(BaseCalculo) = VAL(BaseCalculo) = Numero(t))),
     Ler("Aliquota", QL(NF(Aliquota) = VAL(Aliquota) = Numero(t))),
     Ler("ValorIss", QL(NF(ValorIss) = VAL(ValorIss) = Numero(t))),
-    Ler("Discriminacao", QL(n.Servico.Discriminacao = ComCRLF(t, c.quebra))),
+    Ler("Discriminacao", QL(n.Servico.Discriminacao = ComCRLF(std::string(t), c.quebra))),
     Ler("ValorServicos", QL(VAL(ValorServicos) = Numero(t))),
     Ler("ValorIr", QL(VAL(ValorIr) = Numero(t))),
     Ler("ValorPis", QL(VAL(ValorPis) = Numero(t))),
@@ -373,7 +391,7 @@ const TCampo kLerDadosNfse[] = {
     Ler("TomadorCep", QL(TOM(Endereco.CEP) = t)),
     Ler("TomadorCodigoMunicipio", QL(TOM(Endereco.CodigoMunicipio) = t)),
     Ler("TomadorUf", QL(TOM(Endereco.UF) = t)),
-    Ler("Observacoes", QL(n.OutrasInformacoes = ComCRLF(t, c.quebra))),
+    Ler("Observacoes", QL(n.OutrasInformacoes = ComCRLF(std::string(t), c.quebra))),
     Ler("OptanteSimplesNacional", QL(n.OptanteSimplesNacional = t == "true" ? snSim : snNao)),
 };
 #undef NF
@@ -437,9 +455,7 @@ bool TNFSeW_SigISS::GerarXml() {
   raiz->AppendChild(std::move(d));
   Document().SetRoot(std::move(raiz));
   // The field writer quotes a value it finds too long: never the password.
-  if (!Senha.empty())
-    for (int i = 0; i < ListaDeAlertas().Count(); ++i)
-      ListaDeAlertas()[i] = texto::Substituir(ListaDeAlertas()[i], Senha, "********");
+  MascararAlertas(*this, Senha);
   return true;
 }
 
@@ -470,7 +486,7 @@ bool TNFSeR_SigISS::LerXml() {
 bool TNFSeR_SigISS::LerXmlRps(const TFiscXmlNode* raiz) {
   TLeituraSig c{NFSe, FpAOwner, FpQuebradeLinha};
   if (const TFiscXmlNode* d = Filho(raiz, "DadosPrestador"))
-    dfe::grupo::Ler(d, std::span(kLerRps).first(kDadosPrestador), c);
+    dfe::grupo::Ler(d, std::span(kLerRps).first(4), c);
   const TFiscXmlNode* d = Filho(raiz, "DescricaoRps");
   if (!d) return true;
   dfe::grupo::Ler(d, kLerRps, c);
@@ -481,18 +497,13 @@ bool TNFSeR_SigISS::LerXmlRps(const TFiscXmlNode* raiz) {
 }
 
 bool TNFSeR_SigISS::LerXmlNfse(const TFiscXmlNode* raiz) {
-  if (!raiz) return true;
-  const TFiscXmlNode* d = Filho(raiz, "DadosNota");
-  if (!d) d = raiz;
+  const TFiscXmlNode* d = Filho(raiz, "DadosNota") ? Filho(raiz, "DadosNota") : raiz;
   TNFSe& n = NFSe;
   auto& v = n.Servico.Valores;
   TLeituraSig c{n, FpAOwner, FpQuebradeLinha};
   n.dhRecebimento = NowLocal();
   dfe::grupo::Ler(d, kLerNota, c);
   n.Servico.xItemListaServico = ObterDescricaoServico(n.Servico.ItemListaServico);
-  v.ValorServicos = v.BaseCalculo = n.ValoresNfse.ValorLiquidoNfse;
-  v.Aliquota = n.ValoresNfse.Aliquota;
-  v.ValorIss = n.ValoresNfse.ValorIss;
   const std::string retido = Texto(d, "ISSRetido");
   v.IssRetido = retido == "NAO" ? stNormal : stRetencao;
   // A fixed comma or point, never the locale's: "12,50" is 12.5, "SIM" 0.
@@ -505,7 +516,7 @@ bool TNFSeR_SigISS::LerXmlNfse(const TFiscXmlNode* raiz) {
 }
 
 bool TNFSeR_SigISS::LerXmlEspelho(const TFiscXmlNode* raiz) {
-  const TFiscXmlNode* nf = raiz ? Filho(raiz, "Nfse") : nullptr;
+  const TFiscXmlNode* nf = Filho(raiz, "Nfse");
   if (!nf) return true;
   TNFSe& n = NFSe;
   TLeituraSig c{n, FpAOwner, FpQuebradeLinha};
@@ -537,43 +548,31 @@ std::vector<std::string> TFiscNFSeXWebserviceSigISS::FormasCredenciais() const {
   return {SenhaComoTexto(senha)};
 }
 
-std::string TFiscNFSeXWebserviceSigISS::ObterSoapAction() const {
-  IFiscNFSeXProvider* p = FOwner.Provider();
-  if (!p) return {};
-  const bool homologacao = FOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 2;
-  return homologacao ? p->ConfigWebServices().Homologacao.SoapAction : p->ConfigWebServices().Producao.SoapAction;
-}
-
 std::string TFiscNFSeXWebserviceSigISS::Chamar(const char* operacao, const std::string& m) {
   MsgOrig = m;
-  const std::string ns = ObterSoapAction();
+  const std::string ns = SoapActionDoAmbiente(FOwner);
   return Executar(ns + operacao, m, {},
                   {"xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"",
                    "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"", "xmlns:urn=\"" + ns + "\""});
 }
 
 std::string TFiscNFSeXWebserviceSigISS::TratarXmlRetornado(const std::string& aXML) {
-  std::string s = texto::Utf8Valido(aXML) ? aXML : texto::Win1252ParaUtf8(aXML);
-  s = SemDeclaracao(s);
+  std::string s = SemDeclaracao(texto::Utf8Valido(aXML) ? aXML : texto::Win1252ParaUtf8(aXML));
   // A fault in the body is an error whatever the HTTP status said.
   if (s.find("Fault") != std::string::npos) {
     dfe::TFiscXmlDocument d;
-    bool lido = true;
     try {
       d.LoadFromXml(s);
     } catch (const std::exception&) {
-      lido = false;
+      // Not a document: no fault to report.
     }
-    if (const TFiscXmlNode* f = lido ? Descendente(d.Root(), "Fault") : nullptr) {
+    if (const TFiscXmlNode* f = d.Root() ? Descendente(d.Root(), "Fault") : nullptr) {
       const std::string codigo = Texto(f, "faultcode"), msg = Texto(f, "faultstring");
       throw dfe::EFiscDFeException((codigo.empty() ? "999" : codigo) + " - " +
                                    (msg.empty() ? "Erro Desconhecido." : msg));
     }
   }
-  s = ExtrairBody(s);
-  s = provedores::DecodificarEntidades(s);
-  s = dfe::RemoverPrefixosPadrao(s);
-  s = SemDeclaracao(s);
+  s = SemDeclaracao(dfe::RemoverPrefixosPadrao(provedores::DecodificarEntidades(ExtrairBody(s))));
   // Cleaned here rather than in each answer step, so that the answer's copy
   // is the document the steps read.
   return TFiscNFSeProviderSigISS::LimparRetorno(texto::TrimFisc(dfe::RemoverEspacosEntreTags(s)));
@@ -644,30 +643,37 @@ void TFiscNFSeProviderSigISS::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const T
   GravarRpsMascarados(FAOwner, FAOwner.ConfiguracoesNFSe().Geral().Emitente.WSSenha);
 }
 
-std::string TFiscNFSeProviderSigISS::Documento(const char* modelo, const std::string& nota,
-                                               const TInfCancelamento* k) const {
+bool TFiscNFSeProviderSigISS::Pedido(TNFSeWebserviceResponse& r, bool cancelamento, const std::string& nota,
+                                     const TInfCancelamento* k) {
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  const std::string ns = FVersao->nameSpace, nada;
-  const std::pair<std::string_view, const std::string*> valores[] = {
-      {"ns", &ns}, {"ccm", &e.InscMun}, {"cnpj", &e.CNPJ}, {"cpf", &e.WSUser}, {"senha", &e.WSSenha},
-      {"nota", &nota}, {"codigo", k ? &k->CodCancelamento : &nada}, {"motivo", k ? &k->MotCancelamento : &nada},
-      {"email", k ? &k->email : &nada}};
-  std::string s;
-  std::string_view m = modelo;
+  const std::string nada, valores[] = {FVersao->nameSpace, e.InscMun, e.CNPJ, e.WSUser, e.WSSenha, nota,
+                                       k ? k->CodCancelamento : nada, k ? k->MotCancelamento : nada,
+                                       k ? k->email : nada, nada};
+  auto valor = [&](std::string_view nome) -> const std::string& {
+    return valores[std::find(std::begin(kValores), std::end(kValores), nome) - std::begin(kValores)];
+  };
+  for (const TExigidoSig& x : kExigidos) {
+    if (x.cancelamento != cancelamento || !(x.em & (FVersao->v103 ? k103 : k100))) continue;
+    if ((x.aparado ? texto::TrimFisc(valor(x.valor)) : valor(x.valor)).empty()) {
+      r.AdicionarErro(x.codigo, x.mensagem);
+      return false;
+    }
+  }
+  std::string_view m = cancelamento ? FVersao->cancelamento : FVersao->consulta;
+  r.ArquivoEnvio.clear();
   for (size_t a = m.find('{'); a != std::string_view::npos; a = m.find('{')) {
     const size_t b = m.find('}', a);
-    s.append(m.substr(0, a));
-    for (const auto& [nome, v] : valores)
-      if (nome == m.substr(a + 1, b - a - 1)) s += texto::EscaparXml(texto::TrimFisc(*v));
+    r.ArquivoEnvio.append(m.substr(0, a)).append(texto::EscaparXml(texto::TrimFisc(valor(m.substr(a + 1, b - a - 1)))));
     m.remove_prefix(b + 1);
   }
-  return s.append(m);
+  r.ArquivoEnvio.append(m);
+  return true;
 }
 
 void TFiscNFSeProviderSigISS::TratarRetornoNota(TNFSeWebserviceResponse& r, bool emissao) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     LerListaMensagens(raiz, r, "DescricaoErros", "item");
-    const TFiscXmlNode* rn = raiz ? Filho(raiz, "RetornoNota") : nullptr;
+    const TFiscXmlNode* rn = Filho(raiz, "RetornoNota");
     if (!rn) return;
     dfe::grupo::Ler(rn, kRetornoNota, r);
     if (emissao) r.Protocolo = Texto(rn, "autenticidade");
@@ -675,16 +681,9 @@ void TFiscNFSeProviderSigISS::TratarRetornoNota(TNFSeWebserviceResponse& r, bool
 }
 
 void TFiscNFSeProviderSigISS::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  const auto& i = r.InfConsultaNFSe();
-  if (i.tpConsulta != tcPorNumero) return (void)r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
-  if (i.NumeroIniNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
-  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  if (FVersao->v103 && texto::TrimFisc(e.WSUser).empty())
-    return (void)r.AdicionarErro("X119", "Emitente.WSUser não informado.");
-  if (FVersao->v103 && texto::TrimFisc(e.WSSenha).empty())
-    return (void)r.AdicionarErro("X120", "Emitente.WSSenha não informada.");
-  r.Metodo = tmConsultarNFSe;
-  r.ArquivoEnvio = Documento(FVersao->consulta, i.NumeroIniNFSe);
+  if (r.InfConsultaNFSe().tpConsulta != tcPorNumero)
+    return (void)r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
+  if (Pedido(r, false, r.InfConsultaNFSe().NumeroIniNFSe)) r.Metodo = tmConsultarNFSe;
 }
 
 void TFiscNFSeProviderSigISS::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
@@ -700,8 +699,7 @@ void TFiscNFSeProviderSigISS::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeRespons
       return;
     }
     const TFiscXmlNode* rn = raiz->LocalName() == "RetornoNota" ? raiz : Filho(raiz, "RetornoNota");
-    const TFiscXmlNode* es = rn ? Filho(rn, "EspelhoNfse") : nullptr;
-    const TFiscXmlNode* nf = es ? Filho(es, "Nfse") : nullptr;
+    const TFiscXmlNode* nf = Filho(Filho(rn, "EspelhoNfse"), "Nfse");
     if (!nf) return;
     if (const TFiscXmlNode* i = Filho(nf, "IdentificacaoNfse")) dfe::grupo::Ler(i, kRetornoEspelho, r);
     const TFiscXmlNode* d = Filho(nf, "DadosNfse");
@@ -712,12 +710,7 @@ void TFiscNFSeProviderSigISS::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeRespons
 }
 
 void TFiscNFSeProviderSigISS::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-  const auto& i = r.InfCancelamento();
-  if (i.NumeroNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
-  if (i.CodCancelamento.empty()) return (void)r.AdicionarErro("X109", "Código de Cancelamento não informado.");
-  if (!FVersao->v103 && i.MotCancelamento.empty())
-    return (void)r.AdicionarErro("X110", "Motivo do Cancelamento não informado.");
-  r.ArquivoEnvio = Documento(FVersao->cancelamento, i.NumeroNFSe, &i);
+  Pedido(r, true, r.InfCancelamento().NumeroNFSe, &r.InfCancelamento());
 }
 
 }  // namespace quinvo::nfse

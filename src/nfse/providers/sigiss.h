@@ -33,7 +33,8 @@ struct TVersaoSigISS {
   const char* acaoConsulta;
   // The query and cancellation documents: {name} stands for a value,
   // trimmed and escaped ({ns} the namespace, {ccm} {cnpj} {cpf} {senha} the
-  // issuer's, {nota} the note, {codigo} {motivo} {email} the cancellation's).
+  // issuer's, {nota} the note, {codigo} {motivo} {email} the cancellation's;
+  // an unknown name for nothing).
   const char* consulta;
   const char* cancelamento;
 };
@@ -49,11 +50,14 @@ class TNFSeR_SigISS : public TNFSeRClass {
  public:
   using TNFSeRClass::TNFSeRClass;
   bool LerXml() override;
+
+ private:
+  // The documents by kind, from the root LerXml found.
   bool LerXmlRps(const dfe::TFiscXmlNode* raiz);
   bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
   bool LerXmlEspelho(const dfe::TFiscXmlNode* raiz);
-
- private:
+  // The name of the municipality of the address's code (and its state
+  // when the address has none).
   void Municipio(TEndereco& e);
 };
 
@@ -70,8 +74,8 @@ class TFiscNFSeXWebserviceSigISS : public TFiscNFSeXWebserviceSoap11 {
   std::string TratarXmlRetornado(const std::string& aXML) override;
   // The password as a document's text carries it (quotes left as they are).
   std::vector<std::string> FormasCredenciais() const override;
-  // The namespace of the environment's SOAPAction setting.
-  std::string ObterSoapAction() const;
+  // The call of the operation: its SOAPAction the namespace of the
+  // environment's SOAPAction setting and the operation.
   std::string Chamar(const char* operacao, const std::string& m);
 };
 
@@ -102,8 +106,10 @@ class TFiscNFSeProviderSigISS : public TOwnLayoutProvider {
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override { TratarRetornoNota(r, false); }
 
-  // The version's document of a template (see TVersaoSigISS).
-  std::string Documento(const char* modelo, const std::string& nota, const TInfCancelamento* c = nullptr) const;
+  // The query's or the cancellation's request: its checks (false at the
+  // first that fails, its error added), then its document.
+  bool Pedido(TNFSeWebserviceResponse& r, bool cancelamento, const std::string& nota,
+              const TInfCancelamento* k = nullptr);
   // Issue and cancellation answers: messages, RetornoNota.
   void TratarRetornoNota(TNFSeWebserviceResponse& r, bool emissao);
 
