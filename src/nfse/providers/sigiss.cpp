@@ -251,17 +251,15 @@ struct TLeituraSig {
 };
 using TLer = void (*)(void*, std::string_view, TFiscTipoCampo);
 constexpr TCampo Ler(const char* tag, TLer ler) { return TCampo{tcStr, "", tag, 0, 0, 0, "", 0, nullptr, ler}; }
-#define QL(expr)                                                                          \
-  [](void* g, std::string_view t, TFiscTipoCampo) {                                       \
-    [[maybe_unused]] TLeituraSig& c = *static_cast<TLeituraSig*>(g);                      \
-    [[maybe_unused]] TNFSe& n = c.n;                                                      \
-    expr;                                                                                 \
+// A setter over the reading's group G (c), t the element's text; QL over
+// the note (n), QR over an answer (r).
+#define QG(G, expr)                                \
+  [](void* g, std::string_view t, TFiscTipoCampo) { \
+    [[maybe_unused]] G& c = *static_cast<G*>(g);    \
+    expr;                                           \
   }
-#define QR(expr)                                                                          \
-  [](void* g, std::string_view t, TFiscTipoCampo) {                                       \
-    TNFSeWebserviceResponse& r = *static_cast<TNFSeWebserviceResponse*>(g);               \
-    expr;                                                                                 \
-  }
+#define QL(expr) QG(TLeituraSig, [[maybe_unused]] TNFSe& n = c.n; expr)
+#define QR(expr) QG(TNFSeWebserviceResponse, TNFSeWebserviceResponse& r = c; expr)
 #define PRE(x) n.Prestador.x
 #define TOM(x) n.Tomador.x
 #define VAL(x) n.Servico.Valores.x
@@ -422,6 +420,7 @@ const TCampo kRetornoEspelho[] = {
 };
 #undef QR
 #undef QL
+#undef QG
 
 // The server's decorations the answers lose.
 constexpr const char* kDecoracoes[] = {
@@ -478,25 +477,24 @@ bool TNFSeR_SigISS::LerXml() {
   else tpXML = txmlRPS;
   if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
   NFSe.tpXML = tpXML;
-  const bool ok = tpXML == txmlNFSe ? LerXmlNfse(raiz) : tpXML == txmlEspelho ? LerXmlEspelho(raiz) : LerXmlRps(raiz);
+  tpXML == txmlNFSe ? LerXmlNfse(raiz) : tpXML == txmlEspelho ? LerXmlEspelho(raiz) : LerXmlRps(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
-  return ok;
+  return true;
 }
 
-bool TNFSeR_SigISS::LerXmlRps(const TFiscXmlNode* raiz) {
+void TNFSeR_SigISS::LerXmlRps(const TFiscXmlNode* raiz) {
   TLeituraSig c{NFSe, FpAOwner, FpQuebradeLinha};
   if (const TFiscXmlNode* d = Filho(raiz, "DadosPrestador"))
     dfe::grupo::Ler(d, std::span(kLerRps).first(4), c);
   const TFiscXmlNode* d = Filho(raiz, "DescricaoRps");
-  if (!d) return true;
+  if (!d) return;
   dfe::grupo::Ler(d, kLerRps, c);
   Municipio(NFSe.Tomador.Endereco);
   const TDateTime data = Data(c.ano, c.mes, c.dia);
   NFSe.DataEmissaoRps = data > TDateTime{} ? data : DateOf(NowLocal());
-  return true;
 }
 
-bool TNFSeR_SigISS::LerXmlNfse(const TFiscXmlNode* raiz) {
+void TNFSeR_SigISS::LerXmlNfse(const TFiscXmlNode* raiz) {
   const TFiscXmlNode* d = Filho(raiz, "DadosNota") ? Filho(raiz, "DadosNota") : raiz;
   TNFSe& n = NFSe;
   auto& v = n.Servico.Valores;
@@ -512,12 +510,11 @@ bool TNFSeR_SigISS::LerXmlNfse(const TFiscXmlNode* raiz) {
   v.ValorLiquidoNfse = v.ValorServicos - (v.RetencoesFederais + v.ValorDeducoes + v.ValorIssRetido +
                                           v.DescontoCondicionado + v.DescontoIncondicionado);
   v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
-  return true;
 }
 
-bool TNFSeR_SigISS::LerXmlEspelho(const TFiscXmlNode* raiz) {
+void TNFSeR_SigISS::LerXmlEspelho(const TFiscXmlNode* raiz) {
   const TFiscXmlNode* nf = Filho(raiz, "Nfse");
-  if (!nf) return true;
+  if (!nf) return;
   TNFSe& n = NFSe;
   TLeituraSig c{n, FpAOwner, FpQuebradeLinha};
   if (const TFiscXmlNode* i = Filho(nf, "IdentificacaoNfse")) {
@@ -525,13 +522,12 @@ bool TNFSeR_SigISS::LerXmlEspelho(const TFiscXmlNode* raiz) {
     dfe::grupo::Ler(i, kLerIdentificacao, c);
   }
   const TFiscXmlNode* d = Filho(nf, "DadosNfse");
-  if (!d) return true;
+  if (!d) return;
   dfe::grupo::Ler(d, kLerDadosNfse, c);
   Municipio(n.Prestador.Endereco);
   Municipio(n.Tomador.Endereco);
   auto& v = n.Servico.Valores;
   v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
-  return true;
 }
 
 // ---- web service ---------------------------------------------------------------
@@ -588,12 +584,11 @@ TFiscNFSeProviderSigISS::TFiscNFSeProviderSigISS(IFiscNFSeX& owner, std::string_
 
 void TFiscNFSeProviderSigISS::Configuracao() {
   TOwnLayoutProvider::Configuracao();
-  auto& g = FConfigGeral;
-  g.QuebradeLinha = "|";
-  g.ModoEnvio = meUnitario;
-  g.UseCertificateHTTP = false;
-  g.Autenticacao.RequerLogin = true;
-  auto& s = g.ServicosDisponibilizados;
+  FConfigGeral.QuebradeLinha = "|";
+  FConfigGeral.ModoEnvio = meUnitario;
+  FConfigGeral.UseCertificateHTTP = false;
+  FConfigGeral.Autenticacao.RequerLogin = true;
+  auto& s = FConfigGeral.ServicosDisponibilizados;
   s.EnviarUnitario = s.ConsultarNfse = s.CancelarNfse = true;
   SetXmlNameSpace(kNameSpace);
   FConfigSchemas.Validar = false;

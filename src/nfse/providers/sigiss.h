@@ -53,9 +53,9 @@ class TNFSeR_SigISS : public TNFSeRClass {
 
  private:
   // The documents by kind, from the root LerXml found.
-  bool LerXmlRps(const dfe::TFiscXmlNode* raiz);
-  bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
-  bool LerXmlEspelho(const dfe::TFiscXmlNode* raiz);
+  void LerXmlRps(const dfe::TFiscXmlNode* raiz);
+  void LerXmlNfse(const dfe::TFiscXmlNode* raiz);
+  void LerXmlEspelho(const dfe::TFiscXmlNode* raiz);
   // The name of the municipality of the address's code (and its state
   // when the address has none).
   void Municipio(TEndereco& e);
