@@ -31,8 +31,10 @@ constexpr const char* kNameSpace = "urn:sigiss_ws";
 
 // Which documents a row is in: 1.00 and 1.01 for an RPS of another kind
 // (k100) or a conjugated one (kConj), 1.03 (k103); for the requests, k100
-// stands for 1.00 and 1.01.
-enum : uint8_t { k100 = 1, kConj = 2, k103 = 4, kAntes = k100 | kConj, kTodas = kAntes | k103 };
+// stands for 1.00 and 1.01, kConsulta and kCancela name the request.
+enum : uint8_t {
+  k100 = 1, kConj = 2, k103 = 4, kAntes = k100 | kConj, kTodas = kAntes | k103, kConsulta = 8, kCancela = 16
+};
 
 // ---- the versions --------------------------------------------------------------
 
@@ -61,9 +63,9 @@ const TVersaoSigISS kVersoes[] = {
 // The values the documents name, in the order of the provider's list.
 constexpr std::string_view kValores[] = {"ns", "ccm", "cnpj", "cpf", "senha", "nota", "codigo", "motivo", "email"};
 // The checks of the query and the cancellation, in order: the value that
-// cannot be empty (trimmed first where said), in the versions named.
+// cannot be empty (trimmed first where said), for the request and the
+// versions named.
 struct TExigidoSig {
-  bool cancelamento;
   uint8_t em;
   const char* valor;
   bool aparado;
@@ -71,12 +73,12 @@ struct TExigidoSig {
   const char* mensagem;
 };
 const TExigidoSig kExigidos[] = {
-    {false, kTodas, "nota", false, "X108", "Número da NFSe não informado."},
-    {false, k103, "cpf", true, "X119", "Emitente.WSUser não informado."},
-    {false, k103, "senha", true, "X120", "Emitente.WSSenha não informada."},
-    {true, kTodas, "nota", false, "X108", "Número da NFSe não informado."},
-    {true, kTodas, "codigo", false, "X109", "Código de Cancelamento não informado."},
-    {true, kAntes, "motivo", false, "X110", "Motivo do Cancelamento não informado."},
+    {kConsulta | kTodas, "nota", false, "X108", "Número da NFSe não informado."},
+    {kConsulta | k103, "cpf", true, "X119", "Emitente.WSUser não informado."},
+    {kConsulta | k103, "senha", true, "X120", "Emitente.WSSenha não informada."},
+    {kCancela | kTodas, "nota", false, "X108", "Número da NFSe não informado."},
+    {kCancela | kTodas, "codigo", false, "X109", "Código de Cancelamento não informado."},
+    {kCancela | kAntes, "motivo", false, "X110", "Motivo do Cancelamento não informado."},
 };
 
 // ---- the document --------------------------------------------------------------
@@ -218,11 +220,10 @@ constexpr const char* kMesesPt[] = {"jan", "fev", "mar", "abr", "mai", "jun", "j
 TDateTime DataCorreio(std::string_view t) {
   std::vector<std::string> p(1);
   for (char ch : t.substr(0, 11)) {
-    if (ch == '/' || ch == '-' || ch == ' ' || ch == '.') {
-      if (!p.back().empty()) p.emplace_back();
-    } else {
+    if (std::string_view("/- .").find(ch) == std::string_view::npos)
       p.back() += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    }
+    else if (!p.back().empty())
+      p.emplace_back();
   }
   if (p.size() < 3) return {};
   const int dia = Inteiro(p[0]);
@@ -422,6 +423,11 @@ const TCampo kRetornoEspelho[] = {
 #undef QL
 #undef QG
 
+// A message text that reports no error.
+bool VazioOuSucesso(const std::string& t) {
+  return t.empty() || t == "Sem erros" || t.find("sucesso") != std::string::npos;
+}
+
 // The server's decorations the answers lose.
 constexpr const char* kDecoracoes[] = {
     " xmlns:ns1=\"urn:sigiss_ws\"",
@@ -606,14 +612,11 @@ void TFiscNFSeProviderSigISS::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeW
   const TFiscXmlNode* l = Filho(raiz, lista);
   if (!l) l = Filho(raiz, "Mensagens");
   if (!l) l = raiz;
-  auto vazioOuSucesso = [](const std::string& t) {
-    return t.empty() || t == "Sem erros" || t.find("sucesso") != std::string::npos;
-  };
   for (const TFiscXmlNode* i : l->Childrens()) {
     if (i->NodeType() != dfe::ntElement || i->LocalName() != mensagem) continue;
     const std::string codigo = Texto(i, "id"), erro = Texto(i, "DescricaoErro"),
                       processo = Texto(i, "DescricaoProcesso");
-    const bool alerta = vazioOuSucesso(erro) || codigo.rfind('A', 0) == 0 || vazioOuSucesso(processo);
+    const bool alerta = VazioOuSucesso(erro) || codigo.rfind('A', 0) == 0 || VazioOuSucesso(processo);
     if (!alerta) r.AdicionarErro(codigo, processo, erro);
     else if (!processo.empty()) r.AdicionarAlerta(codigo, processo, erro);
   }
@@ -639,16 +642,15 @@ void TFiscNFSeProviderSigISS::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const T
 }
 
 bool TFiscNFSeProviderSigISS::Pedido(TNFSeWebserviceResponse& r, bool cancelamento, const std::string& nota,
-                                     const TInfCancelamento* k) {
+                                     const TInfCancelamento& k) {
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  const std::string nada, valores[] = {FVersao->nameSpace, e.InscMun, e.CNPJ, e.WSUser, e.WSSenha, nota,
-                                       k ? k->CodCancelamento : nada, k ? k->MotCancelamento : nada,
-                                       k ? k->email : nada, nada};
+  const std::string valores[] = {FVersao->nameSpace, e.InscMun, e.CNPJ, e.WSUser, e.WSSenha, nota,
+                                 k.CodCancelamento, k.MotCancelamento, k.email, {}};
   auto valor = [&](std::string_view nome) -> const std::string& {
     return valores[std::find(std::begin(kValores), std::end(kValores), nome) - std::begin(kValores)];
   };
   for (const TExigidoSig& x : kExigidos) {
-    if (x.cancelamento != cancelamento || !(x.em & (FVersao->v103 ? k103 : k100))) continue;
+    if (!(x.em & (cancelamento ? kCancela : kConsulta)) || !(x.em & (FVersao->v103 ? k103 : k100))) continue;
     if ((x.aparado ? texto::TrimFisc(valor(x.valor)) : valor(x.valor)).empty()) {
       r.AdicionarErro(x.codigo, x.mensagem);
       return false;
@@ -678,7 +680,7 @@ void TFiscNFSeProviderSigISS::TratarRetornoNota(TNFSeWebserviceResponse& r, bool
 void TFiscNFSeProviderSigISS::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   if (r.InfConsultaNFSe().tpConsulta != tcPorNumero)
     return (void)r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
-  if (Pedido(r, false, r.InfConsultaNFSe().NumeroIniNFSe)) r.Metodo = tmConsultarNFSe;
+  if (Pedido(r, false, r.InfConsultaNFSe().NumeroIniNFSe, TInfCancelamento{})) r.Metodo = tmConsultarNFSe;
 }
 
 void TFiscNFSeProviderSigISS::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
@@ -705,7 +707,7 @@ void TFiscNFSeProviderSigISS::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeRespons
 }
 
 void TFiscNFSeProviderSigISS::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-  Pedido(r, true, r.InfCancelamento().NumeroNFSe, &r.InfCancelamento());
+  Pedido(r, true, r.InfCancelamento().NumeroNFSe, r.InfCancelamento());
 }
 
 }  // namespace quinvo::nfse

@@ -108,8 +108,7 @@ class TFiscNFSeProviderSigISS : public TOwnLayoutProvider {
 
   // The query's or the cancellation's request: its checks (false at the
   // first that fails, its error added), then its document.
-  bool Pedido(TNFSeWebserviceResponse& r, bool cancelamento, const std::string& nota,
-              const TInfCancelamento* k = nullptr);
+  bool Pedido(TNFSeWebserviceResponse& r, bool cancelamento, const std::string& nota, const TInfCancelamento& k);
   // Issue and cancellation answers: messages, RetornoNota.
   void TratarRetornoNota(TNFSeWebserviceResponse& r, bool emissao);
 
