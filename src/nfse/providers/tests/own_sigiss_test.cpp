@@ -284,6 +284,10 @@ TEST_P(NFSeSigISS, TheQueriedNoteAndTheMirrorRead) {
   EXPECT_THROW(c_->Provider()->LerXML("", ambos, tipo, tratado), std::exception);
 }
 
+TEST_P(NFSeSigISS, TheVersionRowGivesItsClassName) {
+  EXPECT_EQ(c_->Provider()->NomeClasse(), std::string("TFiscNFSeProvider") + GetParam().nome);
+}
+
 TEST_P(NFSeSigISS, EachFieldOfTheReadDocumentsLandsInItsMember) {
   // Every text field gets "x" and its tag, every amount "1.234,5"; the
   // members are those of the layout's reading tables.
