@@ -43,6 +43,7 @@ class TNFSeW_SigISS : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
+  // The 1.03 document (the provider sets it from its version row).
   bool V103 = false;
 };
 
