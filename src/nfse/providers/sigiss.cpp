@@ -226,13 +226,12 @@ TDateTime DataCorreio(std::string_view t) {
       p.emplace_back();
   }
   if (p.size() < 3) return {};
-  const int dia = Inteiro(p[0]);
   int mes = Inteiro(p[1]);
   for (int k = 0; mes == 0 && k < 12; ++k)
     if (p[1].rfind(kMeses[k], 0) == 0 || p[1].rfind(kMesesPt[k], 0) == 0) mes = k + 1;
   int ano = Inteiro(p[2]);
   if (p[2].size() <= 2) ano += ano < 32 ? 2000 : 1900;
-  return Data(ano, mes, dia);
+  return Data(ano, mes, Inteiro(p[0]));
 }
 std::string SemAmp(std::string_view s) { return texto::Substituir(s, "&amp;", "&"); }
 // The service item of an RPS: its digits as a number ("0" without any).
@@ -477,10 +476,8 @@ bool TNFSeR_SigISS::LerXml() {
   if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
   CarregarParamsTab();
   const TFiscXmlNode* raiz = Carregar();
-  if (Arquivo.find("GerarNota") != std::string::npos) tpXML = txmlRPS;
-  else if (Arquivo.find("Nota") != std::string::npos) tpXML = txmlNFSe;
-  else if (Arquivo.find("EspelhoNfse") != std::string::npos) tpXML = txmlEspelho;
-  else tpXML = txmlRPS;
+  const auto tem = [&](const char* marca) { return Arquivo.find(marca) != std::string::npos; };
+  tpXML = tem("GerarNota") ? txmlRPS : tem("Nota") ? txmlNFSe : tem("EspelhoNfse") ? txmlEspelho : txmlRPS;
   if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
   NFSe.tpXML = tpXML;
   tpXML == txmlNFSe ? LerXmlNfse(raiz) : tpXML == txmlEspelho ? LerXmlEspelho(raiz) : LerXmlRps(raiz);
@@ -520,7 +517,6 @@ void TNFSeR_SigISS::LerXmlNfse(const TFiscXmlNode* raiz) {
 
 void TNFSeR_SigISS::LerXmlEspelho(const TFiscXmlNode* raiz) {
   const TFiscXmlNode* nf = Filho(raiz, "Nfse");
-  if (!nf) return;
   TNFSe& n = NFSe;
   TLeituraSig c{n, FpAOwner, FpQuebradeLinha};
   if (const TFiscXmlNode* i = Filho(nf, "IdentificacaoNfse")) {
@@ -697,7 +693,6 @@ void TFiscNFSeProviderSigISS::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeRespons
     }
     const TFiscXmlNode* rn = raiz->LocalName() == "RetornoNota" ? raiz : Filho(raiz, "RetornoNota");
     const TFiscXmlNode* nf = Filho(Filho(rn, "EspelhoNfse"), "Nfse");
-    if (!nf) return;
     if (const TFiscXmlNode* i = Filho(nf, "IdentificacaoNfse")) dfe::grupo::Ler(i, kRetornoEspelho, r);
     const TFiscXmlNode* d = Filho(nf, "DadosNfse");
     if (!d) return;
