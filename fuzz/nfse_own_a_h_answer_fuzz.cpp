@@ -64,7 +64,7 @@ const TCaso kCasos[] = {
     {"TFiscNFSeProviderEquiplano", "Equiplano", "1.00", &LimparCom<TFiscNFSeXWebserviceEquiplano>},
     {"TFiscNFSeProviderSigISS", "SigISS", "1.00", &LimparCom<TFiscNFSeXWebserviceSigISS>},
     {"TFiscNFSeProviderSigISS101", "SigISS", "1.01", &LimparCom<TFiscNFSeXWebserviceSigISS>},
-    {"TFiscNFSeProviderSigISS103", "SigISS", "1.03", &LimparCom<TFiscNFSeXWebserviceSigISS103>},
+    {"TFiscNFSeProviderSigISS103", "SigISS", "1.03", &LimparCom<TFiscNFSeXWebserviceSigISS>},
     {"TFiscNFSeProviderSigISSWeb", "SigISSWeb", "1.00", &LimparCom<TFiscNFSeXWebserviceSigISSWeb>},
     {"TFiscNFSeProviderCenti202", "Centi", "2.02", &LimparCom<TFiscNFSeXWebserviceCenti202>},
     {"TFiscNFSeProviderGoverna", "Governa", "1.01", &LimparCom<TFiscNFSeXWebserviceGoverna>},
@@ -98,12 +98,15 @@ std::vector<std::unique_ptr<TFiscNFSeX>>& Componentes() {
                                                &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderGeisWeb>>);
     TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderEquiplano",
                                                &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderEquiplano>>);
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderSigISS",
-                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderSigISS>>);
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderSigISS101",
-                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderSigISS101>>);
-    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderSigISS103",
-                                               &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderSigISS103>>);
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderSigISS", [](IFiscNFSeX& o) {
+      return CriarSigISS<TProvedorFuzz<TFiscNFSeProviderSigISS>>(o, "TFiscNFSeProviderSigISS");
+    });
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderSigISS101", [](IFiscNFSeX& o) {
+      return CriarSigISS<TProvedorFuzz<TFiscNFSeProviderSigISS>>(o, "TFiscNFSeProviderSigISS101");
+    });
+    TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderSigISS103", [](IFiscNFSeX& o) {
+      return CriarSigISS<TProvedorFuzz<TFiscNFSeProviderSigISS>>(o, "TFiscNFSeProviderSigISS103");
+    });
     TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderSigISSWeb",
                                                &TFiscNFSeXProvider::Criar<TProvedorFuzz<TFiscNFSeProviderSigISSWeb>>);
     TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderCenti202",
@@ -177,7 +180,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  Tratar<TFiscNFSeProviderGiap101>(p, s, r) || Tratar<TFiscNFSeProviderAssessorPublico>(p, s, r) ||
                  Tratar<TFiscNFSeProviderWebFisco>(p, s, r) || Tratar<TFiscNFSeProviderGeisWeb>(p, s, r) ||
                  Tratar<TFiscNFSeProviderEquiplano>(p, s, r) ||
-                 Tratar<TFiscNFSeProviderSigISS101>(p, s, r) || Tratar<TFiscNFSeProviderSigISS103>(p, s, r) ||
                  Tratar<TFiscNFSeProviderSigISS>(p, s, r) || Tratar<TFiscNFSeProviderSigISSWeb>(p, s, r) ||
                  Tratar<TFiscNFSeProviderCenti202>(p, s, r) || Tratar<TFiscNFSeProviderGoverna>(p, s, r) ||
                  Tratar<TFiscNFSeProviderCTA200>(p, s, r) || Tratar<TFiscNFSeProviderCTAConsult>(p, s, r) ||

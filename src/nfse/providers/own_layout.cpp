@@ -4,6 +4,7 @@
 #include <cctype>
 #include <limits>
 #include <vector>
+#include <cstdlib>
 
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
@@ -378,6 +379,32 @@ dfe::TDateTime DataHoraIsoLida(const dfe::TFiscXmlNode* n, std::string_view nome
   } catch (const std::exception&) {
     return {};
   }
+}
+
+// Decimals with a comma or a point (see own_layout.h).
+double DecimalVirgulaOuPonto(const std::string& texto) {
+  std::string t = texto;
+  if (t.find(',') != std::string::npos) {
+    t.erase(std::remove(t.begin(), t.end(), '.'), t.end());
+    std::replace(t.begin(), t.end(), ',', '.');
+  }
+  if (t.empty()) return 0;
+  char* fim = nullptr;
+  const double v = std::strtod(t.c_str(), &fim);
+  return fim && *fim == '\0' ? v : 0;
+}
+
+std::string SoapActionDoAmbiente(IFiscNFSeX& owner) {
+  IFiscNFSeXProvider* p = owner.Provider();
+  if (!p) return {};
+  const bool homologacao = owner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 2;
+  return homologacao ? p->ConfigWebServices().Homologacao.SoapAction : p->ConfigWebServices().Producao.SoapAction;
+}
+
+void MascararAlertas(dfe::TFiscXmlWriter& w, const std::string& segredo) {
+  if (segredo.empty()) return;
+  for (int i = 0; i < w.ListaDeAlertas().Count(); ++i)
+    w.ListaDeAlertas()[i] = texto::Substituir(w.ListaDeAlertas()[i], segredo, "********");
 }
 
 }  // namespace quinvo::nfse

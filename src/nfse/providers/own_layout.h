@@ -302,5 +302,16 @@ template <class T, size_t N>
 void LerLinhasDe(const dfe::TFiscXmlNode* n, const TLeituraDe<T> (&linhas)[N], T& x) {
   for (TLeituraDe<T> l : linhas) l(x, n);
 }
+// Decimals of the answers of vendors that write a decimal comma (its points
+// then the thousands' separators) or a decimal point: "1.500,00" and
+// "1500.00" are 1500; a text that does not read whole is 0.
+double DecimalVirgulaOuPonto(const std::string& texto);
+// The SOAPAction setting of the services table for the environment in use
+// (homologation's when the component's environment code is 2); empty
+// without a provider.
+std::string SoapActionDoAmbiente(IFiscNFSeX& owner);
+// A secret (as given) masked in the writer's alerts, which quote a value
+// the field writer finds too long; nothing for an empty secret.
+void MascararAlertas(dfe::TFiscXmlWriter& w, const std::string& segredo);
 
 }  // namespace quinvo::nfse

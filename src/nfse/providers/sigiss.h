@@ -2,10 +2,13 @@
 // SigISS: one RPS per SOAP 1.1 call in the RPC style. The SOAPAction is the
 // municipality's namespace, "#" and the operation (GerarNota,
 // ConsultarNotaPrestador / ConsultarNfseServicoPrestado, CancelarNota); the
-// body is a flat snake_case document in "urn:sigiss_ws". Layouts 1.00 and
-// 1.01 share one writer table; 1.03 is the same table with its own switches.
+// body is a flat snake_case document in "urn:sigiss_ws". Layouts 1.00, 1.01
+// and 1.03 are one provider, writer and reader: a row of sigiss.cpp a
+// version (its class name, its messages and switches) and one writer table
+// whose rows say which versions have them.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "nfse/providers/own_layout.h"
@@ -16,41 +19,46 @@ namespace quinvo::nfse {
 // escaped, quotes as they are.
 std::string SenhaComoTexto(const std::string& senha);
 
+// What sets a version of the layout apart.
+struct TVersaoSigISS {
+  const char* classe;
+  // 1.03: the document with the credentials' cpf, the rate, the other
+  // taxes and the place of service, the RPS identification for every kind
+  // of RPS; the query by the mirror, with the login required; the
+  // cancellation without a reason text.
+  bool v103;
+  // The namespace of the query and cancellation documents, the query's
+  // operation in the SOAPAction.
+  const char* nameSpace;
+  const char* acaoConsulta;
+  // The query and cancellation documents: {name} stands for a value,
+  // trimmed and escaped ({ns} the namespace, {ccm} {cnpj} {cpf} {senha} the
+  // issuer's, {nota} the note, {codigo} {motivo} {email} the cancellation's;
+  // an unknown name for nothing).
+  const char* consulta;
+  const char* cancelamento;
+};
+
 class TNFSeW_SigISS : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
-
- protected:
-  // Layout 1.03: the credentials' cpf and the rate, the place of service,
-  // the RPS identification for every kind of RPS.
-  virtual bool Layout103() const { return false; }
-  dfe::TFiscXmlNodePtr GerarDescricaoRps();
-};
-class TNFSeW_SigISS101 : public TNFSeW_SigISS {
- public:
-  using TNFSeW_SigISS::TNFSeW_SigISS;
-};
-class TNFSeW_SigISS103 : public TNFSeW_SigISS {
- public:
-  using TNFSeW_SigISS::TNFSeW_SigISS;
-
- protected:
-  bool Layout103() const override { return true; }
+  // The 1.03 document (the provider sets it from its version row).
+  bool V103 = false;
 };
 
 class TNFSeR_SigISS : public TNFSeRClass {
  public:
   using TNFSeRClass::TNFSeRClass;
   bool LerXml() override;
-  bool LerXmlRps(const dfe::TFiscXmlNode* raiz);
-  bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
-  bool LerXmlEspelho(const dfe::TFiscXmlNode* raiz);
 
  private:
-  void LerDadosPrestador(const dfe::TFiscXmlNode* raiz);
-  void LerDescricaoRps(const dfe::TFiscXmlNode* raiz);
-  std::string ComCRLF(const std::string& s) const;
+  // The documents by kind, from the root LerXml found.
+  void LerXmlRps(const dfe::TFiscXmlNode* raiz);
+  void LerXmlNfse(const dfe::TFiscXmlNode* raiz);
+  void LerXmlEspelho(const dfe::TFiscXmlNode* raiz);
+  // The name of the municipality of the address's code (and its state
+  // when the address has none).
   void Municipio(TEndereco& e);
 };
 
@@ -58,36 +66,33 @@ class TFiscNFSeXWebserviceSigISS : public TFiscNFSeXWebserviceSoap11 {
  public:
   using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
   std::string GerarNFSe(const std::string&, const std::string& m) override { return Chamar("#GerarNota", m); }
-  std::string ConsultarNFSe(const std::string&, const std::string& m) override {
-    return Chamar("#ConsultarNotaPrestador", m);
-  }
+  std::string ConsultarNFSe(const std::string&, const std::string& m) override { return Chamar(AcaoConsulta, m); }
   std::string Cancelar(const std::string&, const std::string& m) override { return Chamar("#CancelarNota", m); }
+  // The query's operation (the version's).
+  const char* AcaoConsulta = "#ConsultarNotaPrestador";
 
  protected:
   std::string TratarXmlRetornado(const std::string& aXML) override;
   // The password as a document's text carries it (quotes left as they are).
   std::vector<std::string> FormasCredenciais() const override;
-  // The namespace of the environment's SOAPAction setting.
-  std::string ObterSoapAction() const;
+  // The call of the operation: its SOAPAction the namespace of the
+  // environment's SOAPAction setting and the operation.
   std::string Chamar(const char* operacao, const std::string& m);
-};
-class TFiscNFSeXWebserviceSigISS103 : public TFiscNFSeXWebserviceSigISS {
- public:
-  using TFiscNFSeXWebserviceSigISS::TFiscNFSeXWebserviceSigISS;
-  std::string ConsultarNFSe(const std::string&, const std::string& m) override {
-    return Chamar("#ConsultarNfseServicoPrestado", m);
-  }
 };
 
 class TFiscNFSeProviderSigISS : public TOwnLayoutProvider {
  public:
-  using TOwnLayoutProvider::TOwnLayoutProvider;
-  std::string NomeClasse() const override { return "TFiscNFSeProviderSigISS"; }
+  // The provider of the version row of `classe` (the first row's for a
+  // class of none).
+  TFiscNFSeProviderSigISS(IFiscNFSeX& owner, std::string_view classe);
+  std::string NomeClasse() const override { return FVersao->classe; }
   void Configuracao() override;
   void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
   // The server's xsi:type and SOAP-ENC decorations out, "&" escaped.
   static std::string LimparRetorno(const std::string& s);
+  // The namespace of the 1.03 query and cancellation documents.
+  static constexpr const char* kNameSpace103 = "https://issonline.sigiss.com.br/ws/v1_03";
 
  protected:
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
@@ -96,47 +101,31 @@ class TFiscNFSeProviderSigISS : public TOwnLayoutProvider {
   // The message is the RPS itself; the RPS files written for the records
   // keep the password masked.
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
-  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override { TratarRetornoNota(r, true); }
   void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
   void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
-  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override { TratarRetornoNota(r, false); }
 
-  virtual void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
-  virtual void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
-  // The credentials of the messages, trimmed (not escaped: the layout
-  // inserts values as they stand, so a value with markup is escaped here).
-  std::string Credencial(const std::string& v) const;
-  std::string DadosPrestador() const;
+  // The query's or the cancellation's request: its checks (false at the
+  // first that fails, its error added), then its document.
+  bool Pedido(TNFSeWebserviceResponse& r, bool cancelamento, const std::string& nota, const TInfCancelamento& k);
   // Issue and cancellation answers: messages, RetornoNota.
   void TratarRetornoNota(TNFSeWebserviceResponse& r, bool emissao);
+
+ private:
+  const TVersaoSigISS* FVersao;
 };
+// The 1.03 class's name: the same provider over the 1.03 row.
+using TFiscNFSeProviderSigISS103 = TFiscNFSeProviderSigISS;
 
-class TFiscNFSeProviderSigISS101 : public TFiscNFSeProviderSigISS {
- public:
-  using TFiscNFSeProviderSigISS::TFiscNFSeProviderSigISS;
-  std::string NomeClasse() const override { return "TFiscNFSeProviderSigISS101"; }
-
- protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
-  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
-};
-
-class TFiscNFSeProviderSigISS103 : public TFiscNFSeProviderSigISS {
- public:
-  using TFiscNFSeProviderSigISS::TFiscNFSeProviderSigISS;
-  std::string NomeClasse() const override { return "TFiscNFSeProviderSigISS103"; }
-  // The namespace of the 1.03 query and cancellation documents.
-  static constexpr const char* kNameSpace103 = "https://issonline.sigiss.com.br/ws/v1_03";
-
- protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
-  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
-  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
-  void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) override;
-  void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) override;
-};
+// A provider of the SigISS version of `classe`, configured (P: the class or
+// a class over it).
+template <class P = TFiscNFSeProviderSigISS>
+IFiscNFSeXProviderPtr CriarSigISS(IFiscNFSeX& owner, std::string_view classe) {
+  auto p = std::make_shared<P>(owner, classe);
+  p->Configuracao();
+  return p;
+}
 
 }  // namespace quinvo::nfse

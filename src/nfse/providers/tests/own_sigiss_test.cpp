@@ -284,6 +284,92 @@ TEST_P(NFSeSigISS, TheQueriedNoteAndTheMirrorRead) {
   EXPECT_THROW(c_->Provider()->LerXML("", ambos, tipo, tratado), std::exception);
 }
 
+TEST_P(NFSeSigISS, TheVersionRowGivesItsClassName) {
+  EXPECT_EQ(c_->Provider()->NomeClasse(), std::string("TFiscNFSeProvider") + GetParam().nome);
+}
+
+TEST_P(NFSeSigISS, EachFieldOfTheReadDocumentsLandsInItsMember) {
+  // Every text field gets "x" and its tag, every amount "1.234,5"; the
+  // members are those of the layout's reading tables.
+  using TTexto = std::function<std::string(const TNFSe&)>;
+  using TNumero = std::function<double(const TNFSe&)>;
+  struct TDocumento {
+    const char *abre, *fecha;
+    std::vector<std::pair<const char*, TTexto>> textos;
+    std::vector<std::pair<const char*, TNumero>> numeros;
+  };
+  const std::vector<TDocumento> documentos = {
+      {"<GerarNota><DescricaoRps>", "</DescricaoRps></GerarNota>",
+       {{"crc_estado", [](const TNFSe& n) { return n.Prestador.crc_estado; }},
+        {"cnpj", [](const TNFSe& n) { return n.Prestador.IdentificacaoPrestador.CpfCnpj; }},
+        {"xnbs", [](const TNFSe& n) { return n.infNFSe.xNBS; }},
+        {"cod_outro_municipio", [](const TNFSe& n) { return n.Servico.CodigoMunicipio; }},
+        {"tomador_ie", [](const TNFSe& n) { return n.Tomador.IdentificacaoTomador.InscricaoEstadual; }},
+        {"tomador_im", [](const TNFSe& n) { return n.Tomador.IdentificacaoTomador.InscricaoMunicipal; }},
+        {"tomador_email", [](const TNFSe& n) { return n.Tomador.Contato.Email; }},
+        {"tomador_fone", [](const TNFSe& n) { return n.Tomador.Contato.Telefone; }},
+        {"tomador_fantasia", [](const TNFSe& n) { return n.Tomador.NomeFantasia; }},
+        {"tomador_complemento", [](const TNFSe& n) { return n.Tomador.Endereco.Complemento; }},
+        {"dps_serv_cnbs", [](const TNFSe& n) { return n.Servico.CodigoNBS; }}},
+       {{"aliquota_simples", [](const TNFSe& n) { return n.Servico.Valores.AliquotaSN; }},
+        {"base", [](const TNFSe& n) { return n.Servico.Valores.BaseCalculo; }},
+        {"valor_inss", [](const TNFSe& n) { return n.Servico.Valores.ValorInss; }},
+        {"valor_ir", [](const TNFSe& n) { return n.Servico.Valores.ValorIr; }},
+        {"valor_pis", [](const TNFSe& n) { return n.Servico.Valores.ValorPis; }},
+        {"valor_cofins", [](const TNFSe& n) { return n.Servico.Valores.ValorCofins; }},
+        {"valor_csll", [](const TNFSe& n) { return n.Servico.Valores.ValorCsll; }}}},
+      {"<ConsultarNotaPrestadorResponse><DadosNota>", "</DadosNota></ConsultarNotaPrestadorResponse>",
+       {{"servico", [](const TNFSe& n) { return n.Servico.ItemListaServico; }},
+        {"prestador_razao", [](const TNFSe& n) { return n.Prestador.RazaoSocial; }},
+        {"prestador_complemento", [](const TNFSe& n) { return n.Prestador.Endereco.Complemento; }},
+        {"prestador_cidade", [](const TNFSe& n) { return n.Prestador.Endereco.xMunicipio; }},
+        {"prestador_estado", [](const TNFSe& n) { return n.Prestador.Endereco.UF; }},
+        {"prestador_cep", [](const TNFSe& n) { return n.Prestador.Endereco.CEP; }},
+        {"prestador_email", [](const TNFSe& n) { return n.Prestador.Contato.Email; }},
+        {"cnpj_tomador", [](const TNFSe& n) { return n.Tomador.IdentificacaoTomador.CpfCnpj; }},
+        {"numero_tomador", [](const TNFSe& n) { return n.Tomador.Endereco.Numero; }},
+        {"bairro_tomador", [](const TNFSe& n) { return n.Tomador.Endereco.Bairro; }},
+        {"cidade_tomador", [](const TNFSe& n) { return n.Tomador.Endereco.xMunicipio; }},
+        {"estado_tomador", [](const TNFSe& n) { return n.Tomador.Endereco.UF; }},
+        {"email_tomador", [](const TNFSe& n) { return n.Tomador.Contato.Email; }}},
+       {{"base", [](const TNFSe& n) { return n.ValoresNfse.BaseCalculo; }},
+        {"aliquota_atividade", [](const TNFSe& n) { return n.Servico.Valores.Aliquota; }},
+        {"iss", [](const TNFSe& n) { return n.Servico.Valores.ValorIss; }}}},
+      {"<EspelhoNfse><Nfse><DadosNfse>", "</DadosNfse></Nfse></EspelhoNfse>",
+       {{"PrestadorNomeFantasia", [](const TNFSe& n) { return n.Prestador.NomeFantasia; }},
+        {"PrestadorInscricaoMunicipal",
+         [](const TNFSe& n) { return n.Prestador.IdentificacaoPrestador.InscricaoMunicipal; }},
+        {"PrestadorCnpj", [](const TNFSe& n) { return n.Prestador.IdentificacaoPrestador.CpfCnpj; }},
+        {"PrestadorInscricaoEstadual",
+         [](const TNFSe& n) { return n.Prestador.IdentificacaoPrestador.InscricaoEstadual; }},
+        {"PrestadorNumero", [](const TNFSe& n) { return n.Prestador.Endereco.Numero; }},
+        {"PrestadorUf", [](const TNFSe& n) { return n.Prestador.Endereco.UF; }},
+        {"Discriminacao", [](const TNFSe& n) { return n.Servico.Discriminacao; }},
+        {"TomadorInscricaoEstadual", [](const TNFSe& n) { return n.Tomador.IdentificacaoTomador.InscricaoEstadual; }},
+        {"TomadorComplemento", [](const TNFSe& n) { return n.Tomador.Endereco.Complemento; }},
+        {"TomadorCep", [](const TNFSe& n) { return n.Tomador.Endereco.CEP; }},
+        {"TomadorUf", [](const TNFSe& n) { return n.Tomador.Endereco.UF; }}},
+       {{"BaseCalculo", [](const TNFSe& n) { return n.Servico.Valores.BaseCalculo; }},
+        {"Aliquota", [](const TNFSe& n) { return n.ValoresNfse.Aliquota; }},
+        {"ValorIss", [](const TNFSe& n) { return n.Servico.Valores.ValorIss; }},
+        {"ValorIr", [](const TNFSe& n) { return n.Servico.Valores.ValorIr; }},
+        {"ValorCsll", [](const TNFSe& n) { return n.Servico.Valores.ValorCsll; }},
+        {"ValorInss", [](const TNFSe& n) { return n.Servico.Valores.ValorInss; }}}},
+  };
+  for (const auto& d : documentos) {
+    std::string x = d.abre;
+    for (const auto& [tag, lido] : d.textos) x += std::string("<") + tag + ">x" + tag + "</" + tag + ">";
+    for (const auto& [tag, lido] : d.numeros) x += std::string("<") + tag + ">1.234,5</" + tag + ">";
+    x += d.fecha;
+    TNFSe n;
+    TtpXML tipo = txmlRPS;
+    std::string tratado;
+    ASSERT_TRUE(c_->Provider()->LerXML(x, n, tipo, tratado)) << x;
+    for (const auto& [tag, lido] : d.textos) EXPECT_EQ(lido(n), std::string("x") + tag) << d.abre << tag;
+    for (const auto& [tag, lido] : d.numeros) EXPECT_DOUBLE_EQ(lido(n), 1234.5) << d.abre << tag;
+  }
+}
+
 TEST_P(NFSeSigISS, SendQueryAndCancel) {
   const std::string rota = "POST /sigiss#" + std::string(kAcao);
   const std::string consulta = V103() ? "#ConsultarNfseServicoPrestado" : "#ConsultarNotaPrestador";
