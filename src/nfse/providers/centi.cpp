@@ -643,12 +643,12 @@ void TFiscNFSeProviderCenti202::GerarMsgDadosCancelaNFSe(TNFSeCancelaNFSeRespons
   const std::string motivo = texto::TrimFisc(i.MotCancelamento);
   r.ArquivoEnvio =
       "<CancelarNfseEnvio xmlns=\"" + FConfigMsgDados.CancelarNFSe.xmlns + "\"><Pedido><InfPedidoCancelamento>" +
-      "<IdentificacaoNfse>" + ElementoEscapado("Numero", i.NumeroNFSe) + "<CpfCnpj>" + GetCpfCnpj(cfg.Emitente.CNPJ, {}) +
+      "<IdentificacaoNfse>" + ElementoMsg("Numero", i.NumeroNFSe) + "<CpfCnpj>" + GetCpfCnpj(cfg.Emitente.CNPJ, {}) +
       "</CpfCnpj>" + GetInscMunic(texto::EscaparXml(cfg.Emitente.InscMun), {}) +
-      ElementoEscapado("CodigoMunicipio", std::to_string(cfg.CodigoMunicipio())) +
-      ElementoEscapado("CodigoVerificacao", texto::TrimFisc(i.CodVerificacao)) +
-      (motivo.empty() ? "" : ElementoEscapado("DescricaoCancelamento", motivo)) + ElementoEscapado("Id", i.ChaveNFSe) +
-      "</IdentificacaoNfse>" + ElementoEscapado("CodigoCancelamento", i.CodCancelamento) +
+      ElementoMsg("CodigoMunicipio", std::to_string(cfg.CodigoMunicipio())) +
+      ElementoMsg("CodigoVerificacao", texto::TrimFisc(i.CodVerificacao)) +
+      (motivo.empty() ? "" : ElementoMsg("DescricaoCancelamento", motivo)) + ElementoMsg("Id", i.ChaveNFSe) +
+      "</IdentificacaoNfse>" + ElementoMsg("CodigoCancelamento", i.CodCancelamento) +
       "</InfPedidoCancelamento></Pedido></CancelarNfseEnvio>";
 }
 

@@ -385,8 +385,8 @@ std::string TFiscNFSeProviderGoverna::EnvolverRps(const std::string& rps) {
 
 std::string TFiscNFSeProviderGoverna::Identificacao() {
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  return ElementoEscapado("tsCodCadBic", texto::SomenteNumeros(e.InscMun)) + ElementoEscapado("tsVrsArq", FpVersaoArquivo) +
-         ElementoEscapado("tsChvAcs", e.WSChaveAcesso);
+  return ElementoMsg("tsCodCadBic", texto::SomenteNumeros(e.InscMun)) + ElementoMsg("tsVrsArq", FpVersaoArquivo) +
+         ElementoMsg("tsChvAcs", e.WSChaveAcesso);
 }
 
 void TFiscNFSeProviderGoverna::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
@@ -451,8 +451,8 @@ void TFiscNFSeProviderGoverna::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRp
   if (r.NumeroRps.empty()) return (void)r.AdicionarErro("X102", "Número do RPS/DPS não informado.");
   if (r.CodigoVerificacao.empty())
     return (void)r.AdicionarErro("X117", "Código de Verificação/Validação não informado.");
-  r.ArquivoEnvio = "<tcConsultaRPS>" + Identificacao() + "<tcInfConsultaRPS>" + ElementoEscapado("tsNumRPS", r.NumeroRps) +
-                   ElementoEscapado("tsCodVer", r.CodigoVerificacao) + "</tcInfConsultaRPS></tcConsultaRPS>";
+  r.ArquivoEnvio = "<tcConsultaRPS>" + Identificacao() + "<tcInfConsultaRPS>" + ElementoMsg("tsNumRPS", r.NumeroRps) +
+                   ElementoMsg("tsCodVer", r.CodigoVerificacao) + "</tcInfConsultaRPS></tcConsultaRPS>";
 }
 
 void TFiscNFSeProviderGoverna::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
@@ -476,8 +476,8 @@ void TFiscNFSeProviderGoverna::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) 
   if (i.CodVerificacao.empty()) return (void)r.AdicionarErro("X117", "Código de Verificação/Validação não informado.");
   if (i.MotCancelamento.empty()) return (void)r.AdicionarErro("X110", "Motivo do Cancelamento não informado.");
   r.ArquivoEnvio = "<tcLoteCancelamento>" + Identificacao() + "<tcNotCan><tcInfNotCan>" +
-                   ElementoEscapado("tsNumNot", i.NumeroNFSe) + ElementoEscapado("tsCodVer", i.CodVerificacao) +
-                   ElementoEscapado("tsDesMotCan", i.MotCancelamento) + "</tcInfNotCan></tcNotCan></tcLoteCancelamento>";
+                   ElementoMsg("tsNumNot", i.NumeroNFSe) + ElementoMsg("tsCodVer", i.CodVerificacao) +
+                   ElementoMsg("tsDesMotCan", i.MotCancelamento) + "</tcInfNotCan></tcNotCan></tcLoteCancelamento>";
 }
 
 void TFiscNFSeProviderGoverna::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {

@@ -315,9 +315,6 @@ void LerLinhas(TLeituraCtx& c, const dfe::TFiscXmlNode* n, std::span<const TLinh
   for (const auto& l : linhas) l.ler(c, n, l.tag);
 }
 
-std::string ElementoEscapado(std::string_view tag, const std::string& valor) {
-  return "<" + std::string(tag) + ">" + texto::EscaparXml(valor) + "</" + std::string(tag) + ">";
-}
 
 // ---- shared by the own layouts: documents written as parts of rows, reading rows, elements found in a text ----
 

@@ -264,9 +264,6 @@ struct TLinhaLida {
 // The rows of the element n in table order; nothing without the element.
 void LerLinhas(TLeituraCtx& c, const dfe::TFiscXmlNode* n, std::span<const TLinhaLida> linhas);
 
-// "<tag>" + the value escaped + "</tag>": an element of the messages the
-// vendors' layouts build as text.
-std::string ElementoEscapado(std::string_view tag, const std::string& valor);
 
 // ---- shared by the own layouts: documents written as parts of rows, reading rows, elements found in a text ----
 // A part of a document: the rows of a table (grupo::Escrever's fields over
