@@ -5,6 +5,7 @@
 // hook), the web-service creation with its two missing-address errors, and
 // the factory of the classes of this group.
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -129,5 +130,74 @@ namespace provedores {
 // another class.
 IFiscNFSeXProviderPtr CriarProvedorProprio(std::string_view classe, IFiscNFSeX& owner);
 }  // namespace provedores
+
+
+// ---- Rows in nested groups, written and read through one table ----------------
+// A group row made by GrupoLinhas: the element tag holding the rows of
+// Linhas (an empty tag: the rows go straight into the parent), written when
+// its condition (a row value giving a bool; none: always) holds and read
+// when its element is there. Its rows get the object Mapa gives of the
+// parent's (the same object by default).
+namespace linhas_detalhe {
+inline const void* Mesmo(const void* g) { return g; }
+template <const auto& Linhas, auto Mapa>
+inline constexpr dfe::grupo::TSubgrupo kGrupo{
+    std::data(Linhas), std::size(Linhas), [](const void* g) -> const void* { return Mapa(g); },
+    [](void* g) -> void* { return const_cast<void*>(Mapa(g)); }};
+}  // namespace linhas_detalhe
+template <const auto& Linhas, auto Mapa = &linhas_detalhe::Mesmo>
+constexpr dfe::grupo::TCampo GrupoLinhas(const char* tag, dfe::TFiscVariant (*condicao)(const void*) = nullptr) {
+  dfe::grupo::TCampo c{dfe::tcStr, "#1", tag, 0, 0, 0, "", 0, condicao, nullptr};
+  c.subgrupo = &linhas_detalhe::kGrupo<Linhas, Mapa>;
+  return c;
+}
+// A row only read: ler gets the trimmed text of the child tag (a path
+// "a/b" reaches into a child; empty when any step is absent). A row with an
+// empty tag gets an empty text: a step run after the rows before it.
+constexpr dfe::grupo::TCampo Lida(const char* tag, void (*ler)(void*, std::string_view, dfe::TFiscTipoCampo)) {
+  return dfe::grupo::TCampo{dfe::tcStr, "#1", tag, 0, 0, 0, "", 0, nullptr, ler};
+}
+// The rows into pai: field rows as EscreverLinhas writes them (a row without
+// a value is left out), group rows as GrupoLinhas says; g is the object the
+// rows' values read.
+void EscreverGrupos(TNFSeWClass& w, dfe::TFiscXmlNode* pai, std::span<const dfe::grupo::TCampo> linhas,
+                    const void* g, dfe::TFiscTipoCampo aliquota = dfe::tcDe2);
+// The rows read from n in table order (rows without a reader are skipped).
+void LerGrupos(const dfe::TFiscXmlNode* n, std::span<const dfe::grupo::TCampo> linhas, void* g);
+// The values of DecimalLido, InteiroLido and DataHora (year first) from a text.
+double DecimalDeTexto(std::string_view t);
+int InteiroDeTexto(std::string_view t);
+dfe::TDateTime DataHoraDeTexto(std::string_view t);
+// The first empty text of the list records its error (code, message); true
+// when none is empty.
+struct TExigido {
+  const std::string& valor;
+  const char* codigo;
+  const char* mensagem;
+};
+bool Exigir(TNFSeWebserviceResponse& r, std::initializer_list<TExigido> exigidos);
+// "<tag>" + the value escaped as text + "</tag>".
+std::string ElementoTexto(const std::string& tag, const std::string& valor);
+// A code table of an enumeration: a row per value and its text.
+template <class E>
+struct TCodigo {
+  E valor;
+  const char* texto;
+};
+// The text of v ("" without a row) and the value of s (the first row's with
+// ok false, without one).
+template <class T, class E>
+std::string CodigoDe(const T& tabela, E v) {
+  for (const auto& c : tabela)
+    if (c.valor == v) return c.texto;
+  return {};
+}
+template <class T>
+auto ValorDe(const T& tabela, bool& ok, std::string_view s) {
+  for (const auto& c : tabela)
+    if (s == c.texto) return ok = true, c.valor;
+  ok = false;
+  return std::begin(tabela)->valor;
+}
 
 }  // namespace quinvo::nfse
