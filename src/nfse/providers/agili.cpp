@@ -28,7 +28,7 @@ using namespace dfe;  // the field kinds
 // service item being written.
 struct TCtxAgili : TLinhaCtx {
   const TNFSeW_Agili& w;
-  const TItemServicoCollectionItem* item = nullptr;
+  mutable const TItemServicoCollectionItem* item = nullptr;
 };
 const TCtxAgili& Ctx(const void* g) { return *static_cast<const TCtxAgili*>(g); }
 #define QA(x) [](const void* g) -> TFiscVariant { const TCtxAgili& c = Ctx(g); (void)c; return TFiscVariant(x); }
@@ -48,7 +48,8 @@ bool TemTomador(const TDadosTomador& t) {
 int Atividade(const TNFSeW_Agili& w) {
   if (w.VersaoNFSe == ve101) return 4;
   if (w.VersaoNFSe != ve100) return 0;
-  return w.FpAtividadeEconomica == "CodigoAtividadeEconomica" ? 1 : w.FpAtividadeEconomica == "CodigoCnaeAtividadeEconomica" ? 2 : 3;
+  const std::string& a = w.FpAtividadeEconomica;
+  return a == "CodigoAtividadeEconomica" ? 1 : a == "CodigoCnaeAtividadeEconomica" ? 2 : 3;
 }
 
 const TCampo kCnpj[] = {Linha(tcStr, "Cnpj", 14, 14, 1, QD(d))};
@@ -172,13 +173,15 @@ const TCampo kDeclaracao[] = {
     Linha(tcStr, "NfseSubstituida", 1, 15, 0, QA(texto::SomenteNumeros(c.n.NfseSubstituida))),
     GrupoLinhas<kRps>("Rps"),
     GrupoLinhas<kDadosTomador>("DadosTomador"),
-    GrupoLinhas<kIntermediario>("Intermediario",
-                                QA(!c.n.Intermediario.RazaoSocial.empty() || !c.n.Intermediario.Identificacao.CpfCnpj.empty())),
+    GrupoLinhas<kIntermediario>("Intermediario", QA(!c.n.Intermediario.RazaoSocial.empty() ||
+                                                    !c.n.Intermediario.Identificacao.CpfCnpj.empty())),
     GrupoLinhas<kObra>("ConstrucaoCivil", QA(!c.n.ConstrucaoCivil.CodigoObra.empty())),
-    GrupoLinhas<kRegime>("RegimeEspecialTributacao", QA(!c.p.RegimeEspecialTributacaoToStr(c.n.RegimeEspecialTributacao).empty())),
+    GrupoLinhas<kRegime>("RegimeEspecialTributacao",
+                         QA(!c.p.RegimeEspecialTributacaoToStr(c.n.RegimeEspecialTributacao).empty())),
     Linha(tcStr, "OptanteSimplesNacional", 1, 1, 1, QA(c.p.SimNaoToStr(c.n.OptanteSimplesNacional))),
     Linha(tcStr, "OptanteMEISimei", 1, 1, 1, QA(c.p.SimNaoToStr(c.n.OptanteMEISimei))),
-    Linha(tcStr, "ISSQNRetido", 1, 1, 1, QA(c.p.SimNaoToStr(c.n.Servico.Valores.IssRetido == stRetencao ? snSim : snNao))),
+    Linha(tcStr, "ISSQNRetido", 1, 1, 1,
+          QA(c.p.SimNaoToStr(c.n.Servico.Valores.IssRetido == stRetencao ? snSim : snNao))),
     GrupoLinhas<kResponsavel>("ResponsavelISSQN", QA(c.n.Servico.Valores.IssRetido != stNormal)),
     GrupoLinhas<kAtividade1>("", QA(Atividade(c.w) == 1)),
     GrupoLinhas<kAtividade2>("", QA(Atividade(c.w) == 2)),
@@ -196,7 +199,6 @@ const TCampo kDeclaracao[] = {
     Linha(tcStr, "Observacao", 1, 4000, 0, QA(c.n.OutrasInformacoes)),
 };
 #undef MUNICIPIOS
-const TCampo kVersao[] = {Linha(tcStr, "Versao", 4, 4, 1, QA(std::string("1.00")))};
 
 #define PAR(campo) QA(c.item->DadosProfissionalParceiro.campo)
 const TCampo kIdentificacaoParceiro[] = {
@@ -221,7 +223,17 @@ const TCampo kDadosServico[] = {
     Linha(tcDe2, "ValorServico", 1, 15, 1, QA(c.item->ValorUnitario)),
     Linha(tcDe2, "ValorDesconto", 1, 15, 1, QA(c.item->DescontoIncondicionado)),
     GrupoLinhas<kParceiro>("DadosProfissionalParceiro",
-                           QA(!texto::TrimFisc(c.item->DadosProfissionalParceiro.IdentificacaoParceiro.CpfCnpj).empty())),
+        QA(!texto::TrimFisc(c.item->DadosProfissionalParceiro.IdentificacaoParceiro.CpfCnpj).empty())),
+};
+// The service item k (null past the last) for the rows of its DadosServico.
+const void* ItemEscrito(const void* g, int k) {
+  const auto& itens = Ctx(g).n.Servico.ItemServico;
+  return k < itens.Count() ? (Ctx(g).item = &itens[k], g) : nullptr;
+}
+const TCampo kInfDeclaracao[] = {
+    GrupoLinhas<kDeclaracao>(""),
+    ListaLinhas<kDadosServico, &ItemEscrito>("ListaServico", "DadosServico", 10),
+    Linha(tcStr, "Versao", 4, 4, 1, QA(std::string("1.00"))),
 };
 #undef PAR
 #undef TOM
@@ -265,19 +277,8 @@ bool TNFSeW_Agili::GerarXml() {
   Document().Clear();
   auto raiz = CreateElement("Rps", FpAOwner.ConfigMsgDados().XmlRps.xmlns);
   NFSe.InfID.ID = texto::SomenteNumeros(NFSe.IdentificacaoRps.Numero) + NFSe.IdentificacaoRps.Serie;
-  TCtxAgili c{{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha}, *this};
-  auto e = CreateElement("InfDeclaracaoPrestacaoServico");
-  EscreverGrupos(*this, e.get(), kDeclaracao, &c);
-  auto lista = CreateElement("ListaServico");
-  const auto& itens = NFSe.Servico.ItemServico;
-  for (int k = 0; k < itens.Count(); ++k) {
-    c.item = &itens[k];
-    EscreverGrupos(*this, lista->AppendChild(CreateElement("DadosServico")), kDadosServico, &c);
-  }
-  if (itens.Count() > 10) AlertarOcorrencias(itens.Count(), 10, "#1", "DadosServico");
-  e->AppendChild(std::move(lista));
-  EscreverGrupos(*this, e.get(), kVersao, &c);
-  raiz->AppendChild(std::move(e));
+  const TCtxAgili c{{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha}, *this};
+  EscreverGrupos(*this, raiz->AppendChild(CreateElement("InfDeclaracaoPrestacaoServico")), kInfDeclaracao, &c);
   Document().SetRoot(std::move(raiz));
   // The issuer's key is no text for the alert list (it is shown and kept).
   if (!ChaveAcesso.empty())
@@ -311,7 +312,7 @@ struct TLeituraAgili {
 };
 TLeituraAgili& Lei(void* g) { return *static_cast<TLeituraAgili*>(g); }
 #define LE(x) [](void* g, std::string_view t, TFiscTipoCampo) { auto& c = Lei(g); auto& n = c.n; (void)t, (void)n; x; }
-#define LEN(x) [](void* g, std::string_view t, TFiscTipoCampo) { auto& c = *static_cast<TEnderecoLido*>(g); (void)t; x; }
+#define LEN(x) [](void* g, std::string_view t, TFiscTipoCampo) { auto& c = *static_cast<TEnderecoLido*>(g); x; }
 #define LCT(expr) [](void* g, std::string_view t, TFiscTipoCampo) { static_cast<TContato*>(g)->expr = t; }
 #define MAPA(expr) [](const void* g) -> const void* { return &static_cast<const TLeituraAgili*>(g)->expr; }
 
@@ -321,8 +322,8 @@ void SeVazio(std::string& d, std::string_view t) {
 // A short code: the state's two digits, then the rest as five.
 std::string CodigoMunicipio(std::string cod) {
   if (cod.size() >= 7 || cod.size() <= 2) return cod;
-  std::string cinco = std::to_string(InteiroDeTexto(texto::SomenteNumeros(cod.substr(2))));
-  return cod.substr(0, 2) + std::string(5 - std::min<size_t>(5, cinco.size()), '0') + cinco;
+  const int resto = InteiroDeTexto(texto::SomenteNumeros(cod.substr(2)));
+  return cod.substr(0, 2) + texto::PreencherEsquerda(std::to_string(resto), 5);
 }
 // The municipality's name (and its state, when none was read) by its code.
 void NomeMunicipio(TEnderecoLido& c) {
@@ -440,9 +441,12 @@ const TCampo kObraLida[] = {
     Lida("CodigoObra", LE(n.ConstrucaoCivil.CodigoObra = t)),
     Lida("Art", LE(n.ConstrucaoCivil.Art = t)),
 };
-const TCampo kRegimeLido[] = {Lida("Codigo", LE(n.RegimeEspecialTributacao = c.p.StrToRegimeEspecialTributacao(c.ok, t)))};
-const TCampo kResponsavelLido[] = {Lida("Codigo", LE(n.Servico.ResponsavelRetencao = c.p.StrToResponsavelRetencao(c.ok, t)))};
-const TCampo kExigibilidadeLida[] = {Lida("Codigo", LE(n.Servico.ExigibilidadeISS = c.p.StrToExigibilidadeISS(c.ok, t)))};
+const TCampo kRegimeLido[] = {
+    Lida("Codigo", LE(n.RegimeEspecialTributacao = c.p.StrToRegimeEspecialTributacao(c.ok, t)))};
+const TCampo kResponsavelLido[] = {
+    Lida("Codigo", LE(n.Servico.ResponsavelRetencao = c.p.StrToResponsavelRetencao(c.ok, t)))};
+const TCampo kExigibilidadeLida[] = {
+    Lida("Codigo", LE(n.Servico.ExigibilidadeISS = c.p.StrToExigibilidadeISS(c.ok, t)))};
 const TCampo kMunicipioIncidenciaLido[] = {
     Lida("CodigoMunicipioIBGE", LE(n.Servico.CodigoMunicipio = t)),
     Lida("CodigoMunicipioIBGE", LE(n.Servico.MunicipioIncidencia = InteiroDeTexto(t))),
@@ -528,8 +532,7 @@ std::string TNFSeR_Agili::NormatizarItemLei116(const std::string& codigo) {
   const std::string d = texto::SomenteNumeros(codigo);
   long long v = d.empty() || d.size() > 9 ? 0 : std::stoll(d);
   if (v < 100) v = v * 100 + 1;
-  std::string s = std::to_string(v);
-  if (s.size() < 4) s.insert(0, 4 - s.size(), '0');
+  const std::string s = texto::PreencherEsquerda(std::to_string(v), 4);
   return s.substr(0, 2) + "." + s.substr(2, 2);
 }
 
@@ -843,8 +846,10 @@ std::string Agili::ResponsavelRetencaoToStr(TnfseResponsavelRetencao v) {
 TnfseResponsavelRetencao Agili::StrToResponsavelRetencao(bool& ok, std::string_view s) {
   return ValorDe(kResponsaveis, ok, s);
 }
-std::string Agili::ExigibilidadeISSToStr(TnfseExigibilidadeISS v) { return "-" + std::to_string(static_cast<int>(v) + 1); }
-TnfseExigibilidadeISS Agili::StrToExigibilidadeISS(bool& ok, std::string_view s) { return ValorDe(kExigibilidades, ok, s); }
+std::string Agili::ExigibilidadeISSToStr(TnfseExigibilidadeISS v) { return "-" + std::to_string(v + 1); }
+TnfseExigibilidadeISS Agili::StrToExigibilidadeISS(bool& ok, std::string_view s) {
+  return ValorDe(kExigibilidades, ok, s);
+}
 std::string Agili::TipoRPSToStr(TTipoRPS v) { return CodigoDe(kTiposRps, v); }
 TTipoRPS Agili::StrToTipoRPS(bool& ok, std::string_view s) { return ValorDe(kTiposRps, ok, s); }
 
@@ -905,13 +910,16 @@ std::string Agili::EnvolverRps(const std::string& rps) {
   return "<DeclaracaoPrestacaoServico>" + corpo + "</DeclaracaoPrestacaoServico>";
 }
 
-void Agili::GravarRpsSemChave() { GravarRpsMascarados(FAOwner, FAOwner.ConfiguracoesNFSe().Geral().Emitente.WSChaveAcesso); }
+void Agili::GravarRpsSemChave() {
+  GravarRpsMascarados(FAOwner, FAOwner.ConfiguracoesNFSe().Geral().Emitente.WSChaveAcesso);
+}
 
 bool Agili::Pedir(TNFSeWebserviceResponse& r, const TPedidoAgili& p, std::initializer_list<std::string> valores,
                   const std::string& xml) {
   const std::vector<std::string> v(valores);
   for (size_t i = 0; i < v.size(); ++i)
-    if (p.exigidos[i].codigo && v[i].empty()) return r.AdicionarErro(p.exigidos[i].codigo, p.exigidos[i].mensagem), false;
+    if (const TExigenciaAgili& e = p.exigidos[i]; e.codigo && v[i].empty())
+      return r.AdicionarErro(e.codigo, e.mensagem), false;
   std::string corpo;
   for (const char* c = p.corpo; *c; ++c) {
     if (*c != '$') corpo += *c;
@@ -1002,8 +1010,12 @@ void Agili::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
       ultimo = &res;
     }
     if (r.ModoEnvio != meUnitario || !ultimo) return;
-    r.NumeroRps = ultimo->NumeroRps, r.NumeroNota = ultimo->NumeroNota, r.SerieRps = ultimo->SerieRps;
-    r.CodigoVerificacao = ultimo->CodigoVerificacao, r.Situacao = ultimo->Situacao, r.DescSituacao = ultimo->DescSituacao;
+    r.NumeroRps = ultimo->NumeroRps;
+    r.NumeroNota = ultimo->NumeroNota;
+    r.CodigoVerificacao = ultimo->CodigoVerificacao;
+    r.SerieRps = ultimo->SerieRps;
+    r.Situacao = ultimo->Situacao;
+    r.DescSituacao = ultimo->DescSituacao;
   });
 }
 
@@ -1038,11 +1050,8 @@ void Agili::PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) {
   if (notas.Count() > 1)
     return (void)r.AdicionarErro("X003", "Conjunto de RPS transmitidos (máximo de 1 RPS) excedido. Quantidade atual: " +
                                              std::to_string(notas.Count()));
-  TNotaFiscal& nota = notas.Items(0);
-  nota.GerarXML();
-  const std::string x = texto::TrocarQuebraDeLinha(SemDeclaracao(nota.XmlRps), "");
-  nota.XmlRps = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + x;
-  if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) nota.GravarXML({}, {}, txmlRPS);
+  // The replacing RPS written, kept and stored as a sent one is (never signed).
+  const std::string x = SemDeclaracao(PrepararRpsProprio(notas.Items(0), false, r));
   GravarRpsSemChave();
   Pedir(r, kSubstitui, {}, SemDeclaracao(r.PedCanc) + EnvolverRps(x));
 }

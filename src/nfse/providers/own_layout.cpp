@@ -269,6 +269,16 @@ void EscreverGrupos(TNFSeWClass& w, dfe::TFiscXmlNode* pai, std::span<const dfe:
                                       : w.AddNode(f.taxa ? aliquota : cru ? dfe::tcStr : f.tipo, f.id, f.tag, f.min,
                                                   f.max, f.ocorrencias, f.valor(g), "", !cru);
       if (e) pai->AppendChild(std::move(e));
+    } else if (f.id == linhas_detalhe::kLista) {
+      const auto& l = static_cast<const TListaLinhas&>(*f.subgrupo);
+      auto e = w.CreateElement(f.tag);
+      int k = 0;
+      for (const void* x; (x = l.entrada(g, k)); ++k)
+        EscreverGrupos(w, e->AppendChild(w.CreateElement(f.descricao)), l.Campos(), x, aliquota);
+      if (f.max && k > f.max)
+        w.wAlerta("#1", f.descricao, "", "Número de ocorrências maior que o máximo permitido - Máximo " +
+                                             std::to_string(f.max));
+      pai->AppendChild(std::move(e));
     } else if (!*f.tag) {
       EscreverGrupos(w, pai, f.subgrupo->Campos(), f.subgrupo->membro(g), aliquota);
     } else {
@@ -281,8 +291,16 @@ void EscreverGrupos(TNFSeWClass& w, dfe::TFiscXmlNode* pai, std::span<const dfe:
 
 void LerGrupos(const dfe::TFiscXmlNode* n, std::span<const dfe::grupo::TCampo> linhas, void* g) {
   for (const auto& f : linhas) {
+    if (f.subgrupo && f.id == linhas_detalhe::kLista) {
+      const auto& l = static_cast<const TListaLinhas&>(*f.subgrupo);
+      if (const dfe::TFiscXmlNode* e = Filho(n, f.tag))
+        for (const dfe::TFiscXmlNode* i : e->Childrens())
+          if (i->NodeType() == dfe::ntElement && i->LocalName() == f.descricao) LerGrupos(i, l.Campos(), l.nova(g));
+      continue;
+    }
     if (f.subgrupo) {
-      if (const dfe::TFiscXmlNode* e = *f.tag ? Filho(n, f.tag) : n) LerGrupos(e, f.subgrupo->Campos(), f.subgrupo->membroMutavel(g));
+      if (const dfe::TFiscXmlNode* e = *f.tag ? Filho(n, f.tag) : n)
+        LerGrupos(e, f.subgrupo->Campos(), f.subgrupo->membroMutavel(g));
       continue;
     }
     if (!f.ler) continue;

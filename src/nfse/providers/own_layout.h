@@ -151,6 +151,32 @@ constexpr dfe::grupo::TCampo GrupoLinhas(const char* tag, dfe::TFiscVariant (*co
   c.subgrupo = &linhas_detalhe::kGrupo<Linhas, Mapa>;
   return c;
 }
+// A list row made by ListaLinhas: the element tag holding an element item
+// with the rows of Linhas for each entry. Writing, Entrada(g, k) gives the
+// object of entry k (null past the last) and more entries than maximo record
+// the occurrence alert; reading, Nova(g) gives the object of a new entry for
+// each element item of tag, when tag is there.
+struct TListaLinhas : dfe::grupo::TSubgrupo {
+  const void* (*entrada)(const void* g, int k);
+  void* (*nova)(void* g);
+};
+namespace linhas_detalhe {
+inline constexpr char kLista[] = "#1";
+inline const void* SemEntrada(const void*, int) { return nullptr; }
+inline void* SemNova(void*) { return nullptr; }
+template <const auto& Linhas, auto Entrada, auto Nova>
+inline constexpr TListaLinhas kListaLinhas{
+    {std::data(Linhas), std::size(Linhas), &Mesmo, [](void* g) -> void* { return g; }},
+    [](const void* g, int k) -> const void* { return Entrada(g, k); },
+    [](void* g) -> void* { return Nova(g); }};
+}  // namespace linhas_detalhe
+template <const auto& Linhas, auto Entrada, auto Nova = &linhas_detalhe::SemNova>
+constexpr dfe::grupo::TCampo ListaLinhas(const char* tag, const char* item, int maximo) {
+  dfe::grupo::TCampo c{dfe::tcStr, linhas_detalhe::kLista, tag, 0, static_cast<int16_t>(maximo), 0, item, 0,
+                       nullptr, nullptr};
+  c.subgrupo = &linhas_detalhe::kListaLinhas<Linhas, Entrada, Nova>;
+  return c;
+}
 // A row only read: ler gets the trimmed text of the child tag (a path
 // "a/b" reaches into a child; empty when any step is absent). A row with an
 // empty tag gets an empty text: a step run after the rows before it.
