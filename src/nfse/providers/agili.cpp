@@ -33,9 +33,9 @@ struct TCtxAgili : TLinhaCtx {
 const TCtxAgili& Ctx(const void* g) { return *static_cast<const TCtxAgili*>(g); }
 #define QA(x) [](const void* g) -> TFiscVariant { const TCtxAgili& c = Ctx(g); (void)c; return TFiscVariant(x); }
 // The document of a CpfCnpj group (the digits of the text the group maps to).
-const std::string Digitos(const void* g) { return texto::SomenteNumeros(*static_cast<const std::string*>(g)); }
+std::string Digitos(const void* g) { return texto::SomenteNumeros(*static_cast<const std::string*>(g)); }
 #define QD(x) [](const void* g) -> TFiscVariant { const std::string d = Digitos(g); return TFiscVariant(x); }
-#define DOC(expr) [](const void* g) -> const void* { return &static_cast<const TCtxAgili*>(g)->expr; }
+#define DOC(expr) [](const void* g) -> const void* { return &Ctx(g).expr; }
 #define VAL(campo) QA(c.n.Servico.Valores.campo)
 #define TOM(campo) QA(c.n.Tomador.campo)
 
@@ -820,10 +820,20 @@ const TPedidoAgili kCancela = {
      {"X110", "Motivo do Cancelamento não informado."}}};
 const TPedidoAgili kSubstitui = {"SubstituirNfseEnvio", &TConfigMsgDados::SubstituirNFSe, true, "$X", {}};
 
+const TRespostaAgili kRespostaEmite = {"DataRecebimento", "Protocolo", "", nullptr};
 const TRespostaAgili kRespostaLote = {"", "", "Situacao", "ListaNfse"};
 const TRespostaAgili kRespostaRps = {"", "", "", ""};
 const TRespostaAgili kRespostaFaixa = {"", "", "", "ListaNfse"};
 const TRespostaAgili kRespostaCancela = {"DataHora", "ProtocoloRequerimentoCancelamento", "", nullptr};
+// The summary of a note the send returns.
+#define RES(x) [](void* g, std::string_view t, TFiscTipoCampo) { auto& s = *static_cast<TNFSeResumoCollectionItem*>(g); x; }
+const TCampo kResumo[] = {
+    Lida("Numero", RES(s.NumeroNota = t)),
+    Lida("CodigoAutenticidade", RES(s.CodigoVerificacao = t)),
+    Lida("SituacaoNfse/Codigo", RES(s.Situacao = t)),
+    Lida("", RES(s.DescSituacao = s.Situacao == "-8" ? "EMITIDO" : s.Situacao == "-2" ? "CANCELADO" : "")),
+};
+#undef RES
 }  // namespace
 
 using Agili = TFiscNFSeProviderAgili;
@@ -960,13 +970,15 @@ void Agili::Ler(TNFSeWebserviceResponse& r, const std::function<void(const TFisc
   });
 }
 
-void Agili::LerResposta(TNFSeWebserviceResponse& r, const TRespostaAgili& a, std::string* numeroRps) {
+void Agili::LerResposta(TNFSeWebserviceResponse& r, const TRespostaAgili& a, std::string* numeroRps,
+                        const std::function<void(const TFiscXmlNode*)>& depois) {
   Ler(r, [&](const TFiscXmlNode* raiz) {
     if (*a.data) r.Data = DataHora(raiz, a.data);
     if (*a.protocolo) r.Protocolo = Texto(raiz, a.protocolo);
     if (*a.situacao) r.Situacao = Texto(raiz, a.situacao);
     const TFiscXmlNode* lista = !a.lista ? nullptr : *a.lista ? Filho(raiz, a.lista) : raiz;
     if (lista) GuardarLista(r, lista, numeroRps);
+    if (depois) depois(raiz);
   });
 }
 
@@ -995,18 +1007,13 @@ void Agili::GuardarLista(TNFSeWebserviceResponse& r, const TFiscXmlNode* lista, 
 }
 
 void Agili::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
-  Ler(r, [&](const TFiscXmlNode* raiz) {
-    r.Data = DataHora(raiz, "DataRecebimento");
-    r.Protocolo = Texto(raiz, "Protocolo");
+  LerResposta(r, kRespostaEmite, nullptr, [&](const TFiscXmlNode* raiz) {
     TNFSeResumoCollectionItem* ultimo = nullptr;
     for (const TFiscXmlNode* nf : raiz->Childrens()) {
       if (nf->NodeType() != dfe::ntElement || nf->LocalName() != "Nfse") continue;
       TNFSeResumoCollectionItem& res = r.Resumos().New();
       if (GuardarNota(nf, &res.NumeroRps, &res.SerieRps) != 0) break;
-      res.NumeroNota = Texto(nf, "Numero");
-      res.CodigoVerificacao = Texto(nf, "CodigoAutenticidade");
-      res.Situacao = Texto(Filho(nf, "SituacaoNfse"), "Codigo");
-      res.DescSituacao = res.Situacao == "-8" ? "EMITIDO" : res.Situacao == "-2" ? "CANCELADO" : "";
+      LerGrupos(nf, kResumo, &res);
       ultimo = &res;
     }
     if (r.ModoEnvio != meUnitario || !ultimo) return;

@@ -68,6 +68,7 @@ class TFiscNFSeXWebserviceAgili : public TFiscNFSeXWebserviceNoSoap {
   }
 };
 
+// A request and an answer of the vendor as rows (see agili.cpp).
 struct TPedidoAgili;
 struct TRespostaAgili;
 
@@ -128,8 +129,9 @@ class TFiscNFSeProviderAgili : public TOwnLayoutProvider {
   // list ends (no declaration or no RPS), 2 no RPS identification.
   int GuardarNota(const dfe::TFiscXmlNode* nfse, std::string* numeroRps = nullptr, std::string* serieRps = nullptr);
   void GuardarLista(TNFSeWebserviceResponse& r, const dfe::TFiscXmlNode* lista, std::string* numeroRps = nullptr);
-  // The answer's elements as a says, its notes stored.
-  void LerResposta(TNFSeWebserviceResponse& r, const TRespostaAgili& a, std::string* numeroRps = nullptr);
+  // The answer's elements as a says, its notes stored, then depois with its root.
+  void LerResposta(TNFSeWebserviceResponse& r, const TRespostaAgili& a, std::string* numeroRps = nullptr,
+                   const std::function<void(const dfe::TFiscXmlNode*)>& depois = {});
 };
 
 }  // namespace quinvo::nfse
