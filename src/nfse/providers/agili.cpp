@@ -304,7 +304,7 @@ struct TEnderecoLido {
 struct TLeituraAgili {
   TNFSe& n;
   IFiscNFSeXProvider& p;
-  const TNFSeR_Agili& r;
+  TNFSeR_Agili& r;
   std::string quebra, &cnae, &lcserv;
   TEnderecoLido prestador{n.Prestador.Endereco, r, true}, tomador{n.Tomador.Endereco, r, false};
   TItemServicoCollectionItem* item = nullptr;
@@ -452,6 +452,40 @@ const TCampo kMunicipioIncidenciaLido[] = {
     Lida("CodigoMunicipioIBGE", LE(n.Servico.MunicipioIncidencia = InteiroDeTexto(t))),
     Lida("", LE(n.Servico.CodigoPais = 1058)),
 };
+#define IT(campo) LE(c.item->campo = DecimalDeTexto(t))
+#define PAR(expr) LE(auto& d = c.item->DadosProfissionalParceiro.IdentificacaoParceiro.CpfCnpj; expr)
+// The partner's document: a direct Cnpj, else its CpfCnpj group; a CNPJ
+// short of its leading zeros gets them back.
+const TCampo kIdentificacaoParceiroLida[] = {
+    Lida("Cnpj", PAR(d = t)),
+    Lida("CpfCnpj/Cpf", PAR(SeVazio(d, t))),
+    Lida("CpfCnpj/Cnpj", PAR(SeVazio(d, t))),
+    Lida("", PAR(if (d.size() > 11 && d.size() < 14) d.insert(0, 14 - d.size(), '0'))),
+    Lida("InscricaoMunicipal", LE(c.item->DadosProfissionalParceiro.IdentificacaoParceiro.InscricaoMunicipal = t)),
+};
+const TCampo kParceiroLido[] = {
+    GrupoLinhas<kIdentificacaoParceiroLida>("IdentificacaoProfissionalParceiro"),
+    Lida("RazaoSocial", LE(c.item->DadosProfissionalParceiro.RazaoSocial = t)),
+    Lida("PercentualProfissionalParceiro", IT(DadosProfissionalParceiro.PercentualProfissionalParceiro)),
+};
+// One service item (ctx.item); its CNAE and list item go to the service.
+const TCampo kDadosServicoLido[] = {
+    Lida("Discriminacao", LE(c.item->Descricao = ComCRLF(std::string(t), c.quebra))),
+    Lida("CodigoCnae", LE(c.cnae = t)),
+    Lida("ItemLei116", LE(c.lcserv = t.empty() ? std::string() : TNFSeR_Agili::NormatizarItemLei116(std::string(t)))),
+    Lida("Quantidade", IT(Quantidade)),
+    Lida("ValorServico", IT(ValorUnitario)),
+    Lida("", LE(c.item->ValorTotal = c.item->ValorUnitario * c.item->Quantidade)),
+    Lida("ValorDesconto", IT(DescontoIncondicionado)),
+    GrupoLinhas<kParceiroLido>("DadosProfissionalParceiro"),
+};
+#undef PAR
+#undef IT
+// A new service item for each DadosServico read.
+void* ItemLido(void* g) {
+  Lei(g).item = &Lei(g).n.Servico.ItemServico.New();
+  return g;
+}
 #define V(tag, campo) Lida(tag, LE(n.Servico.Valores.campo = DecimalDeTexto(t)))
 // The declaration, its service items and derived values aside.
 const TCampo kDeclaracaoLida[] = {
@@ -488,37 +522,14 @@ const TCampo kDeclaracaoLida[] = {
     V("ValorLiquido", ValorLiquidoNfse),
     Lida("Observacao", LE(n.OutrasInformacoes = ComCRLF(std::string(t), c.quebra))),
     GrupoLinhas<kMunicipioIncidenciaLido>("MunicipioIncidencia"),
+    ListaLinhas<kDadosServicoLido, &linhas_detalhe::SemEntrada, &ItemLido>("ListaServico", "DadosServico", 0),
+    // The service's codes are the last item's; then the values the layout leaves out.
+    Lida("", LE(n.Servico.CodigoCnae = c.cnae)),
+    Lida("", LE(n.Servico.ItemListaServico = c.lcserv)),
+    Lida("", LE(n.Servico.xItemListaServico = c.r.ObterDescricaoServico(n.Servico.ItemListaServico))),
+    Lida("", LE(Derivar(n.Servico.Valores))),
 };
 #undef V
-#define IT(campo) LE(c.item->campo = DecimalDeTexto(t))
-#define PAR(expr) LE(auto& d = c.item->DadosProfissionalParceiro.IdentificacaoParceiro.CpfCnpj; expr)
-// The partner's document: a direct Cnpj, else its CpfCnpj group; a CNPJ
-// short of its leading zeros gets them back.
-const TCampo kIdentificacaoParceiroLida[] = {
-    Lida("Cnpj", PAR(d = t)),
-    Lida("CpfCnpj/Cpf", PAR(SeVazio(d, t))),
-    Lida("CpfCnpj/Cnpj", PAR(SeVazio(d, t))),
-    Lida("", PAR(if (d.size() > 11 && d.size() < 14) d.insert(0, 14 - d.size(), '0'))),
-    Lida("InscricaoMunicipal", LE(c.item->DadosProfissionalParceiro.IdentificacaoParceiro.InscricaoMunicipal = t)),
-};
-const TCampo kParceiroLido[] = {
-    GrupoLinhas<kIdentificacaoParceiroLida>("IdentificacaoProfissionalParceiro"),
-    Lida("RazaoSocial", LE(c.item->DadosProfissionalParceiro.RazaoSocial = t)),
-    Lida("PercentualProfissionalParceiro", IT(DadosProfissionalParceiro.PercentualProfissionalParceiro)),
-};
-// One service item (ctx.item); its CNAE and list item go to the service.
-const TCampo kDadosServicoLido[] = {
-    Lida("Discriminacao", LE(c.item->Descricao = ComCRLF(std::string(t), c.quebra))),
-    Lida("CodigoCnae", LE(c.cnae = t)),
-    Lida("ItemLei116", LE(c.lcserv = t.empty() ? std::string() : TNFSeR_Agili::NormatizarItemLei116(std::string(t)))),
-    Lida("Quantidade", IT(Quantidade)),
-    Lida("ValorServico", IT(ValorUnitario)),
-    Lida("", LE(c.item->ValorTotal = c.item->ValorUnitario * c.item->Quantidade)),
-    Lida("ValorDesconto", IT(DescontoIncondicionado)),
-    GrupoLinhas<kParceiroLido>("DadosProfissionalParceiro"),
-};
-#undef PAR
-#undef IT
 #undef CPF_CNPJ
 #undef CNPJ_CPF
 #undef MAPA
@@ -536,21 +547,6 @@ std::string TNFSeR_Agili::NormatizarItemLei116(const std::string& codigo) {
   return s.substr(0, 2) + "." + s.substr(2, 2);
 }
 
-namespace {
-// The declaration's rows, its service items, then the values derived from them.
-void LerDeclaracao(TNFSeR_Agili& r, const TFiscXmlNode* d, TLeituraAgili& c) {
-  LerGrupos(d, kDeclaracaoLida, &c);
-  if (const TFiscXmlNode* l = Filho(d, "ListaServico"))
-    for (const TFiscXmlNode* i : l->Childrens())
-      if (i->NodeType() == dfe::ntElement && i->LocalName() == "DadosServico")
-        LerGrupos(i, kDadosServicoLido, &(c.item = &r.NFSe.Servico.ItemServico.New(), c));
-  auto& s = r.NFSe.Servico;
-  s.CodigoCnae = c.cnae;
-  s.ItemListaServico = c.lcserv;
-  s.xItemListaServico = r.ObterDescricaoServico(s.ItemListaServico);
-  Derivar(s.Valores);
-}
-}  // namespace
 
 bool TNFSeR_Agili::LerXml() {
   FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
@@ -566,10 +562,10 @@ bool TNFSeR_Agili::LerXml() {
     FpCodCNAE.clear();
     FpCodLCServ.clear();
     LerGrupos(raiz, kNfseLida, &c);
-    if (d) LerDeclaracao(*this, d, c);
+    if (d) LerGrupos(d, kDeclaracaoLida, &c);
     LerCampoLink();
   } else if (d || (d = Filho(raiz, "InfDeclaracaoPrestacaoServico"))) {
-    LerDeclaracao(*this, d, c);
+    LerGrupos(d, kDeclaracaoLida, &c);
   }
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   return true;
