@@ -383,15 +383,6 @@ const TCampo kDadosPrestador[] = {
     GrupoLinhas<kEnderecoLido, MAPA(prestador)>("Endereco"),
     GrupoLinhas<kContatoLido, MAPA(n.Prestador.Contato)>("Contato"),
 };
-// The elements only the vendor's notes carry.
-const TCampo kNfseLida[] = {
-    Lida("Numero", LE(n.Numero = t)),
-    Lida("CodigoAutenticidade", LE(n.CodigoVerificacao = t)),
-    Lida("DataEmissao", LE(n.DataEmissao = DataHoraDeTexto(t))),
-    GrupoLinhas<kSituacaoLida>("SituacaoNfse"),
-    GrupoLinhas<kOrgaoGerador>("IdentificacaoOrgaoGerador"),
-    GrupoLinhas<kDadosPrestador>("DadosPrestador"),
-};
 
 // The CpfCnpj group read CNPJ first (the provider's, the intermediary's)
 // or CPF first (the taker's).
@@ -530,6 +521,19 @@ const TCampo kDeclaracaoLida[] = {
     Lida("", LE(Derivar(n.Servico.Valores))),
 };
 #undef V
+// The vendor's note: the elements only it carries, its declaration, its link.
+const TCampo kNfseLida[] = {
+    Lida("", LE(c.cnae.clear())),
+    Lida("", LE(c.lcserv.clear())),
+    Lida("Numero", LE(n.Numero = t)),
+    Lida("CodigoAutenticidade", LE(n.CodigoVerificacao = t)),
+    Lida("DataEmissao", LE(n.DataEmissao = DataHoraDeTexto(t))),
+    GrupoLinhas<kSituacaoLida>("SituacaoNfse"),
+    GrupoLinhas<kOrgaoGerador>("IdentificacaoOrgaoGerador"),
+    GrupoLinhas<kDadosPrestador>("DadosPrestador"),
+    GrupoLinhas<kDeclaracaoLida>("DeclaracaoPrestacaoServico"),
+    Lida("", LE(c.r.LerCampoLink())),
+};
 #undef CPF_CNPJ
 #undef CNPJ_CPF
 #undef MAPA
@@ -558,15 +562,8 @@ bool TNFSeR_Agili::LerXml() {
   NFSe.tpXML = tpXML = raiz->LocalName() == "Nfse" ? txmlNFSe : txmlRPS;
   TLeituraAgili c{NFSe, FpAOwner, *this, FpQuebradeLinha, FpCodCNAE, FpCodLCServ};
   const TFiscXmlNode* d = Filho(raiz, "DeclaracaoPrestacaoServico");
-  if (tpXML == txmlNFSe) {
-    FpCodCNAE.clear();
-    FpCodLCServ.clear();
-    LerGrupos(raiz, kNfseLida, &c);
-    if (d) LerGrupos(d, kDeclaracaoLida, &c);
-    LerCampoLink();
-  } else if (d || (d = Filho(raiz, "InfDeclaracaoPrestacaoServico"))) {
-    LerGrupos(d, kDeclaracaoLida, &c);
-  }
+  if (tpXML == txmlNFSe) LerGrupos(raiz, kNfseLida, &c);
+  else if (d || (d = Filho(raiz, "InfDeclaracaoPrestacaoServico"))) LerGrupos(d, kDeclaracaoLida, &c);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   return true;
 }
