@@ -339,12 +339,6 @@ dfe::TDateTime DataHoraDeTexto(std::string_view t) {
   return dfe::EncodeDateTime(num(0, 4), num(5, 2), num(8, 2));
 }
 
-bool Exigir(TNFSeWebserviceResponse& r, std::initializer_list<TExigido> exigidos) {
-  for (const TExigido& e : exigidos)
-    if (e.valor.empty()) return r.AdicionarErro(e.codigo, e.mensagem), false;
-  return true;
-}
-
 std::string ElementoTexto(const std::string& tag, const std::string& valor) {
   return "<" + tag + ">" + texto::EscaparXml(valor) + "</" + tag + ">";
 }

@@ -5,7 +5,6 @@
 // hook), the web-service creation with its two missing-address errors, and
 // the factory of the classes of this group.
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -131,7 +130,6 @@ namespace provedores {
 IFiscNFSeXProviderPtr CriarProvedorProprio(std::string_view classe, IFiscNFSeX& owner);
 }  // namespace provedores
 
-
 // ---- Rows in nested groups, written and read through one table ----------------
 // A group row made by GrupoLinhas: the element tag holding the rows of
 // Linhas (an empty tag: the rows go straight into the parent), written when
@@ -194,14 +192,6 @@ void LerGrupos(const dfe::TFiscXmlNode* n, std::span<const dfe::grupo::TCampo> l
 double DecimalDeTexto(std::string_view t);
 int InteiroDeTexto(std::string_view t);
 dfe::TDateTime DataHoraDeTexto(std::string_view t);
-// The first empty text of the list records its error (code, message); true
-// when none is empty.
-struct TExigido {
-  const std::string& valor;
-  const char* codigo;
-  const char* mensagem;
-};
-bool Exigir(TNFSeWebserviceResponse& r, std::initializer_list<TExigido> exigidos);
 // "<tag>" + the value escaped as text + "</tag>".
 std::string ElementoTexto(const std::string& tag, const std::string& valor);
 // A code table of an enumeration: a row per value and its text.
