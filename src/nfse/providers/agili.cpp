@@ -23,30 +23,59 @@ using dfe::grupo::TCampo;
 namespace {
 
 using namespace dfe;  // the field kinds
-#define QV QUINVO_LINHA
-#define VAL(campo) QV(c.n.Servico.Valores.campo)
-#define TOM(campo) QV(c.n.Tomador.campo)
+
+// What the writer's rows read: the note, the provider, the writer and the
+// service item being written.
+struct TCtxAgili : TLinhaCtx {
+  const TNFSeW_Agili& w;
+  mutable const TItemServicoCollectionItem* item = nullptr;
+};
+const TCtxAgili& Ctx(const void* g) { return *static_cast<const TCtxAgili*>(g); }
+#define QA(x) [](const void* g) -> TFiscVariant { const TCtxAgili& c = Ctx(g); (void)c; return TFiscVariant(x); }
+// The document of a CpfCnpj group (the digits of the text the group maps to).
+std::string Digitos(const void* g) { return texto::SomenteNumeros(*static_cast<const std::string*>(g)); }
+#define QD(x) [](const void* g) -> TFiscVariant { const std::string d = Digitos(g); return TFiscVariant(x); }
+#define DOC(expr) [](const void* g) -> const void* { return &Ctx(g).expr; }
+#define VAL(campo) QA(c.n.Servico.Valores.campo)
+#define TOM(campo) QA(c.n.Tomador.campo)
+
+bool TemTomador(const TDadosTomador& t) {
+  return !t.IdentificacaoTomador.CpfCnpj.empty() || !t.RazaoSocial.empty() || !t.Endereco.Endereco.empty() ||
+         !t.Contato.Telefone.empty() || !t.Contato.Email.empty();
+}
+// The activity element of the layout version: 1, 2 or 3 one of 1.00's
+// (by the element the parameter names), 4 the pair of 1.01, 0 none.
+int Atividade(const TNFSeW_Agili& w) {
+  if (w.VersaoNFSe == ve101) return 4;
+  if (w.VersaoNFSe != ve100) return 0;
+  const std::string& a = w.FpAtividadeEconomica;
+  return a == "CodigoAtividadeEconomica" ? 1 : a == "CodigoCnaeAtividadeEconomica" ? 2 : 3;
+}
+
+const TCampo kCnpj[] = {Linha(tcStr, "Cnpj", 14, 14, 1, QD(d))};
+const TCampo kCpf[] = {Linha(tcStr, "Cpf", 11, 11, 1, QD(d))};
+const TCampo kCpfCnpj[] = {GrupoLinhas<kCnpj>("", QD(d.size() > 11)), GrupoLinhas<kCpf>("", QD(d.size() <= 11))};
 
 // The layout's whole codes of the code tables are two characters ("-2"):
 // above its size of one, so they always carry the length alert.
 const TCampo kIdentificacaoRps[] = {
-    Linha(tcStr, "Numero", 1, 15, 1, QV(texto::SomenteNumeros(c.n.IdentificacaoRps.Numero))),
-    Linha(tcStr, "Serie", 1, 5, 1, QV(c.n.IdentificacaoRps.Serie)),
-    Linha(tcStr, "Tipo", 1, 1, 1, QV(c.p.TipoRPSToStr(c.n.IdentificacaoRps.Tipo))),
+    Linha(tcStr, "Numero", 1, 15, 1, QA(texto::SomenteNumeros(c.n.IdentificacaoRps.Numero))),
+    Linha(tcStr, "Serie", 1, 5, 1, QA(c.n.IdentificacaoRps.Serie)),
+    Linha(tcStr, "Tipo", 1, 1, 1, QA(c.p.TipoRPSToStr(c.n.IdentificacaoRps.Tipo))),
 };
-const TCampo kDataEmissao[] = {Linha(tcDat, "DataEmissao", 10, 10, 1, QV(c.n.DataEmissao))};
-const TCampo kOptantes[] = {
-    Linha(tcStr, "OptanteSimplesNacional", 1, 1, 1, QV(c.p.SimNaoToStr(c.n.OptanteSimplesNacional))),
-    Linha(tcStr, "OptanteMEISimei", 1, 1, 1, QV(c.p.SimNaoToStr(c.n.OptanteMEISimei))),
-    Linha(tcStr, "ISSQNRetido", 1, 1, 1,
-          QV(c.p.SimNaoToStr(c.n.Servico.Valores.IssRetido == stRetencao ? snSim : snNao))),
+const TCampo kRps[] = {
+    GrupoLinhas<kIdentificacaoRps>("IdentificacaoRps"),
+    Linha(tcDat, "DataEmissao", 10, 10, 1, QA(c.n.DataEmissao)),
 };
-const TCampo kNbs[] = {Linha(tcStr, "CodigoNBS", 4, 12, 0, QV(c.n.Servico.CodigoNBS))};
-const TCampo kProcesso[] = {Linha(tcStr, "BeneficioProcesso", 1, 30, 0, QV(c.n.Servico.NumeroProcesso))};
+const TCampo kIdentificacaoPrestador[] = {
+    Linha(tcStr, "ChaveDigital", 32, 32, 1, QA(c.w.ChaveAcesso)),
+    GrupoLinhas<kCpfCnpj, DOC(n.Prestador.IdentificacaoPrestador.CpfCnpj)>("CpfCnpj"),
+    Linha(tcStr, "InscricaoMunicipal", 1, 15, 0, QA(c.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal)),
+};
 const TCampo kMunicipio[] = {
-    Linha(tcStr, "CodigoMunicipioIBGE", 7, 7, 1, QV(std::to_string(c.n.Servico.MunicipioIncidencia))),
-    Linha(tcStr, "Descricao", 1, 30, 0, QV(c.n.Servico.MunicipioPrestacaoServico)),
-    Linha(tcStr, "Uf", 2, 2, 0, QV(c.n.Servico.UFPrestacao)),
+    Linha(tcStr, "CodigoMunicipioIBGE", 7, 7, 1, QA(std::to_string(c.n.Servico.MunicipioIncidencia))),
+    Linha(tcStr, "Descricao", 1, 30, 0, QA(c.n.Servico.MunicipioPrestacaoServico)),
+    Linha(tcStr, "Uf", 2, 2, 0, QA(c.n.Servico.UFPrestacao)),
 };
 const TCampo kValores[] = {
     Linha(tcDe2, "ValorServicos", 1, 15, 1, VAL(ValorServicos)),
@@ -57,33 +86,19 @@ const TCampo kValores[] = {
     Linha(tcDe2, "ValorIrrf", 1, 15, 1, VAL(ValorIr)),
     Linha(tcDe2, "ValorCsll", 1, 15, 1, VAL(ValorCsll)),
     Linha(tcDe2, "ValorOutrasRetencoes", 1, 15, 1, VAL(OutrasRetencoes)),
-    Linha(tcDe2, "ValorIBS", 1, 15, 1, QV(c.n.infNFSe.IBSCBS.totCIBS.gIBS.gIBSMunTot.vIBSMun)),
-    Linha(tcDe2, "AliquotaIBS", 1, 15, 1, QV(c.n.infNFSe.IBSCBS.valores.mun.pIBSMun)),
-    Linha(tcDe2, "ValorCBS", 1, 15, 1, QV(c.n.infNFSe.IBSCBS.totCIBS.gCBS.vCBS)),
-    Linha(tcDe2, "AliquotaCBS", 1, 15, 1, QV(c.n.infNFSe.IBSCBS.valores.fed.pCBS)),
-    Linha(tcDe2, "ValorBaseIBSeCBS", 1, 15, 1, QV(c.n.infNFSe.IBSCBS.valores.vBC)),
+    Linha(tcDe2, "ValorIBS", 1, 15, 1, QA(c.n.infNFSe.IBSCBS.totCIBS.gIBS.gIBSMunTot.vIBSMun)),
+    Linha(tcDe2, "AliquotaIBS", 1, 15, 1, QA(c.n.infNFSe.IBSCBS.valores.mun.pIBSMun)),
+    Linha(tcDe2, "ValorCBS", 1, 15, 1, QA(c.n.infNFSe.IBSCBS.totCIBS.gCBS.vCBS)),
+    Linha(tcDe2, "AliquotaCBS", 1, 15, 1, QA(c.n.infNFSe.IBSCBS.valores.fed.pCBS)),
+    Linha(tcDe2, "ValorBaseIBSeCBS", 1, 15, 1, QA(c.n.infNFSe.IBSCBS.valores.vBC)),
     Linha(tcDe2, "ValorBaseCalculoISSQN", 1, 15, 0, VAL(BaseCalculo)),
     Linha(tcDe2, "AliquotaISSQN", 1, 5, 0, VAL(Aliquota)),
     Linha(tcDe2, "ValorISSQNCalculado", 1, 15, 0, VAL(ValorIss)),
 };
 const TCampo kIssRecolher[] = {Linha(tcDe2, "ValorISSQNRecolher", 1, 15, 0, VAL(ValorIss))};
-// The deductions of a construction go out as they are (never a fixed zero).
-const TCampo kFim[] = {
-    Linha(tcDe2, "ValorDeducaoConstCivil", 1, 15, 1, VAL(ValorDeducoes)),
-    Linha(tcDe2, "ValorLiquido", 1, 15, 1, VAL(ValorLiquidoNfse)),
-    Linha(tcStr, "Observacao", 1, 4000, 0, QV(c.n.OutrasInformacoes)),
-};
-const TCampo kVersao[] = {Linha(tcStr, "Versao", 4, 4, 1, QV(std::string("1.00")))};
 
-const TCampo kEndereco[] = {
-    Linha(tcStr, "TipoLogradouro", 1, 120, 1, TOM(Endereco.TipoLogradouro)),
-    Linha(tcStr, "Logradouro", 1, 120, 1, TOM(Endereco.Endereco)),
-    Linha(tcStr, "Numero", 1, 10, 1, TOM(Endereco.Numero)),
-    Linha(tcStr, "Complemento", 1, 300, 0, TOM(Endereco.Complemento)),
-    Linha(tcStr, "Bairro", 1, 120, 0, TOM(Endereco.Bairro)),
-};
 const TCampo kMunicipioTomador[] = {
-    Linha(tcStr, "CodigoMunicipioIBGE", 7, 7, 0, QV(texto::SomenteNumeros(c.n.Tomador.Endereco.CodigoMunicipio))),
+    Linha(tcStr, "CodigoMunicipioIBGE", 7, 7, 0, QA(texto::SomenteNumeros(c.n.Tomador.Endereco.CodigoMunicipio))),
     Linha(tcStr, "Descricao", 1, 300, 0, TOM(Endereco.xMunicipio)),
     Linha(tcStr, "Uf", 2, 2, 0, TOM(Endereco.UF)),
 };
@@ -91,28 +106,141 @@ const TCampo kPais[] = {
     Linha(tcInt, "CodigoPaisBacen", 4, 4, 1, TOM(Endereco.CodigoPais)),
     Linha(tcStr, "Descricao", 1, 300, 0, TOM(Endereco.xPais)),
 };
-const TCampo kCep[] = {Linha(tcStr, "Cep", 8, 8, 0, QV(texto::SomenteNumeros(c.n.Tomador.Endereco.CEP)))};
-const TCampo kExterior[] = {Linha(tcStr, "Descricao", 1, 125, 0, TOM(Endereco.Endereco))};
+const TCampo kEndereco[] = {
+    Linha(tcStr, "TipoLogradouro", 1, 120, 1, TOM(Endereco.TipoLogradouro)),
+    Linha(tcStr, "Logradouro", 1, 120, 1, TOM(Endereco.Endereco)),
+    Linha(tcStr, "Numero", 1, 10, 1, TOM(Endereco.Numero)),
+    Linha(tcStr, "Complemento", 1, 300, 0, TOM(Endereco.Complemento)),
+    Linha(tcStr, "Bairro", 1, 120, 0, TOM(Endereco.Bairro)),
+    GrupoLinhas<kMunicipioTomador>("Municipio"),
+    GrupoLinhas<kPais>("Pais"),
+    Linha(tcStr, "Cep", 8, 8, 0, QA(texto::SomenteNumeros(c.n.Tomador.Endereco.CEP))),
+};
+const TCampo kExterior[] = {Linha(tcStr, "Descricao", 1, 125, 0, TOM(Endereco.Endereco)), GrupoLinhas<kPais>("Pais")};
 const TCampo kContato[] = {
-    Linha(tcStr, "Telefone", 1, 14, 0, QV(texto::SomenteNumeros(c.n.Tomador.Contato.Telefone))),
+    Linha(tcStr, "Telefone", 1, 14, 0, QA(texto::SomenteNumeros(c.n.Tomador.Contato.Telefone))),
     Linha(tcStr, "Email", 1, 300, 0, TOM(Contato.Email)),
 };
-const TCampo kTomadorIM[] = {
-    Linha(tcStr, "InscricaoMunicipal", 1, 15, 0, TOM(IdentificacaoTomador.InscricaoMunicipal))};
-const TCampo kRazaoTomador[] = {Linha(tcStr, "RazaoSocial", 1, 115, 0, TOM(RazaoSocial))};
-const TCampo kIETomador[] = {
-    Linha(tcStr, "InscricaoEstadual", 1, 20, 0, TOM(IdentificacaoTomador.InscricaoEstadual))};
-const TCampo kIntermediarioIM[] = {
-    Linha(tcStr, "InscricaoMunicipal", 1, 15, 0, QV(c.n.Intermediario.Identificacao.InscricaoMunicipal))};
-const TCampo kIntermediarioRazao[] = {Linha(tcStr, "RazaoSocial", 1, 115, 0, QV(c.n.Intermediario.RazaoSocial))};
-const TCampo kObra[] = {
-    Linha(tcStr, "CodigoObra", 1, 15, 1, QV(c.n.ConstrucaoCivil.CodigoObra)),
-    Linha(tcStr, "Art", 1, 15, 1, QV(c.n.ConstrucaoCivil.Art)),
+const TCampo kIdentificacaoTomador[] = {
+    GrupoLinhas<kCpfCnpj, DOC(n.Tomador.IdentificacaoTomador.CpfCnpj)>("CpfCnpj"),
+    Linha(tcStr, "InscricaoMunicipal", 1, 15, 0, TOM(IdentificacaoTomador.InscricaoMunicipal)),
 };
-const TCampo kSubstituida[] = {
-    Linha(tcStr, "NfseSubstituida", 1, 15, 0, QV(texto::SomenteNumeros(c.n.NfseSubstituida)))};
+// A taker abroad (UF "EX") has no identification and an address abroad.
+const TCampo kTomador[] = {
+    GrupoLinhas<kIdentificacaoTomador>("IdentificacaoTomador", QA(c.n.Tomador.Endereco.UF != "EX")),
+    Linha(tcStr, "RazaoSocial", 1, 115, 0, TOM(RazaoSocial)),
+    Linha(tcStr, "LocalEndereco", 1, 1, 1, QA(std::string(c.n.Tomador.Endereco.UF == "EX" ? "2" : "1"))),
+    GrupoLinhas<kEndereco>("Endereco", QA(c.n.Tomador.Endereco.UF != "EX")),
+    GrupoLinhas<kExterior>("EnderecoExterior", QA(c.n.Tomador.Endereco.UF == "EX")),
+    GrupoLinhas<kContato>("Contato", QA(!c.n.Tomador.Contato.Telefone.empty() || !c.n.Tomador.Contato.Email.empty())),
+    Linha(tcStr, "InscricaoEstadual", 1, 20, 0, TOM(IdentificacaoTomador.InscricaoEstadual)),
+};
+// Always there, empty without any of the taker's data.
+const TCampo kDadosTomador[] = {GrupoLinhas<kTomador>("", QA(TemTomador(c.n.Tomador)))};
+const TCampo kIdentificacaoIntermediario[] = {
+    GrupoLinhas<kCpfCnpj, DOC(n.Intermediario.Identificacao.CpfCnpj)>("CpfCnpj"),
+    Linha(tcStr, "InscricaoMunicipal", 1, 15, 0, QA(c.n.Intermediario.Identificacao.InscricaoMunicipal)),
+};
+const TCampo kIntermediario[] = {
+    GrupoLinhas<kIdentificacaoIntermediario>("IdentificacaoIntermediario"),
+    Linha(tcStr, "RazaoSocial", 1, 115, 0, QA(c.n.Intermediario.RazaoSocial)),
+};
+const TCampo kObra[] = {
+    Linha(tcStr, "CodigoObra", 1, 15, 1, QA(c.n.ConstrucaoCivil.CodigoObra)),
+    Linha(tcStr, "Art", 1, 15, 1, QA(c.n.ConstrucaoCivil.Art)),
+};
+#define CODIGO(expr) Linha(tcStr, "Codigo", 1, 1, 1, QA(expr)), Linha(tcStr, "Descricao", 1, 30, 0, QA(std::string()))
+const TCampo kRegime[] = {CODIGO(c.p.RegimeEspecialTributacaoToStr(c.n.RegimeEspecialTributacao))};
+const TCampo kResponsavel[] = {CODIGO(c.p.ResponsavelRetencaoToStr(c.n.Servico.ResponsavelRetencao))};
+const TCampo kExigibilidade[] = {CODIGO(c.p.ExigibilidadeISSToStr(c.n.Servico.ExigibilidadeISS))};
+#undef CODIGO
+const TCampo kAtividade1[] = {
+    Linha(tcStr, "CodigoAtividadeEconomica", 1, 140, 0, QA(c.n.Servico.CodigoTributacaoMunicipio))};
+const TCampo kAtividade2[] = {
+    Linha(tcStr, "CodigoCnaeAtividadeEconomica", 1, 140, 0, QA(TNFSeW_Agili::FormatarCnae(c.n.Servico.CodigoCnae)))};
+const TCampo kAtividade3[] = {Linha(tcStr, "ItemLei116AtividadeEconomica", 1, 140, 0,
+                                    QA(TNFSeW_ABRASFv1::FormatarItemServico(c.n.Servico.ItemListaServico,
+                                                                            filsComFormatacao)))};
+const TCampo kAtividade4[] = {
+    Linha(tcStr, "CodigoAtividadeEconomica", 1, 140, 1, QA(c.n.Servico.CodigoTributacaoMunicipio)),
+    Linha(tcStr, "CodigoCnae", 7, 15, 0, QA(TNFSeW_Agili::FormatarCnae(c.n.Servico.CodigoCnae))),
+};
+#define MUNICIPIOS QA(c.n.OptanteMEISimei == snNao && c.n.Servico.ExigibilidadeISS != exiIsencao)
+// Everything before ListaServico. The deductions of a construction go out
+// as they are (never a fixed zero).
+const TCampo kDeclaracao[] = {
+    GrupoLinhas<kIdentificacaoPrestador>("IdentificacaoPrestador"),
+    Linha(tcStr, "NfseSubstituida", 1, 15, 0, QA(texto::SomenteNumeros(c.n.NfseSubstituida))),
+    GrupoLinhas<kRps>("Rps"),
+    GrupoLinhas<kDadosTomador>("DadosTomador"),
+    GrupoLinhas<kIntermediario>("Intermediario", QA(!c.n.Intermediario.RazaoSocial.empty() ||
+                                                    !c.n.Intermediario.Identificacao.CpfCnpj.empty())),
+    GrupoLinhas<kObra>("ConstrucaoCivil", QA(!c.n.ConstrucaoCivil.CodigoObra.empty())),
+    GrupoLinhas<kRegime>("RegimeEspecialTributacao",
+                         QA(!c.p.RegimeEspecialTributacaoToStr(c.n.RegimeEspecialTributacao).empty())),
+    Linha(tcStr, "OptanteSimplesNacional", 1, 1, 1, QA(c.p.SimNaoToStr(c.n.OptanteSimplesNacional))),
+    Linha(tcStr, "OptanteMEISimei", 1, 1, 1, QA(c.p.SimNaoToStr(c.n.OptanteMEISimei))),
+    Linha(tcStr, "ISSQNRetido", 1, 1, 1,
+          QA(c.p.SimNaoToStr(c.n.Servico.Valores.IssRetido == stRetencao ? snSim : snNao))),
+    GrupoLinhas<kResponsavel>("ResponsavelISSQN", QA(c.n.Servico.Valores.IssRetido != stNormal)),
+    GrupoLinhas<kAtividade1>("", QA(Atividade(c.w) == 1)),
+    GrupoLinhas<kAtividade2>("", QA(Atividade(c.w) == 2)),
+    GrupoLinhas<kAtividade3>("", QA(Atividade(c.w) == 3)),
+    GrupoLinhas<kAtividade4>("", QA(Atividade(c.w) == 4)),
+    Linha(tcStr, "CodigoNBS", 4, 12, 0, QA(c.n.Servico.CodigoNBS)),
+    GrupoLinhas<kExigibilidade>("ExigibilidadeISSQN"),
+    Linha(tcStr, "BeneficioProcesso", 1, 30, 0, QA(c.n.Servico.NumeroProcesso)),
+    GrupoLinhas<kMunicipio>("MunicipioPrestacaoServico", MUNICIPIOS),
+    GrupoLinhas<kMunicipio>("MunicipioIncidencia", MUNICIPIOS),
+    GrupoLinhas<kValores>(""),
+    GrupoLinhas<kIssRecolher>("", QA(c.n.OptanteSimplesNacional == snNao && c.n.OptanteMEISimei == snNao)),
+    Linha(tcDe2, "ValorDeducaoConstCivil", 1, 15, 1, VAL(ValorDeducoes)),
+    Linha(tcDe2, "ValorLiquido", 1, 15, 1, VAL(ValorLiquidoNfse)),
+    Linha(tcStr, "Observacao", 1, 4000, 0, QA(c.n.OutrasInformacoes)),
+};
+#undef MUNICIPIOS
+
+#define PAR(campo) QA(c.item->DadosProfissionalParceiro.campo)
+const TCampo kIdentificacaoParceiro[] = {
+    GrupoLinhas<kCpfCnpj, DOC(item->DadosProfissionalParceiro.IdentificacaoParceiro.CpfCnpj)>("CpfCnpj"),
+    Linha(tcStr, "InscricaoMunicipal", 1, 100, 1, PAR(IdentificacaoParceiro.InscricaoMunicipal)),
+};
+const TCampo kParceiro[] = {
+    GrupoLinhas<kIdentificacaoParceiro>("IdentificacaoProfissionalParceiro"),
+    Linha(tcStr, "RazaoSocial", 1, 120, 1, PAR(RazaoSocial)),
+    Linha(tcDe2, "PercentualProfissionalParceiro", 1, 5, 1, PAR(PercentualProfissionalParceiro)),
+};
+const TCampo kCnaeItem[] = {Linha(tcStr, "CodigoCnae", 1, 7, 1, QA(TNFSeW_Agili::FormatarCnae(c.item->CodigoCnae)))};
+const TCampo kItemLei116[] = {
+    Linha(tcStr, "ItemLei116", 1, 140, 1, QA(TNFSeW_Agili::FormatarItemLei116(c.item->CodServ)))};
+// One service item (ctx.item); its CNAE and list item unless the
+// parameter "NaoGerarTag" names them.
+const TCampo kDadosServico[] = {
+    Linha(tcStr, "Discriminacao", 1, 2000, 1, QA(c.Livre(c.item->Descricao))),
+    GrupoLinhas<kCnaeItem>("", QA(c.w.FpNrOcorrCodigoCnae > 0)),
+    GrupoLinhas<kItemLei116>("", QA(c.w.FpNrOcorrItemLei116 > 0)),
+    Linha(tcDe4, "Quantidade", 1, 17, 1, QA(c.item->Quantidade)),
+    Linha(tcDe2, "ValorServico", 1, 15, 1, QA(c.item->ValorUnitario)),
+    Linha(tcDe2, "ValorDesconto", 1, 15, 1, QA(c.item->DescontoIncondicionado)),
+    GrupoLinhas<kParceiro>("DadosProfissionalParceiro",
+        QA(!texto::TrimFisc(c.item->DadosProfissionalParceiro.IdentificacaoParceiro.CpfCnpj).empty())),
+};
+// The service item k (null past the last) for the rows of its DadosServico.
+const void* ItemEscrito(const void* g, int k) {
+  const auto& itens = Ctx(g).n.Servico.ItemServico;
+  return k < itens.Count() ? (Ctx(g).item = &itens[k], g) : nullptr;
+}
+const TCampo kInfDeclaracao[] = {
+    GrupoLinhas<kDeclaracao>(""),
+    ListaLinhas<kDadosServico, &ItemEscrito>("ListaServico", "DadosServico", 10),
+    Linha(tcStr, "Versao", 4, 4, 1, QA(std::string("1.00"))),
+};
+#undef PAR
 #undef TOM
 #undef VAL
+#undef DOC
+#undef QD
+#undef QA
 
 }  // namespace
 
@@ -143,17 +271,14 @@ void TNFSeW_Agili::Configuracao() {
   FpNrOcorrItemLei116 = p.ParamTemValor("NaoGerarTag", "ItemLei116") ? -1 : 1;
 }
 
-const TLinhaCtx TNFSeW_Agili::Ctx() const {
-  return TLinhaCtx{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha};
-}
-
 bool TNFSeW_Agili::GerarXml() {
   Configuracao();
   ListaDeAlertas().Clear();
   Document().Clear();
   auto raiz = CreateElement("Rps", FpAOwner.ConfigMsgDados().XmlRps.xmlns);
   NFSe.InfID.ID = texto::SomenteNumeros(NFSe.IdentificacaoRps.Numero) + NFSe.IdentificacaoRps.Serie;
-  raiz->AppendChild(GerarInfDeclaracaoPrestacaoServico());
+  const TCtxAgili c{{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha}, *this};
+  EscreverGrupos(*this, raiz->AppendChild(CreateElement("InfDeclaracaoPrestacaoServico")), kInfDeclaracao, &c);
   Document().SetRoot(std::move(raiz));
   // The issuer's key is no text for the alert list (it is shown and kept).
   if (!ChaveAcesso.empty())
@@ -163,186 +288,269 @@ bool TNFSeW_Agili::GerarXml() {
   return true;
 }
 
-TFiscXmlNodePtr TNFSeW_Agili::GerarCpfCnpj(const std::string& doc) {
-  const std::string d = texto::SomenteNumeros(doc);
-  auto e = CreateElement("CpfCnpj");
-  if (d.size() > 11) Campo(e.get(), tcStr, "Cnpj", 14, 14, 1, d);
-  else Campo(e.get(), tcStr, "Cpf", 11, 11, 1, d);
-  return e;
-}
-
-TFiscXmlNodePtr TNFSeW_Agili::GerarCodigo(const char* grupo, const std::string& codigo) {
-  auto e = CreateElement(grupo);
-  Campo(e.get(), tcStr, "Codigo", 1, 1, 1, codigo);
-  Campo(e.get(), tcStr, "Descricao", 1, 30, 0, std::string());
-  return e;
-}
-
-TFiscXmlNodePtr TNFSeW_Agili::GerarIdentificacaoPrestador() {
-  auto e = CreateElement("IdentificacaoPrestador");
-  Campo(e.get(), tcStr, "ChaveDigital", 32, 32, 1, ChaveAcesso);
-  e->AppendChild(GerarCpfCnpj(NFSe.Prestador.IdentificacaoPrestador.CpfCnpj));
-  Campo(e.get(), tcStr, "InscricaoMunicipal", 1, 15, 0, NFSe.Prestador.IdentificacaoPrestador.InscricaoMunicipal);
-  return e;
-}
-
-TFiscXmlNodePtr TNFSeW_Agili::GerarRps() {
-  const TLinhaCtx c = Ctx();
-  auto e = CreateElement("Rps");
-  auto id = CreateElement("IdentificacaoRps");
-  EscreverLinhas(*this, id.get(), kIdentificacaoRps, c);
-  e->AppendChild(std::move(id));
-  EscreverLinhas(*this, e.get(), kDataEmissao, c);
-  return e;
-}
-
-TFiscXmlNodePtr TNFSeW_Agili::GerarDadosTomador() {
-  const TLinhaCtx c = Ctx();
-  const TDadosTomador& t = NFSe.Tomador;
-  auto e = CreateElement("DadosTomador");
-  if (t.IdentificacaoTomador.CpfCnpj.empty() && t.RazaoSocial.empty() && t.Endereco.Endereco.empty() &&
-      t.Contato.Telefone.empty() && t.Contato.Email.empty())
-    return e;
-  const bool exterior = t.Endereco.UF == "EX";
-  if (!exterior) {
-    auto id = CreateElement("IdentificacaoTomador");
-    id->AppendChild(GerarCpfCnpj(t.IdentificacaoTomador.CpfCnpj));
-    EscreverLinhas(*this, id.get(), kTomadorIM, c);
-    e->AppendChild(std::move(id));
-  }
-  EscreverLinhas(*this, e.get(), kRazaoTomador, c);
-  Campo(e.get(), tcStr, "LocalEndereco", 1, 1, 1, std::string(exterior ? "2" : "1"));
-  auto pais = CreateElement("Pais");
-  EscreverLinhas(*this, pais.get(), kPais, c);
-  if (!exterior) {
-    auto end = CreateElement("Endereco");
-    EscreverLinhas(*this, end.get(), kEndereco, c);
-    auto mun = CreateElement("Municipio");
-    EscreverLinhas(*this, mun.get(), kMunicipioTomador, c);
-    end->AppendChild(std::move(mun));
-    end->AppendChild(std::move(pais));
-    EscreverLinhas(*this, end.get(), kCep, c);
-    e->AppendChild(std::move(end));
-  } else {
-    auto end = CreateElement("EnderecoExterior");
-    EscreverLinhas(*this, end.get(), kExterior, c);
-    end->AppendChild(std::move(pais));
-    e->AppendChild(std::move(end));
-  }
-  if (!t.Contato.Telefone.empty() || !t.Contato.Email.empty()) {
-    auto ct = CreateElement("Contato");
-    EscreverLinhas(*this, ct.get(), kContato, c);
-    e->AppendChild(std::move(ct));
-  }
-  EscreverLinhas(*this, e.get(), kIETomador, c);
-  return e;
-}
-
-TFiscXmlNodePtr TNFSeW_Agili::GerarIntermediario() {
-  const TLinhaCtx c = Ctx();
-  auto e = CreateElement("Intermediario");
-  auto id = CreateElement("IdentificacaoIntermediario");
-  id->AppendChild(GerarCpfCnpj(NFSe.Intermediario.Identificacao.CpfCnpj));
-  EscreverLinhas(*this, id.get(), kIntermediarioIM, c);
-  e->AppendChild(std::move(id));
-  EscreverLinhas(*this, e.get(), kIntermediarioRazao, c);
-  return e;
-}
-
-void TNFSeW_Agili::GerarAtividade(TFiscXmlNode* pai) {
-  const TDadosServico& s = NFSe.Servico;
-  if (VersaoNFSe == ve100) {
-    if (FpAtividadeEconomica == "CodigoAtividadeEconomica")
-      Campo(pai, tcStr, "CodigoAtividadeEconomica", 1, 140, 0, s.CodigoTributacaoMunicipio);
-    else if (FpAtividadeEconomica == "CodigoCnaeAtividadeEconomica")
-      Campo(pai, tcStr, "CodigoCnaeAtividadeEconomica", 1, 140, 0, FormatarCnae(s.CodigoCnae));
-    else
-      Campo(pai, tcStr, "ItemLei116AtividadeEconomica", 1, 140, 0,
-            TNFSeW_ABRASFv1::FormatarItemServico(s.ItemListaServico, filsComFormatacao));
-  } else if (VersaoNFSe == ve101) {
-    Campo(pai, tcStr, "CodigoAtividadeEconomica", 1, 140, 1, s.CodigoTributacaoMunicipio);
-    Campo(pai, tcStr, "CodigoCnae", 7, 15, 0, FormatarCnae(s.CodigoCnae));
-  }
-}
-
-TFiscXmlNodePtr TNFSeW_Agili::GerarListaServico() {
-  const TLinhaCtx c = Ctx();
-  auto lista = CreateElement("ListaServico");
-  const auto& itens = NFSe.Servico.ItemServico;
-  for (int k = 0; k < itens.Count(); ++k) {
-    const TItemServicoCollectionItem& i = itens[k];
-    auto d = CreateElement("DadosServico");
-    Campo(d.get(), tcStr, "Discriminacao", 1, 2000, 1, c.Livre(i.Descricao));
-    Campo(d.get(), tcStr, "CodigoCnae", 1, 7, FpNrOcorrCodigoCnae, FormatarCnae(i.CodigoCnae));
-    Campo(d.get(), tcStr, "ItemLei116", 1, 140, FpNrOcorrItemLei116, FormatarItemLei116(i.CodServ));
-    Campo(d.get(), tcDe4, "Quantidade", 1, 17, 1, i.Quantidade);
-    Campo(d.get(), tcDe2, "ValorServico", 1, 15, 1, i.ValorUnitario);
-    Campo(d.get(), tcDe2, "ValorDesconto", 1, 15, 1, i.DescontoIncondicionado);
-    const TDadosProfissionalParceiro& pp = i.DadosProfissionalParceiro;
-    if (!texto::TrimFisc(pp.IdentificacaoParceiro.CpfCnpj).empty()) {
-      auto g = CreateElement("DadosProfissionalParceiro");
-      auto id = CreateElement("IdentificacaoProfissionalParceiro");
-      id->AppendChild(GerarCpfCnpj(pp.IdentificacaoParceiro.CpfCnpj));
-      Campo(id.get(), tcStr, "InscricaoMunicipal", 1, 100, 1, pp.IdentificacaoParceiro.InscricaoMunicipal);
-      g->AppendChild(std::move(id));
-      Campo(g.get(), tcStr, "RazaoSocial", 1, 120, 1, pp.RazaoSocial);
-      Campo(g.get(), tcDe2, "PercentualProfissionalParceiro", 1, 5, 1, pp.PercentualProfissionalParceiro);
-      d->AppendChild(std::move(g));
-    }
-    lista->AppendChild(std::move(d));
-  }
-  if (itens.Count() > 10) AlertarOcorrencias(itens.Count(), 10, "#1", "DadosServico");
-  return lista;
-}
-
-TFiscXmlNodePtr TNFSeW_Agili::GerarInfDeclaracaoPrestacaoServico() {
-  const TLinhaCtx c = Ctx();
-  const TNFSe& n = NFSe;
-  auto e = CreateElement("InfDeclaracaoPrestacaoServico");
-  e->AppendChild(GerarIdentificacaoPrestador());
-  EscreverLinhas(*this, e.get(), kSubstituida, c);
-  e->AppendChild(GerarRps());
-  e->AppendChild(GerarDadosTomador());
-  if (!n.Intermediario.RazaoSocial.empty() || !n.Intermediario.Identificacao.CpfCnpj.empty())
-    e->AppendChild(GerarIntermediario());
-  if (!n.ConstrucaoCivil.CodigoObra.empty()) {
-    auto obra = CreateElement("ConstrucaoCivil");
-    EscreverLinhas(*this, obra.get(), kObra, c);
-    e->AppendChild(std::move(obra));
-  }
-  const std::string regime = FpAOwner.RegimeEspecialTributacaoToStr(n.RegimeEspecialTributacao);
-  if (!regime.empty()) e->AppendChild(GerarCodigo("RegimeEspecialTributacao", regime));
-  EscreverLinhas(*this, e.get(), kOptantes, c);
-  if (n.Servico.Valores.IssRetido != stNormal)
-    e->AppendChild(GerarCodigo("ResponsavelISSQN", FpAOwner.ResponsavelRetencaoToStr(n.Servico.ResponsavelRetencao)));
-  GerarAtividade(e.get());
-  EscreverLinhas(*this, e.get(), kNbs, c);
-  e->AppendChild(GerarCodigo("ExigibilidadeISSQN", FpAOwner.ExigibilidadeISSToStr(n.Servico.ExigibilidadeISS)));
-  EscreverLinhas(*this, e.get(), kProcesso, c);
-  if (n.OptanteMEISimei == snNao && n.Servico.ExigibilidadeISS != exiIsencao)
-    for (const char* grupo : {"MunicipioPrestacaoServico", "MunicipioIncidencia"}) {
-      auto m = CreateElement(grupo);
-      EscreverLinhas(*this, m.get(), kMunicipio, c);
-      e->AppendChild(std::move(m));
-    }
-  EscreverLinhas(*this, e.get(), kValores, c);
-  if (n.OptanteSimplesNacional == snNao && n.OptanteMEISimei == snNao) EscreverLinhas(*this, e.get(), kIssRecolher, c);
-  EscreverLinhas(*this, e.get(), kFim, c);
-  e->AppendChild(GerarListaServico());
-  EscreverLinhas(*this, e.get(), kVersao, c);
-  return e;
-}
-
 // ---- reader ---------------------------------------------------------------------
+
+namespace {
+
+// An address of the note and whether it is the provider's (which keeps its
+// country's name).
+struct TEnderecoLido {
+  TEndereco& e;
+  const TNFSeR_Agili& r;
+  bool prestador;
+};
+// What the reader's rows fill: the note, through the provider's codes, the
+// reader's last CNAE and list item, and the service item being read.
+struct TLeituraAgili {
+  TNFSe& n;
+  IFiscNFSeXProvider& p;
+  TNFSeR_Agili& r;
+  std::string quebra, &cnae, &lcserv;
+  TEnderecoLido prestador{n.Prestador.Endereco, r, true}, tomador{n.Tomador.Endereco, r, false};
+  TItemServicoCollectionItem* item = nullptr;
+  bool ok = false;
+};
+TLeituraAgili& Lei(void* g) { return *static_cast<TLeituraAgili*>(g); }
+#define LE(x) [](void* g, std::string_view t, TFiscTipoCampo) { auto& c = Lei(g); auto& n = c.n; (void)t, (void)n; x; }
+#define LEN(x) [](void* g, std::string_view t, TFiscTipoCampo) { auto& c = *static_cast<TEnderecoLido*>(g); x; }
+#define LCT(expr) [](void* g, std::string_view t, TFiscTipoCampo) { static_cast<TContato*>(g)->expr = t; }
+#define MAPA(expr) [](const void* g) -> const void* { return &static_cast<const TLeituraAgili*>(g)->expr; }
+
+void SeVazio(std::string& d, std::string_view t) {
+  if (d.empty()) d = t;
+}
+// A short code: the state's two digits, then the rest as five.
+std::string CodigoMunicipio(std::string cod) {
+  if (cod.size() >= 7 || cod.size() <= 2) return cod;
+  const int resto = InteiroDeTexto(texto::SomenteNumeros(cod.substr(2)));
+  return cod.substr(0, 2) + texto::PreencherEsquerda(std::to_string(resto), 5);
+}
+// The municipality's name (and its state, when none was read) by its code.
+void NomeMunicipio(TEnderecoLido& c) {
+  const std::string& cod = c.e.CodigoMunicipio;
+  if (!texto::SomenteDigitos(cod) || cod.empty() || cod.size() >= 10) return;
+  std::string uf;
+  c.e.xMunicipio = c.r.ObterNomeMunicipio(std::stoll(cod), uf);
+  if (c.e.UF.empty()) c.e.UF = uf;
+}
+// The values the layout leaves out: the federal retentions, the retained
+// ISS and the note's total.
+void Derivar(TValores& v) {
+  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
+  if (v.IssRetido == stRetencao) v.ValorIssRetido = v.ValorIss;
+  else if (v.IssRetido == stNormal) v.ValorIssRetido = 0;
+  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+}
+// Cancelled and normal notes by their situation code.
+void Situacao(TNFSe& n, std::string_view t) {
+  n.Situacao = t == "-8" ? -8 : t == "-2" ? -2 : InteiroDeTexto(t);
+  if (n.Situacao == -8) n.SituacaoNfse = snNormal;
+  if (n.Situacao == -2) n.SituacaoNfse = snCancelado;
+}
+
+const TCampo kMunicipioLido[] = {
+    Lida("CodigoMunicipioIBGE", LEN(c.e.CodigoMunicipio = CodigoMunicipio(std::string(t)))),
+    Lida("Uf", LEN(c.e.UF = t)),
+    Lida("", LEN(NomeMunicipio(c))),
+};
+const TCampo kPaisLido[] = {
+    Lida("CodigoPaisBacen", LEN(c.e.CodigoPais = InteiroDeTexto(t))),
+    Lida("Descricao", LEN(if (c.prestador) c.e.xPais = t)),
+};
+const TCampo kEnderecoLido[] = {
+    Lida("TipoLogradouro", LEN(c.e.TipoLogradouro = t)),
+    Lida("Logradouro", LEN(c.e.Endereco = t)),
+    Lida("Numero", LEN(c.e.Numero = t)),
+    Lida("Complemento", LEN(c.e.Complemento = t)),
+    Lida("Bairro", LEN(c.e.Bairro = t)),
+    GrupoLinhas<kMunicipioLido>("Municipio"),
+    GrupoLinhas<kPaisLido>("Pais"),
+    Lida("Cep", LEN(c.e.CEP = t)),
+};
+const TCampo kContatoLido[] = {Lida("Telefone", LCT(Telefone)), Lida("Email", LCT(Email))};
+const TCampo kSituacaoLida[] = {
+    Lida("Codigo", LE(Situacao(n, t))),
+    Lida("MotivoCancelamento", LE(if (n.Situacao == -2) n.MotivoCancelamento = t)),
+};
+const TCampo kMunicipioOrgao[] = {
+    Lida("CodigoMunicipioIBGE", LE(n.OrgaoGerador.CodigoMunicipio = t)),
+    Lida("Uf", LE(n.OrgaoGerador.Uf = t)),
+};
+const TCampo kOrgaoGerador[] = {GrupoLinhas<kMunicipioOrgao>("Municipio")};
+const TCampo kDadosPrestador[] = {
+    Lida("RazaoSocial", LE(n.Prestador.RazaoSocial = t)),
+    Lida("NomeFantasia", LE(n.Prestador.NomeFantasia = t)),
+    GrupoLinhas<kEnderecoLido, MAPA(prestador)>("Endereco"),
+    GrupoLinhas<kContatoLido, MAPA(n.Prestador.Contato)>("Contato"),
+};
+
+// The CpfCnpj group read CNPJ first (the provider's, the intermediary's)
+// or CPF first (the taker's).
+#define CNPJ_CPF(doc) Lida("CpfCnpj/Cnpj", LE(doc = t)), Lida("CpfCnpj/Cpf", LE(SeVazio(doc, t)))
+#define CPF_CNPJ(doc) Lida("CpfCnpj/Cpf", LE(doc = t)), Lida("CpfCnpj/Cnpj", LE(SeVazio(doc, t)))
+const TCampo kIdentificacaoPrestadorLida[] = {
+    CNPJ_CPF(n.Prestador.IdentificacaoPrestador.CpfCnpj),
+    Lida("InscricaoMunicipal", LE(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = t)),
+};
+const TCampo kIdentificacaoRpsLida[] = {
+    Lida("Numero", LE(n.IdentificacaoRps.Numero = t)),
+    Lida("Serie", LE(n.IdentificacaoRps.Serie = t)),
+    Lida("Tipo", LE(n.IdentificacaoRps.Tipo = c.p.StrToTipoRPS(c.ok, t))),
+    Lida("", LE(n.InfID.ID = texto::SomenteNumeros(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie)),
+};
+const TCampo kRpsLido[] = {
+    Lida("DataEmissao", LE(n.DataEmissaoRps = DataHoraDeTexto(t))),
+    GrupoLinhas<kIdentificacaoRpsLida>("IdentificacaoRps"),
+};
+const TCampo kIdentificacaoTomadorLida[] = {
+    Lida("InscricaoMunicipal", LE(n.Tomador.IdentificacaoTomador.InscricaoMunicipal = t)),
+    CPF_CNPJ(n.Tomador.IdentificacaoTomador.CpfCnpj),
+};
+const TCampo kPaisExteriorLido[] = {Lida("CodigoPaisBacen", LE(n.Tomador.Endereco.CodigoPais = InteiroDeTexto(t)))};
+const TCampo kExteriorLido[] = {
+    Lida("", LE(n.Tomador.Endereco.UF = "EX")),
+    Lida("Descricao", LE(n.Tomador.Endereco.Endereco = t)),
+    GrupoLinhas<kPaisExteriorLido>("Pais"),
+};
+const TCampo kTomadorLido[] = {
+    Lida("RazaoSocial", LE(n.Tomador.RazaoSocial = t)),
+    Lida("InscricaoEstadual", LE(n.Tomador.IdentificacaoTomador.InscricaoEstadual = t)),
+    GrupoLinhas<kIdentificacaoTomadorLida>("IdentificacaoTomador"),
+    GrupoLinhas<kEnderecoLido, MAPA(tomador)>("Endereco"),
+    GrupoLinhas<kExteriorLido>("EnderecoExterior"),
+    GrupoLinhas<kContatoLido, MAPA(n.Tomador.Contato)>("Contato"),
+};
+const TCampo kIdentificacaoIntermediarioLida[] = {
+    CNPJ_CPF(n.Intermediario.Identificacao.CpfCnpj),
+    Lida("InscricaoMunicipal", LE(n.Intermediario.Identificacao.InscricaoMunicipal = t)),
+};
+const TCampo kIntermediarioLido[] = {
+    GrupoLinhas<kIdentificacaoIntermediarioLida>("IdentificacaoIntermediario"),
+    Lida("RazaoSocial", LE(n.Intermediario.RazaoSocial = t)),
+};
+const TCampo kObraLida[] = {
+    Lida("CodigoObra", LE(n.ConstrucaoCivil.CodigoObra = t)),
+    Lida("Art", LE(n.ConstrucaoCivil.Art = t)),
+};
+const TCampo kRegimeLido[] = {
+    Lida("Codigo", LE(n.RegimeEspecialTributacao = c.p.StrToRegimeEspecialTributacao(c.ok, t)))};
+const TCampo kResponsavelLido[] = {
+    Lida("Codigo", LE(n.Servico.ResponsavelRetencao = c.p.StrToResponsavelRetencao(c.ok, t)))};
+const TCampo kExigibilidadeLida[] = {
+    Lida("Codigo", LE(n.Servico.ExigibilidadeISS = c.p.StrToExigibilidadeISS(c.ok, t)))};
+const TCampo kMunicipioIncidenciaLido[] = {
+    Lida("CodigoMunicipioIBGE", LE(n.Servico.CodigoMunicipio = t)),
+    Lida("CodigoMunicipioIBGE", LE(n.Servico.MunicipioIncidencia = InteiroDeTexto(t))),
+    Lida("", LE(n.Servico.CodigoPais = 1058)),
+};
+#define IT(campo) LE(c.item->campo = DecimalDeTexto(t))
+#define PAR(expr) LE(auto& d = c.item->DadosProfissionalParceiro.IdentificacaoParceiro.CpfCnpj; expr)
+// The partner's document: a direct Cnpj, else its CpfCnpj group; a CNPJ
+// short of its leading zeros gets them back.
+const TCampo kIdentificacaoParceiroLida[] = {
+    Lida("Cnpj", PAR(d = t)),
+    Lida("CpfCnpj/Cpf", PAR(SeVazio(d, t))),
+    Lida("CpfCnpj/Cnpj", PAR(SeVazio(d, t))),
+    Lida("", PAR(if (d.size() > 11 && d.size() < 14) d.insert(0, 14 - d.size(), '0'))),
+    Lida("InscricaoMunicipal", LE(c.item->DadosProfissionalParceiro.IdentificacaoParceiro.InscricaoMunicipal = t)),
+};
+const TCampo kParceiroLido[] = {
+    GrupoLinhas<kIdentificacaoParceiroLida>("IdentificacaoProfissionalParceiro"),
+    Lida("RazaoSocial", LE(c.item->DadosProfissionalParceiro.RazaoSocial = t)),
+    Lida("PercentualProfissionalParceiro", IT(DadosProfissionalParceiro.PercentualProfissionalParceiro)),
+};
+// One service item (ctx.item); its CNAE and list item go to the service.
+const TCampo kDadosServicoLido[] = {
+    Lida("Discriminacao", LE(c.item->Descricao = ComCRLF(std::string(t), c.quebra))),
+    Lida("CodigoCnae", LE(c.cnae = t)),
+    Lida("ItemLei116", LE(c.lcserv = t.empty() ? std::string() : TNFSeR_Agili::NormatizarItemLei116(std::string(t)))),
+    Lida("Quantidade", IT(Quantidade)),
+    Lida("ValorServico", IT(ValorUnitario)),
+    Lida("", LE(c.item->ValorTotal = c.item->ValorUnitario * c.item->Quantidade)),
+    Lida("ValorDesconto", IT(DescontoIncondicionado)),
+    GrupoLinhas<kParceiroLido>("DadosProfissionalParceiro"),
+};
+#undef PAR
+#undef IT
+// A new service item for each DadosServico read.
+void* ItemLido(void* g) {
+  Lei(g).item = &Lei(g).n.Servico.ItemServico.New();
+  return g;
+}
+#define V(tag, campo) Lida(tag, LE(n.Servico.Valores.campo = DecimalDeTexto(t)))
+// The declaration, its service items and derived values aside.
+const TCampo kDeclaracaoLida[] = {
+    GrupoLinhas<kIdentificacaoPrestadorLida>("IdentificacaoPrestador"),
+    GrupoLinhas<kRpsLido>("Rps"),
+    GrupoLinhas<kTomadorLido>("DadosTomador"),
+    GrupoLinhas<kIntermediarioLido>("Intermediario"),
+    GrupoLinhas<kObraLida>("ConstrucaoCivil"),
+    GrupoLinhas<kRegimeLido>("RegimeEspecialTributacao"),
+    Lida("OptanteSimplesNacional", LE(n.OptanteSimplesNacional = c.p.StrToSimNao(c.ok, t))),
+    Lida("NfseSubstituida", LE(n.NfseSubstituida = t)),
+    Lida("OptanteMEISimei", LE(n.OptanteMEISimei = c.p.StrToSimNao(c.ok, t))),
+    GrupoLinhas<kResponsavelLido>("ResponsavelISSQN"),
+    GrupoLinhas<kExigibilidadeLida>("ExigibilidadeISSQN"),
+    Lida("CodigoAtividadeEconomica", LE(n.Servico.CodigoTributacaoMunicipio = t)),
+    Lida("CodigoCnaeAtividadeEconomica", LE(SeVazio(n.Servico.CodigoTributacaoMunicipio, t))),
+    Lida("ItemLei116AtividadeEconomica", LE(SeVazio(n.Servico.CodigoTributacaoMunicipio, t))),
+    Lida("CodigoNBS", LE(n.Servico.CodigoNBS = t)),
+    Lida("BeneficioProcesso", LE(n.Servico.NumeroProcesso = t)),
+    V("ValorServicos", ValorServicos),
+    V("ValorDescontos", DescontoIncondicionado),
+    V("ValorPis", ValorPis),
+    V("ValorCofins", ValorCofins),
+    V("ValorInss", ValorInss),
+    V("ValorIrrf", ValorIr),
+    V("ValorCsll", ValorCsll),
+    V("ValorOutrasRetencoes", valorOutrasRetencoes),
+    V("ValorBaseCalculoISSQN", BaseCalculo),
+    V("AliquotaISSQN", Aliquota),
+    V("ValorISSQNCalculado", ValorIss),
+    V("ValorDeducaoConstCivil", ValorDeducoes),
+    Lida("ISSQNRetido",
+         LE(n.Servico.Valores.IssRetido = c.p.StrToSimNao(c.ok, t) == snSim && c.ok ? stRetencao : stNormal)),
+    V("ValorLiquido", ValorLiquidoNfse),
+    Lida("Observacao", LE(n.OutrasInformacoes = ComCRLF(std::string(t), c.quebra))),
+    GrupoLinhas<kMunicipioIncidenciaLido>("MunicipioIncidencia"),
+    ListaLinhas<kDadosServicoLido, &linhas_detalhe::SemEntrada, &ItemLido>("ListaServico", "DadosServico", 0),
+    // The service's codes are the last item's; then the values the layout leaves out.
+    Lida("", LE(n.Servico.CodigoCnae = c.cnae)),
+    Lida("", LE(n.Servico.ItemListaServico = c.lcserv)),
+    Lida("", LE(n.Servico.xItemListaServico = c.r.ObterDescricaoServico(n.Servico.ItemListaServico))),
+    Lida("", LE(Derivar(n.Servico.Valores))),
+};
+#undef V
+// The vendor's note: the elements only it carries, its declaration, its link.
+const TCampo kNfseLida[] = {
+    Lida("", LE(c.cnae.clear())),
+    Lida("", LE(c.lcserv.clear())),
+    Lida("Numero", LE(n.Numero = t)),
+    Lida("CodigoAutenticidade", LE(n.CodigoVerificacao = t)),
+    Lida("DataEmissao", LE(n.DataEmissao = DataHoraDeTexto(t))),
+    GrupoLinhas<kSituacaoLida>("SituacaoNfse"),
+    GrupoLinhas<kOrgaoGerador>("IdentificacaoOrgaoGerador"),
+    GrupoLinhas<kDadosPrestador>("DadosPrestador"),
+    GrupoLinhas<kDeclaracaoLida>("DeclaracaoPrestacaoServico"),
+    Lida("", LE(c.r.LerCampoLink())),
+};
+#undef CPF_CNPJ
+#undef CNPJ_CPF
+#undef MAPA
+#undef LCT
+#undef LEN
+#undef LE
+
+}  // namespace
 
 std::string TNFSeR_Agili::NormatizarItemLei116(const std::string& codigo) {
   const std::string d = texto::SomenteNumeros(codigo);
   long long v = d.empty() || d.size() > 9 ? 0 : std::stoll(d);
   if (v < 100) v = v * 100 + 1;
-  std::string s = std::to_string(v);
-  if (s.size() < 4) s.insert(0, 4 - s.size(), '0');
+  const std::string s = texto::PreencherEsquerda(std::to_string(v), 4);
   return s.substr(0, 2) + "." + s.substr(2, 2);
 }
+
 
 bool TNFSeR_Agili::LerXml() {
   FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
@@ -351,221 +559,13 @@ bool TNFSeR_Agili::LerXml() {
   const TFiscXmlNode* raiz = Carregar();
   if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
   // Told by the root: an RPS may name "Nfse" (NfseSubstituida) and stays an RPS.
-  tpXML = raiz->LocalName() == "Nfse" ? txmlNFSe : txmlRPS;
-  NFSe.tpXML = tpXML;
-  if (tpXML == txmlNFSe) {
-    LerXmlNfse(raiz);
-  } else {
-    const TFiscXmlNode* d = Filho(raiz, "DeclaracaoPrestacaoServico");
-    if (!d) d = Filho(raiz, "InfDeclaracaoPrestacaoServico");
-    if (d) LerInfDeclaracaoPrestacaoServico(d);
-  }
+  NFSe.tpXML = tpXML = raiz->LocalName() == "Nfse" ? txmlNFSe : txmlRPS;
+  TLeituraAgili c{NFSe, FpAOwner, *this, FpQuebradeLinha, FpCodCNAE, FpCodLCServ};
+  const TFiscXmlNode* d = Filho(raiz, "DeclaracaoPrestacaoServico");
+  if (tpXML == txmlNFSe) LerGrupos(raiz, kNfseLida, &c);
+  else if (d || (d = Filho(raiz, "InfDeclaracaoPrestacaoServico"))) LerGrupos(d, kDeclaracaoLida, &c);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   return true;
-}
-
-void TNFSeR_Agili::LerXmlNfse(const TFiscXmlNode* r) {
-  TNFSe& n = NFSe;
-  FpCodCNAE.clear();
-  FpCodLCServ.clear();
-  n.Numero = Texto(r, "Numero");
-  n.CodigoVerificacao = Texto(r, "CodigoAutenticidade");
-  n.DataEmissao = DataHora(r, "DataEmissao");
-  if (const TFiscXmlNode* s = Filho(r, "SituacaoNfse")) {
-    n.Situacao = InteiroLido(s, "Codigo");
-    if (Texto(s, "Codigo") == "-8") {
-      n.Situacao = -8;
-      n.SituacaoNfse = snNormal;
-    } else if (Texto(s, "Codigo") == "-2") {
-      n.Situacao = -2;
-      n.SituacaoNfse = snCancelado;
-      n.MotivoCancelamento = Texto(s, "MotivoCancelamento");
-    }
-  }
-  if (const TFiscXmlNode* o = Filho(r, "IdentificacaoOrgaoGerador"))
-    if (const TFiscXmlNode* m = Filho(o, "Municipio")) {
-      n.OrgaoGerador.CodigoMunicipio = Texto(m, "CodigoMunicipioIBGE");
-      n.OrgaoGerador.Uf = Texto(m, "Uf");
-    }
-  if (const TFiscXmlNode* p = Filho(r, "DadosPrestador")) {
-    n.Prestador.RazaoSocial = Texto(p, "RazaoSocial");
-    n.Prestador.NomeFantasia = Texto(p, "NomeFantasia");
-    LerEndereco(Filho(p, "Endereco"), n.Prestador.Endereco, true);
-    if (const TFiscXmlNode* ct = Filho(p, "Contato")) {
-      n.Prestador.Contato.Telefone = Texto(ct, "Telefone");
-      n.Prestador.Contato.Email = Texto(ct, "Email");
-    }
-  }
-  if (const TFiscXmlNode* d = Filho(r, "DeclaracaoPrestacaoServico")) LerInfDeclaracaoPrestacaoServico(d);
-  LerCampoLink();
-}
-
-void TNFSeR_Agili::LerEndereco(const TFiscXmlNode* n, TEndereco& e, bool prestador) {
-  if (!n) return;
-  e.TipoLogradouro = Texto(n, "TipoLogradouro");
-  e.Endereco = Texto(n, "Logradouro");
-  e.Numero = Texto(n, "Numero");
-  e.Complemento = Texto(n, "Complemento");
-  e.Bairro = Texto(n, "Bairro");
-  if (const TFiscXmlNode* m = Filho(n, "Municipio")) {
-    std::string cod = Texto(m, "CodigoMunicipioIBGE");
-    // A short code: the state's two digits, then the rest as five.
-    if (cod.size() < 7 && cod.size() > 2) {
-      const std::string resto = texto::SomenteNumeros(cod.substr(2));
-      const int v = resto.empty() || resto.size() > 5 ? 0 : std::stoi(resto);
-      std::string cinco = std::to_string(v);
-      cinco.insert(0, 5 - std::min<size_t>(5, cinco.size()), '0');
-      cod = cod.substr(0, 2) + cinco;
-    }
-    e.CodigoMunicipio = cod;
-    e.UF = Texto(m, "Uf");
-    if (texto::SomenteDigitos(cod) && !cod.empty() && cod.size() < 10) {
-      std::string uf;
-      e.xMunicipio = ObterNomeMunicipio(std::stoll(cod), uf);
-      if (e.UF.empty()) e.UF = uf;
-    }
-  }
-  if (const TFiscXmlNode* p = Filho(n, "Pais")) {
-    e.CodigoPais = InteiroLido(p, "CodigoPaisBacen");
-    if (prestador) e.xPais = Texto(p, "Descricao");
-  }
-  e.CEP = Texto(n, "Cep");
-}
-
-void TNFSeR_Agili::LerListaServico(const TFiscXmlNode* n) {
-  if (!n) return;
-  auto& itens = NFSe.Servico.ItemServico;
-  for (const TFiscXmlNode* d : n->Childrens()) {
-    if (d->NodeType() != dfe::ntElement || d->LocalName() != "DadosServico") continue;
-    auto& i = itens.New();
-    i.Descricao = ComCRLF(Texto(d, "Discriminacao"), FpQuebradeLinha);
-    FpCodCNAE = Texto(d, "CodigoCnae");
-    FpCodLCServ = Texto(d, "ItemLei116");
-    if (!FpCodLCServ.empty()) FpCodLCServ = NormatizarItemLei116(FpCodLCServ);
-    i.Quantidade = DecimalLido(d, "Quantidade");
-    i.ValorUnitario = DecimalLido(d, "ValorServico");
-    i.ValorTotal = i.ValorUnitario * i.Quantidade;
-    i.DescontoIncondicionado = DecimalLido(d, "ValorDesconto");
-    if (const TFiscXmlNode* g = Filho(d, "DadosProfissionalParceiro")) {
-      TDadosProfissionalParceiro& pp = i.DadosProfissionalParceiro;
-      if (const TFiscXmlNode* id = Filho(g, "IdentificacaoProfissionalParceiro")) {
-        std::string doc = Texto(id, "Cnpj");
-        if (doc.empty()) {
-          const TFiscXmlNode* cc = Filho(id, "CpfCnpj");
-          doc = Texto(cc, "Cpf");
-          if (doc.empty()) doc = Texto(cc, "Cnpj");
-        }
-        if (doc.size() > 11) {
-          doc = texto::TrimFisc(doc);
-          if (doc.size() < 14) doc.insert(0, 14 - doc.size(), '0');
-        }
-        pp.IdentificacaoParceiro.CpfCnpj = doc;
-        pp.IdentificacaoParceiro.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
-      }
-      pp.RazaoSocial = Texto(g, "RazaoSocial");
-      pp.PercentualProfissionalParceiro = DecimalLido(g, "PercentualProfissionalParceiro");
-    }
-  }
-}
-
-void TNFSeR_Agili::LerInfDeclaracaoPrestacaoServico(const TFiscXmlNode* d) {
-  TNFSe& n = NFSe;
-  IFiscNFSeXProvider& p = FpAOwner;
-  bool ok = false;
-  auto cpfCnpj = [](const TFiscXmlNode* g, bool cpfPrimeiro) {
-    const TFiscXmlNode* cc = Filho(g, "CpfCnpj");
-    const std::string a = Texto(cc, cpfPrimeiro ? "Cpf" : "Cnpj");
-    return a.empty() ? Texto(cc, cpfPrimeiro ? "Cnpj" : "Cpf") : a;
-  };
-  if (const TFiscXmlNode* ip = Filho(d, "IdentificacaoPrestador")) {
-    n.Prestador.IdentificacaoPrestador.CpfCnpj = cpfCnpj(ip, false);
-    n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Texto(ip, "InscricaoMunicipal");
-  }
-  if (const TFiscXmlNode* rps = Filho(d, "Rps")) {
-    n.DataEmissaoRps = DataHora(rps, "DataEmissao");
-    if (const TFiscXmlNode* id = Filho(rps, "IdentificacaoRps")) {
-      n.IdentificacaoRps.Numero = Texto(id, "Numero");
-      n.IdentificacaoRps.Serie = Texto(id, "Serie");
-      n.IdentificacaoRps.Tipo = p.StrToTipoRPS(ok, Texto(id, "Tipo"));
-      n.InfID.ID = texto::SomenteNumeros(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie;
-    }
-  }
-  if (const TFiscXmlNode* t = Filho(d, "DadosTomador")) {
-    n.Tomador.RazaoSocial = Texto(t, "RazaoSocial");
-    n.Tomador.IdentificacaoTomador.InscricaoEstadual = Texto(t, "InscricaoEstadual");
-    if (const TFiscXmlNode* it = Filho(t, "IdentificacaoTomador")) {
-      n.Tomador.IdentificacaoTomador.InscricaoMunicipal = Texto(it, "InscricaoMunicipal");
-      n.Tomador.IdentificacaoTomador.CpfCnpj = cpfCnpj(it, true);
-    }
-    LerEndereco(Filho(t, "Endereco"), n.Tomador.Endereco, false);
-    if (const TFiscXmlNode* ext = Filho(t, "EnderecoExterior")) {
-      n.Tomador.Endereco.UF = "EX";
-      n.Tomador.Endereco.Endereco = Texto(ext, "Descricao");
-      if (const TFiscXmlNode* pais = Filho(ext, "Pais")) n.Tomador.Endereco.CodigoPais = InteiroLido(pais, "CodigoPaisBacen");
-    }
-    if (const TFiscXmlNode* ct = Filho(t, "Contato")) {
-      n.Tomador.Contato.Telefone = Texto(ct, "Telefone");
-      n.Tomador.Contato.Email = Texto(ct, "Email");
-    }
-  }
-  if (const TFiscXmlNode* im = Filho(d, "Intermediario")) {
-    if (const TFiscXmlNode* id = Filho(im, "IdentificacaoIntermediario")) {
-      n.Intermediario.Identificacao.CpfCnpj = cpfCnpj(id, false);
-      n.Intermediario.Identificacao.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
-    }
-    n.Intermediario.RazaoSocial = Texto(im, "RazaoSocial");
-  }
-  if (const TFiscXmlNode* obra = Filho(d, "ConstrucaoCivil")) {
-    n.ConstrucaoCivil.CodigoObra = Texto(obra, "CodigoObra");
-    n.ConstrucaoCivil.Art = Texto(obra, "Art");
-  }
-  if (const TFiscXmlNode* g = Filho(d, "RegimeEspecialTributacao"))
-    n.RegimeEspecialTributacao = p.StrToRegimeEspecialTributacao(ok, Texto(g, "Codigo"));
-  n.OptanteSimplesNacional = p.StrToSimNao(ok, Texto(d, "OptanteSimplesNacional"));
-  n.NfseSubstituida = Texto(d, "NfseSubstituida");
-  n.OptanteMEISimei = p.StrToSimNao(ok, Texto(d, "OptanteMEISimei"));
-  auto& s = n.Servico;
-  if (const TFiscXmlNode* g = Filho(d, "ResponsavelISSQN"))
-    s.ResponsavelRetencao = p.StrToResponsavelRetencao(ok, Texto(g, "Codigo"));
-  if (const TFiscXmlNode* g = Filho(d, "ExigibilidadeISSQN"))
-    s.ExigibilidadeISS = p.StrToExigibilidadeISS(ok, Texto(g, "Codigo"));
-  LerListaServico(Filho(d, "ListaServico"));
-  for (const char* tag : {"CodigoAtividadeEconomica", "CodigoCnaeAtividadeEconomica", "ItemLei116AtividadeEconomica"})
-    if (s.CodigoTributacaoMunicipio = Texto(d, tag); !s.CodigoTributacaoMunicipio.empty()) break;
-  s.CodigoCnae = FpCodCNAE;
-  s.ItemListaServico = FpCodLCServ;
-  s.xItemListaServico = ObterDescricaoServico(s.ItemListaServico);
-  s.CodigoNBS = Texto(d, "CodigoNBS");
-  s.NumeroProcesso = Texto(d, "BeneficioProcesso");
-  auto& v = s.Valores;
-  v.ValorServicos = DecimalLido(d, "ValorServicos");
-  v.DescontoIncondicionado = DecimalLido(d, "ValorDescontos");
-  v.ValorPis = DecimalLido(d, "ValorPis");
-  v.ValorCofins = DecimalLido(d, "ValorCofins");
-  v.ValorInss = DecimalLido(d, "ValorInss");
-  v.ValorIr = DecimalLido(d, "ValorIrrf");
-  v.ValorCsll = DecimalLido(d, "ValorCsll");
-  v.valorOutrasRetencoes = DecimalLido(d, "ValorOutrasRetencoes");
-  v.BaseCalculo = DecimalLido(d, "ValorBaseCalculoISSQN");
-  v.Aliquota = DecimalLido(d, "AliquotaISSQN");
-  v.ValorIss = DecimalLido(d, "ValorISSQNCalculado");
-  v.ValorDeducoes = DecimalLido(d, "ValorDeducaoConstCivil");
-  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
-  if (p.StrToSimNao(ok, Texto(d, "ISSQNRetido")) == snSim && ok) {
-    v.IssRetido = stRetencao;
-    v.ValorIssRetido = v.ValorIss;
-  } else {
-    v.IssRetido = stNormal;
-    v.ValorIssRetido = 0;
-  }
-  v.ValorLiquidoNfse = DecimalLido(d, "ValorLiquido");
-  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
-  n.OutrasInformacoes = ComCRLF(Texto(d, "Observacao"), FpQuebradeLinha);
-  if (const TFiscXmlNode* m = Filho(d, "MunicipioIncidencia")) {
-    s.CodigoMunicipio = Texto(m, "CodigoMunicipioIBGE");
-    s.CodigoPais = 1058;
-    s.MunicipioIncidencia = InteiroLido(m, "CodigoMunicipioIBGE");
-  }
 }
 
 // ---- the note as INI text ---------------------------------------------------------
@@ -583,12 +583,12 @@ const k::TChave kIdentificacaoNFSe[] = {
     k::ChaveCodigo<&TNFSe::SituacaoNfse, StatusNFSeToStr, StrToStatusNFSe>("StatusNFSe"),
     k::Chave<&TNFSe::MotivoCancelamento>("MotivoCancelamento"),
 };
-const k::TChave kOrgaoGerador[] = {
+const k::TChave kIniOrgaoGerador[] = {
     k::Chave<N(n.OrgaoGerador.CodigoMunicipio)>("CodigoMunicipio"),
     k::Chave<N(n.OrgaoGerador.Uf)>("UF"),
 };
 #define PR(chave, campo) k::Chave<N(n.Prestador.campo)>(chave)
-const k::TChave kDadosPrestador[] = {
+const k::TChave kIniDadosPrestador[] = {
     PR("RazaoSocial", RazaoSocial), PR("NomeFantasia", NomeFantasia),
     PR("TipoLogradouro", Endereco.TipoLogradouro), PR("Logradouro", Endereco.Endereco),
     PR("Numero", Endereco.Numero), PR("Complemento", Endereco.Complemento), PR("Bairro", Endereco.Bairro),
@@ -611,7 +611,7 @@ const k::TChave kIniRps[] = {
     k::ChaveProv<N(n.IdentificacaoRps.Tipo), &P::TipoRPSToStr, &P::StrToTipoRPS>("Tipo", "1"),
 };
 #define TO(chave, campo) k::Chave<N(n.Tomador.campo)>(chave)
-const k::TChave kTomador[] = {
+const k::TChave kIniTomador[] = {
     TO("CNPJCPF", IdentificacaoTomador.CpfCnpj), TO("InscricaoMunicipal", IdentificacaoTomador.InscricaoMunicipal),
     TO("InscricaoEstadual", IdentificacaoTomador.InscricaoEstadual), TO("RazaoSocial", RazaoSocial),
     TO("TipoLogradouro", Endereco.TipoLogradouro), TO("Logradouro", Endereco.Endereco), TO("Numero", Endereco.Numero),
@@ -621,7 +621,7 @@ const k::TChave kTomador[] = {
     TO("xPais", Endereco.xPais), TO("Telefone", Contato.Telefone), TO("Email", Contato.Email),
 };
 #undef TO
-const k::TChave kIntermediario[] = {
+const k::TChave kIniIntermediario[] = {
     k::Chave<N(n.Intermediario.Identificacao.CpfCnpj)>("CNPJCPF"),
     k::Chave<N(n.Intermediario.Identificacao.InscricaoMunicipal)>("InscricaoMunicipal"),
     k::Chave<N(n.Intermediario.RazaoSocial)>("RazaoSocial"),
@@ -665,13 +665,31 @@ const k::TChave kItem[] = {
 #undef IT
 #undef N
 #define PP(campo) [](TItemServicoCollectionItem& i) -> auto& { return i.DadosProfissionalParceiro.campo; }
-const k::TChave kParceiro[] = {
+const k::TChave kIniParceiro[] = {
     k::Chave<PP(IdentificacaoParceiro.CpfCnpj)>("CpfCnpj"),
     k::Chave<PP(IdentificacaoParceiro.InscricaoMunicipal)>("InscricaoMunicipal"),
     k::Chave<PP(RazaoSocial)>("RazaoSocial"),
     k::Chave<PP(PercentualProfissionalParceiro)>("PercentualProfissionalParceiro"),
 };
 #undef PP
+
+struct TSecaoIni {
+  const char* nome;
+  std::span<const k::TChave> chaves;
+};
+// The sections of an issued note and of an RPS, the service items aside.
+const TSecaoIni kSecoesNfse[] = {
+    {"IdentificacaoNFSe", kIdentificacaoNFSeRps}, {"IdentificacaoNFSe", kIdentificacaoNFSe},
+    {"OrgaoGerador", kIniOrgaoGerador},           {"DadosPrestador", kIniDadosPrestador},
+    {"Prestador", kPrestador},                    {"IdentificacaoRps", kIniRps},
+    {"Tomador", kIniTomador},                     {"Servico", kServico},
+    {"Servico", kServicoNFSe},                    {"Valores", kIniValores},
+};
+const TSecaoIni kSecoesRps[] = {
+    {"IdentificacaoNFSe", kIdentificacaoNFSeRps}, {"Prestador", kPrestador}, {"IdentificacaoRps", kIniRps},
+    {"Tomador", kIniTomador}, {"Intermediario", kIniIntermediario}, {"ConstrucaoCivil", kConstrucaoCivil},
+    {"Servico", kServico}, {"Valores", kIniValores},
+};
 
 }  // namespace
 
@@ -680,58 +698,26 @@ bool TNFSeR_Agili::LerIni() {
   dfe::TMemIniFile ini;
   ini.SetText(Arquivo);
   const bool nfse = ini.ReadString("IdentificacaoNFSe", "TipoXML", "") == "NFSE";
-  tpXML = nfse ? txmlNFSe : txmlRPS;
-  NFSe.tpXML = tpXML;
+  NFSe.tpXML = tpXML = nfse ? txmlNFSe : txmlRPS;
   const k::TContexto ctx{&FpAOwner, FpQuebradeLinha};
   TNFSe& n = NFSe;
-  auto secao = [&](const char* nome, std::span<const k::TChave> t) {
-    if (ini.SectionExists(nome)) k::LerChaves(ini, nome, t, &n, &ctx);
-  };
-  auto itens = [&] {
-    for (int i = 1; i < 1000; ++i) {
-      const std::string s = k::SecaoNumerada("Itens", i, 3);
-      if (!ini.SectionExists(s) || ini.ReadString(s, "Descricao", "FIM") == "FIM") break;
-      auto& item = n.Servico.ItemServico.New();
-      k::LerChaves(ini, s, kItem, &item, &ctx);
-      // The partner of the same item (the section's name as the vendor's form has it).
-      if (const std::string p = k::SecaoNumerada("DadosProssionalParceiro", i, 3); ini.SectionExists(p))
-        k::LerChaves(ini, p, kParceiro, &item, &ctx);
-    }
-  };
-  auto rps = [&] {
-    secao("IdentificacaoRps", kIniRps);
-    if (const std::string d = ini.ReadString("IdentificacaoRps", "DataEmissao", ""); !texto::TrimFisc(d).empty())
-      n.DataEmissao = IniDataHora(ini, "IdentificacaoRps", "DataEmissao");
-  };
-  secao("IdentificacaoNFSe", kIdentificacaoNFSeRps);
-  if (nfse) {
-    secao("IdentificacaoNFSe", kIdentificacaoNFSe);
-    secao("OrgaoGerador", kOrgaoGerador);
-    secao("DadosPrestador", kDadosPrestador);
-    std::string& b = n.Prestador.Endereco.Bairro;
-    if (!texto::Utf8Valido(b)) b = texto::Win1252ParaUtf8(b);
-    secao("Prestador", kPrestador);
-    rps();
-    secao("Tomador", kTomador);
-    itens();
-    secao("Servico", kServico);
-    secao("Servico", kServicoNFSe);
-    secao("Valores", kIniValores);
-    auto& v = n.Servico.Valores;
-    v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
-    if (v.IssRetido == stRetencao) v.ValorIssRetido = v.ValorIss;
-    else if (v.IssRetido == stNormal) v.ValorIssRetido = 0;
-    v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
-  } else {
-    secao("Prestador", kPrestador);
-    rps();
-    secao("Tomador", kTomador);
-    secao("Intermediario", kIntermediario);
-    secao("ConstrucaoCivil", kConstrucaoCivil);
-    secao("Servico", kServico);
-    secao("Valores", kIniValores);
-    itens();
+  for (const TSecaoIni& s : nfse ? std::span<const TSecaoIni>(kSecoesNfse) : std::span<const TSecaoIni>(kSecoesRps))
+    if (ini.SectionExists(s.nome)) k::LerChaves(ini, s.nome, s.chaves, &n, &ctx);
+  if (const std::string d = ini.ReadString("IdentificacaoRps", "DataEmissao", ""); !texto::TrimFisc(d).empty())
+    n.DataEmissao = IniDataHora(ini, "IdentificacaoRps", "DataEmissao");
+  for (int i = 1; i < 1000; ++i) {
+    const std::string s = k::SecaoNumerada("Itens", i, 3);
+    if (!ini.SectionExists(s) || ini.ReadString(s, "Descricao", "FIM") == "FIM") break;
+    auto& item = n.Servico.ItemServico.New();
+    k::LerChaves(ini, s, kItem, &item, &ctx);
+    // The partner of the same item (the section's name as the vendor's form has it).
+    if (const std::string p = k::SecaoNumerada("DadosProssionalParceiro", i, 3); ini.SectionExists(p))
+      k::LerChaves(ini, p, kIniParceiro, &item, &ctx);
   }
+  if (!nfse) return true;
+  std::string& b = n.Prestador.Endereco.Bairro;
+  if (!texto::Utf8Valido(b)) b = texto::Win1252ParaUtf8(b);
+  Derivar(n.Servico.Valores);
   return true;
 }
 
@@ -745,20 +731,51 @@ std::string TFiscNFSeXWebserviceAgili::TratarXmlRetornado(const std::string& aXM
 
 // ---- provider ------------------------------------------------------------------
 
+// A request: its root, the element of its namespace, whether it goes out
+// behind a UTF-8 declaration, its content and the checks of its values in
+// order (the code and message of an empty one). In the content $U stands
+// for UnidadeGestora, $B for the provider block, $1 to $3 for the values
+// (escaped) and $X for the XML given as it is.
+struct TExigenciaAgili {
+  const char* codigo;
+  const char* mensagem;
+};
+struct TPedidoAgili {
+  const char* raiz;
+  TDocElement TConfigMsgDados::*elemento;
+  bool utf8;
+  const char* corpo;
+  TExigenciaAgili exigidos[3];
+};
+// An answer: its date-time element (into Data), its protocol's and its
+// situation's ("" none), and the element holding its notes ("" the root
+// itself, always read; another only when it is there; null none).
+struct TRespostaAgili {
+  const char *data, *protocolo, *situacao, *lista;
+};
+
 namespace {
 // The vendor's web host of the namespace (the parameter "HostNameSpace"
 // when the municipality names another).
 constexpr const char* kHostAgili = "www.agili.com.br";
 
-const char* const kRegimes[][2] = {{"-2", "2 - Estimativa"},
-                                   {"-4", "4 - Cooperativa"},
-                                   {"-5", "5 - Microempresário Individual (MEI)"},
-                                   {"-6", "6 - Microempresário e Empresa de Pequeno Porte (ME EPP)"}};
-constexpr TnfseRegimeEspecialTributacao kRegimeValores[] = {retEstimativa, retCooperativa,
-                                                            retMicroempresarioIndividual, retMicroempresarioEmpresaPP};
-constexpr TnfseExigibilidadeISS kExigibilidades[] = {
-    exiExigivel, exiNaoIncidencia, exiIsencao, exiExportacao, exiImunidade, exiSuspensaDecisaoJudicial,
-    exiSuspensaProcessoAdministrativo, exiISSFixo};
+// The code tables (a text no row has reads as the first row's value).
+const TCodigo<TnfseSimNao> kSimNao[] = {{snNao, "0"}, {snSim, "1"}};
+const TCodigo<TnfseRegimeEspecialTributacao> kRegimes[] = {
+    {retNenhum, "-1"}, {retEstimativa, "-2"}, {retCooperativa, "-4"}, {retMicroempresarioIndividual, "-5"},
+    {retMicroempresarioEmpresaPP, "-6"}};
+const TCodigo<TnfseRegimeEspecialTributacao> kRegimeDescricoes[] = {
+    {retEstimativa, "2 - Estimativa"},
+    {retCooperativa, "4 - Cooperativa"},
+    {retMicroempresarioIndividual, "5 - Microempresário Individual (MEI)"},
+    {retMicroempresarioEmpresaPP, "6 - Microempresário e Empresa de Pequeno Porte (ME EPP)"}};
+const TCodigo<TnfseResponsavelRetencao> kResponsaveis[] = {
+    {rtTomador, "-1"}, {rtIntermediario, "-2"}, {rtPrestador, "-3"}};
+// "-8" (the fixed ISS) is written but never read back.
+const TCodigo<TnfseExigibilidadeISS> kExigibilidades[] = {
+    {exiExigivel, "-1"}, {exiNaoIncidencia, "-2"}, {exiIsencao, "-3"}, {exiExportacao, "-4"}, {exiImunidade, "-5"},
+    {exiSuspensaDecisaoJudicial, "-6"}, {exiSuspensaProcessoAdministrativo, "-7"}};
+const TCodigo<TTipoRPS> kTiposRps[] = {{trRPS, "-2"}, {trNFConjugada, "-4"}, {trCupom, "-5"}};
 
 // The message in UTF-8 behind its XML declaration, unless it names its
 // encoding as UTF-8 already.
@@ -769,117 +786,114 @@ std::string ComDeclaracaoUtf8(const std::string& m) {
   if (e != std::string::npos && inicio.find("utf-8", e) != std::string::npos) return m;
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + SemDeclaracao(m);
 }
+
+const TPedidoAgili kGerar = {"GerarNfseEnvio", &TConfigMsgDados::GerarNFSe, false, "$U$X", {}};
+const TPedidoAgili kLote = {"EnviarLoteRpsEnvio", &TConfigMsgDados::LoteRps, false,
+                            "$U<LoteRps><NumeroLote>$1</NumeroLote>$B<QuantidadeRps>$2</QuantidadeRps><ListaRps>$X"
+                            "</ListaRps></LoteRps><Versao>1.00</Versao>",
+                            {}};
+const TPedidoAgili kConsultaLote = {"ConsultarLoteRpsEnvio", &TConfigMsgDados::ConsultarLote, false,
+                                    "$U$B<Protocolo>$1</Protocolo><Versao>1.00</Versao>",
+                                    {{"X101", "Número do Protocolo não informado."}}};
+const TPedidoAgili kConsultaRps = {
+    "ConsultarNfseRpsEnvio", &TConfigMsgDados::ConsultarNFSeRps, false,
+    "$U<IdentificacaoRps><Numero>$1</Numero><Serie>$2</Serie><Tipo>$3</Tipo></IdentificacaoRps>$B<Versao>1.00</Versao>",
+    {{"X102", "Número do RPS/DPS não informado."}, {"X103", "Série do Rps não informada."},
+     {"X104", "Tipo do Rps não informado."}}};
+const TPedidoAgili kConsultaFaixa = {
+    "ConsultarNfseFaixaEnvio", &TConfigMsgDados::ConsultarNFSePorFaixa, true,
+    "$U$B<NumeroNfseInicial>$1</NumeroNfseInicial><NumeroNfseFinal>$2</NumeroNfseFinal><Versao>1.00</Versao>",
+    {{"X105", "Número Inicial da NFSe não informado."}, {"X106", "Número Final da NFSe não informado."}}};
+const TPedidoAgili kCancela = {
+    "CancelarNfseEnvio", &TConfigMsgDados::CancelarNFSe, true,
+    "$U<PedidoCancelamento><IdentificacaoNfse><Numero>$1</Numero>$B</IdentificacaoNfse><CodigoCancelamento>$2"
+    "</CodigoCancelamento><JustificativaCancelamento>$3</JustificativaCancelamento><Versao>1.00</Versao>"
+    "</PedidoCancelamento>",
+    {{"X108", "Número da NFSe não informado."}, {"X109", "Código de Cancelamento não informado."},
+     {"X110", "Motivo do Cancelamento não informado."}}};
+const TPedidoAgili kSubstitui = {"SubstituirNfseEnvio", &TConfigMsgDados::SubstituirNFSe, true, "$X", {}};
+
+const TRespostaAgili kRespostaEmite = {"DataRecebimento", "Protocolo", "", nullptr};
+const TRespostaAgili kRespostaLote = {"", "", "Situacao", "ListaNfse"};
+const TRespostaAgili kRespostaRps = {"", "", "", ""};
+const TRespostaAgili kRespostaFaixa = {"", "", "", "ListaNfse"};
+const TRespostaAgili kRespostaCancela = {"DataHora", "ProtocoloRequerimentoCancelamento", "", nullptr};
+// The summary of a note the send returns.
+#define RES(x) [](void* g, std::string_view t, TFiscTipoCampo) { auto& s = *static_cast<TNFSeResumoCollectionItem*>(g); x; }
+const TCampo kResumo[] = {
+    Lida("Numero", RES(s.NumeroNota = t)),
+    Lida("CodigoAutenticidade", RES(s.CodigoVerificacao = t)),
+    Lida("SituacaoNfse/Codigo", RES(s.Situacao = t)),
+    Lida("", RES(s.DescSituacao = s.Situacao == "-8" ? "EMITIDO" : s.Situacao == "-2" ? "CANCELADO" : "")),
+};
+#undef RES
 }  // namespace
 
-std::string TFiscNFSeProviderAgili::SimNaoToStr(TnfseSimNao v) { return v == snSim ? "1" : "0"; }
-TnfseSimNao TFiscNFSeProviderAgili::StrToSimNao(bool& ok, std::string_view s) {
-  ok = s == "1" || s == "0";
-  return s == "1" ? snSim : snNao;
+using Agili = TFiscNFSeProviderAgili;
+std::string Agili::SimNaoToStr(TnfseSimNao v) { return CodigoDe(kSimNao, v); }
+TnfseSimNao Agili::StrToSimNao(bool& ok, std::string_view s) { return ValorDe(kSimNao, ok, s); }
+std::string Agili::RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) {
+  return v == retNenhum ? std::string() : CodigoDe(kRegimes, v);
 }
-std::string TFiscNFSeProviderAgili::RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) {
-  for (size_t i = 0; i < std::size(kRegimeValores); ++i)
-    if (kRegimeValores[i] == v) return kRegimes[i][0];
-  return {};
+TnfseRegimeEspecialTributacao Agili::StrToRegimeEspecialTributacao(bool& ok, std::string_view s) {
+  return ValorDe(kRegimes, ok, s);
 }
-TnfseRegimeEspecialTributacao TFiscNFSeProviderAgili::StrToRegimeEspecialTributacao(bool& ok, std::string_view s) {
-  ok = true;
-  if (s == "-1") return retNenhum;
-  for (size_t i = 0; i < std::size(kRegimeValores); ++i)
-    if (s == kRegimes[i][0]) return kRegimeValores[i];
-  ok = false;
-  return retNenhum;
+std::string Agili::RegimeEspecialTributacaoDescricao(TnfseRegimeEspecialTributacao v) {
+  return CodigoDe(kRegimeDescricoes, v);
 }
-std::string TFiscNFSeProviderAgili::RegimeEspecialTributacaoDescricao(TnfseRegimeEspecialTributacao v) {
-  for (size_t i = 0; i < std::size(kRegimeValores); ++i)
-    if (kRegimeValores[i] == v) return kRegimes[i][1];
-  return {};
+std::string Agili::ResponsavelRetencaoToStr(TnfseResponsavelRetencao v) {
+  const std::string t = CodigoDe(kResponsaveis, v);
+  if (t.empty()) throw dfe::EFiscException("Valor inválido para TnfseResponsavelRetencao: rtNenhum");
+  return t;
 }
-std::string TFiscNFSeProviderAgili::ResponsavelRetencaoToStr(TnfseResponsavelRetencao v) {
-  switch (v) {
-    case rtTomador: return "-1";
-    case rtIntermediario: return "-2";
-    case rtPrestador: return "-3";
-    default: throw dfe::EFiscException("Valor inválido para TnfseResponsavelRetencao: rtNenhum");
-  }
+TnfseResponsavelRetencao Agili::StrToResponsavelRetencao(bool& ok, std::string_view s) {
+  return ValorDe(kResponsaveis, ok, s);
 }
-TnfseResponsavelRetencao TFiscNFSeProviderAgili::StrToResponsavelRetencao(bool& ok, std::string_view s) {
-  ok = true;
-  if (s == "-2") return rtIntermediario;
-  if (s == "-3") return rtPrestador;
-  ok = s == "-1";
-  return rtTomador;
+std::string Agili::ExigibilidadeISSToStr(TnfseExigibilidadeISS v) { return "-" + std::to_string(v + 1); }
+TnfseExigibilidadeISS Agili::StrToExigibilidadeISS(bool& ok, std::string_view s) {
+  return ValorDe(kExigibilidades, ok, s);
 }
-std::string TFiscNFSeProviderAgili::ExigibilidadeISSToStr(TnfseExigibilidadeISS v) {
-  return "-" + std::to_string(static_cast<int>(v) + 1);
-}
-TnfseExigibilidadeISS TFiscNFSeProviderAgili::StrToExigibilidadeISS(bool& ok, std::string_view s) {
-  // "-8" (the fixed ISS) is written but never read back.
-  for (size_t i = 0; i + 1 < std::size(kExigibilidades); ++i)
-    if (s == ExigibilidadeISSToStr(kExigibilidades[i])) return ok = true, kExigibilidades[i];
-  ok = false;
-  return exiExigivel;
-}
-std::string TFiscNFSeProviderAgili::TipoRPSToStr(TTipoRPS v) {
-  switch (v) {
-    case trRPS: return "-2";
-    case trNFConjugada: return "-4";
-    case trCupom: return "-5";
-    default: return {};
-  }
-}
-TTipoRPS TFiscNFSeProviderAgili::StrToTipoRPS(bool& ok, std::string_view s) {
-  ok = true;
-  if (s == "-4") return trNFConjugada;
-  if (s == "-5") return trCupom;
-  ok = s == "-2";
-  return trRPS;
-}
+std::string Agili::TipoRPSToStr(TTipoRPS v) { return CodigoDe(kTiposRps, v); }
+TTipoRPS Agili::StrToTipoRPS(bool& ok, std::string_view s) { return ValorDe(kTiposRps, ok, s); }
 
-void TFiscNFSeProviderAgili::Configuracao() {
+void Agili::Configuracao() {
   TOwnLayoutProvider::Configuracao();
   auto& g = FConfigGeral;
   g.Identificador.clear();
-  g.UseCertificateHTTP = false;
+  g.UseCertificateHTTP = g.Autenticacao.RequerCertificado = false;
   g.ModoEnvio = meLoteAssincrono;
-  g.DetalharServico = true;
+  g.DetalharServico = g.Autenticacao.RequerChaveAcesso = true;
   g.NumMinRpsEnviar = 2;
-  g.Autenticacao.RequerCertificado = false;
-  g.Autenticacao.RequerChaveAcesso = true;
   auto& s = g.ServicosDisponibilizados;
   s.EnviarLoteAssincrono = s.EnviarUnitario = s.ConsultarLote = s.ConsultarRps = s.ConsultarFaixaNfse =
       s.CancelarNfse = s.SubstituirNfse = true;
   g.Particularidades.PermiteTagOutrasInformacoes = g.Particularidades.PermiteMaisDeUmServico = true;
-  std::string host = texto::TrimFisc(g.Params.ValorParametro("HostNameSpace"));
-  if (host.empty()) host = kHostAgili;
-  SetXmlNameSpace("http://" + host + "/nfse_v_1.00.xsd");
+  const std::string host = texto::TrimFisc(g.Params.ValorParametro("HostNameSpace"));
+  SetXmlNameSpace("http://" + (host.empty() ? std::string(kHostAgili) : host) + "/nfse_v_1.00.xsd");
   SetNomeXSD("nfse_v_1.00.xsd");
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderAgili::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_Agili>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderAgili::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_Agili>(nfse, *this);
-}
-std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderAgili::CriarWebservice(TMetodo m) {
+std::unique_ptr<TNFSeWClass> Agili::CriarGeradorXml(TNFSe& nfse) { return std::make_unique<TNFSeW_Agili>(nfse, *this); }
+std::unique_ptr<TNFSeRClass> Agili::CriarLeitorXml(TNFSe& nfse) { return std::make_unique<TNFSeR_Agili>(nfse, *this); }
+std::unique_ptr<TFiscNFSeXWebservice> Agili::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceAgili>(m, "application/xml");
 }
 
-std::string TFiscNFSeProviderAgili::Abrir(const std::string& tag, const TDocElement& e) const {
-  return "<" + tag + (e.xmlns.empty() ? std::string() : " xmlns=\"" + e.xmlns + "\"") + ">";
+std::string Agili::Mensagem(const std::string& tag, const TDocElement& e, const std::string& corpo) const {
+  const std::string ns = e.xmlns.empty() ? std::string() : " xmlns=\"" + e.xmlns + "\"";
+  return "<" + tag + ns + ">" + corpo + "</" + tag + ">";
 }
-std::string TFiscNFSeProviderAgili::UnidadeGestora() const {
-  return "<UnidadeGestora>" + texto::EscaparXml(FAOwner.ConfiguracoesNFSe().Geral().CNPJPrefeitura) +
-         "</UnidadeGestora>";
+std::string Agili::UnidadeGestora() const {
+  return ElementoMsg("UnidadeGestora", FAOwner.ConfiguracoesNFSe().Geral().CNPJPrefeitura);
 }
-std::string TFiscNFSeProviderAgili::BlocoPrestador() const {
+std::string Agili::BlocoPrestador() const {
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  return "<IdentificacaoPrestador><ChaveDigital>" + texto::EscaparXml(e.WSChaveAcesso) + "</ChaveDigital><CpfCnpj>" +
-         GetCpfCnpj(e.CNPJ, {}) + "</CpfCnpj><InscricaoMunicipal>" + texto::EscaparXml(e.InscMun) +
-         "</InscricaoMunicipal></IdentificacaoPrestador>";
+  return "<IdentificacaoPrestador>" + ElementoMsg("ChaveDigital", e.WSChaveAcesso) + "<CpfCnpj>" +
+         GetCpfCnpj(e.CNPJ, {}) + "</CpfCnpj>" + ElementoMsg("InscricaoMunicipal", e.InscMun) +
+         "</IdentificacaoPrestador>";
 }
 
-std::string TFiscNFSeProviderAgili::EnvolverRps(const std::string& rps) {
+std::string Agili::EnvolverRps(const std::string& rps) {
   // The content of InfDeclaracaoPrestacaoServico (any prefix, any letter case).
   std::string minus = rps;
   std::transform(minus.begin(), minus.end(), minus.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -899,26 +913,35 @@ std::string TFiscNFSeProviderAgili::EnvolverRps(const std::string& rps) {
   return "<DeclaracaoPrestacaoServico>" + corpo + "</DeclaracaoPrestacaoServico>";
 }
 
-void TFiscNFSeProviderAgili::GravarRpsSemChave() {
+void Agili::GravarRpsSemChave() {
   GravarRpsMascarados(FAOwner, FAOwner.ConfiguracoesNFSe().Geral().Emitente.WSChaveAcesso);
 }
 
-void TFiscNFSeProviderAgili::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
-  GravarRpsSemChave();
-  std::string tag = "GerarNfseEnvio", xml = p.Xml;
-  const TDocElement* e = &FConfigMsgDados.GerarNFSe;
-  if (r.ModoEnvio != meUnitario) {
-    tag = "EnviarLoteRpsEnvio";
-    e = &FConfigMsgDados.LoteRps;
-    xml = "<LoteRps><NumeroLote>" + texto::EscaparXml(r.NumeroLote) + "</NumeroLote>" + BlocoPrestador() +
-          "<QuantidadeRps>" + std::to_string(FAOwner.NotasFiscais().Count()) + "</QuantidadeRps><ListaRps>" + xml +
-          "</ListaRps></LoteRps><Versao>1.00</Versao>";
+bool Agili::Pedir(TNFSeWebserviceResponse& r, const TPedidoAgili& p, std::initializer_list<std::string> valores,
+                  const std::string& xml) {
+  const std::vector<std::string> v(valores);
+  for (size_t i = 0; i < v.size(); ++i)
+    if (const TExigenciaAgili& e = p.exigidos[i]; e.codigo && v[i].empty())
+      return r.AdicionarErro(e.codigo, e.mensagem), false;
+  std::string corpo;
+  for (const char* c = p.corpo; *c; ++c) {
+    if (*c != '$') corpo += *c;
+    else if (*++c == 'U' || *c == 'B') corpo += *c == 'U' ? UnidadeGestora() : BlocoPrestador();
+    else corpo += *c == 'X' ? xml : texto::EscaparXml(v[*c - '1']);
   }
-  r.ArquivoEnvio = Abrir(tag, *e) + UnidadeGestora() + xml + "</" + tag + ">";
+  const std::string m = Mensagem(p.raiz, FConfigMsgDados.*p.elemento, corpo);
+  r.ArquivoEnvio = p.utf8 ? ComDeclaracaoUtf8(m) : m;
+  return true;
 }
 
-void TFiscNFSeProviderAgili::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
-                                               const std::string& lista, const std::string& mensagem) {
+void Agili::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
+  GravarRpsSemChave();
+  if (r.ModoEnvio == meUnitario) Pedir(r, kGerar, {}, p.Xml);
+  else Pedir(r, kLote, {r.NumeroLote, std::to_string(FAOwner.NotasFiscais().Count())}, p.Xml);
+}
+
+void Agili::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+                          const std::string& mensagem) {
   if (!raiz) return;
   const TFiscXmlNode* l = Filho(raiz, lista);
   for (const TFiscXmlNode* m : (l ? l : raiz)->Childrens())
@@ -926,7 +949,7 @@ void TFiscNFSeProviderAgili::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWe
       r.AdicionarErro(Texto(m, "Codigo"), Texto(m, "Mensagem"), Texto(m, "Correcao"));
 }
 
-void TFiscNFSeProviderAgili::Ler(TNFSeWebserviceResponse& r, const std::function<void(const TFiscXmlNode*)>& ler) {
+void Agili::Ler(TNFSeWebserviceResponse& r, const std::function<void(const TFiscXmlNode*)>& ler) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) return (void)r.AdicionarErro("X999", "Erro de Conexão: resposta sem elemento raiz.");
     // A plain-text answer or an error page is the vendor's refusal, never a success.
@@ -940,7 +963,19 @@ void TFiscNFSeProviderAgili::Ler(TNFSeWebserviceResponse& r, const std::function
   });
 }
 
-int TFiscNFSeProviderAgili::GuardarNota(const TFiscXmlNode* nfse, std::string* numeroRps, std::string* serieRps) {
+void Agili::LerResposta(TNFSeWebserviceResponse& r, const TRespostaAgili& a, std::string* numeroRps,
+                        const std::function<void(const TFiscXmlNode*)>& depois) {
+  Ler(r, [&](const TFiscXmlNode* raiz) {
+    if (*a.data) r.Data = DataHora(raiz, a.data);
+    if (*a.protocolo) r.Protocolo = Texto(raiz, a.protocolo);
+    if (*a.situacao) r.Situacao = Texto(raiz, a.situacao);
+    const TFiscXmlNode* lista = !a.lista ? nullptr : *a.lista ? Filho(raiz, a.lista) : raiz;
+    if (lista) GuardarLista(r, lista, numeroRps);
+    if (depois) depois(raiz);
+  });
+}
+
+int Agili::GuardarNota(const TFiscXmlNode* nfse, std::string* numeroRps, std::string* serieRps) {
   const TFiscXmlNode* d = Filho(nfse, "DeclaracaoPrestacaoServico");
   const TFiscXmlNode* rps = d ? Filho(d, "Rps") : nullptr;
   if (!rps) return 1;
@@ -949,12 +984,11 @@ int TFiscNFSeProviderAgili::GuardarNota(const TFiscXmlNode* nfse, std::string* n
   const std::string numero = Texto(id, "Numero");
   if (numeroRps) *numeroRps = numero;
   if (serieRps) *serieRps = Texto(id, "Serie");
-  TNotaFiscal& n = CarregarXmlNfse(FAOwner.NotasFiscais().FindByRps(numero), nfse->OuterXml());
-  SalvarXmlNfse(n);
+  SalvarXmlNfse(CarregarXmlNfse(FAOwner.NotasFiscais().FindByRps(numero), nfse->OuterXml()));
   return 0;
 }
 
-void TFiscNFSeProviderAgili::GuardarLista(TNFSeWebserviceResponse& r, const TFiscXmlNode* lista, std::string* numeroRps) {
+void Agili::GuardarLista(TNFSeWebserviceResponse& r, const TFiscXmlNode* lista, std::string* numeroRps) {
   bool alguma = false;
   if (lista)
     for (const TFiscXmlNode* n : lista->Childrens()) {
@@ -965,116 +999,63 @@ void TFiscNFSeProviderAgili::GuardarLista(TNFSeWebserviceResponse& r, const TFis
   if (!alguma) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
 }
 
-void TFiscNFSeProviderAgili::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
-  Ler(r, [&](const TFiscXmlNode* raiz) {
-    r.Data = DataHora(raiz, "DataRecebimento");
-    r.Protocolo = Texto(raiz, "Protocolo");
+void Agili::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
+  LerResposta(r, kRespostaEmite, nullptr, [&](const TFiscXmlNode* raiz) {
     TNFSeResumoCollectionItem* ultimo = nullptr;
     for (const TFiscXmlNode* nf : raiz->Childrens()) {
       if (nf->NodeType() != dfe::ntElement || nf->LocalName() != "Nfse") continue;
       TNFSeResumoCollectionItem& res = r.Resumos().New();
-      std::string numero, serie;
-      if (GuardarNota(nf, &numero, &serie) != 0) break;
-      res.NumeroRps = numero;
-      res.SerieRps = serie;
-      res.NumeroNota = Texto(nf, "Numero");
-      res.CodigoVerificacao = Texto(nf, "CodigoAutenticidade");
-      res.Situacao = Texto(Filho(nf, "SituacaoNfse"), "Codigo");
-      res.DescSituacao = res.Situacao == "-8" ? "EMITIDO" : res.Situacao == "-2" ? "CANCELADO" : "";
+      if (GuardarNota(nf, &res.NumeroRps, &res.SerieRps) != 0) break;
+      LerGrupos(nf, kResumo, &res);
       ultimo = &res;
     }
-    if (r.ModoEnvio == meUnitario && ultimo) {
-      r.NumeroRps = ultimo->NumeroRps;
-      r.NumeroNota = ultimo->NumeroNota;
-      r.CodigoVerificacao = ultimo->CodigoVerificacao;
-      r.SerieRps = ultimo->SerieRps;
-      r.Situacao = ultimo->Situacao;
-      r.DescSituacao = ultimo->DescSituacao;
-    }
+    if (r.ModoEnvio != meUnitario || !ultimo) return;
+    r.NumeroRps = ultimo->NumeroRps;
+    r.NumeroNota = ultimo->NumeroNota;
+    r.CodigoVerificacao = ultimo->CodigoVerificacao;
+    r.SerieRps = ultimo->SerieRps;
+    r.Situacao = ultimo->Situacao;
+    r.DescSituacao = ultimo->DescSituacao;
   });
 }
 
-void TFiscNFSeProviderAgili::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
-  if (r.Protocolo.empty()) return (void)r.AdicionarErro("X101", "Número do Protocolo não informado.");
-  r.ArquivoEnvio = Abrir("ConsultarLoteRpsEnvio", FConfigMsgDados.ConsultarLote) + UnidadeGestora() +
-                   BlocoPrestador() + "<Protocolo>" + texto::EscaparXml(r.Protocolo) +
-                   "</Protocolo><Versao>1.00</Versao></ConsultarLoteRpsEnvio>";
+void Agili::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) { Pedir(r, kConsultaLote, {r.Protocolo}); }
+void Agili::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) { LerResposta(r, kRespostaLote); }
+
+void Agili::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
+  Pedir(r, kConsultaRps, {r.NumeroRps, r.SerieRps, r.TipoRps});
 }
-void TFiscNFSeProviderAgili::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
-  Ler(r, [&](const TFiscXmlNode* raiz) {
-    r.Situacao = Texto(raiz, "Situacao");
-    if (const TFiscXmlNode* l = Filho(raiz, "ListaNfse")) GuardarLista(r, l);
-  });
+void Agili::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
+  LerResposta(r, kRespostaRps, &r.NumeroRps);
 }
 
-void TFiscNFSeProviderAgili::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
-  if (r.NumeroRps.empty()) return (void)r.AdicionarErro("X102", "Número do RPS/DPS não informado.");
-  if (r.SerieRps.empty()) return (void)r.AdicionarErro("X103", "Série do Rps não informada.");
-  if (r.TipoRps.empty()) return (void)r.AdicionarErro("X104", "Tipo do Rps não informado.");
-  r.ArquivoEnvio = Abrir("ConsultarNfseRpsEnvio", FConfigMsgDados.ConsultarNFSeRps) + UnidadeGestora() +
-                   "<IdentificacaoRps><Numero>" + texto::EscaparXml(r.NumeroRps) + "</Numero><Serie>" +
-                   texto::EscaparXml(r.SerieRps) + "</Serie><Tipo>" + texto::EscaparXml(r.TipoRps) +
-                   "</Tipo></IdentificacaoRps>" + BlocoPrestador() + "<Versao>1.00</Versao></ConsultarNfseRpsEnvio>";
-}
-void TFiscNFSeProviderAgili::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
-  Ler(r, [&](const TFiscXmlNode* raiz) { GuardarLista(r, raiz, &r.NumeroRps); });
-}
-
-void TFiscNFSeProviderAgili::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+void Agili::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   const auto& i = r.InfConsultaNFSe();
   if (i.tpConsulta != tcPorFaixa && i.tpConsulta != tcPorPeriodo)
     return (void)r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
-  if (i.NumeroIniNFSe.empty()) return (void)r.AdicionarErro("X105", "Número Inicial da NFSe não informado.");
-  if (i.NumeroFinNFSe.empty()) return (void)r.AdicionarErro("X106", "Número Final da NFSe não informado.");
-  r.Metodo = tmConsultarNFSePorFaixa;
-  r.ArquivoEnvio = ComDeclaracaoUtf8(
-      Abrir("ConsultarNfseFaixaEnvio", FConfigMsgDados.ConsultarNFSePorFaixa) + UnidadeGestora() + BlocoPrestador() +
-      "<NumeroNfseInicial>" + texto::EscaparXml(i.NumeroIniNFSe) + "</NumeroNfseInicial><NumeroNfseFinal>" +
-      texto::EscaparXml(i.NumeroFinNFSe) + "</NumeroNfseFinal><Versao>1.00</Versao></ConsultarNfseFaixaEnvio>");
+  if (Pedir(r, kConsultaFaixa, {i.NumeroIniNFSe, i.NumeroFinNFSe})) r.Metodo = tmConsultarNFSePorFaixa;
 }
-void TFiscNFSeProviderAgili::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  Ler(r, [&](const TFiscXmlNode* raiz) {
-    if (const TFiscXmlNode* l = Filho(raiz, "ListaNfse")) GuardarLista(r, l);
-  });
-}
+void Agili::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) { LerResposta(r, kRespostaFaixa); }
 
-void TFiscNFSeProviderAgili::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+void Agili::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const auto& i = r.InfCancelamento();
-  if (i.NumeroNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
-  if (i.CodCancelamento.empty()) return (void)r.AdicionarErro("X109", "Código de Cancelamento não informado.");
-  if (i.MotCancelamento.empty()) return (void)r.AdicionarErro("X110", "Motivo do Cancelamento não informado.");
-  r.ArquivoEnvio = ComDeclaracaoUtf8(
-      Abrir("CancelarNfseEnvio", FConfigMsgDados.CancelarNFSe) + UnidadeGestora() +
-      "<PedidoCancelamento><IdentificacaoNfse><Numero>" + texto::EscaparXml(i.NumeroNFSe) + "</Numero>" +
-      BlocoPrestador() + "</IdentificacaoNfse><CodigoCancelamento>" + texto::EscaparXml(i.CodCancelamento) +
-      "</CodigoCancelamento><JustificativaCancelamento>" + texto::EscaparXml(i.MotCancelamento) +
-      "</JustificativaCancelamento><Versao>1.00</Versao></PedidoCancelamento></CancelarNfseEnvio>");
+  Pedir(r, kCancela, {i.NumeroNFSe, i.CodCancelamento, i.MotCancelamento});
 }
-void TFiscNFSeProviderAgili::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-  Ler(r, [&](const TFiscXmlNode* raiz) {
-    r.Data = DataHora(raiz, "DataHora");
-    r.Protocolo = Texto(raiz, "ProtocoloRequerimentoCancelamento");
-  });
-}
+void Agili::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) { LerResposta(r, kRespostaCancela); }
 
-void TFiscNFSeProviderAgili::PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) {
+void Agili::PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) {
   auto& notas = FAOwner.NotasFiscais();
   if (r.PedCanc.empty()) return (void)r.AdicionarErro("X107", "Pedido de Cancelamento não informado.");
   if (notas.Count() < 1) return (void)r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
   if (notas.Count() > 1)
     return (void)r.AdicionarErro("X003", "Conjunto de RPS transmitidos (máximo de 1 RPS) excedido. Quantidade atual: " +
                                              std::to_string(notas.Count()));
-  TNotaFiscal& nota = notas.Items(0);
-  nota.GerarXML();
-  const std::string x = texto::TrocarQuebraDeLinha(SemDeclaracao(nota.XmlRps), "");
-  nota.XmlRps = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + x;
-  if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) nota.GravarXML({}, {}, txmlRPS);
+  // The replacing RPS written, kept and stored as a sent one is (never signed).
+  const std::string x = SemDeclaracao(PrepararRpsProprio(notas.Items(0), false, r));
   GravarRpsSemChave();
-  const TDocElement& e = FConfigMsgDados.SubstituirNFSe;
-  r.ArquivoEnvio = ComDeclaracaoUtf8(Abrir("SubstituirNfseEnvio", e) + SemDeclaracao(r.PedCanc) + EnvolverRps(x) +
-                                     "</SubstituirNfseEnvio>");
+  Pedir(r, kSubstitui, {}, SemDeclaracao(r.PedCanc) + EnvolverRps(x));
 }
-void TFiscNFSeProviderAgili::TratarRetornoSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) {
+void Agili::TratarRetornoSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) {
   Ler(r, [&](const TFiscXmlNode* raiz) {
     const TFiscXmlNode* ret = Filho(raiz, "RetSubstituicao");
     if (!ret) return;

@@ -3,6 +3,7 @@
 // layout (1.00), every message plain XML posted without SOAP, each holding
 // the municipality's CNPJ ("UnidadeGestora") and the issuer's key
 // ("ChaveDigital"); the note also travels as INI text.
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -28,18 +29,6 @@ class TNFSeW_Agili : public TNFSeWClass {
 
   std::string FpAtividadeEconomica;
   int FpNrOcorrCodigoCnae = 1, FpNrOcorrItemLei116 = 1;
-
- private:
-  dfe::TFiscXmlNodePtr GerarInfDeclaracaoPrestacaoServico();
-  dfe::TFiscXmlNodePtr GerarIdentificacaoPrestador();
-  dfe::TFiscXmlNodePtr GerarRps();
-  dfe::TFiscXmlNodePtr GerarDadosTomador();
-  dfe::TFiscXmlNodePtr GerarIntermediario();
-  dfe::TFiscXmlNodePtr GerarListaServico();
-  dfe::TFiscXmlNodePtr GerarCpfCnpj(const std::string& doc);
-  dfe::TFiscXmlNodePtr GerarCodigo(const char* grupo, const std::string& codigo);
-  void GerarAtividade(dfe::TFiscXmlNode* pai);
-  const TLinhaCtx Ctx() const;
 };
 
 class TNFSeR_Agili : public TNFSeRClass {
@@ -52,10 +41,7 @@ class TNFSeR_Agili : public TNFSeRClass {
   static std::string NormatizarItemLei116(const std::string& codigo);
 
  private:
-  void LerXmlNfse(const dfe::TFiscXmlNode* raiz);
-  void LerInfDeclaracaoPrestacaoServico(const dfe::TFiscXmlNode* n);
-  void LerEndereco(const dfe::TFiscXmlNode* n, TEndereco& e, bool prestador);
-  void LerListaServico(const dfe::TFiscXmlNode* n);
+  // The last service item's CNAE and list item (normalised) read.
   std::string FpCodCNAE, FpCodLCServ;
 };
 
@@ -81,6 +67,10 @@ class TFiscNFSeXWebserviceAgili : public TFiscNFSeXWebserviceNoSoap {
     return Executar({}, m, {}, {});
   }
 };
+
+// A request and an answer of the vendor as rows (see agili.cpp).
+struct TPedidoAgili;
+struct TRespostaAgili;
 
 class TFiscNFSeProviderAgili : public TOwnLayoutProvider {
  public:
@@ -122,9 +112,13 @@ class TFiscNFSeProviderAgili : public TOwnLayoutProvider {
   void TratarRetornoSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) override;
 
  private:
-  // "<tag xmlns=...>" opening a message of the element e.
-  std::string Abrir(const std::string& tag, const TDocElement& e) const;
+  // The element tag (declaring the namespace of e) holding corpo.
+  std::string Mensagem(const std::string& tag, const TDocElement& e, const std::string& corpo) const;
   std::string UnidadeGestora() const;
+  // The request p of the values (its checks first): false, with the error,
+  // when a value it requires is empty.
+  bool Pedir(TNFSeWebserviceResponse& r, const TPedidoAgili& p, std::initializer_list<std::string> valores,
+             const std::string& xml = {});
   std::string BlocoPrestador() const;
   // The RPS files written with the issuer's key masked.
   void GravarRpsSemChave();
@@ -135,6 +129,9 @@ class TFiscNFSeProviderAgili : public TOwnLayoutProvider {
   // list ends (no declaration or no RPS), 2 no RPS identification.
   int GuardarNota(const dfe::TFiscXmlNode* nfse, std::string* numeroRps = nullptr, std::string* serieRps = nullptr);
   void GuardarLista(TNFSeWebserviceResponse& r, const dfe::TFiscXmlNode* lista, std::string* numeroRps = nullptr);
+  // The answer's elements as a says, its notes stored, then depois with its root.
+  void LerResposta(TNFSeWebserviceResponse& r, const TRespostaAgili& a, std::string* numeroRps = nullptr,
+                   const std::function<void(const dfe::TFiscXmlNode*)>& depois = {});
 };
 
 }  // namespace quinvo::nfse

@@ -66,18 +66,7 @@ void EscreverLinhas(TNFSeWClass& w, dfe::TFiscXmlNode* pai, std::span<const dfe:
   }
 }
 
-double DecimalLido(const dfe::TFiscXmlNode* n, std::string_view nome) {
-  std::string t = Texto(n, nome);
-  std::replace(t.begin(), t.end(), ',', '.');
-  if (t.empty()) return 0;
-  try {
-    size_t usado = 0;
-    const double v = std::stod(t, &usado);
-    return usado == t.size() ? v : 0;
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
+double DecimalLido(const dfe::TFiscXmlNode* n, std::string_view nome) { return DecimalDeTexto(Texto(n, nome)); }
 
 int InteiroLido(const dfe::TFiscXmlNode* n, std::string_view nome) {
   const std::string t = Texto(n, nome);
@@ -402,6 +391,88 @@ void MascararAlertas(dfe::TFiscXmlWriter& w, const std::string& segredo) {
   if (segredo.empty()) return;
   for (int i = 0; i < w.ListaDeAlertas().Count(); ++i)
     w.ListaDeAlertas()[i] = texto::Substituir(w.ListaDeAlertas()[i], segredo, "********");
+}
+
+// ---- Rows in nested groups ------------------------------------------------------
+
+void EscreverGrupos(TNFSeWClass& w, dfe::TFiscXmlNode* pai, std::span<const dfe::grupo::TCampo> linhas,
+                    const void* g, dfe::TFiscTipoCampo aliquota) {
+  for (const auto& f : linhas) {
+    if (!f.subgrupo || (f.valor && !f.valor(g).AsBoolean())) {
+      // A field row (written raw for tcStrOrig), or a group whose condition fails.
+      const bool cru = f.tipo == dfe::tcStrOrig;
+      auto e = f.subgrupo || !f.valor ? nullptr
+                                      : w.AddNode(f.taxa ? aliquota : cru ? dfe::tcStr : f.tipo, f.id, f.tag, f.min,
+                                                  f.max, f.ocorrencias, f.valor(g), "", !cru);
+      if (e) pai->AppendChild(std::move(e));
+    } else if (f.id == linhas_detalhe::kLista) {
+      const auto& l = static_cast<const TListaLinhas&>(*f.subgrupo);
+      auto e = w.CreateElement(f.tag);
+      int k = 0;
+      for (const void* x; (x = l.entrada(g, k)); ++k)
+        EscreverGrupos(w, e->AppendChild(w.CreateElement(f.descricao)), l.Campos(), x, aliquota);
+      if (f.max && k > f.max)
+        w.wAlerta("#1", f.descricao, "", "Número de ocorrências maior que o máximo permitido - Máximo " +
+                                             std::to_string(f.max));
+      pai->AppendChild(std::move(e));
+    } else if (!*f.tag) {
+      EscreverGrupos(w, pai, f.subgrupo->Campos(), f.subgrupo->membro(g), aliquota);
+    } else {
+      auto e = w.CreateElement(f.tag);
+      EscreverGrupos(w, e.get(), f.subgrupo->Campos(), f.subgrupo->membro(g), aliquota);
+      pai->AppendChild(std::move(e));
+    }
+  }
+}
+
+void LerGrupos(const dfe::TFiscXmlNode* n, std::span<const dfe::grupo::TCampo> linhas, void* g) {
+  for (const auto& f : linhas) {
+    if (f.subgrupo && f.id == linhas_detalhe::kLista) {
+      const auto& l = static_cast<const TListaLinhas&>(*f.subgrupo);
+      if (const dfe::TFiscXmlNode* e = Filho(n, f.tag))
+        for (const dfe::TFiscXmlNode* i : e->Childrens())
+          if (i->NodeType() == dfe::ntElement && i->LocalName() == f.descricao) LerGrupos(i, l.Campos(), l.nova(g));
+      continue;
+    }
+    if (f.subgrupo) {
+      if (const dfe::TFiscXmlNode* e = *f.tag ? Filho(n, f.tag) : n)
+        LerGrupos(e, f.subgrupo->Campos(), f.subgrupo->membroMutavel(g));
+      continue;
+    }
+    if (!f.ler) continue;
+    std::string_view caminho = f.tag;
+    const dfe::TFiscXmlNode* e = n;
+    for (size_t b; e && (b = caminho.find('/')) != std::string_view::npos; caminho.remove_prefix(b + 1))
+      e = Filho(e, caminho.substr(0, b));
+    const std::string t = caminho.empty() ? std::string() : Texto(e, caminho);
+    f.ler(g, t, f.tipo);
+  }
+}
+
+double DecimalDeTexto(std::string_view t) {
+  std::string d(t);
+  std::replace(d.begin(), d.end(), ',', '.');
+  if (d.empty()) return 0;
+  try {
+    size_t usado = 0;
+    const double v = std::stod(d, &usado);
+    return usado == d.size() ? v : 0;
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+int InteiroDeTexto(std::string_view t) {
+  const std::string d(t);
+  return texto::SomenteDigitos(d) && d.size() < 10 ? std::stoi(d) : 0;
+}
+
+dfe::TDateTime DataHoraDeTexto(std::string_view t) {
+  if (t.size() < 10) return {};
+  auto num = [&](size_t p, size_t len) { return std::atoi(std::string(t.substr(p, len)).c_str()); };
+  if (t.size() >= 19 && t[10] == 'T')
+    return dfe::EncodeDateTime(num(0, 4), num(5, 2), num(8, 2), num(11, 2), num(14, 2), num(17, 2));
+  return dfe::EncodeDateTime(num(0, 4), num(5, 2), num(8, 2));
 }
 
 }  // namespace quinvo::nfse

@@ -311,4 +311,88 @@ std::string SoapActionDoAmbiente(IFiscNFSeX& owner);
 // the field writer finds too long; nothing for an empty secret.
 void MascararAlertas(dfe::TFiscXmlWriter& w, const std::string& segredo);
 
+// ---- Rows in nested groups, written and read through one table ----------------
+// A group row made by GrupoLinhas: the element tag holding the rows of
+// Linhas (an empty tag: the rows go straight into the parent), written when
+// its condition (a row value giving a bool; none: always) holds and read
+// when its element is there. Its rows get the object Mapa gives of the
+// parent's (the same object by default).
+namespace linhas_detalhe {
+inline const void* Mesmo(const void* g) { return g; }
+template <const auto& Linhas, auto Mapa>
+inline constexpr dfe::grupo::TSubgrupo kGrupo{
+    std::data(Linhas), std::size(Linhas), [](const void* g) -> const void* { return Mapa(g); },
+    [](void* g) -> void* { return const_cast<void*>(Mapa(g)); }};
+}  // namespace linhas_detalhe
+template <const auto& Linhas, auto Mapa = &linhas_detalhe::Mesmo>
+constexpr dfe::grupo::TCampo GrupoLinhas(const char* tag, dfe::TFiscVariant (*condicao)(const void*) = nullptr) {
+  dfe::grupo::TCampo c{dfe::tcStr, "#1", tag, 0, 0, 0, "", 0, condicao, nullptr};
+  c.subgrupo = &linhas_detalhe::kGrupo<Linhas, Mapa>;
+  return c;
+}
+// A list row made by ListaLinhas: the element tag holding an element item
+// with the rows of Linhas for each entry. Writing, Entrada(g, k) gives the
+// object of entry k (null past the last) and more entries than maximo record
+// the occurrence alert; reading, Nova(g) gives the object of a new entry for
+// each element item of tag, when tag is there.
+struct TListaLinhas : dfe::grupo::TSubgrupo {
+  const void* (*entrada)(const void* g, int k);
+  void* (*nova)(void* g);
+};
+namespace linhas_detalhe {
+inline constexpr char kLista[] = "#1";
+inline const void* SemEntrada(const void*, int) { return nullptr; }
+inline void* SemNova(void*) { return nullptr; }
+template <const auto& Linhas, auto Entrada, auto Nova>
+inline constexpr TListaLinhas kListaLinhas{
+    {std::data(Linhas), std::size(Linhas), &Mesmo, [](void* g) -> void* { return g; }},
+    [](const void* g, int k) -> const void* { return Entrada(g, k); },
+    [](void* g) -> void* { return Nova(g); }};
+}  // namespace linhas_detalhe
+template <const auto& Linhas, auto Entrada, auto Nova = &linhas_detalhe::SemNova>
+constexpr dfe::grupo::TCampo ListaLinhas(const char* tag, const char* item, int maximo) {
+  dfe::grupo::TCampo c{dfe::tcStr, linhas_detalhe::kLista, tag, 0, static_cast<int16_t>(maximo), 0, item, 0,
+                       nullptr, nullptr};
+  c.subgrupo = &linhas_detalhe::kListaLinhas<Linhas, Entrada, Nova>;
+  return c;
+}
+// A row only read: ler gets the trimmed text of the child tag (a path
+// "a/b" reaches into a child; empty when any step is absent). A row with an
+// empty tag gets an empty text: a step run after the rows before it.
+constexpr dfe::grupo::TCampo Lida(const char* tag, void (*ler)(void*, std::string_view, dfe::TFiscTipoCampo)) {
+  return dfe::grupo::TCampo{dfe::tcStr, "#1", tag, 0, 0, 0, "", 0, nullptr, ler};
+}
+// The rows into pai: field rows as EscreverLinhas writes them (a row without
+// a value is left out), group rows as GrupoLinhas says; g is the object the
+// rows' values read.
+void EscreverGrupos(TNFSeWClass& w, dfe::TFiscXmlNode* pai, std::span<const dfe::grupo::TCampo> linhas,
+                    const void* g, dfe::TFiscTipoCampo aliquota = dfe::tcDe2);
+// The rows read from n in table order (rows without a reader are skipped).
+void LerGrupos(const dfe::TFiscXmlNode* n, std::span<const dfe::grupo::TCampo> linhas, void* g);
+// The values of DecimalLido, InteiroLido and DataHora (year first) from a text.
+double DecimalDeTexto(std::string_view t);
+int InteiroDeTexto(std::string_view t);
+dfe::TDateTime DataHoraDeTexto(std::string_view t);
+// A code table of an enumeration: a row per value and its text.
+template <class E>
+struct TCodigo {
+  E valor;
+  const char* texto;
+};
+// The text of v ("" without a row) and the value of s (the first row's with
+// ok false, without one).
+template <class T, class E>
+std::string CodigoDe(const T& tabela, E v) {
+  for (const auto& c : tabela)
+    if (c.valor == v) return c.texto;
+  return {};
+}
+template <class T>
+auto ValorDe(const T& tabela, bool& ok, std::string_view s) {
+  for (const auto& c : tabela)
+    if (s == c.texto) return ok = true, c.valor;
+  ok = false;
+  return std::begin(tabela)->valor;
+}
+
 }  // namespace quinvo::nfse

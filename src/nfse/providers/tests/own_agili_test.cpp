@@ -349,6 +349,60 @@ TEST_P(NFSeAgili, TheReadersOfTheRpsTheNoteAndTheIni) {
   EXPECT_EQ(r.Servico.ItemServico.Count(), 0);
 }
 
+// The reader's groups: a document's CpfCnpj gives the provider's and the
+// intermediary's CNPJ first and the taker's CPF first; a group the returned
+// note leaves out keeps what the component's note held.
+TEST_P(NFSeAgili, TheReaderGroupsKeepWhatANoteLeavesOut) {
+  const std::string ambos = "<CpfCnpj><Cpf>12345678909</Cpf><Cnpj>11222333000181</Cnpj></CpfCnpj>";
+  const std::string nota =
+      "<Nfse><Numero>900</Numero><DeclaracaoPrestacaoServico><IdentificacaoPrestador>" + ambos +
+      "</IdentificacaoPrestador><DadosTomador><IdentificacaoTomador>" + ambos +
+      "</IdentificacaoTomador></DadosTomador><Intermediario><IdentificacaoIntermediario>" + ambos +
+      "</IdentificacaoIntermediario></Intermediario></DeclaracaoPrestacaoServico></Nfse>";
+  TtpXML tipo = txmlRPS;
+  std::string tratado;
+  TNFSe n;
+  ASSERT_TRUE(c_->Provider()->LerXML(nota, n, tipo, tratado));
+  EXPECT_EQ(n.Prestador.IdentificacaoPrestador.CpfCnpj, "11222333000181");
+  EXPECT_EQ(n.Tomador.IdentificacaoTomador.CpfCnpj, "12345678909");
+  EXPECT_EQ(n.Intermediario.Identificacao.CpfCnpj, "11222333000181");
+
+  struct TCaso {
+    const char* nome;
+    std::string declaracao;
+    std::function<std::string(const TNFSe&)> campo;
+    std::string esperado;
+  };
+  const TCaso casos[] = {
+      {"no taker group", "<Rps/>", [](const TNFSe& x) { return x.Tomador.Endereco.xMunicipio; }, "Belo Horizonte"},
+      {"an address without its municipality",
+       "<DadosTomador><Endereco><Logradouro>B</Logradouro></Endereco></DadosTomador>",
+       [](const TNFSe& x) { return x.Tomador.Endereco.xMunicipio + "|" + x.Tomador.Endereco.Endereco; },
+       "Belo Horizonte|B"},
+      {"a short municipality code",
+       "<DadosTomador><Endereco><Municipio><CodigoMunicipioIBGE>31620</CodigoMunicipioIBGE></Municipio></Endereco>"
+       "</DadosTomador>",
+       [](const TNFSe& x) { return x.Tomador.Endereco.CodigoMunicipio; }, "3100620"},
+      {"no identification group",
+       "<IdentificacaoPrestador><InscricaoMunicipal>9</InscricaoMunicipal></IdentificacaoPrestador>",
+       [](const TNFSe& x) { return x.Prestador.IdentificacaoPrestador.CpfCnpj; }, ""},
+      {"a taker abroad",
+       "<DadosTomador><EnderecoExterior><Descricao>Rue X</Descricao></EnderecoExterior></DadosTomador>",
+       [](const TNFSe& x) { return x.Tomador.Endereco.UF + "|" + x.Tomador.Endereco.Endereco + "|" +
+                                   std::to_string(x.Tomador.Endereco.CodigoPais); },
+       "EX|Rue X|1058"},
+  };
+  for (const auto& k : casos) {
+    TNFSe x;
+    PreencherAgili(x, "7");
+    ASSERT_TRUE(c_->Provider()->LerXML("<Nfse><DeclaracaoPrestacaoServico>" + k.declaracao +
+                                           "</DeclaracaoPrestacaoServico></Nfse>",
+                                       x, tipo, tratado))
+        << k.nome;
+    EXPECT_EQ(k.campo(x), k.esperado) << k.nome;
+  }
+}
+
 TEST_P(NFSeAgili, APartnerProfessionalGoesWithItsItem) {
   TNFSe n;
   PreencherAgili(n, "7");
