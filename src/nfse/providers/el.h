@@ -3,6 +3,7 @@
 // inside a login session (the issuer's password opens it, the hash it
 // answers goes with the batch and closes it); the queries and the
 // cancellation are single SOAP calls.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,12 +24,6 @@ class TNFSeW_EL : public TNFSeWClass {
   TFormatoItemListaServico FormItemLServico = filsNaoSeAplica;
   bool DivAliq100 = true;
   dfe::TFiscTipoCampo FormatoAliq = dfe::tcDe4;
-
- private:
-  dfe::TFiscXmlNodePtr GerarIdentificacao(const char* tag, const TIdentificacao& id);
-  dfe::TFiscXmlNodePtr GerarEndereco(const TEndereco& e);
-  dfe::TFiscXmlNodePtr GerarContato(const TContato& c);
-  dfe::TFiscXmlNodePtr GerarServicos();
 };
 
 class TNFSeR_EL : public TNFSeRClass {
@@ -37,10 +32,8 @@ class TNFSeR_EL : public TNFSeRClass {
   bool LerXml() override;
 
  private:
-  void LerXmlNfse(const dfe::TFiscXmlNode* raiz);
-  void LerXmlRps(const dfe::TFiscXmlNode* raiz);
-  void LerGrupos(const dfe::TFiscXmlNode* n);
-  void LerEndereco(const dfe::TFiscXmlNode* n, TEndereco& e);
+  // The note element of an RPS or (nfse) of the vendor's NFS-e.
+  void LerNota(const dfe::TFiscXmlNode* r, bool nfse);
   void LerServicos(const dfe::TFiscXmlNode* nota);
   void LerValores(const dfe::TFiscXmlNode* n);
 };
@@ -114,7 +107,9 @@ class TFiscNFSeProviderEL : public TOwnLayoutProvider {
   // the emission response (erros) or, once the batch was sent, its alerts.
   bool Sessao(bool abrir, const std::string& lote, bool depoisDoEnvio);
   std::string Emissor() const;
-  std::string Abrir(const std::string& tag) const;
+  // An answer: its messages, then `ler` on its return element (null
+  // without one).
+  void LerRetorno(TNFSeWebserviceResponse& r, const std::function<void(const dfe::TFiscXmlNode*)>& ler);
   // The note whose RPS number is rps takes the returned note element.
   bool AtualizarNota(const std::string& rps, const std::string& xmlNota, TNotaFiscal* nota = nullptr);
   void LerNota(TNFSeWebserviceResponse& r, bool porRps, std::string* numeroRps, bool atualizar);

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "dfe/xml/fisc_group_table.h"
 #include "dfe/xml/fisc_xml_document.h"
@@ -129,5 +131,58 @@ namespace provedores {
 // another class.
 IFiscNFSeXProviderPtr CriarProvedorProprio(std::string_view classe, IFiscNFSeX& owner);
 }  // namespace provedores
+
+// ---- child groups among the rows, reader rows, elements cut from a text ---------
+// A row's value over its group's own model x (of type T); the part p.expr of
+// the parent's model p (of type T) that a child group's rows read.
+#define QUINVO_LINHA_DE(T, expr) \
+  [](const void* g) -> ::quinvo::dfe::TFiscVariant { const T& x = *static_cast<const T*>(g); return (expr); }
+#define QUINVO_PARTE(T, expr) [](const void* g) -> const void* { return &(static_cast<const T*>(g)->expr); }
+// The parent's model itself as a child group's part.
+inline const void* MesmaParte(const void* g) { return g; }
+template <const auto& Linhas, auto Parte>
+inline constexpr dfe::grupo::TSubgrupo kParteLinhas{std::data(Linhas), std::size(Linhas), Parte, nullptr};
+// A child group among the rows: its element tag, its rows Linhas over the
+// part of the model that Parte gives; written when se gives true (always
+// without se), its element even when no row of it is written.
+template <const auto& Linhas, auto Parte>
+constexpr dfe::grupo::TCampo LinhaGrupo(const char* tag, dfe::TFiscVariant (*se)(const void*) = nullptr) {
+  dfe::grupo::TCampo c = Linha(dfe::tcStr, tag, 0, 0, 0, se);
+  c.subgrupo = &kParteLinhas<Linhas, Parte>;
+  return c;
+}
+// The rows over the model x into pai through the writer's field operation,
+// each child group as its element; rates take taxa when given.
+void EscreverArvore(TNFSeWClass& w, dfe::TFiscXmlNode* pai, std::span<const dfe::grupo::TCampo> linhas,
+                    const void* x, const dfe::grupo::TTaxa* taxa = nullptr);
+
+// A reader's row: the child tag's trimmed text into a text member, its
+// decimal (DecimalLido) into a number member, its date (DataHora) into a
+// date member; a missing child gives the empty value.
+template <class T>
+struct TLido {
+  const char* tag;
+  std::string T::*texto = nullptr;
+  double T::*numero = nullptr;
+  dfe::TDateTime T::*data = nullptr;
+  constexpr TLido(const char* t, std::string T::*m) : tag(t), texto(m) {}
+  constexpr TLido(const char* t, double T::*m) : tag(t), numero(m) {}
+  constexpr TLido(const char* t, dfe::TDateTime T::*m) : tag(t), data(m) {}
+};
+// The rows from the children of n into x, in table order.
+template <class T, std::size_t N>
+void LerLidos(const dfe::TFiscXmlNode* n, const TLido<T> (&linhas)[N], std::type_identity_t<T>& x) {
+  for (const TLido<T>& l : linhas) {
+    if (l.texto) x.*l.texto = Texto(n, l.tag);
+    else if (l.numero) x.*l.numero = DecimalLido(n, l.tag);
+    else x.*l.data = DataHora(n, l.tag);
+  }
+}
+// The element children of pai named nome, in order (none for a null pai).
+std::vector<const dfe::TFiscXmlNode*> FilhosNomeados(const dfe::TFiscXmlNode* pai, std::string_view nome);
+// The first element nome of the text x (any prefix, any letter case), found
+// by cutting the text: whole with its tags, or its content; "" when absent
+// or not closed (the first closing tag of that name ends it).
+std::string RecortarElemento(const std::string& x, const std::string& nome, bool inteiro);
 
 }  // namespace quinvo::nfse
