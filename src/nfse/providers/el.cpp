@@ -28,6 +28,8 @@ using namespace dfe;  // the field kinds
 #define QV QUINVO_LINHA
 #define DE QUINVO_LINHA_DE
 #define PARTE(expr) QUINVO_PARTE(TLinhaCtx, expr)
+// The part x.expr of a reader's model x of type T.
+#define PARTE_DE(T, expr) [](T& x) -> auto& { return x.expr; }
 #define VAL(campo) QV(c.n.Servico.Valores.campo)
 
 // The last (or first) 15 characters of the digits and series, zeros before.
@@ -154,8 +156,7 @@ const TCampo kRpsFim[] = {
 #undef VAL
 #undef PARTE
 
-// The reader's rows ("LogradouroTipo" is not read; "Valores" also reads
-// "OutrasRetencoes", the vendor's name).
+// The reader's rows ("LogradouroTipo" is not read).
 const TLido<TIdentificacao> kIdentificacaoLida[] = {
     {"CpfCnpj", &TIdentificacao::CpfCnpj},
     {"InscricaoMunicipal", &TIdentificacao::InscricaoMunicipal},
@@ -188,20 +189,82 @@ const TLido<TValores> kValoresLidos[] = {
     {"ValorInss", &TValores::ValorInss},
     {"ValorIr", &TValores::ValorIr},
     {"ValorCsll", &TValores::ValorCsll},
+    // Both names: the vendor's answers and this layout's own documents.
+    {"OutrasRetencoes", QUINVO_LIDO(TValores, x.OutrasRetencoes = DecimalLido(g, Filho(g, t) ? t : "ValorOutrasRetencoes"))},
     {"ValorIssRetido", &TValores::ValorIssRetido},
     {"OutrosDescontos", &TValores::OutrosDescontos},
 };
+const TLido<TDadosTomador> kTomadorLido[] = {
+    {"RazaoSocial", &TDadosTomador::RazaoSocial},
+    {"NomeFantasia", &TDadosTomador::NomeFantasia},
+    LidoGrupo<TDadosTomador, PARTE_DE(TDadosTomador, IdentificacaoTomador), kIdentificacaoLida>("IdentificacaoTomador"),
+    LidoGrupo<TDadosTomador, PARTE_DE(TDadosTomador, Endereco), kEnderecoLido>("Endereco"),
+    LidoGrupo<TDadosTomador, PARTE_DE(TDadosTomador, Contato), kContatoLido, true>("Contato"),
+};
 
-// The names, the identification (element id), the address and the contact
-// of the provider's or the taker's group g.
-template <class P>
-void LerParte(const TFiscXmlNode* g, const char* id, P& p, TIdentificacao& ident) {
-  p.RazaoSocial = Texto(g, "RazaoSocial");
-  p.NomeFantasia = Texto(g, "NomeFantasia");
-  if (const TFiscXmlNode* i = Filho(g, id)) LerLidos(i, kIdentificacaoLida, ident);
-  if (const TFiscXmlNode* e = Filho(g, "Endereco")) LerLidos(e, kEnderecoLido, p.Endereco);
-  LerLidos(Filho(g, "Contato"), kContatoLido, p.Contato);
-}
+// The rows of the note read with the provider's converters.
+struct TLeituraEL {
+  TNFSe& n;
+  IFiscNFSeXProvider& p;
+  const std::string& quebra;
+};
+using L = TLeituraEL;
+#define LE(stmt) QUINVO_LIDO(TLeituraEL, bool ok = false; (void)ok; stmt)
+#define TXT Texto(g, t)
+const TLido<L> kPrestadorLido[] = {
+    // An unknown nature is the shared table's error; an absent one keeps the default.
+    {"NaturezaOperacao", LE(if (!TXT.empty()) x.n.NaturezaOperacao = StrToNaturezaOperacao(TXT))},
+    {"RegimeEspecialTributacao", LE(x.n.RegimeEspecialTributacao = x.p.StrToRegimeEspecialTributacao(ok, TXT))},
+    {"OptanteSimplesNacional", LE(x.n.OptanteSimplesNacional = x.p.StrToSimNao(ok, TXT))},
+    {"IncentivadorCultural", LE(x.n.IncentivadorCultural = x.p.StrToSimNao(ok, TXT))},
+    {"RazaoSocial", LE(x.n.Prestador.RazaoSocial = TXT)},
+    {"NomeFantasia", LE(x.n.Prestador.NomeFantasia = TXT)},
+    LidoGrupo<L, PARTE_DE(L, n.Prestador.IdentificacaoPrestador), kIdentificacaoLida>("IdentificacaoPrestador"),
+    LidoGrupo<L, PARTE_DE(L, n.Prestador.Endereco), kEnderecoLido>("Endereco"),
+    LidoGrupo<L, PARTE_DE(L, n.Prestador.Contato), kContatoLido, true>("Contato"),
+};
+const TLido<L> kIdentificacaoRpsLida[] = {
+    {"Numero", LE(x.n.IdentificacaoRps.Numero = TXT)},
+    {"Serie", LE(x.n.IdentificacaoRps.Serie = TXT)},
+    {"Tipo", LE(x.n.IdentificacaoRps.Tipo = x.p.StrToTipoRPS(ok, TXT))},
+};
+const TLido<L> kIdentificacaoNfseLida[] = {
+    {"Numero", LE(x.n.Numero = x.n.InfID.ID = TXT)},
+    {"NumeroRps", LE(x.n.IdentificacaoRps.Numero = TXT)},
+    {"Serie", LE(x.n.IdentificacaoRps.Serie = TXT)},
+    {"Tipo", LE(x.n.IdentificacaoRps.Tipo = x.p.StrToTipoRPS(ok, TXT))},
+};
+// The vendor's summary of a note.
+const TLido<L> kResumoNota[] = {
+    {"numero", LE(x.n.Numero = TXT)},
+    {"rpsNumero", LE(x.n.IdentificacaoRps.Numero = TXT)},
+};
+// An RPS of this layout; the vendor's NFS-e (its services apart).
+const TLido<L> kRpsLido[] = {
+    {"Id", LE(x.n.CodigoVerificacao = TXT)},
+    {"DataEmissao", LE(x.n.DataEmissao = DataHora(g, t))},
+    {"Observacao", LE(x.n.OutrasInformacoes = ComCRLF(TXT, x.quebra))},
+    {"Status", LE(x.n.SituacaoNfse = StrToStatusNFSe(ok, TXT))},
+    {"IssRetido", LE(x.n.Servico.Valores.IssRetido = x.p.StrToSituacaoTributaria(ok, TXT))},
+    LidoGrupo<L, MesmoLido<L>, kIdentificacaoRpsLida>("IdentificacaoRps"),
+    LidoGrupo<L, MesmoLido<L>, kPrestadorLido>("DadosPrestador"),
+    LidoGrupo<L, PARTE_DE(L, n.Tomador), kTomadorLido>("DadosTomador"),
+    LidoGrupo<L, PARTE_DE(L, n.Servico.Valores), kValoresLidos>("Valores"),
+};
+const TLido<L> kNfseLido[] = {
+    {"Id", LE(x.n.Link = texto::Substituir(x.n.CodigoVerificacao = TXT, "&amp;", "&"))},
+    {"DataEmissao", LE(if (Filho(g, t)) x.n.DataEmissao = DataHora(g, t))},
+    {"Status", LE(x.n.SituacaoNfse = StrToStatusNFSe(ok, TXT))},
+    {"IssRetido", LE(x.n.Servico.Valores.IssRetido = x.p.StrToSituacaoTributaria(ok, TXT))},
+    LidoGrupo<L, MesmoLido<L>, kIdentificacaoNfseLida>("IdentificacaoNfse"),
+    LidoGrupo<L, MesmoLido<L>, kPrestadorLido>("DadosPrestador"),
+    LidoGrupo<L, PARTE_DE(L, n.Tomador), kTomadorLido>("DadosTomador"),
+    LidoGrupo<L, PARTE_DE(L, n.Servico.Valores), kValoresLidos>("Valores"),
+    // The note's text is the "Observacao" inside its "Observacao".
+    {"Observacao", LE(x.n.OutrasInformacoes = ComCRLF(Texto(Filho(g, t), t), x.quebra))},
+};
+#undef TXT
+#undef LE
 
 }  // namespace
 
@@ -247,52 +310,24 @@ bool TNFSeR_EL::LerXml() {
   const std::string nome = raiz->LocalName();
   tpXML = nome == "Nfse" || nome == "notasFiscais" || nome == "nfeRpsNotaFiscal" ? txmlNFSe : txmlRPS;
   NFSe.tpXML = tpXML;
+  TLeituraEL c{NFSe, FpAOwner, FpQuebradeLinha};
+  const TFiscXmlNode* nota = raiz;
   if (tpXML == txmlNFSe) {
     NFSe.SituacaoNfse = snNormal;
-    // The vendor's summary of the note, when it came along.
-    const TFiscXmlNode* resumo = Filho(raiz, "notasFiscais");
-    if (!resumo) resumo = Filho(raiz, "nfeRpsNotaFiscal");
-    if (!resumo && nome == "nfeRpsNotaFiscal") resumo = raiz;
-    if (resumo) NFSe.Numero = Texto(resumo, "numero");
-    if (resumo) NFSe.IdentificacaoRps.Numero = Texto(resumo, "rpsNumero");
-    LerNota(Filho(raiz, "Nfse") ? Filho(raiz, "Nfse") : raiz, true);
+    const TFiscXmlNode* resumo = Filho(raiz, "notasFiscais") ? Filho(raiz, "notasFiscais") : Filho(raiz, "nfeRpsNotaFiscal");
+    if (resumo || nome == "nfeRpsNotaFiscal") LerLidos(resumo ? resumo : raiz, kResumoNota, c);
+    if (Filho(raiz, "Nfse")) nota = Filho(raiz, "Nfse");
+    LerLidos(nota, kNfseLido, c);
   } else {
-    LerNota(raiz, false);
+    LerLidos(nota, kRpsLido, c);
   }
+  LerServicos(nota);
+  auto& v = NFSe.Servico.Valores;
+  v.BaseCalculo = v.ValorServicos - v.ValorDeducoes;
+  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
+  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   return true;
-}
-
-void TNFSeR_EL::LerNota(const TFiscXmlNode* r, bool nfse) {
-  TNFSe& n = NFSe;
-  bool ok = false;
-  n.CodigoVerificacao = Texto(r, "Id");
-  if (nfse) n.Link = texto::Substituir(n.CodigoVerificacao, "&amp;", "&");
-  if (!nfse || Filho(r, "DataEmissao")) n.DataEmissao = DataHora(r, "DataEmissao");
-  if (!nfse) n.OutrasInformacoes = ComCRLF(Texto(r, "Observacao"), FpQuebradeLinha);
-  n.SituacaoNfse = StrToStatusNFSe(ok, Texto(r, "Status"));
-  n.Servico.Valores.IssRetido = FpAOwner.StrToSituacaoTributaria(ok, Texto(r, "IssRetido"));
-  // An NFS-e names its number and RPS in "IdentificacaoNfse".
-  if (const TFiscXmlNode* id = Filho(r, nfse ? "IdentificacaoNfse" : "IdentificacaoRps")) {
-    if (nfse) n.Numero = n.InfID.ID = Texto(id, "Numero");
-    n.IdentificacaoRps.Numero = Texto(id, nfse ? "NumeroRps" : "Numero");
-    n.IdentificacaoRps.Serie = Texto(id, "Serie");
-    n.IdentificacaoRps.Tipo = FpAOwner.StrToTipoRPS(ok, Texto(id, "Tipo"));
-  }
-  if (const TFiscXmlNode* p = Filho(r, "DadosPrestador")) {
-    // An unknown nature is the shared table's error; an absent one keeps the default.
-    if (const std::string nat = Texto(p, "NaturezaOperacao"); !nat.empty())
-      n.NaturezaOperacao = StrToNaturezaOperacao(nat);
-    n.RegimeEspecialTributacao = FpAOwner.StrToRegimeEspecialTributacao(ok, Texto(p, "RegimeEspecialTributacao"));
-    n.OptanteSimplesNacional = FpAOwner.StrToSimNao(ok, Texto(p, "OptanteSimplesNacional"));
-    n.IncentivadorCultural = FpAOwner.StrToSimNao(ok, Texto(p, "IncentivadorCultural"));
-    LerParte(p, "IdentificacaoPrestador", n.Prestador, n.Prestador.IdentificacaoPrestador);
-  }
-  if (const TFiscXmlNode* t = Filho(r, "DadosTomador"))
-    LerParte(t, "IdentificacaoTomador", n.Tomador, n.Tomador.IdentificacaoTomador);
-  LerServicos(r);
-  LerValores(Filho(r, "Valores"));
-  if (nfse) n.OutrasInformacoes = ComCRLF(Texto(Filho(r, "Observacao"), "Observacao"), FpQuebradeLinha);
 }
 
 void TNFSeR_EL::LerServicos(const TFiscXmlNode* nota) {
@@ -310,15 +345,6 @@ void TNFSeR_EL::LerServicos(const TFiscXmlNode* nota) {
     i.Descricao = ComCRLF(Texto(s, "Descricao"), FpQuebradeLinha);
     i.ValorTotal = std::round(i.Quantidade * i.ValorUnitario * 100) / 100;
   }
-}
-
-void TNFSeR_EL::LerValores(const TFiscXmlNode* n) {
-  auto& v = NFSe.Servico.Valores;
-  if (n) LerLidos(n, kValoresLidos, v);
-  if (n) v.OutrasRetencoes = DecimalLido(n, Filho(n, "OutrasRetencoes") ? "OutrasRetencoes" : "ValorOutrasRetencoes");
-  v.BaseCalculo = v.ValorServicos - v.ValorDeducoes;
-  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
-  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
 }
 
 // ---- web service ---------------------------------------------------------------

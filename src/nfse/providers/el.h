@@ -32,10 +32,7 @@ class TNFSeR_EL : public TNFSeRClass {
   bool LerXml() override;
 
  private:
-  // The note element of an RPS or (nfse) of the vendor's NFS-e.
-  void LerNota(const dfe::TFiscXmlNode* r, bool nfse);
   void LerServicos(const dfe::TFiscXmlNode* nota);
-  void LerValores(const dfe::TFiscXmlNode* n);
 };
 
 class TFiscNFSeXWebserviceEL : public TFiscNFSeXWebserviceSoap11 {

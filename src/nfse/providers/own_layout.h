@@ -158,25 +158,47 @@ void EscreverArvore(TNFSeWClass& w, dfe::TFiscXmlNode* pai, std::span<const dfe:
 
 // A reader's row: the child tag's trimmed text into a text member, its
 // decimal (DecimalLido) into a number member, its date (DataHora) into a
-// date member; a missing child gives the empty value.
+// date member (a missing child gives the empty value); or what the row sets
+// itself from the group's element g and the tag t (see QUINVO_LIDO); or a
+// child group (see LidoGrupo).
 template <class T>
 struct TLido {
   const char* tag;
   std::string T::*texto = nullptr;
   double T::*numero = nullptr;
   dfe::TDateTime T::*data = nullptr;
+  void (*ler)(T& x, const dfe::TFiscXmlNode* g, const char* t) = nullptr;
+  void (*grupo)(T& x, const dfe::TFiscXmlNode* e) = nullptr;
+  bool limpar = false;
   constexpr TLido(const char* t, std::string T::*m) : tag(t), texto(m) {}
   constexpr TLido(const char* t, double T::*m) : tag(t), numero(m) {}
   constexpr TLido(const char* t, dfe::TDateTime T::*m) : tag(t), data(m) {}
+  constexpr TLido(const char* t, void (*f)(T&, const dfe::TFiscXmlNode*, const char*)) : tag(t), ler(f) {}
+  constexpr TLido(const char* t, void (*f)(T&, const dfe::TFiscXmlNode*), bool l) : tag(t), grupo(f), limpar(l) {}
 };
+#define QUINVO_LIDO(T, stmt) [](T& x, const ::quinvo::dfe::TFiscXmlNode* g, const char* t) { (void)g, (void)t; stmt; }
 // The rows from the children of n into x, in table order.
 template <class T, std::size_t N>
 void LerLidos(const dfe::TFiscXmlNode* n, const TLido<T> (&linhas)[N], std::type_identity_t<T>& x) {
   for (const TLido<T>& l : linhas) {
     if (l.texto) x.*l.texto = Texto(n, l.tag);
     else if (l.numero) x.*l.numero = DecimalLido(n, l.tag);
-    else x.*l.data = DataHora(n, l.tag);
+    else if (l.data) x.*l.data = DataHora(n, l.tag);
+    else if (l.ler) l.ler(x, n, l.tag);
+    else if (const dfe::TFiscXmlNode* e = Filho(n, l.tag); e || l.limpar) l.grupo(x, e);
   }
+}
+// The model itself as a child group's part.
+template <class T>
+T& MesmoLido(T& x) {
+  return x;
+}
+// A child group of the model T: its element tag, read by the rows Linhas
+// into the part Parte(x) gives when the element is there; with Limpar a
+// missing element reads as empty values, else it leaves the part as it is.
+template <class T, auto Parte, const auto& Linhas, bool Limpar = false>
+constexpr TLido<T> LidoGrupo(const char* tag) {
+  return TLido<T>(tag, [](T& x, const dfe::TFiscXmlNode* e) { LerLidos(e, Linhas, Parte(x)); }, Limpar);
 }
 // The element children of pai named nome, in order (none for a null pai).
 std::vector<const dfe::TFiscXmlNode*> FilhosNomeados(const dfe::TFiscXmlNode* pai, std::string_view nome);
