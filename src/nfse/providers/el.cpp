@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "dfe/codes/code_table.h"
 #include "dfe/component/fisc_dfe.h"
@@ -21,8 +22,14 @@ using dfe::grupo::TCampo;
 namespace {
 
 // The vendor's two namespaces: its service's and its schema's.
+#define EL_NS_SCHEMA "http://www.el.com.br/nfse/xsd/el-nfse.xsd"
 constexpr const char* kNsServico = "http://www.el.com.br/el-issonline/";
-constexpr const char* kNsSchema = "http://www.el.com.br/nfse/xsd/el-nfse.xsd";
+constexpr const char* kNsSchema = EL_NS_SCHEMA;
+// The batch document's start tag.
+constexpr const char kLoteRps[] = {
+    "<LoteRps xmlns=\"" EL_NS_SCHEMA "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+    "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xsi:schemaLocation=\"" EL_NS_SCHEMA " el-nfse.xsd \">"};
+#undef EL_NS_SCHEMA
 
 using namespace dfe;  // the field kinds
 #define QV QUINVO_LINHA
@@ -287,12 +294,11 @@ bool TNFSeW_EL::GerarXml() {
   EscreverArvore(*this, raiz.get(), kRpsInicio, &c);
   TFiscXmlNode* lista = raiz->AddChild("Servicos");
   const grupo::TTaxa taxa{FormatoAliq, 5};
-  const auto& itens = NFSe.Servico.ItemServico;
-  for (int k = 0; k < itens.Count(); ++k) {
-    const TItemEL item{*this, itens[k]};
+  for (const auto& i : NFSe.Servico.ItemServico) {
+    const TItemEL item{*this, *i};
     EscreverArvore(*this, lista->AddChild("Servico"), kServico, &item, &taxa);
   }
-  if (itens.Count() > 50) AlertarOcorrencias(itens.Count(), 50, "#", "Servico");
+  if (const int n = NFSe.Servico.ItemServico.Count(); n > 50) AlertarOcorrencias(n, 50, "#", "Servico");
   EscreverArvore(*this, raiz.get(), kRpsFim, &c);
   Document().SetRoot(std::move(raiz));
   return true;
@@ -351,8 +357,7 @@ void TNFSeR_EL::LerServicos(const TFiscXmlNode* nota) {
 
 std::string TFiscNFSeXWebserviceEL::TratarXmlRetornado(const std::string& aXML) {
   std::string s = provedores::DecodificarEntidades(TFiscNFSeXWebserviceSoap11::TratarXmlRetornado(aXML));
-  if (const size_t a = s.find("<?xml"); a != std::string::npos)
-    if (const size_t b = s.find("?>", a); b != std::string::npos) s.erase(a, b + 2 - a);
+  if (const size_t a = s.find("<?xml"), b = s.find("?>", a); b != std::string::npos) s.erase(a, b + 2 - a);
   return texto::TrimFisc(s);
 }
 
@@ -406,6 +411,13 @@ const TPedidoEL kCancela = {"CancelarNfseEnvio", {"identificacaoPrestador", "num
                             "Número da NFSe não informado."};
 
 using R = TNFSeWebserviceResponse;
+// The batch's reception and its situation.
+const TLido<R> kRecebido[] = {
+    {"dataRecebimento", &R::Data},
+    {"numeroLote", QUINVO_LIDO(R, if (!Texto(g, t).empty()) x.NumeroLote = Texto(g, t))},
+    {"numeroProtocolo", &R::Protocolo},
+};
+const TLido<R> kSituacaoLida[] = {{"numeroLote", &R::NumeroLote}, {"situacaoLoteRps", &R::Situacao}};
 // A note in the answers of the queries by RPS and by number and of the
 // cancellation (the RPS number apart).
 const TLido<R> kNotaLida[] = {
@@ -417,12 +429,9 @@ using S = TNFSeResumoCollectionItem;
 const TLido<S> kResumoLido[] = {{"dataProcessamento", &S::Data}, {"idNota", &S::idNota},   {"idRps", &S::idRps},
                                 {"numero", &S::NumeroNota},       {"situacao", &S::Situacao}, {"rpsNumero", &S::NumeroRps}};
 
-std::string Elem(const std::string& tag, const std::string& v) {
-  return "<" + tag + ">" + texto::EscaparXml(v) + "</" + tag + ">";
-}
 std::string Mensagem(const TPedidoEL& p, std::initializer_list<std::string> valores, const std::string& mais = {}) {
   std::string s = "<el:" + std::string(p.elemento) + " xmlns:el=\"" + kNsServico + "\">";
-  for (size_t i = 0; i < valores.size(); ++i) s += Elem(p.filhos[i], std::data(valores)[i]);
+  for (size_t i = 0; i < valores.size(); ++i) s += ElementoTexto(p.filhos[i], std::data(valores)[i]);
   return s + mais + "</el:" + p.elemento + ">";
 }
 // The message of a single-call service, or its error without the value.
@@ -430,11 +439,6 @@ void Pedir(TNFSeWebserviceResponse& r, const TPedidoEL& p, std::initializer_list
   if (std::data(valores)[p.exigido].empty()) return (void)r.AdicionarErro(p.codigo, p.falta);
   r.ArquivoEnvio = Mensagem(p, valores);
 }
-// The component idle again when a session call ends.
-struct TFimSessao {
-  IFiscNFSeX& o;
-  ~TFimSessao() { o.SetStatus(stNFSeIdle); }
-};
 
 }  // namespace
 
@@ -492,7 +496,7 @@ bool TFiscNFSeProviderEL::Sessao(bool abrir, const std::string& lote, bool depoi
     return false;
   };
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  const TFimSessao fim{FAOwner};
+  const TOciosoAoFim fim{FAOwner};
   FAOwner.SetStatus(abrir ? stNFSeAbrirSessao : stNFSeFecharSessao);
   // A hash of an earlier session never carries this batch.
   if (abrir) FPHash.clear();
@@ -540,29 +544,23 @@ std::string TFiscNFSeProviderEL::EnvolverRps(const std::string& rps) {
 }
 
 void TFiscNFSeProviderEL::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
-  const std::string emissor = Emissor();
-  const std::string id = r.NumeroLote.size() < 13 ? std::string(13 - r.NumeroLote.size(), '0') + r.NumeroLote
-                                                  : r.NumeroLote;
+  const std::string emissor = Emissor(), &numero = r.NumeroLote;
   const std::string lote =
-      std::string("<LoteRps xmlns=\"") + kNsSchema +
-      "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-      "xsi:schemaLocation=\"" + kNsSchema + " el-nfse.xsd \">" + Elem("Id", id) + Elem("NumeroLote", r.NumeroLote) +
-      Elem("QuantidadeRps", std::to_string(FAOwner.NotasFiscais().Count())) + "<IdentificacaoPrestador>" +
-      Elem("CpfCnpj", emissor) + Elem("IndicacaoCpfCnpj", emissor.size() == 14 ? "2" : "1") +
-      Elem("InscricaoMunicipal", texto::SomenteNumeros(FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun)) +
+      std::string(kLoteRps) + ElementoTexto("Id", std::string(numero.size() < 13 ? 13 - numero.size() : 0, '0') + numero) +
+      ElementoTexto("NumeroLote", numero) + ElementoTexto("QuantidadeRps", std::to_string(FAOwner.NotasFiscais().Count())) +
+      "<IdentificacaoPrestador>" + ElementoTexto("CpfCnpj", emissor) + ElementoTexto("IndicacaoCpfCnpj", emissor.size() == 14 ? "2" : "1") +
+      ElementoTexto("InscricaoMunicipal", texto::SomenteNumeros(FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun)) +
       "</IdentificacaoPrestador><ListaRps>" + p.Xml + "</ListaRps></LoteRps>";
   // A "]]>" inside the batch would end its CDATA section: split there.
-  r.ArquivoEnvio = Mensagem(kEnvio, {emissor, FPHash}, "<arquivo><![CDATA[" + texto::Substituir(lote, "]]>", "]]]]><![CDATA[>") +
-                                            "]]></arquivo>");
+  r.ArquivoEnvio = Mensagem(kEnvio, {emissor, FPHash}, "<arquivo><![CDATA[" +
+                                                           texto::Substituir(lote, "]]>", "]]]]><![CDATA[>") + "]]></arquivo>");
 }
 
 void TFiscNFSeProviderEL::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                             const std::string& lista, const std::string& mensagem) {
-  if (!raiz) return;
   const TFiscXmlNode* l = Filho(raiz, lista);
   for (const TFiscXmlNode* m : FilhosNomeados(l ? l : raiz, mensagem)) {
-    std::string t = Texto(m, "mensagens");
-    if (t.empty()) t = texto::TrimFisc(m->Content());
+    const std::string t = Texto(m, "mensagens").empty() ? texto::TrimFisc(m->Content()) : Texto(m, "mensagens");
     // "code - text - correction", or the text alone.
     const auto p = text::Split(texto::Substituir(t, " - ", "|"), '|');
     if (t.find(" - ") == std::string::npos) r.AdicionarErro({}, t);
@@ -570,30 +568,25 @@ void TFiscNFSeProviderEL::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebse
   }
 }
 
-void TFiscNFSeProviderEL::LerRetorno(TNFSeWebserviceResponse& r, const std::function<void(const TFiscXmlNode*)>& ler) {
+void TFiscNFSeProviderEL::LerRetorno(TNFSeWebserviceResponse& r, const std::function<void(const TFiscXmlNode*)>& ler,
+                                     bool exigido) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
+    // Without the return element a batch was never accepted.
+    if (exigido && !Filho(raiz, "return"))
+      return (void)r.AdicionarErro("X999", "Erro de Conexão: resposta sem o elemento return.");
     LerListaMensagens(raiz, r, "return", "mensagens");
     ler(Filho(raiz, "return"));
   });
 }
 
 void TFiscNFSeProviderEL::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    const TFiscXmlNode* ret = Filho(raiz, "return");
-    // Without the return element the batch was never accepted.
-    if (!ret) return (void)r.AdicionarErro("X999", "Erro de Conexão: resposta sem o elemento return.");
-    LerListaMensagens(raiz, r, "return", "mensagens");
-    r.Data = DataHora(ret, "dataRecebimento");
-    if (const std::string l = Texto(ret, "numeroLote"); !l.empty()) r.NumeroLote = l;
-    r.Protocolo = Texto(ret, "numeroProtocolo");
-  });
+  LerRetorno(r, [&](const TFiscXmlNode* ret) { LerLidos(ret, kRecebido, r); }, true);
 }
 
 void TFiscNFSeProviderEL::PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r) { Pedir(r, kSituacao, {Emissor(), r.Protocolo}); }
 void TFiscNFSeProviderEL::TratarRetornoConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
   LerRetorno(r, [&](const TFiscXmlNode* ret) {
-    r.NumeroLote = Texto(ret, "numeroLote");
-    r.Situacao = Texto(ret, "situacaoLoteRps");
+    LerLidos(ret, kSituacaoLida, r);
     for (const auto& s : kSituacoesLote)
       if (r.Situacao == s[0]) r.DescSituacao = s[1];
   });
@@ -609,15 +602,16 @@ bool TFiscNFSeProviderEL::AtualizarNota(const std::string& rps, const std::strin
   return true;
 }
 
-void TFiscNFSeProviderEL::LerNota(TNFSeWebserviceResponse& r, bool porRps, std::string* numeroRps, bool atualizar) {
+std::optional<std::string> TFiscNFSeProviderEL::LerNota(TNFSeWebserviceResponse& r, bool porRps, bool atualizar) {
+  std::optional<std::string> rps;
   LerRetorno(r, [&](const TFiscXmlNode* nota) {
     if (porRps && Filho(nota, "nfeRpsNotaFiscal")) nota = Filho(nota, "nfeRpsNotaFiscal");
     if (!nota) return;
     LerLidos(nota, kNotaLida, r);
-    const std::string rps = Texto(nota, "rpsNumero");
-    if (numeroRps) *numeroRps = rps;
-    if (atualizar && r.Erros().Count() == 0) AtualizarNota(rps, nota->OuterXml());
+    rps = Texto(nota, "rpsNumero");
+    if (atualizar && r.Erros().Count() == 0) AtualizarNota(*rps, nota->OuterXml());
   });
+  return rps;
 }
 
 void TFiscNFSeProviderEL::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) { Pedir(r, kLote, {Emissor(), r.Protocolo}); }
@@ -647,7 +641,7 @@ void TFiscNFSeProviderEL::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResp
   Pedir(r, kPorRps, {r.NumeroRps, Emissor()});
 }
 void TFiscNFSeProviderEL::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
-  LerNota(r, true, &r.NumeroRps, true);
+  if (const auto rps = LerNota(r, true, true)) r.NumeroRps = *rps;
 }
 
 void TFiscNFSeProviderEL::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
@@ -657,15 +651,13 @@ void TFiscNFSeProviderEL::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   Pedir(r, kPorNumero, {Emissor(), i.NumeroIniNFSe});
 }
 void TFiscNFSeProviderEL::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  std::string rps;
-  LerNota(r, false, &rps, true);
-  r.NumeroRps = rps;
+  r.NumeroRps = LerNota(r, false, true).value_or("");
 }
 
 void TFiscNFSeProviderEL::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   Pedir(r, kCancela, {Emissor(), r.InfCancelamento().NumeroNFSe});
 }
-void TFiscNFSeProviderEL::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) { LerNota(r, true, nullptr, false); }
+void TFiscNFSeProviderEL::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) { LerNota(r, true, false); }
 
 std::string TFiscNFSeProviderEL::GerarXmlNota(const std::string& rpsXml, const std::string& notaXml) {
   const std::string rps = RecortarElemento(rpsXml, "Rps", false);

@@ -5,6 +5,7 @@
 // cancellation are single SOAP calls.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "nfse/abrasf/writer_abrasf1.h"
@@ -105,11 +106,14 @@ class TFiscNFSeProviderEL : public TOwnLayoutProvider {
   bool Sessao(bool abrir, const std::string& lote, bool depoisDoEnvio);
   std::string Emissor() const;
   // An answer: its messages, then `ler` on its return element (null
-  // without one).
-  void LerRetorno(TNFSeWebserviceResponse& r, const std::function<void(const dfe::TFiscXmlNode*)>& ler);
+  // without one; "X999" instead when the element is exigido).
+  void LerRetorno(TNFSeWebserviceResponse& r, const std::function<void(const dfe::TFiscXmlNode*)>& ler,
+                  bool exigido = false);
   // The note whose RPS number is rps takes the returned note element.
   bool AtualizarNota(const std::string& rps, const std::string& xmlNota, TNotaFiscal* nota = nullptr);
-  void LerNota(TNFSeWebserviceResponse& r, bool porRps, std::string* numeroRps, bool atualizar);
+  // A note's answer (by RPS: its "nfeRpsNotaFiscal"); its RPS number when
+  // the note was there.
+  std::optional<std::string> LerNota(TNFSeWebserviceResponse& r, bool porRps, bool atualizar);
   std::string FPHash;
 };
 

@@ -278,6 +278,10 @@ void EscreverArvore(TNFSeWClass& w, dfe::TFiscXmlNode* pai, std::span<const dfe:
   }
 }
 
+std::string ElementoTexto(const std::string& tag, const std::string& valor) {
+  return "<" + tag + ">" + texto::EscaparXml(valor) + "</" + tag + ">";
+}
+
 std::vector<const dfe::TFiscXmlNode*> FilhosNomeados(const dfe::TFiscXmlNode* pai, std::string_view nome) {
   std::vector<const dfe::TFiscXmlNode*> r;
   if (pai)

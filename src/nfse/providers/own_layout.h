@@ -200,6 +200,14 @@ template <class T, auto Parte, const auto& Linhas, bool Limpar = false>
 constexpr TLido<T> LidoGrupo(const char* tag) {
   return TLido<T>(tag, [](T& x, const dfe::TFiscXmlNode* e) { LerLidos(e, Linhas, Parte(x)); }, Limpar);
 }
+// The element tag holding the value escaped as XML text.
+std::string ElementoTexto(const std::string& tag, const std::string& valor);
+// The component's status idle again when the object ends (a call made
+// outside the services' frame).
+struct TOciosoAoFim {
+  IFiscNFSeX& owner;
+  ~TOciosoAoFim() { owner.SetStatus(stNFSeIdle); }
+};
 // The element children of pai named nome, in order (none for a null pai).
 std::vector<const dfe::TFiscXmlNode*> FilhosNomeados(const dfe::TFiscXmlNode* pai, std::string_view nome);
 // The first element nome of the text x (any prefix, any letter case), found
