@@ -41,18 +41,14 @@ using namespace dfe;  // the field kinds
 
 // The last (or first) 15 characters of the digits and series, zeros before.
 std::string Id15(const std::string& numero, const std::string& serie, bool ultimos) {
-  std::string s = texto::TrimFisc(texto::SomenteNumeros(numero) + serie);
-  if (s.size() < 15) s.insert(0, 15 - s.size(), '0');
-  return ultimos ? s.substr(s.size() - 15) : s.substr(0, 15);
+  const std::string s = texto::TrimFisc(texto::SomenteNumeros(numero) + serie);
+  return ultimos && s.size() > 15 ? s.substr(s.size() - 15) : text::FitLeft(s, 15, '0');
 }
 std::string Indicacao(const std::string& doc) { return texto::LetrasENumerosMaiusculas(doc).size() > 11 ? "2" : "1"; }
 // A field of a service item: its alerts carry the id "#".
 constexpr TCampo DoItem(TCampo c) { return c.id = "#", c; }
 // A service item with the writer that formats its code and its rate.
-struct TItemEL {
-  const TNFSeW_EL& w;
-  const TItemServicoCollectionItem& i;
-};
+struct TItemEL { const TNFSeW_EL& w; const TItemServicoCollectionItem& i; };
 
 const TCampo kIdentificacao[] = {
     Linha(tcStr, "CpfCnpj", 11, 14, 1, DE(TIdentificacao, texto::LetrasENumerosMaiusculas(x.CpfCnpj))),
@@ -210,11 +206,7 @@ const TLido<TDadosTomador> kTomadorLido[] = {
 };
 
 // The rows of the note read with the provider's converters.
-struct TLeituraEL {
-  TNFSe& n;
-  IFiscNFSeXProvider& p;
-  const std::string& quebra;
-};
+struct TLeituraEL { TNFSe& n; IFiscNFSeXProvider& p; const std::string& quebra; };
 using L = TLeituraEL;
 #define LE(stmt) QUINVO_LIDO(TLeituraEL, bool ok = false; (void)ok; stmt)
 #define TXT Texto(g, t)
@@ -314,29 +306,18 @@ bool TNFSeR_EL::LerXml() {
   if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
   // Told by the root: the stored note ("notasFiscais") or a note ("Nfse").
   const std::string nome = raiz->LocalName();
-  tpXML = nome == "Nfse" || nome == "notasFiscais" || nome == "nfeRpsNotaFiscal" ? txmlNFSe : txmlRPS;
-  NFSe.tpXML = tpXML;
+  NFSe.tpXML = tpXML = nome == "Nfse" || nome == "notasFiscais" || nome == "nfeRpsNotaFiscal" ? txmlNFSe : txmlRPS;
   TLeituraEL c{NFSe, FpAOwner, FpQuebradeLinha};
-  const TFiscXmlNode* nota = raiz;
+  // The note element: the stored note's "Nfse", else the root.
+  const TFiscXmlNode* nota = tpXML == txmlNFSe && Filho(raiz, "Nfse") ? Filho(raiz, "Nfse") : raiz;
   if (tpXML == txmlNFSe) {
     NFSe.SituacaoNfse = snNormal;
     const TFiscXmlNode* resumo = Filho(raiz, "notasFiscais") ? Filho(raiz, "notasFiscais") : Filho(raiz, "nfeRpsNotaFiscal");
     if (resumo || nome == "nfeRpsNotaFiscal") LerLidos(resumo ? resumo : raiz, kResumoNota, c);
-    if (Filho(raiz, "Nfse")) nota = Filho(raiz, "Nfse");
     LerLidos(nota, kNfseLido, c);
   } else {
     LerLidos(nota, kRpsLido, c);
   }
-  LerServicos(nota);
-  auto& v = NFSe.Servico.Valores;
-  v.BaseCalculo = v.ValorServicos - v.ValorDeducoes;
-  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
-  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
-  LerDiscriminacao(NFSe.Servico.Discriminacao);
-  return true;
-}
-
-void TNFSeR_EL::LerServicos(const TFiscXmlNode* nota) {
   // The "Servico" items of "Servicos"; without any, each "Servicos" is one.
   auto itens = FilhosNomeados(Filho(nota, "Servicos"), "Servico");
   if (itens.empty()) itens = FilhosNomeados(nota, "Servicos");
@@ -344,13 +325,16 @@ void TNFSeR_EL::LerServicos(const TFiscXmlNode* nota) {
   for (const TFiscXmlNode* s : itens) {
     serv.ItemListaServico = NormatizarItemListaServico(texto::SomenteNumeros(Texto(s, "CodigoServico116")));
     serv.xItemListaServico = ObterDescricaoServico(serv.ItemListaServico);
-    serv.CodigoCnae = Texto(s, "CodigoCnae");
     auto& i = serv.ItemServico.New();
     LerLidos(s, kItemLido, i);
-    i.CodigoCnae = serv.CodigoCnae;
+    i.CodigoCnae = serv.CodigoCnae = Texto(s, "CodigoCnae");
     i.Descricao = ComCRLF(Texto(s, "Descricao"), FpQuebradeLinha);
     i.ValorTotal = std::round(i.Quantidade * i.ValorUnitario * 100) / 100;
   }
+  serv.Valores.BaseCalculo = serv.Valores.ValorServicos - serv.Valores.ValorDeducoes;
+  SomarRetencoesETotal(serv.Valores);
+  LerDiscriminacao(NFSe.Servico.Discriminacao);
+  return true;
 }
 
 // ---- web service ---------------------------------------------------------------
@@ -388,26 +372,26 @@ const char* const kFaltas[][2] = {{"X111", "Número do Lote não informado."},
                                   {"X120", "Emitente.WSSenha não informada."}};
 
 // The messages: the root el:elemento and its children (the values come in
-// their order), the child a request cannot go without and its error.
+// their order); a request without the value of its child other than the
+// issuer's id ("identificacaoPrestador") is the error of its row.
 struct TPedidoEL {
   const char* elemento;
   std::array<const char*, 2> filhos;
-  int exigido;
   const char* codigo;
   const char* falta;
 };
-const TPedidoEL kAbertura = {"autenticarContribuinte", {"identificacaoPrestador", "senha"}, -1, "", ""};
-const TPedidoEL kEnvio = {"EnviarLoteRpsEnvio", {"identificacaoPrestador", "hashIdentificador"}, -1, "", ""};
-const TPedidoEL kFechamento = {"finalizarSessao", {"hashIdentificador"}, -1, "", ""};
-const TPedidoEL kSituacao = {"ConsultarSituacaoLoteRpsEnvio", {"identificacaoPrestador", "numeroProtocolo"}, 1, "X101",
+const TPedidoEL kAbertura = {"autenticarContribuinte", {"identificacaoPrestador", "senha"}, "", ""};
+const TPedidoEL kEnvio = {"EnviarLoteRpsEnvio", {"identificacaoPrestador", "hashIdentificador"}, "", ""};
+const TPedidoEL kFechamento = {"finalizarSessao", {"hashIdentificador"}, "", ""};
+const TPedidoEL kSituacao = {"ConsultarSituacaoLoteRpsEnvio", {"identificacaoPrestador", "numeroProtocolo"}, "X101",
                              "Número do Protocolo não informado."};
-const TPedidoEL kLote = {"ConsultarLoteRpsEnvio", {"identificacaoPrestador", "numeroProtocolo"}, 1, "X101",
+const TPedidoEL kLote = {"ConsultarLoteRpsEnvio", {"identificacaoPrestador", "numeroProtocolo"}, "X101",
                          "Número do Protocolo não informado."};
-const TPedidoEL kPorRps = {"ConsultarNfseRpsEnvio", {"identificacaoRps", "identificacaoPrestador"}, 0, "X102",
+const TPedidoEL kPorRps = {"ConsultarNfseRpsEnvio", {"identificacaoRps", "identificacaoPrestador"}, "X102",
                            "Número do RPS/DPS não informado."};
-const TPedidoEL kPorNumero = {"ConsultarNfseEnvio", {"identificacaoPrestador", "numeroNfse"}, 1, "X108",
+const TPedidoEL kPorNumero = {"ConsultarNfseEnvio", {"identificacaoPrestador", "numeroNfse"}, "X108",
                               "Número da NFSe não informado."};
-const TPedidoEL kCancela = {"CancelarNfseEnvio", {"identificacaoPrestador", "numeroNfse"}, 1, "X108",
+const TPedidoEL kCancela = {"CancelarNfseEnvio", {"identificacaoPrestador", "numeroNfse"}, "X108",
                             "Número da NFSe não informado."};
 
 using R = TNFSeWebserviceResponse;
@@ -436,7 +420,8 @@ std::string Mensagem(const TPedidoEL& p, std::initializer_list<std::string> valo
 }
 // The message of a single-call service, or its error without the value.
 void Pedir(TNFSeWebserviceResponse& r, const TPedidoEL& p, std::initializer_list<std::string> valores) {
-  if (std::data(valores)[p.exigido].empty()) return (void)r.AdicionarErro(p.codigo, p.falta);
+  if (std::data(valores)[std::string_view(p.filhos[0]) == "identificacaoPrestador"].empty())
+    return (void)r.AdicionarErro(p.codigo, p.falta);
   r.ArquivoEnvio = Mensagem(p, valores);
 }
 
@@ -454,9 +439,7 @@ std::string TFiscNFSeProviderEL::SituacaoTributariaToStr(TnfseSituacaoTributaria
 TnfseSituacaoTributaria TFiscNFSeProviderEL::StrToSituacaoTributaria(bool& ok, std::string_view s) {
   return kRetencoes.StrTo(ok, s);
 }
-std::string TFiscNFSeProviderEL::SituacaoTributariaDescricao(TnfseSituacaoTributaria v) {
-  return kRetencoes.ToText(v);
-}
+std::string TFiscNFSeProviderEL::SituacaoTributariaDescricao(TnfseSituacaoTributaria v) { return kRetencoes.ToText(v); }
 
 void TFiscNFSeProviderEL::Configuracao() {
   TOwnLayoutProvider::Configuracao();
@@ -464,11 +447,11 @@ void TFiscNFSeProviderEL::Configuracao() {
   g.UseCertificateHTTP = g.Autenticacao.RequerCertificado = false;
   g.ModoEnvio = meLoteAssincrono;
   g.NumMaxRpsEnviar = 5;
-  g.DetalharServico = g.Autenticacao.RequerLogin = true;
+  g.DetalharServico = g.Autenticacao.RequerLogin = g.Particularidades.PermiteTagOutrasInformacoes =
+      g.Particularidades.PermiteMaisDeUmServico = true;
   auto& s = g.ServicosDisponibilizados;
   s.EnviarLoteAssincrono = s.ConsultarSituacao = s.ConsultarLote = s.ConsultarRps = s.ConsultarNfse =
       s.CancelarNfse = true;
-  g.Particularidades.PermiteTagOutrasInformacoes = g.Particularidades.PermiteMaisDeUmServico = true;
   SetXmlNameSpace(kNsSchema);
   SetNomeXSD("el-nfse.xsd");
   FConfigSchemas.Validar = false;
@@ -556,10 +539,9 @@ void TFiscNFSeProviderEL::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSe
                                                            texto::Substituir(lote, "]]>", "]]]]><![CDATA[>") + "]]></arquivo>");
 }
 
-void TFiscNFSeProviderEL::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
-                                            const std::string& lista, const std::string& mensagem) {
+void TFiscNFSeProviderEL::LerListaMensagens(const TFiscXmlNode* raiz, R& r, const std::string& lista, const std::string& nome) {
   const TFiscXmlNode* l = Filho(raiz, lista);
-  for (const TFiscXmlNode* m : FilhosNomeados(l ? l : raiz, mensagem)) {
+  for (const TFiscXmlNode* m : FilhosNomeados(l ? l : raiz, nome)) {
     const std::string t = Texto(m, "mensagens").empty() ? texto::TrimFisc(m->Content()) : Texto(m, "mensagens");
     // "code - text - correction", or the text alone.
     const auto p = text::Split(texto::Substituir(t, " - ", "|"), '|');
@@ -568,8 +550,7 @@ void TFiscNFSeProviderEL::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebse
   }
 }
 
-void TFiscNFSeProviderEL::LerRetorno(TNFSeWebserviceResponse& r, const std::function<void(const TFiscXmlNode*)>& ler,
-                                     bool exigido) {
+void TFiscNFSeProviderEL::LerRetorno(TNFSeWebserviceResponse& r, const TLerRetorno& ler, bool exigido) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     // Without the return element a batch was never accepted.
     if (exigido && !Filho(raiz, "return"))

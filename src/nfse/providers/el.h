@@ -31,9 +31,6 @@ class TNFSeR_EL : public TNFSeRClass {
  public:
   using TNFSeRClass::TNFSeRClass;
   bool LerXml() override;
-
- private:
-  void LerServicos(const dfe::TFiscXmlNode* nota);
 };
 
 class TFiscNFSeXWebserviceEL : public TFiscNFSeXWebserviceSoap11 {
@@ -107,8 +104,8 @@ class TFiscNFSeProviderEL : public TOwnLayoutProvider {
   std::string Emissor() const;
   // An answer: its messages, then `ler` on its return element (null
   // without one; "X999" instead when the element is exigido).
-  void LerRetorno(TNFSeWebserviceResponse& r, const std::function<void(const dfe::TFiscXmlNode*)>& ler,
-                  bool exigido = false);
+  using TLerRetorno = std::function<void(const dfe::TFiscXmlNode*)>;
+  void LerRetorno(TNFSeWebserviceResponse& r, const TLerRetorno& ler, bool exigido = false);
   // The note whose RPS number is rps takes the returned note element.
   bool AtualizarNota(const std::string& rps, const std::string& xmlNota, TNotaFiscal* nota = nullptr);
   // A note's answer (by RPS: its "nfeRpsNotaFiscal"); its RPS number when

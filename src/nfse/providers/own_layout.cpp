@@ -278,6 +278,11 @@ void EscreverArvore(TNFSeWClass& w, dfe::TFiscXmlNode* pai, std::span<const dfe:
   }
 }
 
+void SomarRetencoesETotal(TValores& v) {
+  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
+  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+}
+
 std::string ElementoTexto(const std::string& tag, const std::string& valor) {
   return "<" + tag + ">" + texto::EscaparXml(valor) + "</" + tag + ">";
 }

@@ -200,6 +200,9 @@ template <class T, auto Parte, const auto& Linhas, bool Limpar = false>
 constexpr TLido<T> LidoGrupo(const char* tag) {
   return TLido<T>(tag, [](T& x, const dfe::TFiscXmlNode* e) { LerLidos(e, Linhas, Parte(x)); }, Limpar);
 }
+// The federal retentions of v (PIS, COFINS, INSS, IR, CSLL) and the note's
+// total (the services less the conditional and unconditional discounts).
+void SomarRetencoesETotal(TValores& v);
 // The element tag holding the value escaped as XML text.
 std::string ElementoTexto(const std::string& tag, const std::string& valor);
 // The component's status idle again when the object ends (a call made
