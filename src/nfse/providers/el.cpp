@@ -46,7 +46,7 @@ std::string Id15(const std::string& numero, const std::string& serie, bool ultim
 }
 std::string Indicacao(const std::string& doc) { return texto::LetrasENumerosMaiusculas(doc).size() > 11 ? "2" : "1"; }
 // A field of a service item: its alerts carry the id "#".
-constexpr TCampo DoItem(TCampo c) { return c.id = "#", c; }
+constexpr TCampo DoItem(TCampo c) { c.id = "#"; return c; }
 // A service item with the writer that formats its code and its rate.
 struct TItemEL { const TNFSeW_EL& w; const TItemServicoCollectionItem& i; };
 
