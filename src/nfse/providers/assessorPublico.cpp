@@ -13,7 +13,7 @@
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/provider/ini_campos.h"
 #include "nfse/providers/provider_dados.h"
-#include "platform/crypto/crypto.h"
+#include "nfse/providers/smart4.h"
 
 namespace quinvo::nfse {
 
@@ -54,6 +54,11 @@ const TCampo kFora[] = {
     Linha(tcStr, "UFFORA", 1, 2, 1, QV(c.n.Servico.UFPrestacao)),
     Linha(tcStr, "MUNICIPIOFORA", 1, 7, 1, QV(std::to_string(c.n.Servico.MunicipioIncidencia))),
 };
+// Each federal retention and, when above zero, its "S" flag.
+#define RETENCAO(tag, campo)                                                    \
+  Linha(tcDe2, tag, 1, 15, 1, VAL(campo)),                                      \
+      Linha(tcStr, "RET" tag, 1, 1, 0,                                          \
+            QV(std::string(c.n.Servico.Valores.campo > 0 ? "S" : "")))
 const TCampo kNota[] = {
     Linha(tcStr, "SITUACAO", 1, 4, 1, QV(std::to_string(c.n.Situacao))),
     Linha(tcStr, "RETIDO", 1, 1, 1, QV(std::string(c.n.Servico.Valores.IssRetido == stRetencao ? "S" : "N"))),
@@ -78,13 +83,6 @@ const TCampo kNota[] = {
     Linha(tcStr, "DENTROPAIS", 1, 1, 1, QV(std::string("S"))),
     Linha(tcStr, "DATAVENCIMENTO", 1, 10, 0,
           QV(c.n.Vencimento > TDateTime{} ? DataDMA(c.n.Vencimento) : std::string())),
-};
-// Each federal retention and, when above zero, its "S" flag.
-#define RETENCAO(tag, campo)                                                    \
-  Linha(tcDe2, tag, 1, 15, 1, VAL(campo)),                                      \
-      Linha(tcStr, "RET" tag, 1, 1, 0,                                          \
-            QV(std::string(c.n.Servico.Valores.campo > 0 ? "S" : "")))
-const TCampo kRetencoes[] = {
     RETENCAO("PIS", ValorPis), RETENCAO("COFINS", ValorCofins), RETENCAO("INSS", ValorInss),
     RETENCAO("IR", ValorIr),   RETENCAO("CSLL", ValorCsll),
 };
@@ -92,12 +90,8 @@ const TCampo kRetencoes[] = {
 #undef TOM
 #undef VAL
 
-// One "SERVICO": the context's note is the item's, through TItemCtx.
-struct TItemCtx {
-  const TItemServicoCollectionItem& i;
-};
-#define ITEM(campo) \
-  [](const void* g) -> TFiscVariant { return TFiscVariant(static_cast<const TItemCtx*>(g)->i.campo); }
+// One "SERVICO", of an item.
+#define ITEM(campo) QUINVO_LINHA_DE(TItemServicoCollectionItem, x.campo)
 const TCampo kServico[] = {
     Linha(tcStr, "DESCRICAO", 1, 60, 1, ITEM(Descricao)),
     Linha(tcDe2, "VALORUNIT", 1, 15, 1, ITEM(ValorUnitario)),
@@ -117,18 +111,11 @@ bool TNFSeW_AssessorPublico::GerarXml() {
   EscreverLinhas(*this, raiz.get(), kInicio, c);
   if (Fora(NFSe)) EscreverLinhas(*this, raiz.get(), kFora, c);
   EscreverLinhas(*this, raiz.get(), kNota, c);
-  EscreverLinhas(*this, raiz.get(), kRetencoes, c);
-  auto servicos = CreateElement("SERVICOS");
+  TFiscXmlNode* servicos = raiz->AppendChild(CreateElement("SERVICOS"));
   const auto& itens = NFSe.Servico.ItemServico;
-  for (int k = 0; k < itens.Count(); ++k) {
-    auto s = CreateElement("SERVICO");
-    const TItemCtx ic{itens[k]};
-    for (const TCampo& f : kServico)
-      if (auto e = AddNode(f.tipo, f.id, f.tag, f.min, f.max, f.ocorrencias, f.valor(&ic))) s->AppendChild(std::move(e));
-    servicos->AppendChild(std::move(s));
-  }
-  if (itens.Count() > 10) AlertarOcorrencias(itens.Count(), 10, "#54", "SERVICO");
-  raiz->AppendChild(std::move(servicos));
+  for (int k = 0; k < itens.Count(); ++k)
+    dfe::grupo::EscreverCampos(*this, servicos->AppendChild(CreateElement("SERVICO")), kServico, &itens[k], 0);
+  AlertarOcorrencias(itens.Count(), 10, "#54", "SERVICO");
   Document().SetRoot(std::move(raiz));
   return true;
 }
@@ -143,18 +130,188 @@ bool TemDigito(const std::string& s) {
 // A date "dd/mm/yyyy" and a time "hh:nn:ss" (the time only with digits);
 // zero when the date holds none or does not read.
 TDateTime DataEHora(const std::string& data, const std::string& hora) {
-  if (!TemDigito(data)) return {};
-  try {
-    return texto::TextoParaDataHora(TemDigito(hora) ? data + " " + hora : data, texto::odDiaMesAno);
-  } catch (const std::exception&) {
-    return {};
-  }
+  return TemDigito(data) ? DataDMALida(TemDigito(hora) ? data + " " + hora : data) : TDateTime{};
 }
 
+// A note with a cancellation date, motive or justification is cancelled.
+void Cancelada(TNFSe& n) {
+  n.NfseCancelamento.Sucesso = n.NfseCancelamento.DataHora > TDateTime{} || !texto::EhBranco(n.MotivoCancelamento) ||
+                               !texto::EhBranco(n.JustificativaCancelamento);
+  if (n.NfseCancelamento.Sucesso) n.SituacaoNfse = snCancelado;
+}
+
+// What an issued note's values give: the federal retentions, the net and the total value.
 void Derivados(TValores& v) {
+  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
   v.ValorLiquidoNfse =
       v.ValorServicos - (v.ValorDeducoes + v.DescontoCondicionado + v.DescontoIncondicionado + v.ValorIssRetido);
   v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+}
+
+// "N" and "S" of the record's withholding; anything else keeps it.
+TnfseSituacaoTributaria Retido(const std::string& s, TnfseSituacaoTributaria atual) {
+  return s == "N" ? stNormal : s == "S" ? stRetencao : atual;
+}
+
+// A field of the record read into G: a text, a decimal ("." or ","; else
+// 0) or a whole number (else 0) by the member's type, or by a rule of its
+// own (free texts, dates, codes).
+template <class G>
+struct TLido {
+  const char* tag;
+  void (*ler)(G& g, const TFiscXmlNode* r, const char* tag, const std::string& quebra);
+};
+template <class G, auto A>
+constexpr TLido<G> Lido(const char* tag) {
+  return {tag, [](G& g, const TFiscXmlNode* r, const char* t, const std::string&) {
+            auto& v = A(g);
+            using T = std::remove_cvref_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::string>) v = Texto(r, t);
+            else if constexpr (std::is_floating_point_v<T>) v = DecimalLido(r, t);
+            else v = InteiroLido(r, t);
+          }};
+}
+template <class G>
+void Ler(const TFiscXmlNode* r, std::span<const TLido<G>> campos, G& g, const std::string& quebra) {
+  for (const auto& c : campos) c.ler(g, r, c.tag, quebra);
+}
+
+#define N(tag, expr) Lido<TNFSe, [](TNFSe& n) -> auto& { return expr; }>(tag)
+#define I(tag, campo) Lido<TItemServicoCollectionItem, [](TItemServicoCollectionItem& i) -> auto& { return i.campo; }>(tag)
+// A field read by a rule of its own (r the record, t the tag, q the
+// provider's line-break mark).
+#define REGRA(G, g, tag, regra) \
+  TLido<G>{tag, [](G & g, const TFiscXmlNode* r, const char* t, [[maybe_unused]] const std::string& q) { regra; }}
+#define NL(tag, campo) REGRA(TNFSe, n, tag, n.campo = ComCRLF(Texto(r, t), q))
+#define IL(tag, campo) REGRA(TItemServicoCollectionItem, i, tag, i.campo = ComCRLF(Texto(r, t), q))
+#define V(tag, campo) N(tag, n.Servico.Valores.campo)
+#define R(tag, regra) REGRA(TNFSe, n, tag, regra)
+#define P(tag, campo) N(tag, n.Prestador.campo)
+#define T(tag, campo) N(tag, n.Tomador.campo)
+// The issued note.
+const TLido<TNFSe> kNfseLida[] = {
+    N("MOTIVOCANCEL", n.MotivoCancelamento),
+    N("JUSTCANCEL", n.JustificativaCancelamento),
+    N("LOTE", n.NumeroLote),
+    N("COD", n.Numero),
+    N("SITCOD", n.Situacao),
+    N("SEQUENCIA", n.IdentificacaoRps.Numero),
+    N("RPS", n.CodigoVerificacao),
+    NL("OBSSERVICO", OutrasInformacoes),
+    N("ATIVCOD", n.Servico.ItemListaServico),
+    N("ATIVDESC", n.Servico.xItemListaServico),
+    N("TOMMUNICIPIOCOD", n.Servico.CodigoMunicipio),
+    N("TOMMUNICIPIOCOD", n.Servico.MunicipioIncidencia),
+    V("BASECALC", BaseCalculo),
+    V("VALORTOTALSERVICOS", ValorServicos),
+    V("IMPOSTO", ValorIss),
+    V("DEDUCAO", ValorDeducoes),
+    V("RETENCAO", valorOutrasRetencoes),
+    V("RETENCAO", ValorIssRetido),
+    V("PIS", ValorPis),
+    V("COFINS", ValorCofins),
+    V("INSS", ValorInss),
+    V("IR", ValorIr),
+    V("CSLL", ValorCsll),
+    V("ALIQUOTA", Aliquota),
+    P("PRESTNOMERAZAO", RazaoSocial),
+    P("PRESTNOMERAZAO", NomeFantasia),
+    P("PRESTCPFCNPJ", IdentificacaoPrestador.CpfCnpj),
+    P("PRESTNUMERO", Endereco.Numero),
+    P("PRESTBAIRRODESC", Endereco.Bairro),
+    P("PRESTMUNICIPIOCOD", Endereco.CodigoMunicipio),
+    P("PRESTMUNICIPIODESC", Endereco.xMunicipio),
+    P("PRESTMUNICIPIOUF", Endereco.UF),
+    P("PRESTCEP", Endereco.CEP),
+    T("TOMNOMERAZAO", RazaoSocial),
+    T("TOMCPFCNPJ", IdentificacaoTomador.CpfCnpj),
+    T("TOMINSCRICAOMUN", IdentificacaoTomador.InscricaoMunicipal),
+    T("TOMNUMERO", Endereco.Numero),
+    T("TOMBAIRRODESC", Endereco.Bairro),
+    T("TOMMUNICIPIOCOD", Endereco.CodigoMunicipio),
+    T("TOMMUNICIPIODESC", Endereco.xMunicipio),
+    T("TOMMUNICIPIOUF", Endereco.UF),
+    T("TOMCEP", Endereco.CEP),
+    R("DATACANCEL", n.NfseCancelamento.DataHora = DataEHora(Texto(r, t), Texto(r, "HORACANCEL"))),
+    R("LINK", n.Link = texto::Substituir(Texto(r, t), "&amp;", "&")),
+    R("DATA", n.DataEmissao = DataEHora(Texto(r, t), Texto(r, "HORA"))),
+    R("PRESTSUPERSIMP", n.OptanteSimplesNacional = Texto(r, t) == "S" ? snSim : snNao),
+    R("RETIDO", n.Servico.Valores.IssRetido = Retido(Texto(r, t), n.Servico.Valores.IssRetido)),
+    R("PRESTLOGDESC", n.Prestador.Endereco.Endereco = Texto(r, "PRESTPREFIXODESC") + " " + Texto(r, t)),
+    R("TOMLOGDESC", n.Tomador.Endereco.Endereco = Texto(r, "TOMPREFIXODESC") + " " + Texto(r, t)),
+};
+const TLido<TItemServicoCollectionItem> kServicoNfse[] = {
+    I("CODIGO", CodServ),
+    IL("DESCRICAO", Descricao),
+    I("QUANTIDADE", Quantidade),
+    I("VALOR", ValorUnitario),
+    I("DESCONTO", DescontoIncondicionado),
+};
+// The RPS record, the writer's read back.
+const TLido<TNFSe> kRpsLido[] = {
+    N("LOTE", n.NumeroLote),
+    N("SEQUENCIA", n.IdentificacaoRps.Numero),
+    N("UFFORA", n.Servico.UFPrestacao),
+    N("MUNICIPIOFORA", n.Servico.MunicipioIncidencia),
+    N("SITUACAO", n.Situacao),
+    N("ATIVIDADE", n.Servico.CodigoCnae),
+    NL("OBSERVACAO", Servico.Discriminacao),
+    V("ALIQUOTAAPLICADA", Aliquota),
+    V("DEDUCAO", ValorDeducoes),
+    V("IMPOSTO", valorOutrasRetencoes),
+    V("RETENCAO", ValorIssRetido),
+    V("PIS", ValorPis),
+    V("COFINS", ValorCofins),
+    V("INSS", ValorInss),
+    V("IR", ValorIr),
+    V("CSLL", ValorCsll),
+    T("CPFCNPJ", IdentificacaoTomador.CpfCnpj),
+    T("RGIE", IdentificacaoTomador.InscricaoEstadual),
+    T("NOMERAZAO", RazaoSocial),
+    T("NOMEFANTASIA", NomeFantasia),
+    T("MUNICIPIO", Endereco.CodigoMunicipio),
+    T("BAIRRO", Endereco.Bairro),
+    T("CEP", Endereco.CEP),
+    T("PREFIXO", Endereco.TipoLogradouro),
+    T("LOGRADOURO", Endereco.Endereco),
+    T("COMPLEMENTO", Endereco.Complemento),
+    T("NUMERO", Endereco.Numero),
+    T("EMAIL", Contato.Email),
+    R("DATAEMISSAO", n.DataEmissao = DataEHora(Texto(r, t), Texto(r, "HORAEMISSAO"))),
+    R("LOCAL", n.Servico.LocalPrestacao = Texto(r, t) == "D" ? lpMunicipio : lpForaMunicipio),
+    R("RETIDO", n.Servico.Valores.IssRetido = Texto(r, t) == "S" ? stRetencao : stNormal),
+    R("DATAVENCIMENTO", n.Vencimento = DataEHora(Texto(r, t), {})),
+};
+const TLido<TItemServicoCollectionItem> kServicoRps[] = {
+    IL("DESCRICAO", Descricao),
+    I("VALORUNIT", ValorUnitario),
+    I("QUANTIDADE", Quantidade),
+    I("DESCONTO", DescontoIncondicionado),
+};
+#undef R
+#undef REGRA
+#undef T
+#undef P
+#undef V
+#undef I
+#undef NL
+#undef IL
+#undef N
+
+// The items of "SERVICOS", when the record has it, in place of the note's;
+// each item's total is its quantity times its unit value.
+void LerServicos(const TFiscXmlNode* r, std::span<const TLido<TItemServicoCollectionItem>> campos, TNFSe& n,
+                 const std::string& quebra, bool tributavel) {
+  const TFiscXmlNode* ss = Filho(r, "SERVICOS");
+  if (!ss) return;
+  n.Servico.ItemServico.Clear();
+  for (const TFiscXmlNode* s : ss->Childrens()) {
+    if (s->NodeType() != dfe::ntElement || s->LocalName() != "SERVICO") continue;
+    auto& i = n.Servico.ItemServico.New();
+    Ler(s, campos, i, quebra);
+    i.ValorTotal = i.Quantidade * i.ValorUnitario;
+    if (tributavel) i.Tributavel = snSim;
+  }
 }
 
 }  // namespace
@@ -164,8 +321,9 @@ bool TNFSeR_AssessorPublico::LerXml() {
   if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
   CarregarParamsTab();
   const TFiscXmlNode* raiz = Carregar();
-  tpXML = Arquivo.find("RPS") != std::string::npos || Arquivo.find("PRESTCPFCNPJ") != std::string::npos ? txmlNFSe
-                                                                                                         : txmlRPS;
+  // A returned note carries its code ("RPS") and the issuer's document.
+  const bool nota = Arquivo.find("RPS") != std::string::npos || Arquivo.find("PRESTCPFCNPJ") != std::string::npos;
+  tpXML = nota ? txmlNFSe : txmlRPS;
   if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
   NFSe.tpXML = tpXML;
   if (tpXML == txmlNFSe) LerXmlNfse(raiz);
@@ -178,81 +336,15 @@ void TNFSeR_AssessorPublico::LerXmlNfse(const TFiscXmlNode* raiz) {
   const TFiscXmlNode* r = Filho(raiz, "NOTA");
   if (!r) r = raiz;
   TNFSe& n = NFSe;
-  n.NfseCancelamento.DataHora = DataEHora(Texto(r, "DATACANCEL"), Texto(r, "HORACANCEL"));
-  n.MotivoCancelamento = Texto(r, "MOTIVOCANCEL");
-  n.JustificativaCancelamento = Texto(r, "JUSTCANCEL");
-  n.NfseCancelamento.Sucesso = n.NfseCancelamento.DataHora > TDateTime{} || !n.MotivoCancelamento.empty() ||
-                               !n.JustificativaCancelamento.empty();
-  if (n.NfseCancelamento.Sucesso) n.SituacaoNfse = snCancelado;
-  n.Link = texto::Substituir(Texto(r, "LINK"), "&amp;", "&");
-  n.NumeroLote = Texto(r, "LOTE");
-  n.Numero = Texto(r, "COD");
+  Ler<TNFSe>(r, kNfseLida, n, FpQuebradeLinha);
+  Cancelada(n);
   n.InfID.ID = n.Numero;
-  n.Situacao = InteiroLido(r, "SITCOD");
-  n.IdentificacaoRps.Numero = Texto(r, "SEQUENCIA");
-  n.CodigoVerificacao = Texto(r, "RPS");
   const int mes = InteiroLido(r, "MESCOMP"), ano = InteiroLido(r, "ANOCOMP");
   if (mes >= 1 && mes <= 12 && ano > 0) n.Competencia = dfe::EncodeDateTime(ano, mes, 1);
-  n.DataEmissao = DataEHora(Texto(r, "DATA"), Texto(r, "HORA"));
-  n.OptanteSimplesNacional = Texto(r, "PRESTSUPERSIMP") == "S" ? snSim : snNao;
-  n.OutrasInformacoes = ComCRLF(Texto(r, "OBSSERVICO"), FpQuebradeLinha);
-  n.Servico.ItemListaServico = Texto(r, "ATIVCOD");
-  n.Servico.xItemListaServico = Texto(r, "ATIVDESC");
-  n.Servico.CodigoMunicipio = Texto(r, "TOMMUNICIPIOCOD");
-  n.Servico.MunicipioIncidencia = InteiroLido(r, "TOMMUNICIPIOCOD");
   auto& v = n.Servico.Valores;
-  const std::string retido = Texto(r, "RETIDO");
-  if (retido == "N") v.IssRetido = stNormal;
-  else if (retido == "S") v.IssRetido = stRetencao;
-  v.BaseCalculo = DecimalLido(r, "BASECALC");
-  v.ValorServicos = DecimalLido(r, "VALORTOTALSERVICOS");
-  v.ValorIss = DecimalLido(r, "IMPOSTO");
-  v.ValorDeducoes = DecimalLido(r, "DEDUCAO");
-  v.valorOutrasRetencoes = v.ValorIssRetido = DecimalLido(r, "RETENCAO");
-  v.ValorPis = DecimalLido(r, "PIS");
-  v.ValorCofins = DecimalLido(r, "COFINS");
-  v.ValorInss = DecimalLido(r, "INSS");
-  v.ValorIr = DecimalLido(r, "IR");
-  v.ValorCsll = DecimalLido(r, "CSLL");
-  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
   for (const char* t : {"ICMS", "IOF", "CIDE", "OUTROSTRIBUTOS", "OUTRASRETENCOES", "IPI"}) v.OutrasRetencoes += DecimalLido(r, t);
-  v.Aliquota = DecimalLido(r, "ALIQUOTA");
-  auto& p = n.Prestador;
-  p.RazaoSocial = p.NomeFantasia = Texto(r, "PRESTNOMERAZAO");
-  p.IdentificacaoPrestador.CpfCnpj = Texto(r, "PRESTCPFCNPJ");
-  p.IdentificacaoPrestador.InscricaoMunicipal = Texto(r, TagInscricaoPrestador());
-  p.Endereco.Endereco = Texto(r, "PRESTPREFIXODESC") + " " + Texto(r, "PRESTLOGDESC");
-  p.Endereco.Numero = Texto(r, "PRESTNUMERO");
-  p.Endereco.Bairro = Texto(r, "PRESTBAIRRODESC");
-  p.Endereco.CodigoMunicipio = Texto(r, "PRESTMUNICIPIOCOD");
-  p.Endereco.xMunicipio = Texto(r, "PRESTMUNICIPIODESC");
-  p.Endereco.UF = Texto(r, "PRESTMUNICIPIOUF");
-  p.Endereco.CEP = Texto(r, "PRESTCEP");
-  auto& t = n.Tomador;
-  t.RazaoSocial = Texto(r, "TOMNOMERAZAO");
-  t.IdentificacaoTomador.CpfCnpj = Texto(r, "TOMCPFCNPJ");
-  t.IdentificacaoTomador.InscricaoMunicipal = Texto(r, "TOMINSCRICAOMUN");
-  t.Endereco.Endereco = Texto(r, "TOMPREFIXODESC") + " " + Texto(r, "TOMLOGDESC");
-  t.Endereco.Numero = Texto(r, "TOMNUMERO");
-  t.Endereco.Bairro = Texto(r, "TOMBAIRRODESC");
-  t.Endereco.CodigoMunicipio = Texto(r, "TOMMUNICIPIOCOD");
-  t.Endereco.xMunicipio = Texto(r, "TOMMUNICIPIODESC");
-  t.Endereco.UF = Texto(r, "TOMMUNICIPIOUF");
-  t.Endereco.CEP = Texto(r, "TOMCEP");
-  if (const TFiscXmlNode* ss = Filho(r, "SERVICOS")) {
-    n.Servico.ItemServico.Clear();
-    for (const TFiscXmlNode* s : ss->Childrens()) {
-      if (s->NodeType() != dfe::ntElement || s->LocalName() != "SERVICO") continue;
-      auto& i = n.Servico.ItemServico.New();
-      i.CodServ = Texto(s, "CODIGO");
-      i.Descricao = ComCRLF(Texto(s, "DESCRICAO"), FpQuebradeLinha);
-      i.Quantidade = DecimalLido(s, "QUANTIDADE");
-      i.ValorUnitario = DecimalLido(s, "VALOR");
-      i.DescontoIncondicionado = DecimalLido(s, "DESCONTO");
-      i.ValorTotal = i.Quantidade * i.ValorUnitario;
-      i.Tributavel = snSim;
-    }
-  }
+  n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Texto(r, TagInscricaoPrestador());
+  LerServicos(r, kServicoNfse, n, FpQuebradeLinha, true);
   Derivados(v);
 }
 
@@ -260,53 +352,8 @@ void TNFSeR_AssessorPublico::LerXmlRps(const TFiscXmlNode* raiz) {
   const TFiscXmlNode* r = raiz;
   if (const TFiscXmlNode* ns = Filho(raiz, "NOTAS"))
     if (const TFiscXmlNode* nota = Filho(ns, "NOTA")) r = nota;
-  TNFSe& n = NFSe;
-  n.NumeroLote = Texto(r, "LOTE");
-  n.IdentificacaoRps.Numero = Texto(r, "SEQUENCIA");
-  n.DataEmissao = DataEHora(Texto(r, "DATAEMISSAO"), Texto(r, "HORAEMISSAO"));
-  n.Servico.LocalPrestacao = Texto(r, "LOCAL") == "D" ? lpMunicipio : lpForaMunicipio;
-  n.Servico.UFPrestacao = Texto(r, "UFFORA");
-  n.Servico.MunicipioIncidencia = InteiroLido(r, "MUNICIPIOFORA");
-  n.Situacao = InteiroLido(r, "SITUACAO");
-  n.Servico.CodigoCnae = Texto(r, "ATIVIDADE");
-  n.Servico.Discriminacao = ComCRLF(Texto(r, "OBSERVACAO"), FpQuebradeLinha);
-  auto& v = n.Servico.Valores;
-  v.IssRetido = Texto(r, "RETIDO") == "S" ? stRetencao : stNormal;
-  v.Aliquota = DecimalLido(r, "ALIQUOTAAPLICADA");
-  v.ValorDeducoes = DecimalLido(r, "DEDUCAO");
-  v.valorOutrasRetencoes = DecimalLido(r, "IMPOSTO");
-  v.ValorIssRetido = DecimalLido(r, "RETENCAO");
-  v.ValorPis = DecimalLido(r, "PIS");
-  v.ValorCofins = DecimalLido(r, "COFINS");
-  v.ValorInss = DecimalLido(r, "INSS");
-  v.ValorIr = DecimalLido(r, "IR");
-  v.ValorCsll = DecimalLido(r, "CSLL");
-  auto& t = n.Tomador;
-  t.IdentificacaoTomador.CpfCnpj = Texto(r, "CPFCNPJ");
-  t.IdentificacaoTomador.InscricaoEstadual = Texto(r, "RGIE");
-  t.RazaoSocial = Texto(r, "NOMERAZAO");
-  t.NomeFantasia = Texto(r, "NOMEFANTASIA");
-  t.Endereco.CodigoMunicipio = Texto(r, "MUNICIPIO");
-  t.Endereco.Bairro = Texto(r, "BAIRRO");
-  t.Endereco.CEP = Texto(r, "CEP");
-  t.Endereco.TipoLogradouro = Texto(r, "PREFIXO");
-  t.Endereco.Endereco = Texto(r, "LOGRADOURO");
-  t.Endereco.Complemento = Texto(r, "COMPLEMENTO");
-  t.Endereco.Numero = Texto(r, "NUMERO");
-  t.Contato.Email = Texto(r, "EMAIL");
-  n.Vencimento = DataEHora(Texto(r, "DATAVENCIMENTO"), {});
-  if (const TFiscXmlNode* ss = Filho(r, "SERVICOS")) {
-    n.Servico.ItemServico.Clear();
-    for (const TFiscXmlNode* s : ss->Childrens()) {
-      if (s->NodeType() != dfe::ntElement || s->LocalName() != "SERVICO") continue;
-      auto& i = n.Servico.ItemServico.New();
-      i.Descricao = ComCRLF(Texto(s, "DESCRICAO"), FpQuebradeLinha);
-      i.ValorUnitario = DecimalLido(s, "VALORUNIT");
-      i.Quantidade = DecimalLido(s, "QUANTIDADE");
-      i.ValorTotal = i.ValorUnitario * i.Quantidade;
-      i.DescontoIncondicionado = DecimalLido(s, "DESCONTO");
-    }
-  }
+  Ler<TNFSe>(r, kRpsLido, NFSe, FpQuebradeLinha);
+  LerServicos(r, kServicoRps, NFSe, FpQuebradeLinha, false);
 }
 
 // ---- the note as INI text --------------------------------------------------------
@@ -406,6 +453,31 @@ const k::TChave kPrestador[] = {
 #undef ITN
 #undef N
 
+// The sections in reading order: of every note, of an NFS-e only or of an
+// RPS only, and what follows the reading of a section that is there.
+enum TQuando : uint8_t { qTodas, qNFSe, qRps };
+struct TSecao {
+  const char* nome;
+  std::span<const k::TChave> chaves;
+  TQuando quando;
+  void (*depois)(TNFSe& n);
+};
+const TSecao kSecoes[] = {
+    {"NFSeCancelamento", kCancelamento, qNFSe, Cancelada},
+    {"IdentificacaoNFSe", kIdentificacaoRps, qTodas, nullptr},
+    {"IdentificacaoNFSe", kIdentificacaoNFSe, qNFSe, [](TNFSe& n) { n.InfID.ID = n.Numero; }},
+    {"IdentificacaoRps", kRps, qTodas, nullptr},
+    {"IdentificacaoRps", kRpsNFSe, qNFSe, nullptr},
+    {"DadosPrestador", kPrestador, qNFSe, nullptr},
+    {"Tomador", kTomador, qNFSe, nullptr},
+    {"Tomador", kTomadorNFSe, qNFSe, nullptr},
+    {"Servico", kServicoIni, qTodas, nullptr},
+    {"Servico", kServicoNFSe, qNFSe, nullptr},
+    {"Valores", kValores, qTodas, nullptr},
+    {"Valores", kValoresNFSe, qNFSe, nullptr},
+    {"Tomador", kTomador, qRps, nullptr},
+};
+
 }  // namespace
 
 bool TNFSeR_AssessorPublico::LerIni() {
@@ -417,38 +489,10 @@ bool TNFSeR_AssessorPublico::LerIni() {
   NFSe.tpXML = tpXML;
   const k::TContexto ctx{&FpAOwner, FpQuebradeLinha};
   TNFSe& n = NFSe;
-  auto secao = [&](const char* nome, std::span<const k::TChave> t, void* g) {
-    if (ini.SectionExists(nome)) k::LerChaves(ini, nome, t, g, &ctx);
-  };
-  if (nfse && ini.SectionExists("NFSeCancelamento")) {
-    secao("NFSeCancelamento", kCancelamento, &n);
-    n.NfseCancelamento.Sucesso = n.NfseCancelamento.DataHora > TDateTime{} ||
-                                 !texto::EhBranco(n.MotivoCancelamento) || !texto::EhBranco(n.JustificativaCancelamento);
-    if (n.NfseCancelamento.Sucesso) n.SituacaoNfse = snCancelado;
-  }
-  secao("IdentificacaoNFSe", kIdentificacaoRps, &n);
-  if (nfse && ini.SectionExists("IdentificacaoNFSe")) {
-    secao("IdentificacaoNFSe", kIdentificacaoNFSe, &n);
-    n.InfID.ID = n.Numero;
-  }
-  secao("IdentificacaoRps", kRps, &n);
-  if (nfse) secao("IdentificacaoRps", kRpsNFSe, &n);
-  if (nfse) {
-    secao("DadosPrestador", kPrestador, &n);
-    std::string& b = n.Prestador.Endereco.Bairro;
-    if (!texto::Utf8Valido(b)) b = texto::Win1252ParaUtf8(b);
-    secao("Tomador", kTomador, &n);
-    secao("Tomador", kTomadorNFSe, &n);
-  }
-  secao("Servico", kServicoIni, &n);
-  if (nfse) secao("Servico", kServicoNFSe, &n);
-  secao("Valores", kValores, &n);
-  auto& v = n.Servico.Valores;
-  if (nfse) {
-    secao("Valores", kValoresNFSe, &n);
-    v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
-  } else {
-    secao("Tomador", kTomador, &n);
+  for (const TSecao& x : kSecoes) {
+    if ((x.quando == qNFSe && !nfse) || (x.quando == qRps && nfse) || !ini.SectionExists(x.nome)) continue;
+    k::LerChaves(ini, x.nome, x.chaves, &n, &ctx);
+    if (x.depois) x.depois(n);
   }
   // The items up to the first without a description ("FIM" ends them too).
   for (int i = 1; i < 1000; ++i) {
@@ -464,6 +508,9 @@ bool TNFSeR_AssessorPublico::LerIni() {
     }
   }
   if (nfse) {
+    std::string& b = n.Prestador.Endereco.Bairro;
+    if (!texto::Utf8Valido(b)) b = texto::Win1252ParaUtf8(b);
+    auto& v = n.Servico.Valores;
     if (v.IssRetido == stRetencao) v.ValorIssRetido = v.ValorIss;
     else if (v.IssRetido == stNormal) v.ValorIssRetido = 0;
     Derivados(v);
@@ -473,30 +520,20 @@ bool TNFSeR_AssessorPublico::LerIni() {
 
 // ---- web service ---------------------------------------------------------------
 
+// The same digest as Smart4's.
 std::string TFiscNFSeXWebserviceAssessorPublico::SenhaMd5() const {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string md5;
-  const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
-  for (unsigned char b : crypto::Digest(crypto::DigestAlg::MD5, texto::Utf8ParaWin1252(e.WSSenha))) {
-    md5 += kHex[b >> 4];
-    md5 += kHex[b & 15];
-  }
-  return md5;
-}
-
-std::string TFiscNFSeXWebserviceAssessorPublico::GerarAutenticacao() const {
-  const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
-  // The user is text of the message: escaped.
-  return "<nfse:Usuario>" + texto::EscaparXml(e.WSUser) + "</nfse:Usuario><nfse:Senha>" + SenhaMd5() + "</nfse:Senha>";
+  return SenhaMd5Smart4(FOwner.ConfiguracoesNFSe().Geral().Emitente.WSSenha);
 }
 
 std::string TFiscNFSeXWebserviceAssessorPublico::Chamar(int operacao, const std::string& m) {
   MsgOrig = m;
-  const std::string corpo = "<nfse:Nfse.Execute><nfse:Operacao>" + std::to_string(operacao) + "</nfse:Operacao>" +
-                            GerarAutenticacao() + "<nfse:Webxml>" +
-                            // "&" too, so that a value's own entities survive the vendor's unescaping.
-                            dfe::EscaparTagsXml(texto::Substituir(m, "&", "&amp;")) +
-                            "</nfse:Webxml></nfse:Nfse.Execute>";
+  // The user is text of the message: escaped; the message's "&" too, so
+  // that a value's own entities survive the vendor's unescaping.
+  const std::string& usuario = FOwner.ConfiguracoesNFSe().Geral().Emitente.WSUser;
+  const std::string corpo = "<nfse:Nfse.Execute><nfse:Operacao>" + std::to_string(operacao) +
+                            "</nfse:Operacao><nfse:Usuario>" + texto::EscaparXml(usuario) + "</nfse:Usuario><nfse:Senha>" +
+                            SenhaMd5() + "</nfse:Senha><nfse:Webxml>" +
+                            dfe::EscaparTagsXml(texto::Substituir(m, "&", "&amp;")) + "</nfse:Webxml></nfse:Nfse.Execute>";
   return Executar("nfseaction/ANFSE.Execute", corpo, {}, {"xmlns:nfse=\"nfse\""});
 }
 
@@ -538,44 +575,29 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderAssessorPublico::CriarWeb
   return CriarWebserviceDe<TFiscNFSeXWebserviceAssessorPublico>(m, "text/xml");
 }
 
-std::string TFiscNFSeProviderAssessorPublico::Inscricao() {
+std::string TFiscNFSeProviderAssessorPublico::Identificacao(TCampos antes, TCampos depois, const std::string& fim) {
+  auto campos = [](TCampos l) {
+    std::string s;
+    for (const auto& [tag, v] : l) s += std::string("<") + tag + ">" + texto::EscaparXml(v) + "</" + tag + ">";
+    return s;
+  };
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  return texto::EscaparXml(e.CodigoImobiliario.empty() ? e.InscMun : e.CodigoImobiliario);
+  return "<NFSE><IDENTIFICACAO>" + campos(antes) + "<INSCRICAO>" +
+         texto::EscaparXml(e.CodigoImobiliario.empty() ? e.InscMun : e.CodigoImobiliario) + "</INSCRICAO>" +
+         campos(depois) + "</IDENTIFICACAO>" + fim + "</NFSE>";
 }
 
 std::string TFiscNFSeProviderAssessorPublico::EnvolverRps(const std::string& rps) {
   // The content of the first NOTA, whatever its prefix or letter case.
-  std::string minus = rps;
-  std::transform(minus.begin(), minus.end(), minus.begin(), [](unsigned char c) { return std::tolower(c); });
-  size_t a = std::string::npos;
-  for (size_t p = 0; (p = minus.find('<', p)) != std::string::npos; ++p) {
-    size_t nome = p + 1;
-    const size_t fim = minus.find_first_of(" />", nome);
-    if (fim == std::string::npos) break;
-    const size_t dp = minus.find(':', nome);
-    if (dp != std::string::npos && dp < fim) nome = dp + 1;
-    if (minus.compare(nome, fim - nome, "nota") == 0) {
-      a = minus.find('>', p);
-      break;
-    }
-  }
-  if (a == std::string::npos) return "<NOTA>" + rps + "</NOTA>";
-  size_t b = minus.rfind("nota>");
-  b = b == std::string::npos || b <= a ? rps.size() : minus.rfind('<', b);
-  return "<NOTA>" + rps.substr(a + 1, b - a - 1) + "</NOTA>";
+  const std::string dentro = provedores::ConteudoInterno(rps, "nota");
+  return "<NOTA>" + (dentro.empty() ? rps : dentro) + "</NOTA>";
 }
 
 void TFiscNFSeProviderAssessorPublico::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
-  // The month and year of the first emission date of the batch.
-  std::string mes, ano;
-  const size_t d = p.Xml.find("<DATAEMISSAO>");
-  if (d != std::string::npos) {
-    const std::string data = p.Xml.substr(d + 13, 10);
-    if (data.size() == 10) mes = data.substr(3, 2), ano = data.substr(6, 4);
-  }
-  r.ArquivoEnvio = "<NFSE><IDENTIFICACAO><MESCOMP>" + mes + "</MESCOMP><ANOCOMP>" + ano + "</ANOCOMP><INSCRICAO>" +
-                   Inscricao() + "</INSCRICAO><VERSAO>1.00</VERSAO></IDENTIFICACAO><NOTAS>" + p.Xml +
-                   "</NOTAS></NFSE>";
+  // The month and year of the first emission date of the batch, as its record has it.
+  const std::string data = DataDMA(FAOwner.NotasFiscais().Items(0).NFSe().DataEmissao);
+  r.ArquivoEnvio = Identificacao({{"MESCOMP", data.substr(3, 2)}, {"ANOCOMP", data.substr(6, 4)}},
+                                 {{"VERSAO", "1.00"}}, "<NOTAS>" + p.Xml + "</NOTAS>");
 }
 
 void TFiscNFSeProviderAssessorPublico::LerListaMensagens(const TFiscXmlNode* n, TNFSeWebserviceResponse& r,
@@ -587,18 +609,17 @@ void TFiscNFSeProviderAssessorPublico::LerListaMensagens(const TFiscXmlNode* n, 
     if (m->NodeType() == dfe::ntElement && m->LocalName() == mensagem) r.AdicionarErro({}, Texto(m, "ERRO"));
 }
 
-namespace {
-const TFiscXmlNode* Mensagem(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r) {
-  const TFiscXmlNode* m = raiz ? Filho(raiz, "Mensagem") : nullptr;
-  if (!m) r.AdicionarErro("X999", "Erro de Conexão: resposta sem o elemento Mensagem.");
-  return m;
+void TFiscNFSeProviderAssessorPublico::LerMensagem(TNFSeWebserviceResponse& r,
+                                                   const std::function<void(const TFiscXmlNode* m)>& ler) {
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
+    const TFiscXmlNode* m = raiz ? Filho(raiz, "Mensagem") : nullptr;
+    if (!m) return (void)r.AdicionarErro("X999", "Erro de Conexão: resposta sem o elemento Mensagem.");
+    ler(m);
+  });
 }
-}  // namespace
 
 void TFiscNFSeProviderAssessorPublico::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    const TFiscXmlNode* m = Mensagem(raiz, r);
-    if (!m) return;
+  LerMensagem(r, [&](const TFiscXmlNode* m) {
     if (r.ArquivoRetorno.find("<INCONSISTENCIA>") != std::string::npos)
       LerListaMensagens(m, r, "NFSE", "INCONSISTENCIA");
     else
@@ -607,9 +628,7 @@ void TFiscNFSeProviderAssessorPublico::TratarRetornoEmitir(TNFSeEmiteResponse& r
 }
 
 void TFiscNFSeProviderAssessorPublico::TratarNotas(TNFSeWebserviceResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    const TFiscXmlNode* m = Mensagem(raiz, r);
-    if (!m) return;
+  LerMensagem(r, [&](const TFiscXmlNode* m) {
     LerListaMensagens(m, r, "NFSE", "INCONSISTENCIA");
     const TFiscXmlNode* nf = Filho(m, "NFSE");
     bool alguma = false;
@@ -617,8 +636,7 @@ void TFiscNFSeProviderAssessorPublico::TratarNotas(TNFSeWebserviceResponse& r) {
       for (const TFiscXmlNode* nota : nf->Childrens()) {
         if (nota->NodeType() != dfe::ntElement || nota->LocalName() != "NOTA") continue;
         alguma = true;
-        TNotaFiscal& n = CarregarXmlNfse(FAOwner.NotasFiscais().FindByNFSe(Texto(nota, "COD")), nota->OuterXml());
-        SalvarXmlNfse(n);
+        SalvarXmlNfse(CarregarXmlNfse(FAOwner.NotasFiscais().FindByNFSe(Texto(nota, "COD")), nota->OuterXml()));
       }
     if (!alguma) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
   });
@@ -626,8 +644,7 @@ void TFiscNFSeProviderAssessorPublico::TratarNotas(TNFSeWebserviceResponse& r) {
 
 void TFiscNFSeProviderAssessorPublico::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
   if (r.NumeroLote.empty()) return (void)r.AdicionarErro("X111", "Número do Lote não informado.");
-  r.ArquivoEnvio = "<NFSE><IDENTIFICACAO><INSCRICAO>" + Inscricao() + "</INSCRICAO><LOTE>" +
-                   texto::EscaparXml(r.NumeroLote) + "</LOTE></IDENTIFICACAO></NFSE>";
+  r.ArquivoEnvio = Identificacao({}, {{"LOTE", r.NumeroLote}});
 }
 void TFiscNFSeProviderAssessorPublico::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) { TratarNotas(r); }
 
@@ -637,9 +654,7 @@ void TFiscNFSeProviderAssessorPublico::PrepararConsultaNFSe(TNFSeConsultaNFSeRes
   if (i.NumeroLote.empty()) return (void)r.AdicionarErro("X111", "Número do Lote não informado.");
   if (i.NumeroIniNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
   r.Metodo = tmConsultarNFSe;
-  r.ArquivoEnvio = "<NFSE><IDENTIFICACAO><INSCRICAO>" + Inscricao() + "</INSCRICAO><LOTE>" +
-                   texto::EscaparXml(i.NumeroLote) + "</LOTE><SEQUENCIA>" + texto::EscaparXml(i.NumeroIniNFSe) +
-                   "</SEQUENCIA></IDENTIFICACAO></NFSE>";
+  r.ArquivoEnvio = Identificacao({}, {{"LOTE", i.NumeroLote}, {"SEQUENCIA", i.NumeroIniNFSe}});
 }
 void TFiscNFSeProviderAssessorPublico::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) { TratarNotas(r); }
 
@@ -648,10 +663,8 @@ void TFiscNFSeProviderAssessorPublico::PrepararCancelaNFSe(TNFSeCancelaNFSeRespo
   if (i.NumeroRps == 0) return (void)r.AdicionarErro("X102", "Número do RPS/DPS não informado.");
   if (i.NumeroLote.empty()) return (void)r.AdicionarErro("X111", "Número do Lote não informado.");
   if (i.MotCancelamento.empty()) return (void)r.AdicionarErro("X110", "Motivo do Cancelamento não informado.");
-  r.ArquivoEnvio = "<NFSE><IDENTIFICACAO><INSCRICAO>" + Inscricao() + "</INSCRICAO><LOTE>" +
-                   texto::EscaparXml(i.NumeroLote) + "</LOTE><SEQUENCIA>" + std::to_string(i.NumeroRps) +
-                   "</SEQUENCIA><OBSERVACAO>" + texto::EscaparXml(i.MotCancelamento) +
-                   "</OBSERVACAO></IDENTIFICACAO></NFSE>";
+  r.ArquivoEnvio = Identificacao(
+      {}, {{"LOTE", i.NumeroLote}, {"SEQUENCIA", std::to_string(i.NumeroRps)}, {"OBSERVACAO", i.MotCancelamento}});
 }
 
 void TFiscNFSeProviderAssessorPublico::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {

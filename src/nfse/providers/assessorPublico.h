@@ -3,7 +3,10 @@
 // "NOTAS" / "NOTA") sent escaped to one SOAP procedure, "Nfse.Execute",
 // with an operation number (1 send, 2 cancel, 3 batch query, 4 note query)
 // and the user's credentials (the password as its MD5).
+#include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -45,7 +48,6 @@ class TFiscNFSeXWebserviceAssessorPublico : public TFiscNFSeXWebserviceSoap11 {
  private:
   // The lower-case MD5 hex of WSSenha (Windows-1252).
   std::string SenhaMd5() const;
-  std::string GerarAutenticacao() const;
   std::string Chamar(int operacao, const std::string& m);
 };
 
@@ -72,8 +74,14 @@ class TFiscNFSeProviderAssessorPublico : public TOwnLayoutProvider {
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
 
  private:
-  std::string Inscricao();
+  // The identification of a request: the fields `antes`, the issuer's
+  // registration (its real-estate code when it has one), the fields
+  // `depois` (each value escaped), then `fim` after the group.
+  using TCampos = std::initializer_list<std::pair<const char*, std::string>>;
+  std::string Identificacao(TCampos antes, TCampos depois, const std::string& fim = {});
   void TratarNotas(TNFSeWebserviceResponse& r);
+  // The answer's "Mensagem" to `ler`; an answer without it is an error.
+  void LerMensagem(TNFSeWebserviceResponse& r, const std::function<void(const dfe::TFiscXmlNode* m)>& ler);
 };
 
 }  // namespace quinvo::nfse

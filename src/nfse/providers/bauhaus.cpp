@@ -134,6 +134,27 @@ bool TNFSeW_Bauhaus::GerarXml() {
 // ---- reader ------------------------------------------------------------------
 
 namespace {
+// The amounts of the Valores object, named as the writer names them.
+#define N QUINVO_NUMERO
+constexpr TNumeroNota kValoresLidos[] = {
+    {"ValorServicos", N(Servico.Valores.ValorServicos)},
+    {"ValorDeducoes", N(Servico.Valores.ValorDeducoes)},
+    {"ValorPis", N(Servico.Valores.ValorPis)},
+    {"ValorCofins", N(Servico.Valores.ValorCofins)},
+    {"ValorInss", N(Servico.Valores.ValorInss)},
+    {"ValorIr", N(Servico.Valores.ValorIr)},
+    {"ValorCsll", N(Servico.Valores.ValorCsll)},
+    {"OutrasRetencoes", N(Servico.Valores.OutrasRetencoes)},
+    {"DescontoIncondicionado", N(Servico.Valores.DescontoIncondicionado)},
+    {"DescontoCondicionado", N(Servico.Valores.DescontoCondicionado)},
+    {"BaseCalculo", N(Servico.Valores.BaseCalculo)},
+    {"Aliquota", N(Servico.Valores.Aliquota)},
+    {"ValorIss", N(Servico.Valores.ValorIss)},
+    {"ValorTotalTributos", N(Servico.Valores.ValorTotalTributos)},
+    {"ValorCredito", N(ValorCredito)},
+};
+#undef N
+
 std::string Preenchido(std::string s, size_t n) {
   s = texto::LetrasENumerosMaiusculas(s);
   if (s.size() > n) return s.substr(0, n);
@@ -207,21 +228,7 @@ void TNFSeR_Bauhaus::LerGeral(const Json& o) {
   if (const Json* v = Objeto(o, "Valores")) {
     auto& x = n.Servico.Valores;
     x.IssRetido = Texto(o, "IssRetido") == "N" ? stNormal : stRetencao;
-    x.ValorServicos = Numero(*v, "ValorServicos");
-    x.ValorDeducoes = Numero(*v, "ValorDeducoes");
-    x.ValorPis = Numero(*v, "ValorPis");
-    x.ValorCofins = Numero(*v, "ValorCofins");
-    x.ValorInss = Numero(*v, "ValorInss");
-    x.ValorIr = Numero(*v, "ValorIr");
-    x.ValorCsll = Numero(*v, "ValorCsll");
-    x.OutrasRetencoes = Numero(*v, "OutrasRetencoes");
-    x.DescontoIncondicionado = Numero(*v, "DescontoIncondicionado");
-    x.DescontoCondicionado = Numero(*v, "DescontoCondicionado");
-    x.BaseCalculo = Numero(*v, "BaseCalculo");
-    x.Aliquota = Numero(*v, "Aliquota");
-    x.ValorIss = Numero(*v, "ValorIss");
-    x.ValorTotalTributos = Numero(*v, "ValorTotalTributos");
-    n.ValorCredito = Numero(*v, "ValorCredito");
+    LerNumerosNota(*v, kValoresLidos, n);
     x.RetencoesFederais = x.ValorPis + x.ValorCofins + x.ValorInss + x.ValorIr + x.ValorCsll;
     x.ValorLiquidoNfse = x.ValorServicos - (x.RetencoesFederais + x.ValorDeducoes + x.DescontoCondicionado +
                                             x.DescontoIncondicionado + x.ValorIssRetido);

@@ -1,5 +1,8 @@
 #include "nfse/providers/centi.h"
 
+#include <algorithm>
+#include <array>
+
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
@@ -18,237 +21,480 @@ namespace {
 
 std::string Digitos(const std::string& s) { return texto::SomenteNumeros(s); }
 
-// The .NET default service namespace, or the environment's NameSpace
-// setting when the municipality gives one.
-std::string NameSpaceServico(IFiscNFSeX& o) {
-  const auto& w = o.Provider()->ConfigWebServices();
-  std::string h = o.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1 ? w.Producao.NameSpace
-                                                                           : w.Homologacao.NameSpace;
-  if (h.empty()) h = "http://tempuri.org";
-  while (!h.empty() && h.back() == '/') h.pop_back();
-  return h;
-}
-
 }  // namespace
 
 // ---- writer ------------------------------------------------------------------
 
-TNFSeW_Centi202::TNFSeW_Centi202(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeW_ABRASFv2(n, p) {
-  IdDeclaracao = false;
-  PrefixoIdRps = "Rps_";
-  FormatoEmissao = FormatoCompetencia = tcDatHor;
-  FormatoAliq = tcDe2;
-  FormatoItemListaServico =
-      p.ConfigGeral().Params.TemParametro("NaoFormatarItemServico") ? filsSemFormatacao : filsNaoSeAplica;
-  NrOcorrUFTomador = 0;
+namespace {
+
+using dfe::grupo::TCampo;
+#define QV QUINVO_LINHA
+#define SRV(m) QV(c.n.Servico.m)
+#define VAL(m) QV(c.n.Servico.Valores.m)
+#define FED(m) QV(c.n.Servico.Valores.tribFed.m)
+#define OBRA(m) QV(c.n.ConstrucaoCivil.Endereco.m)
+#define IMOVEL(m) QV(c.n.IBSCBS.imovel.ender.m)
+
+// A row with the layout's alert id and its description, when it has one.
+#define L(tipo, id, tag, min, max, oc, valor, ...) TCampo{tipo, id, tag, min, max, oc, "" __VA_ARGS__, 0, valor, nullptr}
+
+// The service item unchanged, or its digits under "NaoFormatarItemServico".
+std::string ItemCenti(const TLinhaCtx& c) {
+  const std::string& item = c.n.Servico.ItemListaServico;
+  if (!c.p.ConfigGeral().Params.TemParametro("NaoFormatarItemServico")) return item;
+  return TNFSeW_ABRASFv1::FormatarItemServico(item, filsSemFormatacao);
 }
 
-namespace {
-// The layout's document elements inside CpfCnpj: "Cnpj" and "Cpf".
-void NomesDoDocumento(TFiscXmlNode* n) {
-  for (TFiscXmlNode* c : n->Childrens()) {
-    if (c->NodeType() != dfe::ntElement) continue;
-    if (n->LocalName() == "CpfCnpj" && (c->Name() == "CNPJ" || c->Name() == "CPF"))
-      c->SetName(c->Name() == "CNPJ" ? "Cnpj" : "Cpf");
-    NomesDoDocumento(c);
-  }
+// The NBS code cut to nine characters and padded with zeros on the left.
+std::string NbsCenti(const std::string& s) { return std::string(9 - std::min<size_t>(s.size(), 9), '0') + s.substr(0, 9); }
+
+const TCampo kRpsData[] = {
+    L(tcDatHor, "#4", "DataEmissao", 10, 19, 1, QV(c.n.DataEmissaoRps), "Data de Emissão"),
+    L(tcStr, "#5", "Status", 1, 1, 1, QV(std::string(c.n.StatusRps == srNormal ? "1" : "2")), "Status do RPS"),
+};
+// The identification R of the note (the RPS or the one it replaces) with
+// the alert ids of its number, series and kind.
+template <TIdentificacaoRps TNFSe::*R>
+constexpr std::array<TCampo, 3> IdentificacaoRps(const char* numero, const char* serie, const char* tipo) {
+  return {L(tcStr, numero, "Numero", 1, 15, 1, QV(Digitos((c.n.*R).Numero)), "Número do RPS"),
+          L(tcStr, serie, "Serie", 1, 5, 1, QV((c.n.*R).Serie), "Série do RPS"),
+          L(tcStr, tipo, "Tipo", 1, 1, 1, QV(TNFSeW_ABRASFv2::TipoRPSToStr((c.n.*R).Tipo)), "Tipo do RPS")};
 }
+constexpr auto kIdRps = IdentificacaoRps<&TNFSe::IdentificacaoRps>("#1", "#2", "#3");
+constexpr auto kSubstituido = IdentificacaoRps<&TNFSe::RpsSubstituido>("#6", "#7", "#8");
+const TCampo kCompetencia[] = {
+    L(tcDatHor, "#4", "Competencia", 10, 10, 0, QV(c.n.Competencia), "Data e Hora de Emissão"),
+};
+const TCampo kIdIntermediario[] = {
+    L(tcStr, "#49", "InscricaoMunicipal", 1, 15, 0, QV(c.n.Intermediario.Identificacao.InscricaoMunicipal),
+      "Inscrição Municipal"),
+};
+const TCampo kIntermediarioCampos[] = {
+    L(tcStr, "#48", "RazaoSocial", 1, 115, 0, QV(c.n.Intermediario.RazaoSocial), "Razão social ou Nome"),
+};
+const TCampo kConstrucaoCivil[] = {
+    L(tcStr, "#51", "CodigoObra", 1, 15, 0, QV(c.n.ConstrucaoCivil.CodigoObra), "Código da Obra"),
+    L(tcStr, "#52", "Art", 1, 15, 0, QV(c.n.ConstrucaoCivil.Art), "Anotação de Responsabilidade Técnica"),
+};
+const TCampo kRegimes[] = {
+    L(tcStr, "#6", "RegimeEspecialTributacao", 1, 2, 0,
+      QV(c.p.RegimeEspecialTributacaoToStr(c.n.RegimeEspecialTributacao)), "Regime Especial de Tributação do ISSQN"),
+    L(tcStr, "#7", "OptanteSimplesNacional", 1, 1, 0, QV(TNFSeW_ABRASFv2::SimNaoToStr(c.n.OptanteSimplesNacional)),
+      "Indicador do Optante pelo Simples Nacional"),
+    L(tcStr, "#8", "IncentivoFiscal", 1, 1, 0, QV(TNFSeW_ABRASFv2::SimNaoToStr(c.n.IncentivadorCultural)),
+      "Indicador de Incentivador Cultural"),
+};
+const TCampo kServicoCampos[] = {
+    L(tcStr, "#29", "ItemListaServico", 1, 8, 0, QV(ItemCenti(c)), "Código do Item da Lista Prestação de Serviços"),
+    L(tcStr, "#32", "CodigoNbs", 12, 12, 1, QV(NbsCenti(c.n.Servico.CodigoNBS)), "Código IBGE do município"),
+    L(tcStr, "#1", "CodigoINDOP", 6, 6, 0, SRV(INDOP)),
+    L(tcStr, "#1", "CodigoClassTrib", 6, 6, 0, SRV(cClassTrib)),
+    L(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 1, SRV(CodigoTributacaoMunicipio),
+      "Codigo de tributação pelo ISSQN do municipio"),
+    L(tcStr, "#32", "Discriminacao", 1, 2000, 1, QV(c.Livre(c.n.Servico.Discriminacao)), "Discriminação do Serviço"),
+    L(tcStr, "#33", "CodigoMunicipio", 1, 7, 1, QV(Digitos(c.n.Servico.CodigoMunicipio)), "Código IBGE do município"),
+    L(tcInt, "#35", "CodigoPais", 4, 4, 0, QV(static_cast<long long>(c.n.Servico.CodigoPais)), "Código do País"),
+    L(tcInt, "#37", "MunicipioIncidencia", 7, 7, 0, QV(static_cast<long long>(c.n.Servico.MunicipioIncidencia)),
+      "Municipio de Incidencia"),
+    L(tcStr, "#38", "NumeroProcesso", 1, 30, 0, SRV(NumeroProcesso), "Número do Processo"),
+};
+const TCampo kValores[] = {
+    L(tcDe2, "#13", "ValorServicos", 1, 15, 1, VAL(ValorServicos), "Valor do Serviço"),
+    L(tcDe2, "#14", "ValorDeducoes", 1, 15, 0, VAL(ValorDeducoes), "Valor das deduções para ISSQN"),
+    L(tcDe2, "#15", "ValorPis", 1, 15, 0, VAL(ValorPis), "Valor do PIS"),
+    L(tcDe2, "#16", "ValorCofins", 1, 15, 0, VAL(ValorCofins), "Valor do COFINS"),
+    L(tcDe2, "#18", "ValorIr", 1, 15, 0, VAL(ValorIr), "Valor do IR"),
+    L(tcDe2, "#19", "ValorCsll", 1, 15, 0, VAL(ValorCsll), "Valor do CSLL"),
+    L(tcDe2, "#23", "OutrasRetencoes", 1, 15, 0, VAL(OutrasRetencoes), "Valor de Outras Retenções"),
+    L(tcDe2, "#21", "ValorIss", 1, 15, 0, VAL(ValorIss), "Valor do Imposto sobre Serviço"),
+    L(tcDe2, "#25", "Aliquota", 1, 5, 1,
+      QV(TNFSeRClass::NormatizarAliquota(c.n.Servico.Valores.Aliquota) /
+         (c.p.ConfigGeral().Params.TemParametro("Dividir100") ? 100 : 1)),
+      "Alíquota"),
+    L(tcDe2, "#27", "DescontoIncondicionado", 1, 15, 0, VAL(DescontoIncondicionado), "Valor Desconto Incondicionado"),
+};
+const TCampo kFederal[] = {
+    L(tcStr, "#", "CstPisCofins", 2, 2, 0, QV(CSTToStr(c.n.Servico.Valores.tribFed.CST))),
+    L(tcStr, "#1", "TpRetPisCofins", 1, 1, 0, QV(tpRetPisCofinsToStr(c.n.Servico.Valores.tribFed.tpRetPisCofins))),
+    L(tcDe2, "#1", "VlBcPisCofins", 1, 15, 0, FED(vBCPisCofins)),
+    L(tcDe2, "#15", "PAliqPis", 1, 15, 0, FED(pAliqPis), "Alíquota"),
+    L(tcDe2, "#15", "PAliqCofins", 1, 15, 0, FED(pAliqCofins), "Alíquota"),
+    L(tcDe2, "#15", "VlRetCSLL", 1, 15, 0, FED(vRetCSLL)),
+    L(tcDe2, "#17", "VlINSS", 1, 15, 0, VAL(ValorInss), "Valor do INSS"),
+};
+const TCampo kPrestadorCampos[] = {
+    L(tcStr, "#1", "RazaoSocial", 1, 115, 0, QV(c.n.Prestador.RazaoSocial)),
+    L(tcStr, "#1", "InscricaoMunicipal", 1, 15, 0, QV(c.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal)),
+};
+const TCampo kCondicaoCampos[] = {
+    L(tcStr, "#1", "Condicao", 1, 1, 1, QV(c.p.CondicaoPagToStr(c.n.CondicaoPagamento.Condicao))),
+    L(tcInt, "#54", "QuantidadeParcela", 1, 3, 1, QV(static_cast<long long>(c.n.CondicaoPagamento.QtdParcela)),
+      "Quantidade de Parcelas"),
+};
+const TCampo kParcela[] = {
+    dfe::grupo::Campo<&TParcelasCollectionItem::Parcela>(tcStr, "#55", "Parcela", 1, 3, 1, "Numero da Parcela"),
+    dfe::grupo::Campo<&TParcelasCollectionItem::Valor>(tcDe2, "#57", "Valor", 1, 18, 1, "Valor da Parcela"),
+};
+const TCampo kDadosObra[] = {
+    L(tcStr, "#1", "CnoObra", 1, 125, 0, QV(c.n.ConstrucaoCivil.CodigoObra)),
+    L(tcStr, "#1", "CepObra", 8, 8, 1, OBRA(CEP)),
+    L(tcStr, "#1", "LogradouroObra", 1, 125, 1, OBRA(Endereco)),
+    L(tcStr, "#1", "NumeroObra", 1, 10, 1, OBRA(Numero)),
+    L(tcStr, "#1", "BairroObra", 1, 60, 1, OBRA(Bairro)),
+    L(tcStr, "#1", "ComplementoObra", 1, 60, 0, OBRA(Complemento)),
+    L(tcStr, "#1", "CodigoMunicipioObra", 1, 7, 1, OBRA(CodigoMunicipio)),
+};
+const TCampo kDadosImovel[] = {
+    L(tcStr, "#1", "Cib", 1, 8, 0, QV(c.n.IBSCBS.imovel.cCIB)),  L(tcStr, "#1", "Cep", 1, 8, 0, IMOVEL(CEP)),
+    L(tcStr, "#1", "Logradouro", 1, 255, 0, IMOVEL(xLgr)),        L(tcStr, "#1", "Numero", 1, 60, 0, IMOVEL(nro)),
+    L(tcStr, "#1", "Bairro", 1, 60, 0, IMOVEL(xBairro)),
+};
+
 }  // namespace
+
+// The rows say the kinds of the dates, the rate and the service item; the
+// taker's group is the layout's own.
+TNFSeW_Centi202::TNFSeW_Centi202(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeW_ABRASFv2(n, p) {
+  PrefixoIdRps = "Rps_";
+  NrOcorrUFTomador = 0;
+}
 
 bool TNFSeW_Centi202::GerarXml() {
   TFiscXmlNode* raiz = IniciarRps(*this, FpAOwner.ConfigMsgDados().XmlRps.xmlns);
   raiz->AppendChild(GerarInfDeclaracaoPrestacaoServico());
-  NomesDoDocumento(raiz);
   return true;
 }
 
+void TNFSeW_Centi202::Linhas(TFiscXmlNode* pai, std::span<const TCampo> linhas) {
+  const TLinhaCtx c{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha};
+  dfe::grupo::Escrever(*this, pai, linhas, c);
+}
+
+void TNFSeW_Centi202::Grupos(TFiscXmlNode* pai, std::span<const TGrupo> grupos) {
+  for (const TGrupo& g : grupos) {
+    if (g.quando && !g.quando(NFSe)) continue;
+    TFiscXmlNode* e = *g.tag ? pai->AppendChild(CreateElement(g.tag)) : pai;
+    if (g.gancho) g.gancho(*this, e);
+    Linhas(e, g.linhas);
+    Grupos(e, g.filhos);
+  }
+}
+
+void TNFSeW_Centi202::PrepararRps(TFiscXmlNode* rps) {
+  const auto& ir = NFSe.IdentificacaoRps;
+  const std::string& idAttr = FpAOwner.ConfigGeral().Identificador;
+  if (!idAttr.empty()) rps->SetAttribute(idAttr, PrefixoIdRps + Digitos(ir.Numero) + ir.Serie);
+  if (NFSe.DataEmissaoRps == TDateTime{}) NFSe.DataEmissaoRps = NFSe.DataEmissao;
+}
+
+void TNFSeW_Centi202::GerarParcelas(TFiscXmlNode* pai) {
+  const auto& parcelas = NFSe.CondicaoPagamento.Parcelas;
+  for (int i = 0; i < parcelas.Count(); ++i)
+    dfe::grupo::Escrever(*this, pai->AppendChild(CreateElement("Parcela")), kParcela, parcelas.Items(i));
+  AlertarOcorrencias(parcelas.Count(), 10, "#54", "Parcela");
+}
+
+#define QUANDO(expr) [](const TNFSe& n) { return expr; }
+#define GANCHO(expr) [](TNFSeW_Centi202& w, TFiscXmlNode* e) { expr; }
+#define CPFCNPJ(doc) GANCHO(e->AppendChild(w.GerarCpfCnpj(w.NFSe.doc)))
+
+const TNFSeW_Centi202::TGrupo TNFSeW_Centi202::kRps[] = {
+    {"", {}, {}, nullptr, GANCHO(w.PrepararRps(e))},
+    {"IdentificacaoRps", kIdRps},
+    {"", kRpsData},
+    {"RpsSubstituido", kSubstituido, {}, QUANDO(!n.RpsSubstituido.Numero.empty())},
+};
+// The federal tail of Valores, for a CST that carries it.
+const TNFSeW_Centi202::TGrupo TNFSeW_Centi202::kFederalGrupo[] = {
+    {"", kFederal, {}, QUANDO(n.Servico.Valores.tribFed.CST != cstVazio && n.Servico.Valores.tribFed.CST != cst00 &&
+                              n.Servico.Valores.tribFed.CST != cst08 && n.Servico.Valores.tribFed.CST != cst09)},
+};
+const TNFSeW_Centi202::TGrupo TNFSeW_Centi202::kServico[] = {
+    {"Valores", kValores, kFederalGrupo},
+    {"", kServicoCampos},
+};
+const TNFSeW_Centi202::TGrupo TNFSeW_Centi202::kPrestador[] = {
+    {"", {}, {}, nullptr, CPFCNPJ(Prestador.IdentificacaoPrestador.CpfCnpj)},
+    {"DadosObra", kDadosObra, {}, QUANDO(!n.ConstrucaoCivil.Endereco.CEP.empty())},
+    {"", kPrestadorCampos},
+};
+const TNFSeW_Centi202::TGrupo TNFSeW_Centi202::kIntermediario[] = {
+    {"IdentificacaoIntermediario", kIdIntermediario, {}, nullptr,
+     GANCHO(if (!w.NFSe.Intermediario.Identificacao.CpfCnpj.empty())
+                e->AppendChild(w.GerarCpfCnpj(w.NFSe.Intermediario.Identificacao.CpfCnpj)))},
+    {"", kIntermediarioCampos},
+};
+const TNFSeW_Centi202::TGrupo TNFSeW_Centi202::kCondicao[] = {
+    {"", kCondicaoCampos},
+    {"", {}, {}, nullptr, GANCHO(w.GerarParcelas(e))},
+};
+const TNFSeW_Centi202::TGrupo TNFSeW_Centi202::kDeclaracao[] = {
+    {"Rps", {}, kRps, QUANDO(!n.IdentificacaoRps.Numero.empty())},
+    {"", kCompetencia},
+    {"Servico", {}, kServico},
+    {"Prestador", {}, kPrestador},
+    {"", {}, {}, nullptr, GANCHO(if (auto t = w.GerarTomador()) e->AppendChild(std::move(t)))},
+    {"Intermediario", {}, kIntermediario,
+     QUANDO(!n.Intermediario.Identificacao.CpfCnpj.empty() || !n.Intermediario.RazaoSocial.empty())},
+    {"ConstrucaoCivil", kConstrucaoCivil, {},
+     QUANDO(!n.ConstrucaoCivil.CodigoObra.empty() || !n.ConstrucaoCivil.Art.empty())},
+    {"", kRegimes},
+    {"CondicaoPagamento", {}, kCondicao, QUANDO(n.CondicaoPagamento.Parcelas.Count() > 0)},
+    {"DadosObra", kDadosObra, {}, QUANDO(!n.ConstrucaoCivil.CodigoObra.empty())},
+    {"DadosImovel", kDadosImovel, {}, QUANDO(!n.IBSCBS.imovel.cCIB.empty())},
+};
+
+#undef CPFCNPJ
+#undef GANCHO
+#undef QUANDO
+#undef L
+#undef IMOVEL
+#undef OBRA
+#undef FED
+#undef VAL
+#undef SRV
+#undef QV
+
 TFiscXmlNodePtr TNFSeW_Centi202::GerarInfDeclaracaoPrestacaoServico() {
   auto inf = CreateElement("InfDeclaracaoPrestacaoServico");
-  TFiscXmlNode* n = inf.get();
-  const auto& ir = NFSe.IdentificacaoRps;
   NFSe.InfID.ID.clear();
-  if (!ir.Numero.empty()) {
-    auto rps = CreateElement("Rps");
-    const std::string& idAttr = FpAOwner.ConfigGeral().Identificador;
-    if (!idAttr.empty()) rps->SetAttribute(idAttr, PrefixoIdRps + Digitos(ir.Numero) + ir.Serie);
-    auto id = CreateElement("IdentificacaoRps");
-    Campo(id.get(), tcStr, "#1", "Numero", 1, 15, 1, Digitos(ir.Numero), "Número do RPS");
-    Campo(id.get(), tcStr, "#2", "Serie", 1, 5, 1, ir.Serie, "Série do RPS");
-    Campo(id.get(), tcStr, "#3", "Tipo", 1, 1, 1, TipoRPSToStr(ir.Tipo), "Tipo do RPS");
-    rps->AppendChild(std::move(id));
-    if (NFSe.DataEmissaoRps == TDateTime{}) NFSe.DataEmissaoRps = NFSe.DataEmissao;
-    Campo(rps.get(), FormatoEmissao, "#4", "DataEmissao", 10, 19, 1, NFSe.DataEmissaoRps, "Data de Emissão");
-    Campo(rps.get(), tcStr, "#5", "Status", 1, 1, 1, std::string(NFSe.StatusRps == srNormal ? "1" : "2"),
-          "Status do RPS");
-    const auto& s = NFSe.RpsSubstituido;
-    if (!s.Numero.empty()) {
-      auto sub = CreateElement("RpsSubstituido");
-      Campo(sub.get(), tcStr, "#6", "Numero", 1, 15, 1, Digitos(s.Numero), "Número do RPS");
-      Campo(sub.get(), tcStr, "#7", "Serie", 1, 5, 1, s.Serie, "Série do RPS");
-      Campo(sub.get(), tcStr, "#8", "Tipo", 1, 1, 1, TipoRPSToStr(s.Tipo), "Tipo do RPS");
-      rps->AppendChild(std::move(sub));
-    }
-    n->AppendChild(std::move(rps));
-  }
-  Campo(n, FormatoCompetencia, "#4", "Competencia", 10, 10, 0, NFSe.Competencia, "Data e Hora de Emissão");
-  n->AppendChild(GerarServico());
-  n->AppendChild(GerarPrestadorCenti());
-  if (auto t = GerarTomador()) n->AppendChild(std::move(t));
-  const auto& im = NFSe.Intermediario;
-  if (!im.Identificacao.CpfCnpj.empty() || !im.RazaoSocial.empty()) {
-    auto i = CreateElement("Intermediario");
-    auto id = CreateElement("IdentificacaoIntermediario");
-    if (!im.Identificacao.CpfCnpj.empty()) id->AppendChild(GerarCpfCnpj(im.Identificacao.CpfCnpj));
-    Campo(id.get(), tcStr, "#49", "InscricaoMunicipal", 1, 15, 0, im.Identificacao.InscricaoMunicipal,
-          "Inscrição Municipal");
-    i->AppendChild(std::move(id));
-    Campo(i.get(), tcStr, "#48", "RazaoSocial", 1, 115, 0, im.RazaoSocial, "Razão social ou Nome");
-    n->AppendChild(std::move(i));
-  }
-  const auto& cc = NFSe.ConstrucaoCivil;
-  if (!cc.CodigoObra.empty() || !cc.Art.empty()) {
-    auto c = CreateElement("ConstrucaoCivil");
-    Campo(c.get(), tcStr, "#51", "CodigoObra", 1, 15, 0, cc.CodigoObra, "Código da Obra");
-    Campo(c.get(), tcStr, "#52", "Art", 1, 15, 0, cc.Art, "Anotação de Responsabilidade Técnica");
-    n->AppendChild(std::move(c));
-  }
-  Campo(n, tcStr, "#6", "RegimeEspecialTributacao", 1, 2, 0,
-        FpAOwner.RegimeEspecialTributacaoToStr(NFSe.RegimeEspecialTributacao), "Regime Especial de Tributação do ISSQN");
-  Campo(n, tcStr, "#7", "OptanteSimplesNacional", 1, 1, 0, SimNaoToStr(NFSe.OptanteSimplesNacional),
-        "Indicador do Optante pelo Simples Nacional");
-  Campo(n, tcStr, "#8", "IncentivoFiscal", 1, 1, 0, SimNaoToStr(NFSe.IncentivadorCultural),
-        "Indicador de Incentivador Cultural");
-  if (NFSe.CondicaoPagamento.Parcelas.Count() > 0) n->AppendChild(GerarCondicaoPagamento());
-  if (!cc.CodigoObra.empty()) n->AppendChild(GerarDadosObra());
-  if (!NFSe.IBSCBS.imovel.cCIB.empty()) n->AppendChild(GerarDadosImovel());
+  Grupos(inf.get(), kDeclaracao);
   return inf;
 }
 
-TFiscXmlNodePtr TNFSeW_Centi202::GerarServico() {
-  const auto& s = NFSe.Servico;
-  auto e = CreateElement("Servico");
-  TFiscXmlNode* n = e.get();
-  n->AppendChild(GerarValores());
-  Campo(n, tcStr, "#29", "ItemListaServico", 1, 8, 0,
-        FormatoItemListaServico == filsNaoSeAplica
-            ? s.ItemListaServico
-            : TNFSeW_ABRASFv1::FormatarItemServico(s.ItemListaServico, FormatoItemListaServico),
-        "Código do Item da Lista Prestação de Serviços");
-  std::string nbs = s.CodigoNBS.substr(0, 9);
-  nbs.insert(0, 9 - nbs.size(), '0');
-  Campo(n, tcStr, "#32", "CodigoNbs", 12, 12, 1, nbs, "Código IBGE do município");
-  Campo(n, tcStr, "#1", "CodigoINDOP", 6, 6, 0, s.INDOP);
-  Campo(n, tcStr, "#1", "CodigoClassTrib", 6, 6, 0, s.cClassTrib);
-  Campo(n, tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 1, s.CodigoTributacaoMunicipio,
-        "Codigo de tributação pelo ISSQN do municipio");
-  const std::string quebra = FpAOwner.ConfigGeral().QuebradeLinha;
-  Campo(n, tcStr, "#32", "Discriminacao", 1, 2000, 1,
-        Opcoes().QuebraLinha.empty() ? s.Discriminacao : texto::Substituir(s.Discriminacao, Opcoes().QuebraLinha, quebra),
-        "Discriminação do Serviço");
-  Campo(n, tcStr, "#33", "CodigoMunicipio", 1, 7, 1, Digitos(s.CodigoMunicipio), "Código IBGE do município");
-  Campo(n, tcInt, "#35", "CodigoPais", 4, 4, 0, static_cast<long long>(s.CodigoPais), "Código do País");
-  Campo(n, tcInt, "#37", "MunicipioIncidencia", 7, 7, 0, static_cast<long long>(s.MunicipioIncidencia),
-        "Municipio de Incidencia");
-  Campo(n, tcStr, "#38", "NumeroProcesso", 1, 30, 0, s.NumeroProcesso, "Número do Processo");
-  return e;
-}
-
-TFiscXmlNodePtr TNFSeW_Centi202::GerarValores() {
-  const auto& v = NFSe.Servico.Valores;
-  auto e = CreateElement("Valores");
-  TFiscXmlNode* n = e.get();
-  struct TValor {
-    const char* tag;
-    const char* id;
-    double valor;
-    int oc;
-    const char* descricao;
-  };
-  const TValor kAntes[] = {
-      {"ValorServicos", "#13", v.ValorServicos, 1, "Valor do Serviço"},
-      {"ValorDeducoes", "#14", v.ValorDeducoes, 0, "Valor das deduções para ISSQN"},
-      {"ValorPis", "#15", v.ValorPis, 0, "Valor do PIS"},
-      {"ValorCofins", "#16", v.ValorCofins, 0, "Valor do COFINS"},
-      {"ValorIr", "#18", v.ValorIr, 0, "Valor do IR"},
-      {"ValorCsll", "#19", v.ValorCsll, 0, "Valor do CSLL"},
-      {"OutrasRetencoes", "#23", v.OutrasRetencoes, 0, "Valor de Outras Retenções"},
-      {"ValorIss", "#21", v.ValorIss, 0, "Valor do Imposto sobre Serviço"},
-  };
-  for (const auto& x : kAntes) Campo(n, tcDe2, x.id, x.tag, 1, 15, x.oc, x.valor, x.descricao);
-  double aliq = TNFSeRClass::NormatizarAliquota(v.Aliquota);
-  if (FpAOwner.ConfigGeral().Params.TemParametro("Dividir100")) aliq /= 100;
-  Campo(n, FormatoAliq, "#25", "Aliquota", 1, 5, 1, aliq, "Alíquota");
-  Campo(n, tcDe2, "#27", "DescontoIncondicionado", 1, 15, 0, v.DescontoIncondicionado, "Valor Desconto Incondicionado");
-  const auto& f = v.tribFed;
-  if (f.CST == cstVazio || f.CST == cst00 || f.CST == cst08 || f.CST == cst09) return e;
-  Campo(n, tcStr, "#", "CstPisCofins", 2, 2, 0, CSTToStr(f.CST));
-  Campo(n, tcStr, "#1", "TpRetPisCofins", 1, 1, 0, tpRetPisCofinsToStr(f.tpRetPisCofins));
-  const TValor kDepois[] = {
-      {"VlBcPisCofins", "#1", f.vBCPisCofins, 0, ""},
-      {"PAliqPis", "#15", f.pAliqPis, 0, "Alíquota"},
-      {"PAliqCofins", "#15", f.pAliqCofins, 0, "Alíquota"},
-      {"VlRetCSLL", "#15", f.vRetCSLL, 0, ""},
-      {"VlINSS", "#17", v.ValorInss, 0, "Valor do INSS"},
-  };
-  for (const auto& x : kDepois) Campo(n, tcDe2, x.id, x.tag, 1, 15, x.oc, x.valor, x.descricao);
-  return e;
-}
-
-TFiscXmlNodePtr TNFSeW_Centi202::GerarPrestadorCenti() {
-  const auto& p = NFSe.Prestador;
-  auto e = CreateElement("Prestador");
-  e->AppendChild(GerarCpfCnpj(p.IdentificacaoPrestador.CpfCnpj));
-  if (!NFSe.ConstrucaoCivil.Endereco.CEP.empty()) e->AppendChild(GerarDadosObra());
-  Campo(e.get(), tcStr, "#1", "RazaoSocial", 1, 115, 0, p.RazaoSocial);
-  Campo(e.get(), tcStr, "#1", "InscricaoMunicipal", 1, 15, 0, p.IdentificacaoPrestador.InscricaoMunicipal);
-  return e;
-}
-
-TFiscXmlNodePtr TNFSeW_Centi202::GerarCondicaoPagamento() {
-  const auto& c = NFSe.CondicaoPagamento;
-  auto e = CreateElement("CondicaoPagamento");
-  Campo(e.get(), tcStr, "#1", "Condicao", 1, 1, 1, FpAOwner.CondicaoPagToStr(c.Condicao));
-  Campo(e.get(), tcInt, "#54", "QuantidadeParcela", 1, 3, 1, static_cast<long long>(c.QtdParcela),
-        "Quantidade de Parcelas");
-  for (int i = 0; i < c.Parcelas.Count(); ++i) {
-    const auto& p = c.Parcelas.Items(i);
-    auto x = CreateElement("Parcela");
-    Campo(x.get(), tcStr, "#55", "Parcela", 1, 3, 1, p.Parcela, "Numero da Parcela");
-    Campo(x.get(), tcDe2, "#57", "Valor", 1, 18, 1, p.Valor, "Valor da Parcela");
-    e->AppendChild(std::move(x));
-  }
-  AlertarOcorrencias(c.Parcelas.Count(), 10, "#54", "Parcela");
-  return e;
-}
-
-TFiscXmlNodePtr TNFSeW_Centi202::GerarDadosObra() {
-  const auto& c = NFSe.ConstrucaoCivil;
-  const auto& en = c.Endereco;
-  auto e = CreateElement("DadosObra");
-  TFiscXmlNode* n = e.get();
-  Campo(n, tcStr, "#1", "CnoObra", 1, 125, 0, c.CodigoObra);
-  Campo(n, tcStr, "#1", "CepObra", 8, 8, 1, en.CEP);
-  Campo(n, tcStr, "#1", "LogradouroObra", 1, 125, 1, en.Endereco);
-  Campo(n, tcStr, "#1", "NumeroObra", 1, 10, 1, en.Numero);
-  Campo(n, tcStr, "#1", "BairroObra", 1, 60, 1, en.Bairro);
-  Campo(n, tcStr, "#1", "ComplementoObra", 1, 60, 0, en.Complemento);
-  Campo(n, tcStr, "#1", "CodigoMunicipioObra", 1, 7, 1, en.CodigoMunicipio);
-  return e;
-}
-
-TFiscXmlNodePtr TNFSeW_Centi202::GerarDadosImovel() {
-  const auto& im = NFSe.IBSCBS.imovel;
-  auto e = CreateElement("DadosImovel");
-  TFiscXmlNode* n = e.get();
-  Campo(n, tcStr, "#1", "Cib", 1, 8, 0, im.cCIB);
-  Campo(n, tcStr, "#1", "Cep", 1, 8, 0, im.ender.CEP);
-  Campo(n, tcStr, "#1", "Logradouro", 1, 255, 0, im.ender.xLgr);
-  Campo(n, tcStr, "#1", "Numero", 1, 60, 0, im.ender.nro);
-  Campo(n, tcStr, "#1", "Bairro", 1, 60, 0, im.ender.xBairro);
-  return e;
-}
-
 // ---- reader ------------------------------------------------------------------
+
+namespace {
+
+// The document of a CpfCnpj group: its Cpf, else its Cnpj.
+std::string CpfOuCnpj(const TFiscXmlNode* c) {
+  const std::string cpf = Texto(c, "Cpf");
+  return cpf.empty() ? Texto(c, "Cnpj") : cpf;
+}
+std::string SemAmp(const std::string& s) { return texto::Substituir(s, "&amp;", "&"); }
+void LerContato(const TFiscXmlNode* c, TContato& d) {
+  if (c) d.Telefone = Texto(c, "Telefone"), d.Email = Texto(c, "Email");
+}
+// The totals of the note's own values group over the declaration's, and
+// the federal retentions the PIS/COFINS kind says.
+void TotaisDaNota(TNFSe& nf) {
+  auto& vn = nf.ValoresNfse;
+  auto& v = nf.Servico.Valores;
+  const auto t = v.tribFed.tpRetPisCofins;
+  v.BaseCalculo = vn.BaseCalculo, v.Aliquota = vn.Aliquota, v.ValorIss = vn.ValorIss;
+  v.ValorLiquidoNfse = vn.ValorLiquidoNfse;
+  if (vn.ValorLiquidoNfse > 0 && v.ValorServicos <= 0) v.ValorServicos = vn.ValorLiquidoNfse;
+  const double base = v.ValorInss + v.ValorIr;
+  if (t == trpcRetido || t == trpcNaoRetido || t == trVazio)
+    v.RetencoesFederais = base + v.ValorPis + v.ValorCofins + v.ValorCsll;
+  else
+    v.RetencoesFederais = t == trpiscofinscsllNaoRetido ? base : base + v.tribFed.vRetCSLL;
+  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+}
+const std::pair<const char*, std::string TEndereco::*> kEndereco[] = {
+    {"Endereco", &TEndereco::Endereco}, {"Numero", &TEndereco::Numero},
+    {"Complemento", &TEndereco::Complemento}, {"Bairro", &TEndereco::Bairro},
+    {"CodigoMunicipio", &TEndereco::CodigoMunicipio}, {"Uf", &TEndereco::UF},
+};
+// An address, its state from the municipality's code when it has none.
+void LerEndereco(TLeituraCtx& c, const TFiscXmlNode* e, TEndereco& d, bool comPais) {
+  if (!e) return;
+  for (const auto& [tag, m] : kEndereco) d.*m = Texto(e, tag);
+  if (comPais) d.CodigoPais = InteiroLido(e, "CodigoPais");
+  d.CEP = Texto(e, "Cep");
+  std::string uf;
+  const std::string& m = d.CodigoMunicipio;
+  d.xMunicipio = c.r.ObterNomeMunicipio(texto::SomenteDigitos(m) && !m.empty() && m.size() < 10 ? std::stoll(m) : 0, uf);
+  if (d.UF.empty()) d.UF = uf;
+}
+// The provider's document (its Cnpj, else its CpfCnpj group) and
+// municipal registration.
+void LerIdPrestador(const TFiscXmlNode* b, TIdentificacao& d) {
+  d.CpfCnpj = Texto(b, "Cnpj");
+  if (d.CpfCnpj.empty()) d.CpfCnpj = CpfOuCnpj(Filho(b, "CpfCnpj"));
+  d.InscricaoMunicipal = Texto(b, "InscricaoMunicipal");
+}
+#define LIDO QUINVO_LIDO_CTX
+#define TXT(tag, m) LIDO(tag, c.nf.m = Texto(n, t))
+#define NUM(tag, m) LIDO(tag, c.nf.m = Decimal(n, t))
+#define DATA(tag, m) LIDO(tag, c.nf.m = DataHora(n, t))
+#define INT(tag, m) LIDO(tag, c.nf.m = InteiroLido(n, t))
+#define LIVRE(tag, m) LIDO(tag, c.nf.m = ComCRLF(Texto(n, t), c.quebra))
+#define COD(tag, m, De) LIDO(tag, c.nf.m = c.p.De(c.ok, Texto(n, t)))
+// A value the note's own totals already gave is kept.
+#define SEZERO(tag, m) LIDO(tag, if (c.nf.m == 0) c.nf.m = Decimal(n, t))
+#define V(m) Servico.Valores.m
+#define F(m) Servico.Valores.tribFed.m
+
+const TLinhaLida kValoresNfse[] = {
+    NUM("BaseCalculo", ValoresNfse.BaseCalculo),
+    NUM("Aliquota", ValoresNfse.Aliquota),
+    NUM("ValorIss", ValoresNfse.ValorIss),
+    NUM("ValorLiquidoNfse", ValoresNfse.ValorLiquidoNfse),
+    NUM("AliquotaIr", V(AliquotaIr)),
+    NUM("AliquotaInss", V(AliquotaInss)),
+    NUM("AliquotaPis", V(AliquotaPis)),
+    NUM("AliquotaCofins", V(AliquotaCofins)),
+    NUM("AliquotaCsll", V(AliquotaCsll)),
+    NUM("ValorIr", V(ValorIr)),
+    NUM("ValorInss", V(ValorInss)),
+    NUM("ValorPis", V(ValorPis)),
+    NUM("ValorCofins", V(ValorCofins)),
+    NUM("ValorCsll", V(ValorCsll)),
+    NUM("ValorServicos", V(ValorServicos)),
+    NUM("DescontoIncondicionado", V(DescontoIncondicionado)),
+    NUM("DescontoCondicionado", V(DescontoCondicionado)),
+    LIDO("CstPisCofins", c.nf.F(CST) = StrToCST(c.ok, Texto(n, t).empty() ? Texto(n, "CST") : Texto(n, t))),
+    LIDO("tpRetPisCofins", c.nf.F(tpRetPisCofins) = StrTotpRetPisCofins(c.ok, Texto(n, t))),
+    NUM("VlBcPisCofins", F(vBCPisCofins)),
+    NUM("PAliqPis", F(pAliqPis)),
+    NUM("PAliqCofins", F(pAliqCofins)),
+    NUM("ValorCofins", F(vCofins)),
+    NUM("ValorPis", F(vPis)),
+    LIDO("vRetCSLL", c.nf.F(vRetCSLL) = Decimal(n, t) > 0 ? Decimal(n, t) : Decimal(n, "VlRetCSLL")),
+    LIDO("", TotaisDaNota(c.nf)),
+};
+const TLinhaLida kDadosNotaNacional[] = {
+    NUM("AliqotaIBS", infNFSe.IBSCBS.valores.uf.pIBSUF),
+    NUM("AliquotaCBS", infNFSe.IBSCBS.valores.fed.pCBS),
+    NUM("ValorIBS", infNFSe.IBSCBS.totCIBS.gIBS.gIBSUFTot.vIBSUF),
+    NUM("ValorCBS", infNFSe.IBSCBS.totCIBS.gCBS.vCBS),
+    TXT("ChaveAcessoNacional", ChaveAcesso),
+};
+const TLinhaLida kConstrucaoLida[] = {TXT("CodigoObra", ConstrucaoCivil.CodigoObra), TXT("Art", ConstrucaoCivil.Art)};
+// An RPS identification: number, series and kind.
+void LerIdRps(TLeituraCtx& c, const TFiscXmlNode* n, TIdentificacaoRps& d) {
+  if (n) d.Numero = Texto(n, "Numero"), d.Serie = Texto(n, "Serie"), d.Tipo = c.p.StrToTipoRPS(c.ok, Texto(n, "Tipo"));
+}
+const TLinhaLida kRpsLido[] = {
+    LIDO("IdentificacaoRps", LerIdRps(c, Filho(n, t), c.nf.IdentificacaoRps)),
+    DATA("DataEmissao", DataEmissaoRps),
+    COD("Status", StatusRps, StrToStatusRPS),
+    LIDO("", if (c.nf.StatusRps == srCancelado) c.nf.SituacaoNfse = snCancelado),
+    LIDO("RpsSubstituido", LerIdRps(c, Filho(n, t), c.nf.RpsSubstituido)),
+};
+// Each tax's rate and value (kept when already read) and its withheld flag.
+#define IMPOSTO(x) SEZERO("Aliquota" #x, V(Aliquota##x)), COD("Retido" #x, V(Retido##x), StrToSimNao), \
+    SEZERO("Valor" #x, V(Valor##x))
+const TLinhaLida kValoresLidos[] = {
+    NUM("ValorServicos", V(ValorServicos)),
+    LIDO("", if (c.nf.V(ValorServicos) == 0) c.nf.V(ValorServicos) = c.nf.V(ValorLiquidoNfse)),
+    NUM("ValorDeducoes", V(ValorDeducoes)),
+    IMPOSTO(Pis),
+    IMPOSTO(Cofins),
+    IMPOSTO(Inss),
+    IMPOSTO(Ir),
+    IMPOSTO(Csll),
+    SEZERO("ValorIss", V(ValorIss)),
+    LIDO("", auto& v = c.nf.Servico.Valores; v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll),
+    NUM("OutrasRetencoes", V(OutrasRetencoes)),
+    SEZERO("BaseCalculo", ValoresNfse.BaseCalculo),
+    LIDO("", c.nf.V(BaseCalculo) = c.nf.ValoresNfse.BaseCalculo),
+    SEZERO("ValorIss", ValoresNfse.ValorIss),
+    LIDO("", c.nf.V(ValorIss) = c.nf.ValoresNfse.ValorIss),
+    SEZERO("Aliquota", V(Aliquota)),
+    SEZERO("ValorLiquidoNfse", ValoresNfse.ValorLiquidoNfse),
+    LIDO("", c.nf.V(ValorLiquidoNfse) = c.nf.ValoresNfse.ValorLiquidoNfse),
+    NUM("DescontoCondicionado", V(DescontoCondicionado)),
+    NUM("DescontoIncondicionado", V(DescontoIncondicionado)),
+    LIDO("", auto& v = c.nf.Servico.Valores; v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado),
+};
+const TLinhaLida kServicoLido[] = {
+    LIDO("Valores", LerLinhas(c, Filho(n, t), kValoresLidos)),
+    LIDO("ResponsavelRetencao", c.nf.Servico.ResponsavelRetencao = Texto(n, t).empty()
+                                                                     ? rtNenhum
+                                                                     : c.p.StrToResponsavelRetencao(c.ok, Texto(n, t))),
+    LIDO("ItemListaServico", c.nf.Servico.ItemListaServico = c.r.NormatizarItemListaServico(Texto(n, t))),
+    LIDO("", c.nf.Servico.xItemListaServico = c.r.ObterDescricaoServico(c.nf.Servico.ItemListaServico.substr(0, 5))),
+    TXT("CodigoNbs", Servico.CodigoNBS),
+    TXT("CodigoINDOP", Servico.INDOP),
+    TXT("CodigoClassTrib", Servico.cClassTrib),
+    TXT("CodigoCnae", Servico.CodigoCnae),
+    TXT("CodigoTributacaoMunicipio", Servico.CodigoTributacaoMunicipio),
+    LIVRE("Discriminacao", Servico.Discriminacao),
+    TXT("CodigoMunicipio", Servico.CodigoMunicipio),
+    INT("CodigoPais", Servico.CodigoPais),
+    COD("ExigibilidadeISS", Servico.ExigibilidadeISS, StrToExigibilidadeISS),
+    INT("MunicipioIncidencia", Servico.MunicipioIncidencia),
+    TXT("NumeroProcesso", Servico.NumeroProcesso),
+    LIDO("", auto& v = c.nf.Servico.Valores; v.ValorIssRetido = v.IssRetido == stRetencao ? v.ValorIss : 0),
+    LIDO("", auto& v = c.nf.Servico.Valores; v.ValorLiquidoNfse = v.ValorServicos - v.RetencoesFederais - v.OutrasRetencoes -
+                                                                 v.ValorIssRetido - v.DescontoIncondicionado -
+                                                                 v.DescontoCondicionado),
+};
+
+const TLinhaLida kIdTomador[] = {
+    LIDO("CpfCnpj", c.nf.Tomador.IdentificacaoTomador.CpfCnpj = CpfOuCnpj(Filho(n, t))),
+    TXT("InscricaoMunicipal", Tomador.IdentificacaoTomador.InscricaoMunicipal),
+    TXT("InscricaoEstadual", Tomador.IdentificacaoTomador.InscricaoEstadual),
+    LIDO("RazaoSocial", if (c.nf.Tomador.RazaoSocial.empty()) c.nf.Tomador.RazaoSocial = SemAmp(Texto(n, t))),
+    LIDO("Endereco", LerEndereco(c, Filho(n, t), c.nf.Tomador.Endereco, false)),
+    LIDO("Contato", LerContato(Filho(n, t), c.nf.Tomador.Contato)),
+};
+// An address or contact right under the taker wins over one inside its
+// identification.
+const TLinhaLida kTomador[] = {
+    LIDO("RazaoSocial", c.nf.Tomador.RazaoSocial = SemAmp(Texto(n, t))),
+    LIDO("IdentificacaoTomador", if (const TFiscXmlNode* i = Filho(n, t)) LerLinhas(c, i, kIdTomador)),
+    LIDO("Endereco", LerEndereco(c, Filho(n, t), c.nf.Tomador.Endereco, false)),
+    LIDO("Contato", LerContato(Filho(n, t), c.nf.Tomador.Contato)),
+};
+const TLinhaLida kIntermediarioLido[] = {
+    TXT("RazaoSocial", Intermediario.RazaoSocial),
+    LIDO("CpfCnpj", c.nf.Intermediario.Identificacao.CpfCnpj = CpfOuCnpj(Filho(n, t))),
+    TXT("InscricaoMunicipal", Intermediario.Identificacao.InscricaoMunicipal),
+};
+const TLinhaLida kPrestadorLido[] = {
+    LIDO("IdentificacaoPrestador", LerIdPrestador(Filho(n, t) ? Filho(n, t) : n, c.nf.Prestador.IdentificacaoPrestador)),
+    LIDO("RazaoSocial", if (!Filho(n, "IdentificacaoPrestador") && c.nf.Prestador.RazaoSocial.empty())
+                            c.nf.Prestador.RazaoSocial = SemAmp(Texto(n, t))),
+    LIDO("Endereco", LerEndereco(c, Filho(n, t), c.nf.Prestador.Endereco, true)),
+    LIDO("Contato", LerContato(Filho(n, t), c.nf.Prestador.Contato)),
+};
+const TLinhaLida kDeclaracao[] = {
+    LIDO("Rps", LerLinhas(c, Filho(n, t) ? Filho(n, t) : n, kRpsLido)),
+    DATA("Competencia", Competencia),
+    LIDO("Servico", LerLinhas(c, Filho(n, t), kServicoLido)),
+    LIDO("Prestador", LerLinhas(c, Filho(n, t), kPrestadorLido)),
+    LIDO("TomadorServico", LerLinhas(c, Filho(n, t) ? Filho(n, t) : Filho(n, "Tomador"), kTomador)),
+    LIDO("Intermediario", LerLinhas(c, Filho(n, t), kIntermediarioLido)),
+    LIDO("ConstrucaoCivil", LerLinhas(c, Filho(n, t), kConstrucaoLida)),
+    COD("RegimeEspecialTributacao", RegimeEspecialTributacao, StrToRegimeEspecialTributacao),
+    COD("IncentivoFiscal", IncentivadorCultural, StrToSimNao),
+    LIDO("InformacoesComplementares", if (c.nf.InformacoesComplementares.empty()) c.nf.InformacoesComplementares =
+             ComCRLF(texto::Substituir(Texto(n, t), "&lt;br&gt;", c.quebra), c.quebra)),
+};
+const TLinhaLida kInfNfse[] = {
+    LIDO("Id", c.nf.infNFSe.ID = c.nf.InfID.ID = Atributo(n, c.p.ConfigGeral().Identificador.empty() ? t : c.p.ConfigGeral().Identificador)),
+    TXT("Numero", Numero),
+    TXT("CodigoVerificacao", CodigoVerificacao),
+    DATA("DataEmissao", DataEmissao),
+    TXT("NfseSubstituida", NfseSubstituida),
+    TXT("IdentificacaoRps", IdentificacaoRps.Numero),
+    COD("OptanteSimplesNacional", OptanteSimplesNacional, StrToSimNao),
+    LIVRE("OutrasInformacoes", OutrasInformacoes),
+    COD("Status", StatusRps, StrToStatusRPS),
+    TXT("Observacao", InformacoesComplementares),
+    COD("IssRetido", V(IssRetido), StrToSituacaoTributaria),
+    LIDO("ValoresNfse", LerLinhas(c, Filho(n, t), kValoresNfse)),
+    LIDO("DeclaracaoPrestacaoServico", LerLinhas(c, Filho(Filho(n, t), "InfDeclaracaoPrestacaoServico"), kDeclaracao)),
+    LIDO("ConstrucaoCivil", LerLinhas(c, Filho(n, t), kConstrucaoLida)),
+    LIDO("DadosNotaNacional", LerLinhas(c, Filho(n, t), kDadosNotaNacional)),
+};
+
+#undef IMPOSTO
+#undef F
+#undef V
+#undef SEZERO
+#undef COD
+#undef LIVRE
+#undef INT
+#undef DATA
+#undef NUM
+#undef TXT
+#undef LIDO
+
+}  // namespace
 
 bool TNFSeR_Centi202::LerXml() {
   FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
@@ -259,292 +505,12 @@ bool TNFSeR_Centi202::LerXml() {
   if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
   NFSe.Clear();
   NFSe.tpXML = tpXML;
-  if (tpXML == txmlNFSe)
-    LerXmlNfse(raiz);
-  else
-    LerXmlRps(raiz);
+  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
+  const TFiscXmlNode* nfse = Filho(raiz, "Nfse");
+  if (tpXML == txmlRPS) LerLinhas(c, Filho(raiz, "InfDeclaracaoPrestacaoServico"), kDeclaracao);
+  if (tpXML == txmlNFSe) LerLinhas(c, Filho(nfse ? nfse : raiz, "InfNfse"), kInfNfse), LerCampoLink();
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   return true;
-}
-
-bool TNFSeR_Centi202::LerXmlNfse(const TFiscXmlNode* raiz) {
-  const TFiscXmlNode* n = Filho(raiz, "Nfse");
-  LerInfNfse(n ? n : raiz);
-  LerCampoLink();
-  return true;
-}
-
-bool TNFSeR_Centi202::LerXmlRps(const TFiscXmlNode* raiz) {
-  LerInfDeclaracaoPrestacaoServico(raiz);
-  return true;
-}
-
-void TNFSeR_Centi202::LerInfNfse(const TFiscXmlNode* pai) {
-  const TFiscXmlNode* n = Filho(pai, "InfNfse");
-  if (!n) return;
-  TNFSe& nf = NFSe;
-  bool ok = false;
-  nf.InfID.ID = Atributo(n, FpAOwner.ConfigGeral().Identificador.empty() ? "Id" : FpAOwner.ConfigGeral().Identificador);
-  nf.infNFSe.ID = nf.InfID.ID;
-  nf.Numero = Texto(n, "Numero");
-  nf.CodigoVerificacao = Texto(n, "CodigoVerificacao");
-  nf.DataEmissao = DataHora(n, "DataEmissao");
-  nf.NfseSubstituida = Texto(n, "NfseSubstituida");
-  nf.IdentificacaoRps.Numero = Texto(n, "IdentificacaoRps");
-  nf.OptanteSimplesNacional = FpAOwner.StrToSimNao(ok, Texto(n, "OptanteSimplesNacional"));
-  nf.OutrasInformacoes = ComCRLF(Texto(n, "OutrasInformacoes"), FpQuebradeLinha);
-  nf.StatusRps = FpAOwner.StrToStatusRPS(ok, Texto(n, "Status"));
-  nf.InformacoesComplementares = Texto(n, "Observacao");
-  nf.Servico.Valores.IssRetido = FpAOwner.StrToSituacaoTributaria(ok, Texto(n, "IssRetido"));
-  LerValoresNfse(n);
-  LerInfDeclaracaoPrestacaoServico(Filho(n, "DeclaracaoPrestacaoServico"));
-  LerConstrucaoCivil(n);
-  LerDadosNotaNacional(n);
-}
-
-void TNFSeR_Centi202::LerValoresNfse(const TFiscXmlNode* pai) {
-  const TFiscXmlNode* n = Filho(pai, "ValoresNfse");
-  if (!n) return;
-  auto& vn = NFSe.ValoresNfse;
-  auto& v = NFSe.Servico.Valores;
-  vn.BaseCalculo = Decimal(n, "BaseCalculo");
-  vn.Aliquota = Decimal(n, "Aliquota");
-  vn.ValorIss = Decimal(n, "ValorIss");
-  vn.ValorLiquidoNfse = Decimal(n, "ValorLiquidoNfse");
-  v.AliquotaIr = Decimal(n, "AliquotaIr"), v.AliquotaInss = Decimal(n, "AliquotaInss");
-  v.AliquotaPis = Decimal(n, "AliquotaPis"), v.AliquotaCofins = Decimal(n, "AliquotaCofins");
-  v.AliquotaCsll = Decimal(n, "AliquotaCsll");
-  v.ValorIr = Decimal(n, "ValorIr"), v.ValorInss = Decimal(n, "ValorInss"), v.ValorPis = Decimal(n, "ValorPis");
-  v.ValorCofins = Decimal(n, "ValorCofins"), v.ValorCsll = Decimal(n, "ValorCsll");
-  v.ValorServicos = Decimal(n, "ValorServicos");
-  v.DescontoIncondicionado = Decimal(n, "DescontoIncondicionado");
-  v.DescontoCondicionado = Decimal(n, "DescontoCondicionado");
-  auto& f = v.tribFed;
-  bool ok = false;
-  const std::string cst = Texto(n, "CstPisCofins");
-  f.CST = StrToCST(ok, cst.empty() ? Texto(n, "CST") : cst);
-  f.tpRetPisCofins = StrTotpRetPisCofins(ok, Texto(n, "tpRetPisCofins"));
-  f.vBCPisCofins = Decimal(n, "VlBcPisCofins");
-  f.pAliqPis = Decimal(n, "PAliqPis");
-  f.pAliqCofins = Decimal(n, "PAliqCofins");
-  f.vCofins = Decimal(n, "ValorCofins");
-  f.vPis = Decimal(n, "ValorPis");
-  f.vRetCSLL = Decimal(n, "vRetCSLL") > 0 ? Decimal(n, "vRetCSLL") : Decimal(n, "VlRetCSLL");
-  v.BaseCalculo = vn.BaseCalculo, v.Aliquota = vn.Aliquota, v.ValorIss = vn.ValorIss;
-  v.ValorLiquidoNfse = vn.ValorLiquidoNfse;
-  if (vn.ValorLiquidoNfse > 0 && v.ValorServicos <= 0) v.ValorServicos = vn.ValorLiquidoNfse;
-  switch (f.tpRetPisCofins) {
-    case trpiscofinscsllNaoRetido: v.RetencoesFederais = v.ValorInss + v.ValorIr; break;
-    case trpcRetido:
-    case trpcNaoRetido:
-    case trVazio:
-      v.RetencoesFederais = v.ValorInss + v.ValorIr + v.ValorPis + v.ValorCofins + v.ValorCsll;
-      break;
-    default: v.RetencoesFederais = v.ValorInss + v.ValorIr + f.vRetCSLL; break;
-  }
-  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
-}
-
-void TNFSeR_Centi202::LerInfDeclaracaoPrestacaoServico(const TFiscXmlNode* pai) {
-  const TFiscXmlNode* n = Filho(pai, "InfDeclaracaoPrestacaoServico");
-  if (!n) return;
-  TNFSe& nf = NFSe;
-  bool ok = false;
-  LerRps(n);
-  nf.Competencia = DataHora(n, "Competencia");
-  LerServico(n);
-  LerPrestador(n);
-  LerTomador(n);
-  LerIntermediario(n);
-  LerConstrucaoCivil(n);
-  nf.RegimeEspecialTributacao = FpAOwner.StrToRegimeEspecialTributacao(ok, Texto(n, "RegimeEspecialTributacao"));
-  nf.IncentivadorCultural = FpAOwner.StrToSimNao(ok, Texto(n, "IncentivoFiscal"));
-  if (nf.InformacoesComplementares.empty())
-    nf.InformacoesComplementares =
-        ComCRLF(texto::Substituir(Texto(n, "InformacoesComplementares"), "&lt;br&gt;", FpQuebradeLinha), FpQuebradeLinha);
-}
-
-void TNFSeR_Centi202::LerRps(const TFiscXmlNode* pai) {
-  const TFiscXmlNode* n = Filho(pai, "Rps");
-  if (!n) n = pai;
-  TNFSe& nf = NFSe;
-  bool ok = false;
-  auto ident = [&](const TFiscXmlNode* i, TIdentificacaoRps& d) {
-    if (!i) return;
-    d.Numero = Texto(i, "Numero");
-    d.Serie = Texto(i, "Serie");
-    d.Tipo = FpAOwner.StrToTipoRPS(ok, Texto(i, "Tipo"));
-  };
-  ident(Filho(n, "IdentificacaoRps"), nf.IdentificacaoRps);
-  nf.DataEmissaoRps = DataHora(n, "DataEmissao");
-  nf.StatusRps = FpAOwner.StrToStatusRPS(ok, Texto(n, "Status"));
-  if (nf.StatusRps == srCancelado) nf.SituacaoNfse = snCancelado;
-  ident(Filho(n, "RpsSubstituido"), nf.RpsSubstituido);
-}
-
-void TNFSeR_Centi202::LerServico(const TFiscXmlNode* pai) {
-  const TFiscXmlNode* n = Filho(pai, "Servico");
-  if (!n) return;
-  auto& s = NFSe.Servico;
-  bool ok = false;
-  LerValores(n);
-  const std::string resp = Texto(n, "ResponsavelRetencao");
-  s.ResponsavelRetencao = resp.empty() ? rtNenhum : FpAOwner.StrToResponsavelRetencao(ok, resp);
-  s.ItemListaServico = NormatizarItemListaServico(Texto(n, "ItemListaServico"));
-  s.xItemListaServico = ObterDescricaoServico(s.ItemListaServico.substr(0, 5));
-  s.CodigoNBS = Texto(n, "CodigoNbs");
-  s.INDOP = Texto(n, "CodigoINDOP");
-  s.cClassTrib = Texto(n, "CodigoClassTrib");
-  s.CodigoCnae = Texto(n, "CodigoCnae");
-  s.CodigoTributacaoMunicipio = Texto(n, "CodigoTributacaoMunicipio");
-  s.Discriminacao = ComCRLF(Texto(n, "Discriminacao"), FpQuebradeLinha);
-  s.CodigoMunicipio = Texto(n, "CodigoMunicipio");
-  s.CodigoPais = InteiroLido(n, "CodigoPais");
-  s.ExigibilidadeISS = FpAOwner.StrToExigibilidadeISS(ok, Texto(n, "ExigibilidadeISS"));
-  s.MunicipioIncidencia = InteiroLido(n, "MunicipioIncidencia");
-  s.NumeroProcesso = Texto(n, "NumeroProcesso");
-  auto& v = s.Valores;
-  v.ValorIssRetido = v.IssRetido == stRetencao ? v.ValorIss : 0;
-  v.ValorLiquidoNfse = v.ValorServicos - v.RetencoesFederais - v.OutrasRetencoes - v.ValorIssRetido -
-                       v.DescontoIncondicionado - v.DescontoCondicionado;
-}
-
-void TNFSeR_Centi202::LerValores(const TFiscXmlNode* pai) {
-  const TFiscXmlNode* n = Filho(pai, "Valores");
-  if (!n) return;
-  auto& v = NFSe.Servico.Valores;
-  auto& vn = NFSe.ValoresNfse;
-  bool ok = false;
-  v.ValorServicos = Decimal(n, "ValorServicos");
-  if (v.ValorServicos == 0) v.ValorServicos = v.ValorLiquidoNfse;
-  v.ValorDeducoes = Decimal(n, "ValorDeducoes");
-  struct TImposto {
-    const char *aliquota, *retido, *valor;
-    double TValores::*a;
-    TnfseSimNao TValores::*r;
-    double TValores::*x;
-  };
-  static constexpr TImposto kImpostos[] = {
-      {"AliquotaPis", "RetidoPis", "ValorPis", &TValores::AliquotaPis, &TValores::RetidoPis, &TValores::ValorPis},
-      {"AliquotaCofins", "RetidoCofins", "ValorCofins", &TValores::AliquotaCofins, &TValores::RetidoCofins,
-       &TValores::ValorCofins},
-      {"AliquotaInss", "RetidoInss", "ValorInss", &TValores::AliquotaInss, &TValores::RetidoInss, &TValores::ValorInss},
-      {"AliquotaIr", "RetidoIr", "ValorIr", &TValores::AliquotaIr, &TValores::RetidoIr, &TValores::ValorIr},
-      {"AliquotaCsll", "RetidoCsll", "ValorCsll", &TValores::AliquotaCsll, &TValores::RetidoCsll,
-       &TValores::ValorCsll},
-  };
-  for (const auto& k : kImpostos) {
-    if (v.*k.a == 0) v.*k.a = Decimal(n, k.aliquota);
-    v.*k.r = FpAOwner.StrToSimNao(ok, Texto(n, k.retido));
-    if (v.*k.x == 0) v.*k.x = Decimal(n, k.valor);
-  }
-  if (v.ValorIss == 0) v.ValorIss = Decimal(n, "ValorIss");
-  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
-  v.OutrasRetencoes = Decimal(n, "OutrasRetencoes");
-  if (vn.BaseCalculo == 0) v.BaseCalculo = vn.BaseCalculo = Decimal(n, "BaseCalculo");
-  if (vn.ValorIss == 0) v.ValorIss = vn.ValorIss = Decimal(n, "ValorIss");
-  if (v.Aliquota == 0) v.Aliquota = Decimal(n, "Aliquota");
-  if (vn.ValorLiquidoNfse == 0) v.ValorLiquidoNfse = vn.ValorLiquidoNfse = Decimal(n, "ValorLiquidoNfse");
-  v.DescontoCondicionado = Decimal(n, "DescontoCondicionado");
-  v.DescontoIncondicionado = Decimal(n, "DescontoIncondicionado");
-  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
-}
-
-void TNFSeR_Centi202::LerEndereco(const TFiscXmlNode* e, TEndereco& d, bool comPais) {
-  if (!e) return;
-  d.Endereco = Texto(e, "Endereco");
-  d.Numero = Texto(e, "Numero");
-  d.Complemento = Texto(e, "Complemento");
-  d.Bairro = Texto(e, "Bairro");
-  d.CodigoMunicipio = Texto(e, "CodigoMunicipio");
-  d.UF = Texto(e, "Uf");
-  if (comPais) d.CodigoPais = InteiroLido(e, "CodigoPais");
-  d.CEP = Texto(e, "Cep");
-  std::string uf;
-  d.xMunicipio = ObterNomeMunicipio(texto::SomenteDigitos(d.CodigoMunicipio) && !d.CodigoMunicipio.empty() &&
-                                            d.CodigoMunicipio.size() < 10
-                                        ? std::stoll(d.CodigoMunicipio)
-                                        : 0,
-                                    uf);
-  if (d.UF.empty()) d.UF = uf;
-}
-
-void TNFSeR_Centi202::LerPrestador(const TFiscXmlNode* pai) {
-  const TFiscXmlNode* n = Filho(pai, "Prestador");
-  if (!n) return;
-  auto& p = NFSe.Prestador;
-  const TFiscXmlNode* id = Filho(n, "IdentificacaoPrestador");
-  const TFiscXmlNode* base = id ? id : n;
-  p.IdentificacaoPrestador.CpfCnpj = Texto(base, "Cnpj");
-  if (p.IdentificacaoPrestador.CpfCnpj.empty()) {
-    const TFiscXmlNode* c = Filho(base, "CpfCnpj");
-    p.IdentificacaoPrestador.CpfCnpj = Texto(c, "Cpf");
-    if (p.IdentificacaoPrestador.CpfCnpj.empty()) p.IdentificacaoPrestador.CpfCnpj = Texto(c, "Cnpj");
-  }
-  p.IdentificacaoPrestador.InscricaoMunicipal = Texto(base, "InscricaoMunicipal");
-  if (!id && p.RazaoSocial.empty()) p.RazaoSocial = texto::Substituir(Texto(n, "RazaoSocial"), "&amp;", "&");
-  LerEndereco(Filho(n, "Endereco"), p.Endereco, true);
-  if (const TFiscXmlNode* c = Filho(n, "Contato")) {
-    p.Contato.Telefone = Texto(c, "Telefone");
-    p.Contato.Email = Texto(c, "Email");
-  }
-}
-
-void TNFSeR_Centi202::LerTomador(const TFiscXmlNode* pai) {
-  const TFiscXmlNode* n = Filho(pai, "TomadorServico");
-  if (!n) n = Filho(pai, "Tomador");
-  if (!n) return;
-  auto& t = NFSe.Tomador;
-  t.RazaoSocial = texto::Substituir(Texto(n, "RazaoSocial"), "&amp;", "&");
-  auto contato = [&](const TFiscXmlNode* x) {
-    if (const TFiscXmlNode* c = Filho(x, "Contato")) {
-      t.Contato.Telefone = Texto(c, "Telefone");
-      t.Contato.Email = Texto(c, "Email");
-    }
-  };
-  if (const TFiscXmlNode* id = Filho(n, "IdentificacaoTomador")) {
-    const TFiscXmlNode* c = Filho(id, "CpfCnpj");
-    t.IdentificacaoTomador.CpfCnpj = Texto(c, "Cpf");
-    if (t.IdentificacaoTomador.CpfCnpj.empty()) t.IdentificacaoTomador.CpfCnpj = Texto(c, "Cnpj");
-    t.IdentificacaoTomador.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
-    t.IdentificacaoTomador.InscricaoEstadual = Texto(id, "InscricaoEstadual");
-    if (t.RazaoSocial.empty()) t.RazaoSocial = texto::Substituir(Texto(id, "RazaoSocial"), "&amp;", "&");
-    LerEndereco(Filho(id, "Endereco"), t.Endereco, false);
-    contato(id);
-  }
-  // An address or contact right under the taker wins over one inside its
-  // identification.
-  LerEndereco(Filho(n, "Endereco"), t.Endereco, false);
-  contato(n);
-}
-
-void TNFSeR_Centi202::LerIntermediario(const TFiscXmlNode* pai) {
-  const TFiscXmlNode* n = Filho(pai, "Intermediario");
-  if (!n) return;
-  auto& i = NFSe.Intermediario;
-  i.RazaoSocial = Texto(n, "RazaoSocial");
-  const TFiscXmlNode* c = Filho(n, "CpfCnpj");
-  i.Identificacao.CpfCnpj = Texto(c, "Cpf");
-  if (i.Identificacao.CpfCnpj.empty()) i.Identificacao.CpfCnpj = Texto(c, "Cnpj");
-  i.Identificacao.InscricaoMunicipal = Texto(n, "InscricaoMunicipal");
-}
-
-void TNFSeR_Centi202::LerConstrucaoCivil(const TFiscXmlNode* pai) {
-  const TFiscXmlNode* n = Filho(pai, "ConstrucaoCivil");
-  if (!n) return;
-  NFSe.ConstrucaoCivil.CodigoObra = Texto(n, "CodigoObra");
-  NFSe.ConstrucaoCivil.Art = Texto(n, "Art");
-}
-
-void TNFSeR_Centi202::LerDadosNotaNacional(const TFiscXmlNode* pai) {
-  const TFiscXmlNode* n = Filho(pai, "DadosNotaNacional");
-  if (!n) return;
-  auto& ib = NFSe.infNFSe.IBSCBS;
-  ib.valores.uf.pIBSUF = Decimal(n, "AliqotaIBS");
-  ib.valores.fed.pCBS = Decimal(n, "AliquotaCBS");
-  ib.totCIBS.gIBS.gIBSUFTot.vIBSUF = Decimal(n, "ValorIBS");
-  ib.totCIBS.gCBS.vCBS = Decimal(n, "ValorCBS");
-  NFSe.ChaveAcesso = Texto(n, "ChaveAcessoNacional");
 }
 
 // ---- web service ---------------------------------------------------------------
@@ -553,8 +519,14 @@ std::string TFiscNFSeXWebserviceCenti202::Operacao() const {
   return FOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 2 ? "Homologacao" : "";
 }
 
+// The .NET default service namespace, or the environment's NameSpace
+// setting when the municipality gives one.
 std::string TFiscNFSeXWebserviceCenti202::Acao(const char* servico) const {
-  return NameSpaceServico(FOwner) + "/IServiceNfse/" + servico + Operacao();
+  const auto& w = FOwner.Provider()->ConfigWebServices();
+  std::string h = (FOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1 ? w.Producao : w.Homologacao).NameSpace;
+  if (h.empty()) h = "http://tempuri.org";
+  while (!h.empty() && h.back() == '/') h.pop_back();
+  return h + "/IServiceNfse/" + servico + Operacao();
 }
 
 std::string TFiscNFSeXWebserviceCenti202::Chamar(const char* servico, const char* resposta, const std::string& m) {
@@ -593,10 +565,22 @@ void TFiscNFSeProviderCenti202::Configuracao() {
 }
 
 namespace {
-struct TCodigoSituacao {
+// The withheld-ISS codes: as read, as written, described.
+struct TSituacaoCenti {
   TnfseSituacaoTributaria valor;
-  const char* codigo;
+  const char *lido, *escrito, *descricao;
 };
+const TSituacaoCenti kSituacoes[] = {
+    {stNormal, "0", "2", "0 - Não"},
+    {stRetencao, "1", "1", "1 - Sim"},
+    {stSubstituicao, "2", "", "2 - Substituição"},
+    {stNenhum, "", "", ""},
+};
+const TSituacaoCenti& Situacao(TnfseSituacaoTributaria v) {
+  for (const auto& k : kSituacoes)
+    if (k.valor == v) return k;
+  return kSituacoes[3];
+}
 }  // namespace
 
 TnfseSimNao TFiscNFSeProviderCenti202::StrToSimNao(bool& ok, std::string_view s) {
@@ -606,24 +590,18 @@ TnfseSimNao TFiscNFSeProviderCenti202::StrToSimNao(bool& ok, std::string_view s)
 }
 
 TnfseSituacaoTributaria TFiscNFSeProviderCenti202::StrToSituacaoTributaria(bool& ok, std::string_view s) {
-  static constexpr TCodigoSituacao kCodigos[] = {{stNormal, "0"}, {stRetencao, "1"}, {stSubstituicao, "2"}, {stNenhum, ""}};
-  for (const auto& c : kCodigos)
-    if (s == c.codigo) return ok = true, c.valor;
+  for (const auto& k : kSituacoes)
+    if (s == k.lido) return ok = true, k.valor;
   ok = false;
   return stNormal;
 }
 
 std::string TFiscNFSeProviderCenti202::SituacaoTributariaToStr(TnfseSituacaoTributaria v) {
-  return v == stRetencao ? "1" : v == stNormal ? "2" : "";
+  return Situacao(v).escrito;
 }
 
 std::string TFiscNFSeProviderCenti202::SituacaoTributariaDescricao(TnfseSituacaoTributaria v) {
-  switch (v) {
-    case stRetencao: return "1 - Sim";
-    case stNormal: return "0 - Não";
-    case stSubstituicao: return "2 - Substituição";
-    default: return "";
-  }
+  return Situacao(v).descricao;
 }
 
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderCenti202::CriarGeradorXml(TNFSe& nfse) {
@@ -639,20 +617,20 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderCenti202::CriarWebservice
 }
 
 void TFiscNFSeProviderCenti202::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  if (s == TServicoNFSe::CancelaNFSe) {
-    if (auto* c = dynamic_cast<TNFSeCancelaNFSeResponse*>(&r)) return GerarMsgDadosCancelaNFSe(*c);
-  }
+  if (s == TServicoNFSe::CancelaNFSe) return GerarMsgDadosCancelaNFSe(static_cast<TNFSeCancelaNFSeResponse&>(r));
   if (s != TServicoNFSe::Emitir) return TFiscNFSeProviderABRASFv2::Preparar(s, r);
   // The vendor checks the RPS signature in the exclusive canonical form;
   // the mode in use comes back also when the preparation fails.
-  auto& ssl = FAOwner.DFe().SSL();
-  struct TRestaurar {
-    dfe::TSSLC14NMode& modo;
-    dfe::TSSLC14NMode antes;
-    ~TRestaurar() { modo = antes; }
-  } restaurar{ssl.SSLC14NMode, ssl.SSLC14NMode};
-  ssl.SSLC14NMode = dfe::cmC14N_EXCLUSIVE;
-  TFiscNFSeProviderABRASFv2::Preparar(s, r);
+  auto& modo = FAOwner.DFe().SSL().SSLC14NMode;
+  const auto antes = modo;
+  modo = dfe::cmC14N_EXCLUSIVE;
+  try {
+    TFiscNFSeProviderABRASFv2::Preparar(s, r);
+  } catch (...) {
+    modo = antes;
+    throw;
+  }
+  modo = antes;
 }
 
 void TFiscNFSeProviderCenti202::GerarMsgDadosCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
@@ -662,27 +640,16 @@ void TFiscNFSeProviderCenti202::GerarMsgDadosCancelaNFSe(TNFSeCancelaNFSeRespons
   if (texto::TrimFisc(i.CodVerificacao).empty())
     return (void)r.AdicionarErro("X117", "Código de Verificação/Validação não informado.");
   const auto& cfg = FAOwner.ConfiguracoesNFSe().Geral();
-  const auto esc = [](const std::string& s) { return texto::EscaparXml(s); };
-  const std::string ns = " xmlns=\"" + FConfigMsgDados.CancelarNFSe.xmlns + "\"";
   const std::string motivo = texto::TrimFisc(i.MotCancelamento);
-  r.ArquivoEnvio = "<CancelarNfseEnvio" + ns + "><Pedido><InfPedidoCancelamento><IdentificacaoNfse><Numero>" +
-                   esc(i.NumeroNFSe) + "</Numero><CpfCnpj>" + GetCpfCnpj(cfg.Emitente.CNPJ, {}) + "</CpfCnpj>" +
-                   GetInscMunic(esc(cfg.Emitente.InscMun), {}) + "<CodigoMunicipio>" +
-                   std::to_string(cfg.CodigoMunicipio()) + "</CodigoMunicipio><CodigoVerificacao>" +
-                   esc(texto::TrimFisc(i.CodVerificacao)) + "</CodigoVerificacao>" +
-                   (motivo.empty() ? std::string() : "<DescricaoCancelamento>" + esc(motivo) + "</DescricaoCancelamento>") +
-                   "<Id>" + esc(i.ChaveNFSe) + "</Id></IdentificacaoNfse><CodigoCancelamento>" +
-                   esc(i.CodCancelamento) + "</CodigoCancelamento></InfPedidoCancelamento></Pedido></CancelarNfseEnvio>";
-}
-
-void TFiscNFSeProviderCenti202::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  auto& w = FAOwner.WebService();
-  switch (s) {
-    case TServicoNFSe::Emitir: return TratarRetornoEmitir(w.Emite);
-    case TServicoNFSe::ConsultaNFSeporRps: return TratarRetornoConsultaNFSeporRps(w.ConsultaNFSeporRps);
-    case TServicoNFSe::CancelaNFSe: return TratarRetornoCancelaNFSe(w.CancelaNFSe);
-    default: return TFiscNFSeProviderABRASFv2::TratarRetorno(s, r);
-  }
+  r.ArquivoEnvio =
+      "<CancelarNfseEnvio xmlns=\"" + FConfigMsgDados.CancelarNFSe.xmlns + "\"><Pedido><InfPedidoCancelamento>" +
+      "<IdentificacaoNfse>" + ElementoEscapado("Numero", i.NumeroNFSe) + "<CpfCnpj>" + GetCpfCnpj(cfg.Emitente.CNPJ, {}) +
+      "</CpfCnpj>" + GetInscMunic(texto::EscaparXml(cfg.Emitente.InscMun), {}) +
+      ElementoEscapado("CodigoMunicipio", std::to_string(cfg.CodigoMunicipio())) +
+      ElementoEscapado("CodigoVerificacao", texto::TrimFisc(i.CodVerificacao)) +
+      (motivo.empty() ? "" : ElementoEscapado("DescricaoCancelamento", motivo)) + ElementoEscapado("Id", i.ChaveNFSe) +
+      "</IdentificacaoNfse>" + ElementoEscapado("CodigoCancelamento", i.CodCancelamento) +
+      "</InfPedidoCancelamento></Pedido></CancelarNfseEnvio>";
 }
 
 namespace {
@@ -699,67 +666,54 @@ std::vector<const TFiscXmlNode*> ListaCompNfse(const TFiscXmlNode* raiz, TNFSeWe
   if (v.empty()) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
   return v;
 }
+const TFiscXmlNode* InfNfse(const TFiscXmlNode* comp) { return Filho(Filho(comp, "Nfse"), "InfNfse"); }
 }  // namespace
 
-void TFiscNFSeProviderCenti202::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
+void TFiscNFSeProviderCenti202::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  const bool emitir = s == TServicoNFSe::Emitir;
+  if (!emitir && s != TServicoNFSe::ConsultaNFSeporRps && s != TServicoNFSe::CancelaNFSe)
+    return TFiscNFSeProviderABRASFv2::TratarRetorno(s, r);
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) return;
     LerMensagensRetorno(raiz, r);
-    r.Data = DataHora(raiz, "DataRecebimento");
-    r.Protocolo = Texto(raiz, "Protocolo");
-    if (r.ModoEnvio != meLoteSincrono && r.ModoEnvio != meUnitario) return;
-    for (const TFiscXmlNode* comp : ListaCompNfse(raiz, r, *this)) {
-      const TFiscXmlNode* inf = Filho(Filho(comp, "Nfse"), "InfNfse");
-      if (!inf) break;
-      r.NumeroNota = Texto(inf, "Numero");
-      r.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
-      r.idNota = Atributo(inf, "Id");
-      TNotaFiscal& n = CarregarXmlNfse(FAOwner.NotasFiscais().FindByRps(Texto(inf, "IdentificacaoRps")),
-                                       comp->OuterXml());
-      SalvarXmlNfse(n);
-    }
+    if (emitir) r.Data = DataHora(raiz, "DataRecebimento"), r.Protocolo = Texto(raiz, "Protocolo");
+    const TmodoEnvio modo = FAOwner.WebService().Emite.ModoEnvio;
+    if (emitir && modo != meLoteSincrono && modo != meUnitario) return;
+    const auto lista = ListaCompNfse(raiz, r, *this);
+    if (emitir) return LerNotasEmitidas(static_cast<TNFSeEmiteResponse&>(r), lista);
+    if (lista.empty()) return;
+    if (s == TServicoNFSe::ConsultaNFSeporRps) return LerNotaConsultada(static_cast<TNFSeConsultaNFSeporRpsResponse&>(r), lista.front());
+    const TFiscXmlNode* inf = InfNfse(lista.front());
+    const std::string st = Texto(inf, "Status");
+    if (inf && st != "2" && st != "3") r.AdicionarErro("X204", "Confirmação do Cancelamento não encontrada.");
   });
 }
 
-void TFiscNFSeProviderCenti202::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    if (!raiz) return;
-    LerMensagensRetorno(raiz, r);
-    const auto lista = ListaCompNfse(raiz, r, *this);
-    if (lista.empty()) return;
-    const TFiscXmlNode* comp = lista.front();
-    if (const TFiscXmlNode* canc = Filho(comp, "NfseCancelamento")) {
-      const TFiscXmlNode* k = Filho(canc, "Confirmacao");
-      if (!k) k = Filho(canc, "ConfirmacaoCancelamento");
-      if (k) {
-        r.DataCanc = DataHora(k, "DataHora");
-        r.DescSituacao.clear();
-        if (!texto::EhDataZero(r.DataCanc)) r.DescSituacao = "Nota Cancelada";
-      }
-    }
-    const TFiscXmlNode* inf = Filho(Filho(comp, "Nfse"), "InfNfse");
-    if (!inf) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+void TFiscNFSeProviderCenti202::LerNotasEmitidas(TNFSeEmiteResponse& r, const std::vector<const TFiscXmlNode*>& lista) {
+  for (const TFiscXmlNode* comp : lista) {
+    const TFiscXmlNode* inf = InfNfse(comp);
+    if (!inf) break;
     r.NumeroNota = Texto(inf, "Numero");
     r.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
-    r.Data = DataHora(inf, "DataEmissao");
-    auto& notas = FAOwner.NotasFiscais();
-    TNotaFiscal* nota = notas.FindByNFSe(r.NumeroNota);
-    if (!nota) nota = notas.FindByRps(Texto(inf, "IdentificacaoRps"));
-    SalvarXmlNfse(CarregarXmlNfse(nota, comp->OuterXml()));
-  });
+    r.idNota = Atributo(inf, "Id");
+    SalvarXmlNfse(CarregarXmlNfse(FAOwner.NotasFiscais().FindByRps(Texto(inf, "IdentificacaoRps")), comp->OuterXml()));
+  }
 }
 
-void TFiscNFSeProviderCenti202::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    if (!raiz) return;
-    LerMensagensRetorno(raiz, r);
-    const auto lista = ListaCompNfse(raiz, r, *this);
-    if (lista.empty()) return;
-    const TFiscXmlNode* inf = Filho(Filho(lista.front(), "Nfse"), "InfNfse");
-    if (!inf) return;
-    const std::string st = Texto(inf, "Status");
-    if (st != "2" && st != "3") r.AdicionarErro("X204", "Confirmação do Cancelamento não encontrada.");
-  });
+void TFiscNFSeProviderCenti202::LerNotaConsultada(TNFSeConsultaNFSeporRpsResponse& r, const TFiscXmlNode* comp) {
+  const TFiscXmlNode* canc = Filho(comp, "NfseCancelamento");
+  if (const TFiscXmlNode* k = Filho(canc, "Confirmacao") ? Filho(canc, "Confirmacao") : Filho(canc, "ConfirmacaoCancelamento")) {
+    r.DataCanc = DataHora(k, "DataHora");
+    r.DescSituacao = texto::EhDataZero(r.DataCanc) ? "" : "Nota Cancelada";
+  }
+  const TFiscXmlNode* inf = InfNfse(comp);
+  if (!inf) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+  r.NumeroNota = Texto(inf, "Numero");
+  r.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
+  r.Data = DataHora(inf, "DataEmissao");
+  TNotaFiscal* nota = FAOwner.NotasFiscais().FindByNFSe(r.NumeroNota);
+  if (!nota) nota = FAOwner.NotasFiscais().FindByRps(Texto(inf, "IdentificacaoRps"));
+  SalvarXmlNfse(CarregarXmlNfse(nota, comp->OuterXml()));
 }
 
 }  // namespace quinvo::nfse

@@ -5,10 +5,13 @@
 // the JSON of the message with the issuer's user and password; the
 // vendor's answers read here.
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "nfse/abrasf/provider_abrasf2.h"
 #include "nfse/abrasf/writer_abrasf2.h"
+#include "dfe/xml/fisc_group_table.h"
 #include "nfse/provider/webservice.h"
 
 namespace quinvo::nfse {
@@ -18,38 +21,33 @@ class TNFSeW_Centi202 : public TNFSeW_ABRASFv2 {
   TNFSeW_Centi202(TNFSe& n, IFiscNFSeXProvider& p);
   bool GerarXml() override;
 
+  // A group of the declaration: its element ("": what it writes goes to the
+  // parent), when it is written (null: always), then in this order what the
+  // writer adds, its rows and its child groups.
+  struct TGrupo {
+    const char* tag;
+    std::span<const dfe::grupo::TCampo> linhas;
+    std::span<const TGrupo> filhos = {};
+    bool (*quando)(const TNFSe& n) = nullptr;
+    void (*gancho)(TNFSeW_Centi202& w, dfe::TFiscXmlNode* e) = nullptr;
+  };
+
  protected:
   dfe::TFiscXmlNodePtr GerarInfDeclaracaoPrestacaoServico() override;
-  dfe::TFiscXmlNodePtr GerarServico() override;
 
  private:
-  dfe::TFiscXmlNodePtr GerarValores();
-  dfe::TFiscXmlNodePtr GerarPrestadorCenti();
-  dfe::TFiscXmlNodePtr GerarCondicaoPagamento();
-  dfe::TFiscXmlNodePtr GerarDadosObra();
-  dfe::TFiscXmlNodePtr GerarDadosImovel();
+  void Linhas(dfe::TFiscXmlNode* pai, std::span<const dfe::grupo::TCampo> linhas);
+  void Grupos(dfe::TFiscXmlNode* pai, std::span<const TGrupo> grupos);
+  // The Rps element's Id and its date of issue (the note's when it has none).
+  void PrepararRps(dfe::TFiscXmlNode* rps);
+  void GerarParcelas(dfe::TFiscXmlNode* pai);
+  static const TGrupo kRps[], kFederalGrupo[], kServico[], kPrestador[], kIntermediario[], kCondicao[], kDeclaracao[];
 };
 
 class TNFSeR_Centi202 : public TNFSeRClass {
  public:
   using TNFSeRClass::TNFSeRClass;
   bool LerXml() override;
-  bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
-  bool LerXmlRps(const dfe::TFiscXmlNode* raiz);
-
- private:
-  void LerInfNfse(const dfe::TFiscXmlNode* n);
-  void LerValoresNfse(const dfe::TFiscXmlNode* n);
-  void LerInfDeclaracaoPrestacaoServico(const dfe::TFiscXmlNode* n);
-  void LerRps(const dfe::TFiscXmlNode* n);
-  void LerServico(const dfe::TFiscXmlNode* n);
-  void LerValores(const dfe::TFiscXmlNode* n);
-  void LerPrestador(const dfe::TFiscXmlNode* n);
-  void LerTomador(const dfe::TFiscXmlNode* n);
-  void LerIntermediario(const dfe::TFiscXmlNode* n);
-  void LerConstrucaoCivil(const dfe::TFiscXmlNode* n);
-  void LerDadosNotaNacional(const dfe::TFiscXmlNode* n);
-  void LerEndereco(const dfe::TFiscXmlNode* e, TEndereco& d, bool comPais);
 };
 
 class TFiscNFSeXWebserviceCenti202 : public TFiscNFSeXWebserviceRest2 {
@@ -95,9 +93,10 @@ class TFiscNFSeProviderCenti202 : public TFiscNFSeProviderABRASFv2 {
 
  private:
   void GerarMsgDadosCancelaNFSe(TNFSeCancelaNFSeResponse& r);
-  void TratarRetornoEmitir(TNFSeEmiteResponse& r);
-  void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r);
-  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r);
+  // The entries of a send answer and the first of a query answer (the
+  // response types carry their own verification code).
+  void LerNotasEmitidas(TNFSeEmiteResponse& r, const std::vector<const dfe::TFiscXmlNode*>& lista);
+  void LerNotaConsultada(TNFSeConsultaNFSeporRpsResponse& r, const dfe::TFiscXmlNode* comp);
 };
 
 }  // namespace quinvo::nfse

@@ -26,11 +26,15 @@ using dfe::grupo::TCampo;
 namespace {
 
 using namespace dfe;  // the field kinds
-#define QV QUINVO_LINHA
-#define VAL(campo) QV(c.n.Servico.Valores.campo)
-#define TOM(campo) QV(c.n.Tomador.campo)
 
 std::string Data(TDateTime d) { return texto::EhDataZero(d) ? std::string() : texto::FormatarDataHora(d, "dd/mm/yyyy"); }
+// An amount as the vendor reads it: two places after a ",".
+std::string Valor(double v) {
+  char b[40];
+  std::snprintf(b, sizeof b, "%.2f", v);
+  return texto::Substituir(b, ".", ",");
+}
+std::string SimNao(bool v) { return v ? "SIM" : "NAO"; }
 
 // The taker's document: "CONSUMIDOR" and "EXTERIOR" as they are, else its
 // letters and digits in capitals.
@@ -45,69 +49,255 @@ std::string UltimosOito(const std::string& t) {
   return d.size() > 8 ? d.substr(d.size() - 8) : d;
 }
 
-const TCampo kReg20[] = {
-    Linha(tcStr, "TipoNFS", 1, 3, 1, QV(std::string(c.n.IdentificacaoRps.Tipo == trRPS ? "RPS" : "RPC"))),
-    Linha(tcStr, "NumRps", 1, 9, 1, QV(c.n.IdentificacaoRps.Numero)),
-    Linha(tcStr, "SerRps", 1, 3, 1,
-          QV(c.n.IdentificacaoRps.Serie.empty() ? std::string("001") : c.n.IdentificacaoRps.Serie)),
-    Linha(tcStr, "DtEmi", 1, 10, 1, QV(Data(c.n.DataEmissaoRps))),
-    Linha(tcStr, "RetFonte", 1, 3, 1,
-          QV(std::string(c.n.Servico.Valores.IssRetido == stNormal ||
-                                 c.n.Servico.Valores.IssRetido == stDevidoForaMunicipioNaoRetido
-                             ? "NAO"
-                             : "SIM"))),
-    Linha(tcStr, "CodSrv", 1, 5, 1, QV(c.n.Servico.ItemListaServico)),
-    Linha(tcStr, "DiscrSrv", 1, 4000, 1, QV(c.Livre(c.n.Servico.Discriminacao))),
-    Linha(tcDe2, "VlNFS", 1, 16, 1, VAL(ValorServicos)),
-    Linha(tcDe2, "VlDed", 1, 16, 1, VAL(ValorDeducoes)),
-    Linha(tcStr, "DiscrDed", 1, 4000, 1, QV(c.Livre(c.n.Servico.Valores.JustificativaDeducao))),
-    Linha(tcDe2, "VlBasCalc", 1, 16, 1, VAL(BaseCalculo)),
-    Linha(tcDe2, "AlqIss", 1, 5, 1, VAL(Aliquota)),
-    Linha(tcDe2, "VlIss", 1, 16, 1, VAL(ValorIss)),
-    Linha(tcDe2, "VlIssRet", 1, 16, 1, VAL(ValorIssRetido)),
-    Linha(tcStr, "CpfCnpTom", 1, 14, 1, QV(Documento(c.n))),
-    Linha(tcStr, "RazSocTom", 1, 60, 1, TOM(RazaoSocial)),
-    Linha(tcStr, "TipoLogtom", 1, 10, 1, TOM(Endereco.TipoLogradouro)),
-    Linha(tcStr, "LogTom", 1, 60, 1, TOM(Endereco.Endereco)),
-    Linha(tcStr, "NumEndTom", 1, 10, 1, TOM(Endereco.Numero)),
-    Linha(tcStr, "ComplEndTom", 1, 60, 1, TOM(Endereco.Complemento)),
-    Linha(tcStr, "BairroTom", 1, 60, 1, TOM(Endereco.Bairro)),
-    Linha(tcStr, "MunTom", 1, 60, 1,
-          QV(TNFSeW_Conam::Municipio(Consumidor(c.n)  ? c.n.Prestador.Endereco.xMunicipio
-                                     : Exterior(c.n) ? std::string("EXTERIOR")
-                                                     : c.n.Tomador.Endereco.xMunicipio))),
-    Linha(tcStr, "SiglaUFTom", 2, 2, 1,
-          QV(Consumidor(c.n) ? c.n.Prestador.Endereco.UF : Exterior(c.n) ? std::string("EX") : c.n.Tomador.Endereco.UF)),
-    Linha(tcStr, "CepTom", 1, 8, 1,
-          QV(Consumidor(c.n) || Exterior(c.n) ? std::string() : texto::SomenteNumeros(c.n.Tomador.Endereco.CEP))),
-    Linha(tcStr, "Telefone", 1, 10, 1, QV(Consumidor(c.n) ? std::string() : UltimosOito(c.n.Tomador.Contato.Telefone))),
-    Linha(tcStr, "InscricaoMunicipal", 1, 20, 1,
-          QV(Consumidor(c.n) || Exterior(c.n) ? std::string() : c.n.Tomador.IdentificacaoTomador.InscricaoMunicipal)),
+// The recipient's person type ("E" with a NIF, "J" or "F" by the length of
+// its document, "" without one) and the document padded to its width.
+std::pair<std::string, std::string> Pessoa(const TDadosdaPessoa& d) {
+  std::string doc = texto::SomenteLetrasENumeros(texto::TrimFisc(d.CNPJCPF));
+  if (!d.NIF.empty()) return {"E", doc};
+  if (doc.size() > 11) return {"J", doc.size() > 14 ? doc.substr(0, 14) : std::string(14 - doc.size(), '0') + doc};
+  if (!doc.empty()) return {"F", std::string(11 - doc.size(), '0') + doc};
+  return {"", doc};
+}
+
+// The context of a row: the note's, and the entry of a repeated record.
+struct TCtx : TLinhaCtx {
+  const void* item = nullptr;
 };
+
+#define QV QUINVO_LINHA
+#define VAL(campo) QV(c.n.Servico.Valores.campo)
+#define TOM(campo) QV(c.n.Tomador.campo)
+#define SE(expr) [](const TLinhaCtx& b) { const TCtx& c = static_cast<const TCtx&>(b); return bool(expr); }
+// A value of the record's entry i (of type T).
+#define QI(T, expr) [](const void* g) -> TFiscVariant { const TCtx& c = static_cast<const TCtx&>(*static_cast<const TLinhaCtx*>(g)); const T& i = *static_cast<const T*>(c.item); (void)i; return TFiscVariant(expr); }
+#define SEI(T, expr) [](const TLinhaCtx& b) { const TCtx& c = static_cast<const TCtx&>(b); const T& i = *static_cast<const T*>(c.item); return bool(expr); }
 // The place of service, written only when it is the issuer's address.
-#define LOC(campo) QV(c.n.Servico.Endereco.campo)
-const TCampo kLocPre[] = {
-    Linha(tcStr, "TipoLogLocPre", 1, 10, 1, LOC(TipoLogradouro)),
-    Linha(tcStr, "LogLocPre", 1, 60, 1, LOC(Endereco)),
-    Linha(tcStr, "NumEndLocPre", 1, 10, 1, LOC(Numero)),
-    Linha(tcStr, "ComplEndLocPre", 1, 60, 1, LOC(Complemento)),
-    Linha(tcStr, "BairroLocPre", 1, 60, 1, LOC(Bairro)),
-    Linha(tcStr, "MunLocPre", 1, 60, 1, LOC(xMunicipio)),
-    Linha(tcStr, "SiglaUFLocpre", 2, 2, 1, LOC(UF)),
-    Linha(tcStr, "CepLocPre", 1, 8, 1, LOC(CEP)),
+#define LOC(tag, min, max, campo) {Linha(tcStr, tag, min, max, 1, QV(c.n.Servico.Endereco.campo)), SE(c.n.LogradouLocalPrestacaoServico == llpPrestador)}
+
+const TLinhaSe kReg20[] = {
+    {Linha(tcStr, "TipoNFS", 1, 3, 1, QV(std::string(c.n.IdentificacaoRps.Tipo == trRPS ? "RPS" : "RPC")))},
+    {Linha(tcStr, "NumRps", 1, 9, 1, QV(c.n.IdentificacaoRps.Numero))},
+    {Linha(tcStr, "SerRps", 1, 3, 1,
+           QV(c.n.IdentificacaoRps.Serie.empty() ? std::string("001") : c.n.IdentificacaoRps.Serie))},
+    {Linha(tcStr, "DtEmi", 1, 10, 1, QV(Data(c.n.DataEmissaoRps)))},
+    {Linha(tcStr, "RetFonte", 1, 3, 1,
+           QV(SimNao(c.n.Servico.Valores.IssRetido != stNormal &&
+                     c.n.Servico.Valores.IssRetido != stDevidoForaMunicipioNaoRetido)))},
+    {Linha(tcStr, "CodSrv", 1, 5, 1, QV(c.n.Servico.ItemListaServico))},
+    {Linha(tcStr, "DiscrSrv", 1, 4000, 1, QV(c.Livre(c.n.Servico.Discriminacao)))},
+    {Linha(tcDe2, "VlNFS", 1, 16, 1, VAL(ValorServicos))},
+    {Linha(tcDe2, "VlDed", 1, 16, 1, VAL(ValorDeducoes))},
+    {Linha(tcStr, "DiscrDed", 1, 4000, 1, QV(c.Livre(c.n.Servico.Valores.JustificativaDeducao)))},
+    {Linha(tcDe2, "VlBasCalc", 1, 16, 1, VAL(BaseCalculo))},
+    {Linha(tcDe2, "AlqIss", 1, 5, 1, VAL(Aliquota))},
+    {Linha(tcDe2, "VlIss", 1, 16, 1, VAL(ValorIss))},
+    {Linha(tcDe2, "VlIssRet", 1, 16, 1, VAL(ValorIssRetido))},
+    {Linha(tcStr, "CpfCnpTom", 1, 14, 1, QV(Documento(c.n)))},
+    {Linha(tcStr, "RazSocTom", 1, 60, 1, TOM(RazaoSocial))},
+    {Linha(tcStr, "TipoLogtom", 1, 10, 1, TOM(Endereco.TipoLogradouro))},
+    {Linha(tcStr, "LogTom", 1, 60, 1, TOM(Endereco.Endereco))},
+    {Linha(tcStr, "NumEndTom", 1, 10, 1, TOM(Endereco.Numero))},
+    {Linha(tcStr, "ComplEndTom", 1, 60, 1, TOM(Endereco.Complemento))},
+    {Linha(tcStr, "BairroTom", 1, 60, 1, TOM(Endereco.Bairro))},
+    {Linha(tcStr, "MunTom", 1, 60, 1,
+           QV(TNFSeW_Conam::Municipio(Consumidor(c.n)  ? c.n.Prestador.Endereco.xMunicipio
+                                      : Exterior(c.n) ? std::string("EXTERIOR")
+                                                      : c.n.Tomador.Endereco.xMunicipio)))},
+    {Linha(tcStr, "SiglaUFTom", 2, 2, 1,
+           QV(Consumidor(c.n) ? c.n.Prestador.Endereco.UF : Exterior(c.n) ? std::string("EX") : c.n.Tomador.Endereco.UF))},
+    {Linha(tcStr, "CepTom", 1, 8, 1,
+           QV(Consumidor(c.n) || Exterior(c.n) ? std::string() : texto::SomenteNumeros(c.n.Tomador.Endereco.CEP)))},
+    {Linha(tcStr, "Telefone", 1, 10, 1, QV(Consumidor(c.n) ? std::string() : UltimosOito(c.n.Tomador.Contato.Telefone)))},
+    {Linha(tcStr, "InscricaoMunicipal", 1, 20, 1,
+           QV(Consumidor(c.n) || Exterior(c.n) ? std::string() : c.n.Tomador.IdentificacaoTomador.InscricaoMunicipal))},
+    LOC("TipoLogLocPre", 1, 10, TipoLogradouro),
+    LOC("LogLocPre", 1, 60, Endereco),
+    LOC("NumEndLocPre", 1, 10, Numero),
+    LOC("ComplEndLocPre", 1, 60, Complemento),
+    LOC("BairroLocPre", 1, 60, Bairro),
+    LOC("MunLocPre", 1, 60, xMunicipio),
+    LOC("SiglaUFLocpre", 2, 2, UF),
+    LOC("CepLocPre", 1, 8, CEP),
+    {Linha(tcStr, "Email1", 1, 120, 1, TOM(Contato.Email))},
+    // Room for two copies (the send refuses a note with more).
+    {Linha(tcStr, "Email2", 1, 120, 1, QV(c.n.email[0].emailCC)), SE(c.n.email.Count() > 0)},
+    {Linha(tcStr, "Email3", 1, 120, 1, QV(c.n.email[1].emailCC)), SE(c.n.email.Count() > 1)},
 };
 #undef LOC
-const TCampo kEmail1[] = {Linha(tcStr, "Email1", 1, 120, 1, TOM(Contato.Email))};
 
-const TCampo kReg60[] = {
-    Linha(tcStr, "Finalidade", 1, 1, 1, QV(finNFSeToStr(c.n.IBSCBS.finNFSe))),
-    Linha(tcStr, "IndConsFin", 1, 1, 1, QV(std::string(c.n.IBSCBS.indFinal == ifSim ? "SIM" : "NAO"))),
-    Linha(tcStr, "IndDest", 1, 1, 1,
-          QV(std::string(c.n.IBSCBS.indDest == idTomadorAdquirenteDestinatarioIguais ? "SIM" : "NAO"))),
-    Linha(tcStr, "IndOpeOne", 1, 1, 1, QV(std::string(c.n.IBSCBS.IndOpeOne == tiSim ? "SIM" : "NAO"))),
-    Linha(tcStr, "IndCodOpe", 6, 6, 1, QV(c.n.IBSCBS.cIndOp)),
-    Linha(tcDe2, "VlReeRepRes", 1, 15, 0, QV(c.n.IBSCBS.vlrReeRepRes)),
+// The federal taxes, one "Reg30Item" each whose rate is above zero; the
+// reader takes them back by their sigla.
+struct TTributo {
+  const char* sigla;
+  double TValores::*aliquota;
+  double TValores::*valor;
+  double TtribFed::*base;
+  bool pisCofins;
 };
+const TTributo kTributos[] = {
+    {"PIS", &TValores::AliquotaPis, &TValores::ValorPis, &TtribFed::vBCPisCofins, true},
+    {"COFINS", &TValores::AliquotaCofins, &TValores::ValorCofins, &TtribFed::vBCPisCofins, true},
+    {"CSLL", &TValores::AliquotaCsll, &TValores::ValorCsll, &TtribFed::vBCCSLL, false},
+    {"INSS", &TValores::AliquotaInss, &TValores::ValorInss, &TtribFed::vBCPCP, false},
+    {"IR", &TValores::AliquotaIr, &TValores::ValorIr, &TtribFed::vBCPIRRF, false},
+};
+#define TF(campo) (c.n.Servico.Valores.tribFed.campo)
+const TLinhaSe kReg30Item[] = {
+    {Linha(tcStr, "TributoSigla", 1, 6, 1, QI(TTributo, std::string(i.sigla)))},
+    {Linha(tcStr, "TributoCST", 1, 2, 1, QI(TTributo, CSTToStr(TF(CST)))), SEI(TTributo, i.pisCofins)},
+    // Every "not withheld" code (the model's default among them) is "NAO".
+    {Linha(tcStr, "TributoIdRet", 1, 3, 1,
+           QI(TTributo, SimNao(TF(tpRetPisCofins) != trpcNaoRetido && TF(tpRetPisCofins) != trpiscofinscsllNaoRetido &&
+                               TF(tpRetPisCofins) != trVazio)))},
+    {Linha(tcDe2, "TributoBaseCalc", 1, 16, 1, QI(TTributo, c.n.Servico.Valores.tribFed.*i.base)),
+     SEI(TTributo, i.pisCofins || c.n.Servico.Valores.tribFed.*i.base > 0)},
+    {Linha(tcDe2, "TributoAliquota", 1, 5, 1, QI(TTributo, c.n.Servico.Valores.*i.aliquota))},
+    {Linha(tcDe2, "TributoValor", 1, 16, 1, QI(TTributo, c.n.Servico.Valores.*i.valor))},
+};
+#undef TF
+
+// The additional fields, one "Reg40Item" each that is present.
+struct TAdicional {
+  const char* sigla;
+  bool (*se)(const TNFSe& n);
+  std::string (*conteudo)(const TNFSe& n);
+};
+#define SEN(expr) [](const TNFSe& n) { return bool(expr); }
+#define TXN(expr) [](const TNFSe& n) { return std::string(expr); }
+#define TOMEXT SEN(n.Tomador.Endereco.CodigoPais != 1058)
+#define LOCEXT SEN(n.Servico.Endereco.CodigoPais != 1058)
+const TAdicional kReg40[] = {
+    {"DESCINCOND", SEN(n.Servico.Valores.DescontoIncondicionado > 0), TXN(Valor(n.Servico.Valores.DescontoIncondicionado))},
+    {"DADOSADICIONAIS", SEN(!n.Servico.InfAdicional.empty()), TXN(n.Servico.InfAdicional)},
+    {"SRV_CNAE", SEN(!n.Servico.CodigoCnae.empty()), TXN(n.Servico.CodigoCnae)},
+    {"SRV_ANEXOSN", SEN(!n.Servico.CodigoAnexoCnae.empty()), TXN(n.Servico.CodigoAnexoCnae)},
+    {"SRV_CTN", SEN(!n.Servico.CodigoServicoNacional.empty()), TXN(n.Servico.CodigoServicoNacional)},
+    {"SRV_NBS", SEN(!n.Servico.CodigoNBS.empty()), TXN(n.Servico.CodigoNBS)},
+    {"TOM_TPENTGOV", SEN(n.IBSCBS.tpEnteGov != tcgNenhum), TXN(tpEnteGovToStr(n.IBSCBS.tpEnteGov))},
+    {"TOMEXT_PAIS", TOMEXT, TXN(CodigoPaisToSiglaISO(n.Tomador.Endereco.CodigoPais))},
+    {"TOMEXT_CODPOST", TOMEXT, TXN(n.Tomador.Endereco.CEP)},
+    {"TOMEXT_CIDADE", TOMEXT, TXN(n.Tomador.Endereco.xMunicipio)},
+    {"TOMEXT_ESTPROVREG", TOMEXT, TXN(n.Tomador.Endereco.UF)},
+    {"LOCPREEXT_CODPOST", LOCEXT, TXN(n.Servico.Endereco.CEP)},
+    {"LOCPREEXT_CIDADE", LOCEXT, TXN(n.Servico.Endereco.xMunicipio)},
+    {"LOCPREEXT_ESTPROVREG", LOCEXT, TXN(n.Servico.Endereco.UF)},
+};
+#undef LOCEXT
+#undef TOMEXT
+const TLinhaSe kReg40Item[] = {
+    {Linha(tcStr, "SiglaCpoAdc", 1, 6, 1, QI(TAdicional, std::string(i.sigla)))},
+    {Linha(tcStr, "ConteudoCpoAdc", 1, 5, 1, QI(TAdicional, i.conteudo(c.n)))},
+};
+const TLinhaSe kItem30[] = {{LinhaGrupo("Reg30Item"), nullptr, kReg30Item}};
+const TLinhaSe kItem40[] = {{LinhaGrupo("Reg40Item"), nullptr, kReg40Item}};
+
+bool Presente(const TTributo& t, const TNFSe& n) { return n.Servico.Valores.*t.aliquota > 0; }
+bool Presente(const TAdicional& a, const TNFSe& n) { return a.se(n); }
+// The group tag, one item per present entry, appended when it holds any;
+// the number of items.
+template <class E, size_t N>
+int Repetido(TNFSeWClass& w, TFiscXmlNode* pai, const char* tag, const E (&entradas)[N], std::span<const TLinhaSe> item, TCtx& c) {
+  auto g = w.CreateElement(tag);
+  int q = 0;
+  for (const E& e : entradas)
+    if (Presente(e, c.n)) c.item = &e, EscreverLinhasSe(w, g.get(), item, c), ++q;
+  if (q > 0) pai->AppendChild(std::move(g));
+  return q;
+}
+
+// The addresses: the recipient, the work and the property, each with the
+// recipient's address.
+#define DEST(expr) QV(c.n.IBSCBS.dest.expr)
+#define END(expr) QV(c.n.IBSCBS.dest.ender.expr)
+#define NACIONAL SE(!c.n.IBSCBS.dest.ender.endNac.CEP.empty())
+#define EXTERIOR SE(c.n.IBSCBS.dest.ender.endNac.CEP.empty())
+const TLinhaSe kEndereco[] = {
+    {Linha(tcStr, "EndCEP", 8, 8, 1, END(endNac.CEP)), NACIONAL},
+    {Linha(tcStr, "EndExtPais", 2, 2, 1, QV(CodigoPaisToSiglaISO(c.n.IBSCBS.dest.ender.endExt.cPais))), EXTERIOR},
+    {Linha(tcStr, "EndExtCodPost", 1, 11, 1, END(endExt.cEndPost)), EXTERIOR},
+    {Linha(tcStr, "EndExtCidade", 1, 60, 1, END(endExt.xCidade)), EXTERIOR},
+    {Linha(tcStr, "EndExtEstProvReg", 1, 60, 1, END(endExt.xEstProvReg)), EXTERIOR},
+    {Linha(tcStr, "EndLog", 1, 255, 1, END(xLgr))},
+    {Linha(tcStr, "EndNum", 1, 60, 1, END(nro))},
+    {Linha(tcStr, "EndCompl", 1, 156, 0, END(xCpl))},
+    {Linha(tcStr, "EndBairro", 1, 60, 1, END(xBairro))},
+};
+#undef EXTERIOR
+#undef NACIONAL
+const TLinhaSe kDestinatario[] = {
+    {Linha(tcStr, "DestTipPes", 1, 1, 1, QV(Pessoa(c.n.IBSCBS.dest).first))},
+    {Linha(tcStr, "DestNIF", 1, 40, 1, DEST(NIF)), SE(Pessoa(c.n.IBSCBS.dest).first == "E")},
+    {Linha(tcStr, "DestCpfCnpj", 0, 14, 1, QV(Pessoa(c.n.IBSCBS.dest).second)),
+     SE(Pessoa(c.n.IBSCBS.dest).first != "E" && !Pessoa(c.n.IBSCBS.dest).second.empty())},
+    {Linha(tcStr, "DestNaoNIF", 1, 1, 1, QV(NaoNIFToStr(c.n.IBSCBS.dest.cNaoNIF))),
+     SE(Pessoa(c.n.IBSCBS.dest).first != "E" && Pessoa(c.n.IBSCBS.dest).second.empty())},
+    {Linha(tcStr, "DestNome", 1, 300, 1, DEST(xNome))},
+};
+// The layout's place element comes twice: a one-letter code, then the place
+// in up to 20 characters, both from the work's place.
+const TLinhaSe kObra[] = {
+    {Linha(tcStr, "ObraIdLocal", 1, 1, 1, QV(c.n.ConstrucaoCivil.LocalConstrucao))},
+    {Linha(tcStr, "ObraDtInicio", 10, 10, 1, QV(Data(c.n.ConstrucaoCivil.DataInicio)))},
+    {Linha(tcStr, "ObraIdLocal", 1, 20, 1, QV(c.n.ConstrucaoCivil.LocalConstrucao))},
+    {Linha(tcStr, "ObraCEICNO", 1, 30, 1, QV(c.n.ConstrucaoCivil.nCei))},
+};
+const TLinhaSe kBensImov[] = {{Linha(tcStr, "BensImobCIB", 1, 1, 1, QV(c.n.IBSCBS.imovel.cCIB))}};
+#define TIPO(tipo) {Linha(tcInt, "TipoEnd", 1, 1, 1, QV(tipo))}
+#define ENDERECO {LinhaGrupo("Endereco"), nullptr, kEndereco}
+const TLinhaSe kItem1[] = {TIPO(1), {LinhaGrupo("Destinatario"), nullptr, kDestinatario}, ENDERECO};
+const TLinhaSe kItem2[] = {TIPO(2), {LinhaGrupo("Obra"), nullptr, kObra}, ENDERECO};
+const TLinhaSe kItem3[] = {TIPO(3), {LinhaGrupo("BensImov"), nullptr, kBensImov}, ENDERECO};
+#undef ENDERECO
+#undef TIPO
+const TLinhaSe kReg50[] = {
+    {LinhaGrupo("Reg50Item"), SE(!c.n.IBSCBS.dest.xNome.empty()), kItem1},
+    {LinhaGrupo("Reg50Item"), SE(!c.n.ConstrucaoCivil.nCei.empty()), kItem2},
+    {LinhaGrupo("Reg50Item"), SE(!c.n.IBSCBS.imovel.cCIB.empty()), kItem3},
+};
+#undef END
+#undef DEST
+
+// The tax-reform data.
+#define GI(expr) QV(c.n.IBSCBS.valores.trib.gIBSCBS.expr)
+#define IBS(expr) (c.n.IBSCBS.expr)
+const TLinhaSe kGIBSCBS[] = {
+    {Linha(tcStr, "CST", 3, 3, 1, QV(CSTIBSCBSToStr(IBS(valores.trib.gIBSCBS.CST))))},
+    {Linha(tcStr, "CClassTrib", 6, 6, 1, GI(cClassTrib))},
+    {Linha(tcStr, "CCodCredPres", 2, 2, 0, QV(cCredPresToStr(IBS(valores.trib.gIBSCBS.cCredPres))))},
+};
+const TLinhaSe kGTribReg[] = {
+    {Linha(tcStr, "CST", 3, 3, 1, QV(CSTIBSCBSToStr(IBS(valores.trib.gIBSCBS.gTribRegular.CSTReg))))},
+    {Linha(tcStr, "CClassTrib", 6, 6, 1, GI(gTribRegular.cClassTribReg))},
+};
+const TLinhaSe kGDif[] = {
+    {Linha(tcDe2, "PDifUF", 1, 15, 1, GI(gDif.pDifUF))},
+    {Linha(tcDe2, "PDifMun", 1, 15, 1, GI(gDif.pDifMun))},
+    {Linha(tcDe2, "PDifCBS", 1, 15, 1, GI(gDif.pDifCBS))},
+};
+#define DIF(campo) IBS(valores.trib.gIBSCBS.gDif.campo) != 0
+const TLinhaSe kReg60[] = {
+    {Linha(tcStr, "Finalidade", 1, 1, 1, QV(finNFSeToStr(IBS(finNFSe))))},
+    {Linha(tcStr, "IndConsFin", 1, 1, 1, QV(SimNao(IBS(indFinal) == ifSim)))},
+    {Linha(tcStr, "IndDest", 1, 1, 1, QV(SimNao(IBS(indDest) == idTomadorAdquirenteDestinatarioIguais)))},
+    {Linha(tcStr, "IndOpeOne", 1, 1, 1, QV(SimNao(IBS(IndOpeOne) == tiSim)))},
+    {Linha(tcStr, "IndCodOpe", 6, 6, 1, QV(IBS(cIndOp)))},
+    {Linha(tcDe2, "VlReeRepRes", 1, 15, 0, QV(IBS(vlrReeRepRes)))},
+    {LinhaGrupo("gIBSCBS"), nullptr, kGIBSCBS},
+    {LinhaGrupo("gTribReg"), SE(IBS(valores.trib.gIBSCBS.gTribRegular.CSTReg) != cstNenhum), kGTribReg},
+    {LinhaGrupo("gDif"), SE(DIF(pDifUF) || DIF(pDifMun) || DIF(pDifCBS)), kGDif},
+};
+#undef DIF
+#undef GI
+// The records after the federal taxes and the additional fields.
+const TLinhaSe kReg50e60[] = {
+    {LinhaGrupo("Reg50"), SE(!c.n.IBSCBS.dest.xNome.empty() || !c.n.ConstrucaoCivil.nCei.empty() || !IBS(imovel.cCIB).empty()),
+     kReg50},
+    {LinhaGrupo("Reg60_RTC"), nullptr, kReg60},
+};
+#undef IBS
+#undef SEI
+#undef QI
+#undef SE
 #undef TOM
 #undef VAL
 
@@ -116,174 +306,7 @@ const TCampo kReg60[] = {
 // ---- writer ---------------------------------------------------------------------
 
 std::string TNFSeW_Conam::Municipio(const std::string& nome) {
-  std::string s = texto::Substituir(nome, "'", " ");
-  for (char& ch : s)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return s;
-}
-
-TFiscXmlNodePtr TNFSeW_Conam::GerarReg30() {
-  const TValores& v = NFSe.Servico.Valores;
-  const TtribFed& f = v.tribFed;
-  auto g = CreateElement("Reg30");
-  struct TTributo {
-    const char* sigla;
-    double aliquota, valor, base;
-  };
-  const TTributo tributos[] = {{"PIS", v.AliquotaPis, v.ValorPis, f.vBCPisCofins},
-                               {"COFINS", v.AliquotaCofins, v.ValorCofins, f.vBCPisCofins},
-                               {"CSLL", v.AliquotaCsll, v.ValorCsll, f.vBCCSLL},
-                               {"INSS", v.AliquotaInss, v.ValorInss, f.vBCPCP},
-                               {"IR", v.AliquotaIr, v.ValorIr, f.vBCPIRRF}};
-  for (const TTributo& t : tributos) {
-    if (!(t.aliquota > 0)) continue;
-    const bool pisCofins = std::string_view(t.sigla) == "PIS" || std::string_view(t.sigla) == "COFINS";
-    auto i = CreateElement("Reg30Item");
-    Campo(i.get(), tcStr, "TributoSigla", 1, 6, 1, std::string(t.sigla));
-    if (pisCofins) Campo(i.get(), tcStr, "TributoCST", 1, 2, 1, CSTToStr(f.CST));
-    // Every "not withheld" code (the model's default among them) is "NAO".
-    const bool naoRetido = f.tpRetPisCofins == trpcNaoRetido || f.tpRetPisCofins == trpiscofinscsllNaoRetido ||
-                           f.tpRetPisCofins == trVazio;
-    Campo(i.get(), tcStr, "TributoIdRet", 1, 3, 1, std::string(naoRetido ? "NAO" : "SIM"));
-    if (pisCofins || t.base > 0) Campo(i.get(), tcDe2, "TributoBaseCalc", 1, 16, 1, t.base);
-    Campo(i.get(), tcDe2, "TributoAliquota", 1, 5, 1, t.aliquota);
-    Campo(i.get(), tcDe2, "TributoValor", 1, 16, 1, t.valor);
-    g->AppendChild(std::move(i));
-    ++QtdReg30;
-    ValReg30 += t.valor;
-  }
-  return g;
-}
-
-TFiscXmlNodePtr TNFSeW_Conam::GerarReg40() {
-  const TNFSe& n = NFSe;
-  const TDadosServico& s = n.Servico;
-  auto g = CreateElement("Reg40");
-  auto item = [&](const char* sigla, const std::string& conteudo) {
-    auto i = CreateElement("Reg40Item");
-    Campo(i.get(), tcStr, "SiglaCpoAdc", 1, 6, 1, std::string(sigla));
-    Campo(i.get(), tcStr, "ConteudoCpoAdc", 1, 5, 1, conteudo);
-    g->AppendChild(std::move(i));
-    ++QtdReg40;
-  };
-  if (s.Valores.DescontoIncondicionado > 0) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.2f", s.Valores.DescontoIncondicionado);
-    item("DESCINCOND", texto::Substituir(b, ".", ","));
-  }
-  if (!s.InfAdicional.empty()) item("DADOSADICIONAIS", s.InfAdicional);
-  if (!s.CodigoCnae.empty()) item("SRV_CNAE", s.CodigoCnae);
-  if (!s.CodigoAnexoCnae.empty()) item("SRV_ANEXOSN", s.CodigoAnexoCnae);
-  if (!s.CodigoServicoNacional.empty()) item("SRV_CTN", s.CodigoServicoNacional);
-  if (!s.CodigoNBS.empty()) item("SRV_NBS", s.CodigoNBS);
-  if (n.IBSCBS.tpEnteGov != tcgNenhum) item("TOM_TPENTGOV", tpEnteGovToStr(n.IBSCBS.tpEnteGov));
-  const TEndereco& t = n.Tomador.Endereco;
-  if (t.CodigoPais != 1058) {
-    item("TOMEXT_PAIS", CodigoPaisToSiglaISO(t.CodigoPais));
-    item("TOMEXT_CODPOST", t.CEP);
-    item("TOMEXT_CIDADE", t.xMunicipio);
-    item("TOMEXT_ESTPROVREG", t.UF);
-  }
-  const TEndereco& l = s.Endereco;
-  if (l.CodigoPais != 1058) {
-    item("LOCPREEXT_CODPOST", l.CEP);
-    item("LOCPREEXT_CIDADE", l.xMunicipio);
-    item("LOCPREEXT_ESTPROVREG", l.UF);
-  }
-  return g;
-}
-
-TFiscXmlNodePtr TNFSeW_Conam::GerarEndereco(const Tender& e) {
-  auto g = CreateElement("Endereco");
-  if (!e.endNac.CEP.empty()) {
-    Campo(g.get(), tcStr, "EndCEP", 8, 8, 1, e.endNac.CEP);
-  } else {
-    Campo(g.get(), tcStr, "EndExtPais", 2, 2, 1, CodigoPaisToSiglaISO(e.endExt.cPais));
-    Campo(g.get(), tcStr, "EndExtCodPost", 1, 11, 1, e.endExt.cEndPost);
-    Campo(g.get(), tcStr, "EndExtCidade", 1, 60, 1, e.endExt.xCidade);
-    Campo(g.get(), tcStr, "EndExtEstProvReg", 1, 60, 1, e.endExt.xEstProvReg);
-  }
-  Campo(g.get(), tcStr, "EndLog", 1, 255, 1, e.xLgr);
-  Campo(g.get(), tcStr, "EndNum", 1, 60, 1, e.nro);
-  Campo(g.get(), tcStr, "EndCompl", 1, 156, 0, e.xCpl);
-  Campo(g.get(), tcStr, "EndBairro", 1, 60, 1, e.xBairro);
-  return g;
-}
-
-TFiscXmlNodePtr TNFSeW_Conam::GerarReg50() {
-  const TNFSe& n = NFSe;
-  const TDadosdaPessoa& d = n.IBSCBS.dest;
-  auto g = CreateElement("Reg50");
-  auto item = [&](int tipo, TFiscXmlNodePtr grupo) {
-    auto i = CreateElement("Reg50Item");
-    Campo(i.get(), tcInt, "TipoEnd", 1, 1, 1, tipo);
-    i->AppendChild(std::move(grupo));
-    i->AppendChild(GerarEndereco(d.ender));
-    g->AppendChild(std::move(i));
-    ++QtdReg50;
-  };
-  if (!d.xNome.empty()) {
-    auto e = CreateElement("Destinatario");
-    std::string p, doc = texto::SomenteLetrasENumeros(texto::TrimFisc(d.CNPJCPF));
-    if (!d.NIF.empty()) {
-      p = "E";
-    } else if (doc.size() > 11) {
-      doc = doc.size() > 14 ? doc.substr(0, 14) : std::string(14 - doc.size(), '0') + doc;
-      p = "J";
-    } else if (!doc.empty()) {
-      doc = std::string(11 - doc.size(), '0') + doc;
-      p = "F";
-    }
-    Campo(e.get(), tcStr, "DestTipPes", 1, 1, 1, p);
-    if (p == "E") Campo(e.get(), tcStr, "DestNIF", 1, 40, 1, d.NIF);
-    else if (!doc.empty()) Campo(e.get(), tcStr, "DestCpfCnpj", 0, 14, 1, doc);
-    else Campo(e.get(), tcStr, "DestNaoNIF", 1, 1, 1, NaoNIFToStr(d.cNaoNIF));
-    Campo(e.get(), tcStr, "DestNome", 1, 300, 1, d.xNome);
-    item(1, std::move(e));
-  }
-  if (!n.ConstrucaoCivil.nCei.empty()) {
-    // The layout's place element comes twice: a one-letter code, then the
-    // place in up to 20 characters, both from the work's place.
-    const TDadosConstrucaoCivil& o = n.ConstrucaoCivil;
-    auto e = CreateElement("Obra");
-    Campo(e.get(), tcStr, "ObraIdLocal", 1, 1, 1, o.LocalConstrucao);
-    Campo(e.get(), tcStr, "ObraDtInicio", 10, 10, 1, Data(o.DataInicio));
-    Campo(e.get(), tcStr, "ObraIdLocal", 1, 20, 1, o.LocalConstrucao);
-    Campo(e.get(), tcStr, "ObraCEICNO", 1, 30, 1, n.ConstrucaoCivil.nCei);
-    item(2, std::move(e));
-  }
-  if (!n.IBSCBS.imovel.cCIB.empty()) {
-    auto e = CreateElement("BensImov");
-    Campo(e.get(), tcStr, "BensImobCIB", 1, 1, 1, n.IBSCBS.imovel.cCIB);
-    item(3, std::move(e));
-  }
-  return g;
-}
-
-TFiscXmlNodePtr TNFSeW_Conam::GerarReg60() {
-  const TLinhaCtx c{NFSe, FpAOwner, {}, {}};
-  const TgIBSCBS& gi = NFSe.IBSCBS.valores.trib.gIBSCBS;
-  auto g = CreateElement("Reg60_RTC");
-  EscreverLinhas(*this, g.get(), kReg60, c);
-  auto ib = CreateElement("gIBSCBS");
-  Campo(ib.get(), tcStr, "CST", 3, 3, 1, CSTIBSCBSToStr(gi.CST));
-  Campo(ib.get(), tcStr, "CClassTrib", 6, 6, 1, gi.cClassTrib);
-  Campo(ib.get(), tcStr, "CCodCredPres", 2, 2, 0, cCredPresToStr(gi.cCredPres));
-  g->AppendChild(std::move(ib));
-  if (gi.gTribRegular.CSTReg != cstNenhum) {
-    auto t = CreateElement("gTribReg");
-    Campo(t.get(), tcStr, "CST", 3, 3, 1, CSTIBSCBSToStr(gi.gTribRegular.CSTReg));
-    Campo(t.get(), tcStr, "CClassTrib", 6, 6, 1, gi.gTribRegular.cClassTribReg);
-    g->AppendChild(std::move(t));
-  }
-  if (gi.gDif.pDifUF != 0 || gi.gDif.pDifMun != 0 || gi.gDif.pDifCBS != 0) {
-    auto d = CreateElement("gDif");
-    Campo(d.get(), tcDe2, "PDifUF", 1, 15, 1, gi.gDif.pDifUF);
-    Campo(d.get(), tcDe2, "PDifMun", 1, 15, 1, gi.gDif.pDifMun);
-    Campo(d.get(), tcDe2, "PDifCBS", 1, 15, 1, gi.gDif.pDifCBS);
-    g->AppendChild(std::move(d));
-  }
-  return g;
+  return texto::MaiusculasAscii(texto::Substituir(nome, "'", " "));
 }
 
 bool TNFSeW_Conam::GerarXml() {
@@ -293,24 +316,15 @@ bool TNFSeW_Conam::GerarXml() {
   QtdReg30 = QtdReg40 = QtdReg50 = 0;
   ValReg30 = 0;
   const TNFSe& n = NFSe;
-  const TLinhaCtx c{n, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha};
+  TCtx c{{n, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha}};
   auto raiz = CreateElement("Reg20Item");
-  EscreverLinhas(*this, raiz.get(), kReg20, c);
-  if (n.LogradouLocalPrestacaoServico == llpPrestador) EscreverLinhas(*this, raiz.get(), kLocPre, c);
-  EscreverLinhas(*this, raiz.get(), kEmail1, c);
-  for (int i = 0; i < std::min(2, n.email.Count()); ++i)
-    Campo(raiz.get(), tcStr, i == 0 ? "Email2" : "Email3", 1, 120, 1, n.email[i].emailCC);
-  const TValores& v = n.Servico.Valores;
-  if (v.AliquotaPis > 0 || v.AliquotaCofins > 0 || v.AliquotaCsll > 0 || v.AliquotaInss > 0 || v.AliquotaIr > 0)
-    raiz->AppendChild(GerarReg30());
-  const TDadosServico& s = n.Servico;
-  if (v.DescontoIncondicionado > 0 || !s.InfAdicional.empty() || !s.CodigoCnae.empty() ||
-      !s.CodigoAnexoCnae.empty() || !s.CodigoServicoNacional.empty() || !s.CodigoNBS.empty() || n.IBSCBS.tpEnteGov != tcgNenhum ||
-      n.Tomador.Endereco.CodigoPais != 1058 || s.Endereco.CodigoPais != 1058)
-    raiz->AppendChild(GerarReg40());
-  if (!n.IBSCBS.dest.xNome.empty() || !n.ConstrucaoCivil.nCei.empty() || !n.IBSCBS.imovel.cCIB.empty())
-    raiz->AppendChild(GerarReg50());
-  raiz->AppendChild(GerarReg60());
+  EscreverLinhasSe(*this, raiz.get(), kReg20, c);
+  QtdReg30 = Repetido(*this, raiz.get(), "Reg30", kTributos, kItem30, c);
+  for (const TTributo& t : kTributos)
+    if (Presente(t, n)) ValReg30 += n.Servico.Valores.*t.valor;
+  QtdReg40 = Repetido(*this, raiz.get(), "Reg40", kReg40, kItem40, c);
+  for (const TLinhaSe& l : kReg50) QtdReg50 += l.se(c);
+  EscreverLinhasSe(*this, raiz.get(), kReg50e60, c);
   Document().SetRoot(std::move(raiz));
   return true;
 }
@@ -318,7 +332,84 @@ bool TNFSeW_Conam::GerarXml() {
 // ---- reader ---------------------------------------------------------------------
 
 namespace {
-TDateTime DataDe(const TFiscXmlNode* n, std::string_view nome) { return DataDMALida(Texto(n, nome)); }
+
+#define TXT(tag, campo) TCampoLido{tag, [](TNFSe& n) -> std::string& { return n.campo; }}
+#define QBR(tag, campo) TCampoLido{tag, [](TNFSe& n) -> std::string& { return n.campo; }, nullptr, true}
+#define DEC(tag, campo) TCampoLido{tag, nullptr, [](TNFSe& n) -> double& { return n.campo; }}
+#define REGRA(tag, regra) TCampoLido{tag, nullptr, nullptr, false, [](TNFSe& n, const std::string& t) { regra; }}
+
+// The service values of an issued note from its own: the net value less the
+// withheld ISS.
+void ValoresDaNota(TNFSe& n) {
+  auto& vn = n.ValoresNfse;
+  auto& v = n.Servico.Valores;
+  if (v.ValorIssRetido > 0) vn.ValorLiquidoNfse -= v.ValorIssRetido;
+  v.ValorServicos = vn.ValorLiquidoNfse;
+  v.BaseCalculo = vn.BaseCalculo;
+  v.Aliquota = vn.Aliquota;
+}
+
+// A note returned by the vendor.
+const TCampoLido kNfse[] = {
+    REGRA("SitNf", if (t == "2") n.SituacaoNfse = snCancelado),
+    // The note's date, else its issue date; the competence too.
+    REGRA("DtEmiNf", if (!t.empty()) n.DataEmissao = n.Competencia = DataDMALida(t)),
+    REGRA("DtEmi", if (!t.empty()) n.DataEmissao = n.Competencia = DataDMALida(t)),
+    REGRA("DtEmiRps", if (!t.empty()) n.DataEmissaoRps = DataDMALida(t)),
+    REGRA("DtHrGerNf", n.dhRecebimento = texto::EhDataZero(DataDMALida(t)) ? dfe::NowLocal() : DataDMALida(t)),
+    REGRA("TipoTribPre", n.OptanteSimplesNacional = t == "SN" ? snSim : snNao),
+    REGRA("DtAdeSN", if (!t.empty() && t != "/  /") n.DataOptanteSimplesNacional = DataDMALida(t)),
+    TXT("NumNf", Numero), TXT("SerNf", SeriePrestacao), TXT("MotivoCncNf", MotivoCancelamento),
+    TXT("NumRps", IdentificacaoRps.Numero), TXT("SerRps", IdentificacaoRps.Serie), TXT("CodVernf", CodigoVerificacao),
+    TXT("RazSocPre", Prestador.RazaoSocial), TXT("CpfCnpjPre", Prestador.IdentificacaoPrestador.CpfCnpj),
+    TXT("IEPr", Prestador.IdentificacaoPrestador.InscricaoEstadual),
+    TXT("CodCadBic", Prestador.IdentificacaoPrestador.InscricaoMunicipal), TXT("LogPre", Prestador.Endereco.Endereco),
+    TXT("NumEndPre", Prestador.Endereco.Numero), TXT("BairroPre", Prestador.Endereco.Bairro),
+    TXT("ComplEndPre", Prestador.Endereco.Complemento), TXT("MunPre", Prestador.Endereco.xMunicipio),
+    TXT("CepPre", Prestador.Endereco.CEP), TXT("SiglaUFPre", Prestador.Endereco.UF),
+    QBR("DiscrSrv", Servico.Discriminacao), TXT("CodSrv", Servico.ItemListaServico),
+    DEC("VlIssRet", Servico.Valores.ValorIssRetido), DEC("VlNFS", ValoresNfse.ValorLiquidoNfse),
+    DEC("VlBasCalc", ValoresNfse.BaseCalculo), DEC("AlqIss", ValoresNfse.Aliquota), DEC("VlIss", ValoresNfse.ValorIss),
+    DEC("VlDed", Servico.Valores.ValorDeducoes), TXT("DiscrDed", Servico.Valores.JustificativaDeducao),
+    TXT("RazSocTom", Tomador.RazaoSocial), TXT("CpfCnpjTom", Tomador.IdentificacaoTomador.CpfCnpj),
+    TXT("LogTom", Tomador.Endereco.Endereco), TXT("NumEndTom", Tomador.Endereco.Numero),
+    TXT("ComplEndTom", Tomador.Endereco.Complemento), TXT("BairroTom", Tomador.Endereco.Bairro),
+    TXT("MunTom", Tomador.Endereco.xMunicipio), TXT("SiglaUFTom", Tomador.Endereco.UF),
+    TXT("CepTom", Tomador.Endereco.CEP),
+};
+// An RPS record as the writer makes it.
+const TCampoLido kRps[] = {
+    REGRA("TipoNFS", n.IdentificacaoRps.Tipo = t == "RPS" ? trRPS : trNone),
+    // The RPS's own date is its competence too.
+    REGRA("DtEmi", if (!t.empty()) n.DataEmissaoRps = n.Competencia = DataDMALida(t)),
+    REGRA("RetFonte", n.Servico.Valores.IssRetido = t == "NAO" ? stNormal : stRetencao),
+    REGRA("Email2", if (!t.empty()) n.email.New().emailCC = t),
+    REGRA("Email3", if (!t.empty()) n.email.New().emailCC = t),
+    TXT("NumRps", IdentificacaoRps.Numero), TXT("SerRps", IdentificacaoRps.Serie), TXT("CodSrv", Servico.ItemListaServico),
+    QBR("DiscrSrv", Servico.Discriminacao), DEC("VlNFS", Servico.Valores.ValorServicos),
+    DEC("VlDed", Servico.Valores.ValorDeducoes), TXT("DiscrDed", Servico.Valores.JustificativaDeducao),
+    DEC("VlBasCalc", Servico.Valores.BaseCalculo), DEC("AlqIss", Servico.Valores.Aliquota),
+    DEC("VlIss", Servico.Valores.ValorIss), DEC("VlIssRet", Servico.Valores.ValorIssRetido),
+    TXT("RazSocTom", Tomador.RazaoSocial), TXT("CpfCnpTom", Tomador.IdentificacaoTomador.CpfCnpj),
+    TXT("InscricaoMunicipal", Tomador.IdentificacaoTomador.InscricaoMunicipal),
+    TXT("TipoLogtom", Tomador.Endereco.TipoLogradouro), TXT("LogTom", Tomador.Endereco.Endereco),
+    TXT("NumEndTom", Tomador.Endereco.Numero), TXT("ComplEndTom", Tomador.Endereco.Complemento),
+    TXT("BairroTom", Tomador.Endereco.Bairro), TXT("MunTom", Tomador.Endereco.xMunicipio),
+    TXT("SiglaUFTom", Tomador.Endereco.UF), TXT("CepTom", Tomador.Endereco.CEP), TXT("Telefone", Tomador.Contato.Telefone),
+    TXT("Email1", Tomador.Contato.Email),
+};
+#undef REGRA
+#undef DEC
+#undef QBR
+#undef TXT
+// The place of service of an RPS record.
+const std::pair<const char*, std::string TEndereco::*> kLocPre[] = {
+    {"LogLocPre", &TEndereco::Endereco}, {"TipoLogLocPre", &TEndereco::TipoLogradouro},
+    {"NumEndLocPre", &TEndereco::Numero}, {"ComplEndLocPre", &TEndereco::Complemento},
+    {"BairroLocPre", &TEndereco::Bairro}, {"MunLocPre", &TEndereco::xMunicipio},
+    {"SiglaUFLocpre", &TEndereco::UF}, {"CepLocPre", &TEndereco::CEP},
+};
+
 }  // namespace
 
 bool TNFSeR_Conam::LerXml() {
@@ -329,8 +420,7 @@ bool TNFSeR_Conam::LerXml() {
   if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
   // Told by the root: the vendor's notes come as "Reg20" (or "CompNfse")
   // holding their record; an RPS record is its own root.
-  const std::string nome = raiz->LocalName();
-  tpXML = nome == "Reg20Item" ? txmlRPS : txmlNFSe;
+  tpXML = raiz->LocalName() == "Reg20Item" ? txmlRPS : txmlNFSe;
   NFSe.tpXML = tpXML;
   if (tpXML == txmlNFSe) LerXmlNfse(raiz);
   else LerXmlRps(raiz);
@@ -345,12 +435,8 @@ void TNFSeR_Conam::LerReg30(const TFiscXmlNode* r) {
   for (const TFiscXmlNode* i : g->Childrens()) {
     if (i->NodeType() != dfe::ntElement || i->LocalName() != "Reg30Item") continue;
     const std::string s = Texto(i, "TributoSigla");
-    const double a = DecimalLido(i, "TributoAliquota"), x = DecimalLido(i, "TributoValor");
-    if (s == "IR") v.AliquotaIr = a, v.ValorIr = x;
-    else if (s == "PIS") v.AliquotaPis = a, v.ValorPis = x;
-    else if (s == "COFINS") v.AliquotaCofins = a, v.ValorCofins = x;
-    else if (s == "CSLL") v.AliquotaCsll = a, v.ValorCsll = x;
-    else if (s == "INSS") v.AliquotaInss = a, v.ValorInss = x;
+    for (const TTributo& t : kTributos)
+      if (s == t.sigla) v.*t.aliquota = DecimalLido(i, "TributoAliquota"), v.*t.valor = DecimalLido(i, "TributoValor");
     v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
   }
 }
@@ -358,66 +444,16 @@ void TNFSeR_Conam::LerReg30(const TFiscXmlNode* r) {
 void TNFSeR_Conam::LerXmlNfse(const TFiscXmlNode* raiz) {
   TNFSe& n = NFSe;
   n.SituacaoNfse = snNormal;
-  const TFiscXmlNode* r = Filho(raiz, "Reg20Item");
-  if (!r) r = Filho(raiz, "CompNfse");
+  const TFiscXmlNode* r = Filho(raiz, "Reg20Item") ? Filho(raiz, "Reg20Item") : Filho(raiz, "CompNfse");
   if (!r) return;
-  n.Numero = Texto(r, "NumNf");
-  n.SeriePrestacao = Texto(r, "SerNf");
-  if (Texto(r, "SitNf") == "2") n.SituacaoNfse = snCancelado;
-  n.MotivoCancelamento = Texto(r, "MotivoCncNf");
-  std::string dt = Texto(r, "DtEmi");
-  if (dt.empty()) dt = Texto(r, "DtEmiNf");
-  if (!dt.empty()) n.DataEmissao = n.Competencia = DataDMALida(dt);
-  if (!Texto(r, "DtEmiRps").empty()) n.DataEmissaoRps = DataDe(r, "DtEmiRps");
-  n.dhRecebimento = DataDe(r, "DtHrGerNf");
-  if (texto::EhDataZero(n.dhRecebimento)) n.dhRecebimento = dfe::NowLocal();
-  n.IdentificacaoRps.Numero = Texto(r, "NumRps");
-  n.IdentificacaoRps.Serie = Texto(r, "SerRps");
+  LerCamposLidos(r, kNfse, n, FpQuebradeLinha);
   n.InfID.ID = texto::SomenteNumeros(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie;
-  n.CodigoVerificacao = Texto(r, "CodVernf");
-  n.OptanteSimplesNacional = Texto(r, "TipoTribPre") == "SN" ? snSim : snNao;
-  if (const std::string a = Texto(r, "DtAdeSN"); !a.empty() && a != "/  /") n.DataOptanteSimplesNacional = DataDMALida(a);
-  auto& p = n.Prestador;
-  p.RazaoSocial = Texto(r, "RazSocPre");
-  p.IdentificacaoPrestador.CpfCnpj = Texto(r, "CpfCnpjPre");
-  p.IdentificacaoPrestador.InscricaoEstadual = Texto(r, "IEPr");
-  p.IdentificacaoPrestador.InscricaoMunicipal = Texto(r, "CodCadBic");
-  p.Endereco.Endereco = Texto(r, "LogPre");
-  p.Endereco.Numero = Texto(r, "NumEndPre");
-  p.Endereco.Bairro = Texto(r, "BairroPre");
-  p.Endereco.Complemento = Texto(r, "ComplEndPre");
-  p.Endereco.xMunicipio = Texto(r, "MunPre");
-  p.Endereco.CEP = Texto(r, "CepPre");
-  p.Endereco.UF = Texto(r, "SiglaUFPre");
-  auto& s = n.Servico;
-  s.Discriminacao = ComCRLF(Texto(r, "DiscrSrv"), FpQuebradeLinha);
-  s.ItemListaServico = Texto(r, "CodSrv");
-  s.xItemListaServico = ObterDescricaoServico(s.ItemListaServico);
-  const double ret = DecimalLido(r, "VlIssRet");
-  auto& vn = n.ValoresNfse;
-  vn.ValorLiquidoNfse = DecimalLido(r, "VlNFS") - (ret > 0 ? ret : 0);
-  vn.BaseCalculo = DecimalLido(r, "VlBasCalc");
-  vn.Aliquota = DecimalLido(r, "AlqIss");
-  vn.ValorIss = DecimalLido(r, "VlIss");
-  auto& v = s.Valores;
-  v.ValorServicos = vn.ValorLiquidoNfse;
-  v.BaseCalculo = vn.BaseCalculo;
-  v.Aliquota = vn.Aliquota;
-  v.ValorIssRetido = ret;
-  v.IssRetido = ret > 0 ? stRetencao : stNormal;
-  v.ValorIss = ret > 0 ? 0 : vn.ValorIss;
-  v.ValorDeducoes = DecimalLido(r, "VlDed");
-  v.JustificativaDeducao = Texto(r, "DiscrDed");
-  n.Tomador.RazaoSocial = Texto(r, "RazSocTom");
-  n.Tomador.IdentificacaoTomador.CpfCnpj = Texto(r, "CpfCnpjTom");
-  auto& t = n.Tomador.Endereco;
-  t.Endereco = Texto(r, "LogTom");
-  t.Numero = Texto(r, "NumEndTom");
-  t.Complemento = Texto(r, "ComplEndTom");
-  t.Bairro = Texto(r, "BairroTom");
-  t.xMunicipio = Texto(r, "MunTom");
-  t.UF = Texto(r, "SiglaUFTom");
-  t.CEP = Texto(r, "CepTom");
+  n.Servico.xItemListaServico = ObterDescricaoServico(n.Servico.ItemListaServico);
+  ValoresDaNota(n);
+  auto& v = n.Servico.Valores;
+  // Withheld, the ISS is not due by the issuer.
+  v.IssRetido = v.ValorIssRetido > 0 ? stRetencao : stNormal;
+  v.ValorIss = v.ValorIssRetido > 0 ? 0 : n.ValoresNfse.ValorIss;
   v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
   LerReg30(r);
   LerCampoLink();
@@ -427,56 +463,17 @@ void TNFSeR_Conam::LerXmlRps(const TFiscXmlNode* raiz) {
   TNFSe& n = NFSe;
   const TFiscXmlNode* r = Filho(raiz, "Reg20Item");
   if (!r) r = raiz;  // the record is the document's root itself
-  n.IdentificacaoRps.Tipo = Texto(r, "TipoNFS") == "RPS" ? trRPS : trNone;
-  n.IdentificacaoRps.Numero = Texto(r, "NumRps");
-  n.IdentificacaoRps.Serie = Texto(r, "SerRps");
-  // The RPS's own date is its competence too.
-  if (!Texto(r, "DtEmi").empty()) n.DataEmissaoRps = n.Competencia = DataDe(r, "DtEmi");
-  auto& s = n.Servico;
-  s.ItemListaServico = Texto(r, "CodSrv");
-  s.Discriminacao = ComCRLF(Texto(r, "DiscrSrv"), FpQuebradeLinha);
-  auto& v = s.Valores;
-  v.IssRetido = Texto(r, "RetFonte") == "NAO" ? stNormal : stRetencao;
-  v.ValorServicos = DecimalLido(r, "VlNFS");
-  v.ValorDeducoes = DecimalLido(r, "VlDed");
-  v.JustificativaDeducao = Texto(r, "DiscrDed");
-  v.BaseCalculo = DecimalLido(r, "VlBasCalc");
-  v.Aliquota = DecimalLido(r, "AlqIss");
-  v.ValorIss = DecimalLido(r, "VlIss");
-  v.ValorIssRetido = DecimalLido(r, "VlIssRet");
-  auto& t = n.Tomador;
-  t.RazaoSocial = Texto(r, "RazSocTom");
-  t.IdentificacaoTomador.CpfCnpj = Texto(r, "CpfCnpTom");
-  t.IdentificacaoTomador.InscricaoMunicipal = Texto(r, "InscricaoMunicipal");
-  t.Endereco.TipoLogradouro = Texto(r, "TipoLogtom");
-  t.Endereco.Endereco = Texto(r, "LogTom");
-  t.Endereco.Numero = Texto(r, "NumEndTom");
-  t.Endereco.Complemento = Texto(r, "ComplEndTom");
-  t.Endereco.Bairro = Texto(r, "BairroTom");
-  t.Endereco.xMunicipio = Texto(r, "MunTom");
-  t.Endereco.UF = Texto(r, "SiglaUFTom");
-  t.Endereco.CEP = Texto(r, "CepTom");
-  t.Contato.Telefone = Texto(r, "Telefone");
-  t.Contato.Email = Texto(r, "Email1");
+  LerCamposLidos(r, kRps, n, FpQuebradeLinha);
+  auto& v = n.Servico.Valores;
   // The place of service: present only when it is the issuer's address. It
   // goes to the issuer's address and back to the service's (the writer's
   // source); a record without it stays at the taker's.
   if (Filho(r, "LogLocPre")) {
-    for (TEndereco* e : {&n.Prestador.Endereco, &s.Endereco}) {
-      e->Endereco = Texto(r, "LogLocPre");
-      e->TipoLogradouro = Texto(r, "TipoLogLocPre");
-      e->Numero = Texto(r, "NumEndLocPre");
-      e->Complemento = Texto(r, "ComplEndLocPre");
-      e->Bairro = Texto(r, "BairroLocPre");
-      e->xMunicipio = Texto(r, "MunLocPre");
-      e->UF = Texto(r, "SiglaUFLocpre");
-      e->CEP = Texto(r, "CepLocPre");
-    }
+    for (TEndereco* e : {&n.Prestador.Endereco, &n.Servico.Endereco})
+      for (const auto& [tag, campo] : kLocPre) e->*campo = Texto(r, tag);
     n.LogradouLocalPrestacaoServico =
-        n.Prestador.Endereco.Endereco != t.Endereco.Endereco ? llpPrestador : llpTomador;
+        n.Prestador.Endereco.Endereco != n.Tomador.Endereco.Endereco ? llpPrestador : llpTomador;
   }
-  for (const char* e : {"Email2", "Email3"})
-    if (const std::string x = Texto(r, e); !x.empty()) n.email.New().emailCC = x;
   v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
   LerReg30(r);
 }
@@ -498,10 +495,24 @@ const k::TChave kIdNFSe[] = {
     k::ChaveDataHora<&TNFSe::dhRecebimento>("dhRecebimento"),
     k::Chave<&TNFSe::CodigoVerificacao>("CodigoVerificacao"),
 };
+// A date and time as the INI holds it (not a date: the zero date).
+TDateTime DataIni(const std::string& t) {
+  try {
+    return nfse::TextoParaDataHora(t);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+// A key read by a one-line rule over its text (t) into the note (n).
+#define REGRA(chave, regra) k::TChave{chave, k::tkTexto, "", false, nullptr, [](void* g, const std::string& t) { TNFSe& n = *static_cast<TNFSe*>(g); regra; }}
 const k::TChave kIdRps[] = {
     k::Chave<N(n.IdentificacaoRps.Numero)>("Numero", "0"),
     k::Chave<N(n.IdentificacaoRps.Serie)>("Serie", "0"),
+    REGRA("DataEmissao", if (!t.empty()) n.DataEmissao = DataIni(t)),
+    // The RPS's date is the note's when it has none of its own.
+    REGRA("DataEmissaoRps", n.DataEmissaoRps = t.empty() ? n.DataEmissao : DataIni(t)),
 };
+#undef REGRA
 const k::TChave kServico[] = {
     k::Chave<N(n.Servico.ItemListaServico)>("ItemListaServico"),
     k::ChaveQuebra<N(n.Servico.Discriminacao)>("Discriminacao"),
@@ -563,6 +574,22 @@ const k::TChave kTribFederal[] = {
 #undef TF
 #undef V
 #undef N
+// The sections read from the tables, in the reading order; some only in a
+// note's INI.
+struct TSecaoIni {
+  const char* nome;
+  std::span<const k::TChave> chaves;
+  bool nfse;
+};
+const TSecaoIni kSecoes[] = {
+    {"IdentificacaoNFSe", kIdNFSe, true}, {"IdentificacaoRps", kIdRps, false}, {"Servico", kServico, false},
+    {"Valores", kValores, false},         {"Tomador", kTomador, false},        {"Prestador", kPrestador, false},
+    {"Prestador", kPrestadorNFSe, true},  {"tribFederal", kTribFederal, false},
+};
+const std::pair<const char*, double TValoresNfse::*> kValoresNfse[] = {
+    {"ValorLiquidoNfse", &TValoresNfse::ValorLiquidoNfse}, {"BaseCalculo", &TValoresNfse::BaseCalculo},
+    {"Aliquota", &TValoresNfse::Aliquota}, {"ValorIss", &TValoresNfse::ValorIss},
+};
 
 }  // namespace
 
@@ -575,38 +602,24 @@ bool TNFSeR_Conam::LerIni() {
   TNFSe& n = NFSe;
   n.tpXML = tpXML;
   const k::TContexto ctx{&FpAOwner, FpQuebradeLinha};
-  auto secao = [&](const char* nome, std::span<const k::TChave> t) {
-    if (ini.SectionExists(nome)) k::LerChaves(ini, nome, t, &n, &ctx);
-  };
   auto& v = n.Servico.Valores;
   if (ini.SectionExists("IdentificacaoNFSe"))
     n.LogradouLocalPrestacaoServico = StrToLogradouroLocalPrestacaoServico(
         ini.ReadString("IdentificacaoNFSe", "LogradouLocalPrestacaoServico", "1"));
-  if (nfse) secao("IdentificacaoNFSe", kIdNFSe);
-  secao("IdentificacaoRps", kIdRps);
-  if (ini.SectionExists("IdentificacaoRps")) {
-    if (!ini.ReadString("IdentificacaoRps", "DataEmissao", "").empty())
-      n.DataEmissao = IniDataHora(ini, "IdentificacaoRps", "DataEmissao");
-    n.DataEmissaoRps = ini.ReadString("IdentificacaoRps", "DataEmissaoRps", "").empty()
-                           ? n.DataEmissao
-                           : IniDataHora(ini, "IdentificacaoRps", "DataEmissaoRps");
-    if (nfse) n.InfID.ID = texto::SomenteNumeros(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie;
-  }
-  secao("Servico", kServico);
-  if (n.Servico.Endereco.xMunicipio.empty() && texto::SomenteDigitos(n.Servico.Endereco.CodigoMunicipio) &&
-      !n.Servico.Endereco.CodigoMunicipio.empty() && n.Servico.Endereco.CodigoMunicipio.size() < 10) {
+  for (const TSecaoIni& s : kSecoes)
+    if ((nfse || !s.nfse) && ini.SectionExists(s.nome)) k::LerChaves(ini, s.nome, s.chaves, &n, &ctx);
+  // The rules between the sections: each reads only what the sections
+  // before it set.
+  if (nfse && ini.SectionExists("IdentificacaoRps"))
+    n.InfID.ID = texto::SomenteNumeros(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie;
+  if (const std::string& m = n.Servico.Endereco.CodigoMunicipio;
+      n.Servico.Endereco.xMunicipio.empty() && texto::SomenteDigitos(m) && !m.empty() && m.size() < 10) {
     std::string uf;
-    n.Servico.Endereco.xMunicipio = ObterNomeMunicipio(std::stoll(n.Servico.Endereco.CodigoMunicipio), uf);
+    n.Servico.Endereco.xMunicipio = ObterNomeMunicipio(std::stoll(m), uf);
   }
   if (nfse) n.Servico.xItemListaServico = ini.ReadString("Servico", "xItemListaServico", "");
-  secao("Valores", kValores);
-  if (nfse && ini.SectionExists("Valores")) {
-    v.IssRetido = v.ValorIssRetido > 0 ? stRetencao : stNormal;
-    if (v.ValorIssRetido > 0) v.ValorIss = 0;
-  }
-  secao("Tomador", kTomador);
-  secao("Prestador", kPrestador);
-  if (nfse) secao("Prestador", kPrestadorNFSe);
+  if (nfse && ini.SectionExists("Valores")) v.IssRetido = v.ValorIssRetido > 0 ? stRetencao : stNormal;
+  if (nfse && ini.SectionExists("Valores") && v.ValorIssRetido > 0) v.ValorIss = 0;
   std::string& b = n.Prestador.Endereco.Bairro;
   if (!texto::Utf8Valido(b)) b = texto::Win1252ParaUtf8(b);
   for (int i = 1; i < 100; ++i) {
@@ -615,17 +628,9 @@ bool TNFSeR_Conam::LerIni() {
     n.email.New().emailCC = e;
   }
   if (nfse && ini.SectionExists("ValoresNFSe")) {
-    auto& vn = n.ValoresNfse;
-    vn.ValorLiquidoNfse = IniDecimal(ini, "ValoresNFSe", "ValorLiquidoNfse");
-    if (v.ValorIssRetido > 0) vn.ValorLiquidoNfse -= v.ValorIssRetido;
-    vn.BaseCalculo = IniDecimal(ini, "ValoresNFSe", "BaseCalculo");
-    vn.Aliquota = IniDecimal(ini, "ValoresNFSe", "Aliquota");
-    vn.ValorIss = IniDecimal(ini, "ValoresNFSe", "ValorIss");
-    v.ValorServicos = vn.ValorLiquidoNfse;
-    v.BaseCalculo = vn.BaseCalculo;
-    v.Aliquota = vn.Aliquota;
+    for (const auto& [chave, campo] : kValoresNfse) n.ValoresNfse.*campo = IniDecimal(ini, "ValoresNFSe", chave);
+    ValoresDaNota(n);
   }
-  secao("tribFederal", kTribFederal);
   if (nfse) {
     v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
     if (v.IssRetido == stNormal) v.ValorIssRetido = 0;
@@ -662,40 +667,135 @@ std::string TFiscNFSeXWebserviceConam::TratarXmlRetornado(const std::string& aXM
 // ---- provider ------------------------------------------------------------------
 
 namespace {
-const char* const kSituacoes[][2] = {{"1", "Aguardando Processamento"},
-                                     {"2", "Em Processamento"},
-                                     {"3", "Lote Processado com Erro"},
-                                     {"4", "Lote Processado com Aviso"},
-                                     {"5", "Lote Processado com Sucesso"}};
-// An amount as the vendor reads it: two places after a ",".
-std::string Valor(double v) {
-  char b[40];
-  std::snprintf(b, sizeof b, "%.2f", v);
-  return texto::Substituir(b, ".", ",");
+
+// The batch situations: their code, the batch state (those the model has)
+// and the description.
+struct TSituacao {
+  const char* codigo;
+  TSituacaoLoteRps lote;
+  bool temLote;
+  const char* descricao;
+};
+const TSituacao kSituacoes[] = {{"1", sLoteNaoProcessado, true, "Aguardando Processamento"},
+                                {"2", sLoteNaoProcessado, false, "Em Processamento"},
+                                {"3", sLoteProcessadoErro, true, "Lote Processado com Erro"},
+                                {"4", sLoteNaoProcessado, false, "Lote Processado com Aviso"},
+                                {"5", sLoteProcessadoSucesso, true, "Lote Processado com Sucesso"}};
+
+#define EL(T, tag, expr) TElementoMsg<T>{tag, [](const T& x) { return std::string(expr); }}
+#define EX(T, codigo, texto, expr) TExigencia<T>{codigo, texto, [](const T& x) { return bool(expr); }}
+
+// The head of the batch and its trailer, from the batch's sums.
+struct TLote {
+  TDateTime ini{}, fim{};
+  std::string cnpj;
+  int notas = 0, qtd30 = 0, qtd40 = 0, qtd50 = 0;
+  double servicos = 0, iss = 0, ded = 0, retido = 0, tributos = 0;
+};
+const std::pair<double TLote::*, double TValores::*> kSomas[] = {
+    {&TLote::servicos, &TValores::ValorServicos}, {&TLote::iss, &TValores::ValorIss},
+    {&TLote::ded, &TValores::ValorDeducoes}, {&TLote::retido, &TValores::ValorIssRetido},
+};
+const TElementoMsg<TLote> kCabecalho[] = {
+    EL(TLote, "Ano", texto::FormatarDataHora(x.ini, "yyyy")), EL(TLote, "Mes", texto::FormatarDataHora(x.ini, "mm")),
+    EL(TLote, "CPFCNPJ", x.cnpj), EL(TLote, "DTIni", Data(x.ini)), EL(TLote, "DTFin", Data(x.fim)),
+};
+const TElementoMsg<TLote> kReg90[] = {
+    EL(TLote, "QtdRegNormal", std::to_string(x.notas)), EL(TLote, "ValorNFS", Valor(x.servicos)),
+    EL(TLote, "ValorISS", Valor(x.iss)), EL(TLote, "ValorDed", Valor(x.ded)),
+    EL(TLote, "ValorIssRetTom", Valor(x.retido)), EL(TLote, "QtdReg30", std::to_string(x.qtd30)),
+    EL(TLote, "ValorTributos", Valor(x.tributos)), EL(TLote, "QtdReg40", std::to_string(x.qtd40)),
+    EL(TLote, "QtdReg50", std::to_string(x.qtd50)),
+};
+// The tax regime of the first note: the Simples Nacional's, else its kind
+// by the ISS requirement (none for a fixed ISS).
+const TElementoMsg<TNFSe> kSimples[] = {
+    EL(TNFSe, "TipoTrib", "4"), EL(TNFSe, "DtAdeSN", Data(x.DataOptanteSimplesNacional)),
+    EL(TNFSe, "AlqIssSN_IP", Valor(x.Servico.Valores.Aliquota)),
+    EL(TNFSe, "RegApTribSN", RegimeApuracaoSNToStr(x.RegimeApuracaoSN)),
+    EL(TNFSe, "TribTpSusp", tpSuspToStr(x.Servico.Valores.tribMun.tpSusp)),
+    EL(TNFSe, "TribProcSusp", x.Servico.Valores.tribMun.nProcesso),
+};
+constexpr const char* kTipoTrib[] = {"1", "2", "2", "5", "2", "3", "3", ""};
+
+// "#.00": no leading zero below one, a "." before the cents.
+std::string ValorPonto(double v) {
+  std::string s = texto::Substituir(Valor(v), ",", ".");
+  if (s.rfind("0.", 0) == 0) s.erase(0, 1);
+  else if (s.rfind("-0.", 0) == 0) s.erase(1, 1);
+  return s;
 }
-std::string Esc(const std::string& s) { return texto::EscaparXml(s); }
+using TCanc = TInfCancelamento;
+using TLink = TInfConsultaLinkNFSe;
+const TExigencia<TCanc> kExigeCancela[] = {
+    EX(TCanc, "X108", "Número da NFSe não informado.", x.NumeroNFSe.empty()),
+    EX(TCanc, "X112", "Série da NFSe não informada.", x.SerieNFSe.empty()),
+    EX(TCanc, "X102", "Número do RPS/DPS não informado.", x.NumeroRps == 0),
+    EX(TCanc, "X103", "Série do Rps não informada.", x.SerieRps.empty()),
+    EX(TCanc, "X113", "Valor da NFSe não informado.", x.ValorNFSe == 0),
+    EX(TCanc, "X110", "Motivo do Cancelamento não informado.", x.MotCancelamento.empty()),
+};
+const TElementoMsg<TCanc> kCancela[] = {
+    EL(TCanc, "SerieNota", x.SerieNFSe), EL(TCanc, "NumeroNota", x.NumeroNFSe), EL(TCanc, "SerieRPS", x.SerieRps),
+    EL(TCanc, "NumeroRps", std::to_string(x.NumeroRps)), EL(TCanc, "ValorNota", ValorPonto(x.ValorNFSe)),
+    EL(TCanc, "MotivoCancelamento", x.MotCancelamento), EL(TCanc, "PodeCancelarGuia", "S"),
+    EL(TCanc, "ReaproveitaNumRPS", "N"),
+};
+const TExigencia<TLink> kExigeLink[] = {
+    EX(TLink, "X131", "Data de Competencia não informada.", texto::EhDataZero(x.Competencia)),
+    EX(TLink, "X108", "Número da NFSe não informado.", x.NumeroNFSe.empty()),
+    EX(TLink, "X112", "Série da NFSe não informada.", x.SerieNFSe.empty()),
+    EX(TLink, "X102", "Número do RPS/DPS não informado.", x.NumeroRps == 0),
+    EX(TLink, "X103", "Série do Rps não informada.", x.SerieRps.empty()),
+};
+const TElementoMsg<TLink> kLink[] = {
+    EL(TLink, "Competencia_Mes", std::to_string(dfe::DecodeDateTime(x.Competencia).month)),
+    EL(TLink, "Competencia_Ano", std::to_string(dfe::DecodeDateTime(x.Competencia).year)),
+    EL(TLink, "RPS_Serie", x.SerieRps), EL(TLink, "RPS_Numero", std::to_string(x.NumeroRps)),
+    EL(TLink, "Nota_Serie", x.SerieNFSe), EL(TLink, "Nota_Numero", x.NumeroNFSe),
+};
+#undef EX
+#undef EL
+
+// The answers read alike: the message list, then the protocol (and the
+// situation) from the root.
+struct TRetorno {
+  TServicoNFSe servico;
+  const char* protocolo;
+  const char* situacao;
+};
+// A returned note's summary.
+using TResumo = std::pair<std::string TNFSeResumoCollectionItem::*, std::string (*)(const TNFSe& f)>;
+const TResumo kResumo[] = {
+    {&TNFSeResumoCollectionItem::NumeroNota, [](const TNFSe& f) { return f.Numero; }},
+    {&TNFSeResumoCollectionItem::SerieNota, [](const TNFSe& f) { return f.SeriePrestacao; }},
+    {&TNFSeResumoCollectionItem::NumeroRps, [](const TNFSe& f) { return f.IdentificacaoRps.Numero; }},
+    {&TNFSeResumoCollectionItem::SerieRps, [](const TNFSe& f) { return f.IdentificacaoRps.Serie; }},
+    {&TNFSeResumoCollectionItem::Link, [](const TNFSe& f) { return f.Link; }},
+    {&TNFSeResumoCollectionItem::CodigoVerificacao, [](const TNFSe& f) { return f.CodigoVerificacao; }},
+    {&TNFSeResumoCollectionItem::Situacao, [](const TNFSe& f) { return std::string(StatusNFSeToStr(f.SituacaoNfse)); }},
+};
+const TRetorno kRetornos[] = {{TServicoNFSe::Emitir, "Protocolo", nullptr},
+                              {TServicoNFSe::ConsultaSituacao, "PrtCSerRps", "PrtXSts"},
+                              {TServicoNFSe::CancelaNFSe, "PrtCSerRps", nullptr}};
+
 }  // namespace
 
 std::string TFiscNFSeProviderConam::DescricaoSituacao(const std::string& codigo) {
-  for (const auto& s : kSituacoes)
-    if (codigo == s[0]) return s[1];
+  for (const TSituacao& s : kSituacoes)
+    if (codigo == s.codigo) return s.descricao;
   return {};
 }
 TSituacaoLoteRps TFiscNFSeProviderConam::StrToSituacaoLoteRps(bool& ok, std::string_view s) {
-  ok = true;
-  if (s == "1") return sLoteNaoProcessado;
-  if (s == "3") return sLoteProcessadoErro;
-  if (s == "5") return sLoteProcessadoSucesso;
+  for (const TSituacao& x : kSituacoes)
+    if (x.temLote && s == x.codigo) return ok = true, x.lote;
   ok = false;
   return sLoteNaoProcessado;
 }
 std::string TFiscNFSeProviderConam::SituacaoLoteRpsToDescr(TSituacaoLoteRps v) {
-  switch (v) {
-    case sLoteNaoProcessado: return kSituacoes[0][1];
-    case sLoteProcessadoErro: return kSituacoes[2][1];
-    case sLoteProcessadoSucesso: return kSituacoes[4][1];
-    default: return {};
-  }
+  for (const TSituacao& x : kSituacoes)
+    if (x.temLote && v == x.lote) return x.descricao;
+  return {};
 }
 
 void TFiscNFSeProviderConam::Configuracao() {
@@ -703,10 +803,8 @@ void TFiscNFSeProviderConam::Configuracao() {
   auto& g = FConfigGeral;
   g.Identificador.clear();
   g.QuebradeLinha = "\\\\";
-  g.UseCertificateHTTP = false;
+  g.UseCertificateHTTP = g.ConsultaNFSe = g.Autenticacao.RequerCertificado = false;
   g.ModoEnvio = meLoteAssincrono;
-  g.ConsultaNFSe = false;
-  g.Autenticacao.RequerCertificado = false;
   g.Autenticacao.RequerLogin = true;
   auto& s = g.ServicosDisponibilizados;
   s.EnviarLoteAssincrono = s.ConsultarSituacao = s.ConsultarLote = s.ConsultarRps = s.ConsultarLinkNfse =
@@ -729,18 +827,15 @@ bool TFiscNFSeProviderConam::Login(TNFSeWebserviceResponse& r, std::string& logi
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
   if (e.WSUser.empty()) return r.AdicionarErro("X119", "Emitente.WSUser não informado."), false;
   if (e.WSSenha.empty()) return r.AdicionarErro("X120", "Emitente.WSSenha não informada."), false;
-  login = "<Login><CodigoUsuario>" + Esc(e.WSUser) + "</CodigoUsuario><CodigoContribuinte>" + Esc(e.WSSenha) +
-          "</CodigoContribuinte>" + extra + "</Login>";
+  login = "<Login><CodigoUsuario>" + texto::EscaparXml(e.WSUser) + "</CodigoUsuario><CodigoContribuinte>" +
+          texto::EscaparXml(e.WSSenha) + "</CodigoContribuinte>" + extra + "</Login>";
   return true;
 }
 
 void TFiscNFSeProviderConam::PrepararEmitir(TNFSeEmiteResponse& r) {
   auto& notas = FAOwner.NotasFiscais();
   const int n = notas.Count();
-  if (n < 1) r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
-  if (n > r.MaxRps)
-    r.AdicionarErro("X003", "Conjunto de RPS transmitidos (máximo de " + std::to_string(r.MaxRps) + " RPS)" +
-                                " excedido. Quantidade atual: " + std::to_string(n));
+  ConferirLote(r, false, false);
   // The layout has room for two copies of the e-mail (Email2, Email3): a note
   // with more is refused, named, rather than losing addresses.
   for (int i = 0; i < n; ++i)
@@ -749,56 +844,34 @@ void TFiscNFSeProviderConam::PrepararEmitir(TNFSeEmiteResponse& r) {
                                   ": e-mails de cópia (máximo de 2) excedido. Quantidade atual: " + std::to_string(q));
   if (r.Erros().Count() > 0) return;
   std::string lista;
-  TDateTime ini{}, fim{};
-  int qtd30 = 0, qtd40 = 0, qtd50 = 0;
-  double servicos = 0, iss = 0, ded = 0, retido = 0, tributos = 0;
+  TLote t{.cnpj = FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ, .notas = n};
   for (int i = 0; i < n; ++i) {
     TNotaFiscal& nota = notas.Items(i);
-    nota.GerarXML();
-    std::string x = texto::TrocarQuebraDeLinha(SemDeclaracao(nota.XmlRps), "");
-    nota.XmlRps = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + x;
-    if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) nota.GravarXML({}, {}, txmlRPS);
+    const std::string x = SemDeclaracao(PrepararRpsProprio(nota, false, r));
     const size_t a = x.find("<Reg20Item>"), b = x.rfind("</Reg20Item>");
     const std::string corpo = a != std::string::npos && b != std::string::npos && b > a ? x.substr(a + 11, b - a - 11) : x;
     lista += "<Reg20Item>" + corpo + "</Reg20Item>";
-    for (size_t p = 0; (p = corpo.find("<Reg40Item>", p)) != std::string::npos; ++p) ++qtd40;
-    for (size_t p = 0; (p = corpo.find("<Reg50Item>", p)) != std::string::npos; ++p) ++qtd50;
+    for (size_t p = 0; (p = corpo.find("<Reg40Item>", p)) != std::string::npos; ++p) ++t.qtd40;
+    for (size_t p = 0; (p = corpo.find("<Reg50Item>", p)) != std::string::npos; ++p) ++t.qtd50;
     const TNFSe& f = nota.NFSe();
     const TValores& v = f.Servico.Valores;
-    if (i == 0 || f.DataEmissao < ini) ini = f.DataEmissao;
-    if (i == 0 || f.DataEmissao > fim) fim = f.DataEmissao;
-    for (double al : {v.AliquotaPis, v.AliquotaCofins, v.AliquotaCsll, v.AliquotaInss, v.AliquotaIr})
-      if (al > 0) ++qtd30;
-    servicos += v.ValorServicos;
-    iss += v.ValorIss;
-    ded += v.ValorDeducoes;
-    retido += v.ValorIssRetido;
-    tributos += v.ValorIr + v.ValorCofins + v.ValorPis + v.ValorInss + v.ValorCsll;
+    if (i == 0 || f.DataEmissao < t.ini) t.ini = f.DataEmissao;
+    if (i == 0 || f.DataEmissao > t.fim) t.fim = f.DataEmissao;
+    for (const TTributo& tr : kTributos) t.qtd30 += v.*tr.aliquota > 0;
+    for (const auto& [total, valor] : kSomas) t.*total += v.*valor;
+    t.tributos += v.ValorIr + v.ValorCofins + v.ValorPis + v.ValorInss + v.ValorCsll;
   }
   std::string login;
   if (!Login(r, login)) return;
   const TNFSe& p = notas.Items(0).NFSe();
-  std::string regime;
-  if (p.OptanteSimplesNacional == snSim) {
-    regime = "<TipoTrib>4</TipoTrib><DtAdeSN>" + Data(p.DataOptanteSimplesNacional) + "</DtAdeSN><AlqIssSN_IP>" +
-             Valor(p.Servico.Valores.Aliquota) + "</AlqIssSN_IP><RegApTribSN>" + RegimeApuracaoSNToStr(p.RegimeApuracaoSN) +
-             "</RegApTribSN><TribTpSusp>" + tpSuspToStr(p.Servico.Valores.tribMun.tpSusp) + "</TribTpSusp><TribProcSusp>" +
-             Esc(p.Servico.Valores.tribMun.nProcesso) + "</TribProcSusp>";
-  } else {
-    static constexpr const char* kTipo[] = {"1", "2", "2", "5", "2", "3", "3", ""};
-    const char* t = kTipo[std::min<size_t>(p.Servico.ExigibilidadeISS, 7)];
-    if (*t) regime = std::string("<TipoTrib>") + t + "</TipoTrib>";
-  }
-  r.ArquivoEnvio = "<Sdt_processarpsin>" + login + "<SDTRPS><Ano>" + texto::FormatarDataHora(ini, "yyyy") +
-                   "</Ano><Mes>" + texto::FormatarDataHora(ini, "mm") + "</Mes><CPFCNPJ>" +
-                   Esc(FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ) + "</CPFCNPJ><DTIni>" + Data(ini) +
-                   "</DTIni><DTFin>" + Data(fim) + "</DTFin>" + regime + "<Versao>4.00</Versao><Reg20>" +
-                   texto::TrocarQuebraDeLinha(lista, "") + "</Reg20><Reg90><QtdRegNormal>" + std::to_string(n) +
-                   "</QtdRegNormal><ValorNFS>" + Valor(servicos) + "</ValorNFS><ValorISS>" + Valor(iss) +
-                   "</ValorISS><ValorDed>" + Valor(ded) + "</ValorDed><ValorIssRetTom>" + Valor(retido) +
-                   "</ValorIssRetTom><QtdReg30>" + std::to_string(qtd30) + "</QtdReg30><ValorTributos>" +
-                   Valor(tributos) + "</ValorTributos><QtdReg40>" + std::to_string(qtd40) + "</QtdReg40><QtdReg50>" +
-                   std::to_string(qtd50) + "</QtdReg50></Reg90></SDTRPS></Sdt_processarpsin>";
+  const char* tipo = kTipoTrib[std::min<size_t>(p.Servico.ExigibilidadeISS, 7)];
+  const std::string regime = p.OptanteSimplesNacional == snSim ? ElementosMsg<TNFSe>(kSimples, p)
+                             : *tipo                           ? TagMsg("TipoTrib", tipo)
+                                                               : std::string();
+  r.ArquivoEnvio = TagMsg("Sdt_processarpsin", login + TagMsg("SDTRPS", ElementosMsg<TLote>(kCabecalho, t) + regime +
+                                                                      "<Versao>4.00</Versao>" +
+                                                                      TagMsg("Reg20", texto::TrocarQuebraDeLinha(lista, "")) +
+                                                                      TagMsg("Reg90", ElementosMsg<TLote>(kReg90, t))));
 }
 
 void TFiscNFSeProviderConam::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
@@ -809,46 +882,40 @@ void TFiscNFSeProviderConam::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWe
     if (m->NodeType() != dfe::ntElement || m->LocalName() != item) continue;
     const std::string id = Texto(m, "Id");
     if (id == "OK" || id == "EXITO") continue;
-    if (id == "Arquivo Aceito") {
-      auto& a = r.Alertas().New();
-      a.Codigo = id;
-      a.Descricao = Texto(m, "Description");
-    } else {
-      r.AdicionarErro(id, Texto(m, "Description"));
-    }
+    // "Arquivo Aceito" is the one notice among the errors.
+    auto& e = id == "Arquivo Aceito" ? r.Alertas().New() : r.Erros().New();
+    e.Codigo = id;
+    e.Descricao = Texto(m, "Description");
   }
 }
 
-void TFiscNFSeProviderConam::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    LerListaMensagens(raiz, r, "Message", "Messages");
-    r.Protocolo = Texto(raiz, "Protocolo");
-  });
+void TFiscNFSeProviderConam::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& resposta) {
+  for (const TRetorno& t : kRetornos) {
+    if (t.servico != s) continue;
+    TNFSeWebserviceResponse& r = Resposta(s);
+    return LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
+      LerListaMensagens(raiz, r, "Message", "Messages");
+      r.Protocolo = Texto(raiz, t.protocolo);
+      if (!t.situacao) return;
+      r.Situacao = Texto(raiz, t.situacao);
+      r.DescSituacao = DescricaoSituacao(r.Situacao);
+    });
+  }
+  TOwnLayoutProvider::TratarRetorno(s, resposta);
 }
 
 void TFiscNFSeProviderConam::PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
+  PrepararProtocolo(r, "Sdt_consultaprotocoloin");
+}
+void TFiscNFSeProviderConam::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
+  PrepararProtocolo(r, "Sdt_consultanotasprotocoloin");
+}
+void TFiscNFSeProviderConam::PrepararProtocolo(TNFSeWebserviceResponse& r, const char* raiz) {
   if (r.Protocolo.empty()) return (void)r.AdicionarErro("X101", "Número do Protocolo não informado.");
   std::string login;
-  if (!Login(r, login)) return;
-  r.ArquivoEnvio = "<Sdt_consultaprotocoloin><Protocolo>" + Esc(r.Protocolo) + "</Protocolo>" + login +
-                   "</Sdt_consultaprotocoloin>";
-}
-void TFiscNFSeProviderConam::TratarRetornoConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    LerListaMensagens(raiz, r, "Message", "Messages");
-    r.Protocolo = Texto(raiz, "PrtCSerRps");
-    r.Situacao = Texto(raiz, "PrtXSts");
-    r.DescSituacao = DescricaoSituacao(r.Situacao);
-  });
+  if (Login(r, login)) r.ArquivoEnvio = TagMsg(raiz, TagMsg("Protocolo", texto::EscaparXml(r.Protocolo)) + login);
 }
 
-void TFiscNFSeProviderConam::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
-  if (r.Protocolo.empty()) return (void)r.AdicionarErro("X101", "Número do Protocolo não informado.");
-  std::string login;
-  if (!Login(r, login)) return;
-  r.ArquivoEnvio = "<Sdt_consultanotasprotocoloin><Protocolo>" + Esc(r.Protocolo) + "</Protocolo>" + login +
-                   "</Sdt_consultanotasprotocoloin>";
-}
 void TFiscNFSeProviderConam::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     LerListaMensagens(raiz, r, "Message", "Messages");
@@ -864,34 +931,17 @@ void TFiscNFSeProviderConam::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsRe
           CarregarXmlNfse(FAOwner.NotasFiscais().FindByRps(Texto(i, "NumRps")), "<Reg20>" + i->OuterXml() + "</Reg20>");
       const TNFSe& f = nota.NFSe();
       auto& res = r.Resumos().New();
-      res.NumeroNota = f.Numero;
-      res.SerieNota = f.SeriePrestacao;
-      res.NumeroRps = f.IdentificacaoRps.Numero;
-      res.SerieRps = f.IdentificacaoRps.Serie;
+      for (const auto& [campo, valor] : kResumo) res.*campo = valor(f);
       res.Data = f.DataEmissao;
-      res.Link = f.Link;
-      res.CodigoVerificacao = f.CodigoVerificacao;
-      res.Situacao = StatusNFSeToStr(f.SituacaoNfse);
       SalvarXmlNfse(nota);
     }
   });
 }
 
 void TFiscNFSeProviderConam::PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) {
-  const auto& i = r.InfConsultaLinkNFSe();
-  if (texto::EhDataZero(i.Competencia)) return (void)r.AdicionarErro("X131", "Data de Competencia não informada.");
-  if (i.NumeroNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
-  if (i.SerieNFSe.empty()) return (void)r.AdicionarErro("X112", "Série da NFSe não informada.");
-  if (i.NumeroRps == 0) return (void)r.AdicionarErro("X102", "Número do RPS/DPS não informado.");
-  if (i.SerieRps.empty()) return (void)r.AdicionarErro("X103", "Série do Rps não informada.");
   std::string login;
-  if (!Login(r, login, "<Versao>4.00</Versao>")) return;
-  const auto d = dfe::DecodeDateTime(i.Competencia);
-  r.ArquivoEnvio = "<SDT_IMPRESSAO_IN>" + login + "<Nota><Competencia_Mes>" + std::to_string(d.month) +
-                   "</Competencia_Mes><Competencia_Ano>" + std::to_string(d.year) + "</Competencia_Ano><RPS_Serie>" +
-                   Esc(i.SerieRps) + "</RPS_Serie><RPS_Numero>" + std::to_string(i.NumeroRps) +
-                   "</RPS_Numero><Nota_Serie>" + Esc(i.SerieNFSe) + "</Nota_Serie><Nota_Numero>" + Esc(i.NumeroNFSe) +
-                   "</Nota_Numero></Nota></SDT_IMPRESSAO_IN>";
+  if (Conferir<TLink>(r, kExigeLink, r.InfConsultaLinkNFSe()) && Login(r, login, "<Versao>4.00</Versao>"))
+    r.ArquivoEnvio = TagMsg("SDT_IMPRESSAO_IN", login + TagMsg("Nota", ElementosMsg<TLink>(kLink, r.InfConsultaLinkNFSe())));
 }
 void TFiscNFSeProviderConam::TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
@@ -910,33 +960,9 @@ void TFiscNFSeProviderConam::TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNFSe
 }
 
 void TFiscNFSeProviderConam::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-  const auto& i = r.InfCancelamento();
-  if (i.NumeroNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
-  if (i.SerieNFSe.empty()) return (void)r.AdicionarErro("X112", "Série da NFSe não informada.");
-  if (i.NumeroRps == 0) return (void)r.AdicionarErro("X102", "Número do RPS/DPS não informado.");
-  if (i.SerieRps.empty()) return (void)r.AdicionarErro("X103", "Série do Rps não informada.");
-  if (i.ValorNFSe == 0) return (void)r.AdicionarErro("X113", "Valor da NFSe não informado.");
-  if (i.MotCancelamento.empty()) return (void)r.AdicionarErro("X110", "Motivo do Cancelamento não informado.");
   std::string login;
-  if (!Login(r, login)) return;
-  // "#.00": no leading zero below one, a "." before the cents.
-  char b[40];
-  std::snprintf(b, sizeof b, "%.2f", i.ValorNFSe);
-  std::string valor = b;
-  if (valor.rfind("0.", 0) == 0) valor.erase(0, 1);
-  else if (valor.rfind("-0.", 0) == 0) valor.erase(1, 1);
-  r.ArquivoEnvio = "<Sdt_cancelanfe>" + login + "<Nota><SerieNota>" + Esc(i.SerieNFSe) + "</SerieNota><NumeroNota>" +
-                   Esc(i.NumeroNFSe) + "</NumeroNota><SerieRPS>" + Esc(i.SerieRps) + "</SerieRPS><NumeroRps>" +
-                   std::to_string(i.NumeroRps) + "</NumeroRps><ValorNota>" + valor +
-                   "</ValorNota><MotivoCancelamento>" + Esc(i.MotCancelamento) +
-                   "</MotivoCancelamento><PodeCancelarGuia>S</PodeCancelarGuia><ReaproveitaNumRPS>N"
-                   "</ReaproveitaNumRPS></Nota></Sdt_cancelanfe>";
-}
-void TFiscNFSeProviderConam::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    LerListaMensagens(raiz, r, "Message", "Messages");
-    r.Protocolo = Texto(raiz, "PrtCSerRps");
-  });
+  if (Conferir<TCanc>(r, kExigeCancela, r.InfCancelamento()) && Login(r, login))
+    r.ArquivoEnvio = TagMsg("Sdt_cancelanfe", login + TagMsg("Nota", ElementosMsg<TCanc>(kCancela, r.InfCancelamento())));
 }
 
 }  // namespace quinvo::nfse

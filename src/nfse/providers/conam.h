@@ -19,13 +19,6 @@ class TNFSeW_Conam : public TNFSeWClass {
   static std::string Municipio(const std::string& nome);
   int QtdReg30 = 0, QtdReg40 = 0, QtdReg50 = 0;
   double ValReg30 = 0;
-
- private:
-  dfe::TFiscXmlNodePtr GerarReg30();
-  dfe::TFiscXmlNodePtr GerarReg40();
-  dfe::TFiscXmlNodePtr GerarReg50();
-  dfe::TFiscXmlNodePtr GerarEndereco(const Tender& e);
-  dfe::TFiscXmlNodePtr GerarReg60();
 };
 
 class TNFSeR_Conam : public TNFSeRClass {
@@ -81,20 +74,21 @@ class TFiscNFSeProviderConam : public TOwnLayoutProvider {
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
   std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  // The send, the situation query and the cancellation answers.
+  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void PrepararEmitir(TNFSeEmiteResponse& r) override;
-  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
   void PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r) override;
-  void TratarRetornoConsultaSituacao(TNFSeConsultaSituacaoResponse& r) override;
   void PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
   void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
   void PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) override;
   void TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) override;
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
-  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
 
  private:
   // The login block; false (with X119 or X120) without user or password.
   bool Login(TNFSeWebserviceResponse& r, std::string& login, const std::string& extra = {});
+  // A query by the batch's protocol (X101 without one) under the root raiz.
+  void PrepararProtocolo(TNFSeWebserviceResponse& r, const char* raiz);
 };
 
 }  // namespace quinvo::nfse

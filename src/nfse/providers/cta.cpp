@@ -10,7 +10,6 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
-#include "nfse/model/fisc_nfsex_conversao.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/crypto/crypto.h"
 #include "platform/crypto/encoding.h"
@@ -19,174 +18,172 @@ namespace quinvo::nfse {
 
 namespace texto = dfe::texto;
 using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
+using dfe::grupo::TCampo;
 using namespace dfe;  // the field kinds
 
-namespace {
+// ---- shared by the two CTA layouts -------------------------------------------
 
-std::string Esc(const std::string& s) { return texto::EscaparXml(s); }
-std::string Digitos(const std::string& s) { return texto::SomenteNumeros(s); }
+long long InteiroCTA(double v) { return std::floor(v) == v ? static_cast<long long>(v) : 0; }
 
-// A whole number as the layouts write it: the value when it has no
-// fraction, else 0.
-long long Inteiro(double v) { return std::floor(v) == v ? static_cast<long long>(v) : 0; }
+std::string MomentoCTA(TDateTime d) { return texto::FormatarDataHora(d, "yyyy-mm-ddThh:nn:ss"); }
 
-// The current moment "yyyy-mm-ddThh:nn:ss" (the program's clock).
-std::string DataHoraT(TDateTime d) {
-  return texto::FormatarDataHora(d, "yyyy-mm-dd") + "T" + texto::FormatarDataHora(d, "hh:nn:ss");
-}
-std::string Momento() { return DataHoraT(NowLocal()); }
-
-// The content of the first element named `nome` (any case, any prefix),
-// its own tags left out; npos markers when absent.
-bool ConteudoDe(const std::string& xml, const char* nome, std::string& dentro) {
-  std::string minus = xml;
-  std::transform(minus.begin(), minus.end(), minus.begin(), [](unsigned char c) { return std::tolower(c); });
-  std::string alvo = nome;
-  std::transform(alvo.begin(), alvo.end(), alvo.begin(), [](unsigned char c) { return std::tolower(c); });
-  size_t a = std::string::npos, inicioNome = 0, tamNome = 0;
-  for (size_t p = 0; (p = minus.find('<', p)) != std::string::npos; ++p) {
-    size_t n = p + 1;
-    const size_t fim = minus.find_first_of(" />\t\r\n", n);
-    if (fim == std::string::npos) break;
-    const size_t dp = minus.find(':', n);
-    const size_t local = dp != std::string::npos && dp < fim ? dp + 1 : n;
-    if (minus.compare(local, fim - local, alvo) == 0) {
-      a = minus.find('>', p);
-      inicioNome = n, tamNome = fim - n;
-      break;
-    }
-  }
-  if (a == std::string::npos) return false;
-  if (minus[a - 1] == '/') return dentro.clear(), true;
-  const size_t b = minus.find("</" + minus.substr(inicioNome, tamNome) + ">", a);
-  if (b == std::string::npos) return false;
-  dentro = xml.substr(a + 1, b - a - 1);
-  return true;
-}
-
-// The vendors' answers: a parseable XML text as it is (the parser decodes
-// its entities once), a plain text as the one message of a list "a".
-std::string RespostaOuMensagem(const std::string& s) {
+std::string RespostaOuMensagemCTA(const std::string& s) {
   std::string t = texto::TrimFisc(SemDeclaracao(texto::TrimFisc(s)));
   if (t.find("</") == std::string::npos && t.find("/>") == std::string::npos) {
     if (t.empty()) return t;
-    return "<a><mensagem><codigo></codigo><Mensagem>" + Esc(provedores::DecodificarEntidades(t)) +
+    return "<a><mensagem><codigo></codigo><Mensagem>" + texto::EscaparXml(provedores::DecodificarEntidades(t)) +
            "</Mensagem><Correcao></Correcao></mensagem></a>";
   }
   return dfe::RemoverQuebrasDeLinha(dfe::RemoverEspacosEntreTags(t));
 }
 
-}  // namespace
-
 // ---- CTA writer ----------------------------------------------------------------
+
+namespace {
+
+#define QV QUINVO_LINHA
+#define VAL(campo) QV(c.n.Servico.Valores.campo)
+#define TOM(campo) QV(c.n.Tomador.campo)
+#define ITEM(expr) QUINVO_LINHA_DE(TItemServicoCollectionItem, expr)
+
+std::string Digitos(const std::string& s) { return texto::SomenteNumeros(s); }
+
+// A row of the RPS with its field id and the label of its alerts.
+constexpr TCampo Rotulada(TFiscTipoCampo tipo, const char* id, const char* tag, int min, int max, int oc,
+                          TFiscVariant (*valor)(const void*), const char* descricao = "") {
+  TCampo c = Linha(tipo, tag, min, max, oc, valor);
+  c.id = id, c.descricao = descricao;
+  return c;
+}
+#define R Rotulada
+
+// The sum of the products of the five service blocks.
+double TotalDosServicos(const TNFSe& n) {
+  double total = 0;
+  const auto& itens = n.Servico.ItemServico;
+  for (int i = 0; i < std::min(itens.Count(), 5); ++i) total += itens.Items(i).Quantidade * itens.Items(i).ValorUnitario;
+  return total;
+}
+
+// The taxes in percent of the net value (0 without one).
+double CargaTributaria(const TValores& v) {
+  return v.ValorLiquidoNfse > 0 ? v.ValorTotalTributos / v.ValorLiquidoNfse * 100 : 0.0;
+}
+
+std::string TipoTomador(TTipoPessoa tp) { return tp == tpPF ? "2" : tp == tpPFNaoIdentificada ? "" : "1"; }
+
+std::string Competencia(TDateTime d) {
+  return texto::EhDataZero(d) ? std::string() : texto::FormatarDataHora(d, "mm-yyyy");
+}
+
+const TCampo kIdentificacao[] = {
+    R(tcStr, "#1", "Numero", 1, 15, 1, QV(Digitos(c.n.IdentificacaoRps.Numero)), "Numero do RPS"),
+    R(tcDatHor, "#2", "DataDeEmissao", 19, 19, 1, QV(c.n.DataEmissaoRps), "Data e Hora de Emissão"),
+    R(tcStr, "#2", "Competencia", 7, 7, 1, QV(Competencia(c.n.Competencia)), "Competência"),
+    R(tcStr, "#2", "LocalDaPrestacao", 7, 7, 1, QV(c.n.Servico.CodigoMunicipio), "Local da Prestação"),
+    R(tcInt, "#2", "LocalDoRecolhimento", 7, 7, 1, QV(static_cast<long long>(c.n.Servico.MunicipioIncidencia)),
+      "Local do Recolhimento"),
+    R(tcStr, "#2", "CodigoDaObra", 6, 6, 1, QV(c.n.ConstrucaoCivil.CodigoObra), "Código da Obra"),
+    R(tcStr, "#3", "TipoDeTributacao", 1, 1, 1, QV(c.p.TipoTributacaoRPSToStr(c.n.TipoTributacaoRPS))),
+};
+// One service block, of an item (an empty item past the note's).
+const TCampo kServico[] = {
+    R(tcInt, "#1", "QuantidadeDoItem", 1, 10, 1, ITEM(InteiroCTA(x.Quantidade))),
+    R(tcStr, "#1", "DescritivoDoItem", 1, 60, 1, ITEM(x.Descricao)),
+    R(tcDe2, "#1", "ValorUnitarioDoItem", 1, 15, 1, ITEM(x.ValorUnitario)),
+    R(tcDe2, "#1", "ValorTotalDoItem", 1, 15, 1, ITEM(x.Quantidade * x.ValorUnitario)),
+};
+const TCampo kValores[] = {
+    R(tcDe2, "#1", "ValorTotalDosServicos", 1, 15, 1, QV(TotalDosServicos(c.n))),
+    R(tcDe2, "#1", "ValorDeducoes", 1, 15, 1, VAL(ValorDeducoes)),
+    R(tcDe2, "#1", "DescontoIncondicionado", 1, 15, 1, VAL(DescontoIncondicionado), "Valor Desconto Incondicionado"),
+    R(tcDe2, "#1", "DescontoCondicionado", 1, 15, 1, VAL(DescontoCondicionado), "Valor Desconto Condicionado"),
+    R(tcDe2, "#1", "BaseDeCalculoDoISS", 1, 15, 1, VAL(BaseCalculo)),
+    R(tcDe2, "#1", "Aliquota", 1, 5, 1, VAL(Aliquota), "Alíquota"),
+    R(tcDe2, "#1", "ValorIss", 1, 15, 1, VAL(ValorIss), "Valor do Imposto sobre Serviço"),
+    R(tcDe2, "#1", "ValorLiquidoNota", 1, 15, 1, VAL(ValorLiquidoNfse), "Valor Líquido da Nota"),
+    R(tcDe2, "#1", "CargaTributariaTotal", 1, 15, 1, QV(CargaTributaria(c.n.Servico.Valores)), "Carga Tributária Total"),
+    R(tcDe2, "#1", "ValorCargaTributariaTotal", 1, 15, 1, VAL(ValorTotalTributos), "Valor da Carga Tributária Total"),
+};
+const TCampo kInformacoes[] = {
+    R(tcStr, "#1", "IssRetido", 1, 1, 1, QV(c.p.SituacaoTributariaToStr(c.n.Servico.Valores.IssRetido)),
+      "Indicador de ISS Retido"),
+    R(tcStr, "#1", "ResponsavelRecolhimento", 1, 1, 1, QV(c.p.ResponsavelRetencaoToStr(c.n.Servico.ResponsavelRetencao)),
+      "Indicador de Responsável pela Retenção"),
+    R(tcStr, "#1", "ItemListaServico", 1, 8, 1, QV(c.n.Servico.ItemListaServico),
+      "Código do Item da Lista Prestação de Serviços"),
+    R(tcStr, "#1", "CodigoNbs", 0, 15, 1, QV(c.n.Servico.CodigoNBS),
+      "Codigo da lista de Nomenclatura Brasileira de Serviços (NBS)"),
+    R(tcStr, "#1", "CodigoLsnDesdobro", 0, 15, 1, QV(c.n.Servico.CodigoServicoNacional), "Codigo de tributação Nacional"),
+    R(tcStr, "#1", "ClassificacaoCNAE", 1, 9, 1, QV(Digitos(c.n.Servico.CodigoCnae)),
+      "Classificação Nacional de Atividades Econômicas"),
+    R(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 1, QV(c.n.Servico.CodigoTributacaoMunicipio),
+      "Codigo de tributação pelo ISSQN do municipio"),
+};
+#define RET(tag, campo) R(tcDe2, "#1", tag, 1, 15, 1, VAL(campo))
+const TCampo kRetencoes[] = {
+    RET("AliquotaPIS", AliquotaPis),     RET("ValorPIS", ValorPis),         RET("AliquotaCOFINS", AliquotaCofins),
+    RET("ValorCOFINS", ValorCofins),     RET("AliquotaCSLL", AliquotaCsll), RET("ValorCSLL", ValorCsll),
+    RET("BaseCalculoINSS", BaseCalculo), RET("AliquotaINSS", AliquotaInss), RET("ValorINSS", ValorInss),
+    RET("AliquotaIR", AliquotaIr),       RET("ValorIR", ValorIr),
+};
+#undef RET
+const TCampo kObservacoes[] = {R(tcStr, "#1", "Observacoes", 1, 190, 1, QV(c.n.OutrasInformacoes))};
+const TCampo kTomador[] = {
+    R(tcStr, "#1", "Tipo", 1, 1, 1, QV(TipoTomador(c.n.Tomador.IdentificacaoTomador.Tipo))),
+    R(tcStr, "#1", "CpfCnpj", 1, 14, 1, TOM(IdentificacaoTomador.CpfCnpj)),
+    R(tcStr, "#1", "InscricaoMunicipal", 1, 15, 1, TOM(IdentificacaoTomador.InscricaoMunicipal), "Inscrição Municipal"),
+    R(tcStr, "#1", "InscricaoEstadual", 1, 20, 1, TOM(IdentificacaoTomador.InscricaoEstadual), "Inscrição Estadual"),
+    R(tcStr, "#1", "RazaoSocial", 1, 115, 0, TOM(RazaoSocial), "Razão social ou Nome"),
+};
+const TCampo kEndereco[] = {
+    R(tcStr, "#1", "TipoLogradouro", 1, 50, 1, TOM(Endereco.TipoLogradouro), "Logradouro"),
+    R(tcStr, "#1", "Logradouro", 1, 125, 1, TOM(Endereco.Endereco), "Logradouro"),
+    R(tcStr, "#1", "Numero", 1, 10, 1, TOM(Endereco.Numero), "Número do Logradouro"),
+    R(tcStr, "#1", "Complemento", 1, 60, 1, TOM(Endereco.Complemento), "Complemento"),
+    R(tcStr, "#1", "Bairro", 1, 60, 1, TOM(Endereco.Bairro), "Bairro"),
+    R(tcStr, "#1", "CodigoMunicipio", 7, 7, 1, QV(Digitos(c.n.Tomador.Endereco.CodigoMunicipio)),
+      "Código IBGE do município"),
+    R(tcStr, "#1", "Uf", 2, 2, 1, TOM(Endereco.UF), "Sigla da UF"),
+    R(tcInt, "#1", "CodigoPais", 4, 4, 1, QV(static_cast<long long>(c.n.Tomador.Endereco.CodigoPais)), "Código do País"),
+    R(tcStr, "#1", "Cep", 8, 8, 1, QV(Digitos(c.n.Tomador.Endereco.CEP)), "CEP"),
+    R(tcStr, "#1", "TelefoneContatoTomador", 1, 11, 1, QV(Digitos(c.n.Tomador.Contato.Telefone)), "Telefone"),
+    R(tcStr, "#1", "EmailTomador", 1, 80, 1, TOM(Contato.Email), "Endereço de E-mail"),
+};
+#undef R
+#undef ITEM
+#undef TOM
+#undef VAL
+#undef QV
+
+}  // namespace
 
 bool TNFSeW_CTA200::GerarXml() {
   ListaDeAlertas().Clear();
   Opcoes().DecimalChar = '.';
   Document().Clear();
-  auto raiz = CreateElement("Rps");
-  TFiscXmlNode* r = raiz.get();
-  Document().SetRoot(std::move(raiz));
-  const TNFSe& n = NFSe;
-  const auto& v = n.Servico.Valores;
-  auto grupo = [&](const std::string& tag) { return r->AppendChild(CreateElement(tag)); };
-  auto campo = [&](TFiscXmlNode* g, TFiscTipoCampo t, const char* id, const char* tag, int min, int max, int oc,
-                   const TFiscVariant& val, const char* desc = "") {
-    g->AppendChild(AddNode(t, id, tag, min, max, oc, val, desc));
+  Document().SetRoot(CreateElement("Rps"));
+  TFiscXmlNode* r = Document().Root();
+  const TLinhaCtx c{NFSe, FpAOwner, {}, {}};
+  auto bloco = [&](const std::string& tag, std::span<const TCampo> campos, const void* g) {
+    grupo::EscreverCampos(*this, r->AppendChild(CreateElement(tag)), campos, g, 0);
   };
-  TFiscXmlNode* id = grupo("IdentificacaoRps");
-  campo(id, tcStr, "#1", "Numero", 1, 15, 1, Digitos(n.IdentificacaoRps.Numero), "Numero do RPS");
-  campo(id, tcDatHor, "#2", "DataDeEmissao", 19, 19, 1, n.DataEmissaoRps, "Data e Hora de Emissão");
-  campo(id, tcStr, "#2", "Competencia", 7, 7, 1,
-        texto::EhDataZero(n.Competencia) ? std::string() : texto::FormatarDataHora(n.Competencia, "mm-yyyy"),
-        "Competência");
-  campo(id, tcStr, "#2", "LocalDaPrestacao", 7, 7, 1, n.Servico.CodigoMunicipio, "Local da Prestação");
-  campo(id, tcInt, "#2", "LocalDoRecolhimento", 7, 7, 1, static_cast<long long>(n.Servico.MunicipioIncidencia),
-        "Local do Recolhimento");
-  campo(id, tcStr, "#2", "CodigoDaObra", 6, 6, 1, n.ConstrucaoCivil.CodigoObra, "Código da Obra");
-  campo(id, tcStr, "#3", "TipoDeTributacao", 1, 1, 1, FpAOwner.TipoTributacaoRPSToStr(n.TipoTributacaoRPS));
-
-  FpValorTotalDosServicos = 0;
-  const auto& itens = n.Servico.ItemServico;
-  for (int i = 0; i < 5; ++i) {
-    TFiscXmlNode* s = grupo("Servico" + std::to_string(i + 1));
-    const TItemServicoCollectionItem vazio;
-    const auto& it = i < itens.Count() ? itens.Items(i) : vazio;
-    const double total = it.Quantidade * it.ValorUnitario;
-    campo(s, tcInt, "#1", "QuantidadeDoItem", 1, 10, 1, Inteiro(it.Quantidade));
-    campo(s, tcStr, "#1", "DescritivoDoItem", 1, 60, 1, it.Descricao);
-    campo(s, tcDe2, "#1", "ValorUnitarioDoItem", 1, 15, 1, it.ValorUnitario);
-    campo(s, tcDe2, "#1", "ValorTotalDoItem", 1, 15, 1, total);
-    FpValorTotalDosServicos += total;
-  }
+  bloco("IdentificacaoRps", kIdentificacao, &c);
+  const auto& itens = NFSe.Servico.ItemServico;
+  const TItemServicoCollectionItem vazio;
+  for (int i = 0; i < 5; ++i)
+    bloco("Servico" + std::to_string(i + 1), kServico, i < itens.Count() ? &itens.Items(i) : &vazio);
   AlertarOcorrencias(itens.Count(), 5, "#1", "Servico");
-
-  TFiscXmlNode* val = grupo("Valores");
-  campo(val, tcDe2, "#1", "ValorTotalDosServicos", 1, 15, 1, FpValorTotalDosServicos);
-  campo(val, tcDe2, "#1", "ValorDeducoes", 1, 15, 1, v.ValorDeducoes);
-  campo(val, tcDe2, "#1", "DescontoIncondicionado", 1, 15, 1, v.DescontoIncondicionado, "Valor Desconto Incondicionado");
-  campo(val, tcDe2, "#1", "DescontoCondicionado", 1, 15, 1, v.DescontoCondicionado, "Valor Desconto Condicionado");
-  campo(val, tcDe2, "#1", "BaseDeCalculoDoISS", 1, 15, 1, v.BaseCalculo);
-  campo(val, tcDe2, "#1", "Aliquota", 1, 5, 1, v.Aliquota, "Alíquota");
-  campo(val, tcDe2, "#1", "ValorIss", 1, 15, 1, v.ValorIss, "Valor do Imposto sobre Serviço");
-  campo(val, tcDe2, "#1", "ValorLiquidoNota", 1, 15, 1, v.ValorLiquidoNfse, "Valor Líquido da Nota");
-  campo(val, tcDe2, "#1", "CargaTributariaTotal", 1, 15, 1,
-        v.ValorLiquidoNfse > 0 ? v.ValorTotalTributos / v.ValorLiquidoNfse * 100 : 0.0, "Carga Tributária Total");
-  campo(val, tcDe2, "#1", "ValorCargaTributariaTotal", 1, 15, 1, v.ValorTotalTributos,
-        "Valor da Carga Tributária Total");
-
-  TFiscXmlNode* inf = grupo("Informacoes");
-  campo(inf, tcStr, "#1", "IssRetido", 1, 1, 1, FpAOwner.SituacaoTributariaToStr(v.IssRetido), "Indicador de ISS Retido");
-  campo(inf, tcStr, "#1", "ResponsavelRecolhimento", 1, 1, 1,
-        FpAOwner.ResponsavelRetencaoToStr(n.Servico.ResponsavelRetencao), "Indicador de Responsável pela Retenção");
-  campo(inf, tcStr, "#1", "ItemListaServico", 1, 8, 1, n.Servico.ItemListaServico,
-        "Código do Item da Lista Prestação de Serviços");
-  campo(inf, tcStr, "#1", "CodigoNbs", 0, 15, 1, n.Servico.CodigoNBS,
-        "Codigo da lista de Nomenclatura Brasileira de Serviços (NBS)");
-  campo(inf, tcStr, "#1", "CodigoLsnDesdobro", 0, 15, 1, n.Servico.CodigoServicoNacional, "Codigo de tributação Nacional");
-  campo(inf, tcStr, "#1", "ClassificacaoCNAE", 1, 9, 1, Digitos(n.Servico.CodigoCnae),
-        "Classificação Nacional de Atividades Econômicas");
-  campo(inf, tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 1, n.Servico.CodigoTributacaoMunicipio,
-        "Codigo de tributação pelo ISSQN do municipio");
-
-  TFiscXmlNode* ret = grupo("ValoresRetencoes");
-  const std::pair<const char*, double> kRet[] = {
-      {"AliquotaPIS", v.AliquotaPis},   {"ValorPIS", v.ValorPis},       {"AliquotaCOFINS", v.AliquotaCofins},
-      {"ValorCOFINS", v.ValorCofins},   {"AliquotaCSLL", v.AliquotaCsll}, {"ValorCSLL", v.ValorCsll},
-      {"BaseCalculoINSS", v.BaseCalculo}, {"AliquotaINSS", v.AliquotaInss}, {"ValorINSS", v.ValorInss},
-      {"AliquotaIR", v.AliquotaIr},     {"ValorIR", v.ValorIr}};
-  for (const auto& [tag, x] : kRet) campo(ret, tcDe2, "#1", tag, 1, 15, 1, x);
-
-  r->AppendChild(AddNode(tcStr, "#1", "Observacoes", 1, 190, 1, n.OutrasInformacoes));
-
-  const auto& t = n.Tomador;
-  TFiscXmlNode* tom = grupo("Tomador");
-  const TTipoPessoa tp = t.IdentificacaoTomador.Tipo;
-  campo(tom, tcStr, "#1", "Tipo", 1, 1, 1,
-        std::string(tp == tpPF ? "2" : tp == tpPFNaoIdentificada ? "" : "1"));
-  campo(tom, tcStr, "#1", "CpfCnpj", 1, 14, 1, t.IdentificacaoTomador.CpfCnpj);
-  campo(tom, tcStr, "#1", "InscricaoMunicipal", 1, 15, 1, t.IdentificacaoTomador.InscricaoMunicipal, "Inscrição Municipal");
-  campo(tom, tcStr, "#1", "InscricaoEstadual", 1, 20, 1, t.IdentificacaoTomador.InscricaoEstadual, "Inscrição Estadual");
-  campo(tom, tcStr, "#1", "RazaoSocial", 1, 115, 0, t.RazaoSocial, "Razão social ou Nome");
-
-  const auto& e = t.Endereco;
-  TFiscXmlNode* end = grupo("Endereco");
-  campo(end, tcStr, "#1", "TipoLogradouro", 1, 50, 1, e.TipoLogradouro, "Logradouro");
-  campo(end, tcStr, "#1", "Logradouro", 1, 125, 1, e.Endereco, "Logradouro");
-  campo(end, tcStr, "#1", "Numero", 1, 10, 1, e.Numero, "Número do Logradouro");
-  campo(end, tcStr, "#1", "Complemento", 1, 60, 1, e.Complemento, "Complemento");
-  campo(end, tcStr, "#1", "Bairro", 1, 60, 1, e.Bairro, "Bairro");
-  campo(end, tcStr, "#1", "CodigoMunicipio", 7, 7, 1, Digitos(e.CodigoMunicipio), "Código IBGE do município");
-  campo(end, tcStr, "#1", "Uf", 2, 2, 1, e.UF, "Sigla da UF");
-  campo(end, tcInt, "#1", "CodigoPais", 4, 4, 1, static_cast<long long>(e.CodigoPais), "Código do País");
-  campo(end, tcStr, "#1", "Cep", 8, 8, 1, Digitos(e.CEP), "CEP");
-  campo(end, tcStr, "#1", "TelefoneContatoTomador", 1, 11, 1, Digitos(t.Contato.Telefone), "Telefone");
-  campo(end, tcStr, "#1", "EmailTomador", 1, 80, 1, t.Contato.Email, "Endereço de E-mail");
+  bloco("Valores", kValores, &c);
+  bloco("Informacoes", kInformacoes, &c);
+  bloco("ValoresRetencoes", kRetencoes, &c);
+  grupo::EscreverCampos(*this, r, kObservacoes, &c, 0);
+  bloco("Tomador", kTomador, &c);
+  bloco("Endereco", kEndereco, &c);
   return true;
 }
 
-// ---- readers ---------------------------------------------------------------------
+// ---- reader (of both layouts) -----------------------------------------------------
 
 bool TNFSeR_CTA200::LerXml() {
   FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
@@ -207,27 +204,21 @@ bool TNFSeR_CTA200::LerXml() {
 
 // ---- CTA web service ---------------------------------------------------------------
 
-std::string TFiscNFSeXWebserviceCTA200::Recepcionar(const std::string&, const std::string& m) {
+std::string TFiscNFSeXWebserviceCTA200::Postar(const std::string& m, const char* resposta) {
   MsgOrig = m;
   ExigirTls(FURL, FOwner);
-  return Executar("", m, {"Informacoes"}, {});
-}
-
-std::string TFiscNFSeXWebserviceCTA200::Cancelar(const std::string&, const std::string& m) {
-  MsgOrig = m;
-  ExigirTls(FURL, FOwner);
-  return Executar("", m, {"GerarNfseResposta"}, {});
+  return Executar("", m, {resposta}, {});
 }
 
 std::string TFiscNFSeXWebserviceCTA200::TratarXmlRetornado(const std::string& aXML) {
   std::string s = texto::Utf8Valido(aXML) ? aXML : texto::Win1252ParaUtf8(aXML);
-  return RespostaOuMensagem(TFiscNFSeXWebserviceMulti2::TratarXmlRetornado(s));
+  return RespostaOuMensagemCTA(TFiscNFSeXWebserviceMulti2::TratarXmlRetornado(s));
 }
 
 std::vector<std::string> TFiscNFSeXWebserviceCTA200::FormasCredenciais() const {
-  std::string k;
-  if (ConteudoDe(MsgOrig, "ChaveSeguranca", k) && !k.empty()) return {k};
-  return {};
+  const std::string k = provedores::ConteudoInterno(MsgOrig, "ChaveSeguranca");
+  if (k.empty()) return {};
+  return {k};
 }
 
 // ---- CTA provider ------------------------------------------------------------------
@@ -302,13 +293,11 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderCTA200::CriarWebservice(T
 
 std::string TFiscNFSeProviderCTA200::GetIdLote(const std::string& lote) const {
   if (FConfigGeral.Identificador.empty()) return {};
-  return " " + FConfigGeral.Identificador + "=\"" + Esc(lote) + "\"";
+  return " " + FConfigGeral.Identificador + "=\"" + texto::EscaparXml(lote) + "\"";
 }
 
 std::string TFiscNFSeProviderCTA200::EnvolverRps(const std::string& rps) {
-  std::string dentro;
-  if (!ConteudoDe(rps, "rps", dentro)) dentro.clear();
-  return "<Rps>" + dentro + "</Rps>";
+  return "<Rps>" + provedores::ConteudoInterno(rps, "rps") + "</Rps>";
 }
 
 void TFiscNFSeProviderCTA200::PrepararEmitir(TNFSeEmiteResponse& r) {
@@ -329,20 +318,26 @@ void TFiscNFSeProviderCTA200::PrepararEmitir(TNFSeEmiteResponse& r) {
   TOwnLayoutProvider::PrepararEmitir(r);
 }
 
+// The head every message carries: the security key of the moment, the
+// environment and the issuer's identification (the moment and the CNPJ).
+std::string TFiscNFSeProviderCTA200::Cabecalho(bool cancelamento) {
+  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
+  const std::string t = MomentoCTA(NowLocal());
+  return "<ChaveSeguranca>" + ChaveSeguranca(e.CNPJ, e.WSChaveAcesso, t, cancelamento) + "</ChaveSeguranca><Producao>" +
+         (FConfigGeral.Ambiente == dfe::taProducao ? "2" : "1") + "</Producao><Prestador><DataEmissao>" + t +
+         "</DataEmissao><Cnpj>" + texto::EscaparXml(e.CNPJ) + "</Cnpj>";
+}
+
 void TFiscNFSeProviderCTA200::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  const std::string t = Momento();
   const TNFSe& n = FAOwner.NotasFiscais().Items(0).NFSe();
-  const std::string producao = FConfigGeral.Ambiente == dfe::taProducao ? "2" : "1";
   r.ArquivoEnvio = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><RpsNfse versao=\"" + FConfigWebServices.VersaoAtrib +
-                   "\"" + p.IdAttr + "><ChaveSeguranca>" + ChaveSeguranca(e.CNPJ, e.WSChaveAcesso, t, false) +
-                   "</ChaveSeguranca><Producao>" + producao + "</Producao><Prestador><DataEmissao>" + t +
-                   "</DataEmissao><Cnpj>" + Esc(e.CNPJ) + "</Cnpj><InscricaoEstadual>" +
-                   Esc(n.Prestador.IdentificacaoPrestador.InscricaoEstadual) + "</InscricaoEstadual><InscricaoMunicipal>" +
-                   Esc(e.InscMun) + "</InscricaoMunicipal><OptanteSimplesNacional>" +
-                   SimNaoToStr(n.OptanteSimplesNacional) + "</OptanteSimplesNacional><IncentivoFiscalImunidade>" +
-                   SimNaoToStr(n.IncentivadorCultural) + "</IncentivoFiscalImunidade></Prestador><ListaRps>" + p.Xml +
-                   "</ListaRps></RpsNfse>";
+                   "\"" + p.IdAttr + ">" + Cabecalho(false) + "<InscricaoEstadual>" +
+                   texto::EscaparXml(n.Prestador.IdentificacaoPrestador.InscricaoEstadual) +
+                   "</InscricaoEstadual><InscricaoMunicipal>" + texto::EscaparXml(e.InscMun) +
+                   "</InscricaoMunicipal><OptanteSimplesNacional>" + SimNaoToStr(n.OptanteSimplesNacional) +
+                   "</OptanteSimplesNacional><IncentivoFiscalImunidade>" + SimNaoToStr(n.IncentivadorCultural) +
+                   "</IncentivoFiscalImunidade></Prestador><ListaRps>" + p.Xml + "</ListaRps></RpsNfse>";
 }
 
 void TFiscNFSeProviderCTA200::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
@@ -365,20 +360,51 @@ void TFiscNFSeProviderCTA200::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeW
 }
 
 namespace {
-// The returned note into its note (by RPS, else by NFS-e number): its text
-// kept whole, the number, code and link the answer gives set on it.
-void NotaDeResposta(const TFiscXmlNode* e, const std::string& rps, const TNFSeWebserviceResponse& r, IFiscNFSeX& o,
-                    const std::function<TNotaFiscal&(TNotaFiscal*, const std::string&)>& carregar,
-                    const std::function<void(TNotaFiscal&)>& salvar) {
-  auto& notas = o.NotasFiscais();
-  TNotaFiscal* n = !rps.empty() ? notas.FindByRps(rps) : notas.FindByNFSe(r.NumeroNota);
-  TNotaFiscal& nota = carregar(n, e->OuterXml());
-  if (!r.NumeroNota.empty()) nota.NFSe().Numero = r.NumeroNota;
-  if (!r.CodigoVerificacao.empty()) nota.NFSe().CodigoVerificacao = r.CodigoVerificacao;
-  if (!r.Link.empty()) nota.NFSe().Link = r.Link;
-  salvar(nota);
+// The fields of a returned note (or of the cancellation's answer) into the
+// response R and a new summary of it; the links with their "&amp;" undone.
+using RS = TNFSeResumoCollectionItem;
+template <class R>
+struct TCampoLido {
+  const char* tag;
+  std::string R::*resposta;
+  std::string RS::*resumo;
+};
+using RE = TNFSeEmiteResponse;
+using RC = TNFSeCancelaNFSeResponse;
+constexpr TCampoLido<RE> kNfseLida[] = {
+    {"NumeroNFSe", &RE::NumeroNota, &RS::NumeroNota},
+    {"LinkNFSe", &RE::Link, &RS::Link},
+    {"CodigoVerificacao", &RE::CodigoVerificacao, &RS::CodigoVerificacao},
+};
+constexpr TCampoLido<RC> kCancelamentoLido[] = {
+    {"numero_nfse", &RC::NumeroNota, &RS::NumeroNota},
+    {"serie_nfse", &RC::SerieNota, &RS::SerieNota},
+    {"link_nfse", &RC::Link, &RS::Link},
+    {"cod_verificador_autenticidade", &RC::Protocolo, &RS::Protocolo},
+    {"situacao_codigo_nfse", &RC::Situacao, &RS::Situacao},
+    {"situacao_descricao_nfse", &RC::DescSituacao, &RS::DescSituacao},
+};
+
+template <class R, size_t N>
+void LerResposta(const TFiscXmlNode* x, const TCampoLido<R> (&campos)[N], TDateTime data, R& r) {
+  auto& res = r.Resumos().New();
+  for (const auto& c : campos) {
+    const std::string v = Texto(x, c.tag);
+    res.*c.resumo = r.*c.resposta = c.resposta == &R::Link ? texto::Substituir(v, "&amp;", "&") : v;
+  }
+  res.Data = r.Data = data;
 }
 }  // namespace
+
+void TFiscNFSeProviderCTA200::GuardarNota(const TFiscXmlNode* e, const std::string& rps,
+                                          const TNFSeWebserviceResponse& r, const std::string& codigo) {
+  auto& notas = FAOwner.NotasFiscais();
+  TNotaFiscal& nota = CarregarXmlNfse(!rps.empty() ? notas.FindByRps(rps) : notas.FindByNFSe(r.NumeroNota), e->OuterXml());
+  if (!r.NumeroNota.empty()) nota.NFSe().Numero = r.NumeroNota;
+  if (!codigo.empty()) nota.NFSe().CodigoVerificacao = codigo;
+  if (!r.Link.empty()) nota.NFSe().Link = r.Link;
+  SalvarXmlNfse(nota);
+}
 
 void TFiscNFSeProviderCTA200::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
@@ -386,33 +412,19 @@ void TFiscNFSeProviderCTA200::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
     LerListaMensagens(raiz, r, "a", "mensagem");
     const bool sucesso = r.Erros().Count() == 0;
     const TFiscXmlNode* ultimo = raiz;
-    bool alguma = false;
     for (const TFiscXmlNode* e : raiz->Childrens()) {
       if (e->NodeType() != dfe::ntElement || e->LocalName() != "Nfse") continue;
-      alguma = true;
       ultimo = e;
-      const std::string rps = Texto(Filho(e, "IdentificacaoRps"), "Numero");
-      r.NumeroNota = Texto(e, "NumeroNFSe");
-      r.Data = DataHora(e, "DataEmissaoNFSe");
-      r.Link = texto::Substituir(Texto(e, "LinkNFSe"), "&amp;", "&");
-      r.CodigoVerificacao = Texto(e, "CodigoVerificacao");
-      auto& res = r.Resumos().New();
-      res.NumeroNota = r.NumeroNota, res.Data = r.Data, res.Link = r.Link, res.CodigoVerificacao = r.CodigoVerificacao;
-      NotaDeResposta(
-          e, rps, r, FAOwner, [this](TNotaFiscal* n, const std::string& x) -> TNotaFiscal& {
-            return CarregarXmlNfse(n, x);
-          },
-          [this](TNotaFiscal& n) { SalvarXmlNfse(n); });
+      LerResposta(e, kNfseLida, DataHora(e, "DataEmissaoNFSe"), r);
+      GuardarNota(e, Texto(Filho(e, "IdentificacaoRps"), "Numero"), r, r.CodigoVerificacao);
     }
-    if (!alguma && sucesso) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
-    if (!sucesso) {
-      if (const TFiscXmlNode* rps = Filho(ultimo, "Rps")) {
-        r.NumeroRps = Texto(rps, "NumeroRPS");
-        r.DescSituacao = Texto(rps, "EstadoDoRPS");
-        auto& res = r.Resumos().New();
-        res.NumeroRps = r.NumeroRps, res.DescSituacao = r.DescSituacao;
-      }
-    }
+    if (ultimo == raiz && sucesso) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+    const TFiscXmlNode* rps = sucesso ? nullptr : Filho(ultimo, "Rps");
+    if (!rps) return;
+    r.NumeroRps = Texto(rps, "NumeroRPS");
+    r.DescSituacao = Texto(rps, "EstadoDoRPS");
+    auto& res = r.Resumos().New();
+    res.NumeroRps = r.NumeroRps, res.DescSituacao = r.DescSituacao;
   });
 }
 
@@ -420,15 +432,10 @@ void TFiscNFSeProviderCTA200::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const auto& i = r.InfCancelamento();
   if (i.NumeroNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
   if (i.MotCancelamento.empty()) return (void)r.AdicionarErro("X110", "Motivo do Cancelamento não informado.");
-  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  const std::string t = Momento();
-  const std::string producao = FConfigGeral.Ambiente == dfe::taProducao ? "2" : "1";
   r.ArquivoEnvio = "<CancelaNfse " + FConfigWebServices.AtribVerLote + "=\"" + FConfigWebServices.VersaoDados +
-                   "\" Id=\"" + Esc(i.NumeroNFSe) + "\"><ChaveSeguranca>" +
-                   ChaveSeguranca(e.CNPJ, e.WSChaveAcesso, t, true) + "</ChaveSeguranca><Producao>" + producao +
-                   "</Producao><Prestador><DataEmissao>" + t + "</DataEmissao><Cnpj>" + Esc(e.CNPJ) +
-                   "</Cnpj></Prestador><Nfse><IdentificacaoNfse><Numero>" + Esc(i.NumeroNFSe) +
-                   "</Numero><Justificativa>" + Esc(i.MotCancelamento) +
+                   "\" Id=\"" + texto::EscaparXml(i.NumeroNFSe) + "\">" + Cabecalho(true) +
+                   "</Prestador><Nfse><IdentificacaoNfse><Numero>" + texto::EscaparXml(i.NumeroNFSe) +
+                   "</Numero><Justificativa>" + texto::EscaparXml(i.MotCancelamento) +
                    "</Justificativa></IdentificacaoNfse></Nfse></CancelaNfse>";
 }
 
@@ -438,18 +445,10 @@ void TFiscNFSeProviderCTA200::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse&
     if (!raiz) return;
     LerListaMensagens(raiz, r, "a", "mensagem");
     const bool sucesso = r.Erros().Count() == 0;
+    // The date and time of the note, read with the other fields.
     auto campos = [&](const TFiscXmlNode* x) {
-      r.NumeroNota = Texto(x, "numero_nfse");
-      r.SerieNota = Texto(x, "serie_nfse");
       const std::string data = Texto(x, "data_nfse"), hora = Texto(x, "hora_nfse");
-      r.Data = DataDMALida(hora.empty() ? data : data + " " + hora);
-      r.Link = texto::Substituir(Texto(x, "link_nfse"), "&amp;", "&");
-      r.Protocolo = Texto(x, "cod_verificador_autenticidade");
-      r.Situacao = Texto(x, "situacao_codigo_nfse");
-      r.DescSituacao = Texto(x, "situacao_descricao_nfse");
-      auto& res = r.Resumos().New();
-      res.NumeroNota = r.NumeroNota, res.SerieNota = r.SerieNota, res.Data = r.Data, res.Link = r.Link;
-      res.Protocolo = r.Protocolo, res.Situacao = r.Situacao, res.DescSituacao = r.DescSituacao;
+      LerResposta(x, kCancelamentoLido, DataDMALida(hora.empty() ? data : data + " " + hora), r);
     };
     if (!lista) {
       if (sucesso) campos(raiz);
@@ -459,342 +458,10 @@ void TFiscNFSeProviderCTA200::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse&
     for (const TFiscXmlNode* e : raiz->Childrens()) {
       if (e->NodeType() != dfe::ntElement || e->LocalName() != "nfse") continue;
       alguma = true;
-      const std::string rps = Texto(Filho(e, "rps"), "nro_recibo_provisorio");
       if (const TFiscXmlNode* nf = Filho(e, "nf")) campos(nf);
-      NotaDeResposta(
-          e, rps, r, FAOwner, [this](TNotaFiscal* n, const std::string& x) -> TNotaFiscal& {
-            return CarregarXmlNfse(n, x);
-          },
-          [this](TNotaFiscal& n) { SalvarXmlNfse(n); });
+      GuardarNota(e, Texto(Filho(e, "rps"), "nro_recibo_provisorio"), r, {});
     }
     if (!alguma && sucesso) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
-  });
-}
-
-// ---- CTAConsult writer -------------------------------------------------------------
-
-namespace {
-// The TOM code of an IBGE code text (empty when it has none).
-std::string Tom(const std::string& ibge) {
-  const std::string d = texto::SomenteNumeros(ibge);
-  const int32_t codigo = !d.empty() && d == texto::TrimFisc(ibge) && d.size() < 10 ? std::stoi(d) : 0;
-  return codigo == 0 ? std::string() : texto::TrimFisc(FiscNFSeXConversao::IBGEToTOM(codigo));
-}
-}  // namespace
-
-bool TNFSeW_CTAConsult::GerarXml() {
-  ListaDeAlertas().Clear();
-  Opcoes().DecimalChar = '.';
-  Document().Clear();
-  auto raiz = CreateElement("nfse");
-  TFiscXmlNode* r = raiz.get();
-  Document().SetRoot(std::move(raiz));
-  const TNFSe& n = NFSe;
-  const std::string quebra = FpAOwner.ConfigGeral().QuebradeLinha;
-  const std::string marca = Opcoes().QuebraLinha;
-  auto livre = [&](const std::string& s) { return marca.empty() ? s : texto::Substituir(s, marca, quebra); };
-  auto campo = [&](TFiscXmlNode* g, TFiscTipoCampo t, const char* tag, int min, int max, int oc, const TFiscVariant& v) {
-    g->AppendChild(AddNode(t, "#1", tag, min, max, oc, v));
-  };
-  auto sub = [&](TFiscXmlNode* pai, const char* tag) { return pai->AppendChild(CreateElement(tag)); };
-  auto endereco = [&](TFiscXmlNode* pai, const TEndereco& e) {
-    TFiscXmlNode* g = sub(pai, "endereco");
-    campo(g, tcStr, "logradouro", 1, 60, 1, e.Endereco + ", " + e.Numero);
-    campo(g, tcStr, "complemento", 1, 60, 1, e.Complemento);
-    campo(g, tcStr, "bairro", 1, 60, 1, e.Bairro);
-    campo(g, tcStr, "cep", 1, 8, 1, e.CEP);
-    campo(g, tcStr, "codigoMunipio", 1, 5, 1, Tom(e.CodigoMunicipio));
-    campo(g, tcStr, "descricaoMunicipio", 1, 60, 1, e.xMunicipio);
-    campo(g, tcStr, "codigoEstado", 2, 2, 1, e.UF);
-    campo(g, tcStr, "descricaoEstado", 2, 2, 1, e.UF);
-  };
-  auto documento = [&](TFiscXmlNode* g, const std::string& doc, int oc) {
-    const bool cnpj = doc.size() >= 14;
-    campo(g, tcStr, "tipoPessoa", 1, 1, oc, std::string(cnpj ? "2" : "1"));
-    if (cnpj) campo(g, tcStr, "cnpj", 14, 14, oc, doc);
-    else campo(g, tcStr, "cpf", 11, 11, oc, doc);
-  };
-  auto pessoa = [&](const char* tag, const std::string& doc, const std::string& im, const std::string& razao,
-                    const TEndereco& e, const TContato& c) {
-    TFiscXmlNode* g = sub(r, tag);
-    documento(g, doc, 1);
-    campo(g, tcStr, "inscricaoMunicipal", 1, 16, 1, im);
-    campo(g, tcStr, "razaoSocial", 1, 60, 1, razao);
-    endereco(g, e);
-    campo(g, tcStr, "email", 1, 100, 1, c.Email);
-    campo(g, tcStr, "telefoneDdd", 1, 2, 1, c.DDD);
-    campo(g, tcStr, "telefoneNumero", 1, 10, 1, c.Telefone);
-  };
-  const auto& p = n.Prestador;
-  pessoa("prestador", p.IdentificacaoPrestador.CpfCnpj, p.IdentificacaoPrestador.InscricaoMunicipal, p.RazaoSocial,
-         p.Endereco, p.Contato);
-  const auto& t = n.Tomador;
-  TFiscXmlNode* tom = sub(r, "tomador");
-  const bool identificado = !t.IdentificacaoTomador.CpfCnpj.empty();
-  campo(tom, tcStr, "tomadorIdentificado", 1, 1, 1, std::string(identificado ? "1" : "2"));
-  if (identificado) {
-    documento(tom, t.IdentificacaoTomador.CpfCnpj, 1);
-    campo(tom, tcStr, "inscricaoMunicipal", 1, 16, 0, t.IdentificacaoTomador.InscricaoMunicipal);
-    campo(tom, tcStr, "razaoSocial", 1, 60, 1, t.RazaoSocial);
-    endereco(tom, t.Endereco);
-    campo(tom, tcStr, "email", 1, 100, 0, t.Contato.Email);
-    campo(tom, tcStr, "telefoneDdd", 1, 2, 0, t.Contato.DDD);
-    campo(tom, tcStr, "telefoneNumero", 1, 10, 0, t.Contato.Telefone);
-    campo(tom, tcStr, "apelido", 1, 60, 0, t.NomeFantasia);
-  }
-  const auto& im = n.Intermediario;
-  if (!im.Identificacao.CpfCnpj.empty())
-    pessoa("intermediador", im.Identificacao.CpfCnpj, im.Identificacao.InscricaoMunicipal, im.RazaoSocial, im.Endereco,
-           im.Contato);
-  const auto& s = n.Servico;
-  TFiscXmlNode* at = sub(r, "atividadeExecutada");
-  campo(at, tcStr, "codigoServico", 1, 5, 1, texto::SomenteNumeros(s.ItemListaServico));
-  campo(at, tcStr, "descricaoServico", 1, 100, 1, livre(s.Discriminacao));
-  campo(at, tcStr, "codigoAtividade", 1, 20, 1, s.CodigoCnae);
-  campo(at, tcStr, "descricaoAtividade", 1, 100, 1, s.Descricao);
-  TFiscXmlNode* lp = sub(at, "localPrestacao");
-  campo(lp, tcStr, "codigoEstado", 2, 2, 1, s.UFPrestacao);
-  campo(lp, tcStr, "descricaoEstado", 2, 2, 1, s.UFPrestacao);
-  campo(lp, tcStr, "codigoMunipio", 1, 5, 1, Tom(s.CodigoMunicipio));
-  campo(lp, tcStr, "descricaoMunicipio", 1, 60, 1, s.MunicipioPrestacaoServico);
-  campo(at, tcStr, "tipoTributacao", 1, 1, 1, FpAOwner.TributacaoToStr(s.Tributacao));
-  campo(at, tcStr, "tipoRecolhimento", 1, 1, 1, n.TipoRecolhimento);
-  campo(at, tcDe4, "aliquota", 1, 7, 1, s.Valores.Aliquota);
-  TFiscXmlNode* ded = sub(r, "deducoes");
-  campo(ded, tcStr, "tipo", 1, 1, 1,
-        FpAOwner.TipoDeducaoToStr(s.Deducao.Count() > 0 ? s.Deducao.Items(0).TipoDeducao : tdNenhum));
-  TFiscXmlNode* det = sub(r, "detalhamentoNota");
-  campo(det, tcStr, "descricaoNota", 1, 256, 1, livre(s.Discriminacao));
-  TFiscXmlNode* itens = sub(det, "itensServico");
-  for (int i = 0; i < s.ItemServico.Count(); ++i) {
-    const auto& it = s.ItemServico.Items(i);
-    auto e = CreateElement("item");
-    e->SetAttribute("nItem", std::to_string(i + 1));
-    campo(e.get(), tcStr, "tributavel", 1, 5, 1, FpAOwner.SimNaoToStr(it.Tributavel));
-    campo(e.get(), tcStr, "descricao", 1, 60, 1, it.Descricao);
-    campo(e.get(), tcInt, "quantidade", 1, 4, 1, Inteiro(it.Quantidade));
-    campo(e.get(), tcDe2, "valorUnitario", 1, 15, 1, it.ValorUnitario);
-    campo(e.get(), tcDe2, "valorTotal", 1, 15, 1, it.ValorTotal);
-    itens->AppendChild(std::move(e));
-  }
-  AlertarOcorrencias(s.ItemServico.Count(), 99, "#", "item");
-  const auto& v = s.Valores;
-  TFiscXmlNode* tot = sub(det, "totais");
-  campo(tot, tcDe2, "valotTotalNota", 1, 15, 1, v.ValorLiquidoNfse);
-  campo(tot, tcDe2, "valorTotalServico", 1, 15, 1, v.ValorServicos);
-  campo(tot, tcDe2, "valorTotalDeducao", 1, 15, 1, v.ValorDeducoes);
-  campo(tot, tcDe2, "valorTotalISS", 1, 15, 1, v.ValorIss);
-  campo(tot, tcDe2, "valorReducaoBC", 1, 15, 1, v.ValorDeducoes);
-  if (s.Imposto.Count() > 0) {
-    TFiscXmlNode* imp = sub(det, "impostosFederais");
-    for (int i = 0; i < s.Imposto.Count(); ++i) {
-      const auto& x = s.Imposto.Items(i);
-      auto e = CreateElement("imposto");
-      e->SetAttribute("nItem", std::to_string(i + 1));
-      campo(e.get(), tcInt, "codigoImposto", 1, 4, 1, static_cast<long long>(x.Codigo));
-      campo(e.get(), tcStr, "descricaoImposto", 1, 60, 1, x.Descricao);
-      campo(e.get(), tcDe4, "aliquota", 1, 8, 1, x.Aliquota);
-      campo(e.get(), tcDe2, "valorImposto", 1, 15, 1, x.Valor);
-      imp->AppendChild(std::move(e));
-    }
-    AlertarOcorrencias(s.Imposto.Count(), 99, "#", "imposto");
-  }
-  return true;
-}
-
-// ---- CTAConsult web service ---------------------------------------------------------
-
-std::string TFiscNFSeXWebserviceCTAConsult::Chamar(const std::string& cabecalho, const std::string& m,
-                                                   const char* resposta) {
-  MsgOrig = m;
-  ExigirTls(FURL, FOwner);
-  const auto* p = dynamic_cast<const TFiscNFSeProviderCTAConsult*>(FOwner.Provider());
-  const std::string ns = p ? p->NameSpaceServico() : std::string();
-  // Both arguments as text: markup and its own entities escaped, so the
-  // service reads back exactly the messages.
-  const std::string corpo = "<wsn:executar><arg0>" + texto::EscaparXml(cabecalho) + "</arg0><arg1>" +
-                            texto::EscaparXml(m) + "</arg1></wsn:executar>";
-  return Executar("", corpo, {"return", resposta}, {"xmlns:wsn=\"" + ns + "\""});
-}
-
-std::string TFiscNFSeXWebserviceCTAConsult::GerarNFSe(const std::string& cabecalho, const std::string& m) {
-  return Chamar(cabecalho, m, "retornoNfseLote");
-}
-
-std::string TFiscNFSeXWebserviceCTAConsult::Cancelar(const std::string& cabecalho, const std::string& m) {
-  return Chamar(texto::Substituir(cabecalho, "cabecalhoNfseLote", "cabecalhoCancelamentoNfseLote"), m,
-                "retornoCancelamentoNfseLote");
-}
-
-std::string TFiscNFSeXWebserviceCTAConsult::TratarXmlRetornado(const std::string& aXML) {
-  const std::string corpo = TFiscNFSeXWebserviceSoap11::TratarXmlRetornado(aXML);
-  if (corpo.find('<') == std::string::npos) return RespostaOuMensagem(corpo);
-  // The text of "return" is the vendor's answer: the parser decodes its
-  // entities exactly once.
-  dfe::TFiscXmlDocument d;
-  try {
-    d.LoadFromXml(corpo);
-  } catch (const std::exception&) {
-    return corpo;
-  }
-  const TFiscXmlNode* ret = Descendente(d.Root(), "return");
-  if (!ret) return dfe::RemoverPrefixosPadrao(dfe::RemoverQuebrasDeLinha(corpo));
-  bool filhos = false;
-  for (const TFiscXmlNode* c : ret->Childrens()) filhos = filhos || c->NodeType() == dfe::ntElement;
-  const std::string interno = filhos ? ret->InnerXml() : ret->Content();
-  return dfe::RemoverPrefixosPadrao(RespostaOuMensagem(interno));
-}
-
-std::vector<std::string> TFiscNFSeXWebserviceCTAConsult::FormasCredenciais() const {
-  const std::string& k = FOwner.ConfiguracoesNFSe().Geral().Emitente.WSChaveAutoriz;
-  if (k.empty()) return {};
-  return {texto::EscaparXml(texto::EscaparXml(k))};
-}
-
-// ---- CTAConsult provider -------------------------------------------------------------
-
-std::string TFiscNFSeProviderCTAConsult::NameSpaceMensagem() const {
-  const auto& w = FConfigWebServices;
-  const std::string h = FConfigGeral.Ambiente == dfe::taProducao ? w.Producao.XMLNameSpace : w.Homologacao.XMLNameSpace;
-  return h.empty() ? "http://www.ctaconsult.com/nfse" : h;
-}
-
-std::string TFiscNFSeProviderCTAConsult::NameSpaceServico() const {
-  const auto& w = FConfigWebServices;
-  const std::string h = FConfigGeral.Ambiente == dfe::taProducao ? w.Producao.NameSpace : w.Homologacao.NameSpace;
-  return h.empty() ? "http://ws.ctaconsult.com/" : h;
-}
-
-void TFiscNFSeProviderCTAConsult::Configuracao() {
-  TOwnLayoutProvider::Configuracao();
-  auto& g = FConfigGeral;
-  g.UseCertificateHTTP = false;
-  g.ModoEnvio = meUnitario;
-  g.DetalharServico = true;
-  g.ConsultaLote = g.ConsultaNFSe = false;
-  g.Autenticacao.RequerCertificado = false;
-  g.Autenticacao.RequerChaveAutorizacao = true;
-  g.ServicosDisponibilizados = {};
-  g.ServicosDisponibilizados.EnviarUnitario = g.ServicosDisponibilizados.CancelarNfse = true;
-  FConfigMsgDados.UsarNumLoteConsLote = true;
-  SetXmlNameSpace(NameSpaceMensagem());
-  FConfigMsgDados.XmlRps.DocElemento = FConfigMsgDados.XmlRps.InfElemento = "nfse";
-  FConfigMsgDados.DadosCabecalho = "<cabecalhoNfseLote xmlns=\"" + NameSpaceMensagem() +
-                                   "\"><versao>1.00</versao><ambiente>" +
-                                   (g.Ambiente == dfe::taProducao ? "1" : "2") + "</ambiente></cabecalhoNfseLote>";
-  SetNomeXSD("***");
-  FConfigSchemas.GerarNFSe = "RecepcaoNFSe_v1.00.xsd";
-  FConfigSchemas.CancelarNFSe = "CancelamentoNFSe_v1.00.xsd";
-  FConfigSchemas.Validar = true;
-}
-
-namespace {
-struct TCodigoTributacao {
-  TTributacao valor;
-  const char* codigo;
-  const char* descricao;
-};
-constexpr TCodigoTributacao kTributacaoCTA[] = {
-    {ttIsentaISS, "1", "1 - Isenta de ISS"},
-    {ttImune, "2", "2 - Imune"},
-    {ttExigibilidadeSusp, "3", "3 - Exigibilidade Susp.Dec.J/Proc.A"},
-    {ttTributavel, "4", "4 - Tributável"},
-    {ttNaoIncidencianoMunic, "5", "5 - Não Incidência no Município"},
-    {ttTributavelSN, "6", "6 - Tributável S.N."},
-    {ttTributavelFixo, "7", "7 - Tributável Fixo"},
-    {ttNaoTributavel, "8", "8 - Não Tributável"},
-    {ttMEI, "9", "9 - Micro Empreendedor Individual(MEI)"},
-};
-}  // namespace
-
-std::string TFiscNFSeProviderCTAConsult::TributacaoToStr(TTributacao v) {
-  for (const auto& c : kTributacaoCTA)
-    if (c.valor == v) return c.codigo;
-  return {};
-}
-TTributacao TFiscNFSeProviderCTAConsult::StrToTributacao(bool& ok, std::string_view s) {
-  for (const auto& c : kTributacaoCTA)
-    if (s == c.codigo) return ok = true, c.valor;
-  ok = false;
-  return ttIsentaISS;
-}
-std::string TFiscNFSeProviderCTAConsult::TributacaoDescricao(TTributacao v) {
-  for (const auto& c : kTributacaoCTA)
-    if (c.valor == v) return c.descricao;
-  return {};
-}
-
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderCTAConsult::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_CTAConsult>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderCTAConsult::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_CTAConsult>(nfse, *this);
-}
-std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderCTAConsult::CriarWebservice(TMetodo m) {
-  return CriarWebserviceDe<TFiscNFSeXWebserviceCTAConsult>(m, "text/xml");
-}
-
-std::string TFiscNFSeProviderCTAConsult::EnvolverRps(const std::string& rps) {
-  std::string dentro;
-  return ConteudoDe(rps, "nfse", dentro) ? dentro : std::string();
-}
-
-void TFiscNFSeProviderCTAConsult::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
-  const auto& cfg = FAOwner.ConfiguracoesNFSe().Geral();
-  r.ArquivoEnvio = "<nfseLote xmlns=\"" + NameSpaceMensagem() + "\"><codigoMunicipio>" +
-                   Tom(std::to_string(cfg.CodigoMunicipio())) + "</codigoMunicipio><dtEmissao>" + Momento() +
-                   "</dtEmissao><notaIntermediada>2</notaIntermediada><autenticacao><token>" +
-                   Esc(cfg.Emitente.WSChaveAutoriz) + "</token></autenticacao>" + p.Xml + "</nfseLote>";
-}
-
-void TFiscNFSeProviderCTAConsult::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
-                                                    const std::string& lista, const std::string& mensagem) {
-  if (!raiz) return;
-  const TFiscXmlNode* l = Filho(raiz, lista);
-  if (!l) l = raiz;
-  for (const TFiscXmlNode* m : l->Childrens())
-    if (m->NodeType() == dfe::ntElement && m->LocalName() == mensagem)
-      r.AdicionarErro(Texto(m, "codigo"), Texto(m, "descricao"));
-  // A plain-text answer: its one message.
-  if (raiz->LocalName() == "a")
-    for (const TFiscXmlNode* m : raiz->Childrens())
-      if (m->NodeType() == dfe::ntElement && m->LocalName() == "mensagem")
-        r.AdicionarErro(Texto(m, "codigo"), Texto(m, "Mensagem"));
-}
-
-void TFiscNFSeProviderCTAConsult::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    if (!raiz) return;
-    r.Protocolo = Texto(raiz, "protocolo");
-    r.Situacao = Texto(raiz, "codigoStatus");
-    r.NumeroNota = Texto(raiz, "numeroNota");
-    r.Link = Texto(raiz, "linkPdfNota");
-    r.CodigoVerificacao = Texto(raiz, "chaveSeguranca");
-    LerListaMensagens(raiz, r, "erros", "erro");
-  });
-}
-
-void TFiscNFSeProviderCTAConsult::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-  const auto& i = r.InfCancelamento();
-  if (i.NumeroNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
-  if (i.ChaveNFSe.empty()) return (void)r.AdicionarErro("X118", "Chave da NFSe não informada.");
-  if (texto::EhDataZero(i.DataEmissaoNFSe))
-    return (void)r.AdicionarErro("X122", "Data Emissão da NFSe não informada.");
-  const auto& cfg = FAOwner.ConfiguracoesNFSe().Geral();
-  r.ArquivoEnvio = "<cancelamentoNfseLote xmlns=\"" + NameSpaceMensagem() + "\"><codigoMunicipio>" +
-                   Tom(std::to_string(cfg.CodigoMunicipio())) + "</codigoMunicipio><dtEmissao>" +
-                   DataHoraT(i.DataEmissaoNFSe) +
-                   "</dtEmissao><autenticacao><token>" + Esc(cfg.Emitente.WSChaveAutoriz) +
-                   "</token></autenticacao><numeroNota>" + Esc(i.NumeroNFSe) + "</numeroNota><chaveSeguranca>" +
-                   Esc(i.ChaveNFSe) + "</chaveSeguranca></cancelamentoNfseLote>";
-}
-
-void TFiscNFSeProviderCTAConsult::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    if (!raiz) return;
-    r.Protocolo = Texto(raiz, "protocolo");
-    r.Situacao = Texto(raiz, "codigoStatus");
-    LerListaMensagens(raiz, r, "erros", "erro");
   });
 }
 

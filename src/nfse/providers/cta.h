@@ -5,20 +5,28 @@
 // file part of a multipart form. CTAConsult: the nfse document with TOM
 // municipality codes in nfseLote and the cancellation, escaped in the two
 // arguments of the wsn:executar operation with the header message.
+// CTA's classes live in cta.cpp, CTAConsult's in ctaConsult.cpp.
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "nfse/providers/own_layout.h"
 
 namespace quinvo::nfse {
 
+// Shared by the two layouts: a whole number as they write it (the value
+// when it has no fraction, else 0); a moment "yyyy-mm-ddThh:nn:ss"; the
+// vendors' answers, a parseable XML text as it is (the parser decodes its
+// entities once) and a plain text as the one message of a list "a".
+long long InteiroCTA(double v);
+std::string MomentoCTA(dfe::TDateTime d);
+std::string RespostaOuMensagemCTA(const std::string& s);
+
 class TNFSeW_CTA200 : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
-
- private:
-  double FpValorTotalDosServicos = 0;
 };
 
 // The vendors' documents are kept as text in the note; nothing is mapped.
@@ -33,18 +41,35 @@ class TNFSeW_CTAConsult : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
+
+ private:
+  void Campos(dfe::TFiscXmlNode* g, std::span<const dfe::grupo::TCampo> campos, const void* contexto);
+  // A party: its kind and CPF or CNPJ (by the document's length), then
+  // the fields before its address, the address and the fields after it.
+  void Pessoa(dfe::TFiscXmlNode* g, const std::string& doc, const TEndereco& e,
+              std::span<const dfe::grupo::TCampo> antes, std::span<const dfe::grupo::TCampo> depois,
+              const void* contexto);
+  // `total` elements `tag` numbered in their nItem attribute, each filled
+  // by `campos`; more than 99 is alerted.
+  void Lista(dfe::TFiscXmlNode* pai, const char* tag, int total,
+             const std::function<void(dfe::TFiscXmlNode*, int)>& campos);
 };
 
 class TFiscNFSeXWebserviceCTA200 : public TFiscNFSeXWebserviceMulti2 {
  public:
   using TFiscNFSeXWebserviceMulti2::TFiscNFSeXWebserviceMulti2;
-  std::string Recepcionar(const std::string&, const std::string& m) override;
-  std::string Cancelar(const std::string&, const std::string& m) override;
+  std::string Recepcionar(const std::string&, const std::string& m) override { return Postar(m, "Informacoes"); }
+  std::string Cancelar(const std::string&, const std::string& m) override { return Postar(m, "GerarNfseResposta"); }
 
  protected:
   std::string TratarXmlRetornado(const std::string& aXML) override;
   // The security key the message carries (derived from the access key).
   std::vector<std::string> FormasCredenciais() const override;
+
+ private:
+  // The message as the form's one file part, over TLS only; the answer's
+  // element `resposta`.
+  std::string Postar(const std::string& m, const char* resposta);
 };
 
 class TFiscNFSeXWebserviceCTAConsult : public TFiscNFSeXWebserviceSoap11 {
@@ -87,6 +112,13 @@ class TFiscNFSeProviderCTA200 : public TOwnLayoutProvider {
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+
+ private:
+  std::string Cabecalho(bool cancelamento);
+  // A returned note (e) stored in its note, found by RPS (else by the NFS-e
+  // number of r), with the number and link r read and the verification code.
+  void GuardarNota(const dfe::TFiscXmlNode* e, const std::string& rps, const TNFSeWebserviceResponse& r,
+                   const std::string& codigo);
 };
 
 class TFiscNFSeProviderCTAConsult : public TOwnLayoutProvider {
@@ -113,6 +145,11 @@ class TFiscNFSeProviderCTAConsult : public TOwnLayoutProvider {
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+
+ private:
+  // A message of the vendor: the municipality's TOM code, the moment, the
+  // fields `antes`, the token, the fields `depois`.
+  std::string Pedido(const char* tag, dfe::TDateTime momento, const std::string& antes, const std::string& depois);
 };
 
 }  // namespace quinvo::nfse

@@ -33,34 +33,106 @@ bool Estrangeiro(const std::string& pais) {
 
 // ---- writer ---------------------------------------------------------------------
 
-TFiscXmlNodePtr TNFSeW_eGoverneISS::GerarTomador() {
-  const TDadosTomador& t = NFSe.Tomador;
-  auto g = CreateElement("eis1:Tomador");
-  TFiscXmlNode* e = g.get();
-  const std::string& doc = t.IdentificacaoTomador.CpfCnpj;
-  Campo(e, tcStr, doc.size() < 12 ? "eis2:CPF" : "eis2:CNPJ", 1, 14, 1, doc);
-  const std::string d = texto::SomenteNumeros(t.Contato.Telefone);
-  if (d.size() == 11 || d.size() == 10) Campo(e, tcStr, "eis2:DDD", 1, 3, 0, d.substr(0, d.size() == 11 ? 3 : 2));
-  Campo(e, tcStr, "eis2:Email", 1, 120, 0, t.Contato.Email);
-  auto end = CreateElement("eis2:Endereco");
-  const TEndereco& a = t.Endereco;
-  TFiscXmlNode* x = end.get();
-  Campo(x, tcStr, "eis2:Bairro", 1, 50, 1, a.Bairro);
-  Campo(x, tcStr, "eis2:CEP", 1, 8, 1, texto::SomenteNumeros(a.CEP));
-  Campo(x, tcStr, "eis2:Cidade", 1, 50, 1, a.xMunicipio);
-  Campo(x, tcStr, "eis2:CodigoCidadeIBGE", 7, 7, 1, a.CodigoMunicipio);
-  Campo(x, tcStr, "eis2:Complemento", 1, 30, 0, a.Complemento);
-  Campo(x, tcStr, "eis2:Estado", 2, 2, 1, a.UF);
-  Campo(x, tcStr, "eis2:Logradouro", 1, 50, 1, a.Endereco);
-  Campo(x, tcStr, "eis2:Numero", 1, 9, 1, a.Numero);
-  Campo(x, tcStr, "eis2:Pais", 1, 8, 1, a.xPais);
-  Campo(x, tcStr, "eis2:TipoLogradouro", 1, 10, 0, a.TipoLogradouro);
-  e->AppendChild(std::move(end));
-  Campo(e, tcStr, "eis2:InscricaoMunicipal", 1, 11, 0, t.IdentificacaoTomador.InscricaoMunicipal);
-  Campo(e, tcStr, "eis2:Nome", 1, 120, 0, t.RazaoSocial);
-  Campo(e, tcStr, "eis2:Telefone", 1, 8, 0, d.size() > 8 ? d.substr(d.size() - 8) : d);
-  return g;
-}
+namespace {
+
+// The context of the contract's rows: the note's, the place of service
+// (the taker's address unless the service has one of its own) and the
+// issuer's key.
+struct TCtxEG : TLinhaCtx {
+  const TEndereco& a;
+  const std::string& chave;
+};
+const TCtxEG& Ctx(const void* g) { return static_cast<const TCtxEG&>(*static_cast<const TLinhaCtx*>(g)); }
+std::string Telefone(const TNFSe& n) { return texto::SomenteNumeros(n.Tomador.Contato.Telefone); }
+bool ComDDD(const TNFSe& n) { return Telefone(n).size() == 11 || Telefone(n).size() == 10; }
+bool Proprio(const TNFSe& n) { return n.Servico.Valores.tribFed.tpRetPisCofins == trpiscofinscsllNaoRetido; }
+
+#define QE(expr) [](const void* g) -> TFiscVariant { const TCtxEG& c = Ctx(g); (void)c; return TFiscVariant(expr); }
+#define SE(expr) [](const TLinhaCtx& c) { return bool(expr); }
+#define L(tipo, tag, min, max, oc, expr) {Linha(tipo, "eis1:" tag, min, max, oc, QE(expr))}
+#define LS(tipo, tag, min, max, oc, expr, se) {Linha(tipo, "eis1:" tag, min, max, oc, QE(expr)), SE(se)}
+#define T2(tag, min, max, oc, expr) {Linha(tcStr, "eis2:" tag, min, max, oc, QE(expr))}
+#define V(campo) c.n.Servico.Valores.campo
+#define TE(campo) c.n.Tomador.Endereco.campo
+const TLinhaSe kEnderecoTomador[] = {
+    T2("Bairro", 1, 50, 1, TE(Bairro)),
+    T2("CEP", 1, 8, 1, texto::SomenteNumeros(TE(CEP))),
+    T2("Cidade", 1, 50, 1, TE(xMunicipio)),
+    T2("CodigoCidadeIBGE", 7, 7, 1, TE(CodigoMunicipio)),
+    T2("Complemento", 1, 30, 0, TE(Complemento)),
+    T2("Estado", 2, 2, 1, TE(UF)),
+    T2("Logradouro", 1, 50, 1, TE(Endereco)),
+    T2("Numero", 1, 9, 1, TE(Numero)),
+    T2("Pais", 1, 8, 1, TE(xPais)),
+    T2("TipoLogradouro", 1, 10, 0, TE(TipoLogradouro)),
+};
+#define DOC c.n.Tomador.IdentificacaoTomador.CpfCnpj
+const TLinhaSe kTomador[] = {
+    {Linha(tcStr, "eis2:CPF", 1, 14, 1, QE(DOC)), SE(DOC.size() < 12)},
+    {Linha(tcStr, "eis2:CNPJ", 1, 14, 1, QE(DOC)), SE(DOC.size() >= 12)},
+    {Linha(tcStr, "eis2:DDD", 1, 3, 0, QE(Telefone(c.n).substr(0, Telefone(c.n).size() == 11 ? 3 : 2))), SE(ComDDD(c.n))},
+    T2("Email", 1, 120, 0, c.n.Tomador.Contato.Email),
+    {LinhaGrupo("eis2:Endereco"), nullptr, kEnderecoTomador},
+    T2("InscricaoMunicipal", 1, 11, 0, c.n.Tomador.IdentificacaoTomador.InscricaoMunicipal),
+    T2("Nome", 1, 120, 0, c.n.Tomador.RazaoSocial),
+    T2("Telefone", 1, 8, 0, Telefone(c.n).size() > 8 ? Telefone(c.n).substr(Telefone(c.n).size() - 8) : Telefone(c.n)),
+};
+#undef DOC
+// The contract's elements, in the vendor's (alphabetical) order.
+const TLinhaSe kNotaFiscal[] = {
+    L(tcDe4, "Aliquota", 1, 15, 1, V(Aliquota)),
+    L(tcStr, "Atividade", 1, 9, 1, c.n.Servico.ItemListaServico),
+    L(tcStr, "BairroPrestacaoServico", 1, 60, 0, c.a.Bairro),
+    L(tcStr, "CEPPrestacaoServico", 8, 8, 0, texto::SomenteNumeros(c.a.CEP)),
+    L(tcStr, "ChaveAutenticacao", 1, 36, 1, c.chave),
+    L(tcStr, "CidadePrestacaoServico", 1, 100, 0, c.a.xMunicipio),
+    L(tcStr, "CodObra", 1, 15, 0, c.n.ConstrucaoCivil.CodigoObra),
+    L(tcStr, "CodigoCidadeIBGEPrestacaoServico", 7, 7, 0, c.a.CodigoMunicipio),
+    L(tcStr, "ComplementoPrestacaoServico", 1, 100, 0, texto::TrimFisc(c.a.Complemento)),
+    LS(tcDat, "DataRecibo", 10, 10, 0, c.n.DataEmissaoRps, !c.n.IdentificacaoRps.Numero.empty()),
+    L(tcStr, "EnderecoPrestacaoServico", 1, 200, 0, c.a.Endereco),
+    L(tcStr, "EqptoRecibo", 1, 5, 0, c.n.EqptoRecibo),
+    L(tcStr, "EstadoPrestacaoServico", 2, 2, 0, c.a.UF),
+    L(tcStr, "Homologacao", 4, 5, 1, Bool(c.n.Producao == snNao)),
+    L(tcStr, "InformacoesAdicionais", 1, 2300, 0, c.n.OutrasInformacoes),
+    L(tcStr, "NotaSubstituida", 1, 10, 0, c.n.NfseSubstituida),
+    L(tcStr, "NotificarTomadorPorEmail", 4, 5, 1, Bool(!c.n.Tomador.Contato.Email.empty())),
+    L(tcStr, "NumeroCDC", 1, 15, 0, c.n.ConstrucaoCivil.Art),
+    L(tcStr, "NumeroCei", 1, 15, 0, c.n.ConstrucaoCivil.nCei),
+    L(tcStr, "NumeroPrestacaoServico", 1, 10, 0, c.a.Numero),
+    L(tcStr, "NumeroRecibo", 1, 15, 0, c.n.IdentificacaoRps.Numero),
+    L(tcStr, "PaisPrestacaoServico", 1, 100, 0, c.a.xPais),
+    L(tcStr, "SemIncidenciaISS", 4, 5, 1, Bool(Estrangeiro(c.a.xPais))),
+    L(tcStr, "SimplesNacional", 4, 5, 1, Bool(c.n.OptanteSimplesNacional == snSim)),
+    L(tcStr, "SubstituicaoTributaria", 4, 5, 1, Bool(V(IssRetido) == stRetencao)),
+    {LinhaGrupo("eis1:Tomador"), SE(!c.n.Tomador.IdentificacaoTomador.CpfCnpj.empty()), kTomador},
+    L(tcStr, "TomadorEstrangeiro", 4, 5, 1, Bool(Estrangeiro(c.n.Tomador.Endereco.xPais))),
+    L(tcDe2, "Valor", 1, 15, 1, V(ValorServicos)),
+    L(tcDe2, "ValorCSLL", 1, 15, 0, V(ValorCsll)),
+    // PIS and COFINS not withheld go as the issuer's own.
+    LS(tcDe2, "ValorCofinsProprio", 1, 15, 0, V(ValorCofins), Proprio(c.n)),
+    LS(tcDe2, "ValorCOFINS", 1, 15, 0, V(ValorCofins), !Proprio(c.n)),
+    L(tcDe2, "ValorDeducao", 1, 15, 1, V(ValorDeducoes)),
+    L(tcDe2, "ValorINSS", 1, 15, 0, V(ValorInss)),
+    L(tcDe2, "ValorIR", 1, 15, 0, V(ValorIr)),
+    L(tcDe2, "ValorOutrosImpostos", 1, 15, 0, V(OutrasRetencoes)),
+    LS(tcDe2, "ValorPisProprio", 1, 15, 0, V(ValorPis), Proprio(c.n)),
+    LS(tcDe2, "ValorPisPasep", 1, 15, 0, V(ValorPis), !Proprio(c.n)),
+    L(tcDe2, "ValorRepasse", 1, 15, 0, V(ValorRepasse)),
+    L(tcStr, "ClassTrib", 1, 6, 0, c.n.IBSCBS.valores.trib.gIBSCBS.cClassTrib),
+    L(tcStr, "CodigoNBS", 1, 14, 0, c.n.Servico.CodigoNBS),
+    L(tcStr, "IdLocalIncidencia", 1, 1, 0, IdLocalIncidenciaToStr(c.n.IBSCBS.IdLocalIncidencia)),
+    L(tcStr, "IndOperacao", 6, 6, 1, c.n.IBSCBS.cIndOp),
+};
+#undef TE
+#undef V
+#undef T2
+#undef LS
+#undef L
+#undef SE
+#undef QE
+
+}  // namespace
 
 bool TNFSeW_eGoverneISS::GerarXml() {
   ListaDeAlertas().Clear();
@@ -68,53 +140,8 @@ bool TNFSeW_eGoverneISS::GerarXml() {
   TNFSe& n = NFSe;
   n.InfID.ID = texto::SomenteNumeros(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie;
   auto raiz = CreateElement("eis:NotaFiscal");
-  TFiscXmlNode* e = raiz.get();
-  const TValores& v = n.Servico.Valores;
   const TEndereco& a = texto::TrimFisc(n.Servico.Endereco.Endereco).empty() ? n.Tomador.Endereco : n.Servico.Endereco;
-  auto c = [&](TFiscTipoCampo tipo, const std::string& tag, int min, int max, int oc, const TFiscVariant& valor) {
-    Campo(e, tipo, ("eis1:" + tag).c_str(), min, max, oc, valor);
-  };
-  c(tcDe4, "Aliquota", 1, 15, 1, v.Aliquota);
-  c(tcStr, "Atividade", 1, 9, 1, n.Servico.ItemListaServico);
-  c(tcStr, "BairroPrestacaoServico", 1, 60, 0, a.Bairro);
-  c(tcStr, "CEPPrestacaoServico", 8, 8, 0, texto::SomenteNumeros(a.CEP));
-  c(tcStr, "ChaveAutenticacao", 1, 36, 1, ChaveAcesso);
-  c(tcStr, "CidadePrestacaoServico", 1, 100, 0, a.xMunicipio);
-  c(tcStr, "CodObra", 1, 15, 0, n.ConstrucaoCivil.CodigoObra);
-  c(tcStr, "CodigoCidadeIBGEPrestacaoServico", 7, 7, 0, a.CodigoMunicipio);
-  c(tcStr, "ComplementoPrestacaoServico", 1, 100, 0, texto::TrimFisc(a.Complemento));
-  if (!n.IdentificacaoRps.Numero.empty()) c(tcDat, "DataRecibo", 10, 10, 0, n.DataEmissaoRps);
-  c(tcStr, "EnderecoPrestacaoServico", 1, 200, 0, a.Endereco);
-  c(tcStr, "EqptoRecibo", 1, 5, 0, n.EqptoRecibo);
-  c(tcStr, "EstadoPrestacaoServico", 2, 2, 0, a.UF);
-  c(tcStr, "Homologacao", 4, 5, 1, Bool(n.Producao == snNao));
-  c(tcStr, "InformacoesAdicionais", 1, 2300, 0, n.OutrasInformacoes);
-  c(tcStr, "NotaSubstituida", 1, 10, 0, n.NfseSubstituida);
-  c(tcStr, "NotificarTomadorPorEmail", 4, 5, 1, Bool(!n.Tomador.Contato.Email.empty()));
-  c(tcStr, "NumeroCDC", 1, 15, 0, n.ConstrucaoCivil.Art);
-  c(tcStr, "NumeroCei", 1, 15, 0, n.ConstrucaoCivil.nCei);
-  c(tcStr, "NumeroPrestacaoServico", 1, 10, 0, a.Numero);
-  c(tcStr, "NumeroRecibo", 1, 15, 0, n.IdentificacaoRps.Numero);
-  c(tcStr, "PaisPrestacaoServico", 1, 100, 0, a.xPais);
-  c(tcStr, "SemIncidenciaISS", 4, 5, 1, Bool(Estrangeiro(a.xPais)));
-  c(tcStr, "SimplesNacional", 4, 5, 1, Bool(n.OptanteSimplesNacional == snSim));
-  c(tcStr, "SubstituicaoTributaria", 4, 5, 1, Bool(v.IssRetido == stRetencao));
-  if (!n.Tomador.IdentificacaoTomador.CpfCnpj.empty()) e->AppendChild(GerarTomador());
-  c(tcStr, "TomadorEstrangeiro", 4, 5, 1, Bool(Estrangeiro(n.Tomador.Endereco.xPais)));
-  c(tcDe2, "Valor", 1, 15, 1, v.ValorServicos);
-  c(tcDe2, "ValorCSLL", 1, 15, 0, v.ValorCsll);
-  const bool proprio = v.tribFed.tpRetPisCofins == trpiscofinscsllNaoRetido;
-  c(tcDe2, proprio ? "ValorCofinsProprio" : "ValorCOFINS", 1, 15, 0, v.ValorCofins);
-  c(tcDe2, "ValorDeducao", 1, 15, 1, v.ValorDeducoes);
-  c(tcDe2, "ValorINSS", 1, 15, 0, v.ValorInss);
-  c(tcDe2, "ValorIR", 1, 15, 0, v.ValorIr);
-  c(tcDe2, "ValorOutrosImpostos", 1, 15, 0, v.OutrasRetencoes);
-  c(tcDe2, proprio ? "ValorPisProprio" : "ValorPisPasep", 1, 15, 0, v.ValorPis);
-  c(tcDe2, "ValorRepasse", 1, 15, 0, v.ValorRepasse);
-  c(tcStr, "ClassTrib", 1, 6, 0, n.IBSCBS.valores.trib.gIBSCBS.cClassTrib);
-  c(tcStr, "CodigoNBS", 1, 14, 0, n.Servico.CodigoNBS);
-  c(tcStr, "IdLocalIncidencia", 1, 1, 0, IdLocalIncidenciaToStr(n.IBSCBS.IdLocalIncidencia));
-  c(tcStr, "IndOperacao", 6, 6, 1, n.IBSCBS.cIndOp);
+  EscreverLinhasSe(*this, raiz.get(), kNotaFiscal, TCtxEG{{n, FpAOwner, {}, {}}, a, ChaveAcesso});
   Document().SetRoot(std::move(raiz));
   // The issuer's key is no text for the alert list.
   if (!ChaveAcesso.empty())
@@ -143,46 +170,59 @@ bool TNFSeR_eGoverneISS::LerXml() {
   return true;
 }
 
+namespace {
+
+#define TXT(tag, campo) TCampoLido{tag, [](TNFSe& n) -> std::string& { return n.campo; }}
+#define DEC(tag, campo) TCampoLido{tag, nullptr, [](TNFSe& n) -> double& { return n.campo; }}
+const TCampoLido kNotaLida[] = {
+    TCampoLido{"Homologacao", nullptr, nullptr, false,
+               [](TNFSe& n, const std::string& t) { n.Producao = t == "true" ? snNao : snSim; }},
+    TCampoLido{"InformacoesAdicionais", [](TNFSe& n) -> std::string& { return n.OutrasInformacoes; }, nullptr, true},
+    TXT("Atividade", Servico.CodigoTributacaoMunicipio),
+    DEC("Aliquota", Servico.Valores.Aliquota),
+    DEC("Valor", Servico.Valores.ValorServicos),
+    DEC("ValorCSLL", Servico.Valores.ValorCsll),
+    DEC("ValorDeducao", Servico.Valores.ValorDeducoes),
+    DEC("ValorINSS", Servico.Valores.ValorInss),
+    DEC("ValorIR", Servico.Valores.ValorIr),
+    DEC("ValorOutrosImpostos", Servico.Valores.OutrasRetencoes),
+    TXT("EnderecoPrestacaoServico", Prestador.Endereco.Endereco),
+    TXT("CEPPrestacaoServico", Prestador.Endereco.CEP),
+    TXT("CidadePrestacaoServico", Prestador.Endereco.xMunicipio),
+    TXT("EstadoPrestacaoServico", Prestador.Endereco.UF),
+    TXT("NumeroRecibo", IdentificacaoRps.Numero),
+};
+const TCampoLido kTomadorLido[] = {
+    TXT("Nome", Tomador.RazaoSocial),
+    TXT("InscricaoMunicipal", Tomador.IdentificacaoTomador.InscricaoMunicipal),
+    TXT("Email", Tomador.Contato.Email),
+};
+const TCampoLido kEnderecoLido[] = {
+    TXT("Bairro", Tomador.Endereco.Bairro),       TXT("CEP", Tomador.Endereco.CEP),
+    TXT("Cidade", Tomador.Endereco.xMunicipio),   TXT("Complemento", Tomador.Endereco.Complemento),
+    TXT("Estado", Tomador.Endereco.UF),           TXT("Logradouro", Tomador.Endereco.Endereco),
+    TXT("Numero", Tomador.Endereco.Numero),       TXT("Pais", Tomador.Endereco.xPais),
+    TXT("TipoLogradouro", Tomador.Endereco.TipoLogradouro),
+};
+#undef DEC
+#undef TXT
+
+}  // namespace
+
 void TNFSeR_eGoverneISS::LerXmlRps(const TFiscXmlNode* r) {
   TNFSe& n = NFSe;
-  n.Producao = Texto(r, "Homologacao") == "true" ? snNao : snSim;
-  n.OutrasInformacoes = ComCRLF(Texto(r, "InformacoesAdicionais"), FpQuebradeLinha);
-  n.Servico.CodigoTributacaoMunicipio = Texto(r, "Atividade");
+  LerCamposLidos(r, kNotaLida, n, FpQuebradeLinha);
   auto& v = n.Servico.Valores;
-  v.Aliquota = DecimalLido(r, "Aliquota");
-  v.ValorServicos = DecimalLido(r, "Valor");
-  v.ValorCsll = DecimalLido(r, "ValorCSLL");
+  // The issuer's own PIS and COFINS stand in for the withheld ones.
   v.ValorCofins = DecimalLido(r, Filho(r, "ValorCofinsProprio") ? "ValorCofinsProprio" : "ValorCOFINS");
-  v.ValorDeducoes = DecimalLido(r, "ValorDeducao");
-  v.ValorInss = DecimalLido(r, "ValorINSS");
-  v.ValorIr = DecimalLido(r, "ValorIR");
-  v.OutrasRetencoes = DecimalLido(r, "ValorOutrosImpostos");
   v.ValorPis = DecimalLido(r, Filho(r, "ValorPisProprio") ? "ValorPisProprio" : "ValorPisPasep");
   v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
-  auto& p = n.Prestador.Endereco;
-  p.Endereco = Texto(r, "EnderecoPrestacaoServico");
-  p.CEP = Texto(r, "CEPPrestacaoServico");
-  p.xMunicipio = Texto(r, "CidadePrestacaoServico");
-  p.UF = Texto(r, "EstadoPrestacaoServico");
-  n.IdentificacaoRps.Numero = Texto(r, "NumeroRecibo");
   auto& t = n.Tomador;
   if (const TFiscXmlNode* g = Filho(r, "Tomador")) {
-    t.RazaoSocial = Texto(g, "Nome");
+    LerCamposLidos(g, kTomadorLido, n, FpQuebradeLinha);
     t.IdentificacaoTomador.CpfCnpj = Texto(g, "CNPJ").empty() ? Texto(g, "CPF") : Texto(g, "CNPJ");
-    t.IdentificacaoTomador.InscricaoMunicipal = Texto(g, "InscricaoMunicipal");
-    t.Contato.Email = Texto(g, "Email");
     t.Contato.Telefone = Texto(g, "DDD") + Texto(g, "Telefone");
-    if (const TFiscXmlNode* e = Filho(g, "Endereco")) {
-      t.Endereco.Bairro = Texto(e, "Bairro");
-      t.Endereco.CEP = Texto(e, "CEP");
-      t.Endereco.xMunicipio = Texto(e, "Cidade");
-      t.Endereco.Complemento = Texto(e, "Complemento");
-      t.Endereco.UF = Texto(e, "Estado");
-      t.Endereco.Endereco = Texto(e, "Logradouro");
-      t.Endereco.Numero = Texto(e, "Numero");
-      t.Endereco.xPais = Texto(e, "Pais");
-      t.Endereco.TipoLogradouro = Texto(e, "TipoLogradouro");
-    }
+    if (const TFiscXmlNode* e = Filho(g, "Endereco")) LerCamposLidos(e, kEnderecoLido, n, FpQuebradeLinha);
   }
   if (Texto(r, "TomadorEstrangeiro") == "false") t.Endereco.xPais = "BRASIL";
 }

@@ -14,9 +14,6 @@ class TNFSeW_eGoverneISS : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
-
- private:
-  dfe::TFiscXmlNodePtr GerarTomador();
 };
 
 class TNFSeR_eGoverneISS : public TNFSeRClass {

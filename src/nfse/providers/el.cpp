@@ -76,7 +76,7 @@ const TCampo kIdentificacaoRps[] = {
     Linha(tcStr, "Tipo", 1, 1, 1, QV(c.p.TipoRPSToStr(c.n.IdentificacaoRps.Tipo))),
 };
 const TCampo kPrestador[] = {
-    LinhaGrupo<kIdentificacao, PARTE(n.Prestador.IdentificacaoPrestador)>("IdentificacaoPrestador"),
+    LinhaSubgrupo<kIdentificacao, PARTE(n.Prestador.IdentificacaoPrestador)>("IdentificacaoPrestador"),
     Linha(tcStr, "RazaoSocial", 1, 115, 0, QV(c.n.Prestador.RazaoSocial)),
     Linha(tcStr, "NomeFantasia", 1, 115, 0, QV(c.n.Prestador.NomeFantasia)),
     Linha(tcStr, "IncentivadorCultural", 1, 1, 1, QV(c.p.SimNaoToStr(c.n.IncentivadorCultural))),
@@ -87,15 +87,15 @@ const TCampo kPrestador[] = {
           QV(c.p.RegimeEspecialTributacaoToStr(c.n.RegimeEspecialTributacao).empty()
                  ? std::string("0")
                  : c.p.RegimeEspecialTributacaoToStr(c.n.RegimeEspecialTributacao))),
-    LinhaGrupo<kEndereco, PARTE(n.Prestador.Endereco)>("Endereco"),
-    LinhaGrupo<kContato, PARTE(n.Prestador.Contato)>("Contato"),
+    LinhaSubgrupo<kEndereco, PARTE(n.Prestador.Endereco)>("Endereco"),
+    LinhaSubgrupo<kContato, PARTE(n.Prestador.Contato)>("Contato"),
 };
 const TCampo kTomador[] = {
-    LinhaGrupo<kIdentificacao, PARTE(n.Tomador.IdentificacaoTomador)>("IdentificacaoTomador"),
+    LinhaSubgrupo<kIdentificacao, PARTE(n.Tomador.IdentificacaoTomador)>("IdentificacaoTomador"),
     Linha(tcStr, "RazaoSocial", 1, 115, 0, QV(c.n.Tomador.RazaoSocial)),
     Linha(tcStr, "NomeFantasia", 1, 115, 0, QV(c.n.Tomador.NomeFantasia)),
-    LinhaGrupo<kEndereco, PARTE(n.Tomador.Endereco)>("Endereco"),
-    LinhaGrupo<kContato, PARTE(n.Tomador.Contato)>("Contato"),
+    LinhaSubgrupo<kEndereco, PARTE(n.Tomador.Endereco)>("Endereco"),
+    LinhaSubgrupo<kContato, PARTE(n.Tomador.Contato)>("Contato"),
 };
 const TCampo kIntermediario[] = {
     Linha(tcStr, "RazaoSocial", 1, 115, 0, QV(c.n.Intermediario.RazaoSocial)),
@@ -110,10 +110,10 @@ const TCampo kRpsInicio[] = {
           QV(std::string(c.n.Prestador.Endereco.CodigoMunicipio == c.n.Servico.CodigoMunicipio ? "2" : "1"))),
     Linha(tcStr, "IssRetido", 1, 1, 1, QV(c.p.SituacaoTributariaToStr(c.n.Servico.Valores.IssRetido))),
     Linha(tcDatHor, "DataEmissao", 19, 19, 1, QV(c.n.DataEmissao)),
-    LinhaGrupo<kIdentificacaoRps, MesmaParte>("IdentificacaoRps"),
-    LinhaGrupo<kPrestador, MesmaParte>("DadosPrestador"),
-    LinhaGrupo<kTomador, MesmaParte>("DadosTomador"),
-    LinhaGrupo<kIntermediario, MesmaParte>(
+    LinhaSubgrupo<kIdentificacaoRps, MesmaParte>("IdentificacaoRps"),
+    LinhaSubgrupo<kPrestador, MesmaParte>("DadosPrestador"),
+    LinhaSubgrupo<kTomador, MesmaParte>("DadosTomador"),
+    LinhaSubgrupo<kIntermediario, MesmaParte>(
         "IntermediarioServico",
         QV(!c.n.Intermediario.RazaoSocial.empty() || !c.n.Intermediario.Identificacao.CpfCnpj.empty())),
 };
@@ -150,8 +150,8 @@ const TCampo kSubstituido[] = {
 };
 // The document after its service list.
 const TCampo kRpsFim[] = {
-    LinhaGrupo<kValores, MesmaParte>("Valores"),
-    LinhaGrupo<kSubstituido, MesmaParte>("RpsSubstituido", QV(!c.n.RpsSubstituido.Numero.empty())),
+    LinhaSubgrupo<kValores, MesmaParte>("Valores"),
+    LinhaSubgrupo<kSubstituido, MesmaParte>("RpsSubstituido", QV(!c.n.RpsSubstituido.Numero.empty())),
     Linha(tcStr, "Observacao", 1, 255, 0, QV(c.n.OutrasInformacoes)),
     Linha(tcStr, "Status", 1, 1, 1, QV(c.p.StatusRPSToStr(c.n.StatusRps))),
     Linha(tcStr, "CodigoMunicipioPrestacao", 7, 7, 0, QV(texto::SomenteNumeros(c.n.Servico.CodigoMunicipio))),
@@ -160,12 +160,12 @@ const TCampo kRpsFim[] = {
 #undef PARTE
 
 // The reader's rows ("LogradouroTipo" is not read).
-const TLido<TIdentificacao> kIdentificacaoLida[] = {
+const TLeituraDe<TIdentificacao> kIdentificacaoLida[] = {
     {"CpfCnpj", &TIdentificacao::CpfCnpj},
     {"InscricaoMunicipal", &TIdentificacao::InscricaoMunicipal},
     {"InscricaoEstadual", &TIdentificacao::InscricaoEstadual},
 };
-const TLido<TEndereco> kEnderecoLido[] = {
+const TLeituraDe<TEndereco> kEnderecoLido[] = {
     {"Logradouro", &TEndereco::Endereco},
     {"LogradouroNumero", &TEndereco::Numero},
     {"LogradouroComplemento", &TEndereco::Complemento},
@@ -175,14 +175,14 @@ const TLido<TEndereco> kEnderecoLido[] = {
     {"Cep", &TEndereco::CEP},
     {"Municipio", &TEndereco::xMunicipio},
 };
-const TLido<TContato> kContatoLido[] = {{"Telefone", &TContato::Telefone}, {"Email", &TContato::Email}};
+const TLeituraDe<TContato> kContatoLido[] = {{"Telefone", &TContato::Telefone}, {"Email", &TContato::Email}};
 using I = TItemServicoCollectionItem;
-const TLido<I> kItemLido[] = {
+const TLeituraDe<I> kItemLido[] = {
     {"CodigoServico116", &I::CodLCServ}, {"CodigoServicoMunicipal", &I::CodServ}, {"Unidade", &I::Unidade},
     {"Quantidade", &I::Quantidade},      {"ValorServico", &I::ValorUnitario},     {"Aliquota", &I::Aliquota},
     {"ValorIssqn", &I::ValorISS},
 };
-const TLido<TValores> kValoresLidos[] = {
+const TLeituraDe<TValores> kValoresLidos[] = {
     {"ValorServicos", &TValores::ValorServicos},
     {"ValorIss", &TValores::ValorIss},
     {"ValorLiquidoNfse", &TValores::ValorLiquidoNfse},
@@ -193,24 +193,24 @@ const TLido<TValores> kValoresLidos[] = {
     {"ValorIr", &TValores::ValorIr},
     {"ValorCsll", &TValores::ValorCsll},
     // Both names: the vendor's answers and this layout's own documents.
-    {"OutrasRetencoes", QUINVO_LIDO(TValores, x.OutrasRetencoes = DecimalLido(g, Filho(g, t) ? t : "ValorOutrasRetencoes"))},
+    {"OutrasRetencoes", QUINVO_LEITURA(TValores, x.OutrasRetencoes = DecimalLido(g, Filho(g, t) ? t : "ValorOutrasRetencoes"))},
     {"ValorIssRetido", &TValores::ValorIssRetido},
     {"OutrosDescontos", &TValores::OutrosDescontos},
 };
-const TLido<TDadosTomador> kTomadorLido[] = {
+const TLeituraDe<TDadosTomador> kTomadorLido[] = {
     {"RazaoSocial", &TDadosTomador::RazaoSocial},
     {"NomeFantasia", &TDadosTomador::NomeFantasia},
-    LidoGrupo<TDadosTomador, PARTE_DE(TDadosTomador, IdentificacaoTomador), kIdentificacaoLida>("IdentificacaoTomador"),
-    LidoGrupo<TDadosTomador, PARTE_DE(TDadosTomador, Endereco), kEnderecoLido>("Endereco"),
-    LidoGrupo<TDadosTomador, PARTE_DE(TDadosTomador, Contato), kContatoLido, true>("Contato"),
+    LeituraGrupo<TDadosTomador, PARTE_DE(TDadosTomador, IdentificacaoTomador), kIdentificacaoLida>("IdentificacaoTomador"),
+    LeituraGrupo<TDadosTomador, PARTE_DE(TDadosTomador, Endereco), kEnderecoLido>("Endereco"),
+    LeituraGrupo<TDadosTomador, PARTE_DE(TDadosTomador, Contato), kContatoLido, true>("Contato"),
 };
 
 // The rows of the note read with the provider's converters.
 struct TLeituraEL { TNFSe& n; IFiscNFSeXProvider& p; const std::string& quebra; };
 using L = TLeituraEL;
-#define LE(stmt) QUINVO_LIDO(TLeituraEL, bool ok = false; (void)ok; stmt)
+#define LE(stmt) QUINVO_LEITURA(TLeituraEL, bool ok = false; (void)ok; stmt)
 #define TXT Texto(g, t)
-const TLido<L> kPrestadorLido[] = {
+const TLeituraDe<L> kPrestadorLido[] = {
     // An unknown nature is the shared table's error; an absent one keeps the default.
     {"NaturezaOperacao", LE(if (!TXT.empty()) x.n.NaturezaOperacao = StrToNaturezaOperacao(TXT))},
     {"RegimeEspecialTributacao", LE(x.n.RegimeEspecialTributacao = x.p.StrToRegimeEspecialTributacao(ok, TXT))},
@@ -218,47 +218,47 @@ const TLido<L> kPrestadorLido[] = {
     {"IncentivadorCultural", LE(x.n.IncentivadorCultural = x.p.StrToSimNao(ok, TXT))},
     {"RazaoSocial", LE(x.n.Prestador.RazaoSocial = TXT)},
     {"NomeFantasia", LE(x.n.Prestador.NomeFantasia = TXT)},
-    LidoGrupo<L, PARTE_DE(L, n.Prestador.IdentificacaoPrestador), kIdentificacaoLida>("IdentificacaoPrestador"),
-    LidoGrupo<L, PARTE_DE(L, n.Prestador.Endereco), kEnderecoLido>("Endereco"),
-    LidoGrupo<L, PARTE_DE(L, n.Prestador.Contato), kContatoLido, true>("Contato"),
+    LeituraGrupo<L, PARTE_DE(L, n.Prestador.IdentificacaoPrestador), kIdentificacaoLida>("IdentificacaoPrestador"),
+    LeituraGrupo<L, PARTE_DE(L, n.Prestador.Endereco), kEnderecoLido>("Endereco"),
+    LeituraGrupo<L, PARTE_DE(L, n.Prestador.Contato), kContatoLido, true>("Contato"),
 };
-const TLido<L> kIdentificacaoRpsLida[] = {
+const TLeituraDe<L> kIdentificacaoRpsLida[] = {
     {"Numero", LE(x.n.IdentificacaoRps.Numero = TXT)},
     {"Serie", LE(x.n.IdentificacaoRps.Serie = TXT)},
     {"Tipo", LE(x.n.IdentificacaoRps.Tipo = x.p.StrToTipoRPS(ok, TXT))},
 };
-const TLido<L> kIdentificacaoNfseLida[] = {
+const TLeituraDe<L> kIdentificacaoNfseLida[] = {
     {"Numero", LE(x.n.Numero = x.n.InfID.ID = TXT)},
     {"NumeroRps", LE(x.n.IdentificacaoRps.Numero = TXT)},
     {"Serie", LE(x.n.IdentificacaoRps.Serie = TXT)},
     {"Tipo", LE(x.n.IdentificacaoRps.Tipo = x.p.StrToTipoRPS(ok, TXT))},
 };
 // The vendor's summary of a note.
-const TLido<L> kResumoNota[] = {
+const TLeituraDe<L> kResumoNota[] = {
     {"numero", LE(x.n.Numero = TXT)},
     {"rpsNumero", LE(x.n.IdentificacaoRps.Numero = TXT)},
 };
 // An RPS of this layout; the vendor's NFS-e (its services apart).
-const TLido<L> kRpsLido[] = {
+const TLeituraDe<L> kRpsLido[] = {
     {"Id", LE(x.n.CodigoVerificacao = TXT)},
     {"DataEmissao", LE(x.n.DataEmissao = DataHora(g, t))},
     {"Observacao", LE(x.n.OutrasInformacoes = ComCRLF(TXT, x.quebra))},
     {"Status", LE(x.n.SituacaoNfse = StrToStatusNFSe(ok, TXT))},
     {"IssRetido", LE(x.n.Servico.Valores.IssRetido = x.p.StrToSituacaoTributaria(ok, TXT))},
-    LidoGrupo<L, MesmoLido<L>, kIdentificacaoRpsLida>("IdentificacaoRps"),
-    LidoGrupo<L, MesmoLido<L>, kPrestadorLido>("DadosPrestador"),
-    LidoGrupo<L, PARTE_DE(L, n.Tomador), kTomadorLido>("DadosTomador"),
-    LidoGrupo<L, PARTE_DE(L, n.Servico.Valores), kValoresLidos>("Valores"),
+    LeituraGrupo<L, MesmaLeitura<L>, kIdentificacaoRpsLida>("IdentificacaoRps"),
+    LeituraGrupo<L, MesmaLeitura<L>, kPrestadorLido>("DadosPrestador"),
+    LeituraGrupo<L, PARTE_DE(L, n.Tomador), kTomadorLido>("DadosTomador"),
+    LeituraGrupo<L, PARTE_DE(L, n.Servico.Valores), kValoresLidos>("Valores"),
 };
-const TLido<L> kNfseLido[] = {
+const TLeituraDe<L> kNfseLido[] = {
     {"Id", LE(x.n.Link = texto::Substituir(x.n.CodigoVerificacao = TXT, "&amp;", "&"))},
     {"DataEmissao", LE(if (Filho(g, t)) x.n.DataEmissao = DataHora(g, t))},
     {"Status", LE(x.n.SituacaoNfse = StrToStatusNFSe(ok, TXT))},
     {"IssRetido", LE(x.n.Servico.Valores.IssRetido = x.p.StrToSituacaoTributaria(ok, TXT))},
-    LidoGrupo<L, MesmoLido<L>, kIdentificacaoNfseLida>("IdentificacaoNfse"),
-    LidoGrupo<L, MesmoLido<L>, kPrestadorLido>("DadosPrestador"),
-    LidoGrupo<L, PARTE_DE(L, n.Tomador), kTomadorLido>("DadosTomador"),
-    LidoGrupo<L, PARTE_DE(L, n.Servico.Valores), kValoresLidos>("Valores"),
+    LeituraGrupo<L, MesmaLeitura<L>, kIdentificacaoNfseLida>("IdentificacaoNfse"),
+    LeituraGrupo<L, MesmaLeitura<L>, kPrestadorLido>("DadosPrestador"),
+    LeituraGrupo<L, PARTE_DE(L, n.Tomador), kTomadorLido>("DadosTomador"),
+    LeituraGrupo<L, PARTE_DE(L, n.Servico.Valores), kValoresLidos>("Valores"),
     // The note's text is the "Observacao" inside its "Observacao".
     {"Observacao", LE(x.n.OutrasInformacoes = ComCRLF(Texto(Filho(g, t), t), x.quebra))},
 };
@@ -313,10 +313,10 @@ bool TNFSeR_EL::LerXml() {
   if (tpXML == txmlNFSe) {
     NFSe.SituacaoNfse = snNormal;
     const TFiscXmlNode* resumo = Filho(raiz, "notasFiscais") ? Filho(raiz, "notasFiscais") : Filho(raiz, "nfeRpsNotaFiscal");
-    if (resumo || nome == "nfeRpsNotaFiscal") LerLidos(resumo ? resumo : raiz, kResumoNota, c);
-    LerLidos(nota, kNfseLido, c);
+    if (resumo || nome == "nfeRpsNotaFiscal") LerLeituras(resumo ? resumo : raiz, kResumoNota, c);
+    LerLeituras(nota, kNfseLido, c);
   } else {
-    LerLidos(nota, kRpsLido, c);
+    LerLeituras(nota, kRpsLido, c);
   }
   // The "Servico" items of "Servicos"; without any, each "Servicos" is one.
   auto itens = FilhosNomeados(Filho(nota, "Servicos"), "Servico");
@@ -326,7 +326,7 @@ bool TNFSeR_EL::LerXml() {
     serv.ItemListaServico = NormatizarItemListaServico(texto::SomenteNumeros(Texto(s, "CodigoServico116")));
     serv.xItemListaServico = ObterDescricaoServico(serv.ItemListaServico);
     auto& i = serv.ItemServico.New();
-    LerLidos(s, kItemLido, i);
+    LerLeituras(s, kItemLido, i);
     i.CodigoCnae = serv.CodigoCnae = Texto(s, "CodigoCnae");
     i.Descricao = ComCRLF(Texto(s, "Descricao"), FpQuebradeLinha);
     i.ValorTotal = std::round(i.Quantidade * i.ValorUnitario * 100) / 100;
@@ -396,26 +396,26 @@ const TPedidoEL kCancela = {"CancelarNfseEnvio", {"identificacaoPrestador", "num
 
 using R = TNFSeWebserviceResponse;
 // The batch's reception and its situation.
-const TLido<R> kRecebido[] = {
+const TLeituraDe<R> kRecebido[] = {
     {"dataRecebimento", &R::Data},
-    {"numeroLote", QUINVO_LIDO(R, if (!Texto(g, t).empty()) x.NumeroLote = Texto(g, t))},
+    {"numeroLote", QUINVO_LEITURA(R, if (!Texto(g, t).empty()) x.NumeroLote = Texto(g, t))},
     {"numeroProtocolo", &R::Protocolo},
 };
-const TLido<R> kSituacaoLida[] = {{"numeroLote", &R::NumeroLote}, {"situacaoLoteRps", &R::Situacao}};
+const TLeituraDe<R> kSituacaoLida[] = {{"numeroLote", &R::NumeroLote}, {"situacaoLoteRps", &R::Situacao}};
 // A note in the answers of the queries by RPS and by number and of the
 // cancellation (the RPS number apart).
-const TLido<R> kNotaLida[] = {
+const TLeituraDe<R> kNotaLida[] = {
     {"dataProcessamento", &R::Data}, {"idNota", &R::idNota}, {"numero", &R::NumeroNota}, {"situacao", &R::Situacao}};
 // A note of the batch query, into the response and into its summary.
-const TLido<R> kLoteLido[] = {{"dataProcessamento", &R::Data}, {"idNota", &R::idNota},   {"idRps", &R::idRps},
+const TLeituraDe<R> kLoteLido[] = {{"dataProcessamento", &R::Data}, {"idNota", &R::idNota},   {"idRps", &R::idRps},
                               {"numero", &R::NumeroNota},       {"situacao", &R::Situacao}, {"rpsNumero", &R::NumeroRps}};
 using S = TNFSeResumoCollectionItem;
-const TLido<S> kResumoLido[] = {{"dataProcessamento", &S::Data}, {"idNota", &S::idNota},   {"idRps", &S::idRps},
+const TLeituraDe<S> kResumoLido[] = {{"dataProcessamento", &S::Data}, {"idNota", &S::idNota},   {"idRps", &S::idRps},
                                 {"numero", &S::NumeroNota},       {"situacao", &S::Situacao}, {"rpsNumero", &S::NumeroRps}};
 
 std::string Mensagem(const TPedidoEL& p, std::initializer_list<std::string> valores, const std::string& mais = {}) {
   std::string s = "<el:" + std::string(p.elemento) + " xmlns:el=\"" + kNsServico + "\">";
-  for (size_t i = 0; i < valores.size(); ++i) s += ElementoTexto(p.filhos[i], std::data(valores)[i]);
+  for (size_t i = 0; i < valores.size(); ++i) s += ElementoMsg(p.filhos[i], std::data(valores)[i]);
   return s + mais + "</el:" + p.elemento + ">";
 }
 // The message of a single-call service, or its error without the value.
@@ -529,10 +529,10 @@ std::string TFiscNFSeProviderEL::EnvolverRps(const std::string& rps) {
 void TFiscNFSeProviderEL::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
   const std::string emissor = Emissor(), &numero = r.NumeroLote;
   const std::string lote =
-      std::string(kLoteRps) + ElementoTexto("Id", std::string(numero.size() < 13 ? 13 - numero.size() : 0, '0') + numero) +
-      ElementoTexto("NumeroLote", numero) + ElementoTexto("QuantidadeRps", std::to_string(FAOwner.NotasFiscais().Count())) +
-      "<IdentificacaoPrestador>" + ElementoTexto("CpfCnpj", emissor) + ElementoTexto("IndicacaoCpfCnpj", emissor.size() == 14 ? "2" : "1") +
-      ElementoTexto("InscricaoMunicipal", texto::SomenteNumeros(FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun)) +
+      std::string(kLoteRps) + ElementoMsg("Id", std::string(numero.size() < 13 ? 13 - numero.size() : 0, '0') + numero) +
+      ElementoMsg("NumeroLote", numero) + ElementoMsg("QuantidadeRps", std::to_string(FAOwner.NotasFiscais().Count())) +
+      "<IdentificacaoPrestador>" + ElementoMsg("CpfCnpj", emissor) + ElementoMsg("IndicacaoCpfCnpj", emissor.size() == 14 ? "2" : "1") +
+      ElementoMsg("InscricaoMunicipal", texto::SomenteNumeros(FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun)) +
       "</IdentificacaoPrestador><ListaRps>" + p.Xml + "</ListaRps></LoteRps>";
   // A "]]>" inside the batch would end its CDATA section: split there.
   r.ArquivoEnvio = Mensagem(kEnvio, {emissor, FPHash}, "<arquivo><![CDATA[" +
@@ -561,13 +561,13 @@ void TFiscNFSeProviderEL::LerRetorno(TNFSeWebserviceResponse& r, const TLerRetor
 }
 
 void TFiscNFSeProviderEL::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
-  LerRetorno(r, [&](const TFiscXmlNode* ret) { LerLidos(ret, kRecebido, r); }, true);
+  LerRetorno(r, [&](const TFiscXmlNode* ret) { LerLeituras(ret, kRecebido, r); }, true);
 }
 
 void TFiscNFSeProviderEL::PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r) { Pedir(r, kSituacao, {Emissor(), r.Protocolo}); }
 void TFiscNFSeProviderEL::TratarRetornoConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
   LerRetorno(r, [&](const TFiscXmlNode* ret) {
-    LerLidos(ret, kSituacaoLida, r);
+    LerLeituras(ret, kSituacaoLida, r);
     for (const auto& s : kSituacoesLote)
       if (r.Situacao == s[0]) r.DescSituacao = s[1];
   });
@@ -588,7 +588,7 @@ std::optional<std::string> TFiscNFSeProviderEL::LerNota(TNFSeWebserviceResponse&
   LerRetorno(r, [&](const TFiscXmlNode* nota) {
     if (porRps && Filho(nota, "nfeRpsNotaFiscal")) nota = Filho(nota, "nfeRpsNotaFiscal");
     if (!nota) return;
-    LerLidos(nota, kNotaLida, r);
+    LerLeituras(nota, kNotaLida, r);
     rps = Texto(nota, "rpsNumero");
     if (atualizar && r.Erros().Count() == 0) AtualizarNota(*rps, nota->OuterXml());
   });
@@ -600,7 +600,7 @@ void TFiscNFSeProviderEL::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsRespo
   LerRetorno(r, [&](const TFiscXmlNode* lote) {
     if (Filho(lote, "notasFiscais")) lote = Filho(lote, "notasFiscais");
     if (!lote) return;
-    LerLidos(lote, kLoteLido, r);
+    LerLeituras(lote, kLoteLido, r);
     if (FAOwner.NotasFiscais().Count() == 0) return;
     // Each note listed, else the lot element as its one note (found by its
     // numbers); a failed query never overwrites a note.
@@ -609,8 +609,8 @@ void TFiscNFSeProviderEL::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsRespo
     if (unica && r.NumeroNota.empty()) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
     if (unica) notas.push_back(lote);
     for (const TFiscXmlNode* n : notas) {
-      LerLidos(n, kLoteLido, r);
-      LerLidos(n, kResumoLido, r.Resumos().New());
+      LerLeituras(n, kLoteLido, r);
+      LerLeituras(n, kResumoLido, r.Resumos().New());
       TNotaFiscal* nota = unica ? FAOwner.NotasFiscais().FindByNFSe(r.NumeroNota) : nullptr;
       if (unica && !nota) nota = FAOwner.NotasFiscais().FindByRps(r.NumeroRps);
       if (r.Erros().Count() == 0 && (nota || !unica)) AtualizarNota(r.NumeroRps, n->OuterXml(), nota);

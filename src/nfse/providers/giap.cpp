@@ -31,13 +31,8 @@ using TCtx = TLinhaCtx;
 // "" for zero when the element is written only when set.
 std::string Inteiro(const std::string& s, bool digitos, bool seDefinido) {
   const std::string d = digitos ? texto::SomenteNumeros(s) : texto::TrimFisc(s);
-  std::string r;
-  if (!d.empty() && std::all_of(d.begin(), d.end(), [](unsigned char c) { return std::isdigit(c); })) {
-    const size_t z = d.find_first_not_of('0');
-    r = z == std::string::npos ? "0" : d.substr(z);
-  } else {
-    r = "0";
-  }
+  const size_t z = d.find_first_not_of('0');
+  const std::string r = !texto::SomenteDigitos(d) || z == std::string::npos ? "0" : d.substr(z);
   return seDefinido && r == "0" ? std::string() : r;
 }
 
@@ -145,22 +140,22 @@ const TCampo kItemBalker[] = {
 
 namespace {
 
-class TEscritaGiap {
- public:
-  TEscritaGiap(TNFSeWClass& w, IFiscNFSeXProvider& p, TFiscTipoCampo aliq)
-      : w_(w), c_{w.NFSe, p, w.Opcoes().QuebraLinha, p.ConfigGeral().QuebradeLinha}, aliq_(aliq) {}
-  void Linhas(TFiscXmlNode* pai, std::span<const TCampo> linhas) { EscreverLinhas(w_, pai, linhas, c_, aliq_); }
-  TFiscXmlNodePtr Grupo(const char* tag, std::initializer_list<std::span<const TCampo>> partes) {
-    auto g = w_.CreateElement(tag);
-    for (auto p : partes) Linhas(g.get(), p);
-    return g;
-  }
+using TPartes = std::initializer_list<std::span<const TCampo>>;
 
- private:
-  TNFSeWClass& w_;
-  TCtx c_;
-  TFiscTipoCampo aliq_;
-};
+// The rows of the parts into the element pai.
+void Linhas(TNFSeWClass& w, IFiscNFSeXProvider& p, TFiscTipoCampo aliq, TFiscXmlNode* pai, TPartes partes) {
+  const TCtx c{w.NFSe, p, w.Opcoes().QuebraLinha, p.ConfigGeral().QuebradeLinha};
+  for (auto t : partes) EscreverLinhas(w, pai, t, c, aliq);
+}
+TFiscXmlNodePtr Grupo(TNFSeWClass& w, IFiscNFSeXProvider& p, TFiscTipoCampo aliq, const char* tag, TPartes partes) {
+  auto g = w.CreateElement(tag);
+  Linhas(w, p, aliq, g.get(), partes);
+  return g;
+}
+// A part of Balker's layout, another of the others'.
+std::span<const TCampo> DoMembro(IFiscNFSeXProvider& p, std::span<const TCampo> balker, std::span<const TCampo> giap) {
+  return MembroGiap(p.NomeClasse()).balker ? balker : giap;
+}
 
 }  // namespace
 
@@ -175,45 +170,31 @@ bool TNFSeW_Giap::GerarXml() {
   Document().Clear();
   auto raiz = CreateElement("notaFiscal");
   NFSe.InfID.ID = texto::SomenteNumeros(NFSe.IdentificacaoRps.Numero) + NFSe.IdentificacaoRps.Serie;
-  raiz->AppendChild(GerarDadosPrestador());
-  raiz->AppendChild(GerarDadosServico());
-  raiz->AppendChild(GerarDadosTomador());
-  raiz->AppendChild(GerarDetalheServico());
+  for (auto grupo : {&TNFSeW_Giap::GerarDadosPrestador, &TNFSeW_Giap::GerarDadosServico,
+                     &TNFSeW_Giap::GerarDadosTomador, &TNFSeW_Giap::GerarDetalheServico})
+    raiz->AppendChild((this->*grupo)());
   Document().SetRoot(std::move(raiz));
   return true;
 }
 
 TFiscXmlNodePtr TNFSeW_Giap::GerarDadosPrestador() {
-  return TEscritaGiap(*this, FpAOwner, FormatoAliq).Grupo("dadosPrestador", {kDadosPrestador});
+  return Grupo(*this, FpAOwner, FormatoAliq, "dadosPrestador", {kDadosPrestador});
 }
 TFiscXmlNodePtr TNFSeW_Giap::GerarDadosServico() {
-  return TEscritaGiap(*this, FpAOwner, FormatoAliq).Grupo("dadosServico", {kDadosServico});
+  return Grupo(*this, FpAOwner, FormatoAliq, "dadosServico", {kDadosServico});
 }
 TFiscXmlNodePtr TNFSeW_Giap::GerarDadosTomador() {
-  return TEscritaGiap(*this, FpAOwner, FormatoAliq).Grupo("dadosTomador", {kDadosTomador});
+  return Grupo(*this, FpAOwner, FormatoAliq, "dadosTomador",
+               {DoMembro(FpAOwner, kAoConsumidor, {}), kDadosTomador});
 }
 TFiscXmlNodePtr TNFSeW_Giap::GerarItem() {
-  return TEscritaGiap(*this, FpAOwner, FormatoAliq).Grupo("item", {kItemGiap});
+  return Grupo(*this, FpAOwner, FormatoAliq, "item", {DoMembro(FpAOwner, kItemBalker, kItemGiap)});
 }
 TFiscXmlNodePtr TNFSeW_Giap::GerarDetalheServico() {
-  TEscritaGiap e(*this, FpAOwner, FormatoAliq);
-  auto g = e.Grupo("detalheServico", {kRetencoesGiap, kIssRetido});
+  auto g = Grupo(*this, FpAOwner, FormatoAliq, "detalheServico",
+                 {DoMembro(FpAOwner, kRetencoesBalker, kRetencoesGiap), kIssRetido});
   g->AppendChild(GerarItem());
-  e.Linhas(g.get(), kObsPis);
-  return g;
-}
-
-TFiscXmlNodePtr TNFSeW_Balker::GerarDadosTomador() {
-  return TEscritaGiap(*this, FpAOwner, FormatoAliq).Grupo("dadosTomador", {kAoConsumidor, kDadosTomador});
-}
-TFiscXmlNodePtr TNFSeW_Balker::GerarItem() {
-  return TEscritaGiap(*this, FpAOwner, FormatoAliq).Grupo("item", {kItemBalker});
-}
-TFiscXmlNodePtr TNFSeW_Balker::GerarDetalheServico() {
-  TEscritaGiap e(*this, FpAOwner, FormatoAliq);
-  auto g = e.Grupo("detalheServico", {kRetencoesBalker, kIssRetido});
-  g->AppendChild(GerarItem());
-  e.Linhas(g.get(), kObsPis);
+  Linhas(*this, FpAOwner, FormatoAliq, g.get(), {kObsPis});
   return g;
 }
 
@@ -221,8 +202,77 @@ TFiscXmlNodePtr TNFSeW_Balker::GerarDetalheServico() {
 
 namespace {
 
+#define L QUINVO_LIDO
+#define TX Texto(r, t)
+#define DL DecimalLido(r, t)
+// A member the document does not carry: its value.
+#define FIXO(membro, valor) {"", L(membro, valor)}
 
-
+const TLido kLerPrestador[] = {
+    {"dataEmissao", L(DataEmissao, DataDMALida(TX))},
+    {"dataEmissao", L(Competencia, DataDMALida(TX))},
+    {"numeroNota", L(Numero, TX)},
+    {"numeroNota", L(InfID.ID, texto::SomenteNumeros(TX))},
+    {"numeroRps", L(IdentificacaoRps.Numero, TX)},
+    FIXO(IdentificacaoRps.Serie, std::string()),
+    FIXO(IdentificacaoRps.Tipo, trRPS),
+    {"codigoVerificacao", L(CodigoVerificacao, TX)},
+    {"link", L(Link, TX)},
+    {"im", L(Prestador.IdentificacaoPrestador.InscricaoMunicipal, TX)},
+};
+const TLido kLerServico[] = {
+    {"logradouro", L(Servico.Endereco.Endereco, TX)},
+    {"numero", L(Servico.Endereco.Numero, TX)},
+    {"bairro", L(Servico.Endereco.Bairro, TX)},
+    {"complemento", L(Servico.Endereco.Complemento, TX)},
+    {"cidade", L(Servico.Endereco.xMunicipio, TX)},
+    {"uf", L(Servico.Endereco.UF, TX)},
+    {"cep", L(Servico.Endereco.CEP, TX)},
+    {"pais", L(Servico.Endereco.xPais, TX)},
+};
+const TLido kLerTomador[] = {
+    {"nomeTomador", L(Tomador.RazaoSocial, TX)},
+    FIXO(Tomador.IdentificacaoTomador.InscricaoMunicipal, std::string()),
+    {"documento", L(Tomador.IdentificacaoTomador.CpfCnpj, TX)},
+    {"ie", L(Tomador.IdentificacaoTomador.InscricaoEstadual, TX)},
+    FIXO(Tomador.Endereco.TipoLogradouro, std::string()),
+    {"logradouro", L(Tomador.Endereco.Endereco, TX)},
+    {"numero", L(Tomador.Endereco.Numero, TX)},
+    {"complemento", L(Tomador.Endereco.Complemento, TX)},
+    FIXO(Tomador.Endereco.TipoBairro, std::string()),
+    {"bairro", L(Tomador.Endereco.Bairro, TX)},
+    FIXO(Tomador.Endereco.CodigoMunicipio, std::string("0")),
+    {"cidade", L(Tomador.Endereco.xMunicipio, TX)},
+    {"uf", L(Tomador.Endereco.UF, TX)},
+    {"cep", L(Tomador.Endereco.CEP, TX)},
+    {"email", L(Tomador.Contato.Email, TX)},
+    FIXO(Tomador.Contato.Telefone, std::string()),
+};
+const TLido kLerDetalhe[] = {
+    {"Aliquota", L(Servico.Valores.Aliquota, DL)},
+    {"pisPasep", L(Servico.Valores.ValorPis, DL)},
+    {"cofins", L(Servico.Valores.ValorCofins, DL)},
+    {"inss", L(Servico.Valores.ValorInss, DL)},
+    {"ir", L(Servico.Valores.ValorIr, DL)},
+    {"csll", L(Servico.Valores.ValorCsll, DL)},
+    {"deducaoMaterial", L(Servico.Valores.ValorDeducoes, DL)},
+    {"descontoIncondicional", L(Servico.Valores.DescontoIncondicionado, DL)},
+    FIXO(Servico.Valores.AliquotaPis, 0),
+    FIXO(Servico.Valores.AliquotaCofins, 0),
+    FIXO(Servico.Valores.AliquotaInss, 0),
+    FIXO(Servico.Valores.AliquotaIr, 0),
+    FIXO(Servico.Valores.AliquotaCsll, 0),
+};
+const TLido kLerItem[] = {
+    {"cnae", L(Servico.CodigoCnae, TX)},
+    {"codigo", L(Servico.ItemListaServico, TX)},
+    {"aliquota", L(Servico.Valores.Aliquota, DL)},
+    {"valor", L(Servico.Valores.ValorServicos, DL)},
+};
+#undef FIXO
+#undef DL
+#undef TX
+#undef L
 
 }  // namespace
 
@@ -234,8 +284,7 @@ bool TNFSeR_Giap::LerXml() {
   tpXML = Arquivo.find("notaFiscal") != std::string::npos ? txmlNFSe : txmlRPS;
   if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
   NFSe.tpXML = tpXML;
-  if (tpXML == txmlNFSe) LerXmlNfse(raiz);
-  else LerXmlRps(raiz);
+  tpXML == txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   return true;
 }
@@ -243,69 +292,20 @@ bool TNFSeR_Giap::LerXml() {
 bool TNFSeR_Giap::LerXmlNfse(const TFiscXmlNode* raiz) {
   TNFSe& n = NFSe;
   n.SituacaoNfse = snNormal;
-  if (const TFiscXmlNode* g = Filho(raiz, "dadosPrestador")) {
-    n.DataEmissao = n.Competencia = DataDMALida(Texto(g, "dataEmissao"));
-    n.Numero = Texto(g, "numeroNota");
-    n.IdentificacaoRps.Numero = Texto(g, "numeroRps");
-    n.IdentificacaoRps.Serie.clear();
-    n.IdentificacaoRps.Tipo = trRPS;
-    n.CodigoVerificacao = Texto(g, "codigoVerificacao");
-    n.Link = Texto(g, "link");
-    n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Texto(g, "im");
-    n.InfID.ID = texto::SomenteNumeros(n.Numero);
-  }
-  if (const TFiscXmlNode* g = Filho(raiz, "dadosServico")) {
-    auto& e = n.Servico.Endereco;
-    e.Endereco = Texto(g, "logradouro");
-    e.Numero = Texto(g, "numero");
-    e.Bairro = Texto(g, "bairro");
-    e.Complemento = Texto(g, "complemento");
-    e.xMunicipio = Texto(g, "cidade");
-    e.UF = Texto(g, "uf");
-    e.CEP = Texto(g, "cep");
-    e.xPais = Texto(g, "pais");
-  }
-  if (const TFiscXmlNode* g = Filho(raiz, "dadosTomador")) {
-    auto& t = n.Tomador;
-    t.RazaoSocial = Texto(g, "nomeTomador");
-    t.IdentificacaoTomador.InscricaoMunicipal.clear();
-    t.IdentificacaoTomador.CpfCnpj = Texto(g, "documento");
-    t.IdentificacaoTomador.InscricaoEstadual = Texto(g, "ie");
-    t.Endereco.TipoLogradouro.clear();
-    t.Endereco.Endereco = Texto(g, "logradouro");
-    t.Endereco.Numero = Texto(g, "numero");
-    t.Endereco.Complemento = Texto(g, "complemento");
-    t.Endereco.TipoBairro.clear();
-    t.Endereco.Bairro = Texto(g, "bairro");
-    t.Endereco.CodigoMunicipio = "0";
-    t.Endereco.xMunicipio = Texto(g, "cidade");
-    t.Endereco.UF = Texto(g, "uf");
-    t.Endereco.CEP = Texto(g, "cep");
-    t.Contato.Email = Texto(g, "email");
-    t.Contato.Telefone.clear();
-  }
+  if (const TFiscXmlNode* g = Filho(raiz, "dadosPrestador")) LerLidos(n, g, kLerPrestador);
+  if (const TFiscXmlNode* g = Filho(raiz, "dadosServico")) LerLidos(n, g, kLerServico);
+  if (const TFiscXmlNode* g = Filho(raiz, "dadosTomador")) LerLidos(n, g, kLerTomador);
   if (const TFiscXmlNode* g = Filho(raiz, "detalheServico")) {
     auto& v = n.Servico.Valores;
-    v.Aliquota = DecimalLido(g, "Aliquota");
-    v.ValorPis = DecimalLido(g, "pisPasep");
-    v.ValorCofins = DecimalLido(g, "cofins");
-    v.ValorInss = DecimalLido(g, "inss");
-    v.ValorIr = DecimalLido(g, "ir");
-    v.ValorCsll = DecimalLido(g, "csll");
-    v.ValorDeducoes = DecimalLido(g, "deducaoMaterial");
-    v.DescontoIncondicionado = DecimalLido(g, "descontoIncondicional");
+    LerLidos(n, g, kLerDetalhe);
     bool ok = false;
     v.IssRetido = FpAOwner.StrToSituacaoTributaria(ok, Texto(g, "issRetido"));
-    v.AliquotaPis = v.AliquotaCofins = v.AliquotaInss = v.AliquotaIr = v.AliquotaCsll = 0;
     v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
     n.OutrasInformacoes = ComCRLF(Texto(g, "obs"), FpQuebradeLinha);
     if (const TFiscXmlNode* i = Filho(g, "item")) {
-      n.Servico.CodigoCnae = Texto(i, "cnae");
-      n.Servico.ItemListaServico = Texto(i, "codigo");
+      LerLidos(n, i, kLerItem);
       n.Servico.xItemListaServico = ObterDescricaoServico(n.Servico.ItemListaServico);
       n.Servico.Discriminacao = ComCRLF(Texto(i, "descricao"), FpQuebradeLinha);
-      v.Aliquota = DecimalLido(i, "aliquota");
-      v.ValorServicos = DecimalLido(i, "valor");
     }
     v.ValorIss = v.ValorServicos * v.Aliquota / 100;
     v.ValorLiquidoNfse = v.BaseCalculo =
@@ -360,9 +360,8 @@ void TFiscNFSeProviderGiap::Configuracao() {
   g.ConsultaLote = g.ConsultaNFSe = false;
   g.Autenticacao.RequerCertificado = false;
   g.Autenticacao.RequerChaveAutorizacao = true;
-  g.ServicosDisponibilizados.EnviarLoteAssincrono = true;
-  g.ServicosDisponibilizados.ConsultarRps = true;
-  g.ServicosDisponibilizados.CancelarNfse = true;
+  auto& s = g.ServicosDisponibilizados;
+  s.EnviarLoteAssincrono = s.ConsultarRps = s.CancelarNfse = true;
   g.Particularidades.PermiteTagOutrasInformacoes = true;
   SetXmlNameSpace("");
   for (TDocElement* e : {&FConfigMsgDados.XmlRps, &FConfigMsgDados.LoteRps}) {
@@ -373,20 +372,34 @@ void TFiscNFSeProviderGiap::Configuracao() {
 }
 
 std::string TFiscNFSeProviderGiap::SituacaoTributariaToStr(TnfseSituacaoTributaria v) {
-  return v == stNormal ? "0" : v == stRetencao ? "1" : "";
+  return v == stNormal ? FMembro.naoRetido : v == stRetencao ? FMembro.retido : "";
 }
 TnfseSituacaoTributaria TFiscNFSeProviderGiap::StrToSituacaoTributaria(bool& ok, std::string_view s) {
-  ok = s == "0" || s == "1";
-  return s == "1" ? stRetencao : stNormal;
+  const std::string u = texto::MaiusculasAscii(s);
+  ok = u == FMembro.naoRetido || u == FMembro.retido;
+  return u == FMembro.retido ? stRetencao : stNormal;
 }
 std::string TFiscNFSeProviderGiap::SituacaoTributariaDescricao(TnfseSituacaoTributaria v) {
-  return v == stRetencao ? "1 - Sim" : v == stNormal ? "0 - Não" : "";
+  return v == stRetencao ? FMembro.descRetido : v == stNormal ? FMembro.descNaoRetido : "";
 }
 
+// Balker's Sim/Não: "S" and "N" (any other text reads as Sim).
+std::string TFiscNFSeProviderGiap::SimNaoToStr(TnfseSimNao v) {
+  return !FMembro.simNaoSN ? TOwnLayoutProvider::SimNaoToStr(v) : v == snSim ? "S" : v == snNao ? "N" : "";
+}
+TnfseSimNao TFiscNFSeProviderGiap::StrToSimNao(bool& ok, std::string_view s) {
+  if (!FMembro.simNaoSN) return TOwnLayoutProvider::StrToSimNao(ok, s);
+  const std::string u = texto::MaiusculasAscii(s);
+  ok = u == "S" || u == "N";
+  return u == "N" ? snNao : snSim;
+}
+std::string TFiscNFSeProviderGiap::SimNaoDescricao(TnfseSimNao v) {
+  return !FMembro.simNaoSN ? TOwnLayoutProvider::SimNaoDescricao(v) : v == snSim ? "Sim" : "Não";
+}
+
+// The writer takes its rate format when it writes (Configuracao).
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderGiap::CriarGeradorXml(TNFSe& nfse) {
-  auto w = std::make_unique<TNFSeW_Giap>(nfse, *this);
-  w->Configuracao();
-  return w;
+  return std::make_unique<TNFSeW_Giap>(nfse, *this);
 }
 std::unique_ptr<TNFSeRClass> TFiscNFSeProviderGiap::CriarLeitorXml(TNFSe& nfse) {
   return std::make_unique<TNFSeR_Giap>(nfse, *this);
@@ -411,14 +424,10 @@ const TFiscXmlNode* NoBase(const TFiscXmlNode* raiz) {
 namespace {
 using giap::NoBase;
 
+// The status from its first nine digits (no overflow), 0 without any.
 int Status(const TFiscXmlNode* base) {
-  const std::string d = texto::SomenteNumeros(Texto(base, "statusEmissao"));
-  if (d.empty()) return 0;
-  try {
-    return std::stoi(d.substr(0, 9));
-  } catch (const std::exception&) {
-    return 0;
-  }
+  const std::string d = texto::SomenteNumeros(Texto(base, "statusEmissao")).substr(0, 9);
+  return d.empty() ? 0 : std::stoi(d);
 }
 
 std::string TextoMensagens(const TFiscXmlNode* base) {
@@ -426,16 +435,46 @@ std::string TextoMensagens(const TFiscXmlNode* base) {
   return m ? texto::TrimFisc(m->Content()) : std::string();
 }
 
+int StatusInteiro(const TFiscXmlNode* base) { return InteiroLido(base, "statusEmissao"); }
+constexpr TMembroGiap kMembros[] = {
+    {"TFiscNFSeProviderGiap", false, "0", "1", "0 - Não", "1 - Sim", false, nullptr},
+    {"TFiscNFSeProviderBalker", true, "N", "S", "N - Não", "S - Sim", true, &Status},
+    {"TFiscNFSeProviderIntertec", false, "0", "1", "0 - Não", "1 - Sim", false, &StatusInteiro},
+};
+
 }  // namespace
+
+const TMembroGiap& MembroGiap(std::string_view classe) {
+  for (const auto& m : kMembros)
+    if (m.classe == classe) return m;
+  return kMembros[0];
+}
 
 void TFiscNFSeProviderGiap::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                               const std::string&, const std::string&) {
   const TFiscXmlNode* base = NoBase(raiz);
   if (!base) return;
-  const int status = Status(base);
   const std::string msg = TextoMensagens(base);
-  if (status != 200 && !msg.empty()) r.AdicionarErro(std::to_string(status), msg);
+  if (const int status = Status(base); status != 200 && !msg.empty()) r.AdicionarErro(std::to_string(status), msg);
+  // A refused authorization is reported once, with or without its text.
+  else if (FMembro.status401 && FMembro.status401(base) == 401) r.AdicionarErro("401", msg);
 }
+
+namespace {
+// The values of a returned note: into the response and its summary.
+struct TRetornoNota {
+  const char* tag;
+  std::string TNFSeEmiteResponse::*resposta;
+  std::string TNFSeResumoCollectionItem::*resumo;
+};
+const TRetornoNota kRetornoNota[] = {
+    {"numeroNota", &TNFSeEmiteResponse::NumeroNota, &TNFSeResumoCollectionItem::NumeroNota},
+    {"codigoVerificacao", &TNFSeEmiteResponse::CodigoVerificacao, &TNFSeResumoCollectionItem::CodigoVerificacao},
+    {"statusEmissao", &TNFSeEmiteResponse::Situacao, &TNFSeResumoCollectionItem::Situacao},
+    {"link", &TNFSeEmiteResponse::Link, &TNFSeResumoCollectionItem::Link},
+    {"numeroRps", &TNFSeEmiteResponse::NumeroRps, &TNFSeResumoCollectionItem::NumeroRps},
+};
+}  // namespace
 
 namespace giap {
 
@@ -451,17 +490,9 @@ void TratarEmitir(const TPassos& k, TNFSeEmiteResponse& r) {
     for (const TFiscXmlNode* n : raiz->Childrens()) {
       if (n->NodeType() != dfe::ntElement || n->LocalName() != "notaFiscal") continue;
       alguma = true;
-      r.NumeroNota = Texto(n, "numeroNota");
-      r.CodigoVerificacao = Texto(n, "codigoVerificacao");
-      r.Situacao = Texto(n, "statusEmissao");
-      r.Link = texto::Substituir(Texto(n, "link"), "&amp;", "&");
-      r.NumeroRps = Texto(n, "numeroRps");
       auto& s = r.Resumos().New();
-      s.NumeroNota = r.NumeroNota;
-      s.CodigoVerificacao = r.CodigoVerificacao;
-      s.NumeroRps = r.NumeroRps;
-      s.Link = r.Link;
-      s.Situacao = r.Situacao;
+      for (const auto& c : kRetornoNota) s.*c.resumo = r.*c.resposta = Texto(n, c.tag);
+      s.Link = r.Link = texto::Substituir(r.Link, "&amp;", "&");
       TNotaFiscal& nota = k.carregar(k.owner.NotasFiscais().FindByRps(r.NumeroRps), r.ArquivoEnvio);
       TNFSe& f = nota.NFSe();
       f.Numero = r.NumeroNota;
@@ -494,14 +525,11 @@ void TratarConsulta(const TPassos& k, TNFSeConsultaNFSeporRpsResponse& r, bool v
     k.mensagens(raiz, r);
     r.CodigoVerificacao = Texto(raiz, versao101 ? "codigoVerificacao" : "codVerificacao");
     const std::string existe = Texto(raiz, "notaExiste");
-    if (existe == "Sim") {
-      r.DescSituacao = "Nota Autorizada";
-    } else if (existe == "Cancelada") {
-      r.DescSituacao = "Nota Cancelada";
+    const bool cancelada = existe == "Cancelada";
+    r.DescSituacao = existe == "Sim" ? "Nota Autorizada" : cancelada ? "Nota Cancelada" : "Nota não Encontrada";
+    if (cancelada) {
       r.Cancelamento().DataHora = DataDMALida(Texto(raiz, "dataCancelamento"));
       r.Cancelamento().Motivo = "Nota Cancelada";
-    } else {
-      r.DescSituacao = "Nota não Encontrada";
     }
     r.NumeroNota = Texto(raiz, "numeroNota");
     r.Link = Texto(raiz, "wsLink");
@@ -545,42 +573,5 @@ void TFiscNFSeProviderGiap::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSepor
 }
 void TFiscNFSeProviderGiap::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) { giap::PrepararCancela(r); }
 void TFiscNFSeProviderGiap::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) { giap::TratarCancela(Passos(), r); }
-
-// ---- Balker ----------------------------------------------------------------
-
-void TFiscNFSeProviderBalker::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
-                                                const std::string& lista, const std::string& mensagem) {
-  const int antes = r.Erros().Count();
-  TFiscNFSeProviderGiap::LerListaMensagens(raiz, r, lista, mensagem);
-  // A refused authorization is reported once, with or without its text.
-  if (r.Erros().Count() == antes && Status(NoBase(raiz)) == 401) r.AdicionarErro("401", TextoMensagens(NoBase(raiz)));
-}
-
-std::string TFiscNFSeProviderBalker::SimNaoToStr(TnfseSimNao v) { return v == snSim ? "S" : v == snNao ? "N" : ""; }
-TnfseSimNao TFiscNFSeProviderBalker::StrToSimNao(bool& ok, std::string_view s) {
-  const std::string u = texto::MaiusculasAscii(s);
-  ok = u == "S" || u == "N";
-  return u == "N" ? snNao : snSim;
-}
-std::string TFiscNFSeProviderBalker::SimNaoDescricao(TnfseSimNao v) { return v == snSim ? "Sim" : "Não"; }
-std::string TFiscNFSeProviderBalker::SituacaoTributariaToStr(TnfseSituacaoTributaria v) {
-  return v == stNormal ? "N" : v == stRetencao ? "S" : "";
-}
-TnfseSituacaoTributaria TFiscNFSeProviderBalker::StrToSituacaoTributaria(bool& ok, std::string_view s) {
-  const std::string u = texto::MaiusculasAscii(s);
-  ok = u == "N" || u == "S";
-  return u == "S" ? stRetencao : stNormal;
-}
-std::string TFiscNFSeProviderBalker::SituacaoTributariaDescricao(TnfseSituacaoTributaria v) {
-  return v == stRetencao ? "S - Sim" : v == stNormal ? "N - Não" : "";
-}
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderBalker::CriarGeradorXml(TNFSe& nfse) {
-  auto w = std::make_unique<TNFSeW_Balker>(nfse, *this);
-  w->Configuracao();
-  return w;
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderBalker::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_Balker>(nfse, *this);
-}
 
 }  // namespace quinvo::nfse

@@ -1,11 +1,12 @@
 #pragma once
-// Giap (1.00) and its follower Balker: the note as a small "notaFiscal"
-// document of the vendor's own, posted without SOAP with the issuer's
-// authorization headers. Later providers derive
-// from these classes: their virtual steps stay as they are.
+// Giap (1.00) and its followers Balker and Intertec: the note as a small
+// "notaFiscal" document of the vendor's own, posted without SOAP with the
+// issuer's authorization headers. The members of the family are rows
+// (TMembroGiap) read by these classes.
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "nfse/abrasf/provider_abrasf1.h"
 #include "nfse/abrasf/reader_abrasf1.h"
@@ -13,6 +14,25 @@
 #include "nfse/providers/own_layout.h"
 
 namespace quinvo::nfse {
+
+// A member of the family: its class name, whether it writes Balker's
+// layout (aoConsumidor, the tax reform's values, no CNAE), its codes of
+// issRetido and their descriptions (not retained, retained), whether
+// Sim/Não are "S"/"N", and the status reading of an answer under which a
+// 401 without any message of the leader's reading is reported all the same
+// (none: never).
+struct TMembroGiap {
+  std::string_view classe;
+  bool balker;
+  const char* naoRetido;
+  const char* retido;
+  const char* descNaoRetido;
+  const char* descRetido;
+  bool simNaoSN;
+  int (*status401)(const dfe::TFiscXmlNode* base);
+};
+// The row of the class; the leader's for a class of no row.
+const TMembroGiap& MembroGiap(std::string_view classe);
 
 class TNFSeW_Giap : public TNFSeWClass {
  public:
@@ -30,15 +50,7 @@ class TNFSeW_Giap : public TNFSeWClass {
   dfe::TFiscTipoCampo FormatoAliq = dfe::tcDe2;
 };
 
-class TNFSeW_Balker : public TNFSeW_Giap {
- public:
-  using TNFSeW_Giap::TNFSeW_Giap;
-
- protected:
-  dfe::TFiscXmlNodePtr GerarDadosTomador() override;
-  dfe::TFiscXmlNodePtr GerarDetalheServico() override;
-  dfe::TFiscXmlNodePtr GerarItem() override;
-};
+using TNFSeW_Balker = TNFSeW_Giap;
 
 class TNFSeR_Giap : public TNFSeRClass {
  public:
@@ -48,10 +60,7 @@ class TNFSeR_Giap : public TNFSeRClass {
   bool LerXmlRps(const dfe::TFiscXmlNode* raiz) { return LerXmlNfse(raiz); }
 };
 
-class TNFSeR_Balker : public TNFSeR_Giap {
- public:
-  using TNFSeR_Giap::TNFSeR_Giap;
-};
+using TNFSeR_Balker = TNFSeR_Giap;
 
 // Posts the message as it is with "Authorization" (InscMun-WSChaveAutoriz)
 // and "postman-token" (WSChaveAutoriz); plain-text answers become one
@@ -101,13 +110,20 @@ void PrepararCancela(TNFSeCancelaNFSeResponse& r);
 void TratarCancela(const TPassos& k, TNFSeCancelaNFSeResponse& r);
 }  // namespace giap
 
+// Every member of the family: the row's name is the class name.
 class TFiscNFSeProviderGiap : public TOwnLayoutProvider {
  public:
-  using TOwnLayoutProvider::TOwnLayoutProvider;
-  std::string NomeClasse() const override { return "TFiscNFSeProviderGiap"; }
+  explicit TFiscNFSeProviderGiap(IFiscNFSeX& o, const TMembroGiap& m = MembroGiap({}))
+      : TOwnLayoutProvider(o), FMembro(m) {}
+  std::string NomeClasse() const override { return std::string(FMembro.classe); }
+  // The row of a class of the family (see TProvedorMembro).
+  static const auto& Membro(std::string_view classe) { return MembroGiap(classe); }
   void Configuracao() override;
   void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
+  std::string SimNaoToStr(TnfseSimNao v) override;
+  TnfseSimNao StrToSimNao(bool& ok, std::string_view s) override;
+  std::string SimNaoDescricao(TnfseSimNao v) override;
   std::string SituacaoTributariaToStr(TnfseSituacaoTributaria v) override;
   TnfseSituacaoTributaria StrToSituacaoTributaria(bool& ok, std::string_view s) override;
   std::string SituacaoTributariaDescricao(TnfseSituacaoTributaria v) override;
@@ -123,25 +139,14 @@ class TFiscNFSeProviderGiap : public TOwnLayoutProvider {
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   giap::TPassos Passos();
+
+ private:
+  const TMembroGiap& FMembro;
 };
 
-class TFiscNFSeProviderBalker : public TFiscNFSeProviderGiap {
- public:
-  using TFiscNFSeProviderGiap::TFiscNFSeProviderGiap;
-  std::string NomeClasse() const override { return "TFiscNFSeProviderBalker"; }
-  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
-                         const std::string& mensagem) override;
-  std::string SimNaoToStr(TnfseSimNao v) override;
-  TnfseSimNao StrToSimNao(bool& ok, std::string_view s) override;
-  std::string SimNaoDescricao(TnfseSimNao v) override;
-  std::string SituacaoTributariaToStr(TnfseSituacaoTributaria v) override;
-  TnfseSituacaoTributaria StrToSituacaoTributaria(bool& ok, std::string_view s) override;
-  std::string SituacaoTributariaDescricao(TnfseSituacaoTributaria v) override;
-
- protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
-};
+// A member's class that code names: the leader over its row.
+inline constexpr char kClasseBalker[] = "TFiscNFSeProviderBalker";
+using TFiscNFSeProviderBalker = TProvedorMembro<TFiscNFSeProviderGiap, kClasseBalker>;
 
 // Giap 1.01: an ABRASF 1 batch (ns3/ns4, signed) over Giap's web service;
 // its query and cancellation are Giap's; each returned note is stored as a

@@ -84,19 +84,12 @@ const TCampo kObs[] = {Linha(tcStr, "tsObs", 1, 1000, 1, QV(c.Livre(c.n.OutrasIn
 
 // "yyyymmdd" (or a date the own layouts read), else the zero date.
 TDateTime DataLida(const std::string& t) {
-  if (t.size() == 8 && texto::SomenteDigitos(t)) {
-    try {
+  try {
+    if (t.size() == 8 && texto::SomenteDigitos(t))
       return texto::TextoParaDataHora(t.substr(6, 2) + "/" + t.substr(4, 2) + "/" + t.substr(0, 4), texto::odDiaMesAno);
-    } catch (const std::exception&) {
-      return {};
-    }
-  }
-  if (t.find('-') != std::string::npos) {
-    try {
-      return LerTextoDataHora(t);
-    } catch (const std::exception&) {
-      return {};
-    }
+    if (t.find('-') != std::string::npos) return LerTextoDataHora(t);
+  } catch (const std::exception&) {
+    return {};
   }
   return DataDMALida(t);
 }
@@ -141,115 +134,45 @@ bool TNFSeW_Governa::GerarXml() {
 
 // ---- reader ------------------------------------------------------------------
 
-bool TNFSeR_Governa::LerXml() {
-  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
-  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
-  CarregarParamsTab();
-  const TFiscXmlNode* raiz = Carregar();
-  if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
-  // Told by the root: an RPS is a "tcRps" (or holds one), anything else a note.
-  const bool rps = raiz->LocalName() == "tcRps" || Filho(raiz, "tcRps") || Filho(raiz, "tcInfRps");
-  tpXML = rps ? txmlRPS : txmlNFSe;
-  NFSe.tpXML = tpXML;
-  if (rps)
-    LerXmlRps(raiz);
-  else
-    LerXmlNfse(raiz);
-  LerDiscriminacao(NFSe.Servico.Discriminacao);
-  return true;
-}
+namespace {
 
-bool TNFSeR_Governa::LerXmlNfse(const TFiscXmlNode* raiz) {
-  const TFiscXmlNode* n = raiz->LocalName() == "Nfse" ? raiz : Filho(raiz, "Nfse");
-  if (!n) return true;
-  TNFSe& nf = NFSe;
-  const std::string& q = FpQuebradeLinha;
-  nf.Numero = Texto(n, "NumNot");
-  nf.CodigoVerificacao = Texto(n, "CodVer");
-  nf.DataEmissao = nf.Competencia = DataLida(Texto(n, "DtemiNfse"));
-  nf.TipoRecolhimento = Texto(n, "TipRec");
-  nf.OutrasInformacoes = ComCRLF(Texto(n, "Obs"), q);
-  nf.IdentificacaoRps.Numero = Texto(n, "NumRps");
-  auto& p = nf.Prestador;
-  p.RazaoSocial = Texto(n, "RzSocialPr");
-  p.IdentificacaoPrestador.CpfCnpj = Texto(n, "CNPJPr");
-  p.IdentificacaoPrestador.InscricaoEstadual = Texto(n, "IEPr");
-  p.IdentificacaoPrestador.InscricaoMunicipal = Texto(n, "CodCadBic");
-  p.Endereco.Endereco = Texto(n, "EndLogradouroPr"), p.Endereco.Numero = Texto(n, "EndNumeroPr");
-  p.Endereco.Bairro = Texto(n, "EndBairroPr"), p.Endereco.Complemento = Texto(n, "EndComplPr");
-  p.Endereco.xMunicipio = Texto(n, "EndCidadePr"), p.Endereco.CEP = Texto(n, "EndCEPPr");
-  p.Endereco.UF = Texto(n, "EndUFPr");
-  auto& t = nf.Tomador;
-  t.RazaoSocial = Texto(n, "NomTmd");
-  t.IdentificacaoTomador.CpfCnpj = Texto(n, "NumDocTmd");
-  t.IdentificacaoTomador.InscricaoEstadual = Texto(n, "InscricaoEstadual");
-  t.Endereco.Endereco = Texto(n, "DesEndTmd"), t.Endereco.Bairro = Texto(n, "NomBaiTmd");
-  t.Endereco.xMunicipio = Texto(n, "NomCidTmd"), t.Endereco.CEP = Texto(n, "CEPTmd");
-  t.Endereco.UF = Texto(n, "CodEstTmd");
-  auto& s = nf.Servico;
-  s.CodigoCnae = Texto(n, "CodAti");
-  s.Discriminacao = ComCRLF(Texto(n, "DesSvc"), q);
-  s.Descricao = ComCRLF(Texto(n, "DescricaoServ"), q);
-  auto& v = s.Valores;
-  v.ValorServicos = DecimalLido(n, "VlrUnt"), v.ValorPis = DecimalLido(n, "VlrPIS");
-  v.ValorCofins = DecimalLido(n, "VlrCofins"), v.ValorInss = DecimalLido(n, "VlrINSS");
-  v.ValorIr = DecimalLido(n, "VlrIR");
+#define LIDO QUINVO_LIDO_CTX
+#define TXT(tag, m) LIDO(tag, c.nf.m = Texto(n, t))
+#define NUM(tag, m) LIDO(tag, c.nf.m = DecimalLido(n, t))
+#define LIVRE(tag, m) LIDO(tag, c.nf.m = ComCRLF(Texto(n, t), c.quebra))
+#define P(m) Prestador.m
+#define T(m) Tomador.m
+#define V(m) Servico.Valores.m
+
+// The vendor's note: its items (quantity times unit value) summed as the
+// net value.
+void ItensDaNota(TLeituraCtx& c, const TFiscXmlNode* n) {
+  auto& v = c.nf.Servico.Valores;
   v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
   v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
   v.ValorLiquidoNfse = 0;
   for (const TFiscXmlNode* i : n->Childrens()) {
     if (i->NodeType() != dfe::ntElement || i->LocalName() != "ItemNfse") continue;
-    auto& item = s.ItemServico.New();
-    item.Descricao = ComCRLF(Texto(i, "DesSvc"), q);
+    auto& item = c.nf.Servico.ItemServico.New();
+    item.Descricao = ComCRLF(Texto(i, "DesSvc"), c.quebra);
     item.Quantidade = DecimalLido(i, "QdeSvc");
     item.ValorUnitario = DecimalLido(i, "VlrUnt");
     item.ValorTotal = item.ValorUnitario * item.Quantidade;
     v.ValorLiquidoNfse += item.ValorTotal;
   }
-  LerCampoLink();
-  return true;
 }
 
-bool TNFSeR_Governa::LerXmlRps(const TFiscXmlNode* raiz) {
-  const TFiscXmlNode* base = raiz->LocalName() == "tcRps" ? raiz : Filho(raiz, "tcRps");
-  const TFiscXmlNode* n = Filho(base ? base : raiz, "tcInfRps");
-  if (!n) return true;
-  TNFSe& nf = NFSe;
-  bool ok = false;
-  nf.IdentificacaoRps.Numero = Texto(n, "tsNumRps");
-  nf.CodigoVerificacao = Texto(n, "tsCodVer");
-  auto& t = nf.Tomador;
-  t.IdentificacaoTomador.CpfCnpj = Texto(n, "tsNumDocTmd");
-  t.IdentificacaoTomador.InscricaoEstadual = Texto(n, "tsInsEstTmd");
-  t.IdentificacaoTomador.InscricaoMunicipal = Texto(n, "tsInsMunTmd");
-  t.RazaoSocial = Texto(n, "tsNomTmd");
-  t.Endereco.Endereco = Texto(n, "tsDesEndTmd"), t.Endereco.Bairro = Texto(n, "tsNomBaiTmd");
-  t.Endereco.xMunicipio = Texto(n, "tsNomCidTmd"), t.Endereco.UF = Texto(n, "tsCodEstTmd");
-  t.Endereco.CEP = Texto(n, "tsCEPTmd");
-  t.Contato.Email = Texto(n, "tsEmlTmd");
-  auto& s = nf.Servico;
-  s.CodigoTributacaoMunicipio = Texto(n, "tsCodAti");
-  auto& v = s.Valores;
-  v.Aliquota = DecimalLido(n, "tsPerAlq"), v.ValorRepasse = DecimalLido(n, "tsVlrRep");
-  v.ValorDeducoes = DecimalLido(n, "tsVlrDed"), v.DescontoIncondicionado = DecimalLido(n, "tsVlrDsc");
-  v.ValorPis = DecimalLido(n, "tsVlrPIS"), v.ValorCofins = DecimalLido(n, "tsVlrCOFINS");
-  v.ValorInss = DecimalLido(n, "tsVlrINSS"), v.ValorIr = DecimalLido(n, "tsVlrIR");
-  v.ValorCsll = DecimalLido(n, "tsVlrCSLL"), v.valorOutrasRetencoes = DecimalLido(n, "tsVlrOtrRtn");
-  v.DescricaoOutrasRetencoes = Texto(n, "tsDesOtrRtn");
-  s.UFPrestacao = Texto(n, "tsEstServ");
-  s.CodigoMunicipio = Texto(n, "tsMunSvc");
-  nf.RegRec = StrToRegRec(ok, Texto(n, "tsRegRec"));
-  nf.FrmRec = StrToFrmRec(ok, Texto(n, "tsFrmRec"));
-  nf.DataEmissao = DataLida(Texto(n, "tsDatEmsRps"));
-  nf.TipoRecolhimento = Texto(n, "tsTipRec");
-  nf.OutrasInformacoes = ComCRLF(Texto(n, "tsObs"), FpQuebradeLinha);
+// The RPS: its items (one of each) as the service value, the ISS of the
+// rate over it, withheld when so paid, and the totals.
+void ItensDoRps(TLeituraCtx& c, const TFiscXmlNode* n) {
+  auto& v = c.nf.Servico.Valores;
   v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
   if (const TFiscXmlNode* itens = Filho(n, "tcItensRps")) {
     double soma = 0;
     for (const TFiscXmlNode* i : itens->Childrens()) {
       if (i->NodeType() != dfe::ntElement || i->LocalName() != "tcItemRps") continue;
-      auto& item = s.ItemServico.New();
-      item.Descricao = ComCRLF(Texto(i, "tsDesSvc"), FpQuebradeLinha);
+      auto& item = c.nf.Servico.ItemServico.New();
+      item.Descricao = ComCRLF(Texto(i, "tsDesSvc"), c.quebra);
       item.ValorUnitario = item.ValorTotal = DecimalLido(i, "tsVlrUnt");
       item.Quantidade = 1;
       soma += item.ValorTotal;
@@ -258,13 +181,94 @@ bool TNFSeR_Governa::LerXmlRps(const TFiscXmlNode* raiz) {
     v.BaseCalculo = soma - v.DescontoIncondicionado;
     v.ValorIss = v.Aliquota / 100 * v.BaseCalculo;
   }
-  if (nf.FrmRec == frmRetidoNaFonte) {
-    v.IssRetido = stRetencao;
-    v.ValorIssRetido = v.ValorIss;
-  }
+  if (c.nf.FrmRec == frmRetidoNaFonte) v.IssRetido = stRetencao, v.ValorIssRetido = v.ValorIss;
   v.ValorLiquidoNfse =
       v.ValorServicos - v.DescontoIncondicionado - v.RetencoesFederais - v.valorOutrasRetencoes - v.ValorIssRetido;
   v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoIncondicionado;
+}
+
+const TLinhaLida kNota[] = {
+    TXT("NumNot", Numero),
+    TXT("CodVer", CodigoVerificacao),
+    LIDO("DtemiNfse", c.nf.DataEmissao = c.nf.Competencia = DataLida(Texto(n, t))),
+    TXT("TipRec", TipoRecolhimento),
+    LIVRE("Obs", OutrasInformacoes),
+    TXT("NumRps", IdentificacaoRps.Numero),
+    TXT("RzSocialPr", P(RazaoSocial)),
+    TXT("CNPJPr", P(IdentificacaoPrestador.CpfCnpj)),
+    TXT("IEPr", P(IdentificacaoPrestador.InscricaoEstadual)),
+    TXT("CodCadBic", P(IdentificacaoPrestador.InscricaoMunicipal)),
+    TXT("EndLogradouroPr", P(Endereco.Endereco)),   TXT("EndNumeroPr", P(Endereco.Numero)),
+    TXT("EndBairroPr", P(Endereco.Bairro)),         TXT("EndComplPr", P(Endereco.Complemento)),
+    TXT("EndCidadePr", P(Endereco.xMunicipio)),     TXT("EndCEPPr", P(Endereco.CEP)),
+    TXT("EndUFPr", P(Endereco.UF)),
+    TXT("NomTmd", T(RazaoSocial)),
+    TXT("NumDocTmd", T(IdentificacaoTomador.CpfCnpj)),
+    TXT("InscricaoEstadual", T(IdentificacaoTomador.InscricaoEstadual)),
+    TXT("DesEndTmd", T(Endereco.Endereco)),         TXT("NomBaiTmd", T(Endereco.Bairro)),
+    TXT("NomCidTmd", T(Endereco.xMunicipio)),       TXT("CEPTmd", T(Endereco.CEP)),
+    TXT("CodEstTmd", T(Endereco.UF)),
+    TXT("CodAti", Servico.CodigoCnae),
+    LIVRE("DesSvc", Servico.Discriminacao),
+    LIVRE("DescricaoServ", Servico.Descricao),
+    NUM("VlrUnt", V(ValorServicos)),                NUM("VlrPIS", V(ValorPis)),
+    NUM("VlrCofins", V(ValorCofins)),               NUM("VlrINSS", V(ValorInss)),
+    NUM("VlrIR", V(ValorIr)),
+    LIDO("", ItensDaNota(c, n)),
+    LIDO("", c.r.LerCampoLink()),
+};
+const TLinhaLida kRps[] = {
+    TXT("tsNumRps", IdentificacaoRps.Numero),
+    TXT("tsCodVer", CodigoVerificacao),
+    TXT("tsNumDocTmd", T(IdentificacaoTomador.CpfCnpj)),
+    TXT("tsInsEstTmd", T(IdentificacaoTomador.InscricaoEstadual)),
+    TXT("tsInsMunTmd", T(IdentificacaoTomador.InscricaoMunicipal)),
+    TXT("tsNomTmd", T(RazaoSocial)),
+    TXT("tsDesEndTmd", T(Endereco.Endereco)),       TXT("tsNomBaiTmd", T(Endereco.Bairro)),
+    TXT("tsNomCidTmd", T(Endereco.xMunicipio)),     TXT("tsCodEstTmd", T(Endereco.UF)),
+    TXT("tsCEPTmd", T(Endereco.CEP)),
+    TXT("tsEmlTmd", T(Contato.Email)),
+    TXT("tsCodAti", Servico.CodigoTributacaoMunicipio),
+    NUM("tsPerAlq", V(Aliquota)),                   NUM("tsVlrRep", V(ValorRepasse)),
+    NUM("tsVlrDed", V(ValorDeducoes)),              NUM("tsVlrDsc", V(DescontoIncondicionado)),
+    NUM("tsVlrPIS", V(ValorPis)),                   NUM("tsVlrCOFINS", V(ValorCofins)),
+    NUM("tsVlrINSS", V(ValorInss)),                 NUM("tsVlrIR", V(ValorIr)),
+    NUM("tsVlrCSLL", V(ValorCsll)),                 NUM("tsVlrOtrRtn", V(valorOutrasRetencoes)),
+    TXT("tsDesOtrRtn", V(DescricaoOutrasRetencoes)),
+    TXT("tsEstServ", Servico.UFPrestacao),
+    TXT("tsMunSvc", Servico.CodigoMunicipio),
+    LIDO("tsRegRec", c.nf.RegRec = StrToRegRec(c.ok, Texto(n, t))),
+    LIDO("tsFrmRec", c.nf.FrmRec = StrToFrmRec(c.ok, Texto(n, t))),
+    LIDO("tsDatEmsRps", c.nf.DataEmissao = DataLida(Texto(n, t))),
+    TXT("tsTipRec", TipoRecolhimento),
+    LIVRE("tsObs", OutrasInformacoes),
+    LIDO("", ItensDoRps(c, n)),
+};
+
+#undef V
+#undef T
+#undef P
+#undef LIVRE
+#undef NUM
+#undef TXT
+#undef LIDO
+
+}  // namespace
+
+bool TNFSeR_Governa::LerXml() {
+  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
+  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
+  CarregarParamsTab();
+  const TFiscXmlNode* raiz = Carregar();
+  if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
+  // Told by the root: an RPS is a "tcRps" (or holds one), anything else a note.
+  const TFiscXmlNode* rps = raiz->LocalName() == "tcRps" ? raiz : Filho(raiz, "tcRps");
+  tpXML = rps || Filho(raiz, "tcInfRps") ? txmlRPS : txmlNFSe;
+  NFSe.tpXML = tpXML;
+  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
+  if (tpXML == txmlRPS) LerLinhas(c, Filho(rps ? rps : raiz, "tcInfRps"), kRps);
+  if (tpXML == txmlNFSe) LerLinhas(c, raiz->LocalName() == "Nfse" ? raiz : Filho(raiz, "Nfse"), kNota);
+  LerDiscriminacao(NFSe.Servico.Discriminacao);
   return true;
 }
 
@@ -381,9 +385,8 @@ std::string TFiscNFSeProviderGoverna::EnvolverRps(const std::string& rps) {
 
 std::string TFiscNFSeProviderGoverna::Identificacao() {
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  return "<tsCodCadBic>" + texto::SomenteNumeros(e.InscMun) + "</tsCodCadBic><tsVrsArq>" +
-         texto::EscaparXml(FpVersaoArquivo) + "</tsVrsArq><tsChvAcs>" + texto::EscaparXml(e.WSChaveAcesso) +
-         "</tsChvAcs>";
+  return ElementoEscapado("tsCodCadBic", texto::SomenteNumeros(e.InscMun)) + ElementoEscapado("tsVrsArq", FpVersaoArquivo) +
+         ElementoEscapado("tsChvAcs", e.WSChaveAcesso);
 }
 
 void TFiscNFSeProviderGoverna::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
@@ -412,31 +415,35 @@ bool Texto_a(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r) {
   r.AdicionarErro("", texto::TrimFisc(raiz->Content()));
   return true;
 }
+
+// The entries `item` of an answer's list (X203 without one), each into a
+// summary and the response (whose types carry their own verification
+// code); a sending answer's entries also give their RPS, and a flag other
+// than "V" is the entry's error.
+template <class R>
+void LerRetornos(R& r, const TFiscXmlNode* lista, const char* item, bool envio) {
+  bool algum = false;
+  for (const TFiscXmlNode* e : lista->Childrens()) {
+    if (e->NodeType() != dfe::ntElement || e->LocalName() != item) continue;
+    algum = true;
+    const std::string flag = Texto(e, "tsFlgRet"), d = Texto(e, "tsDesOco");
+    if (envio && flag != "V") r.AdicionarErro(flag, d.empty() ? texto::TrimFisc(e->Content()) : d);
+    auto& res = r.Resumos().New();
+    if (envio) res.NumeroRps = r.NumeroRps = Texto(e, "tsNumRps");
+    res.NumeroNota = r.NumeroNota = Texto(e, "tsNumNot");
+    res.CodigoVerificacao = r.CodigoVerificacao = Texto(e, "tsCodVer");
+    res.Situacao = r.Situacao = flag;
+    res.DescSituacao = r.DescSituacao = d;
+  }
+  if (!algum) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+}
 }  // namespace
 
 void TFiscNFSeProviderGoverna::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz || Texto_a(raiz, r)) return;
     LerListaMensagens(raiz, r, {}, "tcValidaLoteRps");
-    const TFiscXmlNode* ret = Filho(raiz, "tcRetRps");
-    if (!ret) return;
-    bool algum = false;
-    for (const TFiscXmlNode* e : ret->Childrens()) {
-      if (e->NodeType() != dfe::ntElement || e->LocalName() != "tcInfRetRps") continue;
-      algum = true;
-      const std::string flag = Texto(e, "tsFlgRet");
-      if (flag != "V") {
-        std::string d = Texto(e, "tsDesOco");
-        r.AdicionarErro(flag, d.empty() ? texto::TrimFisc(e->Content()) : d);
-      }
-      auto& res = r.Resumos().New();
-      res.NumeroRps = r.NumeroRps = Texto(e, "tsNumRps");
-      res.NumeroNota = r.NumeroNota = Texto(e, "tsNumNot");
-      res.CodigoVerificacao = r.CodigoVerificacao = Texto(e, "tsCodVer");
-      res.Situacao = r.Situacao = flag;
-      res.DescSituacao = r.DescSituacao = Texto(e, "tsDesOco");
-    }
-    if (!algum) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+    if (const TFiscXmlNode* ret = Filho(raiz, "tcRetRps")) LerRetornos(r, ret, "tcInfRetRps", true);
   });
 }
 
@@ -444,9 +451,8 @@ void TFiscNFSeProviderGoverna::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRp
   if (r.NumeroRps.empty()) return (void)r.AdicionarErro("X102", "Número do RPS/DPS não informado.");
   if (r.CodigoVerificacao.empty())
     return (void)r.AdicionarErro("X117", "Código de Verificação/Validação não informado.");
-  r.ArquivoEnvio = "<tcConsultaRPS>" + Identificacao() + "<tcInfConsultaRPS><tsNumRPS>" +
-                   texto::EscaparXml(r.NumeroRps) + "</tsNumRPS><tsCodVer>" + texto::EscaparXml(r.CodigoVerificacao) +
-                   "</tsCodVer></tcInfConsultaRPS></tcConsultaRPS>";
+  r.ArquivoEnvio = "<tcConsultaRPS>" + Identificacao() + "<tcInfConsultaRPS>" + ElementoEscapado("tsNumRPS", r.NumeroRps) +
+                   ElementoEscapado("tsCodVer", r.CodigoVerificacao) + "</tcInfConsultaRPS></tcConsultaRPS>";
 }
 
 void TFiscNFSeProviderGoverna::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
@@ -469,29 +475,16 @@ void TFiscNFSeProviderGoverna::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) 
   if (i.NumeroNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
   if (i.CodVerificacao.empty()) return (void)r.AdicionarErro("X117", "Código de Verificação/Validação não informado.");
   if (i.MotCancelamento.empty()) return (void)r.AdicionarErro("X110", "Motivo do Cancelamento não informado.");
-  r.ArquivoEnvio = "<tcLoteCancelamento>" + Identificacao() + "<tcNotCan><tcInfNotCan><tsNumNot>" +
-                   texto::EscaparXml(i.NumeroNFSe) + "</tsNumNot><tsCodVer>" + texto::EscaparXml(i.CodVerificacao) +
-                   "</tsCodVer><tsDesMotCan>" + texto::EscaparXml(i.MotCancelamento) +
-                   "</tsDesMotCan></tcInfNotCan></tcNotCan></tcLoteCancelamento>";
+  r.ArquivoEnvio = "<tcLoteCancelamento>" + Identificacao() + "<tcNotCan><tcInfNotCan>" +
+                   ElementoEscapado("tsNumNot", i.NumeroNFSe) + ElementoEscapado("tsCodVer", i.CodVerificacao) +
+                   ElementoEscapado("tsDesMotCan", i.MotCancelamento) + "</tcInfNotCan></tcNotCan></tcLoteCancelamento>";
 }
 
 void TFiscNFSeProviderGoverna::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz || Texto_a(raiz, r)) return;
     LerListaMensagens(raiz, r, {}, "tcValidaLoteCancelamento");
-    const TFiscXmlNode* ret = Filho(raiz, "tcRetNotCan");
-    if (!ret) return;
-    bool algum = false;
-    for (const TFiscXmlNode* e : ret->Childrens()) {
-      if (e->NodeType() != dfe::ntElement || e->LocalName() != "tcInfRetNotCan") continue;
-      algum = true;
-      auto& res = r.Resumos().New();
-      res.NumeroNota = r.NumeroNota = Texto(e, "tsNumNot");
-      res.CodigoVerificacao = r.CodigoVerificacao = Texto(e, "tsCodVer");
-      res.Situacao = r.Situacao = Texto(e, "tsFlgRet");
-      res.DescSituacao = r.DescSituacao = Texto(e, "tsDesOco");
-    }
-    if (!algum) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+    if (const TFiscXmlNode* ret = Filho(raiz, "tcRetNotCan")) LerRetornos(r, ret, "tcInfRetNotCan", false);
   });
 }
 

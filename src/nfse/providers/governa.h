@@ -21,8 +21,6 @@ class TNFSeR_Governa : public TNFSeRClass {
  public:
   using TNFSeRClass::TNFSeRClass;
   bool LerXml() override;
-  bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
-  bool LerXmlRps(const dfe::TFiscXmlNode* raiz);
 };
 
 class TFiscNFSeXWebserviceGoverna : public TFiscNFSeXWebserviceSoap11 {

@@ -1,7 +1,7 @@
 #pragma once
 // Intertec: Giap's documents, messages and headers under Intertec's name;
 // a refused authorization (status 401) is reported once, with or without
-// its text.
+// its text. A row of Giap's members (TMembroGiap).
 #include "nfse/providers/giap.h"
 
 namespace quinvo::nfse {
@@ -9,13 +9,7 @@ namespace quinvo::nfse {
 using TNFSeW_Intertec = TNFSeW_Giap;
 using TNFSeR_Intertec = TNFSeR_Giap;
 using TFiscNFSeXWebserviceIntertec = TFiscNFSeXWebserviceGiap;
-
-class TFiscNFSeProviderIntertec : public TFiscNFSeProviderGiap {
- public:
-  using TFiscNFSeProviderGiap::TFiscNFSeProviderGiap;
-  std::string NomeClasse() const override { return "TFiscNFSeProviderIntertec"; }
-  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
-                         const std::string& mensagem) override;
-};
+inline constexpr char kClasseIntertec[] = "TFiscNFSeProviderIntertec";
+using TFiscNFSeProviderIntertec = TProvedorMembro<TFiscNFSeProviderGiap, kClasseIntertec>;
 
 }  // namespace quinvo::nfse

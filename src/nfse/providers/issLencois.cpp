@@ -1,12 +1,15 @@
 #include "nfse/providers/issLencois.h"
 
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
+#include "nfse/providers/own_layout.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse {
@@ -21,6 +24,88 @@ using dfe::tcStr;
 
 constexpr const char* kNsGeracao = "NotaFiscal-Geracao.xsd";
 constexpr const char* kNsCancelamento = "NotaFiscal-Cancelamento.xsd";
+
+namespace {
+
+// The amounts of the RPS, written and read in this order (PIS and COFINS
+// twice: as values and as retentions).
+struct TValorRps {
+  dfe::TFiscTipoCampo tipo;
+  const char* tag;
+  int max;
+  double TValores::*membro;
+};
+constexpr TValorRps kValoresRps[] = {
+    {tcDe2, "ValorTotal", 15, &TValores::ValorServicos}, {tcDe2, "ValorDeducao", 15, &TValores::ValorDeducoes},
+    {tcDe6, "Aliquota", 7, &TValores::Aliquota},         {tcDe2, "ValorPIS", 15, &TValores::ValorPis},
+    {tcDe2, "ValorCOFINS", 15, &TValores::ValorCofins},  {tcDe2, "RetencaoIRRF", 15, &TValores::ValorIr},
+    {tcDe2, "RetencaoINSS", 15, &TValores::ValorInss},   {tcDe2, "RetencaoPIS", 15, &TValores::ValorPis},
+    {tcDe2, "RetencaoCOFINS", 15, &TValores::ValorCofins}, {tcDe2, "RetencaoCSLL", 15, &TValores::ValorCsll},
+};
+// The amounts of a returned note.
+constexpr std::pair<const char*, double TValores::*> kValoresNota[] = {
+    {"BaseDeCalculo", &TValores::BaseCalculo}, {"ValorISS", &TValores::ValorIss},
+    {"ValorTotal", &TValores::ValorServicos},  {"ValorDeducao", &TValores::ValorDeducoes},
+    {"Aliquota", &TValores::Aliquota},         {"ValorPIS", &TValores::ValorPis},
+    {"ValorCOFINS", &TValores::ValorCofins},
+};
+// The retention elements of a returned note and the flags they set.
+constexpr std::pair<const char*, TnfseSimNao TValores::*> kRetidos[] = {
+    {"RetencaoIRRF", &TValores::RetidoIr},   {"RetencaoINSS", &TValores::RetidoInss},
+    {"RetencaoPIS", &TValores::RetidoPis},   {"RetencaoCOFINS", &TValores::RetidoCofins},
+    {"RetencaoCSLL", &TValores::RetidoCsll},
+};
+// The address of a returned note's provider and taker.
+constexpr std::pair<const char*, std::string TEndereco::*> kEnderecoNota[] = {
+    {"Logradouro", &TEndereco::Endereco}, {"Numero", &TEndereco::Numero},
+    {"Complemento", &TEndereco::Complemento}, {"Bairro", &TEndereco::Bairro},
+    {"CidadeIBGE", &TEndereco::CodigoMunicipio}, {"Cidade", &TEndereco::xMunicipio},
+    {"Estado", &TEndereco::UF}, {"Cep", &TEndereco::CEP},
+};
+// The address of an RPS's taker.
+constexpr std::pair<const char*, std::string TEndereco::*> kEnderecoRps[] = {
+    {"Logradouro", &TEndereco::Endereco}, {"Numero", &TEndereco::Numero},
+    {"Complemento", &TEndereco::Complemento}, {"Bairro", &TEndereco::Bairro},
+    {"Municipio", &TEndereco::CodigoMunicipio},
+};
+
+// The texts of an RPS and of a returned note, by the group they sit in.
+#define M QUINVO_TEXTO
+constexpr TTextoNota kRps[] = {
+    {"InscricaoMunicipal", M(Prestador.IdentificacaoPrestador.InscricaoMunicipal)},
+    {"CidadeExecucao", M(Servico.CodigoMunicipio)},
+    {"Descricao", M(Servico.Discriminacao)},
+};
+constexpr TTextoNota kTomadorRps[] = {
+    {"CPF_CNPJ", M(Tomador.IdentificacaoTomador.CpfCnpj)},
+    {"Nome", M(Tomador.RazaoSocial)},
+    {"Email", M(Tomador.Contato.Email)},
+};
+constexpr TTextoNota kPrestadorNota[] = {
+    {"Inscricao", M(Prestador.IdentificacaoPrestador.CpfCnpj)},
+    {"InscricaoMunicipal", M(Prestador.IdentificacaoPrestador.InscricaoMunicipal)},
+    {"RazaoSocial", M(Prestador.RazaoSocial)},
+    {"NomeFantasia", M(Prestador.NomeFantasia)},
+};
+constexpr TTextoNota kAtividadeNota[] = {
+    {"Codigo", M(Servico.ItemListaServico)},
+    {"Descricao", M(Servico.xItemListaServico)},
+    {"CidadeExecucao", M(Servico.CodigoMunicipio)},
+};
+constexpr TTextoNota kTomadorNota[] = {
+    {"Inscricao", M(Tomador.IdentificacaoTomador.CpfCnpj)},
+    {"InscricaoMunicipal", M(Tomador.IdentificacaoTomador.InscricaoMunicipal)},
+    {"Nome", M(Tomador.RazaoSocial)},
+    {"Email", M(Tomador.Contato.Email)},
+};
+#undef M
+
+template <class T, class M, size_t N>
+void LerTextos(const TFiscXmlNode* n, const std::pair<const char*, M T::*> (&campos)[N], T& destino) {
+  for (const auto& [tag, membro] : campos) destino.*membro = Texto(n, tag);
+}
+
+}  // namespace
 
 // ---- writer ------------------------------------------------------------------
 
@@ -45,10 +130,11 @@ bool TNFSeW_ISSLencois::GerarXml() {
     if (t.Endereco.UF != "EX") Campo(tom.get(), tcStr, "CPF_CNPJ", 11, 14, 1, doc);
     Campo(tom.get(), tcStr, "Nome", 1, 50, 0, t.RazaoSocial);
     auto end = CreateElement("Endereco");
-    Campo(end.get(), tcStr, "Logradouro", 1, 55, 1, t.Endereco.Endereco);
-    Campo(end.get(), tcStr, "Numero", 1, 15, 1, t.Endereco.Numero);
-    Campo(end.get(), tcStr, "Complemento", 1, 25, 1, t.Endereco.Complemento);
-    Campo(end.get(), tcStr, "Bairro", 1, 75, 1, t.Endereco.Bairro);
+    for (const auto& [tag, max, membro] : {std::tuple{"Logradouro", 55, &TEndereco::Endereco},
+                                           {"Numero", 15, &TEndereco::Numero},
+                                           {"Complemento", 25, &TEndereco::Complemento},
+                                           {"Bairro", 75, &TEndereco::Bairro}})
+      Campo(end.get(), tcStr, tag, 1, max, 1, t.Endereco.*membro);
     Campo(end.get(), tcStr, "Municipio", 7, 7, 1, texto::SomenteNumeros(t.Endereco.CodigoMunicipio));
     tom->AppendChild(std::move(end));
     Campo(tom.get(), tcStr, "Email", 1, 50, 1, t.Contato.Email);
@@ -62,16 +148,7 @@ bool TNFSeW_ISSLencois::GerarXml() {
     desc = texto::Substituir(desc, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha);
   Campo(r, tcStr, "Descricao", 1, 1000, 1, desc);
   const auto& v = n.Servico.Valores;
-  Campo(r, tcDe2, "ValorTotal", 1, 15, 1, v.ValorServicos);
-  Campo(r, tcDe2, "ValorDeducao", 1, 15, 1, v.ValorDeducoes);
-  Campo(r, tcDe6, "Aliquota", 1, 7, 1, v.Aliquota);
-  Campo(r, tcDe2, "ValorPIS", 1, 15, 1, v.ValorPis);
-  Campo(r, tcDe2, "ValorCOFINS", 1, 15, 1, v.ValorCofins);
-  Campo(r, tcDe2, "RetencaoIRRF", 1, 15, 1, v.ValorIr);
-  Campo(r, tcDe2, "RetencaoINSS", 1, 15, 1, v.ValorInss);
-  Campo(r, tcDe2, "RetencaoPIS", 1, 15, 1, v.ValorPis);
-  Campo(r, tcDe2, "RetencaoCOFINS", 1, 15, 1, v.ValorCofins);
-  Campo(r, tcDe2, "RetencaoCSLL", 1, 15, 1, v.ValorCsll);
+  for (const auto& f : kValoresRps) Campo(r, f.tipo, f.tag, 1, f.max, 1, v.*f.membro);
   Campo(r, tcInt, "EnviarEmail", 1, 1, 1, 1LL);
   Campo(r, tcInt, "TributacaoISS", 1, 1, 1, 0LL);
   if (n.Servico.MunicipioIncidencia > 0) {
@@ -98,40 +175,23 @@ int Inteiro(const std::string& s) {
 
 void TNFSeR_ISSLencois::LerXmlRps(const TFiscXmlNode* n) {
   TNFSe& d = NFSe;
-  d.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Texto(n, "InscricaoMunicipal");
+  LerTextosNota(n, kRps, d);
   if (const TFiscXmlNode* p = Filho(n, "PASNF")) {
     d.Numero = Texto(p, "Numero");
     d.DataEmissao = DataHora(p, "Data");
   }
   if (const TFiscXmlNode* t = Filho(n, "Tomador")) {
     auto& tom = d.Tomador;
-    tom.IdentificacaoTomador.CpfCnpj = Texto(t, "CPF_CNPJ");
-    tom.RazaoSocial = Texto(t, "Nome");
+    LerTextosNota(t, kTomadorRps, d);
     if (const TFiscXmlNode* e = Filho(t, "Endereco")) {
-      tom.Endereco.Endereco = Texto(e, "Logradouro");
-      tom.Endereco.Numero = Texto(e, "Numero");
-      tom.Endereco.Complemento = Texto(e, "Complemento");
-      tom.Endereco.Bairro = Texto(e, "Bairro");
-      tom.Endereco.CodigoMunicipio = Texto(e, "Municipio");
+      LerTextos(e, kEnderecoRps, tom.Endereco);
       std::string uf;
       tom.Endereco.xMunicipio = ObterNomeMunicipio(Inteiro(tom.Endereco.CodigoMunicipio), uf);
       if (tom.Endereco.UF.empty()) tom.Endereco.UF = uf;
     }
-    tom.Contato.Email = Texto(t, "Email");
   }
-  d.Servico.CodigoMunicipio = Texto(n, "CidadeExecucao");
-  d.Servico.Discriminacao = Texto(n, "Descricao");
   auto& v = d.Servico.Valores;
-  v.ValorServicos = Decimal(n, "ValorTotal");
-  v.ValorDeducoes = Decimal(n, "ValorDeducao");
-  v.Aliquota = Decimal(n, "Aliquota");
-  v.ValorPis = Decimal(n, "ValorPIS");
-  v.ValorCofins = Decimal(n, "ValorCOFINS");
-  v.ValorIr = Decimal(n, "RetencaoIRRF");
-  v.ValorInss = Decimal(n, "RetencaoINSS");
-  v.ValorPis = Decimal(n, "RetencaoPIS");
-  v.ValorCofins = Decimal(n, "RetencaoCOFINS");
-  v.ValorCsll = Decimal(n, "RetencaoCSLL");
+  for (const auto& f : kValoresRps) v.*f.membro = Decimal(n, f.tag);
   if (const TFiscXmlNode* f = Filho(n, "RecolhimentoFora")) {
     d.Servico.ResponsavelRetencao = Texto(f, "Obrigacao") == "1" ? rtTomador : rtPrestador;
     v.Aliquota = Decimal(f, "Aliquota");
@@ -154,30 +214,18 @@ void TNFSeR_ISSLencois::LerXmlNfse(const TFiscXmlNode* n) {
   d.RpsSubstituido.Tipo = trRPS;
   if (const TFiscXmlNode* p = Filho(n, "Prestador")) {
     auto& pr = d.Prestador;
-    pr.IdentificacaoPrestador.CpfCnpj = Texto(p, "Inscricao");
-    pr.IdentificacaoPrestador.InscricaoMunicipal = Texto(p, "InscricaoMunicipal");
-    pr.RazaoSocial = Texto(p, "RazaoSocial");
-    pr.NomeFantasia = Texto(p, "NomeFantasia");
+    LerTextosNota(p, kPrestadorNota, d);
     d.OptanteSimplesNacional = Texto(p, "SuperSimples") == "0" ? snNao : snSim;
     if (const TFiscXmlNode* e = Filho(p, "Endereco")) {
-      pr.Endereco.Endereco = Texto(e, "Logradouro");
-      pr.Endereco.Numero = Texto(e, "Numero");
-      pr.Endereco.Complemento = Texto(e, "Complemento");
-      pr.Endereco.Bairro = Texto(e, "Bairro");
-      pr.Endereco.CodigoMunicipio = Texto(e, "CidadeIBGE");
-      pr.Endereco.xMunicipio = Texto(e, "Cidade");
-      pr.Endereco.UF = Texto(e, "Estado");
+      LerTextos(e, kEnderecoNota, pr.Endereco);
       pr.Endereco.CodigoPais = 1058;
       pr.Endereco.xPais = "BRASIL";
-      pr.Endereco.CEP = Texto(e, "Cep");
       d.OrgaoGerador.CodigoMunicipio = pr.Endereco.CodigoMunicipio;
       d.OrgaoGerador.Uf = pr.Endereco.UF;
     }
     d.Servico.MunicipioIncidencia = Inteiro(pr.Endereco.CodigoMunicipio);
     if (const TFiscXmlNode* a = Filho(p, "Atividade")) {
-      d.Servico.ItemListaServico = Texto(a, "Codigo");
-      d.Servico.xItemListaServico = Texto(a, "Descricao");
-      d.Servico.CodigoMunicipio = Texto(a, "CidadeExecucao");
+      LerTextosNota(a, kAtividadeNota, d);
     }
   }
   if (const TFiscXmlNode* p = Filho(n, "PAS")) {
@@ -191,21 +239,11 @@ void TNFSeR_ISSLencois::LerXmlNfse(const TFiscXmlNode* n) {
                                                     : texto::Substituir(Texto(n, "Descricao"), FpQuebradeLinha, "\r\n");
   if (const TFiscXmlNode* t = Filho(n, "Tomador")) {
     auto& tom = d.Tomador;
-    tom.IdentificacaoTomador.CpfCnpj = Texto(t, "Inscricao");
-    tom.IdentificacaoTomador.InscricaoMunicipal = Texto(t, "InscricaoMunicipal");
-    tom.RazaoSocial = Texto(t, "Nome");
-    tom.Contato.Email = Texto(t, "Email");
+    LerTextosNota(t, kTomadorNota, d);
     tom.Contato.Telefone.clear();
     if (const TFiscXmlNode* e = Filho(t, "Endereco")) {
       tom.Endereco.TipoLogradouro.clear();
-      tom.Endereco.CodigoMunicipio = Texto(e, "CidadeIBGE");
-      tom.Endereco.Endereco = Texto(e, "Logradouro");
-      tom.Endereco.Numero = Texto(e, "Numero");
-      tom.Endereco.Complemento = Texto(e, "Complemento");
-      tom.Endereco.Bairro = Texto(e, "Bairro");
-      tom.Endereco.xMunicipio = Texto(e, "Cidade");
-      tom.Endereco.UF = Texto(e, "Estado");
-      tom.Endereco.CEP = Texto(e, "Cep");
+      LerTextos(e, kEnderecoNota, tom.Endereco);
       const std::string cod = texto::TrimFisc(tom.Endereco.CodigoMunicipio);
       tom.IdentificacaoTomador.Tipo = Texto(e, "TipoPessoa") != "1" ? tpPF
                                       : cod.empty() || cod == d.Prestador.Endereco.CodigoMunicipio ? tpPJdoMunicipio
@@ -213,20 +251,9 @@ void TNFSeR_ISSLencois::LerXmlNfse(const TFiscXmlNode* n) {
     }
   }
   auto& v = d.Servico.Valores;
-  v.BaseCalculo = Decimal(n, "BaseDeCalculo");
-  v.ValorIss = Decimal(n, "ValorISS");
-  v.ValorServicos = Decimal(n, "ValorTotal");
-  v.ValorDeducoes = Decimal(n, "ValorDeducao");
-  v.Aliquota = Decimal(n, "Aliquota");
-  v.ValorPis = Decimal(n, "ValorPIS");
-  v.ValorCofins = Decimal(n, "ValorCOFINS");
+  for (const auto& [tag, membro] : kValoresNota) v.*membro = Decimal(n, tag);
   // A retention element flags the withholding: 0 withheld, anything else not.
-  auto retido = [&](const char* tag) { return std::lround(Decimal(n, tag)) == 0 ? snSim : snNao; };
-  v.RetidoIr = retido("RetencaoIRRF");
-  v.RetidoInss = retido("RetencaoINSS");
-  v.RetidoPis = retido("RetencaoPIS");
-  v.RetidoCofins = retido("RetencaoCOFINS");
-  v.RetidoCsll = retido("RetencaoCSLL");
+  for (const auto& [tag, membro] : kRetidos) v.*membro = std::lround(Decimal(n, tag)) == 0 ? snSim : snNao;
   v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
   v.ValorLiquidoNfse = v.ValorServicos - v.RetencoesFederais - v.OutrasRetencoes - v.ValorIssRetido -
                        v.DescontoIncondicionado - v.DescontoCondicionado;
@@ -329,10 +356,7 @@ std::unique_ptr<TNFSeRClass> TFiscNFSeProviderISSLencois::CriarLeitorXml(TNFSe& 
 
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSLencois::CriarWebservice(TMetodo m) {
   const std::string url = GetWebServiceURL(m);
-  if (url.empty())
-    throw dfe::EFiscDFeException(std::string("Não informado a URL de ") +
-                                 (FConfigGeral.Ambiente == dfe::taHomologacao ? "Homologação" : "Produção") +
-                                 ", favor entrar em contato com a Prefeitura ou Provedor.");
+  ExigirUrl(url, FConfigGeral.Ambiente);
   auto ws = std::make_unique<TFiscNFSeXWebserviceISSLencois>(FAOwner, m, url, "POST", "application/soap+xml");
   const TWebserviceInfo& w = FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 2
                                  ? FConfigWebServices.Homologacao
@@ -390,11 +414,7 @@ void TFiscNFSeProviderISSLencois::LerMensagensRetorno(const TFiscXmlNode* raiz, 
 
 void TFiscNFSeProviderISSLencois::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (s != TServicoNFSe::Emitir && s != TServicoNFSe::CancelaNFSe) return;
-  if (r.ArquivoRetorno.empty()) return void(r.AdicionarErro("X201", "WebService retornou um XML vazio."));
-  try {
-    dfe::TFiscXmlDocument doc;
-    doc.LoadFromXml(r.ArquivoRetorno);
-    const TFiscXmlNode* raiz = doc.Root();
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) throw dfe::EFiscDFeException("Arquivo xml vazio.");
     // The operation's result element holds the answer document.
     const std::string nome = raiz->LocalName();
@@ -442,9 +462,7 @@ void TFiscNFSeProviderISSLencois::TratarRetorno(TServicoNFSe s, TNFSeWebserviceR
       r.AdicionarErro("X209", "Retorno do Cancelamento não encontrado.");
     }
     CarregarXmlNfse(primeira, nota->OuterXml());
-  } catch (const std::exception& e) {
-    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
-  }
+  });
 }
 
 }  // namespace quinvo::nfse

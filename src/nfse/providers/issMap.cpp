@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <span>
 
 #include <openssl/evp.h>
 
@@ -301,6 +302,47 @@ bool TemDigito(const std::string& s) { return s.find_first_of("0123456789") != s
 // "dd/mm/yyyy hh:nn:ss"; a text the decoder cannot read raises.
 TDateTime DataDMA(const std::string& t) { return texto::TextoParaDataHora(t, texto::odDiaMesAno); }
 
+// The plain amounts of a note or an RPS: element and member.
+struct TValorLido {
+  const char* tag;
+  double TValores::*membro;
+};
+constexpr TValorLido kValoresNota[] = {
+    {"BASECALC", &TValores::BaseCalculo}, {"VALORTOTALSERVICOS", &TValores::ValorServicos},
+    {"IMPOSTO", &TValores::ValorIss},     {"DEDUCAO", &TValores::ValorDeducoes},
+    {"PIS", &TValores::ValorPis},         {"COFINS", &TValores::ValorCofins},
+    {"INSS", &TValores::ValorInss},       {"IR", &TValores::ValorIr},
+    {"CSLL", &TValores::ValorCsll},       {"ALIQUOTA", &TValores::Aliquota},
+};
+constexpr TValorLido kValoresRps[] = {
+    {"ALIQUOTAAPLICADA", &TValores::Aliquota}, {"DEDUCAO", &TValores::ValorDeducoes},
+    {"IMPOSTO", &TValores::valorOutrasRetencoes}, {"RETENCAO", &TValores::ValorIssRetido},
+    {"PIS", &TValores::ValorPis},              {"COFINS", &TValores::ValorCofins},
+    {"INSS", &TValores::ValorInss},            {"IR", &TValores::ValorIr},
+    {"CSLL", &TValores::ValorCsll},
+};
+void LerValores(const TFiscXmlNode* n, std::span<const TValorLido> campos, TValores& v) {
+  for (const auto& c : campos) v.*(c.membro) = DecimalLido(n, c.tag);
+}
+
+// The texts of an RPS's taker.
+#define M QUINVO_TEXTO
+constexpr TTextoNota kTomadorRps[] = {
+    {"CPFCNPJ", M(Tomador.IdentificacaoTomador.CpfCnpj)},
+    {"RGIE", M(Tomador.IdentificacaoTomador.InscricaoEstadual)},
+    {"NOMERAZAO", M(Tomador.RazaoSocial)},
+    {"NOMEFANTASIA", M(Tomador.NomeFantasia)},
+    {"MUNICIPIO", M(Tomador.Endereco.CodigoMunicipio)},
+    {"BAIRRO", M(Tomador.Endereco.Bairro)},
+    {"CEP", M(Tomador.Endereco.CEP)},
+    {"PREFIXO", M(Tomador.Endereco.TipoLogradouro)},
+    {"LOGRADOURO", M(Tomador.Endereco.Endereco)},
+    {"COMPLEMENTO", M(Tomador.Endereco.Complemento)},
+    {"NUMERO", M(Tomador.Endereco.Numero)},
+    {"EMAIL", M(Tomador.Contato.Email)},
+};
+#undef M
+
 }  // namespace
 
 bool TNFSeR_ISSMap::LerXml() {
@@ -351,19 +393,10 @@ bool TNFSeR_ISSMap::LerXmlNfse(const TFiscXmlNode* no) {
   const std::string retido = Texto(n, "RETIDO");
   if (retido == "N") v.IssRetido = stNormal;
   else if (retido == "S") v.IssRetido = stRetencao;
-  v.BaseCalculo = DecimalLido(n, "BASECALC");
-  v.ValorServicos = DecimalLido(n, "VALORTOTALSERVICOS");
-  v.ValorIss = DecimalLido(n, "IMPOSTO");
-  v.ValorDeducoes = DecimalLido(n, "DEDUCAO");
+  LerValores(n, kValoresNota, v);
   v.valorOutrasRetencoes = v.ValorIssRetido = DecimalLido(n, "RETENCAO");
-  v.ValorPis = DecimalLido(n, "PIS");
-  v.ValorCofins = DecimalLido(n, "COFINS");
-  v.ValorInss = DecimalLido(n, "INSS");
-  v.ValorIr = DecimalLido(n, "IR");
-  v.ValorCsll = DecimalLido(n, "CSLL");
   v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
   for (const char* t : {"ICMS", "IOF", "CIDE", "OUTROSTRIBUTOS", "OUTRASRETENCOES", "IPI"}) v.OutrasRetencoes += DecimalLido(n, t);
-  v.Aliquota = DecimalLido(n, "ALIQUOTA");
   auto& p = d.Prestador;
   p.RazaoSocial = p.NomeFantasia = Texto(n, "PRESTNOMERAZAO");
   p.IdentificacaoPrestador.CpfCnpj = Texto(n, "PRESTCPFCNPJ");
@@ -414,28 +447,8 @@ bool TNFSeR_ISSMap::LerXmlRps(const TFiscXmlNode* n) {
   d.Servico.ItemListaServico = Texto(n, "ATIVIDADE");
   d.Servico.Discriminacao = ComCRLF(Texto(n, "OBSERVACAO"), FpQuebradeLinha);
   v.IssRetido = Texto(n, "RETIDO") == "S" ? stRetencao : stNormal;
-  v.Aliquota = DecimalLido(n, "ALIQUOTAAPLICADA");
-  v.ValorDeducoes = DecimalLido(n, "DEDUCAO");
-  v.valorOutrasRetencoes = DecimalLido(n, "IMPOSTO");
-  v.ValorIssRetido = DecimalLido(n, "RETENCAO");
-  v.ValorPis = DecimalLido(n, "PIS");
-  v.ValorCofins = DecimalLido(n, "COFINS");
-  v.ValorInss = DecimalLido(n, "INSS");
-  v.ValorIr = DecimalLido(n, "IR");
-  v.ValorCsll = DecimalLido(n, "CSLL");
-  auto& t = d.Tomador;
-  t.IdentificacaoTomador.CpfCnpj = Texto(n, "CPFCNPJ");
-  t.IdentificacaoTomador.InscricaoEstadual = Texto(n, "RGIE");
-  t.RazaoSocial = Texto(n, "NOMERAZAO");
-  t.NomeFantasia = Texto(n, "NOMEFANTASIA");
-  t.Endereco.CodigoMunicipio = Texto(n, "MUNICIPIO");
-  t.Endereco.Bairro = Texto(n, "BAIRRO");
-  t.Endereco.CEP = Texto(n, "CEP");
-  t.Endereco.TipoLogradouro = Texto(n, "PREFIXO");
-  t.Endereco.Endereco = Texto(n, "LOGRADOURO");
-  t.Endereco.Complemento = Texto(n, "COMPLEMENTO");
-  t.Endereco.Numero = Texto(n, "NUMERO");
-  t.Contato.Email = Texto(n, "EMAIL");
+  LerValores(n, kValoresRps, v);
+  LerTextosNota(n, kTomadorRps, d);
   d.Vencimento = DataDMALida(Texto(n, "DATAVENCIMENTO"));
   if (const TFiscXmlNode* ss = Filho(n, "SERVICOS")) {
     d.Servico.ItemServico.Clear();

@@ -231,6 +231,71 @@ void Competencia(const std::string& t, TDateTime& d) {
     d = {};
   }
 }
+// The texts and amounts of the taker, the DPS and the note, as the layout names them.
+#define T QUINVO_TEXTO
+#define N QUINVO_NUMERO
+constexpr TTextoNota kTomadorLido[] = {
+    {"razao_social", T(Tomador.RazaoSocial)},
+    {"fantasia", T(Tomador.NomeFantasia)},
+    {"cpf_cnpj", T(Tomador.IdentificacaoTomador.CpfCnpj)},
+    {"nif", T(Tomador.IdentificacaoTomador.Nif)},
+    {"ie", T(Tomador.IdentificacaoTomador.InscricaoEstadual)},
+    {"im", T(Tomador.IdentificacaoTomador.InscricaoMunicipal)},
+    {"caepf", T(Tomador.IdentificacaoTomador.CAEPF)},
+    {"email", T(Tomador.Contato.Email)},
+    {"contato", T(Tomador.Contato.Telefone)},
+    {"cep", T(Tomador.Endereco.CEP)},
+    {"endereco", T(Tomador.Endereco.Endereco)},
+    {"numero", T(Tomador.Endereco.Numero)},
+    {"bairro", T(Tomador.Endereco.Bairro)},
+    {"complemento", T(Tomador.Endereco.Complemento)},
+    {"pais", T(Tomador.Endereco.xPais)},
+};
+constexpr TTextoNota kDpsLido[] = {
+    {"documento_intermediario", T(Intermediario.Identificacao.CpfCnpj)},
+    {"item_servico_nacional", T(Servico.ItemListaServico)},
+    {"item_servico_municipal", T(Servico.CodigoTributacaoMunicipio)},
+    {"nbs", T(Servico.CodigoNBS)},
+    {"cidade", T(Servico.CodigoMunicipio)},
+    {"rps_numero", T(IdentificacaoRps.Numero)},
+    {"rps_serie", T(IdentificacaoRps.Serie)},
+    {"descricao_servicos", T(Servico.Discriminacao)},
+    {"documento_tecnico", T(Servico.infoCompl.idDocTec)},
+    {"informacoes_complementares", T(Servico.infoCompl.xInfComp)},
+    {"informacoes_complementares", T(OutrasInformacoes)},
+    {"obra_codigo", T(ConstrucaoCivil.CodigoObra)},
+    {"obra_cib", T(ConstrucaoCivil.Cib)},
+    {"evento_nome", T(Servico.Evento.xNome)},
+    {"evento_id", T(Servico.Evento.idAtvEvt)},
+    {"exig_susp_numero_processo", T(Servico.Valores.tribMun.nProcesso)},
+    {"bm_numero", T(Servico.Valores.tribMun.nBM)},
+};
+constexpr TNumeroNota kValoresDps[] = {
+    {"trib_aliquota", N(Servico.Valores.tribMun.pAliq)},
+    {"bm_valor", N(Servico.Valores.tribMun.vRedBCBM)},
+    {"bm_percentual", N(Servico.Valores.tribMun.pRedBCBM)},
+    {"valor_servico", N(Servico.Valores.ValorServicos)},
+    {"valor_deducoes", N(Servico.Valores.ValorDeducoes)},
+    {"base_calculo", N(Servico.Valores.BaseCalculo)},
+    {"valor_iss", N(Servico.Valores.ValorIss)},
+    {"aliquota", N(Servico.Valores.Aliquota)},
+    {"valor_inss", N(Servico.Valores.ValorInss)},
+    {"valor_irrf", N(Servico.Valores.ValorIr)},
+    {"valor_csll", N(Servico.Valores.ValorCsll)},
+    {"valor_cofins", N(Servico.Valores.ValorCofins)},
+    {"valor_pis", N(Servico.Valores.ValorPis)},
+    {"outras_retencoes", N(Servico.Valores.OutrasRetencoes)},
+    {"desconto_condicionado", N(Servico.Valores.DescontoCondicionado)},
+    {"desconto_incondicionado", N(Servico.Valores.DescontoIncondicionado)},
+};
+constexpr TTextoNota kNfseLida[] = {
+    {"numero", T(Numero)},
+    {"chave", T(ChaveAcesso)},
+    {"codigo_verificacao", T(CodigoVerificacao)},
+};
+#undef N
+#undef T
+
 template <class E, class F>
 void Enum(const Json& o, std::string_view nome, E& destino, F conversor) {
   if (!Tem(o, nome)) return;
@@ -254,24 +319,9 @@ bool TNFSeR_Keep::LerXml() {
 
 void TNFSeR_Keep::LerJSONTomador(const Json& o) {
   auto& t = NFSe.Tomador;
-  auto& i = t.IdentificacaoTomador;
-  t.RazaoSocial = Texto(o, "razao_social");
-  t.NomeFantasia = Texto(o, "fantasia");
-  i.CpfCnpj = Texto(o, "cpf_cnpj");
-  i.Nif = Texto(o, "nif");
-  Enum(o, "nao_nif", i.cNaoNIF, [](bool& ok, const std::string& s) { return StrToNaoNIF(ok, s); });
-  i.InscricaoEstadual = Texto(o, "ie");
-  i.InscricaoMunicipal = Texto(o, "im");
-  i.CAEPF = Texto(o, "caepf");
-  t.Contato.Email = Texto(o, "email");
-  t.Contato.Telefone = Texto(o, "contato");
+  LerTextosNota(o, kTomadorLido, NFSe);
+  Enum(o, "nao_nif", t.IdentificacaoTomador.cNaoNIF, [](bool& ok, const std::string& s) { return StrToNaoNIF(ok, s); });
   auto& e = t.Endereco;
-  e.CEP = Texto(o, "cep");
-  e.Endereco = Texto(o, "endereco");
-  e.Numero = Texto(o, "numero");
-  e.Bairro = Texto(o, "bairro");
-  e.Complemento = Texto(o, "complemento");
-  e.xPais = Texto(o, "pais");
   const std::string cidade = Texto(o, "cidade");
   if (!cidade.empty()) {
     e.CodigoMunicipio = cidade;
@@ -289,48 +339,18 @@ void TNFSeR_Keep::LerJSONDps(const Json& o) {
   auto& tm = v.tribMun;
   Competencia(Texto(o, "competencia"), n.Competencia);
   Enum(o, "dps_emitente", n.tpEmit, [](bool& ok, const std::string& x) { return StrTotpEmit(ok, x); });
-  n.Intermediario.Identificacao.CpfCnpj = Texto(o, "documento_intermediario");
-  s.ItemListaServico = Texto(o, "item_servico_nacional");
+  LerTextosNota(o, kDpsLido, n);
   s.xItemListaServico = ObterDescricaoServico(s.ItemListaServico);
-  s.CodigoTributacaoMunicipio = Texto(o, "item_servico_municipal");
-  s.CodigoNBS = Texto(o, "nbs");
-  s.CodigoMunicipio = Texto(o, "cidade");
   s.MunicipioIncidencia = static_cast<int>(Inteiro(o, "cidade_incidencia"));
-  n.IdentificacaoRps.Numero = Texto(o, "rps_numero");
-  n.IdentificacaoRps.Serie = Texto(o, "rps_serie");
   n.DataEmissaoRps = DataIso(Texto(o, "rps_emissao"));
-  s.Discriminacao = Texto(o, "descricao_servicos");
-  s.infoCompl.idDocTec = Texto(o, "documento_tecnico");
-  s.infoCompl.xInfComp = n.OutrasInformacoes = Texto(o, "informacoes_complementares");
-  n.ConstrucaoCivil.CodigoObra = Texto(o, "obra_codigo");
-  n.ConstrucaoCivil.Cib = Texto(o, "obra_cib");
-  s.Evento.xNome = Texto(o, "evento_nome");
   s.Evento.dtIni = DataIso(Texto(o, "evento_data_inicio"));
   s.Evento.dtFim = DataIso(Texto(o, "evento_data_fim"));
-  s.Evento.idAtvEvt = Texto(o, "evento_id");
   Enum(o, "trib_issqn", tm.tribISSQN, [](bool& ok, const std::string& x) { return StrTotribISSQN(ok, x); });
   Enum(o, "exig_susp_tipo", tm.tpSusp, [](bool& ok, const std::string& x) { return StrTotpSusp(ok, x); });
   Enum(o, "tipo_imunidade", tm.tpImunidade, [](bool& ok, const std::string& x) { return StrTotpImunidade(ok, x); });
   Enum(o, "tipo_retencao", tm.tpRetISSQN, [](bool& ok, const std::string& x) { return StrTotpRetISSQN(ok, x); });
   Enum(o, "bm_tipo", tm.tpBM, [](bool& ok, const std::string& x) { return StrTotpBM(ok, x); });
-  tm.nProcesso = Texto(o, "exig_susp_numero_processo");
-  tm.nBM = Texto(o, "bm_numero");
-  tm.pAliq = Numero(o, "trib_aliquota");
-  tm.vRedBCBM = Numero(o, "bm_valor");
-  tm.pRedBCBM = Numero(o, "bm_percentual");
-  v.ValorServicos = Numero(o, "valor_servico");
-  v.ValorDeducoes = Numero(o, "valor_deducoes");
-  v.BaseCalculo = Numero(o, "base_calculo");
-  v.ValorIss = Numero(o, "valor_iss");
-  v.Aliquota = Numero(o, "aliquota");
-  v.ValorInss = Numero(o, "valor_inss");
-  v.ValorIr = Numero(o, "valor_irrf");
-  v.ValorCsll = Numero(o, "valor_csll");
-  v.ValorCofins = Numero(o, "valor_cofins");
-  v.ValorPis = Numero(o, "valor_pis");
-  v.OutrasRetencoes = Numero(o, "outras_retencoes");
-  v.DescontoCondicionado = Numero(o, "desconto_condicionado");
-  v.DescontoIncondicionado = Numero(o, "desconto_incondicionado");
+  LerNumerosNota(o, kValoresDps, n);
   if (const Json* l = Lista(o, "deducoes")) {
     for (const Json& e : *l) {
       TDocDeducao& d = v.DocDeducao.New();
@@ -358,9 +378,7 @@ void TNFSeR_Keep::LerJSONValores() {
 
 void TNFSeR_Keep::LerJSONNfse(const Json& o) {
   TNFSe& n = NFSe;
-  n.Numero = Texto(o, "numero");
-  n.ChaveAcesso = Texto(o, "chave");
-  n.CodigoVerificacao = Texto(o, "codigo_verificacao");
+  LerTextosNota(o, kNfseLida, n);
   n.DataEmissao = DataIso(Texto(o, "emissao"));
   Competencia(Texto(o, "competencia"), n.Competencia);
   n.Situacao = static_cast<int>(Inteiro(o, "status"));

@@ -241,6 +241,10 @@ void GravarRpsMascarados(IFiscNFSeX& owner, const std::string& segredo) {
   }
 }
 
+void LerTextosNota(const dfe::TFiscXmlNode* n, std::span<const TTextoNota> campos, TNFSe& nota) {
+  for (const auto& c : campos) c.membro(nota) = Texto(n, c.tag);
+}
+
 namespace provedores {
 
 namespace {
@@ -267,6 +271,51 @@ IFiscNFSeXProviderPtr CriarProvedorProprio(std::string_view classe, IFiscNFSeX& 
 
 }  // namespace provedores
 
+// ---- Rows with a condition and groups of rows, the elements of text-built
+// requests, and the fields of a vendor's document read into the note.
+
+void EscreverLinhasSe(TNFSeWClass& w, dfe::TFiscXmlNode* pai, std::span<const TLinhaSe> linhas, const TLinhaCtx& c) {
+  for (const TLinhaSe& l : linhas) {
+    if (l.se && !l.se(c)) continue;
+    if (l.grupo.empty()) {
+      EscreverLinhas(w, pai, {&l.campo, 1}, c);
+      continue;
+    }
+    auto g = w.CreateElement(l.campo.tag);
+    EscreverLinhasSe(w, g.get(), l.grupo, c);
+    pai->AppendChild(std::move(g));
+  }
+}
+
+std::string TagMsg(const std::string& tag, const std::string& conteudo) {
+  return "<" + tag + ">" + conteudo + "</" + tag + ">";
+}
+std::string ElementoMsg(const char* tag, const std::string& valor) { return TagMsg(tag, texto::EscaparXml(valor)); }
+
+void LerCamposLidos(const dfe::TFiscXmlNode* r, std::span<const TCampoLido> campos, TNFSe& n,
+                    const std::string& quebra) {
+  for (const TCampoLido& l : campos) {
+    if (l.decimal) l.decimal(n) = DecimalLido(r, l.tag);
+    else if (l.regra) l.regra(n, Texto(r, l.tag));
+    else l.texto(n) = l.quebra ? ComCRLF(Texto(r, l.tag), quebra) : Texto(r, l.tag);
+  }
+}
+
+// The read rows of an own layout, in table order.
+void LerLidos(TNFSe& n, const dfe::TFiscXmlNode* r, std::span<const TLido> lidos) {
+  for (const TLido& l : lidos) l.ler(n, r, l.tag);
+}
+
+// The reading rows of an element (see TLinhaLida).
+void LerLinhas(TLeituraCtx& c, const dfe::TFiscXmlNode* n, std::span<const TLinhaLida> linhas) {
+  if (!n) return;
+  for (const auto& l : linhas) l.ler(c, n, l.tag);
+}
+
+std::string ElementoEscapado(std::string_view tag, const std::string& valor) {
+  return "<" + std::string(tag) + ">" + texto::EscaparXml(valor) + "</" + std::string(tag) + ">";
+}
+
 // ---- child groups among the rows, reader rows, elements cut from a text ---------
 
 void EscreverArvore(TNFSeWClass& w, dfe::TFiscXmlNode* pai, std::span<const dfe::grupo::TCampo> linhas,
@@ -281,10 +330,6 @@ void EscreverArvore(TNFSeWClass& w, dfe::TFiscXmlNode* pai, std::span<const dfe:
 void SomarRetencoesETotal(TValores& v) {
   v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
   v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
-}
-
-std::string ElementoTexto(const std::string& tag, const std::string& valor) {
-  return "<" + tag + ">" + texto::EscaparXml(valor) + "</" + tag + ">";
 }
 
 std::vector<const dfe::TFiscXmlNode*> FilhosNomeados(const dfe::TFiscXmlNode* pai, std::string_view nome) {

@@ -126,17 +126,152 @@ void ExigirTls(const std::string& url, IFiscNFSeX& owner);
 // carries a credential of the issuer.
 void GravarRpsMascarados(IFiscNFSeX& owner, const std::string& segredo);
 
+// Rows of texts read into a note: the element and the member it sets (a
+// QUINVO_MEMBRO accessor); each member takes the element's text (empty
+// without the element).
+struct TTextoNota {
+  const char* tag;
+  std::string& (*membro)(TNFSe&);
+};
+#define QUINVO_TEXTO(campo) [](::quinvo::nfse::TNFSe& d) -> std::string& { return d.campo; }
+void LerTextosNota(const dfe::TFiscXmlNode* n, std::span<const TTextoNota> campos, TNFSe& nota);
+// The same for amounts (a QUINVO_NUMERO accessor).
+struct TNumeroNota {
+  const char* tag;
+  double& (*membro)(TNFSe&);
+};
+#define QUINVO_NUMERO(campo) [](::quinvo::nfse::TNFSe& d) -> double& { return d.campo; }
+
 namespace provedores {
 // A provider of a class of the own-layout group, configured; null for
 // another class.
 IFiscNFSeXProviderPtr CriarProvedorProprio(std::string_view classe, IFiscNFSeX& owner);
 }  // namespace provedores
 
+// ---- Rows with a condition and groups of rows, the elements and checks of
+// text-built requests, and the fields of a vendor's document read into the
+// note: the pieces of the own layouts described as rows.
+
+// A row of a record: a field, or (with rows of its own) the group element
+// campo.tag holding them; written only when `se` holds for the context.
+struct TLinhaSe {
+  dfe::grupo::TCampo campo;
+  bool (*se)(const TLinhaCtx& c) = nullptr;
+  std::span<const TLinhaSe> grupo = {};
+};
+// The element tag of a group of rows.
+constexpr dfe::grupo::TCampo LinhaGrupo(const char* tag) { return Linha(dfe::tcStr, tag, 0, 0, 0, nullptr); }
+// The rows into pai, in table order (the fields as EscreverLinhas writes them).
+void EscreverLinhasSe(TNFSeWClass& w, dfe::TFiscXmlNode* pai, std::span<const TLinhaSe> linhas, const TLinhaCtx& c);
+
+// An element of a request built as text: "<tag>" + the value, XML-escaped,
+// + "</tag>".
+template <class T>
+struct TElementoMsg {
+  const char* tag;
+  std::string (*valor)(const T& x);
+};
+// "<tag>" + conteudo + "</tag>", the content as it is.
+std::string TagMsg(const std::string& tag, const std::string& conteudo);
+std::string ElementoMsg(const char* tag, const std::string& valor);
+template <class T>
+std::string ElementosMsg(std::span<const TElementoMsg<T>> elementos, const T& x) {
+  std::string s;
+  for (const TElementoMsg<T>& e : elementos) s += ElementoMsg(e.tag, e.valor(x));
+  return s;
+}
+// A check of a request: the error codigo, texto when `falta` holds for x.
+template <class T>
+struct TExigencia {
+  const char* codigo;
+  const char* texto;
+  bool (*falta)(const T& x);
+};
+// The first failing check's error into r; true when none failed.
+template <class T>
+bool Conferir(TNFSeWebserviceResponse& r, std::span<const TExigencia<T>> exigencias, const T& x) {
+  for (const TExigencia<T>& e : exigencias)
+    if (e.falta(x)) return r.AdicionarErro(e.codigo, e.texto), false;
+  return true;
+}
+
+// A field of a vendor's document read into the note: a text (the
+// provider's line-break mark as CR LF when asked), a decimal (DecimalLido),
+// or a rule over the element's text.
+struct TCampoLido {
+  const char* tag;
+  std::string& (*texto)(TNFSe& n) = nullptr;
+  double& (*decimal)(TNFSe& n) = nullptr;
+  bool quebra = false;
+  void (*regra)(TNFSe& n, const std::string& texto) = nullptr;
+};
+// Each field from the children of r, in table order (a missing element
+// reads as "" or 0).
+void LerCamposLidos(const dfe::TFiscXmlNode* r, std::span<const TCampoLido> campos, TNFSe& n,
+                    const std::string& quebra);
+// Read rows of an own layout: a member of the note set from the child tag
+// of the element by a one-line expression (QUINVO_LIDO: the element is r,
+// the tag t), read in table order.
+struct TLido {
+  const char* tag;
+  void (*ler)(TNFSe& n, const dfe::TFiscXmlNode* r, const char* t);
+};
+#define QUINVO_LIDO(membro, expr)                                                  \
+  [](::quinvo::nfse::TNFSe& n, const ::quinvo::dfe::TFiscXmlNode* r, const char* t) { \
+    (void)r, (void)t;                                                              \
+    n.membro = expr;                                                               \
+  }
+void LerLidos(TNFSe& n, const dfe::TFiscXmlNode* r, std::span<const TLido> lidos);
+
+// A member of a family of providers built from rows: the leader P over the
+// row of class Nome (P::Membro gives it), for code that names a member's
+// class (the factory rows, the harnesses).
+template <class P, const char* Nome>
+class TProvedorMembro : public P {
+ public:
+  explicit TProvedorMembro(IFiscNFSeX& o) : P(o, P::Membro(Nome)) {}
+};
+// ---- rows over a context of their own -------------------------------------------
+// The value function of a row whose context is a T (an item, a party, an
+// address) instead of TLinhaCtx; the expression reads it as x.
+#define QUINVO_LINHA_DE(T, expr)                                  \
+  [](const void* g) -> ::quinvo::dfe::TFiscVariant {              \
+    const T& x = *static_cast<const T*>(g);                       \
+    return ::quinvo::dfe::TFiscVariant(expr);                     \
+  }
+// Reading rows of the vendors' documents: a row reads its child tag of an
+// element into the note. The context gives the reader (its service and
+// municipality tables), the note, the provider's code converters and the
+// line-break mark; a row is QUINVO_LIDO_CTX(tag, statement) over c (the
+// context), n (the element) and t (the tag).
+struct TLeituraCtx {
+  TNFSeRClass& r;
+  TNFSe& nf;
+  IFiscNFSeXProvider& p;
+  const std::string& quebra;
+  bool ok = false;
+};
+struct TLinhaLida {
+  const char* tag;
+  void (*ler)(TLeituraCtx& c, const dfe::TFiscXmlNode* n, const char* tag);
+};
+#define QUINVO_LIDO_CTX(tag, expr)                                                                 \
+  ::quinvo::nfse::TLinhaLida {                                                                   \
+    tag, [](::quinvo::nfse::TLeituraCtx& c, const ::quinvo::dfe::TFiscXmlNode* n, const char* t) { \
+      (void)c, (void)n, (void)t;                                                                 \
+      expr;                                                                                      \
+    }                                                                                            \
+  }
+// The rows of the element n in table order; nothing without the element.
+void LerLinhas(TLeituraCtx& c, const dfe::TFiscXmlNode* n, std::span<const TLinhaLida> linhas);
+
+// "<tag>" + the value escaped + "</tag>": an element of the messages the
+// vendors' layouts build as text.
+std::string ElementoEscapado(std::string_view tag, const std::string& valor);
+
 // ---- child groups among the rows, reader rows, elements cut from a text ---------
-// A row's value over its group's own model x (of type T); the part p.expr of
-// the parent's model p (of type T) that a child group's rows read.
-#define QUINVO_LINHA_DE(T, expr) \
-  [](const void* g) -> ::quinvo::dfe::TFiscVariant { const T& x = *static_cast<const T*>(g); return (expr); }
+// The part p.expr of the parent's model p (of type T) that a child group's
+// rows read (the rows' values over a model of their own: QUINVO_LINHA_DE).
 #define QUINVO_PARTE(T, expr) [](const void* g) -> const void* { return &(static_cast<const T*>(g)->expr); }
 // The parent's model itself as a child group's part.
 inline const void* MesmaParte(const void* g) { return g; }
@@ -146,7 +281,7 @@ inline constexpr dfe::grupo::TSubgrupo kParteLinhas{std::data(Linhas), std::size
 // part of the model that Parte gives; written when se gives true (always
 // without se), its element even when no row of it is written.
 template <const auto& Linhas, auto Parte>
-constexpr dfe::grupo::TCampo LinhaGrupo(const char* tag, dfe::TFiscVariant (*se)(const void*) = nullptr) {
+constexpr dfe::grupo::TCampo LinhaSubgrupo(const char* tag, dfe::TFiscVariant (*se)(const void*) = nullptr) {
   dfe::grupo::TCampo c = Linha(dfe::tcStr, tag, 0, 0, 0, se);
   c.subgrupo = &kParteLinhas<Linhas, Parte>;
   return c;
@@ -159,10 +294,10 @@ void EscreverArvore(TNFSeWClass& w, dfe::TFiscXmlNode* pai, std::span<const dfe:
 // A reader's row: the child tag's trimmed text into a text member, its
 // decimal (DecimalLido) into a number member, its date (DataHora) into a
 // date member (a missing child gives the empty value); or what the row sets
-// itself from the group's element g and the tag t (see QUINVO_LIDO); or a
-// child group (see LidoGrupo).
+// itself from the group's element g and the tag t (see QUINVO_LEITURA); or a
+// child group (see LeituraGrupo).
 template <class T>
-struct TLido {
+struct TLeituraDe {
   const char* tag;
   std::string T::*texto = nullptr;
   double T::*numero = nullptr;
@@ -170,17 +305,17 @@ struct TLido {
   void (*ler)(T& x, const dfe::TFiscXmlNode* g, const char* t) = nullptr;
   void (*grupo)(T& x, const dfe::TFiscXmlNode* e) = nullptr;
   bool limpar = false;
-  constexpr TLido(const char* t, std::string T::*m) : tag(t), texto(m) {}
-  constexpr TLido(const char* t, double T::*m) : tag(t), numero(m) {}
-  constexpr TLido(const char* t, dfe::TDateTime T::*m) : tag(t), data(m) {}
-  constexpr TLido(const char* t, void (*f)(T&, const dfe::TFiscXmlNode*, const char*)) : tag(t), ler(f) {}
-  constexpr TLido(const char* t, void (*f)(T&, const dfe::TFiscXmlNode*), bool l) : tag(t), grupo(f), limpar(l) {}
+  constexpr TLeituraDe(const char* t, std::string T::*m) : tag(t), texto(m) {}
+  constexpr TLeituraDe(const char* t, double T::*m) : tag(t), numero(m) {}
+  constexpr TLeituraDe(const char* t, dfe::TDateTime T::*m) : tag(t), data(m) {}
+  constexpr TLeituraDe(const char* t, void (*f)(T&, const dfe::TFiscXmlNode*, const char*)) : tag(t), ler(f) {}
+  constexpr TLeituraDe(const char* t, void (*f)(T&, const dfe::TFiscXmlNode*), bool l) : tag(t), grupo(f), limpar(l) {}
 };
-#define QUINVO_LIDO(T, stmt) [](T& x, const ::quinvo::dfe::TFiscXmlNode* g, const char* t) { (void)g, (void)t; stmt; }
+#define QUINVO_LEITURA(T, stmt) [](T& x, const ::quinvo::dfe::TFiscXmlNode* g, const char* t) { (void)g, (void)t; stmt; }
 // The rows from the children of n into x, in table order.
 template <class T, std::size_t N>
-void LerLidos(const dfe::TFiscXmlNode* n, const TLido<T> (&linhas)[N], std::type_identity_t<T>& x) {
-  for (const TLido<T>& l : linhas) {
+void LerLeituras(const dfe::TFiscXmlNode* n, const TLeituraDe<T> (&linhas)[N], std::type_identity_t<T>& x) {
+  for (const TLeituraDe<T>& l : linhas) {
     if (l.texto) x.*l.texto = Texto(n, l.tag);
     else if (l.numero) x.*l.numero = DecimalLido(n, l.tag);
     else if (l.data) x.*l.data = DataHora(n, l.tag);
@@ -190,21 +325,19 @@ void LerLidos(const dfe::TFiscXmlNode* n, const TLido<T> (&linhas)[N], std::type
 }
 // The model itself as a child group's part.
 template <class T>
-T& MesmoLido(T& x) {
+T& MesmaLeitura(T& x) {
   return x;
 }
 // A child group of the model T: its element tag, read by the rows Linhas
 // into the part Parte(x) gives when the element is there; with Limpar a
 // missing element reads as empty values, else it leaves the part as it is.
 template <class T, auto Parte, const auto& Linhas, bool Limpar = false>
-constexpr TLido<T> LidoGrupo(const char* tag) {
-  return TLido<T>(tag, [](T& x, const dfe::TFiscXmlNode* e) { LerLidos(e, Linhas, Parte(x)); }, Limpar);
+constexpr TLeituraDe<T> LeituraGrupo(const char* tag) {
+  return TLeituraDe<T>(tag, [](T& x, const dfe::TFiscXmlNode* e) { LerLeituras(e, Linhas, Parte(x)); }, Limpar);
 }
 // The federal retentions of v (PIS, COFINS, INSS, IR, CSLL) and the note's
 // total (the services less the conditional and unconditional discounts).
 void SomarRetencoesETotal(TValores& v);
-// The element tag holding the value escaped as XML text.
-std::string ElementoTexto(const std::string& tag, const std::string& valor);
 // The component's status idle again when the object ends (a call made
 // outside the services' frame).
 struct TOciosoAoFim {

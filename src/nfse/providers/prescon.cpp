@@ -128,6 +128,60 @@ bool TNFSeW_Prescon::GerarXml() {
 
 namespace {
 double Dec(const TFiscXmlNode* n, std::string_view nome) { return std::round(DecimalLido(n, nome) * 100) / 100; }
+
+// The texts of a returned note's provider (the service's place among them,
+// as the vendor gives it) and taker.
+#define T QUINVO_TEXTO
+constexpr TTextoNota kPrestador[] = {
+    {"razaoSocial", T(Prestador.RazaoSocial)},
+    {"razaoSocial", T(Prestador.NomeFantasia)},
+    {"documento", T(Prestador.IdentificacaoPrestador.CpfCnpj)},
+    {"im", T(Prestador.IdentificacaoPrestador.InscricaoMunicipal)},
+    {"endereco", T(Prestador.Endereco.Endereco)},
+    {"numero", T(Prestador.Endereco.Numero)},
+    {"complemento", T(Prestador.Endereco.Complemento)},
+    {"bairro", T(Prestador.Endereco.Bairro)},
+    {"municipio", T(Prestador.Endereco.xMunicipio)},
+    {"uf", T(Prestador.Endereco.UF)},
+    {"cep", T(Prestador.Endereco.CEP)},
+    {"tel", T(Prestador.Contato.Telefone)},
+    {"logradouro", T(ConstrucaoCivil.Endereco.Endereco)},
+    {"numero", T(ConstrucaoCivil.Endereco.Numero)},
+    {"complemento", T(ConstrucaoCivil.Endereco.Complemento)},
+    {"bairro", T(ConstrucaoCivil.Endereco.Bairro)},
+    {"cidade", T(ConstrucaoCivil.Endereco.xMunicipio)},
+    {"uf", T(ConstrucaoCivil.Endereco.UF)},
+    {"cep", T(ConstrucaoCivil.Endereco.CEP)},
+    {"pais", T(ConstrucaoCivil.Endereco.xPais)},
+};
+constexpr TTextoNota kTomador[] = {
+    {"razaoSocial", T(Tomador.RazaoSocial)},
+    {"razaoSocial", T(Tomador.NomeFantasia)},
+    {"documento", T(Tomador.IdentificacaoTomador.CpfCnpj)},
+    {"ie", T(Tomador.IdentificacaoTomador.InscricaoEstadual)},
+    {"logradouro", T(Tomador.Endereco.Endereco)},
+    {"numero", T(Tomador.Endereco.Numero)},
+    {"complemento", T(Tomador.Endereco.Complemento)},
+    {"bairro", T(Tomador.Endereco.Bairro)},
+    {"cidade", T(Tomador.Endereco.xMunicipio)},
+    {"uf", T(Tomador.Endereco.UF)},
+    {"cep", T(Tomador.Endereco.CEP)},
+    {"email", T(Tomador.Contato.Email)},
+};
+#undef T
+// The amounts of the service's details and of the totals.
+constexpr std::pair<const char*, double TValores::*> kValoresServico[] = {
+    {"valorServico", &TValores::ValorServicos}, {"inss", &TValores::ValorInss},
+    {"ir", &TValores::ValorIr},                 {"csll", &TValores::ValorCsll},
+    {"cofins", &TValores::ValorCofins},         {"pispasep", &TValores::ValorPis},
+};
+constexpr std::pair<const char*, double TValores::*> kTotais[] = {
+    {"descontoCondicional", &TValores::DescontoCondicionado},
+    {"descontoIncondicional", &TValores::DescontoIncondicionado},
+    {"valorDeducao", &TValores::ValorDeducoes},
+    {"BaseCalculo", &TValores::BaseCalculo},
+    {"valorIss", &TValores::ValorIss},
+};
 }  // namespace
 
 bool TNFSeR_Prescon::LerXml() {
@@ -151,50 +205,14 @@ bool TNFSeR_Prescon::LerXmlNfse(const TFiscXmlNode* r) {
   n.DataEmissao = n.Competencia = DataDMALida(Texto(cab, "dataEmissao"));
   n.CodigoVerificacao = Texto(cab, "codigoAutenticacao");
   if (Texto(cab, "notacancelada") == "1") n.SituacaoNfse = snCancelado;
-  if (const TFiscXmlNode* p = Filho(r, "DadosPrestador")) {
-    auto& x = n.Prestador;
-    x.RazaoSocial = x.NomeFantasia = Texto(p, "razaoSocial");
-    x.IdentificacaoPrestador.CpfCnpj = Texto(p, "documento");
-    x.IdentificacaoPrestador.InscricaoMunicipal = Texto(p, "im");
-    x.Endereco.Endereco = Texto(p, "endereco");
-    x.Endereco.Numero = Texto(p, "numero");
-    x.Endereco.Complemento = Texto(p, "complemento");
-    x.Endereco.Bairro = Texto(p, "bairro");
-    x.Endereco.xMunicipio = Texto(p, "municipio");
-    x.Endereco.UF = Texto(p, "uf");
-    x.Endereco.CEP = Texto(p, "cep");
-    x.Contato.Telefone = Texto(p, "tel");
-    // The service's place, as the vendor gives it under the provider.
-    auto& o = n.ConstrucaoCivil.Endereco;
-    o.Endereco = Texto(p, "logradouro");
-    o.Numero = Texto(p, "numero");
-    o.Complemento = Texto(p, "complemento");
-    o.Bairro = Texto(p, "bairro");
-    o.xMunicipio = Texto(p, "cidade");
-    o.UF = Texto(p, "uf");
-    o.CEP = Texto(p, "cep");
-    o.xPais = Texto(p, "pais");
-  }
-  if (const TFiscXmlNode* t = Filho(r, "DadosTomador")) {
-    auto& x = n.Tomador;
-    x.RazaoSocial = x.NomeFantasia = Texto(t, "razaoSocial");
-    x.IdentificacaoTomador.CpfCnpj = Texto(t, "documento");
-    x.IdentificacaoTomador.InscricaoEstadual = Texto(t, "ie");
-    x.Endereco.Endereco = Texto(t, "logradouro");
-    x.Endereco.Numero = Texto(t, "numero");
-    x.Endereco.Complemento = Texto(t, "complemento");
-    x.Endereco.Bairro = Texto(t, "bairro");
-    x.Endereco.xMunicipio = Texto(t, "cidade");
-    x.Endereco.UF = Texto(t, "uf");
-    x.Endereco.CEP = Texto(t, "cep");
-    x.Contato.Email = Texto(t, "email");
-  }
+  if (const TFiscXmlNode* p = Filho(r, "DadosPrestador")) LerTextosNota(p, kPrestador, n);
+  if (const TFiscXmlNode* t = Filho(r, "DadosTomador")) LerTextosNota(t, kTomador, n);
   auto& v = n.Servico.Valores;
   if (const TFiscXmlNode* d = Filho(r, "DetalhesServico")) {
     n.Servico.ItemListaServico = Texto(d, "codigo");
     n.Servico.xItemListaServico = ObterDescricaoServico(n.Servico.ItemListaServico);
     n.Servico.Discriminacao = ComCRLF(Texto(d, "descricao"), FpQuebradeLinha);
-    v.ValorServicos = Dec(d, "valorServico");
+    for (const auto& [tag, membro] : kValoresServico) v.*membro = Dec(d, tag);
     // The rate's text without "%", "." or "," its decimal mark; 0 when it
     // does not read.
     std::string a = texto::Substituir(texto::TrimFisc(Texto(d, "aliquota")), "%", "");
@@ -202,21 +220,12 @@ bool TNFSeR_Prescon::LerXmlNfse(const TFiscXmlNode* r) {
     char* fim = nullptr;
     const double x = a.empty() ? 0 : std::strtod(a.c_str(), &fim);
     v.Aliquota = fim && *fim == '\0' ? x : 0.0;
-    v.ValorInss = Dec(d, "inss");
-    v.ValorIr = Dec(d, "ir");
-    v.ValorCsll = Dec(d, "csll");
-    v.ValorCofins = Dec(d, "cofins");
-    v.ValorPis = Dec(d, "pispasep");
     v.RetencoesFederais = v.ValorInss + v.ValorIr + v.ValorCsll + v.ValorCofins + v.ValorPis;
     v.IssRetido = Texto(d, "issretido") == "0" ? stNormal : stRetencao;
     n.OutrasInformacoes = ComCRLF(Texto(d, "obs"), FpQuebradeLinha);
   }
   if (const TFiscXmlNode* t = Filho(r, "Totais")) {
-    v.DescontoCondicionado = Dec(t, "descontoCondicional");
-    v.DescontoIncondicionado = Dec(t, "descontoIncondicional");
-    v.ValorDeducoes = Dec(t, "valorDeducao");
-    v.BaseCalculo = Dec(t, "BaseCalculo");
-    v.ValorIss = Dec(t, "valorIss");
+    for (const auto& [tag, membro] : kTotais) v.*membro = Dec(t, tag);
     // Kept as the layout reads it: the note's net total into the services' value.
     if (Filho(t, "valorLiquidoNota")) v.ValorServicos = Dec(t, "valorLiquidoNota");
     if (const double m = Dec(t, "deducaoMaterial"); m > 0) {

@@ -1,8 +1,7 @@
 #include "nfse/providers/webFisco.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <span>
 
 #include "dfe/component/fisc_dfe.h"
@@ -37,35 +36,27 @@ struct TWF {
   const TItemServicoCollectionItem* item(int k) const {
     return k <= n.Servico.ItemServico.Count() ? &n.Servico.ItemServico[k - 1] : nullptr;
   }
+  const TParcelasCollectionItem* parcela(int k) const {
+    return k <= n.CondicaoPagamento.Parcelas.Count() ? &n.CondicaoPagamento.Parcelas[k - 1] : nullptr;
+  }
 };
 
-std::string Maiusculas(std::string s) {
-  s = texto::TrimFisc(s);
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
-  return s;
-}
+std::string Maiusculas(const std::string& s) { return texto::MaiusculasAscii(texto::TrimFisc(s)); }
 std::string Data(TDateTime d) { return texto::EhDataZero(d) ? std::string() : texto::FormatarDataHora(d, "dd/mm/yyyy"); }
-// A decimal above zero with two places, else nothing.
-std::string Positivo(double v) {
-  if (!(v > 0)) return {};
+template <class T>
+std::string Formatado(const char* formato, T v) {
   char b[48];
-  std::snprintf(b, sizeof b, "%.2f", v);
+  std::snprintf(b, sizeof b, formato, v);
   return b;
 }
+// A decimal above zero with two places, else nothing.
+std::string Positivo(double v) { return v > 0 ? Formatado("%.2f", v) : std::string(); }
 std::string DoisOuVazio(const std::string& s) {
   const std::string u = Maiusculas(s);
   return u.size() == 2 ? u : std::string();
 }
-std::string Digitos2(int v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%02d", v);
-  return b;
-}
-std::string Moeda(int v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%03d", v);
-  return b;
-}
+std::string Digitos2(int v) { return Formatado("%02d", v); }
+std::string Moeda(int v) { return Formatado("%03d", v); }
 std::string DocumentoTomador(const TWF& c) {
   const auto& id = c.n.Tomador.IdentificacaoTomador;
   if (c.local == "BR") return FormatarCNPJouCPF(id.CpfCnpj);
@@ -73,18 +64,35 @@ std::string DocumentoTomador(const TWF& c) {
   return {};
 }
 
+// A parameter of the list; a numbered run (de..ate) is written as tag + k
+// for each k, its value given k. A tag with "#" takes k in its place, and
+// the run's next rows of such tags are written with it, k by k (the
+// parcels' number, date and value). A row of one environment is written
+// only in it.
+enum TSoAmbiente { saTodos, saHomologacao, saProducao };
 struct TParam {
   TFiscTipoCampo tipo;
   const char* tag;
   int min, max;
-  TFiscVariant (*valor)(const TWF&);
+  TFiscVariant (*valor)(const TWF&, int k);
+  int de = 0, ate = 0;
+  TSoAmbiente ambiente = saTodos;
 };
-#define WV(expr) [](const TWF& c) -> TFiscVariant { (void)c; return TFiscVariant(expr); }
+#define WV(expr) [](const TWF& c, int k) -> TFiscVariant { (void)c, (void)k; return TFiscVariant(expr); }
 #define V(campo) WV(c.n.Servico.Valores.campo)
 #define TOM(campo) WV(c.n.Tomador.campo)
 #define CC(campo) WV(c.n.ConstrucaoCivil.campo)
 #define EV(campo) WV(c.n.Servico.Evento.campo)
 #define CE(campo) WV(c.n.Servico.comExt.campo)
+
+// The credentials open the list: in homologation the fixed city hall only.
+const TParam kCredenciais[] = {
+    {tcStr, "prf", 1, 18, WV(std::string("00.000.000/0000-00")), 0, 0, saHomologacao},
+    {tcStr, "usuario", 1, 6, WV(c.w.Usuario), 0, 0, saProducao},
+    {tcStr, "pass", 1, 6, WV(c.w.Senha), 0, 0, saProducao},
+    {tcStr, "prf", 1, 18, WV(FormatarCNPJ(c.w.CNPJPrefeitura)), 0, 0, saProducao},
+    {tcStr, "usr", 1, 18, WV(FormatarCNPJouCPF(c.n.Prestador.IdentificacaoPrestador.CpfCnpj))},
+};
 
 const TParam kTomador100[] = {
     {tcStr, "ctr", 1, 8, WV(c.n.IdentificacaoRps.Numero)},
@@ -204,6 +212,46 @@ const TParam kComExt100[] = {
     {tcStr, "compartdpsmdic", 1, 1, WV(std::to_string(c.n.Servico.comExt.mdic))},
 };
 
+// The service items of the list: three of the note, five empty; the
+// Simples items hold the note's service once.
+#define ITEM(campo, vazio) WV(c.item(k) ? c.item(k)->campo : vazio)
+const TParam kItens100[] = {
+    {tcStr, "item", 1, 5, ITEM(ItemListaServico, std::string()), 1, 3},
+    {tcDe2, "aliq", 1, 5, ITEM(Aliquota, 0.0), 1, 3},
+    {tcDe2, "val", 1, 12, ITEM(ValorUnitario, 0.0), 1, 3},
+};
+#undef ITEM
+const TParam kItensSimples100[] = {
+    {tcStr, "item", 1, 5, WV(std::string()), 4, 8},
+    {tcDe2, "aliq", 1, 5, WV(0.0), 4, 8},
+    {tcDe2, "val", 1, 5, WV(0.0), 4, 8},
+    {tcStr, "iteser", 1, 5, WV(k == 1 && c.optante ? c.n.Servico.ItemListaServico : std::string()), 1, 8},
+    {tcDe2, "alqser", 1, 5, WV(k == 1 && c.optante ? c.n.Servico.Valores.Aliquota : 0.0), 1, 8},
+    {tcDe2, "valser", 1, 12, WV(k == 1 && c.optante ? c.n.Servico.Valores.ValorServicos : 0.0), 1, 8},
+};
+// Six parcels of the note, after the taker; six empty ones at the end.
+#define PARC(expr) WV(c.parcela(k) ? std::string(expr) : std::string())
+const TParam kParcelas100[] = {
+    {tcStr, "f#n", 1, 15, PARC(c.parcela(k)->Parcela), 1, 6},
+    {tcStr, "f#d", 1, 10, PARC(c.parcela(k)->DataVencimento > TDateTime{} ? Data(c.parcela(k)->DataVencimento) : ""), 1, 6},
+    {tcStr, "f#v", 1, 12, PARC(Positivo(c.parcela(k)->Valor)), 1, 6},
+};
+#undef PARC
+const TParam kFim100[] = {
+    {tcStr, "itemsac#", 1, 60, WV(std::string()), 1, 5},
+    {tcStr, "itemsaq#", 1, 60, WV(std::string()), 1, 5},
+    {tcStr, "itemsav#", 1, 60, WV(std::string()), 1, 5},
+    {tcStr, "itemsat#", 1, 60, WV(std::string()), 1, 5},
+    {tcStr, "sslimite", 1, 6, WV(std::string("NAO"))},
+    {tcStr, "descoutros", 1, 12, WV(Positivo(c.n.Servico.Valores.OutrosDescontos))},
+    {tcStr, "f#n", 1, 15, WV(std::string()), 7, 12},
+    {tcStr, "f#d", 1, 10, WV(std::string()), 7, 12},
+    {tcStr, "f#v", 1, 12, WV(std::string()), 7, 12},
+};
+const TParam kOpcaoEvento100[] = {
+    {tcStr, "infoatividadeeventoopcao", 1, 1, WV(std::to_string(c.n.Servico.Evento.infoatividadeeventoopcao))},
+};
+
 // Version 1.01.
 const TParam kTomador101[] = {
     {tcStr, "ctr", 1, 8, WV(c.n.IdentificacaoRps.Numero)},
@@ -279,6 +327,11 @@ const TParam kTomador101[] = {
     {tcStr, "infobrasim", 1, 30, CC(inscImobFisc)},
     {tcStr, "ccib", 1, 8, WV(c.n.ConstrucaoCivil.infobrasopcao < 1 ? std::string() : c.n.ConstrucaoCivil.Cib)},
 };
+const TParam kOpcaoEvento101[] = {
+    {tcStr, "infoatividadeeventoopcao", 1, 1,
+     WV(c.n.Servico.Evento.infoatividadeeventoopcao < 1 ? std::string()
+                                                        : std::to_string(c.n.Servico.Evento.infoatividadeeventoopcao))},
+};
 const TParam kComExt101[] = {
     {tcStr, "infocomextmodoprest", 1, 1, WV(mdPrestacaoToStr(c.n.Servico.comExt.mdPrestacao))},
     {tcStr, "infocomextvinculo", 1, 1,
@@ -303,48 +356,31 @@ const TParam kComExt101[] = {
 #undef V
 #undef WV
 
-// Writes the parameters: typed as strings when they hold a value.
-class TParametros {
- public:
-  TParametros(TNFSeWClass& w, TFiscXmlNode* raiz, const TWF& c) : w_(w), raiz_(raiz), c_(c) {}
-  void Um(TFiscTipoCampo tipo, const std::string& tag, int min, int max, const TFiscVariant& v) {
-    auto e = w_.AddNode(tipo, "#", tag, min, max, 1, v);
-    if (!e) return;
-    if (!e->Content().empty()) e->SetAttribute("xsi:type", "xsd:string");
-    raiz_->AppendChild(std::move(e));
-  }
-  void Tabela(std::span<const TParam> t) {
-    for (const TParam& p : t) Um(p.tipo, p.tag, p.min, p.max, p.valor(c_));
-  }
-  void Credenciais() {
-    const TNFSe& n = c_.n;
-    const std::string usr = FormatarCNPJouCPF(n.Prestador.IdentificacaoPrestador.CpfCnpj);
-    if (w_.Ambiente == dfe::taHomologacao) {
-      Um(tcStr, "prf", 1, 18, std::string("00.000.000/0000-00"));
-    } else {
-      Um(tcStr, "usuario", 1, 6, w_.Usuario);
-      Um(tcStr, "pass", 1, 6, w_.Senha);
-      Um(tcStr, "prf", 1, 18, FormatarCNPJ(w_.CNPJPrefeitura));
-    }
-    Um(tcStr, "usr", 1, 18, usr);
-  }
-  // Parcels from..to: number, due date, value (empty past the note's).
-  void Parcelas(int de, int ate, bool vazias) {
-    const auto& l = c_.n.CondicaoPagamento.Parcelas;
-    for (int k = de; k <= ate; ++k) {
-      const TParcelasCollectionItem* p = !vazias && k <= l.Count() ? &l[k - 1] : nullptr;
-      const std::string f = "f" + std::to_string(k);
-      Um(tcStr, f + "n", 1, 15, p ? p->Parcela : std::string());
-      Um(tcStr, f + "d", 1, 10, p && p->DataVencimento > TDateTime{} ? Data(p->DataVencimento) : std::string());
-      Um(tcStr, f + "v", 1, 12, p ? Positivo(p->Valor) : std::string());
-    }
-  }
+bool Bloco(const TParam& p) { return std::strchr(p.tag, '#') != nullptr; }
+std::string Tag(std::string tag, int k) {
+  const size_t i = tag.find('#');
+  return i == std::string::npos ? tag + std::to_string(k) : tag.replace(i, 1, std::to_string(k));
+}
 
- private:
-  TNFSeWClass& w_;
-  TFiscXmlNode* raiz_;
-  const TWF& c_;
-};
+// A parameter: typed as a string when it holds a value.
+void Um(TNFSeWClass& w, TFiscXmlNode* raiz, const TParam& p, const std::string& tag, int k, const TWF& c) {
+  auto e = w.AddNode(p.tipo, "#", tag, p.min, p.max, 1, p.valor(c, k));
+  if (!e) return;
+  if (!e->Content().empty()) e->SetAttribute("xsi:type", "xsd:string");
+  raiz->AppendChild(std::move(e));
+}
+void Tabela(TNFSeWClass& w, TFiscXmlNode* raiz, std::span<const TParam> t, const TWF& c) {
+  const TSoAmbiente fora = w.Ambiente == dfe::taHomologacao ? saProducao : saHomologacao;
+  for (size_t i = 0, fim = 1; i < t.size(); i = fim++) {
+    if (t[i].ate == 0) {
+      if (t[i].ambiente != fora) Um(w, raiz, t[i], t[i].tag, 0, c);
+      continue;
+    }
+    while (Bloco(t[i]) && fim < t.size() && Bloco(t[fim]) && t[fim].de == t[i].de && t[fim].ate == t[i].ate) ++fim;
+    for (int k = t[i].de; k <= t[i].ate; ++k)
+      for (size_t j = i; j < fim; ++j) Um(w, raiz, t[j], Tag(t[j].tag, k), k, c);
+  }
+}
 
 TWF Contexto(const TNFSeWClass& w, const TNFSe& n) {
   TWF c{n, w, n.OptanteSimplesNacional == snSim, {}, {}, {}};
@@ -356,87 +392,178 @@ TWF Contexto(const TNFSeWClass& w, const TNFSe& n) {
   return c;
 }
 
-TFiscXmlNode* Iniciar(TNFSeWClass& w) {
+// The list "EnvNfe" of the tables, after the credentials.
+bool Escrever(TNFSeWClass& w, const TNFSe& n, std::initializer_list<std::span<const TParam>> tabelas) {
+  const TWF c = Contexto(w, n);
   w.ListaDeAlertas().Clear();
   w.Document().Clear();
   auto raiz = w.CreateElement("EnvNfe");
   // The type attributes' prefixes are declared, so the document stands alone.
   raiz->SetAttribute("xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance");
   raiz->SetAttribute("xmlns:xsd", "http://www.w3.org/2001/XMLSchema");
-  TFiscXmlNode* r = raiz.get();
+  Tabela(w, raiz.get(), kCredenciais, c);
+  for (auto t : tabelas) Tabela(w, raiz.get(), t, c);
   w.Document().SetRoot(std::move(raiz));
-  return r;
+  return true;
 }
 
 }  // namespace
 
 bool TNFSeW_WebFisco::GerarXml() {
-  const TWF c = Contexto(*this, NFSe);
-  TParametros p(*this, Iniciar(*this), c);
-  p.Credenciais();
-  p.Tabela(kTomador100);
-  p.Parcelas(1, 6, false);
-  for (const char* s : {"item", "aliq", "val"})
-    for (int k = 1; k <= 3; ++k) {
-      const TItemServicoCollectionItem* i = c.item(k);
-      const std::string tag = s + std::to_string(k);
-      if (s[0] == 'i') p.Um(tcStr, tag, 1, 5, i ? i->ItemListaServico : std::string());
-      else if (s[0] == 'a') p.Um(tcDe2, tag, 1, 5, i ? i->Aliquota : 0.0);
-      else p.Um(tcDe2, tag, 1, 12, i ? i->ValorUnitario : 0.0);
-    }
-  p.Tabela(kTributos100);
-  for (int k = 4; k <= 8; ++k) p.Um(tcStr, "item" + std::to_string(k), 1, 5, std::string());
-  for (int k = 4; k <= 8; ++k) p.Um(tcDe2, "aliq" + std::to_string(k), 1, 5, 0.0);
-  for (int k = 4; k <= 8; ++k) p.Um(tcDe2, "val" + std::to_string(k), 1, 5, 0.0);
-  const auto& v = NFSe.Servico.Valores;
-  for (int k = 1; k <= 8; ++k)
-    p.Um(tcStr, "iteser" + std::to_string(k), 1, 5, k == 1 && c.optante ? NFSe.Servico.ItemListaServico : std::string());
-  for (int k = 1; k <= 8; ++k) p.Um(tcDe2, "alqser" + std::to_string(k), 1, 5, k == 1 && c.optante ? v.Aliquota : 0.0);
-  for (int k = 1; k <= 8; ++k)
-    p.Um(tcDe2, "valser" + std::to_string(k), 1, 12, k == 1 && c.optante ? v.ValorServicos : 0.0);
-  p.Tabela(kSimples100);
-  p.Tabela(kObra100);
-  p.Tabela(kObraEndereco);
-  p.Um(tcStr, "infoatividadeeventoopcao", 1, 1, std::to_string(NFSe.Servico.Evento.infoatividadeeventoopcao));
-  p.Tabela(kEvento);
-  p.Tabela(kComExt100);
-  for (int k = 1; k <= 5; ++k)
-    for (const char* s : {"itemsac", "itemsaq", "itemsav", "itemsat"}) p.Um(tcStr, s + std::to_string(k), 1, 60, std::string());
-  p.Um(tcStr, "sslimite", 1, 6, std::string("NAO"));
-  p.Um(tcStr, "descoutros", 1, 12, Positivo(v.OutrosDescontos));
-  p.Parcelas(7, 12, true);
-  return true;
+  return Escrever(*this, NFSe, {kTomador100, kParcelas100, kItens100, kTributos100, kItensSimples100, kSimples100,
+                                kObra100, kObraEndereco, kOpcaoEvento100, kEvento, kComExt100, kFim100});
 }
 
 bool TNFSeW_WebFisco101::GerarXml() {
-  const TWF c = Contexto(*this, NFSe);
-  TParametros p(*this, Iniciar(*this), c);
-  p.Credenciais();
-  p.Tabela(kTomador101);
-  p.Tabela(kObraEndereco);
-  const int opcao = NFSe.Servico.Evento.infoatividadeeventoopcao;
-  p.Um(tcStr, "infoatividadeeventoopcao", 1, 1, opcao < 1 ? std::string() : std::to_string(opcao));
-  p.Tabela(kEvento);
-  p.Tabela(kComExt101);
-  return true;
+  return Escrever(*this, NFSe, {kTomador101, kObraEndereco, kOpcaoEvento101, kEvento, kComExt101});
 }
 
 // ---- reader ------------------------------------------------------------------
 
 namespace {
 
+// A date and time of the text's own form, else day/month/year.
 TDateTime DataTexto(const std::string& t) {
   if (texto::TrimFisc(t).empty()) return {};
   try {
     return LerTextoDataHora(texto::Substituir(t, "/", "-"));
   } catch (const std::exception&) {
-    try {
-      return texto::TextoParaDataHora(t, texto::odDiaMesAno);
-    } catch (const std::exception&) {
-      return {};
-    }
+    return DataDMALida(t);
   }
 }
+
+#define L QUINVO_LIDO
+#define TX Texto(r, t)
+#define DL DecimalLido(r, t)
+#define IL InteiroLido(r, t)
+#define SE_HA(membro, expr) L(membro, TX.empty() ? n.membro : expr)
+
+// The vendor's note.
+const TLido kNota[] = {
+    {"nfenumero", L(Numero, TX)},
+    {"nfeautenticacao", L(CodigoVerificacao, TX)},
+    {"nfestatus", L(SituacaoNfse, Maiusculas(TX) == "SIM" ? snCancelado : snNormal)},
+    {"nfecontrole", L(InfID.ID, TX)},
+    {"emitentecnpj", L(Prestador.IdentificacaoPrestador.CpfCnpj, TX)},
+    {"nfenumerorps", L(IdentificacaoRps.Numero, TX)},
+    {"nfelink", L(Link, texto::Substituir(TX, "&amp;", "&"))},
+    {"nfeobservacoes", L(MotivoCancelamento, TX)},
+    {"destinatariorsocial", L(Tomador.RazaoSocial, TX)},
+    {"destinatariocnpj", L(Tomador.IdentificacaoTomador.CpfCnpj, TX)},
+    {"destinatarioinscest", L(Tomador.IdentificacaoTomador.InscricaoEstadual, TX)},
+    {"destinatarioinscmun", L(Tomador.IdentificacaoTomador.InscricaoMunicipal, TX)},
+    {"destinatarioendereco", L(Tomador.Endereco.Endereco, TX)},
+    {"destinatarionumero", L(Tomador.Endereco.Numero, TX)},
+    {"destinatariocomplemento", L(Tomador.Endereco.Complemento, TX)},
+    {"destinatariobairro", L(Tomador.Endereco.Bairro, TX)},
+    {"destinatariocidade", L(Tomador.Endereco.xMunicipio, TX)},
+    {"destinatarioestado", L(Tomador.Endereco.UF, TX)},
+    {"destinatariocep", L(Tomador.Endereco.CEP, TX)},
+    {"nfevalor", L(Servico.Valores.ValorServicos, DL)},
+    {"nfevaliss", L(Servico.Valores.ValorIss, DL)},
+    {"nfevalissretido", L(Servico.Valores.ValorIssRetido, DL)},
+    {"nfevaldescincondicional", L(Servico.Valores.DescontoIncondicionado, DL)},
+    {"nfevaldescoutros", L(Servico.Valores.DescontoCondicionado, DL)},
+    {"nfealiqpis", L(Servico.Valores.AliquotaPis, DL)},
+    {"nfevalpis", L(Servico.Valores.ValorPis, DL)},
+    {"nfealiqcofins", L(Servico.Valores.AliquotaCofins, DL)},
+    {"nfevalcofins", L(Servico.Valores.ValorCofins, DL)},
+    {"nfealiqcsll", L(Servico.Valores.AliquotaCsll, DL)},
+    {"nfevalcsll", L(Servico.Valores.ValorCsll, DL)},
+    {"nfealiqinss", L(Servico.Valores.AliquotaInss, DL)},
+    {"nfevalinss", L(Servico.Valores.ValorInss, DL)},
+    {"nfealiqirrf", L(Servico.Valores.AliquotaIr, DL)},
+    {"nfevalirrf", L(Servico.Valores.ValorIr, DL)},
+};
+
+// The parameter list written by the writers (both versions), in its order.
+const TLido kRps[] = {
+    {"ssusr", L(OptanteSimplesNacional, Maiusculas(TX) == "SIM" ? snSim : snNao)},
+    {"usr", L(Prestador.IdentificacaoPrestador.CpfCnpj, TX)},
+    {"ssrecbr", L(Prestador.ValorReceitaBruta, DL)},
+    {"ssdtini", L(Prestador.DataInicioAtividade, DataTexto(TX))},
+    {"ctr", L(IdentificacaoRps.Numero, TX)},
+    {"cnpjcpfnifnome", L(Tomador.RazaoSocial, TX)},
+    {"cnpjcpfnif", L(Tomador.IdentificacaoTomador.CpfCnpj, TX)},
+    {"ie", L(Tomador.IdentificacaoTomador.InscricaoEstadual, TX)},
+    {"im", L(Tomador.IdentificacaoTomador.InscricaoMunicipal, TX)},
+    {"lgr", L(Tomador.Endereco.Endereco, TX)},
+    {"num", L(Tomador.Endereco.Numero, TX)},
+    {"cpl", L(Tomador.Endereco.Complemento, TX)},
+    {"bai", L(Tomador.Endereco.Bairro, TX)},
+    {"cid", L(Tomador.Endereco.xMunicipio, TX)},
+    {"est", L(Tomador.Endereco.UF, TX)},
+    {"cep", L(Tomador.Endereco.CEP, TX)},
+    {"fon", L(Tomador.Contato.Telefone, TX)},
+    {"mail", L(Tomador.Contato.Email, TX)},
+    {"dataemissao", L(DataEmissao, DataTexto(TX))},
+    {"codnbs", L(Servico.CodigoNBS, TX)},
+    {"clatribscbs", L(Servico.cClassTrib, TX)},
+    {"binss", L(Servico.Valores.tribFed.vBCPCP, DL)},
+    {"birrf", L(Servico.Valores.tribFed.vBCPIRRF, DL)},
+    {"bcsll", L(Servico.Valores.tribFed.vBCCSLL, DL)},
+    {"airrf", L(Servico.Valores.AliquotaIr, DL)},
+    {"acsll", L(Servico.Valores.AliquotaCsll, DL)},
+    {"ainss", L(Servico.Valores.AliquotaInss, DL)},
+    {"infobrasopcao", L(ConstrucaoCivil.infobrasopcao, IL)},
+    {"infobrascodobra", L(ConstrucaoCivil.CodigoObra, TX)},
+    {"infobrasim", L(ConstrucaoCivil.inscImobFisc, TX)},
+    {"ccib", L(ConstrucaoCivil.Cib, TX)},
+    {"infobrascep", L(ConstrucaoCivil.Endereco.CEP, TX)},
+    {"infobrasmunicipio", L(ConstrucaoCivil.Endereco.CodigoMunicipio, TX)},
+    {"infobrasufproviciaregiao", L(ConstrucaoCivil.Endereco.UF, TX)},
+    {"infobraslogradouro", L(ConstrucaoCivil.Endereco.Endereco, TX)},
+    {"infobrasnumero", L(ConstrucaoCivil.Endereco.Numero, TX)},
+    {"infobrascomplemento", L(ConstrucaoCivil.Endereco.Complemento, TX)},
+    {"infobrasbairro", L(ConstrucaoCivil.Endereco.Bairro, TX)},
+    {"infoatividadeeventoopcao", L(Servico.Evento.infoatividadeeventoopcao, IL)},
+    {"infoatividadeeventodatainicial", SE_HA(Servico.Evento.dtIni, DataTexto(TX))},
+    {"infoatividadeeventodatafinal", SE_HA(Servico.Evento.dtFim, DataTexto(TX))},
+    {"infoatividadeeventodescricao", L(Servico.Evento.xNome, TX)},
+    {"infoatividadeeventoidentificacao", L(Servico.Evento.idAtvEvt, TX)},
+    {"infoatividadeeventocep", L(Servico.Evento.Endereco.CEP, TX)},
+    {"infoatividadeeventomunicipio", L(Servico.Evento.Endereco.CodigoMunicipio, TX)},
+    {"infoatividadeeventoufregiaoestado", L(Servico.Evento.Endereco.UF, TX)},
+    {"infoatividadeeventologradouro", L(Servico.Evento.Endereco.Endereco, TX)},
+    {"infoatividadeeventonumero", L(Servico.Evento.Endereco.Numero, TX)},
+    {"infoatividadeeventocomplemento", L(Servico.Evento.Endereco.Complemento, TX)},
+    {"infoatividadeeventobairro", L(Servico.Evento.Endereco.Bairro, TX)},
+    {"infocomextmodoprest", L(Servico.comExt.mdPrestacao, static_cast<TmdPrestacao>(IL))},
+    {"infocomextvinculo", L(Servico.comExt.vincPrest, static_cast<TvincPrest>(IL))},
+    {"infocomextmoeda_codigo", L(Servico.comExt.tpMoeda, IL)},
+    {"infocomextvlrmoeda", L(Servico.comExt.vServMoeda, DL)},
+    {"infocomextmecprest", L(Servico.comExt.mecAFComexP, static_cast<TmecAFComexP>(IL))},
+    {"infocomextmectomador", L(Servico.comExt.mecAFComexT, static_cast<TmecAFComexT>(IL))},
+    {"vincopemovtempbens", L(Servico.comExt.movTempBens, static_cast<TMovTempBens>(IL))},
+    {"compartdpsmdic", L(Servico.comExt.mdic, IL)},
+    {"didsidadri", L(Servico.comExt.nDI, TX)},
+    {"reaverb", L(Servico.comExt.nRE, TX)},
+    {"loc", L(Servico.CodigoMunicipio, TX)},
+    {"iteser1", L(Servico.ItemListaServico, TX)},
+    {"impret", L(Servico.Valores.IssRetido, TX == "SIM" ? stRetencao : stNormal)},
+    {"val", L(Servico.Valores.ValorServicos, DL)},
+    {"iss", L(Servico.Valores.ValorIss, DL)},
+    {"issret", L(Servico.Valores.ValorIssRetido, DL)},
+    {"liqpag", L(Servico.Valores.ValorLiquidoNfse, DL)},
+    {"desci", L(Servico.Valores.DescontoIncondicionado, DL)},
+    {"desco", L(Servico.Valores.DescontoCondicionado, DL)},
+    {"apis", L(Servico.Valores.AliquotaPis, DL)},
+    {"pis", L(Servico.Valores.ValorPis, DL)},
+    {"acofins", L(Servico.Valores.AliquotaCofins, DL)},
+    {"cofins", L(Servico.Valores.ValorCofins, DL)},
+    {"inss", L(Servico.Valores.ValorInss, DL)},
+    {"alqser1", L(Servico.Valores.Aliquota, DL)},
+    {"per2", L(Servico.Valores.AliquotaDeducoes, DL)},
+    {"paisloc", L(Servico.xPais, TX)},
+    {"pais", L(Tomador.Endereco.xPais, TX)},
+    // The foreign taker's region stands for the state (read after "est").
+    {"epr", SE_HA(Tomador.Endereco.UF, TX)},
+};
+#undef SE_HA
+#undef IL
+#undef DL
+#undef TX
+#undef L
 
 }  // namespace
 
@@ -459,28 +586,8 @@ bool TNFSeR_WebFisco::LerXml() {
 
 bool TNFSeR_WebFisco::LerXmlNfse(const TFiscXmlNode* r) {
   TNFSe& n = NFSe;
-  n.SituacaoNfse = snNormal;
-  n.Numero = Texto(r, "nfenumero");
+  LerLidos(n, r, kNota);
   n.DataEmissao = DataTexto(texto::Substituir(Texto(r, "nfedata"), "-", "/") + "T" + Texto(r, "nfehora"));
-  n.CodigoVerificacao = Texto(r, "nfeautenticacao");
-  if (Maiusculas(Texto(r, "nfestatus")) == "SIM") n.SituacaoNfse = snCancelado;
-  n.InfID.ID = Texto(r, "nfecontrole");
-  n.Prestador.IdentificacaoPrestador.CpfCnpj = Texto(r, "emitentecnpj");
-  n.IdentificacaoRps.Numero = Texto(r, "nfenumerorps");
-  n.Link = texto::Substituir(Texto(r, "nfelink"), "&amp;", "&");
-  n.MotivoCancelamento = Texto(r, "nfeobservacoes");
-  auto& t = n.Tomador;
-  t.RazaoSocial = Texto(r, "destinatariorsocial");
-  t.IdentificacaoTomador.CpfCnpj = Texto(r, "destinatariocnpj");
-  t.IdentificacaoTomador.InscricaoEstadual = Texto(r, "destinatarioinscest");
-  t.IdentificacaoTomador.InscricaoMunicipal = Texto(r, "destinatarioinscmun");
-  t.Endereco.Endereco = Texto(r, "destinatarioendereco");
-  t.Endereco.Numero = Texto(r, "destinatarionumero");
-  t.Endereco.Complemento = Texto(r, "destinatariocomplemento");
-  t.Endereco.Bairro = Texto(r, "destinatariobairro");
-  t.Endereco.xMunicipio = Texto(r, "destinatariocidade");
-  t.Endereco.UF = Texto(r, "destinatarioestado");
-  t.Endereco.CEP = Texto(r, "destinatariocep");
   for (int k = 1; k < 1000; ++k) {
     const std::string s = std::to_string(k), numero = Texto(r, "nfenumfatura" + s);
     if (numero.empty()) break;
@@ -490,18 +597,8 @@ bool TNFSeR_WebFisco::LerXmlNfse(const TFiscXmlNode* r) {
     p.Valor = DecimalLido(r, "nfevalfatura" + s);
   }
   auto& v = n.Servico.Valores;
-  v.ValorServicos = DecimalLido(r, "nfevalor");
   if (v.ValorServicos == 0) v.ValorServicos = DecimalLido(r, "nfevaltributavel");
   v.ValorLiquidoNfse = v.ValorServicos;
-  v.ValorIss = DecimalLido(r, "nfevaliss");
-  v.ValorIssRetido = DecimalLido(r, "nfevalissretido");
-  v.DescontoIncondicionado = DecimalLido(r, "nfevaldescincondicional");
-  v.DescontoCondicionado = DecimalLido(r, "nfevaldescoutros");
-  v.AliquotaPis = DecimalLido(r, "nfealiqpis"), v.ValorPis = DecimalLido(r, "nfevalpis");
-  v.AliquotaCofins = DecimalLido(r, "nfealiqcofins"), v.ValorCofins = DecimalLido(r, "nfevalcofins");
-  v.AliquotaCsll = DecimalLido(r, "nfealiqcsll"), v.ValorCsll = DecimalLido(r, "nfevalcsll");
-  v.AliquotaInss = DecimalLido(r, "nfealiqinss"), v.ValorInss = DecimalLido(r, "nfevalinss");
-  v.AliquotaIr = DecimalLido(r, "nfealiqirrf"), v.ValorIr = DecimalLido(r, "nfevalirrf");
   v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
   v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
   const std::string desc = Texto(r, "nfedescricaoservicos");
@@ -511,90 +608,14 @@ bool TNFSeR_WebFisco::LerXmlNfse(const TFiscXmlNode* r) {
 
 bool TNFSeR_WebFisco::LerXmlRps(const TFiscXmlNode* r) {
   TNFSe& n = NFSe;
-  n.OptanteSimplesNacional = snNao;
-  auto& p = n.Prestador;
-  p.IdentificacaoPrestador.CpfCnpj = Texto(r, "usr");
-  p.ValorReceitaBruta = DecimalLido(r, "ssrecbr");
-  p.DataInicioAtividade = DataTexto(Texto(r, "ssdtini"));
-  n.IdentificacaoRps.Numero = Texto(r, "ctr");
-  auto& t = n.Tomador;
-  t.RazaoSocial = Texto(r, "cnpjcpfnifnome");
-  t.IdentificacaoTomador.CpfCnpj = Texto(r, "cnpjcpfnif");
-  t.IdentificacaoTomador.InscricaoEstadual = Texto(r, "ie");
-  t.IdentificacaoTomador.InscricaoMunicipal = Texto(r, "im");
-  t.Endereco.Endereco = Texto(r, "lgr");
-  t.Endereco.Numero = Texto(r, "num");
-  t.Endereco.Complemento = Texto(r, "cpl");
-  t.Endereco.Bairro = Texto(r, "bai");
-  t.Endereco.xMunicipio = Texto(r, "cid");
-  t.Endereco.UF = Texto(r, "est");
-  t.Endereco.CEP = Texto(r, "cep");
-  t.Contato.Telefone = Texto(r, "fon");
-  t.Contato.Email = Texto(r, "mail");
-  n.DataEmissao = DataTexto(Texto(r, "dataemissao"));
+  LerLidos(n, r, kRps);
   auto& s = n.Servico;
-  s.CodigoNBS = Texto(r, "codnbs");
-  s.cClassTrib = Texto(r, "clatribscbs");
   auto& v = s.Valores;
   bool ok = false;
   if (const std::string x = Texto(r, "sittribpiscofins"); !x.empty()) v.CSTPis = StrToCSTPis(ok, x);
   if (const std::string x = Texto(r, "tipretpiscofins"); !x.empty()) v.tpRetPisCofins = StrTotpRetPisCofins(ok, x);
-  v.tribFed.vBCPCP = DecimalLido(r, "binss");
-  v.tribFed.vBCPIRRF = DecimalLido(r, "birrf");
-  v.tribFed.vBCCSLL = DecimalLido(r, "bcsll");
-  v.AliquotaIr = DecimalLido(r, "airrf"), v.AliquotaCsll = DecimalLido(r, "acsll"), v.AliquotaInss = DecimalLido(r, "ainss");
-  auto& cc = n.ConstrucaoCivil;
-  cc.infobrasopcao = InteiroLido(r, "infobrasopcao");
-  cc.CodigoObra = Texto(r, "infobrascodobra");
-  cc.inscImobFisc = Texto(r, "infobrasim");
-  cc.Cib = Texto(r, "ccib");
-  cc.Endereco.CEP = Texto(r, "infobrascep");
-  cc.Endereco.CodigoMunicipio = Texto(r, "infobrasmunicipio");
-  cc.Endereco.UF = Texto(r, "infobrasufproviciaregiao");
-  cc.Endereco.Endereco = Texto(r, "infobraslogradouro");
-  cc.Endereco.Numero = Texto(r, "infobrasnumero");
-  cc.Endereco.Complemento = Texto(r, "infobrascomplemento");
-  cc.Endereco.Bairro = Texto(r, "infobrasbairro");
-  auto& e = s.Evento;
-  e.infoatividadeeventoopcao = InteiroLido(r, "infoatividadeeventoopcao");
-  if (const std::string x = Texto(r, "infoatividadeeventodatainicial"); !x.empty()) e.dtIni = DataTexto(x);
-  if (const std::string x = Texto(r, "infoatividadeeventodatafinal"); !x.empty()) e.dtFim = DataTexto(x);
-  e.xNome = Texto(r, "infoatividadeeventodescricao");
-  e.idAtvEvt = Texto(r, "infoatividadeeventoidentificacao");
-  e.Endereco.CEP = Texto(r, "infoatividadeeventocep");
-  e.Endereco.CodigoMunicipio = Texto(r, "infoatividadeeventomunicipio");
-  e.Endereco.UF = Texto(r, "infoatividadeeventoufregiaoestado");
-  e.Endereco.Endereco = Texto(r, "infoatividadeeventologradouro");
-  e.Endereco.Numero = Texto(r, "infoatividadeeventonumero");
-  e.Endereco.Complemento = Texto(r, "infoatividadeeventocomplemento");
-  e.Endereco.Bairro = Texto(r, "infoatividadeeventobairro");
-  auto& x = s.comExt;
-  x.mdPrestacao = static_cast<TmdPrestacao>(InteiroLido(r, "infocomextmodoprest"));
-  x.vincPrest = static_cast<TvincPrest>(InteiroLido(r, "infocomextvinculo"));
-  x.tpMoeda = InteiroLido(r, "infocomextmoeda_codigo");
-  x.vServMoeda = DecimalLido(r, "infocomextvlrmoeda");
-  x.mecAFComexP = static_cast<TmecAFComexP>(InteiroLido(r, "infocomextmecprest"));
-  x.mecAFComexT = static_cast<TmecAFComexT>(InteiroLido(r, "infocomextmectomador"));
-  x.movTempBens = static_cast<TMovTempBens>(InteiroLido(r, "vincopemovtempbens"));
-  x.mdic = InteiroLido(r, "compartdpsmdic");
-  x.nDI = Texto(r, "didsidadri");
-  x.nRE = Texto(r, "reaverb");
-  s.CodigoMunicipio = Texto(r, "loc");
-  s.ItemListaServico = Texto(r, "iteser1");
   s.xItemListaServico = ObterDescricaoServico(s.ItemListaServico);
-  v.IssRetido = Texto(r, "impret") == "SIM" ? stRetencao : stNormal;
-  v.ValorServicos = DecimalLido(r, "val"), v.ValorIss = DecimalLido(r, "iss"), v.ValorIssRetido = DecimalLido(r, "issret");
-  v.ValorLiquidoNfse = DecimalLido(r, "liqpag");
-  v.DescontoIncondicionado = DecimalLido(r, "desci"), v.DescontoCondicionado = DecimalLido(r, "desco");
-  v.AliquotaPis = DecimalLido(r, "apis"), v.ValorPis = DecimalLido(r, "pis");
-  v.AliquotaCofins = DecimalLido(r, "acofins"), v.ValorCofins = DecimalLido(r, "cofins"), v.ValorInss = DecimalLido(r, "inss");
-  v.Aliquota = DecimalLido(r, "alqser1");
   v.totalAproxTrib = DecimalLido(r, "impfederal") + DecimalLido(r, "impestadual") + DecimalLido(r, "impmunicipal");
-  if (Maiusculas(Texto(r, "ssusr")) == "SIM") n.OptanteSimplesNacional = snSim;
-  v.AliquotaDeducoes = DecimalLido(r, "per2");
-  s.xPais = Texto(r, "paisloc");
-  t.Endereco.xPais = Texto(r, "pais");
-  if (const std::string epr = Texto(r, "epr"); !epr.empty()) t.Endereco.UF = epr;
   for (int k = 1; k < 1000; ++k) {
     const std::string ks = std::to_string(k), item = Texto(r, "item" + ks);
     if (item.empty()) break;
@@ -611,14 +632,17 @@ bool TNFSeR_WebFisco::LerXmlRps(const TFiscXmlNode* r) {
 
 std::string TFiscNFSeXWebserviceWebFisco::ObterUrlSoapAction() {
   IFiscNFSeXProvider* p = FOwner.Provider();
-  std::string host;
-  if (p) {
-    const auto& w = p->ConfigGeral().Ambiente == dfe::taProducao ? p->ConfigWebServices().Producao
-                                                                  : p->ConfigWebServices().Homologacao;
-    host = w.SoapAction;
+  const TMembroWebFisco& m = MembroWebFisco(p ? p->NomeClasse() : std::string());
+  const std::string fixa = std::string("https://") + m.host + "/issqn/wservice/";
+  if (!p || m.base == TMembroWebFisco::bFixa) return fixa;
+  const auto& ws = p->ConfigWebServices();
+  if (m.base == TMembroWebFisco::bBaseDoAmbiente) {
+    const bool teste = FOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 2;
+    const std::string& a = teste ? ws.Homologacao.SoapAction : ws.Producao.SoapAction;
+    return a.empty() ? fixa : a;
   }
-  if (host.empty()) host = HostPadrao();
-  return "https://" + host + "/issqn/wservice/";
+  const std::string& h = p->ConfigGeral().Ambiente == dfe::taProducao ? ws.Producao.SoapAction : ws.Homologacao.SoapAction;
+  return h.empty() ? fixa : "https://" + h + "/issqn/wservice/";
 }
 
 std::string TFiscNFSeXWebserviceWebFisco::ObterSoapActionEnvio() const {
@@ -653,28 +677,19 @@ void TFiscNFSeProviderWebFisco::Configuracao() {
   g.Autenticacao.RequerLogin = true;
   auto& s = g.ServicosDisponibilizados;
   s.EnviarUnitario = s.ConsultarRps = s.ConsultarNfse = s.CancelarNfse = true;
-  g.Particularidades.PermiteMaisDeUmServico = true;
+  // 1.01: one service a note, and the tax reform's fields.
+  g.Particularidades.PermiteMaisDeUmServico = !FMembro.v101;
+  if (FMembro.v101) g.Particularidades.AtendeReformaTributaria = true;
   SetXmlNameSpace("");
   FConfigSchemas.Validar = false;
 }
 
-void TFiscNFSeProviderWebFisco101::Configuracao() {
-  TFiscNFSeProviderWebFisco::Configuracao();
-  FConfigGeral.Particularidades.PermiteMaisDeUmServico = false;
-  FConfigGeral.Particularidades.AtendeReformaTributaria = true;
-}
-
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderWebFisco::CriarGeradorXml(TNFSe& nfse) {
+  if (FMembro.v101) return std::make_unique<TNFSeW_WebFisco101>(nfse, *this);
   return std::make_unique<TNFSeW_WebFisco>(nfse, *this);
 }
 std::unique_ptr<TNFSeRClass> TFiscNFSeProviderWebFisco::CriarLeitorXml(TNFSe& nfse) {
   return std::make_unique<TNFSeR_WebFisco>(nfse, *this);
-}
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderWebFisco101::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_WebFisco101>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderWebFisco101::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_WebFisco101>(nfse, *this);
 }
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderWebFisco::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceWebFisco>(m, "text/xml");
@@ -699,6 +714,14 @@ void TFiscNFSeProviderWebFisco::PrepararEmitir(TNFSeEmiteResponse& r) {
 void TFiscNFSeProviderWebFisco::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
   r.ArquivoEnvio = p.Xml;
 }
+
+namespace {
+// A refusal: the vendor's text, or a refusal without any text all the same.
+void Recusado(TFiscNFSeProviderWebFisco& p, const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const char* oque) {
+  p.LerListaMensagens(raiz, r, {}, "okk");
+  if (r.Erros().Count() == 0) r.AdicionarErro({}, oque + r.Situacao);
+}
+}  // namespace
 
 bool TFiscNFSeProviderWebFisco::ConferirEmitente(TNFSeWebserviceResponse& r) {
   const auto& g = FAOwner.ConfiguracoesNFSe().Geral();
@@ -768,11 +791,7 @@ void TFiscNFSeProviderWebFisco::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) return;
     r.Situacao = Texto(raiz, "okk");
-    if (r.Situacao != "OK") {
-      LerListaMensagens(raiz, r, {}, "okk");
-      // A refusal without any text is a refusal all the same.
-      if (r.Erros().Count() == 0) r.AdicionarErro({}, "Envio recusado pelo provedor: " + r.Situacao);
-    }
+    if (r.Situacao != "OK") Recusado(*this, raiz, r, "Envio recusado pelo provedor: ");
   });
 }
 
@@ -792,12 +811,8 @@ void TFiscNFSeProviderWebFisco::TratarConsulta(TNFSeWebserviceResponse& r, std::
     (codigo ? *codigo : r.CodigoVerificacao) = Texto(raiz, "nfeautenticacao");
     r.Link = texto::Substituir(Texto(raiz, "nfelink"), "&amp;", "&");
     if (Maiusculas(Texto(raiz, "nfestatus")) == "SIM") r.DescSituacao = "NFSe Cancelada";
-    if (r.Situacao != "OK") {
-      LerListaMensagens(raiz, r, {}, "okk");
-      if (r.Erros().Count() == 0) r.AdicionarErro({}, "Consulta recusada pelo provedor: " + r.Situacao);
-      // A refused query never replaces a note.
-      return;
-    }
+    // A refused query never replaces a note.
+    if (r.Situacao != "OK") return Recusado(*this, raiz, r, "Consulta recusada pelo provedor: ");
     auto& notas = FAOwner.NotasFiscais();
     TNotaFiscal* nota = notas.FindByRps(rps);
     if (!nota && !r.NumeroNota.empty()) nota = notas.FindByNFSe(r.NumeroNota);
@@ -819,44 +834,12 @@ void TFiscNFSeProviderWebFisco::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeRespons
     c.MsgCanc = Texto(raiz, "okk");
     c.Link = texto::Substituir(c.MsgCanc, "&amp;", "&");
     const bool link = c.Link.rfind("https", 0) == 0 || c.Link.rfind("http:", 0) == 0 || c.Link.rfind("www.", 0) == 0;
-    if (link) {
-      c.Sucesso = "SIM";
-      return;
-    }
-    c.Sucesso = "NÃO";
+    c.Sucesso = link ? "SIM" : "NÃO";
+    if (link) return;
     c.Link.clear();
     // Without the link the note stands: the vendor's text is the error.
     r.AdicionarErro({}, c.MsgCanc.empty() ? "Cancelamento recusado pelo provedor." : c.MsgCanc);
   });
-}
-
-// ---- followers -----------------------------------------------------------------
-
-IFiscNFSeXProviderPtr CriarFacundo(IFiscNFSeX& o) {
-  auto p = std::make_shared<TFiscNFSeProviderWebFiscoSeguidor<TFiscNFSeProviderWebFisco, TFiscNFSeXWebserviceFacundo>>(
-      o, "TFiscNFSeProviderFacundo");
-  p->Configuracao();
-  return p;
-}
-IFiscNFSeXProviderPtr CriarFacundo101(IFiscNFSeX& o) {
-  auto p = std::make_shared<
-      TFiscNFSeProviderWebFiscoSeguidor<TFiscNFSeProviderWebFisco101, TFiscNFSeXWebserviceFacundo101>>(
-      o, "TFiscNFSeProviderFacundo101");
-  p->Configuracao();
-  return p;
-}
-IFiscNFSeXProviderPtr CriarFGMaiss(IFiscNFSeX& o) {
-  auto p = std::make_shared<TFiscNFSeProviderWebFiscoSeguidor<TFiscNFSeProviderWebFisco, TFiscNFSeXWebserviceFGMaiss>>(
-      o, "TFiscNFSeProviderFGMaiss");
-  p->Configuracao();
-  return p;
-}
-IFiscNFSeXProviderPtr CriarFGMaiss101(IFiscNFSeX& o) {
-  auto p = std::make_shared<
-      TFiscNFSeProviderWebFiscoSeguidor<TFiscNFSeProviderWebFisco101, TFiscNFSeXWebserviceFGMaiss101>>(
-      o, "TFiscNFSeProviderFGMaiss101");
-  p->Configuracao();
-  return p;
 }
 
 }  // namespace quinvo::nfse

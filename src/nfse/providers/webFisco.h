@@ -3,10 +3,11 @@
 // as the flat parameter list "EnvNfe" of an rpc SOAP 1.1 call, the query
 // ("ConsultaNfe") and the cancellation ("CancelaNfe") built the same way,
 // flat answers of vendor codes ("okk", "nfenumero" ...). The SOAPAction is
-// a base of each vendor (ObterUrlSoapAction) and a path per call. Later
-// providers derive from these classes: their virtual steps stay as they are.
+// a base of each vendor (ObterUrlSoapAction) and a path per call. The
+// members of the family are rows (TMembroWebFisco) read by these classes.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "nfse/providers/own_layout.h"
@@ -31,10 +32,23 @@ class TNFSeR_WebFisco : public TNFSeRClass {
   bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
   bool LerXmlRps(const dfe::TFiscXmlNode* raiz);
 };
-class TNFSeR_WebFisco101 : public TNFSeR_WebFisco {
- public:
-  using TNFSeR_WebFisco::TNFSeR_WebFisco;
+using TNFSeR_WebFisco101 = TNFSeR_WebFisco;
+
+// A member of the family (the leader, its 1.01 form and the followers): its
+// class name, its layout version and the base of its SOAPActions, by
+// default "https://" + host + "/issqn/wservice/". The environment's
+// SoapAction of the services table, when given, is the host of that base
+// (the leaders and Facundo, FGMaiss), never used (Sam) or the whole base
+// (PriMax).
+struct TMembroWebFisco {
+  enum TBase { bHostDoAmbiente, bFixa, bBaseDoAmbiente };
+  std::string_view classe;
+  bool v101;
+  const char* host;
+  TBase base;
 };
+// The row of the class; the leader's for a class of no row.
+const TMembroWebFisco& MembroWebFisco(std::string_view classe);
 
 class TFiscNFSeXWebserviceWebFisco : public TFiscNFSeXWebserviceSoap11 {
  public:
@@ -49,44 +63,28 @@ class TFiscNFSeXWebserviceWebFisco : public TFiscNFSeXWebserviceSoap11 {
     return Chamar("wsnfecancela.php/CancelaNfe", m);
   }
   std::string GerarNFSe(const std::string&, const std::string& m) override { return Chamar(ObterSoapActionEnvio(), m); }
-  // The SOAPAction base: "https://" + the vendor's host + "/issqn/wservice/";
-  // the host is the environment's SoapAction setting when given.
+  // The SOAPAction base of the provider's member row.
   virtual std::string ObterUrlSoapAction();
   std::string ObterSoapActionEnvio() const;
 
  protected:
   // The password as the field writer puts it in the emission's text.
   std::vector<std::string> FormasCredenciais() const override;
-  // The vendor's host when the municipality names none.
-  virtual const char* HostPadrao() const { return "www.webfiscotecnologia.com.br"; }
 
  private:
   std::string Chamar(const std::string& caminho, const std::string& m);
 };
 using TFiscNFSeXWebserviceWebFisco101 = TFiscNFSeXWebserviceWebFisco;
 
-class TFiscNFSeXWebserviceFacundo : public TFiscNFSeXWebserviceWebFisco {
- public:
-  using TFiscNFSeXWebserviceWebFisco::TFiscNFSeXWebserviceWebFisco;
-
- protected:
-  const char* HostPadrao() const override { return "www.facundo.com.br"; }
-};
-using TFiscNFSeXWebserviceFacundo101 = TFiscNFSeXWebserviceFacundo;
-
-class TFiscNFSeXWebserviceFGMaiss : public TFiscNFSeXWebserviceWebFisco {
- public:
-  using TFiscNFSeXWebserviceWebFisco::TFiscNFSeXWebserviceWebFisco;
-
- protected:
-  const char* HostPadrao() const override { return "www.fgmaiss.com.br:443"; }
-};
-using TFiscNFSeXWebserviceFGMaiss101 = TFiscNFSeXWebserviceFGMaiss;
-
+// Every member of the family: the row's version picks the writer and the
+// settings of 1.01, the row's name is the class name.
 class TFiscNFSeProviderWebFisco : public TOwnLayoutProvider {
  public:
-  using TOwnLayoutProvider::TOwnLayoutProvider;
-  std::string NomeClasse() const override { return "TFiscNFSeProviderWebFisco"; }
+  explicit TFiscNFSeProviderWebFisco(IFiscNFSeX& o, const TMembroWebFisco& m = MembroWebFisco({}))
+      : TOwnLayoutProvider(o), FMembro(m) {}
+  std::string NomeClasse() const override { return std::string(FMembro.classe); }
+  // The row of a class of the family (see TProvedorMembro).
+  static const auto& Membro(std::string_view classe) { return MembroWebFisco(classe); }
   void Configuracao() override;
   void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
@@ -111,40 +109,11 @@ class TFiscNFSeProviderWebFisco : public TOwnLayoutProvider {
   std::string Credenciais();
   // A query's answer into the response; the note only when it is "OK".
   void TratarConsulta(TNFSeWebserviceResponse& r, std::string* numeroRps, std::string* codigo);
+  const TMembroWebFisco& FMembro;
 };
 
-class TFiscNFSeProviderWebFisco101 : public TFiscNFSeProviderWebFisco {
- public:
-  using TFiscNFSeProviderWebFisco::TFiscNFSeProviderWebFisco;
-  std::string NomeClasse() const override { return "TFiscNFSeProviderWebFisco101"; }
-  void Configuracao() override;
-
- protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
-};
-
-// A follower: the leader B's settings, messages and layouts; its own web
-// service W (the SOAPAction base).
-template <class B, class W>
-class TFiscNFSeProviderWebFiscoSeguidor : public B {
- public:
-  TFiscNFSeProviderWebFiscoSeguidor(IFiscNFSeX& o, const char* nome) : B(o), FNome(nome) {}
-  std::string NomeClasse() const override { return FNome; }
-
- protected:
-  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override {
-    return this->template CriarWebserviceDe<W>(m, "text/xml");
-  }
-
- private:
-  const char* FNome;
-};
-
-// The factories of the followers (rows of the group's catalogue).
-IFiscNFSeXProviderPtr CriarFacundo(IFiscNFSeX& o);
-IFiscNFSeXProviderPtr CriarFacundo101(IFiscNFSeX& o);
-IFiscNFSeXProviderPtr CriarFGMaiss(IFiscNFSeX& o);
-IFiscNFSeXProviderPtr CriarFGMaiss101(IFiscNFSeX& o);
+// A member's class that code names: the leader over its row.
+inline constexpr char kClasseWebFisco101[] = "TFiscNFSeProviderWebFisco101";
+using TFiscNFSeProviderWebFisco101 = TProvedorMembro<TFiscNFSeProviderWebFisco, kClasseWebFisco101>;
 
 }  // namespace quinvo::nfse

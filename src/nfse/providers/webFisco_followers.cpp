@@ -1,65 +1,46 @@
 #include "nfse/providers/webFisco_followers.h"
 
-#include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/webFisco.h"
 
 namespace quinvo::nfse {
 
 namespace {
 
-// A follower: its leader's version, the fixed base of its SOAPActions (the
-// vendor's address up to "/issqn/wservice/") and whether the environment's
-// SoapAction of the services table, when given, is the base instead.
-struct TSeguidorWebFisco {
-  std::string_view classe;
-  bool v101;
-  const char* base;
-  bool baseDoAmbiente;
-};
-constexpr TSeguidorWebFisco kSeguidores[] = {
-    {"TFiscNFSeProviderSam", false, "https://www.samweb.com.br/issqn/wservice/", false},
-    {"TFiscNFSeProviderSam101", true, "https://www.samweb.com.br/issqn/wservice/", false},
-    {"TFiscNFSeProviderPriMax", false, "https://www.primaxonline.com.br/issqn/wservice/", true},
-    {"TFiscNFSeProviderPriMax101", true, "https://www.primaxonline.com.br/issqn/wservice/", true},
+using M = TMembroWebFisco;
+
+// The leader's row first: the one of a class of no row.
+constexpr TMembroWebFisco kMembros[] = {
+    {"TFiscNFSeProviderWebFisco", false, "www.webfiscotecnologia.com.br", M::bHostDoAmbiente},
+    {"TFiscNFSeProviderWebFisco101", true, "www.webfiscotecnologia.com.br", M::bHostDoAmbiente},
+    {"TFiscNFSeProviderFacundo", false, "www.facundo.com.br", M::bHostDoAmbiente},
+    {"TFiscNFSeProviderFacundo101", true, "www.facundo.com.br", M::bHostDoAmbiente},
+    {"TFiscNFSeProviderFGMaiss", false, "www.fgmaiss.com.br:443", M::bHostDoAmbiente},
+    {"TFiscNFSeProviderFGMaiss101", true, "www.fgmaiss.com.br:443", M::bHostDoAmbiente},
+    {"TFiscNFSeProviderSam", false, "www.samweb.com.br", M::bFixa},
+    {"TFiscNFSeProviderSam101", true, "www.samweb.com.br", M::bFixa},
+    {"TFiscNFSeProviderPriMax", false, "www.primaxonline.com.br", M::bBaseDoAmbiente},
+    {"TFiscNFSeProviderPriMax101", true, "www.primaxonline.com.br", M::bBaseDoAmbiente},
 };
 
-const TSeguidorWebFisco* Seguidor(std::string_view classe) {
-  for (const auto& s : kSeguidores)
-    if (s.classe == classe) return &s;
+const TMembroWebFisco* Membro(std::string_view classe) {
+  for (const auto& m : kMembros)
+    if (m.classe == classe) return &m;
   return nullptr;
-}
-
-// The leader's calls with the follower's base.
-class TFiscNFSeXWebserviceWebFiscoSeguidor : public TFiscNFSeXWebserviceWebFisco {
- public:
-  using TFiscNFSeXWebserviceWebFisco::TFiscNFSeXWebserviceWebFisco;
-  std::string ObterUrlSoapAction() override {
-    IFiscNFSeXProvider* p = FOwner.Provider();
-    const TSeguidorWebFisco* s = p ? Seguidor(p->NomeClasse()) : nullptr;
-    if (!s) return TFiscNFSeXWebserviceWebFisco::ObterUrlSoapAction();
-    if (s->baseDoAmbiente) {
-      const bool teste = FOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 2;
-      const std::string& a = teste ? p->ConfigWebServices().Homologacao.SoapAction : p->ConfigWebServices().Producao.SoapAction;
-      if (!a.empty()) return a;
-    }
-    return s->base;
-  }
-};
-
-template <class B>
-IFiscNFSeXProviderPtr Criar(IFiscNFSeX& o, const TSeguidorWebFisco& s) {
-  auto p = std::make_shared<TFiscNFSeProviderWebFiscoSeguidor<B, TFiscNFSeXWebserviceWebFiscoSeguidor>>(
-      o, s.classe.data());
-  p->Configuracao();
-  return p;
 }
 
 }  // namespace
 
-IFiscNFSeXProviderPtr CriarSeguidorWebFisco(IFiscNFSeX& o, std::string_view classe) {
-  const TSeguidorWebFisco* s = Seguidor(classe);
-  if (!s) return nullptr;
-  return s->v101 ? Criar<TFiscNFSeProviderWebFisco101>(o, *s) : Criar<TFiscNFSeProviderWebFisco>(o, *s);
+const TMembroWebFisco& MembroWebFisco(std::string_view classe) {
+  const TMembroWebFisco* m = Membro(classe);
+  return m ? *m : kMembros[0];
+}
+
+IFiscNFSeXProviderPtr CriarMembroWebFisco(IFiscNFSeX& o, std::string_view classe) {
+  const TMembroWebFisco* m = Membro(classe);
+  if (!m) return nullptr;
+  auto p = std::make_shared<TFiscNFSeProviderWebFisco>(o, *m);
+  p->Configuracao();
+  return p;
 }
 
 }  // namespace quinvo::nfse

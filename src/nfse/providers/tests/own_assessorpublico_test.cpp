@@ -163,6 +163,67 @@ TEST_P(NFSeAssessorPublico, TheRecordsReadBack) {
   EXPECT_DOUBLE_EQ(nota.Servico.ItemServico[0].ValorTotal, 100);
 }
 
+// Every field of the record, read back from what the writer wrote.
+TEST_P(NFSeAssessorPublico, TheRecordReadsBackEveryField) {
+  TNFSe n;
+  PreencherAP(n, "7");
+  n.Servico.MunicipioIncidencia = 4314902;
+  n.Servico.UFPrestacao = "RS";
+  n.Situacao = 2;
+  n.Vencimento = dfe::EncodeDateTime(2024, 4, 1);
+  n.Servico.Discriminacao = "Linha 1;Linha 2";
+  auto& v = n.Servico.Valores;
+  v.ValorDeducoes = 1.5, v.valorOutrasRetencoes = 2.5, v.ValorIssRetido = 3.5;
+  v.ValorPis = 4, v.ValorCofins = 5, v.ValorInss = 6, v.ValorIr = 7, v.ValorCsll = 8;
+  auto& t = n.Tomador;
+  t.IdentificacaoTomador.InscricaoEstadual = "IE9", t.NomeFantasia = "Cli", t.Endereco.Bairro = "Centro";
+  t.Endereco.CEP = "95000000", t.Endereco.Complemento = "Sala 2", t.Endereco.Numero = "12", t.Contato.Email = "c@x";
+  n.Servico.ItemServico[0].DescontoIncondicionado = 4;
+  c_->Provider()->ConfigGeral().QuebradeLinha = ";";
+  TNFSe lido;
+  TtpXML tipo = txmlNFSe;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(Documento(n), lido, tipo, tratado));
+  ASSERT_EQ(tipo, txmlRPS);
+  const std::pair<const char*, std::function<std::string(const TNFSe&)>> campos[] = {
+      {"lote", [](const TNFSe& x) { return x.NumeroLote; }},
+      {"rps", [](const TNFSe& x) { return x.IdentificacaoRps.Numero; }},
+      {"uf", [](const TNFSe& x) { return x.Servico.UFPrestacao; }},
+      {"municipio", [](const TNFSe& x) { return std::to_string(x.Servico.MunicipioIncidencia); }},
+      {"local", [](const TNFSe& x) { return std::to_string(x.Servico.LocalPrestacao); }},
+      {"situacao", [](const TNFSe& x) { return std::to_string(x.Situacao); }},
+      {"cnae", [](const TNFSe& x) { return x.Servico.CodigoCnae; }},
+      {"retido", [](const TNFSe& x) { return std::to_string(x.Servico.Valores.IssRetido); }},
+      {"valores", [](const TNFSe& x) {
+         const auto& w = x.Servico.Valores;
+         std::string s;
+         for (double d : {w.Aliquota, w.ValorDeducoes, w.valorOutrasRetencoes, w.ValorIssRetido, w.ValorPis,
+                          w.ValorCofins, w.ValorInss, w.ValorIr, w.ValorCsll})
+           s += std::to_string(d) + " ";
+         return s;
+       }},
+      {"tomador", [](const TNFSe& x) {
+         const auto& w = x.Tomador;
+         return w.IdentificacaoTomador.CpfCnpj + "|" + w.IdentificacaoTomador.InscricaoEstadual + "|" + w.RazaoSocial +
+                "|" + w.NomeFantasia + "|" + w.Endereco.CodigoMunicipio + "|" + w.Endereco.Bairro + "|" + w.Endereco.CEP +
+                "|" + w.Endereco.TipoLogradouro + "|" + w.Endereco.Endereco + "|" + w.Endereco.Complemento + "|" +
+                w.Endereco.Numero + "|" + w.Contato.Email;
+       }},
+      {"emissao", [](const TNFSe& x) { return std::to_string(x.DataEmissao.time_since_epoch().count()); }},
+      {"vencimento", [](const TNFSe& x) { return std::to_string(x.Vencimento.time_since_epoch().count()); }},
+      {"item", [](const TNFSe& x) {
+         const auto& i = x.Servico.ItemServico[0];
+         return i.Descricao + "|" + std::to_string(i.ValorUnitario) + "|" + std::to_string(i.Quantidade) + "|" +
+                std::to_string(i.DescontoIncondicionado);
+       }},
+  };
+  for (const auto& [nome, valor] : campos) EXPECT_EQ(valor(lido), valor(n)) << nome;
+  // The free text comes back with CR LF where the mark stood.
+  EXPECT_EQ(lido.Servico.Discriminacao, "Linha 1\r\nLinha 2");
+  ASSERT_EQ(lido.Servico.ItemServico.Count(), 1);
+  EXPECT_DOUBLE_EQ(lido.Servico.ItemServico[0].ValorTotal, 100);
+}
+
 TEST_P(NFSeAssessorPublico, TheIniFormOfANote) {
   const std::string ini =
       "[IdentificacaoNFSe]\nTipoXML=NFSE\nNumeroLote=31\nNumero=900\nStatusNFSe=1\nCodigoVerificacao=CV9\n"

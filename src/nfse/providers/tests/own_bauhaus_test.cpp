@@ -178,6 +178,27 @@ TEST_P(NFSeBauhaus, TheNoteAndTheRequestRead) {
   EXPECT_FALSE(c_->Provider()->LerXML("{\"Outro\":{}}", e, tipo, tratado));
 }
 
+TEST_P(NFSeBauhaus, EveryAmountOfTheNoteIsRead) {
+  json j = json::parse(NotaServidor("1"));
+  j["DadosNfse"]["Valores"] = {{"ValorServicos", 1500}, {"ValorDeducoes", 50}, {"ValorPis", 6.5},
+                               {"ValorCofins", 30}, {"ValorInss", 11}, {"ValorIr", 15}, {"ValorCsll", 10},
+                               {"OutrasRetencoes", 1}, {"DescontoIncondicionado", 3}, {"DescontoCondicionado", 2},
+                               {"BaseCalculo", 1450}, {"Aliquota", "2,5"}, {"ValorIss", 36.25},
+                               {"ValorTotalTributos", 99}, {"ValorCredito", 4}};
+  TNFSe n;
+  TtpXML tipo = txmlRPS;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(j.dump(), n, tipo, tratado));
+  const auto& v = n.Servico.Valores;
+  for (const auto& [lido, esperado] : std::initializer_list<std::pair<double, double>>{
+           {v.ValorServicos, 1500}, {v.ValorDeducoes, 50}, {v.ValorPis, 6.5}, {v.ValorCofins, 30},
+           {v.ValorInss, 11}, {v.ValorIr, 15}, {v.ValorCsll, 10}, {v.OutrasRetencoes, 1},
+           {v.DescontoIncondicionado, 3}, {v.DescontoCondicionado, 2}, {v.BaseCalculo, 1450}, {v.Aliquota, 2.5},
+           {v.ValorIss, 36.25}, {v.ValorTotalTributos, 99}, {n.ValorCredito, 4}, {v.RetencoesFederais, 72.5},
+           {v.ValorLiquidoNfse, 1500 - 72.5 - 50 - 2 - 3}, {v.ValorTotalNotaFiscal, 1495}})
+    EXPECT_DOUBLE_EQ(lido, esperado);
+}
+
 TEST_P(NFSeBauhaus, SendQueryAndCancelWithTheAuthorizationKey) {
   const std::string xml = "<NFSe><ComplNfse>  <Nfse><Numero>15</Numero></Nfse>  </ComplNfse></NFSe>";
   mock_->Cenario({{"POST /bauhaus/nfse", Json(R"({"DadosNfse":{"Numero":15,"Mensagem":"Nota gerada"}})")},

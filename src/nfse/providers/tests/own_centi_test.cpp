@@ -278,6 +278,104 @@ TEST_P(NFSeCenti, TheReaderOfTheVendorsNoteAndRps) {
   EXPECT_EQ(c_->Provider()->SituacaoTributariaDescricao(stSubstituicao), "2 - Substituição");
 }
 
+TEST_P(NFSeCenti, TheOptionalGroupsOfTheDeclaration) {
+  TNFSe n;
+  PreencherCenti(n, "7");
+  n.RpsSubstituido.Numero = "6";
+  n.RpsSubstituido.Serie = "B";
+  n.RpsSubstituido.Tipo = trNFConjugada;
+  n.Intermediario.Identificacao.CpfCnpj = "12345678901";
+  n.Intermediario.Identificacao.InscricaoMunicipal = "77";
+  n.Intermediario.RazaoSocial = "Inter & Cia";
+  auto& cc = n.ConstrucaoCivil;
+  cc.CodigoObra = "OB1";
+  cc.Art = "ART9";
+  cc.Endereco.CEP = "74000000";
+  cc.Endereco.Endereco = "Rua A";
+  cc.Endereco.Numero = "10";
+  cc.Endereco.Bairro = "Centro";
+  cc.Endereco.CodigoMunicipio = "5208707";
+  n.CondicaoPagamento.Condicao = cpAPrazo;
+  n.CondicaoPagamento.QtdParcela = 2;
+  for (int i = 1; i <= 2; ++i) {
+    auto& p = n.CondicaoPagamento.Parcelas.New();
+    p.Parcela = std::to_string(i);
+    p.Valor = 12.5 * i;
+  }
+  n.IBSCBS.imovel.cCIB = "CIB1";
+  n.IBSCBS.imovel.ender.xLgr = "Av B";
+  const std::string obra =
+      "<DadosObra><CnoObra>OB1</CnoObra><CepObra>74000000</CepObra><LogradouroObra>Rua A</LogradouroObra><NumeroObra>10"
+      "</NumeroObra><BairroObra>Centro</BairroObra><CodigoMunicipioObra>5208707</CodigoMunicipioObra></DadosObra>";
+  std::string d = Documento(n);
+  for (const std::string& parte :
+       {std::string("<Status>1</Status><RpsSubstituido><Numero>6</Numero><Serie>B</Serie><Tipo>2</Tipo>"
+                    "</RpsSubstituido></Rps>"),
+        "</CpfCnpj>" + obra + "<RazaoSocial>Oficina</RazaoSocial>",
+        std::string("</Tomador><Intermediario><IdentificacaoIntermediario><CpfCnpj><Cpf>12345678901</Cpf></CpfCnpj>"
+                    "<InscricaoMunicipal>77</InscricaoMunicipal></IdentificacaoIntermediario><RazaoSocial>Inter &amp; "
+                    "Cia</RazaoSocial></Intermediario><ConstrucaoCivil><CodigoObra>OB1</CodigoObra><Art>ART9</Art>"
+                    "</ConstrucaoCivil><OptanteSimplesNacional>"),
+        "</IncentivoFiscal><CondicaoPagamento><Condicao>3</Condicao><QuantidadeParcela>2</QuantidadeParcela><Parcela>"
+        "<Parcela>1</Parcela><Valor>12.50</Valor></Parcela><Parcela><Parcela>2</Parcela><Valor>25.00</Valor></Parcela>"
+        "</CondicaoPagamento>" + obra + "<DadosImovel><Cib>CIB1</Cib><Logradouro>Av B</Logradouro></DadosImovel>"
+        "</InfDeclaracaoPrestacaoServico>"})
+    EXPECT_NE(d.find(parte), std::string::npos) << parte << "\n" << d;
+
+  // A work with its ART only: the ConstrucaoCivil group, no DadosObra; an
+  // intermediary with a name only: its identification without a document.
+  cc = TDadosConstrucaoCivil{};
+  cc.Art = "ART9";
+  n.Intermediario.Identificacao = {};
+  d = Documento(n);
+  EXPECT_NE(d.find("<ConstrucaoCivil><Art>ART9</Art></ConstrucaoCivil>"), std::string::npos) << d;
+  EXPECT_EQ(d.find("DadosObra"), std::string::npos) << d;
+  EXPECT_NE(d.find("<Intermediario><IdentificacaoIntermediario></IdentificacaoIntermediario><RazaoSocial>"), std::string::npos) << d;
+}
+
+TEST_P(NFSeCenti, TheReaderOfTheNotesOtherGroups) {
+  const std::string xml =
+      "<CompNfse><Nfse><InfNfse Id=\"N1\"><Numero>9</Numero><DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico>"
+      "<Prestador><CpfCnpj><Cpf>12345678901</Cpf></CpfCnpj><InscricaoMunicipal>55</InscricaoMunicipal><Contato>"
+      "<Telefone>6299</Telefone><Email>p@q</Email></Contato></Prestador><TomadorServico><IdentificacaoTomador><CpfCnpj>"
+      "<Cnpj>99888777000161</Cnpj></CpfCnpj><InscricaoEstadual>2</InscricaoEstadual><RazaoSocial>T2</RazaoSocial>"
+      "<Endereco><Endereco>E1</Endereco><Uf>SP</Uf></Endereco><Contato><Email>i@d</Email></Contato>"
+      "</IdentificacaoTomador><Endereco><Endereco>E2</Endereco></Endereco><Contato><Telefone>1</Telefone></Contato>"
+      "</TomadorServico><Intermediario><RazaoSocial>I</RazaoSocial><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj>"
+      "<InscricaoMunicipal>8</InscricaoMunicipal></Intermediario><ConstrucaoCivil><CodigoObra>O</CodigoObra><Art>A"
+      "</Art></ConstrucaoCivil><InformacoesComplementares>x&amp;lt;br&amp;gt;y</InformacoesComplementares>"
+      "</InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico><ConstrucaoCivil><CodigoObra>O2</CodigoObra>"
+      "</ConstrucaoCivil><DadosNotaNacional><AliqotaIBS>0.1</AliqotaIBS><AliquotaCBS>0.9</AliquotaCBS><ValorIBS>0.5"
+      "</ValorIBS><ValorCBS>4.5</ValorCBS><ChaveAcessoNacional>K</ChaveAcessoNacional></DadosNotaNacional></InfNfse>"
+      "</Nfse></CompNfse>";
+  TNFSe n;
+  TtpXML tipo = txmlRPS;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(xml, n, tipo, tratado));
+  EXPECT_EQ(n.Prestador.IdentificacaoPrestador.CpfCnpj, "12345678901");
+  EXPECT_EQ(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, "55");
+  EXPECT_EQ(n.Prestador.Contato.Telefone, "6299");
+  // The taker: a name under its identification when none is above it; the
+  // address and contact right under it win over those inside.
+  EXPECT_EQ(n.Tomador.RazaoSocial, "T2");
+  EXPECT_EQ(n.Tomador.IdentificacaoTomador.InscricaoEstadual, "2");
+  EXPECT_EQ(n.Tomador.Endereco.Endereco, "E2");
+  EXPECT_EQ(n.Tomador.Contato.Telefone, "1");
+  EXPECT_EQ(n.Tomador.Contato.Email, "");
+  EXPECT_EQ(n.Intermediario.RazaoSocial, "I");
+  EXPECT_EQ(n.Intermediario.Identificacao.CpfCnpj, "11222333000181");
+  EXPECT_EQ(n.Intermediario.Identificacao.InscricaoMunicipal, "8");
+  // The note's own works group is read after the declaration's.
+  EXPECT_EQ(n.ConstrucaoCivil.CodigoObra, "O2");
+  EXPECT_EQ(n.ConstrucaoCivil.Art, "");
+  EXPECT_EQ(n.InformacoesComplementares, "x\r\ny");
+  EXPECT_DOUBLE_EQ(n.infNFSe.IBSCBS.valores.uf.pIBSUF, 0.1);
+  EXPECT_DOUBLE_EQ(n.infNFSe.IBSCBS.valores.fed.pCBS, 0.9);
+  EXPECT_DOUBLE_EQ(n.infNFSe.IBSCBS.totCIBS.gIBS.gIBSUFTot.vIBSUF, 0.5);
+  EXPECT_DOUBLE_EQ(n.infNFSe.IBSCBS.totCIBS.gCBS.vCBS, 4.5);
+  EXPECT_EQ(n.ChaveAcesso, "K");
+}
+
 TEST_P(NFSeCenti, AnswersAndRefusals) {
   struct TCaso {
     const char* nome;

@@ -302,7 +302,30 @@ TEST_P(NFSeConam, TheReadersOfTheRecordsAndTheIni) {
   EXPECT_EQ(i.email[1].emailCC, "b@x");
 }
 
+// Also the groups the rows write only with their data.
 TEST_P(NFSeConam, TheWorkTheAnnexAndTheIssuersPlaceOfService) {
+  auto reforma = [](TNFSe& x) {
+    x.IBSCBS.indFinal = ifNao;
+    x.IBSCBS.IndOpeOne = dfe::tiNao;
+    x.IBSCBS.vlrReeRepRes = 7.5;
+    auto& g = x.IBSCBS.valores.trib.gIBSCBS;
+    g.CST = dfe::cst000;
+    g.cClassTrib = "000001";
+    g.cCredPres = dfe::cp01;
+    g.gTribRegular.CSTReg = dfe::cst010;
+    g.gTribRegular.cClassTribReg = "010001";
+    g.gDif.pDifMun = 2.5;
+  };
+  auto exterior = [](TNFSe& x) {
+    auto& d = x.IBSCBS.dest;
+    d.xNome = "Dest";
+    d.NIF = "NIF1";
+    d.ender.endExt.cPais = 1600;
+    d.ender.endExt.cEndPost = "P";
+    d.ender.endExt.xCidade = "C";
+    d.ender.endExt.xEstProvReg = "E";
+    d.ender.xLgr = "Rua D";
+  };
   auto noEmissor = [](TNFSe& x) {
     x.LogradouLocalPrestacaoServico = llpPrestador;
     auto& e = x.Servico.Endereco;
@@ -341,6 +364,34 @@ TEST_P(NFSeConam, TheWorkTheAnnexAndTheIssuersPlaceOfService) {
        ""},
       {"a work without a start", [](TNFSe& x) { x.ConstrucaoCivil.nCei = "CEI1"; },
        "<Obra><ObraIdLocal></ObraIdLocal><ObraDtInicio></ObraDtInicio>", ""},
+      // The groups written only with their data.
+      {"regular taxation and deferral", reforma,
+       "<IndConsFin>NAO</IndConsFin><IndDest>SIM</IndDest><IndOpeOne>NAO</IndOpeOne><IndCodOpe>020101</IndCodOpe>"
+       "<VlReeRepRes>7,50</VlReeRepRes><gIBSCBS><CST>000</CST><CClassTrib>000001</CClassTrib><CCodCredPres>01"
+       "</CCodCredPres></gIBSCBS><gTribReg><CST>010</CST><CClassTrib>010001</CClassTrib></gTribReg><gDif><PDifUF>0,00"
+       "</PDifUF><PDifMun>2,50</PDifMun><PDifCBS>0,00</PDifCBS></gDif></Reg60_RTC></Reg20Item>",
+       ""},
+      {"neither", [](TNFSe&) {},
+       "<IndCodOpe>020101</IndCodOpe><gIBSCBS><CST></CST><CClassTrib></CClassTrib></gIBSCBS></Reg60_RTC></Reg20Item>",
+       "VlReeRepRes"},
+      {"a recipient abroad", exterior,
+       "<Destinatario><DestTipPes>E</DestTipPes><DestNIF>NIF1</DestNIF><DestNome>Dest</DestNome></Destinatario><Endereco>"
+       "<EndExtPais>CN</EndExtPais><EndExtCodPost>P</EndExtCodPost><EndExtCidade>C</EndExtCidade><EndExtEstProvReg>E"
+       "</EndExtEstProvReg><EndLog>Rua D</EndLog><EndNum></EndNum><EndBairro></EndBairro></Endereco></Reg50Item></Reg50>",
+       "EndCEP"},
+      {"a recipient without a document", [](TNFSe& x) { x.IBSCBS.dest.xNome = "Dest"; x.IBSCBS.dest.cNaoNIF = tnnDispensado; },
+       "<Destinatario><DestTipPes></DestTipPes><DestNaoNIF>1</DestNaoNIF><DestNome>Dest</DestNome></Destinatario>", ""},
+      {"the property alone", [](TNFSe& x) { x.IBSCBS.imovel.cCIB = "Z"; },
+       "<Reg50><Reg50Item><TipoEnd>3</TipoEnd><BensImov><BensImobCIB>Z</BensImobCIB></BensImov><Endereco>", "TipoEnd>1"},
+      {"INSS with its base, not withheld", [](TNFSe& x) {
+         x.Servico.Valores.AliquotaInss = 1; x.Servico.Valores.tribFed.vBCPCP = 4;
+         x.Servico.Valores.tribFed.tpRetPisCofins = trpiscofinscsllNaoRetido; },
+       "<Reg30><Reg30Item><TributoSigla>INSS</TributoSigla><TributoIdRet>NAO</TributoIdRet><TributoBaseCalc>4,00"
+       "</TributoBaseCalc><TributoAliquota>1,00</TributoAliquota><TributoValor>0,00</TributoValor></Reg30Item></Reg30>",
+       "TributoCST"},
+      {"CSLL withheld", [](TNFSe& x) {
+         x.Servico.Valores.AliquotaCsll = 1; x.Servico.Valores.tribFed.tpRetPisCofins = trpcRetido; },
+       "<TributoSigla>CSLL</TributoSigla><TributoIdRet>SIM</TributoIdRet><TributoAliquota>", "TributoBaseCalc"},
   };
   for (const auto& k : casos) {
     TNFSe x;
@@ -395,6 +446,53 @@ TEST_P(NFSeConam, TheWorkTheAnnexAndTheIssuersPlaceOfService) {
   } catch (const std::exception& e) {
     EXPECT_STREQ(e.what(), "Valor string inválido para TLogradouroLocalPrestacaoServico: 3");
   }
+}
+
+// The fields the readers take back from the vendor's records and the INI.
+TEST_P(NFSeConam, TheReadBackFields) {
+  // A returned note: its own date before the note's, the taxes back to their
+  // pairs by sigla (an unknown one ignored), nothing withheld.
+  TtpXML tipo = txmlRPS;
+  std::string tratado;
+  TNFSe n;
+  ASSERT_TRUE(c_->Provider()->LerXML(
+      "<Reg20><Reg20Item><DtEmiNf>06/03/2024</DtEmiNf><DtEmi>05/03/2024</DtEmi><DtEmiRps>04/03/2024</DtEmiRps>"
+      "<NumRps>7-A</NumRps><SerRps>A</SerRps><VlNFS>100,5</VlNFS><VlIss>2,25</VlIss><VlIssRet>0</VlIssRet><Reg30>"
+      "<Reg30Item><TributoSigla>IR</TributoSigla><TributoAliquota>1,5</TributoAliquota><TributoValor>1,51</TributoValor>"
+      "</Reg30Item><Reg30Item><TributoSigla>XX</TributoSigla><TributoAliquota>9</TributoAliquota><TributoValor>9"
+      "</TributoValor></Reg30Item><Reg30Item><TributoSigla>PIS</TributoSigla><TributoAliquota>0.65</TributoAliquota>"
+      "<TributoValor>0.66</TributoValor></Reg30Item></Reg30></Reg20Item></Reg20>",
+      n, tipo, tratado));
+  EXPECT_EQ(n.DataEmissao, dfe::EncodeDateTime(2024, 3, 5));
+  EXPECT_EQ(n.DataEmissaoRps, dfe::EncodeDateTime(2024, 3, 4));
+  EXPECT_EQ(n.InfID.ID, "7A");
+  EXPECT_EQ(n.Servico.Valores.IssRetido, stNormal);
+  EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorIss, 2.25);
+  EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorServicos, 100.5);
+  EXPECT_DOUBLE_EQ(n.Servico.Valores.AliquotaIr, 1.5);
+  EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorPis, 0.66);
+  EXPECT_DOUBLE_EQ(n.Servico.Valores.RetencoesFederais, 2.17);
+  TNFSe sem;
+  ASSERT_TRUE(c_->Provider()->LerXML("<Reg20><CompNfse><NumNf>5</NumNf><DtEmiNf>06/03/2024</DtEmiNf></CompNfse></Reg20>",
+                                     sem, tipo, tratado));
+  EXPECT_EQ(sem.Numero, "5");
+  EXPECT_EQ(sem.DataEmissao, dfe::EncodeDateTime(2024, 3, 6));
+
+  // An RPS record: a kind other than RPS, both e-mail copies.
+  TNFSe rps;
+  ASSERT_TRUE(c_->Provider()->LerXML("<Reg20Item><TipoNFS>RPC</TipoNFS><RetFonte>SIM</RetFonte><Email2>a@x</Email2>"
+                                     "<Email3>b@x</Email3></Reg20Item>",
+                                     rps, tipo, tratado));
+  EXPECT_EQ(tipo, txmlRPS);
+  EXPECT_EQ(rps.IdentificacaoRps.Tipo, trNone);
+  EXPECT_EQ(rps.Servico.Valores.IssRetido, stRetencao);
+  ASSERT_EQ(rps.email.Count(), 2);
+  EXPECT_EQ(rps.email[1].emailCC, "b@x");
+
+  // The INI: an RPS without a date of its own takes the note's.
+  TNFSe i;
+  ASSERT_TRUE(c_->Provider()->LerIni("[IdentificacaoRps]\nNumero=8\nDataEmissao=04/03/2024\n", i));
+  EXPECT_EQ(i.DataEmissaoRps, dfe::EncodeDateTime(2024, 3, 4));
 }
 
 TEST_P(NFSeConam, NoFileLeftHoldsThePassword) {

@@ -156,6 +156,18 @@ TEST_P(NFSeCTA, SendQueryAndCancelAsMultipartFormsWithTheirKeys) {
   for (const auto& x : p) EXPECT_EQ(x["method"], "POST");
 }
 
+// The note the answer returns takes its number, link and verification code
+// (the vendor's document itself maps nothing into the note).
+TEST_P(NFSeCTA, TheReturnedNoteTakesTheAnswersCode) {
+  mock_->Cenario({{"POST /cta", R(kNfse)}});
+  ASSERT_TRUE(Enviar(1).Sucesso);
+  const TNotaFiscal* n = c_->NotasFiscais().FindByRps("7");
+  ASSERT_NE(n, nullptr);
+  EXPECT_EQ(n->NFSe().Numero, "501");
+  EXPECT_EQ(n->NFSe().CodigoVerificacao, "CV501");
+  EXPECT_EQ(n->NFSe().Link, "https://c/?a=1&b=2");
+}
+
 TEST_P(NFSeCTA, TheRpsOfFiveServiceBlocks) {
   TNFSe n;
   PreencherCTA(n, "7");

@@ -190,6 +190,39 @@ TEST_P(NFSeeGoverneISS, SendQueryAndCancelAsOneRequestParameter) {
   EXPECT_EQ(u.NumeroNota, "901");
 }
 
+// The taker's group only with its document; the reader's choices between
+// the vendor's alternative elements.
+TEST_P(NFSeeGoverneISS, TheTakersGroupAndTheAlternativeElements) {
+  TNFSe n;
+  PreencherEG(n, "7");
+  n.Tomador.IdentificacaoTomador.CpfCnpj.clear();
+  n.Servico.Valores.ValorCofins = 2;
+  n.Servico.Valores.tribFed.tpRetPisCofins = trpiscofinscsllNaoRetido;
+  const std::string d = Gerado(n);
+  EXPECT_EQ(d.find("eis1:Tomador>"), std::string::npos) << d;
+  EXPECT_NE(d.find("</eis1:SubstituicaoTributaria><eis1:TomadorEstrangeiro>false</eis1:TomadorEstrangeiro>"),
+            std::string::npos)
+      << d;
+  EXPECT_NE(d.find("<eis1:ValorCofinsProprio>2.00</eis1:ValorCofinsProprio>"), std::string::npos) << d;
+  EXPECT_EQ(d.find("ValorCOFINS"), std::string::npos) << d;
+
+  TtpXML tipo = txmlNFSe;
+  std::string tratado;
+  TNFSe r;
+  ASSERT_TRUE(c_->Provider()->LerXML(
+      "<NotaFiscal_RTC><Homologacao>true</Homologacao><ValorPisProprio>1,5</ValorPisProprio><ValorPisPasep>9"
+      "</ValorPisPasep><Tomador><CPF>123</CPF><DDD>31</DDD><Telefone>87654321</Telefone><Endereco><Pais>PERU</Pais>"
+      "</Endereco></Tomador><TomadorEstrangeiro>true</TomadorEstrangeiro></NotaFiscal_RTC>",
+      r, tipo, tratado));
+  EXPECT_EQ(tipo, txmlRPS);
+  EXPECT_EQ(r.Producao, snNao);
+  EXPECT_DOUBLE_EQ(r.Servico.Valores.ValorPis, 1.5);
+  EXPECT_DOUBLE_EQ(r.Servico.Valores.RetencoesFederais, 1.5);
+  EXPECT_EQ(r.Tomador.IdentificacaoTomador.CpfCnpj, "123");
+  EXPECT_EQ(r.Tomador.Contato.Telefone, "3187654321");
+  EXPECT_EQ(r.Tomador.Endereco.xPais, "PERU");
+}
+
 TEST_P(NFSeeGoverneISS, RefusalsAndNoFileHoldsTheKey) {
   struct TCaso {
     const char* nome;

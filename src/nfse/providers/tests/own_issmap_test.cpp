@@ -247,5 +247,42 @@ TEST_P(NFSeISSMap, TheNoteAndRpsDocumentsAreRead) {
   EXPECT_EQ(r.Vencimento, dfe::EncodeDateTime(2024, 4, 10));
 }
 
+TEST_P(NFSeISSMap, AnRpsGivesItsTakerAndAmounts) {
+  TNFSe r;
+  TtpXML tipo = txmlNFSe;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(
+      "<RPSX><CPFCNPJ>12345678000199</CPFCNPJ><RGIE>ISENTO</RGIE><NOMERAZAO>Tomador SA</NOMERAZAO>"
+      "<NOMEFANTASIA>Tom</NOMEFANTASIA><MUNICIPIO>3550308</MUNICIPIO><BAIRRO>Centro</BAIRRO><CEP>01001000</CEP>"
+      "<PREFIXO>Rua</PREFIXO><LOGRADOURO>Direita</LOGRADOURO><COMPLEMENTO>sala 2</COMPLEMENTO><NUMERO>10</NUMERO>"
+      "<EMAIL>t@m.test</EMAIL><ALIQUOTAAPLICADA>2,5</ALIQUOTAAPLICADA><DEDUCAO>4.00</DEDUCAO>"
+      "<IMPOSTO>1.50</IMPOSTO><RETENCAO>0.75</RETENCAO><PIS>0.65</PIS><COFINS>3.00</COFINS><INSS>1.10</INSS>"
+      "<IR>1.50</IR><CSLL>1.00</CSLL></RPSX>",
+      r, tipo, tratado));
+  const auto& t = r.Tomador;
+  EXPECT_EQ(t.IdentificacaoTomador.CpfCnpj, "12345678000199");
+  EXPECT_EQ(t.IdentificacaoTomador.InscricaoEstadual, "ISENTO");
+  EXPECT_EQ(t.RazaoSocial, "Tomador SA");
+  EXPECT_EQ(t.NomeFantasia, "Tom");
+  EXPECT_EQ(t.Endereco.CodigoMunicipio, "3550308");
+  EXPECT_EQ(t.Endereco.Bairro, "Centro");
+  EXPECT_EQ(t.Endereco.CEP, "01001000");
+  EXPECT_EQ(t.Endereco.TipoLogradouro, "Rua");
+  EXPECT_EQ(t.Endereco.Endereco, "Direita");
+  EXPECT_EQ(t.Endereco.Complemento, "sala 2");
+  EXPECT_EQ(t.Endereco.Numero, "10");
+  EXPECT_EQ(t.Contato.Email, "t@m.test");
+  const auto& v = r.Servico.Valores;
+  EXPECT_DOUBLE_EQ(v.Aliquota, 2.5);
+  EXPECT_DOUBLE_EQ(v.ValorDeducoes, 4);
+  EXPECT_DOUBLE_EQ(v.valorOutrasRetencoes, 1.5);
+  EXPECT_DOUBLE_EQ(v.ValorIssRetido, 0.75);
+  EXPECT_DOUBLE_EQ(v.ValorPis, 0.65);
+  EXPECT_DOUBLE_EQ(v.ValorCofins, 3);
+  EXPECT_DOUBLE_EQ(v.ValorInss, 1.1);
+  EXPECT_DOUBLE_EQ(v.ValorIr, 1.5);
+  EXPECT_DOUBLE_EQ(v.ValorCsll, 1);
+}
+
 }  // namespace
 }  // namespace quinvo::nfse

@@ -237,6 +237,47 @@ TEST_P(NFSeKeep, TheDocumentAndTheStoredNoteRead) {
   EXPECT_THROW(c_->Provider()->LerXML("{\"tomador\":", e, tipo, tratado), std::exception);
 }
 
+TEST_P(NFSeKeep, EveryTextAndAmountOfTheDocumentIsRead) {
+  const std::string doc = R"({"tomador":{"razao_social":"Cliente SA","fantasia":"Cli","cpf_cnpj":"12345678909",
+    "nif":"N1","ie":"ISENTO","im":"55","caepf":"C1","email":"c@k.test","contato":"1133334444","cep":"01310100",
+    "endereco":"Rua A","numero":"10","bairro":"Centro","complemento":"sala 1","pais":"Brasil"},
+    "dps":{"documento_intermediario":"11222333000181","item_servico_nacional":"1401","item_servico_municipal":"M1",
+    "nbs":"123456789","cidade":"3106200","rps_numero":"7","rps_serie":"A","descricao_servicos":"Conserto",
+    "documento_tecnico":"DT","informacoes_complementares":"Obs","obra_codigo":"OB1","obra_cib":"CIB1",
+    "evento_nome":"Feira","evento_id":"EV1","exig_susp_numero_processo":"P1","bm_numero":"BM1",
+    "trib_aliquota":"2,5","bm_valor":10,"bm_percentual":20,"valor_servico":1500,"valor_deducoes":50,
+    "base_calculo":1450,"valor_iss":72.5,"aliquota":5,"valor_inss":11,"valor_irrf":15,"valor_csll":10,
+    "valor_cofins":30,"valor_pis":6.5,"outras_retencoes":1,"desconto_condicionado":2,
+    "desconto_incondicionado":3}})";
+  TNFSe r;
+  TtpXML tipo = txmlNFSe;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(doc, r, tipo, tratado));
+  const auto& t = r.Tomador;
+  const auto& i = t.IdentificacaoTomador;
+  for (const auto& [lido, esperado] : std::initializer_list<std::pair<std::string, std::string>>{
+           {t.RazaoSocial, "Cliente SA"}, {t.NomeFantasia, "Cli"}, {i.CpfCnpj, "12345678909"}, {i.Nif, "N1"},
+           {i.InscricaoEstadual, "ISENTO"}, {i.InscricaoMunicipal, "55"}, {i.CAEPF, "C1"},
+           {t.Contato.Email, "c@k.test"}, {t.Contato.Telefone, "1133334444"}, {t.Endereco.CEP, "01310100"},
+           {t.Endereco.Endereco, "Rua A"}, {t.Endereco.Numero, "10"}, {t.Endereco.Bairro, "Centro"},
+           {t.Endereco.Complemento, "sala 1"}, {t.Endereco.xPais, "Brasil"},
+           {r.Intermediario.Identificacao.CpfCnpj, "11222333000181"}, {r.Servico.ItemListaServico, "1401"},
+           {r.Servico.CodigoTributacaoMunicipio, "M1"}, {r.Servico.CodigoNBS, "123456789"},
+           {r.Servico.CodigoMunicipio, "3106200"}, {r.IdentificacaoRps.Numero, "7"}, {r.IdentificacaoRps.Serie, "A"},
+           {r.Servico.Discriminacao, "Conserto"}, {r.Servico.infoCompl.idDocTec, "DT"},
+           {r.Servico.infoCompl.xInfComp, "Obs"}, {r.OutrasInformacoes, "Obs"}, {r.ConstrucaoCivil.CodigoObra, "OB1"},
+           {r.ConstrucaoCivil.Cib, "CIB1"}, {r.Servico.Evento.xNome, "Feira"}, {r.Servico.Evento.idAtvEvt, "EV1"},
+           {r.Servico.Valores.tribMun.nProcesso, "P1"}, {r.Servico.Valores.tribMun.nBM, "BM1"}})
+    EXPECT_EQ(lido, esperado);
+  const auto& v = r.Servico.Valores;
+  for (const auto& [lido, esperado] : std::initializer_list<std::pair<double, double>>{
+           {v.tribMun.pAliq, 2.5}, {v.tribMun.vRedBCBM, 10}, {v.tribMun.pRedBCBM, 20}, {v.ValorServicos, 1500},
+           {v.ValorDeducoes, 50}, {v.BaseCalculo, 1450}, {v.ValorIss, 72.5}, {v.Aliquota, 5}, {v.ValorInss, 11},
+           {v.ValorIr, 15}, {v.ValorCsll, 10}, {v.ValorCofins, 30}, {v.ValorPis, 6.5}, {v.OutrasRetencoes, 1},
+           {v.DescontoCondicionado, 2}, {v.DescontoIncondicionado, 3}})
+    EXPECT_DOUBLE_EQ(lido, esperado);
+}
+
 TEST_P(NFSeKeep, SendQueryAndCancelWithTheBearerToken) {
   mock_->Cenario({{"POST /keep/auth/token", Json(Token())},
                   {"POST /keep/tomadores", Json(R"({"codigo":200,"mensagem":"ok"})")},

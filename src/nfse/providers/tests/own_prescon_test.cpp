@@ -283,6 +283,60 @@ TEST_P(NFSePrescon, TheChecksAndTheVendorsRefusals) {
   }
 }
 
+TEST_P(NFSePrescon, AReturnedNoteGivesItsPartiesAndTotals) {
+  const std::string nfse =
+      "<NFSe><NfeCabecalho><numeroNota>8</numeroNota><dataEmissao>05/03/2024</dataEmissao></NfeCabecalho>"
+      "<DadosPrestador><razaoSocial>Prestadora</razaoSocial><documento>11222333000181</documento><im>123</im>"
+      "<endereco>Rua A</endereco><numero>5</numero><complemento>fundos</complemento><bairro>Centro</bairro>"
+      "<municipio>Prestolandia</municipio><uf>SP</uf><cep>11000000</cep><tel>1133334444</tel>"
+      "<logradouro>Rua da Obra</logradouro><cidade>Obralandia</cidade><pais>Brasil</pais></DadosPrestador>"
+      "<DadosTomador><razaoSocial>Tomadora</razaoSocial><documento>12345678909</documento><ie>ISENTO</ie>"
+      "<logradouro>Av. B</logradouro><numero>9</numero><complemento>ap 1</complemento><bairro>Alto</bairro>"
+      "<cidade>Tomlandia</cidade><uf>MG</uf><cep>30000000</cep><email>t@p.test</email></DadosTomador>"
+      "<DetalhesServico><valorServico>1000.004</valorServico><inss>11</inss><ir>15</ir><csll>10</csll>"
+      "<cofins>30</cofins><pispasep>6.5</pispasep></DetalhesServico>"
+      "<Totais><descontoCondicional>1</descontoCondicional><descontoIncondicional>2</descontoIncondicional>"
+      "<valorDeducao>3</valorDeducao><BaseCalculo>994</BaseCalculo><valorIss>49.70</valorIss></Totais></NFSe>";
+  TNFSe n;
+  TtpXML tipo = txmlRPS;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(nfse, n, tipo, tratado));
+  const auto& p = n.Prestador;
+  EXPECT_EQ(p.RazaoSocial, "Prestadora");
+  EXPECT_EQ(p.NomeFantasia, "Prestadora");
+  EXPECT_EQ(p.IdentificacaoPrestador.CpfCnpj, "11222333000181");
+  EXPECT_EQ(p.IdentificacaoPrestador.InscricaoMunicipal, "123");
+  EXPECT_EQ(p.Endereco.Endereco, "Rua A");
+  EXPECT_EQ(p.Endereco.xMunicipio, "Prestolandia");
+  EXPECT_EQ(p.Endereco.CEP, "11000000");
+  EXPECT_EQ(p.Contato.Telefone, "1133334444");
+  // The service's place sits under the provider, sharing its number and district.
+  const auto& o = n.ConstrucaoCivil.Endereco;
+  EXPECT_EQ(o.Endereco, "Rua da Obra");
+  EXPECT_EQ(o.Numero, "5");
+  EXPECT_EQ(o.Bairro, "Centro");
+  EXPECT_EQ(o.xMunicipio, "Obralandia");
+  EXPECT_EQ(o.xPais, "Brasil");
+  const auto& t = n.Tomador;
+  EXPECT_EQ(t.RazaoSocial, "Tomadora");
+  EXPECT_EQ(t.NomeFantasia, "Tomadora");
+  EXPECT_EQ(t.IdentificacaoTomador.CpfCnpj, "12345678909");
+  EXPECT_EQ(t.IdentificacaoTomador.InscricaoEstadual, "ISENTO");
+  EXPECT_EQ(t.Endereco.Endereco, "Av. B");
+  EXPECT_EQ(t.Endereco.Complemento, "ap 1");
+  EXPECT_EQ(t.Endereco.UF, "MG");
+  EXPECT_EQ(t.Contato.Email, "t@p.test");
+  const auto& v = n.Servico.Valores;
+  EXPECT_DOUBLE_EQ(v.ValorServicos, 1000);  // amounts to the cent
+  EXPECT_DOUBLE_EQ(v.ValorPis, 6.5);
+  EXPECT_DOUBLE_EQ(v.RetencoesFederais, 72.5);
+  EXPECT_DOUBLE_EQ(v.DescontoCondicionado, 1);
+  EXPECT_DOUBLE_EQ(v.DescontoIncondicionado, 2);
+  EXPECT_DOUBLE_EQ(v.ValorDeducoes, 3);
+  EXPECT_DOUBLE_EQ(v.BaseCalculo, 994);
+  EXPECT_DOUBLE_EQ(v.ValorIss, 49.7);
+}
+
 INSTANTIATE_TEST_SUITE_P(Prescon, NFSePrescon, ::testing::Values(TClassePrescon{"Prescon", "Prescon", "1.00"}),
                          [](const auto& i) { return std::string(i.param.nome); });
 

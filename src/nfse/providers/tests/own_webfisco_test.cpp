@@ -273,6 +273,32 @@ TEST_P(NFSeWebFisco, TheVendorsAnswersAndTheChecks) {
   EXPECT_EQ(c_->Provider(), nullptr);
 }
 
+// The credentials' rows of each environment open the list: the fixed city
+// hall in homologation, user, password and the formatted city hall in
+// production; the provider's document always.
+TEST_P(NFSeWebFisco, TheCredentialsOfEachEnvironmentOpenTheList) {
+  struct TCaso {
+    dfe::TFiscTipoAmbiente ambiente;
+    std::string inicio;
+  };
+  const std::string usr = "<usr xsi:type=\"xsd:string\">11.222.333/0001-81</usr><ctr ";
+  const TCaso casos[] = {
+      {dfe::taHomologacao, "<prf xsi:type=\"xsd:string\">00.000.000/0000-00</prf>" + usr},
+      {dfe::taProducao, "<usuario xsi:type=\"xsd:string\">qv-usuario</usuario><pass xsi:type=\"xsd:string\">"
+                        "qv-S3nha&amp;&lt;\"x</pass><prf xsi:type=\"xsd:string\">45.279.635/0001-08</prf>" + usr},
+  };
+  c_->Configuracoes().Geral().CNPJPrefeitura = "45279635000108";
+  const std::string abre = "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">";
+  for (const auto& k : casos) {
+    c_->Configuracoes().WebServices().Ambiente = k.ambiente;
+    TNFSe n;
+    PreencherWF(n, "7");
+    const std::string d = Documento(n);
+    ASSERT_NE(d.find(abre), std::string::npos) << d;
+    EXPECT_EQ(d.substr(d.find(abre) + abre.size(), k.inicio.size()), k.inicio) << static_cast<int>(k.ambiente);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(WebFisco, NFSeWebFisco, ::testing::ValuesIn(kClasses),
                          [](const auto& i) { return std::string(i.param.nome); });
 
