@@ -1,75 +1,135 @@
 #include "nfse/providers/el.h"
 
-#include <algorithm>
-#include <cctype>
+#include <array>
 #include <cmath>
+#include <optional>
 
+#include "dfe/codes/code_table.h"
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/providers/provider_dados.h"
+#include "platform/base/text.h"
 
 namespace quinvo::nfse {
 
 namespace texto = dfe::texto;
 using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
 using dfe::grupo::TCampo;
 
 namespace {
 
 // The vendor's two namespaces: its service's and its schema's.
+#define EL_NS_SCHEMA "http://www.el.com.br/nfse/xsd/el-nfse.xsd"
 constexpr const char* kNsServico = "http://www.el.com.br/el-issonline/";
-constexpr const char* kNsSchema = "http://www.el.com.br/nfse/xsd/el-nfse.xsd";
+constexpr const char* kNsSchema = EL_NS_SCHEMA;
+// The batch document's start tag.
+constexpr const char kLoteRps[] = {
+    "<LoteRps xmlns=\"" EL_NS_SCHEMA "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+    "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xsi:schemaLocation=\"" EL_NS_SCHEMA " el-nfse.xsd \">"};
+#undef EL_NS_SCHEMA
 
 using namespace dfe;  // the field kinds
 #define QV QUINVO_LINHA
+#define DE QUINVO_LINHA_DE
+#define PARTE(expr) QUINVO_PARTE(TLinhaCtx, expr)
+// The part x.expr of a reader's model x of type T.
+#define PARTE_DE(T, expr) [](T& x) -> auto& { return x.expr; }
 #define VAL(campo) QV(c.n.Servico.Valores.campo)
 
 // The last (or first) 15 characters of the digits and series, zeros before.
 std::string Id15(const std::string& numero, const std::string& serie, bool ultimos) {
-  std::string s = texto::TrimFisc(texto::SomenteNumeros(numero) + serie);
-  if (s.size() < 15) s.insert(0, 15 - s.size(), '0');
-  return ultimos ? s.substr(s.size() - 15) : s.substr(0, 15);
+  const std::string s = texto::TrimFisc(texto::SomenteNumeros(numero) + serie);
+  return ultimos && s.size() > 15 ? s.substr(s.size() - 15) : text::FitLeft(s, 15, '0');
 }
-std::string Indicacao(const std::string& doc) {
-  return texto::LetrasENumerosMaiusculas(doc).size() > 11 ? "2" : "1";
-}
+std::string Indicacao(const std::string& doc) { return texto::LetrasENumerosMaiusculas(doc).size() > 11 ? "2" : "1"; }
+// A field of a service item: its alerts carry the id "#".
+constexpr TCampo DoItem(TCampo c) { c.id = "#"; return c; }
+// A service item with the writer that formats its code and its rate.
+struct TItemEL { const TNFSeW_EL& w; const TItemServicoCollectionItem& i; };
 
-const TCampo kCabecalho[] = {
-    Linha(tcStr, "Id", 1, 15, 1, QV(Id15(c.n.IdentificacaoRps.Numero, c.n.IdentificacaoRps.Serie, true))),
-    Linha(tcStr, "LocalPrestacao", 1, 1, 1,
-          QV(std::string(c.n.Prestador.Endereco.CodigoMunicipio == c.n.Servico.CodigoMunicipio ? "2" : "1"))),
-    Linha(tcStr, "IssRetido", 1, 1, 1, QV(c.p.SituacaoTributariaToStr(c.n.Servico.Valores.IssRetido))),
-    Linha(tcDatHor, "DataEmissao", 19, 19, 1, QV(c.n.DataEmissao)),
+const TCampo kIdentificacao[] = {
+    Linha(tcStr, "CpfCnpj", 11, 14, 1, DE(TIdentificacao, texto::LetrasENumerosMaiusculas(x.CpfCnpj))),
+    Linha(tcStr, "IndicacaoCpfCnpj", 1, 1, 1, DE(TIdentificacao, Indicacao(x.CpfCnpj))),
+    Linha(tcStr, "InscricaoMunicipal", 1, 15, 0, DE(TIdentificacao, x.InscricaoMunicipal)),
+};
+const TCampo kEndereco[] = {
+    Linha(tcStr, "LogradouroTipo", 1, 125, 0, DE(TEndereco, x.TipoLogradouro)),
+    Linha(tcStr, "Logradouro", 1, 125, 0, DE(TEndereco, x.Endereco)),
+    Linha(tcStr, "LogradouroNumero", 1, 10, 0, DE(TEndereco, x.Numero)),
+    Linha(tcStr, "LogradouroComplemento", 1, 60, 0, DE(TEndereco, x.Complemento)),
+    Linha(tcStr, "Bairro", 1, 60, 0, DE(TEndereco, x.Bairro)),
+    Linha(tcStr, "CodigoMunicipio", 7, 7, 0, DE(TEndereco, texto::SomenteNumeros(x.CodigoMunicipio))),
+    Linha(tcStr, "Municipio", 1, 100, 0, DE(TEndereco, x.xMunicipio)),
+    Linha(tcStr, "Uf", 2, 2, 1, DE(TEndereco, x.UF)),
+    Linha(tcStr, "Cep", 8, 8, 0, DE(TEndereco, texto::SomenteNumeros(x.CEP))),
+};
+const TCampo kContato[] = {
+    Linha(tcStr, "Telefone", 1, 11, 0, DE(TContato, texto::SomenteNumeros(x.Telefone))),
+    Linha(tcStr, "Email", 1, 80, 1, DE(TContato, x.Email)),
 };
 const TCampo kIdentificacaoRps[] = {
     Linha(tcStr, "Numero", 1, 15, 1, QV(texto::SomenteNumeros(c.n.IdentificacaoRps.Numero))),
     Linha(tcStr, "Serie", 1, 5, 1, QV(c.n.IdentificacaoRps.Serie)),
     Linha(tcStr, "Tipo", 1, 1, 1, QV(c.p.TipoRPSToStr(c.n.IdentificacaoRps.Tipo))),
 };
-const TCampo kPrestadorNomes[] = {
+const TCampo kPrestador[] = {
+    LinhaSubgrupo<kIdentificacao, PARTE(n.Prestador.IdentificacaoPrestador)>("IdentificacaoPrestador"),
     Linha(tcStr, "RazaoSocial", 1, 115, 0, QV(c.n.Prestador.RazaoSocial)),
     Linha(tcStr, "NomeFantasia", 1, 115, 0, QV(c.n.Prestador.NomeFantasia)),
     Linha(tcStr, "IncentivadorCultural", 1, 1, 1, QV(c.p.SimNaoToStr(c.n.IncentivadorCultural))),
     Linha(tcStr, "OptanteSimplesNacional", 1, 1, 1, QV(c.p.SimNaoToStr(c.n.OptanteSimplesNacional))),
     Linha(tcStr, "NaturezaOperacao", 1, 1, 1, QV(NaturezaOperacaoToStr(c.n.NaturezaOperacao))),
+    // A regime without a code is "0".
     Linha(tcInt, "RegimeEspecialTributacao", 1, 1, 1,
           QV(c.p.RegimeEspecialTributacaoToStr(c.n.RegimeEspecialTributacao).empty()
                  ? std::string("0")
                  : c.p.RegimeEspecialTributacaoToStr(c.n.RegimeEspecialTributacao))),
+    LinhaSubgrupo<kEndereco, PARTE(n.Prestador.Endereco)>("Endereco"),
+    LinhaSubgrupo<kContato, PARTE(n.Prestador.Contato)>("Contato"),
 };
-const TCampo kTomadorNomes[] = {
+const TCampo kTomador[] = {
+    LinhaSubgrupo<kIdentificacao, PARTE(n.Tomador.IdentificacaoTomador)>("IdentificacaoTomador"),
     Linha(tcStr, "RazaoSocial", 1, 115, 0, QV(c.n.Tomador.RazaoSocial)),
     Linha(tcStr, "NomeFantasia", 1, 115, 0, QV(c.n.Tomador.NomeFantasia)),
+    LinhaSubgrupo<kEndereco, PARTE(n.Tomador.Endereco)>("Endereco"),
+    LinhaSubgrupo<kContato, PARTE(n.Tomador.Contato)>("Contato"),
 };
 const TCampo kIntermediario[] = {
     Linha(tcStr, "RazaoSocial", 1, 115, 0, QV(c.n.Intermediario.RazaoSocial)),
     Linha(tcStr, "CpfCnpj", 14, 14, 1, QV(texto::LetrasENumerosMaiusculas(c.n.Intermediario.Identificacao.CpfCnpj))),
     Linha(tcStr, "IndicacaoCpfCnpj", 1, 1, 1, QV(Indicacao(c.n.Intermediario.Identificacao.CpfCnpj))),
     Linha(tcStr, "InscricaoMunicipal", 1, 15, 0, QV(c.n.Intermediario.Identificacao.InscricaoMunicipal)),
+};
+// The document up to its service list.
+const TCampo kRpsInicio[] = {
+    Linha(tcStr, "Id", 1, 15, 1, QV(Id15(c.n.IdentificacaoRps.Numero, c.n.IdentificacaoRps.Serie, true))),
+    Linha(tcStr, "LocalPrestacao", 1, 1, 1,
+          QV(std::string(c.n.Prestador.Endereco.CodigoMunicipio == c.n.Servico.CodigoMunicipio ? "2" : "1"))),
+    Linha(tcStr, "IssRetido", 1, 1, 1, QV(c.p.SituacaoTributariaToStr(c.n.Servico.Valores.IssRetido))),
+    Linha(tcDatHor, "DataEmissao", 19, 19, 1, QV(c.n.DataEmissao)),
+    LinhaSubgrupo<kIdentificacaoRps, MesmaParte>("IdentificacaoRps"),
+    LinhaSubgrupo<kPrestador, MesmaParte>("DadosPrestador"),
+    LinhaSubgrupo<kTomador, MesmaParte>("DadosTomador"),
+    LinhaSubgrupo<kIntermediario, MesmaParte>(
+        "IntermediarioServico",
+        QV(!c.n.Intermediario.RazaoSocial.empty() || !c.n.Intermediario.Identificacao.CpfCnpj.empty())),
+};
+const TCampo kServico[] = {
+    DoItem(Linha(tcStr, "CodigoCnae", 1, 7, 0, DE(TItemEL, x.i.CodigoCnae))),
+    DoItem(Linha(tcStr, "CodigoServico116", 1, 5, 1,
+                 DE(TItemEL, TNFSeW_ABRASFv1::FormatarItemServico(x.i.CodLCServ, x.w.FormItemLServico)))),
+    DoItem(Linha(tcStr, "CodigoServicoMunicipal", 1, 20, 1, DE(TItemEL, x.i.CodServ))),
+    DoItem(Linha(tcDe2, "Quantidade", 1, 5, 1, DE(TItemEL, x.i.Quantidade))),
+    DoItem(Linha(tcStr, "Unidade", 1, 20, 1, DE(TItemEL, x.i.Unidade))),
+    DoItem(Linha(tcStr, "Descricao", 1, 255, 1, DE(TItemEL, x.i.Descricao))),
+    DoItem(Linha(tcDe4, "Aliquota", 1, 5, 1,
+                 DE(TItemEL, TNFSeW_ABRASFv1::NormatizarAliquota(x.i.Aliquota, x.w.DivAliq100)), true)),
+    DoItem(Linha(tcDe4, "ValorServico", 1, 15, 1, DE(TItemEL, x.i.ValorUnitario))),
+    DoItem(Linha(tcDe4, "ValorIssqn", 1, 15, 1, DE(TItemEL, x.i.ValorISS))),
+    DoItem(Linha(tcDe2, "ValorDesconto", 1, 15, 0, DE(TItemEL, x.i.ValorDeducoes))),
 };
 const TCampo kValores[] = {
     Linha(tcDe4, "ValorServicos", 1, 15, 1, VAL(ValorServicos)),
@@ -88,12 +148,122 @@ const TCampo kValores[] = {
 const TCampo kSubstituido[] = {
     Linha(tcStr, "Id", 1, 15, 1, QV(Id15(c.n.RpsSubstituido.Numero, c.n.RpsSubstituido.Serie, false))),
 };
-const TCampo kFim[] = {
+// The document after its service list.
+const TCampo kRpsFim[] = {
+    LinhaSubgrupo<kValores, MesmaParte>("Valores"),
+    LinhaSubgrupo<kSubstituido, MesmaParte>("RpsSubstituido", QV(!c.n.RpsSubstituido.Numero.empty())),
     Linha(tcStr, "Observacao", 1, 255, 0, QV(c.n.OutrasInformacoes)),
     Linha(tcStr, "Status", 1, 1, 1, QV(c.p.StatusRPSToStr(c.n.StatusRps))),
     Linha(tcStr, "CodigoMunicipioPrestacao", 7, 7, 0, QV(texto::SomenteNumeros(c.n.Servico.CodigoMunicipio))),
 };
 #undef VAL
+#undef PARTE
+
+// The reader's rows ("LogradouroTipo" is not read).
+const TLeituraDe<TIdentificacao> kIdentificacaoLida[] = {
+    {"CpfCnpj", &TIdentificacao::CpfCnpj},
+    {"InscricaoMunicipal", &TIdentificacao::InscricaoMunicipal},
+    {"InscricaoEstadual", &TIdentificacao::InscricaoEstadual},
+};
+const TLeituraDe<TEndereco> kEnderecoLido[] = {
+    {"Logradouro", &TEndereco::Endereco},
+    {"LogradouroNumero", &TEndereco::Numero},
+    {"LogradouroComplemento", &TEndereco::Complemento},
+    {"Bairro", &TEndereco::Bairro},
+    {"CodigoMunicipio", &TEndereco::CodigoMunicipio},
+    {"Uf", &TEndereco::UF},
+    {"Cep", &TEndereco::CEP},
+    {"Municipio", &TEndereco::xMunicipio},
+};
+const TLeituraDe<TContato> kContatoLido[] = {{"Telefone", &TContato::Telefone}, {"Email", &TContato::Email}};
+using I = TItemServicoCollectionItem;
+const TLeituraDe<I> kItemLido[] = {
+    {"CodigoServico116", &I::CodLCServ}, {"CodigoServicoMunicipal", &I::CodServ}, {"Unidade", &I::Unidade},
+    {"Quantidade", &I::Quantidade},      {"ValorServico", &I::ValorUnitario},     {"Aliquota", &I::Aliquota},
+    {"ValorIssqn", &I::ValorISS},
+};
+const TLeituraDe<TValores> kValoresLidos[] = {
+    {"ValorServicos", &TValores::ValorServicos},
+    {"ValorIss", &TValores::ValorIss},
+    {"ValorLiquidoNfse", &TValores::ValorLiquidoNfse},
+    {"ValorDeducoes", &TValores::ValorDeducoes},
+    {"ValorPis", &TValores::ValorPis},
+    {"ValorCofins", &TValores::ValorCofins},
+    {"ValorInss", &TValores::ValorInss},
+    {"ValorIr", &TValores::ValorIr},
+    {"ValorCsll", &TValores::ValorCsll},
+    // Both names: the vendor's answers and this layout's own documents.
+    {"OutrasRetencoes", QUINVO_LEITURA(TValores, x.OutrasRetencoes = DecimalLido(g, Filho(g, t) ? t : "ValorOutrasRetencoes"))},
+    {"ValorIssRetido", &TValores::ValorIssRetido},
+    {"OutrosDescontos", &TValores::OutrosDescontos},
+};
+const TLeituraDe<TDadosTomador> kTomadorLido[] = {
+    {"RazaoSocial", &TDadosTomador::RazaoSocial},
+    {"NomeFantasia", &TDadosTomador::NomeFantasia},
+    LeituraGrupo<TDadosTomador, PARTE_DE(TDadosTomador, IdentificacaoTomador), kIdentificacaoLida>("IdentificacaoTomador"),
+    LeituraGrupo<TDadosTomador, PARTE_DE(TDadosTomador, Endereco), kEnderecoLido>("Endereco"),
+    LeituraGrupo<TDadosTomador, PARTE_DE(TDadosTomador, Contato), kContatoLido, true>("Contato"),
+};
+
+// The rows of the note read with the provider's converters.
+struct TLeituraEL { TNFSe& n; IFiscNFSeXProvider& p; const std::string& quebra; };
+using L = TLeituraEL;
+#define LE(stmt) QUINVO_LEITURA(TLeituraEL, bool ok = false; (void)ok; stmt)
+#define TXT Texto(g, t)
+const TLeituraDe<L> kPrestadorLido[] = {
+    // An unknown nature is the shared table's error; an absent one keeps the default.
+    {"NaturezaOperacao", LE(if (!TXT.empty()) x.n.NaturezaOperacao = StrToNaturezaOperacao(TXT))},
+    {"RegimeEspecialTributacao", LE(x.n.RegimeEspecialTributacao = x.p.StrToRegimeEspecialTributacao(ok, TXT))},
+    {"OptanteSimplesNacional", LE(x.n.OptanteSimplesNacional = x.p.StrToSimNao(ok, TXT))},
+    {"IncentivadorCultural", LE(x.n.IncentivadorCultural = x.p.StrToSimNao(ok, TXT))},
+    {"RazaoSocial", LE(x.n.Prestador.RazaoSocial = TXT)},
+    {"NomeFantasia", LE(x.n.Prestador.NomeFantasia = TXT)},
+    LeituraGrupo<L, PARTE_DE(L, n.Prestador.IdentificacaoPrestador), kIdentificacaoLida>("IdentificacaoPrestador"),
+    LeituraGrupo<L, PARTE_DE(L, n.Prestador.Endereco), kEnderecoLido>("Endereco"),
+    LeituraGrupo<L, PARTE_DE(L, n.Prestador.Contato), kContatoLido, true>("Contato"),
+};
+const TLeituraDe<L> kIdentificacaoRpsLida[] = {
+    {"Numero", LE(x.n.IdentificacaoRps.Numero = TXT)},
+    {"Serie", LE(x.n.IdentificacaoRps.Serie = TXT)},
+    {"Tipo", LE(x.n.IdentificacaoRps.Tipo = x.p.StrToTipoRPS(ok, TXT))},
+};
+const TLeituraDe<L> kIdentificacaoNfseLida[] = {
+    {"Numero", LE(x.n.Numero = x.n.InfID.ID = TXT)},
+    {"NumeroRps", LE(x.n.IdentificacaoRps.Numero = TXT)},
+    {"Serie", LE(x.n.IdentificacaoRps.Serie = TXT)},
+    {"Tipo", LE(x.n.IdentificacaoRps.Tipo = x.p.StrToTipoRPS(ok, TXT))},
+};
+// The vendor's summary of a note.
+const TLeituraDe<L> kResumoNota[] = {
+    {"numero", LE(x.n.Numero = TXT)},
+    {"rpsNumero", LE(x.n.IdentificacaoRps.Numero = TXT)},
+};
+// An RPS of this layout; the vendor's NFS-e (its services apart).
+const TLeituraDe<L> kRpsLido[] = {
+    {"Id", LE(x.n.CodigoVerificacao = TXT)},
+    {"DataEmissao", LE(x.n.DataEmissao = DataHora(g, t))},
+    {"Observacao", LE(x.n.OutrasInformacoes = ComCRLF(TXT, x.quebra))},
+    {"Status", LE(x.n.SituacaoNfse = StrToStatusNFSe(ok, TXT))},
+    {"IssRetido", LE(x.n.Servico.Valores.IssRetido = x.p.StrToSituacaoTributaria(ok, TXT))},
+    LeituraGrupo<L, MesmaLeitura<L>, kIdentificacaoRpsLida>("IdentificacaoRps"),
+    LeituraGrupo<L, MesmaLeitura<L>, kPrestadorLido>("DadosPrestador"),
+    LeituraGrupo<L, PARTE_DE(L, n.Tomador), kTomadorLido>("DadosTomador"),
+    LeituraGrupo<L, PARTE_DE(L, n.Servico.Valores), kValoresLidos>("Valores"),
+};
+const TLeituraDe<L> kNfseLido[] = {
+    {"Id", LE(x.n.Link = texto::Substituir(x.n.CodigoVerificacao = TXT, "&amp;", "&"))},
+    {"DataEmissao", LE(if (Filho(g, t)) x.n.DataEmissao = DataHora(g, t))},
+    {"Status", LE(x.n.SituacaoNfse = StrToStatusNFSe(ok, TXT))},
+    {"IssRetido", LE(x.n.Servico.Valores.IssRetido = x.p.StrToSituacaoTributaria(ok, TXT))},
+    LeituraGrupo<L, MesmaLeitura<L>, kIdentificacaoNfseLida>("IdentificacaoNfse"),
+    LeituraGrupo<L, MesmaLeitura<L>, kPrestadorLido>("DadosPrestador"),
+    LeituraGrupo<L, PARTE_DE(L, n.Tomador), kTomadorLido>("DadosTomador"),
+    LeituraGrupo<L, PARTE_DE(L, n.Servico.Valores), kValoresLidos>("Valores"),
+    // The note's text is the "Observacao" inside its "Observacao".
+    {"Observacao", LE(x.n.OutrasInformacoes = ComCRLF(Texto(Filho(g, t), t), x.quebra))},
+};
+#undef TXT
+#undef LE
 
 }  // namespace
 
@@ -106,60 +276,6 @@ void TNFSeW_EL::Configuracao() {
   DivAliq100 = !p.TemParametro("NaoDividir100");
 }
 
-TFiscXmlNodePtr TNFSeW_EL::GerarIdentificacao(const char* tag, const TIdentificacao& id) {
-  auto e = CreateElement(tag);
-  Campo(e.get(), tcStr, "CpfCnpj", 11, 14, 1, texto::LetrasENumerosMaiusculas(id.CpfCnpj));
-  Campo(e.get(), tcStr, "IndicacaoCpfCnpj", 1, 1, 1, Indicacao(id.CpfCnpj));
-  Campo(e.get(), tcStr, "InscricaoMunicipal", 1, 15, 0, id.InscricaoMunicipal);
-  return e;
-}
-
-TFiscXmlNodePtr TNFSeW_EL::GerarEndereco(const TEndereco& d) {
-  auto e = CreateElement("Endereco");
-  Campo(e.get(), tcStr, "LogradouroTipo", 1, 125, 0, d.TipoLogradouro);
-  Campo(e.get(), tcStr, "Logradouro", 1, 125, 0, d.Endereco);
-  Campo(e.get(), tcStr, "LogradouroNumero", 1, 10, 0, d.Numero);
-  Campo(e.get(), tcStr, "LogradouroComplemento", 1, 60, 0, d.Complemento);
-  Campo(e.get(), tcStr, "Bairro", 1, 60, 0, d.Bairro);
-  Campo(e.get(), tcStr, "CodigoMunicipio", 7, 7, 0, texto::SomenteNumeros(d.CodigoMunicipio));
-  Campo(e.get(), tcStr, "Municipio", 1, 100, 0, d.xMunicipio);
-  Campo(e.get(), tcStr, "Uf", 2, 2, 1, d.UF);
-  Campo(e.get(), tcStr, "Cep", 8, 8, 0, texto::SomenteNumeros(d.CEP));
-  return e;
-}
-
-TFiscXmlNodePtr TNFSeW_EL::GerarContato(const TContato& d) {
-  auto e = CreateElement("Contato");
-  Campo(e.get(), tcStr, "Telefone", 1, 11, 0, texto::SomenteNumeros(d.Telefone));
-  Campo(e.get(), tcStr, "Email", 1, 80, 1, d.Email);
-  return e;
-}
-
-TFiscXmlNodePtr TNFSeW_EL::GerarServicos() {
-  auto lista = CreateElement("Servicos");
-  const auto& itens = NFSe.Servico.ItemServico;
-  for (int k = 0; k < itens.Count(); ++k) {
-    const TItemServicoCollectionItem& i = itens[k];
-    auto s = CreateElement("Servico");
-    auto campo = [&](TFiscTipoCampo tipo, const char* tag, int min, int max, int oc, const TFiscVariant& v) {
-      if (auto x = AddNode(tipo, "#", tag, min, max, oc, v)) s->AppendChild(std::move(x));
-    };
-    campo(tcStr, "CodigoCnae", 1, 7, 0, i.CodigoCnae);
-    campo(tcStr, "CodigoServico116", 1, 5, 1, TNFSeW_ABRASFv1::FormatarItemServico(i.CodLCServ, FormItemLServico));
-    campo(tcStr, "CodigoServicoMunicipal", 1, 20, 1, i.CodServ);
-    campo(tcDe2, "Quantidade", 1, 5, 1, i.Quantidade);
-    campo(tcStr, "Unidade", 1, 20, 1, i.Unidade);
-    campo(tcStr, "Descricao", 1, 255, 1, i.Descricao);
-    campo(FormatoAliq, "Aliquota", 1, 5, 1, TNFSeW_ABRASFv1::NormatizarAliquota(i.Aliquota, DivAliq100));
-    campo(tcDe4, "ValorServico", 1, 15, 1, i.ValorUnitario);
-    campo(tcDe4, "ValorIssqn", 1, 15, 1, i.ValorISS);
-    campo(tcDe2, "ValorDesconto", 1, 15, 0, i.ValorDeducoes);
-    lista->AppendChild(std::move(s));
-  }
-  if (itens.Count() > 50) AlertarOcorrencias(itens.Count(), 50, "#", "Servico");
-  return lista;
-}
-
 bool TNFSeW_EL::GerarXml() {
   Configuracao();
   ListaDeAlertas().Clear();
@@ -167,37 +283,15 @@ bool TNFSeW_EL::GerarXml() {
   const TLinhaCtx c{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha};
   NFSe.InfID.ID = Id15(NFSe.IdentificacaoRps.Numero, NFSe.IdentificacaoRps.Serie, true);
   auto raiz = CreateElement("Rps");
-  EscreverLinhas(*this, raiz.get(), kCabecalho, c);
-  auto id = CreateElement("IdentificacaoRps");
-  EscreverLinhas(*this, id.get(), kIdentificacaoRps, c);
-  raiz->AppendChild(std::move(id));
-  auto prest = CreateElement("DadosPrestador");
-  prest->AppendChild(GerarIdentificacao("IdentificacaoPrestador", NFSe.Prestador.IdentificacaoPrestador));
-  EscreverLinhas(*this, prest.get(), kPrestadorNomes, c);
-  prest->AppendChild(GerarEndereco(NFSe.Prestador.Endereco));
-  prest->AppendChild(GerarContato(NFSe.Prestador.Contato));
-  raiz->AppendChild(std::move(prest));
-  auto tom = CreateElement("DadosTomador");
-  tom->AppendChild(GerarIdentificacao("IdentificacaoTomador", NFSe.Tomador.IdentificacaoTomador));
-  EscreverLinhas(*this, tom.get(), kTomadorNomes, c);
-  tom->AppendChild(GerarEndereco(NFSe.Tomador.Endereco));
-  tom->AppendChild(GerarContato(NFSe.Tomador.Contato));
-  raiz->AppendChild(std::move(tom));
-  if (!NFSe.Intermediario.RazaoSocial.empty() || !NFSe.Intermediario.Identificacao.CpfCnpj.empty()) {
-    auto inter = CreateElement("IntermediarioServico");
-    EscreverLinhas(*this, inter.get(), kIntermediario, c);
-    raiz->AppendChild(std::move(inter));
+  EscreverArvore(*this, raiz.get(), kRpsInicio, &c);
+  TFiscXmlNode* lista = raiz->AddChild("Servicos");
+  const grupo::TTaxa taxa{FormatoAliq, 5};
+  for (const auto& i : NFSe.Servico.ItemServico) {
+    const TItemEL item{*this, *i};
+    EscreverArvore(*this, lista->AddChild("Servico"), kServico, &item, &taxa);
   }
-  raiz->AppendChild(GerarServicos());
-  auto valores = CreateElement("Valores");
-  EscreverLinhas(*this, valores.get(), kValores, c);
-  raiz->AppendChild(std::move(valores));
-  if (!NFSe.RpsSubstituido.Numero.empty()) {
-    auto s = CreateElement("RpsSubstituido");
-    EscreverLinhas(*this, s.get(), kSubstituido, c);
-    raiz->AppendChild(std::move(s));
-  }
-  EscreverLinhas(*this, raiz.get(), kFim, c);
+  if (const int n = NFSe.Servico.ItemServico.Count(); n > 50) AlertarOcorrencias(n, 50, "#", "Servico");
+  EscreverArvore(*this, raiz.get(), kRpsFim, &c);
   Document().SetRoot(std::move(raiz));
   return true;
 }
@@ -212,164 +306,42 @@ bool TNFSeR_EL::LerXml() {
   if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
   // Told by the root: the stored note ("notasFiscais") or a note ("Nfse").
   const std::string nome = raiz->LocalName();
-  tpXML = nome == "Nfse" || nome == "notasFiscais" || nome == "nfeRpsNotaFiscal" ? txmlNFSe : txmlRPS;
-  NFSe.tpXML = tpXML;
-  if (tpXML == txmlNFSe) LerXmlNfse(raiz);
-  else LerXmlRps(raiz);
-  LerDiscriminacao(NFSe.Servico.Discriminacao);
-  return true;
-}
-
-void TNFSeR_EL::LerXmlRps(const TFiscXmlNode* r) {
-  TNFSe& n = NFSe;
-  bool ok = false;
-  n.CodigoVerificacao = Texto(r, "Id");
-  n.DataEmissao = DataHora(r, "DataEmissao");
-  n.OutrasInformacoes = ComCRLF(Texto(r, "Observacao"), FpQuebradeLinha);
-  n.SituacaoNfse = StrToStatusNFSe(ok, Texto(r, "Status"));
-  n.Servico.Valores.IssRetido = FpAOwner.StrToSituacaoTributaria(ok, Texto(r, "IssRetido"));
-  if (const TFiscXmlNode* id = Filho(r, "IdentificacaoRps")) {
-    n.IdentificacaoRps.Numero = Texto(id, "Numero");
-    n.IdentificacaoRps.Serie = Texto(id, "Serie");
-    n.IdentificacaoRps.Tipo = FpAOwner.StrToTipoRPS(ok, Texto(id, "Tipo"));
+  NFSe.tpXML = tpXML = nome == "Nfse" || nome == "notasFiscais" || nome == "nfeRpsNotaFiscal" ? txmlNFSe : txmlRPS;
+  TLeituraEL c{NFSe, FpAOwner, FpQuebradeLinha};
+  // The note element: the stored note's "Nfse", else the root.
+  const TFiscXmlNode* nota = tpXML == txmlNFSe && Filho(raiz, "Nfse") ? Filho(raiz, "Nfse") : raiz;
+  if (tpXML == txmlNFSe) {
+    NFSe.SituacaoNfse = snNormal;
+    const TFiscXmlNode* resumo = Filho(raiz, "notasFiscais") ? Filho(raiz, "notasFiscais") : Filho(raiz, "nfeRpsNotaFiscal");
+    if (resumo || nome == "nfeRpsNotaFiscal") LerLeituras(resumo ? resumo : raiz, kResumoNota, c);
+    LerLeituras(nota, kNfseLido, c);
+  } else {
+    LerLeituras(nota, kRpsLido, c);
   }
-  LerGrupos(r);
-}
-
-void TNFSeR_EL::LerXmlNfse(const TFiscXmlNode* raiz) {
-  TNFSe& n = NFSe;
-  bool ok = false;
-  n.SituacaoNfse = snNormal;
-  const TFiscXmlNode* resumo = Filho(raiz, "notasFiscais");
-  if (!resumo) resumo = Filho(raiz, "nfeRpsNotaFiscal");
-  if (!resumo && raiz->LocalName() == "nfeRpsNotaFiscal") resumo = raiz;
-  if (resumo) {
-    n.Numero = Texto(resumo, "numero");
-    n.IdentificacaoRps.Numero = Texto(resumo, "rpsNumero");
-  }
-  const TFiscXmlNode* r = Filho(raiz, "Nfse");
-  if (!r) r = raiz;
-  n.CodigoVerificacao = Texto(r, "Id");
-  n.Link = texto::Substituir(n.CodigoVerificacao, "&amp;", "&");
-  if (Filho(r, "DataEmissao")) n.DataEmissao = DataHora(r, "DataEmissao");
-  n.SituacaoNfse = StrToStatusNFSe(ok, Texto(r, "Status"));
-  n.Servico.Valores.IssRetido = FpAOwner.StrToSituacaoTributaria(ok, Texto(r, "IssRetido"));
-  if (const TFiscXmlNode* id = Filho(r, "IdentificacaoNfse")) {
-    n.Numero = Texto(id, "Numero");
-    n.InfID.ID = n.Numero;
-    n.IdentificacaoRps.Numero = Texto(id, "NumeroRps");
-    n.IdentificacaoRps.Serie = Texto(id, "Serie");
-    n.IdentificacaoRps.Tipo = FpAOwner.StrToTipoRPS(ok, Texto(id, "Tipo"));
-  }
-  LerGrupos(r);
-  n.OutrasInformacoes = ComCRLF(Texto(Filho(r, "Observacao"), "Observacao"), FpQuebradeLinha);
-}
-
-void TNFSeR_EL::LerEndereco(const TFiscXmlNode* n, TEndereco& e) {
-  if (!n) return;
-  e.Endereco = Texto(n, "Logradouro");
-  e.Numero = Texto(n, "LogradouroNumero");
-  e.Complemento = Texto(n, "LogradouroComplemento");
-  e.Bairro = Texto(n, "Bairro");
-  e.CodigoMunicipio = Texto(n, "CodigoMunicipio");
-  e.UF = Texto(n, "Uf");
-  e.CEP = Texto(n, "Cep");
-  e.xMunicipio = Texto(n, "Municipio");
-}
-
-void TNFSeR_EL::LerGrupos(const TFiscXmlNode* r) {
-  TNFSe& n = NFSe;
-  bool ok = false;
-  auto identificacao = [](const TFiscXmlNode* g, TIdentificacao& id) {
-    if (!g) return;
-    id.CpfCnpj = Texto(g, "CpfCnpj");
-    id.InscricaoMunicipal = Texto(g, "InscricaoMunicipal");
-    id.InscricaoEstadual = Texto(g, "InscricaoEstadual");
-  };
-  auto contato = [](const TFiscXmlNode* g, TContato& c) {
-    c.Telefone = Texto(g, "Telefone");
-    c.Email = Texto(g, "Email");
-  };
-  if (const TFiscXmlNode* p = Filho(r, "DadosPrestador")) {
-    // An unknown nature is the shared table's error; an absent one keeps the default.
-    if (const std::string nat = Texto(p, "NaturezaOperacao"); !nat.empty())
-      n.NaturezaOperacao = StrToNaturezaOperacao(nat);
-    n.RegimeEspecialTributacao = FpAOwner.StrToRegimeEspecialTributacao(ok, Texto(p, "RegimeEspecialTributacao"));
-    n.OptanteSimplesNacional = FpAOwner.StrToSimNao(ok, Texto(p, "OptanteSimplesNacional"));
-    n.IncentivadorCultural = FpAOwner.StrToSimNao(ok, Texto(p, "IncentivadorCultural"));
-    n.Prestador.RazaoSocial = Texto(p, "RazaoSocial");
-    n.Prestador.NomeFantasia = Texto(p, "NomeFantasia");
-    identificacao(Filho(p, "IdentificacaoPrestador"), n.Prestador.IdentificacaoPrestador);
-    LerEndereco(Filho(p, "Endereco"), n.Prestador.Endereco);
-    contato(Filho(p, "Contato"), n.Prestador.Contato);
-  }
-  if (const TFiscXmlNode* t = Filho(r, "DadosTomador")) {
-    n.Tomador.RazaoSocial = Texto(t, "RazaoSocial");
-    n.Tomador.NomeFantasia = Texto(t, "NomeFantasia");
-    identificacao(Filho(t, "IdentificacaoTomador"), n.Tomador.IdentificacaoTomador);
-    LerEndereco(Filho(t, "Endereco"), n.Tomador.Endereco);
-    contato(Filho(t, "Contato"), n.Tomador.Contato);
-  }
-  LerServicos(r);
-  LerValores(Filho(r, "Valores"));
-}
-
-void TNFSeR_EL::LerServicos(const TFiscXmlNode* nota) {
-  std::vector<const TFiscXmlNode*> itens;
-  const TFiscXmlNode* lista = Filho(nota, "Servicos");
-  if (lista)
-    for (const TFiscXmlNode* s : lista->Childrens())
-      if (s->NodeType() == dfe::ntElement && s->LocalName() == "Servico") itens.push_back(s);
-  if (itens.empty())
-    for (const TFiscXmlNode* s : nota->Childrens())
-      if (s->NodeType() == dfe::ntElement && s->LocalName() == "Servicos") itens.push_back(s);
+  // The "Servico" items of "Servicos"; without any, each "Servicos" is one.
+  auto itens = FilhosNomeados(Filho(nota, "Servicos"), "Servico");
+  if (itens.empty()) itens = FilhosNomeados(nota, "Servicos");
   auto& serv = NFSe.Servico;
   for (const TFiscXmlNode* s : itens) {
     serv.ItemListaServico = NormatizarItemListaServico(texto::SomenteNumeros(Texto(s, "CodigoServico116")));
     serv.xItemListaServico = ObterDescricaoServico(serv.ItemListaServico);
-    serv.CodigoCnae = Texto(s, "CodigoCnae");
     auto& i = serv.ItemServico.New();
-    i.CodLCServ = Texto(s, "CodigoServico116");
-    i.CodServ = Texto(s, "CodigoServicoMunicipal");
-    i.CodigoCnae = serv.CodigoCnae;
-    i.Quantidade = DecimalLido(s, "Quantidade");
-    i.Unidade = Texto(s, "Unidade");
-    i.ValorUnitario = DecimalLido(s, "ValorServico");
+    LerLeituras(s, kItemLido, i);
+    i.CodigoCnae = serv.CodigoCnae = Texto(s, "CodigoCnae");
     i.Descricao = ComCRLF(Texto(s, "Descricao"), FpQuebradeLinha);
-    i.Aliquota = DecimalLido(s, "Aliquota");
-    i.ValorISS = DecimalLido(s, "ValorIssqn");
     i.ValorTotal = std::round(i.Quantidade * i.ValorUnitario * 100) / 100;
   }
-}
-
-void TNFSeR_EL::LerValores(const TFiscXmlNode* n) {
-  auto& v = NFSe.Servico.Valores;
-  if (n) {
-    v.ValorServicos = DecimalLido(n, "ValorServicos");
-    v.ValorIss = DecimalLido(n, "ValorIss");
-    v.ValorLiquidoNfse = DecimalLido(n, "ValorLiquidoNfse");
-    v.ValorDeducoes = DecimalLido(n, "ValorDeducoes");
-    v.ValorPis = DecimalLido(n, "ValorPis");
-    v.ValorCofins = DecimalLido(n, "ValorCofins");
-    v.ValorInss = DecimalLido(n, "ValorInss");
-    v.ValorIr = DecimalLido(n, "ValorIr");
-    v.ValorCsll = DecimalLido(n, "ValorCsll");
-    // Both names: the vendor's answers and this layout's own documents.
-    v.OutrasRetencoes = DecimalLido(n, Filho(n, "OutrasRetencoes") ? "OutrasRetencoes" : "ValorOutrasRetencoes");
-    v.ValorIssRetido = DecimalLido(n, "ValorIssRetido");
-    v.OutrosDescontos = DecimalLido(n, "OutrosDescontos");
-  }
-  v.BaseCalculo = v.ValorServicos - v.ValorDeducoes;
-  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
-  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+  serv.Valores.BaseCalculo = serv.Valores.ValorServicos - serv.Valores.ValorDeducoes;
+  SomarRetencoesETotal(serv.Valores);
+  LerDiscriminacao(NFSe.Servico.Discriminacao);
+  return true;
 }
 
 // ---- web service ---------------------------------------------------------------
 
 std::string TFiscNFSeXWebserviceEL::TratarXmlRetornado(const std::string& aXML) {
   std::string s = provedores::DecodificarEntidades(TFiscNFSeXWebserviceSoap11::TratarXmlRetornado(aXML));
-  if (const size_t a = s.find("<?xml"); a != std::string::npos)
-    if (const size_t b = s.find("?>", a); b != std::string::npos) s.erase(a, b + 2 - a);
+  if (const size_t a = s.find("<?xml"), b = s.find("?>", a); b != std::string::npos) s.erase(a, b + 2 - a);
   return texto::TrimFisc(s);
 }
 
@@ -377,119 +349,109 @@ std::string TFiscNFSeXWebserviceEL::TratarXmlRetornado(const std::string& aXML) 
 
 namespace {
 
-constexpr TnfseRegimeEspecialTributacao kRegimes[] = {
-    retNenhum, retMicroempresaMunicipal, retEstimativa, retSociedadeProfissionais, retCooperativa,
-    retMicroempresarioIndividual, retMicroempresarioEmpresaPP};
+constexpr TCodeRow<TnfseRegimeEspecialTributacao> kRegimeCodigos[] = {
+    {retNenhum, "0"},      {retMicroempresaMunicipal, "1"},     {retEstimativa, "2"},
+    {retSociedadeProfissionais, "3"}, {retCooperativa, "4"}, {retMicroempresarioIndividual, "5"},
+    {retMicroempresarioEmpresaPP, "6"}};
+constexpr TCodeRow<TnfseSituacaoTributaria> kRetencaoCodigos[] = {{stNormal, "1", "Não Retido"},
+                                                                 {stRetencao, "2", "Retido"}};
+// The batch states the codec knows; the situation query describes "3" too.
+constexpr TCodeRow<TSituacaoLoteRps> kLoteCodigos[] = {{sLoteNaoProcessado, "1", "Lote Não Processado"},
+                                                       {sLoteProcessadoErro, "2", "Lote Processado com Erro"},
+                                                       {sLoteProcessadoSucesso, "4", "Lote Processado com Sucesso"}};
+constexpr auto kRegimes = MakeCodeTable(ExactCodes({}), kRegimeCodigos);
+constexpr auto kRetencoes = MakeCodeTable(ExactCodes({}), kRetencaoCodigos);
+constexpr auto kLotes = MakeCodeTable(ExactCodes({}), kLoteCodigos);
 const char* const kSituacoesLote[][2] = {{"1", "Lote Não Processado"},
                                         {"2", "Lote Processado com Erro"},
                                         {"3", "Lote Processado com Aviso"},
                                         {"4", "Lote Processado com Sucesso"}};
+// The session opening's checks, in order.
+const char* const kFaltas[][2] = {{"X111", "Número do Lote não informado."},
+                                  {"X130", "Emitente.CNPJ não informado."},
+                                  {"X120", "Emitente.WSSenha não informada."}};
 
-std::string Minusculas(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-  return s;
-}
+// The messages: the root el:elemento and its children (the values come in
+// their order); a request without the value of its child other than the
+// issuer's id ("identificacaoPrestador") is the error of its row.
+struct TPedidoEL {
+  const char* elemento;
+  std::array<const char*, 2> filhos;
+  const char* codigo;
+  const char* falta;
+};
+const TPedidoEL kAbertura = {"autenticarContribuinte", {"identificacaoPrestador", "senha"}, "", ""};
+const TPedidoEL kEnvio = {"EnviarLoteRpsEnvio", {"identificacaoPrestador", "hashIdentificador"}, "", ""};
+const TPedidoEL kFechamento = {"finalizarSessao", {"hashIdentificador"}, "", ""};
+const TPedidoEL kSituacao = {"ConsultarSituacaoLoteRpsEnvio", {"identificacaoPrestador", "numeroProtocolo"}, "X101",
+                             "Número do Protocolo não informado."};
+const TPedidoEL kLote = {"ConsultarLoteRpsEnvio", {"identificacaoPrestador", "numeroProtocolo"}, "X101",
+                         "Número do Protocolo não informado."};
+const TPedidoEL kPorRps = {"ConsultarNfseRpsEnvio", {"identificacaoRps", "identificacaoPrestador"}, "X102",
+                           "Número do RPS/DPS não informado."};
+const TPedidoEL kPorNumero = {"ConsultarNfseEnvio", {"identificacaoPrestador", "numeroNfse"}, "X108",
+                              "Número da NFSe não informado."};
+const TPedidoEL kCancela = {"CancelarNfseEnvio", {"identificacaoPrestador", "numeroNfse"}, "X108",
+                            "Número da NFSe não informado."};
 
-// The first element nome of x (any prefix, any letter case): [inicio, fim)
-// of the whole element and [a, b) of its content; false when absent.
-bool Elemento(const std::string& x, const std::string& nome, size_t& inicio, size_t& a, size_t& b, size_t& fim) {
-  const std::string m = Minusculas(x), n = Minusculas(nome);
-  for (size_t p = 0; (p = m.find('<', p)) != std::string::npos; ++p) {
-    size_t q = p + 1;
-    if (q < m.size() && (m[q] == '/' || m[q] == '?' || m[q] == '!')) continue;
-    const size_t fimNome = m.find_first_of(" \t\r\n/>", q);
-    if (fimNome == std::string::npos) return false;
-    const size_t dp = m.find(':', q);
-    if (dp != std::string::npos && dp < fimNome) q = dp + 1;
-    if (m.compare(q, fimNome - q, n) != 0) continue;
-    const size_t gt = m.find('>', fimNome);
-    if (gt == std::string::npos) return false;
-    inicio = p;
-    a = gt + 1;
-    if (m[gt - 1] == '/') {
-      b = a;
-      fim = a;
-      return true;
-    }
-    // The closing tag of the same name (any prefix).
-    for (size_t c = a; (c = m.find("</", c)) != std::string::npos; c += 2) {
-      size_t r = c + 2;
-      const size_t e = m.find('>', r);
-      if (e == std::string::npos) return false;
-      const size_t dp2 = m.find(':', r);
-      if (dp2 != std::string::npos && dp2 < e) r = dp2 + 1;
-      if (m.compare(r, e - r, n) == 0) {
-        b = c;
-        fim = e + 1;
-        return true;
-      }
-    }
-    return false;
-  }
-  return false;
+using R = TNFSeWebserviceResponse;
+// The batch's reception and its situation.
+const TLeituraDe<R> kRecebido[] = {
+    {"dataRecebimento", &R::Data},
+    {"numeroLote", QUINVO_LEITURA(R, if (!Texto(g, t).empty()) x.NumeroLote = Texto(g, t))},
+    {"numeroProtocolo", &R::Protocolo},
+};
+const TLeituraDe<R> kSituacaoLida[] = {{"numeroLote", &R::NumeroLote}, {"situacaoLoteRps", &R::Situacao}};
+// A note in the answers of the queries by RPS and by number and of the
+// cancellation (the RPS number apart).
+const TLeituraDe<R> kNotaLida[] = {
+    {"dataProcessamento", &R::Data}, {"idNota", &R::idNota}, {"numero", &R::NumeroNota}, {"situacao", &R::Situacao}};
+// A note of the batch query, into the response and into its summary.
+const TLeituraDe<R> kLoteLido[] = {{"dataProcessamento", &R::Data}, {"idNota", &R::idNota},   {"idRps", &R::idRps},
+                              {"numero", &R::NumeroNota},       {"situacao", &R::Situacao}, {"rpsNumero", &R::NumeroRps}};
+using S = TNFSeResumoCollectionItem;
+const TLeituraDe<S> kResumoLido[] = {{"dataProcessamento", &S::Data}, {"idNota", &S::idNota},   {"idRps", &S::idRps},
+                                {"numero", &S::NumeroNota},       {"situacao", &S::Situacao}, {"rpsNumero", &S::NumeroRps}};
+
+std::string Mensagem(const TPedidoEL& p, std::initializer_list<std::string> valores, const std::string& mais = {}) {
+  std::string s = "<el:" + std::string(p.elemento) + " xmlns:el=\"" + kNsServico + "\">";
+  for (size_t i = 0; i < valores.size(); ++i) s += ElementoMsg(p.filhos[i], std::data(valores)[i]);
+  return s + mais + "</el:" + p.elemento + ">";
 }
-std::string Inteiro(const std::string& x, const std::string& nome) {
-  size_t i, a, b, f;
-  return Elemento(x, nome, i, a, b, f) ? x.substr(i, f - i) : std::string();
-}
-std::string Conteudo(const std::string& x, const std::string& nome) {
-  size_t i, a, b, f;
-  return Elemento(x, nome, i, a, b, f) ? x.substr(a, b - a) : std::string();
+// The message of a single-call service, or its error without the value.
+void Pedir(TNFSeWebserviceResponse& r, const TPedidoEL& p, std::initializer_list<std::string> valores) {
+  if (std::data(valores)[std::string_view(p.filhos[0]) == "identificacaoPrestador"].empty())
+    return (void)r.AdicionarErro(p.codigo, p.falta);
+  r.ArquivoEnvio = Mensagem(p, valores);
 }
 
 }  // namespace
 
-TSituacaoLoteRps TFiscNFSeProviderEL::StrToSituacaoLoteRps(bool& ok, std::string_view s) {
-  ok = true;
-  if (s == "1") return sLoteNaoProcessado;
-  if (s == "2") return sLoteProcessadoErro;
-  if (s == "4") return sLoteProcessadoSucesso;
-  ok = false;
-  return sLoteNaoProcessado;
-}
-std::string TFiscNFSeProviderEL::SituacaoLoteRpsToDescr(TSituacaoLoteRps v) {
-  switch (v) {
-    case sLoteNaoProcessado: return kSituacoesLote[0][1];
-    case sLoteProcessadoErro: return kSituacoesLote[1][1];
-    case sLoteProcessadoSucesso: return kSituacoesLote[3][1];
-    default: return {};
-  }
-}
+TSituacaoLoteRps TFiscNFSeProviderEL::StrToSituacaoLoteRps(bool& ok, std::string_view s) { return kLotes.StrTo(ok, s); }
+std::string TFiscNFSeProviderEL::SituacaoLoteRpsToDescr(TSituacaoLoteRps v) { return kLotes.ToText(v); }
 std::string TFiscNFSeProviderEL::RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) {
-  for (size_t i = 0; i < std::size(kRegimes); ++i)
-    if (kRegimes[i] == v) return std::to_string(i);
-  return {};
+  return kRegimes.ToStr(v);
 }
 TnfseRegimeEspecialTributacao TFiscNFSeProviderEL::StrToRegimeEspecialTributacao(bool& ok, std::string_view s) {
-  for (size_t i = 0; i < std::size(kRegimes); ++i)
-    if (s == std::to_string(i)) return ok = true, kRegimes[i];
-  ok = false;
-  return retNenhum;
+  return kRegimes.StrTo(ok, s);
 }
-std::string TFiscNFSeProviderEL::SituacaoTributariaToStr(TnfseSituacaoTributaria v) {
-  return v == stNormal ? "1" : v == stRetencao ? "2" : "";
-}
+std::string TFiscNFSeProviderEL::SituacaoTributariaToStr(TnfseSituacaoTributaria v) { return kRetencoes.ToStr(v); }
 TnfseSituacaoTributaria TFiscNFSeProviderEL::StrToSituacaoTributaria(bool& ok, std::string_view s) {
-  ok = s == "1" || s == "2";
-  return s == "2" ? stRetencao : stNormal;
+  return kRetencoes.StrTo(ok, s);
 }
-std::string TFiscNFSeProviderEL::SituacaoTributariaDescricao(TnfseSituacaoTributaria v) {
-  return v == stRetencao ? "Retido" : v == stNormal ? "Não Retido" : "";
-}
+std::string TFiscNFSeProviderEL::SituacaoTributariaDescricao(TnfseSituacaoTributaria v) { return kRetencoes.ToText(v); }
 
 void TFiscNFSeProviderEL::Configuracao() {
   TOwnLayoutProvider::Configuracao();
   auto& g = FConfigGeral;
-  g.UseCertificateHTTP = false;
+  g.UseCertificateHTTP = g.Autenticacao.RequerCertificado = false;
   g.ModoEnvio = meLoteAssincrono;
   g.NumMaxRpsEnviar = 5;
-  g.DetalharServico = true;
-  g.Autenticacao.RequerCertificado = false;
-  g.Autenticacao.RequerLogin = true;
+  g.DetalharServico = g.Autenticacao.RequerLogin = g.Particularidades.PermiteTagOutrasInformacoes =
+      g.Particularidades.PermiteMaisDeUmServico = true;
   auto& s = g.ServicosDisponibilizados;
   s.EnviarLoteAssincrono = s.ConsultarSituacao = s.ConsultarLote = s.ConsultarRps = s.ConsultarNfse =
       s.CancelarNfse = true;
-  g.Particularidades.PermiteTagOutrasInformacoes = g.Particularidades.PermiteMaisDeUmServico = true;
   SetXmlNameSpace(kNsSchema);
   SetNomeXSD("el-nfse.xsd");
   FConfigSchemas.Validar = false;
@@ -508,78 +470,42 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderEL::CriarWebservice(TMeto
 std::string TFiscNFSeProviderEL::Emissor() const {
   return texto::LetrasENumerosMaiusculas(FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ);
 }
-std::string TFiscNFSeProviderEL::Abrir(const std::string& tag) const {
-  return "<el:" + tag + " xmlns:el=\"" + kNsServico + "\">";
-}
 
 bool TFiscNFSeProviderEL::Sessao(bool abrir, const std::string& lote, bool depois) {
   auto& emite = FAOwner.WebService().Emite;
   // Once the batch went out, a failed closing is a warning of the send.
-  auto erro = [&](const std::string& codigo, const std::string& texto_) {
-    if (depois) {
-      auto& a = emite.Alertas().New();
-      a.Codigo = codigo;
-      a.Descricao = texto_;
-    } else {
-      emite.AdicionarErro(codigo, texto_);
-    }
+  auto erro = [&](const std::string& codigo, const std::string& t) {
+    depois ? (void)emite.AdicionarAlerta(codigo, t) : (void)emite.AdicionarErro(codigo, t);
+    return false;
   };
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  TNFSeWebserviceResponse s;
-  s.NumeroLote = lote;
+  const TOciosoAoFim fim{FAOwner};
   FAOwner.SetStatus(abrir ? stNFSeAbrirSessao : stNFSeFecharSessao);
-  if (abrir) {
-    // A hash of an earlier session never carries this batch.
-    FPHash.clear();
-    const char* falta[][2] = {{"X111", "Número do Lote não informado."},
-                              {"X130", "Emitente.CNPJ não informado."},
-                              {"X120", "Emitente.WSSenha não informada."}};
-    const bool vazio[] = {lote.empty(), e.CNPJ.empty(), e.WSSenha.empty()};
-    for (int i = 0; i < 3; ++i)
-      if (vazio[i]) {
-        erro(falta[i][0], falta[i][1]);
-        FAOwner.SetStatus(stNFSeIdle);
-        return false;
-      }
-    s.ArquivoEnvio = Abrir("autenticarContribuinte") + "<identificacaoPrestador>" + texto::EscaparXml(Emissor()) +
-                     "</identificacaoPrestador><senha>" + texto::EscaparXml(e.WSSenha) +
-                     "</senha></el:autenticarContribuinte>";
-  } else {
-    s.ArquivoEnvio = Abrir("finalizarSessao") + "<hashIdentificador>" + texto::EscaparXml(FPHash) +
-                     "</hashIdentificador></el:finalizarSessao>";
-  }
+  // A hash of an earlier session never carries this batch.
+  if (abrir) FPHash.clear();
+  const bool falta[] = {abrir && lote.empty(), abrir && e.CNPJ.empty(), abrir && e.WSSenha.empty()};
+  for (int i = 0; i < 3; ++i)
+    if (falta[i]) return erro(kFaltas[i][0], kFaltas[i][1]);
+  // The session's own response holds the vendor's messages.
+  TNFSeWebserviceResponse s, leitura;
+  s.ArquivoEnvio = abrir ? Mensagem(kAbertura, {Emissor(), e.WSSenha}) : Mensagem(kFechamento, {FPHash});
   try {
     FAOwner.SetStatus(stNFSeEnvioWebService);
-    auto base = CriarWebservice(abrir ? tmAbrirSessao : tmFecharSessao);
-    auto& ws = static_cast<TFiscNFSeXWebserviceEL&>(*base);
-    ws.Prefixo = lote;
-    s.ArquivoRetorno = abrir ? ws.AbrirSessao(s.ArquivoEnvio) : ws.FecharSessao(s.ArquivoEnvio);
-    s.EnvelopeEnvio = ws.Envio();
-    s.EnvelopeRetorno = ws.Retorno();
+    auto ws = CriarWebservice(abrir ? tmAbrirSessao : tmFecharSessao);
+    auto& el = static_cast<TFiscNFSeXWebserviceEL&>(*ws);
+    el.Prefixo = lote;
+    leitura.ArquivoRetorno = abrir ? el.AbrirSessao(s.ArquivoEnvio) : el.FecharSessao(s.ArquivoEnvio);
   } catch (const std::exception& x) {
-    erro("X999", std::string("Erro de Conexão: ") + x.what());
-    FAOwner.SetStatus(stNFSeIdle);
-    return false;
+    return erro("X999", std::string("Erro de Conexão: ") + x.what());
   }
   FAOwner.SetStatus(stNFSeAguardaProcesso);
-  if (s.ArquivoRetorno.empty()) {
-    erro("X201", "WebService retornou um XML vazio.");
-  } else {
-    try {
-      dfe::TFiscXmlDocument d;
-      d.LoadFromXml(s.ArquivoRetorno);
-      const TFiscXmlNode* raiz = d.Root();
-      LerListaMensagens(raiz, s, "return", "mensagens");
-      if (abrir) {
-        FPHash = Texto(raiz, "return");
-        if (FPHash.empty()) erro("X215", "Identificacao do Prestador ou Senha inválida.");
-      }
-      s.Sucesso = s.Erros().Count() == 0 && (!abrir || !FPHash.empty());
-    } catch (const std::exception& x) {
-      erro("X999", std::string("Erro de Conexão: ") + x.what());
-    }
-  }
-  FAOwner.SetStatus(stNFSeIdle);
+  // An empty or unreadable answer and a missing hash are the send's.
+  LerRespostaXml(leitura, [&](const TFiscXmlNode* raiz) {
+    LerListaMensagens(raiz, s, "return", "mensagens");
+    if (abrir && (FPHash = Texto(raiz, "return")).empty()) erro("X215", "Identificacao do Prestador ou Senha inválida.");
+    s.Sucesso = s.Erros().Count() == 0 && (!abrir || !FPHash.empty());
+  });
+  for (const auto& x : leitura.Erros()) erro(x->Codigo, x->Descricao);
   return s.Sucesso;
 }
 
@@ -596,77 +522,52 @@ void TFiscNFSeProviderEL::Emite() {
   Sessao(false, r.NumeroLote, true);
 }
 
-std::string TFiscNFSeProviderEL::EnvolverRps(const std::string& rps) { return "<Rps>" + Conteudo(rps, "Rps") + "</Rps>"; }
-
-void TFiscNFSeProviderEL::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
-  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  std::string id = r.NumeroLote;
-  if (id.size() < 13) id.insert(0, 13 - id.size(), '0');
-  const std::string emissor = Emissor();
-  const std::string lote =
-      std::string("<LoteRps xmlns=\"") + kNsSchema +
-      "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-      "xsi:schemaLocation=\"" + kNsSchema + " el-nfse.xsd \"><Id>" + texto::EscaparXml(id) + "</Id><NumeroLote>" +
-      texto::EscaparXml(r.NumeroLote) + "</NumeroLote><QuantidadeRps>" +
-      std::to_string(FAOwner.NotasFiscais().Count()) + "</QuantidadeRps><IdentificacaoPrestador><CpfCnpj>" +
-      texto::EscaparXml(emissor) + "</CpfCnpj><IndicacaoCpfCnpj>" + (emissor.size() == 14 ? "2" : "1") +
-      "</IndicacaoCpfCnpj><InscricaoMunicipal>" + texto::SomenteNumeros(e.InscMun) +
-      "</InscricaoMunicipal></IdentificacaoPrestador><ListaRps>" + p.Xml + "</ListaRps></LoteRps>";
-  // A "]]>" inside the batch would end its CDATA section: split there.
-  r.ArquivoEnvio = Abrir("EnviarLoteRpsEnvio") + "<identificacaoPrestador>" + texto::EscaparXml(emissor) +
-                   "</identificacaoPrestador><hashIdentificador>" + texto::EscaparXml(FPHash) +
-                   "</hashIdentificador><arquivo><![CDATA[" + texto::Substituir(lote, "]]>", "]]]]><![CDATA[>") +
-                   "]]></arquivo></el:EnviarLoteRpsEnvio>";
+std::string TFiscNFSeProviderEL::EnvolverRps(const std::string& rps) {
+  return "<Rps>" + RecortarElemento(rps, "Rps", false) + "</Rps>";
 }
 
-void TFiscNFSeProviderEL::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
-                                            const std::string& lista, const std::string& mensagem) {
-  if (!raiz) return;
+void TFiscNFSeProviderEL::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
+  const std::string emissor = Emissor(), &numero = r.NumeroLote;
+  const std::string lote =
+      std::string(kLoteRps) + ElementoMsg("Id", std::string(numero.size() < 13 ? 13 - numero.size() : 0, '0') + numero) +
+      ElementoMsg("NumeroLote", numero) + ElementoMsg("QuantidadeRps", std::to_string(FAOwner.NotasFiscais().Count())) +
+      "<IdentificacaoPrestador>" + ElementoMsg("CpfCnpj", emissor) + ElementoMsg("IndicacaoCpfCnpj", emissor.size() == 14 ? "2" : "1") +
+      ElementoMsg("InscricaoMunicipal", texto::SomenteNumeros(FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun)) +
+      "</IdentificacaoPrestador><ListaRps>" + p.Xml + "</ListaRps></LoteRps>";
+  // A "]]>" inside the batch would end its CDATA section: split there.
+  r.ArquivoEnvio = Mensagem(kEnvio, {emissor, FPHash}, "<arquivo><![CDATA[" +
+                                                           texto::Substituir(lote, "]]>", "]]]]><![CDATA[>") + "]]></arquivo>");
+}
+
+void TFiscNFSeProviderEL::LerListaMensagens(const TFiscXmlNode* raiz, R& r, const std::string& lista, const std::string& nome) {
   const TFiscXmlNode* l = Filho(raiz, lista);
-  for (const TFiscXmlNode* m : (l ? l : raiz)->Childrens()) {
-    if (m->NodeType() != dfe::ntElement || m->LocalName() != mensagem) continue;
-    std::string t = Texto(m, "mensagens");
-    if (t.empty()) t = texto::TrimFisc(m->Content());
-    if (t.find(" - ") == std::string::npos) {
-      r.AdicionarErro({}, t);
-      continue;
-    }
-    std::vector<std::string> partes;
-    const std::string s = texto::Substituir(t, " - ", "|");
-    for (size_t a = 0;;) {
-      const size_t b = s.find('|', a);
-      partes.push_back(s.substr(a, b == std::string::npos ? std::string::npos : b - a));
-      if (b == std::string::npos) break;
-      a = b + 1;
-    }
-    r.AdicionarErro(partes[0], partes.size() > 1 ? partes[1] : std::string(), partes.size() == 3 ? partes[2] : "");
+  for (const TFiscXmlNode* m : FilhosNomeados(l ? l : raiz, nome)) {
+    const std::string t = Texto(m, "mensagens").empty() ? texto::TrimFisc(m->Content()) : Texto(m, "mensagens");
+    // "code - text - correction", or the text alone.
+    const auto p = text::Split(texto::Substituir(t, " - ", "|"), '|');
+    if (t.find(" - ") == std::string::npos) r.AdicionarErro({}, t);
+    else r.AdicionarErro(p[0], p.size() > 1 ? p[1] : std::string(), p.size() == 3 ? p[2] : std::string());
   }
 }
 
-void TFiscNFSeProviderEL::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
+void TFiscNFSeProviderEL::LerRetorno(TNFSeWebserviceResponse& r, const TLerRetorno& ler, bool exigido) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    const TFiscXmlNode* ret = Filho(raiz, "return");
-    // Without the return element the batch was never accepted.
-    if (!ret) return (void)r.AdicionarErro("X999", "Erro de Conexão: resposta sem o elemento return.");
+    // Without the return element a batch was never accepted.
+    if (exigido && !Filho(raiz, "return"))
+      return (void)r.AdicionarErro("X999", "Erro de Conexão: resposta sem o elemento return.");
     LerListaMensagens(raiz, r, "return", "mensagens");
-    r.Data = DataHora(ret, "dataRecebimento");
-    if (const std::string l = Texto(ret, "numeroLote"); !l.empty()) r.NumeroLote = l;
-    r.Protocolo = Texto(ret, "numeroProtocolo");
+    ler(Filho(raiz, "return"));
   });
 }
 
-void TFiscNFSeProviderEL::PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
-  if (r.Protocolo.empty()) return (void)r.AdicionarErro("X101", "Número do Protocolo não informado.");
-  r.ArquivoEnvio = Abrir("ConsultarSituacaoLoteRpsEnvio") + "<identificacaoPrestador>" + texto::EscaparXml(Emissor()) +
-                   "</identificacaoPrestador><numeroProtocolo>" + texto::EscaparXml(r.Protocolo) +
-                   "</numeroProtocolo></el:ConsultarSituacaoLoteRpsEnvio>";
+void TFiscNFSeProviderEL::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
+  LerRetorno(r, [&](const TFiscXmlNode* ret) { LerLeituras(ret, kRecebido, r); }, true);
 }
+
+void TFiscNFSeProviderEL::PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r) { Pedir(r, kSituacao, {Emissor(), r.Protocolo}); }
 void TFiscNFSeProviderEL::TratarRetornoConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    LerListaMensagens(raiz, r, "return", "mensagens");
-    const TFiscXmlNode* ret = Filho(raiz, "return");
-    r.NumeroLote = Texto(ret, "numeroLote");
-    r.Situacao = Texto(ret, "situacaoLoteRps");
+  LerRetorno(r, [&](const TFiscXmlNode* ret) {
+    LerLeituras(ret, kSituacaoLida, r);
     for (const auto& s : kSituacoesLote)
       if (r.Situacao == s[0]) r.DescSituacao = s[1];
   });
@@ -677,118 +578,77 @@ bool TFiscNFSeProviderEL::AtualizarNota(const std::string& rps, const std::strin
   for (int i = 0; !nota && i < notas.Count(); ++i)
     if (notas.Items(i).NFSe().IdentificacaoRps.Numero == rps) nota = &notas.Items(i);
   if (!nota) return false;
-  const std::string base = nota->XmlRps.empty() ? nota->XmlNfseBruto() : nota->XmlRps;
-  CarregarXmlNfse(nota, GerarXmlNota(base, xmlNota));
+  CarregarXmlNfse(nota, GerarXmlNota(nota->XmlRps.empty() ? nota->XmlNfseBruto() : nota->XmlRps, xmlNota));
   SalvarXmlNfse(*nota);
   return true;
 }
 
-void TFiscNFSeProviderEL::LerNota(TNFSeWebserviceResponse& r, bool porRps, std::string* numeroRps, bool atualizar) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    LerListaMensagens(raiz, r, "return", "mensagens");
-    const TFiscXmlNode* nota = Filho(raiz, "return");
-    if (porRps && nota && Filho(nota, "nfeRpsNotaFiscal")) nota = Filho(nota, "nfeRpsNotaFiscal");
+std::optional<std::string> TFiscNFSeProviderEL::LerNota(TNFSeWebserviceResponse& r, bool porRps, bool atualizar) {
+  std::optional<std::string> rps;
+  LerRetorno(r, [&](const TFiscXmlNode* nota) {
+    if (porRps && Filho(nota, "nfeRpsNotaFiscal")) nota = Filho(nota, "nfeRpsNotaFiscal");
     if (!nota) return;
-    r.Data = DataHora(nota, "dataProcessamento");
-    r.idNota = Texto(nota, "idNota");
-    r.NumeroNota = Texto(nota, "numero");
-    r.Situacao = Texto(nota, "situacao");
-    const std::string rps = Texto(nota, "rpsNumero");
-    if (numeroRps) *numeroRps = rps;
-    if (atualizar && r.Erros().Count() == 0) AtualizarNota(rps, nota->OuterXml());
+    LerLeituras(nota, kNotaLida, r);
+    rps = Texto(nota, "rpsNumero");
+    if (atualizar && r.Erros().Count() == 0) AtualizarNota(*rps, nota->OuterXml());
   });
+  return rps;
 }
 
-void TFiscNFSeProviderEL::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
-  if (r.Protocolo.empty()) return (void)r.AdicionarErro("X101", "Número do Protocolo não informado.");
-  r.ArquivoEnvio = Abrir("ConsultarLoteRpsEnvio") + "<identificacaoPrestador>" + texto::EscaparXml(Emissor()) +
-                   "</identificacaoPrestador><numeroProtocolo>" + texto::EscaparXml(r.Protocolo) +
-                   "</numeroProtocolo></el:ConsultarLoteRpsEnvio>";
-}
+void TFiscNFSeProviderEL::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) { Pedir(r, kLote, {Emissor(), r.Protocolo}); }
 void TFiscNFSeProviderEL::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    LerListaMensagens(raiz, r, "return", "mensagens");
-    const TFiscXmlNode* lote = Filho(raiz, "return");
-    if (lote && Filho(lote, "notasFiscais")) lote = Filho(lote, "notasFiscais");
+  LerRetorno(r, [&](const TFiscXmlNode* lote) {
+    if (Filho(lote, "notasFiscais")) lote = Filho(lote, "notasFiscais");
     if (!lote) return;
-    auto ler = [&](const TFiscXmlNode* n, TNFSeResumoCollectionItem* res) {
-      r.Data = DataHora(n, "dataProcessamento");
-      r.idNota = Texto(n, "idNota");
-      r.idRps = Texto(n, "idRps");
-      r.NumeroNota = Texto(n, "numero");
-      r.Situacao = Texto(n, "situacao");
-      r.NumeroRps = Texto(n, "rpsNumero");
-      if (!res) return;
-      res->idNota = r.idNota;
-      res->idRps = r.idRps;
-      res->NumeroNota = r.NumeroNota;
-      res->Data = r.Data;
-      res->Situacao = r.Situacao;
-      res->NumeroRps = r.NumeroRps;
-    };
-    ler(lote, nullptr);
+    LerLeituras(lote, kLoteLido, r);
     if (FAOwner.NotasFiscais().Count() == 0) return;
-    // A failed query never overwrites a note.
-    const bool gravar = r.Erros().Count() == 0;
-    bool filhos = false;
-    for (const TFiscXmlNode* n : lote->Childrens()) {
-      if (n->NodeType() != dfe::ntElement || n->LocalName() != "nfeRpsNotaFiscal") continue;
-      filhos = true;
-      ler(n, &r.Resumos().New());
-      if (gravar) AtualizarNota(r.NumeroRps, n->OuterXml());
+    // Each note listed, else the lot element as its one note (found by its
+    // numbers); a failed query never overwrites a note.
+    auto notas = FilhosNomeados(lote, "nfeRpsNotaFiscal");
+    const bool unica = notas.empty();
+    if (unica && r.NumeroNota.empty()) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+    if (unica) notas.push_back(lote);
+    for (const TFiscXmlNode* n : notas) {
+      LerLeituras(n, kLoteLido, r);
+      LerLeituras(n, kResumoLido, r.Resumos().New());
+      TNotaFiscal* nota = unica ? FAOwner.NotasFiscais().FindByNFSe(r.NumeroNota) : nullptr;
+      if (unica && !nota) nota = FAOwner.NotasFiscais().FindByRps(r.NumeroRps);
+      if (r.Erros().Count() == 0 && (nota || !unica)) AtualizarNota(r.NumeroRps, n->OuterXml(), nota);
     }
-    if (filhos) return;
-    if (r.NumeroNota.empty()) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
-    ler(lote, &r.Resumos().New());
-    TNotaFiscal* nota = FAOwner.NotasFiscais().FindByNFSe(r.NumeroNota);
-    if (!nota) nota = FAOwner.NotasFiscais().FindByRps(r.NumeroRps);
-    if (nota && gravar) AtualizarNota(r.NumeroRps, lote->OuterXml(), nota);
   });
 }
 
 void TFiscNFSeProviderEL::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
-  if (r.NumeroRps.empty()) return (void)r.AdicionarErro("X102", "Número do RPS/DPS não informado.");
-  r.ArquivoEnvio = Abrir("ConsultarNfseRpsEnvio") + "<identificacaoRps>" + texto::EscaparXml(r.NumeroRps) +
-                   "</identificacaoRps><identificacaoPrestador>" + texto::EscaparXml(Emissor()) +
-                   "</identificacaoPrestador></el:ConsultarNfseRpsEnvio>";
+  Pedir(r, kPorRps, {r.NumeroRps, Emissor()});
 }
 void TFiscNFSeProviderEL::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
-  LerNota(r, true, &r.NumeroRps, true);
+  if (const auto rps = LerNota(r, true, true)) r.NumeroRps = *rps;
 }
 
 void TFiscNFSeProviderEL::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   const auto& i = r.InfConsultaNFSe();
   if (i.tpConsulta != tcPorNumero) return (void)r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
-  if (i.NumeroIniNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
-  r.Metodo = tmConsultarNFSe;
-  r.ArquivoEnvio = Abrir("ConsultarNfseEnvio") + "<identificacaoPrestador>" + texto::EscaparXml(Emissor()) +
-                   "</identificacaoPrestador><numeroNfse>" + texto::EscaparXml(i.NumeroIniNFSe) +
-                   "</numeroNfse></el:ConsultarNfseEnvio>";
+  if (!i.NumeroIniNFSe.empty()) r.Metodo = tmConsultarNFSe;
+  Pedir(r, kPorNumero, {Emissor(), i.NumeroIniNFSe});
 }
 void TFiscNFSeProviderEL::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  std::string rps;
-  LerNota(r, false, &rps, true);
-  r.NumeroRps = rps;
+  r.NumeroRps = LerNota(r, false, true).value_or("");
 }
 
 void TFiscNFSeProviderEL::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-  const auto& i = r.InfCancelamento();
-  if (i.NumeroNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
-  r.ArquivoEnvio = Abrir("CancelarNfseEnvio") + "<identificacaoPrestador>" + texto::EscaparXml(Emissor()) +
-                   "</identificacaoPrestador><numeroNfse>" + texto::EscaparXml(i.NumeroNFSe) +
-                   "</numeroNfse></el:CancelarNfseEnvio>";
+  Pedir(r, kCancela, {Emissor(), r.InfCancelamento().NumeroNFSe});
 }
-void TFiscNFSeProviderEL::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) { LerNota(r, true, nullptr, false); }
+void TFiscNFSeProviderEL::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) { LerNota(r, true, false); }
 
 std::string TFiscNFSeProviderEL::GerarXmlNota(const std::string& rpsXml, const std::string& notaXml) {
-  const std::string rps = Conteudo(rpsXml, "Rps");
+  const std::string rps = RecortarElemento(rpsXml, "Rps", false);
   std::string a, b;
-  for (const char* t : {"LocalPrestacao", "IssRetido", "DataEmissao"}) a += Inteiro(rps, t);
-  for (const char* t : {"DadosPrestador", "DadosTomador", "Servicos", "Valores", "Status"}) b += Inteiro(rps, t);
-  return std::string("<notasFiscais xmlns=\"") + kNsSchema + "\"><Nfse><Id>" + Conteudo(notaXml, "idNota") + "</Id>" +
-         a + "<IdentificacaoNfse><Numero>" + Conteudo(notaXml, "numero") + "</Numero><NumeroRps>" +
-         Conteudo(notaXml, "rpsnumero") + "</NumeroRps><Serie>NFS-e</Serie>" + Inteiro(rps, "Tipo") +
-         "</IdentificacaoNfse>" + b + "</Nfse></notasFiscais>";
+  for (const char* t : {"LocalPrestacao", "IssRetido", "DataEmissao"}) a += RecortarElemento(rps, t, true);
+  for (const char* t : {"DadosPrestador", "DadosTomador", "Servicos", "Valores", "Status"}) b += RecortarElemento(rps, t, true);
+  return std::string("<notasFiscais xmlns=\"") + kNsSchema + "\"><Nfse><Id>" + RecortarElemento(notaXml, "idNota", false) +
+         "</Id>" + a + "<IdentificacaoNfse><Numero>" + RecortarElemento(notaXml, "numero", false) +
+         "</Numero><NumeroRps>" + RecortarElemento(notaXml, "rpsnumero", false) + "</NumeroRps><Serie>NFS-e</Serie>" +
+         RecortarElemento(rps, "Tipo", true) + "</IdentificacaoNfse>" + b + "</Nfse></notasFiscais>";
 }
 
 }  // namespace quinvo::nfse

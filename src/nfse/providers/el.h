@@ -3,7 +3,9 @@
 // inside a login session (the issuer's password opens it, the hash it
 // answers goes with the batch and closes it); the queries and the
 // cancellation are single SOAP calls.
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "nfse/abrasf/writer_abrasf1.h"
@@ -23,26 +25,12 @@ class TNFSeW_EL : public TNFSeWClass {
   TFormatoItemListaServico FormItemLServico = filsNaoSeAplica;
   bool DivAliq100 = true;
   dfe::TFiscTipoCampo FormatoAliq = dfe::tcDe4;
-
- private:
-  dfe::TFiscXmlNodePtr GerarIdentificacao(const char* tag, const TIdentificacao& id);
-  dfe::TFiscXmlNodePtr GerarEndereco(const TEndereco& e);
-  dfe::TFiscXmlNodePtr GerarContato(const TContato& c);
-  dfe::TFiscXmlNodePtr GerarServicos();
 };
 
 class TNFSeR_EL : public TNFSeRClass {
  public:
   using TNFSeRClass::TNFSeRClass;
   bool LerXml() override;
-
- private:
-  void LerXmlNfse(const dfe::TFiscXmlNode* raiz);
-  void LerXmlRps(const dfe::TFiscXmlNode* raiz);
-  void LerGrupos(const dfe::TFiscXmlNode* n);
-  void LerEndereco(const dfe::TFiscXmlNode* n, TEndereco& e);
-  void LerServicos(const dfe::TFiscXmlNode* nota);
-  void LerValores(const dfe::TFiscXmlNode* n);
 };
 
 class TFiscNFSeXWebserviceEL : public TFiscNFSeXWebserviceSoap11 {
@@ -114,10 +102,15 @@ class TFiscNFSeProviderEL : public TOwnLayoutProvider {
   // the emission response (erros) or, once the batch was sent, its alerts.
   bool Sessao(bool abrir, const std::string& lote, bool depoisDoEnvio);
   std::string Emissor() const;
-  std::string Abrir(const std::string& tag) const;
+  // An answer: its messages, then `ler` on its return element (null
+  // without one; "X999" instead when the element is exigido).
+  using TLerRetorno = std::function<void(const dfe::TFiscXmlNode*)>;
+  void LerRetorno(TNFSeWebserviceResponse& r, const TLerRetorno& ler, bool exigido = false);
   // The note whose RPS number is rps takes the returned note element.
   bool AtualizarNota(const std::string& rps, const std::string& xmlNota, TNotaFiscal* nota = nullptr);
-  void LerNota(TNFSeWebserviceResponse& r, bool porRps, std::string* numeroRps, bool atualizar);
+  // A note's answer (by RPS: its "nfeRpsNotaFiscal"); its RPS number when
+  // the note was there.
+  std::optional<std::string> LerNota(TNFSeWebserviceResponse& r, bool porRps, bool atualizar);
   std::string FPHash;
 };
 

@@ -313,43 +313,43 @@ const TFiscXmlNode* FilhoOu(const TFiscXmlNode* n, const char* a, const char* b)
 #define TXT(tag, m) QUINVO_LIDO_DE(tag, m, Texto)
 #define DEC(tag, m) QUINVO_LIDO_DE(tag, m, DecimalLido)
 #define DTH(tag, m) QUINVO_LIDO_DE(tag, m, DataHoraIsoLida)
-const TLeituraDe<TNFSe> kLerNota[] = {TXT("nrNfse", Numero), TXT("cdAutenticacao", CodigoVerificacao),
+const TLeituraLinha<TNFSe> kLerNota[] = {TXT("nrNfse", Numero), TXT("cdAutenticacao", CodigoVerificacao),
                                  DTH("dtEmissaoNfs", DataEmissao)};
-const TLeituraDe<TNFSe> kLerCancelamento[] = {DTH("dtCancelamento", NfseCancelamento.DataHora),
+const TLeituraLinha<TNFSe> kLerCancelamento[] = {DTH("dtCancelamento", NfseCancelamento.DataHora),
                                          TXT("dsCancelamento", MotivoCancelamento)};
-const TLeituraDe<TNFSe> kLerRps[] = {
+const TLeituraLinha<TNFSe> kLerRps[] = {
     TXT("nrRps", IdentificacaoRps.Numero),         TXT("nrEmissorRps", IdentificacaoRps.Serie),
     DTH("dtEmissaoRps", DataEmissaoRps),           DEC("vlTotalRps", Servico.Valores.ValorServicos),
     DEC("vlLiquidoRps", Servico.Valores.ValorLiquidoNfse),
 };
-const TLeituraDe<TNFSe> kLerTomador[] = {
+const TLeituraLinha<TNFSe> kLerTomador[] = {
     TXT("nmTomador", Tomador.RazaoSocial),
     TXT("dsEmail", Tomador.Contato.Email),
     TXT("nrTelefone", Tomador.Contato.Telefone),
     TXT("nrInscricaoEstadual", Tomador.IdentificacaoTomador.InscricaoEstadual),
     TXT("nrInscricaoMunicipal", Tomador.IdentificacaoTomador.InscricaoMunicipal),
 };
-const TLeituraDe<TNFSe> kLerDocumento[] = {TXT("nrDocumento", Tomador.IdentificacaoTomador.CpfCnpj),
+const TLeituraLinha<TNFSe> kLerDocumento[] = {TXT("nrDocumento", Tomador.IdentificacaoTomador.CpfCnpj),
                                       TXT("dsDocumentoEstrangeiro", Tomador.IdentificacaoTomador.DocEstrangeiro)};
-const TLeituraDe<TNFSe> kLerPrestador[] = {
+const TLeituraLinha<TNFSe> kLerPrestador[] = {
     TXT("nmPrestador", Prestador.RazaoSocial),
     TXT("nrDocumento", Prestador.IdentificacaoPrestador.CpfCnpj),
     TXT("dsDocumentoEstrangeiro", Prestador.IdentificacaoPrestador.DocEstrangeiro),
     TXT("nrInscricaoEstadual", Prestador.IdentificacaoPrestador.InscricaoEstadual),
     TXT("nrInscricaoMunicipal", Prestador.IdentificacaoPrestador.InscricaoMunicipal),
 };
-const TLeituraDe<TEndereco> kLerEndereco[] = {
+const TLeituraLinha<TEndereco> kLerEndereco[] = {
     TXT("dsEndereco", Endereco), TXT("nrEndereco", Numero),            TXT("dsComplemento", Complemento),
     TXT("nmBairro", Bairro),     TXT("nrCidadeIbge", CodigoMunicipio), TXT("nmUf", UF),
     TXT("nmPais", xPais),        TXT("nrCep", CEP),
 };
-const TLeituraDe<TItemServicoCollectionItem> kLerServico[] = {
+const TLeituraLinha<TItemServicoCollectionItem> kLerServico[] = {
     DEC("vlServico", ValorUnitario), DEC("vlAliquota", Aliquota), DEC("vlBaseCalculo", BaseCalculo),
     DEC("vlIssServico", ValorISS),
 };
-const TLeituraDe<TItemServicoCollectionItem> kLerDeducao[] = {DEC("vlDeducao", ValorDeducoes),
+const TLeituraLinha<TItemServicoCollectionItem> kLerDeducao[] = {DEC("vlDeducao", ValorDeducoes),
                                                          TXT("dsJustificativaDeducao", xJustDeducao)};
-const TLeituraDe<TValores> kLerRetencoes[] = {
+const TLeituraLinha<TValores> kLerRetencoes[] = {
     DEC("vlCofins", ValorCofins),            DEC("vlCsll", ValorCsll),
     DEC("vlInss", ValorInss),                DEC("vlIrrf", ValorIr),
     DEC("vlPis", ValorPis),                  DEC("vlIss", ValorIssRetido),
@@ -357,16 +357,16 @@ const TLeituraDe<TValores> kLerRetencoes[] = {
     DEC("vlAliquotaInss", AliquotaInss),     DEC("vlAliquotaIrrf", AliquotaIr),
     DEC("vlAliquotaPis", AliquotaPis),
 };
-const TLeituraDe<TValores> kLerDescontos[] = {DEC("vlDesconto", DescontoIncondicionado), TXT("dsImpostos", dsImpostos)};
+const TLeituraLinha<TValores> kLerDescontos[] = {DEC("vlDesconto", DescontoIncondicionado), TXT("dsImpostos", dsImpostos)};
 // The answers: a returned note's summary (into a response or a summary entry),
 // the receipt, the batch state, the cancellation.
 template <class R>
-const TLeituraDe<R> kLerResumo[] = {TXT("nrNfse", NumeroNota), TXT("cdAutenticacao", CodigoVerificacao),
+const TLeituraLinha<R> kLerResumo[] = {TXT("nrNfse", NumeroNota), TXT("cdAutenticacao", CodigoVerificacao),
                                DTH("dtEmissaoNfs", Data), TXT("nrRps", NumeroRps)};
-const TLeituraDe<TNFSeEmiteResponse> kLerProtocolo[] = {DTH("dtRecebimento", Data), TXT("nrProtocolo", Protocolo)};
-const TLeituraDe<TNFSeConsultaSituacaoResponse> kLerSituacao[] = {TXT("nrLoteRps", NumeroLote), TXT("stLote", Situacao)};
-const TLeituraDe<TNFSeCancelamento> kLerCancelado[] = {DTH("dtCancelamento", DataHora), TXT("dsCancelamento", Motivo)};
-const TLeituraDe<TRetCancelamento> kLerRetCancelamento[] = {TXT("sucesso", Situacao), DTH("dtCancelamento", DataHora)};
+const TLeituraLinha<TNFSeEmiteResponse> kLerProtocolo[] = {DTH("dtRecebimento", Data), TXT("nrProtocolo", Protocolo)};
+const TLeituraLinha<TNFSeConsultaSituacaoResponse> kLerSituacao[] = {TXT("nrLoteRps", NumeroLote), TXT("stLote", Situacao)};
+const TLeituraLinha<TNFSeCancelamento> kLerCancelado[] = {DTH("dtCancelamento", DataHora), TXT("dsCancelamento", Motivo)};
+const TLeituraLinha<TRetCancelamento> kLerRetCancelamento[] = {TXT("sucesso", Situacao), DTH("dtCancelamento", DataHora)};
 #undef DTH
 #undef DEC
 #undef TXT

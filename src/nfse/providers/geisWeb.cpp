@@ -159,27 +159,27 @@ TDateTime DataLida(const TFiscXmlNode* n, std::string_view nome) { return DataDM
 std::string DigitosLidos(const TFiscXmlNode* n, std::string_view nome) { return texto::SomenteNumeros(Texto(n, nome)); }
 #define TXT(tag, m) QUINVO_LIDO_DE(tag, m, Texto)
 #define DEC(tag, m) QUINVO_LIDO_DE(tag, m, DecimalLido)
-const TLeituraDe<TValores> kLerValores[] = {
+const TLeituraLinha<TValores> kLerValores[] = {
     DEC("ValorServicos", ValorServicos), DEC("BaseCalculo", BaseCalculo), DEC("Aliquota", Aliquota),
     DEC("IssDevido", ValorIss),          DEC("IssRetido", ValorIssRetido),
 };
-const TLeituraDe<TValores> kLerOutros[] = {
+const TLeituraLinha<TValores> kLerOutros[] = {
     DEC("Pis", ValorPis), DEC("Cofins", ValorCofins), DEC("Csll", ValorCsll), DEC("Irrf", ValorIr), DEC("Inss", ValorInss),
 };
-const TLeituraDe<TNFSe> kLerServico[] = {TXT("CodigoServico", Servico.ItemListaServico),
+const TLeituraLinha<TNFSe> kLerServico[] = {TXT("CodigoServico", Servico.ItemListaServico),
                                     TXT("MunicipioPrestacaoServico", Servico.CodigoMunicipio)};
-const TLeituraDe<TNFSe> kLerIdPrestador[] = {TXT("CnpjCpf", Prestador.IdentificacaoPrestador.CpfCnpj),
+const TLeituraLinha<TNFSe> kLerIdPrestador[] = {TXT("CnpjCpf", Prestador.IdentificacaoPrestador.CpfCnpj),
                                         TXT("InscricaoMunicipal", Prestador.IdentificacaoPrestador.InscricaoMunicipal)};
-const TLeituraDe<TEndereco> kLerEndereco[] = {TXT("Rua", Endereco), TXT("Numero", Numero), TXT("Bairro", Bairro),
+const TLeituraLinha<TEndereco> kLerEndereco[] = {TXT("Rua", Endereco), TXT("Numero", Numero), TXT("Bairro", Bairro),
                                          TXT("Estado", UF), TXT("Cep", CEP)};
-const TLeituraDe<TEndereco> kLerCidade[] = {TXT("Cidade", xMunicipio)};
-const TLeituraDe<TEndereco> kLerCidadeTomador[] = {QUINVO_LIDO_DE("Cidade", xMunicipio, DigitosLidos)};
-const TLeituraDe<TContato> kLerContato[] = {TXT("Telefone", Telefone), TXT("Email", Email)};
-const TLeituraDe<TNFSe> kLerOrgao[] = {TXT("CodigoMunicipio", OrgaoGerador.CodigoMunicipio), TXT("Uf", OrgaoGerador.Uf)};
-const TLeituraDe<TNFSe> kLerCodigos[] = {TXT("NCM", Servico.CodigoNCM), TXT("NBS", Servico.CodigoNBS)};
-const TLeituraDe<TNFSe> kLerIdNfse[] = {TXT("Numero", Numero), TXT("CodigoVerificacao", CodigoVerificacao),
+const TLeituraLinha<TEndereco> kLerCidade[] = {TXT("Cidade", xMunicipio)};
+const TLeituraLinha<TEndereco> kLerCidadeTomador[] = {QUINVO_LIDO_DE("Cidade", xMunicipio, DigitosLidos)};
+const TLeituraLinha<TContato> kLerContato[] = {TXT("Telefone", Telefone), TXT("Email", Email)};
+const TLeituraLinha<TNFSe> kLerOrgao[] = {TXT("CodigoMunicipio", OrgaoGerador.CodigoMunicipio), TXT("Uf", OrgaoGerador.Uf)};
+const TLeituraLinha<TNFSe> kLerCodigos[] = {TXT("NCM", Servico.CodigoNCM), TXT("NBS", Servico.CodigoNBS)};
+const TLeituraLinha<TNFSe> kLerIdNfse[] = {TXT("Numero", Numero), TXT("CodigoVerificacao", CodigoVerificacao),
                                    TXT("NumeroRps", IdentificacaoRps.Numero)};
-const TLeituraDe<TNFSe> kLerDatas[] = {QUINVO_LIDO_DE("DataEmissao", DataEmissao, DataLida),
+const TLeituraLinha<TNFSe> kLerDatas[] = {QUINVO_LIDO_DE("DataEmissao", DataEmissao, DataLida),
                                   QUINVO_LIDO_DE("DataLancamento", dhRecebimento, DataLida),
                                   QUINVO_LIDO_DE("Competencia", Competencia, DataLida)};
 #undef DEC

@@ -475,4 +475,45 @@ dfe::TDateTime DataHoraDeTexto(std::string_view t) {
   return dfe::EncodeDateTime(num(0, 4), num(5, 2), num(8, 2));
 }
 
+// ---- child groups among the rows, reader rows, elements cut from a text ---------
+
+void EscreverArvore(TNFSeWClass& w, dfe::TFiscXmlNode* pai, std::span<const dfe::grupo::TCampo> linhas,
+                    const void* x, const dfe::grupo::TTaxa* taxa) {
+  for (const dfe::grupo::TCampo& f : linhas) {
+    if (!f.subgrupo) dfe::grupo::EscreverCampos(w, pai, {&f, 1}, x, 0, taxa);
+    else if (!f.valor || f.valor(x).AsBoolean())
+      EscreverArvore(w, pai->AddChild(f.tag), f.subgrupo->Campos(), f.subgrupo->membro(x), taxa);
+  }
+}
+
+void SomarRetencoesETotal(TValores& v) {
+  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
+  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+}
+
+std::string RecortarElemento(const std::string& x, const std::string& nome, bool inteiro) {
+  std::string m = x, n = nome;
+  for (std::string* s : {&m, &n})
+    for (char& ch : *s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  // Whether the tag name at q, up to one of fins and without its prefix, is n.
+  auto nomeEm = [&](size_t q, const char* fins) {
+    const size_t fim = m.find_first_of(fins, q), dp = m.find(':', q);
+    if (fim == std::string::npos) return false;
+    if (dp < fim) q = dp + 1;
+    return m.compare(q, fim - q, n) == 0;
+  };
+  for (size_t p = m.find('<'); p != std::string::npos; p = m.find('<', p + 1)) {
+    if (p + 1 >= m.size() || std::string_view("/?!").find(m[p + 1]) != std::string_view::npos ||
+        !nomeEm(p + 1, " \t\r\n/>"))
+      continue;
+    const size_t gt = m.find('>', p);
+    if (gt == std::string::npos) return {};
+    if (m[gt - 1] == '/') return inteiro ? x.substr(p, gt + 1 - p) : std::string();
+    for (size_t c = m.find("</", gt); c != std::string::npos; c = m.find("</", c + 2))
+      if (nomeEm(c + 2, ">")) return inteiro ? x.substr(p, m.find('>', c) + 1 - p) : x.substr(gt + 1, c - gt - 1);
+    return {};
+  }
+  return {};
+}
+
 }  // namespace quinvo::nfse

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "dfe/xml/fisc_group_table.h"
@@ -288,7 +289,7 @@ size_t ConteudoDoElemento(const std::string& x, std::string_view nome, size_t* f
 // of the node read (QUINVO_LIDO_DE(tag, member, reading), the reading being
 // Texto, DecimalLido or the like), run in table order by LerLinhasDe.
 template <class T>
-using TLeituraDe = void (*)(T&, const dfe::TFiscXmlNode*);
+using TLeituraLinha = void (*)(T&, const dfe::TFiscXmlNode*);
 #define QUINVO_LIDO_DE(tag, membro, ler) [](auto& x, const ::quinvo::dfe::TFiscXmlNode* n) { x.membro = ler(n, tag); }
 // The child elements of n named `nome` (or `outro`), in order; none for a null n.
 std::vector<const dfe::TFiscXmlNode*> FilhosNomeados(const dfe::TFiscXmlNode* n, std::string_view nome,
@@ -296,8 +297,8 @@ std::vector<const dfe::TFiscXmlNode*> FilhosNomeados(const dfe::TFiscXmlNode* n,
 // A child's date-time as LerTextoDataHora reads it; zero when absent or unreadable.
 dfe::TDateTime DataHoraIsoLida(const dfe::TFiscXmlNode* n, std::string_view nome);
 template <class T, size_t N>
-void LerLinhasDe(const dfe::TFiscXmlNode* n, const TLeituraDe<T> (&linhas)[N], T& x) {
-  for (TLeituraDe<T> l : linhas) l(x, n);
+void LerLinhasDe(const dfe::TFiscXmlNode* n, const TLeituraLinha<T> (&linhas)[N], T& x) {
+  for (TLeituraLinha<T> l : linhas) l(x, n);
 }
 // Decimals of the answers of vendors that write a decimal comma (its points
 // then the thousands' separators) or a decimal point: "1.500,00" and
@@ -394,5 +395,85 @@ auto ValorDe(const T& tabela, bool& ok, std::string_view s) {
   ok = false;
   return std::begin(tabela)->valor;
 }
+
+// ---- child groups among the rows, reader rows, elements cut from a text ---------
+// The part p.expr of the parent's model p (of type T) that a child group's
+// rows read (the rows' values over a model of their own: QUINVO_LINHA_DE).
+#define QUINVO_PARTE(T, expr) [](const void* g) -> const void* { return &(static_cast<const T*>(g)->expr); }
+// The parent's model itself as a child group's part.
+inline const void* MesmaParte(const void* g) { return g; }
+template <const auto& Linhas, auto Parte>
+inline constexpr dfe::grupo::TSubgrupo kParteLinhas{std::data(Linhas), std::size(Linhas), Parte, nullptr};
+// A child group among the rows: its element tag, its rows Linhas over the
+// part of the model that Parte gives; written when se gives true (always
+// without se), its element even when no row of it is written.
+template <const auto& Linhas, auto Parte>
+constexpr dfe::grupo::TCampo LinhaSubgrupo(const char* tag, dfe::TFiscVariant (*se)(const void*) = nullptr) {
+  dfe::grupo::TCampo c = Linha(dfe::tcStr, tag, 0, 0, 0, se);
+  c.subgrupo = &kParteLinhas<Linhas, Parte>;
+  return c;
+}
+// The rows over the model x into pai through the writer's field operation,
+// each child group as its element; rates take taxa when given.
+void EscreverArvore(TNFSeWClass& w, dfe::TFiscXmlNode* pai, std::span<const dfe::grupo::TCampo> linhas,
+                    const void* x, const dfe::grupo::TTaxa* taxa = nullptr);
+
+// A reader's row: the child tag's trimmed text into a text member, its
+// decimal (DecimalLido) into a number member, its date (DataHora) into a
+// date member (a missing child gives the empty value); or what the row sets
+// itself from the group's element g and the tag t (see QUINVO_LEITURA); or a
+// child group (see LeituraGrupo).
+template <class T>
+struct TLeituraDe {
+  const char* tag;
+  std::string T::*texto = nullptr;
+  double T::*numero = nullptr;
+  dfe::TDateTime T::*data = nullptr;
+  void (*ler)(T& x, const dfe::TFiscXmlNode* g, const char* t) = nullptr;
+  void (*grupo)(T& x, const dfe::TFiscXmlNode* e) = nullptr;
+  bool limpar = false;
+  constexpr TLeituraDe(const char* t, std::string T::*m) : tag(t), texto(m) {}
+  constexpr TLeituraDe(const char* t, double T::*m) : tag(t), numero(m) {}
+  constexpr TLeituraDe(const char* t, dfe::TDateTime T::*m) : tag(t), data(m) {}
+  constexpr TLeituraDe(const char* t, void (*f)(T&, const dfe::TFiscXmlNode*, const char*)) : tag(t), ler(f) {}
+  constexpr TLeituraDe(const char* t, void (*f)(T&, const dfe::TFiscXmlNode*), bool l) : tag(t), grupo(f), limpar(l) {}
+};
+#define QUINVO_LEITURA(T, stmt) [](T& x, const ::quinvo::dfe::TFiscXmlNode* g, const char* t) { (void)g, (void)t; stmt; }
+// The rows from the children of n into x, in table order.
+template <class T, std::size_t N>
+void LerLeituras(const dfe::TFiscXmlNode* n, const TLeituraDe<T> (&linhas)[N], std::type_identity_t<T>& x) {
+  for (const TLeituraDe<T>& l : linhas) {
+    if (l.texto) x.*l.texto = Texto(n, l.tag);
+    else if (l.numero) x.*l.numero = DecimalLido(n, l.tag);
+    else if (l.data) x.*l.data = DataHora(n, l.tag);
+    else if (l.ler) l.ler(x, n, l.tag);
+    else if (const dfe::TFiscXmlNode* e = Filho(n, l.tag); e || l.limpar) l.grupo(x, e);
+  }
+}
+// The model itself as a child group's part.
+template <class T>
+T& MesmaLeitura(T& x) {
+  return x;
+}
+// A child group of the model T: its element tag, read by the rows Linhas
+// into the part Parte(x) gives when the element is there; with Limpar a
+// missing element reads as empty values, else it leaves the part as it is.
+template <class T, auto Parte, const auto& Linhas, bool Limpar = false>
+constexpr TLeituraDe<T> LeituraGrupo(const char* tag) {
+  return TLeituraDe<T>(tag, [](T& x, const dfe::TFiscXmlNode* e) { LerLeituras(e, Linhas, Parte(x)); }, Limpar);
+}
+// The federal retentions of v (PIS, COFINS, INSS, IR, CSLL) and the note's
+// total (the services less the conditional and unconditional discounts).
+void SomarRetencoesETotal(TValores& v);
+// The component's status idle again when the object ends (a call made
+// outside the services' frame).
+struct TOciosoAoFim {
+  IFiscNFSeX& owner;
+  ~TOciosoAoFim() { owner.SetStatus(stNFSeIdle); }
+};
+// The first element nome of the text x (any prefix, any letter case), found
+// by cutting the text: whole with its tags, or its content; "" when absent
+// or not closed (the first closing tag of that name ends it).
+std::string RecortarElemento(const std::string& x, const std::string& nome, bool inteiro);
 
 }  // namespace quinvo::nfse

@@ -196,6 +196,50 @@ TEST_P(NFSeEL, TheReaderAndTheStoredNote) {
   EXPECT_EQ(c.OutrasInformacoes, "Linha");
 }
 
+// Each group of the document is written and read on its own rule: the
+// intermediary by its name alone; a note read into one that holds data (an
+// answer read into the note sent) keeps the parts whose group is missing,
+// except the contact, which reads as empty, and sums the values it read.
+TEST_P(NFSeEL, TheGroupsPresentAndMissing) {
+  TNFSe w;
+  PreencherEL(w, "12");
+  w.Intermediario.RazaoSocial = "Inter";
+  EXPECT_NE(Documento(w).find("</DadosTomador><IntermediarioServico><RazaoSocial>Inter</RazaoSocial><CpfCnpj></CpfCnpj>"
+                              "<IndicacaoCpfCnpj>1</IndicacaoCpfCnpj></IntermediarioServico><Servicos>"),
+            std::string::npos);
+
+  TNFSe n;
+  PreencherEL(n, "12");
+  n.Prestador.Contato.Telefone = "3133334444";
+  n.Tomador.Endereco.Bairro = "Centro";
+  TtpXML tipo = txmlRPS;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(
+      "<Nfse><Id>N1</Id><DadosPrestador><RazaoSocial>Outro</RazaoSocial></DadosPrestador><Valores>"
+      "<ValorServicos>80</ValorServicos><ValorPis>1,5</ValorPis></Valores></Nfse>",
+      n, tipo, tratado));
+  struct TCaso {
+    const char* nome;
+    std::string lido, esperado;
+  };
+  const TCaso casos[] = {
+      {"the group's name", n.Prestador.RazaoSocial, "Outro"},
+      {"no identification: kept", n.Prestador.IdentificacaoPrestador.CpfCnpj, "11.222.333/0001-81"},
+      {"no address: kept", n.Prestador.Endereco.CodigoMunicipio + n.Prestador.Endereco.UF, "3106200MG"},
+      {"no contact: empty", n.Prestador.Contato.Telefone + n.Prestador.Contato.Email, ""},
+      {"no taker: kept", n.Tomador.RazaoSocial + n.Tomador.Endereco.Bairro + n.Tomador.Contato.Email,
+       "ClienteCentroc@x.com"},
+  };
+  for (const auto& k : casos) EXPECT_EQ(k.lido, k.esperado) << k.nome;
+  const auto& v = n.Servico.Valores;
+  EXPECT_DOUBLE_EQ(v.ValorServicos, 80);
+  EXPECT_DOUBLE_EQ(v.ValorIss, 0);
+  EXPECT_DOUBLE_EQ(v.RetencoesFederais, 1.5);
+  EXPECT_DOUBLE_EQ(v.BaseCalculo, 80);
+  // No service in the document: the note's item stays the only one.
+  EXPECT_EQ(n.Servico.ItemServico.Count(), 1);
+}
+
 TEST_P(NFSeEL, SendQueryAndCancelInsideASession) {
   json cen = Sessao();
   cen["POST /el@EnviarLoteRpsEnvio"] =
