@@ -7,6 +7,7 @@
 #include "dfe/text/date_time_text.h"
 #include "nfse/providers/conam.h"
 #include "nfse/providers/tests/own_fixture.h"
+#include "platform/base/testing/reference_data.h"
 
 namespace quinvo::nfse {
 namespace {
@@ -375,9 +376,13 @@ TEST_P(NFSeConam, TheWorkTheAnnexAndTheIssuersPlaceOfService) {
        "<IndCodOpe>020101</IndCodOpe><gIBSCBS><CST></CST><CClassTrib></CClassTrib></gIBSCBS></Reg60_RTC></Reg20Item>",
        "VlReeRepRes"},
       {"a recipient abroad", exterior,
-       "<Destinatario><DestTipPes>E</DestTipPes><DestNIF>NIF1</DestNIF><DestNome>Dest</DestNome></Destinatario><Endereco>"
-       "<EndExtPais>CN</EndExtPais><EndExtCodPost>P</EndExtCodPost><EndExtCidade>C</EndExtCidade><EndExtEstProvReg>E"
-       "</EndExtEstProvReg><EndLog>Rua D</EndLog><EndNum></EndNum><EndBairro></EndBairro></Endereco></Reg50Item></Reg50>",
+       // The country's ISO code comes from the reference table of countries.
+       std::string("<Destinatario><DestTipPes>E</DestTipPes><DestNIF>NIF1</DestNIF><DestNome>Dest</DestNome>"
+                   "</Destinatario><Endereco><EndExtPais>") +
+           (reference_data::Present("paises-bacen.tsv") ? "CN" : "") +
+           "</EndExtPais><EndExtCodPost>P</EndExtCodPost><EndExtCidade>C</EndExtCidade><EndExtEstProvReg>E"
+           "</EndExtEstProvReg><EndLog>Rua D</EndLog><EndNum></EndNum><EndBairro></EndBairro></Endereco></Reg50Item>"
+           "</Reg50>",
        "EndCEP"},
       {"a recipient without a document", [](TNFSe& x) { x.IBSCBS.dest.xNome = "Dest"; x.IBSCBS.dest.cNaoNIF = tnnDispensado; },
        "<Destinatario><DestTipPes></DestTipPes><DestNaoNIF>1</DestNaoNIF><DestNome>Dest</DestNome></Destinatario>", ""},
