@@ -136,22 +136,22 @@ bool TNFSeW_Bauhaus::GerarXml() {
 namespace {
 // The amounts of the Valores object, named as the writer names them.
 #define N QUINVO_NUMERO
-constexpr TNumeroNota kValoresLidos[] = {
-    {"ValorServicos", N(Servico.Valores.ValorServicos)},
-    {"ValorDeducoes", N(Servico.Valores.ValorDeducoes)},
-    {"ValorPis", N(Servico.Valores.ValorPis)},
-    {"ValorCofins", N(Servico.Valores.ValorCofins)},
-    {"ValorInss", N(Servico.Valores.ValorInss)},
-    {"ValorIr", N(Servico.Valores.ValorIr)},
-    {"ValorCsll", N(Servico.Valores.ValorCsll)},
-    {"OutrasRetencoes", N(Servico.Valores.OutrasRetencoes)},
-    {"DescontoIncondicionado", N(Servico.Valores.DescontoIncondicionado)},
-    {"DescontoCondicionado", N(Servico.Valores.DescontoCondicionado)},
-    {"BaseCalculo", N(Servico.Valores.BaseCalculo)},
-    {"Aliquota", N(Servico.Valores.Aliquota)},
-    {"ValorIss", N(Servico.Valores.ValorIss)},
-    {"ValorTotalTributos", N(Servico.Valores.ValorTotalTributos)},
-    {"ValorCredito", N(ValorCredito)},
+constexpr TCampoLido kValoresLidos[] = {
+    {"ValorServicos", nullptr, N(Servico.Valores.ValorServicos)},
+    {"ValorDeducoes", nullptr, N(Servico.Valores.ValorDeducoes)},
+    {"ValorPis", nullptr, N(Servico.Valores.ValorPis)},
+    {"ValorCofins", nullptr, N(Servico.Valores.ValorCofins)},
+    {"ValorInss", nullptr, N(Servico.Valores.ValorInss)},
+    {"ValorIr", nullptr, N(Servico.Valores.ValorIr)},
+    {"ValorCsll", nullptr, N(Servico.Valores.ValorCsll)},
+    {"OutrasRetencoes", nullptr, N(Servico.Valores.OutrasRetencoes)},
+    {"DescontoIncondicionado", nullptr, N(Servico.Valores.DescontoIncondicionado)},
+    {"DescontoCondicionado", nullptr, N(Servico.Valores.DescontoCondicionado)},
+    {"BaseCalculo", nullptr, N(Servico.Valores.BaseCalculo)},
+    {"Aliquota", nullptr, N(Servico.Valores.Aliquota)},
+    {"ValorIss", nullptr, N(Servico.Valores.ValorIss)},
+    {"ValorTotalTributos", nullptr, N(Servico.Valores.ValorTotalTributos)},
+    {"ValorCredito", nullptr, N(ValorCredito)},
 };
 #undef N
 
@@ -228,7 +228,7 @@ void TNFSeR_Bauhaus::LerGeral(const Json& o) {
   if (const Json* v = Objeto(o, "Valores")) {
     auto& x = n.Servico.Valores;
     x.IssRetido = Texto(o, "IssRetido") == "N" ? stNormal : stRetencao;
-    LerNumerosNota(*v, kValoresLidos, n);
+    LerCamposLidos(*v, kValoresLidos, n);
     x.RetencoesFederais = x.ValorPis + x.ValorCofins + x.ValorInss + x.ValorIr + x.ValorCsll;
     x.ValorLiquidoNfse = x.ValorServicos - (x.RetencoesFederais + x.ValorDeducoes + x.DescontoCondicionado +
                                             x.DescontoIncondicionado + x.ValorIssRetido);

@@ -71,28 +71,28 @@ constexpr std::pair<const char*, std::string TEndereco::*> kEnderecoRps[] = {
 
 // The texts of an RPS and of a returned note, by the group they sit in.
 #define M QUINVO_TEXTO
-constexpr TTextoNota kRps[] = {
+constexpr TCampoLido kRps[] = {
     {"InscricaoMunicipal", M(Prestador.IdentificacaoPrestador.InscricaoMunicipal)},
     {"CidadeExecucao", M(Servico.CodigoMunicipio)},
     {"Descricao", M(Servico.Discriminacao)},
 };
-constexpr TTextoNota kTomadorRps[] = {
+constexpr TCampoLido kTomadorRps[] = {
     {"CPF_CNPJ", M(Tomador.IdentificacaoTomador.CpfCnpj)},
     {"Nome", M(Tomador.RazaoSocial)},
     {"Email", M(Tomador.Contato.Email)},
 };
-constexpr TTextoNota kPrestadorNota[] = {
+constexpr TCampoLido kPrestadorNota[] = {
     {"Inscricao", M(Prestador.IdentificacaoPrestador.CpfCnpj)},
     {"InscricaoMunicipal", M(Prestador.IdentificacaoPrestador.InscricaoMunicipal)},
     {"RazaoSocial", M(Prestador.RazaoSocial)},
     {"NomeFantasia", M(Prestador.NomeFantasia)},
 };
-constexpr TTextoNota kAtividadeNota[] = {
+constexpr TCampoLido kAtividadeNota[] = {
     {"Codigo", M(Servico.ItemListaServico)},
     {"Descricao", M(Servico.xItemListaServico)},
     {"CidadeExecucao", M(Servico.CodigoMunicipio)},
 };
-constexpr TTextoNota kTomadorNota[] = {
+constexpr TCampoLido kTomadorNota[] = {
     {"Inscricao", M(Tomador.IdentificacaoTomador.CpfCnpj)},
     {"InscricaoMunicipal", M(Tomador.IdentificacaoTomador.InscricaoMunicipal)},
     {"Nome", M(Tomador.RazaoSocial)},
@@ -175,14 +175,14 @@ int Inteiro(const std::string& s) {
 
 void TNFSeR_ISSLencois::LerXmlRps(const TFiscXmlNode* n) {
   TNFSe& d = NFSe;
-  LerTextosNota(n, kRps, d);
+  LerCamposLidos(n, kRps, d, {});
   if (const TFiscXmlNode* p = Filho(n, "PASNF")) {
     d.Numero = Texto(p, "Numero");
     d.DataEmissao = DataHora(p, "Data");
   }
   if (const TFiscXmlNode* t = Filho(n, "Tomador")) {
     auto& tom = d.Tomador;
-    LerTextosNota(t, kTomadorRps, d);
+    LerCamposLidos(t, kTomadorRps, d, {});
     if (const TFiscXmlNode* e = Filho(t, "Endereco")) {
       LerTextos(e, kEnderecoRps, tom.Endereco);
       std::string uf;
@@ -214,7 +214,7 @@ void TNFSeR_ISSLencois::LerXmlNfse(const TFiscXmlNode* n) {
   d.RpsSubstituido.Tipo = trRPS;
   if (const TFiscXmlNode* p = Filho(n, "Prestador")) {
     auto& pr = d.Prestador;
-    LerTextosNota(p, kPrestadorNota, d);
+    LerCamposLidos(p, kPrestadorNota, d, {});
     d.OptanteSimplesNacional = Texto(p, "SuperSimples") == "0" ? snNao : snSim;
     if (const TFiscXmlNode* e = Filho(p, "Endereco")) {
       LerTextos(e, kEnderecoNota, pr.Endereco);
@@ -225,7 +225,7 @@ void TNFSeR_ISSLencois::LerXmlNfse(const TFiscXmlNode* n) {
     }
     d.Servico.MunicipioIncidencia = Inteiro(pr.Endereco.CodigoMunicipio);
     if (const TFiscXmlNode* a = Filho(p, "Atividade")) {
-      LerTextosNota(a, kAtividadeNota, d);
+      LerCamposLidos(a, kAtividadeNota, d, {});
     }
   }
   if (const TFiscXmlNode* p = Filho(n, "PAS")) {
@@ -239,7 +239,7 @@ void TNFSeR_ISSLencois::LerXmlNfse(const TFiscXmlNode* n) {
                                                     : texto::Substituir(Texto(n, "Descricao"), FpQuebradeLinha, "\r\n");
   if (const TFiscXmlNode* t = Filho(n, "Tomador")) {
     auto& tom = d.Tomador;
-    LerTextosNota(t, kTomadorNota, d);
+    LerCamposLidos(t, kTomadorNota, d, {});
     tom.Contato.Telefone.clear();
     if (const TFiscXmlNode* e = Filho(t, "Endereco")) {
       tom.Endereco.TipoLogradouro.clear();

@@ -327,7 +327,7 @@ void LerValores(const TFiscXmlNode* n, std::span<const TValorLido> campos, TValo
 
 // The texts of an RPS's taker.
 #define M QUINVO_TEXTO
-constexpr TTextoNota kTomadorRps[] = {
+constexpr TCampoLido kTomadorRps[] = {
     {"CPFCNPJ", M(Tomador.IdentificacaoTomador.CpfCnpj)},
     {"RGIE", M(Tomador.IdentificacaoTomador.InscricaoEstadual)},
     {"NOMERAZAO", M(Tomador.RazaoSocial)},
@@ -448,7 +448,7 @@ bool TNFSeR_ISSMap::LerXmlRps(const TFiscXmlNode* n) {
   d.Servico.Discriminacao = ComCRLF(Texto(n, "OBSERVACAO"), FpQuebradeLinha);
   v.IssRetido = Texto(n, "RETIDO") == "S" ? stRetencao : stNormal;
   LerValores(n, kValoresRps, v);
-  LerTextosNota(n, kTomadorRps, d);
+  LerCamposLidos(n, kTomadorRps, d, {});
   d.Vencimento = DataDMALida(Texto(n, "DATAVENCIMENTO"));
   if (const TFiscXmlNode* ss = Filho(n, "SERVICOS")) {
     d.Servico.ItemServico.Clear();

@@ -158,11 +158,12 @@ const Json* Lista(const Json& o, std::string_view nome) {
 }
 bool Tem(const Json& o, std::string_view nome) { return Membro(o, nome) != nullptr; }
 
-void LerTextosNota(const Json& o, std::span<const TTextoNota> campos, TNFSe& nota) {
-  for (const auto& c : campos) c.membro(nota) = Texto(o, c.tag);
-}
-void LerNumerosNota(const Json& o, std::span<const TNumeroNota> campos, TNFSe& nota) {
-  for (const auto& c : campos) c.membro(nota) = Numero(o, c.tag);
+void LerCamposLidos(const Json& o, std::span<const TCampoLido> campos, TNFSe& nota) {
+  for (const TCampoLido& c : campos) {
+    if (c.decimal) c.decimal(nota) = Numero(o, c.tag);
+    else if (c.regra) c.regra(nota, Texto(o, c.tag));
+    else c.texto(nota) = Texto(o, c.tag);
+  }
 }
 
 TDateTime DataIso(const std::string& t) {

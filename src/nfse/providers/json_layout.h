@@ -77,10 +77,9 @@ bool Tem(const Json& o, std::string_view nome);
 // "yyyy-mm-dd[ hh:nn:ss]" or "yyyy-mm-ddThh:nn:ss"; the zero date when it
 // does not read.
 TDateTime DataIso(const std::string& texto);
-// The rows of texts and amounts of an object into the note (Texto and
-// Numero of each member).
-void LerTextosNota(const Json& o, std::span<const TTextoNota> campos, TNFSe& nota);
-void LerNumerosNota(const Json& o, std::span<const TNumeroNota> campos, TNFSe& nota);
+// The read rows of an object into the note: a text by Texto, an amount by
+// Numero, a rule over the member's text (the line-break mark is not used).
+void LerCamposLidos(const Json& o, std::span<const TCampoLido> campos, TNFSe& nota);
 // The largest answer or document read.
 inline constexpr size_t kMaxJson = 8u << 20;
 

@@ -234,7 +234,7 @@ void Competencia(const std::string& t, TDateTime& d) {
 // The texts and amounts of the taker, the DPS and the note, as the layout names them.
 #define T QUINVO_TEXTO
 #define N QUINVO_NUMERO
-constexpr TTextoNota kTomadorLido[] = {
+constexpr TCampoLido kTomadorLido[] = {
     {"razao_social", T(Tomador.RazaoSocial)},
     {"fantasia", T(Tomador.NomeFantasia)},
     {"cpf_cnpj", T(Tomador.IdentificacaoTomador.CpfCnpj)},
@@ -251,7 +251,7 @@ constexpr TTextoNota kTomadorLido[] = {
     {"complemento", T(Tomador.Endereco.Complemento)},
     {"pais", T(Tomador.Endereco.xPais)},
 };
-constexpr TTextoNota kDpsLido[] = {
+constexpr TCampoLido kDpsLido[] = {
     {"documento_intermediario", T(Intermediario.Identificacao.CpfCnpj)},
     {"item_servico_nacional", T(Servico.ItemListaServico)},
     {"item_servico_municipal", T(Servico.CodigoTributacaoMunicipio)},
@@ -270,25 +270,25 @@ constexpr TTextoNota kDpsLido[] = {
     {"exig_susp_numero_processo", T(Servico.Valores.tribMun.nProcesso)},
     {"bm_numero", T(Servico.Valores.tribMun.nBM)},
 };
-constexpr TNumeroNota kValoresDps[] = {
-    {"trib_aliquota", N(Servico.Valores.tribMun.pAliq)},
-    {"bm_valor", N(Servico.Valores.tribMun.vRedBCBM)},
-    {"bm_percentual", N(Servico.Valores.tribMun.pRedBCBM)},
-    {"valor_servico", N(Servico.Valores.ValorServicos)},
-    {"valor_deducoes", N(Servico.Valores.ValorDeducoes)},
-    {"base_calculo", N(Servico.Valores.BaseCalculo)},
-    {"valor_iss", N(Servico.Valores.ValorIss)},
-    {"aliquota", N(Servico.Valores.Aliquota)},
-    {"valor_inss", N(Servico.Valores.ValorInss)},
-    {"valor_irrf", N(Servico.Valores.ValorIr)},
-    {"valor_csll", N(Servico.Valores.ValorCsll)},
-    {"valor_cofins", N(Servico.Valores.ValorCofins)},
-    {"valor_pis", N(Servico.Valores.ValorPis)},
-    {"outras_retencoes", N(Servico.Valores.OutrasRetencoes)},
-    {"desconto_condicionado", N(Servico.Valores.DescontoCondicionado)},
-    {"desconto_incondicionado", N(Servico.Valores.DescontoIncondicionado)},
+constexpr TCampoLido kValoresDps[] = {
+    {"trib_aliquota", nullptr, N(Servico.Valores.tribMun.pAliq)},
+    {"bm_valor", nullptr, N(Servico.Valores.tribMun.vRedBCBM)},
+    {"bm_percentual", nullptr, N(Servico.Valores.tribMun.pRedBCBM)},
+    {"valor_servico", nullptr, N(Servico.Valores.ValorServicos)},
+    {"valor_deducoes", nullptr, N(Servico.Valores.ValorDeducoes)},
+    {"base_calculo", nullptr, N(Servico.Valores.BaseCalculo)},
+    {"valor_iss", nullptr, N(Servico.Valores.ValorIss)},
+    {"aliquota", nullptr, N(Servico.Valores.Aliquota)},
+    {"valor_inss", nullptr, N(Servico.Valores.ValorInss)},
+    {"valor_irrf", nullptr, N(Servico.Valores.ValorIr)},
+    {"valor_csll", nullptr, N(Servico.Valores.ValorCsll)},
+    {"valor_cofins", nullptr, N(Servico.Valores.ValorCofins)},
+    {"valor_pis", nullptr, N(Servico.Valores.ValorPis)},
+    {"outras_retencoes", nullptr, N(Servico.Valores.OutrasRetencoes)},
+    {"desconto_condicionado", nullptr, N(Servico.Valores.DescontoCondicionado)},
+    {"desconto_incondicionado", nullptr, N(Servico.Valores.DescontoIncondicionado)},
 };
-constexpr TTextoNota kNfseLida[] = {
+constexpr TCampoLido kNfseLida[] = {
     {"numero", T(Numero)},
     {"chave", T(ChaveAcesso)},
     {"codigo_verificacao", T(CodigoVerificacao)},
@@ -319,7 +319,7 @@ bool TNFSeR_Keep::LerXml() {
 
 void TNFSeR_Keep::LerJSONTomador(const Json& o) {
   auto& t = NFSe.Tomador;
-  LerTextosNota(o, kTomadorLido, NFSe);
+  LerCamposLidos(o, kTomadorLido, NFSe);
   Enum(o, "nao_nif", t.IdentificacaoTomador.cNaoNIF, [](bool& ok, const std::string& s) { return StrToNaoNIF(ok, s); });
   auto& e = t.Endereco;
   const std::string cidade = Texto(o, "cidade");
@@ -339,7 +339,7 @@ void TNFSeR_Keep::LerJSONDps(const Json& o) {
   auto& tm = v.tribMun;
   Competencia(Texto(o, "competencia"), n.Competencia);
   Enum(o, "dps_emitente", n.tpEmit, [](bool& ok, const std::string& x) { return StrTotpEmit(ok, x); });
-  LerTextosNota(o, kDpsLido, n);
+  LerCamposLidos(o, kDpsLido, n);
   s.xItemListaServico = ObterDescricaoServico(s.ItemListaServico);
   s.MunicipioIncidencia = static_cast<int>(Inteiro(o, "cidade_incidencia"));
   n.DataEmissaoRps = DataIso(Texto(o, "rps_emissao"));
@@ -350,7 +350,7 @@ void TNFSeR_Keep::LerJSONDps(const Json& o) {
   Enum(o, "tipo_imunidade", tm.tpImunidade, [](bool& ok, const std::string& x) { return StrTotpImunidade(ok, x); });
   Enum(o, "tipo_retencao", tm.tpRetISSQN, [](bool& ok, const std::string& x) { return StrTotpRetISSQN(ok, x); });
   Enum(o, "bm_tipo", tm.tpBM, [](bool& ok, const std::string& x) { return StrTotpBM(ok, x); });
-  LerNumerosNota(o, kValoresDps, n);
+  LerCamposLidos(o, kValoresDps, n);
   if (const Json* l = Lista(o, "deducoes")) {
     for (const Json& e : *l) {
       TDocDeducao& d = v.DocDeducao.New();
@@ -378,7 +378,7 @@ void TNFSeR_Keep::LerJSONValores() {
 
 void TNFSeR_Keep::LerJSONNfse(const Json& o) {
   TNFSe& n = NFSe;
-  LerTextosNota(o, kNfseLida, n);
+  LerCamposLidos(o, kNfseLida, n);
   n.DataEmissao = DataIso(Texto(o, "emissao"));
   Competencia(Texto(o, "competencia"), n.Competencia);
   n.Situacao = static_cast<int>(Inteiro(o, "status"));

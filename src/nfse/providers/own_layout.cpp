@@ -233,10 +233,6 @@ void GravarRpsMascarados(IFiscNFSeX& owner, const std::string& segredo) {
   }
 }
 
-void LerTextosNota(const dfe::TFiscXmlNode* n, std::span<const TTextoNota> campos, TNFSe& nota) {
-  for (const auto& c : campos) c.membro(nota) = Texto(n, c.tag);
-}
-
 namespace provedores {
 
 namespace {

@@ -126,20 +126,9 @@ void ExigirTls(const std::string& url, IFiscNFSeX& owner);
 // carries a credential of the issuer.
 void GravarRpsMascarados(IFiscNFSeX& owner, const std::string& segredo);
 
-// Rows of texts read into a note: the element and the member it sets (a
-// QUINVO_MEMBRO accessor); each member takes the element's text (empty
-// without the element).
-struct TTextoNota {
-  const char* tag;
-  std::string& (*membro)(TNFSe&);
-};
+// The accessors of a note's text and amount members, for the read rows
+// (TCampoLido, below).
 #define QUINVO_TEXTO(campo) [](::quinvo::nfse::TNFSe& d) -> std::string& { return d.campo; }
-void LerTextosNota(const dfe::TFiscXmlNode* n, std::span<const TTextoNota> campos, TNFSe& nota);
-// The same for amounts (a QUINVO_NUMERO accessor).
-struct TNumeroNota {
-  const char* tag;
-  double& (*membro)(TNFSe&);
-};
 #define QUINVO_NUMERO(campo) [](::quinvo::nfse::TNFSe& d) -> double& { return d.campo; }
 
 namespace provedores {

@@ -132,7 +132,7 @@ double Dec(const TFiscXmlNode* n, std::string_view nome) { return std::round(Dec
 // The texts of a returned note's provider (the service's place among them,
 // as the vendor gives it) and taker.
 #define T QUINVO_TEXTO
-constexpr TTextoNota kPrestador[] = {
+constexpr TCampoLido kPrestador[] = {
     {"razaoSocial", T(Prestador.RazaoSocial)},
     {"razaoSocial", T(Prestador.NomeFantasia)},
     {"documento", T(Prestador.IdentificacaoPrestador.CpfCnpj)},
@@ -154,7 +154,7 @@ constexpr TTextoNota kPrestador[] = {
     {"cep", T(ConstrucaoCivil.Endereco.CEP)},
     {"pais", T(ConstrucaoCivil.Endereco.xPais)},
 };
-constexpr TTextoNota kTomador[] = {
+constexpr TCampoLido kTomador[] = {
     {"razaoSocial", T(Tomador.RazaoSocial)},
     {"razaoSocial", T(Tomador.NomeFantasia)},
     {"documento", T(Tomador.IdentificacaoTomador.CpfCnpj)},
@@ -205,8 +205,8 @@ bool TNFSeR_Prescon::LerXmlNfse(const TFiscXmlNode* r) {
   n.DataEmissao = n.Competencia = DataDMALida(Texto(cab, "dataEmissao"));
   n.CodigoVerificacao = Texto(cab, "codigoAutenticacao");
   if (Texto(cab, "notacancelada") == "1") n.SituacaoNfse = snCancelado;
-  if (const TFiscXmlNode* p = Filho(r, "DadosPrestador")) LerTextosNota(p, kPrestador, n);
-  if (const TFiscXmlNode* t = Filho(r, "DadosTomador")) LerTextosNota(t, kTomador, n);
+  if (const TFiscXmlNode* p = Filho(r, "DadosPrestador")) LerCamposLidos(p, kPrestador, n, {});
+  if (const TFiscXmlNode* t = Filho(r, "DadosTomador")) LerCamposLidos(t, kTomador, n, {});
   auto& v = n.Servico.Valores;
   if (const TFiscXmlNode* d = Filho(r, "DetalhesServico")) {
     n.Servico.ItemListaServico = Texto(d, "codigo");
