@@ -512,4 +512,30 @@ std::string RecortarElemento(const std::string& x, const std::string& nome, bool
   return {};
 }
 
+// ---- the first element of a text, wrapped anew ----
+
+std::string EnvolverPrimeiro(const std::string& xml, std::string_view tag) {
+  std::string minus = xml;
+  std::transform(minus.begin(), minus.end(), minus.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::string t(tag);
+  std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
+  const std::string plano = "<" + std::string(tag) + ">";
+  const std::string fecha = "</" + std::string(tag) + ">";
+  for (size_t p = 0; (p = minus.find('<', p)) != std::string::npos; ++p) {
+    size_t nome = p + 1;
+    const size_t fim = minus.find_first_of(" \t\r\n/>", nome);
+    if (fim == std::string::npos) break;
+    const size_t dp = minus.find(':', nome);
+    if (dp != std::string::npos && dp < fim) nome = dp + 1;
+    if (minus.compare(nome, fim - nome, t) != 0) continue;
+    const size_t a = minus.find('>', p);
+    if (a == std::string::npos || minus[a - 1] == '/') return plano + fecha;
+    size_t b = minus.rfind(t + ">");
+    b = b == std::string::npos || b <= a ? xml.size() : minus.rfind('<', b);
+    return plano + xml.substr(a + 1, b - a - 1) + fecha;
+  }
+  return plano + xml + fecha;
+}
+
+
 }  // namespace quinvo::nfse

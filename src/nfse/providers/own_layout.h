@@ -465,4 +465,9 @@ struct TOciosoAoFim {
 // or not closed (the first closing tag of that name ends it).
 std::string RecortarElemento(const std::string& x, const std::string& nome, bool inteiro);
 
+// The content of the first element named tag of a text (any letter case
+// or prefix, attributes dropped) up to its last end tag, inside a plain
+// <tag>: the RPS of a layout whose signed document is not its root.
+std::string EnvolverPrimeiro(const std::string& xml, std::string_view tag);
+
 }  // namespace quinvo::nfse

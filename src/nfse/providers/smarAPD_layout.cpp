@@ -36,29 +36,6 @@ std::string HashSenhaSmarAPD(const std::string& senha) {
   return crypto::Base64Encode(crypto::Digest(crypto::DigestAlg::SHA1, b));
 }
 
-std::string EnvolverPrimeiro(const std::string& xml, std::string_view tag) {
-  std::string minus = xml;
-  std::transform(minus.begin(), minus.end(), minus.begin(), [](unsigned char c) { return std::tolower(c); });
-  std::string t(tag);
-  std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
-  const std::string plano = "<" + std::string(tag) + ">";
-  const std::string fecha = "</" + std::string(tag) + ">";
-  for (size_t p = 0; (p = minus.find('<', p)) != std::string::npos; ++p) {
-    size_t nome = p + 1;
-    const size_t fim = minus.find_first_of(" \t\r\n/>", nome);
-    if (fim == std::string::npos) break;
-    const size_t dp = minus.find(':', nome);
-    if (dp != std::string::npos && dp < fim) nome = dp + 1;
-    if (minus.compare(nome, fim - nome, t) != 0) continue;
-    const size_t a = minus.find('>', p);
-    if (a == std::string::npos || minus[a - 1] == '/') return plano + fecha;
-    size_t b = minus.rfind(t + ">");
-    b = b == std::string::npos || b <= a ? xml.size() : minus.rfind('<', b);
-    return plano + xml.substr(a + 1, b - a - 1) + fecha;
-  }
-  return plano + xml + fecha;
-}
-
 namespace {
 
 using namespace dfe;  // the field kinds
@@ -169,15 +146,7 @@ const TCampo kServico[] = {
 };
 #undef ITEM
 
-template <class T>
-void LinhasDe(TNFSeWClass& w, TFiscXmlNode* pai, std::span<const TCampo> linhas, const TItemCtx<T>& c) {
-  for (const TCampo& f : linhas)
-    if (auto e = w.AddNode(f.tipo, f.id, f.tag, f.min, f.max, f.ocorrencias, f.valor(&c))) pai->AppendChild(std::move(e));
-}
-
 }  // namespace
-
-bool TNFSeW_SmarAPD::TemNumeroNFSe() const { return ComNumero(NFSe); }
 
 bool TNFSeW_SmarAPD::GerarXml() {
   Opcoes().DecimalChar = ',';
@@ -188,36 +157,30 @@ bool TNFSeW_SmarAPD::GerarXml() {
   raiz->SetNamespace(FpAOwner.ConfigMsgDados().XmlRps.xmlns);
   const TLinhaCtx c{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha};
   EscreverLinhas(*this, raiz.get(), kInicio, c);
-  if (NFSe.CondicaoPagamento.Parcelas.Count() > 0) raiz->AppendChild(GerarXMLTbFatura());
-  raiz->AppendChild(GerarXMLTbServico());
+  if (NFSe.CondicaoPagamento.Parcelas.Count() > 0)
+    raiz->AppendChild(GerarLista<TParcela>("tbfatura", "fatura", NFSe.CondicaoPagamento.Parcelas, kFatura));
+  raiz->AppendChild(GerarLista<TItem>("tbservico", "servico", NFSe.Servico.ItemServico, kServico));
   EscreverLinhas(*this, raiz.get(), kFim, c);
-  if (!TemNumeroNFSe()) EscreverLinhas(*this, raiz.get(), kRps, c);
+  if (!ComNumero(NFSe)) EscreverLinhas(*this, raiz.get(), kRps, c);
   if (!texto::EhDataZero(NFSe.Competencia)) EscreverLinhas(*this, raiz.get(), kFatorGerador, c);
   Document().SetRoot(std::move(raiz));
   return true;
 }
 
-TFiscXmlNodePtr TNFSeW_SmarAPD::GerarXMLTbFatura() {
-  auto g = CreateElement("tbfatura");
-  const auto& l = NFSe.CondicaoPagamento.Parcelas;
+// A list of the note: the element tag holding an element item per entry,
+// more than ten entries recorded as an alert.
+template <class T, class L>
+TFiscXmlNodePtr TNFSeW_SmarAPD::GerarLista(const char* tag, const char* item, const L& l,
+                                           std::span<const TCampo> linhas) {
+  auto g = CreateElement(tag);
   for (int k = 0; k < l.Count(); ++k) {
-    auto f = CreateElement("fatura");
-    LinhasDe(*this, f.get(), kFatura, TItemCtx<TParcela>{NFSe, l[k]});
-    g->AppendChild(std::move(f));
+    auto e = CreateElement(item);
+    const TItemCtx<T> c{NFSe, l[k]};
+    for (const TCampo& f : linhas)
+      if (auto x = AddNode(f.tipo, f.id, f.tag, f.min, f.max, f.ocorrencias, f.valor(&c))) e->AppendChild(std::move(x));
+    g->AppendChild(std::move(e));
   }
-  if (l.Count() > 10) AlertarOcorrencias(l.Count(), 10, "#1", "fatura");
-  return g;
-}
-
-TFiscXmlNodePtr TNFSeW_SmarAPD::GerarXMLTbServico() {
-  auto g = CreateElement("tbservico");
-  const auto& l = NFSe.Servico.ItemServico;
-  for (int k = 0; k < l.Count(); ++k) {
-    auto s = CreateElement("servico");
-    LinhasDe(*this, s.get(), kServico, TItemCtx<TItem>{NFSe, l[k]});
-    g->AppendChild(std::move(s));
-  }
-  if (l.Count() > 10) AlertarOcorrencias(l.Count(), 10, "#1", "servico");
+  if (l.Count() > 10) AlertarOcorrencias(l.Count(), 10, "#1", item);
   return g;
 }
 
@@ -237,6 +200,141 @@ void Totais(TValores& v) {
   v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
 }
 
+// "street, number - district"
+void EnderecoDoTimbre(TNFSe& n, const std::string& l2) {
+  auto& e = n.Prestador.Endereco;
+  e.Endereco = texto::TrimFisc(Antes(l2, ","));
+  e.Numero = texto::TrimFisc(Antes(Depois(l2, ","), "-"));
+  e.Bairro = texto::TrimFisc(Depois(l2, "-"));
+}
+// "... - city - UF"
+void MunicipioDoTimbre(TNFSe& n, const std::string& linha) {
+  const std::string l3 = Depois(linha, "-");
+  n.Prestador.Endereco.xMunicipio = texto::TrimFisc(Antes(l3, "-"));
+  n.Prestador.Endereco.UF = texto::TrimFisc(Depois(l3, "-"));
+}
+// "Inscrição Municipal: <im> CPF/CNPJ: <doc>", the label 21 characters long.
+// Positions counted in characters (the code page's single bytes).
+void InscricoesDoTimbre(TNFSe& n, const std::string& linha) {
+  const std::string l4 = texto::Utf8ParaWin1252(linha);
+  const size_t qp = l4.find("CPF/CNPJ:");
+  if (qp == std::string::npos) return;
+  auto trecho = [&](size_t a, size_t k) { return texto::TrimFisc(texto::Win1252ParaUtf8(l4.substr(a, k))); };
+  auto& i = n.Prestador.IdentificacaoPrestador;
+  i.InscricaoMunicipal = qp > 22 ? trecho(21, qp - 22) : std::string();
+  i.CpfCnpj = l4.size() > qp + 10 ? trecho(qp + 10, std::string::npos) : std::string();
+}
+
+// The period "mmyyyy" of the RPS as its first day.
+void CompetenciaDoFator(TNFSe& n, const std::string& t) {
+  const std::string fg = texto::SomenteNumeros(t);
+  if (fg.size() != 6) return;
+  const int mes = std::atoi(fg.substr(0, 2).c_str()), ano = std::atoi(fg.substr(2).c_str());
+  if (mes >= 1 && mes <= 12 && ano > 0) n.Competencia = dfe::EncodeDateTime(ano, mes, 1);
+}
+
+#define T QUINVO_TEXTO
+#define D QUINVO_NUMERO
+#define REGRA(stmt) nullptr, nullptr, false, [](TNFSe & n, const std::string& t) { stmt; }
+// The issued note (NOTA_FISCAL of a batch answer).
+constexpr TCampoLido kNota[] = {
+    {"NumeroNota", REGRA(n.Numero = t; n.InfID.ID = texto::SomenteNumeros(t))},
+    {"ChaveValidacao", T(CodigoVerificacao)},
+    {"DataEmissao", REGRA(n.DataEmissao = n.DataEmissaoRps = n.Competencia = n.dhRecebimento = DataDMALida(t))},
+    {"Observacao", T(OutrasInformacoes), nullptr, true},
+    {"NumeroRps", T(IdentificacaoRps.Numero)},
+    {"TimbreContribuinteLinha1", T(Prestador.RazaoSocial)},
+    {"TimbreContribuinteLinha2", REGRA(EnderecoDoTimbre(n, t))},
+    {"TimbreContribuinteLinha3", REGRA(MunicipioDoTimbre(n, t))},
+    {"TimbreContribuinteLinha4", REGRA(InscricoesDoTimbre(n, t))},
+    {"TelefoneTomador", T(Prestador.Contato.Telefone)},
+    {"ClienteNomeRazaoSocial", T(Tomador.RazaoSocial)},
+    {"ClienteInscricaoMunicipal", T(Tomador.IdentificacaoTomador.InscricaoMunicipal)},
+    {"ClienteCNPJCPF", T(Tomador.IdentificacaoTomador.CpfCnpj)},
+    {"ClienteEndereco", T(Tomador.Endereco.Endereco)},
+    {"ClienteNumeroLogradouro", T(Tomador.Endereco.Numero)},
+    {"ClienteBairro", T(Tomador.Endereco.Bairro)},
+    {"ClienteCidade", T(Tomador.Endereco.xMunicipio)},
+    {"ClienteUF", T(Tomador.Endereco.UF)},
+    {"ClienteCEP", T(Tomador.Endereco.CEP)},
+    {"ClienteEmail", T(Tomador.Contato.Email)},
+    {"ClienteFone", T(Tomador.Contato.Telefone)},
+    {"CodigoAtividade", REGRA(n.Servico.CodigoCnae = n.Servico.CodigoTributacaoMunicipio = t)},
+    {"Aliquota", nullptr, D(Servico.Valores.Aliquota)},
+    {"Pis", nullptr, D(Servico.Valores.ValorPis)},
+    {"Cofins", nullptr, D(Servico.Valores.ValorCofins)},
+    {"Inss", nullptr, D(Servico.Valores.ValorInss)},
+    {"Irrf", nullptr, D(Servico.Valores.ValorIr)},
+    {"Csll", nullptr, D(Servico.Valores.ValorCsll)},
+};
+// What the issued note does not carry, emptied.
+constexpr std::string& (*kNotaSemTexto[])(TNFSe&) = {
+    T(Prestador.Endereco.Complemento), T(Prestador.Contato.Email),   T(Tomador.Endereco.TipoLogradouro),
+    T(Tomador.Endereco.Complemento),   T(Tomador.Endereco.TipoBairro), T(Servico.CodigoMunicipio),
+    T(MotivoCancelamento),             T(Intermediario.Identificacao.CpfCnpj), T(Servico.Discriminacao),
+};
+constexpr double& (*kNotaSemValor[])(TNFSe&) = {
+    D(Servico.Valores.AliquotaPis), D(Servico.Valores.AliquotaCofins), D(Servico.Valores.AliquotaInss),
+    D(Servico.Valores.AliquotaIr),  D(Servico.Valores.AliquotaCsll),   D(Servico.Valores.ValorServicos),
+};
+// The RPS as the writer leaves it.
+constexpr TCampoLido kRpsLido[] = {
+    {"codseriedocumento", T(IdentificacaoRps.Serie)},
+    {"numerort", T(IdentificacaoRps.Numero)},
+    {"dataemissaort", REGRA(n.DataEmissaoRps = DataDMALida(t))},
+    {"fatorgerador", REGRA(CompetenciaDoFator(n, t))},
+    {"inscricaomunicipalemissor", T(Prestador.IdentificacaoPrestador.InscricaoMunicipal)},
+    {"dataemissao", REGRA(n.DataEmissao = DataDMALida(t))},
+    {"numeronfd", REGRA(if (t != "0") n.Numero = t)},
+    {"razaotomador", T(Tomador.RazaoSocial)},
+    {"tppessoa", REGRA(n.Tomador.Endereco.CodigoMunicipio = t == "O" ? "9999999" : "0")},
+    {"nomefantasiatomador", T(Tomador.NomeFantasia)},
+    {"enderecotomador", T(Tomador.Endereco.Endereco)},
+    {"numeroendereco", T(Tomador.Endereco.Numero)},
+    {"cidadetomador", T(Tomador.Endereco.xMunicipio)},
+    {"estadotomador", T(Tomador.Endereco.UF)},
+    {"paistomador", T(Tomador.Endereco.xPais)},
+    {"fonetomador", T(Tomador.Contato.Telefone)},
+    {"ceptomador", T(Tomador.Endereco.CEP)},
+    {"bairrotomador", T(Tomador.Endereco.Bairro)},
+    {"emailtomador", T(Tomador.Contato.Email)},
+    {"cpfcnpjtomador", T(Tomador.IdentificacaoTomador.CpfCnpj)},
+    {"inscricaoestadualtomador", T(Tomador.IdentificacaoTomador.InscricaoEstadual)},
+    {"inscricaomunicipaltomador", T(Tomador.IdentificacaoTomador.InscricaoMunicipal)},
+    {"observacao", T(OutrasInformacoes), nullptr, true},
+    {"razaotransportadora", T(Transportadora.xNomeTrans)},
+    {"cpfcnpjtransportadora", T(Transportadora.xCpfCnpjTrans)},
+    {"enderecotransportadora", T(Transportadora.xEndTrans)},
+    {"pis", nullptr, D(Servico.Valores.ValorPis)},
+    {"cofins", nullptr, D(Servico.Valores.ValorCofins)},
+    {"csll", nullptr, D(Servico.Valores.ValorCsll)},
+    {"irrf", nullptr, D(Servico.Valores.ValorIr)},
+    {"inss", nullptr, D(Servico.Valores.ValorInss)},
+    {"descdeducoesconstrucao", T(Servico.Valores.JustificativaDeducao)},
+    {"totaldeducoesconstrucao", nullptr, D(Servico.Valores.ValorDeducoes)},
+};
+#undef REGRA
+#undef D
+#undef T
+// The entries of the lists, each from its own element.
+using TItem = TItemServicoCollectionItem;
+constexpr TLeituraDe<TItem> kItemNota[] = {
+    {"Quantidade", &TItem::Quantidade},       {"CodigoAtividade", &TItem::ItemListaServico},
+    {"Servico", &TItem::Descricao},           {"ValorUnitario", &TItem::ValorUnitario},
+    {"ValorTotal", &TItem::ValorTotal},       {"Aliquota", &TItem::Aliquota},
+};
+constexpr TLeituraDe<TItem> kServicoLido[] = {
+    {"quantidade", &TItem::Quantidade},       {"descricao", &TItem::Descricao},
+    {"codatividade", &TItem::CodServ},        {"valorunitario", &TItem::ValorUnitario},
+    {"aliquota", &TItem::Aliquota},
+};
+using TParcela = TParcelasCollectionItem;
+constexpr TLeituraDe<TParcela> kFaturaLida[] = {
+    {"numfatura", &TParcela::Parcela},
+    {"vencimentofatura", QUINVO_LEITURA(TParcela, x.DataVencimento = DataDMALida(Texto(g, t)))},
+    {"valorfatura", &TParcela::Valor},
+};
+
 }  // namespace
 
 bool TNFSeR_SmarAPD::LerXml() {
@@ -254,67 +352,22 @@ bool TNFSeR_SmarAPD::LerXml() {
 
 bool TNFSeR_SmarAPD::LerXmlNfse(const TFiscXmlNode* raiz) {
   const TFiscXmlNode* ok = Filho(raiz, "nfdok");
-  const TFiscXmlNode* ds = Filho(ok ? ok : raiz, "NewDataSet");
-  const TFiscXmlNode* r = ds ? Filho(ds, "NOTA_FISCAL") : nullptr;
+  const TFiscXmlNode* r = Filho(Filho(ok ? ok : raiz, "NewDataSet"), "NOTA_FISCAL");
   if (!r) return true;
   TNFSe& n = NFSe;
-  auto q = [&](const std::string& s) { return ComCRLF(s, FpQuebradeLinha); };
   n.SituacaoNfse = snNormal;
-  n.Numero = Texto(r, "NumeroNota");
-  n.InfID.ID = texto::SomenteNumeros(n.Numero);
-  n.CodigoVerificacao = Texto(r, "ChaveValidacao");
-  n.DataEmissao = n.DataEmissaoRps = n.Competencia = n.dhRecebimento = DataDMALida(Texto(r, "DataEmissao"));
+  LerCamposLidos(r, kNota, n, FpQuebradeLinha);
   if (Filho(r, "NaturezaOperacao")) n.NaturezaOperacao = StrToNaturezaOperacao(Texto(r, "NaturezaOperacao"));
-  n.OutrasInformacoes = q(Texto(r, "Observacao"));
   if (Texto(r, "SituacaoNf") == "Cancelada") {
     n.SituacaoNfse = snCancelado;
     n.NfseCancelamento.DataHora = n.DataEmissao;
   }
-  n.IdentificacaoRps.Numero = Texto(r, "NumeroRps");
   n.IdentificacaoRps.Tipo = trRPS;
-  auto& p = n.Prestador;
-  p.RazaoSocial = Texto(r, "TimbreContribuinteLinha1");
-  // "street, number - district"
-  const std::string l2 = Texto(r, "TimbreContribuinteLinha2");
-  p.Endereco.Endereco = texto::TrimFisc(Antes(l2, ","));
-  p.Endereco.Numero = texto::TrimFisc(Antes(Depois(l2, ","), "-"));
-  p.Endereco.Bairro = texto::TrimFisc(Depois(l2, "-"));
-  p.Endereco.Complemento.clear();
-  // "... - city - UF"
-  const std::string l3 = Depois(Texto(r, "TimbreContribuinteLinha3"), "-");
-  p.Endereco.xMunicipio = texto::TrimFisc(Antes(l3, "-"));
-  p.Endereco.UF = texto::TrimFisc(Depois(l3, "-"));
-  p.Contato.Telefone = Texto(r, "TelefoneTomador");
-  p.Contato.Email.clear();
-  // "Inscrição Municipal: <im> CPF/CNPJ: <doc>", the label 21 characters long.
-  // Positions counted in characters (the code page's single bytes).
-  const std::string l4 = texto::Utf8ParaWin1252(Texto(r, "TimbreContribuinteLinha4"));
-  if (const size_t qp = l4.find("CPF/CNPJ:"); qp != std::string::npos) {
-    auto trecho = [&](size_t a, size_t n) { return texto::TrimFisc(texto::Win1252ParaUtf8(l4.substr(a, n))); };
-    p.IdentificacaoPrestador.InscricaoMunicipal = qp > 22 ? trecho(21, qp - 22) : std::string();
-    p.IdentificacaoPrestador.CpfCnpj = l4.size() > qp + 10 ? trecho(qp + 10, std::string::npos) : std::string();
-  }
-  auto& t = n.Tomador;
-  t.RazaoSocial = Texto(r, "ClienteNomeRazaoSocial");
-  t.IdentificacaoTomador.InscricaoMunicipal = Texto(r, "ClienteInscricaoMunicipal");
-  t.IdentificacaoTomador.CpfCnpj = Texto(r, "ClienteCNPJCPF");
-  t.Endereco.Endereco = Texto(r, "ClienteEndereco");
-  t.Endereco.Numero = Texto(r, "ClienteNumeroLogradouro");
-  t.Endereco.Bairro = Texto(r, "ClienteBairro");
-  t.Endereco.xMunicipio = Texto(r, "ClienteCidade");
-  t.Endereco.UF = Texto(r, "ClienteUF");
-  t.Endereco.CEP = Texto(r, "ClienteCEP");
-  t.Endereco.TipoLogradouro.clear();
-  t.Endereco.Complemento.clear();
-  t.Endereco.TipoBairro.clear();
-  t.Endereco.CodigoMunicipio = "0";
-  t.Contato.Email = Texto(r, "ClienteEmail");
-  t.Contato.Telefone = Texto(r, "ClienteFone");
+  n.Tomador.Endereco.CodigoMunicipio = "0";
+  for (auto campo : kNotaSemTexto) campo(n).clear();
+  for (auto campo : kNotaSemValor) campo(n) = 0;
   auto& s = n.Servico;
-  s.CodigoCnae = s.CodigoTributacaoMunicipio = Texto(r, "CodigoAtividade");
-  s.CodigoMunicipio.clear();
   auto& v = s.Valores;
-  v.Aliquota = DecimalLido(r, "Aliquota");
   auto retido = [&](const TFiscXmlNode* e) {
     if (Texto(e, "ImpostoRetido") == "true") {
       v.IssRetido = stRetencao;
@@ -324,27 +377,12 @@ bool TNFSeR_SmarAPD::LerXmlNfse(const TFiscXmlNode* raiz) {
     }
   };
   retido(r);
-  v.ValorPis = DecimalLido(r, "Pis");
-  v.ValorCofins = DecimalLido(r, "Cofins");
-  v.ValorInss = DecimalLido(r, "Inss");
-  v.ValorIr = DecimalLido(r, "Irrf");
-  v.ValorCsll = DecimalLido(r, "Csll");
-  n.MotivoCancelamento.clear();
-  n.Intermediario.Identificacao.CpfCnpj.clear();
-  v.AliquotaPis = v.AliquotaCofins = v.AliquotaInss = v.AliquotaIr = v.AliquotaCsll = 0;
-  s.Discriminacao.clear();
-  v.ValorServicos = 0;
   s.ItemServico.Clear();
-  for (const TFiscXmlNode* i : r->Childrens()) {
-    if (i->NodeType() != dfe::ntElement || i->LocalName() != "ITENS") continue;
+  for (const TFiscXmlNode* i : FilhosNomeados(r, "ITENS")) {
     auto& it = s.ItemServico.New();
-    it.Quantidade = DecimalLido(i, "Quantidade");
-    it.ItemListaServico = Texto(i, "CodigoAtividade");
+    LerLeituras(i, kItemNota, it);
     it.xItemListaServico = ObterDescricaoServico(texto::SomenteNumeros(it.ItemListaServico));
-    it.Descricao = q(Texto(i, "Servico"));
-    it.ValorUnitario = DecimalLido(i, "ValorUnitario");
-    it.ValorTotal = DecimalLido(i, "ValorTotal");
-    it.Aliquota = DecimalLido(i, "Aliquota");
+    it.Descricao = ComCRLF(it.Descricao, FpQuebradeLinha);
     it.Tributavel = snSim;
     retido(i);
     v.Aliquota = it.Aliquota;
@@ -361,87 +399,32 @@ bool TNFSeR_SmarAPD::LerXmlNfse(const TFiscXmlNode* raiz) {
   return true;
 }
 
+// A list of the RPS read anew: an entry per element item of the element tag,
+// when tag is there.
+template <class L, class F>
+void TNFSeR_SmarAPD::LerLista(const TFiscXmlNode* raiz, const char* tag, const char* item, L& l, F ler) {
+  const TFiscXmlNode* g = Filho(raiz, tag);
+  if (!g) return;
+  l.Clear();
+  for (const TFiscXmlNode* e : FilhosNomeados(g, item)) ler(l.New(), e);
+}
+
 bool TNFSeR_SmarAPD::LerXmlRps(const TFiscXmlNode* raiz) {
   TNFSe& n = NFSe;
-  auto q = [&](const std::string& s) { return ComCRLF(s, FpQuebradeLinha); };
-  n.IdentificacaoRps.Serie = Texto(raiz, "codseriedocumento");
-  n.IdentificacaoRps.Numero = Texto(raiz, "numerort");
-  n.DataEmissaoRps = DataDMALida(Texto(raiz, "dataemissaort"));
-  const std::string fg = texto::SomenteNumeros(Texto(raiz, "fatorgerador"));
-  if (fg.size() == 6) {
-    const int mes = std::atoi(fg.substr(0, 2).c_str()), ano = std::atoi(fg.substr(2).c_str());
-    if (mes >= 1 && mes <= 12 && ano > 0) n.Competencia = dfe::EncodeDateTime(ano, mes, 1);
-  }
+  LerCamposLidos(raiz, kRpsLido, n, FpQuebradeLinha);
   if (Filho(raiz, "codnaturezaoperacao"))
     n.NaturezaOperacao = StrToNaturezaOperacao(Texto(raiz, "codnaturezaoperacao"));
-  n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Texto(raiz, "inscricaomunicipalemissor");
-  n.DataEmissao = DataDMALida(Texto(raiz, "dataemissao"));
-  const std::string numero = Texto(raiz, "numeronfd");
-  if (numero != "0") n.Numero = numero;
-  auto& t = n.Tomador;
-  t.RazaoSocial = Texto(raiz, "razaotomador");
-  t.Endereco.CodigoMunicipio = Texto(raiz, "tppessoa") == "O" ? "9999999" : "0";
-  t.NomeFantasia = Texto(raiz, "nomefantasiatomador");
-  t.Endereco.Endereco = Texto(raiz, "enderecotomador");
-  t.Endereco.Numero = Texto(raiz, "numeroendereco");
-  t.Endereco.xMunicipio = Texto(raiz, "cidadetomador");
-  t.Endereco.UF = Texto(raiz, "estadotomador");
-  t.Endereco.xPais = Texto(raiz, "paistomador");
-  t.Contato.Telefone = Texto(raiz, "fonetomador");
-  t.Endereco.CEP = Texto(raiz, "ceptomador");
-  t.Endereco.Bairro = Texto(raiz, "bairrotomador");
-  t.Contato.Email = Texto(raiz, "emailtomador");
-  t.IdentificacaoTomador.CpfCnpj = Texto(raiz, "cpfcnpjtomador");
-  t.IdentificacaoTomador.InscricaoEstadual = Texto(raiz, "inscricaoestadualtomador");
-  t.IdentificacaoTomador.InscricaoMunicipal = Texto(raiz, "inscricaomunicipaltomador");
-  n.OutrasInformacoes = q(Texto(raiz, "observacao"));
-  LerTbFatura(raiz);
-  LerTbServico(raiz);
-  n.Transportadora.xNomeTrans = Texto(raiz, "razaotransportadora");
-  n.Transportadora.xCpfCnpjTrans = Texto(raiz, "cpfcnpjtransportadora");
-  n.Transportadora.xEndTrans = Texto(raiz, "enderecotransportadora");
-  auto& v = n.Servico.Valores;
-  v.ValorPis = DecimalLido(raiz, "pis");
-  v.ValorCofins = DecimalLido(raiz, "cofins");
-  v.ValorCsll = DecimalLido(raiz, "csll");
-  v.ValorIr = DecimalLido(raiz, "irrf");
-  v.ValorInss = DecimalLido(raiz, "inss");
-  v.JustificativaDeducao = Texto(raiz, "descdeducoesconstrucao");
-  v.ValorDeducoes = DecimalLido(raiz, "totaldeducoesconstrucao");
-  Totais(v);
-  return true;
-}
-
-void TNFSeR_SmarAPD::LerTbFatura(const TFiscXmlNode* raiz) {
-  const TFiscXmlNode* g = Filho(raiz, "tbfatura");
-  if (!g) return;
-  auto& l = NFSe.CondicaoPagamento.Parcelas;
-  l.Clear();
-  for (const TFiscXmlNode* f : g->Childrens()) {
-    if (f->NodeType() != dfe::ntElement || f->LocalName() != "fatura") continue;
-    auto& p = l.New();
-    p.Parcela = Texto(f, "numfatura");
-    p.DataVencimento = DataDMALida(Texto(f, "vencimentofatura"));
-    p.Valor = DecimalLido(f, "valorfatura");
-  }
-}
-
-void TNFSeR_SmarAPD::LerTbServico(const TFiscXmlNode* raiz) {
-  const TFiscXmlNode* g = Filho(raiz, "tbservico");
-  if (!g) return;
-  auto& l = NFSe.Servico.ItemServico;
-  l.Clear();
-  for (const TFiscXmlNode* s : g->Childrens()) {
-    if (s->NodeType() != dfe::ntElement || s->LocalName() != "servico") continue;
-    auto& i = l.New();
-    i.Quantidade = DecimalLido(s, "quantidade");
-    i.Descricao = ComCRLF(Texto(s, "descricao"), FpQuebradeLinha);
-    i.CodServ = Texto(s, "codatividade");
-    i.ValorUnitario = DecimalLido(s, "valorunitario");
-    i.Aliquota = DecimalLido(s, "aliquota");
-    NFSe.Servico.Valores.IssRetido = Texto(s, "impostoretido") == "true" ? stRetencao : stNormal;
+  LerLista(raiz, "tbfatura", "fatura", n.CondicaoPagamento.Parcelas, [&](auto& p, const TFiscXmlNode* f) {
+    LerLeituras(f, kFaturaLida, p);
+  });
+  LerLista(raiz, "tbservico", "servico", n.Servico.ItemServico, [&](auto& i, const TFiscXmlNode* e) {
+    LerLeituras(e, kServicoLido, i);
+    i.Descricao = ComCRLF(i.Descricao, FpQuebradeLinha);
+    n.Servico.Valores.IssRetido = Texto(e, "impostoretido") == "true" ? stRetencao : stNormal;
     i.ValorTotal = i.Quantidade * i.ValorUnitario;
-  }
+  });
+  Totais(n.Servico.Valores);
+  return true;
 }
 
 // ---- web service ---------------------------------------------------------------
@@ -452,41 +435,37 @@ std::vector<std::string> TFiscNFSeXWebserviceSmarAPD::FormasCredenciais() const 
   return {HashSenhaSmarAPD(senha)};
 }
 
-std::string TFiscNFSeXWebserviceSmarAPD::MontarIdentificacaoUsuario() const {
-  const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
-  return "<cpfUsuario>" + texto::EscaparXml(e.WSUser) + "</cpfUsuario><hashSenha>" + HashSenhaSmarAPD(e.WSSenha) +
-         "</hashSenha>";
-}
-
 namespace {
 // The message as the text of an element: "&" too, so that the entities of
 // its own values survive the server's reading of the text.
 std::string Escapado(const std::string& m) { return dfe::EscaparTagsXml(texto::Substituir(m, "&", "&amp;")); }
 }  // namespace
 
+// The operation element with the content; the user's CPF and password hash
+// first when the operation asks for them.
 std::string TFiscNFSeXWebserviceSmarAPD::Chamar(const char* operacao, const std::string& conteudo,
-                                                const std::string& m) {
+                                                const std::string& m, bool usuario) {
   MsgOrig = m;
-  const std::string corpo = std::string("<sil:") + operacao + " xmlns:sil=\"" + kNameSpaceSmarAPD + "\">" + conteudo +
-                            "</sil:" + operacao + ">";
+  const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
+  const std::string id = usuario ? ElementoMsg("cpfUsuario", e.WSUser) + TagMsg("hashSenha", HashSenhaSmarAPD(e.WSSenha))
+                                 : std::string();
+  const std::string corpo = std::string("<sil:") + operacao + " xmlns:sil=\"" + kNameSpaceSmarAPD + "\">" + id +
+                            conteudo + "</sil:" + operacao + ">";
   return Executar("", corpo, {}, {});
 }
 
 std::string TFiscNFSeXWebserviceSmarAPD::Recepcionar(const std::string&, const std::string& m) {
-  return Chamar("nfdEntrada", MontarIdentificacaoUsuario() + "<nfd>" + Escapado(m) + "</nfd>", m);
+  return Chamar("nfdEntrada", TagMsg("nfd", Escapado(m)), m, true);
 }
 std::string TFiscNFSeXWebserviceSmarAPD::ConsultarLote(const std::string&, const std::string& m) {
   const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
-  return Chamar("nfdSaida",
-                MontarIdentificacaoUsuario() + "<inscricaoMunicipal>" + texto::EscaparXml(e.InscMun) +
-                    "</inscricaoMunicipal><recibo>" + Escapado(m) + "</recibo>",
-                m);
+  return Chamar("nfdSaida", ElementoMsg("inscricaoMunicipal", e.InscMun) + TagMsg("recibo", Escapado(m)), m, true);
 }
 std::string TFiscNFSeXWebserviceSmarAPD::ConsultarLinkNFSe(const std::string&, const std::string& m) {
-  return Chamar("urlNfd", m, m);
+  return Chamar("urlNfd", m, m, false);
 }
 std::string TFiscNFSeXWebserviceSmarAPD::Cancelar(const std::string&, const std::string& m) {
-  return Chamar("nfdEntradaCancelar", MontarIdentificacaoUsuario() + "<nfd>" + Escapado(m) + "</nfd>", m);
+  return Chamar("nfdEntradaCancelar", TagMsg("nfd", Escapado(m)), m, true);
 }
 
 std::string TFiscNFSeXWebserviceSmarAPD::TratarXmlRetornado(const std::string& aXML) {
@@ -582,9 +561,7 @@ void TFiscNFSeProviderSmarAPD::TratarRetornoSmarAPD(TNFSeWebserviceResponse& r,
 
 void TFiscNFSeProviderSmarAPD::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
   TratarRetornoSmarAPD(r, [&](const TFiscXmlNode* raiz) {
-    const TFiscXmlNode* ret = Filho(raiz, "return");
-    const TFiscXmlNode* nfd = ret ? Filho(ret, "nfd") : nullptr;
-    const TFiscXmlNode* recibo = nfd ? Filho(nfd, "recibo") : nullptr;
+    const TFiscXmlNode* recibo = Filho(Filho(Filho(raiz, "return"), "nfd"), "recibo");
     if (!recibo) return;
     r.Protocolo = Texto(recibo, "codrecibo");
     r.Data = DataDMALida(Texto(recibo, "datahora"));
@@ -596,49 +573,53 @@ void TFiscNFSeProviderSmarAPD::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
 
 void TFiscNFSeProviderSmarAPD::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
   if (r.Protocolo.empty()) return (void)r.AdicionarErro("X101", "Número do Protocolo não informado.");
-  r.ArquivoEnvio = "<recibo><codrecibo>" + texto::EscaparXml(r.Protocolo) + "</codrecibo></recibo>";
+  r.ArquivoEnvio = TagMsg("recibo", ElementoMsg("codrecibo", r.Protocolo));
 }
 
 void TFiscNFSeProviderSmarAPD::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
   TratarRetornoSmarAPD(r, [&](const TFiscXmlNode* raiz) {
-    const TFiscXmlNode* ret = Filho(raiz, "return");
-    bool algum = false;
-    if (ret)
-      for (const TFiscXmlNode* t : ret->Childrens()) {
-        if (t->NodeType() != dfe::ntElement || t->LocalName() != "tbnfd") continue;
-        algum = true;
-        const TFiscXmlNode* ok = Filho(t, "nfdok");
-        const TFiscXmlNode* ds = ok ? Filho(ok, "NewDataSet") : nullptr;
-        const TFiscXmlNode* nf = ds ? Filho(ds, "NOTA_FISCAL") : nullptr;
-        if (!nf) {
-          r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
-          continue;
-        }
-        r.NumeroNota = Texto(nf, "NumeroNota");
-        const std::string rps = Texto(nf, "NumeroRps");
-        TNotaFiscal& n = CarregarXmlNfse(rps.empty() ? nullptr : FAOwner.NotasFiscais().FindByRps(rps), t->OuterXml());
-        SalvarXmlNfse(n);
+    const auto notas = FilhosNomeados(Filho(raiz, "return"), "tbnfd");
+    for (const TFiscXmlNode* t : notas) {
+      const TFiscXmlNode* nf = Filho(Filho(Filho(t, "nfdok"), "NewDataSet"), "NOTA_FISCAL");
+      if (!nf) {
+        r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+        continue;
       }
-    if (!algum) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+      r.NumeroNota = Texto(nf, "NumeroNota");
+      const std::string rps = Texto(nf, "NumeroRps");
+      TNotaFiscal& n = CarregarXmlNfse(rps.empty() ? nullptr : FAOwner.NotasFiscais().FindByRps(rps), t->OuterXml());
+      SalvarXmlNfse(n);
+    }
+    if (notas.empty()) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
     r.Sucesso = r.Erros().Count() == 0;
   });
 }
 
+namespace {
+using TLink = TInfConsultaLinkNFSe;
+using TCanc = TInfCancelamento;
+const TExigencia<TLink> kExigeLink[] = {
+    {"X108", "Número da NFSe não informado.", [](const TLink& i) { return i.NumeroNFSe.empty(); }},
+    {"X112", "Série da NFSe não informada.", [](const TLink& i) { return i.SerieNFSe.empty(); }},
+};
+const TExigencia<TCanc> kExigeCancela[] = {
+    {"X108", "Número da NFSe não informado.", [](const TCanc& i) { return i.NumeroNFSe.empty(); }},
+    {"X110", "Motivo do Cancelamento não informado.", [](const TCanc& i) { return i.MotCancelamento.empty(); }},
+};
+}  // namespace
+
 void TFiscNFSeProviderSmarAPD::PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) {
   const auto& i = r.InfConsultaLinkNFSe();
-  if (i.NumeroNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
-  if (i.SerieNFSe.empty()) return (void)r.AdicionarErro("X112", "Série da NFSe não informada.");
+  if (!Conferir<TLink>(r, kExigeLink, i)) return;
   const auto& cfg = FAOwner.ConfiguracoesNFSe().Geral();
-  r.ArquivoEnvio = "<codigoMunicipio>" + std::to_string(cfg.CodigoMunicipio()) + "</codigoMunicipio><numeroNfd>" +
-                   texto::EscaparXml(i.NumeroNFSe) + "</numeroNfd><serieNfd>" + texto::EscaparXml(i.SerieNFSe) +
-                   "</serieNfd><inscricaoMunicipal>" + texto::SomenteNumeros(cfg.Emitente.InscMun) +
-                   "</inscricaoMunicipal>";
+  r.ArquivoEnvio = ElementoMsg("codigoMunicipio", std::to_string(cfg.CodigoMunicipio())) +
+                   ElementoMsg("numeroNfd", i.NumeroNFSe) + ElementoMsg("serieNfd", i.SerieNFSe) +
+                   ElementoMsg("inscricaoMunicipal", texto::SomenteNumeros(cfg.Emitente.InscMun));
 }
 
 void TFiscNFSeProviderSmarAPD::TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) {
   TratarRetornoSmarAPD(r, [&](const TFiscXmlNode* raiz) {
-    const TFiscXmlNode* ret = Filho(raiz, "return");
-    const TFiscXmlNode* util = ret ? Filho(ret, "util") : nullptr;
+    const TFiscXmlNode* util = Filho(Filho(raiz, "return"), "util");
     if (!util) {
       r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
       r.Sucesso = false;
@@ -646,23 +627,19 @@ void TFiscNFSeProviderSmarAPD::TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNF
     }
     r.Link = Texto(util, "urlAutenticidade");
     r.Protocolo.clear();
-    std::string maius = r.Link;
-    std::transform(maius.begin(), maius.end(), maius.begin(), [](unsigned char c) { return std::toupper(c); });
-    if (const size_t p = maius.find("&CHAVE="); p != std::string::npos)
+    if (const size_t p = texto::MaiusculasAscii(r.Link).find("&CHAVE="); p != std::string::npos)
       r.Protocolo = texto::TrimFisc(r.Link.substr(p + 7, 12));
   });
 }
 
 void TFiscNFSeProviderSmarAPD::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const auto& i = r.InfCancelamento();
-  if (i.NumeroNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
-  if (i.MotCancelamento.empty()) return (void)r.AdicionarErro("X110", "Motivo do Cancelamento não informado.");
+  if (!Conferir<TCanc>(r, kExigeCancela, i)) return;
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  r.ArquivoEnvio = "<nfd><inscricaomunicipalemissor>" + texto::SomenteNumeros(e.InscMun) +
-                   "</inscricaomunicipalemissor><numeronf>" + texto::EscaparXml(i.NumeroNFSe) +
-                   "</numeronf><motivocancelamento>" + texto::EscaparXml(i.MotCancelamento) +
-                   "</motivocancelamento><datacancelamento>" + texto::FormatarDataHora(NowLocal(), "dd/mm/yyyy") +
-                   "</datacancelamento></nfd>";
+  r.ArquivoEnvio = TagMsg("nfd", ElementoMsg("inscricaomunicipalemissor", texto::SomenteNumeros(e.InscMun)) +
+                                     ElementoMsg("numeronf", i.NumeroNFSe) +
+                                     ElementoMsg("motivocancelamento", i.MotCancelamento) +
+                                     ElementoMsg("datacancelamento", texto::FormatarDataHora(NowLocal(), "dd/mm/yyyy")));
 }
 
 void TFiscNFSeProviderSmarAPD::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) { TratarRetornoSmarAPD(r, {}); }

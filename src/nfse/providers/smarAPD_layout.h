@@ -17,9 +17,6 @@ inline constexpr const char* kNameSpaceSmarAPD = "http://webservice.smarapd.com.
 
 // Base64 of the SHA-1 of the password upper-cased in Windows-1252.
 std::string HashSenhaSmarAPD(const std::string& senha);
-// The content of the first element named tag (any letter case or prefix,
-// attributes dropped) up to its last end tag, inside a plain <tag>.
-std::string EnvolverPrimeiro(const std::string& xml, std::string_view tag);
 
 class TNFSeW_SmarAPD : public TNFSeWClass {
  public:
@@ -27,9 +24,9 @@ class TNFSeW_SmarAPD : public TNFSeWClass {
   bool GerarXml() override;
 
  private:
-  bool TemNumeroNFSe() const;
-  dfe::TFiscXmlNodePtr GerarXMLTbFatura();
-  dfe::TFiscXmlNodePtr GerarXMLTbServico();
+  template <class T, class L>
+  dfe::TFiscXmlNodePtr GerarLista(const char* tag, const char* item, const L& l,
+                                  std::span<const dfe::grupo::TCampo> linhas);
 };
 
 class TNFSeR_SmarAPD : public TNFSeRClass {
@@ -40,9 +37,8 @@ class TNFSeR_SmarAPD : public TNFSeRClass {
   bool LerXmlRps(const dfe::TFiscXmlNode* raiz);
 
  private:
-  void LerItens(const dfe::TFiscXmlNode* nota);
-  void LerTbFatura(const dfe::TFiscXmlNode* raiz);
-  void LerTbServico(const dfe::TFiscXmlNode* raiz);
+  template <class L, class F>
+  void LerLista(const dfe::TFiscXmlNode* raiz, const char* tag, const char* item, L& l, F ler);
 };
 
 class TFiscNFSeXWebserviceSmarAPD : public TFiscNFSeXWebserviceSoap11 {
@@ -58,8 +54,7 @@ class TFiscNFSeXWebserviceSmarAPD : public TFiscNFSeXWebserviceSoap11 {
   std::vector<std::string> FormasCredenciais() const override;
 
  private:
-  std::string MontarIdentificacaoUsuario() const;
-  std::string Chamar(const char* operacao, const std::string& conteudo, const std::string& m);
+  std::string Chamar(const char* operacao, const std::string& conteudo, const std::string& m, bool usuario);
 };
 
 class TFiscNFSeProviderSmarAPD : public TOwnLayoutProvider {
