@@ -30,6 +30,7 @@
 #include "nfse/providers/eiss.h"
 #include "nfse/providers/setfocus_xtr.h"
 #include "nfse/providers/prescon.h"
+#include "nfse/providers/provider_dados.h"
 #include "nfse/providers/smarAPD_layout.h"
 #include "nfse/providers/smart4.h"
 #include "nfse/providers/webFisco_followers.h"
@@ -537,5 +538,18 @@ std::string EnvolverPrimeiro(const std::string& xml, std::string_view tag) {
   return plano + xml + fecha;
 }
 
+
+// ---- the settings of an own layout as deltas ----
+
+void TOwnLayoutProvider::Ajustar(std::span<const std::string_view> ajustes) {
+  const provedores::TAjustaveis alvo{FConfigGeral, FConfigAssinar, FConfigMsgDados, FConfigWebServices,
+                                     FConfigSchemas, [this](const std::string& x) { SetNomeXSD(x); }};
+  for (const std::string_view d : ajustes) {
+    const size_t eq = d.find('=');
+    const std::string_view v = eq == std::string_view::npos ? std::string_view{} : d.substr(eq + 1);
+    if (!provedores::AplicarAjusteComum(alvo, d.substr(0, eq), v))
+      throw std::logic_error(NomeClasse() + ": ajuste desconhecido " + std::string(d));
+  }
+}
 
 }  // namespace quinvo::nfse

@@ -6,6 +6,7 @@
 // the factory of the classes of this group.
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -75,6 +76,10 @@ class TOwnLayoutProvider : public TFiscNFSeProviderProprio {
  protected:
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  // The settings as "Configuracao" deltas ("key=value", in order), as the
+  // providers built from rows take them; raises std::logic_error for a key
+  // it does not know.
+  void Ajustar(std::span<const std::string_view> ajustes);
 
   // The batch checks (X111, X002, X003, X005), then each RPS written,
   // signed when asked, stored and wrapped, and the joined text handed to

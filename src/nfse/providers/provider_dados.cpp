@@ -1001,78 +1001,11 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
 template <class Base, class Gerador>
 void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
   auto bool_ = [](std::string_view v) { return v == "1" || v == "true"; };
-  auto& g = this->FConfigGeral;
-  auto& a = g.Autenticacao;
-  auto& sd = g.ServicosDisponibilizados;
-  struct TChave {
-    std::string_view nome;
-    bool* campo;
-  };
-  const TChave kBools[] = {
-      {"UseCertificateHTTP", &g.UseCertificateHTTP},
-      {"UseAuthorizationHeader", &g.UseAuthorizationHeader},
-      {"RequerCertificado", &a.RequerCertificado},
-      {"RequerLogin", &a.RequerLogin},
-      {"RequerChaveAcesso", &a.RequerChaveAcesso},
-      {"RequerChaveAutorizacao", &a.RequerChaveAutorizacao},
-      {"RequerFraseSecreta", &a.RequerFraseSecreta},
-      {"EnviarLoteAssincrono", &sd.EnviarLoteAssincrono},
-      {"EnviarLoteSincrono", &sd.EnviarLoteSincrono},
-      {"EnviarUnitario", &sd.EnviarUnitario},
-      {"GerarNSLoteRps", &this->FConfigMsgDados.GerarNSLoteRps},
-      {"GerarPrestadorLoteRps", &this->FConfigMsgDados.GerarPrestadorLoteRps},
-      {"UsarNumLoteConsLote", &this->FConfigMsgDados.UsarNumLoteConsLote},
-      {"PastaSchemaMunicipio", &FPastaSchemaMunicipio},
-      {"PastaSchemaIBGE", &FPastaSchemaIBGE},
-      {"PastaSchemaAmbiente", &FPastaSchemaAmbiente},
-      {"ConsultaNFSe", &g.ConsultaNFSe},
-      {"ConsultaLote", &g.ConsultaLote},
-      {"CancPreencherMotivo", &g.CancPreencherMotivo},
-      {"ConsultarFaixaNfse", &sd.ConsultarFaixaNfse},
-      {"ConsultarLote", &sd.ConsultarLote},
-      {"ConsultarRps", &sd.ConsultarRps},
-      {"ConsultarServicoPrestado", &sd.ConsultarServicoPrestado},
-      {"ConsultarServicoTomado", &sd.ConsultarServicoTomado},
-      {"SubstituirNfse", &sd.SubstituirNfse},
-      {"ConsultarLote", &sd.ConsultarLote},
-      {"CancelarNfse", &sd.CancelarNfse},
-      {"GerarToken", &sd.GerarToken},
-      {"PermiteTagOutrasInformacoes", &g.Particularidades.PermiteTagOutrasInformacoes},
-      {"PermiteMaisDeUmServico", &g.Particularidades.PermiteMaisDeUmServico},
-      {"DetalharServico", &g.DetalharServico},
-      {"CancPreencherMotivo", &g.CancPreencherMotivo},
-      {"CancPreencherCodVerificacao", &g.CancPreencherCodVerificacao},
-      {"CancPreencherSerieNfse", &g.CancPreencherSerieNfse},
-      {"CancelarNfse", &sd.CancelarNfse},
-      {"ConsultarLoteNfse", &sd.ConsultarLote},
-      {"ConsultarLinkNfse", &sd.ConsultarLinkNfse},
-      {"ImprimirOptanteSN", &g.ImprimirOptanteSN},
-      {"ConsultaLote", &g.ConsultaLote},
-      {"ConsultaSitLote", &g.ConsultaSitLote},
-      {"TestarEnvio", &sd.TestarEnvio},
-      {"ServicoConsultarSituacao", &sd.ConsultarSituacao},
-  };
-  struct TAssinar {
-    std::string_view nome;
-    bool TConfigAssinar::*campo;
-  };
-  static constexpr TAssinar kAssinar[] = {
-      {"Rps", &TConfigAssinar::Rps},
-      {"LoteRps", &TConfigAssinar::LoteRps},
-      {"ConsultarSituacao", &TConfigAssinar::ConsultarSituacao},
-      {"ConsultarLote", &TConfigAssinar::ConsultarLote},
-      {"ConsultarNFSeRps", &TConfigAssinar::ConsultarNFSeRps},
-      {"ConsultarNFSe", &TConfigAssinar::ConsultarNFSe},
-      {"ConsultarNFSePorFaixa", &TConfigAssinar::ConsultarNFSePorFaixa},
-      {"ConsultarNFSeServicoPrestado", &TConfigAssinar::ConsultarNFSeServicoPrestado},
-      {"ConsultarNFSeServicoTomado", &TConfigAssinar::ConsultarNFSeServicoTomado},
-      {"CancelarNFSe", &TConfigAssinar::CancelarNFSe},
-      {"RpsGerarNFSe", &TConfigAssinar::RpsGerarNFSe},
-      {"LoteGerarNFSe", &TConfigAssinar::LoteGerarNFSe},
-      {"RpsSubstituirNFSe", &TConfigAssinar::RpsSubstituirNFSe},
-      {"SubstituirNFSe", &TConfigAssinar::SubstituirNFSe},
-      {"ConsultarLinkNFSe", &TConfigAssinar::ConsultarLinkNFSe},
-  };
+  const TAjustaveis alvo{this->FConfigGeral, this->FConfigAssinar, this->FConfigMsgDados, this->FConfigWebServices,
+                         this->FConfigSchemas, [this](const std::string& x) { this->SetNomeXSD(x); }};
+  const std::pair<std::string_view, bool*> kPastas[] = {{"PastaSchemaMunicipio", &FPastaSchemaMunicipio},
+                                                        {"PastaSchemaIBGE", &FPastaSchemaIBGE},
+                                                        {"PastaSchemaAmbiente", &FPastaSchemaAmbiente}};
   for (std::string_view d : Partes(deltas, ';')) {
     const size_t eq = d.find('=');
     std::string_view k = d.substr(0, eq);
@@ -1092,86 +1025,23 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
           texto::TrimFisc(params.ValorParametro(cond.substr(0, dp))) != cond.substr(dp + 1))
         continue;
     }
+    if (AplicarAjusteComum(alvo, k, v)) continue;
     bool feito = false;
-    for (const auto& b : kBools)
-      if (b.nome == k) *b.campo = bool_(v), feito = true;
+    for (const auto& [nome, campo] : kPastas)
+      if (nome == k) *campo = bool_(v), feito = true;
     if (feito) continue;
-    if (k == "ModoEnvio") {
-      static constexpr std::pair<std::string_view, TmodoEnvio> kModos[] = {
-          {"meLoteAssincrono", meLoteAssincrono}, {"meLoteSincrono", meLoteSincrono}, {"meUnitario", meUnitario}};
-      for (const auto& [n, m] : kModos)
-        if (n == v) g.ModoEnvio = m, feito = true;
-    } else if (k == "VersaoDados") {
-      this->FConfigWebServices.VersaoDados = std::string(v), feito = true;
-    } else if (k == "VersaoAtrib") {
-      this->FConfigWebServices.VersaoAtrib = std::string(v), feito = true;
-    } else if (k == "XmlNameSpace") {
+    if (k == "XmlNameSpace") {
       this->SetXmlNameSpace(Preencher(v, Contexto())), feito = true;
     } else if (k == "Cabecalho") {
       this->FConfigMsgDados.DadosCabecalho = this->GerarCabecalho(Preencher(v, Contexto())), feito = true;
-    } else if (k == "XSD") {
-      this->SetNomeXSD(std::string(v)), feito = true;
-    } else if (k == "Validar") {
-      this->FConfigSchemas.Validar = bool_(v), feito = true;
-    } else if (k == "QuebradeLinha") {
-      // "%3B" and "{pv}" stand for the ";" that separates the deltas.
-      this->FConfigGeral.QuebradeLinha =
-          Substituir(Substituir(Substituir(std::string(v), "%3B", ";"), "{pv}", ";"), "{CRLF}", "\r\n"), feito = true;
-    } else if (k == "NumMaxRpsGerar") {
-      this->FConfigGeral.NumMaxRpsGerar = std::stoi(std::string(v)), feito = true;
-    } else if (k == "NumMaxRpsEnviar") {
-      this->FConfigGeral.NumMaxRpsEnviar = std::stoi(std::string(v)), feito = true;
-    } else if (k.substr(0, 10) == "FormatoArq") {
-      // The extensions of the saved copies ("FormatoArqRetorno=tfaJson").
-      static constexpr std::pair<std::string_view, TFormatoArq> kFormatos[] = {
-          {"tfaXml", tfaXml}, {"tfaJson", tfaJson}, {"tfaTxt", tfaTxt}};
-      const std::pair<std::string_view, TFormatoArq*> kCampos[] = {
-          {"FormatoArqEnvio", &g.FormatoArqEnvio},
-          {"FormatoArqRetorno", &g.FormatoArqRetorno},
-          {"FormatoArqEnvioSoap", &g.FormatoArqEnvioSoap},
-          {"FormatoArqRetornoSoap", &g.FormatoArqRetornoSoap}};
-      for (const auto& [n, campo] : kCampos)
-        if (n == k)
-          for (const auto& [nf, f] : kFormatos)
-            if (nf == v) *campo = f, feito = true;
-    } else if (k == "AtribVerLote") {
-      this->FConfigWebServices.AtribVerLote = std::string(v), feito = true;
-    } else if (k == "Identificador") {
-      this->FConfigGeral.Identificador = std::string(v), feito = true;
     } else if (k == "PrefixoIdLote") {
       FPrefixoIdLote = std::string(v), feito = true;
-    } else if (k == "IncluirURI") {
-      this->FConfigAssinar.IncluirURI = bool_(v), feito = true;
-    } else if (k == "IdSignatureValue") {
-      // The Signature element's Id: this text and the signed element's identifier after its first "_".
-      this->FConfigAssinar.IdSignatureValue = std::string(v), feito = true;
-    } else if (k == "ConsultaPorFaixaPreencherNumNfseFinal") {
-      this->FConfigGeral.ConsultaPorFaixaPreencherNumNfseFinal = bool_(v), feito = true;
-    } else if (k == "FormatoArqRetorno") {
-      // The answers' copies as JSON (both the message and the SOAP copy).
-      const TFormatoArq f = v == "tfaJson" ? tfaJson : tfaXml;
-      g.FormatoArqRetorno = g.FormatoArqRetornoSoap = f, feito = true;
-    } else if (k == "DadosCabecalho") {
-      this->FConfigMsgDados.DadosCabecalho = std::string(v), feito = true;
-    } else if (k.substr(0, 12) == "InfElemento.") {
-      if (TDocElement* e = ElementoMsg(this->FConfigMsgDados, k.substr(12))) e->InfElemento = std::string(v), feito = true;
-    } else if (k.substr(0, 12) == "DocElemento.") {
-      if (TDocElement* e = ElementoMsg(this->FConfigMsgDados, k.substr(12))) e->DocElemento = std::string(v), feito = true;
-    } else if (k == "Prefixo") {
-      this->FConfigMsgDados.Prefixo = std::string(v), feito = true;
-    } else if (k == "PrefixoTS") {
-      this->FConfigMsgDados.PrefixoTS = std::string(v), feito = true;
     } else if (k.substr(0, 6) == "xmlns.") {
       // The namespace of one message ("xmlns.LoteRps=...").
       if (TDocElement* e = ElementoMsg(this->FConfigMsgDados, k.substr(6))) e->xmlns = Preencher(v, Contexto()), feito = true;
-    } else if (k.substr(0, 4) == "XSD.") {
-      // The schema file of one service ("XSD.Recepcionar=...").
-      if (std::string* x = SchemaDe(this->FConfigSchemas, k.substr(4))) *x = std::string(v), feito = true;
     } else if (k == "Webservice") {
       // Another web-service row (a body form chosen by the Params).
       if (const TWebserviceDados* w = WebserviceDados(v)) FWebservice = w, feito = true;
-    } else if (k == "LoteRpsSincrono.DocElemento") {
-      this->FConfigMsgDados.LoteRpsSincrono.DocElemento = std::string(v), feito = true;
     } else if (k == "OrdemData") {
       // The order of the dates in the vendor's answers (ABRASF 2 family).
       if constexpr (std::is_base_of_v<TFiscNFSeProviderABRASFv2, Base>) {
@@ -1189,26 +1059,6 @@ void TProvedorPorDados<Base, Gerador>::Aplicar(std::string_view deltas) {
       }
     } else if (k == "LerCodigosNacionais") {
       if constexpr (std::is_base_of_v<TFiscNFSeProviderABRASFv2, Base>) this->FLerCodigosNacionais = bool_(v), feito = true;
-    } else if (k == "NaoAssinar") {
-      // A follower's messages its base signs and it does not.
-      feito = true;
-      if (this->FConfigAssinar.Assinaturas != taConfigProvedor) continue;
-      for (std::string_view n : Partes(v, ',')) {
-        bool achou = false;
-        for (const auto& s : kAssinar)
-          if (s.nome == n) this->FConfigAssinar.*s.campo = false, achou = true;
-        if (!achou) throw std::logic_error("assinatura desconhecida: " + std::string(n));
-      }
-    } else if (k == "Assinar") {
-      feito = true;
-      // The provider's choice only when the component leaves it to the provider.
-      if (this->FConfigAssinar.Assinaturas != taConfigProvedor) continue;
-      for (std::string_view n : Partes(v, ',')) {
-        bool achou = false;
-        for (const auto& s : kAssinar)
-          if (s.nome == n) this->FConfigAssinar.*s.campo = true, achou = true;
-        if (!achou) throw std::logic_error("assinatura desconhecida: " + std::string(n));
-      }
     } else if (k == "LinkProducao") {
       // The vendor's link template as a path (and query) on the host of the
       // production web service, unless the settings give a link of their
@@ -1274,6 +1124,165 @@ std::unique_ptr<TFiscNFSeXWebservice> TProvedorPorDados<Base, Gerador>::CriarWeb
 }
 
 }  // namespace
+
+namespace {
+bool Verdadeiro(std::string_view v) { return v == "1" || v == "true"; }
+}  // namespace
+
+bool AplicarAjusteComum(const TAjustaveis& a, std::string_view k, std::string_view v) {
+  auto& g = a.geral;
+  auto& au = g.Autenticacao;
+  auto& sd = g.ServicosDisponibilizados;
+  struct TChave {
+    std::string_view nome;
+    bool* campo;
+  };
+  const TChave kBools[] = {
+      {"UseCertificateHTTP", &g.UseCertificateHTTP},
+      {"UseAuthorizationHeader", &g.UseAuthorizationHeader},
+      {"RequerCertificado", &au.RequerCertificado},
+      {"RequerLogin", &au.RequerLogin},
+      {"RequerChaveAcesso", &au.RequerChaveAcesso},
+      {"RequerChaveAutorizacao", &au.RequerChaveAutorizacao},
+      {"RequerFraseSecreta", &au.RequerFraseSecreta},
+      {"EnviarLoteAssincrono", &sd.EnviarLoteAssincrono},
+      {"EnviarLoteSincrono", &sd.EnviarLoteSincrono},
+      {"EnviarUnitario", &sd.EnviarUnitario},
+      {"GerarNSLoteRps", &a.msgDados.GerarNSLoteRps},
+      {"GerarPrestadorLoteRps", &a.msgDados.GerarPrestadorLoteRps},
+      {"UsarNumLoteConsLote", &a.msgDados.UsarNumLoteConsLote},
+      {"ConsultaNFSe", &g.ConsultaNFSe},
+      {"ConsultaLote", &g.ConsultaLote},
+      {"CancPreencherMotivo", &g.CancPreencherMotivo},
+      {"ConsultarFaixaNfse", &sd.ConsultarFaixaNfse},
+      {"ConsultarLote", &sd.ConsultarLote},
+      {"ConsultarRps", &sd.ConsultarRps},
+      {"ConsultarServicoPrestado", &sd.ConsultarServicoPrestado},
+      {"ConsultarServicoTomado", &sd.ConsultarServicoTomado},
+      {"SubstituirNfse", &sd.SubstituirNfse},
+      {"ConsultarLote", &sd.ConsultarLote},
+      {"CancelarNfse", &sd.CancelarNfse},
+      {"GerarToken", &sd.GerarToken},
+      {"PermiteTagOutrasInformacoes", &g.Particularidades.PermiteTagOutrasInformacoes},
+      {"PermiteMaisDeUmServico", &g.Particularidades.PermiteMaisDeUmServico},
+      {"DetalharServico", &g.DetalharServico},
+      {"CancPreencherMotivo", &g.CancPreencherMotivo},
+      {"CancPreencherCodVerificacao", &g.CancPreencherCodVerificacao},
+      {"CancPreencherSerieNfse", &g.CancPreencherSerieNfse},
+      {"CancelarNfse", &sd.CancelarNfse},
+      {"ConsultarLoteNfse", &sd.ConsultarLote},
+      {"ConsultarLinkNfse", &sd.ConsultarLinkNfse},
+      {"ImprimirOptanteSN", &g.ImprimirOptanteSN},
+      {"ConsultaLote", &g.ConsultaLote},
+      {"ConsultaSitLote", &g.ConsultaSitLote},
+      {"TestarEnvio", &sd.TestarEnvio},
+      {"ServicoConsultarSituacao", &sd.ConsultarSituacao},
+  };
+  struct TAssinar {
+    std::string_view nome;
+    bool TConfigAssinar::*campo;
+  };
+  static constexpr TAssinar kAssinar[] = {
+      {"Rps", &TConfigAssinar::Rps},
+      {"LoteRps", &TConfigAssinar::LoteRps},
+      {"ConsultarSituacao", &TConfigAssinar::ConsultarSituacao},
+      {"ConsultarLote", &TConfigAssinar::ConsultarLote},
+      {"ConsultarNFSeRps", &TConfigAssinar::ConsultarNFSeRps},
+      {"ConsultarNFSe", &TConfigAssinar::ConsultarNFSe},
+      {"ConsultarNFSePorFaixa", &TConfigAssinar::ConsultarNFSePorFaixa},
+      {"ConsultarNFSeServicoPrestado", &TConfigAssinar::ConsultarNFSeServicoPrestado},
+      {"ConsultarNFSeServicoTomado", &TConfigAssinar::ConsultarNFSeServicoTomado},
+      {"CancelarNFSe", &TConfigAssinar::CancelarNFSe},
+      {"RpsGerarNFSe", &TConfigAssinar::RpsGerarNFSe},
+      {"LoteGerarNFSe", &TConfigAssinar::LoteGerarNFSe},
+      {"RpsSubstituirNFSe", &TConfigAssinar::RpsSubstituirNFSe},
+      {"SubstituirNFSe", &TConfigAssinar::SubstituirNFSe},
+      {"ConsultarLinkNFSe", &TConfigAssinar::ConsultarLinkNFSe},
+  };
+  bool feito = false;
+  for (const auto& b : kBools)
+    if (b.nome == k) *b.campo = Verdadeiro(v), feito = true;
+  if (feito) return true;
+  if (k == "ModoEnvio") {
+    static constexpr std::pair<std::string_view, TmodoEnvio> kModos[] = {
+        {"meLoteAssincrono", meLoteAssincrono}, {"meLoteSincrono", meLoteSincrono}, {"meUnitario", meUnitario}};
+    for (const auto& [n, m] : kModos)
+      if (n == v) g.ModoEnvio = m, feito = true;
+  } else if (k == "VersaoDados") {
+    a.webServices.VersaoDados = std::string(v), feito = true;
+  } else if (k == "VersaoAtrib") {
+    a.webServices.VersaoAtrib = std::string(v), feito = true;
+  } else if (k == "XSD") {
+    a.nomeXSD(std::string(v)), feito = true;
+  } else if (k == "Validar") {
+    a.schemas.Validar = Verdadeiro(v), feito = true;
+  } else if (k == "QuebradeLinha") {
+    // "%3B" and "{pv}" stand for the ";" that separates the deltas.
+    a.geral.QuebradeLinha =
+        Substituir(Substituir(Substituir(std::string(v), "%3B", ";"), "{pv}", ";"), "{CRLF}", "\r\n"), feito = true;
+  } else if (k == "NumMaxRpsGerar") {
+    a.geral.NumMaxRpsGerar = std::stoi(std::string(v)), feito = true;
+  } else if (k == "NumMaxRpsEnviar") {
+    a.geral.NumMaxRpsEnviar = std::stoi(std::string(v)), feito = true;
+  } else if (k.substr(0, 10) == "FormatoArq") {
+    // The extensions of the saved copies ("FormatoArqRetorno=tfaJson").
+    static constexpr std::pair<std::string_view, TFormatoArq> kFormatos[] = {
+        {"tfaXml", tfaXml}, {"tfaJson", tfaJson}, {"tfaTxt", tfaTxt}};
+    const std::pair<std::string_view, TFormatoArq*> kCampos[] = {
+        {"FormatoArqEnvio", &g.FormatoArqEnvio},
+        {"FormatoArqRetorno", &g.FormatoArqRetorno},
+        {"FormatoArqEnvioSoap", &g.FormatoArqEnvioSoap},
+        {"FormatoArqRetornoSoap", &g.FormatoArqRetornoSoap}};
+    for (const auto& [n, campo] : kCampos)
+      if (n == k)
+        for (const auto& [nf, f] : kFormatos)
+          if (nf == v) *campo = f, feito = true;
+  } else if (k == "AtribVerLote") {
+    a.webServices.AtribVerLote = std::string(v), feito = true;
+  } else if (k == "Identificador") {
+    a.geral.Identificador = std::string(v), feito = true;
+  } else if (k == "IncluirURI") {
+    a.assinar.IncluirURI = Verdadeiro(v), feito = true;
+  } else if (k == "IdSignatureValue") {
+    // The Signature element's Id: this text and the signed element's identifier after its first "_".
+    a.assinar.IdSignatureValue = std::string(v), feito = true;
+  } else if (k == "ConsultaPorFaixaPreencherNumNfseFinal") {
+    a.geral.ConsultaPorFaixaPreencherNumNfseFinal = Verdadeiro(v), feito = true;
+  } else if (k == "FormatoArqRetorno") {
+    // The answers' copies as JSON (both the message and the SOAP copy).
+    const TFormatoArq f = v == "tfaJson" ? tfaJson : tfaXml;
+    g.FormatoArqRetorno = g.FormatoArqRetornoSoap = f, feito = true;
+  } else if (k == "DadosCabecalho") {
+    a.msgDados.DadosCabecalho = std::string(v), feito = true;
+  } else if (k.substr(0, 12) == "InfElemento.") {
+    if (TDocElement* e = ElementoMsg(a.msgDados, k.substr(12))) e->InfElemento = std::string(v), feito = true;
+  } else if (k.substr(0, 12) == "DocElemento.") {
+    if (TDocElement* e = ElementoMsg(a.msgDados, k.substr(12))) e->DocElemento = std::string(v), feito = true;
+  } else if (k == "Prefixo") {
+    a.msgDados.Prefixo = std::string(v), feito = true;
+  } else if (k == "PrefixoTS") {
+    a.msgDados.PrefixoTS = std::string(v), feito = true;
+  } else if (k.substr(0, 4) == "XSD.") {
+    // The schema file of one service ("XSD.Recepcionar=...").
+    if (std::string* x = SchemaDe(a.schemas, k.substr(4))) *x = std::string(v), feito = true;
+  } else if (k == "LoteRpsSincrono.DocElemento") {
+    a.msgDados.LoteRpsSincrono.DocElemento = std::string(v), feito = true;
+  } else if (k == "NaoAssinar" || k == "Assinar") {
+    // The provider's choice only when the component leaves it to the provider;
+    // NaoAssinar: a follower's messages its base signs and it does not.
+    feito = true;
+    if (a.assinar.Assinaturas != taConfigProvedor) return true;
+    const bool assinar = k == "Assinar";
+    for (std::string_view n : Partes(v, ',')) {
+      bool achou = false;
+      for (const auto& s : kAssinar)
+        if (s.nome == n) a.assinar.*s.campo = assinar, achou = true;
+      if (!achou) throw std::logic_error("assinatura desconhecida: " + std::string(n));
+    }
+  }
+  return feito;
+}
+
 
 IFiscNFSeXProviderPtr CriarProvedor(std::string_view classe, IFiscNFSeX& owner) {
   // The classes with a layout of their own.

@@ -83,6 +83,20 @@ class TFiscNFSeProviderDados {
   virtual void LerRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) = 0;
 };
 
+// The settings a "Configuracao" delta ("key=value") reaches in any provider:
+// the switches, versions, message elements, schema files and signatures.
+struct TAjustaveis {
+  TConfigGeral& geral;
+  TConfigAssinar& assinar;
+  TConfigMsgDados& msgDados;
+  TConfigWebServices& webServices;
+  TConfigSchemas& schemas;
+  std::function<void(const std::string&)> nomeXSD;  // the provider's schema name
+};
+// One delta applied; false for a key these settings do not know. Raises
+// std::logic_error for an unknown signature name.
+bool AplicarAjusteComum(const TAjustaveis& a, std::string_view k, std::string_view v);
+
 // A provider of a class built as data, configured; null for another class.
 IFiscNFSeXProviderPtr CriarProvedor(std::string_view classe, IFiscNFSeX& owner);
 // A provider of the national DPS over a vendor's own API, by its class; null

@@ -484,35 +484,28 @@ std::string TFiscNFSeXWebserviceSmarAPD::TratarXmlRetornado(const std::string& a
 
 // ---- provider ------------------------------------------------------------------
 
+namespace {
+constexpr std::string_view kAjustesSmarAPD[] = {
+    "Identificador=id",           "ModoEnvio=meLoteAssincrono",
+    "ConsultaNFSe=0",             "DetalharServico=1",
+    "RequerLogin=1",              "EnviarLoteAssincrono=1",
+    "ConsultarLote=1",            "ConsultarLinkNfse=1",
+    "CancelarNfse=1",             "PermiteTagOutrasInformacoes=1",
+    "PermiteMaisDeUmServico=1",   "Assinar=LoteRps,CancelarNFSe",
+    "IncluirURI=0",               "InfElemento.LoteRps=nfd",
+    "DocElemento.LoteRps=tbnfd",  "InfElemento.CancelarNFSe=nfdEntradaCancelar",
+    "DocElemento.CancelarNFSe=nfd", "XSD=***",
+    "XSD.Recepcionar=WSEntradaNfd.xsd", "XSD.ConsultarLote=WSSaidaNfd.xsd",
+    "XSD.CancelarNFSe=WSEntradaCancelar.xsd", "XSD.ConsultarLinkNFSe=WSUtil.xsd",
+    "Validar=0",
+};
+}  // namespace
+
 void TFiscNFSeProviderSmarAPD::Configuracao() {
   TOwnLayoutProvider::Configuracao();
-  auto& g = FConfigGeral;
-  g.Identificador = "id";
-  g.ModoEnvio = meLoteAssincrono;
-  g.ConsultaNFSe = false;
-  g.DetalharServico = true;
-  g.Autenticacao.RequerLogin = true;
-  auto& s = g.ServicosDisponibilizados;
-  s.EnviarLoteAssincrono = s.ConsultarLote = s.ConsultarLinkNfse = s.CancelarNfse = true;
-  g.Particularidades.PermiteTagOutrasInformacoes = true;
-  g.Particularidades.PermiteMaisDeUmServico = true;
-  auto& a = FConfigAssinar;
-  if (a.Assinaturas == taConfigProvedor) a.LoteRps = a.CancelarNFSe = true;
-  a.IncluirURI = false;
   SetXmlNameSpace(kNameSpaceSmarAPD);
-  auto& m = FConfigMsgDados;
-  m.CancelarNFSe.xmlns.clear();
-  m.LoteRps.InfElemento = "nfd";
-  m.LoteRps.DocElemento = "tbnfd";
-  m.CancelarNFSe.InfElemento = "nfdEntradaCancelar";
-  m.CancelarNFSe.DocElemento = "nfd";
-  SetNomeXSD("***");
-  auto& x = FConfigSchemas;
-  x.Recepcionar = "WSEntradaNfd.xsd";
-  x.ConsultarLote = "WSSaidaNfd.xsd";
-  x.CancelarNFSe = "WSEntradaCancelar.xsd";
-  x.ConsultarLinkNFSe = "WSUtil.xsd";
-  x.Validar = false;
+  FConfigMsgDados.CancelarNFSe.xmlns.clear();
+  Ajustar(kAjustesSmarAPD);
 }
 
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderSmarAPD::CriarGeradorXml(TNFSe& nfse) {

@@ -424,6 +424,42 @@ TEST_P(NFSeSmarAPD, NoFileLeftHoldsACredential) {
   }
 }
 
+TEST_P(NFSeSmarAPD, TheSettingsAreDeltasAndAnUnknownOneIsRefused) {
+  struct TAjustavel : TFiscNFSeProviderSmarAPD {
+    using TFiscNFSeProviderSmarAPD::TFiscNFSeProviderSmarAPD;
+    using TOwnLayoutProvider::Ajustar;
+  };
+  TAjustavel p(*c_);
+  p.Configuracao();
+  const auto& g = p.ConfigGeral();
+  EXPECT_EQ(g.Identificador, "id");
+  EXPECT_EQ(g.ModoEnvio, meLoteAssincrono);
+  EXPECT_TRUE(g.ServicosDisponibilizados.ConsultarLinkNfse);
+  EXPECT_FALSE(g.ServicosDisponibilizados.EnviarUnitario);
+  EXPECT_TRUE(p.ConfigAssinar().LoteRps);
+  EXPECT_FALSE(p.ConfigAssinar().IncluirURI);
+  EXPECT_EQ(p.ConfigMsgDados().CancelarNFSe.InfElemento, "nfdEntradaCancelar");
+  EXPECT_EQ(p.ConfigMsgDados().CancelarNFSe.xmlns, "");
+  EXPECT_EQ(p.ConfigSchemas().ConsultarLinkNFSe, "WSUtil.xsd");
+  EXPECT_FALSE(p.ConfigSchemas().Validar);
+
+  constexpr std::string_view kMais[] = {"NumMaxRpsEnviar=3", "Assinar=ConsultarLote", "QuebradeLinha=%3B"};
+  p.Ajustar(kMais);
+  EXPECT_EQ(g.NumMaxRpsEnviar, 3);
+  EXPECT_TRUE(p.ConfigAssinar().ConsultarLote);
+  EXPECT_EQ(g.QuebradeLinha, ";");
+  // A key no provider knows, and a signature that does not exist, are faults of the provider's rows.
+  constexpr std::string_view kDesconhecido[] = {"EnviarTudo=1"};
+  try {
+    p.Ajustar(kDesconhecido);
+    ADD_FAILURE() << "no error";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "TFiscNFSeProviderSmarAPD: ajuste desconhecido EnviarTudo=1");
+  }
+  constexpr std::string_view kAssinatura[] = {"Assinar=Tudo"};
+  EXPECT_THROW(p.Ajustar(kAssinatura), std::logic_error);
+}
+
 INSTANTIATE_TEST_SUITE_P(SmarAPD, NFSeSmarAPD, ::testing::Values(TClasseSmar{"SmarAPD", "SmarAPD", "1.00"}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
