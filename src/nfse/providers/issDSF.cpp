@@ -98,13 +98,13 @@ std::string Hex(const std::string& bytes) {
 }
 
 // Campinas's deduction texts (the writer's own table).
-constexpr std::pair<TTipoDeducao, const char*> kDeducoesCampinas[] = {
+constexpr TCodigo<TTipoDeducao> kDeducoesCampinas[] = {
     {tdMateriais, "Despesas com Materiais"},
     {tdSubEmpreitada, "Despesas com Subempreitada"},
     {tdValor, "Deducao de Valor"},
     {tdVeiculacao, "Servicos de Veiculacao e Divulgacao"}};
 // ISSDSF's deduction codec.
-constexpr std::pair<TTipoDeducao, const char*> kDeducoesDSF[] = {
+constexpr TCodigo<TTipoDeducao> kDeducoesDSF[] = {
     {tdServicos, "Servicos"},
     {tdConstrucaoCivil, "Mapa de Const. Civil"},
     {tdMateriais, "Despesas com Materiais"},
@@ -115,7 +115,7 @@ constexpr std::pair<TTipoDeducao, const char*> kDeducoesDSF[] = {
     {tdDecisJudicial, "Deducao de Valor por Decisao Judicial"},
     {tdDeducaoIncentivoFiscal, "Deducao de Valor por Incentivo Fiscal"}};
 // The reader's table (its own spelling of the sub-contract).
-constexpr std::pair<TTipoDeducao, const char*> kDeducoesLidas[] = {
+constexpr TCodigo<TTipoDeducao> kDeducoesLidas[] = {
     {tdMateriais, "Despesas com Materiais"},
     {tdSubEmpreitada, "Despesas com Sub-empreitada"},
     {tdValor, "Deducao de Valor"},
@@ -128,18 +128,11 @@ bool IguaisSemCaixa(std::string_view a, std::string_view b) {
 }
 
 template <size_t N>
-std::string TextoDeducao(const std::pair<TTipoDeducao, const char*> (&t)[N], TTipoDeducao v) {
-  for (const auto& [k, s] : t)
-    if (k == v) return s;
-  return {};
-}
-
-template <size_t N>
-TTipoDeducao DeducaoDoTexto(const std::pair<TTipoDeducao, const char*> (&t)[N], bool& ok, std::string_view s) {
+TTipoDeducao DeducaoDoTexto(const TCodigo<TTipoDeducao> (&t)[N], bool& ok, std::string_view s) {
   ok = true;
   if (s.empty()) return tdNenhum;
-  for (const auto& [k, x] : t)
-    if (IguaisSemCaixa(x, s)) return k;
+  for (const auto& c : t)
+    if (IguaisSemCaixa(c.texto, s)) return c.valor;
   ok = false;
   return tdNenhum;
 }
@@ -227,126 +220,158 @@ std::string TotalLote(double v) {
 
 // ---- writer -------------------------------------------------------------------
 
+namespace {
+
+using dfe::grupo::TCampo;
+
+// The RPS rows read the writing's context: the note, the provider and the
+// layout version.
+struct TRpsDSF : TLinhaCtx {
+  bool v101;
+};
+
+// The digest of the RPS: SHA-1 of its fixed text in ANSI, as lower-case hex.
+std::string DigestoRps(const TNFSe& n, IFiscNFSeXProvider& p) {
+  return Hex(crypto::Digest(crypto::DigestAlg::SHA1, texto::Utf8ParaWin1252(dsf::TextoDigestoRps(n, p))));
+}
+
+std::string Recolhimento(const TValores& v) {
+  return v.IssRetido == stNormal ? "A" : v.IssRetido == stRetencao ? "R" : "";
+}
+
+std::string OuPadrao(const std::string& s, const char* padrao) { return s.empty() ? padrao : s; }
+
+bool Substitui(const TLinhaCtx& c) { return !c.n.RpsSubstituido.Numero.empty(); }
+bool Cancelado(const TLinhaCtx& c) { return c.n.StatusRps == srCancelado; }
+bool NaoCancelado(const TLinhaCtx& c) { return c.n.StatusRps != srCancelado; }
+bool Versao101(const TLinhaCtx& c) { return static_cast<const TRpsDSF&>(c).v101; }
+
+constexpr TLinhaSe kRps[] = {
+    {Linha(tcStr, "Assinatura", 1, 2000, 1, QUINVO_LINHA(DigestoRps(c.n, c.p)))},
+    {Linha(tcStr, "InscricaoMunicipalPrestador", 1, 11, 1,
+           QUINVO_LINHA(c.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal))},
+    {Linha(tcStr, "RazaoSocialPrestador", 1, 120, 1, QUINVO_LINHA(c.n.Prestador.RazaoSocial))},
+    {Linha(tcStr, "TipoRPS", 1, 3, 1, QUINVO_LINHA("RPS"))},
+    {Linha(tcStr, "SerieRPS", 1, 2, 1, QUINVO_LINHA(OuPadrao(c.n.IdentificacaoRps.Serie, "NF")))},
+    {Linha(tcStr, "NumeroRPS", 1, 12, 1, QUINVO_LINHA(c.n.IdentificacaoRps.Numero))},
+    {Linha(tcDatHor, "DataEmissaoRPS", 1, 21, 1, QUINVO_LINHA(c.n.DataEmissaoRps))},
+    {Linha(tcStr, "SituacaoRPS", 1, 1, 1, QUINVO_LINHA(Cancelado(c) ? "C" : "N"))},
+    {Linha(tcStr, "SerieRPSSubstituido", 0, 2, 1, QUINVO_LINHA(OuPadrao(c.n.RpsSubstituido.Serie, "NF"))), Substitui},
+    {Linha(tcStr, "NumeroNFSeSubstituida", 0, 12, 1, QUINVO_LINHA(c.n.RpsSubstituido.Numero)), Substitui},
+    {Linha(tcStr, "NumeroRPSSubstituido", 0, 12, 1, QUINVO_LINHA(c.n.RpsSubstituido.Numero)), Substitui},
+    {Linha(tcStr, "SeriePrestacao", 1, 2, 1, QUINVO_LINHA(OuPadrao(c.n.SeriePrestacao, "99")))},
+    {Linha(tcStr, "InscricaoMunicipalTomador", 1, 11, 1,
+           QUINVO_LINHA(c.n.Tomador.IdentificacaoTomador.InscricaoMunicipal))},
+    {Linha(tcStr, "CPFCNPJTomador", 1, 14, 1,
+           QUINVO_LINHA(texto::LetrasENumerosMaiusculas(c.n.Tomador.IdentificacaoTomador.CpfCnpj)))},
+    {Linha(tcStr, "RazaoSocialTomador", 1, 120, 1, QUINVO_LINHA(c.n.Tomador.RazaoSocial))},
+    {Linha(tcStr, "DocTomadorEstrangeiro", 0, 20, 0, QUINVO_LINHA(c.n.Tomador.IdentificacaoTomador.DocEstrangeiro))},
+    {Linha(tcStr, "TipoLogradouroTomador", 0, 10, 1, QUINVO_LINHA(c.n.Tomador.Endereco.TipoLogradouro))},
+    {Linha(tcStr, "LogradouroTomador", 1, 50, 1, QUINVO_LINHA(c.n.Tomador.Endereco.Endereco))},
+    {Linha(tcStr, "NumeroEnderecoTomador", 1, 9, 1, QUINVO_LINHA(c.n.Tomador.Endereco.Numero))},
+    {Linha(tcStr, "ComplementoEnderecoTomador", 1, 30, 0, QUINVO_LINHA(c.n.Tomador.Endereco.Complemento))},
+    {Linha(tcStr, "TipoBairroTomador", 0, 10, 1, QUINVO_LINHA(c.n.Tomador.Endereco.TipoBairro))},
+    {Linha(tcStr, "BairroTomador", 1, 50, 1, QUINVO_LINHA(c.n.Tomador.Endereco.Bairro))},
+    {Linha(tcStr, "CidadeTomador", 1, 10, 0, QUINVO_LINHA(Tom(c.n.Tomador.Endereco.CodigoMunicipio)))},
+    {Linha(tcStr, "CidadeTomadorDescricao", 1, 50, 1, QUINVO_LINHA(c.n.Tomador.Endereco.xMunicipio))},
+    {Linha(tcStr, "CEPTomador", 1, 8, 1, QUINVO_LINHA(texto::SomenteNumeros(c.n.Tomador.Endereco.CEP)))},
+    {Linha(tcStr, "EmailTomador", 1, 60, 1, QUINVO_LINHA(c.n.Tomador.Contato.Email))},
+    {Linha(tcStr, "InscricaoMunicipalObra", 1, 11, 0, QUINVO_LINHA(c.n.ConstrucaoCivil.Endereco.CodigoMunicipio))},
+    {Linha(tcStr, "ServicoObra", 1, 2, 0, QUINVO_LINHA(c.n.ConstrucaoCivil.CodigoObra))},
+    {Linha(tcStr, "CodigoAtividade", 1, 9, 1, QUINVO_LINHA(Cnae9(c.n.Servico.CodigoCnae)))},
+    {Linha(tcStr, "CodigoServico", 4, 5, 0, QUINVO_LINHA(texto::SomenteNumeros(c.n.Servico.ItemListaServico))),
+     Versao101},
+    {Linha(tcDe4, "AliquotaAtividade", 1, 11, 1, QUINVO_LINHA(c.n.Servico.Valores.Aliquota))},
+    {Linha(tcStr, "TipoRecolhimento", 1, 1, 1, QUINVO_LINHA(Recolhimento(c.n.Servico.Valores)))},
+    {Linha(tcStr, "MunicipioPrestacao", 1, 10, 1, QUINVO_LINHA(Tom(c.n.Servico.CodigoMunicipio)))},
+    {Linha(tcStr, "MunicipioPrestacaoDescricao", 1, 30, 1, QUINVO_LINHA(c.n.Prestador.Endereco.xMunicipio))},
+    {Linha(tcStr, "Operacao", 1, 1, 1, QUINVO_LINHA(OperacaoToStr(c.n.Servico.Operacao)))},
+    {Linha(tcStr, "Tributacao", 1, 1, 1, QUINVO_LINHA(c.p.TributacaoToStr(c.n.Servico.Tributacao)))},
+    {Linha(tcDe2, "ValorPIS", 1, 15, 1, QUINVO_LINHA(c.n.Servico.Valores.ValorPis))},
+    {Linha(tcDe2, "ValorCOFINS", 1, 15, 1, QUINVO_LINHA(c.n.Servico.Valores.ValorCofins))},
+    {Linha(tcDe2, "ValorINSS", 1, 15, 1, QUINVO_LINHA(c.n.Servico.Valores.ValorInss))},
+    {Linha(tcDe2, "ValorIR", 1, 15, 1, QUINVO_LINHA(c.n.Servico.Valores.ValorIr))},
+    {Linha(tcDe2, "ValorCSLL", 1, 15, 1, QUINVO_LINHA(c.n.Servico.Valores.ValorCsll))},
+    {Linha(tcDe4, "AliquotaPIS", 1, 6, 1, QUINVO_LINHA(c.n.Servico.Valores.AliquotaPis))},
+    {Linha(tcDe4, "AliquotaCOFINS", 1, 6, 1, QUINVO_LINHA(c.n.Servico.Valores.AliquotaCofins))},
+    {Linha(tcDe4, "AliquotaINSS", 1, 6, 1, QUINVO_LINHA(c.n.Servico.Valores.AliquotaInss))},
+    {Linha(tcDe4, "AliquotaIR", 1, 6, 1, QUINVO_LINHA(c.n.Servico.Valores.AliquotaIr))},
+    {Linha(tcDe4, "AliquotaCSLL", 1, 6, 1, QUINVO_LINHA(c.n.Servico.Valores.AliquotaCsll))},
+    {Linha(tcStr, "DescricaoRPS", 1, 1500, 1, QUINVO_LINHA(c.n.OutrasInformacoes))},
+    {Linha(tcStr, "DDDPrestador", 0, 3, 1, QUINVO_LINHA(Telefone(c.n.Prestador.Contato.Telefone).first))},
+    {Linha(tcStr, "TelefonePrestador", 0, 8, 1, QUINVO_LINHA(Telefone(c.n.Prestador.Contato.Telefone).second))},
+    {Linha(tcStr, "DDDTomador", 0, 3, 1, QUINVO_LINHA(Telefone(c.n.Tomador.Contato.Telefone).first))},
+    {Linha(tcStr, "TelefoneTomador", 0, 8, 1, QUINVO_LINHA(Telefone(c.n.Tomador.Contato.Telefone).second))},
+    {Linha(tcStr, "MotCancelamento", 1, 80, 1, QUINVO_LINHA(c.n.MotivoCancelamento)), Cancelado},
+    {Linha(tcStr, "MotCancelamento", 0, 80, 0, QUINVO_LINHA(c.n.MotivoCancelamento)), NaoCancelado},
+    {Linha(tcStr, "CPFCNPJIntermediario", 0, 14, 0,
+           QUINVO_LINHA(texto::LetrasENumerosMaiusculas(c.n.Intermediario.Identificacao.CpfCnpj)))}};
+
+// An entry of the RPS lists (a deduction or an item) with what its rows
+// read besides: the provider and Campinas's deduction texts. Its fields
+// take the field id "#".
+struct TEntradaDSF {
+  const TDeducaoCollectionItem* d;
+  const TItemServicoCollectionItem* i;
+  IFiscNFSeXProvider& p;
+  bool campinas;
+};
+constexpr TCampo LinhaEntrada(dfe::TFiscTipoCampo tipo, const char* tag, int min, int max, int oc,
+                              dfe::TFiscVariant (*valor)(const void*)) {
+  TCampo c = Linha(tipo, tag, min, max, oc, valor);
+  c.id = "#";
+  return c;
+}
+// Campinas writes its own deduction texts, ISSDSF the provider's.
+std::string TipoDeducaoEscrito(const TEntradaDSF& x) {
+  return x.campinas ? CodigoDe(kDeducoesCampinas, x.d->TipoDeducao) : x.p.TipoDeducaoToStr(x.d->TipoDeducao);
+}
+constexpr TCampo kDeducao[] = {
+    LinhaEntrada(tcStr, "DeducaoPor", 1, 20, 1, QUINVO_LINHA_DE(TEntradaDSF, x.p.DeducaoPorToStr(x.d->DeducaoPor))),
+    LinhaEntrada(tcStr, "TipoDeducao", 0, 30, 1, QUINVO_LINHA_DE(TEntradaDSF, TipoDeducaoEscrito(x))),
+    LinhaEntrada(tcStr, "CPFCNPJReferencia", 0, 14, 0,
+                 QUINVO_LINHA_DE(TEntradaDSF, texto::LetrasENumerosMaiusculas(x.d->CpfCnpjReferencia))),
+    LinhaEntrada(tcStr, "NumeroNFReferencia", 0, 10, 0, QUINVO_LINHA_DE(TEntradaDSF, x.d->NumeroNFReferencia)),
+    LinhaEntrada(tcDe2, "ValorTotalReferencia", 0, 18, 0, QUINVO_LINHA_DE(TEntradaDSF, x.d->ValorTotalReferencia)),
+    LinhaEntrada(tcDe2, "PercentualDeduzir", 0, 18, 1, QUINVO_LINHA_DE(TEntradaDSF, x.d->PercentualDeduzir)),
+    LinhaEntrada(tcDe2, "ValorDeduzir", 0, 18, 1, QUINVO_LINHA_DE(TEntradaDSF, x.d->ValorDeduzir))};
+constexpr TCampo kItem[] = {
+    LinhaEntrada(tcStr, "DiscriminacaoServico", 1, 80, 1, QUINVO_LINHA_DE(TEntradaDSF, x.i->Descricao)),
+    LinhaEntrada(tcDe4, "Quantidade", 1, 15, 1, QUINVO_LINHA_DE(TEntradaDSF, x.i->Quantidade)),
+    LinhaEntrada(tcDe4, "ValorUnitario", 1, 20, 1, QUINVO_LINHA_DE(TEntradaDSF, x.i->ValorUnitario)),
+    LinhaEntrada(tcDe2, "ValorTotal", 1, 18, 1, QUINVO_LINHA_DE(TEntradaDSF, x.i->ValorTotal)),
+    LinhaEntrada(tcStr, "Tributavel", 1, 1, 0, QUINVO_LINHA_DE(TEntradaDSF, x.i->Tributavel == snSim ? "S" : "N"))};
+
+// A list of the RPS, when it has entries: the element tag holding an
+// element item of the rows for each entry; more than ten record the
+// occurrence alert.
+void EscreverListaDSF(TNFSeWClass& w, TFiscXmlNode* r, const char* tag, const char* item,
+                      std::span<const TCampo> linhas, const std::vector<TEntradaDSF>& entradas) {
+  if (entradas.empty()) return;
+  TFiscXmlNode* g = r->AppendChild(w.CreateElement(tag));
+  for (const TEntradaDSF& x : entradas) EscreverGrupos(w, g->AppendChild(w.CreateElement(item)), linhas, &x);
+  if (entradas.size() > 10)
+    w.wAlerta("#", item, "", "Número de ocorrências maior que o máximo permitido - Máximo 10");
+}
+
+}  // namespace
+
 bool TNFSeW_ISSDSF::GerarXml() {
   Opcoes().SuprimirDecimais = true;
   Opcoes().DecimalChar = '.';
   ListaDeAlertas().Clear();
   Document().Clear();
-  TNFSe& n = NFSe;
-  n.InfID.ID = "Rps_" + n.IdentificacaoRps.Numero;
+  NFSe.InfID.ID = "Rps_" + NFSe.IdentificacaoRps.Numero;
   auto raiz = CreateElement("RPS");
-  TFiscXmlNode* r = raiz.get();
-  r->SetAttribute(FpAOwner.ConfigGeral().Identificador, n.InfID.ID);
-  const std::string situacao = n.StatusRps == srCancelado ? "C" : "N";
-  const auto& v = n.Servico.Valores;
-  const std::string tipoRecolhimento = v.IssRetido == stNormal ? "A" : v.IssRetido == stRetencao ? "R" : "";
-  const std::string digesto =
-      Hex(crypto::Digest(crypto::DigestAlg::SHA1, texto::Utf8ParaWin1252(dsf::TextoDigestoRps(n, FpAOwner))));
-  const auto& t = n.Tomador;
-  const std::string doc = texto::LetrasENumerosMaiusculas(t.IdentificacaoTomador.CpfCnpj);
-  const std::string cnae = Cnae9(n.Servico.CodigoCnae);
-  Campo(r, tcStr, "Assinatura", 1, 2000, 1, digesto);
-  Campo(r, tcStr, "InscricaoMunicipalPrestador", 1, 11, 1, n.Prestador.IdentificacaoPrestador.InscricaoMunicipal);
-  Campo(r, tcStr, "RazaoSocialPrestador", 1, 120, 1, n.Prestador.RazaoSocial);
-  Campo(r, tcStr, "TipoRPS", 1, 3, 1, "RPS");
-  Campo(r, tcStr, "SerieRPS", 1, 2, 1, n.IdentificacaoRps.Serie.empty() ? "NF" : n.IdentificacaoRps.Serie);
-  Campo(r, tcStr, "NumeroRPS", 1, 12, 1, n.IdentificacaoRps.Numero);
-  Campo(r, tcDatHor, "DataEmissaoRPS", 1, 21, 1, n.DataEmissaoRps);
-  Campo(r, tcStr, "SituacaoRPS", 1, 1, 1, situacao);
-  if (!n.RpsSubstituido.Numero.empty()) {
-    Campo(r, tcStr, "SerieRPSSubstituido", 0, 2, 1, n.RpsSubstituido.Serie.empty() ? "NF" : n.RpsSubstituido.Serie);
-    Campo(r, tcStr, "NumeroNFSeSubstituida", 0, 12, 1, n.RpsSubstituido.Numero);
-    Campo(r, tcStr, "NumeroRPSSubstituido", 0, 12, 1, n.RpsSubstituido.Numero);
-  }
-  Campo(r, tcStr, "SeriePrestacao", 1, 2, 1, n.SeriePrestacao.empty() ? "99" : n.SeriePrestacao);
-  Campo(r, tcStr, "InscricaoMunicipalTomador", 1, 11, 1, t.IdentificacaoTomador.InscricaoMunicipal);
-  Campo(r, tcStr, "CPFCNPJTomador", 1, 14, 1, doc);
-  Campo(r, tcStr, "RazaoSocialTomador", 1, 120, 1, t.RazaoSocial);
-  Campo(r, tcStr, "DocTomadorEstrangeiro", 0, 20, 0, t.IdentificacaoTomador.DocEstrangeiro);
-  Campo(r, tcStr, "TipoLogradouroTomador", 0, 10, 1, t.Endereco.TipoLogradouro);
-  Campo(r, tcStr, "LogradouroTomador", 1, 50, 1, t.Endereco.Endereco);
-  Campo(r, tcStr, "NumeroEnderecoTomador", 1, 9, 1, t.Endereco.Numero);
-  Campo(r, tcStr, "ComplementoEnderecoTomador", 1, 30, 0, t.Endereco.Complemento);
-  Campo(r, tcStr, "TipoBairroTomador", 0, 10, 1, t.Endereco.TipoBairro);
-  Campo(r, tcStr, "BairroTomador", 1, 50, 1, t.Endereco.Bairro);
-  Campo(r, tcStr, "CidadeTomador", 1, 10, 0, Tom(t.Endereco.CodigoMunicipio));
-  Campo(r, tcStr, "CidadeTomadorDescricao", 1, 50, 1, t.Endereco.xMunicipio);
-  Campo(r, tcStr, "CEPTomador", 1, 8, 1, texto::SomenteNumeros(t.Endereco.CEP));
-  Campo(r, tcStr, "EmailTomador", 1, 60, 1, t.Contato.Email);
-  Campo(r, tcStr, "InscricaoMunicipalObra", 1, 11, 0, n.ConstrucaoCivil.Endereco.CodigoMunicipio);
-  Campo(r, tcStr, "ServicoObra", 1, 2, 0, n.ConstrucaoCivil.CodigoObra);
-  Campo(r, tcStr, "CodigoAtividade", 1, 9, 1, cnae);
-  if (VersaoNFSe == ve101)
-    Campo(r, tcStr, "CodigoServico", 4, 5, 0, texto::SomenteNumeros(n.Servico.ItemListaServico));
-  Campo(r, tcDe4, "AliquotaAtividade", 1, 11, 1, v.Aliquota);
-  Campo(r, tcStr, "TipoRecolhimento", 1, 1, 1, tipoRecolhimento);
-  Campo(r, tcStr, "MunicipioPrestacao", 1, 10, 1, Tom(n.Servico.CodigoMunicipio));
-  Campo(r, tcStr, "MunicipioPrestacaoDescricao", 1, 30, 1, n.Prestador.Endereco.xMunicipio);
-  Campo(r, tcStr, "Operacao", 1, 1, 1, OperacaoToStr(n.Servico.Operacao));
-  Campo(r, tcStr, "Tributacao", 1, 1, 1, FpAOwner.TributacaoToStr(n.Servico.Tributacao));
-  Campo(r, tcDe2, "ValorPIS", 1, 15, 1, v.ValorPis);
-  Campo(r, tcDe2, "ValorCOFINS", 1, 15, 1, v.ValorCofins);
-  Campo(r, tcDe2, "ValorINSS", 1, 15, 1, v.ValorInss);
-  Campo(r, tcDe2, "ValorIR", 1, 15, 1, v.ValorIr);
-  Campo(r, tcDe2, "ValorCSLL", 1, 15, 1, v.ValorCsll);
-  Campo(r, tcDe4, "AliquotaPIS", 1, 6, 1, v.AliquotaPis);
-  Campo(r, tcDe4, "AliquotaCOFINS", 1, 6, 1, v.AliquotaCofins);
-  Campo(r, tcDe4, "AliquotaINSS", 1, 6, 1, v.AliquotaInss);
-  Campo(r, tcDe4, "AliquotaIR", 1, 6, 1, v.AliquotaIr);
-  Campo(r, tcDe4, "AliquotaCSLL", 1, 6, 1, v.AliquotaCsll);
-  Campo(r, tcStr, "DescricaoRPS", 1, 1500, 1, n.OutrasInformacoes);
-  const auto [dddP, telP] = Telefone(n.Prestador.Contato.Telefone);
-  const auto [dddT, telT] = Telefone(t.Contato.Telefone);
-  Campo(r, tcStr, "DDDPrestador", 0, 3, 1, dddP);
-  Campo(r, tcStr, "TelefonePrestador", 0, 8, 1, telP);
-  Campo(r, tcStr, "DDDTomador", 0, 3, 1, dddT);
-  Campo(r, tcStr, "TelefoneTomador", 0, 8, 1, telT);
-  if (n.StatusRps == srCancelado) Campo(r, tcStr, "MotCancelamento", 1, 80, 1, n.MotivoCancelamento);
-  else Campo(r, tcStr, "MotCancelamento", 0, 80, 0, n.MotivoCancelamento);
-  Campo(r, tcStr, "CPFCNPJIntermediario", 0, 14, 0,
-        texto::LetrasENumerosMaiusculas(n.Intermediario.Identificacao.CpfCnpj));
-  if (n.Servico.Deducao.Count() > 0) r->AppendChild(GerarDeducoes());
-  if (n.Servico.ItemServico.Count() > 0) r->AppendChild(GerarItens());
+  raiz->SetAttribute(FpAOwner.ConfigGeral().Identificador, NFSe.InfID.ID);
+  EscreverLinhasSe(*this, raiz.get(), kRps, TRpsDSF{{NFSe, FpAOwner, "", ""}, VersaoNFSe == ve101});
+  std::vector<TEntradaDSF> deducoes, itens;
+  for (const auto& d : NFSe.Servico.Deducao) deducoes.push_back({d.get(), nullptr, FpAOwner, FCampinas});
+  for (const auto& i : NFSe.Servico.ItemServico) itens.push_back({nullptr, i.get(), FpAOwner, FCampinas});
+  EscreverListaDSF(*this, raiz.get(), "Deducoes", "Deducao", kDeducao, deducoes);
+  EscreverListaDSF(*this, raiz.get(), "Itens", "Item", kItem, itens);
   Document().SetRoot(std::move(raiz));
   return true;
-}
-
-dfe::TFiscXmlNodePtr TNFSeW_ISSDSF::GerarDeducoes() {
-  auto g = CreateElement("Deducoes");
-  const auto& lista = NFSe.Servico.Deducao;
-  for (const auto& d : lista) {
-    auto e = CreateElement("Deducao");
-    auto add = [&](dfe::TFiscTipoCampo tp, const char* tag, int min, int max, int oc, const dfe::TFiscVariant& x) {
-      e->AppendChild(AddNode(tp, "#", tag, min, max, oc, x));
-    };
-    add(tcStr, "DeducaoPor", 1, 20, 1, FpAOwner.DeducaoPorToStr(d->DeducaoPor));
-    add(tcStr, "TipoDeducao", 0, 30, 1,
-        FCampinas ? TextoDeducao(kDeducoesCampinas, d->TipoDeducao) : FpAOwner.TipoDeducaoToStr(d->TipoDeducao));
-    add(tcStr, "CPFCNPJReferencia", 0, 14, 0, texto::LetrasENumerosMaiusculas(d->CpfCnpjReferencia));
-    add(tcStr, "NumeroNFReferencia", 0, 10, 0, d->NumeroNFReferencia);
-    add(tcDe2, "ValorTotalReferencia", 0, 18, 0, d->ValorTotalReferencia);
-    add(tcDe2, "PercentualDeduzir", 0, 18, 1, d->PercentualDeduzir);
-    add(tcDe2, "ValorDeduzir", 0, 18, 1, d->ValorDeduzir);
-    g->AppendChild(std::move(e));
-  }
-  AlertarOcorrencias(lista.Count(), 10, "#", "Deducao");
-  return g;
-}
-
-dfe::TFiscXmlNodePtr TNFSeW_ISSDSF::GerarItens() {
-  auto g = CreateElement("Itens");
-  const auto& lista = NFSe.Servico.ItemServico;
-  for (const auto& i : lista) {
-    auto e = CreateElement("Item");
-    e->AppendChild(AddNode(tcStr, "#", "DiscriminacaoServico", 1, 80, 1, i->Descricao));
-    e->AppendChild(AddNode(tcDe4, "#", "Quantidade", 1, 15, 1, i->Quantidade));
-    e->AppendChild(AddNode(tcDe4, "#", "ValorUnitario", 1, 20, 1, i->ValorUnitario));
-    e->AppendChild(AddNode(tcDe2, "#", "ValorTotal", 1, 18, 1, i->ValorTotal));
-    e->AppendChild(AddNode(tcStr, "#", "Tributavel", 1, 1, 0, i->Tributavel == snSim ? "S" : "N"));
-    g->AppendChild(std::move(e));
-  }
-  AlertarOcorrencias(lista.Count(), 10, "#", "Item");
-  return g;
 }
 
 // ---- reader -------------------------------------------------------------------
@@ -601,7 +626,7 @@ void TFiscNFSeProviderISSDSF::Configuracao() {
 }
 
 std::string TFiscNFSeProviderISSDSF::TipoDeducaoToStr(TTipoDeducao v) {
-  return FVariante.campinas ? TOwnLayoutProvider::TipoDeducaoToStr(v) : TextoDeducao(kDeducoesDSF, v);
+  return FVariante.campinas ? TOwnLayoutProvider::TipoDeducaoToStr(v) : CodigoDe(kDeducoesDSF, v);
 }
 
 TTipoDeducao TFiscNFSeProviderISSDSF::StrToTipoDeducao(bool& ok, std::string_view s) {

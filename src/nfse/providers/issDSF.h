@@ -43,8 +43,6 @@ class TNFSeW_ISSDSF : public TNFSeWClass {
   bool GerarXml() override;
 
  private:
-  dfe::TFiscXmlNodePtr GerarDeducoes();
-  dfe::TFiscXmlNodePtr GerarItens();
   bool FCampinas;
 };
 
