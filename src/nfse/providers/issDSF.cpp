@@ -161,20 +161,6 @@ const TFiscXmlNode* Retorno(const TFiscXmlNode* raiz, std::string_view nome) {
   return raiz && raiz->LocalName() == nome ? raiz : Filho(raiz, nome);
 }
 
-// The federal retentions and their rates of an RPS or a Nota.
-void LerRetencoes(const TFiscXmlNode* n, TValores& v) {
-  v.ValorPis = DecimalLido(n, "ValorPIS");
-  v.ValorCofins = DecimalLido(n, "ValorCOFINS");
-  v.ValorInss = DecimalLido(n, "ValorINSS");
-  v.ValorIr = DecimalLido(n, "ValorIR");
-  v.ValorCsll = DecimalLido(n, "ValorCSLL");
-  v.AliquotaPis = DecimalLido(n, "AliquotaPIS");
-  v.AliquotaCofins = DecimalLido(n, "AliquotaCOFINS");
-  v.AliquotaInss = DecimalLido(n, "AliquotaINSS");
-  v.AliquotaIr = DecimalLido(n, "AliquotaIR");
-  v.AliquotaCsll = DecimalLido(n, "AliquotaCSLL");
-}
-
 std::string Data(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyy-mm-dd"); }
 std::string E(const std::string& s) { return texto::EscaparXml(s); }
 std::string Tag(const char* n, const std::string& v) { return std::string("<") + n + ">" + E(v) + "</" + n + ">"; }
@@ -376,6 +362,163 @@ bool TNFSeW_ISSDSF::GerarXml() {
 
 // ---- reader -------------------------------------------------------------------
 
+namespace {
+
+// Reading rules of the rows: a text taken only when the element has one, or
+// only into an empty member, or added to the member; a TOM code's IBGE code
+// when the element has one.
+template <std::string& (*M)(TNFSe&)>
+void SeHouver(TNFSe& n, const std::string& t) {
+  if (!t.empty()) M(n) = t;
+}
+template <std::string& (*M)(TNFSe&)>
+void SeVazio(TNFSe& n, const std::string& t) {
+  if (M(n).empty()) M(n) = t;
+}
+template <std::string& (*M)(TNFSe&)>
+void Acrescentar(TNFSe& n, const std::string& t) {
+  M(n) += t;
+}
+template <std::string& (*M)(TNFSe&)>
+void Municipio(TNFSe& n, const std::string& t) {
+  if (!t.empty()) M(n) = FiscNFSeXConversao::TOMToIBGE(t);
+}
+void EmissaoRps(TNFSe& n, const std::string& t) { n.DataEmissaoRps = DataHoraDeTexto(t); }
+void Processamento(TNFSe& n, const std::string& t) { n.DataEmissao = DataHoraDeTexto(t); }
+void Recolhimento(TNFSe& n, const std::string& t) { n.TipoRecolhimento = texto::MaiusculasAscii(t); }
+void Link(TNFSe& n, const std::string& t) { n.Link = texto::Substituir(t, "&amp;", "&"); }
+void DeducaoMateriais(TNFSe& n, const std::string& t) { n.DeducaoMateriais = t == "B" ? snSim : snNao; }
+// The NFS-e's situation when it has one ("C" in either case: cancelled);
+// the RPS's is normal only for "N".
+void SituacaoNota(TNFSe& n, const std::string& t) {
+  if (!t.empty()) n.StatusRps = IguaisSemCaixa(t, "C") ? srCancelado : srNormal;
+}
+void SituacaoRps(TNFSe& n, const std::string& t) { n.StatusRps = t == "N" ? srNormal : srCancelado; }
+// The NFS-e's ISS is retained for "R", the RPS's unless "A" (either case).
+void RetidoNota(TNFSe& n, const std::string& t) {
+  n.Servico.Valores.IssRetido = texto::MaiusculasAscii(t) == "R" ? stRetencao : stNormal;
+}
+void RetidoRps(TNFSe& n, const std::string& t) {
+  n.Servico.Valores.IssRetido = texto::MaiusculasAscii(t) == "A" ? stNormal : stRetencao;
+}
+void Operacao(TNFSe& n, const std::string& t) {
+  bool ok = false;
+  const TOperacao o = StrToOperacao(ok, t);
+  n.Servico.Operacao = ok ? o : toSemDeducao;
+}
+// What the NFS-e's tax code says besides: suspended (K), the simple
+// national regime (H), the individual micro-entrepreneur (M).
+void Enquadramento(TNFSe& n, const std::string& t) {
+  if (t == "K") n.NaturezaOperacao = no5;
+  n.OptanteSimplesNacional = t == "H" ? snSim : snNao;
+  n.RegimeEspecialTributacao = t == "M" ? retMicroempresarioIndividual : retNenhum;
+}
+
+// The provider's fields, of both documents.
+constexpr TCampoLido kPrestadorLido[] = {
+    {"RazaoSocialPrestador", QUINVO_TEXTO(Prestador.RazaoSocial)},
+    {"InscricaoMunicipalPrestador", QUINVO_TEXTO(Prestador.IdentificacaoPrestador.InscricaoMunicipal)},
+    {"DDDPrestador", QUINVO_TEXTO(Prestador.Contato.Telefone)},
+    {.tag = "TelefonePrestador", .regra = Acrescentar<QUINVO_TEXTO(Prestador.Contato.Telefone)>}};
+// The taker's fields, of both documents (the NFS-e keeps a bairro it does
+// not name).
+constexpr TCampoLido kTomadorLido[] = {
+    {"RazaoSocialTomador", QUINVO_TEXTO(Tomador.RazaoSocial)},
+    {"InscricaoMunicipalTomador", QUINVO_TEXTO(Tomador.IdentificacaoTomador.InscricaoMunicipal)},
+    {"CPFCNPJTomador", QUINVO_TEXTO(Tomador.IdentificacaoTomador.CpfCnpj)},
+    {"TipoLogradouroTomador", QUINVO_TEXTO(Tomador.Endereco.TipoLogradouro)},
+    {"LogradouroTomador", QUINVO_TEXTO(Tomador.Endereco.Endereco)},
+    {"NumeroEnderecoTomador", QUINVO_TEXTO(Tomador.Endereco.Numero)},
+    {"ComplementoEnderecoTomador", QUINVO_TEXTO(Tomador.Endereco.Complemento)},
+    {"TipoBairroTomador", QUINVO_TEXTO(Tomador.Endereco.TipoBairro)},
+    {.tag = "CidadeTomador", .regra = Municipio<QUINVO_TEXTO(Tomador.Endereco.CodigoMunicipio)>},
+    {"CEPTomador", QUINVO_TEXTO(Tomador.Endereco.CEP)},
+    {"EmailTomador", QUINVO_TEXTO(Tomador.Contato.Email)},
+    {"DDDTomador", QUINVO_TEXTO(Tomador.Contato.Telefone)},
+    {.tag = "TelefoneTomador", .regra = Acrescentar<QUINVO_TEXTO(Tomador.Contato.Telefone)>}};
+// The service, its rates and the federal retentions, of both documents.
+constexpr TCampoLido kServicoLido[] = {
+    {"CodigoAtividade", QUINVO_TEXTO(Servico.CodigoCnae)},
+    {.tag = "MunicipioPrestacao", .regra = Municipio<QUINVO_TEXTO(Servico.CodigoMunicipio)>},
+    {.tag = "Operacao", .regra = Operacao},
+    {.tag = "AliquotaAtividade", .decimal = QUINVO_NUMERO(Servico.Valores.Aliquota)},
+    {.tag = "ValorPIS", .decimal = QUINVO_NUMERO(Servico.Valores.ValorPis)},
+    {.tag = "ValorCOFINS", .decimal = QUINVO_NUMERO(Servico.Valores.ValorCofins)},
+    {.tag = "ValorINSS", .decimal = QUINVO_NUMERO(Servico.Valores.ValorInss)},
+    {.tag = "ValorIR", .decimal = QUINVO_NUMERO(Servico.Valores.ValorIr)},
+    {.tag = "ValorCSLL", .decimal = QUINVO_NUMERO(Servico.Valores.ValorCsll)},
+    {.tag = "AliquotaPIS", .decimal = QUINVO_NUMERO(Servico.Valores.AliquotaPis)},
+    {.tag = "AliquotaCOFINS", .decimal = QUINVO_NUMERO(Servico.Valores.AliquotaCofins)},
+    {.tag = "AliquotaINSS", .decimal = QUINVO_NUMERO(Servico.Valores.AliquotaInss)},
+    {.tag = "AliquotaIR", .decimal = QUINVO_NUMERO(Servico.Valores.AliquotaIr)},
+    {.tag = "AliquotaCSLL", .decimal = QUINVO_NUMERO(Servico.Valores.AliquotaCsll)}};
+// The NFS-e's own fields: its numbers, dates and texts (each kept when the
+// element is empty), then what its service block adds.
+constexpr TCampoLido kNotaLida[] = {
+    {"NumeroNota", QUINVO_TEXTO(Numero)},
+    {.tag = "NumeroNFe", .regra = SeVazio<QUINVO_TEXTO(Numero)>},
+    {"NumeroLote", QUINVO_TEXTO(NumeroLote)},
+    {"CodigoVerificacao", QUINVO_TEXTO(CodigoVerificacao)},
+    {.tag = "CodigoVerificao", .regra = SeVazio<QUINVO_TEXTO(CodigoVerificacao)>},
+    {.tag = "DataEmissaoRPS", .regra = EmissaoRps},
+    {.tag = "DataProcessamento", .regra = Processamento},
+    {.tag = "SituacaoRPS", .regra = SituacaoNota},
+    {"NumeroRPS", QUINVO_TEXTO(IdentificacaoRps.Numero)},
+    {"SerieRPS", QUINVO_TEXTO(IdentificacaoRps.Serie)},
+    {.tag = "SeriePrestacao", .regra = SeHouver<QUINVO_TEXTO(SeriePrestacao)>},
+    {.tag = "TipoRecolhimento", .regra = Recolhimento},
+    {.tag = "DescricaoRPS", .regra = SeHouver<QUINVO_TEXTO(OutrasInformacoes)>},
+    {.tag = "MotCancelamento", .regra = SeHouver<QUINVO_TEXTO(MotivoCancelamento)>},
+    {.tag = "CPFCNPJIntermediario", .regra = SeHouver<QUINVO_TEXTO(Intermediario.Identificacao.CpfCnpj)>},
+    {.tag = "URLNotaFiscal", .regra = Link}};
+constexpr TCampoLido kServicoNotaLido[] = {
+    {"CodigoAtividade", QUINVO_TEXTO(Servico.CodigoTributacaoMunicipio)},
+    {.tag = "TipoRecolhimento", .regra = RetidoNota},
+    {.tag = "Operacao", .regra = DeducaoMateriais},
+    {.tag = "Tributacao", .regra = Enquadramento}};
+// The RPS's own fields.
+constexpr TCampoLido kRpsLido[] = {
+    {"SerieRPS", QUINVO_TEXTO(IdentificacaoRps.Serie)},
+    {"NumeroRPS", QUINVO_TEXTO(IdentificacaoRps.Numero)},
+    {.tag = "DataEmissaoRPS", .regra = EmissaoRps},
+    {.tag = "SituacaoRPS", .regra = SituacaoRps},
+    {"SerieRPSSubstituido", QUINVO_TEXTO(RpsSubstituido.Serie)},
+    {"NumeroRPSSubstituido", QUINVO_TEXTO(RpsSubstituido.Numero)},
+    {"NumeroNFSeSubstituida", QUINVO_TEXTO(NfseSubstituida)},
+    {"SeriePrestacao", QUINVO_TEXTO(SeriePrestacao)},
+    {"DocTomadorEstrangeiro", QUINVO_TEXTO(Tomador.IdentificacaoTomador.DocEstrangeiro)},
+    {"BairroTomador", QUINVO_TEXTO(Tomador.Endereco.Bairro)},
+    {.tag = "TipoRecolhimento", .regra = Recolhimento},
+    {.tag = "TipoRecolhimento", .regra = RetidoRps},
+    {"InscricaoMunicipalObra", QUINVO_TEXTO(ConstrucaoCivil.Endereco.CodigoMunicipio)},
+    {.tag = "DescricaoRPS", .texto = QUINVO_TEXTO(OutrasInformacoes), .quebra = true},
+    {"MotCancelamento", QUINVO_TEXTO(MotivoCancelamento)},
+    {"CPFCNPJIntermediario", QUINVO_TEXTO(Intermediario.Identificacao.CpfCnpj)}};
+
+// The RPS: every field assigned, present or not.
+constexpr std::span<const TCampoLido> kRpsLidas[] = {kPrestadorLido, kTomadorLido, kServicoLido, kRpsLido};
+
+TTipoDeducao TipoDeducaoLido(const std::string& s) {
+  bool ok = false;
+  return DeducaoDoTexto(kDeducoesLidas, ok, s);
+}
+constexpr TLeituraDe<TDeducaoCollectionItem> kDeducaoLida[] = {
+    {"TipoDeducao", QUINVO_LEITURA(TDeducaoCollectionItem, x.TipoDeducao = TipoDeducaoLido(Texto(g, t)))},
+    {"CPFCNPJReferencia", &TDeducaoCollectionItem::CpfCnpjReferencia},
+    {"NumeroNFReferencia", &TDeducaoCollectionItem::NumeroNFReferencia},
+    {"ValorTotalReferencia", &TDeducaoCollectionItem::ValorTotalReferencia},
+    {"PercentualDeduzir", &TDeducaoCollectionItem::PercentualDeduzir},
+    {"ValorDeduzir", &TDeducaoCollectionItem::ValorDeduzir}};
+constexpr TLeituraDe<TItemServicoCollectionItem> kItemLido[] = {
+    {"DiscriminacaoServico", &TItemServicoCollectionItem::Descricao},
+    {"Quantidade", &TItemServicoCollectionItem::Quantidade},
+    {"ValorUnitario", &TItemServicoCollectionItem::ValorUnitario},
+    {"ValorTotal", &TItemServicoCollectionItem::ValorTotal},
+    {"Tributavel", QUINVO_LEITURA(TItemServicoCollectionItem,
+                                  x.Tributavel = IguaisSemCaixa(Texto(g, t), "S") ? snSim : snNao)}};
+
+}  // namespace
+
 void TNFSeR_ISSDSF::LerMunicipioTomador() {
   auto& e = NFSe.Tomador.Endereco;
   const std::string c = texto::TrimFisc(e.CodigoMunicipio);
@@ -384,9 +527,14 @@ void TNFSeR_ISSDSF::LerMunicipioTomador() {
   if (e.UF.empty()) e.UF = uf;
 }
 
+void TNFSeR_ISSDSF::LerTributacao(const TFiscXmlNode* n) {
+  bool ok = false;
+  NFSe.Servico.Tributacao = FpAOwner.StrToTributacao(ok, Texto(n, "Tributacao"));
+  if (!ok) NFSe.Servico.Tributacao = ttIsentaISS;
+}
+
 void TNFSeR_ISSDSF::LerDeducoes(const TFiscXmlNode* n) {
-  const TFiscXmlNode* g = Filho(n, "Deducoes");
-  const auto lista = Filhos(g, "Deducao");
+  const auto lista = FilhosNomeados(Filho(n, "Deducoes"), "Deducao");
   if (lista.empty()) return;
   auto& s = NFSe.Servico;
   s.Deducao.Clear();
@@ -396,106 +544,47 @@ void TNFSeR_ISSDSF::LerDeducoes(const TFiscXmlNode* n) {
     auto& x = s.Deducao.New();
     x.DeducaoPor = FpAOwner.StrToDeducaoPor(ok, Texto(d, "DeducaoPor"));
     if (!ok) x.DeducaoPor = dpNenhum;
-    x.TipoDeducao = DeducaoDoTexto(kDeducoesLidas, ok, Texto(d, "TipoDeducao"));
-    x.CpfCnpjReferencia = Texto(d, "CPFCNPJReferencia");
-    x.NumeroNFReferencia = Texto(d, "NumeroNFReferencia");
-    x.ValorTotalReferencia = DecimalLido(d, "ValorTotalReferencia");
-    x.PercentualDeduzir = DecimalLido(d, "PercentualDeduzir");
-    x.ValorDeduzir = DecimalLido(d, "ValorDeduzir");
+    LerLeituras(d, kDeducaoLida, x);
     s.Valores.ValorDeducoes += x.ValorDeduzir;
   }
 }
 
 void TNFSeR_ISSDSF::LerItens(const TFiscXmlNode* n) {
-  const auto lista = Filhos(Filho(n, "Itens"), "Item");
+  const auto lista = FilhosNomeados(Filho(n, "Itens"), "Item");
   if (lista.empty()) return;
   auto& s = NFSe.Servico;
   s.ItemServico.Clear();
   s.Valores.ValorServicos = 0;
   for (const TFiscXmlNode* i : lista) {
     auto& x = s.ItemServico.New();
-    x.Descricao = ComCRLF(Texto(i, "DiscriminacaoServico"), FpQuebradeLinha);
-    x.Quantidade = DecimalLido(i, "Quantidade");
-    x.ValorUnitario = DecimalLido(i, "ValorUnitario");
-    x.ValorTotal = DecimalLido(i, "ValorTotal");
-    x.Tributavel = IguaisSemCaixa(Texto(i, "Tributavel"), "S") ? snSim : snNao;
+    LerLeituras(i, kItemLido, x);
+    x.Descricao = ComCRLF(x.Descricao, FpQuebradeLinha);
     s.Valores.ValorServicos += x.ValorTotal;
   }
 }
 
 void TNFSeR_ISSDSF::LerXmlNfse(const TFiscXmlNode* n) {
   TNFSe& d = NFSe;
-  bool ok = false;
-  d.Numero = Texto(n, "NumeroNota");
-  if (d.Numero.empty()) d.Numero = Texto(n, "NumeroNFe");
-  d.NumeroLote = Texto(n, "NumeroLote");
-  d.CodigoVerificacao = Texto(n, "CodigoVerificacao");
-  if (d.CodigoVerificacao.empty()) d.CodigoVerificacao = Texto(n, "CodigoVerificao");
-  d.DataEmissaoRps = DataHora(n, "DataEmissaoRPS");
-  d.DataEmissao = DataHora(n, "DataProcessamento");
-  if (Zero(d.DataEmissao)) d.DataEmissao = d.DataEmissaoRps;
-  d.Competencia = d.DataEmissaoRps;
-  if (const std::string s = Texto(n, "SituacaoRPS"); !s.empty())
-    d.StatusRps = IguaisSemCaixa(s, "C") ? srCancelado : srNormal;
-  auto& pr = d.Prestador;
-  if (!Texto(n, "RazaoSocialPrestador").empty()) {
-    pr.RazaoSocial = Texto(n, "RazaoSocialPrestador");
-    pr.IdentificacaoPrestador.InscricaoMunicipal = Texto(n, "InscricaoMunicipalPrestador");
-    pr.Contato.Telefone = Texto(n, "DDDPrestador") + Texto(n, "TelefonePrestador");
-  }
-  d.IdentificacaoRps.Numero = Texto(n, "NumeroRPS");
-  d.IdentificacaoRps.Serie = Texto(n, "SerieRPS");
-  d.IdentificacaoRps.Tipo = trRPS;
-  if (d.InfID.ID.empty()) d.InfID.ID = texto::SomenteNumeros(d.IdentificacaoRps.Numero);
-  if (const std::string s = Texto(n, "SeriePrestacao"); !s.empty()) d.SeriePrestacao = s;
-  auto& t = d.Tomador;
-  if (!Texto(n, "RazaoSocialTomador").empty()) {
-    t.RazaoSocial = Texto(n, "RazaoSocialTomador");
-    t.IdentificacaoTomador.InscricaoMunicipal = Texto(n, "InscricaoMunicipalTomador");
-    t.IdentificacaoTomador.CpfCnpj = Texto(n, "CPFCNPJTomador");
-    t.Endereco.TipoLogradouro = Texto(n, "TipoLogradouroTomador");
-    t.Endereco.Endereco = Texto(n, "LogradouroTomador");
-    t.Endereco.Numero = Texto(n, "NumeroEnderecoTomador");
-    t.Endereco.Complemento = Texto(n, "ComplementoEnderecoTomador");
-    t.Endereco.TipoBairro = Texto(n, "TipoBairroTomador");
-    if (const std::string b = Texto(n, "BairroTomador"); !b.empty()) t.Endereco.Bairro = b;
-    t.Endereco.CEP = Texto(n, "CEPTomador");
-    if (const std::string c = Texto(n, "CidadeTomador"); !c.empty()) {
-      t.Endereco.CodigoMunicipio = FiscNFSeXConversao::TOMToIBGE(c);
-      LerMunicipioTomador();
-    }
-    t.Contato.Telefone = Texto(n, "DDDTomador") + Texto(n, "TelefoneTomador");
-    t.Contato.Email = Texto(n, "EmailTomador");
-  }
-  const std::string recolhimento = texto::MaiusculasAscii(Texto(n, "TipoRecolhimento"));
-  d.TipoRecolhimento = recolhimento;
   auto& s = d.Servico;
   auto& v = s.Valores;
-  if (const std::string atividade = Texto(n, "CodigoAtividade"); !atividade.empty()) {
-    s.CodigoCnae = atividade;
-    s.CodigoTributacaoMunicipio = atividade;
-    if (const std::string m = Texto(n, "MunicipioPrestacao"); !m.empty())
-      s.CodigoMunicipio = FiscNFSeXConversao::TOMToIBGE(m);
-    v.Aliquota = DecimalLido(n, "AliquotaAtividade");
-    LerRetencoes(n, v);
-    v.IssRetido = recolhimento == "R" ? stRetencao : stNormal;
-    v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
-    const std::string op = Texto(n, "Operacao");
-    s.Operacao = StrToOperacao(ok, op);
-    if (!ok) s.Operacao = toSemDeducao;
-    d.DeducaoMateriais = op == "B" ? snSim : snNao;
-    const std::string trib = Texto(n, "Tributacao");
-    s.Tributacao = FpAOwner.StrToTributacao(ok, trib);
-    if (!ok) s.Tributacao = ttIsentaISS;
-    if (trib == "K") d.NaturezaOperacao = no5;
-    d.OptanteSimplesNacional = trib == "H" ? snSim : snNao;
-    d.RegimeEspecialTributacao = trib == "M" ? retMicroempresarioIndividual : retNenhum;
-  }
-  if (const std::string o = Texto(n, "DescricaoRPS"); !o.empty()) d.OutrasInformacoes = o;
+  LerCamposLidos(n, kNotaLida, d, FpQuebradeLinha);
+  if (Zero(d.DataEmissao)) d.DataEmissao = d.DataEmissaoRps;
+  d.Competencia = d.DataEmissaoRps;
+  d.IdentificacaoRps.Tipo = trRPS;
+  if (d.InfID.ID.empty()) d.InfID.ID = texto::SomenteNumeros(d.IdentificacaoRps.Numero);
   d.OutrasInformacoes = ComCRLF(d.OutrasInformacoes, FpQuebradeLinha);
-  if (const std::string m = Texto(n, "MotCancelamento"); !m.empty()) d.MotivoCancelamento = m;
-  if (const std::string i = Texto(n, "CPFCNPJIntermediario"); !i.empty()) d.Intermediario.Identificacao.CpfCnpj = i;
-  d.Link = texto::Substituir(Texto(n, "URLNotaFiscal"), "&amp;", "&");
+  if (!Texto(n, "RazaoSocialPrestador").empty()) LerCamposLidos(n, kPrestadorLido, d, FpQuebradeLinha);
+  if (!Texto(n, "RazaoSocialTomador").empty()) {
+    LerCamposLidos(n, kTomadorLido, d, FpQuebradeLinha);
+    if (const std::string b = Texto(n, "BairroTomador"); !b.empty()) d.Tomador.Endereco.Bairro = b;
+    if (!Texto(n, "CidadeTomador").empty()) LerMunicipioTomador();
+  }
+  if (!Texto(n, "CodigoAtividade").empty()) {
+    LerCamposLidos(n, kServicoLido, d, FpQuebradeLinha);
+    LerCamposLidos(n, kServicoNotaLido, d, FpQuebradeLinha);
+    LerTributacao(n);
+    v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
+  }
   LerDeducoes(n);
   LerItens(n);
   if (s.Operacao == toSemDeducao || s.Operacao == toComDeducaoMateriais)
@@ -516,53 +605,10 @@ void TNFSeR_ISSDSF::LerXmlNfse(const TFiscXmlNode* n) {
 
 void TNFSeR_ISSDSF::LerXmlRps(const TFiscXmlNode* n) {
   TNFSe& d = NFSe;
-  bool ok = false;
-  d.Prestador.RazaoSocial = Texto(n, "RazaoSocialPrestador");
-  d.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Texto(n, "InscricaoMunicipalPrestador");
-  d.Prestador.Contato.Telefone = Texto(n, "DDDPrestador") + Texto(n, "TelefonePrestador");
-  d.IdentificacaoRps.Serie = Texto(n, "SerieRPS");
-  d.IdentificacaoRps.Numero = Texto(n, "NumeroRPS");
+  for (std::span<const TCampoLido> t : kRpsLidas) LerCamposLidos(n, t, d, FpQuebradeLinha);
   d.IdentificacaoRps.Tipo = trRPS;
-  d.DataEmissaoRps = DataHora(n, "DataEmissaoRPS");
-  d.StatusRps = Texto(n, "SituacaoRPS") == "N" ? srNormal : srCancelado;
-  d.RpsSubstituido.Serie = Texto(n, "SerieRPSSubstituido");
-  d.RpsSubstituido.Numero = Texto(n, "NumeroRPSSubstituido");
-  d.NfseSubstituida = Texto(n, "NumeroNFSeSubstituida");
-  d.SeriePrestacao = Texto(n, "SeriePrestacao");
-  auto& t = d.Tomador;
-  t.IdentificacaoTomador.InscricaoMunicipal = Texto(n, "InscricaoMunicipalTomador");
-  t.IdentificacaoTomador.CpfCnpj = Texto(n, "CPFCNPJTomador");
-  t.IdentificacaoTomador.DocEstrangeiro = Texto(n, "DocTomadorEstrangeiro");
-  t.RazaoSocial = Texto(n, "RazaoSocialTomador");
-  t.Endereco.TipoLogradouro = Texto(n, "TipoLogradouroTomador");
-  t.Endereco.Endereco = Texto(n, "LogradouroTomador");
-  t.Endereco.Numero = Texto(n, "NumeroEnderecoTomador");
-  t.Endereco.Complemento = Texto(n, "ComplementoEnderecoTomador");
-  t.Endereco.TipoBairro = Texto(n, "TipoBairroTomador");
-  t.Endereco.Bairro = Texto(n, "BairroTomador");
-  if (const std::string c = Texto(n, "CidadeTomador"); !c.empty())
-    t.Endereco.CodigoMunicipio = FiscNFSeXConversao::TOMToIBGE(c);
   LerMunicipioTomador();
-  t.Endereco.CEP = Texto(n, "CEPTomador");
-  t.Contato.Email = Texto(n, "EmailTomador");
-  t.Contato.Telefone = Texto(n, "DDDTomador") + Texto(n, "TelefoneTomador");
-  d.TipoRecolhimento = texto::MaiusculasAscii(Texto(n, "TipoRecolhimento"));
-  d.ConstrucaoCivil.Endereco.CodigoMunicipio = Texto(n, "InscricaoMunicipalObra");
-  auto& s = d.Servico;
-  auto& v = s.Valores;
-  s.CodigoCnae = Texto(n, "CodigoAtividade");
-  if (const std::string m = Texto(n, "MunicipioPrestacao"); !m.empty())
-    s.CodigoMunicipio = FiscNFSeXConversao::TOMToIBGE(m);
-  s.Operacao = StrToOperacao(ok, Texto(n, "Operacao"));
-  if (!ok) s.Operacao = toSemDeducao;
-  s.Tributacao = FpAOwner.StrToTributacao(ok, Texto(n, "Tributacao"));
-  if (!ok) s.Tributacao = ttIsentaISS;
-  v.Aliquota = DecimalLido(n, "AliquotaAtividade");
-  v.IssRetido = d.TipoRecolhimento == "A" ? stNormal : stRetencao;
-  LerRetencoes(n, v);
-  d.OutrasInformacoes = ComCRLF(Texto(n, "DescricaoRPS"), FpQuebradeLinha);
-  d.MotivoCancelamento = Texto(n, "MotCancelamento");
-  d.Intermediario.Identificacao.CpfCnpj = Texto(n, "CPFCNPJIntermediario");
+  LerTributacao(n);
   LerDeducoes(n);
   LerItens(n);
 }

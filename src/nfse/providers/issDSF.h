@@ -57,6 +57,8 @@ class TNFSeR_ISSDSF : public TNFSeRClass {
   void LerDeducoes(const dfe::TFiscXmlNode* n);
   void LerItens(const dfe::TFiscXmlNode* n);
   void LerMunicipioTomador();
+  // The tax code through the provider (an unknown one: exempt).
+  void LerTributacao(const dfe::TFiscXmlNode* n);
 };
 
 class TFiscNFSeProviderISSDSF : public TOwnLayoutProvider {
