@@ -122,9 +122,7 @@ constexpr TCodigo<TTipoDeducao> kDeducoesLidas[] = {
     {tdVeiculacao, "Servicos de Veiculacao e Divulgacao"}};
 
 bool IguaisSemCaixa(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
+  return texto::MaiusculasAscii(a) == texto::MaiusculasAscii(b);
 }
 
 template <size_t N>
@@ -137,18 +135,10 @@ TTipoDeducao DeducaoDoTexto(const TCodigo<TTipoDeducao> (&t)[N], bool& ok, std::
   return tdNenhum;
 }
 
-std::vector<const TFiscXmlNode*> Filhos(const TFiscXmlNode* n, std::string_view nome) {
-  std::vector<const TFiscXmlNode*> r;
-  if (!n) return r;
-  for (const TFiscXmlNode* c : n->Childrens())
-    if (c->NodeType() == dfe::ntElement && c->LocalName() == nome) r.push_back(c);
-  return r;
-}
-
 // A child by its name as written: no prefix (a prefixed element of that
 // local name is not it).
 const TFiscXmlNode* FilhoExato(const TFiscXmlNode* n, std::string_view nome) {
-  for (const TFiscXmlNode* c : Filhos(n, nome)) {
+  for (const TFiscXmlNode* c : FilhosNomeados(n, nome)) {
     const std::string x = c->OuterXml();
     if (x.compare(0, nome.size() + 1, "<" + std::string(nome)) == 0) return c;
   }
@@ -162,8 +152,6 @@ const TFiscXmlNode* Retorno(const TFiscXmlNode* raiz, std::string_view nome) {
 }
 
 std::string Data(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyy-mm-dd"); }
-std::string E(const std::string& s) { return texto::EscaparXml(s); }
-std::string Tag(const char* n, const std::string& v) { return std::string("<") + n + ">" + E(v) + "</" + n + ">"; }
 
 }  // namespace
 
@@ -698,8 +686,7 @@ void TFiscNFSeProviderISSDSF::CalcularAssinaturaRps(TNotaFiscal& nota) {
   nota.NFSe().Assinatura = texto::TrimFisc(FAOwner.DFe().SSL().CalcHash(t, dfe::dgstSHA1, dfe::outBase64, true));
 }
 
-std::pair<std::string, std::string> TFiscNFSeProviderISSDSF::Raiz(const std::string& nome,
-                                                                  const std::string& schema) const {
+std::string TFiscNFSeProviderISSDSF::Mensagem(const std::string& nome, const std::string& corpo) const {
   const auto& m = FConfigMsgDados;
   std::string abre = "<", qual = nome, attrs;
   if (!m.LoteRps.xmlns.empty()) {
@@ -714,8 +701,8 @@ std::pair<std::string, std::string> TFiscNFSeProviderISSDSF::Raiz(const std::str
     attrs += (m.PrefixoTS.empty() ? std::string(" xmlns=\"") : " xmlns:" + m.PrefixoTS + "=\"") + m.XmlRps.xmlns + "\"";
   const std::string lote = std::string(kHostDSF) + "/WsNFe2/lote";
   attrs += " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"" + lote + " " + kHostDSF +
-           "/WsNFe2/xsd/" + schema + "\"";
-  return {"<" + qual + attrs + ">", "</" + qual + ">"};
+           "/WsNFe2/xsd/" + nome + ".xsd\"";
+  return "<" + qual + attrs + ">" + corpo + "</" + qual + ">";
 }
 
 std::string TFiscNFSeProviderISSDSF::CodCidade() const {
@@ -723,10 +710,12 @@ std::string TFiscNFSeProviderISSDSF::CodCidade() const {
 }
 
 std::string TFiscNFSeProviderISSDSF::Cabecalho(const std::string& corpo) const {
-  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  return "<Cabecalho>" + Tag("CodCidade", CodCidade()) +
-         Tag("CPFCNPJRemetente", texto::LetrasENumerosMaiusculas(e.CNPJ)) +
-         corpo + "</Cabecalho>";
+  return "<Cabecalho>" + ElementoMsg("CodCidade", CodCidade()) +
+         ElementoMsg("CPFCNPJRemetente", texto::LetrasENumerosMaiusculas(Emitente().CNPJ)) + corpo + "</Cabecalho>";
+}
+
+const TEmitenteConfNFSe& TFiscNFSeProviderISSDSF::Emitente() const {
+  return FAOwner.ConfiguracoesNFSe().Geral().Emitente;
 }
 
 void TFiscNFSeProviderISSDSF::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
@@ -748,105 +737,188 @@ void TFiscNFSeProviderISSDSF::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r
   AssinarXml(r, p + FConfigMsgDados.LoteRpsSincrono.DocElemento, FConfigMsgDados.LoteRpsSincrono.InfElemento);
 }
 
+namespace {
+
+// What a request's elements and checks read: the service's data and the issuer.
+template <class D>
+struct TPedidoDSF {
+  const D& d;
+  const TEmitenteConfNFSe& e;
+};
+using TLoteP = TPedidoDSF<TNFSeConsultaLoteRpsResponse>;
+using TRpsP = TPedidoDSF<TNFSeConsultaNFSeporRpsResponse>;
+using TSeqP = TPedidoDSF<TNFSeConsultarSeqRpsResponse>;
+using TNotasP = TPedidoDSF<TInfConsultaNFSe>;
+using TCancP = TPedidoDSF<TInfCancelamento>;
+
+std::string Versao(const auto&) { return "1"; }
+std::string SemTransacao(const auto&) { return "false"; }
+std::string Prestador(const auto& x) { return texto::SomenteNumeros(x.e.InscMun); }
+
+// The batch's header: the sender, the transaction flag, the period of the
+// RPS, their count and totals.
+struct TEnvioDSF {
+  const TEmitenteConfNFSe& e;
+  bool transacao;
+  dfe::TDateTime inicio, fim;
+  int quantidade;
+  double servicos = 0, deducoes = 0;
+};
+constexpr TElementoMsg<TEnvioDSF> kEnvio[] = {
+    {"RazaoSocialRemetente", [](const TEnvioDSF& x) { return texto::RetirarAcentos(texto::TrimFisc(x.e.RazSocial)); }},
+    {"transacao", [](const TEnvioDSF& x) { return std::string(x.transacao ? "true" : "false"); }},
+    {"dtInicio", [](const TEnvioDSF& x) { return Data(x.inicio); }},
+    {"dtFim", [](const TEnvioDSF& x) { return Data(x.fim); }},
+    {"QtdRPS", [](const TEnvioDSF& x) { return std::to_string(x.quantidade); }},
+    {"ValorTotalServicos", [](const TEnvioDSF& x) { return dsf::TotalLote(x.servicos); }},
+    {"ValorTotalDeducoes", [](const TEnvioDSF& x) { return dsf::TotalLote(x.deducoes); }},
+    {"Versao", Versao},
+    {"MetodoEnvio", [](const TEnvioDSF&) { return std::string("WS"); }}};
+constexpr TExigencia<TLoteP> kExigeLote[] = {
+    {"X111", "Número do Lote não informado.", [](const TLoteP& x) { return x.d.NumeroLote.empty(); }}};
+constexpr TElementoMsg<TLoteP> kConsultaLote[] = {{"Versao", Versao},
+                                                  {"NumeroLote", [](const TLoteP& x) { return x.d.Protocolo; }}};
+constexpr TExigencia<TRpsP> kExigeRps[] = {
+    {"X102", "Número do RPS/DPS não informado.", [](const TRpsP& x) { return x.d.NumeroRps.empty(); }},
+    {"X103", "Série do Rps não informada.", [](const TRpsP& x) { return x.d.SerieRps.empty(); }}};
+constexpr TElementoMsg<TRpsP> kConsultaRpsCabecalho[] = {{"transacao", SemTransacao}, {"Versao", Versao}};
+constexpr TElementoMsg<TRpsP> kConsultaRps[] = {{"InscricaoMunicipalPrestador", Prestador},
+                                                {"NumeroRPS", [](const TRpsP& x) { return x.d.NumeroRps; }},
+                                                {"SeriePrestacao", [](const TRpsP& x) { return x.d.SerieRps; }}};
+constexpr TExigencia<TSeqP> kExigeSeq[] = {
+    {"X129", "Emitente.InscMun não informada.", [](const TSeqP& x) { return x.e.InscMun.empty(); }},
+    {"X130", "Emitente.CNPJ não informado.", [](const TSeqP& x) { return x.e.CNPJ.empty(); }}};
+constexpr TElementoMsg<TSeqP> kConsultaSeq[] = {
+    {"IMPrestador", [](const TSeqP& x) { return x.e.InscMun; }},
+    {"CPFCNPJRemetente", [](const TSeqP& x) { return texto::LetrasENumerosMaiusculas(x.e.CNPJ); }},
+    {"Versao", Versao}};
+constexpr TExigencia<TNotasP> kExigeNotas[] = {
+    {"X115", "Data Inicial não informada.", [](const TNotasP& x) { return Zero(x.d.DataInicial); }},
+    {"X116", "Data Final não informada.", [](const TNotasP& x) { return Zero(x.d.DataFinal); }}};
+constexpr TElementoMsg<TNotasP> kConsultaNotas[] = {
+    {"InscricaoMunicipalPrestador", Prestador},
+    {"dtInicio", [](const TNotasP& x) { return Data(x.d.DataInicial); }},
+    {"dtFim", [](const TNotasP& x) { return Data(x.d.DataFinal); }},
+    {"Versao", Versao}};
+constexpr TExigencia<TCancP> kExigeCancela[] = {
+    {"X108", "Número da NFSe não informado.", [](const TCancP& x) { return x.d.NumeroNFSe.empty(); }},
+    {"X117", "Código de Verificação/Validação não informado.",
+     [](const TCancP& x) { return x.d.CodVerificacao.empty(); }},
+    {"X110", "Motivo do Cancelamento não informado.", [](const TCancP& x) { return x.d.MotCancelamento.empty(); }}};
+constexpr TElementoMsg<TCancP> kCancelaCabecalho[] = {{"transacao", SemTransacao}, {"Versao", Versao}};
+constexpr TElementoMsg<TCancP> kCancela[] = {
+    {"InscricaoMunicipalPrestador", Prestador},
+    {"NumeroNota", [](const TCancP& x) { return x.d.NumeroNFSe; }},
+    {"CodigoVerificacao", [](const TCancP& x) { return x.d.CodVerificacao; }},
+    {"MotivoCancelamento", [](const TCancP& x) { return x.d.MotCancelamento; }}};
+
+template <class T, size_t N>
+std::string Elementos(const TElementoMsg<T> (&e)[N], const T& x) {
+  return ElementosMsg<T>(e, x);
+}
+template <class T, size_t N>
+bool Exigir(TNFSeWebserviceResponse& r, const TExigencia<T> (&e)[N], const T& x) {
+  return Conferir<T>(r, e, x);
+}
+
+}  // namespace
+
 void TFiscNFSeProviderISSDSF::PrepararEmitir(TNFSeEmiteResponse& r) {
   auto& notas = FAOwner.NotasFiscais();
-  const int n = notas.Count();
   // No batch-number check in this layout.
   if (!ConferirLote(r, false, false)) return;
+  TEnvioDSF x{Emitente(), FVariante.campinas ? notas.Transacao : true, {}, {}, notas.Count()};
   std::string lista;
-  dfe::TDateTime inicio{}, fim{};
-  bool transacao = FVariante.campinas ? notas.Transacao : true;
-  double servicos = 0, deducoes = 0;
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < x.quantidade; ++i) {
     TNotaFiscal& nota = notas.Items(i);
     CalcularAssinaturaRps(nota);
-    const std::string x = PrepararRpsProprio(nota, FConfigAssinar.Rps || FConfigAssinar.RpsGerarNFSe, r);
+    const std::string rps = PrepararRpsProprio(nota, FConfigAssinar.Rps || FConfigAssinar.RpsGerarNFSe, r);
     if (r.Erros().Count() > 0) return;
     const TNFSe& d = nota.NFSe();
-    if (i == 0 || d.DataEmissao < inicio) inicio = d.DataEmissao;
-    if (i == 0 || d.DataEmissao > fim) fim = d.DataEmissao;
-    if (i == 0 && !FVariante.campinas) transacao = d.Transacao == snSim;
-    for (const auto& it : d.Servico.ItemServico) servicos += it->ValorTotal, deducoes += it->ValorDeducoes;
-    lista += SemDeclaracao(x);
+    if (i == 0 || d.DataEmissao < x.inicio) x.inicio = d.DataEmissao;
+    if (i == 0 || d.DataEmissao > x.fim) x.fim = d.DataEmissao;
+    if (i == 0 && !FVariante.campinas) x.transacao = d.Transacao == snSim;
+    for (const auto& it : d.Servico.ItemServico) x.servicos += it->ValorTotal, x.deducoes += it->ValorDeducoes;
+    lista += SemDeclaracao(rps);
   }
-  lista = texto::TrocarQuebraDeLinha(lista, "");
-  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  const auto [abre, fecha] = Raiz("ReqEnvioLoteRPS", "ReqEnvioLoteRPS.xsd");
-  r.ArquivoEnvio = abre +
-                   Cabecalho(Tag("RazaoSocialRemetente", texto::RetirarAcentos(texto::TrimFisc(e.RazSocial))) +
-                             Tag("transacao", transacao ? "true" : "false") + Tag("dtInicio", Data(inicio)) +
-                             Tag("dtFim", Data(fim)) + Tag("QtdRPS", std::to_string(n)) +
-                             Tag("ValorTotalServicos", dsf::TotalLote(servicos)) +
-                             Tag("ValorTotalDeducoes", dsf::TotalLote(deducoes)) + Tag("Versao", "1") +
-                             Tag("MetodoEnvio", "WS")) +
-                   "<Lote " + FConfigGeral.Identificador + "=\"" + E("Lote_" + r.NumeroLote) + "\">" + lista +
-                   "</Lote>" + fecha;
+  r.ArquivoEnvio = Mensagem("ReqEnvioLoteRPS", Cabecalho(Elementos(kEnvio, x)) + "<Lote " + FConfigGeral.Identificador +
+                                                   "=\"" + texto::EscaparXml("Lote_" + r.NumeroLote) + "\">" +
+                                                   texto::TrocarQuebraDeLinha(lista, "") + "</Lote>");
 }
 
 void TFiscNFSeProviderISSDSF::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
-  if (r.NumeroLote.empty()) return void(r.AdicionarErro("X111", "Número do Lote não informado."));
-  const auto [abre, fecha] = Raiz("ReqConsultaLote", "ReqConsultaLote.xsd");
-  r.ArquivoEnvio = abre + Cabecalho(Tag("Versao", "1") + Tag("NumeroLote", r.Protocolo)) + fecha;
+  const TLoteP x{r, Emitente()};
+  if (Exigir(r, kExigeLote, x)) r.ArquivoEnvio = Mensagem("ReqConsultaLote", Cabecalho(Elementos(kConsultaLote, x)));
 }
 
 void TFiscNFSeProviderISSDSF::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
-  if (r.NumeroRps.empty()) return void(r.AdicionarErro("X102", "Número do RPS/DPS não informado."));
-  if (r.SerieRps.empty()) return void(r.AdicionarErro("X103", "Série do Rps não informada."));
-  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  const auto [abre, fecha] = Raiz("ReqConsultaNFSeRPS", "ReqConsultaNFSeRPS.xsd");
-  r.ArquivoEnvio = abre + Cabecalho(Tag("transacao", "false") + Tag("Versao", "1")) + "<Lote><RPSConsulta><RPS>" +
-                   Tag("InscricaoMunicipalPrestador", texto::SomenteNumeros(e.InscMun)) +
-                   Tag("NumeroRPS", r.NumeroRps) + Tag("SeriePrestacao", r.SerieRps) + "</RPS></RPSConsulta></Lote>" +
-                   fecha;
+  const TRpsP x{r, Emitente()};
+  if (!Exigir(r, kExigeRps, x)) return;
+  r.ArquivoEnvio = Mensagem("ReqConsultaNFSeRPS", Cabecalho(Elementos(kConsultaRpsCabecalho, x)) +
+                                                      "<Lote><RPSConsulta><RPS>" + Elementos(kConsultaRps, x) +
+                                                      "</RPS></RPSConsulta></Lote>");
 }
 
 void TFiscNFSeProviderISSDSF::PrepararConsultarSeqRps(TNFSeConsultarSeqRpsResponse& r) {
-  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  if (e.InscMun.empty()) return void(r.AdicionarErro("X129", "Emitente.InscMun não informada."));
-  if (e.CNPJ.empty()) return void(r.AdicionarErro("X130", "Emitente.CNPJ não informado."));
-  const auto [abre, fecha] = Raiz("ConsultaSeqRps", "ConsultaSeqRps.xsd");
-  r.ArquivoEnvio = abre + "<Cabecalho>" + Tag("CodCid", CodCidade()) + Tag("IMPrestador", e.InscMun) +
-                   Tag("CPFCNPJRemetente", texto::LetrasENumerosMaiusculas(e.CNPJ)) + Tag("Versao", "1") +
-                   "</Cabecalho>" + fecha;
+  const TSeqP x{r, Emitente()};
+  if (!Exigir(r, kExigeSeq, x)) return;
+  r.ArquivoEnvio = Mensagem("ConsultaSeqRps", "<Cabecalho>" + ElementoMsg("CodCid", CodCidade()) +
+                                                  Elementos(kConsultaSeq, x) + "</Cabecalho>");
 }
 
 void TFiscNFSeProviderISSDSF::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   const TInfConsultaNFSe& i = r.InfConsultaNFSe();
   if (i.tpConsulta != tcPorNumero) return TOwnLayoutProvider::PrepararConsultaNFSe(r);
   r.Metodo = tmConsultarNFSe;
-  if (Zero(i.DataInicial)) return void(r.AdicionarErro("X115", "Data Inicial não informada."));
-  if (Zero(i.DataFinal)) return void(r.AdicionarErro("X116", "Data Final não informada."));
-  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  const auto [abre, fecha] = Raiz("ReqConsultaNotas", "ReqConsultaNotas.xsd");
-  r.ArquivoEnvio = abre +
-                   Cabecalho(Tag("InscricaoMunicipalPrestador", texto::SomenteNumeros(e.InscMun)) +
-                             Tag("dtInicio", Data(i.DataInicial)) + Tag("dtFim", Data(i.DataFinal)) +
-                             Tag("Versao", "1")) +
-                   fecha;
+  const TNotasP x{i, Emitente()};
+  if (Exigir(r, kExigeNotas, x)) r.ArquivoEnvio = Mensagem("ReqConsultaNotas", Cabecalho(Elementos(kConsultaNotas, x)));
 }
 
 void TFiscNFSeProviderISSDSF::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-  const TInfCancelamento& i = r.InfCancelamento();
-  if (i.NumeroNFSe.empty()) return void(r.AdicionarErro("X108", "Número da NFSe não informado."));
-  if (i.CodVerificacao.empty())
-    return void(r.AdicionarErro("X117", "Código de Verificação/Validação não informado."));
-  if (i.MotCancelamento.empty()) return void(r.AdicionarErro("X110", "Motivo do Cancelamento não informado."));
-  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  const auto [abre, fecha] = Raiz("ReqCancelamentoNFSe", "ReqCancelamentoNFSe.xsd");
-  r.ArquivoEnvio = abre + Cabecalho(Tag("transacao", "false") + Tag("Versao", "1")) + "<Lote><Nota>" +
-                   Tag("InscricaoMunicipalPrestador", texto::SomenteNumeros(e.InscMun)) +
-                   Tag("NumeroNota", i.NumeroNFSe) + Tag("CodigoVerificacao", i.CodVerificacao) +
-                   Tag("MotivoCancelamento", i.MotCancelamento) + "</Nota></Lote>" + fecha;
+  const TCancP x{r.InfCancelamento(), Emitente()};
+  if (!Exigir(r, kExigeCancela, x)) return;
+  r.ArquivoEnvio = Mensagem("ReqCancelamentoNFSe", Cabecalho(Elementos(kCancelaCabecalho, x)) + "<Lote><Nota>" +
+                                                       Elementos(kCancela, x) + "</Nota></Lote>");
 }
 
 // ---- returns ------------------------------------------------------------------
+
+namespace {
+
+using TEmite = TNFSeEmiteResponse;
+using TResumo = TNFSeResumoCollectionItem;
+using TSeq = TNFSeConsultarSeqRpsResponse;
+
+// The batch's answer: its first key pair, the RPS's and the NFS-e's.
+constexpr TLeituraDe<TEmite> kChaveRpsLida[] = {{"SerieRPS", &TEmite::SerieRps}, {"NumeroRPS", &TEmite::NumeroRps}};
+constexpr TLeituraDe<TEmite> kChaveNFeLida[] = {{"NumeroNFe", &TEmite::NumeroNota},
+                                                {"CodigoVerificacao", &TEmite::CodigoVerificacao}};
+constexpr TLeituraDe<TEmite> kChaveLida[] = {
+    LeituraGrupo<TEmite, MesmaLeitura<TEmite>, kChaveRpsLida, true>("ChaveRPS"),
+    LeituraGrupo<TEmite, MesmaLeitura<TEmite>, kChaveNFeLida, true>("ChaveNFe")};
+constexpr TLeituraDe<TEmite> kEmiteLido[] = {
+    LeituraGrupo<TEmite, MesmaLeitura<TEmite>, kChaveLida>("ChaveNFSeRPS")};
+// A summary of the batch query's list.
+constexpr TLeituraDe<TResumo> kResumoLido[] = {
+    {"NumeroNFe", &TResumo::NumeroNota},
+    {"CodigoVerificacao", &TResumo::CodigoVerificacao},
+    {"NumeroRPS", &TResumo::NumeroRps},
+    {"SerieRPS", &TResumo::SerieRps},
+    {"URLNotaFiscal", QUINVO_LEITURA(TResumo, x.Link = texto::Substituir(Texto(g, t), "&amp;", "&"))}};
+// The sequence query's header.
+constexpr TLeituraDe<TSeq> kSeqLida[] = {
+    {"CodCid", &TSeq::CodCid},
+    {"CPFCNPJRemetente", &TSeq::CPFCNPJRemetente},
+    {"IMPrestador", &TSeq::IMPrestador},
+    {"NroUltimoRps", QUINVO_LEITURA(TSeq, x.NroUltimoRps = InteiroLido(g, t))}};
+
+}  // namespace
 
 void TFiscNFSeProviderISSDSF::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                                 const std::string& lista, const std::string& mensagem) {
   if (!raiz) return;
   const TFiscXmlNode* l = Filho(raiz, lista);
-  if (!l) l = raiz;
-  for (const TFiscXmlNode* m : Filhos(l, mensagem)) {
+  for (const TFiscXmlNode* m : FilhosNomeados(l ? l : raiz, mensagem)) {
     const std::string codigo = Texto(m, "Codigo");
     std::string descricao = Texto(m, "Descricao");
     // Campinas skips a message without code and description whatever else it holds.
@@ -857,30 +929,25 @@ void TFiscNFSeProviderISSDSF::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeW
     r.AdicionarErro(codigo, descricao.empty() ? m->Content() : descricao, correcao);
   }
   const TFiscXmlNode* a = Filho(raiz, "Alertas");
-  if (!a) a = raiz;
-  for (const TFiscXmlNode* m : Filhos(a, "Alerta")) {
+  for (const TFiscXmlNode* m : FilhosNomeados(a ? a : raiz, "Alerta")) {
     const std::string codigo = Texto(m, "Codigo"), descricao = Texto(m, "Descricao");
     if (codigo.empty() && descricao.empty()) continue;
     r.AdicionarAlerta(codigo, descricao.empty() ? m->Content() : descricao);
   }
 }
 
+const TFiscXmlNode* TFiscNFSeProviderISSDSF::LerCabecalho(const TFiscXmlNode* ret, TNFSeWebserviceResponse& r) {
+  LerListaMensagens(ret, r, "Erros", "Erro");
+  const TFiscXmlNode* c = Filho(ret, "Cabecalho");
+  if (c) LerListaMensagens(c, r, "Erros", "Erro");
+  return c;
+}
+
 void TFiscNFSeProviderISSDSF::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
-    LerListaMensagens(raiz, r, "Erros", "Erro");
-    if (const TFiscXmlNode* c = Filho(raiz, "Cabecalho")) {
-      r.Protocolo = Texto(c, "NumeroLote");
-      LerListaMensagens(c, r, "Erros", "Erro");
-    }
-    const auto chaves = Filhos(Filho(raiz, "ChavesNFSeRPS"), "ChaveNFSeRPS");
-    if (chaves.empty()) return;
-    const TFiscXmlNode* rps = Filho(chaves[0], "ChaveRPS");
-    r.SerieRps = Texto(rps, "SerieRPS");
-    r.NumeroRps = Texto(rps, "NumeroRPS");
-    const TFiscXmlNode* nfe = Filho(chaves[0], "ChaveNFe");
-    r.NumeroNota = Texto(nfe, "NumeroNFe");
-    r.CodigoVerificacao = Texto(nfe, "CodigoVerificacao");
+    if (const TFiscXmlNode* c = LerCabecalho(raiz, r)) r.Protocolo = Texto(c, "NumeroLote");
+    LerLeituras(Filho(raiz, "ChavesNFSeRPS"), kEmiteLido, r);
   });
 }
 
@@ -890,30 +957,26 @@ void TFiscNFSeProviderISSDSF::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsR
     const TFiscXmlNode* ret =
         raiz->LocalName() == "RetornoConsultaLote" ? raiz : FilhoExato(raiz, "RetornoConsultaLote");
     if (!ret) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
-    LerListaMensagens(ret, r, "Erros", "Erro");
-    if (const TFiscXmlNode* c = Filho(ret, "Cabecalho")) {
-      LerListaMensagens(c, r, "Erros", "Erro");
+    if (const TFiscXmlNode* c = LerCabecalho(ret, r)) {
       r.Protocolo = Texto(c, "NumeroLote");
       r.Data = DataHora(c, "DataEnvioLote");
     }
     const TFiscXmlNode* lista = Filho(ret, "ListaNFSe");
     if (!lista) return;
-    const auto itens = Filhos(lista, "ConsultaNFSe");
+    const auto itens = FilhosNomeados(lista, "ConsultaNFSe");
     if (itens.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
     for (const TFiscXmlNode* i : itens) {
-      auto& s = r.Resumos().New();
-      s.NumeroNota = r.NumeroNota = Texto(i, "NumeroNFe");
-      s.CodigoVerificacao = r.CodigoVerificacao = Texto(i, "CodigoVerificacao");
-      s.NumeroRps = r.NumeroRps = Texto(i, "NumeroRPS");
-      s.SerieRps = r.SerieRps = Texto(i, "SerieRPS");
-      s.Link = texto::Substituir(Texto(i, "URLNotaFiscal"), "&amp;", "&");
+      TResumo& s = r.Resumos().New();
+      LerLeituras(i, kResumoLido, s);
+      r.NumeroNota = s.NumeroNota, r.CodigoVerificacao = s.CodigoVerificacao;
+      r.NumeroRps = s.NumeroRps, r.SerieRps = s.SerieRps;
     }
   });
 }
 
 void TFiscNFSeProviderISSDSF::LerNotas(const TFiscXmlNode* lista, TNFSeWebserviceResponse& r, bool porRps,
                                        bool proprios) {
-  const auto notas = Filhos(lista, "Nota");
+  const auto notas = FilhosNomeados(lista, "Nota");
   if (notas.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
   auto& componente = FAOwner.NotasFiscais();
   for (const TFiscXmlNode* n : notas) {
@@ -956,16 +1019,8 @@ void TFiscNFSeProviderISSDSF::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeRespons
 
 void TFiscNFSeProviderISSDSF::TratarRetornoConsultarSeqRps(TNFSeConsultarSeqRpsResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    const TFiscXmlNode* ret = Retorno(raiz, "RetornoConsultaSeqRps");
-    if (!ret) return;
-    LerListaMensagens(ret, r, "Erros", "Erro");
-    const TFiscXmlNode* c = Filho(ret, "Cabecalho");
-    if (!c) return;
-    LerListaMensagens(c, r, "Erros", "Erro");
-    r.CodCid = Texto(c, "CodCid");
-    r.CPFCNPJRemetente = Texto(c, "CPFCNPJRemetente");
-    r.IMPrestador = Texto(c, "IMPrestador");
-    r.NroUltimoRps = InteiroLido(c, "NroUltimoRps");
+    if (const TFiscXmlNode* ret = Retorno(raiz, "RetornoConsultaSeqRps"))
+      if (const TFiscXmlNode* c = LerCabecalho(ret, r)) LerLeituras(c, kSeqLida, r);
   });
 }
 
@@ -973,8 +1028,7 @@ void TFiscNFSeProviderISSDSF::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse&
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     const TFiscXmlNode* ret = Retorno(raiz, "RetornoCancelamentoNFSe");
     if (!ret) return;
-    LerListaMensagens(ret, r, "Erros", "Erro");
-    if (const TFiscXmlNode* c = Filho(ret, "Cabecalho")) LerListaMensagens(c, r, "Erros", "Erro");
+    LerCabecalho(ret, r);
     if (const TFiscXmlNode* l = FilhoExato(ret, "NotasCanceladas")) LerNotas(l, r, false, false);
   });
 }

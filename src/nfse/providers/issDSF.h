@@ -98,10 +98,14 @@ class TFiscNFSeProviderISSDSF : public TOwnLayoutProvider {
   void TratarRetornoConsultarSeqRps(TNFSeConsultarSeqRpsResponse& r);
 
  private:
-  // The root's start tag with the namespace part, and its end tag.
-  std::pair<std::string, std::string> Raiz(const std::string& nome, const std::string& schema) const;
+  // The message nome (its schema nome.xsd) around corpo: the root with the
+  // namespace part.
+  std::string Mensagem(const std::string& nome, const std::string& corpo) const;
+  const TEmitenteConfNFSe& Emitente() const;
   std::string Cabecalho(const std::string& corpo) const;
   std::string CodCidade() const;
+  // The messages of a return element and of its header; the header.
+  const dfe::TFiscXmlNode* LerCabecalho(const dfe::TFiscXmlNode* ret, TNFSeWebserviceResponse& r);
   // Each Nota of a list loaded into its note (or a new one) and stored.
   void LerNotas(const dfe::TFiscXmlNode* lista, TNFSeWebserviceResponse& r, bool porRps, bool proprios);
   // A query's answer: its return element, messages and Nota list.
