@@ -619,6 +619,29 @@ bool TNFSeR_ISSDSF::LerXml() {
 
 // ---- provider -----------------------------------------------------------------
 
+namespace {
+
+// The services' messages: the schema setting (the root's name and ".xsd"),
+// the message-data setting (none: the schema only), the root and the signed
+// element.
+struct TMensagemDSF {
+  std::string TConfigSchemas::*schema;
+  TDocElement TConfigMsgDados::*elemento;
+  const char* raiz;
+  const char* assinado;
+};
+constexpr TMensagemDSF kMensagens[] = {
+    {&TConfigSchemas::Recepcionar, &TConfigMsgDados::LoteRps, "ReqEnvioLoteRPS", "Lote"},
+    {&TConfigSchemas::RecepcionarSincrono, &TConfigMsgDados::LoteRpsSincrono, "ReqEnvioLoteRPS", "Lote"},
+    {&TConfigSchemas::Teste, nullptr, "ReqEnvioLoteRPS", ""},
+    {&TConfigSchemas::ConsultarLote, &TConfigMsgDados::ConsultarLote, "ReqConsultaLote", ""},
+    {&TConfigSchemas::ConsultarNFSeRps, &TConfigMsgDados::ConsultarNFSeRps, "ReqConsultaNFSeRPS", "Lote"},
+    {&TConfigSchemas::ConsultarNFSe, &TConfigMsgDados::ConsultarNFSe, "ReqConsultaNotas", "Lote"},
+    {&TConfigSchemas::CancelarNFSe, &TConfigMsgDados::CancelarNFSe, "ReqCancelamentoNFSe", "Lote"},
+    {&TConfigSchemas::ConsultarSeqRps, nullptr, "ConsultaSeqRps", ""}};
+
+}  // namespace
+
 void TFiscNFSeProviderISSDSF::Configuracao() {
   TOwnLayoutProvider::Configuracao();
   auto& g = FConfigGeral;
@@ -641,22 +664,13 @@ void TFiscNFSeProviderISSDSF::Configuracao() {
   m.Prefixo = "ns1";
   m.PrefixoTS = "tipos";
   m.UsarNumLoteConsLote = true;
-  m.LoteRps.InfElemento = m.LoteRpsSincrono.InfElemento = "Lote";
-  m.LoteRps.DocElemento = m.LoteRpsSincrono.DocElemento = "ReqEnvioLoteRPS";
-  m.ConsultarLote.InfElemento.clear();
-  m.ConsultarLote.DocElemento = "ReqConsultaLote";
-  m.ConsultarNFSeRps = {m.ConsultarNFSeRps.xmlns, "Lote", "ReqConsultaNFSeRPS"};
-  m.ConsultarNFSe = {m.ConsultarNFSe.xmlns, "Lote", "ReqConsultaNotas"};
-  m.CancelarNFSe = {m.CancelarNFSe.xmlns, "Lote", "ReqCancelamentoNFSe"};
   SetNomeXSD("***");
-  auto& s = FConfigSchemas;
-  s.Validar = true;
-  s.Recepcionar = s.RecepcionarSincrono = s.Teste = "ReqEnvioLoteRPS.xsd";
-  s.ConsultarLote = "ReqConsultaLote.xsd";
-  s.ConsultarNFSeRps = "ReqConsultaNFSeRPS.xsd";
-  s.ConsultarNFSe = "ReqConsultaNotas.xsd";
-  s.CancelarNFSe = "ReqCancelamentoNFSe.xsd";
-  s.ConsultarSeqRps = "ConsultaSeqRps.xsd";
+  for (const TMensagemDSF& x : kMensagens) {
+    FConfigSchemas.*x.schema = std::string(x.raiz) + ".xsd";
+    if (!x.elemento) continue;
+    (m.*x.elemento).InfElemento = x.assinado;
+    (m.*x.elemento).DocElemento = x.raiz;
+  }
 }
 
 std::string TFiscNFSeProviderISSDSF::TipoDeducaoToStr(TTipoDeducao v) {
