@@ -371,17 +371,10 @@ template <std::string& (*M)(TNFSe&)>
 void Municipio(TNFSe& n, const std::string& t) {
   if (!t.empty()) M(n) = FiscNFSeXConversao::TOMToIBGE(t);
 }
-void EmissaoRps(TNFSe& n, const std::string& t) { n.DataEmissaoRps = DataHoraDeTexto(t); }
-void Processamento(TNFSe& n, const std::string& t) { n.DataEmissao = DataHoraDeTexto(t); }
-void Recolhimento(TNFSe& n, const std::string& t) { n.TipoRecolhimento = texto::MaiusculasAscii(t); }
-void Link(TNFSe& n, const std::string& t) { n.Link = texto::Substituir(t, "&amp;", "&"); }
-void DeducaoMateriais(TNFSe& n, const std::string& t) { n.DeducaoMateriais = t == "B" ? snSim : snNao; }
-// The NFS-e's situation when it has one ("C" in either case: cancelled);
-// the RPS's is normal only for "N".
+// The NFS-e's situation when it has one ("C" in either case: cancelled).
 void SituacaoNota(TNFSe& n, const std::string& t) {
   if (!t.empty()) n.StatusRps = IguaisSemCaixa(t, "C") ? srCancelado : srNormal;
 }
-void SituacaoRps(TNFSe& n, const std::string& t) { n.StatusRps = t == "N" ? srNormal : srCancelado; }
 // The NFS-e's ISS is retained for "R", the RPS's unless "A" (either case).
 void RetidoNota(TNFSe& n, const std::string& t) {
   n.Servico.Valores.IssRetido = texto::MaiusculasAscii(t) == "R" ? stRetencao : stNormal;
@@ -448,35 +441,40 @@ constexpr TCampoLido kNotaLida[] = {
     {"NumeroLote", QUINVO_TEXTO(NumeroLote)},
     {"CodigoVerificacao", QUINVO_TEXTO(CodigoVerificacao)},
     {.tag = "CodigoVerificao", .regra = SeVazio<QUINVO_TEXTO(CodigoVerificacao)>},
-    {.tag = "DataEmissaoRPS", .regra = EmissaoRps},
-    {.tag = "DataProcessamento", .regra = Processamento},
+    {.tag = "DataEmissaoRPS", .regra = [](TNFSe& n, const std::string& t) { n.DataEmissaoRps = DataHoraDeTexto(t); }},
+    {.tag = "DataProcessamento", .regra = [](TNFSe& n, const std::string& t) { n.DataEmissao = DataHoraDeTexto(t); }},
     {.tag = "SituacaoRPS", .regra = SituacaoNota},
     {"NumeroRPS", QUINVO_TEXTO(IdentificacaoRps.Numero)},
     {"SerieRPS", QUINVO_TEXTO(IdentificacaoRps.Serie)},
     {.tag = "SeriePrestacao", .regra = SeHouver<QUINVO_TEXTO(SeriePrestacao)>},
-    {.tag = "TipoRecolhimento", .regra = Recolhimento},
+    {.tag = "TipoRecolhimento",
+     .regra = [](TNFSe& n, const std::string& t) { n.TipoRecolhimento = texto::MaiusculasAscii(t); }},
     {.tag = "DescricaoRPS", .regra = SeHouver<QUINVO_TEXTO(OutrasInformacoes)>},
     {.tag = "MotCancelamento", .regra = SeHouver<QUINVO_TEXTO(MotivoCancelamento)>},
     {.tag = "CPFCNPJIntermediario", .regra = SeHouver<QUINVO_TEXTO(Intermediario.Identificacao.CpfCnpj)>},
-    {.tag = "URLNotaFiscal", .regra = Link}};
+    {.tag = "URLNotaFiscal",
+     .regra = [](TNFSe& n, const std::string& t) { n.Link = texto::Substituir(t, "&amp;", "&"); }}};
 constexpr TCampoLido kServicoNotaLido[] = {
     {"CodigoAtividade", QUINVO_TEXTO(Servico.CodigoTributacaoMunicipio)},
     {.tag = "TipoRecolhimento", .regra = RetidoNota},
-    {.tag = "Operacao", .regra = DeducaoMateriais},
+    {.tag = "Operacao",
+     .regra = [](TNFSe& n, const std::string& t) { n.DeducaoMateriais = t == "B" ? snSim : snNao; }},
     {.tag = "Tributacao", .regra = Enquadramento}};
 // The RPS's own fields.
 constexpr TCampoLido kRpsLido[] = {
     {"SerieRPS", QUINVO_TEXTO(IdentificacaoRps.Serie)},
     {"NumeroRPS", QUINVO_TEXTO(IdentificacaoRps.Numero)},
-    {.tag = "DataEmissaoRPS", .regra = EmissaoRps},
-    {.tag = "SituacaoRPS", .regra = SituacaoRps},
+    {.tag = "DataEmissaoRPS", .regra = [](TNFSe& n, const std::string& t) { n.DataEmissaoRps = DataHoraDeTexto(t); }},
+    {.tag = "SituacaoRPS",
+     .regra = [](TNFSe& n, const std::string& t) { n.StatusRps = t == "N" ? srNormal : srCancelado; }},
     {"SerieRPSSubstituido", QUINVO_TEXTO(RpsSubstituido.Serie)},
     {"NumeroRPSSubstituido", QUINVO_TEXTO(RpsSubstituido.Numero)},
     {"NumeroNFSeSubstituida", QUINVO_TEXTO(NfseSubstituida)},
     {"SeriePrestacao", QUINVO_TEXTO(SeriePrestacao)},
     {"DocTomadorEstrangeiro", QUINVO_TEXTO(Tomador.IdentificacaoTomador.DocEstrangeiro)},
     {"BairroTomador", QUINVO_TEXTO(Tomador.Endereco.Bairro)},
-    {.tag = "TipoRecolhimento", .regra = Recolhimento},
+    {.tag = "TipoRecolhimento",
+     .regra = [](TNFSe& n, const std::string& t) { n.TipoRecolhimento = texto::MaiusculasAscii(t); }},
     {.tag = "TipoRecolhimento", .regra = RetidoRps},
     {"InscricaoMunicipalObra", QUINVO_TEXTO(ConstrucaoCivil.Endereco.CodigoMunicipio)},
     {.tag = "DescricaoRPS", .texto = QUINVO_TEXTO(OutrasInformacoes), .quebra = true},
