@@ -98,13 +98,13 @@ std::string Hex(const std::string& bytes) {
 }
 
 // Campinas's deduction texts (the writer's own table).
-constexpr std::pair<TTipoDeducao, const char*> kDeducoesCampinas[] = {
+constexpr TCodigo<TTipoDeducao> kDeducoesCampinas[] = {
     {tdMateriais, "Despesas com Materiais"},
     {tdSubEmpreitada, "Despesas com Subempreitada"},
     {tdValor, "Deducao de Valor"},
     {tdVeiculacao, "Servicos de Veiculacao e Divulgacao"}};
 // ISSDSF's deduction codec.
-constexpr std::pair<TTipoDeducao, const char*> kDeducoesDSF[] = {
+constexpr TCodigo<TTipoDeducao> kDeducoesDSF[] = {
     {tdServicos, "Servicos"},
     {tdConstrucaoCivil, "Mapa de Const. Civil"},
     {tdMateriais, "Despesas com Materiais"},
@@ -115,47 +115,30 @@ constexpr std::pair<TTipoDeducao, const char*> kDeducoesDSF[] = {
     {tdDecisJudicial, "Deducao de Valor por Decisao Judicial"},
     {tdDeducaoIncentivoFiscal, "Deducao de Valor por Incentivo Fiscal"}};
 // The reader's table (its own spelling of the sub-contract).
-constexpr std::pair<TTipoDeducao, const char*> kDeducoesLidas[] = {
+constexpr TCodigo<TTipoDeducao> kDeducoesLidas[] = {
     {tdMateriais, "Despesas com Materiais"},
     {tdSubEmpreitada, "Despesas com Sub-empreitada"},
     {tdValor, "Deducao de Valor"},
     {tdVeiculacao, "Servicos de Veiculacao e Divulgacao"}};
 
 bool IguaisSemCaixa(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
+  return texto::MaiusculasAscii(a) == texto::MaiusculasAscii(b);
 }
 
 template <size_t N>
-std::string TextoDeducao(const std::pair<TTipoDeducao, const char*> (&t)[N], TTipoDeducao v) {
-  for (const auto& [k, s] : t)
-    if (k == v) return s;
-  return {};
-}
-
-template <size_t N>
-TTipoDeducao DeducaoDoTexto(const std::pair<TTipoDeducao, const char*> (&t)[N], bool& ok, std::string_view s) {
+TTipoDeducao DeducaoDoTexto(const TCodigo<TTipoDeducao> (&t)[N], bool& ok, std::string_view s) {
   ok = true;
   if (s.empty()) return tdNenhum;
-  for (const auto& [k, x] : t)
-    if (IguaisSemCaixa(x, s)) return k;
+  for (const auto& c : t)
+    if (IguaisSemCaixa(c.texto, s)) return c.valor;
   ok = false;
   return tdNenhum;
-}
-
-std::vector<const TFiscXmlNode*> Filhos(const TFiscXmlNode* n, std::string_view nome) {
-  std::vector<const TFiscXmlNode*> r;
-  if (!n) return r;
-  for (const TFiscXmlNode* c : n->Childrens())
-    if (c->NodeType() == dfe::ntElement && c->LocalName() == nome) r.push_back(c);
-  return r;
 }
 
 // A child by its name as written: no prefix (a prefixed element of that
 // local name is not it).
 const TFiscXmlNode* FilhoExato(const TFiscXmlNode* n, std::string_view nome) {
-  for (const TFiscXmlNode* c : Filhos(n, nome)) {
+  for (const TFiscXmlNode* c : FilhosNomeados(n, nome)) {
     const std::string x = c->OuterXml();
     if (x.compare(0, nome.size() + 1, "<" + std::string(nome)) == 0) return c;
   }
@@ -168,23 +151,7 @@ const TFiscXmlNode* Retorno(const TFiscXmlNode* raiz, std::string_view nome) {
   return raiz && raiz->LocalName() == nome ? raiz : Filho(raiz, nome);
 }
 
-// The federal retentions and their rates of an RPS or a Nota.
-void LerRetencoes(const TFiscXmlNode* n, TValores& v) {
-  v.ValorPis = DecimalLido(n, "ValorPIS");
-  v.ValorCofins = DecimalLido(n, "ValorCOFINS");
-  v.ValorInss = DecimalLido(n, "ValorINSS");
-  v.ValorIr = DecimalLido(n, "ValorIR");
-  v.ValorCsll = DecimalLido(n, "ValorCSLL");
-  v.AliquotaPis = DecimalLido(n, "AliquotaPIS");
-  v.AliquotaCofins = DecimalLido(n, "AliquotaCOFINS");
-  v.AliquotaInss = DecimalLido(n, "AliquotaINSS");
-  v.AliquotaIr = DecimalLido(n, "AliquotaIR");
-  v.AliquotaCsll = DecimalLido(n, "AliquotaCSLL");
-}
-
 std::string Data(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyy-mm-dd"); }
-std::string E(const std::string& s) { return texto::EscaparXml(s); }
-std::string Tag(const char* n, const std::string& v) { return std::string("<") + n + ">" + E(v) + "</" + n + ">"; }
 
 }  // namespace
 
@@ -227,129 +194,316 @@ std::string TotalLote(double v) {
 
 // ---- writer -------------------------------------------------------------------
 
+namespace {
+
+using dfe::grupo::TCampo;
+
+// The RPS rows read the writing's context: the note, the provider and the
+// layout version.
+struct TRpsDSF : TLinhaCtx {
+  bool v101;
+};
+
+// The digest of the RPS: SHA-1 of its fixed text in ANSI, as lower-case hex.
+std::string DigestoRps(const TNFSe& n, IFiscNFSeXProvider& p) {
+  return Hex(crypto::Digest(crypto::DigestAlg::SHA1, texto::Utf8ParaWin1252(dsf::TextoDigestoRps(n, p))));
+}
+
+std::string Recolhimento(const TValores& v) {
+  return v.IssRetido == stNormal ? "A" : v.IssRetido == stRetencao ? "R" : "";
+}
+
+std::string OuPadrao(const std::string& s, const char* padrao) { return s.empty() ? padrao : s; }
+
+bool Substitui(const TLinhaCtx& c) { return !c.n.RpsSubstituido.Numero.empty(); }
+bool Cancelado(const TLinhaCtx& c) { return c.n.StatusRps == srCancelado; }
+bool NaoCancelado(const TLinhaCtx& c) { return c.n.StatusRps != srCancelado; }
+bool Versao101(const TLinhaCtx& c) { return static_cast<const TRpsDSF&>(c).v101; }
+
+constexpr TLinhaSe kRps[] = {
+    {Linha(tcStr, "Assinatura", 1, 2000, 1, QUINVO_LINHA(DigestoRps(c.n, c.p)))},
+    {Linha(tcStr, "InscricaoMunicipalPrestador", 1, 11, 1,
+           QUINVO_LINHA(c.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal))},
+    {Linha(tcStr, "RazaoSocialPrestador", 1, 120, 1, QUINVO_LINHA(c.n.Prestador.RazaoSocial))},
+    {Linha(tcStr, "TipoRPS", 1, 3, 1, QUINVO_LINHA("RPS"))},
+    {Linha(tcStr, "SerieRPS", 1, 2, 1, QUINVO_LINHA(OuPadrao(c.n.IdentificacaoRps.Serie, "NF")))},
+    {Linha(tcStr, "NumeroRPS", 1, 12, 1, QUINVO_LINHA(c.n.IdentificacaoRps.Numero))},
+    {Linha(tcDatHor, "DataEmissaoRPS", 1, 21, 1, QUINVO_LINHA(c.n.DataEmissaoRps))},
+    {Linha(tcStr, "SituacaoRPS", 1, 1, 1, QUINVO_LINHA(Cancelado(c) ? "C" : "N"))},
+    {Linha(tcStr, "SerieRPSSubstituido", 0, 2, 1, QUINVO_LINHA(OuPadrao(c.n.RpsSubstituido.Serie, "NF"))), Substitui},
+    {Linha(tcStr, "NumeroNFSeSubstituida", 0, 12, 1, QUINVO_LINHA(c.n.RpsSubstituido.Numero)), Substitui},
+    {Linha(tcStr, "NumeroRPSSubstituido", 0, 12, 1, QUINVO_LINHA(c.n.RpsSubstituido.Numero)), Substitui},
+    {Linha(tcStr, "SeriePrestacao", 1, 2, 1, QUINVO_LINHA(OuPadrao(c.n.SeriePrestacao, "99")))},
+    {Linha(tcStr, "InscricaoMunicipalTomador", 1, 11, 1,
+           QUINVO_LINHA(c.n.Tomador.IdentificacaoTomador.InscricaoMunicipal))},
+    {Linha(tcStr, "CPFCNPJTomador", 1, 14, 1,
+           QUINVO_LINHA(texto::LetrasENumerosMaiusculas(c.n.Tomador.IdentificacaoTomador.CpfCnpj)))},
+    {Linha(tcStr, "RazaoSocialTomador", 1, 120, 1, QUINVO_LINHA(c.n.Tomador.RazaoSocial))},
+    {Linha(tcStr, "DocTomadorEstrangeiro", 0, 20, 0, QUINVO_LINHA(c.n.Tomador.IdentificacaoTomador.DocEstrangeiro))},
+    {Linha(tcStr, "TipoLogradouroTomador", 0, 10, 1, QUINVO_LINHA(c.n.Tomador.Endereco.TipoLogradouro))},
+    {Linha(tcStr, "LogradouroTomador", 1, 50, 1, QUINVO_LINHA(c.n.Tomador.Endereco.Endereco))},
+    {Linha(tcStr, "NumeroEnderecoTomador", 1, 9, 1, QUINVO_LINHA(c.n.Tomador.Endereco.Numero))},
+    {Linha(tcStr, "ComplementoEnderecoTomador", 1, 30, 0, QUINVO_LINHA(c.n.Tomador.Endereco.Complemento))},
+    {Linha(tcStr, "TipoBairroTomador", 0, 10, 1, QUINVO_LINHA(c.n.Tomador.Endereco.TipoBairro))},
+    {Linha(tcStr, "BairroTomador", 1, 50, 1, QUINVO_LINHA(c.n.Tomador.Endereco.Bairro))},
+    {Linha(tcStr, "CidadeTomador", 1, 10, 0, QUINVO_LINHA(Tom(c.n.Tomador.Endereco.CodigoMunicipio)))},
+    {Linha(tcStr, "CidadeTomadorDescricao", 1, 50, 1, QUINVO_LINHA(c.n.Tomador.Endereco.xMunicipio))},
+    {Linha(tcStr, "CEPTomador", 1, 8, 1, QUINVO_LINHA(texto::SomenteNumeros(c.n.Tomador.Endereco.CEP)))},
+    {Linha(tcStr, "EmailTomador", 1, 60, 1, QUINVO_LINHA(c.n.Tomador.Contato.Email))},
+    {Linha(tcStr, "InscricaoMunicipalObra", 1, 11, 0, QUINVO_LINHA(c.n.ConstrucaoCivil.Endereco.CodigoMunicipio))},
+    {Linha(tcStr, "ServicoObra", 1, 2, 0, QUINVO_LINHA(c.n.ConstrucaoCivil.CodigoObra))},
+    {Linha(tcStr, "CodigoAtividade", 1, 9, 1, QUINVO_LINHA(Cnae9(c.n.Servico.CodigoCnae)))},
+    {Linha(tcStr, "CodigoServico", 4, 5, 0, QUINVO_LINHA(texto::SomenteNumeros(c.n.Servico.ItemListaServico))),
+     Versao101},
+    {Linha(tcDe4, "AliquotaAtividade", 1, 11, 1, QUINVO_LINHA(c.n.Servico.Valores.Aliquota))},
+    {Linha(tcStr, "TipoRecolhimento", 1, 1, 1, QUINVO_LINHA(Recolhimento(c.n.Servico.Valores)))},
+    {Linha(tcStr, "MunicipioPrestacao", 1, 10, 1, QUINVO_LINHA(Tom(c.n.Servico.CodigoMunicipio)))},
+    {Linha(tcStr, "MunicipioPrestacaoDescricao", 1, 30, 1, QUINVO_LINHA(c.n.Prestador.Endereco.xMunicipio))},
+    {Linha(tcStr, "Operacao", 1, 1, 1, QUINVO_LINHA(OperacaoToStr(c.n.Servico.Operacao)))},
+    {Linha(tcStr, "Tributacao", 1, 1, 1, QUINVO_LINHA(c.p.TributacaoToStr(c.n.Servico.Tributacao)))},
+    {Linha(tcDe2, "ValorPIS", 1, 15, 1, QUINVO_LINHA(c.n.Servico.Valores.ValorPis))},
+    {Linha(tcDe2, "ValorCOFINS", 1, 15, 1, QUINVO_LINHA(c.n.Servico.Valores.ValorCofins))},
+    {Linha(tcDe2, "ValorINSS", 1, 15, 1, QUINVO_LINHA(c.n.Servico.Valores.ValorInss))},
+    {Linha(tcDe2, "ValorIR", 1, 15, 1, QUINVO_LINHA(c.n.Servico.Valores.ValorIr))},
+    {Linha(tcDe2, "ValorCSLL", 1, 15, 1, QUINVO_LINHA(c.n.Servico.Valores.ValorCsll))},
+    {Linha(tcDe4, "AliquotaPIS", 1, 6, 1, QUINVO_LINHA(c.n.Servico.Valores.AliquotaPis))},
+    {Linha(tcDe4, "AliquotaCOFINS", 1, 6, 1, QUINVO_LINHA(c.n.Servico.Valores.AliquotaCofins))},
+    {Linha(tcDe4, "AliquotaINSS", 1, 6, 1, QUINVO_LINHA(c.n.Servico.Valores.AliquotaInss))},
+    {Linha(tcDe4, "AliquotaIR", 1, 6, 1, QUINVO_LINHA(c.n.Servico.Valores.AliquotaIr))},
+    {Linha(tcDe4, "AliquotaCSLL", 1, 6, 1, QUINVO_LINHA(c.n.Servico.Valores.AliquotaCsll))},
+    {Linha(tcStr, "DescricaoRPS", 1, 1500, 1, QUINVO_LINHA(c.n.OutrasInformacoes))},
+    {Linha(tcStr, "DDDPrestador", 0, 3, 1, QUINVO_LINHA(Telefone(c.n.Prestador.Contato.Telefone).first))},
+    {Linha(tcStr, "TelefonePrestador", 0, 8, 1, QUINVO_LINHA(Telefone(c.n.Prestador.Contato.Telefone).second))},
+    {Linha(tcStr, "DDDTomador", 0, 3, 1, QUINVO_LINHA(Telefone(c.n.Tomador.Contato.Telefone).first))},
+    {Linha(tcStr, "TelefoneTomador", 0, 8, 1, QUINVO_LINHA(Telefone(c.n.Tomador.Contato.Telefone).second))},
+    {Linha(tcStr, "MotCancelamento", 1, 80, 1, QUINVO_LINHA(c.n.MotivoCancelamento)), Cancelado},
+    {Linha(tcStr, "MotCancelamento", 0, 80, 0, QUINVO_LINHA(c.n.MotivoCancelamento)), NaoCancelado},
+    {Linha(tcStr, "CPFCNPJIntermediario", 0, 14, 0,
+           QUINVO_LINHA(texto::LetrasENumerosMaiusculas(c.n.Intermediario.Identificacao.CpfCnpj)))}};
+
+// An entry of the RPS lists (a deduction or an item) with what its rows
+// read besides: the provider and Campinas's deduction texts. Its fields
+// take the field id "#".
+struct TEntradaDSF {
+  const TDeducaoCollectionItem* d;
+  const TItemServicoCollectionItem* i;
+  IFiscNFSeXProvider& p;
+  bool campinas;
+};
+constexpr TCampo LinhaEntrada(dfe::TFiscTipoCampo tipo, const char* tag, int min, int max, int oc,
+                              dfe::TFiscVariant (*valor)(const void*)) {
+  TCampo c = Linha(tipo, tag, min, max, oc, valor);
+  c.id = "#";
+  return c;
+}
+// Campinas writes its own deduction texts, ISSDSF the provider's.
+std::string TipoDeducaoEscrito(const TEntradaDSF& x) {
+  return x.campinas ? CodigoDe(kDeducoesCampinas, x.d->TipoDeducao) : x.p.TipoDeducaoToStr(x.d->TipoDeducao);
+}
+constexpr TCampo kDeducao[] = {
+    LinhaEntrada(tcStr, "DeducaoPor", 1, 20, 1, QUINVO_LINHA_DE(TEntradaDSF, x.p.DeducaoPorToStr(x.d->DeducaoPor))),
+    LinhaEntrada(tcStr, "TipoDeducao", 0, 30, 1, QUINVO_LINHA_DE(TEntradaDSF, TipoDeducaoEscrito(x))),
+    LinhaEntrada(tcStr, "CPFCNPJReferencia", 0, 14, 0,
+                 QUINVO_LINHA_DE(TEntradaDSF, texto::LetrasENumerosMaiusculas(x.d->CpfCnpjReferencia))),
+    LinhaEntrada(tcStr, "NumeroNFReferencia", 0, 10, 0, QUINVO_LINHA_DE(TEntradaDSF, x.d->NumeroNFReferencia)),
+    LinhaEntrada(tcDe2, "ValorTotalReferencia", 0, 18, 0, QUINVO_LINHA_DE(TEntradaDSF, x.d->ValorTotalReferencia)),
+    LinhaEntrada(tcDe2, "PercentualDeduzir", 0, 18, 1, QUINVO_LINHA_DE(TEntradaDSF, x.d->PercentualDeduzir)),
+    LinhaEntrada(tcDe2, "ValorDeduzir", 0, 18, 1, QUINVO_LINHA_DE(TEntradaDSF, x.d->ValorDeduzir))};
+constexpr TCampo kItem[] = {
+    LinhaEntrada(tcStr, "DiscriminacaoServico", 1, 80, 1, QUINVO_LINHA_DE(TEntradaDSF, x.i->Descricao)),
+    LinhaEntrada(tcDe4, "Quantidade", 1, 15, 1, QUINVO_LINHA_DE(TEntradaDSF, x.i->Quantidade)),
+    LinhaEntrada(tcDe4, "ValorUnitario", 1, 20, 1, QUINVO_LINHA_DE(TEntradaDSF, x.i->ValorUnitario)),
+    LinhaEntrada(tcDe2, "ValorTotal", 1, 18, 1, QUINVO_LINHA_DE(TEntradaDSF, x.i->ValorTotal)),
+    LinhaEntrada(tcStr, "Tributavel", 1, 1, 0, QUINVO_LINHA_DE(TEntradaDSF, x.i->Tributavel == snSim ? "S" : "N"))};
+
+// A list of the RPS, when it has entries: the element tag holding an
+// element item of the rows for each entry; more than ten record the
+// occurrence alert.
+void EscreverListaDSF(TNFSeWClass& w, TFiscXmlNode* r, const char* tag, const char* item,
+                      std::span<const TCampo> linhas, const std::vector<TEntradaDSF>& entradas) {
+  if (entradas.empty()) return;
+  TFiscXmlNode* g = r->AppendChild(w.CreateElement(tag));
+  for (const TEntradaDSF& x : entradas) EscreverGrupos(w, g->AppendChild(w.CreateElement(item)), linhas, &x);
+  if (entradas.size() > 10)
+    w.wAlerta("#", item, "", "Número de ocorrências maior que o máximo permitido - Máximo 10");
+}
+
+}  // namespace
+
 bool TNFSeW_ISSDSF::GerarXml() {
   Opcoes().SuprimirDecimais = true;
   Opcoes().DecimalChar = '.';
   ListaDeAlertas().Clear();
   Document().Clear();
-  TNFSe& n = NFSe;
-  n.InfID.ID = "Rps_" + n.IdentificacaoRps.Numero;
+  NFSe.InfID.ID = "Rps_" + NFSe.IdentificacaoRps.Numero;
   auto raiz = CreateElement("RPS");
-  TFiscXmlNode* r = raiz.get();
-  r->SetAttribute(FpAOwner.ConfigGeral().Identificador, n.InfID.ID);
-  const std::string situacao = n.StatusRps == srCancelado ? "C" : "N";
-  const auto& v = n.Servico.Valores;
-  const std::string tipoRecolhimento = v.IssRetido == stNormal ? "A" : v.IssRetido == stRetencao ? "R" : "";
-  const std::string digesto =
-      Hex(crypto::Digest(crypto::DigestAlg::SHA1, texto::Utf8ParaWin1252(dsf::TextoDigestoRps(n, FpAOwner))));
-  const auto& t = n.Tomador;
-  const std::string doc = texto::LetrasENumerosMaiusculas(t.IdentificacaoTomador.CpfCnpj);
-  const std::string cnae = Cnae9(n.Servico.CodigoCnae);
-  Campo(r, tcStr, "Assinatura", 1, 2000, 1, digesto);
-  Campo(r, tcStr, "InscricaoMunicipalPrestador", 1, 11, 1, n.Prestador.IdentificacaoPrestador.InscricaoMunicipal);
-  Campo(r, tcStr, "RazaoSocialPrestador", 1, 120, 1, n.Prestador.RazaoSocial);
-  Campo(r, tcStr, "TipoRPS", 1, 3, 1, "RPS");
-  Campo(r, tcStr, "SerieRPS", 1, 2, 1, n.IdentificacaoRps.Serie.empty() ? "NF" : n.IdentificacaoRps.Serie);
-  Campo(r, tcStr, "NumeroRPS", 1, 12, 1, n.IdentificacaoRps.Numero);
-  Campo(r, tcDatHor, "DataEmissaoRPS", 1, 21, 1, n.DataEmissaoRps);
-  Campo(r, tcStr, "SituacaoRPS", 1, 1, 1, situacao);
-  if (!n.RpsSubstituido.Numero.empty()) {
-    Campo(r, tcStr, "SerieRPSSubstituido", 0, 2, 1, n.RpsSubstituido.Serie.empty() ? "NF" : n.RpsSubstituido.Serie);
-    Campo(r, tcStr, "NumeroNFSeSubstituida", 0, 12, 1, n.RpsSubstituido.Numero);
-    Campo(r, tcStr, "NumeroRPSSubstituido", 0, 12, 1, n.RpsSubstituido.Numero);
-  }
-  Campo(r, tcStr, "SeriePrestacao", 1, 2, 1, n.SeriePrestacao.empty() ? "99" : n.SeriePrestacao);
-  Campo(r, tcStr, "InscricaoMunicipalTomador", 1, 11, 1, t.IdentificacaoTomador.InscricaoMunicipal);
-  Campo(r, tcStr, "CPFCNPJTomador", 1, 14, 1, doc);
-  Campo(r, tcStr, "RazaoSocialTomador", 1, 120, 1, t.RazaoSocial);
-  Campo(r, tcStr, "DocTomadorEstrangeiro", 0, 20, 0, t.IdentificacaoTomador.DocEstrangeiro);
-  Campo(r, tcStr, "TipoLogradouroTomador", 0, 10, 1, t.Endereco.TipoLogradouro);
-  Campo(r, tcStr, "LogradouroTomador", 1, 50, 1, t.Endereco.Endereco);
-  Campo(r, tcStr, "NumeroEnderecoTomador", 1, 9, 1, t.Endereco.Numero);
-  Campo(r, tcStr, "ComplementoEnderecoTomador", 1, 30, 0, t.Endereco.Complemento);
-  Campo(r, tcStr, "TipoBairroTomador", 0, 10, 1, t.Endereco.TipoBairro);
-  Campo(r, tcStr, "BairroTomador", 1, 50, 1, t.Endereco.Bairro);
-  Campo(r, tcStr, "CidadeTomador", 1, 10, 0, Tom(t.Endereco.CodigoMunicipio));
-  Campo(r, tcStr, "CidadeTomadorDescricao", 1, 50, 1, t.Endereco.xMunicipio);
-  Campo(r, tcStr, "CEPTomador", 1, 8, 1, texto::SomenteNumeros(t.Endereco.CEP));
-  Campo(r, tcStr, "EmailTomador", 1, 60, 1, t.Contato.Email);
-  Campo(r, tcStr, "InscricaoMunicipalObra", 1, 11, 0, n.ConstrucaoCivil.Endereco.CodigoMunicipio);
-  Campo(r, tcStr, "ServicoObra", 1, 2, 0, n.ConstrucaoCivil.CodigoObra);
-  Campo(r, tcStr, "CodigoAtividade", 1, 9, 1, cnae);
-  if (VersaoNFSe == ve101)
-    Campo(r, tcStr, "CodigoServico", 4, 5, 0, texto::SomenteNumeros(n.Servico.ItemListaServico));
-  Campo(r, tcDe4, "AliquotaAtividade", 1, 11, 1, v.Aliquota);
-  Campo(r, tcStr, "TipoRecolhimento", 1, 1, 1, tipoRecolhimento);
-  Campo(r, tcStr, "MunicipioPrestacao", 1, 10, 1, Tom(n.Servico.CodigoMunicipio));
-  Campo(r, tcStr, "MunicipioPrestacaoDescricao", 1, 30, 1, n.Prestador.Endereco.xMunicipio);
-  Campo(r, tcStr, "Operacao", 1, 1, 1, OperacaoToStr(n.Servico.Operacao));
-  Campo(r, tcStr, "Tributacao", 1, 1, 1, FpAOwner.TributacaoToStr(n.Servico.Tributacao));
-  Campo(r, tcDe2, "ValorPIS", 1, 15, 1, v.ValorPis);
-  Campo(r, tcDe2, "ValorCOFINS", 1, 15, 1, v.ValorCofins);
-  Campo(r, tcDe2, "ValorINSS", 1, 15, 1, v.ValorInss);
-  Campo(r, tcDe2, "ValorIR", 1, 15, 1, v.ValorIr);
-  Campo(r, tcDe2, "ValorCSLL", 1, 15, 1, v.ValorCsll);
-  Campo(r, tcDe4, "AliquotaPIS", 1, 6, 1, v.AliquotaPis);
-  Campo(r, tcDe4, "AliquotaCOFINS", 1, 6, 1, v.AliquotaCofins);
-  Campo(r, tcDe4, "AliquotaINSS", 1, 6, 1, v.AliquotaInss);
-  Campo(r, tcDe4, "AliquotaIR", 1, 6, 1, v.AliquotaIr);
-  Campo(r, tcDe4, "AliquotaCSLL", 1, 6, 1, v.AliquotaCsll);
-  Campo(r, tcStr, "DescricaoRPS", 1, 1500, 1, n.OutrasInformacoes);
-  const auto [dddP, telP] = Telefone(n.Prestador.Contato.Telefone);
-  const auto [dddT, telT] = Telefone(t.Contato.Telefone);
-  Campo(r, tcStr, "DDDPrestador", 0, 3, 1, dddP);
-  Campo(r, tcStr, "TelefonePrestador", 0, 8, 1, telP);
-  Campo(r, tcStr, "DDDTomador", 0, 3, 1, dddT);
-  Campo(r, tcStr, "TelefoneTomador", 0, 8, 1, telT);
-  if (n.StatusRps == srCancelado) Campo(r, tcStr, "MotCancelamento", 1, 80, 1, n.MotivoCancelamento);
-  else Campo(r, tcStr, "MotCancelamento", 0, 80, 0, n.MotivoCancelamento);
-  Campo(r, tcStr, "CPFCNPJIntermediario", 0, 14, 0,
-        texto::LetrasENumerosMaiusculas(n.Intermediario.Identificacao.CpfCnpj));
-  if (n.Servico.Deducao.Count() > 0) r->AppendChild(GerarDeducoes());
-  if (n.Servico.ItemServico.Count() > 0) r->AppendChild(GerarItens());
+  raiz->SetAttribute(FpAOwner.ConfigGeral().Identificador, NFSe.InfID.ID);
+  EscreverLinhasSe(*this, raiz.get(), kRps, TRpsDSF{{NFSe, FpAOwner, "", ""}, VersaoNFSe == ve101});
+  std::vector<TEntradaDSF> deducoes, itens;
+  for (const auto& d : NFSe.Servico.Deducao) deducoes.push_back({d.get(), nullptr, FpAOwner, FCampinas});
+  for (const auto& i : NFSe.Servico.ItemServico) itens.push_back({nullptr, i.get(), FpAOwner, FCampinas});
+  EscreverListaDSF(*this, raiz.get(), "Deducoes", "Deducao", kDeducao, deducoes);
+  EscreverListaDSF(*this, raiz.get(), "Itens", "Item", kItem, itens);
   Document().SetRoot(std::move(raiz));
   return true;
 }
 
-dfe::TFiscXmlNodePtr TNFSeW_ISSDSF::GerarDeducoes() {
-  auto g = CreateElement("Deducoes");
-  const auto& lista = NFSe.Servico.Deducao;
-  for (const auto& d : lista) {
-    auto e = CreateElement("Deducao");
-    auto add = [&](dfe::TFiscTipoCampo tp, const char* tag, int min, int max, int oc, const dfe::TFiscVariant& x) {
-      e->AppendChild(AddNode(tp, "#", tag, min, max, oc, x));
-    };
-    add(tcStr, "DeducaoPor", 1, 20, 1, FpAOwner.DeducaoPorToStr(d->DeducaoPor));
-    add(tcStr, "TipoDeducao", 0, 30, 1,
-        FCampinas ? TextoDeducao(kDeducoesCampinas, d->TipoDeducao) : FpAOwner.TipoDeducaoToStr(d->TipoDeducao));
-    add(tcStr, "CPFCNPJReferencia", 0, 14, 0, texto::LetrasENumerosMaiusculas(d->CpfCnpjReferencia));
-    add(tcStr, "NumeroNFReferencia", 0, 10, 0, d->NumeroNFReferencia);
-    add(tcDe2, "ValorTotalReferencia", 0, 18, 0, d->ValorTotalReferencia);
-    add(tcDe2, "PercentualDeduzir", 0, 18, 1, d->PercentualDeduzir);
-    add(tcDe2, "ValorDeduzir", 0, 18, 1, d->ValorDeduzir);
-    g->AppendChild(std::move(e));
-  }
-  AlertarOcorrencias(lista.Count(), 10, "#", "Deducao");
-  return g;
-}
-
-dfe::TFiscXmlNodePtr TNFSeW_ISSDSF::GerarItens() {
-  auto g = CreateElement("Itens");
-  const auto& lista = NFSe.Servico.ItemServico;
-  for (const auto& i : lista) {
-    auto e = CreateElement("Item");
-    e->AppendChild(AddNode(tcStr, "#", "DiscriminacaoServico", 1, 80, 1, i->Descricao));
-    e->AppendChild(AddNode(tcDe4, "#", "Quantidade", 1, 15, 1, i->Quantidade));
-    e->AppendChild(AddNode(tcDe4, "#", "ValorUnitario", 1, 20, 1, i->ValorUnitario));
-    e->AppendChild(AddNode(tcDe2, "#", "ValorTotal", 1, 18, 1, i->ValorTotal));
-    e->AppendChild(AddNode(tcStr, "#", "Tributavel", 1, 1, 0, i->Tributavel == snSim ? "S" : "N"));
-    g->AppendChild(std::move(e));
-  }
-  AlertarOcorrencias(lista.Count(), 10, "#", "Item");
-  return g;
-}
-
 // ---- reader -------------------------------------------------------------------
+
+namespace {
+
+// Reading rules of the rows: a text taken only when the element has one, or
+// only into an empty member, or added to the member; a TOM code's IBGE code
+// when the element has one.
+template <std::string& (*M)(TNFSe&)>
+void SeHouver(TNFSe& n, const std::string& t) {
+  if (!t.empty()) M(n) = t;
+}
+template <std::string& (*M)(TNFSe&)>
+void SeVazio(TNFSe& n, const std::string& t) {
+  if (M(n).empty()) M(n) = t;
+}
+template <std::string& (*M)(TNFSe&)>
+void Acrescentar(TNFSe& n, const std::string& t) {
+  M(n) += t;
+}
+template <std::string& (*M)(TNFSe&)>
+void Municipio(TNFSe& n, const std::string& t) {
+  if (!t.empty()) M(n) = FiscNFSeXConversao::TOMToIBGE(t);
+}
+// The NFS-e's situation when it has one ("C" in either case: cancelled).
+void SituacaoNota(TNFSe& n, const std::string& t) {
+  if (!t.empty()) n.StatusRps = IguaisSemCaixa(t, "C") ? srCancelado : srNormal;
+}
+// The NFS-e's ISS is retained for "R", the RPS's unless "A" (either case).
+void RetidoNota(TNFSe& n, const std::string& t) {
+  n.Servico.Valores.IssRetido = texto::MaiusculasAscii(t) == "R" ? stRetencao : stNormal;
+}
+void RetidoRps(TNFSe& n, const std::string& t) {
+  n.Servico.Valores.IssRetido = texto::MaiusculasAscii(t) == "A" ? stNormal : stRetencao;
+}
+void Operacao(TNFSe& n, const std::string& t) {
+  bool ok = false;
+  const TOperacao o = StrToOperacao(ok, t);
+  n.Servico.Operacao = ok ? o : toSemDeducao;
+}
+// What the NFS-e's tax code says besides: suspended (K), the simple
+// national regime (H), the individual micro-entrepreneur (M).
+void Enquadramento(TNFSe& n, const std::string& t) {
+  if (t == "K") n.NaturezaOperacao = no5;
+  n.OptanteSimplesNacional = t == "H" ? snSim : snNao;
+  n.RegimeEspecialTributacao = t == "M" ? retMicroempresarioIndividual : retNenhum;
+}
+
+// The provider's fields, of both documents.
+constexpr TCampoLido kPrestadorLido[] = {
+    {"RazaoSocialPrestador", QUINVO_TEXTO(Prestador.RazaoSocial)},
+    {"InscricaoMunicipalPrestador", QUINVO_TEXTO(Prestador.IdentificacaoPrestador.InscricaoMunicipal)},
+    {"DDDPrestador", QUINVO_TEXTO(Prestador.Contato.Telefone)},
+    {.tag = "TelefonePrestador", .regra = Acrescentar<QUINVO_TEXTO(Prestador.Contato.Telefone)>}};
+// The taker's fields, of both documents (the NFS-e keeps a bairro it does
+// not name).
+constexpr TCampoLido kTomadorLido[] = {
+    {"RazaoSocialTomador", QUINVO_TEXTO(Tomador.RazaoSocial)},
+    {"InscricaoMunicipalTomador", QUINVO_TEXTO(Tomador.IdentificacaoTomador.InscricaoMunicipal)},
+    {"CPFCNPJTomador", QUINVO_TEXTO(Tomador.IdentificacaoTomador.CpfCnpj)},
+    {"TipoLogradouroTomador", QUINVO_TEXTO(Tomador.Endereco.TipoLogradouro)},
+    {"LogradouroTomador", QUINVO_TEXTO(Tomador.Endereco.Endereco)},
+    {"NumeroEnderecoTomador", QUINVO_TEXTO(Tomador.Endereco.Numero)},
+    {"ComplementoEnderecoTomador", QUINVO_TEXTO(Tomador.Endereco.Complemento)},
+    {"TipoBairroTomador", QUINVO_TEXTO(Tomador.Endereco.TipoBairro)},
+    {.tag = "CidadeTomador", .regra = Municipio<QUINVO_TEXTO(Tomador.Endereco.CodigoMunicipio)>},
+    {"CEPTomador", QUINVO_TEXTO(Tomador.Endereco.CEP)},
+    {"EmailTomador", QUINVO_TEXTO(Tomador.Contato.Email)},
+    {"DDDTomador", QUINVO_TEXTO(Tomador.Contato.Telefone)},
+    {.tag = "TelefoneTomador", .regra = Acrescentar<QUINVO_TEXTO(Tomador.Contato.Telefone)>}};
+// The service, its rates and the federal retentions, of both documents.
+constexpr TCampoLido kServicoLido[] = {
+    {"CodigoAtividade", QUINVO_TEXTO(Servico.CodigoCnae)},
+    {.tag = "MunicipioPrestacao", .regra = Municipio<QUINVO_TEXTO(Servico.CodigoMunicipio)>},
+    {.tag = "Operacao", .regra = Operacao},
+    {.tag = "AliquotaAtividade", .decimal = QUINVO_NUMERO(Servico.Valores.Aliquota)},
+    {.tag = "ValorPIS", .decimal = QUINVO_NUMERO(Servico.Valores.ValorPis)},
+    {.tag = "ValorCOFINS", .decimal = QUINVO_NUMERO(Servico.Valores.ValorCofins)},
+    {.tag = "ValorINSS", .decimal = QUINVO_NUMERO(Servico.Valores.ValorInss)},
+    {.tag = "ValorIR", .decimal = QUINVO_NUMERO(Servico.Valores.ValorIr)},
+    {.tag = "ValorCSLL", .decimal = QUINVO_NUMERO(Servico.Valores.ValorCsll)},
+    {.tag = "AliquotaPIS", .decimal = QUINVO_NUMERO(Servico.Valores.AliquotaPis)},
+    {.tag = "AliquotaCOFINS", .decimal = QUINVO_NUMERO(Servico.Valores.AliquotaCofins)},
+    {.tag = "AliquotaINSS", .decimal = QUINVO_NUMERO(Servico.Valores.AliquotaInss)},
+    {.tag = "AliquotaIR", .decimal = QUINVO_NUMERO(Servico.Valores.AliquotaIr)},
+    {.tag = "AliquotaCSLL", .decimal = QUINVO_NUMERO(Servico.Valores.AliquotaCsll)}};
+// The NFS-e's own fields: its numbers, dates and texts (each kept when the
+// element is empty), then what its service block adds.
+constexpr TCampoLido kNotaLida[] = {
+    {"NumeroNota", QUINVO_TEXTO(Numero)},
+    {.tag = "NumeroNFe", .regra = SeVazio<QUINVO_TEXTO(Numero)>},
+    {"NumeroLote", QUINVO_TEXTO(NumeroLote)},
+    {"CodigoVerificacao", QUINVO_TEXTO(CodigoVerificacao)},
+    {.tag = "CodigoVerificao", .regra = SeVazio<QUINVO_TEXTO(CodigoVerificacao)>},
+    {.tag = "DataEmissaoRPS", .regra = [](TNFSe& n, const std::string& t) { n.DataEmissaoRps = DataHoraDeTexto(t); }},
+    {.tag = "DataProcessamento", .regra = [](TNFSe& n, const std::string& t) { n.DataEmissao = DataHoraDeTexto(t); }},
+    {.tag = "SituacaoRPS", .regra = SituacaoNota},
+    {"NumeroRPS", QUINVO_TEXTO(IdentificacaoRps.Numero)},
+    {"SerieRPS", QUINVO_TEXTO(IdentificacaoRps.Serie)},
+    {.tag = "SeriePrestacao", .regra = SeHouver<QUINVO_TEXTO(SeriePrestacao)>},
+    {.tag = "TipoRecolhimento",
+     .regra = [](TNFSe& n, const std::string& t) { n.TipoRecolhimento = texto::MaiusculasAscii(t); }},
+    {.tag = "DescricaoRPS", .regra = SeHouver<QUINVO_TEXTO(OutrasInformacoes)>},
+    {.tag = "MotCancelamento", .regra = SeHouver<QUINVO_TEXTO(MotivoCancelamento)>},
+    {.tag = "CPFCNPJIntermediario", .regra = SeHouver<QUINVO_TEXTO(Intermediario.Identificacao.CpfCnpj)>},
+    {.tag = "URLNotaFiscal",
+     .regra = [](TNFSe& n, const std::string& t) { n.Link = texto::Substituir(t, "&amp;", "&"); }}};
+constexpr TCampoLido kServicoNotaLido[] = {
+    {"CodigoAtividade", QUINVO_TEXTO(Servico.CodigoTributacaoMunicipio)},
+    {.tag = "TipoRecolhimento", .regra = RetidoNota},
+    {.tag = "Operacao",
+     .regra = [](TNFSe& n, const std::string& t) { n.DeducaoMateriais = t == "B" ? snSim : snNao; }},
+    {.tag = "Tributacao", .regra = Enquadramento}};
+// The RPS's own fields.
+constexpr TCampoLido kRpsLido[] = {
+    {"SerieRPS", QUINVO_TEXTO(IdentificacaoRps.Serie)},
+    {"NumeroRPS", QUINVO_TEXTO(IdentificacaoRps.Numero)},
+    {.tag = "DataEmissaoRPS", .regra = [](TNFSe& n, const std::string& t) { n.DataEmissaoRps = DataHoraDeTexto(t); }},
+    {.tag = "SituacaoRPS",
+     .regra = [](TNFSe& n, const std::string& t) { n.StatusRps = t == "N" ? srNormal : srCancelado; }},
+    {"SerieRPSSubstituido", QUINVO_TEXTO(RpsSubstituido.Serie)},
+    {"NumeroRPSSubstituido", QUINVO_TEXTO(RpsSubstituido.Numero)},
+    {"NumeroNFSeSubstituida", QUINVO_TEXTO(NfseSubstituida)},
+    {"SeriePrestacao", QUINVO_TEXTO(SeriePrestacao)},
+    {"DocTomadorEstrangeiro", QUINVO_TEXTO(Tomador.IdentificacaoTomador.DocEstrangeiro)},
+    {"BairroTomador", QUINVO_TEXTO(Tomador.Endereco.Bairro)},
+    {.tag = "TipoRecolhimento",
+     .regra = [](TNFSe& n, const std::string& t) { n.TipoRecolhimento = texto::MaiusculasAscii(t); }},
+    {.tag = "TipoRecolhimento", .regra = RetidoRps},
+    {"InscricaoMunicipalObra", QUINVO_TEXTO(ConstrucaoCivil.Endereco.CodigoMunicipio)},
+    {.tag = "DescricaoRPS", .texto = QUINVO_TEXTO(OutrasInformacoes), .quebra = true},
+    {"MotCancelamento", QUINVO_TEXTO(MotivoCancelamento)},
+    {"CPFCNPJIntermediario", QUINVO_TEXTO(Intermediario.Identificacao.CpfCnpj)}};
+
+// The RPS: every field assigned, present or not.
+constexpr std::span<const TCampoLido> kRpsLidas[] = {kPrestadorLido, kTomadorLido, kServicoLido, kRpsLido};
+
+TTipoDeducao TipoDeducaoLido(const std::string& s) {
+  bool ok = false;
+  return DeducaoDoTexto(kDeducoesLidas, ok, s);
+}
+constexpr TLeituraDe<TDeducaoCollectionItem> kDeducaoLida[] = {
+    {"TipoDeducao", QUINVO_LEITURA(TDeducaoCollectionItem, x.TipoDeducao = TipoDeducaoLido(Texto(g, t)))},
+    {"CPFCNPJReferencia", &TDeducaoCollectionItem::CpfCnpjReferencia},
+    {"NumeroNFReferencia", &TDeducaoCollectionItem::NumeroNFReferencia},
+    {"ValorTotalReferencia", &TDeducaoCollectionItem::ValorTotalReferencia},
+    {"PercentualDeduzir", &TDeducaoCollectionItem::PercentualDeduzir},
+    {"ValorDeduzir", &TDeducaoCollectionItem::ValorDeduzir}};
+constexpr TLeituraDe<TItemServicoCollectionItem> kItemLido[] = {
+    {"DiscriminacaoServico", &TItemServicoCollectionItem::Descricao},
+    {"Quantidade", &TItemServicoCollectionItem::Quantidade},
+    {"ValorUnitario", &TItemServicoCollectionItem::ValorUnitario},
+    {"ValorTotal", &TItemServicoCollectionItem::ValorTotal},
+    {"Tributavel", QUINVO_LEITURA(TItemServicoCollectionItem,
+                                  x.Tributavel = IguaisSemCaixa(Texto(g, t), "S") ? snSim : snNao)}};
+
+}  // namespace
 
 void TNFSeR_ISSDSF::LerMunicipioTomador() {
   auto& e = NFSe.Tomador.Endereco;
@@ -359,9 +513,14 @@ void TNFSeR_ISSDSF::LerMunicipioTomador() {
   if (e.UF.empty()) e.UF = uf;
 }
 
+void TNFSeR_ISSDSF::LerTributacao(const TFiscXmlNode* n) {
+  bool ok = false;
+  NFSe.Servico.Tributacao = FpAOwner.StrToTributacao(ok, Texto(n, "Tributacao"));
+  if (!ok) NFSe.Servico.Tributacao = ttIsentaISS;
+}
+
 void TNFSeR_ISSDSF::LerDeducoes(const TFiscXmlNode* n) {
-  const TFiscXmlNode* g = Filho(n, "Deducoes");
-  const auto lista = Filhos(g, "Deducao");
+  const auto lista = FilhosNomeados(Filho(n, "Deducoes"), "Deducao");
   if (lista.empty()) return;
   auto& s = NFSe.Servico;
   s.Deducao.Clear();
@@ -371,106 +530,47 @@ void TNFSeR_ISSDSF::LerDeducoes(const TFiscXmlNode* n) {
     auto& x = s.Deducao.New();
     x.DeducaoPor = FpAOwner.StrToDeducaoPor(ok, Texto(d, "DeducaoPor"));
     if (!ok) x.DeducaoPor = dpNenhum;
-    x.TipoDeducao = DeducaoDoTexto(kDeducoesLidas, ok, Texto(d, "TipoDeducao"));
-    x.CpfCnpjReferencia = Texto(d, "CPFCNPJReferencia");
-    x.NumeroNFReferencia = Texto(d, "NumeroNFReferencia");
-    x.ValorTotalReferencia = DecimalLido(d, "ValorTotalReferencia");
-    x.PercentualDeduzir = DecimalLido(d, "PercentualDeduzir");
-    x.ValorDeduzir = DecimalLido(d, "ValorDeduzir");
+    LerLeituras(d, kDeducaoLida, x);
     s.Valores.ValorDeducoes += x.ValorDeduzir;
   }
 }
 
 void TNFSeR_ISSDSF::LerItens(const TFiscXmlNode* n) {
-  const auto lista = Filhos(Filho(n, "Itens"), "Item");
+  const auto lista = FilhosNomeados(Filho(n, "Itens"), "Item");
   if (lista.empty()) return;
   auto& s = NFSe.Servico;
   s.ItemServico.Clear();
   s.Valores.ValorServicos = 0;
   for (const TFiscXmlNode* i : lista) {
     auto& x = s.ItemServico.New();
-    x.Descricao = ComCRLF(Texto(i, "DiscriminacaoServico"), FpQuebradeLinha);
-    x.Quantidade = DecimalLido(i, "Quantidade");
-    x.ValorUnitario = DecimalLido(i, "ValorUnitario");
-    x.ValorTotal = DecimalLido(i, "ValorTotal");
-    x.Tributavel = IguaisSemCaixa(Texto(i, "Tributavel"), "S") ? snSim : snNao;
+    LerLeituras(i, kItemLido, x);
+    x.Descricao = ComCRLF(x.Descricao, FpQuebradeLinha);
     s.Valores.ValorServicos += x.ValorTotal;
   }
 }
 
 void TNFSeR_ISSDSF::LerXmlNfse(const TFiscXmlNode* n) {
   TNFSe& d = NFSe;
-  bool ok = false;
-  d.Numero = Texto(n, "NumeroNota");
-  if (d.Numero.empty()) d.Numero = Texto(n, "NumeroNFe");
-  d.NumeroLote = Texto(n, "NumeroLote");
-  d.CodigoVerificacao = Texto(n, "CodigoVerificacao");
-  if (d.CodigoVerificacao.empty()) d.CodigoVerificacao = Texto(n, "CodigoVerificao");
-  d.DataEmissaoRps = DataHora(n, "DataEmissaoRPS");
-  d.DataEmissao = DataHora(n, "DataProcessamento");
-  if (Zero(d.DataEmissao)) d.DataEmissao = d.DataEmissaoRps;
-  d.Competencia = d.DataEmissaoRps;
-  if (const std::string s = Texto(n, "SituacaoRPS"); !s.empty())
-    d.StatusRps = IguaisSemCaixa(s, "C") ? srCancelado : srNormal;
-  auto& pr = d.Prestador;
-  if (!Texto(n, "RazaoSocialPrestador").empty()) {
-    pr.RazaoSocial = Texto(n, "RazaoSocialPrestador");
-    pr.IdentificacaoPrestador.InscricaoMunicipal = Texto(n, "InscricaoMunicipalPrestador");
-    pr.Contato.Telefone = Texto(n, "DDDPrestador") + Texto(n, "TelefonePrestador");
-  }
-  d.IdentificacaoRps.Numero = Texto(n, "NumeroRPS");
-  d.IdentificacaoRps.Serie = Texto(n, "SerieRPS");
-  d.IdentificacaoRps.Tipo = trRPS;
-  if (d.InfID.ID.empty()) d.InfID.ID = texto::SomenteNumeros(d.IdentificacaoRps.Numero);
-  if (const std::string s = Texto(n, "SeriePrestacao"); !s.empty()) d.SeriePrestacao = s;
-  auto& t = d.Tomador;
-  if (!Texto(n, "RazaoSocialTomador").empty()) {
-    t.RazaoSocial = Texto(n, "RazaoSocialTomador");
-    t.IdentificacaoTomador.InscricaoMunicipal = Texto(n, "InscricaoMunicipalTomador");
-    t.IdentificacaoTomador.CpfCnpj = Texto(n, "CPFCNPJTomador");
-    t.Endereco.TipoLogradouro = Texto(n, "TipoLogradouroTomador");
-    t.Endereco.Endereco = Texto(n, "LogradouroTomador");
-    t.Endereco.Numero = Texto(n, "NumeroEnderecoTomador");
-    t.Endereco.Complemento = Texto(n, "ComplementoEnderecoTomador");
-    t.Endereco.TipoBairro = Texto(n, "TipoBairroTomador");
-    if (const std::string b = Texto(n, "BairroTomador"); !b.empty()) t.Endereco.Bairro = b;
-    t.Endereco.CEP = Texto(n, "CEPTomador");
-    if (const std::string c = Texto(n, "CidadeTomador"); !c.empty()) {
-      t.Endereco.CodigoMunicipio = FiscNFSeXConversao::TOMToIBGE(c);
-      LerMunicipioTomador();
-    }
-    t.Contato.Telefone = Texto(n, "DDDTomador") + Texto(n, "TelefoneTomador");
-    t.Contato.Email = Texto(n, "EmailTomador");
-  }
-  const std::string recolhimento = texto::MaiusculasAscii(Texto(n, "TipoRecolhimento"));
-  d.TipoRecolhimento = recolhimento;
   auto& s = d.Servico;
   auto& v = s.Valores;
-  if (const std::string atividade = Texto(n, "CodigoAtividade"); !atividade.empty()) {
-    s.CodigoCnae = atividade;
-    s.CodigoTributacaoMunicipio = atividade;
-    if (const std::string m = Texto(n, "MunicipioPrestacao"); !m.empty())
-      s.CodigoMunicipio = FiscNFSeXConversao::TOMToIBGE(m);
-    v.Aliquota = DecimalLido(n, "AliquotaAtividade");
-    LerRetencoes(n, v);
-    v.IssRetido = recolhimento == "R" ? stRetencao : stNormal;
-    v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
-    const std::string op = Texto(n, "Operacao");
-    s.Operacao = StrToOperacao(ok, op);
-    if (!ok) s.Operacao = toSemDeducao;
-    d.DeducaoMateriais = op == "B" ? snSim : snNao;
-    const std::string trib = Texto(n, "Tributacao");
-    s.Tributacao = FpAOwner.StrToTributacao(ok, trib);
-    if (!ok) s.Tributacao = ttIsentaISS;
-    if (trib == "K") d.NaturezaOperacao = no5;
-    d.OptanteSimplesNacional = trib == "H" ? snSim : snNao;
-    d.RegimeEspecialTributacao = trib == "M" ? retMicroempresarioIndividual : retNenhum;
-  }
-  if (const std::string o = Texto(n, "DescricaoRPS"); !o.empty()) d.OutrasInformacoes = o;
+  LerCamposLidos(n, kNotaLida, d, FpQuebradeLinha);
+  if (Zero(d.DataEmissao)) d.DataEmissao = d.DataEmissaoRps;
+  d.Competencia = d.DataEmissaoRps;
+  d.IdentificacaoRps.Tipo = trRPS;
+  if (d.InfID.ID.empty()) d.InfID.ID = texto::SomenteNumeros(d.IdentificacaoRps.Numero);
   d.OutrasInformacoes = ComCRLF(d.OutrasInformacoes, FpQuebradeLinha);
-  if (const std::string m = Texto(n, "MotCancelamento"); !m.empty()) d.MotivoCancelamento = m;
-  if (const std::string i = Texto(n, "CPFCNPJIntermediario"); !i.empty()) d.Intermediario.Identificacao.CpfCnpj = i;
-  d.Link = texto::Substituir(Texto(n, "URLNotaFiscal"), "&amp;", "&");
+  if (!Texto(n, "RazaoSocialPrestador").empty()) LerCamposLidos(n, kPrestadorLido, d, FpQuebradeLinha);
+  if (!Texto(n, "RazaoSocialTomador").empty()) {
+    LerCamposLidos(n, kTomadorLido, d, FpQuebradeLinha);
+    if (const std::string b = Texto(n, "BairroTomador"); !b.empty()) d.Tomador.Endereco.Bairro = b;
+    if (!Texto(n, "CidadeTomador").empty()) LerMunicipioTomador();
+  }
+  if (!Texto(n, "CodigoAtividade").empty()) {
+    LerCamposLidos(n, kServicoLido, d, FpQuebradeLinha);
+    LerCamposLidos(n, kServicoNotaLido, d, FpQuebradeLinha);
+    LerTributacao(n);
+    v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
+  }
   LerDeducoes(n);
   LerItens(n);
   if (s.Operacao == toSemDeducao || s.Operacao == toComDeducaoMateriais)
@@ -491,53 +591,10 @@ void TNFSeR_ISSDSF::LerXmlNfse(const TFiscXmlNode* n) {
 
 void TNFSeR_ISSDSF::LerXmlRps(const TFiscXmlNode* n) {
   TNFSe& d = NFSe;
-  bool ok = false;
-  d.Prestador.RazaoSocial = Texto(n, "RazaoSocialPrestador");
-  d.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Texto(n, "InscricaoMunicipalPrestador");
-  d.Prestador.Contato.Telefone = Texto(n, "DDDPrestador") + Texto(n, "TelefonePrestador");
-  d.IdentificacaoRps.Serie = Texto(n, "SerieRPS");
-  d.IdentificacaoRps.Numero = Texto(n, "NumeroRPS");
+  for (std::span<const TCampoLido> t : kRpsLidas) LerCamposLidos(n, t, d, FpQuebradeLinha);
   d.IdentificacaoRps.Tipo = trRPS;
-  d.DataEmissaoRps = DataHora(n, "DataEmissaoRPS");
-  d.StatusRps = Texto(n, "SituacaoRPS") == "N" ? srNormal : srCancelado;
-  d.RpsSubstituido.Serie = Texto(n, "SerieRPSSubstituido");
-  d.RpsSubstituido.Numero = Texto(n, "NumeroRPSSubstituido");
-  d.NfseSubstituida = Texto(n, "NumeroNFSeSubstituida");
-  d.SeriePrestacao = Texto(n, "SeriePrestacao");
-  auto& t = d.Tomador;
-  t.IdentificacaoTomador.InscricaoMunicipal = Texto(n, "InscricaoMunicipalTomador");
-  t.IdentificacaoTomador.CpfCnpj = Texto(n, "CPFCNPJTomador");
-  t.IdentificacaoTomador.DocEstrangeiro = Texto(n, "DocTomadorEstrangeiro");
-  t.RazaoSocial = Texto(n, "RazaoSocialTomador");
-  t.Endereco.TipoLogradouro = Texto(n, "TipoLogradouroTomador");
-  t.Endereco.Endereco = Texto(n, "LogradouroTomador");
-  t.Endereco.Numero = Texto(n, "NumeroEnderecoTomador");
-  t.Endereco.Complemento = Texto(n, "ComplementoEnderecoTomador");
-  t.Endereco.TipoBairro = Texto(n, "TipoBairroTomador");
-  t.Endereco.Bairro = Texto(n, "BairroTomador");
-  if (const std::string c = Texto(n, "CidadeTomador"); !c.empty())
-    t.Endereco.CodigoMunicipio = FiscNFSeXConversao::TOMToIBGE(c);
   LerMunicipioTomador();
-  t.Endereco.CEP = Texto(n, "CEPTomador");
-  t.Contato.Email = Texto(n, "EmailTomador");
-  t.Contato.Telefone = Texto(n, "DDDTomador") + Texto(n, "TelefoneTomador");
-  d.TipoRecolhimento = texto::MaiusculasAscii(Texto(n, "TipoRecolhimento"));
-  d.ConstrucaoCivil.Endereco.CodigoMunicipio = Texto(n, "InscricaoMunicipalObra");
-  auto& s = d.Servico;
-  auto& v = s.Valores;
-  s.CodigoCnae = Texto(n, "CodigoAtividade");
-  if (const std::string m = Texto(n, "MunicipioPrestacao"); !m.empty())
-    s.CodigoMunicipio = FiscNFSeXConversao::TOMToIBGE(m);
-  s.Operacao = StrToOperacao(ok, Texto(n, "Operacao"));
-  if (!ok) s.Operacao = toSemDeducao;
-  s.Tributacao = FpAOwner.StrToTributacao(ok, Texto(n, "Tributacao"));
-  if (!ok) s.Tributacao = ttIsentaISS;
-  v.Aliquota = DecimalLido(n, "AliquotaAtividade");
-  v.IssRetido = d.TipoRecolhimento == "A" ? stNormal : stRetencao;
-  LerRetencoes(n, v);
-  d.OutrasInformacoes = ComCRLF(Texto(n, "DescricaoRPS"), FpQuebradeLinha);
-  d.MotivoCancelamento = Texto(n, "MotCancelamento");
-  d.Intermediario.Identificacao.CpfCnpj = Texto(n, "CPFCNPJIntermediario");
+  LerTributacao(n);
   LerDeducoes(n);
   LerItens(n);
 }
@@ -559,6 +616,29 @@ bool TNFSeR_ISSDSF::LerXml() {
 }
 
 // ---- provider -----------------------------------------------------------------
+
+namespace {
+
+// The services' messages: the schema setting (the root's name and ".xsd"),
+// the message-data setting (none: the schema only), the root and the signed
+// element.
+struct TMensagemDSF {
+  std::string TConfigSchemas::*schema;
+  TDocElement TConfigMsgDados::*elemento;
+  const char* raiz;
+  const char* assinado;
+};
+constexpr TMensagemDSF kMensagens[] = {
+    {&TConfigSchemas::Recepcionar, &TConfigMsgDados::LoteRps, "ReqEnvioLoteRPS", "Lote"},
+    {&TConfigSchemas::RecepcionarSincrono, &TConfigMsgDados::LoteRpsSincrono, "ReqEnvioLoteRPS", "Lote"},
+    {&TConfigSchemas::Teste, nullptr, "ReqEnvioLoteRPS", ""},
+    {&TConfigSchemas::ConsultarLote, &TConfigMsgDados::ConsultarLote, "ReqConsultaLote", ""},
+    {&TConfigSchemas::ConsultarNFSeRps, &TConfigMsgDados::ConsultarNFSeRps, "ReqConsultaNFSeRPS", "Lote"},
+    {&TConfigSchemas::ConsultarNFSe, &TConfigMsgDados::ConsultarNFSe, "ReqConsultaNotas", "Lote"},
+    {&TConfigSchemas::CancelarNFSe, &TConfigMsgDados::CancelarNFSe, "ReqCancelamentoNFSe", "Lote"},
+    {&TConfigSchemas::ConsultarSeqRps, nullptr, "ConsultaSeqRps", ""}};
+
+}  // namespace
 
 void TFiscNFSeProviderISSDSF::Configuracao() {
   TOwnLayoutProvider::Configuracao();
@@ -582,26 +662,17 @@ void TFiscNFSeProviderISSDSF::Configuracao() {
   m.Prefixo = "ns1";
   m.PrefixoTS = "tipos";
   m.UsarNumLoteConsLote = true;
-  m.LoteRps.InfElemento = m.LoteRpsSincrono.InfElemento = "Lote";
-  m.LoteRps.DocElemento = m.LoteRpsSincrono.DocElemento = "ReqEnvioLoteRPS";
-  m.ConsultarLote.InfElemento.clear();
-  m.ConsultarLote.DocElemento = "ReqConsultaLote";
-  m.ConsultarNFSeRps = {m.ConsultarNFSeRps.xmlns, "Lote", "ReqConsultaNFSeRPS"};
-  m.ConsultarNFSe = {m.ConsultarNFSe.xmlns, "Lote", "ReqConsultaNotas"};
-  m.CancelarNFSe = {m.CancelarNFSe.xmlns, "Lote", "ReqCancelamentoNFSe"};
   SetNomeXSD("***");
-  auto& s = FConfigSchemas;
-  s.Validar = true;
-  s.Recepcionar = s.RecepcionarSincrono = s.Teste = "ReqEnvioLoteRPS.xsd";
-  s.ConsultarLote = "ReqConsultaLote.xsd";
-  s.ConsultarNFSeRps = "ReqConsultaNFSeRPS.xsd";
-  s.ConsultarNFSe = "ReqConsultaNotas.xsd";
-  s.CancelarNFSe = "ReqCancelamentoNFSe.xsd";
-  s.ConsultarSeqRps = "ConsultaSeqRps.xsd";
+  for (const TMensagemDSF& x : kMensagens) {
+    FConfigSchemas.*x.schema = std::string(x.raiz) + ".xsd";
+    if (!x.elemento) continue;
+    (m.*x.elemento).InfElemento = x.assinado;
+    (m.*x.elemento).DocElemento = x.raiz;
+  }
 }
 
 std::string TFiscNFSeProviderISSDSF::TipoDeducaoToStr(TTipoDeducao v) {
-  return FVariante.campinas ? TOwnLayoutProvider::TipoDeducaoToStr(v) : TextoDeducao(kDeducoesDSF, v);
+  return FVariante.campinas ? TOwnLayoutProvider::TipoDeducaoToStr(v) : CodigoDe(kDeducoesDSF, v);
 }
 
 TTipoDeducao TFiscNFSeProviderISSDSF::StrToTipoDeducao(bool& ok, std::string_view s) {
@@ -627,8 +698,7 @@ void TFiscNFSeProviderISSDSF::CalcularAssinaturaRps(TNotaFiscal& nota) {
   nota.NFSe().Assinatura = texto::TrimFisc(FAOwner.DFe().SSL().CalcHash(t, dfe::dgstSHA1, dfe::outBase64, true));
 }
 
-std::pair<std::string, std::string> TFiscNFSeProviderISSDSF::Raiz(const std::string& nome,
-                                                                  const std::string& schema) const {
+std::string TFiscNFSeProviderISSDSF::Mensagem(const std::string& nome, const std::string& corpo) const {
   const auto& m = FConfigMsgDados;
   std::string abre = "<", qual = nome, attrs;
   if (!m.LoteRps.xmlns.empty()) {
@@ -643,8 +713,8 @@ std::pair<std::string, std::string> TFiscNFSeProviderISSDSF::Raiz(const std::str
     attrs += (m.PrefixoTS.empty() ? std::string(" xmlns=\"") : " xmlns:" + m.PrefixoTS + "=\"") + m.XmlRps.xmlns + "\"";
   const std::string lote = std::string(kHostDSF) + "/WsNFe2/lote";
   attrs += " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"" + lote + " " + kHostDSF +
-           "/WsNFe2/xsd/" + schema + "\"";
-  return {"<" + qual + attrs + ">", "</" + qual + ">"};
+           "/WsNFe2/xsd/" + nome + ".xsd\"";
+  return "<" + qual + attrs + ">" + corpo + "</" + qual + ">";
 }
 
 std::string TFiscNFSeProviderISSDSF::CodCidade() const {
@@ -652,10 +722,12 @@ std::string TFiscNFSeProviderISSDSF::CodCidade() const {
 }
 
 std::string TFiscNFSeProviderISSDSF::Cabecalho(const std::string& corpo) const {
-  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  return "<Cabecalho>" + Tag("CodCidade", CodCidade()) +
-         Tag("CPFCNPJRemetente", texto::LetrasENumerosMaiusculas(e.CNPJ)) +
-         corpo + "</Cabecalho>";
+  return "<Cabecalho>" + ElementoMsg("CodCidade", CodCidade()) +
+         ElementoMsg("CPFCNPJRemetente", texto::LetrasENumerosMaiusculas(Emitente().CNPJ)) + corpo + "</Cabecalho>";
+}
+
+const TEmitenteConfNFSe& TFiscNFSeProviderISSDSF::Emitente() const {
+  return FAOwner.ConfiguracoesNFSe().Geral().Emitente;
 }
 
 void TFiscNFSeProviderISSDSF::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
@@ -677,105 +749,188 @@ void TFiscNFSeProviderISSDSF::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r
   AssinarXml(r, p + FConfigMsgDados.LoteRpsSincrono.DocElemento, FConfigMsgDados.LoteRpsSincrono.InfElemento);
 }
 
+namespace {
+
+// What a request's elements and checks read: the service's data and the issuer.
+template <class D>
+struct TPedidoDSF {
+  const D& d;
+  const TEmitenteConfNFSe& e;
+};
+using TLoteP = TPedidoDSF<TNFSeConsultaLoteRpsResponse>;
+using TRpsP = TPedidoDSF<TNFSeConsultaNFSeporRpsResponse>;
+using TSeqP = TPedidoDSF<TNFSeConsultarSeqRpsResponse>;
+using TNotasP = TPedidoDSF<TInfConsultaNFSe>;
+using TCancP = TPedidoDSF<TInfCancelamento>;
+
+std::string Versao(const auto&) { return "1"; }
+std::string SemTransacao(const auto&) { return "false"; }
+std::string Prestador(const auto& x) { return texto::SomenteNumeros(x.e.InscMun); }
+
+// The batch's header: the sender, the transaction flag, the period of the
+// RPS, their count and totals.
+struct TEnvioDSF {
+  const TEmitenteConfNFSe& e;
+  bool transacao;
+  dfe::TDateTime inicio, fim;
+  int quantidade;
+  double servicos = 0, deducoes = 0;
+};
+constexpr TElementoMsg<TEnvioDSF> kEnvio[] = {
+    {"RazaoSocialRemetente", [](const TEnvioDSF& x) { return texto::RetirarAcentos(texto::TrimFisc(x.e.RazSocial)); }},
+    {"transacao", [](const TEnvioDSF& x) { return std::string(x.transacao ? "true" : "false"); }},
+    {"dtInicio", [](const TEnvioDSF& x) { return Data(x.inicio); }},
+    {"dtFim", [](const TEnvioDSF& x) { return Data(x.fim); }},
+    {"QtdRPS", [](const TEnvioDSF& x) { return std::to_string(x.quantidade); }},
+    {"ValorTotalServicos", [](const TEnvioDSF& x) { return dsf::TotalLote(x.servicos); }},
+    {"ValorTotalDeducoes", [](const TEnvioDSF& x) { return dsf::TotalLote(x.deducoes); }},
+    {"Versao", Versao},
+    {"MetodoEnvio", [](const TEnvioDSF&) { return std::string("WS"); }}};
+constexpr TExigencia<TLoteP> kExigeLote[] = {
+    {"X111", "Número do Lote não informado.", [](const TLoteP& x) { return x.d.NumeroLote.empty(); }}};
+constexpr TElementoMsg<TLoteP> kConsultaLote[] = {{"Versao", Versao},
+                                                  {"NumeroLote", [](const TLoteP& x) { return x.d.Protocolo; }}};
+constexpr TExigencia<TRpsP> kExigeRps[] = {
+    {"X102", "Número do RPS/DPS não informado.", [](const TRpsP& x) { return x.d.NumeroRps.empty(); }},
+    {"X103", "Série do Rps não informada.", [](const TRpsP& x) { return x.d.SerieRps.empty(); }}};
+constexpr TElementoMsg<TRpsP> kConsultaRpsCabecalho[] = {{"transacao", SemTransacao}, {"Versao", Versao}};
+constexpr TElementoMsg<TRpsP> kConsultaRps[] = {{"InscricaoMunicipalPrestador", Prestador},
+                                                {"NumeroRPS", [](const TRpsP& x) { return x.d.NumeroRps; }},
+                                                {"SeriePrestacao", [](const TRpsP& x) { return x.d.SerieRps; }}};
+constexpr TExigencia<TSeqP> kExigeSeq[] = {
+    {"X129", "Emitente.InscMun não informada.", [](const TSeqP& x) { return x.e.InscMun.empty(); }},
+    {"X130", "Emitente.CNPJ não informado.", [](const TSeqP& x) { return x.e.CNPJ.empty(); }}};
+constexpr TElementoMsg<TSeqP> kConsultaSeq[] = {
+    {"IMPrestador", [](const TSeqP& x) { return x.e.InscMun; }},
+    {"CPFCNPJRemetente", [](const TSeqP& x) { return texto::LetrasENumerosMaiusculas(x.e.CNPJ); }},
+    {"Versao", Versao}};
+constexpr TExigencia<TNotasP> kExigeNotas[] = {
+    {"X115", "Data Inicial não informada.", [](const TNotasP& x) { return Zero(x.d.DataInicial); }},
+    {"X116", "Data Final não informada.", [](const TNotasP& x) { return Zero(x.d.DataFinal); }}};
+constexpr TElementoMsg<TNotasP> kConsultaNotas[] = {
+    {"InscricaoMunicipalPrestador", Prestador},
+    {"dtInicio", [](const TNotasP& x) { return Data(x.d.DataInicial); }},
+    {"dtFim", [](const TNotasP& x) { return Data(x.d.DataFinal); }},
+    {"Versao", Versao}};
+constexpr TExigencia<TCancP> kExigeCancela[] = {
+    {"X108", "Número da NFSe não informado.", [](const TCancP& x) { return x.d.NumeroNFSe.empty(); }},
+    {"X117", "Código de Verificação/Validação não informado.",
+     [](const TCancP& x) { return x.d.CodVerificacao.empty(); }},
+    {"X110", "Motivo do Cancelamento não informado.", [](const TCancP& x) { return x.d.MotCancelamento.empty(); }}};
+constexpr TElementoMsg<TCancP> kCancelaCabecalho[] = {{"transacao", SemTransacao}, {"Versao", Versao}};
+constexpr TElementoMsg<TCancP> kCancela[] = {
+    {"InscricaoMunicipalPrestador", Prestador},
+    {"NumeroNota", [](const TCancP& x) { return x.d.NumeroNFSe; }},
+    {"CodigoVerificacao", [](const TCancP& x) { return x.d.CodVerificacao; }},
+    {"MotivoCancelamento", [](const TCancP& x) { return x.d.MotCancelamento; }}};
+
+template <class T, size_t N>
+std::string Elementos(const TElementoMsg<T> (&e)[N], const T& x) {
+  return ElementosMsg<T>(e, x);
+}
+template <class T, size_t N>
+bool Exigir(TNFSeWebserviceResponse& r, const TExigencia<T> (&e)[N], const T& x) {
+  return Conferir<T>(r, e, x);
+}
+
+}  // namespace
+
 void TFiscNFSeProviderISSDSF::PrepararEmitir(TNFSeEmiteResponse& r) {
   auto& notas = FAOwner.NotasFiscais();
-  const int n = notas.Count();
   // No batch-number check in this layout.
   if (!ConferirLote(r, false, false)) return;
+  TEnvioDSF x{Emitente(), FVariante.campinas ? notas.Transacao : true, {}, {}, notas.Count()};
   std::string lista;
-  dfe::TDateTime inicio{}, fim{};
-  bool transacao = FVariante.campinas ? notas.Transacao : true;
-  double servicos = 0, deducoes = 0;
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < x.quantidade; ++i) {
     TNotaFiscal& nota = notas.Items(i);
     CalcularAssinaturaRps(nota);
-    const std::string x = PrepararRpsProprio(nota, FConfigAssinar.Rps || FConfigAssinar.RpsGerarNFSe, r);
+    const std::string rps = PrepararRpsProprio(nota, FConfigAssinar.Rps || FConfigAssinar.RpsGerarNFSe, r);
     if (r.Erros().Count() > 0) return;
     const TNFSe& d = nota.NFSe();
-    if (i == 0 || d.DataEmissao < inicio) inicio = d.DataEmissao;
-    if (i == 0 || d.DataEmissao > fim) fim = d.DataEmissao;
-    if (i == 0 && !FVariante.campinas) transacao = d.Transacao == snSim;
-    for (const auto& it : d.Servico.ItemServico) servicos += it->ValorTotal, deducoes += it->ValorDeducoes;
-    lista += SemDeclaracao(x);
+    if (i == 0 || d.DataEmissao < x.inicio) x.inicio = d.DataEmissao;
+    if (i == 0 || d.DataEmissao > x.fim) x.fim = d.DataEmissao;
+    if (i == 0 && !FVariante.campinas) x.transacao = d.Transacao == snSim;
+    for (const auto& it : d.Servico.ItemServico) x.servicos += it->ValorTotal, x.deducoes += it->ValorDeducoes;
+    lista += SemDeclaracao(rps);
   }
-  lista = texto::TrocarQuebraDeLinha(lista, "");
-  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  const auto [abre, fecha] = Raiz("ReqEnvioLoteRPS", "ReqEnvioLoteRPS.xsd");
-  r.ArquivoEnvio = abre +
-                   Cabecalho(Tag("RazaoSocialRemetente", texto::RetirarAcentos(texto::TrimFisc(e.RazSocial))) +
-                             Tag("transacao", transacao ? "true" : "false") + Tag("dtInicio", Data(inicio)) +
-                             Tag("dtFim", Data(fim)) + Tag("QtdRPS", std::to_string(n)) +
-                             Tag("ValorTotalServicos", dsf::TotalLote(servicos)) +
-                             Tag("ValorTotalDeducoes", dsf::TotalLote(deducoes)) + Tag("Versao", "1") +
-                             Tag("MetodoEnvio", "WS")) +
-                   "<Lote " + FConfigGeral.Identificador + "=\"" + E("Lote_" + r.NumeroLote) + "\">" + lista +
-                   "</Lote>" + fecha;
+  r.ArquivoEnvio = Mensagem("ReqEnvioLoteRPS", Cabecalho(Elementos(kEnvio, x)) + "<Lote " + FConfigGeral.Identificador +
+                                                   "=\"" + texto::EscaparXml("Lote_" + r.NumeroLote) + "\">" +
+                                                   texto::TrocarQuebraDeLinha(lista, "") + "</Lote>");
 }
 
 void TFiscNFSeProviderISSDSF::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
-  if (r.NumeroLote.empty()) return void(r.AdicionarErro("X111", "Número do Lote não informado."));
-  const auto [abre, fecha] = Raiz("ReqConsultaLote", "ReqConsultaLote.xsd");
-  r.ArquivoEnvio = abre + Cabecalho(Tag("Versao", "1") + Tag("NumeroLote", r.Protocolo)) + fecha;
+  const TLoteP x{r, Emitente()};
+  if (Exigir(r, kExigeLote, x)) r.ArquivoEnvio = Mensagem("ReqConsultaLote", Cabecalho(Elementos(kConsultaLote, x)));
 }
 
 void TFiscNFSeProviderISSDSF::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
-  if (r.NumeroRps.empty()) return void(r.AdicionarErro("X102", "Número do RPS/DPS não informado."));
-  if (r.SerieRps.empty()) return void(r.AdicionarErro("X103", "Série do Rps não informada."));
-  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  const auto [abre, fecha] = Raiz("ReqConsultaNFSeRPS", "ReqConsultaNFSeRPS.xsd");
-  r.ArquivoEnvio = abre + Cabecalho(Tag("transacao", "false") + Tag("Versao", "1")) + "<Lote><RPSConsulta><RPS>" +
-                   Tag("InscricaoMunicipalPrestador", texto::SomenteNumeros(e.InscMun)) +
-                   Tag("NumeroRPS", r.NumeroRps) + Tag("SeriePrestacao", r.SerieRps) + "</RPS></RPSConsulta></Lote>" +
-                   fecha;
+  const TRpsP x{r, Emitente()};
+  if (!Exigir(r, kExigeRps, x)) return;
+  r.ArquivoEnvio = Mensagem("ReqConsultaNFSeRPS", Cabecalho(Elementos(kConsultaRpsCabecalho, x)) +
+                                                      "<Lote><RPSConsulta><RPS>" + Elementos(kConsultaRps, x) +
+                                                      "</RPS></RPSConsulta></Lote>");
 }
 
 void TFiscNFSeProviderISSDSF::PrepararConsultarSeqRps(TNFSeConsultarSeqRpsResponse& r) {
-  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  if (e.InscMun.empty()) return void(r.AdicionarErro("X129", "Emitente.InscMun não informada."));
-  if (e.CNPJ.empty()) return void(r.AdicionarErro("X130", "Emitente.CNPJ não informado."));
-  const auto [abre, fecha] = Raiz("ConsultaSeqRps", "ConsultaSeqRps.xsd");
-  r.ArquivoEnvio = abre + "<Cabecalho>" + Tag("CodCid", CodCidade()) + Tag("IMPrestador", e.InscMun) +
-                   Tag("CPFCNPJRemetente", texto::LetrasENumerosMaiusculas(e.CNPJ)) + Tag("Versao", "1") +
-                   "</Cabecalho>" + fecha;
+  const TSeqP x{r, Emitente()};
+  if (!Exigir(r, kExigeSeq, x)) return;
+  r.ArquivoEnvio = Mensagem("ConsultaSeqRps", "<Cabecalho>" + ElementoMsg("CodCid", CodCidade()) +
+                                                  Elementos(kConsultaSeq, x) + "</Cabecalho>");
 }
 
 void TFiscNFSeProviderISSDSF::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   const TInfConsultaNFSe& i = r.InfConsultaNFSe();
   if (i.tpConsulta != tcPorNumero) return TOwnLayoutProvider::PrepararConsultaNFSe(r);
   r.Metodo = tmConsultarNFSe;
-  if (Zero(i.DataInicial)) return void(r.AdicionarErro("X115", "Data Inicial não informada."));
-  if (Zero(i.DataFinal)) return void(r.AdicionarErro("X116", "Data Final não informada."));
-  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  const auto [abre, fecha] = Raiz("ReqConsultaNotas", "ReqConsultaNotas.xsd");
-  r.ArquivoEnvio = abre +
-                   Cabecalho(Tag("InscricaoMunicipalPrestador", texto::SomenteNumeros(e.InscMun)) +
-                             Tag("dtInicio", Data(i.DataInicial)) + Tag("dtFim", Data(i.DataFinal)) +
-                             Tag("Versao", "1")) +
-                   fecha;
+  const TNotasP x{i, Emitente()};
+  if (Exigir(r, kExigeNotas, x)) r.ArquivoEnvio = Mensagem("ReqConsultaNotas", Cabecalho(Elementos(kConsultaNotas, x)));
 }
 
 void TFiscNFSeProviderISSDSF::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-  const TInfCancelamento& i = r.InfCancelamento();
-  if (i.NumeroNFSe.empty()) return void(r.AdicionarErro("X108", "Número da NFSe não informado."));
-  if (i.CodVerificacao.empty())
-    return void(r.AdicionarErro("X117", "Código de Verificação/Validação não informado."));
-  if (i.MotCancelamento.empty()) return void(r.AdicionarErro("X110", "Motivo do Cancelamento não informado."));
-  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  const auto [abre, fecha] = Raiz("ReqCancelamentoNFSe", "ReqCancelamentoNFSe.xsd");
-  r.ArquivoEnvio = abre + Cabecalho(Tag("transacao", "false") + Tag("Versao", "1")) + "<Lote><Nota>" +
-                   Tag("InscricaoMunicipalPrestador", texto::SomenteNumeros(e.InscMun)) +
-                   Tag("NumeroNota", i.NumeroNFSe) + Tag("CodigoVerificacao", i.CodVerificacao) +
-                   Tag("MotivoCancelamento", i.MotCancelamento) + "</Nota></Lote>" + fecha;
+  const TCancP x{r.InfCancelamento(), Emitente()};
+  if (!Exigir(r, kExigeCancela, x)) return;
+  r.ArquivoEnvio = Mensagem("ReqCancelamentoNFSe", Cabecalho(Elementos(kCancelaCabecalho, x)) + "<Lote><Nota>" +
+                                                       Elementos(kCancela, x) + "</Nota></Lote>");
 }
 
 // ---- returns ------------------------------------------------------------------
+
+namespace {
+
+using TEmite = TNFSeEmiteResponse;
+using TResumo = TNFSeResumoCollectionItem;
+using TSeq = TNFSeConsultarSeqRpsResponse;
+
+// The batch's answer: its first key pair, the RPS's and the NFS-e's.
+constexpr TLeituraDe<TEmite> kChaveRpsLida[] = {{"SerieRPS", &TEmite::SerieRps}, {"NumeroRPS", &TEmite::NumeroRps}};
+constexpr TLeituraDe<TEmite> kChaveNFeLida[] = {{"NumeroNFe", &TEmite::NumeroNota},
+                                                {"CodigoVerificacao", &TEmite::CodigoVerificacao}};
+constexpr TLeituraDe<TEmite> kChaveLida[] = {
+    LeituraGrupo<TEmite, MesmaLeitura<TEmite>, kChaveRpsLida, true>("ChaveRPS"),
+    LeituraGrupo<TEmite, MesmaLeitura<TEmite>, kChaveNFeLida, true>("ChaveNFe")};
+constexpr TLeituraDe<TEmite> kEmiteLido[] = {
+    LeituraGrupo<TEmite, MesmaLeitura<TEmite>, kChaveLida>("ChaveNFSeRPS")};
+// A summary of the batch query's list.
+constexpr TLeituraDe<TResumo> kResumoLido[] = {
+    {"NumeroNFe", &TResumo::NumeroNota},
+    {"CodigoVerificacao", &TResumo::CodigoVerificacao},
+    {"NumeroRPS", &TResumo::NumeroRps},
+    {"SerieRPS", &TResumo::SerieRps},
+    {"URLNotaFiscal", QUINVO_LEITURA(TResumo, x.Link = texto::Substituir(Texto(g, t), "&amp;", "&"))}};
+// The sequence query's header.
+constexpr TLeituraDe<TSeq> kSeqLida[] = {
+    {"CodCid", &TSeq::CodCid},
+    {"CPFCNPJRemetente", &TSeq::CPFCNPJRemetente},
+    {"IMPrestador", &TSeq::IMPrestador},
+    {"NroUltimoRps", QUINVO_LEITURA(TSeq, x.NroUltimoRps = InteiroLido(g, t))}};
+
+}  // namespace
 
 void TFiscNFSeProviderISSDSF::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                                 const std::string& lista, const std::string& mensagem) {
   if (!raiz) return;
   const TFiscXmlNode* l = Filho(raiz, lista);
-  if (!l) l = raiz;
-  for (const TFiscXmlNode* m : Filhos(l, mensagem)) {
+  for (const TFiscXmlNode* m : FilhosNomeados(l ? l : raiz, mensagem)) {
     const std::string codigo = Texto(m, "Codigo");
     std::string descricao = Texto(m, "Descricao");
     // Campinas skips a message without code and description whatever else it holds.
@@ -786,30 +941,25 @@ void TFiscNFSeProviderISSDSF::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeW
     r.AdicionarErro(codigo, descricao.empty() ? m->Content() : descricao, correcao);
   }
   const TFiscXmlNode* a = Filho(raiz, "Alertas");
-  if (!a) a = raiz;
-  for (const TFiscXmlNode* m : Filhos(a, "Alerta")) {
+  for (const TFiscXmlNode* m : FilhosNomeados(a ? a : raiz, "Alerta")) {
     const std::string codigo = Texto(m, "Codigo"), descricao = Texto(m, "Descricao");
     if (codigo.empty() && descricao.empty()) continue;
     r.AdicionarAlerta(codigo, descricao.empty() ? m->Content() : descricao);
   }
 }
 
+const TFiscXmlNode* TFiscNFSeProviderISSDSF::LerCabecalho(const TFiscXmlNode* ret, TNFSeWebserviceResponse& r) {
+  LerListaMensagens(ret, r, "Erros", "Erro");
+  const TFiscXmlNode* c = Filho(ret, "Cabecalho");
+  if (c) LerListaMensagens(c, r, "Erros", "Erro");
+  return c;
+}
+
 void TFiscNFSeProviderISSDSF::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
-    LerListaMensagens(raiz, r, "Erros", "Erro");
-    if (const TFiscXmlNode* c = Filho(raiz, "Cabecalho")) {
-      r.Protocolo = Texto(c, "NumeroLote");
-      LerListaMensagens(c, r, "Erros", "Erro");
-    }
-    const auto chaves = Filhos(Filho(raiz, "ChavesNFSeRPS"), "ChaveNFSeRPS");
-    if (chaves.empty()) return;
-    const TFiscXmlNode* rps = Filho(chaves[0], "ChaveRPS");
-    r.SerieRps = Texto(rps, "SerieRPS");
-    r.NumeroRps = Texto(rps, "NumeroRPS");
-    const TFiscXmlNode* nfe = Filho(chaves[0], "ChaveNFe");
-    r.NumeroNota = Texto(nfe, "NumeroNFe");
-    r.CodigoVerificacao = Texto(nfe, "CodigoVerificacao");
+    if (const TFiscXmlNode* c = LerCabecalho(raiz, r)) r.Protocolo = Texto(c, "NumeroLote");
+    LerLeituras(Filho(raiz, "ChavesNFSeRPS"), kEmiteLido, r);
   });
 }
 
@@ -819,30 +969,26 @@ void TFiscNFSeProviderISSDSF::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsR
     const TFiscXmlNode* ret =
         raiz->LocalName() == "RetornoConsultaLote" ? raiz : FilhoExato(raiz, "RetornoConsultaLote");
     if (!ret) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
-    LerListaMensagens(ret, r, "Erros", "Erro");
-    if (const TFiscXmlNode* c = Filho(ret, "Cabecalho")) {
-      LerListaMensagens(c, r, "Erros", "Erro");
+    if (const TFiscXmlNode* c = LerCabecalho(ret, r)) {
       r.Protocolo = Texto(c, "NumeroLote");
       r.Data = DataHora(c, "DataEnvioLote");
     }
     const TFiscXmlNode* lista = Filho(ret, "ListaNFSe");
     if (!lista) return;
-    const auto itens = Filhos(lista, "ConsultaNFSe");
+    const auto itens = FilhosNomeados(lista, "ConsultaNFSe");
     if (itens.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
     for (const TFiscXmlNode* i : itens) {
-      auto& s = r.Resumos().New();
-      s.NumeroNota = r.NumeroNota = Texto(i, "NumeroNFe");
-      s.CodigoVerificacao = r.CodigoVerificacao = Texto(i, "CodigoVerificacao");
-      s.NumeroRps = r.NumeroRps = Texto(i, "NumeroRPS");
-      s.SerieRps = r.SerieRps = Texto(i, "SerieRPS");
-      s.Link = texto::Substituir(Texto(i, "URLNotaFiscal"), "&amp;", "&");
+      TResumo& s = r.Resumos().New();
+      LerLeituras(i, kResumoLido, s);
+      r.NumeroNota = s.NumeroNota, r.CodigoVerificacao = s.CodigoVerificacao;
+      r.NumeroRps = s.NumeroRps, r.SerieRps = s.SerieRps;
     }
   });
 }
 
 void TFiscNFSeProviderISSDSF::LerNotas(const TFiscXmlNode* lista, TNFSeWebserviceResponse& r, bool porRps,
                                        bool proprios) {
-  const auto notas = Filhos(lista, "Nota");
+  const auto notas = FilhosNomeados(lista, "Nota");
   if (notas.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
   auto& componente = FAOwner.NotasFiscais();
   for (const TFiscXmlNode* n : notas) {
@@ -885,16 +1031,8 @@ void TFiscNFSeProviderISSDSF::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeRespons
 
 void TFiscNFSeProviderISSDSF::TratarRetornoConsultarSeqRps(TNFSeConsultarSeqRpsResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    const TFiscXmlNode* ret = Retorno(raiz, "RetornoConsultaSeqRps");
-    if (!ret) return;
-    LerListaMensagens(ret, r, "Erros", "Erro");
-    const TFiscXmlNode* c = Filho(ret, "Cabecalho");
-    if (!c) return;
-    LerListaMensagens(c, r, "Erros", "Erro");
-    r.CodCid = Texto(c, "CodCid");
-    r.CPFCNPJRemetente = Texto(c, "CPFCNPJRemetente");
-    r.IMPrestador = Texto(c, "IMPrestador");
-    r.NroUltimoRps = InteiroLido(c, "NroUltimoRps");
+    if (const TFiscXmlNode* ret = Retorno(raiz, "RetornoConsultaSeqRps"))
+      if (const TFiscXmlNode* c = LerCabecalho(ret, r)) LerLeituras(c, kSeqLida, r);
   });
 }
 
@@ -902,8 +1040,7 @@ void TFiscNFSeProviderISSDSF::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse&
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     const TFiscXmlNode* ret = Retorno(raiz, "RetornoCancelamentoNFSe");
     if (!ret) return;
-    LerListaMensagens(ret, r, "Erros", "Erro");
-    if (const TFiscXmlNode* c = Filho(ret, "Cabecalho")) LerListaMensagens(c, r, "Erros", "Erro");
+    LerCabecalho(ret, r);
     if (const TFiscXmlNode* l = FilhoExato(ret, "NotasCanceladas")) LerNotas(l, r, false, false);
   });
 }

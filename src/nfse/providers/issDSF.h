@@ -43,8 +43,6 @@ class TNFSeW_ISSDSF : public TNFSeWClass {
   bool GerarXml() override;
 
  private:
-  dfe::TFiscXmlNodePtr GerarDeducoes();
-  dfe::TFiscXmlNodePtr GerarItens();
   bool FCampinas;
 };
 
@@ -59,6 +57,8 @@ class TNFSeR_ISSDSF : public TNFSeRClass {
   void LerDeducoes(const dfe::TFiscXmlNode* n);
   void LerItens(const dfe::TFiscXmlNode* n);
   void LerMunicipioTomador();
+  // The tax code through the provider (an unknown one: exempt).
+  void LerTributacao(const dfe::TFiscXmlNode* n);
 };
 
 class TFiscNFSeProviderISSDSF : public TOwnLayoutProvider {
@@ -98,10 +98,14 @@ class TFiscNFSeProviderISSDSF : public TOwnLayoutProvider {
   void TratarRetornoConsultarSeqRps(TNFSeConsultarSeqRpsResponse& r);
 
  private:
-  // The root's start tag with the namespace part, and its end tag.
-  std::pair<std::string, std::string> Raiz(const std::string& nome, const std::string& schema) const;
+  // The message nome (its schema nome.xsd) around corpo: the root with the
+  // namespace part.
+  std::string Mensagem(const std::string& nome, const std::string& corpo) const;
+  const TEmitenteConfNFSe& Emitente() const;
   std::string Cabecalho(const std::string& corpo) const;
   std::string CodCidade() const;
+  // The messages of a return element and of its header; the header.
+  const dfe::TFiscXmlNode* LerCabecalho(const dfe::TFiscXmlNode* ret, TNFSeWebserviceResponse& r);
   // Each Nota of a list loaded into its note (or a new one) and stored.
   void LerNotas(const dfe::TFiscXmlNode* lista, TNFSeWebserviceResponse& r, bool porRps, bool proprios);
   // A query's answer: its return element, messages and Nota list.

@@ -159,6 +159,38 @@ TEST_F(NFSeDSF, TheRpsCarriesTheDigestOfItsFixedTextAndItsLayoutsValues) {
   EXPECT_NE(alertas.find("MotCancelamento"), std::string::npos) << alertas;
 }
 
+// The rows that depend on the layout version and on the note: the service
+// code from 1.01 on, the replaced RPS's group only when there is one.
+TEST_F(NFSeDSF, TheVersionAndTheReplacedRpsChooseTheirRows) {
+  struct Caso {
+    TVersaoNFSe versao;
+    const char* substituido;
+    bool codigo, grupo;
+  };
+  for (const Caso& k : {Caso{ve100, "", false, false}, Caso{ve101, "", true, false}, Caso{ve101, "9", true, true}}) {
+    Abrir(kISSDSF, false);
+    c_->Configuracoes().Geral().SetVersao(k.versao);
+    TNFSe n;
+    Nota(n, "15", 5, 3);
+    n.Servico.ItemListaServico = "01.07";
+    n.RpsSubstituido.Numero = k.substituido;
+    std::string xml, alertas;
+    ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+    EXPECT_EQ(xml.find("<CodigoAtividade>620150100</CodigoAtividade><CodigoServico>0107</CodigoServico>"
+                       "<AliquotaAtividade>") != std::string::npos,
+              k.codigo)
+        << xml;
+    EXPECT_EQ(xml.find("<SituacaoRPS>N</SituacaoRPS><SerieRPSSubstituido>NF</SerieRPSSubstituido>"
+                       "<NumeroNFSeSubstituida>9</NumeroNFSeSubstituida><NumeroRPSSubstituido>9"
+                       "</NumeroRPSSubstituido><SeriePrestacao>") != std::string::npos,
+              k.grupo)
+        << xml;
+    EXPECT_EQ(xml.find("Substitu") != std::string::npos, k.grupo) << xml;
+    c_.reset();
+    caso_.reset();
+  }
+}
+
 TEST_F(NFSeDSF, DeductionsAndItemsAreAllWrittenWithTheirLayoutsTexts) {
   struct Caso {
     TMembro membro;
