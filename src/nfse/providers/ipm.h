@@ -23,7 +23,7 @@ class TNFSeW_IPM : public TNFSeWClass {
 
  protected:
   bool FpGerarID = false;
-  int FpNrOcorrTagsTomador = 1, FpNrOcorrCodigoAtividade = -1;
+  int FpNrOcorrCodigoAtividade = -1;
   bool FpNaoGerarGrupoRps = false;
 };
 

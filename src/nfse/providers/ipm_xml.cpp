@@ -40,7 +40,6 @@ bool Homologacao(const TNFSeWClass& w) {
 
 void TNFSeW_IPM::Configuracao() {
   FpGerarID = false;
-  FpNrOcorrTagsTomador = 1;
   FpNrOcorrCodigoAtividade = -1;
   NrOcorrindDest = -1;
   GerarDest = false;
@@ -50,9 +49,236 @@ void TNFSeW_IPM::Configuracao() {
 void TNFSeW_IPM101::Configuracao() {
   TNFSeW_IPM::Configuracao();
   FpGerarID = true;
-  FpNrOcorrTagsTomador = 1;
   if (FpAOwner.ConfigGeral().Params.ParamTemValor("GerarTag", "codigo_atividade")) FpNrOcorrCodigoAtividade = 1;
 }
+
+namespace {
+
+// The writing of one document: the note, the writer, the provider's code
+// converters and the entry of the list being written.
+struct TIpmCtx {
+  const TNFSe& n;
+  TNFSeWClass& w;
+  IFiscNFSeXProvider& p;
+  bool teste, gerarRps, atividade;
+  std::string marca, quebra;
+  int k = 0;
+  const TItemServicoCollectionItem& Item() const { return n.Servico.ItemServico[k]; }
+};
+
+// A row of the document: a field (its alert description in the row), or
+// the element of a group of rows, or (with item) a list of one element item
+// per entry; a hook writes what a row cannot say. Written when se holds.
+struct TLinhaIpm {
+  grupo::TCampo campo;
+  bool (*se)(const TIpmCtx& x) = nullptr;
+  std::span<const TLinhaIpm> grupo = {};
+  const char* item = nullptr;
+  int (*entradas)(const TIpmCtx& x) = nullptr;
+  void (*gancho)(TIpmCtx& x, TFiscXmlNode* pai) = nullptr;
+};
+
+constexpr grupo::TCampo Ipm(TFiscTipoCampo tipo, const char* tag, int min, int max, int oc,
+                            TFiscVariant (*valor)(const void*), const char* descricao = "") {
+  grupo::TCampo c = Linha(tipo, tag, min, max, oc, valor);
+  c.descricao = descricao;
+  return c;
+}
+#define QUINVO_IPM(expr)                                \
+  [](const void* g) -> TFiscVariant {                   \
+    const TIpmCtx& x = *static_cast<const TIpmCtx*>(g); \
+    (void)x;                                            \
+    return TFiscVariant(expr);                          \
+  }
+#define QUINVO_IPM_SE(expr) [](const TIpmCtx& x) -> bool { return expr; }
+#define QUINVO_IPM_QUANTOS(lista) [](const TIpmCtx& x) -> int { return x.n.lista.Count(); }
+
+void EscreverIpm(TIpmCtx& x, TFiscXmlNode* pai, std::span<const TLinhaIpm> linhas) {
+  for (const TLinhaIpm& l : linhas) {
+    if (l.se && !l.se(x)) continue;
+    if (l.gancho) {
+      l.gancho(x, pai);
+    } else if (l.grupo.empty()) {
+      grupo::EscreverCampos(x.w, pai, {&l.campo, 1}, &x, 0);
+    } else if (!l.item) {
+      EscreverIpm(x, pai->AddChild(l.campo.tag), l.grupo);
+    } else {
+      TFiscXmlNode* g = pai->AddChild(l.campo.tag);
+      const int total = l.entradas(x);
+      for (x.k = 0; x.k < total; ++x.k) EscreverIpm(x, g->AddChild(l.item), l.grupo);
+      if (total > 10) x.w.wAlerta("#", l.item, "", "Número de ocorrências maior que o máximo permitido - Máximo 10");
+    }
+  }
+}
+
+std::string Estrangeiro(const TNFSe& n) { return texto::TrimFisc(n.Tomador.IdentificacaoTomador.DocEstrangeiro); }
+
+std::string TipoTomador(const TNFSe& n) {
+  const auto& t = n.Tomador.IdentificacaoTomador;
+  const bool pf =
+      (t.Tipo == tpPFNaoIdentificada || t.Tipo == tpPF) && texto::LetrasENumerosMaiusculas(t.CpfCnpj).size() < 14;
+  return !Estrangeiro(n).empty() ? "E" : pf ? "F" : "J";
+}
+
+long long CstPis(const TValores& v) {
+  const std::string cst = CSTPisToStr(v.CSTPis);
+  return texto::SomenteDigitos(cst) && !cst.empty() && cst.size() < 10 ? std::stoll(cst) : 1;
+}
+
+std::string Descritivo(const TIpmCtx& x) {
+  const std::string d = x.Item().Descricao.empty() ? x.n.Servico.Discriminacao : x.Item().Descricao;
+  return x.marca.empty() ? d : texto::Substituir(d, x.marca, x.quebra);
+}
+
+bool Retido(const TIpmCtx& x) { return x.Item().SituacaoTributaria == 3 || x.Item().SituacaoTributaria == 4; }
+
+constexpr TLinhaIpm kRps[] = {
+    {Ipm(tcStr, "nro_recibo_provisorio", 1, 12, 1, QUINVO_IPM(x.n.IdentificacaoRps.Numero), "Numero do RPS")},
+    {Ipm(tcStr, "serie_recibo_provisorio", 1, 2, 1, QUINVO_IPM(x.n.IdentificacaoRps.Serie), "Serie do RPS")},
+    {Ipm(tcDatVcto, "data_emissao_recibo_provisorio", 1, 10, 1, QUINVO_IPM(x.n.DataEmissaoRps), "Data de emissão")},
+    {Ipm(tcStr, "hora_emissao_recibo_provisorio", 1, 8, 1,
+         QUINVO_IPM(texto::FormatarDataHora(x.n.DataEmissaoRps, "hh:nn:ss")), "Hora de emissão")},
+};
+
+constexpr TLinhaIpm kPisCofins[] = {
+    {Ipm(tcInt, "cst", 1, 2, 1, QUINVO_IPM(CstPis(x.n.Servico.Valores)))},
+    {Ipm(tcStr, "tipo_retencao", 1, 1, 1, QUINVO_IPM(tpRetPisCofinsToStr(x.n.Servico.Valores.tribFed.tpRetPisCofins)))},
+    {Ipm(tcDe2, "base_calculo", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.BaseCalculo))},
+    {Ipm(tcDe2, "aliquota_pis", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.AliquotaPis))},
+    {Ipm(tcDe2, "aliquota_cofins", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.AliquotaCofins))},
+};
+
+constexpr TLinhaIpm kNf[] = {
+    {Ipm(tcStr, "numero", 0, 9, 1, QUINVO_IPM(x.n.Numero)), QUINVO_IPM_SE(x.n.SituacaoNfse == snCancelado)},
+    {Ipm(tcStr, "situacao", 1, 1, 1, QUINVO_IPM(std::string("C"))), QUINVO_IPM_SE(x.n.SituacaoNfse == snCancelado)},
+    {Ipm(tcDatVcto, "data_fato_gerador", 1, 10, 0, QUINVO_IPM(x.n.Competencia), "Data de emissão")},
+    {Ipm(tcDe2, "valor_total", 1, 15, 1, QUINVO_IPM(x.n.Servico.Valores.ValorServicos), "Valor do Serviço")},
+    {Ipm(tcDe2, "valor_desconto", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.DescontoIncondicionado),
+         "Valor do desconto")},
+    {Ipm(tcDe2, "valor_ir", 1, 15, 1, QUINVO_IPM(x.n.Servico.Valores.ValorIr))},
+    {Ipm(tcDe2, "valor_inss", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.ValorInss))},
+    {Ipm(tcDe2, "valor_contribuicao_social", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.ValorCsll))},
+    {Ipm(tcDe2, "valor_rps", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.OutrasRetencoes))},
+    {LinhaGrupo("pis_cofins"), QUINVO_IPM_SE(x.n.Servico.Valores.RetidoPis == snNao), kPisCofins},
+    {Ipm(tcDe2, "valor_pis", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.ValorPis), "Valor do PIS")},
+    {Ipm(tcDe2, "valor_cofins", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.ValorCofins), "Valor do COFINS")},
+    {Ipm(tcStr, "observacao", 1, 1000, 0, QUINVO_IPM(x.n.OutrasInformacoes), "Outras Informações")},
+    // The note's tax-reform values, when it has a situation and a class.
+    {LinhaGrupo(""), QUINVO_IPM_SE(x.n.IBSCBS.valores.trib.gIBSCBS.CST != dfe::cstNenhum &&
+                                   !x.n.IBSCBS.valores.trib.gIBSCBS.cClassTrib.empty()),
+     {}, nullptr, nullptr,
+     [](TIpmCtx& x, TFiscXmlNode* pai) { pai->AppendChild(ipm::GrupoIBSCBSNfse(x.w, x.n.infNFSe.IBSCBS)); }},
+};
+
+constexpr TLinhaIpm kPrestador[] = {
+    {Ipm(tcStr, "cpfcnpj", 11, 14, 1,
+         QUINVO_IPM(texto::LetrasENumerosMaiusculas(x.n.Prestador.IdentificacaoPrestador.CpfCnpj)), "CNPJ(MF)")},
+    {Ipm(tcStr, "cidade", 1, 9, 0, QUINVO_IPM(Tom(x.n.Prestador.Endereco.CodigoMunicipio)))},
+};
+
+constexpr auto kSeEstrangeiro = QUINVO_IPM_SE(!Estrangeiro(x.n).empty());
+constexpr auto kSeNacional = QUINVO_IPM_SE(Estrangeiro(x.n).empty());
+
+constexpr TLinhaIpm kTomador[] = {
+    {Ipm(tcStr, "endereco_informado", 1, 1, 0, QUINVO_IPM(x.p.SimNaoOpcToStr(x.n.Tomador.Endereco.EnderecoInformado)))},
+    {Ipm(tcStr, "tipo", 1, 1, 1, QUINVO_IPM(TipoTomador(x.n)))},
+    {Ipm(tcStr, "identificador", 1, 20, 1, QUINVO_IPM(Estrangeiro(x.n))), kSeEstrangeiro},
+    {Ipm(tcStr, "estado", 1, 100, 1, QUINVO_IPM(x.n.Tomador.Endereco.UF)), kSeEstrangeiro},
+    {Ipm(tcStr, "pais", 1, 100, 1, QUINVO_IPM(x.n.Tomador.Endereco.xPais)), kSeEstrangeiro},
+    {Ipm(tcStr, "cpfcnpj", 1, 14, 1,
+         QUINVO_IPM(texto::LetrasENumerosMaiusculas(x.n.Tomador.IdentificacaoTomador.CpfCnpj)), "CNPJ(MF)"),
+     kSeNacional},
+    {Ipm(tcStr, "ie", 0, 16, 1, QUINVO_IPM(texto::SomenteNumeros(x.n.Tomador.IdentificacaoTomador.InscricaoEstadual)),
+         "Inscrição Estadual"),
+     kSeNacional},
+    {Ipm(tcStr, "nome_razao_social", 1, 100, 1, QUINVO_IPM(x.n.Tomador.RazaoSocial), "Razão social ou Nome")},
+    {Ipm(tcStr, "sobrenome_nome_fantasia", 1, 100, 1, QUINVO_IPM(x.n.Tomador.NomeFantasia))},
+    {Ipm(tcStr, "logradouro", 1, 70, 1, QUINVO_IPM(x.n.Tomador.Endereco.Endereco), "Logradouro")},
+    {Ipm(tcStr, "email", 1, 100, 1, QUINVO_IPM(x.n.Tomador.Contato.Email))},
+    {Ipm(tcStr, "numero_residencia", 1, 8, 0, QUINVO_IPM(x.n.Tomador.Endereco.Numero), "Número do Logradouro")},
+    {Ipm(tcStr, "complemento", 1, 50, 1, QUINVO_IPM(x.n.Tomador.Endereco.Complemento), "Complemento")},
+    {Ipm(tcStr, "ponto_referencia", 1, 100, 1, QUINVO_IPM(x.n.Tomador.Endereco.PontoReferencia))},
+    {Ipm(tcStr, "bairro", 1, 30, 1, QUINVO_IPM(x.n.Tomador.Endereco.Bairro), "Bairro")},
+    {Ipm(tcStr, "cidade", 1, 100, 1, QUINVO_IPM(x.n.Tomador.Endereco.xMunicipio)), kSeEstrangeiro},
+    {Ipm(tcStr, "cidade", 1, 9, 1, QUINVO_IPM(Tom(x.n.Tomador.Endereco.CodigoMunicipio))), kSeNacional},
+    {Ipm(tcStr, "cep", 1, 8, 1, QUINVO_IPM(texto::SomenteNumeros(x.n.Tomador.Endereco.CEP)))},
+    {Ipm(tcStr, "ddd_fone_comercial", 1, 3, 1, QUINVO_IPM(x.n.Tomador.Contato.DDD), "DDD")},
+    {Ipm(tcStr, "fone_comercial", 1, 9, 1, QUINVO_IPM(x.n.Tomador.Contato.Telefone))},
+    {Ipm(tcStr, "ddd_fone_residencial", 1, 3, 1, QUINVO_IPM(std::string()))},
+    {Ipm(tcStr, "fone_residencial", 1, 9, 1, QUINVO_IPM(std::string()))},
+    {Ipm(tcStr, "ddd_fax", 1, 3, 1, QUINVO_IPM(std::string()))},
+    {Ipm(tcStr, "fone_fax", 1, 9, 1, QUINVO_IPM(std::string()))},
+};
+
+constexpr TLinhaIpm kItem[] = {
+    {Ipm(tcStr, "tributa_municipio_prestador", 1, 1, 1, QUINVO_IPM(x.p.SimNaoToStr(x.Item().TribMunPrestador)))},
+    {Ipm(tcStr, "codigo_local_prestacao_servico", 1, 9, 1, QUINVO_IPM(Tom(x.Item().CodMunPrestacao)))},
+    {Ipm(tcStr, "unidade_codigo", 1, 9, 0, QUINVO_IPM(UnidadeToStr(x.Item().TipoUnidade)))},
+    {Ipm(tcDe10, "unidade_quantidade", 1, 15, 0, QUINVO_IPM(x.Item().Quantidade))},
+    {Ipm(tcDe10, "unidade_valor_unitario", 1, 15, 0, QUINVO_IPM(x.Item().ValorUnitario))},
+    {Ipm(tcStr, "codigo_item_lista_servico", 1, 9, 1, QUINVO_IPM(texto::SomenteNumeros(x.Item().ItemListaServico)))},
+    {Ipm(tcStr, "codigo_nbs", 1, 9, 0,
+         QUINVO_IPM(texto::SomenteNumeros(texto::TrimFisc(x.Item().CodigoNBS).empty() ? x.n.Servico.CodigoNBS
+                                                                                       : x.Item().CodigoNBS)))},
+    {Ipm(tcStr, "codigo_atividade", 1, 9, 1, QUINVO_IPM(texto::SomenteNumeros(x.Item().CodigoCnae))),
+     QUINVO_IPM_SE(x.atividade)},
+    {Ipm(tcStr, "descritivo", 1, 1000, 1, QUINVO_IPM(Descritivo(x)))},
+    {Ipm(tcDe4, "aliquota_item_lista_servico", 1, 15, 1,
+         QUINVO_IPM(x.Item().Aliquota == 0 ? x.n.Servico.Valores.Aliquota : x.Item().Aliquota))},
+    {Ipm(tcInt, "situacao_tributaria", 1, 4, 1, QUINVO_IPM(static_cast<long long>(x.Item().SituacaoTributaria)))},
+    {Ipm(tcDe2, "valor_tributavel", 1, 15, 0, QUINVO_IPM(x.Item().ValorTributavel))},
+    {Ipm(tcDe2, "valor_deducao", 1, 15, 0, QUINVO_IPM(x.Item().ValorDeducoes))},
+    {Ipm(tcDe2, "valor_desconto_incondicional", 1, 15, 0, QUINVO_IPM(x.Item().DescontoIncondicionado))},
+    {Ipm(tcDe2, "valor_issrf", 1, 15, 1, QUINVO_IPM(x.Item().ValorISSRetido), "Valor do Imposto sobre Serviço"),
+     &Retido},
+    {Ipm(tcDe2, "valor_issrf", 1, 15, 0, QUINVO_IPM(x.Item().ValorISSRetido), "Valor do Imposto sobre Serviço"),
+     QUINVO_IPM_SE(!Retido(x))},
+    {Ipm(tcStr, "cno", 1, 15, 0, QUINVO_IPM(x.Item().CodCNO))},
+};
+
+constexpr TLinhaIpm kGenerico[] = {
+    {Ipm(tcStr, "titulo", 1, 50, 0, QUINVO_IPM(x.n.Genericos[x.k].Titulo), "Título do campo livre")},
+    {Ipm(tcStr, "descricao", 1, 200, 0, QUINVO_IPM(x.n.Genericos[x.k].Descricao), "Conteúdo do campo livre.")},
+};
+
+constexpr TLinhaIpm kParcela[] = {
+    {Ipm(tcStr, "numero", 1, 2, 1, QUINVO_IPM(x.n.CondicaoPagamento.Parcelas[x.k].Parcela))},
+    {Ipm(tcDe2, "valor", 1, 15, 1, QUINVO_IPM(x.n.CondicaoPagamento.Parcelas[x.k].Valor))},
+    {Ipm(tcDatVcto, "data_vencimento", 10, 10, 1, QUINVO_IPM(x.n.CondicaoPagamento.Parcelas[x.k].DataVencimento))},
+};
+
+constexpr TLinhaIpm kPagamento[] = {
+    {Ipm(tcStr, "tipo_pagamento", 1, 1, 1, QUINVO_IPM(x.p.CondicaoPagToStr(x.n.CondicaoPagamento.Condicao)))},
+    {LinhaGrupo("parcelas"), QUINVO_IPM_SE(x.n.CondicaoPagamento.QtdParcela >= 1), kParcela, "parcela",
+     QUINVO_IPM_QUANTOS(CondicaoPagamento.Parcelas)},
+};
+
+// The declaration's tax-reform group, when the note has its data.
+bool ComIBSCBS(const TIBSCBSDPS& ib) {
+  return !ib.dest.xNome.empty() || !ib.imovel.cCIB.empty() || !ib.imovel.ender.CEP.empty() ||
+         !ib.imovel.ender.endExt.cEndPost.empty() || ib.valores.trib.gIBSCBS.CST != dfe::cstNenhum;
+}
+
+constexpr TLinhaIpm kNfse[] = {
+    {Ipm(tcStr, "identificador", 1, 80, 0,
+         QUINVO_IPM((x.teste ? "nfseh_" : "nfse_") + x.n.IdentificacaoRps.Numero + "." + x.n.IdentificacaoRps.Serie)),
+     QUINVO_IPM_SE(x.gerarRps)},
+    {Ipm(tcStr, "nfse_teste", 1, 1, 1, QUINVO_IPM(std::string("1"))), QUINVO_IPM_SE(x.teste)},
+    {LinhaGrupo("rps"), QUINVO_IPM_SE(Numero(x.n.IdentificacaoRps.Numero) >= 1 && x.gerarRps), kRps},
+    {LinhaGrupo("nf"), nullptr, kNf},
+    {LinhaGrupo("prestador"), nullptr, kPrestador},
+    {LinhaGrupo("tomador"), nullptr, kTomador},
+    {LinhaGrupo("itens"), nullptr, kItem, "lista", QUINVO_IPM_QUANTOS(Servico.ItemServico)},
+    {LinhaGrupo(""), QUINVO_IPM_SE(ComIBSCBS(x.n.IBSCBS)), {}, nullptr, nullptr,
+     [](TIpmCtx& x, TFiscXmlNode* pai) {
+       if (auto g = x.w.GerarXMLIBSCBS(x.n.IBSCBS)) pai->AppendChild(std::move(g));
+     }},
+    {LinhaGrupo("genericos"), QUINVO_IPM_SE(x.n.Genericos.Count() > 0), kGenerico, "linha",
+     QUINVO_IPM_QUANTOS(Genericos)},
+    {LinhaGrupo("forma_pagamento"), QUINVO_IPM_SE(x.n.SituacaoNfse == snNormal && x.w.VersaoNFSe == ve101), kPagamento},
+};
+
+}  // namespace
 
 bool TNFSeW_IPM::GerarXml() {
   Configuracao();
@@ -61,180 +287,13 @@ bool TNFSeW_IPM::GerarXml() {
   const auto& cfg = FpAOwner.ConfigGeral();
   FpNaoGerarGrupoRps = cfg.Params.TemParametro("NaoGerarGrupoRps");
   Document().Clear();
-  TNFSe& n = NFSe;
-  n.InfID.ID = n.IdentificacaoRps.Numero;
+  NFSe.InfID.ID = NFSe.IdentificacaoRps.Numero;
   auto raiz = CreateElement("nfse");
-  TFiscXmlNode* r = raiz.get();
-  if (FpGerarID && !cfg.Identificador.empty()) r->SetAttribute(cfg.Identificador, n.InfID.ID);
+  if (FpGerarID && !cfg.Identificador.empty()) raiz->SetAttribute(cfg.Identificador, NFSe.InfID.ID);
   if (FormatoDiscriminacao != fdNenhum) ConsolidarServicos();
-  const std::string rps = n.IdentificacaoRps.Numero + "." + n.IdentificacaoRps.Serie;
-  const bool teste = Homologacao(*this);
-  if (!FpNaoGerarGrupoRps) Campo(r, tcStr, "identificador", 1, 80, 0, (teste ? "nfseh_" : "nfse_") + rps);
-  if (teste) Campo(r, tcStr, "nfse_teste", 1, 1, 1, "1");
-
-  if (Numero(n.IdentificacaoRps.Numero) >= 1 && !FpNaoGerarGrupoRps) {
-    auto g = CreateElement("rps");
-    Campo(g.get(), tcStr, "nro_recibo_provisorio", 1, 12, 1, n.IdentificacaoRps.Numero, "Numero do RPS");
-    Campo(g.get(), tcStr, "serie_recibo_provisorio", 1, 2, 1, n.IdentificacaoRps.Serie, "Serie do RPS");
-    Campo(g.get(), tcDatVcto, "data_emissao_recibo_provisorio", 1, 10, 1, n.DataEmissaoRps, "Data de emissão");
-    Campo(g.get(), tcStr, "hora_emissao_recibo_provisorio", 1, 8, 1, texto::FormatarDataHora(n.DataEmissaoRps, "hh:nn:ss"),
-          "Hora de emissão");
-    r->AppendChild(std::move(g));
-  }
-
-  const auto& v = n.Servico.Valores;
-  {
-    auto g = CreateElement("nf");
-    TFiscXmlNode* f = g.get();
-    if (n.SituacaoNfse == snCancelado) {
-      Campo(f, tcStr, "numero", 0, 9, 1, n.Numero);
-      Campo(f, tcStr, "situacao", 1, 1, 1, "C");
-    }
-    Campo(f, tcDatVcto, "data_fato_gerador", 1, 10, 0, n.Competencia, "Data de emissão");
-    Campo(f, tcDe2, "valor_total", 1, 15, 1, v.ValorServicos, "Valor do Serviço");
-    Campo(f, tcDe2, "valor_desconto", 1, 15, 0, v.DescontoIncondicionado, "Valor do desconto");
-    Campo(f, tcDe2, "valor_ir", 1, 15, 1, v.ValorIr);
-    Campo(f, tcDe2, "valor_inss", 1, 15, 0, v.ValorInss);
-    Campo(f, tcDe2, "valor_contribuicao_social", 1, 15, 0, v.ValorCsll);
-    Campo(f, tcDe2, "valor_rps", 1, 15, 0, v.OutrasRetencoes);
-    if (v.RetidoPis == snNao) {
-      auto pc = CreateElement("pis_cofins");
-      const std::string cst = CSTPisToStr(v.CSTPis);
-      const long long c = texto::SomenteDigitos(cst) && !cst.empty() && cst.size() < 10 ? std::stoll(cst) : 1;
-      Campo(pc.get(), tcInt, "cst", 1, 2, 1, c);
-      Campo(pc.get(), tcStr, "tipo_retencao", 1, 1, 1, tpRetPisCofinsToStr(v.tribFed.tpRetPisCofins));
-      Campo(pc.get(), tcDe2, "base_calculo", 1, 15, 0, v.BaseCalculo);
-      Campo(pc.get(), tcDe2, "aliquota_pis", 1, 15, 0, v.AliquotaPis);
-      Campo(pc.get(), tcDe2, "aliquota_cofins", 1, 15, 0, v.AliquotaCofins);
-      f->AppendChild(std::move(pc));
-    }
-    Campo(f, tcDe2, "valor_pis", 1, 15, 0, v.ValorPis, "Valor do PIS");
-    Campo(f, tcDe2, "valor_cofins", 1, 15, 0, v.ValorCofins, "Valor do COFINS");
-    Campo(f, tcStr, "observacao", 1, 1000, 0, n.OutrasInformacoes, "Outras Informações");
-    const auto& gi = n.IBSCBS.valores.trib.gIBSCBS;
-    if (gi.CST != dfe::cstNenhum && !gi.cClassTrib.empty()) f->AppendChild(ipm::GrupoIBSCBSNfse(*this, n.infNFSe.IBSCBS));
-    r->AppendChild(std::move(g));
-  }
-
-  {
-    auto g = CreateElement("prestador");
-    Campo(g.get(), tcStr, "cpfcnpj", 11, 14, 1,
-          texto::LetrasENumerosMaiusculas(n.Prestador.IdentificacaoPrestador.CpfCnpj), "CNPJ(MF)");
-    Campo(g.get(), tcStr, "cidade", 1, 9, 0, Tom(n.Prestador.Endereco.CodigoMunicipio));
-    r->AppendChild(std::move(g));
-  }
-
-  {
-    const auto& t = n.Tomador;
-    const int T = FpNrOcorrTagsTomador;
-    const std::string estrangeiro = texto::TrimFisc(t.IdentificacaoTomador.DocEstrangeiro);
-    const std::string doc = texto::LetrasENumerosMaiusculas(t.IdentificacaoTomador.CpfCnpj);
-    auto g = CreateElement("tomador");
-    TFiscXmlNode* d = g.get();
-    Campo(d, tcStr, "endereco_informado", 1, 1, 0, FpAOwner.SimNaoOpcToStr(t.Endereco.EnderecoInformado));
-    const bool pf = (t.IdentificacaoTomador.Tipo == tpPFNaoIdentificada || t.IdentificacaoTomador.Tipo == tpPF) &&
-                    doc.size() < 14;
-    Campo(d, tcStr, "tipo", 1, 1, 1, !estrangeiro.empty() ? "E" : pf ? "F" : "J");
-    if (!estrangeiro.empty()) {
-      Campo(d, tcStr, "identificador", 1, 20, 1, estrangeiro);
-      Campo(d, tcStr, "estado", 1, 100, 1, t.Endereco.UF);
-      Campo(d, tcStr, "pais", 1, 100, 1, t.Endereco.xPais);
-    } else {
-      Campo(d, tcStr, "cpfcnpj", 1, 14, T, doc, "CNPJ(MF)");
-      Campo(d, tcStr, "ie", 0, 16, T, texto::SomenteNumeros(t.IdentificacaoTomador.InscricaoEstadual),
-            "Inscrição Estadual");
-    }
-    Campo(d, tcStr, "nome_razao_social", 1, 100, T, t.RazaoSocial, "Razão social ou Nome");
-    Campo(d, tcStr, "sobrenome_nome_fantasia", 1, 100, T, t.NomeFantasia);
-    Campo(d, tcStr, "logradouro", 1, 70, T, t.Endereco.Endereco, "Logradouro");
-    Campo(d, tcStr, "email", 1, 100, T, t.Contato.Email);
-    Campo(d, tcStr, "numero_residencia", 1, 8, 0, t.Endereco.Numero, "Número do Logradouro");
-    Campo(d, tcStr, "complemento", 1, 50, T, t.Endereco.Complemento, "Complemento");
-    Campo(d, tcStr, "ponto_referencia", 1, 100, T, t.Endereco.PontoReferencia);
-    Campo(d, tcStr, "bairro", 1, 30, T, t.Endereco.Bairro, "Bairro");
-    if (!estrangeiro.empty()) Campo(d, tcStr, "cidade", 1, 100, T, t.Endereco.xMunicipio);
-    else Campo(d, tcStr, "cidade", 1, 9, T, Tom(t.Endereco.CodigoMunicipio));
-    Campo(d, tcStr, "cep", 1, 8, T, texto::SomenteNumeros(t.Endereco.CEP));
-    Campo(d, tcStr, "ddd_fone_comercial", 1, 3, T, t.Contato.DDD, "DDD");
-    Campo(d, tcStr, "fone_comercial", 1, 9, T, t.Contato.Telefone);
-    Campo(d, tcStr, "ddd_fone_residencial", 1, 3, T, "");
-    Campo(d, tcStr, "fone_residencial", 1, 9, T, "");
-    Campo(d, tcStr, "ddd_fax", 1, 3, T, "");
-    Campo(d, tcStr, "fone_fax", 1, 9, T, "");
-    r->AppendChild(std::move(g));
-  }
-
-  {
-    auto g = CreateElement("itens");
-    const auto& s = n.Servico;
-    const std::string quebra = cfg.QuebradeLinha;
-    for (const auto& ip : s.ItemServico) {
-      const auto& i = *ip;
-      auto l = CreateElement("lista");
-      TFiscXmlNode* e = l.get();
-      Campo(e, tcStr, "tributa_municipio_prestador", 1, 1, 1, FpAOwner.SimNaoToStr(i.TribMunPrestador));
-      Campo(e, tcStr, "codigo_local_prestacao_servico", 1, 9, 1, Tom(i.CodMunPrestacao));
-      Campo(e, tcStr, "unidade_codigo", 1, 9, 0, UnidadeToStr(i.TipoUnidade));
-      Campo(e, tcDe10, "unidade_quantidade", 1, 15, 0, i.Quantidade);
-      Campo(e, tcDe10, "unidade_valor_unitario", 1, 15, 0, i.ValorUnitario);
-      Campo(e, tcStr, "codigo_item_lista_servico", 1, 9, 1, texto::SomenteNumeros(i.ItemListaServico));
-      Campo(e, tcStr, "codigo_nbs", 1, 9, 0,
-            texto::SomenteNumeros(texto::TrimFisc(i.CodigoNBS).empty() ? s.CodigoNBS : i.CodigoNBS));
-      if (FpNrOcorrCodigoAtividade >= 0)
-        Campo(e, tcStr, "codigo_atividade", 1, 9, FpNrOcorrCodigoAtividade, texto::SomenteNumeros(i.CodigoCnae));
-      const std::string descricao = i.Descricao.empty() ? s.Discriminacao : i.Descricao;
-      const std::string& marca = Opcoes().QuebraLinha;
-      Campo(e, tcStr, "descritivo", 1, 1000, 1, marca.empty() ? descricao : texto::Substituir(descricao, marca, quebra));
-      Campo(e, tcDe4, "aliquota_item_lista_servico", 1, 15, 1, i.Aliquota == 0 ? s.Valores.Aliquota : i.Aliquota);
-      Campo(e, tcInt, "situacao_tributaria", 1, 4, 1, static_cast<long long>(i.SituacaoTributaria));
-      Campo(e, tcDe2, "valor_tributavel", 1, 15, 0, i.ValorTributavel);
-      Campo(e, tcDe2, "valor_deducao", 1, 15, 0, i.ValorDeducoes);
-      Campo(e, tcDe2, "valor_desconto_incondicional", 1, 15, 0, i.DescontoIncondicionado);
-      Campo(e, tcDe2, "valor_issrf", 1, 15, i.SituacaoTributaria == 3 || i.SituacaoTributaria == 4 ? 1 : 0,
-            i.ValorISSRetido, "Valor do Imposto sobre Serviço");
-      Campo(e, tcStr, "cno", 1, 15, 0, i.CodCNO);
-      g->AppendChild(std::move(l));
-    }
-    AlertarOcorrencias(s.ItemServico.Count(), 10, "#", "lista");
-    r->AppendChild(std::move(g));
-  }
-
-  // The declaration's tax-reform group, when the note has its data.
-  const auto& ib = n.IBSCBS;
-  if (!ib.dest.xNome.empty() || !ib.imovel.cCIB.empty() || !ib.imovel.ender.CEP.empty() ||
-      !ib.imovel.ender.endExt.cEndPost.empty() || ib.valores.trib.gIBSCBS.CST != dfe::cstNenhum)
-    if (auto g = GerarXMLIBSCBS(ib)) r->AppendChild(std::move(g));
-
-  if (n.Genericos.Count() > 0) {
-    auto g = CreateElement("genericos");
-    for (const auto& gp : n.Genericos) {
-      auto l = CreateElement("linha");
-      Campo(l.get(), tcStr, "titulo", 1, 50, 0, gp->Titulo, "Título do campo livre");
-      Campo(l.get(), tcStr, "descricao", 1, 200, 0, gp->Descricao, "Conteúdo do campo livre.");
-      g->AppendChild(std::move(l));
-    }
-    AlertarOcorrencias(n.Genericos.Count(), 10, "#", "linha");
-    r->AppendChild(std::move(g));
-  }
-
-  if (n.SituacaoNfse == snNormal && VersaoNFSe == ve101) {
-    const auto& c = n.CondicaoPagamento;
-    auto g = CreateElement("forma_pagamento");
-    Campo(g.get(), tcStr, "tipo_pagamento", 1, 1, 1, FpAOwner.CondicaoPagToStr(c.Condicao));
-    if (c.QtdParcela >= 1) {
-      auto ps = CreateElement("parcelas");
-      for (const auto& pp : c.Parcelas) {
-        auto p = CreateElement("parcela");
-        Campo(p.get(), tcStr, "numero", 1, 2, 1, pp->Parcela);
-        Campo(p.get(), tcDe2, "valor", 1, 15, 1, pp->Valor);
-        Campo(p.get(), tcDatVcto, "data_vencimento", 10, 10, 1, pp->DataVencimento);
-        ps->AppendChild(std::move(p));
-      }
-      AlertarOcorrencias(c.Parcelas.Count(), 10, "#", "parcela");
-      g->AppendChild(std::move(ps));
-    }
-    r->AppendChild(std::move(g));
-  }
+  TIpmCtx x{NFSe, *this, FpAOwner, Homologacao(*this), !FpNaoGerarGrupoRps, FpNrOcorrCodigoAtividade >= 0,
+            Opcoes().QuebraLinha, cfg.QuebradeLinha};
+  EscreverIpm(x, raiz.get(), kNfse);
   Document().SetRoot(std::move(raiz));
   return true;
 }
