@@ -298,61 +298,68 @@ bool TNFSeW_IPM::GerarXml() {
   return true;
 }
 
+namespace {
+
 // The NFS-e's tax-reform values (inside "nf", and closing the 2.04
 // Servico): every element mandatory, the amounts with two decimals.
+template <auto M>
+constexpr grupo::TCampo Valor(const char* tag, int max, TFiscTipoCampo tipo = tcDe2, int min = 1) {
+  return grupo::Campo<M>(tipo, "#1", tag, min, max, 1, "");
+}
+constexpr grupo::TCampo kUf[] = {Valor<&TUF::pIBSUF>("pIBSUF", 2), Valor<&TUF::pRedAliqUF>("pRedAliqUF", 3),
+                                 Valor<&TUF::pAliqEfetUF>("pAliqEfetUF", 2)};
+constexpr grupo::TCampo kMun[] = {Valor<&TMun::pIBSMun>("pIBSMun", 2), Valor<&TMun::pRedAliqMun>("pRedAliqMun", 3),
+                                  Valor<&TMun::pAliqEfetMun>("pAliqEfetMun", 2)};
+constexpr grupo::TCampo kFed[] = {Valor<&TFed::pCBS>("pCBS", 2), Valor<&TFed::pRedAliqCBS>("pRedAliqCBS", 3),
+                                  Valor<&TFed::pAliqEfetCBS>("pAliqEfetCBS", 2)};
+constexpr grupo::TCampo kValores[] = {
+    Valor<&TvaloresIBSCBS::vBC>("vBC", 15),
+    LinhaSubgrupo<kUf, QUINVO_PARTE(TvaloresIBSCBS, uf)>("uf"),
+    LinhaSubgrupo<kMun, QUINVO_PARTE(TvaloresIBSCBS, mun)>("mun"),
+    LinhaSubgrupo<kFed, QUINVO_PARTE(TvaloresIBSCBS, fed)>("fed"),
+};
+constexpr grupo::TCampo kIBSCredPres[] = {Valor<&TgIBSCredPres::pCredPresIBS>("pCredPresIBS", 2),
+                                          Valor<&TgIBSCredPres::vCredPresIBS>("vCredPresIBS", 15)};
+constexpr grupo::TCampo kIBSUFTot[] = {Valor<&TgIBSUFTot::vDifUF>("vDifUF", 15),
+                                       Valor<&TgIBSUFTot::vIBSUF>("vIBSUF", 15)};
+constexpr grupo::TCampo kIBSMunTot[] = {Valor<&TgIBSMunTot::vDifMun>("vDifMun", 15),
+                                        Valor<&TgIBSMunTot::vIBSMun>("vIBSMun", 15)};
+constexpr grupo::TCampo kIBS[] = {
+    Valor<&TgIBS::vIBSTot>("vIBSTot", 15),
+    LinhaSubgrupo<kIBSCredPres, QUINVO_PARTE(TgIBS, gIBSCredPres)>("gIBSCredPres"),
+    LinhaSubgrupo<kIBSUFTot, QUINVO_PARTE(TgIBS, gIBSUFTot)>("gIBSUFTot"),
+    LinhaSubgrupo<kIBSMunTot, QUINVO_PARTE(TgIBS, gIBSMunTot)>("gIBSMunTot"),
+};
+constexpr grupo::TCampo kCBSCredPres[] = {Valor<&TgCBSCredPres::pCredPresCBS>("pCredPresCBS", 2),
+                                          Valor<&TgCBSCredPres::vCredPresCBS>("vCredPresCBS", 15)};
+constexpr grupo::TCampo kCBS[] = {
+    LinhaSubgrupo<kCBSCredPres, QUINVO_PARTE(TgCBS, gCBSCredPres)>("gCBSCredPres"),
+    Valor<&TgCBS::vDifCBS>("vDifCBS", 15),
+    Valor<&TgCBS::vCBS>("vCBS", 15),
+};
+constexpr grupo::TCampo kTotCIBS[] = {
+    Valor<&TtotCIBS::vTotNF>("vTotNF", 15),
+    LinhaSubgrupo<kIBS, QUINVO_PARTE(TtotCIBS, gIBS)>("gIBS"),
+    LinhaSubgrupo<kCBS, QUINVO_PARTE(TtotCIBS, gCBS)>("gCBS"),
+};
+constexpr grupo::TCampo kIBSCBSNfse[] = {
+    Valor<&TIBSCBSNfse::pRedutor>("pRedutor", 2),
+    Valor<&TIBSCBSNfse::cLocalidadeIncid>("cLocalidadeIncid", 7, tcInt, 7),
+    LinhaSubgrupo<kValores, QUINVO_PARTE(TIBSCBSNfse, valores)>("valores"),
+    LinhaSubgrupo<kTotCIBS, QUINVO_PARTE(TIBSCBSNfse, totCIBS)>("totCIBS"),
+};
+
+}  // namespace
+
 dfe::TFiscXmlNodePtr ipm::GrupoIBSCBSNfse(TNFSeWClass& w, const TIBSCBSNfse& x) {
-  using TValor = std::pair<const char*, std::pair<int, double>>;
-  auto campo = [&](dfe::TFiscXmlNode* pai, dfe::TFiscTipoCampo tipo, const char* tag, int min, int max,
-                   const dfe::TFiscVariant& v) {
-    if (auto e = w.AddNode(tipo, "#1", tag, min, max, 1, v)) pai->AppendChild(std::move(e));
-  };
-  auto grupo = [&](const char* tag, std::initializer_list<TValor> valores) {
-    auto g = w.CreateElement(tag);
-    for (const auto& [t, v] : valores) campo(g.get(), tcDe2, t, 1, v.first, v.second);
-    return g;
-  };
   auto ibs = w.CreateElement("IBSCBS");
-  campo(ibs.get(), tcDe2, "pRedutor", 1, 2, x.pRedutor);
-  campo(ibs.get(), tcInt, "cLocalidadeIncid", 7, 7, static_cast<long long>(x.cLocalidadeIncid));
-  auto valores = grupo("valores", {{"vBC", {15, x.valores.vBC}}});
-  const auto& v = x.valores;
-  valores->AppendChild(grupo("uf", {{"pIBSUF", {2, v.uf.pIBSUF}}, {"pRedAliqUF", {3, v.uf.pRedAliqUF}},
-                                    {"pAliqEfetUF", {2, v.uf.pAliqEfetUF}}}));
-  valores->AppendChild(grupo("mun", {{"pIBSMun", {2, v.mun.pIBSMun}}, {"pRedAliqMun", {3, v.mun.pRedAliqMun}},
-                                     {"pAliqEfetMun", {2, v.mun.pAliqEfetMun}}}));
-  valores->AppendChild(grupo("fed", {{"pCBS", {2, v.fed.pCBS}}, {"pRedAliqCBS", {3, v.fed.pRedAliqCBS}},
-                                     {"pAliqEfetCBS", {2, v.fed.pAliqEfetCBS}}}));
-  ibs->AppendChild(std::move(valores));
-  const auto& t = x.totCIBS;
-  auto tot = grupo("totCIBS", {{"vTotNF", {15, t.vTotNF}}});
-  auto gibs = grupo("gIBS", {{"vIBSTot", {15, t.gIBS.vIBSTot}}});
-  gibs->AppendChild(grupo("gIBSCredPres", {{"pCredPresIBS", {2, t.gIBS.gIBSCredPres.pCredPresIBS}},
-                                           {"vCredPresIBS", {15, t.gIBS.gIBSCredPres.vCredPresIBS}}}));
-  gibs->AppendChild(grupo("gIBSUFTot", {{"vDifUF", {15, t.gIBS.gIBSUFTot.vDifUF}}, {"vIBSUF", {15, t.gIBS.gIBSUFTot.vIBSUF}}}));
-  gibs->AppendChild(
-      grupo("gIBSMunTot", {{"vDifMun", {15, t.gIBS.gIBSMunTot.vDifMun}}, {"vIBSMun", {15, t.gIBS.gIBSMunTot.vIBSMun}}}));
-  tot->AppendChild(std::move(gibs));
-  auto gcbs = w.CreateElement("gCBS");
-  gcbs->AppendChild(grupo("gCBSCredPres", {{"pCredPresCBS", {2, t.gCBS.gCBSCredPres.pCredPresCBS}},
-                                           {"vCredPresCBS", {15, t.gCBS.gCBSCredPres.vCredPresCBS}}}));
-  campo(gcbs.get(), tcDe2, "vDifCBS", 1, 15, t.gCBS.vDifCBS);
-  campo(gcbs.get(), tcDe2, "vCBS", 1, 15, t.gCBS.vCBS);
-  tot->AppendChild(std::move(gcbs));
-  ibs->AppendChild(std::move(tot));
+  EscreverArvore(w, ibs.get(), kIBSCBSNfse, &x);
   return ibs;
 }
 
 // ---- reader ------------------------------------------------------------------
 
 namespace {
-
-std::vector<const TFiscXmlNode*> Filhos(const TFiscXmlNode* n, std::string_view nome) {
-  std::vector<const TFiscXmlNode*> r;
-  if (!n) return r;
-  for (auto* c : n->Childrens())
-    if (c->NodeType() == dfe::ntElement && c->LocalName() == nome) r.push_back(c);
-  return r;
-}
 
 // "dd/mm/yyyy" and "hh:nn:ss" (the time cut before a "-" zone).
 TDateTime DataEHora(const TFiscXmlNode* n, const char* data, const char* hora) {
@@ -376,6 +383,78 @@ bool TNFSeR_IPM::LerXml() {
   return LerXmlNfse(raiz);
 }
 
+namespace {
+
+using TItem = TItemServicoCollectionItem;
+
+constexpr TCampoLido kRpsLido[] = {
+    {"nro_recibo_provisorio", QUINVO_TEXTO(IdentificacaoRps.Numero)},
+    {"serie_recibo_provisorio", QUINVO_TEXTO(IdentificacaoRps.Serie)},
+};
+
+constexpr TCampoLido kTomadorLido[] = {
+    {"nome_razao_social", QUINVO_TEXTO(Tomador.RazaoSocial)},
+    {"sobrenome_nome_fantasia", QUINVO_TEXTO(Tomador.NomeFantasia)},
+    {"logradouro", QUINVO_TEXTO(Tomador.Endereco.Endereco)},
+    {"numero_residencia", QUINVO_TEXTO(Tomador.Endereco.Numero)},
+    {"complemento", QUINVO_TEXTO(Tomador.Endereco.Complemento)},
+    {"ponto_referencia", QUINVO_TEXTO(Tomador.Endereco.PontoReferencia)},
+    {"bairro", QUINVO_TEXTO(Tomador.Endereco.Bairro)},
+    {"ddd_fone_comercial", QUINVO_TEXTO(Tomador.Contato.DDD)},
+    {"fone_comercial", QUINVO_TEXTO(Tomador.Contato.Telefone)},
+    {"email", QUINVO_TEXTO(Tomador.Contato.Email)},
+};
+
+// A foreign taker's document, state, country and town name.
+constexpr TCampoLido kEstrangeiroLido[] = {
+    {"identificador", QUINVO_TEXTO(Tomador.IdentificacaoTomador.DocEstrangeiro)},
+    {"estado", QUINVO_TEXTO(Tomador.Endereco.UF)},
+    {"pais", QUINVO_TEXTO(Tomador.Endereco.xPais)},
+    {"cidade", QUINVO_TEXTO(Tomador.Endereco.xMunicipio)},
+};
+
+constexpr TLeituraDe<TItem> kItemLido[] = {
+    {"codigo_local_prestacao_servico",
+     QUINVO_LEITURA(TItem, x.CodMunPrestacao = FiscNFSeXConversao::TOMToIBGE(Texto(g, t)))},
+    {"codigo_item_lista_servico", &TItem::ItemListaServico},
+    {"unidade_codigo", QUINVO_LEITURA(TItem, bool ok = false; x.TipoUnidade = StrToUnidade(ok, Texto(g, t)))},
+    {"codigo_atividade",
+     QUINVO_LEITURA(TItem, if (const std::string c = Texto(g, t); !c.empty()) x.CodigoCnae = Zeros(c, 9))},
+    {"unidade_quantidade", &TItem::Quantidade},
+    {"unidade_valor_unitario", &TItem::ValorUnitario},
+    {"aliquota_item_lista_servico", &TItem::Aliquota},
+    {"situacao_tributaria", QUINVO_LEITURA(TItem, x.SituacaoTributaria = InteiroLido(g, t))},
+    {"valor_tributavel", &TItem::ValorTributavel},
+    {"valor_deducao", &TItem::ValorDeducoes},
+    {"valor_issrf", &TItem::ValorISSRetido},
+    {"valor_desconto_incondicional", &TItem::DescontoIncondicionado},
+    {"cno", &TItem::CodCNO},
+};
+
+constexpr TLeituraDe<TParcelasCollectionItem> kParcelaLida[] = {
+    {"numero", &TParcelasCollectionItem::Parcela},
+    {"valor", &TParcelasCollectionItem::Valor},
+    {"data_vencimento", QUINVO_LEITURA(TParcelasCollectionItem, x.DataVencimento = DataDMALida(Texto(g, t)))},
+};
+
+constexpr TCampoLido kNfLido[] = {
+    {"numero", QUINVO_TEXTO(Numero)},
+    {"codigo_autenticidade", QUINVO_TEXTO(CodigoVerificacao)},
+    {"chave_acesso_nfse_nacional", QUINVO_TEXTO(ChaveAcesso)},
+    {"link_nfse", nullptr, nullptr, false,
+     [](TNFSe& n, const std::string& t) { n.Link = texto::Substituir(t, "&amp;", "&"); }},
+    {"data_fato_gerador", nullptr, nullptr, false, [](TNFSe& n, const std::string& t) { n.Competencia = DataDMALida(t); }},
+    {"observacao", QUINVO_TEXTO(OutrasInformacoes), nullptr, true},
+    {"valor_total", nullptr, QUINVO_NUMERO(Servico.Valores.ValorServicos)},
+    {"valor_ir", nullptr, QUINVO_NUMERO(Servico.Valores.ValorIr)},
+    {"valor_inss", nullptr, QUINVO_NUMERO(Servico.Valores.ValorInss)},
+    {"valor_contribuicao_social", nullptr, QUINVO_NUMERO(Servico.Valores.ValorCsll)},
+    {"valor_pis", nullptr, QUINVO_NUMERO(Servico.Valores.ValorPis)},
+    {"valor_cofins", nullptr, QUINVO_NUMERO(Servico.Valores.ValorCofins)},
+};
+
+}  // namespace
+
 bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
   if (!no) return true;
   const TFiscXmlNode* d = Filho(no, "nfse");
@@ -384,21 +463,13 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
   bool ok = false;
   std::string uf;
   if (const TFiscXmlNode* g = Filho(d, "rps")) {
-    n.DataEmissao = DataEHora(g, "data_emissao_recibo_provisorio", "hora_emissao_recibo_provisorio");
-    n.DataEmissaoRps = n.DataEmissao;
-    n.IdentificacaoRps.Numero = Texto(g, "nro_recibo_provisorio");
-    n.IdentificacaoRps.Serie = Texto(g, "serie_recibo_provisorio");
+    n.DataEmissao = n.DataEmissaoRps = DataEHora(g, "data_emissao_recibo_provisorio", "hora_emissao_recibo_provisorio");
+    LerCamposLidos(g, kRpsLido, n, FpQuebradeLinha);
   }
   if (const TFiscXmlNode* g = Filho(d, "tomador")) {
     auto& t = n.Tomador;
-    t.RazaoSocial = Texto(g, "nome_razao_social");
-    t.NomeFantasia = Texto(g, "sobrenome_nome_fantasia");
+    LerCamposLidos(g, kTomadorLido, n, FpQuebradeLinha);
     t.Endereco.EnderecoInformado = FpAOwner.StrToSimNaoOpc(ok, Texto(g, "endereco_informado"));
-    t.Endereco.Endereco = Texto(g, "logradouro");
-    t.Endereco.Numero = Texto(g, "numero_residencia");
-    t.Endereco.Complemento = Texto(g, "complemento");
-    t.Endereco.PontoReferencia = Texto(g, "ponto_referencia");
-    t.Endereco.Bairro = Texto(g, "bairro");
     t.IdentificacaoTomador.CpfCnpj = texto::LetrasENumerosMaiusculas(Texto(g, "cpfcnpj"));
     const std::string tipo = Texto(g, "tipo");
     if (tipo != "E") {
@@ -406,25 +477,16 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
       t.Endereco.CEP = Texto(g, "cep");
       t.Endereco.xMunicipio = ObterNomeMunicipio(Numero(t.Endereco.CodigoMunicipio), uf);
       if (t.Endereco.UF.empty()) t.Endereco.UF = uf;
-      if (tipo != "J" && tipo != "2") {
-        t.IdentificacaoTomador.CpfCnpj = Zeros(t.IdentificacaoTomador.CpfCnpj, 11);
-        t.IdentificacaoTomador.Tipo = tpPF;
-      } else {
-        t.IdentificacaoTomador.CpfCnpj = Zeros(t.IdentificacaoTomador.CpfCnpj, 14);
-        t.IdentificacaoTomador.Tipo = t.Endereco.CodigoMunicipio != n.Prestador.Endereco.CodigoMunicipio
-                                          ? tpPJforaMunicipio
-                                          : tpPJdoMunicipio;
-      }
+      const bool pj = tipo == "J" || tipo == "2";
+      t.IdentificacaoTomador.CpfCnpj = Zeros(t.IdentificacaoTomador.CpfCnpj, pj ? 14 : 11);
+      t.IdentificacaoTomador.Tipo = !pj ? tpPF
+                                    : t.Endereco.CodigoMunicipio != n.Prestador.Endereco.CodigoMunicipio
+                                        ? tpPJforaMunicipio
+                                        : tpPJdoMunicipio;
       t.IdentificacaoTomador.InscricaoEstadual = Texto(g, "ie");
     } else {
-      t.IdentificacaoTomador.DocEstrangeiro = Texto(g, "identificador");
-      t.Endereco.UF = Texto(g, "estado");
-      t.Endereco.xPais = Texto(g, "pais");
-      t.Endereco.xMunicipio = Texto(g, "cidade");
+      LerCamposLidos(g, kEstrangeiroLido, n, FpQuebradeLinha);
     }
-    t.Contato.DDD = Texto(g, "ddd_fone_comercial");
-    t.Contato.Telefone = Texto(g, "fone_comercial");
-    t.Contato.Email = Texto(g, "email");
   }
   if (const TFiscXmlNode* g = Filho(d, "prestador")) {
     auto& p = n.Prestador;
@@ -439,27 +501,15 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
     v.ValorIssRetido = v.BaseCalculo = v.ValorIss = v.ValorInss = v.Aliquota = v.DescontoIncondicionado = 0;
     // The document's items are the note's: a second reading doubles nothing.
     s.ItemServico.Clear();
-    auto entradas = Filhos(g, "lista");
-    if (entradas.empty()) entradas = Filhos(g, "item");
+    auto entradas = FilhosNomeados(g, "lista");
+    if (entradas.empty()) entradas = FilhosNomeados(g, "item");
     for (const TFiscXmlNode* e : entradas) {
       auto& i = s.ItemServico.New();
+      LerLeituras(e, kItemLido, i);
       i.TribMunPrestador = FpAOwner.StrToSimNao(ok, Texto(e, "tributa_municipio_prestador"));
-      i.CodMunPrestacao = FiscNFSeXConversao::TOMToIBGE(Texto(e, "codigo_local_prestacao_servico"));
-      i.ItemListaServico = Texto(e, "codigo_item_lista_servico");
       i.xItemListaServico = ObterDescricaoServico(i.ItemListaServico);
-      i.TipoUnidade = StrToUnidade(ok, Texto(e, "unidade_codigo"));
-      if (const std::string cnae = Texto(e, "codigo_atividade"); !cnae.empty()) i.CodigoCnae = Zeros(cnae, 9);
-      i.Quantidade = DecimalLido(e, "unidade_quantidade");
-      i.ValorUnitario = DecimalLido(e, "unidade_valor_unitario");
       i.Descricao = ComCRLF(Texto(e, "descritivo"), FpQuebradeLinha);
-      i.Aliquota = DecimalLido(e, "aliquota_item_lista_servico");
-      i.SituacaoTributaria = InteiroLido(e, "situacao_tributaria");
-      i.ValorTributavel = DecimalLido(e, "valor_tributavel");
-      i.ValorDeducoes = DecimalLido(e, "valor_deducao");
       i.BaseCalculo = i.ValorTributavel;
-      i.ValorISSRetido = DecimalLido(e, "valor_issrf");
-      i.DescontoIncondicionado = DecimalLido(e, "valor_desconto_incondicional");
-      i.CodCNO = Texto(e, "cno");
       if (i.Quantidade == 0) i.Quantidade = 1;
       if (i.ValorUnitario == 0) i.ValorUnitario = i.ValorTributavel;
       if (i.ValorTotal == 0) i.ValorTotal = i.ValorUnitario * i.Quantidade;
@@ -488,12 +538,8 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
     }
   }
   if (const TFiscXmlNode* g = Filho(d, "nf")) {
-    n.Numero = Texto(g, "numero");
-    n.CodigoVerificacao = Texto(g, "codigo_autenticidade");
+    LerCamposLidos(g, kNfLido, n, FpQuebradeLinha);
     if (texto::TrimFisc(n.CodigoVerificacao).empty()) n.CodigoVerificacao = Texto(g, "cod_verificador_autenticidade");
-    n.ChaveAcesso = Texto(g, "chave_acesso_nfse_nacional");
-    n.Link = texto::Substituir(Texto(g, "link_nfse"), "&amp;", "&");
-    n.Competencia = DataDMALida(Texto(g, "data_fato_gerador"));
     if (texto::EhDataZero(n.Competencia) || n.Competencia == TDateTime{})
       n.Competencia = DataDMALida(Texto(g, "data_fato"));
     if (n.Numero.empty()) {
@@ -503,30 +549,17 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
     }
     if (Texto(g, "situacao") == "C") n.SituacaoNfse = snCancelado;
     else n.SituacaoNfse = StrToStatusNFSe(ok, Texto(g, "situacao_codigo_nfse"));
-    n.OutrasInformacoes = ComCRLF(Texto(g, "observacao"), FpQuebradeLinha);
-    v.ValorServicos = DecimalLido(g, "valor_total");
-    v.ValorIr = DecimalLido(g, "valor_ir");
-    v.ValorInss = DecimalLido(g, "valor_inss");
-    v.ValorCsll = DecimalLido(g, "valor_contribuicao_social");
-    v.ValorPis = DecimalLido(g, "valor_pis");
-    v.ValorCofins = DecimalLido(g, "valor_cofins");
     if (v.DescontoIncondicionado == 0) v.DescontoIncondicionado = DecimalLido(g, "valor_desconto");
-    v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
+    SomarRetencoesETotal(v);
     v.ValorLiquidoNfse = v.ValorServicos - (v.RetencoesFederais + v.ValorDeducoes + v.DescontoCondicionado +
                                             v.DescontoIncondicionado + v.ValorIssRetido);
-    v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
   }
   if (const TFiscXmlNode* g = Filho(d, "forma_pagamento")) {
     auto& c = n.CondicaoPagamento;
     c.Condicao = FpAOwner.StrToCondicaoPag(ok, Texto(g, "tipo_pagamento"));
     if (const TFiscXmlNode* ps = Filho(g, "parcelas")) {
       c.Parcelas.Clear();
-      for (const TFiscXmlNode* p : Filhos(ps, "parcela")) {
-        auto& i = c.Parcelas.New();
-        i.Parcela = Texto(p, "numero");
-        i.Valor = DecimalLido(p, "valor");
-        i.DataVencimento = DataDMALida(Texto(p, "data_vencimento"));
-      }
+      for (const TFiscXmlNode* p : FilhosNomeados(ps, "parcela")) LerLeituras(p, kParcelaLida, c.Parcelas.New());
     }
     c.QtdParcela = c.Parcelas.Count();
   }
