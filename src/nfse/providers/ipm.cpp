@@ -59,14 +59,6 @@ constexpr std::pair<const char*, TnfseCondicaoPagamento> kCondicoes[] = {
     {"1", cpAVista},       {"2", cpAPrazo},        {"3", cpDeposito}, {"4", cpNaApresentacao},
     {"5", cpCartaoDebito}, {"6", cpCartaoCredito}, {"7", cpCheque},   {"8", cpPIX}};
 
-std::vector<const TFiscXmlNode*> Filhos(const TFiscXmlNode* n, std::string_view nome) {
-  std::vector<const TFiscXmlNode*> r;
-  if (!n) return r;
-  for (auto* c : n->Childrens())
-    if (c->NodeType() == dfe::ntElement && c->LocalName() == nome) r.push_back(c);
-  return r;
-}
-
 bool Definida(TDateTime d) { return !texto::EhDataZero(d) && d != TDateTime{}; }
 
 // "dd/mm/yyyy" plus "hh:nn:ss" read by position (seconds that are no number count 0).
@@ -302,92 +294,102 @@ void TFiscNFSeProviderIPM::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFS
   FpParametro = FConfigGeral.Params.ParamTemValor("ParametroExtra", "nenhum") ? "" : "?eletron=1";
 }
 
+namespace {
+
+using TPorRps = TNFSeConsultaNFSeporRpsResponse;
+constexpr TExigencia<TPorRps> kExigeRps[] = {
+    {"X102", "Número do RPS/DPS não informado.", [](const TPorRps& r) { return r.NumeroRps.empty(); }},
+    {"X103", "Série do Rps não informada.", [](const TPorRps& r) { return r.SerieRps.empty(); }},
+};
+constexpr TExigencia<TInfConsultaNFSe> kExigeNumero[] = {
+    {"X108", "Número da NFSe não informado.", [](const TInfConsultaNFSe& i) { return i.NumeroIniNFSe.empty(); }},
+    {"X112", "Série da NFSe não informada.", [](const TInfConsultaNFSe& i) { return i.SerieNFSe.empty(); }},
+    {"X121", "Cadastro Econômico não informado.", [](const TInfConsultaNFSe& i) { return i.CadEconomico.empty(); }},
+};
+constexpr TExigencia<TInfConsultaNFSe> kExigePeriodo[] = {
+    {"X115", "Data Inicial não informada.", [](const TInfConsultaNFSe& i) { return !Definida(i.DataInicial); }},
+    {"X116", "Data Final não informada.", [](const TInfConsultaNFSe& i) { return !Definida(i.DataFinal); }},
+};
+constexpr TExigencia<TInfConsultaNFSe> kExigeVerificacao[] = {
+    {"X117", "Código de Verificação/Validação não informado.",
+     [](const TInfConsultaNFSe& i) { return i.CodVerificacao.empty(); }},
+};
+constexpr TExigencia<TInfCancelamento> kExigeCancelamento[] = {
+    {"X108", "Número da NFSe não informado.", [](const TInfCancelamento& i) { return i.NumeroNFSe.empty(); }},
+    {"X112", "Série da NFSe não informada.", [](const TInfCancelamento& i) { return i.SerieNFSe.empty(); }},
+    {"X110", "Motivo do Cancelamento não informado.", [](const TInfCancelamento& i) { return i.MotCancelamento.empty(); }},
+};
+
+std::string Data(TDateTime d) { return texto::FormatarDataHora(d, "dd/mm/yyyy"); }
+
+}  // namespace
+
 void TFiscNFSeProviderIPM::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
   SufixoConsulta();
   if (r.Protocolo.empty()) return void(r.AdicionarErro("X101", "Número do Protocolo não informado."));
-  r.ArquivoEnvio = "<nfse><pesquisa><codigo_autenticidade>" + texto::EscaparXml(r.Protocolo) +
-                   "</codigo_autenticidade></pesquisa></nfse>";
+  r.ArquivoEnvio = TagMsg("nfse", TagMsg("pesquisa", ElementoMsg("codigo_autenticidade", r.Protocolo)));
 }
 
+// 1.00 asks in its own "consulta_rps"; 1.01 in the "pesquisa" of an "nfse".
 void TFiscNFSeProviderIPM::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
   SufixoConsulta();
-  if (r.NumeroRps.empty()) return void(r.AdicionarErro("X102", "Número do RPS/DPS não informado."));
-  if (r.SerieRps.empty()) return void(r.AdicionarErro("X103", "Série do Rps não informada."));
-  r.ArquivoEnvio = "<consulta_rps><cidade>" + Tom() + "</cidade><serie_rps>" + texto::SomenteNumeros(r.SerieRps) +
-                   "</serie_rps><numero_rps>" + texto::SomenteNumeros(r.NumeroRps) + "</numero_rps></consulta_rps>";
-}
-
-void TFiscNFSeProviderIPM101::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
-  SufixoConsulta();
-  if (r.NumeroRps.empty()) return void(r.AdicionarErro("X102", "Número do RPS/DPS não informado."));
-  if (r.SerieRps.empty()) return void(r.AdicionarErro("X103", "Série do Rps não informada."));
-  r.ArquivoEnvio = "<nfse><pesquisa><cidade>" + Tom() + "</cidade><serie_rps>" + texto::SomenteNumeros(r.SerieRps) +
-                   "</serie_rps><numero_rps>" + texto::SomenteNumeros(r.NumeroRps) +
-                   "</numero_rps></pesquisa></nfse>";
+  if (!Conferir<TPorRps>(r, kExigeRps, r)) return;
+  const std::string campos = ElementoMsg("cidade", Tom()) + ElementoMsg("serie_rps", texto::SomenteNumeros(r.SerieRps)) +
+                             ElementoMsg("numero_rps", texto::SomenteNumeros(r.NumeroRps));
+  r.ArquivoEnvio =
+      FConfigGeral.Versao == ve101 ? TagMsg("nfse", TagMsg("pesquisa", campos)) : TagMsg("consulta_rps", campos);
 }
 
 void TFiscNFSeProviderIPM::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   SufixoConsulta();
   const TInfConsultaNFSe& i = r.InfConsultaNFSe();
-  const std::string serie = FConfigGeral.Versao == ve101 ? "serie_nfse" : "serie";
   std::string pesquisa;
   switch (i.tpConsulta) {
     case tcPorNumero:
-      if (i.NumeroIniNFSe.empty()) return void(r.AdicionarErro("X108", "Número da NFSe não informado."));
-      if (i.SerieNFSe.empty()) return void(r.AdicionarErro("X112", "Série da NFSe não informada."));
-      if (i.CadEconomico.empty()) return void(r.AdicionarErro("X121", "Cadastro Econômico não informado."));
-      pesquisa = "<numero>" + texto::SomenteNumeros(i.NumeroIniNFSe) + "</numero><" + serie + ">" +
-                 texto::SomenteNumeros(i.SerieNFSe) + "</" + serie + "><cadastro>" +
-                 texto::SomenteNumeros(i.CadEconomico) + "</cadastro>";
+      if (!Conferir<TInfConsultaNFSe>(r, kExigeNumero, i)) return;
+      pesquisa = ElementoMsg("numero", texto::SomenteNumeros(i.NumeroIniNFSe)) +
+                 ElementoMsg(FConfigGeral.Versao == ve101 ? "serie_nfse" : "serie", texto::SomenteNumeros(i.SerieNFSe)) +
+                 ElementoMsg("cadastro", texto::SomenteNumeros(i.CadEconomico));
       break;
     case tcPorPeriodo: {
-      if (!Definida(i.DataInicial)) return void(r.AdicionarErro("X115", "Data Inicial não informada."));
-      if (!Definida(i.DataFinal)) return void(r.AdicionarErro("X116", "Data Final não informada."));
+      if (!Conferir<TInfConsultaNFSe>(r, kExigePeriodo, i)) return;
       const std::string& cnpj = FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ;
       if (cnpj.empty()) return void(r.AdicionarErro("X130", "Emitente.CNPJ não informado."));
-      pesquisa = "<data_fato_gerador_inicial>" + texto::FormatarDataHora(i.DataInicial, "dd/mm/yyyy") +
-                 "</data_fato_gerador_inicial><data_fato_gerador_final>" +
-                 texto::FormatarDataHora(i.DataFinal, "dd/mm/yyyy") + "</data_fato_gerador_final><cpfcnpj>" +
-                 texto::EscaparXml(cnpj) + "</cpfcnpj><tipo_servico>1</tipo_servico>";
+      pesquisa = ElementoMsg("data_fato_gerador_inicial", Data(i.DataInicial)) +
+                 ElementoMsg("data_fato_gerador_final", Data(i.DataFinal)) + ElementoMsg("cpfcnpj", cnpj) +
+                 ElementoMsg("tipo_servico", "1");
       break;
     }
     case tcPorCodigoVerificacao:
-      if (i.CodVerificacao.empty())
-        return void(r.AdicionarErro("X117", "Código de Verificação/Validação não informado."));
-      pesquisa = "<codigo_autenticidade>" + texto::EscaparXml(i.CodVerificacao) + "</codigo_autenticidade>";
+      if (!Conferir<TInfConsultaNFSe>(r, kExigeVerificacao, i)) return;
+      pesquisa = ElementoMsg("codigo_autenticidade", i.CodVerificacao);
       break;
     default:
       // No message of the vendor's for this kind: nothing goes out.
       return void(r.AdicionarErro("X001", "Serviço não implementado pelo Provedor."));
   }
   r.Metodo = tmConsultarNFSe;
-  r.ArquivoEnvio = "<nfse><pesquisa>" + pesquisa + "</pesquisa></nfse>";
+  r.ArquivoEnvio = TagMsg("nfse", TagMsg("pesquisa", pesquisa));
 }
 
 void TFiscNFSeProviderIPM::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const TInfCancelamento& i = r.InfCancelamento();
-  if (i.NumeroNFSe.empty()) return void(r.AdicionarErro("X108", "Número da NFSe não informado."));
-  if (i.SerieNFSe.empty()) return void(r.AdicionarErro("X112", "Série da NFSe não informada."));
-  if (i.MotCancelamento.empty()) return void(r.AdicionarErro("X110", "Motivo do Cancelamento não informado."));
+  if (!Conferir<TInfCancelamento>(r, kExigeCancelamento, i)) return;
   FpParametro = FConfigGeral.Params.ParamTemValor("ParametroExtra", "nenhum") ? "" : "?eletron=1";
   const std::string cnpj = texto::LetrasENumerosMaiusculas(FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ);
-  const auto x = [](const std::string& s) { return texto::EscaparXml(s); };
-  const std::string prestador = "<prestador><cpfcnpj>" + cnpj + "</cpfcnpj><cidade>" + Tom() + "</cidade></prestador>";
+  const std::string prestador = TagMsg("prestador", ElementoMsg("cpfcnpj", cnpj) + ElementoMsg("cidade", Tom()));
+  const std::string numero = ElementoMsg("numero", i.NumeroNFSe), motivo = ElementoMsg("observacao", i.MotCancelamento);
   if (FConfigGeral.Params.TemParametro("SolicitarCancelamento")) {
-    std::string nf = "<numero>" + x(i.NumeroNFSe) + "</numero><serie>" + x(i.SerieNFSe) + "</serie><observacao>" +
-                     x(i.MotCancelamento) + "</observacao>";
+    std::string nf = numero + ElementoMsg("serie", i.SerieNFSe) + motivo;
     if (!i.NumeroNFSeSubst.empty())
-      nf += "<substituta><numero>" + x(i.NumeroNFSeSubst) + "</numero><serie>" + x(i.SerieNFSeSubst) +
-            "</serie></substituta>";
-    r.ArquivoEnvio = "<solicitacao_cancelamento>" + prestador + "<documentos><nfse>" + nf +
-                     "</nfse></documentos></solicitacao_cancelamento>";
+      nf += TagMsg("substituta", ElementoMsg("numero", i.NumeroNFSeSubst) + ElementoMsg("serie", i.SerieNFSeSubst));
+    r.ArquivoEnvio = TagMsg("solicitacao_cancelamento", prestador + TagMsg("documentos", TagMsg("nfse", nf)));
     return;
   }
   const std::string id = FConfigAssinar.CancelarNFSe ? " Id=\"nota\"" : "";
-  const std::string serie = FConfigGeral.Versao == ve101 ? "<serie_nfse>" + x(i.SerieNFSe) + "</serie_nfse>" : "";
-  r.ArquivoEnvio = "<nfse" + id + "><nf><numero>" + x(i.NumeroNFSe) + "</numero>" + serie +
-                   "<situacao>C</situacao><observacao>" + x(i.MotCancelamento) + "</observacao></nf>" + prestador +
-                   "</nfse>";
+  const std::string serie = FConfigGeral.Versao == ve101 ? ElementoMsg("serie_nfse", i.SerieNFSe) : "";
+  r.ArquivoEnvio = "<nfse" + id + ">" + TagMsg("nf", numero + serie + ElementoMsg("situacao", "C") + motivo) +
+                   prestador + "</nfse>";
 }
 
 bool ipm::PrepararDanfse(TNFSeObterDANFSEResponse& r, std::string& path) {
@@ -409,7 +411,7 @@ void TFiscNFSeProviderIPM::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebs
                                              const std::string& lista, const std::string& item) {
   const TFiscXmlNode* l = lista.empty() ? nullptr : Filho(raiz, lista);
   if (!l) l = raiz;
-  for (const TFiscXmlNode* m : Filhos(l, item)) {
+  for (const TFiscXmlNode* m : FilhosNomeados(l, item)) {
     std::string M = Texto(m, "Mensagem"), C = Texto(m, "codigo");
     if (M.empty()) {
       M = C;
@@ -434,42 +436,47 @@ void TFiscNFSeProviderIPM::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebs
 }
 
 namespace {
-template <class R>
-void CodigoVerificacao(R& r, const std::string& v) {
-  r.CodigoVerificacao = v;
-  static_cast<TNFSeWebserviceResponse&>(r).CodigoVerificacao = v;
-}
+
+// The data elements of an answer (and the other names the 1.00 query by RPS
+// reads) into the response and its summary.
+struct TDadoIpm {
+  const char* tag;
+  const char* outro;
+  std::string TNFSeWebserviceResponse::*resposta;
+  std::string TNFSeResumoCollectionItem::*resumo;
+};
+using TResposta = TNFSeWebserviceResponse;
+using TResumo = TNFSeResumoCollectionItem;
+constexpr TDadoIpm kDados[] = {
+    {"numero_nfse", "numero_nfe", &TResposta::NumeroNota, &TResumo::NumeroNota},
+    {"serie_nfse", "serie_nfe", &TResposta::SerieNota, &TResumo::SerieNota},
+    {"situacao_codigo_nfse", nullptr, &TResposta::Situacao, &TResumo::Situacao},
+    {"situacao_descricao_nfse", "situacao", &TResposta::DescSituacao, &TResumo::DescSituacao},
+    {"cod_verificador_autenticidade", "codigo_autenticidade", &TResposta::Protocolo, &TResumo::Protocolo},
+};
+
+std::string NumeroRps(const TFiscXmlNode* n) { return Texto(Filho(n, "rps"), "nro_recibo_provisorio"); }
+
 }  // namespace
 
 void TFiscNFSeProviderIPM::LerDados(const TFiscXmlNode* n, TNFSeWebserviceResponse& r, bool chave, bool alt) {
-  auto ou = [&](const char* a, const char* b) {
-    std::string v = Texto(n, a);
-    return v.empty() && alt ? Texto(n, b) : v;
-  };
-  r.NumeroNota = ou("numero_nfse", "numero_nfe");
-  r.SerieNota = ou("serie_nfse", "serie_nfe");
+  auto& s = r.Resumos().New();
+  for (const TDadoIpm& d : kDados) {
+    std::string v = Texto(n, d.tag);
+    if (v.empty() && alt && d.outro) v = Texto(n, d.outro);
+    s.*d.resumo = r.*d.resposta = v;
+  }
   r.Data = DataHoraIpm(Texto(n, "data_nfse"), Texto(n, "hora_nfse"));
   if (alt && !Definida(r.Data)) r.Data = DataHora(n, "data_hora_conversao");
-  r.Situacao = Texto(n, "situacao_codigo_nfse");
-  r.DescSituacao = ou("situacao_descricao_nfse", "situacao");
-  r.Link = texto::Substituir(Texto(n, "link_nfse"), "&amp;", "&");
-  r.Protocolo = ou("cod_verificador_autenticidade", "codigo_autenticidade");
-  r.CodigoVerificacao = r.Protocolo;
+  s.Link = r.Link = texto::Substituir(Texto(n, "link_nfse"), "&amp;", "&");
+  s.CodigoVerificacao = r.CodigoVerificacao = r.Protocolo;
   if (chave) r.idNota = Texto(n, "chave_acesso_nfse_nacional");
-  auto& s = r.Resumos().New();
-  s.NumeroNota = r.NumeroNota;
-  s.SerieNota = r.SerieNota;
   s.Data = r.Data;
-  s.Link = r.Link;
-  s.Protocolo = r.Protocolo;
-  s.CodigoVerificacao = r.CodigoVerificacao;
-  s.Situacao = r.Situacao;
-  s.DescSituacao = r.DescSituacao;
   s.idNota = r.idNota;
 }
 
 void TFiscNFSeProviderIPM::AtualizarNota(const TFiscXmlNode* n, TNFSeWebserviceResponse& r) {
-  const std::string rps = Texto(Filho(n, "rps"), "nro_recibo_provisorio");
+  const std::string rps = NumeroRps(n);
   auto& notas = FAOwner.NotasFiscais();
   TNotaFiscal* nota = !rps.empty() ? notas.FindByRps(rps) : notas.FindByNFSe(r.NumeroNota);
   if (!nota && notas.Count() > 0) nota = &notas.Items(0);
@@ -501,109 +508,92 @@ void TFiscNFSeProviderIPM::GuardarNfse(const TFiscXmlNode* n, const std::string&
 }
 
 namespace {
+
 bool Completa(const std::string& t) { return t.find("<nfse>") != std::string::npos; }
+
+// How each service's answer is read (see ipm::TRetornoIpm).
+constexpr ipm::TRetornoIpm kRetEmitir{.varias = true};
+constexpr ipm::TRetornoIpm kRetUnico{.listaRetorno = true};
+constexpr ipm::TRetornoIpm kRetPorRps{.alternativos = true, .soRps = true};
+constexpr ipm::TRetornoIpm kRetNFSe{.nota = true, .chave = true};
+constexpr ipm::TRetornoIpm kRetCancela{.base = "documentos", .varias = true, .mensagensDaNota = true, .pularSemNf = true};
+
 }  // namespace
 
-void TFiscNFSeProviderIPM::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
+void TFiscNFSeProviderIPM::LerNota(const TFiscXmlNode* n, TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k,
+                                   std::string* cv) {
+  const std::string rps = NumeroRps(n);
+  const TFiscXmlNode* nf = Filho(n, "nf");
+  if (!nf) throw dfe::EFiscDFeException("Elemento nf não encontrado na resposta.");
+  LerDados(nf, r, k.chave);
+  if (cv) *cv = r.Protocolo;
+  GuardarNfse(n, rps, r, k.soRps);
+}
+
+void TFiscNFSeProviderIPM::LerRetorno(TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k, std::string* cv) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) throw dfe::EFiscDFeException("Arquivo xml vazio.");
-    LerListaMensagens(raiz, r, "", "mensagem");
+    const TFiscXmlNode* base = *k.base ? Filho(raiz, k.base) : nullptr;
+    if (!base) base = raiz;
+    LerListaMensagens(base, r, "", "mensagem");
+    if (k.listaRetorno) LerListaMensagens(base, r, "ListaMensagemRetorno", "MensagemRetorno");
     r.Sucesso = r.Erros().Count() == 0;
     if (!Completa(r.ArquivoRetorno)) {
-      LerDados(raiz, r, false);
-      CodigoVerificacao(r, r.Protocolo);
-      return AtualizarNota(raiz, r);
+      // A flat answer: its data elements (1.00's query by RPS: inside "rps").
+      const TFiscXmlNode* rps = k.alternativos ? Filho(raiz, "rps") : nullptr;
+      LerDados(rps ? rps : base, r, false, k.alternativos);
+      if (cv) *cv = r.Protocolo;
+      return AtualizarNota(base, r);
     }
-    const auto nfses = Filhos(raiz, "nfse");
+    if (!k.varias) {
+      const TFiscXmlNode* n = k.nota ? (raiz->LocalName() == "nfse" ? raiz : Filho(raiz, "nfse")) : raiz;
+      return LerNota(n ? n : raiz, r, k, cv);
+    }
+    const auto nfses = FilhosNomeados(base, "nfse");
+    if (k.mensagensDaNota && !nfses.empty()) {
+      LerListaMensagens(nfses[0], r, "", "mensagem");
+      r.Sucesso = r.Erros().Count() == 0;
+    }
     if (nfses.empty()) {
       if (r.Sucesso) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
       return;
     }
     for (const TFiscXmlNode* n : nfses) {
-      const std::string rps = Texto(Filho(n, "rps"), "nro_recibo_provisorio");
-      LerDados(Filho(n, "nf"), r, false);
-      CodigoVerificacao(r, r.Protocolo);
-      GuardarNfse(n, rps, r, false);
+      const TFiscXmlNode* nf = Filho(n, "nf");
+      if (!nf && k.pularSemNf) continue;
+      LerDados(nf, r, k.chave);
+      if (cv) *cv = r.Protocolo;
+      GuardarNfse(n, NumeroRps(n), r, false);
     }
   });
 }
 
-void TFiscNFSeProviderIPM::TratarRetornoUnico(TNFSeWebserviceResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    if (!raiz) throw dfe::EFiscDFeException("Arquivo xml vazio.");
-    LerListaMensagens(raiz, r, "", "mensagem");
-    LerListaMensagens(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
-    r.Sucesso = r.Erros().Count() == 0;
-    if (!Completa(r.ArquivoRetorno)) {
-      LerDados(raiz, r, false);
-      return AtualizarNota(raiz, r);
-    }
-    const std::string rps = Texto(Filho(raiz, "rps"), "nro_recibo_provisorio");
-    const TFiscXmlNode* nf = Filho(raiz, "nf");
-    if (!nf) throw dfe::EFiscDFeException("Elemento nf não encontrado na resposta.");
-    LerDados(nf, r, false);
-    GuardarNfse(raiz, rps, r, false);
-  });
-}
+void TFiscNFSeProviderIPM::TratarRetornoEmitir(TNFSeEmiteResponse& r) { LerRetorno(r, kRetEmitir, &r.CodigoVerificacao); }
+
+void TFiscNFSeProviderIPM::TratarRetornoUnico(TNFSeWebserviceResponse& r) { LerRetorno(r, kRetUnico, nullptr); }
 
 void TFiscNFSeProviderIPM::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
   TratarRetornoUnico(r);
-  CodigoVerificacao(r, r.Protocolo);
+  r.CodigoVerificacao = static_cast<TNFSeWebserviceResponse&>(r).CodigoVerificacao = r.Protocolo;
 }
 
 void TFiscNFSeProviderIPM::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    if (!raiz) throw dfe::EFiscDFeException("Arquivo xml vazio.");
-    LerListaMensagens(raiz, r, "", "mensagem");
-    r.Sucesso = r.Erros().Count() == 0;
-    if (!Completa(r.ArquivoRetorno)) {
-      const TFiscXmlNode* base = Filho(raiz, "rps");
-      LerDados(base ? base : raiz, r, false, true);
-      CodigoVerificacao(r, r.Protocolo);
-      return AtualizarNota(raiz, r);
-    }
-    const std::string rps = Texto(Filho(raiz, "rps"), "nro_recibo_provisorio");
-    const TFiscXmlNode* nf = Filho(raiz, "nf");
-    if (!nf) throw dfe::EFiscDFeException("Elemento nf não encontrado na resposta.");
-    LerDados(nf, r, false);
-    CodigoVerificacao(r, r.Protocolo);
-    GuardarNfse(raiz, rps, r, true);
-  });
+  LerRetorno(r, kRetPorRps, &r.CodigoVerificacao);
 }
 
 void TFiscNFSeProviderIPM::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  auto completa = [&](const TFiscXmlNode* n) {
-    const std::string rps = Texto(Filho(n, "rps"), "nro_recibo_provisorio");
-    const TFiscXmlNode* nf = Filho(n, "nf");
-    if (!nf) throw dfe::EFiscDFeException("Elemento nf não encontrado na resposta.");
-    LerDados(nf, r, true);
-    // The range query adds or updates: the note of the RPS, else of the number.
-    GuardarNfse(n, rps, r, false);
-  };
   size_t vezes = 0;
   for (size_t p = 0; (p = r.ArquivoRetorno.find("<nfse>", p)) != std::string::npos; ++p) ++vezes;
-  if (vezes < 2) {
-    return LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-      if (!raiz) throw dfe::EFiscDFeException("Arquivo xml vazio.");
-      LerListaMensagens(raiz, r, "", "mensagem");
-      r.Sucesso = r.Erros().Count() == 0;
-      if (Completa(r.ArquivoRetorno)) {
-        const TFiscXmlNode* n = raiz->LocalName() == "nfse" ? raiz : Filho(raiz, "nfse");
-        completa(n ? n : raiz);
-      } else {
-        LerDados(raiz, r, false);
-        AtualizarNota(raiz, r);
-      }
-    });
-  }
+  if (vezes < 2) return LerRetorno(r, kRetNFSe, nullptr);
+  // Notes one after another: read as one list, each complete note stored.
   r.ArquivoRetorno = "<lista_nfse>" + r.ArquivoRetorno + "</lista_nfse>";
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    const auto nfses = Filhos(raiz, "nfse");
+    const auto nfses = FilhosNomeados(raiz, "nfse");
     if (nfses.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
     for (const TFiscXmlNode* n : nfses) {
       LerListaMensagens(n, r, "", "mensagem");
       if (Completa(n->OuterXml())) {
-        completa(n);
+        LerNota(n, r, kRetNFSe, nullptr);
       } else {
         LerDados(n, r, false);
         AtualizarNota(n, r);
@@ -614,35 +604,7 @@ void TFiscNFSeProviderIPM::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& 
 }
 
 void TFiscNFSeProviderIPM::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    if (!raiz) throw dfe::EFiscDFeException("Arquivo xml vazio.");
-    const TFiscXmlNode* base = Filho(raiz, "documentos");
-    if (!base) base = raiz;
-    LerListaMensagens(base, r, "", "mensagem");
-    r.Sucesso = r.Erros().Count() == 0;
-    if (!Completa(r.ArquivoRetorno)) {
-      LerDados(base, r, false);
-      CodigoVerificacao(r, r.Protocolo);
-      return AtualizarNota(base, r);
-    }
-    const auto nfses = Filhos(base, "nfse");
-    if (!nfses.empty()) {
-      LerListaMensagens(nfses[0], r, "", "mensagem");
-      r.Sucesso = r.Erros().Count() == 0;
-    }
-    if (nfses.empty()) {
-      if (r.Sucesso) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
-      return;
-    }
-    for (const TFiscXmlNode* n : nfses) {
-      const std::string rps = Texto(Filho(n, "rps"), "nro_recibo_provisorio");
-      const TFiscXmlNode* nf = Filho(n, "nf");
-      if (!nf) continue;
-      LerDados(nf, r, false);
-      CodigoVerificacao(r, r.Protocolo);
-      GuardarNfse(n, rps, r, false);
-    }
-  });
+  LerRetorno(r, kRetCancela, &r.CodigoVerificacao);
 }
 
 void ipm::TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r) {

@@ -23,7 +23,7 @@ class TNFSeW_IPM : public TNFSeWClass {
 
  protected:
   bool FpGerarID = false;
-  int FpNrOcorrTagsTomador = 1, FpNrOcorrCodigoAtividade = -1;
+  int FpNrOcorrCodigoAtividade = -1;
   bool FpNaoGerarGrupoRps = false;
 };
 
@@ -65,6 +65,17 @@ std::string Basic(const TEmitenteConfNFSe& e);
 bool PrepararDanfse(TNFSeObterDANFSEResponse& r, std::string& path);
 // The DANFSE answer: X201, X214, the PDF stored as sent, or the JSON's errors.
 void TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r);
+// How a service's answer is read: the element of its messages and notes
+// (the root when "" or absent), the ABRASF-like message list too, 1.00's
+// other names inside "rps" of a flat answer; a complete answer as one note
+// (the root, or with nota its "nfse") or as every "nfse" child (varias);
+// the note stored only in that of its RPS, the national key read, the
+// first note's messages counted, a note without "nf" skipped.
+struct TRetornoIpm {
+  const char* base = "";
+  bool listaRetorno = false, alternativos = false, nota = false, varias = false, soRps = false, chave = false,
+       mensagensDaNota = false, pularSemNf = false;
+};
 }  // namespace ipm
 
 // 1.00: the form of login, senha and f1 (both credentials required).
@@ -176,6 +187,10 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProvider {
   void GuardarNfse(const dfe::TFiscXmlNode* n, const std::string& rps, TNFSeWebserviceResponse& r, bool soRps);
   // The lot answer frame shared with the 1.01 query by RPS.
   void TratarRetornoUnico(TNFSeWebserviceResponse& r);
+  // An answer read as k says; cv (when given) takes the verification code read.
+  void LerRetorno(TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k, std::string* cv);
+  // The complete note n: its "nf" (required) read and n stored.
+  void LerNota(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k, std::string* cv);
 
   std::string FpParametro, FPath, FMethod = "POST";
 };
@@ -189,7 +204,6 @@ class TFiscNFSeProviderIPM101 : public TFiscNFSeProviderIPM {
  protected:
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
-  void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
   void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override { TratarRetornoUnico(r); }
 };
 

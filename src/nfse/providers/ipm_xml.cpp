@@ -40,7 +40,6 @@ bool Homologacao(const TNFSeWClass& w) {
 
 void TNFSeW_IPM::Configuracao() {
   FpGerarID = false;
-  FpNrOcorrTagsTomador = 1;
   FpNrOcorrCodigoAtividade = -1;
   NrOcorrindDest = -1;
   GerarDest = false;
@@ -50,9 +49,236 @@ void TNFSeW_IPM::Configuracao() {
 void TNFSeW_IPM101::Configuracao() {
   TNFSeW_IPM::Configuracao();
   FpGerarID = true;
-  FpNrOcorrTagsTomador = 1;
   if (FpAOwner.ConfigGeral().Params.ParamTemValor("GerarTag", "codigo_atividade")) FpNrOcorrCodigoAtividade = 1;
 }
+
+namespace {
+
+// The writing of one document: the note, the writer, the provider's code
+// converters and the entry of the list being written.
+struct TIpmCtx {
+  const TNFSe& n;
+  TNFSeWClass& w;
+  IFiscNFSeXProvider& p;
+  bool teste, gerarRps, atividade;
+  std::string marca, quebra;
+  int k = 0;
+  const TItemServicoCollectionItem& Item() const { return n.Servico.ItemServico[k]; }
+};
+
+// A row of the document: a field (its alert description in the row), or
+// the element of a group of rows, or (with item) a list of one element item
+// per entry; a hook writes what a row cannot say. Written when se holds.
+struct TLinhaIpm {
+  grupo::TCampo campo;
+  bool (*se)(const TIpmCtx& x) = nullptr;
+  std::span<const TLinhaIpm> grupo = {};
+  const char* item = nullptr;
+  int (*entradas)(const TIpmCtx& x) = nullptr;
+  void (*gancho)(TIpmCtx& x, TFiscXmlNode* pai) = nullptr;
+};
+
+constexpr grupo::TCampo Ipm(TFiscTipoCampo tipo, const char* tag, int min, int max, int oc,
+                            TFiscVariant (*valor)(const void*), const char* descricao = "") {
+  grupo::TCampo c = Linha(tipo, tag, min, max, oc, valor);
+  c.descricao = descricao;
+  return c;
+}
+#define QUINVO_IPM(expr)                                \
+  [](const void* g) -> TFiscVariant {                   \
+    const TIpmCtx& x = *static_cast<const TIpmCtx*>(g); \
+    (void)x;                                            \
+    return TFiscVariant(expr);                          \
+  }
+#define QUINVO_IPM_SE(expr) [](const TIpmCtx& x) -> bool { return expr; }
+#define QUINVO_IPM_QUANTOS(lista) [](const TIpmCtx& x) -> int { return x.n.lista.Count(); }
+
+void EscreverIpm(TIpmCtx& x, TFiscXmlNode* pai, std::span<const TLinhaIpm> linhas) {
+  for (const TLinhaIpm& l : linhas) {
+    if (l.se && !l.se(x)) continue;
+    if (l.gancho) {
+      l.gancho(x, pai);
+    } else if (l.grupo.empty()) {
+      grupo::EscreverCampos(x.w, pai, {&l.campo, 1}, &x, 0);
+    } else if (!l.item) {
+      EscreverIpm(x, pai->AddChild(l.campo.tag), l.grupo);
+    } else {
+      TFiscXmlNode* g = pai->AddChild(l.campo.tag);
+      const int total = l.entradas(x);
+      for (x.k = 0; x.k < total; ++x.k) EscreverIpm(x, g->AddChild(l.item), l.grupo);
+      if (total > 10) x.w.wAlerta("#", l.item, "", "Número de ocorrências maior que o máximo permitido - Máximo 10");
+    }
+  }
+}
+
+std::string Estrangeiro(const TNFSe& n) { return texto::TrimFisc(n.Tomador.IdentificacaoTomador.DocEstrangeiro); }
+
+std::string TipoTomador(const TNFSe& n) {
+  const auto& t = n.Tomador.IdentificacaoTomador;
+  const bool pf =
+      (t.Tipo == tpPFNaoIdentificada || t.Tipo == tpPF) && texto::LetrasENumerosMaiusculas(t.CpfCnpj).size() < 14;
+  return !Estrangeiro(n).empty() ? "E" : pf ? "F" : "J";
+}
+
+long long CstPis(const TValores& v) {
+  const std::string cst = CSTPisToStr(v.CSTPis);
+  return texto::SomenteDigitos(cst) && !cst.empty() && cst.size() < 10 ? std::stoll(cst) : 1;
+}
+
+std::string Descritivo(const TIpmCtx& x) {
+  const std::string d = x.Item().Descricao.empty() ? x.n.Servico.Discriminacao : x.Item().Descricao;
+  return x.marca.empty() ? d : texto::Substituir(d, x.marca, x.quebra);
+}
+
+bool Retido(const TIpmCtx& x) { return x.Item().SituacaoTributaria == 3 || x.Item().SituacaoTributaria == 4; }
+
+constexpr TLinhaIpm kRps[] = {
+    {Ipm(tcStr, "nro_recibo_provisorio", 1, 12, 1, QUINVO_IPM(x.n.IdentificacaoRps.Numero), "Numero do RPS")},
+    {Ipm(tcStr, "serie_recibo_provisorio", 1, 2, 1, QUINVO_IPM(x.n.IdentificacaoRps.Serie), "Serie do RPS")},
+    {Ipm(tcDatVcto, "data_emissao_recibo_provisorio", 1, 10, 1, QUINVO_IPM(x.n.DataEmissaoRps), "Data de emissão")},
+    {Ipm(tcStr, "hora_emissao_recibo_provisorio", 1, 8, 1,
+         QUINVO_IPM(texto::FormatarDataHora(x.n.DataEmissaoRps, "hh:nn:ss")), "Hora de emissão")},
+};
+
+constexpr TLinhaIpm kPisCofins[] = {
+    {Ipm(tcInt, "cst", 1, 2, 1, QUINVO_IPM(CstPis(x.n.Servico.Valores)))},
+    {Ipm(tcStr, "tipo_retencao", 1, 1, 1, QUINVO_IPM(tpRetPisCofinsToStr(x.n.Servico.Valores.tribFed.tpRetPisCofins)))},
+    {Ipm(tcDe2, "base_calculo", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.BaseCalculo))},
+    {Ipm(tcDe2, "aliquota_pis", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.AliquotaPis))},
+    {Ipm(tcDe2, "aliquota_cofins", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.AliquotaCofins))},
+};
+
+constexpr TLinhaIpm kNf[] = {
+    {Ipm(tcStr, "numero", 0, 9, 1, QUINVO_IPM(x.n.Numero)), QUINVO_IPM_SE(x.n.SituacaoNfse == snCancelado)},
+    {Ipm(tcStr, "situacao", 1, 1, 1, QUINVO_IPM(std::string("C"))), QUINVO_IPM_SE(x.n.SituacaoNfse == snCancelado)},
+    {Ipm(tcDatVcto, "data_fato_gerador", 1, 10, 0, QUINVO_IPM(x.n.Competencia), "Data de emissão")},
+    {Ipm(tcDe2, "valor_total", 1, 15, 1, QUINVO_IPM(x.n.Servico.Valores.ValorServicos), "Valor do Serviço")},
+    {Ipm(tcDe2, "valor_desconto", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.DescontoIncondicionado),
+         "Valor do desconto")},
+    {Ipm(tcDe2, "valor_ir", 1, 15, 1, QUINVO_IPM(x.n.Servico.Valores.ValorIr))},
+    {Ipm(tcDe2, "valor_inss", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.ValorInss))},
+    {Ipm(tcDe2, "valor_contribuicao_social", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.ValorCsll))},
+    {Ipm(tcDe2, "valor_rps", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.OutrasRetencoes))},
+    {LinhaGrupo("pis_cofins"), QUINVO_IPM_SE(x.n.Servico.Valores.RetidoPis == snNao), kPisCofins},
+    {Ipm(tcDe2, "valor_pis", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.ValorPis), "Valor do PIS")},
+    {Ipm(tcDe2, "valor_cofins", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.ValorCofins), "Valor do COFINS")},
+    {Ipm(tcStr, "observacao", 1, 1000, 0, QUINVO_IPM(x.n.OutrasInformacoes), "Outras Informações")},
+    // The note's tax-reform values, when it has a situation and a class.
+    {LinhaGrupo(""), QUINVO_IPM_SE(x.n.IBSCBS.valores.trib.gIBSCBS.CST != dfe::cstNenhum &&
+                                   !x.n.IBSCBS.valores.trib.gIBSCBS.cClassTrib.empty()),
+     {}, nullptr, nullptr,
+     [](TIpmCtx& x, TFiscXmlNode* pai) { pai->AppendChild(ipm::GrupoIBSCBSNfse(x.w, x.n.infNFSe.IBSCBS)); }},
+};
+
+constexpr TLinhaIpm kPrestador[] = {
+    {Ipm(tcStr, "cpfcnpj", 11, 14, 1,
+         QUINVO_IPM(texto::LetrasENumerosMaiusculas(x.n.Prestador.IdentificacaoPrestador.CpfCnpj)), "CNPJ(MF)")},
+    {Ipm(tcStr, "cidade", 1, 9, 0, QUINVO_IPM(Tom(x.n.Prestador.Endereco.CodigoMunicipio)))},
+};
+
+constexpr auto kSeEstrangeiro = QUINVO_IPM_SE(!Estrangeiro(x.n).empty());
+constexpr auto kSeNacional = QUINVO_IPM_SE(Estrangeiro(x.n).empty());
+
+constexpr TLinhaIpm kTomador[] = {
+    {Ipm(tcStr, "endereco_informado", 1, 1, 0, QUINVO_IPM(x.p.SimNaoOpcToStr(x.n.Tomador.Endereco.EnderecoInformado)))},
+    {Ipm(tcStr, "tipo", 1, 1, 1, QUINVO_IPM(TipoTomador(x.n)))},
+    {Ipm(tcStr, "identificador", 1, 20, 1, QUINVO_IPM(Estrangeiro(x.n))), kSeEstrangeiro},
+    {Ipm(tcStr, "estado", 1, 100, 1, QUINVO_IPM(x.n.Tomador.Endereco.UF)), kSeEstrangeiro},
+    {Ipm(tcStr, "pais", 1, 100, 1, QUINVO_IPM(x.n.Tomador.Endereco.xPais)), kSeEstrangeiro},
+    {Ipm(tcStr, "cpfcnpj", 1, 14, 1,
+         QUINVO_IPM(texto::LetrasENumerosMaiusculas(x.n.Tomador.IdentificacaoTomador.CpfCnpj)), "CNPJ(MF)"),
+     kSeNacional},
+    {Ipm(tcStr, "ie", 0, 16, 1, QUINVO_IPM(texto::SomenteNumeros(x.n.Tomador.IdentificacaoTomador.InscricaoEstadual)),
+         "Inscrição Estadual"),
+     kSeNacional},
+    {Ipm(tcStr, "nome_razao_social", 1, 100, 1, QUINVO_IPM(x.n.Tomador.RazaoSocial), "Razão social ou Nome")},
+    {Ipm(tcStr, "sobrenome_nome_fantasia", 1, 100, 1, QUINVO_IPM(x.n.Tomador.NomeFantasia))},
+    {Ipm(tcStr, "logradouro", 1, 70, 1, QUINVO_IPM(x.n.Tomador.Endereco.Endereco), "Logradouro")},
+    {Ipm(tcStr, "email", 1, 100, 1, QUINVO_IPM(x.n.Tomador.Contato.Email))},
+    {Ipm(tcStr, "numero_residencia", 1, 8, 0, QUINVO_IPM(x.n.Tomador.Endereco.Numero), "Número do Logradouro")},
+    {Ipm(tcStr, "complemento", 1, 50, 1, QUINVO_IPM(x.n.Tomador.Endereco.Complemento), "Complemento")},
+    {Ipm(tcStr, "ponto_referencia", 1, 100, 1, QUINVO_IPM(x.n.Tomador.Endereco.PontoReferencia))},
+    {Ipm(tcStr, "bairro", 1, 30, 1, QUINVO_IPM(x.n.Tomador.Endereco.Bairro), "Bairro")},
+    {Ipm(tcStr, "cidade", 1, 100, 1, QUINVO_IPM(x.n.Tomador.Endereco.xMunicipio)), kSeEstrangeiro},
+    {Ipm(tcStr, "cidade", 1, 9, 1, QUINVO_IPM(Tom(x.n.Tomador.Endereco.CodigoMunicipio))), kSeNacional},
+    {Ipm(tcStr, "cep", 1, 8, 1, QUINVO_IPM(texto::SomenteNumeros(x.n.Tomador.Endereco.CEP)))},
+    {Ipm(tcStr, "ddd_fone_comercial", 1, 3, 1, QUINVO_IPM(x.n.Tomador.Contato.DDD), "DDD")},
+    {Ipm(tcStr, "fone_comercial", 1, 9, 1, QUINVO_IPM(x.n.Tomador.Contato.Telefone))},
+    {Ipm(tcStr, "ddd_fone_residencial", 1, 3, 1, QUINVO_IPM(std::string()))},
+    {Ipm(tcStr, "fone_residencial", 1, 9, 1, QUINVO_IPM(std::string()))},
+    {Ipm(tcStr, "ddd_fax", 1, 3, 1, QUINVO_IPM(std::string()))},
+    {Ipm(tcStr, "fone_fax", 1, 9, 1, QUINVO_IPM(std::string()))},
+};
+
+constexpr TLinhaIpm kItem[] = {
+    {Ipm(tcStr, "tributa_municipio_prestador", 1, 1, 1, QUINVO_IPM(x.p.SimNaoToStr(x.Item().TribMunPrestador)))},
+    {Ipm(tcStr, "codigo_local_prestacao_servico", 1, 9, 1, QUINVO_IPM(Tom(x.Item().CodMunPrestacao)))},
+    {Ipm(tcStr, "unidade_codigo", 1, 9, 0, QUINVO_IPM(UnidadeToStr(x.Item().TipoUnidade)))},
+    {Ipm(tcDe10, "unidade_quantidade", 1, 15, 0, QUINVO_IPM(x.Item().Quantidade))},
+    {Ipm(tcDe10, "unidade_valor_unitario", 1, 15, 0, QUINVO_IPM(x.Item().ValorUnitario))},
+    {Ipm(tcStr, "codigo_item_lista_servico", 1, 9, 1, QUINVO_IPM(texto::SomenteNumeros(x.Item().ItemListaServico)))},
+    {Ipm(tcStr, "codigo_nbs", 1, 9, 0,
+         QUINVO_IPM(texto::SomenteNumeros(texto::TrimFisc(x.Item().CodigoNBS).empty() ? x.n.Servico.CodigoNBS
+                                                                                       : x.Item().CodigoNBS)))},
+    {Ipm(tcStr, "codigo_atividade", 1, 9, 1, QUINVO_IPM(texto::SomenteNumeros(x.Item().CodigoCnae))),
+     QUINVO_IPM_SE(x.atividade)},
+    {Ipm(tcStr, "descritivo", 1, 1000, 1, QUINVO_IPM(Descritivo(x)))},
+    {Ipm(tcDe4, "aliquota_item_lista_servico", 1, 15, 1,
+         QUINVO_IPM(x.Item().Aliquota == 0 ? x.n.Servico.Valores.Aliquota : x.Item().Aliquota))},
+    {Ipm(tcInt, "situacao_tributaria", 1, 4, 1, QUINVO_IPM(static_cast<long long>(x.Item().SituacaoTributaria)))},
+    {Ipm(tcDe2, "valor_tributavel", 1, 15, 0, QUINVO_IPM(x.Item().ValorTributavel))},
+    {Ipm(tcDe2, "valor_deducao", 1, 15, 0, QUINVO_IPM(x.Item().ValorDeducoes))},
+    {Ipm(tcDe2, "valor_desconto_incondicional", 1, 15, 0, QUINVO_IPM(x.Item().DescontoIncondicionado))},
+    {Ipm(tcDe2, "valor_issrf", 1, 15, 1, QUINVO_IPM(x.Item().ValorISSRetido), "Valor do Imposto sobre Serviço"),
+     &Retido},
+    {Ipm(tcDe2, "valor_issrf", 1, 15, 0, QUINVO_IPM(x.Item().ValorISSRetido), "Valor do Imposto sobre Serviço"),
+     QUINVO_IPM_SE(!Retido(x))},
+    {Ipm(tcStr, "cno", 1, 15, 0, QUINVO_IPM(x.Item().CodCNO))},
+};
+
+constexpr TLinhaIpm kGenerico[] = {
+    {Ipm(tcStr, "titulo", 1, 50, 0, QUINVO_IPM(x.n.Genericos[x.k].Titulo), "Título do campo livre")},
+    {Ipm(tcStr, "descricao", 1, 200, 0, QUINVO_IPM(x.n.Genericos[x.k].Descricao), "Conteúdo do campo livre.")},
+};
+
+constexpr TLinhaIpm kParcela[] = {
+    {Ipm(tcStr, "numero", 1, 2, 1, QUINVO_IPM(x.n.CondicaoPagamento.Parcelas[x.k].Parcela))},
+    {Ipm(tcDe2, "valor", 1, 15, 1, QUINVO_IPM(x.n.CondicaoPagamento.Parcelas[x.k].Valor))},
+    {Ipm(tcDatVcto, "data_vencimento", 10, 10, 1, QUINVO_IPM(x.n.CondicaoPagamento.Parcelas[x.k].DataVencimento))},
+};
+
+constexpr TLinhaIpm kPagamento[] = {
+    {Ipm(tcStr, "tipo_pagamento", 1, 1, 1, QUINVO_IPM(x.p.CondicaoPagToStr(x.n.CondicaoPagamento.Condicao)))},
+    {LinhaGrupo("parcelas"), QUINVO_IPM_SE(x.n.CondicaoPagamento.QtdParcela >= 1), kParcela, "parcela",
+     QUINVO_IPM_QUANTOS(CondicaoPagamento.Parcelas)},
+};
+
+// The declaration's tax-reform group, when the note has its data.
+bool ComIBSCBS(const TIBSCBSDPS& ib) {
+  return !ib.dest.xNome.empty() || !ib.imovel.cCIB.empty() || !ib.imovel.ender.CEP.empty() ||
+         !ib.imovel.ender.endExt.cEndPost.empty() || ib.valores.trib.gIBSCBS.CST != dfe::cstNenhum;
+}
+
+constexpr TLinhaIpm kNfse[] = {
+    {Ipm(tcStr, "identificador", 1, 80, 0,
+         QUINVO_IPM((x.teste ? "nfseh_" : "nfse_") + x.n.IdentificacaoRps.Numero + "." + x.n.IdentificacaoRps.Serie)),
+     QUINVO_IPM_SE(x.gerarRps)},
+    {Ipm(tcStr, "nfse_teste", 1, 1, 1, QUINVO_IPM(std::string("1"))), QUINVO_IPM_SE(x.teste)},
+    {LinhaGrupo("rps"), QUINVO_IPM_SE(Numero(x.n.IdentificacaoRps.Numero) >= 1 && x.gerarRps), kRps},
+    {LinhaGrupo("nf"), nullptr, kNf},
+    {LinhaGrupo("prestador"), nullptr, kPrestador},
+    {LinhaGrupo("tomador"), nullptr, kTomador},
+    {LinhaGrupo("itens"), nullptr, kItem, "lista", QUINVO_IPM_QUANTOS(Servico.ItemServico)},
+    {LinhaGrupo(""), QUINVO_IPM_SE(ComIBSCBS(x.n.IBSCBS)), {}, nullptr, nullptr,
+     [](TIpmCtx& x, TFiscXmlNode* pai) {
+       if (auto g = x.w.GerarXMLIBSCBS(x.n.IBSCBS)) pai->AppendChild(std::move(g));
+     }},
+    {LinhaGrupo("genericos"), QUINVO_IPM_SE(x.n.Genericos.Count() > 0), kGenerico, "linha",
+     QUINVO_IPM_QUANTOS(Genericos)},
+    {LinhaGrupo("forma_pagamento"), QUINVO_IPM_SE(x.n.SituacaoNfse == snNormal && x.w.VersaoNFSe == ve101), kPagamento},
+};
+
+}  // namespace
 
 bool TNFSeW_IPM::GerarXml() {
   Configuracao();
@@ -61,239 +287,79 @@ bool TNFSeW_IPM::GerarXml() {
   const auto& cfg = FpAOwner.ConfigGeral();
   FpNaoGerarGrupoRps = cfg.Params.TemParametro("NaoGerarGrupoRps");
   Document().Clear();
-  TNFSe& n = NFSe;
-  n.InfID.ID = n.IdentificacaoRps.Numero;
+  NFSe.InfID.ID = NFSe.IdentificacaoRps.Numero;
   auto raiz = CreateElement("nfse");
-  TFiscXmlNode* r = raiz.get();
-  if (FpGerarID && !cfg.Identificador.empty()) r->SetAttribute(cfg.Identificador, n.InfID.ID);
+  if (FpGerarID && !cfg.Identificador.empty()) raiz->SetAttribute(cfg.Identificador, NFSe.InfID.ID);
   if (FormatoDiscriminacao != fdNenhum) ConsolidarServicos();
-  const std::string rps = n.IdentificacaoRps.Numero + "." + n.IdentificacaoRps.Serie;
-  const bool teste = Homologacao(*this);
-  if (!FpNaoGerarGrupoRps) Campo(r, tcStr, "identificador", 1, 80, 0, (teste ? "nfseh_" : "nfse_") + rps);
-  if (teste) Campo(r, tcStr, "nfse_teste", 1, 1, 1, "1");
-
-  if (Numero(n.IdentificacaoRps.Numero) >= 1 && !FpNaoGerarGrupoRps) {
-    auto g = CreateElement("rps");
-    Campo(g.get(), tcStr, "nro_recibo_provisorio", 1, 12, 1, n.IdentificacaoRps.Numero, "Numero do RPS");
-    Campo(g.get(), tcStr, "serie_recibo_provisorio", 1, 2, 1, n.IdentificacaoRps.Serie, "Serie do RPS");
-    Campo(g.get(), tcDatVcto, "data_emissao_recibo_provisorio", 1, 10, 1, n.DataEmissaoRps, "Data de emissão");
-    Campo(g.get(), tcStr, "hora_emissao_recibo_provisorio", 1, 8, 1, texto::FormatarDataHora(n.DataEmissaoRps, "hh:nn:ss"),
-          "Hora de emissão");
-    r->AppendChild(std::move(g));
-  }
-
-  const auto& v = n.Servico.Valores;
-  {
-    auto g = CreateElement("nf");
-    TFiscXmlNode* f = g.get();
-    if (n.SituacaoNfse == snCancelado) {
-      Campo(f, tcStr, "numero", 0, 9, 1, n.Numero);
-      Campo(f, tcStr, "situacao", 1, 1, 1, "C");
-    }
-    Campo(f, tcDatVcto, "data_fato_gerador", 1, 10, 0, n.Competencia, "Data de emissão");
-    Campo(f, tcDe2, "valor_total", 1, 15, 1, v.ValorServicos, "Valor do Serviço");
-    Campo(f, tcDe2, "valor_desconto", 1, 15, 0, v.DescontoIncondicionado, "Valor do desconto");
-    Campo(f, tcDe2, "valor_ir", 1, 15, 1, v.ValorIr);
-    Campo(f, tcDe2, "valor_inss", 1, 15, 0, v.ValorInss);
-    Campo(f, tcDe2, "valor_contribuicao_social", 1, 15, 0, v.ValorCsll);
-    Campo(f, tcDe2, "valor_rps", 1, 15, 0, v.OutrasRetencoes);
-    if (v.RetidoPis == snNao) {
-      auto pc = CreateElement("pis_cofins");
-      const std::string cst = CSTPisToStr(v.CSTPis);
-      const long long c = texto::SomenteDigitos(cst) && !cst.empty() && cst.size() < 10 ? std::stoll(cst) : 1;
-      Campo(pc.get(), tcInt, "cst", 1, 2, 1, c);
-      Campo(pc.get(), tcStr, "tipo_retencao", 1, 1, 1, tpRetPisCofinsToStr(v.tribFed.tpRetPisCofins));
-      Campo(pc.get(), tcDe2, "base_calculo", 1, 15, 0, v.BaseCalculo);
-      Campo(pc.get(), tcDe2, "aliquota_pis", 1, 15, 0, v.AliquotaPis);
-      Campo(pc.get(), tcDe2, "aliquota_cofins", 1, 15, 0, v.AliquotaCofins);
-      f->AppendChild(std::move(pc));
-    }
-    Campo(f, tcDe2, "valor_pis", 1, 15, 0, v.ValorPis, "Valor do PIS");
-    Campo(f, tcDe2, "valor_cofins", 1, 15, 0, v.ValorCofins, "Valor do COFINS");
-    Campo(f, tcStr, "observacao", 1, 1000, 0, n.OutrasInformacoes, "Outras Informações");
-    const auto& gi = n.IBSCBS.valores.trib.gIBSCBS;
-    if (gi.CST != dfe::cstNenhum && !gi.cClassTrib.empty()) f->AppendChild(ipm::GrupoIBSCBSNfse(*this, n.infNFSe.IBSCBS));
-    r->AppendChild(std::move(g));
-  }
-
-  {
-    auto g = CreateElement("prestador");
-    Campo(g.get(), tcStr, "cpfcnpj", 11, 14, 1,
-          texto::LetrasENumerosMaiusculas(n.Prestador.IdentificacaoPrestador.CpfCnpj), "CNPJ(MF)");
-    Campo(g.get(), tcStr, "cidade", 1, 9, 0, Tom(n.Prestador.Endereco.CodigoMunicipio));
-    r->AppendChild(std::move(g));
-  }
-
-  {
-    const auto& t = n.Tomador;
-    const int T = FpNrOcorrTagsTomador;
-    const std::string estrangeiro = texto::TrimFisc(t.IdentificacaoTomador.DocEstrangeiro);
-    const std::string doc = texto::LetrasENumerosMaiusculas(t.IdentificacaoTomador.CpfCnpj);
-    auto g = CreateElement("tomador");
-    TFiscXmlNode* d = g.get();
-    Campo(d, tcStr, "endereco_informado", 1, 1, 0, FpAOwner.SimNaoOpcToStr(t.Endereco.EnderecoInformado));
-    const bool pf = (t.IdentificacaoTomador.Tipo == tpPFNaoIdentificada || t.IdentificacaoTomador.Tipo == tpPF) &&
-                    doc.size() < 14;
-    Campo(d, tcStr, "tipo", 1, 1, 1, !estrangeiro.empty() ? "E" : pf ? "F" : "J");
-    if (!estrangeiro.empty()) {
-      Campo(d, tcStr, "identificador", 1, 20, 1, estrangeiro);
-      Campo(d, tcStr, "estado", 1, 100, 1, t.Endereco.UF);
-      Campo(d, tcStr, "pais", 1, 100, 1, t.Endereco.xPais);
-    } else {
-      Campo(d, tcStr, "cpfcnpj", 1, 14, T, doc, "CNPJ(MF)");
-      Campo(d, tcStr, "ie", 0, 16, T, texto::SomenteNumeros(t.IdentificacaoTomador.InscricaoEstadual),
-            "Inscrição Estadual");
-    }
-    Campo(d, tcStr, "nome_razao_social", 1, 100, T, t.RazaoSocial, "Razão social ou Nome");
-    Campo(d, tcStr, "sobrenome_nome_fantasia", 1, 100, T, t.NomeFantasia);
-    Campo(d, tcStr, "logradouro", 1, 70, T, t.Endereco.Endereco, "Logradouro");
-    Campo(d, tcStr, "email", 1, 100, T, t.Contato.Email);
-    Campo(d, tcStr, "numero_residencia", 1, 8, 0, t.Endereco.Numero, "Número do Logradouro");
-    Campo(d, tcStr, "complemento", 1, 50, T, t.Endereco.Complemento, "Complemento");
-    Campo(d, tcStr, "ponto_referencia", 1, 100, T, t.Endereco.PontoReferencia);
-    Campo(d, tcStr, "bairro", 1, 30, T, t.Endereco.Bairro, "Bairro");
-    if (!estrangeiro.empty()) Campo(d, tcStr, "cidade", 1, 100, T, t.Endereco.xMunicipio);
-    else Campo(d, tcStr, "cidade", 1, 9, T, Tom(t.Endereco.CodigoMunicipio));
-    Campo(d, tcStr, "cep", 1, 8, T, texto::SomenteNumeros(t.Endereco.CEP));
-    Campo(d, tcStr, "ddd_fone_comercial", 1, 3, T, t.Contato.DDD, "DDD");
-    Campo(d, tcStr, "fone_comercial", 1, 9, T, t.Contato.Telefone);
-    Campo(d, tcStr, "ddd_fone_residencial", 1, 3, T, "");
-    Campo(d, tcStr, "fone_residencial", 1, 9, T, "");
-    Campo(d, tcStr, "ddd_fax", 1, 3, T, "");
-    Campo(d, tcStr, "fone_fax", 1, 9, T, "");
-    r->AppendChild(std::move(g));
-  }
-
-  {
-    auto g = CreateElement("itens");
-    const auto& s = n.Servico;
-    const std::string quebra = cfg.QuebradeLinha;
-    for (const auto& ip : s.ItemServico) {
-      const auto& i = *ip;
-      auto l = CreateElement("lista");
-      TFiscXmlNode* e = l.get();
-      Campo(e, tcStr, "tributa_municipio_prestador", 1, 1, 1, FpAOwner.SimNaoToStr(i.TribMunPrestador));
-      Campo(e, tcStr, "codigo_local_prestacao_servico", 1, 9, 1, Tom(i.CodMunPrestacao));
-      Campo(e, tcStr, "unidade_codigo", 1, 9, 0, UnidadeToStr(i.TipoUnidade));
-      Campo(e, tcDe10, "unidade_quantidade", 1, 15, 0, i.Quantidade);
-      Campo(e, tcDe10, "unidade_valor_unitario", 1, 15, 0, i.ValorUnitario);
-      Campo(e, tcStr, "codigo_item_lista_servico", 1, 9, 1, texto::SomenteNumeros(i.ItemListaServico));
-      Campo(e, tcStr, "codigo_nbs", 1, 9, 0,
-            texto::SomenteNumeros(texto::TrimFisc(i.CodigoNBS).empty() ? s.CodigoNBS : i.CodigoNBS));
-      if (FpNrOcorrCodigoAtividade >= 0)
-        Campo(e, tcStr, "codigo_atividade", 1, 9, FpNrOcorrCodigoAtividade, texto::SomenteNumeros(i.CodigoCnae));
-      const std::string descricao = i.Descricao.empty() ? s.Discriminacao : i.Descricao;
-      const std::string& marca = Opcoes().QuebraLinha;
-      Campo(e, tcStr, "descritivo", 1, 1000, 1, marca.empty() ? descricao : texto::Substituir(descricao, marca, quebra));
-      Campo(e, tcDe4, "aliquota_item_lista_servico", 1, 15, 1, i.Aliquota == 0 ? s.Valores.Aliquota : i.Aliquota);
-      Campo(e, tcInt, "situacao_tributaria", 1, 4, 1, static_cast<long long>(i.SituacaoTributaria));
-      Campo(e, tcDe2, "valor_tributavel", 1, 15, 0, i.ValorTributavel);
-      Campo(e, tcDe2, "valor_deducao", 1, 15, 0, i.ValorDeducoes);
-      Campo(e, tcDe2, "valor_desconto_incondicional", 1, 15, 0, i.DescontoIncondicionado);
-      Campo(e, tcDe2, "valor_issrf", 1, 15, i.SituacaoTributaria == 3 || i.SituacaoTributaria == 4 ? 1 : 0,
-            i.ValorISSRetido, "Valor do Imposto sobre Serviço");
-      Campo(e, tcStr, "cno", 1, 15, 0, i.CodCNO);
-      g->AppendChild(std::move(l));
-    }
-    AlertarOcorrencias(s.ItemServico.Count(), 10, "#", "lista");
-    r->AppendChild(std::move(g));
-  }
-
-  // The declaration's tax-reform group, when the note has its data.
-  const auto& ib = n.IBSCBS;
-  if (!ib.dest.xNome.empty() || !ib.imovel.cCIB.empty() || !ib.imovel.ender.CEP.empty() ||
-      !ib.imovel.ender.endExt.cEndPost.empty() || ib.valores.trib.gIBSCBS.CST != dfe::cstNenhum)
-    if (auto g = GerarXMLIBSCBS(ib)) r->AppendChild(std::move(g));
-
-  if (n.Genericos.Count() > 0) {
-    auto g = CreateElement("genericos");
-    for (const auto& gp : n.Genericos) {
-      auto l = CreateElement("linha");
-      Campo(l.get(), tcStr, "titulo", 1, 50, 0, gp->Titulo, "Título do campo livre");
-      Campo(l.get(), tcStr, "descricao", 1, 200, 0, gp->Descricao, "Conteúdo do campo livre.");
-      g->AppendChild(std::move(l));
-    }
-    AlertarOcorrencias(n.Genericos.Count(), 10, "#", "linha");
-    r->AppendChild(std::move(g));
-  }
-
-  if (n.SituacaoNfse == snNormal && VersaoNFSe == ve101) {
-    const auto& c = n.CondicaoPagamento;
-    auto g = CreateElement("forma_pagamento");
-    Campo(g.get(), tcStr, "tipo_pagamento", 1, 1, 1, FpAOwner.CondicaoPagToStr(c.Condicao));
-    if (c.QtdParcela >= 1) {
-      auto ps = CreateElement("parcelas");
-      for (const auto& pp : c.Parcelas) {
-        auto p = CreateElement("parcela");
-        Campo(p.get(), tcStr, "numero", 1, 2, 1, pp->Parcela);
-        Campo(p.get(), tcDe2, "valor", 1, 15, 1, pp->Valor);
-        Campo(p.get(), tcDatVcto, "data_vencimento", 10, 10, 1, pp->DataVencimento);
-        ps->AppendChild(std::move(p));
-      }
-      AlertarOcorrencias(c.Parcelas.Count(), 10, "#", "parcela");
-      g->AppendChild(std::move(ps));
-    }
-    r->AppendChild(std::move(g));
-  }
+  TIpmCtx x{NFSe, *this, FpAOwner, Homologacao(*this), !FpNaoGerarGrupoRps, FpNrOcorrCodigoAtividade >= 0,
+            Opcoes().QuebraLinha, cfg.QuebradeLinha};
+  EscreverIpm(x, raiz.get(), kNfse);
   Document().SetRoot(std::move(raiz));
   return true;
 }
 
+namespace {
+
 // The NFS-e's tax-reform values (inside "nf", and closing the 2.04
 // Servico): every element mandatory, the amounts with two decimals.
+template <auto M>
+constexpr grupo::TCampo Valor(const char* tag, int max, TFiscTipoCampo tipo = tcDe2, int min = 1) {
+  return grupo::Campo<M>(tipo, "#1", tag, min, max, 1, "");
+}
+constexpr grupo::TCampo kUf[] = {Valor<&TUF::pIBSUF>("pIBSUF", 2), Valor<&TUF::pRedAliqUF>("pRedAliqUF", 3),
+                                 Valor<&TUF::pAliqEfetUF>("pAliqEfetUF", 2)};
+constexpr grupo::TCampo kMun[] = {Valor<&TMun::pIBSMun>("pIBSMun", 2), Valor<&TMun::pRedAliqMun>("pRedAliqMun", 3),
+                                  Valor<&TMun::pAliqEfetMun>("pAliqEfetMun", 2)};
+constexpr grupo::TCampo kFed[] = {Valor<&TFed::pCBS>("pCBS", 2), Valor<&TFed::pRedAliqCBS>("pRedAliqCBS", 3),
+                                  Valor<&TFed::pAliqEfetCBS>("pAliqEfetCBS", 2)};
+constexpr grupo::TCampo kValores[] = {
+    Valor<&TvaloresIBSCBS::vBC>("vBC", 15),
+    LinhaSubgrupo<kUf, QUINVO_PARTE(TvaloresIBSCBS, uf)>("uf"),
+    LinhaSubgrupo<kMun, QUINVO_PARTE(TvaloresIBSCBS, mun)>("mun"),
+    LinhaSubgrupo<kFed, QUINVO_PARTE(TvaloresIBSCBS, fed)>("fed"),
+};
+constexpr grupo::TCampo kIBSCredPres[] = {Valor<&TgIBSCredPres::pCredPresIBS>("pCredPresIBS", 2),
+                                          Valor<&TgIBSCredPres::vCredPresIBS>("vCredPresIBS", 15)};
+constexpr grupo::TCampo kIBSUFTot[] = {Valor<&TgIBSUFTot::vDifUF>("vDifUF", 15),
+                                       Valor<&TgIBSUFTot::vIBSUF>("vIBSUF", 15)};
+constexpr grupo::TCampo kIBSMunTot[] = {Valor<&TgIBSMunTot::vDifMun>("vDifMun", 15),
+                                        Valor<&TgIBSMunTot::vIBSMun>("vIBSMun", 15)};
+constexpr grupo::TCampo kIBS[] = {
+    Valor<&TgIBS::vIBSTot>("vIBSTot", 15),
+    LinhaSubgrupo<kIBSCredPres, QUINVO_PARTE(TgIBS, gIBSCredPres)>("gIBSCredPres"),
+    LinhaSubgrupo<kIBSUFTot, QUINVO_PARTE(TgIBS, gIBSUFTot)>("gIBSUFTot"),
+    LinhaSubgrupo<kIBSMunTot, QUINVO_PARTE(TgIBS, gIBSMunTot)>("gIBSMunTot"),
+};
+constexpr grupo::TCampo kCBSCredPres[] = {Valor<&TgCBSCredPres::pCredPresCBS>("pCredPresCBS", 2),
+                                          Valor<&TgCBSCredPres::vCredPresCBS>("vCredPresCBS", 15)};
+constexpr grupo::TCampo kCBS[] = {
+    LinhaSubgrupo<kCBSCredPres, QUINVO_PARTE(TgCBS, gCBSCredPres)>("gCBSCredPres"),
+    Valor<&TgCBS::vDifCBS>("vDifCBS", 15),
+    Valor<&TgCBS::vCBS>("vCBS", 15),
+};
+constexpr grupo::TCampo kTotCIBS[] = {
+    Valor<&TtotCIBS::vTotNF>("vTotNF", 15),
+    LinhaSubgrupo<kIBS, QUINVO_PARTE(TtotCIBS, gIBS)>("gIBS"),
+    LinhaSubgrupo<kCBS, QUINVO_PARTE(TtotCIBS, gCBS)>("gCBS"),
+};
+constexpr grupo::TCampo kIBSCBSNfse[] = {
+    Valor<&TIBSCBSNfse::pRedutor>("pRedutor", 2),
+    Valor<&TIBSCBSNfse::cLocalidadeIncid>("cLocalidadeIncid", 7, tcInt, 7),
+    LinhaSubgrupo<kValores, QUINVO_PARTE(TIBSCBSNfse, valores)>("valores"),
+    LinhaSubgrupo<kTotCIBS, QUINVO_PARTE(TIBSCBSNfse, totCIBS)>("totCIBS"),
+};
+
+}  // namespace
+
 dfe::TFiscXmlNodePtr ipm::GrupoIBSCBSNfse(TNFSeWClass& w, const TIBSCBSNfse& x) {
-  using TValor = std::pair<const char*, std::pair<int, double>>;
-  auto campo = [&](dfe::TFiscXmlNode* pai, dfe::TFiscTipoCampo tipo, const char* tag, int min, int max,
-                   const dfe::TFiscVariant& v) {
-    if (auto e = w.AddNode(tipo, "#1", tag, min, max, 1, v)) pai->AppendChild(std::move(e));
-  };
-  auto grupo = [&](const char* tag, std::initializer_list<TValor> valores) {
-    auto g = w.CreateElement(tag);
-    for (const auto& [t, v] : valores) campo(g.get(), tcDe2, t, 1, v.first, v.second);
-    return g;
-  };
   auto ibs = w.CreateElement("IBSCBS");
-  campo(ibs.get(), tcDe2, "pRedutor", 1, 2, x.pRedutor);
-  campo(ibs.get(), tcInt, "cLocalidadeIncid", 7, 7, static_cast<long long>(x.cLocalidadeIncid));
-  auto valores = grupo("valores", {{"vBC", {15, x.valores.vBC}}});
-  const auto& v = x.valores;
-  valores->AppendChild(grupo("uf", {{"pIBSUF", {2, v.uf.pIBSUF}}, {"pRedAliqUF", {3, v.uf.pRedAliqUF}},
-                                    {"pAliqEfetUF", {2, v.uf.pAliqEfetUF}}}));
-  valores->AppendChild(grupo("mun", {{"pIBSMun", {2, v.mun.pIBSMun}}, {"pRedAliqMun", {3, v.mun.pRedAliqMun}},
-                                     {"pAliqEfetMun", {2, v.mun.pAliqEfetMun}}}));
-  valores->AppendChild(grupo("fed", {{"pCBS", {2, v.fed.pCBS}}, {"pRedAliqCBS", {3, v.fed.pRedAliqCBS}},
-                                     {"pAliqEfetCBS", {2, v.fed.pAliqEfetCBS}}}));
-  ibs->AppendChild(std::move(valores));
-  const auto& t = x.totCIBS;
-  auto tot = grupo("totCIBS", {{"vTotNF", {15, t.vTotNF}}});
-  auto gibs = grupo("gIBS", {{"vIBSTot", {15, t.gIBS.vIBSTot}}});
-  gibs->AppendChild(grupo("gIBSCredPres", {{"pCredPresIBS", {2, t.gIBS.gIBSCredPres.pCredPresIBS}},
-                                           {"vCredPresIBS", {15, t.gIBS.gIBSCredPres.vCredPresIBS}}}));
-  gibs->AppendChild(grupo("gIBSUFTot", {{"vDifUF", {15, t.gIBS.gIBSUFTot.vDifUF}}, {"vIBSUF", {15, t.gIBS.gIBSUFTot.vIBSUF}}}));
-  gibs->AppendChild(
-      grupo("gIBSMunTot", {{"vDifMun", {15, t.gIBS.gIBSMunTot.vDifMun}}, {"vIBSMun", {15, t.gIBS.gIBSMunTot.vIBSMun}}}));
-  tot->AppendChild(std::move(gibs));
-  auto gcbs = w.CreateElement("gCBS");
-  gcbs->AppendChild(grupo("gCBSCredPres", {{"pCredPresCBS", {2, t.gCBS.gCBSCredPres.pCredPresCBS}},
-                                           {"vCredPresCBS", {15, t.gCBS.gCBSCredPres.vCredPresCBS}}}));
-  campo(gcbs.get(), tcDe2, "vDifCBS", 1, 15, t.gCBS.vDifCBS);
-  campo(gcbs.get(), tcDe2, "vCBS", 1, 15, t.gCBS.vCBS);
-  tot->AppendChild(std::move(gcbs));
-  ibs->AppendChild(std::move(tot));
+  EscreverArvore(w, ibs.get(), kIBSCBSNfse, &x);
   return ibs;
 }
 
 // ---- reader ------------------------------------------------------------------
 
 namespace {
-
-std::vector<const TFiscXmlNode*> Filhos(const TFiscXmlNode* n, std::string_view nome) {
-  std::vector<const TFiscXmlNode*> r;
-  if (!n) return r;
-  for (auto* c : n->Childrens())
-    if (c->NodeType() == dfe::ntElement && c->LocalName() == nome) r.push_back(c);
-  return r;
-}
 
 // "dd/mm/yyyy" and "hh:nn:ss" (the time cut before a "-" zone).
 TDateTime DataEHora(const TFiscXmlNode* n, const char* data, const char* hora) {
@@ -317,6 +383,78 @@ bool TNFSeR_IPM::LerXml() {
   return LerXmlNfse(raiz);
 }
 
+namespace {
+
+using TItem = TItemServicoCollectionItem;
+
+constexpr TCampoLido kRpsLido[] = {
+    {"nro_recibo_provisorio", QUINVO_TEXTO(IdentificacaoRps.Numero)},
+    {"serie_recibo_provisorio", QUINVO_TEXTO(IdentificacaoRps.Serie)},
+};
+
+constexpr TCampoLido kTomadorLido[] = {
+    {"nome_razao_social", QUINVO_TEXTO(Tomador.RazaoSocial)},
+    {"sobrenome_nome_fantasia", QUINVO_TEXTO(Tomador.NomeFantasia)},
+    {"logradouro", QUINVO_TEXTO(Tomador.Endereco.Endereco)},
+    {"numero_residencia", QUINVO_TEXTO(Tomador.Endereco.Numero)},
+    {"complemento", QUINVO_TEXTO(Tomador.Endereco.Complemento)},
+    {"ponto_referencia", QUINVO_TEXTO(Tomador.Endereco.PontoReferencia)},
+    {"bairro", QUINVO_TEXTO(Tomador.Endereco.Bairro)},
+    {"ddd_fone_comercial", QUINVO_TEXTO(Tomador.Contato.DDD)},
+    {"fone_comercial", QUINVO_TEXTO(Tomador.Contato.Telefone)},
+    {"email", QUINVO_TEXTO(Tomador.Contato.Email)},
+};
+
+// A foreign taker's document, state, country and town name.
+constexpr TCampoLido kEstrangeiroLido[] = {
+    {"identificador", QUINVO_TEXTO(Tomador.IdentificacaoTomador.DocEstrangeiro)},
+    {"estado", QUINVO_TEXTO(Tomador.Endereco.UF)},
+    {"pais", QUINVO_TEXTO(Tomador.Endereco.xPais)},
+    {"cidade", QUINVO_TEXTO(Tomador.Endereco.xMunicipio)},
+};
+
+constexpr TLeituraDe<TItem> kItemLido[] = {
+    {"codigo_local_prestacao_servico",
+     QUINVO_LEITURA(TItem, x.CodMunPrestacao = FiscNFSeXConversao::TOMToIBGE(Texto(g, t)))},
+    {"codigo_item_lista_servico", &TItem::ItemListaServico},
+    {"unidade_codigo", QUINVO_LEITURA(TItem, bool ok = false; x.TipoUnidade = StrToUnidade(ok, Texto(g, t)))},
+    {"codigo_atividade",
+     QUINVO_LEITURA(TItem, if (const std::string c = Texto(g, t); !c.empty()) x.CodigoCnae = Zeros(c, 9))},
+    {"unidade_quantidade", &TItem::Quantidade},
+    {"unidade_valor_unitario", &TItem::ValorUnitario},
+    {"aliquota_item_lista_servico", &TItem::Aliquota},
+    {"situacao_tributaria", QUINVO_LEITURA(TItem, x.SituacaoTributaria = InteiroLido(g, t))},
+    {"valor_tributavel", &TItem::ValorTributavel},
+    {"valor_deducao", &TItem::ValorDeducoes},
+    {"valor_issrf", &TItem::ValorISSRetido},
+    {"valor_desconto_incondicional", &TItem::DescontoIncondicionado},
+    {"cno", &TItem::CodCNO},
+};
+
+constexpr TLeituraDe<TParcelasCollectionItem> kParcelaLida[] = {
+    {"numero", &TParcelasCollectionItem::Parcela},
+    {"valor", &TParcelasCollectionItem::Valor},
+    {"data_vencimento", QUINVO_LEITURA(TParcelasCollectionItem, x.DataVencimento = DataDMALida(Texto(g, t)))},
+};
+
+constexpr TCampoLido kNfLido[] = {
+    {"numero", QUINVO_TEXTO(Numero)},
+    {"codigo_autenticidade", QUINVO_TEXTO(CodigoVerificacao)},
+    {"chave_acesso_nfse_nacional", QUINVO_TEXTO(ChaveAcesso)},
+    {"link_nfse", nullptr, nullptr, false,
+     [](TNFSe& n, const std::string& t) { n.Link = texto::Substituir(t, "&amp;", "&"); }},
+    {"data_fato_gerador", nullptr, nullptr, false, [](TNFSe& n, const std::string& t) { n.Competencia = DataDMALida(t); }},
+    {"observacao", QUINVO_TEXTO(OutrasInformacoes), nullptr, true},
+    {"valor_total", nullptr, QUINVO_NUMERO(Servico.Valores.ValorServicos)},
+    {"valor_ir", nullptr, QUINVO_NUMERO(Servico.Valores.ValorIr)},
+    {"valor_inss", nullptr, QUINVO_NUMERO(Servico.Valores.ValorInss)},
+    {"valor_contribuicao_social", nullptr, QUINVO_NUMERO(Servico.Valores.ValorCsll)},
+    {"valor_pis", nullptr, QUINVO_NUMERO(Servico.Valores.ValorPis)},
+    {"valor_cofins", nullptr, QUINVO_NUMERO(Servico.Valores.ValorCofins)},
+};
+
+}  // namespace
+
 bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
   if (!no) return true;
   const TFiscXmlNode* d = Filho(no, "nfse");
@@ -325,21 +463,13 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
   bool ok = false;
   std::string uf;
   if (const TFiscXmlNode* g = Filho(d, "rps")) {
-    n.DataEmissao = DataEHora(g, "data_emissao_recibo_provisorio", "hora_emissao_recibo_provisorio");
-    n.DataEmissaoRps = n.DataEmissao;
-    n.IdentificacaoRps.Numero = Texto(g, "nro_recibo_provisorio");
-    n.IdentificacaoRps.Serie = Texto(g, "serie_recibo_provisorio");
+    n.DataEmissao = n.DataEmissaoRps = DataEHora(g, "data_emissao_recibo_provisorio", "hora_emissao_recibo_provisorio");
+    LerCamposLidos(g, kRpsLido, n, FpQuebradeLinha);
   }
   if (const TFiscXmlNode* g = Filho(d, "tomador")) {
     auto& t = n.Tomador;
-    t.RazaoSocial = Texto(g, "nome_razao_social");
-    t.NomeFantasia = Texto(g, "sobrenome_nome_fantasia");
+    LerCamposLidos(g, kTomadorLido, n, FpQuebradeLinha);
     t.Endereco.EnderecoInformado = FpAOwner.StrToSimNaoOpc(ok, Texto(g, "endereco_informado"));
-    t.Endereco.Endereco = Texto(g, "logradouro");
-    t.Endereco.Numero = Texto(g, "numero_residencia");
-    t.Endereco.Complemento = Texto(g, "complemento");
-    t.Endereco.PontoReferencia = Texto(g, "ponto_referencia");
-    t.Endereco.Bairro = Texto(g, "bairro");
     t.IdentificacaoTomador.CpfCnpj = texto::LetrasENumerosMaiusculas(Texto(g, "cpfcnpj"));
     const std::string tipo = Texto(g, "tipo");
     if (tipo != "E") {
@@ -347,25 +477,16 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
       t.Endereco.CEP = Texto(g, "cep");
       t.Endereco.xMunicipio = ObterNomeMunicipio(Numero(t.Endereco.CodigoMunicipio), uf);
       if (t.Endereco.UF.empty()) t.Endereco.UF = uf;
-      if (tipo != "J" && tipo != "2") {
-        t.IdentificacaoTomador.CpfCnpj = Zeros(t.IdentificacaoTomador.CpfCnpj, 11);
-        t.IdentificacaoTomador.Tipo = tpPF;
-      } else {
-        t.IdentificacaoTomador.CpfCnpj = Zeros(t.IdentificacaoTomador.CpfCnpj, 14);
-        t.IdentificacaoTomador.Tipo = t.Endereco.CodigoMunicipio != n.Prestador.Endereco.CodigoMunicipio
-                                          ? tpPJforaMunicipio
-                                          : tpPJdoMunicipio;
-      }
+      const bool pj = tipo == "J" || tipo == "2";
+      t.IdentificacaoTomador.CpfCnpj = Zeros(t.IdentificacaoTomador.CpfCnpj, pj ? 14 : 11);
+      t.IdentificacaoTomador.Tipo = !pj ? tpPF
+                                    : t.Endereco.CodigoMunicipio != n.Prestador.Endereco.CodigoMunicipio
+                                        ? tpPJforaMunicipio
+                                        : tpPJdoMunicipio;
       t.IdentificacaoTomador.InscricaoEstadual = Texto(g, "ie");
     } else {
-      t.IdentificacaoTomador.DocEstrangeiro = Texto(g, "identificador");
-      t.Endereco.UF = Texto(g, "estado");
-      t.Endereco.xPais = Texto(g, "pais");
-      t.Endereco.xMunicipio = Texto(g, "cidade");
+      LerCamposLidos(g, kEstrangeiroLido, n, FpQuebradeLinha);
     }
-    t.Contato.DDD = Texto(g, "ddd_fone_comercial");
-    t.Contato.Telefone = Texto(g, "fone_comercial");
-    t.Contato.Email = Texto(g, "email");
   }
   if (const TFiscXmlNode* g = Filho(d, "prestador")) {
     auto& p = n.Prestador;
@@ -380,27 +501,15 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
     v.ValorIssRetido = v.BaseCalculo = v.ValorIss = v.ValorInss = v.Aliquota = v.DescontoIncondicionado = 0;
     // The document's items are the note's: a second reading doubles nothing.
     s.ItemServico.Clear();
-    auto entradas = Filhos(g, "lista");
-    if (entradas.empty()) entradas = Filhos(g, "item");
+    auto entradas = FilhosNomeados(g, "lista");
+    if (entradas.empty()) entradas = FilhosNomeados(g, "item");
     for (const TFiscXmlNode* e : entradas) {
       auto& i = s.ItemServico.New();
+      LerLeituras(e, kItemLido, i);
       i.TribMunPrestador = FpAOwner.StrToSimNao(ok, Texto(e, "tributa_municipio_prestador"));
-      i.CodMunPrestacao = FiscNFSeXConversao::TOMToIBGE(Texto(e, "codigo_local_prestacao_servico"));
-      i.ItemListaServico = Texto(e, "codigo_item_lista_servico");
       i.xItemListaServico = ObterDescricaoServico(i.ItemListaServico);
-      i.TipoUnidade = StrToUnidade(ok, Texto(e, "unidade_codigo"));
-      if (const std::string cnae = Texto(e, "codigo_atividade"); !cnae.empty()) i.CodigoCnae = Zeros(cnae, 9);
-      i.Quantidade = DecimalLido(e, "unidade_quantidade");
-      i.ValorUnitario = DecimalLido(e, "unidade_valor_unitario");
       i.Descricao = ComCRLF(Texto(e, "descritivo"), FpQuebradeLinha);
-      i.Aliquota = DecimalLido(e, "aliquota_item_lista_servico");
-      i.SituacaoTributaria = InteiroLido(e, "situacao_tributaria");
-      i.ValorTributavel = DecimalLido(e, "valor_tributavel");
-      i.ValorDeducoes = DecimalLido(e, "valor_deducao");
       i.BaseCalculo = i.ValorTributavel;
-      i.ValorISSRetido = DecimalLido(e, "valor_issrf");
-      i.DescontoIncondicionado = DecimalLido(e, "valor_desconto_incondicional");
-      i.CodCNO = Texto(e, "cno");
       if (i.Quantidade == 0) i.Quantidade = 1;
       if (i.ValorUnitario == 0) i.ValorUnitario = i.ValorTributavel;
       if (i.ValorTotal == 0) i.ValorTotal = i.ValorUnitario * i.Quantidade;
@@ -429,12 +538,8 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
     }
   }
   if (const TFiscXmlNode* g = Filho(d, "nf")) {
-    n.Numero = Texto(g, "numero");
-    n.CodigoVerificacao = Texto(g, "codigo_autenticidade");
+    LerCamposLidos(g, kNfLido, n, FpQuebradeLinha);
     if (texto::TrimFisc(n.CodigoVerificacao).empty()) n.CodigoVerificacao = Texto(g, "cod_verificador_autenticidade");
-    n.ChaveAcesso = Texto(g, "chave_acesso_nfse_nacional");
-    n.Link = texto::Substituir(Texto(g, "link_nfse"), "&amp;", "&");
-    n.Competencia = DataDMALida(Texto(g, "data_fato_gerador"));
     if (texto::EhDataZero(n.Competencia) || n.Competencia == TDateTime{})
       n.Competencia = DataDMALida(Texto(g, "data_fato"));
     if (n.Numero.empty()) {
@@ -444,30 +549,17 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
     }
     if (Texto(g, "situacao") == "C") n.SituacaoNfse = snCancelado;
     else n.SituacaoNfse = StrToStatusNFSe(ok, Texto(g, "situacao_codigo_nfse"));
-    n.OutrasInformacoes = ComCRLF(Texto(g, "observacao"), FpQuebradeLinha);
-    v.ValorServicos = DecimalLido(g, "valor_total");
-    v.ValorIr = DecimalLido(g, "valor_ir");
-    v.ValorInss = DecimalLido(g, "valor_inss");
-    v.ValorCsll = DecimalLido(g, "valor_contribuicao_social");
-    v.ValorPis = DecimalLido(g, "valor_pis");
-    v.ValorCofins = DecimalLido(g, "valor_cofins");
     if (v.DescontoIncondicionado == 0) v.DescontoIncondicionado = DecimalLido(g, "valor_desconto");
-    v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
+    SomarRetencoesETotal(v);
     v.ValorLiquidoNfse = v.ValorServicos - (v.RetencoesFederais + v.ValorDeducoes + v.DescontoCondicionado +
                                             v.DescontoIncondicionado + v.ValorIssRetido);
-    v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
   }
   if (const TFiscXmlNode* g = Filho(d, "forma_pagamento")) {
     auto& c = n.CondicaoPagamento;
     c.Condicao = FpAOwner.StrToCondicaoPag(ok, Texto(g, "tipo_pagamento"));
     if (const TFiscXmlNode* ps = Filho(g, "parcelas")) {
       c.Parcelas.Clear();
-      for (const TFiscXmlNode* p : Filhos(ps, "parcela")) {
-        auto& i = c.Parcelas.New();
-        i.Parcela = Texto(p, "numero");
-        i.Valor = DecimalLido(p, "valor");
-        i.DataVencimento = DataDMALida(Texto(p, "data_vencimento"));
-      }
+      for (const TFiscXmlNode* p : FilhosNomeados(ps, "parcela")) LerLeituras(p, kParcelaLida, c.Parcelas.New());
     }
     c.QtdParcela = c.Parcelas.Count();
   }

@@ -632,6 +632,61 @@ TEST_P(NFSeIpm, AListAnswerStoresEachNoteOnceAndKeepsTheLastData) {
   ASSERT_GE(c_->WebService().ConsultaNFSe.Erros().Count(), 1);
 }
 
+// Answers that list their notes: each one read and stored; the cancellation's
+// list holds the first note's messages and passes over a note without "nf".
+TEST_P(NFSeIpm, ListAnswersOfSendAndCancelReadEveryNote) {
+  Responder("?eletron=1",
+            "<retorno><mensagem><codigo>00001 - Ok</codigo></mensagem><nfse><rps><nro_recibo_provisorio>15"
+            "</nro_recibo_provisorio></rps><nf><numero_nfse>1</numero_nfse><cod_verificador_autenticidade>Q"
+            "</cod_verificador_autenticidade></nf></nfse><nfse><rps><nro_recibo_provisorio>16</nro_recibo_provisorio>"
+            "</rps><nf><numero_nfse>2</numero_nfse></nf></nfse></retorno>");
+  Rps("15");
+  c_->Emitir("31", meAutomatico, false);
+  const auto& e = c_->WebService().Emite;
+  ASSERT_TRUE(e.Sucesso) << Erros(e);
+  ASSERT_EQ(e.Resumos().Count(), 2);
+  EXPECT_EQ(e.Resumos()[0].NumeroNota, "1");
+  EXPECT_EQ(e.Resumos()[0].Protocolo, "Q");
+  EXPECT_EQ(e.Resumos()[1].NumeroNota, "2");
+  // The last note's data stay in the response.
+  EXPECT_EQ(e.NumeroNota, "2");
+  EXPECT_EQ(e.CodigoVerificacao, "");
+  ASSERT_EQ(c_->NotasFiscais().Count(), 2);
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().Numero, "1");
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().CodigoVerificacao, "Q");
+  EXPECT_EQ(c_->NotasFiscais().Items(1).NFSe().Numero, "2");
+
+  // A complete answer whose notes are not the root's children: no note.
+  Responder("?eletron=1", "<retorno><lista><nfse><nf><numero_nfse>1</numero_nfse></nf></nfse></lista></retorno>");
+  Rps("15");
+  c_->Emitir("31", meAutomatico, false);
+  ASSERT_EQ(c_->WebService().Emite.Erros().Count(), 1);
+  EXPECT_EQ(c_->WebService().Emite.Erros()[0].Codigo, "X203");
+
+  Responder("?eletron=1",
+            "<retorno><documentos><mensagem><codigo>00001 - Recebido</codigo></mensagem><nfse><mensagem><codigo>"
+            "00002 - Recusada</codigo></mensagem><rps><nro_recibo_provisorio>15</nro_recibo_provisorio></rps><nf>"
+            "<numero_nfse>3</numero_nfse></nf></nfse><nfse><rps><nro_recibo_provisorio>16</nro_recibo_provisorio>"
+            "</rps></nfse></documentos></retorno>");
+  Rps("15");
+  TInfCancelamento canc;
+  canc.NumeroNFSe = "3";
+  canc.SerieNFSe = "1";
+  canc.MotCancelamento = "Erro";
+  c_->CancelarNFSe(canc);
+  const auto& k = c_->WebService().CancelaNFSe;
+  EXPECT_FALSE(k.Sucesso);
+  ASSERT_EQ(k.Erros().Count(), 1);
+  EXPECT_EQ(k.Erros()[0].Codigo, "00002");
+  EXPECT_EQ(k.Erros()[0].Descricao, "Recusada");
+  ASSERT_EQ(k.Alertas().Count(), 1);
+  EXPECT_EQ(k.Alertas()[0].Codigo, "00001");
+  ASSERT_EQ(k.Resumos().Count(), 1);
+  EXPECT_EQ(k.NumeroNota, "3");
+  ASSERT_EQ(c_->NotasFiscais().Count(), 1);
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().Numero, "3");
+}
+
 TEST_P(NFSeIpm, TheDanfseIsAGetWithTheCertificateAndOnlyAPdfIsStored) {
   const std::string chave = "35260311222333000181000000000000777";
   Recriar("HomObterDANFSE=" + mock_->Url("/api") + "\n");
