@@ -209,6 +209,12 @@ double Centavos(const std::string& t) {
   return static_cast<double>(std::atoll(d.c_str())) / 100.0;
 }
 
+// The taker abroad (any mark but "0"), else a company by its 14 digits or a
+// person.
+TTipoPessoa TipoTomador(const std::string& exterior, const std::string& doc) {
+  return exterior != "0" ? tpPJforaPais : doc.size() == 14 ? tpPJdoMunicipio : tpPF;
+}
+
 #define TXT(tag, campo) TCampoLido{tag, QUINVO_TEXTO(campo)}
 #define QBR(tag, campo) TCampoLido{tag, QUINVO_TEXTO(campo), nullptr, true}
 #define REGRA(tag, regra) TCampoLido{tag, nullptr, nullptr, false, [](TNFSe& n, const std::string& t) { regra; }}
@@ -224,10 +230,7 @@ double Centavos(const std::string& t) {
 const TCampoLido kComum[] = {
     TXT("cnpj_cpf_prestador", PRE(IdentificacaoPrestador.CpfCnpj)),
     TXT("cnpj_cpf_destinatario", TOM(IdentificacaoTomador.CpfCnpj)),
-    REGRA("exterior_dest", n.TOM(IdentificacaoTomador.Tipo) = t != "0" ? tpPJforaPais
-                                                             : n.TOM(IdentificacaoTomador.CpfCnpj).size() == 14
-                                                                 ? tpPJdoMunicipio
-                                                                 : tpPF),
+    REGRA("exterior_dest", n.TOM(IdentificacaoTomador.Tipo) = TipoTomador(t, n.TOM(IdentificacaoTomador.CpfCnpj))),
     TXT("ie_destinatario", TOM(IdentificacaoTomador.InscricaoEstadual)),
     TXT("im_destinatario", TOM(IdentificacaoTomador.InscricaoMunicipal)),
     TXT("razao_social_destinatario", TOM(RazaoSocial)),
