@@ -193,16 +193,14 @@ const TLinhaSe kItem40[] = {{LinhaGrupo("Reg40Item"), nullptr, kReg40Item}};
 
 bool Presente(const TTributo& t, const TNFSe& n) { return n.Servico.Valores.*t.aliquota > 0; }
 bool Presente(const TAdicional& a, const TNFSe& n) { return a.se(n); }
-// The group tag, one item per present entry, appended when it holds any;
-// the number of items.
+// The group tag, one item per present entry, appended when it holds any.
 template <class E, size_t N>
-int Repetido(TNFSeWClass& w, TFiscXmlNode* pai, const char* tag, const E (&entradas)[N], std::span<const TLinhaSe> item, TCtx& c) {
+void Repetido(TNFSeWClass& w, TFiscXmlNode* pai, const char* tag, const E (&entradas)[N], std::span<const TLinhaSe> item, TCtx& c) {
   auto g = w.CreateElement(tag);
   int q = 0;
   for (const E& e : entradas)
     if (Presente(e, c.n)) c.item = &e, EscreverLinhasSe(w, g.get(), item, c), ++q;
   if (q > 0) pai->AppendChild(std::move(g));
-  return q;
 }
 
 // The addresses: the recipient, the work and the property, each with the
@@ -313,17 +311,12 @@ bool TNFSeW_Conam::GerarXml() {
   Opcoes().DecimalChar = ',';
   ListaDeAlertas().Clear();
   Document().Clear();
-  QtdReg30 = QtdReg40 = QtdReg50 = 0;
-  ValReg30 = 0;
   const TNFSe& n = NFSe;
   TCtx c{{n, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha}};
   auto raiz = CreateElement("Reg20Item");
   EscreverLinhasSe(*this, raiz.get(), kReg20, c);
-  QtdReg30 = Repetido(*this, raiz.get(), "Reg30", kTributos, kItem30, c);
-  for (const TTributo& t : kTributos)
-    if (Presente(t, n)) ValReg30 += n.Servico.Valores.*t.valor;
-  QtdReg40 = Repetido(*this, raiz.get(), "Reg40", kReg40, kItem40, c);
-  for (const TLinhaSe& l : kReg50) QtdReg50 += l.se(c);
+  Repetido(*this, raiz.get(), "Reg30", kTributos, kItem30, c);
+  Repetido(*this, raiz.get(), "Reg40", kReg40, kItem40, c);
   EscreverLinhasSe(*this, raiz.get(), kReg50e60, c);
   Document().SetRoot(std::move(raiz));
   return true;
@@ -430,10 +423,7 @@ bool TNFSeR_Conam::LerXml() {
 
 void TNFSeR_Conam::LerReg30(const TFiscXmlNode* r) {
   auto& v = NFSe.Servico.Valores;
-  const TFiscXmlNode* g = Filho(r, "Reg30");
-  if (!g) return;
-  for (const TFiscXmlNode* i : g->Childrens()) {
-    if (i->NodeType() != dfe::ntElement || i->LocalName() != "Reg30Item") continue;
+  for (const TFiscXmlNode* i : FilhosNomeados(Filho(r, "Reg30"), "Reg30Item")) {
     const std::string s = Texto(i, "TributoSigla");
     for (const TTributo& t : kTributos)
       if (s == t.sigla) v.*t.aliquota = DecimalLido(i, "TributoAliquota"), v.*t.valor = DecimalLido(i, "TributoValor");
@@ -503,8 +493,15 @@ TDateTime DataIni(const std::string& t) {
     return {};
   }
 }
-// A key read by a one-line rule over its text (t) into the note (n).
-#define REGRA(chave, regra) k::TChave{chave, k::tkTexto, "", false, nullptr, [](void* g, const std::string& t) { TNFSe& n = *static_cast<TNFSe*>(g); regra; }}
+// A key read by a one-line rule over its text (t, padrao when missing) into
+// the note (n).
+#define REGRA_P(chave, padrao, regra) k::TChave{chave, k::tkTexto, padrao, false, nullptr, [](void* g, const std::string& t) { TNFSe& n = *static_cast<TNFSe*>(g); regra; }}
+#define REGRA(chave, regra) REGRA_P(chave, "", regra)
+// Whose address is the place of service, in the INI of a note and of an RPS.
+const k::TChave kLocal[] = {
+    REGRA_P("LogradouLocalPrestacaoServico", "1",
+            n.LogradouLocalPrestacaoServico = StrToLogradouroLocalPrestacaoServico(t)),
+};
 const k::TChave kIdRps[] = {
     k::Chave<N(n.IdentificacaoRps.Numero)>("Numero", "0"),
     k::Chave<N(n.IdentificacaoRps.Serie)>("Serie", "0"),
@@ -513,6 +510,7 @@ const k::TChave kIdRps[] = {
     REGRA("DataEmissaoRps", n.DataEmissaoRps = t.empty() ? n.DataEmissao : DataIni(t)),
 };
 #undef REGRA
+#undef REGRA_P
 const k::TChave kServico[] = {
     k::Chave<N(n.Servico.ItemListaServico)>("ItemListaServico"),
     k::ChaveQuebra<N(n.Servico.Discriminacao)>("Discriminacao"),
@@ -582,9 +580,9 @@ struct TSecaoIni {
   bool nfse;
 };
 const TSecaoIni kSecoes[] = {
-    {"IdentificacaoNFSe", kIdNFSe, true}, {"IdentificacaoRps", kIdRps, false}, {"Servico", kServico, false},
-    {"Valores", kValores, false},         {"Tomador", kTomador, false},        {"Prestador", kPrestador, false},
-    {"Prestador", kPrestadorNFSe, true},  {"tribFederal", kTribFederal, false},
+    {"IdentificacaoNFSe", kLocal, false}, {"IdentificacaoNFSe", kIdNFSe, true}, {"IdentificacaoRps", kIdRps, false},
+    {"Servico", kServico, false},         {"Valores", kValores, false},        {"Tomador", kTomador, false},
+    {"Prestador", kPrestador, false},     {"Prestador", kPrestadorNFSe, true}, {"tribFederal", kTribFederal, false},
 };
 const std::pair<const char*, double TValoresNfse::*> kValoresNfse[] = {
     {"ValorLiquidoNfse", &TValoresNfse::ValorLiquidoNfse}, {"BaseCalculo", &TValoresNfse::BaseCalculo},
@@ -603,9 +601,6 @@ bool TNFSeR_Conam::LerIni() {
   n.tpXML = tpXML;
   const k::TContexto ctx{&FpAOwner, FpQuebradeLinha};
   auto& v = n.Servico.Valores;
-  if (ini.SectionExists("IdentificacaoNFSe"))
-    n.LogradouLocalPrestacaoServico = StrToLogradouroLocalPrestacaoServico(
-        ini.ReadString("IdentificacaoNFSe", "LogradouLocalPrestacaoServico", "1"));
   for (const TSecaoIni& s : kSecoes)
     if ((nfse || !s.nfse) && ini.SectionExists(s.nome)) k::LerChaves(ini, s.nome, s.chaves, &n, &ctx);
   // The rules between the sections: each reads only what the sections
@@ -632,9 +627,8 @@ bool TNFSeR_Conam::LerIni() {
     ValoresDaNota(n);
   }
   if (nfse) {
-    v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
     if (v.IssRetido == stNormal) v.ValorIssRetido = 0;
-    v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+    SomarRetencoesETotal(v);
   } else {
     LerINIIBSCBSDPS(ini, n.IBSCBS);
   }
@@ -668,19 +662,15 @@ std::string TFiscNFSeXWebserviceConam::TratarXmlRetornado(const std::string& aXM
 
 namespace {
 
-// The batch situations: their code, the batch state (those the model has)
-// and the description.
-struct TSituacao {
-  const char* codigo;
-  TSituacaoLoteRps lote;
-  bool temLote;
-  const char* descricao;
-};
-const TSituacao kSituacoes[] = {{"1", sLoteNaoProcessado, true, "Aguardando Processamento"},
-                                {"2", sLoteNaoProcessado, false, "Em Processamento"},
-                                {"3", sLoteProcessadoErro, true, "Lote Processado com Erro"},
-                                {"4", sLoteNaoProcessado, false, "Lote Processado com Aviso"},
-                                {"5", sLoteProcessadoSucesso, true, "Lote Processado com Sucesso"}};
+// The batch situations: their code and description, and the codes of the
+// batch states the model has.
+const TCodigo<std::string_view> kSituacoes[] = {{"1", "Aguardando Processamento"},
+                                                {"2", "Em Processamento"},
+                                                {"3", "Lote Processado com Erro"},
+                                                {"4", "Lote Processado com Aviso"},
+                                                {"5", "Lote Processado com Sucesso"}};
+const TCodigo<TSituacaoLoteRps> kLotes[] = {
+    {sLoteNaoProcessado, "1"}, {sLoteProcessadoErro, "3"}, {sLoteProcessadoSucesso, "5"}};
 
 #define EL(T, tag, expr) TElementoMsg<T>{tag, [](const T& x) { return std::string(expr); }}
 #define EX(T, codigo, texto, expr) TExigencia<T>{codigo, texto, [](const T& x) { return bool(expr); }}
@@ -782,20 +772,13 @@ const TRetorno kRetornos[] = {{TServicoNFSe::Emitir, "Protocolo", nullptr},
 }  // namespace
 
 std::string TFiscNFSeProviderConam::DescricaoSituacao(const std::string& codigo) {
-  for (const TSituacao& s : kSituacoes)
-    if (codigo == s.codigo) return s.descricao;
-  return {};
+  return CodigoDe(kSituacoes, std::string_view(codigo));
 }
 TSituacaoLoteRps TFiscNFSeProviderConam::StrToSituacaoLoteRps(bool& ok, std::string_view s) {
-  for (const TSituacao& x : kSituacoes)
-    if (x.temLote && s == x.codigo) return ok = true, x.lote;
-  ok = false;
-  return sLoteNaoProcessado;
+  return ValorDe(kLotes, ok, s);
 }
 std::string TFiscNFSeProviderConam::SituacaoLoteRpsToDescr(TSituacaoLoteRps v) {
-  for (const TSituacao& x : kSituacoes)
-    if (x.temLote && v == x.lote) return x.descricao;
-  return {};
+  return DescricaoSituacao(CodigoDe(kLotes, v));
 }
 
 void TFiscNFSeProviderConam::Configuracao() {
@@ -848,8 +831,7 @@ void TFiscNFSeProviderConam::PrepararEmitir(TNFSeEmiteResponse& r) {
   for (int i = 0; i < n; ++i) {
     TNotaFiscal& nota = notas.Items(i);
     const std::string x = SemDeclaracao(PrepararRpsProprio(nota, false, r));
-    const size_t a = x.find("<Reg20Item>"), b = x.rfind("</Reg20Item>");
-    const std::string corpo = a != std::string::npos && b != std::string::npos && b > a ? x.substr(a + 11, b - a - 11) : x;
+    const std::string corpo = RecortarElemento(x, "Reg20Item", false);
     lista += "<Reg20Item>" + corpo + "</Reg20Item>";
     for (size_t p = 0; (p = corpo.find("<Reg40Item>", p)) != std::string::npos; ++p) ++t.qtd40;
     for (size_t p = 0; (p = corpo.find("<Reg50Item>", p)) != std::string::npos; ++p) ++t.qtd50;
@@ -878,8 +860,7 @@ void TFiscNFSeProviderConam::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWe
                                                const std::string& item, const std::string& lista) {
   if (!raiz) return;
   const TFiscXmlNode* l = Filho(raiz, lista);
-  for (const TFiscXmlNode* m : (l ? l : raiz)->Childrens()) {
-    if (m->NodeType() != dfe::ntElement || m->LocalName() != item) continue;
+  for (const TFiscXmlNode* m : FilhosNomeados(l ? l : raiz, item)) {
     const std::string id = Texto(m, "Id");
     if (id == "OK" || id == "EXITO") continue;
     // "Arquivo Aceito" is the one notice among the errors.
@@ -925,8 +906,7 @@ void TFiscNFSeProviderConam::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsRe
     if (!reg20) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
     // A failed query never overwrites a note.
     if (r.Erros().Count() > 0) return;
-    for (const TFiscXmlNode* i : reg20->Childrens()) {
-      if (i->NodeType() != dfe::ntElement || i->LocalName() != "Reg20Item") continue;
+    for (const TFiscXmlNode* i : FilhosNomeados(reg20, "Reg20Item")) {
       TNotaFiscal& nota =
           CarregarXmlNfse(FAOwner.NotasFiscais().FindByRps(Texto(i, "NumRps")), "<Reg20>" + i->OuterXml() + "</Reg20>");
       const TNFSe& f = nota.NFSe();

@@ -17,8 +17,6 @@ class TNFSeW_Conam : public TNFSeWClass {
   // A municipality's name as the layout writes it: "'" as a blank, the
   // ASCII letters in capitals ("Pau D'Arco" -> "PAU D ARCO").
   static std::string Municipio(const std::string& nome);
-  int QtdReg30 = 0, QtdReg40 = 0, QtdReg50 = 0;
-  double ValReg30 = 0;
 };
 
 class TNFSeR_Conam : public TNFSeRClass {

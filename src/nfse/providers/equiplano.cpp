@@ -586,6 +586,17 @@ std::string Tag(const char* tag, const std::string& valor) {
 std::string Mensagem(const char* raiz, const std::string& corpo) {
   return std::string("<es:") + raiz + " xmlns:es=\"" + kNameSpaceEquiplano + "\">" + corpo + "</es:" + raiz + ">";
 }
+#define EX(T, codigo, texto, expr) TExigencia<T>{codigo, texto, [](const T& x) { return bool(expr); }}
+// The query of notes is by number only.
+const TExigencia<TInfConsultaNFSe> kExigeNfse[] = {
+    EX(TInfConsultaNFSe, "X001", "Serviço não implementado pelo Provedor.", x.tpConsulta != tcPorNumero),
+    EX(TInfConsultaNFSe, "X108", "Número da NFSe não informado.", x.NumeroIniNFSe.empty()),
+};
+const TExigencia<TInfCancelamento> kExigeCancela[] = {
+    EX(TInfCancelamento, "X108", "Número da NFSe não informado.", x.NumeroNFSe.empty()),
+    EX(TInfCancelamento, "X110", "Motivo do Cancelamento não informado.", x.MotCancelamento.empty()),
+};
+#undef EX
 }  // namespace
 
 std::string TFiscNFSeProviderEquiplano::Prestador() {
@@ -630,16 +641,14 @@ void TFiscNFSeProviderEquiplano::PrepararConsultaNFSeporRps(TNFSeConsultaNFSepor
 
 void TFiscNFSeProviderEquiplano::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   const auto& i = r.InfConsultaNFSe();
-  if (i.tpConsulta != tcPorNumero) return (void)r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
-  if (i.NumeroIniNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
+  if (!Conferir<TInfConsultaNFSe>(r, kExigeNfse, i)) return;
   r.Metodo = tmConsultarNFSe;
   r.ArquivoEnvio = Mensagem("esConsultarNfseEnvio", Prestador() + Tag("nrNfse", i.NumeroIniNFSe));
 }
 
 void TFiscNFSeProviderEquiplano::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const auto& i = r.InfCancelamento();
-  if (i.NumeroNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
-  if (i.MotCancelamento.empty()) return (void)r.AdicionarErro("X110", "Motivo do Cancelamento não informado.");
+  if (!Conferir<TInfCancelamento>(r, kExigeCancela, i)) return;
   r.ArquivoEnvio = Mensagem("esCancelarNfseEnvio", Prestador() + Tag("nrNfse", i.NumeroNFSe) +
                                                        Tag("dsMotivoCancelamento", i.MotCancelamento));
 }

@@ -159,6 +159,15 @@ const TCampo kDestinatarioFim[] = {
     Linha(tcStr, "email_destinatario_cbsibs", 1, 60, 1, QV(DEST(email))),
 };
 #undef DEST
+// The document: the note, then the works, the intermediary and the tax
+// reform's groups, each only with its data.
+const TCampo kDocumento[] = {
+    GrupoLinhas<kNota>(""),
+    GrupoLinhas<kObra>("", QV(!c.n.ConstrucaoCivil.Endereco.Endereco.empty())),
+    GrupoLinhas<kIntermediario>("", QV(!c.n.Intermediario.Identificacao.CpfCnpj.empty())),
+    GrupoLinhas<kIbsCbs>("", QV(!IBS(dest.xNome).empty() || !IBS(valores.trib.gIBSCBS.cClassTrib).empty())),
+    GrupoLinhas<kDestinatario>("", QV(!IBS(dest.xNome).empty())),
+};
 #undef IBS
 
 }  // namespace
@@ -169,27 +178,20 @@ bool TNFSeW_SigISSWeb::GerarXml() {
   Document().Clear();
   auto raiz = CreateElement("notafiscal");
   const TLinhaCtx c{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha};
-  EscreverLinhas(*this, raiz.get(), kNota, c);
-  if (!NFSe.ConstrucaoCivil.Endereco.Endereco.empty()) EscreverLinhas(*this, raiz.get(), kObra, c);
-  if (!NFSe.Intermediario.Identificacao.CpfCnpj.empty()) EscreverLinhas(*this, raiz.get(), kIntermediario, c);
-  const auto& g = NFSe.IBSCBS;
-  if (!g.dest.xNome.empty() || !g.valores.trib.gIBSCBS.cClassTrib.empty()) {
-    EscreverLinhas(*this, raiz.get(), kIbsCbs, c);
-    if (!g.dest.xNome.empty()) {
-      EscreverLinhas(*this, raiz.get(), kDestinatario, c);
-      // The city and state by the municipality's code when not given.
-      const auto& e = g.dest.ender.endNac;
-      std::string cidade = texto::TrimFisc(e.xMunicipio), uf = texto::TrimFisc(e.UF);
-      if (cidade.empty()) {
-        // The looked-up city brings its state along.
-        cidade = ObterNomeMunicipio(e.cMun);
-        uf = IniParams ? IniParams->ReadString(std::to_string(e.cMun), "UF", "") : std::string();
-      }
-      for (auto& [tag, valor] : {std::pair<const char*, std::string>{"cidade_destinatario_cbsibs", cidade},
-                                 {"uf_destinatario_cbsibs", uf}})
-        if (auto n = AddNode(tcStr, "#1", tag, 1, 60, 1, valor)) raiz->AppendChild(std::move(n));
-      EscreverLinhas(*this, raiz.get(), kDestinatarioFim, c);
+  EscreverGrupos(*this, raiz.get(), kDocumento, &c);
+  if (const auto& g = NFSe.IBSCBS; !g.dest.xNome.empty()) {
+    // The city and state by the municipality's code when not given.
+    const auto& e = g.dest.ender.endNac;
+    std::string cidade = texto::TrimFisc(e.xMunicipio), uf = texto::TrimFisc(e.UF);
+    if (cidade.empty()) {
+      // The looked-up city brings its state along.
+      cidade = ObterNomeMunicipio(e.cMun);
+      uf = IniParams ? IniParams->ReadString(std::to_string(e.cMun), "UF", "") : std::string();
     }
+    for (auto& [tag, valor] : {std::pair<const char*, std::string>{"cidade_destinatario_cbsibs", cidade},
+                               {"uf_destinatario_cbsibs", uf}})
+      if (auto n = AddNode(tcStr, "#1", tag, 1, 60, 1, valor)) raiz->AppendChild(std::move(n));
+    EscreverLinhas(*this, raiz.get(), kDestinatarioFim, c);
   }
   Document().SetRoot(std::move(raiz));
   return true;
@@ -206,25 +208,155 @@ double Centavos(const std::string& t) {
   if (d.empty() || d.size() > 17) return 0;
   return static_cast<double>(std::atoll(d.c_str())) / 100.0;
 }
-double Implicito(const TFiscXmlNode* n, std::string_view nome) { return Centavos(Texto(n, nome)); }
-// A decimal with two places, a comma or a point.
-double Dec2(const TFiscXmlNode* n, std::string_view nome) {
-  std::string t = Texto(n, nome);
-  if (t.find(',') != std::string::npos) {
-    t.erase(std::remove(t.begin(), t.end(), '.'), t.end());
-    std::replace(t.begin(), t.end(), ',', '.');
-  }
-  char* fim = nullptr;
-  const double v = t.empty() ? 0 : std::strtod(t.c_str(), &fim);
-  return fim && *fim == '\0' ? v : 0;
+
+// The taker abroad (any mark but "0"), else a company by its 14 digits or a
+// person.
+TTipoPessoa TipoTomador(const std::string& exterior, const std::string& doc) {
+  return exterior != "0" ? tpPJforaPais : doc.size() == 14 ? tpPJdoMunicipio : tpPF;
 }
-TDateTime DataDMA(const TFiscXmlNode* n, std::string_view nome) { return DataHora(n, nome, TOrdemData::DiaMesAno); }
+
+#define TXT(tag, campo) TCampoLido{tag, QUINVO_TEXTO(campo)}
+#define QBR(tag, campo) TCampoLido{tag, QUINVO_TEXTO(campo), nullptr, true}
+#define REGRA(tag, regra) TCampoLido{tag, nullptr, nullptr, false, [](TNFSe& n, const std::string& t) { regra; }}
+// Amounts: the server's note writes them with implicit cents, the RPS
+// document with two places after a comma or a point.
+#define CENTAVOS(tag, campo) REGRA(tag, n.campo = Centavos(t))
+#define DEC(tag, campo) REGRA(tag, n.campo = DecimalVirgulaOuPonto(t))
+#define VAL(x) Servico.Valores.x
+#define TOM(x) Tomador.x
+#define PRE(x) Prestador.x
+
+// What both documents carry alike (the issue date read apart).
+const TCampoLido kComum[] = {
+    TXT("cnpj_cpf_prestador", PRE(IdentificacaoPrestador.CpfCnpj)),
+    TXT("cnpj_cpf_destinatario", TOM(IdentificacaoTomador.CpfCnpj)),
+    REGRA("exterior_dest", n.TOM(IdentificacaoTomador.Tipo) = TipoTomador(t, n.TOM(IdentificacaoTomador.CpfCnpj))),
+    TXT("ie_destinatario", TOM(IdentificacaoTomador.InscricaoEstadual)),
+    TXT("im_destinatario", TOM(IdentificacaoTomador.InscricaoMunicipal)),
+    TXT("razao_social_destinatario", TOM(RazaoSocial)),
+    TXT("endereco_destinatario", TOM(Endereco.Endereco)),
+    TXT("numero_ende_destinatario", TOM(Endereco.Numero)),
+    TXT("complemento_ende_destinatario", TOM(Endereco.Complemento)),
+    TXT("bairro_destinatario", TOM(Endereco.Bairro)),
+    TXT("cep_destinatario", TOM(Endereco.CEP)),
+    TXT("cidade_destinatario", TOM(Endereco.xMunicipio)),
+    TXT("uf_destinatario", TOM(Endereco.UF)),
+    TXT("pais_destinatario", TOM(Endereco.xPais)),
+    TXT("fone_destinatario", TOM(Contato.Telefone)),
+    TXT("email_destinatario", TOM(Contato.Email)),
+    TXT("numero_nf", Numero),
+    TXT("serie", SeriePrestacao),
+    QBR("descricao", Servico.Discriminacao),
+    TXT("id_codigo_servico", Servico.ItemListaServico),
+    TXT("sistema_gerador", verAplic),
+    TXT("serie_rps", IdentificacaoRps.Serie),
+    TXT("rps", IdentificacaoRps.Numero),
+    TXT("codigo_nbs", Servico.CodigoNBS),
+    TXT("cidade_local_prest", Servico.MunicipioPrestacaoServico),
+    TXT("uf_local_prest", Servico.UFPrestacao),
+};
+// The ISS withheld (S), withheld elsewhere (F) or due elsewhere (D); any
+// other code is the normal one.
+const TCodigo<TnfseSituacaoTributaria> kRetidos[] = {
+    {stNormal, "N"}, {stRetencao, "S"}, {stRetidoForaMunicipio, "F"}, {stDevidoForaMunicipioNaoRetido, "D"}};
+TnfseSituacaoTributaria Retencao(const std::string& t) {
+  bool ok = false;
+  return ValorDe(kRetidos, ok, t);
+}
+// A note the server returns: its issuer, its amounts and its state.
+const TCampoLido kNfse[] = {
+    REGRA("pessoa_prestador", n.PRE(IdentificacaoPrestador.Tipo) = t == "J" ? tpPJdoMunicipio : tpPF),
+    TXT("ie_prestador", PRE(IdentificacaoPrestador.InscricaoEstadual)),
+    TXT("im_prestador", PRE(IdentificacaoPrestador.InscricaoMunicipal)),
+    TXT("razao_social_prestador", PRE(RazaoSocial)),
+    TXT("endereco_prestador", PRE(Endereco.Endereco)),
+    TXT("numero_ende_prestador", PRE(Endereco.Numero)),
+    TXT("bairro_prestador", PRE(Endereco.Bairro)),
+    TXT("cep_prestador", PRE(Endereco.CEP)),
+    TXT("cidade_prestador", PRE(Endereco.xMunicipio)),
+    TXT("uf_prestador", PRE(Endereco.UF)),
+    TXT("fone_prestador", PRE(Contato.Telefone)),
+    TXT("email_prestador", PRE(Contato.Email)),
+    TXT("forma_de_pagamento", Servico.xFormaPagamento),
+    CENTAVOS("valor_nf", VAL(ValorServicos)),
+    CENTAVOS("deducao", VAL(ValorDeducoes)),
+    REGRA("iss_retido", n.VAL(IssRetido) = Retencao(t)),
+    DEC("aliq_iss", VAL(Aliquota)),
+    DEC("valor_iss", VAL(ValorIss)),
+    DEC("aliq_pis", VAL(AliquotaPis)),
+    DEC("aliq_cofins", VAL(AliquotaCofins)),
+    DEC("aliq_csll", VAL(AliquotaCsll)),
+    DEC("aliq_irrf", VAL(AliquotaIr)),
+    DEC("aliq_inss", VAL(AliquotaInss)),
+    CENTAVOS("valor_pis", VAL(ValorPis)),
+    CENTAVOS("valor_cofins", VAL(ValorCofins)),
+    CENTAVOS("valor_csll", VAL(ValorCsll)),
+    CENTAVOS("valor_irrf", VAL(ValorIr)),
+    CENTAVOS("valor_inss", VAL(ValorInss)),
+    REGRA("regime", n.OptanteSimplesNacional = t == "S" ? snSim : snNao),
+    REGRA("cancelada", n.SituacaoNfse = t == "S" ? snCancelado : snNormal),
+    TXT("codigo", CodigoVerificacao),
+};
+// The RPS document the writer makes: its amounts, the place's country, the
+// works and the intermediary.
+const TCampoLido kRps[] = {
+    DEC("valor_nf", VAL(ValorServicos)),
+    DEC("deducao", VAL(ValorDeducoes)),
+    DEC("valor_servico", VAL(ValorLiquidoNfse)),
+    DEC("aliq_iss", VAL(Aliquota)),
+    DEC("valor_iss", VAL(ValorIss)),
+    DEC("aliq_pis", VAL(AliquotaPis)),
+    DEC("aliq_cofins", VAL(AliquotaCofins)),
+    DEC("aliq_csll", VAL(AliquotaCsll)),
+    DEC("aliq_irrf", VAL(AliquotaIr)),
+    DEC("aliq_inss", VAL(AliquotaInss)),
+    DEC("valor_pis", VAL(ValorPis)),
+    DEC("valor_cofins", VAL(ValorCofins)),
+    DEC("valor_csll", VAL(ValorCsll)),
+    DEC("valor_irrf", VAL(ValorIr)),
+    DEC("valor_inss", VAL(ValorInss)),
+    REGRA("iss_retido", n.VAL(IssRetido) = t == "S" ? stRetencao : stNormal),
+    TXT("pais_local_prest", Servico.xPais),
+    TXT("cep_obra", ConstrucaoCivil.Endereco.CEP),
+    TXT("cidade_obra", ConstrucaoCivil.Endereco.xMunicipio),
+    TXT("uf_obra", ConstrucaoCivil.Endereco.UF),
+    TXT("bairro_obra", ConstrucaoCivil.Endereco.Bairro),
+    TXT("logradouro_obra", ConstrucaoCivil.Endereco.Endereco),
+    TXT("logradouro_numero_obra", ConstrucaoCivil.Endereco.Numero),
+    TXT("insc_imobiliaria_fiscal_obra", ConstrucaoCivil.Art),
+    TXT("cno_obra", ConstrucaoCivil.CodigoObra),
+    TXT("cnpj_cpf_intermediario", Intermediario.Identificacao.CpfCnpj),
+    TXT("ie_intermediario", Intermediario.Identificacao.InscricaoEstadual),
+    TXT("im_intermediario", Intermediario.Identificacao.InscricaoMunicipal),
+    TXT("razao_social_intermediario", Intermediario.RazaoSocial),
+    TXT("endereco_intermediario", Intermediario.Endereco.Endereco),
+    TXT("numero_ende_intermediario", Intermediario.Endereco.Numero),
+    TXT("complemento_ende_intermediario", Intermediario.Endereco.Complemento),
+    TXT("bairro_intermediario", Intermediario.Endereco.Bairro),
+    TXT("cep_intermediario", Intermediario.Endereco.CEP),
+    TXT("cidade_intermediario", Intermediario.Endereco.xMunicipio),
+    TXT("uf_intermediario", Intermediario.Endereco.UF),
+    TXT("pais_intermediario", Intermediario.Endereco.xPais),
+    TXT("fone_intermediario", Intermediario.Contato.Telefone),
+    TXT("email_intermediario", Intermediario.Contato.Email),
+};
+#undef PRE
+#undef TOM
+#undef VAL
+#undef DEC
+#undef CENTAVOS
+#undef REGRA
+#undef QBR
+#undef TXT
+// The calculation bases of the federal taxes: the last one present is the
+// note's base.
+const char* const kBases[] = {"bc_pis", "bc_cofins", "bc_csll", "bc_irrf", "bc_inss"};
+void LerBase(const TFiscXmlNode* r, double& base, double (*valor)(const std::string&)) {
+  for (const char* b : kBases)
+    if (Filho(r, b)) base = valor(Texto(r, b));
+}
 
 }  // namespace
-
-std::string TNFSeR_SigISSWeb::ComCRLF(const std::string& s) const {
-  return FpQuebradeLinha.empty() ? s : texto::Substituir(s, FpQuebradeLinha, "\r\n");
-}
 
 bool TNFSeR_SigISSWeb::LerXml() {
   FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
@@ -241,153 +373,36 @@ bool TNFSeR_SigISSWeb::LerXml() {
 
 // What both documents carry alike.
 void TNFSeR_SigISSWeb::LerComum(const TFiscXmlNode* r) {
-  TNFSe& n = NFSe;
-  n.Prestador.IdentificacaoPrestador.CpfCnpj = Texto(r, "cnpj_cpf_prestador");
-  auto& t = n.Tomador;
-  const std::string doc = Texto(r, "cnpj_cpf_destinatario");
-  t.IdentificacaoTomador.CpfCnpj = doc;
-  t.IdentificacaoTomador.Tipo =
-      Texto(r, "exterior_dest") != "0" ? tpPJforaPais : doc.size() == 14 ? tpPJdoMunicipio : tpPF;
-  t.IdentificacaoTomador.InscricaoEstadual = Texto(r, "ie_destinatario");
-  t.IdentificacaoTomador.InscricaoMunicipal = Texto(r, "im_destinatario");
-  t.RazaoSocial = Texto(r, "razao_social_destinatario");
-  t.Endereco.Endereco = Texto(r, "endereco_destinatario");
-  t.Endereco.Numero = Texto(r, "numero_ende_destinatario");
-  t.Endereco.Complemento = Texto(r, "complemento_ende_destinatario");
-  t.Endereco.Bairro = Texto(r, "bairro_destinatario");
-  t.Endereco.CEP = Texto(r, "cep_destinatario");
-  t.Endereco.xMunicipio = Texto(r, "cidade_destinatario");
-  t.Endereco.UF = Texto(r, "uf_destinatario");
-  t.Endereco.xPais = Texto(r, "pais_destinatario");
-  t.Contato.Telefone = Texto(r, "fone_destinatario");
-  t.Contato.Email = Texto(r, "email_destinatario");
-  n.Numero = Texto(r, "numero_nf");
-  n.SeriePrestacao = Texto(r, "serie");
-  n.DataEmissao = DataDMA(r, "data_emissao");
-  n.Servico.Discriminacao = ComCRLF(Texto(r, "descricao"));
-  n.Servico.ItemListaServico = Texto(r, "id_codigo_servico");
-  n.verAplic = Texto(r, "sistema_gerador");
-  n.IdentificacaoRps.Serie = Texto(r, "serie_rps");
-  n.IdentificacaoRps.Numero = Texto(r, "rps");
-  n.Servico.CodigoNBS = Texto(r, "codigo_nbs");
-  n.Servico.MunicipioPrestacaoServico = Texto(r, "cidade_local_prest");
-  n.Servico.UFPrestacao = Texto(r, "uf_local_prest");
+  LerCamposLidos(r, kComum, NFSe, FpQuebradeLinha);
+  NFSe.DataEmissao = DataHora(r, "data_emissao", TOrdemData::DiaMesAno);
 }
 
 bool TNFSeR_SigISSWeb::LerXmlNfse(const TFiscXmlNode* r) {
   if (!r) return true;
-  LerComum(r);
   TNFSe& n = NFSe;
-  auto& p = n.Prestador;
-  p.IdentificacaoPrestador.Tipo = Texto(r, "pessoa_prestador") == "J" ? tpPJdoMunicipio : tpPF;
-  p.IdentificacaoPrestador.InscricaoEstadual = Texto(r, "ie_prestador");
-  p.IdentificacaoPrestador.InscricaoMunicipal = Texto(r, "im_prestador");
-  p.RazaoSocial = Texto(r, "razao_social_prestador");
-  p.Endereco.Endereco = Texto(r, "endereco_prestador");
-  p.Endereco.Numero = Texto(r, "numero_ende_prestador");
-  p.Endereco.Bairro = Texto(r, "bairro_prestador");
-  p.Endereco.CEP = Texto(r, "cep_prestador");
-  p.Endereco.xMunicipio = Texto(r, "cidade_prestador");
-  p.Endereco.UF = Texto(r, "uf_prestador");
-  p.Contato.Telefone = Texto(r, "fone_prestador");
-  p.Contato.Email = Texto(r, "email_prestador");
-  n.Servico.xFormaPagamento = Texto(r, "forma_de_pagamento");
-  n.Servico.xItemListaServico = ObterDescricaoServico(n.Servico.ItemListaServico);
+  LerComum(r);
+  LerCamposLidos(r, kNfse, n, FpQuebradeLinha);
   auto& v = n.Servico.Valores;
-  v.ValorServicos = Implicito(r, "valor_nf");
-  v.ValorDeducoes = Implicito(r, "deducao");
-  v.ValorLiquidoNfse = Implicito(r, "valor_servico");
-  const std::string retido = Texto(r, "iss_retido");
-  v.IssRetido = retido == "S"   ? stRetencao
-                : retido == "F" ? stRetidoForaMunicipio
-                : retido == "D" ? stDevidoForaMunicipioNaoRetido
-                                : stNormal;
+  n.Servico.xItemListaServico = ObterDescricaoServico(n.Servico.ItemListaServico);
   n.NaturezaOperacao = v.IssRetido == stRetidoForaMunicipio || v.IssRetido == stDevidoForaMunicipioNaoRetido ? no2 : no1;
-  v.Aliquota = Dec2(r, "aliq_iss");
-  v.ValorIss = Dec2(r, "valor_iss");
   v.ValorIssRetido = v.IssRetido == stRetencao ? v.ValorIss : 0;
-  for (const char* b : {"bc_pis", "bc_cofins", "bc_csll", "bc_irrf", "bc_inss"})
-    if (Filho(r, b)) v.BaseCalculo = Implicito(r, b);
-  v.AliquotaPis = Dec2(r, "aliq_pis");
-  v.AliquotaCofins = Dec2(r, "aliq_cofins");
-  v.AliquotaCsll = Dec2(r, "aliq_csll");
-  v.AliquotaIr = Dec2(r, "aliq_irrf");
-  v.AliquotaInss = Dec2(r, "aliq_inss");
-  v.ValorPis = Implicito(r, "valor_pis");
-  v.ValorCofins = Implicito(r, "valor_cofins");
-  v.ValorCsll = Implicito(r, "valor_csll");
-  v.ValorIr = Implicito(r, "valor_irrf");
-  v.ValorInss = Implicito(r, "valor_inss");
-  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
-  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+  LerBase(r, v.BaseCalculo, Centavos);
+  SomarRetencoesETotal(v);
   v.ValorLiquidoNfse = v.ValorServicos - v.RetencoesFederais - v.OutrasRetencoes - v.ValorIssRetido -
                        v.DescontoIncondicionado - v.DescontoCondicionado;
   n.ValoresNfse.ValorLiquidoNfse = v.ValorServicos;
-  n.OptanteSimplesNacional = Texto(r, "regime") == "S" ? snSim : snNao;
-  n.SituacaoNfse = Texto(r, "cancelada") == "S" ? snCancelado : snNormal;
-  n.CodigoVerificacao = Texto(r, "codigo");
   if (n.Link.empty()) LerCampoLink();
   return true;
 }
 
 bool TNFSeR_SigISSWeb::LerXmlRps(const TFiscXmlNode* r) {
   if (!r) return true;
+  auto& v = NFSe.Servico.Valores;
   LerComum(r);
-  TNFSe& n = NFSe;
-  auto& v = n.Servico.Valores;
-  v.ValorServicos = Dec2(r, "valor_nf");
-  v.ValorDeducoes = Dec2(r, "deducao");
-  v.ValorLiquidoNfse = Dec2(r, "valor_servico");
-  v.Aliquota = Dec2(r, "aliq_iss");
-  v.ValorIss = Dec2(r, "valor_iss");
-  for (const char* b : {"bc_pis", "bc_cofins", "bc_csll", "bc_irrf", "bc_inss"})
-    if (Filho(r, b)) v.BaseCalculo = Dec2(r, b);
-  v.AliquotaPis = Dec2(r, "aliq_pis");
-  v.AliquotaCofins = Dec2(r, "aliq_cofins");
-  v.AliquotaCsll = Dec2(r, "aliq_csll");
-  v.AliquotaIr = Dec2(r, "aliq_irrf");
-  v.AliquotaInss = Dec2(r, "aliq_inss");
-  v.ValorPis = Dec2(r, "valor_pis");
-  v.ValorCofins = Dec2(r, "valor_cofins");
-  v.ValorCsll = Dec2(r, "valor_csll");
-  v.ValorIr = Dec2(r, "valor_irrf");
-  v.ValorInss = Dec2(r, "valor_inss");
-  v.IssRetido = Texto(r, "iss_retido") == "S" ? stRetencao : stNormal;
+  LerCamposLidos(r, kRps, NFSe, FpQuebradeLinha);
+  LerBase(r, v.BaseCalculo, DecimalVirgulaOuPonto);
   v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
-  n.Servico.xPais = Texto(r, "pais_local_prest");
-  LerConstrucaoCivil(r);
-  LerIntermediario(r);
   return true;
-}
-
-void TNFSeR_SigISSWeb::LerConstrucaoCivil(const TFiscXmlNode* r) {
-  auto& o = NFSe.ConstrucaoCivil;
-  o.Endereco.CEP = Texto(r, "cep_obra");
-  o.Endereco.xMunicipio = Texto(r, "cidade_obra");
-  o.Endereco.UF = Texto(r, "uf_obra");
-  o.Endereco.Bairro = Texto(r, "bairro_obra");
-  o.Endereco.Endereco = Texto(r, "logradouro_obra");
-  o.Endereco.Numero = Texto(r, "logradouro_numero_obra");
-  o.Art = Texto(r, "insc_imobiliaria_fiscal_obra");
-  o.CodigoObra = Texto(r, "cno_obra");
-}
-
-void TNFSeR_SigISSWeb::LerIntermediario(const TFiscXmlNode* r) {
-  auto& i = NFSe.Intermediario;
-  i.Identificacao.CpfCnpj = Texto(r, "cnpj_cpf_intermediario");
-  i.Identificacao.InscricaoEstadual = Texto(r, "ie_intermediario");
-  i.Identificacao.InscricaoMunicipal = Texto(r, "im_intermediario");
-  i.RazaoSocial = Texto(r, "razao_social_intermediario");
-  i.Endereco.Endereco = Texto(r, "endereco_intermediario");
-  i.Endereco.Numero = Texto(r, "numero_ende_intermediario");
-  i.Endereco.Complemento = Texto(r, "complemento_ende_intermediario");
-  i.Endereco.Bairro = Texto(r, "bairro_intermediario");
-  i.Endereco.CEP = Texto(r, "cep_intermediario");
-  i.Endereco.xMunicipio = Texto(r, "cidade_intermediario");
-  i.Endereco.UF = Texto(r, "uf_intermediario");
-  i.Endereco.xPais = Texto(r, "pais_intermediario");
-  i.Contato.Telefone = Texto(r, "fone_intermediario");
-  i.Contato.Email = Texto(r, "email_intermediario");
 }
 
 // ---- web service ---------------------------------------------------------------
@@ -455,7 +470,24 @@ std::string Segmento(const std::string& s) {
   return r;
 }
 constexpr const char* kDeclaracao = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+#define EX(T, codigo, texto, expr) TExigencia<T>{codigo, texto, [](const T& x) { return bool(expr); }}
+const TExigencia<TNFSeConsultaNFSeporRpsResponse> kExigeRps[] = {
+    EX(TNFSeConsultaNFSeporRpsResponse, "X102", "Número do RPS/DPS não informado.", x.NumeroRps.empty()),
+    EX(TNFSeConsultaNFSeporRpsResponse, "X103", "Série do Rps não informada.", x.SerieRps.empty()),
+};
+const TExigencia<TInfCancelamento> kExigeCancela[] = {
+    EX(TInfCancelamento, "X108", "Número da NFSe não informado.", x.NumeroNFSe.empty()),
+    EX(TInfCancelamento, "X112", "Série da NFSe não informada.", x.SerieNFSe.empty()),
+    EX(TInfCancelamento, "X110", "Motivo do Cancelamento não informado.", x.MotCancelamento.empty()),
+};
+#undef EX
 }  // namespace
+
+void TFiscNFSeProviderSigISSWeb::Chamada(std::string caminho, const char* metodo, const char* mime) {
+  FpPath = std::move(caminho);
+  FpMethod = metodo;
+  FpMimeType = mime;
+}
 
 void TFiscNFSeProviderSigISSWeb::Configuracao() {
   TOwnLayoutProvider::Configuracao();
@@ -492,29 +524,22 @@ void TFiscNFSeProviderSigISSWeb::LerListaMensagens(const TFiscXmlNode* raiz, TNF
                                                    const std::string& lista, const std::string& mensagem) {
   if (!raiz) return;
   const TFiscXmlNode* l = Filho(raiz, lista);
-  if (!l) l = raiz;
-  for (const TFiscXmlNode* i : l->Childrens()) {
-    if (i->NodeType() != dfe::ntElement || i->LocalName() != mensagem) continue;
+  for (const TFiscXmlNode* i : FilhosNomeados(l ? l : raiz, mensagem)) {
     const std::string d = Texto(i, "descricao");
     if (d != "Operação concluída com sucesso") r.AdicionarErro(Texto(i, "codigo"), d);
   }
 }
 
 namespace {
-constexpr TTributacao kTributacoes[] = {ttIsentaISS, ttImune,          ttExigibilidadeSusp, ttTributavel, ttNaoIncidencianoMunic,
-                                        ttTributavelSN, ttTributavelFixo, ttNaoTributavel,     ttMEI};
+constexpr TCodigo<TTributacao> kTributacoes[] = {
+    {ttIsentaISS, "1"},  {ttImune, "2"},         {ttExigibilidadeSusp, "3"},
+    {ttTributavel, "4"}, {ttNaoIncidencianoMunic, "5"}, {ttTributavelSN, "6"},
+    {ttTributavelFixo, "7"}, {ttNaoTributavel, "8"},  {ttMEI, "9"}};
 }  // namespace
 
-std::string TFiscNFSeProviderSigISSWeb::TributacaoToStr(TTributacao v) {
-  for (size_t i = 0; i < std::size(kTributacoes); ++i)
-    if (kTributacoes[i] == v) return std::to_string(i + 1);
-  return {};
-}
+std::string TFiscNFSeProviderSigISSWeb::TributacaoToStr(TTributacao v) { return CodigoDe(kTributacoes, v); }
 TTributacao TFiscNFSeProviderSigISSWeb::StrToTributacao(bool& ok, std::string_view s) {
-  for (size_t i = 0; i < std::size(kTributacoes); ++i)
-    if (s == std::to_string(i + 1)) return ok = true, kTributacoes[i];
-  ok = false;
-  return ttIsentaISS;
+  return ValorDe(kTributacoes, ok, s);
 }
 std::string TFiscNFSeProviderSigISSWeb::TributacaoDescricao(TTributacao v) {
   static constexpr const char* kTextos[] = {"1 - Isenta de ISS", "5 - Não Incidência no Município", "2 - Imune",
@@ -554,9 +579,7 @@ void TFiscNFSeProviderSigISSWeb::PrepararGerarToken(TNFSeGerarTokenResponse& r) 
   j["login"] = texto::LetrasENumerosMaiusculas(e.WSUser);
   j["senha"] = e.WSSenha;
   r.ArquivoEnvio = j.dump();
-  FpPath = "rest/login";
-  FpMethod = "POST";
-  FpMimeType = "application/json";
+  Chamada("rest/login", "POST", "application/json");
   // Its copies are JSON files, the other calls' XML.
   FConfigGeral.FormatoArqEnvio = FConfigGeral.FormatoArqEnvioSoap = tfaJson;
 }
@@ -570,28 +593,11 @@ void TFiscNFSeProviderSigISSWeb::TratarRetornoGerarToken(TNFSeGerarTokenResponse
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) { LerListaMensagens(raiz, r, "erros", "erro"); });
 }
 
-std::string TFiscNFSeProviderSigISSWeb::EnvolverRps(const std::string& rps) {
-  std::string minus = rps;
-  std::transform(minus.begin(), minus.end(), minus.begin(), [](unsigned char c) { return std::tolower(c); });
-  size_t a = minus.find("notafiscal");
-  if (a == std::string::npos) return rps;
-  a = minus.find('>', a);
-  const size_t b = minus.rfind("notafiscal>");
-  if (a == std::string::npos || b == std::string::npos || b <= a) return rps;
-  const size_t lt = minus.rfind('<', b);
-  return rps.substr(a + 1, lt - a - 1);
-}
-
 void TFiscNFSeProviderSigISSWeb::PrepararEmitir(TNFSeEmiteResponse& r) {
   auto& notas = FAOwner.NotasFiscais();
-  const int n = notas.Count();
-  if (n < 1) r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
-  if (n > r.MaxRps)
-    r.AdicionarErro("X003", "Conjunto de RPS transmitidos (máximo de " + std::to_string(r.MaxRps) + " RPS)" +
-                                " excedido. Quantidade atual: " + std::to_string(n));
-  if (r.Erros().Count() > 0) return;
+  if (!ConferirLote(r, false, false)) return;
   std::string lista;
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < notas.Count(); ++i) {
     TNotaFiscal& nota = notas.Items(i);
     nota.GerarXML();
     std::string x = texto::Substituir(texto::Substituir(nota.XmlRps, "\r\n", "\n"), "\r", "\n");
@@ -601,9 +607,7 @@ void TFiscNFSeProviderSigISSWeb::PrepararEmitir(TNFSeEmiteResponse& r) {
     lista += kDeclaracao + SemDeclaracao(x);
   }
   r.ArquivoEnvio = kDeclaracao + SemDeclaracao(lista);
-  FpPath = "rest/nfes";
-  FpMethod = "POST";
-  FpMimeType = "text/xml";
+  Chamada("rest/nfes", "POST", "text/xml");
 }
 
 void TFiscNFSeProviderSigISSWeb::TratarNota(TNFSeWebserviceResponse& r, std::string& codigo, std::string& numeroRps,
@@ -633,11 +637,9 @@ void TFiscNFSeProviderSigISSWeb::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
 }
 
 void TFiscNFSeProviderSigISSWeb::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
-  if (r.NumeroRps.empty()) return (void)r.AdicionarErro("X102", "Número do RPS/DPS não informado.");
-  if (r.SerieRps.empty()) return (void)r.AdicionarErro("X103", "Série do Rps não informada.");
-  FpPath = "rest/nfes/pegaxml/" + Segmento(r.NumeroRps) + "/serierps/" + Segmento(r.SerieRps);
-  FpMethod = "GET";
-  FpMimeType = "application/json";
+  if (Conferir<TNFSeConsultaNFSeporRpsResponse>(r, kExigeRps, r))
+    Chamada("rest/nfes/pegaxml/" + Segmento(r.NumeroRps) + "/serierps/" + Segmento(r.SerieRps), "GET",
+            "application/json");
 }
 
 void TFiscNFSeProviderSigISSWeb::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
@@ -646,13 +648,10 @@ void TFiscNFSeProviderSigISSWeb::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNF
 
 void TFiscNFSeProviderSigISSWeb::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const auto& i = r.InfCancelamento();
-  if (i.NumeroNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
-  if (i.SerieNFSe.empty()) return (void)r.AdicionarErro("X112", "Série da NFSe não informada.");
-  if (i.MotCancelamento.empty()) return (void)r.AdicionarErro("X110", "Motivo do Cancelamento não informado.");
-  FpPath = "rest/nfes/cancela/" + Segmento(i.NumeroNFSe) + "/serie/" + Segmento(i.SerieNFSe) + "/motivo/" +
-           Segmento(i.MotCancelamento);
-  FpMethod = "GET";
-  FpMimeType = "application/json";
+  if (Conferir<TInfCancelamento>(r, kExigeCancela, i))
+    Chamada("rest/nfes/cancela/" + Segmento(i.NumeroNFSe) + "/serie/" + Segmento(i.SerieNFSe) + "/motivo/" +
+                Segmento(i.MotCancelamento),
+            "GET", "application/json");
 }
 
 void TFiscNFSeProviderSigISSWeb::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {

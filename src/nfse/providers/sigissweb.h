@@ -26,9 +26,6 @@ class TNFSeR_SigISSWeb : public TNFSeRClass {
 
  private:
   void LerComum(const dfe::TFiscXmlNode* raiz);
-  void LerConstrucaoCivil(const dfe::TFiscXmlNode* raiz);
-  void LerIntermediario(const dfe::TFiscXmlNode* raiz);
-  std::string ComCRLF(const std::string& s) const;
 };
 
 class TFiscNFSeXWebserviceSigISSWeb : public TFiscNFSeXWebserviceRest {
@@ -73,7 +70,6 @@ class TFiscNFSeProviderSigISSWeb : public TOwnLayoutProvider {
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
-  std::string EnvolverRps(const std::string& rps) override;
   void PrepararEmitir(TNFSeEmiteResponse& r) override;
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
   void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
@@ -89,6 +85,8 @@ class TFiscNFSeProviderSigISSWeb : public TOwnLayoutProvider {
   void TratarNota(TNFSeWebserviceResponse& r, std::string& codigo, std::string& numeroRps, std::string& serieRps,
                   TNFSeCancelamento* cancelamento);
   std::string FpPath, FpMethod = "POST", FpMimeType = "application/json";
+  // The path, method and content type of the next call.
+  void Chamada(std::string caminho, const char* metodo, const char* mime);
 };
 
 }  // namespace quinvo::nfse
