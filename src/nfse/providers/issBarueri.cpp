@@ -73,113 +73,6 @@ constexpr TFiscCampoCNAB kRegistro1[] = {
     {9, 6, P::TextoLivre, nullptr, "Layout"},
     {15, 11, P::ZerosEsquerda, nullptr, "IdentificacaoRemessa"}};
 
-constexpr TFiscCampoCNAB kRegistro2[] = {
-    {1, 1, P::TextoLivre, "2"},
-    {2, 5, P::TextoLivre, "RPS"},
-    {7, 4, P::TextoLivre, nullptr, "Serie"},
-    {11, 5, P::TextoLivre, ""},
-    {16, 3, P::TextoLivre, "000"},
-    {19, 7, P::ZerosEsquerda, nullptr, "NumeroRps"},
-    {26, 8, P::TextoLivre, nullptr, "DataEmissaoRps"},
-    {34, 6, P::TextoLivre, nullptr, "HoraEmissaoRps"},
-    {40, 1, P::TextoLivre, nullptr, "Situacao"},
-    {41, 202, P::TextoLivre, nullptr, "Cancelamento"},  // kCancelamento, or blanks
-    {243, 9, P::TextoLivre, nullptr, "CodigoTributacaoMunicipio"},
-    {252, 1, P::TextoLivre, nullptr, "LocalPrestacao"},
-    {253, 1, P::TextoLivre, nullptr, "PrestadoEmViasPublicas"},
-    {254, 75, P::TextoLivre, nullptr, "Endereco"},
-    {329, 9, P::TextoLivre, nullptr, "Numero"},
-    {338, 30, P::TextoLivre, nullptr, "Complemento"},
-    {368, 40, P::TextoLivre, nullptr, "Bairro"},
-    {408, 40, P::TextoLivre, nullptr, "Cidade"},
-    {448, 2, P::TextoLivre, nullptr, "UF"},
-    {450, 8, P::TextoLivre, nullptr, "CEP"},
-    {458, 6, P::ZerosEsquerda, nullptr, "Quantidade"},
-    {464, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
-    {479, 5, P::TextoLivre, ""},
-    {484, 15, P::ZerosEsquerda, nullptr, "ValorRetencoes"},
-    {499, 1, P::TextoLivre, nullptr, "TomadorEstrangeiro"},
-    {500, 3, P::TextoLivre, nullptr, "CodigoPais"},
-    {503, 1, P::TextoLivre, "2"},  // not an export
-    {504, 1, P::TextoLivre, nullptr, "TipoDocumento"},
-    {505, 14, P::BrancosEsquerda, nullptr, "CpfCnpj"},
-    {519, 60, P::TextoLivre, nullptr, "RazaoSocial"},
-    {579, 75, P::TextoLivre, nullptr, "TomadorEndereco"},
-    {654, 9, P::TextoLivre, nullptr, "TomadorNumero"},
-    {663, 30, P::TextoLivre, nullptr, "TomadorComplemento"},
-    {693, 40, P::TextoLivre, nullptr, "TomadorBairro"},
-    {733, 40, P::TextoLivre, nullptr, "TomadorCidade"},
-    {773, 2, P::TextoLivre, nullptr, "TomadorUF"},
-    {775, 8, P::TextoLivre, nullptr, "TomadorCEP"},
-    {783, 152, P::TextoLivre, nullptr, "Email"},
-    {935, 6, P::TextoLivre, ""},   // invoice number
-    {941, 15, P::TextoLivre, ""},  // invoice value
-    {956, 15, P::TextoLivre, ""},  // payment form
-    {971, 1000, P::TextoLivre, nullptr, "Discriminacao"}};
-
-// Positions 41 to 242 of record 2 of a cancelled RPS.
-constexpr TFiscCampoCNAB kCancelamento[] = {
-    {1, 2, P::ZerosEsquerda, nullptr, "CodigoCancelamento"},
-    {3, 7, P::ZerosEsquerda, nullptr, "NumeroNfse"},
-    {10, 5, P::TextoLivre, ""},
-    {15, 8, P::TextoLivre, nullptr, "DataEmissaoNfse"},
-    {23, 180, P::TextoLivre, nullptr, "MotivoCancelamento"}};
-
-constexpr TFiscCampoCNAB kRegistro3[] = {
-    {1, 1, P::TextoLivre, "3"}, {2, 2, P::TextoLivre, nullptr, "Codigo"}, {4, 15, P::ZerosEsquerda, nullptr, "Valor"}};
-
-// Three fields keep their value's length: a country code of more digits and
-// municipality codes of another length move the rest of the record.
-constexpr TFiscCampoCNAB kRegistro4[] = {
-    {1, 1, P::TextoLivre, "4"},
-    {2, 1, P::TextoLivre, nullptr, "OptanteSN"},
-    {3, 1, P::TextoLivre, nullptr, "RegimeApuracaoSN"},
-    {4, 3, P::SemAjuste, nullptr, "CodigoPais"},
-    {7, 7, P::SemAjuste, nullptr, "CodigoMunicipio"},
-    {14, 7, P::SemAjuste, nullptr, "TomadorCodigoMunicipio"},
-    {21, 40, P::TextoLivre, nullptr, "Nif"},
-    {61, 9, P::ZerosEsquerda, nullptr, "CodigoNBS"},
-    {70, 11, P::TextoLivre, nullptr, "TomadorCEPExterior"},
-    {81, 60, P::TextoLivre, nullptr, "TomadorRegiaoExterior"},
-    {141, 1, P::TextoLivre, nullptr, "vincPrest"},
-    {142, 30, P::TextoLivre, ""},
-    {172, 11, P::BrancosEsquerda, nullptr, "CEPPrestacao"},
-    {183, 60, P::BrancosEsquerda, nullptr, "CidadePrestacao"},
-    {243, 255, P::BrancosEsquerda, nullptr, "Evento"},
-    {498, 8, P::TextoLivre, nullptr, "EventoInicio"},
-    {506, 8, P::TextoLivre, nullptr, "EventoFim"},
-    {514, 1, P::TextoLivre, ""},
-    {515, 6, P::ZerosEsquerda, nullptr, "cIndOp"},
-    {521, 6, P::ZerosEsquerda, nullptr, "cClassTrib"},
-    {527, 3, P::TextoLivre, nullptr, "CST"},
-    {530, 1, P::TextoLivre, nullptr, "indFinal"},
-    {531, 1, P::TextoLivre, nullptr, "indDest"}};
-
-constexpr TFiscCampoCNAB kRegistro5[] = {
-    {1, 1, P::TextoLivre, "5"},
-    {2, 2, P::BrancosEsquerda, nullptr, "cCredPres"},
-    {4, 1, P::TextoLivre, nullptr, "tpEnteGov"},
-    {5, 1, P::TextoLivre, nullptr, "tpOper"},
-    {6, 208, P::TextoLivre, ""},
-    {214, 3, P::TextoLivre, "000"},
-    {217, 1, P::TextoLivre, "0"},
-    {218, 1, P::TextoLivre, nullptr, "DestinatarioExterior"},
-    {219, 14, P::TextoLivre, nullptr, "CNPJCPF"},  // zeros left in Brazil, else blanks
-    {233, 60, P::TextoLivre, nullptr, "xNome"},
-    {293, 75, P::TextoLivre, nullptr, "xLgr"},
-    {368, 9, P::TextoLivre, nullptr, "nro"},
-    {377, 30, P::TextoLivre, nullptr, "xCpl"},
-    {407, 40, P::TextoLivre, nullptr, "xBairro"},
-    {447, 40, P::TextoLivre, nullptr, "Cidade"},
-    {487, 7, P::TextoLivre, nullptr, "cMun"},
-    {494, 2, P::TextoLivre, nullptr, "UF"},
-    {496, 3, P::TextoLivre, nullptr, "cPaisISO"},
-    {499, 8, P::TextoLivre, nullptr, "CEP"},
-    {507, 80, P::TextoLivre, nullptr, "email"},
-    {587, 40, P::TextoLivre, nullptr, "NIF"},
-    {627, 11, P::TextoLivre, nullptr, "cEndPost"},
-    {638, 60, P::TextoLivre, nullptr, "xEstProvReg"}};
-
 // The trailer: the line count zeros left in a batch, blanks right in the
 // writer's own cancellation file.
 constexpr TFiscCampoCNAB kRegistro9[] = {{1, 1, P::TextoLivre, "9"},
@@ -191,13 +84,218 @@ constexpr TFiscCampoCNAB kRegistro9Cancelamento[] = {{1, 1, P::TextoLivre, "9"},
                                                      {9, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
                                                      {24, 15, P::ZerosEsquerda, nullptr, "OutrosValores"}};
 
+// FMTBEGIN
+bool Zero(dfe::TDateTime d) { return texto::EhDataZero(d) || d == dfe::TDateTime{}; }
+std::string Data8(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyymmdd"); }
+std::string DataSe(dfe::TDateTime d) { return Zero(d) ? "" : Data8(d); }
+std::string Zeros(const std::string& v, int largura) { return Ajustado(v, largura, P::ZerosEsquerda); }
+// Zeros left up to the width, a longer value whole.
+std::string AoMenos(const std::string& v, size_t largura) {
+  return v.size() < largura ? Zeros(v, static_cast<int>(largura)) : v;
+}
+
+// What the rows of a note's records read: the note, its writer, and the
+// values several rows share.
+struct TRpsBarueri {
+  const TNFSe& n;
+  const TNFSeWClass& w;
+  bool cancelado, estrangeiro, brasil, fora;
+  std::string motivo, doc, discriminacao;
+  const TDadosdaPessoa& d;
+};
+// A field of a record and the value it takes (none for a fixed text).
+struct TCampoBarueri {
+  TFiscCampoCNAB campo;
+  std::string (*valor)(const TRpsBarueri& c) = nullptr;
+};
+#define QUINVO_BARUERI(expr) [](const TRpsBarueri& c) -> std::string { return expr; }
+
 template <size_t N>
 std::string Registro(int tamanho, const TFiscCampoCNAB (&campos)[N], std::initializer_list<std::string> valores) {
   return dfe::MontarRegistroFixo(tamanho, campos, std::span<const std::string>(valores.begin(), valores.size()));
 }
+// A record of the note: each field with its row's value.
+template <size_t N>
+std::string Registro(int tamanho, const TCampoBarueri (&linhas)[N], const TRpsBarueri& c) {
+  std::vector<TFiscCampoCNAB> campos;
+  std::vector<std::string> valores;
+  for (const TCampoBarueri& l : linhas) {
+    campos.push_back(l.campo);
+    if (!l.campo.Fixo) valores.push_back(l.valor(c));
+  }
+  return dfe::MontarRegistroFixo(tamanho, campos, valores);
+}
 
-bool Zero(dfe::TDateTime d) { return texto::EhDataZero(d) || d == dfe::TDateTime{}; }
-std::string Data8(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyymmdd"); }
+// An address of record 2 (the service's place, the taker's).
+struct TEnderecoBarueri {
+  TFiscCampoCNAB campo;
+  std::string TEndereco::*membro;
+};
+constexpr TEnderecoBarueri kEndereco[] = {{{1, 75, P::TextoLivre, nullptr, "Endereco"}, &TEndereco::Endereco},
+                                          {{76, 9, P::TextoLivre, nullptr, "Numero"}, &TEndereco::Numero},
+                                          {{85, 30, P::TextoLivre, nullptr, "Complemento"}, &TEndereco::Complemento},
+                                          {{115, 40, P::TextoLivre, nullptr, "Bairro"}, &TEndereco::Bairro},
+                                          {{155, 40, P::TextoLivre, nullptr, "Cidade"}, &TEndereco::xMunicipio},
+                                          {{195, 2, P::TextoLivre, nullptr, "UF"}, &TEndereco::UF},
+                                          {{197, 8, P::TextoLivre, nullptr, "CEP"}, &TEndereco::CEP}};
+std::string Endereco(const TEndereco& e) {
+  std::vector<TFiscCampoCNAB> campos;
+  std::vector<std::string> valores;
+  for (const TEnderecoBarueri& l : kEndereco) {
+    campos.push_back(l.campo);
+    valores.push_back(e.*l.membro);
+  }
+  return dfe::MontarRegistroFixo(204, campos, valores);
+}
+
+// Positions 41 to 242 of record 2 of a cancelled RPS.
+constexpr TCampoBarueri kCancelamento[] = {
+    {{1, 2, P::ZerosEsquerda, nullptr, "CodigoCancelamento"}, QUINVO_BARUERI(c.motivo)},
+    {{3, 7, P::ZerosEsquerda, nullptr, "NumeroNfse"},
+     QUINVO_BARUERI(
+         std::to_string(std::stoll(texto::SomenteDigitos(c.n.Numero) && c.n.Numero.size() <= 18 ? c.n.Numero : "0")))},
+    {{10, 5, P::TextoLivre, ""}},
+    {{15, 8, P::TextoLivre, nullptr, "DataEmissaoNfse"}, QUINVO_BARUERI(Data8(c.n.DataEmissao))},
+    {{23, 180, P::TextoLivre, nullptr, "MotivoCancelamento"}, QUINVO_BARUERI(c.n.MotivoCancelamento)}};
+
+constexpr TCampoBarueri kRegistro2[] = {
+    {{1, 1, P::TextoLivre, "2"}},
+    {{2, 5, P::TextoLivre, "RPS"}},
+    {{7, 4, P::TextoLivre, nullptr, "Serie"}, QUINVO_BARUERI(c.n.IdentificacaoRps.Serie)},
+    {{11, 5, P::TextoLivre, ""}},
+    {{16, 3, P::TextoLivre, "000"}},
+    {{19, 7, P::ZerosEsquerda, nullptr, "NumeroRps"},
+     QUINVO_BARUERI(!c.cancelado || c.motivo == "03" ? c.n.IdentificacaoRps.Numero : std::string())},
+    {{26, 8, P::TextoLivre, nullptr, "DataEmissaoRps"}, QUINVO_BARUERI(Data8(c.n.DataEmissaoRps))},
+    {{34, 6, P::TextoLivre, nullptr, "HoraEmissaoRps"},
+     QUINVO_BARUERI(texto::FormatarDataHora(c.n.DataEmissaoRps, "hhnnss"))},
+    {{40, 1, P::TextoLivre, nullptr, "Situacao"}, QUINVO_BARUERI(c.cancelado ? "C" : "E")},
+    {{41, 202, P::TextoLivre, nullptr, "Cancelamento"},
+     QUINVO_BARUERI(c.cancelado ? Registro(202, kCancelamento, c) : std::string())},
+    {{243, 9, P::TextoLivre, nullptr, "CodigoTributacaoMunicipio"},
+     QUINVO_BARUERI(c.n.Servico.CodigoTributacaoMunicipio)},
+    {{252, 1, P::TextoLivre, nullptr, "LocalPrestacao"},
+     QUINVO_BARUERI(c.n.Servico.LocalPrestacao == lpForaMunicipio ? "2" : "1")},
+    {{253, 1, P::TextoLivre, nullptr, "PrestadoEmViasPublicas"},
+     QUINVO_BARUERI(c.n.Servico.PrestadoEmViasPublicas ? "1" : "2")},
+    {{254, 204, P::TextoLivre, nullptr, "Endereco"}, QUINVO_BARUERI(Endereco(c.n.Servico.Endereco))},
+    {{458, 6, P::ZerosEsquerda, nullptr, "Quantidade"},
+     QUINVO_BARUERI(std::to_string(
+         c.n.Servico.ItemServico.Count() >= 2 ? static_cast<int>(c.n.Servico.ItemServico.Items(0).Quantidade) : 1))},
+    {{464, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
+     QUINVO_BARUERI(CentavosTexto(c.n.Servico.Valores.ValorServicos))},
+    {{479, 5, P::TextoLivre, ""}},
+    {{484, 15, P::ZerosEsquerda, nullptr, "ValorRetencoes"},
+     QUINVO_BARUERI(CentavosTexto(c.n.Servico.Valores.ValorIr + c.n.Servico.Valores.ValorPis +
+                                  c.n.Servico.Valores.ValorCofins + c.n.Servico.Valores.ValorCsll))},
+    {{499, 1, P::TextoLivre, nullptr, "TomadorEstrangeiro"}, QUINVO_BARUERI(c.estrangeiro ? "1" : "2")},
+    {{500, 3, P::TextoLivre, nullptr, "CodigoPais"},
+     QUINVO_BARUERI(c.n.Tomador.Endereco.CodigoPais > 0 ? Zeros(std::to_string(c.n.Tomador.Endereco.CodigoPais), 3)
+                                                        : std::string())},
+    {{503, 1, P::TextoLivre, "2"}},  // not an export
+    {{504, 1, P::TextoLivre, nullptr, "TipoDocumento"}, QUINVO_BARUERI(c.doc.size() > 11 ? "2" : "1")},
+    {{505, 14, P::BrancosEsquerda, nullptr, "CpfCnpj"}, QUINVO_BARUERI(c.doc)},
+    {{519, 60, P::TextoLivre, nullptr, "RazaoSocial"}, QUINVO_BARUERI(c.n.Tomador.RazaoSocial)},
+    {{579, 204, P::TextoLivre, nullptr, "TomadorEndereco"}, QUINVO_BARUERI(Endereco(c.n.Tomador.Endereco))},
+    {{783, 152, P::TextoLivre, nullptr, "Email"}, QUINVO_BARUERI(c.n.Tomador.Contato.Email)},
+    {{935, 6, P::TextoLivre, ""}},   // invoice number
+    {{941, 15, P::TextoLivre, ""}},  // invoice value
+    {{956, 15, P::TextoLivre, ""}},  // payment form
+    {{971, 1000, P::TextoLivre, nullptr, "Discriminacao"},
+     QUINVO_BARUERI(barueri::QuebrarDiscriminacao(c.discriminacao, 100))}};
+
+constexpr TFiscCampoCNAB kRegistro3[] = {
+    {1, 1, P::TextoLivre, "3"}, {2, 2, P::TextoLivre, nullptr, "Codigo"}, {4, 15, P::ZerosEsquerda, nullptr, "Valor"}};
+// The other values of record 3, each when withheld (always, without a flag)
+// and not zero.
+struct TOutroBarueri {
+  const char* codigo;
+  double TValores::*valor;
+  TnfseSimNao TValores::*retido;
+};
+constexpr TOutroBarueri kOutros[] = {{"01", &TValores::ValorIr, &TValores::RetidoIr},
+                                     {"02", &TValores::ValorPis, &TValores::RetidoPis},
+                                     {"03", &TValores::ValorCofins, &TValores::RetidoCofins},
+                                     {"04", &TValores::ValorCsll, &TValores::RetidoCsll},
+                                     {"05", &TValores::ValorCpp, &TValores::RetidoCpp},
+                                     {"VN", &TValores::ValorDespesasNaoTributaveis, nullptr}};
+
+// Three fields keep their value's length: a country code of more digits and
+// municipality codes of another length move the rest of the record.
+constexpr TCampoBarueri kRegistro4[] = {
+    {{1, 1, P::TextoLivre, "4"}},
+    {{2, 1, P::TextoLivre, nullptr, "OptanteSN"}, QUINVO_BARUERI(OptanteSNToStr(c.n.OptanteSN))},
+    {{3, 1, P::TextoLivre, nullptr, "RegimeApuracaoSN"},
+     QUINVO_BARUERI(c.n.OptanteSN == osnOptanteMEEPP ? RegimeApuracaoSNToStr(c.n.RegimeApuracaoSN) : "")},
+    // At least three digits, never cut.
+    {{4, 3, P::SemAjuste, nullptr, "CodigoPais"},
+     QUINVO_BARUERI(c.brasil ? std::string(3, ' ') : AoMenos(std::to_string(c.n.Servico.CodigoPais), 3))},
+    {{7, 7, P::SemAjuste, nullptr, "CodigoMunicipio"},
+     QUINVO_BARUERI(c.n.Servico.CodigoMunicipio.empty() ? std::string(7, ' ') : c.n.Servico.CodigoMunicipio)},
+    {{14, 7, P::SemAjuste, nullptr, "TomadorCodigoMunicipio"},
+     QUINVO_BARUERI(c.n.Tomador.Endereco.CodigoMunicipio.empty() ? std::string(7, ' ')
+                                                                 : c.n.Tomador.Endereco.CodigoMunicipio)},
+    {{21, 40, P::TextoLivre, nullptr, "Nif"}, QUINVO_BARUERI(c.n.Tomador.IdentificacaoTomador.Nif)},
+    {{61, 9, P::ZerosEsquerda, nullptr, "CodigoNBS"}, QUINVO_BARUERI(c.n.Servico.CodigoNBS)},
+    {{70, 11, P::TextoLivre, nullptr, "TomadorCEPExterior"},
+     QUINVO_BARUERI(c.estrangeiro ? c.n.Tomador.Endereco.CEP : "")},
+    {{81, 60, P::TextoLivre, nullptr, "TomadorRegiaoExterior"},
+     QUINVO_BARUERI(c.estrangeiro ? c.n.Tomador.Endereco.UF : "")},
+    {{141, 1, P::TextoLivre, nullptr, "vincPrest"},
+     QUINVO_BARUERI(c.n.Tomador.IdentificacaoTomador.Nif.empty() ? "" : vincPrestToStr(c.n.Servico.comExt.vincPrest))},
+    {{142, 30, P::TextoLivre, ""}},
+    {{172, 11, P::BrancosEsquerda, nullptr, "CEPPrestacao"}, QUINVO_BARUERI(c.brasil ? "" : c.n.Servico.Endereco.CEP)},
+    {{183, 60, P::BrancosEsquerda, nullptr, "CidadePrestacao"},
+     QUINVO_BARUERI(c.brasil ? "" : c.n.Servico.Endereco.xMunicipio)},
+    {{243, 255, P::BrancosEsquerda, nullptr, "Evento"}, QUINVO_BARUERI(c.n.Servico.Evento.xNome)},
+    {{498, 8, P::TextoLivre, nullptr, "EventoInicio"}, QUINVO_BARUERI(DataSe(c.n.Servico.Evento.dtIni))},
+    {{506, 8, P::TextoLivre, nullptr, "EventoFim"}, QUINVO_BARUERI(DataSe(c.n.Servico.Evento.dtFim))},
+    {{514, 1, P::TextoLivre, ""}},
+    {{515, 6, P::ZerosEsquerda, nullptr, "cIndOp"}, QUINVO_BARUERI(c.n.IBSCBS.cIndOp)},
+    {{521, 6, P::ZerosEsquerda, nullptr, "cClassTrib"}, QUINVO_BARUERI(c.n.IBSCBS.valores.trib.gIBSCBS.cClassTrib)},
+    {{527, 3, P::TextoLivre, nullptr, "CST"},
+     QUINVO_BARUERI(c.n.IBSCBS.valores.trib.gIBSCBS.CST == dfe::cstNenhum
+                        ? ""
+                        : dfe::CSTIBSCBSToStr(c.n.IBSCBS.valores.trib.gIBSCBS.CST))},
+    {{530, 1, P::TextoLivre, nullptr, "indFinal"}, QUINVO_BARUERI(indFinalToStr(c.n.IBSCBS.indFinal))},
+    {{531, 1, P::TextoLivre, nullptr, "indDest"}, QUINVO_BARUERI(indDestToStr(c.n.IBSCBS.indDest))}};
+
+// Positions 1 to 218 of record 5; the recipient (positions 219 to 697,
+// below) only when it is not the taker, else blanks.
+constexpr TCampoBarueri kRegistro5[] = {
+    {{1, 1, P::TextoLivre, "5"}},
+    {{2, 2, P::BrancosEsquerda, nullptr, "cCredPres"},
+     QUINVO_BARUERI(c.n.IBSCBS.valores.trib.gIBSCBS.cCredPres == dfe::cpNenhum
+                        ? ""
+                        : dfe::cCredPresToStr(c.n.IBSCBS.valores.trib.gIBSCBS.cCredPres))},
+    {{4, 1, P::TextoLivre, nullptr, "tpEnteGov"},
+     QUINVO_BARUERI(std::to_string(static_cast<int>(c.n.IBSCBS.tpEnteGov)))},
+    {{5, 1, P::TextoLivre, nullptr, "tpOper"},
+     QUINVO_BARUERI(c.n.IBSCBS.tpOper == togNenhum ? "" : std::to_string(static_cast<int>(c.n.IBSCBS.tpOper)))},
+    {{6, 208, P::TextoLivre, ""}},
+    {{214, 3, P::TextoLivre, "000"}},
+    {{217, 1, P::TextoLivre, "0"}},
+    {{218, 1, P::TextoLivre, nullptr, "DestinatarioExterior"}, QUINVO_BARUERI(c.fora ? "1" : "2")}};
+constexpr TCampoBarueri kDestinatario5[] = {
+    {{1, 14, P::TextoLivre, nullptr, "CNPJCPF"}, QUINVO_BARUERI(c.fora ? "" : Zeros(c.d.CNPJCPF, 14))},
+    {{15, 60, P::TextoLivre, nullptr, "xNome"}, QUINVO_BARUERI(c.d.xNome)},
+    {{75, 75, P::TextoLivre, nullptr, "xLgr"}, QUINVO_BARUERI(c.d.ender.xLgr)},
+    {{150, 9, P::TextoLivre, nullptr, "nro"}, QUINVO_BARUERI(c.d.ender.nro)},
+    {{159, 30, P::TextoLivre, nullptr, "xCpl"}, QUINVO_BARUERI(c.d.ender.xCpl)},
+    {{189, 40, P::TextoLivre, nullptr, "xBairro"}, QUINVO_BARUERI(c.d.ender.xBairro)},
+    {{229, 40, P::TextoLivre, nullptr, "Cidade"},
+     QUINVO_BARUERI(c.fora ? c.d.ender.endExt.xCidade : c.w.ObterNomeMunicipio(c.d.ender.endNac.cMun))},
+    {{269, 7, P::TextoLivre, nullptr, "cMun"},
+     QUINVO_BARUERI(c.fora ? "" : Zeros(std::to_string(c.d.ender.endNac.cMun), 7))},
+    {{276, 2, P::TextoLivre, nullptr, "UF"}, QUINVO_BARUERI(c.fora ? "" : c.d.ender.UF)},
+    {{278, 3, P::TextoLivre, nullptr, "cPaisISO"},
+     QUINVO_BARUERI(c.fora ? Zeros(std::to_string(CodigoPaisToISONumerico(c.d.ender.endExt.cPais)), 3) : "")},
+    {{281, 8, P::TextoLivre, nullptr, "CEP"}, QUINVO_BARUERI(c.fora ? "" : Zeros(c.d.ender.endNac.CEP, 8))},
+    {{289, 80, P::TextoLivre, nullptr, "email"}, QUINVO_BARUERI(c.d.email)},
+    {{369, 40, P::TextoLivre, nullptr, "NIF"}, QUINVO_BARUERI(c.fora ? c.d.NIF : "")},
+    {{409, 11, P::TextoLivre, nullptr, "cEndPost"}, QUINVO_BARUERI(c.fora ? c.d.ender.endExt.cEndPost : "")},
+    {{420, 60, P::TextoLivre, nullptr, "xEstProvReg"}, QUINVO_BARUERI(c.fora ? c.d.ender.endExt.xEstProvReg : "")}};
+// FMTEND
 
 // A field of a returned line, trimmed (empty past its end). Positions count
 // characters: the file is read decoded from WIN1252.
@@ -381,96 +479,13 @@ std::string SituacaoArquivoDescricao(std::string_view codigo) {
 
 // ---- writer -------------------------------------------------------------------
 
-std::string TNFSeW_ISSBarueri::Registro2() const {
-  const TNFSe& n = NFSe;
-  const auto& s = n.Servico;
-  const auto& v = s.Valores;
-  const auto& t = n.Tomador;
-  const bool c = n.StatusRps == srCancelado;
-  const std::string motivo = Ajustado(n.CodigoCancelamento, 2, P::ZerosEsquerda);
-  const std::string numero = !c || motivo == "03" ? n.IdentificacaoRps.Numero : std::string();
-  const std::string nfse = texto::SomenteDigitos(n.Numero) && n.Numero.size() <= 18 ? n.Numero : "0";
-  const std::string doc = texto::LetrasENumerosMaiusculas(t.IdentificacaoTomador.CpfCnpj);
-  const int quantidade = s.ItemServico.Count() >= 2 ? static_cast<int>(s.ItemServico.Items(0).Quantidade) : 1;
-  std::string discriminacao = s.Discriminacao;
-  if (!Opcoes().QuebraLinha.empty())
-    discriminacao = texto::Substituir(discriminacao, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha);
-  const std::string cancelamento =
-      c ? Registro(202, kCancelamento,
-                   {motivo, std::to_string(std::stoll(nfse)), Data8(n.DataEmissao), n.MotivoCancelamento})
-        : std::string();
-  const auto& e = s.Endereco;
-  const auto& te = t.Endereco;
-  return Registro(
-      1970, kRegistro2,
-      {n.IdentificacaoRps.Serie, numero, Data8(n.DataEmissaoRps), texto::FormatarDataHora(n.DataEmissaoRps, "hhnnss"),
-       c ? "C" : "E", cancelamento, s.CodigoTributacaoMunicipio, s.LocalPrestacao == lpForaMunicipio ? "2" : "1",
-       s.PrestadoEmViasPublicas ? "1" : "2", e.Endereco, e.Numero, e.Complemento, e.Bairro, e.xMunicipio, e.UF, e.CEP,
-       std::to_string(quantidade), CentavosTexto(v.ValorServicos),
-       CentavosTexto(v.ValorIr + v.ValorPis + v.ValorCofins + v.ValorCsll), doc.size() < 11 ? "1" : "2",
-       te.CodigoPais > 0 ? Ajustado(std::to_string(te.CodigoPais), 3, P::ZerosEsquerda) : std::string(),
-       doc.size() > 11 ? "2" : "1", doc, t.RazaoSocial, te.Endereco, te.Numero, te.Complemento, te.Bairro,
-       te.xMunicipio, te.UF, te.CEP, t.Contato.Email, barueri::QuebrarDiscriminacao(discriminacao, 100)});
-}
-
+// FMTBEGIN
 void TNFSeW_ISSBarueri::Registros3() {
   const auto& v = NFSe.Servico.Valores;
-  const std::tuple<const char*, double, bool> outros[] = {
-      {"01", v.ValorIr, v.RetidoIr == snSim},     {"02", v.ValorPis, v.RetidoPis == snSim},
-      {"03", v.ValorCofins, v.RetidoCofins == snSim}, {"04", v.ValorCsll, v.RetidoCsll == snSim},
-      {"05", v.ValorCpp, v.RetidoCpp == snSim},   {"VN", v.ValorDespesasNaoTributaveis, true}};
-  for (const auto& [codigo, valor, retido] : outros)
-    if (retido && valor > 0) Linha(Registro(18, kRegistro3, {codigo, CentavosTexto(valor)}));
+  for (const auto& o : kOutros)
+    if ((!o.retido || v.*o.retido == snSim) && v.*o.valor > 0)
+      Linha(Registro(18, kRegistro3, {o.codigo, CentavosTexto(v.*o.valor)}));
 }
-
-std::string TNFSeW_ISSBarueri::Registro4() const {
-  const TNFSe& n = NFSe;
-  const auto& s = n.Servico;
-  const auto& t = n.Tomador;
-  const bool estrangeiro = texto::LetrasENumerosMaiusculas(t.IdentificacaoTomador.CpfCnpj).size() < 11;
-  const bool brasil = s.CodigoPais == 1;
-  const auto& g = n.IBSCBS.valores.trib.gIBSCBS;
-  // At least three digits, never cut.
-  const std::string pais = std::to_string(s.CodigoPais);
-  const std::string sete(7, ' ');
-  return Registro(
-      531, kRegistro4,
-      {OptanteSNToStr(n.OptanteSN), n.OptanteSN == osnOptanteMEEPP ? RegimeApuracaoSNToStr(n.RegimeApuracaoSN) : "",
-       brasil ? std::string(3, ' ') : pais.size() < 3 ? Ajustado(pais, 3, P::ZerosEsquerda) : pais,
-       s.CodigoMunicipio.empty() ? sete : s.CodigoMunicipio,
-       t.Endereco.CodigoMunicipio.empty() ? sete : t.Endereco.CodigoMunicipio, t.IdentificacaoTomador.Nif,
-       s.CodigoNBS, estrangeiro ? t.Endereco.CEP : "", estrangeiro ? t.Endereco.UF : "",
-       t.IdentificacaoTomador.Nif.empty() ? "" : vincPrestToStr(s.comExt.vincPrest), brasil ? "" : s.Endereco.CEP,
-       brasil ? "" : s.Endereco.xMunicipio, s.Evento.xNome, Zero(s.Evento.dtIni) ? "" : Data8(s.Evento.dtIni),
-       Zero(s.Evento.dtFim) ? "" : Data8(s.Evento.dtFim), n.IBSCBS.cIndOp, g.cClassTrib,
-       g.CST == dfe::cstNenhum ? "" : dfe::CSTIBSCBSToStr(g.CST), indFinalToStr(n.IBSCBS.indFinal),
-       indDestToStr(n.IBSCBS.indDest)});
-}
-
-std::string TNFSeW_ISSBarueri::Registro5() const {
-  const auto& i = NFSe.IBSCBS;
-  const auto& g = i.valores.trib.gIBSCBS;
-  const std::string credito = g.cCredPres == dfe::cpNenhum ? "" : dfe::cCredPresToStr(g.cCredPres);
-  const std::string ente = std::to_string(static_cast<int>(i.tpEnteGov));
-  const std::string operacao = i.tpOper == togNenhum ? "" : std::to_string(static_cast<int>(i.tpOper));
-  // The recipient, only when it is not the taker.
-  if (i.indDest != idTomadorAdquirenteIguais)
-    return Registro(697, kRegistro5, {credito, ente, operacao, "2", "", "", "", "", "", "", "", "", "", "", "", "",
-                                      "", "", ""});
-  const auto& d = i.dest;
-  const auto& e = d.ender;
-  const bool fora = !d.NIF.empty() || (e.endExt.cPais != 0 && e.endExt.cPais != 1058);
-  auto zeros = [](const std::string& v, int w) { return Ajustado(v, w, P::ZerosEsquerda); };
-  return Registro(
-      697, kRegistro5,
-      {credito, ente, operacao, fora ? "1" : "2", fora ? "" : zeros(d.CNPJCPF, 14), d.xNome, e.xLgr, e.nro, e.xCpl,
-       e.xBairro, fora ? e.endExt.xCidade : ObterNomeMunicipio(e.endNac.cMun),
-       fora ? "" : zeros(std::to_string(e.endNac.cMun), 7), fora ? "" : e.UF,
-       fora ? zeros(std::to_string(CodigoPaisToISONumerico(e.endExt.cPais)), 3) : "",
-       fora ? "" : zeros(e.endNac.CEP, 8), d.email, fora ? d.NIF : "", fora ? e.endExt.cEndPost : "",
-       fora ? e.endExt.xEstProvReg : ""});
-}
-
 bool TNFSeW_ISSBarueri::GerarXml() {
   ListaDeAlertas().Clear();
   Document().Clear();
@@ -482,12 +497,30 @@ bool TNFSeW_ISSBarueri::GerarXml() {
   if (cancelado)
     Linha(Registro(25, kRegistro1,
                    {n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, "PMB004", n.IdentificacaoRemessa}));
-  Linha(Registro2());
+  std::string discriminacao = n.Servico.Discriminacao;
+  if (!Opcoes().QuebraLinha.empty())
+    discriminacao = texto::Substituir(discriminacao, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha);
+  const std::string doc = texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj);
+  const auto& i = n.IBSCBS;
+  const auto& pais = i.dest.ender.endExt.cPais;
+  const bool destinatario = i.indDest == idTomadorAdquirenteIguais;
+  const TRpsBarueri c{n,
+                      *this,
+                      cancelado,
+                      doc.size() < 11,
+                      n.Servico.CodigoPais == 1,
+                      destinatario && (!i.dest.NIF.empty() || (pais != 0 && pais != 1058)),
+                      Ajustado(n.CodigoCancelamento, 2, P::ZerosEsquerda),
+                      doc,
+                      discriminacao,
+                      i.dest};
+  Linha(Registro(1970, kRegistro2, c));
   Registros3();
   if (FpAOwner.ConfigGeral().Params.TemParametro("PMB004")) {
-    Linha(Registro4());
-    Linha(Registro5());
+    Linha(Registro(531, kRegistro4, c));
+    Linha(Registro(218, kRegistro5, c) + (destinatario ? Registro(479, kDestinatario5, c) : std::string(479, ' ')));
   }
+  // FMTEND
   if (cancelado)
     Linha(Registro(38, kRegistro9Cancelamento,
                    {std::to_string(FLinhas + 1), CentavosTexto(n.Servico.Valores.ValorServicos),

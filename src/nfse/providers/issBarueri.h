@@ -46,10 +46,7 @@ class TNFSeW_ISSBarueri : public TNFSeWClass {
 
  private:
   void Linha(std::string s) { ConteudoTxt += s + "\r\n", ++FLinhas; }
-  std::string Registro2() const;
   void Registros3();
-  std::string Registro4() const;
-  std::string Registro5() const;
   int FLinhas = 0;
 };
 
