@@ -38,7 +38,7 @@ constexpr std::pair<const char*, const char*> kSituacoes[] = {{"-2", "Aguardando
                                                               {"0", "Arquivo Validado"},
                                                               {"1", "Arquivo Importado"},
                                                               {"2", "Arquivo com Erros"}};
-constexpr std::pair<TTipoTributacaoRPS, const char*> kTributacoes[] = {
+constexpr TCodigo<TTipoTributacaoRPS> kTributacoes[] = {
     {ttTribnoMun, "1"}, {ttTribforaMun, "2"}, {ttTribnoMunIsento, "3"}, {ttTribnoMunSuspensa, "4"}};
 
 // A return file is read up to this size.
@@ -303,47 +303,6 @@ std::string Campo(const std::string& l, const TFiscCampoCNAB& c) {
   return texto::TrimFisc(std::string(dfe::TrechoCampoFixo(l, c)));
 }
 
-// The records of the returned file.
-constexpr TFiscCampoCNAB kRetornoCabecalho[] = {{2, 7, P::TextoLivre, nullptr, "InscricaoMunicipal"}};
-constexpr struct {
-  TFiscCampoCNAB SerieNfse{2, 5, P::TextoLivre, nullptr, "SerieNfse"};
-  TFiscCampoCNAB NumeroNfse{7, 6, P::TextoLivre, nullptr, "NumeroNfse"};
-  TFiscCampoCNAB DataEmissao{13, 8, P::TextoLivre, nullptr, "DataEmissao"};
-  TFiscCampoCNAB HoraEmissao{21, 6, P::TextoLivre, nullptr, "HoraEmissao"};
-  TFiscCampoCNAB CodigoAutenticidade{27, 24, P::TextoLivre, nullptr, "CodigoAutenticidade"};
-  TFiscCampoCNAB SerieRps{51, 4, P::TextoLivre, nullptr, "SerieRps"};
-  TFiscCampoCNAB NumeroRps{55, 10, P::TextoLivre, nullptr, "NumeroRps"};
-  TFiscCampoCNAB Tributacao{65, 1, P::TextoLivre, nullptr, "Tributacao"};
-  TFiscCampoCNAB IssRetido{66, 1, P::TextoLivre, nullptr, "IssRetido"};
-  TFiscCampoCNAB Situacao{67, 1, P::TextoLivre, nullptr, "Situacao"};
-  TFiscCampoCNAB DataCancelamento{68, 8, P::TextoLivre, nullptr, "DataCancelamento"};
-  TFiscCampoCNAB CpfCnpj{94, 14, P::TextoLivre, nullptr, "CpfCnpj"};
-  TFiscCampoCNAB RazaoSocial{108, 100, P::TextoLivre, nullptr, "RazaoSocial"};
-  TFiscCampoCNAB Endereco{208, 100, P::TextoLivre, nullptr, "Endereco"};
-  TFiscCampoCNAB Numero{308, 9, P::TextoLivre, nullptr, "Numero"};
-  TFiscCampoCNAB Complemento{317, 20, P::TextoLivre, nullptr, "Complemento"};
-  TFiscCampoCNAB Bairro{337, 40, P::TextoLivre, nullptr, "Bairro"};
-  TFiscCampoCNAB Cidade{377, 40, P::TextoLivre, nullptr, "Cidade"};
-  TFiscCampoCNAB UF{417, 2, P::TextoLivre, nullptr, "UF"};
-  TFiscCampoCNAB CEP{419, 8, P::TextoLivre, nullptr, "CEP"};
-  TFiscCampoCNAB Pais{427, 50, P::TextoLivre, nullptr, "Pais"};
-  TFiscCampoCNAB Email{477, 152, P::TextoLivre, nullptr, "Email"};
-  TFiscCampoCNAB Discriminacao{629, 1000, P::TextoLivre, nullptr, "Discriminacao"};
-  TFiscCampoCNAB IdNota{1629, 50, P::TextoLivre, nullptr, "IdNota"};
-  // A line refused: the RPS number where the sent record 2 has it.
-  TFiscCampoCNAB NumeroRpsEnviado{16, 10, P::TextoLivre, nullptr, "NumeroRps"};
-} kRetorno2;
-constexpr struct {
-  TFiscCampoCNAB Quantidade{2, 6, P::TextoLivre, nullptr, "Quantidade"};
-  TFiscCampoCNAB Descricao{8, 60, P::TextoLivre, nullptr, "Descricao"};
-  TFiscCampoCNAB CodigoServico{68, 9, P::TextoLivre, nullptr, "CodigoServico"};
-  TFiscCampoCNAB ValorUnitario{77, 15, P::TextoLivre, nullptr, "ValorUnitario"};
-  TFiscCampoCNAB Aliquota{92, 4, P::TextoLivre, nullptr, "Aliquota"};
-} kRetorno3;
-constexpr struct {
-  TFiscCampoCNAB Codigo{2, 2, P::TextoLivre, nullptr, "Codigo"};
-  TFiscCampoCNAB Valor{4, 15, P::TextoLivre, nullptr, "Valor"};
-} kRetorno4;
 double Numero(const std::string& s, double padrao) {
   if (s.empty()) return padrao;
   try {
@@ -363,6 +322,101 @@ dfe::TDateTime DataLida(const std::string& data, const std::string& hora = {}) {
   return EncodeDateTime(std::stoi(data.substr(0, 4)), std::stoi(data.substr(4, 2)), std::stoi(data.substr(6, 2)), h,
                         m, s);
 }
+// FMTBEGIN
+
+// The records of the returned file.
+constexpr TFiscCampoCNAB kRetornoCabecalho[] = {{2, 7, P::TextoLivre, nullptr, "InscricaoMunicipal"}};
+// Record 2's fields that its rows (below) do not read, and those of a line
+// refused.
+struct TRetornoBarueri {
+  TFiscCampoCNAB DataEmissao, HoraEmissao, SerieNfse, IdNota, NumeroRpsEnviado;
+};
+constexpr TRetornoBarueri kRetorno = {{13, 8, P::TextoLivre, nullptr, "DataEmissao"},
+                                      {21, 6, P::TextoLivre, nullptr, "HoraEmissao"},
+                                      {2, 5, P::TextoLivre, nullptr, "SerieNfse"},
+                                      {1629, 50, P::TextoLivre, nullptr, "IdNota"},
+                                      // A line refused: the RPS number where the sent record 2 has it.
+                                      {16, 10, P::TextoLivre, nullptr, "NumeroRps"}};
+
+TTipoTributacaoRPS Tributacao(std::string_view s) {
+  bool ok = false;
+  return ValorDe(kTributacoes, ok, s);
+}
+void LerCancelamento(TNFSe& n, const std::string& data) {
+  if (data.empty()) return;
+  n.NfseCancelamento.Sucesso = true;
+  n.NfseCancelamento.DataHora = DataLida(data);
+}
+
+// A field of a returned record into the note: a text member, or a rule over
+// the field's trimmed text.
+struct TLidoBarueri {
+  TFiscCampoCNAB campo;
+  std::string& (*texto)(TNFSe& n) = nullptr;
+  void (*regra)(TNFSe& n, const std::string& v) = nullptr;
+};
+#define QUINVO_BARUERI_LIDO(stmt) [](TNFSe& n, const std::string& v) { stmt; }
+constexpr TLidoBarueri kRetorno2[] = {
+    {{7, 6, P::TextoLivre, nullptr, "NumeroNfse"}, QUINVO_TEXTO(Numero)},
+    {{27, 24, P::TextoLivre, nullptr, "CodigoAutenticidade"}, QUINVO_TEXTO(CodigoVerificacao)},
+    {{51, 4, P::TextoLivre, nullptr, "SerieRps"}, QUINVO_TEXTO(IdentificacaoRps.Serie)},
+    {{55, 10, P::TextoLivre, nullptr, "NumeroRps"}, QUINVO_TEXTO(IdentificacaoRps.Numero)},
+    {{65, 1, P::TextoLivre, nullptr, "Tributacao"}, nullptr, QUINVO_BARUERI_LIDO(n.TipoTributacaoRPS = Tributacao(v))},
+    {{66, 1, P::TextoLivre, nullptr, "IssRetido"},
+     nullptr,
+     QUINVO_BARUERI_LIDO(n.Servico.Valores.IssRetido = v == "S" ? stRetencao : stNormal)},
+    {{67, 1, P::TextoLivre, nullptr, "Situacao"},
+     nullptr,
+     QUINVO_BARUERI_LIDO(n.SituacaoNfse = v == "C" ? snCancelado : snNormal)},
+    {{68, 8, P::TextoLivre, nullptr, "DataCancelamento"}, nullptr, LerCancelamento},
+    {{94, 14, P::TextoLivre, nullptr, "CpfCnpj"}, QUINVO_TEXTO(Tomador.IdentificacaoTomador.CpfCnpj)},
+    {{108, 100, P::TextoLivre, nullptr, "RazaoSocial"}, QUINVO_TEXTO(Tomador.RazaoSocial)},
+    {{208, 100, P::TextoLivre, nullptr, "Endereco"}, QUINVO_TEXTO(Tomador.Endereco.Endereco)},
+    {{308, 9, P::TextoLivre, nullptr, "Numero"}, QUINVO_TEXTO(Tomador.Endereco.Numero)},
+    {{317, 20, P::TextoLivre, nullptr, "Complemento"}, QUINVO_TEXTO(Tomador.Endereco.Complemento)},
+    {{337, 40, P::TextoLivre, nullptr, "Bairro"}, QUINVO_TEXTO(Tomador.Endereco.Bairro)},
+    {{377, 40, P::TextoLivre, nullptr, "Cidade"}, QUINVO_TEXTO(Tomador.Endereco.xMunicipio)},
+    {{417, 2, P::TextoLivre, nullptr, "UF"}, QUINVO_TEXTO(Tomador.Endereco.UF)},
+    {{419, 8, P::TextoLivre, nullptr, "CEP"}, QUINVO_TEXTO(Tomador.Endereco.CEP)},
+    {{427, 50, P::TextoLivre, nullptr, "Pais"}, QUINVO_TEXTO(Tomador.Endereco.xPais)},
+    {{477, 152, P::TextoLivre, nullptr, "Email"}, QUINVO_TEXTO(Tomador.Contato.Email)},
+    {{629, 1000, P::TextoLivre, nullptr, "Discriminacao"},
+     nullptr,
+     QUINVO_BARUERI_LIDO(n.Servico.Discriminacao = texto::Substituir(v, "|", "\r\n"))}};
+
+// A returned record 2 into the note.
+void LerRetorno2(const std::string& l, TNFSe& n) {
+  for (const TLidoBarueri& c : kRetorno2) {
+    if (c.texto)
+      c.texto(n) = Campo(l, c.campo);
+    else
+      c.regra(n, Campo(l, c.campo));
+  }
+  n.DataEmissao = DataLida(Campo(l, kRetorno.DataEmissao), Campo(l, kRetorno.HoraEmissao));
+}
+
+struct TRetorno3Barueri {
+  TFiscCampoCNAB Quantidade, Descricao, CodigoServico, ValorUnitario, Aliquota;
+};
+constexpr TRetorno3Barueri kRetorno3 = {{2, 6, P::TextoLivre, nullptr, "Quantidade"},
+                                        {8, 60, P::TextoLivre, nullptr, "Descricao"},
+                                        {68, 9, P::TextoLivre, nullptr, "CodigoServico"},
+                                        {77, 15, P::TextoLivre, nullptr, "ValorUnitario"},
+                                        {92, 4, P::TextoLivre, nullptr, "Aliquota"}};
+constexpr TFiscCampoCNAB kRetorno4[] = {{2, 2, P::TextoLivre, nullptr, "Codigo"},
+                                        {4, 15, P::TextoLivre, nullptr, "Valor"}};
+// The retentions of record 4 by code, into the service and its first item
+// (another code: the item's total).
+struct TRetencaoBarueri {
+  const char* codigo;
+  double TValores::*servico;
+  double TItemServicoCollectionItem::*item;
+};
+constexpr TRetencaoBarueri kRetencoes[] = {{"01", &TValores::ValorIr, &TItemServicoCollectionItem::ValorIRRF},
+                                           {"02", &TValores::ValorPis, &TItemServicoCollectionItem::ValorPIS},
+                                           {"03", &TValores::ValorCofins, &TItemServicoCollectionItem::ValorCOFINS},
+                                           {"04", &TValores::ValorCsll, &TItemServicoCollectionItem::ValorCSLL}};
+// FMTEND
 
 // Names taken from answers: letters, digits, "." and "-" only.
 std::string NomeSeguro(std::string s) {
@@ -477,6 +531,73 @@ std::string SituacaoArquivoDescricao(std::string_view codigo) {
 
 }  // namespace barueri
 
+namespace {
+// FMTBEGIN
+
+// The rows of the municipality's NFS-e in XML, a table an element.
+#define QUINVO_BARUERI_TXT(tag, m) QUINVO_LIDO_CTX(tag, c.nf.m = Texto(n, t))
+#define QUINVO_BARUERI_DEC(tag, m) QUINVO_LIDO_CTX(tag, c.nf.m = Decimal(n, t))
+std::string CnpjOuCpf(const TFiscXmlNode* doc) {
+  const std::string cnpj = Texto(doc, "Cnpj");
+  return cnpj.empty() ? Texto(doc, "Cpf") : cnpj;
+}
+constexpr TLinhaLida kNfeLida[] = {QUINVO_BARUERI_TXT("NumeroNfe", Numero),
+                                   QUINVO_BARUERI_TXT("SerieNfe", SeriePrestacao),
+                                   QUINVO_BARUERI_TXT("CodigoVerificacao", CodigoVerificacao),
+                                   QUINVO_LIDO_CTX("DataEmissao", c.nf.DataEmissao = DataHora(n, t))};
+constexpr TLinhaLida kPrestadorLido[] = {
+    QUINVO_BARUERI_TXT("RazaoSocial", Prestador.RazaoSocial),
+    QUINVO_LIDO_CTX("IdentificacaoPrestador", c.nf.Prestador.IdentificacaoPrestador.InscricaoMunicipal =
+                                                  Texto(Filho(n, t), "InscricaoMunicipal")),
+    QUINVO_LIDO_CTX("IdentificacaoPrestador",
+                    c.nf.Prestador.IdentificacaoPrestador.Cnpj() = Texto(Filho(Filho(n, t), "CpfCnpj"), "Cnpj"))};
+constexpr TLinhaLida kPrestadorEnderecoLido[] = {QUINVO_BARUERI_TXT("Endereco", Prestador.Endereco.Endereco),
+                                                 QUINVO_BARUERI_TXT("NumeroEndereco", Prestador.Endereco.Numero),
+                                                 QUINVO_BARUERI_TXT("Bairro", Prestador.Endereco.Bairro),
+                                                 QUINVO_BARUERI_TXT("Cep", Prestador.Endereco.CEP),
+                                                 QUINVO_BARUERI_TXT("Uf", Prestador.Endereco.UF),
+                                                 QUINVO_BARUERI_TXT("Cidade", Prestador.Endereco.xMunicipio)};
+constexpr TLinhaLida kRpsLido[] = {
+    QUINVO_LIDO_CTX("DataEmissao", c.nf.DataEmissaoRps = DataHora(n, t)),
+    QUINVO_LIDO_CTX("IdentificacaoRps", c.nf.IdentificacaoRps.Tipo = trRPS),
+    QUINVO_LIDO_CTX("IdentificacaoRps", c.nf.IdentificacaoRps.Numero = Texto(Filho(n, t), "Numero")),
+    QUINVO_LIDO_CTX("IdentificacaoRps", c.nf.IdentificacaoRps.Serie = Texto(Filho(n, t), "Serie"))};
+constexpr TLinhaLida kServicoLido[] = {
+    QUINVO_BARUERI_TXT("CodigoServico", Servico.CodigoMunicipio),
+    QUINVO_LIDO_CTX("DescricaoServico", c.nf.Servico.Descricao = ComCRLF(Texto(n, t), c.quebra)),
+    QUINVO_LIDO_CTX("Discriminacao", c.nf.Servico.Discriminacao = ComCRLF(Texto(n, t), c.quebra)),
+    QUINVO_BARUERI_TXT("ObservacaoLocalTributado", InformacoesComplementares),
+    QUINVO_LIDO_CTX("IssRetido", c.nf.Servico.Valores.IssRetido = c.p.StrToSituacaoTributaria(c.ok, Texto(n, t)))};
+constexpr TLinhaLida kValoresServicoLidos[] = {
+    QUINVO_BARUERI_DEC("ValorIss", Servico.Valores.ValorIss),
+    QUINVO_BARUERI_DEC("Aliquota", Servico.Valores.Aliquota),
+    QUINVO_BARUERI_DEC("ValorServicos", Servico.Valores.ValorServicos),
+    QUINVO_BARUERI_DEC("ValorPis", Servico.Valores.ValorPis),
+    QUINVO_BARUERI_DEC("ValorCofins", Servico.Valores.ValorCofins),
+    QUINVO_BARUERI_DEC("ValorIr", Servico.Valores.ValorIr),
+    QUINVO_BARUERI_DEC("ValorCsll", Servico.Valores.ValorCsll),
+    QUINVO_BARUERI_DEC("ValTotTributos", Servico.Valores.ValorTotalTributos)};
+constexpr TLinhaLida kTomadorLido[] = {
+    QUINVO_BARUERI_TXT("RazaoSocial", Tomador.RazaoSocial),
+    QUINVO_LIDO_CTX("IdentificacaoTomador",
+                    c.nf.Tomador.IdentificacaoTomador.InscricaoMunicipal = Texto(Filho(n, t), "InscricaoMunicipal")),
+    QUINVO_LIDO_CTX("IdentificacaoTomador",
+                    c.nf.Tomador.IdentificacaoTomador.CpfCnpj = CnpjOuCpf(Filho(Filho(n, t), "CpfCnpj"))),
+    QUINVO_LIDO_CTX("Contato", c.nf.Tomador.Contato.Email = Texto(Filho(n, t), "Email"))};
+constexpr TLinhaLida kTomadorEnderecoLido[] = {QUINVO_BARUERI_TXT("Endereco", Tomador.Endereco.Endereco),
+                                               QUINVO_BARUERI_TXT("NumeroEndereco", Tomador.Endereco.Numero),
+                                               QUINVO_BARUERI_TXT("ComplementoEndereco", Tomador.Endereco.Complemento),
+                                               QUINVO_BARUERI_TXT("Bairro", Tomador.Endereco.Bairro),
+                                               QUINVO_BARUERI_TXT("Cep", Tomador.Endereco.CEP),
+                                               QUINVO_BARUERI_TXT("Uf", Tomador.Endereco.UF),
+                                               QUINVO_BARUERI_TXT("Cidade", Tomador.Endereco.xMunicipio)};
+constexpr TLinhaLida kValoresNfeLidos[] = {QUINVO_BARUERI_DEC("BaseCalculo", Servico.Valores.BaseCalculo),
+                                           QUINVO_BARUERI_DEC("Aliquota", Servico.Valores.Aliquota),
+                                           QUINVO_BARUERI_DEC("ValorIss", Servico.Valores.ValorIss),
+                                           QUINVO_BARUERI_DEC("ValorLiquidoNfe", Servico.Valores.ValorLiquidoNfse)};
+// FMTEND
+}  // namespace
+
 // ---- writer -------------------------------------------------------------------
 
 // FMTBEGIN
@@ -530,36 +651,6 @@ bool TNFSeW_ISSBarueri::GerarXml() {
 
 // ---- reader -------------------------------------------------------------------
 
-void TNFSeR_ISSBarueri::LerRegistro2(const std::string& l) {
-  TNFSe& n = NFSe;
-  bool ok = false;
-  n.Numero = Campo(l, kRetorno2.NumeroNfse);
-  n.DataEmissao = DataLida(Campo(l, kRetorno2.DataEmissao), Campo(l, kRetorno2.HoraEmissao));
-  n.CodigoVerificacao = Campo(l, kRetorno2.CodigoAutenticidade);
-  n.IdentificacaoRps.Serie = Campo(l, kRetorno2.SerieRps);
-  n.IdentificacaoRps.Numero = Campo(l, kRetorno2.NumeroRps);
-  n.TipoTributacaoRPS = FpAOwner.StrToTipoTributacaoRPS(ok, Campo(l, kRetorno2.Tributacao));
-  n.Servico.Valores.IssRetido = Campo(l, kRetorno2.IssRetido) == "S" ? stRetencao : stNormal;
-  n.SituacaoNfse = Campo(l, kRetorno2.Situacao) == "C" ? snCancelado : snNormal;
-  if (const std::string c = Campo(l, kRetorno2.DataCancelamento); !c.empty()) {
-    n.NfseCancelamento.Sucesso = true;
-    n.NfseCancelamento.DataHora = DataLida(c);
-  }
-  auto& t = n.Tomador;
-  t.IdentificacaoTomador.CpfCnpj = Campo(l, kRetorno2.CpfCnpj);
-  t.RazaoSocial = Campo(l, kRetorno2.RazaoSocial);
-  t.Endereco.Endereco = Campo(l, kRetorno2.Endereco);
-  t.Endereco.Numero = Campo(l, kRetorno2.Numero);
-  t.Endereco.Complemento = Campo(l, kRetorno2.Complemento);
-  t.Endereco.Bairro = Campo(l, kRetorno2.Bairro);
-  t.Endereco.xMunicipio = Campo(l, kRetorno2.Cidade);
-  t.Endereco.UF = Campo(l, kRetorno2.UF);
-  t.Endereco.CEP = Campo(l, kRetorno2.CEP);
-  t.Endereco.xPais = Campo(l, kRetorno2.Pais);
-  t.Contato.Email = Campo(l, kRetorno2.Email);
-  n.Servico.Discriminacao = texto::Substituir(Campo(l, kRetorno2.Discriminacao), "|", "\r\n");
-}
-
 void TNFSeR_ISSBarueri::LerRegistro3(const std::string& l) {
   auto& s = NFSe.Servico;
   auto& i = s.ItemServico.New();
@@ -579,13 +670,11 @@ void TNFSeR_ISSBarueri::LerRegistro4(const std::string& l) {
   auto& s = NFSe.Servico;
   if (s.ItemServico.Count() == 0) return;  // no item to take it
   auto& i = s.ItemServico.Items(0);
-  const std::string codigo = Campo(l, kRetorno4.Codigo);
-  const double v = Numero(Campo(l, kRetorno4.Valor), 0) / 100;
-  if (codigo == "01") s.Valores.ValorIr = i.ValorIRRF = v;
-  else if (codigo == "02") s.Valores.ValorPis = i.ValorPIS = v;
-  else if (codigo == "03") s.Valores.ValorCofins = i.ValorCOFINS = v;
-  else if (codigo == "04") s.Valores.ValorCsll = i.ValorCSLL = v;
-  else i.ValorTotal = v;
+  const std::string codigo = Campo(l, kRetorno4[0]);
+  const double v = Numero(Campo(l, kRetorno4[1]), 0) / 100;
+  const auto r = std::find_if(std::begin(kRetencoes), std::end(kRetencoes), [&](auto& c) { return codigo == c.codigo; });
+  if (r == std::end(kRetencoes)) i.ValorTotal = v;
+  else s.Valores.*r->servico = i.*r->item = v;
 }
 
 void TNFSeR_ISSBarueri::LerTexto() {
@@ -598,7 +687,7 @@ void TNFSeR_ISSBarueri::LerTexto() {
         NFSe.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Campo(l, kRetornoCabecalho[0]);
         break;
       }
-      case '2': LerRegistro2(l); break;
+      case '2': LerRetorno2(l, NFSe); break;
       case '3': LerRegistro3(l); break;
       case '4': LerRegistro4(l); break;
       default: break;
@@ -606,95 +695,56 @@ void TNFSeR_ISSBarueri::LerTexto() {
   }
 }
 
+// FMTBEGIN
 void TNFSeR_ISSBarueri::LerXmlNfse(const TFiscXmlNode* n) {
   TNFSe& d = NFSe;
-  bool ok = false;
+  TLeituraCtx c{*this, d, FpAOwner, FpQuebradeLinha};
   d.SituacaoNfse = snNormal;
-  d.Numero = Texto(n, "NumeroNfe");
-  d.SeriePrestacao = Texto(n, "SerieNfe");
-  d.CodigoVerificacao = Texto(n, "CodigoVerificacao");
-  d.DataEmissao = DataHora(n, "DataEmissao");
-  if (const TFiscXmlNode* p = Filho(n, "PrestadorServico")) {
-    d.Prestador.RazaoSocial = Texto(p, "RazaoSocial");
-    const TFiscXmlNode* id = Filho(p, "IdentificacaoPrestador");
-    d.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
-    if (const TFiscXmlNode* doc = Filho(id, "CpfCnpj")) d.Prestador.IdentificacaoPrestador.Cnpj() = Texto(doc, "Cnpj");
-    const TFiscXmlNode* e = Filho(p, "Endereco");
-    auto& pe = d.Prestador.Endereco;
-    pe.Endereco = Texto(e, "Endereco"), pe.Numero = Texto(e, "NumeroEndereco"), pe.Bairro = Texto(e, "Bairro");
-    pe.CEP = Texto(e, "Cep"), pe.UF = Texto(e, "Uf"), pe.xMunicipio = Texto(e, "Cidade");
-  }
+  LerLinhas(c, n, kNfeLida);
+  const TFiscXmlNode* p = Filho(n, "PrestadorServico");
+  LerLinhas(c, p, kPrestadorLido);
+  if (p) LerLinhas(c, Filho(p, "Endereco"), kPrestadorEnderecoLido);
   const TFiscXmlNode* dec = Filho(Filho(n, "DeclaracaoServicoPrestado"), "InfDeclaracaoServicoPrestado");
   if (!dec) dec = Filho(Filho(n, "DeclaracaoPrestacaoServico"), "InfDeclaracaoPrestacaoServico");
-  auto& s = d.Servico;
-  auto& v = s.Valores;
+  auto& v = d.Servico.Valores;
   if (dec) {
     d.Competencia = DataHora(dec, "Competencia");
-    if (const TFiscXmlNode* rps = Filho(dec, "Rps")) {
-      d.DataEmissaoRps = DataHora(rps, "DataEmissao");
-      d.IdentificacaoRps.Tipo = trRPS;
-      const TFiscXmlNode* id = Filho(rps, "IdentificacaoRps");
-      d.IdentificacaoRps.Numero = Texto(id, "Numero");
-      d.IdentificacaoRps.Serie = Texto(id, "Serie");
-    }
+    LerLinhas(c, Filho(dec, "Rps"), kRpsLido);
     const TFiscXmlNode* sv = Filho(dec, "ServicoPrestado");
     if (!sv) sv = Filho(dec, "Servico");
     if (sv) {
-      s.CodigoMunicipio = Texto(sv, "CodigoServico");
-      s.Descricao = ComCRLF(Texto(sv, "DescricaoServico"), FpQuebradeLinha);
-      s.Discriminacao = ComCRLF(Texto(sv, "Discriminacao"), FpQuebradeLinha);
-      d.InformacoesComplementares = Texto(sv, "ObservacaoLocalTributado");
-      v.IssRetido = FpAOwner.StrToSituacaoTributaria(ok, Texto(sv, "IssRetido"));
+      LerLinhas(c, sv, kServicoLido);
       const TFiscXmlNode* vs = Filho(sv, "ValoresServicoPrestado");
-      if (!vs) vs = sv;
-      v.ValorIss = Decimal(vs, "ValorIss"), v.Aliquota = Decimal(vs, "Aliquota");
-      v.ValorServicos = Decimal(vs, "ValorServicos"), v.ValorPis = Decimal(vs, "ValorPis");
-      v.ValorCofins = Decimal(vs, "ValorCofins"), v.ValorIr = Decimal(vs, "ValorIr");
-      v.ValorCsll = Decimal(vs, "ValorCsll"), v.ValorTotalTributos = Decimal(vs, "ValTotTributos");
+      LerLinhas(c, vs ? vs : sv, kValoresServicoLidos);
       v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
       if (const TFiscXmlNode* f = Filho(sv, "Fatura")) {
         d.FormaPagamento = InteiroLido(f, "FormaPagamentoFatura");
-        auto& p = d.CondicaoPagamento.Parcelas.New();
-        p.Parcela = Texto(f, "NumeroFatura");
-        p.Valor = Decimal(f, "ValorFatura");
+        auto& parcela = d.CondicaoPagamento.Parcelas.New();
+        parcela.Parcela = Texto(f, "NumeroFatura");
+        parcela.Valor = Decimal(f, "ValorFatura");
       }
     }
-    if (const TFiscXmlNode* t = Filho(dec, "TomadorServico")) {
-      auto& tm = d.Tomador;
-      tm.RazaoSocial = Texto(t, "RazaoSocial");
-      const TFiscXmlNode* id = Filho(t, "IdentificacaoTomador");
-      tm.IdentificacaoTomador.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
-      if (const TFiscXmlNode* doc = Filho(id, "CpfCnpj")) {
-        tm.IdentificacaoTomador.CpfCnpj = Texto(doc, "Cnpj");
-        if (tm.IdentificacaoTomador.CpfCnpj.empty()) tm.IdentificacaoTomador.CpfCnpj = Texto(doc, "Cpf");
-      }
-      tm.Contato.Email = Texto(Filho(t, "Contato"), "Email");
-      const TFiscXmlNode* e = Filho(t, "Endereco");
-      auto& te = tm.Endereco;
-      te.Endereco = Texto(e, "Endereco"), te.Numero = Texto(e, "NumeroEndereco");
-      te.Complemento = Texto(e, "ComplementoEndereco"), te.Bairro = Texto(e, "Bairro"), te.CEP = Texto(e, "Cep");
-      te.UF = Texto(e, "Uf"), te.xMunicipio = Texto(e, "Cidade");
-    }
+    const TFiscXmlNode* t = Filho(dec, "TomadorServico");
+    LerLinhas(c, t, kTomadorLido);
+    if (t) LerLinhas(c, Filho(t, "Endereco"), kTomadorEnderecoLido);
     if (const std::string r = Texto(dec, "RegimeEspecialTributacao"); !r.empty())
-      d.RegimeEspecialTributacao = FpAOwner.StrToRegimeEspecialTributacao(ok, r);
+      d.RegimeEspecialTributacao = FpAOwner.StrToRegimeEspecialTributacao(c.ok, r);
   }
-  if (const TFiscXmlNode* vn = Filho(n, "ValoresNfe")) {
-    v.BaseCalculo = Decimal(vn, "BaseCalculo"), v.Aliquota = Decimal(vn, "Aliquota");
-    v.ValorIss = Decimal(vn, "ValorIss"), v.ValorLiquidoNfse = Decimal(vn, "ValorLiquidoNfe");
-  }
+  LerLinhas(c, Filho(n, "ValoresNfe"), kValoresNfeLidos);
   v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
-  if (const TFiscXmlNode* c = Filho(n, "CancelamentoNFe")) {
+  if (const TFiscXmlNode* x = Filho(n, "CancelamentoNFe")) {
     d.NfseCancelamento.Sucesso = false;
-    if (!Texto(c, "DataCancelamento").empty()) {
+    if (!Texto(x, "DataCancelamento").empty()) {
       d.NfseCancelamento.Sucesso = true;
-      d.NfseCancelamento.DataHora = DataHora(c, "DataCancelamento");
-      d.MotivoCancelamento = Texto(c, "MotivoCancelamento");
+      d.NfseCancelamento.DataHora = DataHora(x, "DataCancelamento");
+      d.MotivoCancelamento = Texto(x, "MotivoCancelamento");
       d.SituacaoNfse = snCancelado;
     }
   }
   LerCampoLink();
 }
 
+// FMTEND
 bool TNFSeR_ISSBarueri::LerXml() {
   FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
   if (Arquivo.empty()) throw EFiscNFSeException("Arquivo XML não carregado.");
@@ -744,16 +794,11 @@ void TFiscNFSeProviderISSBarueri::Configuracao() {
 }
 
 std::string TFiscNFSeProviderISSBarueri::TipoTributacaoRPSToStr(TTipoTributacaoRPS v) {
-  for (const auto& [k, s] : kTributacoes)
-    if (k == v) return s;
-  return {};
+  return CodigoDe(kTributacoes, v);
 }
 
 TTipoTributacaoRPS TFiscNFSeProviderISSBarueri::StrToTipoTributacaoRPS(bool& ok, std::string_view s) {
-  for (const auto& [k, t] : kTributacoes)
-    if (s == t) return ok = true, k;
-  ok = false;
-  return ttTribnoMun;
+  return ValorDe(kTributacoes, ok, s);
 }
 
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderISSBarueri::CriarGeradorXml(TNFSe& nfse) {
@@ -920,8 +965,10 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(TNFSeConsultaLoteRpsResponse
     r.Sucesso = r.Erros().Count() == 0;
     if (linhas.size() < 2) throw EFiscNFSeException("Arquivo de retorno sem o registro da NFS-e.");
     const std::string& l2 = linhas[1];
+    TNFSe lida;
+    LerRetorno2(l2, lida);
     if (FConfigGeral.Params.TemParametro("PMB004")) {
-      r.NumeroRps = r.Sucesso ? Campo(l2, kRetorno2.NumeroRps) : Campo(l2, kRetorno2.NumeroRpsEnviado);
+      r.NumeroRps = r.Sucesso ? lida.IdentificacaoRps.Numero : Campo(l2, kRetorno.NumeroRpsEnviado);
     } else {
       const size_t m = linhas[0].find("PMB002");
       r.NumeroRps = texto::TrimFisc(m == std::string::npos ? linhas[0] : linhas[0].substr(m + 6));
@@ -929,13 +976,13 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(TNFSeConsultaLoteRpsResponse
     if (!r.Sucesso || linhas[0].size() <= 26) return;
     r.Situacao = "1";
     r.DescSituacao = "Arquivo Importado";
-    const std::string codigo = Campo(l2, kRetorno2.CodigoAutenticidade);
+    const std::string codigo = lida.CodigoVerificacao;
     r.Protocolo = NomeSeguro(codigo);
-    r.NumeroNota = Campo(l2, kRetorno2.NumeroNfse);
-    r.SerieRps = Campo(l2, kRetorno2.SerieRps);
-    r.SerieNota = Campo(l2, kRetorno2.SerieNfse);
-    r.idNota = Campo(l2, kRetorno2.IdNota);
-    r.Data = DataLida(Campo(l2, kRetorno2.DataEmissao), Campo(l2, kRetorno2.HoraEmissao));
+    r.NumeroNota = lida.Numero;
+    r.SerieRps = lida.IdentificacaoRps.Serie;
+    r.SerieNota = Campo(l2, kRetorno.SerieNfse);
+    r.idNota = Campo(l2, kRetorno.IdNota);
+    r.Data = lida.DataEmissao;
     if (Zero(r.Data)) throw EFiscNFSeException("Data de emissão inválida no arquivo de retorno.");
     const TWebserviceInfo& w = FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1
                                    ? FConfigWebServices.Producao
@@ -944,7 +991,7 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(TNFSeConsultaLoteRpsResponse
     if (download.empty())
       download = FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1 ? kDownloadBarueriProducao
                                                                                 : kDownloadBarueriHomologacao;
-    r.Link = download + "?codigoautenticidade=" + NomeSeguro(codigo) + "&numdoc=" + NomeSeguro(Campo(l2, kRetorno2.CpfCnpj));
+    r.Link = download + "?codigoautenticidade=" + NomeSeguro(codigo) + "&numdoc=" + NomeSeguro(lida.Tomador.IdentificacaoTomador.CpfCnpj);
     std::string xml = texto::Win1252ParaUtf8(FAOwner.DFe().SSL().HTTPGet(r.Link));
     std::string nota = arquivo;
     if (!xml.empty() && xml.find("<ConsultarNfeServPrestadoResposta") != std::string::npos) {

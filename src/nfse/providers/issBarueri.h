@@ -58,7 +58,6 @@ class TNFSeR_ISSBarueri : public TNFSeRClass {
 
  private:
   void LerTexto();
-  void LerRegistro2(const std::string& l);
   void LerRegistro3(const std::string& l);
   void LerRegistro4(const std::string& l);
 };
