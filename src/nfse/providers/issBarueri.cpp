@@ -84,7 +84,6 @@ constexpr TFiscCampoCNAB kRegistro9Cancelamento[] = {{1, 1, P::TextoLivre, "9"},
                                                      {9, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
                                                      {24, 15, P::ZerosEsquerda, nullptr, "OutrosValores"}};
 
-// FMTBEGIN
 bool Zero(dfe::TDateTime d) { return texto::EhDataZero(d) || d == dfe::TDateTime{}; }
 std::string Data8(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyymmdd"); }
 std::string DataSe(dfe::TDateTime d) { return Zero(d) ? "" : Data8(d); }
@@ -295,7 +294,6 @@ constexpr TCampoBarueri kDestinatario5[] = {
     {{369, 40, P::TextoLivre, nullptr, "NIF"}, QUINVO_BARUERI(c.fora ? c.d.NIF : "")},
     {{409, 11, P::TextoLivre, nullptr, "cEndPost"}, QUINVO_BARUERI(c.fora ? c.d.ender.endExt.cEndPost : "")},
     {{420, 60, P::TextoLivre, nullptr, "xEstProvReg"}, QUINVO_BARUERI(c.fora ? c.d.ender.endExt.xEstProvReg : "")}};
-// FMTEND
 
 // A field of a returned line, trimmed (empty past its end). Positions count
 // characters: the file is read decoded from WIN1252.
@@ -322,7 +320,6 @@ dfe::TDateTime DataLida(const std::string& data, const std::string& hora = {}) {
   return EncodeDateTime(std::stoi(data.substr(0, 4)), std::stoi(data.substr(4, 2)), std::stoi(data.substr(6, 2)), h,
                         m, s);
 }
-// FMTBEGIN
 
 // The records of the returned file.
 constexpr TFiscCampoCNAB kRetornoCabecalho[] = {{2, 7, P::TextoLivre, nullptr, "InscricaoMunicipal"}};
@@ -416,16 +413,11 @@ constexpr TRetencaoBarueri kRetencoes[] = {{"01", &TValores::ValorIr, &TItemServ
                                            {"02", &TValores::ValorPis, &TItemServicoCollectionItem::ValorPIS},
                                            {"03", &TValores::ValorCofins, &TItemServicoCollectionItem::ValorCOFINS},
                                            {"04", &TValores::ValorCsll, &TItemServicoCollectionItem::ValorCSLL}};
-// FMTEND
 
 // Names taken from answers: letters, digits, "." and "-" only.
 std::string NomeSeguro(std::string s) {
   std::erase_if(s, [](char c) { return !(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'); });
   return s;
-}
-
-std::string Tag(const char* n, const std::string& v) {
-  return std::string("<") + n + ">" + texto::EscaparXml(v) + "</" + n + ">";
 }
 
 double Outros(const TValores& v) {
@@ -532,7 +524,6 @@ std::string SituacaoArquivoDescricao(std::string_view codigo) {
 }  // namespace barueri
 
 namespace {
-// FMTBEGIN
 
 // The rows of the municipality's NFS-e in XML, a table an element.
 #define QUINVO_BARUERI_TXT(tag, m) QUINVO_LIDO_CTX(tag, c.nf.m = Texto(n, t))
@@ -595,12 +586,10 @@ constexpr TLinhaLida kValoresNfeLidos[] = {QUINVO_BARUERI_DEC("BaseCalculo", Ser
                                            QUINVO_BARUERI_DEC("Aliquota", Servico.Valores.Aliquota),
                                            QUINVO_BARUERI_DEC("ValorIss", Servico.Valores.ValorIss),
                                            QUINVO_BARUERI_DEC("ValorLiquidoNfe", Servico.Valores.ValorLiquidoNfse)};
-// FMTEND
 }  // namespace
 
 // ---- writer -------------------------------------------------------------------
 
-// FMTBEGIN
 void TNFSeW_ISSBarueri::Registros3() {
   const auto& v = NFSe.Servico.Valores;
   for (const auto& o : kOutros)
@@ -641,7 +630,6 @@ bool TNFSeW_ISSBarueri::GerarXml() {
     Linha(Registro(531, kRegistro4, c));
     Linha(Registro(218, kRegistro5, c) + (destinatario ? Registro(479, kDestinatario5, c) : std::string(479, ' ')));
   }
-  // FMTEND
   if (cancelado)
     Linha(Registro(38, kRegistro9Cancelamento,
                    {std::to_string(FLinhas + 1), CentavosTexto(n.Servico.Valores.ValorServicos),
@@ -672,7 +660,8 @@ void TNFSeR_ISSBarueri::LerRegistro4(const std::string& l) {
   auto& i = s.ItemServico.Items(0);
   const std::string codigo = Campo(l, kRetorno4[0]);
   const double v = Numero(Campo(l, kRetorno4[1]), 0) / 100;
-  const auto r = std::find_if(std::begin(kRetencoes), std::end(kRetencoes), [&](auto& c) { return codigo == c.codigo; });
+  const auto r =
+      std::find_if(std::begin(kRetencoes), std::end(kRetencoes), [&](auto& c) { return codigo == c.codigo; });
   if (r == std::end(kRetencoes)) i.ValorTotal = v;
   else s.Valores.*r->servico = i.*r->item = v;
 }
@@ -695,7 +684,6 @@ void TNFSeR_ISSBarueri::LerTexto() {
   }
 }
 
-// FMTBEGIN
 void TNFSeR_ISSBarueri::LerXmlNfse(const TFiscXmlNode* n) {
   TNFSe& d = NFSe;
   TLeituraCtx c{*this, d, FpAOwner, FpQuebradeLinha};
@@ -744,7 +732,6 @@ void TNFSeR_ISSBarueri::LerXmlNfse(const TFiscXmlNode* n) {
   LerCampoLink();
 }
 
-// FMTEND
 bool TNFSeR_ISSBarueri::LerXml() {
   FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
   if (Arquivo.empty()) throw EFiscNFSeException("Arquivo XML não carregado.");
@@ -818,8 +805,15 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSBarueri::CriarWebservi
 
 std::string TFiscNFSeProviderISSBarueri::Mensagem(const char* raiz, const std::string& corpo) const {
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  return std::string("<") + raiz + " xmlns=\"" + kNameSpaceBarueri + "\">" + Tag("InscricaoMunicipal", e.InscMun) +
-         Tag("CPFCNPJContrib", e.CNPJ) + corpo + "</" + raiz + ">";
+  return std::string("<") + raiz + " xmlns=\"" + kNameSpaceBarueri + "\">" +
+         ElementoMsg("InscricaoMunicipal", e.InscMun) + ElementoMsg("CPFCNPJContrib", e.CNPJ) + corpo + "</" + raiz +
+         ">";
+}
+
+std::string TFiscNFSeProviderISSBarueri::MensagemArquivo(const std::string& nome, const std::string& arquivo) const {
+  return Mensagem("NFeLoteEnviarArquivo", ElementoMsg("NomeArquivoRPS", nome) +
+                                              "<ApenasValidaArq>false</ApenasValidaArq>" +
+                                              ElementoMsg("ArquivoRPSBase64", crypto::Base64Encode(arquivo)));
 }
 
 std::string TFiscNFSeProviderISSBarueri::ArquivoLote(const std::string& rps, const std::string& remessa) {
@@ -853,19 +847,19 @@ void TFiscNFSeProviderISSBarueri::PrepararEmitir(TNFSeEmiteResponse& r) {
   const std::string remessa = primeira.StatusRps == srCancelado ? texto::FormatarDataHora(NowLocal(), "yyyymmddzzz")
                                                                 : primeira.IdentificacaoRemessa;
   const std::string arquivo = ArquivoLote(rps, remessa);
-  r.ArquivoEnvio = Mensagem("NFeLoteEnviarArquivo", Tag("NomeArquivoRPS", "Rps-0" + remessa + ".txt") +
-                                                        "<ApenasValidaArq>false</ApenasValidaArq>" +
-                                                        Tag("ArquivoRPSBase64", crypto::Base64Encode(arquivo)));
+  r.ArquivoEnvio = MensagemArquivo("Rps-0" + remessa + ".txt", arquivo);
 }
 
 void TFiscNFSeProviderISSBarueri::PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
   if (r.Protocolo.empty()) return void(r.AdicionarErro("X101", "Número do Protocolo não informado."));
-  r.ArquivoEnvio = Mensagem("NFeLoteStatusArquivo", Tag("ProtocoloRemessa", barueri::ProtocoloSituacao(r.Protocolo)));
+  r.ArquivoEnvio =
+      Mensagem("NFeLoteStatusArquivo", ElementoMsg("ProtocoloRemessa", barueri::ProtocoloSituacao(r.Protocolo)));
 }
 
 void TFiscNFSeProviderISSBarueri::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
   if (r.Protocolo.empty()) return void(r.AdicionarErro("X101", "Número do Protocolo não informado."));
-  r.ArquivoEnvio = Mensagem("NFeLoteBaixarArquivo", Tag("NomeArqRetorno", barueri::ArquivoRetorno(r.Protocolo)));
+  r.ArquivoEnvio =
+      Mensagem("NFeLoteBaixarArquivo", ElementoMsg("NomeArqRetorno", barueri::ArquivoRetorno(r.Protocolo)));
 }
 
 void TFiscNFSeProviderISSBarueri::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
@@ -873,12 +867,12 @@ void TFiscNFSeProviderISSBarueri::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse
   if (i.tpConsulta != tcServicoTomado) return TOwnLayoutProvider::PrepararConsultaNFSe(r);
   r.Metodo = tmConsultarNFSeServicoTomado;
   std::string c = "<NFeRecebidaPeriodo xmlns=\"" + std::string(kNameSpaceBarueri) + "\">";
-  if (!i.CNPJTomador.empty()) c += Tag("CPFCNPJTomador", i.CNPJTomador);
+  if (!i.CNPJTomador.empty()) c += ElementoMsg("CPFCNPJTomador", i.CNPJTomador);
   if (!Zero(i.DataInicial) && !Zero(i.DataFinal))
-    c += Tag("DataInicial", texto::FormatarDataHora(i.DataInicial, "yyyy-mm-dd")) +
-         Tag("DataFinal", texto::FormatarDataHora(i.DataFinal, "yyyy-mm-dd"));
-  if (!i.CNPJPrestador.empty()) c += Tag("CPFCNPJPrestador", i.CNPJPrestador);
-  r.ArquivoEnvio = c + Tag("Pagina", std::to_string(i.Pagina)) + "</NFeRecebidaPeriodo>";
+    c += ElementoMsg("DataInicial", texto::FormatarDataHora(i.DataInicial, "yyyy-mm-dd")) +
+         ElementoMsg("DataFinal", texto::FormatarDataHora(i.DataFinal, "yyyy-mm-dd"));
+  if (!i.CNPJPrestador.empty()) c += ElementoMsg("CPFCNPJPrestador", i.CNPJPrestador);
+  r.ArquivoEnvio = c + ElementoMsg("Pagina", std::to_string(i.Pagina)) + "</NFeRecebidaPeriodo>";
 }
 
 void TFiscNFSeProviderISSBarueri::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
@@ -898,9 +892,7 @@ void TFiscNFSeProviderISSBarueri::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& 
   n.CodigoCancelamento = i.CodCancelamento;
   nota->GerarXML();
   if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) nota->GravarXML({}, {}, txmlRPS);
-  r.ArquivoEnvio = Mensagem("NFeLoteEnviarArquivo", Tag("NomeArquivoRPS", "Rps-Canc-" + NomeSeguro(referencia) + ".txt") +
-                                                        "<ApenasValidaArq>false</ApenasValidaArq>" +
-                                                        Tag("ArquivoRPSBase64", crypto::Base64Encode(nota->XmlRps)));
+  r.ArquivoEnvio = MensagemArquivo("Rps-Canc-" + NomeSeguro(referencia) + ".txt", nota->XmlRps);
 }
 
 // ---- returns ------------------------------------------------------------------
@@ -925,17 +917,25 @@ void TFiscNFSeProviderISSBarueri::LerEnvio(TNFSeWebserviceResponse& r) {
   });
 }
 
+namespace {
+using TSituacaoLida = TLeituraDe<TNFSeConsultaSituacaoResponse>;
+// The batch state's fields.
+constexpr TSituacaoLida kSituacaoLida[] = {
+    {"DataEnvioArq", &TNFSeConsultaSituacaoResponse::Data},
+    {"CodigoRemessa", &TNFSeConsultaSituacaoResponse::NumeroRps},
+    {"NomeArqRetorno", QUINVO_LEITURA(TNFSeConsultaSituacaoResponse, x.Protocolo = NomeSeguro(Texto(g, t)))},
+    {"SituacaoArq", &TNFSeConsultaSituacaoResponse::Situacao},
+    {"SituacaoArq",
+     QUINVO_LEITURA(TNFSeConsultaSituacaoResponse, x.DescSituacao = barueri::SituacaoArquivoDescricao(x.Situacao))}};
+}  // namespace
+
 void TFiscNFSeProviderISSBarueri::LerSituacao(TNFSeConsultaSituacaoResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     LerListaMensagens(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
     r.Sucesso = r.Erros().Count() == 0;
     const TFiscXmlNode* l = Filho(raiz, "ListaNfeArquivosRPS");
     if (!l) return void(r.AdicionarErro("X201", "WebService retornou um XML vazio."));
-    r.Data = DataHora(l, "DataEnvioArq");
-    r.NumeroRps = Texto(l, "CodigoRemessa");
-    r.Protocolo = NomeSeguro(Texto(l, "NomeArqRetorno"));
-    r.Situacao = Texto(l, "SituacaoArq");
-    r.DescSituacao = barueri::SituacaoArquivoDescricao(r.Situacao);
+    LerLeituras(l, kSituacaoLida, r);
   });
 }
 
@@ -945,7 +945,8 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(TNFSeConsultaLoteRpsResponse
     r.Sucesso = r.Erros().Count() == 0;
     const std::string b64 = Texto(raiz, "ArquivoRPSBase64");
     if (b64.empty()) return void(r.AdicionarErro("X201", "WebService retornou um XML vazio."));
-    if (b64.size() > kMaximoArquivo / 3 * 4 + 4) throw EFiscNFSeException("Arquivo de retorno acima do tamanho aceito.");
+    if (b64.size() > kMaximoArquivo / 3 * 4 + 4)
+      throw EFiscNFSeException("Arquivo de retorno acima do tamanho aceito.");
     const auto bytes = crypto::Base64Decode(b64);
     if (!bytes) throw EFiscNFSeException("Arquivo de retorno em Base64 inválido.");
     const std::string arquivo = texto::Win1252ParaUtf8(*bytes);
@@ -991,7 +992,8 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(TNFSeConsultaLoteRpsResponse
     if (download.empty())
       download = FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1 ? kDownloadBarueriProducao
                                                                                 : kDownloadBarueriHomologacao;
-    r.Link = download + "?codigoautenticidade=" + NomeSeguro(codigo) + "&numdoc=" + NomeSeguro(lida.Tomador.IdentificacaoTomador.CpfCnpj);
+    r.Link = download + "?codigoautenticidade=" + NomeSeguro(codigo) +
+             "&numdoc=" + NomeSeguro(lida.Tomador.IdentificacaoTomador.CpfCnpj);
     std::string xml = texto::Win1252ParaUtf8(FAOwner.DFe().SSL().HTTPGet(r.Link));
     std::string nota = arquivo;
     if (!xml.empty() && xml.find("<ConsultarNfeServPrestadoResposta") != std::string::npos) {

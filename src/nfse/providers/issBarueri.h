@@ -88,6 +88,8 @@ class TFiscNFSeProviderISSBarueri : public TOwnLayoutProvider {
 
  private:
   std::string Mensagem(const char* raiz, const std::string& corpo) const;
+  // The send message of a file: its name and its Base64.
+  std::string MensagemArquivo(const std::string& nome, const std::string& arquivo) const;
   void LerEnvio(TNFSeWebserviceResponse& r);
   void LerSituacao(TNFSeConsultaSituacaoResponse& r);
   void LerArquivoRetorno(TNFSeConsultaLoteRpsResponse& r);
