@@ -38,7 +38,7 @@ constexpr std::pair<const char*, const char*> kSituacoes[] = {{"-2", "Aguardando
                                                               {"0", "Arquivo Validado"},
                                                               {"1", "Arquivo Importado"},
                                                               {"2", "Arquivo com Erros"}};
-constexpr std::pair<TTipoTributacaoRPS, const char*> kTributacoes[] = {
+constexpr TCodigo<TTipoTributacaoRPS> kTributacoes[] = {
     {ttTribnoMun, "1"}, {ttTribforaMun, "2"}, {ttTribnoMunIsento, "3"}, {ttTribnoMunSuspensa, "4"}};
 
 // A return file is read up to this size.
@@ -73,113 +73,6 @@ constexpr TFiscCampoCNAB kRegistro1[] = {
     {9, 6, P::TextoLivre, nullptr, "Layout"},
     {15, 11, P::ZerosEsquerda, nullptr, "IdentificacaoRemessa"}};
 
-constexpr TFiscCampoCNAB kRegistro2[] = {
-    {1, 1, P::TextoLivre, "2"},
-    {2, 5, P::TextoLivre, "RPS"},
-    {7, 4, P::TextoLivre, nullptr, "Serie"},
-    {11, 5, P::TextoLivre, ""},
-    {16, 3, P::TextoLivre, "000"},
-    {19, 7, P::ZerosEsquerda, nullptr, "NumeroRps"},
-    {26, 8, P::TextoLivre, nullptr, "DataEmissaoRps"},
-    {34, 6, P::TextoLivre, nullptr, "HoraEmissaoRps"},
-    {40, 1, P::TextoLivre, nullptr, "Situacao"},
-    {41, 202, P::TextoLivre, nullptr, "Cancelamento"},  // kCancelamento, or blanks
-    {243, 9, P::TextoLivre, nullptr, "CodigoTributacaoMunicipio"},
-    {252, 1, P::TextoLivre, nullptr, "LocalPrestacao"},
-    {253, 1, P::TextoLivre, nullptr, "PrestadoEmViasPublicas"},
-    {254, 75, P::TextoLivre, nullptr, "Endereco"},
-    {329, 9, P::TextoLivre, nullptr, "Numero"},
-    {338, 30, P::TextoLivre, nullptr, "Complemento"},
-    {368, 40, P::TextoLivre, nullptr, "Bairro"},
-    {408, 40, P::TextoLivre, nullptr, "Cidade"},
-    {448, 2, P::TextoLivre, nullptr, "UF"},
-    {450, 8, P::TextoLivre, nullptr, "CEP"},
-    {458, 6, P::ZerosEsquerda, nullptr, "Quantidade"},
-    {464, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
-    {479, 5, P::TextoLivre, ""},
-    {484, 15, P::ZerosEsquerda, nullptr, "ValorRetencoes"},
-    {499, 1, P::TextoLivre, nullptr, "TomadorEstrangeiro"},
-    {500, 3, P::TextoLivre, nullptr, "CodigoPais"},
-    {503, 1, P::TextoLivre, "2"},  // not an export
-    {504, 1, P::TextoLivre, nullptr, "TipoDocumento"},
-    {505, 14, P::BrancosEsquerda, nullptr, "CpfCnpj"},
-    {519, 60, P::TextoLivre, nullptr, "RazaoSocial"},
-    {579, 75, P::TextoLivre, nullptr, "TomadorEndereco"},
-    {654, 9, P::TextoLivre, nullptr, "TomadorNumero"},
-    {663, 30, P::TextoLivre, nullptr, "TomadorComplemento"},
-    {693, 40, P::TextoLivre, nullptr, "TomadorBairro"},
-    {733, 40, P::TextoLivre, nullptr, "TomadorCidade"},
-    {773, 2, P::TextoLivre, nullptr, "TomadorUF"},
-    {775, 8, P::TextoLivre, nullptr, "TomadorCEP"},
-    {783, 152, P::TextoLivre, nullptr, "Email"},
-    {935, 6, P::TextoLivre, ""},   // invoice number
-    {941, 15, P::TextoLivre, ""},  // invoice value
-    {956, 15, P::TextoLivre, ""},  // payment form
-    {971, 1000, P::TextoLivre, nullptr, "Discriminacao"}};
-
-// Positions 41 to 242 of record 2 of a cancelled RPS.
-constexpr TFiscCampoCNAB kCancelamento[] = {
-    {1, 2, P::ZerosEsquerda, nullptr, "CodigoCancelamento"},
-    {3, 7, P::ZerosEsquerda, nullptr, "NumeroNfse"},
-    {10, 5, P::TextoLivre, ""},
-    {15, 8, P::TextoLivre, nullptr, "DataEmissaoNfse"},
-    {23, 180, P::TextoLivre, nullptr, "MotivoCancelamento"}};
-
-constexpr TFiscCampoCNAB kRegistro3[] = {
-    {1, 1, P::TextoLivre, "3"}, {2, 2, P::TextoLivre, nullptr, "Codigo"}, {4, 15, P::ZerosEsquerda, nullptr, "Valor"}};
-
-// Three fields keep their value's length: a country code of more digits and
-// municipality codes of another length move the rest of the record.
-constexpr TFiscCampoCNAB kRegistro4[] = {
-    {1, 1, P::TextoLivre, "4"},
-    {2, 1, P::TextoLivre, nullptr, "OptanteSN"},
-    {3, 1, P::TextoLivre, nullptr, "RegimeApuracaoSN"},
-    {4, 3, P::SemAjuste, nullptr, "CodigoPais"},
-    {7, 7, P::SemAjuste, nullptr, "CodigoMunicipio"},
-    {14, 7, P::SemAjuste, nullptr, "TomadorCodigoMunicipio"},
-    {21, 40, P::TextoLivre, nullptr, "Nif"},
-    {61, 9, P::ZerosEsquerda, nullptr, "CodigoNBS"},
-    {70, 11, P::TextoLivre, nullptr, "TomadorCEPExterior"},
-    {81, 60, P::TextoLivre, nullptr, "TomadorRegiaoExterior"},
-    {141, 1, P::TextoLivre, nullptr, "vincPrest"},
-    {142, 30, P::TextoLivre, ""},
-    {172, 11, P::BrancosEsquerda, nullptr, "CEPPrestacao"},
-    {183, 60, P::BrancosEsquerda, nullptr, "CidadePrestacao"},
-    {243, 255, P::BrancosEsquerda, nullptr, "Evento"},
-    {498, 8, P::TextoLivre, nullptr, "EventoInicio"},
-    {506, 8, P::TextoLivre, nullptr, "EventoFim"},
-    {514, 1, P::TextoLivre, ""},
-    {515, 6, P::ZerosEsquerda, nullptr, "cIndOp"},
-    {521, 6, P::ZerosEsquerda, nullptr, "cClassTrib"},
-    {527, 3, P::TextoLivre, nullptr, "CST"},
-    {530, 1, P::TextoLivre, nullptr, "indFinal"},
-    {531, 1, P::TextoLivre, nullptr, "indDest"}};
-
-constexpr TFiscCampoCNAB kRegistro5[] = {
-    {1, 1, P::TextoLivre, "5"},
-    {2, 2, P::BrancosEsquerda, nullptr, "cCredPres"},
-    {4, 1, P::TextoLivre, nullptr, "tpEnteGov"},
-    {5, 1, P::TextoLivre, nullptr, "tpOper"},
-    {6, 208, P::TextoLivre, ""},
-    {214, 3, P::TextoLivre, "000"},
-    {217, 1, P::TextoLivre, "0"},
-    {218, 1, P::TextoLivre, nullptr, "DestinatarioExterior"},
-    {219, 14, P::TextoLivre, nullptr, "CNPJCPF"},  // zeros left in Brazil, else blanks
-    {233, 60, P::TextoLivre, nullptr, "xNome"},
-    {293, 75, P::TextoLivre, nullptr, "xLgr"},
-    {368, 9, P::TextoLivre, nullptr, "nro"},
-    {377, 30, P::TextoLivre, nullptr, "xCpl"},
-    {407, 40, P::TextoLivre, nullptr, "xBairro"},
-    {447, 40, P::TextoLivre, nullptr, "Cidade"},
-    {487, 7, P::TextoLivre, nullptr, "cMun"},
-    {494, 2, P::TextoLivre, nullptr, "UF"},
-    {496, 3, P::TextoLivre, nullptr, "cPaisISO"},
-    {499, 8, P::TextoLivre, nullptr, "CEP"},
-    {507, 80, P::TextoLivre, nullptr, "email"},
-    {587, 40, P::TextoLivre, nullptr, "NIF"},
-    {627, 11, P::TextoLivre, nullptr, "cEndPost"},
-    {638, 60, P::TextoLivre, nullptr, "xEstProvReg"}};
-
 // The trailer: the line count zeros left in a batch, blanks right in the
 // writer's own cancellation file.
 constexpr TFiscCampoCNAB kRegistro9[] = {{1, 1, P::TextoLivre, "9"},
@@ -191,13 +84,216 @@ constexpr TFiscCampoCNAB kRegistro9Cancelamento[] = {{1, 1, P::TextoLivre, "9"},
                                                      {9, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
                                                      {24, 15, P::ZerosEsquerda, nullptr, "OutrosValores"}};
 
+bool Zero(dfe::TDateTime d) { return texto::EhDataZero(d) || d == dfe::TDateTime{}; }
+std::string Data8(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyymmdd"); }
+std::string DataSe(dfe::TDateTime d) { return Zero(d) ? "" : Data8(d); }
+std::string Zeros(const std::string& v, int largura) { return Ajustado(v, largura, P::ZerosEsquerda); }
+// Zeros left up to the width, a longer value whole.
+std::string AoMenos(const std::string& v, size_t largura) {
+  return v.size() < largura ? Zeros(v, static_cast<int>(largura)) : v;
+}
+
+// What the rows of a note's records read: the note, its writer, and the
+// values several rows share.
+struct TRpsBarueri {
+  const TNFSe& n;
+  const TNFSeWClass& w;
+  bool cancelado, estrangeiro, brasil, fora;
+  std::string motivo, doc, discriminacao;
+  const TDadosdaPessoa& d;
+};
+// A field of a record and the value it takes (none for a fixed text).
+struct TCampoBarueri {
+  TFiscCampoCNAB campo;
+  std::string (*valor)(const TRpsBarueri& c) = nullptr;
+};
+#define QUINVO_BARUERI(expr) [](const TRpsBarueri& c) -> std::string { return expr; }
+
 template <size_t N>
 std::string Registro(int tamanho, const TFiscCampoCNAB (&campos)[N], std::initializer_list<std::string> valores) {
   return dfe::MontarRegistroFixo(tamanho, campos, std::span<const std::string>(valores.begin(), valores.size()));
 }
+// A record of the note: each field with its row's value.
+template <size_t N>
+std::string Registro(int tamanho, const TCampoBarueri (&linhas)[N], const TRpsBarueri& c) {
+  std::vector<TFiscCampoCNAB> campos;
+  std::vector<std::string> valores;
+  for (const TCampoBarueri& l : linhas) {
+    campos.push_back(l.campo);
+    if (!l.campo.Fixo) valores.push_back(l.valor(c));
+  }
+  return dfe::MontarRegistroFixo(tamanho, campos, valores);
+}
 
-bool Zero(dfe::TDateTime d) { return texto::EhDataZero(d) || d == dfe::TDateTime{}; }
-std::string Data8(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyymmdd"); }
+// An address of record 2 (the service's place, the taker's).
+struct TEnderecoBarueri {
+  TFiscCampoCNAB campo;
+  std::string TEndereco::*membro;
+};
+constexpr TEnderecoBarueri kEndereco[] = {{{1, 75, P::TextoLivre, nullptr, "Endereco"}, &TEndereco::Endereco},
+                                          {{76, 9, P::TextoLivre, nullptr, "Numero"}, &TEndereco::Numero},
+                                          {{85, 30, P::TextoLivre, nullptr, "Complemento"}, &TEndereco::Complemento},
+                                          {{115, 40, P::TextoLivre, nullptr, "Bairro"}, &TEndereco::Bairro},
+                                          {{155, 40, P::TextoLivre, nullptr, "Cidade"}, &TEndereco::xMunicipio},
+                                          {{195, 2, P::TextoLivre, nullptr, "UF"}, &TEndereco::UF},
+                                          {{197, 8, P::TextoLivre, nullptr, "CEP"}, &TEndereco::CEP}};
+std::string Endereco(const TEndereco& e) {
+  std::vector<TFiscCampoCNAB> campos;
+  std::vector<std::string> valores;
+  for (const TEnderecoBarueri& l : kEndereco) {
+    campos.push_back(l.campo);
+    valores.push_back(e.*l.membro);
+  }
+  return dfe::MontarRegistroFixo(204, campos, valores);
+}
+
+// Positions 41 to 242 of record 2 of a cancelled RPS.
+constexpr TCampoBarueri kCancelamento[] = {
+    {{1, 2, P::ZerosEsquerda, nullptr, "CodigoCancelamento"}, QUINVO_BARUERI(c.motivo)},
+    {{3, 7, P::ZerosEsquerda, nullptr, "NumeroNfse"},
+     QUINVO_BARUERI(
+         std::to_string(std::stoll(texto::SomenteDigitos(c.n.Numero) && c.n.Numero.size() <= 18 ? c.n.Numero : "0")))},
+    {{10, 5, P::TextoLivre, ""}},
+    {{15, 8, P::TextoLivre, nullptr, "DataEmissaoNfse"}, QUINVO_BARUERI(Data8(c.n.DataEmissao))},
+    {{23, 180, P::TextoLivre, nullptr, "MotivoCancelamento"}, QUINVO_BARUERI(c.n.MotivoCancelamento)}};
+
+constexpr TCampoBarueri kRegistro2[] = {
+    {{1, 1, P::TextoLivre, "2"}},
+    {{2, 5, P::TextoLivre, "RPS"}},
+    {{7, 4, P::TextoLivre, nullptr, "Serie"}, QUINVO_BARUERI(c.n.IdentificacaoRps.Serie)},
+    {{11, 5, P::TextoLivre, ""}},
+    {{16, 3, P::TextoLivre, "000"}},
+    {{19, 7, P::ZerosEsquerda, nullptr, "NumeroRps"},
+     QUINVO_BARUERI(!c.cancelado || c.motivo == "03" ? c.n.IdentificacaoRps.Numero : std::string())},
+    {{26, 8, P::TextoLivre, nullptr, "DataEmissaoRps"}, QUINVO_BARUERI(Data8(c.n.DataEmissaoRps))},
+    {{34, 6, P::TextoLivre, nullptr, "HoraEmissaoRps"},
+     QUINVO_BARUERI(texto::FormatarDataHora(c.n.DataEmissaoRps, "hhnnss"))},
+    {{40, 1, P::TextoLivre, nullptr, "Situacao"}, QUINVO_BARUERI(c.cancelado ? "C" : "E")},
+    {{41, 202, P::TextoLivre, nullptr, "Cancelamento"},
+     QUINVO_BARUERI(c.cancelado ? Registro(202, kCancelamento, c) : std::string())},
+    {{243, 9, P::TextoLivre, nullptr, "CodigoTributacaoMunicipio"},
+     QUINVO_BARUERI(c.n.Servico.CodigoTributacaoMunicipio)},
+    {{252, 1, P::TextoLivre, nullptr, "LocalPrestacao"},
+     QUINVO_BARUERI(c.n.Servico.LocalPrestacao == lpForaMunicipio ? "2" : "1")},
+    {{253, 1, P::TextoLivre, nullptr, "PrestadoEmViasPublicas"},
+     QUINVO_BARUERI(c.n.Servico.PrestadoEmViasPublicas ? "1" : "2")},
+    {{254, 204, P::TextoLivre, nullptr, "Endereco"}, QUINVO_BARUERI(Endereco(c.n.Servico.Endereco))},
+    {{458, 6, P::ZerosEsquerda, nullptr, "Quantidade"},
+     QUINVO_BARUERI(std::to_string(
+         c.n.Servico.ItemServico.Count() >= 2 ? static_cast<int>(c.n.Servico.ItemServico.Items(0).Quantidade) : 1))},
+    {{464, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
+     QUINVO_BARUERI(CentavosTexto(c.n.Servico.Valores.ValorServicos))},
+    {{479, 5, P::TextoLivre, ""}},
+    {{484, 15, P::ZerosEsquerda, nullptr, "ValorRetencoes"},
+     QUINVO_BARUERI(CentavosTexto(c.n.Servico.Valores.ValorIr + c.n.Servico.Valores.ValorPis +
+                                  c.n.Servico.Valores.ValorCofins + c.n.Servico.Valores.ValorCsll))},
+    {{499, 1, P::TextoLivre, nullptr, "TomadorEstrangeiro"}, QUINVO_BARUERI(c.estrangeiro ? "1" : "2")},
+    {{500, 3, P::TextoLivre, nullptr, "CodigoPais"},
+     QUINVO_BARUERI(c.n.Tomador.Endereco.CodigoPais > 0 ? Zeros(std::to_string(c.n.Tomador.Endereco.CodigoPais), 3)
+                                                        : std::string())},
+    {{503, 1, P::TextoLivre, "2"}},  // not an export
+    {{504, 1, P::TextoLivre, nullptr, "TipoDocumento"}, QUINVO_BARUERI(c.doc.size() > 11 ? "2" : "1")},
+    {{505, 14, P::BrancosEsquerda, nullptr, "CpfCnpj"}, QUINVO_BARUERI(c.doc)},
+    {{519, 60, P::TextoLivre, nullptr, "RazaoSocial"}, QUINVO_BARUERI(c.n.Tomador.RazaoSocial)},
+    {{579, 204, P::TextoLivre, nullptr, "TomadorEndereco"}, QUINVO_BARUERI(Endereco(c.n.Tomador.Endereco))},
+    {{783, 152, P::TextoLivre, nullptr, "Email"}, QUINVO_BARUERI(c.n.Tomador.Contato.Email)},
+    {{935, 6, P::TextoLivre, ""}},   // invoice number
+    {{941, 15, P::TextoLivre, ""}},  // invoice value
+    {{956, 15, P::TextoLivre, ""}},  // payment form
+    {{971, 1000, P::TextoLivre, nullptr, "Discriminacao"},
+     QUINVO_BARUERI(barueri::QuebrarDiscriminacao(c.discriminacao, 100))}};
+
+constexpr TFiscCampoCNAB kRegistro3[] = {
+    {1, 1, P::TextoLivre, "3"}, {2, 2, P::TextoLivre, nullptr, "Codigo"}, {4, 15, P::ZerosEsquerda, nullptr, "Valor"}};
+// The other values of record 3, each when withheld (always, without a flag)
+// and not zero.
+struct TOutroBarueri {
+  const char* codigo;
+  double TValores::*valor;
+  TnfseSimNao TValores::*retido;
+};
+constexpr TOutroBarueri kOutros[] = {{"01", &TValores::ValorIr, &TValores::RetidoIr},
+                                     {"02", &TValores::ValorPis, &TValores::RetidoPis},
+                                     {"03", &TValores::ValorCofins, &TValores::RetidoCofins},
+                                     {"04", &TValores::ValorCsll, &TValores::RetidoCsll},
+                                     {"05", &TValores::ValorCpp, &TValores::RetidoCpp},
+                                     {"VN", &TValores::ValorDespesasNaoTributaveis, nullptr}};
+
+// Three fields keep their value's length: a country code of more digits and
+// municipality codes of another length move the rest of the record.
+constexpr TCampoBarueri kRegistro4[] = {
+    {{1, 1, P::TextoLivre, "4"}},
+    {{2, 1, P::TextoLivre, nullptr, "OptanteSN"}, QUINVO_BARUERI(OptanteSNToStr(c.n.OptanteSN))},
+    {{3, 1, P::TextoLivre, nullptr, "RegimeApuracaoSN"},
+     QUINVO_BARUERI(c.n.OptanteSN == osnOptanteMEEPP ? RegimeApuracaoSNToStr(c.n.RegimeApuracaoSN) : "")},
+    // At least three digits, never cut.
+    {{4, 3, P::SemAjuste, nullptr, "CodigoPais"},
+     QUINVO_BARUERI(c.brasil ? std::string(3, ' ') : AoMenos(std::to_string(c.n.Servico.CodigoPais), 3))},
+    {{7, 7, P::SemAjuste, nullptr, "CodigoMunicipio"},
+     QUINVO_BARUERI(c.n.Servico.CodigoMunicipio.empty() ? std::string(7, ' ') : c.n.Servico.CodigoMunicipio)},
+    {{14, 7, P::SemAjuste, nullptr, "TomadorCodigoMunicipio"},
+     QUINVO_BARUERI(c.n.Tomador.Endereco.CodigoMunicipio.empty() ? std::string(7, ' ')
+                                                                 : c.n.Tomador.Endereco.CodigoMunicipio)},
+    {{21, 40, P::TextoLivre, nullptr, "Nif"}, QUINVO_BARUERI(c.n.Tomador.IdentificacaoTomador.Nif)},
+    {{61, 9, P::ZerosEsquerda, nullptr, "CodigoNBS"}, QUINVO_BARUERI(c.n.Servico.CodigoNBS)},
+    {{70, 11, P::TextoLivre, nullptr, "TomadorCEPExterior"},
+     QUINVO_BARUERI(c.estrangeiro ? c.n.Tomador.Endereco.CEP : "")},
+    {{81, 60, P::TextoLivre, nullptr, "TomadorRegiaoExterior"},
+     QUINVO_BARUERI(c.estrangeiro ? c.n.Tomador.Endereco.UF : "")},
+    {{141, 1, P::TextoLivre, nullptr, "vincPrest"},
+     QUINVO_BARUERI(c.n.Tomador.IdentificacaoTomador.Nif.empty() ? "" : vincPrestToStr(c.n.Servico.comExt.vincPrest))},
+    {{142, 30, P::TextoLivre, ""}},
+    {{172, 11, P::BrancosEsquerda, nullptr, "CEPPrestacao"}, QUINVO_BARUERI(c.brasil ? "" : c.n.Servico.Endereco.CEP)},
+    {{183, 60, P::BrancosEsquerda, nullptr, "CidadePrestacao"},
+     QUINVO_BARUERI(c.brasil ? "" : c.n.Servico.Endereco.xMunicipio)},
+    {{243, 255, P::BrancosEsquerda, nullptr, "Evento"}, QUINVO_BARUERI(c.n.Servico.Evento.xNome)},
+    {{498, 8, P::TextoLivre, nullptr, "EventoInicio"}, QUINVO_BARUERI(DataSe(c.n.Servico.Evento.dtIni))},
+    {{506, 8, P::TextoLivre, nullptr, "EventoFim"}, QUINVO_BARUERI(DataSe(c.n.Servico.Evento.dtFim))},
+    {{514, 1, P::TextoLivre, ""}},
+    {{515, 6, P::ZerosEsquerda, nullptr, "cIndOp"}, QUINVO_BARUERI(c.n.IBSCBS.cIndOp)},
+    {{521, 6, P::ZerosEsquerda, nullptr, "cClassTrib"}, QUINVO_BARUERI(c.n.IBSCBS.valores.trib.gIBSCBS.cClassTrib)},
+    {{527, 3, P::TextoLivre, nullptr, "CST"},
+     QUINVO_BARUERI(c.n.IBSCBS.valores.trib.gIBSCBS.CST == dfe::cstNenhum
+                        ? ""
+                        : dfe::CSTIBSCBSToStr(c.n.IBSCBS.valores.trib.gIBSCBS.CST))},
+    {{530, 1, P::TextoLivre, nullptr, "indFinal"}, QUINVO_BARUERI(indFinalToStr(c.n.IBSCBS.indFinal))},
+    {{531, 1, P::TextoLivre, nullptr, "indDest"}, QUINVO_BARUERI(indDestToStr(c.n.IBSCBS.indDest))}};
+
+// Positions 1 to 218 of record 5; the recipient (positions 219 to 697,
+// below) only when it is not the taker, else blanks.
+constexpr TCampoBarueri kRegistro5[] = {
+    {{1, 1, P::TextoLivre, "5"}},
+    {{2, 2, P::BrancosEsquerda, nullptr, "cCredPres"},
+     QUINVO_BARUERI(c.n.IBSCBS.valores.trib.gIBSCBS.cCredPres == dfe::cpNenhum
+                        ? ""
+                        : dfe::cCredPresToStr(c.n.IBSCBS.valores.trib.gIBSCBS.cCredPres))},
+    {{4, 1, P::TextoLivre, nullptr, "tpEnteGov"},
+     QUINVO_BARUERI(std::to_string(static_cast<int>(c.n.IBSCBS.tpEnteGov)))},
+    {{5, 1, P::TextoLivre, nullptr, "tpOper"},
+     QUINVO_BARUERI(c.n.IBSCBS.tpOper == togNenhum ? "" : std::to_string(static_cast<int>(c.n.IBSCBS.tpOper)))},
+    {{6, 208, P::TextoLivre, ""}},
+    {{214, 3, P::TextoLivre, "000"}},
+    {{217, 1, P::TextoLivre, "0"}},
+    {{218, 1, P::TextoLivre, nullptr, "DestinatarioExterior"}, QUINVO_BARUERI(c.fora ? "1" : "2")}};
+constexpr TCampoBarueri kDestinatario5[] = {
+    {{1, 14, P::TextoLivre, nullptr, "CNPJCPF"}, QUINVO_BARUERI(c.fora ? "" : Zeros(c.d.CNPJCPF, 14))},
+    {{15, 60, P::TextoLivre, nullptr, "xNome"}, QUINVO_BARUERI(c.d.xNome)},
+    {{75, 75, P::TextoLivre, nullptr, "xLgr"}, QUINVO_BARUERI(c.d.ender.xLgr)},
+    {{150, 9, P::TextoLivre, nullptr, "nro"}, QUINVO_BARUERI(c.d.ender.nro)},
+    {{159, 30, P::TextoLivre, nullptr, "xCpl"}, QUINVO_BARUERI(c.d.ender.xCpl)},
+    {{189, 40, P::TextoLivre, nullptr, "xBairro"}, QUINVO_BARUERI(c.d.ender.xBairro)},
+    {{229, 40, P::TextoLivre, nullptr, "Cidade"},
+     QUINVO_BARUERI(c.fora ? c.d.ender.endExt.xCidade : c.w.ObterNomeMunicipio(c.d.ender.endNac.cMun))},
+    {{269, 7, P::TextoLivre, nullptr, "cMun"},
+     QUINVO_BARUERI(c.fora ? "" : Zeros(std::to_string(c.d.ender.endNac.cMun), 7))},
+    {{276, 2, P::TextoLivre, nullptr, "UF"}, QUINVO_BARUERI(c.fora ? "" : c.d.ender.UF)},
+    {{278, 3, P::TextoLivre, nullptr, "cPaisISO"},
+     QUINVO_BARUERI(c.fora ? Zeros(std::to_string(CodigoPaisToISONumerico(c.d.ender.endExt.cPais)), 3) : "")},
+    {{281, 8, P::TextoLivre, nullptr, "CEP"}, QUINVO_BARUERI(c.fora ? "" : Zeros(c.d.ender.endNac.CEP, 8))},
+    {{289, 80, P::TextoLivre, nullptr, "email"}, QUINVO_BARUERI(c.d.email)},
+    {{369, 40, P::TextoLivre, nullptr, "NIF"}, QUINVO_BARUERI(c.fora ? c.d.NIF : "")},
+    {{409, 11, P::TextoLivre, nullptr, "cEndPost"}, QUINVO_BARUERI(c.fora ? c.d.ender.endExt.cEndPost : "")},
+    {{420, 60, P::TextoLivre, nullptr, "xEstProvReg"}, QUINVO_BARUERI(c.fora ? c.d.ender.endExt.xEstProvReg : "")}};
 
 // A field of a returned line, trimmed (empty past its end). Positions count
 // characters: the file is read decoded from WIN1252.
@@ -205,47 +301,6 @@ std::string Campo(const std::string& l, const TFiscCampoCNAB& c) {
   return texto::TrimFisc(std::string(dfe::TrechoCampoFixo(l, c)));
 }
 
-// The records of the returned file.
-constexpr TFiscCampoCNAB kRetornoCabecalho[] = {{2, 7, P::TextoLivre, nullptr, "InscricaoMunicipal"}};
-constexpr struct {
-  TFiscCampoCNAB SerieNfse{2, 5, P::TextoLivre, nullptr, "SerieNfse"};
-  TFiscCampoCNAB NumeroNfse{7, 6, P::TextoLivre, nullptr, "NumeroNfse"};
-  TFiscCampoCNAB DataEmissao{13, 8, P::TextoLivre, nullptr, "DataEmissao"};
-  TFiscCampoCNAB HoraEmissao{21, 6, P::TextoLivre, nullptr, "HoraEmissao"};
-  TFiscCampoCNAB CodigoAutenticidade{27, 24, P::TextoLivre, nullptr, "CodigoAutenticidade"};
-  TFiscCampoCNAB SerieRps{51, 4, P::TextoLivre, nullptr, "SerieRps"};
-  TFiscCampoCNAB NumeroRps{55, 10, P::TextoLivre, nullptr, "NumeroRps"};
-  TFiscCampoCNAB Tributacao{65, 1, P::TextoLivre, nullptr, "Tributacao"};
-  TFiscCampoCNAB IssRetido{66, 1, P::TextoLivre, nullptr, "IssRetido"};
-  TFiscCampoCNAB Situacao{67, 1, P::TextoLivre, nullptr, "Situacao"};
-  TFiscCampoCNAB DataCancelamento{68, 8, P::TextoLivre, nullptr, "DataCancelamento"};
-  TFiscCampoCNAB CpfCnpj{94, 14, P::TextoLivre, nullptr, "CpfCnpj"};
-  TFiscCampoCNAB RazaoSocial{108, 100, P::TextoLivre, nullptr, "RazaoSocial"};
-  TFiscCampoCNAB Endereco{208, 100, P::TextoLivre, nullptr, "Endereco"};
-  TFiscCampoCNAB Numero{308, 9, P::TextoLivre, nullptr, "Numero"};
-  TFiscCampoCNAB Complemento{317, 20, P::TextoLivre, nullptr, "Complemento"};
-  TFiscCampoCNAB Bairro{337, 40, P::TextoLivre, nullptr, "Bairro"};
-  TFiscCampoCNAB Cidade{377, 40, P::TextoLivre, nullptr, "Cidade"};
-  TFiscCampoCNAB UF{417, 2, P::TextoLivre, nullptr, "UF"};
-  TFiscCampoCNAB CEP{419, 8, P::TextoLivre, nullptr, "CEP"};
-  TFiscCampoCNAB Pais{427, 50, P::TextoLivre, nullptr, "Pais"};
-  TFiscCampoCNAB Email{477, 152, P::TextoLivre, nullptr, "Email"};
-  TFiscCampoCNAB Discriminacao{629, 1000, P::TextoLivre, nullptr, "Discriminacao"};
-  TFiscCampoCNAB IdNota{1629, 50, P::TextoLivre, nullptr, "IdNota"};
-  // A line refused: the RPS number where the sent record 2 has it.
-  TFiscCampoCNAB NumeroRpsEnviado{16, 10, P::TextoLivre, nullptr, "NumeroRps"};
-} kRetorno2;
-constexpr struct {
-  TFiscCampoCNAB Quantidade{2, 6, P::TextoLivre, nullptr, "Quantidade"};
-  TFiscCampoCNAB Descricao{8, 60, P::TextoLivre, nullptr, "Descricao"};
-  TFiscCampoCNAB CodigoServico{68, 9, P::TextoLivre, nullptr, "CodigoServico"};
-  TFiscCampoCNAB ValorUnitario{77, 15, P::TextoLivre, nullptr, "ValorUnitario"};
-  TFiscCampoCNAB Aliquota{92, 4, P::TextoLivre, nullptr, "Aliquota"};
-} kRetorno3;
-constexpr struct {
-  TFiscCampoCNAB Codigo{2, 2, P::TextoLivre, nullptr, "Codigo"};
-  TFiscCampoCNAB Valor{4, 15, P::TextoLivre, nullptr, "Valor"};
-} kRetorno4;
 double Numero(const std::string& s, double padrao) {
   if (s.empty()) return padrao;
   try {
@@ -266,14 +321,103 @@ dfe::TDateTime DataLida(const std::string& data, const std::string& hora = {}) {
                         m, s);
 }
 
+// The records of the returned file.
+constexpr TFiscCampoCNAB kRetornoCabecalho[] = {{2, 7, P::TextoLivre, nullptr, "InscricaoMunicipal"}};
+// Record 2's fields that its rows (below) do not read, and those of a line
+// refused.
+struct TRetornoBarueri {
+  TFiscCampoCNAB DataEmissao, HoraEmissao, SerieNfse, IdNota, NumeroRpsEnviado;
+};
+constexpr TRetornoBarueri kRetorno = {{13, 8, P::TextoLivre, nullptr, "DataEmissao"},
+                                      {21, 6, P::TextoLivre, nullptr, "HoraEmissao"},
+                                      {2, 5, P::TextoLivre, nullptr, "SerieNfse"},
+                                      {1629, 50, P::TextoLivre, nullptr, "IdNota"},
+                                      // A line refused: the RPS number where the sent record 2 has it.
+                                      {16, 10, P::TextoLivre, nullptr, "NumeroRps"}};
+
+TTipoTributacaoRPS Tributacao(std::string_view s) {
+  bool ok = false;
+  return ValorDe(kTributacoes, ok, s);
+}
+void LerCancelamento(TNFSe& n, const std::string& data) {
+  if (data.empty()) return;
+  n.NfseCancelamento.Sucesso = true;
+  n.NfseCancelamento.DataHora = DataLida(data);
+}
+
+// A field of a returned record into the note: a text member, or a rule over
+// the field's trimmed text.
+struct TLidoBarueri {
+  TFiscCampoCNAB campo;
+  std::string& (*texto)(TNFSe& n) = nullptr;
+  void (*regra)(TNFSe& n, const std::string& v) = nullptr;
+};
+#define QUINVO_BARUERI_LIDO(stmt) [](TNFSe& n, const std::string& v) { stmt; }
+constexpr TLidoBarueri kRetorno2[] = {
+    {{7, 6, P::TextoLivre, nullptr, "NumeroNfse"}, QUINVO_TEXTO(Numero)},
+    {{27, 24, P::TextoLivre, nullptr, "CodigoAutenticidade"}, QUINVO_TEXTO(CodigoVerificacao)},
+    {{51, 4, P::TextoLivre, nullptr, "SerieRps"}, QUINVO_TEXTO(IdentificacaoRps.Serie)},
+    {{55, 10, P::TextoLivre, nullptr, "NumeroRps"}, QUINVO_TEXTO(IdentificacaoRps.Numero)},
+    {{65, 1, P::TextoLivre, nullptr, "Tributacao"}, nullptr, QUINVO_BARUERI_LIDO(n.TipoTributacaoRPS = Tributacao(v))},
+    {{66, 1, P::TextoLivre, nullptr, "IssRetido"},
+     nullptr,
+     QUINVO_BARUERI_LIDO(n.Servico.Valores.IssRetido = v == "S" ? stRetencao : stNormal)},
+    {{67, 1, P::TextoLivre, nullptr, "Situacao"},
+     nullptr,
+     QUINVO_BARUERI_LIDO(n.SituacaoNfse = v == "C" ? snCancelado : snNormal)},
+    {{68, 8, P::TextoLivre, nullptr, "DataCancelamento"}, nullptr, LerCancelamento},
+    {{94, 14, P::TextoLivre, nullptr, "CpfCnpj"}, QUINVO_TEXTO(Tomador.IdentificacaoTomador.CpfCnpj)},
+    {{108, 100, P::TextoLivre, nullptr, "RazaoSocial"}, QUINVO_TEXTO(Tomador.RazaoSocial)},
+    {{208, 100, P::TextoLivre, nullptr, "Endereco"}, QUINVO_TEXTO(Tomador.Endereco.Endereco)},
+    {{308, 9, P::TextoLivre, nullptr, "Numero"}, QUINVO_TEXTO(Tomador.Endereco.Numero)},
+    {{317, 20, P::TextoLivre, nullptr, "Complemento"}, QUINVO_TEXTO(Tomador.Endereco.Complemento)},
+    {{337, 40, P::TextoLivre, nullptr, "Bairro"}, QUINVO_TEXTO(Tomador.Endereco.Bairro)},
+    {{377, 40, P::TextoLivre, nullptr, "Cidade"}, QUINVO_TEXTO(Tomador.Endereco.xMunicipio)},
+    {{417, 2, P::TextoLivre, nullptr, "UF"}, QUINVO_TEXTO(Tomador.Endereco.UF)},
+    {{419, 8, P::TextoLivre, nullptr, "CEP"}, QUINVO_TEXTO(Tomador.Endereco.CEP)},
+    {{427, 50, P::TextoLivre, nullptr, "Pais"}, QUINVO_TEXTO(Tomador.Endereco.xPais)},
+    {{477, 152, P::TextoLivre, nullptr, "Email"}, QUINVO_TEXTO(Tomador.Contato.Email)},
+    {{629, 1000, P::TextoLivre, nullptr, "Discriminacao"},
+     nullptr,
+     QUINVO_BARUERI_LIDO(n.Servico.Discriminacao = texto::Substituir(v, "|", "\r\n"))}};
+
+// A returned record 2 into the note.
+void LerRetorno2(const std::string& l, TNFSe& n) {
+  for (const TLidoBarueri& c : kRetorno2) {
+    if (c.texto)
+      c.texto(n) = Campo(l, c.campo);
+    else
+      c.regra(n, Campo(l, c.campo));
+  }
+  n.DataEmissao = DataLida(Campo(l, kRetorno.DataEmissao), Campo(l, kRetorno.HoraEmissao));
+}
+
+struct TRetorno3Barueri {
+  TFiscCampoCNAB Quantidade, Descricao, CodigoServico, ValorUnitario, Aliquota;
+};
+constexpr TRetorno3Barueri kRetorno3 = {{2, 6, P::TextoLivre, nullptr, "Quantidade"},
+                                        {8, 60, P::TextoLivre, nullptr, "Descricao"},
+                                        {68, 9, P::TextoLivre, nullptr, "CodigoServico"},
+                                        {77, 15, P::TextoLivre, nullptr, "ValorUnitario"},
+                                        {92, 4, P::TextoLivre, nullptr, "Aliquota"}};
+constexpr TFiscCampoCNAB kRetorno4[] = {{2, 2, P::TextoLivre, nullptr, "Codigo"},
+                                        {4, 15, P::TextoLivre, nullptr, "Valor"}};
+// The retentions of record 4 by code, into the service and its first item
+// (another code: the item's total).
+struct TRetencaoBarueri {
+  const char* codigo;
+  double TValores::*servico;
+  double TItemServicoCollectionItem::*item;
+};
+constexpr TRetencaoBarueri kRetencoes[] = {{"01", &TValores::ValorIr, &TItemServicoCollectionItem::ValorIRRF},
+                                           {"02", &TValores::ValorPis, &TItemServicoCollectionItem::ValorPIS},
+                                           {"03", &TValores::ValorCofins, &TItemServicoCollectionItem::ValorCOFINS},
+                                           {"04", &TValores::ValorCsll, &TItemServicoCollectionItem::ValorCSLL}};
+
 // Names taken from answers: letters, digits, "." and "-" only.
 std::string NomeSeguro(std::string s) {
   std::erase_if(s, [](char c) { return !(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'); });
   return s;
-}
-
-std::string Tag(const char* n, const std::string& v) {
-  return std::string("<") + n + ">" + texto::EscaparXml(v) + "</" + n + ">";
 }
 
 double Outros(const TValores& v) {
@@ -379,98 +523,79 @@ std::string SituacaoArquivoDescricao(std::string_view codigo) {
 
 }  // namespace barueri
 
-// ---- writer -------------------------------------------------------------------
+namespace {
 
-std::string TNFSeW_ISSBarueri::Registro2() const {
-  const TNFSe& n = NFSe;
-  const auto& s = n.Servico;
-  const auto& v = s.Valores;
-  const auto& t = n.Tomador;
-  const bool c = n.StatusRps == srCancelado;
-  const std::string motivo = Ajustado(n.CodigoCancelamento, 2, P::ZerosEsquerda);
-  const std::string numero = !c || motivo == "03" ? n.IdentificacaoRps.Numero : std::string();
-  const std::string nfse = texto::SomenteDigitos(n.Numero) && n.Numero.size() <= 18 ? n.Numero : "0";
-  const std::string doc = texto::LetrasENumerosMaiusculas(t.IdentificacaoTomador.CpfCnpj);
-  const int quantidade = s.ItemServico.Count() >= 2 ? static_cast<int>(s.ItemServico.Items(0).Quantidade) : 1;
-  std::string discriminacao = s.Discriminacao;
-  if (!Opcoes().QuebraLinha.empty())
-    discriminacao = texto::Substituir(discriminacao, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha);
-  const std::string cancelamento =
-      c ? Registro(202, kCancelamento,
-                   {motivo, std::to_string(std::stoll(nfse)), Data8(n.DataEmissao), n.MotivoCancelamento})
-        : std::string();
-  const auto& e = s.Endereco;
-  const auto& te = t.Endereco;
-  return Registro(
-      1970, kRegistro2,
-      {n.IdentificacaoRps.Serie, numero, Data8(n.DataEmissaoRps), texto::FormatarDataHora(n.DataEmissaoRps, "hhnnss"),
-       c ? "C" : "E", cancelamento, s.CodigoTributacaoMunicipio, s.LocalPrestacao == lpForaMunicipio ? "2" : "1",
-       s.PrestadoEmViasPublicas ? "1" : "2", e.Endereco, e.Numero, e.Complemento, e.Bairro, e.xMunicipio, e.UF, e.CEP,
-       std::to_string(quantidade), CentavosTexto(v.ValorServicos),
-       CentavosTexto(v.ValorIr + v.ValorPis + v.ValorCofins + v.ValorCsll), doc.size() < 11 ? "1" : "2",
-       te.CodigoPais > 0 ? Ajustado(std::to_string(te.CodigoPais), 3, P::ZerosEsquerda) : std::string(),
-       doc.size() > 11 ? "2" : "1", doc, t.RazaoSocial, te.Endereco, te.Numero, te.Complemento, te.Bairro,
-       te.xMunicipio, te.UF, te.CEP, t.Contato.Email, barueri::QuebrarDiscriminacao(discriminacao, 100)});
+// The rows of the municipality's NFS-e in XML, a table an element.
+#define QUINVO_BARUERI_TXT(tag, m) QUINVO_LIDO_CTX(tag, c.nf.m = Texto(n, t))
+#define QUINVO_BARUERI_DEC(tag, m) QUINVO_LIDO_CTX(tag, c.nf.m = Decimal(n, t))
+std::string CnpjOuCpf(const TFiscXmlNode* doc) {
+  const std::string cnpj = Texto(doc, "Cnpj");
+  return cnpj.empty() ? Texto(doc, "Cpf") : cnpj;
 }
+constexpr TLinhaLida kNfeLida[] = {QUINVO_BARUERI_TXT("NumeroNfe", Numero),
+                                   QUINVO_BARUERI_TXT("SerieNfe", SeriePrestacao),
+                                   QUINVO_BARUERI_TXT("CodigoVerificacao", CodigoVerificacao),
+                                   QUINVO_LIDO_CTX("DataEmissao", c.nf.DataEmissao = DataHora(n, t))};
+constexpr TLinhaLida kPrestadorLido[] = {
+    QUINVO_BARUERI_TXT("RazaoSocial", Prestador.RazaoSocial),
+    QUINVO_LIDO_CTX("IdentificacaoPrestador", c.nf.Prestador.IdentificacaoPrestador.InscricaoMunicipal =
+                                                  Texto(Filho(n, t), "InscricaoMunicipal")),
+    QUINVO_LIDO_CTX("IdentificacaoPrestador",
+                    c.nf.Prestador.IdentificacaoPrestador.Cnpj() = Texto(Filho(Filho(n, t), "CpfCnpj"), "Cnpj"))};
+constexpr TLinhaLida kPrestadorEnderecoLido[] = {QUINVO_BARUERI_TXT("Endereco", Prestador.Endereco.Endereco),
+                                                 QUINVO_BARUERI_TXT("NumeroEndereco", Prestador.Endereco.Numero),
+                                                 QUINVO_BARUERI_TXT("Bairro", Prestador.Endereco.Bairro),
+                                                 QUINVO_BARUERI_TXT("Cep", Prestador.Endereco.CEP),
+                                                 QUINVO_BARUERI_TXT("Uf", Prestador.Endereco.UF),
+                                                 QUINVO_BARUERI_TXT("Cidade", Prestador.Endereco.xMunicipio)};
+constexpr TLinhaLida kRpsLido[] = {
+    QUINVO_LIDO_CTX("DataEmissao", c.nf.DataEmissaoRps = DataHora(n, t)),
+    QUINVO_LIDO_CTX("IdentificacaoRps", c.nf.IdentificacaoRps.Tipo = trRPS),
+    QUINVO_LIDO_CTX("IdentificacaoRps", c.nf.IdentificacaoRps.Numero = Texto(Filho(n, t), "Numero")),
+    QUINVO_LIDO_CTX("IdentificacaoRps", c.nf.IdentificacaoRps.Serie = Texto(Filho(n, t), "Serie"))};
+constexpr TLinhaLida kServicoLido[] = {
+    QUINVO_BARUERI_TXT("CodigoServico", Servico.CodigoMunicipio),
+    QUINVO_LIDO_CTX("DescricaoServico", c.nf.Servico.Descricao = ComCRLF(Texto(n, t), c.quebra)),
+    QUINVO_LIDO_CTX("Discriminacao", c.nf.Servico.Discriminacao = ComCRLF(Texto(n, t), c.quebra)),
+    QUINVO_BARUERI_TXT("ObservacaoLocalTributado", InformacoesComplementares),
+    QUINVO_LIDO_CTX("IssRetido", c.nf.Servico.Valores.IssRetido = c.p.StrToSituacaoTributaria(c.ok, Texto(n, t)))};
+constexpr TLinhaLida kValoresServicoLidos[] = {
+    QUINVO_BARUERI_DEC("ValorIss", Servico.Valores.ValorIss),
+    QUINVO_BARUERI_DEC("Aliquota", Servico.Valores.Aliquota),
+    QUINVO_BARUERI_DEC("ValorServicos", Servico.Valores.ValorServicos),
+    QUINVO_BARUERI_DEC("ValorPis", Servico.Valores.ValorPis),
+    QUINVO_BARUERI_DEC("ValorCofins", Servico.Valores.ValorCofins),
+    QUINVO_BARUERI_DEC("ValorIr", Servico.Valores.ValorIr),
+    QUINVO_BARUERI_DEC("ValorCsll", Servico.Valores.ValorCsll),
+    QUINVO_BARUERI_DEC("ValTotTributos", Servico.Valores.ValorTotalTributos)};
+constexpr TLinhaLida kTomadorLido[] = {
+    QUINVO_BARUERI_TXT("RazaoSocial", Tomador.RazaoSocial),
+    QUINVO_LIDO_CTX("IdentificacaoTomador",
+                    c.nf.Tomador.IdentificacaoTomador.InscricaoMunicipal = Texto(Filho(n, t), "InscricaoMunicipal")),
+    QUINVO_LIDO_CTX("IdentificacaoTomador",
+                    c.nf.Tomador.IdentificacaoTomador.CpfCnpj = CnpjOuCpf(Filho(Filho(n, t), "CpfCnpj"))),
+    QUINVO_LIDO_CTX("Contato", c.nf.Tomador.Contato.Email = Texto(Filho(n, t), "Email"))};
+constexpr TLinhaLida kTomadorEnderecoLido[] = {QUINVO_BARUERI_TXT("Endereco", Tomador.Endereco.Endereco),
+                                               QUINVO_BARUERI_TXT("NumeroEndereco", Tomador.Endereco.Numero),
+                                               QUINVO_BARUERI_TXT("ComplementoEndereco", Tomador.Endereco.Complemento),
+                                               QUINVO_BARUERI_TXT("Bairro", Tomador.Endereco.Bairro),
+                                               QUINVO_BARUERI_TXT("Cep", Tomador.Endereco.CEP),
+                                               QUINVO_BARUERI_TXT("Uf", Tomador.Endereco.UF),
+                                               QUINVO_BARUERI_TXT("Cidade", Tomador.Endereco.xMunicipio)};
+constexpr TLinhaLida kValoresNfeLidos[] = {QUINVO_BARUERI_DEC("BaseCalculo", Servico.Valores.BaseCalculo),
+                                           QUINVO_BARUERI_DEC("Aliquota", Servico.Valores.Aliquota),
+                                           QUINVO_BARUERI_DEC("ValorIss", Servico.Valores.ValorIss),
+                                           QUINVO_BARUERI_DEC("ValorLiquidoNfe", Servico.Valores.ValorLiquidoNfse)};
+}  // namespace
+
+// ---- writer -------------------------------------------------------------------
 
 void TNFSeW_ISSBarueri::Registros3() {
   const auto& v = NFSe.Servico.Valores;
-  const std::tuple<const char*, double, bool> outros[] = {
-      {"01", v.ValorIr, v.RetidoIr == snSim},     {"02", v.ValorPis, v.RetidoPis == snSim},
-      {"03", v.ValorCofins, v.RetidoCofins == snSim}, {"04", v.ValorCsll, v.RetidoCsll == snSim},
-      {"05", v.ValorCpp, v.RetidoCpp == snSim},   {"VN", v.ValorDespesasNaoTributaveis, true}};
-  for (const auto& [codigo, valor, retido] : outros)
-    if (retido && valor > 0) Linha(Registro(18, kRegistro3, {codigo, CentavosTexto(valor)}));
+  for (const auto& o : kOutros)
+    if ((!o.retido || v.*o.retido == snSim) && v.*o.valor > 0)
+      Linha(Registro(18, kRegistro3, {o.codigo, CentavosTexto(v.*o.valor)}));
 }
-
-std::string TNFSeW_ISSBarueri::Registro4() const {
-  const TNFSe& n = NFSe;
-  const auto& s = n.Servico;
-  const auto& t = n.Tomador;
-  const bool estrangeiro = texto::LetrasENumerosMaiusculas(t.IdentificacaoTomador.CpfCnpj).size() < 11;
-  const bool brasil = s.CodigoPais == 1;
-  const auto& g = n.IBSCBS.valores.trib.gIBSCBS;
-  // At least three digits, never cut.
-  const std::string pais = std::to_string(s.CodigoPais);
-  const std::string sete(7, ' ');
-  return Registro(
-      531, kRegistro4,
-      {OptanteSNToStr(n.OptanteSN), n.OptanteSN == osnOptanteMEEPP ? RegimeApuracaoSNToStr(n.RegimeApuracaoSN) : "",
-       brasil ? std::string(3, ' ') : pais.size() < 3 ? Ajustado(pais, 3, P::ZerosEsquerda) : pais,
-       s.CodigoMunicipio.empty() ? sete : s.CodigoMunicipio,
-       t.Endereco.CodigoMunicipio.empty() ? sete : t.Endereco.CodigoMunicipio, t.IdentificacaoTomador.Nif,
-       s.CodigoNBS, estrangeiro ? t.Endereco.CEP : "", estrangeiro ? t.Endereco.UF : "",
-       t.IdentificacaoTomador.Nif.empty() ? "" : vincPrestToStr(s.comExt.vincPrest), brasil ? "" : s.Endereco.CEP,
-       brasil ? "" : s.Endereco.xMunicipio, s.Evento.xNome, Zero(s.Evento.dtIni) ? "" : Data8(s.Evento.dtIni),
-       Zero(s.Evento.dtFim) ? "" : Data8(s.Evento.dtFim), n.IBSCBS.cIndOp, g.cClassTrib,
-       g.CST == dfe::cstNenhum ? "" : dfe::CSTIBSCBSToStr(g.CST), indFinalToStr(n.IBSCBS.indFinal),
-       indDestToStr(n.IBSCBS.indDest)});
-}
-
-std::string TNFSeW_ISSBarueri::Registro5() const {
-  const auto& i = NFSe.IBSCBS;
-  const auto& g = i.valores.trib.gIBSCBS;
-  const std::string credito = g.cCredPres == dfe::cpNenhum ? "" : dfe::cCredPresToStr(g.cCredPres);
-  const std::string ente = std::to_string(static_cast<int>(i.tpEnteGov));
-  const std::string operacao = i.tpOper == togNenhum ? "" : std::to_string(static_cast<int>(i.tpOper));
-  // The recipient, only when it is not the taker.
-  if (i.indDest != idTomadorAdquirenteIguais)
-    return Registro(697, kRegistro5, {credito, ente, operacao, "2", "", "", "", "", "", "", "", "", "", "", "", "",
-                                      "", "", ""});
-  const auto& d = i.dest;
-  const auto& e = d.ender;
-  const bool fora = !d.NIF.empty() || (e.endExt.cPais != 0 && e.endExt.cPais != 1058);
-  auto zeros = [](const std::string& v, int w) { return Ajustado(v, w, P::ZerosEsquerda); };
-  return Registro(
-      697, kRegistro5,
-      {credito, ente, operacao, fora ? "1" : "2", fora ? "" : zeros(d.CNPJCPF, 14), d.xNome, e.xLgr, e.nro, e.xCpl,
-       e.xBairro, fora ? e.endExt.xCidade : ObterNomeMunicipio(e.endNac.cMun),
-       fora ? "" : zeros(std::to_string(e.endNac.cMun), 7), fora ? "" : e.UF,
-       fora ? zeros(std::to_string(CodigoPaisToISONumerico(e.endExt.cPais)), 3) : "",
-       fora ? "" : zeros(e.endNac.CEP, 8), d.email, fora ? d.NIF : "", fora ? e.endExt.cEndPost : "",
-       fora ? e.endExt.xEstProvReg : ""});
-}
-
 bool TNFSeW_ISSBarueri::GerarXml() {
   ListaDeAlertas().Clear();
   Document().Clear();
@@ -482,11 +607,28 @@ bool TNFSeW_ISSBarueri::GerarXml() {
   if (cancelado)
     Linha(Registro(25, kRegistro1,
                    {n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, "PMB004", n.IdentificacaoRemessa}));
-  Linha(Registro2());
+  std::string discriminacao = n.Servico.Discriminacao;
+  if (!Opcoes().QuebraLinha.empty())
+    discriminacao = texto::Substituir(discriminacao, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha);
+  const std::string doc = texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj);
+  const auto& i = n.IBSCBS;
+  const auto& pais = i.dest.ender.endExt.cPais;
+  const bool destinatario = i.indDest == idTomadorAdquirenteIguais;
+  const TRpsBarueri c{n,
+                      *this,
+                      cancelado,
+                      doc.size() < 11,
+                      n.Servico.CodigoPais == 1,
+                      destinatario && (!i.dest.NIF.empty() || (pais != 0 && pais != 1058)),
+                      Ajustado(n.CodigoCancelamento, 2, P::ZerosEsquerda),
+                      doc,
+                      discriminacao,
+                      i.dest};
+  Linha(Registro(1970, kRegistro2, c));
   Registros3();
   if (FpAOwner.ConfigGeral().Params.TemParametro("PMB004")) {
-    Linha(Registro4());
-    Linha(Registro5());
+    Linha(Registro(531, kRegistro4, c));
+    Linha(Registro(218, kRegistro5, c) + (destinatario ? Registro(479, kDestinatario5, c) : std::string(479, ' ')));
   }
   if (cancelado)
     Linha(Registro(38, kRegistro9Cancelamento,
@@ -496,36 +638,6 @@ bool TNFSeW_ISSBarueri::GerarXml() {
 }
 
 // ---- reader -------------------------------------------------------------------
-
-void TNFSeR_ISSBarueri::LerRegistro2(const std::string& l) {
-  TNFSe& n = NFSe;
-  bool ok = false;
-  n.Numero = Campo(l, kRetorno2.NumeroNfse);
-  n.DataEmissao = DataLida(Campo(l, kRetorno2.DataEmissao), Campo(l, kRetorno2.HoraEmissao));
-  n.CodigoVerificacao = Campo(l, kRetorno2.CodigoAutenticidade);
-  n.IdentificacaoRps.Serie = Campo(l, kRetorno2.SerieRps);
-  n.IdentificacaoRps.Numero = Campo(l, kRetorno2.NumeroRps);
-  n.TipoTributacaoRPS = FpAOwner.StrToTipoTributacaoRPS(ok, Campo(l, kRetorno2.Tributacao));
-  n.Servico.Valores.IssRetido = Campo(l, kRetorno2.IssRetido) == "S" ? stRetencao : stNormal;
-  n.SituacaoNfse = Campo(l, kRetorno2.Situacao) == "C" ? snCancelado : snNormal;
-  if (const std::string c = Campo(l, kRetorno2.DataCancelamento); !c.empty()) {
-    n.NfseCancelamento.Sucesso = true;
-    n.NfseCancelamento.DataHora = DataLida(c);
-  }
-  auto& t = n.Tomador;
-  t.IdentificacaoTomador.CpfCnpj = Campo(l, kRetorno2.CpfCnpj);
-  t.RazaoSocial = Campo(l, kRetorno2.RazaoSocial);
-  t.Endereco.Endereco = Campo(l, kRetorno2.Endereco);
-  t.Endereco.Numero = Campo(l, kRetorno2.Numero);
-  t.Endereco.Complemento = Campo(l, kRetorno2.Complemento);
-  t.Endereco.Bairro = Campo(l, kRetorno2.Bairro);
-  t.Endereco.xMunicipio = Campo(l, kRetorno2.Cidade);
-  t.Endereco.UF = Campo(l, kRetorno2.UF);
-  t.Endereco.CEP = Campo(l, kRetorno2.CEP);
-  t.Endereco.xPais = Campo(l, kRetorno2.Pais);
-  t.Contato.Email = Campo(l, kRetorno2.Email);
-  n.Servico.Discriminacao = texto::Substituir(Campo(l, kRetorno2.Discriminacao), "|", "\r\n");
-}
 
 void TNFSeR_ISSBarueri::LerRegistro3(const std::string& l) {
   auto& s = NFSe.Servico;
@@ -546,13 +658,12 @@ void TNFSeR_ISSBarueri::LerRegistro4(const std::string& l) {
   auto& s = NFSe.Servico;
   if (s.ItemServico.Count() == 0) return;  // no item to take it
   auto& i = s.ItemServico.Items(0);
-  const std::string codigo = Campo(l, kRetorno4.Codigo);
-  const double v = Numero(Campo(l, kRetorno4.Valor), 0) / 100;
-  if (codigo == "01") s.Valores.ValorIr = i.ValorIRRF = v;
-  else if (codigo == "02") s.Valores.ValorPis = i.ValorPIS = v;
-  else if (codigo == "03") s.Valores.ValorCofins = i.ValorCOFINS = v;
-  else if (codigo == "04") s.Valores.ValorCsll = i.ValorCSLL = v;
-  else i.ValorTotal = v;
+  const std::string codigo = Campo(l, kRetorno4[0]);
+  const double v = Numero(Campo(l, kRetorno4[1]), 0) / 100;
+  const auto r =
+      std::find_if(std::begin(kRetencoes), std::end(kRetencoes), [&](auto& c) { return codigo == c.codigo; });
+  if (r == std::end(kRetencoes)) i.ValorTotal = v;
+  else s.Valores.*r->servico = i.*r->item = v;
 }
 
 void TNFSeR_ISSBarueri::LerTexto() {
@@ -565,7 +676,7 @@ void TNFSeR_ISSBarueri::LerTexto() {
         NFSe.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Campo(l, kRetornoCabecalho[0]);
         break;
       }
-      case '2': LerRegistro2(l); break;
+      case '2': LerRetorno2(l, NFSe); break;
       case '3': LerRegistro3(l); break;
       case '4': LerRegistro4(l); break;
       default: break;
@@ -575,87 +686,46 @@ void TNFSeR_ISSBarueri::LerTexto() {
 
 void TNFSeR_ISSBarueri::LerXmlNfse(const TFiscXmlNode* n) {
   TNFSe& d = NFSe;
-  bool ok = false;
+  TLeituraCtx c{*this, d, FpAOwner, FpQuebradeLinha};
   d.SituacaoNfse = snNormal;
-  d.Numero = Texto(n, "NumeroNfe");
-  d.SeriePrestacao = Texto(n, "SerieNfe");
-  d.CodigoVerificacao = Texto(n, "CodigoVerificacao");
-  d.DataEmissao = DataHora(n, "DataEmissao");
-  if (const TFiscXmlNode* p = Filho(n, "PrestadorServico")) {
-    d.Prestador.RazaoSocial = Texto(p, "RazaoSocial");
-    const TFiscXmlNode* id = Filho(p, "IdentificacaoPrestador");
-    d.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
-    if (const TFiscXmlNode* doc = Filho(id, "CpfCnpj")) d.Prestador.IdentificacaoPrestador.Cnpj() = Texto(doc, "Cnpj");
-    const TFiscXmlNode* e = Filho(p, "Endereco");
-    auto& pe = d.Prestador.Endereco;
-    pe.Endereco = Texto(e, "Endereco"), pe.Numero = Texto(e, "NumeroEndereco"), pe.Bairro = Texto(e, "Bairro");
-    pe.CEP = Texto(e, "Cep"), pe.UF = Texto(e, "Uf"), pe.xMunicipio = Texto(e, "Cidade");
-  }
+  LerLinhas(c, n, kNfeLida);
+  const TFiscXmlNode* p = Filho(n, "PrestadorServico");
+  LerLinhas(c, p, kPrestadorLido);
+  if (p) LerLinhas(c, Filho(p, "Endereco"), kPrestadorEnderecoLido);
   const TFiscXmlNode* dec = Filho(Filho(n, "DeclaracaoServicoPrestado"), "InfDeclaracaoServicoPrestado");
   if (!dec) dec = Filho(Filho(n, "DeclaracaoPrestacaoServico"), "InfDeclaracaoPrestacaoServico");
-  auto& s = d.Servico;
-  auto& v = s.Valores;
+  auto& v = d.Servico.Valores;
   if (dec) {
     d.Competencia = DataHora(dec, "Competencia");
-    if (const TFiscXmlNode* rps = Filho(dec, "Rps")) {
-      d.DataEmissaoRps = DataHora(rps, "DataEmissao");
-      d.IdentificacaoRps.Tipo = trRPS;
-      const TFiscXmlNode* id = Filho(rps, "IdentificacaoRps");
-      d.IdentificacaoRps.Numero = Texto(id, "Numero");
-      d.IdentificacaoRps.Serie = Texto(id, "Serie");
-    }
+    LerLinhas(c, Filho(dec, "Rps"), kRpsLido);
     const TFiscXmlNode* sv = Filho(dec, "ServicoPrestado");
     if (!sv) sv = Filho(dec, "Servico");
     if (sv) {
-      s.CodigoMunicipio = Texto(sv, "CodigoServico");
-      s.Descricao = ComCRLF(Texto(sv, "DescricaoServico"), FpQuebradeLinha);
-      s.Discriminacao = ComCRLF(Texto(sv, "Discriminacao"), FpQuebradeLinha);
-      d.InformacoesComplementares = Texto(sv, "ObservacaoLocalTributado");
-      v.IssRetido = FpAOwner.StrToSituacaoTributaria(ok, Texto(sv, "IssRetido"));
+      LerLinhas(c, sv, kServicoLido);
       const TFiscXmlNode* vs = Filho(sv, "ValoresServicoPrestado");
-      if (!vs) vs = sv;
-      v.ValorIss = Decimal(vs, "ValorIss"), v.Aliquota = Decimal(vs, "Aliquota");
-      v.ValorServicos = Decimal(vs, "ValorServicos"), v.ValorPis = Decimal(vs, "ValorPis");
-      v.ValorCofins = Decimal(vs, "ValorCofins"), v.ValorIr = Decimal(vs, "ValorIr");
-      v.ValorCsll = Decimal(vs, "ValorCsll"), v.ValorTotalTributos = Decimal(vs, "ValTotTributos");
+      LerLinhas(c, vs ? vs : sv, kValoresServicoLidos);
       v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
       if (const TFiscXmlNode* f = Filho(sv, "Fatura")) {
         d.FormaPagamento = InteiroLido(f, "FormaPagamentoFatura");
-        auto& p = d.CondicaoPagamento.Parcelas.New();
-        p.Parcela = Texto(f, "NumeroFatura");
-        p.Valor = Decimal(f, "ValorFatura");
+        auto& parcela = d.CondicaoPagamento.Parcelas.New();
+        parcela.Parcela = Texto(f, "NumeroFatura");
+        parcela.Valor = Decimal(f, "ValorFatura");
       }
     }
-    if (const TFiscXmlNode* t = Filho(dec, "TomadorServico")) {
-      auto& tm = d.Tomador;
-      tm.RazaoSocial = Texto(t, "RazaoSocial");
-      const TFiscXmlNode* id = Filho(t, "IdentificacaoTomador");
-      tm.IdentificacaoTomador.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
-      if (const TFiscXmlNode* doc = Filho(id, "CpfCnpj")) {
-        tm.IdentificacaoTomador.CpfCnpj = Texto(doc, "Cnpj");
-        if (tm.IdentificacaoTomador.CpfCnpj.empty()) tm.IdentificacaoTomador.CpfCnpj = Texto(doc, "Cpf");
-      }
-      tm.Contato.Email = Texto(Filho(t, "Contato"), "Email");
-      const TFiscXmlNode* e = Filho(t, "Endereco");
-      auto& te = tm.Endereco;
-      te.Endereco = Texto(e, "Endereco"), te.Numero = Texto(e, "NumeroEndereco");
-      te.Complemento = Texto(e, "ComplementoEndereco"), te.Bairro = Texto(e, "Bairro"), te.CEP = Texto(e, "Cep");
-      te.UF = Texto(e, "Uf"), te.xMunicipio = Texto(e, "Cidade");
-    }
+    const TFiscXmlNode* t = Filho(dec, "TomadorServico");
+    LerLinhas(c, t, kTomadorLido);
+    if (t) LerLinhas(c, Filho(t, "Endereco"), kTomadorEnderecoLido);
     if (const std::string r = Texto(dec, "RegimeEspecialTributacao"); !r.empty())
-      d.RegimeEspecialTributacao = FpAOwner.StrToRegimeEspecialTributacao(ok, r);
+      d.RegimeEspecialTributacao = FpAOwner.StrToRegimeEspecialTributacao(c.ok, r);
   }
-  if (const TFiscXmlNode* vn = Filho(n, "ValoresNfe")) {
-    v.BaseCalculo = Decimal(vn, "BaseCalculo"), v.Aliquota = Decimal(vn, "Aliquota");
-    v.ValorIss = Decimal(vn, "ValorIss"), v.ValorLiquidoNfse = Decimal(vn, "ValorLiquidoNfe");
-  }
+  LerLinhas(c, Filho(n, "ValoresNfe"), kValoresNfeLidos);
   v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
-  if (const TFiscXmlNode* c = Filho(n, "CancelamentoNFe")) {
+  if (const TFiscXmlNode* x = Filho(n, "CancelamentoNFe")) {
     d.NfseCancelamento.Sucesso = false;
-    if (!Texto(c, "DataCancelamento").empty()) {
+    if (!Texto(x, "DataCancelamento").empty()) {
       d.NfseCancelamento.Sucesso = true;
-      d.NfseCancelamento.DataHora = DataHora(c, "DataCancelamento");
-      d.MotivoCancelamento = Texto(c, "MotivoCancelamento");
+      d.NfseCancelamento.DataHora = DataHora(x, "DataCancelamento");
+      d.MotivoCancelamento = Texto(x, "MotivoCancelamento");
       d.SituacaoNfse = snCancelado;
     }
   }
@@ -711,16 +781,11 @@ void TFiscNFSeProviderISSBarueri::Configuracao() {
 }
 
 std::string TFiscNFSeProviderISSBarueri::TipoTributacaoRPSToStr(TTipoTributacaoRPS v) {
-  for (const auto& [k, s] : kTributacoes)
-    if (k == v) return s;
-  return {};
+  return CodigoDe(kTributacoes, v);
 }
 
 TTipoTributacaoRPS TFiscNFSeProviderISSBarueri::StrToTipoTributacaoRPS(bool& ok, std::string_view s) {
-  for (const auto& [k, t] : kTributacoes)
-    if (s == t) return ok = true, k;
-  ok = false;
-  return ttTribnoMun;
+  return ValorDe(kTributacoes, ok, s);
 }
 
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderISSBarueri::CriarGeradorXml(TNFSe& nfse) {
@@ -740,8 +805,15 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSBarueri::CriarWebservi
 
 std::string TFiscNFSeProviderISSBarueri::Mensagem(const char* raiz, const std::string& corpo) const {
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  return std::string("<") + raiz + " xmlns=\"" + kNameSpaceBarueri + "\">" + Tag("InscricaoMunicipal", e.InscMun) +
-         Tag("CPFCNPJContrib", e.CNPJ) + corpo + "</" + raiz + ">";
+  return std::string("<") + raiz + " xmlns=\"" + kNameSpaceBarueri + "\">" +
+         ElementoMsg("InscricaoMunicipal", e.InscMun) + ElementoMsg("CPFCNPJContrib", e.CNPJ) + corpo + "</" + raiz +
+         ">";
+}
+
+std::string TFiscNFSeProviderISSBarueri::MensagemArquivo(const std::string& nome, const std::string& arquivo) const {
+  return Mensagem("NFeLoteEnviarArquivo", ElementoMsg("NomeArquivoRPS", nome) +
+                                              "<ApenasValidaArq>false</ApenasValidaArq>" +
+                                              ElementoMsg("ArquivoRPSBase64", crypto::Base64Encode(arquivo)));
 }
 
 std::string TFiscNFSeProviderISSBarueri::ArquivoLote(const std::string& rps, const std::string& remessa) {
@@ -775,19 +847,19 @@ void TFiscNFSeProviderISSBarueri::PrepararEmitir(TNFSeEmiteResponse& r) {
   const std::string remessa = primeira.StatusRps == srCancelado ? texto::FormatarDataHora(NowLocal(), "yyyymmddzzz")
                                                                 : primeira.IdentificacaoRemessa;
   const std::string arquivo = ArquivoLote(rps, remessa);
-  r.ArquivoEnvio = Mensagem("NFeLoteEnviarArquivo", Tag("NomeArquivoRPS", "Rps-0" + remessa + ".txt") +
-                                                        "<ApenasValidaArq>false</ApenasValidaArq>" +
-                                                        Tag("ArquivoRPSBase64", crypto::Base64Encode(arquivo)));
+  r.ArquivoEnvio = MensagemArquivo("Rps-0" + remessa + ".txt", arquivo);
 }
 
 void TFiscNFSeProviderISSBarueri::PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
   if (r.Protocolo.empty()) return void(r.AdicionarErro("X101", "Número do Protocolo não informado."));
-  r.ArquivoEnvio = Mensagem("NFeLoteStatusArquivo", Tag("ProtocoloRemessa", barueri::ProtocoloSituacao(r.Protocolo)));
+  r.ArquivoEnvio =
+      Mensagem("NFeLoteStatusArquivo", ElementoMsg("ProtocoloRemessa", barueri::ProtocoloSituacao(r.Protocolo)));
 }
 
 void TFiscNFSeProviderISSBarueri::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
   if (r.Protocolo.empty()) return void(r.AdicionarErro("X101", "Número do Protocolo não informado."));
-  r.ArquivoEnvio = Mensagem("NFeLoteBaixarArquivo", Tag("NomeArqRetorno", barueri::ArquivoRetorno(r.Protocolo)));
+  r.ArquivoEnvio =
+      Mensagem("NFeLoteBaixarArquivo", ElementoMsg("NomeArqRetorno", barueri::ArquivoRetorno(r.Protocolo)));
 }
 
 void TFiscNFSeProviderISSBarueri::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
@@ -795,12 +867,12 @@ void TFiscNFSeProviderISSBarueri::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse
   if (i.tpConsulta != tcServicoTomado) return TOwnLayoutProvider::PrepararConsultaNFSe(r);
   r.Metodo = tmConsultarNFSeServicoTomado;
   std::string c = "<NFeRecebidaPeriodo xmlns=\"" + std::string(kNameSpaceBarueri) + "\">";
-  if (!i.CNPJTomador.empty()) c += Tag("CPFCNPJTomador", i.CNPJTomador);
+  if (!i.CNPJTomador.empty()) c += ElementoMsg("CPFCNPJTomador", i.CNPJTomador);
   if (!Zero(i.DataInicial) && !Zero(i.DataFinal))
-    c += Tag("DataInicial", texto::FormatarDataHora(i.DataInicial, "yyyy-mm-dd")) +
-         Tag("DataFinal", texto::FormatarDataHora(i.DataFinal, "yyyy-mm-dd"));
-  if (!i.CNPJPrestador.empty()) c += Tag("CPFCNPJPrestador", i.CNPJPrestador);
-  r.ArquivoEnvio = c + Tag("Pagina", std::to_string(i.Pagina)) + "</NFeRecebidaPeriodo>";
+    c += ElementoMsg("DataInicial", texto::FormatarDataHora(i.DataInicial, "yyyy-mm-dd")) +
+         ElementoMsg("DataFinal", texto::FormatarDataHora(i.DataFinal, "yyyy-mm-dd"));
+  if (!i.CNPJPrestador.empty()) c += ElementoMsg("CPFCNPJPrestador", i.CNPJPrestador);
+  r.ArquivoEnvio = c + ElementoMsg("Pagina", std::to_string(i.Pagina)) + "</NFeRecebidaPeriodo>";
 }
 
 void TFiscNFSeProviderISSBarueri::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
@@ -820,9 +892,7 @@ void TFiscNFSeProviderISSBarueri::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& 
   n.CodigoCancelamento = i.CodCancelamento;
   nota->GerarXML();
   if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) nota->GravarXML({}, {}, txmlRPS);
-  r.ArquivoEnvio = Mensagem("NFeLoteEnviarArquivo", Tag("NomeArquivoRPS", "Rps-Canc-" + NomeSeguro(referencia) + ".txt") +
-                                                        "<ApenasValidaArq>false</ApenasValidaArq>" +
-                                                        Tag("ArquivoRPSBase64", crypto::Base64Encode(nota->XmlRps)));
+  r.ArquivoEnvio = MensagemArquivo("Rps-Canc-" + NomeSeguro(referencia) + ".txt", nota->XmlRps);
 }
 
 // ---- returns ------------------------------------------------------------------
@@ -847,17 +917,25 @@ void TFiscNFSeProviderISSBarueri::LerEnvio(TNFSeWebserviceResponse& r) {
   });
 }
 
+namespace {
+using TSituacaoLida = TLeituraDe<TNFSeConsultaSituacaoResponse>;
+// The batch state's fields.
+constexpr TSituacaoLida kSituacaoLida[] = {
+    {"DataEnvioArq", &TNFSeConsultaSituacaoResponse::Data},
+    {"CodigoRemessa", &TNFSeConsultaSituacaoResponse::NumeroRps},
+    {"NomeArqRetorno", QUINVO_LEITURA(TNFSeConsultaSituacaoResponse, x.Protocolo = NomeSeguro(Texto(g, t)))},
+    {"SituacaoArq", &TNFSeConsultaSituacaoResponse::Situacao},
+    {"SituacaoArq",
+     QUINVO_LEITURA(TNFSeConsultaSituacaoResponse, x.DescSituacao = barueri::SituacaoArquivoDescricao(x.Situacao))}};
+}  // namespace
+
 void TFiscNFSeProviderISSBarueri::LerSituacao(TNFSeConsultaSituacaoResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     LerListaMensagens(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
     r.Sucesso = r.Erros().Count() == 0;
     const TFiscXmlNode* l = Filho(raiz, "ListaNfeArquivosRPS");
     if (!l) return void(r.AdicionarErro("X201", "WebService retornou um XML vazio."));
-    r.Data = DataHora(l, "DataEnvioArq");
-    r.NumeroRps = Texto(l, "CodigoRemessa");
-    r.Protocolo = NomeSeguro(Texto(l, "NomeArqRetorno"));
-    r.Situacao = Texto(l, "SituacaoArq");
-    r.DescSituacao = barueri::SituacaoArquivoDescricao(r.Situacao);
+    LerLeituras(l, kSituacaoLida, r);
   });
 }
 
@@ -867,7 +945,8 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(TNFSeConsultaLoteRpsResponse
     r.Sucesso = r.Erros().Count() == 0;
     const std::string b64 = Texto(raiz, "ArquivoRPSBase64");
     if (b64.empty()) return void(r.AdicionarErro("X201", "WebService retornou um XML vazio."));
-    if (b64.size() > kMaximoArquivo / 3 * 4 + 4) throw EFiscNFSeException("Arquivo de retorno acima do tamanho aceito.");
+    if (b64.size() > kMaximoArquivo / 3 * 4 + 4)
+      throw EFiscNFSeException("Arquivo de retorno acima do tamanho aceito.");
     const auto bytes = crypto::Base64Decode(b64);
     if (!bytes) throw EFiscNFSeException("Arquivo de retorno em Base64 inválido.");
     const std::string arquivo = texto::Win1252ParaUtf8(*bytes);
@@ -887,8 +966,10 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(TNFSeConsultaLoteRpsResponse
     r.Sucesso = r.Erros().Count() == 0;
     if (linhas.size() < 2) throw EFiscNFSeException("Arquivo de retorno sem o registro da NFS-e.");
     const std::string& l2 = linhas[1];
+    TNFSe lida;
+    LerRetorno2(l2, lida);
     if (FConfigGeral.Params.TemParametro("PMB004")) {
-      r.NumeroRps = r.Sucesso ? Campo(l2, kRetorno2.NumeroRps) : Campo(l2, kRetorno2.NumeroRpsEnviado);
+      r.NumeroRps = r.Sucesso ? lida.IdentificacaoRps.Numero : Campo(l2, kRetorno.NumeroRpsEnviado);
     } else {
       const size_t m = linhas[0].find("PMB002");
       r.NumeroRps = texto::TrimFisc(m == std::string::npos ? linhas[0] : linhas[0].substr(m + 6));
@@ -896,13 +977,13 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(TNFSeConsultaLoteRpsResponse
     if (!r.Sucesso || linhas[0].size() <= 26) return;
     r.Situacao = "1";
     r.DescSituacao = "Arquivo Importado";
-    const std::string codigo = Campo(l2, kRetorno2.CodigoAutenticidade);
+    const std::string codigo = lida.CodigoVerificacao;
     r.Protocolo = NomeSeguro(codigo);
-    r.NumeroNota = Campo(l2, kRetorno2.NumeroNfse);
-    r.SerieRps = Campo(l2, kRetorno2.SerieRps);
-    r.SerieNota = Campo(l2, kRetorno2.SerieNfse);
-    r.idNota = Campo(l2, kRetorno2.IdNota);
-    r.Data = DataLida(Campo(l2, kRetorno2.DataEmissao), Campo(l2, kRetorno2.HoraEmissao));
+    r.NumeroNota = lida.Numero;
+    r.SerieRps = lida.IdentificacaoRps.Serie;
+    r.SerieNota = Campo(l2, kRetorno.SerieNfse);
+    r.idNota = Campo(l2, kRetorno.IdNota);
+    r.Data = lida.DataEmissao;
     if (Zero(r.Data)) throw EFiscNFSeException("Data de emissão inválida no arquivo de retorno.");
     const TWebserviceInfo& w = FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1
                                    ? FConfigWebServices.Producao
@@ -911,7 +992,8 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(TNFSeConsultaLoteRpsResponse
     if (download.empty())
       download = FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1 ? kDownloadBarueriProducao
                                                                                 : kDownloadBarueriHomologacao;
-    r.Link = download + "?codigoautenticidade=" + NomeSeguro(codigo) + "&numdoc=" + NomeSeguro(Campo(l2, kRetorno2.CpfCnpj));
+    r.Link = download + "?codigoautenticidade=" + NomeSeguro(codigo) +
+             "&numdoc=" + NomeSeguro(lida.Tomador.IdentificacaoTomador.CpfCnpj);
     std::string xml = texto::Win1252ParaUtf8(FAOwner.DFe().SSL().HTTPGet(r.Link));
     std::string nota = arquivo;
     if (!xml.empty() && xml.find("<ConsultarNfeServPrestadoResposta") != std::string::npos) {

@@ -46,10 +46,7 @@ class TNFSeW_ISSBarueri : public TNFSeWClass {
 
  private:
   void Linha(std::string s) { ConteudoTxt += s + "\r\n", ++FLinhas; }
-  std::string Registro2() const;
   void Registros3();
-  std::string Registro4() const;
-  std::string Registro5() const;
   int FLinhas = 0;
 };
 
@@ -61,7 +58,6 @@ class TNFSeR_ISSBarueri : public TNFSeRClass {
 
  private:
   void LerTexto();
-  void LerRegistro2(const std::string& l);
   void LerRegistro3(const std::string& l);
   void LerRegistro4(const std::string& l);
 };
@@ -92,6 +88,8 @@ class TFiscNFSeProviderISSBarueri : public TOwnLayoutProvider {
 
  private:
   std::string Mensagem(const char* raiz, const std::string& corpo) const;
+  // The send message of a file: its name and its Base64.
+  std::string MensagemArquivo(const std::string& nome, const std::string& arquivo) const;
   void LerEnvio(TNFSeWebserviceResponse& r);
   void LerSituacao(TNFSeConsultaSituacaoResponse& r);
   void LerArquivoRetorno(TNFSeConsultaLoteRpsResponse& r);

@@ -381,5 +381,80 @@ TEST_F(NFSeBarueri, ServicesTakenLoadEveryNoteAndReportTheirMessageOnce) {
   EXPECT_EQ(c_->WebService().ConsultaNFSe.Erros()[1].Codigo, "X203");
 }
 
+TEST_F(NFSeBarueri, RecordFiveCarriesTheRecipientOnlyByItsIndicator) {
+  TNFSe n;
+  Nota(n, "15");
+  auto& d = n.IBSCBS.dest;
+  d.CNPJCPF = "12345678909";
+  d.xNome = "Dest";
+  d.ender.endNac.cMun = 3505708;
+  d.ender.endNac.CEP = "6400";
+  d.ender.endExt.xCidade = "NY";
+  auto registro5 = [&] { return LinhasDe(Texto(n)).back(); };
+  // Another indicator: positions 219 on blank, the recipient not written.
+  EXPECT_EQ(registro5().substr(217), "2" + std::string(479, ' '));
+
+  n.IBSCBS.indDest = idTomadorAdquirenteIguais;
+  std::string l = registro5();
+  ASSERT_EQ(l.size(), 697u);
+  EXPECT_EQ(l.substr(217, 19), "200012345678909Dest");
+  EXPECT_EQ(l.substr(486, 7), "3505708");
+  EXPECT_EQ(l.substr(498, 8), "00006400");
+  EXPECT_EQ(l.substr(446, 8), "Barueri ");  // the municipality's name by its code
+
+  // Abroad (a NIF): no document, municipality or CEP; its city, NIF and ISO country.
+  d.NIF = "X9";
+  l = registro5();
+  ASSERT_EQ(l.size(), 697u);
+  EXPECT_EQ(l.substr(217, 19), "1" + std::string(14, ' ') + "Dest");
+  EXPECT_EQ(l.substr(446, 2), "NY");
+  EXPECT_EQ(l.substr(486, 7), std::string(7, ' '));
+  EXPECT_EQ(l.substr(495, 3), "000");
+  EXPECT_EQ(l.substr(586, 2), "X9");
+}
+
+TEST_F(NFSeBarueri, TheMunicipalitysNfseInXmlIsReadIntoTheNote) {
+  const std::string xml =
+      "<CompNfe><Nfe><InfNFe><NumeroNfe>321</NumeroNfe><SerieNfe>U</SerieNfe><DataEmissao>2024-05-31T10:11:12"
+      "</DataEmissao><PrestadorServico><RazaoSocial>Prest</RazaoSocial><IdentificacaoPrestador><InscricaoMunicipal>123"
+      "</InscricaoMunicipal><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj></IdentificacaoPrestador><Endereco><Cidade>"
+      "Barueri</Cidade></Endereco></PrestadorServico><DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico>"
+      "<Rps><IdentificacaoRps><Numero>15</Numero><Serie>A</Serie></IdentificacaoRps></Rps><Servico><Discriminacao>x|y"
+      "</Discriminacao><ValoresServicoPrestado><Aliquota>2</Aliquota><ValorServicos>100</ValorServicos><ValorPis>1.5"
+      "</ValorPis></ValoresServicoPrestado><Fatura><NumeroFatura>9</NumeroFatura><ValorFatura>5.5</ValorFatura>"
+      "</Fatura></Servico><TomadorServico><IdentificacaoTomador><CpfCnpj><Cpf>12345678909</Cpf></CpfCnpj>"
+      "</IdentificacaoTomador><Endereco><Uf>RJ</Uf></Endereco></TomadorServico></InfDeclaracaoPrestacaoServico>"
+      "</DeclaracaoPrestacaoServico><ValoresNfe><Aliquota>3</Aliquota></ValoresNfe><CancelamentoNFe>"
+      "<DataCancelamento>2024-06-01T00:00:00</DataCancelamento><MotivoCancelamento>mot</MotivoCancelamento>"
+      "</CancelamentoNFe></InfNFe></Nfe></CompNfe>";
+  TNFSe n;
+  TtpXML tipo = txmlRPS;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(xml, n, tipo, tratado));
+  const std::pair<std::string, std::string> textos[] = {
+      {n.Numero, "321"},
+      {n.SeriePrestacao, "U"},
+      {n.Prestador.RazaoSocial, "Prest"},
+      {n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, "123"},
+      {n.Prestador.IdentificacaoPrestador.CpfCnpj, "11222333000181"},
+      {n.Prestador.Endereco.xMunicipio, "Barueri"},
+      {n.IdentificacaoRps.Numero, "15"},
+      {n.IdentificacaoRps.Serie, "A"},
+      {n.Servico.Discriminacao, "x\r\ny"},
+      {n.Tomador.IdentificacaoTomador.CpfCnpj, "12345678909"},  // the CPF where there is no CNPJ
+      {n.Tomador.Endereco.UF, "RJ"},
+      {n.MotivoCancelamento, "mot"}};
+  for (const auto& [lido, esperado] : textos) EXPECT_EQ(lido, esperado);
+  EXPECT_EQ(n.DataEmissao, (dfe::EncodeDateTime(2024, 5, 31, 10, 11, 12)));
+  const auto& v = n.Servico.Valores;
+  EXPECT_DOUBLE_EQ(v.Aliquota, 3);  // the note's values after the service's
+  EXPECT_DOUBLE_EQ(v.RetencoesFederais, 1.5);
+  EXPECT_DOUBLE_EQ(v.ValorTotalNotaFiscal, 100);
+  ASSERT_EQ(n.CondicaoPagamento.Parcelas.Count(), 1);
+  EXPECT_DOUBLE_EQ(n.CondicaoPagamento.Parcelas.Items(0).Valor, 5.5);
+  EXPECT_EQ(n.SituacaoNfse, snCancelado);
+  EXPECT_TRUE(n.NfseCancelamento.Sucesso);
+}
+
 }  // namespace
 }  // namespace quinvo::nfse
