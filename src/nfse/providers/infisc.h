@@ -21,13 +21,6 @@ class TNFSeW_Infisc : public TNFSeWClass {
 
  protected:
   TVersaoNFSe FPVersao = ve100;
-
- private:
-  dfe::TFiscXmlNodePtr GerarId();
-  dfe::TFiscXmlNodePtr GerarEndereco(const char* tag, const TEndereco& e, bool tomador);
-  dfe::TFiscXmlNodePtr GerarItem(int i);
-  dfe::TFiscXmlNodePtr GerarTotal();
-  double FPdTotBCISS = 0, FPdTotISS = 0;
 };
 
 class TNFSeW_Infisc101 : public TNFSeW_Infisc {
