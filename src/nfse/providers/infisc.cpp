@@ -451,26 +451,202 @@ bool TNFSeW_Infisc::GerarXml() {
 
 namespace {
 
-void LerEndereco(const TFiscXmlNode* n, TEndereco& e, TNFSeRClass& r,
-                 std::string (TNFSeRClass::*nome)(long long, std::string&) const) {
-  if (!n) return;
-  e.Endereco = Texto(n, "xLgr");
-  e.Numero = Texto(n, "nro");
-  e.Complemento = Texto(n, "xCpl");
-  e.Bairro = Texto(n, "xBairro");
-  e.CodigoMunicipio = Texto(n, "cMun");
-  e.xMunicipio = Texto(n, "xMun");
-  e.UF = Texto(n, "UF");
-  e.CEP = Texto(n, "CEP");
-  if (e.xMunicipio.empty()) {
-    std::string uf;
-    const std::string c = texto::SomenteNumeros(e.CodigoMunicipio);
-    e.xMunicipio = (r.*nome)(c.empty() || c.size() > 9 ? 0 : std::stoll(c), uf);
-    if (e.UF.empty()) e.UF = uf;
-  }
-  e.CodigoPais = InteiroLido(n, "cPais");
-  e.xPais = Texto(n, "xPais");
+#define LER(T, stmt) QUINVO_LEITURA(T, stmt)
+#define TXT Texto(g, t)
+
+// The date of the emission with the hours and minutes of "hh:mm" (each 0
+// when not a number); the emission as it was without a date.
+void HoraInfisc(TNFSe& d, const std::string& h) {
+  auto parte = [&](size_t a) {
+    const std::string s = h.size() >= a + 2 ? h.substr(a, 2) : std::string();
+    return s.size() == 2 && texto::SomenteDigitos(s) ? std::stoi(s) : 0;
+  };
+  if (texto::EhDataZero(d.Competencia) || d.Competencia == TDateTime{}) return;
+  const auto p = DecodeDateTime(d.Competencia);
+  d.DataEmissao = EncodeDateTime(p.year, p.month, p.day, parte(0), parte(3), 0);
 }
+// "1" the Simples Nacional (also for a text that is no number), "2" the
+// micro-enterprise, any other number the actual profit.
+TnfseRegimeEspecialTributacao RegimeLidoInfisc(const std::string& reg) {
+  const int r = !reg.empty() && reg.size() < 9 && texto::SomenteDigitos(reg) ? std::stoi(reg) : 1;
+  return r == 1 ? retSimplesNacional : r == 2 ? retMicroempresarioEmpresaPP : retLucroReal;
+}
+// The first decimal of the two elements that is not zero.
+double DecimalOuInfisc(const TFiscXmlNode* g, const char* a, const char* b) {
+  const double x = DecimalLido(g, a);
+  return x != 0 ? x : DecimalLido(g, b);
+}
+TnfseFrete FreteLidoInfisc(const std::string& s) {
+  bool ok = false;
+  return StrTonfseFrete(ok, s);
+}
+auto RetPisCofinsLidoInfisc(const std::string& s) {
+  bool ok = false;
+  return StrTotpRetPisCofins(ok, s);
+}
+
+const TLeituraDe<TNFSe> kIdLido[] = {
+    {"cNFS-e", LER(TNFSe, x.cNFSe = InteiroLido(g, t))},
+    {"", LER(TNFSe, x.CodigoVerificacao = std::to_string(x.cNFSe))},
+    {"natOp", LER(TNFSe, x.NaturezaOperacao = TXT.empty() ? noNenhum : StrToNaturezaOperacao(TXT))},
+    {"serie", &TNFSe::SeriePrestacao},
+    {"nNFS-e", &TNFSe::Numero},
+    {"dEmi", &TNFSe::Competencia},
+    {"refNF", &TNFSe::refNF},
+    {"", LER(TNFSe, x.InfID.ID = texto::SomenteNumeros(x.CodigoVerificacao))},
+    {"hEmi", LER(TNFSe, HoraInfisc(x, TXT))},
+    {"cMunFG", LER(TNFSe, x.Servico.CodigoMunicipio = TXT)},
+    {"cMunFG", LER(TNFSe, x.Servico.MunicipioIncidencia = InteiroLido(g, t))},
+    {"mod", &TNFSe::ModeloNFSe},
+    {"cancelada", LER(TNFSe, x.SituacaoNfse = TXT == "S" ? snCancelado : snNormal)},
+    {"motCanc", &TNFSe::MotivoCancelamento},
+    {"ambienteEmi", LER(TNFSe, x.Producao = TXT == "1" ? snSim : snNao)},
+    {"empreitadaGlobal", LER(TNFSe, x.EmpreitadaGlobal = TXT == "1" ? EgConstrucaoCivil : EgOutros)},
+};
+
+// An address; its municipality's name (and state) from the table after.
+const TLeituraDe<TEndereco> kEnderecoLido[] = {
+    {"xLgr", &TEndereco::Endereco},     {"nro", &TEndereco::Numero},          {"xCpl", &TEndereco::Complemento},
+    {"xBairro", &TEndereco::Bairro},    {"cMun", &TEndereco::CodigoMunicipio}, {"xMun", &TEndereco::xMunicipio},
+    {"UF", &TEndereco::UF},             {"CEP", &TEndereco::CEP},
+    {"cPais", LER(TEndereco, x.CodigoPais = InteiroLido(g, t))},
+    {"xPais", &TEndereco::xPais},
+};
+
+const TLeituraDe<TDadosPrestador> kEmitLido[] = {
+    {"xNome", &TDadosPrestador::RazaoSocial},
+    {"xFant", &TDadosPrestador::NomeFantasia},
+    {"CNPJ", LER(TDadosPrestador, x.IdentificacaoPrestador.CpfCnpj = TXT)},
+    {"IM", LER(TDadosPrestador, x.IdentificacaoPrestador.InscricaoMunicipal = TXT)},
+    {"IE", LER(TDadosPrestador, x.IdentificacaoPrestador.InscricaoEstadual = TXT)},
+    {"fone", LER(TDadosPrestador, x.Contato.Telefone = TXT)},
+    {"xEmail", LER(TDadosPrestador, x.Contato.Email = TXT)},
+    {"xSite", LER(TDadosPrestador, x.Contato.xSite = TXT)},
+};
+
+const TLeituraDe<TDadosTomador> kTomSLido[] = {
+    {"xNome", &TDadosTomador::RazaoSocial},
+    {"CNPJ", LER(TDadosTomador, x.IdentificacaoTomador.CpfCnpj = TXT)},
+    {"CPF", LER(TDadosTomador, if (x.IdentificacaoTomador.CpfCnpj.empty()) x.IdentificacaoTomador.CpfCnpj = TXT)},
+    {"IM", LER(TDadosTomador, x.IdentificacaoTomador.InscricaoMunicipal = TXT)},
+    {"IE", LER(TDadosTomador, x.IdentificacaoTomador.InscricaoEstadual = TXT)},
+    {"fone", LER(TDadosTomador, x.Contato.Telefone = TXT)},
+    {"xEmail", LER(TDadosTomador, x.Contato.Email = TXT)},
+};
+
+const TLeituraDe<TEndereco> kObraEnderecoLido[] = {
+    {"xLogObra", &TEndereco::Endereco},
+    {"xComplObra", &TEndereco::Complemento},
+    {"vNumeroObra", &TEndereco::Numero},
+    {"xBairroObra", &TEndereco::Bairro},
+    {"xCepObra", &TEndereco::CEP},
+    {"cCidadeObra", &TEndereco::CodigoMunicipio},
+    {"xCidadeObra", &TEndereco::xMunicipio},
+    {"xUfObra", &TEndereco::UF},
+    {"cPaisObra", LER(TEndereco, x.CodigoPais = InteiroLido(g, t))},
+    {"xPaisObra", &TEndereco::xPais},
+};
+using TObra = TDadosConstrucaoCivil;
+const TLeituraDe<TObra> kObraLida[] = {
+    {"", LER(TObra, LerLeituras(g, kObraEnderecoLido, x.Endereco))},
+    {"numeroArt", &TObra::Art},
+    {"numeroCei", &TObra::nCei},
+    {"numeroProj", &TObra::nProj},
+    {"numeroMatri", &TObra::nMatri},
+};
+
+// The item of a "serv"; PIS, COFINS and CSLL by the name of either version.
+using I = TItemServicoCollectionItem;
+const TLeituraDe<I> kServLido[] = {
+    {"cServ", &I::CodServ},
+    {"xServ", LER(I, x.Descricao = x.CodServ + " - " + TXT)},
+    {"qTrib", &I::Quantidade},
+    {"vUnit", &I::ValorUnitario},
+    {"vServ", &I::ValorTotal},
+    {"vDesc", &I::DescontoIncondicionado},
+    {"pISS", &I::Aliquota},
+    {"vISS", &I::ValorISS},
+    {"vBCISS", &I::BaseCalculo},
+    {"vRed", &I::ValorReducao},
+    {"vRetIR", &I::ValorIRRF},
+    {"pRetIR", &I::AliqRetIRRF},
+    {"vBCRetIR", &I::ValorBCRetIRRF},
+    {"vRetLei10833-PIS-PASEP", LER(I, x.ValorPIS = DecimalOuInfisc(g, t, "vRetPISPASEP"))},
+    {"pRetPISPASEP", &I::AliqRetPIS},
+    {"vBCPISPASEP", &I::ValorBCPIS},
+    {"vRetLei10833-COFINS", LER(I, x.ValorCOFINS = DecimalOuInfisc(g, t, "vRetCOFINS"))},
+    {"pRetCOFINS", &I::AliqRetCOFINS},
+    {"vBCCOFINS", &I::ValorBCCOFINS},
+    {"vRetLei10833-CSLL", LER(I, x.ValorCSLL = DecimalOuInfisc(g, t, "vRetCSLL"))},
+    {"pRetCSLL", &I::AliqRetCSLL},
+    {"vBCCSLL", &I::ValorBCCSLL},
+    {"vRetINSS", &I::ValorINSS},
+    {"pRetINSS", &I::AliqRetINSS},
+    {"vBCINSS", &I::ValorBCINSS},
+    {"cLCServ", &I::CodLCServ},
+    {"totalAproxTribServ", &I::totalAproxTribServ},
+};
+// The substitution's base replaces the item's.
+const TLeituraDe<I> kIssStLido[] = {{"pISSST", &I::AliqISSST}, {"vISSST", &I::ValorISSST}, {"vBCST", &I::BaseCalculo}};
+// What a "serv" gives the note: the first item's municipality and NBS code.
+const TLeituraDe<TNFSe> kServNotaLida[] = {
+    {"localTributacao",
+     LER(TNFSe, if (x.Servico.MunicipioIncidencia == 0) x.Servico.MunicipioIncidencia = InteiroLido(g, t))},
+    {"cNBS", LER(TNFSe, if (x.Servico.CodigoNBS.empty()) x.Servico.CodigoNBS = TXT)},
+    {"tpRetPisCofins",
+     LER(TNFSe, if (!TXT.empty()) x.Servico.Valores.tribFed.tpRetPisCofins = RetPisCofinsLidoInfisc(TXT))},
+};
+
+const TLeituraDe<TValores> kIssLido[] = {
+    {"vBCISS", &TValores::BaseCalculo},
+    {"vISS", &TValores::ValorIss},
+    {"vSTISS", &TValores::ValorIssRetido},
+    {"", LER(TValores, if (x.ValorIssRetido > 0) x.IssRetido = stRetencao)},
+};
+const TLeituraDe<TValores> kRetLido[] = {
+    {"vRetIR", &TValores::ValorIr},
+    {"vRetPISPASEP", &TValores::ValorPis},
+    {"vRetCOFINS", &TValores::ValorCofins},
+    {"vRetCSLL", &TValores::ValorCsll},
+    {"vRetINSS", &TValores::ValorInss},
+    {"", LER(TValores, x.RetencoesFederais = x.ValorPis + x.ValorCofins + x.ValorInss + x.ValorIr + x.ValorCsll)},
+};
+const TLeituraDe<TValores> kTotalLido[] = {
+    {"vServ", &TValores::ValorServicos},
+    {"vDesc", &TValores::DescontoIncondicionado},
+    {"vtLiq", &TValores::ValorLiquidoNfse},
+    {"", LER(TValores, x.ValorTotalNotaFiscal = x.ValorServicos - x.DescontoCondicionado - x.DescontoIncondicionado)},
+    {"vtDespesas", &TValores::ValorDespesasNaoTributaveis},
+    {"totalAproxTrib", &TValores::totalAproxTrib},
+    LeituraGrupo<TValores, MesmaLeitura<TValores>, kIssLido>("ISS"),
+    LeituraGrupo<TValores, MesmaLeitura<TValores>, kRetLido>("Ret"),
+};
+
+using TDesp = TDespesaCollectionItem;
+const TLeituraDe<TDesp> kDespesaLida[] = {
+    {"nItemDesp", &TDesp::nItemDesp}, {"xDesp", &TDesp::xDesp}, {"dDesp", &TDesp::dDesp}, {"vDesp", &TDesp::vDesp}};
+
+using TTransp = TDadosTransportadora;
+const TLeituraDe<TTransp> kTransportadoraLida[] = {
+    {"xNomeTrans", &TTransp::xNomeTrans},
+    {"xCpfCnpjTrans", &TTransp::xCpfCnpjTrans},
+    {"xInscEstTrans", &TTransp::xInscEstTrans},
+    {"xPlacaTrans", &TTransp::xPlacaTrans},
+    {"xEndTrans", &TTransp::xEndTrans},
+    {"cMunTrans", LER(TTransp, x.cMunTrans = InteiroLido(g, t))},
+    {"xMunTrans", &TTransp::xMunTrans},
+    {"xUfTrans", &TTransp::xUFTrans},
+    {"cPaisTrans", LER(TTransp, x.cPaisTrans = InteiroLido(g, t))},
+    {"xPaisTrans", &TTransp::xPaisTrans},
+    {"vTipoFreteTrans", LER(TTransp, x.vTipoFreteTrans = FreteLidoInfisc(TXT))},
+};
+
+using TParc = TParcelasCollectionItem;
+const TLeituraDe<TParc> kFatLida[] = {
+    {"nFat", &TParc::Parcela}, {"dVenc", &TParc::DataVencimento}, {"vFat", &TParc::Valor}};
+
+#undef TXT
+#undef LER
 
 }  // namespace
 
@@ -487,6 +663,18 @@ bool TNFSeR_Infisc::LerXml() {
   return true;
 }
 
+// An address when its element is there; a missing municipality's name (and
+// state) from the municipality table.
+void TNFSeR_Infisc::LerEndereco(const TFiscXmlNode* n, TEndereco& e) const {
+  if (!n) return;
+  LerLeituras(n, kEnderecoLido, e);
+  if (!e.xMunicipio.empty()) return;
+  std::string uf;
+  const std::string c = texto::SomenteNumeros(e.CodigoMunicipio);
+  e.xMunicipio = ObterNomeMunicipio(c.empty() || c.size() > 9 ? 0 : std::stoll(c), uf);
+  if (e.UF.empty()) e.UF = uf;
+}
+
 bool TNFSeR_Infisc::LerXmlNfse(const TFiscXmlNode* raiz) {
   // The root itself may be "NFS-e" (a stored document) or hold it.
   const TFiscXmlNode* topo = raiz && raiz->LocalName() == "NFS-e" ? raiz : Filho(raiz, "NFS-e");
@@ -494,79 +682,19 @@ bool TNFSeR_Infisc::LerXmlNfse(const TFiscXmlNode* raiz) {
   if (!n) n = topo;
   if (!n) return true;
   TNFSe& d = NFSe;
-  bool ok = false;
-  if (const TFiscXmlNode* g = Filho(n, "Id")) {
-    d.cNFSe = InteiroLido(g, "cNFS-e");
-    d.CodigoVerificacao = std::to_string(d.cNFSe);
-    const std::string nat = Texto(g, "natOp");
-    d.NaturezaOperacao = nat.empty() ? noNenhum : StrToNaturezaOperacao(nat);
-    d.SeriePrestacao = Texto(g, "serie");
-    d.Numero = Texto(g, "nNFS-e");
-    d.Competencia = DataHora(g, "dEmi");
-    d.refNF = Texto(g, "refNF");
-    d.InfID.ID = texto::SomenteNumeros(d.CodigoVerificacao);
-    const std::string h = Texto(g, "hEmi");
-    auto parte = [&](size_t a) {
-      const std::string s = h.size() >= a + 2 ? h.substr(a, 2) : std::string();
-      return s.size() == 2 && texto::SomenteDigitos(s) ? std::stoi(s) : 0;
-    };
-    if (!texto::EhDataZero(d.Competencia) && d.Competencia != TDateTime{}) {
-      const auto p = DecodeDateTime(d.Competencia);
-      d.DataEmissao = EncodeDateTime(p.year, p.month, p.day, parte(0), parte(3), 0);
-    }
-    d.Servico.CodigoMunicipio = Texto(g, "cMunFG");
-    d.Servico.MunicipioIncidencia = InteiroLido(g, "cMunFG");
-    d.ModeloNFSe = Texto(g, "mod");
-    d.SituacaoNfse = Texto(g, "cancelada") == "S" ? snCancelado : snNormal;
-    d.MotivoCancelamento = Texto(g, "motCanc");
-    d.Producao = Texto(g, "ambienteEmi") == "1" ? snSim : snNao;
-    d.EmpreitadaGlobal = Texto(g, "empreitadaGlobal") == "1" ? EgConstrucaoCivil : EgOutros;
-  }
+  if (const TFiscXmlNode* g = Filho(n, "Id")) LerLeituras(g, kIdLido, d);
   const TFiscXmlNode* e = Filho(n, "emit");
   if (!e) e = Filho(n, "prest");
   if (e) {
-    auto& p = d.Prestador;
-    p.RazaoSocial = Texto(e, "xNome");
-    p.NomeFantasia = Texto(e, "xFant");
-    p.IdentificacaoPrestador.CpfCnpj = Texto(e, "CNPJ");
-    p.IdentificacaoPrestador.InscricaoMunicipal = Texto(e, "IM");
-    p.IdentificacaoPrestador.InscricaoEstadual = Texto(e, "IE");
-    LerEndereco(Filho(e, "end"), p.Endereco, *this, &TNFSeRClass::ObterNomeMunicipio);
-    const std::string reg = Texto(e, "regimeTrib");
-    const int r = !reg.empty() && reg.size() < 9 && texto::SomenteDigitos(reg) ? std::stoi(reg) : 1;
-    d.RegimeEspecialTributacao = r == 1 ? retSimplesNacional : r == 2 ? retMicroempresarioEmpresaPP : retLucroReal;
-    p.Contato.Telefone = Texto(e, "fone");
-    p.Contato.Email = Texto(e, "xEmail");
-    p.Contato.xSite = Texto(e, "xSite");
+    LerLeituras(e, kEmitLido, d.Prestador);
+    LerEndereco(Filho(e, "end"), d.Prestador.Endereco);
+    d.RegimeEspecialTributacao = RegimeLidoInfisc(Texto(e, "regimeTrib"));
   }
   if (const TFiscXmlNode* t = Filho(n, "TomS")) {
-    auto& tom = d.Tomador;
-    tom.RazaoSocial = Texto(t, "xNome");
-    tom.IdentificacaoTomador.CpfCnpj = Texto(t, "CNPJ");
-    if (tom.IdentificacaoTomador.CpfCnpj.empty()) tom.IdentificacaoTomador.CpfCnpj = Texto(t, "CPF");
-    tom.IdentificacaoTomador.InscricaoMunicipal = Texto(t, "IM");
-    tom.IdentificacaoTomador.InscricaoEstadual = Texto(t, "IE");
-    LerEndereco(Filho(t, "ender"), tom.Endereco, *this, &TNFSeRClass::ObterNomeMunicipio);
-    tom.Contato.Telefone = Texto(t, "fone");
-    tom.Contato.Email = Texto(t, "xEmail");
+    LerLeituras(t, kTomSLido, d.Tomador);
+    LerEndereco(Filho(t, "ender"), d.Tomador.Endereco);
   }
-  if (const TFiscXmlNode* o = Filho(n, "dadosDaObra")) {
-    auto& c = d.ConstrucaoCivil;
-    c.Endereco.Endereco = Texto(o, "xLogObra");
-    c.Endereco.Complemento = Texto(o, "xComplObra");
-    c.Endereco.Numero = Texto(o, "vNumeroObra");
-    c.Endereco.Bairro = Texto(o, "xBairroObra");
-    c.Endereco.CEP = Texto(o, "xCepObra");
-    c.Endereco.CodigoMunicipio = Texto(o, "cCidadeObra");
-    c.Endereco.xMunicipio = Texto(o, "xCidadeObra");
-    c.Endereco.UF = Texto(o, "xUfObra");
-    c.Endereco.CodigoPais = InteiroLido(o, "cPaisObra");
-    c.Endereco.xPais = Texto(o, "xPaisObra");
-    c.Art = Texto(o, "numeroArt");
-    c.nCei = Texto(o, "numeroCei");
-    c.nProj = Texto(o, "numeroProj");
-    c.nMatri = Texto(o, "numeroMatri");
-  }
+  if (const TFiscXmlNode* o = Filho(n, "dadosDaObra")) LerLeituras(o, kObraLida, d.ConstrucaoCivil);
   auto& s = d.Servico;
   s.MunicipioIncidencia = 0;
   const auto dets = Filhos(n, "det");
@@ -577,106 +705,23 @@ bool TNFSeR_Infisc::LerXmlNfse(const TFiscXmlNode* raiz) {
     const TFiscXmlNode* sv = Filho(det, "serv");
     if (!sv) continue;
     auto& i = s.ItemServico.New();
-    i.CodServ = Texto(sv, "cServ");
-    i.Descricao = i.CodServ + " - " + Texto(sv, "xServ");
-    i.Quantidade = DecimalLido(sv, "qTrib");
-    i.ValorUnitario = DecimalLido(sv, "vUnit");
-    i.ValorTotal = DecimalLido(sv, "vServ");
-    i.DescontoIncondicionado = DecimalLido(sv, "vDesc");
-    i.Aliquota = DecimalLido(sv, "pISS");
-    i.ValorISS = DecimalLido(sv, "vISS");
-    i.BaseCalculo = DecimalLido(sv, "vBCISS");
-    i.ValorReducao = DecimalLido(sv, "vRed");
-    i.ValorIRRF = DecimalLido(sv, "vRetIR");
-    i.AliqRetIRRF = DecimalLido(sv, "pRetIR");
-    i.ValorBCRetIRRF = DecimalLido(sv, "vBCRetIR");
-    auto ou = [&](const char* a, const char* b) {
-      const double x = DecimalLido(sv, a);
-      return x != 0 ? x : DecimalLido(sv, b);
-    };
-    i.ValorPIS = ou("vRetLei10833-PIS-PASEP", "vRetPISPASEP");
-    i.AliqRetPIS = DecimalLido(sv, "pRetPISPASEP");
-    i.ValorBCPIS = DecimalLido(sv, "vBCPISPASEP");
-    i.ValorCOFINS = ou("vRetLei10833-COFINS", "vRetCOFINS");
-    i.AliqRetCOFINS = DecimalLido(sv, "pRetCOFINS");
-    i.ValorBCCOFINS = DecimalLido(sv, "vBCCOFINS");
-    i.ValorCSLL = ou("vRetLei10833-CSLL", "vRetCSLL");
-    i.AliqRetCSLL = DecimalLido(sv, "pRetCSLL");
-    i.ValorBCCSLL = DecimalLido(sv, "vBCCSLL");
-    i.ValorINSS = DecimalLido(sv, "vRetINSS");
-    i.AliqRetINSS = DecimalLido(sv, "pRetINSS");
-    i.ValorBCINSS = DecimalLido(sv, "vBCINSS");
-    i.CodLCServ = Texto(sv, "cLCServ");
-    if (const TFiscXmlNode* st = Filho(det, "ISSST")) {
-      i.AliqISSST = DecimalLido(st, "pISSST");
-      i.ValorISSST = DecimalLido(st, "vISSST");
-      i.BaseCalculo = DecimalLido(st, "vBCST");
-    }
-    i.totalAproxTribServ = DecimalLido(sv, "totalAproxTribServ");
-    if (s.MunicipioIncidencia == 0) s.MunicipioIncidencia = InteiroLido(sv, "localTributacao");
-    if (s.CodigoNBS.empty()) s.CodigoNBS = Texto(sv, "cNBS");
-    if (const std::string t = Texto(sv, "tpRetPisCofins"); !t.empty())
-      s.Valores.tribFed.tpRetPisCofins = StrTotpRetPisCofins(ok, t);
+    LerLeituras(sv, kServLido, i);
+    if (const TFiscXmlNode* st = Filho(det, "ISSST")) LerLeituras(st, kIssStLido, i);
+    LerLeituras(sv, kServNotaLida, d);
   }
-  if (const TFiscXmlNode* t = Filho(n, "total")) {
-    auto& v = s.Valores;
-    v.ValorServicos = DecimalLido(t, "vServ");
-    v.DescontoIncondicionado = DecimalLido(t, "vDesc");
-    v.ValorLiquidoNfse = DecimalLido(t, "vtLiq");
-    v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
-    v.ValorDespesasNaoTributaveis = DecimalLido(t, "vtDespesas");
-    v.totalAproxTrib = DecimalLido(t, "totalAproxTrib");
-    if (const TFiscXmlNode* iss = Filho(t, "ISS")) {
-      v.BaseCalculo = DecimalLido(iss, "vBCISS");
-      v.ValorIss = DecimalLido(iss, "vISS");
-      v.ValorIssRetido = DecimalLido(iss, "vSTISS");
-      if (v.ValorIssRetido > 0) v.IssRetido = stRetencao;
-    }
-    if (const TFiscXmlNode* ret = Filho(t, "Ret")) {
-      v.ValorIr = DecimalLido(ret, "vRetIR");
-      v.ValorPis = DecimalLido(ret, "vRetPISPASEP");
-      v.ValorCofins = DecimalLido(ret, "vRetCOFINS");
-      v.ValorCsll = DecimalLido(ret, "vRetCSLL");
-      v.ValorInss = DecimalLido(ret, "vRetINSS");
-      v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
-    }
-  }
+  if (const TFiscXmlNode* t = Filho(n, "total")) LerLeituras(t, kTotalLido, s.Valores);
   // The expenses as the writer puts them (despesas/despesa), or flat.
   const auto grupos = Filhos(n, "despesas");
   if (!grupos.empty()) d.Despesa.Clear();
   for (const TFiscXmlNode* g : grupos) {
     auto entradas = Filhos(g, "despesa");
     if (entradas.empty()) entradas.push_back(g);
-    for (const TFiscXmlNode* x : entradas) {
-      auto& dp = d.Despesa.New();
-      dp.nItemDesp = Texto(x, "nItemDesp");
-      dp.xDesp = Texto(x, "xDesp");
-      dp.dDesp = DataHora(x, "dDesp");
-      dp.vDesp = DecimalLido(x, "vDesp");
-    }
+    for (const TFiscXmlNode* x : entradas) LerLeituras(x, kDespesaLida, d.Despesa.New());
   }
-  if (const TFiscXmlNode* t = Filho(n, "transportadora")) {
-    auto& tr = d.Transportadora;
-    tr.xNomeTrans = Texto(t, "xNomeTrans");
-    tr.xCpfCnpjTrans = Texto(t, "xCpfCnpjTrans");
-    tr.xInscEstTrans = Texto(t, "xInscEstTrans");
-    tr.xPlacaTrans = Texto(t, "xPlacaTrans");
-    tr.xEndTrans = Texto(t, "xEndTrans");
-    tr.cMunTrans = InteiroLido(t, "cMunTrans");
-    tr.xMunTrans = Texto(t, "xMunTrans");
-    tr.xUFTrans = Texto(t, "xUfTrans");
-    tr.cPaisTrans = InteiroLido(t, "cPaisTrans");
-    tr.xPaisTrans = Texto(t, "xPaisTrans");
-    tr.vTipoFreteTrans = StrTonfseFrete(ok, Texto(t, "vTipoFreteTrans"));
-  }
+  if (const TFiscXmlNode* t = Filho(n, "transportadora")) LerLeituras(t, kTransportadoraLida, d.Transportadora);
   if (const TFiscXmlNode* f = Filho(n, "faturas")) {
     d.CondicaoPagamento.Parcelas.Clear();
-    for (const TFiscXmlNode* x : Filhos(f, "fat")) {
-      auto& p = d.CondicaoPagamento.Parcelas.New();
-      p.Parcela = Texto(x, "nFat");
-      p.DataVencimento = DataHora(x, "dVenc");
-      p.Valor = DecimalLido(x, "vFat");
-    }
+    for (const TFiscXmlNode* x : Filhos(f, "fat")) LerLeituras(x, kFatLida, d.CondicaoPagamento.Parcelas.New());
   }
   std::string obs;
   for (const TFiscXmlNode* x : Filhos(n, "infAdic")) obs += x->Content();

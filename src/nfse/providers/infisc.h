@@ -35,6 +35,9 @@ class TNFSeR_Infisc : public TNFSeRClass {
   bool LerXml() override;
   bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
   bool LerXmlRps(const dfe::TFiscXmlNode* raiz) { return LerXmlNfse(raiz); }
+
+ private:
+  void LerEndereco(const dfe::TFiscXmlNode* n, TEndereco& e) const;
 };
 
 class TFiscNFSeXWebserviceInfisc : public TFiscNFSeXWebserviceSoap11 {
