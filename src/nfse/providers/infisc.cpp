@@ -2,9 +2,6 @@
 // answers of the vendor's five services.
 #include "nfse/providers/infisc.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
@@ -31,20 +28,7 @@ std::string Zeros(const std::string& s, size_t n) {
   return s.size() >= n ? s.substr(0, n) : std::string(n - s.size(), '0') + s;
 }
 
-std::string Maiusculas(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
-  return s;
-}
-
 bool Definida(TDateTime d) { return !texto::EhDataZero(d) && d != TDateTime{}; }
-
-std::vector<const TFiscXmlNode*> Filhos(const TFiscXmlNode* n, std::string_view nome) {
-  std::vector<const TFiscXmlNode*> r;
-  if (n)
-    for (auto* c : n->Childrens())
-      if (c->NodeType() == dfe::ntElement && c->LocalName() == nome) r.push_back(c);
-  return r;
-}
 
 }  // namespace
 
@@ -110,10 +94,10 @@ std::string RefNFInfisc(const TNFSe& n) {
   const auto& p = n.Prestador;
   int uf = -1;
   for (const auto& [sigla, codigo] : kUFs)
-    if (Maiusculas(p.Endereco.UF) == sigla) uf = codigo;
+    if (texto::MaiusculasAscii(p.Endereco.UF) == sigla) uf = codigo;
   return (uf < 0 ? std::string("-1") : std::to_string(uf)) +
          Zeros(texto::LetrasENumerosMaiusculas(p.IdentificacaoPrestador.CpfCnpj), 14) + n.ModeloNFSe +
-         Zeros(Maiusculas(texto::TrimFisc(n.SeriePrestacao)), 3) + Zeros(texto::TrimFisc(n.Numero), 9) +
+         Zeros(texto::MaiusculasAscii(texto::TrimFisc(n.SeriePrestacao)), 3) + Zeros(texto::TrimFisc(n.Numero), 9) +
          Zeros(std::to_string(n.cNFSe), 9);
 }
 
@@ -382,8 +366,8 @@ const TLinhaSe kInfAdicInfisc[] = {
 const TLinhaSe kInfAdicATInfisc[] = {
     {Linha(tcStr, "infAdicAT", 1, 1, 1, QI(std::string(c.n.infAdicAT == snSim ? "1" : "0"))), V101}};
 
-// A part of infNFSe: its rows once, or once for each of the entries of a
-// list (each inside an element item when named, all inside an element
+// A part of infNFSe: its rows once (without entradas), or once for each of
+// the entries of a list (each inside an element item when named, all inside an element
 // grupo when named), more than 999 entries of a list with an item record
 // the occurrence alert.
 struct TParteInfisc {
@@ -426,11 +410,7 @@ bool TNFSeW_Infisc::GerarXml() {
   TFiscXmlNode* inf = infNFSe.get();
   inf->SetAttribute("versao", FpAOwner.ConfigWebServices().VersaoDados);
   for (const TParteInfisc& p : kPartesInfisc) {
-    if (!p.entradas) {
-      EscreverLinhasSe(*this, inf, p.linhas, c);
-      continue;
-    }
-    const int quantas = p.entradas(c);
+    const int quantas = p.entradas ? p.entradas(c) : 1;
     if (quantas == 0) continue;
     TFiscXmlNodePtr grupo = *p.grupo ? CreateElement(p.grupo) : nullptr;
     TFiscXmlNode* pai = grupo ? grupo.get() : inf;
@@ -697,7 +677,7 @@ bool TNFSeR_Infisc::LerXmlNfse(const TFiscXmlNode* raiz) {
   if (const TFiscXmlNode* o = Filho(n, "dadosDaObra")) LerLeituras(o, kObraLida, d.ConstrucaoCivil);
   auto& s = d.Servico;
   s.MunicipioIncidencia = 0;
-  const auto dets = Filhos(n, "det");
+  const auto dets = FilhosNomeados(n, "det");
   // The document's items are the note's: a second reading doubles nothing.
   if (!dets.empty()) s.ItemServico.Clear();
   for (const TFiscXmlNode* det : dets) {
@@ -711,20 +691,21 @@ bool TNFSeR_Infisc::LerXmlNfse(const TFiscXmlNode* raiz) {
   }
   if (const TFiscXmlNode* t = Filho(n, "total")) LerLeituras(t, kTotalLido, s.Valores);
   // The expenses as the writer puts them (despesas/despesa), or flat.
-  const auto grupos = Filhos(n, "despesas");
+  const auto grupos = FilhosNomeados(n, "despesas");
   if (!grupos.empty()) d.Despesa.Clear();
   for (const TFiscXmlNode* g : grupos) {
-    auto entradas = Filhos(g, "despesa");
+    auto entradas = FilhosNomeados(g, "despesa");
     if (entradas.empty()) entradas.push_back(g);
     for (const TFiscXmlNode* x : entradas) LerLeituras(x, kDespesaLida, d.Despesa.New());
   }
   if (const TFiscXmlNode* t = Filho(n, "transportadora")) LerLeituras(t, kTransportadoraLida, d.Transportadora);
   if (const TFiscXmlNode* f = Filho(n, "faturas")) {
     d.CondicaoPagamento.Parcelas.Clear();
-    for (const TFiscXmlNode* x : Filhos(f, "fat")) LerLeituras(x, kFatLida, d.CondicaoPagamento.Parcelas.New());
+    for (const TFiscXmlNode* x : FilhosNomeados(f, "fat"))
+      LerLeituras(x, kFatLida, d.CondicaoPagamento.Parcelas.New());
   }
   std::string obs;
-  for (const TFiscXmlNode* x : Filhos(n, "infAdic")) obs += x->Content();
+  for (const TFiscXmlNode* x : FilhosNomeados(n, "infAdic")) obs += x->Content();
   d.OutrasInformacoes = ComCRLF(obs, FpQuebradeLinha);
   d.infAdicAT = Texto(n, "infAdicAT") == "1" ? snSim : snNao;
   LerCampoLink();
@@ -781,23 +762,28 @@ void TFiscNFSeProviderInfisc::Configuracao() {
   FConfigSchemas.Validar = false;
 }
 
+namespace {
+// The elements 1.01 signs, named as its messages' roots.
+const std::pair<TDocElement TConfigMsgDados::*, const char*> kElementosAssinados101[] = {
+    {&TConfigMsgDados::LoteRps, "envioLote"},
+    {&TConfigMsgDados::ConsultarLote, "pedidoStatusLote"},
+    {&TConfigMsgDados::ConsultarNFSePorFaixa, "pedidoLoteNFSe"},
+    {&TConfigMsgDados::ConsultarNFSePorChave, "pedidoNFSe"},
+    {&TConfigMsgDados::CancelarNFSe, "pedCancelaNFSe"}};
+}  // namespace
+
 void TFiscNFSeProviderInfisc101::Configuracao() {
   TFiscNFSeProviderInfisc::Configuracao();
   auto& a = FConfigAssinar;
   a.LoteRps = a.ConsultarLote = a.ConsultarNFSePorFaixa = a.ConsultarNFSePorChave = a.CancelarNFSe = true;
   a.IncluirURI = false;
   FConfigWebServices.VersaoDados = "1.1";
-  auto& m = FConfigMsgDados;
-  const std::pair<TDocElement*, const char*> kElementos[] = {{&m.LoteRps, "envioLote"},
-                                                             {&m.ConsultarLote, "pedidoStatusLote"},
-                                                             {&m.ConsultarNFSePorFaixa, "pedidoLoteNFSe"},
-                                                             {&m.ConsultarNFSePorChave, "pedidoNFSe"},
-                                                             {&m.CancelarNFSe, "pedCancelaNFSe"}};
-  for (const auto& [e, nome] : kElementos) e->InfElemento = e->DocElemento = nome;
+  for (const auto& [e, nome] : kElementosAssinados101)
+    (FConfigMsgDados.*e).InfElemento = (FConfigMsgDados.*e).DocElemento = nome;
 }
 
 TnfseSimNao TFiscNFSeProviderInfisc::StrToSimNao(bool& ok, std::string_view s) {
-  const std::string m = Maiusculas(std::string(s));
+  const std::string m = texto::MaiusculasAscii(s);
   ok = m == "S" || m == "N";
   return m == "S" ? snSim : snNao;
 }
@@ -815,74 +801,84 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderInfisc::CriarWebservice(T
   return CriarWebserviceDe<TFiscNFSeXWebserviceInfisc>(m, "text/xml");
 }
 
-std::string TFiscNFSeProviderInfisc::V() const {
-  return " " + FConfigWebServices.AtribVerLote + "=\"" + FConfigWebServices.VersaoAtrib + "\"";
-}
-std::string TFiscNFSeProviderInfisc::C() const {
-  return texto::LetrasENumerosMaiusculas(FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ);
+std::string TFiscNFSeProviderInfisc::Pedido(const char* raiz, const std::string& conteudo) const {
+  const auto& w = FConfigWebServices;
+  return std::string("<") + raiz + " " + w.AtribVerLote + "=\"" + w.VersaoAtrib + "\">" +
+         TagMsg("CNPJ", texto::LetrasENumerosMaiusculas(FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ)) +
+         conteudo + "</" + raiz + ">";
 }
 
 std::string TFiscNFSeProviderInfisc::EnvolverRps(const std::string& rps) {
   return "<NFS-e>" + provedores::ConteudoInterno(rps, "NFS-e") + "</NFS-e>";
 }
 
+namespace {
+
+// The checks and the elements of the batch, key and cancellation requests.
+using TLoteRps = TNFSeConsultaLoteRpsResponse;
+const TExigencia<TLoteRps> kLoteExigido[] = {
+    {"X111", "Número do Lote não informado.", [](const TLoteRps& r) { return r.NumeroLote.empty(); }}};
+const TElementoMsg<TLoteRps> kLoteMsg[] = {{"cLote", [](const TLoteRps& r) { return r.NumeroLote; }}};
+const TExigencia<TInfConsultaNFSe> kChaveExigida[] = {
+    {"X118", "Chave da NFSe não informada.", [](const TInfConsultaNFSe& i) { return i.ChaveNFSe.empty(); }}};
+const TElementoMsg<TInfConsultaNFSe> kChaveMsg[] = {
+    {"chvAcessoNFS-e", [](const TInfConsultaNFSe& i) { return i.ChaveNFSe; }}};
+const TElementoMsg<TInfConsultaNFSe> kNumerosMsg[] = {
+    {"notaInicial", [](const TInfConsultaNFSe& i) { return i.NumeroIniNFSe; }},
+    {"notaFinal", [](const TInfConsultaNFSe& i) { return i.NumeroFinNFSe; }}};
+const TExigencia<TInfCancelamento> kCancelamentoExigido[] = {
+    {"X118", "Chave da NFSe não informada.", [](const TInfCancelamento& i) { return i.ChaveNFSe.empty(); }},
+    {"X109", "Código de Cancelamento não informado.",
+     [](const TInfCancelamento& i) { return i.CodCancelamento.empty(); }}};
+const TElementoMsg<TInfCancelamento> kCancelamentoMsg[] = {
+    {"chvAcessoNFS-e", [](const TInfCancelamento& i) { return i.ChaveNFSe; }},
+    {"motivo", [](const TInfCancelamento& i) { return i.CodCancelamento; }}};
+
+}  // namespace
+
 void TFiscNFSeProviderInfisc::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
-  r.ArquivoEnvio = "<envioLote" + V() + "><CNPJ>" + C() + "</CNPJ><dhTrans>" +
-                   FormatDateTimePattern(NowLocal(), "yyyy-mm-dd hh:nn:ss") + "</dhTrans>" + p.Xml + "</envioLote>";
+  r.ArquivoEnvio =
+      Pedido("envioLote", TagMsg("dhTrans", FormatDateTimePattern(NowLocal(), "yyyy-mm-dd hh:nn:ss")) + p.Xml);
 }
 
 void TFiscNFSeProviderInfisc::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
-  if (r.NumeroLote.empty()) return void(r.AdicionarErro("X111", "Número do Lote não informado."));
-  r.ArquivoEnvio = "<pedidoStatusLote" + V() + "><CNPJ>" + C() + "</CNPJ><cLote>" + texto::EscaparXml(r.NumeroLote) +
-                   "</cLote></pedidoStatusLote>";
+  if (Conferir<TLoteRps>(r, kLoteExigido, r))
+    r.ArquivoEnvio = Pedido("pedidoStatusLote", ElementosMsg<TLoteRps>(kLoteMsg, r));
 }
 
 void TFiscNFSeProviderInfisc::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   const TInfConsultaNFSe& i = r.InfConsultaNFSe();
-  const auto x = [](const std::string& s) { return texto::EscaparXml(s); };
   if (i.tpConsulta == tcPorChave) {
-    if (i.ChaveNFSe.empty()) return void(r.AdicionarErro("X118", "Chave da NFSe não informada."));
+    if (!Conferir<TInfConsultaNFSe>(r, kChaveExigida, i)) return;
     r.Metodo = tmConsultarNFSePorChave;
-    r.ArquivoEnvio = "<pedidoNFSe" + V() + "><CNPJ>" + C() + "</CNPJ><chvAcessoNFS-e>" + x(i.ChaveNFSe) +
-                     "</chvAcessoNFS-e></pedidoNFSe>";
+    r.ArquivoEnvio = Pedido("pedidoNFSe", ElementosMsg<TInfConsultaNFSe>(kChaveMsg, i));
     return;
   }
   if (i.tpConsulta != tcPorFaixa && i.tpConsulta != tcPorPeriodo)
     return void(r.AdicionarErro("X001", "Serviço não implementado pelo Provedor."));
-  const std::string numeros = "<notaInicial>" + x(i.NumeroIniNFSe) + "</notaInicial><notaFinal>" +
-                              x(i.NumeroFinNFSe) + "</notaFinal>";
-  auto data = [](const char* tag, TDateTime d) {
-    return std::string("<") + tag + ">" + texto::FormatarDataHora(d, "yyyy-mm-dd") + "</" + tag + ">";
-  };
-  std::string f;
-  if (FConfigGeral.Versao == ve101) {
-    f = numeros;
-    if (Definida(i.DataInicial)) f += data("emissaoInicial", i.DataInicial);
-    if (Definida(i.DataFinal)) f += data("emissaoFinal", i.DataFinal);
-  } else if (!i.NumeroIniNFSe.empty() && !i.NumeroFinNFSe.empty()) {
-    f = numeros;
-  } else {
-    f = data("emissaoInicial", i.DataInicial) + data("emissaoFinal", i.DataFinal);
-  }
-  if (!i.SerieNFSe.empty()) f += "<serieNotaFiscal>" + x(i.SerieNFSe) + "</serieNotaFiscal>";
+  // 1.01 always sends the numbers and each date set; 1.00 the numbers when
+  // both are there, else the dates.
+  const bool v101 = FConfigGeral.Versao == ve101;
+  const bool numeros = v101 || (!i.NumeroIniNFSe.empty() && !i.NumeroFinNFSe.empty());
+  std::string f = numeros ? ElementosMsg<TInfConsultaNFSe>(kNumerosMsg, i) : std::string();
+  for (const auto& [tag, d] : {std::pair{"emissaoInicial", i.DataInicial}, std::pair{"emissaoFinal", i.DataFinal}})
+    if (v101 ? Definida(d) : !numeros) f += ElementoMsg(tag, texto::FormatarDataHora(d, "yyyy-mm-dd"));
+  if (!i.SerieNFSe.empty()) f += ElementoMsg("serieNotaFiscal", i.SerieNFSe);
   r.Metodo = tmConsultarNFSePorFaixa;
-  r.ArquivoEnvio = "<pedidoLoteNFSe" + V() + "><CNPJ>" + C() + "</CNPJ>" + f + "</pedidoLoteNFSe>";
+  r.ArquivoEnvio = Pedido("pedidoLoteNFSe", f);
 }
 
 void TFiscNFSeProviderInfisc::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const TInfCancelamento& i = r.InfCancelamento();
-  if (i.ChaveNFSe.empty()) return void(r.AdicionarErro("X118", "Chave da NFSe não informada."));
-  if (i.CodCancelamento.empty()) return void(r.AdicionarErro("X109", "Código de Cancelamento não informado."));
-  r.ArquivoEnvio = "<pedCancelaNFSe" + V() + "><CNPJ>" + C() + "</CNPJ><chvAcessoNFS-e>" +
-                   texto::EscaparXml(i.ChaveNFSe) + "</chvAcessoNFS-e><motivo>" + texto::EscaparXml(i.CodCancelamento) +
-                   "</motivo></pedCancelaNFSe>";
+  if (Conferir<TInfCancelamento>(r, kCancelamentoExigido, i))
+    r.ArquivoEnvio = Pedido("pedCancelaNFSe", ElementosMsg<TInfCancelamento>(kCancelamentoMsg, i));
 }
 
 void TFiscNFSeProviderInfisc::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                                 const std::string& lista, const std::string& item) {
   const TFiscXmlNode* l = Filho(raiz, lista);
   if (!l) l = raiz;
-  for (const TFiscXmlNode* m : Filhos(l, item)) {
+  for (const TFiscXmlNode* m : FilhosNomeados(l, item)) {
     std::string t = Texto(m, item);
     if (t.empty()) t = texto::TrimFisc(m->Content());
     if (t.empty()) continue;
@@ -892,19 +888,30 @@ void TFiscNFSeProviderInfisc::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeW
 }
 
 namespace {
-std::vector<const TFiscXmlNode*> Entradas(const TFiscXmlNode* raiz) {
-  auto v = Filhos(raiz, "NFS-e");
-  return v.empty() ? Filhos(raiz, "NFSe") : v;
+
+// The answers' fields: the batch's (of the send and the batch query) and
+// the cancellation's.
+using TResposta = TNFSeWebserviceResponse;
+const TLeituraDe<TResposta> kLoteLido[] = {
+    {"cLote", &TResposta::NumeroLote}, {"dhRecbto", &TResposta::Data}, {"sit", &TResposta::Situacao}};
+const TLeituraDe<TResposta> kCancelamentoLido[] = {
+    {"dhRecbto", &TResposta::DataCanc}, {"nProt", &TResposta::Protocolo}, {"sit", &TResposta::Situacao}};
+
+// The NFS-e entries of an answer ("NFS-e", else "NFSe"); X203 without any.
+std::vector<const TFiscXmlNode*> EntradasInfisc(const TFiscXmlNode* raiz, TResposta& r) {
+  auto v = FilhosNomeados(raiz, "NFS-e");
+  if (v.empty()) v = FilhosNomeados(raiz, "NFSe");
+  if (v.empty()) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+  return v;
 }
+
 }  // namespace
 
 void TFiscNFSeProviderInfisc::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
   // The situation decides within the call that read it, never a later one.
   FpSituacao.clear();
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    r.NumeroLote = Texto(raiz, "cLote");
-    r.Data = DataHora(raiz, "dhRecbto");
-    r.Situacao = Texto(raiz, "sit");
+    LerLeituras(raiz, kLoteLido, r);
     LerListaMensagens(raiz, r, "motivos", "mot");
   });
 }
@@ -912,12 +919,8 @@ void TFiscNFSeProviderInfisc::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
 void TFiscNFSeProviderInfisc::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
   FpSituacao.clear();
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    r.NumeroLote = Texto(raiz, "cLote");
-    r.Data = DataHora(raiz, "dhRecbto");
-    r.Situacao = Texto(raiz, "sit");
-    const auto nfses = Entradas(raiz);
-    if (nfses.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
-    for (const TFiscXmlNode* e : nfses) {
+    LerLeituras(raiz, kLoteLido, r);
+    for (const TFiscXmlNode* e : EntradasInfisc(raiz, r)) {
       r.idNota = Texto(e, "chvAcessoNFSe");
       r.Situacao = FpSituacao = Texto(e, "sit");
       auto& s = r.Resumos().New();
@@ -933,9 +936,7 @@ void TFiscNFSeProviderInfisc::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeRespons
   FpSituacao.clear();
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     LerListaMensagens(raiz, r, "motivos", "mot");
-    const auto nfses = Entradas(raiz);
-    if (nfses.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
-    for (const TFiscXmlNode* e : nfses) {
+    for (const TFiscXmlNode* e : EntradasInfisc(raiz, r)) {
       const TFiscXmlNode* id = Filho(Filho(e, "infNFSe"), "Id");
       if (!id) break;
       const std::string numero = Texto(id, "nNFS-e");
@@ -949,9 +950,7 @@ void TFiscNFSeProviderInfisc::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse&
   FpSituacao.clear();
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     LerListaMensagens(raiz, r, "motivos", "mot");
-    r.DataCanc = DataHora(raiz, "dhRecbto");
-    r.Protocolo = Texto(raiz, "nProt");
-    r.Situacao = Texto(raiz, "sit");
+    LerLeituras(raiz, kCancelamentoLido, r);
     if (r.Situacao == "100") r.DescSituacao = "NFS-e Cancelada";
   });
 }

@@ -81,9 +81,9 @@ class TFiscNFSeProviderInfisc : public TOwnLayoutProvider {
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
 
  private:
-  // The version attribute and the issuer's CNPJ of every request.
-  std::string V() const;
-  std::string C() const;
+  // A request: its root element with the version attribute, the issuer's
+  // CNPJ and then conteudo.
+  std::string Pedido(const char* raiz, const std::string& conteudo) const;
   // The situation of the last NFS-e of the last batch query: "100" makes
   // the messages alerts.
   std::string FpSituacao;
