@@ -437,11 +437,8 @@ namespace {
 // The date of the emission with the hours and minutes of "hh:mm" (each 0
 // when not a number); the emission as it was without a date.
 void HoraInfisc(TNFSe& d, const std::string& h) {
-  auto parte = [&](size_t a) {
-    const std::string s = h.size() >= a + 2 ? h.substr(a, 2) : std::string();
-    return s.size() == 2 && texto::SomenteDigitos(s) ? std::stoi(s) : 0;
-  };
-  if (texto::EhDataZero(d.Competencia) || d.Competencia == TDateTime{}) return;
+  auto parte = [&](size_t a) { return h.size() >= a + 2 ? InteiroDeTexto(std::string_view(h).substr(a, 2)) : 0; };
+  if (!Definida(d.Competencia)) return;
   const auto p = DecodeDateTime(d.Competencia);
   d.DataEmissao = EncodeDateTime(p.year, p.month, p.day, parte(0), parte(3), 0);
 }
@@ -782,10 +779,13 @@ void TFiscNFSeProviderInfisc101::Configuracao() {
     (FConfigMsgDados.*e).InfElemento = (FConfigMsgDados.*e).DocElemento = nome;
 }
 
+namespace {
+// The layout's no and yes, read in any letter case (no for another text).
+const TCodigo<TnfseSimNao> kSimNaoInfisc[] = {{snNao, "N"}, {snSim, "S"}};
+}  // namespace
+
 TnfseSimNao TFiscNFSeProviderInfisc::StrToSimNao(bool& ok, std::string_view s) {
-  const std::string m = texto::MaiusculasAscii(s);
-  ok = m == "S" || m == "N";
-  return m == "S" ? snSim : snNao;
+  return ValorDe(kSimNaoInfisc, ok, texto::MaiusculasAscii(s));
 }
 
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderInfisc::CriarGeradorXml(TNFSe& nfse) {

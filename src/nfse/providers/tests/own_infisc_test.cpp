@@ -206,6 +206,26 @@ TEST_P(NFSeInfisc, TheDocumentFollowsItsVersion) {
   EXPECT_EQ(n.refNF.rfind("-1", 0), 0u);
 }
 
+// The layout's yes and no, read in any letter case; another text is no,
+// and says so.
+TEST_P(NFSeInfisc, YesAndNoReadInAnyCase) {
+  struct TCaso {
+    const char* texto;
+    TnfseSimNao valor;
+    bool ok;
+  };
+  const TCaso casos[] = {{"S", snSim, true}, {"s", snSim, true}, {"n", snNao, true}, {"x", snNao, false},
+                         {"", snNao, false}};
+  auto& p = *c_->Provider();
+  for (const TCaso& k : casos) {
+    bool ok = !k.ok;
+    EXPECT_EQ(p.StrToSimNao(ok, k.texto), k.valor) << k.texto;
+    EXPECT_EQ(ok, k.ok) << k.texto;
+  }
+  EXPECT_EQ(p.SimNaoToStr(snSim), "S");
+  EXPECT_EQ(p.SimNaoToStr(snNao), "N");
+}
+
 TEST_P(NFSeInfisc, TheReaderTakesEitherVersion) {
   c_->Provider()->ConfigGeral().QuebradeLinha = ";";
   const std::string doc =
