@@ -73,6 +73,13 @@ bool Simples(const TCtxInfisc& c) {
   return c.n.RegimeEspecialTributacao == retSimplesNacional || c.n.OptanteSimplesNacional == snSim;
 }
 
+// The tax-reform group goes with every item of a note that has its
+// recipient, operation code or property.
+bool TemIBSCBSInfisc(const TIBSCBSDPS& ib) {
+  return !ib.dest.xNome.empty() || !ib.cIndOp.empty() || !ib.imovel.cCIB.empty() || !ib.imovel.ender.CEP.empty() ||
+         !ib.imovel.ender.endExt.cEndPost.empty();
+}
+
 std::string RegimeTribInfisc(TnfseRegimeEspecialTributacao reg) {
   if (reg == retNenhum || reg == retLucroReal || reg == retLucroPresumido) return "3";
   return reg == retMicroempresarioEmpresaPP ? "2" : "1";
@@ -367,18 +374,20 @@ const TLinhaSe kInfAdicATInfisc[] = {
     {Linha(tcStr, "infAdicAT", 1, 1, 1, QI(std::string(c.n.infAdicAT == snSim ? "1" : "0"))), V101}};
 
 // A part of infNFSe: its rows once (without entradas), or once for each of
-// the entries of a list (each inside an element item when named, all inside an element
-// grupo when named), more than 999 entries of a list with an item record
-// the occurrence alert.
+// the entries of a list (each inside an element item when named, all
+// inside an element grupo when named), more than 999 entries of a list
+// with an item record the occurrence alert; with ibscbs each entry ends
+// with the note's tax-reform group when the note has one.
 struct TParteInfisc {
   std::span<const TLinhaSe> linhas;
   int (*entradas)(const TCtxInfisc& c) = nullptr;
   const char* item = "";
   const char* grupo = "";
+  bool ibscbs = false;
 };
 const TParteInfisc kPartesInfisc[] = {
     {kCabecaInfisc},
-    {kDetInfisc, [](const TCtxInfisc& c) { return c.n.Servico.ItemServico.Count(); }, "det"},
+    {kDetInfisc, [](const TCtxInfisc& c) { return c.n.Servico.ItemServico.Count(); }, "det", "", true},
     {kDespesaInfisc, [](const TCtxInfisc& c) { return c.v101 ? c.n.Despesa.Count() : 0; }, "despesa", "despesas"},
     {kTotalGrupoInfisc},
     {kDupInfisc, [](const TCtxInfisc& c) { return c.v101 ? 0 : c.n.CondicaoPagamento.Parcelas.Count(); }, "dup",
@@ -417,6 +426,7 @@ bool TNFSeW_Infisc::GerarXml() {
     for (c.k = 0; c.k < quantas; ++c.k) {
       TFiscXmlNodePtr e = *p.item ? CreateElement(p.item) : nullptr;
       EscreverLinhasSe(*this, e ? e.get() : pai, p.linhas, c);
+      if (e && p.ibscbs && TemIBSCBSInfisc(NFSe.IBSCBS)) e->AppendChild(GerarXMLIBSCBS(NFSe.IBSCBS));
       if (e) pai->AppendChild(std::move(e));
     }
     if (*p.item) AlertarOcorrencias(quantas, 999, "#54", p.item);

@@ -226,6 +226,26 @@ TEST_P(NFSeInfisc, YesAndNoReadInAnyCase) {
   EXPECT_EQ(p.SimNaoToStr(snNao), "N");
 }
 
+// The tax-reform group of a note that has it closes each item, and reads
+// back; a note without it writes none.
+TEST_P(NFSeInfisc, EachItemCarriesTheTaxReformGroupOfTheNote) {
+  TNFSe n;
+  PreencherNota(n, "15");
+  EXPECT_EQ(Documento(n).find("<IBSCBS>"), std::string::npos);
+  n.IBSCBS.cIndOp = "030101";
+  n.Servico.ItemServico.New().CodServ = "8";
+  const std::string doc = Documento(n);
+  const size_t primeiro = doc.find("</serv><IBSCBS>");
+  ASSERT_NE(primeiro, std::string::npos) << doc;
+  EXPECT_NE(doc.find("</serv><IBSCBS>", primeiro + 1), std::string::npos) << doc;
+  EXPECT_NE(doc.find("<cIndOp>030101</cIndOp>"), std::string::npos) << doc;
+  TNFSe lido;
+  TtpXML tipo = txmlRPS;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(doc, lido, tipo, tratado));
+  EXPECT_EQ(lido.IBSCBS.cIndOp, "030101");
+}
+
 TEST_P(NFSeInfisc, TheReaderTakesEitherVersion) {
   c_->Provider()->ConfigGeral().QuebradeLinha = ";";
   const std::string doc =
