@@ -2,9 +2,6 @@
 // answers of the vendor's five services.
 #include "nfse/providers/infisc.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
@@ -31,24 +28,379 @@ std::string Zeros(const std::string& s, size_t n) {
   return s.size() >= n ? s.substr(0, n) : std::string(n - s.size(), '0') + s;
 }
 
-std::string Maiusculas(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
-  return s;
-}
-
 bool Definida(TDateTime d) { return !texto::EhDataZero(d) && d != TDateTime{}; }
-
-std::vector<const TFiscXmlNode*> Filhos(const TFiscXmlNode* n, std::string_view nome) {
-  std::vector<const TFiscXmlNode*> r;
-  if (n)
-    for (auto* c : n->Childrens())
-      if (c->NodeType() == dfe::ntElement && c->LocalName() == nome) r.push_back(c);
-  return r;
-}
 
 }  // namespace
 
 // ---- writer ------------------------------------------------------------------
+
+namespace {
+
+// What the document's rows read: the note, the provider, the layout's
+// version, the writer (its municipality table), the position of the entry
+// of a list being written and the ISS totals of the items.
+struct TCtxInfisc : TLinhaCtx {
+  const TNFSeWClass& w;
+  bool v101;
+  int k = 0;
+  double totBC = 0, totISS = 0;
+};
+const TCtxInfisc& CtxInfisc(const void* g) { return static_cast<const TCtxInfisc&>(*static_cast<const TLinhaCtx*>(g)); }
+#define QI(expr)                        \
+  [](const void* g) -> TFiscVariant {   \
+    const TCtxInfisc& c = CtxInfisc(g); \
+    (void)c;                            \
+    return TFiscVariant(expr);          \
+  }
+// A row's condition over the writing's context.
+#define SE(expr)                         \
+  [](const TLinhaCtx& b) {               \
+    const TCtxInfisc& c = CtxInfisc(&b); \
+    return bool(expr);                   \
+  }
+#define PRE(campo) QI(c.n.Prestador.campo)
+#define TOM(campo) QI(c.n.Tomador.campo)
+#define OBRA(campo) QI(c.n.ConstrucaoCivil.campo)
+#define TRA(campo) QI(c.n.Transportadora.campo)
+#define IT(campo) QI(c.n.Servico.ItemServico[c.k].campo)
+#define VAL(campo) QI(c.n.Servico.Valores.campo)
+
+bool V100(const TLinhaCtx& c) { return !CtxInfisc(&c).v101; }
+bool V101(const TLinhaCtx& c) { return CtxInfisc(&c).v101; }
+const TItemServicoCollectionItem& Item(const TCtxInfisc& c) { return c.n.Servico.ItemServico[c.k]; }
+// "vBCISS", "pISS" and "vISS" are required of the Simples Nacional.
+bool Simples(const TCtxInfisc& c) {
+  return c.n.RegimeEspecialTributacao == retSimplesNacional || c.n.OptanteSimplesNacional == snSim;
+}
+
+// The tax-reform group goes with every item of a note that has its
+// recipient, operation code or property.
+bool TemIBSCBSInfisc(const TIBSCBSDPS& ib) {
+  return !ib.dest.xNome.empty() || !ib.cIndOp.empty() || !ib.imovel.cCIB.empty() || !ib.imovel.ender.CEP.empty() ||
+         !ib.imovel.ender.endExt.cEndPost.empty();
+}
+
+std::string RegimeTribInfisc(TnfseRegimeEspecialTributacao reg) {
+  if (reg == retNenhum || reg == retLucroReal || reg == retLucroPresumido) return "3";
+  return reg == retMicroempresarioEmpresaPP ? "2" : "1";
+}
+
+// The place of the service: the municipality's name and its state (the
+// first two digits of an IBGE code).
+std::string PracaInfisc(const TCtxInfisc& c) {
+  const int codigo = c.n.Servico.MunicipioIncidencia;
+  std::string uf;
+  for (const auto& [sigla, ibge] : kUFs)
+    if (ibge == codigo / 100000) uf = sigla;
+  return c.w.ObterNomeMunicipio(codigo) + "-" + uf;
+}
+
+// The reference key: the state's IBGE code ("-1" outside the table), the
+// issuer's 14 digits, the model, the series, the number and cNFS-e.
+std::string RefNFInfisc(const TNFSe& n) {
+  const auto& p = n.Prestador;
+  int uf = -1;
+  for (const auto& [sigla, codigo] : kUFs)
+    if (texto::MaiusculasAscii(p.Endereco.UF) == sigla) uf = codigo;
+  return (uf < 0 ? std::string("-1") : std::to_string(uf)) +
+         Zeros(texto::LetrasENumerosMaiusculas(p.IdentificacaoPrestador.CpfCnpj), 14) + n.ModeloNFSe +
+         Zeros(texto::MaiusculasAscii(texto::TrimFisc(n.SeriePrestacao)), 3) + Zeros(texto::TrimFisc(n.Numero), 9) +
+         Zeros(std::to_string(n.cNFSe), 9);
+}
+
+const TLinhaSe kIdInfisc[] = {
+    {Linha(tcInt, "cNFS-e", 1, 9, 1, QI(static_cast<long long>(c.n.cNFSe)))},
+    {Linha(tcStr, "natOp", 1, 50, 1, QI(NaturezaOperacaoToStr(c.n.NaturezaOperacao))), V100},
+    {Linha(tcStr, "mod", 1, 2, 1, QI(c.n.ModeloNFSe))},
+    {Linha(tcStr, "serie", 1, 2, 1, QI(c.n.SeriePrestacao))},
+    {Linha(tcStr, "nNFS-e", 1, 9, 1, QI(c.n.Numero))},
+    {Linha(tcStr, "dEmi", 1, 10, 1, QI(texto::FormatarDataHora(c.n.DataEmissao, "yyyy-mm-dd")))},
+    {Linha(tcStr, "hEmi", 1, 10, 1, QI(texto::FormatarDataHora(c.n.DataEmissao, "hh:nn")))},
+    {Linha(tcStr, "tpNF", 1, 1, 1, QI("1"))},
+    {Linha(tcStr, "cMunFG", 1, 7, 1, QI(c.n.Servico.CodigoMunicipio)), V100},
+    {Linha(tcStr, "refNF", 1, 39, 1, QI(c.n.refNF))},
+    {Linha(tcStr, "tpImp", 1, 1, 1, QI("1"))},
+    {Linha(tcStr, "tpEmis", 1, 1, 1, QI(c.n.TipoEmissao == teContigenciaNFSe ? "C" : "N"))},
+    {Linha(tcStr, "anulada", 1, 1, 1, QI("N")), V100},
+    {Linha(tcStr, "cancelada", 1, 1, 1, QI(c.n.StatusRps == srCancelado ? "S" : "N")), V101},
+    {Linha(tcStr, "canhoto", 1, 1, 1, QI(nfseCanhotoToStr(c.n.Canhoto))), V101},
+    {Linha(tcStr, "ambienteEmi", 1, 1, 1, QI(c.n.Producao == snSim ? "1" : "2")), V101},
+    {Linha(tcStr, "formaEmi", 1, 1, 1, QI("2")), V101},
+    {Linha(tcStr, "empreitadaGlobal", 1, 1, 1, QI(EmpreitadaGlobalToStr(c.n.EmpreitadaGlobal))), V101},
+    {Linha(tcInt, "codRPS", 0, 1, 0, QI(static_cast<long long>(c.n.id_sis_legado))), V101},
+    {Linha(tcStr, "rps", 0, 1, 0, QI(c.n.IdentificacaoRps.Numero)), V101},
+    {Linha(tcStr, "serierps", 0, 1, 0, QI(c.n.IdentificacaoRps.Serie)), V101},
+    {Linha(tcStr, "dataEmissaoRpsPapel", 0, 1, 0, QI(texto::FormatarDataHora(c.n.DataEmissaoRps, "yyyy-mm-dd"))), V101},
+    {Linha(tcStr, "enviarEmail", 0, 1, 0, QI("N")), V101},
+    {Linha(tcStr, "cLocPrestacao", 1, 15, 1, PRE(Endereco.CodigoMunicipio)), V101},
+    {Linha(tcInt, "cPaisPrestacao", 1, 4, 1, QI(static_cast<long long>(c.n.Prestador.Endereco.CodigoPais))), V101},
+};
+
+// The issuer's address: every element required but the complement.
+const TLinhaSe kEndInfisc[] = {
+    {Linha(tcStr, "xLgr", 1, 100, 1, PRE(Endereco.Endereco))},
+    {Linha(tcStr, "nro", 1, 15, 1, PRE(Endereco.Numero))},
+    {Linha(tcStr, "xCpl", 1, 100, 0, PRE(Endereco.Complemento))},
+    {Linha(tcStr, "xBairro", 1, 100, 1, PRE(Endereco.Bairro))},
+    {Linha(tcStr, "cMun", 1, 7, 1, PRE(Endereco.CodigoMunicipio))},
+    {Linha(tcStr, "xMun", 1, 60, 1, PRE(Endereco.xMunicipio))},
+    {Linha(tcStr, "UF", 1, 2, 1, PRE(Endereco.UF))},
+    {Linha(tcStr, "CEP", 1, 8, 1, PRE(Endereco.CEP))},
+    {Linha(tcInt, "cPais", 1, 10, 1, QI(static_cast<long long>(c.n.Prestador.Endereco.CodigoPais)))},
+    {Linha(tcStr, "xPais", 1, 100, 1, PRE(Endereco.xPais))},
+};
+// The taker's: every element when filled, Brazil without a country.
+const TLinhaSe kEnderInfisc[] = {
+    {Linha(tcStr, "xLgr", 1, 100, 0, TOM(Endereco.Endereco))},
+    {Linha(tcStr, "nro", 1, 15, 0, TOM(Endereco.Numero))},
+    {Linha(tcStr, "xCpl", 1, 100, 0, TOM(Endereco.Complemento))},
+    {Linha(tcStr, "xBairro", 1, 100, 0, TOM(Endereco.Bairro))},
+    {Linha(tcStr, "cMun", 1, 7, 0, TOM(Endereco.CodigoMunicipio))},
+    {Linha(tcStr, "xMun", 1, 60, 0, TOM(Endereco.xMunicipio))},
+    {Linha(tcStr, "UF", 1, 2, 0, TOM(Endereco.UF))},
+    {Linha(tcStr, "CEP", 1, 8, 0, TOM(Endereco.CEP))},
+    {Linha(tcInt, "cPais", 1, 10, 0,
+           QI(static_cast<long long>(c.n.Tomador.Endereco.CodigoPais == 0 ? 1058 : c.n.Tomador.Endereco.CodigoPais)))},
+    {Linha(tcStr, "xPais", 1, 100, 0,
+           QI(c.n.Tomador.Endereco.xPais.empty() ? std::string("Brasil") : c.n.Tomador.Endereco.xPais))},
+};
+
+const TLinhaSe kPrestInfisc[] = {
+    {Linha(tcStr, "CNPJ", 1, 14, 1, PRE(IdentificacaoPrestador.CpfCnpj))},
+    {Linha(tcStr, "xNome", 1, 100, 1, PRE(RazaoSocial))},
+    {Linha(tcStr, "xFant", 1, 60, 0, PRE(NomeFantasia))},
+    {Linha(tcStr, "IM", 1, 15, 1, PRE(IdentificacaoPrestador.InscricaoMunicipal))},
+    {Linha(tcStr, "xEmail", 1, 50, 0, PRE(Contato.Email)), V101},
+    {Linha(tcStr, "xSite", 1, 50, 0, PRE(Contato.xSite)), V101},
+    {LinhaGrupo("end"), nullptr, kEndInfisc},
+    {Linha(tcStr, "fone", 1, 100, 1, PRE(Contato.Telefone))},
+    {Linha(tcStr, "IE", 1, 15, 0, PRE(IdentificacaoPrestador.InscricaoEstadual))},
+    {Linha(tcStr, "regimeTrib", 1, 1, 1, QI(RegimeTribInfisc(c.n.RegimeEspecialTributacao)))},
+};
+
+const TLinhaSe kTomSInfisc[] = {
+    {Linha(tcStr, "CPF", 1, 11, 1, TOM(IdentificacaoTomador.CpfCnpj)),
+     SE(c.n.Tomador.IdentificacaoTomador.CpfCnpj.size() == 11)},
+    {Linha(tcStr, "CNPJ", 1, 14, 1, TOM(IdentificacaoTomador.CpfCnpj)),
+     SE(c.n.Tomador.IdentificacaoTomador.CpfCnpj.size() != 11)},
+    {Linha(tcStr, "xNome", 1, 100, 0, TOM(RazaoSocial))},
+    {LinhaGrupo("ender"), SE(!c.n.Tomador.Endereco.Endereco.empty()), kEnderInfisc},
+    {Linha(tcStr, "xEmail", 1, 100, 0, TOM(Contato.Email))},
+    {Linha(tcStr, "IE", 1, 15, 0, TOM(IdentificacaoTomador.InscricaoEstadual))},
+    {Linha(tcStr, "IM", 1, 15, 0, TOM(IdentificacaoTomador.InscricaoMunicipal))},
+    {Linha(tcStr, "fone", 1, 100, 0, TOM(Contato.Telefone))},
+    {Linha(tcStr, "Praca", 1, 60, 1, QI(PracaInfisc(c))), SE(!c.v101 && c.n.Servico.MunicipioIncidencia != 0)},
+};
+
+const TLinhaSe kObraInfisc[] = {
+    {Linha(tcStr, "xLogObra", 1, 100, 1, OBRA(Endereco.Endereco))},
+    {Linha(tcStr, "xComplObra", 1, 100, 1, OBRA(Endereco.Complemento))},
+    {Linha(tcStr, "vNumeroObra", 1, 6, 1, OBRA(Endereco.Numero))},
+    {Linha(tcStr, "xBairroObra", 1, 100, 1, OBRA(Endereco.Bairro))},
+    {Linha(tcStr, "xCepObra", 1, 8, 1, OBRA(Endereco.CEP))},
+    {Linha(tcStr, "cCidadeObra", 1, 7, 1, OBRA(Endereco.CodigoMunicipio))},
+    {Linha(tcStr, "xCidadeObra", 1, 60, 1, OBRA(Endereco.xMunicipio))},
+    {Linha(tcStr, "xUfObra", 1, 2, 1, OBRA(Endereco.UF))},
+    {Linha(tcInt, "cPaisObra", 1, 10, 1, QI(static_cast<long long>(c.n.ConstrucaoCivil.Endereco.CodigoPais)))},
+    {Linha(tcStr, "xPaisObra", 1, 100, 1, OBRA(Endereco.xPais))},
+    {Linha(tcStr, "numeroArt", 1, 12, 0, OBRA(Art))},
+    {Linha(tcStr, "numeroCei", 1, 12, 0, OBRA(nCei))},
+    {Linha(tcStr, "numeroProj", 1, 15, 0, OBRA(nProj))},
+    {Linha(tcStr, "numeroMatri", 1, 15, 0, OBRA(nMatri))},
+};
+
+const TLinhaSe kTransportadoraInfisc[] = {
+    {Linha(tcStr, "xNomeTrans", 1, 100, 1, TRA(xNomeTrans))},
+    {Linha(tcStr, "xCpfCnpjTrans", 1, 14, 1, TRA(xCpfCnpjTrans))},
+    {Linha(tcStr, "xInscEstTrans", 1, 15, 1, TRA(xInscEstTrans))},
+    {Linha(tcStr, "xPlacaTrans", 1, 7, 1, TRA(xPlacaTrans))},
+    {Linha(tcStr, "xEndTrans", 1, 100, 1, TRA(xEndTrans))},
+    {Linha(tcInt, "cMunTrans", 1, 7, 1, QI(static_cast<long long>(c.n.Transportadora.cMunTrans)))},
+    {Linha(tcStr, "xMunTrans", 1, 60, 1, TRA(xMunTrans))},
+    {Linha(tcStr, "xUfTrans", 1, 2, 1, TRA(xUFTrans))},
+    {Linha(tcInt, "cPaisTrans", 1, 4, 1, QI(static_cast<long long>(c.n.Transportadora.cPaisTrans)))},
+    {Linha(tcStr, "xPaisTrans", 1, 100, 1, TRA(xPaisTrans))},
+    {Linha(tcInt, "vTipoFreteTrans", 1, 1, 1,
+           QI(static_cast<long long>(c.n.Transportadora.vTipoFreteTrans == tfTomador ? 1 : 0)))},
+};
+
+// Everything of the document before the service items.
+const TLinhaSe kCabecaInfisc[] = {
+    {LinhaGrupo("Id"), nullptr, kIdInfisc},
+    {LinhaGrupo("emit"), V100, kPrestInfisc},
+    {LinhaGrupo("prest"), V101, kPrestInfisc},
+    {LinhaGrupo("TomS"), nullptr, kTomSInfisc},
+    {LinhaGrupo("dadosDaObra"), SE(!c.n.ConstrucaoCivil.Endereco.Endereco.empty()), kObraInfisc},
+    {LinhaGrupo("transportadora"), SE(!c.n.Transportadora.xCpfCnpjTrans.empty()), kTransportadoraInfisc},
+};
+
+// The item's service; its retentions each when above zero, their bases
+// and rates in 1.01, their descriptions in 1.00.
+const TLinhaSe kServInfisc[] = {
+    {Linha(tcStr, "cServ", 1, 2, 1, IT(CodServ))},
+    {Linha(tcStr, "cLCServ", 1, 2, 1, IT(CodLCServ)), V101},
+    {Linha(tcStr, "xServ", 1, 12, 1,
+           QI(Item(c).Descricao +
+              (Item(c).ItemListaServico.empty() ? std::string() : " (Class.: " + Item(c).ItemListaServico + ")")))},
+    {Linha(tcStr, "localTributacao", 1, 4, 1, QI(std::to_string(c.n.Servico.MunicipioIncidencia))), V101},
+    {Linha(tcStr, "localVerifResServ", 1, 4, 1, QI("1")), V101},
+    {Linha(tcStr, "uTrib", 1, 6, 1, IT(Unidade))},
+    {Linha(tcDe2, "qTrib", 1, 15, 1, IT(Quantidade))},
+    {Linha(tcDe3, "vUnit", 1, 15, 1, IT(ValorUnitario)), V100},
+    {Linha(tcDe4, "vUnit", 1, 15, 1, IT(ValorUnitario)), V101},
+    {Linha(tcDe2, "vServ", 1, 15, 0, IT(ValorTotal))},
+    {Linha(tcDe2, "vDesc", 1, 15, 0, IT(DescontoIncondicionado))},
+    {Linha(tcDe2, "vDed", 1, 15, 0, IT(ValorDeducoes)), V101},
+    {Linha(tcDe2, "vBCISS", 1, 15, 1, IT(BaseCalculo)), SE(Item(c).ValorISSST == 0 && Simples(c))},
+    {Linha(tcDe2, "vBCISS", 1, 15, 0, IT(BaseCalculo)), SE(Item(c).ValorISSST == 0 && !Simples(c))},
+    {Linha(tcDe2, "pISS", 1, 15, 1, IT(Aliquota)), SE(Simples(c))},
+    {Linha(tcDe2, "pISS", 1, 15, 0, IT(Aliquota)), SE(!Simples(c))},
+    {Linha(tcDe2, "vISS", 1, 15, 1, IT(ValorISS)), SE(Simples(c))},
+    {Linha(tcDe2, "vISS", 1, 15, 0, IT(ValorISS)), SE(!Simples(c))},
+    {Linha(tcDe2, "pRed", 1, 15, 0, IT(AliqReducao))},
+    {Linha(tcDe2, "vRed", 1, 15, 0, IT(ValorReducao))},
+    {Linha(tcDe2, "vBCINSS", 1, 15, 1, IT(ValorBCINSS)), SE(c.v101 && Item(c).ValorINSS > 0)},
+    {Linha(tcDe2, "pRetINSS", 1, 15, 1, IT(AliqRetINSS)), SE(c.v101 && Item(c).ValorINSS > 0)},
+    {Linha(tcDe2, "vRetINSS", 1, 15, 1, IT(ValorINSS)), SE(Item(c).ValorINSS > 0)},
+    {Linha(tcDe2, "vBCRetIR", 1, 15, 1, IT(ValorBCRetIRRF)), SE(c.v101 && Item(c).ValorIRRF > 0)},
+    {Linha(tcDe2, "pRetIR", 1, 15, 1, IT(AliqRetIRRF)), SE(c.v101 && Item(c).ValorIRRF > 0)},
+    {Linha(tcDe2, "vRetIR", 1, 15, 1, IT(ValorIRRF)), SE(c.v101 && Item(c).ValorIRRF > 0)},
+    {Linha(tcStr, "xRetIRF", 1, 100, 1, QI("Retenção IRRF")), SE(!c.v101 && Item(c).ValorIRRF > 0)},
+    {Linha(tcDe2, "vRetIRF", 1, 15, 1, IT(ValorIRRF)), SE(!c.v101 && Item(c).ValorIRRF > 0)},
+    {Linha(tcDe2, "vBCCOFINS", 1, 15, 1, IT(ValorBCCOFINS)), SE(c.v101 && Item(c).ValorCOFINS > 0)},
+    {Linha(tcDe2, "pRetCOFINS", 1, 15, 1, IT(AliqRetCOFINS)), SE(c.v101 && Item(c).ValorCOFINS > 0)},
+    {Linha(tcDe2, "vRetCOFINS", 1, 15, 1, IT(ValorCOFINS)), SE(c.v101 && Item(c).ValorCOFINS > 0)},
+    {Linha(tcDe2, "vBCCSLL", 1, 15, 1, IT(ValorBCCSLL)), SE(c.v101 && Item(c).ValorCSLL > 0)},
+    {Linha(tcDe2, "pRetCSLL", 1, 15, 1, IT(AliqRetCSLL)), SE(c.v101 && Item(c).ValorCSLL > 0)},
+    {Linha(tcDe2, "vRetCSLL", 1, 15, 1, IT(ValorCSLL)), SE(c.v101 && Item(c).ValorCSLL > 0)},
+    {Linha(tcDe2, "vBCPISPASEP", 1, 15, 1, IT(ValorBCPIS)), SE(c.v101 && Item(c).ValorPIS > 0)},
+    {Linha(tcDe2, "pRetPISPASEP", 1, 15, 1, IT(AliqRetPIS)), SE(c.v101 && Item(c).ValorPIS > 0)},
+    {Linha(tcDe2, "vRetPISPASEP", 1, 15, 1, IT(ValorPIS)), SE(c.v101 && Item(c).ValorPIS > 0)},
+    {Linha(tcStr, "xRetLei10833-PIS-PASEP", 1, 100, 1, QI("Retenção PIS")), SE(!c.v101 && Item(c).ValorPIS > 0)},
+    {Linha(tcDe2, "vRetLei10833-PIS-PASEP", 1, 15, 1, IT(ValorPIS)), SE(!c.v101 && Item(c).ValorPIS > 0)},
+    {Linha(tcStr, "xRetLei10833-COFINS", 1, 100, 1, QI("Retenção COFINS")), SE(!c.v101 && Item(c).ValorCOFINS > 0)},
+    {Linha(tcDe2, "vRetLei10833-COFINS", 1, 15, 1, IT(ValorCOFINS)), SE(!c.v101 && Item(c).ValorCOFINS > 0)},
+    {Linha(tcStr, "xRetLei10833-CSLL", 1, 100, 1, QI("Retenção CSLL")), SE(!c.v101 && Item(c).ValorCSLL > 0)},
+    {Linha(tcDe2, "vRetLei10833-CSLL", 1, 15, 1, IT(ValorCSLL)), SE(!c.v101 && Item(c).ValorCSLL > 0)},
+    {Linha(tcDe2, "totalAproxTribServ", 1, 15, 1, IT(totalAproxTribServ))},
+    {Linha(tcStr, "tpRetPisCofins", 1, 1, 1, QI(tpRetPisCofinsToStr(c.n.Servico.Valores.tribFed.tpRetPisCofins))),
+     SE(c.v101 && (Item(c).ValorPIS > 0 || Item(c).ValorCOFINS > 0))},
+    {Linha(tcStr, "cNBS", 9, 9, 0, QI(c.n.Servico.CodigoNBS))},
+};
+const TLinhaSe kIssStInfisc[] = {
+    {Linha(tcDe2, "vRedBCST", 1, 15, 1, QI(0.0)), V101},
+    {Linha(tcDe2, "vBCST", 1, 15, 0, IT(BaseCalculo)), V101},
+    {Linha(tcDe2, "pISSST", 1, 5, 0, IT(AliqISSST)), V101},
+    {Linha(tcDe2, "vISSST", 1, 15, 0, IT(ValorISSST))},
+};
+const TLinhaSe kDetInfisc[] = {
+    {Linha(tcStr, "nItem", 1, 2, 1, QI(std::to_string(c.k + 1)))},
+    {LinhaGrupo("serv"), nullptr, kServInfisc},
+    {LinhaGrupo("ISSST"), SE(Item(c).ValorISSST > 0), kIssStInfisc},
+};
+
+const TLinhaSe kDespesaInfisc[] = {
+    {Linha(tcStr, "nItemDesp", 1, 100, 1, QI(c.n.Despesa[c.k].nItemDesp))},
+    {Linha(tcStr, "xDesp", 1, 100, 1, QI(c.n.Despesa[c.k].xDesp))},
+    {Linha(tcDat, "dDesp", 1, 15, 1, QI(c.n.Despesa[c.k].dDesp))},
+    {Linha(tcDe2, "vDesp", 1, 15, 1, QI(c.n.Despesa[c.k].vDesp))},
+};
+
+// The note's federal retentions, each when above zero (described in 1.00).
+const TLinhaSe kRetInfisc[] = {
+    {Linha(tcStr, "xRetIRF", 1, 100, 1, QI("Retenção IRRF")), SE(!c.v101 && c.n.Servico.Valores.ValorIr > 0)},
+    {Linha(tcDe2, "vRetIR", 1, 15, 1, VAL(ValorIr)), SE(c.n.Servico.Valores.ValorIr > 0)},
+    {Linha(tcStr, "xRetLei10833-PIS-PASEP", 1, 100, 1, QI("Retenção PIS")),
+     SE(!c.v101 && c.n.Servico.Valores.ValorPis > 0)},
+    {Linha(tcDe2, "vRetPISPASEP", 1, 15, 1, VAL(ValorPis)), SE(c.n.Servico.Valores.ValorPis > 0)},
+    {Linha(tcStr, "xRetLei10833-COFINS", 1, 100, 1, QI("Retenção COFINS")),
+     SE(!c.v101 && c.n.Servico.Valores.ValorCofins > 0)},
+    {Linha(tcDe2, "vRetCOFINS", 1, 15, 1, VAL(ValorCofins)), SE(c.n.Servico.Valores.ValorCofins > 0)},
+    {Linha(tcStr, "xRetLei10833-CSLL", 1, 100, 1, QI("Retenção CSLL")),
+     SE(!c.v101 && c.n.Servico.Valores.ValorCsll > 0)},
+    {Linha(tcDe2, "vRetCSLL", 1, 15, 1, VAL(ValorCsll)), SE(c.n.Servico.Valores.ValorCsll > 0)},
+    {Linha(tcStr, "xRetINSS", 1, 100, 1, QI("Retenção INSS")), SE(!c.v101 && c.n.Servico.Valores.ValorInss > 0)},
+    {Linha(tcDe2, "vRetINSS", 1, 15, 1, VAL(ValorInss)), SE(c.n.Servico.Valores.ValorInss > 0)},
+};
+// The items' ISS totals, or the ISS withheld; empty otherwise.
+const TLinhaSe kIssInfisc[] = {
+    {Linha(tcDe2, "vBCISS", 1, 15, 0, QI(c.totBC)), SE(c.n.Servico.Valores.IssRetido == stNormal)},
+    {Linha(tcDe2, "vISS", 1, 15, 0, QI(c.totISS)), SE(c.n.Servico.Valores.IssRetido == stNormal)},
+    {Linha(tcDe2, "vBCSTISS", 1, 15, 0, VAL(ValorServicos)), SE(c.n.Servico.Valores.IssRetido == stRetencao)},
+    {Linha(tcDe2, "vSTISS", 1, 15, 0, VAL(ValorIssRetido)), SE(c.n.Servico.Valores.IssRetido == stRetencao)},
+};
+const TLinhaSe kTotalInfisc[] = {
+    {Linha(tcDe2, "vReemb", 1, 15, 1, QI(0.0)), V100},
+    {Linha(tcDe2, "vServ", 1, 15, 0, VAL(ValorServicos))},
+    {Linha(tcDe2, "vDesc", 1, 15, 0, VAL(DescontoIncondicionado))},
+    {Linha(tcDe2, "vOutro", 1, 15, 0, VAL(OutrosDescontos)), V100},
+    {Linha(tcDe2, "vtNF", 1, 15, 1, VAL(ValorServicos))},
+    {Linha(tcDe2, "vtLiq", 1, 15, 1, VAL(ValorLiquidoNfse))},
+    {Linha(tcDe2, "totalAproxTrib", 1, 15, 0, VAL(totalAproxTrib))},
+    {LinhaGrupo("Ret"),
+     SE(c.n.Servico.Valores.ValorIr + c.n.Servico.Valores.ValorPis + c.n.Servico.Valores.ValorCofins +
+            c.n.Servico.Valores.ValorCsll + c.n.Servico.Valores.ValorInss >
+        0),
+     kRetInfisc},
+    {Linha(tcDe2, "vtLiqFaturas", 1, 15, 0, VAL(ValorLiquidoNfse)), V101},
+    {LinhaGrupo("ISS"), nullptr, kIssInfisc},
+};
+const TLinhaSe kTotalGrupoInfisc[] = {{LinhaGrupo("total"), nullptr, kTotalInfisc}};
+
+#define PARC(campo) QI(c.n.CondicaoPagamento.Parcelas[c.k].campo)
+const TLinhaSe kDupInfisc[] = {
+    {Linha(tcStr, "nDup", 1, 9, 1, PARC(Parcela))},
+    {Linha(tcDat, "dVenc", 1, 10, 1, PARC(DataVencimento))},
+    {Linha(tcDe2, "vDup", 1, 15, 1, PARC(Valor))},
+    {Linha(tcStr, "bBol", 1, 1, 1, QI("2"))},
+};
+const TLinhaSe kFatInfisc[] = {
+    {Linha(tcStr, "nItem", 1, 9, 1, QI(std::to_string(c.k + 1)))},
+    {Linha(tcStr, "nFat", 1, 9, 1, PARC(Parcela))},
+    {Linha(tcDat, "dVenc", 1, 10, 1, PARC(DataVencimento))},
+    {Linha(tcDe2, "vFat", 1, 15, 1, PARC(Valor))},
+};
+#undef PARC
+
+const TLinhaSe kXinfInfisc[] = {{Linha(tcStr, "xinf", 1, 100, 1, QI(c.n.OutrasInformacoes.substr(0, 100)))}};
+const TLinhaSe kObservacoesInfisc[] = {
+    {LinhaGrupo("Observacoes"), SE(!c.v101 && !texto::TrimFisc(c.n.OutrasInformacoes).empty()), kXinfInfisc},
+    {Linha(tcStr, "infAdicLT", 1, 100, 1, QI(std::to_string(c.n.Servico.MunicipioIncidencia))), V101},
+};
+// The free text in pieces of 250 characters, every character in one.
+const TLinhaSe kInfAdicInfisc[] = {
+    {Linha(tcStr, "infAdic", 1, 100, 1, QI(c.n.OutrasInformacoes.substr(static_cast<size_t>(c.k) * 250, 250)))}};
+const TLinhaSe kInfAdicATInfisc[] = {
+    {Linha(tcStr, "infAdicAT", 1, 1, 1, QI(std::string(c.n.infAdicAT == snSim ? "1" : "0"))), V101}};
+
+// A part of infNFSe: its rows once (without entradas), or once for each of
+// the entries of a list (each inside an element item when named, all
+// inside an element grupo when named), more than 999 entries of a list
+// with an item record the occurrence alert; with ibscbs each entry ends
+// with the note's tax-reform group when the note has one.
+struct TParteInfisc {
+  std::span<const TLinhaSe> linhas;
+  int (*entradas)(const TCtxInfisc& c) = nullptr;
+  const char* item = "";
+  const char* grupo = "";
+  bool ibscbs = false;
+};
+const TParteInfisc kPartesInfisc[] = {
+    {kCabecaInfisc},
+    {kDetInfisc, [](const TCtxInfisc& c) { return c.n.Servico.ItemServico.Count(); }, "det", "", true},
+    {kDespesaInfisc, [](const TCtxInfisc& c) { return c.v101 ? c.n.Despesa.Count() : 0; }, "despesa", "despesas"},
+    {kTotalGrupoInfisc},
+    {kDupInfisc, [](const TCtxInfisc& c) { return c.v101 ? 0 : c.n.CondicaoPagamento.Parcelas.Count(); }, "dup",
+     "cobr"},
+    {kFatInfisc, [](const TCtxInfisc& c) { return c.v101 ? c.n.CondicaoPagamento.Parcelas.Count() : 0; }, "fat",
+     "faturas"},
+    {kObservacoesInfisc},
+    {kInfAdicInfisc,
+     [](const TCtxInfisc& c) { return c.v101 ? static_cast<int>((c.n.OutrasInformacoes.size() + 249) / 250) : 0; }},
+    {kInfAdicATInfisc},
+};
+
+}  // namespace
 
 bool TNFSeW_Infisc::GerarXml() {
   Configuracao();
@@ -56,350 +408,232 @@ bool TNFSeW_Infisc::GerarXml() {
   Document().Clear();
   Opcoes().DecimalChar = '.';
   NFSe.InfID.ID = NFSe.Numero;
-  const bool v101 = FPVersao == ve101;
-  const TNFSe& n = NFSe;
+  NFSe.refNF = RefNFInfisc(NFSe);
+  TCtxInfisc c{{NFSe, FpAOwner}, *this, FPVersao == ve101};
+  for (const auto& it : NFSe.Servico.ItemServico) {
+    c.totBC += it->BaseCalculo;
+    c.totISS += it->ValorISS;
+  }
   auto raiz = CreateElement("NFS-e");
-  auto inf = CreateElement("infNFSe");
-  TFiscXmlNode* i = inf.get();
-  i->SetAttribute("versao", FpAOwner.ConfigWebServices().VersaoDados);
-  i->AppendChild(GerarId());
-
-  auto pr = CreateElement(v101 ? "prest" : "emit");
-  const auto& p = n.Prestador;
-  Campo(pr.get(), tcStr, "CNPJ", 1, 14, 1, p.IdentificacaoPrestador.CpfCnpj);
-  Campo(pr.get(), tcStr, "xNome", 1, 100, 1, p.RazaoSocial);
-  Campo(pr.get(), tcStr, "xFant", 1, 60, 0, p.NomeFantasia);
-  Campo(pr.get(), tcStr, "IM", 1, 15, 1, p.IdentificacaoPrestador.InscricaoMunicipal);
-  if (v101) {
-    Campo(pr.get(), tcStr, "xEmail", 1, 50, 0, p.Contato.Email);
-    Campo(pr.get(), tcStr, "xSite", 1, 50, 0, p.Contato.xSite);
-  }
-  pr->AppendChild(GerarEndereco("end", p.Endereco, false));
-  Campo(pr.get(), tcStr, "fone", 1, 100, 1, p.Contato.Telefone);
-  Campo(pr.get(), tcStr, "IE", 1, 15, 0, p.IdentificacaoPrestador.InscricaoEstadual);
-  const auto reg = n.RegimeEspecialTributacao;
-  Campo(pr.get(), tcStr, "regimeTrib", 1, 1, 1,
-        reg == retNenhum || reg == retLucroReal || reg == retLucroPresumido ? "3"
-        : reg == retMicroempresarioEmpresaPP                                 ? "2"
-                                                                             : "1");
-  i->AppendChild(std::move(pr));
-
-  auto tom = CreateElement("TomS");
-  const auto& t = n.Tomador;
-  const std::string& doc = t.IdentificacaoTomador.CpfCnpj;
-  if (doc.size() == 11) Campo(tom.get(), tcStr, "CPF", 1, 11, 1, doc);
-  else Campo(tom.get(), tcStr, "CNPJ", 1, 14, 1, doc);
-  Campo(tom.get(), tcStr, "xNome", 1, 100, 0, t.RazaoSocial);
-  if (!t.Endereco.Endereco.empty()) tom->AppendChild(GerarEndereco("ender", t.Endereco, true));
-  Campo(tom.get(), tcStr, "xEmail", 1, 100, 0, t.Contato.Email);
-  Campo(tom.get(), tcStr, "IE", 1, 15, 0, t.IdentificacaoTomador.InscricaoEstadual);
-  Campo(tom.get(), tcStr, "IM", 1, 15, 0, t.IdentificacaoTomador.InscricaoMunicipal);
-  Campo(tom.get(), tcStr, "fone", 1, 100, 0, t.Contato.Telefone);
-  if (!v101 && n.Servico.MunicipioIncidencia != 0) {
-    // The state of an IBGE code is its first two digits.
-    std::string uf;
-    for (const auto& [sigla, codigo] : kUFs)
-      if (codigo == n.Servico.MunicipioIncidencia / 100000) uf = sigla;
-    Campo(tom.get(), tcStr, "Praca", 1, 60, 1, ObterNomeMunicipio(n.Servico.MunicipioIncidencia) + "-" + uf);
-  }
-  i->AppendChild(std::move(tom));
-
-  const auto& o = n.ConstrucaoCivil;
-  if (!o.Endereco.Endereco.empty()) {
-    auto g = CreateElement("dadosDaObra");
-    TFiscXmlNode* d = g.get();
-    Campo(d, tcStr, "xLogObra", 1, 100, 1, o.Endereco.Endereco);
-    Campo(d, tcStr, "xComplObra", 1, 100, 1, o.Endereco.Complemento);
-    Campo(d, tcStr, "vNumeroObra", 1, 6, 1, o.Endereco.Numero);
-    Campo(d, tcStr, "xBairroObra", 1, 100, 1, o.Endereco.Bairro);
-    Campo(d, tcStr, "xCepObra", 1, 8, 1, o.Endereco.CEP);
-    Campo(d, tcStr, "cCidadeObra", 1, 7, 1, o.Endereco.CodigoMunicipio);
-    Campo(d, tcStr, "xCidadeObra", 1, 60, 1, o.Endereco.xMunicipio);
-    Campo(d, tcStr, "xUfObra", 1, 2, 1, o.Endereco.UF);
-    Campo(d, tcInt, "cPaisObra", 1, 10, 1, static_cast<long long>(o.Endereco.CodigoPais));
-    Campo(d, tcStr, "xPaisObra", 1, 100, 1, o.Endereco.xPais);
-    Campo(d, tcStr, "numeroArt", 1, 12, 0, o.Art);
-    Campo(d, tcStr, "numeroCei", 1, 12, 0, o.nCei);
-    Campo(d, tcStr, "numeroProj", 1, 15, 0, o.nProj);
-    Campo(d, tcStr, "numeroMatri", 1, 15, 0, o.nMatri);
-    i->AppendChild(std::move(g));
-  }
-
-  const auto& tr = n.Transportadora;
-  if (!tr.xCpfCnpjTrans.empty()) {
-    auto g = CreateElement("transportadora");
-    TFiscXmlNode* d = g.get();
-    Campo(d, tcStr, "xNomeTrans", 1, 100, 1, tr.xNomeTrans);
-    Campo(d, tcStr, "xCpfCnpjTrans", 1, 14, 1, tr.xCpfCnpjTrans);
-    Campo(d, tcStr, "xInscEstTrans", 1, 15, 1, tr.xInscEstTrans);
-    Campo(d, tcStr, "xPlacaTrans", 1, 7, 1, tr.xPlacaTrans);
-    Campo(d, tcStr, "xEndTrans", 1, 100, 1, tr.xEndTrans);
-    Campo(d, tcInt, "cMunTrans", 1, 7, 1, static_cast<long long>(tr.cMunTrans));
-    Campo(d, tcStr, "xMunTrans", 1, 60, 1, tr.xMunTrans);
-    Campo(d, tcStr, "xUfTrans", 1, 2, 1, tr.xUFTrans);
-    Campo(d, tcInt, "cPaisTrans", 1, 4, 1, static_cast<long long>(tr.cPaisTrans));
-    Campo(d, tcStr, "xPaisTrans", 1, 100, 1, tr.xPaisTrans);
-    Campo(d, tcInt, "vTipoFreteTrans", 1, 1, 1, static_cast<long long>(tr.vTipoFreteTrans == tfTomador ? 1 : 0));
-    i->AppendChild(std::move(g));
-  }
-
-  FPdTotBCISS = FPdTotISS = 0;
-  const int itens = n.Servico.ItemServico.Count();
-  for (int k = 0; k < itens; ++k) i->AppendChild(GerarItem(k));
-  AlertarOcorrencias(itens, 999, "#54", "det");
-
-  if (v101 && n.Despesa.Count() > 0) {
-    auto g = CreateElement("despesas");
-    for (const auto& dp : n.Despesa) {
-      auto d = CreateElement("despesa");
-      Campo(d.get(), tcStr, "nItemDesp", 1, 100, 1, dp->nItemDesp);
-      Campo(d.get(), tcStr, "xDesp", 1, 100, 1, dp->xDesp);
-      Campo(d.get(), tcDat, "dDesp", 1, 15, 1, dp->dDesp);
-      Campo(d.get(), tcDe2, "vDesp", 1, 15, 1, dp->vDesp);
-      g->AppendChild(std::move(d));
+  auto infNFSe = CreateElement("infNFSe");
+  TFiscXmlNode* inf = infNFSe.get();
+  inf->SetAttribute("versao", FpAOwner.ConfigWebServices().VersaoDados);
+  for (const TParteInfisc& p : kPartesInfisc) {
+    const int quantas = p.entradas ? p.entradas(c) : 1;
+    if (quantas == 0) continue;
+    TFiscXmlNodePtr grupo = *p.grupo ? CreateElement(p.grupo) : nullptr;
+    TFiscXmlNode* pai = grupo ? grupo.get() : inf;
+    for (c.k = 0; c.k < quantas; ++c.k) {
+      TFiscXmlNodePtr e = *p.item ? CreateElement(p.item) : nullptr;
+      EscreverLinhasSe(*this, e ? e.get() : pai, p.linhas, c);
+      if (e && p.ibscbs && TemIBSCBSInfisc(NFSe.IBSCBS)) e->AppendChild(GerarXMLIBSCBS(NFSe.IBSCBS));
+      if (e) pai->AppendChild(std::move(e));
     }
-    AlertarOcorrencias(n.Despesa.Count(), 999, "#54", "despesa");
-    i->AppendChild(std::move(g));
+    if (*p.item) AlertarOcorrencias(quantas, 999, "#54", p.item);
+    if (grupo) inf->AppendChild(std::move(grupo));
   }
-
-  i->AppendChild(GerarTotal());
-
-  const auto& parcelas = n.CondicaoPagamento.Parcelas;
-  if (parcelas.Count() > 0) {
-    auto g = CreateElement(v101 ? "faturas" : "cobr");
-    int k = 0;
-    for (const auto& pp : parcelas) {
-      auto d = CreateElement(v101 ? "fat" : "dup");
-      if (v101) {
-        Campo(d.get(), tcStr, "nItem", 1, 9, 1, std::to_string(++k));
-        Campo(d.get(), tcStr, "nFat", 1, 9, 1, pp->Parcela);
-        Campo(d.get(), tcDat, "dVenc", 1, 10, 1, pp->DataVencimento);
-        Campo(d.get(), tcDe2, "vFat", 1, 15, 1, pp->Valor);
-      } else {
-        Campo(d.get(), tcStr, "nDup", 1, 9, 1, pp->Parcela);
-        Campo(d.get(), tcDat, "dVenc", 1, 10, 1, pp->DataVencimento);
-        Campo(d.get(), tcDe2, "vDup", 1, 15, 1, pp->Valor);
-        Campo(d.get(), tcStr, "bBol", 1, 1, 1, "2");
-      }
-      g->AppendChild(std::move(d));
-    }
-    AlertarOcorrencias(parcelas.Count(), 999, "#54", v101 ? "fat" : "dup");
-    i->AppendChild(std::move(g));
-  }
-
-  const std::string& obs = n.OutrasInformacoes;
-  if (!v101) {
-    if (!texto::TrimFisc(obs).empty()) {
-      auto g = CreateElement("Observacoes");
-      Campo(g.get(), tcStr, "xinf", 1, 100, 1, obs.substr(0, 100));
-      i->AppendChild(std::move(g));
-    }
-  } else {
-    Campo(i, tcStr, "infAdicLT", 1, 100, 1, std::to_string(n.Servico.MunicipioIncidencia));
-    // Pieces of 250 characters, every character in exactly one.
-    for (size_t a = 0; a < obs.size(); a += 250) Campo(i, tcStr, "infAdic", 1, 100, 1, obs.substr(a, 250));
-    Campo(i, tcStr, "infAdicAT", 1, 1, 1, std::string(n.infAdicAT == snSim ? "1" : "0"));
-  }
-  raiz->AppendChild(std::move(inf));
+  raiz->AppendChild(std::move(infNFSe));
   Document().SetRoot(std::move(raiz));
   return true;
-}
-
-TFiscXmlNodePtr TNFSeW_Infisc::GerarId() {
-  const bool v101 = FPVersao == ve101;
-  TNFSe& n = NFSe;
-  const auto& p = n.Prestador;
-  int uf = -1;
-  for (const auto& [sigla, codigo] : kUFs)
-    if (Maiusculas(p.Endereco.UF) == sigla) uf = codigo;
-  n.refNF = (uf < 0 ? std::string("-1") : std::to_string(uf)) +
-            Zeros(texto::LetrasENumerosMaiusculas(p.IdentificacaoPrestador.CpfCnpj), 14) + n.ModeloNFSe +
-            Zeros(Maiusculas(texto::TrimFisc(n.SeriePrestacao)), 3) + Zeros(texto::TrimFisc(n.Numero), 9) +
-            Zeros(std::to_string(n.cNFSe), 9);
-  auto g = CreateElement("Id");
-  TFiscXmlNode* d = g.get();
-  Campo(d, tcInt, "cNFS-e", 1, 9, 1, static_cast<long long>(n.cNFSe));
-  if (!v101) Campo(d, tcStr, "natOp", 1, 50, 1, NaturezaOperacaoToStr(n.NaturezaOperacao));
-  Campo(d, tcStr, "mod", 1, 2, 1, n.ModeloNFSe);
-  Campo(d, tcStr, "serie", 1, 2, 1, n.SeriePrestacao);
-  Campo(d, tcStr, "nNFS-e", 1, 9, 1, n.Numero);
-  Campo(d, tcStr, "dEmi", 1, 10, 1, texto::FormatarDataHora(n.DataEmissao, "yyyy-mm-dd"));
-  Campo(d, tcStr, "hEmi", 1, 10, 1, texto::FormatarDataHora(n.DataEmissao, "hh:nn"));
-  Campo(d, tcStr, "tpNF", 1, 1, 1, "1");
-  if (!v101) Campo(d, tcStr, "cMunFG", 1, 7, 1, n.Servico.CodigoMunicipio);
-  Campo(d, tcStr, "refNF", 1, 39, 1, n.refNF);
-  Campo(d, tcStr, "tpImp", 1, 1, 1, "1");
-  Campo(d, tcStr, "tpEmis", 1, 1, 1, n.TipoEmissao == teContigenciaNFSe ? "C" : "N");
-  if (!v101) {
-    Campo(d, tcStr, "anulada", 1, 1, 1, "N");
-    return g;
-  }
-  Campo(d, tcStr, "cancelada", 1, 1, 1, n.StatusRps == srCancelado ? "S" : "N");
-  Campo(d, tcStr, "canhoto", 1, 1, 1, nfseCanhotoToStr(n.Canhoto));
-  Campo(d, tcStr, "ambienteEmi", 1, 1, 1, n.Producao == snSim ? "1" : "2");
-  Campo(d, tcStr, "formaEmi", 1, 1, 1, "2");
-  Campo(d, tcStr, "empreitadaGlobal", 1, 1, 1, EmpreitadaGlobalToStr(n.EmpreitadaGlobal));
-  Campo(d, tcInt, "codRPS", 0, 1, 0, static_cast<long long>(n.id_sis_legado));
-  Campo(d, tcStr, "rps", 0, 1, 0, n.IdentificacaoRps.Numero);
-  Campo(d, tcStr, "serierps", 0, 1, 0, n.IdentificacaoRps.Serie);
-  Campo(d, tcStr, "dataEmissaoRpsPapel", 0, 1, 0, texto::FormatarDataHora(n.DataEmissaoRps, "yyyy-mm-dd"));
-  Campo(d, tcStr, "enviarEmail", 0, 1, 0, "N");
-  Campo(d, tcStr, "cLocPrestacao", 1, 15, 1, p.Endereco.CodigoMunicipio);
-  Campo(d, tcInt, "cPaisPrestacao", 1, 4, 1, static_cast<long long>(p.Endereco.CodigoPais));
-  return g;
-}
-
-TFiscXmlNodePtr TNFSeW_Infisc::GerarEndereco(const char* tag, const TEndereco& e, bool tomador) {
-  auto g = CreateElement(tag);
-  TFiscXmlNode* d = g.get();
-  const int oc = tomador ? 0 : 1;
-  Campo(d, tcStr, "xLgr", 1, 100, oc, e.Endereco);
-  Campo(d, tcStr, "nro", 1, 15, oc, e.Numero);
-  Campo(d, tcStr, "xCpl", 1, 100, 0, e.Complemento);
-  Campo(d, tcStr, "xBairro", 1, 100, oc, e.Bairro);
-  Campo(d, tcStr, "cMun", 1, 7, oc, e.CodigoMunicipio);
-  Campo(d, tcStr, "xMun", 1, 60, oc, e.xMunicipio);
-  Campo(d, tcStr, "UF", 1, 2, oc, e.UF);
-  Campo(d, tcStr, "CEP", 1, 8, oc, e.CEP);
-  Campo(d, tcInt, "cPais", 1, 10, oc, static_cast<long long>(tomador && e.CodigoPais == 0 ? 1058 : e.CodigoPais));
-  Campo(d, tcStr, "xPais", 1, 100, oc, tomador && e.xPais.empty() ? std::string("Brasil") : e.xPais);
-  return g;
-}
-
-TFiscXmlNodePtr TNFSeW_Infisc::GerarItem(int k) {
-  const bool v101 = FPVersao == ve101;
-  const TNFSe& n = NFSe;
-  const auto& it = n.Servico.ItemServico[k];
-  auto det = CreateElement("det");
-  Campo(det.get(), tcStr, "nItem", 1, 2, 1, std::to_string(k + 1));
-  auto serv = CreateElement("serv");
-  TFiscXmlNode* s = serv.get();
-  Campo(s, tcStr, "cServ", 1, 2, 1, it.CodServ);
-  if (v101) Campo(s, tcStr, "cLCServ", 1, 2, 1, it.CodLCServ);
-  Campo(s, tcStr, "xServ", 1, 12, 1,
-        it.Descricao + (it.ItemListaServico.empty() ? std::string() : " (Class.: " + it.ItemListaServico + ")"));
-  if (v101) {
-    Campo(s, tcStr, "localTributacao", 1, 4, 1, std::to_string(n.Servico.MunicipioIncidencia));
-    Campo(s, tcStr, "localVerifResServ", 1, 4, 1, "1");
-  }
-  Campo(s, tcStr, "uTrib", 1, 6, 1, it.Unidade);
-  Campo(s, tcDe2, "qTrib", 1, 15, 1, it.Quantidade);
-  Campo(s, v101 ? tcDe4 : tcDe3, "vUnit", 1, 15, 1, it.ValorUnitario);
-  Campo(s, tcDe2, "vServ", 1, 15, 0, it.ValorTotal);
-  Campo(s, tcDe2, "vDesc", 1, 15, 0, it.DescontoIncondicionado);
-  if (v101) Campo(s, tcDe2, "vDed", 1, 15, 0, it.ValorDeducoes);
-  const int regra = n.RegimeEspecialTributacao == retSimplesNacional || n.OptanteSimplesNacional == snSim ? 1 : 0;
-  if (it.ValorISSST == 0) Campo(s, tcDe2, "vBCISS", 1, 15, regra, it.BaseCalculo);
-  Campo(s, tcDe2, "pISS", 1, 15, regra, it.Aliquota);
-  Campo(s, tcDe2, "vISS", 1, 15, regra, it.ValorISS);
-  FPdTotBCISS += it.BaseCalculo;
-  FPdTotISS += it.ValorISS;
-  Campo(s, tcDe2, "pRed", 1, 15, 0, it.AliqReducao);
-  Campo(s, tcDe2, "vRed", 1, 15, 0, it.ValorReducao);
-  auto v = [&](const char* tag, double x) { Campo(s, tcDe2, tag, 1, 15, 1, x); };
-  auto x = [&](const char* tag, const char* texto_) { Campo(s, tcStr, tag, 1, 100, 1, texto_); };
-  if (it.ValorINSS > 0) {
-    if (v101) v("vBCINSS", it.ValorBCINSS), v("pRetINSS", it.AliqRetINSS);
-    v("vRetINSS", it.ValorINSS);
-  }
-  if (it.ValorIRRF > 0) {
-    if (v101) v("vBCRetIR", it.ValorBCRetIRRF), v("pRetIR", it.AliqRetIRRF), v("vRetIR", it.ValorIRRF);
-    else x("xRetIRF", "Retenção IRRF"), v("vRetIRF", it.ValorIRRF);
-  }
-  if (v101) {
-    if (it.ValorCOFINS > 0) v("vBCCOFINS", it.ValorBCCOFINS), v("pRetCOFINS", it.AliqRetCOFINS), v("vRetCOFINS", it.ValorCOFINS);
-    if (it.ValorCSLL > 0) v("vBCCSLL", it.ValorBCCSLL), v("pRetCSLL", it.AliqRetCSLL), v("vRetCSLL", it.ValorCSLL);
-  }
-  if (it.ValorPIS > 0) {
-    if (v101) v("vBCPISPASEP", it.ValorBCPIS), v("pRetPISPASEP", it.AliqRetPIS), v("vRetPISPASEP", it.ValorPIS);
-    else x("xRetLei10833-PIS-PASEP", "Retenção PIS"), v("vRetLei10833-PIS-PASEP", it.ValorPIS);
-  }
-  if (!v101) {
-    if (it.ValorCOFINS > 0) x("xRetLei10833-COFINS", "Retenção COFINS"), v("vRetLei10833-COFINS", it.ValorCOFINS);
-    if (it.ValorCSLL > 0) x("xRetLei10833-CSLL", "Retenção CSLL"), v("vRetLei10833-CSLL", it.ValorCSLL);
-  }
-  v("totalAproxTribServ", it.totalAproxTribServ);
-  if (v101 && (it.ValorPIS > 0 || it.ValorCOFINS > 0))
-    Campo(s, tcStr, "tpRetPisCofins", 1, 1, 1, tpRetPisCofinsToStr(n.Servico.Valores.tribFed.tpRetPisCofins));
-  Campo(s, tcStr, "cNBS", 9, 9, 0, n.Servico.CodigoNBS);
-  det->AppendChild(std::move(serv));
-  if (it.ValorISSST > 0) {
-    auto st = CreateElement("ISSST");
-    if (v101) {
-      Campo(st.get(), tcDe2, "vRedBCST", 1, 15, 1, 0.0);
-      Campo(st.get(), tcDe2, "vBCST", 1, 15, 0, it.BaseCalculo);
-      Campo(st.get(), tcDe2, "pISSST", 1, 5, 0, it.AliqISSST);
-    }
-    Campo(st.get(), tcDe2, "vISSST", 1, 15, 0, it.ValorISSST);
-    det->AppendChild(std::move(st));
-  }
-  return det;
-}
-
-TFiscXmlNodePtr TNFSeW_Infisc::GerarTotal() {
-  const bool v101 = FPVersao == ve101;
-  const auto& v = NFSe.Servico.Valores;
-  auto g = CreateElement("total");
-  TFiscXmlNode* t = g.get();
-  if (!v101) Campo(t, tcDe2, "vReemb", 1, 15, 1, 0.0);
-  Campo(t, tcDe2, "vServ", 1, 15, 0, v.ValorServicos);
-  Campo(t, tcDe2, "vDesc", 1, 15, 0, v.DescontoIncondicionado);
-  if (!v101) Campo(t, tcDe2, "vOutro", 1, 15, 0, v.OutrosDescontos);
-  Campo(t, tcDe2, "vtNF", 1, 15, 1, v.ValorServicos);
-  Campo(t, tcDe2, "vtLiq", 1, 15, 1, v.ValorLiquidoNfse);
-  Campo(t, tcDe2, "totalAproxTrib", 1, 15, 0, v.totalAproxTrib);
-  if (v.ValorIr + v.ValorPis + v.ValorCofins + v.ValorCsll + v.ValorInss > 0) {
-    auto ret = CreateElement("Ret");
-    const std::tuple<const char*, const char*, const char*, double> linhas[] = {
-        {"xRetIRF", "Retenção IRRF", "vRetIR", v.ValorIr},
-        {"xRetLei10833-PIS-PASEP", "Retenção PIS", "vRetPISPASEP", v.ValorPis},
-        {"xRetLei10833-COFINS", "Retenção COFINS", "vRetCOFINS", v.ValorCofins},
-        {"xRetLei10833-CSLL", "Retenção CSLL", "vRetCSLL", v.ValorCsll},
-        {"xRetINSS", "Retenção INSS", "vRetINSS", v.ValorInss}};
-    for (const auto& [tx, desc, tv, valor] : linhas) {
-      if (valor <= 0) continue;
-      if (!v101) Campo(ret.get(), tcStr, tx, 1, 100, 1, desc);
-      Campo(ret.get(), tcDe2, tv, 1, 15, 1, valor);
-    }
-    t->AppendChild(std::move(ret));
-  }
-  if (v101) Campo(t, tcDe2, "vtLiqFaturas", 1, 15, 0, v.ValorLiquidoNfse);
-  auto iss = CreateElement("ISS");
-  if (v.IssRetido == stNormal) {
-    Campo(iss.get(), tcDe2, "vBCISS", 1, 15, 0, FPdTotBCISS);
-    Campo(iss.get(), tcDe2, "vISS", 1, 15, 0, FPdTotISS);
-  } else if (v.IssRetido == stRetencao) {
-    Campo(iss.get(), tcDe2, "vBCSTISS", 1, 15, 0, v.ValorServicos);
-    Campo(iss.get(), tcDe2, "vSTISS", 1, 15, 0, v.ValorIssRetido);
-  }
-  t->AppendChild(std::move(iss));
-  return g;
 }
 
 // ---- reader ------------------------------------------------------------------
 
 namespace {
 
-void LerEndereco(const TFiscXmlNode* n, TEndereco& e, TNFSeRClass& r,
-                 std::string (TNFSeRClass::*nome)(long long, std::string&) const) {
-  if (!n) return;
-  e.Endereco = Texto(n, "xLgr");
-  e.Numero = Texto(n, "nro");
-  e.Complemento = Texto(n, "xCpl");
-  e.Bairro = Texto(n, "xBairro");
-  e.CodigoMunicipio = Texto(n, "cMun");
-  e.xMunicipio = Texto(n, "xMun");
-  e.UF = Texto(n, "UF");
-  e.CEP = Texto(n, "CEP");
-  if (e.xMunicipio.empty()) {
-    std::string uf;
-    const std::string c = texto::SomenteNumeros(e.CodigoMunicipio);
-    e.xMunicipio = (r.*nome)(c.empty() || c.size() > 9 ? 0 : std::stoll(c), uf);
-    if (e.UF.empty()) e.UF = uf;
-  }
-  e.CodigoPais = InteiroLido(n, "cPais");
-  e.xPais = Texto(n, "xPais");
+#define LER(T, stmt) QUINVO_LEITURA(T, stmt)
+#define TXT Texto(g, t)
+
+// The date of the emission with the hours and minutes of "hh:mm" (each 0
+// when not a number); the emission as it was without a date.
+void HoraInfisc(TNFSe& d, const std::string& h) {
+  auto parte = [&](size_t a) { return h.size() >= a + 2 ? InteiroDeTexto(std::string_view(h).substr(a, 2)) : 0; };
+  if (!Definida(d.Competencia)) return;
+  const auto p = DecodeDateTime(d.Competencia);
+  d.DataEmissao = EncodeDateTime(p.year, p.month, p.day, parte(0), parte(3), 0);
 }
+// "1" the Simples Nacional (also for a text that is no number), "2" the
+// micro-enterprise, any other number the actual profit.
+TnfseRegimeEspecialTributacao RegimeLidoInfisc(const std::string& reg) {
+  const int r = !reg.empty() && reg.size() < 9 && texto::SomenteDigitos(reg) ? std::stoi(reg) : 1;
+  return r == 1 ? retSimplesNacional : r == 2 ? retMicroempresarioEmpresaPP : retLucroReal;
+}
+// The first decimal of the two elements that is not zero.
+double DecimalOuInfisc(const TFiscXmlNode* g, const char* a, const char* b) {
+  const double x = DecimalLido(g, a);
+  return x != 0 ? x : DecimalLido(g, b);
+}
+TnfseFrete FreteLidoInfisc(const std::string& s) {
+  bool ok = false;
+  return StrTonfseFrete(ok, s);
+}
+auto RetPisCofinsLidoInfisc(const std::string& s) {
+  bool ok = false;
+  return StrTotpRetPisCofins(ok, s);
+}
+
+const TLeituraDe<TNFSe> kIdLido[] = {
+    {"cNFS-e", LER(TNFSe, x.cNFSe = InteiroLido(g, t))},
+    {"", LER(TNFSe, x.CodigoVerificacao = std::to_string(x.cNFSe))},
+    {"natOp", LER(TNFSe, x.NaturezaOperacao = TXT.empty() ? noNenhum : StrToNaturezaOperacao(TXT))},
+    {"serie", &TNFSe::SeriePrestacao},
+    {"nNFS-e", &TNFSe::Numero},
+    {"dEmi", &TNFSe::Competencia},
+    {"refNF", &TNFSe::refNF},
+    {"", LER(TNFSe, x.InfID.ID = texto::SomenteNumeros(x.CodigoVerificacao))},
+    {"hEmi", LER(TNFSe, HoraInfisc(x, TXT))},
+    {"cMunFG", LER(TNFSe, x.Servico.CodigoMunicipio = TXT)},
+    {"cMunFG", LER(TNFSe, x.Servico.MunicipioIncidencia = InteiroLido(g, t))},
+    {"mod", &TNFSe::ModeloNFSe},
+    {"cancelada", LER(TNFSe, x.SituacaoNfse = TXT == "S" ? snCancelado : snNormal)},
+    {"motCanc", &TNFSe::MotivoCancelamento},
+    {"ambienteEmi", LER(TNFSe, x.Producao = TXT == "1" ? snSim : snNao)},
+    {"empreitadaGlobal", LER(TNFSe, x.EmpreitadaGlobal = TXT == "1" ? EgConstrucaoCivil : EgOutros)},
+};
+
+// An address; its municipality's name (and state) from the table after.
+const TLeituraDe<TEndereco> kEnderecoLido[] = {
+    {"xLgr", &TEndereco::Endereco},     {"nro", &TEndereco::Numero},          {"xCpl", &TEndereco::Complemento},
+    {"xBairro", &TEndereco::Bairro},    {"cMun", &TEndereco::CodigoMunicipio}, {"xMun", &TEndereco::xMunicipio},
+    {"UF", &TEndereco::UF},             {"CEP", &TEndereco::CEP},
+    {"cPais", LER(TEndereco, x.CodigoPais = InteiroLido(g, t))},
+    {"xPais", &TEndereco::xPais},
+};
+
+const TLeituraDe<TDadosPrestador> kEmitLido[] = {
+    {"xNome", &TDadosPrestador::RazaoSocial},
+    {"xFant", &TDadosPrestador::NomeFantasia},
+    {"CNPJ", LER(TDadosPrestador, x.IdentificacaoPrestador.CpfCnpj = TXT)},
+    {"IM", LER(TDadosPrestador, x.IdentificacaoPrestador.InscricaoMunicipal = TXT)},
+    {"IE", LER(TDadosPrestador, x.IdentificacaoPrestador.InscricaoEstadual = TXT)},
+    {"fone", LER(TDadosPrestador, x.Contato.Telefone = TXT)},
+    {"xEmail", LER(TDadosPrestador, x.Contato.Email = TXT)},
+    {"xSite", LER(TDadosPrestador, x.Contato.xSite = TXT)},
+};
+
+const TLeituraDe<TDadosTomador> kTomSLido[] = {
+    {"xNome", &TDadosTomador::RazaoSocial},
+    {"CNPJ", LER(TDadosTomador, x.IdentificacaoTomador.CpfCnpj = TXT)},
+    {"CPF", LER(TDadosTomador, if (x.IdentificacaoTomador.CpfCnpj.empty()) x.IdentificacaoTomador.CpfCnpj = TXT)},
+    {"IM", LER(TDadosTomador, x.IdentificacaoTomador.InscricaoMunicipal = TXT)},
+    {"IE", LER(TDadosTomador, x.IdentificacaoTomador.InscricaoEstadual = TXT)},
+    {"fone", LER(TDadosTomador, x.Contato.Telefone = TXT)},
+    {"xEmail", LER(TDadosTomador, x.Contato.Email = TXT)},
+};
+
+const TLeituraDe<TEndereco> kObraEnderecoLido[] = {
+    {"xLogObra", &TEndereco::Endereco},
+    {"xComplObra", &TEndereco::Complemento},
+    {"vNumeroObra", &TEndereco::Numero},
+    {"xBairroObra", &TEndereco::Bairro},
+    {"xCepObra", &TEndereco::CEP},
+    {"cCidadeObra", &TEndereco::CodigoMunicipio},
+    {"xCidadeObra", &TEndereco::xMunicipio},
+    {"xUfObra", &TEndereco::UF},
+    {"cPaisObra", LER(TEndereco, x.CodigoPais = InteiroLido(g, t))},
+    {"xPaisObra", &TEndereco::xPais},
+};
+using TObra = TDadosConstrucaoCivil;
+const TLeituraDe<TObra> kObraLida[] = {
+    {"", LER(TObra, LerLeituras(g, kObraEnderecoLido, x.Endereco))},
+    {"numeroArt", &TObra::Art},
+    {"numeroCei", &TObra::nCei},
+    {"numeroProj", &TObra::nProj},
+    {"numeroMatri", &TObra::nMatri},
+};
+
+// The item of a "serv"; PIS, COFINS and CSLL by the name of either version.
+using I = TItemServicoCollectionItem;
+const TLeituraDe<I> kServLido[] = {
+    {"cServ", &I::CodServ},
+    {"xServ", LER(I, x.Descricao = x.CodServ + " - " + TXT)},
+    {"qTrib", &I::Quantidade},
+    {"vUnit", &I::ValorUnitario},
+    {"vServ", &I::ValorTotal},
+    {"vDesc", &I::DescontoIncondicionado},
+    {"pISS", &I::Aliquota},
+    {"vISS", &I::ValorISS},
+    {"vBCISS", &I::BaseCalculo},
+    {"vRed", &I::ValorReducao},
+    {"vRetIR", &I::ValorIRRF},
+    {"pRetIR", &I::AliqRetIRRF},
+    {"vBCRetIR", &I::ValorBCRetIRRF},
+    {"vRetLei10833-PIS-PASEP", LER(I, x.ValorPIS = DecimalOuInfisc(g, t, "vRetPISPASEP"))},
+    {"pRetPISPASEP", &I::AliqRetPIS},
+    {"vBCPISPASEP", &I::ValorBCPIS},
+    {"vRetLei10833-COFINS", LER(I, x.ValorCOFINS = DecimalOuInfisc(g, t, "vRetCOFINS"))},
+    {"pRetCOFINS", &I::AliqRetCOFINS},
+    {"vBCCOFINS", &I::ValorBCCOFINS},
+    {"vRetLei10833-CSLL", LER(I, x.ValorCSLL = DecimalOuInfisc(g, t, "vRetCSLL"))},
+    {"pRetCSLL", &I::AliqRetCSLL},
+    {"vBCCSLL", &I::ValorBCCSLL},
+    {"vRetINSS", &I::ValorINSS},
+    {"pRetINSS", &I::AliqRetINSS},
+    {"vBCINSS", &I::ValorBCINSS},
+    {"cLCServ", &I::CodLCServ},
+    {"totalAproxTribServ", &I::totalAproxTribServ},
+};
+// The substitution's base replaces the item's.
+const TLeituraDe<I> kIssStLido[] = {{"pISSST", &I::AliqISSST}, {"vISSST", &I::ValorISSST}, {"vBCST", &I::BaseCalculo}};
+// What a "serv" gives the note: the first item's municipality and NBS code.
+const TLeituraDe<TNFSe> kServNotaLida[] = {
+    {"localTributacao",
+     LER(TNFSe, if (x.Servico.MunicipioIncidencia == 0) x.Servico.MunicipioIncidencia = InteiroLido(g, t))},
+    {"cNBS", LER(TNFSe, if (x.Servico.CodigoNBS.empty()) x.Servico.CodigoNBS = TXT)},
+    {"tpRetPisCofins",
+     LER(TNFSe, if (!TXT.empty()) x.Servico.Valores.tribFed.tpRetPisCofins = RetPisCofinsLidoInfisc(TXT))},
+};
+
+const TLeituraDe<TValores> kIssLido[] = {
+    {"vBCISS", &TValores::BaseCalculo},
+    {"vISS", &TValores::ValorIss},
+    {"vSTISS", &TValores::ValorIssRetido},
+    {"", LER(TValores, if (x.ValorIssRetido > 0) x.IssRetido = stRetencao)},
+};
+const TLeituraDe<TValores> kRetLido[] = {
+    {"vRetIR", &TValores::ValorIr},
+    {"vRetPISPASEP", &TValores::ValorPis},
+    {"vRetCOFINS", &TValores::ValorCofins},
+    {"vRetCSLL", &TValores::ValorCsll},
+    {"vRetINSS", &TValores::ValorInss},
+    {"", LER(TValores, x.RetencoesFederais = x.ValorPis + x.ValorCofins + x.ValorInss + x.ValorIr + x.ValorCsll)},
+};
+const TLeituraDe<TValores> kTotalLido[] = {
+    {"vServ", &TValores::ValorServicos},
+    {"vDesc", &TValores::DescontoIncondicionado},
+    {"vtLiq", &TValores::ValorLiquidoNfse},
+    {"", LER(TValores, x.ValorTotalNotaFiscal = x.ValorServicos - x.DescontoCondicionado - x.DescontoIncondicionado)},
+    {"vtDespesas", &TValores::ValorDespesasNaoTributaveis},
+    {"totalAproxTrib", &TValores::totalAproxTrib},
+    LeituraGrupo<TValores, MesmaLeitura<TValores>, kIssLido>("ISS"),
+    LeituraGrupo<TValores, MesmaLeitura<TValores>, kRetLido>("Ret"),
+};
+
+using TDesp = TDespesaCollectionItem;
+const TLeituraDe<TDesp> kDespesaLida[] = {
+    {"nItemDesp", &TDesp::nItemDesp}, {"xDesp", &TDesp::xDesp}, {"dDesp", &TDesp::dDesp}, {"vDesp", &TDesp::vDesp}};
+
+using TTransp = TDadosTransportadora;
+const TLeituraDe<TTransp> kTransportadoraLida[] = {
+    {"xNomeTrans", &TTransp::xNomeTrans},
+    {"xCpfCnpjTrans", &TTransp::xCpfCnpjTrans},
+    {"xInscEstTrans", &TTransp::xInscEstTrans},
+    {"xPlacaTrans", &TTransp::xPlacaTrans},
+    {"xEndTrans", &TTransp::xEndTrans},
+    {"cMunTrans", LER(TTransp, x.cMunTrans = InteiroLido(g, t))},
+    {"xMunTrans", &TTransp::xMunTrans},
+    {"xUfTrans", &TTransp::xUFTrans},
+    {"cPaisTrans", LER(TTransp, x.cPaisTrans = InteiroLido(g, t))},
+    {"xPaisTrans", &TTransp::xPaisTrans},
+    {"vTipoFreteTrans", LER(TTransp, x.vTipoFreteTrans = FreteLidoInfisc(TXT))},
+};
+
+using TParc = TParcelasCollectionItem;
+const TLeituraDe<TParc> kFatLida[] = {
+    {"nFat", &TParc::Parcela}, {"dVenc", &TParc::DataVencimento}, {"vFat", &TParc::Valor}};
+
+#undef TXT
+#undef LER
 
 }  // namespace
 
@@ -416,6 +650,18 @@ bool TNFSeR_Infisc::LerXml() {
   return true;
 }
 
+// An address when its element is there; a missing municipality's name (and
+// state) from the municipality table.
+void TNFSeR_Infisc::LerEndereco(const TFiscXmlNode* n, TEndereco& e) const {
+  if (!n) return;
+  LerLeituras(n, kEnderecoLido, e);
+  if (!e.xMunicipio.empty()) return;
+  std::string uf;
+  const std::string c = texto::SomenteNumeros(e.CodigoMunicipio);
+  e.xMunicipio = ObterNomeMunicipio(c.empty() || c.size() > 9 ? 0 : std::stoll(c), uf);
+  if (e.UF.empty()) e.UF = uf;
+}
+
 bool TNFSeR_Infisc::LerXmlNfse(const TFiscXmlNode* raiz) {
   // The root itself may be "NFS-e" (a stored document) or hold it.
   const TFiscXmlNode* topo = raiz && raiz->LocalName() == "NFS-e" ? raiz : Filho(raiz, "NFS-e");
@@ -423,82 +669,22 @@ bool TNFSeR_Infisc::LerXmlNfse(const TFiscXmlNode* raiz) {
   if (!n) n = topo;
   if (!n) return true;
   TNFSe& d = NFSe;
-  bool ok = false;
-  if (const TFiscXmlNode* g = Filho(n, "Id")) {
-    d.cNFSe = InteiroLido(g, "cNFS-e");
-    d.CodigoVerificacao = std::to_string(d.cNFSe);
-    const std::string nat = Texto(g, "natOp");
-    d.NaturezaOperacao = nat.empty() ? noNenhum : StrToNaturezaOperacao(nat);
-    d.SeriePrestacao = Texto(g, "serie");
-    d.Numero = Texto(g, "nNFS-e");
-    d.Competencia = DataHora(g, "dEmi");
-    d.refNF = Texto(g, "refNF");
-    d.InfID.ID = texto::SomenteNumeros(d.CodigoVerificacao);
-    const std::string h = Texto(g, "hEmi");
-    auto parte = [&](size_t a) {
-      const std::string s = h.size() >= a + 2 ? h.substr(a, 2) : std::string();
-      return s.size() == 2 && texto::SomenteDigitos(s) ? std::stoi(s) : 0;
-    };
-    if (!texto::EhDataZero(d.Competencia) && d.Competencia != TDateTime{}) {
-      const auto p = DecodeDateTime(d.Competencia);
-      d.DataEmissao = EncodeDateTime(p.year, p.month, p.day, parte(0), parte(3), 0);
-    }
-    d.Servico.CodigoMunicipio = Texto(g, "cMunFG");
-    d.Servico.MunicipioIncidencia = InteiroLido(g, "cMunFG");
-    d.ModeloNFSe = Texto(g, "mod");
-    d.SituacaoNfse = Texto(g, "cancelada") == "S" ? snCancelado : snNormal;
-    d.MotivoCancelamento = Texto(g, "motCanc");
-    d.Producao = Texto(g, "ambienteEmi") == "1" ? snSim : snNao;
-    d.EmpreitadaGlobal = Texto(g, "empreitadaGlobal") == "1" ? EgConstrucaoCivil : EgOutros;
-  }
+  if (const TFiscXmlNode* g = Filho(n, "Id")) LerLeituras(g, kIdLido, d);
   const TFiscXmlNode* e = Filho(n, "emit");
   if (!e) e = Filho(n, "prest");
   if (e) {
-    auto& p = d.Prestador;
-    p.RazaoSocial = Texto(e, "xNome");
-    p.NomeFantasia = Texto(e, "xFant");
-    p.IdentificacaoPrestador.CpfCnpj = Texto(e, "CNPJ");
-    p.IdentificacaoPrestador.InscricaoMunicipal = Texto(e, "IM");
-    p.IdentificacaoPrestador.InscricaoEstadual = Texto(e, "IE");
-    LerEndereco(Filho(e, "end"), p.Endereco, *this, &TNFSeRClass::ObterNomeMunicipio);
-    const std::string reg = Texto(e, "regimeTrib");
-    const int r = !reg.empty() && reg.size() < 9 && texto::SomenteDigitos(reg) ? std::stoi(reg) : 1;
-    d.RegimeEspecialTributacao = r == 1 ? retSimplesNacional : r == 2 ? retMicroempresarioEmpresaPP : retLucroReal;
-    p.Contato.Telefone = Texto(e, "fone");
-    p.Contato.Email = Texto(e, "xEmail");
-    p.Contato.xSite = Texto(e, "xSite");
+    LerLeituras(e, kEmitLido, d.Prestador);
+    LerEndereco(Filho(e, "end"), d.Prestador.Endereco);
+    d.RegimeEspecialTributacao = RegimeLidoInfisc(Texto(e, "regimeTrib"));
   }
   if (const TFiscXmlNode* t = Filho(n, "TomS")) {
-    auto& tom = d.Tomador;
-    tom.RazaoSocial = Texto(t, "xNome");
-    tom.IdentificacaoTomador.CpfCnpj = Texto(t, "CNPJ");
-    if (tom.IdentificacaoTomador.CpfCnpj.empty()) tom.IdentificacaoTomador.CpfCnpj = Texto(t, "CPF");
-    tom.IdentificacaoTomador.InscricaoMunicipal = Texto(t, "IM");
-    tom.IdentificacaoTomador.InscricaoEstadual = Texto(t, "IE");
-    LerEndereco(Filho(t, "ender"), tom.Endereco, *this, &TNFSeRClass::ObterNomeMunicipio);
-    tom.Contato.Telefone = Texto(t, "fone");
-    tom.Contato.Email = Texto(t, "xEmail");
+    LerLeituras(t, kTomSLido, d.Tomador);
+    LerEndereco(Filho(t, "ender"), d.Tomador.Endereco);
   }
-  if (const TFiscXmlNode* o = Filho(n, "dadosDaObra")) {
-    auto& c = d.ConstrucaoCivil;
-    c.Endereco.Endereco = Texto(o, "xLogObra");
-    c.Endereco.Complemento = Texto(o, "xComplObra");
-    c.Endereco.Numero = Texto(o, "vNumeroObra");
-    c.Endereco.Bairro = Texto(o, "xBairroObra");
-    c.Endereco.CEP = Texto(o, "xCepObra");
-    c.Endereco.CodigoMunicipio = Texto(o, "cCidadeObra");
-    c.Endereco.xMunicipio = Texto(o, "xCidadeObra");
-    c.Endereco.UF = Texto(o, "xUfObra");
-    c.Endereco.CodigoPais = InteiroLido(o, "cPaisObra");
-    c.Endereco.xPais = Texto(o, "xPaisObra");
-    c.Art = Texto(o, "numeroArt");
-    c.nCei = Texto(o, "numeroCei");
-    c.nProj = Texto(o, "numeroProj");
-    c.nMatri = Texto(o, "numeroMatri");
-  }
+  if (const TFiscXmlNode* o = Filho(n, "dadosDaObra")) LerLeituras(o, kObraLida, d.ConstrucaoCivil);
   auto& s = d.Servico;
   s.MunicipioIncidencia = 0;
-  const auto dets = Filhos(n, "det");
+  const auto dets = FilhosNomeados(n, "det");
   // The document's items are the note's: a second reading doubles nothing.
   if (!dets.empty()) s.ItemServico.Clear();
   for (const TFiscXmlNode* det : dets) {
@@ -506,109 +692,27 @@ bool TNFSeR_Infisc::LerXmlNfse(const TFiscXmlNode* raiz) {
     const TFiscXmlNode* sv = Filho(det, "serv");
     if (!sv) continue;
     auto& i = s.ItemServico.New();
-    i.CodServ = Texto(sv, "cServ");
-    i.Descricao = i.CodServ + " - " + Texto(sv, "xServ");
-    i.Quantidade = DecimalLido(sv, "qTrib");
-    i.ValorUnitario = DecimalLido(sv, "vUnit");
-    i.ValorTotal = DecimalLido(sv, "vServ");
-    i.DescontoIncondicionado = DecimalLido(sv, "vDesc");
-    i.Aliquota = DecimalLido(sv, "pISS");
-    i.ValorISS = DecimalLido(sv, "vISS");
-    i.BaseCalculo = DecimalLido(sv, "vBCISS");
-    i.ValorReducao = DecimalLido(sv, "vRed");
-    i.ValorIRRF = DecimalLido(sv, "vRetIR");
-    i.AliqRetIRRF = DecimalLido(sv, "pRetIR");
-    i.ValorBCRetIRRF = DecimalLido(sv, "vBCRetIR");
-    auto ou = [&](const char* a, const char* b) {
-      const double x = DecimalLido(sv, a);
-      return x != 0 ? x : DecimalLido(sv, b);
-    };
-    i.ValorPIS = ou("vRetLei10833-PIS-PASEP", "vRetPISPASEP");
-    i.AliqRetPIS = DecimalLido(sv, "pRetPISPASEP");
-    i.ValorBCPIS = DecimalLido(sv, "vBCPISPASEP");
-    i.ValorCOFINS = ou("vRetLei10833-COFINS", "vRetCOFINS");
-    i.AliqRetCOFINS = DecimalLido(sv, "pRetCOFINS");
-    i.ValorBCCOFINS = DecimalLido(sv, "vBCCOFINS");
-    i.ValorCSLL = ou("vRetLei10833-CSLL", "vRetCSLL");
-    i.AliqRetCSLL = DecimalLido(sv, "pRetCSLL");
-    i.ValorBCCSLL = DecimalLido(sv, "vBCCSLL");
-    i.ValorINSS = DecimalLido(sv, "vRetINSS");
-    i.AliqRetINSS = DecimalLido(sv, "pRetINSS");
-    i.ValorBCINSS = DecimalLido(sv, "vBCINSS");
-    i.CodLCServ = Texto(sv, "cLCServ");
-    if (const TFiscXmlNode* st = Filho(det, "ISSST")) {
-      i.AliqISSST = DecimalLido(st, "pISSST");
-      i.ValorISSST = DecimalLido(st, "vISSST");
-      i.BaseCalculo = DecimalLido(st, "vBCST");
-    }
-    i.totalAproxTribServ = DecimalLido(sv, "totalAproxTribServ");
-    if (s.MunicipioIncidencia == 0) s.MunicipioIncidencia = InteiroLido(sv, "localTributacao");
-    if (s.CodigoNBS.empty()) s.CodigoNBS = Texto(sv, "cNBS");
-    if (const std::string t = Texto(sv, "tpRetPisCofins"); !t.empty())
-      s.Valores.tribFed.tpRetPisCofins = StrTotpRetPisCofins(ok, t);
+    LerLeituras(sv, kServLido, i);
+    if (const TFiscXmlNode* st = Filho(det, "ISSST")) LerLeituras(st, kIssStLido, i);
+    LerLeituras(sv, kServNotaLida, d);
   }
-  if (const TFiscXmlNode* t = Filho(n, "total")) {
-    auto& v = s.Valores;
-    v.ValorServicos = DecimalLido(t, "vServ");
-    v.DescontoIncondicionado = DecimalLido(t, "vDesc");
-    v.ValorLiquidoNfse = DecimalLido(t, "vtLiq");
-    v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
-    v.ValorDespesasNaoTributaveis = DecimalLido(t, "vtDespesas");
-    v.totalAproxTrib = DecimalLido(t, "totalAproxTrib");
-    if (const TFiscXmlNode* iss = Filho(t, "ISS")) {
-      v.BaseCalculo = DecimalLido(iss, "vBCISS");
-      v.ValorIss = DecimalLido(iss, "vISS");
-      v.ValorIssRetido = DecimalLido(iss, "vSTISS");
-      if (v.ValorIssRetido > 0) v.IssRetido = stRetencao;
-    }
-    if (const TFiscXmlNode* ret = Filho(t, "Ret")) {
-      v.ValorIr = DecimalLido(ret, "vRetIR");
-      v.ValorPis = DecimalLido(ret, "vRetPISPASEP");
-      v.ValorCofins = DecimalLido(ret, "vRetCOFINS");
-      v.ValorCsll = DecimalLido(ret, "vRetCSLL");
-      v.ValorInss = DecimalLido(ret, "vRetINSS");
-      v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
-    }
-  }
+  if (const TFiscXmlNode* t = Filho(n, "total")) LerLeituras(t, kTotalLido, s.Valores);
   // The expenses as the writer puts them (despesas/despesa), or flat.
-  const auto grupos = Filhos(n, "despesas");
+  const auto grupos = FilhosNomeados(n, "despesas");
   if (!grupos.empty()) d.Despesa.Clear();
   for (const TFiscXmlNode* g : grupos) {
-    auto entradas = Filhos(g, "despesa");
+    auto entradas = FilhosNomeados(g, "despesa");
     if (entradas.empty()) entradas.push_back(g);
-    for (const TFiscXmlNode* x : entradas) {
-      auto& dp = d.Despesa.New();
-      dp.nItemDesp = Texto(x, "nItemDesp");
-      dp.xDesp = Texto(x, "xDesp");
-      dp.dDesp = DataHora(x, "dDesp");
-      dp.vDesp = DecimalLido(x, "vDesp");
-    }
+    for (const TFiscXmlNode* x : entradas) LerLeituras(x, kDespesaLida, d.Despesa.New());
   }
-  if (const TFiscXmlNode* t = Filho(n, "transportadora")) {
-    auto& tr = d.Transportadora;
-    tr.xNomeTrans = Texto(t, "xNomeTrans");
-    tr.xCpfCnpjTrans = Texto(t, "xCpfCnpjTrans");
-    tr.xInscEstTrans = Texto(t, "xInscEstTrans");
-    tr.xPlacaTrans = Texto(t, "xPlacaTrans");
-    tr.xEndTrans = Texto(t, "xEndTrans");
-    tr.cMunTrans = InteiroLido(t, "cMunTrans");
-    tr.xMunTrans = Texto(t, "xMunTrans");
-    tr.xUFTrans = Texto(t, "xUfTrans");
-    tr.cPaisTrans = InteiroLido(t, "cPaisTrans");
-    tr.xPaisTrans = Texto(t, "xPaisTrans");
-    tr.vTipoFreteTrans = StrTonfseFrete(ok, Texto(t, "vTipoFreteTrans"));
-  }
+  if (const TFiscXmlNode* t = Filho(n, "transportadora")) LerLeituras(t, kTransportadoraLida, d.Transportadora);
   if (const TFiscXmlNode* f = Filho(n, "faturas")) {
     d.CondicaoPagamento.Parcelas.Clear();
-    for (const TFiscXmlNode* x : Filhos(f, "fat")) {
-      auto& p = d.CondicaoPagamento.Parcelas.New();
-      p.Parcela = Texto(x, "nFat");
-      p.DataVencimento = DataHora(x, "dVenc");
-      p.Valor = DecimalLido(x, "vFat");
-    }
+    for (const TFiscXmlNode* x : FilhosNomeados(f, "fat"))
+      LerLeituras(x, kFatLida, d.CondicaoPagamento.Parcelas.New());
   }
   std::string obs;
-  for (const TFiscXmlNode* x : Filhos(n, "infAdic")) obs += x->Content();
+  for (const TFiscXmlNode* x : FilhosNomeados(n, "infAdic")) obs += x->Content();
   d.OutrasInformacoes = ComCRLF(obs, FpQuebradeLinha);
   d.infAdicAT = Texto(n, "infAdicAT") == "1" ? snSim : snNao;
   LerCampoLink();
@@ -665,25 +769,33 @@ void TFiscNFSeProviderInfisc::Configuracao() {
   FConfigSchemas.Validar = false;
 }
 
+namespace {
+// The elements 1.01 signs, named as its messages' roots.
+const std::pair<TDocElement TConfigMsgDados::*, const char*> kElementosAssinados101[] = {
+    {&TConfigMsgDados::LoteRps, "envioLote"},
+    {&TConfigMsgDados::ConsultarLote, "pedidoStatusLote"},
+    {&TConfigMsgDados::ConsultarNFSePorFaixa, "pedidoLoteNFSe"},
+    {&TConfigMsgDados::ConsultarNFSePorChave, "pedidoNFSe"},
+    {&TConfigMsgDados::CancelarNFSe, "pedCancelaNFSe"}};
+}  // namespace
+
 void TFiscNFSeProviderInfisc101::Configuracao() {
   TFiscNFSeProviderInfisc::Configuracao();
   auto& a = FConfigAssinar;
   a.LoteRps = a.ConsultarLote = a.ConsultarNFSePorFaixa = a.ConsultarNFSePorChave = a.CancelarNFSe = true;
   a.IncluirURI = false;
   FConfigWebServices.VersaoDados = "1.1";
-  auto& m = FConfigMsgDados;
-  const std::pair<TDocElement*, const char*> kElementos[] = {{&m.LoteRps, "envioLote"},
-                                                             {&m.ConsultarLote, "pedidoStatusLote"},
-                                                             {&m.ConsultarNFSePorFaixa, "pedidoLoteNFSe"},
-                                                             {&m.ConsultarNFSePorChave, "pedidoNFSe"},
-                                                             {&m.CancelarNFSe, "pedCancelaNFSe"}};
-  for (const auto& [e, nome] : kElementos) e->InfElemento = e->DocElemento = nome;
+  for (const auto& [e, nome] : kElementosAssinados101)
+    (FConfigMsgDados.*e).InfElemento = (FConfigMsgDados.*e).DocElemento = nome;
 }
 
+namespace {
+// The layout's no and yes, read in any letter case (no for another text).
+const TCodigo<TnfseSimNao> kSimNaoInfisc[] = {{snNao, "N"}, {snSim, "S"}};
+}  // namespace
+
 TnfseSimNao TFiscNFSeProviderInfisc::StrToSimNao(bool& ok, std::string_view s) {
-  const std::string m = Maiusculas(std::string(s));
-  ok = m == "S" || m == "N";
-  return m == "S" ? snSim : snNao;
+  return ValorDe(kSimNaoInfisc, ok, texto::MaiusculasAscii(s));
 }
 
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderInfisc::CriarGeradorXml(TNFSe& nfse) {
@@ -699,74 +811,84 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderInfisc::CriarWebservice(T
   return CriarWebserviceDe<TFiscNFSeXWebserviceInfisc>(m, "text/xml");
 }
 
-std::string TFiscNFSeProviderInfisc::V() const {
-  return " " + FConfigWebServices.AtribVerLote + "=\"" + FConfigWebServices.VersaoAtrib + "\"";
-}
-std::string TFiscNFSeProviderInfisc::C() const {
-  return texto::LetrasENumerosMaiusculas(FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ);
+std::string TFiscNFSeProviderInfisc::Pedido(const char* raiz, const std::string& conteudo) const {
+  const auto& w = FConfigWebServices;
+  return std::string("<") + raiz + " " + w.AtribVerLote + "=\"" + w.VersaoAtrib + "\">" +
+         TagMsg("CNPJ", texto::LetrasENumerosMaiusculas(FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ)) +
+         conteudo + "</" + raiz + ">";
 }
 
 std::string TFiscNFSeProviderInfisc::EnvolverRps(const std::string& rps) {
   return "<NFS-e>" + provedores::ConteudoInterno(rps, "NFS-e") + "</NFS-e>";
 }
 
+namespace {
+
+// The checks and the elements of the batch, key and cancellation requests.
+using TLoteRps = TNFSeConsultaLoteRpsResponse;
+const TExigencia<TLoteRps> kLoteExigido[] = {
+    {"X111", "Número do Lote não informado.", [](const TLoteRps& r) { return r.NumeroLote.empty(); }}};
+const TElementoMsg<TLoteRps> kLoteMsg[] = {{"cLote", [](const TLoteRps& r) { return r.NumeroLote; }}};
+const TExigencia<TInfConsultaNFSe> kChaveExigida[] = {
+    {"X118", "Chave da NFSe não informada.", [](const TInfConsultaNFSe& i) { return i.ChaveNFSe.empty(); }}};
+const TElementoMsg<TInfConsultaNFSe> kChaveMsg[] = {
+    {"chvAcessoNFS-e", [](const TInfConsultaNFSe& i) { return i.ChaveNFSe; }}};
+const TElementoMsg<TInfConsultaNFSe> kNumerosMsg[] = {
+    {"notaInicial", [](const TInfConsultaNFSe& i) { return i.NumeroIniNFSe; }},
+    {"notaFinal", [](const TInfConsultaNFSe& i) { return i.NumeroFinNFSe; }}};
+const TExigencia<TInfCancelamento> kCancelamentoExigido[] = {
+    {"X118", "Chave da NFSe não informada.", [](const TInfCancelamento& i) { return i.ChaveNFSe.empty(); }},
+    {"X109", "Código de Cancelamento não informado.",
+     [](const TInfCancelamento& i) { return i.CodCancelamento.empty(); }}};
+const TElementoMsg<TInfCancelamento> kCancelamentoMsg[] = {
+    {"chvAcessoNFS-e", [](const TInfCancelamento& i) { return i.ChaveNFSe; }},
+    {"motivo", [](const TInfCancelamento& i) { return i.CodCancelamento; }}};
+
+}  // namespace
+
 void TFiscNFSeProviderInfisc::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
-  r.ArquivoEnvio = "<envioLote" + V() + "><CNPJ>" + C() + "</CNPJ><dhTrans>" +
-                   FormatDateTimePattern(NowLocal(), "yyyy-mm-dd hh:nn:ss") + "</dhTrans>" + p.Xml + "</envioLote>";
+  r.ArquivoEnvio =
+      Pedido("envioLote", TagMsg("dhTrans", FormatDateTimePattern(NowLocal(), "yyyy-mm-dd hh:nn:ss")) + p.Xml);
 }
 
 void TFiscNFSeProviderInfisc::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
-  if (r.NumeroLote.empty()) return void(r.AdicionarErro("X111", "Número do Lote não informado."));
-  r.ArquivoEnvio = "<pedidoStatusLote" + V() + "><CNPJ>" + C() + "</CNPJ><cLote>" + texto::EscaparXml(r.NumeroLote) +
-                   "</cLote></pedidoStatusLote>";
+  if (Conferir<TLoteRps>(r, kLoteExigido, r))
+    r.ArquivoEnvio = Pedido("pedidoStatusLote", ElementosMsg<TLoteRps>(kLoteMsg, r));
 }
 
 void TFiscNFSeProviderInfisc::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   const TInfConsultaNFSe& i = r.InfConsultaNFSe();
-  const auto x = [](const std::string& s) { return texto::EscaparXml(s); };
   if (i.tpConsulta == tcPorChave) {
-    if (i.ChaveNFSe.empty()) return void(r.AdicionarErro("X118", "Chave da NFSe não informada."));
+    if (!Conferir<TInfConsultaNFSe>(r, kChaveExigida, i)) return;
     r.Metodo = tmConsultarNFSePorChave;
-    r.ArquivoEnvio = "<pedidoNFSe" + V() + "><CNPJ>" + C() + "</CNPJ><chvAcessoNFS-e>" + x(i.ChaveNFSe) +
-                     "</chvAcessoNFS-e></pedidoNFSe>";
+    r.ArquivoEnvio = Pedido("pedidoNFSe", ElementosMsg<TInfConsultaNFSe>(kChaveMsg, i));
     return;
   }
   if (i.tpConsulta != tcPorFaixa && i.tpConsulta != tcPorPeriodo)
     return void(r.AdicionarErro("X001", "Serviço não implementado pelo Provedor."));
-  const std::string numeros = "<notaInicial>" + x(i.NumeroIniNFSe) + "</notaInicial><notaFinal>" +
-                              x(i.NumeroFinNFSe) + "</notaFinal>";
-  auto data = [](const char* tag, TDateTime d) {
-    return std::string("<") + tag + ">" + texto::FormatarDataHora(d, "yyyy-mm-dd") + "</" + tag + ">";
-  };
-  std::string f;
-  if (FConfigGeral.Versao == ve101) {
-    f = numeros;
-    if (Definida(i.DataInicial)) f += data("emissaoInicial", i.DataInicial);
-    if (Definida(i.DataFinal)) f += data("emissaoFinal", i.DataFinal);
-  } else if (!i.NumeroIniNFSe.empty() && !i.NumeroFinNFSe.empty()) {
-    f = numeros;
-  } else {
-    f = data("emissaoInicial", i.DataInicial) + data("emissaoFinal", i.DataFinal);
-  }
-  if (!i.SerieNFSe.empty()) f += "<serieNotaFiscal>" + x(i.SerieNFSe) + "</serieNotaFiscal>";
+  // 1.01 always sends the numbers and each date set; 1.00 the numbers when
+  // both are there, else the dates.
+  const bool v101 = FConfigGeral.Versao == ve101;
+  const bool numeros = v101 || (!i.NumeroIniNFSe.empty() && !i.NumeroFinNFSe.empty());
+  std::string f = numeros ? ElementosMsg<TInfConsultaNFSe>(kNumerosMsg, i) : std::string();
+  for (const auto& [tag, d] : {std::pair{"emissaoInicial", i.DataInicial}, std::pair{"emissaoFinal", i.DataFinal}})
+    if (v101 ? Definida(d) : !numeros) f += ElementoMsg(tag, texto::FormatarDataHora(d, "yyyy-mm-dd"));
+  if (!i.SerieNFSe.empty()) f += ElementoMsg("serieNotaFiscal", i.SerieNFSe);
   r.Metodo = tmConsultarNFSePorFaixa;
-  r.ArquivoEnvio = "<pedidoLoteNFSe" + V() + "><CNPJ>" + C() + "</CNPJ>" + f + "</pedidoLoteNFSe>";
+  r.ArquivoEnvio = Pedido("pedidoLoteNFSe", f);
 }
 
 void TFiscNFSeProviderInfisc::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const TInfCancelamento& i = r.InfCancelamento();
-  if (i.ChaveNFSe.empty()) return void(r.AdicionarErro("X118", "Chave da NFSe não informada."));
-  if (i.CodCancelamento.empty()) return void(r.AdicionarErro("X109", "Código de Cancelamento não informado."));
-  r.ArquivoEnvio = "<pedCancelaNFSe" + V() + "><CNPJ>" + C() + "</CNPJ><chvAcessoNFS-e>" +
-                   texto::EscaparXml(i.ChaveNFSe) + "</chvAcessoNFS-e><motivo>" + texto::EscaparXml(i.CodCancelamento) +
-                   "</motivo></pedCancelaNFSe>";
+  if (Conferir<TInfCancelamento>(r, kCancelamentoExigido, i))
+    r.ArquivoEnvio = Pedido("pedCancelaNFSe", ElementosMsg<TInfCancelamento>(kCancelamentoMsg, i));
 }
 
 void TFiscNFSeProviderInfisc::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                                 const std::string& lista, const std::string& item) {
   const TFiscXmlNode* l = Filho(raiz, lista);
   if (!l) l = raiz;
-  for (const TFiscXmlNode* m : Filhos(l, item)) {
+  for (const TFiscXmlNode* m : FilhosNomeados(l, item)) {
     std::string t = Texto(m, item);
     if (t.empty()) t = texto::TrimFisc(m->Content());
     if (t.empty()) continue;
@@ -776,19 +898,30 @@ void TFiscNFSeProviderInfisc::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeW
 }
 
 namespace {
-std::vector<const TFiscXmlNode*> Entradas(const TFiscXmlNode* raiz) {
-  auto v = Filhos(raiz, "NFS-e");
-  return v.empty() ? Filhos(raiz, "NFSe") : v;
+
+// The answers' fields: the batch's (of the send and the batch query) and
+// the cancellation's.
+using TResposta = TNFSeWebserviceResponse;
+const TLeituraDe<TResposta> kLoteLido[] = {
+    {"cLote", &TResposta::NumeroLote}, {"dhRecbto", &TResposta::Data}, {"sit", &TResposta::Situacao}};
+const TLeituraDe<TResposta> kCancelamentoLido[] = {
+    {"dhRecbto", &TResposta::DataCanc}, {"nProt", &TResposta::Protocolo}, {"sit", &TResposta::Situacao}};
+
+// The NFS-e entries of an answer ("NFS-e", else "NFSe"); X203 without any.
+std::vector<const TFiscXmlNode*> EntradasInfisc(const TFiscXmlNode* raiz, TResposta& r) {
+  auto v = FilhosNomeados(raiz, "NFS-e");
+  if (v.empty()) v = FilhosNomeados(raiz, "NFSe");
+  if (v.empty()) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+  return v;
 }
+
 }  // namespace
 
 void TFiscNFSeProviderInfisc::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
   // The situation decides within the call that read it, never a later one.
   FpSituacao.clear();
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    r.NumeroLote = Texto(raiz, "cLote");
-    r.Data = DataHora(raiz, "dhRecbto");
-    r.Situacao = Texto(raiz, "sit");
+    LerLeituras(raiz, kLoteLido, r);
     LerListaMensagens(raiz, r, "motivos", "mot");
   });
 }
@@ -796,12 +929,8 @@ void TFiscNFSeProviderInfisc::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
 void TFiscNFSeProviderInfisc::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
   FpSituacao.clear();
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    r.NumeroLote = Texto(raiz, "cLote");
-    r.Data = DataHora(raiz, "dhRecbto");
-    r.Situacao = Texto(raiz, "sit");
-    const auto nfses = Entradas(raiz);
-    if (nfses.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
-    for (const TFiscXmlNode* e : nfses) {
+    LerLeituras(raiz, kLoteLido, r);
+    for (const TFiscXmlNode* e : EntradasInfisc(raiz, r)) {
       r.idNota = Texto(e, "chvAcessoNFSe");
       r.Situacao = FpSituacao = Texto(e, "sit");
       auto& s = r.Resumos().New();
@@ -817,9 +946,7 @@ void TFiscNFSeProviderInfisc::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeRespons
   FpSituacao.clear();
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     LerListaMensagens(raiz, r, "motivos", "mot");
-    const auto nfses = Entradas(raiz);
-    if (nfses.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
-    for (const TFiscXmlNode* e : nfses) {
+    for (const TFiscXmlNode* e : EntradasInfisc(raiz, r)) {
       const TFiscXmlNode* id = Filho(Filho(e, "infNFSe"), "Id");
       if (!id) break;
       const std::string numero = Texto(id, "nNFS-e");
@@ -833,9 +960,7 @@ void TFiscNFSeProviderInfisc::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse&
   FpSituacao.clear();
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     LerListaMensagens(raiz, r, "motivos", "mot");
-    r.DataCanc = DataHora(raiz, "dhRecbto");
-    r.Protocolo = Texto(raiz, "nProt");
-    r.Situacao = Texto(raiz, "sit");
+    LerLeituras(raiz, kCancelamentoLido, r);
     if (r.Situacao == "100") r.DescSituacao = "NFS-e Cancelada";
   });
 }

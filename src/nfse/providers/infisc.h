@@ -21,13 +21,6 @@ class TNFSeW_Infisc : public TNFSeWClass {
 
  protected:
   TVersaoNFSe FPVersao = ve100;
-
- private:
-  dfe::TFiscXmlNodePtr GerarId();
-  dfe::TFiscXmlNodePtr GerarEndereco(const char* tag, const TEndereco& e, bool tomador);
-  dfe::TFiscXmlNodePtr GerarItem(int i);
-  dfe::TFiscXmlNodePtr GerarTotal();
-  double FPdTotBCISS = 0, FPdTotISS = 0;
 };
 
 class TNFSeW_Infisc101 : public TNFSeW_Infisc {
@@ -42,6 +35,9 @@ class TNFSeR_Infisc : public TNFSeRClass {
   bool LerXml() override;
   bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
   bool LerXmlRps(const dfe::TFiscXmlNode* raiz) { return LerXmlNfse(raiz); }
+
+ private:
+  void LerEndereco(const dfe::TFiscXmlNode* n, TEndereco& e) const;
 };
 
 class TFiscNFSeXWebserviceInfisc : public TFiscNFSeXWebserviceSoap11 {
@@ -85,9 +81,9 @@ class TFiscNFSeProviderInfisc : public TOwnLayoutProvider {
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
 
  private:
-  // The version attribute and the issuer's CNPJ of every request.
-  std::string V() const;
-  std::string C() const;
+  // A request: its root element with the version attribute, the issuer's
+  // CNPJ and then conteudo.
+  std::string Pedido(const char* raiz, const std::string& conteudo) const;
   // The situation of the last NFS-e of the last batch query: "100" makes
   // the messages alerts.
   std::string FpSituacao;

@@ -206,6 +206,46 @@ TEST_P(NFSeInfisc, TheDocumentFollowsItsVersion) {
   EXPECT_EQ(n.refNF.rfind("-1", 0), 0u);
 }
 
+// The layout's yes and no, read in any letter case; another text is no,
+// and says so.
+TEST_P(NFSeInfisc, YesAndNoReadInAnyCase) {
+  struct TCaso {
+    const char* texto;
+    TnfseSimNao valor;
+    bool ok;
+  };
+  const TCaso casos[] = {{"S", snSim, true}, {"s", snSim, true}, {"n", snNao, true}, {"x", snNao, false},
+                         {"", snNao, false}};
+  auto& p = *c_->Provider();
+  for (const TCaso& k : casos) {
+    bool ok = !k.ok;
+    EXPECT_EQ(p.StrToSimNao(ok, k.texto), k.valor) << k.texto;
+    EXPECT_EQ(ok, k.ok) << k.texto;
+  }
+  EXPECT_EQ(p.SimNaoToStr(snSim), "S");
+  EXPECT_EQ(p.SimNaoToStr(snNao), "N");
+}
+
+// The tax-reform group of a note that has it closes each item, and reads
+// back; a note without it writes none.
+TEST_P(NFSeInfisc, EachItemCarriesTheTaxReformGroupOfTheNote) {
+  TNFSe n;
+  PreencherNota(n, "15");
+  EXPECT_EQ(Documento(n).find("<IBSCBS>"), std::string::npos);
+  n.IBSCBS.cIndOp = "030101";
+  n.Servico.ItemServico.New().CodServ = "8";
+  const std::string doc = Documento(n);
+  const size_t primeiro = doc.find("</serv><IBSCBS>");
+  ASSERT_NE(primeiro, std::string::npos) << doc;
+  EXPECT_NE(doc.find("</serv><IBSCBS>", primeiro + 1), std::string::npos) << doc;
+  EXPECT_NE(doc.find("<cIndOp>030101</cIndOp>"), std::string::npos) << doc;
+  TNFSe lido;
+  TtpXML tipo = txmlRPS;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(doc, lido, tipo, tratado));
+  EXPECT_EQ(lido.IBSCBS.cIndOp, "030101");
+}
+
 TEST_P(NFSeInfisc, TheReaderTakesEitherVersion) {
   c_->Provider()->ConfigGeral().QuebradeLinha = ";";
   const std::string doc =
