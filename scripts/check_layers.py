@@ -258,9 +258,11 @@ class Checker:
             lib = self.module_of_folder.get(folder)
             if lib is not None:
                 return lib, folder
-            if not folder:
+            parent = os.path.dirname(folder)
+            # The root ("" or "/" for an absolute path) is its own parent.
+            if not folder or parent == folder:
                 return None, None
-            folder = os.path.dirname(folder)
+            folder = parent
 
     @staticmethod
     def is_test_file(rel):
