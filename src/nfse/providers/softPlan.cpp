@@ -270,6 +270,14 @@ const TExigencia<C> kCancelaExigida[] = {
     {"X108", "Número da NFSe não informado.", [](const C& x) { return x.i.NumeroNFSe.empty(); }},
     {"X117", "Código de Verificação/Validação não informado.", [](const C& x) { return x.i.CodVerificacao.empty(); }},
 };
+// The password grant's parameters and the issuer's credentials they carry.
+using E = TEmitenteConfNFSe;
+const std::pair<const char*, std::string E::*> kConcessao[] = {
+    {"username", &E::WSUser},
+    {"password", &E::WSSenha},
+    {"client_id", &E::WSChaveAcesso},
+    {"client_secret", &E::WSFraseSecr},
+};
 // The document of the request, its values escaped so that it stays one.
 const TElementoMsg<C> kCancela[] = {
     {"motivoCancelamento", [](const C& x) { return x.i.MotCancelamento; }},
@@ -322,18 +330,17 @@ void TFiscNFSeProviderSoftPlan::Rota(const char* caminho) {
 }
 
 void TFiscNFSeProviderSoftPlan::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  auto& w = FAOwner.WebService();
   // The token's and the query's answers are JSON: so are their copies.
   const bool json = s == TServicoNFSe::GerarToken || s == TServicoNFSe::ConsultaNFSe;
   FConfigGeral.FormatoArqRetorno = FConfigGeral.FormatoArqRetornoSoap = json ? tfaJson : tfaXml;
-  if (s == TServicoNFSe::GerarToken) return PrepararGerarToken(w.GerarToken);
-  if (s == TServicoNFSe::ConsultarDFe) return PrepararConsultarDFe(w.ConsultarDFe);
+  // r is the service's own response (the component's of s).
+  if (s == TServicoNFSe::GerarToken) return PrepararGerarToken(static_cast<TNFSeGerarTokenResponse&>(r));
+  if (s == TServicoNFSe::ConsultarDFe) return PrepararConsultarDFe(static_cast<TNFSeConsultarDFeResponse&>(r));
   TOwnLayoutProvider::Preparar(s, r);
 }
 void TFiscNFSeProviderSoftPlan::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  auto& w = FAOwner.WebService();
-  if (s == TServicoNFSe::GerarToken) return TratarRetornoGerarToken(w.GerarToken);
-  if (s == TServicoNFSe::ConsultarDFe) return TratarRetornoConsultarDFe(w.ConsultarDFe);
+  if (s == TServicoNFSe::GerarToken) return TratarRetornoGerarToken(static_cast<TNFSeGerarTokenResponse&>(r));
+  if (s == TServicoNFSe::ConsultarDFe) return TratarRetornoConsultarDFe(static_cast<TNFSeConsultarDFeResponse&>(r));
   TOwnLayoutProvider::TratarRetorno(s, r);
 }
 
@@ -426,9 +433,8 @@ void TFiscNFSeProviderSoftPlan::PrepararGerarToken(TNFSeGerarTokenResponse& r) {
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
   using provedores::CodificarUrl;
   // The grant's values percent-encoded (a "&" or "=" of a password would cut the query).
-  FpPath = "/autenticacao/oauth/token?grant_type=password&username=" + CodificarUrl(e.WSUser) +
-           "&password=" + CodificarUrl(e.WSSenha) + "&client_id=" + CodificarUrl(e.WSChaveAcesso) +
-           "&client_secret=" + CodificarUrl(e.WSFraseSecr);
+  FpPath = "/autenticacao/oauth/token?grant_type=password";
+  for (const auto& [nome, valor] : kConcessao) FpPath += "&" + std::string(nome) + "=" + CodificarUrl(e.*valor);
   FpMimeType = "application/x-www-form-urlencoded";
   FpMethod = "POST";
   r.Clear();
