@@ -281,10 +281,8 @@ bool TNFSeW_Agili::GerarXml() {
   EscreverGrupos(*this, raiz->AppendChild(CreateElement("InfDeclaracaoPrestacaoServico")), kInfDeclaracao, &c);
   Document().SetRoot(std::move(raiz));
   // The issuer's key is no text for the alert list (it is shown and kept).
-  if (!ChaveAcesso.empty())
-    for (int i = 0; i < ListaDeAlertas().Count(); ++i)
-      for (const std::string& forma : {FormaXml(ChaveAcesso), texto::EscaparXml(ChaveAcesso), ChaveAcesso})
-        ListaDeAlertas()[i] = texto::Substituir(ListaDeAlertas()[i], forma, "********");
+  for (const std::string& forma : {FormaXml(ChaveAcesso), texto::EscaparXml(ChaveAcesso), ChaveAcesso})
+    MascararAlertas(*this, forma);
   return true;
 }
 
@@ -336,10 +334,9 @@ void NomeMunicipio(TEnderecoLido& c) {
 // The values the layout leaves out: the federal retentions, the retained
 // ISS and the note's total.
 void Derivar(TValores& v) {
-  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
+  SomarRetencoesETotal(v);
   if (v.IssRetido == stRetencao) v.ValorIssRetido = v.ValorIss;
   else if (v.IssRetido == stNormal) v.ValorIssRetido = 0;
-  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
 }
 // Cancelled and normal notes by their situation code.
 void Situacao(TNFSe& n, std::string_view t) {
@@ -827,6 +824,13 @@ const TCampo kResumo[] = {
     Lida("", RES(s.DescSituacao = s.Situacao == "-8" ? "EMITIDO" : s.Situacao == "-2" ? "CANCELADO" : "")),
 };
 #undef RES
+// What the unitary send's answer takes from its last summary.
+using R = TNFSeEmiteResponse;
+using S = TNFSeResumoCollectionItem;
+const std::pair<std::string R::*, std::string S::*> kDoResumo[] = {
+    {&R::NumeroRps, &S::NumeroRps},   {&R::NumeroNota, &S::NumeroNota}, {&R::CodigoVerificacao, &S::CodigoVerificacao},
+    {&R::SerieRps, &S::SerieRps},     {&R::Situacao, &S::Situacao},     {&R::DescSituacao, &S::DescSituacao},
+};
 }  // namespace
 
 using Agili = TFiscNFSeProviderAgili;
@@ -879,10 +883,6 @@ std::unique_ptr<TFiscNFSeXWebservice> Agili::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceAgili>(m, "application/xml");
 }
 
-std::string Agili::Mensagem(const std::string& tag, const TDocElement& e, const std::string& corpo) const {
-  const std::string ns = e.xmlns.empty() ? std::string() : " xmlns=\"" + e.xmlns + "\"";
-  return "<" + tag + ns + ">" + corpo + "</" + tag + ">";
-}
 std::string Agili::UnidadeGestora() const {
   return ElementoMsg("UnidadeGestora", FAOwner.ConfiguracoesNFSe().Geral().CNPJPrefeitura);
 }
@@ -894,22 +894,11 @@ std::string Agili::BlocoPrestador() const {
 }
 
 std::string Agili::EnvolverRps(const std::string& rps) {
-  // The content of InfDeclaracaoPrestacaoServico (any prefix, any letter case).
-  std::string minus = rps;
-  std::transform(minus.begin(), minus.end(), minus.begin(), [](unsigned char c) { return std::tolower(c); });
-  const std::string nome = "infdeclaracaoprestacaoservico";
-  size_t a = std::string::npos, b = std::string::npos;
-  for (size_t p = 0; (p = minus.find(nome, p)) != std::string::npos; p += nome.size()) {
-    const size_t lt = minus.rfind('<', p);
-    if (lt == std::string::npos) continue;
-    const std::string_view antes(minus.data() + lt + 1, p - lt - 1);
-    const bool fecha = !antes.empty() && antes[0] == '/';
-    const std::string_view prefixo = fecha ? antes.substr(1) : antes;
-    if (!prefixo.empty() && prefixo.back() != ':') continue;
-    if (!fecha && a == std::string::npos) a = minus.find('>', p);
-    if (fecha) b = lt;
-  }
-  const std::string corpo = a != std::string::npos && b != std::string::npos && b > a ? rps.substr(a + 1, b - a - 1) : rps;
+  // The content of InfDeclaracaoPrestacaoServico (any prefix, any letter
+  // case); the whole RPS without one.
+  size_t fim = std::string::npos;
+  const size_t a = ConteudoDoElemento(rps, "infdeclaracaoprestacaoservico", &fim);
+  const std::string corpo = a != std::string::npos && fim != std::string::npos ? rps.substr(a, fim - a) : rps;
   return "<DeclaracaoPrestacaoServico>" + corpo + "</DeclaracaoPrestacaoServico>";
 }
 
@@ -929,7 +918,8 @@ bool Agili::Pedir(TNFSeWebserviceResponse& r, const TPedidoAgili& p, std::initia
     else if (*++c == 'U' || *c == 'B') corpo += *c == 'U' ? UnidadeGestora() : BlocoPrestador();
     else corpo += *c == 'X' ? xml : texto::EscaparXml(v[*c - '1']);
   }
-  const std::string m = Mensagem(p.raiz, FConfigMsgDados.*p.elemento, corpo);
+  const std::string& ns = (FConfigMsgDados.*p.elemento).xmlns;
+  const std::string m = "<" + std::string(p.raiz) + (ns.empty() ? "" : " xmlns=\"" + ns + "\"") + ">" + corpo + "</" + p.raiz + ">";
   r.ArquivoEnvio = p.utf8 ? ComDeclaracaoUtf8(m) : m;
   return true;
 }
@@ -944,9 +934,8 @@ void Agili::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse&
                           const std::string& mensagem) {
   if (!raiz) return;
   const TFiscXmlNode* l = Filho(raiz, lista);
-  for (const TFiscXmlNode* m : (l ? l : raiz)->Childrens())
-    if (m->NodeType() == dfe::ntElement && m->LocalName() == mensagem)
-      r.AdicionarErro(Texto(m, "Codigo"), Texto(m, "Mensagem"), Texto(m, "Correcao"));
+  for (const TFiscXmlNode* m : FilhosNomeados(l ? l : raiz, mensagem))
+    r.AdicionarErro(Texto(m, "Codigo"), Texto(m, "Mensagem"), Texto(m, "Correcao"));
 }
 
 void Agili::Ler(TNFSeWebserviceResponse& r, const std::function<void(const TFiscXmlNode*)>& ler) {
@@ -989,33 +978,23 @@ int Agili::GuardarNota(const TFiscXmlNode* nfse, std::string* numeroRps, std::st
 }
 
 void Agili::GuardarLista(TNFSeWebserviceResponse& r, const TFiscXmlNode* lista, std::string* numeroRps) {
-  bool alguma = false;
-  if (lista)
-    for (const TFiscXmlNode* n : lista->Childrens()) {
-      if (n->NodeType() != dfe::ntElement || n->LocalName() != "Nfse") continue;
-      alguma = true;
-      if (GuardarNota(n, numeroRps) == 1) break;
-    }
-  if (!alguma) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+  const std::vector<const TFiscXmlNode*> notas = FilhosNomeados(lista, "Nfse");
+  for (const TFiscXmlNode* n : notas)
+    if (GuardarNota(n, numeroRps) == 1) break;
+  if (notas.empty()) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
 }
 
 void Agili::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
   LerResposta(r, kRespostaEmite, nullptr, [&](const TFiscXmlNode* raiz) {
     TNFSeResumoCollectionItem* ultimo = nullptr;
-    for (const TFiscXmlNode* nf : raiz->Childrens()) {
-      if (nf->NodeType() != dfe::ntElement || nf->LocalName() != "Nfse") continue;
+    for (const TFiscXmlNode* nf : FilhosNomeados(raiz, "Nfse")) {
       TNFSeResumoCollectionItem& res = r.Resumos().New();
       if (GuardarNota(nf, &res.NumeroRps, &res.SerieRps) != 0) break;
       LerGrupos(nf, kResumo, &res);
       ultimo = &res;
     }
     if (r.ModoEnvio != meUnitario || !ultimo) return;
-    r.NumeroRps = ultimo->NumeroRps;
-    r.NumeroNota = ultimo->NumeroNota;
-    r.CodigoVerificacao = ultimo->CodigoVerificacao;
-    r.SerieRps = ultimo->SerieRps;
-    r.Situacao = ultimo->Situacao;
-    r.DescSituacao = ultimo->DescSituacao;
+    for (const auto& [resposta, resumo] : kDoResumo) r.*resposta = ultimo->*resumo;
   });
 }
 

@@ -112,11 +112,10 @@ class TFiscNFSeProviderAgili : public TOwnLayoutProvider {
   void TratarRetornoSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) override;
 
  private:
-  // The element tag (declaring the namespace of e) holding corpo.
-  std::string Mensagem(const std::string& tag, const TDocElement& e, const std::string& corpo) const;
   std::string UnidadeGestora() const;
-  // The request p of the values (its checks first): false, with the error,
-  // when a value it requires is empty.
+  // The request p of the values (its checks first) in its root, which
+  // declares the namespace of its element: false, with the error, when a
+  // value it requires is empty.
   bool Pedir(TNFSeWebserviceResponse& r, const TPedidoAgili& p, std::initializer_list<std::string> valores,
              const std::string& xml = {});
   std::string BlocoPrestador() const;

@@ -196,10 +196,6 @@ const TLinhaSig kDescricaoRps[] = {
 // ---- the readers ---------------------------------------------------------------
 
 double Numero(std::string_view t) { return DecimalVirgulaOuPonto(std::string(t)); }
-int Inteiro(std::string_view t) {
-  const std::string d = texto::SomenteNumeros(t);
-  return d.size() == t.size() && !d.empty() && d.size() < 10 ? std::atoi(d.c_str()) : 0;
-}
 // The date and time, or zero for one that does not exist.
 TDateTime Data(int a, int m, int d, int h = 0, int mi = 0, int s = 0) {
   if (a < 1 || d < 1 || d > DaysInMonth(a, m) || h > 23 || mi > 59 || s > 59) return {};
@@ -226,12 +222,12 @@ TDateTime DataCorreio(std::string_view t) {
       p.emplace_back();
   }
   if (p.size() < 3) return {};
-  int mes = Inteiro(p[1]);
+  int mes = InteiroDeTexto(p[1]);
   for (int k = 0; mes == 0 && k < 12; ++k)
     if (p[1].rfind(kMeses[k], 0) == 0 || p[1].rfind(kMesesPt[k], 0) == 0) mes = k + 1;
-  int ano = Inteiro(p[2]);
+  int ano = InteiroDeTexto(p[2]);
   if (p[2].size() <= 2) ano += ano < 32 ? 2000 : 1900;
-  return Data(ano, mes, Inteiro(p[0]));
+  return Data(ano, mes, InteiroDeTexto(p[0]));
 }
 std::string SemAmp(std::string_view s) { return texto::Substituir(s, "&amp;", "&"); }
 // The service item of an RPS: its digits as a number ("0" without any).
@@ -272,12 +268,12 @@ const TCampo kLerRps[] = {
     Ler("cnpj", QL(PRE(IdentificacaoPrestador.CpfCnpj) = t)),
     Ler("aliquota_simples", QL(VAL(AliquotaSN) = Numero(t))),
     Ler("ccm", QL(PRE(IdentificacaoPrestador.InscricaoMunicipal) = t)),
-    Ler("id_sis_legado", QL(n.id_sis_legado = Inteiro(t))),
+    Ler("id_sis_legado", QL(n.id_sis_legado = InteiroDeTexto(t))),
     Ler("situacao", QL(n.SituacaoTrib = c.p.StrToSituacaoTrib(c.ok, t))),
     Ler("descricaoNF", QL(n.Servico.Discriminacao = ComCRLF(std::string(t), c.quebra))),
     Ler("xnbs", QL(n.infNFSe.xNBS = t)),
     Ler("servico", QL(n.Servico.ItemListaServico = ItemLido(t))),
-    Ler("codigo_cidade_local_servico", QL(n.Servico.MunicipioIncidencia = Inteiro(t))),
+    Ler("codigo_cidade_local_servico", QL(n.Servico.MunicipioIncidencia = InteiroDeTexto(t))),
     Ler("cod_outro_municipio", QL(n.Servico.CodigoMunicipio = t)),
     Ler("valor", QL(VAL(ValorServicos) = Numero(t))),
     Ler("base", QL(VAL(BaseCalculo) = Numero(t))),
@@ -302,15 +298,21 @@ const TCampo kLerRps[] = {
     Ler("tomador_cod_cidade", QL(TOM(Endereco.CodigoMunicipio) = t)),
     Ler("rps_num", QL(n.IdentificacaoRps.Numero = t)),
     Ler("rps_serie", QL(n.IdentificacaoRps.Serie = t)),
-    Ler("rps_ano", QL(c.ano = Inteiro(t))),
-    Ler("rps_mes", QL(c.mes = Inteiro(t))),
-    Ler("rps_dia", QL(c.dia = Inteiro(t))),
+    Ler("rps_ano", QL(c.ano = InteiroDeTexto(t))),
+    Ler("rps_mes", QL(c.mes = InteiroDeTexto(t))),
+    Ler("rps_dia", QL(c.dia = InteiroDeTexto(t))),
     Ler("dps_serv_cnbs", QL(n.Servico.CodigoNBS = t)),
 };
 
-// The queried note (DadosNota); ISSRetido and the totals are the reader's.
+// ISSRetido of a queried note: "NAO" or the retained amount, a fixed comma
+// or point, never the locale's: "12,50" is 12.5, "SIM" 0.
+void IssRetido(TnfseSituacaoTributaria& retido, double& valor, std::string_view t) {
+  retido = t == "NAO" ? stNormal : stRetencao;
+  if (t != "NAO") valor = Numero(t);
+}
+// The queried note (DadosNota); the totals are the reader's.
 const TCampo kLerNota[] = {
-    Ler("id_sis_legado", QL(n.id_sis_legado = Inteiro(t))),
+    Ler("id_sis_legado", QL(n.id_sis_legado = InteiroDeTexto(t))),
     Ler("autenticidade", QL(n.CodigoVerificacao = t)),
     Ler("nota", QL(n.Numero = t)),
     Ler("dt_conversao", QL(n.DataEmissao = DataConversao(t))),
@@ -343,11 +345,13 @@ const TCampo kLerNota[] = {
     Ler("estado_tomador", QL(TOM(Endereco.UF) = t)),
     Ler("cep_tomador", QL(TOM(Endereco.CEP) = t)),
     Ler("email_tomador", QL(TOM(Contato.Email) = t)),
+    Ler("ISSRetido", QL(IssRetido(VAL(IssRetido), VAL(ValorIssRetido), t))),
 };
 
-// The 1.03 mirror: IdentificacaoNfse (DataEmissao is the reader's) and
-// DadosNfse.
+// The 1.03 mirror: IdentificacaoNfse (its issue date also the receipt's)
+// and DadosNfse.
 const TCampo kLerIdentificacao[] = {
+    Ler("DataEmissao", QL(n.dhRecebimento = n.DataEmissao = DataHoraDeTexto(t))),
     Ler("Numero", QL(n.Numero = t)),
     Ler("CodigoVerificacao", QL(n.CodigoVerificacao = t)),
     Ler("LinkImpressao", QL(n.Link = SemAmp(t))),
@@ -467,7 +471,7 @@ bool TNFSeW_SigISS::GerarXml() {
 
 void TNFSeR_SigISS::Municipio(TEndereco& e) {
   std::string uf;
-  e.xMunicipio = ObterNomeMunicipio(Inteiro(e.CodigoMunicipio), uf);
+  e.xMunicipio = ObterNomeMunicipio(InteiroDeTexto(e.CodigoMunicipio), uf);
   if (e.UF.empty()) e.UF = uf;
 }
 
@@ -505,24 +509,16 @@ void TNFSeR_SigISS::LerXmlNfse(const TFiscXmlNode* raiz) {
   n.dhRecebimento = NowLocal();
   dfe::grupo::Ler(d, kLerNota, c);
   n.Servico.xItemListaServico = ObterDescricaoServico(n.Servico.ItemListaServico);
-  const std::string retido = Texto(d, "ISSRetido");
-  v.IssRetido = retido == "NAO" ? stNormal : stRetencao;
-  // A fixed comma or point, never the locale's: "12,50" is 12.5, "SIM" 0.
-  if (retido != "NAO") v.ValorIssRetido = Numero(retido);
-  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
+  SomarRetencoesETotal(v);
   v.ValorLiquidoNfse = v.ValorServicos - (v.RetencoesFederais + v.ValorDeducoes + v.ValorIssRetido +
                                           v.DescontoCondicionado + v.DescontoIncondicionado);
-  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
 }
 
 void TNFSeR_SigISS::LerXmlEspelho(const TFiscXmlNode* raiz) {
   const TFiscXmlNode* nf = Filho(raiz, "Nfse");
   TNFSe& n = NFSe;
   TLeituraSig c{n, FpAOwner, FpQuebradeLinha};
-  if (const TFiscXmlNode* i = Filho(nf, "IdentificacaoNfse")) {
-    n.dhRecebimento = n.DataEmissao = DataHora(i, "DataEmissao");
-    dfe::grupo::Ler(i, kLerIdentificacao, c);
-  }
+  if (const TFiscXmlNode* i = Filho(nf, "IdentificacaoNfse")) dfe::grupo::Ler(i, kLerIdentificacao, c);
   const TFiscXmlNode* d = Filho(nf, "DadosNfse");
   if (!d) return;
   dfe::grupo::Ler(d, kLerDadosNfse, c);
@@ -535,9 +531,7 @@ void TNFSeR_SigISS::LerXmlEspelho(const TFiscXmlNode* raiz) {
 // ---- web service ---------------------------------------------------------------
 
 std::string SenhaComoTexto(const std::string& senha) {
-  std::string s = texto::Substituir(senha, "&", "&amp;");
-  s = texto::Substituir(s, "<", "&lt;");
-  return texto::Substituir(s, ">", "&gt;");
+  return dfe::EscaparTagsXml(texto::Substituir(senha, "&", "&amp;"));
 }
 
 std::vector<std::string> TFiscNFSeXWebserviceSigISS::FormasCredenciais() const {
@@ -605,11 +599,8 @@ std::string TFiscNFSeProviderSigISS::LimparRetorno(const std::string& s0) {
 void TFiscNFSeProviderSigISS::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                                 const std::string& lista, const std::string& mensagem) {
   if (!raiz) return;
-  const TFiscXmlNode* l = Filho(raiz, lista);
-  if (!l) l = Filho(raiz, "Mensagens");
-  if (!l) l = raiz;
-  for (const TFiscXmlNode* i : l->Childrens()) {
-    if (i->NodeType() != dfe::ntElement || i->LocalName() != mensagem) continue;
+  const TFiscXmlNode* l = Filho(raiz, lista) ? Filho(raiz, lista) : Filho(raiz, "Mensagens");
+  for (const TFiscXmlNode* i : FilhosNomeados(l ? l : raiz, mensagem)) {
     const std::string codigo = Texto(i, "id"), erro = Texto(i, "DescricaoErro"),
                       processo = Texto(i, "DescricaoProcesso");
     const bool alerta = VazioOuSucesso(erro) || codigo.rfind('A', 0) == 0 || VazioOuSucesso(processo);
@@ -647,10 +638,8 @@ bool TFiscNFSeProviderSigISS::Pedido(TNFSeWebserviceResponse& r, bool cancelamen
   };
   for (const TExigidoSig& x : kExigidos) {
     if (!(x.em & (cancelamento ? kCancela : kConsulta)) || !(x.em & (FVersao->v103 ? k103 : k100))) continue;
-    if ((x.aparado ? texto::TrimFisc(valor(x.valor)) : valor(x.valor)).empty()) {
-      r.AdicionarErro(x.codigo, x.mensagem);
-      return false;
-    }
+    if ((x.aparado ? texto::TrimFisc(valor(x.valor)) : valor(x.valor)).empty())
+      return r.AdicionarErro(x.codigo, x.mensagem), false;
   }
   std::string_view m = cancelamento ? FVersao->cancelamento : FVersao->consulta;
   r.ArquivoEnvio.clear();

@@ -26,88 +26,69 @@ using namespace dfe;  // the field kinds
 #define TOM(x) QV(c.n.Tomador.x)
 #define VAL(x) QV(c.n.Servico.Valores.x)
 
-// The writer's AEDF number (its ChaveAutoriz), through the context's provider.
+// The writer's AEDF number (its ChaveAutoriz) and the service item being
+// written.
 struct TSoftCtx : TLinhaCtx {
   std::string aedf;
+  mutable const TItemServicoCollectionItem* item = nullptr;
 };
-#define QS(expr)                                                                      \
-  [](const void* g) -> TFiscVariant {                                                 \
-    const TSoftCtx& c = static_cast<const TSoftCtx&>(*static_cast<const TLinhaCtx*>(g)); \
-    (void)c;                                                                          \
-    return TFiscVariant(expr);                                                        \
-  }
+const TSoftCtx& Sc(const void* g) { return static_cast<const TSoftCtx&>(*static_cast<const TLinhaCtx*>(g)); }
+#define QS(expr) [](const void* g) -> TFiscVariant { const TSoftCtx& c = Sc(g); return TFiscVariant(expr); }
+#define ITEM(x) QS(c.item->x)
 
-constexpr TCampo kBairro = Linha(tcStr, "bairroTomador", 0, 60, 1, TOM(Endereco.Bairro));
-constexpr TCampo kCep = Linha(tcStr, "codigoPostalTomador", 8, 8, 1, TOM(Endereco.CEP));
-constexpr TCampo kComplemento = Linha(tcStr, "complementoEnderecoTomador", 1, 30, 0, TOM(Endereco.Complemento));
-constexpr TCampo kDados = Linha(tcStr, "dadosAdicionais", 0, 600, 0, QV(c.Livre(c.n.OutrasInformacoes)));
-constexpr TCampo kEmail = Linha(tcStr, "emailTomador", 6, 500, 1, TOM(Contato.Email));
-constexpr TCampo kIdentificacao = Linha(tcStr, "identificacao", 1, 10, 1, QV(c.n.InfID.ID));
-constexpr TCampo kIm = Linha(tcStr, "inscricaoMunicipalTomador", 0, 30, 0, TOM(IdentificacaoTomador.InscricaoMunicipal));
-constexpr TCampo kLogradouro = Linha(tcStr, "logradouroTomador", 0, 60, 1, TOM(Endereco.Endereco));
-constexpr TCampo kAedf = Linha(tcStr, "numeroAEDF", 6, 7, 1, QS(c.aedf));
-constexpr TCampo kNumero = Linha(tcStr, "numeroEnderecoTomador", 0, 9, 0, TOM(Endereco.Numero));
-constexpr TCampo kRazao = Linha(tcStr, "razaoSocialTomador", 0, 80, 1, TOM(RazaoSocial));
-constexpr TCampo kTelefone = Linha(tcStr, "telefoneTomador", 0, 10, 0, QV(texto::SomenteNumeros(c.n.Tomador.Contato.Telefone)));
+// A note that replaces another goes as the substitute document, which
+// leaves out the rows of the processing document alone (P) and has rows of
+// its own (S).
+bool P(const TLinhaCtx& c) { return c.n.NfseSubstituida.empty(); }
+bool S(const TLinhaCtx& c) { return !c.n.NfseSubstituida.empty(); }
 
-const TCampo kProcessamento[] = {
-    kBairro,
-    Linha(tcDe2, "baseCalculo", 1, 15, 1, VAL(BaseCalculo)),
-    Linha(tcStr, "cfps", 4, 4, 1, QV(c.n.Servico.CFPS)),
-    Linha(tcStr, "codigoMunicipioTomador", 7, 7, 0, TOM(Endereco.CodigoMunicipio)),
-    kCep,
-    kComplemento,
-    kDados,
-    Linha(tcDat, "dataEmissao", 1, 10, 1, QV(c.n.DataEmissao)),
-    kEmail,
-    kIdentificacao,
-    Linha(tcStr, "identificacaoTomador", 0, 20, 1,
-          QV(texto::LetrasENumerosMaiusculas(c.n.Tomador.IdentificacaoTomador.CpfCnpj))),
-    kIm,
+// The document's rows before the service items and after them.
+const TLinhaSe kDocumento[] = {
+    {Linha(tcStr, "bairroTomador", 0, 60, 1, TOM(Endereco.Bairro))},
+    {Linha(tcDe2, "baseCalculo", 1, 15, 1, VAL(BaseCalculo)), P},
+    {Linha(tcStr, "cfps", 4, 4, 1, QV(c.n.Servico.CFPS)), P},
+    {Linha(tcStr, "codigoMunicipioTomador", 7, 7, 0, TOM(Endereco.CodigoMunicipio)), P},
+    {Linha(tcStr, "codigoPostalTomador", 8, 8, 1, TOM(Endereco.CEP))},
+    {Linha(tcStr, "complementoEnderecoTomador", 1, 30, 0, TOM(Endereco.Complemento))},
+    {Linha(tcStr, "dadosAdicionais", 0, 600, 0, QV(c.Livre(c.n.OutrasInformacoes)))},
+    {Linha(tcDat, "dataEmissao", 1, 10, 1, QV(c.n.DataEmissao)), P},
+    {Linha(tcStr, "emailTomador", 6, 500, 1, TOM(Contato.Email))},
+    {Linha(tcStr, "identificacao", 1, 10, 1, QV(c.n.InfID.ID))},
+    {Linha(tcStr, "identificacaoTomador", 0, 20, 1,
+           QV(texto::LetrasENumerosMaiusculas(c.n.Tomador.IdentificacaoTomador.CpfCnpj))),
+     P},
+    {Linha(tcStr, "inscricaoMunicipalTomador", 0, 30, 0, TOM(IdentificacaoTomador.InscricaoMunicipal))},
 };
-const TCampo kProcessamentoFim[] = {
-    kLogradouro,
-    Linha(tcStr, "nomeMunicipioTomador", 0, 60, 0, TOM(Endereco.xMunicipio)),
-    kAedf,
-    kNumero,
-    Linha(tcInt, "paisTomador", 0, 9, 0, QV(static_cast<long long>(c.n.Tomador.Endereco.CodigoPais))),
-    kRazao,
-    kTelefone,
-    Linha(tcStr, "ufTomador", 2, 2, 0, TOM(Endereco.UF)),
-    Linha(tcDe2, "valorISSQN", 1, 15, 1, VAL(ValorIss)),
-    Linha(tcDe2, "valorTotalServicos", 1, 15, 1, VAL(ValorServicos)),
+const TLinhaSe kDocumentoFim[] = {
+    {Linha(tcStr, "logradouroTomador", 0, 60, 1, TOM(Endereco.Endereco))},
+    {Linha(tcStr, "nomeMunicipioTomador", 0, 60, 0, TOM(Endereco.xMunicipio)), P},
+    {Linha(tcStr, "numeroAEDF", 6, 7, 1, QS(c.aedf))},
+    {Linha(tcStr, "numeroEnderecoTomador", 0, 9, 0, TOM(Endereco.Numero))},
+    {Linha(tcInt, "paisTomador", 0, 9, 0, QV(static_cast<long long>(c.n.Tomador.Endereco.CodigoPais))), P},
+    {Linha(tcInt, "nuNotaFiscal", 0, 9, 1,
+           QV(static_cast<long long>(std::atoll(texto::SomenteNumeros(c.n.NfseSubstituida).substr(0, 18).c_str())))),
+     S},
+    {Linha(tcStr, "razaoSocialTomador", 0, 80, 1, TOM(RazaoSocial))},
+    {Linha(tcStr, "telefoneTomador", 0, 10, 0, QV(texto::SomenteNumeros(c.n.Tomador.Contato.Telefone)))},
+    {Linha(tcStr, "ufTomador", 2, 2, 0, TOM(Endereco.UF)), P},
+    {Linha(tcDe2, "valorISSQN", 1, 15, 1, VAL(ValorIss)), P},
+    {Linha(tcDe2, "valorTotalServicos", 1, 15, 1, VAL(ValorServicos)), P},
 };
-const TCampo kSubstituta[] = {kBairro, kCep, kComplemento, kDados, kEmail, kIdentificacao, kIm};
-const TCampo kSubstitutaFim[] = {
-    kLogradouro, kAedf, kNumero,
-    Linha(tcInt, "nuNotaFiscal", 0, 9, 1,
-          QV(static_cast<long long>(std::atoll(texto::SomenteNumeros(c.n.NfseSubstituida).substr(0, 18).c_str())))),
-    kRazao, kTelefone,
+// One service item (the context's item); the substitute has its
+// description only.
+const TLinhaSe kItem[] = {
+    {Linha(tcDe4, "aliquota", 1, 6, 1, ITEM(Aliquota / 100)), P},
+    {Linha(tcDe4, "baseCalculo", 1, 15, 1, ITEM(BaseCalculo)), P},
+    {Linha(tcStr, "cst", 1, 5, 1, ITEM(CodServ)), P},
+    {Linha(tcStr, "descricaoServico", 0, 1500, 1, ITEM(Descricao))},
+    {Linha(tcStr, "idCNAE", 0, 5, 1, ITEM(idCnae.empty() ? c.item->CodigoCnae : c.item->idCnae)), P},
+    {Linha(tcDe2, "quantidade", 1, 8, 1, ITEM(Quantidade)), P},
+    {Linha(tcDe4, "valorTotal", 1, 15, 1, ITEM(ValorTotal)), P},
+    {Linha(tcDe4, "valorUnitario", 1, 15, 1, ITEM(ValorUnitario)), P},
 };
+#undef ITEM
 #undef VAL
 #undef TOM
-
-struct TItemCtx {
-  const TItemServicoCollectionItem& i;
-};
-#define ITEM(expr)                                          \
-  [](const void* g) -> TFiscVariant {                       \
-    const auto& i = static_cast<const TItemCtx*>(g)->i;     \
-    (void)i;                                                \
-    return TFiscVariant(expr);                              \
-  }
-const TCampo kItem[] = {
-    Linha(tcDe4, "aliquota", 1, 6, 1, ITEM(i.Aliquota / 100)),
-    Linha(tcDe4, "baseCalculo", 1, 15, 1, ITEM(i.BaseCalculo)),
-    Linha(tcStr, "cst", 1, 5, 1, ITEM(i.CodServ)),
-    Linha(tcStr, "descricaoServico", 0, 1500, 1, ITEM(i.Descricao)),
-    Linha(tcStr, "idCNAE", 0, 5, 1, ITEM(i.idCnae.empty() ? i.CodigoCnae : i.idCnae)),
-    Linha(tcDe2, "quantidade", 1, 8, 1, ITEM(i.Quantidade)),
-    Linha(tcDe4, "valorTotal", 1, 15, 1, ITEM(i.ValorTotal)),
-    Linha(tcDe4, "valorUnitario", 1, 15, 1, ITEM(i.ValorUnitario)),
-};
-const TCampo kItemSubstituta[] = {Linha(tcStr, "descricaoServico", 0, 1500, 1, ITEM(i.Descricao))};
-#undef ITEM
 
 }  // namespace
 
@@ -116,21 +97,16 @@ bool TNFSeW_SoftPlan::GerarXml() {
   ListaDeAlertas().Clear();
   Document().Clear();
   NFSe.InfID.ID = NFSe.IdentificacaoRps.Numero;
-  const bool substituta = !NFSe.NfseSubstituida.empty();
-  auto raiz = CreateElement(substituta ? "xmlProcessamentoNfpseSubstituta" : "xmlProcessamentoNfpse");
+  auto raiz = CreateElement(NFSe.NfseSubstituida.empty() ? "xmlProcessamentoNfpse" : "xmlProcessamentoNfpseSubstituta");
   const TSoftCtx c{{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha}, ChaveAutoriz};
-  EscreverLinhas(*this, raiz.get(), substituta ? std::span<const TCampo>(kSubstituta) : kProcessamento, c);
+  EscreverLinhasSe(*this, raiz.get(), kDocumento, c);
   auto itens = CreateElement("itensServico");
-  const auto& l = NFSe.Servico.ItemServico;
-  for (int k = 0; k < l.Count(); ++k) {
-    auto item = CreateElement("itemServico");
-    const TItemCtx ic{l[k]};
-    for (const TCampo& f : substituta ? std::span<const TCampo>(kItemSubstituta) : kItem)
-      if (auto e = AddNode(f.tipo, f.id, f.tag, f.min, f.max, f.ocorrencias, f.valor(&ic))) item->AppendChild(std::move(e));
-    itens->AppendChild(std::move(item));
+  for (int k = 0; k < NFSe.Servico.ItemServico.Count(); ++k) {
+    c.item = &NFSe.Servico.ItemServico[k];
+    EscreverLinhasSe(*this, itens->AppendChild(CreateElement("itemServico")), kItem, c);
   }
   raiz->AppendChild(std::move(itens));
-  EscreverLinhas(*this, raiz.get(), substituta ? std::span<const TCampo>(kSubstitutaFim) : kProcessamentoFim, c);
+  EscreverLinhasSe(*this, raiz.get(), kDocumentoFim, c);
   Document().SetRoot(std::move(raiz));
   return true;
 }
@@ -138,13 +114,71 @@ bool TNFSeW_SoftPlan::GerarXml() {
 // ---- reader ------------------------------------------------------------------
 
 namespace {
-TDateTime Data(const TFiscXmlNode* n, std::string_view nome) {
+// A date-time of the answers and documents; zero when unreadable.
+TDateTime DataLida(const std::string& t) {
   try {
-    return LerTextoDataHora(Texto(n, nome));
+    return LerTextoDataHora(t);
   } catch (const std::exception&) {
     return {};
   }
 }
+#define REGRA_SP(tag, regra) TCampoLido{tag, nullptr, nullptr, false, [](TNFSe& n, const std::string& t) { regra; }}
+#define DEC_SP(tag, campo) TCampoLido{tag, nullptr, QUINVO_NUMERO(campo)}
+
+// The fields of the processing document the note holds too.
+const TCampoLido kTomadorLido[] = {
+    {"bairroTomador", QUINVO_TEXTO(Tomador.Endereco.Bairro)},
+    {"codigoMunicipioTomador", QUINVO_TEXTO(Tomador.Endereco.CodigoMunicipio)},
+    {"codigoPostalTomador", QUINVO_TEXTO(Tomador.Endereco.CEP)},
+    {"complementoEnderecoTomador", QUINVO_TEXTO(Tomador.Endereco.Complemento)},
+    {"logradouroTomador", QUINVO_TEXTO(Tomador.Endereco.Endereco)},
+    {"nomeMunicipioTomador", QUINVO_TEXTO(Tomador.Endereco.xMunicipio)},
+    {"numeroEnderecoTomador", QUINVO_TEXTO(Tomador.Endereco.Numero)},
+    {"ufTomador", QUINVO_TEXTO(Tomador.Endereco.UF)},
+    REGRA_SP("paisTomador", n.Tomador.Endereco.CodigoPais = InteiroDeTexto(t)),
+    {"emailTomador", QUINVO_TEXTO(Tomador.Contato.Email)},
+    {"telefoneTomador", QUINVO_TEXTO(Tomador.Contato.Telefone)},
+    {"identificacaoTomador", QUINVO_TEXTO(Tomador.IdentificacaoTomador.CpfCnpj)},
+    {"inscricaoMunicipalTomador", QUINVO_TEXTO(Tomador.IdentificacaoTomador.InscricaoMunicipal)},
+    {"razaoSocialTomador", QUINVO_TEXTO(Tomador.RazaoSocial)},
+    DEC_SP("baseCalculo", Servico.Valores.BaseCalculo),
+    DEC_SP("valorISSQN", Servico.Valores.ValorIss),
+    DEC_SP("valorTotalServicos", Servico.Valores.ValorServicos),
+    {"cfps", QUINVO_TEXTO(Servico.CFPS)},
+    {"dadosAdicionais", QUINVO_TEXTO(OutrasInformacoes), nullptr, true},
+    {"identificacao", QUINVO_TEXTO(IdentificacaoRps.Numero)},
+};
+const TCampoLido kRpsLido[] = {REGRA_SP("dataEmissao", n.DataEmissao = DataLida(t))};
+// The issued note's own fields.
+const TCampoLido kNfseLida[] = {
+    {"numeroSerie", QUINVO_TEXTO(Numero)},
+    {"codigoVerificacao", QUINVO_TEXTO(CodigoVerificacao)},
+    REGRA_SP("dataEmissao", n.DataEmissao = DataLida(t)),
+    REGRA_SP("dataCancelamento", n.NfseCancelamento.DataHora = DataLida(t)),
+    {"motivoCancelamento", QUINVO_TEXTO(MotivoCancelamento)},
+    REGRA_SP("statusNFPSe", n.Situacao = InteiroDeTexto(t)),
+    {"cnpjPrestador", QUINVO_TEXTO(Prestador.IdentificacaoPrestador.CpfCnpj)},
+    {"inscricaoMunicipalPrestador", QUINVO_TEXTO(Prestador.IdentificacaoPrestador.InscricaoMunicipal)},
+    {"razaoSocialPrestador", QUINVO_TEXTO(Prestador.RazaoSocial)},
+    {"logradouroPrestador", QUINVO_TEXTO(Prestador.Endereco.Endereco)},
+    {"bairroPrestador", QUINVO_TEXTO(Prestador.Endereco.Bairro)},
+    {"nomeMunicipioPrestador", QUINVO_TEXTO(Prestador.Endereco.xMunicipio)},
+    {"codigoPostalPrestador", QUINVO_TEXTO(Prestador.Endereco.CEP)},
+    {"ufPrestador", QUINVO_TEXTO(Prestador.Endereco.UF)},
+    {"emailPrestador", QUINVO_TEXTO(Prestador.Contato.Email)},
+    {"telefonePrestador", QUINVO_TEXTO(Prestador.Contato.Telefone)},
+    REGRA_SP("homologacao", n.Producao = t == "true" ? snNao : snSim),
+};
+#undef DEC_SP
+#undef REGRA_SP
+// One service item; its description is the reader's.
+using TItemLido = TLeituraDe<TItemServicoCollectionItem>;
+using I = TItemServicoCollectionItem;
+const TItemLido kItemLido[] = {
+    {"aliquota", &I::Aliquota},     {"baseCalculo", &I::BaseCalculo}, {"quantidade", &I::Quantidade},
+    {"valorTotal", &I::ValorTotal}, {"valorUnitario", &I::ValorUnitario}, {"codigoCNAE", &I::CodigoCnae},
+    {"cst", &I::CodServ},           {"idCNAE", &I::idCnae},
+};
 }  // namespace
 
 bool TNFSeR_SoftPlan::LerXml() {
@@ -155,69 +189,20 @@ bool TNFSeR_SoftPlan::LerXml() {
   tpXML = Arquivo.find("xmlNfpse") != std::string::npos ? txmlNFSe : txmlRPS;
   if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
   NFSe.tpXML = tpXML;
-  const bool ok = tpXML == txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz);
+  // The processing document's fields and items, which the note holds too,
+  // then the note's or the RPS's own.
+  LerCamposLidos(raiz, kTomadorLido, NFSe, FpQuebradeLinha);
+  LerItensServico(raiz);
+  const bool nota = tpXML == txmlNFSe;
+  LerCamposLidos(raiz, nota ? std::span<const TCampoLido>(kNfseLida) : kRpsLido, NFSe, FpQuebradeLinha);
+  if (nota) {
+    auto& v = NFSe.Servico.Valores;
+    v.ValorIssRetido = v.ValorIss;
+    v.ValorLiquidoNfse = v.ValorServicos - v.ValorIssRetido;
+    v.ValorTotalNotaFiscal = v.ValorServicos;
+    LerCampoLink();
+  }
   LerDiscriminacao(NFSe.Servico.Discriminacao);
-  return ok;
-}
-
-void TNFSeR_SoftPlan::LerTomador(const TFiscXmlNode* r) {
-  auto& t = NFSe.Tomador;
-  t.Endereco.Bairro = Texto(r, "bairroTomador");
-  t.Endereco.CodigoMunicipio = Texto(r, "codigoMunicipioTomador");
-  t.Endereco.CEP = Texto(r, "codigoPostalTomador");
-  t.Endereco.Complemento = Texto(r, "complementoEnderecoTomador");
-  t.Endereco.Endereco = Texto(r, "logradouroTomador");
-  t.Endereco.xMunicipio = Texto(r, "nomeMunicipioTomador");
-  t.Endereco.Numero = Texto(r, "numeroEnderecoTomador");
-  t.Endereco.UF = Texto(r, "ufTomador");
-  t.Endereco.CodigoPais = InteiroLido(r, "paisTomador");
-  t.Contato.Email = Texto(r, "emailTomador");
-  t.Contato.Telefone = Texto(r, "telefoneTomador");
-  t.IdentificacaoTomador.CpfCnpj = Texto(r, "identificacaoTomador");
-  t.IdentificacaoTomador.InscricaoMunicipal = Texto(r, "inscricaoMunicipalTomador");
-  t.RazaoSocial = Texto(r, "razaoSocialTomador");
-  auto& v = NFSe.Servico.Valores;
-  v.BaseCalculo = DecimalLido(r, "baseCalculo");
-  v.ValorIss = DecimalLido(r, "valorISSQN");
-  v.ValorServicos = DecimalLido(r, "valorTotalServicos");
-  NFSe.Servico.CFPS = Texto(r, "cfps");
-  NFSe.OutrasInformacoes = ComCRLF(Texto(r, "dadosAdicionais"), FpQuebradeLinha);
-  NFSe.IdentificacaoRps.Numero = Texto(r, "identificacao");
-  LerItensServico(r);
-}
-
-bool TNFSeR_SoftPlan::LerXmlRps(const TFiscXmlNode* raiz) {
-  LerTomador(raiz);
-  NFSe.DataEmissao = Data(raiz, "dataEmissao");
-  return true;
-}
-
-bool TNFSeR_SoftPlan::LerXmlNfse(const TFiscXmlNode* r) {
-  TNFSe& n = NFSe;
-  LerTomador(r);
-  n.Numero = Texto(r, "numeroSerie");
-  n.CodigoVerificacao = Texto(r, "codigoVerificacao");
-  n.DataEmissao = Data(r, "dataEmissao");
-  n.NfseCancelamento.DataHora = Data(r, "dataCancelamento");
-  n.MotivoCancelamento = Texto(r, "motivoCancelamento");
-  n.Situacao = InteiroLido(r, "statusNFPSe");
-  auto& p = n.Prestador;
-  p.IdentificacaoPrestador.CpfCnpj = Texto(r, "cnpjPrestador");
-  p.IdentificacaoPrestador.InscricaoMunicipal = Texto(r, "inscricaoMunicipalPrestador");
-  p.RazaoSocial = Texto(r, "razaoSocialPrestador");
-  p.Endereco.Endereco = Texto(r, "logradouroPrestador");
-  p.Endereco.Bairro = Texto(r, "bairroPrestador");
-  p.Endereco.xMunicipio = Texto(r, "nomeMunicipioPrestador");
-  p.Endereco.CEP = Texto(r, "codigoPostalPrestador");
-  p.Endereco.UF = Texto(r, "ufPrestador");
-  p.Contato.Email = Texto(r, "emailPrestador");
-  p.Contato.Telefone = Texto(r, "telefonePrestador");
-  n.Producao = Texto(r, "homologacao") == "true" ? snNao : snSim;
-  auto& v = n.Servico.Valores;
-  v.ValorIssRetido = v.ValorIss;
-  v.ValorLiquidoNfse = v.ValorServicos - v.ValorIssRetido;
-  v.ValorTotalNotaFiscal = v.ValorServicos;
-  LerCampoLink();
   return true;
 }
 
@@ -226,17 +211,9 @@ void TNFSeR_SoftPlan::LerItensServico(const TFiscXmlNode* raiz) {
   if (!g) return;
   auto& l = NFSe.Servico.ItemServico;
   l.Clear();
-  for (const TFiscXmlNode* s : g->Childrens()) {
-    if (s->NodeType() != dfe::ntElement || s->LocalName() != "itemServico") continue;
+  for (const TFiscXmlNode* s : FilhosNomeados(g, "itemServico")) {
     auto& i = l.New();
-    i.Aliquota = DecimalLido(s, "aliquota");
-    i.BaseCalculo = DecimalLido(s, "baseCalculo");
-    i.Quantidade = DecimalLido(s, "quantidade");
-    i.ValorTotal = DecimalLido(s, "valorTotal");
-    i.ValorUnitario = DecimalLido(s, "valorUnitario");
-    i.CodigoCnae = Texto(s, "codigoCNAE");
-    i.CodServ = Texto(s, "cst");
-    i.idCnae = Texto(s, "idCNAE");
+    LerLeituras(s, kItemLido, i);
     i.Descricao = ComCRLF("(" + i.CodigoCnae + " - " + Texto(s, "descricaoCNAE") + ")" + FpQuebradeLinha +
                               Texto(s, "descricaoServico"),
                           FpQuebradeLinha);
@@ -280,6 +257,36 @@ std::vector<std::string> TFiscNFSeXWebserviceSoftPlan::FormasCredenciais() const
 
 // ---- provider ------------------------------------------------------------------
 
+namespace {
+// The cancellation's values: the request's and the writer's AEDF number.
+struct TCancelaSoftPlan {
+  const TInfCancelamento& i;
+  const std::string& aedf;
+};
+using C = TCancelaSoftPlan;
+const TExigencia<C> kCancelaExigida[] = {
+    {"X110", "Motivo do Cancelamento não informado.", [](const C& x) { return x.i.MotCancelamento.empty(); }},
+    {"X125", "Emitente.WSChaveAutoriz não informada.", [](const C& x) { return x.aedf.empty(); }},
+    {"X108", "Número da NFSe não informado.", [](const C& x) { return x.i.NumeroNFSe.empty(); }},
+    {"X117", "Código de Verificação/Validação não informado.", [](const C& x) { return x.i.CodVerificacao.empty(); }},
+};
+// The password grant's parameters and the issuer's credentials they carry.
+using E = TEmitenteConfNFSe;
+const std::pair<const char*, std::string E::*> kConcessao[] = {
+    {"username", &E::WSUser},
+    {"password", &E::WSSenha},
+    {"client_id", &E::WSChaveAcesso},
+    {"client_secret", &E::WSFraseSecr},
+};
+// The document of the request, its values escaped so that it stays one.
+const TElementoMsg<C> kCancela[] = {
+    {"motivoCancelamento", [](const C& x) { return x.i.MotCancelamento; }},
+    {"nuAedf", [](const C& x) { return x.aedf; }},
+    {"nuNotaFiscal", [](const C& x) { return x.i.NumeroNFSe; }},
+    {"codigoVerificacao", [](const C& x) { return x.i.CodVerificacao; }},
+};
+}  // namespace
+
 std::string TFiscNFSeProviderSoftPlan::ChaveBasica(const std::string& id, const std::string& segredo) {
   return crypto::Base64Encode(texto::Utf8ParaWin1252(id + ":" + segredo));
 }
@@ -316,25 +323,24 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderSoftPlan::CriarWebservice
   return std::make_unique<TFiscNFSeXWebserviceSoftPlan>(FAOwner, m, url + FpPath, FpMethod, FpMimeType);
 }
 
-void TFiscNFSeProviderSoftPlan::Rota(const char* caminho, const char* metodo, const char* mime) {
+void TFiscNFSeProviderSoftPlan::Rota(const char* caminho) {
   FpPath = caminho;
-  FpMethod = metodo;
-  if (mime) FpMimeType = mime;
+  FpMethod = "POST";
+  FpMimeType = "application/xml";
 }
 
 void TFiscNFSeProviderSoftPlan::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  auto& w = FAOwner.WebService();
   // The token's and the query's answers are JSON: so are their copies.
   const bool json = s == TServicoNFSe::GerarToken || s == TServicoNFSe::ConsultaNFSe;
   FConfigGeral.FormatoArqRetorno = FConfigGeral.FormatoArqRetornoSoap = json ? tfaJson : tfaXml;
-  if (s == TServicoNFSe::GerarToken) return PrepararGerarToken(w.GerarToken);
-  if (s == TServicoNFSe::ConsultarDFe) return PrepararConsultarDFe(w.ConsultarDFe);
+  // r is the service's own response (the component's of s).
+  if (s == TServicoNFSe::GerarToken) return PrepararGerarToken(static_cast<TNFSeGerarTokenResponse&>(r));
+  if (s == TServicoNFSe::ConsultarDFe) return PrepararConsultarDFe(static_cast<TNFSeConsultarDFeResponse&>(r));
   TOwnLayoutProvider::Preparar(s, r);
 }
 void TFiscNFSeProviderSoftPlan::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  auto& w = FAOwner.WebService();
-  if (s == TServicoNFSe::GerarToken) return TratarRetornoGerarToken(w.GerarToken);
-  if (s == TServicoNFSe::ConsultarDFe) return TratarRetornoConsultarDFe(w.ConsultarDFe);
+  if (s == TServicoNFSe::GerarToken) return TratarRetornoGerarToken(static_cast<TNFSeGerarTokenResponse&>(r));
+  if (s == TServicoNFSe::ConsultarDFe) return TratarRetornoConsultarDFe(static_cast<TNFSeConsultarDFeResponse&>(r));
   TOwnLayoutProvider::TratarRetorno(s, r);
 }
 
@@ -404,12 +410,11 @@ bool TFiscNFSeProviderSoftPlan::MontarRps(TNFSeWebserviceResponse& r, const char
 }
 
 void TFiscNFSeProviderSoftPlan::PrepararEmitir(TNFSeEmiteResponse& r) {
-  if (MontarRps(r, "xmlProcessamentoNfpse", r.MaxRps)) Rota("/processamento/notas/processa", "POST", "application/xml");
+  if (MontarRps(r, "xmlProcessamentoNfpse", r.MaxRps)) Rota("/processamento/notas/processa");
 }
 
 void TFiscNFSeProviderSoftPlan::PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) {
-  if (MontarRps(r, "xmlProcessamentoNfpseSubstituta", 1))
-    Rota("/processamento/notas/processa-substituta", "POST", "application/xml");
+  if (MontarRps(r, "xmlProcessamentoNfpseSubstituta", 1)) Rota("/processamento/notas/processa-substituta");
 }
 
 void TFiscNFSeProviderSoftPlan::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
@@ -418,27 +423,18 @@ void TFiscNFSeProviderSoftPlan::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r)
     FConfigAssinar.CancelarNFSe = false;
     return;
   }
-  const auto& i = r.InfCancelamento();
-  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  if (i.MotCancelamento.empty()) return (void)r.AdicionarErro("X110", "Motivo do Cancelamento não informado.");
-  if (e.WSChaveAutoriz.empty()) return (void)r.AdicionarErro("X125", "Emitente.WSChaveAutoriz não informada.");
-  if (i.NumeroNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
-  if (i.CodVerificacao.empty()) return (void)r.AdicionarErro("X117", "Código de Verificação/Validação não informado.");
-  // The values as text of the document (escaped, so that it stays one).
-  auto t = [](const std::string& s) { return texto::EscaparXml(s); };
-  r.ArquivoEnvio = "<xmlCancelamentoNfpse><motivoCancelamento>" + t(i.MotCancelamento) + "</motivoCancelamento><nuAedf>" +
-                   t(e.WSChaveAutoriz) + "</nuAedf><nuNotaFiscal>" + t(i.NumeroNFSe) + "</nuNotaFiscal><codigoVerificacao>" +
-                   t(i.CodVerificacao) + "</codigoVerificacao></xmlCancelamentoNfpse>";
-  Rota("/cancelamento/notas/cancela", "POST", "application/xml");
+  const TCancelaSoftPlan x{r.InfCancelamento(), FAOwner.ConfiguracoesNFSe().Geral().Emitente.WSChaveAutoriz};
+  if (!Conferir<TCancelaSoftPlan>(r, kCancelaExigida, x)) return;
+  r.ArquivoEnvio = TagMsg("xmlCancelamentoNfpse", ElementosMsg<TCancelaSoftPlan>(kCancela, x));
+  Rota("/cancelamento/notas/cancela");
 }
 
 void TFiscNFSeProviderSoftPlan::PrepararGerarToken(TNFSeGerarTokenResponse& r) {
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
   using provedores::CodificarUrl;
   // The grant's values percent-encoded (a "&" or "=" of a password would cut the query).
-  FpPath = "/autenticacao/oauth/token?grant_type=password&username=" + CodificarUrl(e.WSUser) +
-           "&password=" + CodificarUrl(e.WSSenha) + "&client_id=" + CodificarUrl(e.WSChaveAcesso) +
-           "&client_secret=" + CodificarUrl(e.WSFraseSecr);
+  FpPath = "/autenticacao/oauth/token?grant_type=password";
+  for (const auto& [nome, valor] : kConcessao) FpPath += "&" + std::string(nome) + "=" + CodificarUrl(e.*valor);
   FpMimeType = "application/x-www-form-urlencoded";
   FpMethod = "POST";
   r.Clear();
@@ -470,6 +466,11 @@ std::string TextoJson(const nlohmann::json& j, const char* nome) {
 }
 }  // namespace
 
+void TFiscNFSeProviderSoftPlan::GuardarNota(const TNFSeWebserviceResponse& r, const TFiscXmlNode* raiz) {
+  SalvarXmlNfse(CarregarXmlNfse(r.NumeroNota.empty() ? nullptr : FAOwner.NotasFiscais().FindByRps(r.NumeroNota),
+                                raiz->OuterXml()));
+}
+
 void TFiscNFSeProviderSoftPlan::TratarRetornoNota(TNFSeWebserviceResponse& r, const char* numero) {
   if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
   if (!EhXml(r.ArquivoRetorno)) {
@@ -486,13 +487,11 @@ void TFiscNFSeProviderSoftPlan::TratarRetornoNota(TNFSeWebserviceResponse& r, co
     if (const TFiscXmlNode* m = Filho(raiz, "message")) r.AdicionarErro({}, m->Content());
     if (r.Erros().Count() > 0) return;
     r.CodigoVerificacao = Texto(raiz, "codigoVerificacao");
-    r.Data = Data(raiz, "dataEmissao");
-    r.DataCanc = Data(raiz, "dataCancelamento");
+    r.Data = DataLida(Texto(raiz, "dataEmissao"));
+    r.DataCanc = DataLida(Texto(raiz, "dataCancelamento"));
     r.DescSituacao = Texto(raiz, "motivoCancelamento");
     r.NumeroNota = Texto(raiz, numero);
-    TNotaFiscal& n = CarregarXmlNfse(r.NumeroNota.empty() ? nullptr : FAOwner.NotasFiscais().FindByRps(r.NumeroNota),
-                                     raiz->OuterXml());
-    SalvarXmlNfse(n);
+    GuardarNota(r, raiz);
   });
 }
 
@@ -519,15 +518,8 @@ void TFiscNFSeProviderSoftPlan::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeRespo
     const nlohmann::json& nota = lista ? j["notas"][0] : j;
     if (nota.contains("id") && nota["id"].is_number_integer()) id = nota["id"].get<long long>();
     r.CodigoVerificacao = TextoJson(nota, "cdVerificacao");
-    auto data = [&](const char* nome) {
-      try {
-        return LerTextoDataHora(TextoJson(nota, nome));
-      } catch (const std::exception&) {
-        return TDateTime{};
-      }
-    };
-    r.Data = data("dataEmissao");
-    r.DataCanc = data("dataCancelamento");
+    r.Data = DataLida(TextoJson(nota, "dataEmissao"));
+    r.DataCanc = DataLida(TextoJson(nota, "dataCancelamento"));
     r.DescSituacao = TextoJson(nota, "motivoCancelamento");
     r.NumeroNota = TextoJson(nota, "numero");
   } catch (const std::exception& e) {
@@ -546,10 +538,7 @@ void TFiscNFSeProviderSoftPlan::TratarRetornoConsultarDFe(TNFSeConsultarDFeRespo
   if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
   if (!EhXml(r.ArquivoRetorno)) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    if (!raiz) return;
-    TNotaFiscal& n = CarregarXmlNfse(r.NumeroNota.empty() ? nullptr : FAOwner.NotasFiscais().FindByRps(r.NumeroNota),
-                                     raiz->OuterXml());
-    SalvarXmlNfse(n);
+    if (raiz) GuardarNota(r, raiz);
   });
 }
 

@@ -23,11 +23,8 @@ class TNFSeR_SoftPlan : public TNFSeRClass {
  public:
   using TNFSeRClass::TNFSeRClass;
   bool LerXml() override;
-  bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
-  bool LerXmlRps(const dfe::TFiscXmlNode* raiz);
 
  private:
-  void LerTomador(const dfe::TFiscXmlNode* raiz);
   void LerItensServico(const dfe::TFiscXmlNode* raiz);
 };
 
@@ -86,7 +83,10 @@ class TFiscNFSeProviderSoftPlan : public TOwnLayoutProvider {
   void TratarRetornoGerarToken(TNFSeGerarTokenResponse& r);
   void PrepararConsultarDFe(TNFSeConsultarDFeResponse& r);
   void TratarRetornoConsultarDFe(TNFSeConsultarDFeResponse& r);
-  void Rota(const char* caminho, const char* metodo, const char* mime);
+  // The path of a POST of XML.
+  void Rota(const char* caminho);
+  // The returned note (the RPS of the answer's number) kept and stored.
+  void GuardarNota(const TNFSeWebserviceResponse& r, const dfe::TFiscXmlNode* raiz);
 
   std::string FpPath, FpMethod = "POST", FpMimeType = "application/xml";
   bool FEmSubstituicao = false;
