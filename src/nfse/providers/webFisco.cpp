@@ -515,7 +515,8 @@ const TLido kNota[] = {
     {"nfevalirrf", L(Servico.Valores.ValorIr, DL)},
     {"nfedata", L(DataEmissao, DataTexto(texto::Substituir(TX, "-", "/") + "T" + Texto(r, "nfehora")))},
     // The taxable value stands for a missing service value, and is the net.
-    {"nfevaltributavel", L(Servico.Valores.ValorServicos, n.Servico.Valores.ValorServicos == 0 ? DL : n.Servico.Valores.ValorServicos)},
+    {"nfevaltributavel",
+     L(Servico.Valores.ValorServicos, n.Servico.Valores.ValorServicos == 0 ? DL : n.Servico.Valores.ValorServicos)},
     {"", L(Servico.Valores.ValorLiquidoNfse, n.Servico.Valores.ValorServicos)},
 };
 
@@ -603,7 +604,8 @@ const TLido kRps[] = {
     {"epr", SE_HA(Tomador.Endereco.UF, TX)},
     {"sittribpiscofins", SE_HA(Servico.Valores.CSTPis, CodigoLido(StrToCSTPis, TX))},
     {"tipretpiscofins", SE_HA(Servico.Valores.tpRetPisCofins, CodigoLido(StrTotpRetPisCofins, TX))},
-    {"impfederal", L(Servico.Valores.totalAproxTrib, DL + DecimalLido(r, "impestadual") + DecimalLido(r, "impmunicipal"))},
+    {"impfederal",
+     L(Servico.Valores.totalAproxTrib, DL + DecimalLido(r, "impestadual") + DecimalLido(r, "impmunicipal"))},
 };
 #undef SE_HA
 #undef IL
@@ -754,16 +756,19 @@ const TExigencia<TGeralConfNFSe> kEmitente[] = {
     {"X133", "Geral.CNPJPrefeitura não informado.", [](const TGeralConfNFSe& g) { return g.CNPJPrefeitura.empty(); }},
 };
 const TExigencia<TNFSeConsultaNFSeporRpsResponse> kConsultaRps[] = {
-    {"X102", "Número do RPS/DPS não informado.", [](const TNFSeConsultaNFSeporRpsResponse& r) { return r.NumeroRps.empty(); }},
+    {"X102", "Número do RPS/DPS não informado.",
+     [](const TNFSeConsultaNFSeporRpsResponse& r) { return r.NumeroRps.empty(); }},
 };
 const TExigencia<TInfConsultaNFSe> kConsultaNFSe[] = {
-    {"X001", "Serviço não implementado pelo Provedor.", [](const TInfConsultaNFSe& i) { return i.tpConsulta != tcPorNumero; }},
+    {"X001", "Serviço não implementado pelo Provedor.",
+     [](const TInfConsultaNFSe& i) { return i.tpConsulta != tcPorNumero; }},
     {"X108", "Número da NFSe não informado.", [](const TInfConsultaNFSe& i) { return i.NumeroIniNFSe.empty(); }},
 };
 const TExigencia<TInfCancelamento> kCancela[] = {
     {"X134", "Número da NFSe ou RPS não informado.",
      [](const TInfCancelamento& i) { return i.NumeroNFSe.empty() && i.NumeroRps == 0; }},
-    {"X110", "Motivo do Cancelamento não informado.", [](const TInfCancelamento& i) { return i.MotCancelamento.empty(); }},
+    {"X110", "Motivo do Cancelamento não informado.",
+     [](const TInfCancelamento& i) { return i.MotCancelamento.empty(); }},
 };
 }  // namespace
 
