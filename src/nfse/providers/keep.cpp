@@ -474,12 +474,7 @@ std::vector<std::string> TFiscNFSeXWebserviceKeep::FormasCredenciais() const {
 void TFiscNFSeProviderKeep::Configuracao() {
   TJsonLayoutProvider::Configuracao();
   auto& g = FConfigGeral;
-  g.UseCertificateHTTP = false;
-  g.ModoEnvio = meUnitario;
-  g.ConsultaNFSe = false;
-  g.FormatoArqEnvio = g.FormatoArqRetorno = g.FormatoArqEnvioSoap = g.FormatoArqRetornoSoap = g.FormatoArqRecibo =
-      g.FormatoArqNota = tfaJson;
-  g.Autenticacao.RequerCertificado = false;
+  ConfigurarJsonUnitarioWf(g);
   g.Autenticacao.RequerLogin = true;
   auto& s = g.ServicosDisponibilizados;
   s.EnviarUnitario = s.CancelarNfse = s.GerarToken = true;
@@ -554,8 +549,21 @@ const TExigencia<TEmitenteConfNFSe> kEmitente[] = {
 };
 const TExigencia<TInfCancelamento> kCancela[] = {
     {"X118", "Chave da NFSe não informada.", [](const TInfCancelamento& i) { return i.ChaveNFSe.empty(); }},
-    {"X109", "Código de Cancelamento não informado.", [](const TInfCancelamento& i) { return i.CodCancelamento.empty(); }},
-    {"X110", "Motivo do Cancelamento não informado.", [](const TInfCancelamento& i) { return i.MotCancelamento.empty(); }},
+    {"X109", "Código de Cancelamento não informado.",
+     [](const TInfCancelamento& i) { return i.CodCancelamento.empty(); }},
+    {"X110", "Motivo do Cancelamento não informado.",
+     [](const TInfCancelamento& i) { return i.MotCancelamento.empty(); }},
+};
+// The members of the token's and the cancellation's requests.
+const TMembro kPedidoToken[] = {
+    {"cpf_cnpj", jmTexto, true, QUINVO_MEMBRO(TEmitenteConfNFSe, Txt(RemoverPrefixoChave(c.CNPJ)))},
+    {"email", jmTexto, true, QUINVO_MEMBRO(TEmitenteConfNFSe, Txt(c.WSUser))},
+    {"password", jmTexto, true, QUINVO_MEMBRO(TEmitenteConfNFSe, Txt(c.WSSenha))},
+};
+const TMembro kPedidoCancela[] = {
+    {"motivo_cancelamento", jmInteiro, true, QUINVO_MEMBRO(TInfCancelamento, Int(InteiroDe(c.CodCancelamento, 9)))},
+    {"descricao_motivo_cancelamento", jmTexto, true,
+     QUINVO_MEMBRO(TInfCancelamento, Txt(PrimeirosCaracteres(c.MotCancelamento, 255)))},
 };
 }  // namespace
 
@@ -563,9 +571,7 @@ void TFiscNFSeProviderKeep::PrepararGerarToken(TNFSeGerarTokenResponse& r) {
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
   if (!Conferir<TEmitenteConfNFSe>(r, kEmitente, e)) return;
   Json j = Json::object();
-  j["cpf_cnpj"] = RemoverPrefixoChave(e.CNPJ);
-  j["email"] = e.WSUser;
-  j["password"] = e.WSSenha;
+  Adicionar(j, kPedidoToken, &e);
   r.ArquivoEnvio = texto::TrocarQuebraDeLinha(Compacto(j), "");
   FpPath = "/auth/token";
   FpMethod = "POST";
@@ -605,18 +611,26 @@ void TFiscNFSeProviderKeep::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNF
   FpMethod = "POST";
 }
 
+namespace {
+// The texts of the issued note into the answer.
+const std::pair<const char*, std::string TNFSeEmiteResponse::*> kNotaEmitida[] = {
+    {"numero", &TNFSeEmiteResponse::NumeroNota},
+    {"codigo_verificacao", &TNFSeEmiteResponse::CodigoVerificacao},
+    {"chave", &TNFSeEmiteResponse::idNota},
+    {"chave", &TNFSeEmiteResponse::ChaveNotaNacional},
+    {"dps_chave", &TNFSeEmiteResponse::Protocolo},
+    {"status", &TNFSeEmiteResponse::Situacao},
+};
+}  // namespace
+
 void TFiscNFSeProviderKeep::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
   LerRespostaJson(r, [&](const Json& j) {
     TratarErros(j, r);
     if (r.Erros().Count() > 0) return;
     const Json* n = Objeto(j, "nfse");
     if (!n) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
-    r.NumeroNota = Texto(*n, "numero");
-    r.CodigoVerificacao = Texto(*n, "codigo_verificacao");
-    r.idNota = r.ChaveNotaNacional = Texto(*n, "chave");
-    r.Protocolo = Texto(*n, "dps_chave");
+    for (const auto& [nome, membro] : kNotaEmitida) r.*membro = Texto(*n, nome);
     r.Data = DataIso(Texto(*n, "emissao"));
-    r.Situacao = Texto(*n, "status");
     r.DescSituacao = r.Situacao == "2" ? "Cancelada" : "Emitida";
     auto& notas = FAOwner.NotasFiscais();
     TNotaFiscal* nota = notas.Count() > 0 ? &notas.Items(0) : nullptr;
@@ -635,8 +649,7 @@ void TFiscNFSeProviderKeep::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const auto& i = r.InfCancelamento();
   if (!Conferir<TInfCancelamento>(r, kCancela, i) || !VerificarToken(r)) return;
   Json j = Json::object();
-  j["motivo_cancelamento"] = InteiroDe(i.CodCancelamento, 9);
-  j["descricao_motivo_cancelamento"] = PrimeirosCaracteres(i.MotCancelamento, 255);
+  Adicionar(j, kPedidoCancela, &i);
   r.ArquivoEnvio = texto::TrocarQuebraDeLinha(Compacto(j), "");
   // The key is data: encoded, it cannot change the path.
   FpPath = "/nfse/" + provedores::CodificarUrl(i.ChaveNFSe) + "/cancelar";

@@ -512,4 +512,14 @@ std::string RecortarElemento(const std::string& x, const std::string& nome, bool
   return {};
 }
 
+// ---- shared by Keep and Bauhaus: the settings of a unitary JSON service ----
+void ConfigurarJsonUnitarioWf(TConfigGeral& g) {
+  g.UseCertificateHTTP = false;
+  g.ModoEnvio = meUnitario;
+  g.ConsultaNFSe = false;
+  g.FormatoArqEnvio = g.FormatoArqRetorno = g.FormatoArqEnvioSoap = g.FormatoArqRetornoSoap = g.FormatoArqRecibo =
+      g.FormatoArqNota = tfaJson;
+  g.Autenticacao.RequerCertificado = false;
+}
+
 }  // namespace quinvo::nfse

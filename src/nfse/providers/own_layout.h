@@ -465,4 +465,9 @@ struct TOciosoAoFim {
 // or not closed (the first closing tag of that name ends it).
 std::string RecortarElemento(const std::string& x, const std::string& nome, bool inteiro);
 
+// ---- shared by Keep and Bauhaus: the settings of a unitary JSON service ----
+// One note a call, no certificate on the connection, no query of notes by the
+// general call, and every file of the service (sent, answered, kept) JSON.
+void ConfigurarJsonUnitarioWf(TConfigGeral& g);
+
 }  // namespace quinvo::nfse
