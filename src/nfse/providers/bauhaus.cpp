@@ -125,9 +125,7 @@ bool TNFSeW_Bauhaus::GerarXml() {
   for (int i = 0; i < NFSe.Servico.ItemServico.Count(); ++i) itens.push_back(Grupo(kItem, &NFSe.Servico.ItemServico[i]));
   d["Servicos"] = std::move(itens);
   d["Valores"] = Grupo(kValores, &c);
-  Json doc = Json::object();
-  doc["DadosNota"] = std::move(d);
-  ConteudoTxt = Compacto(doc);
+  ConteudoTxt = Compacto(Json{{"DadosNota", std::move(d)}});
   return true;
 }
 
@@ -155,11 +153,57 @@ constexpr TCampoLido kValoresLidos[] = {
 };
 #undef N
 
+// A document of n characters: letters and digits in capitals, zeros on the left.
 std::string Preenchido(std::string s, size_t n) {
   s = texto::LetrasENumerosMaiusculas(s);
   if (s.size() > n) return s.substr(0, n);
   return texto::PreencherEsquerda(s, n, '0');
 }
+
+// The texts of the note, the RPS's activity, the provider, the taker and the
+// RPS, as the layout names them.
+#define T QUINVO_TEXTO
+#define R(expr) nullptr, nullptr, false, [](TNFSe& n, const std::string& s) { expr; }
+constexpr TCampoLido kNotaLida[] = {
+    {"NumeroNfse", T(Numero)},
+    {"CodigoValidacao", T(CodigoVerificacao)},
+    {"LinkNfse", R(n.Link = texto::Substituir(s, "&amp;", "&"))},
+    {"DataEmissao", R(n.DataEmissao = DataIso(s))},
+    {"Competencia", R(n.Competencia = DataIso(s))},
+};
+constexpr TCampoLido kAtividadeLida[] = {
+    {"Codigo", T(Servico.CodigoTributacaoMunicipio)},
+    {"CodigoCnae", T(Servico.CodigoCnae)},
+    {"CodigoLc116", T(Servico.ItemListaServico)},
+};
+constexpr TCampoLido kPrestadorLido[] = {
+    {"RazaoSocial", T(Prestador.RazaoSocial)},
+    {"NomeFantasia", T(Prestador.NomeFantasia)},
+    {"Cnpj", R(n.Prestador.IdentificacaoPrestador.CpfCnpj = Preenchido(s, 14))},
+    {"InscricaoMunicipal", T(Prestador.IdentificacaoPrestador.InscricaoMunicipal)},
+};
+constexpr TCampoLido kTomadorLido[] = {
+    {"RazaoSocial", T(Tomador.RazaoSocial)},
+    {"NomeFantasia", T(Tomador.NomeFantasia)},
+};
+constexpr TCampoLido kRpsLido[] = {
+    {"Numero", T(IdentificacaoRps.Numero)},
+    {"Serie", T(IdentificacaoRps.Serie)},
+};
+#undef R
+#undef T
+// The texts of an address and of a contact.
+const std::pair<const char*, std::string TEndereco::*> kEnderecoLido[] = {
+    {"Logradouro", &TEndereco::Endereco},
+    {"Numero", &TEndereco::Numero},
+    {"Complemento", &TEndereco::Complemento},
+    {"Bairro", &TEndereco::Bairro},
+    {"Cep", &TEndereco::CEP},
+};
+const std::pair<const char*, std::string TContato::*> kContatoLido[] = {
+    {"Telefone", &TContato::Telefone},
+    {"Email", &TContato::Email},
+};
 }  // namespace
 
 std::string TNFSeR_Bauhaus::ComCRLF(const std::string& s) const {
@@ -203,18 +247,12 @@ void TNFSeR_Bauhaus::LerGeral(const Json& o) {
   if (tpXML == txmlRPS) {
     if (Tem(o, "NaturezaOperacao")) n.NaturezaOperacao = StrToNaturezaOperacao(Texto(o, "NaturezaOperacao"));
     if (const Json* a = Objeto(o, "Atividade")) {
-      n.Servico.CodigoTributacaoMunicipio = Texto(*a, "Codigo");
-      n.Servico.CodigoCnae = Texto(*a, "CodigoCnae");
-      n.Servico.ItemListaServico = Texto(*a, "CodigoLc116");
+      LerCamposLidos(*a, kAtividadeLida, n);
       if (!FSemDescricaoServico) n.Servico.xItemListaServico = ObterDescricaoServico(n.Servico.ItemListaServico);
     }
   } else {
-    n.Numero = Texto(o, "NumeroNfse");
-    n.CodigoVerificacao = Texto(o, "CodigoValidacao");
-    n.Link = texto::Substituir(Texto(o, "LinkNfse"), "&amp;", "&");
+    LerCamposLidos(o, kNotaLida, n);
     if (const Json* r = Objeto(o, "Rps")) n.SeriePrestacao = Texto(*r, "Serie");
-    n.DataEmissao = DataIso(Texto(o, "DataEmissao"));
-    n.Competencia = DataIso(Texto(o, "Competencia"));
     if (Objeto(o, "Cancelamento")) {
       n.Situacao = static_cast<int>(Inteiro(o, "SituacaoNfse"));
       if (n.Situacao == -8) n.SituacaoNfse = snNormal;
@@ -229,45 +267,33 @@ void TNFSeR_Bauhaus::LerGeral(const Json& o) {
     auto& x = n.Servico.Valores;
     x.IssRetido = Texto(o, "IssRetido") == "N" ? stNormal : stRetencao;
     LerCamposLidos(*v, kValoresLidos, n);
-    x.RetencoesFederais = x.ValorPis + x.ValorCofins + x.ValorInss + x.ValorIr + x.ValorCsll;
+    SomarRetencoesETotal(x);
     x.ValorLiquidoNfse = x.ValorServicos - (x.RetencoesFederais + x.ValorDeducoes + x.DescontoCondicionado +
                                             x.DescontoIncondicionado + x.ValorIssRetido);
-    x.ValorTotalNotaFiscal = x.ValorServicos - x.DescontoCondicionado - x.DescontoIncondicionado;
   }
 }
 
 void TNFSeR_Bauhaus::LerEndereco(const Json& o, TEndereco& e, TContato& c) {
   if (const Json* x = Objeto(o, "Endereco")) {
-    e.Endereco = Texto(*x, "Logradouro");
-    e.Numero = Texto(*x, "Numero");
-    e.Complemento = Texto(*x, "Complemento");
-    e.Bairro = Texto(*x, "Bairro");
+    for (const auto& [tag, membro] : kEnderecoLido) e.*membro = Texto(*x, tag);
     const long long cod = Inteiro(*x, "Municipio");
     e.CodigoMunicipio = cod > 0 ? std::to_string(cod) : Texto(*x, "Municipio");
     std::string uf;
     e.xMunicipio = ObterNomeMunicipio(cod, uf);
     if (e.UF.empty()) e.UF = uf;
-    e.CEP = Texto(*x, "Cep");
   }
-  if (const Json* x = Objeto(o, "Contato")) {
-    c.Telefone = Texto(*x, "Telefone");
-    c.Email = Texto(*x, "Email");
-  }
+  if (const Json* x = Objeto(o, "Contato"))
+    for (const auto& [tag, membro] : kContatoLido) c.*membro = Texto(*x, tag);
 }
 
 void TNFSeR_Bauhaus::LerPrestador(const Json& o) {
-  auto& p = NFSe.Prestador;
-  p.RazaoSocial = Texto(o, "RazaoSocial");
-  p.NomeFantasia = Texto(o, "NomeFantasia");
-  p.IdentificacaoPrestador.CpfCnpj = Preenchido(Texto(o, "Cnpj"), 14);
-  p.IdentificacaoPrestador.InscricaoMunicipal = Texto(o, "InscricaoMunicipal");
-  LerEndereco(o, p.Endereco, p.Contato);
+  LerCamposLidos(o, kPrestadorLido, NFSe);
+  LerEndereco(o, NFSe.Prestador.Endereco, NFSe.Prestador.Contato);
 }
 
 void TNFSeR_Bauhaus::LerTomador(const Json& o) {
   auto& t = NFSe.Tomador;
-  t.RazaoSocial = Texto(o, "RazaoSocial");
-  t.NomeFantasia = Texto(o, "NomeFantasia");
+  LerCamposLidos(o, kTomadorLido, NFSe);
   const std::string tipo = Texto(o, "TipoPessoa");
   const bool pf = tipo != "J" && tipo != "2";
   t.IdentificacaoTomador.CpfCnpj = Preenchido(Texto(o, "NrDocumento"), pf ? 11 : 14);
@@ -282,8 +308,7 @@ void TNFSeR_Bauhaus::LerRps(const Json& o) {
   const TDateTime d = DataIso(Texto(o, "DataEmissao"));
   NFSe.DataEmissaoRps = d;
   if (!FDataSoDoRps) NFSe.DataEmissao = d;
-  NFSe.IdentificacaoRps.Numero = Texto(o, "Numero");
-  NFSe.IdentificacaoRps.Serie = Texto(o, "Serie");
+  LerCamposLidos(o, kRpsLido, NFSe);
 }
 
 void TNFSeR_Bauhaus::LerServicos(const Json& o) {
@@ -324,12 +349,7 @@ std::string TFiscNFSeXWebserviceBauhaus::TratarXmlRetornado(const std::string& a
 void TFiscNFSeProviderBauhaus::Configuracao() {
   TJsonLayoutProvider::Configuracao();
   auto& g = FConfigGeral;
-  g.UseCertificateHTTP = false;
-  g.ModoEnvio = meUnitario;
-  g.ConsultaNFSe = false;
-  g.FormatoArqEnvio = g.FormatoArqRetorno = g.FormatoArqEnvioSoap = g.FormatoArqRetornoSoap = g.FormatoArqRecibo =
-      g.FormatoArqNota = tfaJson;
-  g.Autenticacao.RequerCertificado = false;
+  ConfigurarJsonUnitarioWf(g);
   g.Autenticacao.RequerChaveAutorizacao = true;
   auto& s = g.ServicosDisponibilizados;
   s.EnviarUnitario = s.ConsultarRps = s.ConsultarNfse = s.CancelarNfse = s.SubstituirNfse = true;
@@ -412,17 +432,24 @@ void TFiscNFSeProviderBauhaus::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r
   FpMethod = "GET";
 }
 
+namespace {
+// The texts of the note answered to a query.
+const std::pair<const char*, std::string TNFSeWebserviceResponse::*> kNotaConsultada[] = {
+    {"NumeroNfse", &TNFSeWebserviceResponse::NumeroNota},
+    {"CodigoValidacao", &TNFSeWebserviceResponse::Protocolo},
+    {"SituacaoNfse", &TNFSeWebserviceResponse::Situacao},
+};
+}  // namespace
+
 void TFiscNFSeProviderBauhaus::TratarNota(TNFSeWebserviceResponse& r) {
   Ler(r, [&](const Json& j) {
     const Json* d = Objeto(j, "DadosNfse");
     if (!d) return;
     const Json* rps = Objeto(*d, "Rps");
-    r.NumeroNota = Texto(*d, "NumeroNfse");
+    for (const auto& [nome, membro] : kNotaConsultada) r.*membro = Texto(*d, nome);
     r.SerieNota = rps ? Texto(*rps, "Serie") : std::string();
     r.Data = DataIso(Texto(*d, "DataEmissao"));
     r.Link = texto::Substituir(Texto(*d, "LinkNfse"), "&amp;", "&");
-    r.Protocolo = Texto(*d, "CodigoValidacao");
-    r.Situacao = Texto(*d, "SituacaoNfse");
     r.NumeroLote = rps ? Texto(*rps, "Numero") : std::string();
     r.DescSituacao = r.Situacao == "2" ? "Cancelada" : "Normal";
     if (r.Situacao == "2")
@@ -473,12 +500,24 @@ Json Cancelamento(const TInfCancelamento& i, const std::string& im, bool substit
   d["Prestador"] = Json{{"InscricaoMunicipal", InteiroDe(texto::SomenteNumeros(im), 0)}};
   return Json{{"DadosNota", std::move(d)}};
 }
+// The checks of the cancellation and of the substitution, in their order.
+const TExigencia<TInfCancelamento> kCancela[] = {
+    {"X108", "Número da NFSe não informado.", [](const TInfCancelamento& i) { return i.NumeroNFSe.empty(); }},
+    {"X110", "Motivo do Cancelamento não informado.",
+     [](const TInfCancelamento& i) { return i.MotCancelamento.empty(); }},
+};
+const TExigencia<TInfCancelamento> kSubstitui[] = {
+    {"X108", "Número da NFSe não informado.", [](const TInfCancelamento& i) { return i.NumeroNFSe.empty(); }},
+    {"X135", "Número da NFSe Substituta não informado.",
+     [](const TInfCancelamento& i) { return i.NumeroNFSeSubst.empty(); }},
+    {"X110", "Motivo do Cancelamento não informado.",
+     [](const TInfCancelamento& i) { return i.MotCancelamento.empty(); }},
+};
 }  // namespace
 
 void TFiscNFSeProviderBauhaus::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const auto& i = r.InfCancelamento();
-  if (i.NumeroNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
-  if (i.MotCancelamento.empty()) return (void)r.AdicionarErro("X110", "Motivo do Cancelamento não informado.");
+  if (!Conferir<TInfCancelamento>(r, kCancela, i)) return;
   r.ArquivoEnvio = Compacto(Cancelamento(i, FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun, false));
   FpMethod = "POST";
   FpPath.clear();
@@ -486,9 +525,7 @@ void TFiscNFSeProviderBauhaus::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) 
 
 void TFiscNFSeProviderBauhaus::PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) {
   const auto& i = r.InfCancelamento();
-  if (i.NumeroNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
-  if (i.NumeroNFSeSubst.empty()) return (void)r.AdicionarErro("X135", "Número da NFSe Substituta não informado.");
-  if (i.MotCancelamento.empty()) return (void)r.AdicionarErro("X110", "Motivo do Cancelamento não informado.");
+  if (!Conferir<TInfCancelamento>(r, kSubstitui, i)) return;
   r.ArquivoEnvio = Compacto(Cancelamento(i, FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun, true));
   FpMethod = "POST";
   FpPath.clear();

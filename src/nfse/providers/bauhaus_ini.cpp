@@ -109,13 +109,65 @@ const TChave kValoresNFSe[] = {
     Chave<QV_F(Servico.Valores.ValorIss)>("ValorIss"),
     Chave<QV_F(Servico.Valores.ValorTotalTributos)>("ValorTotalTributos"),
 };
+// A service item of Bauhaus's sections "Itens001", "Itens002", ...
+#define QV_I(campo) [](TItemServicoCollectionItem & i) -> auto& { return i.campo; }
+const TChave kItem[] = {
+    Chave<QV_I(Unidade)>("Unidade"),
+    ini::ChaveQuebra<QV_I(Descricao)>("Descricao"),
+    Chave<QV_I(Quantidade)>("Quantidade"),
+    Chave<QV_I(ValorUnitario)>("ValorUnitario"),
+};
+#undef QV_I
 #undef QV_F
 
+// The sections in their order, each written (or read) when its condition
+// holds for the note (and, reading, for the form: Aspec's or Bauhaus's).
+struct TSecaoIni {
+  const char* secao;
+  std::span<const TChave> chaves;
+  bool (*se)(const TNFSe& n, bool aspec) = nullptr;
+};
+#define SE(expr) [](const TNFSe& n, bool aspec) { return (void)n, (void)aspec, expr; }
+#define NFSE (n.tpXML != txmlRPS)
+const TSecaoIni kSecoesAspec[] = {
+    {"IdentificacaoNFSe", kIdentificacaoNFSe, SE(NFSE)},
+    {"NFSeCancelamento", kCancelamento, SE(NFSE && !n.MotivoCancelamento.empty())},
+    {"DadosPrestador", kDadosPrestador, SE(NFSE)},
+    {"Prestador", kPrestadorCnpj, SE(!NFSE)},
+    {"Tomador", kTomador},
+    {"IdentificacaoRps", kRps},
+    {"IdentificacaoRps", kRpsNFSe, SE(NFSE)},
+    {"Servico", kServico},
+    {"Servico", kServicoNFSe, SE(NFSE)},
+    {"Valores", kValores},
+    {"Valores", kValoresNFSe, SE(NFSE)},
+};
+// Read before the RPS's section, and after it.
+const TSecaoIni kSecoesLidas[] = {
+    {"IdentificacaoNFSe", kIdentificacaoNFSe, SE(NFSE)},
+    {"IdentificacaoNFSe", kSeriePrestacao, SE(NFSE && !aspec)},
+    {"NFSeCancelamento", kCancelamento, SE(NFSE)},
+    {"DadosPrestador", kDadosPrestador, SE(NFSE)},
+    {"Prestador", kPrestadorCnpj, SE(!NFSE && aspec)},
+    {"Prestador", kPrestadorIm, SE(!NFSE && !aspec)},
+    {"Tomador", kTipoTomador, SE(!aspec)},
+    {"Tomador", kTomador},
+    {"Tomador", kTomadorCep, SE(!aspec)},
+};
+const TSecaoIni kSecoesLidasFim[] = {
+    {"Servico", kServico, SE(aspec)},
+    {"Servico", kServicoNFSe, SE(aspec && NFSE)},
+    {"Servico", kServicoBauhaus, SE(!aspec)},
+    {"Valores", kValores},
+    {"Valores", kValoresNFSe, SE(NFSE)},
+};
+#undef NFSE
+#undef SE
+
 void Totais(TValores& v) {
-  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
+  SomarRetencoesETotal(v);
   v.ValorLiquidoNfse = v.ValorServicos - (v.RetencoesFederais + v.ValorDeducoes + v.DescontoCondicionado +
                                           v.DescontoIncondicionado + v.ValorIssRetido);
-  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
 }
 
 }  // namespace
@@ -125,20 +177,8 @@ std::string TNFSeW_Aspec::GerarIni() {
   const ini::TContexto ctx{&FpAOwner, FpAOwner.ConfigGeral().QuebradeLinha};
   const bool nfse = NFSe.tpXML != txmlRPS;
   ini.WriteString("IdentificacaoNFSe", "TipoXML", nfse ? "NFSE" : "RPS");
-  if (nfse) {
-    ini::Gravar(ini, "IdentificacaoNFSe", kIdentificacaoNFSe, NFSe, &ctx);
-    if (!NFSe.MotivoCancelamento.empty()) ini::Gravar(ini, "NFSeCancelamento", kCancelamento, NFSe, &ctx);
-    ini::Gravar(ini, "DadosPrestador", kDadosPrestador, NFSe, &ctx);
-  } else {
-    ini::Gravar(ini, "Prestador", kPrestadorCnpj, NFSe, &ctx);
-  }
-  ini::Gravar(ini, "Tomador", kTomador, NFSe, &ctx);
-  ini::Gravar(ini, "IdentificacaoRps", kRps, NFSe, &ctx);
-  if (nfse) ini::Gravar(ini, "IdentificacaoRps", kRpsNFSe, NFSe, &ctx);
-  ini::Gravar(ini, "Servico", kServico, NFSe, &ctx);
-  if (nfse) ini::Gravar(ini, "Servico", kServicoNFSe, NFSe, &ctx);
-  ini::Gravar(ini, "Valores", kValores, NFSe, &ctx);
-  if (nfse) ini::Gravar(ini, "Valores", kValoresNFSe, NFSe, &ctx);
+  for (const TSecaoIni& s : kSecoesAspec)
+    if (!s.se || s.se(NFSe, true)) ini::Gravar(ini, s.secao, s.chaves, NFSe, &ctx);
   return dfe::texto::Substituir(ini.Text(), "\r\n\r\n", "\r\n");
 }
 
@@ -150,19 +190,13 @@ bool TNFSeR_Bauhaus::LerIni() {
   auto ler = [&](const char* secao, std::span<const TChave> chaves) {
     if (ini.SectionExists(secao)) ini::LerChaves(ini, secao, chaves, &n, &ctx);
   };
+  auto secoes = [&](std::span<const TSecaoIni> t) {
+    for (const TSecaoIni& s : t)
+      if (!s.se || s.se(n, FIniAspec)) ler(s.secao, s.chaves);
+  };
   const bool nfse = ini.ReadString("IdentificacaoNFSe", "TipoXML", "") == "NFSE";
   tpXML = n.tpXML = nfse ? txmlNFSe : txmlRPS;
-  if (nfse) {
-    ler("IdentificacaoNFSe", kIdentificacaoNFSe);
-    if (!FIniAspec) ler("IdentificacaoNFSe", kSeriePrestacao);
-    ler("NFSeCancelamento", kCancelamento);
-    ler("DadosPrestador", kDadosPrestador);
-  } else {
-    ler("Prestador", FIniAspec ? std::span<const TChave>(kPrestadorCnpj) : std::span<const TChave>(kPrestadorIm));
-  }
-  if (!FIniAspec) ler("Tomador", kTipoTomador);
-  ler("Tomador", kTomador);
-  if (!FIniAspec) ler("Tomador", kTomadorCep);
+  secoes(kSecoesLidas);
   if (ini.SectionExists("IdentificacaoRps")) {
     const bool comData = ini.ValueExists("IdentificacaoRps", "DataEmissaoRps");
     ler("IdentificacaoRps", std::span<const TChave>(kRps).first(2));
@@ -181,26 +215,15 @@ bool TNFSeR_Bauhaus::LerIni() {
         n.DataEmissao = ini::TextoParaData(ini.ReadString("IdentificacaoRps", "DataEmissao", ""));
     }
   }
-  if (FIniAspec) {
-    ler("Servico", kServico);
-    if (nfse) ler("Servico", kServicoNFSe);
-  } else {
-    ler("Servico", kServicoBauhaus);
-    if (!nfse)
-      for (int i = 1; i < 1000; ++i) {
-        const std::string s = ini::SecaoNumerada("Itens", i, 3);
-        const std::string d = ini.ReadString(s, "Descricao", "FIM");
-        if (d == "FIM") break;
-        auto& it = n.Servico.ItemServico.New();
-        it.Unidade = ini.ReadString(s, "Unidade", "");
-        it.Descricao = ini::VoltarQuebra(d, FpQuebradeLinha);
-        it.Quantidade = ini::TextoParaNumero(ini.ReadString(s, "Quantidade", ""));
-        it.ValorUnitario = ini::TextoParaNumero(ini.ReadString(s, "ValorUnitario", ""));
-        it.ValorTotal = it.Quantidade * it.ValorUnitario;
-      }
+  secoes(kSecoesLidasFim);
+  // Bauhaus's RPS: its service items, up to the first without a description.
+  for (int i = 1; !FIniAspec && !nfse && i < 1000; ++i) {
+    const std::string s = ini::SecaoNumerada("Itens", i, 3);
+    if (ini.ReadString(s, "Descricao", "FIM") == "FIM") break;
+    auto& it = n.Servico.ItemServico.New();
+    ini::LerChaves(ini, s, kItem, &it, &ctx);
+    it.ValorTotal = it.Quantidade * it.ValorUnitario;
   }
-  ler("Valores", kValores);
-  if (nfse) ler("Valores", kValoresNFSe);
   Totais(n.Servico.Valores);
   return true;
 }

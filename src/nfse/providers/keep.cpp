@@ -166,20 +166,19 @@ const TEndereco* EnderecoServico(const TNFSe& n) {
   if (o.CodigoObra.empty() && !o.Cib.empty() && !o.Endereco.Endereco.empty()) return &o.Endereco;
   return nullptr;
 }
-const TMembro kEnderecoExterior[] = {
-    {"servico_cep_exterior", jmTexto, false, QUINVO_MEMBRO(TEndereco, Txt(c.CEP))},
-    {"servico_cidade_exterior", jmTexto, false, QUINVO_MEMBRO(TEndereco, Txt(c.xMunicipio))},
-    {"servico_provincia_exterior", jmTexto, false, QUINVO_MEMBRO(TEndereco, Txt(c.UF))},
-};
-const TMembro kEnderecoNacional[] = {
-    {"servico_cep", jmTexto, false, QUINVO_MEMBRO(TEndereco, Txt(texto::SomenteNumeros(c.CEP)))},
-};
-const TMembro kEnderecoComum[] = {
+// An address abroad has its own postcode, city and province.
+#define FORA(sim) QUINVO_QUANDO(TEndereco, (c.CodigoPais != 0 && c.CodigoPais != 1058) == sim)
+const TMembro kEnderecoServico[] = {
+    {"servico_cep_exterior", jmTexto, false, QUINVO_MEMBRO(TEndereco, Txt(c.CEP)), FORA(true)},
+    {"servico_cidade_exterior", jmTexto, false, QUINVO_MEMBRO(TEndereco, Txt(c.xMunicipio)), FORA(true)},
+    {"servico_provincia_exterior", jmTexto, false, QUINVO_MEMBRO(TEndereco, Txt(c.UF)), FORA(true)},
+    {"servico_cep", jmTexto, false, QUINVO_MEMBRO(TEndereco, Txt(texto::SomenteNumeros(c.CEP))), FORA(false)},
     {"servico_logradouro", jmTexto, false, QUINVO_MEMBRO(TEndereco, Txt(c.Endereco))},
     {"servico_numero", jmTexto, false, QUINVO_MEMBRO(TEndereco, Txt(c.Numero))},
     {"servico_complemento", jmTexto, false, QUINVO_MEMBRO(TEndereco, Txt(c.Complemento))},
     {"servico_bairro", jmTexto, false, QUINVO_MEMBRO(TEndereco, Txt(c.Bairro))},
 };
+#undef FORA
 
 }  // namespace
 
@@ -193,12 +192,7 @@ bool TNFSeW_Keep::GerarXml() {
   Json tomador = Json::object(), dps = Json::object();
   Adicionar(tomador, kTomador, &c);
   Adicionar(dps, kDpsGeral, &c);
-  if (const TEndereco* e = EnderecoServico(NFSe)) {
-    const bool fora = e->CodigoPais != 0 && e->CodigoPais != 1058;
-    if (fora) Adicionar(dps, kEnderecoExterior, e);
-    else Adicionar(dps, kEnderecoNacional, e);
-    Adicionar(dps, kEnderecoComum, e);
-  }
+  if (const TEndereco* e = EnderecoServico(NFSe)) Adicionar(dps, kEnderecoServico, e);
   Adicionar(dps, kDpsDescricao, &c);
   const auto& deducoes = NFSe.Servico.Valores.DocDeducao;
   if (deducoes.Count() > 0) {
@@ -211,10 +205,7 @@ bool TNFSeW_Keep::GerarXml() {
     }
     dps["deducoes"] = std::move(l);
   }
-  Json doc = Json::object();
-  doc["tomador"] = std::move(tomador);
-  doc["dps"] = std::move(dps);
-  ConteudoTxt = Compacto(doc);
+  ConteudoTxt = Compacto(Json{{"tomador", std::move(tomador)}, {"dps", std::move(dps)}});
   return true;
 }
 
@@ -231,9 +222,17 @@ void Competencia(const std::string& t, TDateTime& d) {
     d = {};
   }
 }
-// The texts and amounts of the taker, the DPS and the note, as the layout names them.
+// A code of the layout by the model's converter (its text as given).
+template <class F>
+auto CodigoLido(F converter, const std::string& texto) {
+  bool ok = true;
+  return converter(ok, texto);
+}
+// The texts, amounts, dates and codes of the taker, the DPS and the note, as
+// the layout names them.
 #define T QUINVO_TEXTO
 #define N QUINVO_NUMERO
+#define R(expr) nullptr, nullptr, false, [](TNFSe& n, const std::string& s) { expr; }
 constexpr TCampoLido kTomadorLido[] = {
     {"razao_social", T(Tomador.RazaoSocial)},
     {"fantasia", T(Tomador.NomeFantasia)},
@@ -269,6 +268,22 @@ constexpr TCampoLido kDpsLido[] = {
     {"evento_id", T(Servico.Evento.idAtvEvt)},
     {"exig_susp_numero_processo", T(Servico.Valores.tribMun.nProcesso)},
     {"bm_numero", T(Servico.Valores.tribMun.nBM)},
+    {"competencia", R(Competencia(s, n.Competencia))},
+    {"rps_emissao", R(n.DataEmissaoRps = DataIso(s))},
+    {"evento_data_inicio", R(n.Servico.Evento.dtIni = DataIso(s))},
+    {"evento_data_fim", R(n.Servico.Evento.dtFim = DataIso(s))},
+};
+// The codes, read only when their member is there.
+constexpr TCampoLido kCodigosTomador[] = {
+    {"nao_nif", R(n.Tomador.IdentificacaoTomador.cNaoNIF = CodigoLido(StrToNaoNIF, s))},
+};
+constexpr TCampoLido kCodigosDps[] = {
+    {"dps_emitente", R(n.tpEmit = CodigoLido(StrTotpEmit, s))},
+    {"trib_issqn", R(n.Servico.Valores.tribMun.tribISSQN = CodigoLido(StrTotribISSQN, s))},
+    {"exig_susp_tipo", R(n.Servico.Valores.tribMun.tpSusp = CodigoLido(StrTotpSusp, s))},
+    {"tipo_imunidade", R(n.Servico.Valores.tribMun.tpImunidade = CodigoLido(StrTotpImunidade, s))},
+    {"tipo_retencao", R(n.Servico.Valores.tribMun.tpRetISSQN = CodigoLido(StrTotpRetISSQN, s))},
+    {"bm_tipo", R(n.Servico.Valores.tribMun.tpBM = CodigoLido(StrTotpBM, s))},
 };
 constexpr TCampoLido kValoresDps[] = {
     {"trib_aliquota", nullptr, N(Servico.Valores.tribMun.pAliq)},
@@ -292,15 +307,16 @@ constexpr TCampoLido kNfseLida[] = {
     {"numero", T(Numero)},
     {"chave", T(ChaveAcesso)},
     {"codigo_verificacao", T(CodigoVerificacao)},
+    {"emissao", R(n.DataEmissao = DataIso(s))},
+    {"competencia", R(Competencia(s, n.Competencia))},
 };
+#undef R
 #undef N
 #undef T
 
-template <class E, class F>
-void Enum(const Json& o, std::string_view nome, E& destino, F conversor) {
-  if (!Tem(o, nome)) return;
-  bool ok = true;
-  destino = conversor(ok, Texto(o, nome));
+void LerCodigos(const Json& o, std::span<const TCampoLido> codigos, TNFSe& n) {
+  for (const TCampoLido& c : codigos)
+    if (Tem(o, c.tag)) c.regra(n, Texto(o, c.tag));
 }
 }  // namespace
 
@@ -320,7 +336,7 @@ bool TNFSeR_Keep::LerXml() {
 void TNFSeR_Keep::LerJSONTomador(const Json& o) {
   auto& t = NFSe.Tomador;
   LerCamposLidos(o, kTomadorLido, NFSe);
-  Enum(o, "nao_nif", t.IdentificacaoTomador.cNaoNIF, [](bool& ok, const std::string& s) { return StrToNaoNIF(ok, s); });
+  LerCodigos(o, kCodigosTomador, NFSe);
   auto& e = t.Endereco;
   const std::string cidade = Texto(o, "cidade");
   if (!cidade.empty()) {
@@ -336,20 +352,10 @@ void TNFSeR_Keep::LerJSONDps(const Json& o) {
   TNFSe& n = NFSe;
   auto& s = n.Servico;
   auto& v = s.Valores;
-  auto& tm = v.tribMun;
-  Competencia(Texto(o, "competencia"), n.Competencia);
-  Enum(o, "dps_emitente", n.tpEmit, [](bool& ok, const std::string& x) { return StrTotpEmit(ok, x); });
   LerCamposLidos(o, kDpsLido, n);
+  LerCodigos(o, kCodigosDps, n);
   s.xItemListaServico = ObterDescricaoServico(s.ItemListaServico);
   s.MunicipioIncidencia = static_cast<int>(Inteiro(o, "cidade_incidencia"));
-  n.DataEmissaoRps = DataIso(Texto(o, "rps_emissao"));
-  s.Evento.dtIni = DataIso(Texto(o, "evento_data_inicio"));
-  s.Evento.dtFim = DataIso(Texto(o, "evento_data_fim"));
-  Enum(o, "trib_issqn", tm.tribISSQN, [](bool& ok, const std::string& x) { return StrTotribISSQN(ok, x); });
-  Enum(o, "exig_susp_tipo", tm.tpSusp, [](bool& ok, const std::string& x) { return StrTotpSusp(ok, x); });
-  Enum(o, "tipo_imunidade", tm.tpImunidade, [](bool& ok, const std::string& x) { return StrTotpImunidade(ok, x); });
-  Enum(o, "tipo_retencao", tm.tpRetISSQN, [](bool& ok, const std::string& x) { return StrTotpRetISSQN(ok, x); });
-  Enum(o, "bm_tipo", tm.tpBM, [](bool& ok, const std::string& x) { return StrTotpBM(ok, x); });
   LerCamposLidos(o, kValoresDps, n);
   if (const Json* l = Lista(o, "deducoes")) {
     for (const Json& e : *l) {
@@ -370,17 +376,14 @@ void TNFSeR_Keep::LerJSONValores() {
   auto& v = NFSe.Servico.Valores;
   v.IssRetido = v.tribMun.tpRetISSQN == trNaoRetido ? stNormal : stRetencao;
   v.ValorIssRetido = v.IssRetido == stNormal ? 0 : v.ValorIss;
-  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
+  SomarRetencoesETotal(v);
   v.ValorLiquidoNfse = v.ValorServicos - (v.RetencoesFederais + v.OutrasRetencoes + v.ValorIssRetido +
                                           v.DescontoCondicionado + v.DescontoIncondicionado);
-  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
 }
 
 void TNFSeR_Keep::LerJSONNfse(const Json& o) {
   TNFSe& n = NFSe;
   LerCamposLidos(o, kNfseLida, n);
-  n.DataEmissao = DataIso(Texto(o, "emissao"));
-  Competencia(Texto(o, "competencia"), n.Competencia);
   n.Situacao = static_cast<int>(Inteiro(o, "status"));
   n.SituacaoNfse = n.Situacao == 2 ? snCancelado : snNormal;
 }
@@ -471,12 +474,7 @@ std::vector<std::string> TFiscNFSeXWebserviceKeep::FormasCredenciais() const {
 void TFiscNFSeProviderKeep::Configuracao() {
   TJsonLayoutProvider::Configuracao();
   auto& g = FConfigGeral;
-  g.UseCertificateHTTP = false;
-  g.ModoEnvio = meUnitario;
-  g.ConsultaNFSe = false;
-  g.FormatoArqEnvio = g.FormatoArqRetorno = g.FormatoArqEnvioSoap = g.FormatoArqRetornoSoap = g.FormatoArqRecibo =
-      g.FormatoArqNota = tfaJson;
-  g.Autenticacao.RequerCertificado = false;
+  ConfigurarJsonUnitarioWf(g);
   g.Autenticacao.RequerLogin = true;
   auto& s = g.ServicosDisponibilizados;
   s.EnviarUnitario = s.CancelarNfse = s.GerarToken = true;
@@ -542,15 +540,38 @@ bool TFiscNFSeProviderKeep::VerificarToken(TNFSeWebserviceResponse& r) {
   return false;
 }
 
+namespace {
+// The checks of the token's and the cancellation's requests, in their order.
+const TExigencia<TEmitenteConfNFSe> kEmitente[] = {
+    {"X130", "Emitente.CNPJ não informado.", [](const TEmitenteConfNFSe& e) { return e.CNPJ.empty(); }},
+    {"X119", "Emitente.WSUser não informado.", [](const TEmitenteConfNFSe& e) { return e.WSUser.empty(); }},
+    {"X120", "Emitente.WSSenha não informada.", [](const TEmitenteConfNFSe& e) { return e.WSSenha.empty(); }},
+};
+const TExigencia<TInfCancelamento> kCancela[] = {
+    {"X118", "Chave da NFSe não informada.", [](const TInfCancelamento& i) { return i.ChaveNFSe.empty(); }},
+    {"X109", "Código de Cancelamento não informado.",
+     [](const TInfCancelamento& i) { return i.CodCancelamento.empty(); }},
+    {"X110", "Motivo do Cancelamento não informado.",
+     [](const TInfCancelamento& i) { return i.MotCancelamento.empty(); }},
+};
+// The members of the token's and the cancellation's requests.
+const TMembro kPedidoToken[] = {
+    {"cpf_cnpj", jmTexto, true, QUINVO_MEMBRO(TEmitenteConfNFSe, Txt(RemoverPrefixoChave(c.CNPJ)))},
+    {"email", jmTexto, true, QUINVO_MEMBRO(TEmitenteConfNFSe, Txt(c.WSUser))},
+    {"password", jmTexto, true, QUINVO_MEMBRO(TEmitenteConfNFSe, Txt(c.WSSenha))},
+};
+const TMembro kPedidoCancela[] = {
+    {"motivo_cancelamento", jmInteiro, true, QUINVO_MEMBRO(TInfCancelamento, Int(InteiroDe(c.CodCancelamento, 9)))},
+    {"descricao_motivo_cancelamento", jmTexto, true,
+     QUINVO_MEMBRO(TInfCancelamento, Txt(PrimeirosCaracteres(c.MotCancelamento, 255)))},
+};
+}  // namespace
+
 void TFiscNFSeProviderKeep::PrepararGerarToken(TNFSeGerarTokenResponse& r) {
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  if (e.CNPJ.empty()) return (void)r.AdicionarErro("X130", "Emitente.CNPJ não informado.");
-  if (e.WSUser.empty()) return (void)r.AdicionarErro("X119", "Emitente.WSUser não informado.");
-  if (e.WSSenha.empty()) return (void)r.AdicionarErro("X120", "Emitente.WSSenha não informada.");
+  if (!Conferir<TEmitenteConfNFSe>(r, kEmitente, e)) return;
   Json j = Json::object();
-  j["cpf_cnpj"] = RemoverPrefixoChave(e.CNPJ);
-  j["email"] = e.WSUser;
-  j["password"] = e.WSSenha;
+  Adicionar(j, kPedidoToken, &e);
   r.ArquivoEnvio = texto::TrocarQuebraDeLinha(Compacto(j), "");
   FpPath = "/auth/token";
   FpMethod = "POST";
@@ -590,18 +611,26 @@ void TFiscNFSeProviderKeep::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNF
   FpMethod = "POST";
 }
 
+namespace {
+// The texts of the issued note into the answer.
+const std::pair<const char*, std::string TNFSeEmiteResponse::*> kNotaEmitida[] = {
+    {"numero", &TNFSeEmiteResponse::NumeroNota},
+    {"codigo_verificacao", &TNFSeEmiteResponse::CodigoVerificacao},
+    {"chave", &TNFSeEmiteResponse::idNota},
+    {"chave", &TNFSeEmiteResponse::ChaveNotaNacional},
+    {"dps_chave", &TNFSeEmiteResponse::Protocolo},
+    {"status", &TNFSeEmiteResponse::Situacao},
+};
+}  // namespace
+
 void TFiscNFSeProviderKeep::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
   LerRespostaJson(r, [&](const Json& j) {
     TratarErros(j, r);
     if (r.Erros().Count() > 0) return;
     const Json* n = Objeto(j, "nfse");
     if (!n) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
-    r.NumeroNota = Texto(*n, "numero");
-    r.CodigoVerificacao = Texto(*n, "codigo_verificacao");
-    r.idNota = r.ChaveNotaNacional = Texto(*n, "chave");
-    r.Protocolo = Texto(*n, "dps_chave");
+    for (const auto& [nome, membro] : kNotaEmitida) r.*membro = Texto(*n, nome);
     r.Data = DataIso(Texto(*n, "emissao"));
-    r.Situacao = Texto(*n, "status");
     r.DescSituacao = r.Situacao == "2" ? "Cancelada" : "Emitida";
     auto& notas = FAOwner.NotasFiscais();
     TNotaFiscal* nota = notas.Count() > 0 ? &notas.Items(0) : nullptr;
@@ -618,13 +647,9 @@ void TFiscNFSeProviderKeep::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
 
 void TFiscNFSeProviderKeep::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const auto& i = r.InfCancelamento();
-  if (i.ChaveNFSe.empty()) return (void)r.AdicionarErro("X118", "Chave da NFSe não informada.");
-  if (i.CodCancelamento.empty()) return (void)r.AdicionarErro("X109", "Código de Cancelamento não informado.");
-  if (i.MotCancelamento.empty()) return (void)r.AdicionarErro("X110", "Motivo do Cancelamento não informado.");
-  if (!VerificarToken(r)) return;
+  if (!Conferir<TInfCancelamento>(r, kCancela, i) || !VerificarToken(r)) return;
   Json j = Json::object();
-  j["motivo_cancelamento"] = InteiroDe(i.CodCancelamento, 9);
-  j["descricao_motivo_cancelamento"] = PrimeirosCaracteres(i.MotCancelamento, 255);
+  Adicionar(j, kPedidoCancela, &i);
   r.ArquivoEnvio = texto::TrocarQuebraDeLinha(Compacto(j), "");
   // The key is data: encoded, it cannot change the path.
   FpPath = "/nfse/" + provedores::CodificarUrl(i.ChaveNFSe) + "/cancelar";

@@ -538,7 +538,6 @@ std::string EnvolverPrimeiro(const std::string& xml, std::string_view tag) {
   return plano + xml + fecha;
 }
 
-
 // ---- the settings of an own layout as deltas ----
 
 void TOwnLayoutProvider::Ajustar(std::span<const std::string_view> ajustes) {
@@ -550,6 +549,16 @@ void TOwnLayoutProvider::Ajustar(std::span<const std::string_view> ajustes) {
     if (!provedores::AplicarAjusteComum(alvo, d.substr(0, eq), v))
       throw std::logic_error(NomeClasse() + ": ajuste desconhecido " + std::string(d));
   }
+}
+
+// ---- shared by Keep and Bauhaus: the settings of a unitary JSON service ----
+void ConfigurarJsonUnitarioWf(TConfigGeral& g) {
+  g.UseCertificateHTTP = false;
+  g.ModoEnvio = meUnitario;
+  g.ConsultaNFSe = false;
+  g.FormatoArqEnvio = g.FormatoArqRetorno = g.FormatoArqEnvioSoap = g.FormatoArqRetornoSoap = g.FormatoArqRecibo =
+      g.FormatoArqNota = tfaJson;
+  g.Autenticacao.RequerCertificado = false;
 }
 
 }  // namespace quinvo::nfse

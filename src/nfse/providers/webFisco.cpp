@@ -371,14 +371,12 @@ void Um(TNFSeWClass& w, TFiscXmlNode* raiz, const TParam& p, const std::string& 
 }
 void Tabela(TNFSeWClass& w, TFiscXmlNode* raiz, std::span<const TParam> t, const TWF& c) {
   const TSoAmbiente fora = w.Ambiente == dfe::taHomologacao ? saProducao : saHomologacao;
+  // A row of no run is written once, under its own tag.
   for (size_t i = 0, fim = 1; i < t.size(); i = fim++) {
-    if (t[i].ate == 0) {
-      if (t[i].ambiente != fora) Um(w, raiz, t[i], t[i].tag, 0, c);
-      continue;
-    }
     while (Bloco(t[i]) && fim < t.size() && Bloco(t[fim]) && t[fim].de == t[i].de && t[fim].ate == t[i].ate) ++fim;
     for (int k = t[i].de; k <= t[i].ate; ++k)
-      for (size_t j = i; j < fim; ++j) Um(w, raiz, t[j], Tag(t[j].tag, k), k, c);
+      for (size_t j = i; j < fim; ++j)
+        if (t[j].ambiente != fora) Um(w, raiz, t[j], t[j].ate == 0 ? std::string(t[j].tag) : Tag(t[j].tag, k), k, c);
   }
 }
 
@@ -393,7 +391,7 @@ TWF Contexto(const TNFSeWClass& w, const TNFSe& n) {
 }
 
 // The list "EnvNfe" of the tables, after the credentials.
-bool Escrever(TNFSeWClass& w, const TNFSe& n, std::initializer_list<std::span<const TParam>> tabelas) {
+bool Escrever(TNFSeWClass& w, const TNFSe& n, std::span<const std::span<const TParam>> tabelas) {
   const TWF c = Contexto(w, n);
   w.ListaDeAlertas().Clear();
   w.Document().Clear();
@@ -409,14 +407,19 @@ bool Escrever(TNFSeWClass& w, const TNFSe& n, std::initializer_list<std::span<co
 
 }  // namespace
 
+namespace {
+// The tables of each version's list, after the credentials.
+const std::span<const TParam> kLista100[] = {kTomador100, kParcelas100,  kItens100,       kTributos100,
+                                             kItensSimples100, kSimples100, kObra100, kObraEndereco,
+                                             kOpcaoEvento100,  kEvento,     kComExt100,   kFim100};
+const std::span<const TParam> kLista101[] = {kTomador101, kObraEndereco, kOpcaoEvento101, kEvento, kComExt101};
+}  // namespace
+
 bool TNFSeW_WebFisco::GerarXml() {
-  return Escrever(*this, NFSe, {kTomador100, kParcelas100, kItens100, kTributos100, kItensSimples100, kSimples100,
-                                kObra100, kObraEndereco, kOpcaoEvento100, kEvento, kComExt100, kFim100});
+  using TListas = std::span<const std::span<const TParam>>;
+  return Escrever(*this, NFSe, MembroWebFisco(FpAOwner.NomeClasse()).v101 ? TListas(kLista101) : TListas(kLista100));
 }
 
-bool TNFSeW_WebFisco101::GerarXml() {
-  return Escrever(*this, NFSe, {kTomador101, kObraEndereco, kOpcaoEvento101, kEvento, kComExt101});
-}
 
 // ---- reader ------------------------------------------------------------------
 
@@ -431,6 +434,42 @@ TDateTime DataTexto(const std::string& t) {
     return DataDMALida(t);
   }
 }
+// A code of the document read by the model's converter (its text as given).
+template <class F>
+auto CodigoLido(F converter, const std::string& texto) {
+  bool ok = false;
+  return converter(ok, texto);
+}
+
+// A numbered run of the document (tag1, tag2, ...): an entry of the list for
+// each number while the first row's element holds a text, each row reading
+// its own element of that number into the entry.
+template <class E>
+struct TSerieWF {
+  const char* tag;
+  void (*ler)(E& e, const TFiscXmlNode* r, const std::string& t);
+};
+template <class Lista, class E, size_t N>
+void LerSerie(const TFiscXmlNode* r, Lista& lista, const TSerieWF<E> (&linhas)[N]) {
+  for (int k = 1; k < 1000 && !Texto(r, linhas[0].tag + std::to_string(k)).empty(); ++k) {
+    E& e = lista.New();
+    for (const TSerieWF<E>& l : linhas) l.ler(e, r, l.tag + std::to_string(k));
+  }
+}
+#define SERIE(E, membro, expr) \
+  [](E& e, const TFiscXmlNode* r, const std::string& t) { e.membro = expr; }
+// The note's parcels and the RPS's service items.
+const TSerieWF<TParcelasCollectionItem> kFaturas[] = {
+    {"nfenumfatura", SERIE(TParcelasCollectionItem, Parcela, Texto(r, t))},
+    {"nfedatfatura", SERIE(TParcelasCollectionItem, DataVencimento, DataTexto(Texto(r, t)))},
+    {"nfevalfatura", SERIE(TParcelasCollectionItem, Valor, DecimalLido(r, t))},
+};
+const TSerieWF<TItemServicoCollectionItem> kItensLidos[] = {
+    {"item", SERIE(TItemServicoCollectionItem, ItemListaServico, Texto(r, t))},
+    {"aliq", SERIE(TItemServicoCollectionItem, Aliquota, DecimalLido(r, t))},
+    {"val", SERIE(TItemServicoCollectionItem, ValorUnitario, DecimalLido(r, t))},
+};
+#undef SERIE
 
 #define L QUINVO_LIDO
 #define TX Texto(r, t)
@@ -474,6 +513,11 @@ const TLido kNota[] = {
     {"nfevalinss", L(Servico.Valores.ValorInss, DL)},
     {"nfealiqirrf", L(Servico.Valores.AliquotaIr, DL)},
     {"nfevalirrf", L(Servico.Valores.ValorIr, DL)},
+    {"nfedata", L(DataEmissao, DataTexto(texto::Substituir(TX, "-", "/") + "T" + Texto(r, "nfehora")))},
+    // The taxable value stands for a missing service value, and is the net.
+    {"nfevaltributavel",
+     L(Servico.Valores.ValorServicos, n.Servico.Valores.ValorServicos == 0 ? DL : n.Servico.Valores.ValorServicos)},
+    {"", L(Servico.Valores.ValorLiquidoNfse, n.Servico.Valores.ValorServicos)},
 };
 
 // The parameter list written by the writers (both versions), in its order.
@@ -558,6 +602,10 @@ const TLido kRps[] = {
     {"pais", L(Tomador.Endereco.xPais, TX)},
     // The foreign taker's region stands for the state (read after "est").
     {"epr", SE_HA(Tomador.Endereco.UF, TX)},
+    {"sittribpiscofins", SE_HA(Servico.Valores.CSTPis, CodigoLido(StrToCSTPis, TX))},
+    {"tipretpiscofins", SE_HA(Servico.Valores.tpRetPisCofins, CodigoLido(StrTotpRetPisCofins, TX))},
+    {"impfederal",
+     L(Servico.Valores.totalAproxTrib, DL + DecimalLido(r, "impestadual") + DecimalLido(r, "impmunicipal"))},
 };
 #undef SE_HA
 #undef IL
@@ -587,20 +635,8 @@ bool TNFSeR_WebFisco::LerXml() {
 bool TNFSeR_WebFisco::LerXmlNfse(const TFiscXmlNode* r) {
   TNFSe& n = NFSe;
   LerLidos(n, r, kNota);
-  n.DataEmissao = DataTexto(texto::Substituir(Texto(r, "nfedata"), "-", "/") + "T" + Texto(r, "nfehora"));
-  for (int k = 1; k < 1000; ++k) {
-    const std::string s = std::to_string(k), numero = Texto(r, "nfenumfatura" + s);
-    if (numero.empty()) break;
-    auto& p = n.CondicaoPagamento.Parcelas.New();
-    p.Parcela = numero;
-    p.DataVencimento = DataTexto(Texto(r, "nfedatfatura" + s));
-    p.Valor = DecimalLido(r, "nfevalfatura" + s);
-  }
-  auto& v = n.Servico.Valores;
-  if (v.ValorServicos == 0) v.ValorServicos = DecimalLido(r, "nfevaltributavel");
-  v.ValorLiquidoNfse = v.ValorServicos;
-  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
-  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+  LerSerie(r, n.CondicaoPagamento.Parcelas, kFaturas);
+  SomarRetencoesETotal(n.Servico.Valores);
   const std::string desc = Texto(r, "nfedescricaoservicos");
   if (!desc.empty()) n.Servico.ItemServico.New().Descricao = ComCRLF(desc, FpQuebradeLinha);
   return true;
@@ -610,21 +646,11 @@ bool TNFSeR_WebFisco::LerXmlRps(const TFiscXmlNode* r) {
   TNFSe& n = NFSe;
   LerLidos(n, r, kRps);
   auto& s = n.Servico;
-  auto& v = s.Valores;
-  bool ok = false;
-  if (const std::string x = Texto(r, "sittribpiscofins"); !x.empty()) v.CSTPis = StrToCSTPis(ok, x);
-  if (const std::string x = Texto(r, "tipretpiscofins"); !x.empty()) v.tpRetPisCofins = StrTotpRetPisCofins(ok, x);
   s.xItemListaServico = ObterDescricaoServico(s.ItemListaServico);
-  v.totalAproxTrib = DecimalLido(r, "impfederal") + DecimalLido(r, "impestadual") + DecimalLido(r, "impmunicipal");
-  for (int k = 1; k < 1000; ++k) {
-    const std::string ks = std::to_string(k), item = Texto(r, "item" + ks);
-    if (item.empty()) break;
-    auto& i = s.ItemServico.New();
-    i.ItemListaServico = item;
-    i.Aliquota = DecimalLido(r, "aliq" + ks);
-    i.ValorUnitario = DecimalLido(r, "val" + ks);
-    if (k == 1) i.Descricao = ComCRLF(Texto(r, "txt"), FpQuebradeLinha);
-  }
+  const int antes = s.ItemServico.Count();
+  LerSerie(r, s.ItemServico, kItensLidos);
+  // The description is the first item's.
+  if (s.ItemServico.Count() > antes) s.ItemServico[antes].Descricao = ComCRLF(Texto(r, "txt"), FpQuebradeLinha);
   return true;
 }
 
@@ -635,12 +661,11 @@ std::string TFiscNFSeXWebserviceWebFisco::ObterUrlSoapAction() {
   const TMembroWebFisco& m = MembroWebFisco(p ? p->NomeClasse() : std::string());
   const std::string fixa = std::string("https://") + m.host + "/issqn/wservice/";
   if (!p || m.base == TMembroWebFisco::bFixa) return fixa;
-  const auto& ws = p->ConfigWebServices();
   if (m.base == TMembroWebFisco::bBaseDoAmbiente) {
-    const bool teste = FOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 2;
-    const std::string& a = teste ? ws.Homologacao.SoapAction : ws.Producao.SoapAction;
+    const std::string a = SoapActionDoAmbiente(FOwner);
     return a.empty() ? fixa : a;
   }
+  const auto& ws = p->ConfigWebServices();
   const std::string& h = p->ConfigGeral().Ambiente == dfe::taProducao ? ws.Producao.SoapAction : ws.Homologacao.SoapAction;
   return h.empty() ? fixa : "https://" + h + "/issqn/wservice/";
 }
@@ -685,7 +710,6 @@ void TFiscNFSeProviderWebFisco::Configuracao() {
 }
 
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderWebFisco::CriarGeradorXml(TNFSe& nfse) {
-  if (FMembro.v101) return std::make_unique<TNFSeW_WebFisco101>(nfse, *this);
   return std::make_unique<TNFSeW_WebFisco>(nfse, *this);
 }
 std::unique_ptr<TNFSeRClass> TFiscNFSeProviderWebFisco::CriarLeitorXml(TNFSe& nfse) {
@@ -723,12 +747,33 @@ void Recusado(TFiscNFSeProviderWebFisco& p, const TFiscXmlNode* raiz, TNFSeWebse
 }
 }  // namespace
 
+namespace {
+// The checks of the issuer and of each request, in their order.
+const TExigencia<TGeralConfNFSe> kEmitente[] = {
+    {"X130", "Emitente.CNPJ não informado.", [](const TGeralConfNFSe& g) { return g.Emitente.CNPJ.empty(); }},
+    {"X119", "Emitente.WSUser não informado.", [](const TGeralConfNFSe& g) { return g.Emitente.WSUser.empty(); }},
+    {"X120", "Emitente.WSSenha não informada.", [](const TGeralConfNFSe& g) { return g.Emitente.WSSenha.empty(); }},
+    {"X133", "Geral.CNPJPrefeitura não informado.", [](const TGeralConfNFSe& g) { return g.CNPJPrefeitura.empty(); }},
+};
+const TExigencia<TNFSeConsultaNFSeporRpsResponse> kConsultaRps[] = {
+    {"X102", "Número do RPS/DPS não informado.",
+     [](const TNFSeConsultaNFSeporRpsResponse& r) { return r.NumeroRps.empty(); }},
+};
+const TExigencia<TInfConsultaNFSe> kConsultaNFSe[] = {
+    {"X001", "Serviço não implementado pelo Provedor.",
+     [](const TInfConsultaNFSe& i) { return i.tpConsulta != tcPorNumero; }},
+    {"X108", "Número da NFSe não informado.", [](const TInfConsultaNFSe& i) { return i.NumeroIniNFSe.empty(); }},
+};
+const TExigencia<TInfCancelamento> kCancela[] = {
+    {"X134", "Número da NFSe ou RPS não informado.",
+     [](const TInfCancelamento& i) { return i.NumeroNFSe.empty() && i.NumeroRps == 0; }},
+    {"X110", "Motivo do Cancelamento não informado.",
+     [](const TInfCancelamento& i) { return i.MotCancelamento.empty(); }},
+};
+}  // namespace
+
 bool TFiscNFSeProviderWebFisco::ConferirEmitente(TNFSeWebserviceResponse& r) {
-  const auto& g = FAOwner.ConfiguracoesNFSe().Geral();
-  if (g.Emitente.CNPJ.empty()) r.AdicionarErro("X130", "Emitente.CNPJ não informado.");
-  else if (g.Emitente.WSUser.empty()) r.AdicionarErro("X119", "Emitente.WSUser não informado.");
-  else if (g.Emitente.WSSenha.empty()) r.AdicionarErro("X120", "Emitente.WSSenha não informada.");
-  else if (g.CNPJPrefeitura.empty()) r.AdicionarErro("X133", "Geral.CNPJPrefeitura não informado.");
+  Conferir<TGeralConfNFSe>(r, kEmitente, FAOwner.ConfiguracoesNFSe().Geral());
   return r.Erros().Count() == 0;
 }
 
@@ -746,17 +791,14 @@ std::string TFiscNFSeProviderWebFisco::Credenciais() {
 }
 
 void TFiscNFSeProviderWebFisco::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
-  if (r.NumeroRps.empty()) return (void)r.AdicionarErro("X102", "Número do RPS/DPS não informado.");
-  if (!ConferirEmitente(r)) return;
+  if (!Conferir<TNFSeConsultaNFSeporRpsResponse>(r, kConsultaRps, r) || !ConferirEmitente(r)) return;
   r.ArquivoEnvio = "<ConsultaNfe>" + Credenciais() + Parametro("ctr", r.NumeroRps) + Parametro("tipo", "2") +
                    "</ConsultaNfe>";
 }
 
 void TFiscNFSeProviderWebFisco::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   const auto& i = r.InfConsultaNFSe();
-  if (i.tpConsulta != tcPorNumero) return (void)r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
-  if (i.NumeroIniNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
-  if (!ConferirEmitente(r)) return;
+  if (!Conferir<TInfConsultaNFSe>(r, kConsultaNFSe, i) || !ConferirEmitente(r)) return;
   r.Metodo = tmConsultarNFSe;
   r.ArquivoEnvio = "<ConsultaNfe>" + Credenciais() + Parametro("ctr", i.NumeroIniNFSe) + Parametro("tipo", "1") +
                    "</ConsultaNfe>";
@@ -764,10 +806,7 @@ void TFiscNFSeProviderWebFisco::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& 
 
 void TFiscNFSeProviderWebFisco::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const auto& i = r.InfCancelamento();
-  if (i.NumeroNFSe.empty() && i.NumeroRps == 0)
-    return (void)r.AdicionarErro("X134", "Número da NFSe ou RPS não informado.");
-  if (i.MotCancelamento.empty()) return (void)r.AdicionarErro("X110", "Motivo do Cancelamento não informado.");
-  if (!ConferirEmitente(r)) return;
+  if (!Conferir<TInfCancelamento>(r, kCancela, i) || !ConferirEmitente(r)) return;
   const bool porRps = i.NumeroRps != 0;
   r.ArquivoEnvio = "<CancelaNfe>" + Credenciais() +
                    Parametro("ctr", porRps ? std::to_string(i.NumeroRps) : i.NumeroNFSe) +

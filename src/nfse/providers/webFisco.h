@@ -19,11 +19,8 @@ class TNFSeW_WebFisco : public TNFSeWClass {
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
 };
-class TNFSeW_WebFisco101 : public TNFSeWClass {
- public:
-  using TNFSeWClass::TNFSeWClass;
-  bool GerarXml() override;
-};
+// Both versions: the member row of the provider picks the list.
+using TNFSeW_WebFisco101 = TNFSeW_WebFisco;
 
 class TNFSeR_WebFisco : public TNFSeRClass {
  public:

@@ -237,6 +237,51 @@ TEST_P(NFSeKeep, TheDocumentAndTheStoredNoteRead) {
   EXPECT_THROW(c_->Provider()->LerXML("{\"tomador\":", e, tipo, tratado), std::exception);
 }
 
+// The codes and dates of the document read back what the writer wrote; a
+// code whose member is missing leaves the note's code as it was.
+TEST_P(NFSeKeep, TheCodesAndDatesReadBackAndAMissingCodeStays) {
+  TNFSe n;
+  PreencherKeep(n, "7");
+  n.tpEmit = teTomador;
+  n.Tomador.IdentificacaoTomador.CpfCnpj.clear();
+  n.Tomador.IdentificacaoTomador.cNaoNIF = tnnNaoExigencia;
+  auto& t = n.Servico.Valores.tribMun;
+  t.tribISSQN = tiImunidade;
+  t.tpImunidade = timTemplos;
+  t.nProcesso = "P1";
+  t.tpSusp = tsProcessoAdm;
+  t.tpRetISSQN = trRetidoPeloIntermediario;
+  t.tpBM = tbReducaoBCvalor;
+  n.DataEmissaoRps = dfe::EncodeDateTime(2024, 2, 28, 8, 0, 0);
+  n.Servico.Evento.xNome = "Feira";
+  n.Servico.Evento.dtIni = dfe::EncodeDateTime(2024, 5, 1);
+  n.Servico.Evento.dtFim = dfe::EncodeDateTime(2024, 5, 3);
+  TNFSe r;
+  TtpXML tipo = txmlNFSe;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(NFSeOwn<TClasseKeep>::Documento(n), r, tipo, tratado));
+  EXPECT_EQ(r.tpEmit, teTomador);
+  EXPECT_EQ(r.Tomador.IdentificacaoTomador.cNaoNIF, tnnNaoExigencia);
+  const auto& l = r.Servico.Valores.tribMun;
+  EXPECT_EQ(l.tribISSQN, tiImunidade);
+  EXPECT_EQ(l.tpImunidade, timTemplos);
+  EXPECT_EQ(l.tpSusp, tsProcessoAdm);
+  EXPECT_EQ(l.tpRetISSQN, trRetidoPeloIntermediario);
+  EXPECT_EQ(l.tpBM, tbReducaoBCvalor);
+  EXPECT_EQ((r.DataEmissaoRps), (n.DataEmissaoRps));
+  EXPECT_EQ((r.Servico.Evento.dtIni), (n.Servico.Evento.dtIni));
+  EXPECT_EQ((r.Servico.Evento.dtFim), (n.Servico.Evento.dtFim));
+
+  // Without the members the codes stay; the dates are read as empty.
+  TNFSe s = r;
+  ASSERT_TRUE(c_->Provider()->LerXML(R"({"tomador":{"razao_social":"C"},"dps":{"rps_numero":"8"}})", s, tipo, tratado));
+  EXPECT_EQ(s.tpEmit, teTomador);
+  EXPECT_EQ(s.Tomador.IdentificacaoTomador.cNaoNIF, tnnNaoExigencia);
+  EXPECT_EQ(s.Servico.Valores.tribMun.tpImunidade, timTemplos);
+  EXPECT_EQ(s.Servico.Valores.tribMun.tpBM, tbReducaoBCvalor);
+  EXPECT_EQ((s.DataEmissaoRps), (TDateTime{}));
+}
+
 TEST_P(NFSeKeep, EveryTextAndAmountOfTheDocumentIsRead) {
   const std::string doc = R"({"tomador":{"razao_social":"Cliente SA","fantasia":"Cli","cpf_cnpj":"12345678909",
     "nif":"N1","ie":"ISENTO","im":"55","caepf":"C1","email":"c@k.test","contato":"1133334444","cep":"01310100",

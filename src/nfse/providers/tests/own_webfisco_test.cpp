@@ -299,6 +299,42 @@ TEST_P(NFSeWebFisco, TheCredentialsOfEachEnvironmentOpenTheList) {
   }
 }
 
+// The numbered runs of the documents read up to their first gap: the note's
+// parcels, the RPS's items (the first one taking the description).
+TEST_P(NFSeWebFisco, TheNumberedRunsReadUpToTheirFirstGap) {
+  TtpXML tipo = txmlRPS;
+  std::string tratado;
+  TNFSe n;
+  ASSERT_TRUE(c_->Provider()->LerXML(
+      "<Nfe><nfenumero>900</nfenumero><nfenumfatura1>1</nfenumfatura1><nfedatfatura1>10/04/2026</nfedatfatura1>"
+      "<nfevalfatura1>50,50</nfevalfatura1><nfenumfatura2>2</nfenumfatura2><nfenumfatura4>4</nfenumfatura4>"
+      "<nfevaltributavel>100.00</nfevaltributavel></Nfe>",
+      n, tipo, tratado));
+  EXPECT_EQ(tipo, txmlNFSe);
+  ASSERT_EQ(n.CondicaoPagamento.Parcelas.Count(), 2);
+  EXPECT_EQ(n.CondicaoPagamento.Parcelas[0].Parcela, "1");
+  EXPECT_EQ((n.CondicaoPagamento.Parcelas[0].DataVencimento), (dfe::EncodeDateTime(2026, 4, 10)));
+  EXPECT_DOUBLE_EQ(n.CondicaoPagamento.Parcelas[0].Valor, 50.5);
+  EXPECT_EQ(n.CondicaoPagamento.Parcelas[1].Parcela, "2");
+  EXPECT_DOUBLE_EQ(n.CondicaoPagamento.Parcelas[1].Valor, 0);
+  // The taxable value stands for the missing service value.
+  EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorServicos, 100);
+  EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorLiquidoNfse, 100);
+
+  TNFSe r;
+  ASSERT_TRUE(c_->Provider()->LerXML("<EnvNfe><ctr>3</ctr><item1>0101</item1><aliq1>2.00</aliq1><val1>5.00</val1>"
+                                     "<item2>0102</item2><item4>0104</item4><txt>Suporte</txt></EnvNfe>",
+                                     r, tipo, tratado));
+  EXPECT_EQ(tipo, txmlRPS);
+  ASSERT_EQ(r.Servico.ItemServico.Count(), 2);
+  EXPECT_EQ(r.Servico.ItemServico[0].ItemListaServico, "0101");
+  EXPECT_DOUBLE_EQ(r.Servico.ItemServico[0].Aliquota, 2);
+  EXPECT_DOUBLE_EQ(r.Servico.ItemServico[0].ValorUnitario, 5);
+  EXPECT_EQ(r.Servico.ItemServico[0].Descricao, "Suporte");
+  EXPECT_EQ(r.Servico.ItemServico[1].ItemListaServico, "0102");
+  EXPECT_EQ(r.Servico.ItemServico[1].Descricao, "");
+}
+
 INSTANTIATE_TEST_SUITE_P(WebFisco, NFSeWebFisco, ::testing::ValuesIn(kClasses),
                          [](const auto& i) { return std::string(i.param.nome); });
 
