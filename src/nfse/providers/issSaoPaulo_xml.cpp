@@ -1,4 +1,5 @@
 // São Paulo's RPS writer and its RPS / NFS-e reader.
+#include <array>
 #include <cmath>
 
 #include "dfe/states/date_time.h"
@@ -7,10 +8,12 @@
 #include "dfe/text/date_time_text.h"
 #include "nfse/model/code_tables.h"
 #include "nfse/providers/issSaoPaulo.h"
+#include "nfse/providers/own_layout.h"
 
 namespace quinvo::nfse {
 
 namespace texto = dfe::texto;
+namespace grupo = dfe::grupo;
 using dfe::TFiscXmlNode;
 using dfe::TFiscXmlNodePtr;
 using dfe::tcStr;
@@ -19,12 +22,6 @@ using dfe::tcDe2;
 using dfe::tcDe4;
 
 namespace {
-
-std::string Retido(TnfseSituacaoTributaria s) {
-  if (s == stNormal) return "false";
-  if (s == stRetencao) return "true";
-  return {};
-}
 
 bool NoMunicipio(TTipoTributacaoRPS t) {
   return t == ttTribnoMun || t == ttTribnoMunIsento || t == ttTribnoMunImune || t == ttTribnoMunSuspensa;
@@ -35,7 +32,6 @@ bool NoMunicipio(TTipoTributacaoRPS t) {
 // ---- writer ------------------------------------------------------------------
 
 void TNFSeW_ISSSaoPaulo::Configuracao() {
-  FNrOcorr = VersaoNFSe == ve200 ? 1 : 0;
   NrOcorrCST = NrOcorrcCredPres = NrOcorrCSTReg = -1;
   GerargDif = false;
   GerarImovel = false;
@@ -100,113 +96,170 @@ TFiscXmlNodePtr TNFSeW_ISSSaoPaulo::GerarXMLgIBSCBS(const TgIBSCBS& gi) {
   return e;
 }
 
+namespace {
+
+// What the RPS rows read: the note, the provider, the layout version and
+// the description with the component's line-break mark turned into "|".
+struct TRpsSP {
+  const TNFSe& n;
+  IFiscNFSeXProvider& p;
+  bool v2;
+  std::string discriminacao;
+};
+
+constexpr TCodigo<TTipoRPS> kTiposRpsSP[] = {{trRPS, "RPS"}, {trNFConjugada, "RPS-M"}, {trCupom, "RPS-C"}};
+constexpr TCodigo<TnfseSituacaoTributaria> kRetidoSP[] = {{stNormal, "false"}, {stRetencao, "true"}};
+
+constexpr grupo::TCampo kChaveRpsSP[] = {
+    Linha(tcStr, "InscricaoPrestador", 1, 11, 1, QUINVO_LINHA_DE(TRpsSP, x.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal)),
+    Linha(tcStr, "SerieRPS", 1, 5, 1, QUINVO_LINHA_DE(TRpsSP, x.n.IdentificacaoRps.Serie)),
+    Linha(tcStr, "NumeroRPS", 1, 12, 1, QUINVO_LINHA_DE(TRpsSP, x.n.IdentificacaoRps.Numero)),
+};
+constexpr grupo::TCampo kValorServicosV1SP[] = {
+    Linha(tcDe2, "ValorServicos", 1, 15, 1, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorServicos)),
+};
+// The federal retentions: optional in version 1, required in version 2.
+constexpr std::array<grupo::TCampo, 5> RetencoesSP(int ocorrencias) {
+  return {{
+      Linha(tcDe2, "ValorPIS", 1, 15, ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorPis)),
+      Linha(tcDe2, "ValorCOFINS", 1, 15, ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorCofins)),
+      Linha(tcDe2, "ValorINSS", 1, 15, ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorInss)),
+      Linha(tcDe2, "ValorIR", 1, 15, ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorIr)),
+      Linha(tcDe2, "ValorCSLL", 1, 15, ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorCsll)),
+  }};
+}
+constexpr auto kRetencoesV1SP = RetencoesSP(0);
+constexpr auto kRetencoesV2SP = RetencoesSP(1);
+// Up to the taker's document.
+constexpr grupo::TCampo kRpsInicioSP[] = {
+    Linha(tcStr, "Assinatura", 1, 2000, 1, QUINVO_LINHA_DE(TRpsSP, x.n.Assinatura)),
+    GrupoLinhas<kChaveRpsSP>("ChaveRPS"),
+    Linha(tcStr, "TipoRPS", 1, 5, 1, QUINVO_LINHA_DE(TRpsSP, CodigoDe(kTiposRpsSP, x.n.IdentificacaoRps.Tipo))),
+    Linha(tcDat, "DataEmissao", 1, 10, 1, QUINVO_LINHA_DE(TRpsSP, x.n.DataEmissao)),
+    Linha(tcStr, "StatusRPS", 1, 1, 1, QUINVO_LINHA_DE(TRpsSP, x.n.StatusRps == srNormal ? "N" : "C")),
+    Linha(tcStr, "TributacaoRPS", 1, 1, 1, QUINVO_LINHA_DE(TRpsSP, x.p.TipoTributacaoRPSToStr(x.n.TipoTributacaoRPS))),
+    GrupoLinhas<kValorServicosV1SP>("", QUINVO_LINHA_DE(TRpsSP, !x.v2)),
+    Linha(tcDe2, "ValorDeducoes", 1, 15, 1, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorDeducoes)),
+    GrupoLinhas<kRetencoesV1SP>("", QUINVO_LINHA_DE(TRpsSP, !x.v2)),
+    GrupoLinhas<kRetencoesV2SP>("", QUINVO_LINHA_DE(TRpsSP, x.v2)),
+    Linha(tcStr, "CodigoServico", 1, 5, 1, QUINVO_LINHA_DE(TRpsSP, texto::SomenteNumeros(x.n.Servico.ItemListaServico))),
+    Linha(tcStr, "AliquotaServicos", 1, 6, 1, QUINVO_LINHA_DE(TRpsSP, saopaulo::Aliquota(x.n.Servico.Valores.Aliquota))),
+    Linha(tcStr, "ISSRetido", 1, 5, 1, QUINVO_LINHA_DE(TRpsSP, CodigoDe(kRetidoSP, x.n.Servico.Valores.IssRetido))),
+};
+constexpr grupo::TCampo kEnderecoTomadorSP[] = {
+    Linha(tcStr, "TipoLogradouro", 1, 10, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Tomador.Endereco.TipoLogradouro)),
+    Linha(tcStr, "Logradouro", 1, 50, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Tomador.Endereco.Endereco)),
+    Linha(tcStr, "NumeroEndereco", 1, 9, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Tomador.Endereco.Numero)),
+    Linha(tcStr, "ComplementoEndereco", 1, 30, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Tomador.Endereco.Complemento)),
+    Linha(tcStr, "Bairro", 1, 50, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Tomador.Endereco.Bairro)),
+    Linha(tcStr, "Cidade", 1, 10, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Tomador.Endereco.CodigoMunicipio)),
+    Linha(tcStr, "UF", 1, 2, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Tomador.Endereco.UF)),
+    Linha(tcStr, "CEP", 1, 8, 0, QUINVO_LINHA_DE(TRpsSP, texto::SomenteNumeros(x.n.Tomador.Endereco.CEP))),
+};
+// After the taker's document, up to the intermediary's.
+constexpr grupo::TCampo kRpsTomadorSP[] = {
+    Linha(tcStr, "InscricaoMunicipalTomador", 1, 8, 0,
+          QUINVO_LINHA_DE(TRpsSP, texto::SomenteNumeros(x.n.Tomador.IdentificacaoTomador.InscricaoMunicipal))),
+    Linha(tcStr, "InscricaoEstadualTomador", 1, 19, 0,
+          QUINVO_LINHA_DE(TRpsSP, texto::SomenteNumeros(x.n.Tomador.IdentificacaoTomador.InscricaoEstadual))),
+    Linha(tcStr, "RazaoSocialTomador", 1, 75, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Tomador.RazaoSocial)),
+    GrupoLinhas<kEnderecoTomadorSP>("EnderecoTomador"),
+    Linha(tcStr, "EmailTomador", 1, 75, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Tomador.Contato.Email)),
+};
+// After the intermediary's document (written with it).
+constexpr grupo::TCampo kIntermediarioSP[] = {
+    Linha(tcStr, "InscricaoMunicipalIntermediario", 1, 8, 0,
+          QUINVO_LINHA_DE(TRpsSP, texto::SomenteNumeros(x.n.Intermediario.Identificacao.InscricaoMunicipal))),
+    Linha(tcStr, "ISSRetidoIntermediario", 1, 5, 0, QUINVO_LINHA_DE(TRpsSP, CodigoDe(kRetidoSP, x.n.Intermediario.IssRetido))),
+    Linha(tcStr, "EmailIntermediario", 1, 75, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Intermediario.Contato.Email)),
+};
+// The amount charged in version 2: the final, else the initial, else the services'.
+constexpr grupo::TCampo kValorFinalV2SP[] = {
+    Linha(tcDe2, "ValorFinalCobrado", 1, 15, 1,
+          QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorFinalCobrado != 0   ? x.n.Servico.Valores.ValorFinalCobrado
+                    : x.n.Servico.Valores.ValorInicialCobrado > 0 ? x.n.Servico.Valores.ValorInicialCobrado
+                    : x.n.Servico.Valores.ValorServicos > 0       ? x.n.Servico.Valores.ValorServicos
+                                                                  : 0.0)),
+};
+constexpr grupo::TCampo kIpiV2SP[] = {
+    Linha(tcDe2, "ValorIPI", 1, 15, 1, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorIPI)),
+    Linha(tcStr, "ExigibilidadeSuspensa", 1, 1, 1,
+          QUINVO_LINHA_DE(TRpsSP, x.n.Servico.ExigibilidadeISS == exiSuspensaProcessoAdministrativo ? "1" : "0")),
+};
+constexpr grupo::TCampo kNbsV2SP[] = {
+    Linha(tcStr, "NBS", 1, 15, 1, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.CodigoNBS)),
+};
+constexpr grupo::TCampo kLocalV2SP[] = {
+    Linha(tcStr, "cLocPrestacao", 7, 7, 1, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.CodigoMunicipio)),
+};
+constexpr grupo::TCampo kPaisV2SP[] = {
+    Linha(tcStr, "cPaisPrestacao", 2, 2, 1, QUINVO_LINHA_DE(TRpsSP, CodigoPaisToSiglaISO(x.n.Servico.CodigoPais))),
+};
+// From the description on; MunicipioPrestacao only for a service taxed
+// outside the municipality.
+constexpr grupo::TCampo kRpsFimSP[] = {
+    Linha(tcStr, "Discriminacao", 1, 2000, 1, QUINVO_LINHA_DE(TRpsSP, x.discriminacao)),
+    Linha(tcDe2, "ValorCargaTributaria", 1, 15, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.ValorCargaTributaria)),
+    Linha(tcDe4, "PercentualCargaTributaria", 1, 5, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.PercentualCargaTributaria)),
+    Linha(tcStr, "FonteCargaTributaria", 1, 10, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.FonteCargaTributaria)),
+    Linha(tcStr, "CodigoCEI", 1, 12, 0, QUINVO_LINHA_DE(TRpsSP, x.n.ConstrucaoCivil.nCei)),
+    Linha(tcStr, "MatriculaObra", 1, 12, 0, QUINVO_LINHA_DE(TRpsSP, x.n.ConstrucaoCivil.nMatri)),
+    Linha(tcStr, "MunicipioPrestacao", 1, 7, 0,
+          QUINVO_LINHA_DE(TRpsSP, NoMunicipio(x.n.TipoTributacaoRPS) ? std::string() : x.n.Servico.CodigoMunicipio)),
+    Linha(tcStr, "NumeroEncapsulamento", 1, 12, 0, QUINVO_LINHA_DE(TRpsSP, x.n.ConstrucaoCivil.nNumeroEncapsulamento)),
+    Linha(tcDe2, "ValorTotalRecebido", 1, 15, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.ValorTotalRecebido)),
+    Linha(tcStr, "RetencaoPisCofins", 1, 1, 0, QUINVO_LINHA_DE(TRpsSP, tpRetPisCofinsToStr(x.n.Servico.Valores.tribFed.tpRetPisCofins))),
+    GrupoLinhas<kValorFinalV2SP>("", QUINVO_LINHA_DE(TRpsSP, x.v2)),
+    Linha(tcDe2, "ValorMulta", 1, 15, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorMulta)),
+    Linha(tcDe2, "ValorJuros", 1, 15, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorJuros)),
+    GrupoLinhas<kIpiV2SP>("", QUINVO_LINHA_DE(TRpsSP, x.v2)),
+    Linha(tcStr, "NCM", 1, 15, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.CodigoNCM)),
+    GrupoLinhas<kNbsV2SP>("", QUINVO_LINHA_DE(TRpsSP, x.v2)),
+    GrupoLinhas<kLocalV2SP>("", QUINVO_LINHA_DE(TRpsSP, x.v2 && !x.n.Servico.CodigoMunicipio.empty())),
+    GrupoLinhas<kPaisV2SP>("", QUINVO_LINHA_DE(TRpsSP, x.v2 && x.n.Servico.CodigoMunicipio.empty())),
+};
+
+}  // namespace
+
+void TNFSeW_ISSSaoPaulo::Documento(TFiscXmlNode* r, const char* tag, const std::string& doc, const std::string& nif) {
+  auto e = CreateElement(tag);
+  if (!doc.empty())
+    e->AppendChild(AddNodeCNPJCPF("#1", "#1", doc));
+  else
+    Campo(e.get(), tcStr, "NIF", 1, 40, 1, nif);
+  r->AppendChild(std::move(e));
+}
+
 bool TNFSeW_ISSSaoPaulo::GerarXml() {
   Configuracao();
   Opcoes().SuprimirDecimais = true;
   Opcoes().DecimalChar = '.';
   ListaDeAlertas().Clear();
   const TNFSe& n = NFSe;
-  const auto& v = n.Servico.Valores;
   const bool v2 = VersaoNFSe == ve200;
   NFSe.InfID.ID = n.IdentificacaoRps.Numero;
   auto raiz = CreateElement("RPS");
   const std::string ns = FpAOwner.ConfigMsgDados().LoteRps.xmlns;
   if (!ns.empty()) raiz->SetNamespace(ns);
-  TFiscXmlNode* r = raiz.get();
-  Campo(r, tcStr, "Assinatura", 1, 2000, 1, n.Assinatura);
-  auto chave = CreateElement("ChaveRPS");
-  Campo(chave.get(), tcStr, "InscricaoPrestador", 1, 11, 1, n.Prestador.IdentificacaoPrestador.InscricaoMunicipal);
-  Campo(chave.get(), tcStr, "SerieRPS", 1, 5, 1, n.IdentificacaoRps.Serie);
-  Campo(chave.get(), tcStr, "NumeroRPS", 1, 12, 1, n.IdentificacaoRps.Numero);
-  r->AppendChild(std::move(chave));
-  const TTipoRPS t = n.IdentificacaoRps.Tipo;
-  Campo(r, tcStr, "TipoRPS", 1, 5, 1, t == trRPS ? "RPS" : t == trNFConjugada ? "RPS-M" : t == trCupom ? "RPS-C" : "");
-  Campo(r, tcDat, "DataEmissao", 1, 10, 1, n.DataEmissao);
-  Campo(r, tcStr, "StatusRPS", 1, 1, 1, n.StatusRps == srNormal ? "N" : "C");
-  Campo(r, tcStr, "TributacaoRPS", 1, 1, 1, FpAOwner.TipoTributacaoRPSToStr(n.TipoTributacaoRPS));
-  if (!v2) Campo(r, tcDe2, "ValorServicos", 1, 15, 1, v.ValorServicos);
-  Campo(r, tcDe2, "ValorDeducoes", 1, 15, 1, v.ValorDeducoes);
-  Campo(r, tcDe2, "ValorPIS", 1, 15, FNrOcorr, v.ValorPis);
-  Campo(r, tcDe2, "ValorCOFINS", 1, 15, FNrOcorr, v.ValorCofins);
-  Campo(r, tcDe2, "ValorINSS", 1, 15, FNrOcorr, v.ValorInss);
-  Campo(r, tcDe2, "ValorIR", 1, 15, FNrOcorr, v.ValorIr);
-  Campo(r, tcDe2, "ValorCSLL", 1, 15, FNrOcorr, v.ValorCsll);
-  Campo(r, tcStr, "CodigoServico", 1, 5, 1, texto::SomenteNumeros(n.Servico.ItemListaServico));
-  Campo(r, tcStr, "AliquotaServicos", 1, 6, 1, saopaulo::Aliquota(v.Aliquota));
-  Campo(r, tcStr, "ISSRetido", 1, 5, 1, Retido(v.IssRetido));
+  const std::string& quebra = Opcoes().QuebraLinha;
+  const TRpsSP x{n, FpAOwner, v2,
+                 quebra.empty() ? n.Servico.Discriminacao : texto::Substituir(n.Servico.Discriminacao, quebra, "|")};
+  EscreverGrupos(*this, raiz.get(), kRpsInicioSP, &x);
   const auto& idt = n.Tomador.IdentificacaoTomador;
   const std::string doc = texto::LetrasENumerosMaiusculas(idt.CpfCnpj);
-  if (!doc.empty() || (v2 && !idt.Nif.empty())) {
-    auto e = CreateElement("CPFCNPJTomador");
-    if (!doc.empty())
-      e->AppendChild(AddNodeCNPJCPF("#1", "#1", doc));
-    else
-      Campo(e.get(), tcStr, "NIF", 1, 40, 1, idt.Nif);
-    r->AppendChild(std::move(e));
-  }
-  Campo(r, tcStr, "InscricaoMunicipalTomador", 1, 8, 0, texto::SomenteNumeros(idt.InscricaoMunicipal));
-  Campo(r, tcStr, "InscricaoEstadualTomador", 1, 19, 0, texto::SomenteNumeros(idt.InscricaoEstadual));
-  Campo(r, tcStr, "RazaoSocialTomador", 1, 75, 0, n.Tomador.RazaoSocial);
-  const auto& en = n.Tomador.Endereco;
-  auto end = CreateElement("EnderecoTomador");
-  Campo(end.get(), tcStr, "TipoLogradouro", 1, 10, 0, en.TipoLogradouro);
-  Campo(end.get(), tcStr, "Logradouro", 1, 50, 0, en.Endereco);
-  Campo(end.get(), tcStr, "NumeroEndereco", 1, 9, 0, en.Numero);
-  Campo(end.get(), tcStr, "ComplementoEndereco", 1, 30, 0, en.Complemento);
-  Campo(end.get(), tcStr, "Bairro", 1, 50, 0, en.Bairro);
-  Campo(end.get(), tcStr, "Cidade", 1, 10, 0, en.CodigoMunicipio);
-  Campo(end.get(), tcStr, "UF", 1, 2, 0, en.UF);
-  Campo(end.get(), tcStr, "CEP", 1, 8, 0, texto::SomenteNumeros(en.CEP));
-  r->AppendChild(std::move(end));
-  Campo(r, tcStr, "EmailTomador", 1, 75, 0, n.Tomador.Contato.Email);
-  const auto& in = n.Intermediario;
-  const std::string docInter = texto::LetrasENumerosMaiusculas(in.Identificacao.CpfCnpj);
+  if (!doc.empty() || (v2 && !idt.Nif.empty())) Documento(raiz.get(), "CPFCNPJTomador", doc, idt.Nif);
+  EscreverGrupos(*this, raiz.get(), kRpsTomadorSP, &x);
+  const std::string docInter = texto::LetrasENumerosMaiusculas(n.Intermediario.Identificacao.CpfCnpj);
   if (!docInter.empty()) {
-    auto e = CreateElement("CPFCNPJIntermediario");
-    e->AppendChild(AddNodeCNPJCPF("#1", "#1", docInter));
-    r->AppendChild(std::move(e));
-    Campo(r, tcStr, "InscricaoMunicipalIntermediario", 1, 8, 0, texto::SomenteNumeros(in.Identificacao.InscricaoMunicipal));
-    Campo(r, tcStr, "ISSRetidoIntermediario", 1, 5, 0, Retido(in.IssRetido));
-    Campo(r, tcStr, "EmailIntermediario", 1, 75, 0, in.Contato.Email);
+    Documento(raiz.get(), "CPFCNPJIntermediario", docInter, {});
+    EscreverGrupos(*this, raiz.get(), kIntermediarioSP, &x);
   }
-  std::string disc = n.Servico.Discriminacao;
-  if (!Opcoes().QuebraLinha.empty()) disc = texto::Substituir(disc, Opcoes().QuebraLinha, "|");
-  Campo(r, tcStr, "Discriminacao", 1, 2000, 1, disc);
-  Campo(r, tcDe2, "ValorCargaTributaria", 1, 15, 0, n.Servico.ValorCargaTributaria);
-  Campo(r, tcDe4, "PercentualCargaTributaria", 1, 5, 0, n.Servico.PercentualCargaTributaria);
-  Campo(r, tcStr, "FonteCargaTributaria", 1, 10, 0, n.Servico.FonteCargaTributaria);
-  Campo(r, tcStr, "CodigoCEI", 1, 12, 0, n.ConstrucaoCivil.nCei);
-  Campo(r, tcStr, "MatriculaObra", 1, 12, 0, n.ConstrucaoCivil.nMatri);
-  if (!NoMunicipio(n.TipoTributacaoRPS)) Campo(r, tcStr, "MunicipioPrestacao", 1, 7, 0, n.Servico.CodigoMunicipio);
-  Campo(r, tcStr, "NumeroEncapsulamento", 1, 12, 0, n.ConstrucaoCivil.nNumeroEncapsulamento);
-  Campo(r, tcDe2, "ValorTotalRecebido", 1, 15, 0, n.Servico.ValorTotalRecebido);
-  Campo(r, tcStr, "RetencaoPisCofins", 1, 1, 0, tpRetPisCofinsToStr(v.tribFed.tpRetPisCofins));
-  if (v2) {
-    double final_ = v.ValorFinalCobrado;
-    if (final_ == 0 && v.ValorInicialCobrado > 0) final_ = v.ValorInicialCobrado;
-    if (final_ == 0 && v.ValorServicos > 0) final_ = v.ValorServicos;
-    Campo(r, tcDe2, "ValorFinalCobrado", 1, 15, 1, final_);
-  }
-  Campo(r, tcDe2, "ValorMulta", 1, 15, 0, v.ValorMulta);
-  Campo(r, tcDe2, "ValorJuros", 1, 15, 0, v.ValorJuros);
-  if (v2) {
-    Campo(r, tcDe2, "ValorIPI", 1, 15, 1, v.ValorIPI);
-    Campo(r, tcStr, "ExigibilidadeSuspensa", 1, 1, 1,
-          n.Servico.ExigibilidadeISS == exiSuspensaProcessoAdministrativo ? "1" : "0");
-  }
-  Campo(r, tcStr, "NCM", 1, 15, 0, n.Servico.CodigoNCM);
-  if (v2) {
-    Campo(r, tcStr, "NBS", 1, 15, 1, n.Servico.CodigoNBS);
-    if (!n.Servico.CodigoMunicipio.empty())
-      Campo(r, tcStr, "cLocPrestacao", 7, 7, 1, n.Servico.CodigoMunicipio);
-    else
-      Campo(r, tcStr, "cPaisPrestacao", 2, 2, 1, CodigoPaisToSiglaISO(n.Servico.CodigoPais));
-  }
+  EscreverGrupos(*this, raiz.get(), kRpsFimSP, &x);
   const TIBSCBSDPS& ib = n.IBSCBS;
   const auto& gi = ib.valores.trib.gIBSCBS;
   if (!ib.dest.xNome.empty() || !ib.imovel.cCIB.empty() || !ib.imovel.ender.CEP.empty() ||
       !ib.imovel.ender.endExt.cEndPost.empty() || gi.CST != dfe::cstNenhum || !gi.cClassTrib.empty())
-    r->AppendChild(GerarXMLIBSCBS(ib));
+    raiz->AppendChild(GerarXMLIBSCBS(ib));
   Document().Clear();
   Document().SetRoot(std::move(raiz));
   return true;
