@@ -139,9 +139,6 @@ class TNFSeR_ISSSaoPaulo : public TNFSeRClass {
  private:
   void LerXmlNfse(const dfe::TFiscXmlNode* n);
   void LerXmlRps(const dfe::TFiscXmlNode* n);
-  void LerChaveRPS(const dfe::TFiscXmlNode* n);
-  void LerEndereco(const dfe::TFiscXmlNode* n, TEndereco& e);
-  void LerRetornoComplementarIBSCBS(const dfe::TFiscXmlNode* n);
 };
 
 }  // namespace quinvo::nfse

@@ -269,13 +269,186 @@ bool TNFSeW_ISSSaoPaulo::GerarXml() {
 
 namespace {
 
-std::string Quebras(const std::string& s, const std::string& marca) {
-  return marca.empty() ? s : texto::Substituir(s, marca, "\r\n");
-}
-
 int Inteiro(const std::string& s) {
   const std::string d = texto::SomenteNumeros(s);
   return d.empty() || d.size() > 9 ? 0 : std::stoi(d);
+}
+
+std::string Documento(const TFiscXmlNode* n) {
+  const std::string c = Texto(n, "CNPJ");
+  return c.empty() ? Texto(n, "CPF") : c;
+}
+
+// The taxation code of the note or the RPS; one São Paulo does not name is
+// taxation in the municipality.
+TTipoTributacaoRPS Tributacao(IFiscNFSeXProvider& p, const std::string& t) {
+  bool ok = false;
+  const TTipoTributacaoRPS v = p.StrToTipoTributacaoRPS(ok, texto::MaiusculasAscii(t));
+  return ok ? v : ttTribnoMun;
+}
+
+// An address, its municipality's name (and state, when it has none) from the table.
+constexpr TLeituraDe<TEndereco> kEnderecoSP[] = {
+    {"TipoLogradouro", &TEndereco::TipoLogradouro}, {"Logradouro", &TEndereco::Endereco},
+    {"NumeroEndereco", &TEndereco::Numero},         {"ComplementoEndereco", &TEndereco::Complemento},
+    {"Bairro", &TEndereco::Bairro},                 {"Cidade", &TEndereco::CodigoMunicipio},
+    {"UF", &TEndereco::UF},                         {"CEP", &TEndereco::CEP},
+};
+
+void LerEndereco(TNFSeRClass& r, const TFiscXmlNode* n, TEndereco& e) {
+  if (!n) return;
+  LerLeituras(n, kEnderecoSP, e);
+  std::string uf;
+  e.xMunicipio = r.ObterNomeMunicipio(Inteiro(e.CodigoMunicipio), uf);
+  if (e.UF.empty()) e.UF = uf;
+}
+
+constexpr TLinhaLida kValoresSP[] = {
+    QUINVO_LIDO_CTX("ValorServicos", c.nf.Servico.Valores.ValorServicos = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorDeducoes", c.nf.Servico.Valores.ValorDeducoes = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorPIS", c.nf.Servico.Valores.ValorPis = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorCOFINS", c.nf.Servico.Valores.ValorCofins = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorINSS", c.nf.Servico.Valores.ValorInss = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorIR", c.nf.Servico.Valores.ValorIr = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorCSLL", c.nf.Servico.Valores.ValorCsll = Decimal(n, t)),
+};
+// The RPS key; an RPS read without an id takes its number and series.
+constexpr TLinhaLida kChaveRpsLidaSP[] = {
+    QUINVO_LIDO_CTX("InscricaoPrestador", c.nf.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Texto(n, t)),
+    QUINVO_LIDO_CTX("NumeroRPS", c.nf.IdentificacaoRps.Numero = Texto(n, t)),
+    QUINVO_LIDO_CTX("SerieRPS", c.nf.IdentificacaoRps.Serie = Texto(n, t)),
+    QUINVO_LIDO_CTX("", c.nf.IdentificacaoRps.Tipo = trRPS),
+    QUINVO_LIDO_CTX("", if (c.nf.InfID.ID.empty()) c.nf.InfID.ID =
+                            texto::SomenteNumeros(c.nf.IdentificacaoRps.Numero) + c.nf.IdentificacaoRps.Serie),
+};
+constexpr TLinhaLida kChaveNFeSP[] = {
+    QUINVO_LIDO_CTX("InscricaoPrestador", c.nf.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Texto(n, t)),
+    QUINVO_LIDO_CTX("NumeroNFe", c.nf.Numero = Texto(n, t)),
+    QUINVO_LIDO_CTX("CodigoVerificacao", c.nf.CodigoVerificacao = Texto(n, t)),
+    QUINVO_LIDO_CTX("ChaveNotaNacional", c.nf.ChaveAcesso = Texto(n, t)),
+};
+constexpr TLinhaLida kDocPrestadorSP[] = {
+    QUINVO_LIDO_CTX("", c.nf.Prestador.IdentificacaoPrestador.CpfCnpj = Documento(n)),
+};
+constexpr TLinhaLida kDocTomadorSP[] = {
+    QUINVO_LIDO_CTX("", c.nf.Tomador.IdentificacaoTomador.CpfCnpj = Documento(n)),
+    QUINVO_LIDO_CTX("NIF", c.nf.Tomador.IdentificacaoTomador.Nif = Texto(n, t)),
+    QUINVO_LIDO_CTX("NaoNIF", c.nf.Tomador.IdentificacaoTomador.cNaoNIF = StrToNaoNIF(c.ok, Texto(n, t))),
+};
+constexpr TLinhaLida kDocIntermediarioSP[] = {
+    QUINVO_LIDO_CTX("", c.nf.Intermediario.Identificacao.CpfCnpj = Documento(n)),
+};
+// The taker, as the RPS and the note both carry it.
+constexpr TLinhaLida kTomadorSP[] = {
+    QUINVO_LIDO_CTX("CPFCNPJTomador", LerLinhas(c, Filho(n, t), kDocTomadorSP)),
+    QUINVO_LIDO_CTX("RazaoSocialTomador", c.nf.Tomador.RazaoSocial = Texto(n, t)),
+    QUINVO_LIDO_CTX("InscricaoMunicipalTomador", c.nf.Tomador.IdentificacaoTomador.InscricaoMunicipal = Texto(n, t)),
+    QUINVO_LIDO_CTX("InscricaoEstadualTomador", c.nf.Tomador.IdentificacaoTomador.InscricaoEstadual = Texto(n, t)),
+    QUINVO_LIDO_CTX("EmailTomador", c.nf.Tomador.Contato.Email = Texto(n, t)),
+    QUINVO_LIDO_CTX("EnderecoTomador", LerEndereco(c.r, Filho(n, t), c.nf.Tomador.Endereco)),
+};
+
+// The issued note; its sums, the place of the service and the tax-reform
+// groups follow in LerXmlNfse.
+constexpr TLinhaLida kNfseSP[] = {
+    QUINVO_LIDO_CTX("NumeroLote", c.nf.NumeroLote = Texto(n, t)),
+    QUINVO_LIDO_CTX("DataEmissaoNFe", c.nf.DataEmissao = c.nf.Competencia = DataHora(n, t)),
+    QUINVO_LIDO_CTX("DataEmissaoRPS", c.nf.DataEmissaoRps = DataHora(n, t)),
+    QUINVO_LIDO_CTX("StatusNFe", if (Texto(n, t) == "C") c.nf.SituacaoNfse = snCancelado),
+    QUINVO_LIDO_CTX("DataCancelamento",
+                    if (c.nf.SituacaoNfse == snCancelado) c.nf.NfseCancelamento.DataHora = DataHora(n, t)),
+    QUINVO_LIDO_CTX("TributacaoNFe", c.nf.TipoTributacaoRPS = Tributacao(c.p, Texto(n, t))),
+    QUINVO_LIDO_CTX("OpcaoSimples", c.nf.OptanteSimplesNacional = Texto(n, t) == "0" ? snNao : snSim),
+    QUINVO_LIDO_CTX("CodigoServico", c.nf.Servico.ItemListaServico = c.r.NormatizarItemListaServico(Texto(n, t))),
+    QUINVO_LIDO_CTX("Discriminacao", c.nf.Servico.Discriminacao = ComCRLF(Texto(n, t), c.quebra)),
+    QUINVO_LIDO_CTX("ISSRetido", c.nf.Servico.Valores.IssRetido = Texto(n, t) == "false" ? stNormal : stRetencao),
+    QUINVO_LIDO_CTX("", LerLinhas(c, n, kValoresSP)),
+    QUINVO_LIDO_CTX("AliquotaServicos", c.nf.Servico.Valores.Aliquota = Decimal(n, t) * 100),
+    QUINVO_LIDO_CTX("ValorISS", c.nf.Servico.Valores.ValorIss = Decimal(n, t)),
+    QUINVO_LIDO_CTX("RazaoSocialPrestador", c.nf.Prestador.RazaoSocial = Texto(n, t)),
+    QUINVO_LIDO_CTX("EmailPrestador", c.nf.Prestador.Contato.Email = Texto(n, t)),
+    QUINVO_LIDO_CTX("ChaveNFe", LerLinhas(c, Filho(n, t), kChaveNFeSP)),
+    QUINVO_LIDO_CTX("ChaveRPS", LerLinhas(c, Filho(n, t), kChaveRpsLidaSP)),
+    QUINVO_LIDO_CTX("CPFCNPJPrestador", LerLinhas(c, Filho(n, t), kDocPrestadorSP)),
+    QUINVO_LIDO_CTX("EnderecoPrestador", LerEndereco(c.r, Filho(n, t), c.nf.Prestador.Endereco)),
+    QUINVO_LIDO_CTX("", LerLinhas(c, n, kTomadorSP)),
+    QUINVO_LIDO_CTX("MunicipioPrestacao", c.nf.Servico.CodigoMunicipio = Texto(n, t)),
+    QUINVO_LIDO_CTX("NumeroEncapsulamento", c.nf.ConstrucaoCivil.nNumeroEncapsulamento = Texto(n, t)),
+    QUINVO_LIDO_CTX("ValorTotalRecebido", c.nf.Servico.ValorTotalRecebido = Decimal(n, t)),
+    QUINVO_LIDO_CTX("RetencaoPisCofins",
+                    c.nf.Servico.Valores.tribFed.tpRetPisCofins = StrTotpRetPisCofins(c.ok, Texto(n, t))),
+    QUINVO_LIDO_CTX("NBS", c.nf.Servico.CodigoNBS = Texto(n, t)),
+};
+// The amounts of the tax reform the municipality worked out.
+constexpr TLinhaLida kRetornoComplementarSP[] = {
+    QUINVO_LIDO_CTX("ValorBCIBSCBS", c.nf.infNFSe.IBSCBS.valores.vBC = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorAliqEstadualIBS", c.nf.infNFSe.IBSCBS.valores.uf.pIBSUF = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorPercRedEstadualIBS", c.nf.infNFSe.IBSCBS.valores.uf.pRedAliqUF = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorAliqEfetivaEstadualIBS", c.nf.infNFSe.IBSCBS.valores.uf.pAliqEfetUF = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorAliqMunicipalIBS", c.nf.infNFSe.IBSCBS.valores.mun.pIBSMun = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorPercRedMunicipalIBS", c.nf.infNFSe.IBSCBS.valores.mun.pRedAliqMun = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorAliqEfetivaMunicipalIBS", c.nf.infNFSe.IBSCBS.valores.mun.pAliqEfetMun = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorAliqCBS", c.nf.infNFSe.IBSCBS.valores.fed.pCBS = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorPercRedCBS", c.nf.infNFSe.IBSCBS.valores.fed.pRedAliqCBS = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorAliqEfetivaCBS", c.nf.infNFSe.IBSCBS.valores.fed.pAliqEfetCBS = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorEstadualIBS", c.nf.infNFSe.IBSCBS.totCIBS.gIBS.gIBSUFTot.vIBSUF = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorMunicipalIBS", c.nf.infNFSe.IBSCBS.totCIBS.gIBS.gIBSMunTot.vIBSMun = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorIBS", c.nf.infNFSe.IBSCBS.totCIBS.gIBS.vIBSTot = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorCBS", c.nf.infNFSe.IBSCBS.totCIBS.gCBS.vCBS = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorAliqEstadualIBSCompraGov", c.nf.infNFSe.IBSCBS.totCIBS.gTribCompraGov.pIBSUF = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorAliqMunicipalIBSCompraGov",
+                    c.nf.infNFSe.IBSCBS.totCIBS.gTribCompraGov.pIBSMun = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorAliqCBSCompraGov", c.nf.infNFSe.IBSCBS.totCIBS.gTribCompraGov.pCBS = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorAliqEstadualRegularIBS",
+                    c.nf.infNFSe.IBSCBS.totCIBS.gTribRegular.pAliqEfeRegIBSUF = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorEstadualRegularIBS", c.nf.infNFSe.IBSCBS.totCIBS.gTribRegular.vTribRegIBSUF = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorAliqMunicipalRegularIBS",
+                    c.nf.infNFSe.IBSCBS.totCIBS.gTribRegular.pAliqEfeRegIBSMun = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorMunicipalRegularIBS",
+                    c.nf.infNFSe.IBSCBS.totCIBS.gTribRegular.vTribRegIBSMun = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorAliqRegularCBS", c.nf.infNFSe.IBSCBS.totCIBS.gTribRegular.pAliqEfeRegCBS = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorRegularCBS", c.nf.infNFSe.IBSCBS.totCIBS.gTribRegular.vTribRegCBS = Decimal(n, t)),
+};
+// After the note's sums: the tax-reform groups.
+constexpr TLinhaLida kNfseReformaSP[] = {
+    QUINVO_LIDO_CTX("IBSCBS", c.r.LerXMLIBSCBS(Filho(n, t), c.nf.IBSCBS)),
+    QUINVO_LIDO_CTX("RetornoComplementarIBSCBS", LerLinhas(c, Filho(n, t), kRetornoComplementarSP)),
+};
+// The RPS; its sums follow in LerXmlRps.
+constexpr TLinhaLida kRpsLidoSP[] = {
+    QUINVO_LIDO_CTX("Assinatura", c.nf.Assinatura = Texto(n, t)),
+    QUINVO_LIDO_CTX("DataEmissao", c.nf.DataEmissao = DataHora(n, t)),
+    QUINVO_LIDO_CTX("StatusRPS", c.nf.StatusRps = Texto(n, t) == "N" ? srNormal : srCancelado),
+    QUINVO_LIDO_CTX("TributacaoRPS", c.nf.TipoTributacaoRPS = Tributacao(c.p, Texto(n, t))),
+    QUINVO_LIDO_CTX("ChaveRPS", LerLinhas(c, Filho(n, t), kChaveRpsLidaSP)),
+    QUINVO_LIDO_CTX("CodigoServico", c.nf.Servico.ItemListaServico = Texto(n, t)),
+    QUINVO_LIDO_CTX("Discriminacao", c.nf.Servico.Discriminacao = ComCRLF(Texto(n, t), c.quebra)),
+    QUINVO_LIDO_CTX("ValorCargaTributaria", c.nf.Servico.ValorCargaTributaria = Decimal(n, t)),
+    QUINVO_LIDO_CTX("PercentualCargaTributaria", c.nf.Servico.PercentualCargaTributaria = Decimal(n, t)),
+    QUINVO_LIDO_CTX("FonteCargaTributaria", c.nf.Servico.FonteCargaTributaria = Texto(n, t)),
+    QUINVO_LIDO_CTX("MunicipioPrestacao", c.nf.Servico.MunicipioIncidencia = Inteiro(Texto(n, t))),
+    QUINVO_LIDO_CTX("ValorTotalRecebido", c.nf.Servico.ValorTotalRecebido = Decimal(n, t)),
+    QUINVO_LIDO_CTX("", LerLinhas(c, n, kValoresSP)),
+    QUINVO_LIDO_CTX("AliquotaServicos", c.nf.Servico.Valores.Aliquota = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ISSRetido", c.nf.Servico.Valores.IssRetido = Texto(n, t) == "true" ? stRetencao : stNormal),
+    QUINVO_LIDO_CTX("", LerLinhas(c, n, kTomadorSP)),
+    QUINVO_LIDO_CTX("CPFCNPJIntermediario", LerLinhas(c, Filho(n, t), kDocIntermediarioSP)),
+    QUINVO_LIDO_CTX("InscricaoMunicipalIntermediario",
+                    c.nf.Intermediario.Identificacao.InscricaoMunicipal = Texto(n, t)),
+    QUINVO_LIDO_CTX("EmailIntermediario", c.nf.Intermediario.Contato.Email = Texto(n, t)),
+    QUINVO_LIDO_CTX("ISSRetidoIntermediario",
+                    c.nf.Intermediario.IssRetido = Texto(n, t) == "true" ? stRetencao : stNormal),
+    QUINVO_LIDO_CTX("CodigoCEI", c.nf.ConstrucaoCivil.nCei = Texto(n, t)),
+    QUINVO_LIDO_CTX("MatriculaObra", c.nf.ConstrucaoCivil.nMatri = Texto(n, t)),
+    QUINVO_LIDO_CTX("NumeroEncapsulamento", c.nf.ConstrucaoCivil.nNumeroEncapsulamento = Texto(n, t)),
+    QUINVO_LIDO_CTX("IBSCBS", c.r.LerXMLIBSCBS(Filho(n, t), c.nf.IBSCBS)),
+};
+
+// The federal retentions, the net amount and the note's total.
+void Calculados(TValores& v) {
+  SomarRetencoesETotal(v);
+  v.ValorLiquidoNfse = v.ValorServicos - (v.RetencoesFederais + v.ValorDeducoes + v.ValorIssRetido +
+                                          v.DescontoCondicionado + v.DescontoIncondicionado);
 }
 
 }  // namespace
@@ -321,205 +494,42 @@ void TNFSeR_ISSSaoPaulo::LerXMLgIBSCBS(const TFiscXmlNode* n, TgIBSCBS& gi) {
   LerXMLgTribRegular(Filho(n, "gTribRegular"), gi.gTribRegular);
 }
 
-void TNFSeR_ISSSaoPaulo::LerChaveRPS(const TFiscXmlNode* n) {
-  if (!n) return;
-  NFSe.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Texto(n, "InscricaoPrestador");
-  NFSe.IdentificacaoRps.Numero = Texto(n, "NumeroRPS");
-  NFSe.IdentificacaoRps.Serie = Texto(n, "SerieRPS");
-  NFSe.IdentificacaoRps.Tipo = trRPS;
-  if (NFSe.InfID.ID.empty())
-    NFSe.InfID.ID = texto::SomenteNumeros(NFSe.IdentificacaoRps.Numero) + NFSe.IdentificacaoRps.Serie;
-}
-
-void TNFSeR_ISSSaoPaulo::LerEndereco(const TFiscXmlNode* n, TEndereco& e) {
-  if (!n) return;
-  e.TipoLogradouro = Texto(n, "TipoLogradouro");
-  e.Endereco = Texto(n, "Logradouro");
-  e.Numero = Texto(n, "NumeroEndereco");
-  e.Complemento = Texto(n, "ComplementoEndereco");
-  e.Bairro = Texto(n, "Bairro");
-  e.CodigoMunicipio = Texto(n, "Cidade");
-  e.UF = Texto(n, "UF");
-  e.CEP = Texto(n, "CEP");
-  std::string uf;
-  e.xMunicipio = ObterNomeMunicipio(Inteiro(e.CodigoMunicipio), uf);
-  if (e.UF.empty()) e.UF = uf;
-}
-
-namespace {
-
-std::string Documento(const TFiscXmlNode* n) {
-  const std::string c = Texto(n, "CNPJ");
-  return c.empty() ? Texto(n, "CPF") : c;
-}
-
-void Calculados(TValores& v) {
-  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
-  v.ValorLiquidoNfse = v.ValorServicos - (v.RetencoesFederais + v.ValorDeducoes + v.ValorIssRetido +
-                                          v.DescontoCondicionado + v.DescontoIncondicionado);
-  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
-}
-
-void ValoresComuns(const TFiscXmlNode* n, TValores& v) {
-  v.ValorServicos = Decimal(n, "ValorServicos");
-  v.ValorDeducoes = Decimal(n, "ValorDeducoes");
-  v.ValorPis = Decimal(n, "ValorPIS");
-  v.ValorCofins = Decimal(n, "ValorCOFINS");
-  v.ValorInss = Decimal(n, "ValorINSS");
-  v.ValorIr = Decimal(n, "ValorIR");
-  v.ValorCsll = Decimal(n, "ValorCSLL");
-}
-
-}  // namespace
-
 void TNFSeR_ISSSaoPaulo::LerXmlNfse(const TFiscXmlNode* n) {
   TNFSe& d = NFSe;
   d.dhRecebimento = NowLocal();
   d.SituacaoNfse = snNormal;
-  d.NumeroLote = Texto(n, "NumeroLote");
-  d.DataEmissao = DataHora(n, "DataEmissaoNFe");
-  d.Competencia = d.DataEmissao;
-  d.DataEmissaoRps = DataHora(n, "DataEmissaoRPS");
-  if (Texto(n, "StatusNFe") == "C") {
-    d.SituacaoNfse = snCancelado;
-    d.NfseCancelamento.DataHora = DataHora(n, "DataCancelamento");
-  }
-  bool ok = false;
-  d.TipoTributacaoRPS = FpAOwner.StrToTipoTributacaoRPS(ok, texto::MaiusculasAscii(Texto(n, "TributacaoNFe")));
-  if (!ok) d.TipoTributacaoRPS = ttTribnoMun;
-  d.OptanteSimplesNacional = Texto(n, "OpcaoSimples") == "0" ? snNao : snSim;
+  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
+  LerLinhas(c, n, kNfseSP);
   auto& s = d.Servico;
-  s.ItemListaServico = NormatizarItemListaServico(Texto(n, "CodigoServico"));
+  auto& v = s.Valores;
   s.xItemListaServico = ObterDescricaoServico(s.ItemListaServico);
   s.ItemListaServico = "0" + s.ItemListaServico;
-  s.Discriminacao = Quebras(Texto(n, "Discriminacao"), FpQuebradeLinha);
-  auto& v = s.Valores;
-  v.IssRetido = Texto(n, "ISSRetido") == "false" ? stNormal : stRetencao;
-  ValoresComuns(n, v);
-  v.Aliquota = Decimal(n, "AliquotaServicos") * 100;
-  v.ValorIss = Decimal(n, "ValorISS");
-  d.Prestador.RazaoSocial = Texto(n, "RazaoSocialPrestador");
-  d.Prestador.Contato.Email = Texto(n, "EmailPrestador");
-  d.Tomador.RazaoSocial = Texto(n, "RazaoSocialTomador");
-  d.Tomador.IdentificacaoTomador.InscricaoMunicipal = Texto(n, "InscricaoMunicipalTomador");
-  d.Tomador.IdentificacaoTomador.InscricaoEstadual = Texto(n, "InscricaoEstadualTomador");
-  d.Tomador.Contato.Email = Texto(n, "EmailTomador");
   Calculados(v);
   d.ValoresNfse.ValorLiquidoNfse = v.ValorLiquidoNfse;
-  d.ValoresNfse.BaseCalculo = v.ValorServicos - v.ValorDeducoes - v.DescontoIncondicionado;
-  v.BaseCalculo = d.ValoresNfse.BaseCalculo;
+  d.ValoresNfse.BaseCalculo = v.BaseCalculo = v.ValorServicos - v.ValorDeducoes - v.DescontoIncondicionado;
   d.ValoresNfse.Aliquota = v.Aliquota;
   d.ValoresNfse.ValorIss = v.ValorIss;
-  if (const TFiscXmlNode* k = Filho(n, "ChaveNFe")) {
-    d.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Texto(k, "InscricaoPrestador");
-    d.Numero = Texto(k, "NumeroNFe");
-    d.CodigoVerificacao = Texto(k, "CodigoVerificacao");
-    d.ChaveAcesso = Texto(k, "ChaveNotaNacional");
-  }
-  LerChaveRPS(Filho(n, "ChaveRPS"));
-  if (const TFiscXmlNode* p = Filho(n, "CPFCNPJPrestador")) d.Prestador.IdentificacaoPrestador.CpfCnpj = Documento(p);
-  LerEndereco(Filho(n, "EnderecoPrestador"), d.Prestador.Endereco);
-  if (const TFiscXmlNode* t = Filho(n, "CPFCNPJTomador")) {
-    d.Tomador.IdentificacaoTomador.CpfCnpj = Documento(t);
-    d.Tomador.IdentificacaoTomador.Nif = Texto(t, "NIF");
-    d.Tomador.IdentificacaoTomador.cNaoNIF = StrToNaoNIF(ok, Texto(t, "NaoNIF"));
-  }
-  LerEndereco(Filho(n, "EnderecoTomador"), d.Tomador.Endereco);
+  // Taxed where the provider is, else where the taker is; the service
+  // rendered where the note says, else at the provider's.
   s.MunicipioIncidencia = Inteiro(NoMunicipio(d.TipoTributacaoRPS) ? d.Prestador.Endereco.CodigoMunicipio
                                                                    : d.Tomador.Endereco.CodigoMunicipio);
-  s.CodigoMunicipio = Texto(n, "MunicipioPrestacao");
-  s.xMunicipioIncidencia.clear();
   std::string uf;
-  if (s.MunicipioIncidencia > 0) s.xMunicipioIncidencia = ObterNomeMunicipio(s.MunicipioIncidencia, uf);
+  s.xMunicipioIncidencia = s.MunicipioIncidencia > 0 ? ObterNomeMunicipio(s.MunicipioIncidencia, uf) : "";
   if (s.CodigoMunicipio.empty()) s.CodigoMunicipio = d.Prestador.Endereco.CodigoMunicipio;
   s.MunicipioPrestacaoServico.clear();
-  if (const int c = Inteiro(s.CodigoMunicipio); c > 0) {
+  if (const int m = Inteiro(s.CodigoMunicipio); m > 0) {
     uf.clear();
-    const std::string nome = ObterNomeMunicipio(c, uf);
+    const std::string nome = ObterNomeMunicipio(m, uf);
     s.MunicipioPrestacaoServico = nome.empty() || uf.empty() ? nome : nome + "/" + uf;
   }
-  d.ConstrucaoCivil.nNumeroEncapsulamento = Texto(n, "NumeroEncapsulamento");
-  s.ValorTotalRecebido = Decimal(n, "ValorTotalRecebido");
-  v.tribFed.tpRetPisCofins = StrTotpRetPisCofins(ok, Texto(n, "RetencaoPisCofins"));
-  s.CodigoNBS = Texto(n, "NBS");
-  LerXMLIBSCBS(Filho(n, "IBSCBS"), d.IBSCBS);
-  LerRetornoComplementarIBSCBS(Filho(n, "RetornoComplementarIBSCBS"));
+  LerLinhas(c, n, kNfseReformaSP);
   LerCampoLink();
 }
 
-void TNFSeR_ISSSaoPaulo::LerRetornoComplementarIBSCBS(const TFiscXmlNode* n) {
-  if (!n) return;
-  auto& ib = NFSe.infNFSe.IBSCBS;
-  auto& val = ib.valores;
-  auto& tot = ib.totCIBS;
-  const std::pair<const char*, double*> kCampos[] = {
-      {"ValorBCIBSCBS", &val.vBC},
-      {"ValorAliqEstadualIBS", &val.uf.pIBSUF},
-      {"ValorPercRedEstadualIBS", &val.uf.pRedAliqUF},
-      {"ValorAliqEfetivaEstadualIBS", &val.uf.pAliqEfetUF},
-      {"ValorAliqMunicipalIBS", &val.mun.pIBSMun},
-      {"ValorPercRedMunicipalIBS", &val.mun.pRedAliqMun},
-      {"ValorAliqEfetivaMunicipalIBS", &val.mun.pAliqEfetMun},
-      {"ValorAliqCBS", &val.fed.pCBS},
-      {"ValorPercRedCBS", &val.fed.pRedAliqCBS},
-      {"ValorAliqEfetivaCBS", &val.fed.pAliqEfetCBS},
-      {"ValorEstadualIBS", &tot.gIBS.gIBSUFTot.vIBSUF},
-      {"ValorMunicipalIBS", &tot.gIBS.gIBSMunTot.vIBSMun},
-      {"ValorIBS", &tot.gIBS.vIBSTot},
-      {"ValorCBS", &tot.gCBS.vCBS},
-      {"ValorAliqEstadualIBSCompraGov", &tot.gTribCompraGov.pIBSUF},
-      {"ValorAliqMunicipalIBSCompraGov", &tot.gTribCompraGov.pIBSMun},
-      {"ValorAliqCBSCompraGov", &tot.gTribCompraGov.pCBS},
-      {"ValorAliqEstadualRegularIBS", &tot.gTribRegular.pAliqEfeRegIBSUF},
-      {"ValorEstadualRegularIBS", &tot.gTribRegular.vTribRegIBSUF},
-      {"ValorAliqMunicipalRegularIBS", &tot.gTribRegular.pAliqEfeRegIBSMun},
-      {"ValorMunicipalRegularIBS", &tot.gTribRegular.vTribRegIBSMun},
-      {"ValorAliqRegularCBS", &tot.gTribRegular.pAliqEfeRegCBS},
-      {"ValorRegularCBS", &tot.gTribRegular.vTribRegCBS},
-  };
-  for (auto [tag, campo] : kCampos) *campo = Decimal(n, tag);
-}
-
 void TNFSeR_ISSSaoPaulo::LerXmlRps(const TFiscXmlNode* n) {
-  TNFSe& d = NFSe;
-  d.Assinatura = Texto(n, "Assinatura");
-  d.DataEmissao = DataHora(n, "DataEmissao");
-  d.StatusRps = Texto(n, "StatusRPS") == "N" ? srNormal : srCancelado;
-  bool ok = false;
-  d.TipoTributacaoRPS = FpAOwner.StrToTipoTributacaoRPS(ok, texto::MaiusculasAscii(Texto(n, "TributacaoRPS")));
-  if (!ok) d.TipoTributacaoRPS = ttTribnoMun;
-  LerChaveRPS(Filho(n, "ChaveRPS"));
-  auto& s = d.Servico;
-  s.ItemListaServico = Texto(n, "CodigoServico");
-  s.Discriminacao = Quebras(Texto(n, "Discriminacao"), FpQuebradeLinha);
-  s.ValorCargaTributaria = Decimal(n, "ValorCargaTributaria");
-  s.PercentualCargaTributaria = Decimal(n, "PercentualCargaTributaria");
-  s.FonteCargaTributaria = Texto(n, "FonteCargaTributaria");
-  s.MunicipioIncidencia = Inteiro(Texto(n, "MunicipioPrestacao"));
-  s.ValorTotalRecebido = Decimal(n, "ValorTotalRecebido");
-  auto& v = s.Valores;
-  ValoresComuns(n, v);
-  v.Aliquota = Decimal(n, "AliquotaServicos");
-  v.IssRetido = Texto(n, "ISSRetido") == "true" ? stRetencao : stNormal;
-  if (const TFiscXmlNode* t = Filho(n, "CPFCNPJTomador")) {
-    d.Tomador.IdentificacaoTomador.CpfCnpj = Documento(t);
-    d.Tomador.IdentificacaoTomador.Nif = Texto(t, "NIF");
-    d.Tomador.IdentificacaoTomador.cNaoNIF = StrToNaoNIF(ok, Texto(t, "NaoNIF"));
-  }
-  d.Tomador.RazaoSocial = Texto(n, "RazaoSocialTomador");
-  d.Tomador.IdentificacaoTomador.InscricaoMunicipal = Texto(n, "InscricaoMunicipalTomador");
-  d.Tomador.IdentificacaoTomador.InscricaoEstadual = Texto(n, "InscricaoEstadualTomador");
-  d.Tomador.Contato.Email = Texto(n, "EmailTomador");
-  LerEndereco(Filho(n, "EnderecoTomador"), d.Tomador.Endereco);
-  if (const TFiscXmlNode* i = Filho(n, "CPFCNPJIntermediario")) d.Intermediario.Identificacao.CpfCnpj = Documento(i);
-  d.Intermediario.Identificacao.InscricaoMunicipal = Texto(n, "InscricaoMunicipalIntermediario");
-  d.Intermediario.Contato.Email = Texto(n, "EmailIntermediario");
-  d.Intermediario.IssRetido = Texto(n, "ISSRetidoIntermediario") == "true" ? stRetencao : stNormal;
-  d.ConstrucaoCivil.nCei = Texto(n, "CodigoCEI");
-  d.ConstrucaoCivil.nMatri = Texto(n, "MatriculaObra");
-  d.ConstrucaoCivil.nNumeroEncapsulamento = Texto(n, "NumeroEncapsulamento");
-  LerXMLIBSCBS(Filho(n, "IBSCBS"), d.IBSCBS);
-  Calculados(v);
+  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
+  LerLinhas(c, n, kRpsLidoSP);
+  Calculados(NFSe.Servico.Valores);
 }
 
 bool TNFSeR_ISSSaoPaulo::LerXml() {
