@@ -90,8 +90,10 @@ class TFiscNFSeProviderISSSaoPaulo : public TFiscNFSeProviderProprio {
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
 
  private:
-  void ConfigurarMsgDados();
-  void ConfigurarSchemas();
+  // A request document: its header (the version, the sender and cabecalho)
+  // and what follows it.
+  std::string Pedido(const std::string& raiz, const TDocElement& e, const std::string& cabecalho,
+                     const std::string& resto);
   std::string AssinarTexto(const std::string& texto);
   std::string NameSpace() const;
   void PrepararEmitir(TNFSeEmiteResponse& r);
