@@ -213,10 +213,9 @@ const TServicoSP kServicosSP[] = {
     {&TFiscNFSeXServicosDispobilizados::CancelarNfse, &TConfigAssinar::CancelarNFSe, &TConfigMsgDados::CancelarNFSe,
      &TConfigSchemas::CancelarNFSe, "PedidoCancelamentoNFe"},
 };
-constexpr TCodigo<TSituacaoLoteRps> kSituacoesSP[] = {{sLoteProcessadoSucesso, "true"},
-                                                       {sLoteProcessadoErro, "false"}};
+constexpr TCodigo<TSituacaoLoteRps> kSituacoesSP[] = {{sLoteProcessadoSucesso, "true"}, {sLoteProcessadoErro, "false"}};
 constexpr TCodigo<TSituacaoLoteRps> kDescricoesSP[] = {{sLoteProcessadoSucesso, "Lote Processado com Sucesso"},
-                                                        {sLoteProcessadoErro, "Lote Processado com Erro"}};
+                                                       {sLoteProcessadoErro, "Lote Processado com Erro"}};
 
 }  // namespace
 
@@ -312,8 +311,10 @@ constexpr TExigencia<TNFSeWebserviceResponse> kLoteSP[] = {
     {"X111", "Número do Lote não informado.", [](const TNFSeWebserviceResponse& r) { return r.NumeroLote.empty(); }},
 };
 constexpr TExigencia<TNFSeConsultaNFSeporRpsResponse> kPorRpsSP[] = {
-    {"X102", "Número do RPS/DPS não informado.", [](const TNFSeConsultaNFSeporRpsResponse& c) { return c.NumeroRps.empty(); }},
-    {"X103", "Série do Rps não informada.", [](const TNFSeConsultaNFSeporRpsResponse& c) { return c.SerieRps.empty(); }},
+    {"X102", "Número do RPS/DPS não informado.",
+     [](const TNFSeConsultaNFSeporRpsResponse& c) { return c.NumeroRps.empty(); }},
+    {"X103", "Série do Rps não informada.",
+     [](const TNFSeConsultaNFSeporRpsResponse& c) { return c.SerieRps.empty(); }},
 };
 constexpr TExigencia<TInfConsultaNFSe> kPrestadosSP[] = {
     {"X137", "CNPJ do Prestador não informado.", [](const TInfConsultaNFSe& i) { return i.CNPJPrestador.empty(); }},
@@ -368,7 +369,8 @@ void TFiscNFSeProviderISSSaoPaulo::PrepararEmitir(TNFSeEmiteResponse& r) {
     rps += "<RPS xmlns=\"\">" + RecortarElemento(n.XmlRps, "RPS", false) + "</RPS>";
   }
   rps = texto::TrocarQuebraDeLinha(rps, "");
-  if (r.ModoEnvio == meUnitario) return void(r.ArquivoEnvio = Pedido("PedidoEnvioRPS", FConfigMsgDados.GerarNFSe, "", rps));
+  if (r.ModoEnvio == meUnitario)
+    return void(r.ArquivoEnvio = Pedido("PedidoEnvioRPS", FConfigMsgDados.GerarNFSe, "", rps));
   const bool transacao = notas.Items(0).NFSe().Transacao == snSim;
   std::string c = TagMsg("transacao", transacao ? "true" : "false") + TagMsg("dtInicio", Data(ini)) +
                   TagMsg("dtFim", Data(fim)) + TagMsg("QtdRPS", std::to_string(notas.Count()));
@@ -414,7 +416,8 @@ void TFiscNFSeProviderISSSaoPaulo::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse&
 
 void TFiscNFSeProviderISSSaoPaulo::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   auto& ws = FAOwner.WebService();
-  const std::string im = TagMsg("InscricaoPrestador", texto::SomenteNumeros(FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun));
+  const std::string im =
+      TagMsg("InscricaoPrestador", texto::SomenteNumeros(FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun));
   switch (s) {
     case TServicoNFSe::Emitir: return PrepararEmitir(ws.Emite);
     case TServicoNFSe::ConsultaSituacao:
@@ -424,7 +427,8 @@ void TFiscNFSeProviderISSSaoPaulo::Preparar(TServicoNFSe s, TNFSeWebserviceRespo
       return;
     case TServicoNFSe::ConsultaLoteRps:
       if (Conferir<TNFSeWebserviceResponse>(r, kLoteSP, r))
-        r.ArquivoEnvio = Pedido("PedidoConsultaLote", FConfigMsgDados.ConsultarLote, ElementoMsg("NumeroLote", r.NumeroLote), "");
+        r.ArquivoEnvio =
+            Pedido("PedidoConsultaLote", FConfigMsgDados.ConsultarLote, ElementoMsg("NumeroLote", r.NumeroLote), "");
       return;
     case TServicoNFSe::ConsultaNFSeporRps: {
       auto& c = ws.ConsultaNFSeporRps;

@@ -27,6 +27,14 @@ bool NoMunicipio(TTipoTributacaoRPS t) {
   return t == ttTribnoMun || t == ttTribnoMunIsento || t == ttTribnoMunImune || t == ttTribnoMunSuspensa;
 }
 
+// The amount charged in version 2: the final, else the initial, else the
+// services' (none of them above zero: 0).
+double ValorCobrado(const TValores& v) {
+  if (v.ValorFinalCobrado != 0) return v.ValorFinalCobrado;
+  if (v.ValorInicialCobrado > 0) return v.ValorInicialCobrado;
+  return v.ValorServicos > 0 ? v.ValorServicos : 0;
+}
+
 }  // namespace
 
 // ---- writer ------------------------------------------------------------------
@@ -111,7 +119,8 @@ constexpr TCodigo<TTipoRPS> kTiposRpsSP[] = {{trRPS, "RPS"}, {trNFConjugada, "RP
 constexpr TCodigo<TnfseSituacaoTributaria> kRetidoSP[] = {{stNormal, "false"}, {stRetencao, "true"}};
 
 constexpr grupo::TCampo kChaveRpsSP[] = {
-    Linha(tcStr, "InscricaoPrestador", 1, 11, 1, QUINVO_LINHA_DE(TRpsSP, x.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal)),
+    Linha(tcStr, "InscricaoPrestador", 1, 11, 1,
+          QUINVO_LINHA_DE(TRpsSP, x.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal)),
     Linha(tcStr, "SerieRPS", 1, 5, 1, QUINVO_LINHA_DE(TRpsSP, x.n.IdentificacaoRps.Serie)),
     Linha(tcStr, "NumeroRPS", 1, 12, 1, QUINVO_LINHA_DE(TRpsSP, x.n.IdentificacaoRps.Numero)),
 };
@@ -142,8 +151,10 @@ constexpr grupo::TCampo kRpsInicioSP[] = {
     Linha(tcDe2, "ValorDeducoes", 1, 15, 1, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorDeducoes)),
     GrupoLinhas<kRetencoesV1SP>("", QUINVO_LINHA_DE(TRpsSP, !x.v2)),
     GrupoLinhas<kRetencoesV2SP>("", QUINVO_LINHA_DE(TRpsSP, x.v2)),
-    Linha(tcStr, "CodigoServico", 1, 5, 1, QUINVO_LINHA_DE(TRpsSP, texto::SomenteNumeros(x.n.Servico.ItemListaServico))),
-    Linha(tcStr, "AliquotaServicos", 1, 6, 1, QUINVO_LINHA_DE(TRpsSP, saopaulo::Aliquota(x.n.Servico.Valores.Aliquota))),
+    Linha(tcStr, "CodigoServico", 1, 5, 1,
+          QUINVO_LINHA_DE(TRpsSP, texto::SomenteNumeros(x.n.Servico.ItemListaServico))),
+    Linha(tcStr, "AliquotaServicos", 1, 6, 1,
+          QUINVO_LINHA_DE(TRpsSP, saopaulo::Aliquota(x.n.Servico.Valores.Aliquota))),
     Linha(tcStr, "ISSRetido", 1, 5, 1, QUINVO_LINHA_DE(TRpsSP, CodigoDe(kRetidoSP, x.n.Servico.Valores.IssRetido))),
 };
 constexpr grupo::TCampo kEnderecoTomadorSP[] = {
@@ -170,16 +181,12 @@ constexpr grupo::TCampo kRpsTomadorSP[] = {
 constexpr grupo::TCampo kIntermediarioSP[] = {
     Linha(tcStr, "InscricaoMunicipalIntermediario", 1, 8, 0,
           QUINVO_LINHA_DE(TRpsSP, texto::SomenteNumeros(x.n.Intermediario.Identificacao.InscricaoMunicipal))),
-    Linha(tcStr, "ISSRetidoIntermediario", 1, 5, 0, QUINVO_LINHA_DE(TRpsSP, CodigoDe(kRetidoSP, x.n.Intermediario.IssRetido))),
+    Linha(tcStr, "ISSRetidoIntermediario", 1, 5, 0,
+          QUINVO_LINHA_DE(TRpsSP, CodigoDe(kRetidoSP, x.n.Intermediario.IssRetido))),
     Linha(tcStr, "EmailIntermediario", 1, 75, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Intermediario.Contato.Email)),
 };
-// The amount charged in version 2: the final, else the initial, else the services'.
 constexpr grupo::TCampo kValorFinalV2SP[] = {
-    Linha(tcDe2, "ValorFinalCobrado", 1, 15, 1,
-          QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorFinalCobrado != 0   ? x.n.Servico.Valores.ValorFinalCobrado
-                    : x.n.Servico.Valores.ValorInicialCobrado > 0 ? x.n.Servico.Valores.ValorInicialCobrado
-                    : x.n.Servico.Valores.ValorServicos > 0       ? x.n.Servico.Valores.ValorServicos
-                                                                  : 0.0)),
+    Linha(tcDe2, "ValorFinalCobrado", 1, 15, 1, QUINVO_LINHA_DE(TRpsSP, ValorCobrado(x.n.Servico.Valores))),
 };
 constexpr grupo::TCampo kIpiV2SP[] = {
     Linha(tcDe2, "ValorIPI", 1, 15, 1, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorIPI)),
@@ -208,7 +215,8 @@ constexpr grupo::TCampo kRpsFimSP[] = {
           QUINVO_LINHA_DE(TRpsSP, NoMunicipio(x.n.TipoTributacaoRPS) ? std::string() : x.n.Servico.CodigoMunicipio)),
     Linha(tcStr, "NumeroEncapsulamento", 1, 12, 0, QUINVO_LINHA_DE(TRpsSP, x.n.ConstrucaoCivil.nNumeroEncapsulamento)),
     Linha(tcDe2, "ValorTotalRecebido", 1, 15, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.ValorTotalRecebido)),
-    Linha(tcStr, "RetencaoPisCofins", 1, 1, 0, QUINVO_LINHA_DE(TRpsSP, tpRetPisCofinsToStr(x.n.Servico.Valores.tribFed.tpRetPisCofins))),
+    Linha(tcStr, "RetencaoPisCofins", 1, 1, 0,
+          QUINVO_LINHA_DE(TRpsSP, tpRetPisCofinsToStr(x.n.Servico.Valores.tribFed.tpRetPisCofins))),
     GrupoLinhas<kValorFinalV2SP>("", QUINVO_LINHA_DE(TRpsSP, x.v2)),
     Linha(tcDe2, "ValorMulta", 1, 15, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorMulta)),
     Linha(tcDe2, "ValorJuros", 1, 15, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorJuros)),
@@ -289,10 +297,14 @@ TTipoTributacaoRPS Tributacao(IFiscNFSeXProvider& p, const std::string& t) {
 
 // An address, its municipality's name (and state, when it has none) from the table.
 constexpr TLeituraDe<TEndereco> kEnderecoSP[] = {
-    {"TipoLogradouro", &TEndereco::TipoLogradouro}, {"Logradouro", &TEndereco::Endereco},
-    {"NumeroEndereco", &TEndereco::Numero},         {"ComplementoEndereco", &TEndereco::Complemento},
-    {"Bairro", &TEndereco::Bairro},                 {"Cidade", &TEndereco::CodigoMunicipio},
-    {"UF", &TEndereco::UF},                         {"CEP", &TEndereco::CEP},
+    {"TipoLogradouro", &TEndereco::TipoLogradouro},
+    {"Logradouro", &TEndereco::Endereco},
+    {"NumeroEndereco", &TEndereco::Numero},
+    {"ComplementoEndereco", &TEndereco::Complemento},
+    {"Bairro", &TEndereco::Bairro},
+    {"Cidade", &TEndereco::CodigoMunicipio},
+    {"UF", &TEndereco::UF},
+    {"CEP", &TEndereco::CEP},
 };
 
 void LerEndereco(TNFSeRClass& r, const TFiscXmlNode* n, TEndereco& e) {
