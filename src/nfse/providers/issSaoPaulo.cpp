@@ -12,6 +12,7 @@
 #include "dfe/text/win1252.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
+#include "nfse/providers/own_layout.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse {
@@ -68,11 +69,8 @@ std::string TipoDoc(const std::string& d) {
   return {};
 }
 
-std::string SimNao(TnfseSituacaoTributaria s) {
-  if (s == stRetencao) return "S";
-  if (s == stNormal) return "N";
-  return {};
-}
+constexpr TCodigo<TnfseSituacaoTributaria> kSimNaoSP[] = {{stRetencao, "S"}, {stNormal, "N"}};
+std::string SimNao(TnfseSituacaoTributaria s) { return CodigoDe(kSimNaoSP, s); }
 
 }  // namespace
 
@@ -179,28 +177,64 @@ std::string TFiscNFSeXWebserviceISSSaoPaulo::TratarXmlRetornado(const std::strin
 
 // ---- provider: settings ----------------------------------------------------
 
+namespace {
+
+// The services: the offer, the signature (when the provider decides), the
+// message's document element and the schema named after it.
+struct TServicoSP {
+  bool TFiscNFSeXServicosDispobilizados::*oferecido;
+  bool TConfigAssinar::*assinado;
+  TDocElement TConfigMsgDados::*mensagem;
+  std::string TConfigSchemas::*schema;
+  const char* documento;
+};
+const TServicoSP kServicosSP[] = {
+    {&TFiscNFSeXServicosDispobilizados::EnviarLoteAssincrono, &TConfigAssinar::LoteRps, &TConfigMsgDados::LoteRps,
+     &TConfigSchemas::Recepcionar, "PedidoEnvioLoteRPS"},
+    {&TFiscNFSeXServicosDispobilizados::EnviarLoteSincrono, nullptr, &TConfigMsgDados::LoteRpsSincrono,
+     &TConfigSchemas::RecepcionarSincrono, "PedidoEnvioLoteRPS"},
+    {&TFiscNFSeXServicosDispobilizados::TestarEnvio, nullptr, nullptr, &TConfigSchemas::Teste, "PedidoEnvioLoteRPS"},
+    {&TFiscNFSeXServicosDispobilizados::EnviarUnitario, &TConfigAssinar::LoteGerarNFSe, &TConfigMsgDados::GerarNFSe,
+     &TConfigSchemas::GerarNFSe, "PedidoEnvioRPS"},
+    {&TFiscNFSeXServicosDispobilizados::ConsultarSituacao, &TConfigAssinar::ConsultarSituacao,
+     &TConfigMsgDados::ConsultarSituacao, &TConfigSchemas::ConsultarSituacao, "PedidoInformacoesLote"},
+    {&TFiscNFSeXServicosDispobilizados::ConsultarLote, &TConfigAssinar::ConsultarLote, &TConfigMsgDados::ConsultarLote,
+     &TConfigSchemas::ConsultarLote, "PedidoConsultaLote"},
+    {&TFiscNFSeXServicosDispobilizados::ConsultarRps, &TConfigAssinar::ConsultarNFSeRps,
+     &TConfigMsgDados::ConsultarNFSeRps, &TConfigSchemas::ConsultarNFSeRps, "PedidoConsultaNFe"},
+    {&TFiscNFSeXServicosDispobilizados::ConsultarNfse, &TConfigAssinar::ConsultarNFSe, &TConfigMsgDados::ConsultarNFSe,
+     &TConfigSchemas::ConsultarNFSe, "PedidoConsultaNFe"},
+    {&TFiscNFSeXServicosDispobilizados::ConsultarServicoPrestado, &TConfigAssinar::ConsultarNFSeServicoPrestado,
+     &TConfigMsgDados::ConsultarNFSeServicoPrestado, &TConfigSchemas::ConsultarNFSeServicoPrestado,
+     "PedidoConsultaNFePeriodo"},
+    {&TFiscNFSeXServicosDispobilizados::ConsultarServicoTomado, &TConfigAssinar::ConsultarNFSeServicoTomado,
+     &TConfigMsgDados::ConsultarNFSeServicoTomado, &TConfigSchemas::ConsultarNFSeServicoTomado,
+     "PedidoConsultaNFePeriodo"},
+    {&TFiscNFSeXServicosDispobilizados::CancelarNfse, &TConfigAssinar::CancelarNFSe, &TConfigMsgDados::CancelarNFSe,
+     &TConfigSchemas::CancelarNFSe, "PedidoCancelamentoNFe"},
+};
+constexpr TCodigo<TSituacaoLoteRps> kSituacoesSP[] = {{sLoteProcessadoSucesso, "true"}, {sLoteProcessadoErro, "false"}};
+constexpr TCodigo<TSituacaoLoteRps> kDescricoesSP[] = {{sLoteProcessadoSucesso, "Lote Processado com Sucesso"},
+                                                       {sLoteProcessadoErro, "Lote Processado com Erro"}};
+
+}  // namespace
+
 void TFiscNFSeProviderISSSaoPaulo::Configuracao() {
   TFiscNFSeProviderProprio::Configuracao();
-  AlteraVersao(FAOwner.ConfiguracoesNFSe().Geral().Versao());
   auto& g = FConfigGeral;
   g.Identificador.clear();
   g.QuebradeLinha = "|";
   g.ModoEnvio = meLoteAssincrono;
-  auto& sd = g.ServicosDisponibilizados;
-  sd = {};
-  sd.EnviarLoteAssincrono = sd.EnviarLoteSincrono = sd.EnviarUnitario = sd.TestarEnvio = true;
-  sd.ConsultarSituacao = sd.ConsultarLote = sd.ConsultarRps = sd.ConsultarNfse = true;
-  sd.ConsultarServicoPrestado = sd.ConsultarServicoTomado = sd.CancelarNfse = true;
+  g.ServicosDisponibilizados = {};
   auto& a = FConfigAssinar;
-  if (a.Assinaturas == taConfigProvedor) {
-    a.LoteRps = a.LoteGerarNFSe = a.ConsultarSituacao = a.ConsultarLote = a.ConsultarNFSeRps = true;
-    a.ConsultarNFSe = a.ConsultarNFSeServicoPrestado = a.ConsultarNFSeServicoTomado = a.CancelarNFSe = true;
-    a.Rps = a.RpsGerarNFSe = false;
+  for (const TServicoSP& s : kServicosSP) {
+    g.ServicosDisponibilizados.*s.oferecido = true;
+    if (a.Assinaturas == taConfigProvedor && s.assinado) a.*s.assinado = true;
   }
+  if (a.Assinaturas == taConfigProvedor) a.Rps = a.RpsGerarNFSe = false;
   a.IncluirURI = false;
   SetXmlNameSpace(NameSpace());
-  ConfigurarMsgDados();
-  ConfigurarSchemas();
+  AlteraVersao(FAOwner.ConfiguracoesNFSe().Geral().Versao());
 }
 
 std::string TFiscNFSeProviderISSSaoPaulo::NameSpace() const {
@@ -210,68 +244,29 @@ std::string TFiscNFSeProviderISSSaoPaulo::NameSpace() const {
 }
 
 void TFiscNFSeProviderISSSaoPaulo::AlteraVersao(TVersaoNFSe v) {
-  if (v == ve200) {
-    FPVersaoDFe = "2";
-    FConfigGeral.Particularidades.AtendeReformaTributaria = true;
-  } else {
-    FPVersaoDFe = "1";
+  FPVersaoDFe = v == ve200 ? "2" : "1";
+  if (v == ve200) FConfigGeral.Particularidades.AtendeReformaTributaria = true;
+  // The documents and their schemas ("PedidoEnvioRPS_v02.xsd") by version.
+  for (const TServicoSP& s : kServicosSP) {
+    FConfigSchemas.*s.schema = std::string(s.documento) + "_v0" + FPVersaoDFe + ".xsd";
+    if (s.mensagem) (FConfigMsgDados.*s.mensagem).DocElemento = s.documento;
+    if (s.mensagem) (FConfigMsgDados.*s.mensagem).InfElemento.clear();
   }
-  ConfigurarSchemas();
-  ConfigurarMsgDados();
-}
-
-void TFiscNFSeProviderISSSaoPaulo::ConfigurarMsgDados() {
-  auto& m = FConfigMsgDados;
-  const std::pair<TDocElement*, const char*> kDocs[] = {
-      {&m.LoteRps, "PedidoEnvioLoteRPS"},
-      {&m.LoteRpsSincrono, "PedidoEnvioLoteRPS"},
-      {&m.GerarNFSe, "PedidoEnvioRPS"},
-      {&m.ConsultarSituacao, "PedidoInformacoesLote"},
-      {&m.ConsultarLote, "PedidoConsultaLote"},
-      {&m.ConsultarNFSeRps, "PedidoConsultaNFe"},
-      {&m.ConsultarNFSe, "PedidoConsultaNFe"},
-      {&m.ConsultarNFSeServicoPrestado, "PedidoConsultaNFePeriodo"},
-      {&m.ConsultarNFSeServicoTomado, "PedidoConsultaNFePeriodo"},
-      {&m.CancelarNFSe, "PedidoCancelamentoNFe"},
-  };
-  for (auto [e, doc] : kDocs) {
-    e->DocElemento = doc;
-    e->InfElemento.clear();
-  }
-  m.LoteRps.InfElemento = m.LoteRpsSincrono.InfElemento = "RPS";
-  m.DadosCabecalho = FPVersaoDFe;
-}
-
-void TFiscNFSeProviderISSSaoPaulo::ConfigurarSchemas() {
-  auto& s = FConfigSchemas;
-  const std::string v = FPVersaoDFe + ".xsd";
-  s.Recepcionar = s.RecepcionarSincrono = s.Teste = "PedidoEnvioLoteRPS_v0" + v;
-  s.GerarNFSe = "PedidoEnvioRPS_v0" + v;
-  s.ConsultarSituacao = "PedidoInformacoesLote_v0" + v;
-  s.ConsultarLote = "PedidoConsultaLote_v0" + v;
-  s.ConsultarNFSeRps = s.ConsultarNFSe = "PedidoConsultaNFe_v0" + v;
-  s.ConsultarNFSeServicoPrestado = s.ConsultarNFSeServicoTomado = "PedidoConsultaNFePeriodo_v0" + v;
-  s.CancelarNFSe = "PedidoCancelamentoNFe_v0" + v;
+  FConfigMsgDados.LoteRps.InfElemento = FConfigMsgDados.LoteRpsSincrono.InfElemento = "RPS";
+  FConfigMsgDados.DadosCabecalho = FPVersaoDFe;
 }
 
 TSituacaoLoteRps TFiscNFSeProviderISSSaoPaulo::StrToSituacaoLoteRps(bool& ok, std::string_view s) {
   std::string t(s);
   std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  ok = t == "true" || t == "false";
-  return t == "false" ? sLoteProcessadoErro : sLoteProcessadoSucesso;
+  return ValorDe(kSituacoesSP, ok, t);
 }
 
 std::string TFiscNFSeProviderISSSaoPaulo::SituacaoLoteRpsToDescr(TSituacaoLoteRps v) {
-  if (v == sLoteProcessadoSucesso) return "Lote Processado com Sucesso";
-  if (v == sLoteProcessadoErro) return "Lote Processado com Erro";
-  return {};
+  return CodigoDe(kDescricoesSP, v);
 }
 
-std::string TFiscNFSeProviderISSSaoPaulo::SituacaoLoteRpsToStr(TSituacaoLoteRps v) {
-  if (v == sLoteProcessadoSucesso) return "true";
-  if (v == sLoteProcessadoErro) return "false";
-  return {};
-}
+std::string TFiscNFSeProviderISSSaoPaulo::SituacaoLoteRpsToStr(TSituacaoLoteRps v) { return CodigoDe(kSituacoesSP, v); }
 
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderISSSaoPaulo::CriarGeradorXml(TNFSe& nfse) {
   return std::make_unique<TNFSeW_ISSSaoPaulo>(nfse, *this);
@@ -291,10 +286,7 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSSaoPaulo::CriarWebserv
         FAOwner.ConfiguracoesNFSe().Geral().IniParams().ReadString(FConfigGeral.CodIBGE, "ProRecepcionarVersao2", ""));
     url = p.empty() ? std::string(kURLVersao2ISSSaoPaulo) : p;
   }
-  if (url.empty())
-    throw dfe::EFiscDFeException(std::string("Não informado a URL de ") +
-                                 (FConfigGeral.Ambiente == dfe::taHomologacao ? "Homologação" : "Produção") +
-                                 ", favor entrar em contato com a Prefeitura ou Provedor.");
+  ExigirUrl(url, FConfigGeral.Ambiente);
   auto ws = std::make_unique<TFiscNFSeXWebserviceISSSaoPaulo>(FAOwner, m, url, "POST", "text/xml");
   ws->NameSpace = NameSpace();
   return ws;
@@ -304,40 +296,46 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSSaoPaulo::CriarWebserv
 
 namespace {
 
-std::string Raiz(const std::string& nome, const TDocElement& e, const std::string& conteudo) {
-  return "<" + nome + (e.xmlns.empty() ? std::string() : " xmlns=\"" + e.xmlns + "\"") + ">" + conteudo + "</" +
-         nome + ">";
-}
-
 std::string CpfCnpj(const std::string& doc) {
   const std::string d = texto::LetrasENumerosMaiusculas(doc);
-  return d.size() == 14 ? "<CNPJ>" + d + "</CNPJ>" : "<CPF>" + d + "</CPF>";
+  return TagMsg(d.size() == 14 ? "CNPJ" : "CPF", d);
 }
 
 std::string Data(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyy-mm-dd"); }
 
-// The content of the document's RPS element (tag compared without prefix or case).
-std::string ConteudoRps(const std::string& xml) {
-  const std::string x = SemDeclaracao(xml);
-  std::string baixo = x;
-  std::transform(baixo.begin(), baixo.end(), baixo.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  size_t a = std::string::npos;
-  for (size_t p = 0; (p = baixo.find("rps", p)) != std::string::npos; p += 3) {
-    const size_t lt = baixo.rfind('<', p);
-    if (lt == std::string::npos || baixo[lt + 1] == '/' || baixo.find_first_of("> ", lt) < p) continue;
-    const char depois = p + 3 < baixo.size() ? baixo[p + 3] : '>';
-    if (depois == '>' || depois == ' ' || depois == '/') {
-      a = baixo.find('>', p);
-      break;
-    }
-  }
-  const size_t b = baixo.rfind("</");
-  if (a == std::string::npos || b == std::string::npos || b <= a) return {};
-  return x.substr(a + 1, b - a - 1);
-}
+std::string Detalhe(const std::string& conteudo) { return "<Detalhe xmlns=\"\">" + conteudo + "</Detalhe>"; }
+
+bool SemData(dfe::TDateTime d) { return dfe::texto::EhDataZero(d) || d == dfe::TDateTime{}; }
+
+constexpr TExigencia<TNFSeWebserviceResponse> kLoteSP[] = {
+    {"X111", "Número do Lote não informado.", [](const TNFSeWebserviceResponse& r) { return r.NumeroLote.empty(); }},
+};
+constexpr TExigencia<TNFSeConsultaNFSeporRpsResponse> kPorRpsSP[] = {
+    {"X102", "Número do RPS/DPS não informado.",
+     [](const TNFSeConsultaNFSeporRpsResponse& c) { return c.NumeroRps.empty(); }},
+    {"X103", "Série do Rps não informada.",
+     [](const TNFSeConsultaNFSeporRpsResponse& c) { return c.SerieRps.empty(); }},
+};
+constexpr TExigencia<TInfConsultaNFSe> kPrestadosSP[] = {
+    {"X137", "CNPJ do Prestador não informado.", [](const TInfConsultaNFSe& i) { return i.CNPJPrestador.empty(); }},
+    {"X115", "Data Inicial não informada.", [](const TInfConsultaNFSe& i) { return SemData(i.DataInicial); }},
+    {"X116", "Data Final não informada.", [](const TInfConsultaNFSe& i) { return SemData(i.DataFinal); }},
+};
+constexpr TExigencia<TInfConsultaNFSe> kTomadosSP[] = {
+    {"X127", "CNPJ do Tomador não informado.", [](const TInfConsultaNFSe& i) { return i.CNPJTomador.empty(); }},
+    {"X115", "Data Inicial não informada.", [](const TInfConsultaNFSe& i) { return SemData(i.DataInicial); }},
+    {"X116", "Data Final não informada.", [](const TInfConsultaNFSe& i) { return SemData(i.DataFinal); }},
+};
 
 }  // namespace
+
+std::string TFiscNFSeProviderISSSaoPaulo::Pedido(const std::string& raiz, const TDocElement& e,
+                                                 const std::string& cabecalho, const std::string& resto) {
+  const std::string remetente = CpfCnpj(FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ);
+  return "<" + raiz + (e.xmlns.empty() ? std::string() : " xmlns=\"" + e.xmlns + "\"") +
+         "><Cabecalho xmlns=\"\" Versao=\"" + FPVersaoDFe + "\">" + TagMsg("CPFCNPJRemetente", remetente) + cabecalho +
+         "</Cabecalho>" + resto + "</" + raiz + ">";
+}
 
 std::string TFiscNFSeProviderISSSaoPaulo::AssinarTexto(const std::string& t) {
   return texto::TrimFisc(FAOwner.DFe().SSL().CalcHash(texto::Utf8ParaWin1252(t), dfe::dgstSHA1, dfe::outBase64, true));
@@ -355,8 +353,7 @@ void TFiscNFSeProviderISSSaoPaulo::PrepararEmitir(TNFSeEmiteResponse& r) {
                                 " excedido. Quantidade atual: " + std::to_string(notas.Count()));
   if (r.Erros().Count() > 0) return;
   std::string rps;
-  bool transacao = true;
-  dfe::TDateTime ini{}, fim{};
+  dfe::TDateTime ini = notas.Items(0).NFSe().DataEmissao, fim = ini;
   double servicos = 0, deducoes = 0;
   for (int i = 0; i < notas.Count(); ++i) {
     TNotaFiscal& n = notas.Items(i);
@@ -365,107 +362,80 @@ void TFiscNFSeProviderISSSaoPaulo::PrepararEmitir(TNFSeEmiteResponse& r) {
     n.XmlRps = texto::TrocarQuebraDeLinha(n.XmlRps, "");
     if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) n.GravarXML({}, {}, txmlRPS);
     const TNFSe& d = n.NFSe();
-    if (i == 0) {
-      transacao = d.Transacao == snSim;
-      ini = fim = d.DataEmissao;
-    }
     ini = std::min(ini, d.DataEmissao);
     fim = std::max(fim, d.DataEmissao);
     servicos += d.Servico.Valores.ValorServicos;
     deducoes += d.Servico.Valores.ValorDeducoes;
-    rps += "<RPS xmlns=\"\">" + ConteudoRps(n.XmlRps) + "</RPS>";
+    rps += "<RPS xmlns=\"\">" + RecortarElemento(n.XmlRps, "RPS", false) + "</RPS>";
   }
   rps = texto::TrocarQuebraDeLinha(rps, "");
-  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  const std::string remetente = "<CPFCNPJRemetente>" + CpfCnpj(e.CNPJ) + "</CPFCNPJRemetente>";
-  const std::string cab = "<Cabecalho xmlns=\"\" Versao=\"" + FPVersaoDFe + "\">" + remetente;
-  if (r.ModoEnvio == meUnitario) {
-    r.ArquivoEnvio = Raiz("PedidoEnvioRPS", FConfigMsgDados.GerarNFSe, cab + "</Cabecalho>" + rps);
-    return;
-  }
-  std::string c = cab + "<transacao>" + (transacao ? "true" : "false") + "</transacao><dtInicio>" + Data(ini) +
-                  "</dtInicio><dtFim>" + Data(fim) + "</dtFim><QtdRPS>" + std::to_string(notas.Count()) + "</QtdRPS>";
+  if (r.ModoEnvio == meUnitario)
+    return void(r.ArquivoEnvio = Pedido("PedidoEnvioRPS", FConfigMsgDados.GerarNFSe, "", rps));
+  const bool transacao = notas.Items(0).NFSe().Transacao == snSim;
+  std::string c = TagMsg("transacao", transacao ? "true" : "false") + TagMsg("dtInicio", Data(ini)) +
+                  TagMsg("dtFim", Data(fim)) + TagMsg("QtdRPS", std::to_string(notas.Count()));
   if (FPVersaoDFe == "1")
-    c += "<ValorTotalServicos>" + saopaulo::TotalLote(servicos) + "</ValorTotalServicos><ValorTotalDeducoes>" +
-         saopaulo::TotalLote(deducoes) + "</ValorTotalDeducoes>";
-  r.ArquivoEnvio = Raiz("PedidoEnvioLoteRPS", FConfigMsgDados.LoteRps, c + "</Cabecalho>" + rps);
+    c += TagMsg("ValorTotalServicos", saopaulo::TotalLote(servicos)) +
+         TagMsg("ValorTotalDeducoes", saopaulo::TotalLote(deducoes));
+  r.ArquivoEnvio = Pedido("PedidoEnvioLoteRPS", FConfigMsgDados.LoteRps, c, rps);
 }
 
 void TFiscNFSeProviderISSSaoPaulo::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  const std::string im = texto::SomenteNumeros(e.InscMun);
+  const std::string im = texto::SomenteNumeros(FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun);
   const TInfConsultaNFSe& i = r.InfConsultaNFSe();
-  const std::string cab = "<Cabecalho xmlns=\"\" Versao=\"" + FPVersaoDFe + "\"><CPFCNPJRemetente>" + CpfCnpj(e.CNPJ) +
-                          "</CPFCNPJRemetente>";
   if (i.tpConsulta == tcServicoPrestado || i.tpConsulta == tcServicoTomado) {
     const bool prestado = i.tpConsulta == tcServicoPrestado;
-    const std::string& doc = prestado ? i.CNPJPrestador : i.CNPJTomador;
-    if (doc.empty())
-      return void(r.AdicionarErro(prestado ? "X137" : "X127", prestado ? "CNPJ do Prestador não informado."
-                                                                       : "CNPJ do Tomador não informado."));
-    if (dfe::texto::EhDataZero(i.DataInicial) || i.DataInicial == dfe::TDateTime{})
-      return void(r.AdicionarErro("X115", "Data Inicial não informada."));
-    if (dfe::texto::EhDataZero(i.DataFinal) || i.DataFinal == dfe::TDateTime{})
-      return void(r.AdicionarErro("X116", "Data Final não informada."));
+    if (!(prestado ? Conferir<TInfConsultaNFSe>(r, kPrestadosSP, i) : Conferir<TInfConsultaNFSe>(r, kTomadosSP, i)))
+      return;
     r.Metodo = prestado ? tmConsultarNFSeServicoPrestado : tmConsultarNFSeServicoTomado;
     const std::string insc = texto::SomenteNumeros(prestado ? i.IMPrestador : i.IMTomador);
-    std::string c = cab + "<CPFCNPJ>" + CpfCnpj(doc) + "</CPFCNPJ>";
-    if (prestado || !insc.empty()) c += "<Inscricao>" + insc + "</Inscricao>";
-    c += "<dtInicio>" + Data(i.DataInicial) + "</dtInicio><dtFim>" + Data(i.DataFinal) + "</dtFim><NumeroPagina>" +
-         std::to_string(i.Pagina) + "</NumeroPagina></Cabecalho>";
-    r.ArquivoEnvio = Raiz("PedidoConsultaNFePeriodo", FConfigMsgDados.ConsultarNFSe, c);
+    std::string c = TagMsg("CPFCNPJ", CpfCnpj(prestado ? i.CNPJPrestador : i.CNPJTomador));
+    if (prestado || !insc.empty()) c += TagMsg("Inscricao", insc);
+    c += TagMsg("dtInicio", Data(i.DataInicial)) + TagMsg("dtFim", Data(i.DataFinal)) +
+         TagMsg("NumeroPagina", std::to_string(i.Pagina));
+    r.ArquivoEnvio = Pedido("PedidoConsultaNFePeriodo", FConfigMsgDados.ConsultarNFSe, c, "");
     return;
   }
   if (i.NumeroIniNFSe.empty()) return void(r.AdicionarErro("X108", "Número da NFSe não informado."));
   r.Metodo = tmConsultarNFSe;
-  r.ArquivoEnvio = Raiz("PedidoConsultaNFe", FConfigMsgDados.ConsultarNFSe,
-                        cab + "</Cabecalho><Detalhe xmlns=\"\"><ChaveNFe><InscricaoPrestador>" + im +
-                            "</InscricaoPrestador><NumeroNFe>" + texto::EscaparXml(i.NumeroIniNFSe) +
-                            "</NumeroNFe></ChaveNFe></Detalhe>");
+  r.ArquivoEnvio =
+      Pedido("PedidoConsultaNFe", FConfigMsgDados.ConsultarNFSe, "",
+             Detalhe(TagMsg("ChaveNFe", TagMsg("InscricaoPrestador", im) + ElementoMsg("NumeroNFe", i.NumeroIniNFSe))));
 }
 
 void TFiscNFSeProviderISSSaoPaulo::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const TInfCancelamento& i = r.InfCancelamento();
   if (i.NumeroNFSe.empty()) return void(r.AdicionarErro("X108", "Número da NFSe não informado."));
-  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  const std::string im = texto::SomenteNumeros(e.InscMun), numero = texto::SomenteNumeros(i.NumeroNFSe);
+  const std::string im = texto::SomenteNumeros(FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun);
+  const std::string numero = texto::SomenteNumeros(i.NumeroNFSe);
   const std::string assinatura = AssinarTexto(saopaulo::TextoAssinaturaCancelamento(im, numero));
-  r.ArquivoEnvio = Raiz("PedidoCancelamentoNFe", FConfigMsgDados.CancelarNFSe,
-                        "<Cabecalho xmlns=\"\" Versao=\"" + FPVersaoDFe + "\"><CPFCNPJRemetente>" + CpfCnpj(e.CNPJ) +
-                            "</CPFCNPJRemetente><transacao>false</transacao></Cabecalho><Detalhe xmlns=\"\"><ChaveNFe>"
-                            "<InscricaoPrestador>" + im + "</InscricaoPrestador><NumeroNFe>" + numero +
-                            "</NumeroNFe></ChaveNFe><AssinaturaCancelamento>" + assinatura +
-                            "</AssinaturaCancelamento></Detalhe>");
+  r.ArquivoEnvio = Pedido("PedidoCancelamentoNFe", FConfigMsgDados.CancelarNFSe, TagMsg("transacao", "false"),
+                          Detalhe(TagMsg("ChaveNFe", TagMsg("InscricaoPrestador", im) + TagMsg("NumeroNFe", numero)) +
+                                  TagMsg("AssinaturaCancelamento", assinatura)));
 }
 
 void TFiscNFSeProviderISSSaoPaulo::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   auto& ws = FAOwner.WebService();
-  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  const std::string im = texto::SomenteNumeros(e.InscMun);
-  const std::string cab = "<Cabecalho xmlns=\"\" Versao=\"" + FPVersaoDFe + "\"><CPFCNPJRemetente>" + CpfCnpj(e.CNPJ) +
-                          "</CPFCNPJRemetente>";
+  const std::string im =
+      TagMsg("InscricaoPrestador", texto::SomenteNumeros(FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun));
   switch (s) {
     case TServicoNFSe::Emitir: return PrepararEmitir(ws.Emite);
     case TServicoNFSe::ConsultaSituacao:
-    case TServicoNFSe::ConsultaLoteRps: {
-      if (r.NumeroLote.empty()) return void(r.AdicionarErro("X111", "Número do Lote não informado."));
-      const std::string lote = "<NumeroLote>" + texto::EscaparXml(r.NumeroLote) + "</NumeroLote>";
-      if (s == TServicoNFSe::ConsultaSituacao)
-        r.ArquivoEnvio = Raiz("PedidoInformacoesLote", FConfigMsgDados.ConsultarSituacao,
-                              cab + lote + "<InscricaoPrestador>" + im + "</InscricaoPrestador></Cabecalho>");
-      else
-        r.ArquivoEnvio = Raiz("PedidoConsultaLote", FConfigMsgDados.ConsultarLote, cab + lote + "</Cabecalho>");
+      if (Conferir<TNFSeWebserviceResponse>(r, kLoteSP, r))
+        r.ArquivoEnvio = Pedido("PedidoInformacoesLote", FConfigMsgDados.ConsultarSituacao,
+                                ElementoMsg("NumeroLote", r.NumeroLote) + im, "");
       return;
-    }
+    case TServicoNFSe::ConsultaLoteRps:
+      if (Conferir<TNFSeWebserviceResponse>(r, kLoteSP, r))
+        r.ArquivoEnvio =
+            Pedido("PedidoConsultaLote", FConfigMsgDados.ConsultarLote, ElementoMsg("NumeroLote", r.NumeroLote), "");
+      return;
     case TServicoNFSe::ConsultaNFSeporRps: {
       auto& c = ws.ConsultaNFSeporRps;
-      if (c.NumeroRps.empty()) return void(r.AdicionarErro("X102", "Número do RPS/DPS não informado."));
-      if (c.SerieRps.empty()) return void(r.AdicionarErro("X103", "Série do Rps não informada."));
-      r.ArquivoEnvio = Raiz("PedidoConsultaNFe", FConfigMsgDados.ConsultarNFSeRps,
-                            cab + "</Cabecalho><Detalhe xmlns=\"\"><ChaveRPS><InscricaoPrestador>" + im +
-                                "</InscricaoPrestador><SerieRPS>" + texto::EscaparXml(c.SerieRps) +
-                                "</SerieRPS><NumeroRPS>" + texto::EscaparXml(c.NumeroRps) +
-                                "</NumeroRPS></ChaveRPS></Detalhe>");
+      if (Conferir<TNFSeConsultaNFSeporRpsResponse>(r, kPorRpsSP, c))
+        r.ArquivoEnvio = Pedido("PedidoConsultaNFe", FConfigMsgDados.ConsultarNFSeRps, "",
+                                Detalhe(TagMsg("ChaveRPS", im + ElementoMsg("SerieRPS", c.SerieRps) +
+                                                               ElementoMsg("NumeroRPS", c.NumeroRps))));
       return;
     }
     case TServicoNFSe::ConsultaNFSe: return PrepararConsultaNFSe(ws.ConsultaNFSe);
@@ -483,79 +453,65 @@ std::string CorrecaoRps(const dfe::TFiscXmlNode* n) {
   return k ? "Numero/Série Rps: " + Texto(k, "NumeroRPS") + "/" + Texto(k, "SerieRPS") : std::string();
 }
 
+// The keys of the first RPS a sending answer lists.
+constexpr TLeituraDe<TNFSeEmiteResponse> kChaveRpsEmitidaSP[] = {
+    {"SerieRPS", &TNFSeEmiteResponse::SerieRps},
+    {"NumeroRPS", &TNFSeEmiteResponse::NumeroRps},
+};
+constexpr TLeituraDe<TNFSeEmiteResponse> kChaveNFeEmitidaSP[] = {
+    {"NumeroNFe", &TNFSeEmiteResponse::NumeroNota},
+    {"CodigoVerificacao", &TNFSeEmiteResponse::CodigoVerificacao},
+    {"ChaveNotaNacional", &TNFSeEmiteResponse::ChaveNotaNacional},
+};
+constexpr TLeituraDe<TNFSeEmiteResponse> kEmitidaSP[] = {
+    LeituraGrupo<TNFSeEmiteResponse, &MesmaLeitura<TNFSeEmiteResponse>, kChaveRpsEmitidaSP>("ChaveRPS"),
+    LeituraGrupo<TNFSeEmiteResponse, &MesmaLeitura<TNFSeEmiteResponse>, kChaveNFeEmitidaSP>("ChaveNFe"),
+};
+
 }  // namespace
 
 void TFiscNFSeProviderISSSaoPaulo::LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r) {
-  for (auto* c : raiz->Childrens()) {
-    if (c->NodeType() != dfe::ntElement) continue;
+  for (const dfe::TFiscXmlNode* c : FilhosNomeados(raiz, "Erro", "Alerta")) {
     if (c->LocalName() == "Erro")
       r.AdicionarErro(Texto(c, "Codigo"), Texto(c, "Descricao"), CorrecaoRps(c));
-    else if (c->LocalName() == "Alerta" && !Texto(c, "Descricao").empty())
+    else if (!Texto(c, "Descricao").empty())
       r.AdicionarAlerta(Texto(c, "Codigo"), Texto(c, "Descricao"), CorrecaoRps(c));
   }
 }
 
 void TFiscNFSeProviderISSSaoPaulo::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  if (r.ArquivoRetorno.empty()) return void(r.AdicionarErro("X201", "WebService retornou um XML vazio."));
-  try {
-    dfe::TFiscXmlDocument doc;
-    doc.LoadFromXml(r.ArquivoRetorno);
-    const dfe::TFiscXmlNode* raiz = doc.Root();
+  LerRespostaXml(r, [&](const dfe::TFiscXmlNode* raiz) {
     if (!raiz) throw dfe::EFiscDFeException("Arquivo xml vazio.");
     LerMensagensRetorno(raiz, r);
     r.Sucesso = r.Erros().Count() == 0;
-    const bool sucessoMunicipio = Texto(Filho(raiz, "Cabecalho"), "Sucesso") == "true";
     const dfe::TFiscXmlNode* cab = Filho(raiz, "Cabecalho");
     if (cab) r.Situacao = Texto(cab, "Sucesso");
     // A refusal without an error item is still a refusal.
-    if (cab && !sucessoMunicipio && r.Erros().Count() == 0 && s != TServicoNFSe::ConsultaSituacao)
+    if (cab && r.Situacao != "true" && r.Erros().Count() == 0 && s != TServicoNFSe::ConsultaSituacao)
       r.AdicionarErro("", "O município recusou o pedido sem informar o motivo (Sucesso \"" + r.Situacao + "\").");
     const dfe::TFiscXmlNode* lote = Filho(cab, "InformacoesLote");
-    switch (s) {
-      case TServicoNFSe::Emitir: {
-        auto& e = FAOwner.WebService().Emite;
-        if (lote) e.NumeroLote = Texto(lote, "NumeroLote");
-        if (const dfe::TFiscXmlNode* k = Filho(raiz, "ChaveNFeRPS")) {
-          const dfe::TFiscXmlNode* rps = Filho(k, "ChaveRPS");
-          const dfe::TFiscXmlNode* nfe = Filho(k, "ChaveNFe");
-          if (rps) e.SerieRps = Texto(rps, "SerieRPS"), e.NumeroRps = Texto(rps, "NumeroRPS");
-          if (nfe) {
-            e.NumeroNota = Texto(nfe, "NumeroNFe");
-            e.CodigoVerificacao = Texto(nfe, "CodigoVerificacao");
-            e.ChaveNotaNacional = Texto(nfe, "ChaveNotaNacional");
-          }
-        }
-        break;
+    if (s == TServicoNFSe::Emitir) {
+      auto& e = FAOwner.WebService().Emite;
+      if (lote) e.NumeroLote = Texto(lote, "NumeroLote");
+      if (const dfe::TFiscXmlNode* k = Filho(raiz, "ChaveNFeRPS")) LerLeituras(k, kEmitidaSP, e);
+    } else if (s == TServicoNFSe::ConsultaSituacao && cab) {
+      bool ok = false;
+      r.DescSituacao = SituacaoLoteRpsToDescr(StrToSituacaoLoteRps(ok, r.Situacao));
+      if (lote) r.NumeroLote = Texto(lote, "NumeroLote");
+    } else if (s == TServicoNFSe::ConsultaLoteRps || s == TServicoNFSe::ConsultaNFSeporRps ||
+               s == TServicoNFSe::ConsultaNFSe) {
+      const auto notas = FilhosNomeados(raiz, "NFe");
+      if (notas.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
+      auto& lista = FAOwner.NotasFiscais();
+      for (const dfe::TFiscXmlNode* n : notas) {
+        const std::string numNfe = Texto(Filho(n, "ChaveNFe"), "NumeroNFe");
+        const std::string numRps = Texto(Filho(n, "ChaveRPS"), "NumeroRPS");
+        TNotaFiscal* nota = numNfe.empty() ? nullptr : lista.FindByNFSe(numNfe);
+        if (!nota && !numRps.empty()) nota = lista.FindByRps(numRps);
+        SalvarXmlNfse(CarregarXmlNfse(nota, n->OuterXml()));
       }
-      case TServicoNFSe::ConsultaSituacao:
-        if (cab) {
-          bool ok = false;
-          r.DescSituacao = SituacaoLoteRpsToDescr(StrToSituacaoLoteRps(ok, r.Situacao));
-          if (lote) r.NumeroLote = Texto(lote, "NumeroLote");
-        }
-        break;
-      case TServicoNFSe::ConsultaLoteRps:
-      case TServicoNFSe::ConsultaNFSeporRps:
-      case TServicoNFSe::ConsultaNFSe: {
-        std::vector<const dfe::TFiscXmlNode*> notas;
-        for (auto* c : raiz->Childrens())
-          if (c->NodeType() == dfe::ntElement && c->LocalName() == "NFe") notas.push_back(c);
-        if (notas.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
-        auto& lista = FAOwner.NotasFiscais();
-        for (const dfe::TFiscXmlNode* n : notas) {
-          const std::string numNfe = Texto(Filho(n, "ChaveNFe"), "NumeroNFe");
-          const std::string numRps = Texto(Filho(n, "ChaveRPS"), "NumeroRPS");
-          TNotaFiscal* nota = numNfe.empty() ? nullptr : lista.FindByNFSe(numNfe);
-          if (!nota && !numRps.empty()) nota = lista.FindByRps(numRps);
-          SalvarXmlNfse(CarregarXmlNfse(nota, n->OuterXml()));
-        }
-        break;
-      }
-      default: break;
     }
-  } catch (const std::exception& e) {
-    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
-  }
+  });
 }
 
 }  // namespace quinvo::nfse

@@ -90,8 +90,10 @@ class TFiscNFSeProviderISSSaoPaulo : public TFiscNFSeProviderProprio {
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
 
  private:
-  void ConfigurarMsgDados();
-  void ConfigurarSchemas();
+  // A request document: its header (the version, the sender and cabecalho)
+  // and what follows it.
+  std::string Pedido(const std::string& raiz, const TDocElement& e, const std::string& cabecalho,
+                     const std::string& resto);
   std::string AssinarTexto(const std::string& texto);
   std::string NameSpace() const;
   void PrepararEmitir(TNFSeEmiteResponse& r);
@@ -118,7 +120,8 @@ class TNFSeW_ISSSaoPaulo : public TNFSeWClass {
 
  private:
   void Configuracao();
-  int FNrOcorr = 0;
+  // The element tag with the party's CNPJ or CPF, else its NIF.
+  void Documento(dfe::TFiscXmlNode* r, const char* tag, const std::string& doc, const std::string& nif);
 };
 
 class TNFSeR_ISSSaoPaulo : public TNFSeRClass {
@@ -138,9 +141,6 @@ class TNFSeR_ISSSaoPaulo : public TNFSeRClass {
  private:
   void LerXmlNfse(const dfe::TFiscXmlNode* n);
   void LerXmlRps(const dfe::TFiscXmlNode* n);
-  void LerChaveRPS(const dfe::TFiscXmlNode* n);
-  void LerEndereco(const dfe::TFiscXmlNode* n, TEndereco& e);
-  void LerRetornoComplementarIBSCBS(const dfe::TFiscXmlNode* n);
 };
 
 }  // namespace quinvo::nfse

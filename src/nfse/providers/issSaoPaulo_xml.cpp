@@ -1,4 +1,5 @@
 // São Paulo's RPS writer and its RPS / NFS-e reader.
+#include <array>
 #include <cmath>
 
 #include "dfe/states/date_time.h"
@@ -7,10 +8,12 @@
 #include "dfe/text/date_time_text.h"
 #include "nfse/model/code_tables.h"
 #include "nfse/providers/issSaoPaulo.h"
+#include "nfse/providers/own_layout.h"
 
 namespace quinvo::nfse {
 
 namespace texto = dfe::texto;
+namespace grupo = dfe::grupo;
 using dfe::TFiscXmlNode;
 using dfe::TFiscXmlNodePtr;
 using dfe::tcStr;
@@ -20,14 +23,16 @@ using dfe::tcDe4;
 
 namespace {
 
-std::string Retido(TnfseSituacaoTributaria s) {
-  if (s == stNormal) return "false";
-  if (s == stRetencao) return "true";
-  return {};
-}
-
 bool NoMunicipio(TTipoTributacaoRPS t) {
   return t == ttTribnoMun || t == ttTribnoMunIsento || t == ttTribnoMunImune || t == ttTribnoMunSuspensa;
+}
+
+// The amount charged in version 2: the final, else the initial, else the
+// services' (none of them above zero: 0).
+double ValorCobrado(const TValores& v) {
+  if (v.ValorFinalCobrado != 0) return v.ValorFinalCobrado;
+  if (v.ValorInicialCobrado > 0) return v.ValorInicialCobrado;
+  return v.ValorServicos > 0 ? v.ValorServicos : 0;
 }
 
 }  // namespace
@@ -35,7 +40,6 @@ bool NoMunicipio(TTipoTributacaoRPS t) {
 // ---- writer ------------------------------------------------------------------
 
 void TNFSeW_ISSSaoPaulo::Configuracao() {
-  FNrOcorr = VersaoNFSe == ve200 ? 1 : 0;
   NrOcorrCST = NrOcorrcCredPres = NrOcorrCSTReg = -1;
   GerargDif = false;
   GerarImovel = false;
@@ -100,113 +104,170 @@ TFiscXmlNodePtr TNFSeW_ISSSaoPaulo::GerarXMLgIBSCBS(const TgIBSCBS& gi) {
   return e;
 }
 
+namespace {
+
+// What the RPS rows read: the note, the provider, the layout version and
+// the description with the component's line-break mark turned into "|".
+struct TRpsSP {
+  const TNFSe& n;
+  IFiscNFSeXProvider& p;
+  bool v2;
+  std::string discriminacao;
+};
+
+constexpr TCodigo<TTipoRPS> kTiposRpsSP[] = {{trRPS, "RPS"}, {trNFConjugada, "RPS-M"}, {trCupom, "RPS-C"}};
+constexpr TCodigo<TnfseSituacaoTributaria> kRetidoSP[] = {{stNormal, "false"}, {stRetencao, "true"}};
+
+constexpr grupo::TCampo kChaveRpsSP[] = {
+    Linha(tcStr, "InscricaoPrestador", 1, 11, 1,
+          QUINVO_LINHA_DE(TRpsSP, x.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal)),
+    Linha(tcStr, "SerieRPS", 1, 5, 1, QUINVO_LINHA_DE(TRpsSP, x.n.IdentificacaoRps.Serie)),
+    Linha(tcStr, "NumeroRPS", 1, 12, 1, QUINVO_LINHA_DE(TRpsSP, x.n.IdentificacaoRps.Numero)),
+};
+constexpr grupo::TCampo kValorServicosV1SP[] = {
+    Linha(tcDe2, "ValorServicos", 1, 15, 1, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorServicos)),
+};
+// The federal retentions: optional in version 1, required in version 2.
+constexpr std::array<grupo::TCampo, 5> RetencoesSP(int ocorrencias) {
+  return {{
+      Linha(tcDe2, "ValorPIS", 1, 15, ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorPis)),
+      Linha(tcDe2, "ValorCOFINS", 1, 15, ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorCofins)),
+      Linha(tcDe2, "ValorINSS", 1, 15, ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorInss)),
+      Linha(tcDe2, "ValorIR", 1, 15, ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorIr)),
+      Linha(tcDe2, "ValorCSLL", 1, 15, ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorCsll)),
+  }};
+}
+constexpr auto kRetencoesV1SP = RetencoesSP(0);
+constexpr auto kRetencoesV2SP = RetencoesSP(1);
+// Up to the taker's document.
+constexpr grupo::TCampo kRpsInicioSP[] = {
+    Linha(tcStr, "Assinatura", 1, 2000, 1, QUINVO_LINHA_DE(TRpsSP, x.n.Assinatura)),
+    GrupoLinhas<kChaveRpsSP>("ChaveRPS"),
+    Linha(tcStr, "TipoRPS", 1, 5, 1, QUINVO_LINHA_DE(TRpsSP, CodigoDe(kTiposRpsSP, x.n.IdentificacaoRps.Tipo))),
+    Linha(tcDat, "DataEmissao", 1, 10, 1, QUINVO_LINHA_DE(TRpsSP, x.n.DataEmissao)),
+    Linha(tcStr, "StatusRPS", 1, 1, 1, QUINVO_LINHA_DE(TRpsSP, x.n.StatusRps == srNormal ? "N" : "C")),
+    Linha(tcStr, "TributacaoRPS", 1, 1, 1, QUINVO_LINHA_DE(TRpsSP, x.p.TipoTributacaoRPSToStr(x.n.TipoTributacaoRPS))),
+    GrupoLinhas<kValorServicosV1SP>("", QUINVO_LINHA_DE(TRpsSP, !x.v2)),
+    Linha(tcDe2, "ValorDeducoes", 1, 15, 1, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorDeducoes)),
+    GrupoLinhas<kRetencoesV1SP>("", QUINVO_LINHA_DE(TRpsSP, !x.v2)),
+    GrupoLinhas<kRetencoesV2SP>("", QUINVO_LINHA_DE(TRpsSP, x.v2)),
+    Linha(tcStr, "CodigoServico", 1, 5, 1,
+          QUINVO_LINHA_DE(TRpsSP, texto::SomenteNumeros(x.n.Servico.ItemListaServico))),
+    Linha(tcStr, "AliquotaServicos", 1, 6, 1,
+          QUINVO_LINHA_DE(TRpsSP, saopaulo::Aliquota(x.n.Servico.Valores.Aliquota))),
+    Linha(tcStr, "ISSRetido", 1, 5, 1, QUINVO_LINHA_DE(TRpsSP, CodigoDe(kRetidoSP, x.n.Servico.Valores.IssRetido))),
+};
+constexpr grupo::TCampo kEnderecoTomadorSP[] = {
+    Linha(tcStr, "TipoLogradouro", 1, 10, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Tomador.Endereco.TipoLogradouro)),
+    Linha(tcStr, "Logradouro", 1, 50, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Tomador.Endereco.Endereco)),
+    Linha(tcStr, "NumeroEndereco", 1, 9, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Tomador.Endereco.Numero)),
+    Linha(tcStr, "ComplementoEndereco", 1, 30, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Tomador.Endereco.Complemento)),
+    Linha(tcStr, "Bairro", 1, 50, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Tomador.Endereco.Bairro)),
+    Linha(tcStr, "Cidade", 1, 10, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Tomador.Endereco.CodigoMunicipio)),
+    Linha(tcStr, "UF", 1, 2, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Tomador.Endereco.UF)),
+    Linha(tcStr, "CEP", 1, 8, 0, QUINVO_LINHA_DE(TRpsSP, texto::SomenteNumeros(x.n.Tomador.Endereco.CEP))),
+};
+// After the taker's document, up to the intermediary's.
+constexpr grupo::TCampo kRpsTomadorSP[] = {
+    Linha(tcStr, "InscricaoMunicipalTomador", 1, 8, 0,
+          QUINVO_LINHA_DE(TRpsSP, texto::SomenteNumeros(x.n.Tomador.IdentificacaoTomador.InscricaoMunicipal))),
+    Linha(tcStr, "InscricaoEstadualTomador", 1, 19, 0,
+          QUINVO_LINHA_DE(TRpsSP, texto::SomenteNumeros(x.n.Tomador.IdentificacaoTomador.InscricaoEstadual))),
+    Linha(tcStr, "RazaoSocialTomador", 1, 75, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Tomador.RazaoSocial)),
+    GrupoLinhas<kEnderecoTomadorSP>("EnderecoTomador"),
+    Linha(tcStr, "EmailTomador", 1, 75, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Tomador.Contato.Email)),
+};
+// After the intermediary's document (written with it).
+constexpr grupo::TCampo kIntermediarioSP[] = {
+    Linha(tcStr, "InscricaoMunicipalIntermediario", 1, 8, 0,
+          QUINVO_LINHA_DE(TRpsSP, texto::SomenteNumeros(x.n.Intermediario.Identificacao.InscricaoMunicipal))),
+    Linha(tcStr, "ISSRetidoIntermediario", 1, 5, 0,
+          QUINVO_LINHA_DE(TRpsSP, CodigoDe(kRetidoSP, x.n.Intermediario.IssRetido))),
+    Linha(tcStr, "EmailIntermediario", 1, 75, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Intermediario.Contato.Email)),
+};
+constexpr grupo::TCampo kValorFinalV2SP[] = {
+    Linha(tcDe2, "ValorFinalCobrado", 1, 15, 1, QUINVO_LINHA_DE(TRpsSP, ValorCobrado(x.n.Servico.Valores))),
+};
+constexpr grupo::TCampo kIpiV2SP[] = {
+    Linha(tcDe2, "ValorIPI", 1, 15, 1, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorIPI)),
+    Linha(tcStr, "ExigibilidadeSuspensa", 1, 1, 1,
+          QUINVO_LINHA_DE(TRpsSP, x.n.Servico.ExigibilidadeISS == exiSuspensaProcessoAdministrativo ? "1" : "0")),
+};
+constexpr grupo::TCampo kNbsV2SP[] = {
+    Linha(tcStr, "NBS", 1, 15, 1, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.CodigoNBS)),
+};
+constexpr grupo::TCampo kLocalV2SP[] = {
+    Linha(tcStr, "cLocPrestacao", 7, 7, 1, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.CodigoMunicipio)),
+};
+constexpr grupo::TCampo kPaisV2SP[] = {
+    Linha(tcStr, "cPaisPrestacao", 2, 2, 1, QUINVO_LINHA_DE(TRpsSP, CodigoPaisToSiglaISO(x.n.Servico.CodigoPais))),
+};
+// From the description on; MunicipioPrestacao only for a service taxed
+// outside the municipality.
+constexpr grupo::TCampo kRpsFimSP[] = {
+    Linha(tcStr, "Discriminacao", 1, 2000, 1, QUINVO_LINHA_DE(TRpsSP, x.discriminacao)),
+    Linha(tcDe2, "ValorCargaTributaria", 1, 15, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.ValorCargaTributaria)),
+    Linha(tcDe4, "PercentualCargaTributaria", 1, 5, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.PercentualCargaTributaria)),
+    Linha(tcStr, "FonteCargaTributaria", 1, 10, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.FonteCargaTributaria)),
+    Linha(tcStr, "CodigoCEI", 1, 12, 0, QUINVO_LINHA_DE(TRpsSP, x.n.ConstrucaoCivil.nCei)),
+    Linha(tcStr, "MatriculaObra", 1, 12, 0, QUINVO_LINHA_DE(TRpsSP, x.n.ConstrucaoCivil.nMatri)),
+    Linha(tcStr, "MunicipioPrestacao", 1, 7, 0,
+          QUINVO_LINHA_DE(TRpsSP, NoMunicipio(x.n.TipoTributacaoRPS) ? std::string() : x.n.Servico.CodigoMunicipio)),
+    Linha(tcStr, "NumeroEncapsulamento", 1, 12, 0, QUINVO_LINHA_DE(TRpsSP, x.n.ConstrucaoCivil.nNumeroEncapsulamento)),
+    Linha(tcDe2, "ValorTotalRecebido", 1, 15, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.ValorTotalRecebido)),
+    Linha(tcStr, "RetencaoPisCofins", 1, 1, 0,
+          QUINVO_LINHA_DE(TRpsSP, tpRetPisCofinsToStr(x.n.Servico.Valores.tribFed.tpRetPisCofins))),
+    GrupoLinhas<kValorFinalV2SP>("", QUINVO_LINHA_DE(TRpsSP, x.v2)),
+    Linha(tcDe2, "ValorMulta", 1, 15, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorMulta)),
+    Linha(tcDe2, "ValorJuros", 1, 15, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorJuros)),
+    GrupoLinhas<kIpiV2SP>("", QUINVO_LINHA_DE(TRpsSP, x.v2)),
+    Linha(tcStr, "NCM", 1, 15, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.CodigoNCM)),
+    GrupoLinhas<kNbsV2SP>("", QUINVO_LINHA_DE(TRpsSP, x.v2)),
+    GrupoLinhas<kLocalV2SP>("", QUINVO_LINHA_DE(TRpsSP, x.v2 && !x.n.Servico.CodigoMunicipio.empty())),
+    GrupoLinhas<kPaisV2SP>("", QUINVO_LINHA_DE(TRpsSP, x.v2 && x.n.Servico.CodigoMunicipio.empty())),
+};
+
+}  // namespace
+
+void TNFSeW_ISSSaoPaulo::Documento(TFiscXmlNode* r, const char* tag, const std::string& doc, const std::string& nif) {
+  auto e = CreateElement(tag);
+  if (!doc.empty())
+    e->AppendChild(AddNodeCNPJCPF("#1", "#1", doc));
+  else
+    Campo(e.get(), tcStr, "NIF", 1, 40, 1, nif);
+  r->AppendChild(std::move(e));
+}
+
 bool TNFSeW_ISSSaoPaulo::GerarXml() {
   Configuracao();
   Opcoes().SuprimirDecimais = true;
   Opcoes().DecimalChar = '.';
   ListaDeAlertas().Clear();
   const TNFSe& n = NFSe;
-  const auto& v = n.Servico.Valores;
   const bool v2 = VersaoNFSe == ve200;
   NFSe.InfID.ID = n.IdentificacaoRps.Numero;
   auto raiz = CreateElement("RPS");
   const std::string ns = FpAOwner.ConfigMsgDados().LoteRps.xmlns;
   if (!ns.empty()) raiz->SetNamespace(ns);
-  TFiscXmlNode* r = raiz.get();
-  Campo(r, tcStr, "Assinatura", 1, 2000, 1, n.Assinatura);
-  auto chave = CreateElement("ChaveRPS");
-  Campo(chave.get(), tcStr, "InscricaoPrestador", 1, 11, 1, n.Prestador.IdentificacaoPrestador.InscricaoMunicipal);
-  Campo(chave.get(), tcStr, "SerieRPS", 1, 5, 1, n.IdentificacaoRps.Serie);
-  Campo(chave.get(), tcStr, "NumeroRPS", 1, 12, 1, n.IdentificacaoRps.Numero);
-  r->AppendChild(std::move(chave));
-  const TTipoRPS t = n.IdentificacaoRps.Tipo;
-  Campo(r, tcStr, "TipoRPS", 1, 5, 1, t == trRPS ? "RPS" : t == trNFConjugada ? "RPS-M" : t == trCupom ? "RPS-C" : "");
-  Campo(r, tcDat, "DataEmissao", 1, 10, 1, n.DataEmissao);
-  Campo(r, tcStr, "StatusRPS", 1, 1, 1, n.StatusRps == srNormal ? "N" : "C");
-  Campo(r, tcStr, "TributacaoRPS", 1, 1, 1, FpAOwner.TipoTributacaoRPSToStr(n.TipoTributacaoRPS));
-  if (!v2) Campo(r, tcDe2, "ValorServicos", 1, 15, 1, v.ValorServicos);
-  Campo(r, tcDe2, "ValorDeducoes", 1, 15, 1, v.ValorDeducoes);
-  Campo(r, tcDe2, "ValorPIS", 1, 15, FNrOcorr, v.ValorPis);
-  Campo(r, tcDe2, "ValorCOFINS", 1, 15, FNrOcorr, v.ValorCofins);
-  Campo(r, tcDe2, "ValorINSS", 1, 15, FNrOcorr, v.ValorInss);
-  Campo(r, tcDe2, "ValorIR", 1, 15, FNrOcorr, v.ValorIr);
-  Campo(r, tcDe2, "ValorCSLL", 1, 15, FNrOcorr, v.ValorCsll);
-  Campo(r, tcStr, "CodigoServico", 1, 5, 1, texto::SomenteNumeros(n.Servico.ItemListaServico));
-  Campo(r, tcStr, "AliquotaServicos", 1, 6, 1, saopaulo::Aliquota(v.Aliquota));
-  Campo(r, tcStr, "ISSRetido", 1, 5, 1, Retido(v.IssRetido));
+  const std::string& quebra = Opcoes().QuebraLinha;
+  const TRpsSP x{n, FpAOwner, v2,
+                 quebra.empty() ? n.Servico.Discriminacao : texto::Substituir(n.Servico.Discriminacao, quebra, "|")};
+  EscreverGrupos(*this, raiz.get(), kRpsInicioSP, &x);
   const auto& idt = n.Tomador.IdentificacaoTomador;
   const std::string doc = texto::LetrasENumerosMaiusculas(idt.CpfCnpj);
-  if (!doc.empty() || (v2 && !idt.Nif.empty())) {
-    auto e = CreateElement("CPFCNPJTomador");
-    if (!doc.empty())
-      e->AppendChild(AddNodeCNPJCPF("#1", "#1", doc));
-    else
-      Campo(e.get(), tcStr, "NIF", 1, 40, 1, idt.Nif);
-    r->AppendChild(std::move(e));
-  }
-  Campo(r, tcStr, "InscricaoMunicipalTomador", 1, 8, 0, texto::SomenteNumeros(idt.InscricaoMunicipal));
-  Campo(r, tcStr, "InscricaoEstadualTomador", 1, 19, 0, texto::SomenteNumeros(idt.InscricaoEstadual));
-  Campo(r, tcStr, "RazaoSocialTomador", 1, 75, 0, n.Tomador.RazaoSocial);
-  const auto& en = n.Tomador.Endereco;
-  auto end = CreateElement("EnderecoTomador");
-  Campo(end.get(), tcStr, "TipoLogradouro", 1, 10, 0, en.TipoLogradouro);
-  Campo(end.get(), tcStr, "Logradouro", 1, 50, 0, en.Endereco);
-  Campo(end.get(), tcStr, "NumeroEndereco", 1, 9, 0, en.Numero);
-  Campo(end.get(), tcStr, "ComplementoEndereco", 1, 30, 0, en.Complemento);
-  Campo(end.get(), tcStr, "Bairro", 1, 50, 0, en.Bairro);
-  Campo(end.get(), tcStr, "Cidade", 1, 10, 0, en.CodigoMunicipio);
-  Campo(end.get(), tcStr, "UF", 1, 2, 0, en.UF);
-  Campo(end.get(), tcStr, "CEP", 1, 8, 0, texto::SomenteNumeros(en.CEP));
-  r->AppendChild(std::move(end));
-  Campo(r, tcStr, "EmailTomador", 1, 75, 0, n.Tomador.Contato.Email);
-  const auto& in = n.Intermediario;
-  const std::string docInter = texto::LetrasENumerosMaiusculas(in.Identificacao.CpfCnpj);
+  if (!doc.empty() || (v2 && !idt.Nif.empty())) Documento(raiz.get(), "CPFCNPJTomador", doc, idt.Nif);
+  EscreverGrupos(*this, raiz.get(), kRpsTomadorSP, &x);
+  const std::string docInter = texto::LetrasENumerosMaiusculas(n.Intermediario.Identificacao.CpfCnpj);
   if (!docInter.empty()) {
-    auto e = CreateElement("CPFCNPJIntermediario");
-    e->AppendChild(AddNodeCNPJCPF("#1", "#1", docInter));
-    r->AppendChild(std::move(e));
-    Campo(r, tcStr, "InscricaoMunicipalIntermediario", 1, 8, 0, texto::SomenteNumeros(in.Identificacao.InscricaoMunicipal));
-    Campo(r, tcStr, "ISSRetidoIntermediario", 1, 5, 0, Retido(in.IssRetido));
-    Campo(r, tcStr, "EmailIntermediario", 1, 75, 0, in.Contato.Email);
+    Documento(raiz.get(), "CPFCNPJIntermediario", docInter, {});
+    EscreverGrupos(*this, raiz.get(), kIntermediarioSP, &x);
   }
-  std::string disc = n.Servico.Discriminacao;
-  if (!Opcoes().QuebraLinha.empty()) disc = texto::Substituir(disc, Opcoes().QuebraLinha, "|");
-  Campo(r, tcStr, "Discriminacao", 1, 2000, 1, disc);
-  Campo(r, tcDe2, "ValorCargaTributaria", 1, 15, 0, n.Servico.ValorCargaTributaria);
-  Campo(r, tcDe4, "PercentualCargaTributaria", 1, 5, 0, n.Servico.PercentualCargaTributaria);
-  Campo(r, tcStr, "FonteCargaTributaria", 1, 10, 0, n.Servico.FonteCargaTributaria);
-  Campo(r, tcStr, "CodigoCEI", 1, 12, 0, n.ConstrucaoCivil.nCei);
-  Campo(r, tcStr, "MatriculaObra", 1, 12, 0, n.ConstrucaoCivil.nMatri);
-  if (!NoMunicipio(n.TipoTributacaoRPS)) Campo(r, tcStr, "MunicipioPrestacao", 1, 7, 0, n.Servico.CodigoMunicipio);
-  Campo(r, tcStr, "NumeroEncapsulamento", 1, 12, 0, n.ConstrucaoCivil.nNumeroEncapsulamento);
-  Campo(r, tcDe2, "ValorTotalRecebido", 1, 15, 0, n.Servico.ValorTotalRecebido);
-  Campo(r, tcStr, "RetencaoPisCofins", 1, 1, 0, tpRetPisCofinsToStr(v.tribFed.tpRetPisCofins));
-  if (v2) {
-    double final_ = v.ValorFinalCobrado;
-    if (final_ == 0 && v.ValorInicialCobrado > 0) final_ = v.ValorInicialCobrado;
-    if (final_ == 0 && v.ValorServicos > 0) final_ = v.ValorServicos;
-    Campo(r, tcDe2, "ValorFinalCobrado", 1, 15, 1, final_);
-  }
-  Campo(r, tcDe2, "ValorMulta", 1, 15, 0, v.ValorMulta);
-  Campo(r, tcDe2, "ValorJuros", 1, 15, 0, v.ValorJuros);
-  if (v2) {
-    Campo(r, tcDe2, "ValorIPI", 1, 15, 1, v.ValorIPI);
-    Campo(r, tcStr, "ExigibilidadeSuspensa", 1, 1, 1,
-          n.Servico.ExigibilidadeISS == exiSuspensaProcessoAdministrativo ? "1" : "0");
-  }
-  Campo(r, tcStr, "NCM", 1, 15, 0, n.Servico.CodigoNCM);
-  if (v2) {
-    Campo(r, tcStr, "NBS", 1, 15, 1, n.Servico.CodigoNBS);
-    if (!n.Servico.CodigoMunicipio.empty())
-      Campo(r, tcStr, "cLocPrestacao", 7, 7, 1, n.Servico.CodigoMunicipio);
-    else
-      Campo(r, tcStr, "cPaisPrestacao", 2, 2, 1, CodigoPaisToSiglaISO(n.Servico.CodigoPais));
-  }
+  EscreverGrupos(*this, raiz.get(), kRpsFimSP, &x);
   const TIBSCBSDPS& ib = n.IBSCBS;
   const auto& gi = ib.valores.trib.gIBSCBS;
   if (!ib.dest.xNome.empty() || !ib.imovel.cCIB.empty() || !ib.imovel.ender.CEP.empty() ||
       !ib.imovel.ender.endExt.cEndPost.empty() || gi.CST != dfe::cstNenhum || !gi.cClassTrib.empty())
-    r->AppendChild(GerarXMLIBSCBS(ib));
+    raiz->AppendChild(GerarXMLIBSCBS(ib));
   Document().Clear();
   Document().SetRoot(std::move(raiz));
   return true;
@@ -216,13 +277,190 @@ bool TNFSeW_ISSSaoPaulo::GerarXml() {
 
 namespace {
 
-std::string Quebras(const std::string& s, const std::string& marca) {
-  return marca.empty() ? s : texto::Substituir(s, marca, "\r\n");
-}
-
 int Inteiro(const std::string& s) {
   const std::string d = texto::SomenteNumeros(s);
   return d.empty() || d.size() > 9 ? 0 : std::stoi(d);
+}
+
+std::string Documento(const TFiscXmlNode* n) {
+  const std::string c = Texto(n, "CNPJ");
+  return c.empty() ? Texto(n, "CPF") : c;
+}
+
+// The taxation code of the note or the RPS; one São Paulo does not name is
+// taxation in the municipality.
+TTipoTributacaoRPS Tributacao(IFiscNFSeXProvider& p, const std::string& t) {
+  bool ok = false;
+  const TTipoTributacaoRPS v = p.StrToTipoTributacaoRPS(ok, texto::MaiusculasAscii(t));
+  return ok ? v : ttTribnoMun;
+}
+
+// An address, its municipality's name (and state, when it has none) from the table.
+constexpr TLeituraDe<TEndereco> kEnderecoSP[] = {
+    {"TipoLogradouro", &TEndereco::TipoLogradouro},
+    {"Logradouro", &TEndereco::Endereco},
+    {"NumeroEndereco", &TEndereco::Numero},
+    {"ComplementoEndereco", &TEndereco::Complemento},
+    {"Bairro", &TEndereco::Bairro},
+    {"Cidade", &TEndereco::CodigoMunicipio},
+    {"UF", &TEndereco::UF},
+    {"CEP", &TEndereco::CEP},
+};
+
+void LerEndereco(TNFSeRClass& r, const TFiscXmlNode* n, TEndereco& e) {
+  if (!n) return;
+  LerLeituras(n, kEnderecoSP, e);
+  std::string uf;
+  e.xMunicipio = r.ObterNomeMunicipio(Inteiro(e.CodigoMunicipio), uf);
+  if (e.UF.empty()) e.UF = uf;
+}
+
+constexpr TLinhaLida kValoresSP[] = {
+    QUINVO_LIDO_CTX("ValorServicos", c.nf.Servico.Valores.ValorServicos = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorDeducoes", c.nf.Servico.Valores.ValorDeducoes = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorPIS", c.nf.Servico.Valores.ValorPis = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorCOFINS", c.nf.Servico.Valores.ValorCofins = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorINSS", c.nf.Servico.Valores.ValorInss = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorIR", c.nf.Servico.Valores.ValorIr = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorCSLL", c.nf.Servico.Valores.ValorCsll = Decimal(n, t)),
+};
+// The RPS key; an RPS read without an id takes its number and series.
+constexpr TLinhaLida kChaveRpsLidaSP[] = {
+    QUINVO_LIDO_CTX("InscricaoPrestador", c.nf.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Texto(n, t)),
+    QUINVO_LIDO_CTX("NumeroRPS", c.nf.IdentificacaoRps.Numero = Texto(n, t)),
+    QUINVO_LIDO_CTX("SerieRPS", c.nf.IdentificacaoRps.Serie = Texto(n, t)),
+    QUINVO_LIDO_CTX("", c.nf.IdentificacaoRps.Tipo = trRPS),
+    QUINVO_LIDO_CTX("", if (c.nf.InfID.ID.empty()) c.nf.InfID.ID =
+                            texto::SomenteNumeros(c.nf.IdentificacaoRps.Numero) + c.nf.IdentificacaoRps.Serie),
+};
+constexpr TLinhaLida kChaveNFeSP[] = {
+    QUINVO_LIDO_CTX("InscricaoPrestador", c.nf.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Texto(n, t)),
+    QUINVO_LIDO_CTX("NumeroNFe", c.nf.Numero = Texto(n, t)),
+    QUINVO_LIDO_CTX("CodigoVerificacao", c.nf.CodigoVerificacao = Texto(n, t)),
+    QUINVO_LIDO_CTX("ChaveNotaNacional", c.nf.ChaveAcesso = Texto(n, t)),
+};
+constexpr TLinhaLida kDocPrestadorSP[] = {
+    QUINVO_LIDO_CTX("", c.nf.Prestador.IdentificacaoPrestador.CpfCnpj = Documento(n)),
+};
+constexpr TLinhaLida kDocTomadorSP[] = {
+    QUINVO_LIDO_CTX("", c.nf.Tomador.IdentificacaoTomador.CpfCnpj = Documento(n)),
+    QUINVO_LIDO_CTX("NIF", c.nf.Tomador.IdentificacaoTomador.Nif = Texto(n, t)),
+    QUINVO_LIDO_CTX("NaoNIF", c.nf.Tomador.IdentificacaoTomador.cNaoNIF = StrToNaoNIF(c.ok, Texto(n, t))),
+};
+constexpr TLinhaLida kDocIntermediarioSP[] = {
+    QUINVO_LIDO_CTX("", c.nf.Intermediario.Identificacao.CpfCnpj = Documento(n)),
+};
+// The taker, as the RPS and the note both carry it.
+constexpr TLinhaLida kTomadorSP[] = {
+    QUINVO_LIDO_CTX("CPFCNPJTomador", LerLinhas(c, Filho(n, t), kDocTomadorSP)),
+    QUINVO_LIDO_CTX("RazaoSocialTomador", c.nf.Tomador.RazaoSocial = Texto(n, t)),
+    QUINVO_LIDO_CTX("InscricaoMunicipalTomador", c.nf.Tomador.IdentificacaoTomador.InscricaoMunicipal = Texto(n, t)),
+    QUINVO_LIDO_CTX("InscricaoEstadualTomador", c.nf.Tomador.IdentificacaoTomador.InscricaoEstadual = Texto(n, t)),
+    QUINVO_LIDO_CTX("EmailTomador", c.nf.Tomador.Contato.Email = Texto(n, t)),
+    QUINVO_LIDO_CTX("EnderecoTomador", LerEndereco(c.r, Filho(n, t), c.nf.Tomador.Endereco)),
+};
+
+// The issued note; its sums, the place of the service and the tax-reform
+// groups follow in LerXmlNfse.
+constexpr TLinhaLida kNfseSP[] = {
+    QUINVO_LIDO_CTX("NumeroLote", c.nf.NumeroLote = Texto(n, t)),
+    QUINVO_LIDO_CTX("DataEmissaoNFe", c.nf.DataEmissao = c.nf.Competencia = DataHora(n, t)),
+    QUINVO_LIDO_CTX("DataEmissaoRPS", c.nf.DataEmissaoRps = DataHora(n, t)),
+    QUINVO_LIDO_CTX("StatusNFe", if (Texto(n, t) == "C") c.nf.SituacaoNfse = snCancelado),
+    QUINVO_LIDO_CTX("DataCancelamento",
+                    if (c.nf.SituacaoNfse == snCancelado) c.nf.NfseCancelamento.DataHora = DataHora(n, t)),
+    QUINVO_LIDO_CTX("TributacaoNFe", c.nf.TipoTributacaoRPS = Tributacao(c.p, Texto(n, t))),
+    QUINVO_LIDO_CTX("OpcaoSimples", c.nf.OptanteSimplesNacional = Texto(n, t) == "0" ? snNao : snSim),
+    QUINVO_LIDO_CTX("CodigoServico", c.nf.Servico.ItemListaServico = c.r.NormatizarItemListaServico(Texto(n, t))),
+    QUINVO_LIDO_CTX("Discriminacao", c.nf.Servico.Discriminacao = ComCRLF(Texto(n, t), c.quebra)),
+    QUINVO_LIDO_CTX("ISSRetido", c.nf.Servico.Valores.IssRetido = Texto(n, t) == "false" ? stNormal : stRetencao),
+    QUINVO_LIDO_CTX("", LerLinhas(c, n, kValoresSP)),
+    QUINVO_LIDO_CTX("AliquotaServicos", c.nf.Servico.Valores.Aliquota = Decimal(n, t) * 100),
+    QUINVO_LIDO_CTX("ValorISS", c.nf.Servico.Valores.ValorIss = Decimal(n, t)),
+    QUINVO_LIDO_CTX("RazaoSocialPrestador", c.nf.Prestador.RazaoSocial = Texto(n, t)),
+    QUINVO_LIDO_CTX("EmailPrestador", c.nf.Prestador.Contato.Email = Texto(n, t)),
+    QUINVO_LIDO_CTX("ChaveNFe", LerLinhas(c, Filho(n, t), kChaveNFeSP)),
+    QUINVO_LIDO_CTX("ChaveRPS", LerLinhas(c, Filho(n, t), kChaveRpsLidaSP)),
+    QUINVO_LIDO_CTX("CPFCNPJPrestador", LerLinhas(c, Filho(n, t), kDocPrestadorSP)),
+    QUINVO_LIDO_CTX("EnderecoPrestador", LerEndereco(c.r, Filho(n, t), c.nf.Prestador.Endereco)),
+    QUINVO_LIDO_CTX("", LerLinhas(c, n, kTomadorSP)),
+    QUINVO_LIDO_CTX("MunicipioPrestacao", c.nf.Servico.CodigoMunicipio = Texto(n, t)),
+    QUINVO_LIDO_CTX("NumeroEncapsulamento", c.nf.ConstrucaoCivil.nNumeroEncapsulamento = Texto(n, t)),
+    QUINVO_LIDO_CTX("ValorTotalRecebido", c.nf.Servico.ValorTotalRecebido = Decimal(n, t)),
+    QUINVO_LIDO_CTX("RetencaoPisCofins",
+                    c.nf.Servico.Valores.tribFed.tpRetPisCofins = StrTotpRetPisCofins(c.ok, Texto(n, t))),
+    QUINVO_LIDO_CTX("NBS", c.nf.Servico.CodigoNBS = Texto(n, t)),
+};
+// The amounts of the tax reform the municipality worked out.
+constexpr TLinhaLida kRetornoComplementarSP[] = {
+    QUINVO_LIDO_CTX("ValorBCIBSCBS", c.nf.infNFSe.IBSCBS.valores.vBC = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorAliqEstadualIBS", c.nf.infNFSe.IBSCBS.valores.uf.pIBSUF = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorPercRedEstadualIBS", c.nf.infNFSe.IBSCBS.valores.uf.pRedAliqUF = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorAliqEfetivaEstadualIBS", c.nf.infNFSe.IBSCBS.valores.uf.pAliqEfetUF = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorAliqMunicipalIBS", c.nf.infNFSe.IBSCBS.valores.mun.pIBSMun = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorPercRedMunicipalIBS", c.nf.infNFSe.IBSCBS.valores.mun.pRedAliqMun = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorAliqEfetivaMunicipalIBS", c.nf.infNFSe.IBSCBS.valores.mun.pAliqEfetMun = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorAliqCBS", c.nf.infNFSe.IBSCBS.valores.fed.pCBS = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorPercRedCBS", c.nf.infNFSe.IBSCBS.valores.fed.pRedAliqCBS = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorAliqEfetivaCBS", c.nf.infNFSe.IBSCBS.valores.fed.pAliqEfetCBS = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorEstadualIBS", c.nf.infNFSe.IBSCBS.totCIBS.gIBS.gIBSUFTot.vIBSUF = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorMunicipalIBS", c.nf.infNFSe.IBSCBS.totCIBS.gIBS.gIBSMunTot.vIBSMun = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorIBS", c.nf.infNFSe.IBSCBS.totCIBS.gIBS.vIBSTot = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorCBS", c.nf.infNFSe.IBSCBS.totCIBS.gCBS.vCBS = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorAliqEstadualIBSCompraGov", c.nf.infNFSe.IBSCBS.totCIBS.gTribCompraGov.pIBSUF = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorAliqMunicipalIBSCompraGov",
+                    c.nf.infNFSe.IBSCBS.totCIBS.gTribCompraGov.pIBSMun = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorAliqCBSCompraGov", c.nf.infNFSe.IBSCBS.totCIBS.gTribCompraGov.pCBS = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorAliqEstadualRegularIBS",
+                    c.nf.infNFSe.IBSCBS.totCIBS.gTribRegular.pAliqEfeRegIBSUF = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorEstadualRegularIBS", c.nf.infNFSe.IBSCBS.totCIBS.gTribRegular.vTribRegIBSUF = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorAliqMunicipalRegularIBS",
+                    c.nf.infNFSe.IBSCBS.totCIBS.gTribRegular.pAliqEfeRegIBSMun = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorMunicipalRegularIBS",
+                    c.nf.infNFSe.IBSCBS.totCIBS.gTribRegular.vTribRegIBSMun = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorAliqRegularCBS", c.nf.infNFSe.IBSCBS.totCIBS.gTribRegular.pAliqEfeRegCBS = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ValorRegularCBS", c.nf.infNFSe.IBSCBS.totCIBS.gTribRegular.vTribRegCBS = Decimal(n, t)),
+};
+// After the note's sums: the tax-reform groups.
+constexpr TLinhaLida kNfseReformaSP[] = {
+    QUINVO_LIDO_CTX("IBSCBS", c.r.LerXMLIBSCBS(Filho(n, t), c.nf.IBSCBS)),
+    QUINVO_LIDO_CTX("RetornoComplementarIBSCBS", LerLinhas(c, Filho(n, t), kRetornoComplementarSP)),
+};
+// The RPS; its sums follow in LerXmlRps.
+constexpr TLinhaLida kRpsLidoSP[] = {
+    QUINVO_LIDO_CTX("Assinatura", c.nf.Assinatura = Texto(n, t)),
+    QUINVO_LIDO_CTX("DataEmissao", c.nf.DataEmissao = DataHora(n, t)),
+    QUINVO_LIDO_CTX("StatusRPS", c.nf.StatusRps = Texto(n, t) == "N" ? srNormal : srCancelado),
+    QUINVO_LIDO_CTX("TributacaoRPS", c.nf.TipoTributacaoRPS = Tributacao(c.p, Texto(n, t))),
+    QUINVO_LIDO_CTX("ChaveRPS", LerLinhas(c, Filho(n, t), kChaveRpsLidaSP)),
+    QUINVO_LIDO_CTX("CodigoServico", c.nf.Servico.ItemListaServico = Texto(n, t)),
+    QUINVO_LIDO_CTX("Discriminacao", c.nf.Servico.Discriminacao = ComCRLF(Texto(n, t), c.quebra)),
+    QUINVO_LIDO_CTX("ValorCargaTributaria", c.nf.Servico.ValorCargaTributaria = Decimal(n, t)),
+    QUINVO_LIDO_CTX("PercentualCargaTributaria", c.nf.Servico.PercentualCargaTributaria = Decimal(n, t)),
+    QUINVO_LIDO_CTX("FonteCargaTributaria", c.nf.Servico.FonteCargaTributaria = Texto(n, t)),
+    QUINVO_LIDO_CTX("MunicipioPrestacao", c.nf.Servico.MunicipioIncidencia = Inteiro(Texto(n, t))),
+    QUINVO_LIDO_CTX("ValorTotalRecebido", c.nf.Servico.ValorTotalRecebido = Decimal(n, t)),
+    QUINVO_LIDO_CTX("", LerLinhas(c, n, kValoresSP)),
+    QUINVO_LIDO_CTX("AliquotaServicos", c.nf.Servico.Valores.Aliquota = Decimal(n, t)),
+    QUINVO_LIDO_CTX("ISSRetido", c.nf.Servico.Valores.IssRetido = Texto(n, t) == "true" ? stRetencao : stNormal),
+    QUINVO_LIDO_CTX("", LerLinhas(c, n, kTomadorSP)),
+    QUINVO_LIDO_CTX("CPFCNPJIntermediario", LerLinhas(c, Filho(n, t), kDocIntermediarioSP)),
+    QUINVO_LIDO_CTX("InscricaoMunicipalIntermediario",
+                    c.nf.Intermediario.Identificacao.InscricaoMunicipal = Texto(n, t)),
+    QUINVO_LIDO_CTX("EmailIntermediario", c.nf.Intermediario.Contato.Email = Texto(n, t)),
+    QUINVO_LIDO_CTX("ISSRetidoIntermediario",
+                    c.nf.Intermediario.IssRetido = Texto(n, t) == "true" ? stRetencao : stNormal),
+    QUINVO_LIDO_CTX("CodigoCEI", c.nf.ConstrucaoCivil.nCei = Texto(n, t)),
+    QUINVO_LIDO_CTX("MatriculaObra", c.nf.ConstrucaoCivil.nMatri = Texto(n, t)),
+    QUINVO_LIDO_CTX("NumeroEncapsulamento", c.nf.ConstrucaoCivil.nNumeroEncapsulamento = Texto(n, t)),
+    QUINVO_LIDO_CTX("IBSCBS", c.r.LerXMLIBSCBS(Filho(n, t), c.nf.IBSCBS)),
+};
+
+// The federal retentions, the net amount and the note's total.
+void Calculados(TValores& v) {
+  SomarRetencoesETotal(v);
+  v.ValorLiquidoNfse = v.ValorServicos - (v.RetencoesFederais + v.ValorDeducoes + v.ValorIssRetido +
+                                          v.DescontoCondicionado + v.DescontoIncondicionado);
 }
 
 }  // namespace
@@ -268,205 +506,42 @@ void TNFSeR_ISSSaoPaulo::LerXMLgIBSCBS(const TFiscXmlNode* n, TgIBSCBS& gi) {
   LerXMLgTribRegular(Filho(n, "gTribRegular"), gi.gTribRegular);
 }
 
-void TNFSeR_ISSSaoPaulo::LerChaveRPS(const TFiscXmlNode* n) {
-  if (!n) return;
-  NFSe.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Texto(n, "InscricaoPrestador");
-  NFSe.IdentificacaoRps.Numero = Texto(n, "NumeroRPS");
-  NFSe.IdentificacaoRps.Serie = Texto(n, "SerieRPS");
-  NFSe.IdentificacaoRps.Tipo = trRPS;
-  if (NFSe.InfID.ID.empty())
-    NFSe.InfID.ID = texto::SomenteNumeros(NFSe.IdentificacaoRps.Numero) + NFSe.IdentificacaoRps.Serie;
-}
-
-void TNFSeR_ISSSaoPaulo::LerEndereco(const TFiscXmlNode* n, TEndereco& e) {
-  if (!n) return;
-  e.TipoLogradouro = Texto(n, "TipoLogradouro");
-  e.Endereco = Texto(n, "Logradouro");
-  e.Numero = Texto(n, "NumeroEndereco");
-  e.Complemento = Texto(n, "ComplementoEndereco");
-  e.Bairro = Texto(n, "Bairro");
-  e.CodigoMunicipio = Texto(n, "Cidade");
-  e.UF = Texto(n, "UF");
-  e.CEP = Texto(n, "CEP");
-  std::string uf;
-  e.xMunicipio = ObterNomeMunicipio(Inteiro(e.CodigoMunicipio), uf);
-  if (e.UF.empty()) e.UF = uf;
-}
-
-namespace {
-
-std::string Documento(const TFiscXmlNode* n) {
-  const std::string c = Texto(n, "CNPJ");
-  return c.empty() ? Texto(n, "CPF") : c;
-}
-
-void Calculados(TValores& v) {
-  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
-  v.ValorLiquidoNfse = v.ValorServicos - (v.RetencoesFederais + v.ValorDeducoes + v.ValorIssRetido +
-                                          v.DescontoCondicionado + v.DescontoIncondicionado);
-  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
-}
-
-void ValoresComuns(const TFiscXmlNode* n, TValores& v) {
-  v.ValorServicos = Decimal(n, "ValorServicos");
-  v.ValorDeducoes = Decimal(n, "ValorDeducoes");
-  v.ValorPis = Decimal(n, "ValorPIS");
-  v.ValorCofins = Decimal(n, "ValorCOFINS");
-  v.ValorInss = Decimal(n, "ValorINSS");
-  v.ValorIr = Decimal(n, "ValorIR");
-  v.ValorCsll = Decimal(n, "ValorCSLL");
-}
-
-}  // namespace
-
 void TNFSeR_ISSSaoPaulo::LerXmlNfse(const TFiscXmlNode* n) {
   TNFSe& d = NFSe;
   d.dhRecebimento = NowLocal();
   d.SituacaoNfse = snNormal;
-  d.NumeroLote = Texto(n, "NumeroLote");
-  d.DataEmissao = DataHora(n, "DataEmissaoNFe");
-  d.Competencia = d.DataEmissao;
-  d.DataEmissaoRps = DataHora(n, "DataEmissaoRPS");
-  if (Texto(n, "StatusNFe") == "C") {
-    d.SituacaoNfse = snCancelado;
-    d.NfseCancelamento.DataHora = DataHora(n, "DataCancelamento");
-  }
-  bool ok = false;
-  d.TipoTributacaoRPS = FpAOwner.StrToTipoTributacaoRPS(ok, texto::MaiusculasAscii(Texto(n, "TributacaoNFe")));
-  if (!ok) d.TipoTributacaoRPS = ttTribnoMun;
-  d.OptanteSimplesNacional = Texto(n, "OpcaoSimples") == "0" ? snNao : snSim;
+  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
+  LerLinhas(c, n, kNfseSP);
   auto& s = d.Servico;
-  s.ItemListaServico = NormatizarItemListaServico(Texto(n, "CodigoServico"));
+  auto& v = s.Valores;
   s.xItemListaServico = ObterDescricaoServico(s.ItemListaServico);
   s.ItemListaServico = "0" + s.ItemListaServico;
-  s.Discriminacao = Quebras(Texto(n, "Discriminacao"), FpQuebradeLinha);
-  auto& v = s.Valores;
-  v.IssRetido = Texto(n, "ISSRetido") == "false" ? stNormal : stRetencao;
-  ValoresComuns(n, v);
-  v.Aliquota = Decimal(n, "AliquotaServicos") * 100;
-  v.ValorIss = Decimal(n, "ValorISS");
-  d.Prestador.RazaoSocial = Texto(n, "RazaoSocialPrestador");
-  d.Prestador.Contato.Email = Texto(n, "EmailPrestador");
-  d.Tomador.RazaoSocial = Texto(n, "RazaoSocialTomador");
-  d.Tomador.IdentificacaoTomador.InscricaoMunicipal = Texto(n, "InscricaoMunicipalTomador");
-  d.Tomador.IdentificacaoTomador.InscricaoEstadual = Texto(n, "InscricaoEstadualTomador");
-  d.Tomador.Contato.Email = Texto(n, "EmailTomador");
   Calculados(v);
   d.ValoresNfse.ValorLiquidoNfse = v.ValorLiquidoNfse;
-  d.ValoresNfse.BaseCalculo = v.ValorServicos - v.ValorDeducoes - v.DescontoIncondicionado;
-  v.BaseCalculo = d.ValoresNfse.BaseCalculo;
+  d.ValoresNfse.BaseCalculo = v.BaseCalculo = v.ValorServicos - v.ValorDeducoes - v.DescontoIncondicionado;
   d.ValoresNfse.Aliquota = v.Aliquota;
   d.ValoresNfse.ValorIss = v.ValorIss;
-  if (const TFiscXmlNode* k = Filho(n, "ChaveNFe")) {
-    d.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Texto(k, "InscricaoPrestador");
-    d.Numero = Texto(k, "NumeroNFe");
-    d.CodigoVerificacao = Texto(k, "CodigoVerificacao");
-    d.ChaveAcesso = Texto(k, "ChaveNotaNacional");
-  }
-  LerChaveRPS(Filho(n, "ChaveRPS"));
-  if (const TFiscXmlNode* p = Filho(n, "CPFCNPJPrestador")) d.Prestador.IdentificacaoPrestador.CpfCnpj = Documento(p);
-  LerEndereco(Filho(n, "EnderecoPrestador"), d.Prestador.Endereco);
-  if (const TFiscXmlNode* t = Filho(n, "CPFCNPJTomador")) {
-    d.Tomador.IdentificacaoTomador.CpfCnpj = Documento(t);
-    d.Tomador.IdentificacaoTomador.Nif = Texto(t, "NIF");
-    d.Tomador.IdentificacaoTomador.cNaoNIF = StrToNaoNIF(ok, Texto(t, "NaoNIF"));
-  }
-  LerEndereco(Filho(n, "EnderecoTomador"), d.Tomador.Endereco);
+  // Taxed where the provider is, else where the taker is; the service
+  // rendered where the note says, else at the provider's.
   s.MunicipioIncidencia = Inteiro(NoMunicipio(d.TipoTributacaoRPS) ? d.Prestador.Endereco.CodigoMunicipio
                                                                    : d.Tomador.Endereco.CodigoMunicipio);
-  s.CodigoMunicipio = Texto(n, "MunicipioPrestacao");
-  s.xMunicipioIncidencia.clear();
   std::string uf;
-  if (s.MunicipioIncidencia > 0) s.xMunicipioIncidencia = ObterNomeMunicipio(s.MunicipioIncidencia, uf);
+  s.xMunicipioIncidencia = s.MunicipioIncidencia > 0 ? ObterNomeMunicipio(s.MunicipioIncidencia, uf) : "";
   if (s.CodigoMunicipio.empty()) s.CodigoMunicipio = d.Prestador.Endereco.CodigoMunicipio;
   s.MunicipioPrestacaoServico.clear();
-  if (const int c = Inteiro(s.CodigoMunicipio); c > 0) {
+  if (const int m = Inteiro(s.CodigoMunicipio); m > 0) {
     uf.clear();
-    const std::string nome = ObterNomeMunicipio(c, uf);
+    const std::string nome = ObterNomeMunicipio(m, uf);
     s.MunicipioPrestacaoServico = nome.empty() || uf.empty() ? nome : nome + "/" + uf;
   }
-  d.ConstrucaoCivil.nNumeroEncapsulamento = Texto(n, "NumeroEncapsulamento");
-  s.ValorTotalRecebido = Decimal(n, "ValorTotalRecebido");
-  v.tribFed.tpRetPisCofins = StrTotpRetPisCofins(ok, Texto(n, "RetencaoPisCofins"));
-  s.CodigoNBS = Texto(n, "NBS");
-  LerXMLIBSCBS(Filho(n, "IBSCBS"), d.IBSCBS);
-  LerRetornoComplementarIBSCBS(Filho(n, "RetornoComplementarIBSCBS"));
+  LerLinhas(c, n, kNfseReformaSP);
   LerCampoLink();
 }
 
-void TNFSeR_ISSSaoPaulo::LerRetornoComplementarIBSCBS(const TFiscXmlNode* n) {
-  if (!n) return;
-  auto& ib = NFSe.infNFSe.IBSCBS;
-  auto& val = ib.valores;
-  auto& tot = ib.totCIBS;
-  const std::pair<const char*, double*> kCampos[] = {
-      {"ValorBCIBSCBS", &val.vBC},
-      {"ValorAliqEstadualIBS", &val.uf.pIBSUF},
-      {"ValorPercRedEstadualIBS", &val.uf.pRedAliqUF},
-      {"ValorAliqEfetivaEstadualIBS", &val.uf.pAliqEfetUF},
-      {"ValorAliqMunicipalIBS", &val.mun.pIBSMun},
-      {"ValorPercRedMunicipalIBS", &val.mun.pRedAliqMun},
-      {"ValorAliqEfetivaMunicipalIBS", &val.mun.pAliqEfetMun},
-      {"ValorAliqCBS", &val.fed.pCBS},
-      {"ValorPercRedCBS", &val.fed.pRedAliqCBS},
-      {"ValorAliqEfetivaCBS", &val.fed.pAliqEfetCBS},
-      {"ValorEstadualIBS", &tot.gIBS.gIBSUFTot.vIBSUF},
-      {"ValorMunicipalIBS", &tot.gIBS.gIBSMunTot.vIBSMun},
-      {"ValorIBS", &tot.gIBS.vIBSTot},
-      {"ValorCBS", &tot.gCBS.vCBS},
-      {"ValorAliqEstadualIBSCompraGov", &tot.gTribCompraGov.pIBSUF},
-      {"ValorAliqMunicipalIBSCompraGov", &tot.gTribCompraGov.pIBSMun},
-      {"ValorAliqCBSCompraGov", &tot.gTribCompraGov.pCBS},
-      {"ValorAliqEstadualRegularIBS", &tot.gTribRegular.pAliqEfeRegIBSUF},
-      {"ValorEstadualRegularIBS", &tot.gTribRegular.vTribRegIBSUF},
-      {"ValorAliqMunicipalRegularIBS", &tot.gTribRegular.pAliqEfeRegIBSMun},
-      {"ValorMunicipalRegularIBS", &tot.gTribRegular.vTribRegIBSMun},
-      {"ValorAliqRegularCBS", &tot.gTribRegular.pAliqEfeRegCBS},
-      {"ValorRegularCBS", &tot.gTribRegular.vTribRegCBS},
-  };
-  for (auto [tag, campo] : kCampos) *campo = Decimal(n, tag);
-}
-
 void TNFSeR_ISSSaoPaulo::LerXmlRps(const TFiscXmlNode* n) {
-  TNFSe& d = NFSe;
-  d.Assinatura = Texto(n, "Assinatura");
-  d.DataEmissao = DataHora(n, "DataEmissao");
-  d.StatusRps = Texto(n, "StatusRPS") == "N" ? srNormal : srCancelado;
-  bool ok = false;
-  d.TipoTributacaoRPS = FpAOwner.StrToTipoTributacaoRPS(ok, texto::MaiusculasAscii(Texto(n, "TributacaoRPS")));
-  if (!ok) d.TipoTributacaoRPS = ttTribnoMun;
-  LerChaveRPS(Filho(n, "ChaveRPS"));
-  auto& s = d.Servico;
-  s.ItemListaServico = Texto(n, "CodigoServico");
-  s.Discriminacao = Quebras(Texto(n, "Discriminacao"), FpQuebradeLinha);
-  s.ValorCargaTributaria = Decimal(n, "ValorCargaTributaria");
-  s.PercentualCargaTributaria = Decimal(n, "PercentualCargaTributaria");
-  s.FonteCargaTributaria = Texto(n, "FonteCargaTributaria");
-  s.MunicipioIncidencia = Inteiro(Texto(n, "MunicipioPrestacao"));
-  s.ValorTotalRecebido = Decimal(n, "ValorTotalRecebido");
-  auto& v = s.Valores;
-  ValoresComuns(n, v);
-  v.Aliquota = Decimal(n, "AliquotaServicos");
-  v.IssRetido = Texto(n, "ISSRetido") == "true" ? stRetencao : stNormal;
-  if (const TFiscXmlNode* t = Filho(n, "CPFCNPJTomador")) {
-    d.Tomador.IdentificacaoTomador.CpfCnpj = Documento(t);
-    d.Tomador.IdentificacaoTomador.Nif = Texto(t, "NIF");
-    d.Tomador.IdentificacaoTomador.cNaoNIF = StrToNaoNIF(ok, Texto(t, "NaoNIF"));
-  }
-  d.Tomador.RazaoSocial = Texto(n, "RazaoSocialTomador");
-  d.Tomador.IdentificacaoTomador.InscricaoMunicipal = Texto(n, "InscricaoMunicipalTomador");
-  d.Tomador.IdentificacaoTomador.InscricaoEstadual = Texto(n, "InscricaoEstadualTomador");
-  d.Tomador.Contato.Email = Texto(n, "EmailTomador");
-  LerEndereco(Filho(n, "EnderecoTomador"), d.Tomador.Endereco);
-  if (const TFiscXmlNode* i = Filho(n, "CPFCNPJIntermediario")) d.Intermediario.Identificacao.CpfCnpj = Documento(i);
-  d.Intermediario.Identificacao.InscricaoMunicipal = Texto(n, "InscricaoMunicipalIntermediario");
-  d.Intermediario.Contato.Email = Texto(n, "EmailIntermediario");
-  d.Intermediario.IssRetido = Texto(n, "ISSRetidoIntermediario") == "true" ? stRetencao : stNormal;
-  d.ConstrucaoCivil.nCei = Texto(n, "CodigoCEI");
-  d.ConstrucaoCivil.nMatri = Texto(n, "MatriculaObra");
-  d.ConstrucaoCivil.nNumeroEncapsulamento = Texto(n, "NumeroEncapsulamento");
-  LerXMLIBSCBS(Filho(n, "IBSCBS"), d.IBSCBS);
-  Calculados(v);
+  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
+  LerLinhas(c, n, kRpsLidoSP);
+  Calculados(NFSe.Servico.Valores);
 }
 
 bool TNFSeR_ISSSaoPaulo::LerXml() {

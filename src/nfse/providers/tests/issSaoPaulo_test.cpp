@@ -815,5 +815,92 @@ TEST_F(NFSeSaoPaulo, ThePisCofinsRetentionCodeGoesOutInBothVersionsUnlessEmpty) 
   }
 }
 
+// The issued note's groups: its keys, the cancellation, the parties'
+// documents and the municipality's tax-reform amounts.
+TEST_F(NFSeSaoPaulo, AnIssuedNoteReadsItsKeysCancellationAndTaxReformAmounts) {
+  const std::string nfe =
+      "<NFe><ChaveNFe><InscricaoPrestador>12345678</InscricaoPrestador><NumeroNFe>77</NumeroNFe>"
+      "<CodigoVerificacao>CV7</CodigoVerificacao><ChaveNotaNacional>CNN-1</ChaveNotaNacional></ChaveNFe>"
+      "<DataEmissaoNFe>2024-03-05T10:11:12</DataEmissaoNFe><NumeroLote>55</NumeroLote><ChaveRPS>"
+      "<InscricaoPrestador>87654321</InscricaoPrestador><SerieRPS>B</SerieRPS><NumeroRPS>R-42</NumeroRPS></ChaveRPS>"
+      "<StatusNFe>C</StatusNFe><DataCancelamento>2024-04-01T01:02:03</DataCancelamento><TributacaoNFe>F"
+      "</TributacaoNFe><CPFCNPJPrestador><CNPJ>11222333000181</CNPJ></CPFCNPJPrestador><EnderecoPrestador>"
+      "<Logradouro>Rua A</Logradouro><Cidade>3550308</Cidade></EnderecoPrestador><CPFCNPJTomador><NIF>NF-1</NIF>"
+      "</CPFCNPJTomador><EnderecoTomador><Cidade>3304557</Cidade><UF>RJ</UF></EnderecoTomador>"
+      "<RetornoComplementarIBSCBS><ValorBCIBSCBS>100.5</ValorBCIBSCBS><ValorAliqCBS>0.9</ValorAliqCBS>"
+      "<ValorIBS>3</ValorIBS><ValorCBS>4.25</ValorCBS><ValorRegularCBS>1.5</ValorRegularCBS>"
+      "</RetornoComplementarIBSCBS></NFe>";
+  // The kind the reader gives the text (read into the note).
+  auto ler = [&](const std::string& xml, TNFSe& nota) {
+    TtpXML lido = txmlRPS;
+    std::string tratado;
+    EXPECT_TRUE(c_->Provider()->LerXML(xml, nota, lido, tratado));
+    return lido;
+  };
+  TNFSe n;
+  EXPECT_EQ(ler(nfe, n), txmlNFSe);
+  EXPECT_EQ(n.Numero, "77");
+  EXPECT_EQ(n.CodigoVerificacao, "CV7");
+  EXPECT_EQ(n.ChaveAcesso, "CNN-1");
+  EXPECT_EQ(n.NumeroLote, "55");
+  // The RPS key comes after the note's: its registration stands.
+  EXPECT_EQ(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, "87654321");
+  EXPECT_EQ(n.IdentificacaoRps.Numero, "R-42");
+  EXPECT_EQ(n.IdentificacaoRps.Serie, "B");
+  EXPECT_EQ(n.InfID.ID, "42B");
+  EXPECT_EQ(n.DataEmissao, dfe::EncodeDateTime(2024, 3, 5, 10, 11, 12));
+  EXPECT_EQ(n.Competencia, n.DataEmissao);
+  EXPECT_EQ(n.SituacaoNfse, snCancelado);
+  EXPECT_EQ(n.NfseCancelamento.DataHora, dfe::EncodeDateTime(2024, 4, 1, 1, 2, 3));
+  EXPECT_EQ(n.TipoTributacaoRPS, ttTribforaMun);
+  EXPECT_EQ(n.Prestador.IdentificacaoPrestador.CpfCnpj, "11222333000181");
+  EXPECT_EQ(n.Prestador.Endereco.Endereco, "Rua A");
+  EXPECT_EQ(n.Tomador.IdentificacaoTomador.Nif, "NF-1");
+  EXPECT_EQ(n.Tomador.Endereco.UF, "RJ");
+  // Taxed outside: where the taker is; rendered at the provider's without MunicipioPrestacao.
+  EXPECT_EQ(n.Servico.MunicipioIncidencia, 3304557);
+  EXPECT_EQ(n.Servico.CodigoMunicipio, "3550308");
+  const auto& ib = n.infNFSe.IBSCBS;
+  EXPECT_DOUBLE_EQ(ib.valores.vBC, 100.5);
+  EXPECT_DOUBLE_EQ(ib.valores.fed.pCBS, 0.9);
+  EXPECT_DOUBLE_EQ(ib.totCIBS.gIBS.vIBSTot, 3);
+  EXPECT_DOUBLE_EQ(ib.totCIBS.gCBS.vCBS, 4.25);
+  EXPECT_DOUBLE_EQ(ib.totCIBS.gTribRegular.vTribRegCBS, 1.5);
+  EXPECT_DOUBLE_EQ(ib.totCIBS.gIBS.gIBSUFTot.vIBSUF, 0);
+
+  // Not cancelled: the cancellation date is not taken.
+  const std::string normal = std::string(nfe).replace(nfe.find("<StatusNFe>C<"), 13, "<StatusNFe>N<");
+  TNFSe m;
+  EXPECT_EQ(ler(normal, m), txmlNFSe);
+  EXPECT_EQ(m.SituacaoNfse, snNormal);
+  EXPECT_EQ(m.NfseCancelamento.DataHora, dfe::TDateTime{});
+}
+
+// Version 2 names the place of the service: the municipality, else the country.
+TEST_F(NFSeSaoPaulo, VersionTwoNamesTheMunicipalityOfTheServiceElseItsCountry) {
+  QUINVO_SKIP_WITHOUT_DATA("paises-bacen.tsv");
+  struct Caso {
+    TVersaoNFSe versao;
+    const char* municipio;
+    const char* local;  // cLocPrestacao; "" when not written
+    const char* pais;   // cPaisPrestacao; "" when not written
+  };
+  const Caso casos[] = {
+      {ve200, "3550308", "3550308", ""}, {ve200, "", "", "BR"}, {ve100, "3550308", "", ""}, {ve100, "", "", ""}};
+  for (const Caso& k : casos) {
+    c_ = Componente(k.versao, false);
+    TNFSe n;
+    Rps(n, "15", dfe::EncodeDateTime(2024, 3, 5));
+    n.Servico.CodigoMunicipio = k.municipio;
+    n.Servico.CodigoPais = 1058;
+    std::string xml, alertas;
+    ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+    EXPECT_EQ(Elemento(xml, "cLocPrestacao"), k.local) << xml;
+    EXPECT_EQ(Elemento(xml, "cPaisPrestacao"), k.pais) << xml;
+    if (!*k.local) EXPECT_EQ(xml.find("cLocPrestacao"), std::string::npos) << xml;
+    if (!*k.pais) EXPECT_EQ(xml.find("cPaisPrestacao"), std::string::npos) << xml;
+  }
+}
+
 }  // namespace
 }  // namespace quinvo::nfse
