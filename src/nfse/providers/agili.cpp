@@ -755,6 +755,26 @@ namespace {
 // The vendor's web host of the namespace (the parameter "HostNameSpace"
 // when the municipality names another).
 constexpr const char* kHostAgili = "www.agili.com.br";
+// The settings: no identifier, no certificate, the key of the issuer, an
+// asynchronous batch by default and the services the vendor offers.
+constexpr std::string_view kAjustesAgili[] = {
+    "Identificador=",
+    "UseCertificateHTTP=0",
+    "RequerCertificado=0",
+    "ModoEnvio=meLoteAssincrono",
+    "DetalharServico=1",
+    "RequerChaveAcesso=1",
+    "EnviarLoteAssincrono=1",
+    "EnviarUnitario=1",
+    "ConsultarLote=1",
+    "ConsultarRps=1",
+    "ConsultarFaixaNfse=1",
+    "CancelarNfse=1",
+    "SubstituirNfse=1",
+    "PermiteTagOutrasInformacoes=1",
+    "PermiteMaisDeUmServico=1",
+    "XSD=nfse_v_1.00.xsd",
+};
 
 // The code tables (a text no row has reads as the first row's value).
 const TCodigo<TnfseSimNao> kSimNao[] = {{snNao, "0"}, {snSim, "1"}};
@@ -862,19 +882,10 @@ TTipoRPS Agili::StrToTipoRPS(bool& ok, std::string_view s) { return ValorDe(kTip
 
 void Agili::Configuracao() {
   TOwnLayoutProvider::Configuracao();
-  auto& g = FConfigGeral;
-  g.Identificador.clear();
-  g.UseCertificateHTTP = g.Autenticacao.RequerCertificado = false;
-  g.ModoEnvio = meLoteAssincrono;
-  g.DetalharServico = g.Autenticacao.RequerChaveAcesso = true;
-  g.NumMinRpsEnviar = 2;
-  auto& s = g.ServicosDisponibilizados;
-  s.EnviarLoteAssincrono = s.EnviarUnitario = s.ConsultarLote = s.ConsultarRps = s.ConsultarFaixaNfse =
-      s.CancelarNfse = s.SubstituirNfse = true;
-  g.Particularidades.PermiteTagOutrasInformacoes = g.Particularidades.PermiteMaisDeUmServico = true;
-  const std::string host = texto::TrimFisc(g.Params.ValorParametro("HostNameSpace"));
+  Ajustar(kAjustesAgili);
+  FConfigGeral.NumMinRpsEnviar = 2;
+  const std::string host = texto::TrimFisc(FConfigGeral.Params.ValorParametro("HostNameSpace"));
   SetXmlNameSpace("http://" + (host.empty() ? std::string(kHostAgili) : host) + "/nfse_v_1.00.xsd");
-  SetNomeXSD("nfse_v_1.00.xsd");
 }
 
 std::unique_ptr<TNFSeWClass> Agili::CriarGeradorXml(TNFSe& nfse) { return std::make_unique<TNFSeW_Agili>(nfse, *this); }
