@@ -118,18 +118,16 @@ struct TItemCtx {
   const TNFSe& n;
   const T& i;
 };
-#define ITEM(T, expr)                                      \
-  [](const void* g) -> TFiscVariant {                      \
-    const auto& c = *static_cast<const TItemCtx<T>*>(g);   \
-    (void)c;                                               \
-    return TFiscVariant(expr);                             \
-  }
 using TParcela = TParcelasCollectionItem;
 using TItem = TItemServicoCollectionItem;
+using TParcelaCtx = TItemCtx<TParcela>;
+using TItemSmarCtx = TItemCtx<TItem>;
+#define PARCELA(expr) QUINVO_LINHA_DE(TParcelaCtx, expr)
+#define ITEM(expr) QUINVO_LINHA_DE(TItemSmarCtx, expr)
 const TCampo kFatura[] = {
-    Linha(tcStr, "numfatura", 1, 12, 1, ITEM(TParcela, c.i.Parcela)),
-    Linha(tcStr, "vencimentofatura", 1, 12, 1, ITEM(TParcela, Dma(c.i.DataVencimento))),
-    Linha(tcDe2, "valorfatura", 1, 12, 1, ITEM(TParcela, c.i.Valor)),
+    Linha(tcStr, "numfatura", 1, 12, 1, PARCELA(x.i.Parcela)),
+    Linha(tcStr, "vencimentofatura", 1, 12, 1, PARCELA(Dma(x.i.DataVencimento))),
+    Linha(tcDe2, "valorfatura", 1, 12, 1, PARCELA(x.i.Valor)),
 };
 std::string ImpostoRetido(const TNFSe& n) {
   if (n.NaturezaOperacao == no400) return "i";
@@ -137,14 +135,15 @@ std::string ImpostoRetido(const TNFSe& n) {
   return r == stNormal || r == stSubstituicao ? "false" : "true";
 }
 const TCampo kServico[] = {
-    Linha(tcDe2, "quantidade", 1, 15, 1, ITEM(TItem, c.i.Quantidade)),
-    Linha(tcStr, "descricao", 1, 255, 1, ITEM(TItem, c.i.Descricao)),
-    Linha(tcStr, "codatividade", 1, 20, 1, ITEM(TItem, c.i.CodServ)),
-    Linha(tcDe4, "valorunitario", 1, 15, 1, ITEM(TItem, c.i.ValorUnitario)),
-    Linha(tcDe2, "aliquota", 1, 15, 1, ITEM(TItem, c.i.Aliquota)),
-    Linha(tcStr, "impostoretido", 1, 5, 1, ITEM(TItem, ImpostoRetido(c.n))),
+    Linha(tcDe2, "quantidade", 1, 15, 1, ITEM(x.i.Quantidade)),
+    Linha(tcStr, "descricao", 1, 255, 1, ITEM(x.i.Descricao)),
+    Linha(tcStr, "codatividade", 1, 20, 1, ITEM(x.i.CodServ)),
+    Linha(tcDe4, "valorunitario", 1, 15, 1, ITEM(x.i.ValorUnitario)),
+    Linha(tcDe2, "aliquota", 1, 15, 1, ITEM(x.i.Aliquota)),
+    Linha(tcStr, "impostoretido", 1, 5, 1, ITEM(ImpostoRetido(x.n))),
 };
 #undef ITEM
+#undef PARCELA
 
 }  // namespace
 
@@ -176,8 +175,7 @@ TFiscXmlNodePtr TNFSeW_SmarAPD::GerarLista(const char* tag, const char* item, co
   for (int k = 0; k < l.Count(); ++k) {
     auto e = CreateElement(item);
     const TItemCtx<T> c{NFSe, l[k]};
-    for (const TCampo& f : linhas)
-      if (auto x = AddNode(f.tipo, f.id, f.tag, f.min, f.max, f.ocorrencias, f.valor(&c))) e->AppendChild(std::move(x));
+    EscreverGrupos(*this, e.get(), linhas, &c);
     g->AppendChild(std::move(e));
   }
   if (l.Count() > 10) AlertarOcorrencias(l.Count(), 10, "#1", item);
@@ -195,9 +193,6 @@ std::string Antes(const std::string& s, const std::string& sep) {
 std::string Depois(const std::string& s, const std::string& sep) {
   const size_t p = s.find(sep);
   return p == std::string::npos ? std::string() : s.substr(p + sep.size());
-}
-void Totais(TValores& v) {
-  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
 }
 
 // "street, number - district"
@@ -241,6 +236,8 @@ constexpr TCampoLido kNota[] = {
     {"NumeroNota", REGRA(n.Numero = t; n.InfID.ID = texto::SomenteNumeros(t))},
     {"ChaveValidacao", T(CodigoVerificacao)},
     {"DataEmissao", REGRA(n.DataEmissao = n.DataEmissaoRps = n.Competencia = n.dhRecebimento = DataDMALida(t))},
+    {"SituacaoNf", REGRA(if (t == "Cancelada") n.SituacaoNfse = snCancelado)},
+    {"SituacaoNf", REGRA(if (t == "Cancelada") n.NfseCancelamento.DataHora = n.DataEmissao)},
     {"Observacao", T(OutrasInformacoes), nullptr, true},
     {"NumeroRps", T(IdentificacaoRps.Numero)},
     {"TimbreContribuinteLinha1", T(Prestador.RazaoSocial)},
@@ -358,10 +355,6 @@ bool TNFSeR_SmarAPD::LerXmlNfse(const TFiscXmlNode* raiz) {
   n.SituacaoNfse = snNormal;
   LerCamposLidos(r, kNota, n, FpQuebradeLinha);
   if (Filho(r, "NaturezaOperacao")) n.NaturezaOperacao = StrToNaturezaOperacao(Texto(r, "NaturezaOperacao"));
-  if (Texto(r, "SituacaoNf") == "Cancelada") {
-    n.SituacaoNfse = snCancelado;
-    n.NfseCancelamento.DataHora = n.DataEmissao;
-  }
   n.IdentificacaoRps.Tipo = trRPS;
   n.Tomador.Endereco.CodigoMunicipio = "0";
   for (auto campo : kNotaSemTexto) campo(n).clear();
@@ -369,12 +362,9 @@ bool TNFSeR_SmarAPD::LerXmlNfse(const TFiscXmlNode* raiz) {
   auto& s = n.Servico;
   auto& v = s.Valores;
   auto retido = [&](const TFiscXmlNode* e) {
-    if (Texto(e, "ImpostoRetido") == "true") {
-      v.IssRetido = stRetencao;
-      v.ValorIssRetido = DecimalLido(r, "ISSQNCliente");
-    } else {
-      v.IssRetido = stNormal;
-    }
+    const bool sim = Texto(e, "ImpostoRetido") == "true";
+    v.IssRetido = sim ? stRetencao : stNormal;
+    if (sim) v.ValorIssRetido = DecimalLido(r, "ISSQNCliente");
   };
   retido(r);
   s.ItemServico.Clear();
@@ -390,11 +380,10 @@ bool TNFSeR_SmarAPD::LerXmlNfse(const TFiscXmlNode* raiz) {
     s.Discriminacao += (s.Discriminacao.empty() ? "" : "\r\n") + it.Descricao;
   }
   v.ValorIss = v.ValorServicos * v.Aliquota / 100;
-  Totais(v);
+  SomarRetencoesETotal(v);
   v.ValorLiquidoNfse = v.ValorServicos - (v.ValorDeducoes + v.DescontoCondicionado + v.DescontoIncondicionado +
                                           v.ValorIssRetido + v.RetencoesFederais);
   v.BaseCalculo = v.ValorLiquidoNfse;
-  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
   LerCampoLink();
   return true;
 }
@@ -423,7 +412,8 @@ bool TNFSeR_SmarAPD::LerXmlRps(const TFiscXmlNode* raiz) {
     n.Servico.Valores.IssRetido = Texto(e, "impostoretido") == "true" ? stRetencao : stNormal;
     i.ValorTotal = i.Quantidade * i.ValorUnitario;
   });
-  Totais(n.Servico.Valores);
+  auto& v = n.Servico.Valores;
+  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
   return true;
 }
 
@@ -599,15 +589,33 @@ const TExigencia<TCanc> kExigeCancela[] = {
     {"X108", "Número da NFSe não informado.", [](const TCanc& i) { return i.NumeroNFSe.empty(); }},
     {"X110", "Motivo do Cancelamento não informado.", [](const TCanc& i) { return i.MotCancelamento.empty(); }},
 };
+// A request's data: what the caller asked and the component's settings.
+template <class I>
+struct TPedidoSmarAPD {
+  const I& i;
+  const TGeralConfNFSe& g;
+};
+using TPedidoLink = TPedidoSmarAPD<TLink>;
+using TPedidoCanc = TPedidoSmarAPD<TCanc>;
+const TElementoMsg<TPedidoLink> kLinkMsg[] = {
+    {"codigoMunicipio", [](const TPedidoLink& x) { return std::to_string(x.g.CodigoMunicipio()); }},
+    {"numeroNfd", [](const TPedidoLink& x) { return x.i.NumeroNFSe; }},
+    {"serieNfd", [](const TPedidoLink& x) { return x.i.SerieNFSe; }},
+    {"inscricaoMunicipal", [](const TPedidoLink& x) { return texto::SomenteNumeros(x.g.Emitente.InscMun); }},
+};
+// The cancellation's document (signed), dated the day it is sent.
+const TElementoMsg<TPedidoCanc> kCancelaMsg[] = {
+    {"inscricaomunicipalemissor", [](const TPedidoCanc& x) { return texto::SomenteNumeros(x.g.Emitente.InscMun); }},
+    {"numeronf", [](const TPedidoCanc& x) { return x.i.NumeroNFSe; }},
+    {"motivocancelamento", [](const TPedidoCanc& x) { return x.i.MotCancelamento; }},
+    {"datacancelamento", [](const TPedidoCanc&) { return texto::FormatarDataHora(NowLocal(), "dd/mm/yyyy"); }},
+};
 }  // namespace
 
 void TFiscNFSeProviderSmarAPD::PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) {
   const auto& i = r.InfConsultaLinkNFSe();
   if (!Conferir<TLink>(r, kExigeLink, i)) return;
-  const auto& cfg = FAOwner.ConfiguracoesNFSe().Geral();
-  r.ArquivoEnvio = ElementoMsg("codigoMunicipio", std::to_string(cfg.CodigoMunicipio())) +
-                   ElementoMsg("numeroNfd", i.NumeroNFSe) + ElementoMsg("serieNfd", i.SerieNFSe) +
-                   ElementoMsg("inscricaoMunicipal", texto::SomenteNumeros(cfg.Emitente.InscMun));
+  r.ArquivoEnvio = ElementosMsg<TPedidoLink>(kLinkMsg, {i, FAOwner.ConfiguracoesNFSe().Geral()});
 }
 
 void TFiscNFSeProviderSmarAPD::TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) {
@@ -628,11 +636,7 @@ void TFiscNFSeProviderSmarAPD::TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNF
 void TFiscNFSeProviderSmarAPD::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const auto& i = r.InfCancelamento();
   if (!Conferir<TCanc>(r, kExigeCancela, i)) return;
-  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  r.ArquivoEnvio = TagMsg("nfd", ElementoMsg("inscricaomunicipalemissor", texto::SomenteNumeros(e.InscMun)) +
-                                     ElementoMsg("numeronf", i.NumeroNFSe) +
-                                     ElementoMsg("motivocancelamento", i.MotCancelamento) +
-                                     ElementoMsg("datacancelamento", texto::FormatarDataHora(NowLocal(), "dd/mm/yyyy")));
+  r.ArquivoEnvio = TagMsg("nfd", ElementosMsg<TPedidoCanc>(kCancelaMsg, {i, FAOwner.ConfiguracoesNFSe().Geral()}));
 }
 
 void TFiscNFSeProviderSmarAPD::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) { TratarRetornoSmarAPD(r, {}); }

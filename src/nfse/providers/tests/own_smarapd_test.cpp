@@ -246,6 +246,22 @@ TEST_P(NFSeSmarAPD, TheRpsAndTheNoteReadBack) {
   EXPECT_THROW(c_->Provider()->LerXML("", e, tipo, tratado), std::exception);
 }
 
+TEST_P(NFSeSmarAPD, OnlyACancelledNoteGetsTheCancellationDate) {
+  // The situation read after the issue date: a note in force keeps no cancellation.
+  for (const char* situacao : {"Normal", "Cancelada"}) {
+    TNFSe f;
+    TtpXML tipo = txmlNFSe;
+    std::string tratado;
+    const std::string nota =
+        dfe::texto::Substituir(kTbnfd, "<SituacaoNf>Cancelada<", std::string("<SituacaoNf>") + situacao + "<");
+    ASSERT_TRUE(c_->Provider()->LerXML(nota, f, tipo, tratado));
+    const bool cancelada = std::string(situacao) == "Cancelada";
+    const dfe::TDateTime data = cancelada ? dfe::EncodeDateTime(2024, 3, 5) : dfe::TDateTime{};
+    EXPECT_EQ(f.SituacaoNfse, cancelada ? snCancelado : snNormal) << situacao;
+    EXPECT_EQ((f.NfseCancelamento.DataHora), (data)) << situacao;
+  }
+}
+
 TEST_P(NFSeSmarAPD, SendQueryAndCancel) {
   ScopedClock relogio(dfe::EncodeDateTime(2024, 3, 6, 9, 0, 0));
   mock_->Cenario({{"POST /smarapd@nfdEntrada",
