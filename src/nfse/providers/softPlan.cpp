@@ -1,6 +1,7 @@
 #include "nfse/providers/softPlan.h"
 
 #include <nlohmann/json.hpp>
+#include <tuple>
 
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
@@ -125,7 +126,8 @@ TDateTime DataLida(const std::string& t) {
 #define REGRA_SP(tag, regra) TCampoLido{tag, nullptr, nullptr, false, [](TNFSe& n, const std::string& t) { regra; }}
 #define DEC_SP(tag, campo) TCampoLido{tag, nullptr, QUINVO_NUMERO(campo)}
 
-// The fields of the processing document the note holds too.
+// The fields of the processing document the note holds too (its date the
+// RPS's or the note's).
 const TCampoLido kTomadorLido[] = {
     {"bairroTomador", QUINVO_TEXTO(Tomador.Endereco.Bairro)},
     {"codigoMunicipioTomador", QUINVO_TEXTO(Tomador.Endereco.CodigoMunicipio)},
@@ -147,13 +149,12 @@ const TCampoLido kTomadorLido[] = {
     {"cfps", QUINVO_TEXTO(Servico.CFPS)},
     {"dadosAdicionais", QUINVO_TEXTO(OutrasInformacoes), nullptr, true},
     {"identificacao", QUINVO_TEXTO(IdentificacaoRps.Numero)},
+    REGRA_SP("dataEmissao", n.DataEmissao = DataLida(t)),
 };
-const TCampoLido kRpsLido[] = {REGRA_SP("dataEmissao", n.DataEmissao = DataLida(t))};
 // The issued note's own fields.
 const TCampoLido kNfseLida[] = {
     {"numeroSerie", QUINVO_TEXTO(Numero)},
     {"codigoVerificacao", QUINVO_TEXTO(CodigoVerificacao)},
-    REGRA_SP("dataEmissao", n.DataEmissao = DataLida(t)),
     REGRA_SP("dataCancelamento", n.NfseCancelamento.DataHora = DataLida(t)),
     {"motivoCancelamento", QUINVO_TEXTO(MotivoCancelamento)},
     REGRA_SP("statusNFPSe", n.Situacao = InteiroDeTexto(t)),
@@ -190,12 +191,11 @@ bool TNFSeR_SoftPlan::LerXml() {
   if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
   NFSe.tpXML = tpXML;
   // The processing document's fields and items, which the note holds too,
-  // then the note's or the RPS's own.
+  // then the note's own.
   LerCamposLidos(raiz, kTomadorLido, NFSe, FpQuebradeLinha);
   LerItensServico(raiz);
-  const bool nota = tpXML == txmlNFSe;
-  LerCamposLidos(raiz, nota ? std::span<const TCampoLido>(kNfseLida) : kRpsLido, NFSe, FpQuebradeLinha);
-  if (nota) {
+  if (tpXML == txmlNFSe) {
+    LerCamposLidos(raiz, kNfseLida, NFSe, FpQuebradeLinha);
     auto& v = NFSe.Servico.Valores;
     v.ValorIssRetido = v.ValorIss;
     v.ValorLiquidoNfse = v.ValorServicos - v.ValorIssRetido;
@@ -229,10 +229,9 @@ std::string TFiscNFSeXWebserviceSoftPlan::Chamar(const std::string& m) {
 
 void TFiscNFSeXWebserviceSoftPlan::SetHeaders(std::vector<std::string>& headers) {
   const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
-  if (FMetodo == tmGerarToken) {
-    headers.push_back("Authorization: Basic " + TFiscNFSeProviderSoftPlan::ChaveBasica(e.WSChaveAcesso, e.WSFraseSecr));
-    return;
-  }
+  if (FMetodo == tmGerarToken)
+    return headers.push_back("Authorization: Basic " +
+                             TFiscNFSeProviderSoftPlan::ChaveBasica(e.WSChaveAcesso, e.WSFraseSecr));
   headers.push_back("Authorization: Bearer " + FOwner.WebService().GerarToken.Token);
   headers.push_back("Connection: keep-alive");
   headers.push_back("Accept: */*");
@@ -270,6 +269,12 @@ const TExigencia<C> kCancelaExigida[] = {
     {"X108", "Número da NFSe não informado.", [](const C& x) { return x.i.NumeroNFSe.empty(); }},
     {"X117", "Código de Verificação/Validação não informado.", [](const C& x) { return x.i.CodVerificacao.empty(); }},
 };
+// The query goes by the note's number alone.
+using Q = TInfConsultaNFSe;
+const TExigencia<Q> kConsultaExigida[] = {
+    {"X001", "Serviço não implementado pelo Provedor.", [](const Q& i) { return i.tpConsulta != tcPorNumero; }},
+    {"X108", "Número da NFSe não informado.", [](const Q& i) { return i.NumeroIniNFSe.empty(); }},
+};
 // The password grant's parameters and the issuer's credentials they carry.
 using E = TEmitenteConfNFSe;
 const std::pair<const char*, std::string E::*> kConcessao[] = {
@@ -285,6 +290,32 @@ const TElementoMsg<C> kCancela[] = {
     {"nuNotaFiscal", [](const C& x) { return x.i.NumeroNFSe; }},
     {"codigoVerificacao", [](const C& x) { return x.i.CodVerificacao; }},
 };
+// The provider's settings over the frame's: one RPS a call, signed as the
+// cancellation is, under the element names of each document.
+constexpr std::string_view kAjustesSoftPlan[] = {
+    "ModoEnvio=meUnitario",
+    "ConsultaNFSe=0",
+    "Identificador=",
+    "DetalharServico=1",
+    "RequerLogin=1",
+    "RequerFraseSecreta=1",
+    "RequerChaveAutorizacao=1",
+    "RequerChaveAcesso=1",
+    "EnviarUnitario=1",
+    "CancelarNfse=1",
+    "SubstituirNfse=1",
+    "GerarToken=1",
+    "PermiteTagOutrasInformacoes=1",
+    "PermiteMaisDeUmServico=1",
+    "Assinar=RpsGerarNFSe,CancelarNFSe",
+    "InfElemento.XmlRps=xmlProcessamentoNfpse",
+    "DocElemento.XmlRps=xmlProcessamentoNfpse",
+    "InfElemento.CancelarNFSe=xmlCancelamentoNfpse",
+    "DocElemento.CancelarNFSe=xmlCancelamentoNfpse",
+    "InfElemento.SubstituirNFSe=xmlProcessamentoNfpseSubstituta",
+    "DocElemento.SubstituirNFSe=xmlProcessamentoNfpseSubstituta",
+    "Validar=0",
+};
 }  // namespace
 
 std::string TFiscNFSeProviderSoftPlan::ChaveBasica(const std::string& id, const std::string& segredo) {
@@ -293,22 +324,10 @@ std::string TFiscNFSeProviderSoftPlan::ChaveBasica(const std::string& id, const 
 
 void TFiscNFSeProviderSoftPlan::Configuracao() {
   TOwnLayoutProvider::Configuracao();
-  auto& g = FConfigGeral;
-  g.ModoEnvio = meUnitario;
-  g.ConsultaNFSe = false;
-  g.Identificador.clear();
-  g.DetalharServico = true;
-  auto& a = g.Autenticacao;
-  a.RequerLogin = a.RequerFraseSecreta = a.RequerChaveAutorizacao = a.RequerChaveAcesso = true;
-  auto& s = g.ServicosDisponibilizados;
-  s.EnviarUnitario = s.ConsultarNfse = s.ConsultarDFe = s.CancelarNfse = s.SubstituirNfse = s.GerarToken = true;
-  g.Particularidades.PermiteTagOutrasInformacoes = g.Particularidades.PermiteMaisDeUmServico = true;
-  if (FConfigAssinar.Assinaturas == taConfigProvedor) FConfigAssinar.RpsGerarNFSe = FConfigAssinar.CancelarNFSe = true;
-  auto& m = FConfigMsgDados;
-  m.XmlRps.InfElemento = m.XmlRps.DocElemento = "xmlProcessamentoNfpse";
-  m.CancelarNFSe.InfElemento = m.CancelarNFSe.DocElemento = "xmlCancelamentoNfpse";
-  m.SubstituirNFSe.InfElemento = m.SubstituirNFSe.DocElemento = "xmlProcessamentoNfpseSubstituta";
-  FConfigSchemas.Validar = false;
+  Ajustar(kAjustesSoftPlan);
+  // The queries that have no setting of their own.
+  auto& s = FConfigGeral.ServicosDisponibilizados;
+  s.ConsultarNfse = s.ConsultarDFe = true;
 }
 
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderSoftPlan::CriarGeradorXml(TNFSe& nfse) {
@@ -323,10 +342,10 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderSoftPlan::CriarWebservice
   return std::make_unique<TFiscNFSeXWebserviceSoftPlan>(FAOwner, m, url + FpPath, FpMethod, FpMimeType);
 }
 
-void TFiscNFSeProviderSoftPlan::Rota(const char* caminho) {
+void TFiscNFSeProviderSoftPlan::Rota(const std::string& caminho, const char* mime, const char* metodo) {
   FpPath = caminho;
-  FpMethod = "POST";
-  FpMimeType = "application/xml";
+  FpMethod = metodo;
+  FpMimeType = mime;
 }
 
 void TFiscNFSeProviderSoftPlan::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
@@ -364,15 +383,12 @@ void TFiscNFSeProviderSoftPlan::GerarToken() {
   // The call's address as the response keeps it: without the grant's values.
   r.ReqUrl = r.ReqUrl.substr(0, r.ReqUrl.find('?'));
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  for (int i = 0; i < r.Erros().Count(); ++i) {
-    auto& x = r.Erros()[i];
+  for (int i = 0; i < r.Erros().Count(); ++i)
     for (const std::string* s : {&e.WSSenha, &e.WSChaveAcesso, &e.WSFraseSecr})
       if (!s->empty())
-        for (const std::string& forma : {provedores::CodificarUrl(*s), *s}) {
-          x.Descricao = texto::Substituir(x.Descricao, forma, "********");
-          x.Correcao = texto::Substituir(x.Correcao, forma, "********");
-        }
-  }
+        for (const std::string& forma : {provedores::CodificarUrl(*s), *s})
+          for (std::string* t : {&r.Erros()[i].Descricao, &r.Erros()[i].Correcao})
+            *t = texto::Substituir(*t, forma, "********");
 }
 
 bool TFiscNFSeProviderSoftPlan::MontarRps(TNFSeWebserviceResponse& r, const char* elemento, int maximo) {
@@ -433,17 +449,15 @@ void TFiscNFSeProviderSoftPlan::PrepararGerarToken(TNFSeGerarTokenResponse& r) {
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
   using provedores::CodificarUrl;
   // The grant's values percent-encoded (a "&" or "=" of a password would cut the query).
-  FpPath = "/autenticacao/oauth/token?grant_type=password";
-  for (const auto& [nome, valor] : kConcessao) FpPath += "&" + std::string(nome) + "=" + CodificarUrl(e.*valor);
-  FpMimeType = "application/x-www-form-urlencoded";
-  FpMethod = "POST";
+  std::string caminho = "/autenticacao/oauth/token?grant_type=password";
+  for (const auto& [nome, valor] : kConcessao) caminho += "&" + std::string(nome) + "=" + CodificarUrl(e.*valor);
+  Rota(caminho, "application/x-www-form-urlencoded");
   r.Clear();
 }
 
 void TFiscNFSeProviderSoftPlan::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  const auto& i = r.InfConsultaNFSe();
-  if (i.tpConsulta != tcPorNumero) return (void)r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
-  if (i.NumeroIniNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
+  const TInfConsultaNFSe& i = r.InfConsultaNFSe();
+  if (!Conferir<TInfConsultaNFSe>(r, kConsultaExigida, i)) return;
   r.Metodo = tmConsultarNFSe;
   FpPath = "/consultas/notas/numero/" + provedores::CodificarUrl(i.NumeroIniNFSe);
   FpMethod = "GET";
@@ -451,14 +465,22 @@ void TFiscNFSeProviderSoftPlan::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& 
 
 void TFiscNFSeProviderSoftPlan::PrepararConsultarDFe(TNFSeConsultarDFeResponse& r) {
   if (r.NSU < 0) return (void)r.AdicionarErro("X128", "NSU não informado.");
-  FpPath = "/consultas/notas/xml/" + std::to_string(r.NSU) + "/" +
-           texto::SomenteNumeros(FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun);
-  FpMethod = "GET";
-  FpMimeType = "application/xml";
+  const std::string& im = FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun;
+  Rota("/consultas/notas/xml/" + std::to_string(r.NSU) + "/" + texto::SomenteNumeros(im), "application/xml", "GET");
 }
 
 namespace {
 bool EhXml(const std::string& s) { return s.find('<') != std::string::npos && s.find('>') != std::string::npos; }
+using R = TNFSeWebserviceResponse;
+using TGuardaResposta = void (*)(R&, const std::string&);
+// The note's fields of an answer: the XML's tag, the JSON's name and where
+// the answer keeps it.
+const std::tuple<const char*, const char*, TGuardaResposta> kNotaRespondida[] = {
+    {"codigoVerificacao", "cdVerificacao", [](R& r, const std::string& t) { r.CodigoVerificacao = t; }},
+    {"dataEmissao", "dataEmissao", [](R& r, const std::string& t) { r.Data = DataLida(t); }},
+    {"dataCancelamento", "dataCancelamento", [](R& r, const std::string& t) { r.DataCanc = DataLida(t); }},
+    {"motivoCancelamento", "motivoCancelamento", [](R& r, const std::string& t) { r.DescSituacao = t; }},
+};
 std::string TextoJson(const nlohmann::json& j, const char* nome) {
   if (!j.is_object() || !j.contains(nome)) return {};
   const auto& v = j[nome];
@@ -486,10 +508,7 @@ void TFiscNFSeProviderSoftPlan::TratarRetornoNota(TNFSeWebserviceResponse& r, co
     if (!raiz) return;
     if (const TFiscXmlNode* m = Filho(raiz, "message")) r.AdicionarErro({}, m->Content());
     if (r.Erros().Count() > 0) return;
-    r.CodigoVerificacao = Texto(raiz, "codigoVerificacao");
-    r.Data = DataLida(Texto(raiz, "dataEmissao"));
-    r.DataCanc = DataLida(Texto(raiz, "dataCancelamento"));
-    r.DescSituacao = Texto(raiz, "motivoCancelamento");
+    for (const auto& [tag, nome, por] : kNotaRespondida) por(r, Texto(raiz, tag));
     r.NumeroNota = Texto(raiz, numero);
     GuardarNota(r, raiz);
   });
@@ -517,10 +536,7 @@ void TFiscNFSeProviderSoftPlan::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeRespo
     const bool lista = j.contains("notas") && j["notas"].is_array() && !j["notas"].empty();
     const nlohmann::json& nota = lista ? j["notas"][0] : j;
     if (nota.contains("id") && nota["id"].is_number_integer()) id = nota["id"].get<long long>();
-    r.CodigoVerificacao = TextoJson(nota, "cdVerificacao");
-    r.Data = DataLida(TextoJson(nota, "dataEmissao"));
-    r.DataCanc = DataLida(TextoJson(nota, "dataCancelamento"));
-    r.DescSituacao = TextoJson(nota, "motivoCancelamento");
+    for (const auto& [tag, nome, por] : kNotaRespondida) por(r, TextoJson(nota, nome));
     r.NumeroNota = TextoJson(nota, "numero");
   } catch (const std::exception& e) {
     return (void)r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());

@@ -83,8 +83,8 @@ class TFiscNFSeProviderSoftPlan : public TOwnLayoutProvider {
   void TratarRetornoGerarToken(TNFSeGerarTokenResponse& r);
   void PrepararConsultarDFe(TNFSeConsultarDFeResponse& r);
   void TratarRetornoConsultarDFe(TNFSeConsultarDFeResponse& r);
-  // The path of a POST of XML.
-  void Rota(const char* caminho);
+  // The path of a call, its body's type and its method (a POST of XML unless told).
+  void Rota(const std::string& caminho, const char* mime = "application/xml", const char* metodo = "POST");
   // The returned note (the RPS of the answer's number) kept and stored.
   void GuardarNota(const TNFSeWebserviceResponse& r, const dfe::TFiscXmlNode* raiz);
 

@@ -111,6 +111,13 @@ class NFSeSoftPlan : public NFSeOwn<TClasseSoft> {
                      Rota("{\"access_token\":\"" + kToken + "\",\"expires_in\":3600}", 200, "application/json")}});
     c_->GerarToken();
   }
+  const TNFSeConsultaNFSeResponse& ConsultarPor(TtpConsulta tipo, const char* numero) {
+    TInfConsultaNFSe i;
+    i.tpConsulta = tipo;
+    i.NumeroIniNFSe = numero;
+    c_->ConsultarNFSeGenerico(i);
+    return c_->WebService().ConsultaNFSe;
+  }
   const TNFSeWebserviceResponse& Emitir1(const json& rota) {
     mock_->Cenario({{"POST /sp/processamento/notas/processa", rota}});
     return Enviar(1);
@@ -324,6 +331,56 @@ TEST_P(NFSeSoftPlan, NoFileLeftHoldsACredential) {
       EXPECT_EQ(t.find(provedores::CodificarUrl(s)), std::string::npos) << f.path() << " holds " << s;
     }
   }
+}
+
+// A cancelled note as either answer gives it: the cancellation's XML and the
+// query's JSON (its verification code under a name of its own).
+TEST_P(NFSeSoftPlan, TheCancelledNoteOfEitherAnswer) {
+  mock_->Cenario({{"POST /sp/cancelamento/notas/cancela",
+                   Rota("<xmlNfpse><identificacao>7</identificacao><codigoVerificacao>CV77</codigoVerificacao>"
+                        "<dataEmissao>2024-03-05</dataEmissao><dataCancelamento>2024-03-06</dataCancelamento>"
+                        "<motivoCancelamento>Erro</motivoCancelamento></xmlNfpse>",
+                        200, "application/xml")},
+                  {"GET /sp/consultas/notas/numero/7",
+                   Rota("{\"cdVerificacao\":\"CV78\",\"numero\":\"7\",\"dataEmissao\":\"2024-03-05T10:00:00\","
+                        "\"dataCancelamento\":\"2024-03-07T11:00:00\",\"motivoCancelamento\":\"Duplicada\"}",
+                        200, "application/json")}});
+  TInfCancelamento canc;
+  canc.MotCancelamento = "Erro";
+  canc.NumeroNFSe = "7";
+  canc.CodVerificacao = "CV77";
+  c_->CancelarNFSe(canc);
+  const auto& k = c_->WebService().CancelaNFSe;
+  ASSERT_TRUE(k.Sucesso) << Erros(k);
+  EXPECT_EQ(k.NumeroNota, "7");
+  // The answer's code lands in the field every answer has; the
+  // cancellation's own field of that name stays as it was.
+  EXPECT_EQ(static_cast<const TNFSeWebserviceResponse&>(k).CodigoVerificacao, "CV77");
+  EXPECT_EQ((k.Data), (dfe::EncodeDateTime(2024, 3, 5)));
+  EXPECT_EQ((k.DataCanc), (dfe::EncodeDateTime(2024, 3, 6)));
+  EXPECT_EQ(k.DescSituacao, "Erro");
+  const auto& q = ConsultarPor(tcPorNumero, "7");
+  ASSERT_TRUE(q.Sucesso) << Erros(q);
+  EXPECT_EQ(q.NumeroNota, "7");
+  EXPECT_EQ(q.CodigoVerificacao, "CV78");
+  EXPECT_EQ((q.Data), (dfe::EncodeDateTime(2024, 3, 5, 10, 0, 0)));
+  EXPECT_EQ((q.DataCanc), (dfe::EncodeDateTime(2024, 3, 7, 11, 0, 0)));
+  EXPECT_EQ(q.DescSituacao, "Duplicada");
+  EXPECT_EQ(mock_->Pedidos().size(), 2u);
+}
+
+// The query goes by number alone and needs the number; neither asks the server.
+TEST_P(NFSeSoftPlan, TheQueryNeedsItsNumber) {
+  struct TCaso {
+    TtpConsulta tipo;
+    const char* numero;
+    const char* erros;
+  };
+  for (const TCaso& k : {TCaso{tcPorFaixa, "7", "X001=Serviço não implementado pelo Provedor.;"},
+                         TCaso{tcPorPeriodo, "", "X001=Serviço não implementado pelo Provedor.;"},
+                         TCaso{tcPorNumero, "", "X108=Número da NFSe não informado.;"}})
+    EXPECT_EQ(Erros(ConsultarPor(k.tipo, k.numero)), k.erros) << k.tipo << k.numero;
+  EXPECT_TRUE(mock_->Pedidos().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(SoftPlan, NFSeSoftPlan, ::testing::Values(TClasseSoft{"SoftPlan", "SoftPlan", "1.00"}),
