@@ -570,6 +570,9 @@ const k::TChave kTribFederal[] = {
     TF(vRetCP), TF(vRetIRRF), TF(vRetCSLL), TF(vBCPCP), TF(vBCPIRRF), TF(vBCCSLL),
 };
 #undef TF
+#define VN(campo) k::Chave<N(n.ValoresNfse.campo)>(#campo)
+const k::TChave kValoresNfse[] = {VN(ValorLiquidoNfse), VN(BaseCalculo), VN(Aliquota), VN(ValorIss)};
+#undef VN
 #undef V
 #undef N
 // The sections read from the tables, in the reading order; some only in a
@@ -583,10 +586,7 @@ const TSecaoIni kSecoes[] = {
     {"IdentificacaoNFSe", kLocal, false}, {"IdentificacaoNFSe", kIdNFSe, true}, {"IdentificacaoRps", kIdRps, false},
     {"Servico", kServico, false},         {"Valores", kValores, false},        {"Tomador", kTomador, false},
     {"Prestador", kPrestador, false},     {"Prestador", kPrestadorNFSe, true}, {"tribFederal", kTribFederal, false},
-};
-const std::pair<const char*, double TValoresNfse::*> kValoresNfse[] = {
-    {"ValorLiquidoNfse", &TValoresNfse::ValorLiquidoNfse}, {"BaseCalculo", &TValoresNfse::BaseCalculo},
-    {"Aliquota", &TValoresNfse::Aliquota}, {"ValorIss", &TValoresNfse::ValorIss},
+    {"ValoresNFSe", kValoresNfse, true},
 };
 
 }  // namespace
@@ -622,10 +622,7 @@ bool TNFSeR_Conam::LerIni() {
     if (e.empty() || e == "FIM") break;
     n.email.New().emailCC = e;
   }
-  if (nfse && ini.SectionExists("ValoresNFSe")) {
-    for (const auto& [chave, campo] : kValoresNfse) n.ValoresNfse.*campo = IniDecimal(ini, "ValoresNFSe", chave);
-    ValoresDaNota(n);
-  }
+  if (nfse && ini.SectionExists("ValoresNFSe")) ValoresDaNota(n);
   if (nfse) {
     if (v.IssRetido == stNormal) v.ValorIssRetido = 0;
     SomarRetencoesETotal(v);
@@ -744,6 +741,13 @@ const TElementoMsg<TLink> kLink[] = {
     EL(TLink, "RPS_Serie", x.SerieRps), EL(TLink, "RPS_Numero", std::to_string(x.NumeroRps)),
     EL(TLink, "Nota_Serie", x.SerieNFSe), EL(TLink, "Nota_Numero", x.NumeroNFSe),
 };
+// The issuer's login, in every request.
+using TEmit = TEmitenteConfNFSe;
+const TExigencia<TEmit> kExigeLogin[] = {
+    EX(TEmit, "X119", "Emitente.WSUser não informado.", x.WSUser.empty()),
+    EX(TEmit, "X120", "Emitente.WSSenha não informada.", x.WSSenha.empty()),
+};
+const TElementoMsg<TEmit> kLogin[] = {EL(TEmit, "CodigoUsuario", x.WSUser), EL(TEmit, "CodigoContribuinte", x.WSSenha)};
 #undef EX
 #undef EL
 
@@ -769,6 +773,19 @@ const TRetorno kRetornos[] = {{TServicoNFSe::Emitir, "Protocolo", nullptr},
                               {TServicoNFSe::ConsultaSituacao, "PrtCSerRps", "PrtXSts"},
                               {TServicoNFSe::CancelaNFSe, "PrtCSerRps", nullptr}};
 
+// The settings: an asynchronous batch under the issuer's login, no
+// certificate, no identifier attribute, two backslashes for a line break
+// and no schema check.
+constexpr std::string_view kAjustesConam[] = {
+    "Identificador=",       "QuebradeLinha=\\\\",
+    "UseCertificateHTTP=0", "ConsultaNFSe=0",
+    "RequerCertificado=0",  "ModoEnvio=meLoteAssincrono",
+    "RequerLogin=1",        "EnviarLoteAssincrono=1",
+    "ServicoConsultarSituacao=1", "ConsultarLote=1",
+    "ConsultarRps=1",       "ConsultarLinkNfse=1",
+    "CancelarNfse=1",       "Validar=0",
+};
+
 }  // namespace
 
 std::string TFiscNFSeProviderConam::DescricaoSituacao(const std::string& codigo) {
@@ -783,17 +800,8 @@ std::string TFiscNFSeProviderConam::SituacaoLoteRpsToDescr(TSituacaoLoteRps v) {
 
 void TFiscNFSeProviderConam::Configuracao() {
   TOwnLayoutProvider::Configuracao();
-  auto& g = FConfigGeral;
-  g.Identificador.clear();
-  g.QuebradeLinha = "\\\\";
-  g.UseCertificateHTTP = g.ConsultaNFSe = g.Autenticacao.RequerCertificado = false;
-  g.ModoEnvio = meLoteAssincrono;
-  g.Autenticacao.RequerLogin = true;
-  auto& s = g.ServicosDisponibilizados;
-  s.EnviarLoteAssincrono = s.ConsultarSituacao = s.ConsultarLote = s.ConsultarRps = s.ConsultarLinkNfse =
-      s.CancelarNfse = true;
+  Ajustar(kAjustesConam);
   SetXmlNameSpace("");
-  FConfigSchemas.Validar = false;
 }
 
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderConam::CriarGeradorXml(TNFSe& nfse) {
@@ -807,11 +815,9 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderConam::CriarWebservice(TM
 }
 
 bool TFiscNFSeProviderConam::Login(TNFSeWebserviceResponse& r, std::string& login, const std::string& extra) {
-  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  if (e.WSUser.empty()) return r.AdicionarErro("X119", "Emitente.WSUser não informado."), false;
-  if (e.WSSenha.empty()) return r.AdicionarErro("X120", "Emitente.WSSenha não informada."), false;
-  login = "<Login><CodigoUsuario>" + texto::EscaparXml(e.WSUser) + "</CodigoUsuario><CodigoContribuinte>" +
-          texto::EscaparXml(e.WSSenha) + "</CodigoContribuinte>" + extra + "</Login>";
+  const TEmit& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
+  if (!Conferir<TEmit>(r, kExigeLogin, e)) return false;
+  login = TagMsg("Login", ElementosMsg<TEmit>(kLogin, e) + extra);
   return true;
 }
 

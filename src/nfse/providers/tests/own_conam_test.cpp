@@ -513,6 +513,52 @@ TEST_P(NFSeConam, NoFileLeftHoldsThePassword) {
   }
 }
 
+
+TEST_P(NFSeConam, TheLoginIsCheckedBeforeAnyCall) {
+  // The user is asked first, then the password; nothing leaves without both.
+  struct {
+    const char* usuario;
+    const char* senha;
+    const char* erro;
+  } const casos[] = {
+      {"", "", "X119=Emitente.WSUser não informado.;"},
+      {"", "s", "X119=Emitente.WSUser não informado.;"},
+      {"u", "", "X120=Emitente.WSSenha não informada.;"},
+  };
+  auto& e = c_->Configuracoes().Geral().Emitente;
+  for (const auto& k : casos) {
+    e.WSUser = k.usuario;
+    e.WSSenha = k.senha;
+    c_->ConsultarLoteRps("P-9", "31");
+    EXPECT_EQ(Erros(c_->WebService().ConsultaLoteRps), k.erro) << k.usuario << "/" << k.senha;
+  }
+  e.WSUser = kWSUser;
+  e.WSSenha = kWSSenha;
+  EXPECT_TRUE(mock_->Pedidos().empty());
+  // Without a protocol the query is refused before the login is looked at.
+  c_->ConsultarSituacao("", "31");
+  EXPECT_EQ(Erros(c_->WebService().ConsultaSituacao), "X101=Número do Protocolo não informado.;");
+  EXPECT_TRUE(mock_->Pedidos().empty());
+}
+
+TEST_P(NFSeConam, TheNotesOwnValuesFromTheIni) {
+  // A note's own values: the net less the withheld ISS is its service value;
+  // an RPS's INI leaves them alone.
+  const std::string ini = "[Valores]\nValorServicos=100\nValorIssRetido=5\n"
+                          "[ValoresNFSe]\nValorLiquidoNfse=100\nBaseCalculo=90\nAliquota=3\nValorIss=2.7\n";
+  TNFSe n;
+  ASSERT_TRUE(c_->Provider()->LerIni("[IdentificacaoNFSe]\nTipoXML=NFSE\n" + ini, n));
+  EXPECT_DOUBLE_EQ(n.ValoresNfse.ValorLiquidoNfse, 95);
+  EXPECT_DOUBLE_EQ(n.ValoresNfse.ValorIss, 2.7);
+  EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorServicos, 95);
+  EXPECT_DOUBLE_EQ(n.Servico.Valores.BaseCalculo, 90);
+  EXPECT_DOUBLE_EQ(n.Servico.Valores.Aliquota, 3);
+  TNFSe r;
+  ASSERT_TRUE(c_->Provider()->LerIni(ini, r));
+  EXPECT_DOUBLE_EQ(r.ValoresNfse.ValorLiquidoNfse, 0);
+  EXPECT_DOUBLE_EQ(r.Servico.Valores.ValorServicos, 100);
+}
+
 INSTANTIATE_TEST_SUITE_P(Conam, NFSeConam, ::testing::Values(TClasseConam{"Conam", "Conam", "1.00"}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
