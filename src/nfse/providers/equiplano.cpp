@@ -601,7 +601,7 @@ std::string TFiscNFSeProviderEquiplano::Prestador() {
 }
 
 void TFiscNFSeProviderEquiplano::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
-  if (r.NumeroLote.empty()) return (void)r.AdicionarErro("X111", "Número do Lote não informado.");
+  // The batch number is checked before (ConferirLote).
   auto& notas = FAOwner.NotasFiscais();
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
   const std::string prestador = Tag("nrCnpj", texto::LetrasENumerosMaiusculas(e.CNPJ)) +
