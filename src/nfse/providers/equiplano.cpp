@@ -482,34 +482,40 @@ std::string TFiscNFSeXWebserviceEquiplano::TratarXmlRetornado(const std::string&
 // ---- provider ------------------------------------------------------------------
 
 namespace {
-// The services: the offer, the signature, the message's signed and document
-// elements and its schema.
-struct TServicoEq {
-  bool TFiscNFSeXServicosDispobilizados::*oferecido;
-  bool TConfigAssinar::*assinado;
-  TDocElement TConfigMsgDados::*mensagem;
-  const char* elemento;
-  const char* documento;
-  std::string TConfigSchemas::*schema;
-  const char* xsd;
-};
-using S = TFiscNFSeXServicosDispobilizados;
-using A = TConfigAssinar;
-using M = TConfigMsgDados;
-using X = TConfigSchemas;
-const TServicoEq kServicosEq[] = {
-    {&S::EnviarLoteAssincrono, &A::LoteRps, &M::LoteRps, "lote", "enviarLoteRpsEnvio", &X::Recepcionar,
-     "esRecepcionarLoteRpsEnvio_v02.xsd"},
-    {&S::ConsultarSituacao, &A::ConsultarSituacao, &M::ConsultarSituacao, "prestador", "esConsultarSituacaoLoteRpsEnvio",
-     &X::ConsultarSituacao, "esConsultarSituacaoLoteRpsEnvio_v01.xsd"},
-    {&S::ConsultarLote, &A::ConsultarLote, &M::ConsultarLote, "prestador", "esConsultarLoteRpsEnvio", &X::ConsultarLote,
-     "esConsultarLoteRpsEnvio_v01.xsd"},
-    {&S::ConsultarRps, &A::ConsultarNFSeRps, &M::ConsultarNFSeRps, "rps", "esConsultarNfsePorRpsEnvio", &X::ConsultarNFSeRps,
-     "esConsultarNfsePorRpsEnvio_v01.xsd"},
-    {&S::ConsultarNfse, &A::ConsultarNFSe, &M::ConsultarNFSe, "prestador", "esConsultarNfseEnvio", &X::ConsultarNFSe,
-     "esConsultarNfseEnvio_v01.xsd"},
-    {&S::CancelarNfse, &A::CancelarNFSe, &M::CancelarNFSe, "prestador", "esCancelarNfseEnvio", &X::CancelarNFSe,
-     "esCancelarNfseEnvio_v01.xsd"},
+// The settings: the services offered and signed, the messages' signed and
+// document elements and their schemas.
+constexpr std::string_view kAjustesEquiplano[] = {
+    "ModoEnvio=meLoteAssincrono",
+    "DetalharServico=1",
+    "PermiteMaisDeUmServico=1",
+    "Prefixo=es",
+    "UsarNumLoteConsLote=1",
+    "DadosCabecalho=2",
+    "XSD=***",
+    "EnviarLoteAssincrono=1",
+    "ServicoConsultarSituacao=1",
+    "ConsultarLote=1",
+    "ConsultarRps=1",
+    "CancelarNfse=1",
+    "Assinar=LoteRps,ConsultarSituacao,ConsultarLote,ConsultarNFSeRps,ConsultarNFSe,CancelarNFSe",
+    "InfElemento.LoteRps=lote",
+    "DocElemento.LoteRps=enviarLoteRpsEnvio",
+    "InfElemento.ConsultarSituacao=prestador",
+    "DocElemento.ConsultarSituacao=esConsultarSituacaoLoteRpsEnvio",
+    "InfElemento.ConsultarLote=prestador",
+    "DocElemento.ConsultarLote=esConsultarLoteRpsEnvio",
+    "InfElemento.ConsultarNFSeRps=rps",
+    "DocElemento.ConsultarNFSeRps=esConsultarNfsePorRpsEnvio",
+    "InfElemento.ConsultarNFSe=prestador",
+    "DocElemento.ConsultarNFSe=esConsultarNfseEnvio",
+    "InfElemento.CancelarNFSe=prestador",
+    "DocElemento.CancelarNFSe=esCancelarNfseEnvio",
+    "XSD.Recepcionar=esRecepcionarLoteRpsEnvio_v02.xsd",
+    "XSD.ConsultarSituacao=esConsultarSituacaoLoteRpsEnvio_v01.xsd",
+    "XSD.ConsultarLote=esConsultarLoteRpsEnvio_v01.xsd",
+    "XSD.ConsultarNFSeRps=esConsultarNfsePorRpsEnvio_v01.xsd",
+    "XSD.ConsultarNFSe=esConsultarNfseEnvio_v01.xsd",
+    "XSD.CancelarNFSe=esCancelarNfseEnvio_v01.xsd",
 };
 // "4" is processed with warnings: a processed batch as far as the model goes
 // (the processed state's text is the one of "3", its last row).
@@ -522,21 +528,10 @@ constexpr dfe::TCodeTable<TSituacaoLoteRps, 4> kEstados = {{},
 
 void TFiscNFSeProviderEquiplano::Configuracao() {
   TOwnLayoutProvider::Configuracao();
-  auto& g = FConfigGeral;
-  g.ModoEnvio = meLoteAssincrono;
-  FpCodigoCidade = g.Params.ValorParametro("CodigoCidade");
-  g.DetalharServico = g.Particularidades.PermiteMaisDeUmServico = true;
+  FpCodigoCidade = FConfigGeral.Params.ValorParametro("CodigoCidade");
+  FConfigGeral.ServicosDisponibilizados.ConsultarNfse = true;  // no delta names this offer
   SetXmlNameSpace(kNameSpaceEquiplano);
-  FConfigMsgDados.Prefixo = "es";
-  FConfigMsgDados.UsarNumLoteConsLote = true;
-  FConfigMsgDados.DadosCabecalho = "2";
-  SetNomeXSD("***");
-  for (const TServicoEq& s : kServicosEq) {
-    g.ServicosDisponibilizados.*s.oferecido = true;
-    if (FConfigAssinar.Assinaturas == taConfigProvedor) FConfigAssinar.*s.assinado = true;
-    (FConfigMsgDados.*s.mensagem).InfElemento = s.elemento, (FConfigMsgDados.*s.mensagem).DocElemento = s.documento;
-    FConfigSchemas.*s.schema = s.xsd;
-  }
+  Ajustar(kAjustesEquiplano);
 }
 
 TSituacaoLoteRps TFiscNFSeProviderEquiplano::StrToSituacaoLoteRps(bool& ok, std::string_view s) {
@@ -606,7 +601,7 @@ std::string TFiscNFSeProviderEquiplano::Prestador() {
 }
 
 void TFiscNFSeProviderEquiplano::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
-  if (r.NumeroLote.empty()) return (void)r.AdicionarErro("X111", "Número do Lote não informado.");
+  // The batch number is checked before (ConferirLote).
   auto& notas = FAOwner.NotasFiscais();
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
   const std::string prestador = Tag("nrCnpj", texto::LetrasENumerosMaiusculas(e.CNPJ)) +

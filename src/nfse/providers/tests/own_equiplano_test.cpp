@@ -334,6 +334,14 @@ TEST_P(NFSeEquiplano, TheBatchStatesAndTheirTexts) {
   EXPECT_EQ(c_->Provider()->SituacaoLoteRpsToDescr(sLoteNaoRecibo), "");
 }
 
+TEST_P(NFSeEquiplano, ABatchWithoutItsNumberIsRefusedOnceAndNotSent) {
+  c_->NotasFiscais().Clear();
+  PreencherEQ(c_->NotasFiscais().New().NFSe(), "7");
+  c_->Emitir("", meAutomatico, false);
+  EXPECT_EQ(Erros(c_->WebService().Emite), "X111=Número do Lote não informado.;");
+  EXPECT_TRUE(mock_->Pedidos().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Equiplano, NFSeEquiplano, ::testing::Values(TClasseEQ{"Equiplano", "Equiplano", "1.00"}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
