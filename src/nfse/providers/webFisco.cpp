@@ -26,6 +26,10 @@ namespace {
 
 using namespace dfe;  // the field kinds
 
+// The k-th entry (from 1) of a list of the note; null past its end.
+template <class L>
+auto* Entrada(const L& lista, int k) { return k <= lista.Count() ? &lista[k - 1] : nullptr; }
+
 // What the parameters are worked out of.
 struct TWF {
   const TNFSe& n;
@@ -33,12 +37,6 @@ struct TWF {
   bool optante;
   std::string local, nif;  // localestab, nifinf
   std::string cst;         // sittribpiscofins
-  const TItemServicoCollectionItem* item(int k) const {
-    return k <= n.Servico.ItemServico.Count() ? &n.Servico.ItemServico[k - 1] : nullptr;
-  }
-  const TParcelasCollectionItem* parcela(int k) const {
-    return k <= n.CondicaoPagamento.Parcelas.Count() ? &n.CondicaoPagamento.Parcelas[k - 1] : nullptr;
-  }
 };
 
 std::string Maiusculas(const std::string& s) { return texto::MaiusculasAscii(texto::TrimFisc(s)); }
@@ -55,8 +53,6 @@ std::string DoisOuVazio(const std::string& s) {
   const std::string u = Maiusculas(s);
   return u.size() == 2 ? u : std::string();
 }
-std::string Digitos2(int v) { return Formatado("%02d", v); }
-std::string Moeda(int v) { return Formatado("%03d", v); }
 std::string DocumentoTomador(const TWF& c) {
   const auto& id = c.n.Tomador.IdentificacaoTomador;
   if (c.local == "BR") return FormatarCNPJouCPF(id.CpfCnpj);
@@ -202,10 +198,10 @@ const TParam kEvento[] = {
 const TParam kComExt100[] = {
     {tcStr, "infocomextmodoprest", 1, 1, WV(std::to_string(static_cast<int>(c.n.Servico.comExt.mdPrestacao)))},
     {tcStr, "infocomextvinculo", 1, 1, WV(std::to_string(static_cast<int>(c.n.Servico.comExt.vincPrest)))},
-    {tcStr, "infocomextmoeda_codigo", 1, 3, WV(Moeda(c.n.Servico.comExt.tpMoeda))},
+    {tcStr, "infocomextmoeda_codigo", 1, 3, WV(Formatado("%03d", static_cast<int>(c.n.Servico.comExt.tpMoeda)))},
     {tcDe2, "infocomextvlrmoeda", 1, 12, CE(vServMoeda)},
-    {tcStr, "infocomextmecprest", 1, 2, WV(Digitos2(static_cast<int>(c.n.Servico.comExt.mecAFComexP)))},
-    {tcStr, "infocomextmectomador", 1, 2, WV(Digitos2(static_cast<int>(c.n.Servico.comExt.mecAFComexT)))},
+    {tcStr, "infocomextmecprest", 1, 2, WV(Formatado("%02d", static_cast<int>(c.n.Servico.comExt.mecAFComexP)))},
+    {tcStr, "infocomextmectomador", 1, 2, WV(Formatado("%02d", static_cast<int>(c.n.Servico.comExt.mecAFComexT)))},
     {tcStr, "vincopemovtempbens", 1, 1, WV(std::to_string(static_cast<int>(c.n.Servico.comExt.movTempBens)))},
     {tcStr, "didsidadri", 1, 12, CE(nDI)},
     {tcStr, "reaverb", 1, 12, CE(nRE)},
@@ -214,7 +210,7 @@ const TParam kComExt100[] = {
 
 // The service items of the list: three of the note, five empty; the
 // Simples items hold the note's service once.
-#define ITEM(campo, vazio) WV(c.item(k) ? c.item(k)->campo : vazio)
+#define ITEM(campo, vazio) WV(Entrada(c.n.Servico.ItemServico, k) ? Entrada(c.n.Servico.ItemServico, k)->campo : vazio)
 const TParam kItens100[] = {
     {tcStr, "item", 1, 5, ITEM(ItemListaServico, std::string()), 1, 3},
     {tcDe2, "aliq", 1, 5, ITEM(Aliquota, 0.0), 1, 3},
@@ -230,11 +226,11 @@ const TParam kItensSimples100[] = {
     {tcDe2, "valser", 1, 12, WV(k == 1 && c.optante ? c.n.Servico.Valores.ValorServicos : 0.0), 1, 8},
 };
 // Six parcels of the note, after the taker; six empty ones at the end.
-#define PARC(expr) WV(c.parcela(k) ? std::string(expr) : std::string())
+#define PARC(expr) WV(Entrada(c.n.CondicaoPagamento.Parcelas, k) ? std::string(expr) : std::string())
 const TParam kParcelas100[] = {
-    {tcStr, "f#n", 1, 15, PARC(c.parcela(k)->Parcela), 1, 6},
-    {tcStr, "f#d", 1, 10, PARC(c.parcela(k)->DataVencimento > TDateTime{} ? Data(c.parcela(k)->DataVencimento) : ""), 1, 6},
-    {tcStr, "f#v", 1, 12, PARC(Positivo(c.parcela(k)->Valor)), 1, 6},
+    {tcStr, "f#n", 1, 15, PARC(Entrada(c.n.CondicaoPagamento.Parcelas, k)->Parcela), 1, 6},
+    {tcStr, "f#d", 1, 10, PARC(Entrada(c.n.CondicaoPagamento.Parcelas, k)->DataVencimento > TDateTime{} ? Data(Entrada(c.n.CondicaoPagamento.Parcelas, k)->DataVencimento) : ""), 1, 6},
+    {tcStr, "f#v", 1, 12, PARC(Positivo(Entrada(c.n.CondicaoPagamento.Parcelas, k)->Valor)), 1, 6},
 };
 #undef PARC
 const TParam kFim100[] = {
@@ -337,12 +333,12 @@ const TParam kComExt101[] = {
     {tcStr, "infocomextvinculo", 1, 1,
      WV(vincPrestToStr(c.n.Servico.comExt.vincPrest) == "9" ? std::string() : vincPrestToStr(c.n.Servico.comExt.vincPrest))},
     {tcStr, "infocomextmoeda_codigo", 1, 3,
-     WV(c.n.Servico.comExt.tpMoeda < 1 ? std::string() : Moeda(c.n.Servico.comExt.tpMoeda))},
+     WV(c.n.Servico.comExt.tpMoeda < 1 ? std::string() : Formatado("%03d", static_cast<int>(c.n.Servico.comExt.tpMoeda)))},
     {tcStr, "infocomextvlrmoeda", 1, 12, WV(Positivo(c.n.Servico.comExt.vServMoeda))},
     {tcStr, "infocomextmecprest", 1, 2,
-     WV(c.n.Servico.comExt.mecAFComexP == 0 ? std::string() : Digitos2(static_cast<int>(c.n.Servico.comExt.mecAFComexP)))},
+     WV(c.n.Servico.comExt.mecAFComexP == 0 ? std::string() : Formatado("%02d", static_cast<int>(c.n.Servico.comExt.mecAFComexP)))},
     {tcStr, "infocomextmectomador", 1, 2,
-     WV(c.n.Servico.comExt.mecAFComexT == 0 ? std::string() : Digitos2(static_cast<int>(c.n.Servico.comExt.mecAFComexT)))},
+     WV(c.n.Servico.comExt.mecAFComexT == 0 ? std::string() : Formatado("%02d", static_cast<int>(c.n.Servico.comExt.mecAFComexT)))},
     {tcStr, "vincopemovtempbens", 1, 1,
      WV(c.n.Servico.comExt.movTempBens == 0 ? std::string() : std::to_string(static_cast<int>(c.n.Servico.comExt.movTempBens)))},
     {tcStr, "didsidadri", 1, 12, CE(nDI)},
@@ -692,21 +688,23 @@ std::string TFiscNFSeXWebserviceWebFisco::Chamar(const std::string& caminho, con
 
 // ---- provider ------------------------------------------------------------------
 
+namespace {
+// The settings of every member of the family.
+constexpr std::string_view kAjustesWebFisco[] = {
+    "Identificador=",    "ModoEnvio=meUnitario", "UseCertificateHTTP=0", "DetalharServico=1", "RequerLogin=1",
+    "EnviarUnitario=1", "ConsultarRps=1",       "CancelarNfse=1",       "Validar=0",
+};
+}  // namespace
+
 void TFiscNFSeProviderWebFisco::Configuracao() {
   TOwnLayoutProvider::Configuracao();
+  Ajustar(kAjustesWebFisco);
   auto& g = FConfigGeral;
-  g.Identificador.clear();
-  g.ModoEnvio = meUnitario;
-  g.UseCertificateHTTP = false;
-  g.DetalharServico = true;
-  g.Autenticacao.RequerLogin = true;
-  auto& s = g.ServicosDisponibilizados;
-  s.EnviarUnitario = s.ConsultarRps = s.ConsultarNfse = s.CancelarNfse = true;
+  g.ServicosDisponibilizados.ConsultarNfse = true;
   // 1.01: one service a note, and the tax reform's fields.
   g.Particularidades.PermiteMaisDeUmServico = !FMembro.v101;
   if (FMembro.v101) g.Particularidades.AtendeReformaTributaria = true;
   SetXmlNameSpace("");
-  FConfigSchemas.Validar = false;
 }
 
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderWebFisco::CriarGeradorXml(TNFSe& nfse) {
@@ -782,35 +780,41 @@ std::string Parametro(const char* nome, const std::string& valor) {
   // The values are text of the message: escaped.
   return std::string("<") + nome + " xsi:type=\"xsd:string\">" + texto::EscaparXml(valor) + "</" + nome + ">";
 }
+// The credentials that open every request, in their order.
+const TElementoMsg<TGeralConfNFSe> kCredenciaisMsg[] = {
+    {"usuario", [](const TGeralConfNFSe& g) { return texto::TrimFisc(g.Emitente.WSUser); }},
+    {"pass", [](const TGeralConfNFSe& g) { return texto::TrimFisc(g.Emitente.WSSenha); }},
+    {"prf", [](const TGeralConfNFSe& g) { return g.CNPJPrefeitura; }},
+    {"usr", [](const TGeralConfNFSe& g) { return texto::TrimFisc(g.Emitente.CNPJ); }},
+};
 }  // namespace
 
-std::string TFiscNFSeProviderWebFisco::Credenciais() {
-  const auto& g = FAOwner.ConfiguracoesNFSe().Geral();
-  return Parametro("usuario", texto::TrimFisc(g.Emitente.WSUser)) + Parametro("pass", texto::TrimFisc(g.Emitente.WSSenha)) +
-         Parametro("prf", g.CNPJPrefeitura) + Parametro("usr", texto::TrimFisc(g.Emitente.CNPJ));
+std::string TFiscNFSeProviderWebFisco::Pedido(const char* raiz, std::initializer_list<TParametroWebFisco> parametros) {
+  std::string s = std::string("<") + raiz + ">";
+  for (const auto& c : kCredenciaisMsg) s += Parametro(c.tag, c.valor(FAOwner.ConfiguracoesNFSe().Geral()));
+  for (const auto& [nome, valor] : parametros) s += Parametro(nome, valor);
+  return s + "</" + raiz + ">";
 }
 
 void TFiscNFSeProviderWebFisco::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
   if (!Conferir<TNFSeConsultaNFSeporRpsResponse>(r, kConsultaRps, r) || !ConferirEmitente(r)) return;
-  r.ArquivoEnvio = "<ConsultaNfe>" + Credenciais() + Parametro("ctr", r.NumeroRps) + Parametro("tipo", "2") +
-                   "</ConsultaNfe>";
+  r.ArquivoEnvio = Pedido("ConsultaNfe", {{"ctr", r.NumeroRps}, {"tipo", "2"}});
 }
 
 void TFiscNFSeProviderWebFisco::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   const auto& i = r.InfConsultaNFSe();
   if (!Conferir<TInfConsultaNFSe>(r, kConsultaNFSe, i) || !ConferirEmitente(r)) return;
   r.Metodo = tmConsultarNFSe;
-  r.ArquivoEnvio = "<ConsultaNfe>" + Credenciais() + Parametro("ctr", i.NumeroIniNFSe) + Parametro("tipo", "1") +
-                   "</ConsultaNfe>";
+  r.ArquivoEnvio = Pedido("ConsultaNfe", {{"ctr", i.NumeroIniNFSe}, {"tipo", "1"}});
 }
 
 void TFiscNFSeProviderWebFisco::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const auto& i = r.InfCancelamento();
   if (!Conferir<TInfCancelamento>(r, kCancela, i) || !ConferirEmitente(r)) return;
   const bool porRps = i.NumeroRps != 0;
-  r.ArquivoEnvio = "<CancelaNfe>" + Credenciais() +
-                   Parametro("ctr", porRps ? std::to_string(i.NumeroRps) : i.NumeroNFSe) +
-                   Parametro("tipo", porRps ? "2" : "1") + Parametro("obs", i.MotCancelamento) + "</CancelaNfe>";
+  r.ArquivoEnvio = Pedido("CancelaNfe", {{"ctr", porRps ? std::to_string(i.NumeroRps) : i.NumeroNFSe},
+                                         {"tipo", porRps ? "2" : "1"},
+                                         {"obs", i.MotCancelamento}});
 }
 
 void TFiscNFSeProviderWebFisco::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
