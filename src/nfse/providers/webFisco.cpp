@@ -28,7 +28,9 @@ using namespace dfe;  // the field kinds
 
 // The k-th entry (from 1) of a list of the note; null past its end.
 template <class L>
-auto* Entrada(const L& lista, int k) { return k <= lista.Count() ? &lista[k - 1] : nullptr; }
+auto* Entrada(const L& lista, int k) {
+  return k <= lista.Count() ? &lista[k - 1] : nullptr;
+}
 
 // What the parameters are worked out of.
 struct TWF {
@@ -63,16 +65,13 @@ std::string DocumentoTomador(const TWF& c) {
 // A parameter of the list; a numbered run (de..ate) is written as tag + k
 // for each k, its value given k. A tag with "#" takes k in its place, and
 // the run's next rows of such tags are written with it, k by k (the
-// parcels' number, date and value). A row of one environment is written
-// only in it.
-enum TSoAmbiente { saTodos, saHomologacao, saProducao };
+// parcels' number, date and value).
 struct TParam {
   TFiscTipoCampo tipo;
   const char* tag;
   int min, max;
   TFiscVariant (*valor)(const TWF&, int k);
   int de = 0, ate = 0;
-  TSoAmbiente ambiente = saTodos;
 };
 #define WV(expr) [](const TWF& c, int k) -> TFiscVariant { (void)c, (void)k; return TFiscVariant(expr); }
 #define V(campo) WV(c.n.Servico.Valores.campo)
@@ -82,11 +81,14 @@ struct TParam {
 #define CE(campo) WV(c.n.Servico.comExt.campo)
 
 // The credentials open the list: in homologation the fixed city hall only.
-const TParam kCredenciais[] = {
-    {tcStr, "prf", 1, 18, WV(std::string("00.000.000/0000-00")), 0, 0, saHomologacao},
-    {tcStr, "usuario", 1, 6, WV(c.w.Usuario), 0, 0, saProducao},
-    {tcStr, "pass", 1, 6, WV(c.w.Senha), 0, 0, saProducao},
-    {tcStr, "prf", 1, 18, WV(FormatarCNPJ(c.w.CNPJPrefeitura)), 0, 0, saProducao},
+const TParam kCredenciaisHomologacao[] = {
+    {tcStr, "prf", 1, 18, WV(std::string("00.000.000/0000-00"))},
+    {tcStr, "usr", 1, 18, WV(FormatarCNPJouCPF(c.n.Prestador.IdentificacaoPrestador.CpfCnpj))},
+};
+const TParam kCredenciaisProducao[] = {
+    {tcStr, "usuario", 1, 6, WV(c.w.Usuario)},
+    {tcStr, "pass", 1, 6, WV(c.w.Senha)},
+    {tcStr, "prf", 1, 18, WV(FormatarCNPJ(c.w.CNPJPrefeitura))},
     {tcStr, "usr", 1, 18, WV(FormatarCNPJouCPF(c.n.Prestador.IdentificacaoPrestador.CpfCnpj))},
 };
 
@@ -366,13 +368,12 @@ void Um(TNFSeWClass& w, TFiscXmlNode* raiz, const TParam& p, const std::string& 
   raiz->AppendChild(std::move(e));
 }
 void Tabela(TNFSeWClass& w, TFiscXmlNode* raiz, std::span<const TParam> t, const TWF& c) {
-  const TSoAmbiente fora = w.Ambiente == dfe::taHomologacao ? saProducao : saHomologacao;
   // A row of no run is written once, under its own tag.
   for (size_t i = 0, fim = 1; i < t.size(); i = fim++) {
     while (Bloco(t[i]) && fim < t.size() && Bloco(t[fim]) && t[fim].de == t[i].de && t[fim].ate == t[i].ate) ++fim;
     for (int k = t[i].de; k <= t[i].ate; ++k)
       for (size_t j = i; j < fim; ++j)
-        if (t[j].ambiente != fora) Um(w, raiz, t[j], t[j].ate == 0 ? std::string(t[j].tag) : Tag(t[j].tag, k), k, c);
+        Um(w, raiz, t[j], t[j].ate == 0 ? std::string(t[j].tag) : Tag(t[j].tag, k), k, c);
   }
 }
 
@@ -386,6 +387,11 @@ TWF Contexto(const TNFSeWClass& w, const TNFSe& n) {
   return c;
 }
 
+const std::pair<const char*, const char*> kPrefixosWebFisco[] = {
+    {"xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance"},
+    {"xmlns:xsd", "http://www.w3.org/2001/XMLSchema"},
+};
+
 // The list "EnvNfe" of the tables, after the credentials.
 bool Escrever(TNFSeWClass& w, const TNFSe& n, std::span<const std::span<const TParam>> tabelas) {
   const TWF c = Contexto(w, n);
@@ -393,9 +399,9 @@ bool Escrever(TNFSeWClass& w, const TNFSe& n, std::span<const std::span<const TP
   w.Document().Clear();
   auto raiz = w.CreateElement("EnvNfe");
   // The type attributes' prefixes are declared, so the document stands alone.
-  raiz->SetAttribute("xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance");
-  raiz->SetAttribute("xmlns:xsd", "http://www.w3.org/2001/XMLSchema");
-  Tabela(w, raiz.get(), kCredenciais, c);
+  for (const auto& [prefixo, uri] : kPrefixosWebFisco) raiz->SetAttribute(prefixo, uri);
+  const bool homologacao = w.Ambiente == dfe::taHomologacao;
+  Tabela(w, raiz.get(), homologacao ? std::span<const TParam>(kCredenciaisHomologacao) : kCredenciaisProducao, c);
   for (auto t : tabelas) Tabela(w, raiz.get(), t, c);
   w.Document().SetRoot(std::move(raiz));
   return true;
@@ -409,12 +415,11 @@ const std::span<const TParam> kLista100[] = {kTomador100, kParcelas100,  kItens1
                                              kItensSimples100, kSimples100, kObra100, kObraEndereco,
                                              kOpcaoEvento100,  kEvento,     kComExt100,   kFim100};
 const std::span<const TParam> kLista101[] = {kTomador101, kObraEndereco, kOpcaoEvento101, kEvento, kComExt101};
+// By the member's version: 1.00, 1.01.
+const std::span<const std::span<const TParam>> kListas[] = {kLista100, kLista101};
 }  // namespace
 
-bool TNFSeW_WebFisco::GerarXml() {
-  using TListas = std::span<const std::span<const TParam>>;
-  return Escrever(*this, NFSe, MembroWebFisco(FpAOwner.NomeClasse()).v101 ? TListas(kLista101) : TListas(kLista100));
-}
+bool TNFSeW_WebFisco::GerarXml() { return Escrever(*this, NFSe, kListas[MembroWebFisco(FpAOwner.NomeClasse()).v101]); }
 
 
 // ---- reader ------------------------------------------------------------------
@@ -629,19 +634,17 @@ bool TNFSeR_WebFisco::LerXml() {
 }
 
 bool TNFSeR_WebFisco::LerXmlNfse(const TFiscXmlNode* r) {
-  TNFSe& n = NFSe;
-  LerLidos(n, r, kNota);
-  LerSerie(r, n.CondicaoPagamento.Parcelas, kFaturas);
-  SomarRetencoesETotal(n.Servico.Valores);
+  LerLidos(NFSe, r, kNota);
+  LerSerie(r, NFSe.CondicaoPagamento.Parcelas, kFaturas);
+  SomarRetencoesETotal(NFSe.Servico.Valores);
   const std::string desc = Texto(r, "nfedescricaoservicos");
-  if (!desc.empty()) n.Servico.ItemServico.New().Descricao = ComCRLF(desc, FpQuebradeLinha);
+  if (!desc.empty()) NFSe.Servico.ItemServico.New().Descricao = ComCRLF(desc, FpQuebradeLinha);
   return true;
 }
 
 bool TNFSeR_WebFisco::LerXmlRps(const TFiscXmlNode* r) {
-  TNFSe& n = NFSe;
-  LerLidos(n, r, kRps);
-  auto& s = n.Servico;
+  LerLidos(NFSe, r, kRps);
+  auto& s = NFSe.Servico;
   s.xItemListaServico = ObterDescricaoServico(s.ItemListaServico);
   const int antes = s.ItemServico.Count();
   LerSerie(r, s.ItemServico, kItensLidos);
@@ -691,7 +694,7 @@ std::string TFiscNFSeXWebserviceWebFisco::Chamar(const std::string& caminho, con
 namespace {
 // The settings of every member of the family.
 constexpr std::string_view kAjustesWebFisco[] = {
-    "Identificador=",    "ModoEnvio=meUnitario", "UseCertificateHTTP=0", "DetalharServico=1", "RequerLogin=1",
+    "Identificador=",   "ModoEnvio=meUnitario", "UseCertificateHTTP=0", "DetalharServico=1", "RequerLogin=1",
     "EnviarUnitario=1", "ConsultarRps=1",       "CancelarNfse=1",       "Validar=0",
 };
 }  // namespace
@@ -699,11 +702,10 @@ constexpr std::string_view kAjustesWebFisco[] = {
 void TFiscNFSeProviderWebFisco::Configuracao() {
   TOwnLayoutProvider::Configuracao();
   Ajustar(kAjustesWebFisco);
-  auto& g = FConfigGeral;
-  g.ServicosDisponibilizados.ConsultarNfse = true;
+  FConfigGeral.ServicosDisponibilizados.ConsultarNfse = true;
   // 1.01: one service a note, and the tax reform's fields.
-  g.Particularidades.PermiteMaisDeUmServico = !FMembro.v101;
-  if (FMembro.v101) g.Particularidades.AtendeReformaTributaria = true;
+  FConfigGeral.Particularidades.PermiteMaisDeUmServico = !FMembro.v101;
+  if (FMembro.v101) FConfigGeral.Particularidades.AtendeReformaTributaria = true;
   SetXmlNameSpace("");
 }
 
@@ -838,21 +840,28 @@ void TFiscNFSeProviderWebFisco::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
   });
 }
 
+namespace {
+// The fields of a query's answer that every query reads.
+const TLeituraLinha<TNFSeWebserviceResponse> kConsultaLidaWebFisco[] = {
+    QUINVO_LIDO_DE("okk", Situacao, Texto),
+    QUINVO_LIDO_DE("nfenumero", NumeroNota, Texto),
+    QUINVO_LIDO_DE("nfelink", Link, [](auto n, auto t) { return texto::Substituir(Texto(n, t), "&amp;", "&"); }),
+};
+}  // namespace
+
 void TFiscNFSeProviderWebFisco::TratarConsulta(TNFSeWebserviceResponse& r, std::string* numeroRps,
                                                std::string* codigo) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) return;
-    r.Situacao = Texto(raiz, "okk");
+    LerLinhasDe(raiz, kConsultaLidaWebFisco, r);
     const std::string rps = Texto(raiz, "nfenumerorps");
     (numeroRps ? *numeroRps : r.NumeroRps) = rps;
-    r.NumeroNota = Texto(raiz, "nfenumero");
     r.Data = DataTexto(Texto(raiz, "nfedata"));
     if (const std::string h = Texto(raiz, "nfehora"); !h.empty() && r.Data > TDateTime{}) {
       const TDateTime com = DataTexto(Texto(raiz, "nfedata") + " " + h);
       if (com > TDateTime{}) r.Data = com;
     }
     (codigo ? *codigo : r.CodigoVerificacao) = Texto(raiz, "nfeautenticacao");
-    r.Link = texto::Substituir(Texto(raiz, "nfelink"), "&amp;", "&");
     if (Maiusculas(Texto(raiz, "nfestatus")) == "SIM") r.DescSituacao = "NFSe Cancelada";
     // A refused query never replaces a note.
     if (r.Situacao != "OK") return Recusado(*this, raiz, r, "Consulta recusada pelo provedor: ");
