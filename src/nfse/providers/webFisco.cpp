@@ -26,6 +26,12 @@ namespace {
 
 using namespace dfe;  // the field kinds
 
+// The k-th entry (from 1) of a list of the note; null past its end.
+template <class L>
+auto* Entrada(const L& lista, int k) {
+  return k <= lista.Count() ? &lista[k - 1] : nullptr;
+}
+
 // What the parameters are worked out of.
 struct TWF {
   const TNFSe& n;
@@ -33,12 +39,6 @@ struct TWF {
   bool optante;
   std::string local, nif;  // localestab, nifinf
   std::string cst;         // sittribpiscofins
-  const TItemServicoCollectionItem* item(int k) const {
-    return k <= n.Servico.ItemServico.Count() ? &n.Servico.ItemServico[k - 1] : nullptr;
-  }
-  const TParcelasCollectionItem* parcela(int k) const {
-    return k <= n.CondicaoPagamento.Parcelas.Count() ? &n.CondicaoPagamento.Parcelas[k - 1] : nullptr;
-  }
 };
 
 std::string Maiusculas(const std::string& s) { return texto::MaiusculasAscii(texto::TrimFisc(s)); }
@@ -55,8 +55,6 @@ std::string DoisOuVazio(const std::string& s) {
   const std::string u = Maiusculas(s);
   return u.size() == 2 ? u : std::string();
 }
-std::string Digitos2(int v) { return Formatado("%02d", v); }
-std::string Moeda(int v) { return Formatado("%03d", v); }
 std::string DocumentoTomador(const TWF& c) {
   const auto& id = c.n.Tomador.IdentificacaoTomador;
   if (c.local == "BR") return FormatarCNPJouCPF(id.CpfCnpj);
@@ -67,16 +65,13 @@ std::string DocumentoTomador(const TWF& c) {
 // A parameter of the list; a numbered run (de..ate) is written as tag + k
 // for each k, its value given k. A tag with "#" takes k in its place, and
 // the run's next rows of such tags are written with it, k by k (the
-// parcels' number, date and value). A row of one environment is written
-// only in it.
-enum TSoAmbiente { saTodos, saHomologacao, saProducao };
+// parcels' number, date and value).
 struct TParam {
   TFiscTipoCampo tipo;
   const char* tag;
   int min, max;
   TFiscVariant (*valor)(const TWF&, int k);
   int de = 0, ate = 0;
-  TSoAmbiente ambiente = saTodos;
 };
 #define WV(expr) [](const TWF& c, int k) -> TFiscVariant { (void)c, (void)k; return TFiscVariant(expr); }
 #define V(campo) WV(c.n.Servico.Valores.campo)
@@ -86,11 +81,14 @@ struct TParam {
 #define CE(campo) WV(c.n.Servico.comExt.campo)
 
 // The credentials open the list: in homologation the fixed city hall only.
-const TParam kCredenciais[] = {
-    {tcStr, "prf", 1, 18, WV(std::string("00.000.000/0000-00")), 0, 0, saHomologacao},
-    {tcStr, "usuario", 1, 6, WV(c.w.Usuario), 0, 0, saProducao},
-    {tcStr, "pass", 1, 6, WV(c.w.Senha), 0, 0, saProducao},
-    {tcStr, "prf", 1, 18, WV(FormatarCNPJ(c.w.CNPJPrefeitura)), 0, 0, saProducao},
+const TParam kCredenciaisHomologacao[] = {
+    {tcStr, "prf", 1, 18, WV(std::string("00.000.000/0000-00"))},
+    {tcStr, "usr", 1, 18, WV(FormatarCNPJouCPF(c.n.Prestador.IdentificacaoPrestador.CpfCnpj))},
+};
+const TParam kCredenciaisProducao[] = {
+    {tcStr, "usuario", 1, 6, WV(c.w.Usuario)},
+    {tcStr, "pass", 1, 6, WV(c.w.Senha)},
+    {tcStr, "prf", 1, 18, WV(FormatarCNPJ(c.w.CNPJPrefeitura))},
     {tcStr, "usr", 1, 18, WV(FormatarCNPJouCPF(c.n.Prestador.IdentificacaoPrestador.CpfCnpj))},
 };
 
@@ -202,10 +200,10 @@ const TParam kEvento[] = {
 const TParam kComExt100[] = {
     {tcStr, "infocomextmodoprest", 1, 1, WV(std::to_string(static_cast<int>(c.n.Servico.comExt.mdPrestacao)))},
     {tcStr, "infocomextvinculo", 1, 1, WV(std::to_string(static_cast<int>(c.n.Servico.comExt.vincPrest)))},
-    {tcStr, "infocomextmoeda_codigo", 1, 3, WV(Moeda(c.n.Servico.comExt.tpMoeda))},
+    {tcStr, "infocomextmoeda_codigo", 1, 3, WV(Formatado("%03d", static_cast<int>(c.n.Servico.comExt.tpMoeda)))},
     {tcDe2, "infocomextvlrmoeda", 1, 12, CE(vServMoeda)},
-    {tcStr, "infocomextmecprest", 1, 2, WV(Digitos2(static_cast<int>(c.n.Servico.comExt.mecAFComexP)))},
-    {tcStr, "infocomextmectomador", 1, 2, WV(Digitos2(static_cast<int>(c.n.Servico.comExt.mecAFComexT)))},
+    {tcStr, "infocomextmecprest", 1, 2, WV(Formatado("%02d", static_cast<int>(c.n.Servico.comExt.mecAFComexP)))},
+    {tcStr, "infocomextmectomador", 1, 2, WV(Formatado("%02d", static_cast<int>(c.n.Servico.comExt.mecAFComexT)))},
     {tcStr, "vincopemovtempbens", 1, 1, WV(std::to_string(static_cast<int>(c.n.Servico.comExt.movTempBens)))},
     {tcStr, "didsidadri", 1, 12, CE(nDI)},
     {tcStr, "reaverb", 1, 12, CE(nRE)},
@@ -214,7 +212,7 @@ const TParam kComExt100[] = {
 
 // The service items of the list: three of the note, five empty; the
 // Simples items hold the note's service once.
-#define ITEM(campo, vazio) WV(c.item(k) ? c.item(k)->campo : vazio)
+#define ITEM(campo, vazio) WV(Entrada(c.n.Servico.ItemServico, k) ? Entrada(c.n.Servico.ItemServico, k)->campo : vazio)
 const TParam kItens100[] = {
     {tcStr, "item", 1, 5, ITEM(ItemListaServico, std::string()), 1, 3},
     {tcDe2, "aliq", 1, 5, ITEM(Aliquota, 0.0), 1, 3},
@@ -230,11 +228,11 @@ const TParam kItensSimples100[] = {
     {tcDe2, "valser", 1, 12, WV(k == 1 && c.optante ? c.n.Servico.Valores.ValorServicos : 0.0), 1, 8},
 };
 // Six parcels of the note, after the taker; six empty ones at the end.
-#define PARC(expr) WV(c.parcela(k) ? std::string(expr) : std::string())
+#define PARC(expr) WV(Entrada(c.n.CondicaoPagamento.Parcelas, k) ? std::string(expr) : std::string())
 const TParam kParcelas100[] = {
-    {tcStr, "f#n", 1, 15, PARC(c.parcela(k)->Parcela), 1, 6},
-    {tcStr, "f#d", 1, 10, PARC(c.parcela(k)->DataVencimento > TDateTime{} ? Data(c.parcela(k)->DataVencimento) : ""), 1, 6},
-    {tcStr, "f#v", 1, 12, PARC(Positivo(c.parcela(k)->Valor)), 1, 6},
+    {tcStr, "f#n", 1, 15, PARC(Entrada(c.n.CondicaoPagamento.Parcelas, k)->Parcela), 1, 6},
+    {tcStr, "f#d", 1, 10, PARC(Entrada(c.n.CondicaoPagamento.Parcelas, k)->DataVencimento > TDateTime{} ? Data(Entrada(c.n.CondicaoPagamento.Parcelas, k)->DataVencimento) : ""), 1, 6},
+    {tcStr, "f#v", 1, 12, PARC(Positivo(Entrada(c.n.CondicaoPagamento.Parcelas, k)->Valor)), 1, 6},
 };
 #undef PARC
 const TParam kFim100[] = {
@@ -337,12 +335,12 @@ const TParam kComExt101[] = {
     {tcStr, "infocomextvinculo", 1, 1,
      WV(vincPrestToStr(c.n.Servico.comExt.vincPrest) == "9" ? std::string() : vincPrestToStr(c.n.Servico.comExt.vincPrest))},
     {tcStr, "infocomextmoeda_codigo", 1, 3,
-     WV(c.n.Servico.comExt.tpMoeda < 1 ? std::string() : Moeda(c.n.Servico.comExt.tpMoeda))},
+     WV(c.n.Servico.comExt.tpMoeda < 1 ? std::string() : Formatado("%03d", static_cast<int>(c.n.Servico.comExt.tpMoeda)))},
     {tcStr, "infocomextvlrmoeda", 1, 12, WV(Positivo(c.n.Servico.comExt.vServMoeda))},
     {tcStr, "infocomextmecprest", 1, 2,
-     WV(c.n.Servico.comExt.mecAFComexP == 0 ? std::string() : Digitos2(static_cast<int>(c.n.Servico.comExt.mecAFComexP)))},
+     WV(c.n.Servico.comExt.mecAFComexP == 0 ? std::string() : Formatado("%02d", static_cast<int>(c.n.Servico.comExt.mecAFComexP)))},
     {tcStr, "infocomextmectomador", 1, 2,
-     WV(c.n.Servico.comExt.mecAFComexT == 0 ? std::string() : Digitos2(static_cast<int>(c.n.Servico.comExt.mecAFComexT)))},
+     WV(c.n.Servico.comExt.mecAFComexT == 0 ? std::string() : Formatado("%02d", static_cast<int>(c.n.Servico.comExt.mecAFComexT)))},
     {tcStr, "vincopemovtempbens", 1, 1,
      WV(c.n.Servico.comExt.movTempBens == 0 ? std::string() : std::to_string(static_cast<int>(c.n.Servico.comExt.movTempBens)))},
     {tcStr, "didsidadri", 1, 12, CE(nDI)},
@@ -370,13 +368,12 @@ void Um(TNFSeWClass& w, TFiscXmlNode* raiz, const TParam& p, const std::string& 
   raiz->AppendChild(std::move(e));
 }
 void Tabela(TNFSeWClass& w, TFiscXmlNode* raiz, std::span<const TParam> t, const TWF& c) {
-  const TSoAmbiente fora = w.Ambiente == dfe::taHomologacao ? saProducao : saHomologacao;
   // A row of no run is written once, under its own tag.
   for (size_t i = 0, fim = 1; i < t.size(); i = fim++) {
     while (Bloco(t[i]) && fim < t.size() && Bloco(t[fim]) && t[fim].de == t[i].de && t[fim].ate == t[i].ate) ++fim;
     for (int k = t[i].de; k <= t[i].ate; ++k)
       for (size_t j = i; j < fim; ++j)
-        if (t[j].ambiente != fora) Um(w, raiz, t[j], t[j].ate == 0 ? std::string(t[j].tag) : Tag(t[j].tag, k), k, c);
+        Um(w, raiz, t[j], t[j].ate == 0 ? std::string(t[j].tag) : Tag(t[j].tag, k), k, c);
   }
 }
 
@@ -390,6 +387,11 @@ TWF Contexto(const TNFSeWClass& w, const TNFSe& n) {
   return c;
 }
 
+const std::pair<const char*, const char*> kPrefixosWebFisco[] = {
+    {"xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance"},
+    {"xmlns:xsd", "http://www.w3.org/2001/XMLSchema"},
+};
+
 // The list "EnvNfe" of the tables, after the credentials.
 bool Escrever(TNFSeWClass& w, const TNFSe& n, std::span<const std::span<const TParam>> tabelas) {
   const TWF c = Contexto(w, n);
@@ -397,9 +399,9 @@ bool Escrever(TNFSeWClass& w, const TNFSe& n, std::span<const std::span<const TP
   w.Document().Clear();
   auto raiz = w.CreateElement("EnvNfe");
   // The type attributes' prefixes are declared, so the document stands alone.
-  raiz->SetAttribute("xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance");
-  raiz->SetAttribute("xmlns:xsd", "http://www.w3.org/2001/XMLSchema");
-  Tabela(w, raiz.get(), kCredenciais, c);
+  for (const auto& [prefixo, uri] : kPrefixosWebFisco) raiz->SetAttribute(prefixo, uri);
+  const bool homologacao = w.Ambiente == dfe::taHomologacao;
+  Tabela(w, raiz.get(), homologacao ? std::span<const TParam>(kCredenciaisHomologacao) : kCredenciaisProducao, c);
   for (auto t : tabelas) Tabela(w, raiz.get(), t, c);
   w.Document().SetRoot(std::move(raiz));
   return true;
@@ -413,12 +415,11 @@ const std::span<const TParam> kLista100[] = {kTomador100, kParcelas100,  kItens1
                                              kItensSimples100, kSimples100, kObra100, kObraEndereco,
                                              kOpcaoEvento100,  kEvento,     kComExt100,   kFim100};
 const std::span<const TParam> kLista101[] = {kTomador101, kObraEndereco, kOpcaoEvento101, kEvento, kComExt101};
+// By the member's version: 1.00, 1.01.
+const std::span<const std::span<const TParam>> kListas[] = {kLista100, kLista101};
 }  // namespace
 
-bool TNFSeW_WebFisco::GerarXml() {
-  using TListas = std::span<const std::span<const TParam>>;
-  return Escrever(*this, NFSe, MembroWebFisco(FpAOwner.NomeClasse()).v101 ? TListas(kLista101) : TListas(kLista100));
-}
+bool TNFSeW_WebFisco::GerarXml() { return Escrever(*this, NFSe, kListas[MembroWebFisco(FpAOwner.NomeClasse()).v101]); }
 
 
 // ---- reader ------------------------------------------------------------------
@@ -633,19 +634,17 @@ bool TNFSeR_WebFisco::LerXml() {
 }
 
 bool TNFSeR_WebFisco::LerXmlNfse(const TFiscXmlNode* r) {
-  TNFSe& n = NFSe;
-  LerLidos(n, r, kNota);
-  LerSerie(r, n.CondicaoPagamento.Parcelas, kFaturas);
-  SomarRetencoesETotal(n.Servico.Valores);
+  LerLidos(NFSe, r, kNota);
+  LerSerie(r, NFSe.CondicaoPagamento.Parcelas, kFaturas);
+  SomarRetencoesETotal(NFSe.Servico.Valores);
   const std::string desc = Texto(r, "nfedescricaoservicos");
-  if (!desc.empty()) n.Servico.ItemServico.New().Descricao = ComCRLF(desc, FpQuebradeLinha);
+  if (!desc.empty()) NFSe.Servico.ItemServico.New().Descricao = ComCRLF(desc, FpQuebradeLinha);
   return true;
 }
 
 bool TNFSeR_WebFisco::LerXmlRps(const TFiscXmlNode* r) {
-  TNFSe& n = NFSe;
-  LerLidos(n, r, kRps);
-  auto& s = n.Servico;
+  LerLidos(NFSe, r, kRps);
+  auto& s = NFSe.Servico;
   s.xItemListaServico = ObterDescricaoServico(s.ItemListaServico);
   const int antes = s.ItemServico.Count();
   LerSerie(r, s.ItemServico, kItensLidos);
@@ -692,21 +691,22 @@ std::string TFiscNFSeXWebserviceWebFisco::Chamar(const std::string& caminho, con
 
 // ---- provider ------------------------------------------------------------------
 
+namespace {
+// The settings of every member of the family.
+constexpr std::string_view kAjustesWebFisco[] = {
+    "Identificador=",   "ModoEnvio=meUnitario", "UseCertificateHTTP=0", "DetalharServico=1", "RequerLogin=1",
+    "EnviarUnitario=1", "ConsultarRps=1",       "CancelarNfse=1",       "Validar=0",
+};
+}  // namespace
+
 void TFiscNFSeProviderWebFisco::Configuracao() {
   TOwnLayoutProvider::Configuracao();
-  auto& g = FConfigGeral;
-  g.Identificador.clear();
-  g.ModoEnvio = meUnitario;
-  g.UseCertificateHTTP = false;
-  g.DetalharServico = true;
-  g.Autenticacao.RequerLogin = true;
-  auto& s = g.ServicosDisponibilizados;
-  s.EnviarUnitario = s.ConsultarRps = s.ConsultarNfse = s.CancelarNfse = true;
+  Ajustar(kAjustesWebFisco);
+  FConfigGeral.ServicosDisponibilizados.ConsultarNfse = true;
   // 1.01: one service a note, and the tax reform's fields.
-  g.Particularidades.PermiteMaisDeUmServico = !FMembro.v101;
-  if (FMembro.v101) g.Particularidades.AtendeReformaTributaria = true;
+  FConfigGeral.Particularidades.PermiteMaisDeUmServico = !FMembro.v101;
+  if (FMembro.v101) FConfigGeral.Particularidades.AtendeReformaTributaria = true;
   SetXmlNameSpace("");
-  FConfigSchemas.Validar = false;
 }
 
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderWebFisco::CriarGeradorXml(TNFSe& nfse) {
@@ -782,35 +782,41 @@ std::string Parametro(const char* nome, const std::string& valor) {
   // The values are text of the message: escaped.
   return std::string("<") + nome + " xsi:type=\"xsd:string\">" + texto::EscaparXml(valor) + "</" + nome + ">";
 }
+// The credentials that open every request, in their order.
+const TElementoMsg<TGeralConfNFSe> kCredenciaisMsg[] = {
+    {"usuario", [](const TGeralConfNFSe& g) { return texto::TrimFisc(g.Emitente.WSUser); }},
+    {"pass", [](const TGeralConfNFSe& g) { return texto::TrimFisc(g.Emitente.WSSenha); }},
+    {"prf", [](const TGeralConfNFSe& g) { return g.CNPJPrefeitura; }},
+    {"usr", [](const TGeralConfNFSe& g) { return texto::TrimFisc(g.Emitente.CNPJ); }},
+};
 }  // namespace
 
-std::string TFiscNFSeProviderWebFisco::Credenciais() {
-  const auto& g = FAOwner.ConfiguracoesNFSe().Geral();
-  return Parametro("usuario", texto::TrimFisc(g.Emitente.WSUser)) + Parametro("pass", texto::TrimFisc(g.Emitente.WSSenha)) +
-         Parametro("prf", g.CNPJPrefeitura) + Parametro("usr", texto::TrimFisc(g.Emitente.CNPJ));
+std::string TFiscNFSeProviderWebFisco::Pedido(const char* raiz, std::initializer_list<TParametroWebFisco> parametros) {
+  std::string s = std::string("<") + raiz + ">";
+  for (const auto& c : kCredenciaisMsg) s += Parametro(c.tag, c.valor(FAOwner.ConfiguracoesNFSe().Geral()));
+  for (const auto& [nome, valor] : parametros) s += Parametro(nome, valor);
+  return s + "</" + raiz + ">";
 }
 
 void TFiscNFSeProviderWebFisco::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
   if (!Conferir<TNFSeConsultaNFSeporRpsResponse>(r, kConsultaRps, r) || !ConferirEmitente(r)) return;
-  r.ArquivoEnvio = "<ConsultaNfe>" + Credenciais() + Parametro("ctr", r.NumeroRps) + Parametro("tipo", "2") +
-                   "</ConsultaNfe>";
+  r.ArquivoEnvio = Pedido("ConsultaNfe", {{"ctr", r.NumeroRps}, {"tipo", "2"}});
 }
 
 void TFiscNFSeProviderWebFisco::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   const auto& i = r.InfConsultaNFSe();
   if (!Conferir<TInfConsultaNFSe>(r, kConsultaNFSe, i) || !ConferirEmitente(r)) return;
   r.Metodo = tmConsultarNFSe;
-  r.ArquivoEnvio = "<ConsultaNfe>" + Credenciais() + Parametro("ctr", i.NumeroIniNFSe) + Parametro("tipo", "1") +
-                   "</ConsultaNfe>";
+  r.ArquivoEnvio = Pedido("ConsultaNfe", {{"ctr", i.NumeroIniNFSe}, {"tipo", "1"}});
 }
 
 void TFiscNFSeProviderWebFisco::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const auto& i = r.InfCancelamento();
   if (!Conferir<TInfCancelamento>(r, kCancela, i) || !ConferirEmitente(r)) return;
   const bool porRps = i.NumeroRps != 0;
-  r.ArquivoEnvio = "<CancelaNfe>" + Credenciais() +
-                   Parametro("ctr", porRps ? std::to_string(i.NumeroRps) : i.NumeroNFSe) +
-                   Parametro("tipo", porRps ? "2" : "1") + Parametro("obs", i.MotCancelamento) + "</CancelaNfe>";
+  r.ArquivoEnvio = Pedido("CancelaNfe", {{"ctr", porRps ? std::to_string(i.NumeroRps) : i.NumeroNFSe},
+                                         {"tipo", porRps ? "2" : "1"},
+                                         {"obs", i.MotCancelamento}});
 }
 
 void TFiscNFSeProviderWebFisco::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
@@ -834,21 +840,28 @@ void TFiscNFSeProviderWebFisco::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
   });
 }
 
+namespace {
+// The fields of a query's answer that every query reads.
+const TLeituraLinha<TNFSeWebserviceResponse> kConsultaLidaWebFisco[] = {
+    QUINVO_LIDO_DE("okk", Situacao, Texto),
+    QUINVO_LIDO_DE("nfenumero", NumeroNota, Texto),
+    QUINVO_LIDO_DE("nfelink", Link, [](auto n, auto t) { return texto::Substituir(Texto(n, t), "&amp;", "&"); }),
+};
+}  // namespace
+
 void TFiscNFSeProviderWebFisco::TratarConsulta(TNFSeWebserviceResponse& r, std::string* numeroRps,
                                                std::string* codigo) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) return;
-    r.Situacao = Texto(raiz, "okk");
+    LerLinhasDe(raiz, kConsultaLidaWebFisco, r);
     const std::string rps = Texto(raiz, "nfenumerorps");
     (numeroRps ? *numeroRps : r.NumeroRps) = rps;
-    r.NumeroNota = Texto(raiz, "nfenumero");
     r.Data = DataTexto(Texto(raiz, "nfedata"));
     if (const std::string h = Texto(raiz, "nfehora"); !h.empty() && r.Data > TDateTime{}) {
       const TDateTime com = DataTexto(Texto(raiz, "nfedata") + " " + h);
       if (com > TDateTime{}) r.Data = com;
     }
     (codigo ? *codigo : r.CodigoVerificacao) = Texto(raiz, "nfeautenticacao");
-    r.Link = texto::Substituir(Texto(raiz, "nfelink"), "&amp;", "&");
     if (Maiusculas(Texto(raiz, "nfestatus")) == "SIM") r.DescSituacao = "NFSe Cancelada";
     // A refused query never replaces a note.
     if (r.Situacao != "OK") return Recusado(*this, raiz, r, "Consulta recusada pelo provedor: ");

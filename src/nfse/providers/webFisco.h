@@ -5,9 +5,11 @@
 // flat answers of vendor codes ("okk", "nfenumero" ...). The SOAPAction is
 // a base of each vendor (ObterUrlSoapAction) and a path per call. The
 // members of the family are rows (TMembroWebFisco) read by these classes.
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "nfse/providers/own_layout.h"
@@ -103,7 +105,9 @@ class TFiscNFSeProviderWebFisco : public TOwnLayoutProvider {
  private:
   // The issuer's checks of every message (X130, X119, X120, X133).
   bool ConferirEmitente(TNFSeWebserviceResponse& r);
-  std::string Credenciais();
+  // A request: its element, the credentials, then its parameters (name, value).
+  using TParametroWebFisco = std::pair<const char*, std::string>;
+  std::string Pedido(const char* raiz, std::initializer_list<TParametroWebFisco> parametros);
   // A query's answer into the response; the note only when it is "OK".
   void TratarConsulta(TNFSeWebserviceResponse& r, std::string* numeroRps, std::string* codigo);
   const TMembroWebFisco& FMembro;
