@@ -1,6 +1,7 @@
 #include "nfse/providers/keep.h"
 
 #include <chrono>
+#include <functional>
 
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
@@ -313,6 +314,19 @@ constexpr TCampoLido kNfseLida[] = {
 #undef R
 #undef N
 #undef T
+// The members of a deduction (its element e, the member's name t).
+#define D(expr) [](TDocDeducao& d, const Json& e, const char* t, IFiscNFSeXProvider& p) { (void)p, expr; }
+using TDeducaoLida = std::pair<const char*, void (*)(TDocDeducao&, const Json&, const char*, IFiscNFSeXProvider&)>;
+const TDeducaoLida kDeducaoLida[] = {
+    {"documento_fornecedor", D(d.fornec.Identificacao.CpfCnpj = Texto(e, t))},
+    {"tipo_documento",
+     D(d.tpDedRed = CodigoLido(std::bind_front(&IFiscNFSeXProvider::StrTotpDedRed, &p), Texto(e, t)))},
+    {"nota_chave", D(d.chNFSe = Texto(e, t))},
+    {"valor_deducao", D(d.vDeducaoReducao = Numero(e, t))},
+    {"valor_dedutivel", D(d.vDedutivelRedutivel = Numero(e, t))},
+    {"data_emissao_doc", D(d.dtEmiDoc = DataIso(Texto(e, t)))},
+};
+#undef D
 
 void LerCodigos(const Json& o, std::span<const TCampoLido> codigos, TNFSe& n) {
   for (const TCampoLido& c : codigos)
@@ -360,13 +374,7 @@ void TNFSeR_Keep::LerJSONDps(const Json& o) {
   if (const Json* l = Lista(o, "deducoes")) {
     for (const Json& e : *l) {
       TDocDeducao& d = v.DocDeducao.New();
-      d.fornec.Identificacao.CpfCnpj = Texto(e, "documento_fornecedor");
-      bool ok = true;
-      d.tpDedRed = FpAOwner.StrTotpDedRed(ok, Texto(e, "tipo_documento"));
-      d.chNFSe = Texto(e, "nota_chave");
-      d.vDeducaoReducao = Numero(e, "valor_deducao");
-      d.vDedutivelRedutivel = Numero(e, "valor_dedutivel");
-      d.dtEmiDoc = DataIso(Texto(e, "data_emissao_doc"));
+      for (const auto& [tag, ler] : kDeducaoLida) ler(d, e, tag, FpAOwner);
     }
   }
   LerJSONValores();
@@ -391,12 +399,10 @@ void TNFSeR_Keep::LerJSONNfse(const Json& o) {
 // ---- web service ---------------------------------------------------------------
 
 std::string TFiscNFSeXWebserviceKeep::GerarToken(const std::string&, const std::string& m) {
-  FpMetodo = tmGerarToken;
   return Executar({}, m, {}, {});
 }
 
 std::string TFiscNFSeXWebserviceKeep::Cancelar(const std::string&, const std::string& m) {
-  FpMetodo = tmCancelarNFSe;
   return Executar({}, m, {}, {});
 }
 
@@ -411,7 +417,6 @@ bool TFiscNFSeXWebserviceKeep::RetornoOk(const std::string& resposta) {
 }
 
 std::string TFiscNFSeXWebserviceKeep::GerarNFSe(const std::string&, const std::string& m) {
-  FpMetodo = tmGerar;
   if (!FTomador.empty()) {
     // The taker first, under its own URL and copy names, restored however
     // the call ends.
@@ -440,7 +445,7 @@ void TFiscNFSeXWebserviceKeep::SetHeaders(std::vector<std::string>& headers) {
   if (entidade.empty()) entidade = cfg.Geral().Emitente.WSChaveAcesso;
   headers.push_back("entidade: " + entidade);
   headers.push_back("Accept: application/json");
-  if (FpMetodo != tmGerarToken) headers.push_back("Authorization: Bearer " + FOwner.WebService().GerarToken.Token);
+  if (Metodo() != tmGerarToken) headers.push_back("Authorization: Bearer " + FOwner.WebService().GerarToken.Token);
 }
 
 std::string TFiscNFSeXWebserviceKeep::TratarXmlRetornado(const std::string& aXML) {
@@ -459,7 +464,7 @@ std::vector<std::string> TFiscNFSeXWebserviceKeep::FormasCredenciais() const {
   }
   // The token in use and the one a token answer brings.
   if (!FOwner.WebService().GerarToken.Token.empty()) f.push_back(FOwner.WebService().GerarToken.Token);
-  if (FpMetodo == tmGerarToken && EhJson(FRetorno)) {
+  if (Metodo() == tmGerarToken && EhJson(FRetorno)) {
     try {
       const std::string t = Texto(Ler(FRetorno), "token");
       if (!t.empty()) f.push_back(t);
@@ -471,15 +476,17 @@ std::vector<std::string> TFiscNFSeXWebserviceKeep::FormasCredenciais() const {
 
 // ---- provider ------------------------------------------------------------------
 
+namespace {
+constexpr std::string_view kAjustesKeep[] = {
+    "RequerLogin=1", "EnviarUnitario=1", "CancelarNfse=1", "GerarToken=1", "Validar=0",
+};
+}  // namespace
+
 void TFiscNFSeProviderKeep::Configuracao() {
   TJsonLayoutProvider::Configuracao();
-  auto& g = FConfigGeral;
-  ConfigurarJsonUnitarioWf(g);
-  g.Autenticacao.RequerLogin = true;
-  auto& s = g.ServicosDisponibilizados;
-  s.EnviarUnitario = s.CancelarNfse = s.GerarToken = true;
+  ConfigurarJsonUnitarioWf(FConfigGeral);
   SetXmlNameSpace("");
-  FConfigSchemas.Validar = false;
+  Ajustar(kAjustesKeep);
 }
 
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderKeep::CriarGeradorXml(TNFSe& nfse) {
@@ -493,7 +500,7 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderKeep::CriarWebservice(TMe
   std::string url = GetWebServiceURL(m);
   ExigirUrl(url, FConfigGeral.Ambiente);
   if (!url.empty() && url.back() == '/') url.pop_back();
-  auto w = std::make_unique<TFiscNFSeXWebserviceKeep>(FAOwner, m, url + FpPath, FpMethod, "application/json");
+  auto w = std::make_unique<TFiscNFSeXWebserviceKeep>(FAOwner, m, url + FpPath, "POST", "application/json");
   if (m == tmGerar) {
     w->FTomador = FpTomador;
     w->FURLTomador = url + "/tomadores";
@@ -527,6 +534,14 @@ void TFiscNFSeProviderKeep::TratarErros(const Json& j, TNFSeWebserviceResponse& 
     if (detalhes.empty()) detalhes = "Gere um novo token (método GerarToken) e tente novamente.";
   }
   r.AdicionarErro(codigo > 0 ? std::to_string(codigo) : "X999", msg, texto::TrimFisc(detalhes));
+}
+
+void TFiscNFSeProviderKeep::LerRespostaKeep(TNFSeWebserviceResponse& r, const std::function<void(const Json&)>& ler) {
+  LerRespostaJson(r, [&](const Json& j) {
+    TratarErros(j, r);
+    if (r.Erros().Count() == 0) ler(j);
+  });
+  r.Sucesso = r.Erros().Count() == 0;
 }
 
 bool TFiscNFSeProviderKeep::VerificarToken(TNFSeWebserviceResponse& r) {
@@ -574,13 +589,10 @@ void TFiscNFSeProviderKeep::PrepararGerarToken(TNFSeGerarTokenResponse& r) {
   Adicionar(j, kPedidoToken, &e);
   r.ArquivoEnvio = texto::TrocarQuebraDeLinha(Compacto(j), "");
   FpPath = "/auth/token";
-  FpMethod = "POST";
 }
 
 void TFiscNFSeProviderKeep::TratarRetornoGerarToken(TNFSeGerarTokenResponse& r) {
-  LerRespostaJson(r, [&](const Json& j) {
-    TratarErros(j, r);
-    if (r.Erros().Count() > 0) return;
+  LerRespostaKeep(r, [&](const Json& j) {
     r.Token = Texto(j, "token");
     if (r.Token.empty()) return (void)r.AdicionarErro("X213", "Não foi retornado nenhum Token.");
     long long vida = Tem(j, "expires_in") && (j["expires_in"].is_number_integer() || j["expires_in"].is_string())
@@ -589,7 +601,6 @@ void TFiscNFSeProviderKeep::TratarRetornoGerarToken(TNFSeGerarTokenResponse& r) 
     if (vida <= 0) vida = 43200;
     r.DataExpiracao = dfe::NowLocal() + std::chrono::seconds(vida - 300);
   });
-  r.Sucesso = r.Erros().Count() == 0;
 }
 
 void TFiscNFSeProviderKeep::PrepararEmitir(TNFSeEmiteResponse& r) {
@@ -608,7 +619,6 @@ void TFiscNFSeProviderKeep::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNF
     return (void)r.AdicionarErro("X999", e.what());
   }
   FpPath = "/nfse";
-  FpMethod = "POST";
 }
 
 namespace {
@@ -624,9 +634,7 @@ const std::pair<const char*, std::string TNFSeEmiteResponse::*> kNotaEmitida[] =
 }  // namespace
 
 void TFiscNFSeProviderKeep::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
-  LerRespostaJson(r, [&](const Json& j) {
-    TratarErros(j, r);
-    if (r.Erros().Count() > 0) return;
+  LerRespostaKeep(r, [&](const Json& j) {
     const Json* n = Objeto(j, "nfse");
     if (!n) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
     for (const auto& [nome, membro] : kNotaEmitida) r.*membro = Texto(*n, nome);
@@ -642,7 +650,6 @@ void TFiscNFSeProviderKeep::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
     }
     SalvarXmlNfse(CarregarXmlNfse(nota, doc));
   });
-  r.Sucesso = r.Erros().Count() == 0;
 }
 
 void TFiscNFSeProviderKeep::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
@@ -653,13 +660,10 @@ void TFiscNFSeProviderKeep::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   r.ArquivoEnvio = texto::TrocarQuebraDeLinha(Compacto(j), "");
   // The key is data: encoded, it cannot change the path.
   FpPath = "/nfse/" + provedores::CodificarUrl(i.ChaveNFSe) + "/cancelar";
-  FpMethod = "POST";
 }
 
 void TFiscNFSeProviderKeep::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-  LerRespostaJson(r, [&](const Json& j) {
-    TratarErros(j, r);
-    if (r.Erros().Count() > 0) return;
+  LerRespostaKeep(r, [&](const Json& j) {
     r.DataCanc = dfe::NowLocal();
     r.SucessoCanc = true;
     auto& ret = r.RetCancelamento();
@@ -676,7 +680,6 @@ void TFiscNFSeProviderKeep::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r
       nota->NFSe().MotivoCancelamento = r.InfCancelamento().MotCancelamento;
     }
   });
-  r.Sucesso = r.Erros().Count() == 0;
 }
 
 }  // namespace quinvo::nfse
