@@ -273,20 +273,6 @@ constexpr TCampoLido kDpsLido[] = {
     {"rps_emissao", R(n.DataEmissaoRps = DataIso(s))},
     {"evento_data_inicio", R(n.Servico.Evento.dtIni = DataIso(s))},
     {"evento_data_fim", R(n.Servico.Evento.dtFim = DataIso(s))},
-};
-// The codes, read only when their member is there.
-constexpr TCampoLido kCodigosTomador[] = {
-    {"nao_nif", R(n.Tomador.IdentificacaoTomador.cNaoNIF = CodigoLido(StrToNaoNIF, s))},
-};
-constexpr TCampoLido kCodigosDps[] = {
-    {"dps_emitente", R(n.tpEmit = CodigoLido(StrTotpEmit, s))},
-    {"trib_issqn", R(n.Servico.Valores.tribMun.tribISSQN = CodigoLido(StrTotribISSQN, s))},
-    {"exig_susp_tipo", R(n.Servico.Valores.tribMun.tpSusp = CodigoLido(StrTotpSusp, s))},
-    {"tipo_imunidade", R(n.Servico.Valores.tribMun.tpImunidade = CodigoLido(StrTotpImunidade, s))},
-    {"tipo_retencao", R(n.Servico.Valores.tribMun.tpRetISSQN = CodigoLido(StrTotpRetISSQN, s))},
-    {"bm_tipo", R(n.Servico.Valores.tribMun.tpBM = CodigoLido(StrTotpBM, s))},
-};
-constexpr TCampoLido kValoresDps[] = {
     {"trib_aliquota", nullptr, N(Servico.Valores.tribMun.pAliq)},
     {"bm_valor", nullptr, N(Servico.Valores.tribMun.vRedBCBM)},
     {"bm_percentual", nullptr, N(Servico.Valores.tribMun.pRedBCBM)},
@@ -303,6 +289,18 @@ constexpr TCampoLido kValoresDps[] = {
     {"outras_retencoes", nullptr, N(Servico.Valores.OutrasRetencoes)},
     {"desconto_condicionado", nullptr, N(Servico.Valores.DescontoCondicionado)},
     {"desconto_incondicionado", nullptr, N(Servico.Valores.DescontoIncondicionado)},
+};
+// The codes, read only when their member is there.
+constexpr TCampoLido kCodigosTomador[] = {
+    {"nao_nif", R(n.Tomador.IdentificacaoTomador.cNaoNIF = CodigoLido(StrToNaoNIF, s))},
+};
+constexpr TCampoLido kCodigosDps[] = {
+    {"dps_emitente", R(n.tpEmit = CodigoLido(StrTotpEmit, s))},
+    {"trib_issqn", R(n.Servico.Valores.tribMun.tribISSQN = CodigoLido(StrTotribISSQN, s))},
+    {"exig_susp_tipo", R(n.Servico.Valores.tribMun.tpSusp = CodigoLido(StrTotpSusp, s))},
+    {"tipo_imunidade", R(n.Servico.Valores.tribMun.tpImunidade = CodigoLido(StrTotpImunidade, s))},
+    {"tipo_retencao", R(n.Servico.Valores.tribMun.tpRetISSQN = CodigoLido(StrTotpRetISSQN, s))},
+    {"bm_tipo", R(n.Servico.Valores.tribMun.tpBM = CodigoLido(StrTotpBM, s))},
 };
 constexpr TCampoLido kNfseLida[] = {
     {"numero", T(Numero)},
@@ -348,10 +346,9 @@ bool TNFSeR_Keep::LerXml() {
 }
 
 void TNFSeR_Keep::LerJSONTomador(const Json& o) {
-  auto& t = NFSe.Tomador;
   LerCamposLidos(o, kTomadorLido, NFSe);
   LerCodigos(o, kCodigosTomador, NFSe);
-  auto& e = t.Endereco;
+  auto& e = NFSe.Tomador.Endereco;
   const std::string cidade = Texto(o, "cidade");
   if (!cidade.empty()) {
     e.CodigoMunicipio = cidade;
@@ -365,15 +362,13 @@ void TNFSeR_Keep::LerJSONTomador(const Json& o) {
 void TNFSeR_Keep::LerJSONDps(const Json& o) {
   TNFSe& n = NFSe;
   auto& s = n.Servico;
-  auto& v = s.Valores;
   LerCamposLidos(o, kDpsLido, n);
   LerCodigos(o, kCodigosDps, n);
   s.xItemListaServico = ObterDescricaoServico(s.ItemListaServico);
   s.MunicipioIncidencia = static_cast<int>(Inteiro(o, "cidade_incidencia"));
-  LerCamposLidos(o, kValoresDps, n);
   if (const Json* l = Lista(o, "deducoes")) {
     for (const Json& e : *l) {
-      TDocDeducao& d = v.DocDeducao.New();
+      TDocDeducao& d = s.Valores.DocDeducao.New();
       for (const auto& [tag, ler] : kDeducaoLida) ler(d, e, tag, FpAOwner);
     }
   }

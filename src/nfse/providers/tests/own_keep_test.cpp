@@ -536,7 +536,6 @@ TEST_P(NFSeKeep, TheAliasNamesTheEntityAndADoubleSlashLosesOne) {
   EXPECT_EQ(p[0]["headers"]["entidade"], "bh");
 }
 
-
 INSTANTIATE_TEST_SUITE_P(Keep, NFSeKeep, ::testing::Values(TClasseKeep{"Keep", "Keep", "1.00"}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
