@@ -1,6 +1,7 @@
 #include "nfse/providers/keep.h"
 
 #include <chrono>
+#include <functional>
 
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
@@ -272,20 +273,6 @@ constexpr TCampoLido kDpsLido[] = {
     {"rps_emissao", R(n.DataEmissaoRps = DataIso(s))},
     {"evento_data_inicio", R(n.Servico.Evento.dtIni = DataIso(s))},
     {"evento_data_fim", R(n.Servico.Evento.dtFim = DataIso(s))},
-};
-// The codes, read only when their member is there.
-constexpr TCampoLido kCodigosTomador[] = {
-    {"nao_nif", R(n.Tomador.IdentificacaoTomador.cNaoNIF = CodigoLido(StrToNaoNIF, s))},
-};
-constexpr TCampoLido kCodigosDps[] = {
-    {"dps_emitente", R(n.tpEmit = CodigoLido(StrTotpEmit, s))},
-    {"trib_issqn", R(n.Servico.Valores.tribMun.tribISSQN = CodigoLido(StrTotribISSQN, s))},
-    {"exig_susp_tipo", R(n.Servico.Valores.tribMun.tpSusp = CodigoLido(StrTotpSusp, s))},
-    {"tipo_imunidade", R(n.Servico.Valores.tribMun.tpImunidade = CodigoLido(StrTotpImunidade, s))},
-    {"tipo_retencao", R(n.Servico.Valores.tribMun.tpRetISSQN = CodigoLido(StrTotpRetISSQN, s))},
-    {"bm_tipo", R(n.Servico.Valores.tribMun.tpBM = CodigoLido(StrTotpBM, s))},
-};
-constexpr TCampoLido kValoresDps[] = {
     {"trib_aliquota", nullptr, N(Servico.Valores.tribMun.pAliq)},
     {"bm_valor", nullptr, N(Servico.Valores.tribMun.vRedBCBM)},
     {"bm_percentual", nullptr, N(Servico.Valores.tribMun.pRedBCBM)},
@@ -303,6 +290,18 @@ constexpr TCampoLido kValoresDps[] = {
     {"desconto_condicionado", nullptr, N(Servico.Valores.DescontoCondicionado)},
     {"desconto_incondicionado", nullptr, N(Servico.Valores.DescontoIncondicionado)},
 };
+// The codes, read only when their member is there.
+constexpr TCampoLido kCodigosTomador[] = {
+    {"nao_nif", R(n.Tomador.IdentificacaoTomador.cNaoNIF = CodigoLido(StrToNaoNIF, s))},
+};
+constexpr TCampoLido kCodigosDps[] = {
+    {"dps_emitente", R(n.tpEmit = CodigoLido(StrTotpEmit, s))},
+    {"trib_issqn", R(n.Servico.Valores.tribMun.tribISSQN = CodigoLido(StrTotribISSQN, s))},
+    {"exig_susp_tipo", R(n.Servico.Valores.tribMun.tpSusp = CodigoLido(StrTotpSusp, s))},
+    {"tipo_imunidade", R(n.Servico.Valores.tribMun.tpImunidade = CodigoLido(StrTotpImunidade, s))},
+    {"tipo_retencao", R(n.Servico.Valores.tribMun.tpRetISSQN = CodigoLido(StrTotpRetISSQN, s))},
+    {"bm_tipo", R(n.Servico.Valores.tribMun.tpBM = CodigoLido(StrTotpBM, s))},
+};
 constexpr TCampoLido kNfseLida[] = {
     {"numero", T(Numero)},
     {"chave", T(ChaveAcesso)},
@@ -313,6 +312,19 @@ constexpr TCampoLido kNfseLida[] = {
 #undef R
 #undef N
 #undef T
+// The members of a deduction (its element e, the member's name t).
+#define D(expr) [](TDocDeducao& d, const Json& e, const char* t, IFiscNFSeXProvider& p) { (void)p, expr; }
+using TDeducaoLida = std::pair<const char*, void (*)(TDocDeducao&, const Json&, const char*, IFiscNFSeXProvider&)>;
+const TDeducaoLida kDeducaoLida[] = {
+    {"documento_fornecedor", D(d.fornec.Identificacao.CpfCnpj = Texto(e, t))},
+    {"tipo_documento",
+     D(d.tpDedRed = CodigoLido(std::bind_front(&IFiscNFSeXProvider::StrTotpDedRed, &p), Texto(e, t)))},
+    {"nota_chave", D(d.chNFSe = Texto(e, t))},
+    {"valor_deducao", D(d.vDeducaoReducao = Numero(e, t))},
+    {"valor_dedutivel", D(d.vDedutivelRedutivel = Numero(e, t))},
+    {"data_emissao_doc", D(d.dtEmiDoc = DataIso(Texto(e, t)))},
+};
+#undef D
 
 void LerCodigos(const Json& o, std::span<const TCampoLido> codigos, TNFSe& n) {
   for (const TCampoLido& c : codigos)
@@ -334,10 +346,9 @@ bool TNFSeR_Keep::LerXml() {
 }
 
 void TNFSeR_Keep::LerJSONTomador(const Json& o) {
-  auto& t = NFSe.Tomador;
   LerCamposLidos(o, kTomadorLido, NFSe);
   LerCodigos(o, kCodigosTomador, NFSe);
-  auto& e = t.Endereco;
+  auto& e = NFSe.Tomador.Endereco;
   const std::string cidade = Texto(o, "cidade");
   if (!cidade.empty()) {
     e.CodigoMunicipio = cidade;
@@ -351,22 +362,14 @@ void TNFSeR_Keep::LerJSONTomador(const Json& o) {
 void TNFSeR_Keep::LerJSONDps(const Json& o) {
   TNFSe& n = NFSe;
   auto& s = n.Servico;
-  auto& v = s.Valores;
   LerCamposLidos(o, kDpsLido, n);
   LerCodigos(o, kCodigosDps, n);
   s.xItemListaServico = ObterDescricaoServico(s.ItemListaServico);
   s.MunicipioIncidencia = static_cast<int>(Inteiro(o, "cidade_incidencia"));
-  LerCamposLidos(o, kValoresDps, n);
   if (const Json* l = Lista(o, "deducoes")) {
     for (const Json& e : *l) {
-      TDocDeducao& d = v.DocDeducao.New();
-      d.fornec.Identificacao.CpfCnpj = Texto(e, "documento_fornecedor");
-      bool ok = true;
-      d.tpDedRed = FpAOwner.StrTotpDedRed(ok, Texto(e, "tipo_documento"));
-      d.chNFSe = Texto(e, "nota_chave");
-      d.vDeducaoReducao = Numero(e, "valor_deducao");
-      d.vDedutivelRedutivel = Numero(e, "valor_dedutivel");
-      d.dtEmiDoc = DataIso(Texto(e, "data_emissao_doc"));
+      TDocDeducao& d = s.Valores.DocDeducao.New();
+      for (const auto& [tag, ler] : kDeducaoLida) ler(d, e, tag, FpAOwner);
     }
   }
   LerJSONValores();
@@ -391,12 +394,10 @@ void TNFSeR_Keep::LerJSONNfse(const Json& o) {
 // ---- web service ---------------------------------------------------------------
 
 std::string TFiscNFSeXWebserviceKeep::GerarToken(const std::string&, const std::string& m) {
-  FpMetodo = tmGerarToken;
   return Executar({}, m, {}, {});
 }
 
 std::string TFiscNFSeXWebserviceKeep::Cancelar(const std::string&, const std::string& m) {
-  FpMetodo = tmCancelarNFSe;
   return Executar({}, m, {}, {});
 }
 
@@ -411,7 +412,6 @@ bool TFiscNFSeXWebserviceKeep::RetornoOk(const std::string& resposta) {
 }
 
 std::string TFiscNFSeXWebserviceKeep::GerarNFSe(const std::string&, const std::string& m) {
-  FpMetodo = tmGerar;
   if (!FTomador.empty()) {
     // The taker first, under its own URL and copy names, restored however
     // the call ends.
@@ -440,7 +440,7 @@ void TFiscNFSeXWebserviceKeep::SetHeaders(std::vector<std::string>& headers) {
   if (entidade.empty()) entidade = cfg.Geral().Emitente.WSChaveAcesso;
   headers.push_back("entidade: " + entidade);
   headers.push_back("Accept: application/json");
-  if (FpMetodo != tmGerarToken) headers.push_back("Authorization: Bearer " + FOwner.WebService().GerarToken.Token);
+  if (Metodo() != tmGerarToken) headers.push_back("Authorization: Bearer " + FOwner.WebService().GerarToken.Token);
 }
 
 std::string TFiscNFSeXWebserviceKeep::TratarXmlRetornado(const std::string& aXML) {
@@ -459,7 +459,7 @@ std::vector<std::string> TFiscNFSeXWebserviceKeep::FormasCredenciais() const {
   }
   // The token in use and the one a token answer brings.
   if (!FOwner.WebService().GerarToken.Token.empty()) f.push_back(FOwner.WebService().GerarToken.Token);
-  if (FpMetodo == tmGerarToken && EhJson(FRetorno)) {
+  if (Metodo() == tmGerarToken && EhJson(FRetorno)) {
     try {
       const std::string t = Texto(Ler(FRetorno), "token");
       if (!t.empty()) f.push_back(t);
@@ -471,15 +471,17 @@ std::vector<std::string> TFiscNFSeXWebserviceKeep::FormasCredenciais() const {
 
 // ---- provider ------------------------------------------------------------------
 
+namespace {
+constexpr std::string_view kAjustesKeep[] = {
+    "RequerLogin=1", "EnviarUnitario=1", "CancelarNfse=1", "GerarToken=1", "Validar=0",
+};
+}  // namespace
+
 void TFiscNFSeProviderKeep::Configuracao() {
   TJsonLayoutProvider::Configuracao();
-  auto& g = FConfigGeral;
-  ConfigurarJsonUnitarioWf(g);
-  g.Autenticacao.RequerLogin = true;
-  auto& s = g.ServicosDisponibilizados;
-  s.EnviarUnitario = s.CancelarNfse = s.GerarToken = true;
+  ConfigurarJsonUnitarioWf(FConfigGeral);
   SetXmlNameSpace("");
-  FConfigSchemas.Validar = false;
+  Ajustar(kAjustesKeep);
 }
 
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderKeep::CriarGeradorXml(TNFSe& nfse) {
@@ -493,7 +495,7 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderKeep::CriarWebservice(TMe
   std::string url = GetWebServiceURL(m);
   ExigirUrl(url, FConfigGeral.Ambiente);
   if (!url.empty() && url.back() == '/') url.pop_back();
-  auto w = std::make_unique<TFiscNFSeXWebserviceKeep>(FAOwner, m, url + FpPath, FpMethod, "application/json");
+  auto w = std::make_unique<TFiscNFSeXWebserviceKeep>(FAOwner, m, url + FpPath, "POST", "application/json");
   if (m == tmGerar) {
     w->FTomador = FpTomador;
     w->FURLTomador = url + "/tomadores";
@@ -527,6 +529,14 @@ void TFiscNFSeProviderKeep::TratarErros(const Json& j, TNFSeWebserviceResponse& 
     if (detalhes.empty()) detalhes = "Gere um novo token (método GerarToken) e tente novamente.";
   }
   r.AdicionarErro(codigo > 0 ? std::to_string(codigo) : "X999", msg, texto::TrimFisc(detalhes));
+}
+
+void TFiscNFSeProviderKeep::LerRespostaKeep(TNFSeWebserviceResponse& r, const std::function<void(const Json&)>& ler) {
+  LerRespostaJson(r, [&](const Json& j) {
+    TratarErros(j, r);
+    if (r.Erros().Count() == 0) ler(j);
+  });
+  r.Sucesso = r.Erros().Count() == 0;
 }
 
 bool TFiscNFSeProviderKeep::VerificarToken(TNFSeWebserviceResponse& r) {
@@ -574,13 +584,10 @@ void TFiscNFSeProviderKeep::PrepararGerarToken(TNFSeGerarTokenResponse& r) {
   Adicionar(j, kPedidoToken, &e);
   r.ArquivoEnvio = texto::TrocarQuebraDeLinha(Compacto(j), "");
   FpPath = "/auth/token";
-  FpMethod = "POST";
 }
 
 void TFiscNFSeProviderKeep::TratarRetornoGerarToken(TNFSeGerarTokenResponse& r) {
-  LerRespostaJson(r, [&](const Json& j) {
-    TratarErros(j, r);
-    if (r.Erros().Count() > 0) return;
+  LerRespostaKeep(r, [&](const Json& j) {
     r.Token = Texto(j, "token");
     if (r.Token.empty()) return (void)r.AdicionarErro("X213", "Não foi retornado nenhum Token.");
     long long vida = Tem(j, "expires_in") && (j["expires_in"].is_number_integer() || j["expires_in"].is_string())
@@ -589,7 +596,6 @@ void TFiscNFSeProviderKeep::TratarRetornoGerarToken(TNFSeGerarTokenResponse& r) 
     if (vida <= 0) vida = 43200;
     r.DataExpiracao = dfe::NowLocal() + std::chrono::seconds(vida - 300);
   });
-  r.Sucesso = r.Erros().Count() == 0;
 }
 
 void TFiscNFSeProviderKeep::PrepararEmitir(TNFSeEmiteResponse& r) {
@@ -608,7 +614,6 @@ void TFiscNFSeProviderKeep::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNF
     return (void)r.AdicionarErro("X999", e.what());
   }
   FpPath = "/nfse";
-  FpMethod = "POST";
 }
 
 namespace {
@@ -624,9 +629,7 @@ const std::pair<const char*, std::string TNFSeEmiteResponse::*> kNotaEmitida[] =
 }  // namespace
 
 void TFiscNFSeProviderKeep::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
-  LerRespostaJson(r, [&](const Json& j) {
-    TratarErros(j, r);
-    if (r.Erros().Count() > 0) return;
+  LerRespostaKeep(r, [&](const Json& j) {
     const Json* n = Objeto(j, "nfse");
     if (!n) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
     for (const auto& [nome, membro] : kNotaEmitida) r.*membro = Texto(*n, nome);
@@ -642,7 +645,6 @@ void TFiscNFSeProviderKeep::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
     }
     SalvarXmlNfse(CarregarXmlNfse(nota, doc));
   });
-  r.Sucesso = r.Erros().Count() == 0;
 }
 
 void TFiscNFSeProviderKeep::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
@@ -653,13 +655,10 @@ void TFiscNFSeProviderKeep::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   r.ArquivoEnvio = texto::TrocarQuebraDeLinha(Compacto(j), "");
   // The key is data: encoded, it cannot change the path.
   FpPath = "/nfse/" + provedores::CodificarUrl(i.ChaveNFSe) + "/cancelar";
-  FpMethod = "POST";
 }
 
 void TFiscNFSeProviderKeep::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-  LerRespostaJson(r, [&](const Json& j) {
-    TratarErros(j, r);
-    if (r.Erros().Count() > 0) return;
+  LerRespostaKeep(r, [&](const Json& j) {
     r.DataCanc = dfe::NowLocal();
     r.SucessoCanc = true;
     auto& ret = r.RetCancelamento();
@@ -676,7 +675,6 @@ void TFiscNFSeProviderKeep::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r
       nota->NFSe().MotivoCancelamento = r.InfCancelamento().MotCancelamento;
     }
   });
-  r.Sucesso = r.Erros().Count() == 0;
 }
 
 }  // namespace quinvo::nfse

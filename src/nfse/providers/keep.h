@@ -2,6 +2,7 @@
 // Keep: a JSON REST service with a bearer token. One NFS-e per call: the
 // taker registered first ("/tomadores"), then the service ("/nfse"); the
 // cancellation by the note's access key.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,9 +45,6 @@ class TFiscNFSeXWebserviceKeep : public TFiscNFSeXWebserviceRest {
   bool RecusaPaginaHtml() const override { return false; }
   std::string TratarXmlRetornado(const std::string& aXML) override;
   std::vector<std::string> FormasCredenciais() const override;
-
- private:
-  TMetodo FpMetodo = tmGerar;
 };
 
 class TFiscNFSeProviderKeep : public TJsonLayoutProvider {
@@ -75,7 +73,10 @@ class TFiscNFSeProviderKeep : public TJsonLayoutProvider {
  private:
   // A missing or expired token renewed; false (errors in r) when none.
   bool VerificarToken(TNFSeWebserviceResponse& r);
-  std::string FpPath, FpMethod = "POST", FpTomador;
+  // The answer's frame: its errors (TratarErros), else ler; Sucesso when
+  // there is none.
+  void LerRespostaKeep(TNFSeWebserviceResponse& r, const std::function<void(const json_layout::Json&)>& ler);
+  std::string FpPath, FpTomador;
 };
 
 }  // namespace quinvo::nfse

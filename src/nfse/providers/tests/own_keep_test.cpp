@@ -323,6 +323,42 @@ TEST_P(NFSeKeep, EveryTextAndAmountOfTheDocumentIsRead) {
     EXPECT_DOUBLE_EQ(lido, esperado);
 }
 
+// Each deduction of the document is read into a deduction of its own; the
+// note key reads as the NFS-e key whichever key it was written from.
+TEST_P(NFSeKeep, TheDeductionsReadBackOneByOne) {
+  TNFSe n;
+  PreencherKeep(n, "7");
+  for (const char* chave : {"CHNFSE", ""}) {
+    TDocDeducao& d = n.Servico.Valores.DocDeducao.New();
+    d.fornec.Identificacao.CpfCnpj = *chave ? "11222333000181" : "";
+    d.tpDedRed = *chave ? drMateriais : drOutrasDeducoes;
+    d.chNFSe = chave;
+    d.chNFe = "CHNFE";
+    d.vDeducaoReducao = *chave ? 100 : 0;
+    d.vDedutivelRedutivel = 250.5;
+    if (*chave) d.dtEmiDoc = dfe::EncodeDateTime(2024, 1, 31);
+  }
+  TNFSe r;
+  TtpXML tipo = txmlNFSe;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(NFSeOwn<TClasseKeep>::Documento(n), r, tipo, tratado));
+  const auto& l = r.Servico.Valores.DocDeducao;
+  ASSERT_EQ(l.Count(), 2);
+  EXPECT_EQ(l[0].fornec.Identificacao.CpfCnpj, "11222333000181");
+  EXPECT_EQ(l[0].tpDedRed, drMateriais);
+  EXPECT_EQ(l[0].chNFSe, "CHNFSE");
+  EXPECT_DOUBLE_EQ(l[0].vDeducaoReducao, 100);
+  EXPECT_DOUBLE_EQ(l[0].vDedutivelRedutivel, 250.5);
+  EXPECT_EQ((l[0].dtEmiDoc), (dfe::EncodeDateTime(2024, 1, 31)));
+  EXPECT_EQ(l[1].fornec.Identificacao.CpfCnpj, "");
+  EXPECT_EQ(l[1].tpDedRed, drOutrasDeducoes);
+  EXPECT_EQ(l[1].chNFSe, "CHNFE");
+  EXPECT_EQ(l[1].chNFe, "");
+  EXPECT_DOUBLE_EQ(l[1].vDeducaoReducao, 0);
+  EXPECT_DOUBLE_EQ(l[1].vDedutivelRedutivel, 250.5);
+  EXPECT_EQ((l[1].dtEmiDoc), (TDateTime{}));
+}
+
 TEST_P(NFSeKeep, SendQueryAndCancelWithTheBearerToken) {
   mock_->Cenario({{"POST /keep/auth/token", Json(Token())},
                   {"POST /keep/tomadores", Json(R"({"codigo":200,"mensagem":"ok"})")},
