@@ -182,6 +182,9 @@ constexpr TCampoLido kPrestadorLido[] = {
     {"Cnpj", R(n.Prestador.IdentificacaoPrestador.CpfCnpj = Preenchido(s, 14))},
     {"InscricaoMunicipal", T(Prestador.IdentificacaoPrestador.InscricaoMunicipal)},
 };
+constexpr TCampoLido kPrestadorRpsLido[] = {
+    {"InscricaoMunicipal", T(Prestador.IdentificacaoPrestador.InscricaoMunicipal)},
+};
 constexpr TCampoLido kTomadorLido[] = {
     {"RazaoSocial", T(Tomador.RazaoSocial)},
     {"NomeFantasia", T(Tomador.NomeFantasia)},
@@ -207,14 +210,13 @@ const std::pair<const char*, std::string TContato::*> kContatoLido[] = {
 }  // namespace
 
 std::string TNFSeR_Bauhaus::ComCRLF(const std::string& s) const {
-  if (FpQuebradeLinha.empty()) return s;
-  if (!FQuebraSemCaixa) return texto::Substituir(s, FpQuebradeLinha, "\r\n");
+  if (!FQuebraSemCaixa || FpQuebradeLinha.empty()) return nfse::ComCRLF(s, FpQuebradeLinha);
   // Any letter case of the mark.
-  std::string r, minus = s, marca = FpQuebradeLinha;
-  for (char& ch : minus) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  for (char& ch : marca) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  const std::string maiusculas = texto::MaiusculasAscii(s), marca = texto::MaiusculasAscii(FpQuebradeLinha);
+  std::string r;
   size_t p = 0;
-  for (size_t q; (q = minus.find(marca, p)) != std::string::npos; p = q + marca.size()) r += s.substr(p, q - p) + "\r\n";
+  for (size_t q; (q = maiusculas.find(marca, p)) != std::string::npos; p = q + marca.size())
+    r += s.substr(p, q - p) + "\r\n";
   return r + s.substr(p);
 }
 
@@ -228,10 +230,9 @@ bool TNFSeR_Bauhaus::LerXml() {
   const Json* o = Objeto(j, nfse ? "DadosNfse" : "DadosNota");
   if (!o) return false;
   LerGeral(*o);
-  if (nfse) {
-    if (const Json* p = Objeto(*o, "Prestador")) LerPrestador(*p);
-  } else if (const Json* p = Objeto(*o, "Prestador")) {
-    NFSe.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Texto(*p, "InscricaoMunicipal");
+  if (const Json* p = Objeto(*o, "Prestador")) {
+    if (nfse) LerPrestador(*p);
+    else LerCamposLidos(*p, kPrestadorRpsLido, NFSe);
   }
   if (const Json* x = Objeto(*o, "Tomador")) LerTomador(*x);
   if (const Json* x = Objeto(*o, "Rps")) LerRps(*x);
@@ -267,10 +268,14 @@ void TNFSeR_Bauhaus::LerGeral(const Json& o) {
     auto& x = n.Servico.Valores;
     x.IssRetido = Texto(o, "IssRetido") == "N" ? stNormal : stRetencao;
     LerCamposLidos(*v, kValoresLidos, n);
-    SomarRetencoesETotal(x);
-    x.ValorLiquidoNfse = x.ValorServicos - (x.RetencoesFederais + x.ValorDeducoes + x.DescontoCondicionado +
-                                            x.DescontoIncondicionado + x.ValorIssRetido);
+    Totais(x);
   }
+}
+
+void TNFSeR_Bauhaus::Totais(TValores& v) {
+  SomarRetencoesETotal(v);
+  v.ValorLiquidoNfse = v.ValorServicos - (v.RetencoesFederais + v.ValorDeducoes + v.DescontoCondicionado +
+                                          v.DescontoIncondicionado + v.ValorIssRetido);
 }
 
 void TNFSeR_Bauhaus::LerEndereco(const Json& o, TEndereco& e, TContato& c) {
@@ -346,15 +351,19 @@ std::string TFiscNFSeXWebserviceBauhaus::TratarXmlRetornado(const std::string& a
 
 // ---- provider ------------------------------------------------------------------
 
+namespace {
+constexpr std::string_view kAjustesBauhaus[] = {
+    "RequerChaveAutorizacao=1", "EnviarUnitario=1", "ConsultarRps=1", "CancelarNfse=1", "SubstituirNfse=1",
+    "Validar=0",
+};
+}  // namespace
+
 void TFiscNFSeProviderBauhaus::Configuracao() {
   TJsonLayoutProvider::Configuracao();
-  auto& g = FConfigGeral;
-  ConfigurarJsonUnitarioWf(g);
-  g.Autenticacao.RequerChaveAutorizacao = true;
-  auto& s = g.ServicosDisponibilizados;
-  s.EnviarUnitario = s.ConsultarRps = s.ConsultarNfse = s.CancelarNfse = s.SubstituirNfse = true;
+  ConfigurarJsonUnitarioWf(FConfigGeral);
+  Ajustar(kAjustesBauhaus);
+  FConfigGeral.ServicosDisponibilizados.ConsultarNfse = true;
   SetXmlNameSpace("");
-  FConfigSchemas.Validar = false;
 }
 
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderBauhaus::CriarGeradorXml(TNFSe& nfse) {
@@ -408,13 +417,46 @@ void TFiscNFSeProviderBauhaus::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const 
   FpPath = CaminhoEmissao();
 }
 
-void TFiscNFSeProviderBauhaus::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
+// The members of an answer's "DadosNfse" (or of its object grupo) into the
+// response: a text, or an ISO date.
+struct TRespostaBauhaus {
+  const char* grupo;
+  const char* tag;
+  std::string TNFSeWebserviceResponse::*texto = nullptr;
+  TDateTime TNFSeWebserviceResponse::*data = nullptr;
+};
+
+namespace {
+using R = TNFSeWebserviceResponse;
+constexpr TRespostaBauhaus kEmitida[] = {{nullptr, "Numero", &R::NumeroNota}};
+constexpr TRespostaBauhaus kCancelada[] = {
+    {nullptr, "Numero", &R::NumeroNota},
+    {nullptr, "DataCancelamento", nullptr, &R::DataCanc},
+};
+constexpr TRespostaBauhaus kNotaConsultada[] = {
+    {nullptr, "NumeroNfse", &R::NumeroNota},     {nullptr, "CodigoValidacao", &R::Protocolo},
+    {nullptr, "SituacaoNfse", &R::Situacao},     {"Rps", "Serie", &R::SerieNota},
+    {nullptr, "DataEmissao", nullptr, &R::Data}, {"Rps", "Numero", &R::NumeroLote},
+};
+}  // namespace
+
+void TFiscNFSeProviderBauhaus::LerDados(TNFSeWebserviceResponse& r, std::span<const TRespostaBauhaus> campos,
+                                        const std::function<void(const Json& d, const Json& j)>& ler) {
   Ler(r, [&](const Json& j) {
     const Json* d = Objeto(j, "DadosNfse");
     if (!d) return;
-    r.NumeroNota = Texto(*d, "Numero");
-    AvisoAmbienteTeste(r, Texto(*d, "Mensagem"));
+    for (const TRespostaBauhaus& c : campos) {
+      const Json* o = c.grupo ? Objeto(*d, c.grupo) : d;
+      const std::string s = o ? Texto(*o, c.tag) : std::string();
+      if (c.texto) r.*c.texto = s;
+      else r.*c.data = DataIso(s);
+    }
+    if (ler) ler(*d, j);
   });
+}
+
+void TFiscNFSeProviderBauhaus::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
+  LerDados(r, kEmitida, [&](const Json& d, const Json&) { AvisoAmbienteTeste(r, Texto(d, "Mensagem")); });
 }
 
 void TFiscNFSeProviderBauhaus::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
@@ -432,34 +474,18 @@ void TFiscNFSeProviderBauhaus::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r
   FpMethod = "GET";
 }
 
-namespace {
-// The texts of the note answered to a query.
-const std::pair<const char*, std::string TNFSeWebserviceResponse::*> kNotaConsultada[] = {
-    {"NumeroNfse", &TNFSeWebserviceResponse::NumeroNota},
-    {"CodigoValidacao", &TNFSeWebserviceResponse::Protocolo},
-    {"SituacaoNfse", &TNFSeWebserviceResponse::Situacao},
-};
-}  // namespace
-
 void TFiscNFSeProviderBauhaus::TratarNota(TNFSeWebserviceResponse& r) {
-  Ler(r, [&](const Json& j) {
-    const Json* d = Objeto(j, "DadosNfse");
-    if (!d) return;
-    const Json* rps = Objeto(*d, "Rps");
-    for (const auto& [nome, membro] : kNotaConsultada) r.*membro = Texto(*d, nome);
-    r.SerieNota = rps ? Texto(*rps, "Serie") : std::string();
-    r.Data = DataIso(Texto(*d, "DataEmissao"));
-    r.Link = texto::Substituir(Texto(*d, "LinkNfse"), "&amp;", "&");
-    r.NumeroLote = rps ? Texto(*rps, "Numero") : std::string();
+  LerDados(r, kNotaConsultada, [&](const Json& d, const Json& j) {
+    r.Link = texto::Substituir(Texto(d, "LinkNfse"), "&amp;", "&");
     r.DescSituacao = r.Situacao == "2" ? "Cancelada" : "Normal";
     if (r.Situacao == "2")
-      if (const Json* c = Objeto(*d, "Cancelamento")) r.DataCanc = DataIso(Texto(*c, "Data"));
+      if (const Json* c = Objeto(d, "Cancelamento")) r.DataCanc = DataIso(Texto(*c, "Data"));
     auto& notas = FAOwner.NotasFiscais();
     TNotaFiscal* alvo = !r.NumeroLote.empty() ? notas.FindByRps(r.NumeroLote) : notas.FindByNFSe(r.NumeroNota);
     // The vendor's document as it came (without a wrapper of ours).
     TNotaFiscal& nota = CarregarXmlNfse(alvo, Embrulhado() ? Compacto(j) : r.ArquivoRetorno);
     SalvarXmlNfse(nota);
-    const std::string compactado = LeAnexo() ? Texto(*d, "XmlCompactado") : std::string();
+    const std::string compactado = LeAnexo() ? Texto(d, "XmlCompactado") : std::string();
     if (compactado.empty()) return;
     std::string xml = AnexoSemCabecalho() ? DescompactarBase64OuDeflate(compactado) : DescompactarBase64(compactado);
     xml = dfe::RemoverEspacosEntreTags(ExtrairElemento(xml, "ComplNfse"));
@@ -492,14 +518,6 @@ void TFiscNFSeProviderBauhaus::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeRespon
 }
 
 namespace {
-Json Cancelamento(const TInfCancelamento& i, const std::string& im, bool substituicao) {
-  Json d = Json::object();
-  d["Numero"] = InteiroDe(i.NumeroNFSe, 0);
-  if (substituicao) d["Substituta"] = InteiroDe(i.NumeroNFSeSubst, 0);
-  d["Cancelamento"] = Json{{"Motivo", i.MotCancelamento}};
-  d["Prestador"] = Json{{"InscricaoMunicipal", InteiroDe(texto::SomenteNumeros(im), 0)}};
-  return Json{{"DadosNota", std::move(d)}};
-}
 // The checks of the cancellation and of the substitution, in their order.
 const TExigencia<TInfCancelamento> kCancela[] = {
     {"X108", "Número da NFSe não informado.", [](const TInfCancelamento& i) { return i.NumeroNFSe.empty(); }},
@@ -515,30 +533,32 @@ const TExigencia<TInfCancelamento> kSubstitui[] = {
 };
 }  // namespace
 
-void TFiscNFSeProviderBauhaus::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-  const auto& i = r.InfCancelamento();
-  if (!Conferir<TInfCancelamento>(r, kCancela, i)) return;
-  r.ArquivoEnvio = Compacto(Cancelamento(i, FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun, false));
+// The cancellation's request (with the substitute's number for a
+// substitution) after its checks.
+void TFiscNFSeProviderBauhaus::PedirCancelamento(TNFSeWebserviceResponse& r, const TInfCancelamento& i,
+                                                 std::span<const TExigencia<TInfCancelamento>> exigencias,
+                                                 bool substituicao) {
+  if (!Conferir(r, exigencias, i)) return;
+  const std::string& im = FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun;
+  Json d = Json::object();
+  d["Numero"] = InteiroDe(i.NumeroNFSe, 0);
+  if (substituicao) d["Substituta"] = InteiroDe(i.NumeroNFSeSubst, 0);
+  d["Cancelamento"] = Json{{"Motivo", i.MotCancelamento}};
+  d["Prestador"] = Json{{"InscricaoMunicipal", InteiroDe(texto::SomenteNumeros(im), 0)}};
+  r.ArquivoEnvio = Compacto(Json{{"DadosNota", std::move(d)}});
   FpMethod = "POST";
   FpPath.clear();
+}
+
+void TFiscNFSeProviderBauhaus::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+  PedirCancelamento(r, r.InfCancelamento(), kCancela, false);
 }
 
 void TFiscNFSeProviderBauhaus::PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) {
-  const auto& i = r.InfCancelamento();
-  if (!Conferir<TInfCancelamento>(r, kSubstitui, i)) return;
-  r.ArquivoEnvio = Compacto(Cancelamento(i, FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun, true));
-  FpMethod = "POST";
-  FpPath.clear();
+  PedirCancelamento(r, r.InfCancelamento(), kSubstitui, true);
 }
 
-void TFiscNFSeProviderBauhaus::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-  Ler(r, [&](const Json& j) {
-    if (const Json* d = Objeto(j, "DadosNfse")) {
-      r.NumeroNota = Texto(*d, "Numero");
-      r.DataCanc = DataIso(Texto(*d, "DataCancelamento"));
-    }
-  });
-}
+void TFiscNFSeProviderBauhaus::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) { LerDados(r, kCancelada); }
 
 void TFiscNFSeProviderBauhaus::TratarRetornoSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) {
   TratarRetornoCancelaNFSe(r);

@@ -37,6 +37,8 @@ class TNFSeR_Bauhaus : public TNFSeRClass {
   bool FQuebraSemCaixa = false;
   // The service's description is not looked up.
   bool FSemDescricaoServico = false;
+  // The federal retentions, the note's total and its net amount.
+  static void Totais(TValores& v);
 
  private:
   void LerGeral(const json_layout::Json& o);
@@ -67,6 +69,8 @@ class TFiscNFSeXWebserviceBauhaus : public TFiscNFSeXWebserviceRest {
  private:
   std::string Chamar(const std::string& m);
 };
+
+struct TRespostaBauhaus;
 
 class TFiscNFSeProviderBauhaus : public TJsonLayoutProvider {
  public:
@@ -109,6 +113,12 @@ class TFiscNFSeProviderBauhaus : public TJsonLayoutProvider {
   // ler gets the object the data hang from.
   void Ler(TNFSeWebserviceResponse& r, const std::function<void(const json_layout::Json&)>& ler);
   void TratarNota(TNFSeWebserviceResponse& r);
+  // The answer's frame over its "DadosNfse": the members of the rows, then
+  // ler with that object and the answer's root (nothing without the object).
+  void LerDados(TNFSeWebserviceResponse& r, std::span<const TRespostaBauhaus> campos,
+                const std::function<void(const json_layout::Json& d, const json_layout::Json& j)>& ler = {});
+  void PedirCancelamento(TNFSeWebserviceResponse& r, const TInfCancelamento& i,
+                         std::span<const TExigencia<TInfCancelamento>> exigencias, bool substituicao);
   std::string FpPath, FpMethod = "POST";
 };
 

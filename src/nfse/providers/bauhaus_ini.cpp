@@ -66,10 +66,12 @@ const TChave kTomadorCep[] = {Chave<QV_F(Tomador.Endereco.CEP)>("CEP")};
 const TChave kRps[] = {
     Chave<QV_F(IdentificacaoRps.Numero)>("Numero", "0"),
     Chave<QV_F(IdentificacaoRps.Serie)>("Serie", "0"),
-    ini::ChaveDataHora<QV_F(DataEmissaoRps)>("DataEmissaoRps"),
+};
+const TChave kRpsData[] = {ini::ChaveDataHora<QV_F(DataEmissaoRps)>("DataEmissaoRps")};
+const TChave kNatureza[] = {
+    ini::ChaveCodigo<QV_F(NaturezaOperacao), &NaturezaOperacaoToStr, &StrToNaturezaOperacao>("NaturezaOperacao"),
 };
 const TChave kRpsNFSe[] = {
-    ini::ChaveCodigo<QV_F(NaturezaOperacao), &NaturezaOperacaoToStr, &StrToNaturezaOperacao>("NaturezaOperacao"),
     Chave<QV_F(SeriePrestacao)>("SeriePrestacao"),
     ini::ChaveQuebra<QV_F(OutrasInformacoes)>("OutrasInformacoes"),
     ini::ChaveDataHoje<QV_F(Competencia)>("Competencia"),
@@ -121,14 +123,17 @@ const TChave kItem[] = {
 #undef QV_F
 
 // The sections in their order, each written (or read) when its condition
-// holds for the note (and, reading, for the form: Aspec's or Bauhaus's).
+// holds for the note (and, reading, for the form, Aspec's or Bauhaus's, and
+// for the keys the INI has).
 struct TSecaoIni {
   const char* secao;
   std::span<const TChave> chaves;
-  bool (*se)(const TNFSe& n, bool aspec) = nullptr;
+  bool (*se)(const TNFSe& n, bool aspec, const dfe::TMemIniFile& ini) = nullptr;
 };
-#define SE(expr) [](const TNFSe& n, bool aspec) { return (void)n, (void)aspec, expr; }
+#define SE(expr) \
+  [](const TNFSe& n, bool aspec, const dfe::TMemIniFile& ini) { return (void)n, (void)aspec, (void)ini, expr; }
 #define NFSE (n.tpXML != txmlRPS)
+#define TEM_RPS(chave) ini.ValueExists("IdentificacaoRps", chave)
 const TSecaoIni kSecoesAspec[] = {
     {"IdentificacaoNFSe", kIdentificacaoNFSe, SE(NFSE)},
     {"NFSeCancelamento", kCancelamento, SE(NFSE && !n.MotivoCancelamento.empty())},
@@ -136,6 +141,8 @@ const TSecaoIni kSecoesAspec[] = {
     {"Prestador", kPrestadorCnpj, SE(!NFSE)},
     {"Tomador", kTomador},
     {"IdentificacaoRps", kRps},
+    {"IdentificacaoRps", kRpsData},
+    {"IdentificacaoRps", kNatureza, SE(NFSE)},
     {"IdentificacaoRps", kRpsNFSe, SE(NFSE)},
     {"Servico", kServico},
     {"Servico", kServicoNFSe, SE(NFSE)},
@@ -153,6 +160,13 @@ const TSecaoIni kSecoesLidas[] = {
     {"Tomador", kTipoTomador, SE(!aspec)},
     {"Tomador", kTomador},
     {"Tomador", kTomadorCep, SE(!aspec)},
+    {"IdentificacaoRps", kRps},
+    {"IdentificacaoRps", kRpsData, SE(TEM_RPS("DataEmissaoRps"))},
+};
+// Read after the RPS's date, the NFS-e's texts of the RPS's section.
+const TSecaoIni kSecoesLidasRps[] = {
+    {"IdentificacaoRps", kNatureza, SE(aspec ? NFSE : TEM_RPS("NaturezaOperacao"))},
+    {"IdentificacaoRps", kRpsNFSe, SE(NFSE)},
 };
 const TSecaoIni kSecoesLidasFim[] = {
     {"Servico", kServico, SE(aspec)},
@@ -161,14 +175,9 @@ const TSecaoIni kSecoesLidasFim[] = {
     {"Valores", kValores},
     {"Valores", kValoresNFSe, SE(NFSE)},
 };
+#undef TEM_RPS
 #undef NFSE
 #undef SE
-
-void Totais(TValores& v) {
-  SomarRetencoesETotal(v);
-  v.ValorLiquidoNfse = v.ValorServicos - (v.RetencoesFederais + v.ValorDeducoes + v.DescontoCondicionado +
-                                          v.DescontoIncondicionado + v.ValorIssRetido);
-}
 
 }  // namespace
 
@@ -178,7 +187,7 @@ std::string TNFSeW_Aspec::GerarIni() {
   const bool nfse = NFSe.tpXML != txmlRPS;
   ini.WriteString("IdentificacaoNFSe", "TipoXML", nfse ? "NFSE" : "RPS");
   for (const TSecaoIni& s : kSecoesAspec)
-    if (!s.se || s.se(NFSe, true)) ini::Gravar(ini, s.secao, s.chaves, NFSe, &ctx);
+    if (!s.se || s.se(NFSe, true, ini)) ini::Gravar(ini, s.secao, s.chaves, NFSe, &ctx);
   return dfe::texto::Substituir(ini.Text(), "\r\n\r\n", "\r\n");
 }
 
@@ -192,29 +201,20 @@ bool TNFSeR_Bauhaus::LerIni() {
   };
   auto secoes = [&](std::span<const TSecaoIni> t) {
     for (const TSecaoIni& s : t)
-      if (!s.se || s.se(n, FIniAspec)) ler(s.secao, s.chaves);
+      if (!s.se || s.se(n, FIniAspec, ini)) ler(s.secao, s.chaves);
   };
   const bool nfse = ini.ReadString("IdentificacaoNFSe", "TipoXML", "") == "NFSE";
   tpXML = n.tpXML = nfse ? txmlNFSe : txmlRPS;
+  auto data = [&](const char* chave) { return ini::TextoParaData(ini.ReadString("IdentificacaoRps", chave, "")); };
+  auto tem = [&](const char* chave) { return ini.ValueExists("IdentificacaoRps", chave); };
+  const bool rps = ini.SectionExists("IdentificacaoRps");
   secoes(kSecoesLidas);
-  if (ini.SectionExists("IdentificacaoRps")) {
-    const bool comData = ini.ValueExists("IdentificacaoRps", "DataEmissaoRps");
-    ler("IdentificacaoRps", std::span<const TChave>(kRps).first(2));
-    if (comData) ler("IdentificacaoRps", std::span<const TChave>(kRps).subspan(2));
-    if (!FIniAspec) {
-      // The RPS's date, or the issue's, into both.
-      const std::string d = ini.ReadString("IdentificacaoRps", comData ? "DataEmissaoRps" : "DataEmissao", "");
-      n.DataEmissaoRps = n.DataEmissao = ini::TextoParaData(d);
-      if (ini.ValueExists("IdentificacaoRps", "NaturezaOperacao"))
-        ler("IdentificacaoRps", std::span<const TChave>(kRpsNFSe).first(1));
-    }
-    if (nfse) {
-      ler("IdentificacaoRps", FIniAspec ? std::span<const TChave>(kRpsNFSe) : std::span<const TChave>(kRpsNFSe).subspan(1));
-      if (!ini.ValueExists("IdentificacaoRps", "Competencia")) n.Competencia = {};
-      if (!FIniAspec && ini.ValueExists("IdentificacaoRps", "DataEmissao"))
-        n.DataEmissao = ini::TextoParaData(ini.ReadString("IdentificacaoRps", "DataEmissao", ""));
-    }
-  }
+  // Bauhaus's RPS date, or the issue's, into both.
+  if (rps && !FIniAspec)
+    n.DataEmissaoRps = n.DataEmissao = data(tem("DataEmissaoRps") ? "DataEmissaoRps" : "DataEmissao");
+  secoes(kSecoesLidasRps);
+  if (rps && nfse && !tem("Competencia")) n.Competencia = {};
+  if (rps && nfse && !FIniAspec && tem("DataEmissao")) n.DataEmissao = data("DataEmissao");
   secoes(kSecoesLidasFim);
   // Bauhaus's RPS: its service items, up to the first without a description.
   for (int i = 1; !FIniAspec && !nfse && i < 1000; ++i) {

@@ -362,6 +362,44 @@ TEST_P(NFSeBauhaus, TheIniFormReads) {
   EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorLiquidoNfse, 12);
 }
 
+// The RPS's section by the keys it has: its own date (or the issue's) into
+// both dates, an NFS-e's issue date after it, the nature only when given
+// (an NFS-e's too), the period cleared when an NFS-e gives none.
+TEST_P(NFSeBauhaus, TheIniRpsSectionReadsByTheKeysItHas) {
+  struct TCaso {
+    const char* nome;
+    const char* tipo;
+    const char* chaves;
+    dfe::TDateTime rps, emissao, competencia;
+    TnfseNaturezaOperacao natureza;
+  };
+  const dfe::TDateTime d4 = dfe::EncodeDateTime(2024, 3, 4), d5 = dfe::EncodeDateTime(2024, 3, 5),
+                       d6 = dfe::EncodeDateTime(2024, 3, 6), antes = dfe::EncodeDateTime(2020, 2, 1);
+  const std::vector<TCaso> casos = {
+      {"an RPS with its own date", "RPS", "DataEmissaoRps=04/03/2024\nDataEmissao=05/03/2024\n", d4, d4, antes, no9},
+      {"an RPS with the issue's date and a nature", "RPS", "DataEmissao=05/03/2024\nNaturezaOperacao=2\n", d5, d5,
+       antes, no2},
+      {"an NFS-e without a period", "NFSE", "DataEmissaoRps=04/03/2024\nDataEmissao=06/03/2024\n", d4, d6, {}, no9},
+      {"an NFS-e with a period and a nature", "NFSE",
+       "DataEmissaoRps=04/03/2024\nCompetencia=01/03/2024\nNaturezaOperacao=3\n", d4, d4,
+       dfe::EncodeDateTime(2024, 3, 1), no3},
+  };
+  for (const TCaso& k : casos) {
+    TNFSe n;
+    n.Competencia = antes;
+    n.NaturezaOperacao = no9;
+    ASSERT_TRUE(c_->Provider()->LerIni(std::string("[IdentificacaoNFSe]\nTipoXML=") + k.tipo +
+                                           "\n[IdentificacaoRps]\nNumero=7\n" + k.chaves,
+                                       n))
+        << k.nome;
+    EXPECT_EQ(n.IdentificacaoRps.Numero, "7") << k.nome;
+    EXPECT_EQ((n.DataEmissaoRps), (k.rps)) << k.nome;
+    EXPECT_EQ((n.DataEmissao), (k.emissao)) << k.nome;
+    EXPECT_EQ((n.Competencia), (k.competencia)) << k.nome;
+    EXPECT_EQ(n.NaturezaOperacao, k.natureza) << k.nome;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Bauhaus, NFSeBauhaus, ::testing::Values(TClasseBauhaus{"Bauhaus", "Bauhaus", "1.00"}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
