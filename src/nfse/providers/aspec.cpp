@@ -184,12 +184,7 @@ bool TNFSeW_Aspec::GerarXml() {
 void TFiscNFSeProviderAspec::Configuracao() {
   TJsonLayoutProvider::Configuracao();
   auto& g = FConfigGeral;
-  g.UseCertificateHTTP = false;
-  g.ModoEnvio = meUnitario;
-  g.ConsultaNFSe = false;
-  g.FormatoArqEnvio = g.FormatoArqRetorno = g.FormatoArqEnvioSoap = g.FormatoArqRetornoSoap = g.FormatoArqRecibo =
-      g.FormatoArqNota = tfaJson;
-  g.Autenticacao.RequerCertificado = false;
+  ConfigurarServicoJson(g, meUnitario);
   g.Autenticacao.RequerChaveAutorizacao = true;
   g.ServicosDisponibilizados.EnviarUnitario = true;
   SetXmlNameSpace("");

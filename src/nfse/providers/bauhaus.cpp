@@ -360,7 +360,7 @@ constexpr std::string_view kAjustesBauhaus[] = {
 
 void TFiscNFSeProviderBauhaus::Configuracao() {
   TJsonLayoutProvider::Configuracao();
-  ConfigurarJsonUnitarioWf(FConfigGeral);
+  ConfigurarServicoJson(FConfigGeral, meUnitario);
   Ajustar(kAjustesBauhaus);
   FConfigGeral.ServicosDisponibilizados.ConsultarNfse = true;
   SetXmlNameSpace("");

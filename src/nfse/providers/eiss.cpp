@@ -160,12 +160,7 @@ std::vector<std::string> TFiscNFSeXWebserviceeISS::FormasCredenciais() const {
 void TFiscNFSeProvidereISS::Configuracao() {
   TJsonLayoutProvider::Configuracao();
   auto& g = FConfigGeral;
-  g.UseCertificateHTTP = false;
-  g.ModoEnvio = meLoteAssincrono;
-  g.ConsultaNFSe = false;
-  g.FormatoArqEnvio = g.FormatoArqRetorno = g.FormatoArqEnvioSoap = g.FormatoArqRetornoSoap = g.FormatoArqRecibo =
-      g.FormatoArqNota = tfaJson;
-  g.Autenticacao.RequerCertificado = false;
+  ConfigurarServicoJson(g, meLoteAssincrono);
   g.Autenticacao.RequerChaveAcesso = true;
   g.ServicosDisponibilizados.EnviarLoteAssincrono = g.ServicosDisponibilizados.GerarToken = true;
   SetXmlNameSpace("");

@@ -479,7 +479,7 @@ constexpr std::string_view kAjustesKeep[] = {
 
 void TFiscNFSeProviderKeep::Configuracao() {
   TJsonLayoutProvider::Configuracao();
-  ConfigurarJsonUnitarioWf(FConfigGeral);
+  ConfigurarServicoJson(FConfigGeral, meUnitario);
   SetXmlNameSpace("");
   Ajustar(kAjustesKeep);
 }

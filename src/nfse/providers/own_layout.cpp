@@ -551,10 +551,10 @@ void TOwnLayoutProvider::Ajustar(std::span<const std::string_view> ajustes) {
   }
 }
 
-// ---- shared by Keep and Bauhaus: the settings of a unitary JSON service ----
-void ConfigurarJsonUnitarioWf(TConfigGeral& g) {
+// ---- the settings of a JSON service ----
+void ConfigurarServicoJson(TConfigGeral& g, TmodoEnvio modo) {
   g.UseCertificateHTTP = false;
-  g.ModoEnvio = meUnitario;
+  g.ModoEnvio = modo;
   g.ConsultaNFSe = false;
   g.FormatoArqEnvio = g.FormatoArqRetorno = g.FormatoArqEnvioSoap = g.FormatoArqRetornoSoap = g.FormatoArqRecibo =
       g.FormatoArqNota = tfaJson;

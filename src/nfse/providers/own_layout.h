@@ -474,9 +474,9 @@ std::string RecortarElemento(const std::string& x, const std::string& nome, bool
 // or prefix, attributes dropped) up to its last end tag, inside a plain
 // <tag>: the RPS of a layout whose signed document is not its root.
 std::string EnvolverPrimeiro(const std::string& xml, std::string_view tag);
-// ---- shared by Keep and Bauhaus: the settings of a unitary JSON service ----
-// One note a call, no certificate on the connection, no query of notes by the
-// general call, and every file of the service (sent, answered, kept) JSON.
-void ConfigurarJsonUnitarioWf(TConfigGeral& g);
+// The settings of a JSON service: the given send mode, no certificate on the
+// connection, no query of notes by the general call, and every file of the
+// service (sent, answered, kept) JSON.
+void ConfigurarServicoJson(TConfigGeral& g, TmodoEnvio modo);
 
 }  // namespace quinvo::nfse
