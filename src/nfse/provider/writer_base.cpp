@@ -291,6 +291,15 @@ dfe::TFiscXmlNode* TNFSeRClass::Carregar() {
   return FDocument.Root();
 }
 
+const dfe::TFiscXmlNode* TNFSeRClass::CarregarDocumento() {
+  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
+  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
+  CarregarParamsTab();
+  const dfe::TFiscXmlNode* raiz = Carregar();
+  if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
+  return raiz;
+}
+
 const dfe::TFiscXmlNode* Filho(const dfe::TFiscXmlNode* n, std::string_view nome) {
   if (!n) return nullptr;
   for (auto* c : n->Childrens())

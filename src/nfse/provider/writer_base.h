@@ -190,6 +190,9 @@ class TNFSeRClass {
  protected:
   // Parses Arquivo (a DOCTYPE is refused by the document itself).
   dfe::TFiscXmlNode* Carregar();
+  // The start of a reading: the line-break mark of the settings, the service
+  // table, Arquivo parsed. Raises when there is no text or no root element.
+  const dfe::TFiscXmlNode* CarregarDocumento();
   // Reads the service-description table once (ParamsTab, else the file the
   // provider names).
   void CarregarParamsTab();

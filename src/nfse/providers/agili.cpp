@@ -550,11 +550,7 @@ std::string TNFSeR_Agili::NormatizarItemLei116(const std::string& codigo) {
 
 
 bool TNFSeR_Agili::LerXml() {
-  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
-  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
-  CarregarParamsTab();
-  const TFiscXmlNode* raiz = Carregar();
-  if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
+  const TFiscXmlNode* raiz = CarregarDocumento();
   // Told by the root: an RPS may name "Nfse" (NfseSubstituida) and stays an RPS.
   NFSe.tpXML = tpXML = raiz->LocalName() == "Nfse" ? txmlNFSe : txmlRPS;
   TLeituraAgili c{NFSe, FpAOwner, *this, FpQuebradeLinha, FpCodCNAE, FpCodLCServ};

@@ -317,14 +317,10 @@ void LerServicos(const TFiscXmlNode* r, std::span<const TLido<TItemServicoCollec
 }  // namespace
 
 bool TNFSeR_AssessorPublico::LerXml() {
-  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
-  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
-  CarregarParamsTab();
-  const TFiscXmlNode* raiz = Carregar();
+  const TFiscXmlNode* raiz = CarregarDocumento();
   // A returned note carries its code ("RPS") and the issuer's document.
   const bool nota = Arquivo.find("RPS") != std::string::npos || Arquivo.find("PRESTCPFCNPJ") != std::string::npos;
   tpXML = nota ? txmlNFSe : txmlRPS;
-  if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
   NFSe.tpXML = tpXML;
   if (tpXML == txmlNFSe) LerXmlNfse(raiz);
   else LerXmlRps(raiz);

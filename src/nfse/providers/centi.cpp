@@ -497,12 +497,8 @@ const TLinhaLida kInfNfse[] = {
 }  // namespace
 
 bool TNFSeR_Centi202::LerXml() {
-  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
-  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
-  CarregarParamsTab();
+  const TFiscXmlNode* raiz = CarregarDocumento();
   tpXML = DefinirTipoXml(Arquivo) ? txmlNFSe : txmlRPS;
-  const TFiscXmlNode* raiz = Carregar();
-  if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
   NFSe.Clear();
   NFSe.tpXML = tpXML;
   TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};

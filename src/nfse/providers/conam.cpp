@@ -406,11 +406,7 @@ const std::pair<const char*, std::string TEndereco::*> kLocPre[] = {
 }  // namespace
 
 bool TNFSeR_Conam::LerXml() {
-  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
-  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
-  CarregarParamsTab();
-  const TFiscXmlNode* raiz = Carregar();
-  if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
+  const TFiscXmlNode* raiz = CarregarDocumento();
   // Told by the root: the vendor's notes come as "Reg20" (or "CompNfse")
   // holding their record; an RPS record is its own root.
   tpXML = raiz->LocalName() == "Reg20Item" ? txmlRPS : txmlNFSe;

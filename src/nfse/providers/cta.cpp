@@ -186,11 +186,7 @@ bool TNFSeW_CTA200::GerarXml() {
 // ---- reader (of both layouts) -----------------------------------------------------
 
 bool TNFSeR_CTA200::LerXml() {
-  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
-  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
-  CarregarParamsTab();
-  const TFiscXmlNode* raiz = Carregar();
-  if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
+  const TFiscXmlNode* raiz = CarregarDocumento();
   // Told by the root: the vendors' notes are "Nfse"/"nfse"/"NOTA"
   // documents, anything else an RPS.
   std::string nome = raiz->LocalName();

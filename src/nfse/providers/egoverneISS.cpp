@@ -155,11 +155,7 @@ bool TNFSeW_eGoverneISS::GerarXml() {
 // ---- reader ---------------------------------------------------------------------
 
 bool TNFSeR_eGoverneISS::LerXml() {
-  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
-  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
-  CarregarParamsTab();
-  const TFiscXmlNode* raiz = Carregar();
-  if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
+  const TFiscXmlNode* raiz = CarregarDocumento();
   // Told by the root: this layout's own note documents are RPS.
   const std::string nome = raiz->LocalName();
   tpXML = nome == "NotaFiscal" || nome == "NotaFiscal_RTC" || nome == "NotaFiscalLote_RTC_DTO" ? txmlRPS : txmlNFSe;

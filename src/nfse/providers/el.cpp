@@ -299,11 +299,7 @@ bool TNFSeW_EL::GerarXml() {
 // ---- reader ---------------------------------------------------------------------
 
 bool TNFSeR_EL::LerXml() {
-  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
-  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
-  CarregarParamsTab();
-  const TFiscXmlNode* raiz = Carregar();
-  if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
+  const TFiscXmlNode* raiz = CarregarDocumento();
   // Told by the root: the stored note ("notasFiscais") or a note ("Nfse").
   const std::string nome = raiz->LocalName();
   NFSe.tpXML = tpXML = nome == "Nfse" || nome == "notasFiscais" || nome == "nfeRpsNotaFiscal" ? txmlNFSe : txmlRPS;

@@ -381,12 +381,9 @@ void LerEndereco(TNFSeRClass& leitor, const TFiscXmlNode* n, TEndereco& e) {
 }  // namespace
 
 bool TNFSeR_Equiplano::LerXml() {
-  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
-  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
-  CarregarParamsTab();
-  const TFiscXmlNode* raiz = Carregar();
+  const TFiscXmlNode* raiz = CarregarDocumento();
   tpXML = Arquivo.find("<nfse") != std::string::npos ? txmlNFSe : txmlRPS;
-  if (raiz && Arquivo.find("listaNfs") != std::string::npos) raiz = Filho(raiz, "nfs");
+  if (Arquivo.find("listaNfs") != std::string::npos) raiz = Filho(raiz, "nfs");
   if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
   NFSe.tpXML = tpXML;
   const bool ok = tpXML == txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz);

@@ -234,11 +234,7 @@ void LerResto(TNFSeRClass& leitor, const TFiscXmlNode* n, TNFSe& nf) {
 }  // namespace
 
 bool TNFSeR_GeisWeb::LerXml() {
-  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
-  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
-  CarregarParamsTab();
-  const TFiscXmlNode* raiz = Carregar();
-  if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
+  const TFiscXmlNode* raiz = CarregarDocumento();
   // Told by the root: a note is an "Nfse" (or holds its identification).
   tpXML = raiz->LocalName() == "Nfse" || Filho(raiz, "IdentificacaoNfse") ? txmlNFSe : txmlRPS;
   NFSe.tpXML = tpXML;

@@ -256,11 +256,7 @@ const TLinhaLida kRps[] = {
 }  // namespace
 
 bool TNFSeR_Governa::LerXml() {
-  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
-  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
-  CarregarParamsTab();
-  const TFiscXmlNode* raiz = Carregar();
-  if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
+  const TFiscXmlNode* raiz = CarregarDocumento();
   // Told by the root: an RPS is a "tcRps" (or holds one), anything else a note.
   const TFiscXmlNode* rps = raiz->LocalName() == "tcRps" ? raiz : Filho(raiz, "tcRps");
   tpXML = rps || Filho(raiz, "tcInfRps") ? txmlRPS : txmlNFSe;

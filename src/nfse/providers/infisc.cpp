@@ -638,13 +638,9 @@ const TLeituraDe<TParc> kFatLida[] = {
 }  // namespace
 
 bool TNFSeR_Infisc::LerXml() {
-  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
-  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
-  CarregarParamsTab();
-  const TFiscXmlNode* raiz = Carregar();
+  const TFiscXmlNode* raiz = CarregarDocumento();
   tpXML = Arquivo.find("NFS-e") != std::string::npos ? txmlNFSe : txmlRPS;
   NFSe.tpXML = tpXML;
-  if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
   LerXmlNfse(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   return true;

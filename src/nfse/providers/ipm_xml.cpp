@@ -371,14 +371,10 @@ TDateTime DataEHora(const TFiscXmlNode* n, const char* data, const char* hora) {
 }  // namespace
 
 bool TNFSeR_IPM::LerXml() {
-  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
-  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
-  CarregarParamsTab();
   if (const size_t p = Arquivo.find("<codigo_html>"); p != std::string::npos)
     Arquivo = Arquivo.substr(0, p) + "</retorno>";
-  const TFiscXmlNode* raiz = Carregar();
+  const TFiscXmlNode* raiz = CarregarDocumento();
   tpXML = Arquivo.find("nfse") != std::string::npos ? txmlNFSe : txmlRPS;
-  if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
   NFSe.tpXML = tpXML;
   return LerXmlNfse(raiz);
 }

@@ -231,13 +231,9 @@ void TNFSeR_ISSCambe::LerXmlNfse(const TFiscXmlNode* raiz) {
 }
 
 bool TNFSeR_ISSCambe::LerXml() {
-  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
-  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
-  CarregarParamsTab();
-  const TFiscXmlNode* raiz = Carregar();
+  const TFiscXmlNode* raiz = CarregarDocumento();
   tpXML = Arquivo.find("DadosNFSe") != std::string::npos ? txmlNFSe : txmlRPS;
   NFSe.tpXML = tpXML;
-  if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
   if (tpXML == txmlNFSe) LerXmlNfse(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   return true;

@@ -278,12 +278,8 @@ void TNFSeR_ISSLencois::LerXmlNfse(const TFiscXmlNode* n) {
 }
 
 bool TNFSeR_ISSLencois::LerXml() {
-  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
-  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
-  CarregarParamsTab();
-  const TFiscXmlNode* raiz = Carregar();
+  const TFiscXmlNode* raiz = CarregarDocumento();
   tpXML = Arquivo.find("PASNF") != std::string::npos ? txmlRPS : txmlNFSe;
-  if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
   NFSe.tpXML = tpXML;
   if (tpXML == txmlRPS)
     LerXmlRps(raiz);

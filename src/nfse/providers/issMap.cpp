@@ -346,13 +346,9 @@ constexpr TCampoLido kTomadorRps[] = {
 }  // namespace
 
 bool TNFSeR_ISSMap::LerXml() {
-  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
-  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
-  CarregarParamsTab();
-  const TFiscXmlNode* raiz = Carregar();
+  const TFiscXmlNode* raiz = CarregarDocumento();
   tpXML = Arquivo.find("NOTA") != std::string::npos ? txmlNFSe : txmlRPS;
   NFSe.tpXML = tpXML;
-  if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
   const bool ok = tpXML == txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   return ok;

@@ -545,12 +545,8 @@ void TNFSeR_ISSSaoPaulo::LerXmlRps(const TFiscXmlNode* n) {
 }
 
 bool TNFSeR_ISSSaoPaulo::LerXml() {
-  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
-  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
-  CarregarParamsTab();
-  const TFiscXmlNode* raiz = Carregar();
+  const TFiscXmlNode* raiz = CarregarDocumento();
   const bool nfse = Arquivo.find("NFe") != std::string::npos;
-  if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
   tpXML = nfse ? txmlNFSe : txmlRPS;
   NFSe.tpXML = tpXML;
   if (nfse)

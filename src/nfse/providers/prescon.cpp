@@ -185,12 +185,8 @@ constexpr std::pair<const char*, double TValores::*> kTotais[] = {
 }  // namespace
 
 bool TNFSeR_Prescon::LerXml() {
-  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
-  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
-  CarregarParamsTab();
-  const TFiscXmlNode* raiz = Carregar();
+  const TFiscXmlNode* raiz = CarregarDocumento();
   tpXML = NFSe.tpXML = txmlNFSe;
-  if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
   const bool ok = LerXmlNfse(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   return ok;

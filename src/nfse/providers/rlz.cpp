@@ -120,11 +120,7 @@ bool TNFSeW_RLZ::GerarXml() {
 // ---- reader ------------------------------------------------------------------
 
 bool TNFSeR_RLZ::LerXml() {
-  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
-  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
-  CarregarParamsTab();
-  const TFiscXmlNode* raiz = Carregar();
-  if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
+  const TFiscXmlNode* raiz = CarregarDocumento();
   tpXML = txmlNFSe;
   NFSe.tpXML = tpXML;
   const bool ok = LerXmlNfse(raiz);

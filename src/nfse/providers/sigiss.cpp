@@ -476,13 +476,9 @@ void TNFSeR_SigISS::Municipio(TEndereco& e) {
 }
 
 bool TNFSeR_SigISS::LerXml() {
-  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
-  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
-  CarregarParamsTab();
-  const TFiscXmlNode* raiz = Carregar();
+  const TFiscXmlNode* raiz = CarregarDocumento();
   const auto tem = [&](const char* marca) { return Arquivo.find(marca) != std::string::npos; };
   tpXML = tem("GerarNota") ? txmlRPS : tem("Nota") ? txmlNFSe : tem("EspelhoNfse") ? txmlEspelho : txmlRPS;
-  if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
   NFSe.tpXML = tpXML;
   tpXML == txmlNFSe ? LerXmlNfse(raiz) : tpXML == txmlEspelho ? LerXmlEspelho(raiz) : LerXmlRps(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);

@@ -132,12 +132,8 @@ bool TNFSeW_Smart4::GerarXml() {
 }
 
 bool TNFSeR_Smart4::LerXml() {
-  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
-  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
-  CarregarParamsTab();
-  const TFiscXmlNode* raiz = Carregar();
+  const TFiscXmlNode* raiz = CarregarDocumento();
   tpXML = Arquivo.find("NOTA") != std::string::npos ? txmlNFSe : txmlRPS;
-  if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
   NFSe.tpXML = tpXML;
   if (tpXML == txmlNFSe) LerXmlNfse(raiz);
   else LerXmlRps(raiz);

@@ -617,11 +617,7 @@ const TLido kRps[] = {
 }  // namespace
 
 bool TNFSeR_WebFisco::LerXml() {
-  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
-  if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
-  CarregarParamsTab();
-  const TFiscXmlNode* raiz = Carregar();
-  if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
+  const TFiscXmlNode* raiz = CarregarDocumento();
   // Told by the document, not by a substring: the writer's own parameter
   // list is an RPS though its name holds "Nfe"; a note has its number.
   tpXML = raiz->LocalName() != "EnvNfe" && (Filho(raiz, "nfenumero") || Arquivo.find("Nfe") != std::string::npos)
