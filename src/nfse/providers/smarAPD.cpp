@@ -1,18 +1,15 @@
 // SmarAPD 2.04's hook (hooks.h): the RPS signed, with its URI, only for
 // SubVersao 0 (absent or not a number); the municipality's own value, per
 // provider.
-#include <cstdlib>
-
 #include "dfe/text/fiscal_text.h"
 #include "nfse/providers/hooks.h"
+#include "nfse/providers/own_layout.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse::provedores {
 
 int SubVersaoSmarAPD(IFiscNFSeXProvider& p) {
-  const std::string v = dfe::texto::TrimFisc(p.ConfigGeral().Params.ValorParametro("SubVersao"));
-  if (v.empty() || v.size() > 9 || v.find_first_not_of("0123456789") != std::string::npos) return 0;
-  return std::atoi(v.c_str());
+  return InteiroDeTexto(dfe::texto::TrimFisc(p.ConfigGeral().Params.ValorParametro("SubVersao")));
 }
 
 namespace {

@@ -1,7 +1,5 @@
 #include "nfse/providers/smarAPD_layout.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 #include "dfe/component/fisc_dfe.h"
@@ -21,7 +19,6 @@ namespace quinvo::nfse {
 namespace texto = dfe::texto;
 using dfe::TFiscVariant;
 using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
 using dfe::grupo::TCampo;
 
 std::string HashSenhaSmarAPD(const std::string& senha) {
@@ -39,23 +36,68 @@ std::string HashSenhaSmarAPD(const std::string& senha) {
 namespace {
 
 using namespace dfe;  // the field kinds
-#define QV QUINVO_LINHA
+// The writing's context: the note, and the entry k of the list being written.
+struct TNfdCtx : TLinhaCtx {
+  mutable int k = 0;
+};
+const TNfdCtx& Nfd(const void* g) { return *static_cast<const TNfdCtx*>(g); }
+#define QV(x) [](const void* g) -> TFiscVariant { const TNfdCtx& c = Nfd(g); (void)c; return TFiscVariant(x); }
 
 std::string Dma(TDateTime d) { return texto::EhDataZero(d) ? std::string() : texto::FormatarDataHora(d, "dd/mm/yyyy"); }
 bool ComNumero(const TNFSe& n) {
   const std::string t = texto::TrimFisc(n.Numero);
-  if (t.empty() || t.size() > 18 || !std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); }))
-    return false;
-  return std::strtoll(t.c_str(), nullptr, 10) > 0;
+  return texto::SomenteDigitos(t) && t.size() <= 18 && std::strtoll(t.c_str(), nullptr, 10) > 0;
 }
 std::string TipoPessoa(const TNFSe& n) {
   if (n.Tomador.Endereco.CodigoMunicipio == "9999999") return "O";
   return texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj).size() == 11 ? "F" : "J";
 }
+std::string ImpostoRetido(const TNFSe& n) {
+  if (n.NaturezaOperacao == no400) return "i";
+  const auto r = n.Servico.Valores.IssRetido;
+  return r == stNormal || r == stSubstituicao ? "false" : "true";
+}
+// The entry k of the instalments and of the service items (null past the
+// last), for the rows of its element.
+const void* ParcelaSmarAPD(const void* g, int k) {
+  return k < Nfd(g).n.CondicaoPagamento.Parcelas.Count() ? (Nfd(g).k = k, g) : nullptr;
+}
+const void* ItemSmarAPD(const void* g, int k) {
+  return k < Nfd(g).n.Servico.ItemServico.Count() ? (Nfd(g).k = k, g) : nullptr;
+}
+
+#define PARCELA c.n.CondicaoPagamento.Parcelas[c.k]
+#define ITEM c.n.Servico.ItemServico[c.k]
+const TCampo kFatura[] = {
+    Linha(tcStr, "numfatura", 1, 12, 1, QV(PARCELA.Parcela)),
+    Linha(tcStr, "vencimentofatura", 1, 12, 1, QV(Dma(PARCELA.DataVencimento))),
+    Linha(tcDe2, "valorfatura", 1, 12, 1, QV(PARCELA.Valor)),
+};
+const TCampo kFaturas[] = {ListaLinhas<kFatura, &ParcelaSmarAPD>("tbfatura", "fatura", 10)};
+const TCampo kServico[] = {
+    Linha(tcDe2, "quantidade", 1, 15, 1, QV(ITEM.Quantidade)),
+    Linha(tcStr, "descricao", 1, 255, 1, QV(ITEM.Descricao)),
+    Linha(tcStr, "codatividade", 1, 20, 1, QV(ITEM.CodServ)),
+    Linha(tcDe4, "valorunitario", 1, 15, 1, QV(ITEM.ValorUnitario)),
+    Linha(tcDe2, "aliquota", 1, 15, 1, QV(ITEM.Aliquota)),
+    Linha(tcStr, "impostoretido", 1, 5, 1, QV(ImpostoRetido(c.n))),
+};
+#undef ITEM
+#undef PARCELA
+// The RPS of a note without its number (the lengths are the layout's).
+const TCampo kRps[] = {
+    Linha(tcStr, "numerort", 1, 2, 1, QV(c.n.IdentificacaoRps.Numero)),
+    Linha(tcStr, "codigoseriert", 1, 2, 1, QV(c.n.IdentificacaoRps.Serie)),
+    Linha(tcStr, "dataemissaort", 1, 21, 1, QV(Dma(c.n.DataEmissaoRps))),
+};
+const TCampo kFatorGerador[] = {
+    Linha(tcStr, "fatorgerador", 1, 21, 0, QV(texto::FormatarDataHora(c.n.Competencia, "mmyyyy"))),
+};
 
 #define TOM(x) QV(c.n.Tomador.x)
 #define VAL(x) QV(c.n.Servico.Valores.x)
-const TCampo kInicio[] = {
+// The nfd document: the instalments only when there are some.
+const TCampo kNfd[] = {
     Linha(tcStr, "numeronfd", 1, 12, 1, QV(ComNumero(c.n) ? texto::TrimFisc(c.n.Numero) : std::string("0"))),
     Linha(tcStr, "codseriedocumento", 1, 12, 1, QV(c.n.IdentificacaoRps.Serie)),
     Linha(tcStr, "codnaturezaoperacao", 1, 12, 1, QV(NaturezaOperacaoToStr(c.n.NaturezaOperacao))),
@@ -81,8 +123,8 @@ const TCampo kInicio[] = {
     Linha(tcStr, "inscricaomunicipaltomador", 1, 14, 0,
           QV(texto::SomenteNumeros(c.n.Tomador.IdentificacaoTomador.InscricaoMunicipal))),
     Linha(tcStr, "observacao", 1, 50, 1, QV(c.Livre(c.n.OutrasInformacoes))),
-};
-const TCampo kFim[] = {
+    GrupoLinhas<kFaturas>("", QV(c.n.CondicaoPagamento.Parcelas.Count() > 0)),
+    ListaLinhas<kServico, &ItemSmarAPD>("tbservico", "servico", 10),
     Linha(tcStr, "razaotransportadora", 1, 255, 0, QV(c.n.Transportadora.xNomeTrans)),
     Linha(tcStr, "cpfcnpjtransportadora", 1, 20, 0,
           QV(texto::LetrasENumerosMaiusculas(c.n.Transportadora.xCpfCnpjTrans))),
@@ -99,51 +141,11 @@ const TCampo kFim[] = {
     Linha(tcDe2, "totaldeducoesconstrucao", 1, 15, 0, VAL(ValorDeducoes)),
     Linha(tcStr, "tributadonomunicipio", 1, 5, 1,
           QV(std::string(c.n.TipoTributacaoRPS == ttTribnoMun ? "true" : "false"))),
-};
-// The RPS of a note without its number (the lengths are the layout's).
-const TCampo kRps[] = {
-    Linha(tcStr, "numerort", 1, 2, 1, QV(c.n.IdentificacaoRps.Numero)),
-    Linha(tcStr, "codigoseriert", 1, 2, 1, QV(c.n.IdentificacaoRps.Serie)),
-    Linha(tcStr, "dataemissaort", 1, 21, 1, QV(Dma(c.n.DataEmissaoRps))),
-};
-const TCampo kFatorGerador[] = {
-    Linha(tcStr, "fatorgerador", 1, 21, 0, QV(texto::FormatarDataHora(c.n.Competencia, "mmyyyy"))),
+    GrupoLinhas<kRps>("", QV(!ComNumero(c.n))),
+    GrupoLinhas<kFatorGerador>("", QV(!texto::EhDataZero(c.n.Competencia))),
 };
 #undef VAL
 #undef TOM
-
-// The rows of one list entry, the entry through a context of its own.
-template <class T>
-struct TItemCtx {
-  const TNFSe& n;
-  const T& i;
-};
-using TParcela = TParcelasCollectionItem;
-using TItem = TItemServicoCollectionItem;
-using TParcelaCtx = TItemCtx<TParcela>;
-using TItemSmarCtx = TItemCtx<TItem>;
-#define PARCELA(expr) QUINVO_LINHA_DE(TParcelaCtx, expr)
-#define ITEM(expr) QUINVO_LINHA_DE(TItemSmarCtx, expr)
-const TCampo kFatura[] = {
-    Linha(tcStr, "numfatura", 1, 12, 1, PARCELA(x.i.Parcela)),
-    Linha(tcStr, "vencimentofatura", 1, 12, 1, PARCELA(Dma(x.i.DataVencimento))),
-    Linha(tcDe2, "valorfatura", 1, 12, 1, PARCELA(x.i.Valor)),
-};
-std::string ImpostoRetido(const TNFSe& n) {
-  if (n.NaturezaOperacao == no400) return "i";
-  const auto r = n.Servico.Valores.IssRetido;
-  return r == stNormal || r == stSubstituicao ? "false" : "true";
-}
-const TCampo kServico[] = {
-    Linha(tcDe2, "quantidade", 1, 15, 1, ITEM(x.i.Quantidade)),
-    Linha(tcStr, "descricao", 1, 255, 1, ITEM(x.i.Descricao)),
-    Linha(tcStr, "codatividade", 1, 20, 1, ITEM(x.i.CodServ)),
-    Linha(tcDe4, "valorunitario", 1, 15, 1, ITEM(x.i.ValorUnitario)),
-    Linha(tcDe2, "aliquota", 1, 15, 1, ITEM(x.i.Aliquota)),
-    Linha(tcStr, "impostoretido", 1, 5, 1, ITEM(ImpostoRetido(x.n))),
-};
-#undef ITEM
-#undef PARCELA
 
 }  // namespace
 
@@ -154,32 +156,10 @@ bool TNFSeW_SmarAPD::GerarXml() {
   NFSe.InfID.ID = texto::SomenteNumeros(NFSe.IdentificacaoRps.Numero) + NFSe.IdentificacaoRps.Serie;
   auto raiz = CreateElement("nfd");
   raiz->SetNamespace(FpAOwner.ConfigMsgDados().XmlRps.xmlns);
-  const TLinhaCtx c{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha};
-  EscreverLinhas(*this, raiz.get(), kInicio, c);
-  if (NFSe.CondicaoPagamento.Parcelas.Count() > 0)
-    raiz->AppendChild(GerarLista<TParcela>("tbfatura", "fatura", NFSe.CondicaoPagamento.Parcelas, kFatura));
-  raiz->AppendChild(GerarLista<TItem>("tbservico", "servico", NFSe.Servico.ItemServico, kServico));
-  EscreverLinhas(*this, raiz.get(), kFim, c);
-  if (!ComNumero(NFSe)) EscreverLinhas(*this, raiz.get(), kRps, c);
-  if (!texto::EhDataZero(NFSe.Competencia)) EscreverLinhas(*this, raiz.get(), kFatorGerador, c);
+  const TNfdCtx c{{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha}};
+  EscreverGrupos(*this, raiz.get(), kNfd, &c);
   Document().SetRoot(std::move(raiz));
   return true;
-}
-
-// A list of the note: the element tag holding an element item per entry,
-// more than ten entries recorded as an alert.
-template <class T, class L>
-TFiscXmlNodePtr TNFSeW_SmarAPD::GerarLista(const char* tag, const char* item, const L& l,
-                                           std::span<const TCampo> linhas) {
-  auto g = CreateElement(tag);
-  for (int k = 0; k < l.Count(); ++k) {
-    auto e = CreateElement(item);
-    const TItemCtx<T> c{NFSe, l[k]};
-    EscreverGrupos(*this, e.get(), linhas, &c);
-    g->AppendChild(std::move(e));
-  }
-  if (l.Count() > 10) AlertarOcorrencias(l.Count(), 10, "#1", item);
-  return g;
 }
 
 // ---- reader ------------------------------------------------------------------
@@ -195,19 +175,6 @@ std::string Depois(const std::string& s, const std::string& sep) {
   return p == std::string::npos ? std::string() : s.substr(p + sep.size());
 }
 
-// "street, number - district"
-void EnderecoDoTimbre(TNFSe& n, const std::string& l2) {
-  auto& e = n.Prestador.Endereco;
-  e.Endereco = texto::TrimFisc(Antes(l2, ","));
-  e.Numero = texto::TrimFisc(Antes(Depois(l2, ","), "-"));
-  e.Bairro = texto::TrimFisc(Depois(l2, "-"));
-}
-// "... - city - UF"
-void MunicipioDoTimbre(TNFSe& n, const std::string& linha) {
-  const std::string l3 = Depois(linha, "-");
-  n.Prestador.Endereco.xMunicipio = texto::TrimFisc(Antes(l3, "-"));
-  n.Prestador.Endereco.UF = texto::TrimFisc(Depois(l3, "-"));
-}
 // "Inscrição Municipal: <im> CPF/CNPJ: <doc>", the label 21 characters long.
 // Positions counted in characters (the code page's single bytes).
 void InscricoesDoTimbre(TNFSe& n, const std::string& linha) {
@@ -236,13 +203,17 @@ constexpr TCampoLido kNota[] = {
     {"NumeroNota", REGRA(n.Numero = t; n.InfID.ID = texto::SomenteNumeros(t))},
     {"ChaveValidacao", T(CodigoVerificacao)},
     {"DataEmissao", REGRA(n.DataEmissao = n.DataEmissaoRps = n.Competencia = n.dhRecebimento = DataDMALida(t))},
-    {"SituacaoNf", REGRA(if (t == "Cancelada") n.SituacaoNfse = snCancelado)},
+    {"SituacaoNf", REGRA(n.SituacaoNfse = t == "Cancelada" ? snCancelado : snNormal)},
     {"SituacaoNf", REGRA(if (t == "Cancelada") n.NfseCancelamento.DataHora = n.DataEmissao)},
     {"Observacao", T(OutrasInformacoes), nullptr, true},
-    {"NumeroRps", T(IdentificacaoRps.Numero)},
+    {"NumeroRps", REGRA(n.IdentificacaoRps.Numero = t; n.IdentificacaoRps.Tipo = trRPS)},
     {"TimbreContribuinteLinha1", T(Prestador.RazaoSocial)},
-    {"TimbreContribuinteLinha2", REGRA(EnderecoDoTimbre(n, t))},
-    {"TimbreContribuinteLinha3", REGRA(MunicipioDoTimbre(n, t))},
+    // The provider's address lines: "street, number - district" and "... - city - UF".
+    {"TimbreContribuinteLinha2", REGRA(n.Prestador.Endereco.Endereco = texto::TrimFisc(Antes(t, ",")))},
+    {"TimbreContribuinteLinha2", REGRA(n.Prestador.Endereco.Numero = texto::TrimFisc(Antes(Depois(t, ","), "-")))},
+    {"TimbreContribuinteLinha2", REGRA(n.Prestador.Endereco.Bairro = texto::TrimFisc(Depois(t, "-")))},
+    {"TimbreContribuinteLinha3", REGRA(n.Prestador.Endereco.xMunicipio = texto::TrimFisc(Antes(Depois(t, "-"), "-")))},
+    {"TimbreContribuinteLinha3", REGRA(n.Prestador.Endereco.UF = texto::TrimFisc(Depois(Depois(t, "-"), "-")))},
     {"TimbreContribuinteLinha4", REGRA(InscricoesDoTimbre(n, t))},
     {"TelefoneTomador", T(Prestador.Contato.Telefone)},
     {"ClienteNomeRazaoSocial", T(Tomador.RazaoSocial)},
@@ -253,7 +224,7 @@ constexpr TCampoLido kNota[] = {
     {"ClienteBairro", T(Tomador.Endereco.Bairro)},
     {"ClienteCidade", T(Tomador.Endereco.xMunicipio)},
     {"ClienteUF", T(Tomador.Endereco.UF)},
-    {"ClienteCEP", T(Tomador.Endereco.CEP)},
+    {"ClienteCEP", REGRA(n.Tomador.Endereco.CEP = t; n.Tomador.Endereco.CodigoMunicipio = "0")},
     {"ClienteEmail", T(Tomador.Contato.Email)},
     {"ClienteFone", T(Tomador.Contato.Telefone)},
     {"CodigoAtividade", REGRA(n.Servico.CodigoCnae = n.Servico.CodigoTributacaoMunicipio = t)},
@@ -265,12 +236,14 @@ constexpr TCampoLido kNota[] = {
     {"Csll", nullptr, D(Servico.Valores.ValorCsll)},
 };
 // What the issued note does not carry, emptied.
-constexpr std::string& (*kNotaSemTexto[])(TNFSe&) = {
+using TTextoDaNota = std::string& (*)(TNFSe&);
+using TValorDaNota = double& (*)(TNFSe&);
+constexpr TTextoDaNota kNotaSemTexto[] = {
     T(Prestador.Endereco.Complemento), T(Prestador.Contato.Email),   T(Tomador.Endereco.TipoLogradouro),
     T(Tomador.Endereco.Complemento),   T(Tomador.Endereco.TipoBairro), T(Servico.CodigoMunicipio),
     T(MotivoCancelamento),             T(Intermediario.Identificacao.CpfCnpj), T(Servico.Discriminacao),
 };
-constexpr double& (*kNotaSemValor[])(TNFSe&) = {
+constexpr TValorDaNota kNotaSemValor[] = {
     D(Servico.Valores.AliquotaPis), D(Servico.Valores.AliquotaCofins), D(Servico.Valores.AliquotaInss),
     D(Servico.Valores.AliquotaIr),  D(Servico.Valores.AliquotaCsll),   D(Servico.Valores.ValorServicos),
 };
@@ -348,11 +321,8 @@ bool TNFSeR_SmarAPD::LerXmlNfse(const TFiscXmlNode* raiz) {
   const TFiscXmlNode* r = Filho(Filho(ok ? ok : raiz, "NewDataSet"), "NOTA_FISCAL");
   if (!r) return true;
   TNFSe& n = NFSe;
-  n.SituacaoNfse = snNormal;
   LerCamposLidos(r, kNota, n, FpQuebradeLinha);
   if (Filho(r, "NaturezaOperacao")) n.NaturezaOperacao = StrToNaturezaOperacao(Texto(r, "NaturezaOperacao"));
-  n.IdentificacaoRps.Tipo = trRPS;
-  n.Tomador.Endereco.CodigoMunicipio = "0";
   for (auto campo : kNotaSemTexto) campo(n).clear();
   for (auto campo : kNotaSemValor) campo(n) = 0;
   auto& s = n.Servico;
@@ -533,7 +503,6 @@ void TFiscNFSeProviderSmarAPD::TratarRetornoSmarAPD(TNFSeWebserviceResponse& r,
                                                     const std::function<void(const TFiscXmlNode*)>& ler) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     LerListaMensagens(raiz, r, {}, "return");
-    r.Sucesso = r.Erros().Count() == 0;
     if (raiz && ler) ler(raiz);
   });
 }
@@ -558,6 +527,7 @@ void TFiscNFSeProviderSmarAPD::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsRespo
 void TFiscNFSeProviderSmarAPD::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
   TratarRetornoSmarAPD(r, [&](const TFiscXmlNode* raiz) {
     const auto notas = FilhosNomeados(Filho(raiz, "return"), "tbnfd");
+    if (notas.empty()) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
     for (const TFiscXmlNode* t : notas) {
       const TFiscXmlNode* nf = Filho(Filho(Filho(t, "nfdok"), "NewDataSet"), "NOTA_FISCAL");
       if (!nf) {
@@ -566,11 +536,8 @@ void TFiscNFSeProviderSmarAPD::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRps
       }
       r.NumeroNota = Texto(nf, "NumeroNota");
       const std::string rps = Texto(nf, "NumeroRps");
-      TNotaFiscal& n = CarregarXmlNfse(rps.empty() ? nullptr : FAOwner.NotasFiscais().FindByRps(rps), t->OuterXml());
-      SalvarXmlNfse(n);
+      SalvarXmlNfse(CarregarXmlNfse(rps.empty() ? nullptr : FAOwner.NotasFiscais().FindByRps(rps), t->OuterXml()));
     }
-    if (notas.empty()) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
-    r.Sucesso = r.Erros().Count() == 0;
   });
 }
 
@@ -617,11 +584,7 @@ void TFiscNFSeProviderSmarAPD::PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeRes
 void TFiscNFSeProviderSmarAPD::TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) {
   TratarRetornoSmarAPD(r, [&](const TFiscXmlNode* raiz) {
     const TFiscXmlNode* util = Filho(Filho(raiz, "return"), "util");
-    if (!util) {
-      r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
-      r.Sucesso = false;
-      return;
-    }
+    if (!util) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
     r.Link = Texto(util, "urlAutenticidade");
     r.Protocolo.clear();
     if (const size_t p = texto::MaiusculasAscii(r.Link).find("&CHAVE="); p != std::string::npos)

@@ -22,11 +22,6 @@ class TNFSeW_SmarAPD : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
-
- private:
-  template <class T, class L>
-  dfe::TFiscXmlNodePtr GerarLista(const char* tag, const char* item, const L& l,
-                                  std::span<const dfe::grupo::TCampo> linhas);
 };
 
 class TNFSeR_SmarAPD : public TNFSeRClass {
@@ -82,7 +77,8 @@ class TFiscNFSeProviderSmarAPD : public TOwnLayoutProvider {
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
 
  private:
-  // The answer's frame: X201, the "return" messages, Sucesso, then `ler`.
+  // The answer's frame: X201, the "return" messages, then `ler` (the call
+  // sets Sucesso from the errors afterwards).
   void TratarRetornoSmarAPD(TNFSeWebserviceResponse& r, const std::function<void(const dfe::TFiscXmlNode*)>& ler);
 };
 
