@@ -153,6 +153,11 @@ TEST_P(NFSeSmarAPD, TheDocumentFollowsTheLayout) {
        {"numerort"}},
       {"eleven items", [](TNFSe& x) { for (int k = 0; k < 10; ++k) x.Servico.ItemServico.New().Descricao = "x"; }, {},
        {}, {"servico"}},
+      {"eleven instalments, all written",
+       [](TNFSe& x) { for (int k = 0; k < 11; ++k) x.CondicaoPagamento.Parcelas.New().Parcela = std::to_string(k + 1); },
+       {"<numfatura>1</numfatura>", "<numfatura>11</numfatura>"}, {}, {"fatura() - Número de ocorrências"}},
+      {"no items: the list is there, empty", [](TNFSe& x) { x.Servico.ItemServico.Clear(); },
+       {"</observacao><tbservico></tbservico><tipofrete>"}, {"tbfatura"}, {}},
       {"instalments, deductions and a carrier",
        [](TNFSe& x) {
          auto& p = x.CondicaoPagamento.Parcelas.New();
