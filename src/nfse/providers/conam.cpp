@@ -311,8 +311,7 @@ bool TNFSeW_Conam::GerarXml() {
   Opcoes().DecimalChar = ',';
   ListaDeAlertas().Clear();
   Document().Clear();
-  const TNFSe& n = NFSe;
-  TCtx c{{n, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha}};
+  TCtx c{{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha}};
   auto raiz = CreateElement("Reg20Item");
   EscreverLinhasSe(*this, raiz.get(), kReg20, c);
   Repetido(*this, raiz.get(), "Reg30", kTributos, kItem30, c);
@@ -417,8 +416,9 @@ bool TNFSeR_Conam::LerXml() {
   return true;
 }
 
-void TNFSeR_Conam::LerReg30(const TFiscXmlNode* r) {
+void TNFSeR_Conam::LerTotalETributos(const TFiscXmlNode* r) {
   auto& v = NFSe.Servico.Valores;
+  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
   for (const TFiscXmlNode* i : FilhosNomeados(Filho(r, "Reg30"), "Reg30Item")) {
     const std::string s = Texto(i, "TributoSigla");
     for (const TTributo& t : kTributos)
@@ -440,8 +440,7 @@ void TNFSeR_Conam::LerXmlNfse(const TFiscXmlNode* raiz) {
   // Withheld, the ISS is not due by the issuer.
   v.IssRetido = v.ValorIssRetido > 0 ? stRetencao : stNormal;
   v.ValorIss = v.ValorIssRetido > 0 ? 0 : n.ValoresNfse.ValorIss;
-  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
-  LerReg30(r);
+  LerTotalETributos(r);
   LerCampoLink();
 }
 
@@ -450,7 +449,6 @@ void TNFSeR_Conam::LerXmlRps(const TFiscXmlNode* raiz) {
   const TFiscXmlNode* r = Filho(raiz, "Reg20Item");
   if (!r) r = raiz;  // the record is the document's root itself
   LerCamposLidos(r, kRps, n, FpQuebradeLinha);
-  auto& v = n.Servico.Valores;
   // The place of service: present only when it is the issuer's address. It
   // goes to the issuer's address and back to the service's (the writer's
   // source); a record without it stays at the taker's.
@@ -460,8 +458,7 @@ void TNFSeR_Conam::LerXmlRps(const TFiscXmlNode* raiz) {
     n.LogradouLocalPrestacaoServico =
         n.Prestador.Endereco.Endereco != n.Tomador.Endereco.Endereco ? llpPrestador : llpTomador;
   }
-  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
-  LerReg30(r);
+  LerTotalETributos(r);
 }
 
 // ---- the note as INI text ---------------------------------------------------------
@@ -505,8 +502,22 @@ const k::TChave kIdRps[] = {
     // The RPS's date is the note's when it has none of its own.
     REGRA("DataEmissaoRps", n.DataEmissaoRps = t.empty() ? n.DataEmissao : DataIni(t)),
 };
-#undef REGRA
-#undef REGRA_P
+// Only a note's: its identifier from the RPS's number and series, the
+// withheld ISS (then not due by the issuer) and, after its own values, the
+// service values from them.
+const k::TChave kIdRpsNFSe[] = {
+    REGRA("Numero", n.InfID.ID = texto::SomenteNumeros(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie),
+};
+const k::TChave kValoresNFSeRetido[] = {
+    REGRA("ValorIssRetido", n.Servico.Valores.IssRetido = n.Servico.Valores.ValorIssRetido > 0 ? stRetencao : stNormal),
+    REGRA("ValorIssRetido", if (n.Servico.Valores.ValorIssRetido > 0) n.Servico.Valores.ValorIss = 0),
+};
+#define VN(campo) k::Chave<N(n.ValoresNfse.campo)>(#campo)
+const k::TChave kValoresNfse[] = {VN(ValorLiquidoNfse), VN(BaseCalculo), VN(Aliquota), VN(ValorIss),
+                                  REGRA("ValorLiquidoNfse", ValoresDaNota(n))};
+#undef VN
+// The issuer's district as UTF-8 whatever the INI's encoding.
+#define BAIRRO REGRA("Bairro", n.Prestador.Endereco.Bairro = texto::Utf8Valido(t) ? t : texto::Win1252ParaUtf8(t))
 const k::TChave kServico[] = {
     k::Chave<N(n.Servico.ItemListaServico)>("ItemListaServico"),
     k::ChaveQuebra<N(n.Servico.Discriminacao)>("Discriminacao"),
@@ -546,7 +557,7 @@ const k::TChave kTomador[] = {
 const k::TChave kPrestador[] = {
     PR("xMunicipio", Endereco.xMunicipio), PR("UF", Endereco.UF), PR("TipoLogradouro", Endereco.TipoLogradouro),
     PR("Logradouro", Endereco.Endereco), PR("Numero", Endereco.Numero), PR("Complemento", Endereco.Complemento),
-    PR("Bairro", Endereco.Bairro), PR("CEP", Endereco.CEP),
+    BAIRRO, PR("CEP", Endereco.CEP),
     k::ChaveProv<&TNFSe::OptanteSimplesNacional, &IFiscNFSeXProvider::SimNaoToStr, &IFiscNFSeXProvider::StrToSimNao>(
         "OptanteSN", "1"),
     k::Chave<&TNFSe::DataOptanteSimplesNacional>("DataOptanteSimplesNacional"),
@@ -566,9 +577,9 @@ const k::TChave kTribFederal[] = {
     TF(vRetCP), TF(vRetIRRF), TF(vRetCSLL), TF(vBCPCP), TF(vBCPIRRF), TF(vBCCSLL),
 };
 #undef TF
-#define VN(campo) k::Chave<N(n.ValoresNfse.campo)>(#campo)
-const k::TChave kValoresNfse[] = {VN(ValorLiquidoNfse), VN(BaseCalculo), VN(Aliquota), VN(ValorIss)};
-#undef VN
+#undef BAIRRO
+#undef REGRA
+#undef REGRA_P
 #undef V
 #undef N
 // The sections read from the tables, in the reading order; some only in a
@@ -579,10 +590,12 @@ struct TSecaoIni {
   bool nfse;
 };
 const TSecaoIni kSecoes[] = {
-    {"IdentificacaoNFSe", kLocal, false}, {"IdentificacaoNFSe", kIdNFSe, true}, {"IdentificacaoRps", kIdRps, false},
-    {"Servico", kServico, false},         {"Valores", kValores, false},        {"Tomador", kTomador, false},
-    {"Prestador", kPrestador, false},     {"Prestador", kPrestadorNFSe, true}, {"tribFederal", kTribFederal, false},
-    {"ValoresNFSe", kValoresNfse, true},
+    {"IdentificacaoNFSe", kLocal, false},  {"IdentificacaoNFSe", kIdNFSe, true},
+    {"IdentificacaoRps", kIdRps, false},   {"IdentificacaoRps", kIdRpsNFSe, true},
+    {"Servico", kServico, false},          {"Valores", kValores, false},
+    {"Valores", kValoresNFSeRetido, true}, {"Tomador", kTomador, false},
+    {"Prestador", kPrestador, false},      {"Prestador", kPrestadorNFSe, true},
+    {"tribFederal", kTribFederal, false},  {"ValoresNFSe", kValoresNfse, true},
 };
 
 }  // namespace
@@ -599,26 +612,18 @@ bool TNFSeR_Conam::LerIni() {
   auto& v = n.Servico.Valores;
   for (const TSecaoIni& s : kSecoes)
     if ((nfse || !s.nfse) && ini.SectionExists(s.nome)) k::LerChaves(ini, s.nome, s.chaves, &n, &ctx);
-  // The rules between the sections: each reads only what the sections
-  // before it set.
-  if (nfse && ini.SectionExists("IdentificacaoRps"))
-    n.InfID.ID = texto::SomenteNumeros(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie;
+  // The rules after the sections: each reads only what the sections set.
   if (const std::string& m = n.Servico.Endereco.CodigoMunicipio;
       n.Servico.Endereco.xMunicipio.empty() && texto::SomenteDigitos(m) && !m.empty() && m.size() < 10) {
     std::string uf;
     n.Servico.Endereco.xMunicipio = ObterNomeMunicipio(std::stoll(m), uf);
   }
   if (nfse) n.Servico.xItemListaServico = ini.ReadString("Servico", "xItemListaServico", "");
-  if (nfse && ini.SectionExists("Valores")) v.IssRetido = v.ValorIssRetido > 0 ? stRetencao : stNormal;
-  if (nfse && ini.SectionExists("Valores") && v.ValorIssRetido > 0) v.ValorIss = 0;
-  std::string& b = n.Prestador.Endereco.Bairro;
-  if (!texto::Utf8Valido(b)) b = texto::Win1252ParaUtf8(b);
   for (int i = 1; i < 100; ++i) {
     const std::string e = ini.ReadString("Email" + std::to_string(i), "emailCC", "FIM");
     if (e.empty() || e == "FIM") break;
     n.email.New().emailCC = e;
   }
-  if (nfse && ini.SectionExists("ValoresNFSe")) ValoresDaNota(n);
   if (nfse) {
     if (v.IssRetido == stNormal) v.ValorIssRetido = 0;
     SomarRetencoesETotal(v);
@@ -744,8 +749,41 @@ const TExigencia<TEmit> kExigeLogin[] = {
     EX(TEmit, "X120", "Emitente.WSSenha não informada.", x.WSSenha.empty()),
 };
 const TElementoMsg<TEmit> kLogin[] = {EL(TEmit, "CodigoUsuario", x.WSUser), EL(TEmit, "CodigoContribuinte", x.WSSenha)};
+using TResp = TNFSeWebserviceResponse;
+const TExigencia<TResp> kExigeProtocolo[] = {EX(TResp, "X101", "Número do Protocolo não informado.", x.Protocolo.empty())};
 #undef EX
 #undef EL
+
+// The queries and the cancellation, a row each: the request's root, its
+// checks (before the login's), its content around the issuer's login and
+// what the login carries after its own elements.
+struct TPedido {
+  TServicoNFSe servico;
+  const char* raiz;
+  bool (*conferir)(TResp& r);
+  std::string (*corpo)(TResp& r, const std::string& login);
+  const char* extra = "";
+};
+#define DADOS(T, campo) static_cast<T&>(r).campo()
+#define CONF(T, exige, dados) [](TResp& r) { return Conferir<T>(r, exige, dados); }
+#define CORPO(expr) [](TResp& r, const std::string& login) { (void)r; return std::string(expr); }
+#define PROTOCOLO CONF(TResp, kExigeProtocolo, r), CORPO(TagMsg("Protocolo", texto::EscaparXml(r.Protocolo)) + login)
+#define LINK DADOS(TNFSeConsultaLinkNFSeResponse, InfConsultaLinkNFSe)
+#define CANC DADOS(TNFSeCancelaNFSeResponse, InfCancelamento)
+const TPedido kPedidos[] = {
+    {TServicoNFSe::ConsultaSituacao, "Sdt_consultaprotocoloin", PROTOCOLO},
+    {TServicoNFSe::ConsultaLoteRps, "Sdt_consultanotasprotocoloin", PROTOCOLO},
+    {TServicoNFSe::ConsultaLinkNFSe, "SDT_IMPRESSAO_IN", CONF(TLink, kExigeLink, LINK),
+     CORPO(login + TagMsg("Nota", ElementosMsg<TLink>(kLink, LINK))), "<Versao>4.00</Versao>"},
+    {TServicoNFSe::CancelaNFSe, "Sdt_cancelanfe", CONF(TCanc, kExigeCancela, CANC),
+     CORPO(login + TagMsg("Nota", ElementosMsg<TCanc>(kCancela, CANC)))},
+};
+#undef CANC
+#undef LINK
+#undef PROTOCOLO
+#undef CORPO
+#undef CONF
+#undef DADOS
 
 // The answers read alike: the message list, then the protocol (and the
 // situation) from the root.
@@ -887,16 +925,14 @@ void TFiscNFSeProviderConam::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRespon
   TOwnLayoutProvider::TratarRetorno(s, resposta);
 }
 
-void TFiscNFSeProviderConam::PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
-  PrepararProtocolo(r, "Sdt_consultaprotocoloin");
-}
-void TFiscNFSeProviderConam::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
-  PrepararProtocolo(r, "Sdt_consultanotasprotocoloin");
-}
-void TFiscNFSeProviderConam::PrepararProtocolo(TNFSeWebserviceResponse& r, const char* raiz) {
-  if (r.Protocolo.empty()) return (void)r.AdicionarErro("X101", "Número do Protocolo não informado.");
-  std::string login;
-  if (Login(r, login)) r.ArquivoEnvio = TagMsg(raiz, TagMsg("Protocolo", texto::EscaparXml(r.Protocolo)) + login);
+void TFiscNFSeProviderConam::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  for (const TPedido& p : kPedidos) {
+    if (p.servico != s) continue;
+    std::string login;
+    if (p.conferir(r) && Login(r, login, p.extra)) r.ArquivoEnvio = TagMsg(p.raiz, p.corpo(r, login));
+    return;
+  }
+  TOwnLayoutProvider::Preparar(s, r);
 }
 
 void TFiscNFSeProviderConam::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
@@ -920,11 +956,6 @@ void TFiscNFSeProviderConam::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsRe
   });
 }
 
-void TFiscNFSeProviderConam::PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) {
-  std::string login;
-  if (Conferir<TLink>(r, kExigeLink, r.InfConsultaLinkNFSe()) && Login(r, login, "<Versao>4.00</Versao>"))
-    r.ArquivoEnvio = TagMsg("SDT_IMPRESSAO_IN", login + TagMsg("Nota", ElementosMsg<TLink>(kLink, r.InfConsultaLinkNFSe())));
-}
 void TFiscNFSeProviderConam::TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     const std::string ok = Texto(raiz, "Sucesso");
@@ -939,12 +970,6 @@ void TFiscNFSeProviderConam::TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNFSe
     // A refusal without a message of its own is still a refusal.
     if (r.Erros().Count() == 0) r.AdicionarErro("X999", "Erro de Conexão: o link da NFS-e não foi retornado.");
   });
-}
-
-void TFiscNFSeProviderConam::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-  std::string login;
-  if (Conferir<TCanc>(r, kExigeCancela, r.InfCancelamento()) && Login(r, login))
-    r.ArquivoEnvio = TagMsg("Sdt_cancelanfe", login + TagMsg("Nota", ElementosMsg<TCanc>(kCancela, r.InfCancelamento())));
 }
 
 }  // namespace quinvo::nfse

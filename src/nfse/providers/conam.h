@@ -28,7 +28,9 @@ class TNFSeR_Conam : public TNFSeRClass {
  private:
   void LerXmlNfse(const dfe::TFiscXmlNode* r);
   void LerXmlRps(const dfe::TFiscXmlNode* r);
-  void LerReg30(const dfe::TFiscXmlNode* r);
+  // The note's total, then the federal taxes of the "Reg30" items by their
+  // sigla (an unknown one ignored).
+  void LerTotalETributos(const dfe::TFiscXmlNode* r);
 };
 
 class TFiscNFSeXWebserviceConam : public TFiscNFSeXWebserviceSoap11 {
@@ -74,19 +76,15 @@ class TFiscNFSeProviderConam : public TOwnLayoutProvider {
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   // The send, the situation query and the cancellation answers.
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  // The queries and the cancellation from their rows; the send its own.
+  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void PrepararEmitir(TNFSeEmiteResponse& r) override;
-  void PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r) override;
-  void PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
   void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
-  void PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) override;
   void TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) override;
-  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
 
  private:
   // The login block; false (with X119 or X120) without user or password.
   bool Login(TNFSeWebserviceResponse& r, std::string& login, const std::string& extra = {});
-  // A query by the batch's protocol (X101 without one) under the root raiz.
-  void PrepararProtocolo(TNFSeWebserviceResponse& r, const char* raiz);
 };
 
 }  // namespace quinvo::nfse

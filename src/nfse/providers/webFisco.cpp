@@ -769,8 +769,7 @@ const TExigencia<TInfCancelamento> kCancela[] = {
 }  // namespace
 
 bool TFiscNFSeProviderWebFisco::ConferirEmitente(TNFSeWebserviceResponse& r) {
-  Conferir<TGeralConfNFSe>(r, kEmitente, FAOwner.ConfiguracoesNFSe().Geral());
-  return r.Erros().Count() == 0;
+  return Conferir<TGeralConfNFSe>(r, kEmitente, FAOwner.ConfiguracoesNFSe().Geral());
 }
 
 namespace {
@@ -819,9 +818,7 @@ void TFiscNFSeProviderWebFisco::LerListaMensagens(const TFiscXmlNode* raiz, TNFS
                                                   const std::string& lista, const std::string& mensagem) {
   if (!raiz) return;
   const TFiscXmlNode* l = lista.empty() ? nullptr : Filho(raiz, lista);
-  if (!l) l = raiz;
-  for (const TFiscXmlNode* m : l->Childrens()) {
-    if (m->NodeType() != dfe::ntElement || m->LocalName() != mensagem) continue;
+  for (const TFiscXmlNode* m : FilhosNomeados(l ? l : raiz, mensagem)) {
     std::string d = Texto(m, "Descricao");
     if (d.empty()) d = texto::TrimFisc(m->Content());
     r.AdicionarErro(Texto(m, "Codigo"), d);

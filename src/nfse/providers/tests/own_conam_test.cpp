@@ -559,6 +559,30 @@ TEST_P(NFSeConam, TheNotesOwnValuesFromTheIni) {
   EXPECT_DOUBLE_EQ(r.Servico.Valores.ValorServicos, 100);
 }
 
+TEST_P(NFSeConam, TheNotesIdentifierAndTheIssuersDistrictFromTheIni) {
+  // The identifier is a note's (the RPS's digits and series), set only when
+  // its INI has the RPS section; the issuer's district in Windows-1252 comes
+  // out as UTF-8, one in UTF-8 as it is.
+  struct {
+    const char* nome;
+    std::string ini;
+    const char* id;
+    const char* bairro;
+  } const casos[] = {
+      {"a note", "[IdentificacaoNFSe]\nTipoXML=NFSE\n[IdentificacaoRps]\nNumero=7-A\nSerie=B\n", "7B", ""},
+      {"a note without the RPS section", "[IdentificacaoNFSe]\nTipoXML=NFSE\n", "", ""},
+      {"an RPS", "[IdentificacaoRps]\nNumero=7\nSerie=B\n", "", ""},
+      {"a Windows-1252 district", "[Prestador]\nBairro=Cora\xe7\xe3o\n", "", "Cora\xc3\xa7\xc3\xa3o"},
+      {"a UTF-8 district", "[Prestador]\nBairro=Cora\xc3\xa7\xc3\xa3o\n", "", "Cora\xc3\xa7\xc3\xa3o"},
+  };
+  for (const auto& k : casos) {
+    TNFSe n;
+    ASSERT_TRUE(c_->Provider()->LerIni(k.ini, n)) << k.nome;
+    EXPECT_EQ(n.InfID.ID, k.id) << k.nome;
+    EXPECT_EQ(n.Prestador.Endereco.Bairro, k.bairro) << k.nome;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Conam, NFSeConam, ::testing::Values(TClasseConam{"Conam", "Conam", "1.00"}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
