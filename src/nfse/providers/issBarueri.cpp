@@ -532,33 +532,29 @@ std::string CnpjOuCpf(const TFiscXmlNode* doc) {
   const std::string cnpj = Texto(doc, "Cnpj");
   return cnpj.empty() ? Texto(doc, "Cpf") : cnpj;
 }
-constexpr TLinhaLida kNfeLida[] = {QUINVO_BARUERI_TXT("NumeroNfe", Numero),
-                                   QUINVO_BARUERI_TXT("SerieNfe", SeriePrestacao),
-                                   QUINVO_BARUERI_TXT("CodigoVerificacao", CodigoVerificacao),
-                                   QUINVO_LIDO_CTX("DataEmissao", c.nf.DataEmissao = DataHora(n, t))};
-constexpr TLinhaLida kPrestadorLido[] = {
-    QUINVO_BARUERI_TXT("RazaoSocial", Prestador.RazaoSocial),
-    QUINVO_LIDO_CTX("IdentificacaoPrestador", c.nf.Prestador.IdentificacaoPrestador.InscricaoMunicipal =
-                                                  Texto(Filho(n, t), "InscricaoMunicipal")),
-    QUINVO_LIDO_CTX("IdentificacaoPrestador",
-                    c.nf.Prestador.IdentificacaoPrestador.Cnpj() = Texto(Filho(Filho(n, t), "CpfCnpj"), "Cnpj"))};
+// The service's declaration, under either of its names.
+const TFiscXmlNode* Declaracao(const TFiscXmlNode* n) {
+  const TFiscXmlNode* d = Filho(Filho(n, "DeclaracaoServicoPrestado"), "InfDeclaracaoServicoPrestado");
+  return d ? d : Filho(Filho(n, "DeclaracaoPrestacaoServico"), "InfDeclaracaoPrestacaoServico");
+}
 constexpr TLinhaLida kPrestadorEnderecoLido[] = {QUINVO_BARUERI_TXT("Endereco", Prestador.Endereco.Endereco),
                                                  QUINVO_BARUERI_TXT("NumeroEndereco", Prestador.Endereco.Numero),
                                                  QUINVO_BARUERI_TXT("Bairro", Prestador.Endereco.Bairro),
                                                  QUINVO_BARUERI_TXT("Cep", Prestador.Endereco.CEP),
                                                  QUINVO_BARUERI_TXT("Uf", Prestador.Endereco.UF),
                                                  QUINVO_BARUERI_TXT("Cidade", Prestador.Endereco.xMunicipio)};
+constexpr TLinhaLida kPrestadorLido[] = {
+    QUINVO_BARUERI_TXT("RazaoSocial", Prestador.RazaoSocial),
+    QUINVO_LIDO_CTX("IdentificacaoPrestador", c.nf.Prestador.IdentificacaoPrestador.InscricaoMunicipal =
+                                                  Texto(Filho(n, t), "InscricaoMunicipal")),
+    QUINVO_LIDO_CTX("IdentificacaoPrestador",
+                    c.nf.Prestador.IdentificacaoPrestador.Cnpj() = Texto(Filho(Filho(n, t), "CpfCnpj"), "Cnpj")),
+    QUINVO_LIDO_CTX("Endereco", LerLinhas(c, Filho(n, t), kPrestadorEnderecoLido))};
 constexpr TLinhaLida kRpsLido[] = {
     QUINVO_LIDO_CTX("DataEmissao", c.nf.DataEmissaoRps = DataHora(n, t)),
     QUINVO_LIDO_CTX("IdentificacaoRps", c.nf.IdentificacaoRps.Tipo = trRPS),
     QUINVO_LIDO_CTX("IdentificacaoRps", c.nf.IdentificacaoRps.Numero = Texto(Filho(n, t), "Numero")),
     QUINVO_LIDO_CTX("IdentificacaoRps", c.nf.IdentificacaoRps.Serie = Texto(Filho(n, t), "Serie"))};
-constexpr TLinhaLida kServicoLido[] = {
-    QUINVO_BARUERI_TXT("CodigoServico", Servico.CodigoMunicipio),
-    QUINVO_LIDO_CTX("DescricaoServico", c.nf.Servico.Descricao = ComCRLF(Texto(n, t), c.quebra)),
-    QUINVO_LIDO_CTX("Discriminacao", c.nf.Servico.Discriminacao = ComCRLF(Texto(n, t), c.quebra)),
-    QUINVO_BARUERI_TXT("ObservacaoLocalTributado", InformacoesComplementares),
-    QUINVO_LIDO_CTX("IssRetido", c.nf.Servico.Valores.IssRetido = c.p.StrToSituacaoTributaria(c.ok, Texto(n, t)))};
 constexpr TLinhaLida kValoresServicoLidos[] = {
     QUINVO_BARUERI_DEC("ValorIss", Servico.Valores.ValorIss),
     QUINVO_BARUERI_DEC("Aliquota", Servico.Valores.Aliquota),
@@ -568,13 +564,19 @@ constexpr TLinhaLida kValoresServicoLidos[] = {
     QUINVO_BARUERI_DEC("ValorIr", Servico.Valores.ValorIr),
     QUINVO_BARUERI_DEC("ValorCsll", Servico.Valores.ValorCsll),
     QUINVO_BARUERI_DEC("ValTotTributos", Servico.Valores.ValorTotalTributos)};
-constexpr TLinhaLida kTomadorLido[] = {
-    QUINVO_BARUERI_TXT("RazaoSocial", Tomador.RazaoSocial),
-    QUINVO_LIDO_CTX("IdentificacaoTomador",
-                    c.nf.Tomador.IdentificacaoTomador.InscricaoMunicipal = Texto(Filho(n, t), "InscricaoMunicipal")),
-    QUINVO_LIDO_CTX("IdentificacaoTomador",
-                    c.nf.Tomador.IdentificacaoTomador.CpfCnpj = CnpjOuCpf(Filho(Filho(n, t), "CpfCnpj"))),
-    QUINVO_LIDO_CTX("Contato", c.nf.Tomador.Contato.Email = Texto(Filho(n, t), "Email"))};
+constexpr TLinhaLida kFaturaLida[] = {
+    QUINVO_LIDO_CTX("FormaPagamentoFatura", c.nf.FormaPagamento = InteiroLido(n, t)),
+    QUINVO_LIDO_CTX("NumeroFatura", c.nf.CondicaoPagamento.Parcelas.New().Parcela = Texto(n, t)),
+    QUINVO_LIDO_CTX("ValorFatura", c.nf.CondicaoPagamento.Parcelas.Items(0).Valor = Decimal(n, t))};
+// The service's values in their own group or in the service's element.
+constexpr TLinhaLida kServicoLido[] = {
+    QUINVO_BARUERI_TXT("CodigoServico", Servico.CodigoMunicipio),
+    QUINVO_LIDO_CTX("DescricaoServico", c.nf.Servico.Descricao = ComCRLF(Texto(n, t), c.quebra)),
+    QUINVO_LIDO_CTX("Discriminacao", c.nf.Servico.Discriminacao = ComCRLF(Texto(n, t), c.quebra)),
+    QUINVO_BARUERI_TXT("ObservacaoLocalTributado", InformacoesComplementares),
+    QUINVO_LIDO_CTX("IssRetido", c.nf.Servico.Valores.IssRetido = c.p.StrToSituacaoTributaria(c.ok, Texto(n, t))),
+    QUINVO_LIDO_CTX("ValoresServicoPrestado", LerLinhas(c, Filho(n, t) ? Filho(n, t) : n, kValoresServicoLidos)),
+    QUINVO_LIDO_CTX("Fatura", LerLinhas(c, Filho(n, t), kFaturaLida))};
 constexpr TLinhaLida kTomadorEnderecoLido[] = {QUINVO_BARUERI_TXT("Endereco", Tomador.Endereco.Endereco),
                                                QUINVO_BARUERI_TXT("NumeroEndereco", Tomador.Endereco.Numero),
                                                QUINVO_BARUERI_TXT("ComplementoEndereco", Tomador.Endereco.Complemento),
@@ -582,10 +584,35 @@ constexpr TLinhaLida kTomadorEnderecoLido[] = {QUINVO_BARUERI_TXT("Endereco", To
                                                QUINVO_BARUERI_TXT("Cep", Tomador.Endereco.CEP),
                                                QUINVO_BARUERI_TXT("Uf", Tomador.Endereco.UF),
                                                QUINVO_BARUERI_TXT("Cidade", Tomador.Endereco.xMunicipio)};
+constexpr TLinhaLida kTomadorLido[] = {
+    QUINVO_BARUERI_TXT("RazaoSocial", Tomador.RazaoSocial),
+    QUINVO_LIDO_CTX("IdentificacaoTomador",
+                    c.nf.Tomador.IdentificacaoTomador.InscricaoMunicipal = Texto(Filho(n, t), "InscricaoMunicipal")),
+    QUINVO_LIDO_CTX("IdentificacaoTomador",
+                    c.nf.Tomador.IdentificacaoTomador.CpfCnpj = CnpjOuCpf(Filho(Filho(n, t), "CpfCnpj"))),
+    QUINVO_LIDO_CTX("Contato", c.nf.Tomador.Contato.Email = Texto(Filho(n, t), "Email")),
+    QUINVO_LIDO_CTX("Endereco", LerLinhas(c, Filho(n, t), kTomadorEnderecoLido))};
+// The service under either of its names.
+constexpr TLinhaLida kDeclaracaoLida[] = {
+    QUINVO_LIDO_CTX("Competencia", c.nf.Competencia = DataHora(n, t)),
+    QUINVO_LIDO_CTX("Rps", LerLinhas(c, Filho(n, t), kRpsLido)),
+    QUINVO_LIDO_CTX("ServicoPrestado", LerLinhas(c, Filho(n, t) ? Filho(n, t) : Filho(n, "Servico"), kServicoLido)),
+    QUINVO_LIDO_CTX("TomadorServico", LerLinhas(c, Filho(n, t), kTomadorLido)),
+    QUINVO_LIDO_CTX("RegimeEspecialTributacao",
+                    if (const std::string r = Texto(n, t); !r.empty()) c.nf.RegimeEspecialTributacao =
+                        c.p.StrToRegimeEspecialTributacao(c.ok, r))};
 constexpr TLinhaLida kValoresNfeLidos[] = {QUINVO_BARUERI_DEC("BaseCalculo", Servico.Valores.BaseCalculo),
                                            QUINVO_BARUERI_DEC("Aliquota", Servico.Valores.Aliquota),
                                            QUINVO_BARUERI_DEC("ValorIss", Servico.Valores.ValorIss),
                                            QUINVO_BARUERI_DEC("ValorLiquidoNfe", Servico.Valores.ValorLiquidoNfse)};
+// The note's values after the service's.
+constexpr TLinhaLida kNfeLida[] = {QUINVO_BARUERI_TXT("NumeroNfe", Numero),
+                                   QUINVO_BARUERI_TXT("SerieNfe", SeriePrestacao),
+                                   QUINVO_BARUERI_TXT("CodigoVerificacao", CodigoVerificacao),
+                                   QUINVO_LIDO_CTX("DataEmissao", c.nf.DataEmissao = DataHora(n, t)),
+                                   QUINVO_LIDO_CTX("PrestadorServico", LerLinhas(c, Filho(n, t), kPrestadorLido)),
+                                   QUINVO_LIDO_CTX("Declaracao", LerLinhas(c, Declaracao(n), kDeclaracaoLida)),
+                                   QUINVO_LIDO_CTX("ValoresNfe", LerLinhas(c, Filho(n, t), kValoresNfeLidos))};
 }  // namespace
 
 // ---- writer -------------------------------------------------------------------
@@ -689,37 +716,7 @@ void TNFSeR_ISSBarueri::LerXmlNfse(const TFiscXmlNode* n) {
   TLeituraCtx c{*this, d, FpAOwner, FpQuebradeLinha};
   d.SituacaoNfse = snNormal;
   LerLinhas(c, n, kNfeLida);
-  const TFiscXmlNode* p = Filho(n, "PrestadorServico");
-  LerLinhas(c, p, kPrestadorLido);
-  if (p) LerLinhas(c, Filho(p, "Endereco"), kPrestadorEnderecoLido);
-  const TFiscXmlNode* dec = Filho(Filho(n, "DeclaracaoServicoPrestado"), "InfDeclaracaoServicoPrestado");
-  if (!dec) dec = Filho(Filho(n, "DeclaracaoPrestacaoServico"), "InfDeclaracaoPrestacaoServico");
-  auto& v = d.Servico.Valores;
-  if (dec) {
-    d.Competencia = DataHora(dec, "Competencia");
-    LerLinhas(c, Filho(dec, "Rps"), kRpsLido);
-    const TFiscXmlNode* sv = Filho(dec, "ServicoPrestado");
-    if (!sv) sv = Filho(dec, "Servico");
-    if (sv) {
-      LerLinhas(c, sv, kServicoLido);
-      const TFiscXmlNode* vs = Filho(sv, "ValoresServicoPrestado");
-      LerLinhas(c, vs ? vs : sv, kValoresServicoLidos);
-      v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
-      if (const TFiscXmlNode* f = Filho(sv, "Fatura")) {
-        d.FormaPagamento = InteiroLido(f, "FormaPagamentoFatura");
-        auto& parcela = d.CondicaoPagamento.Parcelas.New();
-        parcela.Parcela = Texto(f, "NumeroFatura");
-        parcela.Valor = Decimal(f, "ValorFatura");
-      }
-    }
-    const TFiscXmlNode* t = Filho(dec, "TomadorServico");
-    LerLinhas(c, t, kTomadorLido);
-    if (t) LerLinhas(c, Filho(t, "Endereco"), kTomadorEnderecoLido);
-    if (const std::string r = Texto(dec, "RegimeEspecialTributacao"); !r.empty())
-      d.RegimeEspecialTributacao = FpAOwner.StrToRegimeEspecialTributacao(c.ok, r);
-  }
-  LerLinhas(c, Filho(n, "ValoresNfe"), kValoresNfeLidos);
-  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+  SomarRetencoesETotal(d.Servico.Valores);
   if (const TFiscXmlNode* x = Filho(n, "CancelamentoNFe")) {
     d.NfseCancelamento.Sucesso = false;
     if (!Texto(x, "DataCancelamento").empty()) {
@@ -755,29 +752,37 @@ bool TNFSeR_ISSBarueri::LerXml() {
 
 // ---- provider -----------------------------------------------------------------
 
+namespace {
+constexpr std::string_view kAjustesBarueri[] = {
+    "QuebradeLinha=|",
+    "Identificador=",
+    "UseCertificateHTTP=1",
+    "ModoEnvio=meLoteAssincrono",
+    "ConsultaNFSe=0",
+    "NumMaxRpsEnviar=1000",
+    "EnviarLoteAssincrono=1",
+    "ServicoConsultarSituacao=1",
+    "ConsultarLote=1",
+    "ConsultarServicoTomado=1",
+    "CancelarNfse=1",
+    "PermiteMaisDeUmServico=1",
+    "Prefixo=nfe",
+    "DocElemento.LoteRps=NFeLoteEnviarArquivo",
+    "DocElemento.ConsultarSituacao=NFeLoteStatusArquivo",
+    "DocElemento.ConsultarLote=NFeLoteBaixarArquivo",
+    "DocElemento.ConsultarNFSe=ConsultaNFeRecebidaPeriodo",
+    "GerarNSLoteRps=0",
+    "GerarPrestadorLoteRps=0",
+    "UsarNumLoteConsLote=0",
+    "Validar=0",
+};
+}  // namespace
+
 void TFiscNFSeProviderISSBarueri::Configuracao() {
   TOwnLayoutProvider::Configuracao();
-  auto& g = FConfigGeral;
-  g.QuebradeLinha = "|";
-  g.Identificador.clear();
-  g.UseCertificateHTTP = true;
-  g.ModoEnvio = meLoteAssincrono;
-  g.ConsultaNFSe = false;
-  g.FormatoArqRecibo = tfaTxt;
-  g.NumMaxRpsEnviar = 1000;
-  auto& sd = g.ServicosDisponibilizados;
-  sd.EnviarLoteAssincrono = sd.ConsultarSituacao = sd.ConsultarLote = sd.ConsultarServicoTomado = sd.CancelarNfse =
-      true;
-  g.Particularidades.PermiteMaisDeUmServico = true;
+  Ajustar(kAjustesBarueri);
+  FConfigGeral.FormatoArqRecibo = tfaTxt;
   SetXmlNameSpace(kNameSpaceBarueri);
-  auto& m = FConfigMsgDados;
-  m.Prefixo = "nfe";
-  m.LoteRps.DocElemento = "NFeLoteEnviarArquivo";
-  m.ConsultarSituacao.DocElemento = "NFeLoteStatusArquivo";
-  m.ConsultarLote.DocElemento = "NFeLoteBaixarArquivo";
-  m.ConsultarNFSe.DocElemento = "ConsultaNFeRecebidaPeriodo";
-  m.GerarNSLoteRps = m.GerarPrestadorLoteRps = m.UsarNumLoteConsLote = false;
-  FConfigSchemas.Validar = false;
 }
 
 std::string TFiscNFSeProviderISSBarueri::TipoTributacaoRPSToStr(TTipoTributacaoRPS v) {
