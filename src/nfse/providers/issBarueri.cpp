@@ -433,19 +433,9 @@ double Outros(const TValores& v) {
   return v.ValorIr + v.ValorPis + v.ValorCofins + v.ValorCsll + v.ValorDespesasNaoTributaveis;
 }
 
+// The lines of a text broken by CR LF, CR or LF.
 std::vector<std::string> Linhas(const std::string& t) {
-  std::vector<std::string> r;
-  std::string l;
-  for (size_t i = 0; i < t.size(); ++i) {
-    if (t[i] == '\r' || t[i] == '\n') {
-      r.push_back(l), l.clear();
-      if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
-    } else {
-      l += t[i];
-    }
-  }
-  if (!l.empty()) r.push_back(l);
-  return r;
+  return quinvo::text::Split(texto::Substituir(texto::Substituir(t, "\r\n", "\n"), "\r", "\n"), '\n');
 }
 
 }  // namespace
@@ -620,12 +610,6 @@ constexpr TLinhaLida kNfeLida[] = {QUINVO_BARUERI_TXT("NumeroNfe", Numero),
 
 // ---- writer -------------------------------------------------------------------
 
-void TNFSeW_ISSBarueri::Registros3() {
-  const auto& v = NFSe.Servico.Valores;
-  for (const auto& o : kOutros)
-    if ((!o.retido || v.*o.retido == snSim) && v.*o.valor > 0)
-      Linha(Registro(18, kRegistro3, {o.codigo, CentavosTexto(v.*o.valor)}));
-}
 bool TNFSeW_ISSBarueri::GerarXml() {
   ListaDeAlertas().Clear();
   Document().Clear();
@@ -655,15 +639,17 @@ bool TNFSeW_ISSBarueri::GerarXml() {
                       discriminacao,
                       i.dest};
   Linha(Registro(1970, kRegistro2, c));
-  Registros3();
+  const auto& v = n.Servico.Valores;
+  for (const auto& o : kOutros)
+    if ((!o.retido || v.*o.retido == snSim) && v.*o.valor > 0)
+      Linha(Registro(18, kRegistro3, {o.codigo, CentavosTexto(v.*o.valor)}));
   if (FpAOwner.ConfigGeral().Params.TemParametro("PMB004")) {
     Linha(Registro(531, kRegistro4, c));
     Linha(Registro(218, kRegistro5, c) + (destinatario ? Registro(479, kDestinatario5, c) : std::string(479, ' ')));
   }
   if (cancelado)
     Linha(Registro(38, kRegistro9Cancelamento,
-                   {std::to_string(FLinhas + 1), CentavosTexto(n.Servico.Valores.ValorServicos),
-                    CentavosTexto(Outros(n.Servico.Valores))}));
+                   {std::to_string(FLinhas + 1), CentavosTexto(v.ValorServicos), CentavosTexto(Outros(v))}));
   return true;
 }
 
@@ -873,12 +859,21 @@ void TFiscNFSeProviderISSBarueri::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse
   r.ArquivoEnvio = c + ElementoMsg("Pagina", std::to_string(i.Pagina)) + "</NFeRecebidaPeriodo>";
 }
 
+namespace {
+// The cancellation's fields, each missing one an error of its own.
+constexpr TExigencia<TInfCancelamento> kCancelamentoExigido[] = {
+    {"X108", "Número da NFSe não informado.", [](const TInfCancelamento& i) { return i.NumeroNFSe.empty(); }},
+    {"X109", "Código de Cancelamento não informado.",
+     [](const TInfCancelamento& i) { return i.CodCancelamento.empty(); }},
+    {"X110", "Motivo do Cancelamento não informado.",
+     [](const TInfCancelamento& i) { return i.MotCancelamento.empty(); }}};
+}  // namespace
+
 void TFiscNFSeProviderISSBarueri::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const TInfCancelamento& i = r.InfCancelamento();
   auto& notas = FAOwner.NotasFiscais();
-  if (i.NumeroNFSe.empty()) r.AdicionarErro("X108", "Número da NFSe não informado.");
-  if (i.CodCancelamento.empty()) r.AdicionarErro("X109", "Código de Cancelamento não informado.");
-  if (i.MotCancelamento.empty()) r.AdicionarErro("X110", "Motivo do Cancelamento não informado.");
+  for (const TExigencia<TInfCancelamento>& e : kCancelamentoExigido)
+    if (e.falta(i)) r.AdicionarErro(e.codigo, e.texto);
   if (notas.Count() == 0) r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
   if (r.Erros().Count() > 0) return;
   const std::string referencia = i.NumeroRps > 0 ? std::to_string(i.NumeroRps) : i.NumeroNFSe;
@@ -960,14 +955,11 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(const TFiscXmlNode* raiz, TN
   r.idNota = Campo(l2, kRetorno.IdNota);
   r.Data = lida.DataEmissao;
   if (Zero(r.Data)) throw EFiscNFSeException("Data de emissão inválida no arquivo de retorno.");
-  const TWebserviceInfo& w = FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1
-                                 ? FConfigWebServices.Producao
-                                 : FConfigWebServices.Homologacao;
-  std::string download = w.LinkURL;
-  if (download.empty())
-    download = FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1 ? kDownloadBarueriProducao
-                                                                              : kDownloadBarueriHomologacao;
-  r.Link = download + "?codigoautenticidade=" + NomeSeguro(codigo) +
+  // The settings' link of the environment, else the municipality's.
+  const bool producao = FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1;
+  const std::string& link = (producao ? FConfigWebServices.Producao : FConfigWebServices.Homologacao).LinkURL;
+  r.Link = (link.empty() ? (producao ? kDownloadBarueriProducao : kDownloadBarueriHomologacao) : link) +
+           "?codigoautenticidade=" + NomeSeguro(codigo) +
            "&numdoc=" + NomeSeguro(lida.Tomador.IdentificacaoTomador.CpfCnpj);
   std::string xml = texto::Win1252ParaUtf8(FAOwner.DFe().SSL().HTTPGet(r.Link));
   std::string nota = arquivo;

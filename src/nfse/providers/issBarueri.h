@@ -46,7 +46,6 @@ class TNFSeW_ISSBarueri : public TNFSeWClass {
 
  private:
   void Linha(std::string s) { ConteudoTxt += s + "\r\n", ++FLinhas; }
-  void Registros3();
   int FLinhas = 0;
 };
 
