@@ -13,6 +13,7 @@
 #include "nfse/model/code_tables.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/datetime.h"
+#include "platform/base/text.h"
 #include "platform/crypto/encoding.h"
 
 namespace quinvo::nfse {
@@ -102,23 +103,26 @@ struct TRpsBarueri {
   std::string motivo, doc, discriminacao;
   const TDadosdaPessoa& d;
 };
-// A field of a record and the value it takes (none for a fixed text).
-struct TCampoBarueri {
+// A field of a record and the value it takes from T (none for a fixed text).
+template <class T>
+struct TCampoDe {
   TFiscCampoCNAB campo;
-  std::string (*valor)(const TRpsBarueri& c) = nullptr;
+  std::string (*valor)(const T& c) = nullptr;
 };
+using TCampoBarueri = TCampoDe<TRpsBarueri>;
 #define QUINVO_BARUERI(expr) [](const TRpsBarueri& c) -> std::string { return expr; }
+#define QUINVO_BARUERI_ENDERECO(m) [](const TEndereco& e) -> std::string { return e.m; }
 
 template <size_t N>
 std::string Registro(int tamanho, const TFiscCampoCNAB (&campos)[N], std::initializer_list<std::string> valores) {
   return dfe::MontarRegistroFixo(tamanho, campos, std::span<const std::string>(valores.begin(), valores.size()));
 }
-// A record of the note: each field with its row's value.
-template <size_t N>
-std::string Registro(int tamanho, const TCampoBarueri (&linhas)[N], const TRpsBarueri& c) {
+// A record of the note (or of a part of it): each field with its row's value.
+template <class T, size_t N>
+std::string Registro(int tamanho, const TCampoDe<T> (&linhas)[N], const T& c) {
   std::vector<TFiscCampoCNAB> campos;
   std::vector<std::string> valores;
-  for (const TCampoBarueri& l : linhas) {
+  for (const TCampoDe<T>& l : linhas) {
     campos.push_back(l.campo);
     if (!l.campo.Fixo) valores.push_back(l.valor(c));
   }
@@ -126,26 +130,14 @@ std::string Registro(int tamanho, const TCampoBarueri (&linhas)[N], const TRpsBa
 }
 
 // An address of record 2 (the service's place, the taker's).
-struct TEnderecoBarueri {
-  TFiscCampoCNAB campo;
-  std::string TEndereco::*membro;
-};
-constexpr TEnderecoBarueri kEndereco[] = {{{1, 75, P::TextoLivre, nullptr, "Endereco"}, &TEndereco::Endereco},
-                                          {{76, 9, P::TextoLivre, nullptr, "Numero"}, &TEndereco::Numero},
-                                          {{85, 30, P::TextoLivre, nullptr, "Complemento"}, &TEndereco::Complemento},
-                                          {{115, 40, P::TextoLivre, nullptr, "Bairro"}, &TEndereco::Bairro},
-                                          {{155, 40, P::TextoLivre, nullptr, "Cidade"}, &TEndereco::xMunicipio},
-                                          {{195, 2, P::TextoLivre, nullptr, "UF"}, &TEndereco::UF},
-                                          {{197, 8, P::TextoLivre, nullptr, "CEP"}, &TEndereco::CEP}};
-std::string Endereco(const TEndereco& e) {
-  std::vector<TFiscCampoCNAB> campos;
-  std::vector<std::string> valores;
-  for (const TEnderecoBarueri& l : kEndereco) {
-    campos.push_back(l.campo);
-    valores.push_back(e.*l.membro);
-  }
-  return dfe::MontarRegistroFixo(204, campos, valores);
-}
+constexpr TCampoDe<TEndereco> kEndereco[] = {
+    {{1, 75, P::TextoLivre, nullptr, "Endereco"}, QUINVO_BARUERI_ENDERECO(Endereco)},
+    {{76, 9, P::TextoLivre, nullptr, "Numero"}, QUINVO_BARUERI_ENDERECO(Numero)},
+    {{85, 30, P::TextoLivre, nullptr, "Complemento"}, QUINVO_BARUERI_ENDERECO(Complemento)},
+    {{115, 40, P::TextoLivre, nullptr, "Bairro"}, QUINVO_BARUERI_ENDERECO(Bairro)},
+    {{155, 40, P::TextoLivre, nullptr, "Cidade"}, QUINVO_BARUERI_ENDERECO(xMunicipio)},
+    {{195, 2, P::TextoLivre, nullptr, "UF"}, QUINVO_BARUERI_ENDERECO(UF)},
+    {{197, 8, P::TextoLivre, nullptr, "CEP"}, QUINVO_BARUERI_ENDERECO(CEP)}};
 
 // Positions 41 to 242 of record 2 of a cancelled RPS.
 constexpr TCampoBarueri kCancelamento[] = {
@@ -177,7 +169,7 @@ constexpr TCampoBarueri kRegistro2[] = {
      QUINVO_BARUERI(c.n.Servico.LocalPrestacao == lpForaMunicipio ? "2" : "1")},
     {{253, 1, P::TextoLivre, nullptr, "PrestadoEmViasPublicas"},
      QUINVO_BARUERI(c.n.Servico.PrestadoEmViasPublicas ? "1" : "2")},
-    {{254, 204, P::TextoLivre, nullptr, "Endereco"}, QUINVO_BARUERI(Endereco(c.n.Servico.Endereco))},
+    {{254, 204, P::TextoLivre, nullptr, "Endereco"}, QUINVO_BARUERI(Registro(204, kEndereco, c.n.Servico.Endereco))},
     {{458, 6, P::ZerosEsquerda, nullptr, "Quantidade"},
      QUINVO_BARUERI(std::to_string(
          c.n.Servico.ItemServico.Count() >= 2 ? static_cast<int>(c.n.Servico.ItemServico.Items(0).Quantidade) : 1))},
@@ -195,7 +187,7 @@ constexpr TCampoBarueri kRegistro2[] = {
     {{504, 1, P::TextoLivre, nullptr, "TipoDocumento"}, QUINVO_BARUERI(c.doc.size() > 11 ? "2" : "1")},
     {{505, 14, P::BrancosEsquerda, nullptr, "CpfCnpj"}, QUINVO_BARUERI(c.doc)},
     {{519, 60, P::TextoLivre, nullptr, "RazaoSocial"}, QUINVO_BARUERI(c.n.Tomador.RazaoSocial)},
-    {{579, 204, P::TextoLivre, nullptr, "TomadorEndereco"}, QUINVO_BARUERI(Endereco(c.n.Tomador.Endereco))},
+    {{579, 204, P::TextoLivre, nullptr, "TomadorEndereco"}, QUINVO_BARUERI(Registro(204, kEndereco, c.n.Tomador.Endereco))},
     {{783, 152, P::TextoLivre, nullptr, "Email"}, QUINVO_BARUERI(c.n.Tomador.Contato.Email)},
     {{935, 6, P::TextoLivre, ""}},   // invoice number
     {{941, 15, P::TextoLivre, ""}},  // invoice value
@@ -321,6 +313,12 @@ dfe::TDateTime DataLida(const std::string& data, const std::string& hora = {}) {
                         m, s);
 }
 
+// The RPS number of a returned header in layout "PMB002": what follows the
+// layout's name (the whole line without it).
+std::string NumeroDoCabecalho(const std::string& l) {
+  const size_t m = l.find("PMB002");
+  return texto::TrimFisc(m == std::string::npos ? l : l.substr(m + 6));
+}
 // The records of the returned file.
 constexpr TFiscCampoCNAB kRetornoCabecalho[] = {{2, 7, P::TextoLivre, nullptr, "InscricaoMunicipal"}};
 // Record 2's fields that its rows (below) do not read, and those of a line
@@ -381,25 +379,36 @@ constexpr TLidoBarueri kRetorno2[] = {
      nullptr,
      QUINVO_BARUERI_LIDO(n.Servico.Discriminacao = texto::Substituir(v, "|", "\r\n"))}};
 
-// A returned record 2 into the note.
-void LerRetorno2(const std::string& l, TNFSe& n) {
-  for (const TLidoBarueri& c : kRetorno2) {
+// The fields of a returned record into the note.
+template <size_t N>
+void LerCampos(const std::string& l, const TLidoBarueri (&campos)[N], TNFSe& n) {
+  for (const TLidoBarueri& c : campos) {
     if (c.texto)
       c.texto(n) = Campo(l, c.campo);
     else
       c.regra(n, Campo(l, c.campo));
   }
+}
+// A returned record 2 into the note.
+void LerRetorno2(const std::string& l, TNFSe& n) {
+  LerCampos(l, kRetorno2, n);
   n.DataEmissao = DataLida(Campo(l, kRetorno.DataEmissao), Campo(l, kRetorno.HoraEmissao));
 }
 
-struct TRetorno3Barueri {
-  TFiscCampoCNAB Quantidade, Descricao, CodigoServico, ValorUnitario, Aliquota;
-};
-constexpr TRetorno3Barueri kRetorno3 = {{2, 6, P::TextoLivre, nullptr, "Quantidade"},
-                                        {8, 60, P::TextoLivre, nullptr, "Descricao"},
-                                        {68, 9, P::TextoLivre, nullptr, "CodigoServico"},
-                                        {77, 15, P::TextoLivre, nullptr, "ValorUnitario"},
-                                        {92, 4, P::TextoLivre, nullptr, "Aliquota"}};
+// A returned record 3 into the item just added (its description, with the
+// reader's line breaks, and its total are the reader's).
+TItemServicoCollectionItem& Ultimo(TNFSe& n) { return n.Servico.ItemServico.Items(n.Servico.ItemServico.Count() - 1); }
+constexpr TLidoBarueri kRetorno3[] = {
+    {{2, 6, P::TextoLivre, nullptr, "Quantidade"}, nullptr, QUINVO_BARUERI_LIDO(Ultimo(n).Quantidade = Numero(v, 1))},
+    {{8, 60, P::TextoLivre, nullptr, "Descricao"}, QUINVO_TEXTO(Servico.Descricao)},
+    {{68, 9, P::TextoLivre, nullptr, "CodigoServico"}, nullptr, QUINVO_BARUERI_LIDO(Ultimo(n).CodServ = v)},
+    {{68, 9, P::TextoLivre, nullptr, "CodigoServico"}, QUINVO_TEXTO(Servico.CodigoMunicipio)},
+    {{77, 15, P::TextoLivre, nullptr, "ValorUnitario"},
+     nullptr,
+     QUINVO_BARUERI_LIDO(Ultimo(n).ValorUnitario = Numero(v, 0) / 100)},
+    {{92, 4, P::TextoLivre, nullptr, "Aliquota"},
+     nullptr,
+     QUINVO_BARUERI_LIDO(n.Servico.Valores.Aliquota = Ultimo(n).Aliquota = Numero(v, 0) / 100)}};
 constexpr TFiscCampoCNAB kRetorno4[] = {{2, 2, P::TextoLivre, nullptr, "Codigo"},
                                         {4, 15, P::TextoLivre, nullptr, "Valor"}};
 // The retentions of record 4 by code, into the service and its first item
@@ -424,19 +433,9 @@ double Outros(const TValores& v) {
   return v.ValorIr + v.ValorPis + v.ValorCofins + v.ValorCsll + v.ValorDespesasNaoTributaveis;
 }
 
+// The lines of a text broken by CR LF, CR or LF.
 std::vector<std::string> Linhas(const std::string& t) {
-  std::vector<std::string> r;
-  std::string l;
-  for (size_t i = 0; i < t.size(); ++i) {
-    if (t[i] == '\r' || t[i] == '\n') {
-      r.push_back(l), l.clear();
-      if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
-    } else {
-      l += t[i];
-    }
-  }
-  if (!l.empty()) r.push_back(l);
-  return r;
+  return quinvo::text::Split(texto::Substituir(texto::Substituir(t, "\r\n", "\n"), "\r", "\n"), '\n');
 }
 
 }  // namespace
@@ -449,13 +448,7 @@ std::string QuebrarDiscriminacao(const std::string& texto, size_t maximo) {
   if (texto.empty()) return {};
   std::string t = texto::Substituir(texto::Substituir(texto, "\r\n", "\n"), "\r", "\n");
   std::replace(t.begin(), t.end(), '|', ' ');
-  std::vector<std::string> linhas;
-  for (size_t a = 0;;) {
-    const size_t b = t.find('\n', a);
-    linhas.push_back(t.substr(a, b == std::string::npos ? std::string::npos : b - a));
-    if (b == std::string::npos) break;
-    a = b + 1;
-  }
+  std::vector<std::string> linhas = quinvo::text::Split(t, '\n');
   for (size_t i = 0; i < linhas.size() && linhas.size() <= 25; ++i)
     if (Caracteres(linhas[i]) > maximo) {
       const std::string cabe = Primeiros(linhas[i], maximo);
@@ -532,33 +525,29 @@ std::string CnpjOuCpf(const TFiscXmlNode* doc) {
   const std::string cnpj = Texto(doc, "Cnpj");
   return cnpj.empty() ? Texto(doc, "Cpf") : cnpj;
 }
-constexpr TLinhaLida kNfeLida[] = {QUINVO_BARUERI_TXT("NumeroNfe", Numero),
-                                   QUINVO_BARUERI_TXT("SerieNfe", SeriePrestacao),
-                                   QUINVO_BARUERI_TXT("CodigoVerificacao", CodigoVerificacao),
-                                   QUINVO_LIDO_CTX("DataEmissao", c.nf.DataEmissao = DataHora(n, t))};
-constexpr TLinhaLida kPrestadorLido[] = {
-    QUINVO_BARUERI_TXT("RazaoSocial", Prestador.RazaoSocial),
-    QUINVO_LIDO_CTX("IdentificacaoPrestador", c.nf.Prestador.IdentificacaoPrestador.InscricaoMunicipal =
-                                                  Texto(Filho(n, t), "InscricaoMunicipal")),
-    QUINVO_LIDO_CTX("IdentificacaoPrestador",
-                    c.nf.Prestador.IdentificacaoPrestador.Cnpj() = Texto(Filho(Filho(n, t), "CpfCnpj"), "Cnpj"))};
+// The service's declaration, under either of its names.
+const TFiscXmlNode* Declaracao(const TFiscXmlNode* n) {
+  const TFiscXmlNode* d = Filho(Filho(n, "DeclaracaoServicoPrestado"), "InfDeclaracaoServicoPrestado");
+  return d ? d : Filho(Filho(n, "DeclaracaoPrestacaoServico"), "InfDeclaracaoPrestacaoServico");
+}
 constexpr TLinhaLida kPrestadorEnderecoLido[] = {QUINVO_BARUERI_TXT("Endereco", Prestador.Endereco.Endereco),
                                                  QUINVO_BARUERI_TXT("NumeroEndereco", Prestador.Endereco.Numero),
                                                  QUINVO_BARUERI_TXT("Bairro", Prestador.Endereco.Bairro),
                                                  QUINVO_BARUERI_TXT("Cep", Prestador.Endereco.CEP),
                                                  QUINVO_BARUERI_TXT("Uf", Prestador.Endereco.UF),
                                                  QUINVO_BARUERI_TXT("Cidade", Prestador.Endereco.xMunicipio)};
+constexpr TLinhaLida kPrestadorLido[] = {
+    QUINVO_BARUERI_TXT("RazaoSocial", Prestador.RazaoSocial),
+    QUINVO_LIDO_CTX("IdentificacaoPrestador", c.nf.Prestador.IdentificacaoPrestador.InscricaoMunicipal =
+                                                  Texto(Filho(n, t), "InscricaoMunicipal")),
+    QUINVO_LIDO_CTX("IdentificacaoPrestador",
+                    c.nf.Prestador.IdentificacaoPrestador.Cnpj() = Texto(Filho(Filho(n, t), "CpfCnpj"), "Cnpj")),
+    QUINVO_LIDO_CTX("Endereco", LerLinhas(c, Filho(n, t), kPrestadorEnderecoLido))};
 constexpr TLinhaLida kRpsLido[] = {
     QUINVO_LIDO_CTX("DataEmissao", c.nf.DataEmissaoRps = DataHora(n, t)),
     QUINVO_LIDO_CTX("IdentificacaoRps", c.nf.IdentificacaoRps.Tipo = trRPS),
     QUINVO_LIDO_CTX("IdentificacaoRps", c.nf.IdentificacaoRps.Numero = Texto(Filho(n, t), "Numero")),
     QUINVO_LIDO_CTX("IdentificacaoRps", c.nf.IdentificacaoRps.Serie = Texto(Filho(n, t), "Serie"))};
-constexpr TLinhaLida kServicoLido[] = {
-    QUINVO_BARUERI_TXT("CodigoServico", Servico.CodigoMunicipio),
-    QUINVO_LIDO_CTX("DescricaoServico", c.nf.Servico.Descricao = ComCRLF(Texto(n, t), c.quebra)),
-    QUINVO_LIDO_CTX("Discriminacao", c.nf.Servico.Discriminacao = ComCRLF(Texto(n, t), c.quebra)),
-    QUINVO_BARUERI_TXT("ObservacaoLocalTributado", InformacoesComplementares),
-    QUINVO_LIDO_CTX("IssRetido", c.nf.Servico.Valores.IssRetido = c.p.StrToSituacaoTributaria(c.ok, Texto(n, t)))};
 constexpr TLinhaLida kValoresServicoLidos[] = {
     QUINVO_BARUERI_DEC("ValorIss", Servico.Valores.ValorIss),
     QUINVO_BARUERI_DEC("Aliquota", Servico.Valores.Aliquota),
@@ -568,13 +557,19 @@ constexpr TLinhaLida kValoresServicoLidos[] = {
     QUINVO_BARUERI_DEC("ValorIr", Servico.Valores.ValorIr),
     QUINVO_BARUERI_DEC("ValorCsll", Servico.Valores.ValorCsll),
     QUINVO_BARUERI_DEC("ValTotTributos", Servico.Valores.ValorTotalTributos)};
-constexpr TLinhaLida kTomadorLido[] = {
-    QUINVO_BARUERI_TXT("RazaoSocial", Tomador.RazaoSocial),
-    QUINVO_LIDO_CTX("IdentificacaoTomador",
-                    c.nf.Tomador.IdentificacaoTomador.InscricaoMunicipal = Texto(Filho(n, t), "InscricaoMunicipal")),
-    QUINVO_LIDO_CTX("IdentificacaoTomador",
-                    c.nf.Tomador.IdentificacaoTomador.CpfCnpj = CnpjOuCpf(Filho(Filho(n, t), "CpfCnpj"))),
-    QUINVO_LIDO_CTX("Contato", c.nf.Tomador.Contato.Email = Texto(Filho(n, t), "Email"))};
+constexpr TLinhaLida kFaturaLida[] = {
+    QUINVO_LIDO_CTX("FormaPagamentoFatura", c.nf.FormaPagamento = InteiroLido(n, t)),
+    QUINVO_LIDO_CTX("NumeroFatura", c.nf.CondicaoPagamento.Parcelas.New().Parcela = Texto(n, t)),
+    QUINVO_LIDO_CTX("ValorFatura", c.nf.CondicaoPagamento.Parcelas.Items(0).Valor = Decimal(n, t))};
+// The service's values in their own group or in the service's element.
+constexpr TLinhaLida kServicoLido[] = {
+    QUINVO_BARUERI_TXT("CodigoServico", Servico.CodigoMunicipio),
+    QUINVO_LIDO_CTX("DescricaoServico", c.nf.Servico.Descricao = ComCRLF(Texto(n, t), c.quebra)),
+    QUINVO_LIDO_CTX("Discriminacao", c.nf.Servico.Discriminacao = ComCRLF(Texto(n, t), c.quebra)),
+    QUINVO_BARUERI_TXT("ObservacaoLocalTributado", InformacoesComplementares),
+    QUINVO_LIDO_CTX("IssRetido", c.nf.Servico.Valores.IssRetido = c.p.StrToSituacaoTributaria(c.ok, Texto(n, t))),
+    QUINVO_LIDO_CTX("ValoresServicoPrestado", LerLinhas(c, Filho(n, t) ? Filho(n, t) : n, kValoresServicoLidos)),
+    QUINVO_LIDO_CTX("Fatura", LerLinhas(c, Filho(n, t), kFaturaLida))};
 constexpr TLinhaLida kTomadorEnderecoLido[] = {QUINVO_BARUERI_TXT("Endereco", Tomador.Endereco.Endereco),
                                                QUINVO_BARUERI_TXT("NumeroEndereco", Tomador.Endereco.Numero),
                                                QUINVO_BARUERI_TXT("ComplementoEndereco", Tomador.Endereco.Complemento),
@@ -582,20 +577,39 @@ constexpr TLinhaLida kTomadorEnderecoLido[] = {QUINVO_BARUERI_TXT("Endereco", To
                                                QUINVO_BARUERI_TXT("Cep", Tomador.Endereco.CEP),
                                                QUINVO_BARUERI_TXT("Uf", Tomador.Endereco.UF),
                                                QUINVO_BARUERI_TXT("Cidade", Tomador.Endereco.xMunicipio)};
+constexpr TLinhaLida kTomadorLido[] = {
+    QUINVO_BARUERI_TXT("RazaoSocial", Tomador.RazaoSocial),
+    QUINVO_LIDO_CTX("IdentificacaoTomador",
+                    c.nf.Tomador.IdentificacaoTomador.InscricaoMunicipal = Texto(Filho(n, t), "InscricaoMunicipal")),
+    QUINVO_LIDO_CTX("IdentificacaoTomador",
+                    c.nf.Tomador.IdentificacaoTomador.CpfCnpj = CnpjOuCpf(Filho(Filho(n, t), "CpfCnpj"))),
+    QUINVO_LIDO_CTX("Contato", c.nf.Tomador.Contato.Email = Texto(Filho(n, t), "Email")),
+    QUINVO_LIDO_CTX("Endereco", LerLinhas(c, Filho(n, t), kTomadorEnderecoLido))};
+// The service under either of its names.
+constexpr TLinhaLida kDeclaracaoLida[] = {
+    QUINVO_LIDO_CTX("Competencia", c.nf.Competencia = DataHora(n, t)),
+    QUINVO_LIDO_CTX("Rps", LerLinhas(c, Filho(n, t), kRpsLido)),
+    QUINVO_LIDO_CTX("ServicoPrestado", LerLinhas(c, Filho(n, t) ? Filho(n, t) : Filho(n, "Servico"), kServicoLido)),
+    QUINVO_LIDO_CTX("TomadorServico", LerLinhas(c, Filho(n, t), kTomadorLido)),
+    QUINVO_LIDO_CTX("RegimeEspecialTributacao",
+                    if (const std::string r = Texto(n, t); !r.empty()) c.nf.RegimeEspecialTributacao =
+                        c.p.StrToRegimeEspecialTributacao(c.ok, r))};
 constexpr TLinhaLida kValoresNfeLidos[] = {QUINVO_BARUERI_DEC("BaseCalculo", Servico.Valores.BaseCalculo),
                                            QUINVO_BARUERI_DEC("Aliquota", Servico.Valores.Aliquota),
                                            QUINVO_BARUERI_DEC("ValorIss", Servico.Valores.ValorIss),
                                            QUINVO_BARUERI_DEC("ValorLiquidoNfe", Servico.Valores.ValorLiquidoNfse)};
+// The note's values after the service's.
+constexpr TLinhaLida kNfeLida[] = {QUINVO_BARUERI_TXT("NumeroNfe", Numero),
+                                   QUINVO_BARUERI_TXT("SerieNfe", SeriePrestacao),
+                                   QUINVO_BARUERI_TXT("CodigoVerificacao", CodigoVerificacao),
+                                   QUINVO_LIDO_CTX("DataEmissao", c.nf.DataEmissao = DataHora(n, t)),
+                                   QUINVO_LIDO_CTX("PrestadorServico", LerLinhas(c, Filho(n, t), kPrestadorLido)),
+                                   QUINVO_LIDO_CTX("Declaracao", LerLinhas(c, Declaracao(n), kDeclaracaoLida)),
+                                   QUINVO_LIDO_CTX("ValoresNfe", LerLinhas(c, Filho(n, t), kValoresNfeLidos))};
 }  // namespace
 
 // ---- writer -------------------------------------------------------------------
 
-void TNFSeW_ISSBarueri::Registros3() {
-  const auto& v = NFSe.Servico.Valores;
-  for (const auto& o : kOutros)
-    if ((!o.retido || v.*o.retido == snSim) && v.*o.valor > 0)
-      Linha(Registro(18, kRegistro3, {o.codigo, CentavosTexto(v.*o.valor)}));
-}
 bool TNFSeW_ISSBarueri::GerarXml() {
   ListaDeAlertas().Clear();
   Document().Clear();
@@ -625,32 +639,26 @@ bool TNFSeW_ISSBarueri::GerarXml() {
                       discriminacao,
                       i.dest};
   Linha(Registro(1970, kRegistro2, c));
-  Registros3();
+  const auto& v = n.Servico.Valores;
+  for (const auto& o : kOutros)
+    if ((!o.retido || v.*o.retido == snSim) && v.*o.valor > 0)
+      Linha(Registro(18, kRegistro3, {o.codigo, CentavosTexto(v.*o.valor)}));
   if (FpAOwner.ConfigGeral().Params.TemParametro("PMB004")) {
     Linha(Registro(531, kRegistro4, c));
     Linha(Registro(218, kRegistro5, c) + (destinatario ? Registro(479, kDestinatario5, c) : std::string(479, ' ')));
   }
   if (cancelado)
     Linha(Registro(38, kRegistro9Cancelamento,
-                   {std::to_string(FLinhas + 1), CentavosTexto(n.Servico.Valores.ValorServicos),
-                    CentavosTexto(Outros(n.Servico.Valores))}));
+                   {std::to_string(FLinhas + 1), CentavosTexto(v.ValorServicos), CentavosTexto(Outros(v))}));
   return true;
 }
 
 // ---- reader -------------------------------------------------------------------
 
 void TNFSeR_ISSBarueri::LerRegistro3(const std::string& l) {
-  auto& s = NFSe.Servico;
-  auto& i = s.ItemServico.New();
-  i.Quantidade = Numero(Campo(l, kRetorno3.Quantidade), 1);
-  const std::string d = Campo(l, kRetorno3.Descricao);
-  i.Descricao = ComCRLF(d, FpQuebradeLinha);
-  s.Descricao = d;
-  i.CodServ = Campo(l, kRetorno3.CodigoServico);
-  s.CodigoMunicipio = i.CodServ;
-  i.ValorUnitario = Numero(Campo(l, kRetorno3.ValorUnitario), 0) / 100;
-  i.Aliquota = Numero(Campo(l, kRetorno3.Aliquota), 0) / 100;
-  s.Valores.Aliquota = i.Aliquota;
+  auto& i = NFSe.Servico.ItemServico.New();
+  LerCampos(l, kRetorno3, NFSe);
+  i.Descricao = ComCRLF(NFSe.Servico.Descricao, FpQuebradeLinha);
   i.ValorTotal = i.Quantidade * i.ValorUnitario;
 }
 
@@ -670,12 +678,10 @@ void TNFSeR_ISSBarueri::LerTexto() {
   for (const std::string& l : Linhas(Arquivo)) {
     if (l.empty()) continue;
     switch (l[0]) {
-      case '1': {
-        const size_t m = l.find("PMB002");
-        NFSe.IdentificacaoRps.Numero = texto::TrimFisc(m == std::string::npos ? l : l.substr(m + 6));
+      case '1':
+        NFSe.IdentificacaoRps.Numero = NumeroDoCabecalho(l);
         NFSe.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Campo(l, kRetornoCabecalho[0]);
         break;
-      }
       case '2': LerRetorno2(l, NFSe); break;
       case '3': LerRegistro3(l); break;
       case '4': LerRegistro4(l); break;
@@ -689,37 +695,7 @@ void TNFSeR_ISSBarueri::LerXmlNfse(const TFiscXmlNode* n) {
   TLeituraCtx c{*this, d, FpAOwner, FpQuebradeLinha};
   d.SituacaoNfse = snNormal;
   LerLinhas(c, n, kNfeLida);
-  const TFiscXmlNode* p = Filho(n, "PrestadorServico");
-  LerLinhas(c, p, kPrestadorLido);
-  if (p) LerLinhas(c, Filho(p, "Endereco"), kPrestadorEnderecoLido);
-  const TFiscXmlNode* dec = Filho(Filho(n, "DeclaracaoServicoPrestado"), "InfDeclaracaoServicoPrestado");
-  if (!dec) dec = Filho(Filho(n, "DeclaracaoPrestacaoServico"), "InfDeclaracaoPrestacaoServico");
-  auto& v = d.Servico.Valores;
-  if (dec) {
-    d.Competencia = DataHora(dec, "Competencia");
-    LerLinhas(c, Filho(dec, "Rps"), kRpsLido);
-    const TFiscXmlNode* sv = Filho(dec, "ServicoPrestado");
-    if (!sv) sv = Filho(dec, "Servico");
-    if (sv) {
-      LerLinhas(c, sv, kServicoLido);
-      const TFiscXmlNode* vs = Filho(sv, "ValoresServicoPrestado");
-      LerLinhas(c, vs ? vs : sv, kValoresServicoLidos);
-      v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
-      if (const TFiscXmlNode* f = Filho(sv, "Fatura")) {
-        d.FormaPagamento = InteiroLido(f, "FormaPagamentoFatura");
-        auto& parcela = d.CondicaoPagamento.Parcelas.New();
-        parcela.Parcela = Texto(f, "NumeroFatura");
-        parcela.Valor = Decimal(f, "ValorFatura");
-      }
-    }
-    const TFiscXmlNode* t = Filho(dec, "TomadorServico");
-    LerLinhas(c, t, kTomadorLido);
-    if (t) LerLinhas(c, Filho(t, "Endereco"), kTomadorEnderecoLido);
-    if (const std::string r = Texto(dec, "RegimeEspecialTributacao"); !r.empty())
-      d.RegimeEspecialTributacao = FpAOwner.StrToRegimeEspecialTributacao(c.ok, r);
-  }
-  LerLinhas(c, Filho(n, "ValoresNfe"), kValoresNfeLidos);
-  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+  SomarRetencoesETotal(d.Servico.Valores);
   if (const TFiscXmlNode* x = Filho(n, "CancelamentoNFe")) {
     d.NfseCancelamento.Sucesso = false;
     if (!Texto(x, "DataCancelamento").empty()) {
@@ -755,29 +731,37 @@ bool TNFSeR_ISSBarueri::LerXml() {
 
 // ---- provider -----------------------------------------------------------------
 
+namespace {
+constexpr std::string_view kAjustesBarueri[] = {
+    "QuebradeLinha=|",
+    "Identificador=",
+    "UseCertificateHTTP=1",
+    "ModoEnvio=meLoteAssincrono",
+    "ConsultaNFSe=0",
+    "NumMaxRpsEnviar=1000",
+    "EnviarLoteAssincrono=1",
+    "ServicoConsultarSituacao=1",
+    "ConsultarLote=1",
+    "ConsultarServicoTomado=1",
+    "CancelarNfse=1",
+    "PermiteMaisDeUmServico=1",
+    "Prefixo=nfe",
+    "DocElemento.LoteRps=NFeLoteEnviarArquivo",
+    "DocElemento.ConsultarSituacao=NFeLoteStatusArquivo",
+    "DocElemento.ConsultarLote=NFeLoteBaixarArquivo",
+    "DocElemento.ConsultarNFSe=ConsultaNFeRecebidaPeriodo",
+    "GerarNSLoteRps=0",
+    "GerarPrestadorLoteRps=0",
+    "UsarNumLoteConsLote=0",
+    "Validar=0",
+};
+}  // namespace
+
 void TFiscNFSeProviderISSBarueri::Configuracao() {
   TOwnLayoutProvider::Configuracao();
-  auto& g = FConfigGeral;
-  g.QuebradeLinha = "|";
-  g.Identificador.clear();
-  g.UseCertificateHTTP = true;
-  g.ModoEnvio = meLoteAssincrono;
-  g.ConsultaNFSe = false;
-  g.FormatoArqRecibo = tfaTxt;
-  g.NumMaxRpsEnviar = 1000;
-  auto& sd = g.ServicosDisponibilizados;
-  sd.EnviarLoteAssincrono = sd.ConsultarSituacao = sd.ConsultarLote = sd.ConsultarServicoTomado = sd.CancelarNfse =
-      true;
-  g.Particularidades.PermiteMaisDeUmServico = true;
+  Ajustar(kAjustesBarueri);
+  FConfigGeral.FormatoArqRecibo = tfaTxt;
   SetXmlNameSpace(kNameSpaceBarueri);
-  auto& m = FConfigMsgDados;
-  m.Prefixo = "nfe";
-  m.LoteRps.DocElemento = "NFeLoteEnviarArquivo";
-  m.ConsultarSituacao.DocElemento = "NFeLoteStatusArquivo";
-  m.ConsultarLote.DocElemento = "NFeLoteBaixarArquivo";
-  m.ConsultarNFSe.DocElemento = "ConsultaNFeRecebidaPeriodo";
-  m.GerarNSLoteRps = m.GerarPrestadorLoteRps = m.UsarNumLoteConsLote = false;
-  FConfigSchemas.Validar = false;
 }
 
 std::string TFiscNFSeProviderISSBarueri::TipoTributacaoRPSToStr(TTipoTributacaoRPS v) {
@@ -875,12 +859,21 @@ void TFiscNFSeProviderISSBarueri::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse
   r.ArquivoEnvio = c + ElementoMsg("Pagina", std::to_string(i.Pagina)) + "</NFeRecebidaPeriodo>";
 }
 
+namespace {
+// The cancellation's fields, each missing one an error of its own.
+constexpr TExigencia<TInfCancelamento> kCancelamentoExigido[] = {
+    {"X108", "Número da NFSe não informado.", [](const TInfCancelamento& i) { return i.NumeroNFSe.empty(); }},
+    {"X109", "Código de Cancelamento não informado.",
+     [](const TInfCancelamento& i) { return i.CodCancelamento.empty(); }},
+    {"X110", "Motivo do Cancelamento não informado.",
+     [](const TInfCancelamento& i) { return i.MotCancelamento.empty(); }}};
+}  // namespace
+
 void TFiscNFSeProviderISSBarueri::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const TInfCancelamento& i = r.InfCancelamento();
   auto& notas = FAOwner.NotasFiscais();
-  if (i.NumeroNFSe.empty()) r.AdicionarErro("X108", "Número da NFSe não informado.");
-  if (i.CodCancelamento.empty()) r.AdicionarErro("X109", "Código de Cancelamento não informado.");
-  if (i.MotCancelamento.empty()) r.AdicionarErro("X110", "Motivo do Cancelamento não informado.");
+  for (const TExigencia<TInfCancelamento>& e : kCancelamentoExigido)
+    if (e.falta(i)) r.AdicionarErro(e.codigo, e.texto);
   if (notas.Count() == 0) r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
   if (r.Erros().Count() > 0) return;
   const std::string referencia = i.NumeroRps > 0 ? std::to_string(i.NumeroRps) : i.NumeroNFSe;
@@ -908,135 +901,115 @@ void TFiscNFSeProviderISSBarueri::LerListaMensagens(const TFiscXmlNode* raiz, TN
   r.AdicionarErro(Texto(m, "Codigo"), Texto(m, "Mensagem"), Texto(m, "Correcao"));
 }
 
-void TFiscNFSeProviderISSBarueri::LerEnvio(TNFSeWebserviceResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    LerListaMensagens(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
-    r.Sucesso = r.Erros().Count() == 0;
-    r.Data = NowLocal();
-    r.Protocolo = NomeSeguro(Texto(raiz, "ProtocoloRemessa"));
-  });
-}
-
 namespace {
-using TSituacaoLida = TLeituraDe<TNFSeConsultaSituacaoResponse>;
+using TSituacaoLida = TLeituraDe<TNFSeWebserviceResponse>;
 // The batch state's fields.
 constexpr TSituacaoLida kSituacaoLida[] = {
-    {"DataEnvioArq", &TNFSeConsultaSituacaoResponse::Data},
-    {"CodigoRemessa", &TNFSeConsultaSituacaoResponse::NumeroRps},
-    {"NomeArqRetorno", QUINVO_LEITURA(TNFSeConsultaSituacaoResponse, x.Protocolo = NomeSeguro(Texto(g, t)))},
-    {"SituacaoArq", &TNFSeConsultaSituacaoResponse::Situacao},
+    {"DataEnvioArq", &TNFSeWebserviceResponse::Data},
+    {"CodigoRemessa", &TNFSeWebserviceResponse::NumeroRps},
+    {"NomeArqRetorno", QUINVO_LEITURA(TNFSeWebserviceResponse, x.Protocolo = NomeSeguro(Texto(g, t)))},
+    {"SituacaoArq", &TNFSeWebserviceResponse::Situacao},
     {"SituacaoArq",
-     QUINVO_LEITURA(TNFSeConsultaSituacaoResponse, x.DescSituacao = barueri::SituacaoArquivoDescricao(x.Situacao))}};
+     QUINVO_LEITURA(TNFSeWebserviceResponse, x.DescSituacao = barueri::SituacaoArquivoDescricao(x.Situacao))}};
 }  // namespace
 
-void TFiscNFSeProviderISSBarueri::LerSituacao(TNFSeConsultaSituacaoResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    LerListaMensagens(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
-    r.Sucesso = r.Erros().Count() == 0;
-    const TFiscXmlNode* l = Filho(raiz, "ListaNfeArquivosRPS");
-    if (!l) return void(r.AdicionarErro("X201", "WebService retornou um XML vazio."));
-    LerLeituras(l, kSituacaoLida, r);
-  });
-}
-
-void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(TNFSeConsultaLoteRpsResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    LerListaMensagens(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
-    r.Sucesso = r.Erros().Count() == 0;
-    const std::string b64 = Texto(raiz, "ArquivoRPSBase64");
-    if (b64.empty()) return void(r.AdicionarErro("X201", "WebService retornou um XML vazio."));
-    if (b64.size() > kMaximoArquivo / 3 * 4 + 4)
-      throw EFiscNFSeException("Arquivo de retorno acima do tamanho aceito.");
-    const auto bytes = crypto::Base64Decode(b64);
-    if (!bytes) throw EFiscNFSeException("Arquivo de retorno em Base64 inválido.");
-    const std::string arquivo = texto::Win1252ParaUtf8(*bytes);
-    std::vector<std::string> linhas;
-    for (size_t a = 0;;) {
-      const size_t b = arquivo.find("\r\n", a);
-      linhas.push_back(arquivo.substr(a, b == std::string::npos ? std::string::npos : b - a));
-      if (b == std::string::npos) break;
-      a = b + 2;
-    }
-    for (const std::string& l : linhas)
-      for (const std::string& c : barueri::CodigosDaLinha(l)) {
-        bool ok = false;
-        const int i = barueri::StrToCodigoErro(ok, c);
-        r.AdicionarErro(c, barueri::CodigoErroToDescricao(i), barueri::CodigoErroToCorrecao(i));
-      }
-    r.Sucesso = r.Erros().Count() == 0;
-    if (linhas.size() < 2) throw EFiscNFSeException("Arquivo de retorno sem o registro da NFS-e.");
-    const std::string& l2 = linhas[1];
-    TNFSe lida;
-    LerRetorno2(l2, lida);
-    if (FConfigGeral.Params.TemParametro("PMB004")) {
-      r.NumeroRps = r.Sucesso ? lida.IdentificacaoRps.Numero : Campo(l2, kRetorno.NumeroRpsEnviado);
-    } else {
-      const size_t m = linhas[0].find("PMB002");
-      r.NumeroRps = texto::TrimFisc(m == std::string::npos ? linhas[0] : linhas[0].substr(m + 6));
-    }
-    if (!r.Sucesso || linhas[0].size() <= 26) return;
-    r.Situacao = "1";
-    r.DescSituacao = "Arquivo Importado";
-    const std::string codigo = lida.CodigoVerificacao;
-    r.Protocolo = NomeSeguro(codigo);
-    r.NumeroNota = lida.Numero;
-    r.SerieRps = lida.IdentificacaoRps.Serie;
-    r.SerieNota = Campo(l2, kRetorno.SerieNfse);
-    r.idNota = Campo(l2, kRetorno.IdNota);
-    r.Data = lida.DataEmissao;
-    if (Zero(r.Data)) throw EFiscNFSeException("Data de emissão inválida no arquivo de retorno.");
-    const TWebserviceInfo& w = FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1
-                                   ? FConfigWebServices.Producao
-                                   : FConfigWebServices.Homologacao;
-    std::string download = w.LinkURL;
-    if (download.empty())
-      download = FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1 ? kDownloadBarueriProducao
-                                                                                : kDownloadBarueriHomologacao;
-    r.Link = download + "?codigoautenticidade=" + NomeSeguro(codigo) +
-             "&numdoc=" + NomeSeguro(lida.Tomador.IdentificacaoTomador.CpfCnpj);
-    std::string xml = texto::Win1252ParaUtf8(FAOwner.DFe().SSL().HTTPGet(r.Link));
-    std::string nota = arquivo;
-    if (!xml.empty() && xml.find("<ConsultarNfeServPrestadoResposta") != std::string::npos) {
-      xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + SemDeclaracao(xml);
-      nota = xml;
-    }
-    r.ArquivoRetorno = xml;
-    TNotaFiscal* alvo = r.NumeroRps.empty() ? nullptr : FAOwner.NotasFiscais().FindByRps(r.NumeroRps);
-    SalvarXmlNfse(CarregarXmlNfse(alvo, nota));
-  });
-}
-
-void TFiscNFSeProviderISSBarueri::LerServicosTomados(TNFSeConsultaNFSeResponse& r) {
-  FAOwner.NotasFiscais().Clear();
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    LerListaMensagens(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
-    const TFiscXmlNode* lista = Filho(raiz, "ListaNfe");
-    if (lista) LerListaMensagens(lista, r, "ListaMensagemRetorno", "MensagemRetorno");
-    r.Sucesso = r.Erros().Count() == 0;
-    std::vector<const TFiscXmlNode*> comps;
-    for (const TFiscXmlNode* c : (lista ? lista : raiz)->Childrens())
-      if (c->NodeType() == dfe::ntElement && c->LocalName() == "CompNfe") comps.push_back(c);
-    if (comps.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
-    for (const TFiscXmlNode* c : comps) {
-      const std::string numero = Texto(Filho(Filho(c, "Nfe"), "InfNFe"), "NumeroNfe");
-      TNotaFiscal* nota = numero.empty() ? nullptr : FAOwner.NotasFiscais().FindByNFSe(numero);
-      SalvarXmlNfse(CarregarXmlNfse(nota, c->OuterXml()));
-    }
-  });
-}
-
-void TFiscNFSeProviderISSBarueri::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  TWebServices& w = FAOwner.WebService();
-  switch (s) {
-    case TServicoNFSe::Emitir:
-    case TServicoNFSe::CancelaNFSe: return LerEnvio(r);
-    case TServicoNFSe::ConsultaSituacao: return LerSituacao(w.ConsultaSituacao);
-    case TServicoNFSe::ConsultaLoteRps: return LerArquivoRetorno(w.ConsultaLoteRps);
-    case TServicoNFSe::ConsultaNFSe:
-      if (w.ConsultaNFSe.Metodo == tmConsultarNFSeServicoTomado) return LerServicosTomados(w.ConsultaNFSe);
-      return;
-    default: return;
+void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r) {
+  const std::string b64 = Texto(raiz, "ArquivoRPSBase64");
+  if (b64.empty()) return void(r.AdicionarErro("X201", "WebService retornou um XML vazio."));
+  if (b64.size() > kMaximoArquivo / 3 * 4 + 4)
+    throw EFiscNFSeException("Arquivo de retorno acima do tamanho aceito.");
+  const auto bytes = crypto::Base64Decode(b64);
+  if (!bytes) throw EFiscNFSeException("Arquivo de retorno em Base64 inválido.");
+  const std::string arquivo = texto::Win1252ParaUtf8(*bytes);
+  std::vector<std::string> linhas;
+  for (size_t a = 0;;) {
+    const size_t b = arquivo.find("\r\n", a);
+    linhas.push_back(arquivo.substr(a, b == std::string::npos ? std::string::npos : b - a));
+    if (b == std::string::npos) break;
+    a = b + 2;
   }
+  for (const std::string& l : linhas)
+    for (const std::string& c : barueri::CodigosDaLinha(l)) {
+      bool ok = false;
+      const int i = barueri::StrToCodigoErro(ok, c);
+      r.AdicionarErro(c, barueri::CodigoErroToDescricao(i), barueri::CodigoErroToCorrecao(i));
+    }
+  r.Sucesso = r.Erros().Count() == 0;
+  if (linhas.size() < 2) throw EFiscNFSeException("Arquivo de retorno sem o registro da NFS-e.");
+  const std::string& l2 = linhas[1];
+  TNFSe lida;
+  LerRetorno2(l2, lida);
+  if (FConfigGeral.Params.TemParametro("PMB004")) {
+    r.NumeroRps = r.Sucesso ? lida.IdentificacaoRps.Numero : Campo(l2, kRetorno.NumeroRpsEnviado);
+  } else {
+    r.NumeroRps = NumeroDoCabecalho(linhas[0]);
+  }
+  if (!r.Sucesso || linhas[0].size() <= 26) return;
+  r.Situacao = "1";
+  r.DescSituacao = "Arquivo Importado";
+  const std::string codigo = lida.CodigoVerificacao;
+  r.Protocolo = NomeSeguro(codigo);
+  r.NumeroNota = lida.Numero;
+  r.SerieRps = lida.IdentificacaoRps.Serie;
+  r.SerieNota = Campo(l2, kRetorno.SerieNfse);
+  r.idNota = Campo(l2, kRetorno.IdNota);
+  r.Data = lida.DataEmissao;
+  if (Zero(r.Data)) throw EFiscNFSeException("Data de emissão inválida no arquivo de retorno.");
+  // The settings' link of the environment, else the municipality's.
+  const bool producao = FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1;
+  const std::string& link = (producao ? FConfigWebServices.Producao : FConfigWebServices.Homologacao).LinkURL;
+  r.Link = (link.empty() ? (producao ? kDownloadBarueriProducao : kDownloadBarueriHomologacao) : link) +
+           "?codigoautenticidade=" + NomeSeguro(codigo) +
+           "&numdoc=" + NomeSeguro(lida.Tomador.IdentificacaoTomador.CpfCnpj);
+  std::string xml = texto::Win1252ParaUtf8(FAOwner.DFe().SSL().HTTPGet(r.Link));
+  std::string nota = arquivo;
+  if (!xml.empty() && xml.find("<ConsultarNfeServPrestadoResposta") != std::string::npos) {
+    xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + SemDeclaracao(xml);
+    nota = xml;
+  }
+  r.ArquivoRetorno = xml;
+  TNotaFiscal* alvo = r.NumeroRps.empty() ? nullptr : FAOwner.NotasFiscais().FindByRps(r.NumeroRps);
+  SalvarXmlNfse(CarregarXmlNfse(alvo, nota));
+}
+
+void TFiscNFSeProviderISSBarueri::LerServicosTomados(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r) {
+  const TFiscXmlNode* lista = Filho(raiz, "ListaNfe");
+  if (lista) LerListaMensagens(lista, r, "ListaMensagemRetorno", "MensagemRetorno");
+  r.Sucesso = r.Erros().Count() == 0;
+  std::vector<const TFiscXmlNode*> comps;
+  for (const TFiscXmlNode* c : (lista ? lista : raiz)->Childrens())
+    if (c->NodeType() == dfe::ntElement && c->LocalName() == "CompNfe") comps.push_back(c);
+  if (comps.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
+  for (const TFiscXmlNode* c : comps) {
+    const std::string numero = Texto(Filho(Filho(c, "Nfe"), "InfNFe"), "NumeroNfe");
+    TNotaFiscal* nota = numero.empty() ? nullptr : FAOwner.NotasFiscais().FindByNFSe(numero);
+    SalvarXmlNfse(CarregarXmlNfse(nota, c->OuterXml()));
+  }
+}
+
+// Every answer: its one message first, then the service's own part.
+void TFiscNFSeProviderISSBarueri::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (s == TServicoNFSe::ConsultaNFSe) {
+    if (FAOwner.WebService().ConsultaNFSe.Metodo != tmConsultarNFSeServicoTomado) return;
+    FAOwner.NotasFiscais().Clear();
+  } else if (s != TServicoNFSe::Emitir && s != TServicoNFSe::CancelaNFSe && s != TServicoNFSe::ConsultaSituacao &&
+             s != TServicoNFSe::ConsultaLoteRps) {
+    return;
+  }
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
+    LerListaMensagens(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
+    r.Sucesso = r.Erros().Count() == 0;
+    switch (s) {
+      case TServicoNFSe::ConsultaSituacao:
+        if (const TFiscXmlNode* l = Filho(raiz, "ListaNfeArquivosRPS")) return LerLeituras(l, kSituacaoLida, r);
+        return void(r.AdicionarErro("X201", "WebService retornou um XML vazio."));
+      case TServicoNFSe::ConsultaLoteRps: return LerArquivoRetorno(raiz, r);
+      case TServicoNFSe::ConsultaNFSe: return LerServicosTomados(raiz, r);
+      default:
+        r.Data = NowLocal();
+        r.Protocolo = NomeSeguro(Texto(raiz, "ProtocoloRemessa"));
+    }
+  });
 }
 
 }  // namespace quinvo::nfse

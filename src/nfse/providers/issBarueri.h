@@ -46,7 +46,6 @@ class TNFSeW_ISSBarueri : public TNFSeWClass {
 
  private:
   void Linha(std::string s) { ConteudoTxt += s + "\r\n", ++FLinhas; }
-  void Registros3();
   int FLinhas = 0;
 };
 
@@ -90,10 +89,9 @@ class TFiscNFSeProviderISSBarueri : public TOwnLayoutProvider {
   std::string Mensagem(const char* raiz, const std::string& corpo) const;
   // The send message of a file: its name and its Base64.
   std::string MensagemArquivo(const std::string& nome, const std::string& arquivo) const;
-  void LerEnvio(TNFSeWebserviceResponse& r);
-  void LerSituacao(TNFSeConsultaSituacaoResponse& r);
-  void LerArquivoRetorno(TNFSeConsultaLoteRpsResponse& r);
-  void LerServicosTomados(TNFSeConsultaNFSeResponse& r);
+  // The parts of the answers after their one message.
+  void LerArquivoRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r);
+  void LerServicosTomados(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r);
 };
 
 }  // namespace quinvo::nfse
