@@ -1,7 +1,6 @@
 #include "nfse/providers/issSaoPaulo.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 
 #include "dfe/component/fisc_dfe.h"
@@ -26,37 +25,23 @@ namespace {
 using dfe::TFiscCampoCNAB;
 using P = dfe::TFiscPictureCNAB;
 
-// The RPS signature text as fixed-width fields; the registration has 8
-// digits in version 1, 12 in version 2. Empty codes make the text shorter.
-constexpr std::array<TFiscCampoCNAB, 12> AssinaturaRps(int im) {
-  return {{{1, im, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
-           {1 + im, 5, P::TextoLivre, nullptr, "Serie"},
-           {6 + im, 12, P::ZerosEsquerda, nullptr, "NumeroRps"},
-           {18 + im, 8, P::SemAjuste, nullptr, "DataEmissao"},
-           {26 + im, 1, P::SemAjuste, nullptr, "TipoTributacao"},
-           {27 + im, 1, P::SemAjuste, nullptr, "Situacao"},
-           {28 + im, 1, P::SemAjuste, nullptr, "IssRetido"},
-           {29 + im, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
-           {44 + im, 15, P::ZerosEsquerda, nullptr, "ValorDeducoes"},
-           {59 + im, 5, P::ZerosEsquerda, nullptr, "CodigoServico"},
-           {64 + im, 1, P::SemAjuste, nullptr, "TipoDocumentoTomador"},
-           {65 + im, 14, P::ZerosEsquerda, nullptr, "CpfCnpjTomador"}}};
-}
-constexpr auto kAssinaturaRpsV1 = AssinaturaRps(8);
-constexpr auto kAssinaturaRpsV2 = AssinaturaRps(12);
+// What the RPS text reads: the note, the provider's codes, the layout
+// version and the taker's and intermediary's documents (letters and digits).
+struct TAssinaturaSP {
+  const TNFSe& n;
+  IFiscNFSeXProvider& p;
+  bool v2;
+  std::string tomador, inter;
+};
 
-// Appended when there is an intermediary; its NIF (version 2) as it comes.
-constexpr TFiscCampoCNAB kAssinaturaIntermediario[] = {{1, 1, P::SemAjuste, nullptr, "TipoDocumento"},
-                                                       {2, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"},
-                                                       {16, 1, P::SemAjuste, nullptr, "IssRetido"},
-                                                       {17, 0, P::SemAjuste, nullptr, "Nif"}};
-
-constexpr TFiscCampoCNAB kAssinaturaCancelamento[] = {{1, 8, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
-                                                      {9, 12, P::ZerosEsquerda, nullptr, "NumeroNFe"}};
-
-std::string TextoFixo(int tamanho, std::span<const TFiscCampoCNAB> campos, const std::vector<std::string>& valores) {
-  return dfe::MontarRegistroFixo(tamanho, campos, valores);
-}
+// A field of a signed text: its width (in version 1 and in version 2), its
+// fill and its value; the fields follow one another.
+struct TCampoAssinaturaSP {
+  int largura, larguraV2;
+  P picture;
+  const char* nome;
+  std::string (*valor)(const TAssinaturaSP& x);
+};
 
 // An amount's digits with two decimals (its sign and separators dropped).
 std::string Digitos(double v) { return texto::SomenteNumeros(texto::FormatarDecimal(v, 2)); }
@@ -70,37 +55,79 @@ std::string TipoDoc(const std::string& d) {
 }
 
 constexpr TCodigo<TnfseSituacaoTributaria> kSimNaoSP[] = {{stRetencao, "S"}, {stNormal, "N"}};
-std::string SimNao(TnfseSituacaoTributaria s) { return CodigoDe(kSimNaoSP, s); }
+constexpr TCodigo<TStatusNFSe> kSituacaoSP[] = {{snNormal, "N"}, {snCancelado, "C"}};
+
+// The services' amount signed: in version 2 the final charge, else the
+// initial one, else the services'.
+double ServicosAssinados(const TValores& v, bool v2) {
+  if (!v2) return v.ValorServicos;
+  return v.ValorFinalCobrado > 0 ? v.ValorFinalCobrado : v.ValorInicialCobrado > 0 ? v.ValorInicialCobrado
+                                                                                   : v.ValorServicos;
+}
+
+// The RPS signature text; the registration has 8 digits in version 1, 12 in
+// version 2. Empty codes make the text shorter.
+constexpr TCampoAssinaturaSP kAssinaturaRpsSP[] = {
+    {8, 12, P::ZerosEsquerda, "InscricaoMunicipal",
+     [](const TAssinaturaSP& x) { return texto::TrimFisc(x.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal); }},
+    {5, 5, P::TextoLivre, "Serie", [](const TAssinaturaSP& x) { return x.n.IdentificacaoRps.Serie; }},
+    {12, 12, P::ZerosEsquerda, "NumeroRps",
+     [](const TAssinaturaSP& x) { return texto::TrimFisc(x.n.IdentificacaoRps.Numero); }},
+    {8, 8, P::SemAjuste, "DataEmissao",
+     [](const TAssinaturaSP& x) { return texto::FormatarDataHora(x.n.DataEmissao, "yyyymmdd"); }},
+    {1, 1, P::SemAjuste, "TipoTributacao",
+     [](const TAssinaturaSP& x) { return x.p.TipoTributacaoRPSToStr(x.n.TipoTributacaoRPS); }},
+    {1, 1, P::SemAjuste, "Situacao", [](const TAssinaturaSP& x) { return CodigoDe(kSituacaoSP, x.n.SituacaoNfse); }},
+    {1, 1, P::SemAjuste, "IssRetido",
+     [](const TAssinaturaSP& x) { return CodigoDe(kSimNaoSP, x.n.Servico.Valores.IssRetido); }},
+    {15, 15, P::ZerosEsquerda, "ValorServicos",
+     [](const TAssinaturaSP& x) { return Digitos(ServicosAssinados(x.n.Servico.Valores, x.v2)); }},
+    {15, 15, P::ZerosEsquerda, "ValorDeducoes",
+     [](const TAssinaturaSP& x) { return Digitos(x.n.Servico.Valores.ValorDeducoes); }},
+    {5, 5, P::ZerosEsquerda, "CodigoServico",
+     [](const TAssinaturaSP& x) { return texto::SomenteNumeros(x.n.Servico.ItemListaServico); }},
+    {1, 1, P::SemAjuste, "TipoDocumentoTomador", [](const TAssinaturaSP& x) { return TipoDoc(x.tomador); }},
+    {14, 14, P::ZerosEsquerda, "CpfCnpjTomador", [](const TAssinaturaSP& x) { return x.tomador; }},
+};
+
+// Appended when there is an intermediary; its NIF (version 2) as it comes.
+constexpr TCampoAssinaturaSP kAssinaturaIntermediarioSP[] = {
+    {1, 1, P::SemAjuste, "TipoDocumento", [](const TAssinaturaSP& x) { return TipoDoc(x.inter); }},
+    {14, 14, P::ZerosEsquerda, "CpfCnpj", [](const TAssinaturaSP& x) { return x.inter; }},
+    {1, 1, P::SemAjuste, "IssRetido",
+     [](const TAssinaturaSP& x) { return CodigoDe(kSimNaoSP, x.n.Intermediario.IssRetido); }},
+    {0, 0, P::SemAjuste, "Nif",
+     [](const TAssinaturaSP& x) { return x.v2 ? texto::TrimFisc(x.n.Intermediario.Identificacao.Nif) : ""; }},
+};
+
+constexpr TFiscCampoCNAB kAssinaturaCancelamento[] = {{1, 8, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
+                                                      {9, 12, P::ZerosEsquerda, nullptr, "NumeroNFe"}};
+
+// The fields one after another as a fixed-width text.
+std::string TextoFixo(std::span<const TCampoAssinaturaSP> linhas, const TAssinaturaSP& x) {
+  std::vector<TFiscCampoCNAB> campos;
+  std::vector<std::string> valores;
+  int inicio = 1;
+  for (const TCampoAssinaturaSP& l : linhas) {
+    const int largura = x.v2 ? l.larguraV2 : l.largura;
+    campos.push_back({inicio, largura, l.picture, nullptr, l.nome});
+    valores.push_back(l.valor(x));
+    inicio += largura;
+  }
+  return dfe::MontarRegistroFixo(inicio - 1, campos, valores);
+}
 
 }  // namespace
 
 std::string TextoAssinaturaRps(const TNFSe& n, const std::string& versao, IFiscNFSeXProvider& p) {
-  const bool v2 = versao == "2";
-  const auto& v = n.Servico.Valores;
-  const std::string tomador = texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj);
-  const std::string inter = texto::LetrasENumerosMaiusculas(n.Intermediario.Identificacao.CpfCnpj);
-  std::string situacao = n.SituacaoNfse == snNormal ? "N" : n.SituacaoNfse == snCancelado ? "C" : "";
-  double servicos = v.ValorServicos;
-  if (v2) servicos = v.ValorFinalCobrado > 0 ? v.ValorFinalCobrado : v.ValorInicialCobrado > 0 ? v.ValorInicialCobrado
-                                                                                             : v.ValorServicos;
-  const std::string im = texto::TrimFisc(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal);
-  const std::string data = texto::FormatarDataHora(n.DataEmissao, "yyyymmdd");
-  const std::string numero = texto::TrimFisc(n.IdentificacaoRps.Numero);
-  const std::string tributacao = p.TipoTributacaoRPSToStr(n.TipoTributacaoRPS);
-  const std::string servico = texto::SomenteNumeros(n.Servico.ItemListaServico);
-  const std::vector<std::string> valores{im,      n.IdentificacaoRps.Serie, numero,      data,
-                                         tributacao, situacao,    SimNao(v.IssRetido), Digitos(servicos),
-                                         Digitos(v.ValorDeducoes), servico, TipoDoc(tomador), tomador};
-  std::string s = v2 ? TextoFixo(90, kAssinaturaRpsV2, valores) : TextoFixo(86, kAssinaturaRpsV1, valores);
-  if (!inter.empty())
-    s += TextoFixo(16, kAssinaturaIntermediario,
-                   {TipoDoc(inter), inter, SimNao(n.Intermediario.IssRetido),
-                    v2 ? texto::TrimFisc(n.Intermediario.Identificacao.Nif) : std::string()});
-  return s;
+  const TAssinaturaSP x{n, p, versao == "2", texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj),
+                        texto::LetrasENumerosMaiusculas(n.Intermediario.Identificacao.CpfCnpj)};
+  return TextoFixo(kAssinaturaRpsSP, x) + (x.inter.empty() ? std::string() : TextoFixo(kAssinaturaIntermediarioSP, x));
 }
 
 std::string TextoAssinaturaCancelamento(const std::string& inscricao, const std::string& numero) {
-  return TextoFixo(20, kAssinaturaCancelamento, {texto::SomenteNumeros(inscricao), texto::SomenteNumeros(numero)});
+  const std::vector<std::string> valores{texto::SomenteNumeros(inscricao), texto::SomenteNumeros(numero)};
+  return dfe::MontarRegistroFixo(20, kAssinaturaCancelamento, valores);
 }
 
 std::string Aliquota(double a) {
@@ -424,7 +451,7 @@ void TFiscNFSeProviderISSSaoPaulo::Preparar(TServicoNFSe s, TNFSeWebserviceRespo
   if (s == TServicoNFSe::Emitir) return PrepararEmitir(ws.Emite);
   // A query of notes goes by its kind: the period's, else the number's.
   const TInfConsultaNFSe& i = ws.ConsultaNFSe.InfConsultaNFSe();
-  const TMetodo m = s != TServicoNFSe::ConsultaNFSe          ? MetodoDe(s)
+  const TMetodo m = s != TServicoNFSe::ConsultaNFSe        ? MetodoDe(s)
                     : i.tpConsulta == tcServicoPrestado ? tmConsultarNFSeServicoPrestado
                     : i.tpConsulta == tcServicoTomado   ? tmConsultarNFSeServicoTomado
                                                         : tmConsultarNFSe;
