@@ -1,7 +1,6 @@
 #include "nfse/providers/issSaoPaulo.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
@@ -13,6 +12,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/own_layout.h"
 #include "nfse/providers/provider_dados.h"
+#include "platform/base/text.h"
 
 namespace quinvo::nfse {
 
@@ -362,9 +362,7 @@ void TFiscNFSeProviderISSSaoPaulo::AlteraVersao(TVersaoNFSe v) {
 }
 
 TSituacaoLoteRps TFiscNFSeProviderISSSaoPaulo::StrToSituacaoLoteRps(bool& ok, std::string_view s) {
-  std::string t(s);
-  std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ValorDe(kSituacoesSP, ok, t);
+  return ValorDe(kSituacoesSP, ok, text::LowerAscii(s));
 }
 
 std::string TFiscNFSeProviderISSSaoPaulo::SituacaoLoteRpsToDescr(TSituacaoLoteRps v) {
