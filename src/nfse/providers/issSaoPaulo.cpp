@@ -175,6 +175,9 @@ struct TPedidoDadosSP {
 
 std::string Prestador(const TPedidoDadosSP& x) { return TagMsg("InscricaoPrestador", x.im); }
 
+// The element only with a value.
+std::string TagSeHouver(const char* tag, const std::string& valor) { return valor.empty() ? "" : TagMsg(tag, valor); }
+
 // A period query's header: the party, its registration and the period.
 std::string Periodo(const TInfConsultaNFSe& i, const std::string& doc, const std::string& inscricao) {
   return TagMsg("CPFCNPJ", CpfCnpj(doc)) + inscricao + TagMsg("dtInicio", Data(i.DataInicial)) +
@@ -264,8 +267,7 @@ const TOperacaoSP kOperacoesSP[] = {
      &S::ConsultarServicoTomado, &M::ConsultarNFSeServicoTomado, &X::ConsultarNFSeServicoTomado,
      "PedidoConsultaNFePeriodo", kTomadosSP,
      [](const TPedidoDadosSP& x) {
-       const std::string insc = texto::SomenteNumeros(x.i.IMTomador);
-       return Periodo(x.i, x.i.CNPJTomador, insc.empty() ? std::string() : TagMsg("Inscricao", insc));
+       return Periodo(x.i, x.i.CNPJTomador, TagSeHouver("Inscricao", texto::SomenteNumeros(x.i.IMTomador)));
      }},
     {tmCancelarNFSe, "CancelamentoNFeRequest", "/ws/cancelamentoNFe", "RetornoCancelamentoNFe", &S::CancelarNfse,
      &M::CancelarNFSe, &X::CancelarNFSe, "PedidoCancelamentoNFe", kCancelaSP,
