@@ -1,8 +1,6 @@
 #include "nfse/providers/issSaoPaulo.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
@@ -14,6 +12,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/own_layout.h"
 #include "nfse/providers/provider_dados.h"
+#include "platform/base/text.h"
 
 namespace quinvo::nfse {
 
@@ -26,37 +25,23 @@ namespace {
 using dfe::TFiscCampoCNAB;
 using P = dfe::TFiscPictureCNAB;
 
-// The RPS signature text as fixed-width fields; the registration has 8
-// digits in version 1, 12 in version 2. Empty codes make the text shorter.
-constexpr std::array<TFiscCampoCNAB, 12> AssinaturaRps(int im) {
-  return {{{1, im, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
-           {1 + im, 5, P::TextoLivre, nullptr, "Serie"},
-           {6 + im, 12, P::ZerosEsquerda, nullptr, "NumeroRps"},
-           {18 + im, 8, P::SemAjuste, nullptr, "DataEmissao"},
-           {26 + im, 1, P::SemAjuste, nullptr, "TipoTributacao"},
-           {27 + im, 1, P::SemAjuste, nullptr, "Situacao"},
-           {28 + im, 1, P::SemAjuste, nullptr, "IssRetido"},
-           {29 + im, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
-           {44 + im, 15, P::ZerosEsquerda, nullptr, "ValorDeducoes"},
-           {59 + im, 5, P::ZerosEsquerda, nullptr, "CodigoServico"},
-           {64 + im, 1, P::SemAjuste, nullptr, "TipoDocumentoTomador"},
-           {65 + im, 14, P::ZerosEsquerda, nullptr, "CpfCnpjTomador"}}};
-}
-constexpr auto kAssinaturaRpsV1 = AssinaturaRps(8);
-constexpr auto kAssinaturaRpsV2 = AssinaturaRps(12);
+// What the RPS text reads: the note, the provider's codes, the layout
+// version and the taker's and intermediary's documents (letters and digits).
+struct TAssinaturaSP {
+  const TNFSe& n;
+  IFiscNFSeXProvider& p;
+  bool v2;
+  std::string tomador, inter;
+};
 
-// Appended when there is an intermediary; its NIF (version 2) as it comes.
-constexpr TFiscCampoCNAB kAssinaturaIntermediario[] = {{1, 1, P::SemAjuste, nullptr, "TipoDocumento"},
-                                                       {2, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"},
-                                                       {16, 1, P::SemAjuste, nullptr, "IssRetido"},
-                                                       {17, 0, P::SemAjuste, nullptr, "Nif"}};
-
-constexpr TFiscCampoCNAB kAssinaturaCancelamento[] = {{1, 8, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
-                                                      {9, 12, P::ZerosEsquerda, nullptr, "NumeroNFe"}};
-
-std::string TextoFixo(int tamanho, std::span<const TFiscCampoCNAB> campos, const std::vector<std::string>& valores) {
-  return dfe::MontarRegistroFixo(tamanho, campos, valores);
-}
+// A field of a signed text: its width (in version 1 and in version 2), its
+// fill and its value; the fields follow one another.
+struct TCampoAssinaturaSP {
+  int largura, larguraV2;
+  P picture;
+  const char* nome;
+  std::string (*valor)(const TAssinaturaSP& x);
+};
 
 // An amount's digits with two decimals (its sign and separators dropped).
 std::string Digitos(double v) { return texto::SomenteNumeros(texto::FormatarDecimal(v, 2)); }
@@ -70,37 +55,79 @@ std::string TipoDoc(const std::string& d) {
 }
 
 constexpr TCodigo<TnfseSituacaoTributaria> kSimNaoSP[] = {{stRetencao, "S"}, {stNormal, "N"}};
-std::string SimNao(TnfseSituacaoTributaria s) { return CodigoDe(kSimNaoSP, s); }
+constexpr TCodigo<TStatusNFSe> kSituacaoSP[] = {{snNormal, "N"}, {snCancelado, "C"}};
+
+// The services' amount signed: in version 2 the final charge, else the
+// initial one, else the services'.
+double ServicosAssinados(const TValores& v, bool v2) {
+  if (!v2) return v.ValorServicos;
+  return v.ValorFinalCobrado > 0 ? v.ValorFinalCobrado : v.ValorInicialCobrado > 0 ? v.ValorInicialCobrado
+                                                                                   : v.ValorServicos;
+}
+
+// The RPS signature text; the registration has 8 digits in version 1, 12 in
+// version 2. Empty codes make the text shorter.
+constexpr TCampoAssinaturaSP kAssinaturaRpsSP[] = {
+    {8, 12, P::ZerosEsquerda, "InscricaoMunicipal",
+     [](const TAssinaturaSP& x) { return texto::TrimFisc(x.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal); }},
+    {5, 5, P::TextoLivre, "Serie", [](const TAssinaturaSP& x) { return x.n.IdentificacaoRps.Serie; }},
+    {12, 12, P::ZerosEsquerda, "NumeroRps",
+     [](const TAssinaturaSP& x) { return texto::TrimFisc(x.n.IdentificacaoRps.Numero); }},
+    {8, 8, P::SemAjuste, "DataEmissao",
+     [](const TAssinaturaSP& x) { return texto::FormatarDataHora(x.n.DataEmissao, "yyyymmdd"); }},
+    {1, 1, P::SemAjuste, "TipoTributacao",
+     [](const TAssinaturaSP& x) { return x.p.TipoTributacaoRPSToStr(x.n.TipoTributacaoRPS); }},
+    {1, 1, P::SemAjuste, "Situacao", [](const TAssinaturaSP& x) { return CodigoDe(kSituacaoSP, x.n.SituacaoNfse); }},
+    {1, 1, P::SemAjuste, "IssRetido",
+     [](const TAssinaturaSP& x) { return CodigoDe(kSimNaoSP, x.n.Servico.Valores.IssRetido); }},
+    {15, 15, P::ZerosEsquerda, "ValorServicos",
+     [](const TAssinaturaSP& x) { return Digitos(ServicosAssinados(x.n.Servico.Valores, x.v2)); }},
+    {15, 15, P::ZerosEsquerda, "ValorDeducoes",
+     [](const TAssinaturaSP& x) { return Digitos(x.n.Servico.Valores.ValorDeducoes); }},
+    {5, 5, P::ZerosEsquerda, "CodigoServico",
+     [](const TAssinaturaSP& x) { return texto::SomenteNumeros(x.n.Servico.ItemListaServico); }},
+    {1, 1, P::SemAjuste, "TipoDocumentoTomador", [](const TAssinaturaSP& x) { return TipoDoc(x.tomador); }},
+    {14, 14, P::ZerosEsquerda, "CpfCnpjTomador", [](const TAssinaturaSP& x) { return x.tomador; }},
+};
+
+// Appended when there is an intermediary; its NIF (version 2) as it comes.
+constexpr TCampoAssinaturaSP kAssinaturaIntermediarioSP[] = {
+    {1, 1, P::SemAjuste, "TipoDocumento", [](const TAssinaturaSP& x) { return TipoDoc(x.inter); }},
+    {14, 14, P::ZerosEsquerda, "CpfCnpj", [](const TAssinaturaSP& x) { return x.inter; }},
+    {1, 1, P::SemAjuste, "IssRetido",
+     [](const TAssinaturaSP& x) { return CodigoDe(kSimNaoSP, x.n.Intermediario.IssRetido); }},
+    {0, 0, P::SemAjuste, "Nif",
+     [](const TAssinaturaSP& x) { return x.v2 ? texto::TrimFisc(x.n.Intermediario.Identificacao.Nif) : ""; }},
+};
+
+constexpr TFiscCampoCNAB kAssinaturaCancelamento[] = {{1, 8, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
+                                                      {9, 12, P::ZerosEsquerda, nullptr, "NumeroNFe"}};
+
+// The fields one after another as a fixed-width text.
+std::string TextoFixo(std::span<const TCampoAssinaturaSP> linhas, const TAssinaturaSP& x) {
+  std::vector<TFiscCampoCNAB> campos;
+  std::vector<std::string> valores;
+  int inicio = 1;
+  for (const TCampoAssinaturaSP& l : linhas) {
+    const int largura = x.v2 ? l.larguraV2 : l.largura;
+    campos.push_back({inicio, largura, l.picture, nullptr, l.nome});
+    valores.push_back(l.valor(x));
+    inicio += largura;
+  }
+  return dfe::MontarRegistroFixo(inicio - 1, campos, valores);
+}
 
 }  // namespace
 
 std::string TextoAssinaturaRps(const TNFSe& n, const std::string& versao, IFiscNFSeXProvider& p) {
-  const bool v2 = versao == "2";
-  const auto& v = n.Servico.Valores;
-  const std::string tomador = texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj);
-  const std::string inter = texto::LetrasENumerosMaiusculas(n.Intermediario.Identificacao.CpfCnpj);
-  std::string situacao = n.SituacaoNfse == snNormal ? "N" : n.SituacaoNfse == snCancelado ? "C" : "";
-  double servicos = v.ValorServicos;
-  if (v2) servicos = v.ValorFinalCobrado > 0 ? v.ValorFinalCobrado : v.ValorInicialCobrado > 0 ? v.ValorInicialCobrado
-                                                                                             : v.ValorServicos;
-  const std::string im = texto::TrimFisc(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal);
-  const std::string data = texto::FormatarDataHora(n.DataEmissao, "yyyymmdd");
-  const std::string numero = texto::TrimFisc(n.IdentificacaoRps.Numero);
-  const std::string tributacao = p.TipoTributacaoRPSToStr(n.TipoTributacaoRPS);
-  const std::string servico = texto::SomenteNumeros(n.Servico.ItemListaServico);
-  const std::vector<std::string> valores{im,      n.IdentificacaoRps.Serie, numero,      data,
-                                         tributacao, situacao,    SimNao(v.IssRetido), Digitos(servicos),
-                                         Digitos(v.ValorDeducoes), servico, TipoDoc(tomador), tomador};
-  std::string s = v2 ? TextoFixo(90, kAssinaturaRpsV2, valores) : TextoFixo(86, kAssinaturaRpsV1, valores);
-  if (!inter.empty())
-    s += TextoFixo(16, kAssinaturaIntermediario,
-                   {TipoDoc(inter), inter, SimNao(n.Intermediario.IssRetido),
-                    v2 ? texto::TrimFisc(n.Intermediario.Identificacao.Nif) : std::string()});
-  return s;
+  const TAssinaturaSP x{n, p, versao == "2", texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj),
+                        texto::LetrasENumerosMaiusculas(n.Intermediario.Identificacao.CpfCnpj)};
+  return TextoFixo(kAssinaturaRpsSP, x) + (x.inter.empty() ? std::string() : TextoFixo(kAssinaturaIntermediarioSP, x));
 }
 
 std::string TextoAssinaturaCancelamento(const std::string& inscricao, const std::string& numero) {
-  return TextoFixo(20, kAssinaturaCancelamento, {texto::SomenteNumeros(inscricao), texto::SomenteNumeros(numero)});
+  const std::vector<std::string> valores{texto::SomenteNumeros(inscricao), texto::SomenteNumeros(numero)};
+  return dfe::MontarRegistroFixo(20, kAssinaturaCancelamento, valores);
 }
 
 std::string Aliquota(double a) {
@@ -120,37 +147,149 @@ std::string TotalLote(double valor) {
 
 }  // namespace saopaulo
 
-// ---- web service -----------------------------------------------------------
+// ---- the services ----------------------------------------------------------
 
 namespace {
 
+std::string CpfCnpj(const std::string& doc) {
+  const std::string d = texto::LetrasENumerosMaiusculas(doc);
+  return TagMsg(d.size() == 14 ? "CNPJ" : "CPF", d);
+}
+
+std::string Data(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyy-mm-dd"); }
+
+std::string Detalhe(const std::string& conteudo) { return "<Detalhe xmlns=\"\">" + conteudo + "</Detalhe>"; }
+
+bool SemData(dfe::TDateTime d) { return dfe::texto::EhDataZero(d) || d == dfe::TDateTime{}; }
+
+// What the query and cancellation requests read: the answer of the service,
+// the query data, the issuer's registration (digits) and the signature of
+// a cancellation.
+struct TPedidoDadosSP {
+  const TNFSeWebserviceResponse& r;
+  const TNFSeConsultaNFSeporRpsResponse& rps;
+  const TInfConsultaNFSe& i;
+  const TInfCancelamento& k;
+  std::string im, assinatura;
+};
+
+std::string Prestador(const TPedidoDadosSP& x) { return TagMsg("InscricaoPrestador", x.im); }
+
+// The element only with a value.
+std::string TagSeHouver(const char* tag, const std::string& valor) { return valor.empty() ? "" : TagMsg(tag, valor); }
+
+// A period query's header: the party, its registration and the period.
+std::string Periodo(const TInfConsultaNFSe& i, const std::string& doc, const std::string& inscricao) {
+  return TagMsg("CPFCNPJ", CpfCnpj(doc)) + inscricao + TagMsg("dtInicio", Data(i.DataInicial)) +
+         TagMsg("dtFim", Data(i.DataFinal)) + TagMsg("NumeroPagina", std::to_string(i.Pagina));
+}
+
+using TExigenciaSP = TExigencia<TPedidoDadosSP>;
+constexpr TExigenciaSP kLoteSP[] = {
+    {"X111", "Número do Lote não informado.", [](const TPedidoDadosSP& x) { return x.r.NumeroLote.empty(); }},
+};
+constexpr TExigenciaSP kPorRpsSP[] = {
+    {"X102", "Número do RPS/DPS não informado.", [](const TPedidoDadosSP& x) { return x.rps.NumeroRps.empty(); }},
+    {"X103", "Série do Rps não informada.", [](const TPedidoDadosSP& x) { return x.rps.SerieRps.empty(); }},
+};
+constexpr TExigenciaSP kNumeroSP[] = {
+    {"X108", "Número da NFSe não informado.", [](const TPedidoDadosSP& x) { return x.i.NumeroIniNFSe.empty(); }},
+};
+constexpr TExigenciaSP kPrestadosSP[] = {
+    {"X137", "CNPJ do Prestador não informado.", [](const TPedidoDadosSP& x) { return x.i.CNPJPrestador.empty(); }},
+    {"X115", "Data Inicial não informada.", [](const TPedidoDadosSP& x) { return SemData(x.i.DataInicial); }},
+    {"X116", "Data Final não informada.", [](const TPedidoDadosSP& x) { return SemData(x.i.DataFinal); }},
+};
+constexpr TExigenciaSP kTomadosSP[] = {
+    {"X127", "CNPJ do Tomador não informado.", [](const TPedidoDadosSP& x) { return x.i.CNPJTomador.empty(); }},
+    {"X115", "Data Inicial não informada.", [](const TPedidoDadosSP& x) { return SemData(x.i.DataInicial); }},
+    {"X116", "Data Final não informada.", [](const TPedidoDadosSP& x) { return SemData(x.i.DataFinal); }},
+};
+constexpr TExigenciaSP kCancelaSP[] = {
+    {"X108", "Número da NFSe não informado.", [](const TPedidoDadosSP& x) { return x.k.NumeroNFSe.empty(); }},
+};
+
+// A service: its method, SOAP element, action (after the namespace) and
+// answer element, its offer, its message and schema (the document element
+// the schema is named after); a query or a cancellation (a row with checks)
+// also its request: the checks, the header's elements after the sender and
+// what follows the header.
 struct TOperacaoSP {
   TMetodo metodo;
   const char* elemento;
-  const char* acao;  // after the namespace
+  const char* acao;
   const char* resultado;
+  bool TFiscNFSeXServicosDispobilizados::*oferecido;
+  TDocElement TConfigMsgDados::*mensagem;
+  std::string TConfigSchemas::*schema;
+  const char* documento;
+  std::span<const TExigenciaSP> exigencias = {};
+  std::string (*cabecalho)(const TPedidoDadosSP& x) = nullptr;
+  std::string (*detalhe)(const TPedidoDadosSP& x) = nullptr;
 };
 
-constexpr TOperacaoSP kOperacoesSP[] = {
-    {tmRecepcionar, "EnvioLoteRPSRequest", "/ws/envioLoteRPS", "RetornoEnvioLoteRPS"},
-    {tmRecepcionarSincrono, "EnvioLoteRPSRequest", "/ws/envioLoteRPS", "RetornoEnvioLoteRPS"},
-    {tmTeste, "TesteEnvioLoteRPSRequest", "/ws/testeenvio", "RetornoEnvioLoteRPS"},
-    {tmGerar, "EnvioRPSRequest", "/ws/envioRPS", "RetornoEnvioRPS"},
-    {tmConsultarSituacao, "ConsultaInformacoesLoteRequest", "/ws/consultaInformacoesLote", "RetornoInformacoesLote"},
-    {tmConsultarLote, "ConsultaLoteRequest", "/ws/consultaLote", "RetornoConsulta"},
-    {tmConsultarNFSePorRps, "ConsultaNFeRequest", "/ws/consultaNFe", "RetornoConsulta"},
-    {tmConsultarNFSe, "ConsultaNFeRequest", "/ws/consultaNFe", "RetornoConsulta"},
-    {tmConsultarNFSeServicoPrestado, "ConsultaNFeEmitidasRequest", "/ws/consultaNFeEmitidas", "RetornoConsulta"},
-    {tmConsultarNFSeServicoTomado, "ConsultaNFeRecebidasRequest", "/ws/consultaNFeRecebidas", "RetornoConsulta"},
-    {tmCancelarNFSe, "CancelamentoNFeRequest", "/ws/cancelamentoNFe", "RetornoCancelamentoNFe"},
+using S = TFiscNFSeXServicosDispobilizados;
+using M = TConfigMsgDados;
+using X = TConfigSchemas;
+const TOperacaoSP kOperacoesSP[] = {
+    {tmRecepcionar, "EnvioLoteRPSRequest", "/ws/envioLoteRPS", "RetornoEnvioLoteRPS", &S::EnviarLoteAssincrono,
+     &M::LoteRps, &X::Recepcionar, "PedidoEnvioLoteRPS"},
+    {tmRecepcionarSincrono, "EnvioLoteRPSRequest", "/ws/envioLoteRPS", "RetornoEnvioLoteRPS", &S::EnviarLoteSincrono,
+     &M::LoteRpsSincrono, &X::RecepcionarSincrono, "PedidoEnvioLoteRPS"},
+    {tmTeste, "TesteEnvioLoteRPSRequest", "/ws/testeenvio", "RetornoEnvioLoteRPS", &S::TestarEnvio, nullptr, &X::Teste,
+     "PedidoEnvioLoteRPS"},
+    {tmGerar, "EnvioRPSRequest", "/ws/envioRPS", "RetornoEnvioRPS", &S::EnviarUnitario, &M::GerarNFSe, &X::GerarNFSe,
+     "PedidoEnvioRPS"},
+    {tmConsultarSituacao, "ConsultaInformacoesLoteRequest", "/ws/consultaInformacoesLote", "RetornoInformacoesLote",
+     &S::ConsultarSituacao, &M::ConsultarSituacao, &X::ConsultarSituacao, "PedidoInformacoesLote", kLoteSP,
+     [](const TPedidoDadosSP& x) { return ElementoMsg("NumeroLote", x.r.NumeroLote) + Prestador(x); }},
+    {tmConsultarLote, "ConsultaLoteRequest", "/ws/consultaLote", "RetornoConsulta", &S::ConsultarLote,
+     &M::ConsultarLote, &X::ConsultarLote, "PedidoConsultaLote", kLoteSP,
+     [](const TPedidoDadosSP& x) { return ElementoMsg("NumeroLote", x.r.NumeroLote); }},
+    {tmConsultarNFSePorRps, "ConsultaNFeRequest", "/ws/consultaNFe", "RetornoConsulta", &S::ConsultarRps,
+     &M::ConsultarNFSeRps, &X::ConsultarNFSeRps, "PedidoConsultaNFe", kPorRpsSP, nullptr,
+     [](const TPedidoDadosSP& x) {
+       return Detalhe(TagMsg("ChaveRPS", Prestador(x) + ElementoMsg("SerieRPS", x.rps.SerieRps) +
+                                             ElementoMsg("NumeroRPS", x.rps.NumeroRps)));
+     }},
+    {tmConsultarNFSe, "ConsultaNFeRequest", "/ws/consultaNFe", "RetornoConsulta", &S::ConsultarNfse,
+     &M::ConsultarNFSe, &X::ConsultarNFSe, "PedidoConsultaNFe", kNumeroSP, nullptr,
+     [](const TPedidoDadosSP& x) {
+       return Detalhe(TagMsg("ChaveNFe", Prestador(x) + ElementoMsg("NumeroNFe", x.i.NumeroIniNFSe)));
+     }},
+    {tmConsultarNFSeServicoPrestado, "ConsultaNFeEmitidasRequest", "/ws/consultaNFeEmitidas", "RetornoConsulta",
+     &S::ConsultarServicoPrestado, &M::ConsultarNFSeServicoPrestado, &X::ConsultarNFSeServicoPrestado,
+     "PedidoConsultaNFePeriodo", kPrestadosSP,
+     [](const TPedidoDadosSP& x) {
+       return Periodo(x.i, x.i.CNPJPrestador, TagMsg("Inscricao", texto::SomenteNumeros(x.i.IMPrestador)));
+     }},
+    {tmConsultarNFSeServicoTomado, "ConsultaNFeRecebidasRequest", "/ws/consultaNFeRecebidas", "RetornoConsulta",
+     &S::ConsultarServicoTomado, &M::ConsultarNFSeServicoTomado, &X::ConsultarNFSeServicoTomado,
+     "PedidoConsultaNFePeriodo", kTomadosSP,
+     [](const TPedidoDadosSP& x) {
+       return Periodo(x.i, x.i.CNPJTomador, TagSeHouver("Inscricao", texto::SomenteNumeros(x.i.IMTomador)));
+     }},
+    {tmCancelarNFSe, "CancelamentoNFeRequest", "/ws/cancelamentoNFe", "RetornoCancelamentoNFe", &S::CancelarNfse,
+     &M::CancelarNFSe, &X::CancelarNFSe, "PedidoCancelamentoNFe", kCancelaSP,
+     [](const TPedidoDadosSP&) { return TagMsg("transacao", "false"); },
+     [](const TPedidoDadosSP& x) {
+       return Detalhe(TagMsg("ChaveNFe", Prestador(x) + TagMsg("NumeroNFe", texto::SomenteNumeros(x.k.NumeroNFSe))) +
+                      TagMsg("AssinaturaCancelamento", x.assinatura));
+     }},
 };
+
+const TOperacaoSP* OperacaoSP(TMetodo m) {
+  for (const auto& o : kOperacoesSP)
+    if (o.metodo == m) return &o;
+  return nullptr;
+}
 
 }  // namespace
 
+// ---- web service -----------------------------------------------------------
+
 std::string TFiscNFSeXWebserviceISSSaoPaulo::Operar(TMetodo m, const std::string& cabecalho, const std::string& msg) {
-  const TOperacaoSP* op = nullptr;
-  for (const auto& o : kOperacoesSP)
-    if (o.metodo == m) op = &o;
+  const TOperacaoSP* op = OperacaoSP(m);
   MsgOrig = msg;
   const std::string el = std::string("nfe:") + op->elemento;
   // The document is text of MensagemXML: escaped whole, so that its own
@@ -179,39 +318,16 @@ std::string TFiscNFSeXWebserviceISSSaoPaulo::TratarXmlRetornado(const std::strin
 
 namespace {
 
-// The services: the offer, the signature (when the provider decides), the
-// message's document element and the schema named after it.
-struct TServicoSP {
-  bool TFiscNFSeXServicosDispobilizados::*oferecido;
-  bool TConfigAssinar::*assinado;
-  TDocElement TConfigMsgDados::*mensagem;
-  std::string TConfigSchemas::*schema;
-  const char* documento;
-};
-const TServicoSP kServicosSP[] = {
-    {&TFiscNFSeXServicosDispobilizados::EnviarLoteAssincrono, &TConfigAssinar::LoteRps, &TConfigMsgDados::LoteRps,
-     &TConfigSchemas::Recepcionar, "PedidoEnvioLoteRPS"},
-    {&TFiscNFSeXServicosDispobilizados::EnviarLoteSincrono, nullptr, &TConfigMsgDados::LoteRpsSincrono,
-     &TConfigSchemas::RecepcionarSincrono, "PedidoEnvioLoteRPS"},
-    {&TFiscNFSeXServicosDispobilizados::TestarEnvio, nullptr, nullptr, &TConfigSchemas::Teste, "PedidoEnvioLoteRPS"},
-    {&TFiscNFSeXServicosDispobilizados::EnviarUnitario, &TConfigAssinar::LoteGerarNFSe, &TConfigMsgDados::GerarNFSe,
-     &TConfigSchemas::GerarNFSe, "PedidoEnvioRPS"},
-    {&TFiscNFSeXServicosDispobilizados::ConsultarSituacao, &TConfigAssinar::ConsultarSituacao,
-     &TConfigMsgDados::ConsultarSituacao, &TConfigSchemas::ConsultarSituacao, "PedidoInformacoesLote"},
-    {&TFiscNFSeXServicosDispobilizados::ConsultarLote, &TConfigAssinar::ConsultarLote, &TConfigMsgDados::ConsultarLote,
-     &TConfigSchemas::ConsultarLote, "PedidoConsultaLote"},
-    {&TFiscNFSeXServicosDispobilizados::ConsultarRps, &TConfigAssinar::ConsultarNFSeRps,
-     &TConfigMsgDados::ConsultarNFSeRps, &TConfigSchemas::ConsultarNFSeRps, "PedidoConsultaNFe"},
-    {&TFiscNFSeXServicosDispobilizados::ConsultarNfse, &TConfigAssinar::ConsultarNFSe, &TConfigMsgDados::ConsultarNFSe,
-     &TConfigSchemas::ConsultarNFSe, "PedidoConsultaNFe"},
-    {&TFiscNFSeXServicosDispobilizados::ConsultarServicoPrestado, &TConfigAssinar::ConsultarNFSeServicoPrestado,
-     &TConfigMsgDados::ConsultarNFSeServicoPrestado, &TConfigSchemas::ConsultarNFSeServicoPrestado,
-     "PedidoConsultaNFePeriodo"},
-    {&TFiscNFSeXServicosDispobilizados::ConsultarServicoTomado, &TConfigAssinar::ConsultarNFSeServicoTomado,
-     &TConfigMsgDados::ConsultarNFSeServicoTomado, &TConfigSchemas::ConsultarNFSeServicoTomado,
-     "PedidoConsultaNFePeriodo"},
-    {&TFiscNFSeXServicosDispobilizados::CancelarNfse, &TConfigAssinar::CancelarNFSe, &TConfigMsgDados::CancelarNFSe,
-     &TConfigSchemas::CancelarNFSe, "PedidoCancelamentoNFe"},
+// Every request signed but the RPS themselves, whose Assinatura is signed
+// text (when the provider decides the signatures).
+constexpr std::string_view kAjustesSP[] = {
+    "Identificador=",
+    "QuebradeLinha=|",
+    "ModoEnvio=meLoteAssincrono",
+    "Assinar=LoteRps,LoteGerarNFSe,ConsultarSituacao,ConsultarLote,ConsultarNFSeRps,ConsultarNFSe,"
+    "ConsultarNFSeServicoPrestado,ConsultarNFSeServicoTomado,CancelarNFSe",
+    "NaoAssinar=Rps,RpsGerarNFSe",
+    "IncluirURI=0",
 };
 constexpr TCodigo<TSituacaoLoteRps> kSituacoesSP[] = {{sLoteProcessadoSucesso, "true"}, {sLoteProcessadoErro, "false"}};
 constexpr TCodigo<TSituacaoLoteRps> kDescricoesSP[] = {{sLoteProcessadoSucesso, "Lote Processado com Sucesso"},
@@ -220,19 +336,10 @@ constexpr TCodigo<TSituacaoLoteRps> kDescricoesSP[] = {{sLoteProcessadoSucesso, 
 }  // namespace
 
 void TFiscNFSeProviderISSSaoPaulo::Configuracao() {
-  TFiscNFSeProviderProprio::Configuracao();
-  auto& g = FConfigGeral;
-  g.Identificador.clear();
-  g.QuebradeLinha = "|";
-  g.ModoEnvio = meLoteAssincrono;
-  g.ServicosDisponibilizados = {};
-  auto& a = FConfigAssinar;
-  for (const TServicoSP& s : kServicosSP) {
-    g.ServicosDisponibilizados.*s.oferecido = true;
-    if (a.Assinaturas == taConfigProvedor && s.assinado) a.*s.assinado = true;
-  }
-  if (a.Assinaturas == taConfigProvedor) a.Rps = a.RpsGerarNFSe = false;
-  a.IncluirURI = false;
+  TOwnLayoutProvider::Configuracao();
+  FConfigGeral.ServicosDisponibilizados = {};
+  for (const TOperacaoSP& s : kOperacoesSP) FConfigGeral.ServicosDisponibilizados.*s.oferecido = true;
+  Ajustar(kAjustesSP);
   SetXmlNameSpace(NameSpace());
   AlteraVersao(FAOwner.ConfiguracoesNFSe().Geral().Versao());
 }
@@ -247,7 +354,7 @@ void TFiscNFSeProviderISSSaoPaulo::AlteraVersao(TVersaoNFSe v) {
   FPVersaoDFe = v == ve200 ? "2" : "1";
   if (v == ve200) FConfigGeral.Particularidades.AtendeReformaTributaria = true;
   // The documents and their schemas ("PedidoEnvioRPS_v02.xsd") by version.
-  for (const TServicoSP& s : kServicosSP) {
+  for (const TOperacaoSP& s : kOperacoesSP) {
     FConfigSchemas.*s.schema = std::string(s.documento) + "_v0" + FPVersaoDFe + ".xsd";
     if (s.mensagem) (FConfigMsgDados.*s.mensagem).DocElemento = s.documento;
     if (s.mensagem) (FConfigMsgDados.*s.mensagem).InfElemento.clear();
@@ -257,9 +364,7 @@ void TFiscNFSeProviderISSSaoPaulo::AlteraVersao(TVersaoNFSe v) {
 }
 
 TSituacaoLoteRps TFiscNFSeProviderISSSaoPaulo::StrToSituacaoLoteRps(bool& ok, std::string_view s) {
-  std::string t(s);
-  std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ValorDe(kSituacoesSP, ok, t);
+  return ValorDe(kSituacoesSP, ok, text::LowerAscii(s));
 }
 
 std::string TFiscNFSeProviderISSSaoPaulo::SituacaoLoteRpsToDescr(TSituacaoLoteRps v) {
@@ -294,44 +399,10 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSSaoPaulo::CriarWebserv
 
 // ---- provider: requests ----------------------------------------------------
 
-namespace {
-
-std::string CpfCnpj(const std::string& doc) {
-  const std::string d = texto::LetrasENumerosMaiusculas(doc);
-  return TagMsg(d.size() == 14 ? "CNPJ" : "CPF", d);
-}
-
-std::string Data(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyy-mm-dd"); }
-
-std::string Detalhe(const std::string& conteudo) { return "<Detalhe xmlns=\"\">" + conteudo + "</Detalhe>"; }
-
-bool SemData(dfe::TDateTime d) { return dfe::texto::EhDataZero(d) || d == dfe::TDateTime{}; }
-
-constexpr TExigencia<TNFSeWebserviceResponse> kLoteSP[] = {
-    {"X111", "Número do Lote não informado.", [](const TNFSeWebserviceResponse& r) { return r.NumeroLote.empty(); }},
-};
-constexpr TExigencia<TNFSeConsultaNFSeporRpsResponse> kPorRpsSP[] = {
-    {"X102", "Número do RPS/DPS não informado.",
-     [](const TNFSeConsultaNFSeporRpsResponse& c) { return c.NumeroRps.empty(); }},
-    {"X103", "Série do Rps não informada.",
-     [](const TNFSeConsultaNFSeporRpsResponse& c) { return c.SerieRps.empty(); }},
-};
-constexpr TExigencia<TInfConsultaNFSe> kPrestadosSP[] = {
-    {"X137", "CNPJ do Prestador não informado.", [](const TInfConsultaNFSe& i) { return i.CNPJPrestador.empty(); }},
-    {"X115", "Data Inicial não informada.", [](const TInfConsultaNFSe& i) { return SemData(i.DataInicial); }},
-    {"X116", "Data Final não informada.", [](const TInfConsultaNFSe& i) { return SemData(i.DataFinal); }},
-};
-constexpr TExigencia<TInfConsultaNFSe> kTomadosSP[] = {
-    {"X127", "CNPJ do Tomador não informado.", [](const TInfConsultaNFSe& i) { return i.CNPJTomador.empty(); }},
-    {"X115", "Data Inicial não informada.", [](const TInfConsultaNFSe& i) { return SemData(i.DataInicial); }},
-    {"X116", "Data Final não informada.", [](const TInfConsultaNFSe& i) { return SemData(i.DataFinal); }},
-};
-
-}  // namespace
-
-std::string TFiscNFSeProviderISSSaoPaulo::Pedido(const std::string& raiz, const TDocElement& e,
-                                                 const std::string& cabecalho, const std::string& resto) {
+std::string TFiscNFSeProviderISSSaoPaulo::Pedido(const TDocElement& e, const std::string& cabecalho,
+                                                 const std::string& resto) {
   const std::string remetente = CpfCnpj(FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ);
+  const std::string& raiz = e.DocElemento;
   return "<" + raiz + (e.xmlns.empty() ? std::string() : " xmlns=\"" + e.xmlns + "\"") +
          "><Cabecalho xmlns=\"\" Versao=\"" + FPVersaoDFe + "\">" + TagMsg("CPFCNPJRemetente", remetente) + cabecalho +
          "</Cabecalho>" + resto + "</" + raiz + ">";
@@ -347,11 +418,7 @@ void TFiscNFSeProviderISSSaoPaulo::GerarAssinaturaRps(TNotaFiscal& nota) {
 
 void TFiscNFSeProviderISSSaoPaulo::PrepararEmitir(TNFSeEmiteResponse& r) {
   auto& notas = FAOwner.NotasFiscais();
-  if (notas.Count() == 0) r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
-  if (notas.Count() > r.MaxRps)
-    r.AdicionarErro("X003", "Conjunto de RPS transmitidos (máximo de " + std::to_string(r.MaxRps) + " RPS)" +
-                                " excedido. Quantidade atual: " + std::to_string(notas.Count()));
-  if (r.Erros().Count() > 0) return;
+  if (!ConferirLote(r, false, false)) return;
   std::string rps;
   dfe::TDateTime ini = notas.Items(0).NFSe().DataEmissao, fim = ini;
   double servicos = 0, deducoes = 0;
@@ -369,79 +436,35 @@ void TFiscNFSeProviderISSSaoPaulo::PrepararEmitir(TNFSeEmiteResponse& r) {
     rps += "<RPS xmlns=\"\">" + RecortarElemento(n.XmlRps, "RPS", false) + "</RPS>";
   }
   rps = texto::TrocarQuebraDeLinha(rps, "");
-  if (r.ModoEnvio == meUnitario)
-    return void(r.ArquivoEnvio = Pedido("PedidoEnvioRPS", FConfigMsgDados.GerarNFSe, "", rps));
+  if (r.ModoEnvio == meUnitario) return void(r.ArquivoEnvio = Pedido(FConfigMsgDados.GerarNFSe, "", rps));
   const bool transacao = notas.Items(0).NFSe().Transacao == snSim;
   std::string c = TagMsg("transacao", transacao ? "true" : "false") + TagMsg("dtInicio", Data(ini)) +
                   TagMsg("dtFim", Data(fim)) + TagMsg("QtdRPS", std::to_string(notas.Count()));
   if (FPVersaoDFe == "1")
     c += TagMsg("ValorTotalServicos", saopaulo::TotalLote(servicos)) +
          TagMsg("ValorTotalDeducoes", saopaulo::TotalLote(deducoes));
-  r.ArquivoEnvio = Pedido("PedidoEnvioLoteRPS", FConfigMsgDados.LoteRps, c, rps);
-}
-
-void TFiscNFSeProviderISSSaoPaulo::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  const std::string im = texto::SomenteNumeros(FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun);
-  const TInfConsultaNFSe& i = r.InfConsultaNFSe();
-  if (i.tpConsulta == tcServicoPrestado || i.tpConsulta == tcServicoTomado) {
-    const bool prestado = i.tpConsulta == tcServicoPrestado;
-    if (!(prestado ? Conferir<TInfConsultaNFSe>(r, kPrestadosSP, i) : Conferir<TInfConsultaNFSe>(r, kTomadosSP, i)))
-      return;
-    r.Metodo = prestado ? tmConsultarNFSeServicoPrestado : tmConsultarNFSeServicoTomado;
-    const std::string insc = texto::SomenteNumeros(prestado ? i.IMPrestador : i.IMTomador);
-    std::string c = TagMsg("CPFCNPJ", CpfCnpj(prestado ? i.CNPJPrestador : i.CNPJTomador));
-    if (prestado || !insc.empty()) c += TagMsg("Inscricao", insc);
-    c += TagMsg("dtInicio", Data(i.DataInicial)) + TagMsg("dtFim", Data(i.DataFinal)) +
-         TagMsg("NumeroPagina", std::to_string(i.Pagina));
-    r.ArquivoEnvio = Pedido("PedidoConsultaNFePeriodo", FConfigMsgDados.ConsultarNFSe, c, "");
-    return;
-  }
-  if (i.NumeroIniNFSe.empty()) return void(r.AdicionarErro("X108", "Número da NFSe não informado."));
-  r.Metodo = tmConsultarNFSe;
-  r.ArquivoEnvio =
-      Pedido("PedidoConsultaNFe", FConfigMsgDados.ConsultarNFSe, "",
-             Detalhe(TagMsg("ChaveNFe", TagMsg("InscricaoPrestador", im) + ElementoMsg("NumeroNFe", i.NumeroIniNFSe))));
-}
-
-void TFiscNFSeProviderISSSaoPaulo::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-  const TInfCancelamento& i = r.InfCancelamento();
-  if (i.NumeroNFSe.empty()) return void(r.AdicionarErro("X108", "Número da NFSe não informado."));
-  const std::string im = texto::SomenteNumeros(FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun);
-  const std::string numero = texto::SomenteNumeros(i.NumeroNFSe);
-  const std::string assinatura = AssinarTexto(saopaulo::TextoAssinaturaCancelamento(im, numero));
-  r.ArquivoEnvio = Pedido("PedidoCancelamentoNFe", FConfigMsgDados.CancelarNFSe, TagMsg("transacao", "false"),
-                          Detalhe(TagMsg("ChaveNFe", TagMsg("InscricaoPrestador", im) + TagMsg("NumeroNFe", numero)) +
-                                  TagMsg("AssinaturaCancelamento", assinatura)));
+  r.ArquivoEnvio = Pedido(FConfigMsgDados.LoteRps, c, rps);
 }
 
 void TFiscNFSeProviderISSSaoPaulo::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   auto& ws = FAOwner.WebService();
-  const std::string im =
-      TagMsg("InscricaoPrestador", texto::SomenteNumeros(FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun));
-  switch (s) {
-    case TServicoNFSe::Emitir: return PrepararEmitir(ws.Emite);
-    case TServicoNFSe::ConsultaSituacao:
-      if (Conferir<TNFSeWebserviceResponse>(r, kLoteSP, r))
-        r.ArquivoEnvio = Pedido("PedidoInformacoesLote", FConfigMsgDados.ConsultarSituacao,
-                                ElementoMsg("NumeroLote", r.NumeroLote) + im, "");
-      return;
-    case TServicoNFSe::ConsultaLoteRps:
-      if (Conferir<TNFSeWebserviceResponse>(r, kLoteSP, r))
-        r.ArquivoEnvio =
-            Pedido("PedidoConsultaLote", FConfigMsgDados.ConsultarLote, ElementoMsg("NumeroLote", r.NumeroLote), "");
-      return;
-    case TServicoNFSe::ConsultaNFSeporRps: {
-      auto& c = ws.ConsultaNFSeporRps;
-      if (Conferir<TNFSeConsultaNFSeporRpsResponse>(r, kPorRpsSP, c))
-        r.ArquivoEnvio = Pedido("PedidoConsultaNFe", FConfigMsgDados.ConsultarNFSeRps, "",
-                                Detalhe(TagMsg("ChaveRPS", im + ElementoMsg("SerieRPS", c.SerieRps) +
-                                                               ElementoMsg("NumeroRPS", c.NumeroRps))));
-      return;
-    }
-    case TServicoNFSe::ConsultaNFSe: return PrepararConsultaNFSe(ws.ConsultaNFSe);
-    case TServicoNFSe::CancelaNFSe: return PrepararCancelaNFSe(ws.CancelaNFSe);
-    default: return TFiscNFSeProviderProprio::Preparar(s, r);
-  }
+  if (s == TServicoNFSe::Emitir) return PrepararEmitir(ws.Emite);
+  // A query of notes goes by its kind: the period's, else the number's.
+  const TInfConsultaNFSe& i = ws.ConsultaNFSe.InfConsultaNFSe();
+  const TMetodo m = s != TServicoNFSe::ConsultaNFSe        ? MetodoDe(s)
+                    : i.tpConsulta == tcServicoPrestado ? tmConsultarNFSeServicoPrestado
+                    : i.tpConsulta == tcServicoTomado   ? tmConsultarNFSeServicoTomado
+                                                        : tmConsultarNFSe;
+  const TOperacaoSP* op = OperacaoSP(m);
+  if (!op || op->exigencias.empty()) return TFiscNFSeProviderProprio::Preparar(s, r);
+  const std::string im = texto::SomenteNumeros(FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun);
+  TPedidoDadosSP x{r, ws.ConsultaNFSeporRps, i, ws.CancelaNFSe.InfCancelamento(), im, {}};
+  if (!Conferir<TPedidoDadosSP>(r, op->exigencias, x)) return;
+  if (s == TServicoNFSe::ConsultaNFSe) ws.ConsultaNFSe.Metodo = m;
+  if (s == TServicoNFSe::CancelaNFSe)
+    x.assinatura = AssinarTexto(saopaulo::TextoAssinaturaCancelamento(im, texto::SomenteNumeros(x.k.NumeroNFSe)));
+  r.ArquivoEnvio =
+      Pedido(FConfigMsgDados.*op->mensagem, op->cabecalho ? op->cabecalho(x) : "", op->detalhe ? op->detalhe(x) : "");
 }
 
 // ---- provider: answers -----------------------------------------------------

@@ -10,6 +10,7 @@
 #include "nfse/provider/provider_proprio.h"
 #include "nfse/provider/webservice.h"
 #include "nfse/provider/writer_base.h"
+#include "nfse/providers/own_layout.h"
 
 namespace quinvo::nfse {
 
@@ -67,9 +68,9 @@ class TFiscNFSeXWebserviceISSSaoPaulo : public TFiscNFSeXWebserviceSoap11 {
   std::string Operar(TMetodo m, const std::string& cabecalho, const std::string& msg);
 };
 
-class TFiscNFSeProviderISSSaoPaulo : public TFiscNFSeProviderProprio {
+class TFiscNFSeProviderISSSaoPaulo : public TOwnLayoutProvider {
  public:
-  using TFiscNFSeProviderProprio::TFiscNFSeProviderProprio;
+  using TOwnLayoutProvider::TOwnLayoutProvider;
   std::string NomeClasse() const override { return "TFiscNFSeProviderISSSaoPaulo"; }
   void Configuracao() override;
   void AlteraVersao(TVersaoNFSe v) override;
@@ -90,15 +91,12 @@ class TFiscNFSeProviderISSSaoPaulo : public TFiscNFSeProviderProprio {
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
 
  private:
-  // A request document: its header (the version, the sender and cabecalho)
-  // and what follows it.
-  std::string Pedido(const std::string& raiz, const TDocElement& e, const std::string& cabecalho,
-                     const std::string& resto);
+  // A request document (the message's document element): its header (the
+  // version, the sender and cabecalho) and what follows it.
+  std::string Pedido(const TDocElement& e, const std::string& cabecalho, const std::string& resto);
   std::string AssinarTexto(const std::string& texto);
   std::string NameSpace() const;
-  void PrepararEmitir(TNFSeEmiteResponse& r);
-  void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r);
-  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r);
+  void PrepararEmitir(TNFSeEmiteResponse& r) override;
   void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r);
   std::string FPVersaoDFe = "1";
 };

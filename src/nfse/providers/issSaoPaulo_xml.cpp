@@ -46,17 +46,9 @@ void TNFSeW_ISSSaoPaulo::Configuracao() {
 }
 
 TFiscXmlNodePtr TNFSeW_ISSSaoPaulo::GerarXMLDestinatario(const TDadosdaPessoa& d) {
-  auto e = CreateElement("dest");
-  if (!d.CNPJCPF.empty())
-    e->AppendChild(AddNodeCNPJCPF("#1", "#1", d.CNPJCPF));
-  else if (!d.NIF.empty())
-    Campo(e.get(), tcStr, "NIF", 1, 40, 1, d.NIF);
-  else
-    Campo(e.get(), tcStr, "NaoNIF", 1, 1, 1, NaoNIFToStr(d.cNaoNIF));
-  Campo(e.get(), tcStr, "xNome", 1, 300, 1, d.xNome);
-  e->AppendChild(GerarXMLEnd(d.ender));
-  Campo(e.get(), tcStr, "fone", 6, 20, 0, d.fone);
-  Campo(e.get(), tcStr, "email", 1, 80, 0, d.email);
+  // The shared group, the reason for a missing NIF under São Paulo's name.
+  auto e = TNFSeWClass::GerarXMLDestinatario(d);
+  if (TFiscXmlNode* t = e->Childrens().FindAnyNs("cNaoNIF")) t->SetName("NaoNIF");
   return e;
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "dfe/text/fiscal_text.h"
 #include "nfse/providers/issSaoPaulo.h"
@@ -874,6 +875,70 @@ TEST_F(NFSeSaoPaulo, AnIssuedNoteReadsItsKeysCancellationAndTaxReformAmounts) {
   EXPECT_EQ(ler(normal, m), txmlNFSe);
   EXPECT_EQ(m.SituacaoNfse, snNormal);
   EXPECT_EQ(m.NfseCancelamento.DataHora, dfe::TDateTime{});
+}
+
+// Each query and the cancellation go as the document of their own message:
+// its root in the municipality's namespace, the version and the sender, and
+// the call of that service.
+TEST_F(NFSeSaoPaulo, EachRequestIsTheDocumentOfItsServiceAndGoesToItsCall) {
+  mock_->Cenario({{"POST /ws/lotenfe.asmx",
+                   Resposta(Soap("<RetornoConsulta><Cabecalho><Sucesso>true</Sucesso></Cabecalho></RetornoConsulta>",
+                                 "Consulta"), 200, "text/xml")}});
+  auto consulta = [&](TtpConsulta tipo) {
+    TInfConsultaNFSe i;
+    i.tpConsulta = tipo;
+    i.NumeroIniNFSe = "55";
+    i.CNPJPrestador = i.CNPJTomador = "11222333000181";
+    i.DataInicial = dfe::EncodeDateTime(2024, 2, 1);
+    i.DataFinal = dfe::EncodeDateTime(2024, 2, 29);
+    c_->ConsultarNFSeGenerico(i);
+    return c_->WebService().ConsultaNFSe.ArquivoEnvio;
+  };
+  struct Caso {
+    std::function<std::string()> pedir;
+    const char* raiz;
+    const char* acao;
+  };
+  const Caso casos[] = {
+      {[&] {
+         c_->ConsultarSituacao("", "77");
+         return c_->WebService().ConsultaSituacao.ArquivoEnvio;
+       },
+       "PedidoInformacoesLote", "/ws/consultaInformacoesLote"},
+      {[&] {
+         c_->ConsultarLoteRps("", "77");
+         return c_->WebService().ConsultaLoteRps.ArquivoEnvio;
+       },
+       "PedidoConsultaLote", "/ws/consultaLote"},
+      {[&] {
+         c_->ConsultarNFSePorRps("15", "A", "1");
+         return c_->WebService().ConsultaNFSeporRps.ArquivoEnvio;
+       },
+       "PedidoConsultaNFe", "/ws/consultaNFe"},
+      {[&] { return consulta(tcPorNumero); }, "PedidoConsultaNFe", "/ws/consultaNFe"},
+      {[&] { return consulta(tcServicoPrestado); }, "PedidoConsultaNFePeriodo", "/ws/consultaNFeEmitidas"},
+      {[&] { return consulta(tcServicoTomado); }, "PedidoConsultaNFePeriodo", "/ws/consultaNFeRecebidas"},
+      {[&] {
+         TInfCancelamento k;
+         k.NumeroNFSe = "4567";
+         c_->CancelarNFSe(k);
+         return c_->WebService().CancelaNFSe.ArquivoEnvio;
+       },
+       "PedidoCancelamentoNFe", "/ws/cancelamentoNFe"},
+  };
+  // (The cancellation is followed by the query of its note.)
+  for (const Caso& k : casos) {
+    const size_t antes = mock_->Pedidos().size();
+    const std::string doc = k.pedir();
+    EXPECT_EQ(doc.rfind("<" + std::string(k.raiz) + " xmlns=\"" + kNs + "\"><Cabecalho xmlns=\"\" Versao=\"1\">"
+                        "<CPFCNPJRemetente><CNPJ>11222333000181</CNPJ></CPFCNPJRemetente>", 0),
+              0u)
+        << doc;
+    EXPECT_NE(doc.find("</" + std::string(k.raiz) + ">"), std::string::npos) << doc;
+    const auto pedidos = mock_->Pedidos();
+    ASSERT_GT(pedidos.size(), antes) << k.raiz;
+    EXPECT_EQ(pedidos[antes]["soap_action"], std::string("\"") + kNs + k.acao + "\"") << k.raiz;
+  }
 }
 
 // Version 2 names the place of the service: the municipality, else the country.
