@@ -1,6 +1,7 @@
 #include "nfse/providers/issDSF.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "dfe/component/fisc_dfe.h"
@@ -33,44 +34,79 @@ constexpr TVarianteDSF kVariantes[] = {
 using dfe::TFiscCampoCNAB;
 using P = dfe::TFiscPictureCNAB;
 
-// The signature texts as fixed-width fields (positions of a text whose
-// codes all have their width; an empty code makes it shorter).
-constexpr TFiscCampoCNAB kTextoDigestoRps[] = {
-    {1, 11, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
-    {12, 5, P::TextoLivre, nullptr, "Serie"},
-    {17, 12, P::ZerosEsquerda, nullptr, "NumeroRps"},
-    {29, 8, P::SemAjuste, nullptr, "DataEmissaoRps"},
-    {37, 2, P::SemAjuste, nullptr, "Tributacao"},  // its code and one blank
-    {39, 1, P::SemAjuste, nullptr, "Situacao"},
-    {40, 1, P::SemAjuste, nullptr, "IssRetido"},
-    {41, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
-    {56, 15, P::ZerosEsquerda, nullptr, "ValorDeducoes"},
-    {71, 10, P::ZerosEsquerda, nullptr, "CodigoCnae"},
-    {81, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"}};
-
-constexpr TFiscCampoCNAB kTextoAssinaturaRps[] = {
-    {1, 11, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
-    {12, 5, P::TextoLivre, nullptr, "Serie"},
-    {17, 12, P::ZerosEsquerda, nullptr, "NumeroRps"},
-    {29, 8, P::SemAjuste, nullptr, "DataEmissao"},
-    {37, 2, P::TextoLivre, nullptr, "Tributacao"},
-    {39, 1, P::SemAjuste, nullptr, "Situacao"},
-    {40, 1, P::SemAjuste, nullptr, "IssRetido"},
-    {41, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
-    {56, 15, P::ZerosEsquerda, nullptr, "ValorDeducoes"},
-    {71, 10, P::ZerosEsquerda, nullptr, "CodigoCnae"},
-    {81, 1, P::SemAjuste, nullptr, "TipoDocumento"},  // ISSCampinas only
-    {82, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"}};
-
 // An amount's digits with two decimals (its sign and separators dropped).
 std::string Digitos(double v) { return texto::SomenteNumeros(texto::FormatarDecimal(v, 2)); }
 
 // The CNAE zeros right to 9.
 std::string Cnae9(const std::string& cnae) { return dfe::AjustarCampoFixo(cnae, 9, P::ZerosDireita); }
 
+// What the signature texts' fields read: the note, the provider, Campinas's
+// texts and the taker's document.
+struct TTextoDSF {
+  const TNFSe& n;
+  IFiscNFSeXProvider& p;
+  bool campinas;
+  std::string doc;
+};
+// A field of a signature text: its position, width and fill (a text whose
+// codes all have their width; an empty code makes it shorter) and its value.
+struct TCampoTextoDSF {
+  TFiscCampoCNAB campo;
+  std::string (*valor)(const TTextoDSF& x);
+};
+using TTx = const TTextoDSF&;
+// The retention: N normal, S retained, else none.
+std::string Retido(TTx x) {
+  const TnfseSituacaoTributaria r = x.n.Servico.Valores.IssRetido;
+  return r == stNormal ? "N" : r == stRetencao ? "S" : "";
+}
+// Campinas signs its tax kind; ISSDSF the tax code and one blank.
+std::string TributacaoAssinada(TTx x) {
+  return x.campinas ? x.p.TipoTributacaoRPSToStr(x.n.TipoTributacaoRPS) : x.p.TributacaoToStr(x.n.Servico.Tributacao) + " ";
+}
+constexpr TCampoTextoDSF kTextoDigestoRps[] = {
+    {{1, 11, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
+     [](TTx x) { return texto::TrimFisc(x.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal); }},
+    {{12, 5, P::TextoLivre, nullptr, "Serie"}, [](TTx x) { return x.n.IdentificacaoRps.Serie; }},
+    {{17, 12, P::ZerosEsquerda, nullptr, "NumeroRps"}, [](TTx x) { return texto::TrimFisc(x.n.IdentificacaoRps.Numero); }},
+    {{29, 8, P::SemAjuste, nullptr, "DataEmissaoRps"},
+     [](TTx x) { return texto::FormatarDataHora(x.n.DataEmissaoRps, "yyyymmdd"); }},
+    // its code and one blank
+    {{37, 2, P::SemAjuste, nullptr, "Tributacao"}, [](TTx x) { return x.p.TributacaoToStr(x.n.Servico.Tributacao) + " "; }},
+    {{39, 1, P::SemAjuste, nullptr, "Situacao"}, [](TTx x) { return std::string(x.n.StatusRps == srCancelado ? "C" : "N"); }},
+    {{40, 1, P::SemAjuste, nullptr, "IssRetido"}, Retido},
+    {{41, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
+     [](TTx x) { return Digitos(x.n.Servico.Valores.ValorServicos - x.n.Servico.Valores.ValorDeducoes); }},
+    {{56, 15, P::ZerosEsquerda, nullptr, "ValorDeducoes"}, [](TTx x) { return Digitos(x.n.Servico.Valores.ValorDeducoes); }},
+    {{71, 10, P::ZerosEsquerda, nullptr, "CodigoCnae"},
+     [](TTx x) { return texto::SomenteNumeros(Cnae9(x.n.Servico.CodigoCnae)); }},
+    {{81, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"}, [](TTx x) { return x.doc; }}};
+
+constexpr TCampoTextoDSF kTextoAssinaturaRps[] = {
+    {{1, 11, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
+     [](TTx x) { return texto::TrimFisc(x.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal); }},
+    {{12, 5, P::TextoLivre, nullptr, "Serie"}, [](TTx x) { return x.n.IdentificacaoRps.Serie; }},
+    {{17, 12, P::ZerosEsquerda, nullptr, "NumeroRps"}, [](TTx x) { return texto::TrimFisc(x.n.IdentificacaoRps.Numero); }},
+    {{29, 8, P::SemAjuste, nullptr, "DataEmissao"}, [](TTx x) { return texto::FormatarDataHora(x.n.DataEmissao, "yyyymmdd"); }},
+    {{37, 2, P::TextoLivre, nullptr, "Tributacao"}, TributacaoAssinada},
+    {{39, 1, P::SemAjuste, nullptr, "Situacao"},
+     [](TTx x) { return std::string(x.n.SituacaoNfse == snNormal ? "N" : x.n.SituacaoNfse == snCancelado ? "C" : ""); }},
+    {{40, 1, P::SemAjuste, nullptr, "IssRetido"}, Retido},
+    {{41, 15, P::ZerosEsquerda, nullptr, "ValorServicos"}, [](TTx x) { return Digitos(x.n.Servico.Valores.ValorServicos); }},
+    {{56, 15, P::ZerosEsquerda, nullptr, "ValorDeducoes"}, [](TTx x) { return Digitos(x.n.Servico.Valores.ValorDeducoes); }},
+    {{71, 10, P::ZerosEsquerda, nullptr, "CodigoCnae"}, [](TTx x) { return texto::SomenteNumeros(x.n.Servico.CodigoCnae); }},
+    // ISSCampinas only
+    {{81, 1, P::SemAjuste, nullptr, "TipoDocumento"},
+     [](TTx x) { return std::string(!x.campinas ? "" : x.doc.size() == 11 ? "1" : x.doc.size() == 14 ? "2" : "3"); }},
+    {{82, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"}, [](TTx x) { return x.doc; }}};
+
+// The text of the rows' fields for the note.
 template <size_t N>
-std::string TextoFixo(int tamanho, const TFiscCampoCNAB (&campos)[N], std::initializer_list<std::string> valores) {
-  return dfe::MontarRegistroFixo(tamanho, campos, std::span<const std::string>(valores.begin(), valores.size()));
+std::string TextoFixo(int tamanho, const TCampoTextoDSF (&t)[N], const TTextoDSF& x) {
+  std::array<TFiscCampoCNAB, N> campos;
+  std::array<std::string, N> valores;
+  for (size_t i = 0; i < N; ++i) campos[i] = t[i].campo, valores[i] = t[i].valor(x);
+  return dfe::MontarRegistroFixo(tamanho, campos, valores);
 }
 
 bool Zero(dfe::TDateTime d) { return texto::EhDataZero(d) || d == dfe::TDateTime{}; }
@@ -160,28 +196,13 @@ std::string Data(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyy-mm-
 namespace dsf {
 
 std::string TextoDigestoRps(const TNFSe& n, IFiscNFSeXProvider& p) {
-  const auto& v = n.Servico.Valores;
   return TextoFixo(94, kTextoDigestoRps,
-               {texto::TrimFisc(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal), n.IdentificacaoRps.Serie,
-                texto::TrimFisc(n.IdentificacaoRps.Numero), texto::FormatarDataHora(n.DataEmissaoRps, "yyyymmdd"),
-                p.TributacaoToStr(n.Servico.Tributacao) + " ", n.StatusRps == srCancelado ? "C" : "N",
-                v.IssRetido == stNormal ? "N" : v.IssRetido == stRetencao ? "S" : "",
-                Digitos(v.ValorServicos - v.ValorDeducoes), Digitos(v.ValorDeducoes),
-                texto::SomenteNumeros(Cnae9(n.Servico.CodigoCnae)),
-                texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj)});
+                   {n, p, false, texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj)});
 }
 
 std::string TextoAssinaturaRps(const TNFSe& n, IFiscNFSeXProvider& p, bool campinas) {
-  const auto& v = n.Servico.Valores;
-  const std::string doc = texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj);
   return TextoFixo(95, kTextoAssinaturaRps,
-               {texto::TrimFisc(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal), n.IdentificacaoRps.Serie,
-                texto::TrimFisc(n.IdentificacaoRps.Numero), texto::FormatarDataHora(n.DataEmissao, "yyyymmdd"),
-                campinas ? p.TipoTributacaoRPSToStr(n.TipoTributacaoRPS) : p.TributacaoToStr(n.Servico.Tributacao) + " ",
-                n.SituacaoNfse == snNormal ? "N" : n.SituacaoNfse == snCancelado ? "C" : "",
-                v.IssRetido == stRetencao ? "S" : v.IssRetido == stNormal ? "N" : "", Digitos(v.ValorServicos),
-                Digitos(v.ValorDeducoes), texto::SomenteNumeros(n.Servico.CodigoCnae),
-                !campinas ? "" : doc.size() == 11 ? "1" : doc.size() == 14 ? "2" : "3", doc});
+                   {n, p, campinas, texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj)});
 }
 
 std::string TotalLote(double v) {
@@ -615,56 +636,62 @@ bool TNFSeR_ISSDSF::LerXml() {
 
 namespace {
 
-// The services' messages: the schema setting (the root's name and ".xsd"),
-// the message-data setting (none: the schema only), the root and the signed
-// element.
-struct TMensagemDSF {
-  std::string TConfigSchemas::*schema;
-  TDocElement TConfigMsgDados::*elemento;
-  const char* raiz;
-  const char* assinado;
+// The family's settings: the services it offers, the message prefixes, and
+// each service's schema (its root's name and ".xsd") with its root and
+// signed element.
+constexpr std::string_view kAjustesDSF[] = {
+    "QuebradeLinha=<br >",
+    "DetalharServico=1",
+    "CancPreencherMotivo=1",
+    "EnviarLoteAssincrono=1",
+    "EnviarLoteSincrono=1",
+    "ConsultarLote=1",
+    "ConsultarRps=1",
+    "CancelarNfse=1",
+    "TestarEnvio=1",
+    "PermiteTagOutrasInformacoes=1",
+    "PermiteMaisDeUmServico=1",
+    "VersaoDados=1.00",
+    "VersaoAtrib=1.00",
+    "Prefixo=ns1",
+    "PrefixoTS=tipos",
+    "UsarNumLoteConsLote=1",
+    "XSD=***",
+    "XSD.Recepcionar=ReqEnvioLoteRPS.xsd",
+    "XSD.RecepcionarSincrono=ReqEnvioLoteRPS.xsd",
+    "XSD.ConsultarLote=ReqConsultaLote.xsd",
+    "XSD.ConsultarNFSeRps=ReqConsultaNFSeRPS.xsd",
+    "XSD.ConsultarNFSe=ReqConsultaNotas.xsd",
+    "XSD.CancelarNFSe=ReqCancelamentoNFSe.xsd",
+    "InfElemento.LoteRps=Lote",
+    "DocElemento.LoteRps=ReqEnvioLoteRPS",
+    "InfElemento.LoteRpsSincrono=Lote",
+    "DocElemento.LoteRpsSincrono=ReqEnvioLoteRPS",
+    "InfElemento.ConsultarLote=",
+    "DocElemento.ConsultarLote=ReqConsultaLote",
+    "InfElemento.ConsultarNFSeRps=Lote",
+    "DocElemento.ConsultarNFSeRps=ReqConsultaNFSeRPS",
+    "InfElemento.ConsultarNFSe=Lote",
+    "DocElemento.ConsultarNFSe=ReqConsultaNotas",
+    "InfElemento.CancelarNFSe=Lote",
+    "DocElemento.CancelarNFSe=ReqCancelamentoNFSe",
 };
-constexpr TMensagemDSF kMensagens[] = {
-    {&TConfigSchemas::Recepcionar, &TConfigMsgDados::LoteRps, "ReqEnvioLoteRPS", "Lote"},
-    {&TConfigSchemas::RecepcionarSincrono, &TConfigMsgDados::LoteRpsSincrono, "ReqEnvioLoteRPS", "Lote"},
-    {&TConfigSchemas::Teste, nullptr, "ReqEnvioLoteRPS", ""},
-    {&TConfigSchemas::ConsultarLote, &TConfigMsgDados::ConsultarLote, "ReqConsultaLote", ""},
-    {&TConfigSchemas::ConsultarNFSeRps, &TConfigMsgDados::ConsultarNFSeRps, "ReqConsultaNFSeRPS", "Lote"},
-    {&TConfigSchemas::ConsultarNFSe, &TConfigMsgDados::ConsultarNFSe, "ReqConsultaNotas", "Lote"},
-    {&TConfigSchemas::CancelarNFSe, &TConfigMsgDados::CancelarNFSe, "ReqCancelamentoNFSe", "Lote"},
-    {&TConfigSchemas::ConsultarSeqRps, nullptr, "ConsultaSeqRps", ""}};
 
 }  // namespace
 
 void TFiscNFSeProviderISSDSF::Configuracao() {
   TOwnLayoutProvider::Configuracao();
-  auto& g = FConfigGeral;
-  g.QuebradeLinha = "<br >";
-  g.ModoEnvio = FVariante.modoEnvio;
-  g.DetalharServico = true;
-  g.CancPreencherMotivo = true;
-  auto& sd = g.ServicosDisponibilizados;
-  sd.EnviarLoteAssincrono = sd.EnviarLoteSincrono = sd.ConsultarLote = sd.ConsultarRps = sd.ConsultarNfse =
-      sd.ConsultarSeqRps = sd.CancelarNfse = sd.TestarEnvio = true;
-  g.Particularidades.PermiteTagOutrasInformacoes = g.Particularidades.PermiteMaisDeUmServico = true;
+  Ajustar(kAjustesDSF);
+  FConfigGeral.ModoEnvio = FVariante.modoEnvio;
+  FConfigGeral.ServicosDisponibilizados.ConsultarNfse = FConfigGeral.ServicosDisponibilizados.ConsultarSeqRps = true;
+  // Signed whatever the component's signing choice.
   FConfigAssinar.LoteRps = FConfigAssinar.ConsultarNFSeRps = FConfigAssinar.ConsultarNFSe =
       FConfigAssinar.CancelarNFSe = true;
   FConfigAssinar.ConsultarLote = false;
-  FConfigWebServices.VersaoDados = FConfigWebServices.VersaoAtrib = "1.00";
-  const std::string host = kHostDSF;
-  SetXmlNameSpace(host + "/WsNFe2/lote");
-  auto& m = FConfigMsgDados;
-  m.XmlRps.xmlns = host + "/WsNFe2/tp";
-  m.Prefixo = "ns1";
-  m.PrefixoTS = "tipos";
-  m.UsarNumLoteConsLote = true;
-  SetNomeXSD("***");
-  for (const TMensagemDSF& x : kMensagens) {
-    FConfigSchemas.*x.schema = std::string(x.raiz) + ".xsd";
-    if (!x.elemento) continue;
-    (m.*x.elemento).InfElemento = x.assinado;
-    (m.*x.elemento).DocElemento = x.raiz;
-  }
+  FConfigSchemas.Teste = "ReqEnvioLoteRPS.xsd";
+  FConfigSchemas.ConsultarSeqRps = "ConsultaSeqRps.xsd";
+  SetXmlNameSpace(std::string(kHostDSF) + "/WsNFe2/lote");
+  FConfigMsgDados.XmlRps.xmlns = std::string(kHostDSF) + "/WsNFe2/tp";
 }
 
 std::string TFiscNFSeProviderISSDSF::TipoDeducaoToStr(TTipoDeducao v) {
@@ -726,11 +753,6 @@ const TEmitenteConfNFSe& TFiscNFSeProviderISSDSF::Emitente() const {
   return FAOwner.ConfiguracoesNFSe().Geral().Emitente;
 }
 
-void TFiscNFSeProviderISSDSF::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  if (s == TServicoNFSe::ConsultarSeqRps) return PrepararConsultarSeqRps(FAOwner.WebService().ConsultarSeqRps);
-  TOwnLayoutProvider::Preparar(s, r);
-}
-
 void TFiscNFSeProviderISSDSF::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (s == TServicoNFSe::ConsultarSeqRps) return TratarRetornoConsultarSeqRps(FAOwner.WebService().ConsultarSeqRps);
   TOwnLayoutProvider::TratarRetorno(s, r);
@@ -747,21 +769,25 @@ void TFiscNFSeProviderISSDSF::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r
 
 namespace {
 
-// What a request's elements and checks read: the service's data and the issuer.
-template <class D>
+// What a query's elements and checks read: the service's answer (the rows
+// take it as their service's), the issuer and the city's TOM code.
 struct TPedidoDSF {
-  const D& d;
+  TNFSeWebserviceResponse& r;
   const TEmitenteConfNFSe& e;
+  std::string cidade;
 };
-using TLoteP = TPedidoDSF<TNFSeConsultaLoteRpsResponse>;
-using TRpsP = TPedidoDSF<TNFSeConsultaNFSeporRpsResponse>;
-using TSeqP = TPedidoDSF<TNFSeConsultarSeqRpsResponse>;
-using TNotasP = TPedidoDSF<TInfConsultaNFSe>;
-using TCancP = TPedidoDSF<TInfCancelamento>;
+template <class R>
+R& De(const TPedidoDSF& x) {
+  return static_cast<R&>(x.r);
+}
+using TLoteP = TNFSeConsultaLoteRpsResponse;
+using TRpsP = TNFSeConsultaNFSeporRpsResponse;
+using TNotasP = TNFSeConsultaNFSeResponse;
+using TCancP = TNFSeCancelaNFSeResponse;
 
 std::string Versao(const auto&) { return "1"; }
-std::string SemTransacao(const auto&) { return "false"; }
-std::string Prestador(const auto& x) { return texto::SomenteNumeros(x.e.InscMun); }
+std::string SemTransacao(const TPedidoDSF&) { return "false"; }
+std::string Prestador(const TPedidoDSF& x) { return texto::SomenteNumeros(x.e.InscMun); }
 
 // The batch's header: the sender, the transaction flag, the period of the
 // RPS, their count and totals.
@@ -782,52 +808,72 @@ constexpr TElementoMsg<TEnvioDSF> kEnvio[] = {
     {"ValorTotalDeducoes", [](const TEnvioDSF& x) { return dsf::TotalLote(x.deducoes); }},
     {"Versao", Versao},
     {"MetodoEnvio", [](const TEnvioDSF&) { return std::string("WS"); }}};
-constexpr TExigencia<TLoteP> kExigeLote[] = {
-    {"X111", "Número do Lote não informado.", [](const TLoteP& x) { return x.d.NumeroLote.empty(); }}};
-constexpr TElementoMsg<TLoteP> kConsultaLote[] = {{"Versao", Versao},
-                                                  {"NumeroLote", [](const TLoteP& x) { return x.d.Protocolo; }}};
-constexpr TExigencia<TRpsP> kExigeRps[] = {
-    {"X102", "Número do RPS/DPS não informado.", [](const TRpsP& x) { return x.d.NumeroRps.empty(); }},
-    {"X103", "Série do Rps não informada.", [](const TRpsP& x) { return x.d.SerieRps.empty(); }}};
-constexpr TElementoMsg<TRpsP> kConsultaRpsCabecalho[] = {{"transacao", SemTransacao}, {"Versao", Versao}};
-constexpr TElementoMsg<TRpsP> kConsultaRps[] = {{"InscricaoMunicipalPrestador", Prestador},
-                                                {"NumeroRPS", [](const TRpsP& x) { return x.d.NumeroRps; }},
-                                                {"SeriePrestacao", [](const TRpsP& x) { return x.d.SerieRps; }}};
-constexpr TExigencia<TSeqP> kExigeSeq[] = {
-    {"X129", "Emitente.InscMun não informada.", [](const TSeqP& x) { return x.e.InscMun.empty(); }},
-    {"X130", "Emitente.CNPJ não informado.", [](const TSeqP& x) { return x.e.CNPJ.empty(); }}};
-constexpr TElementoMsg<TSeqP> kConsultaSeq[] = {
-    {"IMPrestador", [](const TSeqP& x) { return x.e.InscMun; }},
-    {"CPFCNPJRemetente", [](const TSeqP& x) { return texto::LetrasENumerosMaiusculas(x.e.CNPJ); }},
-    {"Versao", Versao}};
-constexpr TExigencia<TNotasP> kExigeNotas[] = {
-    {"X115", "Data Inicial não informada.", [](const TNotasP& x) { return Zero(x.d.DataInicial); }},
-    {"X116", "Data Final não informada.", [](const TNotasP& x) { return Zero(x.d.DataFinal); }}};
-constexpr TElementoMsg<TNotasP> kConsultaNotas[] = {
-    {"InscricaoMunicipalPrestador", Prestador},
-    {"dtInicio", [](const TNotasP& x) { return Data(x.d.DataInicial); }},
-    {"dtFim", [](const TNotasP& x) { return Data(x.d.DataFinal); }},
-    {"Versao", Versao}};
-constexpr TExigencia<TCancP> kExigeCancela[] = {
-    {"X108", "Número da NFSe não informado.", [](const TCancP& x) { return x.d.NumeroNFSe.empty(); }},
-    {"X117", "Código de Verificação/Validação não informado.",
-     [](const TCancP& x) { return x.d.CodVerificacao.empty(); }},
-    {"X110", "Motivo do Cancelamento não informado.", [](const TCancP& x) { return x.d.MotCancelamento.empty(); }}};
-constexpr TElementoMsg<TCancP> kCancelaCabecalho[] = {{"transacao", SemTransacao}, {"Versao", Versao}};
-constexpr TElementoMsg<TCancP> kCancela[] = {
-    {"InscricaoMunicipalPrestador", Prestador},
-    {"NumeroNota", [](const TCancP& x) { return x.d.NumeroNFSe; }},
-    {"CodigoVerificacao", [](const TCancP& x) { return x.d.CodVerificacao; }},
-    {"MotivoCancelamento", [](const TCancP& x) { return x.d.MotCancelamento; }}};
 
-template <class T, size_t N>
-std::string Elementos(const TElementoMsg<T> (&e)[N], const T& x) {
-  return ElementosMsg<T>(e, x);
-}
-template <class T, size_t N>
-bool Exigir(TNFSeWebserviceResponse& r, const TExigencia<T> (&e)[N], const T& x) {
-  return Conferir<T>(r, e, x);
-}
+using TExigeP = TExigencia<TPedidoDSF>;
+using TElementoP = TElementoMsg<TPedidoDSF>;
+constexpr TExigeP kExigeLote[] = {
+    {"X111", "Número do Lote não informado.", [](const TPedidoDSF& x) { return De<TLoteP>(x).NumeroLote.empty(); }}};
+constexpr TElementoP kConsultaLote[] = {
+    {"Versao", Versao}, {"NumeroLote", [](const TPedidoDSF& x) { return De<TLoteP>(x).Protocolo; }}};
+constexpr TExigeP kExigeRps[] = {
+    {"X102", "Número do RPS/DPS não informado.", [](const TPedidoDSF& x) { return De<TRpsP>(x).NumeroRps.empty(); }},
+    {"X103", "Série do Rps não informada.", [](const TPedidoDSF& x) { return De<TRpsP>(x).SerieRps.empty(); }}};
+constexpr TElementoP kConsultaRpsCabecalho[] = {{"transacao", SemTransacao}, {"Versao", Versao}};
+constexpr TElementoP kConsultaRps[] = {
+    {"InscricaoMunicipalPrestador", Prestador},
+    {"NumeroRPS", [](const TPedidoDSF& x) { return De<TRpsP>(x).NumeroRps; }},
+    {"SeriePrestacao", [](const TPedidoDSF& x) { return De<TRpsP>(x).SerieRps; }}};
+constexpr TExigeP kExigeSeq[] = {
+    {"X129", "Emitente.InscMun não informada.", [](const TPedidoDSF& x) { return x.e.InscMun.empty(); }},
+    {"X130", "Emitente.CNPJ não informado.", [](const TPedidoDSF& x) { return x.e.CNPJ.empty(); }}};
+constexpr TElementoP kConsultaSeq[] = {
+    {"CodCid", [](const TPedidoDSF& x) { return x.cidade; }},
+    {"IMPrestador", [](const TPedidoDSF& x) { return x.e.InscMun; }},
+    {"CPFCNPJRemetente", [](const TPedidoDSF& x) { return texto::LetrasENumerosMaiusculas(x.e.CNPJ); }},
+    {"Versao", Versao}};
+constexpr TExigeP kExigeNotas[] = {
+    {"X115", "Data Inicial não informada.",
+     [](const TPedidoDSF& x) { return Zero(De<TNotasP>(x).InfConsultaNFSe().DataInicial); }},
+    {"X116", "Data Final não informada.",
+     [](const TPedidoDSF& x) { return Zero(De<TNotasP>(x).InfConsultaNFSe().DataFinal); }}};
+constexpr TElementoP kConsultaNotas[] = {
+    {"InscricaoMunicipalPrestador", Prestador},
+    {"dtInicio", [](const TPedidoDSF& x) { return Data(De<TNotasP>(x).InfConsultaNFSe().DataInicial); }},
+    {"dtFim", [](const TPedidoDSF& x) { return Data(De<TNotasP>(x).InfConsultaNFSe().DataFinal); }},
+    {"Versao", Versao}};
+constexpr TExigeP kExigeCancela[] = {
+    {"X108", "Número da NFSe não informado.",
+     [](const TPedidoDSF& x) { return De<TCancP>(x).InfCancelamento().NumeroNFSe.empty(); }},
+    {"X117", "Código de Verificação/Validação não informado.",
+     [](const TPedidoDSF& x) { return De<TCancP>(x).InfCancelamento().CodVerificacao.empty(); }},
+    {"X110", "Motivo do Cancelamento não informado.",
+     [](const TPedidoDSF& x) { return De<TCancP>(x).InfCancelamento().MotCancelamento.empty(); }}};
+constexpr TElementoP kCancela[] = {
+    {"InscricaoMunicipalPrestador", Prestador},
+    {"NumeroNota", [](const TPedidoDSF& x) { return De<TCancP>(x).InfCancelamento().NumeroNFSe; }},
+    {"CodigoVerificacao", [](const TPedidoDSF& x) { return De<TCancP>(x).InfCancelamento().CodVerificacao; }},
+    {"MotivoCancelamento", [](const TPedidoDSF& x) { return De<TCancP>(x).InfCancelamento().MotCancelamento; }}};
+
+// A query's message: its service, root, checks, header (opened by the city
+// and the sender when `remetente`) and the body's rows inside abre/fecha.
+struct TConsultaDSF {
+  TServicoNFSe servico;
+  const char* raiz;
+  std::span<const TExigeP> exige;
+  bool remetente;
+  std::span<const TElementoP> cabecalho;
+  const char* abre;
+  std::span<const TElementoP> corpo;
+  const char* fecha;
+};
+constexpr TConsultaDSF kConsultas[] = {
+    {TServicoNFSe::ConsultaLoteRps, "ReqConsultaLote", kExigeLote, true, kConsultaLote, "", {}, ""},
+    {TServicoNFSe::ConsultaNFSeporRps, "ReqConsultaNFSeRPS", kExigeRps, true, kConsultaRpsCabecalho,
+     "<Lote><RPSConsulta><RPS>", kConsultaRps, "</RPS></RPSConsulta></Lote>"},
+    {TServicoNFSe::ConsultarSeqRps, "ConsultaSeqRps", kExigeSeq, false, kConsultaSeq, "", {}, ""},
+    {TServicoNFSe::ConsultaNFSe, "ReqConsultaNotas", kExigeNotas, true, kConsultaNotas, "", {}, ""},
+    {TServicoNFSe::CancelaNFSe, "ReqCancelamentoNFSe", kExigeCancela, true, kConsultaRpsCabecalho, "<Lote><Nota>",
+     kCancela, "</Nota></Lote>"}};
 
 }  // namespace
 
@@ -849,44 +895,24 @@ void TFiscNFSeProviderISSDSF::PrepararEmitir(TNFSeEmiteResponse& r) {
     for (const auto& it : d.Servico.ItemServico) x.servicos += it->ValorTotal, x.deducoes += it->ValorDeducoes;
     lista += SemDeclaracao(rps);
   }
-  r.ArquivoEnvio = Mensagem("ReqEnvioLoteRPS", Cabecalho(Elementos(kEnvio, x)) + "<Lote " + FConfigGeral.Identificador +
-                                                   "=\"" + texto::EscaparXml("Lote_" + r.NumeroLote) + "\">" +
+  r.ArquivoEnvio = Mensagem("ReqEnvioLoteRPS", Cabecalho(ElementosMsg<TEnvioDSF>(kEnvio, x)) + "<Lote " +
+                                                   FConfigGeral.Identificador + "=\"" +
+                                                   texto::EscaparXml("Lote_" + r.NumeroLote) + "\">" +
                                                    texto::TrocarQuebraDeLinha(lista, "") + "</Lote>");
 }
 
-void TFiscNFSeProviderISSDSF::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
-  const TLoteP x{r, Emitente()};
-  if (Exigir(r, kExigeLote, x)) r.ArquivoEnvio = Mensagem("ReqConsultaLote", Cabecalho(Elementos(kConsultaLote, x)));
-}
-
-void TFiscNFSeProviderISSDSF::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
-  const TRpsP x{r, Emitente()};
-  if (!Exigir(r, kExigeRps, x)) return;
-  r.ArquivoEnvio = Mensagem("ReqConsultaNFSeRPS", Cabecalho(Elementos(kConsultaRpsCabecalho, x)) +
-                                                      "<Lote><RPSConsulta><RPS>" + Elementos(kConsultaRps, x) +
-                                                      "</RPS></RPSConsulta></Lote>");
-}
-
-void TFiscNFSeProviderISSDSF::PrepararConsultarSeqRps(TNFSeConsultarSeqRpsResponse& r) {
-  const TSeqP x{r, Emitente()};
-  if (!Exigir(r, kExigeSeq, x)) return;
-  r.ArquivoEnvio = Mensagem("ConsultaSeqRps", "<Cabecalho>" + ElementoMsg("CodCid", CodCidade()) +
-                                                  Elementos(kConsultaSeq, x) + "</Cabecalho>");
-}
-
-void TFiscNFSeProviderISSDSF::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  const TInfConsultaNFSe& i = r.InfConsultaNFSe();
-  if (i.tpConsulta != tcPorNumero) return TOwnLayoutProvider::PrepararConsultaNFSe(r);
-  r.Metodo = tmConsultarNFSe;
-  const TNotasP x{i, Emitente()};
-  if (Exigir(r, kExigeNotas, x)) r.ArquivoEnvio = Mensagem("ReqConsultaNotas", Cabecalho(Elementos(kConsultaNotas, x)));
-}
-
-void TFiscNFSeProviderISSDSF::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-  const TCancP x{r.InfCancelamento(), Emitente()};
-  if (!Exigir(r, kExigeCancela, x)) return;
-  r.ArquivoEnvio = Mensagem("ReqCancelamentoNFSe", Cabecalho(Elementos(kCancelaCabecalho, x)) + "<Lote><Nota>" +
-                                                       Elementos(kCancela, x) + "</Nota></Lote>");
+void TFiscNFSeProviderISSDSF::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  const TConsultaDSF* c = std::ranges::find(kConsultas, s, &TConsultaDSF::servico);
+  // Only the query by period is offered.
+  if (c == std::end(kConsultas) ||
+      (s == TServicoNFSe::ConsultaNFSe && static_cast<TNotasP&>(r).InfConsultaNFSe().tpConsulta != tcPorNumero))
+    return TOwnLayoutProvider::Preparar(s, r);
+  if (s == TServicoNFSe::ConsultaNFSe) static_cast<TNotasP&>(r).Metodo = tmConsultarNFSe;
+  const TPedidoDSF x{r, Emitente(), CodCidade()};
+  if (!Conferir<TPedidoDSF>(r, c->exige, x)) return;
+  const std::string cabecalho = ElementosMsg<TPedidoDSF>(c->cabecalho, x);
+  r.ArquivoEnvio = Mensagem(c->raiz, (c->remetente ? Cabecalho(cabecalho) : TagMsg("Cabecalho", cabecalho)) + c->abre +
+                                         ElementosMsg<TPedidoDSF>(c->corpo, x) + c->fecha);
 }
 
 // ---- returns ------------------------------------------------------------------

@@ -80,15 +80,11 @@ class TFiscNFSeProviderISSDSF : public TOwnLayoutProvider {
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
   std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  // The queries and the cancellation from their rows; the rest by the frame.
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
 
   void PrepararEmitir(TNFSeEmiteResponse& r) override;
-  void PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
-  void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
-  void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
-  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
-  void PrepararConsultarSeqRps(TNFSeConsultarSeqRpsResponse& r);
 
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
   void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
