@@ -230,10 +230,6 @@ std::string DigestoRps(const TNFSe& n, IFiscNFSeXProvider& p) {
   return Hex(crypto::Digest(crypto::DigestAlg::SHA1, texto::Utf8ParaWin1252(dsf::TextoDigestoRps(n, p))));
 }
 
-std::string Recolhimento(const TValores& v) {
-  return v.IssRetido == stNormal ? "A" : v.IssRetido == stRetencao ? "R" : "";
-}
-
 std::string OuPadrao(const std::string& s, const char* padrao) { return s.empty() ? padrao : s; }
 
 bool Substitui(const TLinhaCtx& c) { return !c.n.RpsSubstituido.Numero.empty(); }
@@ -277,7 +273,11 @@ constexpr TLinhaSe kRps[] = {
     {Linha(tcStr, "CodigoServico", 4, 5, 0, QUINVO_LINHA(texto::SomenteNumeros(c.n.Servico.ItemListaServico))),
      Versao101},
     {Linha(tcDe4, "AliquotaAtividade", 1, 11, 1, QUINVO_LINHA(c.n.Servico.Valores.Aliquota))},
-    {Linha(tcStr, "TipoRecolhimento", 1, 1, 1, QUINVO_LINHA(Recolhimento(c.n.Servico.Valores)))},
+    // A normal ISS, retained (R), or none.
+    {Linha(tcStr, "TipoRecolhimento", 1, 1, 1,
+           QUINVO_LINHA(c.n.Servico.Valores.IssRetido == stNormal       ? "A"
+                        : c.n.Servico.Valores.IssRetido == stRetencao ? "R"
+                                                                       : ""))},
     {Linha(tcStr, "MunicipioPrestacao", 1, 10, 1, QUINVO_LINHA(Tom(c.n.Servico.CodigoMunicipio)))},
     {Linha(tcStr, "MunicipioPrestacaoDescricao", 1, 30, 1, QUINVO_LINHA(c.n.Prestador.Endereco.xMunicipio))},
     {Linha(tcStr, "Operacao", 1, 1, 1, QUINVO_LINHA(OperacaoToStr(c.n.Servico.Operacao)))},
@@ -317,13 +317,12 @@ constexpr TCampo LinhaEntrada(dfe::TFiscTipoCampo tipo, const char* tag, int min
   c.id = "#";
   return c;
 }
-// Campinas writes its own deduction texts, ISSDSF the provider's.
-std::string TipoDeducaoEscrito(const TEntradaDSF& x) {
-  return x.campinas ? CodigoDe(kDeducoesCampinas, x.d->TipoDeducao) : x.p.TipoDeducaoToStr(x.d->TipoDeducao);
-}
 constexpr TCampo kDeducao[] = {
     LinhaEntrada(tcStr, "DeducaoPor", 1, 20, 1, QUINVO_LINHA_DE(TEntradaDSF, x.p.DeducaoPorToStr(x.d->DeducaoPor))),
-    LinhaEntrada(tcStr, "TipoDeducao", 0, 30, 1, QUINVO_LINHA_DE(TEntradaDSF, TipoDeducaoEscrito(x))),
+    // Campinas writes its own deduction texts, ISSDSF the provider's.
+    LinhaEntrada(tcStr, "TipoDeducao", 0, 30, 1,
+                 QUINVO_LINHA_DE(TEntradaDSF, x.campinas ? CodigoDe(kDeducoesCampinas, x.d->TipoDeducao)
+                                                         : x.p.TipoDeducaoToStr(x.d->TipoDeducao))),
     LinhaEntrada(tcStr, "CPFCNPJReferencia", 0, 14, 0,
                  QUINVO_LINHA_DE(TEntradaDSF, texto::LetrasENumerosMaiusculas(x.d->CpfCnpjReferencia))),
     LinhaEntrada(tcStr, "NumeroNFReferencia", 0, 10, 0, QUINVO_LINHA_DE(TEntradaDSF, x.d->NumeroNFReferencia)),
@@ -392,17 +391,6 @@ template <std::string& (*M)(TNFSe&)>
 void Municipio(TNFSe& n, const std::string& t) {
   if (!t.empty()) M(n) = FiscNFSeXConversao::TOMToIBGE(t);
 }
-// The NFS-e's situation when it has one ("C" in either case: cancelled).
-void SituacaoNota(TNFSe& n, const std::string& t) {
-  if (!t.empty()) n.StatusRps = IguaisSemCaixa(t, "C") ? srCancelado : srNormal;
-}
-// The NFS-e's ISS is retained for "R", the RPS's unless "A" (either case).
-void RetidoNota(TNFSe& n, const std::string& t) {
-  n.Servico.Valores.IssRetido = texto::MaiusculasAscii(t) == "R" ? stRetencao : stNormal;
-}
-void RetidoRps(TNFSe& n, const std::string& t) {
-  n.Servico.Valores.IssRetido = texto::MaiusculasAscii(t) == "A" ? stNormal : stRetencao;
-}
 void Operacao(TNFSe& n, const std::string& t) {
   bool ok = false;
   const TOperacao o = StrToOperacao(ok, t);
@@ -464,7 +452,11 @@ constexpr TCampoLido kNotaLida[] = {
     {.tag = "CodigoVerificao", .regra = SeVazio<QUINVO_TEXTO(CodigoVerificacao)>},
     {.tag = "DataEmissaoRPS", .regra = [](TNFSe& n, const std::string& t) { n.DataEmissaoRps = DataHoraDeTexto(t); }},
     {.tag = "DataProcessamento", .regra = [](TNFSe& n, const std::string& t) { n.DataEmissao = DataHoraDeTexto(t); }},
-    {.tag = "SituacaoRPS", .regra = SituacaoNota},
+    // The NFS-e's situation when it has one ("C" in either case: cancelled).
+    {.tag = "SituacaoRPS",
+     .regra = [](TNFSe& n, const std::string& t) {
+       if (!t.empty()) n.StatusRps = IguaisSemCaixa(t, "C") ? srCancelado : srNormal;
+     }},
     {"NumeroRPS", QUINVO_TEXTO(IdentificacaoRps.Numero)},
     {"SerieRPS", QUINVO_TEXTO(IdentificacaoRps.Serie)},
     {.tag = "SeriePrestacao", .regra = SeHouver<QUINVO_TEXTO(SeriePrestacao)>},
@@ -477,7 +469,11 @@ constexpr TCampoLido kNotaLida[] = {
      .regra = [](TNFSe& n, const std::string& t) { n.Link = texto::Substituir(t, "&amp;", "&"); }}};
 constexpr TCampoLido kServicoNotaLido[] = {
     {"CodigoAtividade", QUINVO_TEXTO(Servico.CodigoTributacaoMunicipio)},
-    {.tag = "TipoRecolhimento", .regra = RetidoNota},
+    // The NFS-e's ISS is retained for "R" (either case).
+    {.tag = "TipoRecolhimento",
+     .regra = [](TNFSe& n, const std::string& t) {
+       n.Servico.Valores.IssRetido = texto::MaiusculasAscii(t) == "R" ? stRetencao : stNormal;
+     }},
     {.tag = "Operacao",
      .regra = [](TNFSe& n, const std::string& t) { n.DeducaoMateriais = t == "B" ? snSim : snNao; }},
     {.tag = "Tributacao", .regra = Enquadramento}};
@@ -496,7 +492,11 @@ constexpr TCampoLido kRpsLido[] = {
     {"BairroTomador", QUINVO_TEXTO(Tomador.Endereco.Bairro)},
     {.tag = "TipoRecolhimento",
      .regra = [](TNFSe& n, const std::string& t) { n.TipoRecolhimento = texto::MaiusculasAscii(t); }},
-    {.tag = "TipoRecolhimento", .regra = RetidoRps},
+    // The RPS's ISS is retained unless "A" (either case).
+    {.tag = "TipoRecolhimento",
+     .regra = [](TNFSe& n, const std::string& t) {
+       n.Servico.Valores.IssRetido = texto::MaiusculasAscii(t) == "A" ? stNormal : stRetencao;
+     }},
     {"InscricaoMunicipalObra", QUINVO_TEXTO(ConstrucaoCivil.Endereco.CodigoMunicipio)},
     {.tag = "DescricaoRPS", .texto = QUINVO_TEXTO(OutrasInformacoes), .quebra = true},
     {"MotCancelamento", QUINVO_TEXTO(MotivoCancelamento)},
@@ -524,6 +524,24 @@ constexpr TLeituraDe<TItemServicoCollectionItem> kItemLido[] = {
     {"Tributavel", QUINVO_LEITURA(TItemServicoCollectionItem,
                                   x.Tributavel = IguaisSemCaixa(Texto(g, t), "S") ? snSim : snNao)}};
 
+// A list of the RPS read back when it has entries: the collection anew,
+// each entry by its rows and then the reader's step, its amount added to
+// the total.
+template <class T, size_t N, class F>
+void LerListaDSF(const TFiscXmlNode* n, const char* tag, const char* item, TFiscObjectList<T>& lista,
+                 const TLeituraDe<T> (&linhas)[N], double& total, double T::*parcela, F passo) {
+  const auto itens = FilhosNomeados(Filho(n, tag), item);
+  if (itens.empty()) return;
+  lista.Clear();
+  total = 0;
+  for (const TFiscXmlNode* i : itens) {
+    T& x = lista.New();
+    LerLeituras(i, linhas, x);
+    passo(x, i);
+    total += x.*parcela;
+  }
+}
+
 }  // namespace
 
 void TNFSeR_ISSDSF::LerMunicipioTomador() {
@@ -540,34 +558,18 @@ void TNFSeR_ISSDSF::LerTributacao(const TFiscXmlNode* n) {
   if (!ok) NFSe.Servico.Tributacao = ttIsentaISS;
 }
 
-void TNFSeR_ISSDSF::LerDeducoes(const TFiscXmlNode* n) {
-  const auto lista = FilhosNomeados(Filho(n, "Deducoes"), "Deducao");
-  if (lista.empty()) return;
+void TNFSeR_ISSDSF::LerListas(const TFiscXmlNode* n) {
   auto& s = NFSe.Servico;
-  s.Deducao.Clear();
-  s.Valores.ValorDeducoes = 0;
-  bool ok = false;
-  for (const TFiscXmlNode* d : lista) {
-    auto& x = s.Deducao.New();
-    x.DeducaoPor = FpAOwner.StrToDeducaoPor(ok, Texto(d, "DeducaoPor"));
-    if (!ok) x.DeducaoPor = dpNenhum;
-    LerLeituras(d, kDeducaoLida, x);
-    s.Valores.ValorDeducoes += x.ValorDeduzir;
-  }
-}
-
-void TNFSeR_ISSDSF::LerItens(const TFiscXmlNode* n) {
-  const auto lista = FilhosNomeados(Filho(n, "Itens"), "Item");
-  if (lista.empty()) return;
-  auto& s = NFSe.Servico;
-  s.ItemServico.Clear();
-  s.Valores.ValorServicos = 0;
-  for (const TFiscXmlNode* i : lista) {
-    auto& x = s.ItemServico.New();
-    LerLeituras(i, kItemLido, x);
-    x.Descricao = ComCRLF(x.Descricao, FpQuebradeLinha);
-    s.Valores.ValorServicos += x.ValorTotal;
-  }
+  LerListaDSF(n, "Deducoes", "Deducao", s.Deducao, kDeducaoLida, s.Valores.ValorDeducoes,
+              &TDeducaoCollectionItem::ValorDeduzir, [this](TDeducaoCollectionItem& x, const TFiscXmlNode* d) {
+                bool ok = false;
+                x.DeducaoPor = FpAOwner.StrToDeducaoPor(ok, Texto(d, "DeducaoPor"));
+                if (!ok) x.DeducaoPor = dpNenhum;
+              });
+  LerListaDSF(n, "Itens", "Item", s.ItemServico, kItemLido, s.Valores.ValorServicos,
+              &TItemServicoCollectionItem::ValorTotal, [this](TItemServicoCollectionItem& x, const TFiscXmlNode*) {
+                x.Descricao = ComCRLF(x.Descricao, FpQuebradeLinha);
+              });
 }
 
 void TNFSeR_ISSDSF::LerXmlNfse(const TFiscXmlNode* n) {
@@ -592,8 +594,7 @@ void TNFSeR_ISSDSF::LerXmlNfse(const TFiscXmlNode* n) {
     LerTributacao(n);
     v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
   }
-  LerDeducoes(n);
-  LerItens(n);
+  LerListas(n);
   if (s.Operacao == toSemDeducao || s.Operacao == toComDeducaoMateriais)
     d.NaturezaOperacao = s.CodigoMunicipio == d.Prestador.Endereco.CodigoMunicipio ? no1 : no2;
   else if (s.Operacao == toImuneIsenta && s.Tributacao == ttIsentaISS)
@@ -616,8 +617,7 @@ void TNFSeR_ISSDSF::LerXmlRps(const TFiscXmlNode* n) {
   d.IdentificacaoRps.Tipo = trRPS;
   LerMunicipioTomador();
   LerTributacao(n);
-  LerDeducoes(n);
-  LerItens(n);
+  LerListas(n);
 }
 
 bool TNFSeR_ISSDSF::LerXml() {
@@ -1034,12 +1034,15 @@ void TFiscNFSeProviderISSDSF::LerNotas(const TFiscXmlNode* lista, TNFSeWebservic
 }
 
 void TFiscNFSeProviderISSDSF::LerConsulta(TNFSeWebserviceResponse& r, const char* retorno, const char* lista,
-                                          bool proprios) {
+                                          bool proprios, bool cancelamento) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     const TFiscXmlNode* ret = Retorno(raiz, retorno);
-    if (!ret) throw EFiscNFSeException(std::string(retorno) + " não encontrado.");
-    LerListaMensagens(ret, r, "Erros", "Erro");
-    if (const TFiscXmlNode* l = FilhoExato(ret, lista)) LerNotas(l, r, true, proprios);
+    if (!ret && !cancelamento) throw EFiscNFSeException(std::string(retorno) + " não encontrado.");
+    if (!ret) return;
+    // The cancellation's header brings messages too.
+    if (cancelamento) LerCabecalho(ret, r);
+    else LerListaMensagens(ret, r, "Erros", "Erro");
+    if (const TFiscXmlNode* l = FilhoExato(ret, lista)) LerNotas(l, r, !cancelamento, proprios);
   });
 }
 
@@ -1059,12 +1062,7 @@ void TFiscNFSeProviderISSDSF::TratarRetornoConsultarSeqRps(TNFSeConsultarSeqRpsR
 }
 
 void TFiscNFSeProviderISSDSF::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    const TFiscXmlNode* ret = Retorno(raiz, "RetornoCancelamentoNFSe");
-    if (!ret) return;
-    LerCabecalho(ret, r);
-    if (const TFiscXmlNode* l = FilhoExato(ret, "NotasCanceladas")) LerNotas(l, r, false, false);
-  });
+  LerConsulta(r, "RetornoCancelamentoNFSe", "NotasCanceladas", false, true);
 }
 
 namespace provedores {
