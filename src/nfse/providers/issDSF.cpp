@@ -62,22 +62,27 @@ std::string Retido(TTx x) {
 }
 // Campinas signs its tax kind; ISSDSF the tax code and one blank.
 std::string TributacaoAssinada(TTx x) {
-  return x.campinas ? x.p.TipoTributacaoRPSToStr(x.n.TipoTributacaoRPS) : x.p.TributacaoToStr(x.n.Servico.Tributacao) + " ";
+  return x.campinas ? x.p.TipoTributacaoRPSToStr(x.n.TipoTributacaoRPS)
+                    : x.p.TributacaoToStr(x.n.Servico.Tributacao) + " ";
 }
 constexpr TCampoTextoDSF kTextoDigestoRps[] = {
     {{1, 11, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
      [](TTx x) { return texto::TrimFisc(x.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal); }},
     {{12, 5, P::TextoLivre, nullptr, "Serie"}, [](TTx x) { return x.n.IdentificacaoRps.Serie; }},
-    {{17, 12, P::ZerosEsquerda, nullptr, "NumeroRps"}, [](TTx x) { return texto::TrimFisc(x.n.IdentificacaoRps.Numero); }},
+    {{17, 12, P::ZerosEsquerda, nullptr, "NumeroRps"},
+     [](TTx x) { return texto::TrimFisc(x.n.IdentificacaoRps.Numero); }},
     {{29, 8, P::SemAjuste, nullptr, "DataEmissaoRps"},
      [](TTx x) { return texto::FormatarDataHora(x.n.DataEmissaoRps, "yyyymmdd"); }},
     // its code and one blank
-    {{37, 2, P::SemAjuste, nullptr, "Tributacao"}, [](TTx x) { return x.p.TributacaoToStr(x.n.Servico.Tributacao) + " "; }},
-    {{39, 1, P::SemAjuste, nullptr, "Situacao"}, [](TTx x) { return std::string(x.n.StatusRps == srCancelado ? "C" : "N"); }},
+    {{37, 2, P::SemAjuste, nullptr, "Tributacao"},
+     [](TTx x) { return x.p.TributacaoToStr(x.n.Servico.Tributacao) + " "; }},
+    {{39, 1, P::SemAjuste, nullptr, "Situacao"},
+     [](TTx x) { return std::string(x.n.StatusRps == srCancelado ? "C" : "N"); }},
     {{40, 1, P::SemAjuste, nullptr, "IssRetido"}, Retido},
     {{41, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
      [](TTx x) { return Digitos(x.n.Servico.Valores.ValorServicos - x.n.Servico.Valores.ValorDeducoes); }},
-    {{56, 15, P::ZerosEsquerda, nullptr, "ValorDeducoes"}, [](TTx x) { return Digitos(x.n.Servico.Valores.ValorDeducoes); }},
+    {{56, 15, P::ZerosEsquerda, nullptr, "ValorDeducoes"},
+     [](TTx x) { return Digitos(x.n.Servico.Valores.ValorDeducoes); }},
     {{71, 10, P::ZerosEsquerda, nullptr, "CodigoCnae"},
      [](TTx x) { return texto::SomenteNumeros(Cnae9(x.n.Servico.CodigoCnae)); }},
     {{81, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"}, [](TTx x) { return x.doc; }}};
@@ -86,15 +91,22 @@ constexpr TCampoTextoDSF kTextoAssinaturaRps[] = {
     {{1, 11, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
      [](TTx x) { return texto::TrimFisc(x.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal); }},
     {{12, 5, P::TextoLivre, nullptr, "Serie"}, [](TTx x) { return x.n.IdentificacaoRps.Serie; }},
-    {{17, 12, P::ZerosEsquerda, nullptr, "NumeroRps"}, [](TTx x) { return texto::TrimFisc(x.n.IdentificacaoRps.Numero); }},
-    {{29, 8, P::SemAjuste, nullptr, "DataEmissao"}, [](TTx x) { return texto::FormatarDataHora(x.n.DataEmissao, "yyyymmdd"); }},
+    {{17, 12, P::ZerosEsquerda, nullptr, "NumeroRps"},
+     [](TTx x) { return texto::TrimFisc(x.n.IdentificacaoRps.Numero); }},
+    {{29, 8, P::SemAjuste, nullptr, "DataEmissao"},
+     [](TTx x) { return texto::FormatarDataHora(x.n.DataEmissao, "yyyymmdd"); }},
     {{37, 2, P::TextoLivre, nullptr, "Tributacao"}, TributacaoAssinada},
     {{39, 1, P::SemAjuste, nullptr, "Situacao"},
-     [](TTx x) { return std::string(x.n.SituacaoNfse == snNormal ? "N" : x.n.SituacaoNfse == snCancelado ? "C" : ""); }},
+     [](TTx x) {
+       return std::string(x.n.SituacaoNfse == snNormal ? "N" : x.n.SituacaoNfse == snCancelado ? "C" : "");
+     }},
     {{40, 1, P::SemAjuste, nullptr, "IssRetido"}, Retido},
-    {{41, 15, P::ZerosEsquerda, nullptr, "ValorServicos"}, [](TTx x) { return Digitos(x.n.Servico.Valores.ValorServicos); }},
-    {{56, 15, P::ZerosEsquerda, nullptr, "ValorDeducoes"}, [](TTx x) { return Digitos(x.n.Servico.Valores.ValorDeducoes); }},
-    {{71, 10, P::ZerosEsquerda, nullptr, "CodigoCnae"}, [](TTx x) { return texto::SomenteNumeros(x.n.Servico.CodigoCnae); }},
+    {{41, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
+     [](TTx x) { return Digitos(x.n.Servico.Valores.ValorServicos); }},
+    {{56, 15, P::ZerosEsquerda, nullptr, "ValorDeducoes"},
+     [](TTx x) { return Digitos(x.n.Servico.Valores.ValorDeducoes); }},
+    {{71, 10, P::ZerosEsquerda, nullptr, "CodigoCnae"},
+     [](TTx x) { return texto::SomenteNumeros(x.n.Servico.CodigoCnae); }},
     // ISSCampinas only
     {{81, 1, P::SemAjuste, nullptr, "TipoDocumento"},
      [](TTx x) { return std::string(!x.campinas ? "" : x.doc.size() == 11 ? "1" : x.doc.size() == 14 ? "2" : "3"); }},
@@ -723,7 +735,7 @@ void TFiscNFSeProviderISSDSF::CalcularAssinaturaRps(TNotaFiscal& nota) {
 
 std::string TFiscNFSeProviderISSDSF::Mensagem(const std::string& nome, const std::string& corpo) const {
   const auto& m = FConfigMsgDados;
-  std::string abre = "<", qual = nome, attrs;
+  std::string qual = nome, attrs;
   if (!m.LoteRps.xmlns.empty()) {
     if (!m.Prefixo.empty()) {
       qual = m.Prefixo + ":" + nome;
@@ -951,22 +963,21 @@ constexpr TLeituraDe<TSeq> kSeqLida[] = {
 void TFiscNFSeProviderISSDSF::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                                 const std::string& lista, const std::string& mensagem) {
   if (!raiz) return;
-  const TFiscXmlNode* l = Filho(raiz, lista);
-  for (const TFiscXmlNode* m : FilhosNomeados(l ? l : raiz, mensagem)) {
-    const std::string codigo = Texto(m, "Codigo");
-    std::string descricao = Texto(m, "Descricao");
-    // Campinas skips a message without code and description whatever else it holds.
-    if (descricao.empty() && !FVariante.campinas) descricao = m->Content();
-    const TFiscXmlNode* chave = Filho(m, "ChaveRPS");
-    const std::string correcao = chave ? "RPS " + Texto(chave, "NumeroRPS") : std::string();
-    if (codigo.empty() && descricao.empty()) continue;
-    r.AdicionarErro(codigo, descricao.empty() ? m->Content() : descricao, correcao);
-  }
-  const TFiscXmlNode* a = Filho(raiz, "Alertas");
-  for (const TFiscXmlNode* m : FilhosNomeados(a ? a : raiz, "Alerta")) {
-    const std::string codigo = Texto(m, "Codigo"), descricao = Texto(m, "Descricao");
-    if (codigo.empty() && descricao.empty()) continue;
-    r.AdicionarAlerta(codigo, descricao.empty() ? m->Content() : descricao);
+  // The errors (of the list and item given), then the alerts.
+  const std::string_view nomes[][2] = {{lista, mensagem}, {"Alertas", "Alerta"}};
+  for (const bool erro : {true, false}) {
+    const TFiscXmlNode* l = Filho(raiz, nomes[!erro][0]);
+    for (const TFiscXmlNode* m : FilhosNomeados(l ? l : raiz, nomes[!erro][1])) {
+      const std::string codigo = Texto(m, "Codigo");
+      std::string descricao = Texto(m, "Descricao");
+      // Campinas skips an error without code and description whatever else it holds.
+      if (descricao.empty() && erro && !FVariante.campinas) descricao = m->Content();
+      if (codigo.empty() && descricao.empty()) continue;
+      if (descricao.empty()) descricao = m->Content();
+      const TFiscXmlNode* chave = Filho(m, "ChaveRPS");
+      if (!erro) r.AdicionarAlerta(codigo, descricao);
+      else r.AdicionarErro(codigo, descricao, chave ? "RPS " + Texto(chave, "NumeroRPS") : std::string());
+    }
   }
 }
 
