@@ -659,13 +659,13 @@ TEST_F(NFSeDSF, OnlyTheQueryOfNotesByPeriodIsOffered) {
       continue;
     }
     ASSERT_TRUE(r.Sucesso) << (r.Erros().Count() ? r.Erros()[0].Descricao : "");
-    EXPECT_NE(r.ArquivoEnvio.find("/WsNFe2/xsd/ReqConsultaNotas.xsd\"><Cabecalho><CodCidade>6001</CodCidade>"
-                                  "<CPFCNPJRemetente>11222333000181</CPFCNPJRemetente><InscricaoMunicipalPrestador>"
-                                  "12345678</InscricaoMunicipalPrestador><dtInicio>2024-03-01</dtInicio><dtFim>"
-                                  "2024-03-31</dtFim><Versao>1</Versao></Cabecalho>"),
-              std::string::npos)
-        << r.ArquivoEnvio;
     EXPECT_EQ(mock_->Pedidos().size(), 1u);
+    const std::string cabecalho =
+        "<Cabecalho><CodCidade>6001</CodCidade><CPFCNPJRemetente>11222333000181</CPFCNPJRemetente>"
+        "<InscricaoMunicipalPrestador>12345678</InscricaoMunicipalPrestador><dtInicio>2024-03-01</dtInicio>"
+        "<dtFim>2024-03-31</dtFim><Versao>1</Versao></Cabecalho>";
+    EXPECT_NE(r.ArquivoEnvio.find("/WsNFe2/xsd/ReqConsultaNotas.xsd\">" + cabecalho), std::string::npos)
+        << r.ArquivoEnvio;
   }
 }
 
