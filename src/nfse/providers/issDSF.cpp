@@ -1,6 +1,7 @@
 #include "nfse/providers/issDSF.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "dfe/component/fisc_dfe.h"
@@ -33,44 +34,91 @@ constexpr TVarianteDSF kVariantes[] = {
 using dfe::TFiscCampoCNAB;
 using P = dfe::TFiscPictureCNAB;
 
-// The signature texts as fixed-width fields (positions of a text whose
-// codes all have their width; an empty code makes it shorter).
-constexpr TFiscCampoCNAB kTextoDigestoRps[] = {
-    {1, 11, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
-    {12, 5, P::TextoLivre, nullptr, "Serie"},
-    {17, 12, P::ZerosEsquerda, nullptr, "NumeroRps"},
-    {29, 8, P::SemAjuste, nullptr, "DataEmissaoRps"},
-    {37, 2, P::SemAjuste, nullptr, "Tributacao"},  // its code and one blank
-    {39, 1, P::SemAjuste, nullptr, "Situacao"},
-    {40, 1, P::SemAjuste, nullptr, "IssRetido"},
-    {41, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
-    {56, 15, P::ZerosEsquerda, nullptr, "ValorDeducoes"},
-    {71, 10, P::ZerosEsquerda, nullptr, "CodigoCnae"},
-    {81, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"}};
-
-constexpr TFiscCampoCNAB kTextoAssinaturaRps[] = {
-    {1, 11, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
-    {12, 5, P::TextoLivre, nullptr, "Serie"},
-    {17, 12, P::ZerosEsquerda, nullptr, "NumeroRps"},
-    {29, 8, P::SemAjuste, nullptr, "DataEmissao"},
-    {37, 2, P::TextoLivre, nullptr, "Tributacao"},
-    {39, 1, P::SemAjuste, nullptr, "Situacao"},
-    {40, 1, P::SemAjuste, nullptr, "IssRetido"},
-    {41, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
-    {56, 15, P::ZerosEsquerda, nullptr, "ValorDeducoes"},
-    {71, 10, P::ZerosEsquerda, nullptr, "CodigoCnae"},
-    {81, 1, P::SemAjuste, nullptr, "TipoDocumento"},  // ISSCampinas only
-    {82, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"}};
-
 // An amount's digits with two decimals (its sign and separators dropped).
 std::string Digitos(double v) { return texto::SomenteNumeros(texto::FormatarDecimal(v, 2)); }
 
 // The CNAE zeros right to 9.
 std::string Cnae9(const std::string& cnae) { return dfe::AjustarCampoFixo(cnae, 9, P::ZerosDireita); }
 
+// What the signature texts' fields read: the note, the provider, Campinas's
+// texts and the taker's document.
+struct TTextoDSF {
+  const TNFSe& n;
+  IFiscNFSeXProvider& p;
+  bool campinas;
+  std::string doc;
+};
+// A field of a signature text: its position, width and fill (a text whose
+// codes all have their width; an empty code makes it shorter) and its value.
+struct TCampoTextoDSF {
+  TFiscCampoCNAB campo;
+  std::string (*valor)(const TTextoDSF& x);
+};
+using TTx = const TTextoDSF&;
+// The retention: N normal, S retained, else none.
+std::string Retido(TTx x) {
+  const TnfseSituacaoTributaria r = x.n.Servico.Valores.IssRetido;
+  return r == stNormal ? "N" : r == stRetencao ? "S" : "";
+}
+// Campinas signs its tax kind; ISSDSF the tax code and one blank.
+std::string TributacaoAssinada(TTx x) {
+  return x.campinas ? x.p.TipoTributacaoRPSToStr(x.n.TipoTributacaoRPS)
+                    : x.p.TributacaoToStr(x.n.Servico.Tributacao) + " ";
+}
+constexpr TCampoTextoDSF kTextoDigestoRps[] = {
+    {{1, 11, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
+     [](TTx x) { return texto::TrimFisc(x.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal); }},
+    {{12, 5, P::TextoLivre, nullptr, "Serie"}, [](TTx x) { return x.n.IdentificacaoRps.Serie; }},
+    {{17, 12, P::ZerosEsquerda, nullptr, "NumeroRps"},
+     [](TTx x) { return texto::TrimFisc(x.n.IdentificacaoRps.Numero); }},
+    {{29, 8, P::SemAjuste, nullptr, "DataEmissaoRps"},
+     [](TTx x) { return texto::FormatarDataHora(x.n.DataEmissaoRps, "yyyymmdd"); }},
+    // its code and one blank
+    {{37, 2, P::SemAjuste, nullptr, "Tributacao"},
+     [](TTx x) { return x.p.TributacaoToStr(x.n.Servico.Tributacao) + " "; }},
+    {{39, 1, P::SemAjuste, nullptr, "Situacao"},
+     [](TTx x) { return std::string(x.n.StatusRps == srCancelado ? "C" : "N"); }},
+    {{40, 1, P::SemAjuste, nullptr, "IssRetido"}, Retido},
+    {{41, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
+     [](TTx x) { return Digitos(x.n.Servico.Valores.ValorServicos - x.n.Servico.Valores.ValorDeducoes); }},
+    {{56, 15, P::ZerosEsquerda, nullptr, "ValorDeducoes"},
+     [](TTx x) { return Digitos(x.n.Servico.Valores.ValorDeducoes); }},
+    {{71, 10, P::ZerosEsquerda, nullptr, "CodigoCnae"},
+     [](TTx x) { return texto::SomenteNumeros(Cnae9(x.n.Servico.CodigoCnae)); }},
+    {{81, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"}, [](TTx x) { return x.doc; }}};
+
+constexpr TCampoTextoDSF kTextoAssinaturaRps[] = {
+    {{1, 11, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
+     [](TTx x) { return texto::TrimFisc(x.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal); }},
+    {{12, 5, P::TextoLivre, nullptr, "Serie"}, [](TTx x) { return x.n.IdentificacaoRps.Serie; }},
+    {{17, 12, P::ZerosEsquerda, nullptr, "NumeroRps"},
+     [](TTx x) { return texto::TrimFisc(x.n.IdentificacaoRps.Numero); }},
+    {{29, 8, P::SemAjuste, nullptr, "DataEmissao"},
+     [](TTx x) { return texto::FormatarDataHora(x.n.DataEmissao, "yyyymmdd"); }},
+    {{37, 2, P::TextoLivre, nullptr, "Tributacao"}, TributacaoAssinada},
+    {{39, 1, P::SemAjuste, nullptr, "Situacao"},
+     [](TTx x) {
+       return std::string(x.n.SituacaoNfse == snNormal ? "N" : x.n.SituacaoNfse == snCancelado ? "C" : "");
+     }},
+    {{40, 1, P::SemAjuste, nullptr, "IssRetido"}, Retido},
+    {{41, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
+     [](TTx x) { return Digitos(x.n.Servico.Valores.ValorServicos); }},
+    {{56, 15, P::ZerosEsquerda, nullptr, "ValorDeducoes"},
+     [](TTx x) { return Digitos(x.n.Servico.Valores.ValorDeducoes); }},
+    {{71, 10, P::ZerosEsquerda, nullptr, "CodigoCnae"},
+     [](TTx x) { return texto::SomenteNumeros(x.n.Servico.CodigoCnae); }},
+    // ISSCampinas only
+    {{81, 1, P::SemAjuste, nullptr, "TipoDocumento"},
+     [](TTx x) { return std::string(!x.campinas ? "" : x.doc.size() == 11 ? "1" : x.doc.size() == 14 ? "2" : "3"); }},
+    {{82, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"}, [](TTx x) { return x.doc; }}};
+
+// The text of the rows' fields for the note.
 template <size_t N>
-std::string TextoFixo(int tamanho, const TFiscCampoCNAB (&campos)[N], std::initializer_list<std::string> valores) {
-  return dfe::MontarRegistroFixo(tamanho, campos, std::span<const std::string>(valores.begin(), valores.size()));
+std::string TextoFixo(int tamanho, const TCampoTextoDSF (&t)[N], const TTextoDSF& x) {
+  std::array<TFiscCampoCNAB, N> campos;
+  std::array<std::string, N> valores;
+  for (size_t i = 0; i < N; ++i) campos[i] = t[i].campo, valores[i] = t[i].valor(x);
+  return dfe::MontarRegistroFixo(tamanho, campos, valores);
 }
 
 bool Zero(dfe::TDateTime d) { return texto::EhDataZero(d) || d == dfe::TDateTime{}; }
@@ -160,28 +208,13 @@ std::string Data(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyy-mm-
 namespace dsf {
 
 std::string TextoDigestoRps(const TNFSe& n, IFiscNFSeXProvider& p) {
-  const auto& v = n.Servico.Valores;
   return TextoFixo(94, kTextoDigestoRps,
-               {texto::TrimFisc(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal), n.IdentificacaoRps.Serie,
-                texto::TrimFisc(n.IdentificacaoRps.Numero), texto::FormatarDataHora(n.DataEmissaoRps, "yyyymmdd"),
-                p.TributacaoToStr(n.Servico.Tributacao) + " ", n.StatusRps == srCancelado ? "C" : "N",
-                v.IssRetido == stNormal ? "N" : v.IssRetido == stRetencao ? "S" : "",
-                Digitos(v.ValorServicos - v.ValorDeducoes), Digitos(v.ValorDeducoes),
-                texto::SomenteNumeros(Cnae9(n.Servico.CodigoCnae)),
-                texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj)});
+                   {n, p, false, texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj)});
 }
 
 std::string TextoAssinaturaRps(const TNFSe& n, IFiscNFSeXProvider& p, bool campinas) {
-  const auto& v = n.Servico.Valores;
-  const std::string doc = texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj);
   return TextoFixo(95, kTextoAssinaturaRps,
-               {texto::TrimFisc(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal), n.IdentificacaoRps.Serie,
-                texto::TrimFisc(n.IdentificacaoRps.Numero), texto::FormatarDataHora(n.DataEmissao, "yyyymmdd"),
-                campinas ? p.TipoTributacaoRPSToStr(n.TipoTributacaoRPS) : p.TributacaoToStr(n.Servico.Tributacao) + " ",
-                n.SituacaoNfse == snNormal ? "N" : n.SituacaoNfse == snCancelado ? "C" : "",
-                v.IssRetido == stRetencao ? "S" : v.IssRetido == stNormal ? "N" : "", Digitos(v.ValorServicos),
-                Digitos(v.ValorDeducoes), texto::SomenteNumeros(n.Servico.CodigoCnae),
-                !campinas ? "" : doc.size() == 11 ? "1" : doc.size() == 14 ? "2" : "3", doc});
+                   {n, p, campinas, texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj)});
 }
 
 std::string TotalLote(double v) {
@@ -207,10 +240,6 @@ struct TRpsDSF : TLinhaCtx {
 // The digest of the RPS: SHA-1 of its fixed text in ANSI, as lower-case hex.
 std::string DigestoRps(const TNFSe& n, IFiscNFSeXProvider& p) {
   return Hex(crypto::Digest(crypto::DigestAlg::SHA1, texto::Utf8ParaWin1252(dsf::TextoDigestoRps(n, p))));
-}
-
-std::string Recolhimento(const TValores& v) {
-  return v.IssRetido == stNormal ? "A" : v.IssRetido == stRetencao ? "R" : "";
 }
 
 std::string OuPadrao(const std::string& s, const char* padrao) { return s.empty() ? padrao : s; }
@@ -256,7 +285,11 @@ constexpr TLinhaSe kRps[] = {
     {Linha(tcStr, "CodigoServico", 4, 5, 0, QUINVO_LINHA(texto::SomenteNumeros(c.n.Servico.ItemListaServico))),
      Versao101},
     {Linha(tcDe4, "AliquotaAtividade", 1, 11, 1, QUINVO_LINHA(c.n.Servico.Valores.Aliquota))},
-    {Linha(tcStr, "TipoRecolhimento", 1, 1, 1, QUINVO_LINHA(Recolhimento(c.n.Servico.Valores)))},
+    // A normal ISS, retained (R), or none.
+    {Linha(tcStr, "TipoRecolhimento", 1, 1, 1,
+           QUINVO_LINHA(c.n.Servico.Valores.IssRetido == stNormal       ? "A"
+                        : c.n.Servico.Valores.IssRetido == stRetencao ? "R"
+                                                                       : ""))},
     {Linha(tcStr, "MunicipioPrestacao", 1, 10, 1, QUINVO_LINHA(Tom(c.n.Servico.CodigoMunicipio)))},
     {Linha(tcStr, "MunicipioPrestacaoDescricao", 1, 30, 1, QUINVO_LINHA(c.n.Prestador.Endereco.xMunicipio))},
     {Linha(tcStr, "Operacao", 1, 1, 1, QUINVO_LINHA(OperacaoToStr(c.n.Servico.Operacao)))},
@@ -296,13 +329,12 @@ constexpr TCampo LinhaEntrada(dfe::TFiscTipoCampo tipo, const char* tag, int min
   c.id = "#";
   return c;
 }
-// Campinas writes its own deduction texts, ISSDSF the provider's.
-std::string TipoDeducaoEscrito(const TEntradaDSF& x) {
-  return x.campinas ? CodigoDe(kDeducoesCampinas, x.d->TipoDeducao) : x.p.TipoDeducaoToStr(x.d->TipoDeducao);
-}
 constexpr TCampo kDeducao[] = {
     LinhaEntrada(tcStr, "DeducaoPor", 1, 20, 1, QUINVO_LINHA_DE(TEntradaDSF, x.p.DeducaoPorToStr(x.d->DeducaoPor))),
-    LinhaEntrada(tcStr, "TipoDeducao", 0, 30, 1, QUINVO_LINHA_DE(TEntradaDSF, TipoDeducaoEscrito(x))),
+    // Campinas writes its own deduction texts, ISSDSF the provider's.
+    LinhaEntrada(tcStr, "TipoDeducao", 0, 30, 1,
+                 QUINVO_LINHA_DE(TEntradaDSF, x.campinas ? CodigoDe(kDeducoesCampinas, x.d->TipoDeducao)
+                                                         : x.p.TipoDeducaoToStr(x.d->TipoDeducao))),
     LinhaEntrada(tcStr, "CPFCNPJReferencia", 0, 14, 0,
                  QUINVO_LINHA_DE(TEntradaDSF, texto::LetrasENumerosMaiusculas(x.d->CpfCnpjReferencia))),
     LinhaEntrada(tcStr, "NumeroNFReferencia", 0, 10, 0, QUINVO_LINHA_DE(TEntradaDSF, x.d->NumeroNFReferencia)),
@@ -371,17 +403,6 @@ template <std::string& (*M)(TNFSe&)>
 void Municipio(TNFSe& n, const std::string& t) {
   if (!t.empty()) M(n) = FiscNFSeXConversao::TOMToIBGE(t);
 }
-// The NFS-e's situation when it has one ("C" in either case: cancelled).
-void SituacaoNota(TNFSe& n, const std::string& t) {
-  if (!t.empty()) n.StatusRps = IguaisSemCaixa(t, "C") ? srCancelado : srNormal;
-}
-// The NFS-e's ISS is retained for "R", the RPS's unless "A" (either case).
-void RetidoNota(TNFSe& n, const std::string& t) {
-  n.Servico.Valores.IssRetido = texto::MaiusculasAscii(t) == "R" ? stRetencao : stNormal;
-}
-void RetidoRps(TNFSe& n, const std::string& t) {
-  n.Servico.Valores.IssRetido = texto::MaiusculasAscii(t) == "A" ? stNormal : stRetencao;
-}
 void Operacao(TNFSe& n, const std::string& t) {
   bool ok = false;
   const TOperacao o = StrToOperacao(ok, t);
@@ -443,7 +464,11 @@ constexpr TCampoLido kNotaLida[] = {
     {.tag = "CodigoVerificao", .regra = SeVazio<QUINVO_TEXTO(CodigoVerificacao)>},
     {.tag = "DataEmissaoRPS", .regra = [](TNFSe& n, const std::string& t) { n.DataEmissaoRps = DataHoraDeTexto(t); }},
     {.tag = "DataProcessamento", .regra = [](TNFSe& n, const std::string& t) { n.DataEmissao = DataHoraDeTexto(t); }},
-    {.tag = "SituacaoRPS", .regra = SituacaoNota},
+    // The NFS-e's situation when it has one ("C" in either case: cancelled).
+    {.tag = "SituacaoRPS",
+     .regra = [](TNFSe& n, const std::string& t) {
+       if (!t.empty()) n.StatusRps = IguaisSemCaixa(t, "C") ? srCancelado : srNormal;
+     }},
     {"NumeroRPS", QUINVO_TEXTO(IdentificacaoRps.Numero)},
     {"SerieRPS", QUINVO_TEXTO(IdentificacaoRps.Serie)},
     {.tag = "SeriePrestacao", .regra = SeHouver<QUINVO_TEXTO(SeriePrestacao)>},
@@ -456,7 +481,11 @@ constexpr TCampoLido kNotaLida[] = {
      .regra = [](TNFSe& n, const std::string& t) { n.Link = texto::Substituir(t, "&amp;", "&"); }}};
 constexpr TCampoLido kServicoNotaLido[] = {
     {"CodigoAtividade", QUINVO_TEXTO(Servico.CodigoTributacaoMunicipio)},
-    {.tag = "TipoRecolhimento", .regra = RetidoNota},
+    // The NFS-e's ISS is retained for "R" (either case).
+    {.tag = "TipoRecolhimento",
+     .regra = [](TNFSe& n, const std::string& t) {
+       n.Servico.Valores.IssRetido = texto::MaiusculasAscii(t) == "R" ? stRetencao : stNormal;
+     }},
     {.tag = "Operacao",
      .regra = [](TNFSe& n, const std::string& t) { n.DeducaoMateriais = t == "B" ? snSim : snNao; }},
     {.tag = "Tributacao", .regra = Enquadramento}};
@@ -475,7 +504,11 @@ constexpr TCampoLido kRpsLido[] = {
     {"BairroTomador", QUINVO_TEXTO(Tomador.Endereco.Bairro)},
     {.tag = "TipoRecolhimento",
      .regra = [](TNFSe& n, const std::string& t) { n.TipoRecolhimento = texto::MaiusculasAscii(t); }},
-    {.tag = "TipoRecolhimento", .regra = RetidoRps},
+    // The RPS's ISS is retained unless "A" (either case).
+    {.tag = "TipoRecolhimento",
+     .regra = [](TNFSe& n, const std::string& t) {
+       n.Servico.Valores.IssRetido = texto::MaiusculasAscii(t) == "A" ? stNormal : stRetencao;
+     }},
     {"InscricaoMunicipalObra", QUINVO_TEXTO(ConstrucaoCivil.Endereco.CodigoMunicipio)},
     {.tag = "DescricaoRPS", .texto = QUINVO_TEXTO(OutrasInformacoes), .quebra = true},
     {"MotCancelamento", QUINVO_TEXTO(MotivoCancelamento)},
@@ -503,6 +536,24 @@ constexpr TLeituraDe<TItemServicoCollectionItem> kItemLido[] = {
     {"Tributavel", QUINVO_LEITURA(TItemServicoCollectionItem,
                                   x.Tributavel = IguaisSemCaixa(Texto(g, t), "S") ? snSim : snNao)}};
 
+// A list of the RPS read back when it has entries: the collection anew,
+// each entry by its rows and then the reader's step, its amount added to
+// the total.
+template <class T, size_t N, class F>
+void LerListaDSF(const TFiscXmlNode* n, const char* tag, const char* item, TFiscObjectList<T>& lista,
+                 const TLeituraDe<T> (&linhas)[N], double& total, double T::*parcela, F passo) {
+  const auto itens = FilhosNomeados(Filho(n, tag), item);
+  if (itens.empty()) return;
+  lista.Clear();
+  total = 0;
+  for (const TFiscXmlNode* i : itens) {
+    T& x = lista.New();
+    LerLeituras(i, linhas, x);
+    passo(x, i);
+    total += x.*parcela;
+  }
+}
+
 }  // namespace
 
 void TNFSeR_ISSDSF::LerMunicipioTomador() {
@@ -519,34 +570,18 @@ void TNFSeR_ISSDSF::LerTributacao(const TFiscXmlNode* n) {
   if (!ok) NFSe.Servico.Tributacao = ttIsentaISS;
 }
 
-void TNFSeR_ISSDSF::LerDeducoes(const TFiscXmlNode* n) {
-  const auto lista = FilhosNomeados(Filho(n, "Deducoes"), "Deducao");
-  if (lista.empty()) return;
+void TNFSeR_ISSDSF::LerListas(const TFiscXmlNode* n) {
   auto& s = NFSe.Servico;
-  s.Deducao.Clear();
-  s.Valores.ValorDeducoes = 0;
-  bool ok = false;
-  for (const TFiscXmlNode* d : lista) {
-    auto& x = s.Deducao.New();
-    x.DeducaoPor = FpAOwner.StrToDeducaoPor(ok, Texto(d, "DeducaoPor"));
-    if (!ok) x.DeducaoPor = dpNenhum;
-    LerLeituras(d, kDeducaoLida, x);
-    s.Valores.ValorDeducoes += x.ValorDeduzir;
-  }
-}
-
-void TNFSeR_ISSDSF::LerItens(const TFiscXmlNode* n) {
-  const auto lista = FilhosNomeados(Filho(n, "Itens"), "Item");
-  if (lista.empty()) return;
-  auto& s = NFSe.Servico;
-  s.ItemServico.Clear();
-  s.Valores.ValorServicos = 0;
-  for (const TFiscXmlNode* i : lista) {
-    auto& x = s.ItemServico.New();
-    LerLeituras(i, kItemLido, x);
-    x.Descricao = ComCRLF(x.Descricao, FpQuebradeLinha);
-    s.Valores.ValorServicos += x.ValorTotal;
-  }
+  LerListaDSF(n, "Deducoes", "Deducao", s.Deducao, kDeducaoLida, s.Valores.ValorDeducoes,
+              &TDeducaoCollectionItem::ValorDeduzir, [this](TDeducaoCollectionItem& x, const TFiscXmlNode* d) {
+                bool ok = false;
+                x.DeducaoPor = FpAOwner.StrToDeducaoPor(ok, Texto(d, "DeducaoPor"));
+                if (!ok) x.DeducaoPor = dpNenhum;
+              });
+  LerListaDSF(n, "Itens", "Item", s.ItemServico, kItemLido, s.Valores.ValorServicos,
+              &TItemServicoCollectionItem::ValorTotal, [this](TItemServicoCollectionItem& x, const TFiscXmlNode*) {
+                x.Descricao = ComCRLF(x.Descricao, FpQuebradeLinha);
+              });
 }
 
 void TNFSeR_ISSDSF::LerXmlNfse(const TFiscXmlNode* n) {
@@ -571,8 +606,7 @@ void TNFSeR_ISSDSF::LerXmlNfse(const TFiscXmlNode* n) {
     LerTributacao(n);
     v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
   }
-  LerDeducoes(n);
-  LerItens(n);
+  LerListas(n);
   if (s.Operacao == toSemDeducao || s.Operacao == toComDeducaoMateriais)
     d.NaturezaOperacao = s.CodigoMunicipio == d.Prestador.Endereco.CodigoMunicipio ? no1 : no2;
   else if (s.Operacao == toImuneIsenta && s.Tributacao == ttIsentaISS)
@@ -595,8 +629,7 @@ void TNFSeR_ISSDSF::LerXmlRps(const TFiscXmlNode* n) {
   d.IdentificacaoRps.Tipo = trRPS;
   LerMunicipioTomador();
   LerTributacao(n);
-  LerDeducoes(n);
-  LerItens(n);
+  LerListas(n);
 }
 
 bool TNFSeR_ISSDSF::LerXml() {
@@ -615,56 +648,62 @@ bool TNFSeR_ISSDSF::LerXml() {
 
 namespace {
 
-// The services' messages: the schema setting (the root's name and ".xsd"),
-// the message-data setting (none: the schema only), the root and the signed
-// element.
-struct TMensagemDSF {
-  std::string TConfigSchemas::*schema;
-  TDocElement TConfigMsgDados::*elemento;
-  const char* raiz;
-  const char* assinado;
+// The family's settings: the services it offers, the message prefixes, and
+// each service's schema (its root's name and ".xsd") with its root and
+// signed element.
+constexpr std::string_view kAjustesDSF[] = {
+    "QuebradeLinha=<br >",
+    "DetalharServico=1",
+    "CancPreencherMotivo=1",
+    "EnviarLoteAssincrono=1",
+    "EnviarLoteSincrono=1",
+    "ConsultarLote=1",
+    "ConsultarRps=1",
+    "CancelarNfse=1",
+    "TestarEnvio=1",
+    "PermiteTagOutrasInformacoes=1",
+    "PermiteMaisDeUmServico=1",
+    "VersaoDados=1.00",
+    "VersaoAtrib=1.00",
+    "Prefixo=ns1",
+    "PrefixoTS=tipos",
+    "UsarNumLoteConsLote=1",
+    "XSD=***",
+    "XSD.Recepcionar=ReqEnvioLoteRPS.xsd",
+    "XSD.RecepcionarSincrono=ReqEnvioLoteRPS.xsd",
+    "XSD.ConsultarLote=ReqConsultaLote.xsd",
+    "XSD.ConsultarNFSeRps=ReqConsultaNFSeRPS.xsd",
+    "XSD.ConsultarNFSe=ReqConsultaNotas.xsd",
+    "XSD.CancelarNFSe=ReqCancelamentoNFSe.xsd",
+    "InfElemento.LoteRps=Lote",
+    "DocElemento.LoteRps=ReqEnvioLoteRPS",
+    "InfElemento.LoteRpsSincrono=Lote",
+    "DocElemento.LoteRpsSincrono=ReqEnvioLoteRPS",
+    "InfElemento.ConsultarLote=",
+    "DocElemento.ConsultarLote=ReqConsultaLote",
+    "InfElemento.ConsultarNFSeRps=Lote",
+    "DocElemento.ConsultarNFSeRps=ReqConsultaNFSeRPS",
+    "InfElemento.ConsultarNFSe=Lote",
+    "DocElemento.ConsultarNFSe=ReqConsultaNotas",
+    "InfElemento.CancelarNFSe=Lote",
+    "DocElemento.CancelarNFSe=ReqCancelamentoNFSe",
 };
-constexpr TMensagemDSF kMensagens[] = {
-    {&TConfigSchemas::Recepcionar, &TConfigMsgDados::LoteRps, "ReqEnvioLoteRPS", "Lote"},
-    {&TConfigSchemas::RecepcionarSincrono, &TConfigMsgDados::LoteRpsSincrono, "ReqEnvioLoteRPS", "Lote"},
-    {&TConfigSchemas::Teste, nullptr, "ReqEnvioLoteRPS", ""},
-    {&TConfigSchemas::ConsultarLote, &TConfigMsgDados::ConsultarLote, "ReqConsultaLote", ""},
-    {&TConfigSchemas::ConsultarNFSeRps, &TConfigMsgDados::ConsultarNFSeRps, "ReqConsultaNFSeRPS", "Lote"},
-    {&TConfigSchemas::ConsultarNFSe, &TConfigMsgDados::ConsultarNFSe, "ReqConsultaNotas", "Lote"},
-    {&TConfigSchemas::CancelarNFSe, &TConfigMsgDados::CancelarNFSe, "ReqCancelamentoNFSe", "Lote"},
-    {&TConfigSchemas::ConsultarSeqRps, nullptr, "ConsultaSeqRps", ""}};
 
 }  // namespace
 
 void TFiscNFSeProviderISSDSF::Configuracao() {
   TOwnLayoutProvider::Configuracao();
-  auto& g = FConfigGeral;
-  g.QuebradeLinha = "<br >";
-  g.ModoEnvio = FVariante.modoEnvio;
-  g.DetalharServico = true;
-  g.CancPreencherMotivo = true;
-  auto& sd = g.ServicosDisponibilizados;
-  sd.EnviarLoteAssincrono = sd.EnviarLoteSincrono = sd.ConsultarLote = sd.ConsultarRps = sd.ConsultarNfse =
-      sd.ConsultarSeqRps = sd.CancelarNfse = sd.TestarEnvio = true;
-  g.Particularidades.PermiteTagOutrasInformacoes = g.Particularidades.PermiteMaisDeUmServico = true;
+  Ajustar(kAjustesDSF);
+  FConfigGeral.ModoEnvio = FVariante.modoEnvio;
+  FConfigGeral.ServicosDisponibilizados.ConsultarNfse = FConfigGeral.ServicosDisponibilizados.ConsultarSeqRps = true;
+  // Signed whatever the component's signing choice.
   FConfigAssinar.LoteRps = FConfigAssinar.ConsultarNFSeRps = FConfigAssinar.ConsultarNFSe =
       FConfigAssinar.CancelarNFSe = true;
   FConfigAssinar.ConsultarLote = false;
-  FConfigWebServices.VersaoDados = FConfigWebServices.VersaoAtrib = "1.00";
-  const std::string host = kHostDSF;
-  SetXmlNameSpace(host + "/WsNFe2/lote");
-  auto& m = FConfigMsgDados;
-  m.XmlRps.xmlns = host + "/WsNFe2/tp";
-  m.Prefixo = "ns1";
-  m.PrefixoTS = "tipos";
-  m.UsarNumLoteConsLote = true;
-  SetNomeXSD("***");
-  for (const TMensagemDSF& x : kMensagens) {
-    FConfigSchemas.*x.schema = std::string(x.raiz) + ".xsd";
-    if (!x.elemento) continue;
-    (m.*x.elemento).InfElemento = x.assinado;
-    (m.*x.elemento).DocElemento = x.raiz;
-  }
+  FConfigSchemas.Teste = "ReqEnvioLoteRPS.xsd";
+  FConfigSchemas.ConsultarSeqRps = "ConsultaSeqRps.xsd";
+  SetXmlNameSpace(std::string(kHostDSF) + "/WsNFe2/lote");
+  FConfigMsgDados.XmlRps.xmlns = std::string(kHostDSF) + "/WsNFe2/tp";
 }
 
 std::string TFiscNFSeProviderISSDSF::TipoDeducaoToStr(TTipoDeducao v) {
@@ -696,7 +735,7 @@ void TFiscNFSeProviderISSDSF::CalcularAssinaturaRps(TNotaFiscal& nota) {
 
 std::string TFiscNFSeProviderISSDSF::Mensagem(const std::string& nome, const std::string& corpo) const {
   const auto& m = FConfigMsgDados;
-  std::string abre = "<", qual = nome, attrs;
+  std::string qual = nome, attrs;
   if (!m.LoteRps.xmlns.empty()) {
     if (!m.Prefixo.empty()) {
       qual = m.Prefixo + ":" + nome;
@@ -726,11 +765,6 @@ const TEmitenteConfNFSe& TFiscNFSeProviderISSDSF::Emitente() const {
   return FAOwner.ConfiguracoesNFSe().Geral().Emitente;
 }
 
-void TFiscNFSeProviderISSDSF::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  if (s == TServicoNFSe::ConsultarSeqRps) return PrepararConsultarSeqRps(FAOwner.WebService().ConsultarSeqRps);
-  TOwnLayoutProvider::Preparar(s, r);
-}
-
 void TFiscNFSeProviderISSDSF::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (s == TServicoNFSe::ConsultarSeqRps) return TratarRetornoConsultarSeqRps(FAOwner.WebService().ConsultarSeqRps);
   TOwnLayoutProvider::TratarRetorno(s, r);
@@ -747,21 +781,25 @@ void TFiscNFSeProviderISSDSF::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r
 
 namespace {
 
-// What a request's elements and checks read: the service's data and the issuer.
-template <class D>
+// What a query's elements and checks read: the service's answer (the rows
+// take it as their service's), the issuer and the city's TOM code.
 struct TPedidoDSF {
-  const D& d;
+  TNFSeWebserviceResponse& r;
   const TEmitenteConfNFSe& e;
+  std::string cidade;
 };
-using TLoteP = TPedidoDSF<TNFSeConsultaLoteRpsResponse>;
-using TRpsP = TPedidoDSF<TNFSeConsultaNFSeporRpsResponse>;
-using TSeqP = TPedidoDSF<TNFSeConsultarSeqRpsResponse>;
-using TNotasP = TPedidoDSF<TInfConsultaNFSe>;
-using TCancP = TPedidoDSF<TInfCancelamento>;
+template <class R>
+R& De(const TPedidoDSF& x) {
+  return static_cast<R&>(x.r);
+}
+using TLoteP = TNFSeConsultaLoteRpsResponse;
+using TRpsP = TNFSeConsultaNFSeporRpsResponse;
+using TNotasP = TNFSeConsultaNFSeResponse;
+using TCancP = TNFSeCancelaNFSeResponse;
 
 std::string Versao(const auto&) { return "1"; }
-std::string SemTransacao(const auto&) { return "false"; }
-std::string Prestador(const auto& x) { return texto::SomenteNumeros(x.e.InscMun); }
+std::string SemTransacao(const TPedidoDSF&) { return "false"; }
+std::string Prestador(const TPedidoDSF& x) { return texto::SomenteNumeros(x.e.InscMun); }
 
 // The batch's header: the sender, the transaction flag, the period of the
 // RPS, their count and totals.
@@ -782,52 +820,72 @@ constexpr TElementoMsg<TEnvioDSF> kEnvio[] = {
     {"ValorTotalDeducoes", [](const TEnvioDSF& x) { return dsf::TotalLote(x.deducoes); }},
     {"Versao", Versao},
     {"MetodoEnvio", [](const TEnvioDSF&) { return std::string("WS"); }}};
-constexpr TExigencia<TLoteP> kExigeLote[] = {
-    {"X111", "Número do Lote não informado.", [](const TLoteP& x) { return x.d.NumeroLote.empty(); }}};
-constexpr TElementoMsg<TLoteP> kConsultaLote[] = {{"Versao", Versao},
-                                                  {"NumeroLote", [](const TLoteP& x) { return x.d.Protocolo; }}};
-constexpr TExigencia<TRpsP> kExigeRps[] = {
-    {"X102", "Número do RPS/DPS não informado.", [](const TRpsP& x) { return x.d.NumeroRps.empty(); }},
-    {"X103", "Série do Rps não informada.", [](const TRpsP& x) { return x.d.SerieRps.empty(); }}};
-constexpr TElementoMsg<TRpsP> kConsultaRpsCabecalho[] = {{"transacao", SemTransacao}, {"Versao", Versao}};
-constexpr TElementoMsg<TRpsP> kConsultaRps[] = {{"InscricaoMunicipalPrestador", Prestador},
-                                                {"NumeroRPS", [](const TRpsP& x) { return x.d.NumeroRps; }},
-                                                {"SeriePrestacao", [](const TRpsP& x) { return x.d.SerieRps; }}};
-constexpr TExigencia<TSeqP> kExigeSeq[] = {
-    {"X129", "Emitente.InscMun não informada.", [](const TSeqP& x) { return x.e.InscMun.empty(); }},
-    {"X130", "Emitente.CNPJ não informado.", [](const TSeqP& x) { return x.e.CNPJ.empty(); }}};
-constexpr TElementoMsg<TSeqP> kConsultaSeq[] = {
-    {"IMPrestador", [](const TSeqP& x) { return x.e.InscMun; }},
-    {"CPFCNPJRemetente", [](const TSeqP& x) { return texto::LetrasENumerosMaiusculas(x.e.CNPJ); }},
-    {"Versao", Versao}};
-constexpr TExigencia<TNotasP> kExigeNotas[] = {
-    {"X115", "Data Inicial não informada.", [](const TNotasP& x) { return Zero(x.d.DataInicial); }},
-    {"X116", "Data Final não informada.", [](const TNotasP& x) { return Zero(x.d.DataFinal); }}};
-constexpr TElementoMsg<TNotasP> kConsultaNotas[] = {
-    {"InscricaoMunicipalPrestador", Prestador},
-    {"dtInicio", [](const TNotasP& x) { return Data(x.d.DataInicial); }},
-    {"dtFim", [](const TNotasP& x) { return Data(x.d.DataFinal); }},
-    {"Versao", Versao}};
-constexpr TExigencia<TCancP> kExigeCancela[] = {
-    {"X108", "Número da NFSe não informado.", [](const TCancP& x) { return x.d.NumeroNFSe.empty(); }},
-    {"X117", "Código de Verificação/Validação não informado.",
-     [](const TCancP& x) { return x.d.CodVerificacao.empty(); }},
-    {"X110", "Motivo do Cancelamento não informado.", [](const TCancP& x) { return x.d.MotCancelamento.empty(); }}};
-constexpr TElementoMsg<TCancP> kCancelaCabecalho[] = {{"transacao", SemTransacao}, {"Versao", Versao}};
-constexpr TElementoMsg<TCancP> kCancela[] = {
-    {"InscricaoMunicipalPrestador", Prestador},
-    {"NumeroNota", [](const TCancP& x) { return x.d.NumeroNFSe; }},
-    {"CodigoVerificacao", [](const TCancP& x) { return x.d.CodVerificacao; }},
-    {"MotivoCancelamento", [](const TCancP& x) { return x.d.MotCancelamento; }}};
 
-template <class T, size_t N>
-std::string Elementos(const TElementoMsg<T> (&e)[N], const T& x) {
-  return ElementosMsg<T>(e, x);
-}
-template <class T, size_t N>
-bool Exigir(TNFSeWebserviceResponse& r, const TExigencia<T> (&e)[N], const T& x) {
-  return Conferir<T>(r, e, x);
-}
+using TExigeP = TExigencia<TPedidoDSF>;
+using TElementoP = TElementoMsg<TPedidoDSF>;
+constexpr TExigeP kExigeLote[] = {
+    {"X111", "Número do Lote não informado.", [](const TPedidoDSF& x) { return De<TLoteP>(x).NumeroLote.empty(); }}};
+constexpr TElementoP kConsultaLote[] = {
+    {"Versao", Versao}, {"NumeroLote", [](const TPedidoDSF& x) { return De<TLoteP>(x).Protocolo; }}};
+constexpr TExigeP kExigeRps[] = {
+    {"X102", "Número do RPS/DPS não informado.", [](const TPedidoDSF& x) { return De<TRpsP>(x).NumeroRps.empty(); }},
+    {"X103", "Série do Rps não informada.", [](const TPedidoDSF& x) { return De<TRpsP>(x).SerieRps.empty(); }}};
+constexpr TElementoP kConsultaRpsCabecalho[] = {{"transacao", SemTransacao}, {"Versao", Versao}};
+constexpr TElementoP kConsultaRps[] = {
+    {"InscricaoMunicipalPrestador", Prestador},
+    {"NumeroRPS", [](const TPedidoDSF& x) { return De<TRpsP>(x).NumeroRps; }},
+    {"SeriePrestacao", [](const TPedidoDSF& x) { return De<TRpsP>(x).SerieRps; }}};
+constexpr TExigeP kExigeSeq[] = {
+    {"X129", "Emitente.InscMun não informada.", [](const TPedidoDSF& x) { return x.e.InscMun.empty(); }},
+    {"X130", "Emitente.CNPJ não informado.", [](const TPedidoDSF& x) { return x.e.CNPJ.empty(); }}};
+constexpr TElementoP kConsultaSeq[] = {
+    {"CodCid", [](const TPedidoDSF& x) { return x.cidade; }},
+    {"IMPrestador", [](const TPedidoDSF& x) { return x.e.InscMun; }},
+    {"CPFCNPJRemetente", [](const TPedidoDSF& x) { return texto::LetrasENumerosMaiusculas(x.e.CNPJ); }},
+    {"Versao", Versao}};
+constexpr TExigeP kExigeNotas[] = {
+    {"X115", "Data Inicial não informada.",
+     [](const TPedidoDSF& x) { return Zero(De<TNotasP>(x).InfConsultaNFSe().DataInicial); }},
+    {"X116", "Data Final não informada.",
+     [](const TPedidoDSF& x) { return Zero(De<TNotasP>(x).InfConsultaNFSe().DataFinal); }}};
+constexpr TElementoP kConsultaNotas[] = {
+    {"InscricaoMunicipalPrestador", Prestador},
+    {"dtInicio", [](const TPedidoDSF& x) { return Data(De<TNotasP>(x).InfConsultaNFSe().DataInicial); }},
+    {"dtFim", [](const TPedidoDSF& x) { return Data(De<TNotasP>(x).InfConsultaNFSe().DataFinal); }},
+    {"Versao", Versao}};
+constexpr TExigeP kExigeCancela[] = {
+    {"X108", "Número da NFSe não informado.",
+     [](const TPedidoDSF& x) { return De<TCancP>(x).InfCancelamento().NumeroNFSe.empty(); }},
+    {"X117", "Código de Verificação/Validação não informado.",
+     [](const TPedidoDSF& x) { return De<TCancP>(x).InfCancelamento().CodVerificacao.empty(); }},
+    {"X110", "Motivo do Cancelamento não informado.",
+     [](const TPedidoDSF& x) { return De<TCancP>(x).InfCancelamento().MotCancelamento.empty(); }}};
+constexpr TElementoP kCancela[] = {
+    {"InscricaoMunicipalPrestador", Prestador},
+    {"NumeroNota", [](const TPedidoDSF& x) { return De<TCancP>(x).InfCancelamento().NumeroNFSe; }},
+    {"CodigoVerificacao", [](const TPedidoDSF& x) { return De<TCancP>(x).InfCancelamento().CodVerificacao; }},
+    {"MotivoCancelamento", [](const TPedidoDSF& x) { return De<TCancP>(x).InfCancelamento().MotCancelamento; }}};
+
+// A query's message: its service, root, checks, header (opened by the city
+// and the sender when `remetente`) and the body's rows inside abre/fecha.
+struct TConsultaDSF {
+  TServicoNFSe servico;
+  const char* raiz;
+  std::span<const TExigeP> exige;
+  bool remetente;
+  std::span<const TElementoP> cabecalho;
+  const char* abre;
+  std::span<const TElementoP> corpo;
+  const char* fecha;
+};
+constexpr TConsultaDSF kConsultas[] = {
+    {TServicoNFSe::ConsultaLoteRps, "ReqConsultaLote", kExigeLote, true, kConsultaLote, "", {}, ""},
+    {TServicoNFSe::ConsultaNFSeporRps, "ReqConsultaNFSeRPS", kExigeRps, true, kConsultaRpsCabecalho,
+     "<Lote><RPSConsulta><RPS>", kConsultaRps, "</RPS></RPSConsulta></Lote>"},
+    {TServicoNFSe::ConsultarSeqRps, "ConsultaSeqRps", kExigeSeq, false, kConsultaSeq, "", {}, ""},
+    {TServicoNFSe::ConsultaNFSe, "ReqConsultaNotas", kExigeNotas, true, kConsultaNotas, "", {}, ""},
+    {TServicoNFSe::CancelaNFSe, "ReqCancelamentoNFSe", kExigeCancela, true, kConsultaRpsCabecalho, "<Lote><Nota>",
+     kCancela, "</Nota></Lote>"}};
 
 }  // namespace
 
@@ -849,44 +907,24 @@ void TFiscNFSeProviderISSDSF::PrepararEmitir(TNFSeEmiteResponse& r) {
     for (const auto& it : d.Servico.ItemServico) x.servicos += it->ValorTotal, x.deducoes += it->ValorDeducoes;
     lista += SemDeclaracao(rps);
   }
-  r.ArquivoEnvio = Mensagem("ReqEnvioLoteRPS", Cabecalho(Elementos(kEnvio, x)) + "<Lote " + FConfigGeral.Identificador +
-                                                   "=\"" + texto::EscaparXml("Lote_" + r.NumeroLote) + "\">" +
+  r.ArquivoEnvio = Mensagem("ReqEnvioLoteRPS", Cabecalho(ElementosMsg<TEnvioDSF>(kEnvio, x)) + "<Lote " +
+                                                   FConfigGeral.Identificador + "=\"" +
+                                                   texto::EscaparXml("Lote_" + r.NumeroLote) + "\">" +
                                                    texto::TrocarQuebraDeLinha(lista, "") + "</Lote>");
 }
 
-void TFiscNFSeProviderISSDSF::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
-  const TLoteP x{r, Emitente()};
-  if (Exigir(r, kExigeLote, x)) r.ArquivoEnvio = Mensagem("ReqConsultaLote", Cabecalho(Elementos(kConsultaLote, x)));
-}
-
-void TFiscNFSeProviderISSDSF::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
-  const TRpsP x{r, Emitente()};
-  if (!Exigir(r, kExigeRps, x)) return;
-  r.ArquivoEnvio = Mensagem("ReqConsultaNFSeRPS", Cabecalho(Elementos(kConsultaRpsCabecalho, x)) +
-                                                      "<Lote><RPSConsulta><RPS>" + Elementos(kConsultaRps, x) +
-                                                      "</RPS></RPSConsulta></Lote>");
-}
-
-void TFiscNFSeProviderISSDSF::PrepararConsultarSeqRps(TNFSeConsultarSeqRpsResponse& r) {
-  const TSeqP x{r, Emitente()};
-  if (!Exigir(r, kExigeSeq, x)) return;
-  r.ArquivoEnvio = Mensagem("ConsultaSeqRps", "<Cabecalho>" + ElementoMsg("CodCid", CodCidade()) +
-                                                  Elementos(kConsultaSeq, x) + "</Cabecalho>");
-}
-
-void TFiscNFSeProviderISSDSF::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  const TInfConsultaNFSe& i = r.InfConsultaNFSe();
-  if (i.tpConsulta != tcPorNumero) return TOwnLayoutProvider::PrepararConsultaNFSe(r);
-  r.Metodo = tmConsultarNFSe;
-  const TNotasP x{i, Emitente()};
-  if (Exigir(r, kExigeNotas, x)) r.ArquivoEnvio = Mensagem("ReqConsultaNotas", Cabecalho(Elementos(kConsultaNotas, x)));
-}
-
-void TFiscNFSeProviderISSDSF::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-  const TCancP x{r.InfCancelamento(), Emitente()};
-  if (!Exigir(r, kExigeCancela, x)) return;
-  r.ArquivoEnvio = Mensagem("ReqCancelamentoNFSe", Cabecalho(Elementos(kCancelaCabecalho, x)) + "<Lote><Nota>" +
-                                                       Elementos(kCancela, x) + "</Nota></Lote>");
+void TFiscNFSeProviderISSDSF::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  const TConsultaDSF* c = std::ranges::find(kConsultas, s, &TConsultaDSF::servico);
+  // Only the query by period is offered.
+  if (c == std::end(kConsultas) ||
+      (s == TServicoNFSe::ConsultaNFSe && static_cast<TNotasP&>(r).InfConsultaNFSe().tpConsulta != tcPorNumero))
+    return TOwnLayoutProvider::Preparar(s, r);
+  if (s == TServicoNFSe::ConsultaNFSe) static_cast<TNotasP&>(r).Metodo = tmConsultarNFSe;
+  const TPedidoDSF x{r, Emitente(), CodCidade()};
+  if (!Conferir<TPedidoDSF>(r, c->exige, x)) return;
+  const std::string cabecalho = ElementosMsg<TPedidoDSF>(c->cabecalho, x);
+  r.ArquivoEnvio = Mensagem(c->raiz, (c->remetente ? Cabecalho(cabecalho) : TagMsg("Cabecalho", cabecalho)) + c->abre +
+                                         ElementosMsg<TPedidoDSF>(c->corpo, x) + c->fecha);
 }
 
 // ---- returns ------------------------------------------------------------------
@@ -925,22 +963,21 @@ constexpr TLeituraDe<TSeq> kSeqLida[] = {
 void TFiscNFSeProviderISSDSF::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                                 const std::string& lista, const std::string& mensagem) {
   if (!raiz) return;
-  const TFiscXmlNode* l = Filho(raiz, lista);
-  for (const TFiscXmlNode* m : FilhosNomeados(l ? l : raiz, mensagem)) {
-    const std::string codigo = Texto(m, "Codigo");
-    std::string descricao = Texto(m, "Descricao");
-    // Campinas skips a message without code and description whatever else it holds.
-    if (descricao.empty() && !FVariante.campinas) descricao = m->Content();
-    const TFiscXmlNode* chave = Filho(m, "ChaveRPS");
-    const std::string correcao = chave ? "RPS " + Texto(chave, "NumeroRPS") : std::string();
-    if (codigo.empty() && descricao.empty()) continue;
-    r.AdicionarErro(codigo, descricao.empty() ? m->Content() : descricao, correcao);
-  }
-  const TFiscXmlNode* a = Filho(raiz, "Alertas");
-  for (const TFiscXmlNode* m : FilhosNomeados(a ? a : raiz, "Alerta")) {
-    const std::string codigo = Texto(m, "Codigo"), descricao = Texto(m, "Descricao");
-    if (codigo.empty() && descricao.empty()) continue;
-    r.AdicionarAlerta(codigo, descricao.empty() ? m->Content() : descricao);
+  // The errors (of the list and item given), then the alerts.
+  const std::string_view nomes[][2] = {{lista, mensagem}, {"Alertas", "Alerta"}};
+  for (const bool erro : {true, false}) {
+    const TFiscXmlNode* l = Filho(raiz, nomes[!erro][0]);
+    for (const TFiscXmlNode* m : FilhosNomeados(l ? l : raiz, nomes[!erro][1])) {
+      const std::string codigo = Texto(m, "Codigo");
+      std::string descricao = Texto(m, "Descricao");
+      // Campinas skips an error without code and description whatever else it holds.
+      if (descricao.empty() && erro && !FVariante.campinas) descricao = m->Content();
+      if (codigo.empty() && descricao.empty()) continue;
+      if (descricao.empty()) descricao = m->Content();
+      const TFiscXmlNode* chave = Filho(m, "ChaveRPS");
+      if (!erro) r.AdicionarAlerta(codigo, descricao);
+      else r.AdicionarErro(codigo, descricao, chave ? "RPS " + Texto(chave, "NumeroRPS") : std::string());
+    }
   }
 }
 
@@ -1008,12 +1045,15 @@ void TFiscNFSeProviderISSDSF::LerNotas(const TFiscXmlNode* lista, TNFSeWebservic
 }
 
 void TFiscNFSeProviderISSDSF::LerConsulta(TNFSeWebserviceResponse& r, const char* retorno, const char* lista,
-                                          bool proprios) {
+                                          bool proprios, bool cancelamento) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     const TFiscXmlNode* ret = Retorno(raiz, retorno);
-    if (!ret) throw EFiscNFSeException(std::string(retorno) + " não encontrado.");
-    LerListaMensagens(ret, r, "Erros", "Erro");
-    if (const TFiscXmlNode* l = FilhoExato(ret, lista)) LerNotas(l, r, true, proprios);
+    if (!ret && !cancelamento) throw EFiscNFSeException(std::string(retorno) + " não encontrado.");
+    if (!ret) return;
+    // The cancellation's header brings messages too.
+    if (cancelamento) LerCabecalho(ret, r);
+    else LerListaMensagens(ret, r, "Erros", "Erro");
+    if (const TFiscXmlNode* l = FilhoExato(ret, lista)) LerNotas(l, r, !cancelamento, proprios);
   });
 }
 
@@ -1033,12 +1073,7 @@ void TFiscNFSeProviderISSDSF::TratarRetornoConsultarSeqRps(TNFSeConsultarSeqRpsR
 }
 
 void TFiscNFSeProviderISSDSF::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    const TFiscXmlNode* ret = Retorno(raiz, "RetornoCancelamentoNFSe");
-    if (!ret) return;
-    LerCabecalho(ret, r);
-    if (const TFiscXmlNode* l = FilhoExato(ret, "NotasCanceladas")) LerNotas(l, r, false, false);
-  });
+  LerConsulta(r, "RetornoCancelamentoNFSe", "NotasCanceladas", false, true);
 }
 
 namespace provedores {

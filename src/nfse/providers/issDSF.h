@@ -54,8 +54,8 @@ class TNFSeR_ISSDSF : public TNFSeRClass {
  private:
   void LerXmlNfse(const dfe::TFiscXmlNode* n);
   void LerXmlRps(const dfe::TFiscXmlNode* n);
-  void LerDeducoes(const dfe::TFiscXmlNode* n);
-  void LerItens(const dfe::TFiscXmlNode* n);
+  // The deductions and the items, each list when it has entries.
+  void LerListas(const dfe::TFiscXmlNode* n);
   void LerMunicipioTomador();
   // The tax code through the provider (an unknown one: exempt).
   void LerTributacao(const dfe::TFiscXmlNode* n);
@@ -80,15 +80,11 @@ class TFiscNFSeProviderISSDSF : public TOwnLayoutProvider {
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
   std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  // The queries and the cancellation from their rows; the rest by the frame.
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
 
   void PrepararEmitir(TNFSeEmiteResponse& r) override;
-  void PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
-  void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
-  void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
-  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
-  void PrepararConsultarSeqRps(TNFSeConsultarSeqRpsResponse& r);
 
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
   void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
@@ -108,8 +104,10 @@ class TFiscNFSeProviderISSDSF : public TOwnLayoutProvider {
   const dfe::TFiscXmlNode* LerCabecalho(const dfe::TFiscXmlNode* ret, TNFSeWebserviceResponse& r);
   // Each Nota of a list loaded into its note (or a new one) and stored.
   void LerNotas(const dfe::TFiscXmlNode* lista, TNFSeWebserviceResponse& r, bool porRps, bool proprios);
-  // A query's answer: its return element, messages and Nota list.
-  void LerConsulta(TNFSeWebserviceResponse& r, const char* retorno, const char* lista, bool proprios);
+  // A query's answer: its return element, messages and Nota list (the
+  // cancellation's: an absent element is no error, its header's messages).
+  void LerConsulta(TNFSeWebserviceResponse& r, const char* retorno, const char* lista, bool proprios,
+                   bool cancelamento = false);
   const TVarianteDSF& FVariante;
 };
 

@@ -634,5 +634,40 @@ TEST_F(NFSeDSF, SiatSendsItsBatchEscapedAsynchronouslyAndReadsItsTwoElementPaths
   }
 }
 
+// The query of notes goes by period only: its message from the header's
+// rows; any other kind of query is refused before anything is sent.
+TEST_F(NFSeDSF, OnlyTheQueryOfNotesByPeriodIsOffered) {
+  Abrir(kISSDSF, false);
+  mock_->Cenario({{"POST /hom@consultarNota",
+                   Rota("consultarNota", "<RetornoConsultaNotas><Notas><Nota><NumeroNota>900</NumeroNota></Nota>"
+                                         "</Notas></RetornoConsultaNotas>")}});
+  struct Caso {
+    TtpConsulta tipo;
+    const char* erro;  // none: sent
+  };
+  for (const Caso& k : {Caso{tcPorFaixa, "X001"}, Caso{tcServicoTomado, "X001"}, Caso{tcPorNumero, nullptr}}) {
+    TInfConsultaNFSe i;
+    i.tpConsulta = k.tipo;
+    i.DataInicial = dfe::EncodeDateTime(2024, 3, 1);
+    i.DataFinal = dfe::EncodeDateTime(2024, 3, 31);
+    c_->ConsultarNFSeGenerico(i);
+    const auto& r = c_->WebService().ConsultaNFSe;
+    if (k.erro) {
+      ASSERT_EQ(r.Erros().Count(), 1) << k.tipo;
+      EXPECT_EQ(r.Erros()[0].Codigo, k.erro);
+      EXPECT_TRUE(mock_->Pedidos().empty());
+      continue;
+    }
+    ASSERT_TRUE(r.Sucesso) << (r.Erros().Count() ? r.Erros()[0].Descricao : "");
+    EXPECT_EQ(mock_->Pedidos().size(), 1u);
+    const std::string cabecalho =
+        "<Cabecalho><CodCidade>6001</CodCidade><CPFCNPJRemetente>11222333000181</CPFCNPJRemetente>"
+        "<InscricaoMunicipalPrestador>12345678</InscricaoMunicipalPrestador><dtInicio>2024-03-01</dtInicio>"
+        "<dtFim>2024-03-31</dtFim><Versao>1</Versao></Cabecalho>";
+    EXPECT_NE(r.ArquivoEnvio.find("/WsNFe2/xsd/ReqConsultaNotas.xsd\">" + cabecalho), std::string::npos)
+        << r.ArquivoEnvio;
+  }
+}
+
 }  // namespace
 }  // namespace quinvo::nfse
