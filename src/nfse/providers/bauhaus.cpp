@@ -100,12 +100,15 @@ const TMembro kItem[] = {
     {"ValorUnitario", jmNumero, true, QUINVO_MEMBRO(TItemServicoCollectionItem, Num(c.ValorUnitario))},
 };
 
-template <size_t N>
-Json Grupo(const TMembro (&t)[N], const void* ctx) {
-  Json o = Json::object();
-  Adicionar(o, t, ctx);
-  return o;
-}
+// The note's objects around its service items, and the taker's own.
+const TObjetoJson kObjetosTomador[] = {{"Endereco", kEndereco}, {"Contato", kContato}};
+const TObjetoJson kObjetosAntesDosItens[] = {
+    {"Atividade", kAtividade},
+    {"Prestador", kPrestador},
+    {"Tomador", kTomador, kObjetosTomador},
+    {"Rps", kRps},
+};
+const TObjetoJson kObjetosDepoisDosItens[] = {{"Valores", kValores}};
 
 }  // namespace
 
@@ -113,18 +116,10 @@ bool TNFSeW_Bauhaus::GerarXml() {
   ListaDeAlertas().Clear();
   Document().Clear();
   const TCtxB c{NFSe, FpAOwner};
-  Json d = Grupo(kNota, &c);
-  d["Atividade"] = Grupo(kAtividade, &c);
-  d["Prestador"] = Grupo(kPrestador, &c);
-  Json t = Grupo(kTomador, &c);
-  t["Endereco"] = Grupo(kEndereco, &c);
-  t["Contato"] = Grupo(kContato, &c);
-  d["Tomador"] = std::move(t);
-  d["Rps"] = Grupo(kRps, &c);
-  Json itens = Json::array();
-  for (int i = 0; i < NFSe.Servico.ItemServico.Count(); ++i) itens.push_back(Grupo(kItem, &NFSe.Servico.ItemServico[i]));
-  d["Servicos"] = std::move(itens);
-  d["Valores"] = Grupo(kValores, &c);
+  Json d = ObjetoJson(kNota, &c);
+  AdicionarObjetos(d, kObjetosAntesDosItens, &c);
+  d["Servicos"] = ListaJson(NFSe.Servico.ItemServico, kItem);
+  AdicionarObjetos(d, kObjetosDepoisDosItens, &c);
   ConteudoTxt = Compacto(Json{{"DadosNota", std::move(d)}});
   return true;
 }
@@ -190,6 +185,7 @@ constexpr TCampoLido kTomadorLido[] = {
     {"NomeFantasia", T(Tomador.NomeFantasia)},
 };
 constexpr TCampoLido kRpsLido[] = {
+    {"DataEmissao", R(n.DataEmissaoRps = DataIso(s))},
     {"Numero", T(IdentificacaoRps.Numero)},
     {"Serie", T(IdentificacaoRps.Serie)},
 };
@@ -231,11 +227,14 @@ bool TNFSeR_Bauhaus::LerXml() {
   if (!o) return false;
   LerGeral(*o);
   if (const Json* p = Objeto(*o, "Prestador")) {
-    if (nfse) LerPrestador(*p);
-    else LerCamposLidos(*p, kPrestadorRpsLido, NFSe);
+    LerCamposLidos(*p, nfse ? std::span<const TCampoLido>(kPrestadorLido) : kPrestadorRpsLido, NFSe);
+    if (nfse) LerEndereco(*p, NFSe.Prestador.Endereco, NFSe.Prestador.Contato);
   }
   if (const Json* x = Objeto(*o, "Tomador")) LerTomador(*x);
-  if (const Json* x = Objeto(*o, "Rps")) LerRps(*x);
+  if (const Json* x = Objeto(*o, "Rps")) {
+    LerCamposLidos(*x, kRpsLido, NFSe);
+    if (!FDataSoDoRps) NFSe.DataEmissao = NFSe.DataEmissaoRps;
+  }
   LerServicos(*o);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   if (!FTipoSoNoLeitor) NFSe.tpXML = tpXML;
@@ -291,11 +290,6 @@ void TNFSeR_Bauhaus::LerEndereco(const Json& o, TEndereco& e, TContato& c) {
     for (const auto& [tag, membro] : kContatoLido) c.*membro = Texto(*x, tag);
 }
 
-void TNFSeR_Bauhaus::LerPrestador(const Json& o) {
-  LerCamposLidos(o, kPrestadorLido, NFSe);
-  LerEndereco(o, NFSe.Prestador.Endereco, NFSe.Prestador.Contato);
-}
-
 void TNFSeR_Bauhaus::LerTomador(const Json& o) {
   auto& t = NFSe.Tomador;
   LerCamposLidos(o, kTomadorLido, NFSe);
@@ -307,13 +301,6 @@ void TNFSeR_Bauhaus::LerTomador(const Json& o) {
   if (!pf)
     t.IdentificacaoTomador.Tipo =
         t.Endereco.CodigoMunicipio != NFSe.Prestador.Endereco.CodigoMunicipio ? tpPJforaMunicipio : tpPJdoMunicipio;
-}
-
-void TNFSeR_Bauhaus::LerRps(const Json& o) {
-  const TDateTime d = DataIso(Texto(o, "DataEmissao"));
-  NFSe.DataEmissaoRps = d;
-  if (!FDataSoDoRps) NFSe.DataEmissao = d;
-  LerCamposLidos(o, kRpsLido, NFSe);
 }
 
 void TNFSeR_Bauhaus::LerServicos(const Json& o) {
@@ -531,21 +518,34 @@ const TExigencia<TInfCancelamento> kSubstitui[] = {
     {"X110", "Motivo do Cancelamento não informado.",
      [](const TInfCancelamento& i) { return i.MotCancelamento.empty(); }},
 };
+// The cancellation's request (the substitute's number for a substitution).
+struct TCtxCancelaB {
+  const TInfCancelamento& i;
+  const std::string& im;
+  bool substituicao;
+};
+#define M(expr) QUINVO_MEMBRO(TCtxCancelaB, expr)
+const TMembro kCancelaNota[] = {
+    {"Numero", jmInteiro, true, M(Int(InteiroDe(c.i.NumeroNFSe, 0)))},
+    {"Substituta", jmInteiro, true, M(Int(InteiroDe(c.i.NumeroNFSeSubst, 0))),
+     QUINVO_QUANDO(TCtxCancelaB, c.substituicao)},
+};
+const TMembro kCancelaMotivo[] = {{"Motivo", jmTexto, true, M(Txt(c.i.MotCancelamento))}};
+const TMembro kCancelaPrestador[] = {
+    {"InscricaoMunicipal", jmInteiro, true, M(Int(InteiroDe(texto::SomenteNumeros(c.im), 0)))},
+};
+#undef M
+const TObjetoJson kCancelaObjetos[] = {{"Cancelamento", kCancelaMotivo}, {"Prestador", kCancelaPrestador}};
+const TObjetoJson kCancelaDados{"DadosNota", kCancelaNota, kCancelaObjetos};
 }  // namespace
 
-// The cancellation's request (with the substitute's number for a
-// substitution) after its checks.
+// The cancellation's request after its checks.
 void TFiscNFSeProviderBauhaus::PedirCancelamento(TNFSeWebserviceResponse& r, const TInfCancelamento& i,
                                                  std::span<const TExigencia<TInfCancelamento>> exigencias,
                                                  bool substituicao) {
   if (!Conferir(r, exigencias, i)) return;
-  const std::string& im = FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun;
-  Json d = Json::object();
-  d["Numero"] = InteiroDe(i.NumeroNFSe, 0);
-  if (substituicao) d["Substituta"] = InteiroDe(i.NumeroNFSeSubst, 0);
-  d["Cancelamento"] = Json{{"Motivo", i.MotCancelamento}};
-  d["Prestador"] = Json{{"InscricaoMunicipal", InteiroDe(texto::SomenteNumeros(im), 0)}};
-  r.ArquivoEnvio = Compacto(Json{{"DadosNota", std::move(d)}});
+  const TCtxCancelaB c{i, FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun, substituicao};
+  r.ArquivoEnvio = Compacto(Json{{kCancelaDados.nome, ObjetoJson(kCancelaDados, &c)}});
   FpMethod = "POST";
   FpPath.clear();
 }

@@ -42,10 +42,8 @@ class TNFSeR_Bauhaus : public TNFSeRClass {
 
  private:
   void LerGeral(const json_layout::Json& o);
-  void LerPrestador(const json_layout::Json& o);
   void LerTomador(const json_layout::Json& o);
   void LerEndereco(const json_layout::Json& o, TEndereco& e, TContato& c);
-  void LerRps(const json_layout::Json& o);
   void LerServicos(const json_layout::Json& o);
   std::string ComCRLF(const std::string& s) const;
 };

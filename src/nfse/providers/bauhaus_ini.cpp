@@ -196,12 +196,10 @@ bool TNFSeR_Bauhaus::LerIni() {
   const dfe::TMemIniFile ini = CarregarIni(Arquivo);
   const ini::TContexto ctx{&FpAOwner, FpQuebradeLinha};
   TNFSe& n = NFSe;
-  auto ler = [&](const char* secao, std::span<const TChave> chaves) {
-    if (ini.SectionExists(secao)) ini::LerChaves(ini, secao, chaves, &n, &ctx);
-  };
   auto secoes = [&](std::span<const TSecaoIni> t) {
     for (const TSecaoIni& s : t)
-      if (!s.se || s.se(n, FIniAspec, ini)) ler(s.secao, s.chaves);
+      if ((!s.se || s.se(n, FIniAspec, ini)) && ini.SectionExists(s.secao))
+        ini::LerChaves(ini, s.secao, s.chaves, &n, &ctx);
   };
   const bool nfse = ini.ReadString("IdentificacaoNFSe", "TipoXML", "") == "NFSE";
   tpXML = n.tpXML = nfse ? txmlNFSe : txmlRPS;

@@ -174,6 +174,25 @@ TDateTime DataIso(const std::string& t) {
   }
 }
 
+
+// ---- the document's tree as data ----------------------------------------------
+
+Json ObjetoJson(std::span<const TMembro> membros, const void* ctx) {
+  Json o = Json::object();
+  Adicionar(o, membros, ctx);
+  return o;
+}
+
+Json ObjetoJson(const TObjetoJson& o, const void* ctx) {
+  Json j = ObjetoJson(o.membros, ctx);
+  AdicionarObjetos(j, o.objetos, ctx);
+  return j;
+}
+
+void AdicionarObjetos(Json& o, std::span<const TObjetoJson> objetos, const void* ctx) {
+  for (const TObjetoJson& x : objetos) o[x.nome] = ObjetoJson(x, ctx);
+}
+
 }  // namespace quinvo::nfse::json_layout
 
 namespace quinvo::nfse {

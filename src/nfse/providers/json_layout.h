@@ -94,6 +94,38 @@ std::string PrimeirosCaracteres(const std::string& s, size_t n);
 // A whole number of a text, padrao when it is not one.
 long long InteiroDe(std::string_view texto, long long padrao);
 
+// A document's tree as data: an object's members, then its own objects by
+// name, each over the same context.
+struct TObjetoJson {
+  const char* nome;
+  std::span<const TMembro> membros;
+  std::span<const TObjetoJson> objetos = {};
+};
+// The members of the table as a new object.
+Json ObjetoJson(std::span<const TMembro> membros, const void* ctx);
+// The object of a tree row: its members, then each of its objects.
+Json ObjetoJson(const TObjetoJson& o, const void* ctx);
+// Each object of the rows into o under its name, in the rows' order.
+void AdicionarObjetos(Json& o, std::span<const TObjetoJson> objetos, const void* ctx);
+// An array with an object of the members for each item of a collection
+// (Count() and operator[]); the rows read the item, or what contexto
+// builds from it.
+template <class L>
+Json ListaJson(const L& lista, std::span<const TMembro> membros) {
+  Json a = Json::array();
+  for (int i = 0; i < lista.Count(); ++i) a.push_back(ObjetoJson(membros, &lista[i]));
+  return a;
+}
+template <class L, class F>
+Json ListaJson(const L& lista, std::span<const TMembro> membros, F contexto) {
+  Json a = Json::array();
+  for (int i = 0; i < lista.Count(); ++i) {
+    const auto c = contexto(lista[i]);
+    a.push_back(ObjetoJson(membros, &c));
+  }
+  return a;
+}
+
 }  // namespace quinvo::nfse::json_layout
 
 namespace quinvo::nfse {

@@ -190,23 +190,13 @@ bool TNFSeW_Keep::GerarXml() {
   long long cidade = InteiroDe(NFSe.Servico.CodigoMunicipio, 0);
   if (cidade == 0) cidade = InteiroDe(NFSe.Prestador.Endereco.CodigoMunicipio, 0);
   const TCtxKeep c{NFSe, FpAOwner, cidade};
-  Json tomador = Json::object(), dps = Json::object();
-  Adicionar(tomador, kTomador, &c);
-  Adicionar(dps, kDpsGeral, &c);
+  Json dps = ObjetoJson(kDpsGeral, &c);
   if (const TEndereco* e = EnderecoServico(NFSe)) Adicionar(dps, kEnderecoServico, e);
   Adicionar(dps, kDpsDescricao, &c);
   const auto& deducoes = NFSe.Servico.Valores.DocDeducao;
-  if (deducoes.Count() > 0) {
-    Json l = Json::array();
-    for (int i = 0; i < deducoes.Count(); ++i) {
-      Json d = Json::object();
-      const TCtxDeducao cd{deducoes[i], FpAOwner};
-      Adicionar(d, kDeducao, &cd);
-      l.push_back(std::move(d));
-    }
-    dps["deducoes"] = std::move(l);
-  }
-  ConteudoTxt = Compacto(Json{{"tomador", std::move(tomador)}, {"dps", std::move(dps)}});
+  if (deducoes.Count() > 0)
+    dps["deducoes"] = ListaJson(deducoes, kDeducao, [&](const TDocDeducao& d) { return TCtxDeducao{d, FpAOwner}; });
+  ConteudoTxt = Compacto(Json{{"tomador", ObjetoJson(kTomador, &c)}, {"dps", std::move(dps)}});
   return true;
 }
 
@@ -290,6 +280,10 @@ constexpr TCampoLido kDpsLido[] = {
     {"desconto_condicionado", nullptr, N(Servico.Valores.DescontoCondicionado)},
     {"desconto_incondicionado", nullptr, N(Servico.Valores.DescontoIncondicionado)},
 };
+constexpr TCampoLido kTomadorExteriorLido[] = {
+    {"exterior_cidade", T(Tomador.Endereco.xMunicipio)},
+    {"exterior_provincia", T(Tomador.Endereco.UF)},
+};
 // The codes, read only when their member is there.
 constexpr TCampoLido kCodigosTomador[] = {
     {"nao_nif", R(n.Tomador.IdentificacaoTomador.cNaoNIF = CodigoLido(StrToNaoNIF, s))},
@@ -348,15 +342,12 @@ bool TNFSeR_Keep::LerXml() {
 void TNFSeR_Keep::LerJSONTomador(const Json& o) {
   LerCamposLidos(o, kTomadorLido, NFSe);
   LerCodigos(o, kCodigosTomador, NFSe);
-  auto& e = NFSe.Tomador.Endereco;
+  // A taker abroad: its city and province by name.
   const std::string cidade = Texto(o, "cidade");
-  if (!cidade.empty()) {
-    e.CodigoMunicipio = cidade;
-    e.xMunicipio = ObterNomeMunicipio(InteiroDe(cidade, 0), e.UF);
-  } else {
-    e.xMunicipio = Texto(o, "exterior_cidade");
-    e.UF = Texto(o, "exterior_provincia");
-  }
+  if (cidade.empty()) return LerCamposLidos(o, kTomadorExteriorLido, NFSe);
+  auto& e = NFSe.Tomador.Endereco;
+  e.CodigoMunicipio = cidade;
+  e.xMunicipio = ObterNomeMunicipio(InteiroDe(cidade, 0), e.UF);
 }
 
 void TNFSeR_Keep::LerJSONDps(const Json& o) {
@@ -401,14 +392,21 @@ std::string TFiscNFSeXWebserviceKeep::Cancelar(const std::string&, const std::st
   return Executar({}, m, {}, {});
 }
 
-bool TFiscNFSeXWebserviceKeep::RetornoOk(const std::string& resposta) {
-  if (!EhJson(resposta)) return false;
+namespace {
+// An answer's text parsed when it is JSON; null otherwise.
+Json JsonOuNulo(const std::string& s) {
+  if (!EhJson(s)) return nullptr;
   try {
-    const long long codigo = Inteiro(Ler(resposta), "codigo");
-    return codigo == 200 || codigo == 204;
+    return Ler(s);
   } catch (const std::exception&) {
-    return false;
+    return nullptr;
   }
+}
+}  // namespace
+
+bool TFiscNFSeXWebserviceKeep::RetornoOk(const std::string& resposta) {
+  const long long codigo = Inteiro(JsonOuNulo(resposta), "codigo");
+  return codigo == 200 || codigo == 204;
 }
 
 std::string TFiscNFSeXWebserviceKeep::GerarNFSe(const std::string&, const std::string& m) {
@@ -459,13 +457,8 @@ std::vector<std::string> TFiscNFSeXWebserviceKeep::FormasCredenciais() const {
   }
   // The token in use and the one a token answer brings.
   if (!FOwner.WebService().GerarToken.Token.empty()) f.push_back(FOwner.WebService().GerarToken.Token);
-  if (Metodo() == tmGerarToken && EhJson(FRetorno)) {
-    try {
-      const std::string t = Texto(Ler(FRetorno), "token");
-      if (!t.empty()) f.push_back(t);
-    } catch (const std::exception&) {
-    }
-  }
+  if (Metodo() == tmGerarToken)
+    if (const std::string t = Texto(JsonOuNulo(FRetorno), "token"); !t.empty()) f.push_back(t);
   return f;
 }
 
@@ -575,14 +568,14 @@ const TMembro kPedidoCancela[] = {
     {"descricao_motivo_cancelamento", jmTexto, true,
      QUINVO_MEMBRO(TInfCancelamento, Txt(PrimeirosCaracteres(c.MotCancelamento, 255)))},
 };
+// A request's text: compact, without line breaks.
+std::string SemQuebras(const Json& j) { return texto::TrocarQuebraDeLinha(Compacto(j), ""); }
 }  // namespace
 
 void TFiscNFSeProviderKeep::PrepararGerarToken(TNFSeGerarTokenResponse& r) {
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
   if (!Conferir<TEmitenteConfNFSe>(r, kEmitente, e)) return;
-  Json j = Json::object();
-  Adicionar(j, kPedidoToken, &e);
-  r.ArquivoEnvio = texto::TrocarQuebraDeLinha(Compacto(j), "");
+  r.ArquivoEnvio = SemQuebras(ObjetoJson(kPedidoToken, &e));
   FpPath = "/auth/token";
 }
 
@@ -590,10 +583,9 @@ void TFiscNFSeProviderKeep::TratarRetornoGerarToken(TNFSeGerarTokenResponse& r) 
   LerRespostaKeep(r, [&](const Json& j) {
     r.Token = Texto(j, "token");
     if (r.Token.empty()) return (void)r.AdicionarErro("X213", "Não foi retornado nenhum Token.");
-    long long vida = Tem(j, "expires_in") && (j["expires_in"].is_number_integer() || j["expires_in"].is_string())
-                         ? Inteiro(j, "expires_in")
-                         : 0;
-    if (vida <= 0) vida = 43200;
+    // The lifetime in whole seconds (as a number or a text); twelve hours otherwise.
+    const bool dada = Tem(j, "expires_in") && (j["expires_in"].is_number_integer() || j["expires_in"].is_string());
+    const long long vida = dada && Inteiro(j, "expires_in") > 0 ? Inteiro(j, "expires_in") : 43200;
     r.DataExpiracao = dfe::NowLocal() + std::chrono::seconds(vida - 300);
   });
 }
@@ -608,8 +600,8 @@ void TFiscNFSeProviderKeep::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNF
   r.ArquivoEnvio = p.Xml;
   try {
     const Json j = Ler(p.Xml);
-    if (const Json* t = Objeto(j, "tomador")) FpTomador = texto::TrocarQuebraDeLinha(Compacto(*t), "");
-    if (const Json* d = Objeto(j, "dps")) r.ArquivoEnvio = texto::TrocarQuebraDeLinha(Compacto(*d), "");
+    if (const Json* t = Objeto(j, "tomador")) FpTomador = SemQuebras(*t);
+    if (const Json* d = Objeto(j, "dps")) r.ArquivoEnvio = SemQuebras(*d);
   } catch (const std::exception& e) {
     return (void)r.AdicionarErro("X999", e.what());
   }
@@ -650,9 +642,7 @@ void TFiscNFSeProviderKeep::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
 void TFiscNFSeProviderKeep::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const auto& i = r.InfCancelamento();
   if (!Conferir<TInfCancelamento>(r, kCancela, i) || !VerificarToken(r)) return;
-  Json j = Json::object();
-  Adicionar(j, kPedidoCancela, &i);
-  r.ArquivoEnvio = texto::TrocarQuebraDeLinha(Compacto(j), "");
+  r.ArquivoEnvio = SemQuebras(ObjetoJson(kPedidoCancela, &i));
   // The key is data: encoded, it cannot change the path.
   FpPath = "/nfse/" + provedores::CodificarUrl(i.ChaveNFSe) + "/cancelar";
 }
