@@ -441,6 +441,14 @@ constexpr TLeituraDe<TItem> kItemLido[] = {
     {"cno", &TItem::CodCNO},
 };
 
+// The note's amounts summed over its items.
+constexpr std::pair<double TValores::*, double TItem::*> kSomasItens[] = {
+    {&TValores::ValorIssRetido, &TItem::ValorISSRetido},
+    {&TValores::BaseCalculo, &TItem::BaseCalculo},
+    {&TValores::ValorIss, &TItem::ValorISS},
+    {&TValores::DescontoIncondicionado, &TItem::DescontoIncondicionado},
+};
+
 constexpr TLeituraDe<TParcelasCollectionItem> kParcelaLida[] = {
     {"numero", &TParcelasCollectionItem::Parcela},
     {"valor", &TParcelasCollectionItem::Valor},
@@ -521,10 +529,7 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
       if (i.ValorTotal == 0) i.ValorTotal = i.ValorUnitario * i.Quantidade;
       i.ValorISS = i.Aliquota * i.BaseCalculo / 100;
       v.Aliquota = i.Aliquota;
-      v.ValorIssRetido += i.ValorISSRetido;
-      v.BaseCalculo += i.BaseCalculo;
-      v.ValorIss += i.ValorISS;
-      v.DescontoIncondicionado += i.DescontoIncondicionado;
+      for (const auto& [total, parte] : kSomasItens) v.*total += i.*parte;
       v.ValorInss += DecimalLido(e, "valor_inss");
     }
     if (v.ValorIssRetido > 0) v.IssRetido = stRetencao;
