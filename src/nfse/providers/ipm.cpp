@@ -3,7 +3,6 @@
 #include "nfse/providers/ipm.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -30,34 +29,28 @@ namespace {
 
 constexpr size_t kMaxRespostaIpm = size_t{10} << 20;
 
-std::string Maiusculas(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
-  return s;
-}
+// The vendor's codes, in their order: the first row of a value is its text;
+// reading takes either letter case (the first row's value when none matches).
+constexpr TCodigo<TnfseSimNao> kIpmSimNao[] = {{snNao, "0"}, {snSim, "1"}, {snNao, "N"},
+                                               {snSim, "S"}, {snNao, "n"}, {snSim, "s"}};
+constexpr TCodigo<TnfseSimNaoOpc> kIpmSimNaoOpc[] = {{snoNao, "0"}, {snoSim, "1"}, {snoNao, "N"}, {snoSim, "S"},
+                                                     {snoNenhum, ""}, {snoNao, "n"}, {snoSim, "s"}};
+constexpr TCodigo<TnfseCondicaoPagamento> kCondicoes[] = {
+    {cpAVista, "1"},       {cpAPrazo, "2"},        {cpDeposito, "3"}, {cpNaApresentacao, "4"},
+    {cpCartaoDebito, "5"}, {cpCartaoCredito, "6"}, {cpCheque, "7"},   {cpPIX, "8"}};
 
-// The code tables, in their order (text, value); reading ignores case and
-// takes the first match, else fails with the first row's value.
-template <class T, size_t N>
-std::string Codigo(const std::pair<const char*, T> (&t)[N], T v) {
-  for (const auto& [c, x] : t)
-    if (x == v) return c;
-  return {};
-}
-template <class T, size_t N>
-T Valor(const std::pair<const char*, T> (&t)[N], bool& ok, std::string_view s) {
-  const std::string m = Maiusculas(std::string(s));
-  for (const auto& [c, x] : t)
-    if (Maiusculas(c) == m) return ok = true, x;
-  ok = false;
-  return t[0].second;
-}
-
-constexpr std::pair<const char*, TnfseSimNao> kIpmSimNao[] = {{"0", snNao}, {"1", snSim}, {"N", snNao}, {"S", snSim}};
-constexpr std::pair<const char*, TnfseSimNaoOpc> kIpmSimNaoOpc[] = {
-    {"0", snoNao}, {"1", snoSim}, {"N", snoNao}, {"S", snoSim}, {"", snoNenhum}};
-constexpr std::pair<const char*, TnfseCondicaoPagamento> kCondicoes[] = {
-    {"1", cpAVista},       {"2", cpAPrazo},        {"3", cpDeposito}, {"4", cpNaApresentacao},
-    {"5", cpCartaoDebito}, {"6", cpCartaoCredito}, {"7", cpCheque},   {"8", cpPIX}};
+// The settings a row can say; the signing switches come from the Params.
+constexpr std::string_view kAjustesIpm[] = {
+    "ModoEnvio=meUnitario",          "ConsultaNFSe=0",
+    "DetalharServico=1",             "FormatoArqEnvioSoap=tfaTxt",
+    "ImprimirOptanteSN=0",           "CancPreencherMotivo=1",
+    "RequerLogin=1",                 "EnviarUnitario=1",
+    "ConsultarLote=1",               "ConsultarRps=1",
+    "CancelarNfse=1",                "PermiteTagOutrasInformacoes=1",
+    "PermiteMaisDeUmServico=1",      "InfElemento.XmlRps=nfse",
+    "DocElemento.XmlRps=nfse",       "InfElemento.CancelarNFSe=nfse",
+    "DocElemento.CancelarNFSe=nfse", "Validar=0",
+};
 
 bool Definida(TDateTime d) { return !texto::EhDataZero(d) && d != TDateTime{}; }
 
@@ -129,30 +122,21 @@ std::string NormalizarResposta(const std::string& resposta) {
 
 // ---- web services --------------------------------------------------------------
 
-TFiscNFSeXWebserviceIPM::TFiscNFSeXWebserviceIPM(IFiscNFSeX& o, TMetodo m, std::string url, std::string metodo,
-                                                 std::string mime)
-    : TFiscNFSeXWebserviceMulti1(o, m, std::move(url), std::move(metodo)), FMimeTypeOriginal(std::move(mime)) {
-  if (Danfse()) FMimeType = FMimeTypeOriginal;
+template <class B>
+TWebserviceIpm<B>::TWebserviceIpm(IFiscNFSeX& o, TMetodo m, std::string url, std::string metodo, std::string mime)
+    : B(o, m, std::move(url), std::move(metodo)), FMimeTypeOriginal(std::move(mime)) {
+  if (Danfse()) this->FMimeType = FMimeTypeOriginal;
 }
 
-std::string TFiscNFSeXWebserviceIPM::DefinirMsgEnvio(const std::string& Message, const std::string& a,
-                                                     const std::string& h, const std::vector<std::string>& ns) {
-  // The DANFSE is a GET of its path: nothing in a form.
+template <class B>
+std::string TWebserviceIpm<B>::DefinirMsgEnvio(const std::string& Message, const std::string& a, const std::string& h,
+                                               const std::vector<std::string>& ns) {
   if (Danfse()) return Message;
-  return TFiscNFSeXWebserviceMulti1::DefinirMsgEnvio(Message, a, h, ns);
+  return B::DefinirMsgEnvio(Message, a, h, ns);
 }
 
-TFiscNFSeXWebserviceIPM101::TFiscNFSeXWebserviceIPM101(IFiscNFSeX& o, TMetodo m, std::string url,
-                                                       std::string metodo, std::string mime)
-    : TFiscNFSeXWebserviceMulti2(o, m, std::move(url), std::move(metodo)), FMimeTypeOriginal(std::move(mime)) {
-  if (FMimeTypeOriginal == "application/json") FMimeType = FMimeTypeOriginal;
-}
-
-std::string TFiscNFSeXWebserviceIPM101::DefinirMsgEnvio(const std::string& Message, const std::string& a,
-                                                        const std::string& h, const std::vector<std::string>& ns) {
-  if (FMimeTypeOriginal == "application/json") return Message;
-  return TFiscNFSeXWebserviceMulti2::DefinirMsgEnvio(Message, a, h, ns);
-}
+template class TWebserviceIpm<TFiscNFSeXWebserviceMulti1>;
+template class TWebserviceIpm<TFiscNFSeXWebserviceMulti2>;
 
 std::string ipm::Basic(const TEmitenteConfNFSe& e) {
   return crypto::Base64Encode(texto::Utf8ParaWin1252(e.WSUser + ":" + e.WSSenha));
@@ -174,28 +158,15 @@ std::vector<std::string> TFiscNFSeXWebserviceIPM101::FormasCredenciais() const {
 void TFiscNFSeProviderIPM::Configuracao() {
   TOwnLayoutProvider::Configuracao();
   auto& g = FConfigGeral;
-  FConfigAssinar.RpsGerarNFSe = g.Params.ParamTemValor("Assinar", "AssRpsGerarNfse");
-  FConfigAssinar.CancelarNFSe = g.Params.ParamTemValor("Assinar", "AssCancelarNfse");
+  auto& a = FConfigAssinar;
+  a.RpsGerarNFSe = g.Params.ParamTemValor("Assinar", "AssRpsGerarNfse");
+  a.CancelarNFSe = g.Params.ParamTemValor("Assinar", "AssCancelarNfse");
   // The RPS of the unitary send is signed where it is built.
-  FConfigAssinar.Rps = FConfigAssinar.RpsGerarNFSe;
-  g.ModoEnvio = meUnitario;
-  g.ConsultaNFSe = false;
-  g.DetalharServico = true;
-  g.FormatoArqEnvioSoap = tfaTxt;
-  g.ImprimirOptanteSN = false;
-  g.UseCertificateHTTP = FConfigAssinar.RpsGerarNFSe || FConfigAssinar.CancelarNFSe;
-  g.CancPreencherMotivo = true;
-  g.Autenticacao.RequerCertificado = g.UseCertificateHTTP;
-  g.Autenticacao.RequerLogin = true;
-  auto& s = g.ServicosDisponibilizados;
-  s.EnviarUnitario = s.ConsultarLote = s.ConsultarRps = s.ConsultarNfse = s.CancelarNfse = s.ObterDANFSE = true;
-  g.Particularidades.PermiteTagOutrasInformacoes = g.Particularidades.PermiteMaisDeUmServico = true;
+  a.Rps = a.RpsGerarNFSe;
+  g.UseCertificateHTTP = g.Autenticacao.RequerCertificado = a.RpsGerarNFSe || a.CancelarNFSe;
+  g.ServicosDisponibilizados.ConsultarNfse = g.ServicosDisponibilizados.ObterDANFSE = true;
   SetXmlNameSpace("");
-  for (TDocElement* e : {&FConfigMsgDados.XmlRps, &FConfigMsgDados.CancelarNFSe}) {
-    e->InfElemento = "nfse";
-    e->DocElemento = "nfse";
-  }
-  FConfigSchemas.Validar = false;
+  Ajustar(kAjustesIpm);
 }
 
 void TFiscNFSeProviderIPM101::Configuracao() {
@@ -203,13 +174,15 @@ void TFiscNFSeProviderIPM101::Configuracao() {
   FConfigGeral.UseCertificateHTTP = false;
 }
 
-std::string TFiscNFSeProviderIPM::SimNaoToStr(TnfseSimNao v) { return Codigo(kIpmSimNao, v); }
-TnfseSimNao TFiscNFSeProviderIPM::StrToSimNao(bool& ok, std::string_view s) { return Valor(kIpmSimNao, ok, s); }
-std::string TFiscNFSeProviderIPM::SimNaoOpcToStr(TnfseSimNaoOpc v) { return Codigo(kIpmSimNaoOpc, v); }
-TnfseSimNaoOpc TFiscNFSeProviderIPM::StrToSimNaoOpc(bool& ok, std::string_view s) { return Valor(kIpmSimNaoOpc, ok, s); }
-std::string TFiscNFSeProviderIPM::CondicaoPagToStr(TnfseCondicaoPagamento v) { return Codigo(kCondicoes, v); }
+std::string TFiscNFSeProviderIPM::SimNaoToStr(TnfseSimNao v) { return CodigoDe(kIpmSimNao, v); }
+TnfseSimNao TFiscNFSeProviderIPM::StrToSimNao(bool& ok, std::string_view s) { return ValorDe(kIpmSimNao, ok, s); }
+std::string TFiscNFSeProviderIPM::SimNaoOpcToStr(TnfseSimNaoOpc v) { return CodigoDe(kIpmSimNaoOpc, v); }
+TnfseSimNaoOpc TFiscNFSeProviderIPM::StrToSimNaoOpc(bool& ok, std::string_view s) {
+  return ValorDe(kIpmSimNaoOpc, ok, s);
+}
+std::string TFiscNFSeProviderIPM::CondicaoPagToStr(TnfseCondicaoPagamento v) { return CodigoDe(kCondicoes, v); }
 TnfseCondicaoPagamento TFiscNFSeProviderIPM::StrToCondicaoPag(bool& ok, std::string_view s) {
-  return Valor(kCondicoes, ok, s);
+  return ValorDe(kCondicoes, ok, s);
 }
 
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderIPM::CriarGeradorXml(TNFSe& nfse) {
@@ -224,38 +197,43 @@ std::unique_ptr<TNFSeRClass> TFiscNFSeProviderIPM::CriarLeitorXml(TNFSe& nfse) {
 
 // ---- provider: web-service choice ----------------------------------------------
 
-std::string TFiscNFSeProviderIPM::PrepararChamada(TMetodo m, std::string& mime) {
+namespace {
+
+// A call's transport settings: the DANFSE is JSON by GET with the
+// certificate; a form's copy of the wire is a multipart form, not XML.
+struct TChamadaIpm {
+  const char* mime;
+  bool certificado, autorizacao;
+  TFormatoArq copia;
+};
+constexpr TChamadaIpm kChamadaForm{"text/xml", false, true, tfaTxt};
+constexpr TChamadaIpm kChamadaDanfse{"application/json", true, false, tfaJson};
+
+}  // namespace
+
+template <class W>
+std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderIPM::CriarWebserviceIpm(TMetodo m) {
   std::string url = GetWebServiceURL(m);
   ExigirUrl(url, FConfigGeral.Ambiente);
-  auto& g = FConfigGeral;
+  const TChamadaIpm& k = m == tmObterDANFSE ? kChamadaDanfse : kChamadaForm;
+  FConfigGeral.UseCertificateHTTP = k.certificado;
+  FConfigGeral.UseAuthorizationHeader = k.autorizacao;
+  FConfigGeral.FormatoArqEnvioSoap = k.copia;
   if (m == tmObterDANFSE) {
-    mime = "application/json";
     url += FPath;
-    g.UseCertificateHTTP = true;
-    g.FormatoArqEnvioSoap = tfaJson;
-    g.UseAuthorizationHeader = false;
-    return url;
+  } else {
+    FMethod = "POST";
+    if (url.find("?pg=rest") == std::string::npos) url += FpParametro;
   }
-  g.UseCertificateHTTP = false;
-  // The copy of the wire holds a multipart form, not an XML document.
-  g.FormatoArqEnvioSoap = tfaTxt;
-  g.UseAuthorizationHeader = true;
-  mime = "text/xml";
-  FMethod = "POST";
-  if (url.find("?pg=rest") == std::string::npos) url += FpParametro;
-  return url;
+  return std::make_unique<W>(FAOwner, m, url, FMethod, k.mime);
 }
 
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderIPM::CriarWebservice(TMetodo m) {
-  std::string mime;
-  const std::string url = PrepararChamada(m, mime);
-  return std::make_unique<TFiscNFSeXWebserviceIPM>(FAOwner, m, url, FMethod, mime);
+  return CriarWebserviceIpm<TFiscNFSeXWebserviceIPM>(m);
 }
 
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderIPM101::CriarWebservice(TMetodo m) {
-  std::string mime;
-  const std::string url = PrepararChamada(m, mime);
-  return std::make_unique<TFiscNFSeXWebserviceIPM101>(FAOwner, m, url, FMethod, mime);
+  return CriarWebserviceIpm<TFiscNFSeXWebserviceIPM101>(m);
 }
 
 // ---- provider: requests --------------------------------------------------------
@@ -301,26 +279,64 @@ constexpr TExigencia<TPorRps> kExigeRps[] = {
     {"X102", "Número do RPS/DPS não informado.", [](const TPorRps& r) { return r.NumeroRps.empty(); }},
     {"X103", "Série do Rps não informada.", [](const TPorRps& r) { return r.SerieRps.empty(); }},
 };
-constexpr TExigencia<TInfConsultaNFSe> kExigeNumero[] = {
-    {"X108", "Número da NFSe não informado.", [](const TInfConsultaNFSe& i) { return i.NumeroIniNFSe.empty(); }},
-    {"X112", "Série da NFSe não informada.", [](const TInfConsultaNFSe& i) { return i.SerieNFSe.empty(); }},
-    {"X121", "Cadastro Econômico não informado.", [](const TInfConsultaNFSe& i) { return i.CadEconomico.empty(); }},
+// A query of notes: its kind, its checks and the elements of its
+// "pesquisa" (the series' element named by the layout).
+struct TPesquisaIpm {
+  const TInfConsultaNFSe& i;
+  const std::string& cnpj;
 };
-constexpr TExigencia<TInfConsultaNFSe> kExigePeriodo[] = {
-    {"X115", "Data Inicial não informada.", [](const TInfConsultaNFSe& i) { return !Definida(i.DataInicial); }},
-    {"X116", "Data Final não informada.", [](const TInfConsultaNFSe& i) { return !Definida(i.DataFinal); }},
+using TPesquisa = TPesquisaIpm;
+std::string Data(TDateTime d) { return texto::FormatarDataHora(d, "dd/mm/yyyy"); }
+constexpr TExigencia<TPesquisa> kExigeNumero[] = {
+    {"X108", "Número da NFSe não informado.", [](const TPesquisa& p) { return p.i.NumeroIniNFSe.empty(); }},
+    {"X112", "Série da NFSe não informada.", [](const TPesquisa& p) { return p.i.SerieNFSe.empty(); }},
+    {"X121", "Cadastro Econômico não informado.", [](const TPesquisa& p) { return p.i.CadEconomico.empty(); }},
 };
-constexpr TExigencia<TInfConsultaNFSe> kExigeVerificacao[] = {
+constexpr TExigencia<TPesquisa> kExigePeriodo[] = {
+    {"X115", "Data Inicial não informada.", [](const TPesquisa& p) { return !Definida(p.i.DataInicial); }},
+    {"X116", "Data Final não informada.", [](const TPesquisa& p) { return !Definida(p.i.DataFinal); }},
+    {"X130", "Emitente.CNPJ não informado.", [](const TPesquisa& p) { return p.cnpj.empty(); }},
+};
+constexpr TExigencia<TPesquisa> kExigeVerificacao[] = {
     {"X117", "Código de Verificação/Validação não informado.",
-     [](const TInfConsultaNFSe& i) { return i.CodVerificacao.empty(); }},
+     [](const TPesquisa& p) { return p.i.CodVerificacao.empty(); }},
+};
+#define QUINVO_IPM_PESQUISA(tag, expr) \
+  TElementoMsg<TPesquisa> { tag, [](const TPesquisa& p) { return std::string(expr); } }
+constexpr TElementoMsg<TPesquisa> kPorNumero100[] = {
+    QUINVO_IPM_PESQUISA("numero", texto::SomenteNumeros(p.i.NumeroIniNFSe)),
+    QUINVO_IPM_PESQUISA("serie", texto::SomenteNumeros(p.i.SerieNFSe)),
+    QUINVO_IPM_PESQUISA("cadastro", texto::SomenteNumeros(p.i.CadEconomico)),
+};
+constexpr TElementoMsg<TPesquisa> kPorNumero101[] = {
+    QUINVO_IPM_PESQUISA("numero", texto::SomenteNumeros(p.i.NumeroIniNFSe)),
+    QUINVO_IPM_PESQUISA("serie_nfse", texto::SomenteNumeros(p.i.SerieNFSe)),
+    QUINVO_IPM_PESQUISA("cadastro", texto::SomenteNumeros(p.i.CadEconomico)),
+};
+constexpr TElementoMsg<TPesquisa> kPorPeriodo[] = {
+    QUINVO_IPM_PESQUISA("data_fato_gerador_inicial", Data(p.i.DataInicial)),
+    QUINVO_IPM_PESQUISA("data_fato_gerador_final", Data(p.i.DataFinal)),
+    QUINVO_IPM_PESQUISA("cpfcnpj", p.cnpj),
+    QUINVO_IPM_PESQUISA("tipo_servico", "1"),
+};
+constexpr TElementoMsg<TPesquisa> kPorCodigo[] = {
+    QUINVO_IPM_PESQUISA("codigo_autenticidade", p.i.CodVerificacao),
+};
+struct TTipoPesquisaIpm {
+  TtpConsulta tipo;
+  std::span<const TExigencia<TPesquisa>> exige;
+  std::span<const TElementoMsg<TPesquisa>> v100, v101;
+};
+constexpr TTipoPesquisaIpm kPesquisas[] = {
+    {tcPorNumero, kExigeNumero, kPorNumero100, kPorNumero101},
+    {tcPorPeriodo, kExigePeriodo, kPorPeriodo, kPorPeriodo},
+    {tcPorCodigoVerificacao, kExigeVerificacao, kPorCodigo, kPorCodigo},
 };
 constexpr TExigencia<TInfCancelamento> kExigeCancelamento[] = {
     {"X108", "Número da NFSe não informado.", [](const TInfCancelamento& i) { return i.NumeroNFSe.empty(); }},
     {"X112", "Série da NFSe não informada.", [](const TInfCancelamento& i) { return i.SerieNFSe.empty(); }},
     {"X110", "Motivo do Cancelamento não informado.", [](const TInfCancelamento& i) { return i.MotCancelamento.empty(); }},
 };
-
-std::string Data(TDateTime d) { return texto::FormatarDataHora(d, "dd/mm/yyyy"); }
 
 }  // namespace
 
@@ -342,34 +358,15 @@ void TFiscNFSeProviderIPM::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsRes
 
 void TFiscNFSeProviderIPM::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   SufixoConsulta();
-  const TInfConsultaNFSe& i = r.InfConsultaNFSe();
-  std::string pesquisa;
-  switch (i.tpConsulta) {
-    case tcPorNumero:
-      if (!Conferir<TInfConsultaNFSe>(r, kExigeNumero, i)) return;
-      pesquisa = ElementoMsg("numero", texto::SomenteNumeros(i.NumeroIniNFSe)) +
-                 ElementoMsg(FConfigGeral.Versao == ve101 ? "serie_nfse" : "serie", texto::SomenteNumeros(i.SerieNFSe)) +
-                 ElementoMsg("cadastro", texto::SomenteNumeros(i.CadEconomico));
-      break;
-    case tcPorPeriodo: {
-      if (!Conferir<TInfConsultaNFSe>(r, kExigePeriodo, i)) return;
-      const std::string& cnpj = FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ;
-      if (cnpj.empty()) return void(r.AdicionarErro("X130", "Emitente.CNPJ não informado."));
-      pesquisa = ElementoMsg("data_fato_gerador_inicial", Data(i.DataInicial)) +
-                 ElementoMsg("data_fato_gerador_final", Data(i.DataFinal)) + ElementoMsg("cpfcnpj", cnpj) +
-                 ElementoMsg("tipo_servico", "1");
-      break;
-    }
-    case tcPorCodigoVerificacao:
-      if (!Conferir<TInfConsultaNFSe>(r, kExigeVerificacao, i)) return;
-      pesquisa = ElementoMsg("codigo_autenticidade", i.CodVerificacao);
-      break;
-    default:
-      // No message of the vendor's for this kind: nothing goes out.
-      return void(r.AdicionarErro("X001", "Serviço não implementado pelo Provedor."));
-  }
+  const TPesquisa p{r.InfConsultaNFSe(), FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ};
+  const auto* k = std::find_if(std::begin(kPesquisas), std::end(kPesquisas),
+                               [&](const TTipoPesquisaIpm& t) { return t.tipo == p.i.tpConsulta; });
+  // No message of the vendor's for another kind: nothing goes out.
+  if (k == std::end(kPesquisas)) return void(r.AdicionarErro("X001", "Serviço não implementado pelo Provedor."));
+  if (!Conferir<TPesquisa>(r, k->exige, p)) return;
   r.Metodo = tmConsultarNFSe;
-  r.ArquivoEnvio = TagMsg("nfse", TagMsg("pesquisa", pesquisa));
+  const auto elementos = FConfigGeral.Versao == ve101 ? k->v101 : k->v100;
+  r.ArquivoEnvio = TagMsg("nfse", TagMsg("pesquisa", ElementosMsg<TPesquisa>(elementos, p)));
 }
 
 void TFiscNFSeProviderIPM::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
@@ -455,11 +452,22 @@ constexpr TDadoIpm kDados[] = {
     {"cod_verificador_autenticidade", "codigo_autenticidade", &TResposta::Protocolo, &TResumo::Protocolo},
 };
 
+// The answer's data added to the "nf" of the note's own document.
+constexpr TElementoMsg<TResposta> kDadosNf[] = {
+    {"cod_verificador_autenticidade", [](const TResposta& r) { return r.Protocolo; }},
+    {"link_nfse", [](const TResposta& r) { return r.Link; }},
+    {"numero_nfse", [](const TResposta& r) { return r.NumeroNota; }},
+    {"serie_nfse", [](const TResposta& r) { return r.SerieNota; }},
+    {"data_nfse", [](const TResposta& r) { return texto::FormatarDataHora(r.Data, "dd/mm/yyyy"); }},
+    {"hora_nfse", [](const TResposta& r) { return texto::FormatarDataHora(r.Data, "hh:nn:ss"); }},
+};
+
 std::string NumeroRps(const TFiscXmlNode* n) { return Texto(Filho(n, "rps"), "nro_recibo_provisorio"); }
 
 }  // namespace
 
-void TFiscNFSeProviderIPM::LerDados(const TFiscXmlNode* n, TNFSeWebserviceResponse& r, bool chave, bool alt) {
+void TFiscNFSeProviderIPM::LerDados(const TFiscXmlNode* n, TNFSeWebserviceResponse& r, bool chave, bool alt,
+                                    std::string* cv) {
   auto& s = r.Resumos().New();
   for (const TDadoIpm& d : kDados) {
     std::string v = Texto(n, d.tag);
@@ -473,6 +481,7 @@ void TFiscNFSeProviderIPM::LerDados(const TFiscXmlNode* n, TNFSeWebserviceRespon
   if (chave) r.idNota = Texto(n, "chave_acesso_nfse_nacional");
   s.Data = r.Data;
   s.idNota = r.idNota;
+  if (cv) *cv = r.Protocolo;
 }
 
 void TFiscNFSeProviderIPM::AtualizarNota(const TFiscXmlNode* n, TNFSeWebserviceResponse& r) {
@@ -488,12 +497,7 @@ void TFiscNFSeProviderIPM::AtualizarNota(const TFiscXmlNode* n, TNFSeWebserviceR
   d.LoadFromXml(base);
   TFiscXmlNode* nf = d.Root() ? const_cast<TFiscXmlNode*>(Filho(d.Root(), "nf")) : nullptr;
   if (!nf) return;
-  nf->AppendTextElement("cod_verificador_autenticidade", r.Protocolo);
-  nf->AppendTextElement("link_nfse", r.Link);
-  nf->AppendTextElement("numero_nfse", r.NumeroNota);
-  nf->AppendTextElement("serie_nfse", r.SerieNota);
-  nf->AppendTextElement("data_nfse", texto::FormatarDataHora(r.Data, "dd/mm/yyyy"));
-  nf->AppendTextElement("hora_nfse", texto::FormatarDataHora(r.Data, "hh:nn:ss"));
+  for (const TElementoMsg<TResposta>& e : kDadosNf) nf->AppendTextElement(e.tag, e.valor(r));
   TNotaFiscal& n2 = CarregarXmlNfse(nota, d.Root()->OuterXml());
   SalvarXmlNfse(n2);
   if (r.Resumos().Count() > 0) r.Resumos()[r.Resumos().Count() - 1].NomeArq = n2.NomeArq;
@@ -525,8 +529,7 @@ void TFiscNFSeProviderIPM::LerNota(const TFiscXmlNode* n, TNFSeWebserviceRespons
   const std::string rps = NumeroRps(n);
   const TFiscXmlNode* nf = Filho(n, "nf");
   if (!nf) throw dfe::EFiscDFeException("Elemento nf não encontrado na resposta.");
-  LerDados(nf, r, k.chave);
-  if (cv) *cv = r.Protocolo;
+  LerDados(nf, r, k.chave, false, cv);
   GuardarNfse(n, rps, r, k.soRps);
 }
 
@@ -541,8 +544,7 @@ void TFiscNFSeProviderIPM::LerRetorno(TNFSeWebserviceResponse& r, const ipm::TRe
     if (!Completa(r.ArquivoRetorno)) {
       // A flat answer: its data elements (1.00's query by RPS: inside "rps").
       const TFiscXmlNode* rps = k.alternativos ? Filho(raiz, "rps") : nullptr;
-      LerDados(rps ? rps : base, r, false, k.alternativos);
-      if (cv) *cv = r.Protocolo;
+      LerDados(rps ? rps : base, r, false, k.alternativos, cv);
       return AtualizarNota(base, r);
     }
     if (!k.varias) {
@@ -561,8 +563,7 @@ void TFiscNFSeProviderIPM::LerRetorno(TNFSeWebserviceResponse& r, const ipm::TRe
     for (const TFiscXmlNode* n : nfses) {
       const TFiscXmlNode* nf = Filho(n, "nf");
       if (!nf && k.pularSemNf) continue;
-      LerDados(nf, r, k.chave);
-      if (cv) *cv = r.Protocolo;
+      LerDados(nf, r, k.chave, false, cv);
       GuardarNfse(n, NumeroRps(n), r, false);
     }
   });

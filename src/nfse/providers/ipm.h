@@ -78,10 +78,12 @@ struct TRetornoIpm {
 };
 }  // namespace ipm
 
-// 1.00: the form of login, senha and f1 (both credentials required).
-class TFiscNFSeXWebserviceIPM : public TFiscNFSeXWebserviceMulti1 {
+// The multipart transport B of a layout: every service one form of the
+// message, the DANFSE (asked as JSON) a GET of its path with nothing in a form.
+template <class B>
+class TWebserviceIpm : public B {
  public:
-  TFiscNFSeXWebserviceIPM(IFiscNFSeX& o, TMetodo m, std::string url, std::string metodo, std::string mime);
+  TWebserviceIpm(IFiscNFSeX& o, TMetodo m, std::string url, std::string metodo, std::string mime);
   std::string GerarNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
   std::string ConsultarLote(const std::string&, const std::string& m) override { return Chamar(m); }
   std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override { return Chamar(m); }
@@ -97,36 +99,26 @@ class TFiscNFSeXWebserviceIPM : public TFiscNFSeXWebserviceMulti1 {
 
  private:
   std::string Chamar(const std::string& m) {
-    MsgOrig = m;
-    return Executar({}, m, {}, {});
+    this->MsgOrig = m;
+    return this->Executar({}, m, {}, {});
   }
   std::string FMimeTypeOriginal;
 };
 
-// 1.01: one file part under "----=_Part_3_", Basic of WSUser ":" WSSenha.
-class TFiscNFSeXWebserviceIPM101 : public TFiscNFSeXWebserviceMulti2 {
+// 1.00: the form of login, senha and f1 (both credentials required).
+class TFiscNFSeXWebserviceIPM : public TWebserviceIpm<TFiscNFSeXWebserviceMulti1> {
  public:
-  TFiscNFSeXWebserviceIPM101(IFiscNFSeX& o, TMetodo m, std::string url, std::string metodo, std::string mime);
-  std::string GerarNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string ConsultarLote(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string ConsultarNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string Cancelar(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string ObterDANFSE(const std::string&, const std::string& m) override { return Chamar(m); }
+  using TWebserviceIpm::TWebserviceIpm;
+};
+
+// 1.01: one file part under "----=_Part_3_", Basic of WSUser ":" WSSenha.
+class TFiscNFSeXWebserviceIPM101 : public TWebserviceIpm<TFiscNFSeXWebserviceMulti2> {
+ public:
+  using TWebserviceIpm::TWebserviceIpm;
 
  protected:
-  std::string DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
-                              const std::string& SoapHeader, const std::vector<std::string>& namespaces) override;
-  std::string TratarXmlRetornado(const std::string& aXML) override { return ipm::NormalizarResposta(aXML); }
   void SetHeaders(std::vector<std::string>& headers) override;
   std::vector<std::string> FormasCredenciais() const override;
-
- private:
-  std::string Chamar(const std::string& m) {
-    MsgOrig = m;
-    return Executar({}, m, {}, {});
-  }
-  std::string FMimeTypeOriginal;
 };
 
 class TFiscNFSeProviderIPM : public TOwnLayoutProvider {
@@ -152,9 +144,10 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProvider {
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
   std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
-  // The URL of the call with its suffix or the DANFSE path; the transport
-  // flags of the call set.
-  std::string PrepararChamada(TMetodo m, std::string& mime);
+  // The web service W on the URL of the call with its suffix or the DANFSE
+  // path; the transport flags of the call set.
+  template <class W>
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebserviceIpm(TMetodo m);
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
@@ -178,8 +171,10 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProvider {
   // The TOM code of the component's municipality.
   std::string Tom() const;
   // The answer's data elements into the response (fall-backs of the 1.00
-  // query by RPS when asked), then one summary.
-  void LerDados(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, bool chave, bool alternativos = false);
+  // query by RPS when asked), then one summary; cv (when given) takes the
+  // verification code read.
+  void LerDados(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, bool chave, bool alternativos = false,
+                std::string* cv = nullptr);
   // The note of the RPS number, else of the NFS-e number, else the first:
   // the answer's data added to its own document and stored.
   void AtualizarNota(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r);

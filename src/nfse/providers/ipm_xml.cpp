@@ -84,12 +84,7 @@ constexpr grupo::TCampo Ipm(TFiscTipoCampo tipo, const char* tag, int min, int m
   c.descricao = descricao;
   return c;
 }
-#define QUINVO_IPM(expr)                                \
-  [](const void* g) -> TFiscVariant {                   \
-    const TIpmCtx& x = *static_cast<const TIpmCtx*>(g); \
-    (void)x;                                            \
-    return TFiscVariant(expr);                          \
-  }
+#define QUINVO_IPM(expr) QUINVO_LINHA_DE(TIpmCtx, expr)
 #define QUINVO_IPM_SE(expr) [](const TIpmCtx& x) -> bool { return expr; }
 #define QUINVO_IPM_QUANTOS(lista) [](const TIpmCtx& x) -> int { return x.n.lista.Count(); }
 
@@ -399,6 +394,25 @@ constexpr TCampoLido kTomadorLido[] = {
     {"ddd_fone_comercial", QUINVO_TEXTO(Tomador.Contato.DDD)},
     {"fone_comercial", QUINVO_TEXTO(Tomador.Contato.Telefone)},
     {"email", QUINVO_TEXTO(Tomador.Contato.Email)},
+    {"cpfcnpj", nullptr, nullptr, false,
+     [](TNFSe& n, const std::string& t) { n.Tomador.IdentificacaoTomador.CpfCnpj = texto::LetrasENumerosMaiusculas(t); }},
+};
+
+// A national taker's municipality, postcode and state registration.
+constexpr TCampoLido kNacionalLido[] = {
+    {"cidade", nullptr, nullptr, false,
+     [](TNFSe& n, const std::string& t) { n.Tomador.Endereco.CodigoMunicipio = FiscNFSeXConversao::TOMToIBGE(t); }},
+    {"cep", QUINVO_TEXTO(Tomador.Endereco.CEP)},
+    {"ie", QUINVO_TEXTO(Tomador.IdentificacaoTomador.InscricaoEstadual)},
+};
+
+constexpr TCampoLido kPrestadorLido[] = {
+    {"cpfcnpj", nullptr, nullptr, false,
+     [](TNFSe& n, const std::string& t) {
+       n.Prestador.IdentificacaoPrestador.CpfCnpj = Zeros(texto::LetrasENumerosMaiusculas(t), 14);
+     }},
+    {"cidade", nullptr, nullptr, false,
+     [](TNFSe& n, const std::string& t) { n.Prestador.Endereco.CodigoMunicipio = FiscNFSeXConversao::TOMToIBGE(t); }},
 };
 
 // A foreign taker's document, state, country and town name.
@@ -425,6 +439,14 @@ constexpr TLeituraDe<TItem> kItemLido[] = {
     {"valor_issrf", &TItem::ValorISSRetido},
     {"valor_desconto_incondicional", &TItem::DescontoIncondicionado},
     {"cno", &TItem::CodCNO},
+};
+
+// The note's amounts summed over its items.
+constexpr std::pair<double TValores::*, double TItem::*> kSomasItens[] = {
+    {&TValores::ValorIssRetido, &TItem::ValorISSRetido},
+    {&TValores::BaseCalculo, &TItem::BaseCalculo},
+    {&TValores::ValorIss, &TItem::ValorISS},
+    {&TValores::DescontoIncondicionado, &TItem::DescontoIncondicionado},
 };
 
 constexpr TLeituraDe<TParcelasCollectionItem> kParcelaLida[] = {
@@ -466,11 +488,9 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
     auto& t = n.Tomador;
     LerCamposLidos(g, kTomadorLido, n, FpQuebradeLinha);
     t.Endereco.EnderecoInformado = FpAOwner.StrToSimNaoOpc(ok, Texto(g, "endereco_informado"));
-    t.IdentificacaoTomador.CpfCnpj = texto::LetrasENumerosMaiusculas(Texto(g, "cpfcnpj"));
     const std::string tipo = Texto(g, "tipo");
     if (tipo != "E") {
-      t.Endereco.CodigoMunicipio = FiscNFSeXConversao::TOMToIBGE(Texto(g, "cidade"));
-      t.Endereco.CEP = Texto(g, "cep");
+      LerCamposLidos(g, kNacionalLido, n, FpQuebradeLinha);
       t.Endereco.xMunicipio = ObterNomeMunicipio(Numero(t.Endereco.CodigoMunicipio), uf);
       if (t.Endereco.UF.empty()) t.Endereco.UF = uf;
       const bool pj = tipo == "J" || tipo == "2";
@@ -479,15 +499,13 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
                                     : t.Endereco.CodigoMunicipio != n.Prestador.Endereco.CodigoMunicipio
                                         ? tpPJforaMunicipio
                                         : tpPJdoMunicipio;
-      t.IdentificacaoTomador.InscricaoEstadual = Texto(g, "ie");
     } else {
       LerCamposLidos(g, kEstrangeiroLido, n, FpQuebradeLinha);
     }
   }
   if (const TFiscXmlNode* g = Filho(d, "prestador")) {
     auto& p = n.Prestador;
-    p.IdentificacaoPrestador.CpfCnpj = Zeros(texto::LetrasENumerosMaiusculas(Texto(g, "cpfcnpj")), 14);
-    p.Endereco.CodigoMunicipio = FiscNFSeXConversao::TOMToIBGE(Texto(g, "cidade"));
+    LerCamposLidos(g, kPrestadorLido, n, FpQuebradeLinha);
     p.Endereco.xMunicipio = ObterNomeMunicipio(Numero(p.Endereco.CodigoMunicipio), uf);
     if (p.Endereco.UF.empty()) p.Endereco.UF = uf;
   }
@@ -511,10 +529,7 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
       if (i.ValorTotal == 0) i.ValorTotal = i.ValorUnitario * i.Quantidade;
       i.ValorISS = i.Aliquota * i.BaseCalculo / 100;
       v.Aliquota = i.Aliquota;
-      v.ValorIssRetido += i.ValorISSRetido;
-      v.BaseCalculo += i.BaseCalculo;
-      v.ValorIss += i.ValorISS;
-      v.DescontoIncondicionado += i.DescontoIncondicionado;
+      for (const auto& [total, parte] : kSomasItens) v.*total += i.*parte;
       v.ValorInss += DecimalLido(e, "valor_inss");
     }
     if (v.ValorIssRetido > 0) v.IssRetido = stRetencao;
