@@ -561,4 +561,15 @@ void ConfigurarServicoJson(TConfigGeral& g, TmodoEnvio modo) {
   g.Autenticacao.RequerCertificado = false;
 }
 
+
+// ---- the message list of an answer, as errors ----
+void AdicionarMensagensDaLista(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, const std::string& lista,
+                               const std::string& mensagem, const char* codigo, const char* texto,
+                               const char* correcao) {
+  if (!n) return;
+  const dfe::TFiscXmlNode* l = Filho(n, lista);
+  for (const dfe::TFiscXmlNode* m : FilhosNomeados(l ? l : n, mensagem))
+    r.AdicionarErro(Texto(m, codigo), Texto(m, texto), correcao ? Texto(m, correcao) : std::string());
+}
+
 }  // namespace quinvo::nfse

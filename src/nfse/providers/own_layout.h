@@ -479,4 +479,12 @@ std::string EnvolverPrimeiro(const std::string& xml, std::string_view tag);
 // service (sent, answered, kept) JSON.
 void ConfigurarServicoJson(TConfigGeral& g, TmodoEnvio modo);
 
+// The message list of an answer as errors: the children `mensagem` of the
+// child `lista` of n (of n itself without one), each the error of the texts
+// of its children codigo and texto, with the text of correcao when one is
+// named; nothing for a null n.
+void AdicionarMensagensDaLista(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, const std::string& lista,
+                               const std::string& mensagem, const char* codigo, const char* texto,
+                               const char* correcao = nullptr);
+
 }  // namespace quinvo::nfse
