@@ -909,10 +909,8 @@ std::string Agili::BlocoPrestador() const {
 std::string Agili::EnvolverRps(const std::string& rps) {
   // The content of InfDeclaracaoPrestacaoServico (any prefix, any letter
   // case); the whole RPS without one.
-  size_t fim = std::string::npos;
-  const size_t a = ConteudoDoElemento(rps, "infdeclaracaoprestacaoservico", &fim);
-  const std::string corpo = a != std::string::npos && fim != std::string::npos ? rps.substr(a, fim - a) : rps;
-  return "<DeclaracaoPrestacaoServico>" + corpo + "</DeclaracaoPrestacaoServico>";
+  return "<DeclaracaoPrestacaoServico>" + ConteudoDoElementoOu(rps, "infdeclaracaoprestacaoservico", rps) +
+         "</DeclaracaoPrestacaoServico>";
 }
 
 void Agili::GravarRpsSemChave() {

@@ -572,4 +572,12 @@ void AdicionarMensagensDaLista(const dfe::TFiscXmlNode* n, TNFSeWebserviceRespon
     r.AdicionarErro(Texto(m, codigo), Texto(m, texto), correcao ? Texto(m, correcao) : std::string());
 }
 
+
+// ---- the content of an element found in a text, or another text without one ----
+std::string ConteudoDoElementoOu(const std::string& x, std::string_view nome, const std::string& semElemento) {
+  size_t fim = std::string::npos;
+  const size_t a = ConteudoDoElemento(x, nome, &fim);
+  return fim == std::string::npos ? semElemento : x.substr(a, fim - a);
+}
+
 }  // namespace quinvo::nfse

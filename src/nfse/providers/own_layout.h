@@ -487,4 +487,9 @@ void AdicionarMensagensDaLista(const dfe::TFiscXmlNode* n, TNFSeWebserviceRespon
                                const std::string& mensagem, const char* codigo, const char* texto,
                                const char* correcao = nullptr);
 
+// The content of the first element named `nome` (lower case) of x, as
+// ConteudoDoElemento finds it, up to its own end tag; semElemento when there
+// is none or it has no end tag.
+std::string ConteudoDoElementoOu(const std::string& x, std::string_view nome, const std::string& semElemento = {});
+
 }  // namespace quinvo::nfse
