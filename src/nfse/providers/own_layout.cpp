@@ -561,8 +561,9 @@ void ConfigurarServicoJson(TConfigGeral& g, TmodoEnvio modo) {
   g.Autenticacao.RequerCertificado = false;
 }
 
-
-// ---- the message list of an answer, as errors ----
+// ---- read from the vendors' answers and texts: the message list of an
+// answer as errors, and the content of an element cut from a text (or
+// another text without one) ----
 void AdicionarMensagensDaLista(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, const std::string& lista,
                                const std::string& mensagem, const char* codigo, const char* texto,
                                const char* correcao) {
@@ -572,8 +573,6 @@ void AdicionarMensagensDaLista(const dfe::TFiscXmlNode* n, TNFSeWebserviceRespon
     r.AdicionarErro(Texto(m, codigo), Texto(m, texto), correcao ? Texto(m, correcao) : std::string());
 }
 
-
-// ---- the content of an element found in a text, or another text without one ----
 std::string ConteudoDoElementoOu(const std::string& x, std::string_view nome, const std::string& semElemento) {
   size_t fim = std::string::npos;
   const size_t a = ConteudoDoElemento(x, nome, &fim);

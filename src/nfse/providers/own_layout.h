@@ -479,6 +479,7 @@ std::string EnvolverPrimeiro(const std::string& xml, std::string_view tag);
 // service (sent, answered, kept) JSON.
 void ConfigurarServicoJson(TConfigGeral& g, TmodoEnvio modo);
 
+// ---- read from the vendors' answers and texts ----------------------------------
 // The message list of an answer as errors: the children `mensagem` of the
 // child `lista` of n (of n itself without one), each the error of the texts
 // of its children codigo and texto, with the text of correcao when one is
