@@ -703,9 +703,9 @@ bool TNFSeR_Agili::LerIni() {
     if (!ini.SectionExists(s) || ini.ReadString(s, "Descricao", "FIM") == "FIM") break;
     auto& item = n.Servico.ItemServico.New();
     k::LerChaves(ini, s, kItem, &item, &ctx);
-    // The partner of the same item (the section's name as the vendor's form has it).
-    if (const std::string p = k::SecaoNumerada("DadosProssionalParceiro", i, 3); ini.SectionExists(p))
-      k::LerChaves(ini, p, kIniParceiro, &item, &ctx);
+    // The partner of the same item (the section's name as the vendor's form
+    // has it); without the section the new item's partner stays empty.
+    k::LerChaves(ini, k::SecaoNumerada("DadosProssionalParceiro", i, 3), kIniParceiro, &item, &ctx);
   }
   if (!nfse) return true;
   std::string& b = n.Prestador.Endereco.Bairro;
@@ -726,19 +726,15 @@ std::string TFiscNFSeXWebserviceAgili::TratarXmlRetornado(const std::string& aXM
 
 // A request: its root, the element of its namespace, whether it goes out
 // behind a UTF-8 declaration, its content and the checks of its values in
-// order (the code and message of an empty one). In the content $U stands
-// for UnidadeGestora, $B for the provider block, $1 to $3 for the values
-// (escaped) and $X for the XML given as it is.
-struct TExigenciaAgili {
-  const char* codigo;
-  const char* mensagem;
-};
+// order. In the content $U stands for UnidadeGestora, $B for the provider
+// block, $1 to $3 for the values (escaped) and $X for the XML given as it is.
+using TValoresAgili = std::vector<std::string>;
 struct TPedidoAgili {
   const char* raiz;
   TDocElement TConfigMsgDados::*elemento;
   bool utf8;
   const char* corpo;
-  TExigenciaAgili exigidos[3];
+  std::span<const TExigencia<TValoresAgili>> exigidos;
 };
 // An answer: its date-time element (into Data), its protocol's and its
 // situation's ("" none), and the element holding its notes ("" the root
@@ -800,30 +796,40 @@ std::string ComDeclaracaoUtf8(const std::string& m) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + SemDeclaracao(m);
 }
 
+// The checks of the requests: an empty value, in the order of the values.
+#define FALTA(i) [](const TValoresAgili& v) { return v[i].empty(); }
+const TExigencia<TValoresAgili> kExigeLote[] = {{"X101", "Número do Protocolo não informado.", FALTA(0)}};
+const TExigencia<TValoresAgili> kExigeRps[] = {{"X102", "Número do RPS/DPS não informado.", FALTA(0)},
+                                               {"X103", "Série do Rps não informada.", FALTA(1)},
+                                               {"X104", "Tipo do Rps não informado.", FALTA(2)}};
+const TExigencia<TValoresAgili> kExigeFaixa[] = {{"X105", "Número Inicial da NFSe não informado.", FALTA(0)},
+                                                 {"X106", "Número Final da NFSe não informado.", FALTA(1)}};
+const TExigencia<TValoresAgili> kExigeCancela[] = {{"X108", "Número da NFSe não informado.", FALTA(0)},
+                                                   {"X109", "Código de Cancelamento não informado.", FALTA(1)},
+                                                   {"X110", "Motivo do Cancelamento não informado.", FALTA(2)}};
+#undef FALTA
+
 const TPedidoAgili kGerar = {"GerarNfseEnvio", &TConfigMsgDados::GerarNFSe, false, "$U$X", {}};
 const TPedidoAgili kLote = {"EnviarLoteRpsEnvio", &TConfigMsgDados::LoteRps, false,
                             "$U<LoteRps><NumeroLote>$1</NumeroLote>$B<QuantidadeRps>$2</QuantidadeRps><ListaRps>$X"
                             "</ListaRps></LoteRps><Versao>1.00</Versao>",
                             {}};
 const TPedidoAgili kConsultaLote = {"ConsultarLoteRpsEnvio", &TConfigMsgDados::ConsultarLote, false,
-                                    "$U$B<Protocolo>$1</Protocolo><Versao>1.00</Versao>",
-                                    {{"X101", "Número do Protocolo não informado."}}};
+                                    "$U$B<Protocolo>$1</Protocolo><Versao>1.00</Versao>", kExigeLote};
 const TPedidoAgili kConsultaRps = {
     "ConsultarNfseRpsEnvio", &TConfigMsgDados::ConsultarNFSeRps, false,
     "$U<IdentificacaoRps><Numero>$1</Numero><Serie>$2</Serie><Tipo>$3</Tipo></IdentificacaoRps>$B<Versao>1.00</Versao>",
-    {{"X102", "Número do RPS/DPS não informado."}, {"X103", "Série do Rps não informada."},
-     {"X104", "Tipo do Rps não informado."}}};
+    kExigeRps};
 const TPedidoAgili kConsultaFaixa = {
     "ConsultarNfseFaixaEnvio", &TConfigMsgDados::ConsultarNFSePorFaixa, true,
     "$U$B<NumeroNfseInicial>$1</NumeroNfseInicial><NumeroNfseFinal>$2</NumeroNfseFinal><Versao>1.00</Versao>",
-    {{"X105", "Número Inicial da NFSe não informado."}, {"X106", "Número Final da NFSe não informado."}}};
+    kExigeFaixa};
 const TPedidoAgili kCancela = {
     "CancelarNfseEnvio", &TConfigMsgDados::CancelarNFSe, true,
     "$U<PedidoCancelamento><IdentificacaoNfse><Numero>$1</Numero>$B</IdentificacaoNfse><CodigoCancelamento>$2"
     "</CodigoCancelamento><JustificativaCancelamento>$3</JustificativaCancelamento><Versao>1.00</Versao>"
     "</PedidoCancelamento>",
-    {{"X108", "Número da NFSe não informado."}, {"X109", "Código de Cancelamento não informado."},
-     {"X110", "Motivo do Cancelamento não informado."}}};
+    kExigeCancela};
 const TPedidoAgili kSubstitui = {"SubstituirNfseEnvio", &TConfigMsgDados::SubstituirNFSe, true, "$X", {}};
 
 const TRespostaAgili kRespostaEmite = {"DataRecebimento", "Protocolo", "", nullptr};
@@ -903,10 +909,8 @@ std::string Agili::BlocoPrestador() const {
 std::string Agili::EnvolverRps(const std::string& rps) {
   // The content of InfDeclaracaoPrestacaoServico (any prefix, any letter
   // case); the whole RPS without one.
-  size_t fim = std::string::npos;
-  const size_t a = ConteudoDoElemento(rps, "infdeclaracaoprestacaoservico", &fim);
-  const std::string corpo = a != std::string::npos && fim != std::string::npos ? rps.substr(a, fim - a) : rps;
-  return "<DeclaracaoPrestacaoServico>" + corpo + "</DeclaracaoPrestacaoServico>";
+  return "<DeclaracaoPrestacaoServico>" + ConteudoDoElementoOu(rps, "infdeclaracaoprestacaoservico", rps) +
+         "</DeclaracaoPrestacaoServico>";
 }
 
 void Agili::GravarRpsSemChave() {
@@ -915,10 +919,8 @@ void Agili::GravarRpsSemChave() {
 
 bool Agili::Pedir(TNFSeWebserviceResponse& r, const TPedidoAgili& p, std::initializer_list<std::string> valores,
                   const std::string& xml) {
-  const std::vector<std::string> v(valores);
-  for (size_t i = 0; i < v.size(); ++i)
-    if (const TExigenciaAgili& e = p.exigidos[i]; e.codigo && v[i].empty())
-      return r.AdicionarErro(e.codigo, e.mensagem), false;
+  const TValoresAgili v(valores);
+  if (!Conferir(r, p.exigidos, v)) return false;
   std::string corpo;
   for (const char* c = p.corpo; *c; ++c) {
     if (*c != '$') corpo += *c;
@@ -939,10 +941,7 @@ void Agili::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse
 
 void Agili::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                           const std::string& mensagem) {
-  if (!raiz) return;
-  const TFiscXmlNode* l = Filho(raiz, lista);
-  for (const TFiscXmlNode* m : FilhosNomeados(l ? l : raiz, mensagem))
-    r.AdicionarErro(Texto(m, "Codigo"), Texto(m, "Mensagem"), Texto(m, "Correcao"));
+  AdicionarMensagensDaLista(raiz, r, lista, mensagem, "Codigo", "Mensagem", "Correcao");
 }
 
 void Agili::Ler(TNFSeWebserviceResponse& r, const std::function<void(const TFiscXmlNode*)>& ler) {
@@ -950,8 +949,7 @@ void Agili::Ler(TNFSeWebserviceResponse& r, const std::function<void(const TFisc
     if (!raiz) return (void)r.AdicionarErro("X999", "Erro de Conexão: resposta sem elemento raiz.");
     // A plain-text answer or an error page is the vendor's refusal, never a success.
     if (raiz->LocalName() == "a" || dfe::texto::LetrasENumerosMaiusculas(raiz->LocalName()) == "HTML") {
-      std::string t = texto::TrimFisc(raiz->Content());
-      if (t.size() > 500) t.resize(500);
+      const std::string t = texto::TrimFisc(raiz->Content()).substr(0, 500);
       return (void)r.AdicionarErro({}, t.empty() ? std::string("Resposta sem conteúdo XML.") : t);
     }
     LerListaMensagens(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");

@@ -289,9 +289,7 @@ bool TNFSeW_Equiplano::GerarXml() {
   Document().SetRoot(std::move(raiz));
   NFSe.InfID.ID = texto::SomenteNumeros(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie;
   EscreverPartes(*this, r, kCabecalho, &c);
-  auto l = CreateElement("listaServicos");
-  TFiscXmlNode* lista = l.get();
-  r->AppendChild(std::move(l));
+  TFiscXmlNode* lista = r->AppendChild(CreateElement("listaServicos"));
   const auto& itens = n.Servico.ItemServico;
   for (int k = 0; k < (itens.Count() < 2 ? 1 : itens.Count()); ++k) {
     c.i = itens.Count() < 2 ? nullptr : &itens[k];
@@ -420,14 +418,14 @@ bool TNFSeR_Equiplano::LerXmlRps(const TFiscXmlNode* n) {
   if (const TFiscXmlNode* l = FilhoOu(n, "listaServicos", "servicos")) {
     // The document's items are the note's (a second reading doubles nothing);
     // the note's values are their sums and the first item's code and rate.
-    auto pad = [](std::string s) { return s.size() < 2 ? std::string(2 - s.size(), '0') + s : s; };
     nf.Servico.ItemServico.Clear();
     v.ValorServicos = v.BaseCalculo = v.Aliquota = v.ValorIss = 0;
     nf.Servico.Discriminacao.clear();
     for (const TFiscXmlNode* s : FilhosNomeados(l, "servico")) {
       auto& i = nf.Servico.ItemServico.New();
       i.Quantidade = 1;
-      i.ItemListaServico = pad(Texto(s, "nrServicoItem")) + "." + pad(Texto(s, "nrServicoSubItem"));
+      i.ItemListaServico = texto::PreencherEsquerda(Texto(s, "nrServicoItem"), 2) + "." +
+                           texto::PreencherEsquerda(Texto(s, "nrServicoSubItem"), 2);
       if (i.ItemListaServico == "00.00" && !Texto(s, "nrServico").empty())
         i.ItemListaServico = texto::PreencherEsquerda(Texto(s, "nrServico"), 5);
       i.xItemListaServico = ObterDescricaoServico(i.ItemListaServico);
@@ -461,9 +459,8 @@ bool TNFSeR_Equiplano::LerXmlRps(const TFiscXmlNode* n) {
 std::string TFiscNFSeXWebserviceEquiplano::Chamar(const char* operacao, const std::string& versao, const char* resposta,
                                                   const std::string& m) {
   MsgOrig = m;
-  const std::string op = std::string("ser:") + operacao;
-  const std::string corpo = "<" + op + "><ser:nrVersaoXml>" + texto::EscaparXml(versao) + "</ser:nrVersaoXml><ser:xml>" +
-                            dfe::EscaparTagsXml(m) + "</ser:xml></" + op + ">";
+  const std::string corpo = TagMsg(std::string("ser:") + operacao,
+                                   ElementoMsg("ser:nrVersaoXml", versao) + TagMsg("ser:xml", dfe::EscaparTagsXml(m)));
   return Executar(std::string("urn:") + operacao, corpo, {"return", resposta},
                   {std::string("xmlns:ser=\"") + kNameSpaceServicoEquiplano + "\""});
 }
@@ -571,9 +568,6 @@ std::string TFiscNFSeProviderEquiplano::EnvolverRps(const std::string& rps) {
 }
 
 namespace {
-std::string Tag(const char* tag, const std::string& valor) {
-  return std::string("<") + tag + ">" + texto::EscaparXml(valor) + "</" + tag + ">";
-}
 // A message: its root of the vendor's namespace around the body.
 std::string Mensagem(const char* raiz, const std::string& corpo) {
   return std::string("<es:") + raiz + " xmlns:es=\"" + kNameSpaceEquiplano + "\">" + corpo + "</es:" + raiz + ">";
@@ -594,20 +588,23 @@ const TExigencia<TInfCancelamento> kExigeCancela[] = {
 std::string TFiscNFSeProviderEquiplano::Prestador() {
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
   return "<prestador><nrInscricaoMunicipal>" + texto::SomenteNumeros(e.InscMun) + "</nrInscricaoMunicipal><cnpj>" +
-         texto::LetrasENumerosMaiusculas(e.CNPJ) + "</cnpj>" + Tag("idEntidade", FpCodigoCidade) + "</prestador>";
+         texto::LetrasENumerosMaiusculas(e.CNPJ) + "</cnpj>" + ElementoMsg("idEntidade", FpCodigoCidade) + "</prestador>";
 }
 
 void TFiscNFSeProviderEquiplano::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
   // The batch number is checked before (ConferirLote).
   auto& notas = FAOwner.NotasFiscais();
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  const std::string prestador = Tag("nrCnpj", texto::LetrasENumerosMaiusculas(e.CNPJ)) +
-                                Tag("nrInscricaoMunicipal", texto::SomenteNumeros(e.InscMun)) +
-                                Tag("isOptanteSimplesNacional", SimNaoToStr(notas.Items(0).NFSe().OptanteSimplesNacional));
+  const std::string prestador =
+      ElementoMsg("nrCnpj", texto::LetrasENumerosMaiusculas(e.CNPJ)) +
+      ElementoMsg("nrInscricaoMunicipal", texto::SomenteNumeros(e.InscMun)) +
+      ElementoMsg("isOptanteSimplesNacional", SimNaoToStr(notas.Items(0).NFSe().OptanteSimplesNacional));
   r.ArquivoEnvio = Mensagem("enviarLoteRpsEnvio",
-                            "<lote>" + Tag("nrLote", r.NumeroLote) + Tag("qtRps", std::to_string(notas.Count())) +
-                                "<nrVersaoXml>2</nrVersaoXml><prestador>" + prestador + Tag("idEntidade", FpCodigoCidade) +
-                                "</prestador><listaRps>" + p.Xml + "</listaRps></lote>");
+                            "<lote>" + ElementoMsg("nrLote", r.NumeroLote) +
+                                ElementoMsg("qtRps", std::to_string(notas.Count())) +
+                                "<nrVersaoXml>2</nrVersaoXml><prestador>" + prestador +
+                                ElementoMsg("idEntidade", FpCodigoCidade) + "</prestador><listaRps>" + p.Xml +
+                                "</listaRps></lote>");
 }
 
 std::string TFiscNFSeProviderEquiplano::Lote(const char* raiz, TNFSeWebserviceResponse& r, const std::string& protocolo) {
@@ -616,7 +613,8 @@ std::string TFiscNFSeProviderEquiplano::Lote(const char* raiz, TNFSeWebserviceRe
     r.AdicionarErro("X111", "Número do Lote não informado.");
     return {};
   }
-  return Mensagem(raiz, Prestador() + (!protocolo.empty() ? Tag("nrProtocolo", protocolo) : Tag("nrLoteRps", r.NumeroLote)));
+  return Mensagem(raiz, Prestador() + (!protocolo.empty() ? ElementoMsg("nrProtocolo", protocolo)
+                                                          : ElementoMsg("nrLoteRps", r.NumeroLote)));
 }
 void TFiscNFSeProviderEquiplano::PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
   r.ArquivoEnvio = Lote("esConsultarSituacaoLoteRpsEnvio", r, r.Protocolo);
@@ -628,29 +626,26 @@ void TFiscNFSeProviderEquiplano::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsRes
 void TFiscNFSeProviderEquiplano::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
   if (r.NumeroRps.empty()) return (void)r.AdicionarErro("X102", "Número do RPS/DPS não informado.");
   r.ArquivoEnvio = Mensagem("esConsultarNfsePorRpsEnvio",
-                            "<rps>" + Tag("nrRps", r.NumeroRps) + "<nrEmissorRps>1</nrEmissorRps></rps>" + Prestador());
+                            "<rps>" + ElementoMsg("nrRps", r.NumeroRps) + "<nrEmissorRps>1</nrEmissorRps></rps>" + Prestador());
 }
 
 void TFiscNFSeProviderEquiplano::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   const auto& i = r.InfConsultaNFSe();
   if (!Conferir<TInfConsultaNFSe>(r, kExigeNfse, i)) return;
   r.Metodo = tmConsultarNFSe;
-  r.ArquivoEnvio = Mensagem("esConsultarNfseEnvio", Prestador() + Tag("nrNfse", i.NumeroIniNFSe));
+  r.ArquivoEnvio = Mensagem("esConsultarNfseEnvio", Prestador() + ElementoMsg("nrNfse", i.NumeroIniNFSe));
 }
 
 void TFiscNFSeProviderEquiplano::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const auto& i = r.InfCancelamento();
   if (!Conferir<TInfCancelamento>(r, kExigeCancela, i)) return;
-  r.ArquivoEnvio = Mensagem("esCancelarNfseEnvio", Prestador() + Tag("nrNfse", i.NumeroNFSe) +
-                                                       Tag("dsMotivoCancelamento", i.MotCancelamento));
+  r.ArquivoEnvio = Mensagem("esCancelarNfseEnvio", Prestador() + ElementoMsg("nrNfse", i.NumeroNFSe) +
+                                                       ElementoMsg("dsMotivoCancelamento", i.MotCancelamento));
 }
 
 void TFiscNFSeProviderEquiplano::LerListaMensagens(const TFiscXmlNode* n, TNFSeWebserviceResponse& r,
                                                    const std::string& lista, const std::string& mensagem) {
-  if (!n) return;
-  const TFiscXmlNode* l = Filho(n, lista);
-  for (const TFiscXmlNode* m : FilhosNomeados(l ? l : n, mensagem))
-    r.AdicionarErro(Texto(m, "cdMensagem"), Texto(m, "dsMensagem"));
+  AdicionarMensagensDaLista(n, r, lista, mensagem, "cdMensagem", "dsMensagem");
 }
 
 void TFiscNFSeProviderEquiplano::Ler(TNFSeWebserviceResponse& r, const std::function<void(const TFiscXmlNode*)>& f) {
@@ -662,17 +657,12 @@ void TFiscNFSeProviderEquiplano::Ler(TNFSeWebserviceResponse& r, const std::func
 }
 
 std::string TFiscNFSeProviderEquiplano::MontarXmlNfse(const std::string& rps, const std::string& resposta) {
-  // The inner content of the first element named `nome` (any letter case or prefix).
-  auto conteudo = [](const std::string& x, const char* nome) {
-    size_t fim = std::string::npos;
-    const size_t a = ConteudoDoElemento(x, nome, &fim);
-    return fim == std::string::npos ? std::string() : x.substr(a, fim - a);
-  };
-  std::string nota = conteudo(resposta, "nfse");
+  // The inner contents of the note's and the RPS's elements (any letter case or prefix).
+  std::string nota = ConteudoDoElementoOu(resposta, "nfse");
   for (const char* corte : {"<nrEmissorRps", "<nrRps"})
     if (const size_t p = nota.find(corte); p != std::string::npos) nota.erase(p);
-  return std::string("<compNfse xmlns=\"") + kNameSpaceEquiplano + "\"><nfse>" + nota + conteudo(rps, "rps") +
-         "</nfse></compNfse>";
+  return std::string("<compNfse xmlns=\"") + kNameSpaceEquiplano + "\"><nfse>" + nota +
+         ConteudoDoElementoOu(rps, "rps") + "</nfse></compNfse>";
 }
 
 void TFiscNFSeProviderEquiplano::Guardar(TNotaFiscal& nota, const std::string& resposta) {
@@ -684,6 +674,18 @@ void TFiscNFSeProviderEquiplano::GuardarUltima(const std::string& rps, const std
   if (notas.Count() > 0 && notas.Items(notas.Count() - 1).NFSe().IdentificacaoRps.Numero == rps)
     Guardar(notas.Items(notas.Count() - 1), resposta);
 }
+
+namespace {
+// The notes of the answer's "listaNfse" (those named "nfse" or outro); X203
+// when the list holds none, nothing without the list.
+std::vector<const TFiscXmlNode*> NotasDaLista(TNFSeWebserviceResponse& r, const TFiscXmlNode* raiz,
+                                              std::string_view outro = {}) {
+  const TFiscXmlNode* l = Filho(raiz, "listaNfse");
+  std::vector<const TFiscXmlNode*> lista = FilhosNomeados(l, "nfse", outro);
+  if (l && lista.empty()) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+  return lista;
+}
+}  // namespace
 
 void TFiscNFSeProviderEquiplano::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
   Ler(r, [&](const TFiscXmlNode* raiz) {
@@ -703,11 +705,8 @@ void TFiscNFSeProviderEquiplano::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteR
   Ler(r, [&](const TFiscXmlNode* raiz) {
     if (const TFiscXmlNode* f = Filho(raiz, "nfse"))
       return LerLinhasDe(f, kLerResumo<TNFSeConsultaLoteRpsResponse>, r), GuardarUltima(r.NumeroRps, r.ArquivoRetorno);
-    const TFiscXmlNode* l = Filho(raiz, "listaNfse");
-    if (!l) return;
     auto& notas = FAOwner.NotasFiscais();
-    const auto lista = FilhosNomeados(l, "nfse");
-    for (const TFiscXmlNode* f : lista) {
+    for (const TFiscXmlNode* f : NotasDaLista(r, raiz)) {
       auto& s = r.Resumos().New();
       LerLinhasDe(f, kLerResumo<TNFSeResumoCollectionItem>, s);
       for (int i = 0; i < notas.Count(); ++i)
@@ -716,7 +715,6 @@ void TFiscNFSeProviderEquiplano::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteR
           break;
         }
     }
-    if (lista.empty()) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
   });
 }
 
@@ -732,15 +730,11 @@ void TFiscNFSeProviderEquiplano::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNF
 
 void TFiscNFSeProviderEquiplano::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   Ler(r, [&](const TFiscXmlNode* raiz) {
-    const TFiscXmlNode* l = Filho(raiz, "listaNfse");
-    if (!l) return;
-    const auto lista = FilhosNomeados(l, "nfse", "nfs");
-    for (const TFiscXmlNode* f : lista) {
+    for (const TFiscXmlNode* f : NotasDaLista(r, raiz, "nfs")) {
       const TFiscXmlNode* interna = Filho(f, "nfse");
       const std::string rps = Texto(interna ? interna : f, "nrRps");
       if (!rps.empty()) SalvarXmlNfse(CarregarXmlNfse(FAOwner.NotasFiscais().FindByRps(rps), f->OuterXml()));
     }
-    if (lista.empty()) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
   });
 }
 

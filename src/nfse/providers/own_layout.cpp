@@ -561,4 +561,22 @@ void ConfigurarServicoJson(TConfigGeral& g, TmodoEnvio modo) {
   g.Autenticacao.RequerCertificado = false;
 }
 
+// ---- read from the vendors' answers and texts: the message list of an
+// answer as errors, and the content of an element cut from a text (or
+// another text without one) ----
+void AdicionarMensagensDaLista(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, const std::string& lista,
+                               const std::string& mensagem, const char* codigo, const char* texto,
+                               const char* correcao) {
+  if (!n) return;
+  const dfe::TFiscXmlNode* l = Filho(n, lista);
+  for (const dfe::TFiscXmlNode* m : FilhosNomeados(l ? l : n, mensagem))
+    r.AdicionarErro(Texto(m, codigo), Texto(m, texto), correcao ? Texto(m, correcao) : std::string());
+}
+
+std::string ConteudoDoElementoOu(const std::string& x, std::string_view nome, const std::string& semElemento) {
+  size_t fim = std::string::npos;
+  const size_t a = ConteudoDoElemento(x, nome, &fim);
+  return fim == std::string::npos ? semElemento : x.substr(a, fim - a);
+}
+
 }  // namespace quinvo::nfse

@@ -479,4 +479,18 @@ std::string EnvolverPrimeiro(const std::string& xml, std::string_view tag);
 // service (sent, answered, kept) JSON.
 void ConfigurarServicoJson(TConfigGeral& g, TmodoEnvio modo);
 
+// ---- read from the vendors' answers and texts ----------------------------------
+// The message list of an answer as errors: the children `mensagem` of the
+// child `lista` of n (of n itself without one), each the error of the texts
+// of its children codigo and texto, with the text of correcao when one is
+// named; nothing for a null n.
+void AdicionarMensagensDaLista(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, const std::string& lista,
+                               const std::string& mensagem, const char* codigo, const char* texto,
+                               const char* correcao = nullptr);
+
+// The content of the first element named `nome` (lower case) of x, as
+// ConteudoDoElemento finds it, up to its own end tag; semElemento when there
+// is none or it has no end tag.
+std::string ConteudoDoElementoOu(const std::string& x, std::string_view nome, const std::string& semElemento = {});
+
 }  // namespace quinvo::nfse
