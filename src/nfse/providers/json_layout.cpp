@@ -174,7 +174,6 @@ TDateTime DataIso(const std::string& t) {
   }
 }
 
-
 // ---- the document's tree as data ----------------------------------------------
 
 Json ObjetoJson(std::span<const TMembro> membros, const void* ctx) {

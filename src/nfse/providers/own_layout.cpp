@@ -34,6 +34,7 @@
 #include "nfse/providers/smarAPD_layout.h"
 #include "nfse/providers/smart4.h"
 #include "nfse/providers/webFisco_followers.h"
+#include "platform/base/text.h"
 #include "nfse/providers/softPlan.h"
 #include "nfse/providers/rlz.h"
 #include "nfse/providers/siappa.h"
@@ -516,10 +517,8 @@ std::string RecortarElemento(const std::string& x, const std::string& nome, bool
 // ---- the first element of a text, wrapped anew ----
 
 std::string EnvolverPrimeiro(const std::string& xml, std::string_view tag) {
-  std::string minus = xml;
-  std::transform(minus.begin(), minus.end(), minus.begin(), [](unsigned char c) { return std::tolower(c); });
-  std::string t(tag);
-  std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
+  const std::string minus = text::LowerAscii(xml);
+  const std::string t = text::LowerAscii(tag);
   const std::string plano = "<" + std::string(tag) + ">";
   const std::string fecha = "</" + std::string(tag) + ">";
   for (size_t p = 0; (p = minus.find('<', p)) != std::string::npos; ++p) {
