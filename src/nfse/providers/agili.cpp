@@ -1,12 +1,12 @@
 #include "nfse/providers/agili.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/config/mem_ini.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/text/win1252.h"
+#include "dfe/validators/formatters.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/abrasf/writer_abrasf1.h"
 #include "nfse/core/configuracoes_nfse.h"
@@ -43,13 +43,16 @@ bool TemTomador(const TDadosTomador& t) {
   return !t.IdentificacaoTomador.CpfCnpj.empty() || !t.RazaoSocial.empty() || !t.Endereco.Endereco.empty() ||
          !t.Contato.Telefone.empty() || !t.Contato.Email.empty();
 }
-// The activity element of the layout version: 1, 2 or 3 one of 1.00's
-// (by the element the parameter names), 4 the pair of 1.01, 0 none.
-int Atividade(const TNFSeW_Agili& w) {
-  if (w.VersaoNFSe == ve101) return 4;
-  if (w.VersaoNFSe != ve100) return 0;
-  const std::string& a = w.FpAtividadeEconomica;
-  return a == "CodigoAtividadeEconomica" ? 1 : a == "CodigoCnaeAtividadeEconomica" ? 2 : 3;
+// Whether the parameter "NaoGerarTag" names the element.
+bool SemTag(const TCtxAgili& c, const char* tag) { return c.p.ConfigGeral().Params.ParamTemValor("NaoGerarTag", tag); }
+// The activity element of the layout version: 1, 2 or 3 one of 1.00's (by
+// the element the parameter "NomeTagAtividadeEconomica" names, the CNAE's
+// by default), 4 the pair of 1.01, 0 none.
+int Atividade(const TCtxAgili& c) {
+  if (c.w.VersaoNFSe == ve101) return 4;
+  if (c.w.VersaoNFSe != ve100) return 0;
+  const std::string a = texto::TrimFisc(c.p.ConfigGeral().Params.ValorParametro("NomeTagAtividadeEconomica"));
+  return a == "CodigoAtividadeEconomica" ? 1 : a.empty() || a == "CodigoCnaeAtividadeEconomica" ? 2 : 3;
 }
 
 const TCampo kCnpj[] = {Linha(tcStr, "Cnpj", 14, 14, 1, QD(d))};
@@ -183,10 +186,10 @@ const TCampo kDeclaracao[] = {
     Linha(tcStr, "ISSQNRetido", 1, 1, 1,
           QA(c.p.SimNaoToStr(c.n.Servico.Valores.IssRetido == stRetencao ? snSim : snNao))),
     GrupoLinhas<kResponsavel>("ResponsavelISSQN", QA(c.n.Servico.Valores.IssRetido != stNormal)),
-    GrupoLinhas<kAtividade1>("", QA(Atividade(c.w) == 1)),
-    GrupoLinhas<kAtividade2>("", QA(Atividade(c.w) == 2)),
-    GrupoLinhas<kAtividade3>("", QA(Atividade(c.w) == 3)),
-    GrupoLinhas<kAtividade4>("", QA(Atividade(c.w) == 4)),
+    GrupoLinhas<kAtividade1>("", QA(Atividade(c) == 1)),
+    GrupoLinhas<kAtividade2>("", QA(Atividade(c) == 2)),
+    GrupoLinhas<kAtividade3>("", QA(Atividade(c) == 3)),
+    GrupoLinhas<kAtividade4>("", QA(Atividade(c) == 4)),
     Linha(tcStr, "CodigoNBS", 4, 12, 0, QA(c.n.Servico.CodigoNBS)),
     GrupoLinhas<kExigibilidade>("ExigibilidadeISSQN"),
     Linha(tcStr, "BeneficioProcesso", 1, 30, 0, QA(c.n.Servico.NumeroProcesso)),
@@ -217,8 +220,8 @@ const TCampo kItemLei116[] = {
 // parameter "NaoGerarTag" names them.
 const TCampo kDadosServico[] = {
     Linha(tcStr, "Discriminacao", 1, 2000, 1, QA(c.Livre(c.item->Descricao))),
-    GrupoLinhas<kCnaeItem>("", QA(c.w.FpNrOcorrCodigoCnae > 0)),
-    GrupoLinhas<kItemLei116>("", QA(c.w.FpNrOcorrItemLei116 > 0)),
+    GrupoLinhas<kCnaeItem>("", QA(!SemTag(c, "CodigoCnae"))),
+    GrupoLinhas<kItemLei116>("", QA(!SemTag(c, "ItemLei116"))),
     Linha(tcDe4, "Quantidade", 1, 17, 1, QA(c.item->Quantidade)),
     Linha(tcDe2, "ValorServico", 1, 15, 1, QA(c.item->ValorUnitario)),
     Linha(tcDe2, "ValorDesconto", 1, 15, 1, QA(c.item->DescontoIncondicionado)),
@@ -252,8 +255,7 @@ std::string FormaXml(const std::string& s) {
 
 std::string TNFSeW_Agili::FormatarCnae(const std::string& cnae) {
   const std::string d = texto::SomenteNumeros(cnae);
-  if (d.size() != 7) return d;
-  return d.substr(0, 2) + "." + d.substr(2, 1) + "." + d.substr(3, 1) + "-" + d.substr(4, 1) + "." + d.substr(5, 2);
+  return d.size() == 7 ? dfe::FiscValidador::AplicarMascaraNumerica(d, "**.*.*-*.**") : d;
 }
 
 std::string TNFSeW_Agili::FormatarItemLei116(const std::string& codigo) {
@@ -263,16 +265,7 @@ std::string TNFSeW_Agili::FormatarItemLei116(const std::string& codigo) {
   return d.size() > 2 ? d.substr(0, d.size() - 2) + "." + d.substr(d.size() - 2) : d;
 }
 
-void TNFSeW_Agili::Configuracao() {
-  const auto& p = FpAOwner.ConfigGeral().Params;
-  FpAtividadeEconomica = texto::TrimFisc(p.ValorParametro("NomeTagAtividadeEconomica"));
-  if (FpAtividadeEconomica.empty()) FpAtividadeEconomica = "CodigoCnaeAtividadeEconomica";
-  FpNrOcorrCodigoCnae = p.ParamTemValor("NaoGerarTag", "CodigoCnae") ? -1 : 1;
-  FpNrOcorrItemLei116 = p.ParamTemValor("NaoGerarTag", "ItemLei116") ? -1 : 1;
-}
-
 bool TNFSeW_Agili::GerarXml() {
-  Configuracao();
   ListaDeAlertas().Clear();
   Document().Clear();
   auto raiz = CreateElement("Rps", FpAOwner.ConfigMsgDados().XmlRps.xmlns);
@@ -693,24 +686,23 @@ bool TNFSeR_Agili::LerIni() {
   const bool nfse = ini.ReadString("IdentificacaoNFSe", "TipoXML", "") == "NFSE";
   NFSe.tpXML = tpXML = nfse ? txmlNFSe : txmlRPS;
   const k::TContexto ctx{&FpAOwner, FpQuebradeLinha};
-  TNFSe& n = NFSe;
   for (const TSecaoIni& s : nfse ? std::span<const TSecaoIni>(kSecoesNfse) : std::span<const TSecaoIni>(kSecoesRps))
-    if (ini.SectionExists(s.nome)) k::LerChaves(ini, s.nome, s.chaves, &n, &ctx);
+    if (ini.SectionExists(s.nome)) k::LerChaves(ini, s.nome, s.chaves, &NFSe, &ctx);
   if (const std::string d = ini.ReadString("IdentificacaoRps", "DataEmissao", ""); !texto::TrimFisc(d).empty())
-    n.DataEmissao = IniDataHora(ini, "IdentificacaoRps", "DataEmissao");
+    NFSe.DataEmissao = IniDataHora(ini, "IdentificacaoRps", "DataEmissao");
   for (int i = 1; i < 1000; ++i) {
     const std::string s = k::SecaoNumerada("Itens", i, 3);
     if (!ini.SectionExists(s) || ini.ReadString(s, "Descricao", "FIM") == "FIM") break;
-    auto& item = n.Servico.ItemServico.New();
+    auto& item = NFSe.Servico.ItemServico.New();
     k::LerChaves(ini, s, kItem, &item, &ctx);
     // The partner of the same item (the section's name as the vendor's form
     // has it); without the section the new item's partner stays empty.
     k::LerChaves(ini, k::SecaoNumerada("DadosProssionalParceiro", i, 3), kIniParceiro, &item, &ctx);
   }
   if (!nfse) return true;
-  std::string& b = n.Prestador.Endereco.Bairro;
+  std::string& b = NFSe.Prestador.Endereco.Bairro;
   if (!texto::Utf8Valido(b)) b = texto::Win1252ParaUtf8(b);
-  Derivar(n.Servico.Valores);
+  Derivar(NFSe.Servico.Valores);
   return true;
 }
 
@@ -726,8 +718,13 @@ std::string TFiscNFSeXWebserviceAgili::TratarXmlRetornado(const std::string& aXM
 
 // A request: its root, the element of its namespace, whether it goes out
 // behind a UTF-8 declaration, its content and the checks of its values in
-// order. In the content $U stands for UnidadeGestora, $B for the provider
-// block, $1 to $3 for the values (escaped) and $X for the XML given as it is.
+// order; then its answer: its date-time element (into Data), its
+// protocol's and its situation's ("" none), and the element holding its
+// notes ("" the root itself, always read; another only when it is there;
+// null none). In the content $1 to $3 stand for the caller's values, $4
+// to $6 for the issuer's key, its municipal registration and the
+// municipality's CNPJ (all escaped), $C for the issuer's CpfCnpj group and
+// $X for the XML given as it is.
 using TValoresAgili = std::vector<std::string>;
 struct TPedidoAgili {
   const char* raiz;
@@ -735,18 +732,10 @@ struct TPedidoAgili {
   bool utf8;
   const char* corpo;
   std::span<const TExigencia<TValoresAgili>> exigidos;
-};
-// An answer: its date-time element (into Data), its protocol's and its
-// situation's ("" none), and the element holding its notes ("" the root
-// itself, always read; another only when it is there; null none).
-struct TRespostaAgili {
   const char *data, *protocolo, *situacao, *lista;
 };
 
 namespace {
-// The vendor's web host of the namespace (the parameter "HostNameSpace"
-// when the municipality names another).
-constexpr const char* kHostAgili = "www.agili.com.br";
 // The settings: no identifier, no certificate, the key of the issuer, an
 // asynchronous batch by default and the services the vendor offers.
 constexpr std::string_view kAjustesAgili[] = {
@@ -786,16 +775,6 @@ const TCodigo<TnfseExigibilidadeISS> kExigibilidades[] = {
     {exiSuspensaDecisaoJudicial, "-6"}, {exiSuspensaProcessoAdministrativo, "-7"}};
 const TCodigo<TTipoRPS> kTiposRps[] = {{trRPS, "-2"}, {trNFConjugada, "-4"}, {trCupom, "-5"}};
 
-// The message in UTF-8 behind its XML declaration, unless it names its
-// encoding as UTF-8 already.
-std::string ComDeclaracaoUtf8(const std::string& m) {
-  std::string inicio = m.substr(0, 50);
-  std::transform(inicio.begin(), inicio.end(), inicio.begin(), [](unsigned char c) { return std::tolower(c); });
-  const size_t e = inicio.find("encoding");
-  if (e != std::string::npos && inicio.find("utf-8", e) != std::string::npos) return m;
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + SemDeclaracao(m);
-}
-
 // The checks of the requests: an empty value, in the order of the values.
 #define FALTA(i) [](const TValoresAgili& v) { return v[i].empty(); }
 const TExigencia<TValoresAgili> kExigeLote[] = {{"X101", "Número do Protocolo não informado.", FALTA(0)}};
@@ -809,37 +788,45 @@ const TExigencia<TValoresAgili> kExigeCancela[] = {{"X108", "Número da NFSe nã
                                                    {"X110", "Motivo do Cancelamento não informado.", FALTA(2)}};
 #undef FALTA
 
-const TPedidoAgili kGerar = {"GerarNfseEnvio", &TConfigMsgDados::GerarNFSe, false, "$U$X", {}};
+// The municipality's element and the issuer's block the requests carry.
+#define UNIDADE "<UnidadeGestora>$6</UnidadeGestora>"
+#define EMITENTE "<ChaveDigital>$4</ChaveDigital><CpfCnpj>$C</CpfCnpj><InscricaoMunicipal>$5</InscricaoMunicipal>"
+#define PRESTADOR "<IdentificacaoPrestador>" EMITENTE "</IdentificacaoPrestador>"
+// Both sends answer alike.
+const TPedidoAgili kGerar = {"GerarNfseEnvio", &TConfigMsgDados::GerarNFSe, false, UNIDADE "$X", {},
+                             "DataRecebimento", "Protocolo", "", nullptr};
 const TPedidoAgili kLote = {"EnviarLoteRpsEnvio", &TConfigMsgDados::LoteRps, false,
-                            "$U<LoteRps><NumeroLote>$1</NumeroLote>$B<QuantidadeRps>$2</QuantidadeRps><ListaRps>$X"
-                            "</ListaRps></LoteRps><Versao>1.00</Versao>",
-                            {}};
+                            UNIDADE "<LoteRps><NumeroLote>$1</NumeroLote>" PRESTADOR "<QuantidadeRps>$2</QuantidadeRps>"
+                                    "<ListaRps>$X</ListaRps></LoteRps><Versao>1.00</Versao>",
+                            {}, "DataRecebimento", "Protocolo", "", nullptr};
 const TPedidoAgili kConsultaLote = {"ConsultarLoteRpsEnvio", &TConfigMsgDados::ConsultarLote, false,
-                                    "$U$B<Protocolo>$1</Protocolo><Versao>1.00</Versao>", kExigeLote};
+                                    UNIDADE PRESTADOR "<Protocolo>$1</Protocolo><Versao>1.00</Versao>", kExigeLote,
+                                    "", "", "Situacao", "ListaNfse"};
 const TPedidoAgili kConsultaRps = {
     "ConsultarNfseRpsEnvio", &TConfigMsgDados::ConsultarNFSeRps, false,
-    "$U<IdentificacaoRps><Numero>$1</Numero><Serie>$2</Serie><Tipo>$3</Tipo></IdentificacaoRps>$B<Versao>1.00</Versao>",
-    kExigeRps};
+    UNIDADE "<IdentificacaoRps><Numero>$1</Numero><Serie>$2</Serie><Tipo>$3</Tipo></IdentificacaoRps>" PRESTADOR
+            "<Versao>1.00</Versao>",
+    kExigeRps, "", "", "", ""};
 const TPedidoAgili kConsultaFaixa = {
     "ConsultarNfseFaixaEnvio", &TConfigMsgDados::ConsultarNFSePorFaixa, true,
-    "$U$B<NumeroNfseInicial>$1</NumeroNfseInicial><NumeroNfseFinal>$2</NumeroNfseFinal><Versao>1.00</Versao>",
-    kExigeFaixa};
+    UNIDADE PRESTADOR "<NumeroNfseInicial>$1</NumeroNfseInicial><NumeroNfseFinal>$2</NumeroNfseFinal>"
+                      "<Versao>1.00</Versao>",
+    kExigeFaixa, "", "", "", "ListaNfse"};
 const TPedidoAgili kCancela = {
     "CancelarNfseEnvio", &TConfigMsgDados::CancelarNFSe, true,
-    "$U<PedidoCancelamento><IdentificacaoNfse><Numero>$1</Numero>$B</IdentificacaoNfse><CodigoCancelamento>$2"
-    "</CodigoCancelamento><JustificativaCancelamento>$3</JustificativaCancelamento><Versao>1.00</Versao>"
-    "</PedidoCancelamento>",
-    kExigeCancela};
-const TPedidoAgili kSubstitui = {"SubstituirNfseEnvio", &TConfigMsgDados::SubstituirNFSe, true, "$X", {}};
-
-const TRespostaAgili kRespostaEmite = {"DataRecebimento", "Protocolo", "", nullptr};
-const TRespostaAgili kRespostaLote = {"", "", "Situacao", "ListaNfse"};
-const TRespostaAgili kRespostaRps = {"", "", "", ""};
-const TRespostaAgili kRespostaFaixa = {"", "", "", "ListaNfse"};
-const TRespostaAgili kRespostaCancela = {"DataHora", "ProtocoloRequerimentoCancelamento", "", nullptr};
-// The summary of a note the send returns.
+    UNIDADE "<PedidoCancelamento><IdentificacaoNfse><Numero>$1</Numero>" PRESTADOR "</IdentificacaoNfse>"
+            "<CodigoCancelamento>$2</CodigoCancelamento><JustificativaCancelamento>$3</JustificativaCancelamento>"
+            "<Versao>1.00</Versao></PedidoCancelamento>",
+    kExigeCancela, "DataHora", "ProtocoloRequerimentoCancelamento", "", nullptr};
+const TPedidoAgili kSubstitui = {"SubstituirNfseEnvio", &TConfigMsgDados::SubstituirNFSe, true, "$X", {}, "", "", "",
+                                 nullptr};
+#undef PRESTADOR
+#undef EMITENTE
+#undef UNIDADE
+// The summary of a note the send returns (its RPS number aside).
 #define RES(x) [](void* g, std::string_view t, TFiscTipoCampo) { auto& s = *static_cast<TNFSeResumoCollectionItem*>(g); x; }
 const TCampo kResumo[] = {
+    Lida("DeclaracaoPrestacaoServico/Rps/IdentificacaoRps/Serie", RES(s.SerieRps = t)),
     Lida("Numero", RES(s.NumeroNota = t)),
     Lida("CodigoAutenticidade", RES(s.CodigoVerificacao = t)),
     Lida("SituacaoNfse/Codigo", RES(s.Situacao = t)),
@@ -887,23 +874,14 @@ void Agili::Configuracao() {
   Ajustar(kAjustesAgili);
   FConfigGeral.NumMinRpsEnviar = 2;
   const std::string host = texto::TrimFisc(FConfigGeral.Params.ValorParametro("HostNameSpace"));
-  SetXmlNameSpace("http://" + (host.empty() ? std::string(kHostAgili) : host) + "/nfse_v_1.00.xsd");
+  // The vendor's web host, unless the municipality names another.
+  SetXmlNameSpace("http://" + (host.empty() ? std::string("www.agili.com.br") : host) + "/nfse_v_1.00.xsd");
 }
 
 std::unique_ptr<TNFSeWClass> Agili::CriarGeradorXml(TNFSe& nfse) { return std::make_unique<TNFSeW_Agili>(nfse, *this); }
 std::unique_ptr<TNFSeRClass> Agili::CriarLeitorXml(TNFSe& nfse) { return std::make_unique<TNFSeR_Agili>(nfse, *this); }
 std::unique_ptr<TFiscNFSeXWebservice> Agili::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceAgili>(m, "application/xml");
-}
-
-std::string Agili::UnidadeGestora() const {
-  return ElementoMsg("UnidadeGestora", FAOwner.ConfiguracoesNFSe().Geral().CNPJPrefeitura);
-}
-std::string Agili::BlocoPrestador() const {
-  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  return "<IdentificacaoPrestador>" + ElementoMsg("ChaveDigital", e.WSChaveAcesso) + "<CpfCnpj>" +
-         GetCpfCnpj(e.CNPJ, {}) + "</CpfCnpj>" + ElementoMsg("InscricaoMunicipal", e.InscMun) +
-         "</IdentificacaoPrestador>";
 }
 
 std::string Agili::EnvolverRps(const std::string& rps) {
@@ -919,17 +897,21 @@ void Agili::GravarRpsSemChave() {
 
 bool Agili::Pedir(TNFSeWebserviceResponse& r, const TPedidoAgili& p, std::initializer_list<std::string> valores,
                   const std::string& xml) {
-  const TValoresAgili v(valores);
+  TValoresAgili v(valores);
   if (!Conferir(r, p.exigidos, v)) return false;
+  const auto& g = FAOwner.ConfiguracoesNFSe().Geral();
+  v.resize(3);
+  v.insert(v.end(), {g.Emitente.WSChaveAcesso, g.Emitente.InscMun, g.CNPJPrefeitura});
   std::string corpo;
   for (const char* c = p.corpo; *c; ++c) {
     if (*c != '$') corpo += *c;
-    else if (*++c == 'U' || *c == 'B') corpo += *c == 'U' ? UnidadeGestora() : BlocoPrestador();
-    else corpo += *c == 'X' ? xml : texto::EscaparXml(v[*c - '1']);
+    else if (*++c == 'C' || *c == 'X') corpo += *c == 'X' ? xml : GetCpfCnpj(g.Emitente.CNPJ, {});
+    else corpo += texto::EscaparXml(v[*c - '1']);
   }
+  // Built here, the message has no declaration of its own.
   const std::string& ns = (FConfigMsgDados.*p.elemento).xmlns;
-  const std::string m = "<" + std::string(p.raiz) + (ns.empty() ? "" : " xmlns=\"" + ns + "\"") + ">" + corpo + "</" + p.raiz + ">";
-  r.ArquivoEnvio = p.utf8 ? ComDeclaracaoUtf8(m) : m;
+  r.ArquivoEnvio = std::string(p.utf8 ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" : "") + "<" + p.raiz +
+                   (ns.empty() ? "" : " xmlns=\"" + ns + "\"") + ">" + corpo + "</" + p.raiz + ">";
   return true;
 }
 
@@ -944,7 +926,8 @@ void Agili::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse&
   AdicionarMensagensDaLista(raiz, r, lista, mensagem, "Codigo", "Mensagem", "Correcao");
 }
 
-void Agili::Ler(TNFSeWebserviceResponse& r, const std::function<void(const TFiscXmlNode*)>& ler) {
+void Agili::LerResposta(TNFSeWebserviceResponse& r, const TPedidoAgili& a, std::string* numeroRps,
+                        const std::function<void(const TFiscXmlNode*)>& depois) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) return (void)r.AdicionarErro("X999", "Erro de Conexão: resposta sem elemento raiz.");
     // A plain-text answer or an error page is the vendor's refusal, never a success.
@@ -953,13 +936,6 @@ void Agili::Ler(TNFSeWebserviceResponse& r, const std::function<void(const TFisc
       return (void)r.AdicionarErro({}, t.empty() ? std::string("Resposta sem conteúdo XML.") : t);
     }
     LerListaMensagens(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
-    ler(raiz);
-  });
-}
-
-void Agili::LerResposta(TNFSeWebserviceResponse& r, const TRespostaAgili& a, std::string* numeroRps,
-                        const std::function<void(const TFiscXmlNode*)>& depois) {
-  Ler(r, [&](const TFiscXmlNode* raiz) {
     if (*a.data) r.Data = DataHora(raiz, a.data);
     if (*a.protocolo) r.Protocolo = Texto(raiz, a.protocolo);
     if (*a.situacao) r.Situacao = Texto(raiz, a.situacao);
@@ -969,15 +945,13 @@ void Agili::LerResposta(TNFSeWebserviceResponse& r, const TRespostaAgili& a, std
   });
 }
 
-int Agili::GuardarNota(const TFiscXmlNode* nfse, std::string* numeroRps, std::string* serieRps) {
-  const TFiscXmlNode* d = Filho(nfse, "DeclaracaoPrestacaoServico");
-  const TFiscXmlNode* rps = d ? Filho(d, "Rps") : nullptr;
+int Agili::GuardarNota(const TFiscXmlNode* nfse, std::string* numeroRps) {
+  const TFiscXmlNode* rps = Filho(Filho(nfse, "DeclaracaoPrestacaoServico"), "Rps");
   if (!rps) return 1;
   const TFiscXmlNode* id = Filho(rps, "IdentificacaoRps");
   if (!id) return 2;
   const std::string numero = Texto(id, "Numero");
   if (numeroRps) *numeroRps = numero;
-  if (serieRps) *serieRps = Texto(id, "Serie");
   SalvarXmlNfse(CarregarXmlNfse(FAOwner.NotasFiscais().FindByRps(numero), nfse->OuterXml()));
   return 0;
 }
@@ -990,11 +964,11 @@ void Agili::GuardarLista(TNFSeWebserviceResponse& r, const TFiscXmlNode* lista, 
 }
 
 void Agili::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
-  LerResposta(r, kRespostaEmite, nullptr, [&](const TFiscXmlNode* raiz) {
+  LerResposta(r, kLote, nullptr, [&](const TFiscXmlNode* raiz) {
     TNFSeResumoCollectionItem* ultimo = nullptr;
     for (const TFiscXmlNode* nf : FilhosNomeados(raiz, "Nfse")) {
       TNFSeResumoCollectionItem& res = r.Resumos().New();
-      if (GuardarNota(nf, &res.NumeroRps, &res.SerieRps) != 0) break;
+      if (GuardarNota(nf, &res.NumeroRps) != 0) break;
       LerGrupos(nf, kResumo, &res);
       ultimo = &res;
     }
@@ -1004,13 +978,13 @@ void Agili::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
 }
 
 void Agili::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) { Pedir(r, kConsultaLote, {r.Protocolo}); }
-void Agili::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) { LerResposta(r, kRespostaLote); }
+void Agili::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) { LerResposta(r, kConsultaLote); }
 
 void Agili::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
   Pedir(r, kConsultaRps, {r.NumeroRps, r.SerieRps, r.TipoRps});
 }
 void Agili::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
-  LerResposta(r, kRespostaRps, &r.NumeroRps);
+  LerResposta(r, kConsultaRps, &r.NumeroRps);
 }
 
 void Agili::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
@@ -1019,13 +993,13 @@ void Agili::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
     return (void)r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
   if (Pedir(r, kConsultaFaixa, {i.NumeroIniNFSe, i.NumeroFinNFSe})) r.Metodo = tmConsultarNFSePorFaixa;
 }
-void Agili::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) { LerResposta(r, kRespostaFaixa); }
+void Agili::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) { LerResposta(r, kConsultaFaixa); }
 
 void Agili::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const auto& i = r.InfCancelamento();
   Pedir(r, kCancela, {i.NumeroNFSe, i.CodCancelamento, i.MotCancelamento});
 }
-void Agili::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) { LerResposta(r, kRespostaCancela); }
+void Agili::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) { LerResposta(r, kCancela); }
 
 void Agili::PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) {
   auto& notas = FAOwner.NotasFiscais();
@@ -1040,7 +1014,7 @@ void Agili::PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) {
   Pedir(r, kSubstitui, {}, SemDeclaracao(r.PedCanc) + EnvolverRps(x));
 }
 void Agili::TratarRetornoSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) {
-  Ler(r, [&](const TFiscXmlNode* raiz) {
+  LerResposta(r, kSubstitui, nullptr, [&](const TFiscXmlNode* raiz) {
     const TFiscXmlNode* ret = Filho(raiz, "RetSubstituicao");
     if (!ret) return;
     r.RetCancelamento().DataHora = DataHora(Filho(ret, "NfseSubstituida"), "DataHora");

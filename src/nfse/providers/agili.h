@@ -18,17 +18,10 @@ class TNFSeW_Agili : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
-  // The activity element of layout 1.00 and whether "CodigoCnae" and
-  // "ItemLei116" of each service go out (parameters "NomeTagAtividadeEconomica"
-  // and "NaoGerarTag").
-  void Configuracao();
   // Seven digits as "99.9.9-9.99", anything else its digits.
   static std::string FormatarCnae(const std::string& cnae);
   // The digits as a number, "." before the last two: 0107 -> 1.07, 7 -> 7.
   static std::string FormatarItemLei116(const std::string& codigo);
-
-  std::string FpAtividadeEconomica;
-  int FpNrOcorrCodigoCnae = 1, FpNrOcorrItemLei116 = 1;
 };
 
 class TNFSeR_Agili : public TNFSeRClass {
@@ -68,9 +61,8 @@ class TFiscNFSeXWebserviceAgili : public TFiscNFSeXWebserviceNoSoap {
   }
 };
 
-// A request and an answer of the vendor as rows (see agili.cpp).
+// A request of the vendor and its answer as a row (see agili.cpp).
 struct TPedidoAgili;
-struct TRespostaAgili;
 
 class TFiscNFSeProviderAgili : public TOwnLayoutProvider {
  public:
@@ -112,24 +104,22 @@ class TFiscNFSeProviderAgili : public TOwnLayoutProvider {
   void TratarRetornoSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) override;
 
  private:
-  std::string UnidadeGestora() const;
   // The request p of the values (its checks first) in its root, which
   // declares the namespace of its element: false, with the error, when a
   // value it requires is empty.
   bool Pedir(TNFSeWebserviceResponse& r, const TPedidoAgili& p, std::initializer_list<std::string> valores,
              const std::string& xml = {});
-  std::string BlocoPrestador() const;
   // The RPS files written with the issuer's key masked.
   void GravarRpsSemChave();
-  // The answer's root handed to ler after its messages; a text or an HTML
-  // page is one error.
-  void Ler(TNFSeWebserviceResponse& r, const std::function<void(const dfe::TFiscXmlNode*)>& ler);
-  // One returned "Nfse" into the component: 0 stored, 1 the reading of the
-  // list ends (no declaration or no RPS), 2 no RPS identification.
-  int GuardarNota(const dfe::TFiscXmlNode* nfse, std::string* numeroRps = nullptr, std::string* serieRps = nullptr);
+  // One returned "Nfse" into the component (its RPS number into numeroRps):
+  // 0 stored, 1 the reading of the list ends (no declaration or no RPS), 2
+  // no RPS identification.
+  int GuardarNota(const dfe::TFiscXmlNode* nfse, std::string* numeroRps = nullptr);
   void GuardarLista(TNFSeWebserviceResponse& r, const dfe::TFiscXmlNode* lista, std::string* numeroRps = nullptr);
-  // The answer's elements as a says, its notes stored, then depois with its root.
-  void LerResposta(TNFSeWebserviceResponse& r, const TRespostaAgili& a, std::string* numeroRps = nullptr,
+  // The answer of the request a: its messages, its elements as a says, its
+  // notes stored, then depois with its root; a text or an HTML page is one
+  // error.
+  void LerResposta(TNFSeWebserviceResponse& r, const TPedidoAgili& a, std::string* numeroRps = nullptr,
                    const std::function<void(const dfe::TFiscXmlNode*)>& depois = {});
 };
 
