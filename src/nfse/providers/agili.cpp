@@ -12,6 +12,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/provider/ini_campos.h"
+#include "platform/base/text.h"
 
 namespace quinvo::nfse {
 
@@ -287,22 +288,19 @@ namespace {
 // country's name).
 struct TEnderecoLido {
   TEndereco& e;
-  const TNFSeR_Agili& r;
+  const TNFSeRClass& r;
   bool prestador;
 };
-// What the reader's rows fill: the note, through the provider's codes, the
-// reader's last CNAE and list item, and the service item being read.
-struct TLeituraAgili {
-  TNFSe& n;
-  IFiscNFSeXProvider& p;
-  TNFSeR_Agili& r;
-  std::string quebra, &cnae, &lcserv;
-  TEnderecoLido prestador{n.Prestador.Endereco, r, true}, tomador{n.Tomador.Endereco, r, false};
+// What the reader's rows fill: the reading's context (the note, through
+// the provider's codes), the reader's last CNAE and list item, the note's
+// addresses and the service item being read.
+struct TLeituraAgili : TLeituraCtx {
+  std::string &cnae, &lcserv;
+  TEnderecoLido prestador{nf.Prestador.Endereco, r, true}, tomador{nf.Tomador.Endereco, r, false};
   TItemServicoCollectionItem* item = nullptr;
-  bool ok = false;
 };
 TLeituraAgili& Lei(void* g) { return *static_cast<TLeituraAgili*>(g); }
-#define LE(x) [](void* g, std::string_view t, TFiscTipoCampo) { auto& c = Lei(g); auto& n = c.n; (void)t, (void)n; x; }
+#define LE(x) [](void* g, std::string_view t, TFiscTipoCampo) { auto& c = Lei(g); auto& n = c.nf; (void)t, (void)n; x; }
 #define LEN(x) [](void* g, std::string_view t, TFiscTipoCampo) { auto& c = *static_cast<TEnderecoLido*>(g); x; }
 #define LCT(expr) [](void* g, std::string_view t, TFiscTipoCampo) { static_cast<TContato*>(g)->expr = t; }
 #define MAPA(expr) [](const void* g) -> const void* { return &static_cast<const TLeituraAgili*>(g)->expr; }
@@ -371,7 +369,7 @@ const TCampo kDadosPrestador[] = {
     Lida("RazaoSocial", LE(n.Prestador.RazaoSocial = t)),
     Lida("NomeFantasia", LE(n.Prestador.NomeFantasia = t)),
     GrupoLinhas<kEnderecoLido, MAPA(prestador)>("Endereco"),
-    GrupoLinhas<kContatoLido, MAPA(n.Prestador.Contato)>("Contato"),
+    GrupoLinhas<kContatoLido, MAPA(nf.Prestador.Contato)>("Contato"),
 };
 
 // The CpfCnpj group read CNPJ first (the provider's, the intermediary's)
@@ -408,7 +406,7 @@ const TCampo kTomadorLido[] = {
     GrupoLinhas<kIdentificacaoTomadorLida>("IdentificacaoTomador"),
     GrupoLinhas<kEnderecoLido, MAPA(tomador)>("Endereco"),
     GrupoLinhas<kExteriorLido>("EnderecoExterior"),
-    GrupoLinhas<kContatoLido, MAPA(n.Tomador.Contato)>("Contato"),
+    GrupoLinhas<kContatoLido, MAPA(nf.Tomador.Contato)>("Contato"),
 };
 const TCampo kIdentificacaoIntermediarioLida[] = {
     CNPJ_CPF(n.Intermediario.Identificacao.CpfCnpj),
@@ -464,7 +462,7 @@ const TCampo kDadosServicoLido[] = {
 #undef IT
 // A new service item for each DadosServico read.
 void* ItemLido(void* g) {
-  Lei(g).item = &Lei(g).n.Servico.ItemServico.New();
+  Lei(g).item = &Lei(g).nf.Servico.ItemServico.New();
   return g;
 }
 #define V(tag, campo) Lida(tag, LE(n.Servico.Valores.campo = DecimalDeTexto(t)))
@@ -534,8 +532,7 @@ const TCampo kNfseLida[] = {
 }  // namespace
 
 std::string TNFSeR_Agili::NormatizarItemLei116(const std::string& codigo) {
-  const std::string d = texto::SomenteNumeros(codigo);
-  long long v = d.empty() || d.size() > 9 ? 0 : std::stoll(d);
+  int v = InteiroDeTexto(texto::SomenteNumeros(codigo));
   if (v < 100) v = v * 100 + 1;
   const std::string s = texto::PreencherEsquerda(std::to_string(v), 4);
   return s.substr(0, 2) + "." + s.substr(2, 2);
@@ -546,7 +543,7 @@ bool TNFSeR_Agili::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
   // Told by the root: an RPS may name "Nfse" (NfseSubstituida) and stays an RPS.
   NFSe.tpXML = tpXML = raiz->LocalName() == "Nfse" ? txmlNFSe : txmlRPS;
-  TLeituraAgili c{NFSe, FpAOwner, *this, FpQuebradeLinha, FpCodCNAE, FpCodLCServ};
+  TLeituraAgili c{{*this, NFSe, FpAOwner, FpQuebradeLinha}, FpCodCNAE, FpCodLCServ};
   const TFiscXmlNode* d = Filho(raiz, "DeclaracaoPrestacaoServico");
   if (tpXML == txmlNFSe) LerGrupos(raiz, kNfseLida, &c);
   else if (d || (d = Filho(raiz, "InfDeclaracaoPrestacaoServico"))) LerGrupos(d, kDeclaracaoLida, &c);
@@ -721,10 +718,10 @@ std::string TFiscNFSeXWebserviceAgili::TratarXmlRetornado(const std::string& aXM
 // order; then its answer: its date-time element (into Data), its
 // protocol's and its situation's ("" none), and the element holding its
 // notes ("" the root itself, always read; another only when it is there;
-// null none). In the content $1 to $3 stand for the caller's values, $4
-// to $6 for the issuer's key, its municipal registration and the
-// municipality's CNPJ (all escaped), $C for the issuer's CpfCnpj group and
-// $X for the XML given as it is.
+// null none). In the content $1 to $3 stand for the issuer's key, its
+// municipal registration and the municipality's CNPJ, $4 to $6 for the
+// caller's values (all escaped), $C for the issuer's CpfCnpj group and $X
+// for the XML given as it is.
 using TValoresAgili = std::vector<std::string>;
 struct TPedidoAgili {
   const char* raiz;
@@ -775,47 +772,48 @@ const TCodigo<TnfseExigibilidadeISS> kExigibilidades[] = {
     {exiSuspensaDecisaoJudicial, "-6"}, {exiSuspensaProcessoAdministrativo, "-7"}};
 const TCodigo<TTipoRPS> kTiposRps[] = {{trRPS, "-2"}, {trNFConjugada, "-4"}, {trCupom, "-5"}};
 
-// The checks of the requests: an empty value, in the order of the values.
-#define FALTA(i) [](const TValoresAgili& v) { return v[i].empty(); }
-const TExigencia<TValoresAgili> kExigeLote[] = {{"X101", "Número do Protocolo não informado.", FALTA(0)}};
-const TExigencia<TValoresAgili> kExigeRps[] = {{"X102", "Número do RPS/DPS não informado.", FALTA(0)},
-                                               {"X103", "Série do Rps não informada.", FALTA(1)},
-                                               {"X104", "Tipo do Rps não informado.", FALTA(2)}};
-const TExigencia<TValoresAgili> kExigeFaixa[] = {{"X105", "Número Inicial da NFSe não informado.", FALTA(0)},
-                                                 {"X106", "Número Final da NFSe não informado.", FALTA(1)}};
-const TExigencia<TValoresAgili> kExigeCancela[] = {{"X108", "Número da NFSe não informado.", FALTA(0)},
-                                                   {"X109", "Código de Cancelamento não informado.", FALTA(1)},
-                                                   {"X110", "Motivo do Cancelamento não informado.", FALTA(2)}};
+// The checks of the requests: an empty value ($n of the content), in the
+// order of the values.
+#define FALTA(n) [](const TValoresAgili& v) { return v[n - 1].empty(); }
+const TExigencia<TValoresAgili> kExigeLote[] = {{"X101", "Número do Protocolo não informado.", FALTA(4)}};
+const TExigencia<TValoresAgili> kExigeRps[] = {{"X102", "Número do RPS/DPS não informado.", FALTA(4)},
+                                               {"X103", "Série do Rps não informada.", FALTA(5)},
+                                               {"X104", "Tipo do Rps não informado.", FALTA(6)}};
+const TExigencia<TValoresAgili> kExigeFaixa[] = {{"X105", "Número Inicial da NFSe não informado.", FALTA(4)},
+                                                 {"X106", "Número Final da NFSe não informado.", FALTA(5)}};
+const TExigencia<TValoresAgili> kExigeCancela[] = {{"X108", "Número da NFSe não informado.", FALTA(4)},
+                                                   {"X109", "Código de Cancelamento não informado.", FALTA(5)},
+                                                   {"X110", "Motivo do Cancelamento não informado.", FALTA(6)}};
 #undef FALTA
 
 // The municipality's element and the issuer's block the requests carry.
-#define UNIDADE "<UnidadeGestora>$6</UnidadeGestora>"
-#define EMITENTE "<ChaveDigital>$4</ChaveDigital><CpfCnpj>$C</CpfCnpj><InscricaoMunicipal>$5</InscricaoMunicipal>"
+#define UNIDADE "<UnidadeGestora>$3</UnidadeGestora>"
+#define EMITENTE "<ChaveDigital>$1</ChaveDigital><CpfCnpj>$C</CpfCnpj><InscricaoMunicipal>$2</InscricaoMunicipal>"
 #define PRESTADOR "<IdentificacaoPrestador>" EMITENTE "</IdentificacaoPrestador>"
 // Both sends answer alike.
 const TPedidoAgili kGerar = {"GerarNfseEnvio", &TConfigMsgDados::GerarNFSe, false, UNIDADE "$X", {},
                              "DataRecebimento", "Protocolo", "", nullptr};
 const TPedidoAgili kLote = {"EnviarLoteRpsEnvio", &TConfigMsgDados::LoteRps, false,
-                            UNIDADE "<LoteRps><NumeroLote>$1</NumeroLote>" PRESTADOR "<QuantidadeRps>$2</QuantidadeRps>"
+                            UNIDADE "<LoteRps><NumeroLote>$4</NumeroLote>" PRESTADOR "<QuantidadeRps>$5</QuantidadeRps>"
                                     "<ListaRps>$X</ListaRps></LoteRps><Versao>1.00</Versao>",
                             {}, "DataRecebimento", "Protocolo", "", nullptr};
 const TPedidoAgili kConsultaLote = {"ConsultarLoteRpsEnvio", &TConfigMsgDados::ConsultarLote, false,
-                                    UNIDADE PRESTADOR "<Protocolo>$1</Protocolo><Versao>1.00</Versao>", kExigeLote,
+                                    UNIDADE PRESTADOR "<Protocolo>$4</Protocolo><Versao>1.00</Versao>", kExigeLote,
                                     "", "", "Situacao", "ListaNfse"};
 const TPedidoAgili kConsultaRps = {
     "ConsultarNfseRpsEnvio", &TConfigMsgDados::ConsultarNFSeRps, false,
-    UNIDADE "<IdentificacaoRps><Numero>$1</Numero><Serie>$2</Serie><Tipo>$3</Tipo></IdentificacaoRps>" PRESTADOR
+    UNIDADE "<IdentificacaoRps><Numero>$4</Numero><Serie>$5</Serie><Tipo>$6</Tipo></IdentificacaoRps>" PRESTADOR
             "<Versao>1.00</Versao>",
     kExigeRps, "", "", "", ""};
 const TPedidoAgili kConsultaFaixa = {
     "ConsultarNfseFaixaEnvio", &TConfigMsgDados::ConsultarNFSePorFaixa, true,
-    UNIDADE PRESTADOR "<NumeroNfseInicial>$1</NumeroNfseInicial><NumeroNfseFinal>$2</NumeroNfseFinal>"
+    UNIDADE PRESTADOR "<NumeroNfseInicial>$4</NumeroNfseInicial><NumeroNfseFinal>$5</NumeroNfseFinal>"
                       "<Versao>1.00</Versao>",
     kExigeFaixa, "", "", "", "ListaNfse"};
 const TPedidoAgili kCancela = {
     "CancelarNfseEnvio", &TConfigMsgDados::CancelarNFSe, true,
-    UNIDADE "<PedidoCancelamento><IdentificacaoNfse><Numero>$1</Numero>" PRESTADOR "</IdentificacaoNfse>"
-            "<CodigoCancelamento>$2</CodigoCancelamento><JustificativaCancelamento>$3</JustificativaCancelamento>"
+    UNIDADE "<PedidoCancelamento><IdentificacaoNfse><Numero>$4</Numero>" PRESTADOR "</IdentificacaoNfse>"
+            "<CodigoCancelamento>$5</CodigoCancelamento><JustificativaCancelamento>$6</JustificativaCancelamento>"
             "<Versao>1.00</Versao></PedidoCancelamento>",
     kExigeCancela, "DataHora", "ProtocoloRequerimentoCancelamento", "", nullptr};
 const TPedidoAgili kSubstitui = {"SubstituirNfseEnvio", &TConfigMsgDados::SubstituirNFSe, true, "$X", {}, "", "", "",
@@ -895,23 +893,24 @@ void Agili::GravarRpsSemChave() {
   GravarRpsMascarados(FAOwner, FAOwner.ConfiguracoesNFSe().Geral().Emitente.WSChaveAcesso);
 }
 
-bool Agili::Pedir(TNFSeWebserviceResponse& r, const TPedidoAgili& p, std::initializer_list<std::string> valores,
-                  const std::string& xml) {
-  TValoresAgili v(valores);
-  if (!Conferir(r, p.exigidos, v)) return false;
+bool Agili::Pedir(TNFSeWebserviceResponse& r, const TPedidoAgili& p, TValoresAgili v, const std::string& xml) {
   const auto& g = FAOwner.ConfiguracoesNFSe().Geral();
-  v.resize(3);
-  v.insert(v.end(), {g.Emitente.WSChaveAcesso, g.Emitente.InscMun, g.CNPJPrefeitura});
+  v.insert(v.begin(), {g.Emitente.WSChaveAcesso, g.Emitente.InscMun, g.CNPJPrefeitura});
+  if (!Conferir(r, p.exigidos, v)) return false;
   std::string corpo;
   for (const char* c = p.corpo; *c; ++c) {
     if (*c != '$') corpo += *c;
     else if (*++c == 'C' || *c == 'X') corpo += *c == 'X' ? xml : GetCpfCnpj(g.Emitente.CNPJ, {});
     else corpo += texto::EscaparXml(v[*c - '1']);
   }
-  // Built here, the message has no declaration of its own.
   const std::string& ns = (FConfigMsgDados.*p.elemento).xmlns;
-  r.ArquivoEnvio = std::string(p.utf8 ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" : "") + "<" + p.raiz +
-                   (ns.empty() ? "" : " xmlns=\"" + ns + "\"") + ">" + corpo + "</" + p.raiz + ">";
+  const std::string m =
+      "<" + std::string(p.raiz) + (ns.empty() ? "" : " xmlns=\"" + ns + "\"") + ">" + corpo + "</" + p.raiz + ">";
+  // A UTF-8 declaration in front, unless the message's start names that
+  // encoding already (built here, it has no declaration to drop).
+  const std::string inicio = text::LowerAscii(m.substr(0, 50));
+  const bool declarar = p.utf8 && inicio.find("utf-8", inicio.find("encoding")) == std::string::npos;
+  r.ArquivoEnvio = (declarar ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" : "") + m;
   return true;
 }
 

@@ -3,9 +3,9 @@
 // layout (1.00), every message plain XML posted without SOAP, each holding
 // the municipality's CNPJ ("UnidadeGestora") and the issuer's key
 // ("ChaveDigital"); the note also travels as INI text.
-#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "nfse/providers/own_layout.h"
 
@@ -107,7 +107,7 @@ class TFiscNFSeProviderAgili : public TOwnLayoutProvider {
   // The request p of the values (its checks first) in its root, which
   // declares the namespace of its element: false, with the error, when a
   // value it requires is empty.
-  bool Pedir(TNFSeWebserviceResponse& r, const TPedidoAgili& p, std::initializer_list<std::string> valores,
+  bool Pedir(TNFSeWebserviceResponse& r, const TPedidoAgili& p, std::vector<std::string> valores,
              const std::string& xml = {});
   // The RPS files written with the issuer's key masked.
   void GravarRpsSemChave();
