@@ -666,10 +666,19 @@ std::string TFiscNFSeProviderEquiplano::MontarXmlNfse(const std::string& rps, co
          ConteudoDoElementoOu(rps, "rps") + "</nfse></compNfse>";
 }
 
+namespace {
+// The answers name a note's RPS as its document writes it: a whole number
+// of its digits ("0007" is 7).
+bool MesmoRps(const std::string& nota, const std::string& rps) {
+  const long long n = NumeroDoTexto(texto::SomenteNumeros(nota));
+  return nota == rps || (n != 0 && n == NumeroDoTexto(rps));
+}
+}  // namespace
+
 void TFiscNFSeProviderEquiplano::Guardar(const std::string& rps, const std::string& resposta, bool ultima) {
   auto& notas = FAOwner.NotasFiscais();
   for (int i = ultima ? std::max(0, notas.Count() - 1) : 0; i < notas.Count(); ++i)
-    if (TNotaFiscal& nota = notas.Items(i); nota.NFSe().IdentificacaoRps.Numero == rps) {
+    if (TNotaFiscal& nota = notas.Items(i); MesmoRps(nota.NFSe().IdentificacaoRps.Numero, rps)) {
       nota.SetXmlNfse(MontarXmlNfse(nota.XmlRps.empty() ? nota.XmlNfse() : nota.XmlRps, resposta));
       return SalvarXmlNfse(nota);
     }
@@ -715,11 +724,11 @@ void TFiscNFSeProviderEquiplano::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteR
 
 void TFiscNFSeProviderEquiplano::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
   Ler(r, [&](const TFiscXmlNode* raiz) {
-    const TFiscXmlNode* f = Filho(raiz, "nfse");
-    if (!f) return;
-    LerLinhasDe(f, kLerResumo<TNFSeConsultaNFSeporRpsResponse>, r);
-    if (const TFiscXmlNode* c = Filho(f, "cancelamento")) LerLinhasDe(c, kLerCancelado, r.Cancelamento());
-    if (r.Erros().Count() == 0) Guardar(r.NumeroRps, r.ArquivoRetorno, true);
+    if (const TFiscXmlNode* f = Filho(raiz, "nfse")) {
+      LerLinhasDe(f, kLerResumo<TNFSeConsultaNFSeporRpsResponse>, r);
+      if (const TFiscXmlNode* c = Filho(f, "cancelamento")) LerLinhasDe(c, kLerCancelado, r.Cancelamento());
+      if (r.Erros().Count() == 0) Guardar(r.NumeroRps, r.ArquivoRetorno, true);
+    }
   });
 }
 
