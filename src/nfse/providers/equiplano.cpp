@@ -644,15 +644,11 @@ void TFiscNFSeProviderEquiplano::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r
   r.ArquivoEnvio = Mensagem("esCancelarNfseEnvio", Prestador() + ElementosMsg<TInfCancelamento>(kMsgCancela, i));
 }
 
-void TFiscNFSeProviderEquiplano::LerListaMensagens(const TFiscXmlNode* n, TNFSeWebserviceResponse& r,
-                                                   const std::string& lista, const std::string& mensagem) {
-  AdicionarMensagensDaLista(n, r, lista, mensagem, "cdMensagem", "dsMensagem");
-}
-
 void TFiscNFSeProviderEquiplano::Ler(TNFSeWebserviceResponse& r, const std::function<void(const TFiscXmlNode*)>& f) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) return;
-    if (const TFiscXmlNode* m = Filho(raiz, "mensagemRetorno")) LerListaMensagens(m, r, "listaErros", "erro");
+    if (const TFiscXmlNode* m = Filho(raiz, "mensagemRetorno"))
+      AdicionarMensagensDaLista(m, r, "listaErros", "erro", "cdMensagem", "dsMensagem");
     f(raiz);
   });
 }

@@ -62,8 +62,6 @@ class TFiscNFSeProviderEquiplano : public TOwnLayoutProvider {
   using TOwnLayoutProvider::TOwnLayoutProvider;
   std::string NomeClasse() const override { return "TFiscNFSeProviderEquiplano"; }
   void Configuracao() override;
-  void LerListaMensagens(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, const std::string& lista,
-                         const std::string& mensagem) override;
   TSituacaoLoteRps StrToSituacaoLoteRps(bool& ok, std::string_view s) override;
   std::string SituacaoLoteRpsToDescr(TSituacaoLoteRps v) override;
   // The stored note: the returned note's own elements and the RPS's.
