@@ -59,15 +59,11 @@ struct TCtxEq : TLinhaCtx {
 #define TOM(campo) EQ(c.n.Tomador.campo)
 #define CE(campo) EQ(c.n.Servico.comExt.campo)
 #define IB(campo) EQ(c.n.IBSCBS.campo)
-constexpr TCampo Descrito(TCampo f, const char* descricao, const char* id = "#1") {
-  f.descricao = descricao, f.id = id;
-  return f;
-}
 
 const TCampo kIdentificacao[] = {
-    Descrito(Linha(tcInt, "nrRps", 1, 15, 1, EQ(texto::SomenteNumeros(c.n.IdentificacaoRps.Numero))), "Numero do RPS"),
-    Descrito(Linha(tcStr, "nrEmissorRps", 1, 1, 1, EQ(c.n.IdentificacaoRps.Serie)), "Serie do RPS"),
-    Descrito(Linha(tcDatHor, "dtEmissaoRps", 19, 19, 1, EQ(c.n.DataEmissao)), "Data e Hora de Emissão"),
+    {tcInt, "#1", "nrRps", 1, 15, 1, "Numero do RPS", 0, EQ(texto::SomenteNumeros(c.n.IdentificacaoRps.Numero))},
+    {tcStr, "#1", "nrEmissorRps", 1, 1, 1, "Serie do RPS", 0, EQ(c.n.IdentificacaoRps.Serie)},
+    {tcDatHor, "#1", "dtEmissaoRps", 19, 19, 1, "Data e Hora de Emissão", 0, EQ(c.n.DataEmissao)},
     Linha(tcStr, "stRps", 1, 1, 1, EQ(std::string("1"))),
     Linha(tcStr, "tpTributacao", 1, 1, 1, EQ(NaturezaOperacaoToStr(c.n.NaturezaOperacao))),
     Linha(tcStr, "nrCidadeIbgeServico", 0, 7, 0, EQ(c.n.Servico.CodigoMunicipio)),
@@ -102,7 +98,7 @@ const TCampo kTomadorExterior[] = {
     Linha(tcStr, "nmEstProvRegExt", 1, 60, 1, TOM(Endereco.UF)),
 };
 const TCampo kTelefone[] = {Linha(tcStr, "nrTelefone", 1, 20, 0, TOM(Contato.Telefone))};
-const TCampo kNacional[] = {Descrito(Linha(tcStr, "nrServico", 1, 12, 0, EQ(c.n.Servico.CodigoServicoNacional)), "", "#")};
+const TCampo kNacional[] = {{tcStr, "#", "nrServico", 1, 12, 0, "", 0, EQ(c.n.Servico.CodigoServicoNacional)}};
 const TCampo kItemSubItem[] = {
     Linha(tcInt, "nrServicoItem", 1, 2, 1, EQ(c.item)),
     Linha(tcInt, "nrServicoSubItem", 1, 2, 1, EQ(c.sub)),
@@ -283,8 +279,7 @@ bool TNFSeW_Equiplano::GerarXml() {
   Document().Clear();
   const TNFSe& n = NFSe;
   TCtxEq c{{n, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha}};
-  auto raiz = CreateElement("rps");
-  if (const std::string& ns = FpAOwner.ConfigMsgDados().XmlRps.xmlns; !ns.empty()) raiz->SetNamespace(ns, "");
+  auto raiz = CreateElement("rps", FpAOwner.ConfigMsgDados().XmlRps.xmlns);
   TFiscXmlNode* r = raiz.get();
   Document().SetRoot(std::move(raiz));
   NFSe.InfID.ID = texto::SomenteNumeros(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie;
@@ -341,12 +336,19 @@ const TLeituraLinha<TEndereco> kLerEndereco[] = {
     TXT("nmBairro", Bairro),     TXT("nrCidadeIbge", CodigoMunicipio), TXT("nmUf", UF),
     TXT("nmPais", xPais),        TXT("nrCep", CEP),
 };
-const TLeituraLinha<TItemServicoCollectionItem> kLerServico[] = {
-    DEC("vlServico", ValorUnitario), DEC("vlAliquota", Aliquota), DEC("vlBaseCalculo", BaseCalculo),
-    DEC("vlIssServico", ValorISS),
+using TItem = TItemServicoCollectionItem;
+const TLeituraDe<TItem> kLerDeducao[] = {{"vlDeducao", &TItem::ValorDeducoes},
+                                         {"dsJustificativaDeducao", &TItem::xJustDeducao}};
+// A service is one unit of its value.
+const TLeituraDe<TItem> kLerServico[] = {
+    {"", QUINVO_LEITURA(TItem, x.Quantidade = 1)},
+    {"vlServico", &TItem::ValorUnitario},
+    {"vlServico", QUINVO_LEITURA(TItem, x.ValorTotal = x.Quantidade * x.ValorUnitario)},
+    {"vlAliquota", &TItem::Aliquota},
+    {"vlBaseCalculo", &TItem::BaseCalculo},
+    {"vlIssServico", &TItem::ValorISS},
+    LeituraGrupo<TItem, &MesmaLeitura<TItem>, kLerDeducao>("deducao"),
 };
-const TLeituraLinha<TItemServicoCollectionItem> kLerDeducao[] = {DEC("vlDeducao", ValorDeducoes),
-                                                         TXT("dsJustificativaDeducao", xJustDeducao)};
 const TLeituraLinha<TValores> kLerRetencoes[] = {
     DEC("vlCofins", ValorCofins),            DEC("vlCsll", ValorCsll),
     DEC("vlInss", ValorInss),                DEC("vlIrrf", ValorIr),
@@ -369,11 +371,17 @@ const TLeituraLinha<TRetCancelamento> kLerRetCancelamento[] = {TXT("sucesso", Si
 #undef DEC
 #undef TXT
 
+// The codes of the RPS through the provider's converters.
+const TLinhaLida kLerCodigos[] = {
+    QUINVO_LIDO_CTX("tpTributacao",
+                    if (const std::string s = Texto(n, t); !s.empty()) c.nf.NaturezaOperacao = StrToNaturezaOperacao(s)),
+    QUINVO_LIDO_CTX("isIssRetido", c.nf.Servico.Valores.IssRetido = c.p.StrToSituacaoTributaria(c.ok, Texto(n, t))),
+};
+
 void LerEndereco(TNFSeRClass& leitor, const TFiscXmlNode* n, TEndereco& e) {
   LerLinhasDe(n, kLerEndereco, e);
   std::string uf;
-  const std::string d = texto::SomenteNumeros(e.CodigoMunicipio);
-  e.xMunicipio = leitor.ObterNomeMunicipio(d.empty() || d.size() > 9 ? 0 : std::stoll(d), uf);
+  e.xMunicipio = leitor.ObterNomeMunicipio(InteiroDeTexto(texto::SomenteNumeros(e.CodigoMunicipio)), uf);
   if (e.UF.empty()) e.UF = uf;
 }
 }  // namespace
@@ -404,9 +412,8 @@ bool TNFSeR_Equiplano::LerXmlRps(const TFiscXmlNode* n) {
   TNFSe& nf = NFSe;
   auto& v = nf.Servico.Valores;
   LerLinhasDe(n, kLerRps, nf);
-  if (const std::string t = Texto(n, "tpTributacao"); !t.empty()) nf.NaturezaOperacao = StrToNaturezaOperacao(t);
-  bool ok = false;
-  v.IssRetido = FpAOwner.StrToSituacaoTributaria(ok, Texto(n, "isIssRetido"));
+  TLeituraCtx c{*this, nf, FpAOwner, FpQuebradeLinha};
+  LerLinhas(c, n, kLerCodigos);
   if (const TFiscXmlNode* t = FilhoOu(n, "tomador", "tomadorServico")) {
     LerLinhasDe(t, kLerTomador, nf);
     LerEndereco(*this, t, nf.Tomador.Endereco);
@@ -423,16 +430,13 @@ bool TNFSeR_Equiplano::LerXmlRps(const TFiscXmlNode* n) {
     nf.Servico.Discriminacao.clear();
     for (const TFiscXmlNode* s : FilhosNomeados(l, "servico")) {
       auto& i = nf.Servico.ItemServico.New();
-      i.Quantidade = 1;
+      LerLeituras(s, kLerServico, i);
       i.ItemListaServico = texto::PreencherEsquerda(Texto(s, "nrServicoItem"), 2) + "." +
                            texto::PreencherEsquerda(Texto(s, "nrServicoSubItem"), 2);
       if (i.ItemListaServico == "00.00" && !Texto(s, "nrServico").empty())
         i.ItemListaServico = texto::PreencherEsquerda(Texto(s, "nrServico"), 5);
       i.xItemListaServico = ObterDescricaoServico(i.ItemListaServico);
-      LerLinhasDe(s, kLerServico, i);
-      if (const TFiscXmlNode* d = Filho(s, "deducao")) LerLinhasDe(d, kLerDeducao, i);
       i.Descricao = ComCRLF(Texto(s, "dsDiscriminacaoServico"), FpQuebradeLinha);
-      i.ValorTotal = i.Quantidade * i.ValorUnitario;
       if (nf.Servico.ItemServico.Count() == 1) {
         nf.Servico.ItemListaServico = i.ItemListaServico, nf.Servico.xItemListaServico = i.xItemListaServico;
         v.Aliquota = i.Aliquota;
@@ -561,11 +565,7 @@ void TFiscNFSeProviderEquiplano::PrepararEmitir(TNFSeEmiteResponse& r) {
   if (r.Erros().Count() == 0) TOwnLayoutProvider::PrepararEmitir(r);
 }
 
-std::string TFiscNFSeProviderEquiplano::EnvolverRps(const std::string& rps) {
-  const size_t a = rps.find('>', rps.find("<rps"));
-  const size_t b = rps.rfind("</");
-  return a == std::string::npos || b == std::string::npos || b <= a ? rps : "<rps>" + rps.substr(a + 1, b - a - 1) + "</rps>";
-}
+std::string TFiscNFSeProviderEquiplano::EnvolverRps(const std::string& rps) { return EnvolverPrimeiro(rps, "rps"); }
 
 namespace {
 // A message: its root of the vendor's namespace around the body.
@@ -583,6 +583,10 @@ const TExigencia<TInfCancelamento> kExigeCancela[] = {
     EX(TInfCancelamento, "X110", "Motivo do Cancelamento não informado.", x.MotCancelamento.empty()),
 };
 #undef EX
+const TElementoMsg<TInfCancelamento> kMsgCancela[] = {
+    {"nrNfse", [](const TInfCancelamento& x) { return x.NumeroNFSe; }},
+    {"dsMotivoCancelamento", [](const TInfCancelamento& x) { return x.MotCancelamento; }},
+};
 }  // namespace
 
 std::string TFiscNFSeProviderEquiplano::Prestador() {
@@ -598,13 +602,11 @@ void TFiscNFSeProviderEquiplano::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, cons
   const std::string prestador =
       ElementoMsg("nrCnpj", texto::LetrasENumerosMaiusculas(e.CNPJ)) +
       ElementoMsg("nrInscricaoMunicipal", texto::SomenteNumeros(e.InscMun)) +
-      ElementoMsg("isOptanteSimplesNacional", SimNaoToStr(notas.Items(0).NFSe().OptanteSimplesNacional));
-  r.ArquivoEnvio = Mensagem("enviarLoteRpsEnvio",
-                            "<lote>" + ElementoMsg("nrLote", r.NumeroLote) +
-                                ElementoMsg("qtRps", std::to_string(notas.Count())) +
-                                "<nrVersaoXml>2</nrVersaoXml><prestador>" + prestador +
-                                ElementoMsg("idEntidade", FpCodigoCidade) + "</prestador><listaRps>" + p.Xml +
-                                "</listaRps></lote>");
+      ElementoMsg("isOptanteSimplesNacional", SimNaoToStr(notas.Items(0).NFSe().OptanteSimplesNacional)) +
+      ElementoMsg("idEntidade", FpCodigoCidade);
+  const std::string lote = ElementoMsg("nrLote", r.NumeroLote) + ElementoMsg("qtRps", std::to_string(notas.Count())) +
+                           ElementoMsg("nrVersaoXml", "2") + TagMsg("prestador", prestador) + TagMsg("listaRps", p.Xml);
+  r.ArquivoEnvio = Mensagem("enviarLoteRpsEnvio", TagMsg("lote", lote));
 }
 
 std::string TFiscNFSeProviderEquiplano::Lote(const char* raiz, TNFSeWebserviceResponse& r, const std::string& protocolo) {
@@ -639,19 +641,14 @@ void TFiscNFSeProviderEquiplano::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse&
 void TFiscNFSeProviderEquiplano::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const auto& i = r.InfCancelamento();
   if (!Conferir<TInfCancelamento>(r, kExigeCancela, i)) return;
-  r.ArquivoEnvio = Mensagem("esCancelarNfseEnvio", Prestador() + ElementoMsg("nrNfse", i.NumeroNFSe) +
-                                                       ElementoMsg("dsMotivoCancelamento", i.MotCancelamento));
-}
-
-void TFiscNFSeProviderEquiplano::LerListaMensagens(const TFiscXmlNode* n, TNFSeWebserviceResponse& r,
-                                                   const std::string& lista, const std::string& mensagem) {
-  AdicionarMensagensDaLista(n, r, lista, mensagem, "cdMensagem", "dsMensagem");
+  r.ArquivoEnvio = Mensagem("esCancelarNfseEnvio", Prestador() + ElementosMsg<TInfCancelamento>(kMsgCancela, i));
 }
 
 void TFiscNFSeProviderEquiplano::Ler(TNFSeWebserviceResponse& r, const std::function<void(const TFiscXmlNode*)>& f) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) return;
-    if (const TFiscXmlNode* m = Filho(raiz, "mensagemRetorno")) LerListaMensagens(m, r, "listaErros", "erro");
+    if (const TFiscXmlNode* m = Filho(raiz, "mensagemRetorno"))
+      AdicionarMensagensDaLista(m, r, "listaErros", "erro", "cdMensagem", "dsMensagem");
     f(raiz);
   });
 }
@@ -665,14 +662,22 @@ std::string TFiscNFSeProviderEquiplano::MontarXmlNfse(const std::string& rps, co
          ConteudoDoElementoOu(rps, "rps") + "</nfse></compNfse>";
 }
 
-void TFiscNFSeProviderEquiplano::Guardar(TNotaFiscal& nota, const std::string& resposta) {
-  nota.SetXmlNfse(MontarXmlNfse(nota.XmlRps.empty() ? nota.XmlNfse() : nota.XmlRps, resposta));
-  SalvarXmlNfse(nota);
+namespace {
+// The answers name a note's RPS as its document writes it: a whole number
+// of its digits ("0007" is 7).
+bool MesmoRps(const std::string& nota, const std::string& rps) {
+  const long long n = NumeroDoTexto(texto::SomenteNumeros(nota));
+  return nota == rps || (n != 0 && n == NumeroDoTexto(rps));
 }
-void TFiscNFSeProviderEquiplano::GuardarUltima(const std::string& rps, const std::string& resposta) {
+}  // namespace
+
+void TFiscNFSeProviderEquiplano::Guardar(const std::string& rps, const std::string& resposta, bool ultima) {
   auto& notas = FAOwner.NotasFiscais();
-  if (notas.Count() > 0 && notas.Items(notas.Count() - 1).NFSe().IdentificacaoRps.Numero == rps)
-    Guardar(notas.Items(notas.Count() - 1), resposta);
+  for (int i = ultima ? std::max(0, notas.Count() - 1) : 0; i < notas.Count(); ++i)
+    if (TNotaFiscal& nota = notas.Items(i); MesmoRps(nota.NFSe().IdentificacaoRps.Numero, rps)) {
+      nota.SetXmlNfse(MontarXmlNfse(nota.XmlRps.empty() ? nota.XmlNfse() : nota.XmlRps, resposta));
+      return SalvarXmlNfse(nota);
+    }
 }
 
 namespace {
@@ -704,27 +709,22 @@ void TFiscNFSeProviderEquiplano::TratarRetornoConsultaSituacao(TNFSeConsultaSitu
 void TFiscNFSeProviderEquiplano::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
   Ler(r, [&](const TFiscXmlNode* raiz) {
     if (const TFiscXmlNode* f = Filho(raiz, "nfse"))
-      return LerLinhasDe(f, kLerResumo<TNFSeConsultaLoteRpsResponse>, r), GuardarUltima(r.NumeroRps, r.ArquivoRetorno);
-    auto& notas = FAOwner.NotasFiscais();
+      return LerLinhasDe(f, kLerResumo<TNFSeConsultaLoteRpsResponse>, r), Guardar(r.NumeroRps, r.ArquivoRetorno, true);
     for (const TFiscXmlNode* f : NotasDaLista(r, raiz)) {
       auto& s = r.Resumos().New();
       LerLinhasDe(f, kLerResumo<TNFSeResumoCollectionItem>, s);
-      for (int i = 0; i < notas.Count(); ++i)
-        if (notas.Items(i).NFSe().IdentificacaoRps.Numero == s.NumeroRps) {
-          Guardar(notas.Items(i), f->OuterXml());
-          break;
-        }
+      Guardar(s.NumeroRps, f->OuterXml(), false);
     }
   });
 }
 
 void TFiscNFSeProviderEquiplano::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
   Ler(r, [&](const TFiscXmlNode* raiz) {
-    const TFiscXmlNode* f = Filho(raiz, "nfse");
-    if (!f) return;
-    LerLinhasDe(f, kLerResumo<TNFSeConsultaNFSeporRpsResponse>, r);
-    if (const TFiscXmlNode* c = Filho(f, "cancelamento")) LerLinhasDe(c, kLerCancelado, r.Cancelamento());
-    if (r.Erros().Count() == 0) GuardarUltima(r.NumeroRps, r.ArquivoRetorno);
+    if (const TFiscXmlNode* f = Filho(raiz, "nfse")) {
+      LerLinhasDe(f, kLerResumo<TNFSeConsultaNFSeporRpsResponse>, r);
+      if (const TFiscXmlNode* c = Filho(f, "cancelamento")) LerLinhasDe(c, kLerCancelado, r.Cancelamento());
+      if (r.Erros().Count() == 0) Guardar(r.NumeroRps, r.ArquivoRetorno, true);
+    }
   });
 }
 

@@ -62,8 +62,6 @@ class TFiscNFSeProviderEquiplano : public TOwnLayoutProvider {
   using TOwnLayoutProvider::TOwnLayoutProvider;
   std::string NomeClasse() const override { return "TFiscNFSeProviderEquiplano"; }
   void Configuracao() override;
-  void LerListaMensagens(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, const std::string& lista,
-                         const std::string& mensagem) override;
   TSituacaoLoteRps StrToSituacaoLoteRps(bool& ok, std::string_view s) override;
   std::string SituacaoLoteRpsToDescr(TSituacaoLoteRps v) override;
   // The stored note: the returned note's own elements and the RPS's.
@@ -93,10 +91,9 @@ class TFiscNFSeProviderEquiplano : public TOwnLayoutProvider {
   std::string Lote(const char* raiz, TNFSeWebserviceResponse& r, const std::string& protocolo);
   // The answer's root with its message list read; null when there is none.
   void Ler(TNFSeWebserviceResponse& r, const std::function<void(const dfe::TFiscXmlNode*)>& f);
-  // The note of a returned element stored as the composed document.
-  void Guardar(TNotaFiscal& nota, const std::string& resposta);
-  // The same for the component's last note when it has that RPS number.
-  void GuardarUltima(const std::string& rps, const std::string& resposta);
+  // The first note with that RPS number (only the component's last one
+  // when asked) stored as the composed document of a returned element.
+  void Guardar(const std::string& rps, const std::string& resposta, bool ultima);
   std::string FpCodigoCidade;
 };
 

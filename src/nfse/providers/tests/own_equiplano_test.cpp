@@ -342,6 +342,29 @@ TEST_P(NFSeEquiplano, ABatchWithoutItsNumberIsRefusedOnceAndNotSent) {
   EXPECT_TRUE(mock_->Pedidos().empty());
 }
 
+TEST_P(NFSeEquiplano, AReturnedNoteFindsItsRpsWrittenAsAWholeNumber) {
+  // The RPS number travels as a whole number ("0007" as 7): the answers name
+  // the note so, and the note is stored all the same; another number is not.
+  struct TCaso {
+    const char* rps;
+    bool guardada;
+  };
+  for (const TCaso& k : {TCaso{"0007", true}, TCaso{"7", true}, TCaso{"0070", false}}) {
+    // The answers: the batch's list, the batch's one note, the query by RPS.
+    for (int resposta = 0; resposta < 3; ++resposta) {
+      mock_->Cenario({{"POST /eq@esConsultarLoteRps",
+                       R("esConsultarLoteRps", resposta == 0 ? "<listaNfse>" + std::string(kNfse) + "</listaNfse>" : kNfse)},
+                      {"POST /eq@esConsultarNfsePorRps", R("esConsultarNfsePorRps", kNfse)}});
+      c_->NotasFiscais().Clear();
+      PreencherEQ(c_->NotasFiscais().New().NFSe(), k.rps);
+      if (resposta < 2) c_->ConsultarLoteRps("P77", "31");
+      else c_->ConsultarNFSePorRps("7", "1", "1");
+      EXPECT_EQ(c_->NotasFiscais().Items(0).XmlNfseBruto().find("<nrNfse>900</nrNfse>") != std::string::npos, k.guardada)
+          << k.rps << " answer " << resposta;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Equiplano, NFSeEquiplano, ::testing::Values(TClasseEQ{"Equiplano", "Equiplano", "1.00"}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
