@@ -34,12 +34,12 @@ constexpr TCodigoErro kCodigos[] = {
 };
 constexpr int kDesconhecido = 133;
 
-// The batch states of the municipality.
-constexpr std::pair<const char*, const char*> kSituacoes[] = {{"-2", "Aguardando Processamento"},
-                                                              {"-1", "Em Processamento"},
-                                                              {"0", "Arquivo Validado"},
-                                                              {"1", "Arquivo Importado"},
-                                                              {"2", "Arquivo com Erros"}};
+// The batch states of the municipality: each caption and its code.
+constexpr TCodigo<const char*> kSituacoes[] = {{"Aguardando Processamento", "-2"},
+                                               {"Em Processamento", "-1"},
+                                               {"Arquivo Validado", "0"},
+                                               {"Arquivo Importado", "1"},
+                                               {"Arquivo com Erros", "2"}};
 constexpr TCodigo<TTipoTributacaoRPS> kTributacoes[] = {
     {ttTribnoMun, "1"}, {ttTribforaMun, "2"}, {ttTribnoMunIsento, "3"}, {ttTribnoMunSuspensa, "4"}};
 
@@ -189,19 +189,23 @@ constexpr TCampoBarueri kRegistro2[] = {
 
 constexpr TFiscCampoCNAB kRegistro3[] = {
     {1, 1, P::TextoLivre, "3"}, {2, 2, P::TextoLivre, nullptr, "Codigo"}, {4, 15, P::ZerosEsquerda, nullptr, "Valor"}};
-// The other values of record 3, each when withheld (always, without a flag)
-// and not zero.
+// The other values by their code: record 3 writes each when withheld
+// (always, without a flag) and not zero; a returned record 4 reads those
+// with an item's member into the service and its first item (another code:
+// the item's total).
 struct TOutroBarueri {
   const char* codigo;
   double TValores::*valor;
   TnfseSimNao TValores::*retido;
+  double TItemServicoCollectionItem::*item = nullptr;
 };
-constexpr TOutroBarueri kOutros[] = {{"01", &TValores::ValorIr, &TValores::RetidoIr},
-                                     {"02", &TValores::ValorPis, &TValores::RetidoPis},
-                                     {"03", &TValores::ValorCofins, &TValores::RetidoCofins},
-                                     {"04", &TValores::ValorCsll, &TValores::RetidoCsll},
-                                     {"05", &TValores::ValorCpp, &TValores::RetidoCpp},
-                                     {"VN", &TValores::ValorDespesasNaoTributaveis, nullptr}};
+constexpr TOutroBarueri kOutros[] = {
+    {"01", &TValores::ValorIr, &TValores::RetidoIr, &TItemServicoCollectionItem::ValorIRRF},
+    {"02", &TValores::ValorPis, &TValores::RetidoPis, &TItemServicoCollectionItem::ValorPIS},
+    {"03", &TValores::ValorCofins, &TValores::RetidoCofins, &TItemServicoCollectionItem::ValorCOFINS},
+    {"04", &TValores::ValorCsll, &TValores::RetidoCsll, &TItemServicoCollectionItem::ValorCSLL},
+    {"05", &TValores::ValorCpp, &TValores::RetidoCpp},
+    {"VN", &TValores::ValorDespesasNaoTributaveis, nullptr}};
 
 // Three fields keep their value's length: a country code of more digits and
 // municipality codes of another length move the rest of the record.
@@ -400,17 +404,6 @@ constexpr TLidoBarueri kRetorno3[] = {
      QUINVO_BARUERI_LIDO(n.Servico.Valores.Aliquota = Ultimo(n).Aliquota = Numero(v, 0) / 100)}};
 constexpr TFiscCampoCNAB kRetorno4[] = {{2, 2, P::TextoLivre, nullptr, "Codigo"},
                                         {4, 15, P::TextoLivre, nullptr, "Valor"}};
-// The retentions of record 4 by code, into the service and its first item
-// (another code: the item's total).
-struct TRetencaoBarueri {
-  const char* codigo;
-  double TValores::*servico;
-  double TItemServicoCollectionItem::*item;
-};
-constexpr TRetencaoBarueri kRetencoes[] = {{"01", &TValores::ValorIr, &TItemServicoCollectionItem::ValorIRRF},
-                                           {"02", &TValores::ValorPis, &TItemServicoCollectionItem::ValorPIS},
-                                           {"03", &TValores::ValorCofins, &TItemServicoCollectionItem::ValorCOFINS},
-                                           {"04", &TValores::ValorCsll, &TItemServicoCollectionItem::ValorCSLL}};
 
 // A returned record 3 into a new item (its description, with the reader's
 // line breaks, and its total are the reader's).
@@ -428,9 +421,9 @@ void LerRegistro4(TNFSe& n, const std::string& l, const std::string&) {
   const std::string codigo = Campo(l, kRetorno4[0]);
   const double v = Numero(Campo(l, kRetorno4[1]), 0) / 100;
   const auto r =
-      std::find_if(std::begin(kRetencoes), std::end(kRetencoes), [&](auto& c) { return codigo == c.codigo; });
-  if (r == std::end(kRetencoes)) i.ValorTotal = v;
-  else s.Valores.*r->servico = i.*r->item = v;
+      std::find_if(std::begin(kOutros), std::end(kOutros), [&](auto& c) { return c.item && codigo == c.codigo; });
+  if (r == std::end(kOutros)) i.ValorTotal = v;
+  else s.Valores.*r->valor = i.*r->item = v;
 }
 
 // The header of a returned file: the RPS number after the layout's name
@@ -535,9 +528,8 @@ std::vector<std::string> CodigosDaLinha(std::string_view linha) {
 }
 
 std::string SituacaoArquivoDescricao(std::string_view codigo) {
-  for (const auto& [c, d] : kSituacoes)
-    if (codigo == c) return d;
-  return kSituacoes[0].second;
+  bool ok = false;
+  return ValorDe(kSituacoes, ok, codigo);
 }
 
 }  // namespace barueri
@@ -993,9 +985,7 @@ void TFiscNFSeProviderISSBarueri::LerServicosTomados(const TFiscXmlNode* raiz, T
   const TFiscXmlNode* lista = Filho(raiz, "ListaNfe");
   if (lista) LerListaMensagens(lista, r, "ListaMensagemRetorno", "MensagemRetorno");
   r.Sucesso = r.Erros().Count() == 0;
-  std::vector<const TFiscXmlNode*> comps;
-  for (const TFiscXmlNode* c : (lista ? lista : raiz)->Childrens())
-    if (c->NodeType() == dfe::ntElement && c->LocalName() == "CompNfe") comps.push_back(c);
+  const std::vector<const TFiscXmlNode*> comps = FilhosNomeados(lista ? lista : raiz, "CompNfe");
   if (comps.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
   for (const TFiscXmlNode* c : comps) {
     const std::string numero = Texto(Filho(Filho(c, "Nfe"), "InfNFe"), "NumeroNfe");
