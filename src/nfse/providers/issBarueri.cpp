@@ -331,11 +331,6 @@ TTipoTributacaoRPS Tributacao(std::string_view s) {
   bool ok = false;
   return ValorDe(kTributacoes, ok, s);
 }
-void LerCancelamento(TNFSe& n, const std::string& data) {
-  if (data.empty()) return;
-  n.NfseCancelamento.Sucesso = true;
-  n.NfseCancelamento.DataHora = DataLida(data);
-}
 
 // A field of a returned record into the note: a text member, or a rule over
 // the field's trimmed text.
@@ -357,7 +352,13 @@ constexpr TLidoBarueri kRetorno2[] = {
     {{67, 1, P::TextoLivre, nullptr, "Situacao"},
      nullptr,
      QUINVO_BARUERI_LIDO(n.SituacaoNfse = v == "C" ? snCancelado : snNormal)},
-    {{68, 8, P::TextoLivre, nullptr, "DataCancelamento"}, nullptr, LerCancelamento},
+    // A cancellation date: the note's cancellation done, on that date.
+    {{68, 8, P::TextoLivre, nullptr, "DataCancelamento"},
+     nullptr,
+     QUINVO_BARUERI_LIDO(if (!v.empty()) n.NfseCancelamento.Sucesso = true)},
+    {{68, 8, P::TextoLivre, nullptr, "DataCancelamento"},
+     nullptr,
+     QUINVO_BARUERI_LIDO(if (!v.empty()) n.NfseCancelamento.DataHora = DataLida(v))},
     {{94, 14, P::TextoLivre, nullptr, "CpfCnpj"}, QUINVO_TEXTO(Tomador.IdentificacaoTomador.CpfCnpj)},
     {{108, 100, P::TextoLivre, nullptr, "RazaoSocial"}, QUINVO_TEXTO(Tomador.RazaoSocial)},
     {{208, 100, P::TextoLivre, nullptr, "Endereco"}, QUINVO_TEXTO(Tomador.Endereco.Endereco)},
