@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
@@ -33,38 +34,27 @@ constexpr TCodigoErro kCodigos[] = {
 };
 constexpr int kDesconhecido = 133;
 
-// The batch states of the municipality.
-constexpr std::pair<const char*, const char*> kSituacoes[] = {{"-2", "Aguardando Processamento"},
-                                                              {"-1", "Em Processamento"},
-                                                              {"0", "Arquivo Validado"},
-                                                              {"1", "Arquivo Importado"},
-                                                              {"2", "Arquivo com Erros"}};
+// The batch states of the municipality: each caption and its code.
+constexpr TCodigo<const char*> kSituacoes[] = {{"Aguardando Processamento", "-2"},
+                                               {"Em Processamento", "-1"},
+                                               {"Arquivo Validado", "0"},
+                                               {"Arquivo Importado", "1"},
+                                               {"Arquivo com Erros", "2"}};
 constexpr TCodigo<TTipoTributacaoRPS> kTributacoes[] = {
     {ttTribnoMun, "1"}, {ttTribforaMun, "2"}, {ttTribnoMunIsento, "3"}, {ttTribnoMunSuspensa, "4"}};
 
 // A return file is read up to this size.
 constexpr size_t kMaximoArquivo = 16u << 20;
 
-// Characters of a UTF-8 text (continuation bytes do not count).
-size_t Caracteres(std::string_view s) {
-  return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
-// The first n characters of a UTF-8 text.
-std::string Primeiros(const std::string& s, size_t n) {
-  size_t i = 0;
-  for (size_t vistos = 0; i < s.size(); ++i) {
-    if ((s[i] & 0xC0) != 0x80 && vistos++ == n) break;
-  }
-  return s.substr(0, i);
-}
-
 using dfe::TFiscCampoCNAB;
 using P = dfe::TFiscPictureCNAB;
 
-// A value as a field of that width and picture would hold it (fills that
-// depend on the record: "zeros left, otherwise blanks").
-std::string Ajustado(const std::string& v, int largura, P p) { return dfe::AjustarCampoFixo(v, largura, p); }
+// At most n characters of a UTF-8 text from its character inicio (1-based)
+// on, as a field of a record read back takes them.
+std::string Trecho(std::string_view s, size_t inicio, size_t n) {
+  return std::string(dfe::TrechoCampoFixo(s, {static_cast<int>(inicio), static_cast<int>(n), P::TextoLivre}));
+}
+
 std::string CentavosTexto(double v) { return std::to_string(std::llround(v * 100)); }
 
 // The records of the RPS file, positions 1-based in characters.
@@ -88,7 +78,9 @@ constexpr TFiscCampoCNAB kRegistro9Cancelamento[] = {{1, 1, P::TextoLivre, "9"},
 bool Zero(dfe::TDateTime d) { return texto::EhDataZero(d) || d == dfe::TDateTime{}; }
 std::string Data8(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyymmdd"); }
 std::string DataSe(dfe::TDateTime d) { return Zero(d) ? "" : Data8(d); }
-std::string Zeros(const std::string& v, int largura) { return Ajustado(v, largura, P::ZerosEsquerda); }
+// A value zeros left as a field of that width holds it (fills that depend on
+// the record: "zeros left, otherwise blanks").
+std::string Zeros(const std::string& v, int largura) { return dfe::AjustarCampoFixo(v, largura, P::ZerosEsquerda); }
 // Zeros left up to the width, a longer value whole.
 std::string AoMenos(const std::string& v, size_t largura) {
   return v.size() < largura ? Zeros(v, static_cast<int>(largura)) : v;
@@ -197,19 +189,23 @@ constexpr TCampoBarueri kRegistro2[] = {
 
 constexpr TFiscCampoCNAB kRegistro3[] = {
     {1, 1, P::TextoLivre, "3"}, {2, 2, P::TextoLivre, nullptr, "Codigo"}, {4, 15, P::ZerosEsquerda, nullptr, "Valor"}};
-// The other values of record 3, each when withheld (always, without a flag)
-// and not zero.
+// The other values by their code: record 3 writes each when withheld
+// (always, without a flag) and not zero; a returned record 4 reads those
+// with an item's member into the service and its first item (another code:
+// the item's total).
 struct TOutroBarueri {
   const char* codigo;
   double TValores::*valor;
   TnfseSimNao TValores::*retido;
+  double TItemServicoCollectionItem::*item = nullptr;
 };
-constexpr TOutroBarueri kOutros[] = {{"01", &TValores::ValorIr, &TValores::RetidoIr},
-                                     {"02", &TValores::ValorPis, &TValores::RetidoPis},
-                                     {"03", &TValores::ValorCofins, &TValores::RetidoCofins},
-                                     {"04", &TValores::ValorCsll, &TValores::RetidoCsll},
-                                     {"05", &TValores::ValorCpp, &TValores::RetidoCpp},
-                                     {"VN", &TValores::ValorDespesasNaoTributaveis, nullptr}};
+constexpr TOutroBarueri kOutros[] = {
+    {"01", &TValores::ValorIr, &TValores::RetidoIr, &TItemServicoCollectionItem::ValorIRRF},
+    {"02", &TValores::ValorPis, &TValores::RetidoPis, &TItemServicoCollectionItem::ValorPIS},
+    {"03", &TValores::ValorCofins, &TValores::RetidoCofins, &TItemServicoCollectionItem::ValorCOFINS},
+    {"04", &TValores::ValorCsll, &TValores::RetidoCsll, &TItemServicoCollectionItem::ValorCSLL},
+    {"05", &TValores::ValorCpp, &TValores::RetidoCpp},
+    {"VN", &TValores::ValorDespesasNaoTributaveis, nullptr}};
 
 // Three fields keep their value's length: a country code of more digits and
 // municipality codes of another length move the rest of the record.
@@ -319,8 +315,6 @@ std::string NumeroDoCabecalho(const std::string& l) {
   const size_t m = l.find("PMB002");
   return texto::TrimFisc(m == std::string::npos ? l : l.substr(m + 6));
 }
-// The records of the returned file.
-constexpr TFiscCampoCNAB kRetornoCabecalho[] = {{2, 7, P::TextoLivre, nullptr, "InscricaoMunicipal"}};
 // Record 2's fields that its rows (below) do not read, and those of a line
 // refused.
 struct TRetornoBarueri {
@@ -336,11 +330,6 @@ constexpr TRetornoBarueri kRetorno = {{13, 8, P::TextoLivre, nullptr, "DataEmiss
 TTipoTributacaoRPS Tributacao(std::string_view s) {
   bool ok = false;
   return ValorDe(kTributacoes, ok, s);
-}
-void LerCancelamento(TNFSe& n, const std::string& data) {
-  if (data.empty()) return;
-  n.NfseCancelamento.Sucesso = true;
-  n.NfseCancelamento.DataHora = DataLida(data);
 }
 
 // A field of a returned record into the note: a text member, or a rule over
@@ -363,7 +352,13 @@ constexpr TLidoBarueri kRetorno2[] = {
     {{67, 1, P::TextoLivre, nullptr, "Situacao"},
      nullptr,
      QUINVO_BARUERI_LIDO(n.SituacaoNfse = v == "C" ? snCancelado : snNormal)},
-    {{68, 8, P::TextoLivre, nullptr, "DataCancelamento"}, nullptr, LerCancelamento},
+    // A cancellation date: the note's cancellation done, on that date.
+    {{68, 8, P::TextoLivre, nullptr, "DataCancelamento"},
+     nullptr,
+     QUINVO_BARUERI_LIDO(if (!v.empty()) n.NfseCancelamento.Sucesso = true)},
+    {{68, 8, P::TextoLivre, nullptr, "DataCancelamento"},
+     nullptr,
+     QUINVO_BARUERI_LIDO(if (!v.empty()) n.NfseCancelamento.DataHora = DataLida(v))},
     {{94, 14, P::TextoLivre, nullptr, "CpfCnpj"}, QUINVO_TEXTO(Tomador.IdentificacaoTomador.CpfCnpj)},
     {{108, 100, P::TextoLivre, nullptr, "RazaoSocial"}, QUINVO_TEXTO(Tomador.RazaoSocial)},
     {{208, 100, P::TextoLivre, nullptr, "Endereco"}, QUINVO_TEXTO(Tomador.Endereco.Endereco)},
@@ -395,8 +390,7 @@ void LerRetorno2(const std::string& l, TNFSe& n) {
   n.DataEmissao = DataLida(Campo(l, kRetorno.DataEmissao), Campo(l, kRetorno.HoraEmissao));
 }
 
-// A returned record 3 into the item just added (its description, with the
-// reader's line breaks, and its total are the reader's).
+// The item a returned record 3 adds, which its rows fill.
 TItemServicoCollectionItem& Ultimo(TNFSe& n) { return n.Servico.ItemServico.Items(n.Servico.ItemServico.Count() - 1); }
 constexpr TLidoBarueri kRetorno3[] = {
     {{2, 6, P::TextoLivre, nullptr, "Quantidade"}, nullptr, QUINVO_BARUERI_LIDO(Ultimo(n).Quantidade = Numero(v, 1))},
@@ -411,17 +405,44 @@ constexpr TLidoBarueri kRetorno3[] = {
      QUINVO_BARUERI_LIDO(n.Servico.Valores.Aliquota = Ultimo(n).Aliquota = Numero(v, 0) / 100)}};
 constexpr TFiscCampoCNAB kRetorno4[] = {{2, 2, P::TextoLivre, nullptr, "Codigo"},
                                         {4, 15, P::TextoLivre, nullptr, "Valor"}};
-// The retentions of record 4 by code, into the service and its first item
-// (another code: the item's total).
-struct TRetencaoBarueri {
-  const char* codigo;
-  double TValores::*servico;
-  double TItemServicoCollectionItem::*item;
-};
-constexpr TRetencaoBarueri kRetencoes[] = {{"01", &TValores::ValorIr, &TItemServicoCollectionItem::ValorIRRF},
-                                           {"02", &TValores::ValorPis, &TItemServicoCollectionItem::ValorPIS},
-                                           {"03", &TValores::ValorCofins, &TItemServicoCollectionItem::ValorCOFINS},
-                                           {"04", &TValores::ValorCsll, &TItemServicoCollectionItem::ValorCSLL}};
+
+// A returned record 3 into a new item (its description, with the reader's
+// line breaks, and its total are the reader's).
+void LerRegistro3(TNFSe& n, const std::string& l, const std::string& quebra) {
+  auto& i = n.Servico.ItemServico.New();
+  LerCampos(l, kRetorno3, n);
+  i.Descricao = ComCRLF(n.Servico.Descricao, quebra);
+  i.ValorTotal = i.Quantidade * i.ValorUnitario;
+}
+
+void LerRegistro4(TNFSe& n, const std::string& l, const std::string&) {
+  auto& s = n.Servico;
+  if (s.ItemServico.Count() == 0) return;  // no item to take it
+  auto& i = s.ItemServico.Items(0);
+  const std::string codigo = Campo(l, kRetorno4[0]);
+  const double v = Numero(Campo(l, kRetorno4[1]), 0) / 100;
+  const auto r =
+      std::find_if(std::begin(kOutros), std::end(kOutros), [&](auto& c) { return c.item && codigo == c.codigo; });
+  if (r == std::end(kOutros)) i.ValorTotal = v;
+  else s.Valores.*r->valor = i.*r->item = v;
+}
+
+// The header of a returned file: the RPS number after the layout's name
+// (read from the whole line), the provider's registration.
+constexpr TLidoBarueri kRetorno1[] = {
+    {{1, std::numeric_limits<int>::max(), P::TextoLivre, nullptr, "Cabecalho"},
+     nullptr,
+     QUINVO_BARUERI_LIDO(n.IdentificacaoRps.Numero = NumeroDoCabecalho(v))},
+    {{2, 7, P::TextoLivre, nullptr, "InscricaoMunicipal"},
+     QUINVO_TEXTO(Prestador.IdentificacaoPrestador.InscricaoMunicipal)}};
+
+// The records of a returned file by their type.
+using TLeitorRegistro = void (*)(TNFSe& n, const std::string& l, const std::string& quebra);
+constexpr std::pair<char, TLeitorRegistro> kRegistrosLidos[] = {
+    {'1', [](TNFSe& n, const std::string& l, const std::string&) { LerCampos(l, kRetorno1, n); }},
+    {'2', [](TNFSe& n, const std::string& l, const std::string&) { LerRetorno2(l, n); }},
+    {'3', LerRegistro3},
+    {'4', LerRegistro4}};
 
 // Names taken from answers: letters, digits, "." and "-" only.
 std::string NomeSeguro(std::string s) {
@@ -442,7 +463,7 @@ std::vector<std::string> Linhas(const std::string& t) {
 
 namespace barueri {
 
-std::string Centavos(double v) { return Ajustado(CentavosTexto(v), 15, P::ZerosEsquerda); }
+std::string Centavos(double v) { return Zeros(CentavosTexto(v), 15); }
 
 std::string QuebrarDiscriminacao(const std::string& texto, size_t maximo) {
   if (texto.empty()) return {};
@@ -450,8 +471,7 @@ std::string QuebrarDiscriminacao(const std::string& texto, size_t maximo) {
   std::replace(t.begin(), t.end(), '|', ' ');
   std::vector<std::string> linhas = quinvo::text::Split(t, '\n');
   for (size_t i = 0; i < linhas.size() && linhas.size() <= 25; ++i)
-    if (Caracteres(linhas[i]) > maximo) {
-      const std::string cabe = Primeiros(linhas[i], maximo);
+    if (const std::string cabe = Trecho(linhas[i], 1, maximo); cabe.size() < linhas[i].size()) {
       linhas.insert(linhas.begin() + static_cast<long>(i) + 1, linhas[i].substr(cabe.size()));
       linhas[i] = cabe;
     }
@@ -488,14 +508,14 @@ std::string CodigoErroToCorrecao(int i) {
 }
 
 bool LinhaTemErros(std::string_view l) {
-  return Caracteres(l) > 1971 && std::string_view("123459").find(l[0]) != std::string_view::npos;
+  return !Trecho(l, 1972, 1).empty() && std::string_view("123459").find(l[0]) != std::string_view::npos;
 }
 
 std::vector<std::string> CodigosDaLinha(std::string_view linha) {
   std::vector<std::string> r;
   if (!LinhaTemErros(linha)) return r;
   const std::string l(linha);
-  const std::string resto = texto::TrimFisc(l.substr(Primeiros(l, 1970).size()));
+  const std::string resto = texto::TrimFisc(l.substr(Trecho(l, 1, 1970).size()));
   std::string atual;
   bool aspas = false;
   for (char c : resto) {
@@ -509,9 +529,8 @@ std::vector<std::string> CodigosDaLinha(std::string_view linha) {
 }
 
 std::string SituacaoArquivoDescricao(std::string_view codigo) {
-  for (const auto& [c, d] : kSituacoes)
-    if (codigo == c) return d;
-  return kSituacoes[0].second;
+  bool ok = false;
+  return ValorDe(kSituacoes, ok, codigo);
 }
 
 }  // namespace barueri
@@ -598,6 +617,13 @@ constexpr TLinhaLida kValoresNfeLidos[] = {QUINVO_BARUERI_DEC("BaseCalculo", Ser
                                            QUINVO_BARUERI_DEC("Aliquota", Servico.Valores.Aliquota),
                                            QUINVO_BARUERI_DEC("ValorIss", Servico.Valores.ValorIss),
                                            QUINVO_BARUERI_DEC("ValorLiquidoNfe", Servico.Valores.ValorLiquidoNfse)};
+// The cancellation: the note cancelled when it has a date.
+constexpr TLinhaLida kCancelamentoLido[] = {
+    QUINVO_LIDO_CTX("DataCancelamento", c.nf.NfseCancelamento.Sucesso = !Texto(n, t).empty()),
+    QUINVO_LIDO_CTX("DataCancelamento",
+                    if (c.nf.NfseCancelamento.Sucesso) c.nf.NfseCancelamento.DataHora = DataHora(n, t)),
+    QUINVO_LIDO_CTX("MotivoCancelamento", if (c.nf.NfseCancelamento.Sucesso) c.nf.MotivoCancelamento = Texto(n, t)),
+    QUINVO_LIDO_CTX("DataCancelamento", if (c.nf.NfseCancelamento.Sucesso) c.nf.SituacaoNfse = snCancelado)};
 // The note's values after the service's.
 constexpr TLinhaLida kNfeLida[] = {QUINVO_BARUERI_TXT("NumeroNfe", Numero),
                                    QUINVO_BARUERI_TXT("SerieNfe", SeriePrestacao),
@@ -605,7 +631,8 @@ constexpr TLinhaLida kNfeLida[] = {QUINVO_BARUERI_TXT("NumeroNfe", Numero),
                                    QUINVO_LIDO_CTX("DataEmissao", c.nf.DataEmissao = DataHora(n, t)),
                                    QUINVO_LIDO_CTX("PrestadorServico", LerLinhas(c, Filho(n, t), kPrestadorLido)),
                                    QUINVO_LIDO_CTX("Declaracao", LerLinhas(c, Declaracao(n), kDeclaracaoLida)),
-                                   QUINVO_LIDO_CTX("ValoresNfe", LerLinhas(c, Filho(n, t), kValoresNfeLidos))};
+                                   QUINVO_LIDO_CTX("ValoresNfe", LerLinhas(c, Filho(n, t), kValoresNfeLidos)),
+                                   QUINVO_LIDO_CTX("CancelamentoNFe", LerLinhas(c, Filho(n, t), kCancelamentoLido))};
 }  // namespace
 
 // ---- writer -------------------------------------------------------------------
@@ -634,7 +661,7 @@ bool TNFSeW_ISSBarueri::GerarXml() {
                       doc.size() < 11,
                       n.Servico.CodigoPais == 1,
                       destinatario && (!i.dest.NIF.empty() || (pais != 0 && pais != 1058)),
-                      Ajustado(n.CodigoCancelamento, 2, P::ZerosEsquerda),
+                      Zeros(n.CodigoCancelamento, 2),
                       doc,
                       discriminacao,
                       i.dest};
@@ -655,39 +682,10 @@ bool TNFSeW_ISSBarueri::GerarXml() {
 
 // ---- reader -------------------------------------------------------------------
 
-void TNFSeR_ISSBarueri::LerRegistro3(const std::string& l) {
-  auto& i = NFSe.Servico.ItemServico.New();
-  LerCampos(l, kRetorno3, NFSe);
-  i.Descricao = ComCRLF(NFSe.Servico.Descricao, FpQuebradeLinha);
-  i.ValorTotal = i.Quantidade * i.ValorUnitario;
-}
-
-void TNFSeR_ISSBarueri::LerRegistro4(const std::string& l) {
-  auto& s = NFSe.Servico;
-  if (s.ItemServico.Count() == 0) return;  // no item to take it
-  auto& i = s.ItemServico.Items(0);
-  const std::string codigo = Campo(l, kRetorno4[0]);
-  const double v = Numero(Campo(l, kRetorno4[1]), 0) / 100;
-  const auto r =
-      std::find_if(std::begin(kRetencoes), std::end(kRetencoes), [&](auto& c) { return codigo == c.codigo; });
-  if (r == std::end(kRetencoes)) i.ValorTotal = v;
-  else s.Valores.*r->servico = i.*r->item = v;
-}
-
 void TNFSeR_ISSBarueri::LerTexto() {
-  for (const std::string& l : Linhas(Arquivo)) {
-    if (l.empty()) continue;
-    switch (l[0]) {
-      case '1':
-        NFSe.IdentificacaoRps.Numero = NumeroDoCabecalho(l);
-        NFSe.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Campo(l, kRetornoCabecalho[0]);
-        break;
-      case '2': LerRetorno2(l, NFSe); break;
-      case '3': LerRegistro3(l); break;
-      case '4': LerRegistro4(l); break;
-      default: break;
-    }
-  }
+  for (const std::string& l : Linhas(Arquivo))
+    for (const auto& [tipo, ler] : kRegistrosLidos)
+      if (!l.empty() && l[0] == tipo) ler(NFSe, l, FpQuebradeLinha);
 }
 
 void TNFSeR_ISSBarueri::LerXmlNfse(const TFiscXmlNode* n) {
@@ -696,15 +694,6 @@ void TNFSeR_ISSBarueri::LerXmlNfse(const TFiscXmlNode* n) {
   d.SituacaoNfse = snNormal;
   LerLinhas(c, n, kNfeLida);
   SomarRetencoesETotal(d.Servico.Valores);
-  if (const TFiscXmlNode* x = Filho(n, "CancelamentoNFe")) {
-    d.NfseCancelamento.Sucesso = false;
-    if (!Texto(x, "DataCancelamento").empty()) {
-      d.NfseCancelamento.Sucesso = true;
-      d.NfseCancelamento.DataHora = DataHora(x, "DataCancelamento");
-      d.MotivoCancelamento = Texto(x, "MotivoCancelamento");
-      d.SituacaoNfse = snCancelado;
-    }
-  }
   LerCampoLink();
 }
 
@@ -816,17 +805,17 @@ std::string TFiscNFSeProviderISSBarueri::ArquivoLote(const std::string& rps, con
          Registro(38, kRegistro9, {std::to_string(linhas), CentavosTexto(servicos), CentavosTexto(outros)}) + "\r\n";
 }
 
+const std::string& TFiscNFSeProviderISSBarueri::GerarRps(TNotaFiscal& nota) {
+  nota.GerarXML();
+  if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) nota.GravarXML({}, {}, txmlRPS);
+  return nota.XmlRps;
+}
+
 void TFiscNFSeProviderISSBarueri::PrepararEmitir(TNFSeEmiteResponse& r) {
   auto& notas = FAOwner.NotasFiscais();
-  const int n = notas.Count();
   if (!ConferirLote(r)) return;
   std::string rps;
-  for (int i = 0; i < n; ++i) {
-    TNotaFiscal& nota = notas.Items(i);
-    nota.GerarXML();
-    if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) nota.GravarXML({}, {}, txmlRPS);
-    rps += nota.XmlRps;
-  }
+  for (int i = 0; i < notas.Count(); ++i) rps += GerarRps(notas.Items(i));
   const TNFSe& primeira = notas.Items(0).NFSe();
   const std::string remessa = primeira.StatusRps == srCancelado ? texto::FormatarDataHora(NowLocal(), "yyyymmddzzz")
                                                                 : primeira.IdentificacaoRemessa;
@@ -846,17 +835,29 @@ void TFiscNFSeProviderISSBarueri::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsRe
       Mensagem("NFeLoteBaixarArquivo", ElementoMsg("NomeArqRetorno", barueri::ArquivoRetorno(r.Protocolo)));
 }
 
+namespace {
+// A date of the services-taken period: none unless both ends are given.
+std::string DataDoPeriodo(const TInfConsultaNFSe& i, dfe::TDateTime d) {
+  return Zero(i.DataInicial) || Zero(i.DataFinal) ? std::string() : texto::FormatarDataHora(d, "yyyy-mm-dd");
+}
+// The services-taken query's elements, each left out when empty.
+constexpr TElementoMsg<TInfConsultaNFSe> kServicoTomado[] = {
+    {"CPFCNPJTomador", [](const TInfConsultaNFSe& i) { return i.CNPJTomador; }},
+    {"DataInicial", [](const TInfConsultaNFSe& i) { return DataDoPeriodo(i, i.DataInicial); }},
+    {"DataFinal", [](const TInfConsultaNFSe& i) { return DataDoPeriodo(i, i.DataFinal); }},
+    {"CPFCNPJPrestador", [](const TInfConsultaNFSe& i) { return i.CNPJPrestador; }},
+    {"Pagina", [](const TInfConsultaNFSe& i) { return std::to_string(i.Pagina); }}};
+}  // namespace
+
 void TFiscNFSeProviderISSBarueri::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   const TInfConsultaNFSe& i = r.InfConsultaNFSe();
   if (i.tpConsulta != tcServicoTomado) return TOwnLayoutProvider::PrepararConsultaNFSe(r);
   r.Metodo = tmConsultarNFSeServicoTomado;
-  std::string c = "<NFeRecebidaPeriodo xmlns=\"" + std::string(kNameSpaceBarueri) + "\">";
-  if (!i.CNPJTomador.empty()) c += ElementoMsg("CPFCNPJTomador", i.CNPJTomador);
-  if (!Zero(i.DataInicial) && !Zero(i.DataFinal))
-    c += ElementoMsg("DataInicial", texto::FormatarDataHora(i.DataInicial, "yyyy-mm-dd")) +
-         ElementoMsg("DataFinal", texto::FormatarDataHora(i.DataFinal, "yyyy-mm-dd"));
-  if (!i.CNPJPrestador.empty()) c += ElementoMsg("CPFCNPJPrestador", i.CNPJPrestador);
-  r.ArquivoEnvio = c + ElementoMsg("Pagina", std::to_string(i.Pagina)) + "</NFeRecebidaPeriodo>";
+  std::string c;
+  for (const TElementoMsg<TInfConsultaNFSe>& e : kServicoTomado)
+    if (const std::string v = e.valor(i); !v.empty()) c += ElementoMsg(e.tag, v);
+  r.ArquivoEnvio =
+      "<NFeRecebidaPeriodo xmlns=\"" + std::string(kNameSpaceBarueri) + "\">" + c + "</NFeRecebidaPeriodo>";
 }
 
 namespace {
@@ -883,9 +884,7 @@ void TFiscNFSeProviderISSBarueri::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& 
   n.StatusRps = srCancelado;
   n.MotivoCancelamento = i.MotCancelamento;
   n.CodigoCancelamento = i.CodCancelamento;
-  nota->GerarXML();
-  if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) nota->GravarXML({}, {}, txmlRPS);
-  r.ArquivoEnvio = MensagemArquivo("Rps-Canc-" + NomeSeguro(referencia) + ".txt", nota->XmlRps);
+  r.ArquivoEnvio = MensagemArquivo("Rps-Canc-" + NomeSeguro(referencia) + ".txt", GerarRps(*nota));
 }
 
 // ---- returns ------------------------------------------------------------------
@@ -911,6 +910,24 @@ constexpr TSituacaoLida kSituacaoLida[] = {
     {"SituacaoArq", &TNFSeWebserviceResponse::Situacao},
     {"SituacaoArq",
      QUINVO_LEITURA(TNFSeWebserviceResponse, x.DescSituacao = barueri::SituacaoArquivoDescricao(x.Situacao))}};
+}  // namespace
+
+namespace {
+// The answer's texts for a file imported: from the note its record 2 gave,
+// or from that record itself.
+struct TImportadoBarueri {
+  std::string TNFSeWebserviceResponse::*membro;
+  std::string (*valor)(const TNFSe& n, const std::string& l2);
+};
+#define QUINVO_BARUERI_IMPORTADO(expr) [](const TNFSe& n, const std::string& l2) -> std::string { return expr; }
+constexpr TImportadoBarueri kImportado[] = {
+    {&TNFSeWebserviceResponse::Situacao, QUINVO_BARUERI_IMPORTADO("1")},
+    {&TNFSeWebserviceResponse::DescSituacao, QUINVO_BARUERI_IMPORTADO("Arquivo Importado")},
+    {&TNFSeWebserviceResponse::Protocolo, QUINVO_BARUERI_IMPORTADO(NomeSeguro(n.CodigoVerificacao))},
+    {&TNFSeWebserviceResponse::NumeroNota, QUINVO_BARUERI_IMPORTADO(n.Numero)},
+    {&TNFSeWebserviceResponse::SerieRps, QUINVO_BARUERI_IMPORTADO(n.IdentificacaoRps.Serie)},
+    {&TNFSeWebserviceResponse::SerieNota, QUINVO_BARUERI_IMPORTADO(Campo(l2, kRetorno.SerieNfse))},
+    {&TNFSeWebserviceResponse::idNota, QUINVO_BARUERI_IMPORTADO(Campo(l2, kRetorno.IdNota))}};
 }  // namespace
 
 void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r) {
@@ -945,21 +962,14 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(const TFiscXmlNode* raiz, TN
     r.NumeroRps = NumeroDoCabecalho(linhas[0]);
   }
   if (!r.Sucesso || linhas[0].size() <= 26) return;
-  r.Situacao = "1";
-  r.DescSituacao = "Arquivo Importado";
-  const std::string codigo = lida.CodigoVerificacao;
-  r.Protocolo = NomeSeguro(codigo);
-  r.NumeroNota = lida.Numero;
-  r.SerieRps = lida.IdentificacaoRps.Serie;
-  r.SerieNota = Campo(l2, kRetorno.SerieNfse);
-  r.idNota = Campo(l2, kRetorno.IdNota);
+  for (const TImportadoBarueri& f : kImportado) r.*f.membro = f.valor(lida, l2);
   r.Data = lida.DataEmissao;
   if (Zero(r.Data)) throw EFiscNFSeException("Data de emissão inválida no arquivo de retorno.");
   // The settings' link of the environment, else the municipality's.
   const bool producao = FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1;
   const std::string& link = (producao ? FConfigWebServices.Producao : FConfigWebServices.Homologacao).LinkURL;
   r.Link = (link.empty() ? (producao ? kDownloadBarueriProducao : kDownloadBarueriHomologacao) : link) +
-           "?codigoautenticidade=" + NomeSeguro(codigo) +
+           "?codigoautenticidade=" + r.Protocolo +
            "&numdoc=" + NomeSeguro(lida.Tomador.IdentificacaoTomador.CpfCnpj);
   std::string xml = texto::Win1252ParaUtf8(FAOwner.DFe().SSL().HTTPGet(r.Link));
   std::string nota = arquivo;
@@ -976,9 +986,7 @@ void TFiscNFSeProviderISSBarueri::LerServicosTomados(const TFiscXmlNode* raiz, T
   const TFiscXmlNode* lista = Filho(raiz, "ListaNfe");
   if (lista) LerListaMensagens(lista, r, "ListaMensagemRetorno", "MensagemRetorno");
   r.Sucesso = r.Erros().Count() == 0;
-  std::vector<const TFiscXmlNode*> comps;
-  for (const TFiscXmlNode* c : (lista ? lista : raiz)->Childrens())
-    if (c->NodeType() == dfe::ntElement && c->LocalName() == "CompNfe") comps.push_back(c);
+  const std::vector<const TFiscXmlNode*> comps = FilhosNomeados(lista ? lista : raiz, "CompNfe");
   if (comps.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
   for (const TFiscXmlNode* c : comps) {
     const std::string numero = Texto(Filho(Filho(c, "Nfe"), "InfNFe"), "NumeroNfe");

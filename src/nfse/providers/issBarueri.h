@@ -57,8 +57,6 @@ class TNFSeR_ISSBarueri : public TNFSeRClass {
 
  private:
   void LerTexto();
-  void LerRegistro3(const std::string& l);
-  void LerRegistro4(const std::string& l);
 };
 
 class TFiscNFSeProviderISSBarueri : public TOwnLayoutProvider {
@@ -87,6 +85,8 @@ class TFiscNFSeProviderISSBarueri : public TOwnLayoutProvider {
 
  private:
   std::string Mensagem(const char* raiz, const std::string& corpo) const;
+  // A note's RPS text written anew (and stored when asked).
+  const std::string& GerarRps(TNotaFiscal& nota);
   // The send message of a file: its name and its Base64.
   std::string MensagemArquivo(const std::string& nome, const std::string& arquivo) const;
   // The parts of the answers after their one message.

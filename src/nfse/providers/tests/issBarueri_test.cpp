@@ -456,5 +456,60 @@ TEST_F(NFSeBarueri, TheMunicipalitysNfseInXmlIsReadIntoTheNote) {
   EXPECT_TRUE(n.NfseCancelamento.Sucesso);
 }
 
+TEST_F(NFSeBarueri, AReturnedRecordFourFillsTheRetentionItNamesElseTheItemsTotal) {
+  // The header gives the provider's registration; record 4 after an item:
+  // a retention into the service and the item, any other code the total.
+  struct Caso {
+    const char* codigo;
+    double pis, cpp, total;
+  } casos[] = {{"02", 7, 0, 300}, {"05", 0, 0, 7}, {"VN", 0, 0, 7}};
+  for (const Caso& k : casos) {
+    const std::string texto =
+        "1654321 PMB004X\r\n" + Posicoes(1678, {{1, "2"}, {7, "000321"}, {55, "15"}}) + "\r\n" +
+        Posicoes(95, {{1, "3"}, {2, "000002"}, {77, "000000000015000"}}) + "\r\n" +
+        Posicoes(18, {{1, "4"}, {2, k.codigo}, {4, "000000000000700"}});
+    TNFSe n;
+    TtpXML tipo = txmlRPS;
+    std::string tratado;
+    ASSERT_TRUE(c_->Provider()->LerXML(texto, n, tipo, tratado)) << k.codigo;
+    EXPECT_EQ(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, "654321") << k.codigo;
+    ASSERT_EQ(n.Servico.ItemServico.Count(), 1) << k.codigo;
+    const auto& item = n.Servico.ItemServico.Items(0);
+    EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorPis, k.pis) << k.codigo;
+    EXPECT_DOUBLE_EQ(item.ValorPIS, k.pis) << k.codigo;
+    EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorCpp, k.cpp) << k.codigo;
+    EXPECT_DOUBLE_EQ(item.ValorTotal, k.total) << k.codigo;
+  }
+}
+
+TEST_F(NFSeBarueri, TheServicesTakenQueryLeavesOutWhatIsNotGiven) {
+  // The period only with both dates; each document only when given.
+  struct Caso {
+    dfe::TDateTime final;
+    const char* prestador;
+    const char* corpo;
+  } casos[] = {{dfe::EncodeDateTime(2024, 5, 31), "",
+                "<CPFCNPJTomador>11222333000181</CPFCNPJTomador><DataInicial>2024-05-01</DataInicial>"
+                "<DataFinal>2024-05-31</DataFinal><Pagina>2</Pagina>"},
+               {{}, "12345678909",
+                "<CPFCNPJTomador>11222333000181</CPFCNPJTomador><CPFCNPJPrestador>12345678909</CPFCNPJPrestador>"
+                "<Pagina>2</Pagina>"}};
+  for (const Caso& k : casos) {
+    mock_->Cenario({{"POST /nfeservice/wsrps.asmx", Rota("ConsultaNFeRecebidaPeriodo", "<ListaNfe></ListaNfe>")}});
+    TInfConsultaNFSe i;
+    i.tpConsulta = tcServicoTomado;
+    i.CNPJTomador = "11222333000181";
+    i.CNPJPrestador = k.prestador;
+    i.DataInicial = dfe::EncodeDateTime(2024, 5, 1);
+    i.DataFinal = k.final;
+    i.Pagina = 2;
+    c_->ConsultarNFSeGenerico(i);
+    EXPECT_EQ(c_->WebService().ConsultaNFSe.ArquivoEnvio,
+              std::string("<NFeRecebidaPeriodo xmlns=\"http://www.barueri.sp.gov.br/nfe\">") + k.corpo +
+                  "</NFeRecebidaPeriodo>")
+        << k.prestador;
+  }
+}
+
 }  // namespace
 }  // namespace quinvo::nfse
