@@ -197,10 +197,9 @@ bool Presente(const TAdicional& a, const TNFSe& n) { return a.se(n); }
 template <class E, size_t N>
 void Repetido(TNFSeWClass& w, TFiscXmlNode* pai, const char* tag, const E (&entradas)[N], std::span<const TLinhaSe> item, TCtx& c) {
   auto g = w.CreateElement(tag);
-  int q = 0;
   for (const E& e : entradas)
-    if (Presente(e, c.n)) c.item = &e, EscreverLinhasSe(w, g.get(), item, c), ++q;
-  if (q > 0) pai->AppendChild(std::move(g));
+    if (Presente(e, c.n)) c.item = &e, EscreverLinhasSe(w, g.get(), item, c);
+  if (g->Childrens().Count() > 0) pai->AppendChild(std::move(g));
 }
 
 // The addresses: the recipient, the work and the property, each with the
@@ -352,8 +351,9 @@ const TCampoLido kNfse[] = {
     REGRA("TipoTribPre", n.OptanteSimplesNacional = t == "SN" ? snSim : snNao),
     REGRA("DtAdeSN", if (!t.empty() && t != "/  /") n.DataOptanteSimplesNacional = DataDMALida(t)),
     TXT("NumNf", Numero), TXT("SerNf", SeriePrestacao), TXT("MotivoCncNf", MotivoCancelamento),
-    TXT("NumRps", IdentificacaoRps.Numero), TXT("SerRps", IdentificacaoRps.Serie), TXT("CodVernf", CodigoVerificacao),
-    TXT("RazSocPre", Prestador.RazaoSocial), TXT("CpfCnpjPre", Prestador.IdentificacaoPrestador.CpfCnpj),
+    TXT("NumRps", IdentificacaoRps.Numero), TXT("SerRps", IdentificacaoRps.Serie),
+    REGRA("SerRps", n.InfID.ID = texto::SomenteNumeros(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie),
+    TXT("CodVernf", CodigoVerificacao), TXT("RazSocPre", Prestador.RazaoSocial), TXT("CpfCnpjPre", Prestador.IdentificacaoPrestador.CpfCnpj),
     TXT("IEPr", Prestador.IdentificacaoPrestador.InscricaoEstadual),
     TXT("CodCadBic", Prestador.IdentificacaoPrestador.InscricaoMunicipal), TXT("LogPre", Prestador.Endereco.Endereco),
     TXT("NumEndPre", Prestador.Endereco.Numero), TXT("BairroPre", Prestador.Endereco.Bairro),
@@ -362,6 +362,11 @@ const TCampoLido kNfse[] = {
     QBR("DiscrSrv", Servico.Discriminacao), TXT("CodSrv", Servico.ItemListaServico),
     DEC("VlIssRet", Servico.Valores.ValorIssRetido), DEC("VlNFS", ValoresNfse.ValorLiquidoNfse),
     DEC("VlBasCalc", ValoresNfse.BaseCalculo), DEC("AlqIss", ValoresNfse.Aliquota), DEC("VlIss", ValoresNfse.ValorIss),
+    // The service values from the note's own, then the withheld ISS, which
+    // is not due by the issuer.
+    REGRA("VlNFS", ValoresDaNota(n)),
+    REGRA("VlIssRet", n.Servico.Valores.IssRetido = n.Servico.Valores.ValorIssRetido > 0 ? stRetencao : stNormal),
+    REGRA("VlIss", n.Servico.Valores.ValorIss = n.Servico.Valores.ValorIssRetido > 0 ? 0 : n.ValoresNfse.ValorIss),
     DEC("VlDed", Servico.Valores.ValorDeducoes), TXT("DiscrDed", Servico.Valores.JustificativaDeducao),
     TXT("RazSocTom", Tomador.RazaoSocial), TXT("CpfCnpjTom", Tomador.IdentificacaoTomador.CpfCnpj),
     TXT("LogTom", Tomador.Endereco.Endereco), TXT("NumEndTom", Tomador.Endereco.Numero),
@@ -408,8 +413,7 @@ bool TNFSeR_Conam::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
   // Told by the root: the vendor's notes come as "Reg20" (or "CompNfse")
   // holding their record; an RPS record is its own root.
-  tpXML = raiz->LocalName() == "Reg20Item" ? txmlRPS : txmlNFSe;
-  NFSe.tpXML = tpXML;
+  NFSe.tpXML = tpXML = raiz->LocalName() == "Reg20Item" ? txmlRPS : txmlNFSe;
   if (tpXML == txmlNFSe) LerXmlNfse(raiz);
   else LerXmlRps(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
@@ -428,26 +432,18 @@ void TNFSeR_Conam::LerTotalETributos(const TFiscXmlNode* r) {
 }
 
 void TNFSeR_Conam::LerXmlNfse(const TFiscXmlNode* raiz) {
-  TNFSe& n = NFSe;
-  n.SituacaoNfse = snNormal;
+  NFSe.SituacaoNfse = snNormal;
   const TFiscXmlNode* r = Filho(raiz, "Reg20Item") ? Filho(raiz, "Reg20Item") : Filho(raiz, "CompNfse");
   if (!r) return;
-  LerCamposLidos(r, kNfse, n, FpQuebradeLinha);
-  n.InfID.ID = texto::SomenteNumeros(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie;
-  n.Servico.xItemListaServico = ObterDescricaoServico(n.Servico.ItemListaServico);
-  ValoresDaNota(n);
-  auto& v = n.Servico.Valores;
-  // Withheld, the ISS is not due by the issuer.
-  v.IssRetido = v.ValorIssRetido > 0 ? stRetencao : stNormal;
-  v.ValorIss = v.ValorIssRetido > 0 ? 0 : n.ValoresNfse.ValorIss;
+  LerCamposLidos(r, kNfse, NFSe, FpQuebradeLinha);
+  NFSe.Servico.xItemListaServico = ObterDescricaoServico(NFSe.Servico.ItemListaServico);
   LerTotalETributos(r);
   LerCampoLink();
 }
 
-void TNFSeR_Conam::LerXmlRps(const TFiscXmlNode* raiz) {
+// The record is the document's root itself.
+void TNFSeR_Conam::LerXmlRps(const TFiscXmlNode* r) {
   TNFSe& n = NFSe;
-  const TFiscXmlNode* r = Filho(raiz, "Reg20Item");
-  if (!r) r = raiz;  // the record is the document's root itself
   LerCamposLidos(r, kRps, n, FpQuebradeLinha);
   // The place of service: present only when it is the issuer's address. It
   // goes to the issuer's address and back to the service's (the writer's
@@ -537,6 +533,7 @@ const k::TChave kServico[] = {
     k::Chave<N(n.Servico.Endereco.CodigoMunicipio)>("CodigoMunicipio"),
     k::Chave<N(n.Servico.Endereco.xMunicipio)>("xMunicipio"),
 };
+const k::TChave kServicoNFSe[] = {k::Chave<N(n.Servico.xItemListaServico)>("xItemListaServico")};
 const k::TChave kValores[] = {
     V(ValorServicos), V(ValorDeducoes), V(JustificativaDeducao), V(BaseCalculo), V(Aliquota), V(ValorIss),
     V(ValorIssRetido), V(ValorPis), V(AliquotaPis), V(ValorCofins), V(AliquotaCofins), V(ValorCsll),
@@ -592,10 +589,11 @@ struct TSecaoIni {
 const TSecaoIni kSecoes[] = {
     {"IdentificacaoNFSe", kLocal, false},  {"IdentificacaoNFSe", kIdNFSe, true},
     {"IdentificacaoRps", kIdRps, false},   {"IdentificacaoRps", kIdRpsNFSe, true},
-    {"Servico", kServico, false},          {"Valores", kValores, false},
-    {"Valores", kValoresNFSeRetido, true}, {"Tomador", kTomador, false},
-    {"Prestador", kPrestador, false},      {"Prestador", kPrestadorNFSe, true},
-    {"tribFederal", kTribFederal, false},  {"ValoresNFSe", kValoresNfse, true},
+    {"Servico", kServico, false},          {"Servico", kServicoNFSe, true},
+    {"Valores", kValores, false},          {"Valores", kValoresNFSeRetido, true},
+    {"Tomador", kTomador, false},          {"Prestador", kPrestador, false},
+    {"Prestador", kPrestadorNFSe, true},   {"tribFederal", kTribFederal, false},
+    {"ValoresNFSe", kValoresNfse, true},
 };
 
 }  // namespace
@@ -605,9 +603,8 @@ bool TNFSeR_Conam::LerIni() {
   dfe::TMemIniFile ini;
   ini.SetText(Arquivo);
   const bool nfse = ini.ReadString("IdentificacaoNFSe", "TipoXML", "") == "NFSE";
-  tpXML = nfse ? txmlNFSe : txmlRPS;
+  NFSe.tpXML = tpXML = nfse ? txmlNFSe : txmlRPS;
   TNFSe& n = NFSe;
-  n.tpXML = tpXML;
   const k::TContexto ctx{&FpAOwner, FpQuebradeLinha};
   auto& v = n.Servico.Valores;
   for (const TSecaoIni& s : kSecoes)
@@ -618,7 +615,6 @@ bool TNFSeR_Conam::LerIni() {
     std::string uf;
     n.Servico.Endereco.xMunicipio = ObterNomeMunicipio(std::stoll(m), uf);
   }
-  if (nfse) n.Servico.xItemListaServico = ini.ReadString("Servico", "xItemListaServico", "");
   for (int i = 1; i < 100; ++i) {
     const std::string e = ini.ReadString("Email" + std::to_string(i), "emailCC", "FIM");
     if (e.empty() || e == "FIM") break;
@@ -647,13 +643,15 @@ std::string TFiscNFSeXWebserviceConam::ConsultarLinkNFSe(const std::string&, con
                 {"Xml_saida", "SDT_IMPRESSAO_OUT"}, m);
 }
 
+// The answer's SOAP body as UTF-8, then the cleaning chain: the entities
+// decoded (the link's escaped answer becomes elements), the declaration,
+// blanks between tags, line breaks and prefixes removed, and every "&"
+// escaped again.
+constexpr std::string_view kLimpezaConam = "Entities,Declaration,Spaces,Breaks,Prefixes,Replace:&=>&amp;";
+
 std::string TFiscNFSeXWebserviceConam::TratarXmlRetornado(const std::string& aXML) {
-  std::string s = TFiscNFSeXWebserviceSoap11::TratarXmlRetornado(aXML);
-  s = provedores::DecodificarEntidades(texto::Utf8Valido(s) ? s : texto::Win1252ParaUtf8(s));
-  if (const size_t a = s.find("<?xml"); a != std::string::npos)
-    if (const size_t b = s.find("?>", a); b != std::string::npos) s.erase(a, b + 2 - a);
-  s = dfe::RemoverPrefixosPadrao(dfe::RemoverQuebrasDeLinha(dfe::RemoverEspacosEntreTags(s)));
-  return texto::Substituir(s, "&", "&amp;");
+  const std::string s = TFiscNFSeXWebserviceSoap11::TratarXmlRetornado(aXML);
+  return provedores::Limpar(kLimpezaConam, texto::Utf8Valido(s) ? s : texto::Win1252ParaUtf8(s), nullptr);
 }
 
 // ---- provider ------------------------------------------------------------------
@@ -709,9 +707,8 @@ constexpr const char* kTipoTrib[] = {"1", "2", "2", "5", "2", "3", "3", ""};
 // "#.00": no leading zero below one, a "." before the cents.
 std::string ValorPonto(double v) {
   std::string s = texto::Substituir(Valor(v), ",", ".");
-  if (s.rfind("0.", 0) == 0) s.erase(0, 1);
-  else if (s.rfind("-0.", 0) == 0) s.erase(1, 1);
-  return s;
+  const size_t zero = s[0] == '-' ? 1 : 0;
+  return s.compare(zero, 2, "0.") == 0 ? s.erase(zero, 1) : s;
 }
 using TCanc = TInfCancelamento;
 using TLink = TInfConsultaLinkNFSe;
@@ -754,15 +751,19 @@ const TExigencia<TResp> kExigeProtocolo[] = {EX(TResp, "X101", "Número do Proto
 #undef EX
 #undef EL
 
-// The queries and the cancellation, a row each: the request's root, its
-// checks (before the login's), its content around the issuer's login and
-// what the login carries after its own elements.
-struct TPedido {
+// The services, a row each. The queries and the cancellation: the request's
+// root, its checks (before the login's), its content around the issuer's
+// login and what the login carries after its own elements (the send builds
+// its own). The answers read alike: the message list, then the protocol (and
+// the situation) from the root (the batch and link queries read their own).
+struct TServico {
   TServicoNFSe servico;
   const char* raiz;
   bool (*conferir)(TResp& r);
   std::string (*corpo)(TResp& r, const std::string& login);
-  const char* extra = "";
+  const char* extra;
+  const char* protocolo;
+  const char* situacao = nullptr;
 };
 #define DADOS(T, campo) static_cast<T&>(r).campo()
 #define CONF(T, exige, dados) [](TResp& r) { return Conferir<T>(r, exige, dados); }
@@ -770,13 +771,14 @@ struct TPedido {
 #define PROTOCOLO CONF(TResp, kExigeProtocolo, r), CORPO(TagMsg("Protocolo", texto::EscaparXml(r.Protocolo)) + login)
 #define LINK DADOS(TNFSeConsultaLinkNFSeResponse, InfConsultaLinkNFSe)
 #define CANC DADOS(TNFSeCancelaNFSeResponse, InfCancelamento)
-const TPedido kPedidos[] = {
-    {TServicoNFSe::ConsultaSituacao, "Sdt_consultaprotocoloin", PROTOCOLO},
-    {TServicoNFSe::ConsultaLoteRps, "Sdt_consultanotasprotocoloin", PROTOCOLO},
+const TServico kServicos[] = {
+    {TServicoNFSe::Emitir, nullptr, nullptr, nullptr, "", "Protocolo"},
+    {TServicoNFSe::ConsultaSituacao, "Sdt_consultaprotocoloin", PROTOCOLO, "", "PrtCSerRps", "PrtXSts"},
+    {TServicoNFSe::ConsultaLoteRps, "Sdt_consultanotasprotocoloin", PROTOCOLO, "", nullptr},
     {TServicoNFSe::ConsultaLinkNFSe, "SDT_IMPRESSAO_IN", CONF(TLink, kExigeLink, LINK),
-     CORPO(login + TagMsg("Nota", ElementosMsg<TLink>(kLink, LINK))), "<Versao>4.00</Versao>"},
+     CORPO(login + TagMsg("Nota", ElementosMsg<TLink>(kLink, LINK))), "<Versao>4.00</Versao>", nullptr},
     {TServicoNFSe::CancelaNFSe, "Sdt_cancelanfe", CONF(TCanc, kExigeCancela, CANC),
-     CORPO(login + TagMsg("Nota", ElementosMsg<TCanc>(kCancela, CANC)))},
+     CORPO(login + TagMsg("Nota", ElementosMsg<TCanc>(kCancela, CANC))), "", "PrtCSerRps"},
 };
 #undef CANC
 #undef LINK
@@ -785,13 +787,6 @@ const TPedido kPedidos[] = {
 #undef CONF
 #undef DADOS
 
-// The answers read alike: the message list, then the protocol (and the
-// situation) from the root.
-struct TRetorno {
-  TServicoNFSe servico;
-  const char* protocolo;
-  const char* situacao;
-};
 // A returned note's summary.
 using TResumo = std::pair<std::string TNFSeResumoCollectionItem::*, std::string (*)(const TNFSe& f)>;
 const TResumo kResumo[] = {
@@ -803,9 +798,6 @@ const TResumo kResumo[] = {
     {&TNFSeResumoCollectionItem::CodigoVerificacao, [](const TNFSe& f) { return f.CodigoVerificacao; }},
     {&TNFSeResumoCollectionItem::Situacao, [](const TNFSe& f) { return std::string(StatusNFSeToStr(f.SituacaoNfse)); }},
 };
-const TRetorno kRetornos[] = {{TServicoNFSe::Emitir, "Protocolo", nullptr},
-                              {TServicoNFSe::ConsultaSituacao, "PrtCSerRps", "PrtXSts"},
-                              {TServicoNFSe::CancelaNFSe, "PrtCSerRps", nullptr}};
 
 // The settings: an asynchronous batch under the issuer's login, no
 // certificate, no identifier attribute, two backslashes for a line break
@@ -870,8 +862,7 @@ void TFiscNFSeProviderConam::PrepararEmitir(TNFSeEmiteResponse& r) {
   TLote t{.cnpj = FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ, .notas = n};
   for (int i = 0; i < n; ++i) {
     TNotaFiscal& nota = notas.Items(i);
-    const std::string x = SemDeclaracao(PrepararRpsProprio(nota, false, r));
-    const std::string corpo = RecortarElemento(x, "Reg20Item", false);
+    const std::string corpo = RecortarElemento(PrepararRpsProprio(nota, false, r), "Reg20Item", false);
     lista += "<Reg20Item>" + corpo + "</Reg20Item>";
     for (size_t p = 0; (p = corpo.find("<Reg40Item>", p)) != std::string::npos; ++p) ++t.qtd40;
     for (size_t p = 0; (p = corpo.find("<Reg50Item>", p)) != std::string::npos; ++p) ++t.qtd50;
@@ -911,8 +902,8 @@ void TFiscNFSeProviderConam::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWe
 }
 
 void TFiscNFSeProviderConam::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& resposta) {
-  for (const TRetorno& t : kRetornos) {
-    if (t.servico != s) continue;
+  for (const TServico& t : kServicos) {
+    if (t.servico != s || !t.protocolo) continue;
     TNFSeWebserviceResponse& r = Resposta(s);
     return LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
       LerListaMensagens(raiz, r, "Message", "Messages");
@@ -926,8 +917,8 @@ void TFiscNFSeProviderConam::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRespon
 }
 
 void TFiscNFSeProviderConam::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  for (const TPedido& p : kPedidos) {
-    if (p.servico != s) continue;
+  for (const TServico& p : kServicos) {
+    if (p.servico != s || !p.raiz) continue;
     std::string login;
     if (p.conferir(r) && Login(r, login, p.extra)) r.ArquivoEnvio = TagMsg(p.raiz, p.corpo(r, login));
     return;
@@ -947,10 +938,9 @@ void TFiscNFSeProviderConam::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsRe
     for (const TFiscXmlNode* i : FilhosNomeados(reg20, "Reg20Item")) {
       TNotaFiscal& nota =
           CarregarXmlNfse(FAOwner.NotasFiscais().FindByRps(Texto(i, "NumRps")), "<Reg20>" + i->OuterXml() + "</Reg20>");
-      const TNFSe& f = nota.NFSe();
       auto& res = r.Resumos().New();
-      for (const auto& [campo, valor] : kResumo) res.*campo = valor(f);
-      res.Data = f.DataEmissao;
+      for (const auto& [campo, valor] : kResumo) res.*campo = valor(nota.NFSe());
+      res.Data = nota.NFSe().DataEmissao;
       SalvarXmlNfse(nota);
     }
   });
@@ -960,8 +950,7 @@ void TFiscNFSeProviderConam::TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNFSe
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     const std::string ok = Texto(raiz, "Sucesso");
     if (ok == "true" || ok == "True" || ok == "1") {
-      const TFiscXmlNode* lista = Filho(raiz, "Lista_Notas");
-      const TFiscXmlNode* nota = lista ? Filho(lista, "Nota") : nullptr;
+      const TFiscXmlNode* nota = Filho(Filho(raiz, "Lista_Notas"), "Nota");
       if (!nota) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
       r.Link = Texto(nota, "LinkImpressao");
       return;
