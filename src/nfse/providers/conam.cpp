@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/config/mem_ini.h"
@@ -15,6 +14,7 @@
 #include "nfse/model/code_tables.h"
 #include "nfse/provider/ini_campos.h"
 #include "nfse/providers/provider_dados.h"
+#include "platform/base/number.h"
 
 namespace quinvo::nfse {
 
@@ -30,9 +30,7 @@ using namespace dfe;  // the field kinds
 std::string Data(TDateTime d) { return texto::EhDataZero(d) ? std::string() : texto::FormatarDataHora(d, "dd/mm/yyyy"); }
 // An amount as the vendor reads it: two places after a ",".
 std::string Valor(double v) {
-  char b[40];
-  std::snprintf(b, sizeof b, "%.2f", v);
-  return texto::Substituir(b, ".", ",");
+  return texto::Substituir(number::FixedBinary(v, 2), ".", ",");
 }
 std::string SimNao(bool v) { return v ? "SIM" : "NAO"; }
 
@@ -329,15 +327,16 @@ namespace {
 #define DEC(tag, campo) TCampoLido{tag, nullptr, [](TNFSe& n) -> double& { return n.campo; }}
 #define REGRA(tag, regra) TCampoLido{tag, nullptr, nullptr, false, [](TNFSe& n, const std::string& t) { regra; }}
 
-// The service values of an issued note from its own: the net value less the
-// withheld ISS.
+// The service values of an issued note from its own: the net value (less
+// the withheld ISS), the base and the rate.
+const std::pair<double TValores::*, double TValoresNfse::*> kDaNota[] = {
+    {&TValores::ValorServicos, &TValoresNfse::ValorLiquidoNfse},
+    {&TValores::BaseCalculo, &TValoresNfse::BaseCalculo},
+    {&TValores::Aliquota, &TValoresNfse::Aliquota},
+};
 void ValoresDaNota(TNFSe& n) {
-  auto& vn = n.ValoresNfse;
-  auto& v = n.Servico.Valores;
-  if (v.ValorIssRetido > 0) vn.ValorLiquidoNfse -= v.ValorIssRetido;
-  v.ValorServicos = vn.ValorLiquidoNfse;
-  v.BaseCalculo = vn.BaseCalculo;
-  v.Aliquota = vn.Aliquota;
+  if (n.Servico.Valores.ValorIssRetido > 0) n.ValoresNfse.ValorLiquidoNfse -= n.Servico.Valores.ValorIssRetido;
+  for (const auto& [servico, nota] : kDaNota) n.Servico.Valores.*servico = n.ValoresNfse.*nota;
 }
 
 // A note returned by the vendor.
@@ -606,7 +605,6 @@ bool TNFSeR_Conam::LerIni() {
   NFSe.tpXML = tpXML = nfse ? txmlNFSe : txmlRPS;
   TNFSe& n = NFSe;
   const k::TContexto ctx{&FpAOwner, FpQuebradeLinha};
-  auto& v = n.Servico.Valores;
   for (const TSecaoIni& s : kSecoes)
     if ((nfse || !s.nfse) && ini.SectionExists(s.nome)) k::LerChaves(ini, s.nome, s.chaves, &n, &ctx);
   // The rules after the sections: each reads only what the sections set.
@@ -621,8 +619,8 @@ bool TNFSeR_Conam::LerIni() {
     n.email.New().emailCC = e;
   }
   if (nfse) {
-    if (v.IssRetido == stNormal) v.ValorIssRetido = 0;
-    SomarRetencoesETotal(v);
+    if (n.Servico.Valores.IssRetido == stNormal) n.Servico.Valores.ValorIssRetido = 0;
+    SomarRetencoesETotal(n.Servico.Valores);
   } else {
     LerINIIBSCBSDPS(ini, n.IBSCBS);
   }
@@ -634,13 +632,12 @@ bool TNFSeR_Conam::LerIni() {
 std::string TFiscNFSeXWebserviceConam::Chamar(const std::string& proc, const std::string& corpo,
                                               const std::vector<std::string>& caminho, const std::string& m) {
   MsgOrig = m.empty() ? corpo : m;
-  return Executar("NFeaction/AWS_NFE." + proc, "<nfe:ws_nfe." + proc + ">" + corpo + "</nfe:ws_nfe." + proc + ">",
-                  caminho, {"xmlns:nfe=\"NFe\""});
+  return Executar("NFeaction/AWS_NFE." + proc, TagMsg("nfe:ws_nfe." + proc, corpo), caminho, {"xmlns:nfe=\"NFe\""});
 }
 
 std::string TFiscNFSeXWebserviceConam::ConsultarLinkNFSe(const std::string&, const std::string& m) {
-  return Chamar("IMPRESSAOLINKNFSE", "<Xml_entrada>" + dfe::EscaparTagsXml(m) + "</Xml_entrada>",
-                {"Xml_saida", "SDT_IMPRESSAO_OUT"}, m);
+  return Chamar("IMPRESSAOLINKNFSE", TagMsg("Xml_entrada", dfe::EscaparTagsXml(m)), {"Xml_saida", "SDT_IMPRESSAO_OUT"},
+                m);
 }
 
 // The answer's SOAP body as UTF-8, then the cleaning chain: the entities
@@ -752,33 +749,35 @@ const TExigencia<TResp> kExigeProtocolo[] = {EX(TResp, "X101", "Número do Proto
 #undef EL
 
 // The services, a row each. The queries and the cancellation: the request's
-// root, its checks (before the login's), its content around the issuer's
-// login and what the login carries after its own elements (the send builds
-// its own). The answers read alike: the message list, then the protocol (and
-// the situation) from the root (the batch and link queries read their own).
+// checks (before the login's) and the request around the elements of the
+// issuer's login (the send builds its own). The answers read alike: the
+// message list, then the protocol (and the situation) from the root (the
+// batch and link queries read their own).
 struct TServico {
   TServicoNFSe servico;
-  const char* raiz;
   bool (*conferir)(TResp& r);
   std::string (*corpo)(TResp& r, const std::string& login);
-  const char* extra;
   const char* protocolo;
   const char* situacao = nullptr;
 };
 #define DADOS(T, campo) static_cast<T&>(r).campo()
 #define CONF(T, exige, dados) [](TResp& r) { return Conferir<T>(r, exige, dados); }
 #define CORPO(expr) [](TResp& r, const std::string& login) { (void)r; return std::string(expr); }
-#define PROTOCOLO CONF(TResp, kExigeProtocolo, r), CORPO(TagMsg("Protocolo", texto::EscaparXml(r.Protocolo)) + login)
+#define PROTOCOLO(raiz) CONF(TResp, kExigeProtocolo, r), CORPO(TagMsg(raiz, TagMsg("Protocolo", texto::EscaparXml(r.Protocolo)) + TagMsg("Login", login)))
 #define LINK DADOS(TNFSeConsultaLinkNFSeResponse, InfConsultaLinkNFSe)
 #define CANC DADOS(TNFSeCancelaNFSeResponse, InfCancelamento)
 const TServico kServicos[] = {
-    {TServicoNFSe::Emitir, nullptr, nullptr, nullptr, "", "Protocolo"},
-    {TServicoNFSe::ConsultaSituacao, "Sdt_consultaprotocoloin", PROTOCOLO, "", "PrtCSerRps", "PrtXSts"},
-    {TServicoNFSe::ConsultaLoteRps, "Sdt_consultanotasprotocoloin", PROTOCOLO, "", nullptr},
-    {TServicoNFSe::ConsultaLinkNFSe, "SDT_IMPRESSAO_IN", CONF(TLink, kExigeLink, LINK),
-     CORPO(login + TagMsg("Nota", ElementosMsg<TLink>(kLink, LINK))), "<Versao>4.00</Versao>", nullptr},
-    {TServicoNFSe::CancelaNFSe, "Sdt_cancelanfe", CONF(TCanc, kExigeCancela, CANC),
-     CORPO(login + TagMsg("Nota", ElementosMsg<TCanc>(kCancela, CANC))), "", "PrtCSerRps"},
+    {TServicoNFSe::Emitir, nullptr, nullptr, "Protocolo"},
+    {TServicoNFSe::ConsultaSituacao, PROTOCOLO("Sdt_consultaprotocoloin"), "PrtCSerRps", "PrtXSts"},
+    {TServicoNFSe::ConsultaLoteRps, PROTOCOLO("Sdt_consultanotasprotocoloin"), nullptr},
+    // The link's login carries the layout's version.
+    {TServicoNFSe::ConsultaLinkNFSe, CONF(TLink, kExigeLink, LINK),
+     CORPO(TagMsg("SDT_IMPRESSAO_IN", TagMsg("Login", login + "<Versao>4.00</Versao>") +
+                                          TagMsg("Nota", ElementosMsg<TLink>(kLink, LINK)))),
+     nullptr},
+    {TServicoNFSe::CancelaNFSe, CONF(TCanc, kExigeCancela, CANC),
+     CORPO(TagMsg("Sdt_cancelanfe", TagMsg("Login", login) + TagMsg("Nota", ElementosMsg<TCanc>(kCancela, CANC)))),
+     "PrtCSerRps"},
 };
 #undef CANC
 #undef LINK
@@ -840,10 +839,10 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderConam::CriarWebservice(TM
   return CriarWebserviceDe<TFiscNFSeXWebserviceConam>(m, "text/xml");
 }
 
-bool TFiscNFSeProviderConam::Login(TNFSeWebserviceResponse& r, std::string& login, const std::string& extra) {
+bool TFiscNFSeProviderConam::Login(TNFSeWebserviceResponse& r, std::string& login) {
   const TEmit& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
   if (!Conferir<TEmit>(r, kExigeLogin, e)) return false;
-  login = TagMsg("Login", ElementosMsg<TEmit>(kLogin, e) + extra);
+  login = ElementosMsg<TEmit>(kLogin, e);
   return true;
 }
 
@@ -861,12 +860,11 @@ void TFiscNFSeProviderConam::PrepararEmitir(TNFSeEmiteResponse& r) {
   std::string lista;
   TLote t{.cnpj = FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ, .notas = n};
   for (int i = 0; i < n; ++i) {
-    TNotaFiscal& nota = notas.Items(i);
-    const std::string corpo = RecortarElemento(PrepararRpsProprio(nota, false, r), "Reg20Item", false);
+    const std::string corpo = RecortarElemento(PrepararRpsProprio(notas.Items(i), false, r), "Reg20Item", false);
     lista += "<Reg20Item>" + corpo + "</Reg20Item>";
     for (size_t p = 0; (p = corpo.find("<Reg40Item>", p)) != std::string::npos; ++p) ++t.qtd40;
     for (size_t p = 0; (p = corpo.find("<Reg50Item>", p)) != std::string::npos; ++p) ++t.qtd50;
-    const TNFSe& f = nota.NFSe();
+    const TNFSe& f = notas.Items(i).NFSe();
     const TValores& v = f.Servico.Valores;
     if (i == 0 || f.DataEmissao < t.ini) t.ini = f.DataEmissao;
     if (i == 0 || f.DataEmissao > t.fim) t.fim = f.DataEmissao;
@@ -881,23 +879,20 @@ void TFiscNFSeProviderConam::PrepararEmitir(TNFSeEmiteResponse& r) {
   const std::string regime = p.OptanteSimplesNacional == snSim ? ElementosMsg<TNFSe>(kSimples, p)
                              : *tipo                           ? TagMsg("TipoTrib", tipo)
                                                                : std::string();
-  r.ArquivoEnvio = TagMsg("Sdt_processarpsin", login + TagMsg("SDTRPS", ElementosMsg<TLote>(kCabecalho, t) + regime +
-                                                                      "<Versao>4.00</Versao>" +
-                                                                      TagMsg("Reg20", texto::TrocarQuebraDeLinha(lista, "")) +
-                                                                      TagMsg("Reg90", ElementosMsg<TLote>(kReg90, t))));
+  const std::string sdtrps = ElementosMsg<TLote>(kCabecalho, t) + regime + "<Versao>4.00</Versao>" +
+                             TagMsg("Reg20", texto::TrocarQuebraDeLinha(lista, "")) +
+                             TagMsg("Reg90", ElementosMsg<TLote>(kReg90, t));
+  r.ArquivoEnvio = TagMsg("Sdt_processarpsin", TagMsg("Login", login) + TagMsg("SDTRPS", sdtrps));
 }
 
 void TFiscNFSeProviderConam::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                                const std::string& item, const std::string& lista) {
-  if (!raiz) return;
   const TFiscXmlNode* l = Filho(raiz, lista);
   for (const TFiscXmlNode* m : FilhosNomeados(l ? l : raiz, item)) {
     const std::string id = Texto(m, "Id");
-    if (id == "OK" || id == "EXITO") continue;
-    // "Arquivo Aceito" is the one notice among the errors.
-    auto& e = id == "Arquivo Aceito" ? r.Alertas().New() : r.Erros().New();
-    e.Codigo = id;
-    e.Descricao = Texto(m, "Description");
+    // "Arquivo Aceito" is the one notice among the errors; "OK" and "EXITO" are none.
+    if (id == "Arquivo Aceito") r.AdicionarAlerta(id, Texto(m, "Description"));
+    else if (id != "OK" && id != "EXITO") r.AdicionarErro(id, Texto(m, "Description"));
   }
 }
 
@@ -918,9 +913,8 @@ void TFiscNFSeProviderConam::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRespon
 
 void TFiscNFSeProviderConam::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   for (const TServico& p : kServicos) {
-    if (p.servico != s || !p.raiz) continue;
-    std::string login;
-    if (p.conferir(r) && Login(r, login, p.extra)) r.ArquivoEnvio = TagMsg(p.raiz, p.corpo(r, login));
+    if (p.servico != s || !p.corpo) continue;
+    if (std::string login; p.conferir(r) && Login(r, login)) r.ArquivoEnvio = p.corpo(r, login);
     return;
   }
   TOwnLayoutProvider::Preparar(s, r);
@@ -937,7 +931,7 @@ void TFiscNFSeProviderConam::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsRe
     if (r.Erros().Count() > 0) return;
     for (const TFiscXmlNode* i : FilhosNomeados(reg20, "Reg20Item")) {
       TNotaFiscal& nota =
-          CarregarXmlNfse(FAOwner.NotasFiscais().FindByRps(Texto(i, "NumRps")), "<Reg20>" + i->OuterXml() + "</Reg20>");
+          CarregarXmlNfse(FAOwner.NotasFiscais().FindByRps(Texto(i, "NumRps")), TagMsg("Reg20", i->OuterXml()));
       auto& res = r.Resumos().New();
       for (const auto& [campo, valor] : kResumo) res.*campo = valor(nota.NFSe());
       res.Data = nota.NFSe().DataEmissao;
