@@ -603,26 +603,25 @@ bool TNFSeR_Conam::LerIni() {
   ini.SetText(Arquivo);
   const bool nfse = ini.ReadString("IdentificacaoNFSe", "TipoXML", "") == "NFSE";
   NFSe.tpXML = tpXML = nfse ? txmlNFSe : txmlRPS;
-  TNFSe& n = NFSe;
   const k::TContexto ctx{&FpAOwner, FpQuebradeLinha};
   for (const TSecaoIni& s : kSecoes)
-    if ((nfse || !s.nfse) && ini.SectionExists(s.nome)) k::LerChaves(ini, s.nome, s.chaves, &n, &ctx);
+    if ((nfse || !s.nfse) && ini.SectionExists(s.nome)) k::LerChaves(ini, s.nome, s.chaves, &NFSe, &ctx);
   // The rules after the sections: each reads only what the sections set.
-  if (const std::string& m = n.Servico.Endereco.CodigoMunicipio;
-      n.Servico.Endereco.xMunicipio.empty() && texto::SomenteDigitos(m) && !m.empty() && m.size() < 10) {
+  if (const std::string& m = NFSe.Servico.Endereco.CodigoMunicipio;
+      NFSe.Servico.Endereco.xMunicipio.empty() && texto::SomenteDigitos(m) && !m.empty() && m.size() < 10) {
     std::string uf;
-    n.Servico.Endereco.xMunicipio = ObterNomeMunicipio(std::stoll(m), uf);
+    NFSe.Servico.Endereco.xMunicipio = ObterNomeMunicipio(std::stoll(m), uf);
   }
   for (int i = 1; i < 100; ++i) {
     const std::string e = ini.ReadString("Email" + std::to_string(i), "emailCC", "FIM");
     if (e.empty() || e == "FIM") break;
-    n.email.New().emailCC = e;
+    NFSe.email.New().emailCC = e;
   }
   if (nfse) {
-    if (n.Servico.Valores.IssRetido == stNormal) n.Servico.Valores.ValorIssRetido = 0;
-    SomarRetencoesETotal(n.Servico.Valores);
+    if (NFSe.Servico.Valores.IssRetido == stNormal) NFSe.Servico.Valores.ValorIssRetido = 0;
+    SomarRetencoesETotal(NFSe.Servico.Valores);
   } else {
-    LerINIIBSCBSDPS(ini, n.IBSCBS);
+    LerINIIBSCBSDPS(ini, NFSe.IBSCBS);
   }
   return true;
 }
@@ -923,12 +922,12 @@ void TFiscNFSeProviderConam::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r
 void TFiscNFSeProviderConam::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     LerListaMensagens(raiz, r, "Message", "Messages");
+    // Without the notes' element nothing more is read; a failed query never
+    // overwrites a note.
     const TFiscXmlNode* notas = Filho(raiz, "XML_Notas");
-    if (!notas) return;
     const TFiscXmlNode* reg20 = Filho(notas, "Reg20");
-    if (!reg20) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
-    // A failed query never overwrites a note.
-    if (r.Erros().Count() > 0) return;
+    if (notas && !reg20) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+    if (!reg20 || r.Erros().Count() > 0) return;
     for (const TFiscXmlNode* i : FilhosNomeados(reg20, "Reg20Item")) {
       TNotaFiscal& nota =
           CarregarXmlNfse(FAOwner.NotasFiscais().FindByRps(Texto(i, "NumRps")), TagMsg("Reg20", i->OuterXml()));
@@ -942,8 +941,7 @@ void TFiscNFSeProviderConam::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsRe
 
 void TFiscNFSeProviderConam::TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    const std::string ok = Texto(raiz, "Sucesso");
-    if (ok == "true" || ok == "True" || ok == "1") {
+    if (const std::string ok = Texto(raiz, "Sucesso"); ok == "true" || ok == "True" || ok == "1") {
       const TFiscXmlNode* nota = Filho(Filho(raiz, "Lista_Notas"), "Nota");
       if (!nota) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
       r.Link = Texto(nota, "LinkImpressao");
