@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/config/mem_ini.h"
@@ -15,6 +14,7 @@
 #include "nfse/model/code_tables.h"
 #include "nfse/provider/ini_campos.h"
 #include "nfse/providers/provider_dados.h"
+#include "platform/base/number.h"
 
 namespace quinvo::nfse {
 
@@ -30,9 +30,7 @@ using namespace dfe;  // the field kinds
 std::string Data(TDateTime d) { return texto::EhDataZero(d) ? std::string() : texto::FormatarDataHora(d, "dd/mm/yyyy"); }
 // An amount as the vendor reads it: two places after a ",".
 std::string Valor(double v) {
-  char b[40];
-  std::snprintf(b, sizeof b, "%.2f", v);
-  return texto::Substituir(b, ".", ",");
+  return texto::Substituir(number::FixedBinary(v, 2), ".", ",");
 }
 std::string SimNao(bool v) { return v ? "SIM" : "NAO"; }
 
@@ -197,10 +195,9 @@ bool Presente(const TAdicional& a, const TNFSe& n) { return a.se(n); }
 template <class E, size_t N>
 void Repetido(TNFSeWClass& w, TFiscXmlNode* pai, const char* tag, const E (&entradas)[N], std::span<const TLinhaSe> item, TCtx& c) {
   auto g = w.CreateElement(tag);
-  int q = 0;
   for (const E& e : entradas)
-    if (Presente(e, c.n)) c.item = &e, EscreverLinhasSe(w, g.get(), item, c), ++q;
-  if (q > 0) pai->AppendChild(std::move(g));
+    if (Presente(e, c.n)) c.item = &e, EscreverLinhasSe(w, g.get(), item, c);
+  if (g->Childrens().Count() > 0) pai->AppendChild(std::move(g));
 }
 
 // The addresses: the recipient, the work and the property, each with the
@@ -330,15 +327,16 @@ namespace {
 #define DEC(tag, campo) TCampoLido{tag, nullptr, [](TNFSe& n) -> double& { return n.campo; }}
 #define REGRA(tag, regra) TCampoLido{tag, nullptr, nullptr, false, [](TNFSe& n, const std::string& t) { regra; }}
 
-// The service values of an issued note from its own: the net value less the
-// withheld ISS.
+// The service values of an issued note from its own: the net value (less
+// the withheld ISS), the base and the rate.
+const std::pair<double TValores::*, double TValoresNfse::*> kDaNota[] = {
+    {&TValores::ValorServicos, &TValoresNfse::ValorLiquidoNfse},
+    {&TValores::BaseCalculo, &TValoresNfse::BaseCalculo},
+    {&TValores::Aliquota, &TValoresNfse::Aliquota},
+};
 void ValoresDaNota(TNFSe& n) {
-  auto& vn = n.ValoresNfse;
-  auto& v = n.Servico.Valores;
-  if (v.ValorIssRetido > 0) vn.ValorLiquidoNfse -= v.ValorIssRetido;
-  v.ValorServicos = vn.ValorLiquidoNfse;
-  v.BaseCalculo = vn.BaseCalculo;
-  v.Aliquota = vn.Aliquota;
+  if (n.Servico.Valores.ValorIssRetido > 0) n.ValoresNfse.ValorLiquidoNfse -= n.Servico.Valores.ValorIssRetido;
+  for (const auto& [servico, nota] : kDaNota) n.Servico.Valores.*servico = n.ValoresNfse.*nota;
 }
 
 // A note returned by the vendor.
@@ -352,8 +350,9 @@ const TCampoLido kNfse[] = {
     REGRA("TipoTribPre", n.OptanteSimplesNacional = t == "SN" ? snSim : snNao),
     REGRA("DtAdeSN", if (!t.empty() && t != "/  /") n.DataOptanteSimplesNacional = DataDMALida(t)),
     TXT("NumNf", Numero), TXT("SerNf", SeriePrestacao), TXT("MotivoCncNf", MotivoCancelamento),
-    TXT("NumRps", IdentificacaoRps.Numero), TXT("SerRps", IdentificacaoRps.Serie), TXT("CodVernf", CodigoVerificacao),
-    TXT("RazSocPre", Prestador.RazaoSocial), TXT("CpfCnpjPre", Prestador.IdentificacaoPrestador.CpfCnpj),
+    TXT("NumRps", IdentificacaoRps.Numero), TXT("SerRps", IdentificacaoRps.Serie),
+    REGRA("SerRps", n.InfID.ID = texto::SomenteNumeros(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie),
+    TXT("CodVernf", CodigoVerificacao), TXT("RazSocPre", Prestador.RazaoSocial), TXT("CpfCnpjPre", Prestador.IdentificacaoPrestador.CpfCnpj),
     TXT("IEPr", Prestador.IdentificacaoPrestador.InscricaoEstadual),
     TXT("CodCadBic", Prestador.IdentificacaoPrestador.InscricaoMunicipal), TXT("LogPre", Prestador.Endereco.Endereco),
     TXT("NumEndPre", Prestador.Endereco.Numero), TXT("BairroPre", Prestador.Endereco.Bairro),
@@ -362,6 +361,11 @@ const TCampoLido kNfse[] = {
     QBR("DiscrSrv", Servico.Discriminacao), TXT("CodSrv", Servico.ItemListaServico),
     DEC("VlIssRet", Servico.Valores.ValorIssRetido), DEC("VlNFS", ValoresNfse.ValorLiquidoNfse),
     DEC("VlBasCalc", ValoresNfse.BaseCalculo), DEC("AlqIss", ValoresNfse.Aliquota), DEC("VlIss", ValoresNfse.ValorIss),
+    // The service values from the note's own, then the withheld ISS, which
+    // is not due by the issuer.
+    REGRA("VlNFS", ValoresDaNota(n)),
+    REGRA("VlIssRet", n.Servico.Valores.IssRetido = n.Servico.Valores.ValorIssRetido > 0 ? stRetencao : stNormal),
+    REGRA("VlIss", n.Servico.Valores.ValorIss = n.Servico.Valores.ValorIssRetido > 0 ? 0 : n.ValoresNfse.ValorIss),
     DEC("VlDed", Servico.Valores.ValorDeducoes), TXT("DiscrDed", Servico.Valores.JustificativaDeducao),
     TXT("RazSocTom", Tomador.RazaoSocial), TXT("CpfCnpjTom", Tomador.IdentificacaoTomador.CpfCnpj),
     TXT("LogTom", Tomador.Endereco.Endereco), TXT("NumEndTom", Tomador.Endereco.Numero),
@@ -408,8 +412,7 @@ bool TNFSeR_Conam::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
   // Told by the root: the vendor's notes come as "Reg20" (or "CompNfse")
   // holding their record; an RPS record is its own root.
-  tpXML = raiz->LocalName() == "Reg20Item" ? txmlRPS : txmlNFSe;
-  NFSe.tpXML = tpXML;
+  NFSe.tpXML = tpXML = raiz->LocalName() == "Reg20Item" ? txmlRPS : txmlNFSe;
   if (tpXML == txmlNFSe) LerXmlNfse(raiz);
   else LerXmlRps(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
@@ -428,26 +431,18 @@ void TNFSeR_Conam::LerTotalETributos(const TFiscXmlNode* r) {
 }
 
 void TNFSeR_Conam::LerXmlNfse(const TFiscXmlNode* raiz) {
-  TNFSe& n = NFSe;
-  n.SituacaoNfse = snNormal;
+  NFSe.SituacaoNfse = snNormal;
   const TFiscXmlNode* r = Filho(raiz, "Reg20Item") ? Filho(raiz, "Reg20Item") : Filho(raiz, "CompNfse");
   if (!r) return;
-  LerCamposLidos(r, kNfse, n, FpQuebradeLinha);
-  n.InfID.ID = texto::SomenteNumeros(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie;
-  n.Servico.xItemListaServico = ObterDescricaoServico(n.Servico.ItemListaServico);
-  ValoresDaNota(n);
-  auto& v = n.Servico.Valores;
-  // Withheld, the ISS is not due by the issuer.
-  v.IssRetido = v.ValorIssRetido > 0 ? stRetencao : stNormal;
-  v.ValorIss = v.ValorIssRetido > 0 ? 0 : n.ValoresNfse.ValorIss;
+  LerCamposLidos(r, kNfse, NFSe, FpQuebradeLinha);
+  NFSe.Servico.xItemListaServico = ObterDescricaoServico(NFSe.Servico.ItemListaServico);
   LerTotalETributos(r);
   LerCampoLink();
 }
 
-void TNFSeR_Conam::LerXmlRps(const TFiscXmlNode* raiz) {
+// The record is the document's root itself.
+void TNFSeR_Conam::LerXmlRps(const TFiscXmlNode* r) {
   TNFSe& n = NFSe;
-  const TFiscXmlNode* r = Filho(raiz, "Reg20Item");
-  if (!r) r = raiz;  // the record is the document's root itself
   LerCamposLidos(r, kRps, n, FpQuebradeLinha);
   // The place of service: present only when it is the issuer's address. It
   // goes to the issuer's address and back to the service's (the writer's
@@ -537,6 +532,7 @@ const k::TChave kServico[] = {
     k::Chave<N(n.Servico.Endereco.CodigoMunicipio)>("CodigoMunicipio"),
     k::Chave<N(n.Servico.Endereco.xMunicipio)>("xMunicipio"),
 };
+const k::TChave kServicoNFSe[] = {k::Chave<N(n.Servico.xItemListaServico)>("xItemListaServico")};
 const k::TChave kValores[] = {
     V(ValorServicos), V(ValorDeducoes), V(JustificativaDeducao), V(BaseCalculo), V(Aliquota), V(ValorIss),
     V(ValorIssRetido), V(ValorPis), V(AliquotaPis), V(ValorCofins), V(AliquotaCofins), V(ValorCsll),
@@ -592,10 +588,11 @@ struct TSecaoIni {
 const TSecaoIni kSecoes[] = {
     {"IdentificacaoNFSe", kLocal, false},  {"IdentificacaoNFSe", kIdNFSe, true},
     {"IdentificacaoRps", kIdRps, false},   {"IdentificacaoRps", kIdRpsNFSe, true},
-    {"Servico", kServico, false},          {"Valores", kValores, false},
-    {"Valores", kValoresNFSeRetido, true}, {"Tomador", kTomador, false},
-    {"Prestador", kPrestador, false},      {"Prestador", kPrestadorNFSe, true},
-    {"tribFederal", kTribFederal, false},  {"ValoresNFSe", kValoresNfse, true},
+    {"Servico", kServico, false},          {"Servico", kServicoNFSe, true},
+    {"Valores", kValores, false},          {"Valores", kValoresNFSeRetido, true},
+    {"Tomador", kTomador, false},          {"Prestador", kPrestador, false},
+    {"Prestador", kPrestadorNFSe, true},   {"tribFederal", kTribFederal, false},
+    {"ValoresNFSe", kValoresNfse, true},
 };
 
 }  // namespace
@@ -605,30 +602,26 @@ bool TNFSeR_Conam::LerIni() {
   dfe::TMemIniFile ini;
   ini.SetText(Arquivo);
   const bool nfse = ini.ReadString("IdentificacaoNFSe", "TipoXML", "") == "NFSE";
-  tpXML = nfse ? txmlNFSe : txmlRPS;
-  TNFSe& n = NFSe;
-  n.tpXML = tpXML;
+  NFSe.tpXML = tpXML = nfse ? txmlNFSe : txmlRPS;
   const k::TContexto ctx{&FpAOwner, FpQuebradeLinha};
-  auto& v = n.Servico.Valores;
   for (const TSecaoIni& s : kSecoes)
-    if ((nfse || !s.nfse) && ini.SectionExists(s.nome)) k::LerChaves(ini, s.nome, s.chaves, &n, &ctx);
+    if ((nfse || !s.nfse) && ini.SectionExists(s.nome)) k::LerChaves(ini, s.nome, s.chaves, &NFSe, &ctx);
   // The rules after the sections: each reads only what the sections set.
-  if (const std::string& m = n.Servico.Endereco.CodigoMunicipio;
-      n.Servico.Endereco.xMunicipio.empty() && texto::SomenteDigitos(m) && !m.empty() && m.size() < 10) {
+  if (const std::string& m = NFSe.Servico.Endereco.CodigoMunicipio;
+      NFSe.Servico.Endereco.xMunicipio.empty() && texto::SomenteDigitos(m) && !m.empty() && m.size() < 10) {
     std::string uf;
-    n.Servico.Endereco.xMunicipio = ObterNomeMunicipio(std::stoll(m), uf);
+    NFSe.Servico.Endereco.xMunicipio = ObterNomeMunicipio(std::stoll(m), uf);
   }
-  if (nfse) n.Servico.xItemListaServico = ini.ReadString("Servico", "xItemListaServico", "");
   for (int i = 1; i < 100; ++i) {
     const std::string e = ini.ReadString("Email" + std::to_string(i), "emailCC", "FIM");
     if (e.empty() || e == "FIM") break;
-    n.email.New().emailCC = e;
+    NFSe.email.New().emailCC = e;
   }
   if (nfse) {
-    if (v.IssRetido == stNormal) v.ValorIssRetido = 0;
-    SomarRetencoesETotal(v);
+    if (NFSe.Servico.Valores.IssRetido == stNormal) NFSe.Servico.Valores.ValorIssRetido = 0;
+    SomarRetencoesETotal(NFSe.Servico.Valores);
   } else {
-    LerINIIBSCBSDPS(ini, n.IBSCBS);
+    LerINIIBSCBSDPS(ini, NFSe.IBSCBS);
   }
   return true;
 }
@@ -638,22 +631,23 @@ bool TNFSeR_Conam::LerIni() {
 std::string TFiscNFSeXWebserviceConam::Chamar(const std::string& proc, const std::string& corpo,
                                               const std::vector<std::string>& caminho, const std::string& m) {
   MsgOrig = m.empty() ? corpo : m;
-  return Executar("NFeaction/AWS_NFE." + proc, "<nfe:ws_nfe." + proc + ">" + corpo + "</nfe:ws_nfe." + proc + ">",
-                  caminho, {"xmlns:nfe=\"NFe\""});
+  return Executar("NFeaction/AWS_NFE." + proc, TagMsg("nfe:ws_nfe." + proc, corpo), caminho, {"xmlns:nfe=\"NFe\""});
 }
 
 std::string TFiscNFSeXWebserviceConam::ConsultarLinkNFSe(const std::string&, const std::string& m) {
-  return Chamar("IMPRESSAOLINKNFSE", "<Xml_entrada>" + dfe::EscaparTagsXml(m) + "</Xml_entrada>",
-                {"Xml_saida", "SDT_IMPRESSAO_OUT"}, m);
+  return Chamar("IMPRESSAOLINKNFSE", TagMsg("Xml_entrada", dfe::EscaparTagsXml(m)), {"Xml_saida", "SDT_IMPRESSAO_OUT"},
+                m);
 }
 
+// The answer's SOAP body as UTF-8, then the cleaning chain: the entities
+// decoded (the link's escaped answer becomes elements), the declaration,
+// blanks between tags, line breaks and prefixes removed, and every "&"
+// escaped again.
+constexpr std::string_view kLimpezaConam = "Entities,Declaration,Spaces,Breaks,Prefixes,Replace:&=>&amp;";
+
 std::string TFiscNFSeXWebserviceConam::TratarXmlRetornado(const std::string& aXML) {
-  std::string s = TFiscNFSeXWebserviceSoap11::TratarXmlRetornado(aXML);
-  s = provedores::DecodificarEntidades(texto::Utf8Valido(s) ? s : texto::Win1252ParaUtf8(s));
-  if (const size_t a = s.find("<?xml"); a != std::string::npos)
-    if (const size_t b = s.find("?>", a); b != std::string::npos) s.erase(a, b + 2 - a);
-  s = dfe::RemoverPrefixosPadrao(dfe::RemoverQuebrasDeLinha(dfe::RemoverEspacosEntreTags(s)));
-  return texto::Substituir(s, "&", "&amp;");
+  const std::string s = TFiscNFSeXWebserviceSoap11::TratarXmlRetornado(aXML);
+  return provedores::Limpar(kLimpezaConam, texto::Utf8Valido(s) ? s : texto::Win1252ParaUtf8(s), nullptr);
 }
 
 // ---- provider ------------------------------------------------------------------
@@ -709,9 +703,8 @@ constexpr const char* kTipoTrib[] = {"1", "2", "2", "5", "2", "3", "3", ""};
 // "#.00": no leading zero below one, a "." before the cents.
 std::string ValorPonto(double v) {
   std::string s = texto::Substituir(Valor(v), ",", ".");
-  if (s.rfind("0.", 0) == 0) s.erase(0, 1);
-  else if (s.rfind("-0.", 0) == 0) s.erase(1, 1);
-  return s;
+  const size_t zero = s[0] == '-' ? 1 : 0;
+  return s.compare(zero, 2, "0.") == 0 ? s.erase(zero, 1) : s;
 }
 using TCanc = TInfCancelamento;
 using TLink = TInfConsultaLinkNFSe;
@@ -754,29 +747,36 @@ const TExigencia<TResp> kExigeProtocolo[] = {EX(TResp, "X101", "Número do Proto
 #undef EX
 #undef EL
 
-// The queries and the cancellation, a row each: the request's root, its
-// checks (before the login's), its content around the issuer's login and
-// what the login carries after its own elements.
-struct TPedido {
+// The services, a row each. The queries and the cancellation: the request's
+// checks (before the login's) and the request around the elements of the
+// issuer's login (the send builds its own). The answers read alike: the
+// message list, then the protocol (and the situation) from the root (the
+// batch and link queries read their own).
+struct TServico {
   TServicoNFSe servico;
-  const char* raiz;
   bool (*conferir)(TResp& r);
   std::string (*corpo)(TResp& r, const std::string& login);
-  const char* extra = "";
+  const char* protocolo;
+  const char* situacao = nullptr;
 };
 #define DADOS(T, campo) static_cast<T&>(r).campo()
 #define CONF(T, exige, dados) [](TResp& r) { return Conferir<T>(r, exige, dados); }
 #define CORPO(expr) [](TResp& r, const std::string& login) { (void)r; return std::string(expr); }
-#define PROTOCOLO CONF(TResp, kExigeProtocolo, r), CORPO(TagMsg("Protocolo", texto::EscaparXml(r.Protocolo)) + login)
+#define PROTOCOLO(raiz) CONF(TResp, kExigeProtocolo, r), CORPO(TagMsg(raiz, TagMsg("Protocolo", texto::EscaparXml(r.Protocolo)) + TagMsg("Login", login)))
 #define LINK DADOS(TNFSeConsultaLinkNFSeResponse, InfConsultaLinkNFSe)
 #define CANC DADOS(TNFSeCancelaNFSeResponse, InfCancelamento)
-const TPedido kPedidos[] = {
-    {TServicoNFSe::ConsultaSituacao, "Sdt_consultaprotocoloin", PROTOCOLO},
-    {TServicoNFSe::ConsultaLoteRps, "Sdt_consultanotasprotocoloin", PROTOCOLO},
-    {TServicoNFSe::ConsultaLinkNFSe, "SDT_IMPRESSAO_IN", CONF(TLink, kExigeLink, LINK),
-     CORPO(login + TagMsg("Nota", ElementosMsg<TLink>(kLink, LINK))), "<Versao>4.00</Versao>"},
-    {TServicoNFSe::CancelaNFSe, "Sdt_cancelanfe", CONF(TCanc, kExigeCancela, CANC),
-     CORPO(login + TagMsg("Nota", ElementosMsg<TCanc>(kCancela, CANC)))},
+const TServico kServicos[] = {
+    {TServicoNFSe::Emitir, nullptr, nullptr, "Protocolo"},
+    {TServicoNFSe::ConsultaSituacao, PROTOCOLO("Sdt_consultaprotocoloin"), "PrtCSerRps", "PrtXSts"},
+    {TServicoNFSe::ConsultaLoteRps, PROTOCOLO("Sdt_consultanotasprotocoloin"), nullptr},
+    // The link's login carries the layout's version.
+    {TServicoNFSe::ConsultaLinkNFSe, CONF(TLink, kExigeLink, LINK),
+     CORPO(TagMsg("SDT_IMPRESSAO_IN", TagMsg("Login", login + "<Versao>4.00</Versao>") +
+                                          TagMsg("Nota", ElementosMsg<TLink>(kLink, LINK)))),
+     nullptr},
+    {TServicoNFSe::CancelaNFSe, CONF(TCanc, kExigeCancela, CANC),
+     CORPO(TagMsg("Sdt_cancelanfe", TagMsg("Login", login) + TagMsg("Nota", ElementosMsg<TCanc>(kCancela, CANC)))),
+     "PrtCSerRps"},
 };
 #undef CANC
 #undef LINK
@@ -785,13 +785,6 @@ const TPedido kPedidos[] = {
 #undef CONF
 #undef DADOS
 
-// The answers read alike: the message list, then the protocol (and the
-// situation) from the root.
-struct TRetorno {
-  TServicoNFSe servico;
-  const char* protocolo;
-  const char* situacao;
-};
 // A returned note's summary.
 using TResumo = std::pair<std::string TNFSeResumoCollectionItem::*, std::string (*)(const TNFSe& f)>;
 const TResumo kResumo[] = {
@@ -803,9 +796,6 @@ const TResumo kResumo[] = {
     {&TNFSeResumoCollectionItem::CodigoVerificacao, [](const TNFSe& f) { return f.CodigoVerificacao; }},
     {&TNFSeResumoCollectionItem::Situacao, [](const TNFSe& f) { return std::string(StatusNFSeToStr(f.SituacaoNfse)); }},
 };
-const TRetorno kRetornos[] = {{TServicoNFSe::Emitir, "Protocolo", nullptr},
-                              {TServicoNFSe::ConsultaSituacao, "PrtCSerRps", "PrtXSts"},
-                              {TServicoNFSe::CancelaNFSe, "PrtCSerRps", nullptr}};
 
 // The settings: an asynchronous batch under the issuer's login, no
 // certificate, no identifier attribute, two backslashes for a line break
@@ -848,10 +838,10 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderConam::CriarWebservice(TM
   return CriarWebserviceDe<TFiscNFSeXWebserviceConam>(m, "text/xml");
 }
 
-bool TFiscNFSeProviderConam::Login(TNFSeWebserviceResponse& r, std::string& login, const std::string& extra) {
+bool TFiscNFSeProviderConam::Login(TNFSeWebserviceResponse& r, std::string& login) {
   const TEmit& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
   if (!Conferir<TEmit>(r, kExigeLogin, e)) return false;
-  login = TagMsg("Login", ElementosMsg<TEmit>(kLogin, e) + extra);
+  login = ElementosMsg<TEmit>(kLogin, e);
   return true;
 }
 
@@ -869,13 +859,11 @@ void TFiscNFSeProviderConam::PrepararEmitir(TNFSeEmiteResponse& r) {
   std::string lista;
   TLote t{.cnpj = FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ, .notas = n};
   for (int i = 0; i < n; ++i) {
-    TNotaFiscal& nota = notas.Items(i);
-    const std::string x = SemDeclaracao(PrepararRpsProprio(nota, false, r));
-    const std::string corpo = RecortarElemento(x, "Reg20Item", false);
+    const std::string corpo = RecortarElemento(PrepararRpsProprio(notas.Items(i), false, r), "Reg20Item", false);
     lista += "<Reg20Item>" + corpo + "</Reg20Item>";
     for (size_t p = 0; (p = corpo.find("<Reg40Item>", p)) != std::string::npos; ++p) ++t.qtd40;
     for (size_t p = 0; (p = corpo.find("<Reg50Item>", p)) != std::string::npos; ++p) ++t.qtd50;
-    const TNFSe& f = nota.NFSe();
+    const TNFSe& f = notas.Items(i).NFSe();
     const TValores& v = f.Servico.Valores;
     if (i == 0 || f.DataEmissao < t.ini) t.ini = f.DataEmissao;
     if (i == 0 || f.DataEmissao > t.fim) t.fim = f.DataEmissao;
@@ -890,29 +878,26 @@ void TFiscNFSeProviderConam::PrepararEmitir(TNFSeEmiteResponse& r) {
   const std::string regime = p.OptanteSimplesNacional == snSim ? ElementosMsg<TNFSe>(kSimples, p)
                              : *tipo                           ? TagMsg("TipoTrib", tipo)
                                                                : std::string();
-  r.ArquivoEnvio = TagMsg("Sdt_processarpsin", login + TagMsg("SDTRPS", ElementosMsg<TLote>(kCabecalho, t) + regime +
-                                                                      "<Versao>4.00</Versao>" +
-                                                                      TagMsg("Reg20", texto::TrocarQuebraDeLinha(lista, "")) +
-                                                                      TagMsg("Reg90", ElementosMsg<TLote>(kReg90, t))));
+  const std::string sdtrps = ElementosMsg<TLote>(kCabecalho, t) + regime + "<Versao>4.00</Versao>" +
+                             TagMsg("Reg20", texto::TrocarQuebraDeLinha(lista, "")) +
+                             TagMsg("Reg90", ElementosMsg<TLote>(kReg90, t));
+  r.ArquivoEnvio = TagMsg("Sdt_processarpsin", TagMsg("Login", login) + TagMsg("SDTRPS", sdtrps));
 }
 
 void TFiscNFSeProviderConam::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                                const std::string& item, const std::string& lista) {
-  if (!raiz) return;
   const TFiscXmlNode* l = Filho(raiz, lista);
   for (const TFiscXmlNode* m : FilhosNomeados(l ? l : raiz, item)) {
     const std::string id = Texto(m, "Id");
-    if (id == "OK" || id == "EXITO") continue;
-    // "Arquivo Aceito" is the one notice among the errors.
-    auto& e = id == "Arquivo Aceito" ? r.Alertas().New() : r.Erros().New();
-    e.Codigo = id;
-    e.Descricao = Texto(m, "Description");
+    // "Arquivo Aceito" is the one notice among the errors; "OK" and "EXITO" are none.
+    if (id == "Arquivo Aceito") r.AdicionarAlerta(id, Texto(m, "Description"));
+    else if (id != "OK" && id != "EXITO") r.AdicionarErro(id, Texto(m, "Description"));
   }
 }
 
 void TFiscNFSeProviderConam::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& resposta) {
-  for (const TRetorno& t : kRetornos) {
-    if (t.servico != s) continue;
+  for (const TServico& t : kServicos) {
+    if (t.servico != s || !t.protocolo) continue;
     TNFSeWebserviceResponse& r = Resposta(s);
     return LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
       LerListaMensagens(raiz, r, "Message", "Messages");
@@ -926,10 +911,9 @@ void TFiscNFSeProviderConam::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRespon
 }
 
 void TFiscNFSeProviderConam::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  for (const TPedido& p : kPedidos) {
-    if (p.servico != s) continue;
-    std::string login;
-    if (p.conferir(r) && Login(r, login, p.extra)) r.ArquivoEnvio = TagMsg(p.raiz, p.corpo(r, login));
+  for (const TServico& p : kServicos) {
+    if (p.servico != s || !p.corpo) continue;
+    if (std::string login; p.conferir(r) && Login(r, login)) r.ArquivoEnvio = p.corpo(r, login);
     return;
   }
   TOwnLayoutProvider::Preparar(s, r);
@@ -938,19 +922,18 @@ void TFiscNFSeProviderConam::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r
 void TFiscNFSeProviderConam::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     LerListaMensagens(raiz, r, "Message", "Messages");
+    // Without the notes' element nothing more is read; a failed query never
+    // overwrites a note.
     const TFiscXmlNode* notas = Filho(raiz, "XML_Notas");
-    if (!notas) return;
     const TFiscXmlNode* reg20 = Filho(notas, "Reg20");
-    if (!reg20) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
-    // A failed query never overwrites a note.
-    if (r.Erros().Count() > 0) return;
+    if (notas && !reg20) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+    if (!reg20 || r.Erros().Count() > 0) return;
     for (const TFiscXmlNode* i : FilhosNomeados(reg20, "Reg20Item")) {
       TNotaFiscal& nota =
-          CarregarXmlNfse(FAOwner.NotasFiscais().FindByRps(Texto(i, "NumRps")), "<Reg20>" + i->OuterXml() + "</Reg20>");
-      const TNFSe& f = nota.NFSe();
+          CarregarXmlNfse(FAOwner.NotasFiscais().FindByRps(Texto(i, "NumRps")), TagMsg("Reg20", i->OuterXml()));
       auto& res = r.Resumos().New();
-      for (const auto& [campo, valor] : kResumo) res.*campo = valor(f);
-      res.Data = f.DataEmissao;
+      for (const auto& [campo, valor] : kResumo) res.*campo = valor(nota.NFSe());
+      res.Data = nota.NFSe().DataEmissao;
       SalvarXmlNfse(nota);
     }
   });
@@ -958,10 +941,8 @@ void TFiscNFSeProviderConam::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsRe
 
 void TFiscNFSeProviderConam::TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    const std::string ok = Texto(raiz, "Sucesso");
-    if (ok == "true" || ok == "True" || ok == "1") {
-      const TFiscXmlNode* lista = Filho(raiz, "Lista_Notas");
-      const TFiscXmlNode* nota = lista ? Filho(lista, "Nota") : nullptr;
+    if (const std::string ok = Texto(raiz, "Sucesso"); ok == "true" || ok == "True" || ok == "1") {
+      const TFiscXmlNode* nota = Filho(Filho(raiz, "Lista_Notas"), "Nota");
       if (!nota) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
       r.Link = Texto(nota, "LinkImpressao");
       return;

@@ -83,8 +83,9 @@ class TFiscNFSeProviderConam : public TOwnLayoutProvider {
   void TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) override;
 
  private:
-  // The login block; false (with X119 or X120) without user or password.
-  bool Login(TNFSeWebserviceResponse& r, std::string& login, const std::string& extra = {});
+  // The elements of the issuer's login; false (with X119 or X120) without
+  // user or password.
+  bool Login(TNFSeWebserviceResponse& r, std::string& login);
 };
 
 }  // namespace quinvo::nfse

@@ -583,6 +583,39 @@ TEST_P(NFSeConam, TheNotesIdentifierAndTheIssuersDistrictFromTheIni) {
   }
 }
 
+TEST_P(NFSeConam, TheServiceDescriptionFromANotesServiceSection) {
+  // Only a note's INI reads it, and only from its service section: without
+  // the section the description stays as it was.
+  struct {
+    const char* nome;
+    std::string ini;
+    const char* descricao;
+  } const casos[] = {
+      {"a note", "[IdentificacaoNFSe]\nTipoXML=NFSE\n[Servico]\nxItemListaServico=Suporte\n", "Suporte"},
+      {"an RPS", "[Servico]\nxItemListaServico=Suporte\n", "Antes"},
+      {"a note without the section", "[IdentificacaoNFSe]\nTipoXML=NFSE\n", "Antes"},
+  };
+  for (const auto& k : casos) {
+    TNFSe n;
+    n.Servico.xItemListaServico = "Antes";
+    ASSERT_TRUE(c_->Provider()->LerIni(k.ini, n)) << k.nome;
+    EXPECT_EQ(n.Servico.xItemListaServico, k.descricao) << k.nome;
+  }
+}
+
+TEST_P(NFSeConam, AnAmountIsWrittenWholeHoweverLong) {
+  // An amount of more than 39 characters once lost its last digit.
+  mock_->Cenario({{"POST /conam#NFeaction/AWS_NFE.PROCESSARPS",
+                   Xml(Soap("PROCESSARPS", "<Sdt_processarpsout><Protocolo>P-1</Protocolo></Sdt_processarpsout>"))}});
+  c_->NotasFiscais().Clear();
+  TNFSe& n = c_->NotasFiscais().New().NFSe();
+  PreencherConam(n, "7");
+  n.Servico.Valores.ValorServicos = 1e37;
+  c_->Emitir("31", meAutomatico, false);
+  const std::string& m = c_->WebService().Emite.ArquivoEnvio;
+  EXPECT_NE(m.find("<ValorNFS>9999999999999999538762658202121142272,00</ValorNFS>"), std::string::npos) << m;
+}
+
 INSTANTIATE_TEST_SUITE_P(Conam, NFSeConam, ::testing::Values(TClasseConam{"Conam", "Conam", "1.00"}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
