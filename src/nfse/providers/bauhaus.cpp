@@ -20,34 +20,31 @@ using namespace json_layout;
 
 namespace {
 
-struct TCtxB {
-  const TNFSe& n;
-  IFiscNFSeXProvider& p;
+// The taker's kind as the layout writes it.
+constexpr TCodigo<TTipoPessoa> kTipoPessoaEscrito[] = {
+    {tpPFNaoIdentificada, "J"}, {tpPF, "F"}, {tpPJdoMunicipio, "J"}, {tpPJforaMunicipio, "J"}, {tpPJforaPais, "E"},
 };
-std::string DataIsoTexto(TDateTime d) { return texto::EhDataZero(d) ? std::string() : texto::FormatarDataHora(d, "yyyy-mm-dd"); }
-long long Int0(const std::string& s) { return InteiroDe(s, 0); }
-const char* TipoPessoa(TTipoPessoa t) { return t == tpPF ? "F" : t == tpPJforaPais ? "E" : "J"; }
 
-#define M(expr) QUINVO_MEMBRO(TCtxB, expr)
-#define VAL c.n.Servico.Valores
-#define TOM c.n.Tomador
+#define M(expr) QUINVO_MEMBRO(TNFSe, expr)
+#define VAL c.Servico.Valores
+#define TOM c.Tomador
 const TMembro kNota[] = {
-    {"MunicipioPrestacao", jmInteiro, true, M(Int(Int0(c.n.Servico.CodigoMunicipio)))},
-    {"NaturezaOperacao", jmInteiro, true, M(Int(Int0(NaturezaOperacaoToStr(c.n.NaturezaOperacao))))},
+    {"MunicipioPrestacao", jmInteiro, true, M(Int(InteiroDe(c.Servico.CodigoMunicipio, 0)))},
+    {"NaturezaOperacao", jmInteiro, true, M(Int(InteiroDe(NaturezaOperacaoToStr(c.NaturezaOperacao), 0)))},
     {"IssRetido", jmTexto, true, M(Txt(VAL.IssRetido == stRetencao ? "S" : "N"))},
-    {"Observacoes", jmTexto, true, M(Txt(c.n.OutrasInformacoes))},
+    {"Observacoes", jmTexto, true, M(Txt(c.OutrasInformacoes))},
 };
 const TMembro kAtividade[] = {
-    {"Codigo", jmInteiro, true, M(Int(Int0(c.n.Servico.CodigoTributacaoMunicipio)))},
-    {"CodigoCnae", jmTexto, true, M(Txt(c.n.Servico.CodigoCnae))},
-    {"CodigoLc116", jmTexto, true, M(Txt(c.n.Servico.ItemListaServico))},
+    {"Codigo", jmInteiro, true, M(Int(InteiroDe(c.Servico.CodigoTributacaoMunicipio, 0)))},
+    {"CodigoCnae", jmTexto, true, M(Txt(c.Servico.CodigoCnae))},
+    {"CodigoLc116", jmTexto, true, M(Txt(c.Servico.ItemListaServico))},
 };
 const TMembro kPrestador[] = {
     {"InscricaoMunicipal", jmTexto, true,
-     M(Txt(texto::SomenteNumeros(c.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal)))},
+     M(Txt(texto::SomenteNumeros(c.Prestador.IdentificacaoPrestador.InscricaoMunicipal)))},
 };
 const TMembro kTomador[] = {
-    {"TipoPessoa", jmTexto, true, M(Txt(TipoPessoa(TOM.IdentificacaoTomador.Tipo)))},
+    {"TipoPessoa", jmTexto, true, M(Txt(CodigoDe(kTipoPessoaEscrito, TOM.IdentificacaoTomador.Tipo)))},
     {"NrDocumento", jmTexto, true, M(Txt(TOM.IdentificacaoTomador.CpfCnpj))},
     {"RazaoSocial", jmTexto, true, M(Txt(TOM.RazaoSocial))},
 };
@@ -56,19 +53,19 @@ const TMembro kEndereco[] = {
     {"Numero", jmTexto, true, M(Txt(TOM.Endereco.Numero))},
     {"Complemento", jmTexto, true, M(Txt(TOM.Endereco.Complemento))},
     {"Bairro", jmTexto, true, M(Txt(TOM.Endereco.Bairro))},
-    {"Municipio", jmInteiro, true, M(Int(Int0(TOM.Endereco.CodigoMunicipio)))},
+    {"Municipio", jmInteiro, true, M(Int(InteiroDe(TOM.Endereco.CodigoMunicipio, 0)))},
     // A CEP with a hyphen is no number: 0, as the vendor expects.
-    {"Cep", jmInteiro, true, M(Int(Int0(TOM.Endereco.CEP)))},
+    {"Cep", jmInteiro, true, M(Int(InteiroDe(TOM.Endereco.CEP, 0)))},
 };
 const TMembro kContato[] = {
     {"Telefone", jmTexto, true, M(Txt(TOM.Contato.Telefone))},
     {"Email", jmTexto, true, M(Txt(TOM.Contato.Email))},
 };
 const TMembro kRps[] = {
-    {"Numero", jmInteiro, true, M(Int(Int0(c.n.IdentificacaoRps.Numero)))},
-    {"Serie", jmInteiro, true, M(Int(Int0(c.n.IdentificacaoRps.Serie)))},
+    {"Numero", jmInteiro, true, M(Int(InteiroDe(c.IdentificacaoRps.Numero, 0)))},
+    {"Serie", jmInteiro, true, M(Int(InteiroDe(c.IdentificacaoRps.Serie, 0)))},
     {"Tipo", jmInteiro, true, M(Int(1))},
-    {"DataEmissao", jmTexto, true, M(Txt(DataIsoTexto(c.n.DataEmissao)))},
+    {"DataEmissao", jmTexto, true, M(Txt(DataOuVaziaJson(c.DataEmissao, "yyyy-mm-dd")))},
 };
 const TMembro kValores[] = {
     {"ValorServicos", jmNumero, true, M(Num(VAL.ValorServicos))},
@@ -87,7 +84,7 @@ const TMembro kValores[] = {
     {"ValorIss", jmNumero, true, M(Num(VAL.ValorIss))},
     {"ValorLiquidoNota", jmNumero, true, M(Num(VAL.ValorLiquidoNfse))},
     {"ValorTotalTributos", jmNumero, true, M(Num(VAL.ValorTotalTributos))},
-    {"ValorCredito", jmNumero, true, M(Num(c.n.ValorCredito))},
+    {"ValorCredito", jmNumero, true, M(Num(c.ValorCredito))},
     {"ValorTotalNota", jmNumero, true, M(Num(VAL.ValorLiquidoNfse))},
 };
 #undef TOM
@@ -115,11 +112,10 @@ const TObjetoJson kObjetosDepoisDosItens[] = {{"Valores", kValores}};
 bool TNFSeW_Bauhaus::GerarXml() {
   ListaDeAlertas().Clear();
   Document().Clear();
-  const TCtxB c{NFSe, FpAOwner};
-  Json d = ObjetoJson(kNota, &c);
-  AdicionarObjetos(d, kObjetosAntesDosItens, &c);
+  Json d = ObjetoJson(kNota, &NFSe);
+  AdicionarObjetos(d, kObjetosAntesDosItens, &NFSe);
   d["Servicos"] = ListaJson(NFSe.Servico.ItemServico, kItem);
-  AdicionarObjetos(d, kObjetosDepoisDosItens, &c);
+  AdicionarObjetos(d, kObjetosDepoisDosItens, &NFSe);
   ConteudoTxt = Compacto(Json{{"DadosNota", std::move(d)}});
   return true;
 }
@@ -536,7 +532,7 @@ const TMembro kCancelaPrestador[] = {
 };
 #undef M
 const TObjetoJson kCancelaObjetos[] = {{"Cancelamento", kCancelaMotivo}, {"Prestador", kCancelaPrestador}};
-const TObjetoJson kCancelaDados{"DadosNota", kCancelaNota, kCancelaObjetos};
+const TObjetoJson kCancelaDados = {"DadosNota", kCancelaNota, kCancelaObjetos};
 }  // namespace
 
 // The cancellation's request after its checks.
