@@ -187,6 +187,9 @@ constexpr TCampoLido kRpsLido[] = {
 };
 #undef R
 #undef T
+// The note's status by the vendor's situation (a note with a cancellation
+// object; another situation leaves it).
+constexpr std::pair<int, TStatusNFSe> kSituacaoLida[] = {{-8, snNormal}, {-2, snCancelado}};
 // The texts of an address and of a contact.
 const std::pair<const char*, std::string TEndereco::*> kEnderecoLido[] = {
     {"Logradouro", &TEndereco::Endereco},
@@ -251,11 +254,9 @@ void TNFSeR_Bauhaus::LerGeral(const Json& o) {
     if (const Json* r = Objeto(o, "Rps")) n.SeriePrestacao = Texto(*r, "Serie");
     if (Objeto(o, "Cancelamento")) {
       n.Situacao = static_cast<int>(Inteiro(o, "SituacaoNfse"));
-      if (n.Situacao == -8) n.SituacaoNfse = snNormal;
-      if (n.Situacao == -2) {
-        n.SituacaoNfse = snCancelado;
-        n.MotivoCancelamento = Texto(o, "Motivo");
-      }
+      for (const auto& [codigo, status] : kSituacaoLida)
+        if (n.Situacao == codigo) n.SituacaoNfse = status;
+      if (n.Situacao == -2) n.MotivoCancelamento = Texto(o, "Motivo");
     }
   }
   n.OutrasInformacoes = ComCRLF(Texto(o, "Observacoes"));
