@@ -156,12 +156,14 @@ std::string Preenchido(std::string s, size_t n) {
 #define T QUINVO_TEXTO
 #define R(expr) nullptr, nullptr, false, [](TNFSe& n, const std::string& s) { expr; }
 constexpr TCampoLido kNotaLida[] = {
+    {"MunicipioPrestacao", T(Servico.CodigoMunicipio)},
     {"NumeroNfse", T(Numero)},
     {"CodigoValidacao", T(CodigoVerificacao)},
     {"LinkNfse", R(n.Link = texto::Substituir(s, "&amp;", "&"))},
     {"DataEmissao", R(n.DataEmissao = DataIso(s))},
     {"Competencia", R(n.Competencia = DataIso(s))},
 };
+constexpr TCampoLido kRpsRaizLida[] = {{"MunicipioPrestacao", T(Servico.CodigoMunicipio)}};
 constexpr TCampoLido kAtividadeLida[] = {
     {"Codigo", T(Servico.CodigoTributacaoMunicipio)},
     {"CodigoCnae", T(Servico.CodigoCnae)},
@@ -185,8 +187,23 @@ constexpr TCampoLido kRpsLido[] = {
     {"Numero", T(IdentificacaoRps.Numero)},
     {"Serie", T(IdentificacaoRps.Serie)},
 };
+constexpr TCampoLido kRpsDaNotaLido[] = {{"Serie", T(SeriePrestacao)}};
 #undef R
 #undef T
+// The objects of each kind and their texts and amounts (what a rule reads
+// besides is in LerGeral).
+struct TObjetoLidoBauhaus {
+  const char* nome;
+  std::span<const TCampoLido> campos;
+};
+constexpr TObjetoLidoBauhaus kObjetosDaNota[] = {
+    {"Rps", kRpsDaNotaLido}, {"Valores", kValoresLidos}, {"Prestador", kPrestadorLido},
+    {"Tomador", kTomadorLido}, {"Rps", kRpsLido},
+};
+constexpr TObjetoLidoBauhaus kObjetosDoRps[] = {
+    {"Atividade", kAtividadeLida}, {"Valores", kValoresLidos}, {"Prestador", kPrestadorRpsLido},
+    {"Tomador", kTomadorLido},     {"Rps", kRpsLido},
+};
 // The note's status by the vendor's situation (a note with a cancellation
 // object; another situation leaves it).
 constexpr std::pair<int, TStatusNFSe> kSituacaoLida[] = {{-8, snNormal}, {-2, snCancelado}};
@@ -224,48 +241,41 @@ bool TNFSeR_Bauhaus::LerXml() {
   const Json j = Ler(t);
   const Json* o = Objeto(j, nfse ? "DadosNfse" : "DadosNota");
   if (!o) return false;
+  LerCamposLidos(*o, nfse ? std::span<const TCampoLido>(kNotaLida) : kRpsRaizLida, NFSe);
+  for (const TObjetoLidoBauhaus& x : nfse ? std::span<const TObjetoLidoBauhaus>(kObjetosDaNota) : kObjetosDoRps)
+    if (const Json* v = Objeto(*o, x.nome)) LerCamposLidos(*v, x.campos, NFSe);
   LerGeral(*o);
-  if (const Json* p = Objeto(*o, "Prestador")) {
-    LerCamposLidos(*p, nfse ? std::span<const TCampoLido>(kPrestadorLido) : kPrestadorRpsLido, NFSe);
-    if (nfse) LerEndereco(*p, NFSe.Prestador.Endereco, NFSe.Prestador.Contato);
-  }
-  if (const Json* x = Objeto(*o, "Tomador")) LerTomador(*x);
-  if (const Json* x = Objeto(*o, "Rps")) {
-    LerCamposLidos(*x, kRpsLido, NFSe);
-    if (!FDataSoDoRps) NFSe.DataEmissao = NFSe.DataEmissaoRps;
-  }
   LerServicos(*o);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   if (!FTipoSoNoLeitor) NFSe.tpXML = tpXML;
   return true;
 }
 
+// What the rows cannot say, after them: the RPS's nature and service
+// description, the NFS-e's status, the remarks, the totals, the provider's
+// address (the taker's kind depends on its municipality), the taker and the
+// issue date the RPS's is.
 void TNFSeR_Bauhaus::LerGeral(const Json& o) {
   TNFSe& n = NFSe;
-  n.Servico.CodigoMunicipio = Texto(o, "MunicipioPrestacao");
-  if (tpXML == txmlRPS) {
-    if (Tem(o, "NaturezaOperacao")) n.NaturezaOperacao = StrToNaturezaOperacao(Texto(o, "NaturezaOperacao"));
-    if (const Json* a = Objeto(o, "Atividade")) {
-      LerCamposLidos(*a, kAtividadeLida, n);
-      if (!FSemDescricaoServico) n.Servico.xItemListaServico = ObterDescricaoServico(n.Servico.ItemListaServico);
-    }
-  } else {
-    LerCamposLidos(o, kNotaLida, n);
-    if (const Json* r = Objeto(o, "Rps")) n.SeriePrestacao = Texto(*r, "Serie");
-    if (Objeto(o, "Cancelamento")) {
-      n.Situacao = static_cast<int>(Inteiro(o, "SituacaoNfse"));
-      for (const auto& [codigo, status] : kSituacaoLida)
-        if (n.Situacao == codigo) n.SituacaoNfse = status;
-      if (n.Situacao == -2) n.MotivoCancelamento = Texto(o, "Motivo");
-    }
+  const bool rps = tpXML == txmlRPS;
+  if (rps && Tem(o, "NaturezaOperacao")) n.NaturezaOperacao = StrToNaturezaOperacao(Texto(o, "NaturezaOperacao"));
+  if (rps && Objeto(o, "Atividade") && !FSemDescricaoServico)
+    n.Servico.xItemListaServico = ObterDescricaoServico(n.Servico.ItemListaServico);
+  if (!rps && Objeto(o, "Cancelamento")) {
+    n.Situacao = static_cast<int>(Inteiro(o, "SituacaoNfse"));
+    for (const auto& [codigo, status] : kSituacaoLida)
+      if (n.Situacao == codigo) n.SituacaoNfse = status;
+    if (n.Situacao == -2) n.MotivoCancelamento = Texto(o, "Motivo");
   }
   n.OutrasInformacoes = ComCRLF(Texto(o, "Observacoes"));
-  if (const Json* v = Objeto(o, "Valores")) {
-    auto& x = n.Servico.Valores;
-    x.IssRetido = Texto(o, "IssRetido") == "N" ? stNormal : stRetencao;
-    LerCamposLidos(*v, kValoresLidos, n);
-    Totais(x);
+  if (Objeto(o, "Valores")) {
+    n.Servico.Valores.IssRetido = Texto(o, "IssRetido") == "N" ? stNormal : stRetencao;
+    Totais(n.Servico.Valores);
   }
+  const Json* p = Objeto(o, "Prestador");
+  if (p && !rps) LerEndereco(*p, n.Prestador.Endereco, n.Prestador.Contato);
+  if (const Json* x = Objeto(o, "Tomador")) LerTomador(*x);
+  if (Objeto(o, "Rps") && !FDataSoDoRps) n.DataEmissao = n.DataEmissaoRps;
 }
 
 void TNFSeR_Bauhaus::Totais(TValores& v) {
@@ -289,7 +299,6 @@ void TNFSeR_Bauhaus::LerEndereco(const Json& o, TEndereco& e, TContato& c) {
 
 void TNFSeR_Bauhaus::LerTomador(const Json& o) {
   auto& t = NFSe.Tomador;
-  LerCamposLidos(o, kTomadorLido, NFSe);
   const std::string tipo = Texto(o, "TipoPessoa");
   const bool pf = tipo != "J" && tipo != "2";
   t.IdentificacaoTomador.CpfCnpj = Preenchido(Texto(o, "NrDocumento"), pf ? 11 : 14);
