@@ -20,34 +20,31 @@ using namespace json_layout;
 
 namespace {
 
-struct TCtxB {
-  const TNFSe& n;
-  IFiscNFSeXProvider& p;
+// The taker's kind as the layout writes it.
+constexpr TCodigo<TTipoPessoa> kTipoPessoaEscrito[] = {
+    {tpPFNaoIdentificada, "J"}, {tpPF, "F"}, {tpPJdoMunicipio, "J"}, {tpPJforaMunicipio, "J"}, {tpPJforaPais, "E"},
 };
-std::string DataIsoTexto(TDateTime d) { return texto::EhDataZero(d) ? std::string() : texto::FormatarDataHora(d, "yyyy-mm-dd"); }
-long long Int0(const std::string& s) { return InteiroDe(s, 0); }
-const char* TipoPessoa(TTipoPessoa t) { return t == tpPF ? "F" : t == tpPJforaPais ? "E" : "J"; }
 
-#define M(expr) QUINVO_MEMBRO(TCtxB, expr)
-#define VAL c.n.Servico.Valores
-#define TOM c.n.Tomador
+#define M(expr) QUINVO_MEMBRO(TNFSe, expr)
+#define VAL c.Servico.Valores
+#define TOM c.Tomador
 const TMembro kNota[] = {
-    {"MunicipioPrestacao", jmInteiro, true, M(Int(Int0(c.n.Servico.CodigoMunicipio)))},
-    {"NaturezaOperacao", jmInteiro, true, M(Int(Int0(NaturezaOperacaoToStr(c.n.NaturezaOperacao))))},
+    {"MunicipioPrestacao", jmInteiro, true, M(Int(InteiroDe(c.Servico.CodigoMunicipio, 0)))},
+    {"NaturezaOperacao", jmInteiro, true, M(Int(InteiroDe(NaturezaOperacaoToStr(c.NaturezaOperacao), 0)))},
     {"IssRetido", jmTexto, true, M(Txt(VAL.IssRetido == stRetencao ? "S" : "N"))},
-    {"Observacoes", jmTexto, true, M(Txt(c.n.OutrasInformacoes))},
+    {"Observacoes", jmTexto, true, M(Txt(c.OutrasInformacoes))},
 };
 const TMembro kAtividade[] = {
-    {"Codigo", jmInteiro, true, M(Int(Int0(c.n.Servico.CodigoTributacaoMunicipio)))},
-    {"CodigoCnae", jmTexto, true, M(Txt(c.n.Servico.CodigoCnae))},
-    {"CodigoLc116", jmTexto, true, M(Txt(c.n.Servico.ItemListaServico))},
+    {"Codigo", jmInteiro, true, M(Int(InteiroDe(c.Servico.CodigoTributacaoMunicipio, 0)))},
+    {"CodigoCnae", jmTexto, true, M(Txt(c.Servico.CodigoCnae))},
+    {"CodigoLc116", jmTexto, true, M(Txt(c.Servico.ItemListaServico))},
 };
 const TMembro kPrestador[] = {
     {"InscricaoMunicipal", jmTexto, true,
-     M(Txt(texto::SomenteNumeros(c.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal)))},
+     M(Txt(texto::SomenteNumeros(c.Prestador.IdentificacaoPrestador.InscricaoMunicipal)))},
 };
 const TMembro kTomador[] = {
-    {"TipoPessoa", jmTexto, true, M(Txt(TipoPessoa(TOM.IdentificacaoTomador.Tipo)))},
+    {"TipoPessoa", jmTexto, true, M(Txt(CodigoDe(kTipoPessoaEscrito, TOM.IdentificacaoTomador.Tipo)))},
     {"NrDocumento", jmTexto, true, M(Txt(TOM.IdentificacaoTomador.CpfCnpj))},
     {"RazaoSocial", jmTexto, true, M(Txt(TOM.RazaoSocial))},
 };
@@ -56,19 +53,19 @@ const TMembro kEndereco[] = {
     {"Numero", jmTexto, true, M(Txt(TOM.Endereco.Numero))},
     {"Complemento", jmTexto, true, M(Txt(TOM.Endereco.Complemento))},
     {"Bairro", jmTexto, true, M(Txt(TOM.Endereco.Bairro))},
-    {"Municipio", jmInteiro, true, M(Int(Int0(TOM.Endereco.CodigoMunicipio)))},
+    {"Municipio", jmInteiro, true, M(Int(InteiroDe(TOM.Endereco.CodigoMunicipio, 0)))},
     // A CEP with a hyphen is no number: 0, as the vendor expects.
-    {"Cep", jmInteiro, true, M(Int(Int0(TOM.Endereco.CEP)))},
+    {"Cep", jmInteiro, true, M(Int(InteiroDe(TOM.Endereco.CEP, 0)))},
 };
 const TMembro kContato[] = {
     {"Telefone", jmTexto, true, M(Txt(TOM.Contato.Telefone))},
     {"Email", jmTexto, true, M(Txt(TOM.Contato.Email))},
 };
 const TMembro kRps[] = {
-    {"Numero", jmInteiro, true, M(Int(Int0(c.n.IdentificacaoRps.Numero)))},
-    {"Serie", jmInteiro, true, M(Int(Int0(c.n.IdentificacaoRps.Serie)))},
+    {"Numero", jmInteiro, true, M(Int(InteiroDe(c.IdentificacaoRps.Numero, 0)))},
+    {"Serie", jmInteiro, true, M(Int(InteiroDe(c.IdentificacaoRps.Serie, 0)))},
     {"Tipo", jmInteiro, true, M(Int(1))},
-    {"DataEmissao", jmTexto, true, M(Txt(DataIsoTexto(c.n.DataEmissao)))},
+    {"DataEmissao", jmTexto, true, M(Txt(DataOuVaziaJson(c.DataEmissao, "yyyy-mm-dd")))},
 };
 const TMembro kValores[] = {
     {"ValorServicos", jmNumero, true, M(Num(VAL.ValorServicos))},
@@ -87,7 +84,7 @@ const TMembro kValores[] = {
     {"ValorIss", jmNumero, true, M(Num(VAL.ValorIss))},
     {"ValorLiquidoNota", jmNumero, true, M(Num(VAL.ValorLiquidoNfse))},
     {"ValorTotalTributos", jmNumero, true, M(Num(VAL.ValorTotalTributos))},
-    {"ValorCredito", jmNumero, true, M(Num(c.n.ValorCredito))},
+    {"ValorCredito", jmNumero, true, M(Num(c.ValorCredito))},
     {"ValorTotalNota", jmNumero, true, M(Num(VAL.ValorLiquidoNfse))},
 };
 #undef TOM
@@ -115,11 +112,10 @@ const TObjetoJson kObjetosDepoisDosItens[] = {{"Valores", kValores}};
 bool TNFSeW_Bauhaus::GerarXml() {
   ListaDeAlertas().Clear();
   Document().Clear();
-  const TCtxB c{NFSe, FpAOwner};
-  Json d = ObjetoJson(kNota, &c);
-  AdicionarObjetos(d, kObjetosAntesDosItens, &c);
+  Json d = ObjetoJson(kNota, &NFSe);
+  AdicionarObjetos(d, kObjetosAntesDosItens, &NFSe);
   d["Servicos"] = ListaJson(NFSe.Servico.ItemServico, kItem);
-  AdicionarObjetos(d, kObjetosDepoisDosItens, &c);
+  AdicionarObjetos(d, kObjetosDepoisDosItens, &NFSe);
   ConteudoTxt = Compacto(Json{{"DadosNota", std::move(d)}});
   return true;
 }
@@ -160,12 +156,14 @@ std::string Preenchido(std::string s, size_t n) {
 #define T QUINVO_TEXTO
 #define R(expr) nullptr, nullptr, false, [](TNFSe& n, const std::string& s) { expr; }
 constexpr TCampoLido kNotaLida[] = {
+    {"MunicipioPrestacao", T(Servico.CodigoMunicipio)},
     {"NumeroNfse", T(Numero)},
     {"CodigoValidacao", T(CodigoVerificacao)},
     {"LinkNfse", R(n.Link = texto::Substituir(s, "&amp;", "&"))},
     {"DataEmissao", R(n.DataEmissao = DataIso(s))},
     {"Competencia", R(n.Competencia = DataIso(s))},
 };
+constexpr TCampoLido kRpsRaizLida[] = {{"MunicipioPrestacao", T(Servico.CodigoMunicipio)}};
 constexpr TCampoLido kAtividadeLida[] = {
     {"Codigo", T(Servico.CodigoTributacaoMunicipio)},
     {"CodigoCnae", T(Servico.CodigoCnae)},
@@ -189,8 +187,26 @@ constexpr TCampoLido kRpsLido[] = {
     {"Numero", T(IdentificacaoRps.Numero)},
     {"Serie", T(IdentificacaoRps.Serie)},
 };
+constexpr TCampoLido kRpsDaNotaLido[] = {{"Serie", T(SeriePrestacao)}};
 #undef R
 #undef T
+// The objects of each kind and their texts and amounts (what a rule reads
+// besides is in LerGeral).
+struct TObjetoLidoBauhaus {
+  const char* nome;
+  std::span<const TCampoLido> campos;
+};
+constexpr TObjetoLidoBauhaus kObjetosDaNota[] = {
+    {"Rps", kRpsDaNotaLido}, {"Valores", kValoresLidos}, {"Prestador", kPrestadorLido},
+    {"Tomador", kTomadorLido}, {"Rps", kRpsLido},
+};
+constexpr TObjetoLidoBauhaus kObjetosDoRps[] = {
+    {"Atividade", kAtividadeLida}, {"Valores", kValoresLidos}, {"Prestador", kPrestadorRpsLido},
+    {"Tomador", kTomadorLido},     {"Rps", kRpsLido},
+};
+// The note's status by the vendor's situation (a note with a cancellation
+// object; another situation leaves it).
+constexpr std::pair<int, TStatusNFSe> kSituacaoLida[] = {{-8, snNormal}, {-2, snCancelado}};
 // The texts of an address and of a contact.
 const std::pair<const char*, std::string TEndereco::*> kEnderecoLido[] = {
     {"Logradouro", &TEndereco::Endereco},
@@ -225,50 +241,41 @@ bool TNFSeR_Bauhaus::LerXml() {
   const Json j = Ler(t);
   const Json* o = Objeto(j, nfse ? "DadosNfse" : "DadosNota");
   if (!o) return false;
+  LerCamposLidos(*o, nfse ? std::span<const TCampoLido>(kNotaLida) : kRpsRaizLida, NFSe);
+  for (const TObjetoLidoBauhaus& x : nfse ? std::span<const TObjetoLidoBauhaus>(kObjetosDaNota) : kObjetosDoRps)
+    if (const Json* v = Objeto(*o, x.nome)) LerCamposLidos(*v, x.campos, NFSe);
   LerGeral(*o);
-  if (const Json* p = Objeto(*o, "Prestador")) {
-    LerCamposLidos(*p, nfse ? std::span<const TCampoLido>(kPrestadorLido) : kPrestadorRpsLido, NFSe);
-    if (nfse) LerEndereco(*p, NFSe.Prestador.Endereco, NFSe.Prestador.Contato);
-  }
-  if (const Json* x = Objeto(*o, "Tomador")) LerTomador(*x);
-  if (const Json* x = Objeto(*o, "Rps")) {
-    LerCamposLidos(*x, kRpsLido, NFSe);
-    if (!FDataSoDoRps) NFSe.DataEmissao = NFSe.DataEmissaoRps;
-  }
   LerServicos(*o);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   if (!FTipoSoNoLeitor) NFSe.tpXML = tpXML;
   return true;
 }
 
+// What the rows cannot say, after them: the RPS's nature and service
+// description, the NFS-e's status, the remarks, the totals, the provider's
+// address (the taker's kind depends on its municipality), the taker and the
+// issue date the RPS's is.
 void TNFSeR_Bauhaus::LerGeral(const Json& o) {
   TNFSe& n = NFSe;
-  n.Servico.CodigoMunicipio = Texto(o, "MunicipioPrestacao");
-  if (tpXML == txmlRPS) {
-    if (Tem(o, "NaturezaOperacao")) n.NaturezaOperacao = StrToNaturezaOperacao(Texto(o, "NaturezaOperacao"));
-    if (const Json* a = Objeto(o, "Atividade")) {
-      LerCamposLidos(*a, kAtividadeLida, n);
-      if (!FSemDescricaoServico) n.Servico.xItemListaServico = ObterDescricaoServico(n.Servico.ItemListaServico);
-    }
-  } else {
-    LerCamposLidos(o, kNotaLida, n);
-    if (const Json* r = Objeto(o, "Rps")) n.SeriePrestacao = Texto(*r, "Serie");
-    if (Objeto(o, "Cancelamento")) {
-      n.Situacao = static_cast<int>(Inteiro(o, "SituacaoNfse"));
-      if (n.Situacao == -8) n.SituacaoNfse = snNormal;
-      if (n.Situacao == -2) {
-        n.SituacaoNfse = snCancelado;
-        n.MotivoCancelamento = Texto(o, "Motivo");
-      }
-    }
+  const bool rps = tpXML == txmlRPS;
+  if (rps && Tem(o, "NaturezaOperacao")) n.NaturezaOperacao = StrToNaturezaOperacao(Texto(o, "NaturezaOperacao"));
+  if (rps && Objeto(o, "Atividade") && !FSemDescricaoServico)
+    n.Servico.xItemListaServico = ObterDescricaoServico(n.Servico.ItemListaServico);
+  if (!rps && Objeto(o, "Cancelamento")) {
+    n.Situacao = static_cast<int>(Inteiro(o, "SituacaoNfse"));
+    for (const auto& [codigo, status] : kSituacaoLida)
+      if (n.Situacao == codigo) n.SituacaoNfse = status;
+    if (n.Situacao == -2) n.MotivoCancelamento = Texto(o, "Motivo");
   }
   n.OutrasInformacoes = ComCRLF(Texto(o, "Observacoes"));
-  if (const Json* v = Objeto(o, "Valores")) {
-    auto& x = n.Servico.Valores;
-    x.IssRetido = Texto(o, "IssRetido") == "N" ? stNormal : stRetencao;
-    LerCamposLidos(*v, kValoresLidos, n);
-    Totais(x);
+  if (Objeto(o, "Valores")) {
+    n.Servico.Valores.IssRetido = Texto(o, "IssRetido") == "N" ? stNormal : stRetencao;
+    Totais(n.Servico.Valores);
   }
+  const Json* p = Objeto(o, "Prestador");
+  if (p && !rps) LerEndereco(*p, n.Prestador.Endereco, n.Prestador.Contato);
+  if (const Json* x = Objeto(o, "Tomador")) LerTomador(*x);
+  if (Objeto(o, "Rps") && !FDataSoDoRps) n.DataEmissao = n.DataEmissaoRps;
 }
 
 void TNFSeR_Bauhaus::Totais(TValores& v) {
@@ -292,7 +299,6 @@ void TNFSeR_Bauhaus::LerEndereco(const Json& o, TEndereco& e, TContato& c) {
 
 void TNFSeR_Bauhaus::LerTomador(const Json& o) {
   auto& t = NFSe.Tomador;
-  LerCamposLidos(o, kTomadorLido, NFSe);
   const std::string tipo = Texto(o, "TipoPessoa");
   const bool pf = tipo != "J" && tipo != "2";
   t.IdentificacaoTomador.CpfCnpj = Preenchido(Texto(o, "NrDocumento"), pf ? 11 : 14);
@@ -536,7 +542,7 @@ const TMembro kCancelaPrestador[] = {
 };
 #undef M
 const TObjetoJson kCancelaObjetos[] = {{"Cancelamento", kCancelaMotivo}, {"Prestador", kCancelaPrestador}};
-const TObjetoJson kCancelaDados{"DadosNota", kCancelaNota, kCancelaObjetos};
+const TObjetoJson kCancelaDados = {"DadosNota", kCancelaNota, kCancelaObjetos};
 }  // namespace
 
 // The cancellation's request after its checks.

@@ -124,14 +124,21 @@ const TChave kItem[] = {
 
 // The sections in their order, each written (or read) when its condition
 // holds for the note (and, reading, for the form, Aspec's or Bauhaus's, and
-// for the keys the INI has).
+// for the keys the INI has); reading, a rule over the note may follow the
+// section's keys.
 struct TSecaoIni {
   const char* secao;
   std::span<const TChave> chaves;
   bool (*se)(const TNFSe& n, bool aspec, const dfe::TMemIniFile& ini) = nullptr;
+  void (*regra)(TNFSe& n, const dfe::TMemIniFile& ini) = nullptr;
 };
 #define SE(expr) \
   [](const TNFSe& n, bool aspec, const dfe::TMemIniFile& ini) { return (void)n, (void)aspec, (void)ini, expr; }
+#define REGRA(expr) [](TNFSe& n, const dfe::TMemIniFile& ini) { (void)ini, expr; }
+// A date of the RPS's section.
+dfe::TDateTime DataRps(const dfe::TMemIniFile& ini, const char* chave) {
+  return ini::TextoParaData(ini.ReadString("IdentificacaoRps", chave, ""));
+}
 #define NFSE (n.tpXML != txmlRPS)
 #define TEM_RPS(chave) ini.ValueExists("IdentificacaoRps", chave)
 const TSecaoIni kSecoesAspec[] = {
@@ -149,7 +156,9 @@ const TSecaoIni kSecoesAspec[] = {
     {"Valores", kValores},
     {"Valores", kValoresNFSe, SE(NFSE)},
 };
-// Read before the RPS's section, and after it.
+// Read in this order: Bauhaus's RPS date, or the issue's, sets both before
+// the NFS-e's texts of the RPS's section; an NFS-e without a competence has
+// none, and Bauhaus's issue date of the section is the note's.
 const TSecaoIni kSecoesLidas[] = {
     {"IdentificacaoNFSe", kIdentificacaoNFSe, SE(NFSE)},
     {"IdentificacaoNFSe", kSeriePrestacao, SE(NFSE && !aspec)},
@@ -162,19 +171,21 @@ const TSecaoIni kSecoesLidas[] = {
     {"Tomador", kTomadorCep, SE(!aspec)},
     {"IdentificacaoRps", kRps},
     {"IdentificacaoRps", kRpsData, SE(TEM_RPS("DataEmissaoRps"))},
-};
-// Read after the RPS's date, the NFS-e's texts of the RPS's section.
-const TSecaoIni kSecoesLidasRps[] = {
+    {"IdentificacaoRps", {}, SE(!aspec),
+     REGRA(n.DataEmissaoRps = n.DataEmissao =
+               DataRps(ini, TEM_RPS("DataEmissaoRps") ? "DataEmissaoRps" : "DataEmissao"))},
     {"IdentificacaoRps", kNatureza, SE(aspec ? NFSE : TEM_RPS("NaturezaOperacao"))},
     {"IdentificacaoRps", kRpsNFSe, SE(NFSE)},
-};
-const TSecaoIni kSecoesLidasFim[] = {
+    {"IdentificacaoRps", {}, SE(NFSE && !TEM_RPS("Competencia")), REGRA(n.Competencia = {})},
+    {"IdentificacaoRps", {}, SE(NFSE && !aspec && TEM_RPS("DataEmissao")),
+     REGRA(n.DataEmissao = DataRps(ini, "DataEmissao"))},
     {"Servico", kServico, SE(aspec)},
     {"Servico", kServicoNFSe, SE(aspec && NFSE)},
     {"Servico", kServicoBauhaus, SE(!aspec)},
     {"Valores", kValores},
     {"Valores", kValoresNFSe, SE(NFSE)},
 };
+#undef REGRA
 #undef TEM_RPS
 #undef NFSE
 #undef SE
@@ -196,24 +207,13 @@ bool TNFSeR_Bauhaus::LerIni() {
   const dfe::TMemIniFile ini = CarregarIni(Arquivo);
   const ini::TContexto ctx{&FpAOwner, FpQuebradeLinha};
   TNFSe& n = NFSe;
-  auto secoes = [&](std::span<const TSecaoIni> t) {
-    for (const TSecaoIni& s : t)
-      if ((!s.se || s.se(n, FIniAspec, ini)) && ini.SectionExists(s.secao))
-        ini::LerChaves(ini, s.secao, s.chaves, &n, &ctx);
-  };
   const bool nfse = ini.ReadString("IdentificacaoNFSe", "TipoXML", "") == "NFSE";
   tpXML = n.tpXML = nfse ? txmlNFSe : txmlRPS;
-  auto data = [&](const char* chave) { return ini::TextoParaData(ini.ReadString("IdentificacaoRps", chave, "")); };
-  auto tem = [&](const char* chave) { return ini.ValueExists("IdentificacaoRps", chave); };
-  const bool rps = ini.SectionExists("IdentificacaoRps");
-  secoes(kSecoesLidas);
-  // Bauhaus's RPS date, or the issue's, into both.
-  if (rps && !FIniAspec)
-    n.DataEmissaoRps = n.DataEmissao = data(tem("DataEmissaoRps") ? "DataEmissaoRps" : "DataEmissao");
-  secoes(kSecoesLidasRps);
-  if (rps && nfse && !tem("Competencia")) n.Competencia = {};
-  if (rps && nfse && !FIniAspec && tem("DataEmissao")) n.DataEmissao = data("DataEmissao");
-  secoes(kSecoesLidasFim);
+  for (const TSecaoIni& s : kSecoesLidas) {
+    if ((s.se && !s.se(n, FIniAspec, ini)) || !ini.SectionExists(s.secao)) continue;
+    ini::LerChaves(ini, s.secao, s.chaves, &n, &ctx);
+    if (s.regra) s.regra(n, ini);
+  }
   // Bauhaus's RPS: its service items, up to the first without a description.
   for (int i = 1; !FIniAspec && !nfse && i < 1000; ++i) {
     const std::string s = ini::SecaoNumerada("Itens", i, 3);

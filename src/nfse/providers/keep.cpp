@@ -31,11 +31,6 @@ std::string Documento(const TIdentificacao& i) {
   return !nif.empty() ? nif : RemoverPrefixoChave(i.CpfCnpj);
 }
 bool Exterior(int pais) { return pais >= 1 && pais != 1058; }
-long long Codigo(const std::string& s, long long padrao) { return InteiroDe(s, padrao); }
-std::string Data(TDateTime d, const char* formato) {
-  return texto::EhDataZero(d) ? std::string() : texto::FormatarDataHora(d, formato);
-}
-std::string Digitos(const std::string& s) { return texto::SomenteNumeros(s); }
 
 #define M(expr) QUINVO_MEMBRO(TCtxKeep, expr)
 #define Q(expr) QUINVO_QUANDO(TCtxKeep, expr)
@@ -47,22 +42,23 @@ const TMembro kTomador[] = {
     {"fantasia", jmTexto, false, M(Txt(TOM.NomeFantasia))},
     {"nif", jmTexto, true, M(Txt(ID.Nif)), Q(!ID.Nif.empty())},
     {"cpf_cnpj", jmTexto, true, M(Txt(RemoverPrefixoChave(ID.CpfCnpj))), Q(ID.Nif.empty() && !ID.CpfCnpj.empty())},
-    {"nao_nif", jmInteiro, true, M(Int(Codigo(NaoNIFToStr(ID.cNaoNIF), 0))), Q(ID.Nif.empty() && ID.CpfCnpj.empty())},
+    {"nao_nif", jmInteiro, true, M(Int(InteiroDe(NaoNIFToStr(ID.cNaoNIF), 0))),
+     Q(ID.Nif.empty() && ID.CpfCnpj.empty())},
     {"email", jmTexto, false, M(Txt(TOM.Contato.Email))},
-    {"contato", jmTexto, false, M(Txt(Digitos(TOM.Contato.DDD + TOM.Contato.Telefone).substr(0, 20)))},
-    {"cep", jmTexto, false, M(Txt(Digitos(END.CEP)))},
+    {"contato", jmTexto, false, M(Txt(texto::SomenteNumeros(TOM.Contato.DDD + TOM.Contato.Telefone).substr(0, 20)))},
+    {"cep", jmTexto, false, M(Txt(texto::SomenteNumeros(END.CEP)))},
     {"endereco", jmTexto, false, M(Txt(END.Endereco))},
     {"numero", jmTexto, false, M(Txt(END.Numero))},
     {"bairro", jmTexto, false, M(Txt(END.Bairro))},
     {"complemento", jmTexto, false, M(Txt(END.Complemento))},
     {"ie", jmTexto, false, M(Txt(ID.InscricaoEstadual))},
     {"im", jmTexto, false, M(Txt(ID.InscricaoMunicipal))},
-    {"caepf", jmTexto, false, M(Txt(Digitos(ID.CAEPF)))},
+    {"caepf", jmTexto, false, M(Txt(texto::SomenteNumeros(ID.CAEPF)))},
     {"pais", jmTexto, false, M(Txt(END.xPais)), Q(Exterior(END.CodigoPais))},
     {"pais", jmTexto, true, M(Txt("Brasil")), Q(!Exterior(END.CodigoPais))},
     {"exterior_cidade", jmTexto, false, M(Txt(END.xMunicipio)), Q(Exterior(END.CodigoPais))},
     {"exterior_provincia", jmTexto, false, M(Txt(END.UF)), Q(Exterior(END.CodigoPais))},
-    {"cidade", jmInteiro, false, M(Int(Codigo(END.CodigoMunicipio, 0))), Q(!Exterior(END.CodigoPais))},
+    {"cidade", jmInteiro, false, M(Int(InteiroDe(END.CodigoMunicipio, 0))), Q(!Exterior(END.CodigoPais))},
 };
 #undef END
 #undef ID
@@ -75,22 +71,22 @@ const TMembro kTomador[] = {
 const TMembro kDpsGeral[] = {
     {"documento_tomador", jmTexto, true, M(Txt(Documento(c.n.Tomador.IdentificacaoTomador)))},
     {"competencia", jmTexto, true,
-     M(Txt(Data(texto::EhDataZero(c.n.Competencia) ? c.n.DataEmissao : c.n.Competencia, "yyyy-mm")))},
-    {"dps_emitente", jmInteiro, true, M(Int(Codigo(tpEmitToStr(c.n.tpEmit), 1)))},
+     M(Txt(DataOuVaziaJson(texto::EhDataZero(c.n.Competencia) ? c.n.DataEmissao : c.n.Competencia, "yyyy-mm")))},
+    {"dps_emitente", jmInteiro, true, M(Int(InteiroDe(tpEmitToStr(c.n.tpEmit), 1)))},
     {"documento_intermediario", jmTexto, false, M(Txt(Documento(c.n.Intermediario.Identificacao)))},
-    {"item_servico_nacional", jmTexto, true, M(Txt(Digitos(SRV.ItemListaServico)))},
-    {"item_servico_municipal", jmTexto, false, M(Txt(Digitos(SRV.CodigoTributacaoMunicipio)))},
+    {"item_servico_nacional", jmTexto, true, M(Txt(texto::SomenteNumeros(SRV.ItemListaServico)))},
+    {"item_servico_municipal", jmTexto, false, M(Txt(texto::SomenteNumeros(SRV.CodigoTributacaoMunicipio)))},
     {"nbs", jmTexto, false, M(Txt(SRV.CodigoNBS))},
     {"cidade", jmInteiro, true, M(Int(c.cidade))},
     {"cidade_gerador", jmInteiro, true, M(Int(c.cidade))},
     {"cidade_incidencia", jmInteiro, true, M(Int(SRV.MunicipioIncidencia != 0 ? SRV.MunicipioIncidencia : c.cidade))},
-    {"trib_issqn", jmInteiro, true, M(Int(Codigo(tribISSQNToStr(TM.tribISSQN), 1)))},
-    {"exig_susp_tipo", jmInteiro, false, M(Int(Codigo(tpSuspToStr(TM.tpSusp), 0))), Q(!TM.nProcesso.empty())},
+    {"trib_issqn", jmInteiro, true, M(Int(InteiroDe(tribISSQNToStr(TM.tribISSQN), 1)))},
+    {"exig_susp_tipo", jmInteiro, false, M(Int(InteiroDe(tpSuspToStr(TM.tpSusp), 0))), Q(!TM.nProcesso.empty())},
     {"exig_susp_numero_processo", jmTexto, false, M(Txt(TM.nProcesso))},
-    {"tipo_imunidade", jmInteiro, true, M(Int(Codigo(tpImunidadeToStr(TM.tpImunidade), 0))),
+    {"tipo_imunidade", jmInteiro, true, M(Int(InteiroDe(tpImunidadeToStr(TM.tpImunidade), 0))),
      Q(TM.tribISSQN == tiImunidade)},
     {"trib_aliquota", jmNumero, false, M(Num(TM.pAliq))},
-    {"tipo_retencao", jmInteiro, true, M(Int(Codigo(tpRetISSQNToStr(TM.tpRetISSQN), 1)))},
+    {"tipo_retencao", jmInteiro, true, M(Int(InteiroDe(tpRetISSQNToStr(TM.tpRetISSQN), 1)))},
     {"valor_servico", jmNumero, true, M(Num(VAL.ValorServicos))},
     {"valor_deducoes", jmNumero, false, M(Num(VAL.ValorDeducoes))},
     {"base_calculo", jmNumero, true, M(Num(VAL.BaseCalculo))},
@@ -104,32 +100,35 @@ const TMembro kDpsGeral[] = {
     {"outras_retencoes", jmNumero, false, M(Num(VAL.OutrasRetencoes))},
     {"desconto_condicionado", jmNumero, false, M(Num(VAL.DescontoCondicionado))},
     {"desconto_incondicionado", jmNumero, false, M(Num(VAL.DescontoIncondicionado))},
-    {"bm_tipo", jmInteiro, true, M(Int(Codigo(tpBMToStr(TM.tpBM), 0))), Q(TM.tpBM != tbNenhum)},
+    {"bm_tipo", jmInteiro, true, M(Int(InteiroDe(tpBMToStr(TM.tpBM), 0))), Q(TM.tpBM != tbNenhum)},
     {"bm_valor", jmNumero, false, M(Num(TM.vRedBCBM)), Q(TM.tpBM != tbNenhum)},
     {"bm_percentual", jmNumero, false, M(Num(TM.pRedBCBM)), Q(TM.tpBM != tbNenhum)},
     {"bm_numero", jmTexto, false, M(Txt(TM.nBM)), Q(TM.tpBM != tbNenhum)},
-    {"rps_tipo", jmInteiro, true, M(Int(Codigo(c.p.TipoRPSToStr(c.n.IdentificacaoRps.Tipo), 1)))},
+    {"rps_tipo", jmInteiro, true, M(Int(InteiroDe(c.p.TipoRPSToStr(c.n.IdentificacaoRps.Tipo), 1)))},
     {"rps_numero", jmTexto, true, M(Txt(c.n.IdentificacaoRps.Numero))},
     {"rps_serie", jmTexto, false, M(Txt(c.n.IdentificacaoRps.Serie))},
     {"rps_emissao", jmTexto, true,
-     M(Txt(Data(texto::EhDataZero(c.n.DataEmissaoRps) ? c.n.DataEmissao : c.n.DataEmissaoRps, "yyyy-mm-dd hh:nn:ss")))},
-    {"modo_prestacao", jmInteiro, true, M(Int(Codigo(mdPrestacaoToStr(CE.mdPrestacao), 0))), Q(CE.tpMoeda > 0)},
-    {"vinculo_prestacao", jmInteiro, true, M(Int(Codigo(vincPrestToStr(CE.vincPrest), 0))), Q(CE.tpMoeda > 0)},
+     M(Txt(DataOuVaziaJson(texto::EhDataZero(c.n.DataEmissaoRps) ? c.n.DataEmissao : c.n.DataEmissaoRps,
+                           "yyyy-mm-dd hh:nn:ss")))},
+    {"modo_prestacao", jmInteiro, true, M(Int(InteiroDe(mdPrestacaoToStr(CE.mdPrestacao), 0))), Q(CE.tpMoeda > 0)},
+    {"vinculo_prestacao", jmInteiro, true, M(Int(InteiroDe(vincPrestToStr(CE.vincPrest), 0))), Q(CE.tpMoeda > 0)},
     {"tipo_moeda", jmTexto, true, M(Txt(texto::PreencherEsquerda(std::to_string(CE.tpMoeda), 3, '0'))), Q(CE.tpMoeda > 0)},
     {"valor_serv_moeda", jmNumero, true, M(Num(CE.vServMoeda)), Q(CE.tpMoeda > 0)},
     {"mec_afcomexp", jmTexto, true, M(Txt(mecAFComexPToStr(CE.mecAFComexP))), Q(CE.tpMoeda > 0)},
     {"mec_afcomext", jmTexto, true, M(Txt(mecAFComexTToStr(CE.mecAFComexT))), Q(CE.tpMoeda > 0)},
-    {"mov_temp_bens", jmInteiro, true, M(Int(Codigo(MovTempBensToStr(CE.movTempBens), 0))), Q(CE.tpMoeda > 0)},
+    {"mov_temp_bens", jmInteiro, true, M(Int(InteiroDe(MovTempBensToStr(CE.movTempBens), 0))), Q(CE.tpMoeda > 0)},
     {"mdic", jmInteiro, true, M(Int(CE.mdic)), Q(CE.tpMoeda > 0)},
-    {"isadppu_categoria", jmInteiro, true, M(Int(Codigo(categToStr(SRV.Locacao.categ), 0))),
+    {"isadppu_categoria", jmInteiro, true, M(Int(InteiroDe(categToStr(SRV.Locacao.categ), 0))),
      Q(!SRV.Locacao.extensao.empty())},
-    {"isadppu_objeto", jmInteiro, true, M(Int(Codigo(objetoToStr(SRV.Locacao.objeto), 0))),
+    {"isadppu_objeto", jmInteiro, true, M(Int(InteiroDe(objetoToStr(SRV.Locacao.objeto), 0))),
      Q(!SRV.Locacao.extensao.empty())},
     {"obra_codigo", jmTexto, false, M(Txt(c.n.ConstrucaoCivil.CodigoObra))},
     {"obra_cib", jmTexto, false, M(Txt(c.n.ConstrucaoCivil.Cib))},
     {"evento_nome", jmTexto, false, M(Txt(SRV.Evento.xNome))},
-    {"evento_data_inicio", jmTexto, false, M(Txt(Data(SRV.Evento.dtIni, "yyyy-mm-dd"))), Q(!SRV.Evento.xNome.empty())},
-    {"evento_data_fim", jmTexto, false, M(Txt(Data(SRV.Evento.dtFim, "yyyy-mm-dd"))), Q(!SRV.Evento.xNome.empty())},
+    {"evento_data_inicio", jmTexto, false, M(Txt(DataOuVaziaJson(SRV.Evento.dtIni, "yyyy-mm-dd"))),
+     Q(!SRV.Evento.xNome.empty())},
+    {"evento_data_fim", jmTexto, false, M(Txt(DataOuVaziaJson(SRV.Evento.dtFim, "yyyy-mm-dd"))),
+     Q(!SRV.Evento.xNome.empty())},
     {"evento_id", jmTexto, false, M(Txt(SRV.Evento.idAtvEvt)), Q(!SRV.Evento.xNome.empty())},
 };
 const TMembro kDpsDescricao[] = {
@@ -151,11 +150,11 @@ struct TCtxDeducao {
 };
 const TMembro kDeducao[] = {
     {"documento_fornecedor", jmTexto, false, QUINVO_MEMBRO(TCtxDeducao, Txt(Documento(c.d.fornec.Identificacao)))},
-    {"tipo_documento", jmInteiro, true, QUINVO_MEMBRO(TCtxDeducao, Int(Codigo(c.p.tpDedRedToStr(c.d.tpDedRed), 0)))},
+    {"tipo_documento", jmInteiro, true, QUINVO_MEMBRO(TCtxDeducao, Int(InteiroDe(c.p.tpDedRedToStr(c.d.tpDedRed), 0)))},
     {"nota_chave", jmTexto, false, QUINVO_MEMBRO(TCtxDeducao, Txt(c.d.chNFSe.empty() ? c.d.chNFe : c.d.chNFSe))},
     {"valor_deducao", jmNumero, true, QUINVO_MEMBRO(TCtxDeducao, Num(c.d.vDeducaoReducao))},
     {"valor_dedutivel", jmNumero, true, QUINVO_MEMBRO(TCtxDeducao, Num(c.d.vDedutivelRedutivel))},
-    {"data_emissao_doc", jmTexto, false, QUINVO_MEMBRO(TCtxDeducao, Txt(Data(c.d.dtEmiDoc, "yyyy-mm-dd")))},
+    {"data_emissao_doc", jmTexto, false, QUINVO_MEMBRO(TCtxDeducao, Txt(DataOuVaziaJson(c.d.dtEmiDoc, "yyyy-mm-dd")))},
 };
 
 // The service place: the event's address (an event without activity id),
@@ -351,10 +350,9 @@ void TNFSeR_Keep::LerJSONTomador(const Json& o) {
 }
 
 void TNFSeR_Keep::LerJSONDps(const Json& o) {
-  TNFSe& n = NFSe;
-  auto& s = n.Servico;
-  LerCamposLidos(o, kDpsLido, n);
-  LerCodigos(o, kCodigosDps, n);
+  auto& s = NFSe.Servico;
+  LerCamposLidos(o, kDpsLido, NFSe);
+  LerCodigos(o, kCodigosDps, NFSe);
   s.xItemListaServico = ObterDescricaoServico(s.ItemListaServico);
   s.MunicipioIncidencia = static_cast<int>(Inteiro(o, "cidade_incidencia"));
   if (const Json* l = Lista(o, "deducoes")) {
@@ -363,11 +361,7 @@ void TNFSeR_Keep::LerJSONDps(const Json& o) {
       for (const auto& [tag, ler] : kDeducaoLida) ler(d, e, tag, FpAOwner);
     }
   }
-  LerJSONValores();
-}
-
-void TNFSeR_Keep::LerJSONValores() {
-  auto& v = NFSe.Servico.Valores;
+  auto& v = s.Valores;
   v.IssRetido = v.tribMun.tpRetISSQN == trNaoRetido ? stNormal : stRetencao;
   v.ValorIssRetido = v.IssRetido == stNormal ? 0 : v.ValorIss;
   SomarRetencoesETotal(v);
@@ -376,10 +370,9 @@ void TNFSeR_Keep::LerJSONValores() {
 }
 
 void TNFSeR_Keep::LerJSONNfse(const Json& o) {
-  TNFSe& n = NFSe;
-  LerCamposLidos(o, kNfseLida, n);
-  n.Situacao = static_cast<int>(Inteiro(o, "status"));
-  n.SituacaoNfse = n.Situacao == 2 ? snCancelado : snNormal;
+  LerCamposLidos(o, kNfseLida, NFSe);
+  NFSe.Situacao = static_cast<int>(Inteiro(o, "status"));
+  NFSe.SituacaoNfse = NFSe.Situacao == 2 ? snCancelado : snNormal;
 }
 
 // ---- web service ---------------------------------------------------------------
@@ -432,10 +425,9 @@ std::string TFiscNFSeXWebserviceKeep::GerarNFSe(const std::string&, const std::s
 }
 
 void TFiscNFSeXWebserviceKeep::SetHeaders(std::vector<std::string>& headers) {
-  auto& cfg = FOwner.ConfiguracoesNFSe();
   IFiscNFSeXProvider* p = FOwner.Provider();
   std::string entidade = p ? p->ConfigGeral().Params.ValorParametro("AliasCidade") : std::string();
-  if (entidade.empty()) entidade = cfg.Geral().Emitente.WSChaveAcesso;
+  if (entidade.empty()) entidade = FOwner.ConfiguracoesNFSe().Geral().Emitente.WSChaveAcesso;
   headers.push_back("entidade: " + entidade);
   headers.push_back("Accept: application/json");
   if (Metodo() != tmGerarToken) headers.push_back("Authorization: Bearer " + FOwner.WebService().GerarToken.Token);
@@ -448,17 +440,12 @@ std::string TFiscNFSeXWebserviceKeep::TratarXmlRetornado(const std::string& aXML
 }
 
 std::vector<std::string> TFiscNFSeXWebserviceKeep::FormasCredenciais() const {
-  std::vector<std::string> f;
-  const std::string& senha = FOwner.ConfiguracoesNFSe().Geral().Emitente.WSSenha;
-  // The password as the token request's JSON carries it.
-  if (!senha.empty()) {
-    const std::string j = Json(senha).dump();
-    f.push_back(j.substr(1, j.size() - 2));
-  }
-  // The token in use and the one a token answer brings.
-  if (!FOwner.WebService().GerarToken.Token.empty()) f.push_back(FOwner.WebService().GerarToken.Token);
-  if (Metodo() == tmGerarToken)
-    if (const std::string t = Texto(JsonOuNulo(FRetorno), "token"); !t.empty()) f.push_back(t);
+  // The password as the token request's JSON carries it, the token in use
+  // and the one a token answer brings; those there are.
+  const std::string senha = Json(FOwner.ConfiguracoesNFSe().Geral().Emitente.WSSenha).dump();
+  std::vector<std::string> f = {senha.substr(1, senha.size() - 2), FOwner.WebService().GerarToken.Token,
+                                Metodo() == tmGerarToken ? Texto(JsonOuNulo(FRetorno), "token") : std::string()};
+  std::erase(f, std::string());
   return f;
 }
 
@@ -618,6 +605,11 @@ const std::pair<const char*, std::string TNFSeEmiteResponse::*> kNotaEmitida[] =
     {"dps_chave", &TNFSeEmiteResponse::Protocolo},
     {"status", &TNFSeEmiteResponse::Situacao},
 };
+// The texts of the cancelled note into the answer.
+const std::pair<const char*, std::string TNFSeWebserviceResponse::*> kNotaCancelada[] = {
+    {"numero", &TNFSeWebserviceResponse::NumeroNota},
+    {"status", &TNFSeWebserviceResponse::Situacao},
+};
 }  // namespace
 
 void TFiscNFSeProviderKeep::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
@@ -627,8 +619,7 @@ void TFiscNFSeProviderKeep::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
     for (const auto& [nome, membro] : kNotaEmitida) r.*membro = Texto(*n, nome);
     r.Data = DataIso(Texto(*n, "emissao"));
     r.DescSituacao = r.Situacao == "2" ? "Cancelada" : "Emitida";
-    auto& notas = FAOwner.NotasFiscais();
-    TNotaFiscal* nota = notas.Count() > 0 ? &notas.Items(0) : nullptr;
+    TNotaFiscal* nota = FAOwner.NotasFiscais().Count() > 0 ? &FAOwner.NotasFiscais().Items(0) : nullptr;
     std::string doc = r.ArquivoRetorno;
     if (nota && !nota->XmlRps.empty()) {
       Json rps = Ler(nota->XmlRps);
@@ -657,8 +648,7 @@ void TFiscNFSeProviderKeep::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r
     ret.Sucesso = Texto(j, "mensagem");
     const Json* n = Objeto(j, "nfse");
     if (!n) return;
-    r.NumeroNota = Texto(*n, "numero");
-    r.Situacao = Texto(*n, "status");
+    for (const auto& [nome, membro] : kNotaCancelada) r.*membro = Texto(*n, nome);
     if (TNotaFiscal* nota = FAOwner.NotasFiscais().FindByNFSe(r.NumeroNota)) {
       nota->NFSe().Situacao = 2;
       nota->NFSe().SituacaoNfse = snCancelado;

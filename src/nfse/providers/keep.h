@@ -25,7 +25,6 @@ class TNFSeR_Keep : public TNFSeRClass {
  private:
   void LerJSONTomador(const json_layout::Json& o);
   void LerJSONDps(const json_layout::Json& o);
-  void LerJSONValores();
   void LerJSONNfse(const json_layout::Json& o);
 };
 

@@ -493,4 +493,8 @@ void AdicionarMensagensDaLista(const dfe::TFiscXmlNode* n, TNFSeWebserviceRespon
 // is none or it has no end tag.
 std::string ConteudoDoElementoOu(const std::string& x, std::string_view nome, const std::string& semElemento = {});
 
+// ---- dates of the JSON layouts -------------------------------------------------
+// A date as text in the given format; "" for the zero date.
+std::string DataOuVaziaJson(TDateTime d, const char* formato);
+
 }  // namespace quinvo::nfse
