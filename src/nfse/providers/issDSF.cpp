@@ -13,7 +13,9 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/fisc_nfsex_conversao.h"
 #include "nfse/providers/provider_dados.h"
+#include "platform/base/text.h"
 #include "platform/crypto/crypto.h"
+#include "platform/crypto/encoding.h"
 
 namespace quinvo::nfse {
 
@@ -138,13 +140,6 @@ std::pair<std::string, std::string> Telefone(const std::string& t) {
   return {ddd, d.size() > 8 ? d.substr(d.size() - 8) : d};
 }
 
-std::string Hex(const std::string& bytes) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string s;
-  for (unsigned char c : bytes) s += kHex[c >> 4], s += kHex[c & 15];
-  return s;
-}
-
 // Campinas's deduction texts (the writer's own table).
 constexpr TCodigo<TTipoDeducao> kDeducoesCampinas[] = {
     {tdMateriais, "Despesas com Materiais"},
@@ -168,6 +163,14 @@ constexpr TCodigo<TTipoDeducao> kDeducoesLidas[] = {
     {tdSubEmpreitada, "Despesas com Sub-empreitada"},
     {tdValor, "Deducao de Valor"},
     {tdVeiculacao, "Servicos de Veiculacao e Divulgacao"}};
+
+// A code read by its converter; padrao when the text does not convert.
+template <class E, class F>
+E LidoOu(E padrao, std::string_view s, F converter) {
+  bool ok = false;
+  const E v = converter(ok, s);
+  return ok ? v : padrao;
+}
 
 bool IguaisSemCaixa(std::string_view a, std::string_view b) {
   return texto::MaiusculasAscii(a) == texto::MaiusculasAscii(b);
@@ -193,13 +196,18 @@ const TFiscXmlNode* FilhoExato(const TFiscXmlNode* n, std::string_view nome) {
   return nullptr;
 }
 
-// The answer's return element: the root's child of that name, or the root
-// itself when a path already led to it.
-const TFiscXmlNode* Retorno(const TFiscXmlNode* raiz, std::string_view nome) {
-  return raiz && raiz->LocalName() == nome ? raiz : Filho(raiz, nome);
+// The answer's return element: the root's child of that name (as written
+// when exato), or the root itself when a path already led to it.
+const TFiscXmlNode* Retorno(const TFiscXmlNode* raiz, std::string_view nome, bool exato = false) {
+  return raiz && raiz->LocalName() == nome ? raiz : exato ? FilhoExato(raiz, nome) : Filho(raiz, nome);
 }
 
 std::string Data(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyy-mm-dd"); }
+
+// The declaration of the namespace ns under prefixo (none: the default namespace).
+std::string Xmlns(const std::string& prefixo, const std::string& ns) {
+  return " xmlns" + (prefixo.empty() ? std::string() : ":" + prefixo) + "=\"" + ns + "\"";
+}
 
 }  // namespace
 
@@ -239,7 +247,8 @@ struct TRpsDSF : TLinhaCtx {
 
 // The digest of the RPS: SHA-1 of its fixed text in ANSI, as lower-case hex.
 std::string DigestoRps(const TNFSe& n, IFiscNFSeXProvider& p) {
-  return Hex(crypto::Digest(crypto::DigestAlg::SHA1, texto::Utf8ParaWin1252(dsf::TextoDigestoRps(n, p))));
+  return text::LowerAscii(
+      crypto::HexUpper(crypto::Digest(crypto::DigestAlg::SHA1, texto::Utf8ParaWin1252(dsf::TextoDigestoRps(n, p)))));
 }
 
 std::string OuPadrao(const std::string& s, const char* padrao) { return s.empty() ? padrao : s; }
@@ -403,11 +412,6 @@ template <std::string& (*M)(TNFSe&)>
 void Municipio(TNFSe& n, const std::string& t) {
   if (!t.empty()) M(n) = FiscNFSeXConversao::TOMToIBGE(t);
 }
-void Operacao(TNFSe& n, const std::string& t) {
-  bool ok = false;
-  const TOperacao o = StrToOperacao(ok, t);
-  n.Servico.Operacao = ok ? o : toSemDeducao;
-}
 // What the NFS-e's tax code says besides: suspended (K), the simple
 // national regime (H), the individual micro-entrepreneur (M).
 void Enquadramento(TNFSe& n, const std::string& t) {
@@ -442,7 +446,8 @@ constexpr TCampoLido kTomadorLido[] = {
 constexpr TCampoLido kServicoLido[] = {
     {"CodigoAtividade", QUINVO_TEXTO(Servico.CodigoCnae)},
     {.tag = "MunicipioPrestacao", .regra = Municipio<QUINVO_TEXTO(Servico.CodigoMunicipio)>},
-    {.tag = "Operacao", .regra = Operacao},
+    {.tag = "Operacao",
+     .regra = [](TNFSe& n, const std::string& t) { n.Servico.Operacao = LidoOu(toSemDeducao, t, StrToOperacao); }},
     {.tag = "AliquotaAtividade", .decimal = QUINVO_NUMERO(Servico.Valores.Aliquota)},
     {.tag = "ValorPIS", .decimal = QUINVO_NUMERO(Servico.Valores.ValorPis)},
     {.tag = "ValorCOFINS", .decimal = QUINVO_NUMERO(Servico.Valores.ValorCofins)},
@@ -565,18 +570,17 @@ void TNFSeR_ISSDSF::LerMunicipioTomador() {
 }
 
 void TNFSeR_ISSDSF::LerTributacao(const TFiscXmlNode* n) {
-  bool ok = false;
-  NFSe.Servico.Tributacao = FpAOwner.StrToTributacao(ok, Texto(n, "Tributacao"));
-  if (!ok) NFSe.Servico.Tributacao = ttIsentaISS;
+  NFSe.Servico.Tributacao = LidoOu(ttIsentaISS, Texto(n, "Tributacao"),
+                                   [this](bool& ok, std::string_view s) { return FpAOwner.StrToTributacao(ok, s); });
 }
 
 void TNFSeR_ISSDSF::LerListas(const TFiscXmlNode* n) {
   auto& s = NFSe.Servico;
   LerListaDSF(n, "Deducoes", "Deducao", s.Deducao, kDeducaoLida, s.Valores.ValorDeducoes,
               &TDeducaoCollectionItem::ValorDeduzir, [this](TDeducaoCollectionItem& x, const TFiscXmlNode* d) {
-                bool ok = false;
-                x.DeducaoPor = FpAOwner.StrToDeducaoPor(ok, Texto(d, "DeducaoPor"));
-                if (!ok) x.DeducaoPor = dpNenhum;
+                x.DeducaoPor = LidoOu(dpNenhum, Texto(d, "DeducaoPor"), [this](bool& ok, std::string_view s) {
+                  return FpAOwner.StrToDeducaoPor(ok, s);
+                });
               });
   LerListaDSF(n, "Itens", "Item", s.ItemServico, kItemLido, s.Valores.ValorServicos,
               &TItemServicoCollectionItem::ValorTotal, [this](TItemServicoCollectionItem& x, const TFiscXmlNode*) {
@@ -735,17 +739,11 @@ void TFiscNFSeProviderISSDSF::CalcularAssinaturaRps(TNotaFiscal& nota) {
 
 std::string TFiscNFSeProviderISSDSF::Mensagem(const std::string& nome, const std::string& corpo) const {
   const auto& m = FConfigMsgDados;
-  std::string qual = nome, attrs;
-  if (!m.LoteRps.xmlns.empty()) {
-    if (!m.Prefixo.empty()) {
-      qual = m.Prefixo + ":" + nome;
-      attrs += " xmlns:" + m.Prefixo + "=\"" + m.LoteRps.xmlns + "\"";
-    } else {
-      attrs += " xmlns=\"" + m.LoteRps.xmlns + "\"";
-    }
-  }
-  if (!m.XmlRps.xmlns.empty() && m.XmlRps.xmlns != m.LoteRps.xmlns)
-    attrs += (m.PrefixoTS.empty() ? std::string(" xmlns=\"") : " xmlns:" + m.PrefixoTS + "=\"") + m.XmlRps.xmlns + "\"";
+  // The root takes the message prefix only with the message's namespace.
+  const std::string prefixo = m.LoteRps.xmlns.empty() ? std::string() : m.Prefixo;
+  const std::string qual = prefixo.empty() ? nome : prefixo + ":" + nome;
+  std::string attrs = m.LoteRps.xmlns.empty() ? std::string() : Xmlns(prefixo, m.LoteRps.xmlns);
+  if (!m.XmlRps.xmlns.empty() && m.XmlRps.xmlns != m.LoteRps.xmlns) attrs += Xmlns(m.PrefixoTS, m.XmlRps.xmlns);
   const std::string lote = std::string(kHostDSF) + "/WsNFe2/lote";
   attrs += " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"" + lote + " " + kHostDSF +
            "/WsNFe2/xsd/" + nome + ".xsd\"";
@@ -763,11 +761,6 @@ std::string TFiscNFSeProviderISSDSF::Cabecalho(const std::string& corpo) const {
 
 const TEmitenteConfNFSe& TFiscNFSeProviderISSDSF::Emitente() const {
   return FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-}
-
-void TFiscNFSeProviderISSDSF::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  if (s == TServicoNFSe::ConsultarSeqRps) return TratarRetornoConsultarSeqRps(FAOwner.WebService().ConsultarSeqRps);
-  TOwnLayoutProvider::TratarRetorno(s, r);
 }
 
 void TFiscNFSeProviderISSDSF::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
@@ -958,6 +951,65 @@ constexpr TLeituraDe<TSeq> kSeqLida[] = {
     {"IMPrestador", &TSeq::IMPrestador},
     {"NroUltimoRps", QUINVO_LEITURA(TSeq, x.NroUltimoRps = InteiroLido(g, t))}};
 
+// What the rest of an answer holds, read from its return element and its
+// header (null without one).
+void LerChaves(const TFiscXmlNode* ret, const TFiscXmlNode* c, TNFSeWebserviceResponse& r) {
+  if (c) r.Protocolo = Texto(c, "NumeroLote");
+  LerLeituras(Filho(ret, "ChavesNFSeRPS"), kEmiteLido, static_cast<TEmite&>(r));
+}
+
+// The batch query's summaries; the answer keeps the last one's numbers.
+void LerResumos(const TFiscXmlNode* ret, const TFiscXmlNode* c, TNFSeWebserviceResponse& r) {
+  if (c) {
+    r.Protocolo = Texto(c, "NumeroLote");
+    r.Data = DataHora(c, "DataEnvioLote");
+  }
+  const TFiscXmlNode* lista = Filho(ret, "ListaNFSe");
+  if (!lista) return;
+  const auto itens = FilhosNomeados(lista, "ConsultaNFSe");
+  if (itens.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
+  for (const TFiscXmlNode* i : itens) {
+    TResumo& s = r.Resumos().New();
+    LerLeituras(i, kResumoLido, s);
+    r.NumeroNota = s.NumeroNota, r.CodigoVerificacao = s.CodigoVerificacao;
+    r.NumeroRps = s.NumeroRps, r.SerieRps = s.SerieRps;
+  }
+}
+
+void LerSequencia(const TFiscXmlNode*, const TFiscXmlNode* c, TNFSeWebserviceResponse& r) {
+  if (c) LerLeituras(c, kSeqLida, static_cast<TSeq&>(r));
+}
+
+// What a missing return element means: nothing read, "no NFS-e" (X203), or
+// an exception naming the element.
+enum class TFaltaDSF { Nada, SemNFSe, Excecao };
+// A service's answer: its return element (none: the root itself; found as
+// written when exato), whether an answer without a root is an error, whether
+// its header brings messages (else only the element's own), what a missing
+// element means, and then its Nota list (loaded into the notes: by the RPS
+// when porRps, its own numbers when proprios) or the rest read by ler.
+struct TRetornoDSF {
+  TServicoNFSe servico;
+  const char* retorno;
+  bool exato, vazio, cabecalho;
+  TFaltaDSF falta;
+  const char* notas;
+  bool porRps, proprios;
+  void (*ler)(const TFiscXmlNode* ret, const TFiscXmlNode* c, TNFSeWebserviceResponse& r);
+};
+constexpr TRetornoDSF kRetornos[] = {
+    {TServicoNFSe::Emitir, "", false, true, true, TFaltaDSF::Nada, nullptr, false, false, LerChaves},
+    {TServicoNFSe::ConsultaLoteRps, "RetornoConsultaLote", true, true, true, TFaltaDSF::SemNFSe, nullptr, false, false,
+     LerResumos},
+    {TServicoNFSe::ConsultaNFSeporRps, "RetornoConsultaNFSeRPS", false, false, false, TFaltaDSF::Excecao,
+     "NotasConsultadas", true, true, nullptr},
+    {TServicoNFSe::ConsultaNFSe, "RetornoConsultaNotas", false, false, false, TFaltaDSF::Excecao, "Notas", true, false,
+     nullptr},
+    {TServicoNFSe::CancelaNFSe, "RetornoCancelamentoNFSe", false, false, true, TFaltaDSF::Nada, "NotasCanceladas",
+     false, false, nullptr},
+    {TServicoNFSe::ConsultarSeqRps, "RetornoConsultaSeqRps", false, false, true, TFaltaDSF::Nada, nullptr, false,
+     false, LerSequencia}};
+
 }  // namespace
 
 void TFiscNFSeProviderISSDSF::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
@@ -988,37 +1040,6 @@ const TFiscXmlNode* TFiscNFSeProviderISSDSF::LerCabecalho(const TFiscXmlNode* re
   return c;
 }
 
-void TFiscNFSeProviderISSDSF::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
-    if (const TFiscXmlNode* c = LerCabecalho(raiz, r)) r.Protocolo = Texto(c, "NumeroLote");
-    LerLeituras(Filho(raiz, "ChavesNFSeRPS"), kEmiteLido, r);
-  });
-}
-
-void TFiscNFSeProviderISSDSF::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
-    const TFiscXmlNode* ret =
-        raiz->LocalName() == "RetornoConsultaLote" ? raiz : FilhoExato(raiz, "RetornoConsultaLote");
-    if (!ret) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
-    if (const TFiscXmlNode* c = LerCabecalho(ret, r)) {
-      r.Protocolo = Texto(c, "NumeroLote");
-      r.Data = DataHora(c, "DataEnvioLote");
-    }
-    const TFiscXmlNode* lista = Filho(ret, "ListaNFSe");
-    if (!lista) return;
-    const auto itens = FilhosNomeados(lista, "ConsultaNFSe");
-    if (itens.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
-    for (const TFiscXmlNode* i : itens) {
-      TResumo& s = r.Resumos().New();
-      LerLeituras(i, kResumoLido, s);
-      r.NumeroNota = s.NumeroNota, r.CodigoVerificacao = s.CodigoVerificacao;
-      r.NumeroRps = s.NumeroRps, r.SerieRps = s.SerieRps;
-    }
-  });
-}
-
 void TFiscNFSeProviderISSDSF::LerNotas(const TFiscXmlNode* lista, TNFSeWebserviceResponse& r, bool porRps,
                                        bool proprios) {
   const auto notas = FilhosNomeados(lista, "Nota");
@@ -1044,48 +1065,31 @@ void TFiscNFSeProviderISSDSF::LerNotas(const TFiscXmlNode* lista, TNFSeWebservic
   }
 }
 
-void TFiscNFSeProviderISSDSF::LerConsulta(TNFSeWebserviceResponse& r, const char* retorno, const char* lista,
-                                          bool proprios, bool cancelamento) {
+void TFiscNFSeProviderISSDSF::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& resposta) {
+  const TRetornoDSF* l = std::ranges::find(kRetornos, s, &TRetornoDSF::servico);
+  if (l == std::end(kRetornos)) return TOwnLayoutProvider::TratarRetorno(s, resposta);
+  TNFSeWebserviceResponse& r = Resposta(s);
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    const TFiscXmlNode* ret = Retorno(raiz, retorno);
-    if (!ret && !cancelamento) throw EFiscNFSeException(std::string(retorno) + " não encontrado.");
+    if (!raiz && l->vazio) throw EFiscNFSeException("Arquivo xml vazio.");
+    const TFiscXmlNode* ret = *l->retorno ? Retorno(raiz, l->retorno, l->exato) : raiz;
+    if (!ret && l->falta == TFaltaDSF::Excecao) throw EFiscNFSeException(std::string(l->retorno) + " não encontrado.");
+    if (!ret && l->falta == TFaltaDSF::SemNFSe) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
     if (!ret) return;
-    // The cancellation's header brings messages too.
-    if (cancelamento) LerCabecalho(ret, r);
-    else LerListaMensagens(ret, r, "Erros", "Erro");
-    if (const TFiscXmlNode* l = FilhoExato(ret, lista)) LerNotas(l, r, !cancelamento, proprios);
+    const TFiscXmlNode* c = l->cabecalho ? LerCabecalho(ret, r) : nullptr;
+    if (!l->cabecalho) LerListaMensagens(ret, r, "Erros", "Erro");
+    if (l->ler) l->ler(ret, c, r);
+    else if (const TFiscXmlNode* n = FilhoExato(ret, l->notas)) LerNotas(n, r, l->porRps, l->proprios);
   });
-}
-
-void TFiscNFSeProviderISSDSF::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
-  LerConsulta(r, "RetornoConsultaNFSeRPS", "NotasConsultadas", true);
-}
-
-void TFiscNFSeProviderISSDSF::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  LerConsulta(r, "RetornoConsultaNotas", "Notas", false);
-}
-
-void TFiscNFSeProviderISSDSF::TratarRetornoConsultarSeqRps(TNFSeConsultarSeqRpsResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    if (const TFiscXmlNode* ret = Retorno(raiz, "RetornoConsultaSeqRps"))
-      if (const TFiscXmlNode* c = LerCabecalho(ret, r)) LerLeituras(c, kSeqLida, r);
-  });
-}
-
-void TFiscNFSeProviderISSDSF::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-  LerConsulta(r, "RetornoCancelamentoNFSe", "NotasCanceladas", false, true);
 }
 
 namespace provedores {
 
 IFiscNFSeXProviderPtr CriarFamiliaDSF(IFiscNFSeX& owner, std::string_view classe) {
-  for (const TVarianteDSF& v : kVariantes)
-    if (v.classe == classe) {
-      auto p = std::make_shared<TFiscNFSeProviderISSDSF>(owner, v);
-      p->Configuracao();
-      return p;
-    }
-  return nullptr;
+  const TVarianteDSF* v = std::ranges::find(kVariantes, classe, &TVarianteDSF::classe);
+  if (v == std::end(kVariantes)) return nullptr;
+  auto p = std::make_shared<TFiscNFSeProviderISSDSF>(owner, *v);
+  p->Configuracao();
+  return p;
 }
 
 }  // namespace provedores
