@@ -57,11 +57,11 @@ struct TCampoTextoDSF {
   std::string (*valor)(const TTextoDSF& x);
 };
 using TTx = const TTextoDSF&;
-// The retention: N normal, S retained, else none.
-std::string Retido(TTx x) {
-  const TnfseSituacaoTributaria r = x.n.Servico.Valores.IssRetido;
-  return r == stNormal ? "N" : r == stRetencao ? "S" : "";
-}
+// The retention as the signature texts write it (N normal, S retained)
+// and as the RPS does (A normal, R retained); none for another.
+constexpr TCodigo<TnfseSituacaoTributaria> kRetidoAssinado[] = {{stNormal, "N"}, {stRetencao, "S"}};
+constexpr TCodigo<TnfseSituacaoTributaria> kRecolhimento[] = {{stNormal, "A"}, {stRetencao, "R"}};
+std::string Retido(TTx x) { return CodigoDe(kRetidoAssinado, x.n.Servico.Valores.IssRetido); }
 // Campinas signs its tax kind; ISSDSF the tax code and one blank.
 std::string TributacaoAssinada(TTx x) {
   return x.campinas ? x.p.TipoTributacaoRPSToStr(x.n.TipoTributacaoRPS)
@@ -114,9 +114,11 @@ constexpr TCampoTextoDSF kTextoAssinaturaRps[] = {
      [](TTx x) { return std::string(!x.campinas ? "" : x.doc.size() == 11 ? "1" : x.doc.size() == 14 ? "2" : "3"); }},
     {{82, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"}, [](TTx x) { return x.doc; }}};
 
-// The text of the rows' fields for the note.
+// The text of the rows' fields for the note (with the taker's document).
 template <size_t N>
-std::string TextoFixo(int tamanho, const TCampoTextoDSF (&t)[N], const TTextoDSF& x) {
+std::string TextoFixo(int tamanho, const TCampoTextoDSF (&t)[N], const TNFSe& n, IFiscNFSeXProvider& p,
+                      bool campinas) {
+  const TTextoDSF x{n, p, campinas, texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj)};
   std::array<TFiscCampoCNAB, N> campos;
   std::array<std::string, N> valores;
   for (size_t i = 0; i < N; ++i) campos[i] = t[i].campo, valores[i] = t[i].valor(x);
@@ -216,13 +218,11 @@ std::string Xmlns(const std::string& prefixo, const std::string& ns) {
 namespace dsf {
 
 std::string TextoDigestoRps(const TNFSe& n, IFiscNFSeXProvider& p) {
-  return TextoFixo(94, kTextoDigestoRps,
-                   {n, p, false, texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj)});
+  return TextoFixo(94, kTextoDigestoRps, n, p, false);
 }
 
 std::string TextoAssinaturaRps(const TNFSe& n, IFiscNFSeXProvider& p, bool campinas) {
-  return TextoFixo(95, kTextoAssinaturaRps,
-                   {n, p, campinas, texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj)});
+  return TextoFixo(95, kTextoAssinaturaRps, n, p, campinas);
 }
 
 std::string TotalLote(double v) {
@@ -294,11 +294,7 @@ constexpr TLinhaSe kRps[] = {
     {Linha(tcStr, "CodigoServico", 4, 5, 0, QUINVO_LINHA(texto::SomenteNumeros(c.n.Servico.ItemListaServico))),
      Versao101},
     {Linha(tcDe4, "AliquotaAtividade", 1, 11, 1, QUINVO_LINHA(c.n.Servico.Valores.Aliquota))},
-    // A normal ISS, retained (R), or none.
-    {Linha(tcStr, "TipoRecolhimento", 1, 1, 1,
-           QUINVO_LINHA(c.n.Servico.Valores.IssRetido == stNormal       ? "A"
-                        : c.n.Servico.Valores.IssRetido == stRetencao ? "R"
-                                                                       : ""))},
+    {Linha(tcStr, "TipoRecolhimento", 1, 1, 1, QUINVO_LINHA(CodigoDe(kRecolhimento, c.n.Servico.Valores.IssRetido)))},
     {Linha(tcStr, "MunicipioPrestacao", 1, 10, 1, QUINVO_LINHA(Tom(c.n.Servico.CodigoMunicipio)))},
     {Linha(tcStr, "MunicipioPrestacaoDescricao", 1, 30, 1, QUINVO_LINHA(c.n.Prestador.Endereco.xMunicipio))},
     {Linha(tcStr, "Operacao", 1, 1, 1, QUINVO_LINHA(OperacaoToStr(c.n.Servico.Operacao)))},
@@ -393,12 +389,13 @@ bool TNFSeW_ISSDSF::GerarXml() {
 
 namespace {
 
-// Reading rules of the rows: a text taken only when the element has one, or
-// only into an empty member, or added to the member; a TOM code's IBGE code
-// when the element has one.
-template <std::string& (*M)(TNFSe&)>
+// Reading rules of the rows: a text taken (or converted, as a TOM code into
+// its IBGE code) only when the element has one, or only into an empty
+// member, or added to the member.
+std::string TalQual(std::string_view t) { return std::string(t); }
+template <std::string& (*M)(TNFSe&), std::string (*Converter)(std::string_view) = TalQual>
 void SeHouver(TNFSe& n, const std::string& t) {
-  if (!t.empty()) M(n) = t;
+  if (!t.empty()) M(n) = Converter(t);
 }
 template <std::string& (*M)(TNFSe&)>
 void SeVazio(TNFSe& n, const std::string& t) {
@@ -407,10 +404,6 @@ void SeVazio(TNFSe& n, const std::string& t) {
 template <std::string& (*M)(TNFSe&)>
 void Acrescentar(TNFSe& n, const std::string& t) {
   M(n) += t;
-}
-template <std::string& (*M)(TNFSe&)>
-void Municipio(TNFSe& n, const std::string& t) {
-  if (!t.empty()) M(n) = FiscNFSeXConversao::TOMToIBGE(t);
 }
 // What the NFS-e's tax code says besides: suspended (K), the simple
 // national regime (H), the individual micro-entrepreneur (M).
@@ -437,7 +430,9 @@ constexpr TCampoLido kTomadorLido[] = {
     {"NumeroEnderecoTomador", QUINVO_TEXTO(Tomador.Endereco.Numero)},
     {"ComplementoEnderecoTomador", QUINVO_TEXTO(Tomador.Endereco.Complemento)},
     {"TipoBairroTomador", QUINVO_TEXTO(Tomador.Endereco.TipoBairro)},
-    {.tag = "CidadeTomador", .regra = Municipio<QUINVO_TEXTO(Tomador.Endereco.CodigoMunicipio)>},
+    {.tag = "BairroTomador", .regra = SeHouver<QUINVO_TEXTO(Tomador.Endereco.Bairro)>},
+    {.tag = "CidadeTomador",
+     .regra = SeHouver<QUINVO_TEXTO(Tomador.Endereco.CodigoMunicipio), FiscNFSeXConversao::TOMToIBGE>},
     {"CEPTomador", QUINVO_TEXTO(Tomador.Endereco.CEP)},
     {"EmailTomador", QUINVO_TEXTO(Tomador.Contato.Email)},
     {"DDDTomador", QUINVO_TEXTO(Tomador.Contato.Telefone)},
@@ -445,7 +440,8 @@ constexpr TCampoLido kTomadorLido[] = {
 // The service, its rates and the federal retentions, of both documents.
 constexpr TCampoLido kServicoLido[] = {
     {"CodigoAtividade", QUINVO_TEXTO(Servico.CodigoCnae)},
-    {.tag = "MunicipioPrestacao", .regra = Municipio<QUINVO_TEXTO(Servico.CodigoMunicipio)>},
+    {.tag = "MunicipioPrestacao",
+     .regra = SeHouver<QUINVO_TEXTO(Servico.CodigoMunicipio), FiscNFSeXConversao::TOMToIBGE>},
     {.tag = "Operacao",
      .regra = [](TNFSe& n, const std::string& t) { n.Servico.Operacao = LidoOu(toSemDeducao, t, StrToOperacao); }},
     {.tag = "AliquotaAtividade", .decimal = QUINVO_NUMERO(Servico.Valores.Aliquota)},
@@ -467,7 +463,8 @@ constexpr TCampoLido kNotaLida[] = {
     {"NumeroLote", QUINVO_TEXTO(NumeroLote)},
     {"CodigoVerificacao", QUINVO_TEXTO(CodigoVerificacao)},
     {.tag = "CodigoVerificao", .regra = SeVazio<QUINVO_TEXTO(CodigoVerificacao)>},
-    {.tag = "DataEmissaoRPS", .regra = [](TNFSe& n, const std::string& t) { n.DataEmissaoRps = DataHoraDeTexto(t); }},
+    {.tag = "DataEmissaoRPS",
+     .regra = [](TNFSe& n, const std::string& t) { n.Competencia = n.DataEmissaoRps = DataHoraDeTexto(t); }},
     {.tag = "DataProcessamento", .regra = [](TNFSe& n, const std::string& t) { n.DataEmissao = DataHoraDeTexto(t); }},
     // The NFS-e's situation when it has one ("C" in either case: cancelled).
     {.tag = "SituacaoRPS",
@@ -594,14 +591,11 @@ void TNFSeR_ISSDSF::LerXmlNfse(const TFiscXmlNode* n) {
   auto& v = s.Valores;
   LerCamposLidos(n, kNotaLida, d, FpQuebradeLinha);
   if (Zero(d.DataEmissao)) d.DataEmissao = d.DataEmissaoRps;
-  d.Competencia = d.DataEmissaoRps;
-  d.IdentificacaoRps.Tipo = trRPS;
   if (d.InfID.ID.empty()) d.InfID.ID = texto::SomenteNumeros(d.IdentificacaoRps.Numero);
   d.OutrasInformacoes = ComCRLF(d.OutrasInformacoes, FpQuebradeLinha);
   if (!Texto(n, "RazaoSocialPrestador").empty()) LerCamposLidos(n, kPrestadorLido, d, FpQuebradeLinha);
   if (!Texto(n, "RazaoSocialTomador").empty()) {
     LerCamposLidos(n, kTomadorLido, d, FpQuebradeLinha);
-    if (const std::string b = Texto(n, "BairroTomador"); !b.empty()) d.Tomador.Endereco.Bairro = b;
     if (!Texto(n, "CidadeTomador").empty()) LerMunicipioTomador();
   }
   if (!Texto(n, "CodigoAtividade").empty()) {
@@ -630,7 +624,6 @@ void TNFSeR_ISSDSF::LerXmlNfse(const TFiscXmlNode* n) {
 void TNFSeR_ISSDSF::LerXmlRps(const TFiscXmlNode* n) {
   TNFSe& d = NFSe;
   for (std::span<const TCampoLido> t : kRpsLidas) LerCamposLidos(n, t, d, FpQuebradeLinha);
-  d.IdentificacaoRps.Tipo = trRPS;
   LerMunicipioTomador();
   LerTributacao(n);
   LerListas(n);
@@ -642,6 +635,7 @@ bool TNFSeR_ISSDSF::LerXml() {
               ? txmlNFSe
               : txmlRPS;
   NFSe.tpXML = tpXML;
+  NFSe.IdentificacaoRps.Tipo = trRPS;
   if (tpXML == txmlNFSe) LerXmlNfse(raiz);
   else LerXmlRps(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
