@@ -748,11 +748,6 @@ std::string TFiscNFSeProviderISSDSF::CodCidade() const {
   return FiscNFSeXConversao::IBGEToTOM(FAOwner.ConfiguracoesNFSe().Geral().CodigoMunicipio());
 }
 
-std::string TFiscNFSeProviderISSDSF::Cabecalho(const std::string& corpo) const {
-  return "<Cabecalho>" + ElementoMsg("CodCidade", CodCidade()) +
-         ElementoMsg("CPFCNPJRemetente", texto::LetrasENumerosMaiusculas(Emitente().CNPJ)) + corpo + "</Cabecalho>";
-}
-
 const TEmitenteConfNFSe& TFiscNFSeProviderISSDSF::Emitente() const {
   return FAOwner.ConfiguracoesNFSe().Geral().Emitente;
 }
@@ -785,19 +780,25 @@ using TNotasP = TNFSeConsultaNFSeResponse;
 using TCancP = TNFSeCancelaNFSeResponse;
 
 std::string Versao(const auto&) { return "1"; }
+// The headers' city (its TOM code) and sender.
+std::string Cidade(const auto& x) { return x.cidade; }
+std::string Remetente(const auto& x) { return texto::LetrasENumerosMaiusculas(x.e.CNPJ); }
 std::string SemTransacao(const TPedidoDSF&) { return "false"; }
 std::string Prestador(const TPedidoDSF& x) { return texto::SomenteNumeros(x.e.InscMun); }
 
-// The batch's header: the sender, the transaction flag, the period of the
-// RPS, their count and totals.
+// The batch's header: the city, the sender, the transaction flag, the
+// period of the RPS, their count and totals.
 struct TEnvioDSF {
   const TEmitenteConfNFSe& e;
+  std::string cidade;
   bool transacao;
   dfe::TDateTime inicio, fim;
   int quantidade;
   double servicos = 0, deducoes = 0;
 };
 constexpr TElementoMsg<TEnvioDSF> kEnvio[] = {
+    {"CodCidade", Cidade},
+    {"CPFCNPJRemetente", Remetente},
     {"RazaoSocialRemetente", [](const TEnvioDSF& x) { return texto::RetirarAcentos(texto::TrimFisc(x.e.RazSocial)); }},
     {"transacao", [](const TEnvioDSF& x) { return std::string(x.transacao ? "true" : "false"); }},
     {"dtInicio", [](const TEnvioDSF& x) { return Data(x.inicio); }},
@@ -813,11 +814,15 @@ using TElementoP = TElementoMsg<TPedidoDSF>;
 constexpr TExigeP kExigeLote[] = {
     {"X111", "Número do Lote não informado.", [](const TPedidoDSF& x) { return De<TLoteP>(x).NumeroLote.empty(); }}};
 constexpr TElementoP kConsultaLote[] = {
-    {"Versao", Versao}, {"NumeroLote", [](const TPedidoDSF& x) { return De<TLoteP>(x).Protocolo; }}};
+    {"CodCidade", Cidade},
+    {"CPFCNPJRemetente", Remetente},
+    {"Versao", Versao},
+    {"NumeroLote", [](const TPedidoDSF& x) { return De<TLoteP>(x).Protocolo; }}};
 constexpr TExigeP kExigeRps[] = {
     {"X102", "Número do RPS/DPS não informado.", [](const TPedidoDSF& x) { return De<TRpsP>(x).NumeroRps.empty(); }},
     {"X103", "Série do Rps não informada.", [](const TPedidoDSF& x) { return De<TRpsP>(x).SerieRps.empty(); }}};
-constexpr TElementoP kConsultaRpsCabecalho[] = {{"transacao", SemTransacao}, {"Versao", Versao}};
+constexpr TElementoP kConsultaRpsCabecalho[] = {
+    {"CodCidade", Cidade}, {"CPFCNPJRemetente", Remetente}, {"transacao", SemTransacao}, {"Versao", Versao}};
 constexpr TElementoP kConsultaRps[] = {
     {"InscricaoMunicipalPrestador", Prestador},
     {"NumeroRPS", [](const TPedidoDSF& x) { return De<TRpsP>(x).NumeroRps; }},
@@ -826,9 +831,9 @@ constexpr TExigeP kExigeSeq[] = {
     {"X129", "Emitente.InscMun não informada.", [](const TPedidoDSF& x) { return x.e.InscMun.empty(); }},
     {"X130", "Emitente.CNPJ não informado.", [](const TPedidoDSF& x) { return x.e.CNPJ.empty(); }}};
 constexpr TElementoP kConsultaSeq[] = {
-    {"CodCid", [](const TPedidoDSF& x) { return x.cidade; }},
+    {"CodCid", Cidade},
     {"IMPrestador", [](const TPedidoDSF& x) { return x.e.InscMun; }},
-    {"CPFCNPJRemetente", [](const TPedidoDSF& x) { return texto::LetrasENumerosMaiusculas(x.e.CNPJ); }},
+    {"CPFCNPJRemetente", Remetente},
     {"Versao", Versao}};
 constexpr TExigeP kExigeNotas[] = {
     {"X115", "Data Inicial não informada.",
@@ -836,6 +841,8 @@ constexpr TExigeP kExigeNotas[] = {
     {"X116", "Data Final não informada.",
      [](const TPedidoDSF& x) { return Zero(De<TNotasP>(x).InfConsultaNFSe().DataFinal); }}};
 constexpr TElementoP kConsultaNotas[] = {
+    {"CodCidade", Cidade},
+    {"CPFCNPJRemetente", Remetente},
     {"InscricaoMunicipalPrestador", Prestador},
     {"dtInicio", [](const TPedidoDSF& x) { return Data(De<TNotasP>(x).InfConsultaNFSe().DataInicial); }},
     {"dtFim", [](const TPedidoDSF& x) { return Data(De<TNotasP>(x).InfConsultaNFSe().DataFinal); }},
@@ -853,26 +860,25 @@ constexpr TElementoP kCancela[] = {
     {"CodigoVerificacao", [](const TPedidoDSF& x) { return De<TCancP>(x).InfCancelamento().CodVerificacao; }},
     {"MotivoCancelamento", [](const TPedidoDSF& x) { return De<TCancP>(x).InfCancelamento().MotCancelamento; }}};
 
-// A query's message: its service, root, checks, header (opened by the city
-// and the sender when `remetente`) and the body's rows inside abre/fecha.
+// A query's message: its service, root, checks, header rows and the body's
+// rows inside abre/fecha.
 struct TConsultaDSF {
   TServicoNFSe servico;
   const char* raiz;
   std::span<const TExigeP> exige;
-  bool remetente;
   std::span<const TElementoP> cabecalho;
   const char* abre;
   std::span<const TElementoP> corpo;
   const char* fecha;
 };
 constexpr TConsultaDSF kConsultas[] = {
-    {TServicoNFSe::ConsultaLoteRps, "ReqConsultaLote", kExigeLote, true, kConsultaLote, "", {}, ""},
-    {TServicoNFSe::ConsultaNFSeporRps, "ReqConsultaNFSeRPS", kExigeRps, true, kConsultaRpsCabecalho,
+    {TServicoNFSe::ConsultaLoteRps, "ReqConsultaLote", kExigeLote, kConsultaLote, "", {}, ""},
+    {TServicoNFSe::ConsultaNFSeporRps, "ReqConsultaNFSeRPS", kExigeRps, kConsultaRpsCabecalho,
      "<Lote><RPSConsulta><RPS>", kConsultaRps, "</RPS></RPSConsulta></Lote>"},
-    {TServicoNFSe::ConsultarSeqRps, "ConsultaSeqRps", kExigeSeq, false, kConsultaSeq, "", {}, ""},
-    {TServicoNFSe::ConsultaNFSe, "ReqConsultaNotas", kExigeNotas, true, kConsultaNotas, "", {}, ""},
-    {TServicoNFSe::CancelaNFSe, "ReqCancelamentoNFSe", kExigeCancela, true, kConsultaRpsCabecalho, "<Lote><Nota>",
-     kCancela, "</Nota></Lote>"}};
+    {TServicoNFSe::ConsultarSeqRps, "ConsultaSeqRps", kExigeSeq, kConsultaSeq, "", {}, ""},
+    {TServicoNFSe::ConsultaNFSe, "ReqConsultaNotas", kExigeNotas, kConsultaNotas, "", {}, ""},
+    {TServicoNFSe::CancelaNFSe, "ReqCancelamentoNFSe", kExigeCancela, kConsultaRpsCabecalho, "<Lote><Nota>", kCancela,
+     "</Nota></Lote>"}};
 
 }  // namespace
 
@@ -880,7 +886,7 @@ void TFiscNFSeProviderISSDSF::PrepararEmitir(TNFSeEmiteResponse& r) {
   auto& notas = FAOwner.NotasFiscais();
   // No batch-number check in this layout.
   if (!ConferirLote(r, false, false)) return;
-  TEnvioDSF x{Emitente(), FVariante.campinas ? notas.Transacao : true, {}, {}, notas.Count()};
+  TEnvioDSF x{Emitente(), CodCidade(), FVariante.campinas ? notas.Transacao : true, {}, {}, notas.Count()};
   std::string lista;
   for (int i = 0; i < x.quantidade; ++i) {
     TNotaFiscal& nota = notas.Items(i);
@@ -894,7 +900,7 @@ void TFiscNFSeProviderISSDSF::PrepararEmitir(TNFSeEmiteResponse& r) {
     for (const auto& it : d.Servico.ItemServico) x.servicos += it->ValorTotal, x.deducoes += it->ValorDeducoes;
     lista += SemDeclaracao(rps);
   }
-  r.ArquivoEnvio = Mensagem("ReqEnvioLoteRPS", Cabecalho(ElementosMsg<TEnvioDSF>(kEnvio, x)) + "<Lote " +
+  r.ArquivoEnvio = Mensagem("ReqEnvioLoteRPS", TagMsg("Cabecalho", ElementosMsg<TEnvioDSF>(kEnvio, x)) + "<Lote " +
                                                    FConfigGeral.Identificador + "=\"" +
                                                    texto::EscaparXml("Lote_" + r.NumeroLote) + "\">" +
                                                    texto::TrocarQuebraDeLinha(lista, "") + "</Lote>");
@@ -909,8 +915,7 @@ void TFiscNFSeProviderISSDSF::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& 
   if (s == TServicoNFSe::ConsultaNFSe) static_cast<TNotasP&>(r).Metodo = tmConsultarNFSe;
   const TPedidoDSF x{r, Emitente(), CodCidade()};
   if (!Conferir<TPedidoDSF>(r, c->exige, x)) return;
-  const std::string cabecalho = ElementosMsg<TPedidoDSF>(c->cabecalho, x);
-  r.ArquivoEnvio = Mensagem(c->raiz, (c->remetente ? Cabecalho(cabecalho) : TagMsg("Cabecalho", cabecalho)) + c->abre +
+  r.ArquivoEnvio = Mensagem(c->raiz, TagMsg("Cabecalho", ElementosMsg<TPedidoDSF>(c->cabecalho, x)) + c->abre +
                                          ElementosMsg<TPedidoDSF>(c->corpo, x) + c->fecha);
 }
 
