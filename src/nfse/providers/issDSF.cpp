@@ -127,11 +127,15 @@ std::string TextoFixo(int tamanho, const TCampoTextoDSF (&t)[N], const TNFSe& n,
 
 bool Zero(dfe::TDateTime d) { return texto::EhDataZero(d) || d == dfe::TDateTime{}; }
 
+// An IBGE code text as a number (0 when it is not one of up to 9 digits).
+int CodigoIbge(const std::string& ibge) {
+  const std::string t = texto::TrimFisc(ibge);
+  return texto::SomenteDigitos(t) && t.size() <= 9 ? std::stoi(t) : 0;
+}
+
 // The TOM code of an IBGE code text (not a number: none).
 std::string Tom(const std::string& ibge) {
-  const std::string t = texto::TrimFisc(ibge);
-  if (!texto::SomenteDigitos(t) || t.size() > 9) return {};
-  const int n = std::stoi(t);
+  const int n = CodigoIbge(ibge);
   return n == 0 ? std::string() : FiscNFSeXConversao::IBGEToTOM(n);
 }
 
@@ -560,9 +564,8 @@ void LerListaDSF(const TFiscXmlNode* n, const char* tag, const char* item, TFisc
 
 void TNFSeR_ISSDSF::LerMunicipioTomador() {
   auto& e = NFSe.Tomador.Endereco;
-  const std::string c = texto::TrimFisc(e.CodigoMunicipio);
   std::string uf;
-  e.xMunicipio = ObterNomeMunicipio(texto::SomenteDigitos(c) && c.size() <= 9 ? std::stoll(c) : 0, uf);
+  e.xMunicipio = ObterNomeMunicipio(CodigoIbge(e.CodigoMunicipio), uf);
   if (e.UF.empty()) e.UF = uf;
 }
 
