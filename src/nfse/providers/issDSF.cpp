@@ -13,7 +13,9 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/fisc_nfsex_conversao.h"
 #include "nfse/providers/provider_dados.h"
+#include "platform/base/text.h"
 #include "platform/crypto/crypto.h"
+#include "platform/crypto/encoding.h"
 
 namespace quinvo::nfse {
 
@@ -55,11 +57,11 @@ struct TCampoTextoDSF {
   std::string (*valor)(const TTextoDSF& x);
 };
 using TTx = const TTextoDSF&;
-// The retention: N normal, S retained, else none.
-std::string Retido(TTx x) {
-  const TnfseSituacaoTributaria r = x.n.Servico.Valores.IssRetido;
-  return r == stNormal ? "N" : r == stRetencao ? "S" : "";
-}
+// The retention as the signature texts write it (N normal, S retained)
+// and as the RPS does (A normal, R retained); none for another.
+constexpr TCodigo<TnfseSituacaoTributaria> kRetidoAssinado[] = {{stNormal, "N"}, {stRetencao, "S"}};
+constexpr TCodigo<TnfseSituacaoTributaria> kRecolhimento[] = {{stNormal, "A"}, {stRetencao, "R"}};
+std::string Retido(TTx x) { return CodigoDe(kRetidoAssinado, x.n.Servico.Valores.IssRetido); }
 // Campinas signs its tax kind; ISSDSF the tax code and one blank.
 std::string TributacaoAssinada(TTx x) {
   return x.campinas ? x.p.TipoTributacaoRPSToStr(x.n.TipoTributacaoRPS)
@@ -112,9 +114,11 @@ constexpr TCampoTextoDSF kTextoAssinaturaRps[] = {
      [](TTx x) { return std::string(!x.campinas ? "" : x.doc.size() == 11 ? "1" : x.doc.size() == 14 ? "2" : "3"); }},
     {{82, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"}, [](TTx x) { return x.doc; }}};
 
-// The text of the rows' fields for the note.
+// The text of the rows' fields for the note (with the taker's document).
 template <size_t N>
-std::string TextoFixo(int tamanho, const TCampoTextoDSF (&t)[N], const TTextoDSF& x) {
+std::string TextoFixo(int tamanho, const TCampoTextoDSF (&t)[N], const TNFSe& n, IFiscNFSeXProvider& p,
+                      bool campinas) {
+  const TTextoDSF x{n, p, campinas, texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj)};
   std::array<TFiscCampoCNAB, N> campos;
   std::array<std::string, N> valores;
   for (size_t i = 0; i < N; ++i) campos[i] = t[i].campo, valores[i] = t[i].valor(x);
@@ -123,11 +127,15 @@ std::string TextoFixo(int tamanho, const TCampoTextoDSF (&t)[N], const TTextoDSF
 
 bool Zero(dfe::TDateTime d) { return texto::EhDataZero(d) || d == dfe::TDateTime{}; }
 
+// An IBGE code text as a number (0 when it is not one of up to 9 digits).
+int CodigoIbge(const std::string& ibge) {
+  const std::string t = texto::TrimFisc(ibge);
+  return texto::SomenteDigitos(t) && t.size() <= 9 ? std::stoi(t) : 0;
+}
+
 // The TOM code of an IBGE code text (not a number: none).
 std::string Tom(const std::string& ibge) {
-  const std::string t = texto::TrimFisc(ibge);
-  if (!texto::SomenteDigitos(t) || t.size() > 9) return {};
-  const int n = std::stoi(t);
+  const int n = CodigoIbge(ibge);
   return n == 0 ? std::string() : FiscNFSeXConversao::IBGEToTOM(n);
 }
 
@@ -136,13 +144,6 @@ std::pair<std::string, std::string> Telefone(const std::string& t) {
   const std::string d = texto::SomenteNumeros(t);
   const std::string ddd = d.size() == 11 ? d.substr(0, 3) : d.size() == 10 ? d.substr(0, 2) : std::string();
   return {ddd, d.size() > 8 ? d.substr(d.size() - 8) : d};
-}
-
-std::string Hex(const std::string& bytes) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string s;
-  for (unsigned char c : bytes) s += kHex[c >> 4], s += kHex[c & 15];
-  return s;
 }
 
 // Campinas's deduction texts (the writer's own table).
@@ -169,6 +170,14 @@ constexpr TCodigo<TTipoDeducao> kDeducoesLidas[] = {
     {tdValor, "Deducao de Valor"},
     {tdVeiculacao, "Servicos de Veiculacao e Divulgacao"}};
 
+// A code read by its converter; padrao when the text does not convert.
+template <class E, class F>
+E LidoOu(E padrao, std::string_view s, F converter) {
+  bool ok = false;
+  const E v = converter(ok, s);
+  return ok ? v : padrao;
+}
+
 bool IguaisSemCaixa(std::string_view a, std::string_view b) {
   return texto::MaiusculasAscii(a) == texto::MaiusculasAscii(b);
 }
@@ -193,13 +202,18 @@ const TFiscXmlNode* FilhoExato(const TFiscXmlNode* n, std::string_view nome) {
   return nullptr;
 }
 
-// The answer's return element: the root's child of that name, or the root
-// itself when a path already led to it.
-const TFiscXmlNode* Retorno(const TFiscXmlNode* raiz, std::string_view nome) {
-  return raiz && raiz->LocalName() == nome ? raiz : Filho(raiz, nome);
+// The answer's return element: the root's child of that name (as written
+// when exato), or the root itself when a path already led to it.
+const TFiscXmlNode* Retorno(const TFiscXmlNode* raiz, std::string_view nome, bool exato = false) {
+  return raiz && raiz->LocalName() == nome ? raiz : exato ? FilhoExato(raiz, nome) : Filho(raiz, nome);
 }
 
 std::string Data(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyy-mm-dd"); }
+
+// The declaration of the namespace ns under prefixo (none: the default namespace).
+std::string Xmlns(const std::string& prefixo, const std::string& ns) {
+  return " xmlns" + (prefixo.empty() ? std::string() : ":" + prefixo) + "=\"" + ns + "\"";
+}
 
 }  // namespace
 
@@ -208,13 +222,11 @@ std::string Data(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyy-mm-
 namespace dsf {
 
 std::string TextoDigestoRps(const TNFSe& n, IFiscNFSeXProvider& p) {
-  return TextoFixo(94, kTextoDigestoRps,
-                   {n, p, false, texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj)});
+  return TextoFixo(94, kTextoDigestoRps, n, p, false);
 }
 
 std::string TextoAssinaturaRps(const TNFSe& n, IFiscNFSeXProvider& p, bool campinas) {
-  return TextoFixo(95, kTextoAssinaturaRps,
-                   {n, p, campinas, texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj)});
+  return TextoFixo(95, kTextoAssinaturaRps, n, p, campinas);
 }
 
 std::string TotalLote(double v) {
@@ -239,7 +251,8 @@ struct TRpsDSF : TLinhaCtx {
 
 // The digest of the RPS: SHA-1 of its fixed text in ANSI, as lower-case hex.
 std::string DigestoRps(const TNFSe& n, IFiscNFSeXProvider& p) {
-  return Hex(crypto::Digest(crypto::DigestAlg::SHA1, texto::Utf8ParaWin1252(dsf::TextoDigestoRps(n, p))));
+  return text::LowerAscii(
+      crypto::HexUpper(crypto::Digest(crypto::DigestAlg::SHA1, texto::Utf8ParaWin1252(dsf::TextoDigestoRps(n, p)))));
 }
 
 std::string OuPadrao(const std::string& s, const char* padrao) { return s.empty() ? padrao : s; }
@@ -285,11 +298,7 @@ constexpr TLinhaSe kRps[] = {
     {Linha(tcStr, "CodigoServico", 4, 5, 0, QUINVO_LINHA(texto::SomenteNumeros(c.n.Servico.ItemListaServico))),
      Versao101},
     {Linha(tcDe4, "AliquotaAtividade", 1, 11, 1, QUINVO_LINHA(c.n.Servico.Valores.Aliquota))},
-    // A normal ISS, retained (R), or none.
-    {Linha(tcStr, "TipoRecolhimento", 1, 1, 1,
-           QUINVO_LINHA(c.n.Servico.Valores.IssRetido == stNormal       ? "A"
-                        : c.n.Servico.Valores.IssRetido == stRetencao ? "R"
-                                                                       : ""))},
+    {Linha(tcStr, "TipoRecolhimento", 1, 1, 1, QUINVO_LINHA(CodigoDe(kRecolhimento, c.n.Servico.Valores.IssRetido)))},
     {Linha(tcStr, "MunicipioPrestacao", 1, 10, 1, QUINVO_LINHA(Tom(c.n.Servico.CodigoMunicipio)))},
     {Linha(tcStr, "MunicipioPrestacaoDescricao", 1, 30, 1, QUINVO_LINHA(c.n.Prestador.Endereco.xMunicipio))},
     {Linha(tcStr, "Operacao", 1, 1, 1, QUINVO_LINHA(OperacaoToStr(c.n.Servico.Operacao)))},
@@ -384,12 +393,13 @@ bool TNFSeW_ISSDSF::GerarXml() {
 
 namespace {
 
-// Reading rules of the rows: a text taken only when the element has one, or
-// only into an empty member, or added to the member; a TOM code's IBGE code
-// when the element has one.
-template <std::string& (*M)(TNFSe&)>
+// Reading rules of the rows: a text taken (or converted, as a TOM code into
+// its IBGE code) only when the element has one, or only into an empty
+// member, or added to the member.
+std::string TalQual(std::string_view t) { return std::string(t); }
+template <std::string& (*M)(TNFSe&), std::string (*Converter)(std::string_view) = TalQual>
 void SeHouver(TNFSe& n, const std::string& t) {
-  if (!t.empty()) M(n) = t;
+  if (!t.empty()) M(n) = Converter(t);
 }
 template <std::string& (*M)(TNFSe&)>
 void SeVazio(TNFSe& n, const std::string& t) {
@@ -398,15 +408,6 @@ void SeVazio(TNFSe& n, const std::string& t) {
 template <std::string& (*M)(TNFSe&)>
 void Acrescentar(TNFSe& n, const std::string& t) {
   M(n) += t;
-}
-template <std::string& (*M)(TNFSe&)>
-void Municipio(TNFSe& n, const std::string& t) {
-  if (!t.empty()) M(n) = FiscNFSeXConversao::TOMToIBGE(t);
-}
-void Operacao(TNFSe& n, const std::string& t) {
-  bool ok = false;
-  const TOperacao o = StrToOperacao(ok, t);
-  n.Servico.Operacao = ok ? o : toSemDeducao;
 }
 // What the NFS-e's tax code says besides: suspended (K), the simple
 // national regime (H), the individual micro-entrepreneur (M).
@@ -433,7 +434,9 @@ constexpr TCampoLido kTomadorLido[] = {
     {"NumeroEnderecoTomador", QUINVO_TEXTO(Tomador.Endereco.Numero)},
     {"ComplementoEnderecoTomador", QUINVO_TEXTO(Tomador.Endereco.Complemento)},
     {"TipoBairroTomador", QUINVO_TEXTO(Tomador.Endereco.TipoBairro)},
-    {.tag = "CidadeTomador", .regra = Municipio<QUINVO_TEXTO(Tomador.Endereco.CodigoMunicipio)>},
+    {.tag = "BairroTomador", .regra = SeHouver<QUINVO_TEXTO(Tomador.Endereco.Bairro)>},
+    {.tag = "CidadeTomador",
+     .regra = SeHouver<QUINVO_TEXTO(Tomador.Endereco.CodigoMunicipio), FiscNFSeXConversao::TOMToIBGE>},
     {"CEPTomador", QUINVO_TEXTO(Tomador.Endereco.CEP)},
     {"EmailTomador", QUINVO_TEXTO(Tomador.Contato.Email)},
     {"DDDTomador", QUINVO_TEXTO(Tomador.Contato.Telefone)},
@@ -441,8 +444,10 @@ constexpr TCampoLido kTomadorLido[] = {
 // The service, its rates and the federal retentions, of both documents.
 constexpr TCampoLido kServicoLido[] = {
     {"CodigoAtividade", QUINVO_TEXTO(Servico.CodigoCnae)},
-    {.tag = "MunicipioPrestacao", .regra = Municipio<QUINVO_TEXTO(Servico.CodigoMunicipio)>},
-    {.tag = "Operacao", .regra = Operacao},
+    {.tag = "MunicipioPrestacao",
+     .regra = SeHouver<QUINVO_TEXTO(Servico.CodigoMunicipio), FiscNFSeXConversao::TOMToIBGE>},
+    {.tag = "Operacao",
+     .regra = [](TNFSe& n, const std::string& t) { n.Servico.Operacao = LidoOu(toSemDeducao, t, StrToOperacao); }},
     {.tag = "AliquotaAtividade", .decimal = QUINVO_NUMERO(Servico.Valores.Aliquota)},
     {.tag = "ValorPIS", .decimal = QUINVO_NUMERO(Servico.Valores.ValorPis)},
     {.tag = "ValorCOFINS", .decimal = QUINVO_NUMERO(Servico.Valores.ValorCofins)},
@@ -462,7 +467,8 @@ constexpr TCampoLido kNotaLida[] = {
     {"NumeroLote", QUINVO_TEXTO(NumeroLote)},
     {"CodigoVerificacao", QUINVO_TEXTO(CodigoVerificacao)},
     {.tag = "CodigoVerificao", .regra = SeVazio<QUINVO_TEXTO(CodigoVerificacao)>},
-    {.tag = "DataEmissaoRPS", .regra = [](TNFSe& n, const std::string& t) { n.DataEmissaoRps = DataHoraDeTexto(t); }},
+    {.tag = "DataEmissaoRPS",
+     .regra = [](TNFSe& n, const std::string& t) { n.Competencia = n.DataEmissaoRps = DataHoraDeTexto(t); }},
     {.tag = "DataProcessamento", .regra = [](TNFSe& n, const std::string& t) { n.DataEmissao = DataHoraDeTexto(t); }},
     // The NFS-e's situation when it has one ("C" in either case: cancelled).
     {.tag = "SituacaoRPS",
@@ -558,25 +564,23 @@ void LerListaDSF(const TFiscXmlNode* n, const char* tag, const char* item, TFisc
 
 void TNFSeR_ISSDSF::LerMunicipioTomador() {
   auto& e = NFSe.Tomador.Endereco;
-  const std::string c = texto::TrimFisc(e.CodigoMunicipio);
   std::string uf;
-  e.xMunicipio = ObterNomeMunicipio(texto::SomenteDigitos(c) && c.size() <= 9 ? std::stoll(c) : 0, uf);
+  e.xMunicipio = ObterNomeMunicipio(CodigoIbge(e.CodigoMunicipio), uf);
   if (e.UF.empty()) e.UF = uf;
 }
 
 void TNFSeR_ISSDSF::LerTributacao(const TFiscXmlNode* n) {
-  bool ok = false;
-  NFSe.Servico.Tributacao = FpAOwner.StrToTributacao(ok, Texto(n, "Tributacao"));
-  if (!ok) NFSe.Servico.Tributacao = ttIsentaISS;
+  NFSe.Servico.Tributacao = LidoOu(ttIsentaISS, Texto(n, "Tributacao"),
+                                   [this](bool& ok, std::string_view s) { return FpAOwner.StrToTributacao(ok, s); });
 }
 
 void TNFSeR_ISSDSF::LerListas(const TFiscXmlNode* n) {
   auto& s = NFSe.Servico;
   LerListaDSF(n, "Deducoes", "Deducao", s.Deducao, kDeducaoLida, s.Valores.ValorDeducoes,
               &TDeducaoCollectionItem::ValorDeduzir, [this](TDeducaoCollectionItem& x, const TFiscXmlNode* d) {
-                bool ok = false;
-                x.DeducaoPor = FpAOwner.StrToDeducaoPor(ok, Texto(d, "DeducaoPor"));
-                if (!ok) x.DeducaoPor = dpNenhum;
+                x.DeducaoPor = LidoOu(dpNenhum, Texto(d, "DeducaoPor"), [this](bool& ok, std::string_view s) {
+                  return FpAOwner.StrToDeducaoPor(ok, s);
+                });
               });
   LerListaDSF(n, "Itens", "Item", s.ItemServico, kItemLido, s.Valores.ValorServicos,
               &TItemServicoCollectionItem::ValorTotal, [this](TItemServicoCollectionItem& x, const TFiscXmlNode*) {
@@ -590,14 +594,11 @@ void TNFSeR_ISSDSF::LerXmlNfse(const TFiscXmlNode* n) {
   auto& v = s.Valores;
   LerCamposLidos(n, kNotaLida, d, FpQuebradeLinha);
   if (Zero(d.DataEmissao)) d.DataEmissao = d.DataEmissaoRps;
-  d.Competencia = d.DataEmissaoRps;
-  d.IdentificacaoRps.Tipo = trRPS;
   if (d.InfID.ID.empty()) d.InfID.ID = texto::SomenteNumeros(d.IdentificacaoRps.Numero);
   d.OutrasInformacoes = ComCRLF(d.OutrasInformacoes, FpQuebradeLinha);
   if (!Texto(n, "RazaoSocialPrestador").empty()) LerCamposLidos(n, kPrestadorLido, d, FpQuebradeLinha);
   if (!Texto(n, "RazaoSocialTomador").empty()) {
     LerCamposLidos(n, kTomadorLido, d, FpQuebradeLinha);
-    if (const std::string b = Texto(n, "BairroTomador"); !b.empty()) d.Tomador.Endereco.Bairro = b;
     if (!Texto(n, "CidadeTomador").empty()) LerMunicipioTomador();
   }
   if (!Texto(n, "CodigoAtividade").empty()) {
@@ -626,7 +627,6 @@ void TNFSeR_ISSDSF::LerXmlNfse(const TFiscXmlNode* n) {
 void TNFSeR_ISSDSF::LerXmlRps(const TFiscXmlNode* n) {
   TNFSe& d = NFSe;
   for (std::span<const TCampoLido> t : kRpsLidas) LerCamposLidos(n, t, d, FpQuebradeLinha);
-  d.IdentificacaoRps.Tipo = trRPS;
   LerMunicipioTomador();
   LerTributacao(n);
   LerListas(n);
@@ -638,6 +638,7 @@ bool TNFSeR_ISSDSF::LerXml() {
               ? txmlNFSe
               : txmlRPS;
   NFSe.tpXML = tpXML;
+  NFSe.IdentificacaoRps.Tipo = trRPS;
   if (tpXML == txmlNFSe) LerXmlNfse(raiz);
   else LerXmlRps(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
@@ -735,17 +736,11 @@ void TFiscNFSeProviderISSDSF::CalcularAssinaturaRps(TNotaFiscal& nota) {
 
 std::string TFiscNFSeProviderISSDSF::Mensagem(const std::string& nome, const std::string& corpo) const {
   const auto& m = FConfigMsgDados;
-  std::string qual = nome, attrs;
-  if (!m.LoteRps.xmlns.empty()) {
-    if (!m.Prefixo.empty()) {
-      qual = m.Prefixo + ":" + nome;
-      attrs += " xmlns:" + m.Prefixo + "=\"" + m.LoteRps.xmlns + "\"";
-    } else {
-      attrs += " xmlns=\"" + m.LoteRps.xmlns + "\"";
-    }
-  }
-  if (!m.XmlRps.xmlns.empty() && m.XmlRps.xmlns != m.LoteRps.xmlns)
-    attrs += (m.PrefixoTS.empty() ? std::string(" xmlns=\"") : " xmlns:" + m.PrefixoTS + "=\"") + m.XmlRps.xmlns + "\"";
+  // The root takes the message prefix only with the message's namespace.
+  const std::string prefixo = m.LoteRps.xmlns.empty() ? std::string() : m.Prefixo;
+  const std::string qual = prefixo.empty() ? nome : prefixo + ":" + nome;
+  std::string attrs = m.LoteRps.xmlns.empty() ? std::string() : Xmlns(prefixo, m.LoteRps.xmlns);
+  if (!m.XmlRps.xmlns.empty() && m.XmlRps.xmlns != m.LoteRps.xmlns) attrs += Xmlns(m.PrefixoTS, m.XmlRps.xmlns);
   const std::string lote = std::string(kHostDSF) + "/WsNFe2/lote";
   attrs += " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"" + lote + " " + kHostDSF +
            "/WsNFe2/xsd/" + nome + ".xsd\"";
@@ -756,18 +751,8 @@ std::string TFiscNFSeProviderISSDSF::CodCidade() const {
   return FiscNFSeXConversao::IBGEToTOM(FAOwner.ConfiguracoesNFSe().Geral().CodigoMunicipio());
 }
 
-std::string TFiscNFSeProviderISSDSF::Cabecalho(const std::string& corpo) const {
-  return "<Cabecalho>" + ElementoMsg("CodCidade", CodCidade()) +
-         ElementoMsg("CPFCNPJRemetente", texto::LetrasENumerosMaiusculas(Emitente().CNPJ)) + corpo + "</Cabecalho>";
-}
-
 const TEmitenteConfNFSe& TFiscNFSeProviderISSDSF::Emitente() const {
   return FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-}
-
-void TFiscNFSeProviderISSDSF::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  if (s == TServicoNFSe::ConsultarSeqRps) return TratarRetornoConsultarSeqRps(FAOwner.WebService().ConsultarSeqRps);
-  TOwnLayoutProvider::TratarRetorno(s, r);
 }
 
 void TFiscNFSeProviderISSDSF::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
@@ -798,19 +783,25 @@ using TNotasP = TNFSeConsultaNFSeResponse;
 using TCancP = TNFSeCancelaNFSeResponse;
 
 std::string Versao(const auto&) { return "1"; }
+// The headers' city (its TOM code) and sender.
+std::string Cidade(const auto& x) { return x.cidade; }
+std::string Remetente(const auto& x) { return texto::LetrasENumerosMaiusculas(x.e.CNPJ); }
 std::string SemTransacao(const TPedidoDSF&) { return "false"; }
 std::string Prestador(const TPedidoDSF& x) { return texto::SomenteNumeros(x.e.InscMun); }
 
-// The batch's header: the sender, the transaction flag, the period of the
-// RPS, their count and totals.
+// The batch's header: the city, the sender, the transaction flag, the
+// period of the RPS, their count and totals.
 struct TEnvioDSF {
   const TEmitenteConfNFSe& e;
+  std::string cidade;
   bool transacao;
   dfe::TDateTime inicio, fim;
   int quantidade;
   double servicos = 0, deducoes = 0;
 };
 constexpr TElementoMsg<TEnvioDSF> kEnvio[] = {
+    {"CodCidade", Cidade},
+    {"CPFCNPJRemetente", Remetente},
     {"RazaoSocialRemetente", [](const TEnvioDSF& x) { return texto::RetirarAcentos(texto::TrimFisc(x.e.RazSocial)); }},
     {"transacao", [](const TEnvioDSF& x) { return std::string(x.transacao ? "true" : "false"); }},
     {"dtInicio", [](const TEnvioDSF& x) { return Data(x.inicio); }},
@@ -826,11 +817,15 @@ using TElementoP = TElementoMsg<TPedidoDSF>;
 constexpr TExigeP kExigeLote[] = {
     {"X111", "Número do Lote não informado.", [](const TPedidoDSF& x) { return De<TLoteP>(x).NumeroLote.empty(); }}};
 constexpr TElementoP kConsultaLote[] = {
-    {"Versao", Versao}, {"NumeroLote", [](const TPedidoDSF& x) { return De<TLoteP>(x).Protocolo; }}};
+    {"CodCidade", Cidade},
+    {"CPFCNPJRemetente", Remetente},
+    {"Versao", Versao},
+    {"NumeroLote", [](const TPedidoDSF& x) { return De<TLoteP>(x).Protocolo; }}};
 constexpr TExigeP kExigeRps[] = {
     {"X102", "Número do RPS/DPS não informado.", [](const TPedidoDSF& x) { return De<TRpsP>(x).NumeroRps.empty(); }},
     {"X103", "Série do Rps não informada.", [](const TPedidoDSF& x) { return De<TRpsP>(x).SerieRps.empty(); }}};
-constexpr TElementoP kConsultaRpsCabecalho[] = {{"transacao", SemTransacao}, {"Versao", Versao}};
+constexpr TElementoP kConsultaRpsCabecalho[] = {
+    {"CodCidade", Cidade}, {"CPFCNPJRemetente", Remetente}, {"transacao", SemTransacao}, {"Versao", Versao}};
 constexpr TElementoP kConsultaRps[] = {
     {"InscricaoMunicipalPrestador", Prestador},
     {"NumeroRPS", [](const TPedidoDSF& x) { return De<TRpsP>(x).NumeroRps; }},
@@ -839,9 +834,9 @@ constexpr TExigeP kExigeSeq[] = {
     {"X129", "Emitente.InscMun não informada.", [](const TPedidoDSF& x) { return x.e.InscMun.empty(); }},
     {"X130", "Emitente.CNPJ não informado.", [](const TPedidoDSF& x) { return x.e.CNPJ.empty(); }}};
 constexpr TElementoP kConsultaSeq[] = {
-    {"CodCid", [](const TPedidoDSF& x) { return x.cidade; }},
+    {"CodCid", Cidade},
     {"IMPrestador", [](const TPedidoDSF& x) { return x.e.InscMun; }},
-    {"CPFCNPJRemetente", [](const TPedidoDSF& x) { return texto::LetrasENumerosMaiusculas(x.e.CNPJ); }},
+    {"CPFCNPJRemetente", Remetente},
     {"Versao", Versao}};
 constexpr TExigeP kExigeNotas[] = {
     {"X115", "Data Inicial não informada.",
@@ -849,6 +844,8 @@ constexpr TExigeP kExigeNotas[] = {
     {"X116", "Data Final não informada.",
      [](const TPedidoDSF& x) { return Zero(De<TNotasP>(x).InfConsultaNFSe().DataFinal); }}};
 constexpr TElementoP kConsultaNotas[] = {
+    {"CodCidade", Cidade},
+    {"CPFCNPJRemetente", Remetente},
     {"InscricaoMunicipalPrestador", Prestador},
     {"dtInicio", [](const TPedidoDSF& x) { return Data(De<TNotasP>(x).InfConsultaNFSe().DataInicial); }},
     {"dtFim", [](const TPedidoDSF& x) { return Data(De<TNotasP>(x).InfConsultaNFSe().DataFinal); }},
@@ -866,26 +863,25 @@ constexpr TElementoP kCancela[] = {
     {"CodigoVerificacao", [](const TPedidoDSF& x) { return De<TCancP>(x).InfCancelamento().CodVerificacao; }},
     {"MotivoCancelamento", [](const TPedidoDSF& x) { return De<TCancP>(x).InfCancelamento().MotCancelamento; }}};
 
-// A query's message: its service, root, checks, header (opened by the city
-// and the sender when `remetente`) and the body's rows inside abre/fecha.
+// A query's message: its service, root, checks, header rows and the body's
+// rows inside abre/fecha.
 struct TConsultaDSF {
   TServicoNFSe servico;
   const char* raiz;
   std::span<const TExigeP> exige;
-  bool remetente;
   std::span<const TElementoP> cabecalho;
   const char* abre;
   std::span<const TElementoP> corpo;
   const char* fecha;
 };
 constexpr TConsultaDSF kConsultas[] = {
-    {TServicoNFSe::ConsultaLoteRps, "ReqConsultaLote", kExigeLote, true, kConsultaLote, "", {}, ""},
-    {TServicoNFSe::ConsultaNFSeporRps, "ReqConsultaNFSeRPS", kExigeRps, true, kConsultaRpsCabecalho,
+    {TServicoNFSe::ConsultaLoteRps, "ReqConsultaLote", kExigeLote, kConsultaLote, "", {}, ""},
+    {TServicoNFSe::ConsultaNFSeporRps, "ReqConsultaNFSeRPS", kExigeRps, kConsultaRpsCabecalho,
      "<Lote><RPSConsulta><RPS>", kConsultaRps, "</RPS></RPSConsulta></Lote>"},
-    {TServicoNFSe::ConsultarSeqRps, "ConsultaSeqRps", kExigeSeq, false, kConsultaSeq, "", {}, ""},
-    {TServicoNFSe::ConsultaNFSe, "ReqConsultaNotas", kExigeNotas, true, kConsultaNotas, "", {}, ""},
-    {TServicoNFSe::CancelaNFSe, "ReqCancelamentoNFSe", kExigeCancela, true, kConsultaRpsCabecalho, "<Lote><Nota>",
-     kCancela, "</Nota></Lote>"}};
+    {TServicoNFSe::ConsultarSeqRps, "ConsultaSeqRps", kExigeSeq, kConsultaSeq, "", {}, ""},
+    {TServicoNFSe::ConsultaNFSe, "ReqConsultaNotas", kExigeNotas, kConsultaNotas, "", {}, ""},
+    {TServicoNFSe::CancelaNFSe, "ReqCancelamentoNFSe", kExigeCancela, kConsultaRpsCabecalho, "<Lote><Nota>", kCancela,
+     "</Nota></Lote>"}};
 
 }  // namespace
 
@@ -893,7 +889,7 @@ void TFiscNFSeProviderISSDSF::PrepararEmitir(TNFSeEmiteResponse& r) {
   auto& notas = FAOwner.NotasFiscais();
   // No batch-number check in this layout.
   if (!ConferirLote(r, false, false)) return;
-  TEnvioDSF x{Emitente(), FVariante.campinas ? notas.Transacao : true, {}, {}, notas.Count()};
+  TEnvioDSF x{Emitente(), CodCidade(), FVariante.campinas ? notas.Transacao : true, {}, {}, notas.Count()};
   std::string lista;
   for (int i = 0; i < x.quantidade; ++i) {
     TNotaFiscal& nota = notas.Items(i);
@@ -907,7 +903,7 @@ void TFiscNFSeProviderISSDSF::PrepararEmitir(TNFSeEmiteResponse& r) {
     for (const auto& it : d.Servico.ItemServico) x.servicos += it->ValorTotal, x.deducoes += it->ValorDeducoes;
     lista += SemDeclaracao(rps);
   }
-  r.ArquivoEnvio = Mensagem("ReqEnvioLoteRPS", Cabecalho(ElementosMsg<TEnvioDSF>(kEnvio, x)) + "<Lote " +
+  r.ArquivoEnvio = Mensagem("ReqEnvioLoteRPS", TagMsg("Cabecalho", ElementosMsg<TEnvioDSF>(kEnvio, x)) + "<Lote " +
                                                    FConfigGeral.Identificador + "=\"" +
                                                    texto::EscaparXml("Lote_" + r.NumeroLote) + "\">" +
                                                    texto::TrocarQuebraDeLinha(lista, "") + "</Lote>");
@@ -922,8 +918,7 @@ void TFiscNFSeProviderISSDSF::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& 
   if (s == TServicoNFSe::ConsultaNFSe) static_cast<TNotasP&>(r).Metodo = tmConsultarNFSe;
   const TPedidoDSF x{r, Emitente(), CodCidade()};
   if (!Conferir<TPedidoDSF>(r, c->exige, x)) return;
-  const std::string cabecalho = ElementosMsg<TPedidoDSF>(c->cabecalho, x);
-  r.ArquivoEnvio = Mensagem(c->raiz, (c->remetente ? Cabecalho(cabecalho) : TagMsg("Cabecalho", cabecalho)) + c->abre +
+  r.ArquivoEnvio = Mensagem(c->raiz, TagMsg("Cabecalho", ElementosMsg<TPedidoDSF>(c->cabecalho, x)) + c->abre +
                                          ElementosMsg<TPedidoDSF>(c->corpo, x) + c->fecha);
 }
 
@@ -958,6 +953,65 @@ constexpr TLeituraDe<TSeq> kSeqLida[] = {
     {"IMPrestador", &TSeq::IMPrestador},
     {"NroUltimoRps", QUINVO_LEITURA(TSeq, x.NroUltimoRps = InteiroLido(g, t))}};
 
+// What the rest of an answer holds, read from its return element and its
+// header (null without one).
+void LerChaves(const TFiscXmlNode* ret, const TFiscXmlNode* c, TNFSeWebserviceResponse& r) {
+  if (c) r.Protocolo = Texto(c, "NumeroLote");
+  LerLeituras(Filho(ret, "ChavesNFSeRPS"), kEmiteLido, static_cast<TEmite&>(r));
+}
+
+// The batch query's summaries; the answer keeps the last one's numbers.
+void LerResumos(const TFiscXmlNode* ret, const TFiscXmlNode* c, TNFSeWebserviceResponse& r) {
+  if (c) {
+    r.Protocolo = Texto(c, "NumeroLote");
+    r.Data = DataHora(c, "DataEnvioLote");
+  }
+  const TFiscXmlNode* lista = Filho(ret, "ListaNFSe");
+  if (!lista) return;
+  const auto itens = FilhosNomeados(lista, "ConsultaNFSe");
+  if (itens.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
+  for (const TFiscXmlNode* i : itens) {
+    TResumo& s = r.Resumos().New();
+    LerLeituras(i, kResumoLido, s);
+    r.NumeroNota = s.NumeroNota, r.CodigoVerificacao = s.CodigoVerificacao;
+    r.NumeroRps = s.NumeroRps, r.SerieRps = s.SerieRps;
+  }
+}
+
+void LerSequencia(const TFiscXmlNode*, const TFiscXmlNode* c, TNFSeWebserviceResponse& r) {
+  if (c) LerLeituras(c, kSeqLida, static_cast<TSeq&>(r));
+}
+
+// What a missing return element means: nothing read, "no NFS-e" (X203), or
+// an exception naming the element.
+enum class TFaltaDSF { Nada, SemNFSe, Excecao };
+// A service's answer: its return element (none: the root itself; found as
+// written when exato), whether an answer without a root is an error, whether
+// its header brings messages (else only the element's own), what a missing
+// element means, and then its Nota list (loaded into the notes: by the RPS
+// when porRps, its own numbers when proprios) or the rest read by ler.
+struct TRetornoDSF {
+  TServicoNFSe servico;
+  const char* retorno;
+  bool exato, vazio, cabecalho;
+  TFaltaDSF falta;
+  const char* notas;
+  bool porRps, proprios;
+  void (*ler)(const TFiscXmlNode* ret, const TFiscXmlNode* c, TNFSeWebserviceResponse& r);
+};
+constexpr TRetornoDSF kRetornos[] = {
+    {TServicoNFSe::Emitir, "", false, true, true, TFaltaDSF::Nada, nullptr, false, false, LerChaves},
+    {TServicoNFSe::ConsultaLoteRps, "RetornoConsultaLote", true, true, true, TFaltaDSF::SemNFSe, nullptr, false, false,
+     LerResumos},
+    {TServicoNFSe::ConsultaNFSeporRps, "RetornoConsultaNFSeRPS", false, false, false, TFaltaDSF::Excecao,
+     "NotasConsultadas", true, true, nullptr},
+    {TServicoNFSe::ConsultaNFSe, "RetornoConsultaNotas", false, false, false, TFaltaDSF::Excecao, "Notas", true, false,
+     nullptr},
+    {TServicoNFSe::CancelaNFSe, "RetornoCancelamentoNFSe", false, false, true, TFaltaDSF::Nada, "NotasCanceladas",
+     false, false, nullptr},
+    {TServicoNFSe::ConsultarSeqRps, "RetornoConsultaSeqRps", false, false, true, TFaltaDSF::Nada, nullptr, false,
+     false, LerSequencia}};
+
 }  // namespace
 
 void TFiscNFSeProviderISSDSF::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
@@ -988,37 +1042,6 @@ const TFiscXmlNode* TFiscNFSeProviderISSDSF::LerCabecalho(const TFiscXmlNode* re
   return c;
 }
 
-void TFiscNFSeProviderISSDSF::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
-    if (const TFiscXmlNode* c = LerCabecalho(raiz, r)) r.Protocolo = Texto(c, "NumeroLote");
-    LerLeituras(Filho(raiz, "ChavesNFSeRPS"), kEmiteLido, r);
-  });
-}
-
-void TFiscNFSeProviderISSDSF::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
-    const TFiscXmlNode* ret =
-        raiz->LocalName() == "RetornoConsultaLote" ? raiz : FilhoExato(raiz, "RetornoConsultaLote");
-    if (!ret) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
-    if (const TFiscXmlNode* c = LerCabecalho(ret, r)) {
-      r.Protocolo = Texto(c, "NumeroLote");
-      r.Data = DataHora(c, "DataEnvioLote");
-    }
-    const TFiscXmlNode* lista = Filho(ret, "ListaNFSe");
-    if (!lista) return;
-    const auto itens = FilhosNomeados(lista, "ConsultaNFSe");
-    if (itens.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
-    for (const TFiscXmlNode* i : itens) {
-      TResumo& s = r.Resumos().New();
-      LerLeituras(i, kResumoLido, s);
-      r.NumeroNota = s.NumeroNota, r.CodigoVerificacao = s.CodigoVerificacao;
-      r.NumeroRps = s.NumeroRps, r.SerieRps = s.SerieRps;
-    }
-  });
-}
-
 void TFiscNFSeProviderISSDSF::LerNotas(const TFiscXmlNode* lista, TNFSeWebserviceResponse& r, bool porRps,
                                        bool proprios) {
   const auto notas = FilhosNomeados(lista, "Nota");
@@ -1044,48 +1067,31 @@ void TFiscNFSeProviderISSDSF::LerNotas(const TFiscXmlNode* lista, TNFSeWebservic
   }
 }
 
-void TFiscNFSeProviderISSDSF::LerConsulta(TNFSeWebserviceResponse& r, const char* retorno, const char* lista,
-                                          bool proprios, bool cancelamento) {
+void TFiscNFSeProviderISSDSF::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& resposta) {
+  const TRetornoDSF* l = std::ranges::find(kRetornos, s, &TRetornoDSF::servico);
+  if (l == std::end(kRetornos)) return TOwnLayoutProvider::TratarRetorno(s, resposta);
+  TNFSeWebserviceResponse& r = Resposta(s);
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    const TFiscXmlNode* ret = Retorno(raiz, retorno);
-    if (!ret && !cancelamento) throw EFiscNFSeException(std::string(retorno) + " não encontrado.");
+    if (!raiz && l->vazio) throw EFiscNFSeException("Arquivo xml vazio.");
+    const TFiscXmlNode* ret = *l->retorno ? Retorno(raiz, l->retorno, l->exato) : raiz;
+    if (!ret && l->falta == TFaltaDSF::Excecao) throw EFiscNFSeException(std::string(l->retorno) + " não encontrado.");
+    if (!ret && l->falta == TFaltaDSF::SemNFSe) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
     if (!ret) return;
-    // The cancellation's header brings messages too.
-    if (cancelamento) LerCabecalho(ret, r);
-    else LerListaMensagens(ret, r, "Erros", "Erro");
-    if (const TFiscXmlNode* l = FilhoExato(ret, lista)) LerNotas(l, r, !cancelamento, proprios);
+    const TFiscXmlNode* c = l->cabecalho ? LerCabecalho(ret, r) : nullptr;
+    if (!l->cabecalho) LerListaMensagens(ret, r, "Erros", "Erro");
+    if (l->ler) l->ler(ret, c, r);
+    else if (const TFiscXmlNode* n = FilhoExato(ret, l->notas)) LerNotas(n, r, l->porRps, l->proprios);
   });
-}
-
-void TFiscNFSeProviderISSDSF::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
-  LerConsulta(r, "RetornoConsultaNFSeRPS", "NotasConsultadas", true);
-}
-
-void TFiscNFSeProviderISSDSF::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  LerConsulta(r, "RetornoConsultaNotas", "Notas", false);
-}
-
-void TFiscNFSeProviderISSDSF::TratarRetornoConsultarSeqRps(TNFSeConsultarSeqRpsResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    if (const TFiscXmlNode* ret = Retorno(raiz, "RetornoConsultaSeqRps"))
-      if (const TFiscXmlNode* c = LerCabecalho(ret, r)) LerLeituras(c, kSeqLida, r);
-  });
-}
-
-void TFiscNFSeProviderISSDSF::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-  LerConsulta(r, "RetornoCancelamentoNFSe", "NotasCanceladas", false, true);
 }
 
 namespace provedores {
 
 IFiscNFSeXProviderPtr CriarFamiliaDSF(IFiscNFSeX& owner, std::string_view classe) {
-  for (const TVarianteDSF& v : kVariantes)
-    if (v.classe == classe) {
-      auto p = std::make_shared<TFiscNFSeProviderISSDSF>(owner, v);
-      p->Configuracao();
-      return p;
-    }
-  return nullptr;
+  const TVarianteDSF* v = std::ranges::find(kVariantes, classe, &TVarianteDSF::classe);
+  if (v == std::end(kVariantes)) return nullptr;
+  auto p = std::make_shared<TFiscNFSeProviderISSDSF>(owner, *v);
+  p->Configuracao();
+  return p;
 }
 
 }  // namespace provedores

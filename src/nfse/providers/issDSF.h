@@ -73,7 +73,7 @@ class TFiscNFSeProviderISSDSF : public TOwnLayoutProvider {
   // The note's Assinatura: the provider's text signed with the certificate
   // (RSA-SHA1, Base64).
   void CalcularAssinaturaRps(TNotaFiscal& nota);
-  // The answer reader of a service on r.ArquivoRetorno.
+  // The answer of a service read by its row (the services' answers).
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
 
  protected:
@@ -86,28 +86,17 @@ class TFiscNFSeProviderISSDSF : public TOwnLayoutProvider {
 
   void PrepararEmitir(TNFSeEmiteResponse& r) override;
 
-  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
-  void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
-  void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
-  void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
-  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
-  void TratarRetornoConsultarSeqRps(TNFSeConsultarSeqRpsResponse& r);
 
  private:
   // The message nome (its schema nome.xsd) around corpo: the root with the
   // namespace part.
   std::string Mensagem(const std::string& nome, const std::string& corpo) const;
   const TEmitenteConfNFSe& Emitente() const;
-  std::string Cabecalho(const std::string& corpo) const;
   std::string CodCidade() const;
   // The messages of a return element and of its header; the header.
   const dfe::TFiscXmlNode* LerCabecalho(const dfe::TFiscXmlNode* ret, TNFSeWebserviceResponse& r);
   // Each Nota of a list loaded into its note (or a new one) and stored.
   void LerNotas(const dfe::TFiscXmlNode* lista, TNFSeWebserviceResponse& r, bool porRps, bool proprios);
-  // A query's answer: its return element, messages and Nota list (the
-  // cancellation's: an absent element is no error, its header's messages).
-  void LerConsulta(TNFSeWebserviceResponse& r, const char* retorno, const char* lista, bool proprios,
-                   bool cancelamento = false);
   const TVarianteDSF& FVariante;
 };
 

@@ -5,6 +5,8 @@
 // test-output/nfse-providers/{issdsf,isscampinas,siat}/ (requests/, mock-log.jsonl).
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "dfe/text/date_time_text.h"
 #include "nfse/providers/issDSF.h"
 #include "nfse/providers/tests/own_layout_fixture.h"
@@ -669,5 +671,77 @@ TEST_F(NFSeDSF, OnlyTheQueryOfNotesByPeriodIsOffered) {
   }
 }
 
+// An answer whose return element is missing: the batch query finds no NFS-e,
+// the queries of notes fail naming the element, the cancellation and the
+// sequence read nothing (not even the messages of the element they did not find).
+TEST_F(NFSeDSF, AnAnswerWithoutItsReturnElementFollowsItsServicesRule) {
+  Abrir(kISSDSF, false);
+  const std::string outro =
+      "<Outro><Erros><Erro><Codigo>E9</Codigo><Descricao>alheio</Descricao></Erro></Erros></Outro>";
+  mock_->Cenario({{"POST /hom@consultarLote", Rota("consultarLote", outro)},
+                  {"POST /hom@consultarNFSeRps", Rota("consultarNFSeRps", outro)},
+                  {"POST /hom@consultarNota", Rota("consultarNota", outro)},
+                  {"POST /hom@cancelar", Rota("cancelar", outro)},
+                  {"POST /hom@consultarSequencialRps", Rota("consultarSequencialRps", outro)}});
+  TInfConsultaNFSe periodo;
+  periodo.tpConsulta = tcPorNumero;
+  periodo.DataInicial = dfe::EncodeDateTime(2024, 3, 1);
+  periodo.DataFinal = dfe::EncodeDateTime(2024, 3, 31);
+  TInfCancelamento cancelamento;
+  cancelamento.NumeroNFSe = "900";
+  cancelamento.CodVerificacao = "CV9";
+  cancelamento.MotCancelamento = "Erro";
+  struct Caso {
+    const char* nome;
+    std::function<const TNFSeWebserviceResponse&()> chamar;
+    const char* codigo;  // none: no message at all
+    const char* texto;
+  };
+  const Caso casos[] = {
+      {"batch query",
+       [&]() -> const TNFSeWebserviceResponse& {
+         c_->ConsultarLoteRps("4711", "77");
+         return c_->WebService().ConsultaLoteRps;
+       },
+       "X203", "Não foi retornado nenhuma NFSe."},
+      {"query by RPS",
+       [&]() -> const TNFSeWebserviceResponse& {
+         c_->ConsultarNFSePorRps("15", "A1", "1");
+         return c_->WebService().ConsultaNFSeporRps;
+       },
+       "X999", "RetornoConsultaNFSeRPS não encontrado."},
+      {"query by period",
+       [&]() -> const TNFSeWebserviceResponse& {
+         c_->ConsultarNFSeGenerico(periodo);
+         return c_->WebService().ConsultaNFSe;
+       },
+       "X999", "RetornoConsultaNotas não encontrado."},
+      {"cancellation",
+       [&]() -> const TNFSeWebserviceResponse& {
+         c_->CancelarNFSe(cancelamento);
+         return c_->WebService().CancelaNFSe;
+       },
+       nullptr, nullptr},
+      {"sequence",
+       [&]() -> const TNFSeWebserviceResponse& {
+         c_->ConsultarSeqRps();
+         return c_->WebService().ConsultarSeqRps;
+       },
+       nullptr, nullptr},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    const TNFSeWebserviceResponse& r = k.chamar();
+    if (!k.codigo) {
+      EXPECT_EQ(r.Erros().Count(), 0) << r.Erros()[0].Descricao;
+      continue;
+    }
+    ASSERT_EQ(r.Erros().Count(), 1);
+    EXPECT_EQ(r.Erros()[0].Codigo, k.codigo);
+    EXPECT_NE(r.Erros()[0].Descricao.find(k.texto), std::string::npos) << r.Erros()[0].Descricao;
+  }
+}
+
 }  // namespace
 }  // namespace quinvo::nfse
+
