@@ -103,18 +103,13 @@ constexpr TCampoAssinaturaSP kAssinaturaIntermediarioSP[] = {
 constexpr TFiscCampoCNAB kAssinaturaCancelamento[] = {{1, 8, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
                                                       {9, 12, P::ZerosEsquerda, nullptr, "NumeroNFe"}};
 
-// The fields one after another as a fixed-width text.
+// The fields one after another as a fixed-width text, each filled to its
+// width by its picture.
 std::string TextoFixo(std::span<const TCampoAssinaturaSP> linhas, const TAssinaturaSP& x) {
-  std::vector<TFiscCampoCNAB> campos;
-  std::vector<std::string> valores;
-  int inicio = 1;
-  for (const TCampoAssinaturaSP& l : linhas) {
-    const int largura = x.v2 ? l.larguraV2 : l.largura;
-    campos.push_back({inicio, largura, l.picture, nullptr, l.nome});
-    valores.push_back(l.valor(x));
-    inicio += largura;
-  }
-  return dfe::MontarRegistroFixo(inicio - 1, campos, valores);
+  std::string texto;
+  for (const TCampoAssinaturaSP& l : linhas)
+    texto += dfe::AjustarCampoFixo(l.valor(x), x.v2 ? l.larguraV2 : l.largura, l.picture);
+  return texto;
 }
 
 }  // namespace
@@ -512,15 +507,15 @@ void TFiscNFSeProviderISSSaoPaulo::TratarRetorno(TServicoNFSe s, TNFSeWebservice
     // A refusal without an error item is still a refusal.
     if (cab && r.Situacao != "true" && r.Erros().Count() == 0 && s != TServicoNFSe::ConsultaSituacao)
       r.AdicionarErro("", "O município recusou o pedido sem informar o motivo (Sucesso \"" + r.Situacao + "\").");
+    // The batch number of a sending or of a batch situation.
     const dfe::TFiscXmlNode* lote = Filho(cab, "InformacoesLote");
+    if (lote && (s == TServicoNFSe::Emitir || s == TServicoNFSe::ConsultaSituacao))
+      r.NumeroLote = Texto(lote, "NumeroLote");
     if (s == TServicoNFSe::Emitir) {
-      auto& e = FAOwner.WebService().Emite;
-      if (lote) e.NumeroLote = Texto(lote, "NumeroLote");
-      if (const dfe::TFiscXmlNode* k = Filho(raiz, "ChaveNFeRPS")) LerLeituras(k, kEmitidaSP, e);
+      if (const dfe::TFiscXmlNode* k = Filho(raiz, "ChaveNFeRPS")) LerLeituras(k, kEmitidaSP, FAOwner.WebService().Emite);
     } else if (s == TServicoNFSe::ConsultaSituacao && cab) {
       bool ok = false;
       r.DescSituacao = SituacaoLoteRpsToDescr(StrToSituacaoLoteRps(ok, r.Situacao));
-      if (lote) r.NumeroLote = Texto(lote, "NumeroLote");
     } else if (s == TServicoNFSe::ConsultaLoteRps || s == TServicoNFSe::ConsultaNFSeporRps ||
                s == TServicoNFSe::ConsultaNFSe) {
       const auto notas = FilhosNomeados(raiz, "NFe");
