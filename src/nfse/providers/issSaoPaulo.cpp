@@ -1,6 +1,7 @@
 #include "nfse/providers/issSaoPaulo.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
@@ -46,11 +47,12 @@ struct TCampoAssinaturaSP {
 // An amount's digits with two decimals (its sign and separators dropped).
 std::string Digitos(double v) { return texto::SomenteNumeros(texto::FormatarDecimal(v, 2)); }
 
-// The kind of a document: "3" empty, "1" up to 11, "2" from 12 to 14, else none.
+// The kind of a document by its length: "3" empty, "1" up to 11, "2" from
+// 12 to 14, else none.
+constexpr std::pair<size_t, const char*> kTiposDocSP[] = {{0, "3"}, {11, "1"}, {14, "2"}};
 std::string TipoDoc(const std::string& d) {
-  if (d.empty()) return "3";
-  if (d.size() <= 11) return "1";
-  if (d.size() <= 14) return "2";
+  for (const auto& [maximo, tipo] : kTiposDocSP)
+    if (d.size() <= maximo) return tipo;
   return {};
 }
 
