@@ -39,6 +39,8 @@ double ValorCobrado(const TValores& v) {
 
 // ---- writer ------------------------------------------------------------------
 
+// The shared gIBSCBS without CST, cCredPres and gDif: cClassTrib and
+// gTribRegular (its cClassTribReg) only.
 void TNFSeW_ISSSaoPaulo::Configuracao() {
   NrOcorrCST = NrOcorrcCredPres = NrOcorrCSTReg = -1;
   GerargDif = false;
@@ -85,15 +87,6 @@ std::vector<TFiscXmlNodePtr> TNFSeW_ISSSaoPaulo::GerarXMLDocumentos() {
       if (z != std::string::npos) t->SetText(codigo.substr(z));
     }
   return docs;
-}
-
-TFiscXmlNodePtr TNFSeW_ISSSaoPaulo::GerarXMLgIBSCBS(const TgIBSCBS& gi) {
-  auto e = CreateElement("gIBSCBS");
-  Campo(e.get(), tcStr, "cClassTrib", 6, 6, 1, gi.cClassTrib);
-  const auto& reg = gi.gTribRegular;
-  if (reg.CSTReg != dfe::cstNenhum && !reg.cClassTribReg.empty() && GerarTribRegular)
-    e->AppendChild(GerarXMLgTribRegular(reg));
-  return e;
 }
 
 namespace {
@@ -474,10 +467,8 @@ void TNFSeR_ISSSaoPaulo::LerXMLIBSCBS(const TFiscXmlNode* n, TIBSCBSDPS& ib) {
 
 void TNFSeR_ISSSaoPaulo::LerXMLImovel(const TFiscXmlNode* n, TDadosimovel& i) {
   if (!n) return;
-  i.inscImobFisc = Texto(n, "inscImobFisc");
-  i.cCIB = Texto(n, "cCIB");
+  TNFSeRClass::LerXMLImovel(n, i);
   NFSe.ConstrucaoCivil.CodigoObra = Texto(n, "cObra");
-  LerXMLEnderecoImovel(Filho(n, "end"), i.ender);
 }
 
 void TNFSeR_ISSSaoPaulo::LerXMLgReeRepRes(const TFiscXmlNode* n, TgReeRepRes& g) {
