@@ -215,11 +215,10 @@ constexpr grupo::TCampo kRpsFimSP[] = {
 }  // namespace
 
 void TNFSeW_ISSSaoPaulo::Documento(TFiscXmlNode* r, const char* tag, const std::string& doc, const std::string& nif) {
+  // The shared document of a party: written with a document or a NIF only,
+  // so never its reason for a missing NIF.
   auto e = CreateElement(tag);
-  if (!doc.empty())
-    e->AppendChild(AddNodeCNPJCPF("#1", "#1", doc));
-  else
-    Campo(e.get(), tcStr, "NIF", 1, 40, 1, nif);
+  GerarDocumentoIBSCBS(e.get(), doc, nif, {});
   r->AppendChild(std::move(e));
 }
 
@@ -511,12 +510,9 @@ void TNFSeR_ISSSaoPaulo::LerXmlNfse(const TFiscXmlNode* n) {
   std::string uf;
   s.xMunicipioIncidencia = s.MunicipioIncidencia > 0 ? ObterNomeMunicipio(s.MunicipioIncidencia, uf) : "";
   if (s.CodigoMunicipio.empty()) s.CodigoMunicipio = d.Prestador.Endereco.CodigoMunicipio;
-  s.MunicipioPrestacaoServico.clear();
-  if (const int m = Inteiro(s.CodigoMunicipio); m > 0) {
-    uf.clear();
-    const std::string nome = ObterNomeMunicipio(m, uf);
-    s.MunicipioPrestacaoServico = nome.empty() || uf.empty() ? nome : nome + "/" + uf;
-  }
+  const int m = Inteiro(s.CodigoMunicipio);
+  const std::string nome = m > 0 ? ObterNomeMunicipio(m, uf) : "";
+  s.MunicipioPrestacaoServico = nome.empty() || uf.empty() ? nome : nome + "/" + uf;
   LerLinhas(c, n, kNfseReformaSP);
   LerCampoLink();
 }
