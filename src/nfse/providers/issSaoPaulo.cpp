@@ -288,12 +288,10 @@ const TOperacaoSP* OperacaoSP(TMetodo m) {
 std::string TFiscNFSeXWebserviceISSSaoPaulo::Operar(TMetodo m, const std::string& cabecalho, const std::string& msg) {
   const TOperacaoSP* op = OperacaoSP(m);
   MsgOrig = msg;
-  const std::string el = std::string("nfe:") + op->elemento;
   // The document is text of MensagemXML: escaped whole, so that its own
   // entities ("&amp;") reach the municipality as they stand.
-  const std::string corpo = "<" + el + "><nfe:VersaoSchema>" + texto::EscaparXml(cabecalho) +
-                            "</nfe:VersaoSchema><nfe:MensagemXML>" + texto::EscaparXml(msg) + "</nfe:MensagemXML></" +
-                            el + ">";
+  const std::string corpo = TagMsg(std::string("nfe:") + op->elemento,
+                                   ElementoMsg("nfe:VersaoSchema", cabecalho) + ElementoMsg("nfe:MensagemXML", msg));
   return Executar(NameSpace + op->acao, corpo, {"RetornoXML", op->resultado}, {"xmlns:nfe=\"" + NameSpace + "\""});
 }
 
@@ -430,9 +428,9 @@ void TFiscNFSeProviderISSSaoPaulo::PrepararEmitir(TNFSeEmiteResponse& r) {
     fim = std::max(fim, d.DataEmissao);
     servicos += d.Servico.Valores.ValorServicos;
     deducoes += d.Servico.Valores.ValorDeducoes;
+    // Each RPS is already on one line.
     rps += "<RPS xmlns=\"\">" + RecortarElemento(n.XmlRps, "RPS", false) + "</RPS>";
   }
-  rps = texto::TrocarQuebraDeLinha(rps, "");
   if (r.ModoEnvio == meUnitario) return void(r.ArquivoEnvio = Pedido(FConfigMsgDados.GerarNFSe, "", rps));
   const bool transacao = notas.Items(0).NFSe().Transacao == snSim;
   std::string c = TagMsg("transacao", transacao ? "true" : "false") + TagMsg("dtInicio", Data(ini)) +
