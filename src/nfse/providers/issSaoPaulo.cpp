@@ -1,6 +1,7 @@
 #include "nfse/providers/issSaoPaulo.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
@@ -46,11 +47,12 @@ struct TCampoAssinaturaSP {
 // An amount's digits with two decimals (its sign and separators dropped).
 std::string Digitos(double v) { return texto::SomenteNumeros(texto::FormatarDecimal(v, 2)); }
 
-// The kind of a document: "3" empty, "1" up to 11, "2" from 12 to 14, else none.
+// The kind of a document by its length: "3" empty, "1" up to 11, "2" from
+// 12 to 14, else none.
+constexpr std::pair<size_t, const char*> kTiposDocSP[] = {{0, "3"}, {11, "1"}, {14, "2"}};
 std::string TipoDoc(const std::string& d) {
-  if (d.empty()) return "3";
-  if (d.size() <= 11) return "1";
-  if (d.size() <= 14) return "2";
+  for (const auto& [maximo, tipo] : kTiposDocSP)
+    if (d.size() <= maximo) return tipo;
   return {};
 }
 
@@ -103,18 +105,13 @@ constexpr TCampoAssinaturaSP kAssinaturaIntermediarioSP[] = {
 constexpr TFiscCampoCNAB kAssinaturaCancelamento[] = {{1, 8, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
                                                       {9, 12, P::ZerosEsquerda, nullptr, "NumeroNFe"}};
 
-// The fields one after another as a fixed-width text.
+// The fields one after another as a fixed-width text, each filled to its
+// width by its picture.
 std::string TextoFixo(std::span<const TCampoAssinaturaSP> linhas, const TAssinaturaSP& x) {
-  std::vector<TFiscCampoCNAB> campos;
-  std::vector<std::string> valores;
-  int inicio = 1;
-  for (const TCampoAssinaturaSP& l : linhas) {
-    const int largura = x.v2 ? l.larguraV2 : l.largura;
-    campos.push_back({inicio, largura, l.picture, nullptr, l.nome});
-    valores.push_back(l.valor(x));
-    inicio += largura;
-  }
-  return dfe::MontarRegistroFixo(inicio - 1, campos, valores);
+  std::string texto;
+  for (const TCampoAssinaturaSP& l : linhas)
+    texto += dfe::AjustarCampoFixo(l.valor(x), x.v2 ? l.larguraV2 : l.largura, l.picture);
+  return texto;
 }
 
 }  // namespace
@@ -291,12 +288,10 @@ const TOperacaoSP* OperacaoSP(TMetodo m) {
 std::string TFiscNFSeXWebserviceISSSaoPaulo::Operar(TMetodo m, const std::string& cabecalho, const std::string& msg) {
   const TOperacaoSP* op = OperacaoSP(m);
   MsgOrig = msg;
-  const std::string el = std::string("nfe:") + op->elemento;
   // The document is text of MensagemXML: escaped whole, so that its own
   // entities ("&amp;") reach the municipality as they stand.
-  const std::string corpo = "<" + el + "><nfe:VersaoSchema>" + texto::EscaparXml(cabecalho) +
-                            "</nfe:VersaoSchema><nfe:MensagemXML>" + texto::EscaparXml(msg) + "</nfe:MensagemXML></" +
-                            el + ">";
+  const std::string corpo = TagMsg(std::string("nfe:") + op->elemento,
+                                   ElementoMsg("nfe:VersaoSchema", cabecalho) + ElementoMsg("nfe:MensagemXML", msg));
   return Executar(NameSpace + op->acao, corpo, {"RetornoXML", op->resultado}, {"xmlns:nfe=\"" + NameSpace + "\""});
 }
 
@@ -433,9 +428,9 @@ void TFiscNFSeProviderISSSaoPaulo::PrepararEmitir(TNFSeEmiteResponse& r) {
     fim = std::max(fim, d.DataEmissao);
     servicos += d.Servico.Valores.ValorServicos;
     deducoes += d.Servico.Valores.ValorDeducoes;
+    // Each RPS is already on one line.
     rps += "<RPS xmlns=\"\">" + RecortarElemento(n.XmlRps, "RPS", false) + "</RPS>";
   }
-  rps = texto::TrocarQuebraDeLinha(rps, "");
   if (r.ModoEnvio == meUnitario) return void(r.ArquivoEnvio = Pedido(FConfigMsgDados.GerarNFSe, "", rps));
   const bool transacao = notas.Items(0).NFSe().Transacao == snSim;
   std::string c = TagMsg("transacao", transacao ? "true" : "false") + TagMsg("dtInicio", Data(ini)) +
@@ -512,15 +507,15 @@ void TFiscNFSeProviderISSSaoPaulo::TratarRetorno(TServicoNFSe s, TNFSeWebservice
     // A refusal without an error item is still a refusal.
     if (cab && r.Situacao != "true" && r.Erros().Count() == 0 && s != TServicoNFSe::ConsultaSituacao)
       r.AdicionarErro("", "O município recusou o pedido sem informar o motivo (Sucesso \"" + r.Situacao + "\").");
+    // The batch number of a sending or of a batch situation.
     const dfe::TFiscXmlNode* lote = Filho(cab, "InformacoesLote");
+    if (lote && (s == TServicoNFSe::Emitir || s == TServicoNFSe::ConsultaSituacao))
+      r.NumeroLote = Texto(lote, "NumeroLote");
     if (s == TServicoNFSe::Emitir) {
-      auto& e = FAOwner.WebService().Emite;
-      if (lote) e.NumeroLote = Texto(lote, "NumeroLote");
-      if (const dfe::TFiscXmlNode* k = Filho(raiz, "ChaveNFeRPS")) LerLeituras(k, kEmitidaSP, e);
+      if (const dfe::TFiscXmlNode* k = Filho(raiz, "ChaveNFeRPS")) LerLeituras(k, kEmitidaSP, FAOwner.WebService().Emite);
     } else if (s == TServicoNFSe::ConsultaSituacao && cab) {
       bool ok = false;
       r.DescSituacao = SituacaoLoteRpsToDescr(StrToSituacaoLoteRps(ok, r.Situacao));
-      if (lote) r.NumeroLote = Texto(lote, "NumeroLote");
     } else if (s == TServicoNFSe::ConsultaLoteRps || s == TServicoNFSe::ConsultaNFSeporRps ||
                s == TServicoNFSe::ConsultaNFSe) {
       const auto notas = FilhosNomeados(raiz, "NFe");

@@ -113,8 +113,6 @@ class TNFSeW_ISSSaoPaulo : public TNFSeWClass {
   dfe::TFiscXmlNodePtr GerarXMLImovel(const TDadosimovel& i) override;
   // tpReeRepRes as an integer (1, 99).
   std::vector<dfe::TFiscXmlNodePtr> GerarXMLDocumentos() override;
-  // cClassTrib and gTribRegular only.
-  dfe::TFiscXmlNodePtr GerarXMLgIBSCBS(const TgIBSCBS& g) override;
 
  private:
   void Configuracao();

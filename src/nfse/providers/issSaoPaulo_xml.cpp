@@ -39,6 +39,8 @@ double ValorCobrado(const TValores& v) {
 
 // ---- writer ------------------------------------------------------------------
 
+// The shared gIBSCBS without CST, cCredPres and gDif: cClassTrib and
+// gTribRegular (its cClassTribReg) only.
 void TNFSeW_ISSSaoPaulo::Configuracao() {
   NrOcorrCST = NrOcorrcCredPres = NrOcorrCSTReg = -1;
   GerargDif = false;
@@ -85,15 +87,6 @@ std::vector<TFiscXmlNodePtr> TNFSeW_ISSSaoPaulo::GerarXMLDocumentos() {
       if (z != std::string::npos) t->SetText(codigo.substr(z));
     }
   return docs;
-}
-
-TFiscXmlNodePtr TNFSeW_ISSSaoPaulo::GerarXMLgIBSCBS(const TgIBSCBS& gi) {
-  auto e = CreateElement("gIBSCBS");
-  Campo(e.get(), tcStr, "cClassTrib", 6, 6, 1, gi.cClassTrib);
-  const auto& reg = gi.gTribRegular;
-  if (reg.CSTReg != dfe::cstNenhum && !reg.cClassTribReg.empty() && GerarTribRegular)
-    e->AppendChild(GerarXMLgTribRegular(reg));
-  return e;
 }
 
 namespace {
@@ -222,11 +215,10 @@ constexpr grupo::TCampo kRpsFimSP[] = {
 }  // namespace
 
 void TNFSeW_ISSSaoPaulo::Documento(TFiscXmlNode* r, const char* tag, const std::string& doc, const std::string& nif) {
+  // The shared document of a party: written with a document or a NIF only,
+  // so never its reason for a missing NIF.
   auto e = CreateElement(tag);
-  if (!doc.empty())
-    e->AppendChild(AddNodeCNPJCPF("#1", "#1", doc));
-  else
-    Campo(e.get(), tcStr, "NIF", 1, 40, 1, nif);
+  GerarDocumentoIBSCBS(e.get(), doc, nif, {});
   r->AppendChild(std::move(e));
 }
 
@@ -474,10 +466,8 @@ void TNFSeR_ISSSaoPaulo::LerXMLIBSCBS(const TFiscXmlNode* n, TIBSCBSDPS& ib) {
 
 void TNFSeR_ISSSaoPaulo::LerXMLImovel(const TFiscXmlNode* n, TDadosimovel& i) {
   if (!n) return;
-  i.inscImobFisc = Texto(n, "inscImobFisc");
-  i.cCIB = Texto(n, "cCIB");
+  TNFSeRClass::LerXMLImovel(n, i);
   NFSe.ConstrucaoCivil.CodigoObra = Texto(n, "cObra");
-  LerXMLEnderecoImovel(Filho(n, "end"), i.ender);
 }
 
 void TNFSeR_ISSSaoPaulo::LerXMLgReeRepRes(const TFiscXmlNode* n, TgReeRepRes& g) {
@@ -520,12 +510,9 @@ void TNFSeR_ISSSaoPaulo::LerXmlNfse(const TFiscXmlNode* n) {
   std::string uf;
   s.xMunicipioIncidencia = s.MunicipioIncidencia > 0 ? ObterNomeMunicipio(s.MunicipioIncidencia, uf) : "";
   if (s.CodigoMunicipio.empty()) s.CodigoMunicipio = d.Prestador.Endereco.CodigoMunicipio;
-  s.MunicipioPrestacaoServico.clear();
-  if (const int m = Inteiro(s.CodigoMunicipio); m > 0) {
-    uf.clear();
-    const std::string nome = ObterNomeMunicipio(m, uf);
-    s.MunicipioPrestacaoServico = nome.empty() || uf.empty() ? nome : nome + "/" + uf;
-  }
+  const int m = Inteiro(s.CodigoMunicipio);
+  const std::string nome = m > 0 ? ObterNomeMunicipio(m, uf) : "";
+  s.MunicipioPrestacaoServico = nome.empty() || uf.empty() ? nome : nome + "/" + uf;
   LerLinhas(c, n, kNfseReformaSP);
   LerCampoLink();
 }
