@@ -3,6 +3,7 @@
 #include "nfse/providers/ipm.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -242,9 +243,9 @@ std::string TFiscNFSeProviderIPM::Tom() const {
   return FiscNFSeXConversao::IBGEToTOM(FAOwner.ConfiguracoesNFSe().Geral().CodigoMunicipio());
 }
 
-void TFiscNFSeProviderIPM::SufixoConsulta() {
+void TFiscNFSeProviderIPM::SufixoConsulta(const char* padrao) {
   const auto& p = FConfigGeral.Params;
-  FpParametro = "?formato_saida=2";
+  FpParametro = padrao;
   if (p.ParamTemValor("ParametroExtra", "eletron=1")) FpParametro = "?eletron=1";
   if (p.ParamTemValor("ParametroExtra", "nenhum")) FpParametro.clear();
 }
@@ -269,7 +270,7 @@ void TFiscNFSeProviderIPM::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse
 
 void TFiscNFSeProviderIPM::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
   r.ArquivoEnvio = p.Xml;
-  FpParametro = FConfigGeral.Params.ParamTemValor("ParametroExtra", "nenhum") ? "" : "?eletron=1";
+  SufixoConsulta("?eletron=1");
 }
 
 namespace {
@@ -279,13 +280,17 @@ constexpr TExigencia<TPorRps> kExigeRps[] = {
     {"X102", "Número do RPS/DPS não informado.", [](const TPorRps& r) { return r.NumeroRps.empty(); }},
     {"X103", "Série do Rps não informada.", [](const TPorRps& r) { return r.SerieRps.empty(); }},
 };
-// A query of notes: its kind, its checks and the elements of its
+// A request's data x with the issuer's CNPJ and the municipality's TOM
+// code; a query of notes has its kind, its checks and the elements of its
 // "pesquisa" (the series' element named by the layout).
-struct TPesquisaIpm {
-  const TInfConsultaNFSe& i;
+template <class T>
+struct TPedidoIpm {
+  const T& i;
   const std::string& cnpj;
+  std::string tom;
 };
-using TPesquisa = TPesquisaIpm;
+using TPesquisa = TPedidoIpm<TInfConsultaNFSe>;
+using TCancela = TPedidoIpm<TInfCancelamento>;
 std::string Data(TDateTime d) { return texto::FormatarDataHora(d, "dd/mm/yyyy"); }
 constexpr TExigencia<TPesquisa> kExigeNumero[] = {
     {"X108", "Número da NFSe não informado.", [](const TPesquisa& p) { return p.i.NumeroIniNFSe.empty(); }},
@@ -301,8 +306,15 @@ constexpr TExigencia<TPesquisa> kExigeVerificacao[] = {
     {"X117", "Código de Verificação/Validação não informado.",
      [](const TPesquisa& p) { return p.i.CodVerificacao.empty(); }},
 };
-#define QUINVO_IPM_PESQUISA(tag, expr) \
-  TElementoMsg<TPesquisa> { tag, [](const TPesquisa& p) { return std::string(expr); } }
+#define QUINVO_IPM_PEDIDO(T, tag, expr) \
+  TElementoMsg<T> { tag, [](const T& p) { return std::string(expr); } }
+#define QUINVO_IPM_PESQUISA(tag, expr) QUINVO_IPM_PEDIDO(TPesquisa, tag, expr)
+#define QUINVO_IPM_CANCELA(tag, expr) QUINVO_IPM_PEDIDO(TCancela, tag, expr)
+constexpr TElementoMsg<TPedidoIpm<TPorRps>> kPorRps[] = {
+    QUINVO_IPM_PEDIDO(TPedidoIpm<TPorRps>, "cidade", p.tom),
+    QUINVO_IPM_PEDIDO(TPedidoIpm<TPorRps>, "serie_rps", texto::SomenteNumeros(p.i.SerieRps)),
+    QUINVO_IPM_PEDIDO(TPedidoIpm<TPorRps>, "numero_rps", texto::SomenteNumeros(p.i.NumeroRps)),
+};
 constexpr TElementoMsg<TPesquisa> kPorNumero100[] = {
     QUINVO_IPM_PESQUISA("numero", texto::SomenteNumeros(p.i.NumeroIniNFSe)),
     QUINVO_IPM_PESQUISA("serie", texto::SomenteNumeros(p.i.SerieNFSe)),
@@ -337,6 +349,32 @@ constexpr TExigencia<TInfCancelamento> kExigeCancelamento[] = {
     {"X112", "Série da NFSe não informada.", [](const TInfCancelamento& i) { return i.SerieNFSe.empty(); }},
     {"X110", "Motivo do Cancelamento não informado.", [](const TInfCancelamento& i) { return i.MotCancelamento.empty(); }},
 };
+// The cancellation's issuer; the request of the note (and of its substitute)
+// of the "solicitacao_cancelamento"; the "nf" of a direct cancellation.
+constexpr TElementoMsg<TCancela> kPrestadorCancela[] = {
+    QUINVO_IPM_CANCELA("cpfcnpj", p.cnpj),
+    QUINVO_IPM_CANCELA("cidade", p.tom),
+};
+constexpr TElementoMsg<TCancela> kSolicitacao[] = {
+    QUINVO_IPM_CANCELA("numero", p.i.NumeroNFSe),
+    QUINVO_IPM_CANCELA("serie", p.i.SerieNFSe),
+    QUINVO_IPM_CANCELA("observacao", p.i.MotCancelamento),
+};
+constexpr TElementoMsg<TCancela> kSubstituta[] = {
+    QUINVO_IPM_CANCELA("numero", p.i.NumeroNFSeSubst),
+    QUINVO_IPM_CANCELA("serie", p.i.SerieNFSeSubst),
+};
+constexpr TElementoMsg<TCancela> kNfCancela100[] = {
+    QUINVO_IPM_CANCELA("numero", p.i.NumeroNFSe),
+    QUINVO_IPM_CANCELA("situacao", "C"),
+    QUINVO_IPM_CANCELA("observacao", p.i.MotCancelamento),
+};
+constexpr TElementoMsg<TCancela> kNfCancela101[] = {
+    QUINVO_IPM_CANCELA("numero", p.i.NumeroNFSe),
+    QUINVO_IPM_CANCELA("serie_nfse", p.i.SerieNFSe),
+    QUINVO_IPM_CANCELA("situacao", "C"),
+    QUINVO_IPM_CANCELA("observacao", p.i.MotCancelamento),
+};
 
 }  // namespace
 
@@ -350,15 +388,14 @@ void TFiscNFSeProviderIPM::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse&
 void TFiscNFSeProviderIPM::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
   SufixoConsulta();
   if (!Conferir<TPorRps>(r, kExigeRps, r)) return;
-  const std::string campos = ElementoMsg("cidade", Tom()) + ElementoMsg("serie_rps", texto::SomenteNumeros(r.SerieRps)) +
-                             ElementoMsg("numero_rps", texto::SomenteNumeros(r.NumeroRps));
+  const std::string campos = ElementosMsg<TPedidoIpm<TPorRps>>(kPorRps, {r, {}, Tom()});
   r.ArquivoEnvio =
       FConfigGeral.Versao == ve101 ? TagMsg("nfse", TagMsg("pesquisa", campos)) : TagMsg("consulta_rps", campos);
 }
 
 void TFiscNFSeProviderIPM::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   SufixoConsulta();
-  const TPesquisa p{r.InfConsultaNFSe(), FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ};
+  const TPesquisa p{r.InfConsultaNFSe(), FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ, {}};
   const auto* k = std::find_if(std::begin(kPesquisas), std::end(kPesquisas),
                                [&](const TTipoPesquisaIpm& t) { return t.tipo == p.i.tpConsulta; });
   // No message of the vendor's for another kind: nothing goes out.
@@ -372,21 +409,20 @@ void TFiscNFSeProviderIPM::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
 void TFiscNFSeProviderIPM::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const TInfCancelamento& i = r.InfCancelamento();
   if (!Conferir<TInfCancelamento>(r, kExigeCancelamento, i)) return;
-  FpParametro = FConfigGeral.Params.ParamTemValor("ParametroExtra", "nenhum") ? "" : "?eletron=1";
+  SufixoConsulta("?eletron=1");
   const std::string cnpj = texto::LetrasENumerosMaiusculas(FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ);
-  const std::string prestador = TagMsg("prestador", ElementoMsg("cpfcnpj", cnpj) + ElementoMsg("cidade", Tom()));
-  const std::string numero = ElementoMsg("numero", i.NumeroNFSe), motivo = ElementoMsg("observacao", i.MotCancelamento);
+  const TCancela c{i, cnpj, Tom()};
+  const std::string prestador = TagMsg("prestador", ElementosMsg<TCancela>(kPrestadorCancela, c));
   if (FConfigGeral.Params.TemParametro("SolicitarCancelamento")) {
-    std::string nf = numero + ElementoMsg("serie", i.SerieNFSe) + motivo;
-    if (!i.NumeroNFSeSubst.empty())
-      nf += TagMsg("substituta", ElementoMsg("numero", i.NumeroNFSeSubst) + ElementoMsg("serie", i.SerieNFSeSubst));
+    std::string nf = ElementosMsg<TCancela>(kSolicitacao, c);
+    if (!i.NumeroNFSeSubst.empty()) nf += TagMsg("substituta", ElementosMsg<TCancela>(kSubstituta, c));
     r.ArquivoEnvio = TagMsg("solicitacao_cancelamento", prestador + TagMsg("documentos", TagMsg("nfse", nf)));
     return;
   }
   const std::string id = FConfigAssinar.CancelarNFSe ? " Id=\"nota\"" : "";
-  const std::string serie = FConfigGeral.Versao == ve101 ? ElementoMsg("serie_nfse", i.SerieNFSe) : "";
-  r.ArquivoEnvio = "<nfse" + id + ">" + TagMsg("nf", numero + serie + ElementoMsg("situacao", "C") + motivo) +
-                   prestador + "</nfse>";
+  const std::string nf =
+      FConfigGeral.Versao == ve101 ? ElementosMsg<TCancela>(kNfCancela101, c) : ElementosMsg<TCancela>(kNfCancela100, c);
+  r.ArquivoEnvio = "<nfse" + id + ">" + TagMsg("nf", nf) + prestador + "</nfse>";
 }
 
 bool ipm::PrepararDanfse(TNFSeObterDANFSEResponse& r, std::string& path) {
@@ -608,6 +644,27 @@ void TFiscNFSeProviderIPM::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r)
   LerRetorno(r, kRetCancela, &r.CodigoVerificacao);
 }
 
+namespace {
+
+// The message lists of a JSON answer of the DANFSE (errors or alerts), and
+// the keys of a message: the capitalised ones, else the lower-case ones.
+constexpr std::pair<const char*, bool> kListasDanfse[] = {
+    {"Erros", true}, {"erros", true}, {"erro", true}, {"Alertas", false}, {"alertas", false}};
+constexpr std::array<const char*, 3> kChavesDanfse[] = {{"Codigo", "Descricao", "Complemento"},
+                                                        {"codigo", "descricao", "complemento"}};
+
+void MensagemDanfse(const json& o, bool erro, TNFSeObterDANFSEResponse& r) {
+  if (!o.is_object()) return;
+  auto s = [&](const char* k) { return o.contains(k) && o[k].is_string() ? o[k].get<std::string>() : std::string(); };
+  for (const auto& [c, d, x] : kChavesDanfse) {
+    if (s(c).empty()) continue;
+    erro ? r.AdicionarErro(s(c), s(d), s(x)) : r.AdicionarAlerta(s(c), s(d), s(x));
+    return;
+  }
+}
+
+}  // namespace
+
 void ipm::TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r) {
   const std::string& t = r.ArquivoRetorno;
   if (t.empty()) return void(r.AdicionarErro("X201", "WebService retornou um XML vazio."));
@@ -625,23 +682,13 @@ void ipm::TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r) {
   }
   try {
     const json j = json::parse(t);
-    auto ler = [&](const json& o, bool erro) {
-      if (!o.is_object()) return;
-      auto s = [&](const char* k) { return o.contains(k) && o[k].is_string() ? o[k].get<std::string>() : std::string(); };
-      std::string c = s("Codigo"), d = s("Descricao"), x = s("Complemento");
-      if (c.empty()) c = s("codigo"), d = s("descricao"), x = s("complemento");
-      if (c.empty()) return;
-      if (erro) r.AdicionarErro(c, d, x);
-      else r.AdicionarAlerta(c, d, x);
-    };
-    for (const auto& [nome, erro] : {std::pair{"Erros", true}, {"erros", true}, {"erro", true}, {"Alertas", false},
-                                     {"alertas", false}}) {
+    for (const auto& [nome, erro] : kListasDanfse) {
       if (!j.is_object() || !j.contains(nome)) continue;
       const json& v = j[nome];
       if (v.is_array())
-        for (const auto& o : v) ler(o, erro);
+        for (const auto& o : v) MensagemDanfse(o, erro, r);
       else
-        ler(v, erro);
+        MensagemDanfse(v, erro, r);
     }
   } catch (const std::exception& e) {
     return void(r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what()));

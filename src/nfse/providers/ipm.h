@@ -166,8 +166,9 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProvider {
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void TratarRetornoObterDANFSE(TNFSeObterDANFSEResponse& r);
 
-  // The suffix of the queries ("?formato_saida=2", "?eletron=1", none).
-  void SufixoConsulta();
+  // The suffix of a call: padrao ("?formato_saida=2" for the queries,
+  // "?eletron=1" for send and cancel), "?eletron=1" or none as the Params say.
+  void SufixoConsulta(const char* padrao = "?formato_saida=2");
   // The TOM code of the component's municipality.
   std::string Tom() const;
   // The answer's data elements into the response (fall-backs of the 1.00
