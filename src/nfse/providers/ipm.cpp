@@ -471,7 +471,8 @@ void TFiscNFSeProviderIPM::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebs
 namespace {
 
 // The data elements of an answer (and the other names the 1.00 query by RPS
-// reads) into the response and its summary.
+// reads) into the response and its summary; the verification code is the
+// protocol read again.
 struct TDadoIpm {
   const char* tag;
   const char* outro;
@@ -486,6 +487,8 @@ constexpr TDadoIpm kDados[] = {
     {"situacao_codigo_nfse", nullptr, &TResposta::Situacao, &TResumo::Situacao},
     {"situacao_descricao_nfse", "situacao", &TResposta::DescSituacao, &TResumo::DescSituacao},
     {"cod_verificador_autenticidade", "codigo_autenticidade", &TResposta::Protocolo, &TResumo::Protocolo},
+    {"cod_verificador_autenticidade", "codigo_autenticidade", &TResposta::CodigoVerificacao,
+     &TResumo::CodigoVerificacao},
 };
 
 // The answer's data added to the "nf" of the note's own document.
@@ -513,7 +516,6 @@ void TFiscNFSeProviderIPM::LerDados(const TFiscXmlNode* n, TNFSeWebserviceRespon
   r.Data = DataHoraIpm(Texto(n, "data_nfse"), Texto(n, "hora_nfse"));
   if (alt && !Definida(r.Data)) r.Data = DataHora(n, "data_hora_conversao");
   s.Link = r.Link = texto::Substituir(Texto(n, "link_nfse"), "&amp;", "&");
-  s.CodigoVerificacao = r.CodigoVerificacao = r.Protocolo;
   if (chave) r.idNota = Texto(n, "chave_acesso_nfse_nacional");
   s.Data = r.Data;
   s.idNota = r.idNota;
@@ -562,11 +564,12 @@ constexpr ipm::TRetornoIpm kRetCancela{.base = "documentos", .varias = true, .me
 
 void TFiscNFSeProviderIPM::LerNota(const TFiscXmlNode* n, TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k,
                                    std::string* cv) {
-  const std::string rps = NumeroRps(n);
   const TFiscXmlNode* nf = Filho(n, "nf");
-  if (!nf) throw dfe::EFiscDFeException("Elemento nf não encontrado na resposta.");
+  // Without "nf": passed over or read as empty where a list holds it; the answer's one note must have it.
+  if (!nf && k.pularSemNf) return;
+  if (!nf && !k.varias) throw dfe::EFiscDFeException("Elemento nf não encontrado na resposta.");
   LerDados(nf, r, k.chave, false, cv);
-  GuardarNfse(n, rps, r, k.soRps);
+  GuardarNfse(n, NumeroRps(n), r, k.soRps);
 }
 
 void TFiscNFSeProviderIPM::LerRetorno(TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k, std::string* cv) {
@@ -596,12 +599,7 @@ void TFiscNFSeProviderIPM::LerRetorno(TNFSeWebserviceResponse& r, const ipm::TRe
       if (r.Sucesso) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
       return;
     }
-    for (const TFiscXmlNode* n : nfses) {
-      const TFiscXmlNode* nf = Filho(n, "nf");
-      if (!nf && k.pularSemNf) continue;
-      LerDados(nf, r, k.chave, false, cv);
-      GuardarNfse(n, NumeroRps(n), r, false);
-    }
+    for (const TFiscXmlNode* n : nfses) LerNota(n, r, k, cv);
   });
 }
 

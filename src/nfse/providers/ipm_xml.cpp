@@ -30,6 +30,8 @@ std::string Zeros(const std::string& s, size_t n) {
   return s.size() >= n ? s.substr(0, n) : std::string(n - s.size(), '0') + s;
 }
 
+bool SemData(TDateTime d) { return texto::EhDataZero(d) || d == TDateTime{}; }
+
 bool Homologacao(const TNFSeWClass& w) {
   return (w.VersaoNFSe == ve100 || w.VersaoNFSe == ve101) && w.Ambiente == taHomologacao;
 }
@@ -469,6 +471,11 @@ constexpr TCampoLido kNfLido[] = {
     {"valor_contribuicao_social", nullptr, QUINVO_NUMERO(Servico.Valores.ValorCsll)},
     {"valor_pis", nullptr, QUINVO_NUMERO(Servico.Valores.ValorPis)},
     {"valor_cofins", nullptr, QUINVO_NUMERO(Servico.Valores.ValorCofins)},
+    // The other names of the verification code and of the date, read when the first gave nothing.
+    {"cod_verificador_autenticidade", nullptr, nullptr, false,
+     [](TNFSe& n, const std::string& t) { if (texto::TrimFisc(n.CodigoVerificacao).empty()) n.CodigoVerificacao = t; }},
+    {"data_fato", nullptr, nullptr, false,
+     [](TNFSe& n, const std::string& t) { if (SemData(n.Competencia)) n.Competencia = DataDMALida(t); }},
 };
 
 }  // namespace
@@ -550,9 +557,6 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
   }
   if (const TFiscXmlNode* g = Filho(d, "nf")) {
     LerCamposLidos(g, kNfLido, n, FpQuebradeLinha);
-    if (texto::TrimFisc(n.CodigoVerificacao).empty()) n.CodigoVerificacao = Texto(g, "cod_verificador_autenticidade");
-    if (texto::EhDataZero(n.Competencia) || n.Competencia == TDateTime{})
-      n.Competencia = DataDMALida(Texto(g, "data_fato"));
     if (n.Numero.empty()) {
       n.Numero = Texto(g, "numero_nfse");
       n.SeriePrestacao = Texto(g, "serie_nfse");
