@@ -487,6 +487,13 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
   TNFSe& n = NFSe;
   bool ok = false;
   std::string uf;
+  // A municipality's name with its state (uf takes the state of the last one named).
+  auto nomeUf = [&](long long codigo) { return ObterNomeMunicipio(codigo, uf) + "/" + uf; };
+  // An address's town named from its code; its state, when it has none, the town's.
+  auto municipio = [&](TEndereco& e) {
+    e.xMunicipio = ObterNomeMunicipio(Numero(e.CodigoMunicipio), uf);
+    if (e.UF.empty()) e.UF = uf;
+  };
   if (const TFiscXmlNode* g = Filho(d, "rps")) {
     n.DataEmissao = n.DataEmissaoRps = DataEHora(g, "data_emissao_recibo_provisorio", "hora_emissao_recibo_provisorio");
     LerCamposLidos(g, kRpsLido, n, FpQuebradeLinha);
@@ -498,8 +505,7 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
     const std::string tipo = Texto(g, "tipo");
     if (tipo != "E") {
       LerCamposLidos(g, kNacionalLido, n, FpQuebradeLinha);
-      t.Endereco.xMunicipio = ObterNomeMunicipio(Numero(t.Endereco.CodigoMunicipio), uf);
-      if (t.Endereco.UF.empty()) t.Endereco.UF = uf;
+      municipio(t.Endereco);
       const bool pj = tipo == "J" || tipo == "2";
       t.IdentificacaoTomador.CpfCnpj = Zeros(t.IdentificacaoTomador.CpfCnpj, pj ? 14 : 11);
       t.IdentificacaoTomador.Tipo = !pj ? tpPF
@@ -511,10 +517,8 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
     }
   }
   if (const TFiscXmlNode* g = Filho(d, "prestador")) {
-    auto& p = n.Prestador;
     LerCamposLidos(g, kPrestadorLido, n, FpQuebradeLinha);
-    p.Endereco.xMunicipio = ObterNomeMunicipio(Numero(p.Endereco.CodigoMunicipio), uf);
-    if (p.Endereco.UF.empty()) p.Endereco.UF = uf;
+    municipio(n.Prestador.Endereco);
   }
   auto& s = n.Servico;
   auto& v = s.Valores;
@@ -543,16 +547,12 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
     if (s.ItemServico.Count() > 0) {
       const auto& p = s.ItemServico[0];
       s.CodigoMunicipio = p.CodMunPrestacao;
-      if (!s.CodigoMunicipio.empty())
-        s.MunicipioPrestacaoServico = ObterNomeMunicipio(Numero(s.CodigoMunicipio), uf) + "/" + uf;
+      if (!s.CodigoMunicipio.empty()) s.MunicipioPrestacaoServico = nomeUf(Numero(s.CodigoMunicipio));
       s.MunicipioIncidencia = Numero(p.TribMunPrestador == snNao ? n.Tomador.Endereco.CodigoMunicipio : s.CodigoMunicipio);
-      if (std::to_string(s.MunicipioIncidencia) == s.CodigoMunicipio) {
-        s.xMunicipioIncidencia = s.MunicipioPrestacaoServico;
-      } else {
-        s.xMunicipioIncidencia.clear();
-        if (s.MunicipioIncidencia > 0)
-          s.xMunicipioIncidencia = ObterNomeMunicipio(s.MunicipioIncidencia, uf) + "/" + uf;
-      }
+      // The place of incidence: the place of the service when the same, else named from its code.
+      s.xMunicipioIncidencia = std::to_string(s.MunicipioIncidencia) == s.CodigoMunicipio ? s.MunicipioPrestacaoServico
+                               : s.MunicipioIncidencia > 0                               ? nomeUf(s.MunicipioIncidencia)
+                                                                                         : std::string();
     }
   }
   if (const TFiscXmlNode* g = Filho(d, "nf")) {
