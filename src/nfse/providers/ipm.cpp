@@ -576,32 +576,37 @@ void TFiscNFSeProviderIPM::LerNota(const TFiscXmlNode* n, TNFSeWebserviceRespons
 void TFiscNFSeProviderIPM::LerRetorno(TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k, std::string* cv) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) throw dfe::EFiscDFeException("Arquivo xml vazio.");
-    const TFiscXmlNode* base = *k.base ? Filho(raiz, k.base) : nullptr;
-    if (!base) base = raiz;
-    LerListaMensagens(base, r, "", "mensagem");
-    if (k.listaRetorno) LerListaMensagens(base, r, "ListaMensagemRetorno", "MensagemRetorno");
-    r.Sucesso = r.Erros().Count() == 0;
-    if (!Completa(r.ArquivoRetorno)) {
-      // A flat answer: its data elements (1.00's query by RPS: inside "rps").
-      const TFiscXmlNode* rps = k.alternativos ? Filho(raiz, "rps") : nullptr;
-      LerDados(rps ? rps : base, r, false, k.alternativos, cv);
-      return AtualizarNota(base, r);
-    }
-    if (!k.varias) {
-      const TFiscXmlNode* n = k.nota ? (raiz->LocalName() == "nfse" ? raiz : Filho(raiz, "nfse")) : raiz;
-      return LerNota(n ? n : raiz, r, k, cv);
-    }
-    const auto nfses = FilhosNomeados(base, "nfse");
-    if (k.mensagensDaNota && !nfses.empty()) {
-      LerListaMensagens(nfses[0], r, "", "mensagem");
-      r.Sucesso = r.Erros().Count() == 0;
-    }
-    if (nfses.empty()) {
-      if (r.Sucesso) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
-      return;
-    }
-    for (const TFiscXmlNode* n : nfses) LerNota(n, r, k, cv);
+    LerElementoIpm(raiz, r.ArquivoRetorno, r, k, cv);
   });
+}
+
+void TFiscNFSeProviderIPM::LerElementoIpm(const TFiscXmlNode* raiz, const std::string& texto, TNFSeWebserviceResponse& r,
+                                          const ipm::TRetornoIpm& k, std::string* cv) {
+  const TFiscXmlNode* base = *k.base ? Filho(raiz, k.base) : nullptr;
+  if (!base) base = raiz;
+  LerListaMensagens(base, r, "", "mensagem");
+  if (k.listaRetorno) LerListaMensagens(base, r, "ListaMensagemRetorno", "MensagemRetorno");
+  r.Sucesso = r.Erros().Count() == 0;
+  if (!Completa(texto)) {
+    // A flat answer: its data elements (1.00's query by RPS: inside "rps").
+    const TFiscXmlNode* rps = k.alternativos ? Filho(raiz, "rps") : nullptr;
+    LerDados(rps ? rps : base, r, false, k.alternativos, cv);
+    return AtualizarNota(base, r);
+  }
+  if (!k.varias) {
+    const TFiscXmlNode* n = k.nota ? (raiz->LocalName() == "nfse" ? raiz : Filho(raiz, "nfse")) : raiz;
+    return LerNota(n ? n : raiz, r, k, cv);
+  }
+  const auto nfses = FilhosNomeados(base, "nfse");
+  if (k.mensagensDaNota && !nfses.empty()) {
+    LerListaMensagens(nfses[0], r, "", "mensagem");
+    r.Sucesso = r.Erros().Count() == 0;
+  }
+  if (nfses.empty()) {
+    if (r.Sucesso) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+    return;
+  }
+  for (const TFiscXmlNode* n : nfses) LerNota(n, r, k, cv);
 }
 
 void TFiscNFSeProviderIPM::TratarRetornoEmitir(TNFSeEmiteResponse& r) { LerRetorno(r, kRetEmitir, &r.CodigoVerificacao); }
@@ -621,20 +626,12 @@ void TFiscNFSeProviderIPM::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& 
   size_t vezes = 0;
   for (size_t p = 0; (p = r.ArquivoRetorno.find("<nfse>", p)) != std::string::npos; ++p) ++vezes;
   if (vezes < 2) return LerRetorno(r, kRetNFSe, nullptr);
-  // Notes one after another: read as one list, each complete note stored.
+  // Notes one after another: read as one list, each note as the answer of one.
   r.ArquivoRetorno = "<lista_nfse>" + r.ArquivoRetorno + "</lista_nfse>";
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     const auto nfses = FilhosNomeados(raiz, "nfse");
     if (nfses.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
-    for (const TFiscXmlNode* n : nfses) {
-      LerListaMensagens(n, r, "", "mensagem");
-      if (Completa(n->OuterXml())) {
-        LerNota(n, r, kRetNFSe, nullptr);
-      } else {
-        LerDados(n, r, false);
-        AtualizarNota(n, r);
-      }
-    }
+    for (const TFiscXmlNode* n : nfses) LerElementoIpm(n, n->OuterXml(), r, kRetNFSe, nullptr);
     r.Sucesso = r.Erros().Count() == 0;
   });
 }

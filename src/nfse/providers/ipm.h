@@ -185,6 +185,9 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProvider {
   void TratarRetornoUnico(TNFSeWebserviceResponse& r);
   // An answer read as k says; cv (when given) takes the verification code read.
   void LerRetorno(TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k, std::string* cv);
+  // The answer's element raiz (of the text texto) read as k says.
+  void LerElementoIpm(const dfe::TFiscXmlNode* raiz, const std::string& texto, TNFSeWebserviceResponse& r,
+                      const ipm::TRetornoIpm& k, std::string* cv);
   // The complete note n: its "nf" (required) read and n stored.
   void LerNota(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k, std::string* cv);
 
