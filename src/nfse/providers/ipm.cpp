@@ -53,7 +53,7 @@ constexpr std::string_view kAjustesIpm[] = {
     "DocElemento.CancelarNFSe=nfse", "Validar=0",
 };
 
-bool Definida(TDateTime d) { return !texto::EhDataZero(d) && d != TDateTime{}; }
+using ipm::Definida;
 
 // "dd/mm/yyyy" plus "hh:nn:ss" read by position (seconds that are no number count 0).
 TDateTime DataHoraIpm(const std::string& data, const std::string& hora) {
@@ -80,7 +80,7 @@ std::string JsonComoRetorno(const std::string& t) {
   const json& r = j["retorno"];
   auto texto_ = [](const json& v) { return v.is_string() ? v.get<std::string>() : v.is_null() ? std::string() : v.dump(); };
   std::string k = texto::TrimFisc(r.contains("code") ? texto_(r["code"]) : std::string());
-  k = k.size() >= 5 ? k.substr(0, 5) : std::string(5 - k.size(), '0') + k;
+  k = ipm::ComZeros(k, 5);
   const std::string m = r.contains("msg") ? texto_(r["msg"]) : std::string();
   return provedores::DecodificarEntidades("<retorno><mensagem><codigo>" + texto::EscaparXml(k) + "</codigo><Mensagem>" +
                                           texto::EscaparXml(m) + "</Mensagem><Correcao></Correcao></mensagem></retorno>");
@@ -95,6 +95,12 @@ bool PareceJson(const std::string& t) {
 // ---- answer normalisation ------------------------------------------------------
 
 namespace ipm {
+
+bool Definida(TDateTime d) { return !texto::EhDataZero(d) && d != TDateTime{}; }
+
+std::string ComZeros(const std::string& s, size_t n) {
+  return s.size() >= n ? s.substr(0, n) : std::string(n - s.size(), '0') + s;
+}
 
 std::string AjustarRetorno(const std::string& r) {
   if (const size_t p = r.find("<codigo_html>"); p != std::string::npos) return r.substr(0, p) + "</retorno>";
@@ -580,8 +586,8 @@ void TFiscNFSeProviderIPM::LerRetorno(TNFSeWebserviceResponse& r, const ipm::TRe
   });
 }
 
-void TFiscNFSeProviderIPM::LerElementoIpm(const TFiscXmlNode* raiz, const std::string& texto, TNFSeWebserviceResponse& r,
-                                          const ipm::TRetornoIpm& k, std::string* cv) {
+void TFiscNFSeProviderIPM::LerElementoIpm(const TFiscXmlNode* raiz, const std::string& texto,
+                                          TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k, std::string* cv) {
   const TFiscXmlNode* base = *k.base ? Filho(raiz, k.base) : nullptr;
   if (!base) base = raiz;
   LerListaMensagens(base, r, "", "mensagem");

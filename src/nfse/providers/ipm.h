@@ -24,7 +24,6 @@ class TNFSeW_IPM : public TNFSeWClass {
  protected:
   bool FpGerarID = false;
   int FpNrOcorrCodigoAtividade = -1;
-  bool FpNaoGerarGrupoRps = false;
 };
 
 class TNFSeW_IPM101 : public TNFSeW_IPM {
@@ -59,6 +58,10 @@ std::string AjustarRetorno(const std::string& r);
 std::string NormalizarResposta204(const std::string& resposta);
 // The NFS-e's tax-reform group of the IPM layouts (IBSCBS, valores, totCIBS).
 dfe::TFiscXmlNodePtr GrupoIBSCBSNfse(TNFSeWClass& w, const TIBSCBSNfse& x);
+// A date that is set (neither the zero date nor the empty value).
+bool Definida(dfe::TDateTime d);
+// Left-padded with "0" to n characters; a longer text keeps its first n.
+std::string ComZeros(const std::string& s, size_t n);
 // The Base64 of WSUser ":" WSSenha in the 8-bit code page.
 std::string Basic(const TEmitenteConfNFSe& e);
 // The DANFSE's path of a key ("/danfse/" + its letters and digits); X118 without one.

@@ -25,12 +25,7 @@ int Numero(const std::string& s) {
 // The four-digit TOM code of an IBGE code text (not a number: 0, the empty text).
 std::string Tom(const std::string& ibge) { return FiscNFSeXConversao::IBGEToTOM(Numero(ibge)); }
 
-// Left-padded with "0" to n characters; a longer text keeps its first n.
-std::string Zeros(const std::string& s, size_t n) {
-  return s.size() >= n ? s.substr(0, n) : std::string(n - s.size(), '0') + s;
-}
-
-bool SemData(TDateTime d) { return texto::EhDataZero(d) || d == TDateTime{}; }
+using ipm::ComZeros;
 
 bool Homologacao(const TNFSeWClass& w) {
   return (w.VersaoNFSe == ve100 || w.VersaoNFSe == ve101) && w.Ambiente == taHomologacao;
@@ -282,14 +277,13 @@ bool TNFSeW_IPM::GerarXml() {
   ListaDeAlertas().Clear();
   Opcoes().DecimalChar = ',';
   const auto& cfg = FpAOwner.ConfigGeral();
-  FpNaoGerarGrupoRps = cfg.Params.TemParametro("NaoGerarGrupoRps");
   Document().Clear();
   NFSe.InfID.ID = NFSe.IdentificacaoRps.Numero;
   auto raiz = CreateElement("nfse");
   if (FpGerarID && !cfg.Identificador.empty()) raiz->SetAttribute(cfg.Identificador, NFSe.InfID.ID);
   if (FormatoDiscriminacao != fdNenhum) ConsolidarServicos();
-  TIpmCtx x{NFSe, *this, FpAOwner, Homologacao(*this), !FpNaoGerarGrupoRps, FpNrOcorrCodigoAtividade >= 0,
-            Opcoes().QuebraLinha, cfg.QuebradeLinha};
+  TIpmCtx x{NFSe, *this, FpAOwner, Homologacao(*this), !cfg.Params.TemParametro("NaoGerarGrupoRps"),
+            FpNrOcorrCodigoAtividade >= 0, Opcoes().QuebraLinha, cfg.QuebradeLinha};
   EscreverIpm(x, raiz.get(), kNfse);
   Document().SetRoot(std::move(raiz));
   return true;
@@ -411,7 +405,7 @@ constexpr TCampoLido kNacionalLido[] = {
 constexpr TCampoLido kPrestadorLido[] = {
     {"cpfcnpj", nullptr, nullptr, false,
      [](TNFSe& n, const std::string& t) {
-       n.Prestador.IdentificacaoPrestador.CpfCnpj = Zeros(texto::LetrasENumerosMaiusculas(t), 14);
+       n.Prestador.IdentificacaoPrestador.CpfCnpj = ComZeros(texto::LetrasENumerosMaiusculas(t), 14);
      }},
     {"cidade", nullptr, nullptr, false,
      [](TNFSe& n, const std::string& t) { n.Prestador.Endereco.CodigoMunicipio = FiscNFSeXConversao::TOMToIBGE(t); }},
@@ -431,7 +425,7 @@ constexpr TLeituraDe<TItem> kItemLido[] = {
     {"codigo_item_lista_servico", &TItem::ItemListaServico},
     {"unidade_codigo", QUINVO_LEITURA(TItem, bool ok = false; x.TipoUnidade = StrToUnidade(ok, Texto(g, t)))},
     {"codigo_atividade",
-     QUINVO_LEITURA(TItem, if (const std::string c = Texto(g, t); !c.empty()) x.CodigoCnae = Zeros(c, 9))},
+     QUINVO_LEITURA(TItem, if (const std::string c = Texto(g, t); !c.empty()) x.CodigoCnae = ComZeros(c, 9))},
     {"unidade_quantidade", &TItem::Quantidade},
     {"unidade_valor_unitario", &TItem::ValorUnitario},
     {"aliquota_item_lista_servico", &TItem::Aliquota},
@@ -475,7 +469,7 @@ constexpr TCampoLido kNfLido[] = {
     {"cod_verificador_autenticidade", nullptr, nullptr, false,
      [](TNFSe& n, const std::string& t) { if (texto::TrimFisc(n.CodigoVerificacao).empty()) n.CodigoVerificacao = t; }},
     {"data_fato", nullptr, nullptr, false,
-     [](TNFSe& n, const std::string& t) { if (SemData(n.Competencia)) n.Competencia = DataDMALida(t); }},
+     [](TNFSe& n, const std::string& t) { if (!ipm::Definida(n.Competencia)) n.Competencia = DataDMALida(t); }},
 };
 
 }  // namespace
@@ -507,7 +501,7 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
       LerCamposLidos(g, kNacionalLido, n, FpQuebradeLinha);
       municipio(t.Endereco);
       const bool pj = tipo == "J" || tipo == "2";
-      t.IdentificacaoTomador.CpfCnpj = Zeros(t.IdentificacaoTomador.CpfCnpj, pj ? 14 : 11);
+      t.IdentificacaoTomador.CpfCnpj = ComZeros(t.IdentificacaoTomador.CpfCnpj, pj ? 14 : 11);
       t.IdentificacaoTomador.Tipo = !pj ? tpPF
                                     : t.Endereco.CodigoMunicipio != n.Prestador.Endereco.CodigoMunicipio
                                         ? tpPJforaMunicipio
