@@ -362,8 +362,8 @@ TDateTime DataEHora(const TFiscXmlNode* n, const char* data, const char* hora) {
 }  // namespace
 
 bool TNFSeR_IPM::LerXml() {
-  if (const size_t p = Arquivo.find("<codigo_html>"); p != std::string::npos)
-    Arquivo = Arquivo.substr(0, p) + "</retorno>";
+  // The answer's HTML tail cut as the return steps cut it.
+  if (Arquivo.find("<codigo_html>") != std::string::npos) Arquivo = ipm::AjustarRetorno(Arquivo);
   const TFiscXmlNode* raiz = CarregarDocumento();
   tpXML = Arquivo.find("nfse") != std::string::npos ? txmlNFSe : txmlRPS;
   NFSe.tpXML = tpXML;
