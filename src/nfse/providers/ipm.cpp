@@ -456,9 +456,9 @@ void TFiscNFSeProviderIPM::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebs
       M = C;
       if (M.size() > 5) {
         if (M.rfind("XSD Error", 0) == 0) {
-          // "XSD Error " + its code + the text; a bare "XSD Error" is its own text.
+          // "XSD Error " + its code + the text, either of them possibly missing.
           C = M.size() > 10 ? texto::SomenteNumeros(M.substr(10, 5)) : std::string();
-          if (M.size() >= 10) M = texto::TrimFisc(M.size() > 15 ? M.substr(15) : std::string());
+          M = texto::TrimFisc(M.size() > 15 ? M.substr(15) : std::string());
         } else {
           C = texto::TrimFisc(M.substr(0, 5));
           if (texto::SomenteDigitos(C) && !C.empty()) {
