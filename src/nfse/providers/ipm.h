@@ -191,7 +191,9 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProvider {
   // The answer's element raiz (of the text texto) read as k says.
   void LerElementoIpm(const dfe::TFiscXmlNode* raiz, const std::string& texto, TNFSeWebserviceResponse& r,
                       const ipm::TRetornoIpm& k, std::string* cv);
-  // The complete note n: its "nf" (required) read and n stored.
+  // The complete note n: its "nf" read and n stored; without "nf" the note
+  // of an answer of one fails, a listed note is passed over (pularSemNf) or
+  // read as empty data.
   void LerNota(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k, std::string* cv);
 
   std::string FpParametro, FPath, FMethod = "POST";
