@@ -70,13 +70,8 @@ TDateTime DataHoraIpm(const std::string& data, const std::string& hora) {
 // The answer's JSON "retorno" as one message; a JSON answer without one
 // (the national API's refusals of the DANFSE) passes as it came.
 std::string JsonComoRetorno(const std::string& t) {
-  json j;
-  try {
-    j = json::parse(t);
-  } catch (const std::exception&) {
-    return t;
-  }
-  if (!j.is_object() || !j.contains("retorno") || !j["retorno"].is_object()) return t;
+  const json j = json::parse(t, nullptr, false);
+  if (j.is_discarded() || !j.is_object() || !j.contains("retorno") || !j["retorno"].is_object()) return t;
   const json& r = j["retorno"];
   auto texto_ = [](const json& v) { return v.is_string() ? v.get<std::string>() : v.is_null() ? std::string() : v.dump(); };
   std::string k = texto::TrimFisc(r.contains("code") ? texto_(r["code"]) : std::string());
