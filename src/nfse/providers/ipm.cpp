@@ -3,6 +3,7 @@
 #include "nfse/providers/ipm.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -52,7 +53,7 @@ constexpr std::string_view kAjustesIpm[] = {
     "DocElemento.CancelarNFSe=nfse", "Validar=0",
 };
 
-bool Definida(TDateTime d) { return !texto::EhDataZero(d) && d != TDateTime{}; }
+using ipm::Definida;
 
 // "dd/mm/yyyy" plus "hh:nn:ss" read by position (seconds that are no number count 0).
 TDateTime DataHoraIpm(const std::string& data, const std::string& hora) {
@@ -69,17 +70,12 @@ TDateTime DataHoraIpm(const std::string& data, const std::string& hora) {
 // The answer's JSON "retorno" as one message; a JSON answer without one
 // (the national API's refusals of the DANFSE) passes as it came.
 std::string JsonComoRetorno(const std::string& t) {
-  json j;
-  try {
-    j = json::parse(t);
-  } catch (const std::exception&) {
-    return t;
-  }
-  if (!j.is_object() || !j.contains("retorno") || !j["retorno"].is_object()) return t;
+  const json j = json::parse(t, nullptr, false);
+  if (j.is_discarded() || !j.is_object() || !j.contains("retorno") || !j["retorno"].is_object()) return t;
   const json& r = j["retorno"];
   auto texto_ = [](const json& v) { return v.is_string() ? v.get<std::string>() : v.is_null() ? std::string() : v.dump(); };
   std::string k = texto::TrimFisc(r.contains("code") ? texto_(r["code"]) : std::string());
-  k = k.size() >= 5 ? k.substr(0, 5) : std::string(5 - k.size(), '0') + k;
+  k = ipm::ComZeros(k, 5);
   const std::string m = r.contains("msg") ? texto_(r["msg"]) : std::string();
   return provedores::DecodificarEntidades("<retorno><mensagem><codigo>" + texto::EscaparXml(k) + "</codigo><Mensagem>" +
                                           texto::EscaparXml(m) + "</Mensagem><Correcao></Correcao></mensagem></retorno>");
@@ -94,6 +90,12 @@ bool PareceJson(const std::string& t) {
 // ---- answer normalisation ------------------------------------------------------
 
 namespace ipm {
+
+bool Definida(TDateTime d) { return !texto::EhDataZero(d) && d != TDateTime{}; }
+
+std::string ComZeros(const std::string& s, size_t n) {
+  return s.size() >= n ? s.substr(0, n) : std::string(n - s.size(), '0') + s;
+}
 
 std::string AjustarRetorno(const std::string& r) {
   if (const size_t p = r.find("<codigo_html>"); p != std::string::npos) return r.substr(0, p) + "</retorno>";
@@ -242,9 +244,9 @@ std::string TFiscNFSeProviderIPM::Tom() const {
   return FiscNFSeXConversao::IBGEToTOM(FAOwner.ConfiguracoesNFSe().Geral().CodigoMunicipio());
 }
 
-void TFiscNFSeProviderIPM::SufixoConsulta() {
+void TFiscNFSeProviderIPM::SufixoConsulta(const char* padrao) {
   const auto& p = FConfigGeral.Params;
-  FpParametro = "?formato_saida=2";
+  FpParametro = padrao;
   if (p.ParamTemValor("ParametroExtra", "eletron=1")) FpParametro = "?eletron=1";
   if (p.ParamTemValor("ParametroExtra", "nenhum")) FpParametro.clear();
 }
@@ -269,7 +271,7 @@ void TFiscNFSeProviderIPM::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse
 
 void TFiscNFSeProviderIPM::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
   r.ArquivoEnvio = p.Xml;
-  FpParametro = FConfigGeral.Params.ParamTemValor("ParametroExtra", "nenhum") ? "" : "?eletron=1";
+  SufixoConsulta("?eletron=1");
 }
 
 namespace {
@@ -279,13 +281,17 @@ constexpr TExigencia<TPorRps> kExigeRps[] = {
     {"X102", "Número do RPS/DPS não informado.", [](const TPorRps& r) { return r.NumeroRps.empty(); }},
     {"X103", "Série do Rps não informada.", [](const TPorRps& r) { return r.SerieRps.empty(); }},
 };
-// A query of notes: its kind, its checks and the elements of its
+// A request's data x with the issuer's CNPJ and the municipality's TOM
+// code; a query of notes has its kind, its checks and the elements of its
 // "pesquisa" (the series' element named by the layout).
-struct TPesquisaIpm {
-  const TInfConsultaNFSe& i;
+template <class T>
+struct TPedidoIpm {
+  const T& i;
   const std::string& cnpj;
+  std::string tom;
 };
-using TPesquisa = TPesquisaIpm;
+using TPesquisa = TPedidoIpm<TInfConsultaNFSe>;
+using TCancela = TPedidoIpm<TInfCancelamento>;
 std::string Data(TDateTime d) { return texto::FormatarDataHora(d, "dd/mm/yyyy"); }
 constexpr TExigencia<TPesquisa> kExigeNumero[] = {
     {"X108", "Número da NFSe não informado.", [](const TPesquisa& p) { return p.i.NumeroIniNFSe.empty(); }},
@@ -301,8 +307,15 @@ constexpr TExigencia<TPesquisa> kExigeVerificacao[] = {
     {"X117", "Código de Verificação/Validação não informado.",
      [](const TPesquisa& p) { return p.i.CodVerificacao.empty(); }},
 };
-#define QUINVO_IPM_PESQUISA(tag, expr) \
-  TElementoMsg<TPesquisa> { tag, [](const TPesquisa& p) { return std::string(expr); } }
+#define QUINVO_IPM_PEDIDO(T, tag, expr) \
+  TElementoMsg<T> { tag, [](const T& p) { return std::string(expr); } }
+#define QUINVO_IPM_PESQUISA(tag, expr) QUINVO_IPM_PEDIDO(TPesquisa, tag, expr)
+#define QUINVO_IPM_CANCELA(tag, expr) QUINVO_IPM_PEDIDO(TCancela, tag, expr)
+constexpr TElementoMsg<TPedidoIpm<TPorRps>> kPorRps[] = {
+    QUINVO_IPM_PEDIDO(TPedidoIpm<TPorRps>, "cidade", p.tom),
+    QUINVO_IPM_PEDIDO(TPedidoIpm<TPorRps>, "serie_rps", texto::SomenteNumeros(p.i.SerieRps)),
+    QUINVO_IPM_PEDIDO(TPedidoIpm<TPorRps>, "numero_rps", texto::SomenteNumeros(p.i.NumeroRps)),
+};
 constexpr TElementoMsg<TPesquisa> kPorNumero100[] = {
     QUINVO_IPM_PESQUISA("numero", texto::SomenteNumeros(p.i.NumeroIniNFSe)),
     QUINVO_IPM_PESQUISA("serie", texto::SomenteNumeros(p.i.SerieNFSe)),
@@ -337,6 +350,32 @@ constexpr TExigencia<TInfCancelamento> kExigeCancelamento[] = {
     {"X112", "Série da NFSe não informada.", [](const TInfCancelamento& i) { return i.SerieNFSe.empty(); }},
     {"X110", "Motivo do Cancelamento não informado.", [](const TInfCancelamento& i) { return i.MotCancelamento.empty(); }},
 };
+// The cancellation's issuer; the request of the note (and of its substitute)
+// of the "solicitacao_cancelamento"; the "nf" of a direct cancellation.
+constexpr TElementoMsg<TCancela> kPrestadorCancela[] = {
+    QUINVO_IPM_CANCELA("cpfcnpj", p.cnpj),
+    QUINVO_IPM_CANCELA("cidade", p.tom),
+};
+constexpr TElementoMsg<TCancela> kSolicitacao[] = {
+    QUINVO_IPM_CANCELA("numero", p.i.NumeroNFSe),
+    QUINVO_IPM_CANCELA("serie", p.i.SerieNFSe),
+    QUINVO_IPM_CANCELA("observacao", p.i.MotCancelamento),
+};
+constexpr TElementoMsg<TCancela> kSubstituta[] = {
+    QUINVO_IPM_CANCELA("numero", p.i.NumeroNFSeSubst),
+    QUINVO_IPM_CANCELA("serie", p.i.SerieNFSeSubst),
+};
+constexpr TElementoMsg<TCancela> kNfCancela100[] = {
+    QUINVO_IPM_CANCELA("numero", p.i.NumeroNFSe),
+    QUINVO_IPM_CANCELA("situacao", "C"),
+    QUINVO_IPM_CANCELA("observacao", p.i.MotCancelamento),
+};
+constexpr TElementoMsg<TCancela> kNfCancela101[] = {
+    QUINVO_IPM_CANCELA("numero", p.i.NumeroNFSe),
+    QUINVO_IPM_CANCELA("serie_nfse", p.i.SerieNFSe),
+    QUINVO_IPM_CANCELA("situacao", "C"),
+    QUINVO_IPM_CANCELA("observacao", p.i.MotCancelamento),
+};
 
 }  // namespace
 
@@ -350,15 +389,14 @@ void TFiscNFSeProviderIPM::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse&
 void TFiscNFSeProviderIPM::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
   SufixoConsulta();
   if (!Conferir<TPorRps>(r, kExigeRps, r)) return;
-  const std::string campos = ElementoMsg("cidade", Tom()) + ElementoMsg("serie_rps", texto::SomenteNumeros(r.SerieRps)) +
-                             ElementoMsg("numero_rps", texto::SomenteNumeros(r.NumeroRps));
+  const std::string campos = ElementosMsg<TPedidoIpm<TPorRps>>(kPorRps, {r, {}, Tom()});
   r.ArquivoEnvio =
       FConfigGeral.Versao == ve101 ? TagMsg("nfse", TagMsg("pesquisa", campos)) : TagMsg("consulta_rps", campos);
 }
 
 void TFiscNFSeProviderIPM::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   SufixoConsulta();
-  const TPesquisa p{r.InfConsultaNFSe(), FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ};
+  const TPesquisa p{r.InfConsultaNFSe(), FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ, {}};
   const auto* k = std::find_if(std::begin(kPesquisas), std::end(kPesquisas),
                                [&](const TTipoPesquisaIpm& t) { return t.tipo == p.i.tpConsulta; });
   // No message of the vendor's for another kind: nothing goes out.
@@ -372,21 +410,20 @@ void TFiscNFSeProviderIPM::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
 void TFiscNFSeProviderIPM::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const TInfCancelamento& i = r.InfCancelamento();
   if (!Conferir<TInfCancelamento>(r, kExigeCancelamento, i)) return;
-  FpParametro = FConfigGeral.Params.ParamTemValor("ParametroExtra", "nenhum") ? "" : "?eletron=1";
+  SufixoConsulta("?eletron=1");
   const std::string cnpj = texto::LetrasENumerosMaiusculas(FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ);
-  const std::string prestador = TagMsg("prestador", ElementoMsg("cpfcnpj", cnpj) + ElementoMsg("cidade", Tom()));
-  const std::string numero = ElementoMsg("numero", i.NumeroNFSe), motivo = ElementoMsg("observacao", i.MotCancelamento);
+  const TCancela c{i, cnpj, Tom()};
+  const std::string prestador = TagMsg("prestador", ElementosMsg<TCancela>(kPrestadorCancela, c));
   if (FConfigGeral.Params.TemParametro("SolicitarCancelamento")) {
-    std::string nf = numero + ElementoMsg("serie", i.SerieNFSe) + motivo;
-    if (!i.NumeroNFSeSubst.empty())
-      nf += TagMsg("substituta", ElementoMsg("numero", i.NumeroNFSeSubst) + ElementoMsg("serie", i.SerieNFSeSubst));
+    std::string nf = ElementosMsg<TCancela>(kSolicitacao, c);
+    if (!i.NumeroNFSeSubst.empty()) nf += TagMsg("substituta", ElementosMsg<TCancela>(kSubstituta, c));
     r.ArquivoEnvio = TagMsg("solicitacao_cancelamento", prestador + TagMsg("documentos", TagMsg("nfse", nf)));
     return;
   }
   const std::string id = FConfigAssinar.CancelarNFSe ? " Id=\"nota\"" : "";
-  const std::string serie = FConfigGeral.Versao == ve101 ? ElementoMsg("serie_nfse", i.SerieNFSe) : "";
-  r.ArquivoEnvio = "<nfse" + id + ">" + TagMsg("nf", numero + serie + ElementoMsg("situacao", "C") + motivo) +
-                   prestador + "</nfse>";
+  const std::string nf =
+      FConfigGeral.Versao == ve101 ? ElementosMsg<TCancela>(kNfCancela101, c) : ElementosMsg<TCancela>(kNfCancela100, c);
+  r.ArquivoEnvio = "<nfse" + id + ">" + TagMsg("nf", nf) + prestador + "</nfse>";
 }
 
 bool ipm::PrepararDanfse(TNFSeObterDANFSEResponse& r, std::string& path) {
@@ -414,7 +451,8 @@ void TFiscNFSeProviderIPM::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebs
       M = C;
       if (M.size() > 5) {
         if (M.rfind("XSD Error", 0) == 0) {
-          C = texto::SomenteNumeros(M.substr(10, 5));
+          // "XSD Error " + its code + the text, either of them possibly missing.
+          C = M.size() > 10 ? texto::SomenteNumeros(M.substr(10, 5)) : std::string();
           M = texto::TrimFisc(M.size() > 15 ? M.substr(15) : std::string());
         } else {
           C = texto::TrimFisc(M.substr(0, 5));
@@ -435,7 +473,8 @@ void TFiscNFSeProviderIPM::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebs
 namespace {
 
 // The data elements of an answer (and the other names the 1.00 query by RPS
-// reads) into the response and its summary.
+// reads) into the response and its summary; the verification code is the
+// protocol read again.
 struct TDadoIpm {
   const char* tag;
   const char* outro;
@@ -450,6 +489,8 @@ constexpr TDadoIpm kDados[] = {
     {"situacao_codigo_nfse", nullptr, &TResposta::Situacao, &TResumo::Situacao},
     {"situacao_descricao_nfse", "situacao", &TResposta::DescSituacao, &TResumo::DescSituacao},
     {"cod_verificador_autenticidade", "codigo_autenticidade", &TResposta::Protocolo, &TResumo::Protocolo},
+    {"cod_verificador_autenticidade", "codigo_autenticidade", &TResposta::CodigoVerificacao,
+     &TResumo::CodigoVerificacao},
 };
 
 // The answer's data added to the "nf" of the note's own document.
@@ -477,7 +518,6 @@ void TFiscNFSeProviderIPM::LerDados(const TFiscXmlNode* n, TNFSeWebserviceRespon
   r.Data = DataHoraIpm(Texto(n, "data_nfse"), Texto(n, "hora_nfse"));
   if (alt && !Definida(r.Data)) r.Data = DataHora(n, "data_hora_conversao");
   s.Link = r.Link = texto::Substituir(Texto(n, "link_nfse"), "&amp;", "&");
-  s.CodigoVerificacao = r.CodigoVerificacao = r.Protocolo;
   if (chave) r.idNota = Texto(n, "chave_acesso_nfse_nacional");
   s.Data = r.Data;
   s.idNota = r.idNota;
@@ -526,47 +566,48 @@ constexpr ipm::TRetornoIpm kRetCancela{.base = "documentos", .varias = true, .me
 
 void TFiscNFSeProviderIPM::LerNota(const TFiscXmlNode* n, TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k,
                                    std::string* cv) {
-  const std::string rps = NumeroRps(n);
   const TFiscXmlNode* nf = Filho(n, "nf");
-  if (!nf) throw dfe::EFiscDFeException("Elemento nf não encontrado na resposta.");
+  // Without "nf": passed over or read as empty where a list holds it; the answer's one note must have it.
+  if (!nf && k.pularSemNf) return;
+  if (!nf && !k.varias) throw dfe::EFiscDFeException("Elemento nf não encontrado na resposta.");
   LerDados(nf, r, k.chave, false, cv);
-  GuardarNfse(n, rps, r, k.soRps);
+  GuardarNfse(n, NumeroRps(n), r, k.soRps);
 }
 
 void TFiscNFSeProviderIPM::LerRetorno(TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k, std::string* cv) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) throw dfe::EFiscDFeException("Arquivo xml vazio.");
-    const TFiscXmlNode* base = *k.base ? Filho(raiz, k.base) : nullptr;
-    if (!base) base = raiz;
-    LerListaMensagens(base, r, "", "mensagem");
-    if (k.listaRetorno) LerListaMensagens(base, r, "ListaMensagemRetorno", "MensagemRetorno");
-    r.Sucesso = r.Erros().Count() == 0;
-    if (!Completa(r.ArquivoRetorno)) {
-      // A flat answer: its data elements (1.00's query by RPS: inside "rps").
-      const TFiscXmlNode* rps = k.alternativos ? Filho(raiz, "rps") : nullptr;
-      LerDados(rps ? rps : base, r, false, k.alternativos, cv);
-      return AtualizarNota(base, r);
-    }
-    if (!k.varias) {
-      const TFiscXmlNode* n = k.nota ? (raiz->LocalName() == "nfse" ? raiz : Filho(raiz, "nfse")) : raiz;
-      return LerNota(n ? n : raiz, r, k, cv);
-    }
-    const auto nfses = FilhosNomeados(base, "nfse");
-    if (k.mensagensDaNota && !nfses.empty()) {
-      LerListaMensagens(nfses[0], r, "", "mensagem");
-      r.Sucesso = r.Erros().Count() == 0;
-    }
-    if (nfses.empty()) {
-      if (r.Sucesso) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
-      return;
-    }
-    for (const TFiscXmlNode* n : nfses) {
-      const TFiscXmlNode* nf = Filho(n, "nf");
-      if (!nf && k.pularSemNf) continue;
-      LerDados(nf, r, k.chave, false, cv);
-      GuardarNfse(n, NumeroRps(n), r, false);
-    }
+    LerElementoIpm(raiz, r.ArquivoRetorno, r, k, cv);
   });
+}
+
+void TFiscNFSeProviderIPM::LerElementoIpm(const TFiscXmlNode* raiz, const std::string& texto,
+                                          TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k, std::string* cv) {
+  const TFiscXmlNode* base = *k.base ? Filho(raiz, k.base) : nullptr;
+  if (!base) base = raiz;
+  LerListaMensagens(base, r, "", "mensagem");
+  if (k.listaRetorno) LerListaMensagens(base, r, "ListaMensagemRetorno", "MensagemRetorno");
+  r.Sucesso = r.Erros().Count() == 0;
+  if (!Completa(texto)) {
+    // A flat answer: its data elements (1.00's query by RPS: inside "rps").
+    const TFiscXmlNode* rps = k.alternativos ? Filho(raiz, "rps") : nullptr;
+    LerDados(rps ? rps : base, r, false, k.alternativos, cv);
+    return AtualizarNota(base, r);
+  }
+  if (!k.varias) {
+    const TFiscXmlNode* n = k.nota ? (raiz->LocalName() == "nfse" ? raiz : Filho(raiz, "nfse")) : raiz;
+    return LerNota(n ? n : raiz, r, k, cv);
+  }
+  const auto nfses = FilhosNomeados(base, "nfse");
+  if (k.mensagensDaNota && !nfses.empty()) {
+    LerListaMensagens(nfses[0], r, "", "mensagem");
+    r.Sucesso = r.Erros().Count() == 0;
+  }
+  if (nfses.empty()) {
+    if (r.Sucesso) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+    return;
+  }
+  for (const TFiscXmlNode* n : nfses) LerNota(n, r, k, cv);
 }
 
 void TFiscNFSeProviderIPM::TratarRetornoEmitir(TNFSeEmiteResponse& r) { LerRetorno(r, kRetEmitir, &r.CodigoVerificacao); }
@@ -586,20 +627,12 @@ void TFiscNFSeProviderIPM::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& 
   size_t vezes = 0;
   for (size_t p = 0; (p = r.ArquivoRetorno.find("<nfse>", p)) != std::string::npos; ++p) ++vezes;
   if (vezes < 2) return LerRetorno(r, kRetNFSe, nullptr);
-  // Notes one after another: read as one list, each complete note stored.
+  // Notes one after another: read as one list, each note as the answer of one.
   r.ArquivoRetorno = "<lista_nfse>" + r.ArquivoRetorno + "</lista_nfse>";
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     const auto nfses = FilhosNomeados(raiz, "nfse");
     if (nfses.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
-    for (const TFiscXmlNode* n : nfses) {
-      LerListaMensagens(n, r, "", "mensagem");
-      if (Completa(n->OuterXml())) {
-        LerNota(n, r, kRetNFSe, nullptr);
-      } else {
-        LerDados(n, r, false);
-        AtualizarNota(n, r);
-      }
-    }
+    for (const TFiscXmlNode* n : nfses) LerElementoIpm(n, n->OuterXml(), r, kRetNFSe, nullptr);
     r.Sucesso = r.Erros().Count() == 0;
   });
 }
@@ -607,6 +640,27 @@ void TFiscNFSeProviderIPM::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& 
 void TFiscNFSeProviderIPM::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   LerRetorno(r, kRetCancela, &r.CodigoVerificacao);
 }
+
+namespace {
+
+// The message lists of a JSON answer of the DANFSE (errors or alerts), and
+// the keys of a message: the capitalised ones, else the lower-case ones.
+constexpr std::pair<const char*, bool> kListasDanfse[] = {
+    {"Erros", true}, {"erros", true}, {"erro", true}, {"Alertas", false}, {"alertas", false}};
+constexpr std::array<const char*, 3> kChavesDanfse[] = {{"Codigo", "Descricao", "Complemento"},
+                                                        {"codigo", "descricao", "complemento"}};
+
+void MensagemDanfse(const json& o, bool erro, TNFSeObterDANFSEResponse& r) {
+  if (!o.is_object()) return;
+  auto s = [&](const char* k) { return o.contains(k) && o[k].is_string() ? o[k].get<std::string>() : std::string(); };
+  for (const auto& [c, d, x] : kChavesDanfse) {
+    if (s(c).empty()) continue;
+    erro ? r.AdicionarErro(s(c), s(d), s(x)) : r.AdicionarAlerta(s(c), s(d), s(x));
+    return;
+  }
+}
+
+}  // namespace
 
 void ipm::TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r) {
   const std::string& t = r.ArquivoRetorno;
@@ -625,23 +679,13 @@ void ipm::TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r) {
   }
   try {
     const json j = json::parse(t);
-    auto ler = [&](const json& o, bool erro) {
-      if (!o.is_object()) return;
-      auto s = [&](const char* k) { return o.contains(k) && o[k].is_string() ? o[k].get<std::string>() : std::string(); };
-      std::string c = s("Codigo"), d = s("Descricao"), x = s("Complemento");
-      if (c.empty()) c = s("codigo"), d = s("descricao"), x = s("complemento");
-      if (c.empty()) return;
-      if (erro) r.AdicionarErro(c, d, x);
-      else r.AdicionarAlerta(c, d, x);
-    };
-    for (const auto& [nome, erro] : {std::pair{"Erros", true}, {"erros", true}, {"erro", true}, {"Alertas", false},
-                                     {"alertas", false}}) {
+    for (const auto& [nome, erro] : kListasDanfse) {
       if (!j.is_object() || !j.contains(nome)) continue;
       const json& v = j[nome];
       if (v.is_array())
-        for (const auto& o : v) ler(o, erro);
+        for (const auto& o : v) MensagemDanfse(o, erro, r);
       else
-        ler(v, erro);
+        MensagemDanfse(v, erro, r);
     }
   } catch (const std::exception& e) {
     return void(r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what()));

@@ -24,7 +24,6 @@ class TNFSeW_IPM : public TNFSeWClass {
  protected:
   bool FpGerarID = false;
   int FpNrOcorrCodigoAtividade = -1;
-  bool FpNaoGerarGrupoRps = false;
 };
 
 class TNFSeW_IPM101 : public TNFSeW_IPM {
@@ -59,6 +58,10 @@ std::string AjustarRetorno(const std::string& r);
 std::string NormalizarResposta204(const std::string& resposta);
 // The NFS-e's tax-reform group of the IPM layouts (IBSCBS, valores, totCIBS).
 dfe::TFiscXmlNodePtr GrupoIBSCBSNfse(TNFSeWClass& w, const TIBSCBSNfse& x);
+// A date that is set (neither the zero date nor the empty value).
+bool Definida(dfe::TDateTime d);
+// Left-padded with "0" to n characters; a longer text keeps its first n.
+std::string ComZeros(const std::string& s, size_t n);
 // The Base64 of WSUser ":" WSSenha in the 8-bit code page.
 std::string Basic(const TEmitenteConfNFSe& e);
 // The DANFSE's path of a key ("/danfse/" + its letters and digits); X118 without one.
@@ -166,8 +169,9 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProvider {
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void TratarRetornoObterDANFSE(TNFSeObterDANFSEResponse& r);
 
-  // The suffix of the queries ("?formato_saida=2", "?eletron=1", none).
-  void SufixoConsulta();
+  // The suffix of a call: padrao ("?formato_saida=2" for the queries,
+  // "?eletron=1" for send and cancel), "?eletron=1" or none as the Params say.
+  void SufixoConsulta(const char* padrao = "?formato_saida=2");
   // The TOM code of the component's municipality.
   std::string Tom() const;
   // The answer's data elements into the response (fall-backs of the 1.00
@@ -184,7 +188,12 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProvider {
   void TratarRetornoUnico(TNFSeWebserviceResponse& r);
   // An answer read as k says; cv (when given) takes the verification code read.
   void LerRetorno(TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k, std::string* cv);
-  // The complete note n: its "nf" (required) read and n stored.
+  // The answer's element raiz (of the text texto) read as k says.
+  void LerElementoIpm(const dfe::TFiscXmlNode* raiz, const std::string& texto, TNFSeWebserviceResponse& r,
+                      const ipm::TRetornoIpm& k, std::string* cv);
+  // The complete note n: its "nf" read and n stored; without "nf" the note
+  // of an answer of one fails, a listed note is passed over (pularSemNf) or
+  // read as empty data.
   void LerNota(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k, std::string* cv);
 
   std::string FpParametro, FPath, FMethod = "POST";

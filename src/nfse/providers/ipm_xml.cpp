@@ -25,10 +25,7 @@ int Numero(const std::string& s) {
 // The four-digit TOM code of an IBGE code text (not a number: 0, the empty text).
 std::string Tom(const std::string& ibge) { return FiscNFSeXConversao::IBGEToTOM(Numero(ibge)); }
 
-// Left-padded with "0" to n characters; a longer text keeps its first n.
-std::string Zeros(const std::string& s, size_t n) {
-  return s.size() >= n ? s.substr(0, n) : std::string(n - s.size(), '0') + s;
-}
+using ipm::ComZeros;
 
 bool Homologacao(const TNFSeWClass& w) {
   return (w.VersaoNFSe == ve100 || w.VersaoNFSe == ve101) && w.Ambiente == taHomologacao;
@@ -280,14 +277,13 @@ bool TNFSeW_IPM::GerarXml() {
   ListaDeAlertas().Clear();
   Opcoes().DecimalChar = ',';
   const auto& cfg = FpAOwner.ConfigGeral();
-  FpNaoGerarGrupoRps = cfg.Params.TemParametro("NaoGerarGrupoRps");
   Document().Clear();
   NFSe.InfID.ID = NFSe.IdentificacaoRps.Numero;
   auto raiz = CreateElement("nfse");
   if (FpGerarID && !cfg.Identificador.empty()) raiz->SetAttribute(cfg.Identificador, NFSe.InfID.ID);
   if (FormatoDiscriminacao != fdNenhum) ConsolidarServicos();
-  TIpmCtx x{NFSe, *this, FpAOwner, Homologacao(*this), !FpNaoGerarGrupoRps, FpNrOcorrCodigoAtividade >= 0,
-            Opcoes().QuebraLinha, cfg.QuebradeLinha};
+  TIpmCtx x{NFSe, *this, FpAOwner, Homologacao(*this), !cfg.Params.TemParametro("NaoGerarGrupoRps"),
+            FpNrOcorrCodigoAtividade >= 0, Opcoes().QuebraLinha, cfg.QuebradeLinha};
   EscreverIpm(x, raiz.get(), kNfse);
   Document().SetRoot(std::move(raiz));
   return true;
@@ -366,8 +362,8 @@ TDateTime DataEHora(const TFiscXmlNode* n, const char* data, const char* hora) {
 }  // namespace
 
 bool TNFSeR_IPM::LerXml() {
-  if (const size_t p = Arquivo.find("<codigo_html>"); p != std::string::npos)
-    Arquivo = Arquivo.substr(0, p) + "</retorno>";
+  // The answer's HTML tail cut as the return steps cut it.
+  if (Arquivo.find("<codigo_html>") != std::string::npos) Arquivo = ipm::AjustarRetorno(Arquivo);
   const TFiscXmlNode* raiz = CarregarDocumento();
   tpXML = Arquivo.find("nfse") != std::string::npos ? txmlNFSe : txmlRPS;
   NFSe.tpXML = tpXML;
@@ -409,7 +405,7 @@ constexpr TCampoLido kNacionalLido[] = {
 constexpr TCampoLido kPrestadorLido[] = {
     {"cpfcnpj", nullptr, nullptr, false,
      [](TNFSe& n, const std::string& t) {
-       n.Prestador.IdentificacaoPrestador.CpfCnpj = Zeros(texto::LetrasENumerosMaiusculas(t), 14);
+       n.Prestador.IdentificacaoPrestador.CpfCnpj = ComZeros(texto::LetrasENumerosMaiusculas(t), 14);
      }},
     {"cidade", nullptr, nullptr, false,
      [](TNFSe& n, const std::string& t) { n.Prestador.Endereco.CodigoMunicipio = FiscNFSeXConversao::TOMToIBGE(t); }},
@@ -429,7 +425,7 @@ constexpr TLeituraDe<TItem> kItemLido[] = {
     {"codigo_item_lista_servico", &TItem::ItemListaServico},
     {"unidade_codigo", QUINVO_LEITURA(TItem, bool ok = false; x.TipoUnidade = StrToUnidade(ok, Texto(g, t)))},
     {"codigo_atividade",
-     QUINVO_LEITURA(TItem, if (const std::string c = Texto(g, t); !c.empty()) x.CodigoCnae = Zeros(c, 9))},
+     QUINVO_LEITURA(TItem, if (const std::string c = Texto(g, t); !c.empty()) x.CodigoCnae = ComZeros(c, 9))},
     {"unidade_quantidade", &TItem::Quantidade},
     {"unidade_valor_unitario", &TItem::ValorUnitario},
     {"aliquota_item_lista_servico", &TItem::Aliquota},
@@ -469,6 +465,11 @@ constexpr TCampoLido kNfLido[] = {
     {"valor_contribuicao_social", nullptr, QUINVO_NUMERO(Servico.Valores.ValorCsll)},
     {"valor_pis", nullptr, QUINVO_NUMERO(Servico.Valores.ValorPis)},
     {"valor_cofins", nullptr, QUINVO_NUMERO(Servico.Valores.ValorCofins)},
+    // The other names of the verification code and of the date, read when the first gave nothing.
+    {"cod_verificador_autenticidade", nullptr, nullptr, false,
+     [](TNFSe& n, const std::string& t) { if (texto::TrimFisc(n.CodigoVerificacao).empty()) n.CodigoVerificacao = t; }},
+    {"data_fato", nullptr, nullptr, false,
+     [](TNFSe& n, const std::string& t) { if (!ipm::Definida(n.Competencia)) n.Competencia = DataDMALida(t); }},
 };
 
 }  // namespace
@@ -480,6 +481,13 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
   TNFSe& n = NFSe;
   bool ok = false;
   std::string uf;
+  // A municipality's name with its state (uf takes the state of the last one named).
+  auto nomeUf = [&](long long codigo) { return ObterNomeMunicipio(codigo, uf) + "/" + uf; };
+  // An address's town named from its code; its state, when it has none, the town's.
+  auto municipio = [&](TEndereco& e) {
+    e.xMunicipio = ObterNomeMunicipio(Numero(e.CodigoMunicipio), uf);
+    if (e.UF.empty()) e.UF = uf;
+  };
   if (const TFiscXmlNode* g = Filho(d, "rps")) {
     n.DataEmissao = n.DataEmissaoRps = DataEHora(g, "data_emissao_recibo_provisorio", "hora_emissao_recibo_provisorio");
     LerCamposLidos(g, kRpsLido, n, FpQuebradeLinha);
@@ -491,10 +499,9 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
     const std::string tipo = Texto(g, "tipo");
     if (tipo != "E") {
       LerCamposLidos(g, kNacionalLido, n, FpQuebradeLinha);
-      t.Endereco.xMunicipio = ObterNomeMunicipio(Numero(t.Endereco.CodigoMunicipio), uf);
-      if (t.Endereco.UF.empty()) t.Endereco.UF = uf;
+      municipio(t.Endereco);
       const bool pj = tipo == "J" || tipo == "2";
-      t.IdentificacaoTomador.CpfCnpj = Zeros(t.IdentificacaoTomador.CpfCnpj, pj ? 14 : 11);
+      t.IdentificacaoTomador.CpfCnpj = ComZeros(t.IdentificacaoTomador.CpfCnpj, pj ? 14 : 11);
       t.IdentificacaoTomador.Tipo = !pj ? tpPF
                                     : t.Endereco.CodigoMunicipio != n.Prestador.Endereco.CodigoMunicipio
                                         ? tpPJforaMunicipio
@@ -504,10 +511,8 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
     }
   }
   if (const TFiscXmlNode* g = Filho(d, "prestador")) {
-    auto& p = n.Prestador;
     LerCamposLidos(g, kPrestadorLido, n, FpQuebradeLinha);
-    p.Endereco.xMunicipio = ObterNomeMunicipio(Numero(p.Endereco.CodigoMunicipio), uf);
-    if (p.Endereco.UF.empty()) p.Endereco.UF = uf;
+    municipio(n.Prestador.Endereco);
   }
   auto& s = n.Servico;
   auto& v = s.Valores;
@@ -536,23 +541,16 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
     if (s.ItemServico.Count() > 0) {
       const auto& p = s.ItemServico[0];
       s.CodigoMunicipio = p.CodMunPrestacao;
-      if (!s.CodigoMunicipio.empty())
-        s.MunicipioPrestacaoServico = ObterNomeMunicipio(Numero(s.CodigoMunicipio), uf) + "/" + uf;
+      if (!s.CodigoMunicipio.empty()) s.MunicipioPrestacaoServico = nomeUf(Numero(s.CodigoMunicipio));
       s.MunicipioIncidencia = Numero(p.TribMunPrestador == snNao ? n.Tomador.Endereco.CodigoMunicipio : s.CodigoMunicipio);
-      if (std::to_string(s.MunicipioIncidencia) == s.CodigoMunicipio) {
-        s.xMunicipioIncidencia = s.MunicipioPrestacaoServico;
-      } else {
-        s.xMunicipioIncidencia.clear();
-        if (s.MunicipioIncidencia > 0)
-          s.xMunicipioIncidencia = ObterNomeMunicipio(s.MunicipioIncidencia, uf) + "/" + uf;
-      }
+      // The place of incidence: the place of the service when the same, else named from its code.
+      s.xMunicipioIncidencia = std::to_string(s.MunicipioIncidencia) == s.CodigoMunicipio ? s.MunicipioPrestacaoServico
+                               : s.MunicipioIncidencia > 0                               ? nomeUf(s.MunicipioIncidencia)
+                                                                                         : std::string();
     }
   }
   if (const TFiscXmlNode* g = Filho(d, "nf")) {
     LerCamposLidos(g, kNfLido, n, FpQuebradeLinha);
-    if (texto::TrimFisc(n.CodigoVerificacao).empty()) n.CodigoVerificacao = Texto(g, "cod_verificador_autenticidade");
-    if (texto::EhDataZero(n.Competencia) || n.Competencia == TDateTime{})
-      n.Competencia = DataDMALida(Texto(g, "data_fato"));
     if (n.Numero.empty()) {
       n.Numero = Texto(g, "numero_nfse");
       n.SeriePrestacao = Texto(g, "serie_nfse");

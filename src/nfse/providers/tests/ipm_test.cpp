@@ -517,6 +517,18 @@ TEST_P(NFSeIpm, MessagesBecomeErrorsOrAlertsByTheirCodes) {
   EXPECT_EQ(c_->WebService().ConsultaLoteRps.Erros()[0].Codigo, "Falha");
 }
 
+// A bare "XSD Error" (no code, no text after it) is the vendor's refusal,
+// not a failure of the connection.
+TEST_P(NFSeIpm, ABareSchemaErrorIsTheVendorsRefusal) {
+  Responder("?formato_saida=2", "<retorno><mensagem><codigo>XSD Error</codigo></mensagem></retorno>");
+  c_->ConsultarLoteRps("P1");
+  const auto& r = c_->WebService().ConsultaLoteRps;
+  ASSERT_EQ(r.Erros().Count(), 1) << Erros(r);
+  EXPECT_EQ(r.Erros()[0].Codigo, "");
+  EXPECT_EQ(r.Erros()[0].Descricao, "");
+  EXPECT_FALSE(r.Sucesso);
+}
+
 TEST_P(NFSeIpm, QueriesAndCancellationsCheckTheirInputsAndNothingGoesOutOnAnError) {
   const bool v101 = Eh101(GetParam());
   Responder("?formato_saida=2", "<retorno></retorno>");
