@@ -145,10 +145,8 @@ constexpr TCampoLido kValoresLidos[] = {
 #undef N
 
 // A document of n characters: letters and digits in capitals, zeros on the left.
-std::string Preenchido(std::string s, size_t n) {
-  s = texto::LetrasENumerosMaiusculas(s);
-  if (s.size() > n) return s.substr(0, n);
-  return texto::PreencherEsquerda(s, n, '0');
+std::string Preenchido(const std::string& s, size_t n) {
+  return texto::PreencherEsquerda(texto::LetrasENumerosMaiusculas(s).substr(0, n), n, '0');
 }
 
 // The texts of the note, the RPS's activity, the provider, the taker and the
@@ -190,19 +188,19 @@ constexpr TCampoLido kRpsLido[] = {
 constexpr TCampoLido kRpsDaNotaLido[] = {{"Serie", T(SeriePrestacao)}};
 #undef R
 #undef T
-// The objects of each kind and their texts and amounts (what a rule reads
-// besides is in LerGeral).
+// The objects of each kind and their texts and amounts, the root's first
+// (no name); what a rule reads besides is in LerGeral.
 struct TObjetoLidoBauhaus {
   const char* nome;
   std::span<const TCampoLido> campos;
 };
 constexpr TObjetoLidoBauhaus kObjetosDaNota[] = {
-    {"Rps", kRpsDaNotaLido}, {"Valores", kValoresLidos}, {"Prestador", kPrestadorLido},
-    {"Tomador", kTomadorLido}, {"Rps", kRpsLido},
+    {nullptr, kNotaLida},          {"Rps", kRpsDaNotaLido},   {"Valores", kValoresLidos},
+    {"Prestador", kPrestadorLido}, {"Tomador", kTomadorLido}, {"Rps", kRpsLido},
 };
 constexpr TObjetoLidoBauhaus kObjetosDoRps[] = {
-    {"Atividade", kAtividadeLida}, {"Valores", kValoresLidos}, {"Prestador", kPrestadorRpsLido},
-    {"Tomador", kTomadorLido},     {"Rps", kRpsLido},
+    {nullptr, kRpsRaizLida},          {"Atividade", kAtividadeLida}, {"Valores", kValoresLidos},
+    {"Prestador", kPrestadorRpsLido}, {"Tomador", kTomadorLido},     {"Rps", kRpsLido},
 };
 // The note's status by the vendor's situation (a note with a cancellation
 // object; another situation leaves it).
@@ -241,9 +239,8 @@ bool TNFSeR_Bauhaus::LerXml() {
   const Json j = Ler(t);
   const Json* o = Objeto(j, nfse ? "DadosNfse" : "DadosNota");
   if (!o) return false;
-  LerCamposLidos(*o, nfse ? std::span<const TCampoLido>(kNotaLida) : kRpsRaizLida, NFSe);
   for (const TObjetoLidoBauhaus& x : nfse ? std::span<const TObjetoLidoBauhaus>(kObjetosDaNota) : kObjetosDoRps)
-    if (const Json* v = Objeto(*o, x.nome)) LerCamposLidos(*v, x.campos, NFSe);
+    if (const Json* v = x.nome ? Objeto(*o, x.nome) : o) LerCamposLidos(*v, x.campos, NFSe);
   LerGeral(*o);
   LerServicos(*o);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
@@ -302,11 +299,10 @@ void TNFSeR_Bauhaus::LerTomador(const Json& o) {
   const std::string tipo = Texto(o, "TipoPessoa");
   const bool pf = tipo != "J" && tipo != "2";
   t.IdentificacaoTomador.CpfCnpj = Preenchido(Texto(o, "NrDocumento"), pf ? 11 : 14);
-  if (pf) t.IdentificacaoTomador.Tipo = tpPF;
   LerEndereco(o, t.Endereco, t.Contato);
-  if (!pf)
-    t.IdentificacaoTomador.Tipo =
-        t.Endereco.CodigoMunicipio != NFSe.Prestador.Endereco.CodigoMunicipio ? tpPJforaMunicipio : tpPJdoMunicipio;
+  // A legal person in or out of the provider's municipality.
+  const bool fora = t.Endereco.CodigoMunicipio != NFSe.Prestador.Endereco.CodigoMunicipio;
+  t.IdentificacaoTomador.Tipo = pf ? tpPF : fora ? tpPJforaMunicipio : tpPJdoMunicipio;
 }
 
 void TNFSeR_Bauhaus::LerServicos(const Json& o) {
@@ -334,8 +330,7 @@ void TFiscNFSeXWebserviceBauhaus::SetHeaders(std::vector<std::string>& headers) 
 }
 
 std::string TFiscNFSeXWebserviceBauhaus::Reparar(std::string s) {
-  s = SemDeclaracaoJson(s);
-  return texto::Substituir(s, "\"}\"}", "\"}}");
+  return texto::Substituir(SemDeclaracaoJson(s), "\"}\"}", "\"}}");
 }
 
 std::string TFiscNFSeXWebserviceBauhaus::TratarXmlRetornado(const std::string& aXML) {
@@ -411,26 +406,32 @@ void TFiscNFSeProviderBauhaus::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const 
 }
 
 // The members of an answer's "DadosNfse" (or of its object grupo) into the
-// response: a text, or an ISO date.
+// response by a one-line expression over the member's text s ("" when the
+// member or its object is missing).
 struct TRespostaBauhaus {
   const char* grupo;
   const char* tag;
-  std::string TNFSeWebserviceResponse::*texto = nullptr;
-  TDateTime TNFSeWebserviceResponse::*data = nullptr;
+  void (*ler)(TNFSeWebserviceResponse& r, const std::string& s);
 };
 
 namespace {
-using R = TNFSeWebserviceResponse;
-constexpr TRespostaBauhaus kEmitida[] = {{nullptr, "Numero", &R::NumeroNota}};
+#define R(expr) [](TNFSeWebserviceResponse& r, const std::string& s) { expr; }
+constexpr TRespostaBauhaus kEmitida[] = {{nullptr, "Numero", R(r.NumeroNota = s)}};
 constexpr TRespostaBauhaus kCancelada[] = {
-    {nullptr, "Numero", &R::NumeroNota},
-    {nullptr, "DataCancelamento", nullptr, &R::DataCanc},
+    {nullptr, "Numero", R(r.NumeroNota = s)},
+    {nullptr, "DataCancelamento", R(r.DataCanc = DataIso(s))},
 };
 constexpr TRespostaBauhaus kNotaConsultada[] = {
-    {nullptr, "NumeroNfse", &R::NumeroNota},     {nullptr, "CodigoValidacao", &R::Protocolo},
-    {nullptr, "SituacaoNfse", &R::Situacao},     {"Rps", "Serie", &R::SerieNota},
-    {nullptr, "DataEmissao", nullptr, &R::Data}, {"Rps", "Numero", &R::NumeroLote},
+    {nullptr, "NumeroNfse", R(r.NumeroNota = s)},
+    {nullptr, "CodigoValidacao", R(r.Protocolo = s)},
+    {nullptr, "SituacaoNfse", R(r.Situacao = s)},
+    {"Rps", "Serie", R(r.SerieNota = s)},
+    {nullptr, "DataEmissao", R(r.Data = DataIso(s))},
+    {"Rps", "Numero", R(r.NumeroLote = s)},
+    {nullptr, "LinkNfse", R(r.Link = texto::Substituir(s, "&amp;", "&"))},
+    {nullptr, "SituacaoNfse", R(r.DescSituacao = s == "2" ? "Cancelada" : "Normal")},
 };
+#undef R
 }  // namespace
 
 void TFiscNFSeProviderBauhaus::LerDados(TNFSeWebserviceResponse& r, std::span<const TRespostaBauhaus> campos,
@@ -440,9 +441,7 @@ void TFiscNFSeProviderBauhaus::LerDados(TNFSeWebserviceResponse& r, std::span<co
     if (!d) return;
     for (const TRespostaBauhaus& c : campos) {
       const Json* o = c.grupo ? Objeto(*d, c.grupo) : d;
-      const std::string s = o ? Texto(*o, c.tag) : std::string();
-      if (c.texto) r.*c.texto = s;
-      else r.*c.data = DataIso(s);
+      c.ler(r, o ? Texto(*o, c.tag) : std::string());
     }
     if (ler) ler(*d, j);
   });
@@ -469,8 +468,6 @@ void TFiscNFSeProviderBauhaus::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r
 
 void TFiscNFSeProviderBauhaus::TratarNota(TNFSeWebserviceResponse& r) {
   LerDados(r, kNotaConsultada, [&](const Json& d, const Json& j) {
-    r.Link = texto::Substituir(Texto(d, "LinkNfse"), "&amp;", "&");
-    r.DescSituacao = r.Situacao == "2" ? "Cancelada" : "Normal";
     if (r.Situacao == "2")
       if (const Json* c = Objeto(d, "Cancelamento")) r.DataCanc = DataIso(Texto(*c, "Data"));
     auto& notas = FAOwner.NotasFiscais();
@@ -487,27 +484,23 @@ void TFiscNFSeProviderBauhaus::TratarNota(TNFSeWebserviceResponse& r) {
     doc.LoadFromXml(xml);
     auto& cfg = FAOwner.ConfiguracoesNFSe();
     if (!cfg.Arquivos().Salvar) return;
-    // The file of the note's XML takes the XML extension.
-    const std::string pasta = cfg.Arquivos().GetPathNFSe(cfg.Geral().Emitente.CNPJ,
-                                                         cfg.Geral().Emitente.DadosEmitente.InscricaoEstadual, {});
-    // The long name from the note's provider document when so set.
-    const std::string nome =
-        (cfg.Arquivos().NomeLongoNFSe
-             ? FiscNFSeXConversao::GerarNomeLongoNFSe(
-                   cfg.WebServices().UFCodigo(), r.Data,
-                   texto::LetrasENumerosMaiusculas(nota.NFSe().Prestador.IdentificacaoPrestador.CpfCnpj), 56,
-                   NumeroDoTexto(r.NumeroNota))
-             : provedores::CodificarUrl(r.NumeroNota + r.SerieNota)) +
-        ".xml";
-    FAOwner.DFe().Gravar((std::filesystem::path(pasta) / nome).string(), xml, {}, true);
+    const auto& emitente = cfg.Geral().Emitente;
+    const std::string pasta = cfg.Arquivos().GetPathNFSe(emitente.CNPJ, emitente.DadosEmitente.InscricaoEstadual, {});
+    // The long name from the note's provider document when so set; the
+    // file takes the XML extension.
+    const std::string cnpj = texto::LetrasENumerosMaiusculas(nota.NFSe().Prestador.IdentificacaoPrestador.CpfCnpj);
+    const std::string nome = cfg.Arquivos().NomeLongoNFSe
+                                 ? FiscNFSeXConversao::GerarNomeLongoNFSe(cfg.WebServices().UFCodigo(), r.Data, cnpj,
+                                                                          56, NumeroDoTexto(r.NumeroNota))
+                                 : provedores::CodificarUrl(r.NumeroNota + r.SerieNota);
+    FAOwner.DFe().Gravar((std::filesystem::path(pasta) / (nome + ".xml")).string(), xml, {}, true);
   });
 }
 
 void TFiscNFSeProviderBauhaus::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) { TratarNota(r); }
 
 void TFiscNFSeProviderBauhaus::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  if (r.InfConsultaNFSe().tpRetorno != trXml) return;
-  TratarNota(r);
+  if (r.InfConsultaNFSe().tpRetorno == trXml) TratarNota(r);
 }
 
 namespace {
@@ -566,8 +559,6 @@ void TFiscNFSeProviderBauhaus::PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse&
 
 void TFiscNFSeProviderBauhaus::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) { LerDados(r, kCancelada); }
 
-void TFiscNFSeProviderBauhaus::TratarRetornoSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) {
-  TratarRetornoCancelaNFSe(r);
-}
+void TFiscNFSeProviderBauhaus::TratarRetornoSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) { LerDados(r, kCancelada); }
 
 }  // namespace quinvo::nfse
