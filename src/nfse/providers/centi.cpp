@@ -273,7 +273,9 @@ std::string CpfOuCnpj(const TFiscXmlNode* c) {
 }
 std::string SemAmp(const std::string& s) { return texto::Substituir(s, "&amp;", "&"); }
 void LerContato(const TFiscXmlNode* c, TContato& d) {
-  if (c) d.Telefone = Texto(c, "Telefone"), d.Email = Texto(c, "Email");
+  if (!c) return;
+  d.Telefone = Texto(c, "Telefone");
+  d.Email = Texto(c, "Email");
 }
 // The totals of the note's own values group over the declaration's, and
 // the federal retentions the PIS/COFINS kind says.
@@ -281,7 +283,9 @@ void TotaisDaNota(TNFSe& nf) {
   auto& vn = nf.ValoresNfse;
   auto& v = nf.Servico.Valores;
   const auto t = v.tribFed.tpRetPisCofins;
-  v.BaseCalculo = vn.BaseCalculo, v.Aliquota = vn.Aliquota, v.ValorIss = vn.ValorIss;
+  v.BaseCalculo = vn.BaseCalculo;
+  v.Aliquota = vn.Aliquota;
+  v.ValorIss = vn.ValorIss;
   v.ValorLiquidoNfse = vn.ValorLiquidoNfse;
   if (vn.ValorLiquidoNfse > 0 && v.ValorServicos <= 0) v.ValorServicos = vn.ValorLiquidoNfse;
   const double base = v.ValorInss + v.ValorIr;
@@ -364,7 +368,10 @@ const TLinhaLida kDadosNotaNacional[] = {
 const TLinhaLida kConstrucaoLida[] = {TXT("CodigoObra", ConstrucaoCivil.CodigoObra), TXT("Art", ConstrucaoCivil.Art)};
 // An RPS identification: number, series and kind.
 void LerIdRps(TLeituraCtx& c, const TFiscXmlNode* n, TIdentificacaoRps& d) {
-  if (n) d.Numero = Texto(n, "Numero"), d.Serie = Texto(n, "Serie"), d.Tipo = c.p.StrToTipoRPS(c.ok, Texto(n, "Tipo"));
+  if (!n) return;
+  d.Numero = Texto(n, "Numero");
+  d.Serie = Texto(n, "Serie");
+  d.Tipo = c.p.StrToTipoRPS(c.ok, Texto(n, "Tipo"));
 }
 const TLinhaLida kRpsLido[] = {
     LIDO("IdentificacaoRps", LerIdRps(c, Filho(n, t), c.nf.IdentificacaoRps)),
@@ -504,7 +511,10 @@ bool TNFSeR_Centi202::LerXml() {
   TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
   const TFiscXmlNode* nfse = Filho(raiz, "Nfse");
   if (tpXML == txmlRPS) LerLinhas(c, Filho(raiz, "InfDeclaracaoPrestacaoServico"), kDeclaracao);
-  if (tpXML == txmlNFSe) LerLinhas(c, Filho(nfse ? nfse : raiz, "InfNfse"), kInfNfse), LerCampoLink();
+  if (tpXML == txmlNFSe) {
+    LerLinhas(c, Filho(nfse ? nfse : raiz, "InfNfse"), kInfNfse);
+    LerCampoLink();
+  }
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   return true;
 }
@@ -587,7 +597,10 @@ TnfseSimNao TFiscNFSeProviderCenti202::StrToSimNao(bool& ok, std::string_view s)
 
 TnfseSituacaoTributaria TFiscNFSeProviderCenti202::StrToSituacaoTributaria(bool& ok, std::string_view s) {
   for (const auto& k : kSituacoes)
-    if (s == k.lido) return ok = true, k.valor;
+    if (s == k.lido) {
+      ok = true;
+      return k.valor;
+    }
   ok = false;
   return stNormal;
 }
@@ -655,7 +668,10 @@ std::vector<const TFiscXmlNode*> ListaCompNfse(const TFiscXmlNode* raiz, TNFSeWe
                                                TFiscNFSeProviderABRASFv2& p) {
   std::vector<const TFiscXmlNode*> v;
   const TFiscXmlNode* l = Filho(raiz, "ListaNfse");
-  if (!l) return r.AdicionarErro("X202", "Lista de NFSe não encontrada! (ListaNfse)"), v;
+  if (!l) {
+    r.AdicionarErro("X202", "Lista de NFSe não encontrada! (ListaNfse)");
+    return v;
+  }
   p.LerMensagensRetorno(l, r);
   for (const TFiscXmlNode* c : l->Childrens())
     if (c->NodeType() == dfe::ntElement && c->LocalName() == "CompNfse") v.push_back(c);
@@ -672,7 +688,10 @@ void TFiscNFSeProviderCenti202::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) return;
     LerMensagensRetorno(raiz, r);
-    if (emitir) r.Data = DataHora(raiz, "DataRecebimento"), r.Protocolo = Texto(raiz, "Protocolo");
+    if (emitir) {
+      r.Data = DataHora(raiz, "DataRecebimento");
+      r.Protocolo = Texto(raiz, "Protocolo");
+    }
     const TmodoEnvio modo = FAOwner.WebService().Emite.ModoEnvio;
     if (emitir && modo != meLoteSincrono && modo != meUnitario) return;
     const auto lista = ListaCompNfse(raiz, r, *this);

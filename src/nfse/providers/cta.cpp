@@ -52,7 +52,8 @@ std::string Digitos(const std::string& s) { return texto::SomenteNumeros(s); }
 constexpr TCampo Rotulada(TFiscTipoCampo tipo, const char* id, const char* tag, int min, int max, int oc,
                           TFiscVariant (*valor)(const void*), const char* descricao = "") {
   TCampo c = Linha(tipo, tag, min, max, oc, valor);
-  c.id = id, c.descricao = descricao;
+  c.id = id;
+  c.descricao = descricao;
   return c;
 }
 #define R Rotulada
@@ -225,7 +226,10 @@ std::string TFiscNFSeProviderCTA200::ChaveSeguranca(const std::string& cnpj, con
   if (cancelamento) return crypto::Base64Encode(crypto::Digest(crypto::DigestAlg::SHA1, texto8));
   static constexpr char kHex[] = "0123456789abcdef";
   std::string hex;
-  for (unsigned char b : crypto::Digest(crypto::DigestAlg::SHA256, texto8)) hex += kHex[b >> 4], hex += kHex[b & 15];
+  for (unsigned char b : crypto::Digest(crypto::DigestAlg::SHA256, texto8)) {
+    hex += kHex[b >> 4];
+    hex += kHex[b & 15];
+  }
   return crypto::Base64Encode(hex);
 }
 
@@ -268,7 +272,10 @@ std::string TFiscNFSeProviderCTA200::TipoTributacaoRPSToStr(TTipoTributacaoRPS v
 
 TTipoTributacaoRPS TFiscNFSeProviderCTA200::StrToTipoTributacaoRPS(bool& ok, std::string_view s) {
   for (const auto& c : kTributacaoRps)
-    if (s == c.codigo) return ok = true, c.valor;
+    if (s == c.codigo) {
+      ok = true;
+      return c.valor;
+    }
   ok = false;
   return ttTribnoMun;
 }
@@ -420,7 +427,8 @@ void TFiscNFSeProviderCTA200::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
     r.NumeroRps = Texto(rps, "NumeroRPS");
     r.DescSituacao = Texto(rps, "EstadoDoRPS");
     auto& res = r.Resumos().New();
-    res.NumeroRps = r.NumeroRps, res.DescSituacao = r.DescSituacao;
+    res.NumeroRps = r.NumeroRps;
+    res.DescSituacao = r.DescSituacao;
   });
 }
 

@@ -307,7 +307,10 @@ std::string TFiscNFSeProviderCTAConsult::TributacaoToStr(TTributacao v) {
 }
 TTributacao TFiscNFSeProviderCTAConsult::StrToTributacao(bool& ok, std::string_view s) {
   for (const auto& c : kTributacaoCTA)
-    if (s == c.codigo) return ok = true, c.valor;
+    if (s == c.codigo) {
+      ok = true;
+      return c.valor;
+    }
   ok = false;
   return ttIsentaISS;
 }

@@ -206,16 +206,20 @@ void LerPessoas(const TFiscXmlNode* n, TNFSe& nf) {
   if (const TFiscXmlNode* p = Filho(n, "PrestadorServico")) {
     if (const TFiscXmlNode* i = Filho(p, "IdentificacaoPrestador")) LerLinhasDe(i, kLerIdPrestador, nf);
     nf.Prestador.RazaoSocial = Texto(p, "RazaoSocial");
-    if (const TFiscXmlNode* e = Filho(p, "Endereco"))
-      LerLinhasDe(e, kLerEndereco, nf.Prestador.Endereco), LerLinhasDe(e, kLerCidade, nf.Prestador.Endereco);
+    if (const TFiscXmlNode* e = Filho(p, "Endereco")) {
+      LerLinhasDe(e, kLerEndereco, nf.Prestador.Endereco);
+      LerLinhasDe(e, kLerCidade, nf.Prestador.Endereco);
+    }
     if (const TFiscXmlNode* c = Filho(p, "Contato")) LerLinhasDe(c, kLerContato, nf.Prestador.Contato);
   }
   if (const TFiscXmlNode* t = Filho(n, "TomadorServico")) {
     if (const TFiscXmlNode* i = Filho(t, "IdentificacaoTomador"))
       nf.Tomador.IdentificacaoTomador.CpfCnpj = Texto(i, "CnpjCpf");
     nf.Tomador.RazaoSocial = Texto(t, "RazaoSocial");
-    if (const TFiscXmlNode* e = Filho(t, "Endereco"))
-      LerLinhasDe(e, kLerEndereco, nf.Tomador.Endereco), LerLinhasDe(e, kLerCidadeTomador, nf.Tomador.Endereco);
+    if (const TFiscXmlNode* e = Filho(t, "Endereco")) {
+      LerLinhasDe(e, kLerEndereco, nf.Tomador.Endereco);
+      LerLinhasDe(e, kLerCidadeTomador, nf.Tomador.Endereco);
+    }
   }
 }
 
@@ -403,15 +407,23 @@ void TFiscNFSeProviderGeisWeb::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r
   r.Metodo = tmConsultarNFSe;
   const std::string ini = texto::SomenteNumeros(i.NumeroIniNFSe);
   std::string fin = texto::SomenteNumeros(i.NumeroFinNFSe);
-  if (fin == ini) i.NumeroFinNFSe.clear(), fin.clear();
+  if (fin == ini) {
+    i.NumeroFinNFSe.clear();
+    fin.clear();
+  }
   const bool semDatas = texto::EhDataZero(i.DataInicial) && texto::EhDataZero(i.DataFinal);
   const bool comDatas = !texto::EhDataZero(i.DataInicial) && !texto::EhDataZero(i.DataFinal);
   // One criterion: a number, a range of numbers or a period; the others empty.
   std::string numero, inicial, final, dtIni, dtFim;
-  if (!ini.empty() && fin.empty() && semDatas) numero = ini;
-  else if (!ini.empty() && !fin.empty() && semDatas) inicial = ini, final = fin;
-  else if (ini.empty() && fin.empty() && comDatas)
-    dtIni = texto::FormatarDataHora(i.DataInicial, "yyyy-mm-dd"), dtFim = texto::FormatarDataHora(i.DataFinal, "yyyy-mm-dd");
+  if (!ini.empty() && fin.empty() && semDatas) {
+    numero = ini;
+  } else if (!ini.empty() && !fin.empty() && semDatas) {
+    inicial = ini;
+    final = fin;
+  } else if (ini.empty() && fin.empty() && comDatas) {
+    dtIni = texto::FormatarDataHora(i.DataInicial, "yyyy-mm-dd");
+    dtFim = texto::FormatarDataHora(i.DataFinal, "yyyy-mm-dd");
+  }
   const bool algum = !numero.empty() || !inicial.empty() || !dtIni.empty();
   auto campo = [&](const char* tag, const std::string& v) {
     return !algum ? std::string() : v.empty() ? "<" + std::string(tag) + "/>" : Tag(tag, v);

@@ -181,7 +181,10 @@ void ItensDoRps(TLeituraCtx& c, const TFiscXmlNode* n) {
     v.BaseCalculo = soma - v.DescontoIncondicionado;
     v.ValorIss = v.Aliquota / 100 * v.BaseCalculo;
   }
-  if (c.nf.FrmRec == frmRetidoNaFonte) v.IssRetido = stRetencao, v.ValorIssRetido = v.ValorIss;
+  if (c.nf.FrmRec == frmRetidoNaFonte) {
+    v.IssRetido = stRetencao;
+    v.ValorIssRetido = v.ValorIss;
+  }
   v.ValorLiquidoNfse =
       v.ValorServicos - v.DescontoIncondicionado - v.RetencoesFederais - v.valorOutrasRetencoes - v.ValorIssRetido;
   v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoIncondicionado;

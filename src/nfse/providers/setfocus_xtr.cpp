@@ -357,7 +357,10 @@ std::string TFiscNFSeProviderXTRTecnologia::TipoTributacaoRPSToStr(TTipoTributac
 
 TTipoTributacaoRPS TFiscNFSeProviderXTRTecnologia::StrToTipoTributacaoRPS(bool& ok, std::string_view s) {
   for (size_t i = 0; i < std::size(kModalidades); ++i)
-    if (s == std::to_string(i + 1)) return ok = true, kModalidades[i];
+    if (s == std::to_string(i + 1)) {
+      ok = true;
+      return kModalidades[i];
+    }
   ok = false;
   return ttTribnoMun;
 }

@@ -634,8 +634,10 @@ bool TFiscNFSeProviderSigISS::Pedido(TNFSeWebserviceResponse& r, bool cancelamen
   };
   for (const TExigidoSig& x : kExigidos) {
     if (!(x.em & (cancelamento ? kCancela : kConsulta)) || !(x.em & (FVersao->v103 ? k103 : k100))) continue;
-    if ((x.aparado ? texto::TrimFisc(valor(x.valor)) : valor(x.valor)).empty())
-      return r.AdicionarErro(x.codigo, x.mensagem), false;
+    if ((x.aparado ? texto::TrimFisc(valor(x.valor)) : valor(x.valor)).empty()) {
+      r.AdicionarErro(x.codigo, x.mensagem);
+      return false;
+    }
   }
   std::string_view m = cancelamento ? FVersao->cancelamento : FVersao->consulta;
   r.ArquivoEnvio.clear();

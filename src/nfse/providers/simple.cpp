@@ -29,7 +29,10 @@ std::string TipoTributacaoRPSToStrSimple(TTipoTributacaoRPS v) {
 }
 TTipoTributacaoRPS StrToTipoTributacaoRPSSimple(bool& ok, std::string_view s) {
   for (const auto& [t, c] : kTributacaoSimple)
-    if (dfe::SameTextFisc(std::string(c), std::string(s))) return ok = true, t;
+    if (dfe::SameTextFisc(std::string(c), std::string(s))) {
+      ok = true;
+      return t;
+    }
   ok = false;
   return ttTribnoMun;
 }

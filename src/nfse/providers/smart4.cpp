@@ -236,7 +236,10 @@ void TFiscNFSeProviderSmart4::LerListaMensagens(const TFiscXmlNode* mensagem, TN
   const TFiscXmlNode* l = nfse ? nfse : mensagem;
   bool alguma = false;
   for (const TFiscXmlNode* m : l->Childrens())
-    if (m->NodeType() == dfe::ntElement && m->LocalName() == item) r.AdicionarErro({}, Texto(m, "ERRO")), alguma = true;
+    if (m->NodeType() == dfe::ntElement && m->LocalName() == item) {
+      r.AdicionarErro({}, Texto(m, "ERRO"));
+      alguma = true;
+    }
   // Without inconsistencies, a text of the vendor's in place of the notes is
   // its message; notes, or nothing at all, are no error.
   if (alguma || !nfse || Filho(nfse, "NOTA")) return;
