@@ -427,7 +427,10 @@ void TFiscNFSeProviderIPM::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
 }
 
 bool ipm::PrepararDanfse(TNFSeObterDANFSEResponse& r, std::string& path) {
-  if (r.ChaveNFSe.empty()) return r.AdicionarErro("X118", "Chave da NFSe não informada."), false;
+  if (r.ChaveNFSe.empty()) {
+    r.AdicionarErro("X118", "Chave da NFSe não informada.");
+    return false;
+  }
   // The key is a path segment: only its letters and digits.
   path = "/danfse/" + texto::LetrasENumerosMaiusculas(r.ChaveNFSe);
   r.Metodo = tmObterDANFSE;

@@ -303,8 +303,11 @@ double Numero(const std::string& s, double padrao) {
 dfe::TDateTime DataLida(const std::string& data, const std::string& hora = {}) {
   if (data.size() != 8 || !texto::SomenteDigitos(data) || data.compare(0, 4, "0000") == 0) return {};
   int h = 0, m = 0, s = 0;
-  if (hora.size() == 6 && texto::SomenteDigitos(hora))
-    h = std::stoi(hora.substr(0, 2)), m = std::stoi(hora.substr(2, 2)), s = std::stoi(hora.substr(4, 2));
+  if (hora.size() == 6 && texto::SomenteDigitos(hora)) {
+    h = std::stoi(hora.substr(0, 2));
+    m = std::stoi(hora.substr(2, 2));
+    s = std::stoi(hora.substr(4, 2));
+  }
   return EncodeDateTime(std::stoi(data.substr(0, 4)), std::stoi(data.substr(4, 2)), std::stoi(data.substr(6, 2)), h,
                         m, s);
 }
@@ -494,7 +497,10 @@ std::string ArquivoRetorno(const std::string& p) {
 int StrToCodigoErro(bool& ok, std::string_view codigo) {
   const std::string c = texto::MaiusculasAscii(codigo);
   for (int i = 0; i < static_cast<int>(std::size(kCodigos)); ++i)
-    if (c == texto::MaiusculasAscii(kCodigos[i].codigo)) return ok = true, i;
+    if (c == texto::MaiusculasAscii(kCodigos[i].codigo)) {
+      ok = true;
+      return i;
+    }
   ok = false;
   return kDesconhecido;
 }
@@ -519,9 +525,14 @@ std::vector<std::string> CodigosDaLinha(std::string_view linha) {
   std::string atual;
   bool aspas = false;
   for (char c : resto) {
-    if (c == '"') aspas = !aspas;
-    else if (!aspas && (c == ';' || c == ' ')) r.push_back(atual), atual.clear();
-    else atual += c;
+    if (c == '"') {
+      aspas = !aspas;
+    } else if (!aspas && (c == ';' || c == ' ')) {
+      r.push_back(atual);
+      atual.clear();
+    } else {
+      atual += c;
+    }
   }
   r.push_back(atual);
   std::erase_if(r, [](const std::string& s) { return s.empty(); });
@@ -794,7 +805,8 @@ std::string TFiscNFSeProviderISSBarueri::ArquivoLote(const std::string& rps, con
   double servicos = 0, outros = 0;
   for (int i = 0; i < notas.Count(); ++i) {
     const auto& v = notas.Items(i).NFSe().Servico.Valores;
-    servicos += v.ValorServicos, outros += Outros(v);
+    servicos += v.ValorServicos;
+    outros += Outros(v);
   }
   size_t linhas = 2;
   for (size_t p = 0; (p = rps.find("\r\n", p)) != std::string::npos; p += 2) ++linhas;

@@ -43,8 +43,10 @@ T Valor(const std::pair<T, const char*> (&t)[N], bool& ok, std::string_view s) {
     std::string_view cs(c);
     if (cs.size() == s.size() && std::equal(cs.begin(), cs.end(), s.begin(), [](char a, char b) {
           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-        }))
-      return ok = true, x;
+        })) {
+      ok = true;
+      return x;
+    }
   }
   ok = false;
   return t[0].first;

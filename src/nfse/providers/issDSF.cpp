@@ -121,7 +121,10 @@ std::string TextoFixo(int tamanho, const TCampoTextoDSF (&t)[N], const TNFSe& n,
   const TTextoDSF x{n, p, campinas, texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj)};
   std::array<TFiscCampoCNAB, N> campos;
   std::array<std::string, N> valores;
-  for (size_t i = 0; i < N; ++i) campos[i] = t[i].campo, valores[i] = t[i].valor(x);
+  for (size_t i = 0; i < N; ++i) {
+    campos[i] = t[i].campo;
+    valores[i] = t[i].valor(x);
+  }
   return dfe::MontarRegistroFixo(tamanho, campos, valores);
 }
 
@@ -900,7 +903,10 @@ void TFiscNFSeProviderISSDSF::PrepararEmitir(TNFSeEmiteResponse& r) {
     if (i == 0 || d.DataEmissao < x.inicio) x.inicio = d.DataEmissao;
     if (i == 0 || d.DataEmissao > x.fim) x.fim = d.DataEmissao;
     if (i == 0 && !FVariante.campinas) x.transacao = d.Transacao == snSim;
-    for (const auto& it : d.Servico.ItemServico) x.servicos += it->ValorTotal, x.deducoes += it->ValorDeducoes;
+    for (const auto& it : d.Servico.ItemServico) {
+      x.servicos += it->ValorTotal;
+      x.deducoes += it->ValorDeducoes;
+    }
     lista += SemDeclaracao(rps);
   }
   r.ArquivoEnvio = Mensagem("ReqEnvioLoteRPS", TagMsg("Cabecalho", ElementosMsg<TEnvioDSF>(kEnvio, x)) + "<Lote " +
@@ -973,8 +979,10 @@ void LerResumos(const TFiscXmlNode* ret, const TFiscXmlNode* c, TNFSeWebserviceR
   for (const TFiscXmlNode* i : itens) {
     TResumo& s = r.Resumos().New();
     LerLeituras(i, kResumoLido, s);
-    r.NumeroNota = s.NumeroNota, r.CodigoVerificacao = s.CodigoVerificacao;
-    r.NumeroRps = s.NumeroRps, r.SerieRps = s.SerieRps;
+    r.NumeroNota = s.NumeroNota;
+    r.CodigoVerificacao = s.CodigoVerificacao;
+    r.NumeroRps = s.NumeroRps;
+    r.SerieRps = s.SerieRps;
   }
 }
 

@@ -260,7 +260,10 @@ bool TNFSeW_ISSMap::GerarXml() {
   for (const TCampoMap& f : kCampos) {
     std::string claro, cifrado;
     switch (f.rotina) {
-      case TRotina::Texto: claro = f.texto(c), cifrado = cifra.Texto(claro); break;
+      case TRotina::Texto:
+        claro = f.texto(c);
+        cifrado = cifra.Texto(claro);
+        break;
       case TRotina::Plano: claro = cifrado = f.texto(c); break;
       case TRotina::DataHora:
         claro = texto::FormatarDataHora(NFSe.DataEmissaoRps, "yyyy-mm-ddThh:nn:ss");
