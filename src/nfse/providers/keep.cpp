@@ -306,7 +306,7 @@ constexpr TCampoLido kNfseLida[] = {
 #undef N
 #undef T
 // The members of a deduction (its element e, the member's name t).
-#define D(expr) [](TDocDeducao& d, const Json& e, const char* t, IFiscNFSeXProvider& p) { (void)p, expr; }
+#define D(expr) [](TDocDeducao& d, const Json& e, const char* t, IFiscNFSeXProvider& p) { (void)p; expr; }
 using TDeducaoLida = std::pair<const char*, void (*)(TDocDeducao&, const Json&, const char*, IFiscNFSeXProvider&)>;
 const TDeducaoLida kDeducaoLida[] = {
     {"documento_fornecedor", D(d.fornec.Identificacao.CpfCnpj = Texto(e, t))},
@@ -331,9 +331,18 @@ bool TNFSeR_Keep::LerXml() {
   tpXML = Objeto(j, "nfse") ? txmlNFSe : txmlRPS;
   NFSe.tpXML = tpXML;
   bool lido = false;
-  if (const Json* t = Objeto(j, "tomador")) LerJSONTomador(*t), lido = true;
-  if (const Json* d = Objeto(j, "dps")) LerJSONDps(*d), lido = true;
-  if (const Json* n = Objeto(j, "nfse"); n && tpXML == txmlNFSe) LerJSONNfse(*n), lido = true;
+  if (const Json* t = Objeto(j, "tomador")) {
+    LerJSONTomador(*t);
+    lido = true;
+  }
+  if (const Json* d = Objeto(j, "dps")) {
+    LerJSONDps(*d);
+    lido = true;
+  }
+  if (const Json* n = Objeto(j, "nfse"); n && tpXML == txmlNFSe) {
+    LerJSONNfse(*n);
+    lido = true;
+  }
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   return lido;
 }
