@@ -306,7 +306,7 @@ constexpr TCampoLido kNfseLida[] = {
 #undef N
 #undef T
 // The members of a deduction (its element e, the member's name t).
-#define D(expr) [](TDocDeducao& d, const Json& e, const char* t, IFiscNFSeXProvider& p) { (void)p, expr; }
+#define D(expr) [](TDocDeducao& d, const Json& e, const char* t, IFiscNFSeXProvider& p) { (void)p; expr; }
 using TDeducaoLida = std::pair<const char*, void (*)(TDocDeducao&, const Json&, const char*, IFiscNFSeXProvider&)>;
 const TDeducaoLida kDeducaoLida[] = {
     {"documento_fornecedor", D(d.fornec.Identificacao.CpfCnpj = Texto(e, t))},
@@ -328,14 +328,17 @@ void LerCodigos(const Json& o, std::span<const TCampoLido> codigos, TNFSe& n) {
 bool TNFSeR_Keep::LerXml() {
   if (Arquivo.empty()) throw EFiscNFSeException("Arquivo Json não carregado.");
   const Json j = Ler(Arquivo);
-  tpXML = Objeto(j, "nfse") ? txmlNFSe : txmlRPS;
+  const Json* t = Objeto(j, "tomador");
+  const Json* d = Objeto(j, "dps");
+  // The answer's note makes the document a stored NFS-e.
+  const Json* n = Objeto(j, "nfse");
+  tpXML = n ? txmlNFSe : txmlRPS;
   NFSe.tpXML = tpXML;
-  bool lido = false;
-  if (const Json* t = Objeto(j, "tomador")) LerJSONTomador(*t), lido = true;
-  if (const Json* d = Objeto(j, "dps")) LerJSONDps(*d), lido = true;
-  if (const Json* n = Objeto(j, "nfse"); n && tpXML == txmlNFSe) LerJSONNfse(*n), lido = true;
+  if (t) LerJSONTomador(*t);
+  if (d) LerJSONDps(*d);
+  if (n) LerJSONNfse(*n);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
-  return lido;
+  return t || d || n;
 }
 
 void TNFSeR_Keep::LerJSONTomador(const Json& o) {
@@ -578,8 +581,7 @@ void TFiscNFSeProviderKeep::TratarRetornoGerarToken(TNFSeGerarTokenResponse& r) 
 }
 
 void TFiscNFSeProviderKeep::PrepararEmitir(TNFSeEmiteResponse& r) {
-  if (!VerificarToken(r)) return;
-  TJsonLayoutProvider::PrepararEmitir(r);
+  if (VerificarToken(r)) TJsonLayoutProvider::PrepararEmitir(r);
 }
 
 void TFiscNFSeProviderKeep::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
