@@ -196,7 +196,10 @@ template <class E, size_t N>
 void Repetido(TNFSeWClass& w, TFiscXmlNode* pai, const char* tag, const E (&entradas)[N], std::span<const TLinhaSe> item, TCtx& c) {
   auto g = w.CreateElement(tag);
   for (const E& e : entradas)
-    if (Presente(e, c.n)) c.item = &e, EscreverLinhasSe(w, g.get(), item, c);
+    if (Presente(e, c.n)) {
+      c.item = &e;
+      EscreverLinhasSe(w, g.get(), item, c);
+    }
   if (g->Childrens().Count() > 0) pai->AppendChild(std::move(g));
 }
 
@@ -425,7 +428,10 @@ void TNFSeR_Conam::LerTotalETributos(const TFiscXmlNode* r) {
   for (const TFiscXmlNode* i : FilhosNomeados(Filho(r, "Reg30"), "Reg30Item")) {
     const std::string s = Texto(i, "TributoSigla");
     for (const TTributo& t : kTributos)
-      if (s == t.sigla) v.*t.aliquota = DecimalLido(i, "TributoAliquota"), v.*t.valor = DecimalLido(i, "TributoValor");
+      if (s == t.sigla) {
+        v.*t.aliquota = DecimalLido(i, "TributoAliquota");
+        v.*t.valor = DecimalLido(i, "TributoValor");
+      }
     v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
   }
 }
