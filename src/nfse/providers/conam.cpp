@@ -935,7 +935,7 @@ void TFiscNFSeProviderConam::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsRe
     // overwrites a note.
     const TFiscXmlNode* notas = Filho(raiz, "XML_Notas");
     const TFiscXmlNode* reg20 = Filho(notas, "Reg20");
-    if (notas && !reg20) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+    if (notas && !reg20) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
     if (!reg20 || r.Erros().Count() > 0) return;
     for (const TFiscXmlNode* i : FilhosNomeados(reg20, "Reg20Item")) {
       TNotaFiscal& nota =
@@ -952,8 +952,8 @@ void TFiscNFSeProviderConam::TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNFSe
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (const std::string ok = Texto(raiz, "Sucesso"); ok == "true" || ok == "True" || ok == "1") {
       const TFiscXmlNode* nota = Filho(Filho(raiz, "Lista_Notas"), "Nota");
-      if (!nota) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
-      r.Link = Texto(nota, "LinkImpressao");
+      if (nota) r.Link = Texto(nota, "LinkImpressao");
+      else r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
       return;
     }
     LerListaMensagens(raiz, r, "Message", "Messages");

@@ -616,6 +616,36 @@ TEST_P(NFSeConam, AnAmountIsWrittenWholeHoweverLong) {
   EXPECT_NE(m.find("<ValorNFS>9999999999999999538762658202121142272,00</ValorNFS>"), std::string::npos) << m;
 }
 
+TEST_P(NFSeConam, AnAnswerWithoutItsNoteIsRefused) {
+  // The notes' element without its records, and a successful link answer
+  // without a note: X203, and nothing read.
+  mock_->Cenario({
+      {"POST /conam#NFeaction/AWS_NFE.CONSULTANOTASPROTOCOLO",
+       Xml(Soap("CONSULTANOTASPROTOCOLO",
+                "<Sdt_consultanotasprotocoloout><XML_Notas></XML_Notas></Sdt_consultanotasprotocoloout>"))},
+      {"POST /conam#NFeaction/AWS_NFE.IMPRESSAOLINKNFSE",
+       Xml(Soap("IMPRESSAOLINKNFSE", "<Xml_saida>&lt;SDT_IMPRESSAO_OUT&gt;&lt;Sucesso&gt;True&lt;/Sucesso&gt;"
+                                     "&lt;Lista_Notas&gt;&lt;/Lista_Notas&gt;&lt;/SDT_IMPRESSAO_OUT&gt;</Xml_saida>"))},
+  });
+  c_->NotasFiscais().Clear();
+  c_->ConsultarLoteRps("P-9", "31");
+  const auto& l = c_->WebService().ConsultaLoteRps;
+  EXPECT_EQ(Erros(l), "X203=Não foi retornado nenhuma NFSe.;");
+  EXPECT_EQ(l.Resumos().Count(), 0);
+  EXPECT_EQ(c_->NotasFiscais().Count(), 0);
+
+  TInfConsultaLinkNFSe i;
+  i.Competencia = dfe::EncodeDateTime(2024, 3, 1);
+  i.NumeroNFSe = "900";
+  i.SerieNFSe = "U";
+  i.NumeroRps = 7;
+  i.SerieRps = "A";
+  c_->ConsultarLinkNFSe(i);
+  const auto& k = c_->WebService().ConsultaLinkNFSe;
+  EXPECT_EQ(Erros(k), "X203=Não foi retornado nenhuma NFSe.;");
+  EXPECT_EQ(k.Link, "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Conam, NFSeConam, ::testing::Values(TClasseConam{"Conam", "Conam", "1.00"}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
