@@ -49,6 +49,17 @@ void PreencherConam(TNFSe& n, const std::string& rps) {
   n.IBSCBS.cIndOp = "020101";
 }
 
+// The link query of note 900 (RPS 7), competence March 2024.
+TInfConsultaLinkNFSe LinkDaNota() {
+  TInfConsultaLinkNFSe i;
+  i.Competencia = dfe::EncodeDateTime(2024, 3, 1);
+  i.NumeroNFSe = "900";
+  i.SerieNFSe = "U";
+  i.NumeroRps = 7;
+  i.SerieRps = "A";
+  return i;
+}
+
 // The record's head of PreencherConam, by hand from the layout.
 constexpr const char* kInicio =
     "<Reg20Item><TipoNFS>RPS</TipoNFS><NumRps>7</NumRps><SerRps>A</SerRps><DtEmi>05/03/2024</DtEmi>"
@@ -239,12 +250,7 @@ TEST_P(NFSeConam, ChecksAndTheLinkQuery) {
                                                      "<LinkImpressao>https://x/nf?a=1</LinkImpressao></Nota>"
                                                      "</Lista_Notas></SDT_IMPRESSAO_OUT>") +
                                                      "</Xml_saida>"))}});
-  TInfConsultaLinkNFSe i;
-  i.Competencia = dfe::EncodeDateTime(2024, 3, 1);
-  i.NumeroNFSe = "900";
-  i.SerieNFSe = "U";
-  i.NumeroRps = 7;
-  i.SerieRps = "A";
+  const TInfConsultaLinkNFSe i = LinkDaNota();
   c_->ConsultarLinkNFSe(i);
   const auto& l = c_->WebService().ConsultaLinkNFSe;
   ASSERT_TRUE(l.Sucesso) << Erros(l);
@@ -634,12 +640,7 @@ TEST_P(NFSeConam, AnAnswerWithoutItsNoteIsRefused) {
   EXPECT_EQ(l.Resumos().Count(), 0);
   EXPECT_EQ(c_->NotasFiscais().Count(), 0);
 
-  TInfConsultaLinkNFSe i;
-  i.Competencia = dfe::EncodeDateTime(2024, 3, 1);
-  i.NumeroNFSe = "900";
-  i.SerieNFSe = "U";
-  i.NumeroRps = 7;
-  i.SerieRps = "A";
+  const TInfConsultaLinkNFSe i = LinkDaNota();
   c_->ConsultarLinkNFSe(i);
   const auto& k = c_->WebService().ConsultaLinkNFSe;
   EXPECT_EQ(Erros(k), "X203=Não foi retornado nenhuma NFSe.;");
