@@ -186,17 +186,19 @@ const TLinhaSe kReg40Item[] = {
     {Linha(tcStr, "SiglaCpoAdc", 1, 6, 1, QI(TAdicional, std::string(i.sigla)))},
     {Linha(tcStr, "ConteudoCpoAdc", 1, 5, 1, QI(TAdicional, i.conteudo(c.n)))},
 };
-const TLinhaSe kItem30[] = {{LinhaGrupo("Reg30Item"), nullptr, kReg30Item}};
-const TLinhaSe kItem40[] = {{LinhaGrupo("Reg40Item"), nullptr, kReg40Item}};
+// The item of an entry, written when the entry is present: a tax with its
+// rate above zero, an additional field when its condition holds.
+const TLinhaSe kItem30[] = {
+    {LinhaGrupo("Reg30Item"), SEI(TTributo, c.n.Servico.Valores.*i.aliquota > 0), kReg30Item}};
+const TLinhaSe kItem40[] = {{LinhaGrupo("Reg40Item"), SEI(TAdicional, i.se(c.n)), kReg40Item}};
 
-bool Presente(const TTributo& t, const TNFSe& n) { return n.Servico.Valores.*t.aliquota > 0; }
-bool Presente(const TAdicional& a, const TNFSe& n) { return a.se(n); }
-// The group tag, one item per present entry, appended when it holds any.
+// The group tag, the item rows over each entry (in a context of its own),
+// appended when it holds any.
 template <class E, size_t N>
-void Repetido(TNFSeWClass& w, TFiscXmlNode* pai, const char* tag, const E (&entradas)[N], std::span<const TLinhaSe> item, TCtx& c) {
+void Repetido(TNFSeWClass& w, TFiscXmlNode* pai, const char* tag, const E (&entradas)[N], std::span<const TLinhaSe> item,
+              const TLinhaCtx& c) {
   auto g = w.CreateElement(tag);
-  for (const E& e : entradas)
-    if (Presente(e, c.n)) c.item = &e, EscreverLinhasSe(w, g.get(), item, c);
+  for (const E& e : entradas) EscreverLinhasSe(w, g.get(), item, TCtx{c, &e});
   if (g->Childrens().Count() > 0) pai->AppendChild(std::move(g));
 }
 
@@ -339,6 +341,12 @@ void ValoresDaNota(TNFSe& n) {
   for (const auto& [servico, nota] : kDaNota) n.Servico.Valores.*servico = n.ValoresNfse.*nota;
 }
 
+// The rate and the amount of a "Reg30Item", into its tax's pair.
+const std::pair<const char*, double TValores::* TTributo::*> kLidos30[] = {
+    {"TributoAliquota", &TTributo::aliquota},
+    {"TributoValor", &TTributo::valor},
+};
+
 // A note returned by the vendor.
 const TCampoLido kNfse[] = {
     REGRA("SitNf", if (t == "2") n.SituacaoNfse = snCancelado),
@@ -425,7 +433,8 @@ void TNFSeR_Conam::LerTotalETributos(const TFiscXmlNode* r) {
   for (const TFiscXmlNode* i : FilhosNomeados(Filho(r, "Reg30"), "Reg30Item")) {
     const std::string s = Texto(i, "TributoSigla");
     for (const TTributo& t : kTributos)
-      if (s == t.sigla) v.*t.aliquota = DecimalLido(i, "TributoAliquota"), v.*t.valor = DecimalLido(i, "TributoValor");
+      if (s == t.sigla)
+        for (const auto& [tag, campo] : kLidos30) v.*(t.*campo) = DecimalLido(i, tag);
     v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
   }
 }
@@ -926,7 +935,7 @@ void TFiscNFSeProviderConam::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsRe
     // overwrites a note.
     const TFiscXmlNode* notas = Filho(raiz, "XML_Notas");
     const TFiscXmlNode* reg20 = Filho(notas, "Reg20");
-    if (notas && !reg20) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+    if (notas && !reg20) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
     if (!reg20 || r.Erros().Count() > 0) return;
     for (const TFiscXmlNode* i : FilhosNomeados(reg20, "Reg20Item")) {
       TNotaFiscal& nota =
@@ -943,8 +952,8 @@ void TFiscNFSeProviderConam::TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNFSe
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (const std::string ok = Texto(raiz, "Sucesso"); ok == "true" || ok == "True" || ok == "1") {
       const TFiscXmlNode* nota = Filho(Filho(raiz, "Lista_Notas"), "Nota");
-      if (!nota) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
-      r.Link = Texto(nota, "LinkImpressao");
+      if (nota) r.Link = Texto(nota, "LinkImpressao");
+      else r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
       return;
     }
     LerListaMensagens(raiz, r, "Message", "Messages");

@@ -49,6 +49,17 @@ void PreencherConam(TNFSe& n, const std::string& rps) {
   n.IBSCBS.cIndOp = "020101";
 }
 
+// The link query of note 900 (RPS 7), competence March 2024.
+TInfConsultaLinkNFSe LinkDaNota() {
+  TInfConsultaLinkNFSe i;
+  i.Competencia = dfe::EncodeDateTime(2024, 3, 1);
+  i.NumeroNFSe = "900";
+  i.SerieNFSe = "U";
+  i.NumeroRps = 7;
+  i.SerieRps = "A";
+  return i;
+}
+
 // The record's head of PreencherConam, by hand from the layout.
 constexpr const char* kInicio =
     "<Reg20Item><TipoNFS>RPS</TipoNFS><NumRps>7</NumRps><SerRps>A</SerRps><DtEmi>05/03/2024</DtEmi>"
@@ -239,12 +250,7 @@ TEST_P(NFSeConam, ChecksAndTheLinkQuery) {
                                                      "<LinkImpressao>https://x/nf?a=1</LinkImpressao></Nota>"
                                                      "</Lista_Notas></SDT_IMPRESSAO_OUT>") +
                                                      "</Xml_saida>"))}});
-  TInfConsultaLinkNFSe i;
-  i.Competencia = dfe::EncodeDateTime(2024, 3, 1);
-  i.NumeroNFSe = "900";
-  i.SerieNFSe = "U";
-  i.NumeroRps = 7;
-  i.SerieRps = "A";
+  const TInfConsultaLinkNFSe i = LinkDaNota();
   c_->ConsultarLinkNFSe(i);
   const auto& l = c_->WebService().ConsultaLinkNFSe;
   ASSERT_TRUE(l.Sucesso) << Erros(l);
@@ -614,6 +620,31 @@ TEST_P(NFSeConam, AnAmountIsWrittenWholeHoweverLong) {
   c_->Emitir("31", meAutomatico, false);
   const std::string& m = c_->WebService().Emite.ArquivoEnvio;
   EXPECT_NE(m.find("<ValorNFS>9999999999999999538762658202121142272,00</ValorNFS>"), std::string::npos) << m;
+}
+
+TEST_P(NFSeConam, AnAnswerWithoutItsNoteIsRefused) {
+  // The notes' element without its records, and a successful link answer
+  // without a note: X203, and nothing read.
+  mock_->Cenario({
+      {"POST /conam#NFeaction/AWS_NFE.CONSULTANOTASPROTOCOLO",
+       Xml(Soap("CONSULTANOTASPROTOCOLO",
+                "<Sdt_consultanotasprotocoloout><XML_Notas></XML_Notas></Sdt_consultanotasprotocoloout>"))},
+      {"POST /conam#NFeaction/AWS_NFE.IMPRESSAOLINKNFSE",
+       Xml(Soap("IMPRESSAOLINKNFSE", "<Xml_saida>&lt;SDT_IMPRESSAO_OUT&gt;&lt;Sucesso&gt;True&lt;/Sucesso&gt;"
+                                     "&lt;Lista_Notas&gt;&lt;/Lista_Notas&gt;&lt;/SDT_IMPRESSAO_OUT&gt;</Xml_saida>"))},
+  });
+  c_->NotasFiscais().Clear();
+  c_->ConsultarLoteRps("P-9", "31");
+  const auto& l = c_->WebService().ConsultaLoteRps;
+  EXPECT_EQ(Erros(l), "X203=Não foi retornado nenhuma NFSe.;");
+  EXPECT_EQ(l.Resumos().Count(), 0);
+  EXPECT_EQ(c_->NotasFiscais().Count(), 0);
+
+  const TInfConsultaLinkNFSe i = LinkDaNota();
+  c_->ConsultarLinkNFSe(i);
+  const auto& k = c_->WebService().ConsultaLinkNFSe;
+  EXPECT_EQ(Erros(k), "X203=Não foi retornado nenhuma NFSe.;");
+  EXPECT_EQ(k.Link, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Conam, NFSeConam, ::testing::Values(TClasseConam{"Conam", "Conam", "1.00"}),
