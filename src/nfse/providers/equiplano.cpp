@@ -35,7 +35,8 @@ bool ItemSubItem(const std::string& codigo, int& item, int& sub) {
   const std::string s = std::to_string(n);
   if (n < 10) return false;
   const size_t corte = n > 999 ? 2 : 1;
-  item = std::stoi(s.substr(0, corte)), sub = std::stoi(s.substr(corte, 2));
+  item = std::stoi(s.substr(0, corte));
+  sub = std::stoi(s.substr(corte, 2));
   return true;
 }
 // The code of the k-th "servico": the item's own, else the note's.
@@ -402,7 +403,10 @@ bool TNFSeR_Equiplano::LerXmlNfse(const TFiscXmlNode* n) {
   if (const TFiscXmlNode* f = Filho(n, "nfse")) {
     LerLinhasDe(f, kLerNota, NFSe);
     LerXmlRps(f);
-    if (const TFiscXmlNode* c = Filho(f, "cancelamento")) LerLinhasDe(c, kLerCancelamento, NFSe), NFSe.SituacaoNfse = snCancelado;
+    if (const TFiscXmlNode* c = Filho(f, "cancelamento")) {
+      LerLinhasDe(c, kLerCancelamento, NFSe);
+      NFSe.SituacaoNfse = snCancelado;
+    }
   }
   LerCampoLink();
   return true;
@@ -420,8 +424,10 @@ bool TNFSeR_Equiplano::LerXmlRps(const TFiscXmlNode* n) {
     const TFiscXmlNode* d = Filho(t, "documento");
     LerLinhasDe(d ? d : t, kLerDocumento, nf);
   }
-  if (const TFiscXmlNode* p = FilhoOu(n, "prestador", "prestadorServico"))
-    LerLinhasDe(p, kLerPrestador, nf), LerEndereco(*this, p, nf.Prestador.Endereco);
+  if (const TFiscXmlNode* p = FilhoOu(n, "prestador", "prestadorServico")) {
+    LerLinhasDe(p, kLerPrestador, nf);
+    LerEndereco(*this, p, nf.Prestador.Endereco);
+  }
   if (const TFiscXmlNode* l = FilhoOu(n, "listaServicos", "servicos")) {
     // The document's items are the note's (a second reading doubles nothing);
     // the note's values are their sums and the first item's code and rate.
@@ -438,10 +444,13 @@ bool TNFSeR_Equiplano::LerXmlRps(const TFiscXmlNode* n) {
       i.xItemListaServico = ObterDescricaoServico(i.ItemListaServico);
       i.Descricao = ComCRLF(Texto(s, "dsDiscriminacaoServico"), FpQuebradeLinha);
       if (nf.Servico.ItemServico.Count() == 1) {
-        nf.Servico.ItemListaServico = i.ItemListaServico, nf.Servico.xItemListaServico = i.xItemListaServico;
+        nf.Servico.ItemListaServico = i.ItemListaServico;
+        nf.Servico.xItemListaServico = i.xItemListaServico;
         v.Aliquota = i.Aliquota;
       }
-      v.ValorServicos += i.ValorUnitario * i.Quantidade, v.BaseCalculo += i.BaseCalculo, v.ValorIss += i.ValorISS;
+      v.ValorServicos += i.ValorUnitario * i.Quantidade;
+      v.BaseCalculo += i.BaseCalculo;
+      v.ValorIss += i.ValorISS;
       nf.Servico.Discriminacao += i.Descricao;
     }
     nf.Servico.Discriminacao = ComCRLF(nf.Servico.Discriminacao, FpQuebradeLinha);
@@ -708,8 +717,11 @@ void TFiscNFSeProviderEquiplano::TratarRetornoConsultaSituacao(TNFSeConsultaSitu
 
 void TFiscNFSeProviderEquiplano::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
   Ler(r, [&](const TFiscXmlNode* raiz) {
-    if (const TFiscXmlNode* f = Filho(raiz, "nfse"))
-      return LerLinhasDe(f, kLerResumo<TNFSeConsultaLoteRpsResponse>, r), Guardar(r.NumeroRps, r.ArquivoRetorno, true);
+    if (const TFiscXmlNode* f = Filho(raiz, "nfse")) {
+      LerLinhasDe(f, kLerResumo<TNFSeConsultaLoteRpsResponse>, r);
+      Guardar(r.NumeroRps, r.ArquivoRetorno, true);
+      return;
+    }
     for (const TFiscXmlNode* f : NotasDaLista(r, raiz)) {
       auto& s = r.Resumos().New();
       LerLinhasDe(f, kLerResumo<TNFSeResumoCollectionItem>, s);
