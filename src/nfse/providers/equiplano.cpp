@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "dfe/codes/code_table.h"
 #include "dfe/component/fisc_dfe.h"
@@ -31,11 +32,11 @@ using grupo::TCampo;
 bool ItemSubItem(const std::string& codigo, int& item, int& sub) {
   const std::string d = texto::SomenteNumeros(codigo);
   if (d.empty() || d.size() > 12) return false;
-  const long long n = std::stoll(d);
-  const std::string s = std::to_string(n);
-  if (n < 10) return false;
-  const size_t corte = n > 999 ? 2 : 1;
-  item = std::stoi(s.substr(0, corte)), sub = std::stoi(s.substr(corte, 2));
+  const std::string s = std::to_string(std::stoll(d));  // without its leading zeros
+  if (s.size() < 2) return false;
+  const size_t corte = s.size() > 3 ? 2 : 1;
+  item = std::stoi(s.substr(0, corte));
+  sub = std::stoi(s.substr(corte, 2));
   return true;
 }
 // The code of the k-th "servico": the item's own, else the note's.
@@ -279,9 +280,8 @@ bool TNFSeW_Equiplano::GerarXml() {
   Document().Clear();
   const TNFSe& n = NFSe;
   TCtxEq c{{n, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha}};
-  auto raiz = CreateElement("rps", FpAOwner.ConfigMsgDados().XmlRps.xmlns);
-  TFiscXmlNode* r = raiz.get();
-  Document().SetRoot(std::move(raiz));
+  Document().SetRoot(CreateElement("rps", FpAOwner.ConfigMsgDados().XmlRps.xmlns));
+  TFiscXmlNode* r = Document().Root();
   NFSe.InfID.ID = texto::SomenteNumeros(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie;
   EscreverPartes(*this, r, kCabecalho, &c);
   TFiscXmlNode* lista = r->AppendChild(CreateElement("listaServicos"));
@@ -348,7 +348,16 @@ const TLeituraDe<TItem> kLerServico[] = {
     {"vlBaseCalculo", &TItem::BaseCalculo},
     {"vlIssServico", &TItem::ValorISS},
     LeituraGrupo<TItem, &MesmaLeitura<TItem>, kLerDeducao>("deducao"),
+    // The code: its item and sub-item, else ("00.00") the national code.
+    {"", QUINVO_LEITURA(TItem, x.ItemListaServico = texto::PreencherEsquerda(Texto(g, "nrServicoItem"), 2) + "." +
+                                                    texto::PreencherEsquerda(Texto(g, "nrServicoSubItem"), 2))},
+    {"nrServico", QUINVO_LEITURA(TItem, if (x.ItemListaServico == "00.00" && !Texto(g, t).empty())
+                                            x.ItemListaServico = texto::PreencherEsquerda(Texto(g, t), 5))},
 };
+// The note's values that sum its items'.
+constexpr std::pair<double TValores::*, double TItem::*> kSomas[] = {{&TValores::ValorServicos, &TItem::ValorTotal},
+                                                                     {&TValores::BaseCalculo, &TItem::BaseCalculo},
+                                                                     {&TValores::ValorIss, &TItem::ValorISS}};
 const TLeituraLinha<TValores> kLerRetencoes[] = {
     DEC("vlCofins", ValorCofins),            DEC("vlCsll", ValorCsll),
     DEC("vlInss", ValorInss),                DEC("vlIrrf", ValorIr),
@@ -378,7 +387,10 @@ const TLinhaLida kLerCodigos[] = {
     QUINVO_LIDO_CTX("isIssRetido", c.nf.Servico.Valores.IssRetido = c.p.StrToSituacaoTributaria(c.ok, Texto(n, t))),
 };
 
-void LerEndereco(TNFSeRClass& leitor, const TFiscXmlNode* n, TEndereco& e) {
+// A party: its rows into the note, then its address.
+template <size_t N>
+void LerParte(TNFSeRClass& leitor, const TFiscXmlNode* n, const TLeituraLinha<TNFSe> (&linhas)[N], TEndereco& e) {
+  LerLinhasDe(n, linhas, leitor.NFSe);
   LerLinhasDe(n, kLerEndereco, e);
   std::string uf;
   e.xMunicipio = leitor.ObterNomeMunicipio(InteiroDeTexto(texto::SomenteNumeros(e.CodigoMunicipio)), uf);
@@ -402,7 +414,10 @@ bool TNFSeR_Equiplano::LerXmlNfse(const TFiscXmlNode* n) {
   if (const TFiscXmlNode* f = Filho(n, "nfse")) {
     LerLinhasDe(f, kLerNota, NFSe);
     LerXmlRps(f);
-    if (const TFiscXmlNode* c = Filho(f, "cancelamento")) LerLinhasDe(c, kLerCancelamento, NFSe), NFSe.SituacaoNfse = snCancelado;
+    if (const TFiscXmlNode* c = Filho(f, "cancelamento")) {
+      LerLinhasDe(c, kLerCancelamento, NFSe);
+      NFSe.SituacaoNfse = snCancelado;
+    }
   }
   LerCampoLink();
   return true;
@@ -415,13 +430,12 @@ bool TNFSeR_Equiplano::LerXmlRps(const TFiscXmlNode* n) {
   TLeituraCtx c{*this, nf, FpAOwner, FpQuebradeLinha};
   LerLinhas(c, n, kLerCodigos);
   if (const TFiscXmlNode* t = FilhoOu(n, "tomador", "tomadorServico")) {
-    LerLinhasDe(t, kLerTomador, nf);
-    LerEndereco(*this, t, nf.Tomador.Endereco);
+    LerParte(*this, t, kLerTomador, nf.Tomador.Endereco);
     const TFiscXmlNode* d = Filho(t, "documento");
     LerLinhasDe(d ? d : t, kLerDocumento, nf);
   }
   if (const TFiscXmlNode* p = FilhoOu(n, "prestador", "prestadorServico"))
-    LerLinhasDe(p, kLerPrestador, nf), LerEndereco(*this, p, nf.Prestador.Endereco);
+    LerParte(*this, p, kLerPrestador, nf.Prestador.Endereco);
   if (const TFiscXmlNode* l = FilhoOu(n, "listaServicos", "servicos")) {
     // The document's items are the note's (a second reading doubles nothing);
     // the note's values are their sums and the first item's code and rate.
@@ -431,17 +445,14 @@ bool TNFSeR_Equiplano::LerXmlRps(const TFiscXmlNode* n) {
     for (const TFiscXmlNode* s : FilhosNomeados(l, "servico")) {
       auto& i = nf.Servico.ItemServico.New();
       LerLeituras(s, kLerServico, i);
-      i.ItemListaServico = texto::PreencherEsquerda(Texto(s, "nrServicoItem"), 2) + "." +
-                           texto::PreencherEsquerda(Texto(s, "nrServicoSubItem"), 2);
-      if (i.ItemListaServico == "00.00" && !Texto(s, "nrServico").empty())
-        i.ItemListaServico = texto::PreencherEsquerda(Texto(s, "nrServico"), 5);
       i.xItemListaServico = ObterDescricaoServico(i.ItemListaServico);
       i.Descricao = ComCRLF(Texto(s, "dsDiscriminacaoServico"), FpQuebradeLinha);
       if (nf.Servico.ItemServico.Count() == 1) {
-        nf.Servico.ItemListaServico = i.ItemListaServico, nf.Servico.xItemListaServico = i.xItemListaServico;
+        nf.Servico.ItemListaServico = i.ItemListaServico;
+        nf.Servico.xItemListaServico = i.xItemListaServico;
         v.Aliquota = i.Aliquota;
       }
-      v.ValorServicos += i.ValorUnitario * i.Quantidade, v.BaseCalculo += i.BaseCalculo, v.ValorIss += i.ValorISS;
+      for (const auto& [nota, item] : kSomas) v.*nota += i.*item;
       nf.Servico.Discriminacao += i.Descricao;
     }
     nf.Servico.Discriminacao = ComCRLF(nf.Servico.Discriminacao, FpQuebradeLinha);
@@ -587,6 +598,9 @@ const TElementoMsg<TInfCancelamento> kMsgCancela[] = {
     {"nrNfse", [](const TInfCancelamento& x) { return x.NumeroNFSe; }},
     {"dsMotivoCancelamento", [](const TInfCancelamento& x) { return x.MotCancelamento; }},
 };
+// A batch query names its protocol or its batch number.
+constexpr std::pair<const char*, const char*> kSemProtocoloNemLote[] = {{"X101", "Número do Protocolo não informado."},
+                                                                        {"X111", "Número do Lote não informado."}};
 }  // namespace
 
 std::string TFiscNFSeProviderEquiplano::Prestador() {
@@ -611,8 +625,7 @@ void TFiscNFSeProviderEquiplano::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, cons
 
 std::string TFiscNFSeProviderEquiplano::Lote(const char* raiz, TNFSeWebserviceResponse& r, const std::string& protocolo) {
   if (protocolo.empty() && r.NumeroLote.empty()) {
-    r.AdicionarErro("X101", "Número do Protocolo não informado.");
-    r.AdicionarErro("X111", "Número do Lote não informado.");
+    for (const auto& [codigo, descricao] : kSemProtocoloNemLote) r.AdicionarErro(codigo, descricao);
     return {};
   }
   return Mensagem(raiz, Prestador() + (!protocolo.empty() ? ElementoMsg("nrProtocolo", protocolo)
@@ -708,8 +721,11 @@ void TFiscNFSeProviderEquiplano::TratarRetornoConsultaSituacao(TNFSeConsultaSitu
 
 void TFiscNFSeProviderEquiplano::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
   Ler(r, [&](const TFiscXmlNode* raiz) {
-    if (const TFiscXmlNode* f = Filho(raiz, "nfse"))
-      return LerLinhasDe(f, kLerResumo<TNFSeConsultaLoteRpsResponse>, r), Guardar(r.NumeroRps, r.ArquivoRetorno, true);
+    if (const TFiscXmlNode* f = Filho(raiz, "nfse")) {
+      LerLinhasDe(f, kLerResumo<TNFSeConsultaLoteRpsResponse>, r);
+      Guardar(r.NumeroRps, r.ArquivoRetorno, true);
+      return;
+    }
     for (const TFiscXmlNode* f : NotasDaLista(r, raiz)) {
       auto& s = r.Resumos().New();
       LerLinhasDe(f, kLerResumo<TNFSeResumoCollectionItem>, s);

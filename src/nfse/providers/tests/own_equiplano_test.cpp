@@ -296,8 +296,9 @@ TEST_P(NFSeEquiplano, ANoteReadTwiceKeepsItsItemsOnce) {
   // query): the document's items replace the note's, the totals stay theirs.
   const std::string rps =
       "<rps><nrRps>7</nrRps><listaServicos><servico><nrServicoItem>14</nrServicoItem><nrServicoSubItem>1"
-      "</nrServicoSubItem><vlServico>30</vlServico><vlIssServico>1</vlIssServico></servico><servico><nrServicoItem>1"
-      "</nrServicoItem><nrServicoSubItem>5</nrServicoSubItem><vlServico>70</vlServico><vlIssServico>2</vlIssServico>"
+      "</nrServicoSubItem><vlServico>30</vlServico><vlBaseCalculo>25</vlBaseCalculo><vlIssServico>1</vlIssServico>"
+      "</servico><servico><nrServicoItem>1</nrServicoItem><nrServicoSubItem>5</nrServicoSubItem><vlServico>70"
+      "</vlServico><vlBaseCalculo>60</vlBaseCalculo><vlIssServico>2</vlIssServico>"
       "</servico></listaServicos></rps>";
   TNFSe n;
   PreencherEQ(n, "7");
@@ -309,6 +310,7 @@ TEST_P(NFSeEquiplano, ANoteReadTwiceKeepsItsItemsOnce) {
     ASSERT_EQ(n.Servico.ItemServico.Count(), 2) << "reading " << vez;
     EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorServicos, 100) << "reading " << vez;
     EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorIss, 3) << "reading " << vez;
+    EXPECT_DOUBLE_EQ(n.Servico.Valores.BaseCalculo, 85) << "reading " << vez;
     EXPECT_EQ(n.Servico.ItemListaServico, "14.01");
   }
 }
