@@ -62,10 +62,11 @@ struct TCtxEq : TLinhaCtx {
 #define IB(campo) EQ(c.n.IBSCBS.campo)
 
 const TCampo kIdentificacao[] = {
-    {tcInt, "#1", "nrRps", 1, 15, 1, "Numero do RPS", 0, EQ(texto::SomenteNumeros(c.n.IdentificacaoRps.Numero))},
-    {tcStr, "#1", "nrEmissorRps", 1, 1, 1, "Serie do RPS", 0, EQ(c.n.IdentificacaoRps.Serie)},
-    {tcDatHor, "#1", "dtEmissaoRps", 19, 19, 1, "Data e Hora de Emissão", 0, EQ(c.n.DataEmissao)},
-    Linha(tcStr, "stRps", 1, 1, 1, EQ(std::string("1"))),
+    {tcInt, "#1", "nrRps", 1, 15, 1, "Numero do RPS", 0, EQ(texto::SomenteNumeros(c.n.IdentificacaoRps.Numero)),
+     nullptr},
+    {tcStr, "#1", "nrEmissorRps", 1, 1, 1, "Serie do RPS", 0, EQ(c.n.IdentificacaoRps.Serie), nullptr},
+    {tcDatHor, "#1", "dtEmissaoRps", 19, 19, 1, "Data e Hora de Emissão", 0, EQ(c.n.DataEmissao), nullptr},
+    Linha(tcStr, "stRps", 1, 1, 1, [](const void*) { return TFiscVariant(std::string("1")); }),
     Linha(tcStr, "tpTributacao", 1, 1, 1, EQ(NaturezaOperacaoToStr(c.n.NaturezaOperacao))),
     Linha(tcStr, "nrCidadeIbgeServico", 0, 7, 0, EQ(c.n.Servico.CodigoMunicipio)),
     Linha(tcStr, "isIssRetido", 1, 1, 1, EQ(c.p.SituacaoTributariaToStr(c.n.Servico.Valores.IssRetido))),
@@ -99,7 +100,7 @@ const TCampo kTomadorExterior[] = {
     Linha(tcStr, "nmEstProvRegExt", 1, 60, 1, TOM(Endereco.UF)),
 };
 const TCampo kTelefone[] = {Linha(tcStr, "nrTelefone", 1, 20, 0, TOM(Contato.Telefone))};
-const TCampo kNacional[] = {{tcStr, "#", "nrServico", 1, 12, 0, "", 0, EQ(c.n.Servico.CodigoServicoNacional)}};
+const TCampo kNacional[] = {{tcStr, "#", "nrServico", 1, 12, 0, "", 0, EQ(c.n.Servico.CodigoServicoNacional), nullptr}};
 const TCampo kItemSubItem[] = {
     Linha(tcInt, "nrServicoItem", 1, 2, 1, EQ(c.item)),
     Linha(tcInt, "nrServicoSubItem", 1, 2, 1, EQ(c.sub)),
