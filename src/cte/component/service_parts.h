@@ -26,7 +26,7 @@ inline std::string Versao2(double v) {
 }
 
 inline std::string DataHoraTexto(TDateTime d) {
-  return dfe::texto::EhDataZero(d) ? std::string() : dfe::texto::FormatarDataHora(d, "dd/mm/yyyy hh:nn:ss");
+  return dfe::texto::FormatarDataHoraOuVazio(d, "dd/mm/yyyy hh:nn:ss");
 }
 
 // The document element and the processed wrapper of each model.

@@ -48,7 +48,7 @@ std::string AddressFromEndpointTable(TFiscDFe& AOwner, const std::string& URL) {
 }
 
 std::string LogDateTime(TDateTime d) {
-  return texto::EhDataZero(d) ? std::string() : texto::FormatarDataHora(d, "dd/mm/yyyy hh:nn:ss");
+  return texto::FormatarDataHoraOuVazio(d, "dd/mm/yyyy hh:nn:ss");
 }
 
 std::string TwoDecimalVersion(double v) { return number::FixedBinary(v, 2); }

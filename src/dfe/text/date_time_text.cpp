@@ -92,6 +92,9 @@ TPartesDataHora PartesDataHora(TDateTime d) {
 }
 
 std::string FormatarDataHora(TDateTime d, std::string_view f) { return FormatDateTimePattern(d, f); }
+std::string FormatarDataHoraOuVazio(TDateTime d, std::string_view f) {
+  return EhDataZero(d) ? std::string() : FormatarDataHora(d, f);
+}
 
 TDateTime TextoParaDataHora(std::string_view original, TOrdemData ordem) {
   std::string s = text::UpperAscii(text::TrimView(original));

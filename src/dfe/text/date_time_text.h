@@ -24,6 +24,8 @@ TPartesDataHora PartesDataHora(TDateTime d);
 
 // Pattern tokens: yyyy, yy, mm, dd, hh, nn, ss, zzz; everything else is copied.
 std::string FormatarDataHora(TDateTime d, std::string_view formato);
+// The same, "" for the zero date.
+std::string FormatarDataHoraOuVazio(TDateTime d, std::string_view formato);
 
 enum TOrdemData { odAnoMesDia, odDiaMesAno, odMesDiaAno };
 

@@ -17,7 +17,7 @@ namespace quinvo::nfe {
 using namespace dfe;
 
 std::string FormatarDataHora(TDateTime d) {
-  return dfe::texto::EhDataZero(d) ? std::string() : dfe::texto::FormatarDataHora(d, "dd/mm/yyyy hh:nn:ss");
+  return dfe::texto::FormatarDataHoraOuVazio(d, "dd/mm/yyyy hh:nn:ss");
 }
 
 std::string SemDeclaracaoXml(std::string x) {

@@ -65,7 +65,7 @@ const TMembro kRps[] = {
     {"Numero", jmInteiro, true, M(Int(InteiroDe(c.IdentificacaoRps.Numero, 0)))},
     {"Serie", jmInteiro, true, M(Int(InteiroDe(c.IdentificacaoRps.Serie, 0)))},
     {"Tipo", jmInteiro, true, M(Int(1))},
-    {"DataEmissao", jmTexto, true, M(Txt(DataOuVaziaJson(c.DataEmissao, "yyyy-mm-dd")))},
+    {"DataEmissao", jmTexto, true, M(Txt(texto::FormatarDataHoraOuVazio(c.DataEmissao, "yyyy-mm-dd")))},
 };
 const TMembro kValores[] = {
     {"ValorServicos", jmNumero, true, M(Num(VAL.ValorServicos))},

@@ -71,7 +71,8 @@ const TMembro kTomador[] = {
 const TMembro kDpsGeral[] = {
     {"documento_tomador", jmTexto, true, M(Txt(Documento(c.n.Tomador.IdentificacaoTomador)))},
     {"competencia", jmTexto, true,
-     M(Txt(DataOuVaziaJson(texto::EhDataZero(c.n.Competencia) ? c.n.DataEmissao : c.n.Competencia, "yyyy-mm")))},
+     M(Txt(texto::FormatarDataHoraOuVazio(texto::EhDataZero(c.n.Competencia) ? c.n.DataEmissao : c.n.Competencia,
+                                          "yyyy-mm")))},
     {"dps_emitente", jmInteiro, true, M(Int(InteiroDe(tpEmitToStr(c.n.tpEmit), 1)))},
     {"documento_intermediario", jmTexto, false, M(Txt(Documento(c.n.Intermediario.Identificacao)))},
     {"item_servico_nacional", jmTexto, true, M(Txt(texto::SomenteNumeros(SRV.ItemListaServico)))},
@@ -108,8 +109,8 @@ const TMembro kDpsGeral[] = {
     {"rps_numero", jmTexto, true, M(Txt(c.n.IdentificacaoRps.Numero))},
     {"rps_serie", jmTexto, false, M(Txt(c.n.IdentificacaoRps.Serie))},
     {"rps_emissao", jmTexto, true,
-     M(Txt(DataOuVaziaJson(texto::EhDataZero(c.n.DataEmissaoRps) ? c.n.DataEmissao : c.n.DataEmissaoRps,
-                           "yyyy-mm-dd hh:nn:ss")))},
+     M(Txt(texto::FormatarDataHoraOuVazio(texto::EhDataZero(c.n.DataEmissaoRps) ? c.n.DataEmissao : c.n.DataEmissaoRps,
+                                          "yyyy-mm-dd hh:nn:ss")))},
     {"modo_prestacao", jmInteiro, true, M(Int(InteiroDe(mdPrestacaoToStr(CE.mdPrestacao), 0))), Q(CE.tpMoeda > 0)},
     {"vinculo_prestacao", jmInteiro, true, M(Int(InteiroDe(vincPrestToStr(CE.vincPrest), 0))), Q(CE.tpMoeda > 0)},
     {"tipo_moeda", jmTexto, true, M(Txt(texto::PreencherEsquerda(std::to_string(CE.tpMoeda), 3, '0'))), Q(CE.tpMoeda > 0)},
@@ -125,9 +126,9 @@ const TMembro kDpsGeral[] = {
     {"obra_codigo", jmTexto, false, M(Txt(c.n.ConstrucaoCivil.CodigoObra))},
     {"obra_cib", jmTexto, false, M(Txt(c.n.ConstrucaoCivil.Cib))},
     {"evento_nome", jmTexto, false, M(Txt(SRV.Evento.xNome))},
-    {"evento_data_inicio", jmTexto, false, M(Txt(DataOuVaziaJson(SRV.Evento.dtIni, "yyyy-mm-dd"))),
+    {"evento_data_inicio", jmTexto, false, M(Txt(texto::FormatarDataHoraOuVazio(SRV.Evento.dtIni, "yyyy-mm-dd"))),
      Q(!SRV.Evento.xNome.empty())},
-    {"evento_data_fim", jmTexto, false, M(Txt(DataOuVaziaJson(SRV.Evento.dtFim, "yyyy-mm-dd"))),
+    {"evento_data_fim", jmTexto, false, M(Txt(texto::FormatarDataHoraOuVazio(SRV.Evento.dtFim, "yyyy-mm-dd"))),
      Q(!SRV.Evento.xNome.empty())},
     {"evento_id", jmTexto, false, M(Txt(SRV.Evento.idAtvEvt)), Q(!SRV.Evento.xNome.empty())},
 };
@@ -154,7 +155,8 @@ const TMembro kDeducao[] = {
     {"nota_chave", jmTexto, false, QUINVO_MEMBRO(TCtxDeducao, Txt(c.d.chNFSe.empty() ? c.d.chNFe : c.d.chNFSe))},
     {"valor_deducao", jmNumero, true, QUINVO_MEMBRO(TCtxDeducao, Num(c.d.vDeducaoReducao))},
     {"valor_dedutivel", jmNumero, true, QUINVO_MEMBRO(TCtxDeducao, Num(c.d.vDedutivelRedutivel))},
-    {"data_emissao_doc", jmTexto, false, QUINVO_MEMBRO(TCtxDeducao, Txt(DataOuVaziaJson(c.d.dtEmiDoc, "yyyy-mm-dd")))},
+    {"data_emissao_doc", jmTexto, false,
+     QUINVO_MEMBRO(TCtxDeducao, Txt(texto::FormatarDataHoraOuVazio(c.d.dtEmiDoc, "yyyy-mm-dd")))},
 };
 
 // The service place: the event's address (an event without activity id),

@@ -578,9 +578,4 @@ std::string ConteudoDoElementoOu(const std::string& x, std::string_view nome, co
   return fim == std::string::npos ? semElemento : x.substr(a, fim - a);
 }
 
-// ---- dates of the JSON layouts -------------------------------------------------
-std::string DataOuVaziaJson(TDateTime d, const char* formato) {
-  return texto::EhDataZero(d) ? std::string() : texto::FormatarDataHora(d, formato);
-}
-
 }  // namespace quinvo::nfse

@@ -231,6 +231,7 @@ class TProvedorMembro : public P {
 #define QUINVO_LINHA_DE(T, expr)                                  \
   [](const void* g) -> ::quinvo::dfe::TFiscVariant {              \
     const T& x = *static_cast<const T*>(g);                       \
+    (void)x;                                                      \
     return ::quinvo::dfe::TFiscVariant(expr);                     \
   }
 // Reading rows of the vendors' documents: a row reads its child tag of an
@@ -492,9 +493,5 @@ void AdicionarMensagensDaLista(const dfe::TFiscXmlNode* n, TNFSeWebserviceRespon
 // ConteudoDoElemento finds it, up to its own end tag; semElemento when there
 // is none or it has no end tag.
 std::string ConteudoDoElementoOu(const std::string& x, std::string_view nome, const std::string& semElemento = {});
-
-// ---- dates of the JSON layouts -------------------------------------------------
-// A date as text in the given format; "" for the zero date.
-std::string DataOuVaziaJson(TDateTime d, const char* formato);
 
 }  // namespace quinvo::nfse
