@@ -300,6 +300,7 @@ void FillList(std::vector<std::unique_ptr<W>>& out, size_t count, Make&& make, L
 }  // namespace
 
 void TFiscXMLNodeList::Load() const {
+  if (FParent) FParent->AssentarFolhas();
   Esquecer();
   FNos.clear();
   xmlNodePtr node = FParent ? FParent->FXmlNode : nullptr;
@@ -562,6 +563,80 @@ void TFiscXmlNamespace::SetContent(std::string_view href) {
   xmlNsInternal->href = xmlStrdup(X(h));
 }
 
+// ---------------------------------------------------------------- leaves held back
+
+// The text elements an element holds back: names and texts one after the
+// other in one buffer, a record for each leaf.
+struct TFolhasPendentes {
+  // tfFilho stands for the next child appended as a node among the leaves.
+  enum TTipo : std::uint8_t { tfVazia, tfTexto, tfCData, tfFilho };
+  struct TFolha {
+    std::uint32_t nome, tamNome, texto, tamTexto;
+    TTipo tipo;
+  };
+  std::string buffer;
+  std::vector<TFolha> folhas;
+  // How many children the node had before the first leaf: those come first.
+  std::uint32_t antes = 0;
+  std::string_view Nome(const TFolha& f) const { return std::string_view(buffer).substr(f.nome, f.tamNome); }
+  std::string_view Texto(const TFolha& f) const { return std::string_view(buffer).substr(f.texto, f.tamTexto); }
+};
+
+namespace {
+
+constexpr std::string_view kAbreCData = "<![CDATA[";
+
+// What a leaf holds: the text (hasContent), a CDATA section for a value
+// holding "<![CDATA[" (the text between the markers) or nothing; the text
+// cut at a NUL, as libxml2 keeps it.
+TFolhasPendentes::TTipo TipoDaFolha(std::string_view& content, bool hasContent) {
+  if (!hasContent) {
+    content = {};
+    return TFolhasPendentes::tfVazia;
+  }
+  TFolhasPendentes::TTipo tipo = TFolhasPendentes::tfTexto;
+  auto p = content.find(kAbreCData);
+  if (p != std::string_view::npos) {
+    tipo = TFolhasPendentes::tfCData;
+    content = content.substr(p + kAbreCData.size());
+    auto f = content.find("]]>");
+    if (f != std::string_view::npos) content = content.substr(0, f);
+  } else if (content.empty()) {
+    return TFolhasPendentes::tfVazia;
+  }
+  auto zero = content.find('\0');
+  if (zero != std::string_view::npos) content = content.substr(0, zero);
+  return tipo;
+}
+
+// The leaf as an element appended to pai (put in front of antesDe, a child
+// of pai, when given).
+void CriarFolha(xmlNodePtr pai, std::string_view name, TFolhasPendentes::TTipo tipo, std::string_view texto,
+                xmlNodePtr antesDe = nullptr) {
+  char curto[64];
+  std::string longo;
+  const xmlChar* nome;
+  if (name.size() < sizeof curto) {
+    std::memcpy(curto, name.data(), name.size());
+    curto[name.size()] = 0;
+    nome = reinterpret_cast<const xmlChar*>(curto);
+  } else {
+    longo.assign(name);
+    nome = X(longo);
+  }
+  xmlNodePtr node = xmlNewDocNode(pai->doc, nullptr, nome, nullptr);
+  if (!node) throw EFiscXmlException("Erro ao criar o nó " + std::string(name));
+  const auto* t = reinterpret_cast<const xmlChar*>(texto.data());
+  const int n = static_cast<int>(texto.size());
+  if (tipo == TFolhasPendentes::tfTexto)
+    xmlAddChild(node, xmlNewDocTextLen(node->doc, t, n));
+  else if (tipo == TFolhasPendentes::tfCData)
+    xmlAddChild(node, xmlNewCDataBlock(node->doc, t, n));
+  if (!(antesDe ? xmlAddPrevSibling(antesDe, node) : xmlAddChild(pai, node))) xmlFreeNode(node);
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- node
 
 TFiscXmlNode::TFiscXmlNode(TFiscXmlDocument* xmlDoc, _xmlNode* xmlNode) : FXmlNode(xmlNode), FXmlDoc(xmlDoc) {
@@ -569,9 +644,12 @@ TFiscXmlNode::TFiscXmlNode(TFiscXmlDocument* xmlDoc, _xmlNode* xmlNode) : FXmlNo
   if (!xmlNode) throw EFiscXmlException("XmlNode não pode ser nulo.");
 }
 
-void TFiscXmlNode::ReleaseWrappersOnly() {
+void TFiscXmlNode::ReleaseWrappersOnly(bool descartar) {
   for (auto& c : FNodeList.FItems)
-    if (c) c->FFreeOnDestroy = false;
+    if (c) {
+      c->FFreeOnDestroy = false;
+      c->FDescartando = descartar;
+    }
   for (auto& a : FAttributeList.FItems) a->FFreeOnDestroy = false;
   for (auto& n : FNamespaceList.FItems) n->FFreeOnDestroy = false;
   FNodeList.FItems.clear();
@@ -586,8 +664,16 @@ TFiscXmlNode::~TFiscXmlNode() {
   FChildEnumerator.reset();
   FAttributeEnumerator.reset();
   if (FXmlDoc && FDetachedRegistered) FXmlDoc->ForgetDetached(this);
-  ReleaseWrappersOnly();
-  if (FFreeOnDestroy && FXmlNode) {
+  const bool liberar = FFreeOnDestroy && FXmlNode;
+  // A node that stays keeps its leaves; one that goes takes them along.
+  if (FFolhas) {
+    if (liberar || FDescartando)
+      DescartarFolhas();
+    else
+      AssentarFolhas();
+  }
+  ReleaseWrappersOnly(liberar || FDescartando);
+  if (liberar) {
     xmlUnlinkNode(FXmlNode);
     xmlFreeNode(FXmlNode);
   }
@@ -597,7 +683,9 @@ TFiscXmlNode::~TFiscXmlNode() {
 // Only the wrappers already made are touched; lists never read stay unread
 // (with no libxml2 node they read as empty).
 void TFiscXmlNode::DropXmlNodes() {
+  // The node may be gone already: only the leaves' records go.
   FXmlNode = nullptr;
+  DescartarFolhas();
   for (auto& c : FNodeList.FItems)
     if (c) c->DropXmlNodes();
   for (auto& a : FAttributeList.FItems) a->xmlAttInternal = nullptr;
@@ -610,6 +698,37 @@ void TFiscXmlNode::SetDocRecursive(TFiscXmlDocument* doc) {
   FXmlDoc = doc;
   for (auto& c : FNodeList.FItems)
     if (c) c->SetDocRecursive(doc);
+}
+
+void TFiscXmlNode::AssentarFolhas() {
+  if (!FFolhas) return;
+  std::unique_ptr<TFolhasPendentes> f = std::move(FFolhas);
+  if (FXmlDoc) FXmlDoc->EsquecerFolhas(this);
+  if (!FXmlNode) return;
+  FXmlNode->_private = nullptr;
+  // The children appended among the leaves are in the tree already, after
+  // the ones from before: each leaf goes in front of the next of them.
+  xmlNodePtr c = FXmlNode->children;
+  for (std::uint32_t i = 0; i < f->antes && c; ++i) c = c->next;
+  for (const auto& folha : f->folhas) {
+    if (folha.tipo == TFolhasPendentes::tfFilho) {
+      if (c) c = c->next;
+      continue;
+    }
+    CriarFolha(FXmlNode, f->Nome(folha), folha.tipo, f->Texto(folha), c);
+  }
+}
+
+void TFiscXmlNode::DescartarFolhas() {
+  if (!FFolhas) return;
+  FFolhas.reset();
+  if (FXmlDoc) FXmlDoc->EsquecerFolhas(this);
+  if (FXmlNode) FXmlNode->_private = nullptr;
+}
+
+_xmlNode* TFiscXmlNode::XmlNode() const {
+  if (FXmlDoc) FXmlDoc->AssentarTodas();
+  return FXmlNode;
 }
 
 std::string TFiscXmlNode::Name() const { return FXmlNode ? FromXml(FXmlNode->name) : std::string(); }
@@ -627,6 +746,7 @@ std::string TFiscXmlNode::LocalName() const {
 
 std::string TFiscXmlNode::Content() const {
   if (!FXmlNode) return {};
+  if (FXmlDoc) FXmlDoc->AssentarTodas();
   // An element holding one text reads it in place, without libxml2's copy.
   xmlNodePtr c = FXmlNode->children;
   if (FXmlNode->type == XML_ELEMENT_NODE && c && !c->next && c->type == XML_TEXT_NODE && c->content)
@@ -637,6 +757,7 @@ std::string TFiscXmlNode::Content() const {
 void TFiscXmlNode::SetContent(std::string_view value) {
   constexpr std::string_view kAbre = "<![CDATA[";
   auto p = value.find(kAbre);
+  AssentarFolhas();  // the text follows them
   if (p == std::string_view::npos) {
     // libxml2 copies the given length: no copy of our own.
     xmlNodeAddContentLen(FXmlNode, reinterpret_cast<const xmlChar*>(value.data()), static_cast<int>(value.size()));
@@ -670,6 +791,7 @@ TDateTime TFiscXmlNode::AsDateTime(std::string_view format) const {
 
 std::string TFiscXmlNode::OuterXml() const {
   if (!FXmlNode) return {};
+  if (FXmlDoc) FXmlDoc->AssentarTodas();
   xmlBufferPtr buf = xmlBufferCreate();
   xmlNodeDump(buf, FXmlNode->doc, FXmlNode, 0, 0);
   std::string r(reinterpret_cast<const char*>(xmlBufferContent(buf)), static_cast<size_t>(xmlBufferLength(buf)));
@@ -689,6 +811,12 @@ TFiscXmlNode* TFiscXmlNode::AddChild(std::string_view name, std::string_view ns,
 
 TFiscXmlNode* TFiscXmlNode::AppendChild(TFiscXmlNodePtr node) {
   if (!node || !node->FXmlNode || !FXmlNode) return nullptr;
+  // Wrappers that leave their document leave its list of leaves held back.
+  if (node->FXmlDoc && node->FXmlDoc != FXmlDoc) node->FXmlDoc->AssentarTodas();
+  // An element joins the leaves held back in their order; anything else
+  // (a text libxml2 may merge with the one before) waits for them.
+  const bool entreFolhas = FFolhas && node->FXmlNode->type == XML_ELEMENT_NODE;
+  if (!entreFolhas) AssentarFolhas();
   // The wrapper joins the list at its end, as the node joins the children;
   // a list not read yet keeps it, in document order, for when it is.
   if (node->FXmlDoc && node->FDetachedRegistered) node->FXmlDoc->ForgetDetached(node.get());
@@ -696,6 +824,7 @@ TFiscXmlNode* TFiscXmlNode::AppendChild(TFiscXmlNodePtr node) {
   LevarNomes(n, FXmlNode->doc);
   xmlNodePtr r = xmlAddChild(FXmlNode, n);
   if (!r) return nullptr;  // libxml2 refused: the wrapper releases the node
+  if (entreFolhas) FFolhas->folhas.push_back({0, 0, 0, 0, TFolhasPendentes::tfFilho});
   if (r != n) {
     // A text merged into the previous text: libxml2 freed the new node.
     node->DropXmlNodes();
@@ -718,38 +847,32 @@ TFiscXmlNode* TFiscXmlNode::AppendChild(TFiscXmlNodePtr node) {
 void TFiscXmlNode::AppendTextElement(std::string_view name, std::string_view content, bool hasContent) {
   if (!FXmlNode) return;
   if (name.empty()) throw EFiscXmlException("O nome do nó não pode ser vazio.");
-  char curto[64];
-  std::string longo;
-  const xmlChar* nome;
-  if (name.size() < sizeof curto) {
-    std::memcpy(curto, name.data(), name.size());
-    curto[name.size()] = 0;
-    nome = reinterpret_cast<const xmlChar*>(curto);
-  } else {
-    longo.assign(name);
-    nome = X(longo);
-  }
-  xmlNodePtr node = xmlNewDocNode(FXmlNode->doc, nullptr, nome, nullptr);
-  if (!node) throw EFiscXmlException("Erro ao criar o nó " + std::string(name));
-  if (hasContent) {
-    constexpr std::string_view kAbre = "<![CDATA[";
-    auto p = content.find(kAbre);
-    if (p == std::string_view::npos) {
-      xmlNodeAddContentLen(node, reinterpret_cast<const xmlChar*>(content.data()), static_cast<int>(content.size()));
-    } else {
-      std::string_view resto = content.substr(p + kAbre.size());
-      auto f = resto.find("]]>");
-      if (f != std::string_view::npos) resto = resto.substr(0, f);
-      xmlAddChild(node, xmlNewCDataBlock(node->doc, reinterpret_cast<const xmlChar*>(resto.data()),
-                                         static_cast<int>(resto.size())));
-    }
-  }
-  if (!xmlAddChild(FXmlNode, node)) {
-    xmlFreeNode(node);
-    return;
-  }
   // A list already read lists the new child when next used.
   FNodeList.FLoaded = false;
+  const TFolhasPendentes::TTipo tipo = TipoDaFolha(content, hasContent);
+  if (!FXmlDoc || FXmlDoc->SomenteLeitura() || FXmlNode->type != XML_ELEMENT_NODE) {
+    CriarFolha(FXmlNode, name, tipo, content);
+    return;
+  }
+  // Another wrapper of the node holding leaves back: they come first.
+  if (FXmlNode->_private && !FFolhas) FXmlDoc->AssentarTodas();
+  // Held back: written straight from the buffer, a node only when the tree
+  // is asked for.
+  if (!FFolhas) {
+    FFolhas = std::make_unique<TFolhasPendentes>();
+    FFolhas->buffer.reserve(256);
+    FFolhas->folhas.reserve(16);
+    for (xmlNodePtr c = FXmlNode->children; c; c = c->next) ++FFolhas->antes;
+    FXmlNode->_private = FFolhas.get();
+    FXmlDoc->LembrarFolhas(this);
+  }
+  std::string& b = FFolhas->buffer;
+  const auto inicio = static_cast<std::uint32_t>(b.size());
+  b.append(name);
+  b.append(content);
+  FFolhas->folhas.push_back({inicio, static_cast<std::uint32_t>(name.size()),
+                             inicio + static_cast<std::uint32_t>(name.size()),
+                             static_cast<std::uint32_t>(content.size()), tipo});
 }
 
 // Brings the wrappers in line with the libxml2 children; a list never read
@@ -902,23 +1025,52 @@ TFiscXmlDocument::~TFiscXmlDocument() {
   if (xmlDocInternal) xmlFreeDoc(xmlDocInternal);
 }
 
+template <TFiscXmlNode* TFiscXmlNode::*Prev, TFiscXmlNode* TFiscXmlNode::*Next>
+void TFiscXmlDocument::Ligar(TFiscXmlNode*& cabeca, TFiscXmlNode* node) {
+  node->*Prev = nullptr;
+  node->*Next = cabeca;
+  if (cabeca) cabeca->*Prev = node;
+  cabeca = node;
+}
+
+template <TFiscXmlNode* TFiscXmlNode::*Prev, TFiscXmlNode* TFiscXmlNode::*Next>
+void TFiscXmlDocument::Desligar(TFiscXmlNode*& cabeca, TFiscXmlNode* node) {
+  if (node->*Prev)
+    (node->*Prev)->*Next = node->*Next;
+  else if (cabeca == node)
+    cabeca = node->*Next;
+  if (node->*Next) (node->*Next)->*Prev = node->*Prev;
+  node->*Prev = node->*Next = nullptr;
+}
+
+void TFiscXmlDocument::LembrarFolhas(TFiscXmlNode* node) {
+  Ligar<&TFiscXmlNode::FFolhasPrev, &TFiscXmlNode::FFolhasNext>(FComFolhas, node);
+}
+
+void TFiscXmlDocument::EsquecerFolhas(TFiscXmlNode* node) {
+  Desligar<&TFiscXmlNode::FFolhasPrev, &TFiscXmlNode::FFolhasNext>(FComFolhas, node);
+}
+
+void TFiscXmlDocument::AssentarTodas() const {
+  // Each element's leaves go among its own children: the order elements
+  // are taken in does not matter.
+  while (FComFolhas) FComFolhas->AssentarFolhas();
+}
+
+_xmlDoc* TFiscXmlDocument::XmlDoc() const {
+  AssentarTodas();
+  return xmlDocInternal;
+}
+
 void TFiscXmlDocument::RememberDetached(TFiscXmlNode* node) {
   if (node->FDetachedRegistered) return;
-  node->FDetachedPrev = nullptr;
-  node->FDetachedNext = FDetached;
-  if (FDetached) FDetached->FDetachedPrev = node;
-  FDetached = node;
+  Ligar<&TFiscXmlNode::FDetachedPrev, &TFiscXmlNode::FDetachedNext>(FDetached, node);
   node->FDetachedRegistered = true;
 }
 
 void TFiscXmlDocument::ForgetDetached(TFiscXmlNode* node) {
   if (!node->FDetachedRegistered) return;
-  if (node->FDetachedPrev)
-    node->FDetachedPrev->FDetachedNext = node->FDetachedNext;
-  else if (FDetached == node)
-    FDetached = node->FDetachedNext;
-  if (node->FDetachedNext) node->FDetachedNext->FDetachedPrev = node->FDetachedPrev;
-  node->FDetachedPrev = node->FDetachedNext = nullptr;
+  Desligar<&TFiscXmlNode::FDetachedPrev, &TFiscXmlNode::FDetachedNext>(FDetached, node);
   node->FDetachedRegistered = false;
 }
 
@@ -944,6 +1096,7 @@ TFiscXmlNodePtr TFiscXmlDocument::CreateCDATA(std::string_view content) {
 void TFiscXmlDocument::Clear() { SoltarRaiz(); }
 
 void TFiscXmlDocument::SoltarInvolucros() {
+  AssentarTodas();
   if (!xmlRootElement) return;
   xmlNodePtr root = xmlRootElement->FXmlNode;
   xmlRootElement->FFreeOnDestroy = false;
@@ -954,6 +1107,8 @@ void TFiscXmlDocument::SoltarInvolucros() {
 void TFiscXmlDocument::SetRoot(TFiscXmlNodePtr root) {
   SoltarRaiz();
   if (!root || !root->FXmlNode) return;
+  // Wrappers that leave their document leave its list of leaves held back.
+  if (root->FXmlDoc && root->FXmlDoc != this) root->FXmlDoc->AssentarTodas();
   if (root->FXmlDoc && root->FDetachedRegistered) root->FXmlDoc->ForgetDetached(root.get());
   LevarNomes(root->FXmlNode, xmlDocInternal);
   xmlDocSetRootElement(xmlDocInternal, root->FXmlNode);
@@ -1003,9 +1158,12 @@ class TEscritaDireta {
   // Text content: &, < and > as entities, a carriage return as &#13;. An
   // attribute value also has its quotes, line feeds and tabs as references
   // and must be ASCII (false otherwise).
-  bool Escapado(const char* s, bool atributo) {
+  bool Escapado(const char* s, bool atributo) { return Escapado(std::string_view(s), atributo); }
+  bool Escapado(std::string_view texto, bool atributo) {
+    const char* s = texto.data();
+    const char* const fim = s + texto.size();
     const char* ini = s;
-    for (; *s; ++s) {
+    for (; s != fim; ++s) {
       const char* troca = nullptr;
       switch (*s) {
         case '<': troca = "&lt;"; break;
@@ -1052,45 +1210,96 @@ class TEscritaDireta {
       }
       out_ += '"';
     }
-    if (!e->children) {
-      if (semVazios_) {
-        out_ += "></";
-        Nome(e->ns, e->name);
-        out_ += '>';
-      } else {
-        out_ += "/>";
-      }
+    const auto* folhas = static_cast<const TFolhasPendentes*>(e->_private);
+    if (!e->children && !folhas) {
+      Vazio(e->ns, e->name);
       return true;
     }
     out_ += '>';
-    for (const xmlNode* c = e->children; c; c = c->next) {
-      switch (c->type) {
-        case XML_ELEMENT_NODE:
-          if (!Elemento(c)) return false;
-          break;
-        case XML_TEXT_NODE:
-          if (c->name == xmlStringTextNoenc) return false;
-          if (c->content) Escapado(C(c->content), false);
-          break;
-        case XML_CDATA_SECTION_NODE:
-          if (c->content && std::strstr(C(c->content), "]]>")) return false;
-          out_ += "<![CDATA[";
-          if (c->content) out_ += C(c->content);
-          out_ += "]]>";
-          break;
-        case XML_COMMENT_NODE:
-          out_ += "<!--";
-          if (c->content) out_ += C(c->content);
-          out_ += "-->";
-          break;
-        default:
-          return false;
+    const xmlNode* c = e->children;
+    if (folhas) {
+      // The children it had before, then the leaves and the children
+      // appended among them, in their order.
+      for (std::uint32_t i = 0; i < folhas->antes && c; ++i, c = c->next)
+        if (!Filho(c)) return false;
+      for (const auto& folha : folhas->folhas) {
+        if (folha.tipo != TFolhasPendentes::tfFilho) {
+          Folha(*folhas, folha);
+          continue;
+        }
+        if (!c || !Filho(c)) return false;
+        c = c->next;
       }
     }
+    for (; c; c = c->next)
+      if (!Filho(c)) return false;
     out_ += "</";
     Nome(e->ns, e->name);
     out_ += '>';
     return true;
+  }
+
+  bool Filho(const xmlNode* c) {
+    switch (c->type) {
+      case XML_ELEMENT_NODE:
+        return Elemento(c);
+      case XML_TEXT_NODE:
+        if (c->name == xmlStringTextNoenc) return false;
+        if (c->content) Escapado(C(c->content), false);
+        return true;
+      case XML_CDATA_SECTION_NODE:
+        if (c->content && std::strstr(C(c->content), "]]>")) return false;
+        out_ += "<![CDATA[";
+        if (c->content) out_ += C(c->content);
+        out_ += "]]>";
+        return true;
+      case XML_COMMENT_NODE:
+        out_ += "<!--";
+        if (c->content) out_ += C(c->content);
+        out_ += "-->";
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // The rest of an empty element's tag.
+  void Vazio(const xmlNs* ns, const xmlChar* nome) {
+    if (semVazios_) {
+      out_ += "></";
+      Nome(ns, nome);
+      out_ += '>';
+    } else {
+      out_ += "/>";
+    }
+  }
+
+  // A leaf held back, as its node would be written.
+  void Folha(const TFolhasPendentes& f, const TFolhasPendentes::TFolha& folha) {
+    const std::string_view nome = f.Nome(folha);
+    out_ += '<';
+    out_ += nome;
+    if (folha.tipo == TFolhasPendentes::tfVazia) {
+      if (semVazios_) {
+        out_ += "></";
+        out_ += nome;
+        out_ += '>';
+      } else {
+        out_ += "/>";
+      }
+      return;
+    }
+    out_ += '>';
+    if (folha.tipo == TFolhasPendentes::tfCData) {
+      out_ += "<![CDATA[";
+      out_ += f.Texto(folha);
+      out_ += "]]>";
+    } else {
+      Escapado(f.Texto(folha), false);
+    }
+    out_ += "</";
+    out_ += nome;
+    out_ += '>';
   }
 
   std::string& out_;
@@ -1118,6 +1327,7 @@ std::string TFiscXmlDocument::Xml() const {
 }
 
 std::string TFiscXmlDocument::XmlLibXml2() const {
+  AssentarTodas();
   xmlBufferPtr buf = xmlBufferCreate();
   xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf, "UTF-8", FSaveOptions.Number());
   if (!ctx) {
@@ -1152,6 +1362,8 @@ void TFiscXmlDocument::SaveToStream(std::ostream& stream) const {
 
 void TFiscXmlDocument::ReplaceDoc(_xmlDoc* doc) {
   SoltarRaiz();
+  // Elements handed out keep their leaves as nodes in the new document.
+  AssentarTodas();
   // Elements handed out and not yet appended move to the new libxml2
   // document: they must not point at the one about to be freed.
   for (TFiscXmlNode* w = FDetached; w; w = w->FDetachedNext)

@@ -90,6 +90,7 @@ class TSaveOptions {
 class TFiscXmlDocument;
 class TFiscXmlNode;
 struct TArenaLeitura;
+struct TFolhasPendentes;
 class TFiscXmlAttribute;
 class TFiscXmlNamespace;
 
@@ -353,16 +354,22 @@ class TFiscXmlNode {
   bool FloatIsIntString() const { return FFloatIsIntString; }
   void SetFloatIsIntString(bool v) { FFloatIsIntString = v; }
 
-  _xmlNode* XmlNode() const { return FXmlNode; }
+  // The libxml2 node, with every leaf of the document still held back
+  // (AppendTextElement) made a node first.
+  _xmlNode* XmlNode() const;
 
  private:
   friend class TFiscXmlDocument;
   friend class TFiscXMLNodeList;
   void SyncChildren();
   void SyncAttributes();
-  void ReleaseWrappersOnly();
+  void ReleaseWrappersOnly(bool descartar);
   void DropXmlNodes();
   void SetDocRecursive(TFiscXmlDocument* doc);
+  // The leaves held back for this element made its last children, in order.
+  void AssentarFolhas();
+  // The leaves held back let go (the node goes, or is no longer there).
+  void DescartarFolhas();
 
   _xmlNode* FXmlNode;
   TFiscXmlDocument* FXmlDoc;
@@ -378,6 +385,17 @@ class TFiscXmlNode {
   // Links in the document's list of elements handed out and not appended.
   TFiscXmlNode* FDetachedPrev = nullptr;
   TFiscXmlNode* FDetachedNext = nullptr;
+  // The text elements appended by AppendTextElement and not made nodes yet:
+  // they follow every child the node has, are written straight from here
+  // and become nodes when anything else needs the tree. The node's
+  // _private points at them while there are any.
+  std::unique_ptr<TFolhasPendentes> FFolhas;
+  // Links in the document's list of elements holding such leaves.
+  TFiscXmlNode* FFolhasPrev = nullptr;
+  TFiscXmlNode* FFolhasNext = nullptr;
+  // Set on the wrappers of a subtree about to be freed: what they hold back
+  // goes with it.
+  bool FDescartando = false;
 };
 
 class TFiscXmlDocument {
@@ -427,7 +445,8 @@ class TFiscXmlDocument {
   void LoadFromFile(const std::string& filename);
   void LoadFromStream(std::istream& stream);
 
-  _xmlDoc* XmlDoc() const { return xmlDocInternal; }
+  // The libxml2 document, every leaf held back made a node first.
+  _xmlDoc* XmlDoc() const;
 
   // Lets go of every wrapper of the tree, leaving the libxml2 tree as it is,
   // and wraps the root again, as a load does: for code that goes on to
@@ -441,6 +460,16 @@ class TFiscXmlDocument {
   void ReplaceDoc(_xmlDoc* doc);
   void RememberDetached(TFiscXmlNode* node);
   void ForgetDetached(TFiscXmlNode* node);
+  // An intrusive list of wrappers through their members Prev and Next.
+  template <TFiscXmlNode* TFiscXmlNode::*Prev, TFiscXmlNode* TFiscXmlNode::*Next>
+  static void Ligar(TFiscXmlNode*& cabeca, TFiscXmlNode* node);
+  template <TFiscXmlNode* TFiscXmlNode::*Prev, TFiscXmlNode* TFiscXmlNode::*Next>
+  static void Desligar(TFiscXmlNode*& cabeca, TFiscXmlNode* node);
+  void LembrarFolhas(TFiscXmlNode* node);
+  void EsquecerFolhas(TFiscXmlNode* node);
+  // Every leaf held back in the document's elements made a node.
+  void AssentarTodas() const;
+  TFiscXmlNode* FComFolhas = nullptr;  // head of the list of elements holding leaves back
   _xmlDoc* xmlDocInternal = nullptr;
   TFiscXmlNode* FDetached = nullptr;  // head of the list of detached elements
   TFiscXmlNodePtr xmlRootElement;

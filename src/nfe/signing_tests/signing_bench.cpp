@@ -74,6 +74,23 @@ void BM_SignTree100Items(benchmark::State& state) {
 }
 BENCHMARK(BM_SignTree100Items)->Unit(benchmark::kMillisecond);
 
+// The component's whole way to a signed text: the writer's tree written and
+// signed in place, both timed (the text elements the writer holds back
+// become nodes when the signer asks for the tree).
+void BM_WriteAndSignTree100Items(benchmark::State& state) {
+  Bench& b = Shared();
+  nfe::TNFe doc;
+  FillNFeWithItems(doc, 100);
+  for (auto _ : state) {
+    auto w = std::make_unique<nfe::TNFeXmlWriter>(doc);
+    w->GerarXml();
+    benchmark::DoNotOptimize(b.ssl->AssinarDocumento(w->XmlDocument(), kDecl, "NFe", "infNFe"));
+    w.reset();
+  }
+  state.counters["bytes"] = static_cast<double>(b.xml.size());
+}
+BENCHMARK(BM_WriteAndSignTree100Items)->Unit(benchmark::kMillisecond);
+
 void BM_Validate100Items(benchmark::State& state) {
   if (SemSchemas(state)) return;
   Bench& b = Shared();

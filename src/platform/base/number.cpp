@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <string>
 
 namespace quinvo::number {
 
@@ -12,9 +14,53 @@ namespace {
 constexpr std::size_t kFixedRoom = 400;
 }  // namespace
 
+namespace {
+
+constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+// The common case without the general conversion: a value whose shortest
+// fixed form has no more decimals than asked, small enough (below 2^50 over
+// ten to the places asked) that numbers of that many places lie further
+// apart than doubles do. Then the one number of the fewest places that reads
+// back as the value is its shortest form, and the nearest whole number to
+// the scaled value finds it. False when the value is not such a one.
+bool FixedDecimalShort(double value, std::size_t casas, char separator, FixedDecimalText& out) {
+  if (casas >= std::size(kPowers)) return false;
+  const double a = std::fabs(value);
+  if (!(a < 1125899906842624.0 / kPowers[casas])) return false;
+  for (std::size_t d = 0; d <= casas; ++d) {
+    const double k = std::nearbyint(a * kPowers[d]);
+    if (k / kPowers[d] != a) continue;
+    const auto whole = static_cast<unsigned long long>(k);
+    const auto scale = static_cast<unsigned long long>(kPowers[d]);
+    char digits[24];
+    std::string& s = out.text;
+    s.reserve(24 + casas);
+    if (std::signbit(value) && whole != 0) s += '-';  // a zero has no sign
+    auto r = std::to_chars(digits, digits + sizeof digits, whole / scale);
+    s.append(digits, r.ptr);
+    if (casas > 0) {
+      s += separator;
+      if (d > 0) {
+        r = std::to_chars(digits, digits + sizeof digits, whole % scale);
+        const auto n = static_cast<std::size_t>(r.ptr - digits);
+        s.append(d - n, '0');
+        s.append(digits, n);
+      }
+      s.append(casas - d, '0');
+    }
+    out.source_decimals = static_cast<int>(d);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 FixedDecimalText FixedDecimalWithCount(double value, int decimals, char separator) {
   if (!std::isfinite(value)) value = 0;
   const std::size_t casas = decimals > 0 ? static_cast<std::size_t>(decimals) : 0;
+  if (FixedDecimalText rapido; FixedDecimalShort(value, casas, separator, rapido)) return rapido;
   char buf[kFixedRoom];
   const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
   const char* p = buf;

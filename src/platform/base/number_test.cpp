@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace quinvo::number {
 namespace {
@@ -52,6 +55,59 @@ TEST(Number, FixedDecimalRoundsTheShortestFormHalfAway) {
   EXPECT_EQ(FixedDecimal(3.5, 2, ','), "3,50");
   EXPECT_EQ(FixedDecimal(9.995, 2, ','), "10,00");
   EXPECT_EQ(FixedDecimal(-0.004, 2, ','), "0,00");
+}
+
+// The shortest fixed form rounded half away from zero, by the general
+// conversion: what the quick path for short values must give too.
+FixedDecimalText ByTheShortestForm(double v, int decimals) {
+  const std::size_t casas = decimals > 0 ? static_cast<std::size_t>(decimals) : 0;
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  std::string s(buf, r.ptr);
+  const bool negativo = s[0] == '-';
+  if (negativo) s.erase(0, 1);
+  const auto ponto = s.find('.');
+  const std::string inteiro = s.substr(0, ponto);
+  const std::string fracao = ponto == std::string::npos ? "" : s.substr(ponto + 1);
+  // Rounded as a whole number of the places asked.
+  std::string digitos = inteiro + fracao.substr(0, std::min(fracao.size(), casas)) +
+                        std::string(casas > fracao.size() ? casas - fracao.size() : 0, '0');
+  if (fracao.size() > casas && fracao[casas] >= '5') {
+    std::size_t i = digitos.size();
+    while (i > 0 && digitos[i - 1] == '9') digitos[--i] = '0';
+    if (i == 0) digitos.insert(0, 1, '1');
+    else ++digitos[i - 1];
+  }
+  std::string texto = digitos.substr(0, digitos.size() - casas);
+  if (casas > 0) texto += "." + digitos.substr(digitos.size() - casas);
+  if (negativo && digitos.find_first_not_of('0') != std::string::npos) texto.insert(0, 1, '-');
+  return {texto, static_cast<int>(fracao.size())};
+}
+
+TEST(Number, FixedDecimalOfShortValuesIsTheShortestFormRounded) {
+  // Amounts, quantities and rates as documents carry them, their neighbours
+  // one binary step away, and values about the size limit of the quick path.
+  std::vector<double> valores = {0.1, 0.2, 0.3, 1.1, 2.675, 1.005, 0.07, 99.99, 1234.56, 0.0001, 12.3456,
+                                 4503599627370.5, 112589990684.2624, 1125899906842.62, 11258999068426.24,
+                                 -0.0, -12.5, -0.01, 1e-9, 123456789.123456789, 0.3333333333333333};
+  std::srand(20261229);
+  for (int i = 0; i < 5000; ++i) {
+    const int casas = std::rand() % 11;
+    const double inteiro = static_cast<double>(std::rand() % 2000000);
+    double v = (inteiro + static_cast<double>(std::rand() % 10000) / 10000.0) / std::pow(10.0, std::rand() % 4);
+    if (std::rand() % 2) v = -v;
+    valores.push_back(v);
+    valores.push_back(std::nextafter(v, 1e300));
+    valores.push_back(std::round(v * std::pow(10.0, casas)) / std::pow(10.0, casas));
+  }
+  for (double v : valores) {
+    for (int casas = 0; casas <= 10; ++casas) {
+      const FixedDecimalText esperado = ByTheShortestForm(v, casas);
+      const FixedDecimalText t = FixedDecimalWithCount(v, casas);
+      ASSERT_EQ(t.text, esperado.text) << v << " / " << casas;
+      ASSERT_EQ(t.source_decimals, esperado.source_decimals) << v << " / " << casas;
+    }
+  }
 }
 
 TEST(Number, ShortestNumberReadsBack) {

@@ -763,3 +763,125 @@ TEST(FiscXmlDocument, DirectWritingGivesLibxml2sText) {
             "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe1\"><xNome>Razão &amp; Cia &lt;Ltda&gt;"
             "</xNome><vazio></vazio><qr><![CDATA[https://x?p=1&q=2]]></qr></infNFe></NFe>");
 }
+
+// Text elements appended by AppendTextElement are written straight from
+// their buffer until something asks for the tree: the text must be the one
+// their nodes give, whatever comes between them.
+TEST(FiscXmlDocument, TextElementsHeldBackWriteAsTheirNodes) {
+  using namespace std::string_view_literals;
+  const std::string nomeLongo(70, 'n');
+  struct TCaso {
+    const char* nome;
+    std::function<void(TFiscXmlDocument&)> montar;
+  };
+  const TCaso casos[] = {
+      {"texts", [&](TFiscXmlDocument& d) {
+         TFiscXmlNode* g = d.Root();
+         g->AppendTextElement("a", "A & B <C> \r x");
+         g->AppendTextElement("vazio", "");
+         g->AppendTextElement("sem", "x", false);
+         g->AppendTextElement("c", "x <![CDATA[<y>]]> z");
+         g->AppendTextElement("cv", "<![CDATA[");
+         g->AppendTextElement("nul", "ab\0cd"sv);
+         g->AppendTextElement("nul0", "\0x"sv);
+         g->AppendTextElement(nomeLongo, "longo");
+       }},
+      {"groups among the texts", [&](TFiscXmlDocument& d) {
+         TFiscXmlNode* g = d.Root();
+         g->AppendTextElement("a", "1");
+         auto antes = d.CreateElement("antes");
+         antes->AppendTextElement("x", "2");
+         g->AppendChild(std::move(antes));
+         g->AppendTextElement("b", "3");
+         TFiscXmlNode* depois = g->AddChild("depois");
+         depois->AppendTextElement("y", "4");
+         depois->AddChild("z")->AppendTextElement("w", "5");
+         depois->AppendTextElement("v", "6");
+         g->AppendTextElement("c", "7");
+       }},
+      {"a group first, texts after", [&](TFiscXmlDocument& d) {
+         TFiscXmlNode* g = d.Root();
+         g->AddChild("primeiro")->SetAttribute("k", "1");
+         g->AppendTextElement("a", "1");
+         g->AddChild("segundo");
+         g->AppendTextElement("b", "2");
+       }},
+      {"text and CDATA after texts", [&](TFiscXmlDocument& d) {
+         TFiscXmlNode* g = d.Root();
+         g->SetContent("t0");
+         g->AppendTextElement("a", "1");
+         g->SetContent("t1");
+         g->AppendTextElement("b", "2");
+         g->AppendChild(d.CreateCDATA("<c>"));
+         g->AppendTextElement("c", "3");
+         g->SetContent("<![CDATA[d]]>");
+       }},
+      {"the list read between texts", [&](TFiscXmlDocument& d) {
+         TFiscXmlNode* g = d.Root();
+         g->AppendTextElement("a", "1");
+         EXPECT_EQ(g->Childrens().Count(), 1);
+         g->AppendTextElement("b", "2");
+         g->AddChild("c");
+         EXPECT_EQ(g->Childrens().Find("b")->Content(), "2");
+         g->AppendTextElement("d", "3");
+       }},
+      {"an element from another document", [&](TFiscXmlDocument& d) {
+         TFiscXmlDocument outro("x");
+         auto e = outro.CreateElement("e");
+         e->AppendTextElement("a", "1");
+         e->AddChild("f")->AppendTextElement("b", "2");
+         e->AppendTextElement("c", "3");
+         d.Root()->AppendTextElement("antes", "0");
+         d.Root()->AppendChild(std::move(e));
+         auto largado = outro.CreateElement("largado");
+         largado->AppendTextElement("z", "9");
+       }},
+      {"wrappers let go between texts", [&](TFiscXmlDocument& d) {
+         d.Root()->AppendTextElement("a", "1");
+         d.Root()->AddChild("g")->AppendTextElement("b", "2");
+         d.SoltarInvolucros();
+         d.Root()->AppendTextElement("c", "3");
+         d.Root()->Childrens().Find("g")->AppendTextElement("d", "4");
+       }},
+  };
+  for (const TCaso& c : casos) {
+    for (bool semVazios : {true, false}) {
+      TSaveOptions opcoes{TSaveOptions::kNoDecl};
+      if (semVazios) opcoes.Include(TSaveOptions::kNoEmpty);
+      TFiscXmlDocument direto("r");
+      direto.SetSaveOptions(opcoes);
+      c.montar(direto);
+      TFiscXmlDocument arvore("r");
+      arvore.SetSaveOptions(opcoes);
+      c.montar(arvore);
+      ASSERT_NE(arvore.XmlDoc(), nullptr);  // the tree made first
+      const std::string texto = direto.Xml();
+      EXPECT_EQ(texto, arvore.Xml()) << c.nome << " " << semVazios;
+      EXPECT_EQ(texto, direto.XmlLibXml2()) << c.nome << " " << semVazios;
+      EXPECT_EQ(texto, direto.Xml()) << c.nome << " " << semVazios;
+    }
+  }
+  TFiscXmlDocument d("r");
+  d.SetSaveOptions(WriterOptions());
+  casos[0].montar(d);
+  EXPECT_EQ(d.Xml(), "<r><a>A &amp; B &lt;C&gt; &#13; x</a><vazio></vazio><sem></sem><c><![CDATA[<y>]]></c>"
+                     "<cv><![CDATA[]]></cv><nul>ab</nul><nul0></nul0><" + nomeLongo + ">longo</" + nomeLongo +
+                     "></r>");
+  d.SetSaveOptions(TSaveOptions{TSaveOptions::kNoDecl});
+  EXPECT_NE(d.Xml().find("<vazio/><sem/>"), std::string::npos);
+  EXPECT_NE(d.Xml().find("<nul0></nul0>"), std::string::npos);  // a text child, though empty
+  TFiscXmlDocument g("r");
+  g.SetSaveOptions(WriterOptions());
+  casos[1].montar(g);
+  EXPECT_EQ(g.Xml(), "<r><a>1</a><antes><x>2</x></antes><b>3</b><depois><y>4</y><z><w>5</w></z><v>6</v></depois>"
+                     "<c>7</c></r>");
+  // The tree, once asked for, holds them in the same order.
+  std::string nomes;
+  for (TFiscXmlNode* c : g.Root()->Childrens()) nomes += c->Name() + ";";
+  EXPECT_EQ(nomes, "a;antes;b;depois;c;");
+  EXPECT_EQ(g.Root()->Childrens().Find("depois")->Content(), "456");
+  // Indented output goes through libxml2, from the tree.
+  g.SetSaveOptions(TSaveOptions{TSaveOptions::kFormat, TSaveOptions::kNoDecl});
+  g.Root()->AppendTextElement("d", "8");
+  EXPECT_NE(g.Xml().find("\n  <d>8</d>\n"), std::string::npos);
+}
