@@ -850,7 +850,7 @@ void TFiscXmlNode::AppendTextElement(std::string_view name, std::string_view con
   // A list already read lists the new child when next used.
   FNodeList.FLoaded = false;
   const TFolhasPendentes::TTipo tipo = TipoDaFolha(content, hasContent);
-  if (!FXmlDoc || FXmlDoc->SomenteLeitura() || FXmlNode->type != XML_ELEMENT_NODE) {
+  if (!FXmlDoc || FXmlDoc->FFolhasComoNos || FXmlDoc->SomenteLeitura() || FXmlNode->type != XML_ELEMENT_NODE) {
     CriarFolha(FXmlNode, name, tipo, content);
     return;
   }
@@ -860,8 +860,6 @@ void TFiscXmlNode::AppendTextElement(std::string_view name, std::string_view con
   // is asked for.
   if (!FFolhas) {
     FFolhas = std::make_unique<TFolhasPendentes>();
-    FFolhas->buffer.reserve(256);
-    FFolhas->folhas.reserve(16);
     for (xmlNodePtr c = FXmlNode->children; c; c = c->next) ++FFolhas->antes;
     FXmlNode->_private = FFolhas.get();
     FXmlDoc->LembrarFolhas(this);

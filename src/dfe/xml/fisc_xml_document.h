@@ -440,6 +440,12 @@ class TFiscXmlDocument {
   // normalised blanks, xml:id) and every failure are parsed as LoadFromXml
   // parses them (short texts then kept inside their nodes).
   void CarregarParaLeitura(std::string_view xml);
+  // Text elements appended from now on (AppendTextElement) become nodes at
+  // once: for a writer whose caller goes on to use its tree (the signer).
+  // By default they are held back and written straight to the text until
+  // the tree is asked for.
+  void SetFolhasComoNos(bool v) { FFolhasComoNos = v; }
+  bool FolhasComoNos() const { return FFolhasComoNos; }
   // Whether the tree came from the quick build of CarregarParaLeitura.
   bool SomenteLeitura() const { return FArena != nullptr; }
   void LoadFromFile(const std::string& filename);
@@ -470,6 +476,7 @@ class TFiscXmlDocument {
   // Every leaf held back in the document's elements made a node.
   void AssentarTodas() const;
   TFiscXmlNode* FComFolhas = nullptr;  // head of the list of elements holding leaves back
+  bool FFolhasComoNos = false;
   _xmlDoc* xmlDocInternal = nullptr;
   TFiscXmlNode* FDetached = nullptr;  // head of the list of detached elements
   TFiscXmlNodePtr xmlRootElement;

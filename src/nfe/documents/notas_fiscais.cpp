@@ -104,7 +104,7 @@ std::string NotaFiscal::GerarXML() {
   return FXMLOriginal;
 }
 
-std::unique_ptr<TNFeXmlWriter> NotaFiscal::Escrever(bool& paraAssinar) {
+std::unique_ptr<TNFeXmlWriter> NotaFiscal::Escrever(bool& paraAssinar, bool arvore) {
   std::string idAntes = FNFe.infNFe.ID;
   auto& c = FOwner.Configuracoes();
   auto escritor = std::make_unique<TNFeXmlWriter>(FNFe);
@@ -128,6 +128,7 @@ std::unique_ptr<TNFeXmlWriter> NotaFiscal::Escrever(bool& paraAssinar) {
   w.tpEmis = c.Geral().FormaEmissao;
   w.IdCSRT = c.RespTec().IdCSRT;
   w.CSRT = c.RespTec().CSRT;
+  w.XmlDocument().SetFolhasComoNos(arvore);
   w.GerarXml();
   const std::string texto = static_cast<const TNFeXmlWriter&>(w).Document();
   SetXMLOriginal(texto);
@@ -147,7 +148,7 @@ void NotaFiscal::Assinar() {
   FEscritorAssinado.reset();
   FTextoDaArvore.clear();
   bool paraAssinar = false;
-  std::unique_ptr<TNFeXmlWriter> escritor = Escrever(paraAssinar);
+  std::unique_ptr<TNFeXmlWriter> escritor = Escrever(paraAssinar, true);
   // The writer's tree is signed as it stands, without its text parsed again.
   bool naArvore = false;
   std::string assinado =

@@ -64,7 +64,9 @@ class NotaFiscal {
   // Writes the model (XMLOriginal, alerts, file name as GerarXML sets them)
   // and gives the writer, holding the tree; paraAssinar tells whether that
   // tree is the text now in XMLOriginal, so it can be signed as it stands.
-  std::unique_ptr<TNFeXmlWriter> Escrever(bool& paraAssinar);
+  // The note written; arvore: its tree is to be signed, its fields made
+  // nodes as they are written.
+  std::unique_ptr<TNFeXmlWriter> Escrever(bool& paraAssinar, bool arvore = false);
 
   IFiscNFe& FOwner;
   TNFe FNFe;

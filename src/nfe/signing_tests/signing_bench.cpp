@@ -53,6 +53,7 @@ const std::string kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 std::unique_ptr<nfe::TNFeXmlWriter> FreshTree(benchmark::State& state, nfe::TNFe& doc) {
   state.PauseTiming();
   auto w = std::make_unique<nfe::TNFeXmlWriter>(doc);
+  w->XmlDocument().SetFolhasComoNos(true);  // as the component writes a tree to sign
   w->GerarXml();
   state.ResumeTiming();
   return w;
@@ -75,14 +76,14 @@ void BM_SignTree100Items(benchmark::State& state) {
 BENCHMARK(BM_SignTree100Items)->Unit(benchmark::kMillisecond);
 
 // The component's whole way to a signed text: the writer's tree written and
-// signed in place, both timed (the text elements the writer holds back
-// become nodes when the signer asks for the tree).
+// signed in place, both timed.
 void BM_WriteAndSignTree100Items(benchmark::State& state) {
   Bench& b = Shared();
   nfe::TNFe doc;
   FillNFeWithItems(doc, 100);
   for (auto _ : state) {
     auto w = std::make_unique<nfe::TNFeXmlWriter>(doc);
+    w->XmlDocument().SetFolhasComoNos(true);
     w->GerarXml();
     benchmark::DoNotOptimize(b.ssl->AssinarDocumento(w->XmlDocument(), kDecl, "NFe", "infNFe"));
     w.reset();

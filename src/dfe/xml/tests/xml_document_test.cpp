@@ -855,8 +855,13 @@ TEST(FiscXmlDocument, TextElementsHeldBackWriteAsTheirNodes) {
       arvore.SetSaveOptions(opcoes);
       c.montar(arvore);
       ASSERT_NE(arvore.XmlDoc(), nullptr);  // the tree made first
+      TFiscXmlDocument nos("r");  // every leaf a node as it comes
+      nos.SetSaveOptions(opcoes);
+      nos.SetFolhasComoNos(true);
+      c.montar(nos);
       const std::string texto = direto.Xml();
       EXPECT_EQ(texto, arvore.Xml()) << c.nome << " " << semVazios;
+      EXPECT_EQ(texto, nos.Xml()) << c.nome << " " << semVazios;
       EXPECT_EQ(texto, direto.XmlLibXml2()) << c.nome << " " << semVazios;
       EXPECT_EQ(texto, direto.Xml()) << c.nome << " " << semVazios;
     }
