@@ -64,6 +64,11 @@ double DecimalLido(const dfe::TFiscXmlNode* n, std::string_view nome);
 int InteiroLido(const dfe::TFiscXmlNode* n, std::string_view nome);
 dfe::TDateTime DataDMALida(const std::string& texto);
 std::string ComCRLF(const std::string& s, const std::string& quebra);
+// Whether the note has data of the declaration's tax-reform group: its
+// addressee, its property (registration or address) or a CST.
+bool TemGrupoIBSCBS(const TIBSCBSDPS& ib);
+// A party's document read: the text of the child CNPJ, else of the child CPF.
+std::string CnpjOuCpfLido(const dfe::TFiscXmlNode* n);
 
 class TOwnLayoutProvider : public TFiscNFSeProviderProprio {
  public:
@@ -181,6 +186,8 @@ struct TExigencia {
   const char* texto;
   bool (*falta)(const T& x);
 };
+// A date a request leaves out: the zero date, or none at all.
+bool DataNaoInformada(dfe::TDateTime d);
 // The first failing check's error into r; true when none failed.
 template <class T>
 bool Conferir(TNFSeWebserviceResponse& r, std::span<const TExigencia<T>> exigencias, const T& x) {
