@@ -101,7 +101,6 @@ constexpr TCampoAssinado kTextoAssinaturaRps[] = {
      }},
     {{82, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"}, [](TTx x) { return x.tomador; }}};
 
-
 // An IBGE code text as a number (0 when it is not one of up to 9 digits).
 int CodigoIbge(const std::string& ibge) {
   const std::string t = texto::TrimFisc(ibge);
@@ -144,14 +143,6 @@ constexpr TCodigo<TTipoDeducao> kDeducoesLidas[] = {
     {tdSubEmpreitada, "Despesas com Sub-empreitada"},
     {tdValor, "Deducao de Valor"},
     {tdVeiculacao, "Servicos de Veiculacao e Divulgacao"}};
-
-// A code read by its converter; padrao when the text does not convert.
-template <class E, class F>
-E LidoOu(E padrao, std::string_view s, F converter) {
-  bool ok = false;
-  const E v = converter(ok, s);
-  return ok ? v : padrao;
-}
 
 bool IguaisSemCaixa(std::string_view a, std::string_view b) {
   return texto::MaiusculasAscii(a) == texto::MaiusculasAscii(b);
@@ -533,9 +524,7 @@ void LerListaDSF(const TFiscXmlNode* n, const char* tag, const char* item, TFisc
 
 void TNFSeR_ISSDSF::LerMunicipioTomador() {
   auto& e = NFSe.Tomador.Endereco;
-  std::string uf;
-  e.xMunicipio = ObterNomeMunicipio(CodigoIbge(e.CodigoMunicipio), uf);
-  if (e.UF.empty()) e.UF = uf;
+  NomearMunicipio(*this, e, CodigoIbge(e.CodigoMunicipio));
 }
 
 void TNFSeR_ISSDSF::LerTributacao(const TFiscXmlNode* n) {

@@ -261,9 +261,8 @@ int Inteiro(const std::string& s) { return InteiroDeTexto(texto::SomenteNumeros(
 // The taxation code of the note or the RPS; one São Paulo does not name is
 // taxation in the municipality.
 TTipoTributacaoRPS Tributacao(IFiscNFSeXProvider& p, const std::string& t) {
-  bool ok = false;
-  const TTipoTributacaoRPS v = p.StrToTipoTributacaoRPS(ok, texto::MaiusculasAscii(t));
-  return ok ? v : ttTribnoMun;
+  return LidoOu(ttTribnoMun, texto::MaiusculasAscii(t),
+                [&p](bool& ok, std::string_view s) { return p.StrToTipoTributacaoRPS(ok, s); });
 }
 
 // An address, its municipality's name (and state, when it has none) from the table.
@@ -281,9 +280,7 @@ constexpr TLeituraDe<TEndereco> kEnderecoSP[] = {
 void LerEndereco(TNFSeRClass& r, const TFiscXmlNode* n, TEndereco& e) {
   if (!n) return;
   LerLeituras(n, kEnderecoSP, e);
-  std::string uf;
-  e.xMunicipio = r.ObterNomeMunicipio(Inteiro(e.CodigoMunicipio), uf);
-  if (e.UF.empty()) e.UF = uf;
+  NomearMunicipio(r, e, Inteiro(e.CodigoMunicipio));
 }
 
 constexpr TLinhaLida kValoresSP[] = {

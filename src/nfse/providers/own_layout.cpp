@@ -93,6 +93,12 @@ bool TemGrupoIBSCBS(const TIBSCBSDPS& ib) {
          !ib.imovel.ender.endExt.cEndPost.empty() || ib.valores.trib.gIBSCBS.CST != dfe::cstNenhum;
 }
 
+void NomearMunicipio(const TNFSeRClass& r, TEndereco& e, int codigo) {
+  std::string uf;
+  e.xMunicipio = r.ObterNomeMunicipio(codigo, uf);
+  if (e.UF.empty()) e.UF = uf;
+}
+
 std::string CnpjOuCpfLido(const dfe::TFiscXmlNode* n) {
   const std::string c = Texto(n, "CNPJ");
   return c.empty() ? Texto(n, "CPF") : c;
