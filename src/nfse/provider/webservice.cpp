@@ -380,8 +380,12 @@ std::string TFiscNFSeXWebservice::AssinadoNoEnvelope(const std::string& envelope
 std::string TFiscNFSeXWebserviceSoap11::DefinirMsgEnvio(const std::string& Message, const std::string&,
                                                         const std::string& SoapHeader,
                                                         const std::vector<std::string>& namespaces) {
-  return AssinadoNoEnvelope(Envelope("http://schemas.xmlsoap.org/soap/envelope/", Message, SoapHeader, namespaces),
-                            Message);
+  return AssinadoNoEnvelope(EnvelopeSoap11(Message, SoapHeader, namespaces), Message);
+}
+
+std::string TFiscNFSeXWebserviceSoap11::EnvelopeSoap11(const std::string& Message, const std::string& SoapHeader,
+                                                       const std::vector<std::string>& namespaces) const {
+  return Envelope("http://schemas.xmlsoap.org/soap/envelope/", Message, SoapHeader, namespaces);
 }
 
 std::string TFiscNFSeXWebserviceSoap12::DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,

@@ -126,6 +126,10 @@ class TFiscNFSeXWebserviceSoap11 : public TFiscNFSeXWebservice {
  protected:
   std::string DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
                               const std::string& SoapHeader, const std::vector<std::string>& namespaces) override;
+  // The SOAP 1.1 envelope of the message (its header, empty or not, and the
+  // namespaces given on the envelope), the message not signed again.
+  std::string EnvelopeSoap11(const std::string& Message, const std::string& SoapHeader,
+                             const std::vector<std::string>& namespaces) const;
 };
 
 class TFiscNFSeXWebserviceSoap12 : public TFiscNFSeXWebservice {

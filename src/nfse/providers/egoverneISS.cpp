@@ -216,7 +216,7 @@ void TNFSeR_eGoverneISS::LerXmlRps(const TFiscXmlNode* r) {
   auto& t = n.Tomador;
   if (const TFiscXmlNode* g = Filho(r, "Tomador")) {
     LerCamposLidos(g, kTomadorLido, n, FpQuebradeLinha);
-    t.IdentificacaoTomador.CpfCnpj = Texto(g, "CNPJ").empty() ? Texto(g, "CPF") : Texto(g, "CNPJ");
+    t.IdentificacaoTomador.CpfCnpj = CnpjOuCpfLido(g);
     t.Contato.Telefone = Texto(g, "DDD") + Texto(g, "Telefone");
     if (const TFiscXmlNode* e = Filho(g, "Endereco")) LerCamposLidos(e, kEnderecoLido, n, FpQuebradeLinha);
   }

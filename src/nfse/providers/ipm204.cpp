@@ -113,8 +113,7 @@ bool TNFSeW_IPM204::GerarXml() {
             sv->AppendChild(ipm::GrupoIBSCBSNfse(*this, x));
   // The declaration's group after the declaration, its final consumer as 1 or 2.
   const auto& ib = NFSe.IBSCBS;
-  if (!ib.dest.xNome.empty() || !ib.imovel.cCIB.empty() || !ib.imovel.ender.CEP.empty() ||
-      !ib.imovel.ender.endExt.cEndPost.empty() || ib.valores.trib.gIBSCBS.CST != dfe::cstNenhum)
+  if (TemGrupoIBSCBS(ib))
     if (auto g = GerarXMLIBSCBS(ib)) {
       for (auto* c : g->Childrens())
         if (c->NodeType() == dfe::ntElement && c->LocalName() == "indFinal") c->SetText(ib.indFinal == ifSim ? "1" : "2");

@@ -245,11 +245,6 @@ constexpr TLinhaIpm kPagamento[] = {
      QUINVO_IPM_QUANTOS(CondicaoPagamento.Parcelas)},
 };
 
-// The declaration's tax-reform group, when the note has its data.
-bool ComIBSCBS(const TIBSCBSDPS& ib) {
-  return !ib.dest.xNome.empty() || !ib.imovel.cCIB.empty() || !ib.imovel.ender.CEP.empty() ||
-         !ib.imovel.ender.endExt.cEndPost.empty() || ib.valores.trib.gIBSCBS.CST != dfe::cstNenhum;
-}
 
 constexpr TLinhaIpm kNfse[] = {
     {Ipm(tcStr, "identificador", 1, 80, 0,
@@ -261,7 +256,7 @@ constexpr TLinhaIpm kNfse[] = {
     {LinhaGrupo("prestador"), nullptr, kPrestador},
     {LinhaGrupo("tomador"), nullptr, kTomador},
     {LinhaGrupo("itens"), nullptr, kItem, "lista", QUINVO_IPM_QUANTOS(Servico.ItemServico)},
-    {LinhaGrupo(""), QUINVO_IPM_SE(ComIBSCBS(x.n.IBSCBS)), {}, nullptr, nullptr,
+    {LinhaGrupo(""), QUINVO_IPM_SE(TemGrupoIBSCBS(x.n.IBSCBS)), {}, nullptr, nullptr,
      [](TIpmCtx& x, TFiscXmlNode* pai) {
        if (auto g = x.w.GerarXMLIBSCBS(x.n.IBSCBS)) pai->AppendChild(std::move(g));
      }},

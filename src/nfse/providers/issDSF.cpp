@@ -12,6 +12,7 @@
 #include "dfe/text/win1252.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/fisc_nfsex_conversao.h"
+#include "nfse/providers/own_layout_signed_text.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/text.h"
 #include "platform/crypto/crypto.h"
@@ -36,27 +37,11 @@ constexpr TVarianteDSF kVariantes[] = {
 using dfe::TFiscCampoCNAB;
 using P = dfe::TFiscPictureCNAB;
 
-// An amount's digits with two decimals (its sign and separators dropped).
-std::string Digitos(double v) { return texto::SomenteNumeros(texto::FormatarDecimal(v, 2)); }
-
 // The CNAE zeros right to 9.
 std::string Cnae9(const std::string& cnae) { return dfe::AjustarCampoFixo(cnae, 9, P::ZerosDireita); }
 
-// What the signature texts' fields read: the note, the provider, Campinas's
-// texts and the taker's document.
-struct TTextoDSF {
-  const TNFSe& n;
-  IFiscNFSeXProvider& p;
-  bool campinas;
-  std::string doc;
-};
-// A field of a signature text: its position, width and fill (a text whose
-// codes all have their width; an empty code makes it shorter) and its value.
-struct TCampoTextoDSF {
-  TFiscCampoCNAB campo;
-  std::string (*valor)(const TTextoDSF& x);
-};
-using TTx = const TTextoDSF&;
+// The signature texts' fields: the variant is Campinas's texts.
+using TTx = const TTextoAssinado&;
 // The retention as the signature texts write it (N normal, S retained)
 // and as the RPS does (A normal, R retained); none for another.
 constexpr TCodigo<TnfseSituacaoTributaria> kRetidoAssinado[] = {{stNormal, "N"}, {stRetencao, "S"}};
@@ -64,10 +49,10 @@ constexpr TCodigo<TnfseSituacaoTributaria> kRecolhimento[] = {{stNormal, "A"}, {
 std::string Retido(TTx x) { return CodigoDe(kRetidoAssinado, x.n.Servico.Valores.IssRetido); }
 // Campinas signs its tax kind; ISSDSF the tax code and one blank.
 std::string TributacaoAssinada(TTx x) {
-  return x.campinas ? x.p.TipoTributacaoRPSToStr(x.n.TipoTributacaoRPS)
+  return x.variante ? x.p.TipoTributacaoRPSToStr(x.n.TipoTributacaoRPS)
                     : x.p.TributacaoToStr(x.n.Servico.Tributacao) + " ";
 }
-constexpr TCampoTextoDSF kTextoDigestoRps[] = {
+constexpr TCampoAssinado kTextoDigestoRps[] = {
     {{1, 11, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
      [](TTx x) { return texto::TrimFisc(x.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal); }},
     {{12, 5, P::TextoLivre, nullptr, "Serie"}, [](TTx x) { return x.n.IdentificacaoRps.Serie; }},
@@ -82,14 +67,14 @@ constexpr TCampoTextoDSF kTextoDigestoRps[] = {
      [](TTx x) { return std::string(x.n.StatusRps == srCancelado ? "C" : "N"); }},
     {{40, 1, P::SemAjuste, nullptr, "IssRetido"}, Retido},
     {{41, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
-     [](TTx x) { return Digitos(x.n.Servico.Valores.ValorServicos - x.n.Servico.Valores.ValorDeducoes); }},
+     [](TTx x) { return DigitosDoValor(x.n.Servico.Valores.ValorServicos - x.n.Servico.Valores.ValorDeducoes); }},
     {{56, 15, P::ZerosEsquerda, nullptr, "ValorDeducoes"},
-     [](TTx x) { return Digitos(x.n.Servico.Valores.ValorDeducoes); }},
+     [](TTx x) { return DigitosDoValor(x.n.Servico.Valores.ValorDeducoes); }},
     {{71, 10, P::ZerosEsquerda, nullptr, "CodigoCnae"},
      [](TTx x) { return texto::SomenteNumeros(Cnae9(x.n.Servico.CodigoCnae)); }},
-    {{81, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"}, [](TTx x) { return x.doc; }}};
+    {{81, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"}, [](TTx x) { return x.tomador; }}};
 
-constexpr TCampoTextoDSF kTextoAssinaturaRps[] = {
+constexpr TCampoAssinado kTextoAssinaturaRps[] = {
     {{1, 11, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
      [](TTx x) { return texto::TrimFisc(x.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal); }},
     {{12, 5, P::TextoLivre, nullptr, "Serie"}, [](TTx x) { return x.n.IdentificacaoRps.Serie; }},
@@ -104,31 +89,17 @@ constexpr TCampoTextoDSF kTextoAssinaturaRps[] = {
      }},
     {{40, 1, P::SemAjuste, nullptr, "IssRetido"}, Retido},
     {{41, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
-     [](TTx x) { return Digitos(x.n.Servico.Valores.ValorServicos); }},
+     [](TTx x) { return DigitosDoValor(x.n.Servico.Valores.ValorServicos); }},
     {{56, 15, P::ZerosEsquerda, nullptr, "ValorDeducoes"},
-     [](TTx x) { return Digitos(x.n.Servico.Valores.ValorDeducoes); }},
+     [](TTx x) { return DigitosDoValor(x.n.Servico.Valores.ValorDeducoes); }},
     {{71, 10, P::ZerosEsquerda, nullptr, "CodigoCnae"},
      [](TTx x) { return texto::SomenteNumeros(x.n.Servico.CodigoCnae); }},
     // ISSCampinas only
     {{81, 1, P::SemAjuste, nullptr, "TipoDocumento"},
-     [](TTx x) { return std::string(!x.campinas ? "" : x.doc.size() == 11 ? "1" : x.doc.size() == 14 ? "2" : "3"); }},
-    {{82, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"}, [](TTx x) { return x.doc; }}};
-
-// The text of the rows' fields for the note (with the taker's document).
-template <size_t N>
-std::string TextoFixo(int tamanho, const TCampoTextoDSF (&t)[N], const TNFSe& n, IFiscNFSeXProvider& p,
-                      bool campinas) {
-  const TTextoDSF x{n, p, campinas, texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj)};
-  std::array<TFiscCampoCNAB, N> campos;
-  std::array<std::string, N> valores;
-  for (size_t i = 0; i < N; ++i) {
-    campos[i] = t[i].campo;
-    valores[i] = t[i].valor(x);
-  }
-  return dfe::MontarRegistroFixo(tamanho, campos, valores);
-}
-
-bool Zero(dfe::TDateTime d) { return texto::EhDataZero(d) || d == dfe::TDateTime{}; }
+     [](TTx x) {
+       return std::string(!x.variante ? "" : x.tomador.size() == 11 ? "1" : x.tomador.size() == 14 ? "2" : "3");
+     }},
+    {{82, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"}, [](TTx x) { return x.tomador; }}};
 
 // An IBGE code text as a number (0 when it is not one of up to 9 digits).
 int CodigoIbge(const std::string& ibge) {
@@ -172,14 +143,6 @@ constexpr TCodigo<TTipoDeducao> kDeducoesLidas[] = {
     {tdSubEmpreitada, "Despesas com Sub-empreitada"},
     {tdValor, "Deducao de Valor"},
     {tdVeiculacao, "Servicos de Veiculacao e Divulgacao"}};
-
-// A code read by its converter; padrao when the text does not convert.
-template <class E, class F>
-E LidoOu(E padrao, std::string_view s, F converter) {
-  bool ok = false;
-  const E v = converter(ok, s);
-  return ok ? v : padrao;
-}
 
 bool IguaisSemCaixa(std::string_view a, std::string_view b) {
   return texto::MaiusculasAscii(a) == texto::MaiusculasAscii(b);
@@ -225,17 +188,11 @@ std::string Xmlns(const std::string& prefixo, const std::string& ns) {
 namespace dsf {
 
 std::string TextoDigestoRps(const TNFSe& n, IFiscNFSeXProvider& p) {
-  return TextoFixo(94, kTextoDigestoRps, n, p, false);
+  return TextoAssinado(94, kTextoDigestoRps, n, p, false);
 }
 
 std::string TextoAssinaturaRps(const TNFSe& n, IFiscNFSeXProvider& p, bool campinas) {
-  return TextoFixo(95, kTextoAssinaturaRps, n, p, campinas);
-}
-
-std::string TotalLote(double v) {
-  std::string s = texto::FormatarDecimal(v, 2);
-  if (const size_t p = s.find(".00"); p != std::string::npos) s.erase(p, 3);
-  return s;
+  return TextoAssinado(95, kTextoAssinaturaRps, n, p, campinas);
 }
 
 }  // namespace dsf
@@ -567,9 +524,7 @@ void LerListaDSF(const TFiscXmlNode* n, const char* tag, const char* item, TFisc
 
 void TNFSeR_ISSDSF::LerMunicipioTomador() {
   auto& e = NFSe.Tomador.Endereco;
-  std::string uf;
-  e.xMunicipio = ObterNomeMunicipio(CodigoIbge(e.CodigoMunicipio), uf);
-  if (e.UF.empty()) e.UF = uf;
+  NomearMunicipio(*this, e, CodigoIbge(e.CodigoMunicipio));
 }
 
 void TNFSeR_ISSDSF::LerTributacao(const TFiscXmlNode* n) {
@@ -596,7 +551,7 @@ void TNFSeR_ISSDSF::LerXmlNfse(const TFiscXmlNode* n) {
   auto& s = d.Servico;
   auto& v = s.Valores;
   LerCamposLidos(n, kNotaLida, d, FpQuebradeLinha);
-  if (Zero(d.DataEmissao)) d.DataEmissao = d.DataEmissaoRps;
+  if (DataNaoInformada(d.DataEmissao)) d.DataEmissao = d.DataEmissaoRps;
   if (d.InfID.ID.empty()) d.InfID.ID = texto::SomenteNumeros(d.IdentificacaoRps.Numero);
   d.OutrasInformacoes = ComCRLF(d.OutrasInformacoes, FpQuebradeLinha);
   if (!Texto(n, "RazaoSocialPrestador").empty()) LerCamposLidos(n, kPrestadorLido, d, FpQuebradeLinha);
@@ -733,8 +688,7 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSDSF::CriarWebservice(T
 }
 
 void TFiscNFSeProviderISSDSF::CalcularAssinaturaRps(TNotaFiscal& nota) {
-  const std::string t = texto::Utf8ParaWin1252(dsf::TextoAssinaturaRps(nota.NFSe(), *this, FVariante.campinas));
-  nota.NFSe().Assinatura = texto::TrimFisc(FAOwner.DFe().SSL().CalcHash(t, dfe::dgstSHA1, dfe::outBase64, true));
+  nota.NFSe().Assinatura = AssinaturaDoTexto(FAOwner, dsf::TextoAssinaturaRps(nota.NFSe(), *this, FVariante.campinas));
 }
 
 std::string TFiscNFSeProviderISSDSF::Mensagem(const std::string& nome, const std::string& corpo) const {
@@ -810,8 +764,8 @@ constexpr TElementoMsg<TEnvioDSF> kEnvio[] = {
     {"dtInicio", [](const TEnvioDSF& x) { return Data(x.inicio); }},
     {"dtFim", [](const TEnvioDSF& x) { return Data(x.fim); }},
     {"QtdRPS", [](const TEnvioDSF& x) { return std::to_string(x.quantidade); }},
-    {"ValorTotalServicos", [](const TEnvioDSF& x) { return dsf::TotalLote(x.servicos); }},
-    {"ValorTotalDeducoes", [](const TEnvioDSF& x) { return dsf::TotalLote(x.deducoes); }},
+    {"ValorTotalServicos", [](const TEnvioDSF& x) { return TotalDoLote(x.servicos); }},
+    {"ValorTotalDeducoes", [](const TEnvioDSF& x) { return TotalDoLote(x.deducoes); }},
     {"Versao", Versao},
     {"MetodoEnvio", [](const TEnvioDSF&) { return std::string("WS"); }}};
 
@@ -843,9 +797,9 @@ constexpr TElementoP kConsultaSeq[] = {
     {"Versao", Versao}};
 constexpr TExigeP kExigeNotas[] = {
     {"X115", "Data Inicial não informada.",
-     [](const TPedidoDSF& x) { return Zero(De<TNotasP>(x).InfConsultaNFSe().DataInicial); }},
+     [](const TPedidoDSF& x) { return DataNaoInformada(De<TNotasP>(x).InfConsultaNFSe().DataInicial); }},
     {"X116", "Data Final não informada.",
-     [](const TPedidoDSF& x) { return Zero(De<TNotasP>(x).InfConsultaNFSe().DataFinal); }}};
+     [](const TPedidoDSF& x) { return DataNaoInformada(De<TNotasP>(x).InfConsultaNFSe().DataFinal); }}};
 constexpr TElementoP kConsultaNotas[] = {
     {"CodCidade", Cidade},
     {"CPFCNPJRemetente", Remetente},

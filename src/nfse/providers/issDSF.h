@@ -33,8 +33,6 @@ std::string TextoDigestoRps(const TNFSe& n, IFiscNFSeXProvider& p);
 // The text the provider signs with the certificate into the note's
 // Assinatura (Campinas: its tax kind and the document's kind).
 std::string TextoAssinaturaRps(const TNFSe& n, IFiscNFSeXProvider& p, bool campinas);
-// A batch total: two decimals, "." and the first ".00" taken out.
-std::string TotalLote(double v);
 }  // namespace dsf
 
 class TNFSeW_ISSDSF : public TNFSeWClass {

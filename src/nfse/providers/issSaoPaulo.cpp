@@ -12,6 +12,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_signed_text.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/text.h"
 
@@ -25,27 +26,7 @@ namespace {
 
 using dfe::TFiscCampoCNAB;
 using P = dfe::TFiscPictureCNAB;
-
-// What the RPS text reads: the note, the provider's codes, the layout
-// version and the taker's and intermediary's documents (letters and digits).
-struct TAssinaturaSP {
-  const TNFSe& n;
-  IFiscNFSeXProvider& p;
-  bool v2;
-  std::string tomador, inter;
-};
-
-// A field of a signed text: its width (in version 1 and in version 2), its
-// fill and its value; the fields follow one another.
-struct TCampoAssinaturaSP {
-  int largura, larguraV2;
-  P picture;
-  const char* nome;
-  std::string (*valor)(const TAssinaturaSP& x);
-};
-
-// An amount's digits with two decimals (its sign and separators dropped).
-std::string Digitos(double v) { return texto::SomenteNumeros(texto::FormatarDecimal(v, 2)); }
+using TTx = const TTextoAssinado&;
 
 // The kind of a document by its length: "3" empty, "1" up to 11, "2" from
 // 12 to 14, else none.
@@ -59,67 +40,59 @@ std::string TipoDoc(const std::string& d) {
 constexpr TCodigo<TnfseSituacaoTributaria> kSimNaoSP[] = {{stRetencao, "S"}, {stNormal, "N"}};
 constexpr TCodigo<TStatusNFSe> kSituacaoSP[] = {{snNormal, "N"}, {snCancelado, "C"}};
 
-// The services' amount signed: in version 2 the final charge, else the
-// initial one, else the services'.
+// The services' amount signed: in version 2 (the text's variant) the final
+// charge, else the initial one, else the services'.
 double ServicosAssinados(const TValores& v, bool v2) {
   if (!v2) return v.ValorServicos;
   return v.ValorFinalCobrado > 0 ? v.ValorFinalCobrado : v.ValorInicialCobrado > 0 ? v.ValorInicialCobrado
                                                                                    : v.ValorServicos;
 }
 
-// The RPS signature text; the registration has 8 digits in version 1, 12 in
-// version 2. Empty codes make the text shorter.
-constexpr TCampoAssinaturaSP kAssinaturaRpsSP[] = {
-    {8, 12, P::ZerosEsquerda, "InscricaoMunicipal",
-     [](const TAssinaturaSP& x) { return texto::TrimFisc(x.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal); }},
-    {5, 5, P::TextoLivre, "Serie", [](const TAssinaturaSP& x) { return x.n.IdentificacaoRps.Serie; }},
-    {12, 12, P::ZerosEsquerda, "NumeroRps",
-     [](const TAssinaturaSP& x) { return texto::TrimFisc(x.n.IdentificacaoRps.Numero); }},
-    {8, 8, P::SemAjuste, "DataEmissao",
-     [](const TAssinaturaSP& x) { return texto::FormatarDataHora(x.n.DataEmissao, "yyyymmdd"); }},
-    {1, 1, P::SemAjuste, "TipoTributacao",
-     [](const TAssinaturaSP& x) { return x.p.TipoTributacaoRPSToStr(x.n.TipoTributacaoRPS); }},
-    {1, 1, P::SemAjuste, "Situacao", [](const TAssinaturaSP& x) { return CodigoDe(kSituacaoSP, x.n.SituacaoNfse); }},
-    {1, 1, P::SemAjuste, "IssRetido",
-     [](const TAssinaturaSP& x) { return CodigoDe(kSimNaoSP, x.n.Servico.Valores.IssRetido); }},
-    {15, 15, P::ZerosEsquerda, "ValorServicos",
-     [](const TAssinaturaSP& x) { return Digitos(ServicosAssinados(x.n.Servico.Valores, x.v2)); }},
-    {15, 15, P::ZerosEsquerda, "ValorDeducoes",
-     [](const TAssinaturaSP& x) { return Digitos(x.n.Servico.Valores.ValorDeducoes); }},
-    {5, 5, P::ZerosEsquerda, "CodigoServico",
-     [](const TAssinaturaSP& x) { return texto::SomenteNumeros(x.n.Servico.ItemListaServico); }},
-    {1, 1, P::SemAjuste, "TipoDocumentoTomador", [](const TAssinaturaSP& x) { return TipoDoc(x.tomador); }},
-    {14, 14, P::ZerosEsquerda, "CpfCnpjTomador", [](const TAssinaturaSP& x) { return x.tomador; }},
+// The RPS signature text after the registration (8 digits in version 1, 12
+// in version 2). Empty codes make the text shorter.
+constexpr TCampoAssinado kAssinaturaRpsSP[] = {
+    {{1, 5, P::TextoLivre, nullptr, "Serie"}, [](TTx x) { return x.n.IdentificacaoRps.Serie; }},
+    {{6, 12, P::ZerosEsquerda, nullptr, "NumeroRps"},
+     [](TTx x) { return texto::TrimFisc(x.n.IdentificacaoRps.Numero); }},
+    {{18, 8, P::SemAjuste, nullptr, "DataEmissao"},
+     [](TTx x) { return texto::FormatarDataHora(x.n.DataEmissao, "yyyymmdd"); }},
+    {{26, 1, P::SemAjuste, nullptr, "TipoTributacao"},
+     [](TTx x) { return x.p.TipoTributacaoRPSToStr(x.n.TipoTributacaoRPS); }},
+    {{27, 1, P::SemAjuste, nullptr, "Situacao"}, [](TTx x) { return CodigoDe(kSituacaoSP, x.n.SituacaoNfse); }},
+    {{28, 1, P::SemAjuste, nullptr, "IssRetido"},
+     [](TTx x) { return CodigoDe(kSimNaoSP, x.n.Servico.Valores.IssRetido); }},
+    {{29, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
+     [](TTx x) { return DigitosDoValor(ServicosAssinados(x.n.Servico.Valores, x.variante)); }},
+    {{44, 15, P::ZerosEsquerda, nullptr, "ValorDeducoes"},
+     [](TTx x) { return DigitosDoValor(x.n.Servico.Valores.ValorDeducoes); }},
+    {{59, 5, P::ZerosEsquerda, nullptr, "CodigoServico"},
+     [](TTx x) { return texto::SomenteNumeros(x.n.Servico.ItemListaServico); }},
+    {{64, 1, P::SemAjuste, nullptr, "TipoDocumentoTomador"}, [](TTx x) { return TipoDoc(x.tomador); }},
+    {{65, 14, P::ZerosEsquerda, nullptr, "CpfCnpjTomador"}, [](TTx x) { return x.tomador; }},
 };
 
 // Appended when there is an intermediary; its NIF (version 2) as it comes.
-constexpr TCampoAssinaturaSP kAssinaturaIntermediarioSP[] = {
-    {1, 1, P::SemAjuste, "TipoDocumento", [](const TAssinaturaSP& x) { return TipoDoc(x.inter); }},
-    {14, 14, P::ZerosEsquerda, "CpfCnpj", [](const TAssinaturaSP& x) { return x.inter; }},
-    {1, 1, P::SemAjuste, "IssRetido",
-     [](const TAssinaturaSP& x) { return CodigoDe(kSimNaoSP, x.n.Intermediario.IssRetido); }},
-    {0, 0, P::SemAjuste, "Nif",
-     [](const TAssinaturaSP& x) { return x.v2 ? texto::TrimFisc(x.n.Intermediario.Identificacao.Nif) : ""; }},
+constexpr TCampoAssinado kAssinaturaIntermediarioSP[] = {
+    {{1, 1, P::SemAjuste, nullptr, "TipoDocumento"}, [](TTx x) { return TipoDoc(x.intermediario); }},
+    {{2, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"}, [](TTx x) { return x.intermediario; }},
+    {{16, 1, P::SemAjuste, nullptr, "IssRetido"},
+     [](TTx x) { return CodigoDe(kSimNaoSP, x.n.Intermediario.IssRetido); }},
+    {{17, 0, P::SemAjuste, nullptr, "Nif"},
+     [](TTx x) { return x.variante ? texto::TrimFisc(x.n.Intermediario.Identificacao.Nif) : ""; }},
 };
 
 constexpr TFiscCampoCNAB kAssinaturaCancelamento[] = {{1, 8, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
                                                       {9, 12, P::ZerosEsquerda, nullptr, "NumeroNFe"}};
 
-// The fields one after another as a fixed-width text, each filled to its
-// width by its picture.
-std::string TextoFixo(std::span<const TCampoAssinaturaSP> linhas, const TAssinaturaSP& x) {
-  std::string texto;
-  for (const TCampoAssinaturaSP& l : linhas)
-    texto += dfe::AjustarCampoFixo(l.valor(x), x.v2 ? l.larguraV2 : l.largura, l.picture);
-  return texto;
-}
-
 }  // namespace
 
 std::string TextoAssinaturaRps(const TNFSe& n, const std::string& versao, IFiscNFSeXProvider& p) {
-  const TAssinaturaSP x{n, p, versao == "2", texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj),
-                        texto::LetrasENumerosMaiusculas(n.Intermediario.Identificacao.CpfCnpj)};
-  return TextoFixo(kAssinaturaRpsSP, x) + (x.inter.empty() ? std::string() : TextoFixo(kAssinaturaIntermediarioSP, x));
+  const bool v2 = versao == "2";
+  const std::string inscricao = texto::TrimFisc(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal);
+  const std::string rps = dfe::AjustarCampoFixo(inscricao, v2 ? 12 : 8, P::ZerosEsquerda) +
+                          TextoAssinado(78, kAssinaturaRpsSP, n, p, v2);
+  if (texto::LetrasENumerosMaiusculas(n.Intermediario.Identificacao.CpfCnpj).empty()) return rps;
+  return rps + TextoAssinado(16, kAssinaturaIntermediarioSP, n, p, v2);
 }
 
 std::string TextoAssinaturaCancelamento(const std::string& inscricao, const std::string& numero) {
@@ -133,12 +106,6 @@ std::string Aliquota(double a) {
   std::string s = texto::FormatarDecimal(a / 100, 4);
   // "0.00##": two to four decimals.
   while (s.size() > 1 && s.back() == '0' && s.size() - s.find('.') > 3) s.pop_back();
-  return s;
-}
-
-std::string TotalLote(double valor) {
-  std::string s = texto::FormatarDecimal(valor, 2);
-  if (const size_t p = s.find(".00"); p != std::string::npos) s.erase(p, 3);
   return s;
 }
 
@@ -156,8 +123,6 @@ std::string CpfCnpj(const std::string& doc) {
 std::string Data(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyy-mm-dd"); }
 
 std::string Detalhe(const std::string& conteudo) { return "<Detalhe xmlns=\"\">" + conteudo + "</Detalhe>"; }
-
-bool SemData(dfe::TDateTime d) { return dfe::texto::EhDataZero(d) || d == dfe::TDateTime{}; }
 
 // What the query and cancellation requests read: the answer of the service,
 // the query data, the issuer's registration (digits) and the signature of
@@ -194,13 +159,13 @@ constexpr TExigenciaSP kNumeroSP[] = {
 };
 constexpr TExigenciaSP kPrestadosSP[] = {
     {"X137", "CNPJ do Prestador não informado.", [](const TPedidoDadosSP& x) { return x.i.CNPJPrestador.empty(); }},
-    {"X115", "Data Inicial não informada.", [](const TPedidoDadosSP& x) { return SemData(x.i.DataInicial); }},
-    {"X116", "Data Final não informada.", [](const TPedidoDadosSP& x) { return SemData(x.i.DataFinal); }},
+    {"X115", "Data Inicial não informada.", [](const TPedidoDadosSP& x) { return DataNaoInformada(x.i.DataInicial); }},
+    {"X116", "Data Final não informada.", [](const TPedidoDadosSP& x) { return DataNaoInformada(x.i.DataFinal); }},
 };
 constexpr TExigenciaSP kTomadosSP[] = {
     {"X127", "CNPJ do Tomador não informado.", [](const TPedidoDadosSP& x) { return x.i.CNPJTomador.empty(); }},
-    {"X115", "Data Inicial não informada.", [](const TPedidoDadosSP& x) { return SemData(x.i.DataInicial); }},
-    {"X116", "Data Final não informada.", [](const TPedidoDadosSP& x) { return SemData(x.i.DataFinal); }},
+    {"X115", "Data Inicial não informada.", [](const TPedidoDadosSP& x) { return DataNaoInformada(x.i.DataInicial); }},
+    {"X116", "Data Final não informada.", [](const TPedidoDadosSP& x) { return DataNaoInformada(x.i.DataFinal); }},
 };
 constexpr TExigenciaSP kCancelaSP[] = {
     {"X108", "Número da NFSe não informado.", [](const TPedidoDadosSP& x) { return x.k.NumeroNFSe.empty(); }},
@@ -275,18 +240,12 @@ const TOperacaoSP kOperacoesSP[] = {
      }},
 };
 
-const TOperacaoSP* OperacaoSP(TMetodo m) {
-  for (const auto& o : kOperacoesSP)
-    if (o.metodo == m) return &o;
-  return nullptr;
-}
-
 }  // namespace
 
 // ---- web service -----------------------------------------------------------
 
 std::string TFiscNFSeXWebserviceISSSaoPaulo::Operar(TMetodo m, const std::string& cabecalho, const std::string& msg) {
-  const TOperacaoSP* op = OperacaoSP(m);
+  const TOperacaoSP* op = std::ranges::find(kOperacoesSP, m, &TOperacaoSP::metodo);
   MsgOrig = msg;
   // The document is text of MensagemXML: escaped whole, so that its own
   // entities ("&amp;") reach the municipality as they stand.
@@ -298,11 +257,7 @@ std::string TFiscNFSeXWebserviceISSSaoPaulo::Operar(TMetodo m, const std::string
 std::string TFiscNFSeXWebserviceISSSaoPaulo::DefinirMsgEnvio(const std::string& Message, const std::string&,
                                                              const std::string& SoapHeader,
                                                              const std::vector<std::string>& namespaces) {
-  std::string s = "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"";
-  for (const auto& n : namespaces) s += " " + n;
-  s += ">";
-  s += SoapHeader.empty() ? "<soapenv:Header/>" : "<soapenv:Header>" + SoapHeader + "</soapenv:Header>";
-  return s + "<soapenv:Body>" + Message + "</soapenv:Body></soapenv:Envelope>";
+  return EnvelopeSoap11(Message, SoapHeader, namespaces);
 }
 
 std::string TFiscNFSeXWebserviceISSSaoPaulo::TratarXmlRetornado(const std::string& aXML) {
@@ -378,8 +333,7 @@ std::unique_ptr<TNFSeRClass> TFiscNFSeProviderISSSaoPaulo::CriarLeitorXml(TNFSe&
 
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSSaoPaulo::CriarWebservice(TMetodo m) {
   std::string url = GetWebServiceURL(m);
-  const bool producao = FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1;
-  if (FPVersaoDFe == "2" && producao) {
+  if (FPVersaoDFe == "2" && FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1) {
     // Version 2 has an endpoint of its own in production (a setting of the
     // municipality's section, else the known one).
     const std::string p = texto::TrimFisc(
@@ -403,12 +357,8 @@ std::string TFiscNFSeProviderISSSaoPaulo::Pedido(const TDocElement& e, const std
          "</Cabecalho>" + resto + "</" + raiz + ">";
 }
 
-std::string TFiscNFSeProviderISSSaoPaulo::AssinarTexto(const std::string& t) {
-  return texto::TrimFisc(FAOwner.DFe().SSL().CalcHash(texto::Utf8ParaWin1252(t), dfe::dgstSHA1, dfe::outBase64, true));
-}
-
 void TFiscNFSeProviderISSSaoPaulo::GerarAssinaturaRps(TNotaFiscal& nota) {
-  nota.NFSe().Assinatura = AssinarTexto(saopaulo::TextoAssinaturaRps(nota.NFSe(), FPVersaoDFe, *this));
+  nota.NFSe().Assinatura = AssinaturaDoTexto(FAOwner, saopaulo::TextoAssinaturaRps(nota.NFSe(), FPVersaoDFe, *this));
 }
 
 void TFiscNFSeProviderISSSaoPaulo::PrepararEmitir(TNFSeEmiteResponse& r) {
@@ -436,8 +386,8 @@ void TFiscNFSeProviderISSSaoPaulo::PrepararEmitir(TNFSeEmiteResponse& r) {
   std::string c = TagMsg("transacao", transacao ? "true" : "false") + TagMsg("dtInicio", Data(ini)) +
                   TagMsg("dtFim", Data(fim)) + TagMsg("QtdRPS", std::to_string(notas.Count()));
   if (FPVersaoDFe == "1")
-    c += TagMsg("ValorTotalServicos", saopaulo::TotalLote(servicos)) +
-         TagMsg("ValorTotalDeducoes", saopaulo::TotalLote(deducoes));
+    c += TagMsg("ValorTotalServicos", TotalDoLote(servicos)) +
+         TagMsg("ValorTotalDeducoes", TotalDoLote(deducoes));
   r.ArquivoEnvio = Pedido(FConfigMsgDados.LoteRps, c, rps);
 }
 
@@ -450,14 +400,14 @@ void TFiscNFSeProviderISSSaoPaulo::Preparar(TServicoNFSe s, TNFSeWebserviceRespo
                     : i.tpConsulta == tcServicoPrestado ? tmConsultarNFSeServicoPrestado
                     : i.tpConsulta == tcServicoTomado   ? tmConsultarNFSeServicoTomado
                                                         : tmConsultarNFSe;
-  const TOperacaoSP* op = OperacaoSP(m);
-  if (!op || op->exigencias.empty()) return TFiscNFSeProviderProprio::Preparar(s, r);
+  const TOperacaoSP* op = std::ranges::find(kOperacoesSP, m, &TOperacaoSP::metodo);
+  if (op == std::end(kOperacoesSP) || op->exigencias.empty()) return TFiscNFSeProviderProprio::Preparar(s, r);
   const std::string im = texto::SomenteNumeros(FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun);
   TPedidoDadosSP x{r, ws.ConsultaNFSeporRps, i, ws.CancelaNFSe.InfCancelamento(), im, {}};
   if (!Conferir<TPedidoDadosSP>(r, op->exigencias, x)) return;
   if (s == TServicoNFSe::ConsultaNFSe) ws.ConsultaNFSe.Metodo = m;
   if (s == TServicoNFSe::CancelaNFSe)
-    x.assinatura = AssinarTexto(saopaulo::TextoAssinaturaCancelamento(im, texto::SomenteNumeros(x.k.NumeroNFSe)));
+    x.assinatura = AssinaturaDoTexto(FAOwner, saopaulo::TextoAssinaturaCancelamento(im, x.k.NumeroNFSe));
   r.ArquivoEnvio =
       Pedido(FConfigMsgDados.*op->mensagem, op->cabecalho ? op->cabecalho(x) : "", op->detalhe ? op->detalhe(x) : "");
 }

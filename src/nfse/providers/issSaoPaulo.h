@@ -27,8 +27,6 @@ std::string TextoAssinaturaRps(const TNFSe& n, const std::string& versao, IFiscN
 std::string TextoAssinaturaCancelamento(const std::string& inscricao, const std::string& numero);
 // The rate as the fraction the RPS carries (5 and 0.05 give "0.05").
 std::string Aliquota(double aliquota);
-// A batch total: two decimals, the first ".00" removed (1500.00 -> "1500").
-std::string TotalLote(double valor);
 }  // namespace saopaulo
 
 class TFiscNFSeXWebserviceISSSaoPaulo : public TFiscNFSeXWebserviceSoap11 {
@@ -94,7 +92,6 @@ class TFiscNFSeProviderISSSaoPaulo : public TOwnLayoutProvider {
   // A request document (the message's document element): its header (the
   // version, the sender and cabecalho) and what follows it.
   std::string Pedido(const TDocElement& e, const std::string& cabecalho, const std::string& resto);
-  std::string AssinarTexto(const std::string& texto);
   std::string NameSpace() const;
   void PrepararEmitir(TNFSeEmiteResponse& r) override;
   void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r);

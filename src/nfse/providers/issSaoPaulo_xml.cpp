@@ -64,16 +64,17 @@ TFiscXmlNodePtr TNFSeW_ISSSaoPaulo::GerarXMLIBSCBS(const TIBSCBSDPS& ib) {
 }
 
 TFiscXmlNodePtr TNFSeW_ISSSaoPaulo::GerarXMLImovel(const TDadosimovel& i) {
+  // The shared group under São Paulo's name; without a CIB the work's code
+  // stands in place of the property address.
   const std::string& obra = NFSe.ConstrucaoCivil.CodigoObra;
-  if (i.cCIB.empty() && obra.empty() && i.ender.CEP.empty() && i.ender.endExt.cEndPost.empty()) return nullptr;
+  if (obra.empty() || !i.cCIB.empty()) {
+    auto e = TNFSeWClass::GerarXMLImovel(i);
+    if (e) e->SetName("imovelobra");
+    return e;
+  }
   auto e = CreateElement("imovelobra");
   Campo(e.get(), tcStr, "inscImobFisc", 1, 30, 0, i.inscImobFisc);
-  if (!i.cCIB.empty())
-    Campo(e.get(), tcStr, "cCIB", 1, 8, 1, i.cCIB);
-  else if (!obra.empty())
-    Campo(e.get(), tcStr, "cObra", 1, 30, 1, obra);
-  else
-    e->AppendChild(GerarXMLEnderecoNacional(i.ender));
+  Campo(e.get(), tcStr, "cObra", 1, 30, 1, obra);
   return e;
 }
 
@@ -91,13 +92,10 @@ std::vector<TFiscXmlNodePtr> TNFSeW_ISSSaoPaulo::GerarXMLDocumentos() {
 
 namespace {
 
-// What the RPS rows read: the note, the provider, the layout version and
-// the description with the component's line-break mark turned into "|".
-struct TRpsSP {
-  const TNFSe& n;
-  IFiscNFSeXProvider& p;
+// What the RPS rows read: the note, the provider, the component's line-break
+// mark (written as "|" in the free texts) and the layout version.
+struct TRpsSP : TLinhaCtx {
   bool v2;
-  std::string discriminacao;
 };
 
 constexpr TCodigo<TTipoRPS> kTiposRpsSP[] = {{trRPS, "RPS"}, {trNFConjugada, "RPS-M"}, {trCupom, "RPS-C"}};
@@ -190,7 +188,7 @@ constexpr grupo::TCampo kPaisV2SP[] = {
 // From the description on; MunicipioPrestacao only for a service taxed
 // outside the municipality.
 constexpr grupo::TCampo kRpsFimSP[] = {
-    Linha(tcStr, "Discriminacao", 1, 2000, 1, QUINVO_LINHA_DE(TRpsSP, x.discriminacao)),
+    Linha(tcStr, "Discriminacao", 1, 2000, 1, QUINVO_LINHA_DE(TRpsSP, x.Livre(x.n.Servico.Discriminacao))),
     Linha(tcDe2, "ValorCargaTributaria", 1, 15, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.ValorCargaTributaria)),
     Linha(tcDe4, "PercentualCargaTributaria", 1, 5, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.PercentualCargaTributaria)),
     Linha(tcStr, "FonteCargaTributaria", 1, 10, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.FonteCargaTributaria)),
@@ -233,9 +231,7 @@ bool TNFSeW_ISSSaoPaulo::GerarXml() {
   auto raiz = CreateElement("RPS");
   const std::string ns = FpAOwner.ConfigMsgDados().LoteRps.xmlns;
   if (!ns.empty()) raiz->SetNamespace(ns);
-  const std::string& quebra = Opcoes().QuebraLinha;
-  const TRpsSP x{n, FpAOwner, v2,
-                 quebra.empty() ? n.Servico.Discriminacao : texto::Substituir(n.Servico.Discriminacao, quebra, "|")};
+  const TRpsSP x{{n, FpAOwner, Opcoes().QuebraLinha, "|"}, v2};
   EscreverGrupos(*this, raiz.get(), kRpsInicioSP, &x);
   const auto& idt = n.Tomador.IdentificacaoTomador;
   const std::string doc = texto::LetrasENumerosMaiusculas(idt.CpfCnpj);
@@ -247,11 +243,9 @@ bool TNFSeW_ISSSaoPaulo::GerarXml() {
     EscreverGrupos(*this, raiz.get(), kIntermediarioSP, &x);
   }
   EscreverGrupos(*this, raiz.get(), kRpsFimSP, &x);
-  const TIBSCBSDPS& ib = n.IBSCBS;
-  const auto& gi = ib.valores.trib.gIBSCBS;
-  if (!ib.dest.xNome.empty() || !ib.imovel.cCIB.empty() || !ib.imovel.ender.CEP.empty() ||
-      !ib.imovel.ender.endExt.cEndPost.empty() || gi.CST != dfe::cstNenhum || !gi.cClassTrib.empty())
-    raiz->AppendChild(GerarXMLIBSCBS(ib));
+  // The tax-reform group also for a class code alone.
+  if (TemGrupoIBSCBS(n.IBSCBS) || !n.IBSCBS.valores.trib.gIBSCBS.cClassTrib.empty())
+    raiz->AppendChild(GerarXMLIBSCBS(n.IBSCBS));
   Document().Clear();
   Document().SetRoot(std::move(raiz));
   return true;
@@ -261,22 +255,14 @@ bool TNFSeW_ISSSaoPaulo::GerarXml() {
 
 namespace {
 
-int Inteiro(const std::string& s) {
-  const std::string d = texto::SomenteNumeros(s);
-  return d.empty() || d.size() > 9 ? 0 : std::stoi(d);
-}
-
-std::string Documento(const TFiscXmlNode* n) {
-  const std::string c = Texto(n, "CNPJ");
-  return c.empty() ? Texto(n, "CPF") : c;
-}
+// The digits of a code as a number (0 without digits or past nine of them).
+int Inteiro(const std::string& s) { return InteiroDeTexto(texto::SomenteNumeros(s)); }
 
 // The taxation code of the note or the RPS; one São Paulo does not name is
 // taxation in the municipality.
 TTipoTributacaoRPS Tributacao(IFiscNFSeXProvider& p, const std::string& t) {
-  bool ok = false;
-  const TTipoTributacaoRPS v = p.StrToTipoTributacaoRPS(ok, texto::MaiusculasAscii(t));
-  return ok ? v : ttTribnoMun;
+  return LidoOu(ttTribnoMun, texto::MaiusculasAscii(t),
+                [&p](bool& ok, std::string_view s) { return p.StrToTipoTributacaoRPS(ok, s); });
 }
 
 // An address, its municipality's name (and state, when it has none) from the table.
@@ -294,9 +280,7 @@ constexpr TLeituraDe<TEndereco> kEnderecoSP[] = {
 void LerEndereco(TNFSeRClass& r, const TFiscXmlNode* n, TEndereco& e) {
   if (!n) return;
   LerLeituras(n, kEnderecoSP, e);
-  std::string uf;
-  e.xMunicipio = r.ObterNomeMunicipio(Inteiro(e.CodigoMunicipio), uf);
-  if (e.UF.empty()) e.UF = uf;
+  NomearMunicipio(r, e, Inteiro(e.CodigoMunicipio));
 }
 
 constexpr TLinhaLida kValoresSP[] = {
@@ -324,15 +308,15 @@ constexpr TLinhaLida kChaveNFeSP[] = {
     QUINVO_LIDO_CTX("ChaveNotaNacional", c.nf.ChaveAcesso = Texto(n, t)),
 };
 constexpr TLinhaLida kDocPrestadorSP[] = {
-    QUINVO_LIDO_CTX("", c.nf.Prestador.IdentificacaoPrestador.CpfCnpj = Documento(n)),
+    QUINVO_LIDO_CTX("", c.nf.Prestador.IdentificacaoPrestador.CpfCnpj = CnpjOuCpfLido(n)),
 };
 constexpr TLinhaLida kDocTomadorSP[] = {
-    QUINVO_LIDO_CTX("", c.nf.Tomador.IdentificacaoTomador.CpfCnpj = Documento(n)),
+    QUINVO_LIDO_CTX("", c.nf.Tomador.IdentificacaoTomador.CpfCnpj = CnpjOuCpfLido(n)),
     QUINVO_LIDO_CTX("NIF", c.nf.Tomador.IdentificacaoTomador.Nif = Texto(n, t)),
     QUINVO_LIDO_CTX("NaoNIF", c.nf.Tomador.IdentificacaoTomador.cNaoNIF = StrToNaoNIF(c.ok, Texto(n, t))),
 };
 constexpr TLinhaLida kDocIntermediarioSP[] = {
-    QUINVO_LIDO_CTX("", c.nf.Intermediario.Identificacao.CpfCnpj = Documento(n)),
+    QUINVO_LIDO_CTX("", c.nf.Intermediario.Identificacao.CpfCnpj = CnpjOuCpfLido(n)),
 };
 // The taker, as the RPS and the note both carry it.
 constexpr TLinhaLida kTomadorSP[] = {

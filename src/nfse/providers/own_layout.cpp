@@ -88,6 +88,22 @@ std::string ComCRLF(const std::string& s, const std::string& quebra) {
   return quebra.empty() ? s : texto::Substituir(s, quebra, "\r\n");
 }
 
+bool TemGrupoIBSCBS(const TIBSCBSDPS& ib) {
+  return !ib.dest.xNome.empty() || !ib.imovel.cCIB.empty() || !ib.imovel.ender.CEP.empty() ||
+         !ib.imovel.ender.endExt.cEndPost.empty() || ib.valores.trib.gIBSCBS.CST != dfe::cstNenhum;
+}
+
+void NomearMunicipio(const TNFSeRClass& r, TEndereco& e, int codigo) {
+  std::string uf;
+  e.xMunicipio = r.ObterNomeMunicipio(codigo, uf);
+  if (e.UF.empty()) e.UF = uf;
+}
+
+std::string CnpjOuCpfLido(const dfe::TFiscXmlNode* n) {
+  const std::string c = Texto(n, "CNPJ");
+  return c.empty() ? Texto(n, "CPF") : c;
+}
+
 void ExigirUrl(const std::string& url, dfe::TFiscTipoAmbiente ambiente) {
   if (!url.empty()) return;
   throw dfe::EFiscDFeException(std::string("Não informado a URL de ") +
@@ -281,6 +297,8 @@ std::string TagMsg(const std::string& tag, const std::string& conteudo) {
   return "<" + tag + ">" + conteudo + "</" + tag + ">";
 }
 std::string ElementoMsg(const char* tag, const std::string& valor) { return TagMsg(tag, texto::EscaparXml(valor)); }
+
+bool DataNaoInformada(dfe::TDateTime d) { return texto::EhDataZero(d) || d == dfe::TDateTime{}; }
 
 void LerCamposLidos(const dfe::TFiscXmlNode* r, std::span<const TCampoLido> campos, TNFSe& n,
                     const std::string& quebra) {

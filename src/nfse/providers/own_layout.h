@@ -64,6 +64,21 @@ double DecimalLido(const dfe::TFiscXmlNode* n, std::string_view nome);
 int InteiroLido(const dfe::TFiscXmlNode* n, std::string_view nome);
 dfe::TDateTime DataDMALida(const std::string& texto);
 std::string ComCRLF(const std::string& s, const std::string& quebra);
+// Whether the note has data of the declaration's tax-reform group: its
+// addressee, its property (registration or address) or a CST.
+bool TemGrupoIBSCBS(const TIBSCBSDPS& ib);
+// A code read by its converter; padrao when the text does not convert.
+template <class E, class F>
+E LidoOu(E padrao, std::string_view s, F converter) {
+  bool ok = false;
+  const E v = converter(ok, s);
+  return ok ? v : padrao;
+}
+// An address's municipality named from the table by its IBGE code, and its
+// state taken from there when the address has none.
+void NomearMunicipio(const TNFSeRClass& r, TEndereco& e, int codigo);
+// A party's document read: the text of the child CNPJ, else of the child CPF.
+std::string CnpjOuCpfLido(const dfe::TFiscXmlNode* n);
 
 class TOwnLayoutProvider : public TFiscNFSeProviderProprio {
  public:
@@ -181,6 +196,8 @@ struct TExigencia {
   const char* texto;
   bool (*falta)(const T& x);
 };
+// A date a request leaves out: the zero date, or none at all.
+bool DataNaoInformada(dfe::TDateTime d);
 // The first failing check's error into r; true when none failed.
 template <class T>
 bool Conferir(TNFSeWebserviceResponse& r, std::span<const TExigencia<T>> exigencias, const T& x) {

@@ -9,6 +9,7 @@
 
 #include "dfe/text/date_time_text.h"
 #include "nfse/providers/issDSF.h"
+#include "nfse/providers/own_layout_signed_text.h"
 #include "nfse/providers/tests/own_layout_fixture.h"
 
 namespace quinvo::nfse {
@@ -257,9 +258,9 @@ TEST_F(NFSeDSF, TheProvidersSignatureTextPlacesEachFieldInItsWidth) {
     k.muda(n);
     EXPECT_EQ(dsf::TextoAssinaturaRps(n, p, k.campinas), k.texto) << k.nome;
   }
-  EXPECT_EQ(dsf::TotalLote(1500), "1500");
-  EXPECT_EQ(dsf::TotalLote(10.5), "10.50");
-  EXPECT_EQ(dsf::TotalLote(0), "0");
+  EXPECT_EQ(TotalDoLote(1500), "1500");
+  EXPECT_EQ(TotalDoLote(10.5), "10.50");
+  EXPECT_EQ(TotalDoLote(0), "0");
 }
 
 TEST_F(NFSeDSF, ABatchGoesSignedInCdataAndItsAnswerAndQueriesComeBack) {

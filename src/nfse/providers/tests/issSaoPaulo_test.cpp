@@ -12,6 +12,7 @@
 
 #include "dfe/text/fiscal_text.h"
 #include "nfse/providers/issSaoPaulo.h"
+#include "nfse/providers/own_layout_signed_text.h"
 #include "nfse/testing/nfse_fixture.h"
 #include "platform/base/testing/reference_data.h"
 
@@ -203,9 +204,9 @@ TEST(NFSeSaoPauloTextos, TheRpsTextPadsEachFieldToItsWidth) {
   EXPECT_EQ(saopaulo::Aliquota(0.05), "0.05");
   EXPECT_EQ(saopaulo::Aliquota(2.5), "0.025");
   EXPECT_EQ(saopaulo::Aliquota(0), "0");
-  EXPECT_EQ(saopaulo::TotalLote(1500), "1500");
-  EXPECT_EQ(saopaulo::TotalLote(1234.5), "1234.50");
-  EXPECT_EQ(saopaulo::TotalLote(0), "0");
+  EXPECT_EQ(TotalDoLote(1500), "1500");
+  EXPECT_EQ(TotalDoLote(1234.5), "1234.50");
+  EXPECT_EQ(TotalDoLote(0), "0");
 }
 
 TEST(NFSeSaoPauloTabela, TheProgramsOwnTableNamesSaoPaulo) {
