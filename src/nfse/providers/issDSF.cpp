@@ -1,7 +1,6 @@
 #include "nfse/providers/issDSF.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 
 #include "dfe/component/fisc_dfe.h"
@@ -12,6 +11,7 @@
 #include "dfe/text/win1252.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/fisc_nfsex_conversao.h"
+#include "nfse/providers/own_layout_fixed.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/text.h"
 #include "platform/crypto/crypto.h"
@@ -52,10 +52,7 @@ struct TTextoDSF {
 };
 // A field of a signature text: its position, width and fill (a text whose
 // codes all have their width; an empty code makes it shorter) and its value.
-struct TCampoTextoDSF {
-  TFiscCampoCNAB campo;
-  std::string (*valor)(const TTextoDSF& x);
-};
+using TCampoTextoDSF = TCampoFixoDe<TTextoDSF>;
 using TTx = const TTextoDSF&;
 // The retention as the signature texts write it (N normal, S retained)
 // and as the RPS does (A normal, R retained); none for another.
@@ -119,13 +116,7 @@ template <size_t N>
 std::string TextoFixo(int tamanho, const TCampoTextoDSF (&t)[N], const TNFSe& n, IFiscNFSeXProvider& p,
                       bool campinas) {
   const TTextoDSF x{n, p, campinas, texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj)};
-  std::array<TFiscCampoCNAB, N> campos;
-  std::array<std::string, N> valores;
-  for (size_t i = 0; i < N; ++i) {
-    campos[i] = t[i].campo;
-    valores[i] = t[i].valor(x);
-  }
-  return dfe::MontarRegistroFixo(tamanho, campos, valores);
+  return RegistroFixoDe(tamanho, t, x);
 }
 
 bool Zero(dfe::TDateTime d) { return texto::EhDataZero(d) || d == dfe::TDateTime{}; }
@@ -727,9 +718,7 @@ std::unique_ptr<TNFSeRClass> TFiscNFSeProviderISSDSF::CriarLeitorXml(TNFSe& nfse
 }
 
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSDSF::CriarWebservice(TMetodo m) {
-  const std::string url = GetWebServiceURL(m);
-  ExigirUrl(url, FConfigGeral.Ambiente);
-  return provedores::CriarWebserviceDaLinha(*provedores::WebserviceDados(FVariante.webservice), FAOwner, *this, m, url);
+  return CriarWebserviceDaClasse(m, FVariante.webservice);
 }
 
 void TFiscNFSeProviderISSDSF::CalcularAssinaturaRps(TNotaFiscal& nota) {
