@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <utility>
 
 #include "dfe/component/fisc_dfe.h"
@@ -101,8 +102,7 @@ using TCampoBarueri = TCampoFixoDe<TRpsBarueri>;
 #define QUINVO_BARUERI_ENDERECO(m) [](const TEndereco& e) -> std::string { return e.m; }
 
 // A record of fields without rows, their values given in table order.
-template <size_t N>
-std::string Registro(int tamanho, const TFiscCampoCNAB (&campos)[N], std::initializer_list<std::string> valores) {
+std::string Registro(int tamanho, std::span<const TFiscCampoCNAB> campos, std::initializer_list<std::string> valores) {
   return dfe::MontarRegistroFixo(tamanho, campos, std::span<const std::string>(valores.begin(), valores.size()));
 }
 
@@ -297,17 +297,13 @@ std::string NumeroDoCabecalho(const std::string& l) {
   const size_t m = l.find("PMB002");
   return texto::TrimFisc(m == std::string::npos ? l : l.substr(m + 6));
 }
-// Record 2's fields that its rows (below) do not read, and those of a line
-// refused.
-struct TRetornoBarueri {
-  TFiscCampoCNAB DataEmissao, HoraEmissao, SerieNfse, IdNota, NumeroRpsEnviado;
-};
-constexpr TRetornoBarueri kRetorno = {{13, 8, P::TextoLivre, nullptr, "DataEmissao"},
-                                      {21, 6, P::TextoLivre, nullptr, "HoraEmissao"},
-                                      {2, 5, P::TextoLivre, nullptr, "SerieNfse"},
-                                      {1629, 50, P::TextoLivre, nullptr, "IdNota"},
-                                      // A line refused: the RPS number where the sent record 2 has it.
-                                      {16, 10, P::TextoLivre, nullptr, "NumeroRps"}};
+// Record 2's fields that its rows (below) do not read, and that of a line
+// refused: the RPS number where the sent record 2 has it.
+constexpr TFiscCampoCNAB kDataEmissao = {13, 8, P::TextoLivre, nullptr, "DataEmissao"};
+constexpr TFiscCampoCNAB kHoraEmissao = {21, 6, P::TextoLivre, nullptr, "HoraEmissao"};
+constexpr TFiscCampoCNAB kSerieNfse = {2, 5, P::TextoLivre, nullptr, "SerieNfse"};
+constexpr TFiscCampoCNAB kIdNota = {1629, 50, P::TextoLivre, nullptr, "IdNota"};
+constexpr TFiscCampoCNAB kNumeroRpsEnviado = {16, 10, P::TextoLivre, nullptr, "NumeroRps"};
 
 // A field of a returned record into the note: a text member, or a rule over
 // the field's trimmed text.
@@ -354,8 +350,7 @@ constexpr TLidoBarueri kRetorno2[] = {
      QUINVO_BARUERI_LIDO(n.Servico.Discriminacao = texto::Substituir(v, "|", "\r\n"))}};
 
 // The fields of a returned record into the note.
-template <size_t N>
-void LerCampos(const std::string& l, const TLidoBarueri (&campos)[N], TNFSe& n) {
+void LerCampos(const std::string& l, std::span<const TLidoBarueri> campos, TNFSe& n) {
   for (const TLidoBarueri& c : campos)
     if (c.texto) c.texto(n) = Campo(l, c.campo);
     else c.regra(n, Campo(l, c.campo));
@@ -363,7 +358,7 @@ void LerCampos(const std::string& l, const TLidoBarueri (&campos)[N], TNFSe& n) 
 // A returned record 2 into the note.
 void LerRetorno2(const std::string& l, TNFSe& n) {
   LerCampos(l, kRetorno2, n);
-  n.DataEmissao = DataLida(Campo(l, kRetorno.DataEmissao), Campo(l, kRetorno.HoraEmissao));
+  n.DataEmissao = DataLida(Campo(l, kDataEmissao), Campo(l, kHoraEmissao));
 }
 
 // The item a returned record 3 adds, which its rows fill.
@@ -440,9 +435,7 @@ namespace barueri {
 std::string Centavos(double v) { return Zeros(CentavosTexto(v), 15); }
 
 std::string QuebrarDiscriminacao(const std::string& texto, size_t maximo) {
-  std::string t = texto::Substituir(texto::Substituir(texto, "\r\n", "\n"), "\r", "\n");
-  std::replace(t.begin(), t.end(), '|', ' ');
-  std::vector<std::string> linhas = quinvo::text::Split(t, '\n');
+  std::vector<std::string> linhas = Linhas(texto::Substituir(texto, "|", " "));
   for (size_t i = 0; i < linhas.size() && linhas.size() <= 25; ++i)
     if (const std::string cabe = Trecho(linhas[i], 1, maximo); cabe.size() < linhas[i].size()) {
       linhas.insert(linhas.begin() + static_cast<long>(i) + 1, linhas[i].substr(cabe.size()));
@@ -875,8 +868,8 @@ constexpr TImportadoBarueri kImportado[] = {
     {&TNFSeWebserviceResponse::Protocolo, QUINVO_BARUERI_IMPORTADO(NomeSeguro(n.CodigoVerificacao))},
     {&TNFSeWebserviceResponse::NumeroNota, QUINVO_BARUERI_IMPORTADO(n.Numero)},
     {&TNFSeWebserviceResponse::SerieRps, QUINVO_BARUERI_IMPORTADO(n.IdentificacaoRps.Serie)},
-    {&TNFSeWebserviceResponse::SerieNota, QUINVO_BARUERI_IMPORTADO(Campo(l2, kRetorno.SerieNfse))},
-    {&TNFSeWebserviceResponse::idNota, QUINVO_BARUERI_IMPORTADO(Campo(l2, kRetorno.IdNota))}};
+    {&TNFSeWebserviceResponse::SerieNota, QUINVO_BARUERI_IMPORTADO(Campo(l2, kSerieNfse))},
+    {&TNFSeWebserviceResponse::idNota, QUINVO_BARUERI_IMPORTADO(Campo(l2, kIdNota))}};
 }  // namespace
 
 void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r) {
@@ -903,9 +896,9 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(const TFiscXmlNode* raiz, TN
   const std::string& l2 = linhas[1];
   TNFSe lida;
   LerRetorno2(l2, lida);
+  // The RPS number: under "PMB004" the returned note's, or that of the refused line.
   r.NumeroRps = !FConfigGeral.Params.TemParametro("PMB004") ? NumeroDoCabecalho(linhas[0])
-                : r.Sucesso                                  ? lida.IdentificacaoRps.Numero
-                                                             : Campo(l2, kRetorno.NumeroRpsEnviado);
+                : r.Sucesso ? lida.IdentificacaoRps.Numero : Campo(l2, kNumeroRpsEnviado);
   if (!r.Sucesso || linhas[0].size() <= 26) return;
   for (const TImportadoBarueri& f : kImportado) r.*f.membro = f.valor(lida, l2);
   r.Data = lida.DataEmissao;
