@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <span>
+#include <utility>
 
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
@@ -12,6 +14,7 @@
 #include "dfe/text/win1252.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/code_tables.h"
+#include "nfse/providers/own_layout_fixed.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/datetime.h"
 #include "platform/base/text.h"
@@ -75,9 +78,8 @@ constexpr TFiscCampoCNAB kRegistro9Cancelamento[] = {{1, 1, P::TextoLivre, "9"},
                                                      {9, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
                                                      {24, 15, P::ZerosEsquerda, nullptr, "OutrosValores"}};
 
-bool Zero(dfe::TDateTime d) { return texto::EhDataZero(d) || d == dfe::TDateTime{}; }
 std::string Data8(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyymmdd"); }
-std::string DataSe(dfe::TDateTime d) { return Zero(d) ? "" : Data8(d); }
+std::string DataSe(dfe::TDateTime d) { return texto::EhDataZero(d) ? "" : Data8(d); }
 // A value zeros left as a field of that width holds it (fills that depend on
 // the record: "zeros left, otherwise blanks").
 std::string Zeros(const std::string& v, int largura) { return dfe::AjustarCampoFixo(v, largura, P::ZerosEsquerda); }
@@ -95,34 +97,17 @@ struct TRpsBarueri {
   std::string motivo, doc, discriminacao;
   const TDadosdaPessoa& d;
 };
-// A field of a record and the value it takes from T (none for a fixed text).
-template <class T>
-struct TCampoDe {
-  TFiscCampoCNAB campo;
-  std::string (*valor)(const T& c) = nullptr;
-};
-using TCampoBarueri = TCampoDe<TRpsBarueri>;
+using TCampoBarueri = TCampoFixoDe<TRpsBarueri>;
 #define QUINVO_BARUERI(expr) [](const TRpsBarueri& c) -> std::string { return expr; }
 #define QUINVO_BARUERI_ENDERECO(m) [](const TEndereco& e) -> std::string { return e.m; }
 
-template <size_t N>
-std::string Registro(int tamanho, const TFiscCampoCNAB (&campos)[N], std::initializer_list<std::string> valores) {
+// A record of fields without rows, their values given in table order.
+std::string Registro(int tamanho, std::span<const TFiscCampoCNAB> campos, std::initializer_list<std::string> valores) {
   return dfe::MontarRegistroFixo(tamanho, campos, std::span<const std::string>(valores.begin(), valores.size()));
-}
-// A record of the note (or of a part of it): each field with its row's value.
-template <class T, size_t N>
-std::string Registro(int tamanho, const TCampoDe<T> (&linhas)[N], const T& c) {
-  std::vector<TFiscCampoCNAB> campos;
-  std::vector<std::string> valores;
-  for (const TCampoDe<T>& l : linhas) {
-    campos.push_back(l.campo);
-    if (!l.campo.Fixo) valores.push_back(l.valor(c));
-  }
-  return dfe::MontarRegistroFixo(tamanho, campos, valores);
 }
 
 // An address of record 2 (the service's place, the taker's).
-constexpr TCampoDe<TEndereco> kEndereco[] = {
+constexpr TCampoFixoDe<TEndereco> kEndereco[] = {
     {{1, 75, P::TextoLivre, nullptr, "Endereco"}, QUINVO_BARUERI_ENDERECO(Endereco)},
     {{76, 9, P::TextoLivre, nullptr, "Numero"}, QUINVO_BARUERI_ENDERECO(Numero)},
     {{85, 30, P::TextoLivre, nullptr, "Complemento"}, QUINVO_BARUERI_ENDERECO(Complemento)},
@@ -154,14 +139,15 @@ constexpr TCampoBarueri kRegistro2[] = {
      QUINVO_BARUERI(texto::FormatarDataHora(c.n.DataEmissaoRps, "hhnnss"))},
     {{40, 1, P::TextoLivre, nullptr, "Situacao"}, QUINVO_BARUERI(c.cancelado ? "C" : "E")},
     {{41, 202, P::TextoLivre, nullptr, "Cancelamento"},
-     QUINVO_BARUERI(c.cancelado ? Registro(202, kCancelamento, c) : std::string())},
+     QUINVO_BARUERI(c.cancelado ? RegistroFixoDe(202, kCancelamento, c) : std::string())},
     {{243, 9, P::TextoLivre, nullptr, "CodigoTributacaoMunicipio"},
      QUINVO_BARUERI(c.n.Servico.CodigoTributacaoMunicipio)},
     {{252, 1, P::TextoLivre, nullptr, "LocalPrestacao"},
      QUINVO_BARUERI(c.n.Servico.LocalPrestacao == lpForaMunicipio ? "2" : "1")},
     {{253, 1, P::TextoLivre, nullptr, "PrestadoEmViasPublicas"},
      QUINVO_BARUERI(c.n.Servico.PrestadoEmViasPublicas ? "1" : "2")},
-    {{254, 204, P::TextoLivre, nullptr, "Endereco"}, QUINVO_BARUERI(Registro(204, kEndereco, c.n.Servico.Endereco))},
+    {{254, 204, P::TextoLivre, nullptr, "Endereco"},
+     QUINVO_BARUERI(RegistroFixoDe(204, kEndereco, c.n.Servico.Endereco))},
     {{458, 6, P::ZerosEsquerda, nullptr, "Quantidade"},
      QUINVO_BARUERI(std::to_string(
          c.n.Servico.ItemServico.Count() >= 2 ? static_cast<int>(c.n.Servico.ItemServico.Items(0).Quantidade) : 1))},
@@ -179,7 +165,8 @@ constexpr TCampoBarueri kRegistro2[] = {
     {{504, 1, P::TextoLivre, nullptr, "TipoDocumento"}, QUINVO_BARUERI(c.doc.size() > 11 ? "2" : "1")},
     {{505, 14, P::BrancosEsquerda, nullptr, "CpfCnpj"}, QUINVO_BARUERI(c.doc)},
     {{519, 60, P::TextoLivre, nullptr, "RazaoSocial"}, QUINVO_BARUERI(c.n.Tomador.RazaoSocial)},
-    {{579, 204, P::TextoLivre, nullptr, "TomadorEndereco"}, QUINVO_BARUERI(Registro(204, kEndereco, c.n.Tomador.Endereco))},
+    {{579, 204, P::TextoLivre, nullptr, "TomadorEndereco"},
+     QUINVO_BARUERI(RegistroFixoDe(204, kEndereco, c.n.Tomador.Endereco))},
     {{783, 152, P::TextoLivre, nullptr, "Email"}, QUINVO_BARUERI(c.n.Tomador.Contato.Email)},
     {{935, 6, P::TextoLivre, ""}},   // invoice number
     {{941, 15, P::TextoLivre, ""}},  // invoice value
@@ -285,12 +272,9 @@ constexpr TCampoBarueri kDestinatario5[] = {
 
 // A field of a returned line, trimmed (empty past its end). Positions count
 // characters: the file is read decoded from WIN1252.
-std::string Campo(const std::string& l, const TFiscCampoCNAB& c) {
-  return texto::TrimFisc(std::string(dfe::TrechoCampoFixo(l, c)));
-}
+std::string Campo(const std::string& l, const TFiscCampoCNAB& c) { return texto::TrimFisc(dfe::TrechoCampoFixo(l, c)); }
 
 double Numero(const std::string& s, double padrao) {
-  if (s.empty()) return padrao;
   try {
     size_t usado = 0;
     const double v = std::stod(s, &usado);
@@ -302,14 +286,9 @@ double Numero(const std::string& s, double padrao) {
 // A date yyyymmdd (zero for "0000" or no digits) with the time hhmmss when given.
 dfe::TDateTime DataLida(const std::string& data, const std::string& hora = {}) {
   if (data.size() != 8 || !texto::SomenteDigitos(data) || data.compare(0, 4, "0000") == 0) return {};
-  int h = 0, m = 0, s = 0;
-  if (hora.size() == 6 && texto::SomenteDigitos(hora)) {
-    h = std::stoi(hora.substr(0, 2));
-    m = std::stoi(hora.substr(2, 2));
-    s = std::stoi(hora.substr(4, 2));
-  }
-  return EncodeDateTime(std::stoi(data.substr(0, 4)), std::stoi(data.substr(4, 2)), std::stoi(data.substr(6, 2)), h,
-                        m, s);
+  const std::string t = hora.size() == 6 && texto::SomenteDigitos(hora) ? hora : "000000";
+  return EncodeDateTime(std::stoi(data.substr(0, 4)), std::stoi(data.substr(4, 2)), std::stoi(data.substr(6, 2)),
+                        std::stoi(t.substr(0, 2)), std::stoi(t.substr(2, 2)), std::stoi(t.substr(4, 2)));
 }
 
 // The RPS number of a returned header in layout "PMB002": what follows the
@@ -318,22 +297,13 @@ std::string NumeroDoCabecalho(const std::string& l) {
   const size_t m = l.find("PMB002");
   return texto::TrimFisc(m == std::string::npos ? l : l.substr(m + 6));
 }
-// Record 2's fields that its rows (below) do not read, and those of a line
-// refused.
-struct TRetornoBarueri {
-  TFiscCampoCNAB DataEmissao, HoraEmissao, SerieNfse, IdNota, NumeroRpsEnviado;
-};
-constexpr TRetornoBarueri kRetorno = {{13, 8, P::TextoLivre, nullptr, "DataEmissao"},
-                                      {21, 6, P::TextoLivre, nullptr, "HoraEmissao"},
-                                      {2, 5, P::TextoLivre, nullptr, "SerieNfse"},
-                                      {1629, 50, P::TextoLivre, nullptr, "IdNota"},
-                                      // A line refused: the RPS number where the sent record 2 has it.
-                                      {16, 10, P::TextoLivre, nullptr, "NumeroRps"}};
-
-TTipoTributacaoRPS Tributacao(std::string_view s) {
-  bool ok = false;
-  return ValorDe(kTributacoes, ok, s);
-}
+// Record 2's fields that its rows (below) do not read, and that of a line
+// refused: the RPS number where the sent record 2 has it.
+constexpr TFiscCampoCNAB kDataEmissao = {13, 8, P::TextoLivre, nullptr, "DataEmissao"};
+constexpr TFiscCampoCNAB kHoraEmissao = {21, 6, P::TextoLivre, nullptr, "HoraEmissao"};
+constexpr TFiscCampoCNAB kSerieNfse = {2, 5, P::TextoLivre, nullptr, "SerieNfse"};
+constexpr TFiscCampoCNAB kIdNota = {1629, 50, P::TextoLivre, nullptr, "IdNota"};
+constexpr TFiscCampoCNAB kNumeroRpsEnviado = {16, 10, P::TextoLivre, nullptr, "NumeroRps"};
 
 // A field of a returned record into the note: a text member, or a rule over
 // the field's trimmed text.
@@ -348,7 +318,9 @@ constexpr TLidoBarueri kRetorno2[] = {
     {{27, 24, P::TextoLivre, nullptr, "CodigoAutenticidade"}, QUINVO_TEXTO(CodigoVerificacao)},
     {{51, 4, P::TextoLivre, nullptr, "SerieRps"}, QUINVO_TEXTO(IdentificacaoRps.Serie)},
     {{55, 10, P::TextoLivre, nullptr, "NumeroRps"}, QUINVO_TEXTO(IdentificacaoRps.Numero)},
-    {{65, 1, P::TextoLivre, nullptr, "Tributacao"}, nullptr, QUINVO_BARUERI_LIDO(n.TipoTributacaoRPS = Tributacao(v))},
+    {{65, 1, P::TextoLivre, nullptr, "Tributacao"},
+     nullptr,
+     QUINVO_BARUERI_LIDO(n.TipoTributacaoRPS = ValorDe(kTributacoes, v))},
     {{66, 1, P::TextoLivre, nullptr, "IssRetido"},
      nullptr,
      QUINVO_BARUERI_LIDO(n.Servico.Valores.IssRetido = v == "S" ? stRetencao : stNormal)},
@@ -378,19 +350,15 @@ constexpr TLidoBarueri kRetorno2[] = {
      QUINVO_BARUERI_LIDO(n.Servico.Discriminacao = texto::Substituir(v, "|", "\r\n"))}};
 
 // The fields of a returned record into the note.
-template <size_t N>
-void LerCampos(const std::string& l, const TLidoBarueri (&campos)[N], TNFSe& n) {
-  for (const TLidoBarueri& c : campos) {
-    if (c.texto)
-      c.texto(n) = Campo(l, c.campo);
-    else
-      c.regra(n, Campo(l, c.campo));
-  }
+void LerCampos(const std::string& l, std::span<const TLidoBarueri> campos, TNFSe& n) {
+  for (const TLidoBarueri& c : campos)
+    if (c.texto) c.texto(n) = Campo(l, c.campo);
+    else c.regra(n, Campo(l, c.campo));
 }
 // A returned record 2 into the note.
 void LerRetorno2(const std::string& l, TNFSe& n) {
   LerCampos(l, kRetorno2, n);
-  n.DataEmissao = DataLida(Campo(l, kRetorno.DataEmissao), Campo(l, kRetorno.HoraEmissao));
+  n.DataEmissao = DataLida(Campo(l, kDataEmissao), Campo(l, kHoraEmissao));
 }
 
 // The item a returned record 3 adds, which its rows fill.
@@ -419,15 +387,13 @@ void LerRegistro3(TNFSe& n, const std::string& l, const std::string& quebra) {
 }
 
 void LerRegistro4(TNFSe& n, const std::string& l, const std::string&) {
-  auto& s = n.Servico;
-  if (s.ItemServico.Count() == 0) return;  // no item to take it
-  auto& i = s.ItemServico.Items(0);
+  if (n.Servico.ItemServico.Count() == 0) return;  // no item to take it
+  auto& i = n.Servico.ItemServico.Items(0);
   const std::string codigo = Campo(l, kRetorno4[0]);
   const double v = Numero(Campo(l, kRetorno4[1]), 0) / 100;
-  const auto r =
-      std::find_if(std::begin(kOutros), std::end(kOutros), [&](auto& c) { return c.item && codigo == c.codigo; });
+  const auto r = std::ranges::find_if(kOutros, [&](const TOutroBarueri& c) { return c.item && codigo == c.codigo; });
   if (r == std::end(kOutros)) i.ValorTotal = v;
-  else s.Valores.*r->valor = i.*r->item = v;
+  else n.Servico.Valores.*r->valor = i.*r->item = v;
 }
 
 // The header of a returned file: the RPS number after the layout's name
@@ -469,10 +435,7 @@ namespace barueri {
 std::string Centavos(double v) { return Zeros(CentavosTexto(v), 15); }
 
 std::string QuebrarDiscriminacao(const std::string& texto, size_t maximo) {
-  if (texto.empty()) return {};
-  std::string t = texto::Substituir(texto::Substituir(texto, "\r\n", "\n"), "\r", "\n");
-  std::replace(t.begin(), t.end(), '|', ' ');
-  std::vector<std::string> linhas = quinvo::text::Split(t, '\n');
+  std::vector<std::string> linhas = Linhas(texto::Substituir(texto, "|", " "));
   for (size_t i = 0; i < linhas.size() && linhas.size() <= 25; ++i)
     if (const std::string cabe = Trecho(linhas[i], 1, maximo); cabe.size() < linhas[i].size()) {
       linhas.insert(linhas.begin() + static_cast<long>(i) + 1, linhas[i].substr(cabe.size()));
@@ -496,22 +459,16 @@ std::string ArquivoRetorno(const std::string& p) {
 
 int StrToCodigoErro(bool& ok, std::string_view codigo) {
   const std::string c = texto::MaiusculasAscii(codigo);
-  for (int i = 0; i < static_cast<int>(std::size(kCodigos)); ++i)
-    if (c == texto::MaiusculasAscii(kCodigos[i].codigo)) {
-      ok = true;
-      return i;
-    }
-  ok = false;
-  return kDesconhecido;
+  const auto e = std::ranges::find_if(kCodigos, [&](const auto& k) { return c == texto::MaiusculasAscii(k.codigo); });
+  ok = e != std::end(kCodigos);
+  return ok ? static_cast<int>(e - std::begin(kCodigos)) : kDesconhecido;
 }
 
 std::string CodigoErroToDescricao(int i) {
   return i >= 0 && i < kDesconhecido ? kCodigos[i].descricao : "Desconhecido";
 }
 
-std::string CodigoErroToCorrecao(int i) {
-  return i >= 0 && i < kDesconhecido ? kCodigos[i].correcao : "Desconhecido";
-}
+std::string CodigoErroToCorrecao(int i) { return i >= 0 && i < kDesconhecido ? kCodigos[i].correcao : "Desconhecido"; }
 
 bool LinhaTemErros(std::string_view l) {
   return !Trecho(l, 1972, 1).empty() && std::string_view("123459").find(l[0]) != std::string_view::npos;
@@ -520,29 +477,19 @@ bool LinhaTemErros(std::string_view l) {
 std::vector<std::string> CodigosDaLinha(std::string_view linha) {
   std::vector<std::string> r;
   if (!LinhaTemErros(linha)) return r;
-  const std::string l(linha);
-  const std::string resto = texto::TrimFisc(l.substr(Trecho(l, 1, 1970).size()));
+  const std::string resto = texto::TrimFisc(linha.substr(Trecho(linha, 1, 1970).size()));
   std::string atual;
   bool aspas = false;
-  for (char c : resto) {
-    if (c == '"') {
-      aspas = !aspas;
-    } else if (!aspas && (c == ';' || c == ' ')) {
-      r.push_back(atual);
-      atual.clear();
-    } else {
-      atual += c;
-    }
-  }
+  for (char c : resto)
+    if (c == '"') aspas = !aspas;
+    else if (!aspas && (c == ';' || c == ' ')) r.push_back(std::exchange(atual, {}));
+    else atual += c;
   r.push_back(atual);
   std::erase_if(r, [](const std::string& s) { return s.empty(); });
   return r;
 }
 
-std::string SituacaoArquivoDescricao(std::string_view codigo) {
-  bool ok = false;
-  return ValorDe(kSituacoes, ok, codigo);
-}
+std::string SituacaoArquivoDescricao(std::string_view codigo) { return ValorDe(kSituacoes, codigo); }
 
 }  // namespace barueri
 
@@ -666,24 +613,18 @@ bool TNFSeW_ISSBarueri::GerarXml() {
   const auto& i = n.IBSCBS;
   const auto& pais = i.dest.ender.endExt.cPais;
   const bool destinatario = i.indDest == idTomadorAdquirenteIguais;
-  const TRpsBarueri c{n,
-                      *this,
-                      cancelado,
-                      doc.size() < 11,
-                      n.Servico.CodigoPais == 1,
+  const TRpsBarueri c{n, *this, cancelado, doc.size() < 11, n.Servico.CodigoPais == 1,
                       destinatario && (!i.dest.NIF.empty() || (pais != 0 && pais != 1058)),
-                      Zeros(n.CodigoCancelamento, 2),
-                      doc,
-                      discriminacao,
-                      i.dest};
-  Linha(Registro(1970, kRegistro2, c));
+                      Zeros(n.CodigoCancelamento, 2), doc, discriminacao, i.dest};
+  Linha(RegistroFixoDe(1970, kRegistro2, c));
   const auto& v = n.Servico.Valores;
   for (const auto& o : kOutros)
     if ((!o.retido || v.*o.retido == snSim) && v.*o.valor > 0)
       Linha(Registro(18, kRegistro3, {o.codigo, CentavosTexto(v.*o.valor)}));
   if (FpAOwner.ConfigGeral().Params.TemParametro("PMB004")) {
-    Linha(Registro(531, kRegistro4, c));
-    Linha(Registro(218, kRegistro5, c) + (destinatario ? Registro(479, kDestinatario5, c) : std::string(479, ' ')));
+    Linha(RegistroFixoDe(531, kRegistro4, c));
+    Linha(RegistroFixoDe(218, kRegistro5, c) +
+          (destinatario ? RegistroFixoDe(479, kDestinatario5, c) : std::string(479, ' ')));
   }
   if (cancelado)
     Linha(Registro(38, kRegistro9Cancelamento,
@@ -700,11 +641,10 @@ void TNFSeR_ISSBarueri::LerTexto() {
 }
 
 void TNFSeR_ISSBarueri::LerXmlNfse(const TFiscXmlNode* n) {
-  TNFSe& d = NFSe;
-  TLeituraCtx c{*this, d, FpAOwner, FpQuebradeLinha};
-  d.SituacaoNfse = snNormal;
+  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
+  NFSe.SituacaoNfse = snNormal;
   LerLinhas(c, n, kNfeLida);
-  SomarRetencoesETotal(d.Servico.Valores);
+  SomarRetencoesETotal(NFSe.Servico.Valores);
   LerCampoLink();
 }
 
@@ -718,10 +658,9 @@ bool TNFSeR_ISSBarueri::LerXml() {
       Arquivo.find("<CompNfe>") != std::string::npos) {
     const TFiscXmlNode* raiz = Carregar();
     if (!raiz) throw EFiscNFSeException("Arquivo XML vazio.");
-    if (const TFiscXmlNode* l = Filho(raiz, "ListaNfeServPrestado"))
-      LerXmlNfse(Filho(Filho(Filho(l, "CompNfeServPrestado"), "NfeServPrestado"), "InfNfeServPrestado"));
-    else
-      LerXmlNfse(Filho(Filho(raiz, "Nfe"), "InfNFe"));
+    const TFiscXmlNode* l = Filho(raiz, "ListaNfeServPrestado");
+    LerXmlNfse(l ? Filho(Filho(Filho(l, "CompNfeServPrestado"), "NfeServPrestado"), "InfNfeServPrestado")
+                 : Filho(Filho(raiz, "Nfe"), "InfNFe"));
   } else {
     LerTexto();
   }
@@ -781,10 +720,7 @@ std::unique_ptr<TNFSeRClass> TFiscNFSeProviderISSBarueri::CriarLeitorXml(TNFSe& 
 }
 
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSBarueri::CriarWebservice(TMetodo m) {
-  const std::string url = GetWebServiceURL(m);
-  ExigirUrl(url, FConfigGeral.Ambiente);
-  return provedores::CriarWebserviceDaLinha(*provedores::WebserviceDados("TFiscNFSeXWebserviceISSBarueri"), FAOwner,
-                                            *this, m, url);
+  return CriarWebserviceDaClasse(m, "TFiscNFSeXWebserviceISSBarueri");
 }
 
 std::string TFiscNFSeProviderISSBarueri::Mensagem(const char* raiz, const std::string& corpo) const {
@@ -817,22 +753,15 @@ std::string TFiscNFSeProviderISSBarueri::ArquivoLote(const std::string& rps, con
          Registro(38, kRegistro9, {std::to_string(linhas), CentavosTexto(servicos), CentavosTexto(outros)}) + "\r\n";
 }
 
-const std::string& TFiscNFSeProviderISSBarueri::GerarRps(TNotaFiscal& nota) {
-  nota.GerarXML();
-  if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) nota.GravarXML({}, {}, txmlRPS);
-  return nota.XmlRps;
-}
-
 void TFiscNFSeProviderISSBarueri::PrepararEmitir(TNFSeEmiteResponse& r) {
   auto& notas = FAOwner.NotasFiscais();
   if (!ConferirLote(r)) return;
   std::string rps;
-  for (int i = 0; i < notas.Count(); ++i) rps += GerarRps(notas.Items(i));
+  for (int i = 0; i < notas.Count(); ++i) rps += GerarRpsGravado(FAOwner, notas.Items(i));
   const TNFSe& primeira = notas.Items(0).NFSe();
   const std::string remessa = primeira.StatusRps == srCancelado ? texto::FormatarDataHora(NowLocal(), "yyyymmddzzz")
                                                                 : primeira.IdentificacaoRemessa;
-  const std::string arquivo = ArquivoLote(rps, remessa);
-  r.ArquivoEnvio = MensagemArquivo("Rps-0" + remessa + ".txt", arquivo);
+  r.ArquivoEnvio = MensagemArquivo("Rps-0" + remessa + ".txt", ArquivoLote(rps, remessa));
 }
 
 void TFiscNFSeProviderISSBarueri::PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
@@ -850,7 +779,8 @@ void TFiscNFSeProviderISSBarueri::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsRe
 namespace {
 // A date of the services-taken period: none unless both ends are given.
 std::string DataDoPeriodo(const TInfConsultaNFSe& i, dfe::TDateTime d) {
-  return Zero(i.DataInicial) || Zero(i.DataFinal) ? std::string() : texto::FormatarDataHora(d, "yyyy-mm-dd");
+  return texto::EhDataZero(i.DataInicial) || texto::EhDataZero(i.DataFinal) ? std::string()
+                                                                           : texto::FormatarDataHora(d, "yyyy-mm-dd");
 }
 // The services-taken query's elements, each left out when empty.
 constexpr TElementoMsg<TInfConsultaNFSe> kServicoTomado[] = {
@@ -896,7 +826,7 @@ void TFiscNFSeProviderISSBarueri::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& 
   n.StatusRps = srCancelado;
   n.MotivoCancelamento = i.MotCancelamento;
   n.CodigoCancelamento = i.CodCancelamento;
-  r.ArquivoEnvio = MensagemArquivo("Rps-Canc-" + NomeSeguro(referencia) + ".txt", GerarRps(*nota));
+  r.ArquivoEnvio = MensagemArquivo("Rps-Canc-" + NomeSeguro(referencia) + ".txt", GerarRpsGravado(FAOwner, *nota));
 }
 
 // ---- returns ------------------------------------------------------------------
@@ -938,24 +868,22 @@ constexpr TImportadoBarueri kImportado[] = {
     {&TNFSeWebserviceResponse::Protocolo, QUINVO_BARUERI_IMPORTADO(NomeSeguro(n.CodigoVerificacao))},
     {&TNFSeWebserviceResponse::NumeroNota, QUINVO_BARUERI_IMPORTADO(n.Numero)},
     {&TNFSeWebserviceResponse::SerieRps, QUINVO_BARUERI_IMPORTADO(n.IdentificacaoRps.Serie)},
-    {&TNFSeWebserviceResponse::SerieNota, QUINVO_BARUERI_IMPORTADO(Campo(l2, kRetorno.SerieNfse))},
-    {&TNFSeWebserviceResponse::idNota, QUINVO_BARUERI_IMPORTADO(Campo(l2, kRetorno.IdNota))}};
+    {&TNFSeWebserviceResponse::SerieNota, QUINVO_BARUERI_IMPORTADO(Campo(l2, kSerieNfse))},
+    {&TNFSeWebserviceResponse::idNota, QUINVO_BARUERI_IMPORTADO(Campo(l2, kIdNota))}};
 }  // namespace
 
 void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r) {
   const std::string b64 = Texto(raiz, "ArquivoRPSBase64");
   if (b64.empty()) return void(r.AdicionarErro("X201", "WebService retornou um XML vazio."));
-  if (b64.size() > kMaximoArquivo / 3 * 4 + 4)
-    throw EFiscNFSeException("Arquivo de retorno acima do tamanho aceito.");
+  if (b64.size() > kMaximoArquivo / 3 * 4 + 4) throw EFiscNFSeException("Arquivo de retorno acima do tamanho aceito.");
   const auto bytes = crypto::Base64Decode(b64);
   if (!bytes) throw EFiscNFSeException("Arquivo de retorno em Base64 inválido.");
   const std::string arquivo = texto::Win1252ParaUtf8(*bytes);
+  // The lines at CR LF (a lone CR or LF stays in its line).
   std::vector<std::string> linhas;
-  for (size_t a = 0;;) {
-    const size_t b = arquivo.find("\r\n", a);
-    linhas.push_back(arquivo.substr(a, b == std::string::npos ? std::string::npos : b - a));
-    if (b == std::string::npos) break;
-    a = b + 2;
+  for (size_t a = 0, b = 0; b != std::string::npos; a = b + 2) {
+    b = arquivo.find("\r\n", a);
+    linhas.push_back(arquivo.substr(a, b - a));
   }
   for (const std::string& l : linhas)
     for (const std::string& c : barueri::CodigosDaLinha(l)) {
@@ -968,30 +896,24 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(const TFiscXmlNode* raiz, TN
   const std::string& l2 = linhas[1];
   TNFSe lida;
   LerRetorno2(l2, lida);
-  if (FConfigGeral.Params.TemParametro("PMB004")) {
-    r.NumeroRps = r.Sucesso ? lida.IdentificacaoRps.Numero : Campo(l2, kRetorno.NumeroRpsEnviado);
-  } else {
-    r.NumeroRps = NumeroDoCabecalho(linhas[0]);
-  }
+  // The RPS number: under "PMB004" the returned note's, or that of the refused line.
+  r.NumeroRps = !FConfigGeral.Params.TemParametro("PMB004") ? NumeroDoCabecalho(linhas[0])
+                : r.Sucesso ? lida.IdentificacaoRps.Numero : Campo(l2, kNumeroRpsEnviado);
   if (!r.Sucesso || linhas[0].size() <= 26) return;
   for (const TImportadoBarueri& f : kImportado) r.*f.membro = f.valor(lida, l2);
   r.Data = lida.DataEmissao;
-  if (Zero(r.Data)) throw EFiscNFSeException("Data de emissão inválida no arquivo de retorno.");
+  if (texto::EhDataZero(r.Data)) throw EFiscNFSeException("Data de emissão inválida no arquivo de retorno.");
   // The settings' link of the environment, else the municipality's.
   const bool producao = FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1;
   const std::string& link = (producao ? FConfigWebServices.Producao : FConfigWebServices.Homologacao).LinkURL;
   r.Link = (link.empty() ? (producao ? kDownloadBarueriProducao : kDownloadBarueriHomologacao) : link) +
-           "?codigoautenticidade=" + r.Protocolo +
-           "&numdoc=" + NomeSeguro(lida.Tomador.IdentificacaoTomador.CpfCnpj);
-  std::string xml = texto::Win1252ParaUtf8(FAOwner.DFe().SSL().HTTPGet(r.Link));
-  std::string nota = arquivo;
-  if (!xml.empty() && xml.find("<ConsultarNfeServPrestadoResposta") != std::string::npos) {
-    xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + SemDeclaracao(xml);
-    nota = xml;
-  }
-  r.ArquivoRetorno = xml;
+           "?codigoautenticidade=" + r.Protocolo + "&numdoc=" + NomeSeguro(lida.Tomador.IdentificacaoTomador.CpfCnpj);
+  // The NFS-e in XML takes the place of the returned lines when the link gives it.
+  const std::string baixado = texto::Win1252ParaUtf8(FAOwner.DFe().SSL().HTTPGet(r.Link));
+  const bool nfse = baixado.find("<ConsultarNfeServPrestadoResposta") != std::string::npos;
+  r.ArquivoRetorno = nfse ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + SemDeclaracao(baixado) : baixado;
   TNotaFiscal* alvo = r.NumeroRps.empty() ? nullptr : FAOwner.NotasFiscais().FindByRps(r.NumeroRps);
-  SalvarXmlNfse(CarregarXmlNfse(alvo, nota));
+  SalvarXmlNfse(CarregarXmlNfse(alvo, nfse ? r.ArquivoRetorno : arquivo));
 }
 
 void TFiscNFSeProviderISSBarueri::LerServicosTomados(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r) {
@@ -1007,14 +929,19 @@ void TFiscNFSeProviderISSBarueri::LerServicosTomados(const TFiscXmlNode* raiz, T
   }
 }
 
+namespace {
+// The services whose answers are read (the NFS-e query only for the services taken).
+constexpr TServicoNFSe kRespondidos[] = {TServicoNFSe::Emitir, TServicoNFSe::CancelaNFSe,
+                                         TServicoNFSe::ConsultaSituacao, TServicoNFSe::ConsultaLoteRps,
+                                         TServicoNFSe::ConsultaNFSe};
+}  // namespace
+
 // Every answer: its one message first, then the service's own part.
 void TFiscNFSeProviderISSBarueri::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (std::ranges::find(kRespondidos, s) == std::end(kRespondidos)) return;
   if (s == TServicoNFSe::ConsultaNFSe) {
     if (FAOwner.WebService().ConsultaNFSe.Metodo != tmConsultarNFSeServicoTomado) return;
     FAOwner.NotasFiscais().Clear();
-  } else if (s != TServicoNFSe::Emitir && s != TServicoNFSe::CancelaNFSe && s != TServicoNFSe::ConsultaSituacao &&
-             s != TServicoNFSe::ConsultaLoteRps) {
-    return;
   }
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     LerListaMensagens(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");

@@ -85,8 +85,6 @@ class TFiscNFSeProviderISSBarueri : public TOwnLayoutProvider {
 
  private:
   std::string Mensagem(const char* raiz, const std::string& corpo) const;
-  // A note's RPS text written anew (and stored when asked).
-  const std::string& GerarRps(TNotaFiscal& nota);
   // The send message of a file: its name and its Base64.
   std::string MensagemArquivo(const std::string& nome, const std::string& arquivo) const;
   // The parts of the answers after their one message.

@@ -8,6 +8,7 @@
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
+#include "nfse/providers/own_layout.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/datetime.h"
 
@@ -329,12 +330,7 @@ void TFiscNFSeProviderISSCambe::Preparar(TServicoNFSe s, TNFSeWebserviceResponse
       return void(r.AdicionarErro("X003", "Conjunto de RPS transmitidos (máximo de " + std::to_string(e.MaxRps) +
                                               " RPS) excedido. Quantidade atual: " + std::to_string(notas.Count())));
     std::string x;
-    for (int i = 0; i < notas.Count(); ++i) {
-      TNotaFiscal& n = notas.Items(i);
-      n.GerarXML();
-      if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) n.GravarXML({}, {}, txmlRPS);
-      x += SemDeclaracao(n.XmlRps);
-    }
+    for (int i = 0; i < notas.Count(); ++i) x += SemDeclaracao(GerarRpsGravado(FAOwner, notas.Items(i)));
     r.ArquivoEnvio = x;
     return;
   }

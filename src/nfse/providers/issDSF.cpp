@@ -1,7 +1,6 @@
 #include "nfse/providers/issDSF.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 
 #include "dfe/component/fisc_dfe.h"
@@ -682,9 +681,7 @@ std::unique_ptr<TNFSeRClass> TFiscNFSeProviderISSDSF::CriarLeitorXml(TNFSe& nfse
 }
 
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSDSF::CriarWebservice(TMetodo m) {
-  const std::string url = GetWebServiceURL(m);
-  ExigirUrl(url, FConfigGeral.Ambiente);
-  return provedores::CriarWebserviceDaLinha(*provedores::WebserviceDados(FVariante.webservice), FAOwner, *this, m, url);
+  return CriarWebserviceDaClasse(m, FVariante.webservice);
 }
 
 void TFiscNFSeProviderISSDSF::CalcularAssinaturaRps(TNotaFiscal& nota) {

@@ -18,6 +18,7 @@
 #include "nfse/providers/issCambe.h"
 #include "nfse/providers/issLencois.h"
 #include "nfse/providers/issSaoPaulo.h"
+#include "nfse/providers/provider_dados.h"
 #include "nfse/providers/webFisco.h"
 #include "nfse/providers/sigiss.h"
 #include "nfse/providers/sigissweb.h"
@@ -109,6 +110,12 @@ void ExigirUrl(const std::string& url, dfe::TFiscTipoAmbiente ambiente) {
   throw dfe::EFiscDFeException(std::string("Não informado a URL de ") +
                                (ambiente != dfe::taProducao ? "Homologação" : "Produção") +
                                ", favor entrar em contato com a Prefeitura ou Provedor.");
+}
+
+std::unique_ptr<TFiscNFSeXWebservice> TOwnLayoutProvider::CriarWebserviceDaClasse(TMetodo m, std::string_view classe) {
+  const std::string url = GetWebServiceURL(m);
+  ExigirUrl(url, FConfigGeral.Ambiente);
+  return provedores::CriarWebserviceDaLinha(*provedores::WebserviceDados(classe), FAOwner, *this, m, url);
 }
 
 void ExigirTls(const std::string& url, IFiscNFSeX& owner) {
@@ -236,6 +243,13 @@ void TOwnLayoutProvider::PrepararEmitir(TNFSeEmiteResponse& r) {
 }
 
 std::string TOwnLayoutProvider::AjustarQuebraDeLinha(const std::string& xml) { return texto::TrocarQuebraDeLinha(xml, ""); }
+
+const std::string& GerarRpsGravado(IFiscNFSeX& owner, TNotaFiscal& nota) {
+  nota.GerarXML();
+  if (owner.ConfiguracoesNFSe().Arquivos().Salvar) nota.GravarXML({}, {}, txmlRPS);
+  return nota.XmlRps;
+}
+
 void GravarRpsMascarados(IFiscNFSeX& owner, const std::string& segredo) {
   if (segredo.empty() || !owner.ConfiguracoesNFSe().Arquivos().Salvar) return;
   const std::string xml =

@@ -129,6 +129,9 @@ class TOwnLayoutProvider : public TFiscNFSeProviderProprio {
     ExigirUrl(url, FConfigGeral.Ambiente);
     return std::make_unique<W>(FAOwner, m, url, metodo, mime);
   }
+  // The web service of the services' row of `classe` on the method's address
+  // (see ExigirUrl).
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebserviceDaClasse(TMetodo m, std::string_view classe);
   // The batch checks: X111 without a batch number (when asked), X002, X003
   // and, outside the unitary mode, X005 (when asked); true when none failed.
   bool ConferirLote(TNFSeEmiteResponse& r, bool numeroLote = true, bool minimo = true);
@@ -145,6 +148,9 @@ void ExigirTls(const std::string& url, IFiscNFSeX& owner);
 // writer and as text-built messages escape it) masked: for layouts whose RPS
 // carries a credential of the issuer.
 void GravarRpsMascarados(IFiscNFSeX& owner, const std::string& segredo);
+// A note's RPS written anew and stored when the settings keep the files: the
+// text the note now holds.
+const std::string& GerarRpsGravado(IFiscNFSeX& owner, TNotaFiscal& nota);
 
 // The accessors of a note's text and amount members, for the read rows
 // (TCampoLido, below).
@@ -406,6 +412,12 @@ auto ValorDe(const T& tabela, bool& ok, std::string_view s) {
     if (s == c.texto) return ok = true, c.valor;
   ok = false;
   return std::begin(tabela)->valor;
+}
+// The same for a reading that falls back on the first row unreported.
+template <class T>
+auto ValorDe(const T& tabela, std::string_view s) {
+  bool ok = false;
+  return ValorDe(tabela, ok, s);
 }
 
 // ---- child groups among the rows, reader rows, elements cut from a text ---------

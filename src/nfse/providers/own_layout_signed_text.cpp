@@ -1,7 +1,5 @@
 #include "nfse/providers/own_layout_signed_text.h"
 
-#include <vector>
-
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/decimal_text.h"
 #include "dfe/text/fiscal_text.h"
@@ -15,13 +13,7 @@ std::string TextoAssinado(int tamanho, std::span<const TCampoAssinado> campos, c
                           bool variante) {
   const TTextoAssinado x{n, p, variante, texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj),
                          texto::LetrasENumerosMaiusculas(n.Intermediario.Identificacao.CpfCnpj)};
-  std::vector<dfe::TFiscCampoCNAB> tabela;
-  std::vector<std::string> valores;
-  for (const TCampoAssinado& c : campos) {
-    tabela.push_back(c.campo);
-    valores.push_back(c.valor(x));
-  }
-  return dfe::MontarRegistroFixo(tamanho, tabela, valores);
+  return RegistroFixoDe(tamanho, campos, x);
 }
 
 std::string AssinaturaDoTexto(IFiscNFSeX& owner, const std::string& t) {

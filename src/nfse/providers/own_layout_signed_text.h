@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dfe/text/fixed_record.h"
+#include "nfse/providers/own_layout_fixed.h"
 #include "nfse/provider/provider_base.h"
 
 namespace quinvo::nfse {
@@ -20,10 +21,7 @@ struct TTextoAssinado {
   std::string tomador, intermediario;
 };
 // A field of a signed text: its place, width and fill, and its value.
-struct TCampoAssinado {
-  dfe::TFiscCampoCNAB campo;
-  std::string (*valor)(const TTextoAssinado& x);
-};
+using TCampoAssinado = TCampoFixoDe<TTextoAssinado>;
 // The fields' text for the note: a record of `tamanho` characters, shorter
 // or longer by the fields left as they come (SemAjuste).
 std::string TextoAssinado(int tamanho, std::span<const TCampoAssinado> campos, const TNFSe& n, IFiscNFSeXProvider& p,

@@ -259,10 +259,7 @@ const TCampoLido kComum[] = {
 // other code is the normal one.
 const TCodigo<TnfseSituacaoTributaria> kRetidos[] = {
     {stNormal, "N"}, {stRetencao, "S"}, {stRetidoForaMunicipio, "F"}, {stDevidoForaMunicipioNaoRetido, "D"}};
-TnfseSituacaoTributaria Retencao(const std::string& t) {
-  bool ok = false;
-  return ValorDe(kRetidos, ok, t);
-}
+TnfseSituacaoTributaria Retencao(const std::string& t) { return ValorDe(kRetidos, t); }
 // A note the server returns: its issuer, its amounts and its state.
 const TCampoLido kNfse[] = {
     REGRA("pessoa_prestador", n.PRE(IdentificacaoPrestador.Tipo) = t == "J" ? tpPJdoMunicipio : tpPF),

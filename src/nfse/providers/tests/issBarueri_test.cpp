@@ -287,6 +287,21 @@ TEST_F(NFSeBarueri, ABatchGoesAsOneFileAndItsStateAndReturnFileComeBack) {
   EXPECT_FALSE(lida.NfseCancelamento.Sucesso);
 }
 
+// Without an address for the environment nothing is sent: the query ends in
+// the connection error that names the environment.
+TEST_F(NFSeBarueri, WithoutAnAddressTheQueryIsNotSent) {
+  c_ = NovoComponente("[3505708]\nNome=Barueri\nUF=SP\nProvedor=ISSBarueri\nVersao=1.00\nParams=PMB004:\n",
+                      caso_->Pasta() / "docs", mock_->Ca());
+  c_->Configuracoes().Geral().SetCodigoMunicipio(3505708);
+  c_->ConsultarSituacao("123");
+  const auto& s = c_->WebService().ConsultaSituacao;
+  ASSERT_EQ(s.Erros().Count(), 1);
+  EXPECT_EQ(s.Erros()[0].Codigo, "X999");
+  EXPECT_EQ(s.Erros()[0].Descricao, "Erro de Conexão: Não informado a URL de Homologação, favor entrar em contato com "
+                                    "a Prefeitura ou Provedor.");
+  EXPECT_TRUE(mock_->Pedidos().empty());
+}
+
 TEST_F(NFSeBarueri, TheReturnedFileNamesItsErrorsAndItsNotesAreRead) {
   struct Caso {
     std::string linha;
