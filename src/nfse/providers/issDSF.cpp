@@ -42,21 +42,23 @@ std::string Digitos(double v) { return texto::SomenteNumeros(texto::FormatarDeci
 // The CNAE zeros right to 9.
 std::string Cnae9(const std::string& cnae) { return dfe::AjustarCampoFixo(cnae, 9, P::ZerosDireita); }
 
-// What the signature texts' fields read: the note, the provider, Campinas's
-// texts and the taker's document.
-struct TTextoDSF {
-  const TNFSe& n;
-  IFiscNFSeXProvider& p;
-  bool campinas;
+// What the RPS's rows and its signature texts' fields read: the note, the
+// provider (TLinhaCtx), the layout version, Campinas's texts and the taker's
+// document.
+struct TRpsDSF : TLinhaCtx {
+  bool v101, campinas;
   std::string doc;
 };
+TRpsDSF RpsDSF(const TNFSe& n, IFiscNFSeXProvider& p, bool v101, bool campinas) {
+  return {{n, p, "", ""}, v101, campinas, texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj)};
+}
 // A field of a signature text: its position, width and fill (a text whose
 // codes all have their width; an empty code makes it shorter) and its value.
 struct TCampoTextoDSF {
   TFiscCampoCNAB campo;
-  std::string (*valor)(const TTextoDSF& x);
+  std::string (*valor)(const TRpsDSF& x);
 };
-using TTx = const TTextoDSF&;
+using TTx = const TRpsDSF&;
 // The retention as the signature texts write it (N normal, S retained)
 // and as the RPS does (A normal, R retained); none for another.
 constexpr TCodigo<TnfseSituacaoTributaria> kRetidoAssinado[] = {{stNormal, "N"}, {stRetencao, "S"}};
@@ -114,17 +116,13 @@ constexpr TCampoTextoDSF kTextoAssinaturaRps[] = {
      [](TTx x) { return std::string(!x.campinas ? "" : x.doc.size() == 11 ? "1" : x.doc.size() == 14 ? "2" : "3"); }},
     {{82, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"}, [](TTx x) { return x.doc; }}};
 
-// The text of the rows' fields for the note (with the taker's document).
+// The text of the rows' fields for the note.
 template <size_t N>
-std::string TextoFixo(int tamanho, const TCampoTextoDSF (&t)[N], const TNFSe& n, IFiscNFSeXProvider& p,
-                      bool campinas) {
-  const TTextoDSF x{n, p, campinas, texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj)};
+std::string TextoFixo(int tamanho, const TCampoTextoDSF (&t)[N], const TRpsDSF& x) {
   std::array<TFiscCampoCNAB, N> campos;
   std::array<std::string, N> valores;
-  for (size_t i = 0; i < N; ++i) {
-    campos[i] = t[i].campo;
-    valores[i] = t[i].valor(x);
-  }
+  std::ranges::transform(t, campos.begin(), &TCampoTextoDSF::campo);
+  std::ranges::transform(t, valores.begin(), [&x](const TCampoTextoDSF& c) { return c.valor(x); });
   return dfe::MontarRegistroFixo(tamanho, campos, valores);
 }
 
@@ -173,11 +171,12 @@ constexpr TCodigo<TTipoDeducao> kDeducoesLidas[] = {
     {tdValor, "Deducao de Valor"},
     {tdVeiculacao, "Servicos de Veiculacao e Divulgacao"}};
 
-// A code read by its converter; padrao when the text does not convert.
-template <class E, class F>
-E LidoOu(E padrao, std::string_view s, F converter) {
+// A code read by its converter (a function, or a member function of the
+// object a); padrao when the text does not convert.
+template <class E, class F, class... A>
+E LidoOu(E padrao, std::string_view s, F converter, A&... a) {
   bool ok = false;
-  const E v = converter(ok, s);
+  const E v = std::invoke(converter, a..., ok, s);
   return ok ? v : padrao;
 }
 
@@ -185,14 +184,13 @@ bool IguaisSemCaixa(std::string_view a, std::string_view b) {
   return texto::MaiusculasAscii(a) == texto::MaiusculasAscii(b);
 }
 
+// A deduction's text looked up without regard to case: none for an empty
+// text, none (ok false, when asked) for a text the table does not hold.
 template <size_t N>
-TTipoDeducao DeducaoDoTexto(const TCodigo<TTipoDeducao> (&t)[N], bool& ok, std::string_view s) {
-  ok = true;
-  if (s.empty()) return tdNenhum;
-  for (const auto& c : t)
-    if (IguaisSemCaixa(c.texto, s)) return c.valor;
-  ok = false;
-  return tdNenhum;
+TTipoDeducao DeducaoDoTexto(const TCodigo<TTipoDeducao> (&t)[N], std::string_view s, bool* ok = nullptr) {
+  const auto c = std::ranges::find_if(t, [s](const auto& e) { return IguaisSemCaixa(e.texto, s); });
+  if (ok) *ok = s.empty() || c != std::end(t);
+  return s.empty() || c == std::end(t) ? tdNenhum : c->valor;
 }
 
 // A child by its name as written: no prefix (a prefixed element of that
@@ -225,11 +223,11 @@ std::string Xmlns(const std::string& prefixo, const std::string& ns) {
 namespace dsf {
 
 std::string TextoDigestoRps(const TNFSe& n, IFiscNFSeXProvider& p) {
-  return TextoFixo(94, kTextoDigestoRps, n, p, false);
+  return TextoFixo(94, kTextoDigestoRps, RpsDSF(n, p, false, false));
 }
 
 std::string TextoAssinaturaRps(const TNFSe& n, IFiscNFSeXProvider& p, bool campinas) {
-  return TextoFixo(95, kTextoAssinaturaRps, n, p, campinas);
+  return TextoFixo(95, kTextoAssinaturaRps, RpsDSF(n, p, false, campinas));
 }
 
 std::string TotalLote(double v) {
@@ -245,12 +243,6 @@ std::string TotalLote(double v) {
 namespace {
 
 using dfe::grupo::TCampo;
-
-// The RPS rows read the writing's context: the note, the provider and the
-// layout version.
-struct TRpsDSF : TLinhaCtx {
-  bool v101;
-};
 
 // The digest of the RPS: SHA-1 of its fixed text in ANSI, as lower-case hex.
 std::string DigestoRps(const TNFSe& n, IFiscNFSeXProvider& p) {
@@ -327,38 +319,36 @@ constexpr TLinhaSe kRps[] = {
            QUINVO_LINHA(texto::LetrasENumerosMaiusculas(c.n.Intermediario.Identificacao.CpfCnpj)))}};
 
 // An entry of the RPS lists (a deduction or an item) with what its rows
-// read besides: the provider and Campinas's deduction texts. Its fields
-// take the field id "#".
+// read besides: the provider and Campinas's deduction texts. Its rows (kind,
+// field id "#", tag, sizes, occurrence, no description, every version, the
+// value, not read) write their fields with that id.
 struct TEntradaDSF {
   const TDeducaoCollectionItem* d;
   const TItemServicoCollectionItem* i;
   IFiscNFSeXProvider& p;
   bool campinas;
 };
-constexpr TCampo LinhaEntrada(dfe::TFiscTipoCampo tipo, const char* tag, int min, int max, int oc,
-                              dfe::TFiscVariant (*valor)(const void*)) {
-  TCampo c = Linha(tipo, tag, min, max, oc, valor);
-  c.id = "#";
-  return c;
-}
 constexpr TCampo kDeducao[] = {
-    LinhaEntrada(tcStr, "DeducaoPor", 1, 20, 1, QUINVO_LINHA_DE(TEntradaDSF, x.p.DeducaoPorToStr(x.d->DeducaoPor))),
+    {tcStr, "#", "DeducaoPor", 1, 20, 1, "", 0, QUINVO_LINHA_DE(TEntradaDSF, x.p.DeducaoPorToStr(x.d->DeducaoPor)),
+     nullptr},
     // Campinas writes its own deduction texts, ISSDSF the provider's.
-    LinhaEntrada(tcStr, "TipoDeducao", 0, 30, 1,
-                 QUINVO_LINHA_DE(TEntradaDSF, x.campinas ? CodigoDe(kDeducoesCampinas, x.d->TipoDeducao)
-                                                         : x.p.TipoDeducaoToStr(x.d->TipoDeducao))),
-    LinhaEntrada(tcStr, "CPFCNPJReferencia", 0, 14, 0,
-                 QUINVO_LINHA_DE(TEntradaDSF, texto::LetrasENumerosMaiusculas(x.d->CpfCnpjReferencia))),
-    LinhaEntrada(tcStr, "NumeroNFReferencia", 0, 10, 0, QUINVO_LINHA_DE(TEntradaDSF, x.d->NumeroNFReferencia)),
-    LinhaEntrada(tcDe2, "ValorTotalReferencia", 0, 18, 0, QUINVO_LINHA_DE(TEntradaDSF, x.d->ValorTotalReferencia)),
-    LinhaEntrada(tcDe2, "PercentualDeduzir", 0, 18, 1, QUINVO_LINHA_DE(TEntradaDSF, x.d->PercentualDeduzir)),
-    LinhaEntrada(tcDe2, "ValorDeduzir", 0, 18, 1, QUINVO_LINHA_DE(TEntradaDSF, x.d->ValorDeduzir))};
+    {tcStr, "#", "TipoDeducao", 0, 30, 1, "", 0,
+     QUINVO_LINHA_DE(TEntradaDSF, x.campinas ? CodigoDe(kDeducoesCampinas, x.d->TipoDeducao)
+                                             : x.p.TipoDeducaoToStr(x.d->TipoDeducao)), nullptr},
+    {tcStr, "#", "CPFCNPJReferencia", 0, 14, 0, "", 0,
+     QUINVO_LINHA_DE(TEntradaDSF, texto::LetrasENumerosMaiusculas(x.d->CpfCnpjReferencia)), nullptr},
+    {tcStr, "#", "NumeroNFReferencia", 0, 10, 0, "", 0, QUINVO_LINHA_DE(TEntradaDSF, x.d->NumeroNFReferencia), nullptr},
+    {tcDe2, "#", "ValorTotalReferencia", 0, 18, 0, "", 0, QUINVO_LINHA_DE(TEntradaDSF, x.d->ValorTotalReferencia),
+     nullptr},
+    {tcDe2, "#", "PercentualDeduzir", 0, 18, 1, "", 0, QUINVO_LINHA_DE(TEntradaDSF, x.d->PercentualDeduzir), nullptr},
+    {tcDe2, "#", "ValorDeduzir", 0, 18, 1, "", 0, QUINVO_LINHA_DE(TEntradaDSF, x.d->ValorDeduzir), nullptr}};
 constexpr TCampo kItem[] = {
-    LinhaEntrada(tcStr, "DiscriminacaoServico", 1, 80, 1, QUINVO_LINHA_DE(TEntradaDSF, x.i->Descricao)),
-    LinhaEntrada(tcDe4, "Quantidade", 1, 15, 1, QUINVO_LINHA_DE(TEntradaDSF, x.i->Quantidade)),
-    LinhaEntrada(tcDe4, "ValorUnitario", 1, 20, 1, QUINVO_LINHA_DE(TEntradaDSF, x.i->ValorUnitario)),
-    LinhaEntrada(tcDe2, "ValorTotal", 1, 18, 1, QUINVO_LINHA_DE(TEntradaDSF, x.i->ValorTotal)),
-    LinhaEntrada(tcStr, "Tributavel", 1, 1, 0, QUINVO_LINHA_DE(TEntradaDSF, x.i->Tributavel == snSim ? "S" : "N"))};
+    {tcStr, "#", "DiscriminacaoServico", 1, 80, 1, "", 0, QUINVO_LINHA_DE(TEntradaDSF, x.i->Descricao), nullptr},
+    {tcDe4, "#", "Quantidade", 1, 15, 1, "", 0, QUINVO_LINHA_DE(TEntradaDSF, x.i->Quantidade), nullptr},
+    {tcDe4, "#", "ValorUnitario", 1, 20, 1, "", 0, QUINVO_LINHA_DE(TEntradaDSF, x.i->ValorUnitario), nullptr},
+    {tcDe2, "#", "ValorTotal", 1, 18, 1, "", 0, QUINVO_LINHA_DE(TEntradaDSF, x.i->ValorTotal), nullptr},
+    {tcStr, "#", "Tributavel", 1, 1, 0, "", 0, QUINVO_LINHA_DE(TEntradaDSF, x.i->Tributavel == snSim ? "S" : "N"),
+     nullptr}};
 
 // A list of the RPS, when it has entries: the element tag holding an
 // element item of the rows for each entry; more than ten record the
@@ -382,7 +372,7 @@ bool TNFSeW_ISSDSF::GerarXml() {
   NFSe.InfID.ID = "Rps_" + NFSe.IdentificacaoRps.Numero;
   auto raiz = CreateElement("RPS");
   raiz->SetAttribute(FpAOwner.ConfigGeral().Identificador, NFSe.InfID.ID);
-  EscreverLinhasSe(*this, raiz.get(), kRps, TRpsDSF{{NFSe, FpAOwner, "", ""}, VersaoNFSe == ve101});
+  EscreverLinhasSe(*this, raiz.get(), kRps, RpsDSF(NFSe, FpAOwner, VersaoNFSe == ve101, FCampinas));
   std::vector<TEntradaDSF> deducoes, itens;
   for (const auto& d : NFSe.Servico.Deducao) deducoes.push_back({d.get(), nullptr, FpAOwner, FCampinas});
   for (const auto& i : NFSe.Servico.ItemServico) itens.push_back({nullptr, i.get(), FpAOwner, FCampinas});
@@ -526,12 +516,9 @@ constexpr TCampoLido kRpsLido[] = {
 // The RPS: every field assigned, present or not.
 constexpr std::span<const TCampoLido> kRpsLidas[] = {kPrestadorLido, kTomadorLido, kServicoLido, kRpsLido};
 
-TTipoDeducao TipoDeducaoLido(const std::string& s) {
-  bool ok = false;
-  return DeducaoDoTexto(kDeducoesLidas, ok, s);
-}
 constexpr TLeituraDe<TDeducaoCollectionItem> kDeducaoLida[] = {
-    {"TipoDeducao", QUINVO_LEITURA(TDeducaoCollectionItem, x.TipoDeducao = TipoDeducaoLido(Texto(g, t)))},
+    {"TipoDeducao",
+     QUINVO_LEITURA(TDeducaoCollectionItem, x.TipoDeducao = DeducaoDoTexto(kDeducoesLidas, Texto(g, t)))},
     {"CPFCNPJReferencia", &TDeducaoCollectionItem::CpfCnpjReferencia},
     {"NumeroNFReferencia", &TDeducaoCollectionItem::NumeroNFReferencia},
     {"ValorTotalReferencia", &TDeducaoCollectionItem::ValorTotalReferencia},
@@ -573,17 +560,14 @@ void TNFSeR_ISSDSF::LerMunicipioTomador() {
 }
 
 void TNFSeR_ISSDSF::LerTributacao(const TFiscXmlNode* n) {
-  NFSe.Servico.Tributacao = LidoOu(ttIsentaISS, Texto(n, "Tributacao"),
-                                   [this](bool& ok, std::string_view s) { return FpAOwner.StrToTributacao(ok, s); });
+  NFSe.Servico.Tributacao = LidoOu(ttIsentaISS, Texto(n, "Tributacao"), &IFiscNFSeXProvider::StrToTributacao, FpAOwner);
 }
 
 void TNFSeR_ISSDSF::LerListas(const TFiscXmlNode* n) {
   auto& s = NFSe.Servico;
   LerListaDSF(n, "Deducoes", "Deducao", s.Deducao, kDeducaoLida, s.Valores.ValorDeducoes,
               &TDeducaoCollectionItem::ValorDeduzir, [this](TDeducaoCollectionItem& x, const TFiscXmlNode* d) {
-                x.DeducaoPor = LidoOu(dpNenhum, Texto(d, "DeducaoPor"), [this](bool& ok, std::string_view s) {
-                  return FpAOwner.StrToDeducaoPor(ok, s);
-                });
+                x.DeducaoPor = LidoOu(dpNenhum, Texto(d, "DeducaoPor"), &IFiscNFSeXProvider::StrToDeducaoPor, FpAOwner);
               });
   LerListaDSF(n, "Itens", "Item", s.ItemServico, kItemLido, s.Valores.ValorServicos,
               &TItemServicoCollectionItem::ValorTotal, [this](TItemServicoCollectionItem& x, const TFiscXmlNode*) {
@@ -613,10 +597,8 @@ void TNFSeR_ISSDSF::LerXmlNfse(const TFiscXmlNode* n) {
   LerListas(n);
   if (s.Operacao == toSemDeducao || s.Operacao == toComDeducaoMateriais)
     d.NaturezaOperacao = s.CodigoMunicipio == d.Prestador.Endereco.CodigoMunicipio ? no1 : no2;
-  else if (s.Operacao == toImuneIsenta && s.Tributacao == ttIsentaISS)
-    d.NaturezaOperacao = no3;
-  else if (s.Operacao == toImuneIsenta && s.Tributacao == ttImune)
-    d.NaturezaOperacao = no4;
+  else if (s.Operacao == toImuneIsenta && s.Tributacao == ttIsentaISS) d.NaturezaOperacao = no3;
+  else if (s.Operacao == toImuneIsenta && s.Tributacao == ttImune) d.NaturezaOperacao = no4;
   if ((v.ValorIssRetido == 0 || v.ValorIss == 0) && v.Aliquota > 0) {
     if (v.IssRetido == stRetencao) v.ValorIssRetido = v.Aliquota / 100 * v.ValorServicos;
     v.ValorIss = v.Aliquota / 100 * v.ValorServicos;
@@ -628,8 +610,7 @@ void TNFSeR_ISSDSF::LerXmlNfse(const TFiscXmlNode* n) {
 }
 
 void TNFSeR_ISSDSF::LerXmlRps(const TFiscXmlNode* n) {
-  TNFSe& d = NFSe;
-  for (std::span<const TCampoLido> t : kRpsLidas) LerCamposLidos(n, t, d, FpQuebradeLinha);
+  for (std::span<const TCampoLido> t : kRpsLidas) LerCamposLidos(n, t, NFSe, FpQuebradeLinha);
   LerMunicipioTomador();
   LerTributacao(n);
   LerListas(n);
@@ -637,9 +618,8 @@ void TNFSeR_ISSDSF::LerXmlRps(const TFiscXmlNode* n) {
 
 bool TNFSeR_ISSDSF::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
-  tpXML = Arquivo.find("NumeroNota") != std::string::npos || Arquivo.find("NumeroNFe") != std::string::npos
-              ? txmlNFSe
-              : txmlRPS;
+  const bool nfse = Arquivo.find("NumeroNota") != std::string::npos || Arquivo.find("NumeroNFe") != std::string::npos;
+  tpXML = nfse ? txmlNFSe : txmlRPS;
   NFSe.tpXML = tpXML;
   NFSe.IdentificacaoRps.Tipo = trRPS;
   if (tpXML == txmlNFSe) LerXmlNfse(raiz);
@@ -715,7 +695,7 @@ std::string TFiscNFSeProviderISSDSF::TipoDeducaoToStr(TTipoDeducao v) {
 }
 
 TTipoDeducao TFiscNFSeProviderISSDSF::StrToTipoDeducao(bool& ok, std::string_view s) {
-  return FVariante.campinas ? TOwnLayoutProvider::StrToTipoDeducao(ok, s) : DeducaoDoTexto(kDeducoesDSF, ok, s);
+  return FVariante.campinas ? TOwnLayoutProvider::StrToTipoDeducao(ok, s) : DeducaoDoTexto(kDeducoesDSF, s, &ok);
 }
 
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderISSDSF::CriarGeradorXml(TNFSe& nfse) {
@@ -744,9 +724,8 @@ std::string TFiscNFSeProviderISSDSF::Mensagem(const std::string& nome, const std
   const std::string qual = prefixo.empty() ? nome : prefixo + ":" + nome;
   std::string attrs = m.LoteRps.xmlns.empty() ? std::string() : Xmlns(prefixo, m.LoteRps.xmlns);
   if (!m.XmlRps.xmlns.empty() && m.XmlRps.xmlns != m.LoteRps.xmlns) attrs += Xmlns(m.PrefixoTS, m.XmlRps.xmlns);
-  const std::string lote = std::string(kHostDSF) + "/WsNFe2/lote";
-  attrs += " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"" + lote + " " + kHostDSF +
-           "/WsNFe2/xsd/" + nome + ".xsd\"";
+  attrs += " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"" + std::string(kHostDSF) +
+           "/WsNFe2/lote " + kHostDSF + "/WsNFe2/xsd/" + nome + ".xsd\"";
   return "<" + qual + attrs + ">" + corpo + "</" + qual + ">";
 }
 
@@ -769,12 +748,18 @@ void TFiscNFSeProviderISSDSF::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r
 
 namespace {
 
-// What a query's elements and checks read: the service's answer (the rows
-// take it as their service's), the issuer and the city's TOM code.
+// What a request's elements and checks read: the service's answer (the rows
+// take it as their service's), the issuer and the city's TOM code; the
+// batch's header besides: its transaction flag (false in the queries), the
+// period of the RPS, their count and totals.
 struct TPedidoDSF {
   TNFSeWebserviceResponse& r;
   const TEmitenteConfNFSe& e;
   std::string cidade;
+  bool transacao = false;
+  dfe::TDateTime inicio{}, fim{};
+  int quantidade = 0;
+  double servicos = 0, deducoes = 0;
 };
 template <class R>
 R& De(const TPedidoDSF& x) {
@@ -785,38 +770,29 @@ using TRpsP = TNFSeConsultaNFSeporRpsResponse;
 using TNotasP = TNFSeConsultaNFSeResponse;
 using TCancP = TNFSeCancelaNFSeResponse;
 
-std::string Versao(const auto&) { return "1"; }
-// The headers' city (its TOM code) and sender.
-std::string Cidade(const auto& x) { return x.cidade; }
-std::string Remetente(const auto& x) { return texto::LetrasENumerosMaiusculas(x.e.CNPJ); }
-std::string SemTransacao(const TPedidoDSF&) { return "false"; }
+std::string Versao(const TPedidoDSF&) { return "1"; }
+// The headers' city (its TOM code), sender and transaction flag.
+std::string Cidade(const TPedidoDSF& x) { return x.cidade; }
+std::string Remetente(const TPedidoDSF& x) { return texto::LetrasENumerosMaiusculas(x.e.CNPJ); }
+std::string Transacao(const TPedidoDSF& x) { return x.transacao ? "true" : "false"; }
 std::string Prestador(const TPedidoDSF& x) { return texto::SomenteNumeros(x.e.InscMun); }
 
-// The batch's header: the city, the sender, the transaction flag, the
-// period of the RPS, their count and totals.
-struct TEnvioDSF {
-  const TEmitenteConfNFSe& e;
-  std::string cidade;
-  bool transacao;
-  dfe::TDateTime inicio, fim;
-  int quantidade;
-  double servicos = 0, deducoes = 0;
-};
-constexpr TElementoMsg<TEnvioDSF> kEnvio[] = {
+using TElementoP = TElementoMsg<TPedidoDSF>;
+// The batch's header.
+constexpr TElementoP kEnvio[] = {
     {"CodCidade", Cidade},
     {"CPFCNPJRemetente", Remetente},
-    {"RazaoSocialRemetente", [](const TEnvioDSF& x) { return texto::RetirarAcentos(texto::TrimFisc(x.e.RazSocial)); }},
-    {"transacao", [](const TEnvioDSF& x) { return std::string(x.transacao ? "true" : "false"); }},
-    {"dtInicio", [](const TEnvioDSF& x) { return Data(x.inicio); }},
-    {"dtFim", [](const TEnvioDSF& x) { return Data(x.fim); }},
-    {"QtdRPS", [](const TEnvioDSF& x) { return std::to_string(x.quantidade); }},
-    {"ValorTotalServicos", [](const TEnvioDSF& x) { return dsf::TotalLote(x.servicos); }},
-    {"ValorTotalDeducoes", [](const TEnvioDSF& x) { return dsf::TotalLote(x.deducoes); }},
+    {"RazaoSocialRemetente", [](const TPedidoDSF& x) { return texto::RetirarAcentos(texto::TrimFisc(x.e.RazSocial)); }},
+    {"transacao", Transacao},
+    {"dtInicio", [](const TPedidoDSF& x) { return Data(x.inicio); }},
+    {"dtFim", [](const TPedidoDSF& x) { return Data(x.fim); }},
+    {"QtdRPS", [](const TPedidoDSF& x) { return std::to_string(x.quantidade); }},
+    {"ValorTotalServicos", [](const TPedidoDSF& x) { return dsf::TotalLote(x.servicos); }},
+    {"ValorTotalDeducoes", [](const TPedidoDSF& x) { return dsf::TotalLote(x.deducoes); }},
     {"Versao", Versao},
-    {"MetodoEnvio", [](const TEnvioDSF&) { return std::string("WS"); }}};
+    {"MetodoEnvio", [](const TPedidoDSF&) { return std::string("WS"); }}};
 
 using TExigeP = TExigencia<TPedidoDSF>;
-using TElementoP = TElementoMsg<TPedidoDSF>;
 constexpr TExigeP kExigeLote[] = {
     {"X111", "Número do Lote não informado.", [](const TPedidoDSF& x) { return De<TLoteP>(x).NumeroLote.empty(); }}};
 constexpr TElementoP kConsultaLote[] = {
@@ -828,7 +804,7 @@ constexpr TExigeP kExigeRps[] = {
     {"X102", "Número do RPS/DPS não informado.", [](const TPedidoDSF& x) { return De<TRpsP>(x).NumeroRps.empty(); }},
     {"X103", "Série do Rps não informada.", [](const TPedidoDSF& x) { return De<TRpsP>(x).SerieRps.empty(); }}};
 constexpr TElementoP kConsultaRpsCabecalho[] = {
-    {"CodCidade", Cidade}, {"CPFCNPJRemetente", Remetente}, {"transacao", SemTransacao}, {"Versao", Versao}};
+    {"CodCidade", Cidade}, {"CPFCNPJRemetente", Remetente}, {"transacao", Transacao}, {"Versao", Versao}};
 constexpr TElementoP kConsultaRps[] = {
     {"InscricaoMunicipalPrestador", Prestador},
     {"NumeroRPS", [](const TPedidoDSF& x) { return De<TRpsP>(x).NumeroRps; }},
@@ -892,7 +868,7 @@ void TFiscNFSeProviderISSDSF::PrepararEmitir(TNFSeEmiteResponse& r) {
   auto& notas = FAOwner.NotasFiscais();
   // No batch-number check in this layout.
   if (!ConferirLote(r, false, false)) return;
-  TEnvioDSF x{Emitente(), CodCidade(), FVariante.campinas ? notas.Transacao : true, {}, {}, notas.Count()};
+  TPedidoDSF x{r, Emitente(), CodCidade(), FVariante.campinas ? notas.Transacao : true, {}, {}, notas.Count()};
   std::string lista;
   for (int i = 0; i < x.quantidade; ++i) {
     TNotaFiscal& nota = notas.Items(i);
@@ -909,7 +885,7 @@ void TFiscNFSeProviderISSDSF::PrepararEmitir(TNFSeEmiteResponse& r) {
     }
     lista += SemDeclaracao(rps);
   }
-  r.ArquivoEnvio = Mensagem("ReqEnvioLoteRPS", TagMsg("Cabecalho", ElementosMsg<TEnvioDSF>(kEnvio, x)) + "<Lote " +
+  r.ArquivoEnvio = Mensagem("ReqEnvioLoteRPS", TagMsg("Cabecalho", ElementosMsg<TPedidoDSF>(kEnvio, x)) + "<Lote " +
                                                    FConfigGeral.Identificador + "=\"" +
                                                    texto::EscaparXml("Lote_" + r.NumeroLote) + "\">" +
                                                    texto::TrocarQuebraDeLinha(lista, "") + "</Lote>");
@@ -952,6 +928,15 @@ constexpr TLeituraDe<TResumo> kResumoLido[] = {
     {"NumeroRPS", &TResumo::NumeroRps},
     {"SerieRPS", &TResumo::SerieRps},
     {"URLNotaFiscal", QUINVO_LEITURA(TResumo, x.Link = texto::Substituir(Texto(g, t), "&amp;", "&"))}};
+// The batch query's header, and the numbers the answer keeps of its last
+// summary.
+constexpr TLeituraDe<TNFSeWebserviceResponse> kLoteLido[] = {{"NumeroLote", &TNFSeWebserviceResponse::Protocolo},
+                                                             {"DataEnvioLote", &TNFSeWebserviceResponse::Data}};
+constexpr TLeituraDe<TNFSeWebserviceResponse> kUltimoResumoLido[] = {
+    {"NumeroNFe", &TNFSeWebserviceResponse::NumeroNota},
+    {"CodigoVerificacao", &TNFSeWebserviceResponse::CodigoVerificacao},
+    {"NumeroRPS", &TNFSeWebserviceResponse::NumeroRps},
+    {"SerieRPS", &TNFSeWebserviceResponse::SerieRps}};
 // The sequence query's header.
 constexpr TLeituraDe<TSeq> kSeqLida[] = {
     {"CodCid", &TSeq::CodCid},
@@ -968,22 +953,13 @@ void LerChaves(const TFiscXmlNode* ret, const TFiscXmlNode* c, TNFSeWebserviceRe
 
 // The batch query's summaries; the answer keeps the last one's numbers.
 void LerResumos(const TFiscXmlNode* ret, const TFiscXmlNode* c, TNFSeWebserviceResponse& r) {
-  if (c) {
-    r.Protocolo = Texto(c, "NumeroLote");
-    r.Data = DataHora(c, "DataEnvioLote");
-  }
+  if (c) LerLeituras(c, kLoteLido, r);
   const TFiscXmlNode* lista = Filho(ret, "ListaNFSe");
   if (!lista) return;
   const auto itens = FilhosNomeados(lista, "ConsultaNFSe");
   if (itens.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
-  for (const TFiscXmlNode* i : itens) {
-    TResumo& s = r.Resumos().New();
-    LerLeituras(i, kResumoLido, s);
-    r.NumeroNota = s.NumeroNota;
-    r.CodigoVerificacao = s.CodigoVerificacao;
-    r.NumeroRps = s.NumeroRps;
-    r.SerieRps = s.SerieRps;
-  }
+  for (const TFiscXmlNode* i : itens) LerLeituras(i, kResumoLido, r.Resumos().New());
+  LerLeituras(itens.back(), kUltimoResumoLido, r);
 }
 
 void LerSequencia(const TFiscXmlNode*, const TFiscXmlNode* c, TNFSeWebserviceResponse& r) {
@@ -1043,9 +1019,10 @@ void TFiscNFSeProviderISSDSF::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeW
   }
 }
 
-const TFiscXmlNode* TFiscNFSeProviderISSDSF::LerCabecalho(const TFiscXmlNode* ret, TNFSeWebserviceResponse& r) {
+const TFiscXmlNode* TFiscNFSeProviderISSDSF::LerCabecalho(const TFiscXmlNode* ret, TNFSeWebserviceResponse& r,
+                                                          bool cabecalho) {
   LerListaMensagens(ret, r, "Erros", "Erro");
-  const TFiscXmlNode* c = Filho(ret, "Cabecalho");
+  const TFiscXmlNode* c = cabecalho ? Filho(ret, "Cabecalho") : nullptr;
   if (c) LerListaMensagens(c, r, "Erros", "Erro");
   return c;
 }
@@ -1085,8 +1062,7 @@ void TFiscNFSeProviderISSDSF::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRespo
     if (!ret && l->falta == TFaltaDSF::Excecao) throw EFiscNFSeException(std::string(l->retorno) + " não encontrado.");
     if (!ret && l->falta == TFaltaDSF::SemNFSe) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
     if (!ret) return;
-    const TFiscXmlNode* c = l->cabecalho ? LerCabecalho(ret, r) : nullptr;
-    if (!l->cabecalho) LerListaMensagens(ret, r, "Erros", "Erro");
+    const TFiscXmlNode* c = LerCabecalho(ret, r, l->cabecalho);
     if (l->ler) l->ler(ret, c, r);
     else if (const TFiscXmlNode* n = FilhoExato(ret, l->notas)) LerNotas(n, r, l->porRps, l->proprios);
   });
