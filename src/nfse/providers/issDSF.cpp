@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <functional>
 
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
@@ -1027,27 +1028,35 @@ const TFiscXmlNode* TFiscNFSeProviderISSDSF::LerCabecalho(const TFiscXmlNode* re
   return c;
 }
 
+namespace {
+
+// The note of a queried Nota: by its RPS number, else by its NFS-e number,
+// both from its keys (or, when proprios, from its own elements without them).
+TNotaFiscal* NotaConsultada(TNotasFiscais& notas, const TFiscXmlNode* n, bool proprios) {
+  std::string rps = Texto(Filho(n, "ChaveRPS"), "NumeroRPS");
+  std::string nfse = Texto(Filho(n, "ChaveNFe"), "NumeroNFe");
+  if (proprios && rps.empty()) rps = Texto(n, "NumeroRPS");
+  if (proprios && nfse.empty()) nfse = Texto(n, "NumeroNota");
+  TNotaFiscal* nota = rps.empty() ? nullptr : notas.FindByRps(rps);
+  return nota || nfse.empty() ? nota : notas.FindByNFSe(nfse);
+}
+
+// The note of a cancelled Nota: by the NFS-e number it names, else by the RPS's.
+TNotaFiscal* NotaCancelada(TNotasFiscais& notas, const TFiscXmlNode* n) {
+  if (Filho(n, "NumeroNota")) return notas.FindByNFSe(Texto(n, "NumeroNota"));
+  if (!Filho(n, "NumeroRPS")) throw EFiscNFSeException("Nota sem NumeroNota nem NumeroRPS.");
+  return notas.FindByRps(Texto(n, "NumeroRPS"));
+}
+
+}  // namespace
+
 void TFiscNFSeProviderISSDSF::LerNotas(const TFiscXmlNode* lista, TNFSeWebserviceResponse& r, bool porRps,
                                        bool proprios) {
   const auto notas = FilhosNomeados(lista, "Nota");
   if (notas.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
   auto& componente = FAOwner.NotasFiscais();
   for (const TFiscXmlNode* n : notas) {
-    std::string rps = Texto(Filho(n, "ChaveRPS"), "NumeroRPS");
-    std::string nfse = Texto(Filho(n, "ChaveNFe"), "NumeroNFe");
-    if (proprios && rps.empty()) rps = Texto(n, "NumeroRPS");
-    if (proprios && nfse.empty()) nfse = Texto(n, "NumeroNota");
-    TNotaFiscal* nota = nullptr;
-    if (porRps) {
-      nota = rps.empty() ? nullptr : componente.FindByRps(rps);
-      if (!nota && !nfse.empty()) nota = componente.FindByNFSe(nfse);
-    } else if (Filho(n, "NumeroNota")) {
-      // The cancellation: by the NFS-e number it names, else by the RPS's.
-      nota = componente.FindByNFSe(Texto(n, "NumeroNota"));
-    } else {
-      if (!Filho(n, "NumeroRPS")) throw EFiscNFSeException("Nota sem NumeroNota nem NumeroRPS.");
-      nota = componente.FindByRps(Texto(n, "NumeroRPS"));
-    }
+    TNotaFiscal* nota = porRps ? NotaConsultada(componente, n, proprios) : NotaCancelada(componente, n);
     SalvarXmlNfse(CarregarXmlNfse(nota, n->OuterXml()));
   }
 }
