@@ -13,6 +13,7 @@
 #include "dfe/text/win1252.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/fisc_nfsex_conversao.h"
+#include "nfse/providers/own_layout_telefone.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/text.h"
 #include "platform/crypto/crypto.h"
@@ -139,13 +140,6 @@ int CodigoIbge(const std::string& ibge) {
 std::string Tom(const std::string& ibge) {
   const int n = CodigoIbge(ibge);
   return n == 0 ? std::string() : FiscNFSeXConversao::IBGEToTOM(n);
-}
-
-// The area code and the last 8 digits of a telephone.
-std::pair<std::string, std::string> Telefone(const std::string& t) {
-  const std::string d = texto::SomenteNumeros(t);
-  const std::string ddd = d.size() == 11 ? d.substr(0, 3) : d.size() == 10 ? d.substr(0, 2) : std::string();
-  return {ddd, d.size() > 8 ? d.substr(d.size() - 8) : d};
 }
 
 // Campinas's deduction texts (the writer's own table).
@@ -310,10 +304,10 @@ constexpr TLinhaSe kRps[] = {
     {Linha(tcDe4, "AliquotaIR", 1, 6, 1, QUINVO_LINHA(c.n.Servico.Valores.AliquotaIr))},
     {Linha(tcDe4, "AliquotaCSLL", 1, 6, 1, QUINVO_LINHA(c.n.Servico.Valores.AliquotaCsll))},
     {Linha(tcStr, "DescricaoRPS", 1, 1500, 1, QUINVO_LINHA(c.n.OutrasInformacoes))},
-    {Linha(tcStr, "DDDPrestador", 0, 3, 1, QUINVO_LINHA(Telefone(c.n.Prestador.Contato.Telefone).first))},
-    {Linha(tcStr, "TelefonePrestador", 0, 8, 1, QUINVO_LINHA(Telefone(c.n.Prestador.Contato.Telefone).second))},
-    {Linha(tcStr, "DDDTomador", 0, 3, 1, QUINVO_LINHA(Telefone(c.n.Tomador.Contato.Telefone).first))},
-    {Linha(tcStr, "TelefoneTomador", 0, 8, 1, QUINVO_LINHA(Telefone(c.n.Tomador.Contato.Telefone).second))},
+    {Linha(tcStr, "DDDPrestador", 0, 3, 1, QUINVO_LINHA(DddETelefone(c.n.Prestador.Contato.Telefone).first))},
+    {Linha(tcStr, "TelefonePrestador", 0, 8, 1, QUINVO_LINHA(DddETelefone(c.n.Prestador.Contato.Telefone).second))},
+    {Linha(tcStr, "DDDTomador", 0, 3, 1, QUINVO_LINHA(DddETelefone(c.n.Tomador.Contato.Telefone).first))},
+    {Linha(tcStr, "TelefoneTomador", 0, 8, 1, QUINVO_LINHA(DddETelefone(c.n.Tomador.Contato.Telefone).second))},
     {Linha(tcStr, "MotCancelamento", 1, 80, 1, QUINVO_LINHA(c.n.MotivoCancelamento)), Cancelado},
     {Linha(tcStr, "MotCancelamento", 0, 80, 0, QUINVO_LINHA(c.n.MotivoCancelamento)), NaoCancelado},
     {Linha(tcStr, "CPFCNPJIntermediario", 0, 14, 0,
