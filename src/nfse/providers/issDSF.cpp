@@ -14,6 +14,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/fisc_nfsex_conversao.h"
 #include "nfse/providers/own_layout_telefone.h"
+#include "nfse/providers/own_layout_xmlns.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/text.h"
 #include "platform/crypto/crypto.h"
@@ -205,11 +206,6 @@ const TFiscXmlNode* Retorno(const TFiscXmlNode* raiz, std::string_view nome, boo
 }
 
 std::string Data(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyy-mm-dd"); }
-
-// The declaration of the namespace ns under prefixo (none: the default namespace).
-std::string Xmlns(const std::string& prefixo, const std::string& ns) {
-  return " xmlns" + (prefixo.empty() ? std::string() : ":" + prefixo) + "=\"" + ns + "\"";
-}
 
 }  // namespace
 
@@ -717,8 +713,9 @@ std::string TFiscNFSeProviderISSDSF::Mensagem(const std::string& nome, const std
   // The root takes the message prefix only with the message's namespace.
   const std::string prefixo = m.LoteRps.xmlns.empty() ? std::string() : m.Prefixo;
   const std::string qual = prefixo.empty() ? nome : prefixo + ":" + nome;
-  std::string attrs = m.LoteRps.xmlns.empty() ? std::string() : Xmlns(prefixo, m.LoteRps.xmlns);
-  if (!m.XmlRps.xmlns.empty() && m.XmlRps.xmlns != m.LoteRps.xmlns) attrs += Xmlns(m.PrefixoTS, m.XmlRps.xmlns);
+  std::string attrs = m.LoteRps.xmlns.empty() ? std::string() : DeclaracaoXmlns(prefixo, m.LoteRps.xmlns);
+  if (!m.XmlRps.xmlns.empty() && m.XmlRps.xmlns != m.LoteRps.xmlns)
+    attrs += DeclaracaoXmlns(m.PrefixoTS, m.XmlRps.xmlns);
   attrs += " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"" + std::string(kHostDSF) +
            "/WsNFe2/lote " + kHostDSF + "/WsNFe2/xsd/" + nome + ".xsd\"";
   return "<" + qual + attrs + ">" + corpo + "</" + qual + ">";
