@@ -13,6 +13,7 @@
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/model/code_tables.h"
 #include "nfse/provider/ini_campos.h"
+#include "nfse/providers/own_layout_telefone.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/number.h"
 
@@ -42,10 +43,6 @@ std::string Documento(const TNFSe& n) {
 }
 bool Consumidor(const TNFSe& n) { return Documento(n) == "CONSUMIDOR"; }
 bool Exterior(const TNFSe& n) { return Documento(n) == "EXTERIOR"; }
-std::string UltimosOito(const std::string& t) {
-  const std::string d = texto::SomenteNumeros(t);
-  return d.size() > 8 ? d.substr(d.size() - 8) : d;
-}
 
 // The recipient's person type ("E" with a NIF, "J" or "F" by the length of
 // its document, "" without one) and the document padded to its width.
@@ -105,7 +102,8 @@ const TLinhaSe kReg20[] = {
            QV(Consumidor(c.n) ? c.n.Prestador.Endereco.UF : Exterior(c.n) ? std::string("EX") : c.n.Tomador.Endereco.UF))},
     {Linha(tcStr, "CepTom", 1, 8, 1,
            QV(Consumidor(c.n) || Exterior(c.n) ? std::string() : texto::SomenteNumeros(c.n.Tomador.Endereco.CEP)))},
-    {Linha(tcStr, "Telefone", 1, 10, 1, QV(Consumidor(c.n) ? std::string() : UltimosOito(c.n.Tomador.Contato.Telefone)))},
+    {Linha(tcStr, "Telefone", 1, 10, 1,
+           QV(Consumidor(c.n) ? std::string() : DddETelefone(c.n.Tomador.Contato.Telefone).second))},
     {Linha(tcStr, "InscricaoMunicipal", 1, 20, 1,
            QV(Consumidor(c.n) || Exterior(c.n) ? std::string() : c.n.Tomador.IdentificacaoTomador.InscricaoMunicipal))},
     LOC("TipoLogLocPre", 1, 10, TipoLogradouro),

@@ -8,6 +8,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
+#include "nfse/providers/own_layout_telefone.h"
 
 namespace quinvo::nfse {
 
@@ -43,8 +44,7 @@ struct TCtxEG : TLinhaCtx {
   const std::string& chave;
 };
 const TCtxEG& Ctx(const void* g) { return static_cast<const TCtxEG&>(*static_cast<const TLinhaCtx*>(g)); }
-std::string Telefone(const TNFSe& n) { return texto::SomenteNumeros(n.Tomador.Contato.Telefone); }
-bool ComDDD(const TNFSe& n) { return Telefone(n).size() == 11 || Telefone(n).size() == 10; }
+bool ComDDD(const TNFSe& n) { return !DddETelefone(n.Tomador.Contato.Telefone).first.empty(); }
 bool Proprio(const TNFSe& n) { return n.Servico.Valores.tribFed.tpRetPisCofins == trpiscofinscsllNaoRetido; }
 
 #define QE(expr) [](const void* g) -> TFiscVariant { const TCtxEG& c = Ctx(g); (void)c; return TFiscVariant(expr); }
@@ -70,12 +70,12 @@ const TLinhaSe kEnderecoTomador[] = {
 const TLinhaSe kTomador[] = {
     {Linha(tcStr, "eis2:CPF", 1, 14, 1, QE(DOC)), SE(DOC.size() < 12)},
     {Linha(tcStr, "eis2:CNPJ", 1, 14, 1, QE(DOC)), SE(DOC.size() >= 12)},
-    {Linha(tcStr, "eis2:DDD", 1, 3, 0, QE(Telefone(c.n).substr(0, Telefone(c.n).size() == 11 ? 3 : 2))), SE(ComDDD(c.n))},
+    {Linha(tcStr, "eis2:DDD", 1, 3, 0, QE(DddETelefone(c.n.Tomador.Contato.Telefone).first)), SE(ComDDD(c.n))},
     T2("Email", 1, 120, 0, c.n.Tomador.Contato.Email),
     {LinhaGrupo("eis2:Endereco"), nullptr, kEnderecoTomador},
     T2("InscricaoMunicipal", 1, 11, 0, c.n.Tomador.IdentificacaoTomador.InscricaoMunicipal),
     T2("Nome", 1, 120, 0, c.n.Tomador.RazaoSocial),
-    T2("Telefone", 1, 8, 0, Telefone(c.n).size() > 8 ? Telefone(c.n).substr(Telefone(c.n).size() - 8) : Telefone(c.n)),
+    T2("Telefone", 1, 8, 0, DddETelefone(c.n.Tomador.Contato.Telefone).second),
 };
 #undef DOC
 // The contract's elements, in the vendor's (alphabetical) order.

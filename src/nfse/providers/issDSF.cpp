@@ -12,6 +12,8 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/fisc_nfsex_conversao.h"
 #include "nfse/providers/own_layout_signed_text.h"
+#include "nfse/providers/own_layout_telefone.h"
+#include "nfse/providers/own_layout_xmlns.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/text.h"
 #include "platform/crypto/crypto.h"
@@ -39,8 +41,20 @@ using P = dfe::TFiscPictureCNAB;
 // The CNAE zeros right to 9.
 std::string Cnae9(const std::string& cnae) { return dfe::AjustarCampoFixo(cnae, 9, P::ZerosDireita); }
 
-// The signature texts' fields: the variant is Campinas's texts.
-using TTx = const TTextoAssinado&;
+// What the RPS's rows and its signature texts' fields read: the note, the
+// provider (TLinhaCtx), the layout version, Campinas's texts and the taker's
+// document.
+struct TRpsDSF : TLinhaCtx {
+  bool v101, campinas;
+  std::string doc;
+};
+TRpsDSF RpsDSF(const TNFSe& n, IFiscNFSeXProvider& p, bool v101, bool campinas) {
+  return {{n, p, "", ""}, v101, campinas, texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj)};
+}
+// A field of a signature text: its position, width and fill (a text whose
+// codes all have their width; an empty code makes it shorter) and its value.
+using TCampoTextoDSF = TCampoFixoDe<TRpsDSF>;
+using TTx = const TRpsDSF&;
 // The retention as the signature texts write it (N normal, S retained)
 // and as the RPS does (A normal, R retained); none for another.
 constexpr TCodigo<TnfseSituacaoTributaria> kRetidoAssinado[] = {{stNormal, "N"}, {stRetencao, "S"}};
@@ -48,10 +62,10 @@ constexpr TCodigo<TnfseSituacaoTributaria> kRecolhimento[] = {{stNormal, "A"}, {
 std::string Retido(TTx x) { return CodigoDe(kRetidoAssinado, x.n.Servico.Valores.IssRetido); }
 // Campinas signs its tax kind; ISSDSF the tax code and one blank.
 std::string TributacaoAssinada(TTx x) {
-  return x.variante ? x.p.TipoTributacaoRPSToStr(x.n.TipoTributacaoRPS)
+  return x.campinas ? x.p.TipoTributacaoRPSToStr(x.n.TipoTributacaoRPS)
                     : x.p.TributacaoToStr(x.n.Servico.Tributacao) + " ";
 }
-constexpr TCampoAssinado kTextoDigestoRps[] = {
+constexpr TCampoTextoDSF kTextoDigestoRps[] = {
     {{1, 11, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
      [](TTx x) { return texto::TrimFisc(x.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal); }},
     {{12, 5, P::TextoLivre, nullptr, "Serie"}, [](TTx x) { return x.n.IdentificacaoRps.Serie; }},
@@ -71,9 +85,9 @@ constexpr TCampoAssinado kTextoDigestoRps[] = {
      [](TTx x) { return DigitosDoValor(x.n.Servico.Valores.ValorDeducoes); }},
     {{71, 10, P::ZerosEsquerda, nullptr, "CodigoCnae"},
      [](TTx x) { return texto::SomenteNumeros(Cnae9(x.n.Servico.CodigoCnae)); }},
-    {{81, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"}, [](TTx x) { return x.tomador; }}};
+    {{81, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"}, [](TTx x) { return x.doc; }}};
 
-constexpr TCampoAssinado kTextoAssinaturaRps[] = {
+constexpr TCampoTextoDSF kTextoAssinaturaRps[] = {
     {{1, 11, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
      [](TTx x) { return texto::TrimFisc(x.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal); }},
     {{12, 5, P::TextoLivre, nullptr, "Serie"}, [](TTx x) { return x.n.IdentificacaoRps.Serie; }},
@@ -95,10 +109,8 @@ constexpr TCampoAssinado kTextoAssinaturaRps[] = {
      [](TTx x) { return texto::SomenteNumeros(x.n.Servico.CodigoCnae); }},
     // ISSCampinas only
     {{81, 1, P::SemAjuste, nullptr, "TipoDocumento"},
-     [](TTx x) {
-       return std::string(!x.variante ? "" : x.tomador.size() == 11 ? "1" : x.tomador.size() == 14 ? "2" : "3");
-     }},
-    {{82, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"}, [](TTx x) { return x.tomador; }}};
+     [](TTx x) { return std::string(!x.campinas ? "" : x.doc.size() == 11 ? "1" : x.doc.size() == 14 ? "2" : "3"); }},
+    {{82, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"}, [](TTx x) { return x.doc; }}};
 
 // An IBGE code text as a number (0 when it is not one of up to 9 digits).
 int CodigoIbge(const std::string& ibge) {
@@ -110,13 +122,6 @@ int CodigoIbge(const std::string& ibge) {
 std::string Tom(const std::string& ibge) {
   const int n = CodigoIbge(ibge);
   return n == 0 ? std::string() : FiscNFSeXConversao::IBGEToTOM(n);
-}
-
-// The area code and the last 8 digits of a telephone.
-std::pair<std::string, std::string> Telefone(const std::string& t) {
-  const std::string d = texto::SomenteNumeros(t);
-  const std::string ddd = d.size() == 11 ? d.substr(0, 3) : d.size() == 10 ? d.substr(0, 2) : std::string();
-  return {ddd, d.size() > 8 ? d.substr(d.size() - 8) : d};
 }
 
 // Campinas's deduction texts (the writer's own table).
@@ -147,14 +152,13 @@ bool IguaisSemCaixa(std::string_view a, std::string_view b) {
   return texto::MaiusculasAscii(a) == texto::MaiusculasAscii(b);
 }
 
+// A deduction's text looked up without regard to case: none for an empty
+// text, none (ok false, when asked) for a text the table does not hold.
 template <size_t N>
-TTipoDeducao DeducaoDoTexto(const TCodigo<TTipoDeducao> (&t)[N], bool& ok, std::string_view s) {
-  ok = true;
-  if (s.empty()) return tdNenhum;
-  for (const auto& c : t)
-    if (IguaisSemCaixa(c.texto, s)) return c.valor;
-  ok = false;
-  return tdNenhum;
+TTipoDeducao DeducaoDoTexto(const TCodigo<TTipoDeducao> (&t)[N], std::string_view s, bool* ok = nullptr) {
+  const auto c = std::ranges::find_if(t, [s](const auto& e) { return IguaisSemCaixa(e.texto, s); });
+  if (ok) *ok = s.empty() || c != std::end(t);
+  return s.empty() || c == std::end(t) ? tdNenhum : c->valor;
 }
 
 // A child by its name as written: no prefix (a prefixed element of that
@@ -175,11 +179,6 @@ const TFiscXmlNode* Retorno(const TFiscXmlNode* raiz, std::string_view nome, boo
 
 std::string Data(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyy-mm-dd"); }
 
-// The declaration of the namespace ns under prefixo (none: the default namespace).
-std::string Xmlns(const std::string& prefixo, const std::string& ns) {
-  return " xmlns" + (prefixo.empty() ? std::string() : ":" + prefixo) + "=\"" + ns + "\"";
-}
-
 }  // namespace
 
 // ---- signature texts --------------------------------------------------------
@@ -187,11 +186,11 @@ std::string Xmlns(const std::string& prefixo, const std::string& ns) {
 namespace dsf {
 
 std::string TextoDigestoRps(const TNFSe& n, IFiscNFSeXProvider& p) {
-  return TextoAssinado(94, kTextoDigestoRps, n, p, false);
+  return RegistroFixoDe(94, kTextoDigestoRps, RpsDSF(n, p, false, false));
 }
 
 std::string TextoAssinaturaRps(const TNFSe& n, IFiscNFSeXProvider& p, bool campinas) {
-  return TextoAssinado(95, kTextoAssinaturaRps, n, p, campinas);
+  return RegistroFixoDe(95, kTextoAssinaturaRps, RpsDSF(n, p, false, campinas));
 }
 
 }  // namespace dsf
@@ -201,12 +200,6 @@ std::string TextoAssinaturaRps(const TNFSe& n, IFiscNFSeXProvider& p, bool campi
 namespace {
 
 using dfe::grupo::TCampo;
-
-// The RPS rows read the writing's context: the note, the provider and the
-// layout version.
-struct TRpsDSF : TLinhaCtx {
-  bool v101;
-};
 
 // The digest of the RPS: SHA-1 of its fixed text in ANSI, as lower-case hex.
 std::string DigestoRps(const TNFSe& n, IFiscNFSeXProvider& p) {
@@ -273,48 +266,46 @@ constexpr TLinhaSe kRps[] = {
     {Linha(tcDe4, "AliquotaIR", 1, 6, 1, QUINVO_LINHA(c.n.Servico.Valores.AliquotaIr))},
     {Linha(tcDe4, "AliquotaCSLL", 1, 6, 1, QUINVO_LINHA(c.n.Servico.Valores.AliquotaCsll))},
     {Linha(tcStr, "DescricaoRPS", 1, 1500, 1, QUINVO_LINHA(c.n.OutrasInformacoes))},
-    {Linha(tcStr, "DDDPrestador", 0, 3, 1, QUINVO_LINHA(Telefone(c.n.Prestador.Contato.Telefone).first))},
-    {Linha(tcStr, "TelefonePrestador", 0, 8, 1, QUINVO_LINHA(Telefone(c.n.Prestador.Contato.Telefone).second))},
-    {Linha(tcStr, "DDDTomador", 0, 3, 1, QUINVO_LINHA(Telefone(c.n.Tomador.Contato.Telefone).first))},
-    {Linha(tcStr, "TelefoneTomador", 0, 8, 1, QUINVO_LINHA(Telefone(c.n.Tomador.Contato.Telefone).second))},
+    {Linha(tcStr, "DDDPrestador", 0, 3, 1, QUINVO_LINHA(DddETelefone(c.n.Prestador.Contato.Telefone).first))},
+    {Linha(tcStr, "TelefonePrestador", 0, 8, 1, QUINVO_LINHA(DddETelefone(c.n.Prestador.Contato.Telefone).second))},
+    {Linha(tcStr, "DDDTomador", 0, 3, 1, QUINVO_LINHA(DddETelefone(c.n.Tomador.Contato.Telefone).first))},
+    {Linha(tcStr, "TelefoneTomador", 0, 8, 1, QUINVO_LINHA(DddETelefone(c.n.Tomador.Contato.Telefone).second))},
     {Linha(tcStr, "MotCancelamento", 1, 80, 1, QUINVO_LINHA(c.n.MotivoCancelamento)), Cancelado},
     {Linha(tcStr, "MotCancelamento", 0, 80, 0, QUINVO_LINHA(c.n.MotivoCancelamento)), NaoCancelado},
     {Linha(tcStr, "CPFCNPJIntermediario", 0, 14, 0,
            QUINVO_LINHA(texto::LetrasENumerosMaiusculas(c.n.Intermediario.Identificacao.CpfCnpj)))}};
 
 // An entry of the RPS lists (a deduction or an item) with what its rows
-// read besides: the provider and Campinas's deduction texts. Its fields
-// take the field id "#".
+// read besides: the provider and Campinas's deduction texts. Its rows (kind,
+// field id "#", tag, sizes, occurrence, no description, every version, the
+// value, not read) write their fields with that id.
 struct TEntradaDSF {
   const TDeducaoCollectionItem* d;
   const TItemServicoCollectionItem* i;
   IFiscNFSeXProvider& p;
   bool campinas;
 };
-constexpr TCampo LinhaEntrada(dfe::TFiscTipoCampo tipo, const char* tag, int min, int max, int oc,
-                              dfe::TFiscVariant (*valor)(const void*)) {
-  TCampo c = Linha(tipo, tag, min, max, oc, valor);
-  c.id = "#";
-  return c;
-}
 constexpr TCampo kDeducao[] = {
-    LinhaEntrada(tcStr, "DeducaoPor", 1, 20, 1, QUINVO_LINHA_DE(TEntradaDSF, x.p.DeducaoPorToStr(x.d->DeducaoPor))),
+    {tcStr, "#", "DeducaoPor", 1, 20, 1, "", 0, QUINVO_LINHA_DE(TEntradaDSF, x.p.DeducaoPorToStr(x.d->DeducaoPor)),
+     nullptr},
     // Campinas writes its own deduction texts, ISSDSF the provider's.
-    LinhaEntrada(tcStr, "TipoDeducao", 0, 30, 1,
-                 QUINVO_LINHA_DE(TEntradaDSF, x.campinas ? CodigoDe(kDeducoesCampinas, x.d->TipoDeducao)
-                                                         : x.p.TipoDeducaoToStr(x.d->TipoDeducao))),
-    LinhaEntrada(tcStr, "CPFCNPJReferencia", 0, 14, 0,
-                 QUINVO_LINHA_DE(TEntradaDSF, texto::LetrasENumerosMaiusculas(x.d->CpfCnpjReferencia))),
-    LinhaEntrada(tcStr, "NumeroNFReferencia", 0, 10, 0, QUINVO_LINHA_DE(TEntradaDSF, x.d->NumeroNFReferencia)),
-    LinhaEntrada(tcDe2, "ValorTotalReferencia", 0, 18, 0, QUINVO_LINHA_DE(TEntradaDSF, x.d->ValorTotalReferencia)),
-    LinhaEntrada(tcDe2, "PercentualDeduzir", 0, 18, 1, QUINVO_LINHA_DE(TEntradaDSF, x.d->PercentualDeduzir)),
-    LinhaEntrada(tcDe2, "ValorDeduzir", 0, 18, 1, QUINVO_LINHA_DE(TEntradaDSF, x.d->ValorDeduzir))};
+    {tcStr, "#", "TipoDeducao", 0, 30, 1, "", 0,
+     QUINVO_LINHA_DE(TEntradaDSF, x.campinas ? CodigoDe(kDeducoesCampinas, x.d->TipoDeducao)
+                                             : x.p.TipoDeducaoToStr(x.d->TipoDeducao)), nullptr},
+    {tcStr, "#", "CPFCNPJReferencia", 0, 14, 0, "", 0,
+     QUINVO_LINHA_DE(TEntradaDSF, texto::LetrasENumerosMaiusculas(x.d->CpfCnpjReferencia)), nullptr},
+    {tcStr, "#", "NumeroNFReferencia", 0, 10, 0, "", 0, QUINVO_LINHA_DE(TEntradaDSF, x.d->NumeroNFReferencia), nullptr},
+    {tcDe2, "#", "ValorTotalReferencia", 0, 18, 0, "", 0, QUINVO_LINHA_DE(TEntradaDSF, x.d->ValorTotalReferencia),
+     nullptr},
+    {tcDe2, "#", "PercentualDeduzir", 0, 18, 1, "", 0, QUINVO_LINHA_DE(TEntradaDSF, x.d->PercentualDeduzir), nullptr},
+    {tcDe2, "#", "ValorDeduzir", 0, 18, 1, "", 0, QUINVO_LINHA_DE(TEntradaDSF, x.d->ValorDeduzir), nullptr}};
 constexpr TCampo kItem[] = {
-    LinhaEntrada(tcStr, "DiscriminacaoServico", 1, 80, 1, QUINVO_LINHA_DE(TEntradaDSF, x.i->Descricao)),
-    LinhaEntrada(tcDe4, "Quantidade", 1, 15, 1, QUINVO_LINHA_DE(TEntradaDSF, x.i->Quantidade)),
-    LinhaEntrada(tcDe4, "ValorUnitario", 1, 20, 1, QUINVO_LINHA_DE(TEntradaDSF, x.i->ValorUnitario)),
-    LinhaEntrada(tcDe2, "ValorTotal", 1, 18, 1, QUINVO_LINHA_DE(TEntradaDSF, x.i->ValorTotal)),
-    LinhaEntrada(tcStr, "Tributavel", 1, 1, 0, QUINVO_LINHA_DE(TEntradaDSF, x.i->Tributavel == snSim ? "S" : "N"))};
+    {tcStr, "#", "DiscriminacaoServico", 1, 80, 1, "", 0, QUINVO_LINHA_DE(TEntradaDSF, x.i->Descricao), nullptr},
+    {tcDe4, "#", "Quantidade", 1, 15, 1, "", 0, QUINVO_LINHA_DE(TEntradaDSF, x.i->Quantidade), nullptr},
+    {tcDe4, "#", "ValorUnitario", 1, 20, 1, "", 0, QUINVO_LINHA_DE(TEntradaDSF, x.i->ValorUnitario), nullptr},
+    {tcDe2, "#", "ValorTotal", 1, 18, 1, "", 0, QUINVO_LINHA_DE(TEntradaDSF, x.i->ValorTotal), nullptr},
+    {tcStr, "#", "Tributavel", 1, 1, 0, "", 0, QUINVO_LINHA_DE(TEntradaDSF, x.i->Tributavel == snSim ? "S" : "N"),
+     nullptr}};
 
 // A list of the RPS, when it has entries: the element tag holding an
 // element item of the rows for each entry; more than ten record the
@@ -338,7 +329,7 @@ bool TNFSeW_ISSDSF::GerarXml() {
   NFSe.InfID.ID = "Rps_" + NFSe.IdentificacaoRps.Numero;
   auto raiz = CreateElement("RPS");
   raiz->SetAttribute(FpAOwner.ConfigGeral().Identificador, NFSe.InfID.ID);
-  EscreverLinhasSe(*this, raiz.get(), kRps, TRpsDSF{{NFSe, FpAOwner, "", ""}, VersaoNFSe == ve101});
+  EscreverLinhasSe(*this, raiz.get(), kRps, RpsDSF(NFSe, FpAOwner, VersaoNFSe == ve101, FCampinas));
   std::vector<TEntradaDSF> deducoes, itens;
   for (const auto& d : NFSe.Servico.Deducao) deducoes.push_back({d.get(), nullptr, FpAOwner, FCampinas});
   for (const auto& i : NFSe.Servico.ItemServico) itens.push_back({nullptr, i.get(), FpAOwner, FCampinas});
@@ -482,12 +473,9 @@ constexpr TCampoLido kRpsLido[] = {
 // The RPS: every field assigned, present or not.
 constexpr std::span<const TCampoLido> kRpsLidas[] = {kPrestadorLido, kTomadorLido, kServicoLido, kRpsLido};
 
-TTipoDeducao TipoDeducaoLido(const std::string& s) {
-  bool ok = false;
-  return DeducaoDoTexto(kDeducoesLidas, ok, s);
-}
 constexpr TLeituraDe<TDeducaoCollectionItem> kDeducaoLida[] = {
-    {"TipoDeducao", QUINVO_LEITURA(TDeducaoCollectionItem, x.TipoDeducao = TipoDeducaoLido(Texto(g, t)))},
+    {"TipoDeducao",
+     QUINVO_LEITURA(TDeducaoCollectionItem, x.TipoDeducao = DeducaoDoTexto(kDeducoesLidas, Texto(g, t)))},
     {"CPFCNPJReferencia", &TDeducaoCollectionItem::CpfCnpjReferencia},
     {"NumeroNFReferencia", &TDeducaoCollectionItem::NumeroNFReferencia},
     {"ValorTotalReferencia", &TDeducaoCollectionItem::ValorTotalReferencia},
@@ -527,17 +515,14 @@ void TNFSeR_ISSDSF::LerMunicipioTomador() {
 }
 
 void TNFSeR_ISSDSF::LerTributacao(const TFiscXmlNode* n) {
-  NFSe.Servico.Tributacao = LidoOu(ttIsentaISS, Texto(n, "Tributacao"),
-                                   [this](bool& ok, std::string_view s) { return FpAOwner.StrToTributacao(ok, s); });
+  NFSe.Servico.Tributacao = LidoOu(ttIsentaISS, Texto(n, "Tributacao"), &IFiscNFSeXProvider::StrToTributacao, FpAOwner);
 }
 
 void TNFSeR_ISSDSF::LerListas(const TFiscXmlNode* n) {
   auto& s = NFSe.Servico;
   LerListaDSF(n, "Deducoes", "Deducao", s.Deducao, kDeducaoLida, s.Valores.ValorDeducoes,
               &TDeducaoCollectionItem::ValorDeduzir, [this](TDeducaoCollectionItem& x, const TFiscXmlNode* d) {
-                x.DeducaoPor = LidoOu(dpNenhum, Texto(d, "DeducaoPor"), [this](bool& ok, std::string_view s) {
-                  return FpAOwner.StrToDeducaoPor(ok, s);
-                });
+                x.DeducaoPor = LidoOu(dpNenhum, Texto(d, "DeducaoPor"), &IFiscNFSeXProvider::StrToDeducaoPor, FpAOwner);
               });
   LerListaDSF(n, "Itens", "Item", s.ItemServico, kItemLido, s.Valores.ValorServicos,
               &TItemServicoCollectionItem::ValorTotal, [this](TItemServicoCollectionItem& x, const TFiscXmlNode*) {
@@ -567,10 +552,8 @@ void TNFSeR_ISSDSF::LerXmlNfse(const TFiscXmlNode* n) {
   LerListas(n);
   if (s.Operacao == toSemDeducao || s.Operacao == toComDeducaoMateriais)
     d.NaturezaOperacao = s.CodigoMunicipio == d.Prestador.Endereco.CodigoMunicipio ? no1 : no2;
-  else if (s.Operacao == toImuneIsenta && s.Tributacao == ttIsentaISS)
-    d.NaturezaOperacao = no3;
-  else if (s.Operacao == toImuneIsenta && s.Tributacao == ttImune)
-    d.NaturezaOperacao = no4;
+  else if (s.Operacao == toImuneIsenta && s.Tributacao == ttIsentaISS) d.NaturezaOperacao = no3;
+  else if (s.Operacao == toImuneIsenta && s.Tributacao == ttImune) d.NaturezaOperacao = no4;
   if ((v.ValorIssRetido == 0 || v.ValorIss == 0) && v.Aliquota > 0) {
     if (v.IssRetido == stRetencao) v.ValorIssRetido = v.Aliquota / 100 * v.ValorServicos;
     v.ValorIss = v.Aliquota / 100 * v.ValorServicos;
@@ -582,8 +565,7 @@ void TNFSeR_ISSDSF::LerXmlNfse(const TFiscXmlNode* n) {
 }
 
 void TNFSeR_ISSDSF::LerXmlRps(const TFiscXmlNode* n) {
-  TNFSe& d = NFSe;
-  for (std::span<const TCampoLido> t : kRpsLidas) LerCamposLidos(n, t, d, FpQuebradeLinha);
+  for (std::span<const TCampoLido> t : kRpsLidas) LerCamposLidos(n, t, NFSe, FpQuebradeLinha);
   LerMunicipioTomador();
   LerTributacao(n);
   LerListas(n);
@@ -591,9 +573,8 @@ void TNFSeR_ISSDSF::LerXmlRps(const TFiscXmlNode* n) {
 
 bool TNFSeR_ISSDSF::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
-  tpXML = Arquivo.find("NumeroNota") != std::string::npos || Arquivo.find("NumeroNFe") != std::string::npos
-              ? txmlNFSe
-              : txmlRPS;
+  const bool nfse = Arquivo.find("NumeroNota") != std::string::npos || Arquivo.find("NumeroNFe") != std::string::npos;
+  tpXML = nfse ? txmlNFSe : txmlRPS;
   NFSe.tpXML = tpXML;
   NFSe.IdentificacaoRps.Tipo = trRPS;
   if (tpXML == txmlNFSe) LerXmlNfse(raiz);
@@ -669,7 +650,7 @@ std::string TFiscNFSeProviderISSDSF::TipoDeducaoToStr(TTipoDeducao v) {
 }
 
 TTipoDeducao TFiscNFSeProviderISSDSF::StrToTipoDeducao(bool& ok, std::string_view s) {
-  return FVariante.campinas ? TOwnLayoutProvider::StrToTipoDeducao(ok, s) : DeducaoDoTexto(kDeducoesDSF, ok, s);
+  return FVariante.campinas ? TOwnLayoutProvider::StrToTipoDeducao(ok, s) : DeducaoDoTexto(kDeducoesDSF, s, &ok);
 }
 
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderISSDSF::CriarGeradorXml(TNFSe& nfse) {
@@ -693,11 +674,11 @@ std::string TFiscNFSeProviderISSDSF::Mensagem(const std::string& nome, const std
   // The root takes the message prefix only with the message's namespace.
   const std::string prefixo = m.LoteRps.xmlns.empty() ? std::string() : m.Prefixo;
   const std::string qual = prefixo.empty() ? nome : prefixo + ":" + nome;
-  std::string attrs = m.LoteRps.xmlns.empty() ? std::string() : Xmlns(prefixo, m.LoteRps.xmlns);
-  if (!m.XmlRps.xmlns.empty() && m.XmlRps.xmlns != m.LoteRps.xmlns) attrs += Xmlns(m.PrefixoTS, m.XmlRps.xmlns);
-  const std::string lote = std::string(kHostDSF) + "/WsNFe2/lote";
-  attrs += " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"" + lote + " " + kHostDSF +
-           "/WsNFe2/xsd/" + nome + ".xsd\"";
+  std::string attrs = m.LoteRps.xmlns.empty() ? std::string() : DeclaracaoXmlns(prefixo, m.LoteRps.xmlns);
+  if (!m.XmlRps.xmlns.empty() && m.XmlRps.xmlns != m.LoteRps.xmlns)
+    attrs += DeclaracaoXmlns(m.PrefixoTS, m.XmlRps.xmlns);
+  attrs += " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"" + std::string(kHostDSF) +
+           "/WsNFe2/lote " + kHostDSF + "/WsNFe2/xsd/" + nome + ".xsd\"";
   return "<" + qual + attrs + ">" + corpo + "</" + qual + ">";
 }
 
@@ -720,12 +701,18 @@ void TFiscNFSeProviderISSDSF::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r
 
 namespace {
 
-// What a query's elements and checks read: the service's answer (the rows
-// take it as their service's), the issuer and the city's TOM code.
+// What a request's elements and checks read: the service's answer (the rows
+// take it as their service's), the issuer and the city's TOM code; the
+// batch's header besides: its transaction flag (false in the queries), the
+// period of the RPS, their count and totals.
 struct TPedidoDSF {
   TNFSeWebserviceResponse& r;
   const TEmitenteConfNFSe& e;
   std::string cidade;
+  bool transacao = false;
+  dfe::TDateTime inicio{}, fim{};
+  int quantidade = 0;
+  double servicos = 0, deducoes = 0;
 };
 template <class R>
 R& De(const TPedidoDSF& x) {
@@ -736,38 +723,29 @@ using TRpsP = TNFSeConsultaNFSeporRpsResponse;
 using TNotasP = TNFSeConsultaNFSeResponse;
 using TCancP = TNFSeCancelaNFSeResponse;
 
-std::string Versao(const auto&) { return "1"; }
-// The headers' city (its TOM code) and sender.
-std::string Cidade(const auto& x) { return x.cidade; }
-std::string Remetente(const auto& x) { return texto::LetrasENumerosMaiusculas(x.e.CNPJ); }
-std::string SemTransacao(const TPedidoDSF&) { return "false"; }
+std::string Versao(const TPedidoDSF&) { return "1"; }
+// The headers' city (its TOM code), sender and transaction flag.
+std::string Cidade(const TPedidoDSF& x) { return x.cidade; }
+std::string Remetente(const TPedidoDSF& x) { return texto::LetrasENumerosMaiusculas(x.e.CNPJ); }
+std::string Transacao(const TPedidoDSF& x) { return x.transacao ? "true" : "false"; }
 std::string Prestador(const TPedidoDSF& x) { return texto::SomenteNumeros(x.e.InscMun); }
 
-// The batch's header: the city, the sender, the transaction flag, the
-// period of the RPS, their count and totals.
-struct TEnvioDSF {
-  const TEmitenteConfNFSe& e;
-  std::string cidade;
-  bool transacao;
-  dfe::TDateTime inicio, fim;
-  int quantidade;
-  double servicos = 0, deducoes = 0;
-};
-constexpr TElementoMsg<TEnvioDSF> kEnvio[] = {
+using TElementoP = TElementoMsg<TPedidoDSF>;
+// The batch's header.
+constexpr TElementoP kEnvio[] = {
     {"CodCidade", Cidade},
     {"CPFCNPJRemetente", Remetente},
-    {"RazaoSocialRemetente", [](const TEnvioDSF& x) { return texto::RetirarAcentos(texto::TrimFisc(x.e.RazSocial)); }},
-    {"transacao", [](const TEnvioDSF& x) { return std::string(x.transacao ? "true" : "false"); }},
-    {"dtInicio", [](const TEnvioDSF& x) { return Data(x.inicio); }},
-    {"dtFim", [](const TEnvioDSF& x) { return Data(x.fim); }},
-    {"QtdRPS", [](const TEnvioDSF& x) { return std::to_string(x.quantidade); }},
-    {"ValorTotalServicos", [](const TEnvioDSF& x) { return TotalDoLote(x.servicos); }},
-    {"ValorTotalDeducoes", [](const TEnvioDSF& x) { return TotalDoLote(x.deducoes); }},
+    {"RazaoSocialRemetente", [](const TPedidoDSF& x) { return texto::RetirarAcentos(texto::TrimFisc(x.e.RazSocial)); }},
+    {"transacao", Transacao},
+    {"dtInicio", [](const TPedidoDSF& x) { return Data(x.inicio); }},
+    {"dtFim", [](const TPedidoDSF& x) { return Data(x.fim); }},
+    {"QtdRPS", [](const TPedidoDSF& x) { return std::to_string(x.quantidade); }},
+    {"ValorTotalServicos", [](const TPedidoDSF& x) { return TotalDoLote(x.servicos); }},
+    {"ValorTotalDeducoes", [](const TPedidoDSF& x) { return TotalDoLote(x.deducoes); }},
     {"Versao", Versao},
-    {"MetodoEnvio", [](const TEnvioDSF&) { return std::string("WS"); }}};
+    {"MetodoEnvio", [](const TPedidoDSF&) { return std::string("WS"); }}};
 
 using TExigeP = TExigencia<TPedidoDSF>;
-using TElementoP = TElementoMsg<TPedidoDSF>;
 constexpr TExigeP kExigeLote[] = {
     {"X111", "Número do Lote não informado.", [](const TPedidoDSF& x) { return De<TLoteP>(x).NumeroLote.empty(); }}};
 constexpr TElementoP kConsultaLote[] = {
@@ -779,7 +757,7 @@ constexpr TExigeP kExigeRps[] = {
     {"X102", "Número do RPS/DPS não informado.", [](const TPedidoDSF& x) { return De<TRpsP>(x).NumeroRps.empty(); }},
     {"X103", "Série do Rps não informada.", [](const TPedidoDSF& x) { return De<TRpsP>(x).SerieRps.empty(); }}};
 constexpr TElementoP kConsultaRpsCabecalho[] = {
-    {"CodCidade", Cidade}, {"CPFCNPJRemetente", Remetente}, {"transacao", SemTransacao}, {"Versao", Versao}};
+    {"CodCidade", Cidade}, {"CPFCNPJRemetente", Remetente}, {"transacao", Transacao}, {"Versao", Versao}};
 constexpr TElementoP kConsultaRps[] = {
     {"InscricaoMunicipalPrestador", Prestador},
     {"NumeroRPS", [](const TPedidoDSF& x) { return De<TRpsP>(x).NumeroRps; }},
@@ -843,7 +821,7 @@ void TFiscNFSeProviderISSDSF::PrepararEmitir(TNFSeEmiteResponse& r) {
   auto& notas = FAOwner.NotasFiscais();
   // No batch-number check in this layout.
   if (!ConferirLote(r, false, false)) return;
-  TEnvioDSF x{Emitente(), CodCidade(), FVariante.campinas ? notas.Transacao : true, {}, {}, notas.Count()};
+  TPedidoDSF x{r, Emitente(), CodCidade(), FVariante.campinas ? notas.Transacao : true, {}, {}, notas.Count()};
   std::string lista;
   for (int i = 0; i < x.quantidade; ++i) {
     TNotaFiscal& nota = notas.Items(i);
@@ -860,7 +838,7 @@ void TFiscNFSeProviderISSDSF::PrepararEmitir(TNFSeEmiteResponse& r) {
     }
     lista += SemDeclaracao(rps);
   }
-  r.ArquivoEnvio = Mensagem("ReqEnvioLoteRPS", TagMsg("Cabecalho", ElementosMsg<TEnvioDSF>(kEnvio, x)) + "<Lote " +
+  r.ArquivoEnvio = Mensagem("ReqEnvioLoteRPS", TagMsg("Cabecalho", ElementosMsg<TPedidoDSF>(kEnvio, x)) + "<Lote " +
                                                    FConfigGeral.Identificador + "=\"" +
                                                    texto::EscaparXml("Lote_" + r.NumeroLote) + "\">" +
                                                    texto::TrocarQuebraDeLinha(lista, "") + "</Lote>");
@@ -903,6 +881,15 @@ constexpr TLeituraDe<TResumo> kResumoLido[] = {
     {"NumeroRPS", &TResumo::NumeroRps},
     {"SerieRPS", &TResumo::SerieRps},
     {"URLNotaFiscal", QUINVO_LEITURA(TResumo, x.Link = texto::Substituir(Texto(g, t), "&amp;", "&"))}};
+// The batch query's header, and the numbers the answer keeps of its last
+// summary.
+constexpr TLeituraDe<TNFSeWebserviceResponse> kLoteLido[] = {{"NumeroLote", &TNFSeWebserviceResponse::Protocolo},
+                                                             {"DataEnvioLote", &TNFSeWebserviceResponse::Data}};
+constexpr TLeituraDe<TNFSeWebserviceResponse> kUltimoResumoLido[] = {
+    {"NumeroNFe", &TNFSeWebserviceResponse::NumeroNota},
+    {"CodigoVerificacao", &TNFSeWebserviceResponse::CodigoVerificacao},
+    {"NumeroRPS", &TNFSeWebserviceResponse::NumeroRps},
+    {"SerieRPS", &TNFSeWebserviceResponse::SerieRps}};
 // The sequence query's header.
 constexpr TLeituraDe<TSeq> kSeqLida[] = {
     {"CodCid", &TSeq::CodCid},
@@ -919,22 +906,13 @@ void LerChaves(const TFiscXmlNode* ret, const TFiscXmlNode* c, TNFSeWebserviceRe
 
 // The batch query's summaries; the answer keeps the last one's numbers.
 void LerResumos(const TFiscXmlNode* ret, const TFiscXmlNode* c, TNFSeWebserviceResponse& r) {
-  if (c) {
-    r.Protocolo = Texto(c, "NumeroLote");
-    r.Data = DataHora(c, "DataEnvioLote");
-  }
+  if (c) LerLeituras(c, kLoteLido, r);
   const TFiscXmlNode* lista = Filho(ret, "ListaNFSe");
   if (!lista) return;
   const auto itens = FilhosNomeados(lista, "ConsultaNFSe");
   if (itens.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
-  for (const TFiscXmlNode* i : itens) {
-    TResumo& s = r.Resumos().New();
-    LerLeituras(i, kResumoLido, s);
-    r.NumeroNota = s.NumeroNota;
-    r.CodigoVerificacao = s.CodigoVerificacao;
-    r.NumeroRps = s.NumeroRps;
-    r.SerieRps = s.SerieRps;
-  }
+  for (const TFiscXmlNode* i : itens) LerLeituras(i, kResumoLido, r.Resumos().New());
+  LerLeituras(itens.back(), kUltimoResumoLido, r);
 }
 
 void LerSequencia(const TFiscXmlNode*, const TFiscXmlNode* c, TNFSeWebserviceResponse& r) {
@@ -994,12 +972,35 @@ void TFiscNFSeProviderISSDSF::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeW
   }
 }
 
-const TFiscXmlNode* TFiscNFSeProviderISSDSF::LerCabecalho(const TFiscXmlNode* ret, TNFSeWebserviceResponse& r) {
+const TFiscXmlNode* TFiscNFSeProviderISSDSF::LerCabecalho(const TFiscXmlNode* ret, TNFSeWebserviceResponse& r,
+                                                          bool cabecalho) {
   LerListaMensagens(ret, r, "Erros", "Erro");
-  const TFiscXmlNode* c = Filho(ret, "Cabecalho");
+  const TFiscXmlNode* c = cabecalho ? Filho(ret, "Cabecalho") : nullptr;
   if (c) LerListaMensagens(c, r, "Erros", "Erro");
   return c;
 }
+
+namespace {
+
+// The note of a queried Nota: by its RPS number, else by its NFS-e number,
+// both from its keys (or, when proprios, from its own elements without them).
+TNotaFiscal* NotaConsultada(TNotasFiscais& notas, const TFiscXmlNode* n, bool proprios) {
+  std::string rps = Texto(Filho(n, "ChaveRPS"), "NumeroRPS");
+  std::string nfse = Texto(Filho(n, "ChaveNFe"), "NumeroNFe");
+  if (proprios && rps.empty()) rps = Texto(n, "NumeroRPS");
+  if (proprios && nfse.empty()) nfse = Texto(n, "NumeroNota");
+  TNotaFiscal* nota = rps.empty() ? nullptr : notas.FindByRps(rps);
+  return nota || nfse.empty() ? nota : notas.FindByNFSe(nfse);
+}
+
+// The note of a cancelled Nota: by the NFS-e number it names, else by the RPS's.
+TNotaFiscal* NotaCancelada(TNotasFiscais& notas, const TFiscXmlNode* n) {
+  if (Filho(n, "NumeroNota")) return notas.FindByNFSe(Texto(n, "NumeroNota"));
+  if (!Filho(n, "NumeroRPS")) throw EFiscNFSeException("Nota sem NumeroNota nem NumeroRPS.");
+  return notas.FindByRps(Texto(n, "NumeroRPS"));
+}
+
+}  // namespace
 
 void TFiscNFSeProviderISSDSF::LerNotas(const TFiscXmlNode* lista, TNFSeWebserviceResponse& r, bool porRps,
                                        bool proprios) {
@@ -1007,21 +1008,7 @@ void TFiscNFSeProviderISSDSF::LerNotas(const TFiscXmlNode* lista, TNFSeWebservic
   if (notas.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
   auto& componente = FAOwner.NotasFiscais();
   for (const TFiscXmlNode* n : notas) {
-    std::string rps = Texto(Filho(n, "ChaveRPS"), "NumeroRPS");
-    std::string nfse = Texto(Filho(n, "ChaveNFe"), "NumeroNFe");
-    if (proprios && rps.empty()) rps = Texto(n, "NumeroRPS");
-    if (proprios && nfse.empty()) nfse = Texto(n, "NumeroNota");
-    TNotaFiscal* nota = nullptr;
-    if (porRps) {
-      nota = rps.empty() ? nullptr : componente.FindByRps(rps);
-      if (!nota && !nfse.empty()) nota = componente.FindByNFSe(nfse);
-    } else if (Filho(n, "NumeroNota")) {
-      // The cancellation: by the NFS-e number it names, else by the RPS's.
-      nota = componente.FindByNFSe(Texto(n, "NumeroNota"));
-    } else {
-      if (!Filho(n, "NumeroRPS")) throw EFiscNFSeException("Nota sem NumeroNota nem NumeroRPS.");
-      nota = componente.FindByRps(Texto(n, "NumeroRPS"));
-    }
+    TNotaFiscal* nota = porRps ? NotaConsultada(componente, n, proprios) : NotaCancelada(componente, n);
     SalvarXmlNfse(CarregarXmlNfse(nota, n->OuterXml()));
   }
 }
@@ -1036,8 +1023,7 @@ void TFiscNFSeProviderISSDSF::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRespo
     if (!ret && l->falta == TFaltaDSF::Excecao) throw EFiscNFSeException(std::string(l->retorno) + " não encontrado.");
     if (!ret && l->falta == TFaltaDSF::SemNFSe) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
     if (!ret) return;
-    const TFiscXmlNode* c = l->cabecalho ? LerCabecalho(ret, r) : nullptr;
-    if (!l->cabecalho) LerListaMensagens(ret, r, "Erros", "Erro");
+    const TFiscXmlNode* c = LerCabecalho(ret, r, l->cabecalho);
     if (l->ler) l->ler(ret, c, r);
     else if (const TFiscXmlNode* n = FilhoExato(ret, l->notas)) LerNotas(n, r, l->porRps, l->proprios);
   });

@@ -91,8 +91,9 @@ class TFiscNFSeProviderISSDSF : public TOwnLayoutProvider {
   std::string Mensagem(const std::string& nome, const std::string& corpo) const;
   const TEmitenteConfNFSe& Emitente() const;
   std::string CodCidade() const;
-  // The messages of a return element and of its header; the header.
-  const dfe::TFiscXmlNode* LerCabecalho(const dfe::TFiscXmlNode* ret, TNFSeWebserviceResponse& r);
+  // The messages of a return element and, when it reads one, of its header;
+  // the header (null when not read).
+  const dfe::TFiscXmlNode* LerCabecalho(const dfe::TFiscXmlNode* ret, TNFSeWebserviceResponse& r, bool cabecalho);
   // Each Nota of a list loaded into its note (or a new one) and stored.
   void LerNotas(const dfe::TFiscXmlNode* lista, TNFSeWebserviceResponse& r, bool porRps, bool proprios);
   const TVarianteDSF& FVariante;

@@ -5,6 +5,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/hooks.h"
+#include "nfse/providers/own_layout_xmlns.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse::provedores {
@@ -23,16 +24,10 @@ bool PrepararISSFortaleza(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebser
   const auto& m = p.Owner().Provider()->ConfigMsgDados();
   const auto& e = p.Owner().ConfiguracoesNFSe().Geral().Emitente;
   std::string ns, sp, tp;
-  if (!m.CancelarNFSe.xmlns.empty()) {
-    if (!m.Prefixo.empty()) {
-      ns = " xmlns:" + m.Prefixo + "=\"" + m.CancelarNFSe.xmlns + "\"";
-      sp = m.Prefixo + ":";
-    } else {
-      ns = " xmlns=\"" + m.CancelarNFSe.xmlns + "\"";
-    }
-  }
+  if (!m.CancelarNFSe.xmlns.empty()) ns = DeclaracaoXmlns(m.Prefixo, m.CancelarNFSe.xmlns);
+  if (!m.CancelarNFSe.xmlns.empty() && !m.Prefixo.empty()) sp = m.Prefixo + ":";
   if (!m.XmlRps.xmlns.empty() && m.XmlRps.xmlns != m.CancelarNFSe.xmlns)
-    ns += m.PrefixoTS.empty() ? " xmlns=\"" + m.XmlRps.xmlns + "\"" : " xmlns:" + m.PrefixoTS + "=\"" + m.XmlRps.xmlns + "\"";
+    ns += DeclaracaoXmlns(m.PrefixoTS, m.XmlRps.xmlns);
   if (!m.XmlRps.xmlns.empty() && !m.PrefixoTS.empty()) tp = m.PrefixoTS + ":";
   // The vendor declares its types namespace without the schema's ending.
   for (size_t a; (a = ns.find("_v03.xsd")) != std::string::npos;) ns.erase(a, 8);

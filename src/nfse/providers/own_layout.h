@@ -67,11 +67,12 @@ std::string ComCRLF(const std::string& s, const std::string& quebra);
 // Whether the note has data of the declaration's tax-reform group: its
 // addressee, its property (registration or address) or a CST.
 bool TemGrupoIBSCBS(const TIBSCBSDPS& ib);
-// A code read by its converter; padrao when the text does not convert.
-template <class E, class F>
-E LidoOu(E padrao, std::string_view s, F converter) {
+// A code read by its converter (a function, or a member function of the
+// object a); padrao when the text does not convert.
+template <class E, class F, class... A>
+E LidoOu(E padrao, std::string_view s, F converter, A&... a) {
   bool ok = false;
-  const E v = converter(ok, s);
+  const E v = std::invoke(converter, a..., ok, s);
   return ok ? v : padrao;
 }
 // An address's municipality named from the table by its IBGE code, and its

@@ -743,6 +743,93 @@ TEST_F(NFSeDSF, AnAnswerWithoutItsReturnElementFollowsItsServicesRule) {
   }
 }
 
+// Which note a returned Nota is loaded into: the queries by RPS look its
+// RPS number up first and then its NFS-e number (from its keys, the query by
+// RPS also from its own elements); the query of notes only by its keys; the
+// cancellation by the NumeroNota it names, else by its NumeroRPS, and a Nota
+// with neither fails the answer.
+TEST_F(NFSeDSF, EachReturnedNotaIsLoadedIntoTheNoteItsServiceFinds) {
+  TInfConsultaNFSe periodo;
+  periodo.tpConsulta = tcPorNumero;
+  periodo.DataInicial = dfe::EncodeDateTime(2024, 3, 1);
+  periodo.DataFinal = dfe::EncodeDateTime(2024, 3, 31);
+  enum Servico { kPorRps, kNotas, kCancela };
+  struct Caso {
+    const char* nome;
+    Servico servico;
+    const char* nota;    // the Nota element's content
+    double marca;        // the note loaded: 1 (RPS 15), 2 (RPS 16, NFS-e 901), 0 a new note
+    const char* erro;    // the answer's error instead
+  };
+  const Caso casos[] = {
+      {"by RPS: the RPS key first", kPorRps,
+       "<ChaveRPS><NumeroRPS>15</NumeroRPS></ChaveRPS><ChaveNFe><NumeroNFe>901</NumeroNFe></ChaveNFe>", 1, nullptr},
+      {"by RPS: the NFS-e key without an RPS number", kPorRps, "<ChaveNFe><NumeroNFe>901</NumeroNFe></ChaveNFe>", 2,
+       nullptr},
+      {"by RPS: its own NumeroNota without keys", kPorRps, "<NumeroNota>901</NumeroNota>", 2, nullptr},
+      {"notes: its own numbers are no keys", kNotas, "<NumeroRPS>15</NumeroRPS><NumeroNota>901</NumeroNota>", 0,
+       nullptr},
+      {"cancellation: by its NumeroRPS", kCancela, "<NumeroRPS>16</NumeroRPS>", 2, nullptr},
+      {"cancellation: NumeroNota before NumeroRPS", kCancela, "<NumeroNota>901</NumeroNota><NumeroRPS>15</NumeroRPS>",
+       2, nullptr},
+      {"cancellation: neither number", kCancela, "<SerieRPS>A1</SerieRPS>", 0,
+       "Erro de Conexão: Nota sem NumeroNota nem NumeroRPS."},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    Abrir(kISSDSF, false);
+    const std::string nota =
+        std::string("<Nota>") + k.nota + "<RazaoSocialPrestador>Lida</RazaoSocialPrestador></Nota>";
+    mock_->Cenario(
+        {{"POST /hom@consultarNFSeRps",
+          Rota("consultarNFSeRps", "<RetornoConsultaNFSeRPS><NotasConsultadas>" + nota +
+                                       "</NotasConsultadas></RetornoConsultaNFSeRPS>")},
+         {"POST /hom@consultarNota",
+          Rota("consultarNota", "<RetornoConsultaNotas><Notas>" + nota + "</Notas></RetornoConsultaNotas>")},
+         {"POST /hom@cancelar",
+          Rota("cancelar", "<RetornoCancelamentoNFSe><NotasCanceladas>" + nota +
+                               "</NotasCanceladas></RetornoCancelamentoNFSe>")}});
+    auto& notas = c_->NotasFiscais();
+    notas.Clear();
+    for (const int i : {1, 2}) {
+      TNFSe& n = notas.New().NFSe();
+      Nota(n, std::to_string(14 + i), 5, 3);
+      n.Numero = i == 2 ? "901" : "";
+      n.Servico.Valores.DescontoCondicionado = i;  // read by neither document: the note's mark
+    }
+    TInfCancelamento cancelamento;
+    cancelamento.NumeroNFSe = "901";
+    cancelamento.CodVerificacao = "CV";
+    cancelamento.MotCancelamento = "Erro";
+    if (k.servico == kPorRps) c_->ConsultarNFSePorRps("15", "A1", "1");
+    if (k.servico == kNotas) c_->ConsultarNFSeGenerico(periodo);
+    if (k.servico == kCancela) c_->CancelarNFSe(cancelamento);
+    const TNFSeWebserviceResponse& r = k.servico == kPorRps  ? c_->WebService().ConsultaNFSeporRps
+                                       : k.servico == kNotas ? static_cast<const TNFSeWebserviceResponse&>(
+                                                                   c_->WebService().ConsultaNFSe)
+                                                             : c_->WebService().CancelaNFSe;
+    ASSERT_EQ(mock_->Pedidos().size(), 1u);
+    if (k.erro) {
+      ASSERT_EQ(r.Erros().Count(), 1);
+      EXPECT_EQ(r.Erros()[0].Codigo, "X999");
+      EXPECT_EQ(r.Erros()[0].Descricao, k.erro);
+      EXPECT_EQ(notas.Count(), 2);
+    } else {
+      EXPECT_EQ(r.Erros().Count(), 0) << r.Erros()[0].Descricao;
+      EXPECT_EQ(notas.Count(), k.marca == 0 ? 3 : 2);
+      int lidas = 0;
+      for (int i = 0; i < notas.Count(); ++i) {
+        if (notas.Items(i).NFSe().Prestador.RazaoSocial != "Lida") continue;
+        ++lidas;
+        EXPECT_DOUBLE_EQ(notas.Items(i).NFSe().Servico.Valores.DescontoCondicionado, k.marca);
+      }
+      EXPECT_EQ(lidas, 1);
+    }
+    c_.reset();
+    caso_.reset();
+  }
+}
+
 }  // namespace
 }  // namespace quinvo::nfse
 
