@@ -17,10 +17,8 @@ using namespace dfe;  // the field kinds
 
 namespace {
 
-int Numero(const std::string& s) {
-  const std::string t = texto::TrimFisc(s);
-  return !t.empty() && t.size() <= 9 && texto::SomenteDigitos(t) ? std::stoi(t) : 0;
-}
+// A code text's whole number (not a number: 0).
+int Numero(const std::string& s) { return InteiroDeTexto(texto::TrimFisc(s)); }
 
 // The four-digit TOM code of an IBGE code text (not a number: 0, the empty text).
 std::string Tom(const std::string& ibge) { return FiscNFSeXConversao::IBGEToTOM(Numero(ibge)); }
@@ -88,13 +86,10 @@ constexpr grupo::TCampo Ipm(TFiscTipoCampo tipo, const char* tag, int min, int m
 void EscreverIpm(TIpmCtx& x, TFiscXmlNode* pai, std::span<const TLinhaIpm> linhas) {
   for (const TLinhaIpm& l : linhas) {
     if (l.se && !l.se(x)) continue;
-    if (l.gancho) {
-      l.gancho(x, pai);
-    } else if (l.grupo.empty()) {
-      grupo::EscreverCampos(x.w, pai, {&l.campo, 1}, &x, 0);
-    } else if (!l.item) {
-      EscreverIpm(x, pai->AddChild(l.campo.tag), l.grupo);
-    } else {
+    if (l.gancho) l.gancho(x, pai);
+    else if (l.grupo.empty()) grupo::EscreverCampos(x.w, pai, {&l.campo, 1}, &x, 0);
+    else if (!l.item) EscreverIpm(x, pai->AddChild(l.campo.tag), l.grupo);
+    else {
       TFiscXmlNode* g = pai->AddChild(l.campo.tag);
       const int total = l.entradas(x);
       for (x.k = 0; x.k < total; ++x.k) EscreverIpm(x, g->AddChild(l.item), l.grupo);
@@ -492,17 +487,14 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
     LerCamposLidos(g, kTomadorLido, n, FpQuebradeLinha);
     t.Endereco.EnderecoInformado = FpAOwner.StrToSimNaoOpc(ok, Texto(g, "endereco_informado"));
     const std::string tipo = Texto(g, "tipo");
-    if (tipo != "E") {
+    if (tipo == "E") LerCamposLidos(g, kEstrangeiroLido, n, FpQuebradeLinha);
+    else {
       LerCamposLidos(g, kNacionalLido, n, FpQuebradeLinha);
       municipio(t.Endereco);
       const bool pj = tipo == "J" || tipo == "2";
       t.IdentificacaoTomador.CpfCnpj = ComZeros(t.IdentificacaoTomador.CpfCnpj, pj ? 14 : 11);
-      t.IdentificacaoTomador.Tipo = !pj ? tpPF
-                                    : t.Endereco.CodigoMunicipio != n.Prestador.Endereco.CodigoMunicipio
-                                        ? tpPJforaMunicipio
-                                        : tpPJdoMunicipio;
-    } else {
-      LerCamposLidos(g, kEstrangeiroLido, n, FpQuebradeLinha);
+      const bool fora = t.Endereco.CodigoMunicipio != n.Prestador.Endereco.CodigoMunicipio;
+      t.IdentificacaoTomador.Tipo = !pj ? tpPF : fora ? tpPJforaMunicipio : tpPJdoMunicipio;
     }
   }
   if (const TFiscXmlNode* g = Filho(d, "prestador")) {
@@ -551,8 +543,7 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
       n.SeriePrestacao = Texto(g, "serie_nfse");
       n.DataEmissao = DataEHora(g, "data_nfse", "hora_nfse");
     }
-    if (Texto(g, "situacao") == "C") n.SituacaoNfse = snCancelado;
-    else n.SituacaoNfse = StrToStatusNFSe(ok, Texto(g, "situacao_codigo_nfse"));
+    n.SituacaoNfse = Texto(g, "situacao") == "C" ? snCancelado : StrToStatusNFSe(ok, Texto(g, "situacao_codigo_nfse"));
     if (v.DescontoIncondicionado == 0) v.DescontoIncondicionado = DecimalLido(g, "valor_desconto");
     SomarRetencoesETotal(v);
     v.ValorLiquidoNfse = v.ValorServicos - (v.RetencoesFederais + v.ValorDeducoes + v.DescontoCondicionado +
