@@ -53,12 +53,10 @@ constexpr std::string_view kAjustesIpm[] = {
     "DocElemento.CancelarNFSe=nfse", "Validar=0",
 };
 
-using ipm::Definida;
-
 // "dd/mm/yyyy" plus "hh:nn:ss" read by position (seconds that are no number count 0).
 TDateTime DataHoraIpm(const std::string& data, const std::string& hora) {
   const TDateTime d = DataDMALida(data);
-  if (!Definida(d)) return {};
+  if (!DataDefinida(d)) return {};
   const auto p = DecodeDateTime(d);
   auto parte = [&](size_t i) { return hora.size() >= i + 2 ? InteiroDeTexto(std::string_view(hora).substr(i, 2)) : 0; };
   return EncodeDateTime(p.year, p.month, p.day, parte(0), parte(3), parte(6));
@@ -71,7 +69,7 @@ std::string JsonComoRetorno(const std::string& t) {
   if (j.is_discarded() || !j.is_object() || !j.contains("retorno") || !j["retorno"].is_object()) return t;
   const json& r = j["retorno"];
   auto texto_ = [](const json& v) { return v.is_string() ? v.get<std::string>() : v.is_null() ? std::string() : v.dump(); };
-  const std::string k = ipm::ComZeros(texto::TrimFisc(r.contains("code") ? texto_(r["code"]) : std::string()), 5);
+  const std::string k = ComZeros(texto::TrimFisc(r.contains("code") ? texto_(r["code"]) : std::string()), 5);
   const std::string m = r.contains("msg") ? texto_(r["msg"]) : std::string();
   return provedores::DecodificarEntidades("<retorno><mensagem><codigo>" + texto::EscaparXml(k) + "</codigo><Mensagem>" +
                                           texto::EscaparXml(m) + "</Mensagem><Correcao></Correcao></mensagem></retorno>");
@@ -86,12 +84,6 @@ bool PareceJson(const std::string& t) {
 // ---- answer normalisation ------------------------------------------------------
 
 namespace ipm {
-
-bool Definida(TDateTime d) { return !texto::EhDataZero(d) && d != TDateTime{}; }
-
-std::string ComZeros(const std::string& s, size_t n) {
-  return s.size() >= n ? s.substr(0, n) : std::string(n - s.size(), '0') + s;
-}
 
 std::string AjustarRetorno(const std::string& r) {
   if (const size_t p = r.find("<codigo_html>"); p != std::string::npos) return r.substr(0, p) + "</retorno>";
@@ -221,10 +213,6 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderIPM101::CriarWebservice(T
 
 // ---- provider: requests --------------------------------------------------------
 
-std::string TFiscNFSeProviderIPM::Tom() const {
-  return FiscNFSeXConversao::IBGEToTOM(FAOwner.ConfiguracoesNFSe().Geral().CodigoMunicipio());
-}
-
 void TFiscNFSeProviderIPM::SufixoConsulta(const char* padrao) {
   const auto& p = FConfigGeral.Params;
   FpParametro = padrao;
@@ -280,8 +268,8 @@ constexpr TExigencia<TPesquisa> kExigeNumero[] = {
     {"X121", "Cadastro Econômico não informado.", [](const TPesquisa& p) { return p.i.CadEconomico.empty(); }},
 };
 constexpr TExigencia<TPesquisa> kExigePeriodo[] = {
-    {"X115", "Data Inicial não informada.", [](const TPesquisa& p) { return !Definida(p.i.DataInicial); }},
-    {"X116", "Data Final não informada.", [](const TPesquisa& p) { return !Definida(p.i.DataFinal); }},
+    {"X115", "Data Inicial não informada.", [](const TPesquisa& p) { return !DataDefinida(p.i.DataInicial); }},
+    {"X116", "Data Final não informada.", [](const TPesquisa& p) { return !DataDefinida(p.i.DataFinal); }},
     {"X130", "Emitente.CNPJ não informado.", [](const TPesquisa& p) { return p.cnpj.empty(); }},
 };
 constexpr TExigencia<TPesquisa> kExigeVerificacao[] = {
@@ -370,7 +358,7 @@ void TFiscNFSeProviderIPM::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse&
 void TFiscNFSeProviderIPM::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
   SufixoConsulta();
   if (!Conferir<TPorRps>(r, kExigeRps, r)) return;
-  const std::string campos = ElementosMsg<TPedidoIpm<TPorRps>>(kPorRps, {r, {}, Tom()});
+  const std::string campos = ElementosMsg<TPedidoIpm<TPorRps>>(kPorRps, {r, {}, TomDoMunicipio(FAOwner)});
   r.ArquivoEnvio =
       FConfigGeral.Versao == ve101 ? TagMsg("nfse", TagMsg("pesquisa", campos)) : TagMsg("consulta_rps", campos);
 }
@@ -393,7 +381,7 @@ void TFiscNFSeProviderIPM::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   if (!Conferir<TInfCancelamento>(r, kExigeCancelamento, i)) return;
   SufixoConsulta("?eletron=1");
   const std::string cnpj = texto::LetrasENumerosMaiusculas(FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ);
-  const TCancela c{i, cnpj, Tom()};
+  const TCancela c{i, cnpj, TomDoMunicipio(FAOwner)};
   const std::string prestador = TagMsg("prestador", ElementosMsg<TCancela>(kPrestadorCancela, c));
   if (FConfigGeral.Params.TemParametro("SolicitarCancelamento")) {
     std::string nf = ElementosMsg<TCancela>(kSolicitacao, c);
@@ -500,7 +488,7 @@ void TFiscNFSeProviderIPM::LerDados(const TFiscXmlNode* n, TNFSeWebserviceRespon
     s.*d.resumo = r.*d.resposta = v;
   }
   r.Data = DataHoraIpm(Texto(n, "data_nfse"), Texto(n, "hora_nfse"));
-  if (alt && !Definida(r.Data)) r.Data = DataHora(n, "data_hora_conversao");
+  if (alt && !DataDefinida(r.Data)) r.Data = DataHora(n, "data_hora_conversao");
   s.Link = r.Link = texto::Substituir(Texto(n, "link_nfse"), "&amp;", "&");
   if (chave) r.idNota = Texto(n, "chave_acesso_nfse_nacional");
   s.Data = r.Data;

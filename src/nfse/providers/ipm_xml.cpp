@@ -17,14 +17,6 @@ using namespace dfe;  // the field kinds
 
 namespace {
 
-// A code text's whole number (not a number: 0).
-int Numero(const std::string& s) { return InteiroDeTexto(texto::TrimFisc(s)); }
-
-// The four-digit TOM code of an IBGE code text (not a number: 0, the empty text).
-std::string Tom(const std::string& ibge) { return FiscNFSeXConversao::IBGEToTOM(Numero(ibge)); }
-
-using ipm::ComZeros;
-
 bool Homologacao(const TNFSeWClass& w) {
   return (w.VersaoNFSe == ve100 || w.VersaoNFSe == ve101) && w.Ambiente == taHomologacao;
 }
@@ -160,7 +152,7 @@ constexpr TLinhaIpm kNf[] = {
 constexpr TLinhaIpm kPrestador[] = {
     {Ipm(tcStr, "cpfcnpj", 11, 14, 1,
          QUINVO_IPM(texto::LetrasENumerosMaiusculas(x.n.Prestador.IdentificacaoPrestador.CpfCnpj)), "CNPJ(MF)")},
-    {Ipm(tcStr, "cidade", 1, 9, 0, QUINVO_IPM(Tom(x.n.Prestador.Endereco.CodigoMunicipio)))},
+    {Ipm(tcStr, "cidade", 1, 9, 0, QUINVO_IPM(TomDoIbge(x.n.Prestador.Endereco.CodigoMunicipio)))},
 };
 
 constexpr auto kSeEstrangeiro = QUINVO_IPM_SE(!Estrangeiro(x.n).empty());
@@ -187,7 +179,7 @@ constexpr TLinhaIpm kTomador[] = {
     {Ipm(tcStr, "ponto_referencia", 1, 100, 1, QUINVO_IPM(x.n.Tomador.Endereco.PontoReferencia))},
     {Ipm(tcStr, "bairro", 1, 30, 1, QUINVO_IPM(x.n.Tomador.Endereco.Bairro), "Bairro")},
     {Ipm(tcStr, "cidade", 1, 100, 1, QUINVO_IPM(x.n.Tomador.Endereco.xMunicipio)), kSeEstrangeiro},
-    {Ipm(tcStr, "cidade", 1, 9, 1, QUINVO_IPM(Tom(x.n.Tomador.Endereco.CodigoMunicipio))), kSeNacional},
+    {Ipm(tcStr, "cidade", 1, 9, 1, QUINVO_IPM(TomDoIbge(x.n.Tomador.Endereco.CodigoMunicipio))), kSeNacional},
     {Ipm(tcStr, "cep", 1, 8, 1, QUINVO_IPM(texto::SomenteNumeros(x.n.Tomador.Endereco.CEP)))},
     {Ipm(tcStr, "ddd_fone_comercial", 1, 3, 1, QUINVO_IPM(x.n.Tomador.Contato.DDD), "DDD")},
     {Ipm(tcStr, "fone_comercial", 1, 9, 1, QUINVO_IPM(x.n.Tomador.Contato.Telefone))},
@@ -199,7 +191,7 @@ constexpr TLinhaIpm kTomador[] = {
 
 constexpr TLinhaIpm kItem[] = {
     {Ipm(tcStr, "tributa_municipio_prestador", 1, 1, 1, QUINVO_IPM(x.p.SimNaoToStr(x.Item().TribMunPrestador)))},
-    {Ipm(tcStr, "codigo_local_prestacao_servico", 1, 9, 1, QUINVO_IPM(Tom(x.Item().CodMunPrestacao)))},
+    {Ipm(tcStr, "codigo_local_prestacao_servico", 1, 9, 1, QUINVO_IPM(TomDoIbge(x.Item().CodMunPrestacao)))},
     {Ipm(tcStr, "unidade_codigo", 1, 9, 0, QUINVO_IPM(UnidadeToStr(x.Item().TipoUnidade)))},
     {Ipm(tcDe10, "unidade_quantidade", 1, 15, 0, QUINVO_IPM(x.Item().Quantidade))},
     {Ipm(tcDe10, "unidade_valor_unitario", 1, 15, 0, QUINVO_IPM(x.Item().ValorUnitario))},
@@ -246,7 +238,8 @@ constexpr TLinhaIpm kNfse[] = {
          QUINVO_IPM((x.teste ? "nfseh_" : "nfse_") + x.n.IdentificacaoRps.Numero + "." + x.n.IdentificacaoRps.Serie)),
      QUINVO_IPM_SE(x.gerarRps)},
     {Ipm(tcStr, "nfse_teste", 1, 1, 1, QUINVO_IPM(std::string("1"))), QUINVO_IPM_SE(x.teste)},
-    {LinhaGrupo("rps"), QUINVO_IPM_SE(Numero(x.n.IdentificacaoRps.Numero) >= 1 && x.gerarRps), kRps},
+    {LinhaGrupo("rps"),
+     QUINVO_IPM_SE(InteiroDeTexto(texto::TrimFisc(x.n.IdentificacaoRps.Numero)) >= 1 && x.gerarRps), kRps},
     {LinhaGrupo("nf"), nullptr, kNf},
     {LinhaGrupo("prestador"), nullptr, kPrestador},
     {LinhaGrupo("tomador"), nullptr, kTomador},
@@ -459,7 +452,7 @@ constexpr TCampoLido kNfLido[] = {
     {"cod_verificador_autenticidade", nullptr, nullptr, false,
      [](TNFSe& n, const std::string& t) { if (texto::TrimFisc(n.CodigoVerificacao).empty()) n.CodigoVerificacao = t; }},
     {"data_fato", nullptr, nullptr, false,
-     [](TNFSe& n, const std::string& t) { if (!ipm::Definida(n.Competencia)) n.Competencia = DataDMALida(t); }},
+     [](TNFSe& n, const std::string& t) { if (!DataDefinida(n.Competencia)) n.Competencia = DataDMALida(t); }},
 };
 
 }  // namespace
@@ -475,7 +468,7 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
   auto nomeUf = [&](long long codigo) { return ObterNomeMunicipio(codigo, uf) + "/" + uf; };
   // An address's town named from its code; its state, when it has none, the town's.
   auto municipio = [&](TEndereco& e) {
-    e.xMunicipio = ObterNomeMunicipio(Numero(e.CodigoMunicipio), uf);
+    e.xMunicipio = ObterNomeMunicipio(CodigoIbge(e.CodigoMunicipio), uf);
     if (e.UF.empty()) e.UF = uf;
   };
   if (const TFiscXmlNode* g = Filho(d, "rps")) {
@@ -528,8 +521,9 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
     if (s.ItemServico.Count() > 0) {
       const auto& p = s.ItemServico[0];
       s.CodigoMunicipio = p.CodMunPrestacao;
-      if (!s.CodigoMunicipio.empty()) s.MunicipioPrestacaoServico = nomeUf(Numero(s.CodigoMunicipio));
-      s.MunicipioIncidencia = Numero(p.TribMunPrestador == snNao ? n.Tomador.Endereco.CodigoMunicipio : s.CodigoMunicipio);
+      if (!s.CodigoMunicipio.empty()) s.MunicipioPrestacaoServico = nomeUf(CodigoIbge(s.CodigoMunicipio));
+      const bool doTomador = p.TribMunPrestador == snNao;
+      s.MunicipioIncidencia = CodigoIbge(doTomador ? n.Tomador.Endereco.CodigoMunicipio : s.CodigoMunicipio);
       // The place of incidence: the place of the service when the same, else named from its code.
       s.xMunicipioIncidencia = std::to_string(s.MunicipioIncidencia) == s.CodigoMunicipio ? s.MunicipioPrestacaoServico
                                : s.MunicipioIncidencia > 0                               ? nomeUf(s.MunicipioIncidencia)

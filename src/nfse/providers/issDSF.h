@@ -90,7 +90,6 @@ class TFiscNFSeProviderISSDSF : public TOwnLayoutProvider {
   // namespace part.
   std::string Mensagem(const std::string& nome, const std::string& corpo) const;
   const TEmitenteConfNFSe& Emitente() const;
-  std::string CodCidade() const;
   // The messages of a return element and of its header; the header.
   const dfe::TFiscXmlNode* LerCabecalho(const dfe::TFiscXmlNode* ret, TNFSeWebserviceResponse& r);
   // Each Nota of a list loaded into its note (or a new one) and stored.
