@@ -441,10 +441,8 @@ namespace {
 // The date of the emission with the hours and minutes of "hh:mm" (each 0
 // when not a number); the emission as it was without a date.
 void HoraInfisc(TNFSe& d, const std::string& h) {
-  auto parte = [&](size_t a) { return h.size() >= a + 2 ? InteiroDeTexto(std::string_view(h).substr(a, 2)) : 0; };
   if (!DataDefinida(d.Competencia)) return;
-  const auto p = DecodeDateTime(d.Competencia);
-  d.DataEmissao = EncodeDateTime(p.year, p.month, p.day, parte(0), parte(3), 0);
+  d.DataEmissao = ComHoraLida(d.Competencia, h, false);
 }
 // "1" the Simples Nacional (also for a text that is no number), "2" the
 // micro-enterprise, any other number the actual profit.

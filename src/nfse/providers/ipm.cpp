@@ -56,10 +56,7 @@ constexpr std::string_view kAjustesIpm[] = {
 // "dd/mm/yyyy" plus "hh:nn:ss" read by position (seconds that are no number count 0).
 TDateTime DataHoraIpm(const std::string& data, const std::string& hora) {
   const TDateTime d = DataDMALida(data);
-  if (!DataDefinida(d)) return {};
-  const auto p = DecodeDateTime(d);
-  auto parte = [&](size_t i) { return hora.size() >= i + 2 ? InteiroDeTexto(std::string_view(hora).substr(i, 2)) : 0; };
-  return EncodeDateTime(p.year, p.month, p.day, parte(0), parte(3), parte(6));
+  return DataDefinida(d) ? ComHoraLida(d, hora) : TDateTime{};
 }
 
 // The answer's JSON "retorno" as one message; a JSON answer without one

@@ -627,4 +627,10 @@ std::string ComZeros(const std::string& s, size_t n) {
   return s.size() >= n ? s.substr(0, n) : std::string(n - s.size(), '0') + s;
 }
 
+dfe::TDateTime ComHoraLida(dfe::TDateTime d, const std::string& hora, bool segundos) {
+  auto parte = [&](size_t i) { return hora.size() >= i + 2 ? InteiroDeTexto(std::string_view(hora).substr(i, 2)) : 0; };
+  const auto p = dfe::DecodeDateTime(d);
+  return dfe::EncodeDateTime(p.year, p.month, p.day, parte(0), parte(3), segundos ? parte(6) : 0);
+}
+
 }  // namespace quinvo::nfse

@@ -534,5 +534,8 @@ std::string TomDoMunicipio(IFiscNFSeX& owner);
 bool DataDefinida(dfe::TDateTime d);
 // Left-padded with "0" to n characters; a longer text keeps its first n.
 std::string ComZeros(const std::string& s, size_t n);
+// The day of d at the time of a "hh:nn:ss" text read by position (a part
+// that is missing or no number counts 0; the seconds 0 unless asked).
+dfe::TDateTime ComHoraLida(dfe::TDateTime d, const std::string& hora, bool segundos = true);
 
 }  // namespace quinvo::nfse
