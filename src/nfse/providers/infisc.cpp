@@ -441,7 +441,7 @@ namespace {
 // The date of the emission with the hours and minutes of "hh:mm" (each 0
 // when not a number); the emission as it was without a date.
 void HoraInfisc(TNFSe& d, const std::string& h) {
-  if (!DataDefinida(d.Competencia)) return;
+  if (DataNaoInformada(d.Competencia)) return;
   d.DataEmissao = ComHoraLida(d.Competencia, h, false);
 }
 // "1" the Simples Nacional (also for a text that is no number), "2" the
@@ -860,7 +860,7 @@ void TFiscNFSeProviderInfisc::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r)
   const bool numeros = v101 || (!i.NumeroIniNFSe.empty() && !i.NumeroFinNFSe.empty());
   std::string f = numeros ? ElementosMsg<TInfConsultaNFSe>(kNumerosMsg, i) : std::string();
   for (const auto& [tag, d] : {std::pair{"emissaoInicial", i.DataInicial}, std::pair{"emissaoFinal", i.DataFinal}})
-    if (v101 ? DataDefinida(d) : !numeros) f += ElementoMsg(tag, texto::FormatarDataHora(d, "yyyy-mm-dd"));
+    if (v101 ? !DataNaoInformada(d) : !numeros) f += ElementoMsg(tag, texto::FormatarDataHora(d, "yyyy-mm-dd"));
   if (!i.SerieNFSe.empty()) f += ElementoMsg("serieNotaFiscal", i.SerieNFSe);
   r.Metodo = tmConsultarNFSePorFaixa;
   r.ArquivoEnvio = Pedido("pedidoLoteNFSe", f);

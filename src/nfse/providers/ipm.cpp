@@ -56,7 +56,7 @@ constexpr std::string_view kAjustesIpm[] = {
 // "dd/mm/yyyy" plus "hh:nn:ss" read by position (seconds that are no number count 0).
 TDateTime DataHoraIpm(const std::string& data, const std::string& hora) {
   const TDateTime d = DataDMALida(data);
-  return DataDefinida(d) ? ComHoraLida(d, hora) : TDateTime{};
+  return DataNaoInformada(d) ? TDateTime{} : ComHoraLida(d, hora);
 }
 
 // The answer's JSON "retorno" as one message; a JSON answer without one
@@ -265,8 +265,8 @@ constexpr TExigencia<TPesquisa> kExigeNumero[] = {
     {"X121", "Cadastro Econômico não informado.", [](const TPesquisa& p) { return p.i.CadEconomico.empty(); }},
 };
 constexpr TExigencia<TPesquisa> kExigePeriodo[] = {
-    {"X115", "Data Inicial não informada.", [](const TPesquisa& p) { return !DataDefinida(p.i.DataInicial); }},
-    {"X116", "Data Final não informada.", [](const TPesquisa& p) { return !DataDefinida(p.i.DataFinal); }},
+    {"X115", "Data Inicial não informada.", [](const TPesquisa& p) { return DataNaoInformada(p.i.DataInicial); }},
+    {"X116", "Data Final não informada.", [](const TPesquisa& p) { return DataNaoInformada(p.i.DataFinal); }},
     {"X130", "Emitente.CNPJ não informado.", [](const TPesquisa& p) { return p.cnpj.empty(); }},
 };
 constexpr TExigencia<TPesquisa> kExigeVerificacao[] = {
@@ -485,7 +485,7 @@ void TFiscNFSeProviderIPM::LerDados(const TFiscXmlNode* n, TNFSeWebserviceRespon
     s.*d.resumo = r.*d.resposta = v;
   }
   r.Data = DataHoraIpm(Texto(n, "data_nfse"), Texto(n, "hora_nfse"));
-  if (alt && !DataDefinida(r.Data)) r.Data = DataHora(n, "data_hora_conversao");
+  if (alt && DataNaoInformada(r.Data)) r.Data = DataHora(n, "data_hora_conversao");
   s.Link = r.Link = texto::Substituir(Texto(n, "link_nfse"), "&amp;", "&");
   if (chave) r.idNota = Texto(n, "chave_acesso_nfse_nacional");
   s.Data = r.Data;

@@ -452,7 +452,7 @@ constexpr TCampoLido kNfLido[] = {
     {"cod_verificador_autenticidade", nullptr, nullptr, false,
      [](TNFSe& n, const std::string& t) { if (texto::TrimFisc(n.CodigoVerificacao).empty()) n.CodigoVerificacao = t; }},
     {"data_fato", nullptr, nullptr, false,
-     [](TNFSe& n, const std::string& t) { if (!DataDefinida(n.Competencia)) n.Competencia = DataDMALida(t); }},
+     [](TNFSe& n, const std::string& t) { if (DataNaoInformada(n.Competencia)) n.Competencia = DataDMALida(t); }},
 };
 
 }  // namespace
@@ -466,11 +466,6 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
   std::string uf;
   // A municipality's name with its state (uf takes the state of the last one named).
   auto nomeUf = [&](long long codigo) { return ObterNomeMunicipio(codigo, uf) + "/" + uf; };
-  // An address's town named from its code; its state, when it has none, the town's.
-  auto municipio = [&](TEndereco& e) {
-    e.xMunicipio = ObterNomeMunicipio(CodigoIbge(e.CodigoMunicipio), uf);
-    if (e.UF.empty()) e.UF = uf;
-  };
   if (const TFiscXmlNode* g = Filho(d, "rps")) {
     n.DataEmissao = n.DataEmissaoRps = DataEHora(g, "data_emissao_recibo_provisorio", "hora_emissao_recibo_provisorio");
     LerCamposLidos(g, kRpsLido, n, FpQuebradeLinha);
@@ -483,7 +478,7 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
     if (tipo == "E") LerCamposLidos(g, kEstrangeiroLido, n, FpQuebradeLinha);
     else {
       LerCamposLidos(g, kNacionalLido, n, FpQuebradeLinha);
-      municipio(t.Endereco);
+      NomearMunicipio(*this, t.Endereco, CodigoIbge(t.Endereco.CodigoMunicipio));
       const bool pj = tipo == "J" || tipo == "2";
       t.IdentificacaoTomador.CpfCnpj = ComZeros(t.IdentificacaoTomador.CpfCnpj, pj ? 14 : 11);
       const bool fora = t.Endereco.CodigoMunicipio != n.Prestador.Endereco.CodigoMunicipio;
@@ -492,7 +487,7 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
   }
   if (const TFiscXmlNode* g = Filho(d, "prestador")) {
     LerCamposLidos(g, kPrestadorLido, n, FpQuebradeLinha);
-    municipio(n.Prestador.Endereco);
+    NomearMunicipio(*this, n.Prestador.Endereco, CodigoIbge(n.Prestador.Endereco.CodigoMunicipio));
   }
   auto& s = n.Servico;
   auto& v = s.Valores;

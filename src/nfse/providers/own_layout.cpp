@@ -611,7 +611,7 @@ std::string ConteudoDoElementoOu(const std::string& x, std::string_view nome, co
   return fim == std::string::npos ? semElemento : x.substr(a, fim - a);
 }
 
-// ---- municipality codes and set dates ----
+// ---- municipality codes, zero padding, a time read by position ----
 
 int CodigoIbge(const std::string& ibge) { return InteiroDeTexto(texto::TrimFisc(ibge)); }
 
@@ -620,8 +620,6 @@ std::string TomDoIbge(const std::string& ibge) { return FiscNFSeXConversao::IBGE
 std::string TomDoMunicipio(IFiscNFSeX& owner) {
   return FiscNFSeXConversao::IBGEToTOM(owner.ConfiguracoesNFSe().Geral().CodigoMunicipio());
 }
-
-bool DataDefinida(dfe::TDateTime d) { return !texto::EhDataZero(d) && d != dfe::TDateTime{}; }
 
 std::string ComZeros(const std::string& s, size_t n) {
   return s.size() >= n ? s.substr(0, n) : std::string(n - s.size(), '0') + s;
