@@ -24,12 +24,6 @@ constexpr std::pair<const char*, int> kUFs[] = {
     {"CE", 23}, {"RN", 24}, {"PB", 25}, {"PE", 26}, {"AL", 27}, {"SE", 28}, {"BA", 29}, {"MG", 31}, {"ES", 32},
     {"RJ", 33}, {"SP", 35}, {"PR", 41}, {"SC", 42}, {"RS", 43}, {"MS", 50}, {"MT", 51}, {"GO", 52}, {"DF", 53}};
 
-std::string Zeros(const std::string& s, size_t n) {
-  return s.size() >= n ? s.substr(0, n) : std::string(n - s.size(), '0') + s;
-}
-
-bool Definida(TDateTime d) { return !texto::EhDataZero(d) && d != TDateTime{}; }
-
 }  // namespace
 
 // ---- writer ------------------------------------------------------------------
@@ -103,9 +97,9 @@ std::string RefNFInfisc(const TNFSe& n) {
   for (const auto& [sigla, codigo] : kUFs)
     if (texto::MaiusculasAscii(p.Endereco.UF) == sigla) uf = codigo;
   return (uf < 0 ? std::string("-1") : std::to_string(uf)) +
-         Zeros(texto::LetrasENumerosMaiusculas(p.IdentificacaoPrestador.CpfCnpj), 14) + n.ModeloNFSe +
-         Zeros(texto::MaiusculasAscii(texto::TrimFisc(n.SeriePrestacao)), 3) + Zeros(texto::TrimFisc(n.Numero), 9) +
-         Zeros(std::to_string(n.cNFSe), 9);
+         ComZeros(texto::LetrasENumerosMaiusculas(p.IdentificacaoPrestador.CpfCnpj), 14) + n.ModeloNFSe +
+         ComZeros(texto::MaiusculasAscii(texto::TrimFisc(n.SeriePrestacao)), 3) +
+         ComZeros(texto::TrimFisc(n.Numero), 9) + ComZeros(std::to_string(n.cNFSe), 9);
 }
 
 const TLinhaSe kIdInfisc[] = {
@@ -447,10 +441,8 @@ namespace {
 // The date of the emission with the hours and minutes of "hh:mm" (each 0
 // when not a number); the emission as it was without a date.
 void HoraInfisc(TNFSe& d, const std::string& h) {
-  auto parte = [&](size_t a) { return h.size() >= a + 2 ? InteiroDeTexto(std::string_view(h).substr(a, 2)) : 0; };
-  if (!Definida(d.Competencia)) return;
-  const auto p = DecodeDateTime(d.Competencia);
-  d.DataEmissao = EncodeDateTime(p.year, p.month, p.day, parte(0), parte(3), 0);
+  if (DataNaoInformada(d.Competencia)) return;
+  d.DataEmissao = ComHoraLida(d.Competencia, h, false);
 }
 // "1" the Simples Nacional (also for a text that is no number), "2" the
 // micro-enterprise, any other number the actual profit.
@@ -868,7 +860,7 @@ void TFiscNFSeProviderInfisc::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r)
   const bool numeros = v101 || (!i.NumeroIniNFSe.empty() && !i.NumeroFinNFSe.empty());
   std::string f = numeros ? ElementosMsg<TInfConsultaNFSe>(kNumerosMsg, i) : std::string();
   for (const auto& [tag, d] : {std::pair{"emissaoInicial", i.DataInicial}, std::pair{"emissaoFinal", i.DataFinal}})
-    if (v101 ? Definida(d) : !numeros) f += ElementoMsg(tag, texto::FormatarDataHora(d, "yyyy-mm-dd"));
+    if (v101 ? !DataNaoInformada(d) : !numeros) f += ElementoMsg(tag, texto::FormatarDataHora(d, "yyyy-mm-dd"));
   if (!i.SerieNFSe.empty()) f += ElementoMsg("serieNotaFiscal", i.SerieNFSe);
   r.Metodo = tmConsultarNFSePorFaixa;
   r.ArquivoEnvio = Pedido("pedidoLoteNFSe", f);

@@ -53,18 +53,10 @@ constexpr std::string_view kAjustesIpm[] = {
     "DocElemento.CancelarNFSe=nfse", "Validar=0",
 };
 
-using ipm::Definida;
-
 // "dd/mm/yyyy" plus "hh:nn:ss" read by position (seconds that are no number count 0).
 TDateTime DataHoraIpm(const std::string& data, const std::string& hora) {
   const TDateTime d = DataDMALida(data);
-  if (!Definida(d)) return {};
-  const auto p = DecodeDateTime(d);
-  auto parte = [&](size_t i) {
-    const std::string s = hora.size() >= i + 2 ? hora.substr(i, 2) : std::string();
-    return s.size() == 2 && texto::SomenteDigitos(s) ? std::stoi(s) : 0;
-  };
-  return EncodeDateTime(p.year, p.month, p.day, parte(0), parte(3), parte(6));
+  return DataNaoInformada(d) ? TDateTime{} : ComHoraLida(d, hora);
 }
 
 // The answer's JSON "retorno" as one message; a JSON answer without one
@@ -74,8 +66,7 @@ std::string JsonComoRetorno(const std::string& t) {
   if (j.is_discarded() || !j.is_object() || !j.contains("retorno") || !j["retorno"].is_object()) return t;
   const json& r = j["retorno"];
   auto texto_ = [](const json& v) { return v.is_string() ? v.get<std::string>() : v.is_null() ? std::string() : v.dump(); };
-  std::string k = texto::TrimFisc(r.contains("code") ? texto_(r["code"]) : std::string());
-  k = ipm::ComZeros(k, 5);
+  const std::string k = ComZeros(texto::TrimFisc(r.contains("code") ? texto_(r["code"]) : std::string()), 5);
   const std::string m = r.contains("msg") ? texto_(r["msg"]) : std::string();
   return provedores::DecodificarEntidades("<retorno><mensagem><codigo>" + texto::EscaparXml(k) + "</codigo><Mensagem>" +
                                           texto::EscaparXml(m) + "</Mensagem><Correcao></Correcao></mensagem></retorno>");
@@ -90,12 +81,6 @@ bool PareceJson(const std::string& t) {
 // ---- answer normalisation ------------------------------------------------------
 
 namespace ipm {
-
-bool Definida(TDateTime d) { return !texto::EhDataZero(d) && d != TDateTime{}; }
-
-std::string ComZeros(const std::string& s, size_t n) {
-  return s.size() >= n ? s.substr(0, n) : std::string(n - s.size(), '0') + s;
-}
 
 std::string AjustarRetorno(const std::string& r) {
   if (const size_t p = r.find("<codigo_html>"); p != std::string::npos) return r.substr(0, p) + "</retorno>";
@@ -199,35 +184,20 @@ std::unique_ptr<TNFSeRClass> TFiscNFSeProviderIPM::CriarLeitorXml(TNFSe& nfse) {
 
 // ---- provider: web-service choice ----------------------------------------------
 
-namespace {
-
-// A call's transport settings: the DANFSE is JSON by GET with the
-// certificate; a form's copy of the wire is a multipart form, not XML.
-struct TChamadaIpm {
-  const char* mime;
-  bool certificado, autorizacao;
-  TFormatoArq copia;
-};
-constexpr TChamadaIpm kChamadaForm{"text/xml", false, true, tfaTxt};
-constexpr TChamadaIpm kChamadaDanfse{"application/json", true, false, tfaJson};
-
-}  // namespace
-
 template <class W>
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderIPM::CriarWebserviceIpm(TMetodo m) {
   std::string url = GetWebServiceURL(m);
   ExigirUrl(url, FConfigGeral.Ambiente);
-  const TChamadaIpm& k = m == tmObterDANFSE ? kChamadaDanfse : kChamadaForm;
-  FConfigGeral.UseCertificateHTTP = k.certificado;
-  FConfigGeral.UseAuthorizationHeader = k.autorizacao;
-  FConfigGeral.FormatoArqEnvioSoap = k.copia;
-  if (m == tmObterDANFSE) {
-    url += FPath;
-  } else {
-    FMethod = "POST";
-    if (url.find("?pg=rest") == std::string::npos) url += FpParametro;
-  }
-  return std::make_unique<W>(FAOwner, m, url, FMethod, k.mime);
+  // The DANFSE is JSON by GET with the certificate on its path; a form goes
+  // by POST, its copy of the wire a multipart form (not XML).
+  const bool danfse = m == tmObterDANFSE;
+  FConfigGeral.UseCertificateHTTP = danfse;
+  FConfigGeral.UseAuthorizationHeader = !danfse;
+  FConfigGeral.FormatoArqEnvioSoap = danfse ? tfaJson : tfaTxt;
+  if (!danfse) FMethod = "POST";
+  if (danfse) url += FPath;
+  else if (url.find("?pg=rest") == std::string::npos) url += FpParametro;
+  return std::make_unique<W>(FAOwner, m, url, FMethod, danfse ? "application/json" : "text/xml");
 }
 
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderIPM::CriarWebservice(TMetodo m) {
@@ -239,10 +209,6 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderIPM101::CriarWebservice(T
 }
 
 // ---- provider: requests --------------------------------------------------------
-
-std::string TFiscNFSeProviderIPM::Tom() const {
-  return FiscNFSeXConversao::IBGEToTOM(FAOwner.ConfiguracoesNFSe().Geral().CodigoMunicipio());
-}
 
 void TFiscNFSeProviderIPM::SufixoConsulta(const char* padrao) {
   const auto& p = FConfigGeral.Params;
@@ -299,8 +265,8 @@ constexpr TExigencia<TPesquisa> kExigeNumero[] = {
     {"X121", "Cadastro Econômico não informado.", [](const TPesquisa& p) { return p.i.CadEconomico.empty(); }},
 };
 constexpr TExigencia<TPesquisa> kExigePeriodo[] = {
-    {"X115", "Data Inicial não informada.", [](const TPesquisa& p) { return !Definida(p.i.DataInicial); }},
-    {"X116", "Data Final não informada.", [](const TPesquisa& p) { return !Definida(p.i.DataFinal); }},
+    {"X115", "Data Inicial não informada.", [](const TPesquisa& p) { return DataNaoInformada(p.i.DataInicial); }},
+    {"X116", "Data Final não informada.", [](const TPesquisa& p) { return DataNaoInformada(p.i.DataFinal); }},
     {"X130", "Emitente.CNPJ não informado.", [](const TPesquisa& p) { return p.cnpj.empty(); }},
 };
 constexpr TExigencia<TPesquisa> kExigeVerificacao[] = {
@@ -389,7 +355,7 @@ void TFiscNFSeProviderIPM::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse&
 void TFiscNFSeProviderIPM::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
   SufixoConsulta();
   if (!Conferir<TPorRps>(r, kExigeRps, r)) return;
-  const std::string campos = ElementosMsg<TPedidoIpm<TPorRps>>(kPorRps, {r, {}, Tom()});
+  const std::string campos = ElementosMsg<TPedidoIpm<TPorRps>>(kPorRps, {r, {}, TomDoMunicipio(FAOwner)});
   r.ArquivoEnvio =
       FConfigGeral.Versao == ve101 ? TagMsg("nfse", TagMsg("pesquisa", campos)) : TagMsg("consulta_rps", campos);
 }
@@ -412,7 +378,7 @@ void TFiscNFSeProviderIPM::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   if (!Conferir<TInfCancelamento>(r, kExigeCancelamento, i)) return;
   SufixoConsulta("?eletron=1");
   const std::string cnpj = texto::LetrasENumerosMaiusculas(FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ);
-  const TCancela c{i, cnpj, Tom()};
+  const TCancela c{i, cnpj, TomDoMunicipio(FAOwner)};
   const std::string prestador = TagMsg("prestador", ElementosMsg<TCancela>(kPrestadorCancela, c));
   if (FConfigGeral.Params.TemParametro("SolicitarCancelamento")) {
     std::string nf = ElementosMsg<TCancela>(kSolicitacao, c);
@@ -519,7 +485,7 @@ void TFiscNFSeProviderIPM::LerDados(const TFiscXmlNode* n, TNFSeWebserviceRespon
     s.*d.resumo = r.*d.resposta = v;
   }
   r.Data = DataHoraIpm(Texto(n, "data_nfse"), Texto(n, "hora_nfse"));
-  if (alt && !Definida(r.Data)) r.Data = DataHora(n, "data_hora_conversao");
+  if (alt && DataNaoInformada(r.Data)) r.Data = DataHora(n, "data_hora_conversao");
   s.Link = r.Link = texto::Substituir(Texto(n, "link_nfse"), "&amp;", "&");
   if (chave) r.idNota = Texto(n, "chave_acesso_nfse_nacional");
   s.Data = r.Data;
@@ -606,10 +572,7 @@ void TFiscNFSeProviderIPM::LerElementoIpm(const TFiscXmlNode* raiz, const std::s
     LerListaMensagens(nfses[0], r, "", "mensagem");
     r.Sucesso = r.Erros().Count() == 0;
   }
-  if (nfses.empty()) {
-    if (r.Sucesso) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
-    return;
-  }
+  if (nfses.empty() && r.Sucesso) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
   for (const TFiscXmlNode* n : nfses) LerNota(n, r, k, cv);
 }
 
@@ -672,10 +635,8 @@ void ipm::TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r) {
     return void(r.AdicionarErro("X214", "Não foi retornado nenhum DANFSE, chave/ambiente pode estar errado."));
   // Only a document that starts as a PDF is stored as one.
   if (t.rfind("%PDF-", 0) == 0) {
-    auto& cfg = owner.ConfiguracoesNFSe();
-    r.PathNome = (std::filesystem::path(cfg.Arquivos().GetPathNFSe()) /
-                  (texto::LetrasENumerosMaiusculas(r.ChaveNFSe) + "-nfse.pdf"))
-                     .string();
+    const std::filesystem::path pasta = owner.ConfiguracoesNFSe().Arquivos().GetPathNFSe();
+    r.PathNome = (pasta / (texto::LetrasENumerosMaiusculas(r.ChaveNFSe) + "-nfse.pdf")).string();
     if (!os::WriteFileAtomic(r.PathNome, t)) return void(r.AdicionarErro("X999", "Erro ao salvar: " + r.PathNome));
     r.Sucesso = true;
     return;
@@ -684,11 +645,9 @@ void ipm::TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r) {
     const json j = json::parse(t);
     for (const auto& [nome, erro] : kListasDanfse) {
       if (!j.is_object() || !j.contains(nome)) continue;
+      // A list of messages, or a single one.
       const json& v = j[nome];
-      if (v.is_array())
-        for (const auto& o : v) MensagemDanfse(o, erro, r);
-      else
-        MensagemDanfse(v, erro, r);
+      for (const auto& o : v.is_array() ? v : json::array({v})) MensagemDanfse(o, erro, r);
     }
   } catch (const std::exception& e) {
     return void(r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what()));

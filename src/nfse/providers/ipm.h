@@ -58,10 +58,6 @@ std::string AjustarRetorno(const std::string& r);
 std::string NormalizarResposta204(const std::string& resposta);
 // The NFS-e's tax-reform group of the IPM layouts (IBSCBS, valores, totCIBS).
 dfe::TFiscXmlNodePtr GrupoIBSCBSNfse(TNFSeWClass& w, const TIBSCBSNfse& x);
-// A date that is set (neither the zero date nor the empty value).
-bool Definida(dfe::TDateTime d);
-// Left-padded with "0" to n characters; a longer text keeps its first n.
-std::string ComZeros(const std::string& s, size_t n);
 // The Base64 of WSUser ":" WSSenha in the 8-bit code page.
 std::string Basic(const TEmitenteConfNFSe& e);
 // The DANFSE's path of a key ("/danfse/" + its letters and digits); X118 without one.
@@ -172,8 +168,6 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProvider {
   // The suffix of a call: padrao ("?formato_saida=2" for the queries,
   // "?eletron=1" for send and cancel), "?eletron=1" or none as the Params say.
   void SufixoConsulta(const char* padrao = "?formato_saida=2");
-  // The TOM code of the component's municipality.
-  std::string Tom() const;
   // The answer's data elements into the response (fall-backs of the 1.00
   // query by RPS when asked), then one summary; cv (when given) takes the
   // verification code read.

@@ -17,16 +17,6 @@ using namespace dfe;  // the field kinds
 
 namespace {
 
-int Numero(const std::string& s) {
-  const std::string t = texto::TrimFisc(s);
-  return !t.empty() && t.size() <= 9 && texto::SomenteDigitos(t) ? std::stoi(t) : 0;
-}
-
-// The four-digit TOM code of an IBGE code text (not a number: 0, the empty text).
-std::string Tom(const std::string& ibge) { return FiscNFSeXConversao::IBGEToTOM(Numero(ibge)); }
-
-using ipm::ComZeros;
-
 bool Homologacao(const TNFSeWClass& w) {
   return (w.VersaoNFSe == ve100 || w.VersaoNFSe == ve101) && w.Ambiente == taHomologacao;
 }
@@ -88,13 +78,10 @@ constexpr grupo::TCampo Ipm(TFiscTipoCampo tipo, const char* tag, int min, int m
 void EscreverIpm(TIpmCtx& x, TFiscXmlNode* pai, std::span<const TLinhaIpm> linhas) {
   for (const TLinhaIpm& l : linhas) {
     if (l.se && !l.se(x)) continue;
-    if (l.gancho) {
-      l.gancho(x, pai);
-    } else if (l.grupo.empty()) {
-      grupo::EscreverCampos(x.w, pai, {&l.campo, 1}, &x, 0);
-    } else if (!l.item) {
-      EscreverIpm(x, pai->AddChild(l.campo.tag), l.grupo);
-    } else {
+    if (l.gancho) l.gancho(x, pai);
+    else if (l.grupo.empty()) grupo::EscreverCampos(x.w, pai, {&l.campo, 1}, &x, 0);
+    else if (!l.item) EscreverIpm(x, pai->AddChild(l.campo.tag), l.grupo);
+    else {
       TFiscXmlNode* g = pai->AddChild(l.campo.tag);
       const int total = l.entradas(x);
       for (x.k = 0; x.k < total; ++x.k) EscreverIpm(x, g->AddChild(l.item), l.grupo);
@@ -165,7 +152,7 @@ constexpr TLinhaIpm kNf[] = {
 constexpr TLinhaIpm kPrestador[] = {
     {Ipm(tcStr, "cpfcnpj", 11, 14, 1,
          QUINVO_IPM(texto::LetrasENumerosMaiusculas(x.n.Prestador.IdentificacaoPrestador.CpfCnpj)), "CNPJ(MF)")},
-    {Ipm(tcStr, "cidade", 1, 9, 0, QUINVO_IPM(Tom(x.n.Prestador.Endereco.CodigoMunicipio)))},
+    {Ipm(tcStr, "cidade", 1, 9, 0, QUINVO_IPM(TomDoIbge(x.n.Prestador.Endereco.CodigoMunicipio)))},
 };
 
 constexpr auto kSeEstrangeiro = QUINVO_IPM_SE(!Estrangeiro(x.n).empty());
@@ -192,7 +179,7 @@ constexpr TLinhaIpm kTomador[] = {
     {Ipm(tcStr, "ponto_referencia", 1, 100, 1, QUINVO_IPM(x.n.Tomador.Endereco.PontoReferencia))},
     {Ipm(tcStr, "bairro", 1, 30, 1, QUINVO_IPM(x.n.Tomador.Endereco.Bairro), "Bairro")},
     {Ipm(tcStr, "cidade", 1, 100, 1, QUINVO_IPM(x.n.Tomador.Endereco.xMunicipio)), kSeEstrangeiro},
-    {Ipm(tcStr, "cidade", 1, 9, 1, QUINVO_IPM(Tom(x.n.Tomador.Endereco.CodigoMunicipio))), kSeNacional},
+    {Ipm(tcStr, "cidade", 1, 9, 1, QUINVO_IPM(TomDoIbge(x.n.Tomador.Endereco.CodigoMunicipio))), kSeNacional},
     {Ipm(tcStr, "cep", 1, 8, 1, QUINVO_IPM(texto::SomenteNumeros(x.n.Tomador.Endereco.CEP)))},
     {Ipm(tcStr, "ddd_fone_comercial", 1, 3, 1, QUINVO_IPM(x.n.Tomador.Contato.DDD), "DDD")},
     {Ipm(tcStr, "fone_comercial", 1, 9, 1, QUINVO_IPM(x.n.Tomador.Contato.Telefone))},
@@ -204,7 +191,7 @@ constexpr TLinhaIpm kTomador[] = {
 
 constexpr TLinhaIpm kItem[] = {
     {Ipm(tcStr, "tributa_municipio_prestador", 1, 1, 1, QUINVO_IPM(x.p.SimNaoToStr(x.Item().TribMunPrestador)))},
-    {Ipm(tcStr, "codigo_local_prestacao_servico", 1, 9, 1, QUINVO_IPM(Tom(x.Item().CodMunPrestacao)))},
+    {Ipm(tcStr, "codigo_local_prestacao_servico", 1, 9, 1, QUINVO_IPM(TomDoIbge(x.Item().CodMunPrestacao)))},
     {Ipm(tcStr, "unidade_codigo", 1, 9, 0, QUINVO_IPM(UnidadeToStr(x.Item().TipoUnidade)))},
     {Ipm(tcDe10, "unidade_quantidade", 1, 15, 0, QUINVO_IPM(x.Item().Quantidade))},
     {Ipm(tcDe10, "unidade_valor_unitario", 1, 15, 0, QUINVO_IPM(x.Item().ValorUnitario))},
@@ -251,7 +238,8 @@ constexpr TLinhaIpm kNfse[] = {
          QUINVO_IPM((x.teste ? "nfseh_" : "nfse_") + x.n.IdentificacaoRps.Numero + "." + x.n.IdentificacaoRps.Serie)),
      QUINVO_IPM_SE(x.gerarRps)},
     {Ipm(tcStr, "nfse_teste", 1, 1, 1, QUINVO_IPM(std::string("1"))), QUINVO_IPM_SE(x.teste)},
-    {LinhaGrupo("rps"), QUINVO_IPM_SE(Numero(x.n.IdentificacaoRps.Numero) >= 1 && x.gerarRps), kRps},
+    {LinhaGrupo("rps"),
+     QUINVO_IPM_SE(InteiroDeTexto(texto::TrimFisc(x.n.IdentificacaoRps.Numero)) >= 1 && x.gerarRps), kRps},
     {LinhaGrupo("nf"), nullptr, kNf},
     {LinhaGrupo("prestador"), nullptr, kPrestador},
     {LinhaGrupo("tomador"), nullptr, kTomador},
@@ -464,7 +452,7 @@ constexpr TCampoLido kNfLido[] = {
     {"cod_verificador_autenticidade", nullptr, nullptr, false,
      [](TNFSe& n, const std::string& t) { if (texto::TrimFisc(n.CodigoVerificacao).empty()) n.CodigoVerificacao = t; }},
     {"data_fato", nullptr, nullptr, false,
-     [](TNFSe& n, const std::string& t) { if (!ipm::Definida(n.Competencia)) n.Competencia = DataDMALida(t); }},
+     [](TNFSe& n, const std::string& t) { if (DataNaoInformada(n.Competencia)) n.Competencia = DataDMALida(t); }},
 };
 
 }  // namespace
@@ -478,11 +466,6 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
   std::string uf;
   // A municipality's name with its state (uf takes the state of the last one named).
   auto nomeUf = [&](long long codigo) { return ObterNomeMunicipio(codigo, uf) + "/" + uf; };
-  // An address's town named from its code; its state, when it has none, the town's.
-  auto municipio = [&](TEndereco& e) {
-    e.xMunicipio = ObterNomeMunicipio(Numero(e.CodigoMunicipio), uf);
-    if (e.UF.empty()) e.UF = uf;
-  };
   if (const TFiscXmlNode* g = Filho(d, "rps")) {
     n.DataEmissao = n.DataEmissaoRps = DataEHora(g, "data_emissao_recibo_provisorio", "hora_emissao_recibo_provisorio");
     LerCamposLidos(g, kRpsLido, n, FpQuebradeLinha);
@@ -492,22 +475,19 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
     LerCamposLidos(g, kTomadorLido, n, FpQuebradeLinha);
     t.Endereco.EnderecoInformado = FpAOwner.StrToSimNaoOpc(ok, Texto(g, "endereco_informado"));
     const std::string tipo = Texto(g, "tipo");
-    if (tipo != "E") {
+    if (tipo == "E") LerCamposLidos(g, kEstrangeiroLido, n, FpQuebradeLinha);
+    else {
       LerCamposLidos(g, kNacionalLido, n, FpQuebradeLinha);
-      municipio(t.Endereco);
+      NomearMunicipio(*this, t.Endereco, CodigoIbge(t.Endereco.CodigoMunicipio));
       const bool pj = tipo == "J" || tipo == "2";
       t.IdentificacaoTomador.CpfCnpj = ComZeros(t.IdentificacaoTomador.CpfCnpj, pj ? 14 : 11);
-      t.IdentificacaoTomador.Tipo = !pj ? tpPF
-                                    : t.Endereco.CodigoMunicipio != n.Prestador.Endereco.CodigoMunicipio
-                                        ? tpPJforaMunicipio
-                                        : tpPJdoMunicipio;
-    } else {
-      LerCamposLidos(g, kEstrangeiroLido, n, FpQuebradeLinha);
+      const bool fora = t.Endereco.CodigoMunicipio != n.Prestador.Endereco.CodigoMunicipio;
+      t.IdentificacaoTomador.Tipo = !pj ? tpPF : fora ? tpPJforaMunicipio : tpPJdoMunicipio;
     }
   }
   if (const TFiscXmlNode* g = Filho(d, "prestador")) {
     LerCamposLidos(g, kPrestadorLido, n, FpQuebradeLinha);
-    municipio(n.Prestador.Endereco);
+    NomearMunicipio(*this, n.Prestador.Endereco, CodigoIbge(n.Prestador.Endereco.CodigoMunicipio));
   }
   auto& s = n.Servico;
   auto& v = s.Valores;
@@ -536,8 +516,9 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
     if (s.ItemServico.Count() > 0) {
       const auto& p = s.ItemServico[0];
       s.CodigoMunicipio = p.CodMunPrestacao;
-      if (!s.CodigoMunicipio.empty()) s.MunicipioPrestacaoServico = nomeUf(Numero(s.CodigoMunicipio));
-      s.MunicipioIncidencia = Numero(p.TribMunPrestador == snNao ? n.Tomador.Endereco.CodigoMunicipio : s.CodigoMunicipio);
+      if (!s.CodigoMunicipio.empty()) s.MunicipioPrestacaoServico = nomeUf(CodigoIbge(s.CodigoMunicipio));
+      const bool doTomador = p.TribMunPrestador == snNao;
+      s.MunicipioIncidencia = CodigoIbge(doTomador ? n.Tomador.Endereco.CodigoMunicipio : s.CodigoMunicipio);
       // The place of incidence: the place of the service when the same, else named from its code.
       s.xMunicipioIncidencia = std::to_string(s.MunicipioIncidencia) == s.CodigoMunicipio ? s.MunicipioPrestacaoServico
                                : s.MunicipioIncidencia > 0                               ? nomeUf(s.MunicipioIncidencia)
@@ -551,8 +532,7 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
       n.SeriePrestacao = Texto(g, "serie_nfse");
       n.DataEmissao = DataEHora(g, "data_nfse", "hora_nfse");
     }
-    if (Texto(g, "situacao") == "C") n.SituacaoNfse = snCancelado;
-    else n.SituacaoNfse = StrToStatusNFSe(ok, Texto(g, "situacao_codigo_nfse"));
+    n.SituacaoNfse = Texto(g, "situacao") == "C" ? snCancelado : StrToStatusNFSe(ok, Texto(g, "situacao_codigo_nfse"));
     if (v.DescontoIncondicionado == 0) v.DescontoIncondicionado = DecimalLido(g, "valor_desconto");
     SomarRetencoesETotal(v);
     v.ValorLiquidoNfse = v.ValorServicos - (v.RetencoesFederais + v.ValorDeducoes + v.DescontoCondicionado +

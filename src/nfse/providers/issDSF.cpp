@@ -112,18 +112,6 @@ constexpr TCampoTextoDSF kTextoAssinaturaRps[] = {
      [](TTx x) { return std::string(!x.campinas ? "" : x.doc.size() == 11 ? "1" : x.doc.size() == 14 ? "2" : "3"); }},
     {{82, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"}, [](TTx x) { return x.doc; }}};
 
-// An IBGE code text as a number (0 when it is not one of up to 9 digits).
-int CodigoIbge(const std::string& ibge) {
-  const std::string t = texto::TrimFisc(ibge);
-  return texto::SomenteDigitos(t) && t.size() <= 9 ? std::stoi(t) : 0;
-}
-
-// The TOM code of an IBGE code text (not a number: none).
-std::string Tom(const std::string& ibge) {
-  const int n = CodigoIbge(ibge);
-  return n == 0 ? std::string() : FiscNFSeXConversao::IBGEToTOM(n);
-}
-
 // Campinas's deduction texts (the writer's own table).
 constexpr TCodigo<TTipoDeducao> kDeducoesCampinas[] = {
     {tdMateriais, "Despesas com Materiais"},
@@ -240,7 +228,7 @@ constexpr TLinhaSe kRps[] = {
     {Linha(tcStr, "ComplementoEnderecoTomador", 1, 30, 0, QUINVO_LINHA(c.n.Tomador.Endereco.Complemento))},
     {Linha(tcStr, "TipoBairroTomador", 0, 10, 1, QUINVO_LINHA(c.n.Tomador.Endereco.TipoBairro))},
     {Linha(tcStr, "BairroTomador", 1, 50, 1, QUINVO_LINHA(c.n.Tomador.Endereco.Bairro))},
-    {Linha(tcStr, "CidadeTomador", 1, 10, 0, QUINVO_LINHA(Tom(c.n.Tomador.Endereco.CodigoMunicipio)))},
+    {Linha(tcStr, "CidadeTomador", 1, 10, 0, QUINVO_LINHA(TomDoIbge(c.n.Tomador.Endereco.CodigoMunicipio)))},
     {Linha(tcStr, "CidadeTomadorDescricao", 1, 50, 1, QUINVO_LINHA(c.n.Tomador.Endereco.xMunicipio))},
     {Linha(tcStr, "CEPTomador", 1, 8, 1, QUINVO_LINHA(texto::SomenteNumeros(c.n.Tomador.Endereco.CEP)))},
     {Linha(tcStr, "EmailTomador", 1, 60, 1, QUINVO_LINHA(c.n.Tomador.Contato.Email))},
@@ -251,7 +239,7 @@ constexpr TLinhaSe kRps[] = {
      Versao101},
     {Linha(tcDe4, "AliquotaAtividade", 1, 11, 1, QUINVO_LINHA(c.n.Servico.Valores.Aliquota))},
     {Linha(tcStr, "TipoRecolhimento", 1, 1, 1, QUINVO_LINHA(CodigoDe(kRecolhimento, c.n.Servico.Valores.IssRetido)))},
-    {Linha(tcStr, "MunicipioPrestacao", 1, 10, 1, QUINVO_LINHA(Tom(c.n.Servico.CodigoMunicipio)))},
+    {Linha(tcStr, "MunicipioPrestacao", 1, 10, 1, QUINVO_LINHA(TomDoIbge(c.n.Servico.CodigoMunicipio)))},
     {Linha(tcStr, "MunicipioPrestacaoDescricao", 1, 30, 1, QUINVO_LINHA(c.n.Prestador.Endereco.xMunicipio))},
     {Linha(tcStr, "Operacao", 1, 1, 1, QUINVO_LINHA(OperacaoToStr(c.n.Servico.Operacao)))},
     {Linha(tcStr, "Tributacao", 1, 1, 1, QUINVO_LINHA(c.p.TributacaoToStr(c.n.Servico.Tributacao)))},
@@ -682,10 +670,6 @@ std::string TFiscNFSeProviderISSDSF::Mensagem(const std::string& nome, const std
   return "<" + qual + attrs + ">" + corpo + "</" + qual + ">";
 }
 
-std::string TFiscNFSeProviderISSDSF::CodCidade() const {
-  return FiscNFSeXConversao::IBGEToTOM(FAOwner.ConfiguracoesNFSe().Geral().CodigoMunicipio());
-}
-
 const TEmitenteConfNFSe& TFiscNFSeProviderISSDSF::Emitente() const {
   return FAOwner.ConfiguracoesNFSe().Geral().Emitente;
 }
@@ -821,7 +805,7 @@ void TFiscNFSeProviderISSDSF::PrepararEmitir(TNFSeEmiteResponse& r) {
   auto& notas = FAOwner.NotasFiscais();
   // No batch-number check in this layout.
   if (!ConferirLote(r, false, false)) return;
-  TPedidoDSF x{r, Emitente(), CodCidade(), FVariante.campinas ? notas.Transacao : true, {}, {}, notas.Count()};
+  TPedidoDSF x{r, Emitente(), TomDoMunicipio(FAOwner), FVariante.campinas ? notas.Transacao : true, {}, {}, notas.Count()};
   std::string lista;
   for (int i = 0; i < x.quantidade; ++i) {
     TNotaFiscal& nota = notas.Items(i);
@@ -851,7 +835,7 @@ void TFiscNFSeProviderISSDSF::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& 
       (s == TServicoNFSe::ConsultaNFSe && static_cast<TNotasP&>(r).InfConsultaNFSe().tpConsulta != tcPorNumero))
     return TOwnLayoutProvider::Preparar(s, r);
   if (s == TServicoNFSe::ConsultaNFSe) static_cast<TNotasP&>(r).Metodo = tmConsultarNFSe;
-  const TPedidoDSF x{r, Emitente(), CodCidade()};
+  const TPedidoDSF x{r, Emitente(), TomDoMunicipio(FAOwner)};
   if (!Conferir<TPedidoDSF>(r, c->exige, x)) return;
   r.ArquivoEnvio = Mensagem(c->raiz, TagMsg("Cabecalho", ElementosMsg<TPedidoDSF>(c->cabecalho, x)) + c->abre +
                                          ElementosMsg<TPedidoDSF>(c->corpo, x) + c->fecha);

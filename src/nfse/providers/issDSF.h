@@ -90,7 +90,6 @@ class TFiscNFSeProviderISSDSF : public TOwnLayoutProvider {
   // namespace part.
   std::string Mensagem(const std::string& nome, const std::string& corpo) const;
   const TEmitenteConfNFSe& Emitente() const;
-  std::string CodCidade() const;
   // The messages of a return element and, when it reads one, of its header;
   // the header (null when not read).
   const dfe::TFiscXmlNode* LerCabecalho(const dfe::TFiscXmlNode* ret, TNFSeWebserviceResponse& r, bool cabecalho);

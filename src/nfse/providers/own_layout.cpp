@@ -11,6 +11,7 @@
 #include "dfe/text/fiscal_text.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
+#include "nfse/model/fisc_nfsex_conversao.h"
 #include "nfse/providers/assessorPublico.h"
 #include "nfse/providers/equiplano.h"
 #include "nfse/providers/geisWeb.h"
@@ -608,6 +609,26 @@ std::string ConteudoDoElementoOu(const std::string& x, std::string_view nome, co
   size_t fim = std::string::npos;
   const size_t a = ConteudoDoElemento(x, nome, &fim);
   return fim == std::string::npos ? semElemento : x.substr(a, fim - a);
+}
+
+// ---- municipality codes, zero padding, a time read by position ----
+
+int CodigoIbge(const std::string& ibge) { return InteiroDeTexto(texto::TrimFisc(ibge)); }
+
+std::string TomDoIbge(const std::string& ibge) { return FiscNFSeXConversao::IBGEToTOM(CodigoIbge(ibge)); }
+
+std::string TomDoMunicipio(IFiscNFSeX& owner) {
+  return FiscNFSeXConversao::IBGEToTOM(owner.ConfiguracoesNFSe().Geral().CodigoMunicipio());
+}
+
+std::string ComZeros(const std::string& s, size_t n) {
+  return s.size() >= n ? s.substr(0, n) : std::string(n - s.size(), '0') + s;
+}
+
+dfe::TDateTime ComHoraLida(dfe::TDateTime d, const std::string& hora, bool segundos) {
+  auto parte = [&](size_t i) { return hora.size() >= i + 2 ? InteiroDeTexto(std::string_view(hora).substr(i, 2)) : 0; };
+  const auto p = dfe::DecodeDateTime(d);
+  return dfe::EncodeDateTime(p.year, p.month, p.day, parte(0), parte(3), segundos ? parte(6) : 0);
 }
 
 }  // namespace quinvo::nfse

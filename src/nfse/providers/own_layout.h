@@ -524,4 +524,17 @@ void AdicionarMensagensDaLista(const dfe::TFiscXmlNode* n, TNFSeWebserviceRespon
 // is none or it has no end tag.
 std::string ConteudoDoElementoOu(const std::string& x, std::string_view nome, const std::string& semElemento = {});
 
+// ---- municipality codes, zero padding, a time read by position ------------------
+// An IBGE code text as a number, trimmed (0 when it is not one of up to 9 digits).
+int CodigoIbge(const std::string& ibge);
+// The TOM code of an IBGE code text ("" when it is no number or names no municipality).
+std::string TomDoIbge(const std::string& ibge);
+// The TOM code of the component's municipality.
+std::string TomDoMunicipio(IFiscNFSeX& owner);
+// Left-padded with "0" to n characters; a longer text keeps its first n.
+std::string ComZeros(const std::string& s, size_t n);
+// The day of d at the time of a "hh:nn:ss" text read by position (a part
+// that is missing or no number counts 0; the seconds 0 unless asked).
+dfe::TDateTime ComHoraLida(dfe::TDateTime d, const std::string& hora, bool segundos = true);
+
 }  // namespace quinvo::nfse

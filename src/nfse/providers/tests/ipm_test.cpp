@@ -529,6 +529,24 @@ TEST_P(NFSeIpm, ABareSchemaErrorIsTheVendorsRefusal) {
   EXPECT_FALSE(r.Sucesso);
 }
 
+// The answer's time is read by position; what is no number there counts 0.
+TEST_P(NFSeIpm, TheAnswersTimeIsReadByPosition) {
+  struct TCaso {
+    const char* hora;
+    int h, m, s;
+  };
+  const TCaso casos[] = {{"10:11:12-03:00", 10, 11, 12}, {"10:11:x2", 10, 11, 0}, {"10:11", 10, 11, 0}, {"", 0, 0, 0}};
+  for (const auto& k : casos) {
+    Responder("?formato_saida=2", std::string("<retorno><data_nfse>10/03/2026</data_nfse><hora_nfse>") + k.hora +
+                                      "</hora_nfse></retorno>");
+    c_->ConsultarLoteRps("P1");
+    const auto& r = c_->WebService().ConsultaLoteRps;
+    EXPECT_EQ(r.Data, dfe::EncodeDateTime(2026, 3, 10, k.h, k.m, k.s)) << k.hora;
+    ASSERT_EQ(r.Resumos().Count(), 1) << k.hora;
+    EXPECT_EQ(r.Resumos()[0].Data, r.Data) << k.hora;
+  }
+}
+
 TEST_P(NFSeIpm, QueriesAndCancellationsCheckTheirInputsAndNothingGoesOutOnAnError) {
   const bool v101 = Eh101(GetParam());
   Responder("?formato_saida=2", "<retorno></retorno>");
@@ -724,6 +742,7 @@ TEST_P(NFSeIpm, TheDanfseIsAGetWithTheCertificateAndOnlyAPdfIsStored) {
   const TCaso casos[] = {
       {"not found", R"({"type":"x","title":"Not Found","status":404})", "X214"},
       {"error list", R"({"erros":[{"codigo":"E4","descricao":"Chave invalida"}]})", "E4"},
+      {"single error", R"({"erro":{"Codigo":"E5","Descricao":"Chave invalida"}})", "E5"},
       {"json without errors", R"({"situacao":"ok"})", "X214"},
       {"text that holds a pdf mark", "erro %PDF- no meio", "X999"},
   };
