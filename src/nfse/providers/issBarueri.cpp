@@ -275,6 +275,7 @@ constexpr TCampoBarueri kDestinatario5[] = {
 std::string Campo(const std::string& l, const TFiscCampoCNAB& c) { return texto::TrimFisc(dfe::TrechoCampoFixo(l, c)); }
 
 double Numero(const std::string& s, double padrao) {
+  if (s.empty()) return padrao;  // most fields of a record are blank: no exception for them
   try {
     size_t usado = 0;
     const double v = std::stod(s, &usado);

@@ -24,6 +24,8 @@ template <class T>
 std::string RegistroFixoDe(int tamanho, std::span<const TCampoFixoDe<T>> linhas, const T& x) {
   std::vector<dfe::TFiscCampoCNAB> campos;
   std::vector<std::string> valores;
+  campos.reserve(linhas.size());
+  valores.reserve(linhas.size());
   for (const TCampoFixoDe<T>& l : linhas) {
     campos.push_back(l.campo);
     if (!l.campo.Fixo) valores.push_back(l.valor(x));
