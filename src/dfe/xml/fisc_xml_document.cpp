@@ -1145,12 +1145,12 @@ class TEscritaDireta {
  private:
   static const char* C(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
 
-  void Nome(const xmlNs* ns, const xmlChar* nome) {
+  void Nome(const xmlNs* ns, std::string_view nome) {
     if (ns && ns->prefix) {
       out_ += C(ns->prefix);
       out_ += ':';
     }
-    out_ += C(nome);
+    out_ += nome;
   }
 
   // Text content: &, < and > as entities, a carriage return as &#13;. An
@@ -1187,7 +1187,7 @@ class TEscritaDireta {
 
   bool Elemento(const xmlNode* e) {
     out_ += '<';
-    Nome(e->ns, e->name);
+    Nome(e->ns, C(e->name));
     for (const xmlNs* ns = e->nsDef; ns; ns = ns->next) {
       if (ns->type != XML_NAMESPACE_DECL || !ns->href) return false;
       out_ += " xmlns";
@@ -1201,7 +1201,7 @@ class TEscritaDireta {
     }
     for (const xmlAttr* a = e->properties; a; a = a->next) {
       out_ += ' ';
-      Nome(a->ns, a->name);
+      Nome(a->ns, C(a->name));
       out_ += "=\"";
       for (const xmlNode* t = a->children; t; t = t->next) {
         if (t->type != XML_TEXT_NODE || !t->content || !ValorAtributo(C(t->content))) return false;
@@ -1210,7 +1210,7 @@ class TEscritaDireta {
     }
     const auto* folhas = static_cast<const TFolhasPendentes*>(e->_private);
     if (!e->children && !folhas) {
-      Vazio(e->ns, e->name);
+      Vazio(e->ns, C(e->name));
       return true;
     }
     out_ += '>';
@@ -1232,7 +1232,7 @@ class TEscritaDireta {
     for (; c; c = c->next)
       if (!Filho(c)) return false;
     out_ += "</";
-    Nome(e->ns, e->name);
+    Nome(e->ns, C(e->name));
     out_ += '>';
     return true;
   }
@@ -1262,7 +1262,7 @@ class TEscritaDireta {
   }
 
   // The rest of an empty element's tag.
-  void Vazio(const xmlNs* ns, const xmlChar* nome) {
+  void Vazio(const xmlNs* ns, std::string_view nome) {
     if (semVazios_) {
       out_ += "></";
       Nome(ns, nome);
@@ -1278,13 +1278,7 @@ class TEscritaDireta {
     out_ += '<';
     out_ += nome;
     if (folha.tipo == TFolhasPendentes::tfVazia) {
-      if (semVazios_) {
-        out_ += "></";
-        out_ += nome;
-        out_ += '>';
-      } else {
-        out_ += "/>";
-      }
+      Vazio(nullptr, nome);
       return;
     }
     out_ += '>';

@@ -13,7 +13,6 @@
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/model/code_tables.h"
 #include "nfse/provider/ini_campos.h"
-#include "nfse/providers/own_layout_telefone.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/number.h"
 

@@ -8,7 +8,6 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
-#include "nfse/providers/own_layout_telefone.h"
 
 namespace quinvo::nfse {
 

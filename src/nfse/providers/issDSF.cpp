@@ -12,8 +12,6 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/fisc_nfsex_conversao.h"
 #include "nfse/providers/own_layout_signed_text.h"
-#include "nfse/providers/own_layout_telefone.h"
-#include "nfse/providers/own_layout_xmlns.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/text.h"
 #include "platform/crypto/crypto.h"

@@ -5,7 +5,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/hooks.h"
-#include "nfse/providers/own_layout_xmlns.h"
+#include "nfse/providers/own_layout.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse::provedores {

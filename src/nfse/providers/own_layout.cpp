@@ -106,6 +106,16 @@ std::string CnpjOuCpfLido(const dfe::TFiscXmlNode* n) {
   return c.empty() ? Texto(n, "CPF") : c;
 }
 
+std::pair<std::string, std::string> DddETelefone(const std::string& telefone) {
+  const std::string d = texto::SomenteNumeros(telefone);
+  const std::string ddd = d.size() == 11 ? d.substr(0, 3) : d.size() == 10 ? d.substr(0, 2) : std::string();
+  return {ddd, d.size() > 8 ? d.substr(d.size() - 8) : d};
+}
+
+std::string DeclaracaoXmlns(const std::string& prefixo, const std::string& ns) {
+  return " xmlns" + (prefixo.empty() ? std::string() : ":" + prefixo) + "=\"" + ns + "\"";
+}
+
 void ExigirUrl(const std::string& url, dfe::TFiscTipoAmbiente ambiente) {
   if (!url.empty()) return;
   throw dfe::EFiscDFeException(std::string("Não informado a URL de ") +

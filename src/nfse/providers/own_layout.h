@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "dfe/xml/fisc_group_table.h"
@@ -80,6 +81,14 @@ E LidoOu(E padrao, std::string_view s, F converter, A&... a) {
 void NomearMunicipio(const TNFSeRClass& r, TEndereco& e, int codigo);
 // A party's document read: the text of the child CNPJ, else of the child CPF.
 std::string CnpjOuCpfLido(const dfe::TFiscXmlNode* n);
+// The digits of a telephone as its area code (the first three of eleven
+// digits, the first two of ten; none for another count) and its last eight
+// digits (all of them when fewer).
+std::pair<std::string, std::string> DddETelefone(const std::string& telefone);
+// The attribute declaring the namespace ns under prefixo (" xmlns:p=\"ns\""),
+// or as the default namespace without a prefix (" xmlns=\"ns\""), for a
+// message built as text.
+std::string DeclaracaoXmlns(const std::string& prefixo, const std::string& ns);
 
 class TOwnLayoutProvider : public TFiscNFSeProviderProprio {
  public:
