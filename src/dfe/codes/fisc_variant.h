@@ -35,6 +35,8 @@ class TFiscVariant {
   // Conversions: numbers as the writers need them; a text is read with the
   // decimal point ("1234.5").
   std::string AsString() const;   // integers in decimal, doubles shortest form, true/false
+  // The text held, or nullptr when the value is of another kind.
+  const std::string* Texto() const { return std::get_if<std::string>(&v_); }
   int32_t AsInteger() const;      // throws EConvertError for a text that is no integer
   int64_t AsInt64() const;
   double AsDouble() const;        // throws EConvertError for a text that is no number

@@ -37,12 +37,18 @@ struct TCampoFormatado {
   std::string& texto = f.texto;
   // Zeros on the left up to min, in place.
   auto comZeros = [&](std::string& s) {
-    if (min > 0) s = texto::PreencherEsquerda(s, static_cast<std::size_t>(min));
+    const std::size_t tamanho = min > 0 ? static_cast<std::size_t>(min) : 0;
+    if (s.size() < tamanho) s.insert(0, tamanho - s.size(), '0');
+  };
+  // The value as text, trimmed; a text value is read in place.
+  auto aparado = [&]() -> std::string {
+    if (const std::string* t = valor.Texto()) return texto::TrimFisc(*t);
+    return texto::TrimFisc(valor.AsString());
   };
 
   switch (Tipo) {
     case tcStr:
-      texto = texto::TrimFisc(valor.AsString());
+      texto = aparado();
       f.vazio = texto.empty();
       break;
     case tcStrOrig:
@@ -50,19 +56,19 @@ struct TCampoFormatado {
       f.vazio = texto.empty();
       break;
     case tcNumStr:
-      texto = texto::TrimFisc(valor.AsString());
+      texto = aparado();
       f.vazio = texto.empty();
       comZeros(texto);
       break;
     case tcEsp:
-      texto = texto::TrimFisc(valor.AsString());
+      texto = aparado();
       f.vazio = texto.empty();
       f.naoNumerico = !texto::SomenteDigitos(texto);
       break;
     case tcInt:
     case tcInt64: {
       long long v = 0;
-      bool ok = texto::LerInteiro(texto::TrimFisc(valor.AsString()), v) &&
+      bool ok = texto::LerInteiro(aparado(), v) &&
                 (Tipo == tcInt64 || (v >= INT32_MIN && v <= INT32_MAX));
       texto = ok ? std::to_string(v) : std::string("0");
       comZeros(texto);

@@ -584,6 +584,42 @@ struct TFolhasPendentes {
 
 namespace {
 
+// The leaf records this thread's documents let go of, kept with their room
+// for the next ones: a writer takes one per group element of a document and
+// lets go of them all with it. Records that grew large go back to the system.
+struct TFolhasGuardadas {
+  static constexpr std::size_t kMax = 2048;
+  static constexpr std::size_t kTamanhoMax = 1024;  // bytes of text, and of records
+  std::vector<std::unique_ptr<TFolhasPendentes>> livres;
+  ~TFolhasGuardadas();
+};
+// Plain, so that it still reads after the thread's records are gone (a
+// document destroyed later at the thread's end frees its records instead).
+thread_local bool tFolhasGuardadasVivas = true;
+thread_local TFolhasGuardadas tFolhasGuardadas;
+TFolhasGuardadas::~TFolhasGuardadas() { tFolhasGuardadasVivas = false; }
+
+std::unique_ptr<TFolhasPendentes> TomarFolhas() {
+  if (tFolhasGuardadasVivas && !tFolhasGuardadas.livres.empty()) {
+    std::unique_ptr<TFolhasPendentes> f = std::move(tFolhasGuardadas.livres.back());
+    tFolhasGuardadas.livres.pop_back();
+    return f;
+  }
+  return std::make_unique<TFolhasPendentes>();
+}
+
+void DevolverFolhas(std::unique_ptr<TFolhasPendentes> f) {
+  if (!f || !tFolhasGuardadasVivas) return;
+  std::vector<std::unique_ptr<TFolhasPendentes>>& livres = tFolhasGuardadas.livres;
+  if (livres.size() >= TFolhasGuardadas::kMax || f->buffer.capacity() > TFolhasGuardadas::kTamanhoMax ||
+      f->folhas.capacity() * sizeof(TFolhasPendentes::TFolha) > TFolhasGuardadas::kTamanhoMax)
+    return;
+  f->buffer.clear();
+  f->folhas.clear();
+  f->antes = 0;
+  livres.push_back(std::move(f));
+}
+
 constexpr std::string_view kAbreCData = "<![CDATA[";
 
 // What a leaf holds: the text (hasContent), a CDATA section for a value
@@ -717,11 +753,12 @@ void TFiscXmlNode::AssentarFolhas() {
     }
     CriarFolha(FXmlNode, f->Nome(folha), folha.tipo, f->Texto(folha), c);
   }
+  DevolverFolhas(std::move(f));
 }
 
 void TFiscXmlNode::DescartarFolhas() {
   if (!FFolhas) return;
-  FFolhas.reset();
+  DevolverFolhas(std::move(FFolhas));
   if (FXmlDoc) FXmlDoc->EsquecerFolhas(this);
   if (FXmlNode) FXmlNode->_private = nullptr;
 }
@@ -859,7 +896,7 @@ void TFiscXmlNode::AppendTextElement(std::string_view name, std::string_view con
   // Held back: written straight from the buffer, a node only when the tree
   // is asked for.
   if (!FFolhas) {
-    FFolhas = std::make_unique<TFolhasPendentes>();
+    FFolhas = TomarFolhas();
     for (xmlNodePtr c = FXmlNode->children; c; c = c->next) ++FFolhas->antes;
     FXmlNode->_private = FFolhas.get();
     FXmlDoc->LembrarFolhas(this);

@@ -95,8 +95,10 @@ bool TFiscXmlWriter::PrepararCampo(TFiscTipoCampo Tipo, std::string_view ID, std
   else if (tam < static_cast<std::size_t>(min > 0 ? min : 0) && tam > 1)
     msg = "Tamanho menor que o mínimo permitido";
   if (tam > static_cast<std::size_t>(max > 0 ? max : 0)) msg = "Tamanho maior que o máximo permitido";
-  if (!msg.empty() && msg != "Nenhum valor informado" && !vazio) msg += " [" + valor.AsString() + "]";
-  wAlerta(ID, TAG, Descricao, msg);
+  if (!msg.empty()) {
+    if (msg != "Nenhum valor informado" && !vazio) msg += " [" + valor.AsString() + "]";
+    wAlerta(ID, TAG, Descricao, msg);
+  }
 
   if (o.SomenteValidar) return false;
   if (vazio && ocorrencias != 1) return false;

@@ -31,6 +31,7 @@ bool TDFeRTCXmlWriter::TratarTexto(TFiscTipoCampo Tipo, const dfe::TFiscVariant&
     case dfe::tcStr:
     case dfe::tcEsp:
     case dfe::tcNumStr:
+      if (const std::string* t = valor.Texto()) return !TextoJaLimpo(*t);
       return !TextoJaLimpo(valor.AsString());
     case dfe::tcStrOrig:
       return true;

@@ -767,6 +767,31 @@ TEST(FiscXmlDocument, DirectWritingGivesLibxml2sText) {
 // Text elements appended by AppendTextElement are written straight from
 // their buffer until something asks for the tree: the text must be the one
 // their nodes give, whatever comes between them.
+// A document's held-back texts are kept for the next document of the thread
+// once it goes: what the next one writes must hold nothing of them.
+TEST(FiscXmlDocument, HeldBackTextsOfOneDocumentNeverReachTheNext) {
+  for (bool arvorePedida : {false, true}) {
+    for (int vez = 0; vez < 3; ++vez) {
+      {
+        TFiscXmlDocument a("r");
+        a.SetSaveOptions(WriterOptions());
+        TFiscXmlNode* g = a.Root()->AddChild("g");
+        g->AddChild("antes");
+        for (int k = 0; k < 40; ++k) g->AppendTextElement("a", std::string(static_cast<std::size_t>(k * 7), 'x'));
+        a.Root()->AddChild("h")->AppendTextElement("b", "1");
+        if (arvorePedida) ASSERT_NE(a.XmlDoc(), nullptr);
+      }
+      TFiscXmlDocument b("r");
+      b.SetSaveOptions(WriterOptions());
+      TFiscXmlNode* g = b.Root()->AddChild("g");
+      g->AppendTextElement("c", "2");
+      g->AddChild("d")->AppendTextElement("e", "3");
+      EXPECT_EQ(b.Xml(), "<r><g><c>2</c><d><e>3</e></d></g></r>") << arvorePedida << " " << vez;
+      EXPECT_EQ(b.Root()->Childrens().Find("g")->Childrens().Count(), 2);
+    }
+  }
+}
+
 TEST(FiscXmlDocument, TextElementsHeldBackWriteAsTheirNodes) {
   using namespace std::string_view_literals;
   const std::string nomeLongo(70, 'n');
