@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlreader.h>
 
 #include <stdexcept>
 #include <string>
@@ -83,6 +84,40 @@ void BM_BareLibxml2ParseNFe100(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(xml.size() * state.iterations()));
 }
 BENCHMARK(BM_BareLibxml2ParseNFe100)->Unit(benchmark::kMillisecond);
+
+// The floors a reader without a tree would stand on, in the same run: the
+// parser's events alone (nothing kept), and a pass of libxml2's pull reader
+// over every node, reading each text.
+void BM_BareLibxml2SaxNFe100(benchmark::State& state) {
+  const std::string& xml = bench::NFe100Text();
+  xmlSAXHandler sax{};
+  sax.initialized = XML_SAX2_MAGIC;
+  sax.startElementNs = [](void*, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int,
+                          const xmlChar**) {};
+  sax.endElementNs = [](void*, const xmlChar*, const xmlChar*, const xmlChar*) {};
+  sax.characters = [](void*, const xmlChar*, int) {};
+  for (auto _ : state) {
+    xmlParserCtxtPtr ctx = xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, nullptr);
+    xmlCtxtUseOptions(ctx, XML_PARSE_NONET);
+    xmlParseChunk(ctx, xml.data(), static_cast<int>(xml.size()), 1);
+    benchmark::DoNotOptimize(ctx->wellFormed);
+    xmlFreeParserCtxt(ctx);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(xml.size() * state.iterations()));
+}
+BENCHMARK(BM_BareLibxml2SaxNFe100)->Unit(benchmark::kMillisecond);
+
+void BM_BareLibxml2PullNFe100(benchmark::State& state) {
+  const std::string& xml = bench::NFe100Text();
+  for (auto _ : state) {
+    xmlTextReaderPtr r = xmlReaderForMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
+    while (xmlTextReaderRead(r) == 1)
+      if (xmlTextReaderNodeType(r) == XML_READER_TYPE_TEXT) benchmark::DoNotOptimize(xmlTextReaderConstValue(r));
+    xmlFreeTextReader(r);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(xml.size() * state.iterations()));
+}
+BENCHMARK(BM_BareLibxml2PullNFe100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quinvo::nfe
