@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <span>
 #include <utility>
@@ -52,11 +54,10 @@ constexpr size_t kMaximoArquivo = 16u << 20;
 using dfe::TFiscCampoCNAB;
 using P = dfe::TFiscPictureCNAB;
 
-// At most n characters of a UTF-8 text from its character inicio (1-based)
-// on, as a field of a record read back takes them.
-std::string Trecho(std::string_view s, size_t inicio, size_t n) {
-  return std::string(dfe::TrechoCampoFixo(s, {static_cast<int>(inicio), static_cast<int>(n), P::TextoLivre}));
-}
+// A returned line: the record as sent, then the municipality's error codes
+// from position 1972 on.
+constexpr TFiscCampoCNAB kRegistroDevolvido = {1, 1970, P::TextoLivre};
+constexpr TFiscCampoCNAB kErros = {1972, 1, P::TextoLivre};
 
 std::string CentavosTexto(double v) { return std::to_string(std::llround(v * 100)); }
 
@@ -83,10 +84,6 @@ std::string DataSe(dfe::TDateTime d) { return texto::EhDataZero(d) ? "" : Data8(
 // A value zeros left as a field of that width holds it (fills that depend on
 // the record: "zeros left, otherwise blanks").
 std::string Zeros(const std::string& v, int largura) { return dfe::AjustarCampoFixo(v, largura, P::ZerosEsquerda); }
-// Zeros left up to the width, a longer value whole.
-std::string AoMenos(const std::string& v, size_t largura) {
-  return v.size() < largura ? Zeros(v, static_cast<int>(largura)) : v;
-}
 
 // What the rows of a note's records read: the note, its writer, and the
 // values several rows share.
@@ -203,7 +200,8 @@ constexpr TCampoBarueri kRegistro4[] = {
      QUINVO_BARUERI(c.n.OptanteSN == osnOptanteMEEPP ? RegimeApuracaoSNToStr(c.n.RegimeApuracaoSN) : "")},
     // At least three digits, never cut.
     {{4, 3, P::SemAjuste, nullptr, "CodigoPais"},
-     QUINVO_BARUERI(c.brasil ? std::string(3, ' ') : AoMenos(std::to_string(c.n.Servico.CodigoPais), 3))},
+     QUINVO_BARUERI(c.brasil ? std::string(3, ' ')
+                             : texto::PreencherEsquerda(std::to_string(c.n.Servico.CodigoPais), 3))},
     {{7, 7, P::SemAjuste, nullptr, "CodigoMunicipio"},
      QUINVO_BARUERI(c.n.Servico.CodigoMunicipio.empty() ? std::string(7, ' ') : c.n.Servico.CodigoMunicipio)},
     {{14, 7, P::SemAjuste, nullptr, "TomadorCodigoMunicipio"},
@@ -274,15 +272,13 @@ constexpr TCampoBarueri kDestinatario5[] = {
 // characters: the file is read decoded from WIN1252.
 std::string Campo(const std::string& l, const TFiscCampoCNAB& c) { return texto::TrimFisc(dfe::TrechoCampoFixo(l, c)); }
 
+// A number of a returned field: padrao unless the whole text reads as one
+// within range (most fields of a record are blank).
 double Numero(const std::string& s, double padrao) {
-  if (s.empty()) return padrao;  // most fields of a record are blank: no exception for them
-  try {
-    size_t usado = 0;
-    const double v = std::stod(s, &usado);
-    return usado == s.size() ? v : padrao;
-  } catch (const std::exception&) {
-    return padrao;
-  }
+  char* fim = nullptr;
+  errno = 0;
+  const double v = std::strtod(s.c_str(), &fim);
+  return !s.empty() && fim == s.c_str() + s.size() && errno != ERANGE ? v : padrao;
 }
 // A date yyyymmdd (zero for "0000" or no digits) with the time hhmmss when given.
 dfe::TDateTime DataLida(const std::string& data, const std::string& hora = {}) {
@@ -436,15 +432,15 @@ namespace barueri {
 std::string Centavos(double v) { return Zeros(CentavosTexto(v), 15); }
 
 std::string QuebrarDiscriminacao(const std::string& texto, size_t maximo) {
+  const TFiscCampoCNAB campo = {1, static_cast<int>(maximo), P::TextoLivre};
   std::vector<std::string> linhas = Linhas(texto::Substituir(texto, "|", " "));
   for (size_t i = 0; i < linhas.size() && linhas.size() <= 25; ++i)
-    if (const std::string cabe = Trecho(linhas[i], 1, maximo); cabe.size() < linhas[i].size()) {
+    if (const std::string cabe(dfe::TrechoCampoFixo(linhas[i], campo)); cabe.size() < linhas[i].size()) {
       linhas.insert(linhas.begin() + static_cast<long>(i) + 1, linhas[i].substr(cabe.size()));
       linhas[i] = cabe;
     }
-  while (linhas.size() > 13) linhas.pop_back();
   std::string r;
-  for (size_t i = 0; i < linhas.size(); ++i) r += (i ? "|" : "") + linhas[i];
+  for (size_t i = 0; i < linhas.size() && i < 13; ++i) r += (i ? "|" : "") + linhas[i];
   return r;
 }
 
@@ -472,20 +468,20 @@ std::string CodigoErroToDescricao(int i) {
 std::string CodigoErroToCorrecao(int i) { return i >= 0 && i < kDesconhecido ? kCodigos[i].correcao : "Desconhecido"; }
 
 bool LinhaTemErros(std::string_view l) {
-  return !Trecho(l, 1972, 1).empty() && std::string_view("123459").find(l[0]) != std::string_view::npos;
+  return !dfe::TrechoCampoFixo(l, kErros).empty() && std::string_view("123459").find(l[0]) != std::string_view::npos;
 }
 
+// The codes after the record, apart at ";" or blanks outside double quotes
+// (the quotes themselves dropped).
 std::vector<std::string> CodigosDaLinha(std::string_view linha) {
-  std::vector<std::string> r;
-  if (!LinhaTemErros(linha)) return r;
-  const std::string resto = texto::TrimFisc(linha.substr(Trecho(linha, 1, 1970).size()));
-  std::string atual;
+  if (!LinhaTemErros(linha)) return {};
+  const std::string resto = texto::TrimFisc(linha.substr(dfe::TrechoCampoFixo(linha, kRegistroDevolvido).size()));
+  std::vector<std::string> r(1);
   bool aspas = false;
   for (char c : resto)
     if (c == '"') aspas = !aspas;
-    else if (!aspas && (c == ';' || c == ' ')) r.push_back(std::exchange(atual, {}));
-    else atual += c;
-  r.push_back(atual);
+    else if (!aspas && (c == ';' || c == ' ')) r.emplace_back();
+    else r.back() += c;
   std::erase_if(r, [](const std::string& s) { return s.empty(); });
   return r;
 }
@@ -835,7 +831,6 @@ void TFiscNFSeProviderISSBarueri::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& 
 void TFiscNFSeProviderISSBarueri::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                                     const std::string& lista, const std::string& mensagem) {
   const TFiscXmlNode* l = Filho(raiz, lista);
-  if (!l) return;
   // The answer's one message: the list's own fields, else its first entry's.
   const TFiscXmlNode* m = Filho(l, "Codigo") || Filho(l, "Mensagem") ? l : Filho(l, mensagem);
   if (!m || Texto(m, "Codigo") == "OK200") return;
@@ -888,8 +883,7 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(const TFiscXmlNode* raiz, TN
   }
   for (const std::string& l : linhas)
     for (const std::string& c : barueri::CodigosDaLinha(l)) {
-      bool ok = false;
-      const int i = barueri::StrToCodigoErro(ok, c);
+      const int i = LidoOu(kDesconhecido, c, barueri::StrToCodigoErro);
       r.AdicionarErro(c, barueri::CodigoErroToDescricao(i), barueri::CodigoErroToCorrecao(i));
     }
   r.Sucesso = r.Erros().Count() == 0;
