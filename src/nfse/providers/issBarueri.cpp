@@ -708,14 +708,6 @@ TTipoTributacaoRPS TFiscNFSeProviderISSBarueri::StrToTipoTributacaoRPS(bool& ok,
   return ValorDe(kTributacoes, ok, s);
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderISSBarueri::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_ISSBarueri>(nfse, *this);
-}
-
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderISSBarueri::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_ISSBarueri>(nfse, *this);
-}
-
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSBarueri::CriarWebservice(TMetodo m) {
   return CriarWebserviceDaClasse(m, "TFiscNFSeXWebserviceISSBarueri");
 }
