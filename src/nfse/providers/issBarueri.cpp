@@ -495,10 +495,6 @@ namespace {
 // The rows of the municipality's NFS-e in XML, a table an element.
 #define QUINVO_BARUERI_TXT(tag, m) QUINVO_LIDO_CTX(tag, c.nf.m = Texto(n, t))
 #define QUINVO_BARUERI_DEC(tag, m) QUINVO_LIDO_CTX(tag, c.nf.m = Decimal(n, t))
-std::string CnpjOuCpf(const TFiscXmlNode* doc) {
-  const std::string cnpj = Texto(doc, "Cnpj");
-  return cnpj.empty() ? Texto(doc, "Cpf") : cnpj;
-}
 // The service's declaration, under either of its names.
 const TFiscXmlNode* Declaracao(const TFiscXmlNode* n) {
   const TFiscXmlNode* d = Filho(Filho(n, "DeclaracaoServicoPrestado"), "InfDeclaracaoServicoPrestado");
@@ -556,7 +552,7 @@ constexpr TLinhaLida kTomadorLido[] = {
     QUINVO_LIDO_CTX("IdentificacaoTomador",
                     c.nf.Tomador.IdentificacaoTomador.InscricaoMunicipal = Texto(Filho(n, t), "InscricaoMunicipal")),
     QUINVO_LIDO_CTX("IdentificacaoTomador",
-                    c.nf.Tomador.IdentificacaoTomador.CpfCnpj = CnpjOuCpf(Filho(Filho(n, t), "CpfCnpj"))),
+                    c.nf.Tomador.IdentificacaoTomador.CpfCnpj = CpfCnpjLido(Filho(Filho(n, t), "CpfCnpj"))),
     QUINVO_LIDO_CTX("Contato", c.nf.Tomador.Contato.Email = Texto(Filho(n, t), "Email")),
     QUINVO_LIDO_CTX("Endereco", LerLinhas(c, Filho(n, t), kTomadorEnderecoLido))};
 // The service under either of its names.
@@ -593,9 +589,7 @@ constexpr TLinhaLida kNfeLida[] = {QUINVO_BARUERI_TXT("NumeroNfe", Numero),
 // ---- writer -------------------------------------------------------------------
 
 bool TNFSeW_ISSBarueri::GerarXml() {
-  ListaDeAlertas().Clear();
-  Document().Clear();
-  ConteudoTxt.clear();
+  IniciarGerador(*this);
   FLinhas = 0;
   TNFSe& n = NFSe;
   n.IdentificacaoRemessa = texto::FormatarDataHora(NowLocal(), "yyyymmddzzz");

@@ -1,8 +1,10 @@
 #pragma once
-// An own-layout provider whose notes are written by W and read by R, each
-// made over the note and the provider: the provider names its two document
-// classes once instead of writing out the two factories.
+// The documents of the own layouts: a provider whose notes are written by W
+// and read by R (each made over the note and the provider) names its two
+// classes once instead of writing out the two factories; a writer started
+// anew; a party's CPF or CNPJ read from its group.
 #include <memory>
+#include <string>
 
 #include "nfse/providers/own_layout.h"
 
@@ -17,5 +19,12 @@ class TOwnLayoutProviderDe : public TOwnLayoutProvider {
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override { return std::make_unique<W>(nfse, *this); }
   std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override { return std::make_unique<R>(nfse, *this); }
 };
+
+// The writer before a note is written: no alerts, an empty document and no
+// text.
+void IniciarGerador(TNFSeWClass& w);
+// The document of a CpfCnpj group: the text of its child Cnpj, else of its
+// child Cpf ("" for a null group).
+std::string CpfCnpjLido(const dfe::TFiscXmlNode* grupo);
 
 }  // namespace quinvo::nfse
