@@ -85,15 +85,18 @@ std::string DataSe(dfe::TDateTime d) { return texto::EhDataZero(d) ? "" : Data8(
 // the record: "zeros left, otherwise blanks").
 std::string Zeros(const std::string& v, int largura) { return dfe::AjustarCampoFixo(v, largura, P::ZerosEsquerda); }
 
-// What the rows of a note's records read: the note, its writer, and the
-// values several rows share.
-struct TRpsBarueri {
-  const TNFSe& n;
+// What the rows of a note's records read: the note and its free texts'
+// line breaks, its writer, and the values several rows share.
+struct TRpsBarueri : TLinhaCtx {
   const TNFSeWClass& w;
   bool cancelado, estrangeiro, brasil, fora;
-  std::string motivo, doc, discriminacao;
+  std::string motivo, doc;
   const TDadosdaPessoa& d;
 };
+// A recipient abroad: one with a NIF, or of a country other than Brazil.
+bool NoExterior(const TDadosdaPessoa& d) {
+  return !d.NIF.empty() || (d.ender.endExt.cPais != 0 && d.ender.endExt.cPais != 1058);
+}
 using TCampoBarueri = TCampoFixoDe<TRpsBarueri>;
 #define QUINVO_BARUERI(expr) [](const TRpsBarueri& c) -> std::string { return expr; }
 #define QUINVO_BARUERI_ENDERECO(m) [](const TEndereco& e) -> std::string { return e.m; }
@@ -169,7 +172,7 @@ constexpr TCampoBarueri kRegistro2[] = {
     {{941, 15, P::TextoLivre, ""}},  // invoice value
     {{956, 15, P::TextoLivre, ""}},  // payment form
     {{971, 1000, P::TextoLivre, nullptr, "Discriminacao"},
-     QUINVO_BARUERI(barueri::QuebrarDiscriminacao(c.discriminacao, 100))}};
+     QUINVO_BARUERI(barueri::QuebrarDiscriminacao(c.Livre(c.n.Servico.Discriminacao), 100))}};
 
 constexpr TFiscCampoCNAB kRegistro3[] = {
     {1, 1, P::TextoLivre, "3"}, {2, 2, P::TextoLivre, nullptr, "Codigo"}, {4, 15, P::ZerosEsquerda, nullptr, "Valor"}};
@@ -597,16 +600,11 @@ bool TNFSeW_ISSBarueri::GerarXml() {
   if (cancelado)
     Linha(Registro(25, kRegistro1,
                    {n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, "PMB004", n.IdentificacaoRemessa}));
-  std::string discriminacao = n.Servico.Discriminacao;
-  if (!Opcoes().QuebraLinha.empty())
-    discriminacao = texto::Substituir(discriminacao, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha);
   const std::string doc = texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj);
-  const auto& i = n.IBSCBS;
-  const auto& pais = i.dest.ender.endExt.cPais;
-  const bool destinatario = i.indDest == idTomadorAdquirenteIguais;
-  const TRpsBarueri c{n, *this, cancelado, doc.size() < 11, n.Servico.CodigoPais == 1,
-                      destinatario && (!i.dest.NIF.empty() || (pais != 0 && pais != 1058)),
-                      Zeros(n.CodigoCancelamento, 2), doc, discriminacao, i.dest};
+  const bool destinatario = n.IBSCBS.indDest == idTomadorAdquirenteIguais;
+  const TRpsBarueri c{{n, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha}, *this, cancelado,
+                      doc.size() < 11, n.Servico.CodigoPais == 1, destinatario && NoExterior(n.IBSCBS.dest),
+                      Zeros(n.CodigoCancelamento, 2), doc, n.IBSCBS.dest};
   Linha(RegistroFixoDe(1970, kRegistro2, c));
   const auto& v = n.Servico.Valores;
   for (const auto& o : kOutros)
