@@ -706,9 +706,8 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSBarueri::CriarWebservi
 
 std::string TFiscNFSeProviderISSBarueri::Mensagem(const char* raiz, const std::string& corpo) const {
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  return std::string("<") + raiz + " xmlns=\"" + kNameSpaceBarueri + "\">" +
-         ElementoMsg("InscricaoMunicipal", e.InscMun) + ElementoMsg("CPFCNPJContrib", e.CNPJ) + corpo + "</" + raiz +
-         ">";
+  const std::string dados = ElementoMsg("InscricaoMunicipal", e.InscMun) + ElementoMsg("CPFCNPJContrib", e.CNPJ);
+  return std::string("<") + raiz + DeclaracaoXmlns("", kNameSpaceBarueri) + ">" + dados + corpo + "</" + raiz + ">";
 }
 
 std::string TFiscNFSeProviderISSBarueri::MensagemArquivo(const std::string& nome, const std::string& arquivo) const {
@@ -779,8 +778,7 @@ void TFiscNFSeProviderISSBarueri::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse
   std::string c;
   for (const TElementoMsg<TInfConsultaNFSe>& e : kServicoTomado)
     if (const std::string v = e.valor(i); !v.empty()) c += ElementoMsg(e.tag, v);
-  r.ArquivoEnvio =
-      "<NFeRecebidaPeriodo xmlns=\"" + std::string(kNameSpaceBarueri) + "\">" + c + "</NFeRecebidaPeriodo>";
+  r.ArquivoEnvio = "<NFeRecebidaPeriodo" + DeclaracaoXmlns("", kNameSpaceBarueri) + ">" + c + "</NFeRecebidaPeriodo>";
 }
 
 namespace {
@@ -922,9 +920,7 @@ void TFiscNFSeProviderISSBarueri::TratarRetorno(TServicoNFSe s, TNFSeWebserviceR
     if (FAOwner.WebService().ConsultaNFSe.Metodo != tmConsultarNFSeServicoTomado) return;
     FAOwner.NotasFiscais().Clear();
   }
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    LerListaMensagens(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
-    r.Sucesso = r.Erros().Count() == 0;
+  LerRespostaComMensagens(r, "ListaMensagemRetorno", "MensagemRetorno", [&](const TFiscXmlNode* raiz) {
     switch (s) {
       case TServicoNFSe::ConsultaSituacao:
         if (const TFiscXmlNode* l = Filho(raiz, "ListaNfeArquivosRPS")) return LerLeituras(l, kSituacaoLida, r);

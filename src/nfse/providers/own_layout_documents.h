@@ -1,8 +1,10 @@
 #pragma once
 // The documents of the own layouts: a provider whose notes are written by W
 // and read by R (each made over the note and the provider) names its two
-// classes once instead of writing out the two factories; a writer started
-// anew; a party's CPF or CNPJ read from its group.
+// classes once instead of writing out the two factories, and reads an
+// answer's message list before the rest of it; a writer started anew; a
+// party's CPF or CNPJ read from its group.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +20,17 @@ class TOwnLayoutProviderDe : public TOwnLayoutProvider {
  protected:
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override { return std::make_unique<W>(nfse, *this); }
   std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override { return std::make_unique<R>(nfse, *this); }
+  // An answer read as LerRespostaXml reads it: its message list first
+  // (LerListaMensagens with lista and mensagem), Sucesso when that gave no
+  // error, then `ler` (when given) with the root.
+  void LerRespostaComMensagens(TNFSeWebserviceResponse& r, const std::string& lista, const std::string& mensagem,
+                               const std::function<void(const dfe::TFiscXmlNode* raiz)>& ler = {}) {
+    LerRespostaXml(r, [&](const dfe::TFiscXmlNode* raiz) {
+      LerListaMensagens(raiz, r, lista, mensagem);
+      r.Sucesso = r.Erros().Count() == 0;
+      if (ler) ler(raiz);
+    });
+  }
 };
 
 // The writer before a note is written: no alerts, an empty document and no
