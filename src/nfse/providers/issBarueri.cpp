@@ -305,55 +305,46 @@ constexpr TFiscCampoCNAB kSerieNfse = {2, 5, P::TextoLivre, nullptr, "SerieNfse"
 constexpr TFiscCampoCNAB kIdNota = {1629, 50, P::TextoLivre, nullptr, "IdNota"};
 constexpr TFiscCampoCNAB kNumeroRpsEnviado = {16, 10, P::TextoLivre, nullptr, "NumeroRps"};
 
-// A field of a returned record into the note: a text member, or a rule over
-// the field's trimmed text.
+// A field of a returned record into the note: what it sets from the field's
+// trimmed text v.
 struct TLidoBarueri {
   TFiscCampoCNAB campo;
-  std::string& (*texto)(TNFSe& n) = nullptr;
-  void (*regra)(TNFSe& n, const std::string& v) = nullptr;
+  void (*ler)(TNFSe& n, const std::string& v);
 };
 #define QUINVO_BARUERI_LIDO(stmt) [](TNFSe& n, const std::string& v) { stmt; }
 constexpr TLidoBarueri kRetorno2[] = {
-    {{7, 6, P::TextoLivre, nullptr, "NumeroNfse"}, QUINVO_TEXTO(Numero)},
-    {{27, 24, P::TextoLivre, nullptr, "CodigoAutenticidade"}, QUINVO_TEXTO(CodigoVerificacao)},
-    {{51, 4, P::TextoLivre, nullptr, "SerieRps"}, QUINVO_TEXTO(IdentificacaoRps.Serie)},
-    {{55, 10, P::TextoLivre, nullptr, "NumeroRps"}, QUINVO_TEXTO(IdentificacaoRps.Numero)},
+    {{7, 6, P::TextoLivre, nullptr, "NumeroNfse"}, QUINVO_BARUERI_LIDO(n.Numero = v)},
+    {{27, 24, P::TextoLivre, nullptr, "CodigoAutenticidade"}, QUINVO_BARUERI_LIDO(n.CodigoVerificacao = v)},
+    {{51, 4, P::TextoLivre, nullptr, "SerieRps"}, QUINVO_BARUERI_LIDO(n.IdentificacaoRps.Serie = v)},
+    {{55, 10, P::TextoLivre, nullptr, "NumeroRps"}, QUINVO_BARUERI_LIDO(n.IdentificacaoRps.Numero = v)},
     {{65, 1, P::TextoLivre, nullptr, "Tributacao"},
-     nullptr,
      QUINVO_BARUERI_LIDO(n.TipoTributacaoRPS = ValorDe(kTributacoes, v))},
     {{66, 1, P::TextoLivre, nullptr, "IssRetido"},
-     nullptr,
      QUINVO_BARUERI_LIDO(n.Servico.Valores.IssRetido = v == "S" ? stRetencao : stNormal)},
     {{67, 1, P::TextoLivre, nullptr, "Situacao"},
-     nullptr,
      QUINVO_BARUERI_LIDO(n.SituacaoNfse = v == "C" ? snCancelado : snNormal)},
     // A cancellation date: the note's cancellation done, on that date.
     {{68, 8, P::TextoLivre, nullptr, "DataCancelamento"},
-     nullptr,
      QUINVO_BARUERI_LIDO(if (!v.empty()) n.NfseCancelamento.Sucesso = true)},
     {{68, 8, P::TextoLivre, nullptr, "DataCancelamento"},
-     nullptr,
      QUINVO_BARUERI_LIDO(if (!v.empty()) n.NfseCancelamento.DataHora = DataLida(v))},
-    {{94, 14, P::TextoLivre, nullptr, "CpfCnpj"}, QUINVO_TEXTO(Tomador.IdentificacaoTomador.CpfCnpj)},
-    {{108, 100, P::TextoLivre, nullptr, "RazaoSocial"}, QUINVO_TEXTO(Tomador.RazaoSocial)},
-    {{208, 100, P::TextoLivre, nullptr, "Endereco"}, QUINVO_TEXTO(Tomador.Endereco.Endereco)},
-    {{308, 9, P::TextoLivre, nullptr, "Numero"}, QUINVO_TEXTO(Tomador.Endereco.Numero)},
-    {{317, 20, P::TextoLivre, nullptr, "Complemento"}, QUINVO_TEXTO(Tomador.Endereco.Complemento)},
-    {{337, 40, P::TextoLivre, nullptr, "Bairro"}, QUINVO_TEXTO(Tomador.Endereco.Bairro)},
-    {{377, 40, P::TextoLivre, nullptr, "Cidade"}, QUINVO_TEXTO(Tomador.Endereco.xMunicipio)},
-    {{417, 2, P::TextoLivre, nullptr, "UF"}, QUINVO_TEXTO(Tomador.Endereco.UF)},
-    {{419, 8, P::TextoLivre, nullptr, "CEP"}, QUINVO_TEXTO(Tomador.Endereco.CEP)},
-    {{427, 50, P::TextoLivre, nullptr, "Pais"}, QUINVO_TEXTO(Tomador.Endereco.xPais)},
-    {{477, 152, P::TextoLivre, nullptr, "Email"}, QUINVO_TEXTO(Tomador.Contato.Email)},
+    {{94, 14, P::TextoLivre, nullptr, "CpfCnpj"}, QUINVO_BARUERI_LIDO(n.Tomador.IdentificacaoTomador.CpfCnpj = v)},
+    {{108, 100, P::TextoLivre, nullptr, "RazaoSocial"}, QUINVO_BARUERI_LIDO(n.Tomador.RazaoSocial = v)},
+    {{208, 100, P::TextoLivre, nullptr, "Endereco"}, QUINVO_BARUERI_LIDO(n.Tomador.Endereco.Endereco = v)},
+    {{308, 9, P::TextoLivre, nullptr, "Numero"}, QUINVO_BARUERI_LIDO(n.Tomador.Endereco.Numero = v)},
+    {{317, 20, P::TextoLivre, nullptr, "Complemento"}, QUINVO_BARUERI_LIDO(n.Tomador.Endereco.Complemento = v)},
+    {{337, 40, P::TextoLivre, nullptr, "Bairro"}, QUINVO_BARUERI_LIDO(n.Tomador.Endereco.Bairro = v)},
+    {{377, 40, P::TextoLivre, nullptr, "Cidade"}, QUINVO_BARUERI_LIDO(n.Tomador.Endereco.xMunicipio = v)},
+    {{417, 2, P::TextoLivre, nullptr, "UF"}, QUINVO_BARUERI_LIDO(n.Tomador.Endereco.UF = v)},
+    {{419, 8, P::TextoLivre, nullptr, "CEP"}, QUINVO_BARUERI_LIDO(n.Tomador.Endereco.CEP = v)},
+    {{427, 50, P::TextoLivre, nullptr, "Pais"}, QUINVO_BARUERI_LIDO(n.Tomador.Endereco.xPais = v)},
+    {{477, 152, P::TextoLivre, nullptr, "Email"}, QUINVO_BARUERI_LIDO(n.Tomador.Contato.Email = v)},
     {{629, 1000, P::TextoLivre, nullptr, "Discriminacao"},
-     nullptr,
      QUINVO_BARUERI_LIDO(n.Servico.Discriminacao = texto::Substituir(v, "|", "\r\n"))}};
 
 // The fields of a returned record into the note.
 void LerCampos(const std::string& l, std::span<const TLidoBarueri> campos, TNFSe& n) {
-  for (const TLidoBarueri& c : campos)
-    if (c.texto) c.texto(n) = Campo(l, c.campo);
-    else c.regra(n, Campo(l, c.campo));
+  for (const TLidoBarueri& c : campos) c.ler(n, Campo(l, c.campo));
 }
 // A returned record 2 into the note.
 void LerRetorno2(const std::string& l, TNFSe& n) {
@@ -364,15 +355,13 @@ void LerRetorno2(const std::string& l, TNFSe& n) {
 // The item a returned record 3 adds, which its rows fill.
 TItemServicoCollectionItem& Ultimo(TNFSe& n) { return n.Servico.ItemServico.Items(n.Servico.ItemServico.Count() - 1); }
 constexpr TLidoBarueri kRetorno3[] = {
-    {{2, 6, P::TextoLivre, nullptr, "Quantidade"}, nullptr, QUINVO_BARUERI_LIDO(Ultimo(n).Quantidade = Numero(v, 1))},
-    {{8, 60, P::TextoLivre, nullptr, "Descricao"}, QUINVO_TEXTO(Servico.Descricao)},
-    {{68, 9, P::TextoLivre, nullptr, "CodigoServico"}, nullptr, QUINVO_BARUERI_LIDO(Ultimo(n).CodServ = v)},
-    {{68, 9, P::TextoLivre, nullptr, "CodigoServico"}, QUINVO_TEXTO(Servico.CodigoMunicipio)},
+    {{2, 6, P::TextoLivre, nullptr, "Quantidade"}, QUINVO_BARUERI_LIDO(Ultimo(n).Quantidade = Numero(v, 1))},
+    {{8, 60, P::TextoLivre, nullptr, "Descricao"}, QUINVO_BARUERI_LIDO(n.Servico.Descricao = v)},
+    {{68, 9, P::TextoLivre, nullptr, "CodigoServico"}, QUINVO_BARUERI_LIDO(Ultimo(n).CodServ = v)},
+    {{68, 9, P::TextoLivre, nullptr, "CodigoServico"}, QUINVO_BARUERI_LIDO(n.Servico.CodigoMunicipio = v)},
     {{77, 15, P::TextoLivre, nullptr, "ValorUnitario"},
-     nullptr,
      QUINVO_BARUERI_LIDO(Ultimo(n).ValorUnitario = Numero(v, 0) / 100)},
     {{92, 4, P::TextoLivre, nullptr, "Aliquota"},
-     nullptr,
      QUINVO_BARUERI_LIDO(n.Servico.Valores.Aliquota = Ultimo(n).Aliquota = Numero(v, 0) / 100)}};
 constexpr TFiscCampoCNAB kRetorno4[] = {{2, 2, P::TextoLivre, nullptr, "Codigo"},
                                         {4, 15, P::TextoLivre, nullptr, "Valor"}};
@@ -400,10 +389,9 @@ void LerRegistro4(TNFSe& n, const std::string& l, const std::string&) {
 // (read from the whole line), the provider's registration.
 constexpr TLidoBarueri kRetorno1[] = {
     {{1, std::numeric_limits<int>::max(), P::TextoLivre, nullptr, "Cabecalho"},
-     nullptr,
      QUINVO_BARUERI_LIDO(n.IdentificacaoRps.Numero = NumeroDoCabecalho(v))},
     {{2, 7, P::TextoLivre, nullptr, "InscricaoMunicipal"},
-     QUINVO_TEXTO(Prestador.IdentificacaoPrestador.InscricaoMunicipal)}};
+     QUINVO_BARUERI_LIDO(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = v)}};
 
 // The records of a returned file by their type.
 using TLeitorRegistro = void (*)(TNFSe& n, const std::string& l, const std::string& quebra);
@@ -857,17 +845,17 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(const TFiscXmlNode* raiz, TN
   const auto bytes = crypto::Base64Decode(b64);
   if (!bytes) throw EFiscNFSeException("Arquivo de retorno em Base64 inválido.");
   const std::string arquivo = texto::Win1252ParaUtf8(*bytes);
-  // The lines at CR LF (a lone CR or LF stays in its line).
+  // The lines at CR LF (a lone CR or LF stays in its line), each with the
+  // error codes it carries.
   std::vector<std::string> linhas;
   for (size_t a = 0, b = 0; b != std::string::npos; a = b + 2) {
     b = arquivo.find("\r\n", a);
     linhas.push_back(arquivo.substr(a, b - a));
-  }
-  for (const std::string& l : linhas)
-    for (const std::string& c : barueri::CodigosDaLinha(l)) {
+    for (const std::string& c : barueri::CodigosDaLinha(linhas.back())) {
       const int i = LidoOu(kDesconhecido, c, barueri::StrToCodigoErro);
       r.AdicionarErro(c, barueri::CodigoErroToDescricao(i), barueri::CodigoErroToCorrecao(i));
     }
+  }
   r.Sucesso = r.Erros().Count() == 0;
   if (linhas.size() < 2) throw EFiscNFSeException("Arquivo de retorno sem o registro da NFS-e.");
   const std::string& l2 = linhas[1];
