@@ -877,8 +877,7 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(const TFiscXmlNode* raiz, TN
   const std::string baixado = texto::Win1252ParaUtf8(FAOwner.DFe().SSL().HTTPGet(r.Link));
   const bool nfse = baixado.find("<ConsultarNfeServPrestadoResposta") != std::string::npos;
   r.ArquivoRetorno = nfse ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + SemDeclaracao(baixado) : baixado;
-  TNotaFiscal* alvo = r.NumeroRps.empty() ? nullptr : FAOwner.NotasFiscais().FindByRps(r.NumeroRps);
-  SalvarXmlNfse(CarregarXmlNfse(alvo, nfse ? r.ArquivoRetorno : arquivo));
+  SalvarXmlNfse(CarregarXmlNfse(NotaDoRps(FAOwner, r.NumeroRps), nfse ? r.ArquivoRetorno : arquivo));
 }
 
 void TFiscNFSeProviderISSBarueri::LerServicosTomados(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r) {
@@ -889,8 +888,7 @@ void TFiscNFSeProviderISSBarueri::LerServicosTomados(const TFiscXmlNode* raiz, T
   if (comps.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
   for (const TFiscXmlNode* c : comps) {
     const std::string numero = Texto(Filho(Filho(c, "Nfe"), "InfNFe"), "NumeroNfe");
-    TNotaFiscal* nota = numero.empty() ? nullptr : FAOwner.NotasFiscais().FindByNFSe(numero);
-    SalvarXmlNfse(CarregarXmlNfse(nota, c->OuterXml()));
+    SalvarXmlNfse(CarregarXmlNfse(NotaDaNfse(FAOwner, numero), c->OuterXml()));
   }
 }
 

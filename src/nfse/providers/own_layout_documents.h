@@ -3,7 +3,7 @@
 // and read by R (each made over the note and the provider) names its two
 // classes once instead of writing out the two factories, and reads an
 // answer's message list before the rest of it; a writer started anew; a
-// party's CPF or CNPJ read from its group.
+// party's CPF or CNPJ read from its group; the note a returned NFS-e goes to.
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,5 +39,9 @@ void IniciarGerador(TNFSeWClass& w);
 // The document of a CpfCnpj group: the text of its child Cnpj, else of its
 // child Cpf ("" for a null group).
 std::string CpfCnpjLido(const dfe::TFiscXmlNode* grupo);
+// The component's note of an NFS-e number (FindByNFSe) or of an RPS number
+// (FindByRps); none for an empty number, so that the NFS-e goes to a new note.
+TNotaFiscal* NotaDaNfse(IFiscNFSeX& owner, const std::string& numero);
+TNotaFiscal* NotaDoRps(IFiscNFSeX& owner, const std::string& numero);
 
 }  // namespace quinvo::nfse
