@@ -89,7 +89,7 @@ std::string Zeros(const std::string& v, int largura) { return dfe::AjustarCampoF
 // line breaks, its writer, and the values several rows share.
 struct TRpsBarueri : TLinhaCtx {
   const TNFSeWClass& w;
-  bool cancelado, estrangeiro, brasil, fora;
+  bool cancelado, estrangeiro, brasil, destinatario, fora;
   std::string motivo, doc;
   const TDadosdaPessoa& d;
 };
@@ -235,22 +235,7 @@ constexpr TCampoBarueri kRegistro4[] = {
     {{530, 1, P::TextoLivre, nullptr, "indFinal"}, QUINVO_BARUERI(indFinalToStr(c.n.IBSCBS.indFinal))},
     {{531, 1, P::TextoLivre, nullptr, "indDest"}, QUINVO_BARUERI(indDestToStr(c.n.IBSCBS.indDest))}};
 
-// Positions 1 to 218 of record 5; the recipient (positions 219 to 697,
-// below) only when it is not the taker, else blanks.
-constexpr TCampoBarueri kRegistro5[] = {
-    {{1, 1, P::TextoLivre, "5"}},
-    {{2, 2, P::BrancosEsquerda, nullptr, "cCredPres"},
-     QUINVO_BARUERI(c.n.IBSCBS.valores.trib.gIBSCBS.cCredPres == dfe::cpNenhum
-                        ? ""
-                        : dfe::cCredPresToStr(c.n.IBSCBS.valores.trib.gIBSCBS.cCredPres))},
-    {{4, 1, P::TextoLivre, nullptr, "tpEnteGov"},
-     QUINVO_BARUERI(std::to_string(static_cast<int>(c.n.IBSCBS.tpEnteGov)))},
-    {{5, 1, P::TextoLivre, nullptr, "tpOper"},
-     QUINVO_BARUERI(c.n.IBSCBS.tpOper == togNenhum ? "" : std::to_string(static_cast<int>(c.n.IBSCBS.tpOper)))},
-    {{6, 208, P::TextoLivre, ""}},
-    {{214, 3, P::TextoLivre, "000"}},
-    {{217, 1, P::TextoLivre, "0"}},
-    {{218, 1, P::TextoLivre, nullptr, "DestinatarioExterior"}, QUINVO_BARUERI(c.fora ? "1" : "2")}};
+// The recipient of record 5.
 constexpr TCampoBarueri kDestinatario5[] = {
     {{1, 14, P::TextoLivre, nullptr, "CNPJCPF"}, QUINVO_BARUERI(c.fora ? "" : Zeros(c.d.CNPJCPF, 14))},
     {{15, 60, P::TextoLivre, nullptr, "xNome"}, QUINVO_BARUERI(c.d.xNome)},
@@ -270,6 +255,25 @@ constexpr TCampoBarueri kDestinatario5[] = {
     {{369, 40, P::TextoLivre, nullptr, "NIF"}, QUINVO_BARUERI(c.fora ? c.d.NIF : "")},
     {{409, 11, P::TextoLivre, nullptr, "cEndPost"}, QUINVO_BARUERI(c.fora ? c.d.ender.endExt.cEndPost : "")},
     {{420, 60, P::TextoLivre, nullptr, "xEstProvReg"}, QUINVO_BARUERI(c.fora ? c.d.ender.endExt.xEstProvReg : "")}};
+
+// Record 5; the recipient (positions 219 to 697, above) only when it is not
+// the taker, else blanks.
+constexpr TCampoBarueri kRegistro5[] = {
+    {{1, 1, P::TextoLivre, "5"}},
+    {{2, 2, P::BrancosEsquerda, nullptr, "cCredPres"},
+     QUINVO_BARUERI(c.n.IBSCBS.valores.trib.gIBSCBS.cCredPres == dfe::cpNenhum
+                        ? ""
+                        : dfe::cCredPresToStr(c.n.IBSCBS.valores.trib.gIBSCBS.cCredPres))},
+    {{4, 1, P::TextoLivre, nullptr, "tpEnteGov"},
+     QUINVO_BARUERI(std::to_string(static_cast<int>(c.n.IBSCBS.tpEnteGov)))},
+    {{5, 1, P::TextoLivre, nullptr, "tpOper"},
+     QUINVO_BARUERI(c.n.IBSCBS.tpOper == togNenhum ? "" : std::to_string(static_cast<int>(c.n.IBSCBS.tpOper)))},
+    {{6, 208, P::TextoLivre, ""}},
+    {{214, 3, P::TextoLivre, "000"}},
+    {{217, 1, P::TextoLivre, "0"}},
+    {{218, 1, P::TextoLivre, nullptr, "DestinatarioExterior"}, QUINVO_BARUERI(c.fora ? "1" : "2")},
+    {{219, 479, P::TextoLivre, nullptr, "Destinatario"},
+     QUINVO_BARUERI(c.destinatario ? RegistroFixoDe(479, kDestinatario5, c) : std::string())}};
 
 // A field of a returned line, trimmed (empty past its end). Positions count
 // characters: the file is read decoded from WIN1252.
@@ -590,9 +594,9 @@ bool TNFSeW_ISSBarueri::GerarXml() {
                    {n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, "PMB004", n.IdentificacaoRemessa}));
   const std::string doc = texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj);
   const bool destinatario = n.IBSCBS.indDest == idTomadorAdquirenteIguais;
-  const TRpsBarueri c{{n, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha}, *this, cancelado,
-                      doc.size() < 11, n.Servico.CodigoPais == 1, destinatario && NoExterior(n.IBSCBS.dest),
-                      Zeros(n.CodigoCancelamento, 2), doc, n.IBSCBS.dest};
+  const TRpsBarueri c{{n, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha},
+                      *this, cancelado, doc.size() < 11, n.Servico.CodigoPais == 1, destinatario,
+                      destinatario && NoExterior(n.IBSCBS.dest), Zeros(n.CodigoCancelamento, 2), doc, n.IBSCBS.dest};
   Linha(RegistroFixoDe(1970, kRegistro2, c));
   const auto& v = n.Servico.Valores;
   for (const auto& o : kOutros)
@@ -600,8 +604,7 @@ bool TNFSeW_ISSBarueri::GerarXml() {
       Linha(Registro(18, kRegistro3, {o.codigo, CentavosTexto(v.*o.valor)}));
   if (FpAOwner.ConfigGeral().Params.TemParametro("PMB004")) {
     Linha(RegistroFixoDe(531, kRegistro4, c));
-    Linha(RegistroFixoDe(218, kRegistro5, c) +
-          (destinatario ? RegistroFixoDe(479, kDestinatario5, c) : std::string(479, ' ')));
+    Linha(RegistroFixoDe(697, kRegistro5, c));
   }
   if (cancelado)
     Linha(Registro(38, kRegistro9Cancelamento,
