@@ -50,6 +50,9 @@ constexpr TCodigo<TTipoTributacaoRPS> kTributacoes[] = {
 
 // A return file is read up to this size.
 constexpr size_t kMaximoArquivo = 16u << 20;
+// The start of the municipality's NFS-e in XML (the download of a note, an
+// answer of the reader).
+constexpr std::string_view kNfseXml = "<ConsultarNfeServPrestadoResposta";
 
 using dfe::TFiscCampoCNAB;
 using P = dfe::TFiscPictureCNAB;
@@ -79,8 +82,6 @@ constexpr TFiscCampoCNAB kRegistro9Cancelamento[] = {{1, 1, P::TextoLivre, "9"},
                                                      {9, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
                                                      {24, 15, P::ZerosEsquerda, nullptr, "OutrosValores"}};
 
-std::string Data8(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyymmdd"); }
-std::string DataSe(dfe::TDateTime d) { return texto::EhDataZero(d) ? "" : Data8(d); }
 // A value zeros left as a field of that width holds it (fills that depend on
 // the record: "zeros left, otherwise blanks").
 std::string Zeros(const std::string& v, int largura) { return dfe::AjustarCampoFixo(v, largura, P::ZerosEsquerda); }
@@ -123,7 +124,8 @@ constexpr TCampoBarueri kCancelamento[] = {
      QUINVO_BARUERI(
          std::to_string(std::stoll(texto::SomenteDigitos(c.n.Numero) && c.n.Numero.size() <= 18 ? c.n.Numero : "0")))},
     {{10, 5, P::TextoLivre, ""}},
-    {{15, 8, P::TextoLivre, nullptr, "DataEmissaoNfse"}, QUINVO_BARUERI(Data8(c.n.DataEmissao))},
+    {{15, 8, P::TextoLivre, nullptr, "DataEmissaoNfse"},
+     QUINVO_BARUERI(texto::FormatarDataHora(c.n.DataEmissao, "yyyymmdd"))},
     {{23, 180, P::TextoLivre, nullptr, "MotivoCancelamento"}, QUINVO_BARUERI(c.n.MotivoCancelamento)}};
 
 constexpr TCampoBarueri kRegistro2[] = {
@@ -134,7 +136,8 @@ constexpr TCampoBarueri kRegistro2[] = {
     {{16, 3, P::TextoLivre, "000"}},
     {{19, 7, P::ZerosEsquerda, nullptr, "NumeroRps"},
      QUINVO_BARUERI(!c.cancelado || c.motivo == "03" ? c.n.IdentificacaoRps.Numero : std::string())},
-    {{26, 8, P::TextoLivre, nullptr, "DataEmissaoRps"}, QUINVO_BARUERI(Data8(c.n.DataEmissaoRps))},
+    {{26, 8, P::TextoLivre, nullptr, "DataEmissaoRps"},
+     QUINVO_BARUERI(texto::FormatarDataHora(c.n.DataEmissaoRps, "yyyymmdd"))},
     {{34, 6, P::TextoLivre, nullptr, "HoraEmissaoRps"},
      QUINVO_BARUERI(texto::FormatarDataHora(c.n.DataEmissaoRps, "hhnnss"))},
     {{40, 1, P::TextoLivre, nullptr, "Situacao"}, QUINVO_BARUERI(c.cancelado ? "C" : "E")},
@@ -223,8 +226,10 @@ constexpr TCampoBarueri kRegistro4[] = {
     {{183, 60, P::BrancosEsquerda, nullptr, "CidadePrestacao"},
      QUINVO_BARUERI(c.brasil ? "" : c.n.Servico.Endereco.xMunicipio)},
     {{243, 255, P::BrancosEsquerda, nullptr, "Evento"}, QUINVO_BARUERI(c.n.Servico.Evento.xNome)},
-    {{498, 8, P::TextoLivre, nullptr, "EventoInicio"}, QUINVO_BARUERI(DataSe(c.n.Servico.Evento.dtIni))},
-    {{506, 8, P::TextoLivre, nullptr, "EventoFim"}, QUINVO_BARUERI(DataSe(c.n.Servico.Evento.dtFim))},
+    {{498, 8, P::TextoLivre, nullptr, "EventoInicio"},
+     QUINVO_BARUERI(texto::FormatarDataHoraOuVazio(c.n.Servico.Evento.dtIni, "yyyymmdd"))},
+    {{506, 8, P::TextoLivre, nullptr, "EventoFim"},
+     QUINVO_BARUERI(texto::FormatarDataHoraOuVazio(c.n.Servico.Evento.dtFim, "yyyymmdd"))},
     {{514, 1, P::TextoLivre, ""}},
     {{515, 6, P::ZerosEsquerda, nullptr, "cIndOp"}, QUINVO_BARUERI(c.n.IBSCBS.cIndOp)},
     {{521, 6, P::ZerosEsquerda, nullptr, "cClassTrib"}, QUINVO_BARUERI(c.n.IBSCBS.valores.trib.gIBSCBS.cClassTrib)},
@@ -470,10 +475,9 @@ bool LinhaTemErros(std::string_view l) {
 // (the quotes themselves dropped).
 std::vector<std::string> CodigosDaLinha(std::string_view linha) {
   if (!LinhaTemErros(linha)) return {};
-  const std::string resto = texto::TrimFisc(linha.substr(dfe::TrechoCampoFixo(linha, kRegistroDevolvido).size()));
   std::vector<std::string> r(1);
   bool aspas = false;
-  for (char c : resto)
+  for (char c : texto::TrimFisc(linha.substr(dfe::TrechoCampoFixo(linha, kRegistroDevolvido).size())))
     if (c == '"') aspas = !aspas;
     else if (!aspas && (c == ';' || c == ' ')) r.emplace_back();
     else r.back() += c;
@@ -634,8 +638,7 @@ bool TNFSeR_ISSBarueri::LerXml() {
   CarregarParamsTab();
   NFSe.Clear();
   tpXML = NFSe.tpXML = txmlNFSe;
-  if (Arquivo.find("<ConsultarNfeServPrestadoResposta") != std::string::npos ||
-      Arquivo.find("<CompNfe>") != std::string::npos) {
+  if (Arquivo.find(kNfseXml) != std::string::npos || Arquivo.find("<CompNfe>") != std::string::npos) {
     const TFiscXmlNode* raiz = Carregar();
     if (!raiz) throw EFiscNFSeException("Arquivo XML vazio.");
     const TFiscXmlNode* l = Filho(raiz, "ListaNfeServPrestado");
@@ -718,9 +721,8 @@ std::string TFiscNFSeProviderISSBarueri::ArquivoLote(const std::string& rps, con
   size_t linhas = 2;
   for (size_t p = 0; (p = rps.find("\r\n", p)) != std::string::npos; p += 2) ++linhas;
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  return Registro(25, kRegistro1,
-                  {e.InscMun, FConfigGeral.Params.TemParametro("PMB004") ? "PMB004" : "PMB002", remessa}) +
-         "\r\n" + rps +
+  const std::string layout = FConfigGeral.Params.TemParametro("PMB004") ? "PMB004" : "PMB002";
+  return Registro(25, kRegistro1, {e.InscMun, layout, remessa}) + "\r\n" + rps +
          Registro(38, kRegistro9, {std::to_string(linhas), CentavosTexto(servicos), CentavosTexto(outros)}) + "\r\n";
 }
 
@@ -878,7 +880,7 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(const TFiscXmlNode* raiz, TN
            "?codigoautenticidade=" + r.Protocolo + "&numdoc=" + NomeSeguro(lida.Tomador.IdentificacaoTomador.CpfCnpj);
   // The NFS-e in XML takes the place of the returned lines when the link gives it.
   const std::string baixado = texto::Win1252ParaUtf8(FAOwner.DFe().SSL().HTTPGet(r.Link));
-  const bool nfse = baixado.find("<ConsultarNfeServPrestadoResposta") != std::string::npos;
+  const bool nfse = baixado.find(kNfseXml) != std::string::npos;
   r.ArquivoRetorno = nfse ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + SemDeclaracao(baixado) : baixado;
   SalvarXmlNfse(CarregarXmlNfse(NotaDoRps(FAOwner, r.NumeroRps), nfse ? r.ArquivoRetorno : arquivo));
 }
