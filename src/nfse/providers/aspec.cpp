@@ -8,6 +8,7 @@
 #include "dfe/text/fiscal_text.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
+#include "nfse/providers/own_layout_documents.h"
 #include "platform/net/http_client.h"
 
 namespace quinvo::nfse {
@@ -137,9 +138,7 @@ long long TNFSeW_Aspec::IdIndOp() {
 }
 
 bool TNFSeW_Aspec::GerarXml() {
-  ListaDeAlertas().Clear();
-  Document().Clear();
-  ConteudoTxt.clear();
+  IniciarGerador(*this);
   FIdNBS = FIdIndOp = 0;
   // The values in the order the request needs them: the place's code, then
   // the four lookups.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <span>
 #include <utility>
@@ -48,15 +50,17 @@ constexpr TCodigo<TTipoTributacaoRPS> kTributacoes[] = {
 
 // A return file is read up to this size.
 constexpr size_t kMaximoArquivo = 16u << 20;
+// The start of the municipality's NFS-e in XML (the download of a note, an
+// answer of the reader).
+constexpr std::string_view kNfseXml = "<ConsultarNfeServPrestadoResposta";
 
 using dfe::TFiscCampoCNAB;
 using P = dfe::TFiscPictureCNAB;
 
-// At most n characters of a UTF-8 text from its character inicio (1-based)
-// on, as a field of a record read back takes them.
-std::string Trecho(std::string_view s, size_t inicio, size_t n) {
-  return std::string(dfe::TrechoCampoFixo(s, {static_cast<int>(inicio), static_cast<int>(n), P::TextoLivre}));
-}
+// A returned line: the record as sent, then the municipality's error codes
+// from position 1972 on.
+constexpr TFiscCampoCNAB kRegistroDevolvido = {1, 1970, P::TextoLivre};
+constexpr TFiscCampoCNAB kErros = {1972, 1, P::TextoLivre};
 
 std::string CentavosTexto(double v) { return std::to_string(std::llround(v * 100)); }
 
@@ -78,25 +82,22 @@ constexpr TFiscCampoCNAB kRegistro9Cancelamento[] = {{1, 1, P::TextoLivre, "9"},
                                                      {9, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
                                                      {24, 15, P::ZerosEsquerda, nullptr, "OutrosValores"}};
 
-std::string Data8(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyymmdd"); }
-std::string DataSe(dfe::TDateTime d) { return texto::EhDataZero(d) ? "" : Data8(d); }
 // A value zeros left as a field of that width holds it (fills that depend on
 // the record: "zeros left, otherwise blanks").
 std::string Zeros(const std::string& v, int largura) { return dfe::AjustarCampoFixo(v, largura, P::ZerosEsquerda); }
-// Zeros left up to the width, a longer value whole.
-std::string AoMenos(const std::string& v, size_t largura) {
-  return v.size() < largura ? Zeros(v, static_cast<int>(largura)) : v;
-}
 
-// What the rows of a note's records read: the note, its writer, and the
-// values several rows share.
-struct TRpsBarueri {
-  const TNFSe& n;
+// What the rows of a note's records read: the note and its free texts'
+// line breaks, its writer, and the values several rows share.
+struct TRpsBarueri : TLinhaCtx {
   const TNFSeWClass& w;
-  bool cancelado, estrangeiro, brasil, fora;
-  std::string motivo, doc, discriminacao;
+  bool cancelado, estrangeiro, brasil, destinatario, fora;
+  std::string motivo, doc;
   const TDadosdaPessoa& d;
 };
+// A recipient abroad: one with a NIF, or of a country other than Brazil.
+bool NoExterior(const TDadosdaPessoa& d) {
+  return !d.NIF.empty() || (d.ender.endExt.cPais != 0 && d.ender.endExt.cPais != 1058);
+}
 using TCampoBarueri = TCampoFixoDe<TRpsBarueri>;
 #define QUINVO_BARUERI(expr) [](const TRpsBarueri& c) -> std::string { return expr; }
 #define QUINVO_BARUERI_ENDERECO(m) [](const TEndereco& e) -> std::string { return e.m; }
@@ -123,7 +124,8 @@ constexpr TCampoBarueri kCancelamento[] = {
      QUINVO_BARUERI(
          std::to_string(std::stoll(texto::SomenteDigitos(c.n.Numero) && c.n.Numero.size() <= 18 ? c.n.Numero : "0")))},
     {{10, 5, P::TextoLivre, ""}},
-    {{15, 8, P::TextoLivre, nullptr, "DataEmissaoNfse"}, QUINVO_BARUERI(Data8(c.n.DataEmissao))},
+    {{15, 8, P::TextoLivre, nullptr, "DataEmissaoNfse"},
+     QUINVO_BARUERI(texto::FormatarDataHora(c.n.DataEmissao, "yyyymmdd"))},
     {{23, 180, P::TextoLivre, nullptr, "MotivoCancelamento"}, QUINVO_BARUERI(c.n.MotivoCancelamento)}};
 
 constexpr TCampoBarueri kRegistro2[] = {
@@ -134,7 +136,8 @@ constexpr TCampoBarueri kRegistro2[] = {
     {{16, 3, P::TextoLivre, "000"}},
     {{19, 7, P::ZerosEsquerda, nullptr, "NumeroRps"},
      QUINVO_BARUERI(!c.cancelado || c.motivo == "03" ? c.n.IdentificacaoRps.Numero : std::string())},
-    {{26, 8, P::TextoLivre, nullptr, "DataEmissaoRps"}, QUINVO_BARUERI(Data8(c.n.DataEmissaoRps))},
+    {{26, 8, P::TextoLivre, nullptr, "DataEmissaoRps"},
+     QUINVO_BARUERI(texto::FormatarDataHora(c.n.DataEmissaoRps, "yyyymmdd"))},
     {{34, 6, P::TextoLivre, nullptr, "HoraEmissaoRps"},
      QUINVO_BARUERI(texto::FormatarDataHora(c.n.DataEmissaoRps, "hhnnss"))},
     {{40, 1, P::TextoLivre, nullptr, "Situacao"}, QUINVO_BARUERI(c.cancelado ? "C" : "E")},
@@ -172,7 +175,7 @@ constexpr TCampoBarueri kRegistro2[] = {
     {{941, 15, P::TextoLivre, ""}},  // invoice value
     {{956, 15, P::TextoLivre, ""}},  // payment form
     {{971, 1000, P::TextoLivre, nullptr, "Discriminacao"},
-     QUINVO_BARUERI(barueri::QuebrarDiscriminacao(c.discriminacao, 100))}};
+     QUINVO_BARUERI(barueri::QuebrarDiscriminacao(c.Livre(c.n.Servico.Discriminacao), 100))}};
 
 constexpr TFiscCampoCNAB kRegistro3[] = {
     {1, 1, P::TextoLivre, "3"}, {2, 2, P::TextoLivre, nullptr, "Codigo"}, {4, 15, P::ZerosEsquerda, nullptr, "Valor"}};
@@ -203,7 +206,8 @@ constexpr TCampoBarueri kRegistro4[] = {
      QUINVO_BARUERI(c.n.OptanteSN == osnOptanteMEEPP ? RegimeApuracaoSNToStr(c.n.RegimeApuracaoSN) : "")},
     // At least three digits, never cut.
     {{4, 3, P::SemAjuste, nullptr, "CodigoPais"},
-     QUINVO_BARUERI(c.brasil ? std::string(3, ' ') : AoMenos(std::to_string(c.n.Servico.CodigoPais), 3))},
+     QUINVO_BARUERI(c.brasil ? std::string(3, ' ')
+                             : texto::PreencherEsquerda(std::to_string(c.n.Servico.CodigoPais), 3))},
     {{7, 7, P::SemAjuste, nullptr, "CodigoMunicipio"},
      QUINVO_BARUERI(c.n.Servico.CodigoMunicipio.empty() ? std::string(7, ' ') : c.n.Servico.CodigoMunicipio)},
     {{14, 7, P::SemAjuste, nullptr, "TomadorCodigoMunicipio"},
@@ -222,8 +226,10 @@ constexpr TCampoBarueri kRegistro4[] = {
     {{183, 60, P::BrancosEsquerda, nullptr, "CidadePrestacao"},
      QUINVO_BARUERI(c.brasil ? "" : c.n.Servico.Endereco.xMunicipio)},
     {{243, 255, P::BrancosEsquerda, nullptr, "Evento"}, QUINVO_BARUERI(c.n.Servico.Evento.xNome)},
-    {{498, 8, P::TextoLivre, nullptr, "EventoInicio"}, QUINVO_BARUERI(DataSe(c.n.Servico.Evento.dtIni))},
-    {{506, 8, P::TextoLivre, nullptr, "EventoFim"}, QUINVO_BARUERI(DataSe(c.n.Servico.Evento.dtFim))},
+    {{498, 8, P::TextoLivre, nullptr, "EventoInicio"},
+     QUINVO_BARUERI(texto::FormatarDataHoraOuVazio(c.n.Servico.Evento.dtIni, "yyyymmdd"))},
+    {{506, 8, P::TextoLivre, nullptr, "EventoFim"},
+     QUINVO_BARUERI(texto::FormatarDataHoraOuVazio(c.n.Servico.Evento.dtFim, "yyyymmdd"))},
     {{514, 1, P::TextoLivre, ""}},
     {{515, 6, P::ZerosEsquerda, nullptr, "cIndOp"}, QUINVO_BARUERI(c.n.IBSCBS.cIndOp)},
     {{521, 6, P::ZerosEsquerda, nullptr, "cClassTrib"}, QUINVO_BARUERI(c.n.IBSCBS.valores.trib.gIBSCBS.cClassTrib)},
@@ -234,22 +240,7 @@ constexpr TCampoBarueri kRegistro4[] = {
     {{530, 1, P::TextoLivre, nullptr, "indFinal"}, QUINVO_BARUERI(indFinalToStr(c.n.IBSCBS.indFinal))},
     {{531, 1, P::TextoLivre, nullptr, "indDest"}, QUINVO_BARUERI(indDestToStr(c.n.IBSCBS.indDest))}};
 
-// Positions 1 to 218 of record 5; the recipient (positions 219 to 697,
-// below) only when it is not the taker, else blanks.
-constexpr TCampoBarueri kRegistro5[] = {
-    {{1, 1, P::TextoLivre, "5"}},
-    {{2, 2, P::BrancosEsquerda, nullptr, "cCredPres"},
-     QUINVO_BARUERI(c.n.IBSCBS.valores.trib.gIBSCBS.cCredPres == dfe::cpNenhum
-                        ? ""
-                        : dfe::cCredPresToStr(c.n.IBSCBS.valores.trib.gIBSCBS.cCredPres))},
-    {{4, 1, P::TextoLivre, nullptr, "tpEnteGov"},
-     QUINVO_BARUERI(std::to_string(static_cast<int>(c.n.IBSCBS.tpEnteGov)))},
-    {{5, 1, P::TextoLivre, nullptr, "tpOper"},
-     QUINVO_BARUERI(c.n.IBSCBS.tpOper == togNenhum ? "" : std::to_string(static_cast<int>(c.n.IBSCBS.tpOper)))},
-    {{6, 208, P::TextoLivre, ""}},
-    {{214, 3, P::TextoLivre, "000"}},
-    {{217, 1, P::TextoLivre, "0"}},
-    {{218, 1, P::TextoLivre, nullptr, "DestinatarioExterior"}, QUINVO_BARUERI(c.fora ? "1" : "2")}};
+// The recipient of record 5.
 constexpr TCampoBarueri kDestinatario5[] = {
     {{1, 14, P::TextoLivre, nullptr, "CNPJCPF"}, QUINVO_BARUERI(c.fora ? "" : Zeros(c.d.CNPJCPF, 14))},
     {{15, 60, P::TextoLivre, nullptr, "xNome"}, QUINVO_BARUERI(c.d.xNome)},
@@ -270,19 +261,36 @@ constexpr TCampoBarueri kDestinatario5[] = {
     {{409, 11, P::TextoLivre, nullptr, "cEndPost"}, QUINVO_BARUERI(c.fora ? c.d.ender.endExt.cEndPost : "")},
     {{420, 60, P::TextoLivre, nullptr, "xEstProvReg"}, QUINVO_BARUERI(c.fora ? c.d.ender.endExt.xEstProvReg : "")}};
 
+// Record 5; the recipient (positions 219 to 697, above) only when it is not
+// the taker, else blanks.
+constexpr TCampoBarueri kRegistro5[] = {
+    {{1, 1, P::TextoLivre, "5"}},
+    {{2, 2, P::BrancosEsquerda, nullptr, "cCredPres"},
+     QUINVO_BARUERI(c.n.IBSCBS.valores.trib.gIBSCBS.cCredPres == dfe::cpNenhum
+                        ? ""
+                        : dfe::cCredPresToStr(c.n.IBSCBS.valores.trib.gIBSCBS.cCredPres))},
+    {{4, 1, P::TextoLivre, nullptr, "tpEnteGov"},
+     QUINVO_BARUERI(std::to_string(static_cast<int>(c.n.IBSCBS.tpEnteGov)))},
+    {{5, 1, P::TextoLivre, nullptr, "tpOper"},
+     QUINVO_BARUERI(c.n.IBSCBS.tpOper == togNenhum ? "" : std::to_string(static_cast<int>(c.n.IBSCBS.tpOper)))},
+    {{6, 208, P::TextoLivre, ""}},
+    {{214, 3, P::TextoLivre, "000"}},
+    {{217, 1, P::TextoLivre, "0"}},
+    {{218, 1, P::TextoLivre, nullptr, "DestinatarioExterior"}, QUINVO_BARUERI(c.fora ? "1" : "2")},
+    {{219, 479, P::TextoLivre, nullptr, "Destinatario"},
+     QUINVO_BARUERI(c.destinatario ? RegistroFixoDe(479, kDestinatario5, c) : std::string())}};
+
 // A field of a returned line, trimmed (empty past its end). Positions count
 // characters: the file is read decoded from WIN1252.
 std::string Campo(const std::string& l, const TFiscCampoCNAB& c) { return texto::TrimFisc(dfe::TrechoCampoFixo(l, c)); }
 
+// A number of a returned field: padrao unless the whole text reads as one
+// within range (most fields of a record are blank).
 double Numero(const std::string& s, double padrao) {
-  if (s.empty()) return padrao;  // most fields of a record are blank: no exception for them
-  try {
-    size_t usado = 0;
-    const double v = std::stod(s, &usado);
-    return usado == s.size() ? v : padrao;
-  } catch (const std::exception&) {
-    return padrao;
-  }
+  char* fim = nullptr;
+  errno = 0;
+  const double v = std::strtod(s.c_str(), &fim);
+  return !s.empty() && fim == s.c_str() + s.size() && errno != ERANGE ? v : padrao;
 }
 // A date yyyymmdd (zero for "0000" or no digits) with the time hhmmss when given.
 dfe::TDateTime DataLida(const std::string& data, const std::string& hora = {}) {
@@ -306,55 +314,46 @@ constexpr TFiscCampoCNAB kSerieNfse = {2, 5, P::TextoLivre, nullptr, "SerieNfse"
 constexpr TFiscCampoCNAB kIdNota = {1629, 50, P::TextoLivre, nullptr, "IdNota"};
 constexpr TFiscCampoCNAB kNumeroRpsEnviado = {16, 10, P::TextoLivre, nullptr, "NumeroRps"};
 
-// A field of a returned record into the note: a text member, or a rule over
-// the field's trimmed text.
+// A field of a returned record into the note: what it sets from the field's
+// trimmed text v.
 struct TLidoBarueri {
   TFiscCampoCNAB campo;
-  std::string& (*texto)(TNFSe& n) = nullptr;
-  void (*regra)(TNFSe& n, const std::string& v) = nullptr;
+  void (*ler)(TNFSe& n, const std::string& v);
 };
 #define QUINVO_BARUERI_LIDO(stmt) [](TNFSe& n, const std::string& v) { stmt; }
 constexpr TLidoBarueri kRetorno2[] = {
-    {{7, 6, P::TextoLivre, nullptr, "NumeroNfse"}, QUINVO_TEXTO(Numero)},
-    {{27, 24, P::TextoLivre, nullptr, "CodigoAutenticidade"}, QUINVO_TEXTO(CodigoVerificacao)},
-    {{51, 4, P::TextoLivre, nullptr, "SerieRps"}, QUINVO_TEXTO(IdentificacaoRps.Serie)},
-    {{55, 10, P::TextoLivre, nullptr, "NumeroRps"}, QUINVO_TEXTO(IdentificacaoRps.Numero)},
+    {{7, 6, P::TextoLivre, nullptr, "NumeroNfse"}, QUINVO_BARUERI_LIDO(n.Numero = v)},
+    {{27, 24, P::TextoLivre, nullptr, "CodigoAutenticidade"}, QUINVO_BARUERI_LIDO(n.CodigoVerificacao = v)},
+    {{51, 4, P::TextoLivre, nullptr, "SerieRps"}, QUINVO_BARUERI_LIDO(n.IdentificacaoRps.Serie = v)},
+    {{55, 10, P::TextoLivre, nullptr, "NumeroRps"}, QUINVO_BARUERI_LIDO(n.IdentificacaoRps.Numero = v)},
     {{65, 1, P::TextoLivre, nullptr, "Tributacao"},
-     nullptr,
      QUINVO_BARUERI_LIDO(n.TipoTributacaoRPS = ValorDe(kTributacoes, v))},
     {{66, 1, P::TextoLivre, nullptr, "IssRetido"},
-     nullptr,
      QUINVO_BARUERI_LIDO(n.Servico.Valores.IssRetido = v == "S" ? stRetencao : stNormal)},
     {{67, 1, P::TextoLivre, nullptr, "Situacao"},
-     nullptr,
      QUINVO_BARUERI_LIDO(n.SituacaoNfse = v == "C" ? snCancelado : snNormal)},
     // A cancellation date: the note's cancellation done, on that date.
     {{68, 8, P::TextoLivre, nullptr, "DataCancelamento"},
-     nullptr,
      QUINVO_BARUERI_LIDO(if (!v.empty()) n.NfseCancelamento.Sucesso = true)},
     {{68, 8, P::TextoLivre, nullptr, "DataCancelamento"},
-     nullptr,
      QUINVO_BARUERI_LIDO(if (!v.empty()) n.NfseCancelamento.DataHora = DataLida(v))},
-    {{94, 14, P::TextoLivre, nullptr, "CpfCnpj"}, QUINVO_TEXTO(Tomador.IdentificacaoTomador.CpfCnpj)},
-    {{108, 100, P::TextoLivre, nullptr, "RazaoSocial"}, QUINVO_TEXTO(Tomador.RazaoSocial)},
-    {{208, 100, P::TextoLivre, nullptr, "Endereco"}, QUINVO_TEXTO(Tomador.Endereco.Endereco)},
-    {{308, 9, P::TextoLivre, nullptr, "Numero"}, QUINVO_TEXTO(Tomador.Endereco.Numero)},
-    {{317, 20, P::TextoLivre, nullptr, "Complemento"}, QUINVO_TEXTO(Tomador.Endereco.Complemento)},
-    {{337, 40, P::TextoLivre, nullptr, "Bairro"}, QUINVO_TEXTO(Tomador.Endereco.Bairro)},
-    {{377, 40, P::TextoLivre, nullptr, "Cidade"}, QUINVO_TEXTO(Tomador.Endereco.xMunicipio)},
-    {{417, 2, P::TextoLivre, nullptr, "UF"}, QUINVO_TEXTO(Tomador.Endereco.UF)},
-    {{419, 8, P::TextoLivre, nullptr, "CEP"}, QUINVO_TEXTO(Tomador.Endereco.CEP)},
-    {{427, 50, P::TextoLivre, nullptr, "Pais"}, QUINVO_TEXTO(Tomador.Endereco.xPais)},
-    {{477, 152, P::TextoLivre, nullptr, "Email"}, QUINVO_TEXTO(Tomador.Contato.Email)},
+    {{94, 14, P::TextoLivre, nullptr, "CpfCnpj"}, QUINVO_BARUERI_LIDO(n.Tomador.IdentificacaoTomador.CpfCnpj = v)},
+    {{108, 100, P::TextoLivre, nullptr, "RazaoSocial"}, QUINVO_BARUERI_LIDO(n.Tomador.RazaoSocial = v)},
+    {{208, 100, P::TextoLivre, nullptr, "Endereco"}, QUINVO_BARUERI_LIDO(n.Tomador.Endereco.Endereco = v)},
+    {{308, 9, P::TextoLivre, nullptr, "Numero"}, QUINVO_BARUERI_LIDO(n.Tomador.Endereco.Numero = v)},
+    {{317, 20, P::TextoLivre, nullptr, "Complemento"}, QUINVO_BARUERI_LIDO(n.Tomador.Endereco.Complemento = v)},
+    {{337, 40, P::TextoLivre, nullptr, "Bairro"}, QUINVO_BARUERI_LIDO(n.Tomador.Endereco.Bairro = v)},
+    {{377, 40, P::TextoLivre, nullptr, "Cidade"}, QUINVO_BARUERI_LIDO(n.Tomador.Endereco.xMunicipio = v)},
+    {{417, 2, P::TextoLivre, nullptr, "UF"}, QUINVO_BARUERI_LIDO(n.Tomador.Endereco.UF = v)},
+    {{419, 8, P::TextoLivre, nullptr, "CEP"}, QUINVO_BARUERI_LIDO(n.Tomador.Endereco.CEP = v)},
+    {{427, 50, P::TextoLivre, nullptr, "Pais"}, QUINVO_BARUERI_LIDO(n.Tomador.Endereco.xPais = v)},
+    {{477, 152, P::TextoLivre, nullptr, "Email"}, QUINVO_BARUERI_LIDO(n.Tomador.Contato.Email = v)},
     {{629, 1000, P::TextoLivre, nullptr, "Discriminacao"},
-     nullptr,
      QUINVO_BARUERI_LIDO(n.Servico.Discriminacao = texto::Substituir(v, "|", "\r\n"))}};
 
 // The fields of a returned record into the note.
 void LerCampos(const std::string& l, std::span<const TLidoBarueri> campos, TNFSe& n) {
-  for (const TLidoBarueri& c : campos)
-    if (c.texto) c.texto(n) = Campo(l, c.campo);
-    else c.regra(n, Campo(l, c.campo));
+  for (const TLidoBarueri& c : campos) c.ler(n, Campo(l, c.campo));
 }
 // A returned record 2 into the note.
 void LerRetorno2(const std::string& l, TNFSe& n) {
@@ -365,15 +364,13 @@ void LerRetorno2(const std::string& l, TNFSe& n) {
 // The item a returned record 3 adds, which its rows fill.
 TItemServicoCollectionItem& Ultimo(TNFSe& n) { return n.Servico.ItemServico.Items(n.Servico.ItemServico.Count() - 1); }
 constexpr TLidoBarueri kRetorno3[] = {
-    {{2, 6, P::TextoLivre, nullptr, "Quantidade"}, nullptr, QUINVO_BARUERI_LIDO(Ultimo(n).Quantidade = Numero(v, 1))},
-    {{8, 60, P::TextoLivre, nullptr, "Descricao"}, QUINVO_TEXTO(Servico.Descricao)},
-    {{68, 9, P::TextoLivre, nullptr, "CodigoServico"}, nullptr, QUINVO_BARUERI_LIDO(Ultimo(n).CodServ = v)},
-    {{68, 9, P::TextoLivre, nullptr, "CodigoServico"}, QUINVO_TEXTO(Servico.CodigoMunicipio)},
+    {{2, 6, P::TextoLivre, nullptr, "Quantidade"}, QUINVO_BARUERI_LIDO(Ultimo(n).Quantidade = Numero(v, 1))},
+    {{8, 60, P::TextoLivre, nullptr, "Descricao"}, QUINVO_BARUERI_LIDO(n.Servico.Descricao = v)},
+    {{68, 9, P::TextoLivre, nullptr, "CodigoServico"}, QUINVO_BARUERI_LIDO(Ultimo(n).CodServ = v)},
+    {{68, 9, P::TextoLivre, nullptr, "CodigoServico"}, QUINVO_BARUERI_LIDO(n.Servico.CodigoMunicipio = v)},
     {{77, 15, P::TextoLivre, nullptr, "ValorUnitario"},
-     nullptr,
      QUINVO_BARUERI_LIDO(Ultimo(n).ValorUnitario = Numero(v, 0) / 100)},
     {{92, 4, P::TextoLivre, nullptr, "Aliquota"},
-     nullptr,
      QUINVO_BARUERI_LIDO(n.Servico.Valores.Aliquota = Ultimo(n).Aliquota = Numero(v, 0) / 100)}};
 constexpr TFiscCampoCNAB kRetorno4[] = {{2, 2, P::TextoLivre, nullptr, "Codigo"},
                                         {4, 15, P::TextoLivre, nullptr, "Valor"}};
@@ -401,10 +398,9 @@ void LerRegistro4(TNFSe& n, const std::string& l, const std::string&) {
 // (read from the whole line), the provider's registration.
 constexpr TLidoBarueri kRetorno1[] = {
     {{1, std::numeric_limits<int>::max(), P::TextoLivre, nullptr, "Cabecalho"},
-     nullptr,
      QUINVO_BARUERI_LIDO(n.IdentificacaoRps.Numero = NumeroDoCabecalho(v))},
     {{2, 7, P::TextoLivre, nullptr, "InscricaoMunicipal"},
-     QUINVO_TEXTO(Prestador.IdentificacaoPrestador.InscricaoMunicipal)}};
+     QUINVO_BARUERI_LIDO(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = v)}};
 
 // The records of a returned file by their type.
 using TLeitorRegistro = void (*)(TNFSe& n, const std::string& l, const std::string& quebra);
@@ -436,15 +432,15 @@ namespace barueri {
 std::string Centavos(double v) { return Zeros(CentavosTexto(v), 15); }
 
 std::string QuebrarDiscriminacao(const std::string& texto, size_t maximo) {
+  const TFiscCampoCNAB campo = {1, static_cast<int>(maximo), P::TextoLivre};
   std::vector<std::string> linhas = Linhas(texto::Substituir(texto, "|", " "));
   for (size_t i = 0; i < linhas.size() && linhas.size() <= 25; ++i)
-    if (const std::string cabe = Trecho(linhas[i], 1, maximo); cabe.size() < linhas[i].size()) {
+    if (const std::string cabe(dfe::TrechoCampoFixo(linhas[i], campo)); cabe.size() < linhas[i].size()) {
       linhas.insert(linhas.begin() + static_cast<long>(i) + 1, linhas[i].substr(cabe.size()));
       linhas[i] = cabe;
     }
-  while (linhas.size() > 13) linhas.pop_back();
   std::string r;
-  for (size_t i = 0; i < linhas.size(); ++i) r += (i ? "|" : "") + linhas[i];
+  for (size_t i = 0; i < linhas.size() && i < 13; ++i) r += (i ? "|" : "") + linhas[i];
   return r;
 }
 
@@ -472,20 +468,19 @@ std::string CodigoErroToDescricao(int i) {
 std::string CodigoErroToCorrecao(int i) { return i >= 0 && i < kDesconhecido ? kCodigos[i].correcao : "Desconhecido"; }
 
 bool LinhaTemErros(std::string_view l) {
-  return !Trecho(l, 1972, 1).empty() && std::string_view("123459").find(l[0]) != std::string_view::npos;
+  return !dfe::TrechoCampoFixo(l, kErros).empty() && std::string_view("123459").find(l[0]) != std::string_view::npos;
 }
 
+// The codes after the record, apart at ";" or blanks outside double quotes
+// (the quotes themselves dropped).
 std::vector<std::string> CodigosDaLinha(std::string_view linha) {
-  std::vector<std::string> r;
-  if (!LinhaTemErros(linha)) return r;
-  const std::string resto = texto::TrimFisc(linha.substr(Trecho(linha, 1, 1970).size()));
-  std::string atual;
+  if (!LinhaTemErros(linha)) return {};
+  std::vector<std::string> r(1);
   bool aspas = false;
-  for (char c : resto)
+  for (char c : texto::TrimFisc(linha.substr(dfe::TrechoCampoFixo(linha, kRegistroDevolvido).size())))
     if (c == '"') aspas = !aspas;
-    else if (!aspas && (c == ';' || c == ' ')) r.push_back(std::exchange(atual, {}));
-    else atual += c;
-  r.push_back(atual);
+    else if (!aspas && (c == ';' || c == ' ')) r.emplace_back();
+    else r.back() += c;
   std::erase_if(r, [](const std::string& s) { return s.empty(); });
   return r;
 }
@@ -499,10 +494,6 @@ namespace {
 // The rows of the municipality's NFS-e in XML, a table an element.
 #define QUINVO_BARUERI_TXT(tag, m) QUINVO_LIDO_CTX(tag, c.nf.m = Texto(n, t))
 #define QUINVO_BARUERI_DEC(tag, m) QUINVO_LIDO_CTX(tag, c.nf.m = Decimal(n, t))
-std::string CnpjOuCpf(const TFiscXmlNode* doc) {
-  const std::string cnpj = Texto(doc, "Cnpj");
-  return cnpj.empty() ? Texto(doc, "Cpf") : cnpj;
-}
 // The service's declaration, under either of its names.
 const TFiscXmlNode* Declaracao(const TFiscXmlNode* n) {
   const TFiscXmlNode* d = Filho(Filho(n, "DeclaracaoServicoPrestado"), "InfDeclaracaoServicoPrestado");
@@ -560,7 +551,7 @@ constexpr TLinhaLida kTomadorLido[] = {
     QUINVO_LIDO_CTX("IdentificacaoTomador",
                     c.nf.Tomador.IdentificacaoTomador.InscricaoMunicipal = Texto(Filho(n, t), "InscricaoMunicipal")),
     QUINVO_LIDO_CTX("IdentificacaoTomador",
-                    c.nf.Tomador.IdentificacaoTomador.CpfCnpj = CnpjOuCpf(Filho(Filho(n, t), "CpfCnpj"))),
+                    c.nf.Tomador.IdentificacaoTomador.CpfCnpj = CpfCnpjLido(Filho(Filho(n, t), "CpfCnpj"))),
     QUINVO_LIDO_CTX("Contato", c.nf.Tomador.Contato.Email = Texto(Filho(n, t), "Email")),
     QUINVO_LIDO_CTX("Endereco", LerLinhas(c, Filho(n, t), kTomadorEnderecoLido))};
 // The service under either of its names.
@@ -597,9 +588,7 @@ constexpr TLinhaLida kNfeLida[] = {QUINVO_BARUERI_TXT("NumeroNfe", Numero),
 // ---- writer -------------------------------------------------------------------
 
 bool TNFSeW_ISSBarueri::GerarXml() {
-  ListaDeAlertas().Clear();
-  Document().Clear();
-  ConteudoTxt.clear();
+  IniciarGerador(*this);
   FLinhas = 0;
   TNFSe& n = NFSe;
   n.IdentificacaoRemessa = texto::FormatarDataHora(NowLocal(), "yyyymmddzzz");
@@ -607,16 +596,11 @@ bool TNFSeW_ISSBarueri::GerarXml() {
   if (cancelado)
     Linha(Registro(25, kRegistro1,
                    {n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, "PMB004", n.IdentificacaoRemessa}));
-  std::string discriminacao = n.Servico.Discriminacao;
-  if (!Opcoes().QuebraLinha.empty())
-    discriminacao = texto::Substituir(discriminacao, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha);
   const std::string doc = texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj);
-  const auto& i = n.IBSCBS;
-  const auto& pais = i.dest.ender.endExt.cPais;
-  const bool destinatario = i.indDest == idTomadorAdquirenteIguais;
-  const TRpsBarueri c{n, *this, cancelado, doc.size() < 11, n.Servico.CodigoPais == 1,
-                      destinatario && (!i.dest.NIF.empty() || (pais != 0 && pais != 1058)),
-                      Zeros(n.CodigoCancelamento, 2), doc, discriminacao, i.dest};
+  const bool destinatario = n.IBSCBS.indDest == idTomadorAdquirenteIguais;
+  const TRpsBarueri c{{n, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha},
+                      *this, cancelado, doc.size() < 11, n.Servico.CodigoPais == 1, destinatario,
+                      destinatario && NoExterior(n.IBSCBS.dest), Zeros(n.CodigoCancelamento, 2), doc, n.IBSCBS.dest};
   Linha(RegistroFixoDe(1970, kRegistro2, c));
   const auto& v = n.Servico.Valores;
   for (const auto& o : kOutros)
@@ -624,8 +608,7 @@ bool TNFSeW_ISSBarueri::GerarXml() {
       Linha(Registro(18, kRegistro3, {o.codigo, CentavosTexto(v.*o.valor)}));
   if (FpAOwner.ConfigGeral().Params.TemParametro("PMB004")) {
     Linha(RegistroFixoDe(531, kRegistro4, c));
-    Linha(RegistroFixoDe(218, kRegistro5, c) +
-          (destinatario ? RegistroFixoDe(479, kDestinatario5, c) : std::string(479, ' ')));
+    Linha(RegistroFixoDe(697, kRegistro5, c));
   }
   if (cancelado)
     Linha(Registro(38, kRegistro9Cancelamento,
@@ -655,8 +638,7 @@ bool TNFSeR_ISSBarueri::LerXml() {
   CarregarParamsTab();
   NFSe.Clear();
   tpXML = NFSe.tpXML = txmlNFSe;
-  if (Arquivo.find("<ConsultarNfeServPrestadoResposta") != std::string::npos ||
-      Arquivo.find("<CompNfe>") != std::string::npos) {
+  if (Arquivo.find(kNfseXml) != std::string::npos || Arquivo.find("<CompNfe>") != std::string::npos) {
     const TFiscXmlNode* raiz = Carregar();
     if (!raiz) throw EFiscNFSeException("Arquivo XML vazio.");
     const TFiscXmlNode* l = Filho(raiz, "ListaNfeServPrestado");
@@ -712,23 +694,14 @@ TTipoTributacaoRPS TFiscNFSeProviderISSBarueri::StrToTipoTributacaoRPS(bool& ok,
   return ValorDe(kTributacoes, ok, s);
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderISSBarueri::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_ISSBarueri>(nfse, *this);
-}
-
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderISSBarueri::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_ISSBarueri>(nfse, *this);
-}
-
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSBarueri::CriarWebservice(TMetodo m) {
   return CriarWebserviceDaClasse(m, "TFiscNFSeXWebserviceISSBarueri");
 }
 
 std::string TFiscNFSeProviderISSBarueri::Mensagem(const char* raiz, const std::string& corpo) const {
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  return std::string("<") + raiz + " xmlns=\"" + kNameSpaceBarueri + "\">" +
-         ElementoMsg("InscricaoMunicipal", e.InscMun) + ElementoMsg("CPFCNPJContrib", e.CNPJ) + corpo + "</" + raiz +
-         ">";
+  const std::string dados = ElementoMsg("InscricaoMunicipal", e.InscMun) + ElementoMsg("CPFCNPJContrib", e.CNPJ);
+  return std::string("<") + raiz + DeclaracaoXmlns("", kNameSpaceBarueri) + ">" + dados + corpo + "</" + raiz + ">";
 }
 
 std::string TFiscNFSeProviderISSBarueri::MensagemArquivo(const std::string& nome, const std::string& arquivo) const {
@@ -748,9 +721,8 @@ std::string TFiscNFSeProviderISSBarueri::ArquivoLote(const std::string& rps, con
   size_t linhas = 2;
   for (size_t p = 0; (p = rps.find("\r\n", p)) != std::string::npos; p += 2) ++linhas;
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  return Registro(25, kRegistro1,
-                  {e.InscMun, FConfigGeral.Params.TemParametro("PMB004") ? "PMB004" : "PMB002", remessa}) +
-         "\r\n" + rps +
+  const std::string layout = FConfigGeral.Params.TemParametro("PMB004") ? "PMB004" : "PMB002";
+  return Registro(25, kRegistro1, {e.InscMun, layout, remessa}) + "\r\n" + rps +
          Registro(38, kRegistro9, {std::to_string(linhas), CentavosTexto(servicos), CentavosTexto(outros)}) + "\r\n";
 }
 
@@ -799,8 +771,7 @@ void TFiscNFSeProviderISSBarueri::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse
   std::string c;
   for (const TElementoMsg<TInfConsultaNFSe>& e : kServicoTomado)
     if (const std::string v = e.valor(i); !v.empty()) c += ElementoMsg(e.tag, v);
-  r.ArquivoEnvio =
-      "<NFeRecebidaPeriodo xmlns=\"" + std::string(kNameSpaceBarueri) + "\">" + c + "</NFeRecebidaPeriodo>";
+  r.ArquivoEnvio = "<NFeRecebidaPeriodo" + DeclaracaoXmlns("", kNameSpaceBarueri) + ">" + c + "</NFeRecebidaPeriodo>";
 }
 
 namespace {
@@ -835,7 +806,6 @@ void TFiscNFSeProviderISSBarueri::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& 
 void TFiscNFSeProviderISSBarueri::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                                     const std::string& lista, const std::string& mensagem) {
   const TFiscXmlNode* l = Filho(raiz, lista);
-  if (!l) return;
   // The answer's one message: the list's own fields, else its first entry's.
   const TFiscXmlNode* m = Filho(l, "Codigo") || Filho(l, "Mensagem") ? l : Filho(l, mensagem);
   if (!m || Texto(m, "Codigo") == "OK200") return;
@@ -880,18 +850,17 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(const TFiscXmlNode* raiz, TN
   const auto bytes = crypto::Base64Decode(b64);
   if (!bytes) throw EFiscNFSeException("Arquivo de retorno em Base64 inválido.");
   const std::string arquivo = texto::Win1252ParaUtf8(*bytes);
-  // The lines at CR LF (a lone CR or LF stays in its line).
+  // The lines at CR LF (a lone CR or LF stays in its line), each with the
+  // error codes it carries.
   std::vector<std::string> linhas;
   for (size_t a = 0, b = 0; b != std::string::npos; a = b + 2) {
     b = arquivo.find("\r\n", a);
     linhas.push_back(arquivo.substr(a, b - a));
-  }
-  for (const std::string& l : linhas)
-    for (const std::string& c : barueri::CodigosDaLinha(l)) {
-      bool ok = false;
-      const int i = barueri::StrToCodigoErro(ok, c);
+    for (const std::string& c : barueri::CodigosDaLinha(linhas.back())) {
+      const int i = LidoOu(kDesconhecido, c, barueri::StrToCodigoErro);
       r.AdicionarErro(c, barueri::CodigoErroToDescricao(i), barueri::CodigoErroToCorrecao(i));
     }
+  }
   r.Sucesso = r.Erros().Count() == 0;
   if (linhas.size() < 2) throw EFiscNFSeException("Arquivo de retorno sem o registro da NFS-e.");
   const std::string& l2 = linhas[1];
@@ -911,10 +880,9 @@ void TFiscNFSeProviderISSBarueri::LerArquivoRetorno(const TFiscXmlNode* raiz, TN
            "?codigoautenticidade=" + r.Protocolo + "&numdoc=" + NomeSeguro(lida.Tomador.IdentificacaoTomador.CpfCnpj);
   // The NFS-e in XML takes the place of the returned lines when the link gives it.
   const std::string baixado = texto::Win1252ParaUtf8(FAOwner.DFe().SSL().HTTPGet(r.Link));
-  const bool nfse = baixado.find("<ConsultarNfeServPrestadoResposta") != std::string::npos;
+  const bool nfse = baixado.find(kNfseXml) != std::string::npos;
   r.ArquivoRetorno = nfse ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + SemDeclaracao(baixado) : baixado;
-  TNotaFiscal* alvo = r.NumeroRps.empty() ? nullptr : FAOwner.NotasFiscais().FindByRps(r.NumeroRps);
-  SalvarXmlNfse(CarregarXmlNfse(alvo, nfse ? r.ArquivoRetorno : arquivo));
+  SalvarXmlNfse(CarregarXmlNfse(NotaDoRps(FAOwner, r.NumeroRps), nfse ? r.ArquivoRetorno : arquivo));
 }
 
 void TFiscNFSeProviderISSBarueri::LerServicosTomados(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r) {
@@ -925,8 +893,7 @@ void TFiscNFSeProviderISSBarueri::LerServicosTomados(const TFiscXmlNode* raiz, T
   if (comps.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
   for (const TFiscXmlNode* c : comps) {
     const std::string numero = Texto(Filho(Filho(c, "Nfe"), "InfNFe"), "NumeroNfe");
-    TNotaFiscal* nota = numero.empty() ? nullptr : FAOwner.NotasFiscais().FindByNFSe(numero);
-    SalvarXmlNfse(CarregarXmlNfse(nota, c->OuterXml()));
+    SalvarXmlNfse(CarregarXmlNfse(NotaDaNfse(FAOwner, numero), c->OuterXml()));
   }
 }
 
@@ -944,9 +911,7 @@ void TFiscNFSeProviderISSBarueri::TratarRetorno(TServicoNFSe s, TNFSeWebserviceR
     if (FAOwner.WebService().ConsultaNFSe.Metodo != tmConsultarNFSeServicoTomado) return;
     FAOwner.NotasFiscais().Clear();
   }
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    LerListaMensagens(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
-    r.Sucesso = r.Erros().Count() == 0;
+  LerRespostaComMensagens(r, "ListaMensagemRetorno", "MensagemRetorno", [&](const TFiscXmlNode* raiz) {
     switch (s) {
       case TServicoNFSe::ConsultaSituacao:
         if (const TFiscXmlNode* l = Filho(raiz, "ListaNfeArquivosRPS")) return LerLeituras(l, kSituacaoLida, r);

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
 
@@ -59,9 +59,9 @@ class TNFSeR_ISSBarueri : public TNFSeRClass {
   void LerTexto();
 };
 
-class TFiscNFSeProviderISSBarueri : public TOwnLayoutProvider {
+class TFiscNFSeProviderISSBarueri : public TOwnLayoutProviderDe<TNFSeW_ISSBarueri, TNFSeR_ISSBarueri> {
  public:
-  using TOwnLayoutProvider::TOwnLayoutProvider;
+  using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderISSBarueri"; }
   void Configuracao() override;
   std::string TipoTributacaoRPSToStr(TTipoTributacaoRPS v) override;
@@ -74,8 +74,6 @@ class TFiscNFSeProviderISSBarueri : public TOwnLayoutProvider {
   std::string ArquivoLote(const std::string& rps, const std::string& remessa);
 
  protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void PrepararEmitir(TNFSeEmiteResponse& r) override;
   void PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r) override;

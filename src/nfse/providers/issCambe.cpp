@@ -8,7 +8,7 @@
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
-#include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_documents.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/datetime.h"
 
@@ -379,8 +379,7 @@ void TFiscNFSeProviderISSCambe::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
     if (!id) return;
     r.NumeroNota = Texto(id, "numero");
     r.Link = texto::Substituir(Texto(id, "linkImpressao"), "&amp;", "&");
-    TNotaFiscal* nota = r.NumeroNota.empty() ? nullptr : FAOwner.NotasFiscais().FindByNFSe(r.NumeroNota);
-    SalvarXmlNfse(CarregarXmlNfse(nota, raiz->OuterXml()));
+    SalvarXmlNfse(CarregarXmlNfse(NotaDaNfse(FAOwner, r.NumeroNota), raiz->OuterXml()));
   } catch (const std::exception& e) {
     r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
   }

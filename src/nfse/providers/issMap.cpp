@@ -495,13 +495,6 @@ void TFiscNFSeProviderISSMap::Configuracao() {
   FpCodigoCidade = texto::LetrasENumerosMaiusculas(g.Params.ValorParametro("CodigoCidade"));
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderISSMap::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_ISSMap>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderISSMap::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_ISSMap>(nfse, *this);
-}
-
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSMap::CriarWebservice(TMetodo m) {
   const std::string url = GetWebServiceURL(m);
   ExigirUrl(url, FConfigGeral.Ambiente);
@@ -585,10 +578,7 @@ void TFiscNFSeProviderISSMap::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeW
 }
 
 void TFiscNFSeProviderISSMap::TratarCodigo(TNFSeWebserviceResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    LerListaMensagens(raiz, r, "", "");
-    r.Sucesso = r.Erros().Count() == 0;
-  });
+  LerRespostaComMensagens(r, "", "");
 }
 
 }  // namespace quinvo::nfse

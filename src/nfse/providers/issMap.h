@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
 
@@ -69,17 +69,15 @@ class TFiscNFSeXWebserviceISSMap : public TFiscNFSeXWebserviceNoSoap {
   }
 };
 
-class TFiscNFSeProviderISSMap : public TOwnLayoutProvider {
+class TFiscNFSeProviderISSMap : public TOwnLayoutProviderDe<TNFSeW_ISSMap, TNFSeR_ISSMap> {
  public:
-  using TOwnLayoutProvider::TOwnLayoutProvider;
+  using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderISSMap"; }
   void Configuracao() override;
   void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
 
  protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void PrepararEmitir(TNFSeEmiteResponse& r) override;
   void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;

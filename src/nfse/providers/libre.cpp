@@ -4,6 +4,7 @@
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/hooks.h"
+#include "nfse/providers/own_layout_documents.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse::provedores {
@@ -45,8 +46,7 @@ void LeituraLibre204(TFiscNFSeProviderDados&, const std::string& xml, TNFSe& nfs
     const dfe::TFiscXmlNode* prest = Descendente(d.Root(), "Prestador");
     if (!prest) return;
     const dfe::TFiscXmlNode* doc = Filho(prest, "CpfCnpj");
-    std::string cnpj = Texto(doc, "Cnpj");
-    if (cnpj.empty()) cnpj = Texto(doc, "Cpf");
+    const std::string cnpj = CpfCnpjLido(doc);
     if (!cnpj.empty()) p.IdentificacaoPrestador.CpfCnpj = cnpj;
     const std::string im = Texto(prest, "InscricaoMunicipal");
     if (!im.empty()) p.IdentificacaoPrestador.InscricaoMunicipal = im;

@@ -9,6 +9,7 @@
 #include "nfse/abrasf/writer_abrasf1.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
+#include "nfse/providers/own_layout_documents.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse {
@@ -475,8 +476,7 @@ void TFiscNFSeProviderPrescon::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSe
     const TFiscXmlNode* cab = Filho(raiz, "NfeCabecario");
     if (!cab) cab = Filho(raiz, "NfeCabecalho");
     const std::string numero = Texto(cab ? cab : raiz, "numeroNota");
-    TNotaFiscal& n = CarregarXmlNfse(numero.empty() ? nullptr : FAOwner.NotasFiscais().FindByRps(numero),
-                                     raiz->OuterXml());
+    TNotaFiscal& n = CarregarXmlNfse(NotaDoRps(FAOwner, numero), raiz->OuterXml());
     SalvarXmlNfse(n);
   });
 }

@@ -169,12 +169,6 @@ void TFiscNFSeProviderSiappa::Configuracao() {
   FConfigSchemas.Validar = false;
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderSiappa::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_Siappa>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderSiappa::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_Siappa>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderSiappa::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceSiappa>(m, "text/xml");
 }

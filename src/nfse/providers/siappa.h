@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
 
@@ -39,9 +39,9 @@ class TFiscNFSeXWebserviceSiappa : public TFiscNFSeXWebserviceSoap11 {
   std::string Chamar(const std::string& procedimento, const std::string& m);
 };
 
-class TFiscNFSeProviderSiappa : public TOwnLayoutProvider {
+class TFiscNFSeProviderSiappa : public TOwnLayoutProviderDe<TNFSeW_Siappa, TNFSeR_Siappa> {
  public:
-  using TOwnLayoutProvider::TOwnLayoutProvider;
+  using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderSiappa"; }
   void Configuracao() override;
   // "T" in homologation, "D" in production.
@@ -53,8 +53,6 @@ class TFiscNFSeProviderSiappa : public TOwnLayoutProvider {
   std::string AjustarQuebraDeLinha(const std::string& xml) override;
 
  protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;

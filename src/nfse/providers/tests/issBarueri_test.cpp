@@ -309,6 +309,8 @@ TEST_F(NFSeBarueri, TheReturnedFileNamesItsErrorsAndItsNotesAreRead) {
   } casos[] = {{std::string(1970, 'x').replace(0, 1, "2") + "204;213", {"204", "213"}},
                {std::string(1970, 'x').replace(0, 1, "2") + "\"950\" 999", {"950", "999"}},
                {std::string(1970, 'x').replace(0, 1, "2") + "9", {}},
+               // A separator inside quotes stays in its code; empty codes are dropped.
+               {std::string(1970, 'x').replace(0, 1, "3") + " \"30 1\";;302  ", {"30 1", "302"}},
                {std::string(1970, 'x').replace(0, 1, "6") + "204", {}}};
   for (const auto& k : casos) EXPECT_EQ(barueri::CodigosDaLinha(k.linha), k.codigos) << k.linha.substr(1970);
   bool ok = true;
@@ -494,6 +496,28 @@ TEST_F(NFSeBarueri, AReturnedRecordFourFillsTheRetentionItNamesElseTheItemsTotal
     EXPECT_DOUBLE_EQ(item.ValorPIS, k.pis) << k.codigo;
     EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorCpp, k.cpp) << k.codigo;
     EXPECT_DOUBLE_EQ(item.ValorTotal, k.total) << k.codigo;
+  }
+}
+
+TEST_F(NFSeBarueri, AReturnedItemsNumbersThatDoNotReadWholeTakeTheirDefaults) {
+  // Quantity 1 and unit value 0 unless the whole trimmed field is a number in range.
+  struct Caso {
+    const char *quantidade, *unitario;
+    double q, u;
+  } casos[] = {{"000002", "000000000015000", 2, 150},
+               {"", "", 1, 0},
+               {"2x", "15000 reais", 1, 0},
+               {"1e999", "-1e999", 1, 0},
+               {"  3", "2,50", 3, 0}};
+  for (const Caso& k : casos) {
+    TNFSe n;
+    TtpXML tipo = txmlRPS;
+    std::string tratado;
+    const std::string texto = Posicoes(95, {{1, "3"}, {2, k.quantidade}, {77, k.unitario}});
+    ASSERT_TRUE(c_->Provider()->LerXML(texto, n, tipo, tratado)) << k.quantidade;
+    ASSERT_EQ(n.Servico.ItemServico.Count(), 1) << k.quantidade;
+    EXPECT_DOUBLE_EQ(n.Servico.ItemServico.Items(0).Quantidade, k.q) << k.quantidade;
+    EXPECT_DOUBLE_EQ(n.Servico.ItemServico.Items(0).ValorUnitario, k.u) << k.unitario;
   }
 }
 
