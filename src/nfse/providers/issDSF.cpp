@@ -58,11 +58,6 @@ using TTx = const TRpsDSF&;
 constexpr TCodigo<TnfseSituacaoTributaria> kRetidoAssinado[] = {{stNormal, "N"}, {stRetencao, "S"}};
 constexpr TCodigo<TnfseSituacaoTributaria> kRecolhimento[] = {{stNormal, "A"}, {stRetencao, "R"}};
 std::string Retido(TTx x) { return CodigoDe(kRetidoAssinado, x.n.Servico.Valores.IssRetido); }
-// Campinas signs its tax kind; ISSDSF the tax code and one blank.
-std::string TributacaoAssinada(TTx x) {
-  return x.campinas ? x.p.TipoTributacaoRPSToStr(x.n.TipoTributacaoRPS)
-                    : x.p.TributacaoToStr(x.n.Servico.Tributacao) + " ";
-}
 constexpr TCampoTextoDSF kTextoDigestoRps[] = {
     {{1, 11, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
      [](TTx x) { return texto::TrimFisc(x.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal); }},
@@ -93,7 +88,12 @@ constexpr TCampoTextoDSF kTextoAssinaturaRps[] = {
      [](TTx x) { return texto::TrimFisc(x.n.IdentificacaoRps.Numero); }},
     {{29, 8, P::SemAjuste, nullptr, "DataEmissao"},
      [](TTx x) { return texto::FormatarDataHora(x.n.DataEmissao, "yyyymmdd"); }},
-    {{37, 2, P::TextoLivre, nullptr, "Tributacao"}, TributacaoAssinada},
+    // Campinas signs its tax kind; ISSDSF the tax code and one blank.
+    {{37, 2, P::TextoLivre, nullptr, "Tributacao"},
+     [](TTx x) {
+       return x.campinas ? x.p.TipoTributacaoRPSToStr(x.n.TipoTributacaoRPS)
+                         : x.p.TributacaoToStr(x.n.Servico.Tributacao) + " ";
+     }},
     {{39, 1, P::SemAjuste, nullptr, "Situacao"},
      [](TTx x) {
        return std::string(x.n.SituacaoNfse == snNormal ? "N" : x.n.SituacaoNfse == snCancelado ? "C" : "");
@@ -150,10 +150,8 @@ TTipoDeducao DeducaoDoTexto(const TCodigo<TTipoDeducao> (&t)[N], std::string_vie
 // A child by its name as written: no prefix (a prefixed element of that
 // local name is not it).
 const TFiscXmlNode* FilhoExato(const TFiscXmlNode* n, std::string_view nome) {
-  for (const TFiscXmlNode* c : FilhosNomeados(n, nome)) {
-    const std::string x = c->OuterXml();
-    if (x.compare(0, nome.size() + 1, "<" + std::string(nome)) == 0) return c;
-  }
+  for (const TFiscXmlNode* c : FilhosNomeados(n, nome))
+    if (c->OuterXml().rfind("<" + std::string(nome), 0) == 0) return c;
   return nullptr;
 }
 
@@ -345,13 +343,6 @@ template <std::string& (*M)(TNFSe&)>
 void Acrescentar(TNFSe& n, const std::string& t) {
   M(n) += t;
 }
-// What the NFS-e's tax code says besides: suspended (K), the simple
-// national regime (H), the individual micro-entrepreneur (M).
-void Enquadramento(TNFSe& n, const std::string& t) {
-  if (t == "K") n.NaturezaOperacao = no5;
-  n.OptanteSimplesNacional = t == "H" ? snSim : snNao;
-  n.RegimeEspecialTributacao = t == "M" ? retMicroempresarioIndividual : retNenhum;
-}
 
 // The provider's fields, of both documents.
 constexpr TCampoLido kPrestadorLido[] = {
@@ -394,7 +385,10 @@ constexpr TCampoLido kServicoLido[] = {
     {.tag = "AliquotaCOFINS", .decimal = QUINVO_NUMERO(Servico.Valores.AliquotaCofins)},
     {.tag = "AliquotaINSS", .decimal = QUINVO_NUMERO(Servico.Valores.AliquotaInss)},
     {.tag = "AliquotaIR", .decimal = QUINVO_NUMERO(Servico.Valores.AliquotaIr)},
-    {.tag = "AliquotaCSLL", .decimal = QUINVO_NUMERO(Servico.Valores.AliquotaCsll)}};
+    {.tag = "AliquotaCSLL", .decimal = QUINVO_NUMERO(Servico.Valores.AliquotaCsll)},
+    // The tax code by the codes the provider keeps from its base (an unknown one: exempt).
+    {.tag = "Tributacao",
+     .regra = [](TNFSe& n, const std::string& t) { n.Servico.Tributacao = LidoOu(ttIsentaISS, t, StrToTributacao); }}};
 // The NFS-e's own fields: its numbers, dates and texts (each kept when the
 // element is empty), then what its service block adds.
 constexpr TCampoLido kNotaLida[] = {
@@ -430,7 +424,18 @@ constexpr TCampoLido kServicoNotaLido[] = {
      }},
     {.tag = "Operacao",
      .regra = [](TNFSe& n, const std::string& t) { n.DeducaoMateriais = t == "B" ? snSim : snNao; }},
-    {.tag = "Tributacao", .regra = Enquadramento}};
+    // What the NFS-e's tax code says besides: suspended (K), the simple
+    // national regime (H), the individual micro-entrepreneur (M).
+    {.tag = "Tributacao",
+     .regra = [](TNFSe& n, const std::string& t) {
+       if (t == "K") n.NaturezaOperacao = no5;
+     }},
+    {.tag = "Tributacao",
+     .regra = [](TNFSe& n, const std::string& t) { n.OptanteSimplesNacional = t == "H" ? snSim : snNao; }},
+    {.tag = "Tributacao",
+     .regra = [](TNFSe& n, const std::string& t) {
+       n.RegimeEspecialTributacao = t == "M" ? retMicroempresarioIndividual : retNenhum;
+     }}};
 // The RPS's own fields.
 constexpr TCampoLido kRpsLido[] = {
     {"SerieRPS", QUINVO_TEXTO(IdentificacaoRps.Serie)},
@@ -459,7 +464,11 @@ constexpr TCampoLido kRpsLido[] = {
 // The RPS: every field assigned, present or not.
 constexpr std::span<const TCampoLido> kRpsLidas[] = {kPrestadorLido, kTomadorLido, kServicoLido, kRpsLido};
 
+// A deduction read back (its basis by the codes the provider keeps from its
+// base) and an item.
 constexpr TLeituraDe<TDeducaoCollectionItem> kDeducaoLida[] = {
+    {"DeducaoPor",
+     QUINVO_LEITURA(TDeducaoCollectionItem, x.DeducaoPor = LidoOu(dpNenhum, Texto(g, t), StrToDeducaoPor))},
     {"TipoDeducao",
      QUINVO_LEITURA(TDeducaoCollectionItem, x.TipoDeducao = DeducaoDoTexto(kDeducoesLidas, Texto(g, t)))},
     {"CPFCNPJReferencia", &TDeducaoCollectionItem::CpfCnpjReferencia},
@@ -476,44 +485,37 @@ constexpr TLeituraDe<TItemServicoCollectionItem> kItemLido[] = {
                                   x.Tributavel = IguaisSemCaixa(Texto(g, t), "S") ? snSim : snNao)}};
 
 // A list of the RPS read back when it has entries: the collection anew,
-// each entry by its rows and then the reader's step, its amount added to
-// the total.
-template <class T, size_t N, class F>
-void LerListaDSF(const TFiscXmlNode* n, const char* tag, const char* item, TFiscObjectList<T>& lista,
-                 const TLeituraDe<T> (&linhas)[N], double& total, double T::*parcela, F passo) {
+// each entry by its rows, its amount added to the total; whether it had
+// entries.
+template <class T, size_t N>
+bool LerListaDSF(const TFiscXmlNode* n, const char* tag, const char* item, TFiscObjectList<T>& lista,
+                 const TLeituraDe<T> (&linhas)[N], double& total, double T::*parcela) {
   const auto itens = FilhosNomeados(Filho(n, tag), item);
-  if (itens.empty()) return;
+  if (itens.empty()) return false;
   lista.Clear();
   total = 0;
   for (const TFiscXmlNode* i : itens) {
     T& x = lista.New();
     LerLeituras(i, linhas, x);
-    passo(x, i);
     total += x.*parcela;
   }
+  return true;
 }
 
 }  // namespace
 
 void TNFSeR_ISSDSF::LerMunicipioTomador() {
-  auto& e = NFSe.Tomador.Endereco;
-  NomearMunicipio(*this, e, CodigoIbge(e.CodigoMunicipio));
-}
-
-void TNFSeR_ISSDSF::LerTributacao(const TFiscXmlNode* n) {
-  NFSe.Servico.Tributacao = LidoOu(ttIsentaISS, Texto(n, "Tributacao"), &IFiscNFSeXProvider::StrToTributacao, FpAOwner);
+  NomearMunicipio(*this, NFSe.Tomador.Endereco, CodigoIbge(NFSe.Tomador.Endereco.CodigoMunicipio));
 }
 
 void TNFSeR_ISSDSF::LerListas(const TFiscXmlNode* n) {
   auto& s = NFSe.Servico;
   LerListaDSF(n, "Deducoes", "Deducao", s.Deducao, kDeducaoLida, s.Valores.ValorDeducoes,
-              &TDeducaoCollectionItem::ValorDeduzir, [this](TDeducaoCollectionItem& x, const TFiscXmlNode* d) {
-                x.DeducaoPor = LidoOu(dpNenhum, Texto(d, "DeducaoPor"), &IFiscNFSeXProvider::StrToDeducaoPor, FpAOwner);
-              });
-  LerListaDSF(n, "Itens", "Item", s.ItemServico, kItemLido, s.Valores.ValorServicos,
-              &TItemServicoCollectionItem::ValorTotal, [this](TItemServicoCollectionItem& x, const TFiscXmlNode*) {
-                x.Descricao = ComCRLF(x.Descricao, FpQuebradeLinha);
-              });
+              &TDeducaoCollectionItem::ValorDeduzir);
+  // The items read back take their descriptions' line breaks again.
+  if (LerListaDSF(n, "Itens", "Item", s.ItemServico, kItemLido, s.Valores.ValorServicos,
+                  &TItemServicoCollectionItem::ValorTotal))
+    for (auto& i : s.ItemServico) i->Descricao = ComCRLF(i->Descricao, FpQuebradeLinha);
 }
 
 void TNFSeR_ISSDSF::LerXmlNfse(const TFiscXmlNode* n) {
@@ -532,7 +534,6 @@ void TNFSeR_ISSDSF::LerXmlNfse(const TFiscXmlNode* n) {
   if (!Texto(n, "CodigoAtividade").empty()) {
     LerCamposLidos(n, kServicoLido, d, FpQuebradeLinha);
     LerCamposLidos(n, kServicoNotaLido, d, FpQuebradeLinha);
-    LerTributacao(n);
     v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
   }
   LerListas(n);
@@ -553,15 +554,13 @@ void TNFSeR_ISSDSF::LerXmlNfse(const TFiscXmlNode* n) {
 void TNFSeR_ISSDSF::LerXmlRps(const TFiscXmlNode* n) {
   for (std::span<const TCampoLido> t : kRpsLidas) LerCamposLidos(n, t, NFSe, FpQuebradeLinha);
   LerMunicipioTomador();
-  LerTributacao(n);
   LerListas(n);
 }
 
 bool TNFSeR_ISSDSF::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
   const bool nfse = Arquivo.find("NumeroNota") != std::string::npos || Arquivo.find("NumeroNFe") != std::string::npos;
-  tpXML = nfse ? txmlNFSe : txmlRPS;
-  NFSe.tpXML = tpXML;
+  NFSe.tpXML = tpXML = nfse ? txmlNFSe : txmlRPS;
   NFSe.IdentificacaoRps.Tipo = trRPS;
   if (tpXML == txmlNFSe) LerXmlNfse(raiz);
   else LerXmlRps(raiz);
@@ -649,10 +648,6 @@ std::unique_ptr<TNFSeRClass> TFiscNFSeProviderISSDSF::CriarLeitorXml(TNFSe& nfse
 
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSDSF::CriarWebservice(TMetodo m) {
   return CriarWebserviceDaClasse(m, FVariante.webservice);
-}
-
-void TFiscNFSeProviderISSDSF::CalcularAssinaturaRps(TNotaFiscal& nota) {
-  nota.NFSe().Assinatura = AssinaturaDoTexto(FAOwner, dsf::TextoAssinaturaRps(nota.NFSe(), *this, FVariante.campinas));
 }
 
 std::string TFiscNFSeProviderISSDSF::Mensagem(const std::string& nome, const std::string& corpo) const {
@@ -807,10 +802,11 @@ void TFiscNFSeProviderISSDSF::PrepararEmitir(TNFSeEmiteResponse& r) {
   std::string lista;
   for (int i = 0; i < x.quantidade; ++i) {
     TNotaFiscal& nota = notas.Items(i);
-    CalcularAssinaturaRps(nota);
+    TNFSe& d = nota.NFSe();
+    // The note's Assinatura: the provider's text signed with the certificate (RSA-SHA1, Base64).
+    d.Assinatura = AssinaturaDoTexto(FAOwner, dsf::TextoAssinaturaRps(d, *this, FVariante.campinas));
     const std::string rps = PrepararRpsProprio(nota, FConfigAssinar.Rps || FConfigAssinar.RpsGerarNFSe, r);
     if (r.Erros().Count() > 0) return;
-    const TNFSe& d = nota.NFSe();
     if (i == 0 || d.DataEmissao < x.inicio) x.inicio = d.DataEmissao;
     if (i == 0 || d.DataEmissao > x.fim) x.fim = d.DataEmissao;
     if (i == 0 && !FVariante.campinas) x.transacao = d.Transacao == snSim;
@@ -943,23 +939,14 @@ void TFiscNFSeProviderISSDSF::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeW
     for (const TFiscXmlNode* m : FilhosNomeados(l ? l : raiz, nomes[!erro][1])) {
       const std::string codigo = Texto(m, "Codigo");
       std::string descricao = Texto(m, "Descricao");
-      // Campinas skips an error without code and description whatever else it holds.
-      if (descricao.empty() && erro && !FVariante.campinas) descricao = m->Content();
-      if (codigo.empty() && descricao.empty()) continue;
+      // Without code and description a message is skipped; an ISSDSF error only when it holds no text at all.
+      if (codigo.empty() && descricao.empty() && (!erro || FVariante.campinas || m->Content().empty())) continue;
       if (descricao.empty()) descricao = m->Content();
       const TFiscXmlNode* chave = Filho(m, "ChaveRPS");
       if (!erro) r.AdicionarAlerta(codigo, descricao);
       else r.AdicionarErro(codigo, descricao, chave ? "RPS " + Texto(chave, "NumeroRPS") : std::string());
     }
   }
-}
-
-const TFiscXmlNode* TFiscNFSeProviderISSDSF::LerCabecalho(const TFiscXmlNode* ret, TNFSeWebserviceResponse& r,
-                                                          bool cabecalho) {
-  LerListaMensagens(ret, r, "Erros", "Erro");
-  const TFiscXmlNode* c = cabecalho ? Filho(ret, "Cabecalho") : nullptr;
-  if (c) LerListaMensagens(c, r, "Erros", "Erro");
-  return c;
 }
 
 namespace {
@@ -1005,7 +992,10 @@ void TFiscNFSeProviderISSDSF::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRespo
     if (!ret && l->falta == TFaltaDSF::Excecao) throw EFiscNFSeException(std::string(l->retorno) + " não encontrado.");
     if (!ret && l->falta == TFaltaDSF::SemNFSe) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
     if (!ret) return;
-    const TFiscXmlNode* c = LerCabecalho(ret, r, l->cabecalho);
+    // The messages of the return element and, when the service reads one, of its header.
+    LerListaMensagens(ret, r, "Erros", "Erro");
+    const TFiscXmlNode* c = l->cabecalho ? Filho(ret, "Cabecalho") : nullptr;
+    LerListaMensagens(c, r, "Erros", "Erro");
     if (l->ler) l->ler(ret, c, r);
     else if (const TFiscXmlNode* n = FilhoExato(ret, l->notas)) LerNotas(n, r, l->porRps, l->proprios);
   });
