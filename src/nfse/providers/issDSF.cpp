@@ -196,7 +196,6 @@ std::string OuPadrao(const std::string& s, const char* padrao) { return s.empty(
 bool Substitui(const TLinhaCtx& c) { return !c.n.RpsSubstituido.Numero.empty(); }
 bool Cancelado(const TLinhaCtx& c) { return c.n.StatusRps == srCancelado; }
 bool NaoCancelado(const TLinhaCtx& c) { return c.n.StatusRps != srCancelado; }
-bool Versao101(const TLinhaCtx& c) { return static_cast<const TRpsDSF&>(c).v101; }
 
 constexpr TLinhaSe kRps[] = {
     {Linha(tcStr, "Assinatura", 1, 2000, 1, QUINVO_LINHA(DigestoRps(c.n, c.p)))},
@@ -232,7 +231,7 @@ constexpr TLinhaSe kRps[] = {
     {Linha(tcStr, "ServicoObra", 1, 2, 0, QUINVO_LINHA(c.n.ConstrucaoCivil.CodigoObra))},
     {Linha(tcStr, "CodigoAtividade", 1, 9, 1, QUINVO_LINHA(Cnae9(c.n.Servico.CodigoCnae)))},
     {Linha(tcStr, "CodigoServico", 4, 5, 0, QUINVO_LINHA(texto::SomenteNumeros(c.n.Servico.ItemListaServico))),
-     Versao101},
+     [](const TLinhaCtx& c) { return static_cast<const TRpsDSF&>(c).v101; }},
     {Linha(tcDe4, "AliquotaAtividade", 1, 11, 1, QUINVO_LINHA(c.n.Servico.Valores.Aliquota))},
     {Linha(tcStr, "TipoRecolhimento", 1, 1, 1, QUINVO_LINHA(CodigoDe(kRecolhimento, c.n.Servico.Valores.IssRetido)))},
     {Linha(tcStr, "MunicipioPrestacao", 1, 10, 1, QUINVO_LINHA(TomDoIbge(c.n.Servico.CodigoMunicipio)))},
@@ -399,7 +398,11 @@ constexpr TCampoLido kNotaLida[] = {
     {.tag = "CodigoVerificao", .regra = SeVazio<QUINVO_TEXTO(CodigoVerificacao)>},
     {.tag = "DataEmissaoRPS",
      .regra = [](TNFSe& n, const std::string& t) { n.Competencia = n.DataEmissaoRps = DataHoraDeTexto(t); }},
-    {.tag = "DataProcessamento", .regra = [](TNFSe& n, const std::string& t) { n.DataEmissao = DataHoraDeTexto(t); }},
+    // The processing date, or the RPS's when it reads as none.
+    {.tag = "DataProcessamento",
+     .regra = [](TNFSe& n, const std::string& t) {
+       n.DataEmissao = DataNaoInformada(DataHoraDeTexto(t)) ? n.DataEmissaoRps : DataHoraDeTexto(t);
+     }},
     // The NFS-e's situation when it has one ("C" in either case: cancelled).
     {.tag = "SituacaoRPS",
      .regra = [](TNFSe& n, const std::string& t) {
@@ -519,28 +522,26 @@ void TNFSeR_ISSDSF::LerListas(const TFiscXmlNode* n) {
 }
 
 void TNFSeR_ISSDSF::LerXmlNfse(const TFiscXmlNode* n) {
-  TNFSe& d = NFSe;
-  auto& s = d.Servico;
+  auto& s = NFSe.Servico;
   auto& v = s.Valores;
-  LerCamposLidos(n, kNotaLida, d, FpQuebradeLinha);
-  if (DataNaoInformada(d.DataEmissao)) d.DataEmissao = d.DataEmissaoRps;
-  if (d.InfID.ID.empty()) d.InfID.ID = texto::SomenteNumeros(d.IdentificacaoRps.Numero);
-  d.OutrasInformacoes = ComCRLF(d.OutrasInformacoes, FpQuebradeLinha);
-  if (!Texto(n, "RazaoSocialPrestador").empty()) LerCamposLidos(n, kPrestadorLido, d, FpQuebradeLinha);
+  LerCamposLidos(n, kNotaLida, NFSe, FpQuebradeLinha);
+  if (NFSe.InfID.ID.empty()) NFSe.InfID.ID = texto::SomenteNumeros(NFSe.IdentificacaoRps.Numero);
+  NFSe.OutrasInformacoes = ComCRLF(NFSe.OutrasInformacoes, FpQuebradeLinha);
+  if (!Texto(n, "RazaoSocialPrestador").empty()) LerCamposLidos(n, kPrestadorLido, NFSe, FpQuebradeLinha);
   if (!Texto(n, "RazaoSocialTomador").empty()) {
-    LerCamposLidos(n, kTomadorLido, d, FpQuebradeLinha);
+    LerCamposLidos(n, kTomadorLido, NFSe, FpQuebradeLinha);
     if (!Texto(n, "CidadeTomador").empty()) LerMunicipioTomador();
   }
   if (!Texto(n, "CodigoAtividade").empty()) {
-    LerCamposLidos(n, kServicoLido, d, FpQuebradeLinha);
-    LerCamposLidos(n, kServicoNotaLido, d, FpQuebradeLinha);
+    LerCamposLidos(n, kServicoLido, NFSe, FpQuebradeLinha);
+    LerCamposLidos(n, kServicoNotaLido, NFSe, FpQuebradeLinha);
     v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
   }
   LerListas(n);
   if (s.Operacao == toSemDeducao || s.Operacao == toComDeducaoMateriais)
-    d.NaturezaOperacao = s.CodigoMunicipio == d.Prestador.Endereco.CodigoMunicipio ? no1 : no2;
-  else if (s.Operacao == toImuneIsenta && s.Tributacao == ttIsentaISS) d.NaturezaOperacao = no3;
-  else if (s.Operacao == toImuneIsenta && s.Tributacao == ttImune) d.NaturezaOperacao = no4;
+    NFSe.NaturezaOperacao = s.CodigoMunicipio == NFSe.Prestador.Endereco.CodigoMunicipio ? no1 : no2;
+  else if (s.Operacao == toImuneIsenta && s.Tributacao == ttIsentaISS) NFSe.NaturezaOperacao = no3;
+  else if (s.Operacao == toImuneIsenta && s.Tributacao == ttImune) NFSe.NaturezaOperacao = no4;
   if ((v.ValorIssRetido == 0 || v.ValorIss == 0) && v.Aliquota > 0) {
     if (v.IssRetido == stRetencao) v.ValorIssRetido = v.Aliquota / 100 * v.ValorServicos;
     v.ValorIss = v.Aliquota / 100 * v.ValorServicos;
@@ -620,10 +621,9 @@ void TFiscNFSeProviderISSDSF::Configuracao() {
   Ajustar(kAjustesDSF);
   FConfigGeral.ModoEnvio = FVariante.modoEnvio;
   FConfigGeral.ServicosDisponibilizados.ConsultarNfse = FConfigGeral.ServicosDisponibilizados.ConsultarSeqRps = true;
-  // Signed whatever the component's signing choice.
+  // Signed whatever the component's signing choice (the batch query is not).
   FConfigAssinar.LoteRps = FConfigAssinar.ConsultarNFSeRps = FConfigAssinar.ConsultarNFSe =
       FConfigAssinar.CancelarNFSe = true;
-  FConfigAssinar.ConsultarLote = false;
   FConfigSchemas.Teste = "ReqEnvioLoteRPS.xsd";
   FConfigSchemas.ConsultarSeqRps = "ConsultaSeqRps.xsd";
   SetXmlNameSpace(std::string(kHostDSF) + "/WsNFe2/lote");
@@ -661,10 +661,6 @@ std::string TFiscNFSeProviderISSDSF::Mensagem(const std::string& nome, const std
   attrs += " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"" + std::string(kHostDSF) +
            "/WsNFe2/lote " + kHostDSF + "/WsNFe2/xsd/" + nome + ".xsd\"";
   return "<" + qual + attrs + ">" + corpo + "</" + qual + ">";
-}
-
-const TEmitenteConfNFSe& TFiscNFSeProviderISSDSF::Emitente() const {
-  return FAOwner.ConfiguracoesNFSe().Geral().Emitente;
 }
 
 void TFiscNFSeProviderISSDSF::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
@@ -798,7 +794,8 @@ void TFiscNFSeProviderISSDSF::PrepararEmitir(TNFSeEmiteResponse& r) {
   auto& notas = FAOwner.NotasFiscais();
   // No batch-number check in this layout.
   if (!ConferirLote(r, false, false)) return;
-  TPedidoDSF x{r, Emitente(), TomDoMunicipio(FAOwner), FVariante.campinas ? notas.Transacao : true, {}, {}, notas.Count()};
+  TPedidoDSF x{r, FAOwner.ConfiguracoesNFSe().Geral().Emitente, TomDoMunicipio(FAOwner),
+               FVariante.campinas ? notas.Transacao : true, {}, {}, notas.Count()};
   std::string lista;
   for (int i = 0; i < x.quantidade; ++i) {
     TNotaFiscal& nota = notas.Items(i);
@@ -829,7 +826,7 @@ void TFiscNFSeProviderISSDSF::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& 
       (s == TServicoNFSe::ConsultaNFSe && static_cast<TNotasP&>(r).InfConsultaNFSe().tpConsulta != tcPorNumero))
     return TOwnLayoutProvider::Preparar(s, r);
   if (s == TServicoNFSe::ConsultaNFSe) static_cast<TNotasP&>(r).Metodo = tmConsultarNFSe;
-  const TPedidoDSF x{r, Emitente(), TomDoMunicipio(FAOwner)};
+  const TPedidoDSF x{r, FAOwner.ConfiguracoesNFSe().Geral().Emitente, TomDoMunicipio(FAOwner)};
   if (!Conferir<TPedidoDSF>(r, c->exige, x)) return;
   r.ArquivoEnvio = Mensagem(c->raiz, TagMsg("Cabecalho", ElementosMsg<TPedidoDSF>(c->cabecalho, x)) + c->abre +
                                          ElementosMsg<TPedidoDSF>(c->corpo, x) + c->fecha);
@@ -850,8 +847,13 @@ constexpr TLeituraDe<TEmite> kChaveNFeLida[] = {{"NumeroNFe", &TEmite::NumeroNot
 constexpr TLeituraDe<TEmite> kChaveLida[] = {
     LeituraGrupo<TEmite, MesmaLeitura<TEmite>, kChaveRpsLida, true>("ChaveRPS"),
     LeituraGrupo<TEmite, MesmaLeitura<TEmite>, kChaveNFeLida, true>("ChaveNFe")};
-constexpr TLeituraDe<TEmite> kEmiteLido[] = {
+constexpr TLeituraDe<TEmite> kChavesLidas[] = {
     LeituraGrupo<TEmite, MesmaLeitura<TEmite>, kChaveLida>("ChaveNFSeRPS")};
+// The batch's answer: its header's batch number (the protocol) and its keys.
+constexpr TLeituraDe<TEmite> kLoteEnviadoLido[] = {{"NumeroLote", &TEmite::Protocolo}};
+constexpr TLeituraDe<TEmite> kEmiteLido[] = {
+    LeituraGrupo<TEmite, MesmaLeitura<TEmite>, kLoteEnviadoLido>("Cabecalho"),
+    LeituraGrupo<TEmite, MesmaLeitura<TEmite>, kChavesLidas>("ChavesNFSeRPS")};
 // A summary of the batch query's list.
 constexpr TLeituraDe<TResumo> kResumoLido[] = {
     {"NumeroNFe", &TResumo::NumeroNota},
@@ -877,9 +879,8 @@ constexpr TLeituraDe<TSeq> kSeqLida[] = {
 
 // What the rest of an answer holds, read from its return element and its
 // header (null without one).
-void LerChaves(const TFiscXmlNode* ret, const TFiscXmlNode* c, TNFSeWebserviceResponse& r) {
-  if (c) r.Protocolo = Texto(c, "NumeroLote");
-  LerLeituras(Filho(ret, "ChavesNFSeRPS"), kEmiteLido, static_cast<TEmite&>(r));
+void LerChaves(const TFiscXmlNode* ret, const TFiscXmlNode*, TNFSeWebserviceResponse& r) {
+  LerLeituras(ret, kEmiteLido, static_cast<TEmite&>(r));
 }
 
 // The batch query's summaries; the answer keeps the last one's numbers.

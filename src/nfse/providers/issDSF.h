@@ -84,7 +84,6 @@ class TFiscNFSeProviderISSDSF : public TOwnLayoutProvider {
   // The message nome (its schema nome.xsd) around corpo: the root with the
   // namespace part.
   std::string Mensagem(const std::string& nome, const std::string& corpo) const;
-  const TEmitenteConfNFSe& Emitente() const;
   // Each Nota of a list loaded into its note (or a new one) and stored.
   void LerNotas(const dfe::TFiscXmlNode* lista, TNFSeWebserviceResponse& r, bool porRps, bool proprios);
   const TVarianteDSF& FVariante;
