@@ -11,6 +11,7 @@
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/model/fisc_nfsex_conversao.h"
 #include "nfse/national/packing.h"
+#include "nfse/providers/own_layout_valores.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse {
@@ -277,8 +278,7 @@ void TNFSeR_Bauhaus::LerGeral(const Json& o) {
 
 void TNFSeR_Bauhaus::Totais(TValores& v) {
   SomarRetencoesETotal(v);
-  v.ValorLiquidoNfse = v.ValorServicos - (v.RetencoesFederais + v.ValorDeducoes + v.DescontoCondicionado +
-                                          v.DescontoIncondicionado + v.ValorIssRetido);
+  v.ValorLiquidoNfse = ValorLiquidoDescontado(v);
 }
 
 void TNFSeR_Bauhaus::LerEndereco(const Json& o, TEndereco& e, TContato& c) {

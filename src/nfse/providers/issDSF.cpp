@@ -12,6 +12,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/fisc_nfsex_conversao.h"
 #include "nfse/providers/own_layout_signed_text.h"
+#include "nfse/providers/own_layout_valores.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/text.h"
 #include "platform/crypto/crypto.h"
@@ -58,11 +59,6 @@ using TTx = const TRpsDSF&;
 constexpr TCodigo<TnfseSituacaoTributaria> kRetidoAssinado[] = {{stNormal, "N"}, {stRetencao, "S"}};
 constexpr TCodigo<TnfseSituacaoTributaria> kRecolhimento[] = {{stNormal, "A"}, {stRetencao, "R"}};
 std::string Retido(TTx x) { return CodigoDe(kRetidoAssinado, x.n.Servico.Valores.IssRetido); }
-// Campinas signs its tax kind; ISSDSF the tax code and one blank.
-std::string TributacaoAssinada(TTx x) {
-  return x.campinas ? x.p.TipoTributacaoRPSToStr(x.n.TipoTributacaoRPS)
-                    : x.p.TributacaoToStr(x.n.Servico.Tributacao) + " ";
-}
 constexpr TCampoTextoDSF kTextoDigestoRps[] = {
     {{1, 11, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
      [](TTx x) { return texto::TrimFisc(x.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal); }},
@@ -93,7 +89,12 @@ constexpr TCampoTextoDSF kTextoAssinaturaRps[] = {
      [](TTx x) { return texto::TrimFisc(x.n.IdentificacaoRps.Numero); }},
     {{29, 8, P::SemAjuste, nullptr, "DataEmissao"},
      [](TTx x) { return texto::FormatarDataHora(x.n.DataEmissao, "yyyymmdd"); }},
-    {{37, 2, P::TextoLivre, nullptr, "Tributacao"}, TributacaoAssinada},
+    // Campinas signs its tax kind; ISSDSF the tax code and one blank.
+    {{37, 2, P::TextoLivre, nullptr, "Tributacao"},
+     [](TTx x) {
+       return x.campinas ? x.p.TipoTributacaoRPSToStr(x.n.TipoTributacaoRPS)
+                         : x.p.TributacaoToStr(x.n.Servico.Tributacao) + " ";
+     }},
     {{39, 1, P::SemAjuste, nullptr, "Situacao"},
      [](TTx x) {
        return std::string(x.n.SituacaoNfse == snNormal ? "N" : x.n.SituacaoNfse == snCancelado ? "C" : "");
@@ -150,10 +151,8 @@ TTipoDeducao DeducaoDoTexto(const TCodigo<TTipoDeducao> (&t)[N], std::string_vie
 // A child by its name as written: no prefix (a prefixed element of that
 // local name is not it).
 const TFiscXmlNode* FilhoExato(const TFiscXmlNode* n, std::string_view nome) {
-  for (const TFiscXmlNode* c : FilhosNomeados(n, nome)) {
-    const std::string x = c->OuterXml();
-    if (x.compare(0, nome.size() + 1, "<" + std::string(nome)) == 0) return c;
-  }
+  for (const TFiscXmlNode* c : FilhosNomeados(n, nome))
+    if (c->OuterXml().rfind("<" + std::string(nome), 0) == 0) return c;
   return nullptr;
 }
 
@@ -198,7 +197,6 @@ std::string OuPadrao(const std::string& s, const char* padrao) { return s.empty(
 bool Substitui(const TLinhaCtx& c) { return !c.n.RpsSubstituido.Numero.empty(); }
 bool Cancelado(const TLinhaCtx& c) { return c.n.StatusRps == srCancelado; }
 bool NaoCancelado(const TLinhaCtx& c) { return c.n.StatusRps != srCancelado; }
-bool Versao101(const TLinhaCtx& c) { return static_cast<const TRpsDSF&>(c).v101; }
 
 constexpr TLinhaSe kRps[] = {
     {Linha(tcStr, "Assinatura", 1, 2000, 1, QUINVO_LINHA(DigestoRps(c.n, c.p)))},
@@ -234,7 +232,7 @@ constexpr TLinhaSe kRps[] = {
     {Linha(tcStr, "ServicoObra", 1, 2, 0, QUINVO_LINHA(c.n.ConstrucaoCivil.CodigoObra))},
     {Linha(tcStr, "CodigoAtividade", 1, 9, 1, QUINVO_LINHA(Cnae9(c.n.Servico.CodigoCnae)))},
     {Linha(tcStr, "CodigoServico", 4, 5, 0, QUINVO_LINHA(texto::SomenteNumeros(c.n.Servico.ItemListaServico))),
-     Versao101},
+     [](const TLinhaCtx& c) { return static_cast<const TRpsDSF&>(c).v101; }},
     {Linha(tcDe4, "AliquotaAtividade", 1, 11, 1, QUINVO_LINHA(c.n.Servico.Valores.Aliquota))},
     {Linha(tcStr, "TipoRecolhimento", 1, 1, 1, QUINVO_LINHA(CodigoDe(kRecolhimento, c.n.Servico.Valores.IssRetido)))},
     {Linha(tcStr, "MunicipioPrestacao", 1, 10, 1, QUINVO_LINHA(TomDoIbge(c.n.Servico.CodigoMunicipio)))},
@@ -345,13 +343,6 @@ template <std::string& (*M)(TNFSe&)>
 void Acrescentar(TNFSe& n, const std::string& t) {
   M(n) += t;
 }
-// What the NFS-e's tax code says besides: suspended (K), the simple
-// national regime (H), the individual micro-entrepreneur (M).
-void Enquadramento(TNFSe& n, const std::string& t) {
-  if (t == "K") n.NaturezaOperacao = no5;
-  n.OptanteSimplesNacional = t == "H" ? snSim : snNao;
-  n.RegimeEspecialTributacao = t == "M" ? retMicroempresarioIndividual : retNenhum;
-}
 
 // The provider's fields, of both documents.
 constexpr TCampoLido kPrestadorLido[] = {
@@ -394,7 +385,10 @@ constexpr TCampoLido kServicoLido[] = {
     {.tag = "AliquotaCOFINS", .decimal = QUINVO_NUMERO(Servico.Valores.AliquotaCofins)},
     {.tag = "AliquotaINSS", .decimal = QUINVO_NUMERO(Servico.Valores.AliquotaInss)},
     {.tag = "AliquotaIR", .decimal = QUINVO_NUMERO(Servico.Valores.AliquotaIr)},
-    {.tag = "AliquotaCSLL", .decimal = QUINVO_NUMERO(Servico.Valores.AliquotaCsll)}};
+    {.tag = "AliquotaCSLL", .decimal = QUINVO_NUMERO(Servico.Valores.AliquotaCsll)},
+    // The tax code by the codes the provider keeps from its base (an unknown one: exempt).
+    {.tag = "Tributacao",
+     .regra = [](TNFSe& n, const std::string& t) { n.Servico.Tributacao = LidoOu(ttIsentaISS, t, StrToTributacao); }}};
 // The NFS-e's own fields: its numbers, dates and texts (each kept when the
 // element is empty), then what its service block adds.
 constexpr TCampoLido kNotaLida[] = {
@@ -405,7 +399,11 @@ constexpr TCampoLido kNotaLida[] = {
     {.tag = "CodigoVerificao", .regra = SeVazio<QUINVO_TEXTO(CodigoVerificacao)>},
     {.tag = "DataEmissaoRPS",
      .regra = [](TNFSe& n, const std::string& t) { n.Competencia = n.DataEmissaoRps = DataHoraDeTexto(t); }},
-    {.tag = "DataProcessamento", .regra = [](TNFSe& n, const std::string& t) { n.DataEmissao = DataHoraDeTexto(t); }},
+    // The processing date, or the RPS's when it reads as none.
+    {.tag = "DataProcessamento",
+     .regra = [](TNFSe& n, const std::string& t) {
+       n.DataEmissao = DataNaoInformada(DataHoraDeTexto(t)) ? n.DataEmissaoRps : DataHoraDeTexto(t);
+     }},
     // The NFS-e's situation when it has one ("C" in either case: cancelled).
     {.tag = "SituacaoRPS",
      .regra = [](TNFSe& n, const std::string& t) {
@@ -430,7 +428,18 @@ constexpr TCampoLido kServicoNotaLido[] = {
      }},
     {.tag = "Operacao",
      .regra = [](TNFSe& n, const std::string& t) { n.DeducaoMateriais = t == "B" ? snSim : snNao; }},
-    {.tag = "Tributacao", .regra = Enquadramento}};
+    // What the NFS-e's tax code says besides: suspended (K), the simple
+    // national regime (H), the individual micro-entrepreneur (M).
+    {.tag = "Tributacao",
+     .regra = [](TNFSe& n, const std::string& t) {
+       if (t == "K") n.NaturezaOperacao = no5;
+     }},
+    {.tag = "Tributacao",
+     .regra = [](TNFSe& n, const std::string& t) { n.OptanteSimplesNacional = t == "H" ? snSim : snNao; }},
+    {.tag = "Tributacao",
+     .regra = [](TNFSe& n, const std::string& t) {
+       n.RegimeEspecialTributacao = t == "M" ? retMicroempresarioIndividual : retNenhum;
+     }}};
 // The RPS's own fields.
 constexpr TCampoLido kRpsLido[] = {
     {"SerieRPS", QUINVO_TEXTO(IdentificacaoRps.Serie)},
@@ -459,7 +468,11 @@ constexpr TCampoLido kRpsLido[] = {
 // The RPS: every field assigned, present or not.
 constexpr std::span<const TCampoLido> kRpsLidas[] = {kPrestadorLido, kTomadorLido, kServicoLido, kRpsLido};
 
+// A deduction read back (its basis by the codes the provider keeps from its
+// base) and an item.
 constexpr TLeituraDe<TDeducaoCollectionItem> kDeducaoLida[] = {
+    {"DeducaoPor",
+     QUINVO_LEITURA(TDeducaoCollectionItem, x.DeducaoPor = LidoOu(dpNenhum, Texto(g, t), StrToDeducaoPor))},
     {"TipoDeducao",
      QUINVO_LEITURA(TDeducaoCollectionItem, x.TipoDeducao = DeducaoDoTexto(kDeducoesLidas, Texto(g, t)))},
     {"CPFCNPJReferencia", &TDeducaoCollectionItem::CpfCnpjReferencia},
@@ -476,76 +489,65 @@ constexpr TLeituraDe<TItemServicoCollectionItem> kItemLido[] = {
                                   x.Tributavel = IguaisSemCaixa(Texto(g, t), "S") ? snSim : snNao)}};
 
 // A list of the RPS read back when it has entries: the collection anew,
-// each entry by its rows and then the reader's step, its amount added to
-// the total.
-template <class T, size_t N, class F>
-void LerListaDSF(const TFiscXmlNode* n, const char* tag, const char* item, TFiscObjectList<T>& lista,
-                 const TLeituraDe<T> (&linhas)[N], double& total, double T::*parcela, F passo) {
+// each entry by its rows, its amount added to the total; whether it had
+// entries.
+template <class T, size_t N>
+bool LerListaDSF(const TFiscXmlNode* n, const char* tag, const char* item, TFiscObjectList<T>& lista,
+                 const TLeituraDe<T> (&linhas)[N], double& total, double T::*parcela) {
   const auto itens = FilhosNomeados(Filho(n, tag), item);
-  if (itens.empty()) return;
+  if (itens.empty()) return false;
   lista.Clear();
   total = 0;
   for (const TFiscXmlNode* i : itens) {
     T& x = lista.New();
     LerLeituras(i, linhas, x);
-    passo(x, i);
     total += x.*parcela;
   }
+  return true;
 }
 
 }  // namespace
 
 void TNFSeR_ISSDSF::LerMunicipioTomador() {
-  auto& e = NFSe.Tomador.Endereco;
-  NomearMunicipio(*this, e, CodigoIbge(e.CodigoMunicipio));
-}
-
-void TNFSeR_ISSDSF::LerTributacao(const TFiscXmlNode* n) {
-  NFSe.Servico.Tributacao = LidoOu(ttIsentaISS, Texto(n, "Tributacao"), &IFiscNFSeXProvider::StrToTributacao, FpAOwner);
+  NomearMunicipio(*this, NFSe.Tomador.Endereco, CodigoIbge(NFSe.Tomador.Endereco.CodigoMunicipio));
 }
 
 void TNFSeR_ISSDSF::LerListas(const TFiscXmlNode* n) {
   auto& s = NFSe.Servico;
   LerListaDSF(n, "Deducoes", "Deducao", s.Deducao, kDeducaoLida, s.Valores.ValorDeducoes,
-              &TDeducaoCollectionItem::ValorDeduzir, [this](TDeducaoCollectionItem& x, const TFiscXmlNode* d) {
-                x.DeducaoPor = LidoOu(dpNenhum, Texto(d, "DeducaoPor"), &IFiscNFSeXProvider::StrToDeducaoPor, FpAOwner);
-              });
-  LerListaDSF(n, "Itens", "Item", s.ItemServico, kItemLido, s.Valores.ValorServicos,
-              &TItemServicoCollectionItem::ValorTotal, [this](TItemServicoCollectionItem& x, const TFiscXmlNode*) {
-                x.Descricao = ComCRLF(x.Descricao, FpQuebradeLinha);
-              });
+              &TDeducaoCollectionItem::ValorDeduzir);
+  // The items read back take their descriptions' line breaks again.
+  if (LerListaDSF(n, "Itens", "Item", s.ItemServico, kItemLido, s.Valores.ValorServicos,
+                  &TItemServicoCollectionItem::ValorTotal))
+    for (auto& i : s.ItemServico) i->Descricao = ComCRLF(i->Descricao, FpQuebradeLinha);
 }
 
 void TNFSeR_ISSDSF::LerXmlNfse(const TFiscXmlNode* n) {
-  TNFSe& d = NFSe;
-  auto& s = d.Servico;
+  auto& s = NFSe.Servico;
   auto& v = s.Valores;
-  LerCamposLidos(n, kNotaLida, d, FpQuebradeLinha);
-  if (DataNaoInformada(d.DataEmissao)) d.DataEmissao = d.DataEmissaoRps;
-  if (d.InfID.ID.empty()) d.InfID.ID = texto::SomenteNumeros(d.IdentificacaoRps.Numero);
-  d.OutrasInformacoes = ComCRLF(d.OutrasInformacoes, FpQuebradeLinha);
-  if (!Texto(n, "RazaoSocialPrestador").empty()) LerCamposLidos(n, kPrestadorLido, d, FpQuebradeLinha);
+  LerCamposLidos(n, kNotaLida, NFSe, FpQuebradeLinha);
+  if (NFSe.InfID.ID.empty()) NFSe.InfID.ID = texto::SomenteNumeros(NFSe.IdentificacaoRps.Numero);
+  NFSe.OutrasInformacoes = ComCRLF(NFSe.OutrasInformacoes, FpQuebradeLinha);
+  if (!Texto(n, "RazaoSocialPrestador").empty()) LerCamposLidos(n, kPrestadorLido, NFSe, FpQuebradeLinha);
   if (!Texto(n, "RazaoSocialTomador").empty()) {
-    LerCamposLidos(n, kTomadorLido, d, FpQuebradeLinha);
+    LerCamposLidos(n, kTomadorLido, NFSe, FpQuebradeLinha);
     if (!Texto(n, "CidadeTomador").empty()) LerMunicipioTomador();
   }
   if (!Texto(n, "CodigoAtividade").empty()) {
-    LerCamposLidos(n, kServicoLido, d, FpQuebradeLinha);
-    LerCamposLidos(n, kServicoNotaLido, d, FpQuebradeLinha);
-    LerTributacao(n);
+    LerCamposLidos(n, kServicoLido, NFSe, FpQuebradeLinha);
+    LerCamposLidos(n, kServicoNotaLido, NFSe, FpQuebradeLinha);
     v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
   }
   LerListas(n);
   if (s.Operacao == toSemDeducao || s.Operacao == toComDeducaoMateriais)
-    d.NaturezaOperacao = s.CodigoMunicipio == d.Prestador.Endereco.CodigoMunicipio ? no1 : no2;
-  else if (s.Operacao == toImuneIsenta && s.Tributacao == ttIsentaISS) d.NaturezaOperacao = no3;
-  else if (s.Operacao == toImuneIsenta && s.Tributacao == ttImune) d.NaturezaOperacao = no4;
+    NFSe.NaturezaOperacao = s.CodigoMunicipio == NFSe.Prestador.Endereco.CodigoMunicipio ? no1 : no2;
+  else if (s.Operacao == toImuneIsenta && s.Tributacao == ttIsentaISS) NFSe.NaturezaOperacao = no3;
+  else if (s.Operacao == toImuneIsenta && s.Tributacao == ttImune) NFSe.NaturezaOperacao = no4;
   if ((v.ValorIssRetido == 0 || v.ValorIss == 0) && v.Aliquota > 0) {
     if (v.IssRetido == stRetencao) v.ValorIssRetido = v.Aliquota / 100 * v.ValorServicos;
     v.ValorIss = v.Aliquota / 100 * v.ValorServicos;
   }
-  v.ValorLiquidoNfse = v.ValorServicos - (v.RetencoesFederais + v.ValorDeducoes + v.DescontoCondicionado +
-                                          v.DescontoIncondicionado + v.ValorIssRetido);
+  v.ValorLiquidoNfse = ValorLiquidoDescontado(v);
   v.BaseCalculo = v.ValorServicos - (v.ValorDeducoes + v.DescontoIncondicionado);
   v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
 }
@@ -553,15 +555,13 @@ void TNFSeR_ISSDSF::LerXmlNfse(const TFiscXmlNode* n) {
 void TNFSeR_ISSDSF::LerXmlRps(const TFiscXmlNode* n) {
   for (std::span<const TCampoLido> t : kRpsLidas) LerCamposLidos(n, t, NFSe, FpQuebradeLinha);
   LerMunicipioTomador();
-  LerTributacao(n);
   LerListas(n);
 }
 
 bool TNFSeR_ISSDSF::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
   const bool nfse = Arquivo.find("NumeroNota") != std::string::npos || Arquivo.find("NumeroNFe") != std::string::npos;
-  tpXML = nfse ? txmlNFSe : txmlRPS;
-  NFSe.tpXML = tpXML;
+  NFSe.tpXML = tpXML = nfse ? txmlNFSe : txmlRPS;
   NFSe.IdentificacaoRps.Tipo = trRPS;
   if (tpXML == txmlNFSe) LerXmlNfse(raiz);
   else LerXmlRps(raiz);
@@ -621,10 +621,9 @@ void TFiscNFSeProviderISSDSF::Configuracao() {
   Ajustar(kAjustesDSF);
   FConfigGeral.ModoEnvio = FVariante.modoEnvio;
   FConfigGeral.ServicosDisponibilizados.ConsultarNfse = FConfigGeral.ServicosDisponibilizados.ConsultarSeqRps = true;
-  // Signed whatever the component's signing choice.
+  // Signed whatever the component's signing choice (the batch query is not).
   FConfigAssinar.LoteRps = FConfigAssinar.ConsultarNFSeRps = FConfigAssinar.ConsultarNFSe =
       FConfigAssinar.CancelarNFSe = true;
-  FConfigAssinar.ConsultarLote = false;
   FConfigSchemas.Teste = "ReqEnvioLoteRPS.xsd";
   FConfigSchemas.ConsultarSeqRps = "ConsultaSeqRps.xsd";
   SetXmlNameSpace(std::string(kHostDSF) + "/WsNFe2/lote");
@@ -651,10 +650,6 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSDSF::CriarWebservice(T
   return CriarWebserviceDaClasse(m, FVariante.webservice);
 }
 
-void TFiscNFSeProviderISSDSF::CalcularAssinaturaRps(TNotaFiscal& nota) {
-  nota.NFSe().Assinatura = AssinaturaDoTexto(FAOwner, dsf::TextoAssinaturaRps(nota.NFSe(), *this, FVariante.campinas));
-}
-
 std::string TFiscNFSeProviderISSDSF::Mensagem(const std::string& nome, const std::string& corpo) const {
   const auto& m = FConfigMsgDados;
   // The root takes the message prefix only with the message's namespace.
@@ -666,10 +661,6 @@ std::string TFiscNFSeProviderISSDSF::Mensagem(const std::string& nome, const std
   attrs += " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"" + std::string(kHostDSF) +
            "/WsNFe2/lote " + kHostDSF + "/WsNFe2/xsd/" + nome + ".xsd\"";
   return "<" + qual + attrs + ">" + corpo + "</" + qual + ">";
-}
-
-const TEmitenteConfNFSe& TFiscNFSeProviderISSDSF::Emitente() const {
-  return FAOwner.ConfiguracoesNFSe().Geral().Emitente;
 }
 
 void TFiscNFSeProviderISSDSF::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
@@ -803,14 +794,16 @@ void TFiscNFSeProviderISSDSF::PrepararEmitir(TNFSeEmiteResponse& r) {
   auto& notas = FAOwner.NotasFiscais();
   // No batch-number check in this layout.
   if (!ConferirLote(r, false, false)) return;
-  TPedidoDSF x{r, Emitente(), TomDoMunicipio(FAOwner), FVariante.campinas ? notas.Transacao : true, {}, {}, notas.Count()};
+  TPedidoDSF x{r, FAOwner.ConfiguracoesNFSe().Geral().Emitente, TomDoMunicipio(FAOwner),
+               FVariante.campinas ? notas.Transacao : true, {}, {}, notas.Count()};
   std::string lista;
   for (int i = 0; i < x.quantidade; ++i) {
     TNotaFiscal& nota = notas.Items(i);
-    CalcularAssinaturaRps(nota);
+    TNFSe& d = nota.NFSe();
+    // The note's Assinatura: the provider's text signed with the certificate (RSA-SHA1, Base64).
+    d.Assinatura = AssinaturaDoTexto(FAOwner, dsf::TextoAssinaturaRps(d, *this, FVariante.campinas));
     const std::string rps = PrepararRpsProprio(nota, FConfigAssinar.Rps || FConfigAssinar.RpsGerarNFSe, r);
     if (r.Erros().Count() > 0) return;
-    const TNFSe& d = nota.NFSe();
     if (i == 0 || d.DataEmissao < x.inicio) x.inicio = d.DataEmissao;
     if (i == 0 || d.DataEmissao > x.fim) x.fim = d.DataEmissao;
     if (i == 0 && !FVariante.campinas) x.transacao = d.Transacao == snSim;
@@ -833,7 +826,7 @@ void TFiscNFSeProviderISSDSF::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& 
       (s == TServicoNFSe::ConsultaNFSe && static_cast<TNotasP&>(r).InfConsultaNFSe().tpConsulta != tcPorNumero))
     return TOwnLayoutProvider::Preparar(s, r);
   if (s == TServicoNFSe::ConsultaNFSe) static_cast<TNotasP&>(r).Metodo = tmConsultarNFSe;
-  const TPedidoDSF x{r, Emitente(), TomDoMunicipio(FAOwner)};
+  const TPedidoDSF x{r, FAOwner.ConfiguracoesNFSe().Geral().Emitente, TomDoMunicipio(FAOwner)};
   if (!Conferir<TPedidoDSF>(r, c->exige, x)) return;
   r.ArquivoEnvio = Mensagem(c->raiz, TagMsg("Cabecalho", ElementosMsg<TPedidoDSF>(c->cabecalho, x)) + c->abre +
                                          ElementosMsg<TPedidoDSF>(c->corpo, x) + c->fecha);
@@ -854,8 +847,13 @@ constexpr TLeituraDe<TEmite> kChaveNFeLida[] = {{"NumeroNFe", &TEmite::NumeroNot
 constexpr TLeituraDe<TEmite> kChaveLida[] = {
     LeituraGrupo<TEmite, MesmaLeitura<TEmite>, kChaveRpsLida, true>("ChaveRPS"),
     LeituraGrupo<TEmite, MesmaLeitura<TEmite>, kChaveNFeLida, true>("ChaveNFe")};
-constexpr TLeituraDe<TEmite> kEmiteLido[] = {
+constexpr TLeituraDe<TEmite> kChavesLidas[] = {
     LeituraGrupo<TEmite, MesmaLeitura<TEmite>, kChaveLida>("ChaveNFSeRPS")};
+// The batch's answer: its header's batch number (the protocol) and its keys.
+constexpr TLeituraDe<TEmite> kLoteEnviadoLido[] = {{"NumeroLote", &TEmite::Protocolo}};
+constexpr TLeituraDe<TEmite> kEmiteLido[] = {
+    LeituraGrupo<TEmite, MesmaLeitura<TEmite>, kLoteEnviadoLido>("Cabecalho"),
+    LeituraGrupo<TEmite, MesmaLeitura<TEmite>, kChavesLidas>("ChavesNFSeRPS")};
 // A summary of the batch query's list.
 constexpr TLeituraDe<TResumo> kResumoLido[] = {
     {"NumeroNFe", &TResumo::NumeroNota},
@@ -881,9 +879,8 @@ constexpr TLeituraDe<TSeq> kSeqLida[] = {
 
 // What the rest of an answer holds, read from its return element and its
 // header (null without one).
-void LerChaves(const TFiscXmlNode* ret, const TFiscXmlNode* c, TNFSeWebserviceResponse& r) {
-  if (c) r.Protocolo = Texto(c, "NumeroLote");
-  LerLeituras(Filho(ret, "ChavesNFSeRPS"), kEmiteLido, static_cast<TEmite&>(r));
+void LerChaves(const TFiscXmlNode* ret, const TFiscXmlNode*, TNFSeWebserviceResponse& r) {
+  LerLeituras(ret, kEmiteLido, static_cast<TEmite&>(r));
 }
 
 // The batch query's summaries; the answer keeps the last one's numbers.
@@ -943,23 +940,14 @@ void TFiscNFSeProviderISSDSF::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeW
     for (const TFiscXmlNode* m : FilhosNomeados(l ? l : raiz, nomes[!erro][1])) {
       const std::string codigo = Texto(m, "Codigo");
       std::string descricao = Texto(m, "Descricao");
-      // Campinas skips an error without code and description whatever else it holds.
-      if (descricao.empty() && erro && !FVariante.campinas) descricao = m->Content();
-      if (codigo.empty() && descricao.empty()) continue;
+      // Without code and description a message is skipped; an ISSDSF error only when it holds no text at all.
+      if (codigo.empty() && descricao.empty() && (!erro || FVariante.campinas || m->Content().empty())) continue;
       if (descricao.empty()) descricao = m->Content();
       const TFiscXmlNode* chave = Filho(m, "ChaveRPS");
       if (!erro) r.AdicionarAlerta(codigo, descricao);
       else r.AdicionarErro(codigo, descricao, chave ? "RPS " + Texto(chave, "NumeroRPS") : std::string());
     }
   }
-}
-
-const TFiscXmlNode* TFiscNFSeProviderISSDSF::LerCabecalho(const TFiscXmlNode* ret, TNFSeWebserviceResponse& r,
-                                                          bool cabecalho) {
-  LerListaMensagens(ret, r, "Erros", "Erro");
-  const TFiscXmlNode* c = cabecalho ? Filho(ret, "Cabecalho") : nullptr;
-  if (c) LerListaMensagens(c, r, "Erros", "Erro");
-  return c;
 }
 
 namespace {
@@ -1005,7 +993,10 @@ void TFiscNFSeProviderISSDSF::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRespo
     if (!ret && l->falta == TFaltaDSF::Excecao) throw EFiscNFSeException(std::string(l->retorno) + " não encontrado.");
     if (!ret && l->falta == TFaltaDSF::SemNFSe) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
     if (!ret) return;
-    const TFiscXmlNode* c = LerCabecalho(ret, r, l->cabecalho);
+    // The messages of the return element and, when the service reads one, of its header.
+    LerListaMensagens(ret, r, "Erros", "Erro");
+    const TFiscXmlNode* c = l->cabecalho ? Filho(ret, "Cabecalho") : nullptr;
+    LerListaMensagens(c, r, "Erros", "Erro");
     if (l->ler) l->ler(ret, c, r);
     else if (const TFiscXmlNode* n = FilhoExato(ret, l->notas)) LerNotas(n, r, l->porRps, l->proprios);
   });

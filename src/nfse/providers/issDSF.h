@@ -55,8 +55,6 @@ class TNFSeR_ISSDSF : public TNFSeRClass {
   // The deductions and the items, each list when it has entries.
   void LerListas(const dfe::TFiscXmlNode* n);
   void LerMunicipioTomador();
-  // The tax code through the provider (an unknown one: exempt).
-  void LerTributacao(const dfe::TFiscXmlNode* n);
 };
 
 class TFiscNFSeProviderISSDSF : public TOwnLayoutProvider {
@@ -68,9 +66,6 @@ class TFiscNFSeProviderISSDSF : public TOwnLayoutProvider {
   TTipoDeducao StrToTipoDeducao(bool& ok, std::string_view s) override;
   void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
-  // The note's Assinatura: the provider's text signed with the certificate
-  // (RSA-SHA1, Base64).
-  void CalcularAssinaturaRps(TNotaFiscal& nota);
   // The answer of a service read by its row (the services' answers).
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
 
@@ -89,10 +84,6 @@ class TFiscNFSeProviderISSDSF : public TOwnLayoutProvider {
   // The message nome (its schema nome.xsd) around corpo: the root with the
   // namespace part.
   std::string Mensagem(const std::string& nome, const std::string& corpo) const;
-  const TEmitenteConfNFSe& Emitente() const;
-  // The messages of a return element and, when it reads one, of its header;
-  // the header (null when not read).
-  const dfe::TFiscXmlNode* LerCabecalho(const dfe::TFiscXmlNode* ret, TNFSeWebserviceResponse& r, bool cabecalho);
   // Each Nota of a list loaded into its note (or a new one) and stored.
   void LerNotas(const dfe::TFiscXmlNode* lista, TNFSeWebserviceResponse& r, bool porRps, bool proprios);
   const TVarianteDSF& FVariante;

@@ -517,13 +517,29 @@ TEST_F(NFSeDSF, ANotaAndAStoredRpsAreReadBackIntoTheNote) {
          EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorIssRetido, 0);
          EXPECT_EQ(n.Tomador.Endereco.CodigoMunicipio, "-1");  // a TOM code no row names
        }},
+      {"an NFS-e of the simple national regime: its processing date, a deduction's basis, an item's line break",
+       "<Nota><NumeroNota>79</NumeroNota><DataEmissaoRPS>2024-03-05</DataEmissaoRPS><DataProcessamento>"
+       "2024-03-06T08:30:00</DataProcessamento><CodigoAtividade>1</CodigoAtividade><Tributacao>H</Tributacao>"
+       "<Deducoes><Deducao><DeducaoPor>Percentual</DeducaoPor><ValorDeduzir>10</ValorDeduzir></Deducao></Deducoes>"
+       "<Itens><Item><DiscriminacaoServico>um&lt;br &gt;dois</DiscriminacaoServico><ValorTotal>100</ValorTotal>"
+       "</Item></Itens></Nota>",
+       [](const TNFSe& n) {
+         EXPECT_EQ(n.DataEmissao, (dfe::EncodeDateTime(2024, 3, 6, 8, 30, 0)));
+         EXPECT_EQ(n.Competencia, (dfe::EncodeDateTime(2024, 3, 5)));
+         EXPECT_EQ(n.Servico.Tributacao, ttTributavelSN);
+         EXPECT_EQ(n.OptanteSimplesNacional, snSim);
+         EXPECT_EQ(n.RegimeEspecialTributacao, retNenhum);
+         EXPECT_EQ(n.Servico.Deducao.Items(0).DeducaoPor, dpPercentual);
+         EXPECT_EQ(n.Servico.ItemServico.Items(0).Descricao, "um\r\ndois");
+       }},
       {"a stored RPS without its situation is cancelled",
        "<RPS><NumeroRPS>15</NumeroRPS><TipoRecolhimento>a</TipoRecolhimento><CidadeTomador>6291</CidadeTomador>"
        "<NumeroNFSeSubstituida>8</NumeroNFSeSubstituida><DDDTomador>19</DDDTomador><TelefoneTomador>33334444"
-       "</TelefoneTomador></RPS>",
+       "</TelefoneTomador><Tributacao>Q</Tributacao></RPS>",
        [](const TNFSe& n) {
          EXPECT_EQ(n.tpXML, txmlRPS);
          EXPECT_EQ(n.StatusRps, srCancelado);
+         EXPECT_EQ(n.Servico.Tributacao, ttIsentaISS);  // a code the table does not hold
          EXPECT_EQ(n.Servico.Valores.IssRetido, stNormal);
          EXPECT_EQ(n.Tomador.Endereco.CodigoMunicipio, "3509502");
          EXPECT_EQ(n.NfseSubstituida, "8");
