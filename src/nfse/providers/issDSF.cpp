@@ -59,6 +59,11 @@ using TTx = const TRpsDSF&;
 constexpr TCodigo<TnfseSituacaoTributaria> kRetidoAssinado[] = {{stNormal, "N"}, {stRetencao, "S"}};
 constexpr TCodigo<TnfseSituacaoTributaria> kRecolhimento[] = {{stNormal, "A"}, {stRetencao, "R"}};
 std::string Retido(TTx x) { return CodigoDe(kRetidoAssinado, x.n.Servico.Valores.IssRetido); }
+// Campinas signs its tax kind; ISSDSF the tax code and one blank.
+std::string TributacaoAssinada(TTx x) {
+  return x.campinas ? x.p.TipoTributacaoRPSToStr(x.n.TipoTributacaoRPS)
+                    : x.p.TributacaoToStr(x.n.Servico.Tributacao) + " ";
+}
 constexpr TCampoTextoDSF kTextoDigestoRps[] = {
     {{1, 11, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
      [](TTx x) { return texto::TrimFisc(x.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal); }},
@@ -89,12 +94,7 @@ constexpr TCampoTextoDSF kTextoAssinaturaRps[] = {
      [](TTx x) { return texto::TrimFisc(x.n.IdentificacaoRps.Numero); }},
     {{29, 8, P::SemAjuste, nullptr, "DataEmissao"},
      [](TTx x) { return texto::FormatarDataHora(x.n.DataEmissao, "yyyymmdd"); }},
-    // Campinas signs its tax kind; ISSDSF the tax code and one blank.
-    {{37, 2, P::TextoLivre, nullptr, "Tributacao"},
-     [](TTx x) {
-       return x.campinas ? x.p.TipoTributacaoRPSToStr(x.n.TipoTributacaoRPS)
-                         : x.p.TributacaoToStr(x.n.Servico.Tributacao) + " ";
-     }},
+    {{37, 2, P::TextoLivre, nullptr, "Tributacao"}, TributacaoAssinada},
     {{39, 1, P::SemAjuste, nullptr, "Situacao"},
      [](TTx x) {
        return std::string(x.n.SituacaoNfse == snNormal ? "N" : x.n.SituacaoNfse == snCancelado ? "C" : "");
@@ -344,6 +344,14 @@ void Acrescentar(TNFSe& n, const std::string& t) {
   M(n) += t;
 }
 
+// What the NFS-e's tax code says besides: suspended (K), the simple
+// national regime (H), the individual micro-entrepreneur (M).
+void Enquadramento(TNFSe& n, const std::string& t) {
+  if (t == "K") n.NaturezaOperacao = no5;
+  n.OptanteSimplesNacional = t == "H" ? snSim : snNao;
+  n.RegimeEspecialTributacao = t == "M" ? retMicroempresarioIndividual : retNenhum;
+}
+
 // The provider's fields, of both documents.
 constexpr TCampoLido kPrestadorLido[] = {
     {"RazaoSocialPrestador", QUINVO_TEXTO(Prestador.RazaoSocial)},
@@ -428,18 +436,7 @@ constexpr TCampoLido kServicoNotaLido[] = {
      }},
     {.tag = "Operacao",
      .regra = [](TNFSe& n, const std::string& t) { n.DeducaoMateriais = t == "B" ? snSim : snNao; }},
-    // What the NFS-e's tax code says besides: suspended (K), the simple
-    // national regime (H), the individual micro-entrepreneur (M).
-    {.tag = "Tributacao",
-     .regra = [](TNFSe& n, const std::string& t) {
-       if (t == "K") n.NaturezaOperacao = no5;
-     }},
-    {.tag = "Tributacao",
-     .regra = [](TNFSe& n, const std::string& t) { n.OptanteSimplesNacional = t == "H" ? snSim : snNao; }},
-    {.tag = "Tributacao",
-     .regra = [](TNFSe& n, const std::string& t) {
-       n.RegimeEspecialTributacao = t == "M" ? retMicroempresarioIndividual : retNenhum;
-     }}};
+    {.tag = "Tributacao", .regra = Enquadramento}};
 // The RPS's own fields.
 constexpr TCampoLido kRpsLido[] = {
     {"SerieRPS", QUINVO_TEXTO(IdentificacaoRps.Serie)},
