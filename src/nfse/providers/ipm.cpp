@@ -217,9 +217,14 @@ void TFiscNFSeProviderIPM::SufixoConsulta(const char* padrao) {
   if (p.ParamTemValor("ParametroExtra", "nenhum")) FpParametro.clear();
 }
 
+// Every call but the DANFSE takes the suffix of its kind: send and cancel
+// "?eletron=1", the queries "?formato_saida=2".
 void TFiscNFSeProviderIPM::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  if (s == TServicoNFSe::ObterDANFSE) return PrepararObterDANFSE(FAOwner.WebService().ObterDANFSE);
-  TOwnLayoutProvider::Preparar(s, r);
+  if (s != TServicoNFSe::ObterDANFSE) {
+    SufixoConsulta(s == TServicoNFSe::Emitir || s == TServicoNFSe::CancelaNFSe ? "?eletron=1" : "?formato_saida=2");
+    return TOwnLayoutProvider::Preparar(s, r);
+  }
+  if (ipm::PrepararDanfse(FAOwner.WebService().ObterDANFSE, FPath)) FMethod = "GET";
 }
 
 void TFiscNFSeProviderIPM::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
@@ -231,13 +236,12 @@ void TFiscNFSeProviderIPM::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
 }
 
 void TFiscNFSeProviderIPM::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  if (s == TServicoNFSe::ObterDANFSE) return TratarRetornoObterDANFSE(FAOwner.WebService().ObterDANFSE);
+  if (s == TServicoNFSe::ObterDANFSE) return ipm::TratarRetornoDanfse(FAOwner, FAOwner.WebService().ObterDANFSE);
   TOwnLayoutProvider::TratarRetorno(s, r);
 }
 
 void TFiscNFSeProviderIPM::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
   r.ArquivoEnvio = p.Xml;
-  SufixoConsulta("?eletron=1");
 }
 
 namespace {
@@ -346,14 +350,12 @@ constexpr TElementoMsg<TCancela> kNfCancela101[] = {
 }  // namespace
 
 void TFiscNFSeProviderIPM::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
-  SufixoConsulta();
   if (r.Protocolo.empty()) return void(r.AdicionarErro("X101", "Número do Protocolo não informado."));
   r.ArquivoEnvio = TagMsg("nfse", TagMsg("pesquisa", ElementoMsg("codigo_autenticidade", r.Protocolo)));
 }
 
 // 1.00 asks in its own "consulta_rps"; 1.01 in the "pesquisa" of an "nfse".
 void TFiscNFSeProviderIPM::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
-  SufixoConsulta();
   if (!Conferir<TPorRps>(r, kExigeRps, r)) return;
   const std::string campos = ElementosMsg<TPedidoIpm<TPorRps>>(kPorRps, {r, {}, TomDoMunicipio(FAOwner)});
   r.ArquivoEnvio =
@@ -361,7 +363,6 @@ void TFiscNFSeProviderIPM::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsRes
 }
 
 void TFiscNFSeProviderIPM::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  SufixoConsulta();
   const TPesquisa p{r.InfConsultaNFSe(), FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ, {}};
   const auto* k = std::find_if(std::begin(kPesquisas), std::end(kPesquisas),
                                [&](const TTipoPesquisaIpm& t) { return t.tipo == p.i.tpConsulta; });
@@ -376,7 +377,6 @@ void TFiscNFSeProviderIPM::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
 void TFiscNFSeProviderIPM::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const TInfCancelamento& i = r.InfCancelamento();
   if (!Conferir<TInfCancelamento>(r, kExigeCancelamento, i)) return;
-  SufixoConsulta("?eletron=1");
   const std::string cnpj = texto::LetrasENumerosMaiusculas(FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ);
   const TCancela c{i, cnpj, TomDoMunicipio(FAOwner)};
   const std::string prestador = TagMsg("prestador", ElementosMsg<TCancela>(kPrestadorCancela, c));
@@ -402,10 +402,6 @@ bool ipm::PrepararDanfse(TNFSeObterDANFSEResponse& r, std::string& path) {
   r.Metodo = tmObterDANFSE;
   r.ArquivoEnvio = path;
   return true;
-}
-
-void TFiscNFSeProviderIPM::PrepararObterDANFSE(TNFSeObterDANFSEResponse& r) {
-  if (ipm::PrepararDanfse(r, FPath)) FMethod = "GET";
 }
 
 // ---- provider: answers ---------------------------------------------------------
@@ -655,10 +651,6 @@ void ipm::TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r) {
   // A JSON answer without errors is no printed form either.
   if (r.Erros().Count() == 0)
     r.AdicionarErro("X214", "Não foi retornado nenhum DANFSE, chave/ambiente pode estar errado.");
-}
-
-void TFiscNFSeProviderIPM::TratarRetornoObterDANFSE(TNFSeObterDANFSEResponse& r) {
-  ipm::TratarRetornoDanfse(FAOwner, r);
 }
 
 }  // namespace quinvo::nfse

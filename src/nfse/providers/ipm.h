@@ -156,18 +156,15 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProvider {
   void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
   void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
-  void PrepararObterDANFSE(TNFSeObterDANFSEResponse& r);
 
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
   void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
   void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
   void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
-  void TratarRetornoObterDANFSE(TNFSeObterDANFSEResponse& r);
 
-  // The suffix of a call: padrao ("?formato_saida=2" for the queries,
-  // "?eletron=1" for send and cancel), "?eletron=1" or none as the Params say.
-  void SufixoConsulta(const char* padrao = "?formato_saida=2");
+  // The suffix of a call: padrao, "?eletron=1" or none as the Params say.
+  void SufixoConsulta(const char* padrao);
   // The answer's data elements into the response (fall-backs of the 1.00
   // query by RPS when asked), then one summary; cv (when given) takes the
   // verification code read.
