@@ -406,30 +406,35 @@ bool ipm::PrepararDanfse(TNFSeObterDANFSEResponse& r, std::string& path) {
 
 // ---- provider: answers ---------------------------------------------------------
 
+namespace {
+
+// The code and the text of a message that only has its code element, taken
+// from that text t: "XSD Error " + its code + the text, either of them
+// possibly missing; a code of five digits + " - " + the text, whatever blanks
+// stand there; else the first five letters are its code ("00000" when the
+// answer's note was issued) and the text is whole, as is a text of up to
+// five letters, which is its own code too.
+std::pair<std::string, std::string> CodigoETexto(const std::string& t, bool emitida) {
+  if (t.size() <= 5) return {t, t};
+  if (t.rfind("XSD Error", 0) == 0)
+    return {t.size() > 10 ? texto::SomenteNumeros(t.substr(10, 5)) : std::string(),
+            texto::TrimFisc(t.size() > 15 ? t.substr(15) : std::string())};
+  const std::string c = texto::TrimFisc(t.substr(0, 5));
+  if (c.empty() || !texto::SomenteDigitos(c)) return {emitida ? "00000" : c, t};
+  const std::string m = texto::TrimFisc(t.substr(5));
+  return {c, !m.empty() && m[0] == '-' ? texto::TrimFisc(m.substr(1)) : m};
+}
+
+}  // namespace
+
 void TFiscNFSeProviderIPM::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                              const std::string& lista, const std::string& item) {
   const TFiscXmlNode* l = lista.empty() ? nullptr : Filho(raiz, lista);
   if (!l) l = raiz;
   for (const TFiscXmlNode* m : FilhosNomeados(l, item)) {
-    std::string M = Texto(m, "Mensagem"), C = Texto(m, "codigo");
-    if (M.empty()) {
-      M = C;
-      if (M.size() > 5) {
-        if (M.rfind("XSD Error", 0) == 0) {
-          // "XSD Error " + its code + the text, either of them possibly missing.
-          C = M.size() > 10 ? texto::SomenteNumeros(M.substr(10, 5)) : std::string();
-          M = texto::TrimFisc(M.size() > 15 ? M.substr(15) : std::string());
-        } else {
-          C = texto::TrimFisc(M.substr(0, 5));
-          if (texto::SomenteDigitos(C) && !C.empty()) {
-            // The text after the code and its " - ", whatever blanks stand there.
-            M = texto::TrimFisc(M.substr(5));
-            if (!M.empty() && M[0] == '-') M = texto::TrimFisc(M.substr(1));
-          }
-          else if (Texto(l, "situacao_codigo_nfse") == "1") C = "00000";
-        }
-      }
-    }
+    const std::string t = Texto(m, "Mensagem");
+    const auto [C, M] = t.empty() ? CodigoETexto(Texto(m, "codigo"), Texto(l, "situacao_codigo_nfse") == "1")
+                                  : std::pair(Texto(m, "codigo"), t);
     if (C == "00000" || C == "00001") r.AdicionarAlerta(C, M);
     else r.AdicionarErro(C, M);
   }
