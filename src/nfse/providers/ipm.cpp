@@ -17,13 +17,13 @@
 #include "nfse/model/fisc_nfsex_conversao.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/datetime.h"
-#include "platform/crypto/encoding.h"
 #include "platform/os/atomic_file.h"
 
 namespace quinvo::nfse {
 
 namespace texto = dfe::texto;
 using dfe::TFiscXmlNode;
+using provedores::AutorizacaoBasic;
 using nlohmann::json;
 
 namespace {
@@ -125,19 +125,15 @@ std::string TWebserviceIpm<B>::DefinirMsgEnvio(const std::string& Message, const
 template class TWebserviceIpm<TFiscNFSeXWebserviceMulti1>;
 template class TWebserviceIpm<TFiscNFSeXWebserviceMulti2>;
 
-std::string ipm::Basic(const TEmitenteConfNFSe& e) {
-  return crypto::Base64Encode(texto::Utf8ParaWin1252(e.WSUser + ":" + e.WSSenha));
-}
-
 void TFiscNFSeXWebserviceIPM101::SetHeaders(std::vector<std::string>& headers) {
   IFiscNFSeXProvider* p = FOwner.Provider();
   if (p && p->ConfigGeral().UseAuthorizationHeader)
-    headers.push_back("Authorization: Basic " + ipm::Basic(FOwner.ConfiguracoesNFSe().Geral().Emitente));
+    headers.push_back("Authorization: Basic " + AutorizacaoBasic(FOwner.ConfiguracoesNFSe().Geral().Emitente));
   for (const auto& hd : CabecalhosExtras) headers.push_back(hd);
 }
 
 std::vector<std::string> TFiscNFSeXWebserviceIPM101::FormasCredenciais() const {
-  return {ipm::Basic(FOwner.ConfiguracoesNFSe().Geral().Emitente)};
+  return {AutorizacaoBasic(FOwner.ConfiguracoesNFSe().Geral().Emitente)};
 }
 
 // ---- provider: settings and converters -------------------------------------------

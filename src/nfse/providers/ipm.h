@@ -58,8 +58,6 @@ std::string AjustarRetorno(const std::string& r);
 std::string NormalizarResposta204(const std::string& resposta);
 // The NFS-e's tax-reform group of the IPM layouts (IBSCBS, valores, totCIBS).
 dfe::TFiscXmlNodePtr GrupoIBSCBSNfse(TNFSeWClass& w, const TIBSCBSNfse& x);
-// The Base64 of WSUser ":" WSSenha in the 8-bit code page.
-std::string Basic(const TEmitenteConfNFSe& e);
 // The DANFSE's path of a key ("/danfse/" + its letters and digits); X118 without one.
 bool PrepararDanfse(TNFSeObterDANFSEResponse& r, std::string& path);
 // The DANFSE answer: X201, X214, the PDF stored as sent, or the JSON's errors.

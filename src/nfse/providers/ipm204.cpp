@@ -13,6 +13,7 @@ namespace quinvo::nfse {
 
 namespace texto = dfe::texto;
 using dfe::TFiscXmlNode;
+using provedores::AutorizacaoBasic;
 using nlohmann::json;
 
 namespace {
@@ -184,12 +185,12 @@ std::string TFiscNFSeXWebserviceIPM204::ObterDANFSE(const std::string&, const st
 void TFiscNFSeXWebserviceIPM204::SetHeaders(std::vector<std::string>& headers) {
   IFiscNFSeXProvider* p = FOwner.Provider();
   if (p && p->ConfigGeral().UseAuthorizationHeader)
-    headers.push_back("Authorization: Basic " + ipm::Basic(FOwner.ConfiguracoesNFSe().Geral().Emitente));
+    headers.push_back("Authorization: Basic " + AutorizacaoBasic(FOwner.ConfiguracoesNFSe().Geral().Emitente));
   for (const auto& hd : CabecalhosExtras) headers.push_back(hd);
 }
 
 std::vector<std::string> TFiscNFSeXWebserviceIPM204::FormasCredenciais() const {
-  return {ipm::Basic(FOwner.ConfiguracoesNFSe().Geral().Emitente)};
+  return {AutorizacaoBasic(FOwner.ConfiguracoesNFSe().Geral().Emitente)};
 }
 
 // ---- provider ------------------------------------------------------------------
