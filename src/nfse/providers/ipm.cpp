@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -15,9 +14,9 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/fisc_nfsex_conversao.h"
+#include "nfse/providers/own_layout_pdf.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/datetime.h"
-#include "platform/os/atomic_file.h"
 
 namespace quinvo::nfse {
 
@@ -632,10 +631,7 @@ void ipm::TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r) {
     return void(r.AdicionarErro("X214", "Não foi retornado nenhum DANFSE, chave/ambiente pode estar errado."));
   // Only a document that starts as a PDF is stored as one.
   if (t.rfind("%PDF-", 0) == 0) {
-    const std::filesystem::path pasta = owner.ConfiguracoesNFSe().Arquivos().GetPathNFSe();
-    r.PathNome = (pasta / (texto::LetrasENumerosMaiusculas(r.ChaveNFSe) + "-nfse.pdf")).string();
-    if (!os::WriteFileAtomic(r.PathNome, t)) return void(r.AdicionarErro("X999", "Erro ao salvar: " + r.PathNome));
-    r.Sucesso = true;
+    if (GravarPdfNFSe(owner, r, r.ChaveNFSe, t)) r.Sucesso = true;
     return;
   }
   try {
