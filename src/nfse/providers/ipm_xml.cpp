@@ -357,8 +357,7 @@ bool TNFSeR_IPM::LerXml() {
   // The answer's HTML tail cut as the return steps cut it.
   if (Arquivo.find("<codigo_html>") != std::string::npos) Arquivo = ipm::AjustarRetorno(Arquivo);
   const TFiscXmlNode* raiz = CarregarDocumento();
-  tpXML = Arquivo.find("nfse") != std::string::npos ? txmlNFSe : txmlRPS;
-  NFSe.tpXML = tpXML;
+  NFSe.tpXML = tpXML = Arquivo.find("nfse") != std::string::npos ? txmlNFSe : txmlRPS;
   return LerXmlNfse(raiz);
 }
 
@@ -423,6 +422,7 @@ constexpr TLeituraDe<TItem> kItemLido[] = {
     {"aliquota_item_lista_servico", &TItem::Aliquota},
     {"situacao_tributaria", QUINVO_LEITURA(TItem, x.SituacaoTributaria = InteiroLido(g, t))},
     {"valor_tributavel", &TItem::ValorTributavel},
+    {"valor_tributavel", &TItem::BaseCalculo},
     {"valor_deducao", &TItem::ValorDeducoes},
     {"valor_issrf", &TItem::ValorISSRetido},
     {"valor_desconto_incondicional", &TItem::DescontoIncondicionado},
@@ -512,7 +512,6 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
       i.TribMunPrestador = FpAOwner.StrToSimNao(ok, Texto(e, "tributa_municipio_prestador"));
       i.xItemListaServico = ObterDescricaoServico(i.ItemListaServico);
       i.Descricao = ComCRLF(Texto(e, "descritivo"), FpQuebradeLinha);
-      i.BaseCalculo = i.ValorTributavel;
       if (i.Quantidade == 0) i.Quantidade = 1;
       if (i.ValorUnitario == 0) i.ValorUnitario = i.ValorTributavel;
       if (i.ValorTotal == 0) i.ValorTotal = i.ValorUnitario * i.Quantidade;
