@@ -508,14 +508,6 @@ void TFiscNFSeProviderIPM::AtualizarNota(const TFiscXmlNode* n, TNFSeWebserviceR
   if (r.Resumos().Count() > 0) r.Resumos()[r.Resumos().Count() - 1].NomeArq = n2.NomeArq;
 }
 
-void TFiscNFSeProviderIPM::GuardarNfse(const TFiscXmlNode* n, const std::string& rps, TNFSeWebserviceResponse& r,
-                                       bool soRps) {
-  auto& notas = FAOwner.NotasFiscais();
-  TNotaFiscal* nota = !rps.empty() ? notas.FindByRps(rps) : nullptr;
-  if (!nota && !soRps && !r.NumeroNota.empty()) nota = notas.FindByNFSe(r.NumeroNota);
-  SalvarXmlNfse(CarregarXmlNfse(nota, n->OuterXml()));
-}
-
 namespace {
 
 bool Completa(const std::string& t) { return t.find("<nfse>") != std::string::npos; }
@@ -536,7 +528,12 @@ void TFiscNFSeProviderIPM::LerNota(const TFiscXmlNode* n, TNFSeWebserviceRespons
   if (!nf && k.pularSemNf) return;
   if (!nf && !k.varias) throw dfe::EFiscDFeException("Elemento nf não encontrado na resposta.");
   LerDados(nf, r, k.chave, false, cv);
-  GuardarNfse(n, NumeroRps(n), r, k.soRps);
+  // Stored in the note of its RPS, else (unless soRps) of its number.
+  const std::string rps = NumeroRps(n);
+  auto& notas = FAOwner.NotasFiscais();
+  TNotaFiscal* nota = !rps.empty() ? notas.FindByRps(rps) : nullptr;
+  if (!nota && !k.soRps && !r.NumeroNota.empty()) nota = notas.FindByNFSe(r.NumeroNota);
+  SalvarXmlNfse(CarregarXmlNfse(nota, n->OuterXml()));
 }
 
 void TFiscNFSeProviderIPM::LerRetorno(TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k, std::string* cv) {

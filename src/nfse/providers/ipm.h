@@ -171,8 +171,6 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProvider {
   // The note of the RPS number, else of the NFS-e number, else the first:
   // the answer's data added to its own document and stored.
   void AtualizarNota(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r);
-  // The nfse element stored in the note of its RPS (else of its number).
-  void GuardarNfse(const dfe::TFiscXmlNode* n, const std::string& rps, TNFSeWebserviceResponse& r, bool soRps);
   // The lot answer frame shared with the 1.01 query by RPS.
   void TratarRetornoUnico(TNFSeWebserviceResponse& r);
   // An answer read as k says; cv (when given) takes the verification code read.
@@ -180,7 +178,8 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProvider {
   // The answer's element raiz (of the text texto) read as k says.
   void LerElementoIpm(const dfe::TFiscXmlNode* raiz, const std::string& texto, TNFSeWebserviceResponse& r,
                       const ipm::TRetornoIpm& k, std::string* cv);
-  // The complete note n: its "nf" read and n stored; without "nf" the note
+  // The complete note n: its "nf" read and n stored in the note of its RPS
+  // (else of its number, unless soRps); without "nf" the note
   // of an answer of one fails, a listed note is passed over (pularSemNf) or
   // read as empty data.
   void LerNota(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k, std::string* cv);
