@@ -272,33 +272,30 @@ constexpr TExigencia<TPesquisa> kExigeVerificacao[] = {
     {"X117", "Código de Verificação/Validação não informado.",
      [](const TPesquisa& p) { return p.i.CodVerificacao.empty(); }},
 };
-#define QUINVO_IPM_PEDIDO(T, tag, expr) \
-  TElementoMsg<T> { tag, [](const T& p) { return std::string(expr); } }
-#define QUINVO_IPM_PESQUISA(tag, expr) QUINVO_IPM_PEDIDO(TPesquisa, tag, expr)
-#define QUINVO_IPM_CANCELA(tag, expr) QUINVO_IPM_PEDIDO(TCancela, tag, expr)
-constexpr TElementoMsg<TPedidoIpm<TPorRps>> kPorRps[] = {
-    QUINVO_IPM_PEDIDO(TPedidoIpm<TPorRps>, "cidade", p.tom),
-    QUINVO_IPM_PEDIDO(TPedidoIpm<TPorRps>, "serie_rps", texto::SomenteNumeros(p.i.SerieRps)),
-    QUINVO_IPM_PEDIDO(TPedidoIpm<TPorRps>, "numero_rps", texto::SomenteNumeros(p.i.NumeroRps)),
+using TPedidoRps = TPedidoIpm<TPorRps>;
+constexpr TElementoMsg<TPedidoRps> kPorRps[] = {
+    {"cidade", [](const TPedidoRps& p) -> std::string { return p.tom; }},
+    {"serie_rps", [](const TPedidoRps& p) -> std::string { return texto::SomenteNumeros(p.i.SerieRps); }},
+    {"numero_rps", [](const TPedidoRps& p) -> std::string { return texto::SomenteNumeros(p.i.NumeroRps); }},
 };
 constexpr TElementoMsg<TPesquisa> kPorNumero100[] = {
-    QUINVO_IPM_PESQUISA("numero", texto::SomenteNumeros(p.i.NumeroIniNFSe)),
-    QUINVO_IPM_PESQUISA("serie", texto::SomenteNumeros(p.i.SerieNFSe)),
-    QUINVO_IPM_PESQUISA("cadastro", texto::SomenteNumeros(p.i.CadEconomico)),
+    {"numero", [](const TPesquisa& p) -> std::string { return texto::SomenteNumeros(p.i.NumeroIniNFSe); }},
+    {"serie", [](const TPesquisa& p) -> std::string { return texto::SomenteNumeros(p.i.SerieNFSe); }},
+    {"cadastro", [](const TPesquisa& p) -> std::string { return texto::SomenteNumeros(p.i.CadEconomico); }},
 };
 constexpr TElementoMsg<TPesquisa> kPorNumero101[] = {
-    QUINVO_IPM_PESQUISA("numero", texto::SomenteNumeros(p.i.NumeroIniNFSe)),
-    QUINVO_IPM_PESQUISA("serie_nfse", texto::SomenteNumeros(p.i.SerieNFSe)),
-    QUINVO_IPM_PESQUISA("cadastro", texto::SomenteNumeros(p.i.CadEconomico)),
+    {"numero", [](const TPesquisa& p) -> std::string { return texto::SomenteNumeros(p.i.NumeroIniNFSe); }},
+    {"serie_nfse", [](const TPesquisa& p) -> std::string { return texto::SomenteNumeros(p.i.SerieNFSe); }},
+    {"cadastro", [](const TPesquisa& p) -> std::string { return texto::SomenteNumeros(p.i.CadEconomico); }},
 };
 constexpr TElementoMsg<TPesquisa> kPorPeriodo[] = {
-    QUINVO_IPM_PESQUISA("data_fato_gerador_inicial", Data(p.i.DataInicial)),
-    QUINVO_IPM_PESQUISA("data_fato_gerador_final", Data(p.i.DataFinal)),
-    QUINVO_IPM_PESQUISA("cpfcnpj", p.cnpj),
-    QUINVO_IPM_PESQUISA("tipo_servico", "1"),
+    {"data_fato_gerador_inicial", [](const TPesquisa& p) -> std::string { return Data(p.i.DataInicial); }},
+    {"data_fato_gerador_final", [](const TPesquisa& p) -> std::string { return Data(p.i.DataFinal); }},
+    {"cpfcnpj", [](const TPesquisa& p) -> std::string { return p.cnpj; }},
+    {"tipo_servico", [](const TPesquisa&) -> std::string { return "1"; }},
 };
 constexpr TElementoMsg<TPesquisa> kPorCodigo[] = {
-    QUINVO_IPM_PESQUISA("codigo_autenticidade", p.i.CodVerificacao),
+    {"codigo_autenticidade", [](const TPesquisa& p) -> std::string { return p.i.CodVerificacao; }},
 };
 struct TTipoPesquisaIpm {
   TtpConsulta tipo;
@@ -318,28 +315,28 @@ constexpr TExigencia<TInfCancelamento> kExigeCancelamento[] = {
 // The cancellation's issuer; the request of the note (and of its substitute)
 // of the "solicitacao_cancelamento"; the "nf" of a direct cancellation.
 constexpr TElementoMsg<TCancela> kPrestadorCancela[] = {
-    QUINVO_IPM_CANCELA("cpfcnpj", p.cnpj),
-    QUINVO_IPM_CANCELA("cidade", p.tom),
+    {"cpfcnpj", [](const TCancela& p) -> std::string { return p.cnpj; }},
+    {"cidade", [](const TCancela& p) -> std::string { return p.tom; }},
 };
 constexpr TElementoMsg<TCancela> kSolicitacao[] = {
-    QUINVO_IPM_CANCELA("numero", p.i.NumeroNFSe),
-    QUINVO_IPM_CANCELA("serie", p.i.SerieNFSe),
-    QUINVO_IPM_CANCELA("observacao", p.i.MotCancelamento),
+    {"numero", [](const TCancela& p) -> std::string { return p.i.NumeroNFSe; }},
+    {"serie", [](const TCancela& p) -> std::string { return p.i.SerieNFSe; }},
+    {"observacao", [](const TCancela& p) -> std::string { return p.i.MotCancelamento; }},
 };
 constexpr TElementoMsg<TCancela> kSubstituta[] = {
-    QUINVO_IPM_CANCELA("numero", p.i.NumeroNFSeSubst),
-    QUINVO_IPM_CANCELA("serie", p.i.SerieNFSeSubst),
+    {"numero", [](const TCancela& p) -> std::string { return p.i.NumeroNFSeSubst; }},
+    {"serie", [](const TCancela& p) -> std::string { return p.i.SerieNFSeSubst; }},
 };
 constexpr TElementoMsg<TCancela> kNfCancela100[] = {
-    QUINVO_IPM_CANCELA("numero", p.i.NumeroNFSe),
-    QUINVO_IPM_CANCELA("situacao", "C"),
-    QUINVO_IPM_CANCELA("observacao", p.i.MotCancelamento),
+    {"numero", [](const TCancela& p) -> std::string { return p.i.NumeroNFSe; }},
+    {"situacao", [](const TCancela&) -> std::string { return "C"; }},
+    {"observacao", [](const TCancela& p) -> std::string { return p.i.MotCancelamento; }},
 };
 constexpr TElementoMsg<TCancela> kNfCancela101[] = {
-    QUINVO_IPM_CANCELA("numero", p.i.NumeroNFSe),
-    QUINVO_IPM_CANCELA("serie_nfse", p.i.SerieNFSe),
-    QUINVO_IPM_CANCELA("situacao", "C"),
-    QUINVO_IPM_CANCELA("observacao", p.i.MotCancelamento),
+    {"numero", [](const TCancela& p) -> std::string { return p.i.NumeroNFSe; }},
+    {"serie_nfse", [](const TCancela& p) -> std::string { return p.i.SerieNFSe; }},
+    {"situacao", [](const TCancela&) -> std::string { return "C"; }},
+    {"observacao", [](const TCancela& p) -> std::string { return p.i.MotCancelamento; }},
 };
 
 }  // namespace
@@ -352,7 +349,7 @@ void TFiscNFSeProviderIPM::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse&
 // 1.00 asks in its own "consulta_rps"; 1.01 in the "pesquisa" of an "nfse".
 void TFiscNFSeProviderIPM::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
   if (!Conferir<TPorRps>(r, kExigeRps, r)) return;
-  const std::string campos = ElementosMsg<TPedidoIpm<TPorRps>>(kPorRps, {r, {}, TomDoMunicipio(FAOwner)});
+  const std::string campos = ElementosMsg<TPedidoRps>(kPorRps, {r, {}, TomDoMunicipio(FAOwner)});
   r.ArquivoEnvio =
       FConfigGeral.Versao == ve101 ? TagMsg("nfse", TagMsg("pesquisa", campos)) : TagMsg("consulta_rps", campos);
 }
