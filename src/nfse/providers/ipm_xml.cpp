@@ -42,14 +42,12 @@ void TNFSeW_IPM101::Configuracao() {
 
 namespace {
 
-// The writing of one document: the note, the writer, the provider's code
-// converters and the entry of the list being written.
-struct TIpmCtx {
-  const TNFSe& n;
+// The writing of one document: the note, the provider's code converters and
+// the free texts' line breaks, the writer and the entry of the list being
+// written.
+struct TIpmCtx : TLinhaCtx {
   TNFSeWClass& w;
-  IFiscNFSeXProvider& p;
   bool teste, gerarRps, atividade;
-  std::string marca, quebra;
   int k = 0;
   const TItemServicoCollectionItem& Item() const { return n.Servico.ItemServico[k]; }
 };
@@ -100,8 +98,7 @@ long long CstPis(const TValores& v) {
 }
 
 std::string Descritivo(const TIpmCtx& x) {
-  const std::string d = x.Item().Descricao.empty() ? x.n.Servico.Discriminacao : x.Item().Descricao;
-  return x.marca.empty() ? d : texto::Substituir(d, x.marca, x.quebra);
+  return x.Livre(x.Item().Descricao.empty() ? x.n.Servico.Discriminacao : x.Item().Descricao);
 }
 
 bool Retido(const TIpmCtx& x) { return x.Item().SituacaoTributaria == 3 || x.Item().SituacaoTributaria == 4; }
@@ -274,8 +271,8 @@ bool TNFSeW_IPM::GerarXml() {
   auto raiz = CreateElement("nfse");
   if (FpGerarID && !cfg.Identificador.empty()) raiz->SetAttribute(cfg.Identificador, NFSe.InfID.ID);
   if (FormatoDiscriminacao != fdNenhum) ConsolidarServicos();
-  TIpmCtx x{NFSe, *this, FpAOwner, Homologacao(*this), !cfg.Params.TemParametro("NaoGerarGrupoRps"),
-            FpNrOcorrCodigoAtividade >= 0, Opcoes().QuebraLinha, cfg.QuebradeLinha};
+  TIpmCtx x{{NFSe, FpAOwner, Opcoes().QuebraLinha, cfg.QuebradeLinha}, *this, Homologacao(*this),
+            !cfg.Params.TemParametro("NaoGerarGrupoRps"), FpNrOcorrCodigoAtividade >= 0};
   EscreverIpm(x, raiz.get(), kNfse);
   Document().SetRoot(std::move(raiz));
   return true;
