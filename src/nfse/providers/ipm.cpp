@@ -605,6 +605,8 @@ constexpr std::pair<const char*, bool> kListasDanfse[] = {
     {"Erros", true}, {"erros", true}, {"erro", true}, {"Alertas", false}, {"alertas", false}};
 constexpr std::array<const char*, 3> kChavesDanfse[] = {{"Codigo", "Descricao", "Complemento"},
                                                         {"codigo", "descricao", "complemento"}};
+// No printed form came back: not found, or an answer without one.
+constexpr const char* kSemDanfse = "Não foi retornado nenhum DANFSE, chave/ambiente pode estar errado.";
 
 void MensagemDanfse(const json& o, bool erro, TNFSeObterDANFSEResponse& r) {
   if (!o.is_object()) return;
@@ -622,7 +624,7 @@ void ipm::TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r) {
   const std::string& t = r.ArquivoRetorno;
   if (t.empty()) return void(r.AdicionarErro("X201", "WebService retornou um XML vazio."));
   if (t.find("\"title\":\"Not Found\",\"status\":404") != std::string::npos)
-    return void(r.AdicionarErro("X214", "Não foi retornado nenhum DANFSE, chave/ambiente pode estar errado."));
+    return void(r.AdicionarErro("X214", kSemDanfse));
   // Only a document that starts as a PDF is stored as one.
   if (t.rfind("%PDF-", 0) == 0) {
     if (GravarPdfNFSe(owner, r, r.ChaveNFSe, t)) r.Sucesso = true;
@@ -640,8 +642,7 @@ void ipm::TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r) {
     return void(r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what()));
   }
   // A JSON answer without errors is no printed form either.
-  if (r.Erros().Count() == 0)
-    r.AdicionarErro("X214", "Não foi retornado nenhum DANFSE, chave/ambiente pode estar errado.");
+  if (r.Erros().Count() == 0) r.AdicionarErro("X214", kSemDanfse);
 }
 
 }  // namespace quinvo::nfse
