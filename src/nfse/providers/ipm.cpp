@@ -14,6 +14,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/fisc_nfsex_conversao.h"
+#include "nfse/providers/own_layout_answer_root.h"
 #include "nfse/providers/own_layout_pdf.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/datetime.h"
@@ -534,10 +535,7 @@ void TFiscNFSeProviderIPM::LerNota(const TFiscXmlNode* n, TNFSeWebserviceRespons
 }
 
 void TFiscNFSeProviderIPM::LerRetorno(TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k, std::string* cv) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    if (!raiz) throw dfe::EFiscDFeException("Arquivo xml vazio.");
-    LerElementoIpm(raiz, r.ArquivoRetorno, r, k, cv);
-  });
+  LerRaizDaResposta(r, [&](const TFiscXmlNode* raiz) { LerElementoIpm(raiz, r.ArquivoRetorno, r, k, cv); });
 }
 
 void TFiscNFSeProviderIPM::LerElementoIpm(const TFiscXmlNode* raiz, const std::string& texto,

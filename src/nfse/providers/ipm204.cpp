@@ -7,6 +7,7 @@
 #include "dfe/text/win1252.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/ipm.h"
+#include "nfse/providers/own_layout_answer_root.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse {
@@ -268,8 +269,7 @@ void TFiscNFSeProviderIPM204::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRespo
 }
 
 void TFiscNFSeProviderIPM204::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    if (!raiz) throw dfe::EFiscDFeException("Arquivo xml vazio.");
+  LerRaizDaResposta(r, [&](const TFiscXmlNode* raiz) {
     LerMensagensRetorno(raiz, r);
     r.Data = DataHora(raiz, "DataRecebimento", FOrdemData);
     r.Protocolo = Texto(raiz, "Protocolo");
@@ -300,8 +300,7 @@ void TFiscNFSeProviderIPM204::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
 }
 
 void TFiscNFSeProviderIPM204::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    if (!raiz) throw dfe::EFiscDFeException("Arquivo xml vazio.");
+  LerRaizDaResposta(r, [&](const TFiscXmlNode* raiz) {
     r.Situacao = "3";
     LerMensagensRetorno(raiz, r);
     r.Situacao = Texto(raiz, "Situacao");
@@ -325,8 +324,7 @@ void TFiscNFSeProviderIPM204::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsR
 
 void TFiscNFSeProviderIPM204::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   FAOwner.NotasFiscais().Clear();
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    if (!raiz) throw dfe::EFiscDFeException("Arquivo xml vazio.");
+  LerRaizDaResposta(r, [&](const TFiscXmlNode* raiz) {
     LerMensagensRetorno(raiz, r);
     const TFiscXmlNode* lista = Filho(raiz, "ListaNfse");
     if (!lista) return void(r.AdicionarErro("X202", "Lista de NFSe não encontrada! (ListaNfse)"));
