@@ -206,18 +206,15 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderIPM101::CriarWebservice(T
 
 // ---- provider: requests --------------------------------------------------------
 
-void TFiscNFSeProviderIPM::SufixoConsulta(const char* padrao) {
-  const auto& p = FConfigGeral.Params;
-  FpParametro = padrao;
-  if (p.ParamTemValor("ParametroExtra", "eletron=1")) FpParametro = "?eletron=1";
-  if (p.ParamTemValor("ParametroExtra", "nenhum")) FpParametro.clear();
-}
-
-// Every call but the DANFSE takes the suffix of its kind: send and cancel
-// "?eletron=1", the queries "?formato_saida=2".
+// Every call but the DANFSE takes the suffix of its kind (send and cancel
+// "?eletron=1", the queries "?formato_saida=2"), or "?eletron=1" or none as
+// the Params say.
 void TFiscNFSeProviderIPM::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (s != TServicoNFSe::ObterDANFSE) {
-    SufixoConsulta(s == TServicoNFSe::Emitir || s == TServicoNFSe::CancelaNFSe ? "?eletron=1" : "?formato_saida=2");
+    const auto& p = FConfigGeral.Params;
+    FpParametro = s == TServicoNFSe::Emitir || s == TServicoNFSe::CancelaNFSe ? "?eletron=1" : "?formato_saida=2";
+    if (p.ParamTemValor("ParametroExtra", "eletron=1")) FpParametro = "?eletron=1";
+    if (p.ParamTemValor("ParametroExtra", "nenhum")) FpParametro.clear();
     return TOwnLayoutProvider::Preparar(s, r);
   }
   if (ipm::PrepararDanfse(FAOwner.WebService().ObterDANFSE, FPath)) FMethod = "GET";
@@ -385,11 +382,14 @@ void TFiscNFSeProviderIPM::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   r.ArquivoEnvio = "<nfse" + id + ">" + TagMsg("nf", nf) + prestador + "</nfse>";
 }
 
+namespace {
+constexpr TExigencia<TNFSeObterDANFSEResponse> kExigeChave[] = {
+    {"X118", "Chave da NFSe não informada.", [](const TNFSeObterDANFSEResponse& r) { return r.ChaveNFSe.empty(); }},
+};
+}  // namespace
+
 bool ipm::PrepararDanfse(TNFSeObterDANFSEResponse& r, std::string& path) {
-  if (r.ChaveNFSe.empty()) {
-    r.AdicionarErro("X118", "Chave da NFSe não informada.");
-    return false;
-  }
+  if (!Conferir<TNFSeObterDANFSEResponse>(r, kExigeChave, r)) return false;
   // The key is a path segment: only its letters and digits.
   path = "/danfse/" + texto::LetrasENumerosMaiusculas(r.ChaveNFSe);
   r.Metodo = tmObterDANFSE;

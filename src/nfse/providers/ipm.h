@@ -161,8 +161,6 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProvider {
   void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
 
-  // The suffix of a call: padrao, "?eletron=1" or none as the Params say.
-  void SufixoConsulta(const char* padrao);
   // The answer's data elements into the response (fall-backs of the 1.00
   // query by RPS when asked), then one summary; cv (when given) takes the
   // verification code read.
