@@ -8,6 +8,7 @@
 #include "nfse/model/fisc_nfsex_conversao.h"
 #include "nfse/providers/ipm.h"
 #include "nfse/providers/own_layout_labelled.h"
+#include "nfse/providers/own_layout_net_value.h"
 #include "platform/base/datetime.h"
 
 namespace quinvo::nfse {
@@ -539,9 +540,7 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
     }
     n.SituacaoNfse = Texto(g, "situacao") == "C" ? snCancelado : StrToStatusNFSe(ok, Texto(g, "situacao_codigo_nfse"));
     if (v.DescontoIncondicionado == 0) v.DescontoIncondicionado = DecimalLido(g, "valor_desconto");
-    SomarRetencoesETotal(v);
-    v.ValorLiquidoNfse = v.ValorServicos - (v.RetencoesFederais + v.ValorDeducoes + v.DescontoCondicionado +
-                                            v.DescontoIncondicionado + v.ValorIssRetido);
+    SomarRetencoesTotalELiquido(v);
   }
   if (const TFiscXmlNode* g = Filho(d, "forma_pagamento")) {
     auto& c = n.CondicaoPagamento;
