@@ -9,6 +9,7 @@
 #include "nfse/providers/ipm.h"
 #include "nfse/providers/own_layout_labelled.h"
 #include "nfse/providers/own_layout_net_value.h"
+#include "nfse/providers/own_layout_writing.h"
 #include "platform/base/datetime.h"
 
 namespace quinvo::nfse {
@@ -264,10 +265,8 @@ constexpr TLinhaIpm kNfse[] = {
 
 bool TNFSeW_IPM::GerarXml() {
   Configuracao();
-  ListaDeAlertas().Clear();
-  Opcoes().DecimalChar = ',';
+  IniciarEscrita(*this, ',');
   const auto& cfg = FpAOwner.ConfigGeral();
-  Document().Clear();
   NFSe.InfID.ID = NFSe.IdentificacaoRps.Numero;
   auto raiz = CreateElement("nfse");
   if (FpGerarID && !cfg.Identificador.empty()) raiz->SetAttribute(cfg.Identificador, NFSe.InfID.ID);
