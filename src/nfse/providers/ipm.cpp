@@ -15,6 +15,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/fisc_nfsex_conversao.h"
 #include "nfse/providers/own_layout_answer_root.h"
+#include "nfse/providers/own_layout_json_text.h"
 #include "nfse/providers/own_layout_pdf.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/datetime.h"
@@ -65,9 +66,8 @@ std::string JsonComoRetorno(const std::string& t) {
   const json j = json::parse(t, nullptr, false);
   if (j.is_discarded() || !j.is_object() || !j.contains("retorno") || !j["retorno"].is_object()) return t;
   const json& r = j["retorno"];
-  auto texto_ = [](const json& v) { return v.is_string() ? v.get<std::string>() : v.is_null() ? std::string() : v.dump(); };
-  const std::string k = ComZeros(texto::TrimFisc(r.contains("code") ? texto_(r["code"]) : std::string()), 5);
-  const std::string m = r.contains("msg") ? texto_(r["msg"]) : std::string();
+  const std::string k = ComZeros(texto::TrimFisc(TextoJson(r, "code")), 5);
+  const std::string m = TextoJson(r, "msg");
   return provedores::DecodificarEntidades("<retorno><mensagem><codigo>" + texto::EscaparXml(k) + "</codigo><Mensagem>" +
                                           texto::EscaparXml(m) + "</Mensagem><Correcao></Correcao></mensagem></retorno>");
 }

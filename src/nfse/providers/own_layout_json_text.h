@@ -1,0 +1,13 @@
+#pragma once
+// Texts of the vendors' JSON answers.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace quinvo::nfse {
+
+// The text of the member nome of the object j: a string as it is, a null or
+// missing member (or j no object) empty, any other value as its JSON.
+std::string TextoJson(const nlohmann::json& j, const char* nome);
+
+}  // namespace quinvo::nfse
