@@ -72,10 +72,6 @@ std::string JsonComoRetorno(const std::string& t) {
                                           texto::EscaparXml(m) + "</Mensagem><Correcao></Correcao></mensagem></retorno>");
 }
 
-bool PareceJson(const std::string& t) {
-  return t.find("{\"") != std::string::npos && t.find("\":\"") != std::string::npos;
-}
-
 }  // namespace
 
 // ---- answer normalisation ------------------------------------------------------

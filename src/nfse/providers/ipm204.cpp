@@ -8,6 +8,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/ipm.h"
 #include "nfse/providers/own_layout_answer_root.h"
+#include "nfse/providers/own_layout_json_text.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse {
@@ -55,7 +56,7 @@ std::string ipm::NormalizarResposta204(const std::string& a) {
   if (a.find("%PDF-") != std::string::npos) return a;
   std::string t = texto::Utf8Valido(a) ? a : texto::Win1252ParaUtf8(a);
   t = SemDeclaracao(texto::TrimFisc(t));
-  if (t.find("{\"") != std::string::npos && t.find("\":\"") != std::string::npos) {
+  if (PareceJson(t)) {
     try {
       const json j = json::parse(t);
       if (!j.is_object() || !j.contains("retorno") || !j["retorno"].is_object()) return t;

@@ -44,7 +44,7 @@ std::string LimparRespostaNFOnline(const std::string& resposta) {
   if (resposta.find("%PDF-") != std::string::npos) return {};
   std::string s = texto::Utf8Valido(resposta) ? resposta : texto::Win1252ParaUtf8(resposta);
   s = SemDeclaracao(std::move(s));
-  if (s.find("{\"") != std::string::npos && s.find("\":\"") != std::string::npos) {
+  if (PareceJson(s)) {
     const nlohmann::json j = nlohmann::json::parse(s, nullptr, false);
     // The values are text of the document: entities decoded, then escaped.
     return Mensagem(DecodificarEntidades(TextoJson(j, "status")), DecodificarEntidades(TextoJson(j, "detalhes")));

@@ -8,4 +8,8 @@ std::string TextoJson(const nlohmann::json& j, const char* nome) {
   return v.is_string() ? v.get<std::string>() : v.is_null() ? std::string() : v.dump();
 }
 
+bool PareceJson(const std::string& t) {
+  return t.find("{\"") != std::string::npos && t.find("\":\"") != std::string::npos;
+}
+
 }  // namespace quinvo::nfse
