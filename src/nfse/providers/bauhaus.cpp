@@ -11,7 +11,6 @@
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/model/fisc_nfsex_conversao.h"
 #include "nfse/national/packing.h"
-#include "nfse/providers/own_layout_net_value.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse {
@@ -268,12 +267,18 @@ void TNFSeR_Bauhaus::LerGeral(const Json& o) {
   n.OutrasInformacoes = ComCRLF(Texto(o, "Observacoes"));
   if (Objeto(o, "Valores")) {
     n.Servico.Valores.IssRetido = Texto(o, "IssRetido") == "N" ? stNormal : stRetencao;
-    SomarRetencoesTotalELiquido(n.Servico.Valores);
+    Totais(n.Servico.Valores);
   }
   const Json* p = Objeto(o, "Prestador");
   if (p && !rps) LerEndereco(*p, n.Prestador.Endereco, n.Prestador.Contato);
   if (const Json* x = Objeto(o, "Tomador")) LerTomador(*x);
   if (Objeto(o, "Rps") && !FDataSoDoRps) n.DataEmissao = n.DataEmissaoRps;
+}
+
+void TNFSeR_Bauhaus::Totais(TValores& v) {
+  SomarRetencoesETotal(v);
+  v.ValorLiquidoNfse = v.ValorServicos - (v.RetencoesFederais + v.ValorDeducoes + v.DescontoCondicionado +
+                                          v.DescontoIncondicionado + v.ValorIssRetido);
 }
 
 void TNFSeR_Bauhaus::LerEndereco(const Json& o, TEndereco& e, TContato& c) {

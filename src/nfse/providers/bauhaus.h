@@ -37,6 +37,8 @@ class TNFSeR_Bauhaus : public TNFSeRClass {
   bool FQuebraSemCaixa = false;
   // The service's description is not looked up.
   bool FSemDescricaoServico = false;
+  // The federal retentions, the note's total and its net amount.
+  static void Totais(TValores& v);
 
  private:
   void LerGeral(const json_layout::Json& o);

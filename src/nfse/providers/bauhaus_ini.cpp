@@ -6,7 +6,6 @@
 #include "nfse/provider/ini_campos.h"
 #include "nfse/providers/aspec.h"
 #include "nfse/providers/bauhaus.h"
-#include "nfse/providers/own_layout_net_value.h"
 
 namespace quinvo::nfse {
 
@@ -223,7 +222,7 @@ bool TNFSeR_Bauhaus::LerIni() {
     ini::LerChaves(ini, s, kItem, &it, &ctx);
     it.ValorTotal = it.Quantidade * it.ValorUnitario;
   }
-  SomarRetencoesTotalELiquido(n.Servico.Valores);
+  Totais(n.Servico.Valores);
   return true;
 }
 

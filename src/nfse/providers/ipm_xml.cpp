@@ -8,7 +8,6 @@
 #include "nfse/model/fisc_nfsex_conversao.h"
 #include "nfse/providers/ipm.h"
 #include "nfse/providers/own_layout_labelled.h"
-#include "nfse/providers/own_layout_net_value.h"
 #include "nfse/providers/own_layout_writing.h"
 #include "platform/base/datetime.h"
 
@@ -539,7 +538,9 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
     }
     n.SituacaoNfse = Texto(g, "situacao") == "C" ? snCancelado : StrToStatusNFSe(ok, Texto(g, "situacao_codigo_nfse"));
     if (v.DescontoIncondicionado == 0) v.DescontoIncondicionado = DecimalLido(g, "valor_desconto");
-    SomarRetencoesTotalELiquido(v);
+    SomarRetencoesETotal(v);
+    v.ValorLiquidoNfse = v.ValorServicos - (v.RetencoesFederais + v.ValorDeducoes + v.DescontoCondicionado +
+                                            v.DescontoIncondicionado + v.ValorIssRetido);
   }
   if (const TFiscXmlNode* g = Filho(d, "forma_pagamento")) {
     auto& c = n.CondicaoPagamento;
