@@ -13,6 +13,7 @@
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/model/code_tables.h"
 #include "nfse/provider/ini_campos.h"
+#include "nfse/providers/own_layout_writing.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/number.h"
 
@@ -304,9 +305,7 @@ std::string TNFSeW_Conam::Municipio(const std::string& nome) {
 }
 
 bool TNFSeW_Conam::GerarXml() {
-  Opcoes().DecimalChar = ',';
-  ListaDeAlertas().Clear();
-  Document().Clear();
+  IniciarEscrita(*this, ',');
   TCtx c{{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha}};
   auto raiz = CreateElement("Reg20Item");
   EscreverLinhasSe(*this, raiz.get(), kReg20, c);

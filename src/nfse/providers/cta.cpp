@@ -10,6 +10,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
+#include "nfse/providers/own_layout_labelled.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/crypto/crypto.h"
 #include "platform/crypto/encoding.h"
@@ -48,15 +49,7 @@ namespace {
 
 std::string Digitos(const std::string& s) { return texto::SomenteNumeros(s); }
 
-// A row of the RPS with its field id and the label of its alerts.
-constexpr TCampo Rotulada(TFiscTipoCampo tipo, const char* id, const char* tag, int min, int max, int oc,
-                          TFiscVariant (*valor)(const void*), const char* descricao = "") {
-  TCampo c = Linha(tipo, tag, min, max, oc, valor);
-  c.id = id;
-  c.descricao = descricao;
-  return c;
-}
-#define R Rotulada
+#define R LinhaRotulada
 
 // The sum of the products of the five service blocks.
 double TotalDosServicos(const TNFSe& n) {
@@ -78,50 +71,50 @@ std::string Competencia(TDateTime d) {
 }
 
 const TCampo kIdentificacao[] = {
-    R(tcStr, "#1", "Numero", 1, 15, 1, QV(Digitos(c.n.IdentificacaoRps.Numero)), "Numero do RPS"),
-    R(tcDatHor, "#2", "DataDeEmissao", 19, 19, 1, QV(c.n.DataEmissaoRps), "Data e Hora de Emissão"),
-    R(tcStr, "#2", "Competencia", 7, 7, 1, QV(Competencia(c.n.Competencia)), "Competência"),
-    R(tcStr, "#2", "LocalDaPrestacao", 7, 7, 1, QV(c.n.Servico.CodigoMunicipio), "Local da Prestação"),
-    R(tcInt, "#2", "LocalDoRecolhimento", 7, 7, 1, QV(static_cast<long long>(c.n.Servico.MunicipioIncidencia)),
-      "Local do Recolhimento"),
-    R(tcStr, "#2", "CodigoDaObra", 6, 6, 1, QV(c.n.ConstrucaoCivil.CodigoObra), "Código da Obra"),
-    R(tcStr, "#3", "TipoDeTributacao", 1, 1, 1, QV(c.p.TipoTributacaoRPSToStr(c.n.TipoTributacaoRPS))),
+    R(tcStr, "Numero", 1, 15, 1, QV(Digitos(c.n.IdentificacaoRps.Numero)), "Numero do RPS"),
+    R(tcDatHor, "DataDeEmissao", 19, 19, 1, QV(c.n.DataEmissaoRps), "Data e Hora de Emissão", "#2"),
+    R(tcStr, "Competencia", 7, 7, 1, QV(Competencia(c.n.Competencia)), "Competência", "#2"),
+    R(tcStr, "LocalDaPrestacao", 7, 7, 1, QV(c.n.Servico.CodigoMunicipio), "Local da Prestação", "#2"),
+    R(tcInt, "LocalDoRecolhimento", 7, 7, 1, QV(static_cast<long long>(c.n.Servico.MunicipioIncidencia)),
+      "Local do Recolhimento", "#2"),
+    R(tcStr, "CodigoDaObra", 6, 6, 1, QV(c.n.ConstrucaoCivil.CodigoObra), "Código da Obra", "#2"),
+    R(tcStr, "TipoDeTributacao", 1, 1, 1, QV(c.p.TipoTributacaoRPSToStr(c.n.TipoTributacaoRPS)), "", "#3"),
 };
 // One service block, of an item (an empty item past the note's).
 const TCampo kServico[] = {
-    R(tcInt, "#1", "QuantidadeDoItem", 1, 10, 1, ITEM(InteiroCTA(x.Quantidade))),
-    R(tcStr, "#1", "DescritivoDoItem", 1, 60, 1, ITEM(x.Descricao)),
-    R(tcDe2, "#1", "ValorUnitarioDoItem", 1, 15, 1, ITEM(x.ValorUnitario)),
-    R(tcDe2, "#1", "ValorTotalDoItem", 1, 15, 1, ITEM(x.Quantidade * x.ValorUnitario)),
+    R(tcInt, "QuantidadeDoItem", 1, 10, 1, ITEM(InteiroCTA(x.Quantidade))),
+    R(tcStr, "DescritivoDoItem", 1, 60, 1, ITEM(x.Descricao)),
+    R(tcDe2, "ValorUnitarioDoItem", 1, 15, 1, ITEM(x.ValorUnitario)),
+    R(tcDe2, "ValorTotalDoItem", 1, 15, 1, ITEM(x.Quantidade * x.ValorUnitario)),
 };
 const TCampo kValores[] = {
-    R(tcDe2, "#1", "ValorTotalDosServicos", 1, 15, 1, QV(TotalDosServicos(c.n))),
-    R(tcDe2, "#1", "ValorDeducoes", 1, 15, 1, VAL(ValorDeducoes)),
-    R(tcDe2, "#1", "DescontoIncondicionado", 1, 15, 1, VAL(DescontoIncondicionado), "Valor Desconto Incondicionado"),
-    R(tcDe2, "#1", "DescontoCondicionado", 1, 15, 1, VAL(DescontoCondicionado), "Valor Desconto Condicionado"),
-    R(tcDe2, "#1", "BaseDeCalculoDoISS", 1, 15, 1, VAL(BaseCalculo)),
-    R(tcDe2, "#1", "Aliquota", 1, 5, 1, VAL(Aliquota), "Alíquota"),
-    R(tcDe2, "#1", "ValorIss", 1, 15, 1, VAL(ValorIss), "Valor do Imposto sobre Serviço"),
-    R(tcDe2, "#1", "ValorLiquidoNota", 1, 15, 1, VAL(ValorLiquidoNfse), "Valor Líquido da Nota"),
-    R(tcDe2, "#1", "CargaTributariaTotal", 1, 15, 1, QV(CargaTributaria(c.n.Servico.Valores)), "Carga Tributária Total"),
-    R(tcDe2, "#1", "ValorCargaTributariaTotal", 1, 15, 1, VAL(ValorTotalTributos), "Valor da Carga Tributária Total"),
+    R(tcDe2, "ValorTotalDosServicos", 1, 15, 1, QV(TotalDosServicos(c.n))),
+    R(tcDe2, "ValorDeducoes", 1, 15, 1, VAL(ValorDeducoes)),
+    R(tcDe2, "DescontoIncondicionado", 1, 15, 1, VAL(DescontoIncondicionado), "Valor Desconto Incondicionado"),
+    R(tcDe2, "DescontoCondicionado", 1, 15, 1, VAL(DescontoCondicionado), "Valor Desconto Condicionado"),
+    R(tcDe2, "BaseDeCalculoDoISS", 1, 15, 1, VAL(BaseCalculo)),
+    R(tcDe2, "Aliquota", 1, 5, 1, VAL(Aliquota), "Alíquota"),
+    R(tcDe2, "ValorIss", 1, 15, 1, VAL(ValorIss), "Valor do Imposto sobre Serviço"),
+    R(tcDe2, "ValorLiquidoNota", 1, 15, 1, VAL(ValorLiquidoNfse), "Valor Líquido da Nota"),
+    R(tcDe2, "CargaTributariaTotal", 1, 15, 1, QV(CargaTributaria(c.n.Servico.Valores)), "Carga Tributária Total"),
+    R(tcDe2, "ValorCargaTributariaTotal", 1, 15, 1, VAL(ValorTotalTributos), "Valor da Carga Tributária Total"),
 };
 const TCampo kInformacoes[] = {
-    R(tcStr, "#1", "IssRetido", 1, 1, 1, QV(c.p.SituacaoTributariaToStr(c.n.Servico.Valores.IssRetido)),
+    R(tcStr, "IssRetido", 1, 1, 1, QV(c.p.SituacaoTributariaToStr(c.n.Servico.Valores.IssRetido)),
       "Indicador de ISS Retido"),
-    R(tcStr, "#1", "ResponsavelRecolhimento", 1, 1, 1, QV(c.p.ResponsavelRetencaoToStr(c.n.Servico.ResponsavelRetencao)),
+    R(tcStr, "ResponsavelRecolhimento", 1, 1, 1, QV(c.p.ResponsavelRetencaoToStr(c.n.Servico.ResponsavelRetencao)),
       "Indicador de Responsável pela Retenção"),
-    R(tcStr, "#1", "ItemListaServico", 1, 8, 1, QV(c.n.Servico.ItemListaServico),
+    R(tcStr, "ItemListaServico", 1, 8, 1, QV(c.n.Servico.ItemListaServico),
       "Código do Item da Lista Prestação de Serviços"),
-    R(tcStr, "#1", "CodigoNbs", 0, 15, 1, QV(c.n.Servico.CodigoNBS),
+    R(tcStr, "CodigoNbs", 0, 15, 1, QV(c.n.Servico.CodigoNBS),
       "Codigo da lista de Nomenclatura Brasileira de Serviços (NBS)"),
-    R(tcStr, "#1", "CodigoLsnDesdobro", 0, 15, 1, QV(c.n.Servico.CodigoServicoNacional), "Codigo de tributação Nacional"),
-    R(tcStr, "#1", "ClassificacaoCNAE", 1, 9, 1, QV(Digitos(c.n.Servico.CodigoCnae)),
+    R(tcStr, "CodigoLsnDesdobro", 0, 15, 1, QV(c.n.Servico.CodigoServicoNacional), "Codigo de tributação Nacional"),
+    R(tcStr, "ClassificacaoCNAE", 1, 9, 1, QV(Digitos(c.n.Servico.CodigoCnae)),
       "Classificação Nacional de Atividades Econômicas"),
-    R(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 1, QV(c.n.Servico.CodigoTributacaoMunicipio),
-      "Codigo de tributação pelo ISSQN do municipio"),
+    R(tcStr, "CodigoTributacaoMunicipio", 1, 20, 1, QV(c.n.Servico.CodigoTributacaoMunicipio),
+      "Codigo de tributação pelo ISSQN do municipio", "#31"),
 };
-#define RET(tag, campo) R(tcDe2, "#1", tag, 1, 15, 1, VAL(campo))
+#define RET(tag, campo) R(tcDe2, tag, 1, 15, 1, VAL(campo))
 const TCampo kRetencoes[] = {
     RET("AliquotaPIS", AliquotaPis),     RET("ValorPIS", ValorPis),         RET("AliquotaCOFINS", AliquotaCofins),
     RET("ValorCOFINS", ValorCofins),     RET("AliquotaCSLL", AliquotaCsll), RET("ValorCSLL", ValorCsll),
@@ -129,27 +122,27 @@ const TCampo kRetencoes[] = {
     RET("AliquotaIR", AliquotaIr),       RET("ValorIR", ValorIr),
 };
 #undef RET
-const TCampo kObservacoes[] = {R(tcStr, "#1", "Observacoes", 1, 190, 1, QV(c.n.OutrasInformacoes))};
+const TCampo kObservacoes[] = {R(tcStr, "Observacoes", 1, 190, 1, QV(c.n.OutrasInformacoes))};
 const TCampo kTomador[] = {
-    R(tcStr, "#1", "Tipo", 1, 1, 1, QV(TipoTomador(c.n.Tomador.IdentificacaoTomador.Tipo))),
-    R(tcStr, "#1", "CpfCnpj", 1, 14, 1, TOM(IdentificacaoTomador.CpfCnpj)),
-    R(tcStr, "#1", "InscricaoMunicipal", 1, 15, 1, TOM(IdentificacaoTomador.InscricaoMunicipal), "Inscrição Municipal"),
-    R(tcStr, "#1", "InscricaoEstadual", 1, 20, 1, TOM(IdentificacaoTomador.InscricaoEstadual), "Inscrição Estadual"),
-    R(tcStr, "#1", "RazaoSocial", 1, 115, 0, TOM(RazaoSocial), "Razão social ou Nome"),
+    R(tcStr, "Tipo", 1, 1, 1, QV(TipoTomador(c.n.Tomador.IdentificacaoTomador.Tipo))),
+    R(tcStr, "CpfCnpj", 1, 14, 1, TOM(IdentificacaoTomador.CpfCnpj)),
+    R(tcStr, "InscricaoMunicipal", 1, 15, 1, TOM(IdentificacaoTomador.InscricaoMunicipal), "Inscrição Municipal"),
+    R(tcStr, "InscricaoEstadual", 1, 20, 1, TOM(IdentificacaoTomador.InscricaoEstadual), "Inscrição Estadual"),
+    R(tcStr, "RazaoSocial", 1, 115, 0, TOM(RazaoSocial), "Razão social ou Nome"),
 };
 const TCampo kEndereco[] = {
-    R(tcStr, "#1", "TipoLogradouro", 1, 50, 1, TOM(Endereco.TipoLogradouro), "Logradouro"),
-    R(tcStr, "#1", "Logradouro", 1, 125, 1, TOM(Endereco.Endereco), "Logradouro"),
-    R(tcStr, "#1", "Numero", 1, 10, 1, TOM(Endereco.Numero), "Número do Logradouro"),
-    R(tcStr, "#1", "Complemento", 1, 60, 1, TOM(Endereco.Complemento), "Complemento"),
-    R(tcStr, "#1", "Bairro", 1, 60, 1, TOM(Endereco.Bairro), "Bairro"),
-    R(tcStr, "#1", "CodigoMunicipio", 7, 7, 1, QV(Digitos(c.n.Tomador.Endereco.CodigoMunicipio)),
+    R(tcStr, "TipoLogradouro", 1, 50, 1, TOM(Endereco.TipoLogradouro), "Logradouro"),
+    R(tcStr, "Logradouro", 1, 125, 1, TOM(Endereco.Endereco), "Logradouro"),
+    R(tcStr, "Numero", 1, 10, 1, TOM(Endereco.Numero), "Número do Logradouro"),
+    R(tcStr, "Complemento", 1, 60, 1, TOM(Endereco.Complemento), "Complemento"),
+    R(tcStr, "Bairro", 1, 60, 1, TOM(Endereco.Bairro), "Bairro"),
+    R(tcStr, "CodigoMunicipio", 7, 7, 1, QV(Digitos(c.n.Tomador.Endereco.CodigoMunicipio)),
       "Código IBGE do município"),
-    R(tcStr, "#1", "Uf", 2, 2, 1, TOM(Endereco.UF), "Sigla da UF"),
-    R(tcInt, "#1", "CodigoPais", 4, 4, 1, QV(static_cast<long long>(c.n.Tomador.Endereco.CodigoPais)), "Código do País"),
-    R(tcStr, "#1", "Cep", 8, 8, 1, QV(Digitos(c.n.Tomador.Endereco.CEP)), "CEP"),
-    R(tcStr, "#1", "TelefoneContatoTomador", 1, 11, 1, QV(Digitos(c.n.Tomador.Contato.Telefone)), "Telefone"),
-    R(tcStr, "#1", "EmailTomador", 1, 80, 1, TOM(Contato.Email), "Endereço de E-mail"),
+    R(tcStr, "Uf", 2, 2, 1, TOM(Endereco.UF), "Sigla da UF"),
+    R(tcInt, "CodigoPais", 4, 4, 1, QV(static_cast<long long>(c.n.Tomador.Endereco.CodigoPais)), "Código do País"),
+    R(tcStr, "Cep", 8, 8, 1, QV(Digitos(c.n.Tomador.Endereco.CEP)), "CEP"),
+    R(tcStr, "TelefoneContatoTomador", 1, 11, 1, QV(Digitos(c.n.Tomador.Contato.Telefone)), "Telefone"),
+    R(tcStr, "EmailTomador", 1, 80, 1, TOM(Contato.Email), "Endereço de E-mail"),
 };
 #undef R
 #undef ITEM

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -15,15 +14,17 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/fisc_nfsex_conversao.h"
+#include "nfse/providers/own_layout_answer_root.h"
+#include "nfse/providers/own_layout_json_text.h"
+#include "nfse/providers/own_layout_pdf.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/datetime.h"
-#include "platform/crypto/encoding.h"
-#include "platform/os/atomic_file.h"
 
 namespace quinvo::nfse {
 
 namespace texto = dfe::texto;
 using dfe::TFiscXmlNode;
+using provedores::AutorizacaoBasic;
 using nlohmann::json;
 
 namespace {
@@ -65,15 +66,10 @@ std::string JsonComoRetorno(const std::string& t) {
   const json j = json::parse(t, nullptr, false);
   if (j.is_discarded() || !j.is_object() || !j.contains("retorno") || !j["retorno"].is_object()) return t;
   const json& r = j["retorno"];
-  auto texto_ = [](const json& v) { return v.is_string() ? v.get<std::string>() : v.is_null() ? std::string() : v.dump(); };
-  const std::string k = ComZeros(texto::TrimFisc(r.contains("code") ? texto_(r["code"]) : std::string()), 5);
-  const std::string m = r.contains("msg") ? texto_(r["msg"]) : std::string();
+  const std::string k = ComZeros(texto::TrimFisc(TextoJson(r, "code")), 5);
+  const std::string m = TextoJson(r, "msg");
   return provedores::DecodificarEntidades("<retorno><mensagem><codigo>" + texto::EscaparXml(k) + "</codigo><Mensagem>" +
                                           texto::EscaparXml(m) + "</Mensagem><Correcao></Correcao></mensagem></retorno>");
-}
-
-bool PareceJson(const std::string& t) {
-  return t.find("{\"") != std::string::npos && t.find("\":\"") != std::string::npos;
 }
 
 }  // namespace
@@ -125,19 +121,15 @@ std::string TWebserviceIpm<B>::DefinirMsgEnvio(const std::string& Message, const
 template class TWebserviceIpm<TFiscNFSeXWebserviceMulti1>;
 template class TWebserviceIpm<TFiscNFSeXWebserviceMulti2>;
 
-std::string ipm::Basic(const TEmitenteConfNFSe& e) {
-  return crypto::Base64Encode(texto::Utf8ParaWin1252(e.WSUser + ":" + e.WSSenha));
-}
-
 void TFiscNFSeXWebserviceIPM101::SetHeaders(std::vector<std::string>& headers) {
   IFiscNFSeXProvider* p = FOwner.Provider();
   if (p && p->ConfigGeral().UseAuthorizationHeader)
-    headers.push_back("Authorization: Basic " + ipm::Basic(FOwner.ConfiguracoesNFSe().Geral().Emitente));
+    headers.push_back("Authorization: Basic " + AutorizacaoBasic(FOwner.ConfiguracoesNFSe().Geral().Emitente));
   for (const auto& hd : CabecalhosExtras) headers.push_back(hd);
 }
 
 std::vector<std::string> TFiscNFSeXWebserviceIPM101::FormasCredenciais() const {
-  return {ipm::Basic(FOwner.ConfiguracoesNFSe().Geral().Emitente)};
+  return {AutorizacaoBasic(FOwner.ConfiguracoesNFSe().Geral().Emitente)};
 }
 
 // ---- provider: settings and converters -------------------------------------------
@@ -210,16 +202,18 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderIPM101::CriarWebservice(T
 
 // ---- provider: requests --------------------------------------------------------
 
-void TFiscNFSeProviderIPM::SufixoConsulta(const char* padrao) {
-  const auto& p = FConfigGeral.Params;
-  FpParametro = padrao;
-  if (p.ParamTemValor("ParametroExtra", "eletron=1")) FpParametro = "?eletron=1";
-  if (p.ParamTemValor("ParametroExtra", "nenhum")) FpParametro.clear();
-}
-
+// Every call but the DANFSE takes the suffix of its kind (send and cancel
+// "?eletron=1", the queries "?formato_saida=2"), or "?eletron=1" or none as
+// the Params say.
 void TFiscNFSeProviderIPM::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  if (s == TServicoNFSe::ObterDANFSE) return PrepararObterDANFSE(FAOwner.WebService().ObterDANFSE);
-  TOwnLayoutProvider::Preparar(s, r);
+  if (s != TServicoNFSe::ObterDANFSE) {
+    const auto& p = FConfigGeral.Params;
+    FpParametro = s == TServicoNFSe::Emitir || s == TServicoNFSe::CancelaNFSe ? "?eletron=1" : "?formato_saida=2";
+    if (p.ParamTemValor("ParametroExtra", "eletron=1")) FpParametro = "?eletron=1";
+    if (p.ParamTemValor("ParametroExtra", "nenhum")) FpParametro.clear();
+    return TOwnLayoutProvider::Preparar(s, r);
+  }
+  if (ipm::PrepararDanfse(FAOwner.WebService().ObterDANFSE, FPath)) FMethod = "GET";
 }
 
 void TFiscNFSeProviderIPM::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
@@ -231,13 +225,12 @@ void TFiscNFSeProviderIPM::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
 }
 
 void TFiscNFSeProviderIPM::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  if (s == TServicoNFSe::ObterDANFSE) return TratarRetornoObterDANFSE(FAOwner.WebService().ObterDANFSE);
+  if (s == TServicoNFSe::ObterDANFSE) return ipm::TratarRetornoDanfse(FAOwner, FAOwner.WebService().ObterDANFSE);
   TOwnLayoutProvider::TratarRetorno(s, r);
 }
 
 void TFiscNFSeProviderIPM::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
   r.ArquivoEnvio = p.Xml;
-  SufixoConsulta("?eletron=1");
 }
 
 namespace {
@@ -273,33 +266,30 @@ constexpr TExigencia<TPesquisa> kExigeVerificacao[] = {
     {"X117", "Código de Verificação/Validação não informado.",
      [](const TPesquisa& p) { return p.i.CodVerificacao.empty(); }},
 };
-#define QUINVO_IPM_PEDIDO(T, tag, expr) \
-  TElementoMsg<T> { tag, [](const T& p) { return std::string(expr); } }
-#define QUINVO_IPM_PESQUISA(tag, expr) QUINVO_IPM_PEDIDO(TPesquisa, tag, expr)
-#define QUINVO_IPM_CANCELA(tag, expr) QUINVO_IPM_PEDIDO(TCancela, tag, expr)
-constexpr TElementoMsg<TPedidoIpm<TPorRps>> kPorRps[] = {
-    QUINVO_IPM_PEDIDO(TPedidoIpm<TPorRps>, "cidade", p.tom),
-    QUINVO_IPM_PEDIDO(TPedidoIpm<TPorRps>, "serie_rps", texto::SomenteNumeros(p.i.SerieRps)),
-    QUINVO_IPM_PEDIDO(TPedidoIpm<TPorRps>, "numero_rps", texto::SomenteNumeros(p.i.NumeroRps)),
+using TPedidoRps = TPedidoIpm<TPorRps>;
+constexpr TElementoMsg<TPedidoRps> kPorRps[] = {
+    {"cidade", [](const TPedidoRps& p) -> std::string { return p.tom; }},
+    {"serie_rps", [](const TPedidoRps& p) -> std::string { return texto::SomenteNumeros(p.i.SerieRps); }},
+    {"numero_rps", [](const TPedidoRps& p) -> std::string { return texto::SomenteNumeros(p.i.NumeroRps); }},
 };
 constexpr TElementoMsg<TPesquisa> kPorNumero100[] = {
-    QUINVO_IPM_PESQUISA("numero", texto::SomenteNumeros(p.i.NumeroIniNFSe)),
-    QUINVO_IPM_PESQUISA("serie", texto::SomenteNumeros(p.i.SerieNFSe)),
-    QUINVO_IPM_PESQUISA("cadastro", texto::SomenteNumeros(p.i.CadEconomico)),
+    {"numero", [](const TPesquisa& p) -> std::string { return texto::SomenteNumeros(p.i.NumeroIniNFSe); }},
+    {"serie", [](const TPesquisa& p) -> std::string { return texto::SomenteNumeros(p.i.SerieNFSe); }},
+    {"cadastro", [](const TPesquisa& p) -> std::string { return texto::SomenteNumeros(p.i.CadEconomico); }},
 };
 constexpr TElementoMsg<TPesquisa> kPorNumero101[] = {
-    QUINVO_IPM_PESQUISA("numero", texto::SomenteNumeros(p.i.NumeroIniNFSe)),
-    QUINVO_IPM_PESQUISA("serie_nfse", texto::SomenteNumeros(p.i.SerieNFSe)),
-    QUINVO_IPM_PESQUISA("cadastro", texto::SomenteNumeros(p.i.CadEconomico)),
+    {"numero", [](const TPesquisa& p) -> std::string { return texto::SomenteNumeros(p.i.NumeroIniNFSe); }},
+    {"serie_nfse", [](const TPesquisa& p) -> std::string { return texto::SomenteNumeros(p.i.SerieNFSe); }},
+    {"cadastro", [](const TPesquisa& p) -> std::string { return texto::SomenteNumeros(p.i.CadEconomico); }},
 };
 constexpr TElementoMsg<TPesquisa> kPorPeriodo[] = {
-    QUINVO_IPM_PESQUISA("data_fato_gerador_inicial", Data(p.i.DataInicial)),
-    QUINVO_IPM_PESQUISA("data_fato_gerador_final", Data(p.i.DataFinal)),
-    QUINVO_IPM_PESQUISA("cpfcnpj", p.cnpj),
-    QUINVO_IPM_PESQUISA("tipo_servico", "1"),
+    {"data_fato_gerador_inicial", [](const TPesquisa& p) -> std::string { return Data(p.i.DataInicial); }},
+    {"data_fato_gerador_final", [](const TPesquisa& p) -> std::string { return Data(p.i.DataFinal); }},
+    {"cpfcnpj", [](const TPesquisa& p) -> std::string { return p.cnpj; }},
+    {"tipo_servico", [](const TPesquisa&) -> std::string { return "1"; }},
 };
 constexpr TElementoMsg<TPesquisa> kPorCodigo[] = {
-    QUINVO_IPM_PESQUISA("codigo_autenticidade", p.i.CodVerificacao),
+    {"codigo_autenticidade", [](const TPesquisa& p) -> std::string { return p.i.CodVerificacao; }},
 };
 struct TTipoPesquisaIpm {
   TtpConsulta tipo;
@@ -319,49 +309,46 @@ constexpr TExigencia<TInfCancelamento> kExigeCancelamento[] = {
 // The cancellation's issuer; the request of the note (and of its substitute)
 // of the "solicitacao_cancelamento"; the "nf" of a direct cancellation.
 constexpr TElementoMsg<TCancela> kPrestadorCancela[] = {
-    QUINVO_IPM_CANCELA("cpfcnpj", p.cnpj),
-    QUINVO_IPM_CANCELA("cidade", p.tom),
+    {"cpfcnpj", [](const TCancela& p) -> std::string { return p.cnpj; }},
+    {"cidade", [](const TCancela& p) -> std::string { return p.tom; }},
 };
 constexpr TElementoMsg<TCancela> kSolicitacao[] = {
-    QUINVO_IPM_CANCELA("numero", p.i.NumeroNFSe),
-    QUINVO_IPM_CANCELA("serie", p.i.SerieNFSe),
-    QUINVO_IPM_CANCELA("observacao", p.i.MotCancelamento),
+    {"numero", [](const TCancela& p) -> std::string { return p.i.NumeroNFSe; }},
+    {"serie", [](const TCancela& p) -> std::string { return p.i.SerieNFSe; }},
+    {"observacao", [](const TCancela& p) -> std::string { return p.i.MotCancelamento; }},
 };
 constexpr TElementoMsg<TCancela> kSubstituta[] = {
-    QUINVO_IPM_CANCELA("numero", p.i.NumeroNFSeSubst),
-    QUINVO_IPM_CANCELA("serie", p.i.SerieNFSeSubst),
+    {"numero", [](const TCancela& p) -> std::string { return p.i.NumeroNFSeSubst; }},
+    {"serie", [](const TCancela& p) -> std::string { return p.i.SerieNFSeSubst; }},
 };
 constexpr TElementoMsg<TCancela> kNfCancela100[] = {
-    QUINVO_IPM_CANCELA("numero", p.i.NumeroNFSe),
-    QUINVO_IPM_CANCELA("situacao", "C"),
-    QUINVO_IPM_CANCELA("observacao", p.i.MotCancelamento),
+    {"numero", [](const TCancela& p) -> std::string { return p.i.NumeroNFSe; }},
+    {"situacao", [](const TCancela&) -> std::string { return "C"; }},
+    {"observacao", [](const TCancela& p) -> std::string { return p.i.MotCancelamento; }},
 };
 constexpr TElementoMsg<TCancela> kNfCancela101[] = {
-    QUINVO_IPM_CANCELA("numero", p.i.NumeroNFSe),
-    QUINVO_IPM_CANCELA("serie_nfse", p.i.SerieNFSe),
-    QUINVO_IPM_CANCELA("situacao", "C"),
-    QUINVO_IPM_CANCELA("observacao", p.i.MotCancelamento),
+    {"numero", [](const TCancela& p) -> std::string { return p.i.NumeroNFSe; }},
+    {"serie_nfse", [](const TCancela& p) -> std::string { return p.i.SerieNFSe; }},
+    {"situacao", [](const TCancela&) -> std::string { return "C"; }},
+    {"observacao", [](const TCancela& p) -> std::string { return p.i.MotCancelamento; }},
 };
 
 }  // namespace
 
 void TFiscNFSeProviderIPM::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
-  SufixoConsulta();
   if (r.Protocolo.empty()) return void(r.AdicionarErro("X101", "Número do Protocolo não informado."));
   r.ArquivoEnvio = TagMsg("nfse", TagMsg("pesquisa", ElementoMsg("codigo_autenticidade", r.Protocolo)));
 }
 
 // 1.00 asks in its own "consulta_rps"; 1.01 in the "pesquisa" of an "nfse".
 void TFiscNFSeProviderIPM::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
-  SufixoConsulta();
   if (!Conferir<TPorRps>(r, kExigeRps, r)) return;
-  const std::string campos = ElementosMsg<TPedidoIpm<TPorRps>>(kPorRps, {r, {}, TomDoMunicipio(FAOwner)});
+  const std::string campos = ElementosMsg<TPedidoRps>(kPorRps, {r, {}, TomDoMunicipio(FAOwner)});
   r.ArquivoEnvio =
       FConfigGeral.Versao == ve101 ? TagMsg("nfse", TagMsg("pesquisa", campos)) : TagMsg("consulta_rps", campos);
 }
 
 void TFiscNFSeProviderIPM::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  SufixoConsulta();
   const TPesquisa p{r.InfConsultaNFSe(), FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ, {}};
   const auto* k = std::find_if(std::begin(kPesquisas), std::end(kPesquisas),
                                [&](const TTipoPesquisaIpm& t) { return t.tipo == p.i.tpConsulta; });
@@ -376,7 +363,6 @@ void TFiscNFSeProviderIPM::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
 void TFiscNFSeProviderIPM::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const TInfCancelamento& i = r.InfCancelamento();
   if (!Conferir<TInfCancelamento>(r, kExigeCancelamento, i)) return;
-  SufixoConsulta("?eletron=1");
   const std::string cnpj = texto::LetrasENumerosMaiusculas(FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ);
   const TCancela c{i, cnpj, TomDoMunicipio(FAOwner)};
   const std::string prestador = TagMsg("prestador", ElementosMsg<TCancela>(kPrestadorCancela, c));
@@ -392,11 +378,14 @@ void TFiscNFSeProviderIPM::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   r.ArquivoEnvio = "<nfse" + id + ">" + TagMsg("nf", nf) + prestador + "</nfse>";
 }
 
+namespace {
+constexpr TExigencia<TNFSeObterDANFSEResponse> kExigeChave[] = {
+    {"X118", "Chave da NFSe não informada.", [](const TNFSeObterDANFSEResponse& r) { return r.ChaveNFSe.empty(); }},
+};
+}  // namespace
+
 bool ipm::PrepararDanfse(TNFSeObterDANFSEResponse& r, std::string& path) {
-  if (r.ChaveNFSe.empty()) {
-    r.AdicionarErro("X118", "Chave da NFSe não informada.");
-    return false;
-  }
+  if (!Conferir<TNFSeObterDANFSEResponse>(r, kExigeChave, r)) return false;
   // The key is a path segment: only its letters and digits.
   path = "/danfse/" + texto::LetrasENumerosMaiusculas(r.ChaveNFSe);
   r.Metodo = tmObterDANFSE;
@@ -404,36 +393,37 @@ bool ipm::PrepararDanfse(TNFSeObterDANFSEResponse& r, std::string& path) {
   return true;
 }
 
-void TFiscNFSeProviderIPM::PrepararObterDANFSE(TNFSeObterDANFSEResponse& r) {
-  if (ipm::PrepararDanfse(r, FPath)) FMethod = "GET";
+// ---- provider: answers ---------------------------------------------------------
+
+namespace {
+
+// The code and the text of a message that only has its code element, taken
+// from that text t: "XSD Error " + its code + the text, either of them
+// possibly missing; a code of five digits + " - " + the text, whatever blanks
+// stand there; else the first five letters are its code ("00000" when the
+// answer's note was issued) and the text is whole, as is a text of up to
+// five letters, which is its own code too.
+std::pair<std::string, std::string> CodigoETexto(const std::string& t, bool emitida) {
+  if (t.size() <= 5) return {t, t};
+  if (t.rfind("XSD Error", 0) == 0)
+    return {t.size() > 10 ? texto::SomenteNumeros(t.substr(10, 5)) : std::string(),
+            texto::TrimFisc(t.size() > 15 ? t.substr(15) : std::string())};
+  const std::string c = texto::TrimFisc(t.substr(0, 5));
+  if (c.empty() || !texto::SomenteDigitos(c)) return {emitida ? "00000" : c, t};
+  const std::string m = texto::TrimFisc(t.substr(5));
+  return {c, !m.empty() && m[0] == '-' ? texto::TrimFisc(m.substr(1)) : m};
 }
 
-// ---- provider: answers ---------------------------------------------------------
+}  // namespace
 
 void TFiscNFSeProviderIPM::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                              const std::string& lista, const std::string& item) {
   const TFiscXmlNode* l = lista.empty() ? nullptr : Filho(raiz, lista);
   if (!l) l = raiz;
   for (const TFiscXmlNode* m : FilhosNomeados(l, item)) {
-    std::string M = Texto(m, "Mensagem"), C = Texto(m, "codigo");
-    if (M.empty()) {
-      M = C;
-      if (M.size() > 5) {
-        if (M.rfind("XSD Error", 0) == 0) {
-          // "XSD Error " + its code + the text, either of them possibly missing.
-          C = M.size() > 10 ? texto::SomenteNumeros(M.substr(10, 5)) : std::string();
-          M = texto::TrimFisc(M.size() > 15 ? M.substr(15) : std::string());
-        } else {
-          C = texto::TrimFisc(M.substr(0, 5));
-          if (texto::SomenteDigitos(C) && !C.empty()) {
-            // The text after the code and its " - ", whatever blanks stand there.
-            M = texto::TrimFisc(M.substr(5));
-            if (!M.empty() && M[0] == '-') M = texto::TrimFisc(M.substr(1));
-          }
-          else if (Texto(l, "situacao_codigo_nfse") == "1") C = "00000";
-        }
-      }
-    }
+    const std::string t = Texto(m, "Mensagem");
+    const auto [C, M] = t.empty() ? CodigoETexto(Texto(m, "codigo"), Texto(l, "situacao_codigo_nfse") == "1")
+                                  : std::pair(Texto(m, "codigo"), t);
     if (C == "00000" || C == "00001") r.AdicionarAlerta(C, M);
     else r.AdicionarErro(C, M);
   }
@@ -512,14 +502,6 @@ void TFiscNFSeProviderIPM::AtualizarNota(const TFiscXmlNode* n, TNFSeWebserviceR
   if (r.Resumos().Count() > 0) r.Resumos()[r.Resumos().Count() - 1].NomeArq = n2.NomeArq;
 }
 
-void TFiscNFSeProviderIPM::GuardarNfse(const TFiscXmlNode* n, const std::string& rps, TNFSeWebserviceResponse& r,
-                                       bool soRps) {
-  auto& notas = FAOwner.NotasFiscais();
-  TNotaFiscal* nota = !rps.empty() ? notas.FindByRps(rps) : nullptr;
-  if (!nota && !soRps && !r.NumeroNota.empty()) nota = notas.FindByNFSe(r.NumeroNota);
-  SalvarXmlNfse(CarregarXmlNfse(nota, n->OuterXml()));
-}
-
 namespace {
 
 bool Completa(const std::string& t) { return t.find("<nfse>") != std::string::npos; }
@@ -540,14 +522,16 @@ void TFiscNFSeProviderIPM::LerNota(const TFiscXmlNode* n, TNFSeWebserviceRespons
   if (!nf && k.pularSemNf) return;
   if (!nf && !k.varias) throw dfe::EFiscDFeException("Elemento nf não encontrado na resposta.");
   LerDados(nf, r, k.chave, false, cv);
-  GuardarNfse(n, NumeroRps(n), r, k.soRps);
+  // Stored in the note of its RPS, else (unless soRps) of its number.
+  const std::string rps = NumeroRps(n);
+  auto& notas = FAOwner.NotasFiscais();
+  TNotaFiscal* nota = !rps.empty() ? notas.FindByRps(rps) : nullptr;
+  if (!nota && !k.soRps && !r.NumeroNota.empty()) nota = notas.FindByNFSe(r.NumeroNota);
+  SalvarXmlNfse(CarregarXmlNfse(nota, n->OuterXml()));
 }
 
 void TFiscNFSeProviderIPM::LerRetorno(TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k, std::string* cv) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    if (!raiz) throw dfe::EFiscDFeException("Arquivo xml vazio.");
-    LerElementoIpm(raiz, r.ArquivoRetorno, r, k, cv);
-  });
+  LerRaizDaResposta(r, [&](const TFiscXmlNode* raiz) { LerElementoIpm(raiz, r.ArquivoRetorno, r, k, cv); });
 }
 
 void TFiscNFSeProviderIPM::LerElementoIpm(const TFiscXmlNode* raiz, const std::string& texto,
@@ -615,6 +599,8 @@ constexpr std::pair<const char*, bool> kListasDanfse[] = {
     {"Erros", true}, {"erros", true}, {"erro", true}, {"Alertas", false}, {"alertas", false}};
 constexpr std::array<const char*, 3> kChavesDanfse[] = {{"Codigo", "Descricao", "Complemento"},
                                                         {"codigo", "descricao", "complemento"}};
+// No printed form came back: not found, or an answer without one.
+constexpr const char* kSemDanfse = "Não foi retornado nenhum DANFSE, chave/ambiente pode estar errado.";
 
 void MensagemDanfse(const json& o, bool erro, TNFSeObterDANFSEResponse& r) {
   if (!o.is_object()) return;
@@ -632,13 +618,10 @@ void ipm::TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r) {
   const std::string& t = r.ArquivoRetorno;
   if (t.empty()) return void(r.AdicionarErro("X201", "WebService retornou um XML vazio."));
   if (t.find("\"title\":\"Not Found\",\"status\":404") != std::string::npos)
-    return void(r.AdicionarErro("X214", "Não foi retornado nenhum DANFSE, chave/ambiente pode estar errado."));
+    return void(r.AdicionarErro("X214", kSemDanfse));
   // Only a document that starts as a PDF is stored as one.
   if (t.rfind("%PDF-", 0) == 0) {
-    const std::filesystem::path pasta = owner.ConfiguracoesNFSe().Arquivos().GetPathNFSe();
-    r.PathNome = (pasta / (texto::LetrasENumerosMaiusculas(r.ChaveNFSe) + "-nfse.pdf")).string();
-    if (!os::WriteFileAtomic(r.PathNome, t)) return void(r.AdicionarErro("X999", "Erro ao salvar: " + r.PathNome));
-    r.Sucesso = true;
+    if (GravarPdfNFSe(owner, r, r.ChaveNFSe, t)) r.Sucesso = true;
     return;
   }
   try {
@@ -653,12 +636,7 @@ void ipm::TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r) {
     return void(r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what()));
   }
   // A JSON answer without errors is no printed form either.
-  if (r.Erros().Count() == 0)
-    r.AdicionarErro("X214", "Não foi retornado nenhum DANFSE, chave/ambiente pode estar errado.");
-}
-
-void TFiscNFSeProviderIPM::TratarRetornoObterDANFSE(TNFSeObterDANFSEResponse& r) {
-  ipm::TratarRetornoDanfse(FAOwner, r);
+  if (r.Erros().Count() == 0) r.AdicionarErro("X214", kSemDanfse);
 }
 
 }  // namespace quinvo::nfse

@@ -58,8 +58,6 @@ std::string AjustarRetorno(const std::string& r);
 std::string NormalizarResposta204(const std::string& resposta);
 // The NFS-e's tax-reform group of the IPM layouts (IBSCBS, valores, totCIBS).
 dfe::TFiscXmlNodePtr GrupoIBSCBSNfse(TNFSeWClass& w, const TIBSCBSNfse& x);
-// The Base64 of WSUser ":" WSSenha in the 8-bit code page.
-std::string Basic(const TEmitenteConfNFSe& e);
 // The DANFSE's path of a key ("/danfse/" + its letters and digits); X118 without one.
 bool PrepararDanfse(TNFSeObterDANFSEResponse& r, std::string& path);
 // The DANFSE answer: X201, X214, the PDF stored as sent, or the JSON's errors.
@@ -156,18 +154,13 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProvider {
   void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
   void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
-  void PrepararObterDANFSE(TNFSeObterDANFSEResponse& r);
 
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
   void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
   void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
   void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
-  void TratarRetornoObterDANFSE(TNFSeObterDANFSEResponse& r);
 
-  // The suffix of a call: padrao ("?formato_saida=2" for the queries,
-  // "?eletron=1" for send and cancel), "?eletron=1" or none as the Params say.
-  void SufixoConsulta(const char* padrao = "?formato_saida=2");
   // The answer's data elements into the response (fall-backs of the 1.00
   // query by RPS when asked), then one summary; cv (when given) takes the
   // verification code read.
@@ -176,8 +169,6 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProvider {
   // The note of the RPS number, else of the NFS-e number, else the first:
   // the answer's data added to its own document and stored.
   void AtualizarNota(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r);
-  // The nfse element stored in the note of its RPS (else of its number).
-  void GuardarNfse(const dfe::TFiscXmlNode* n, const std::string& rps, TNFSeWebserviceResponse& r, bool soRps);
   // The lot answer frame shared with the 1.01 query by RPS.
   void TratarRetornoUnico(TNFSeWebserviceResponse& r);
   // An answer read as k says; cv (when given) takes the verification code read.
@@ -185,7 +176,8 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProvider {
   // The answer's element raiz (of the text texto) read as k says.
   void LerElementoIpm(const dfe::TFiscXmlNode* raiz, const std::string& texto, TNFSeWebserviceResponse& r,
                       const ipm::TRetornoIpm& k, std::string* cv);
-  // The complete note n: its "nf" read and n stored; without "nf" the note
+  // The complete note n: its "nf" read and n stored in the note of its RPS
+  // (else of its number, unless soRps); without "nf" the note
   // of an answer of one fails, a listed note is passed over (pularSemNf) or
   // read as empty data.
   void LerNota(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k, std::string* cv);

@@ -7,12 +7,15 @@
 #include "dfe/text/win1252.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/ipm.h"
+#include "nfse/providers/own_layout_answer_root.h"
+#include "nfse/providers/own_layout_json_text.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse {
 
 namespace texto = dfe::texto;
 using dfe::TFiscXmlNode;
+using provedores::AutorizacaoBasic;
 using nlohmann::json;
 
 namespace {
@@ -53,7 +56,7 @@ std::string ipm::NormalizarResposta204(const std::string& a) {
   if (a.find("%PDF-") != std::string::npos) return a;
   std::string t = texto::Utf8Valido(a) ? a : texto::Win1252ParaUtf8(a);
   t = SemDeclaracao(texto::TrimFisc(t));
-  if (t.find("{\"") != std::string::npos && t.find("\":\"") != std::string::npos) {
+  if (PareceJson(t)) {
     try {
       const json j = json::parse(t);
       if (!j.is_object() || !j.contains("retorno") || !j["retorno"].is_object()) return t;
@@ -184,12 +187,12 @@ std::string TFiscNFSeXWebserviceIPM204::ObterDANFSE(const std::string&, const st
 void TFiscNFSeXWebserviceIPM204::SetHeaders(std::vector<std::string>& headers) {
   IFiscNFSeXProvider* p = FOwner.Provider();
   if (p && p->ConfigGeral().UseAuthorizationHeader)
-    headers.push_back("Authorization: Basic " + ipm::Basic(FOwner.ConfiguracoesNFSe().Geral().Emitente));
+    headers.push_back("Authorization: Basic " + AutorizacaoBasic(FOwner.ConfiguracoesNFSe().Geral().Emitente));
   for (const auto& hd : CabecalhosExtras) headers.push_back(hd);
 }
 
 std::vector<std::string> TFiscNFSeXWebserviceIPM204::FormasCredenciais() const {
-  return {ipm::Basic(FOwner.ConfiguracoesNFSe().Geral().Emitente)};
+  return {AutorizacaoBasic(FOwner.ConfiguracoesNFSe().Geral().Emitente)};
 }
 
 // ---- provider ------------------------------------------------------------------
@@ -267,8 +270,7 @@ void TFiscNFSeProviderIPM204::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRespo
 }
 
 void TFiscNFSeProviderIPM204::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    if (!raiz) throw dfe::EFiscDFeException("Arquivo xml vazio.");
+  LerRaizDaResposta(r, [&](const TFiscXmlNode* raiz) {
     LerMensagensRetorno(raiz, r);
     r.Data = DataHora(raiz, "DataRecebimento", FOrdemData);
     r.Protocolo = Texto(raiz, "Protocolo");
@@ -299,8 +301,7 @@ void TFiscNFSeProviderIPM204::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
 }
 
 void TFiscNFSeProviderIPM204::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    if (!raiz) throw dfe::EFiscDFeException("Arquivo xml vazio.");
+  LerRaizDaResposta(r, [&](const TFiscXmlNode* raiz) {
     r.Situacao = "3";
     LerMensagensRetorno(raiz, r);
     r.Situacao = Texto(raiz, "Situacao");
@@ -324,8 +325,7 @@ void TFiscNFSeProviderIPM204::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsR
 
 void TFiscNFSeProviderIPM204::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   FAOwner.NotasFiscais().Clear();
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    if (!raiz) throw dfe::EFiscDFeException("Arquivo xml vazio.");
+  LerRaizDaResposta(r, [&](const TFiscXmlNode* raiz) {
     LerMensagensRetorno(raiz, r);
     const TFiscXmlNode* lista = Filho(raiz, "ListaNfse");
     if (!lista) return void(r.AdicionarErro("X202", "Lista de NFSe não encontrada! (ListaNfse)"));

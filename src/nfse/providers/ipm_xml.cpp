@@ -7,6 +7,8 @@
 #include "dfe/text/fiscal_text.h"
 #include "nfse/model/fisc_nfsex_conversao.h"
 #include "nfse/providers/ipm.h"
+#include "nfse/providers/own_layout_labelled.h"
+#include "nfse/providers/own_layout_writing.h"
 #include "platform/base/datetime.h"
 
 namespace quinvo::nfse {
@@ -41,14 +43,12 @@ void TNFSeW_IPM101::Configuracao() {
 
 namespace {
 
-// The writing of one document: the note, the writer, the provider's code
-// converters and the entry of the list being written.
-struct TIpmCtx {
-  const TNFSe& n;
+// The writing of one document: the note, the provider's code converters and
+// the free texts' line breaks, the writer and the entry of the list being
+// written.
+struct TIpmCtx : TLinhaCtx {
   TNFSeWClass& w;
-  IFiscNFSeXProvider& p;
   bool teste, gerarRps, atividade;
-  std::string marca, quebra;
   int k = 0;
   const TItemServicoCollectionItem& Item() const { return n.Servico.ItemServico[k]; }
 };
@@ -65,12 +65,6 @@ struct TLinhaIpm {
   void (*gancho)(TIpmCtx& x, TFiscXmlNode* pai) = nullptr;
 };
 
-constexpr grupo::TCampo Ipm(TFiscTipoCampo tipo, const char* tag, int min, int max, int oc,
-                            TFiscVariant (*valor)(const void*), const char* descricao = "") {
-  grupo::TCampo c = Linha(tipo, tag, min, max, oc, valor);
-  c.descricao = descricao;
-  return c;
-}
 #define QUINVO_IPM(expr) QUINVO_LINHA_DE(TIpmCtx, expr)
 #define QUINVO_IPM_SE(expr) [](const TIpmCtx& x) -> bool { return expr; }
 #define QUINVO_IPM_QUANTOS(lista) [](const TIpmCtx& x) -> int { return x.n.lista.Count(); }
@@ -105,43 +99,45 @@ long long CstPis(const TValores& v) {
 }
 
 std::string Descritivo(const TIpmCtx& x) {
-  const std::string d = x.Item().Descricao.empty() ? x.n.Servico.Discriminacao : x.Item().Descricao;
-  return x.marca.empty() ? d : texto::Substituir(d, x.marca, x.quebra);
+  return x.Livre(x.Item().Descricao.empty() ? x.n.Servico.Discriminacao : x.Item().Descricao);
 }
 
 bool Retido(const TIpmCtx& x) { return x.Item().SituacaoTributaria == 3 || x.Item().SituacaoTributaria == 4; }
 
 constexpr TLinhaIpm kRps[] = {
-    {Ipm(tcStr, "nro_recibo_provisorio", 1, 12, 1, QUINVO_IPM(x.n.IdentificacaoRps.Numero), "Numero do RPS")},
-    {Ipm(tcStr, "serie_recibo_provisorio", 1, 2, 1, QUINVO_IPM(x.n.IdentificacaoRps.Serie), "Serie do RPS")},
-    {Ipm(tcDatVcto, "data_emissao_recibo_provisorio", 1, 10, 1, QUINVO_IPM(x.n.DataEmissaoRps), "Data de emissão")},
-    {Ipm(tcStr, "hora_emissao_recibo_provisorio", 1, 8, 1,
-         QUINVO_IPM(texto::FormatarDataHora(x.n.DataEmissaoRps, "hh:nn:ss")), "Hora de emissão")},
+    {LinhaRotulada(tcStr, "nro_recibo_provisorio", 1, 12, 1, QUINVO_IPM(x.n.IdentificacaoRps.Numero), "Numero do RPS")},
+    {LinhaRotulada(tcStr, "serie_recibo_provisorio", 1, 2, 1, QUINVO_IPM(x.n.IdentificacaoRps.Serie), "Serie do RPS")},
+    {LinhaRotulada(tcDatVcto, "data_emissao_recibo_provisorio", 1, 10, 1, QUINVO_IPM(x.n.DataEmissaoRps),
+                   "Data de emissão")},
+    {LinhaRotulada(tcStr, "hora_emissao_recibo_provisorio", 1, 8, 1,
+                   QUINVO_IPM(texto::FormatarDataHora(x.n.DataEmissaoRps, "hh:nn:ss")), "Hora de emissão")},
 };
 
 constexpr TLinhaIpm kPisCofins[] = {
-    {Ipm(tcInt, "cst", 1, 2, 1, QUINVO_IPM(CstPis(x.n.Servico.Valores)))},
-    {Ipm(tcStr, "tipo_retencao", 1, 1, 1, QUINVO_IPM(tpRetPisCofinsToStr(x.n.Servico.Valores.tribFed.tpRetPisCofins)))},
-    {Ipm(tcDe2, "base_calculo", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.BaseCalculo))},
-    {Ipm(tcDe2, "aliquota_pis", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.AliquotaPis))},
-    {Ipm(tcDe2, "aliquota_cofins", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.AliquotaCofins))},
+    {LinhaRotulada(tcInt, "cst", 1, 2, 1, QUINVO_IPM(CstPis(x.n.Servico.Valores)))},
+    {LinhaRotulada(tcStr, "tipo_retencao", 1, 1, 1,
+                   QUINVO_IPM(tpRetPisCofinsToStr(x.n.Servico.Valores.tribFed.tpRetPisCofins)))},
+    {LinhaRotulada(tcDe2, "base_calculo", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.BaseCalculo))},
+    {LinhaRotulada(tcDe2, "aliquota_pis", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.AliquotaPis))},
+    {LinhaRotulada(tcDe2, "aliquota_cofins", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.AliquotaCofins))},
 };
 
 constexpr TLinhaIpm kNf[] = {
-    {Ipm(tcStr, "numero", 0, 9, 1, QUINVO_IPM(x.n.Numero)), QUINVO_IPM_SE(x.n.SituacaoNfse == snCancelado)},
-    {Ipm(tcStr, "situacao", 1, 1, 1, QUINVO_IPM(std::string("C"))), QUINVO_IPM_SE(x.n.SituacaoNfse == snCancelado)},
-    {Ipm(tcDatVcto, "data_fato_gerador", 1, 10, 0, QUINVO_IPM(x.n.Competencia), "Data de emissão")},
-    {Ipm(tcDe2, "valor_total", 1, 15, 1, QUINVO_IPM(x.n.Servico.Valores.ValorServicos), "Valor do Serviço")},
-    {Ipm(tcDe2, "valor_desconto", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.DescontoIncondicionado),
-         "Valor do desconto")},
-    {Ipm(tcDe2, "valor_ir", 1, 15, 1, QUINVO_IPM(x.n.Servico.Valores.ValorIr))},
-    {Ipm(tcDe2, "valor_inss", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.ValorInss))},
-    {Ipm(tcDe2, "valor_contribuicao_social", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.ValorCsll))},
-    {Ipm(tcDe2, "valor_rps", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.OutrasRetencoes))},
+    {LinhaRotulada(tcStr, "numero", 0, 9, 1, QUINVO_IPM(x.n.Numero)), QUINVO_IPM_SE(x.n.SituacaoNfse == snCancelado)},
+    {LinhaRotulada(tcStr, "situacao", 1, 1, 1, QUINVO_IPM(std::string("C"))),
+     QUINVO_IPM_SE(x.n.SituacaoNfse == snCancelado)},
+    {LinhaRotulada(tcDatVcto, "data_fato_gerador", 1, 10, 0, QUINVO_IPM(x.n.Competencia), "Data de emissão")},
+    {LinhaRotulada(tcDe2, "valor_total", 1, 15, 1, QUINVO_IPM(x.n.Servico.Valores.ValorServicos), "Valor do Serviço")},
+    {LinhaRotulada(tcDe2, "valor_desconto", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.DescontoIncondicionado),
+                   "Valor do desconto")},
+    {LinhaRotulada(tcDe2, "valor_ir", 1, 15, 1, QUINVO_IPM(x.n.Servico.Valores.ValorIr))},
+    {LinhaRotulada(tcDe2, "valor_inss", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.ValorInss))},
+    {LinhaRotulada(tcDe2, "valor_contribuicao_social", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.ValorCsll))},
+    {LinhaRotulada(tcDe2, "valor_rps", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.OutrasRetencoes))},
     {LinhaGrupo("pis_cofins"), QUINVO_IPM_SE(x.n.Servico.Valores.RetidoPis == snNao), kPisCofins},
-    {Ipm(tcDe2, "valor_pis", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.ValorPis), "Valor do PIS")},
-    {Ipm(tcDe2, "valor_cofins", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.ValorCofins), "Valor do COFINS")},
-    {Ipm(tcStr, "observacao", 1, 1000, 0, QUINVO_IPM(x.n.OutrasInformacoes), "Outras Informações")},
+    {LinhaRotulada(tcDe2, "valor_pis", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.ValorPis), "Valor do PIS")},
+    {LinhaRotulada(tcDe2, "valor_cofins", 1, 15, 0, QUINVO_IPM(x.n.Servico.Valores.ValorCofins), "Valor do COFINS")},
+    {LinhaRotulada(tcStr, "observacao", 1, 1000, 0, QUINVO_IPM(x.n.OutrasInformacoes), "Outras Informações")},
     // The note's tax-reform values, when it has a situation and a class.
     {LinhaGrupo(""), QUINVO_IPM_SE(x.n.IBSCBS.valores.trib.gIBSCBS.CST != dfe::cstNenhum &&
                                    !x.n.IBSCBS.valores.trib.gIBSCBS.cClassTrib.empty()),
@@ -150,94 +146,105 @@ constexpr TLinhaIpm kNf[] = {
 };
 
 constexpr TLinhaIpm kPrestador[] = {
-    {Ipm(tcStr, "cpfcnpj", 11, 14, 1,
-         QUINVO_IPM(texto::LetrasENumerosMaiusculas(x.n.Prestador.IdentificacaoPrestador.CpfCnpj)), "CNPJ(MF)")},
-    {Ipm(tcStr, "cidade", 1, 9, 0, QUINVO_IPM(TomDoIbge(x.n.Prestador.Endereco.CodigoMunicipio)))},
+    {LinhaRotulada(tcStr, "cpfcnpj", 11, 14, 1,
+                   QUINVO_IPM(texto::LetrasENumerosMaiusculas(x.n.Prestador.IdentificacaoPrestador.CpfCnpj)),
+                   "CNPJ(MF)")},
+    {LinhaRotulada(tcStr, "cidade", 1, 9, 0, QUINVO_IPM(TomDoIbge(x.n.Prestador.Endereco.CodigoMunicipio)))},
 };
 
 constexpr auto kSeEstrangeiro = QUINVO_IPM_SE(!Estrangeiro(x.n).empty());
 constexpr auto kSeNacional = QUINVO_IPM_SE(Estrangeiro(x.n).empty());
 
 constexpr TLinhaIpm kTomador[] = {
-    {Ipm(tcStr, "endereco_informado", 1, 1, 0, QUINVO_IPM(x.p.SimNaoOpcToStr(x.n.Tomador.Endereco.EnderecoInformado)))},
-    {Ipm(tcStr, "tipo", 1, 1, 1, QUINVO_IPM(TipoTomador(x.n)))},
-    {Ipm(tcStr, "identificador", 1, 20, 1, QUINVO_IPM(Estrangeiro(x.n))), kSeEstrangeiro},
-    {Ipm(tcStr, "estado", 1, 100, 1, QUINVO_IPM(x.n.Tomador.Endereco.UF)), kSeEstrangeiro},
-    {Ipm(tcStr, "pais", 1, 100, 1, QUINVO_IPM(x.n.Tomador.Endereco.xPais)), kSeEstrangeiro},
-    {Ipm(tcStr, "cpfcnpj", 1, 14, 1,
-         QUINVO_IPM(texto::LetrasENumerosMaiusculas(x.n.Tomador.IdentificacaoTomador.CpfCnpj)), "CNPJ(MF)"),
+    {LinhaRotulada(tcStr, "endereco_informado", 1, 1, 0,
+                   QUINVO_IPM(x.p.SimNaoOpcToStr(x.n.Tomador.Endereco.EnderecoInformado)))},
+    {LinhaRotulada(tcStr, "tipo", 1, 1, 1, QUINVO_IPM(TipoTomador(x.n)))},
+    {LinhaRotulada(tcStr, "identificador", 1, 20, 1, QUINVO_IPM(Estrangeiro(x.n))), kSeEstrangeiro},
+    {LinhaRotulada(tcStr, "estado", 1, 100, 1, QUINVO_IPM(x.n.Tomador.Endereco.UF)), kSeEstrangeiro},
+    {LinhaRotulada(tcStr, "pais", 1, 100, 1, QUINVO_IPM(x.n.Tomador.Endereco.xPais)), kSeEstrangeiro},
+    {LinhaRotulada(tcStr, "cpfcnpj", 1, 14, 1,
+                   QUINVO_IPM(texto::LetrasENumerosMaiusculas(x.n.Tomador.IdentificacaoTomador.CpfCnpj)), "CNPJ(MF)"),
      kSeNacional},
-    {Ipm(tcStr, "ie", 0, 16, 1, QUINVO_IPM(texto::SomenteNumeros(x.n.Tomador.IdentificacaoTomador.InscricaoEstadual)),
-         "Inscrição Estadual"),
+    {LinhaRotulada(tcStr, "ie", 0, 16, 1,
+                   QUINVO_IPM(texto::SomenteNumeros(x.n.Tomador.IdentificacaoTomador.InscricaoEstadual)),
+                   "Inscrição Estadual"),
      kSeNacional},
-    {Ipm(tcStr, "nome_razao_social", 1, 100, 1, QUINVO_IPM(x.n.Tomador.RazaoSocial), "Razão social ou Nome")},
-    {Ipm(tcStr, "sobrenome_nome_fantasia", 1, 100, 1, QUINVO_IPM(x.n.Tomador.NomeFantasia))},
-    {Ipm(tcStr, "logradouro", 1, 70, 1, QUINVO_IPM(x.n.Tomador.Endereco.Endereco), "Logradouro")},
-    {Ipm(tcStr, "email", 1, 100, 1, QUINVO_IPM(x.n.Tomador.Contato.Email))},
-    {Ipm(tcStr, "numero_residencia", 1, 8, 0, QUINVO_IPM(x.n.Tomador.Endereco.Numero), "Número do Logradouro")},
-    {Ipm(tcStr, "complemento", 1, 50, 1, QUINVO_IPM(x.n.Tomador.Endereco.Complemento), "Complemento")},
-    {Ipm(tcStr, "ponto_referencia", 1, 100, 1, QUINVO_IPM(x.n.Tomador.Endereco.PontoReferencia))},
-    {Ipm(tcStr, "bairro", 1, 30, 1, QUINVO_IPM(x.n.Tomador.Endereco.Bairro), "Bairro")},
-    {Ipm(tcStr, "cidade", 1, 100, 1, QUINVO_IPM(x.n.Tomador.Endereco.xMunicipio)), kSeEstrangeiro},
-    {Ipm(tcStr, "cidade", 1, 9, 1, QUINVO_IPM(TomDoIbge(x.n.Tomador.Endereco.CodigoMunicipio))), kSeNacional},
-    {Ipm(tcStr, "cep", 1, 8, 1, QUINVO_IPM(texto::SomenteNumeros(x.n.Tomador.Endereco.CEP)))},
-    {Ipm(tcStr, "ddd_fone_comercial", 1, 3, 1, QUINVO_IPM(x.n.Tomador.Contato.DDD), "DDD")},
-    {Ipm(tcStr, "fone_comercial", 1, 9, 1, QUINVO_IPM(x.n.Tomador.Contato.Telefone))},
-    {Ipm(tcStr, "ddd_fone_residencial", 1, 3, 1, QUINVO_IPM(std::string()))},
-    {Ipm(tcStr, "fone_residencial", 1, 9, 1, QUINVO_IPM(std::string()))},
-    {Ipm(tcStr, "ddd_fax", 1, 3, 1, QUINVO_IPM(std::string()))},
-    {Ipm(tcStr, "fone_fax", 1, 9, 1, QUINVO_IPM(std::string()))},
+    {LinhaRotulada(tcStr, "nome_razao_social", 1, 100, 1, QUINVO_IPM(x.n.Tomador.RazaoSocial), "Razão social ou Nome")},
+    {LinhaRotulada(tcStr, "sobrenome_nome_fantasia", 1, 100, 1, QUINVO_IPM(x.n.Tomador.NomeFantasia))},
+    {LinhaRotulada(tcStr, "logradouro", 1, 70, 1, QUINVO_IPM(x.n.Tomador.Endereco.Endereco), "Logradouro")},
+    {LinhaRotulada(tcStr, "email", 1, 100, 1, QUINVO_IPM(x.n.Tomador.Contato.Email))},
+    {LinhaRotulada(tcStr, "numero_residencia", 1, 8, 0, QUINVO_IPM(x.n.Tomador.Endereco.Numero),
+                   "Número do Logradouro")},
+    {LinhaRotulada(tcStr, "complemento", 1, 50, 1, QUINVO_IPM(x.n.Tomador.Endereco.Complemento), "Complemento")},
+    {LinhaRotulada(tcStr, "ponto_referencia", 1, 100, 1, QUINVO_IPM(x.n.Tomador.Endereco.PontoReferencia))},
+    {LinhaRotulada(tcStr, "bairro", 1, 30, 1, QUINVO_IPM(x.n.Tomador.Endereco.Bairro), "Bairro")},
+    {LinhaRotulada(tcStr, "cidade", 1, 100, 1, QUINVO_IPM(x.n.Tomador.Endereco.xMunicipio)), kSeEstrangeiro},
+    {LinhaRotulada(tcStr, "cidade", 1, 9, 1, QUINVO_IPM(TomDoIbge(x.n.Tomador.Endereco.CodigoMunicipio))), kSeNacional},
+    {LinhaRotulada(tcStr, "cep", 1, 8, 1, QUINVO_IPM(texto::SomenteNumeros(x.n.Tomador.Endereco.CEP)))},
+    {LinhaRotulada(tcStr, "ddd_fone_comercial", 1, 3, 1, QUINVO_IPM(x.n.Tomador.Contato.DDD), "DDD")},
+    {LinhaRotulada(tcStr, "fone_comercial", 1, 9, 1, QUINVO_IPM(x.n.Tomador.Contato.Telefone))},
+    {LinhaRotulada(tcStr, "ddd_fone_residencial", 1, 3, 1, QUINVO_IPM(std::string()))},
+    {LinhaRotulada(tcStr, "fone_residencial", 1, 9, 1, QUINVO_IPM(std::string()))},
+    {LinhaRotulada(tcStr, "ddd_fax", 1, 3, 1, QUINVO_IPM(std::string()))},
+    {LinhaRotulada(tcStr, "fone_fax", 1, 9, 1, QUINVO_IPM(std::string()))},
 };
 
 constexpr TLinhaIpm kItem[] = {
-    {Ipm(tcStr, "tributa_municipio_prestador", 1, 1, 1, QUINVO_IPM(x.p.SimNaoToStr(x.Item().TribMunPrestador)))},
-    {Ipm(tcStr, "codigo_local_prestacao_servico", 1, 9, 1, QUINVO_IPM(TomDoIbge(x.Item().CodMunPrestacao)))},
-    {Ipm(tcStr, "unidade_codigo", 1, 9, 0, QUINVO_IPM(UnidadeToStr(x.Item().TipoUnidade)))},
-    {Ipm(tcDe10, "unidade_quantidade", 1, 15, 0, QUINVO_IPM(x.Item().Quantidade))},
-    {Ipm(tcDe10, "unidade_valor_unitario", 1, 15, 0, QUINVO_IPM(x.Item().ValorUnitario))},
-    {Ipm(tcStr, "codigo_item_lista_servico", 1, 9, 1, QUINVO_IPM(texto::SomenteNumeros(x.Item().ItemListaServico)))},
-    {Ipm(tcStr, "codigo_nbs", 1, 9, 0,
-         QUINVO_IPM(texto::SomenteNumeros(texto::TrimFisc(x.Item().CodigoNBS).empty() ? x.n.Servico.CodigoNBS
-                                                                                       : x.Item().CodigoNBS)))},
-    {Ipm(tcStr, "codigo_atividade", 1, 9, 1, QUINVO_IPM(texto::SomenteNumeros(x.Item().CodigoCnae))),
+    {LinhaRotulada(tcStr, "tributa_municipio_prestador", 1, 1, 1,
+                   QUINVO_IPM(x.p.SimNaoToStr(x.Item().TribMunPrestador)))},
+    {LinhaRotulada(tcStr, "codigo_local_prestacao_servico", 1, 9, 1, QUINVO_IPM(TomDoIbge(x.Item().CodMunPrestacao)))},
+    {LinhaRotulada(tcStr, "unidade_codigo", 1, 9, 0, QUINVO_IPM(UnidadeToStr(x.Item().TipoUnidade)))},
+    {LinhaRotulada(tcDe10, "unidade_quantidade", 1, 15, 0, QUINVO_IPM(x.Item().Quantidade))},
+    {LinhaRotulada(tcDe10, "unidade_valor_unitario", 1, 15, 0, QUINVO_IPM(x.Item().ValorUnitario))},
+    {LinhaRotulada(tcStr, "codigo_item_lista_servico", 1, 9, 1,
+                   QUINVO_IPM(texto::SomenteNumeros(x.Item().ItemListaServico)))},
+    {LinhaRotulada(tcStr, "codigo_nbs", 1, 9, 0,
+                   QUINVO_IPM(texto::SomenteNumeros(
+                       texto::TrimFisc(x.Item().CodigoNBS).empty() ? x.n.Servico.CodigoNBS : x.Item().CodigoNBS)))},
+    {LinhaRotulada(tcStr, "codigo_atividade", 1, 9, 1, QUINVO_IPM(texto::SomenteNumeros(x.Item().CodigoCnae))),
      QUINVO_IPM_SE(x.atividade)},
-    {Ipm(tcStr, "descritivo", 1, 1000, 1, QUINVO_IPM(Descritivo(x)))},
-    {Ipm(tcDe4, "aliquota_item_lista_servico", 1, 15, 1,
-         QUINVO_IPM(x.Item().Aliquota == 0 ? x.n.Servico.Valores.Aliquota : x.Item().Aliquota))},
-    {Ipm(tcInt, "situacao_tributaria", 1, 4, 1, QUINVO_IPM(static_cast<long long>(x.Item().SituacaoTributaria)))},
-    {Ipm(tcDe2, "valor_tributavel", 1, 15, 0, QUINVO_IPM(x.Item().ValorTributavel))},
-    {Ipm(tcDe2, "valor_deducao", 1, 15, 0, QUINVO_IPM(x.Item().ValorDeducoes))},
-    {Ipm(tcDe2, "valor_desconto_incondicional", 1, 15, 0, QUINVO_IPM(x.Item().DescontoIncondicionado))},
-    {Ipm(tcDe2, "valor_issrf", 1, 15, 1, QUINVO_IPM(x.Item().ValorISSRetido), "Valor do Imposto sobre Serviço"),
+    {LinhaRotulada(tcStr, "descritivo", 1, 1000, 1, QUINVO_IPM(Descritivo(x)))},
+    {LinhaRotulada(tcDe4, "aliquota_item_lista_servico", 1, 15, 1,
+                   QUINVO_IPM(x.Item().Aliquota == 0 ? x.n.Servico.Valores.Aliquota : x.Item().Aliquota))},
+    {LinhaRotulada(tcInt, "situacao_tributaria", 1, 4, 1,
+                   QUINVO_IPM(static_cast<long long>(x.Item().SituacaoTributaria)))},
+    {LinhaRotulada(tcDe2, "valor_tributavel", 1, 15, 0, QUINVO_IPM(x.Item().ValorTributavel))},
+    {LinhaRotulada(tcDe2, "valor_deducao", 1, 15, 0, QUINVO_IPM(x.Item().ValorDeducoes))},
+    {LinhaRotulada(tcDe2, "valor_desconto_incondicional", 1, 15, 0, QUINVO_IPM(x.Item().DescontoIncondicionado))},
+    {LinhaRotulada(tcDe2, "valor_issrf", 1, 15, 1, QUINVO_IPM(x.Item().ValorISSRetido),
+                   "Valor do Imposto sobre Serviço"),
      &Retido},
-    {Ipm(tcDe2, "valor_issrf", 1, 15, 0, QUINVO_IPM(x.Item().ValorISSRetido), "Valor do Imposto sobre Serviço"),
+    {LinhaRotulada(tcDe2, "valor_issrf", 1, 15, 0, QUINVO_IPM(x.Item().ValorISSRetido),
+                   "Valor do Imposto sobre Serviço"),
      QUINVO_IPM_SE(!Retido(x))},
-    {Ipm(tcStr, "cno", 1, 15, 0, QUINVO_IPM(x.Item().CodCNO))},
+    {LinhaRotulada(tcStr, "cno", 1, 15, 0, QUINVO_IPM(x.Item().CodCNO))},
 };
 
 constexpr TLinhaIpm kGenerico[] = {
-    {Ipm(tcStr, "titulo", 1, 50, 0, QUINVO_IPM(x.n.Genericos[x.k].Titulo), "Título do campo livre")},
-    {Ipm(tcStr, "descricao", 1, 200, 0, QUINVO_IPM(x.n.Genericos[x.k].Descricao), "Conteúdo do campo livre.")},
+    {LinhaRotulada(tcStr, "titulo", 1, 50, 0, QUINVO_IPM(x.n.Genericos[x.k].Titulo), "Título do campo livre")},
+    {LinhaRotulada(tcStr, "descricao", 1, 200, 0, QUINVO_IPM(x.n.Genericos[x.k].Descricao),
+                   "Conteúdo do campo livre.")},
 };
 
 constexpr TLinhaIpm kParcela[] = {
-    {Ipm(tcStr, "numero", 1, 2, 1, QUINVO_IPM(x.n.CondicaoPagamento.Parcelas[x.k].Parcela))},
-    {Ipm(tcDe2, "valor", 1, 15, 1, QUINVO_IPM(x.n.CondicaoPagamento.Parcelas[x.k].Valor))},
-    {Ipm(tcDatVcto, "data_vencimento", 10, 10, 1, QUINVO_IPM(x.n.CondicaoPagamento.Parcelas[x.k].DataVencimento))},
+    {LinhaRotulada(tcStr, "numero", 1, 2, 1, QUINVO_IPM(x.n.CondicaoPagamento.Parcelas[x.k].Parcela))},
+    {LinhaRotulada(tcDe2, "valor", 1, 15, 1, QUINVO_IPM(x.n.CondicaoPagamento.Parcelas[x.k].Valor))},
+    {LinhaRotulada(tcDatVcto, "data_vencimento", 10, 10, 1,
+                   QUINVO_IPM(x.n.CondicaoPagamento.Parcelas[x.k].DataVencimento))},
 };
 
 constexpr TLinhaIpm kPagamento[] = {
-    {Ipm(tcStr, "tipo_pagamento", 1, 1, 1, QUINVO_IPM(x.p.CondicaoPagToStr(x.n.CondicaoPagamento.Condicao)))},
+    {LinhaRotulada(tcStr, "tipo_pagamento", 1, 1, 1, QUINVO_IPM(x.p.CondicaoPagToStr(x.n.CondicaoPagamento.Condicao)))},
     {LinhaGrupo("parcelas"), QUINVO_IPM_SE(x.n.CondicaoPagamento.QtdParcela >= 1), kParcela, "parcela",
      QUINVO_IPM_QUANTOS(CondicaoPagamento.Parcelas)},
 };
 
-
 constexpr TLinhaIpm kNfse[] = {
-    {Ipm(tcStr, "identificador", 1, 80, 0,
+    {LinhaRotulada(
+         tcStr, "identificador", 1, 80, 0,
          QUINVO_IPM((x.teste ? "nfseh_" : "nfse_") + x.n.IdentificacaoRps.Numero + "." + x.n.IdentificacaoRps.Serie)),
      QUINVO_IPM_SE(x.gerarRps)},
-    {Ipm(tcStr, "nfse_teste", 1, 1, 1, QUINVO_IPM(std::string("1"))), QUINVO_IPM_SE(x.teste)},
+    {LinhaRotulada(tcStr, "nfse_teste", 1, 1, 1, QUINVO_IPM(std::string("1"))), QUINVO_IPM_SE(x.teste)},
     {LinhaGrupo("rps"),
      QUINVO_IPM_SE(InteiroDeTexto(texto::TrimFisc(x.n.IdentificacaoRps.Numero)) >= 1 && x.gerarRps), kRps},
     {LinhaGrupo("nf"), nullptr, kNf},
@@ -257,16 +264,14 @@ constexpr TLinhaIpm kNfse[] = {
 
 bool TNFSeW_IPM::GerarXml() {
   Configuracao();
-  ListaDeAlertas().Clear();
-  Opcoes().DecimalChar = ',';
+  IniciarEscrita(*this, ',');
   const auto& cfg = FpAOwner.ConfigGeral();
-  Document().Clear();
   NFSe.InfID.ID = NFSe.IdentificacaoRps.Numero;
   auto raiz = CreateElement("nfse");
   if (FpGerarID && !cfg.Identificador.empty()) raiz->SetAttribute(cfg.Identificador, NFSe.InfID.ID);
   if (FormatoDiscriminacao != fdNenhum) ConsolidarServicos();
-  TIpmCtx x{NFSe, *this, FpAOwner, Homologacao(*this), !cfg.Params.TemParametro("NaoGerarGrupoRps"),
-            FpNrOcorrCodigoAtividade >= 0, Opcoes().QuebraLinha, cfg.QuebradeLinha};
+  TIpmCtx x{{NFSe, FpAOwner, Opcoes().QuebraLinha, cfg.QuebradeLinha}, *this, Homologacao(*this),
+            !cfg.Params.TemParametro("NaoGerarGrupoRps"), FpNrOcorrCodigoAtividade >= 0};
   EscreverIpm(x, raiz.get(), kNfse);
   Document().SetRoot(std::move(raiz));
   return true;
@@ -348,8 +353,7 @@ bool TNFSeR_IPM::LerXml() {
   // The answer's HTML tail cut as the return steps cut it.
   if (Arquivo.find("<codigo_html>") != std::string::npos) Arquivo = ipm::AjustarRetorno(Arquivo);
   const TFiscXmlNode* raiz = CarregarDocumento();
-  tpXML = Arquivo.find("nfse") != std::string::npos ? txmlNFSe : txmlRPS;
-  NFSe.tpXML = tpXML;
+  NFSe.tpXML = tpXML = Arquivo.find("nfse") != std::string::npos ? txmlNFSe : txmlRPS;
   return LerXmlNfse(raiz);
 }
 
@@ -414,6 +418,7 @@ constexpr TLeituraDe<TItem> kItemLido[] = {
     {"aliquota_item_lista_servico", &TItem::Aliquota},
     {"situacao_tributaria", QUINVO_LEITURA(TItem, x.SituacaoTributaria = InteiroLido(g, t))},
     {"valor_tributavel", &TItem::ValorTributavel},
+    {"valor_tributavel", &TItem::BaseCalculo},
     {"valor_deducao", &TItem::ValorDeducoes},
     {"valor_issrf", &TItem::ValorISSRetido},
     {"valor_desconto_incondicional", &TItem::DescontoIncondicionado},
@@ -503,7 +508,6 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
       i.TribMunPrestador = FpAOwner.StrToSimNao(ok, Texto(e, "tributa_municipio_prestador"));
       i.xItemListaServico = ObterDescricaoServico(i.ItemListaServico);
       i.Descricao = ComCRLF(Texto(e, "descritivo"), FpQuebradeLinha);
-      i.BaseCalculo = i.ValorTributavel;
       if (i.Quantidade == 0) i.Quantidade = 1;
       if (i.ValorUnitario == 0) i.ValorUnitario = i.ValorTributavel;
       if (i.ValorTotal == 0) i.ValorTotal = i.ValorUnitario * i.Quantidade;

@@ -10,6 +10,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_answer_root.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse {
@@ -410,8 +411,7 @@ void TFiscNFSeProviderISSLencois::LerMensagensRetorno(const TFiscXmlNode* raiz, 
 
 void TFiscNFSeProviderISSLencois::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (s != TServicoNFSe::Emitir && s != TServicoNFSe::CancelaNFSe) return;
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    if (!raiz) throw dfe::EFiscDFeException("Arquivo xml vazio.");
+  LerRaizDaResposta(r, [&](const TFiscXmlNode* raiz) {
     // The operation's result element holds the answer document.
     const std::string nome = raiz->LocalName();
     if (nome.size() > 6 && nome.compare(nome.size() - 6, 6, "Result") == 0)

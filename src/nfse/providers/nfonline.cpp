@@ -16,6 +16,7 @@
 #include "nfse/model/code_tables.h"
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/hooks.h"
+#include "nfse/providers/own_layout_json_text.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse::provedores {
@@ -43,15 +44,10 @@ std::string LimparRespostaNFOnline(const std::string& resposta) {
   if (resposta.find("%PDF-") != std::string::npos) return {};
   std::string s = texto::Utf8Valido(resposta) ? resposta : texto::Win1252ParaUtf8(resposta);
   s = SemDeclaracao(std::move(s));
-  if (s.find("{\"") != std::string::npos && s.find("\":\"") != std::string::npos) {
+  if (PareceJson(s)) {
     const nlohmann::json j = nlohmann::json::parse(s, nullptr, false);
-    auto campo = [&](const char* nome) -> std::string {
-      if (!j.is_object() || !j.contains(nome)) return {};
-      const auto& v = j[nome];
-      return v.is_string() ? v.get<std::string>() : v.is_null() ? std::string() : v.dump();
-    };
     // The values are text of the document: entities decoded, then escaped.
-    return Mensagem(DecodificarEntidades(campo("status")), DecodificarEntidades(campo("detalhes")));
+    return Mensagem(DecodificarEntidades(TextoJson(j, "status")), DecodificarEntidades(TextoJson(j, "detalhes")));
   }
   if (s.find('<') == std::string::npos || s.find('>') == std::string::npos)
     s = Mensagem("", s);

@@ -2,7 +2,6 @@
 // in GZip and Base64 inside a JSON batch posted to /EnviarSincrono; the
 // NFS-e by RPS, by key and its events by GET; JSON answers whose lists
 // (lote, notas) carry the documents packed the same way.
-#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -12,7 +11,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/national/packing.h"
 #include "nfse/providers/national_api.h"
-#include "platform/os/atomic_file.h"
+#include "nfse/providers/own_layout_pdf.h"
 
 namespace quinvo::nfse::provedores {
 
@@ -306,9 +305,7 @@ class TFiscNFSeProviderPronimAPIPropria final : public TApiNacional<TFiscNFSePro
     const std::string chave = FAOwner.WebService().ConsultaNFSe.InfConsultaNFSe().ChaveNFSe;
     if (r.ArquivoRetorno.rfind("%PDF-", 0) != 0)
       return (void)r.AdicionarErro("X999", "Erro de Conexão: o retorno não é um PDF.");
-    const std::string pasta = FAOwner.ConfiguracoesNFSe().Arquivos().GetPathNFSe();
-    r.PathNome = (std::filesystem::path(pasta) / (texto::LetrasENumerosMaiusculas(chave) + "-nfse.pdf")).string();
-    if (!os::WriteFileAtomic(r.PathNome, r.ArquivoRetorno)) r.AdicionarErro("X999", "Erro ao salvar: " + r.PathNome);
+    GravarPdfNFSe(FAOwner, r, chave, r.ArquivoRetorno);
   }
 
   std::vector<std::string> FDocumentos;

@@ -60,12 +60,6 @@ std::vector<std::string> CabecalhosDaLinha(std::string_view s) {
   return r;
 }
 
-// The Basic authorization of the issuer's web-service user: Base64 of
-// user ":" password in WIN1252.
-std::string AutorizacaoBasic(const TEmitenteConfNFSe& e) {
-  return crypto::Base64Encode(texto::Utf8ParaWin1252(e.WSUser + ":" + e.WSSenha));
-}
-
 std::vector<std::string_view> Partes(std::string_view s, char sep) {
   std::vector<std::string_view> r;
   size_t ini = 0;
@@ -115,6 +109,10 @@ bool EhXml(const std::string& s) {
 }
 
 }  // namespace
+
+std::string AutorizacaoBasic(const TEmitenteConfNFSe& e) {
+  return crypto::Base64Encode(texto::Utf8ParaWin1252(e.WSUser + ":" + e.WSSenha));
+}
 
 std::string DecodificarEntidades(std::string s) {
   // "&amp;" first over the whole text (so "&amp;lt;" ends as "<"), then the

@@ -9,6 +9,7 @@
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/national/provider_nacional.h"
 #include "nfse/providers/hooks.h"
+#include "nfse/providers/own_layout_writing.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse {
@@ -93,9 +94,7 @@ const TCampo kServico[] = {
 }  // namespace
 
 bool TNFSeW_RLZ::GerarXml() {
-  Opcoes().DecimalChar = '.';
-  ListaDeAlertas().Clear();
-  Document().Clear();
+  IniciarEscrita(*this, '.');
   const TRlzCtx c{{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha}, ChaveAcesso};
   auto raiz = CreateElement("nota");
   EscreverLinhas(*this, raiz.get(), kNota, c);

@@ -10,6 +10,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
+#include "nfse/providers/own_layout_json_text.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/crypto/encoding.h"
 
@@ -477,11 +478,6 @@ const std::tuple<const char*, const char*, TGuardaResposta> kNotaRespondida[] = 
     {"dataCancelamento", "dataCancelamento", [](R& r, const std::string& t) { r.DataCanc = DataLida(t); }},
     {"motivoCancelamento", "motivoCancelamento", [](R& r, const std::string& t) { r.DescSituacao = t; }},
 };
-std::string TextoJson(const nlohmann::json& j, const char* nome) {
-  if (!j.is_object() || !j.contains(nome)) return {};
-  const auto& v = j[nome];
-  return v.is_string() ? v.get<std::string>() : v.is_null() ? std::string() : v.dump();
-}
 }  // namespace
 
 void TFiscNFSeProviderSoftPlan::GuardarNota(const TNFSeWebserviceResponse& r, const TFiscXmlNode* raiz) {

@@ -760,6 +760,25 @@ TEST_P(NFSeIpm, TheDanfseIsAGetWithTheCertificateAndOnlyAPdfIsStored) {
   EXPECT_TRUE(q["client_cn"].is_null() || q["client_cn"] == "");
 }
 
+// A PDF that cannot be written where the notes are kept is no success.
+TEST_P(NFSeIpm, ADanfseThatCannotBeStoredIsAnError) {
+  const std::string chave = "35260311222333000181000000000000777";
+  Recriar("HomObterDANFSE=" + mock_->Url("/api") + "\n");
+  // The notes' folder is a file: nothing can be written below it.
+  const fs::path arquivo = saida_ / "nao-e-pasta";
+  Gravar(arquivo, "x");
+  c_->Configuracoes().Arquivos().PathNFSe = arquivo.string();
+  mock_->Cenario({{"GET /api/danfse/" + chave, Resposta("%PDF-1.7\nconteudo\n%%EOF", 200, "application/pdf")}});
+  c_->ObterDANFSE(chave);
+  const auto& d = c_->WebService().ObterDANFSE;
+  EXPECT_FALSE(d.Sucesso);
+  ASSERT_EQ(d.Erros().Count(), 1) << Erros(d);
+  EXPECT_EQ(d.Erros()[0].Codigo, "X999");
+  EXPECT_EQ(d.Erros()[0].Descricao, "Erro ao salvar: " + d.PathNome);
+  EXPECT_EQ(fs::path(d.PathNome).filename(), chave + "-nfse.pdf");
+  EXPECT_FALSE(fs::exists(d.PathNome));
+}
+
 TEST(NFSeIpmCodes, TheConvertersUseTheVendorsCodes) {
   TFiscNFSeX c;
   TFiscNFSeProviderIPM p(c);
