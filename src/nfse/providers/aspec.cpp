@@ -9,6 +9,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/providers/own_layout_documents.h"
+#include "nfse/providers/own_layout_writing.h"
 #include "platform/net/http_client.h"
 
 namespace quinvo::nfse {

@@ -17,6 +17,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/code_tables.h"
 #include "nfse/providers/own_layout_fixed.h"
+#include "nfse/providers/own_layout_writing.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/datetime.h"
 #include "platform/base/text.h"

@@ -2,8 +2,8 @@
 // The documents of the own layouts: a provider whose notes are written by W
 // and read by R (each made over the note and the provider) names its two
 // classes once instead of writing out the two factories, and reads an
-// answer's message list before the rest of it; a writer started anew; a
-// party's CPF or CNPJ read from its group; the note a returned NFS-e goes to.
+// answer's message list before the rest of it; a party's CPF or CNPJ read
+// from its group; the note a returned NFS-e goes to.
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,9 +33,6 @@ class TOwnLayoutProviderDe : public TOwnLayoutProvider {
   }
 };
 
-// The writer before a note is written: no alerts, an empty document and no
-// text.
-void IniciarGerador(TNFSeWClass& w);
 // The document of a CpfCnpj group: the text of its child Cnpj, else of its
 // child Cpf ("" for a null group).
 std::string CpfCnpjLido(const dfe::TFiscXmlNode* grupo);

@@ -2,9 +2,14 @@
 
 namespace quinvo::nfse {
 
-void IniciarEscrita(dfe::TFiscXmlWriter& w, char decimal) {
+void IniciarGerador(TNFSeWClass& w) {
   w.ListaDeAlertas().Clear();
   w.Document().Clear();
+  w.ConteudoTxt.clear();
+}
+
+void IniciarEscrita(TNFSeWClass& w, char decimal) {
+  IniciarGerador(w);
   w.Opcoes().DecimalChar = decimal;
 }
 
