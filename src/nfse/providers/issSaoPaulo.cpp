@@ -370,9 +370,7 @@ void TFiscNFSeProviderISSSaoPaulo::PrepararEmitir(TNFSeEmiteResponse& r) {
   for (int i = 0; i < notas.Count(); ++i) {
     TNotaFiscal& n = notas.Items(i);
     GerarAssinaturaRps(n);
-    n.GerarXML();
-    n.XmlRps = texto::TrocarQuebraDeLinha(n.XmlRps, "");
-    if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) n.GravarXML({}, {}, txmlRPS);
+    PrepararRpsProprio(n, false, r);
     const TNFSe& d = n.NFSe();
     ini = std::min(ini, d.DataEmissao);
     fim = std::max(fim, d.DataEmissao);

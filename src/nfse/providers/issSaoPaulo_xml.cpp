@@ -1,5 +1,4 @@
 // São Paulo's RPS writer and its RPS / NFS-e reader.
-#include <array>
 #include <cmath>
 
 #include "dfe/states/date_time.h"
@@ -111,17 +110,14 @@ constexpr grupo::TCampo kValorServicosV1SP[] = {
     Linha(tcDe2, "ValorServicos", 1, 15, 1, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorServicos)),
 };
 // The federal retentions: optional in version 1, required in version 2.
-constexpr std::array<grupo::TCampo, 5> RetencoesSP(int ocorrencias) {
-  return {{
-      Linha(tcDe2, "ValorPIS", 1, 15, ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorPis)),
-      Linha(tcDe2, "ValorCOFINS", 1, 15, ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorCofins)),
-      Linha(tcDe2, "ValorINSS", 1, 15, ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorInss)),
-      Linha(tcDe2, "ValorIR", 1, 15, ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorIr)),
-      Linha(tcDe2, "ValorCSLL", 1, 15, ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorCsll)),
-  }};
-}
-constexpr auto kRetencoesV1SP = RetencoesSP(0);
-constexpr auto kRetencoesV2SP = RetencoesSP(1);
+template <int Ocorrencias>
+constexpr grupo::TCampo kRetencoesSP[] = {
+    Linha(tcDe2, "ValorPIS", 1, 15, Ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorPis)),
+    Linha(tcDe2, "ValorCOFINS", 1, 15, Ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorCofins)),
+    Linha(tcDe2, "ValorINSS", 1, 15, Ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorInss)),
+    Linha(tcDe2, "ValorIR", 1, 15, Ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorIr)),
+    Linha(tcDe2, "ValorCSLL", 1, 15, Ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorCsll)),
+};
 // Up to the taker's document.
 constexpr grupo::TCampo kRpsInicioSP[] = {
     Linha(tcStr, "Assinatura", 1, 2000, 1, QUINVO_LINHA_DE(TRpsSP, x.n.Assinatura)),
@@ -132,8 +128,8 @@ constexpr grupo::TCampo kRpsInicioSP[] = {
     Linha(tcStr, "TributacaoRPS", 1, 1, 1, QUINVO_LINHA_DE(TRpsSP, x.p.TipoTributacaoRPSToStr(x.n.TipoTributacaoRPS))),
     GrupoLinhas<kValorServicosV1SP>("", QUINVO_LINHA_DE(TRpsSP, !x.v2)),
     Linha(tcDe2, "ValorDeducoes", 1, 15, 1, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorDeducoes)),
-    GrupoLinhas<kRetencoesV1SP>("", QUINVO_LINHA_DE(TRpsSP, !x.v2)),
-    GrupoLinhas<kRetencoesV2SP>("", QUINVO_LINHA_DE(TRpsSP, x.v2)),
+    GrupoLinhas<kRetencoesSP<0>>("", QUINVO_LINHA_DE(TRpsSP, !x.v2)),
+    GrupoLinhas<kRetencoesSP<1>>("", QUINVO_LINHA_DE(TRpsSP, x.v2)),
     Linha(tcStr, "CodigoServico", 1, 5, 1,
           QUINVO_LINHA_DE(TRpsSP, texto::SomenteNumeros(x.n.Servico.ItemListaServico))),
     Linha(tcStr, "AliquotaServicos", 1, 6, 1,
@@ -228,9 +224,7 @@ bool TNFSeW_ISSSaoPaulo::GerarXml() {
   const TNFSe& n = NFSe;
   const bool v2 = VersaoNFSe == ve200;
   NFSe.InfID.ID = n.IdentificacaoRps.Numero;
-  auto raiz = CreateElement("RPS");
-  const std::string ns = FpAOwner.ConfigMsgDados().LoteRps.xmlns;
-  if (!ns.empty()) raiz->SetNamespace(ns);
+  auto raiz = CreateElement("RPS", FpAOwner.ConfigMsgDados().LoteRps.xmlns);
   const TRpsSP x{{n, FpAOwner, Opcoes().QuebraLinha, "|"}, v2};
   EscreverGrupos(*this, raiz.get(), kRpsInicioSP, &x);
   const auto& idt = n.Tomador.IdentificacaoTomador;
@@ -246,7 +240,6 @@ bool TNFSeW_ISSSaoPaulo::GerarXml() {
   // The tax-reform group also for a class code alone.
   if (TemGrupoIBSCBS(n.IBSCBS) || !n.IBSCBS.valores.trib.gIBSCBS.cClassTrib.empty())
     raiz->AppendChild(GerarXMLIBSCBS(n.IBSCBS));
-  Document().Clear();
   Document().SetRoot(std::move(raiz));
   return true;
 }
@@ -343,8 +336,9 @@ constexpr TLinhaLida kNfseSP[] = {
     QUINVO_LIDO_CTX("Discriminacao", c.nf.Servico.Discriminacao = ComCRLF(Texto(n, t), c.quebra)),
     QUINVO_LIDO_CTX("ISSRetido", c.nf.Servico.Valores.IssRetido = Texto(n, t) == "false" ? stNormal : stRetencao),
     QUINVO_LIDO_CTX("", LerLinhas(c, n, kValoresSP)),
-    QUINVO_LIDO_CTX("AliquotaServicos", c.nf.Servico.Valores.Aliquota = Decimal(n, t) * 100),
-    QUINVO_LIDO_CTX("ValorISS", c.nf.Servico.Valores.ValorIss = Decimal(n, t)),
+    QUINVO_LIDO_CTX("AliquotaServicos",
+                    c.nf.Servico.Valores.Aliquota = c.nf.ValoresNfse.Aliquota = Decimal(n, t) * 100),
+    QUINVO_LIDO_CTX("ValorISS", c.nf.Servico.Valores.ValorIss = c.nf.ValoresNfse.ValorIss = Decimal(n, t)),
     QUINVO_LIDO_CTX("RazaoSocialPrestador", c.nf.Prestador.RazaoSocial = Texto(n, t)),
     QUINVO_LIDO_CTX("EmailPrestador", c.nf.Prestador.Contato.Email = Texto(n, t)),
     QUINVO_LIDO_CTX("ChaveNFe", LerLinhas(c, Filho(n, t), kChaveNFeSP)),
@@ -485,8 +479,6 @@ void TNFSeR_ISSSaoPaulo::LerXmlNfse(const TFiscXmlNode* n) {
   Calculados(v);
   d.ValoresNfse.ValorLiquidoNfse = v.ValorLiquidoNfse;
   d.ValoresNfse.BaseCalculo = v.BaseCalculo = v.ValorServicos - v.ValorDeducoes - v.DescontoIncondicionado;
-  d.ValoresNfse.Aliquota = v.Aliquota;
-  d.ValoresNfse.ValorIss = v.ValorIss;
   // Taxed where the provider is, else where the taker is; the service
   // rendered where the note says, else at the provider's.
   s.MunicipioIncidencia = Inteiro(NoMunicipio(d.TipoTributacaoRPS) ? d.Prestador.Endereco.CodigoMunicipio
@@ -509,13 +501,9 @@ void TNFSeR_ISSSaoPaulo::LerXmlRps(const TFiscXmlNode* n) {
 
 bool TNFSeR_ISSSaoPaulo::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
-  const bool nfse = Arquivo.find("NFe") != std::string::npos;
-  tpXML = nfse ? txmlNFSe : txmlRPS;
+  tpXML = Arquivo.find("NFe") != std::string::npos ? txmlNFSe : txmlRPS;
   NFSe.tpXML = tpXML;
-  if (nfse)
-    LerXmlNfse(raiz);
-  else
-    LerXmlRps(raiz);
+  tpXML == txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   return true;
 }
