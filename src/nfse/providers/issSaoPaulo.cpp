@@ -351,10 +351,9 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSSaoPaulo::CriarWebserv
 std::string TFiscNFSeProviderISSSaoPaulo::Pedido(const TDocElement& e, const std::string& cabecalho,
                                                  const std::string& resto) {
   const std::string remetente = CpfCnpj(FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ);
-  const std::string& raiz = e.DocElemento;
-  return "<" + raiz + (e.xmlns.empty() ? std::string() : " xmlns=\"" + e.xmlns + "\"") +
+  return "<" + e.DocElemento + (e.xmlns.empty() ? std::string() : " xmlns=\"" + e.xmlns + "\"") +
          "><Cabecalho xmlns=\"\" Versao=\"" + FPVersaoDFe + "\">" + TagMsg("CPFCNPJRemetente", remetente) + cabecalho +
-         "</Cabecalho>" + resto + "</" + raiz + ">";
+         "</Cabecalho>" + resto + "</" + e.DocElemento + ">";
 }
 
 void TFiscNFSeProviderISSSaoPaulo::GerarAssinaturaRps(TNotaFiscal& nota) {
@@ -380,12 +379,11 @@ void TFiscNFSeProviderISSSaoPaulo::PrepararEmitir(TNFSeEmiteResponse& r) {
     rps += "<RPS xmlns=\"\">" + RecortarElemento(n.XmlRps, "RPS", false) + "</RPS>";
   }
   if (r.ModoEnvio == meUnitario) return void(r.ArquivoEnvio = Pedido(FConfigMsgDados.GerarNFSe, "", rps));
-  const bool transacao = notas.Items(0).NFSe().Transacao == snSim;
-  std::string c = TagMsg("transacao", transacao ? "true" : "false") + TagMsg("dtInicio", Data(ini)) +
-                  TagMsg("dtFim", Data(fim)) + TagMsg("QtdRPS", std::to_string(notas.Count()));
+  std::string c = TagMsg("transacao", notas.Items(0).NFSe().Transacao == snSim ? "true" : "false") +
+                  TagMsg("dtInicio", Data(ini)) + TagMsg("dtFim", Data(fim)) +
+                  TagMsg("QtdRPS", std::to_string(notas.Count()));
   if (FPVersaoDFe == "1")
-    c += TagMsg("ValorTotalServicos", TotalDoLote(servicos)) +
-         TagMsg("ValorTotalDeducoes", TotalDoLote(deducoes));
+    c += TagMsg("ValorTotalServicos", TotalDoLote(servicos)) + TagMsg("ValorTotalDeducoes", TotalDoLote(deducoes));
   r.ArquivoEnvio = Pedido(FConfigMsgDados.LoteRps, c, rps);
 }
 

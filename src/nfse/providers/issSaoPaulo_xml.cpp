@@ -81,11 +81,8 @@ std::vector<TFiscXmlNodePtr> TNFSeW_ISSSaoPaulo::GerarXMLDocumentos() {
   // The shared group, its type code ("01", "99") as the integer São Paulo takes.
   auto docs = TNFSeWClass::GerarXMLDocumentos();
   for (auto& d : docs)
-    if (TFiscXmlNode* t = d->Childrens().FindAnyNs("tpReeRepRes")) {
-      const std::string codigo = t->Content();
-      const size_t z = codigo.find_first_not_of('0');
-      if (z != std::string::npos) t->SetText(codigo.substr(z));
-    }
+    if (TFiscXmlNode* t = d->Childrens().FindAnyNs("tpReeRepRes"))
+      t->SetText(std::to_string(InteiroDeTexto(t->Content())));
   return docs;
 }
 
@@ -254,8 +251,7 @@ int Inteiro(const std::string& s) { return InteiroDeTexto(texto::SomenteNumeros(
 // The taxation code of the note or the RPS; one São Paulo does not name is
 // taxation in the municipality.
 TTipoTributacaoRPS Tributacao(IFiscNFSeXProvider& p, const std::string& t) {
-  return LidoOu(ttTribnoMun, texto::MaiusculasAscii(t),
-                [&p](bool& ok, std::string_view s) { return p.StrToTipoTributacaoRPS(ok, s); });
+  return LidoOu(ttTribnoMun, texto::MaiusculasAscii(t), &IFiscNFSeXProvider::StrToTipoTributacaoRPS, p);
 }
 
 // An address, its municipality's name (and state, when it has none) from the table.
@@ -450,13 +446,11 @@ void TNFSeR_ISSSaoPaulo::LerXMLImovel(const TFiscXmlNode* n, TDadosimovel& i) {
 
 void TNFSeR_ISSSaoPaulo::LerXMLgReeRepRes(const TFiscXmlNode* n, TgReeRepRes& g) {
   // The integer São Paulo writes (1, 99) in its two-digit code form first.
-  if (n)
-    for (TFiscXmlNode* d : n->Childrens())
-      if (d->NodeType() == dfe::ntElement && d->LocalName() == "documentos")
-        if (TFiscXmlNode* t = d->Childrens().FindAnyNs("tpReeRepRes")) {
-          const std::string codigo = texto::TrimFisc(t->Content());
-          if (codigo.size() == 1) t->SetText("0" + codigo);
-        }
+  for (const TFiscXmlNode* d : FilhosNomeados(n, "documentos"))
+    if (TFiscXmlNode* t = d->Childrens().FindAnyNs("tpReeRepRes")) {
+      const std::string codigo = texto::TrimFisc(t->Content());
+      if (codigo.size() == 1) t->SetText("0" + codigo);
+    }
   TNFSeRClass::LerXMLgReeRepRes(n, g);
 }
 
