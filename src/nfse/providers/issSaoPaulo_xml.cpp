@@ -8,6 +8,7 @@
 #include "nfse/model/code_tables.h"
 #include "nfse/providers/issSaoPaulo.h"
 #include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_note_reading.h"
 
 namespace quinvo::nfse {
 
@@ -414,13 +415,6 @@ constexpr TLinhaLida kRpsLidoSP[] = {
     QUINVO_LIDO_CTX("IBSCBS", c.r.LerXMLIBSCBS(Filho(n, t), c.nf.IBSCBS)),
 };
 
-// The federal retentions, the net amount and the note's total.
-void Calculados(TValores& v) {
-  SomarRetencoesETotal(v);
-  v.ValorLiquidoNfse = v.ValorServicos - (v.RetencoesFederais + v.ValorDeducoes + v.ValorIssRetido +
-                                          v.DescontoCondicionado + v.DescontoIncondicionado);
-}
-
 }  // namespace
 
 void TNFSeR_ISSSaoPaulo::LerXMLDestinatario(const TFiscXmlNode* n, TDadosdaPessoa& d) {
@@ -470,7 +464,7 @@ void TNFSeR_ISSSaoPaulo::LerXmlNfse(const TFiscXmlNode* n) {
   auto& v = s.Valores;
   s.xItemListaServico = ObterDescricaoServico(s.ItemListaServico);
   s.ItemListaServico = "0" + s.ItemListaServico;
-  Calculados(v);
+  SomarTotalELiquido(v);
   d.ValoresNfse.ValorLiquidoNfse = v.ValorLiquidoNfse;
   d.ValoresNfse.BaseCalculo = v.BaseCalculo = v.ValorServicos - v.ValorDeducoes - v.DescontoIncondicionado;
   // Taxed where the provider is, else where the taker is; the service
@@ -490,14 +484,12 @@ void TNFSeR_ISSSaoPaulo::LerXmlNfse(const TFiscXmlNode* n) {
 void TNFSeR_ISSSaoPaulo::LerXmlRps(const TFiscXmlNode* n) {
   TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
   LerLinhas(c, n, kRpsLidoSP);
-  Calculados(NFSe.Servico.Valores);
+  SomarTotalELiquido(NFSe.Servico.Valores);
 }
 
 bool TNFSeR_ISSSaoPaulo::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
-  tpXML = Arquivo.find("NFe") != std::string::npos ? txmlNFSe : txmlRPS;
-  NFSe.tpXML = tpXML;
-  tpXML == txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz);
+  LidoComoNfse(*this, "NFe") ? LerXmlNfse(raiz) : LerXmlRps(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   return true;
 }
