@@ -13,6 +13,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/own_layout.h"
 #include "nfse/providers/own_layout_signed_text.h"
+#include "nfse/providers/own_layout_xml_namespace.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/text.h"
 
@@ -295,9 +296,7 @@ void TFiscNFSeProviderISSSaoPaulo::Configuracao() {
 }
 
 std::string TFiscNFSeProviderISSSaoPaulo::NameSpace() const {
-  const TWebserviceInfo& w =
-      FConfigGeral.Ambiente == dfe::taProducao ? FConfigWebServices.Producao : FConfigWebServices.Homologacao;
-  return w.XMLNameSpace.empty() ? std::string(kNameSpaceISSSaoPaulo) : w.XMLNameSpace;
+  return XmlNameSpaceDoAmbiente(FConfigGeral, FConfigWebServices, kNameSpaceISSSaoPaulo);
 }
 
 void TFiscNFSeProviderISSSaoPaulo::AlteraVersao(TVersaoNFSe v) {
