@@ -132,8 +132,9 @@ class TNFSeR_ISSSaoPaulo : public TNFSeRClass {
   void LerXMLgIBSCBS(const dfe::TFiscXmlNode* n, TgIBSCBS& g) override;
 
  private:
-  void LerXmlNfse(const dfe::TFiscXmlNode* n);
-  void LerXmlRps(const dfe::TFiscXmlNode* n);
+  // The document's rows over the reading context c, and what follows them.
+  void LerXmlNfse(const dfe::TFiscXmlNode* n, TLeituraCtx& c);
+  void LerXmlRps(const dfe::TFiscXmlNode* n, TLeituraCtx& c);
 };
 
 }  // namespace quinvo::nfse

@@ -420,8 +420,7 @@ constexpr TLinhaLida kRpsLidoSP[] = {
 void TNFSeR_ISSSaoPaulo::LerXMLDestinatario(const TFiscXmlNode* n, TDadosdaPessoa& d) {
   if (!n) return;
   TNFSeRClass::LerXMLDestinatario(n, d);
-  bool ok = false;
-  d.cNaoNIF = StrToNaoNIF(ok, Texto(n, "NaoNIF"));
+  d.cNaoNIF = LidoOu(tnnNaoInformado, Texto(n, "NaoNIF"), StrToNaoNIF);
 }
 
 void TNFSeR_ISSSaoPaulo::LerXMLIBSCBS(const TFiscXmlNode* n, TIBSCBSDPS& ib) {
@@ -454,11 +453,10 @@ void TNFSeR_ISSSaoPaulo::LerXMLgIBSCBS(const TFiscXmlNode* n, TgIBSCBS& gi) {
   LerXMLgTribRegular(Filho(n, "gTribRegular"), gi.gTribRegular);
 }
 
-void TNFSeR_ISSSaoPaulo::LerXmlNfse(const TFiscXmlNode* n) {
+void TNFSeR_ISSSaoPaulo::LerXmlNfse(const TFiscXmlNode* n, TLeituraCtx& c) {
   TNFSe& d = NFSe;
   d.dhRecebimento = NowLocal();
   d.SituacaoNfse = snNormal;
-  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
   LerLinhas(c, n, kNfseSP);
   auto& s = d.Servico;
   auto& v = s.Valores;
@@ -481,15 +479,15 @@ void TNFSeR_ISSSaoPaulo::LerXmlNfse(const TFiscXmlNode* n) {
   LerCampoLink();
 }
 
-void TNFSeR_ISSSaoPaulo::LerXmlRps(const TFiscXmlNode* n) {
-  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
+void TNFSeR_ISSSaoPaulo::LerXmlRps(const TFiscXmlNode* n, TLeituraCtx& c) {
   LerLinhas(c, n, kRpsLidoSP);
   SomarTotalELiquido(NFSe.Servico.Valores);
 }
 
 bool TNFSeR_ISSSaoPaulo::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
-  LidoComoNfse(*this, "NFe") ? LerXmlNfse(raiz) : LerXmlRps(raiz);
+  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
+  LidoComoNfse(*this, "NFe") ? LerXmlNfse(raiz, c) : LerXmlRps(raiz, c);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   return true;
 }
