@@ -430,6 +430,10 @@ constexpr TLeituraDe<TNFSeEmiteResponse> kEmitidaSP[] = {
     LeituraGrupo<TNFSeEmiteResponse, &MesmaLeitura<TNFSeEmiteResponse>, kChaveRpsEmitidaSP>("ChaveRPS"),
     LeituraGrupo<TNFSeEmiteResponse, &MesmaLeitura<TNFSeEmiteResponse>, kChaveNFeEmitidaSP>("ChaveNFe"),
 };
+// A sending answer: the first ChaveNFeRPS, when there is one.
+constexpr TLeituraDe<TNFSeEmiteResponse> kRespostaEmitidaSP[] = {
+    LeituraGrupo<TNFSeEmiteResponse, &MesmaLeitura<TNFSeEmiteResponse>, kEmitidaSP>("ChaveNFeRPS"),
+};
 
 }  // namespace
 
@@ -457,7 +461,7 @@ void TFiscNFSeProviderISSSaoPaulo::TratarRetorno(TServicoNFSe s, TNFSeWebservice
     if (lote && (s == TServicoNFSe::Emitir || s == TServicoNFSe::ConsultaSituacao))
       r.NumeroLote = Texto(lote, "NumeroLote");
     if (s == TServicoNFSe::Emitir) {
-      if (const dfe::TFiscXmlNode* k = Filho(raiz, "ChaveNFeRPS")) LerLeituras(k, kEmitidaSP, FAOwner.WebService().Emite);
+      LerLeituras(raiz, kRespostaEmitidaSP, FAOwner.WebService().Emite);
     } else if (s == TServicoNFSe::ConsultaSituacao && cab) {
       bool ok = false;
       r.DescSituacao = SituacaoLoteRpsToDescr(StrToSituacaoLoteRps(ok, r.Situacao));
