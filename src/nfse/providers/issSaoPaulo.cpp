@@ -322,14 +322,6 @@ std::string TFiscNFSeProviderISSSaoPaulo::SituacaoLoteRpsToDescr(TSituacaoLoteRp
 
 std::string TFiscNFSeProviderISSSaoPaulo::SituacaoLoteRpsToStr(TSituacaoLoteRps v) { return CodigoDe(kSituacoesSP, v); }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderISSSaoPaulo::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_ISSSaoPaulo>(nfse, *this);
-}
-
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderISSSaoPaulo::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_ISSSaoPaulo>(nfse, *this);
-}
-
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSSaoPaulo::CriarWebservice(TMetodo m) {
   std::string url = GetWebServiceURL(m);
   if (FPVersaoDFe == "2" && FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1) {
@@ -469,12 +461,9 @@ void TFiscNFSeProviderISSSaoPaulo::TratarRetorno(TServicoNFSe s, TNFSeWebservice
                s == TServicoNFSe::ConsultaNFSe) {
       const auto notas = FilhosNomeados(raiz, "NFe");
       if (notas.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
-      auto& lista = FAOwner.NotasFiscais();
       for (const dfe::TFiscXmlNode* n : notas) {
-        const std::string numNfe = Texto(Filho(n, "ChaveNFe"), "NumeroNFe");
-        const std::string numRps = Texto(Filho(n, "ChaveRPS"), "NumeroRPS");
-        TNotaFiscal* nota = numNfe.empty() ? nullptr : lista.FindByNFSe(numNfe);
-        if (!nota && !numRps.empty()) nota = lista.FindByRps(numRps);
+        TNotaFiscal* nota = NotaDaNfse(FAOwner, Texto(Filho(n, "ChaveNFe"), "NumeroNFe"));
+        if (!nota) nota = NotaDoRps(FAOwner, Texto(Filho(n, "ChaveRPS"), "NumeroRPS"));
         SalvarXmlNfse(CarregarXmlNfse(nota, n->OuterXml()));
       }
     }
