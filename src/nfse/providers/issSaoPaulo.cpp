@@ -429,9 +429,11 @@ constexpr TLeituraDe<TNFSeEmiteResponse> kRespostaEmitidaSP[] = {
 
 }  // namespace
 
-void TFiscNFSeProviderISSSaoPaulo::LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r) {
-  for (const dfe::TFiscXmlNode* c : FilhosNomeados(raiz, "Erro", "Alerta")) {
-    if (c->LocalName() == "Erro")
+void TFiscNFSeProviderISSSaoPaulo::LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
+                                                     const std::string&, const std::string& mensagem) {
+  if (!raiz) throw dfe::EFiscDFeException("Arquivo xml vazio.");
+  for (const dfe::TFiscXmlNode* c : FilhosNomeados(raiz, mensagem, "Alerta")) {
+    if (c->LocalName() == mensagem)
       r.AdicionarErro(Texto(c, "Codigo"), Texto(c, "Descricao"), CorrecaoRps(c));
     else if (!Texto(c, "Descricao").empty())
       r.AdicionarAlerta(Texto(c, "Codigo"), Texto(c, "Descricao"), CorrecaoRps(c));
@@ -439,10 +441,7 @@ void TFiscNFSeProviderISSSaoPaulo::LerMensagensRetorno(const dfe::TFiscXmlNode* 
 }
 
 void TFiscNFSeProviderISSSaoPaulo::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  LerRespostaXml(r, [&](const dfe::TFiscXmlNode* raiz) {
-    if (!raiz) throw dfe::EFiscDFeException("Arquivo xml vazio.");
-    LerMensagensRetorno(raiz, r);
-    r.Sucesso = r.Erros().Count() == 0;
+  LerRespostaComMensagens(r, "", "Erro", [&](const dfe::TFiscXmlNode* raiz) {
     const dfe::TFiscXmlNode* cab = Filho(raiz, "Cabecalho");
     if (cab) r.Situacao = Texto(cab, "Sucesso");
     // A refusal without an error item is still a refusal.

@@ -121,6 +121,10 @@ class TFiscNFSeProviderISSSaoPaulo : public TOwnLayoutProviderDe<TNFSeW_ISSSaoPa
   void GerarAssinaturaRps(TNotaFiscal& nota);
   // The answer reader of a service on r.ArquivoRetorno (the fuzz target's entry).
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  // The answer's errors (its children named mensagem) and its alerts with a
+  // description; an answer without a document is refused.
+  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+                         const std::string& mensagem) override;
 
  protected:
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
@@ -132,7 +136,6 @@ class TFiscNFSeProviderISSSaoPaulo : public TOwnLayoutProviderDe<TNFSeW_ISSSaoPa
   std::string Pedido(const TDocElement& e, const std::string& cabecalho, const std::string& resto);
   std::string NameSpace() const;
   void PrepararEmitir(TNFSeEmiteResponse& r) override;
-  void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r);
   std::string FPVersaoDFe = "1";
 };
 

@@ -218,7 +218,7 @@ bool TNFSeW_ISSSaoPaulo::GerarXml() {
   Configuracao();
   Opcoes().SuprimirDecimais = true;
   Opcoes().DecimalChar = '.';
-  ListaDeAlertas().Clear();
+  IniciarGerador(*this);
   const TNFSe& n = NFSe;
   const bool v2 = VersaoNFSe == ve200;
   NFSe.InfID.ID = n.IdentificacaoRps.Numero;
