@@ -13,7 +13,9 @@ namespace quinvo::nfse {
 bool LidoComoNfse(TNFSeRClass& r, std::string_view marca);
 // The federal retentions and the note's total (as SomarRetencoesETotal),
 // then the net amount: the services less the retentions, the deductions,
-// the retained ISS and both discounts.
+// the retained ISS and both discounts, added in that order (the order
+// ValorLiquidoDescontado does not keep, so the last digit of a sum may
+// differ between the two).
 void SomarTotalELiquido(TValores& v);
 
 }  // namespace quinvo::nfse
