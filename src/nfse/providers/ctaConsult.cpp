@@ -4,6 +4,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/fisc_nfsex_conversao.h"
 #include "nfse/providers/cta.h"
+#include "nfse/providers/own_layout_xml_namespace.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse {
@@ -243,9 +244,7 @@ std::vector<std::string> TFiscNFSeXWebserviceCTAConsult::FormasCredenciais() con
 // ---- CTAConsult provider -------------------------------------------------------------
 
 std::string TFiscNFSeProviderCTAConsult::NameSpaceMensagem() const {
-  const auto& w = FConfigWebServices;
-  const std::string h = FConfigGeral.Ambiente == dfe::taProducao ? w.Producao.XMLNameSpace : w.Homologacao.XMLNameSpace;
-  return h.empty() ? "http://www.ctaconsult.com/nfse" : h;
+  return XmlNameSpaceDoAmbiente(FConfigGeral, FConfigWebServices, "http://www.ctaconsult.com/nfse");
 }
 
 std::string TFiscNFSeProviderCTAConsult::NameSpaceServico() const {

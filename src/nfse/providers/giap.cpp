@@ -12,6 +12,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/own_layout_note_reading.h"
 
 namespace quinvo::nfse {
 
@@ -278,9 +279,7 @@ const TLido kLerItem[] = {
 
 bool TNFSeR_Giap::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
-  tpXML = Arquivo.find("notaFiscal") != std::string::npos ? txmlNFSe : txmlRPS;
-  NFSe.tpXML = tpXML;
-  tpXML == txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz);
+  LidoComoNfse(*this, "notaFiscal") ? LerXmlNfse(raiz) : LerXmlRps(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   return true;
 }

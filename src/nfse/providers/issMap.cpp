@@ -15,6 +15,7 @@
 #include "dfe/text/win1252.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
+#include "nfse/providers/own_layout_note_reading.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/datetime.h"
 #include "platform/crypto/encoding.h"
@@ -350,9 +351,7 @@ constexpr TCampoLido kTomadorRps[] = {
 
 bool TNFSeR_ISSMap::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
-  tpXML = Arquivo.find("NOTA") != std::string::npos ? txmlNFSe : txmlRPS;
-  NFSe.tpXML = tpXML;
-  const bool ok = tpXML == txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz);
+  const bool ok = LidoComoNfse(*this, "NOTA") ? LerXmlNfse(raiz) : LerXmlRps(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   return ok;
 }

@@ -13,6 +13,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/own_layout.h"
 #include "nfse/providers/own_layout_signed_text.h"
+#include "nfse/providers/own_layout_xml_namespace.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/text.h"
 
@@ -295,9 +296,7 @@ void TFiscNFSeProviderISSSaoPaulo::Configuracao() {
 }
 
 std::string TFiscNFSeProviderISSSaoPaulo::NameSpace() const {
-  const TWebserviceInfo& w =
-      FConfigGeral.Ambiente == dfe::taProducao ? FConfigWebServices.Producao : FConfigWebServices.Homologacao;
-  return w.XMLNameSpace.empty() ? std::string(kNameSpaceISSSaoPaulo) : w.XMLNameSpace;
+  return XmlNameSpaceDoAmbiente(FConfigGeral, FConfigWebServices, kNameSpaceISSSaoPaulo);
 }
 
 void TFiscNFSeProviderISSSaoPaulo::AlteraVersao(TVersaoNFSe v) {
@@ -323,14 +322,6 @@ std::string TFiscNFSeProviderISSSaoPaulo::SituacaoLoteRpsToDescr(TSituacaoLoteRp
 
 std::string TFiscNFSeProviderISSSaoPaulo::SituacaoLoteRpsToStr(TSituacaoLoteRps v) { return CodigoDe(kSituacoesSP, v); }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderISSSaoPaulo::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_ISSSaoPaulo>(nfse, *this);
-}
-
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderISSSaoPaulo::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_ISSSaoPaulo>(nfse, *this);
-}
-
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSSaoPaulo::CriarWebservice(TMetodo m) {
   std::string url = GetWebServiceURL(m);
   if (FPVersaoDFe == "2" && FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1) {
@@ -351,10 +342,9 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSSaoPaulo::CriarWebserv
 std::string TFiscNFSeProviderISSSaoPaulo::Pedido(const TDocElement& e, const std::string& cabecalho,
                                                  const std::string& resto) {
   const std::string remetente = CpfCnpj(FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ);
-  const std::string& raiz = e.DocElemento;
-  return "<" + raiz + (e.xmlns.empty() ? std::string() : " xmlns=\"" + e.xmlns + "\"") +
+  return "<" + e.DocElemento + (e.xmlns.empty() ? std::string() : " xmlns=\"" + e.xmlns + "\"") +
          "><Cabecalho xmlns=\"\" Versao=\"" + FPVersaoDFe + "\">" + TagMsg("CPFCNPJRemetente", remetente) + cabecalho +
-         "</Cabecalho>" + resto + "</" + raiz + ">";
+         "</Cabecalho>" + resto + "</" + e.DocElemento + ">";
 }
 
 void TFiscNFSeProviderISSSaoPaulo::GerarAssinaturaRps(TNotaFiscal& nota) {
@@ -370,9 +360,7 @@ void TFiscNFSeProviderISSSaoPaulo::PrepararEmitir(TNFSeEmiteResponse& r) {
   for (int i = 0; i < notas.Count(); ++i) {
     TNotaFiscal& n = notas.Items(i);
     GerarAssinaturaRps(n);
-    n.GerarXML();
-    n.XmlRps = texto::TrocarQuebraDeLinha(n.XmlRps, "");
-    if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) n.GravarXML({}, {}, txmlRPS);
+    PrepararRpsProprio(n, false, r);
     const TNFSe& d = n.NFSe();
     ini = std::min(ini, d.DataEmissao);
     fim = std::max(fim, d.DataEmissao);
@@ -382,12 +370,11 @@ void TFiscNFSeProviderISSSaoPaulo::PrepararEmitir(TNFSeEmiteResponse& r) {
     rps += "<RPS xmlns=\"\">" + RecortarElemento(n.XmlRps, "RPS", false) + "</RPS>";
   }
   if (r.ModoEnvio == meUnitario) return void(r.ArquivoEnvio = Pedido(FConfigMsgDados.GerarNFSe, "", rps));
-  const bool transacao = notas.Items(0).NFSe().Transacao == snSim;
-  std::string c = TagMsg("transacao", transacao ? "true" : "false") + TagMsg("dtInicio", Data(ini)) +
-                  TagMsg("dtFim", Data(fim)) + TagMsg("QtdRPS", std::to_string(notas.Count()));
+  std::string c = TagMsg("transacao", notas.Items(0).NFSe().Transacao == snSim ? "true" : "false") +
+                  TagMsg("dtInicio", Data(ini)) + TagMsg("dtFim", Data(fim)) +
+                  TagMsg("QtdRPS", std::to_string(notas.Count()));
   if (FPVersaoDFe == "1")
-    c += TagMsg("ValorTotalServicos", TotalDoLote(servicos)) +
-         TagMsg("ValorTotalDeducoes", TotalDoLote(deducoes));
+    c += TagMsg("ValorTotalServicos", TotalDoLote(servicos)) + TagMsg("ValorTotalDeducoes", TotalDoLote(deducoes));
   r.ArquivoEnvio = Pedido(FConfigMsgDados.LoteRps, c, rps);
 }
 
@@ -435,12 +422,18 @@ constexpr TLeituraDe<TNFSeEmiteResponse> kEmitidaSP[] = {
     LeituraGrupo<TNFSeEmiteResponse, &MesmaLeitura<TNFSeEmiteResponse>, kChaveRpsEmitidaSP>("ChaveRPS"),
     LeituraGrupo<TNFSeEmiteResponse, &MesmaLeitura<TNFSeEmiteResponse>, kChaveNFeEmitidaSP>("ChaveNFe"),
 };
+// A sending answer: the first ChaveNFeRPS, when there is one.
+constexpr TLeituraDe<TNFSeEmiteResponse> kRespostaEmitidaSP[] = {
+    LeituraGrupo<TNFSeEmiteResponse, &MesmaLeitura<TNFSeEmiteResponse>, kEmitidaSP>("ChaveNFeRPS"),
+};
 
 }  // namespace
 
-void TFiscNFSeProviderISSSaoPaulo::LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r) {
-  for (const dfe::TFiscXmlNode* c : FilhosNomeados(raiz, "Erro", "Alerta")) {
-    if (c->LocalName() == "Erro")
+void TFiscNFSeProviderISSSaoPaulo::LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
+                                                     const std::string&, const std::string& mensagem) {
+  if (!raiz) throw dfe::EFiscDFeException("Arquivo xml vazio.");
+  for (const dfe::TFiscXmlNode* c : FilhosNomeados(raiz, mensagem, "Alerta")) {
+    if (c->LocalName() == mensagem)
       r.AdicionarErro(Texto(c, "Codigo"), Texto(c, "Descricao"), CorrecaoRps(c));
     else if (!Texto(c, "Descricao").empty())
       r.AdicionarAlerta(Texto(c, "Codigo"), Texto(c, "Descricao"), CorrecaoRps(c));
@@ -448,10 +441,7 @@ void TFiscNFSeProviderISSSaoPaulo::LerMensagensRetorno(const dfe::TFiscXmlNode* 
 }
 
 void TFiscNFSeProviderISSSaoPaulo::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  LerRespostaXml(r, [&](const dfe::TFiscXmlNode* raiz) {
-    if (!raiz) throw dfe::EFiscDFeException("Arquivo xml vazio.");
-    LerMensagensRetorno(raiz, r);
-    r.Sucesso = r.Erros().Count() == 0;
+  LerRespostaComMensagens(r, "", "Erro", [&](const dfe::TFiscXmlNode* raiz) {
     const dfe::TFiscXmlNode* cab = Filho(raiz, "Cabecalho");
     if (cab) r.Situacao = Texto(cab, "Sucesso");
     // A refusal without an error item is still a refusal.
@@ -462,7 +452,7 @@ void TFiscNFSeProviderISSSaoPaulo::TratarRetorno(TServicoNFSe s, TNFSeWebservice
     if (lote && (s == TServicoNFSe::Emitir || s == TServicoNFSe::ConsultaSituacao))
       r.NumeroLote = Texto(lote, "NumeroLote");
     if (s == TServicoNFSe::Emitir) {
-      if (const dfe::TFiscXmlNode* k = Filho(raiz, "ChaveNFeRPS")) LerLeituras(k, kEmitidaSP, FAOwner.WebService().Emite);
+      LerLeituras(raiz, kRespostaEmitidaSP, FAOwner.WebService().Emite);
     } else if (s == TServicoNFSe::ConsultaSituacao && cab) {
       bool ok = false;
       r.DescSituacao = SituacaoLoteRpsToDescr(StrToSituacaoLoteRps(ok, r.Situacao));
@@ -470,12 +460,9 @@ void TFiscNFSeProviderISSSaoPaulo::TratarRetorno(TServicoNFSe s, TNFSeWebservice
                s == TServicoNFSe::ConsultaNFSe) {
       const auto notas = FilhosNomeados(raiz, "NFe");
       if (notas.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
-      auto& lista = FAOwner.NotasFiscais();
       for (const dfe::TFiscXmlNode* n : notas) {
-        const std::string numNfe = Texto(Filho(n, "ChaveNFe"), "NumeroNFe");
-        const std::string numRps = Texto(Filho(n, "ChaveRPS"), "NumeroRPS");
-        TNotaFiscal* nota = numNfe.empty() ? nullptr : lista.FindByNFSe(numNfe);
-        if (!nota && !numRps.empty()) nota = lista.FindByRps(numRps);
+        TNotaFiscal* nota = NotaDaNfse(FAOwner, Texto(Filho(n, "ChaveNFe"), "NumeroNFe"));
+        if (!nota) nota = NotaDoRps(FAOwner, Texto(Filho(n, "ChaveRPS"), "NumeroRPS"));
         SalvarXmlNfse(CarregarXmlNfse(nota, n->OuterXml()));
       }
     }

@@ -11,6 +11,7 @@
 #include "nfse/provider/webservice.h"
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
 
@@ -66,38 +67,6 @@ class TFiscNFSeXWebserviceISSSaoPaulo : public TFiscNFSeXWebserviceSoap11 {
   std::string Operar(TMetodo m, const std::string& cabecalho, const std::string& msg);
 };
 
-class TFiscNFSeProviderISSSaoPaulo : public TOwnLayoutProvider {
- public:
-  using TOwnLayoutProvider::TOwnLayoutProvider;
-  std::string NomeClasse() const override { return "TFiscNFSeProviderISSSaoPaulo"; }
-  void Configuracao() override;
-  void AlteraVersao(TVersaoNFSe v) override;
-  bool SuportaVersao(TVersaoNFSe v) override { return v == ve100 || v == ve200; }
-  TSituacaoLoteRps StrToSituacaoLoteRps(bool& ok, std::string_view s) override;
-  std::string SituacaoLoteRpsToDescr(TSituacaoLoteRps v) override;
-  static std::string SituacaoLoteRpsToStr(TSituacaoLoteRps v);
-  const std::string& VersaoDFe() const { return FPVersaoDFe; }
-  // Fills the note's Assinatura with the signature of its RPS text.
-  void GerarAssinaturaRps(TNotaFiscal& nota);
-  // The answer reader of a service on r.ArquivoRetorno (the fuzz target's entry).
-  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
-
- protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
-  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
-  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
-
- private:
-  // A request document (the message's document element): its header (the
-  // version, the sender and cabecalho) and what follows it.
-  std::string Pedido(const TDocElement& e, const std::string& cabecalho, const std::string& resto);
-  std::string NameSpace() const;
-  void PrepararEmitir(TNFSeEmiteResponse& r) override;
-  void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r);
-  std::string FPVersaoDFe = "1";
-};
-
 class TNFSeW_ISSSaoPaulo : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
@@ -132,8 +101,42 @@ class TNFSeR_ISSSaoPaulo : public TNFSeRClass {
   void LerXMLgIBSCBS(const dfe::TFiscXmlNode* n, TgIBSCBS& g) override;
 
  private:
-  void LerXmlNfse(const dfe::TFiscXmlNode* n);
-  void LerXmlRps(const dfe::TFiscXmlNode* n);
+  // The document's rows over the reading context c, and what follows them.
+  void LerXmlNfse(const dfe::TFiscXmlNode* n, TLeituraCtx& c);
+  void LerXmlRps(const dfe::TFiscXmlNode* n, TLeituraCtx& c);
+};
+
+class TFiscNFSeProviderISSSaoPaulo : public TOwnLayoutProviderDe<TNFSeW_ISSSaoPaulo, TNFSeR_ISSSaoPaulo> {
+ public:
+  using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderISSSaoPaulo"; }
+  void Configuracao() override;
+  void AlteraVersao(TVersaoNFSe v) override;
+  bool SuportaVersao(TVersaoNFSe v) override { return v == ve100 || v == ve200; }
+  TSituacaoLoteRps StrToSituacaoLoteRps(bool& ok, std::string_view s) override;
+  std::string SituacaoLoteRpsToDescr(TSituacaoLoteRps v) override;
+  static std::string SituacaoLoteRpsToStr(TSituacaoLoteRps v);
+  const std::string& VersaoDFe() const { return FPVersaoDFe; }
+  // Fills the note's Assinatura with the signature of its RPS text.
+  void GerarAssinaturaRps(TNotaFiscal& nota);
+  // The answer reader of a service on r.ArquivoRetorno (the fuzz target's entry).
+  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  // The answer's errors (its children named mensagem) and its alerts with a
+  // description; an answer without a document is refused.
+  void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
+                         const std::string& mensagem) override;
+
+ protected:
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+
+ private:
+  // A request document (the message's document element): its header (the
+  // version, the sender and cabecalho) and what follows it.
+  std::string Pedido(const TDocElement& e, const std::string& cabecalho, const std::string& resto);
+  std::string NameSpace() const;
+  void PrepararEmitir(TNFSeEmiteResponse& r) override;
+  std::string FPVersaoDFe = "1";
 };
 
 }  // namespace quinvo::nfse

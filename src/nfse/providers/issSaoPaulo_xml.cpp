@@ -1,5 +1,4 @@
 // São Paulo's RPS writer and its RPS / NFS-e reader.
-#include <array>
 #include <cmath>
 
 #include "dfe/states/date_time.h"
@@ -9,6 +8,7 @@
 #include "nfse/model/code_tables.h"
 #include "nfse/providers/issSaoPaulo.h"
 #include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_note_reading.h"
 
 namespace quinvo::nfse {
 
@@ -82,11 +82,8 @@ std::vector<TFiscXmlNodePtr> TNFSeW_ISSSaoPaulo::GerarXMLDocumentos() {
   // The shared group, its type code ("01", "99") as the integer São Paulo takes.
   auto docs = TNFSeWClass::GerarXMLDocumentos();
   for (auto& d : docs)
-    if (TFiscXmlNode* t = d->Childrens().FindAnyNs("tpReeRepRes")) {
-      const std::string codigo = t->Content();
-      const size_t z = codigo.find_first_not_of('0');
-      if (z != std::string::npos) t->SetText(codigo.substr(z));
-    }
+    if (TFiscXmlNode* t = d->Childrens().FindAnyNs("tpReeRepRes"))
+      t->SetText(std::to_string(InteiroDeTexto(t->Content())));
   return docs;
 }
 
@@ -111,17 +108,14 @@ constexpr grupo::TCampo kValorServicosV1SP[] = {
     Linha(tcDe2, "ValorServicos", 1, 15, 1, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorServicos)),
 };
 // The federal retentions: optional in version 1, required in version 2.
-constexpr std::array<grupo::TCampo, 5> RetencoesSP(int ocorrencias) {
-  return {{
-      Linha(tcDe2, "ValorPIS", 1, 15, ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorPis)),
-      Linha(tcDe2, "ValorCOFINS", 1, 15, ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorCofins)),
-      Linha(tcDe2, "ValorINSS", 1, 15, ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorInss)),
-      Linha(tcDe2, "ValorIR", 1, 15, ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorIr)),
-      Linha(tcDe2, "ValorCSLL", 1, 15, ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorCsll)),
-  }};
-}
-constexpr auto kRetencoesV1SP = RetencoesSP(0);
-constexpr auto kRetencoesV2SP = RetencoesSP(1);
+template <int Ocorrencias>
+constexpr grupo::TCampo kRetencoesSP[] = {
+    Linha(tcDe2, "ValorPIS", 1, 15, Ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorPis)),
+    Linha(tcDe2, "ValorCOFINS", 1, 15, Ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorCofins)),
+    Linha(tcDe2, "ValorINSS", 1, 15, Ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorInss)),
+    Linha(tcDe2, "ValorIR", 1, 15, Ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorIr)),
+    Linha(tcDe2, "ValorCSLL", 1, 15, Ocorrencias, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorCsll)),
+};
 // Up to the taker's document.
 constexpr grupo::TCampo kRpsInicioSP[] = {
     Linha(tcStr, "Assinatura", 1, 2000, 1, QUINVO_LINHA_DE(TRpsSP, x.n.Assinatura)),
@@ -132,8 +126,8 @@ constexpr grupo::TCampo kRpsInicioSP[] = {
     Linha(tcStr, "TributacaoRPS", 1, 1, 1, QUINVO_LINHA_DE(TRpsSP, x.p.TipoTributacaoRPSToStr(x.n.TipoTributacaoRPS))),
     GrupoLinhas<kValorServicosV1SP>("", QUINVO_LINHA_DE(TRpsSP, !x.v2)),
     Linha(tcDe2, "ValorDeducoes", 1, 15, 1, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.Valores.ValorDeducoes)),
-    GrupoLinhas<kRetencoesV1SP>("", QUINVO_LINHA_DE(TRpsSP, !x.v2)),
-    GrupoLinhas<kRetencoesV2SP>("", QUINVO_LINHA_DE(TRpsSP, x.v2)),
+    GrupoLinhas<kRetencoesSP<0>>("", QUINVO_LINHA_DE(TRpsSP, !x.v2)),
+    GrupoLinhas<kRetencoesSP<1>>("", QUINVO_LINHA_DE(TRpsSP, x.v2)),
     Linha(tcStr, "CodigoServico", 1, 5, 1,
           QUINVO_LINHA_DE(TRpsSP, texto::SomenteNumeros(x.n.Servico.ItemListaServico))),
     Linha(tcStr, "AliquotaServicos", 1, 6, 1,
@@ -224,13 +218,11 @@ bool TNFSeW_ISSSaoPaulo::GerarXml() {
   Configuracao();
   Opcoes().SuprimirDecimais = true;
   Opcoes().DecimalChar = '.';
-  ListaDeAlertas().Clear();
+  IniciarGerador(*this);
   const TNFSe& n = NFSe;
   const bool v2 = VersaoNFSe == ve200;
   NFSe.InfID.ID = n.IdentificacaoRps.Numero;
-  auto raiz = CreateElement("RPS");
-  const std::string ns = FpAOwner.ConfigMsgDados().LoteRps.xmlns;
-  if (!ns.empty()) raiz->SetNamespace(ns);
+  auto raiz = CreateElement("RPS", FpAOwner.ConfigMsgDados().LoteRps.xmlns);
   const TRpsSP x{{n, FpAOwner, Opcoes().QuebraLinha, "|"}, v2};
   EscreverGrupos(*this, raiz.get(), kRpsInicioSP, &x);
   const auto& idt = n.Tomador.IdentificacaoTomador;
@@ -246,7 +238,6 @@ bool TNFSeW_ISSSaoPaulo::GerarXml() {
   // The tax-reform group also for a class code alone.
   if (TemGrupoIBSCBS(n.IBSCBS) || !n.IBSCBS.valores.trib.gIBSCBS.cClassTrib.empty())
     raiz->AppendChild(GerarXMLIBSCBS(n.IBSCBS));
-  Document().Clear();
   Document().SetRoot(std::move(raiz));
   return true;
 }
@@ -261,8 +252,7 @@ int Inteiro(const std::string& s) { return InteiroDeTexto(texto::SomenteNumeros(
 // The taxation code of the note or the RPS; one São Paulo does not name is
 // taxation in the municipality.
 TTipoTributacaoRPS Tributacao(IFiscNFSeXProvider& p, const std::string& t) {
-  return LidoOu(ttTribnoMun, texto::MaiusculasAscii(t),
-                [&p](bool& ok, std::string_view s) { return p.StrToTipoTributacaoRPS(ok, s); });
+  return LidoOu(ttTribnoMun, texto::MaiusculasAscii(t), &IFiscNFSeXProvider::StrToTipoTributacaoRPS, p);
 }
 
 // An address, its municipality's name (and state, when it has none) from the table.
@@ -343,8 +333,9 @@ constexpr TLinhaLida kNfseSP[] = {
     QUINVO_LIDO_CTX("Discriminacao", c.nf.Servico.Discriminacao = ComCRLF(Texto(n, t), c.quebra)),
     QUINVO_LIDO_CTX("ISSRetido", c.nf.Servico.Valores.IssRetido = Texto(n, t) == "false" ? stNormal : stRetencao),
     QUINVO_LIDO_CTX("", LerLinhas(c, n, kValoresSP)),
-    QUINVO_LIDO_CTX("AliquotaServicos", c.nf.Servico.Valores.Aliquota = Decimal(n, t) * 100),
-    QUINVO_LIDO_CTX("ValorISS", c.nf.Servico.Valores.ValorIss = Decimal(n, t)),
+    QUINVO_LIDO_CTX("AliquotaServicos",
+                    c.nf.Servico.Valores.Aliquota = c.nf.ValoresNfse.Aliquota = Decimal(n, t) * 100),
+    QUINVO_LIDO_CTX("ValorISS", c.nf.Servico.Valores.ValorIss = c.nf.ValoresNfse.ValorIss = Decimal(n, t)),
     QUINVO_LIDO_CTX("RazaoSocialPrestador", c.nf.Prestador.RazaoSocial = Texto(n, t)),
     QUINVO_LIDO_CTX("EmailPrestador", c.nf.Prestador.Contato.Email = Texto(n, t)),
     QUINVO_LIDO_CTX("ChaveNFe", LerLinhas(c, Filho(n, t), kChaveNFeSP)),
@@ -424,20 +415,12 @@ constexpr TLinhaLida kRpsLidoSP[] = {
     QUINVO_LIDO_CTX("IBSCBS", c.r.LerXMLIBSCBS(Filho(n, t), c.nf.IBSCBS)),
 };
 
-// The federal retentions, the net amount and the note's total.
-void Calculados(TValores& v) {
-  SomarRetencoesETotal(v);
-  v.ValorLiquidoNfse = v.ValorServicos - (v.RetencoesFederais + v.ValorDeducoes + v.ValorIssRetido +
-                                          v.DescontoCondicionado + v.DescontoIncondicionado);
-}
-
 }  // namespace
 
 void TNFSeR_ISSSaoPaulo::LerXMLDestinatario(const TFiscXmlNode* n, TDadosdaPessoa& d) {
   if (!n) return;
   TNFSeRClass::LerXMLDestinatario(n, d);
-  bool ok = false;
-  d.cNaoNIF = StrToNaoNIF(ok, Texto(n, "NaoNIF"));
+  d.cNaoNIF = LidoOu(tnnNaoInformado, Texto(n, "NaoNIF"), StrToNaoNIF);
 }
 
 void TNFSeR_ISSSaoPaulo::LerXMLIBSCBS(const TFiscXmlNode* n, TIBSCBSDPS& ib) {
@@ -456,13 +439,11 @@ void TNFSeR_ISSSaoPaulo::LerXMLImovel(const TFiscXmlNode* n, TDadosimovel& i) {
 
 void TNFSeR_ISSSaoPaulo::LerXMLgReeRepRes(const TFiscXmlNode* n, TgReeRepRes& g) {
   // The integer São Paulo writes (1, 99) in its two-digit code form first.
-  if (n)
-    for (TFiscXmlNode* d : n->Childrens())
-      if (d->NodeType() == dfe::ntElement && d->LocalName() == "documentos")
-        if (TFiscXmlNode* t = d->Childrens().FindAnyNs("tpReeRepRes")) {
-          const std::string codigo = texto::TrimFisc(t->Content());
-          if (codigo.size() == 1) t->SetText("0" + codigo);
-        }
+  for (const TFiscXmlNode* d : FilhosNomeados(n, "documentos"))
+    if (TFiscXmlNode* t = d->Childrens().FindAnyNs("tpReeRepRes")) {
+      const std::string codigo = texto::TrimFisc(t->Content());
+      if (codigo.size() == 1) t->SetText("0" + codigo);
+    }
   TNFSeRClass::LerXMLgReeRepRes(n, g);
 }
 
@@ -472,21 +453,18 @@ void TNFSeR_ISSSaoPaulo::LerXMLgIBSCBS(const TFiscXmlNode* n, TgIBSCBS& gi) {
   LerXMLgTribRegular(Filho(n, "gTribRegular"), gi.gTribRegular);
 }
 
-void TNFSeR_ISSSaoPaulo::LerXmlNfse(const TFiscXmlNode* n) {
+void TNFSeR_ISSSaoPaulo::LerXmlNfse(const TFiscXmlNode* n, TLeituraCtx& c) {
   TNFSe& d = NFSe;
   d.dhRecebimento = NowLocal();
   d.SituacaoNfse = snNormal;
-  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
   LerLinhas(c, n, kNfseSP);
   auto& s = d.Servico;
   auto& v = s.Valores;
   s.xItemListaServico = ObterDescricaoServico(s.ItemListaServico);
   s.ItemListaServico = "0" + s.ItemListaServico;
-  Calculados(v);
+  SomarTotalELiquido(v);
   d.ValoresNfse.ValorLiquidoNfse = v.ValorLiquidoNfse;
   d.ValoresNfse.BaseCalculo = v.BaseCalculo = v.ValorServicos - v.ValorDeducoes - v.DescontoIncondicionado;
-  d.ValoresNfse.Aliquota = v.Aliquota;
-  d.ValoresNfse.ValorIss = v.ValorIss;
   // Taxed where the provider is, else where the taker is; the service
   // rendered where the note says, else at the provider's.
   s.MunicipioIncidencia = Inteiro(NoMunicipio(d.TipoTributacaoRPS) ? d.Prestador.Endereco.CodigoMunicipio
@@ -501,21 +479,15 @@ void TNFSeR_ISSSaoPaulo::LerXmlNfse(const TFiscXmlNode* n) {
   LerCampoLink();
 }
 
-void TNFSeR_ISSSaoPaulo::LerXmlRps(const TFiscXmlNode* n) {
-  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
+void TNFSeR_ISSSaoPaulo::LerXmlRps(const TFiscXmlNode* n, TLeituraCtx& c) {
   LerLinhas(c, n, kRpsLidoSP);
-  Calculados(NFSe.Servico.Valores);
+  SomarTotalELiquido(NFSe.Servico.Valores);
 }
 
 bool TNFSeR_ISSSaoPaulo::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
-  const bool nfse = Arquivo.find("NFe") != std::string::npos;
-  tpXML = nfse ? txmlNFSe : txmlRPS;
-  NFSe.tpXML = tpXML;
-  if (nfse)
-    LerXmlNfse(raiz);
-  else
-    LerXmlRps(raiz);
+  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
+  LidoComoNfse(*this, "NFe") ? LerXmlNfse(raiz, c) : LerXmlRps(raiz, c);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   return true;
 }

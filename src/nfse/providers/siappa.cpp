@@ -6,6 +6,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
+#include "nfse/providers/own_layout_note_reading.h"
 #include "platform/base/clock.h"
 
 namespace quinvo::nfse {
@@ -98,9 +99,7 @@ bool TNFSeW_Siappa::GerarXml() {
 
 bool TNFSeR_Siappa::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
-  tpXML = Arquivo.find("NFS_E_XML") != std::string::npos ? txmlNFSe : txmlRPS;
-  NFSe.tpXML = tpXML;
-  const bool ok = tpXML == txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz);
+  const bool ok = LidoComoNfse(*this, "NFS_E_XML") ? LerXmlNfse(raiz) : LerXmlRps(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   return ok;
 }

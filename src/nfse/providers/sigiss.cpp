@@ -14,6 +14,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
+#include "nfse/providers/own_layout_note_reading.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/datetime.h"
 
@@ -505,9 +506,7 @@ void TNFSeR_SigISS::LerXmlNfse(const TFiscXmlNode* raiz) {
   n.dhRecebimento = NowLocal();
   dfe::grupo::Ler(d, kLerNota, c);
   n.Servico.xItemListaServico = ObterDescricaoServico(n.Servico.ItemListaServico);
-  SomarRetencoesETotal(v);
-  v.ValorLiquidoNfse = v.ValorServicos - (v.RetencoesFederais + v.ValorDeducoes + v.ValorIssRetido +
-                                          v.DescontoCondicionado + v.DescontoIncondicionado);
+  SomarTotalELiquido(v);
 }
 
 void TNFSeR_SigISS::LerXmlEspelho(const TFiscXmlNode* raiz) {

@@ -13,6 +13,7 @@
 #include "nfse/abrasf/writer_abrasf1.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
+#include "nfse/providers/own_layout_note_reading.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse {
@@ -357,9 +358,7 @@ void LerBase(const TFiscXmlNode* r, double& base, double (*valor)(const std::str
 
 bool TNFSeR_SigISSWeb::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
-  tpXML = Arquivo.find("<numero_nf>") != std::string::npos ? txmlNFSe : txmlRPS;
-  NFSe.tpXML = tpXML;
-  const bool ok = tpXML == txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz);
+  const bool ok = LidoComoNfse(*this, "<numero_nf>") ? LerXmlNfse(raiz) : LerXmlRps(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   return ok;
 }
