@@ -9,6 +9,8 @@
 #include "nfse/providers/issSaoPaulo.h"
 #include "nfse/providers/own_layout.h"
 #include "nfse/providers/own_layout_note_reading.h"
+#include "nfse/providers/own_layout_valores.h"
+#include "nfse/providers/own_layout_writing.h"
 
 namespace quinvo::nfse {
 

@@ -12,10 +12,4 @@ bool LidoComoNfse(TNFSeRClass& r, std::string_view marca) {
   return r.tpXML == txmlNFSe;
 }
 
-void SomarTotalELiquido(TValores& v) {
-  SomarRetencoesETotal(v);
-  v.ValorLiquidoNfse = v.ValorServicos - (v.RetencoesFederais + v.ValorDeducoes + v.ValorIssRetido +
-                                          v.DescontoCondicionado + v.DescontoIncondicionado);
-}
-
 }  // namespace quinvo::nfse

@@ -1,6 +1,6 @@
 #pragma once
 // What the readers of own layouts work out the same way from the document
-// they read: which kind of document it is, and the note's net amount.
+// they read: which kind of document it is.
 #include <string_view>
 
 #include "nfse/provider/writer_base.h"
@@ -11,11 +11,5 @@ namespace quinvo::nfse {
 // when it holds marca, else an RPS), set in the reader and in its note;
 // true for an NFS-e.
 bool LidoComoNfse(TNFSeRClass& r, std::string_view marca);
-// The federal retentions and the note's total (as SomarRetencoesETotal),
-// then the net amount: the services less the retentions, the deductions,
-// the retained ISS and both discounts, added in that order (the order
-// ValorLiquidoDescontado does not keep, so the last digit of a sum may
-// differ between the two).
-void SomarTotalELiquido(TValores& v);
 
 }  // namespace quinvo::nfse

@@ -14,7 +14,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
-#include "nfse/providers/own_layout_note_reading.h"
+#include "nfse/providers/own_layout_valores.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/datetime.h"
 
