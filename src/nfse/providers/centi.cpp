@@ -9,6 +9,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_xml_namespace.h"
 
 namespace quinvo::nfse {
 
@@ -546,10 +547,7 @@ std::string TFiscNFSeXWebserviceCenti202::Chamar(const char* servico, const char
 std::string TFiscNFSeProviderCenti202::NameSpaceCenti() const {
   // The vendor's host: the municipality's XMLNameSpace setting when it
   // gives one, else the vendor's published address.
-  const auto& w = FConfigWebServices;
-  std::string h = FConfigGeral.Ambiente == dfe::taProducao ? w.Producao.XMLNameSpace : w.Homologacao.XMLNameSpace;
-  if (h.empty()) return "http://www.centi.com.br/files/nfse.xsd";
-  return h;
+  return XmlNameSpaceDoAmbiente(FConfigGeral, FConfigWebServices, "http://www.centi.com.br/files/nfse.xsd");
 }
 
 void TFiscNFSeProviderCenti202::Configuracao() {

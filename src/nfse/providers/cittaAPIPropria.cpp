@@ -12,6 +12,7 @@
 #include "nfse/national/dps_writer.h"
 #include "nfse/national/packing.h"
 #include "nfse/national/provider_nacional.h"
+#include "nfse/providers/own_layout_json_text.h"
 #include "nfse/providers/provider_dados.h"
 #include "nlohmann/json.hpp"
 
@@ -22,12 +23,6 @@ namespace {
 namespace texto = dfe::texto;
 using dfe::TFiscXmlNode;
 using nlohmann::json;
-
-std::string TextoDe(const json& j, const char* nome) {
-  auto it = j.find(nome);
-  if (it == j.end() || it->is_null()) return {};
-  return it->is_string() ? it->get<std::string>() : it->dump();
-}
 
 // The note's document is the national NFS-e itself, not a DPS.
 class TNFSeW_CittaAPIPropria : public TNFSeW_PadraoNacional {
@@ -148,8 +143,8 @@ class TFiscNFSeProviderCittaAPIPropria final : public TFiscNFSeProviderPadraoNac
       if (s == TServicoNFSe::ConsultaNFSeporRps) {
         LerMensagensJson(j, r);
         r.Sucesso = r.Erros().Count() == 0;
-        r.Link = TextoDe(j, "url");
-        r.Situacao = TextoDe(j, "status");
+        r.Link = TextoJson(j, "url");
+        r.Situacao = TextoJson(j, "status");
         return;
       }
       // The 404 answer comes in the national form.
@@ -158,7 +153,7 @@ class TFiscNFSeProviderCittaAPIPropria final : public TFiscNFSeProviderPadraoNac
         r.Sucesso = r.Erros().Count() == 0;
         return;
       }
-      r.Data = LerTextoDataHora(TextoDe(j, "DataHoraProcessamento"));
+      r.Data = LerTextoDataHora(TextoJson(j, "DataHoraProcessamento"));
       const json& lote = j["Lote"];
       if (!lote.is_array()) throw EFiscNFSeException("Lote não é uma lista.");
       for (const json& item : lote) {
@@ -171,9 +166,9 @@ class TFiscNFSeProviderCittaAPIPropria final : public TFiscNFSeProviderPadraoNac
           continue;
         }
         auto& res = r.Resumos().New();
-        res.idNota = TextoDe(item, "id");
-        res.Link = TextoDe(item, "ChaveAcesso");
-        const std::string b64 = TextoDe(item, "xmlGZipB64");
+        res.idNota = TextoJson(item, "id");
+        res.Link = TextoJson(item, "ChaveAcesso");
+        const std::string b64 = TextoJson(item, "xmlGZipB64");
         if (b64.empty()) continue;
         const std::string xml = DescompactarBase64(b64);
         if (xml.empty()) {

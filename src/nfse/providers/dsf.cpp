@@ -4,6 +4,7 @@
 #include "nfse/abrasf/provider_abrasf2.h"
 #include "nfse/national/provider_nacional.h"
 #include "nfse/providers/hooks.h"
+#include "nfse/providers/own_layout_json_text.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse::provedores {
@@ -29,15 +30,10 @@ class TFiscNFSeProviderDSFAPIPropria final : public TFiscNFSeProviderPadraoNacio
  protected:
   void LerMensagemJson(const nlohmann::json& o, std::string& codigo, std::string& descricao,
                        std::string& complemento) override {
-    auto texto = [&o](const char* nome) {
-      const auto it = o.find(nome);
-      if (it == o.end() || it->is_null()) return std::string();
-      return it->is_string() ? it->get<std::string>() : it->dump();
-    };
     const bool maiusculas = o.contains("Codigo");
-    codigo = texto(maiusculas ? "Codigo" : "codigo");
-    descricao = texto(maiusculas ? "Descricao" : "mensagem");
-    complemento = texto(maiusculas ? "Complemento" : "complemento");
+    codigo = TextoJson(o, maiusculas ? "Codigo" : "codigo");
+    descricao = TextoJson(o, maiusculas ? "Descricao" : "mensagem");
+    complemento = TextoJson(o, maiusculas ? "Complemento" : "complemento");
   }
 };
 

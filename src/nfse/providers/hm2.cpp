@@ -14,6 +14,7 @@
 #include "nfse/national/packing.h"
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/hooks.h"
+#include "nfse/providers/own_layout_json_text.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse::provedores {
@@ -92,12 +93,6 @@ void EnvioHM2203(TFiscNFSeProviderDados&, TNFSeWebserviceResponse& r, TMetodo m)
 bool TemValor(const json& o, const char* k) {
   const auto it = o.find(k);
   return it != o.end() && !it->is_null() && !(it->is_string() && it->get<std::string>().empty());
-}
-
-std::string TextoJson(const json& o, const char* k) {
-  const auto it = o.find(k);
-  if (it == o.end() || it->is_null()) return {};
-  return it->is_string() ? it->get<std::string>() : it->dump();
 }
 
 void LerItem(const json& o, TNFSeWebserviceResponse& r, bool alerta) {

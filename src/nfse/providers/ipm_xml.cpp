@@ -8,6 +8,7 @@
 #include "nfse/model/fisc_nfsex_conversao.h"
 #include "nfse/providers/ipm.h"
 #include "nfse/providers/own_layout_labelled.h"
+#include "nfse/providers/own_layout_note_reading.h"
 #include "nfse/providers/own_layout_writing.h"
 #include "platform/base/datetime.h"
 
@@ -353,7 +354,7 @@ bool TNFSeR_IPM::LerXml() {
   // The answer's HTML tail cut as the return steps cut it.
   if (Arquivo.find("<codigo_html>") != std::string::npos) Arquivo = ipm::AjustarRetorno(Arquivo);
   const TFiscXmlNode* raiz = CarregarDocumento();
-  NFSe.tpXML = tpXML = Arquivo.find("nfse") != std::string::npos ? txmlNFSe : txmlRPS;
+  LidoComoNfse(*this, "nfse");
   return LerXmlNfse(raiz);
 }
 
