@@ -51,6 +51,7 @@ std::string EscaparXml(std::string_view texto) {
 }
 
 std::string RemoverEspacosDuplos(std::string_view texto) {
+  if (texto.find("  ") == std::string_view::npos) return std::string(texto);
   std::string out;
   out.reserve(texto.size());
   for (char c : texto) {
@@ -63,7 +64,7 @@ std::string RemoverEspacosDuplos(std::string_view texto) {
 bool EhBranco(std::string_view texto) { return text::IsBlank(texto); }
 
 std::string TrocarQuebraDeLinha(std::string_view texto, std::string_view quebra) {
-  if (EhBranco(texto)) return std::string(texto);
+  if (EhBranco(texto) || texto.find_first_of("\r\n") == std::string_view::npos) return std::string(texto);
   std::string lf;
   lf.reserve(texto.size());
   for (std::size_t i = 0; i < texto.size(); ++i) {

@@ -44,6 +44,11 @@ std::string Utf8ParaWin1252(std::string_view utf8, char substituto) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
+    // ASCII is itself in both codings.
+    if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+      out += utf8[i++];
+      continue;
+    }
     int b = Win1252Byte(ProximoCodePoint(utf8, i));
     out += b < 0 ? substituto : static_cast<char>(b);
   }

@@ -149,8 +149,8 @@ void EscreverCampos(TFiscXmlWriter& w, TFiscXmlNode* pai, std::span<const TCampo
       continue;
     }
     const bool daTaxa = c.taxa && taxa;
-    w.EscreverCampo(pai, daTaxa ? taxa->tipo : c.tipo, c.id, c.tag, c.min, daTaxa ? taxa->max : c.max,
-                    c.ocorrencias, c.valor(grupo), c.descricao);
+    w.EscreverCampo(pai, daTaxa ? taxa->tipo : c.tipo, TFiscXmlWriter::TRotulo{c.id, c.descricao}, c.tag, c.min,
+                    daTaxa ? taxa->max : c.max, c.ocorrencias, c.valor(grupo));
   }
 }
 

@@ -5,8 +5,10 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
+#include <sanitizer/asan_interface.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -599,6 +601,26 @@ thread_local bool tFolhasGuardadasVivas = true;
 thread_local TFolhasGuardadas tFolhasGuardadas;
 TFolhasGuardadas::~TFolhasGuardadas() { tFolhasGuardadasVivas = false; }
 
+// The memory of the wrappers this thread let go of, for the next ones: a
+// writer makes one wrapper per group element of a document and lets go of
+// them all with it, and the general allocator is slow for blocks this size.
+// Under the address sanitizer a stored block is poisoned until it is taken
+// again, so a wrapper used after it was let go is still caught.
+struct TInvolucrosGuardados {
+  static constexpr std::size_t kMax = 2048;
+  std::vector<void*> livres;
+  ~TInvolucrosGuardados();
+};
+thread_local bool tInvolucrosGuardadosVivos = true;
+thread_local TInvolucrosGuardados tInvolucrosGuardados;
+TInvolucrosGuardados::~TInvolucrosGuardados() {
+  tInvolucrosGuardadosVivos = false;
+  for (void* p : livres) {
+    ASAN_UNPOISON_MEMORY_REGION(p, sizeof(TFiscXmlNode));
+    ::operator delete(p);
+  }
+}
+
 std::unique_ptr<TFolhasPendentes> TomarFolhas() {
   if (tFolhasGuardadasVivas && !tFolhasGuardadas.livres.empty()) {
     std::unique_ptr<TFolhasPendentes> f = std::move(tFolhasGuardadas.livres.back());
@@ -620,6 +642,38 @@ void DevolverFolhas(std::unique_ptr<TFolhasPendentes> f) {
   livres.push_back(std::move(f));
 }
 
+}  // namespace
+
+void* TFiscXmlNode::operator new(std::size_t size) {
+  if (size == sizeof(TFiscXmlNode) && tInvolucrosGuardadosVivos && !tInvolucrosGuardados.livres.empty()) {
+    void* p = tInvolucrosGuardados.livres.back();
+    tInvolucrosGuardados.livres.pop_back();
+    ASAN_UNPOISON_MEMORY_REGION(p, size);
+    return p;
+  }
+  return ::operator new(size);
+}
+
+void TFiscXmlNode::operator delete(void* p, std::size_t size) noexcept {
+  if (p && size == sizeof(TFiscXmlNode) && tInvolucrosGuardadosVivos) {
+    std::vector<void*>& livres = tInvolucrosGuardados.livres;
+    if (livres.capacity() == 0) {
+      try {
+        livres.reserve(TInvolucrosGuardados::kMax);
+      } catch (...) {
+      }
+    }
+    if (livres.size() < livres.capacity()) {
+      livres.push_back(p);
+      ASAN_POISON_MEMORY_REGION(p, size);
+      return;
+    }
+  }
+  ::operator delete(p);
+}
+
+namespace {
+
 constexpr std::string_view kAbreCData = "<![CDATA[";
 
 // What a leaf holds: the text (hasContent), a CDATA section for a value
@@ -630,6 +684,9 @@ TFolhasPendentes::TTipo TipoDaFolha(std::string_view& content, bool hasContent) 
     content = {};
     return TFolhasPendentes::tfVazia;
   }
+  // Nearly every value holds neither a "<" nor a NUL: one short pass says so.
+  if (std::none_of(content.begin(), content.end(), [](char c) { return c == '<' || c == '\0'; }))
+    return content.empty() ? TFolhasPendentes::tfVazia : TFolhasPendentes::tfTexto;
   TFolhasPendentes::TTipo tipo = TFolhasPendentes::tfTexto;
   auto p = content.find(kAbreCData);
   if (p != std::string_view::npos) {
@@ -901,6 +958,7 @@ void TFiscXmlNode::AppendTextElement(std::string_view name, std::string_view con
     FXmlNode->_private = FFolhas.get();
     FXmlDoc->LembrarFolhas(this);
   }
+  FXmlDoc->FTamanhoPrevisto += 2 * name.size() + content.size() + 5;
   std::string& b = FFolhas->buffer;
   const auto inicio = static_cast<std::uint32_t>(b.size());
   b.append(name);
@@ -1116,6 +1174,7 @@ TFiscXmlNodePtr TFiscXmlDocument::CreateElement(std::string_view name, std::stri
   xmlNodePtr node = xmlNewDocNode(xmlDocInternal, nullptr, X(n), nullptr);
   auto w = std::make_unique<TFiscXmlNode>(this, node);
   RememberDetached(w.get());
+  FTamanhoPrevisto += 2 * n.size() + 5;
   if (!ns.empty()) w->SetNamespace(ns, prefix);
   return w;
 }
@@ -1128,7 +1187,10 @@ TFiscXmlNodePtr TFiscXmlDocument::CreateCDATA(std::string_view content) {
   return w;
 }
 
-void TFiscXmlDocument::Clear() { SoltarRaiz(); }
+void TFiscXmlDocument::Clear() {
+  SoltarRaiz();
+  FTamanhoPrevisto = 0;
+}
 
 void TFiscXmlDocument::SoltarInvolucros() {
   AssentarTodas();
@@ -1195,6 +1257,10 @@ class TEscritaDireta {
   // and must be ASCII (false otherwise).
   bool Escapado(const char* s, bool atributo) { return Escapado(std::string_view(s), atributo); }
   bool Escapado(std::string_view texto, bool atributo) {
+    if (!atributo) {
+      EscapadoTexto(texto);
+      return true;
+    }
     const char* s = texto.data();
     const char* const fim = s + texto.size();
     const char* ini = s;
@@ -1222,9 +1288,36 @@ class TEscritaDireta {
   }
   bool ValorAtributo(const char* s) { return Escapado(s, true); }
 
+  // Text content, skipping the runs with nothing to escape a byte at a time
+  // by a table: nearly all of a document's text.
+  void EscapadoTexto(std::string_view texto) {
+    const char* s = texto.data();
+    const char* const fim = s + texto.size();
+    while (true) {
+      const char* ini = s;
+      while (s != fim && !kEscapaTexto[static_cast<unsigned char>(*s)]) ++s;
+      out_.append(ini, static_cast<std::size_t>(s - ini));
+      if (s == fim) return;
+      switch (*s) {
+        case '<': out_ += "&lt;"; break;
+        case '>': out_ += "&gt;"; break;
+        case '&': out_ += "&amp;"; break;
+        default: out_ += "&#13;"; break;
+      }
+      ++s;
+    }
+  }
+
+  static constexpr std::array<bool, 256> kEscapaTexto = [] {
+    std::array<bool, 256> t{};
+    for (unsigned char c : {'<', '>', '&', '\r'}) t[c] = true;
+    return t;
+  }();
+
   bool Elemento(const xmlNode* e) {
+    const std::string_view nome = C(e->name);
     out_ += '<';
-    Nome(e->ns, C(e->name));
+    Nome(e->ns, nome);
     for (const xmlNs* ns = e->nsDef; ns; ns = ns->next) {
       if (ns->type != XML_NAMESPACE_DECL || !ns->href) return false;
       out_ += " xmlns";
@@ -1247,7 +1340,7 @@ class TEscritaDireta {
     }
     const auto* folhas = static_cast<const TFolhasPendentes*>(e->_private);
     if (!e->children && !folhas) {
-      Vazio(e->ns, C(e->name));
+      Vazio(e->ns, nome);
       return true;
     }
     out_ += '>';
@@ -1269,7 +1362,7 @@ class TEscritaDireta {
     for (; c; c = c->next)
       if (!Filho(c)) return false;
     out_ += "</";
-    Nome(e->ns, C(e->name));
+    Nome(e->ns, nome);
     out_ += '>';
     return true;
   }
@@ -1346,7 +1439,8 @@ std::string TFiscXmlDocument::Xml() const {
   if (FSaveOptions.Contains(TSaveOptions::kNoDecl) && !FSaveOptions.Contains(TSaveOptions::kFormat) &&
       xmlDocInternal) {
     std::string out;
-    out.reserve(FUltimoTamanho);
+    // Escaping and the namespaces add a little to what the parts take.
+    out.reserve(std::max(FUltimoTamanho, FTamanhoPrevisto + FTamanhoPrevisto / 16));
     if (TEscritaDireta(out, FSaveOptions.Contains(TSaveOptions::kNoEmpty)).Documento(xmlDocInternal)) {
       FUltimoTamanho = out.size();
       return out;
@@ -1391,6 +1485,7 @@ void TFiscXmlDocument::SaveToStream(std::ostream& stream) const {
 
 void TFiscXmlDocument::ReplaceDoc(_xmlDoc* doc) {
   SoltarRaiz();
+  FTamanhoPrevisto = 0;
   // Elements handed out keep their leaves as nodes in the new document.
   AssentarTodas();
   // Elements handed out and not yet appended move to the new libxml2

@@ -288,6 +288,9 @@ class TFiscXmlNode {
   // "XmlDocument não pode ser nulo." / "XmlNode não pode ser nulo."
   TFiscXmlNode(TFiscXmlDocument* xmlDoc, _xmlNode* xmlNode);
   ~TFiscXmlNode();
+  // Wrappers' memory comes from a per-thread store of freed ones.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
   TFiscXmlNode(const TFiscXmlNode&) = delete;
   TFiscXmlNode& operator=(const TFiscXmlNode&) = delete;
 
@@ -483,6 +486,9 @@ class TFiscXmlDocument {
   TSaveOptions FSaveOptions{TSaveOptions::kFormat, TSaveOptions::kAsXml};
   // Size of the last text written directly (room reserved for the next).
   mutable std::size_t FUltimoTamanho = 0;
+  // What the elements made and the leaves held back take as text, their
+  // tags included: the room of a first direct writing.
+  std::size_t FTamanhoPrevisto = 0;
   // The blocks of a tree from CarregarParaLeitura.
   std::unique_ptr<TArenaLeitura> FArena;
   // Lets go of the root wrapper and of the tree (a quick-built one by

@@ -71,21 +71,47 @@ void TFiscXmlWriter::wAlerta(std::string_view ID, std::string_view TAG, std::str
   FListaDeAlertas.Add(s);
 }
 
+namespace {
+
+// A label given whole.
+struct TRotuloPronto {
+  std::string_view id, descricao;
+  std::string_view Id() const { return id; }
+  std::string_view Descricao() const { return descricao; }
+};
+
+// A table's label, its id trimmed as the other form's caller trims it.
+struct TRotuloDaTabela {
+  const TFiscXmlWriter::TRotulo& r;
+  std::string_view Id() const { return TrimView(r.id ? r.id : ""); }
+  std::string_view Descricao() const { return r.descricao ? r.descricao : ""; }
+};
+
+}  // namespace
+
 bool TFiscXmlWriter::PrepararCampo(TFiscTipoCampo Tipo, std::string_view ID, std::string_view TAG, int min, int max,
                                    int ocorrencias, const TFiscVariant& valor, std::string_view Descricao,
                                    bool ParseTextoXML, std::string& saida, bool& vazioSaida) {
+  return PrepararCampoCom(Tipo, TRotuloPronto{ID, Descricao}, TAG, min, max, ocorrencias, valor, ParseTextoXML, saida,
+                          vazioSaida);
+}
+
+template <class Rotulo>
+bool TFiscXmlWriter::PrepararCampoCom(TFiscTipoCampo Tipo, const Rotulo& rotulo, std::string_view TAG, int min,
+                                      int max, int ocorrencias, const TFiscVariant& valor, bool ParseTextoXML,
+                                      std::string& saida, bool& vazioSaida) {
   const TFiscXmlWriterOptions& o = *FOpcoes;
 
   campo::TCampoFormatado f = campo::Formatar(Tipo, valor, min, max, ocorrencias, o.DecimalChar, o.SuprimirDecimais);
   std::string& texto = f.texto;
   const bool vazio = f.vazio;
-  if (f.naoNumerico) wAlerta(ID, TAG, Descricao, "Conteúdo inválido");
+  if (f.naoNumerico) wAlerta(rotulo.Id(), TAG, rotulo.Descricao(), "Conteúdo inválido");
   // More decimals in the value than the field holds: the formatting counted
   // them (the shortest fixed form has no trailing zeros).
   if (f.numero && f.casasOrigem > f.casas) {
     std::string msg = "Numero máximo de casas decimais permitidas " + std::to_string(f.casas);
     if (!vazio) msg += " [" + valor.AsString() + "]";
-    wAlerta(ID, TAG, Descricao, msg);
+    wAlerta(rotulo.Id(), TAG, rotulo.Descricao(), msg);
   }
 
   std::string msg;
@@ -97,7 +123,7 @@ bool TFiscXmlWriter::PrepararCampo(TFiscTipoCampo Tipo, std::string_view ID, std
   if (tam > static_cast<std::size_t>(max > 0 ? max : 0)) msg = "Tamanho maior que o máximo permitido";
   if (!msg.empty()) {
     if (msg != "Nenhum valor informado" && !vazio) msg += " [" + valor.AsString() + "]";
-    wAlerta(ID, TAG, Descricao, msg);
+    wAlerta(rotulo.Id(), TAG, rotulo.Descricao(), msg);
   }
 
   if (o.SomenteValidar) return false;
@@ -134,20 +160,33 @@ TFiscXmlNodePtr TFiscXmlWriter::AddNode(TFiscTipoCampo Tipo, std::string_view ID
   return node;
 }
 
-bool TFiscXmlWriter::EscreverCampo(TFiscXmlNode* pai, TFiscTipoCampo Tipo, std::string_view IDv,
-                                   std::string_view TAGv, int min, int max, int ocorrencias,
-                                   const TFiscVariant& valor, std::string_view Descricao) {
+template <class Rotulo>
+bool TFiscXmlWriter::EscreverCampoCom(TFiscXmlNode* pai, TFiscTipoCampo Tipo, const Rotulo& rotulo,
+                                      std::string_view TAGv, int min, int max, int ocorrencias,
+                                      const TFiscVariant& valor) {
   if (ocorrencias < 0) return false;
-  const std::string_view ID = TrimView(IDv), TAG = TrimView(TAGv);
+  const std::string_view TAG = TrimView(TAGv);
   std::string texto;
   bool vazio = true;
-  if (!PrepararCampo(Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao, true, texto, vazio)) return false;
+  if (!PrepararCampoCom(Tipo, rotulo, TAG, min, max, ocorrencias, valor, true, texto, vazio)) return false;
   if (!pai) return false;
   if (FPrefixoPadrao.empty())
     pai->AppendTextElement(TAG, texto, !vazio);
   else
     pai->AppendTextElement(FPrefixoPadrao + ":" + std::string(TAG), texto, !vazio);
   return true;
+}
+
+bool TFiscXmlWriter::EscreverCampo(TFiscXmlNode* pai, TFiscTipoCampo Tipo, std::string_view IDv,
+                                   std::string_view TAGv, int min, int max, int ocorrencias,
+                                   const TFiscVariant& valor, std::string_view Descricao) {
+  return EscreverCampoCom(pai, Tipo, TRotuloPronto{TrimView(IDv), Descricao}, TAGv, min, max, ocorrencias, valor);
+}
+
+bool TFiscXmlWriter::EscreverCampo(TFiscXmlNode* pai, TFiscTipoCampo Tipo, const TRotulo& rotulo,
+                                   std::string_view TAGv, int min, int max, int ocorrencias,
+                                   const TFiscVariant& valor) {
+  return EscreverCampoCom(pai, Tipo, TRotuloDaTabela{rotulo}, TAGv, min, max, ocorrencias, valor);
 }
 
 TFiscXmlNodePtr TFiscXmlWriter::AddNodeCNPJCPF(std::string_view IDCNPJ, std::string_view IDCPF,

@@ -63,6 +63,15 @@ class TFiscXmlWriter {
   // handed out; false when nothing was written.
   bool EscreverCampo(TFiscXmlNode* pai, TFiscTipoCampo Tipo, std::string_view ID, std::string_view TAG, int min,
                      int max, int ocorrencias, const TFiscVariant& valor, std::string_view Descricao = {});
+  // A field's id and description as a field table holds them: measured only
+  // when an alert names them, which most fields never do.
+  struct TRotulo {
+    const char* id;
+    const char* descricao;
+  };
+  // EscreverCampo for a field of a table.
+  bool EscreverCampo(TFiscXmlNode* pai, TFiscTipoCampo Tipo, const TRotulo& rotulo, std::string_view TAG, int min,
+                     int max, int ocorrencias, const TFiscVariant& valor);
   // CPF or CNPJ element by the length of the number.
   TFiscXmlNodePtr AddNodeCNPJCPF(std::string_view IDCNPJ, std::string_view IDCPF, std::string_view CNPJCPF,
                                  bool Obrigatorio = true, bool PreencheZeros = true);
@@ -94,6 +103,14 @@ class TFiscXmlWriter {
   bool PrepararCampo(TFiscTipoCampo Tipo, std::string_view ID, std::string_view TAG, int min, int max,
                      int ocorrencias, const TFiscVariant& valor, std::string_view Descricao, bool ParseTextoXML,
                      std::string& texto, bool& vazio);
+  // The same over a label that gives the id and the description when asked.
+  template <class Rotulo>
+  bool PrepararCampoCom(TFiscTipoCampo Tipo, const Rotulo& rotulo, std::string_view TAG, int min, int max,
+                        int ocorrencias, const TFiscVariant& valor, bool ParseTextoXML, std::string& texto,
+                        bool& vazio);
+  template <class Rotulo>
+  bool EscreverCampoCom(TFiscXmlNode* pai, TFiscTipoCampo Tipo, const Rotulo& rotulo, std::string_view TAG, int min,
+                        int max, int ocorrencias, const TFiscVariant& valor);
 
  public:
 

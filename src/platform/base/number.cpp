@@ -16,43 +16,45 @@ constexpr std::size_t kFixedRoom = 400;
 
 namespace {
 
-constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
 
 // The common case without the general conversion: a value whose shortest
 // fixed form has no more decimals than asked, small enough (below 2^50 over
 // ten to the places asked) that numbers of that many places lie further
 // apart than doubles do. Then the one number of the fewest places that reads
 // back as the value is its shortest form, and the nearest whole number to
-// the scaled value finds it. False when the value is not such a one.
-bool FixedDecimalShort(double value, std::size_t casas, char separator, FixedDecimalText& out) {
-  if (casas >= std::size(kPowers)) return false;
+// the scaled value finds it. The text's end in buf (room for kShortRoom),
+// with its decimals; nullptr when the value is not such a one.
+constexpr std::size_t kShortRoom = 48;
+
+char* FixedDecimalShort(double value, std::size_t casas, char separator, char* buf, int& decimais) {
+  if (casas >= std::size(kPowers)) return nullptr;
   const double a = std::fabs(value);
-  if (!(a < 1125899906842624.0 / kPowers[casas])) return false;
+  if (!(a < 1125899906842624.0 / kPowers[casas])) return nullptr;
   for (std::size_t d = 0; d <= casas; ++d) {
-    const double k = std::nearbyint(a * kPowers[d]);
-    if (k / kPowers[d] != a) continue;
-    const auto whole = static_cast<unsigned long long>(k);
+    // The nearest whole number (below 2^50, so the cast is exact): the value
+    // lies within a quarter of it when it has d places at all.
+    const auto whole = static_cast<unsigned long long>(a * kPowers[d] + 0.5);
+    if (static_cast<double>(whole) / kPowers[d] != a) continue;
     const auto scale = static_cast<unsigned long long>(kPowers[d]);
-    char digits[24];
-    std::string& s = out.text;
-    s.reserve(24 + casas);
-    if (std::signbit(value) && whole != 0) s += '-';  // a zero has no sign
-    auto r = std::to_chars(digits, digits + sizeof digits, whole / scale);
-    s.append(digits, r.ptr);
+    char* o = buf;
+    if (std::signbit(value) && whole != 0) *o++ = '-';  // a zero has no sign
+    o = std::to_chars(o, buf + kShortRoom, whole / scale).ptr;
     if (casas > 0) {
-      s += separator;
+      *o++ = separator;
       if (d > 0) {
-        r = std::to_chars(digits, digits + sizeof digits, whole % scale);
+        char digits[24];
+        const auto r = std::to_chars(digits, digits + sizeof digits, whole % scale);
         const auto n = static_cast<std::size_t>(r.ptr - digits);
-        s.append(d - n, '0');
-        s.append(digits, n);
+        o = std::fill_n(o, d - n, '0');
+        o = std::copy(digits, r.ptr, o);
       }
-      s.append(casas - d, '0');
+      o = std::fill_n(o, casas - d, '0');
     }
-    out.source_decimals = static_cast<int>(d);
-    return true;
+    decimais = static_cast<int>(d);
+    return o;
   }
-  return false;
+  return nullptr;
 }
 
 }  // namespace
@@ -60,8 +62,12 @@ bool FixedDecimalShort(double value, std::size_t casas, char separator, FixedDec
 FixedDecimalText FixedDecimalWithCount(double value, int decimals, char separator) {
   if (!std::isfinite(value)) value = 0;
   const std::size_t casas = decimals > 0 ? static_cast<std::size_t>(decimals) : 0;
-  if (FixedDecimalText rapido; FixedDecimalShort(value, casas, separator, rapido)) return rapido;
   char buf[kFixedRoom];
+  // Built on the stack and copied once: the text nearly always fits the
+  // string's own room, so most values take no allocation at all.
+  int decimais = 0;
+  if (const char* fim = FixedDecimalShort(value, casas, separator, buf, decimais))
+    return FixedDecimalText{std::string(buf, static_cast<std::size_t>(fim - buf)), decimais};
   const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
   const char* p = buf;
   const char* const end = r.ptr;

@@ -89,6 +89,7 @@ TEST(Number, FixedDecimalOfShortValuesIsTheShortestFormRounded) {
   // one binary step away, and values about the size limit of the quick path.
   std::vector<double> valores = {0.1, 0.2, 0.3, 1.1, 2.675, 1.005, 0.07, 99.99, 1234.56, 0.0001, 12.3456,
                                  4503599627370.5, 112589990684.2624, 1125899906842.62, 11258999068426.24,
+                                 112589.9906842624, 112589.99068426, 11258.99906842624, 10.0000000001,
                                  -0.0, -12.5, -0.01, 1e-9, 123456789.123456789, 0.3333333333333333};
   std::srand(20261229);
   for (int i = 0; i < 5000; ++i) {

@@ -32,7 +32,6 @@ std::string_view TrimRightView(std::string_view s) {
   while (!s.empty() && Control(s.back())) s.remove_suffix(1);
   return s;
 }
-std::string_view TrimView(std::string_view s) { return TrimRightView(TrimLeftView(s)); }
 
 std::string_view TrimLeftView(std::string_view s, std::string_view chars) {
   while (!s.empty() && In(chars, s.front())) s.remove_prefix(1);

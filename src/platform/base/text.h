@@ -19,12 +19,18 @@ inline constexpr std::string_view kSpaceChars = " \t\n\v\f\r";
 // Without a character set: blanks and control characters (bytes up to 32) at
 // the ends, as the platform Trim of the old program. With a set: exactly the
 // bytes of that set.
-std::string_view TrimView(std::string_view s);
 std::string_view TrimLeftView(std::string_view s);
 std::string_view TrimRightView(std::string_view s);
 std::string_view TrimView(std::string_view s, std::string_view chars);
 std::string_view TrimLeftView(std::string_view s, std::string_view chars);
 std::string_view TrimRightView(std::string_view s, std::string_view chars);
+
+// Inline: the field writers trim every tag and value they are given.
+inline std::string_view TrimView(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  return s;
+}
 
 inline std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
 inline std::string TrimLeft(std::string_view s) { return std::string(TrimLeftView(s)); }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dfe/text/date_time_text.h"
@@ -789,6 +790,38 @@ TEST(FiscXmlDocument, HeldBackTextsOfOneDocumentNeverReachTheNext) {
       EXPECT_EQ(b.Xml(), "<r><g><c>2</c><d><e>3</e></d></g></r>") << arvorePedida << " " << vez;
       EXPECT_EQ(b.Root()->Childrens().Find("g")->Childrens().Count(), 2);
     }
+  }
+}
+
+TEST(FiscXmlDocument, WrappersLetGoOnAnotherThreadOrAtItsEnd) {
+  // A document made on one thread and let go on another after the first has
+  // ended, and one let go at its thread's end after the thread's store of
+  // freed wrappers: nothing is lost or freed twice, and the documents made
+  // afterwards write as before.
+  auto montar = [](TFiscXmlDocument& d, int grupos) {
+    d.SetSaveOptions(WriterOptions());
+    for (int i = 0; i < grupos; ++i) d.Root()->AddChild("g")->AppendTextElement("a", std::to_string(i));
+  };
+  std::unique_ptr<TFiscXmlDocument> levado;
+  std::thread t([&] {
+    thread_local std::unique_ptr<TFiscXmlDocument> noFim;
+    noFim = std::make_unique<TFiscXmlDocument>("r");
+    montar(*noFim, 30);
+    levado = std::make_unique<TFiscXmlDocument>("r");
+    montar(*levado, 50);
+    for (int vez = 0; vez < 3; ++vez) {
+      TFiscXmlDocument local("r");
+      montar(local, 20);
+    }
+  });
+  t.join();
+  ASSERT_EQ(levado->Root()->Childrens().Count(), 50);
+  EXPECT_EQ(levado->Root()->Childrens().Items(49)->Childrens().Find("a")->Content(), "49");
+  levado.reset();
+  for (int vez = 0; vez < 3; ++vez) {
+    TFiscXmlDocument d("r");
+    montar(d, 2);
+    EXPECT_EQ(d.Xml(), "<r><g><a>0</a></g><g><a>1</a></g></r>") << vez;
   }
 }
 
