@@ -328,10 +328,9 @@ namespace {
 // Reading rules of the rows: a text taken (or converted, as a TOM code into
 // its IBGE code) only when the element has one, or only into an empty
 // member, or added to the member.
-std::string TalQual(std::string_view t) { return std::string(t); }
-template <std::string& (*M)(TNFSe&), std::string (*Converter)(std::string_view) = TalQual>
+template <std::string& (*M)(TNFSe&), std::string (*Converter)(std::string_view) = nullptr>
 void SeHouver(TNFSe& n, const std::string& t) {
-  if (!t.empty()) M(n) = Converter(t);
+  if (!t.empty()) M(n) = Converter ? Converter(t) : t;
 }
 template <std::string& (*M)(TNFSe&)>
 void SeVazio(TNFSe& n, const std::string& t) {
@@ -864,17 +863,20 @@ constexpr TLeituraDe<TNFSeWebserviceResponse> kUltimoResumoLido[] = {
     {"CodigoVerificacao", &TNFSeWebserviceResponse::CodigoVerificacao},
     {"NumeroRPS", &TNFSeWebserviceResponse::NumeroRps},
     {"SerieRPS", &TNFSeWebserviceResponse::SerieRps}};
-// The sequence query's header.
+// The sequence query's header, and its answer holding it.
 constexpr TLeituraDe<TSeq> kSeqLida[] = {
     {"CodCid", &TSeq::CodCid},
     {"CPFCNPJRemetente", &TSeq::CPFCNPJRemetente},
     {"IMPrestador", &TSeq::IMPrestador},
     {"NroUltimoRps", QUINVO_LEITURA(TSeq, x.NroUltimoRps = InteiroLido(g, t))}};
+constexpr TLeituraDe<TSeq> kSequenciaLida[] = {LeituraGrupo<TSeq, MesmaLeitura<TSeq>, kSeqLida>("Cabecalho")};
 
 // What the rest of an answer holds, read from its return element and its
-// header (null without one).
-void LerChaves(const TFiscXmlNode* ret, const TFiscXmlNode*, TNFSeWebserviceResponse& r) {
-  LerLeituras(ret, kEmiteLido, static_cast<TEmite&>(r));
+// header (null without one): here the rows of the service's answer T over
+// the return element.
+template <class T, const auto& Linhas>
+void LerDoRetorno(const TFiscXmlNode* ret, const TFiscXmlNode*, TNFSeWebserviceResponse& r) {
+  LerLeituras(ret, Linhas, static_cast<T&>(r));
 }
 
 // The batch query's summaries; the answer keeps the last one's numbers.
@@ -886,10 +888,6 @@ void LerResumos(const TFiscXmlNode* ret, const TFiscXmlNode* c, TNFSeWebserviceR
   if (itens.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
   for (const TFiscXmlNode* i : itens) LerLeituras(i, kResumoLido, r.Resumos().New());
   LerLeituras(itens.back(), kUltimoResumoLido, r);
-}
-
-void LerSequencia(const TFiscXmlNode*, const TFiscXmlNode* c, TNFSeWebserviceResponse& r) {
-  if (c) LerLeituras(c, kSeqLida, static_cast<TSeq&>(r));
 }
 
 // What a missing return element means: nothing read, "no NFS-e" (X203), or
@@ -910,7 +908,8 @@ struct TRetornoDSF {
   void (*ler)(const TFiscXmlNode* ret, const TFiscXmlNode* c, TNFSeWebserviceResponse& r);
 };
 constexpr TRetornoDSF kRetornos[] = {
-    {TServicoNFSe::Emitir, "", false, true, true, TFaltaDSF::Nada, nullptr, false, false, LerChaves},
+    {TServicoNFSe::Emitir, "", false, true, true, TFaltaDSF::Nada, nullptr, false, false,
+     LerDoRetorno<TEmite, kEmiteLido>},
     {TServicoNFSe::ConsultaLoteRps, "RetornoConsultaLote", true, true, true, TFaltaDSF::SemNFSe, nullptr, false, false,
      LerResumos},
     {TServicoNFSe::ConsultaNFSeporRps, "RetornoConsultaNFSeRPS", false, false, false, TFaltaDSF::Excecao,
@@ -920,7 +919,7 @@ constexpr TRetornoDSF kRetornos[] = {
     {TServicoNFSe::CancelaNFSe, "RetornoCancelamentoNFSe", false, false, true, TFaltaDSF::Nada, "NotasCanceladas",
      false, false, nullptr},
     {TServicoNFSe::ConsultarSeqRps, "RetornoConsultaSeqRps", false, false, true, TFaltaDSF::Nada, nullptr, false,
-     false, LerSequencia}};
+     false, LerDoRetorno<TSeq, kSequenciaLida>}};
 
 }  // namespace
 
