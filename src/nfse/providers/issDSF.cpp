@@ -11,8 +11,10 @@
 #include "dfe/text/win1252.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/fisc_nfsex_conversao.h"
+#include "nfse/providers/own_layout_note_reading.h"
 #include "nfse/providers/own_layout_signed_text.h"
 #include "nfse/providers/own_layout_valores.h"
+#include "nfse/providers/own_layout_writing.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/text.h"
 #include "platform/crypto/crypto.h"
@@ -40,20 +42,16 @@ using P = dfe::TFiscPictureCNAB;
 // The CNAE zeros right to 9.
 std::string Cnae9(const std::string& cnae) { return dfe::AjustarCampoFixo(cnae, 9, P::ZerosDireita); }
 
-// What the RPS's rows and its signature texts' fields read: the note, the
-// provider (TLinhaCtx), the layout version, Campinas's texts and the taker's
-// document.
+// What the RPS's rows read: the note, the provider (TLinhaCtx) and the
+// layout version.
 struct TRpsDSF : TLinhaCtx {
-  bool v101, campinas;
-  std::string doc;
+  bool v101;
 };
-TRpsDSF RpsDSF(const TNFSe& n, IFiscNFSeXProvider& p, bool v101, bool campinas) {
-  return {{n, p, "", ""}, v101, campinas, texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj)};
-}
 // A field of a signature text: its position, width and fill (a text whose
-// codes all have their width; an empty code makes it shorter) and its value.
-using TCampoTextoDSF = TCampoFixoDe<TRpsDSF>;
-using TTx = const TRpsDSF&;
+// codes all have their width; an empty code makes it shorter) and its value,
+// over the note, the provider, Campinas's texts (the variant) and the
+// taker's document.
+using TTx = const TTextoAssinado&;
 // The retention as the signature texts write it (N normal, S retained)
 // and as the RPS does (A normal, R retained); none for another.
 constexpr TCodigo<TnfseSituacaoTributaria> kRetidoAssinado[] = {{stNormal, "N"}, {stRetencao, "S"}};
@@ -61,10 +59,10 @@ constexpr TCodigo<TnfseSituacaoTributaria> kRecolhimento[] = {{stNormal, "A"}, {
 std::string Retido(TTx x) { return CodigoDe(kRetidoAssinado, x.n.Servico.Valores.IssRetido); }
 // Campinas signs its tax kind; ISSDSF the tax code and one blank.
 std::string TributacaoAssinada(TTx x) {
-  return x.campinas ? x.p.TipoTributacaoRPSToStr(x.n.TipoTributacaoRPS)
+  return x.variante ? x.p.TipoTributacaoRPSToStr(x.n.TipoTributacaoRPS)
                     : x.p.TributacaoToStr(x.n.Servico.Tributacao) + " ";
 }
-constexpr TCampoTextoDSF kTextoDigestoRps[] = {
+constexpr TCampoAssinado kTextoDigestoRps[] = {
     {{1, 11, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
      [](TTx x) { return texto::TrimFisc(x.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal); }},
     {{12, 5, P::TextoLivre, nullptr, "Serie"}, [](TTx x) { return x.n.IdentificacaoRps.Serie; }},
@@ -84,9 +82,9 @@ constexpr TCampoTextoDSF kTextoDigestoRps[] = {
      [](TTx x) { return DigitosDoValor(x.n.Servico.Valores.ValorDeducoes); }},
     {{71, 10, P::ZerosEsquerda, nullptr, "CodigoCnae"},
      [](TTx x) { return texto::SomenteNumeros(Cnae9(x.n.Servico.CodigoCnae)); }},
-    {{81, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"}, [](TTx x) { return x.doc; }}};
+    {{81, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"}, [](TTx x) { return x.tomador; }}};
 
-constexpr TCampoTextoDSF kTextoAssinaturaRps[] = {
+constexpr TCampoAssinado kTextoAssinaturaRps[] = {
     {{1, 11, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
      [](TTx x) { return texto::TrimFisc(x.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal); }},
     {{12, 5, P::TextoLivre, nullptr, "Serie"}, [](TTx x) { return x.n.IdentificacaoRps.Serie; }},
@@ -108,8 +106,10 @@ constexpr TCampoTextoDSF kTextoAssinaturaRps[] = {
      [](TTx x) { return texto::SomenteNumeros(x.n.Servico.CodigoCnae); }},
     // ISSCampinas only
     {{81, 1, P::SemAjuste, nullptr, "TipoDocumento"},
-     [](TTx x) { return std::string(!x.campinas ? "" : x.doc.size() == 11 ? "1" : x.doc.size() == 14 ? "2" : "3"); }},
-    {{82, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"}, [](TTx x) { return x.doc; }}};
+     [](TTx x) {
+       return std::string(!x.variante ? "" : x.tomador.size() == 11 ? "1" : x.tomador.size() == 14 ? "2" : "3");
+     }},
+    {{82, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"}, [](TTx x) { return x.tomador; }}};
 
 // Campinas's deduction texts (the writer's own table).
 constexpr TCodigo<TTipoDeducao> kDeducoesCampinas[] = {
@@ -171,11 +171,11 @@ std::string Data(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyy-mm-
 namespace dsf {
 
 std::string TextoDigestoRps(const TNFSe& n, IFiscNFSeXProvider& p) {
-  return RegistroFixoDe(94, kTextoDigestoRps, RpsDSF(n, p, false, false));
+  return TextoAssinado(94, kTextoDigestoRps, n, p, false);
 }
 
 std::string TextoAssinaturaRps(const TNFSe& n, IFiscNFSeXProvider& p, bool campinas) {
-  return RegistroFixoDe(95, kTextoAssinaturaRps, RpsDSF(n, p, false, campinas));
+  return TextoAssinado(95, kTextoAssinaturaRps, n, p, campinas);
 }
 
 }  // namespace dsf
@@ -306,14 +306,12 @@ void EscreverListaDSF(TNFSeWClass& w, TFiscXmlNode* r, const char* tag, const ch
 }  // namespace
 
 bool TNFSeW_ISSDSF::GerarXml() {
+  IniciarEscrita(*this, '.');
   Opcoes().SuprimirDecimais = true;
-  Opcoes().DecimalChar = '.';
-  ListaDeAlertas().Clear();
-  Document().Clear();
   NFSe.InfID.ID = "Rps_" + NFSe.IdentificacaoRps.Numero;
   auto raiz = CreateElement("RPS");
   raiz->SetAttribute(FpAOwner.ConfigGeral().Identificador, NFSe.InfID.ID);
-  EscreverLinhasSe(*this, raiz.get(), kRps, RpsDSF(NFSe, FpAOwner, VersaoNFSe == ve101, FCampinas));
+  EscreverLinhasSe(*this, raiz.get(), kRps, TRpsDSF{{NFSe, FpAOwner, "", ""}, VersaoNFSe == ve101});
   std::vector<TEntradaDSF> deducoes, itens;
   for (const auto& d : NFSe.Servico.Deducao) deducoes.push_back({d.get(), nullptr, FpAOwner, FCampinas});
   for (const auto& i : NFSe.Servico.ItemServico) itens.push_back({nullptr, i.get(), FpAOwner, FCampinas});
@@ -330,10 +328,9 @@ namespace {
 // Reading rules of the rows: a text taken (or converted, as a TOM code into
 // its IBGE code) only when the element has one, or only into an empty
 // member, or added to the member.
-std::string TalQual(std::string_view t) { return std::string(t); }
-template <std::string& (*M)(TNFSe&), std::string (*Converter)(std::string_view) = TalQual>
+template <std::string& (*M)(TNFSe&), std::string (*Converter)(std::string_view) = nullptr>
 void SeHouver(TNFSe& n, const std::string& t) {
-  if (!t.empty()) M(n) = Converter(t);
+  if (!t.empty()) M(n) = Converter ? Converter(t) : t;
 }
 template <std::string& (*M)(TNFSe&)>
 void SeVazio(TNFSe& n, const std::string& t) {
@@ -557,10 +554,9 @@ void TNFSeR_ISSDSF::LerXmlRps(const TFiscXmlNode* n) {
 
 bool TNFSeR_ISSDSF::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
-  const bool nfse = Arquivo.find("NumeroNota") != std::string::npos || Arquivo.find("NumeroNFe") != std::string::npos;
-  NFSe.tpXML = tpXML = nfse ? txmlNFSe : txmlRPS;
   NFSe.IdentificacaoRps.Tipo = trRPS;
-  if (tpXML == txmlNFSe) LerXmlNfse(raiz);
+  // An NFS-e by either of its numbers, else an RPS.
+  if (LidoComoNfse(*this, "NumeroNota") || LidoComoNfse(*this, "NumeroNFe")) LerXmlNfse(raiz);
   else LerXmlRps(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   return true;
@@ -867,17 +863,20 @@ constexpr TLeituraDe<TNFSeWebserviceResponse> kUltimoResumoLido[] = {
     {"CodigoVerificacao", &TNFSeWebserviceResponse::CodigoVerificacao},
     {"NumeroRPS", &TNFSeWebserviceResponse::NumeroRps},
     {"SerieRPS", &TNFSeWebserviceResponse::SerieRps}};
-// The sequence query's header.
+// The sequence query's header, and its answer holding it.
 constexpr TLeituraDe<TSeq> kSeqLida[] = {
     {"CodCid", &TSeq::CodCid},
     {"CPFCNPJRemetente", &TSeq::CPFCNPJRemetente},
     {"IMPrestador", &TSeq::IMPrestador},
     {"NroUltimoRps", QUINVO_LEITURA(TSeq, x.NroUltimoRps = InteiroLido(g, t))}};
+constexpr TLeituraDe<TSeq> kSequenciaLida[] = {LeituraGrupo<TSeq, MesmaLeitura<TSeq>, kSeqLida>("Cabecalho")};
 
 // What the rest of an answer holds, read from its return element and its
-// header (null without one).
-void LerChaves(const TFiscXmlNode* ret, const TFiscXmlNode*, TNFSeWebserviceResponse& r) {
-  LerLeituras(ret, kEmiteLido, static_cast<TEmite&>(r));
+// header (null without one): here the rows of the service's answer T over
+// the return element.
+template <class T, const auto& Linhas>
+void LerDoRetorno(const TFiscXmlNode* ret, const TFiscXmlNode*, TNFSeWebserviceResponse& r) {
+  LerLeituras(ret, Linhas, static_cast<T&>(r));
 }
 
 // The batch query's summaries; the answer keeps the last one's numbers.
@@ -889,10 +888,6 @@ void LerResumos(const TFiscXmlNode* ret, const TFiscXmlNode* c, TNFSeWebserviceR
   if (itens.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
   for (const TFiscXmlNode* i : itens) LerLeituras(i, kResumoLido, r.Resumos().New());
   LerLeituras(itens.back(), kUltimoResumoLido, r);
-}
-
-void LerSequencia(const TFiscXmlNode*, const TFiscXmlNode* c, TNFSeWebserviceResponse& r) {
-  if (c) LerLeituras(c, kSeqLida, static_cast<TSeq&>(r));
 }
 
 // What a missing return element means: nothing read, "no NFS-e" (X203), or
@@ -913,7 +908,8 @@ struct TRetornoDSF {
   void (*ler)(const TFiscXmlNode* ret, const TFiscXmlNode* c, TNFSeWebserviceResponse& r);
 };
 constexpr TRetornoDSF kRetornos[] = {
-    {TServicoNFSe::Emitir, "", false, true, true, TFaltaDSF::Nada, nullptr, false, false, LerChaves},
+    {TServicoNFSe::Emitir, "", false, true, true, TFaltaDSF::Nada, nullptr, false, false,
+     LerDoRetorno<TEmite, kEmiteLido>},
     {TServicoNFSe::ConsultaLoteRps, "RetornoConsultaLote", true, true, true, TFaltaDSF::SemNFSe, nullptr, false, false,
      LerResumos},
     {TServicoNFSe::ConsultaNFSeporRps, "RetornoConsultaNFSeRPS", false, false, false, TFaltaDSF::Excecao,
@@ -923,7 +919,7 @@ constexpr TRetornoDSF kRetornos[] = {
     {TServicoNFSe::CancelaNFSe, "RetornoCancelamentoNFSe", false, false, true, TFaltaDSF::Nada, "NotasCanceladas",
      false, false, nullptr},
     {TServicoNFSe::ConsultarSeqRps, "RetornoConsultaSeqRps", false, false, true, TFaltaDSF::Nada, nullptr, false,
-     false, LerSequencia}};
+     false, LerDoRetorno<TSeq, kSequenciaLida>}};
 
 }  // namespace
 
