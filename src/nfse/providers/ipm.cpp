@@ -132,17 +132,13 @@ void TFiscNFSeProviderIPM::Configuracao() {
   auto& a = FConfigAssinar;
   a.RpsGerarNFSe = g.Params.ParamTemValor("Assinar", "AssRpsGerarNfse");
   a.CancelarNFSe = g.Params.ParamTemValor("Assinar", "AssCancelarNfse");
-  // The RPS of the unitary send is signed where it is built.
+  // The RPS of the unitary send is signed where it is built; the certificate
+  // on the connection is chosen by each call (CriarWebserviceIpm).
   a.Rps = a.RpsGerarNFSe;
-  g.UseCertificateHTTP = g.Autenticacao.RequerCertificado = a.RpsGerarNFSe || a.CancelarNFSe;
+  g.Autenticacao.RequerCertificado = a.RpsGerarNFSe || a.CancelarNFSe;
   g.ServicosDisponibilizados.ConsultarNfse = g.ServicosDisponibilizados.ObterDANFSE = true;
   SetXmlNameSpace("");
   Ajustar(kAjustesIpm);
-}
-
-void TFiscNFSeProviderIPM101::Configuracao() {
-  TFiscNFSeProviderIPM::Configuracao();
-  FConfigGeral.UseCertificateHTTP = false;
 }
 
 std::string TFiscNFSeProviderIPM::SimNaoToStr(TnfseSimNao v) { return CodigoDe(kIpmSimNao, v); }
@@ -172,16 +168,16 @@ template <class W>
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderIPM::CriarWebserviceIpm(TMetodo m) {
   std::string url = GetWebServiceURL(m);
   ExigirUrl(url, FConfigGeral.Ambiente);
-  // The DANFSE is JSON by GET with the certificate on its path; a form goes
-  // by POST, its copy of the wire a multipart form (not XML).
+  // The DANFSE is JSON by GET with the certificate on its path (a call made
+  // only once its path was prepared); a form goes by POST, its copy of the
+  // wire a multipart form (not XML).
   const bool danfse = m == tmObterDANFSE;
   FConfigGeral.UseCertificateHTTP = danfse;
   FConfigGeral.UseAuthorizationHeader = !danfse;
   FConfigGeral.FormatoArqEnvioSoap = danfse ? tfaJson : tfaTxt;
-  if (!danfse) FMethod = "POST";
   if (danfse) url += FPath;
   else if (url.find("?pg=rest") == std::string::npos) url += FpParametro;
-  return std::make_unique<W>(FAOwner, m, url, FMethod, danfse ? "application/json" : "text/xml");
+  return std::make_unique<W>(FAOwner, m, url, danfse ? "GET" : "POST", danfse ? "application/json" : "text/xml");
 }
 
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderIPM::CriarWebservice(TMetodo m) {
@@ -205,7 +201,7 @@ void TFiscNFSeProviderIPM::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) 
     if (p.ParamTemValor("ParametroExtra", "nenhum")) FpParametro.clear();
     return TOwnLayoutProvider::Preparar(s, r);
   }
-  if (ipm::PrepararDanfse(FAOwner.WebService().ObterDANFSE, FPath)) FMethod = "GET";
+  ipm::PrepararDanfse(FAOwner.WebService().ObterDANFSE, FPath);
 }
 
 void TFiscNFSeProviderIPM::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
