@@ -90,8 +90,7 @@ std::string NormalizarResposta(const std::string& resposta) {
   r = SemDeclaracao(texto::TrimFisc(provedores::DecodificarEntidades(r)));
   r = dfe::RemoverQuebrasDeLinha(dfe::RemoverEspacosEntreTags(r));
   // The decoded text may hold a bare "&" again.
-  r = texto::Substituir(texto::Substituir(r, "&amp;", "&"), "&", "&amp;");
-  return texto::TrimFisc(r);
+  return texto::TrimFisc(texto::Substituir(texto::Substituir(r, "&amp;", "&"), "&", "&amp;"));
 }
 
 }  // namespace ipm
@@ -195,10 +194,9 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderIPM101::CriarWebservice(T
 // the Params say.
 void TFiscNFSeProviderIPM::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (s != TServicoNFSe::ObterDANFSE) {
-    const auto& p = FConfigGeral.Params;
     FpParametro = s == TServicoNFSe::Emitir || s == TServicoNFSe::CancelaNFSe ? "?eletron=1" : "?formato_saida=2";
-    if (p.ParamTemValor("ParametroExtra", "eletron=1")) FpParametro = "?eletron=1";
-    if (p.ParamTemValor("ParametroExtra", "nenhum")) FpParametro.clear();
+    if (FConfigGeral.Params.ParamTemValor("ParametroExtra", "eletron=1")) FpParametro = "?eletron=1";
+    if (FConfigGeral.Params.ParamTemValor("ParametroExtra", "nenhum")) FpParametro.clear();
     return TOwnLayoutProvider::Preparar(s, r);
   }
   ipm::PrepararDanfse(FAOwner.WebService().ObterDANFSE, FPath);
@@ -294,10 +292,11 @@ constexpr TExigencia<TInfCancelamento> kExigeCancelamento[] = {
     {"X112", "Série da NFSe não informada.", [](const TInfCancelamento& i) { return i.SerieNFSe.empty(); }},
     {"X110", "Motivo do Cancelamento não informado.", [](const TInfCancelamento& i) { return i.MotCancelamento.empty(); }},
 };
-// The cancellation's issuer; the request of the note (and of its substitute)
-// of the "solicitacao_cancelamento"; the "nf" of a direct cancellation.
+// The cancellation's issuer (the letters and digits of its CNPJ); the request
+// of the note (and of its substitute) of the "solicitacao_cancelamento"; the
+// "nf" of a direct cancellation.
 constexpr TElementoMsg<TCancela> kPrestadorCancela[] = {
-    {"cpfcnpj", [](const TCancela& p) -> std::string { return p.cnpj; }},
+    {"cpfcnpj", [](const TCancela& p) -> std::string { return texto::LetrasENumerosMaiusculas(p.cnpj); }},
     {"cidade", [](const TCancela& p) -> std::string { return p.tom; }},
 };
 constexpr TElementoMsg<TCancela> kSolicitacao[] = {
@@ -350,8 +349,7 @@ void TFiscNFSeProviderIPM::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
 void TFiscNFSeProviderIPM::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const TInfCancelamento& i = r.InfCancelamento();
   if (!Conferir<TInfCancelamento>(r, kExigeCancelamento, i)) return;
-  const std::string cnpj = texto::LetrasENumerosMaiusculas(FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ);
-  const TCancela c{i, cnpj, TomDoMunicipio(FAOwner)};
+  const TCancela c{i, FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ, TomDoMunicipio(FAOwner)};
   const std::string prestador = TagMsg("prestador", ElementosMsg<TCancela>(kPrestadorCancela, c));
   if (FConfigGeral.Params.TemParametro("SolicitarCancelamento")) {
     std::string nf = ElementosMsg<TCancela>(kSolicitacao, c);
@@ -510,9 +508,8 @@ void TFiscNFSeProviderIPM::LerNota(const TFiscXmlNode* n, TNFSeWebserviceRespons
   LerDados(nf, r, k.chave, false, cv);
   // Stored in the note of its RPS, else (unless soRps) of its number.
   const std::string rps = NumeroRps(n);
-  auto& notas = FAOwner.NotasFiscais();
-  TNotaFiscal* nota = !rps.empty() ? notas.FindByRps(rps) : nullptr;
-  if (!nota && !k.soRps && !r.NumeroNota.empty()) nota = notas.FindByNFSe(r.NumeroNota);
+  TNotaFiscal* nota = !rps.empty() ? FAOwner.NotasFiscais().FindByRps(rps) : nullptr;
+  if (!nota && !k.soRps && !r.NumeroNota.empty()) nota = FAOwner.NotasFiscais().FindByNFSe(r.NumeroNota);
   SalvarXmlNfse(CarregarXmlNfse(nota, n->OuterXml()));
 }
 
