@@ -581,11 +581,8 @@ constexpr const char* kSemDanfse = "Não foi retornado nenhum DANFSE, chave/ambi
 
 void MensagemDanfse(const json& o, bool erro, TNFSeObterDANFSEResponse& r) {
   auto s = [&](const char* k) { return o.contains(k) && o[k].is_string() ? o[k].get<std::string>() : std::string(); };
-  for (const auto& [c, d, x] : kChavesDanfse) {
-    if (s(c).empty()) continue;
-    erro ? r.AdicionarErro(s(c), s(d), s(x)) : r.AdicionarAlerta(s(c), s(d), s(x));
-    return;
-  }
+  for (const auto& [c, d, x] : kChavesDanfse)
+    if (!s(c).empty()) return void(erro ? r.AdicionarErro(s(c), s(d), s(x)) : r.AdicionarAlerta(s(c), s(d), s(x)));
 }
 
 }  // namespace
