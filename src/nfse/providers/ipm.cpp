@@ -54,12 +54,6 @@ constexpr std::string_view kAjustesIpm[] = {
     "DocElemento.CancelarNFSe=nfse", "Validar=0",
 };
 
-// "dd/mm/yyyy" plus "hh:nn:ss" read by position (seconds that are no number count 0).
-TDateTime DataHoraIpm(const std::string& data, const std::string& hora) {
-  const TDateTime d = DataDMALida(data);
-  return DataNaoInformada(d) ? TDateTime{} : ComHoraLida(d, hora);
-}
-
 // The answer's JSON "retorno" as one message; a JSON answer without one
 // (the national API's refusals of the DANFSE) passes as it came.
 std::string JsonComoRetorno(const std::string& t) {
@@ -93,12 +87,10 @@ std::string NormalizarResposta(const std::string& resposta) {
   std::string r = AjustarRetorno(t);
   if (r.find('<') == std::string::npos || r.find('>') == std::string::npos)
     r = "<retorno><mensagem><codigo></codigo><Mensagem>" + r + "</Mensagem><Correcao></Correcao></mensagem></retorno>";
-  r = provedores::DecodificarEntidades(r);
-  r = SemDeclaracao(texto::TrimFisc(r));
+  r = SemDeclaracao(texto::TrimFisc(provedores::DecodificarEntidades(r)));
   r = dfe::RemoverQuebrasDeLinha(dfe::RemoverEspacosEntreTags(r));
   // The decoded text may hold a bare "&" again.
-  r = texto::Substituir(texto::Substituir(r, "&amp;", "&"), "&", "&amp;");
-  return texto::TrimFisc(r);
+  return texto::TrimFisc(texto::Substituir(texto::Substituir(r, "&amp;", "&"), "&", "&amp;"));
 }
 
 }  // namespace ipm
@@ -114,8 +106,7 @@ TWebserviceIpm<B>::TWebserviceIpm(IFiscNFSeX& o, TMetodo m, std::string url, std
 template <class B>
 std::string TWebserviceIpm<B>::DefinirMsgEnvio(const std::string& Message, const std::string& a, const std::string& h,
                                                const std::vector<std::string>& ns) {
-  if (Danfse()) return Message;
-  return B::DefinirMsgEnvio(Message, a, h, ns);
+  return Danfse() ? Message : B::DefinirMsgEnvio(Message, a, h, ns);
 }
 
 template class TWebserviceIpm<TFiscNFSeXWebserviceMulti1>;
@@ -140,17 +131,13 @@ void TFiscNFSeProviderIPM::Configuracao() {
   auto& a = FConfigAssinar;
   a.RpsGerarNFSe = g.Params.ParamTemValor("Assinar", "AssRpsGerarNfse");
   a.CancelarNFSe = g.Params.ParamTemValor("Assinar", "AssCancelarNfse");
-  // The RPS of the unitary send is signed where it is built.
+  // The RPS of the unitary send is signed where it is built; the certificate
+  // on the connection is chosen by each call (CriarWebserviceIpm).
   a.Rps = a.RpsGerarNFSe;
-  g.UseCertificateHTTP = g.Autenticacao.RequerCertificado = a.RpsGerarNFSe || a.CancelarNFSe;
+  g.Autenticacao.RequerCertificado = a.RpsGerarNFSe || a.CancelarNFSe;
   g.ServicosDisponibilizados.ConsultarNfse = g.ServicosDisponibilizados.ObterDANFSE = true;
   SetXmlNameSpace("");
   Ajustar(kAjustesIpm);
-}
-
-void TFiscNFSeProviderIPM101::Configuracao() {
-  TFiscNFSeProviderIPM::Configuracao();
-  FConfigGeral.UseCertificateHTTP = false;
 }
 
 std::string TFiscNFSeProviderIPM::SimNaoToStr(TnfseSimNao v) { return CodigoDe(kIpmSimNao, v); }
@@ -180,16 +167,16 @@ template <class W>
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderIPM::CriarWebserviceIpm(TMetodo m) {
   std::string url = GetWebServiceURL(m);
   ExigirUrl(url, FConfigGeral.Ambiente);
-  // The DANFSE is JSON by GET with the certificate on its path; a form goes
-  // by POST, its copy of the wire a multipart form (not XML).
+  // The DANFSE is JSON by GET with the certificate on its path (a call made
+  // only once its path was prepared); a form goes by POST, its copy of the
+  // wire a multipart form (not XML).
   const bool danfse = m == tmObterDANFSE;
   FConfigGeral.UseCertificateHTTP = danfse;
   FConfigGeral.UseAuthorizationHeader = !danfse;
   FConfigGeral.FormatoArqEnvioSoap = danfse ? tfaJson : tfaTxt;
-  if (!danfse) FMethod = "POST";
   if (danfse) url += FPath;
   else if (url.find("?pg=rest") == std::string::npos) url += FpParametro;
-  return std::make_unique<W>(FAOwner, m, url, FMethod, danfse ? "application/json" : "text/xml");
+  return std::make_unique<W>(FAOwner, m, url, danfse ? "GET" : "POST", danfse ? "application/json" : "text/xml");
 }
 
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderIPM::CriarWebservice(TMetodo m) {
@@ -207,13 +194,12 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderIPM101::CriarWebservice(T
 // the Params say.
 void TFiscNFSeProviderIPM::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (s != TServicoNFSe::ObterDANFSE) {
-    const auto& p = FConfigGeral.Params;
     FpParametro = s == TServicoNFSe::Emitir || s == TServicoNFSe::CancelaNFSe ? "?eletron=1" : "?formato_saida=2";
-    if (p.ParamTemValor("ParametroExtra", "eletron=1")) FpParametro = "?eletron=1";
-    if (p.ParamTemValor("ParametroExtra", "nenhum")) FpParametro.clear();
+    if (FConfigGeral.Params.ParamTemValor("ParametroExtra", "eletron=1")) FpParametro = "?eletron=1";
+    if (FConfigGeral.Params.ParamTemValor("ParametroExtra", "nenhum")) FpParametro.clear();
     return TOwnLayoutProvider::Preparar(s, r);
   }
-  if (ipm::PrepararDanfse(FAOwner.WebService().ObterDANFSE, FPath)) FMethod = "GET";
+  ipm::PrepararDanfse(FAOwner.WebService().ObterDANFSE, FPath);
 }
 
 void TFiscNFSeProviderIPM::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
@@ -306,10 +292,11 @@ constexpr TExigencia<TInfCancelamento> kExigeCancelamento[] = {
     {"X112", "Série da NFSe não informada.", [](const TInfCancelamento& i) { return i.SerieNFSe.empty(); }},
     {"X110", "Motivo do Cancelamento não informado.", [](const TInfCancelamento& i) { return i.MotCancelamento.empty(); }},
 };
-// The cancellation's issuer; the request of the note (and of its substitute)
-// of the "solicitacao_cancelamento"; the "nf" of a direct cancellation.
+// The cancellation's issuer (the letters and digits of its CNPJ); the request
+// of the note (and of its substitute) of the "solicitacao_cancelamento"; the
+// "nf" of a direct cancellation.
 constexpr TElementoMsg<TCancela> kPrestadorCancela[] = {
-    {"cpfcnpj", [](const TCancela& p) -> std::string { return p.cnpj; }},
+    {"cpfcnpj", [](const TCancela& p) -> std::string { return texto::LetrasENumerosMaiusculas(p.cnpj); }},
     {"cidade", [](const TCancela& p) -> std::string { return p.tom; }},
 };
 constexpr TElementoMsg<TCancela> kSolicitacao[] = {
@@ -350,8 +337,7 @@ void TFiscNFSeProviderIPM::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsRes
 
 void TFiscNFSeProviderIPM::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   const TPesquisa p{r.InfConsultaNFSe(), FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ, {}};
-  const auto* k = std::find_if(std::begin(kPesquisas), std::end(kPesquisas),
-                               [&](const TTipoPesquisaIpm& t) { return t.tipo == p.i.tpConsulta; });
+  const auto* k = std::ranges::find(kPesquisas, p.i.tpConsulta, &TTipoPesquisaIpm::tipo);
   // No message of the vendor's for another kind: nothing goes out.
   if (k == std::end(kPesquisas)) return void(r.AdicionarErro("X001", "Serviço não implementado pelo Provedor."));
   if (!Conferir<TPesquisa>(r, k->exige, p)) return;
@@ -363,8 +349,7 @@ void TFiscNFSeProviderIPM::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
 void TFiscNFSeProviderIPM::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const TInfCancelamento& i = r.InfCancelamento();
   if (!Conferir<TInfCancelamento>(r, kExigeCancelamento, i)) return;
-  const std::string cnpj = texto::LetrasENumerosMaiusculas(FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ);
-  const TCancela c{i, cnpj, TomDoMunicipio(FAOwner)};
+  const TCancela c{i, FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ, TomDoMunicipio(FAOwner)};
   const std::string prestador = TagMsg("prestador", ElementosMsg<TCancela>(kPrestadorCancela, c));
   if (FConfigGeral.Params.TemParametro("SolicitarCancelamento")) {
     std::string nf = ElementosMsg<TCancela>(kSolicitacao, c);
@@ -418,14 +403,13 @@ std::pair<std::string, std::string> CodigoETexto(const std::string& t, bool emit
 
 void TFiscNFSeProviderIPM::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                              const std::string& lista, const std::string& item) {
-  const TFiscXmlNode* l = lista.empty() ? nullptr : Filho(raiz, lista);
-  if (!l) l = raiz;
+  // No element is named "": an empty list name reads the messages of raiz itself.
+  const TFiscXmlNode* l = Filho(raiz, lista) ? Filho(raiz, lista) : raiz;
   for (const TFiscXmlNode* m : FilhosNomeados(l, item)) {
     const std::string t = Texto(m, "Mensagem");
     const auto [C, M] = t.empty() ? CodigoETexto(Texto(m, "codigo"), Texto(l, "situacao_codigo_nfse") == "1")
                                   : std::pair(Texto(m, "codigo"), t);
-    if (C == "00000" || C == "00001") r.AdicionarAlerta(C, M);
-    else r.AdicionarErro(C, M);
+    C == "00000" || C == "00001" ? r.AdicionarAlerta(C, M) : r.AdicionarErro(C, M);
   }
 }
 
@@ -474,7 +458,9 @@ void TFiscNFSeProviderIPM::LerDados(const TFiscXmlNode* n, TNFSeWebserviceRespon
     if (v.empty() && alt && d.outro) v = Texto(n, d.outro);
     s.*d.resumo = r.*d.resposta = v;
   }
-  r.Data = DataHoraIpm(Texto(n, "data_nfse"), Texto(n, "hora_nfse"));
+  // "dd/mm/yyyy" plus "hh:nn:ss" read by position (seconds that are no number count 0).
+  const TDateTime d = DataDMALida(Texto(n, "data_nfse"));
+  r.Data = DataNaoInformada(d) ? TDateTime{} : ComHoraLida(d, Texto(n, "hora_nfse"));
   if (alt && DataNaoInformada(r.Data)) r.Data = DataHora(n, "data_hora_conversao");
   s.Link = r.Link = texto::Substituir(Texto(n, "link_nfse"), "&amp;", "&");
   if (chave) r.idNota = Texto(n, "chave_acesso_nfse_nacional");
@@ -504,8 +490,6 @@ void TFiscNFSeProviderIPM::AtualizarNota(const TFiscXmlNode* n, TNFSeWebserviceR
 
 namespace {
 
-bool Completa(const std::string& t) { return t.find("<nfse>") != std::string::npos; }
-
 // How each service's answer is read (see ipm::TRetornoIpm).
 constexpr ipm::TRetornoIpm kRetEmitir{.varias = true};
 constexpr ipm::TRetornoIpm kRetUnico{.listaRetorno = true};
@@ -524,9 +508,8 @@ void TFiscNFSeProviderIPM::LerNota(const TFiscXmlNode* n, TNFSeWebserviceRespons
   LerDados(nf, r, k.chave, false, cv);
   // Stored in the note of its RPS, else (unless soRps) of its number.
   const std::string rps = NumeroRps(n);
-  auto& notas = FAOwner.NotasFiscais();
-  TNotaFiscal* nota = !rps.empty() ? notas.FindByRps(rps) : nullptr;
-  if (!nota && !k.soRps && !r.NumeroNota.empty()) nota = notas.FindByNFSe(r.NumeroNota);
+  TNotaFiscal* nota = !rps.empty() ? FAOwner.NotasFiscais().FindByRps(rps) : nullptr;
+  if (!nota && !k.soRps && !r.NumeroNota.empty()) nota = FAOwner.NotasFiscais().FindByNFSe(r.NumeroNota);
   SalvarXmlNfse(CarregarXmlNfse(nota, n->OuterXml()));
 }
 
@@ -536,27 +519,22 @@ void TFiscNFSeProviderIPM::LerRetorno(TNFSeWebserviceResponse& r, const ipm::TRe
 
 void TFiscNFSeProviderIPM::LerElementoIpm(const TFiscXmlNode* raiz, const std::string& texto,
                                           TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k, std::string* cv) {
-  const TFiscXmlNode* base = *k.base ? Filho(raiz, k.base) : nullptr;
-  if (!base) base = raiz;
+  const TFiscXmlNode* base = Filho(raiz, k.base) ? Filho(raiz, k.base) : raiz;
   LerListaMensagens(base, r, "", "mensagem");
   if (k.listaRetorno) LerListaMensagens(base, r, "ListaMensagemRetorno", "MensagemRetorno");
-  r.Sucesso = r.Erros().Count() == 0;
-  if (!Completa(texto)) {
+  if (texto.find("<nfse>") == std::string::npos) {
     // A flat answer: its data elements (1.00's query by RPS: inside "rps").
     const TFiscXmlNode* rps = k.alternativos ? Filho(raiz, "rps") : nullptr;
     LerDados(rps ? rps : base, r, false, k.alternativos, cv);
     return AtualizarNota(base, r);
   }
-  if (!k.varias) {
-    const TFiscXmlNode* n = k.nota ? (raiz->LocalName() == "nfse" ? raiz : Filho(raiz, "nfse")) : raiz;
-    return LerNota(n ? n : raiz, r, k, cv);
-  }
+  // One note: the root, or (nota) the root's "nfse" when the root is none.
+  const bool filha = k.nota && raiz->LocalName() != "nfse" && Filho(raiz, "nfse");
+  if (!k.varias) return LerNota(filha ? Filho(raiz, "nfse") : raiz, r, k, cv);
   const auto nfses = FilhosNomeados(base, "nfse");
-  if (k.mensagensDaNota && !nfses.empty()) {
-    LerListaMensagens(nfses[0], r, "", "mensagem");
-    r.Sucesso = r.Erros().Count() == 0;
-  }
-  if (nfses.empty() && r.Sucesso) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+  if (k.mensagensDaNota && !nfses.empty()) LerListaMensagens(nfses[0], r, "", "mensagem");
+  // (The answer's success is the frame's: no error once the step ends.)
+  if (nfses.empty() && r.Erros().Count() == 0) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
   for (const TFiscXmlNode* n : nfses) LerNota(n, r, k, cv);
 }
 
@@ -583,7 +561,6 @@ void TFiscNFSeProviderIPM::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& 
     const auto nfses = FilhosNomeados(raiz, "nfse");
     if (nfses.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
     for (const TFiscXmlNode* n : nfses) LerElementoIpm(n, n->OuterXml(), r, kRetNFSe, nullptr);
-    r.Sucesso = r.Erros().Count() == 0;
   });
 }
 
@@ -603,13 +580,9 @@ constexpr std::array<const char*, 3> kChavesDanfse[] = {{"Codigo", "Descricao", 
 constexpr const char* kSemDanfse = "Não foi retornado nenhum DANFSE, chave/ambiente pode estar errado.";
 
 void MensagemDanfse(const json& o, bool erro, TNFSeObterDANFSEResponse& r) {
-  if (!o.is_object()) return;
   auto s = [&](const char* k) { return o.contains(k) && o[k].is_string() ? o[k].get<std::string>() : std::string(); };
-  for (const auto& [c, d, x] : kChavesDanfse) {
-    if (s(c).empty()) continue;
-    erro ? r.AdicionarErro(s(c), s(d), s(x)) : r.AdicionarAlerta(s(c), s(d), s(x));
-    return;
-  }
+  for (const auto& [c, d, x] : kChavesDanfse)
+    if (!s(c).empty()) return void(erro ? r.AdicionarErro(s(c), s(d), s(x)) : r.AdicionarAlerta(s(c), s(d), s(x)));
 }
 
 }  // namespace
@@ -620,16 +593,12 @@ void ipm::TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r) {
   if (t.find("\"title\":\"Not Found\",\"status\":404") != std::string::npos)
     return void(r.AdicionarErro("X214", kSemDanfse));
   // Only a document that starts as a PDF is stored as one.
-  if (t.rfind("%PDF-", 0) == 0) {
-    if (GravarPdfNFSe(owner, r, r.ChaveNFSe, t)) r.Sucesso = true;
-    return;
-  }
+  if (t.rfind("%PDF-", 0) == 0) return void(GravarPdfNFSe(owner, r, r.ChaveNFSe, t));
   try {
     const json j = json::parse(t);
     for (const auto& [nome, erro] : kListasDanfse) {
-      if (!j.is_object() || !j.contains(nome)) continue;
-      // A list of messages, or a single one.
-      const json& v = j[nome];
+      // A list of messages, or a single one (none when the answer has no such member).
+      const json v = j.contains(nome) ? j[nome] : json::array();
       for (const auto& o : v.is_array() ? v : json::array({v})) MensagemDanfse(o, erro, r);
     }
   } catch (const std::exception& e) {

@@ -133,10 +133,6 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProvider {
   std::string CondicaoPagToStr(TnfseCondicaoPagamento v) override;
   TnfseCondicaoPagamento StrToCondicaoPag(bool& ok, std::string_view s) override;
 
-  const std::string& Parametro() const { return FpParametro; }
-  const std::string& Path() const { return FPath; }
-  const std::string& Method() const { return FMethod; }
-
  protected:
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
   std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
@@ -182,14 +178,13 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProvider {
   // read as empty data.
   void LerNota(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k, std::string* cv);
 
-  std::string FpParametro, FPath, FMethod = "POST";
+  std::string FpParametro, FPath;
 };
 
 class TFiscNFSeProviderIPM101 : public TFiscNFSeProviderIPM {
  public:
   using TFiscNFSeProviderIPM::TFiscNFSeProviderIPM;
   std::string NomeClasse() const override { return "TFiscNFSeProviderIPM101"; }
-  void Configuracao() override;
 
  protected:
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
