@@ -9,6 +9,7 @@
 #include "nfse/providers/ipm.h"
 #include "nfse/providers/own_layout_labelled.h"
 #include "nfse/providers/own_layout_note_reading.h"
+#include "nfse/providers/own_layout_valores.h"
 #include "nfse/providers/own_layout_writing.h"
 #include "platform/base/datetime.h"
 
@@ -468,10 +469,16 @@ constexpr TCampoLido kNfLido[] = {
      [](TNFSe& n, const std::string& t) { if (DataNaoInformada(n.Competencia)) n.Competencia = DataDMALida(t); }},
 };
 
+// The NFS-e's number and series under their other names, read when the note has no number.
+constexpr TCampoLido kNfseLido[] = {
+    {"numero_nfse", QUINVO_TEXTO(Numero)},
+    {"serie_nfse", QUINVO_TEXTO(SeriePrestacao)},
+};
+
 }  // namespace
 
 bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
-  if (!no) return true;
+  // Without a document nothing is read.
   const TFiscXmlNode* d = Filho(no, "nfse");
   if (!d) d = no;
   TNFSe& n = NFSe;
@@ -540,15 +547,13 @@ bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
   if (const TFiscXmlNode* g = Filho(d, "nf")) {
     LerCamposLidos(g, kNfLido, n, FpQuebradeLinha);
     if (n.Numero.empty()) {
-      n.Numero = Texto(g, "numero_nfse");
-      n.SeriePrestacao = Texto(g, "serie_nfse");
+      LerCamposLidos(g, kNfseLido, n, FpQuebradeLinha);
       n.DataEmissao = DataEHora(g, "data_nfse", "hora_nfse");
     }
     n.SituacaoNfse = Texto(g, "situacao") == "C" ? snCancelado : StrToStatusNFSe(ok, Texto(g, "situacao_codigo_nfse"));
     if (v.DescontoIncondicionado == 0) v.DescontoIncondicionado = DecimalLido(g, "valor_desconto");
     SomarRetencoesETotal(v);
-    v.ValorLiquidoNfse = v.ValorServicos - (v.RetencoesFederais + v.ValorDeducoes + v.DescontoCondicionado +
-                                            v.DescontoIncondicionado + v.ValorIssRetido);
+    v.ValorLiquidoNfse = ValorLiquidoDescontado(v);
   }
   if (const TFiscXmlNode* g = Filho(d, "forma_pagamento")) {
     auto& c = n.CondicaoPagamento;
