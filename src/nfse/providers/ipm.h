@@ -15,21 +15,20 @@
 
 namespace quinvo::nfse {
 
+// The "nfse" document of 1.00; with v101 that of 1.01 (the root's id, and
+// codigo_atividade when the municipality asks for it).
 class TNFSeW_IPM : public TNFSeWClass {
  public:
-  TNFSeW_IPM(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeWClass(n, p) {}
+  TNFSeW_IPM(TNFSe& n, IFiscNFSeXProvider& p, bool v101 = false) : TNFSeWClass(n, p), FpV101(v101) {}
   bool GerarXml() override;
-  virtual void Configuracao();
 
  protected:
-  bool FpGerarID = false;
-  int FpNrOcorrCodigoAtividade = -1;
+  bool FpV101;
 };
 
 class TNFSeW_IPM101 : public TNFSeW_IPM {
  public:
-  using TNFSeW_IPM::TNFSeW_IPM;
-  void Configuracao() override;
+  TNFSeW_IPM101(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeW_IPM(n, p, true) {}
 };
 
 // Reads the RPS, the returned NFS-e and the stored NFS-e of both layouts
