@@ -49,27 +49,33 @@ double ServicosAssinados(const TValores& v, bool v2) {
                                                                                    : v.ValorServicos;
 }
 
-// The RPS signature text after the registration (8 digits in version 1, 12
-// in version 2). Empty codes make the text shorter.
+// The RPS signature text: the registration (8 digits in version 1, 12 in
+// version 2, the positions those of version 1), then the RPS's key data.
+// Empty codes make the text shorter.
 constexpr TCampoAssinado kAssinaturaRpsSP[] = {
-    {{1, 5, P::TextoLivre, nullptr, "Serie"}, [](TTx x) { return x.n.IdentificacaoRps.Serie; }},
-    {{6, 12, P::ZerosEsquerda, nullptr, "NumeroRps"},
+    {{1, 8, P::SemAjuste, nullptr, "InscricaoPrestador"},
+     [](TTx x) {
+       return dfe::AjustarCampoFixo(texto::TrimFisc(x.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal),
+                                    x.variante ? 12 : 8, P::ZerosEsquerda);
+     }},
+    {{9, 5, P::TextoLivre, nullptr, "Serie"}, [](TTx x) { return x.n.IdentificacaoRps.Serie; }},
+    {{14, 12, P::ZerosEsquerda, nullptr, "NumeroRps"},
      [](TTx x) { return texto::TrimFisc(x.n.IdentificacaoRps.Numero); }},
-    {{18, 8, P::SemAjuste, nullptr, "DataEmissao"},
+    {{26, 8, P::SemAjuste, nullptr, "DataEmissao"},
      [](TTx x) { return texto::FormatarDataHora(x.n.DataEmissao, "yyyymmdd"); }},
-    {{26, 1, P::SemAjuste, nullptr, "TipoTributacao"},
+    {{34, 1, P::SemAjuste, nullptr, "TipoTributacao"},
      [](TTx x) { return x.p.TipoTributacaoRPSToStr(x.n.TipoTributacaoRPS); }},
-    {{27, 1, P::SemAjuste, nullptr, "Situacao"}, [](TTx x) { return CodigoDe(kSituacaoSP, x.n.SituacaoNfse); }},
-    {{28, 1, P::SemAjuste, nullptr, "IssRetido"},
+    {{35, 1, P::SemAjuste, nullptr, "Situacao"}, [](TTx x) { return CodigoDe(kSituacaoSP, x.n.SituacaoNfse); }},
+    {{36, 1, P::SemAjuste, nullptr, "IssRetido"},
      [](TTx x) { return CodigoDe(kSimNaoSP, x.n.Servico.Valores.IssRetido); }},
-    {{29, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
+    {{37, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
      [](TTx x) { return DigitosDoValor(ServicosAssinados(x.n.Servico.Valores, x.variante)); }},
-    {{44, 15, P::ZerosEsquerda, nullptr, "ValorDeducoes"},
+    {{52, 15, P::ZerosEsquerda, nullptr, "ValorDeducoes"},
      [](TTx x) { return DigitosDoValor(x.n.Servico.Valores.ValorDeducoes); }},
-    {{59, 5, P::ZerosEsquerda, nullptr, "CodigoServico"},
+    {{67, 5, P::ZerosEsquerda, nullptr, "CodigoServico"},
      [](TTx x) { return texto::SomenteNumeros(x.n.Servico.ItemListaServico); }},
-    {{64, 1, P::SemAjuste, nullptr, "TipoDocumentoTomador"}, [](TTx x) { return TipoDoc(x.tomador); }},
-    {{65, 14, P::ZerosEsquerda, nullptr, "CpfCnpjTomador"}, [](TTx x) { return x.tomador; }},
+    {{72, 1, P::SemAjuste, nullptr, "TipoDocumentoTomador"}, [](TTx x) { return TipoDoc(x.tomador); }},
+    {{73, 14, P::ZerosEsquerda, nullptr, "CpfCnpjTomador"}, [](TTx x) { return x.tomador; }},
 };
 
 // Appended when there is an intermediary; its NIF (version 2) as it comes.
@@ -89,9 +95,7 @@ constexpr TFiscCampoCNAB kAssinaturaCancelamento[] = {{1, 8, P::ZerosEsquerda, n
 
 std::string TextoAssinaturaRps(const TNFSe& n, const std::string& versao, IFiscNFSeXProvider& p) {
   const bool v2 = versao == "2";
-  const std::string inscricao = texto::TrimFisc(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal);
-  const std::string rps = dfe::AjustarCampoFixo(inscricao, v2 ? 12 : 8, P::ZerosEsquerda) +
-                          TextoAssinado(78, kAssinaturaRpsSP, n, p, v2);
+  const std::string rps = TextoAssinado(86, kAssinaturaRpsSP, n, p, v2);
   if (texto::LetrasENumerosMaiusculas(n.Intermediario.Identificacao.CpfCnpj).empty()) return rps;
   return rps + TextoAssinado(16, kAssinaturaIntermediarioSP, n, p, v2);
 }
@@ -288,7 +292,7 @@ constexpr TCodigo<TSituacaoLoteRps> kDescricoesSP[] = {{sLoteProcessadoSucesso, 
 
 void TFiscNFSeProviderISSSaoPaulo::Configuracao() {
   TOwnLayoutProvider::Configuracao();
-  FConfigGeral.ServicosDisponibilizados = {};
+  // The base's settings start with no service offered.
   for (const TOperacaoSP& s : kOperacoesSP) FConfigGeral.ServicosDisponibilizados.*s.oferecido = true;
   Ajustar(kAjustesSP);
   SetXmlNameSpace(NameSpace());

@@ -59,8 +59,8 @@ TFiscXmlNodePtr TNFSeW_ISSSaoPaulo::GerarXMLDestinatario(const TDadosdaPessoa& d
 TFiscXmlNodePtr TNFSeW_ISSSaoPaulo::GerarXMLIBSCBS(const TIBSCBSDPS& ib) {
   auto g = TNFSeWClass::GerarXMLIBSCBS(ib);
   g->AppendChild(GerarXMLImovel(ib.imovel));
-  const int pais = NFSe.Servico.Valores.tribMun.cPaisResult;
-  if (pais > 0) Campo(g.get(), tcStr, "cPaisResult", 2, 2, 0, CodigoPaisToSiglaISO(pais));
+  // No country (none of the table's codes) writes no cPaisResult.
+  Campo(g.get(), tcStr, "cPaisResult", 2, 2, 0, CodigoPaisToSiglaISO(NFSe.Servico.Valores.tribMun.cPaisResult));
   if (ib.gPgtoVinc.pgto.Count() > 0) g->AppendChild(GerarXMLgPgtoVinc(ib.gPgtoVinc));
   return g;
 }
@@ -219,8 +219,7 @@ void TNFSeW_ISSSaoPaulo::Documento(TFiscXmlNode* r, const char* tag, const std::
 bool TNFSeW_ISSSaoPaulo::GerarXml() {
   Configuracao();
   Opcoes().SuprimirDecimais = true;
-  Opcoes().DecimalChar = '.';
-  IniciarGerador(*this);
+  IniciarEscrita(*this, '.');
   const TNFSe& n = NFSe;
   const bool v2 = VersaoNFSe == ve200;
   NFSe.InfID.ID = n.IdentificacaoRps.Numero;
