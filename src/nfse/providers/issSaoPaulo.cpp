@@ -430,6 +430,13 @@ constexpr TLeituraDe<TNFSeEmiteResponse> kEmitidaSP[] = {
 constexpr TLeituraDe<TNFSeEmiteResponse> kRespostaEmitidaSP[] = {
     LeituraGrupo<TNFSeEmiteResponse, &MesmaLeitura<TNFSeEmiteResponse>, kEmitidaSP>("ChaveNFeRPS"),
 };
+// The batch number of a sending or of a batch situation, when the header
+// informs the batch.
+using TRespostaSP = TNFSeWebserviceResponse;
+constexpr TLeituraDe<TRespostaSP> kNumeroLoteSP[] = {{"NumeroLote", &TRespostaSP::NumeroLote}};
+constexpr TLeituraDe<TRespostaSP> kInformacoesLoteSP[] = {
+    LeituraGrupo<TRespostaSP, &MesmaLeitura<TRespostaSP>, kNumeroLoteSP>("InformacoesLote"),
+};
 
 }  // namespace
 
@@ -451,10 +458,7 @@ void TFiscNFSeProviderISSSaoPaulo::TratarRetorno(TServicoNFSe s, TNFSeWebservice
     // A refusal without an error item is still a refusal.
     if (cab && r.Situacao != "true" && r.Erros().Count() == 0 && s != TServicoNFSe::ConsultaSituacao)
       r.AdicionarErro("", "O município recusou o pedido sem informar o motivo (Sucesso \"" + r.Situacao + "\").");
-    // The batch number of a sending or of a batch situation.
-    const dfe::TFiscXmlNode* lote = Filho(cab, "InformacoesLote");
-    if (lote && (s == TServicoNFSe::Emitir || s == TServicoNFSe::ConsultaSituacao))
-      r.NumeroLote = Texto(lote, "NumeroLote");
+    if (s == TServicoNFSe::Emitir || s == TServicoNFSe::ConsultaSituacao) LerLeituras(cab, kInformacoesLoteSP, r);
     if (s == TServicoNFSe::Emitir) {
       LerLeituras(raiz, kRespostaEmitidaSP, FAOwner.WebService().Emite);
     } else if (s == TServicoNFSe::ConsultaSituacao && cab) {
