@@ -12,6 +12,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_batch_dates.h"
 #include "nfse/providers/own_layout_signed_text.h"
 #include "nfse/providers/own_layout_xml_namespace.h"
 #include "nfse/providers/provider_dados.h"
@@ -125,8 +126,6 @@ std::string CpfCnpj(const std::string& doc) {
   return TagMsg(d.size() == 14 ? "CNPJ" : "CPF", d);
 }
 
-std::string Data(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyy-mm-dd"); }
-
 std::string Detalhe(const std::string& conteudo) { return "<Detalhe xmlns=\"\">" + conteudo + "</Detalhe>"; }
 
 // What the query and cancellation requests read: the answer of the service,
@@ -147,8 +146,8 @@ std::string TagSeHouver(const char* tag, const std::string& valor) { return valo
 
 // A period query's header: the party, its registration and the period.
 std::string Periodo(const TInfConsultaNFSe& i, const std::string& doc, const std::string& inscricao) {
-  return TagMsg("CPFCNPJ", CpfCnpj(doc)) + inscricao + TagMsg("dtInicio", Data(i.DataInicial)) +
-         TagMsg("dtFim", Data(i.DataFinal)) + TagMsg("NumeroPagina", std::to_string(i.Pagina));
+  return TagMsg("CPFCNPJ", CpfCnpj(doc)) + inscricao + TagMsg("dtInicio", DataIso(i.DataInicial)) +
+         TagMsg("dtFim", DataIso(i.DataFinal)) + TagMsg("NumeroPagina", std::to_string(i.Pagina));
 }
 
 using TExigenciaSP = TExigencia<TPedidoDadosSP>;
@@ -359,23 +358,21 @@ void TFiscNFSeProviderISSSaoPaulo::PrepararEmitir(TNFSeEmiteResponse& r) {
   auto& notas = FAOwner.NotasFiscais();
   if (!ConferirLote(r, false, false)) return;
   std::string rps;
-  dfe::TDateTime ini = notas.Items(0).NFSe().DataEmissao, fim = ini;
   double servicos = 0, deducoes = 0;
   for (int i = 0; i < notas.Count(); ++i) {
     TNotaFiscal& n = notas.Items(i);
     GerarAssinaturaRps(n);
     PrepararRpsProprio(n, false, r);
     const TNFSe& d = n.NFSe();
-    ini = std::min(ini, d.DataEmissao);
-    fim = std::max(fim, d.DataEmissao);
     servicos += d.Servico.Valores.ValorServicos;
     deducoes += d.Servico.Valores.ValorDeducoes;
     // Each RPS is already on one line.
     rps += "<RPS xmlns=\"\">" + RecortarElemento(n.XmlRps, "RPS", false) + "</RPS>";
   }
   if (r.ModoEnvio == meUnitario) return void(r.ArquivoEnvio = Pedido(FConfigMsgDados.GerarNFSe, "", rps));
+  const TPeriodoDoLote periodo = PeriodoDoLote(notas);
   std::string c = TagMsg("transacao", notas.Items(0).NFSe().Transacao == snSim ? "true" : "false") +
-                  TagMsg("dtInicio", Data(ini)) + TagMsg("dtFim", Data(fim)) +
+                  TagMsg("dtInicio", DataIso(periodo.inicio)) + TagMsg("dtFim", DataIso(periodo.fim)) +
                   TagMsg("QtdRPS", std::to_string(notas.Count()));
   if (FPVersaoDFe == "1")
     c += TagMsg("ValorTotalServicos", TotalDoLote(servicos)) + TagMsg("ValorTotalDeducoes", TotalDoLote(deducoes));
