@@ -363,9 +363,8 @@ void TFiscNFSeProviderISSSaoPaulo::PrepararEmitir(TNFSeEmiteResponse& r) {
     TNotaFiscal& n = notas.Items(i);
     GerarAssinaturaRps(n);
     PrepararRpsProprio(n, false, r);
-    const TNFSe& d = n.NFSe();
-    servicos += d.Servico.Valores.ValorServicos;
-    deducoes += d.Servico.Valores.ValorDeducoes;
+    servicos += n.NFSe().Servico.Valores.ValorServicos;
+    deducoes += n.NFSe().Servico.Valores.ValorDeducoes;
     // Each RPS is already on one line.
     rps += "<RPS xmlns=\"\">" + RecortarElemento(n.XmlRps, "RPS", false) + "</RPS>";
   }
