@@ -59,8 +59,8 @@ TFiscXmlNodePtr TNFSeW_ISSSaoPaulo::GerarXMLDestinatario(const TDadosdaPessoa& d
 TFiscXmlNodePtr TNFSeW_ISSSaoPaulo::GerarXMLIBSCBS(const TIBSCBSDPS& ib) {
   auto g = TNFSeWClass::GerarXMLIBSCBS(ib);
   g->AppendChild(GerarXMLImovel(ib.imovel));
-  // No country (none of the table's codes) writes no cPaisResult.
-  Campo(g.get(), tcStr, "cPaisResult", 2, 2, 0, CodigoPaisToSiglaISO(NFSe.Servico.Valores.tribMun.cPaisResult));
+  const int pais = NFSe.Servico.Valores.tribMun.cPaisResult;
+  if (pais > 0) Campo(g.get(), tcStr, "cPaisResult", 2, 2, 0, CodigoPaisToSiglaISO(pais));
   if (ib.gPgtoVinc.pgto.Count() > 0) g->AppendChild(GerarXMLgPgtoVinc(ib.gPgtoVinc));
   return g;
 }
