@@ -11,6 +11,7 @@
 #include "dfe/text/win1252.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/fisc_nfsex_conversao.h"
+#include "nfse/providers/own_layout_batch_dates.h"
 #include "nfse/providers/own_layout_note_reading.h"
 #include "nfse/providers/own_layout_signed_text.h"
 #include "nfse/providers/own_layout_valores.h"
@@ -161,8 +162,6 @@ const TFiscXmlNode* FilhoExato(const TFiscXmlNode* n, std::string_view nome) {
 const TFiscXmlNode* Retorno(const TFiscXmlNode* raiz, std::string_view nome, bool exato = false) {
   return raiz && raiz->LocalName() == nome ? raiz : exato ? FilhoExato(raiz, nome) : Filho(raiz, nome);
 }
-
-std::string Data(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyy-mm-dd"); }
 
 }  // namespace
 
@@ -676,7 +675,7 @@ struct TPedidoDSF {
   const TEmitenteConfNFSe& e;
   std::string cidade;
   bool transacao = false;
-  dfe::TDateTime inicio{}, fim{};
+  TPeriodoDoLote periodo{};
   int quantidade = 0;
   double servicos = 0, deducoes = 0;
 };
@@ -703,8 +702,8 @@ constexpr TElementoP kEnvio[] = {
     {"CPFCNPJRemetente", Remetente},
     {"RazaoSocialRemetente", [](const TPedidoDSF& x) { return texto::RetirarAcentos(texto::TrimFisc(x.e.RazSocial)); }},
     {"transacao", Transacao},
-    {"dtInicio", [](const TPedidoDSF& x) { return Data(x.inicio); }},
-    {"dtFim", [](const TPedidoDSF& x) { return Data(x.fim); }},
+    {"dtInicio", [](const TPedidoDSF& x) { return DataIso(x.periodo.inicio); }},
+    {"dtFim", [](const TPedidoDSF& x) { return DataIso(x.periodo.fim); }},
     {"QtdRPS", [](const TPedidoDSF& x) { return std::to_string(x.quantidade); }},
     {"ValorTotalServicos", [](const TPedidoDSF& x) { return TotalDoLote(x.servicos); }},
     {"ValorTotalDeducoes", [](const TPedidoDSF& x) { return TotalDoLote(x.deducoes); }},
@@ -745,8 +744,8 @@ constexpr TElementoP kConsultaNotas[] = {
     {"CodCidade", Cidade},
     {"CPFCNPJRemetente", Remetente},
     {"InscricaoMunicipalPrestador", Prestador},
-    {"dtInicio", [](const TPedidoDSF& x) { return Data(De<TNotasP>(x).InfConsultaNFSe().DataInicial); }},
-    {"dtFim", [](const TPedidoDSF& x) { return Data(De<TNotasP>(x).InfConsultaNFSe().DataFinal); }},
+    {"dtInicio", [](const TPedidoDSF& x) { return DataIso(De<TNotasP>(x).InfConsultaNFSe().DataInicial); }},
+    {"dtFim", [](const TPedidoDSF& x) { return DataIso(De<TNotasP>(x).InfConsultaNFSe().DataFinal); }},
     {"Versao", Versao}};
 constexpr TExigeP kExigeCancela[] = {
     {"X108", "Número da NFSe não informado.",
@@ -788,7 +787,7 @@ void TFiscNFSeProviderISSDSF::PrepararEmitir(TNFSeEmiteResponse& r) {
   // No batch-number check in this layout.
   if (!ConferirLote(r, false, false)) return;
   TPedidoDSF x{r, FAOwner.ConfiguracoesNFSe().Geral().Emitente, TomDoMunicipio(FAOwner),
-               FVariante.campinas ? notas.Transacao : true, {}, {}, notas.Count()};
+               FVariante.campinas ? notas.Transacao : true, PeriodoDoLote(notas), notas.Count()};
   std::string lista;
   for (int i = 0; i < x.quantidade; ++i) {
     TNotaFiscal& nota = notas.Items(i);
@@ -797,8 +796,6 @@ void TFiscNFSeProviderISSDSF::PrepararEmitir(TNFSeEmiteResponse& r) {
     d.Assinatura = AssinaturaDoTexto(FAOwner, dsf::TextoAssinaturaRps(d, *this, FVariante.campinas));
     const std::string rps = PrepararRpsProprio(nota, FConfigAssinar.Rps || FConfigAssinar.RpsGerarNFSe, r);
     if (r.Erros().Count() > 0) return;
-    if (i == 0 || d.DataEmissao < x.inicio) x.inicio = d.DataEmissao;
-    if (i == 0 || d.DataEmissao > x.fim) x.fim = d.DataEmissao;
     if (i == 0 && !FVariante.campinas) x.transacao = d.Transacao == snSim;
     for (const auto& it : d.Servico.ItemServico) {
       x.servicos += it->ValorTotal;

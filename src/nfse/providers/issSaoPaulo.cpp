@@ -12,6 +12,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_batch_dates.h"
 #include "nfse/providers/own_layout_signed_text.h"
 #include "nfse/providers/own_layout_xml_namespace.h"
 #include "nfse/providers/provider_dados.h"
@@ -49,27 +50,33 @@ double ServicosAssinados(const TValores& v, bool v2) {
                                                                                    : v.ValorServicos;
 }
 
-// The RPS signature text after the registration (8 digits in version 1, 12
-// in version 2). Empty codes make the text shorter.
+// The RPS signature text: the registration (8 digits in version 1, 12 in
+// version 2, the positions those of version 1), then the RPS's key data.
+// Empty codes make the text shorter.
 constexpr TCampoAssinado kAssinaturaRpsSP[] = {
-    {{1, 5, P::TextoLivre, nullptr, "Serie"}, [](TTx x) { return x.n.IdentificacaoRps.Serie; }},
-    {{6, 12, P::ZerosEsquerda, nullptr, "NumeroRps"},
+    {{1, 8, P::SemAjuste, nullptr, "InscricaoPrestador"},
+     [](TTx x) {
+       return dfe::AjustarCampoFixo(texto::TrimFisc(x.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal),
+                                    x.variante ? 12 : 8, P::ZerosEsquerda);
+     }},
+    {{9, 5, P::TextoLivre, nullptr, "Serie"}, [](TTx x) { return x.n.IdentificacaoRps.Serie; }},
+    {{14, 12, P::ZerosEsquerda, nullptr, "NumeroRps"},
      [](TTx x) { return texto::TrimFisc(x.n.IdentificacaoRps.Numero); }},
-    {{18, 8, P::SemAjuste, nullptr, "DataEmissao"},
+    {{26, 8, P::SemAjuste, nullptr, "DataEmissao"},
      [](TTx x) { return texto::FormatarDataHora(x.n.DataEmissao, "yyyymmdd"); }},
-    {{26, 1, P::SemAjuste, nullptr, "TipoTributacao"},
+    {{34, 1, P::SemAjuste, nullptr, "TipoTributacao"},
      [](TTx x) { return x.p.TipoTributacaoRPSToStr(x.n.TipoTributacaoRPS); }},
-    {{27, 1, P::SemAjuste, nullptr, "Situacao"}, [](TTx x) { return CodigoDe(kSituacaoSP, x.n.SituacaoNfse); }},
-    {{28, 1, P::SemAjuste, nullptr, "IssRetido"},
+    {{35, 1, P::SemAjuste, nullptr, "Situacao"}, [](TTx x) { return CodigoDe(kSituacaoSP, x.n.SituacaoNfse); }},
+    {{36, 1, P::SemAjuste, nullptr, "IssRetido"},
      [](TTx x) { return CodigoDe(kSimNaoSP, x.n.Servico.Valores.IssRetido); }},
-    {{29, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
+    {{37, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
      [](TTx x) { return DigitosDoValor(ServicosAssinados(x.n.Servico.Valores, x.variante)); }},
-    {{44, 15, P::ZerosEsquerda, nullptr, "ValorDeducoes"},
+    {{52, 15, P::ZerosEsquerda, nullptr, "ValorDeducoes"},
      [](TTx x) { return DigitosDoValor(x.n.Servico.Valores.ValorDeducoes); }},
-    {{59, 5, P::ZerosEsquerda, nullptr, "CodigoServico"},
+    {{67, 5, P::ZerosEsquerda, nullptr, "CodigoServico"},
      [](TTx x) { return texto::SomenteNumeros(x.n.Servico.ItemListaServico); }},
-    {{64, 1, P::SemAjuste, nullptr, "TipoDocumentoTomador"}, [](TTx x) { return TipoDoc(x.tomador); }},
-    {{65, 14, P::ZerosEsquerda, nullptr, "CpfCnpjTomador"}, [](TTx x) { return x.tomador; }},
+    {{72, 1, P::SemAjuste, nullptr, "TipoDocumentoTomador"}, [](TTx x) { return TipoDoc(x.tomador); }},
+    {{73, 14, P::ZerosEsquerda, nullptr, "CpfCnpjTomador"}, [](TTx x) { return x.tomador; }},
 };
 
 // Appended when there is an intermediary; its NIF (version 2) as it comes.
@@ -89,9 +96,7 @@ constexpr TFiscCampoCNAB kAssinaturaCancelamento[] = {{1, 8, P::ZerosEsquerda, n
 
 std::string TextoAssinaturaRps(const TNFSe& n, const std::string& versao, IFiscNFSeXProvider& p) {
   const bool v2 = versao == "2";
-  const std::string inscricao = texto::TrimFisc(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal);
-  const std::string rps = dfe::AjustarCampoFixo(inscricao, v2 ? 12 : 8, P::ZerosEsquerda) +
-                          TextoAssinado(78, kAssinaturaRpsSP, n, p, v2);
+  const std::string rps = TextoAssinado(86, kAssinaturaRpsSP, n, p, v2);
   if (texto::LetrasENumerosMaiusculas(n.Intermediario.Identificacao.CpfCnpj).empty()) return rps;
   return rps + TextoAssinado(16, kAssinaturaIntermediarioSP, n, p, v2);
 }
@@ -121,8 +126,6 @@ std::string CpfCnpj(const std::string& doc) {
   return TagMsg(d.size() == 14 ? "CNPJ" : "CPF", d);
 }
 
-std::string Data(dfe::TDateTime d) { return texto::FormatarDataHora(d, "yyyy-mm-dd"); }
-
 std::string Detalhe(const std::string& conteudo) { return "<Detalhe xmlns=\"\">" + conteudo + "</Detalhe>"; }
 
 // What the query and cancellation requests read: the answer of the service,
@@ -143,8 +146,8 @@ std::string TagSeHouver(const char* tag, const std::string& valor) { return valo
 
 // A period query's header: the party, its registration and the period.
 std::string Periodo(const TInfConsultaNFSe& i, const std::string& doc, const std::string& inscricao) {
-  return TagMsg("CPFCNPJ", CpfCnpj(doc)) + inscricao + TagMsg("dtInicio", Data(i.DataInicial)) +
-         TagMsg("dtFim", Data(i.DataFinal)) + TagMsg("NumeroPagina", std::to_string(i.Pagina));
+  return TagMsg("CPFCNPJ", CpfCnpj(doc)) + inscricao + TagMsg("dtInicio", DataIso(i.DataInicial)) +
+         TagMsg("dtFim", DataIso(i.DataFinal)) + TagMsg("NumeroPagina", std::to_string(i.Pagina));
 }
 
 using TExigenciaSP = TExigencia<TPedidoDadosSP>;
@@ -288,7 +291,7 @@ constexpr TCodigo<TSituacaoLoteRps> kDescricoesSP[] = {{sLoteProcessadoSucesso, 
 
 void TFiscNFSeProviderISSSaoPaulo::Configuracao() {
   TOwnLayoutProvider::Configuracao();
-  FConfigGeral.ServicosDisponibilizados = {};
+  // The base's settings start with no service offered.
   for (const TOperacaoSP& s : kOperacoesSP) FConfigGeral.ServicosDisponibilizados.*s.oferecido = true;
   Ajustar(kAjustesSP);
   SetXmlNameSpace(NameSpace());
@@ -355,23 +358,20 @@ void TFiscNFSeProviderISSSaoPaulo::PrepararEmitir(TNFSeEmiteResponse& r) {
   auto& notas = FAOwner.NotasFiscais();
   if (!ConferirLote(r, false, false)) return;
   std::string rps;
-  dfe::TDateTime ini = notas.Items(0).NFSe().DataEmissao, fim = ini;
   double servicos = 0, deducoes = 0;
   for (int i = 0; i < notas.Count(); ++i) {
     TNotaFiscal& n = notas.Items(i);
     GerarAssinaturaRps(n);
     PrepararRpsProprio(n, false, r);
-    const TNFSe& d = n.NFSe();
-    ini = std::min(ini, d.DataEmissao);
-    fim = std::max(fim, d.DataEmissao);
-    servicos += d.Servico.Valores.ValorServicos;
-    deducoes += d.Servico.Valores.ValorDeducoes;
+    servicos += n.NFSe().Servico.Valores.ValorServicos;
+    deducoes += n.NFSe().Servico.Valores.ValorDeducoes;
     // Each RPS is already on one line.
     rps += "<RPS xmlns=\"\">" + RecortarElemento(n.XmlRps, "RPS", false) + "</RPS>";
   }
   if (r.ModoEnvio == meUnitario) return void(r.ArquivoEnvio = Pedido(FConfigMsgDados.GerarNFSe, "", rps));
+  const TPeriodoDoLote periodo = PeriodoDoLote(notas);
   std::string c = TagMsg("transacao", notas.Items(0).NFSe().Transacao == snSim ? "true" : "false") +
-                  TagMsg("dtInicio", Data(ini)) + TagMsg("dtFim", Data(fim)) +
+                  TagMsg("dtInicio", DataIso(periodo.inicio)) + TagMsg("dtFim", DataIso(periodo.fim)) +
                   TagMsg("QtdRPS", std::to_string(notas.Count()));
   if (FPVersaoDFe == "1")
     c += TagMsg("ValorTotalServicos", TotalDoLote(servicos)) + TagMsg("ValorTotalDeducoes", TotalDoLote(deducoes));
@@ -426,6 +426,13 @@ constexpr TLeituraDe<TNFSeEmiteResponse> kEmitidaSP[] = {
 constexpr TLeituraDe<TNFSeEmiteResponse> kRespostaEmitidaSP[] = {
     LeituraGrupo<TNFSeEmiteResponse, &MesmaLeitura<TNFSeEmiteResponse>, kEmitidaSP>("ChaveNFeRPS"),
 };
+// The batch number of a sending or of a batch situation, when the header
+// informs the batch.
+using TRespostaSP = TNFSeWebserviceResponse;
+constexpr TLeituraDe<TRespostaSP> kNumeroLoteSP[] = {{"NumeroLote", &TRespostaSP::NumeroLote}};
+constexpr TLeituraDe<TRespostaSP> kInformacoesLoteSP[] = {
+    LeituraGrupo<TRespostaSP, &MesmaLeitura<TRespostaSP>, kNumeroLoteSP>("InformacoesLote"),
+};
 
 }  // namespace
 
@@ -447,10 +454,7 @@ void TFiscNFSeProviderISSSaoPaulo::TratarRetorno(TServicoNFSe s, TNFSeWebservice
     // A refusal without an error item is still a refusal.
     if (cab && r.Situacao != "true" && r.Erros().Count() == 0 && s != TServicoNFSe::ConsultaSituacao)
       r.AdicionarErro("", "O município recusou o pedido sem informar o motivo (Sucesso \"" + r.Situacao + "\").");
-    // The batch number of a sending or of a batch situation.
-    const dfe::TFiscXmlNode* lote = Filho(cab, "InformacoesLote");
-    if (lote && (s == TServicoNFSe::Emitir || s == TServicoNFSe::ConsultaSituacao))
-      r.NumeroLote = Texto(lote, "NumeroLote");
+    if (s == TServicoNFSe::Emitir || s == TServicoNFSe::ConsultaSituacao) LerLeituras(cab, kInformacoesLoteSP, r);
     if (s == TServicoNFSe::Emitir) {
       LerLeituras(raiz, kRespostaEmitidaSP, FAOwner.WebService().Emite);
     } else if (s == TServicoNFSe::ConsultaSituacao && cab) {

@@ -219,8 +219,7 @@ void TNFSeW_ISSSaoPaulo::Documento(TFiscXmlNode* r, const char* tag, const std::
 bool TNFSeW_ISSSaoPaulo::GerarXml() {
   Configuracao();
   Opcoes().SuprimirDecimais = true;
-  Opcoes().DecimalChar = '.';
-  IniciarGerador(*this);
+  IniciarEscrita(*this, '.');
   const TNFSe& n = NFSe;
   const bool v2 = VersaoNFSe == ve200;
   NFSe.InfID.ID = n.IdentificacaoRps.Numero;
