@@ -68,7 +68,10 @@ struct TCampoFormatado {
     case tcInt:
     case tcInt64: {
       long long v = 0;
-      bool ok = texto::LerInteiro(aparado(), v) &&
+      // A whole number is taken as it is, without its text read back.
+      const bool inteiro = valor.Tipo() == TFiscVariant::vtInteiro || valor.Tipo() == TFiscVariant::vtInt64;
+      if (inteiro) v = valor.AsInt64();
+      bool ok = (inteiro || texto::LerInteiro(aparado(), v)) &&
                 (Tipo == tcInt64 || (v >= INT32_MIN && v <= INT32_MAX));
       texto = ok ? std::to_string(v) : std::string("0");
       comZeros(texto);

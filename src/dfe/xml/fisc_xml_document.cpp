@@ -1316,8 +1316,10 @@ class TEscritaDireta {
 
   bool Elemento(const xmlNode* e) {
     const std::string_view nome = C(e->name);
-    out_ += '<';
-    Nome(e->ns, nome);
+    if (e->ns && e->ns->prefix)
+      Acrescentar("<", C(e->ns->prefix), ":", nome);
+    else
+      Acrescentar("<", nome);
     for (const xmlNs* ns = e->nsDef; ns; ns = ns->next) {
       if (ns->type != XML_NAMESPACE_DECL || !ns->href) return false;
       out_ += " xmlns";
@@ -1361,9 +1363,10 @@ class TEscritaDireta {
     }
     for (; c; c = c->next)
       if (!Filho(c)) return false;
-    out_ += "</";
-    Nome(e->ns, nome);
-    out_ += '>';
+    if (e->ns && e->ns->prefix)
+      Acrescentar("</", C(e->ns->prefix), ":", nome, ">");
+    else
+      Acrescentar("</", nome, ">");
     return true;
   }
 
@@ -1405,6 +1408,7 @@ class TEscritaDireta {
   // A leaf held back, as its node would be written.
   void Folha(const TFolhasPendentes& f, const TFolhasPendentes::TFolha& folha) {
     const std::string_view nome = f.Nome(folha);
+    if (folha.tipo == TFolhasPendentes::tfTexto && FolhaSimples(nome, f.Texto(folha))) return;
     out_ += '<';
     out_ += nome;
     if (folha.tipo == TFolhasPendentes::tfVazia) {
@@ -1422,6 +1426,24 @@ class TEscritaDireta {
     out_ += "</";
     out_ += nome;
     out_ += '>';
+  }
+
+  // The pieces at the end of the text, its room taken once.
+  template <class... Partes>
+  void Acrescentar(const Partes&... partes) {
+    const std::size_t inicio = out_.size();
+    out_.resize(inicio + (std::string_view(partes).size() + ...));
+    char* p = out_.data() + inicio;
+    ((p = std::copy(std::string_view(partes).begin(), std::string_view(partes).end(), p)), ...);
+  }
+
+  // A text leaf with nothing to escape, put in whole at once; false (nothing
+  // written) for one that has something.
+  bool FolhaSimples(std::string_view nome, std::string_view texto) {
+    for (char c : texto)
+      if (kEscapaTexto[static_cast<unsigned char>(c)]) return false;
+    Acrescentar("<", nome, ">", texto, "</", nome, ">");
+    return true;
   }
 
   std::string& out_;
