@@ -1,5 +1,6 @@
 #include "dfe/text/fiscal_text.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "dfe/text/win1252.h"
@@ -51,7 +52,9 @@ std::string EscaparXml(std::string_view texto) {
 }
 
 std::string RemoverEspacosDuplos(std::string_view texto) {
-  if (texto.find("  ") == std::string_view::npos) return std::string(texto);
+  if (std::adjacent_find(texto.begin(), texto.end(), [](char a, char b) { return a == ' ' && b == ' '; }) ==
+      texto.end())
+    return std::string(texto);
   std::string out;
   out.reserve(texto.size());
   for (char c : texto) {
@@ -64,7 +67,8 @@ std::string RemoverEspacosDuplos(std::string_view texto) {
 bool EhBranco(std::string_view texto) { return text::IsBlank(texto); }
 
 std::string TrocarQuebraDeLinha(std::string_view texto, std::string_view quebra) {
-  if (EhBranco(texto) || texto.find_first_of("\r\n") == std::string_view::npos) return std::string(texto);
+  if (EhBranco(texto) || std::none_of(texto.begin(), texto.end(), [](char c) { return c == '\r' || c == '\n'; }))
+    return std::string(texto);
   std::string lf;
   lf.reserve(texto.size());
   for (std::size_t i = 0; i < texto.size(); ++i) {

@@ -44,9 +44,12 @@ std::string Utf8ParaWin1252(std::string_view utf8, char substituto) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
-    // ASCII is itself in both codings.
-    if (static_cast<unsigned char>(utf8[i]) < 0x80) {
-      out += utf8[i++];
+    // ASCII is itself in both codings: a run of it goes as it is.
+    std::size_t fim = i;
+    while (fim < utf8.size() && static_cast<unsigned char>(utf8[fim]) < 0x80) ++fim;
+    if (fim > i) {
+      out.append(utf8.data() + i, fim - i);
+      i = fim;
       continue;
     }
     int b = Win1252Byte(ProximoCodePoint(utf8, i));

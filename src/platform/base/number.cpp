@@ -42,14 +42,15 @@ char* FixedDecimalShort(double value, std::size_t casas, char separator, char* b
     o = std::to_chars(o, buf + kShortRoom, whole / scale).ptr;
     if (casas > 0) {
       *o++ = separator;
-      if (d > 0) {
-        char digits[24];
-        const auto r = std::to_chars(digits, digits + sizeof digits, whole % scale);
-        const auto n = static_cast<std::size_t>(r.ptr - digits);
-        o = std::fill_n(o, d - n, '0');
-        o = std::copy(digits, r.ptr, o);
+      // The d places of the fraction, its leading zeros included, then zeros
+      // up to the places asked: a few digits, written in place.
+      unsigned long long fracao = whole % scale;
+      for (std::size_t i = d; i > 0; --i) {
+        o[i - 1] = static_cast<char>('0' + fracao % 10);
+        fracao /= 10;
       }
-      o = std::fill_n(o, casas - d, '0');
+      o += d;
+      for (std::size_t i = d; i < casas; ++i) *o++ = '0';
     }
     decimais = static_cast<int>(d);
     return o;

@@ -43,6 +43,10 @@ TEST(TextoFiscal, OneTreatmentForEveryWriter) {
   EXPECT_EQ(TratarTextoFiscal("a    b", semEspacos), "a    b");
   EXPECT_EQ(TrocarQuebraDeLinha("a\r\nb\nc", "\n"), "a\nb\nc");
   EXPECT_EQ(TrocarQuebraDeLinha(" \r\n ", ";"), " \r\n ");
+  EXPECT_EQ(TrocarQuebraDeLinha("sem quebra", ";"), "sem quebra");
+  EXPECT_EQ(TrocarQuebraDeLinha("a\rb\nc", ";"), "a;b;c");
+  EXPECT_EQ(RemoverEspacosDuplos("um dois tres"), "um dois tres");
+  EXPECT_EQ(RemoverEspacosDuplos(" a  b   c "), " a b c ");
   EXPECT_EQ(TrimFisc("\t\r\n x \x01"), "x");
 }
 
@@ -50,6 +54,9 @@ TEST(TextoFiscal, Win1252Map) {
   EXPECT_EQ(Utf8ParaWin1252("€ação"), "\x80" "a\xE7\xE3o");
   EXPECT_EQ(Win1252ParaUtf8("\x80" "a\xE7\xE3o\x93"), "€ação\xE2\x80\x9C");
   EXPECT_EQ(Utf8ParaWin1252("日"), "?");
+  // ASCII runs around other characters and a stray byte.
+  EXPECT_EQ(Utf8ParaWin1252("ab€cd ação xy"), "ab\x80" "cd a\xE7\xE3o xy");
+  EXPECT_EQ(Utf8ParaWin1252("ab\xE7" "cd"), "ab\xE7" "cd");
   EXPECT_TRUE(Utf8Valido("ação"));
   EXPECT_FALSE(Utf8Valido("a\xE7\xE3o"));
   EXPECT_EQ(DecodificarEntidades("a&amp;b&lt;&#65;&#x42;&ccedil;&zz;"), "a&b<ABç&zz;");
