@@ -580,6 +580,8 @@ struct TFolhasPendentes {
   std::vector<TFolha> folhas;
   // How many children the node had before the first leaf: those come first.
   std::uint32_t antes = 0;
+  // What the leaves take written, their tags included.
+  std::size_t escrito = 0;
   std::string_view Nome(const TFolha& f) const { return std::string_view(buffer).substr(f.nome, f.tamNome); }
   std::string_view Texto(const TFolha& f) const { return std::string_view(buffer).substr(f.texto, f.tamTexto); }
 };
@@ -639,6 +641,7 @@ void DevolverFolhas(std::unique_ptr<TFolhasPendentes> f) {
   f->buffer.clear();
   f->folhas.clear();
   f->antes = 0;
+  f->escrito = 0;
   livres.push_back(std::move(f));
 }
 
@@ -958,7 +961,7 @@ void TFiscXmlNode::AppendTextElement(std::string_view name, std::string_view con
     FXmlNode->_private = FFolhas.get();
     FXmlDoc->LembrarFolhas(this);
   }
-  FXmlDoc->FTamanhoPrevisto += 2 * name.size() + content.size() + 5;
+  FFolhas->escrito += 2 * name.size() + content.size() + 5;
   std::string& b = FFolhas->buffer;
   const auto inicio = static_cast<std::uint32_t>(b.size());
   b.append(name);
@@ -1174,7 +1177,6 @@ TFiscXmlNodePtr TFiscXmlDocument::CreateElement(std::string_view name, std::stri
   xmlNodePtr node = xmlNewDocNode(xmlDocInternal, nullptr, X(n), nullptr);
   auto w = std::make_unique<TFiscXmlNode>(this, node);
   RememberDetached(w.get());
-  FTamanhoPrevisto += 2 * n.size() + 5;
   if (!ns.empty()) w->SetNamespace(ns, prefix);
   return w;
 }
@@ -1187,10 +1189,7 @@ TFiscXmlNodePtr TFiscXmlDocument::CreateCDATA(std::string_view content) {
   return w;
 }
 
-void TFiscXmlDocument::Clear() {
-  SoltarRaiz();
-  FTamanhoPrevisto = 0;
-}
+void TFiscXmlDocument::Clear() { SoltarRaiz(); }
 
 void TFiscXmlDocument::SoltarInvolucros() {
   AssentarTodas();
@@ -1461,8 +1460,15 @@ std::string TFiscXmlDocument::Xml() const {
   if (FSaveOptions.Contains(TSaveOptions::kNoDecl) && !FSaveOptions.Contains(TSaveOptions::kFormat) &&
       xmlDocInternal) {
     std::string out;
-    // Escaping and the namespaces add a little to what the parts take.
-    out.reserve(std::max(FUltimoTamanho, FTamanhoPrevisto + FTamanhoPrevisto / 16));
+    // A first writing takes the room of the leaves held back and of their
+    // elements' tags; escaping, attributes and the elements without leaves
+    // add a little (an NF-e's about 8 %).
+    std::size_t previsto = 0;
+    for (const TFiscXmlNode* n = FComFolhas; n; n = n->FFolhasNext) {
+      if (n->FFolhas) previsto += n->FFolhas->escrito;
+      if (n->FXmlNode && n->FXmlNode->name) previsto += 2 * xmlStrlen(n->FXmlNode->name) + 5;
+    }
+    out.reserve(std::max(FUltimoTamanho, previsto + previsto / 8 + 256));
     if (TEscritaDireta(out, FSaveOptions.Contains(TSaveOptions::kNoEmpty)).Documento(xmlDocInternal)) {
       FUltimoTamanho = out.size();
       return out;
@@ -1507,7 +1513,6 @@ void TFiscXmlDocument::SaveToStream(std::ostream& stream) const {
 
 void TFiscXmlDocument::ReplaceDoc(_xmlDoc* doc) {
   SoltarRaiz();
-  FTamanhoPrevisto = 0;
   // Elements handed out keep their leaves as nodes in the new document.
   AssentarTodas();
   // Elements handed out and not yet appended move to the new libxml2

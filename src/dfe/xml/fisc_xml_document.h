@@ -486,9 +486,6 @@ class TFiscXmlDocument {
   TSaveOptions FSaveOptions{TSaveOptions::kFormat, TSaveOptions::kAsXml};
   // Size of the last text written directly (room reserved for the next).
   mutable std::size_t FUltimoTamanho = 0;
-  // What the elements made and the leaves held back take as text, their
-  // tags included: the room of a first direct writing.
-  std::size_t FTamanhoPrevisto = 0;
   // The blocks of a tree from CarregarParaLeitura.
   std::unique_ptr<TArenaLeitura> FArena;
   // Lets go of the root wrapper and of the tree (a quick-built one by
