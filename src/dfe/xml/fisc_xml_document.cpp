@@ -623,6 +623,42 @@ TInvolucrosGuardados::~TInvolucrosGuardados() {
   }
 }
 
+// The children lists' room this thread let go of, for the next groups: a
+// writer fills one list per group element and lets go of them all with the
+// document.
+struct TListasGuardadas {
+  static constexpr std::size_t kMax = 2048;
+  static constexpr std::size_t kCapacidadeMin = 8;   // a group seldom has fewer
+  static constexpr std::size_t kCapacidadeMax = 64;  // a longer list goes back to the system
+  std::vector<std::vector<TFiscXmlNodePtr>> livres;
+  ~TListasGuardadas();
+};
+thread_local bool tListasGuardadasVivas = true;
+thread_local TListasGuardadas tListasGuardadas;
+TListasGuardadas::~TListasGuardadas() { tListasGuardadasVivas = false; }
+
+// Room for a list about to get its first child.
+void TomarLista(std::vector<TFiscXmlNodePtr>& lista) {
+  if (tListasGuardadasVivas && !tListasGuardadas.livres.empty()) {
+    lista = std::move(tListasGuardadas.livres.back());
+    tListasGuardadas.livres.pop_back();
+    return;
+  }
+  lista.reserve(TListasGuardadas::kCapacidadeMin);
+}
+
+// A list emptied: its room waits for the next one.
+void DevolverLista(std::vector<TFiscXmlNodePtr>& lista) {
+  const std::size_t c = lista.capacity();
+  if (!tListasGuardadasVivas || c < TListasGuardadas::kCapacidadeMin || c > TListasGuardadas::kCapacidadeMax ||
+      !lista.empty())
+    return;
+  std::vector<std::vector<TFiscXmlNodePtr>>& livres = tListasGuardadas.livres;
+  if (livres.size() >= TListasGuardadas::kMax) return;
+  if (livres.capacity() == 0) livres.reserve(TListasGuardadas::kMax);
+  livres.push_back(std::move(lista));  // lista is left without room
+}
+
 std::unique_ptr<TFolhasPendentes> TomarFolhas() {
   if (tFolhasGuardadasVivas && !tFolhasGuardadas.livres.empty()) {
     std::unique_ptr<TFolhasPendentes> f = std::move(tFolhasGuardadas.livres.back());
@@ -749,6 +785,7 @@ void TFiscXmlNode::ReleaseWrappersOnly(bool descartar) {
   for (auto& a : FAttributeList.FItems) a->FFreeOnDestroy = false;
   for (auto& n : FNamespaceList.FItems) n->FFreeOnDestroy = false;
   FNodeList.FItems.clear();
+  DevolverLista(FNodeList.FItems);
   FNodeList.FNos.clear();
   FNodeList.Esquecer();
   FAttributeList.FItems.clear();
@@ -936,7 +973,7 @@ TFiscXmlNode* TFiscXmlNode::AppendChild(TFiscXmlNodePtr node) {
   }
   node->SetDocRecursive(FXmlDoc);
   node->FFreeOnDestroy = true;
-  if (FNodeList.FItems.capacity() == 0) FNodeList.FItems.reserve(8);  // a group seldom has fewer
+  if (FNodeList.FItems.capacity() == 0) TomarLista(FNodeList.FItems);
   FNodeList.FItems.push_back(std::move(node));
   return FNodeList.FItems.back().get();
 }
@@ -1170,11 +1207,32 @@ void TFiscXmlDocument::ForgetDetached(TFiscXmlNode* node) {
   node->FDetachedRegistered = false;
 }
 
+const unsigned char* TFiscXmlDocument::NomeDoDicionario(std::string_view name) {
+  xmlDictPtr dict = xmlDocInternal ? xmlDocInternal->dict : nullptr;
+  if (!dict) return nullptr;
+  const auto p = reinterpret_cast<std::uintptr_t>(name.data()) ^ name.size();
+  static_assert(std::tuple_size_v<decltype(FNomes)> == 128, "seven bits of the hash place a name");
+  TNomeGuardado& g = FNomes[(p * 0x9E3779B97F4A7C15ULL) >> 57];
+  // A name kept holds no NUL, so an equal text holds none either.
+  if (g.fonte == name.data() && g.tamanho == name.size() && std::memcmp(g.nome, name.data(), name.size()) == 0)
+    return g.nome;
+  if (std::memchr(name.data(), 0, name.size())) return nullptr;
+  const xmlChar* nome = xmlDictLookup(dict, reinterpret_cast<const xmlChar*>(name.data()), static_cast<int>(name.size()));
+  if (nome) g = {name.data(), nome, name.size()};
+  return nome;
+}
+
 TFiscXmlNodePtr TFiscXmlDocument::CreateElement(std::string_view name, std::string_view ns,
                                                 std::string_view prefix) {
-  std::string n(name);
-  if (n.empty()) throw EFiscXmlException("O nome do nó não pode ser vazio.");
-  xmlNodePtr node = xmlNewDocNode(xmlDocInternal, nullptr, X(n), nullptr);
+  if (name.empty()) throw EFiscXmlException("O nome do nó não pode ser vazio.");
+  xmlNodePtr node = nullptr;
+  if (const xmlChar* nome = NomeDoDicionario(name)) {
+    // The dictionary's name is the node's, as a parser's would be.
+    node = xmlNewDocNodeEatName(xmlDocInternal, nullptr, const_cast<xmlChar*>(nome), nullptr);
+  } else {
+    const std::string n(name);
+    node = xmlNewDocNode(xmlDocInternal, nullptr, X(n), nullptr);
+  }
   auto w = std::make_unique<TFiscXmlNode>(this, node);
   RememberDetached(w.get());
   if (!ns.empty()) w->SetNamespace(ns, prefix);
@@ -1522,6 +1580,8 @@ void TFiscXmlDocument::ReplaceDoc(_xmlDoc* doc) {
       LevarNomes(w->FXmlNode, doc);
       xmlSetTreeDoc(w->FXmlNode, doc);
     }
+  // The names kept are the old dictionary's.
+  FNomes.fill({});
   if (xmlDocInternal) xmlFreeDoc(xmlDocInternal);
   xmlDocInternal = doc;
   xmlNodePtr root = xmlDocGetRootElement(doc);

@@ -15,6 +15,7 @@
 //
 // All texts are UTF-8. Parsing refuses any DOCTYPE, never loads DTDs, never resolves external
 // entities and never touches the network.
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -488,6 +489,19 @@ class TFiscXmlDocument {
   mutable std::size_t FUltimoTamanho = 0;
   // The blocks of a tree from CarregarParaLeitura.
   std::unique_ptr<TArenaLeitura> FArena;
+  // The names of the elements made here, as the libxml2 document's
+  // dictionary holds them: a writer makes the same few dozen names over and
+  // over. Placed by where the caller's text lies, taken only when the texts
+  // are equal; forgotten with the dictionary.
+  struct TNomeGuardado {
+    const char* fonte = nullptr;
+    const unsigned char* nome = nullptr;
+    std::size_t tamanho = 0;
+  };
+  std::array<TNomeGuardado, 128> FNomes{};
+  // The dictionary's copy of name; nullptr when the document has no
+  // dictionary or name holds a NUL.
+  const unsigned char* NomeDoDicionario(std::string_view name);
   // Lets go of the root wrapper and of the tree (a quick-built one by
   // dropping its blocks).
   void SoltarRaiz();

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -823,6 +824,30 @@ TEST(FiscXmlDocument, WrappersLetGoOnAnotherThreadOrAtItsEnd) {
     montar(d, 2);
     EXPECT_EQ(d.Xml(), "<r><g><a>0</a></g><g><a>1</a></g></r>") << vez;
   }
+}
+
+TEST(FiscXmlDocument, ElementNamesComeFromTheTextGivenWhereverItLies) {
+  // Names are looked up by where the caller's text lies: the same place
+  // holding another name, a shorter or longer one, a name cut by a NUL, and
+  // names made after the document took another text's dictionary all name
+  // their elements as given.
+  TFiscXmlDocument d("r");
+  d.SetSaveOptions(WriterOptions());
+  char lugar[8] = "abc";
+  d.Root()->AddChild(std::string_view(lugar, 3));
+  lugar[0] = 'x';
+  d.Root()->AddChild(std::string_view(lugar, 3));
+  d.Root()->AddChild(std::string_view(lugar, 2));
+  std::memcpy(lugar, "xbcd", 4);
+  d.Root()->AddChild(std::string_view(lugar, 4));
+  d.Root()->AddChild(std::string_view("n\0m", 3));
+  d.Root()->AddChild("abc");
+  EXPECT_EQ(d.Xml(), "<r><abc></abc><xbc></xbc><xb></xb><xbcd></xbcd><n></n><abc></abc></r>");
+
+  d.LoadFromXml("<s><abc/></s>");
+  d.Root()->AddChild(std::string_view(lugar, 4));
+  d.Root()->AddChild("abc");
+  EXPECT_EQ(d.Xml(), "<s><abc></abc><xbcd></xbcd><abc></abc></s>");
 }
 
 TEST(FiscXmlDocument, TextElementsHeldBackWriteAsTheirNodes) {
