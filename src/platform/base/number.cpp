@@ -36,20 +36,22 @@ char* FixedDecimalShort(double value, std::size_t casas, char separator, char* b
     // lies within a quarter of it when it has d places at all.
     const auto whole = static_cast<unsigned long long>(a * kPowers[d] + 0.5);
     if (static_cast<double>(whole) / kPowers[d] != a) continue;
-    const auto scale = static_cast<unsigned long long>(kPowers[d]);
+    // The d places of the fraction, its leading zeros included, taken off
+    // the right of the whole number by tens (no division by a scale known
+    // only here); what is left is the whole part.
+    char fracao[std::size(kPowers)];
+    unsigned long long inteiro = whole;
+    for (std::size_t i = d; i > 0; --i) {
+      fracao[i - 1] = static_cast<char>('0' + inteiro % 10);
+      inteiro /= 10;
+    }
     char* o = buf;
     if (std::signbit(value) && whole != 0) *o++ = '-';  // a zero has no sign
-    o = std::to_chars(o, buf + kShortRoom, whole / scale).ptr;
+    o = std::to_chars(o, buf + kShortRoom, inteiro).ptr;
     if (casas > 0) {
       *o++ = separator;
-      // The d places of the fraction, its leading zeros included, then zeros
-      // up to the places asked: a few digits, written in place.
-      unsigned long long fracao = whole % scale;
-      for (std::size_t i = d; i > 0; --i) {
-        o[i - 1] = static_cast<char>('0' + fracao % 10);
-        fracao /= 10;
-      }
-      o += d;
+      // Then zeros up to the places asked.
+      for (std::size_t i = 0; i < d; ++i) *o++ = fracao[i];
       for (std::size_t i = d; i < casas; ++i) *o++ = '0';
     }
     decimais = static_cast<int>(d);
