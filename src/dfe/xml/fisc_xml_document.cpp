@@ -16,6 +16,7 @@
 #include <iterator>
 #include <mutex>
 #include <type_traits>
+#include <utility>
 
 #include "dfe/base/exception.h"
 #include "dfe/text/date_time_text.h"
@@ -588,105 +589,113 @@ struct TFolhasPendentes {
 
 namespace {
 
-// The leaf records this thread's documents let go of, kept with their room
-// for the next ones: a writer takes one per group element of a document and
-// lets go of them all with it. Records that grew large go back to the system.
-struct TFolhasGuardadas {
+// What this thread let go of, kept for the next taker: a writer makes a
+// wrapper, a leaf record and a children list per group element of a
+// document and lets go of them all with it, and the general allocator is
+// slow at that. At most kMax items of a kind wait. The flag is plain, so it
+// still reads after the store is gone at the thread's end (a document
+// destroyed later then gives its items back to the system).
+template <class T>
+class TGuardados {
+ public:
   static constexpr std::size_t kMax = 2048;
-  static constexpr std::size_t kTamanhoMax = 1024;  // bytes of text, and of records
-  std::vector<std::unique_ptr<TFolhasPendentes>> livres;
-  ~TFolhasGuardadas();
-};
-// Plain, so that it still reads after the thread's records are gone (a
-// document destroyed later at the thread's end frees its records instead).
-thread_local bool tFolhasGuardadasVivas = true;
-thread_local TFolhasGuardadas tFolhasGuardadas;
-TFolhasGuardadas::~TFolhasGuardadas() { tFolhasGuardadasVivas = false; }
-
-// The memory of the wrappers this thread let go of, for the next ones: a
-// writer makes one wrapper per group element of a document and lets go of
-// them all with it, and the general allocator is slow for blocks this size.
-// Under the address sanitizer a stored block is poisoned until it is taken
-// again, so a wrapper used after it was let go is still caught.
-struct TInvolucrosGuardados {
-  static constexpr std::size_t kMax = 2048;
-  std::vector<void*> livres;
-  ~TInvolucrosGuardados();
-};
-thread_local bool tInvolucrosGuardadosVivos = true;
-thread_local TInvolucrosGuardados tInvolucrosGuardados;
-TInvolucrosGuardados::~TInvolucrosGuardados() {
-  tInvolucrosGuardadosVivos = false;
-  for (void* p : livres) {
-    ASAN_UNPOISON_MEMORY_REGION(p, sizeof(TFiscXmlNode));
-    ::operator delete(p);
+  // The item last kept, moved into x; false when none waits.
+  static bool Tomar(T& x) {
+    if (!tVivo || tLista.itens.empty()) return false;
+    x = std::move(tLista.itens.back());
+    tLista.itens.pop_back();
+    return true;
   }
-}
+  // x kept (moved from); false, x as it was, when the store is full or gone.
+  static bool Guardar(T& x) noexcept {
+    if (!tVivo) return false;
+    std::vector<T>& itens = tLista.itens;
+    if (itens.capacity() == 0 && !Reservar(itens)) return false;
+    if (itens.size() >= kMax || itens.size() >= itens.capacity()) return false;
+    itens.push_back(std::move(x));  // within the room reserved: nothing thrown
+    return true;
+  }
 
-// The children lists' room this thread let go of, for the next groups: a
-// writer fills one list per group element and lets go of them all with the
-// document.
-struct TListasGuardadas {
-  static constexpr std::size_t kMax = 2048;
-  static constexpr std::size_t kCapacidadeMin = 8;   // a group seldom has fewer
-  static constexpr std::size_t kCapacidadeMax = 64;  // a longer list goes back to the system
-  std::vector<std::vector<TFiscXmlNodePtr>> livres;
-  ~TListasGuardadas();
+ private:
+  // The store's room, taken once per thread.
+  [[gnu::cold, gnu::noinline]] static bool Reservar(std::vector<T>& itens) noexcept {
+    try {
+      itens.reserve(kMax);
+      return true;
+    } catch (...) {
+      return false;
+    }
+  }
+  struct TLista {
+    std::vector<T> itens;
+    ~TLista() { tVivo = false; }
+  };
+  static inline thread_local bool tVivo = true;
+  static inline thread_local TLista tLista;
 };
-thread_local bool tListasGuardadasVivas = true;
-thread_local TListasGuardadas tListasGuardadas;
-TListasGuardadas::~TListasGuardadas() { tListasGuardadasVivas = false; }
+
+// The memory of a wrapper let go of. Under the address sanitizer it is
+// poisoned while kept, so a wrapper used after it was let go is still caught.
+class TBlocoDeInvolucro {
+ public:
+  TBlocoDeInvolucro() = default;
+  explicit TBlocoDeInvolucro(void* p) : p_(p) {}
+  TBlocoDeInvolucro(TBlocoDeInvolucro&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+  TBlocoDeInvolucro& operator=(TBlocoDeInvolucro&& o) noexcept {
+    std::swap(p_, o.p_);
+    return *this;
+  }
+  ~TBlocoDeInvolucro() {
+    if (!p_) return;
+    ASAN_UNPOISON_MEMORY_REGION(p_, sizeof(TFiscXmlNode));
+    ::operator delete(p_);
+  }
+  void* Soltar() { return std::exchange(p_, nullptr); }
+
+ private:
+  void* p_ = nullptr;
+};
+
+// Children lists of 8 to 64 places are kept; a longer one goes back to the system.
+constexpr std::size_t kListaMin = 8;  // a group seldom has fewer
+constexpr std::size_t kListaMax = 64;
+// Leaf records whose text or records take more than this go back to the system.
+constexpr std::size_t kFolhasTamanhoMax = 1024;
 
 // Room for a list about to get its first child.
 void TomarLista(std::vector<TFiscXmlNodePtr>& lista) {
-  if (tListasGuardadasVivas && !tListasGuardadas.livres.empty()) {
-    lista = std::move(tListasGuardadas.livres.back());
-    tListasGuardadas.livres.pop_back();
-    return;
-  }
-  lista.reserve(TListasGuardadas::kCapacidadeMin);
+  if (!TGuardados<std::vector<TFiscXmlNodePtr>>::Tomar(lista)) lista.reserve(kListaMin);
 }
 
 // A list emptied: its room waits for the next one.
 void DevolverLista(std::vector<TFiscXmlNodePtr>& lista) {
   const std::size_t c = lista.capacity();
-  if (!tListasGuardadasVivas || c < TListasGuardadas::kCapacidadeMin || c > TListasGuardadas::kCapacidadeMax ||
-      !lista.empty())
-    return;
-  std::vector<std::vector<TFiscXmlNodePtr>>& livres = tListasGuardadas.livres;
-  if (livres.size() >= TListasGuardadas::kMax) return;
-  if (livres.capacity() == 0) livres.reserve(TListasGuardadas::kMax);
-  livres.push_back(std::move(lista));  // lista is left without room
+  if (c >= kListaMin && c <= kListaMax && lista.empty()) TGuardados<std::vector<TFiscXmlNodePtr>>::Guardar(lista);
 }
 
 std::unique_ptr<TFolhasPendentes> TomarFolhas() {
-  if (tFolhasGuardadasVivas && !tFolhasGuardadas.livres.empty()) {
-    std::unique_ptr<TFolhasPendentes> f = std::move(tFolhasGuardadas.livres.back());
-    tFolhasGuardadas.livres.pop_back();
-    return f;
-  }
-  return std::make_unique<TFolhasPendentes>();
+  std::unique_ptr<TFolhasPendentes> f;
+  if (!TGuardados<std::unique_ptr<TFolhasPendentes>>::Tomar(f)) f = std::make_unique<TFolhasPendentes>();
+  return f;
 }
 
 void DevolverFolhas(std::unique_ptr<TFolhasPendentes> f) {
-  if (!f || !tFolhasGuardadasVivas) return;
-  std::vector<std::unique_ptr<TFolhasPendentes>>& livres = tFolhasGuardadas.livres;
-  if (livres.size() >= TFolhasGuardadas::kMax || f->buffer.capacity() > TFolhasGuardadas::kTamanhoMax ||
-      f->folhas.capacity() * sizeof(TFolhasPendentes::TFolha) > TFolhasGuardadas::kTamanhoMax)
+  if (!f || f->buffer.capacity() > kFolhasTamanhoMax ||
+      f->folhas.capacity() * sizeof(TFolhasPendentes::TFolha) > kFolhasTamanhoMax)
     return;
   f->buffer.clear();
   f->folhas.clear();
   f->antes = 0;
   f->escrito = 0;
-  livres.push_back(std::move(f));
+  TGuardados<std::unique_ptr<TFolhasPendentes>>::Guardar(f);
 }
 
 }  // namespace
 
 void* TFiscXmlNode::operator new(std::size_t size) {
-  if (size == sizeof(TFiscXmlNode) && tInvolucrosGuardadosVivos && !tInvolucrosGuardados.livres.empty()) {
-    void* p = tInvolucrosGuardados.livres.back();
-    tInvolucrosGuardados.livres.pop_back();
+  TBlocoDeInvolucro b;
+  if (size == sizeof(TFiscXmlNode) && TGuardados<TBlocoDeInvolucro>::Tomar(b)) {
+    void* p = b.Soltar();
     ASAN_UNPOISON_MEMORY_REGION(p, size);
     return p;
   }
@@ -694,21 +703,12 @@ void* TFiscXmlNode::operator new(std::size_t size) {
 }
 
 void TFiscXmlNode::operator delete(void* p, std::size_t size) noexcept {
-  if (p && size == sizeof(TFiscXmlNode) && tInvolucrosGuardadosVivos) {
-    std::vector<void*>& livres = tInvolucrosGuardados.livres;
-    if (livres.capacity() == 0) {
-      try {
-        livres.reserve(TInvolucrosGuardados::kMax);
-      } catch (...) {
-      }
-    }
-    if (livres.size() < livres.capacity()) {
-      livres.push_back(p);
-      ASAN_POISON_MEMORY_REGION(p, size);
-      return;
-    }
-  }
-  ::operator delete(p);
+  if (!p) return;
+  if (size != sizeof(TFiscXmlNode)) return ::operator delete(p);
+  // Kept poisoned; when there is no room, the block's end unpoisons and frees it.
+  ASAN_POISON_MEMORY_REGION(p, size);
+  TBlocoDeInvolucro b(p);
+  TGuardados<TBlocoDeInvolucro>::Guardar(b);
 }
 
 namespace {
