@@ -80,6 +80,9 @@ std::string FormatArea(double v) {
 
 // A code of the answer; a number no code can be (outside 32 bits) reads as
 // a text that is no number does: 0.
+// A whole number of a figure; 0 for one no int32_t holds (or not a number).
+int32_t Int32DeDouble(double d) { return d > -2147483649.0 && d < 2147483648.0 ? static_cast<int32_t>(d) : 0; }
+
 int32_t JInt(const Json& j) {
   if (j.is_number_unsigned()) {
     const auto v = j.get<uint64_t>();
@@ -89,10 +92,7 @@ int32_t JInt(const Json& j) {
     const auto v = j.get<int64_t>();
     return std::in_range<int32_t>(v) ? static_cast<int32_t>(v) : 0;
   }
-  if (j.is_number()) {
-    const double d = j.get<double>();
-    return d > -2147483649.0 && d < 2147483648.0 ? static_cast<int32_t>(d) : 0;
-  }
+  if (j.is_number()) return Int32DeDouble(j.get<double>());
   if (j.is_string()) {
     try {
       return ParseInt(j.get<std::string>());
@@ -324,7 +324,7 @@ void TFiscIBGEUFs::ParseJSonStat(const std::string& AJSonStr) {
     const int i = Find(loc);
     if (i < 0) return;
     if (id == 48980) Objects(i).Area = valor;
-    if (id == 48985) Objects(i).Populacao = static_cast<int32_t>(valor);
+    if (id == 48985) Objects(i).Populacao = Int32DeDouble(valor);
   });
 }
 
@@ -417,10 +417,13 @@ void TFiscIBGECidades::AddFromJSonStr(const std::string& AJSonStr) {
 
 void TFiscIBGECidades::ParseJSonStat(const std::string& AJSonStr) {
   PercorrerEstatisticas(AJSonStr, [&](int32_t id, int32_t loc, double valor) {
+    // The locality is the municipality's code without its check digit: one
+    // of more than six digits names none.
+    if (loc < 0 || loc > 999999) return;
     const int i = Find(loc * 10, false);
     if (i >= Count() || Objects(i).CodMunicipio / 10 != loc) return;
     if (id == 29167) Objects(i).Area = valor;
-    if (id == 29171) Objects(i).Populacao = static_cast<int32_t>(valor);
+    if (id == 29171) Objects(i).Populacao = Int32DeDouble(valor);
   });
 }
 

@@ -391,9 +391,13 @@ TEST_F(IBGETest, Figures) {
   Json fig = Json::array({{{"id", 29167},
                            {"res", Json::array({{{"localidade", "330010"},
                                                  {"res", {{"2010", "10.5"}, {"2022", "12.25"}}}},
-                                                {{"localidade", "999999"}, {"res", {{"2022", "1"}}}}})}},
+                                                {{"localidade", "999999"}, {"res", {{"2022", "1"}}}},
+                                                // no municipality's code: more than six digits
+                                                {{"localidade", 885206812}, {"res", {{"2022", "2"}}}}})}},
                           {{"id", 29171},
-                           {"res", Json::array({{{"localidade", 330010}, {"res", {{"2022", 1234.9}}}}})}}});
+                           {"res", Json::array({{{"localidade", 330010}, {"res", {{"2022", 1234.9}}}},
+                                                // a population no whole number holds reads as none
+                                                {{"localidade", 330011}, {"res", {{"2022", 1e40}}}}})}}});
   fake.routes[base + lote1] = fig.dump();
   fake.routes[base + lote2] = "[]";
   ibge->ObterEstatisticasCidadesUF(33);
@@ -403,6 +407,8 @@ TEST_F(IBGETest, Figures) {
   ASSERT_EQ(ibge->BuscarPorCodigo(3300100), 1);
   EXPECT_DOUBLE_EQ(ibge->Cidades().Objects(0).Area, 12.25);
   EXPECT_EQ(ibge->Cidades().Objects(0).Populacao, 1234);
+  ASSERT_EQ(ibge->BuscarPorCodigo(3300110), 1);
+  EXPECT_EQ(ibge->Cidades().Objects(0).Populacao, 0);
   EXPECT_EQ(ibge->CacheArquivo(), cache_);  // restored after the batches
   bool achou = false;
   for (const auto& l : CacheLines()) achou = achou || l == "3300100|Cidade 0|33|RJ|12.25|1234";
