@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -808,7 +809,10 @@ TFiscXmlNode::~TFiscXmlNode() {
   ReleaseWrappersOnly(liberar || FDescartando);
   if (liberar) {
     xmlUnlinkNode(FXmlNode);
-    xmlFreeNode(FXmlNode);
+    if (FXmlDoc)
+      FXmlDoc->LiberarNo(FXmlNode);
+    else
+      xmlFreeNode(FXmlNode);
   }
   FXmlNode = nullptr;
 }
@@ -851,6 +855,12 @@ void TFiscXmlNode::AssentarFolhas() {
     CriarFolha(FXmlNode, f->Nome(folha), folha.tipo, f->Texto(folha), c);
   }
   DevolverFolhas(std::move(f));
+}
+
+void TFiscXmlNode::ParaCadaInvolucro(void (*f)(TFiscXmlNode& w, void* dados), void* dados) {
+  f(*this, dados);
+  for (auto& c : FNodeList.FItems)
+    if (c) c->ParaCadaInvolucro(f, dados);
 }
 
 void TFiscXmlNode::DescartarFolhas() {
@@ -945,8 +955,12 @@ TFiscXmlNode* TFiscXmlNode::AddChild(std::string_view name, std::string_view ns,
 
 TFiscXmlNode* TFiscXmlNode::AppendChild(TFiscXmlNodePtr node) {
   if (!node || !node->FXmlNode || !FXmlNode) return nullptr;
-  // Wrappers that leave their document leave its list of leaves held back.
+  // Wrappers that leave their document leave its list of leaves held back;
+  // their elements outlive the other document's blocks. libxml2 frees an
+  // element it merges into a text: that one needs memory of its own too.
   if (node->FXmlDoc && node->FXmlDoc != FXmlDoc) node->FXmlDoc->AssentarTodas();
+  if (node->FXmlDoc && (node->FXmlDoc != FXmlDoc || FXmlNode->type != XML_ELEMENT_NODE || FXmlDoc->FExposta))
+    node->FXmlDoc->TirarDaArena(node->FXmlNode, node.get());
   // An element joins the leaves held back in their order; anything else
   // (a text libxml2 may merge with the one before) waits for them.
   const bool entreFolhas = FFolhas && node->FXmlNode->type == XML_ELEMENT_NODE;
@@ -1150,11 +1164,12 @@ TFiscXmlDocument::~TFiscXmlDocument() {
     w->FDetachedRegistered = false;
     if (w->FXmlNode) {
       xmlUnlinkNode(w->FXmlNode);
-      xmlFreeNode(w->FXmlNode);
+      LiberarNo(w->FXmlNode);
     }
     w->DropXmlNodes();
     w->FXmlDoc = nullptr;
   }
+  LiberarFilhosDoDocumento();
   if (xmlDocInternal) xmlFreeDoc(xmlDocInternal);
 }
 
@@ -1192,7 +1207,14 @@ void TFiscXmlDocument::AssentarTodas() const {
 
 _xmlDoc* TFiscXmlDocument::XmlDoc() const {
   AssentarTodas();
+  // The caller may free and change nodes as libxml2's own.
+  const_cast<TFiscXmlDocument*>(this)->Expor();
   return xmlDocInternal;
+}
+
+void TFiscXmlDocument::Expor() {
+  FExposta = true;
+  if (xmlRootElement) TirarDaArena(xmlRootElement->FXmlNode, xmlRootElement.get());
 }
 
 void TFiscXmlDocument::RememberDetached(TFiscXmlNode* node) {
@@ -1227,8 +1249,13 @@ TFiscXmlNodePtr TFiscXmlDocument::CreateElement(std::string_view name, std::stri
   if (name.empty()) throw EFiscXmlException("O nome do nó não pode ser vazio.");
   xmlNodePtr node = nullptr;
   if (const xmlChar* nome = NomeDoDicionario(name)) {
-    // The dictionary's name is the node's, as a parser's would be.
-    node = xmlNewDocNodeEatName(xmlDocInternal, nullptr, const_cast<xmlChar*>(nome), nullptr);
+    // The dictionary's name is the node's, as a parser's would be. A writer
+    // holding its leaves back has no caller changing its tree: its
+    // elements lie in the document's blocks.
+    if (!FFolhasComoNos && !SomenteLeitura() && !FExposta)
+      node = NovoElemento(nome);
+    else
+      node = xmlNewDocNodeEatName(xmlDocInternal, nullptr, const_cast<xmlChar*>(nome), nullptr);
   } else {
     const std::string n(name);
     node = xmlNewDocNode(xmlDocInternal, nullptr, X(n), nullptr);
@@ -1251,6 +1278,7 @@ void TFiscXmlDocument::Clear() { SoltarRaiz(); }
 
 void TFiscXmlDocument::SoltarInvolucros() {
   AssentarTodas();
+  Expor();
   if (!xmlRootElement) return;
   xmlNodePtr root = xmlRootElement->FXmlNode;
   xmlRootElement->FFreeOnDestroy = false;
@@ -1263,6 +1291,9 @@ void TFiscXmlDocument::SetRoot(TFiscXmlNodePtr root) {
   if (!root || !root->FXmlNode) return;
   // Wrappers that leave their document leave its list of leaves held back.
   if (root->FXmlDoc && root->FXmlDoc != this) root->FXmlDoc->AssentarTodas();
+  // Its elements outlive the other document's blocks, or go to code that
+  // frees nodes as libxml2's own.
+  if (root->FXmlDoc && (root->FXmlDoc != this || FExposta)) root->FXmlDoc->TirarDaArena(root->FXmlNode, root.get());
   if (root->FXmlDoc && root->FDetachedRegistered) root->FXmlDoc->ForgetDetached(root.get());
   LevarNomes(root->FXmlNode, xmlDocInternal);
   xmlDocSetRootElement(xmlDocInternal, root->FXmlNode);
@@ -1582,6 +1613,7 @@ void TFiscXmlDocument::ReplaceDoc(_xmlDoc* doc) {
     }
   // The names kept are the old dictionary's.
   FNomes.fill({});
+  LiberarFilhosDoDocumento();
   if (xmlDocInternal) xmlFreeDoc(xmlDocInternal);
   xmlDocInternal = doc;
   xmlNodePtr root = xmlDocGetRootElement(doc);
@@ -1623,18 +1655,35 @@ struct TArenaLeitura {
   // Blocks let go by the trees of this thread, kept for the next ones: a
   // block handed back to the system costs its pages again.
   static constexpr std::size_t kGuardadosMax = 16;
-  static std::vector<TBloco>& Guardados() {
-    thread_local std::vector<TBloco> guardados;
-    return guardados;
+  struct TGuardadosDeBlocos {
+    std::vector<TBloco> blocos;
+    ~TGuardadosDeBlocos() {
+      tVivo = false;
+      for (TBloco& b : blocos) ASAN_UNPOISON_MEMORY_REGION(b.get(), kBloco);
+    }
+  };
+  // The flag is plain, so it still reads after the store is gone at the
+  // thread's end: nullptr then, and a tree let go of later gives its blocks
+  // back to the system.
+  static inline thread_local bool tVivo = true;
+  static std::vector<TBloco>* Guardados() {
+    thread_local TGuardadosDeBlocos guardados;
+    return tVivo ? &guardados.blocos : nullptr;
   }
 
   TArenaLeitura() = default;
   TArenaLeitura(const TArenaLeitura&) = delete;
   TArenaLeitura& operator=(const TArenaLeitura&) = delete;
   ~TArenaLeitura() {
-    std::vector<TBloco>& g = Guardados();
+    std::vector<TBloco>* g = Guardados();
+    if (!g) return;
     for (TBloco& b : blocos)
-      if (g.size() < kGuardadosMax) g.push_back(std::move(b));
+      if (g->size() < kGuardadosMax) {
+        // Under the address sanitizer a block kept is poisoned, so a node
+        // still used from a tree let go of is caught.
+        ASAN_POISON_MEMORY_REGION(b.get(), kBloco);
+        g->push_back(std::move(b));
+      }
   }
 
   void* Alocar(std::size_t n) {
@@ -1645,10 +1694,11 @@ struct TArenaLeitura {
       return grandes.back().get();
     }
     if (n > resta) {
-      std::vector<TBloco>& g = Guardados();
-      if (!g.empty()) {
-        blocos.push_back(std::move(g.back()));
-        g.pop_back();
+      std::vector<TBloco>* g = Guardados();
+      if (g && !g->empty()) {
+        blocos.push_back(std::move(g->back()));
+        g->pop_back();
+        ASAN_UNPOISON_MEMORY_REGION(blocos.back().get(), kBloco);
       } else {
         blocos.push_back(TBloco(new unsigned char[kBloco]));
       }
@@ -1671,6 +1721,128 @@ struct TArenaLeitura {
     return p;
   }
 };
+
+// The blocks of the elements a writer makes (TFiscXmlDocument::FElementos):
+// a small one first, as most documents hold a few elements, then reading
+// blocks, kept per thread.
+struct TArenaDeElementos {
+  static constexpr std::size_t kTamanho = (sizeof(xmlNode) + 15) & ~std::size_t{15};
+  static constexpr std::size_t kPrimeiro = 64 * kTamanho;
+  alignas(16) unsigned char primeiro[kPrimeiro];
+  std::size_t usados = 0;  // of the first block
+  TArenaLeitura demais;
+
+  xmlNodePtr Novo() {
+    void* p = nullptr;
+    if (usados + kTamanho <= kPrimeiro) {
+      p = primeiro + usados;
+      usados += kTamanho;
+    } else {
+      p = demais.Alocar(kTamanho);
+    }
+    std::memset(p, 0, sizeof(xmlNode));
+    return static_cast<xmlNodePtr>(p);
+  }
+  bool Contem(const void* p) const {
+    const auto* b = static_cast<const unsigned char*>(p);
+    if (b >= primeiro && b < primeiro + kPrimeiro) return true;
+    for (const TArenaLeitura::TBloco& bloco : demais.blocos)
+      if (b >= bloco.get() && b < bloco.get() + TArenaLeitura::kBloco) return true;
+    return false;
+  }
+};
+
+_xmlNode* TFiscXmlDocument::NovoElemento(const unsigned char* nome) {
+  if (!FElementos) FElementos = std::make_unique<TArenaDeElementos>();
+  xmlNodePtr n = FElementos->Novo();
+  // As libxml2 makes an element of a name it is given to keep.
+  n->type = XML_ELEMENT_NODE;
+  n->name = nome;
+  n->doc = xmlDocInternal;
+  return n;
+}
+
+bool TFiscXmlDocument::NaArena(const _xmlNode* n) const {
+  if (FElementos && FElementos->Contem(n)) return true;
+  for (const auto& a : FElementosAntigos)
+    if (a->Contem(n)) return true;
+  return false;
+}
+
+void TFiscXmlDocument::LiberarNo(_xmlNode* n) const {
+  if (!TemArena()) return xmlFreeNode(n);
+  // A node whose children are gone: what libxml2 would free of it, but the
+  // node itself when it lies in the blocks.
+  auto liberarUm = [this](xmlNodePtr x) {
+    if (x->type != XML_ELEMENT_NODE || !NaArena(x)) return xmlFreeNode(x);
+    if (x->properties) xmlFreePropList(x->properties);
+    if (x->nsDef) xmlFreeNsList(x->nsDef);
+    if (x->name && !(x->doc && x->doc->dict && xmlDictOwns(x->doc->dict, x->name)))
+      xmlFree(const_cast<xmlChar*>(x->name));
+    x->properties = nullptr;
+    x->nsDef = nullptr;
+    x->name = nullptr;
+  };
+  // Depth first, each element after its children, with no recursion.
+  for (xmlNodePtr x = n;;) {
+    while (x->type == XML_ELEMENT_NODE && x->children) x = x->children;
+    if (x == n) return liberarUm(x);
+    xmlNodePtr pai = x->parent;
+    xmlNodePtr irmao = x->next;
+    liberarUm(x);
+    if (irmao) {
+      x = irmao;
+    } else {
+      pai->children = pai->last = nullptr;
+      x = pai;
+    }
+  }
+}
+
+void TFiscXmlDocument::TirarDaArena(_xmlNode* n, TFiscXmlNode* w) {
+  if (!n || !TemArena()) return;
+  bool moveu = false;
+  auto mover = [&](auto& self, xmlNodePtr e) -> void {
+    if (e->type != XML_ELEMENT_NODE) return;
+    for (xmlNodePtr c = e->children; c;) {
+      xmlNodePtr proximo = c->next;
+      self(self, c);
+      c = proximo;
+    }
+    if (!NaArena(e)) return;
+    auto* m = static_cast<xmlNodePtr>(xmlMalloc(sizeof(xmlNode)));
+    if (!m) throw std::bad_alloc();
+    std::memcpy(m, e, sizeof(xmlNode));
+    // Every link to the node now leads to its copy (a root's parent is the
+    // document); the node left behind leads to its copy too, for the wrappers.
+    if (m->parent) {
+      if (m->parent->children == e) m->parent->children = m;
+      if (m->parent->last == e) m->parent->last = m;
+    }
+    if (m->prev) m->prev->next = m;
+    if (m->next) m->next->prev = m;
+    for (xmlNodePtr c = m->children; c; c = c->next) c->parent = m;
+    for (xmlAttrPtr a = m->properties; a; a = a->next) a->parent = m;
+    e->_private = m;
+    moveu = true;
+  };
+  mover(mover, n);
+  if (!w || !moveu) return;
+  w->ParaCadaInvolucro(
+      [](TFiscXmlNode& x, void* dados) {
+        if (x.FXmlNode && static_cast<const TFiscXmlDocument*>(dados)->NaArena(x.FXmlNode))
+          x.FXmlNode = static_cast<xmlNodePtr>(x.FXmlNode->_private);
+      },
+      this);
+}
+
+void TFiscXmlDocument::LiberarFilhosDoDocumento() {
+  if (!xmlDocInternal || !TemArena()) return;
+  while (xmlNodePtr c = xmlDocInternal->children) {
+    xmlUnlinkNode(c);
+    LiberarNo(c);
+  }
+}
 
 namespace {
 
@@ -1871,14 +2043,23 @@ struct TConstrucaoRapida {
 void TFiscXmlDocument::SoltarRaiz() {
   if (!FArena) {
     xmlRootElement.reset();
-    return;
+  } else {
+    // The quick-built tree is no libxml2 allocation: its wrappers let go of
+    // it untouched and the blocks go at once.
+    if (xmlRootElement) xmlRootElement->FFreeOnDestroy = false;
+    xmlRootElement.reset();
+    if (xmlDocInternal) xmlDocInternal->children = xmlDocInternal->last = nullptr;
+    FArena.reset();
   }
-  // The quick-built tree is no libxml2 allocation: its wrappers let go of
-  // it untouched and the blocks go at once.
-  if (xmlRootElement) xmlRootElement->FFreeOnDestroy = false;
-  xmlRootElement.reset();
-  if (xmlDocInternal) xmlDocInternal->children = xmlDocInternal->last = nullptr;
-  FArena.reset();
+  FExposta = false;
+  // The tree's elements are gone: their blocks go back to the thread, but
+  // for elements handed out and not appended, which still lie there.
+  if (FDetached) {
+    if (FElementos) FElementosAntigos.push_back(std::move(FElementos));
+  } else {
+    FElementos.reset();
+    FElementosAntigos.clear();
+  }
 }
 
 void TFiscXmlDocument::CarregarParaLeitura(std::string_view xml) {

@@ -91,6 +91,7 @@ class TSaveOptions {
 class TFiscXmlDocument;
 class TFiscXmlNode;
 struct TArenaLeitura;
+struct TArenaDeElementos;
 struct TFolhasPendentes;
 class TFiscXmlAttribute;
 class TFiscXmlNamespace;
@@ -359,7 +360,9 @@ class TFiscXmlNode {
   void SetFloatIsIntString(bool v) { FFloatIsIntString = v; }
 
   // The libxml2 node, with every leaf of the document still held back
-  // (AppendTextElement) made a node first.
+  // (AppendTextElement) made a node first: for reading. A writer's element
+  // may lie in its document's blocks, which libxml2 must not free; XmlDoc
+  // hands a tree over to code that frees or changes nodes.
   _xmlNode* XmlNode() const;
 
  private:
@@ -374,6 +377,8 @@ class TFiscXmlNode {
   void AssentarFolhas();
   // The leaves held back let go (the node goes, or is no longer there).
   void DescartarFolhas();
+  // f on this wrapper and on every wrapper of its subtree made so far.
+  void ParaCadaInvolucro(void (*f)(TFiscXmlNode& w, void* dados), void* dados);
 
   _xmlNode* FXmlNode;
   TFiscXmlDocument* FXmlDoc;
@@ -455,7 +460,8 @@ class TFiscXmlDocument {
   void LoadFromFile(const std::string& filename);
   void LoadFromStream(std::istream& stream);
 
-  // The libxml2 document, every leaf held back made a node first.
+  // The libxml2 document, every leaf held back made a node first; its nodes
+  // are libxml2's own from then on (the caller may free and change them).
   _xmlDoc* XmlDoc() const;
 
   // Lets go of every wrapper of the tree, leaving the libxml2 tree as it is,
@@ -505,6 +511,31 @@ class TFiscXmlDocument {
   // Lets go of the root wrapper and of the tree (a quick-built one by
   // dropping its blocks).
   void SoltarRaiz();
+  // The elements a writer makes while its leaves are held back lie in
+  // blocks of the document's own (the blocks of a tree let go of while
+  // elements handed out still lay there wait in FElementosAntigos): the tree
+  // goes with its blocks, no element freed one by one. An element leaving
+  // for another document, or a tree handed to code that changes it, gets
+  // memory of its own first (TirarDaArena).
+  std::unique_ptr<TArenaDeElementos> FElementos;
+  std::vector<std::unique_ptr<TArenaDeElementos>> FElementosAntigos;
+  _xmlNode* NovoElemento(const unsigned char* nome);
+  bool NaArena(const _xmlNode* n) const;
+  bool TemArena() const { return FElementos || !FElementosAntigos.empty(); }
+  // Frees n (unlinked) and its subtree; what lies in the blocks stays there.
+  void LiberarNo(_xmlNode* n) const;
+  // The elements of n's subtree lying in the blocks moved to memory of their
+  // own; w, when given, is the wrapper of n, whose subtree of wrappers then
+  // follows.
+  void TirarDaArena(_xmlNode* n, TFiscXmlNode* w);
+  // The libxml2 document's top-level nodes freed (before the document is).
+  void LiberarFilhosDoDocumento();
+  // The tree handed to code that frees and changes nodes as libxml2's own
+  // (XmlDoc, SoltarInvolucros): its elements leave the blocks, and the
+  // ones made or appended from then on, till the tree is let go, never lie
+  // there.
+  void Expor();
+  bool FExposta = false;
 };
 
 // The text of a document holding only elements, texts, CDATA sections,

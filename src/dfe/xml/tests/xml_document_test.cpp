@@ -651,7 +651,8 @@ TEST(FiscXmlDocument, NodesMovedBetweenDocumentsFreedInEveryOrder) {
       TFiscXmlNodePtr el = origem->CreateElement("grupo");
       el->SetAttribute("atributo", "v");
       el->AppendTextElement("campo", "1");
-      el->AddChild("sub")->SetAttribute("outro", "w");
+      TFiscXmlNode* sub = el->AddChild("sub");
+      sub->SetAttribute("outro", "w");
       std::string esperado = "<grupo atributo=\"v\"><campo>1</campo><sub outro=\"w\"></sub></grupo>";
       TFiscXmlDocument* dono = destino.get();
       switch (c.move) {
@@ -676,7 +677,9 @@ TEST(FiscXmlDocument, NodesMovedBetweenDocumentsFreedInEveryOrder) {
       TFiscXmlNode* g = c.move == MadeRootOfOther ? dono->Root() : dono->Root()->Childrens().Find("grupo");
       ASSERT_NE(g, nullptr);
       g->SetAttribute("atributo", "x");
-      g->Childrens().Find("sub")->SetName("renomeado");
+      // The wrapper taken before the move still stands for its element.
+      EXPECT_EQ(g->Childrens().Find("sub"), sub);
+      sub->SetName("renomeado");
       // One document freed, the other read and freed after it.
       if (origemPrimeiro) {
         origem.reset();
@@ -689,6 +692,57 @@ TEST(FiscXmlDocument, NodesMovedBetweenDocumentsFreedInEveryOrder) {
       destino.reset();
     }
   }
+}
+
+// A writer's tree handed to code that frees and changes nodes as libxml2's
+// own, as the signer does: the elements made before and after, appended
+// before and after, are libxml2's from then on, and the wrappers taken
+// before still stand for their elements. Elements handed out outlive the
+// tree they were made beside; libxml2 merging an element into a text frees
+// it as its own.
+TEST(FiscXmlDocument, TreeHandedOverHoldsOnlyLibxml2sNodes) {
+  TFiscXmlDocument d("r");
+  d.SetSaveOptions(WriterOptions());
+  TFiscXmlNode* a = d.Root()->AddChild("a");
+  a->AppendTextElement("x", "1");
+  d.Root()->AddChild("b")->AddChild("c");
+  TFiscXmlNodePtr depois = d.CreateElement("depois");
+  xmlDocPtr x = d.XmlDoc();
+  a->SetAttribute("k", "v");
+  a->AddChild("nova");
+  d.Root()->AppendChild(std::move(depois));
+  EXPECT_EQ(d.Xml(), "<r><a k=\"v\"><x>1</x><nova></nova></a><b><c></c></b><depois></depois></r>");
+  d.SoltarInvolucros();
+  // Freed by libxml2: under the address sanitizer a node of any other
+  // memory is a failure.
+  std::vector<xmlNodePtr> fora;
+  for (xmlNodePtr n = xmlDocGetRootElement(x)->children; n; n = n->next) {
+    if (n->type != XML_ELEMENT_NODE) continue;
+    if (std::strcmp(reinterpret_cast<const char*>(n->name), "a") != 0) fora.push_back(n);
+    else
+      for (xmlNodePtr f = n->children; f; f = f->next)
+        if (std::strcmp(reinterpret_cast<const char*>(f->name), "nova") == 0) fora.push_back(f);
+  }
+  ASSERT_EQ(fora.size(), 3u);
+  for (xmlNodePtr n : fora) {
+    xmlUnlinkNode(n);
+    xmlFreeNode(n);
+  }
+  EXPECT_EQ(d.Xml(), "<r><a k=\"v\"><x>1</x></a></r>");
+
+  TFiscXmlDocument e("r");
+  e.SetSaveOptions(WriterOptions());
+  TFiscXmlNodePtr solto = e.CreateElement("solto");
+  solto->AppendTextElement("f", "1");
+  e.Root()->AddChild("g");
+  e.Clear();
+  e.SetRoot(e.CreateElement("novo"));
+  e.Root()->AppendChild(std::move(solto));
+  e.Root()->SetContent("abc");
+  TFiscXmlNode* texto = e.Root()->Childrens()[1];
+  ASSERT_EQ(texto->NodeType(), ntText);
+  EXPECT_EQ(texto->AppendChild(e.CreateElement("fundido")), nullptr);
+  EXPECT_EQ(e.Xml(), "<novo><solto><f>1</f></solto>abc</novo>");
 }
 
 // Find gives the first child of a name whatever was asked before (it
@@ -807,7 +861,9 @@ TEST(FiscXmlDocument, WrappersLetGoOnAnotherThreadOrAtItsEnd) {
   std::thread t([&] {
     thread_local std::unique_ptr<TFiscXmlDocument> noFim;
     noFim = std::make_unique<TFiscXmlDocument>("r");
-    montar(*noFim, 30);
+    // More groups than the first block of elements holds: the document's
+    // blocks outlive the thread's store of blocks.
+    montar(*noFim, 300);
     levado = std::make_unique<TFiscXmlDocument>("r");
     montar(*levado, 50);
     for (int vez = 0; vez < 3; ++vez) {
