@@ -336,7 +336,13 @@ TEST_F(Login, PermissionsKeyKeepsUsersAndRights) {
   EXPECT_EQ(Contagem("select count(*) from Permissoes"), 3);
   EXPECT_EQ(Contagem("select count(*) from PermissoesMod"), 73);
   EXPECT_EQ(Contagem("select count(distinct Modulos) from PermissoesMod"), 72);
-  EXPECT_EQ(Contagem("select count(*) from Permissoes where Senha containing 'ana'"), 0) << "no clear password";
+  // No clear password: each user's value is the stored form (a salted hash
+  // may hold any letters, so no search for the clear text inside it).
+  EXPECT_EQ(Contagem("select count(*) from Permissoes where Senha in ('ana1', 'ana2', 'bia1')"), 0);
+  for (int i = 1; i <= 3; ++i)
+    EXPECT_TRUE(access::EhSenhaArmazenada(
+        Texto("select Senha from Permissoes order by Senha rows " + std::to_string(i) + " to " + std::to_string(i))))
+        << i;
   EXPECT_TRUE(access::EhSenhaArmazenada(Texto("select Senha from SenhaAcesso")));
   EXPECT_TRUE(UsuarioLogado.empty()) << "the start-up ran again";
   EXPECT_TRUE(Habilitados().empty()) << "users exist now";
