@@ -230,7 +230,6 @@ void LeituraSigCorp204(TFiscNFSeProviderDados& p, const std::string& xml, TNFSe&
 }  // namespace
 
 const TGanchos kGanchosSigCorp203{.retorno = &RetornoSigCorp203};
-const TGanchos kGanchosSigCorp204{.leitura = &LeituraSigCorp204,
-                                  .gerador = &GeradorSigCorp204};
+const TGanchos kGanchosSigCorp204{.gerador = &GeradorSigCorp204, .leitura = &LeituraSigCorp204};
 
 }  // namespace quinvo::nfse::provedores
