@@ -245,8 +245,58 @@ std::string TFiscDFe::ObterArquivoSchema(const std::string& NomeSchema, double& 
 
 // ---- files ----
 
+namespace {
+
+// Whether a text is XML: empty, or its first character past a byte-order
+// mark and blanks opens a tag.
+bool LooksLikeXml(std::string_view t) {
+  if (t.starts_with("\xEF\xBB\xBF")) t.remove_prefix(3);
+  const size_t p = t.find_first_not_of(" \t\r\n");
+  return p == std::string_view::npos || t[p] == '<';
+}
+
+// The XML text as stored: UTF-8 with its declaration, the "<-><->" marks gone.
+std::string XmlAsStored(const std::string& ConteudoXML, bool ConteudoEhUTF8) {
+  std::string conteudo = ConteudoXML;
+  for (size_t p; (p = conteudo.find("<-><->")) != std::string::npos;) conteudo.erase(p, 6);
+  std::string head = Lower(conteudo.substr(0, 50));
+  size_t enc = head.find("encoding");
+  const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  if (enc != std::string::npos && head.find("utf-8") != std::string::npos && head.find("utf-8") > enc) {
+    // already UTF-8
+  } else if (ConteudoEhUTF8) {
+    // A declaration of another encoding (the text is UTF-8 already) gives way to the UTF-8 one.
+    if (conteudo.rfind("<?xml", 0) == 0)
+      if (const size_t e = conteudo.find("?>"); e != std::string::npos) conteudo.erase(0, e + 2);
+    conteudo = decl + conteudo;
+  } else {
+    size_t b = conteudo.find("<?");
+    if (b != std::string::npos) {
+      size_t e = conteudo.find("?>", b);
+      if (e != std::string::npos) conteudo.erase(b, e + 2 - b);
+    }
+    if (!texto::Utf8Valido(conteudo)) conteudo = texto::Win1252ParaUtf8(conteudo);
+    conteudo = decl + conteudo;
+  }
+  return conteudo;
+}
+
+}  // namespace
+
 bool TFiscDFe::Gravar(const std::string& NomeArquivo, const std::string& ConteudoXML, const std::string& aPath,
                       bool ConteudoEhUTF8) {
+  // A JSON text, a form's parts or a PDF is written as it came: an XML
+  // declaration would make it none of them.
+  if (!LooksLikeXml(ConteudoXML)) return WriteAsIs(NomeArquivo, ConteudoXML, aPath);
+  return WriteFile(NomeArquivo, aPath, [&] { return XmlAsStored(ConteudoXML, ConteudoEhUTF8); });
+}
+
+bool TFiscDFe::WriteAsIs(const std::string& NomeArquivo, const std::string& Conteudo, const std::string& aPath) {
+  return WriteFile(NomeArquivo, aPath, [&] { return Conteudo; });
+}
+
+bool TFiscDFe::WriteFile(const std::string& NomeArquivo, const std::string& aPath,
+                         const std::function<std::string()>& conteudo) {
   try {
     size_t sep = NomeArquivo.find_last_of("\\/");
     std::string nome = sep == std::string::npos ? NomeArquivo : NomeArquivo.substr(sep + 1);
@@ -254,31 +304,10 @@ bool TFiscDFe::Gravar(const std::string& NomeArquivo, const std::string& Conteud
     std::string pasta = sep == std::string::npos ? std::string() : NomeArquivo.substr(0, sep);
     if (pasta.empty()) pasta = aPath;
     if (pasta.empty()) pasta = FConfiguracoes->Arquivos().PathSalvar();
-    std::string conteudo = ConteudoXML;
-    for (size_t p; (p = conteudo.find("<-><->")) != std::string::npos;) conteudo.erase(p, 6);
-    std::string head = Lower(conteudo.substr(0, 50));
-    size_t enc = head.find("encoding");
-    const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-    if (enc != std::string::npos && head.find("utf-8") != std::string::npos && head.find("utf-8") > enc) {
-      // already UTF-8
-    } else if (ConteudoEhUTF8) {
-      // A declaration of another encoding (the text is UTF-8 already) gives way to the UTF-8 one.
-      if (conteudo.rfind("<?xml", 0) == 0)
-        if (const size_t e = conteudo.find("?>"); e != std::string::npos) conteudo.erase(0, e + 2);
-      conteudo = decl + conteudo;
-    } else {
-      size_t b = conteudo.find("<?");
-      if (b != std::string::npos) {
-        size_t e = conteudo.find("?>", b);
-        if (e != std::string::npos) conteudo.erase(b, e + 2 - b);
-      }
-      if (!texto::Utf8Valido(conteudo)) conteudo = texto::Win1252ParaUtf8(conteudo);
-      conteudo = decl + conteudo;
-    }
     // Fiscal documents carry the parties' data: readable by this user only.
     fs::path dir = paths::Resolve(pasta);
     paths::EnsurePrivate(dir);
-    crypto::WriteFileAtomic(dir / nome, conteudo, true);
+    crypto::WriteFileAtomic(dir / nome, conteudo(), true);
     return true;
   } catch (const EFiscDFeException& e) {
     bool tratado = false;

@@ -91,10 +91,14 @@ class TFiscDFe : public TComponent, public TDFeConfigOwner {
     LerServicoChaveDeParams(NomeSessao, NomeServico, Versao, Servico);
   }
 
-  // Writes a document as UTF-8 (atomically). False when a log handler
-  // absorbed an error.
+  // Writes a document as UTF-8 with its XML declaration (atomically); a text
+  // that is no XML (JSON, a form's parts, a PDF) as it came. False when a
+  // log handler absorbed an error.
   bool Gravar(const std::string& NomeArquivo, const std::string& ConteudoXML, const std::string& aPath = {},
               bool ConteudoEhUTF8 = true);
+  // Writes a text as it came (a copy that is no XML document, as an XML
+  // fragment without a root), where and as Gravar writes.
+  bool WriteAsIs(const std::string& NomeArquivo, const std::string& Conteudo, const std::string& aPath = {});
   void FazerLog(const std::string& Msg, bool& Tratado);
   // Logs "ERRO: " + text and raises EFiscDFeException unless the handler
   // marks it handled.
@@ -105,6 +109,11 @@ class TFiscDFe : public TComponent, public TDFeConfigOwner {
   void CopiarNameSpaceParaSSL() { FSSL->NameSpaceURI = GetNameSpaceURI(); }
 
  private:
+  // The file of a name (with its folder, else aPath, else PathSalvar),
+  // written whole with the text made; an error as Gravar reports it.
+  bool WriteFile(const std::string& NomeArquivo, const std::string& aPath,
+                 const std::function<std::string()>& conteudo);
+
   std::unique_ptr<TDFeSSL> FSSL;
   std::unique_ptr<TConfiguracoes> FConfiguracoes;
   TDIZiRare* FMAIL = nullptr;

@@ -106,7 +106,9 @@ void OpcoesSeguras(xmlParserCtxtPtr ctxt, int extra = 0) {
 
 // compacto: short texts kept inside their nodes (no string of their own to
 // allocate and free), for trees that are read and let go.
-xmlDocPtr ParseMemory(std::string_view data, std::string& erro, bool compacto = false) {
+// nomes: where given, whether every prefix was declared (libxml2 keeps a
+// tree whose names are not, and says so only here).
+xmlDocPtr ParseMemory(std::string_view data, std::string& erro, bool compacto = false, bool* nomes = nullptr) {
   FiscXmlInit();
   xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(data.data(), static_cast<int>(data.size()));
   if (!ctxt) {
@@ -127,6 +129,7 @@ xmlDocPtr ParseMemory(std::string_view data, std::string& erro, bool compacto = 
   }
   xmlDocPtr doc = ctxt->myDoc;
   ctxt->myDoc = nullptr;
+  if (nomes) *nomes = ctxt->nsWellFormed != 0;
   if (doctype) {
     erro = kDoctypeRefused;
     if (doc) xmlFreeDoc(doc);
@@ -229,6 +232,15 @@ bool DeclaresDoctype(std::string_view x) {
 }
 
 _xmlDoc* FiscXmlParseSeguro(std::string_view xml, std::string& erro) { return ParseMemory(xml, erro); }
+
+bool IsXmlDocument(std::string_view xml) {
+  std::string erro;
+  bool nomes = false;
+  xmlDocPtr doc = ParseMemory(xml, erro, true, &nomes);
+  if (!doc) return false;
+  xmlFreeDoc(doc);
+  return nomes;
+}
 
 // ---------------------------------------------------------------- TSaveOptions
 

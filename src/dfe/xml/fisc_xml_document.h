@@ -558,4 +558,9 @@ bool DeclaresDoctype(std::string_view xml);
 // fails; the caller frees the result with xmlFreeDoc.
 _xmlDoc* FiscXmlParseSeguro(std::string_view xml, std::string& erro);
 
+// Whether a text is one well-formed XML document, its prefixes declared
+// (parsed as FiscXmlParseSeguro parses): not a fragment without a root, nor
+// documents one after another.
+bool IsXmlDocument(std::string_view xml);
+
 }  // namespace quinvo::dfe

@@ -84,7 +84,21 @@ const dfe::TFiscXmlNode* FilhoLocal(const dfe::TFiscXmlNode* n, std::string_view
 
 constexpr size_t kMaxResposta = size_t{10} << 20;
 
-std::string Extensao(TFormatoArq f) { return f == tfaJson ? ".json" : f == tfaTxt ? ".txt" : ".xml"; }
+// The extension of a copy: a form's parts are text; otherwise what the text
+// is (a query made of a path, a message's fields without their root element
+// or several documents one after another are no XML; a JSON service's
+// refusal may be XML; a printed form is a PDF), else text.
+std::string Extensao(TFormatoArq f, std::string_view t) {
+  const size_t p = t.find_first_not_of(" \t\r\n");
+  const char c = p == std::string_view::npos ? '\0' : t[p];
+  if (f == tfaTxt) return ".txt";
+  if (t.substr(p == std::string_view::npos ? 0 : p).starts_with("%PDF-")) return ".pdf";
+  if (c == '<') return dfe::IsXmlDocument(t) ? ".xml" : ".txt";
+  if (c == '{' || c == '[') return ".json";
+  // An empty answer keeps its format's name.
+  if (c == '\0') return f == tfaJson ? ".json" : ".xml";
+  return ".txt";
+}
 
 }  // namespace
 
@@ -190,6 +204,8 @@ void TFiscNFSeXWebservice::SalvarCopia(const std::string& conteudo, const std::s
   Prefixo = GerarPrefixoArquivo();
   // The credentials never reach a copy on disk.
   std::string copia = FOwner.ConfiguracoesNFSe().Geral().Emitente.SemCredenciais(conteudo);
+  // The writer's empty-content marks are no part of what went.
+  copia = texto::Substituir(copia, "<-><->", "");
   const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
   // Also as the messages carry them: escaped once as text, escaped again
   // inside an escaped message.
@@ -201,10 +217,15 @@ void TFiscNFSeXWebservice::SalvarCopia(const std::string& conteudo, const std::s
   }
   for (const std::string& forma : FormasCredenciais())
     if (!forma.empty()) copia = texto::Substituir(copia, forma, "********");
-  const std::string nome = Prefixo + "-" + stem + (soap ? "-soap" : "") + Extensao(formato);
+  const std::string extensao = Extensao(formato, copia);
+  const std::string nome = Prefixo + "-" + stem + (soap ? "-soap" : "") + extensao;
   std::string pasta = Path;
   if (pasta.empty()) pasta = FOwner.ConfiguracoesNFSe().Arquivos().PathSalvar();
-  FOwner.DFe().Gravar(nome, copia, pasta, true);
+  // Only an XML copy gets its declaration.
+  if (extensao == ".xml")
+    FOwner.DFe().Gravar(nome, copia, pasta, true);
+  else
+    FOwner.DFe().WriteAsIs(nome, copia, pasta);
 }
 
 std::string TFiscNFSeXWebservice::Executar(const std::string& SoapAction, const std::string& Message,

@@ -210,6 +210,13 @@ TEST_F(Component, GravarEncodingAndErrors) {
       {"<a><-><->b</a>", true, decl + "<a>b</a>"},
       // UTF-8 text that still declares another encoding: one declaration, UTF-8.
       {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>ç</a>", true, decl + "<a>ç</a>"},
+      // Blanks before the root still make XML.
+      {" \r\n<a/>", true, decl + " \r\n<a/>"},
+      // Texts that are no XML are written as they came, whatever the flag.
+      {"{\"a\":\"<b>\"}", true, "{\"a\":\"<b>\"}"},
+      {"--limite\r\nContent-Disposition: form-data; name=\"f1\"\r\n\r\n<x/>", true,
+       "--limite\r\nContent-Disposition: form-data; name=\"f1\"\r\n\r\n<x/>"},
+      {std::string("%PDF-1.7\n\xE7\0\xFF\n%%EOF", 18), false, std::string("%PDF-1.7\n\xE7\0\xFF\n%%EOF", 18)},
   };
   int i = 0;
   for (const auto& c : cases) {
@@ -217,6 +224,9 @@ TEST_F(Component, GravarEncodingAndErrors) {
     EXPECT_TRUE(dfe_->Gravar(nome, c.conteudo, (dir_ / "out").string(), c.utf8));
     EXPECT_EQ(ReadText(dir_ / "out" / nome), c.esperado) << nome;
   }
+  // Elements without a root, kept as a text: as they came.
+  EXPECT_TRUE(dfe_->WriteAsIs("campos.txt", "<a>1</a><b><-><->2</b>", (dir_ / "out").string()));
+  EXPECT_EQ(ReadText(dir_ / "out" / "campos.txt"), "<a>1</a><b><-><->2</b>");
   // Without a folder: PathSalvar.
   EXPECT_TRUE(dfe_->Gravar("padrao.xml", "<b/>"));
   EXPECT_TRUE(fs::exists(dir_ / "docs" / "padrao.xml"));

@@ -1029,3 +1029,25 @@ TEST(FiscXmlDocument, TextElementsHeldBackWriteAsTheirNodes) {
   g.Root()->AppendTextElement("d", "8");
   EXPECT_NE(g.Xml().find("\n  <d>8</d>\n"), std::string::npos);
 }
+
+TEST(FiscXmlDocument, OneWellFormedDocumentIsXmlAndNothingElse) {
+  const struct {
+    const char* texto;
+    bool xml;
+  } casos[] = {
+      {"<a/>", true},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a xmlns:p=\"urn:p\"><p:b>1</p:b></a>", true},
+      {"<![CDATA[x]]>", false},
+      {"", false},
+      {"/consulta/1234/15", false},
+      // a message's fields without their root element
+      {"<numero>1</numero><serie>A</serie>", false},
+      // a prefix declared nowhere
+      {"<eis:Chave>1</eis:Chave>", false},
+      // documents one after another
+      {"<?xml version=\"1.0\"?><a/><?xml version=\"1.0\"?><a/>", false},
+      {"<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", false},
+      {"<a><b></a>", false},
+  };
+  for (const auto& c : casos) EXPECT_EQ(IsXmlDocument(c.texto), c.xml) << c.texto;
+}

@@ -2,12 +2,16 @@
 // The frame of the tests of the own-API classes against the loopback
 // double: a component of the class for Belo Horizonte with the test
 // issuer's credentials; each test leaves test-output/nfse-providers/<class>/
-// (log.jsonl with the credentials masked, the requests, answers.tsv).
+// (log.jsonl with the credentials masked, the requests, answers.tsv); a
+// class of the providers with layouts of their own also the own layouts'
+// requests/ (the component's copies) and mock-log.jsonl, with their fake
+// credentials.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include "dfe/text/fiscal_text.h"
+#include "nfse/providers/tests/own_layout_fixture.h"
 #include "nfse/testing/nfse_fixture.h"
 
 namespace quinvo::nfse::testing {
@@ -36,12 +40,14 @@ inline void PreencherDps(TNFSe& n, const std::string& numero) {
 // whose output stays in that folder (the others get folders of their own).
 class NFSeApiPropria : public ::testing::Test {
  protected:
-  NFSeApiPropria(std::string pasta, std::string provedor, std::string classe, std::string roteiro)
+  NFSeApiPropria(std::string pasta, std::string provedor, std::string classe, std::string roteiro,
+                 bool propria = false)
       : pasta_(std::move(pasta)), provedor_(std::move(provedor)), classe_(std::move(classe)),
-        roteiro_(std::move(roteiro)) {}
+        roteiro_(std::move(roteiro)), propria_(propria) {}
   void SetUp() override {
     const std::string teste = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    saida_ = teste == roteiro_ ? Pasta() / pasta_ : Pasta() / ".cases" / (pasta_ + "-" + teste);
+    principal_ = teste == roteiro_;
+    saida_ = principal_ ? Pasta() / pasta_ : Pasta() / ".cases" / (pasta_ + "-" + teste);
     fs::remove_all(saida_);
     fs::create_directories(saida_);
     mock_ = std::make_unique<TMockNFSe>(Pasta() / ".mock" / (pasta_ + "-" + std::to_string(::getpid())));
@@ -51,17 +57,26 @@ class NFSeApiPropria : public ::testing::Test {
   }
   void TearDown() override {
     // The double's log, the credentials masked as in every copy on disk.
-    std::ofstream f(saida_ / "log.jsonl", std::ios::binary | std::ios::trunc);
+    std::string log;
     for (json p : mock_->Pedidos()) {
       std::string linha = p.dump();
-      for (const char* s : {kChaveAcesso, kSenha})
+      for (const char* s : {kChaveAcesso, kSenha, kQvSenha, kQvChaveAcesso, kQvChaveAutoriz, kQvFraseSecr})
         linha = dfe::texto::Substituir(linha, json(std::string(s)).dump().substr(1, json(std::string(s)).dump().size() - 2),
                                        "********");
-      f << linha << "\n";
+      log += linha + "\n";
     }
+    Gravar(saida_ / "log.jsonl", log);
     std::ofstream a(saida_ / "answers.tsv", std::ios::binary | std::ios::trunc);
     a << "scenario\tservice\tSucesso\tcodes\ttext\n";
     for (const auto& l : answers_) a << l << "\n";
+    if (!propria_ || !principal_) return;
+    Gravar(saida_ / "mock-log.jsonl", log);
+    fs::create_directories(saida_ / "requests");
+    if (fs::exists(saida_ / "saved"))
+      for (const auto& f : fs::directory_iterator(saida_ / "saved"))
+        if (f.is_regular_file())
+          fs::copy_file(f.path(), saida_ / "requests" / f.path().filename(), fs::copy_options::overwrite_existing);
+    ExpectNoSecretsIn(saida_, kQvSegredos);
   }
   std::unique_ptr<TFiscNFSeX> Componente(const std::string& url) {
     auto c = NovoComponente("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=" + provedor_ +
@@ -74,6 +89,7 @@ class NFSeApiPropria : public ::testing::Test {
     e.InscMun = "12345";
     e.WSSenha = kSenha;
     e.WSChaveAcesso = kChaveAcesso;
+    if (propria_) CredenciaisFalsas(e);
     c->Configuracoes().Geral().SetCodigoMunicipio(3106200);
     if (c->Provider()) c->Provider()->ConfigSchemas().Validar = false;
     return c;
@@ -96,6 +112,8 @@ class NFSeApiPropria : public ::testing::Test {
   }
 
   std::string pasta_, provedor_, classe_, roteiro_;
+  bool propria_ = false;    // a class of the providers with layouts of their own
+  bool principal_ = false;  // the round trip, whose output stays in the class's folder
   fs::path saida_;
   std::unique_ptr<TMockNFSe> mock_;
   std::unique_ptr<TFiscNFSeX> c_;

@@ -17,7 +17,7 @@ class NFSeInfiscAPIPropria : public NFSeApiPropria {
  protected:
   NFSeInfiscAPIPropria()
       : NFSeApiPropria("infiscapipropria", "Infisc", "TFiscNFSeProviderInfiscAPIPropria",
-                       "TheDpsGoesAsTheNationalFlowAndTheDanfseUnderTheVendorsPath") {}
+                       "TheDpsGoesAsTheNationalFlowAndTheDanfseUnderTheVendorsPath", true) {}
 };
 
 const std::string kChave = "31062001211222333000181000000000012326030000001235";

@@ -217,8 +217,12 @@ TEST_P(NFSeIpm, SendQueryAndCancelTravelAsTheLayoutsFormsAndTheAnswersComeBackIn
   }
   // The copy of the wire is a form, named so.
   bool formulario = false;
-  for (const auto& f : fs::directory_iterator(saida_ / "saved"))
-    formulario |= f.path().filename() == "31-ger-nfse-soap.txt";
+  for (const auto& f : fs::directory_iterator(saida_ / "saved")) {
+    if (f.path().filename() != "31-ger-nfse-soap.txt") continue;
+    formulario = true;
+    // The form as it went, from its first boundary: no XML declaration.
+    EXPECT_EQ(Ler(f.path()).rfind("--", 0), 0u) << Ler(f.path()).substr(0, 60);
+  }
   EXPECT_TRUE(formulario);
 }
 

@@ -131,6 +131,18 @@ TEST_P(NFSeISSMap, SendQueryAndCancelGoToTheirPathsWithTheValuesEncrypted) {
   EXPECT_EQ(pedidos[1]["body"], "");
   EXPECT_EQ(pedidos[2]["path"], "/ws/QRCode/1234/11222333000181/15");
   EXPECT_EQ(pedidos[3]["content_type"], "application/xml");
+  // The queries went as paths: their copies are texts, as they went.
+  int caminhos = 0;
+  for (const auto& a : fs::directory_iterator(saida_ / "saved")) {
+    const std::string t = Ler(a.path());
+    if (t.rfind("/consulta/", 0) != 0 && t.rfind("/QRCode/", 0) != 0) {
+      EXPECT_NE(a.path().extension(), ".txt") << a.path();
+      continue;
+    }
+    ++caminhos;
+    EXPECT_EQ(a.path().extension(), ".txt") << a.path();
+  }
+  EXPECT_EQ(caminhos, 4);  // each query's message and envelope
   for (const auto& a : fs::recursive_directory_iterator(saida_)) {
     if (!a.is_regular_file()) continue;
     const std::string t = Ler(a.path());

@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <span>
+
 #include "dfe/text/fiscal_text.h"
 #include "nfse/testing/nfse_fixture.h"
 
@@ -25,6 +27,22 @@ inline void CredenciaisFalsas(TEmitenteConfNFSe& e) {
   e.WSChaveAutoriz = kQvChaveAutoriz;
   e.WSFraseSecr = kQvFraseSecr;
 }
+
+// No file below a folder holds one of the secrets, plain or escaped.
+inline void ExpectNoSecretsIn(const fs::path& pasta, std::span<const char* const> segredos) {
+  if (!fs::exists(pasta)) return;
+  for (auto& f : fs::recursive_directory_iterator(pasta)) {
+    if (!f.is_regular_file()) continue;
+    const std::string t = Ler(f.path());
+    for (const char* s : segredos) {
+      EXPECT_EQ(t.find(s), std::string::npos) << f.path();
+      EXPECT_EQ(t.find(dfe::texto::EscaparXml(s)), std::string::npos) << f.path();
+    }
+  }
+}
+
+// The secrets of the fake credentials.
+inline constexpr const char* kQvSegredos[] = {kQvSenha, kQvChaveAcesso, kQvChaveAutoriz, kQvFraseSecr};
 
 // A case of one provider class: its folder under the class's output, the
 // double (its raw log in a temporary folder: the wire holds passwords). Only
@@ -60,15 +78,7 @@ class TCasoProprio {
       for (auto& f : fs::directory_iterator(caso_ / "requests"))
         fs::copy_file(f.path(), saida_ / "requests" / f.path().filename(), fs::copy_options::overwrite_existing);
     }
-    if (fs::exists(caso_))
-      for (auto& f : fs::recursive_directory_iterator(caso_)) {
-        if (!f.is_regular_file()) continue;
-        const std::string t = Ler(f.path());
-        for (const char* s : {kQvSenha, kQvChaveAcesso, kQvChaveAutoriz, kQvFraseSecr}) {
-          EXPECT_EQ(t.find(s), std::string::npos) << f.path();
-          EXPECT_EQ(t.find(dfe::texto::EscaparXml(s)), std::string::npos) << f.path();
-        }
-      }
+    ExpectNoSecretsIn(caso_, kQvSegredos);
     mock_.reset();
     fs::remove_all(mockDir_);
   }

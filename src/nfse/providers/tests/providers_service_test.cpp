@@ -2,12 +2,16 @@
 // and one query with the answers a vendor gives (success, its refusals with
 // an alert, an empty body, SOAP 1.1 and 1.2 faults, an HTML error page),
 // and the quirks of each class. Leaves test-output/nfse-providers/<Class>/
-// (log.jsonl, <n>-<Service>.xml, answers.tsv, saved/).
+// (log.jsonl, <n>-<Service>.xml, answers.tsv, saved/); the classes of the
+// providers with layouts of their own built as these rows also leave
+// <class in lower case>/ (requests/, mock-log.jsonl) as their own tests do.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <functional>
 #include <set>
 
@@ -18,6 +22,7 @@
 #include "nfse/national/provider_nacional.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/tests/own_layout_fixture.h"
 #include "nfse/national/packing.h"
 #include "nfse/testing/nfse_fixture.h"
 #include "platform/base/clock.h"
@@ -45,6 +50,15 @@ constexpr const char* kWSSenha = "QvSenha&<\"2";
 constexpr const char* kWSFraseSecr = "QvFrase&<\"3";
 constexpr const char* kWSChaveAcesso = "QvChave&<\"4";
 constexpr const char* kWSChaveAutoriz = "QvAutoriz&<\"5";
+// The issuer's secrets of either set of fake credentials.
+constexpr const char* kSegredos[] = {kWSSenha,
+                                     kWSFraseSecr,
+                                     kWSChaveAcesso,
+                                     kWSChaveAutoriz,
+                                     nfse::testing::kQvSenha,
+                                     nfse::testing::kQvFraseSecr,
+                                     nfse::testing::kQvChaveAcesso,
+                                     nfse::testing::kQvChaveAutoriz};
 constexpr const char* kNsWs = "http://ws.municipio.test/nfse";
 constexpr const char* kNsXml = "http://www.abrasf.org.br/nfse.xsd";
 constexpr const char* kAcao = "http://ws.municipio.test/acao/";
@@ -52,7 +66,7 @@ constexpr const char* kAcao = "http://ws.municipio.test/acao/";
 // The issuer's secrets masked in a text the tests leave on disk, in every
 // form a request or the double's JSON log carries them.
 std::string SemCredenciais(std::string t) {
-  for (const char* s : {kWSSenha, kWSFraseSecr, kWSChaveAcesso, kWSChaveAutoriz}) {
+  for (const char* s : kSegredos) {
     const std::string escapado = dfe::texto::EscaparXml(s), json_ = json(std::string(s)).dump();
     // As text of an element, the quotes left as they are.
     const std::string texto = dfe::EscaparTagsXml(dfe::texto::Substituir(s, "&", "&amp;"));
@@ -442,6 +456,13 @@ const TClasse kClasses[] = {
      true, false},
 };
 
+// The classes of the providers with layouts of their own that are these
+// rows: their issuer has the own layouts' fake credentials, and their round
+// trip leaves the own layouts' folder too.
+constexpr std::string_view kClassesProprias[] = {"Infisc201", "Infisc203", "ISSDSF203", "ISSCampinas203"};
+
+bool Propria(const TClasse& k) { return std::ranges::find(kClassesProprias, k.nome) != std::end(kClassesProprias); }
+
 TClasse Classe(std::string_view nome) {
   for (const auto& k : kClasses)
     if (nome == k.nome) return k;
@@ -455,7 +476,8 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
     const TClasse& k = GetParam();
     // The round trip leaves the class's folder; every other test a folder of its own.
     const std::string teste = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    saida_ = teste.rfind("SendAndQueryRoundTrip", 0) == 0
+    principal_ = teste.rfind("SendAndQueryRoundTrip", 0) == 0;
+    saida_ = principal_
                  ? SaidaProvedores() / k.nome
                  : SaidaProvedores() / ".cases" / (std::string(k.nome) + "-" + teste.substr(0, teste.find('/')));
     fs::remove_all(saida_);
@@ -475,18 +497,35 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
     // vendors take them in headers or messages), in JSON's spelling too.
     if (mock_ && fs::exists(mock_->Log())) {
       std::string log = c_ ? c_->Configuracoes().Geral().Emitente.SemCredenciais(Ler(mock_->Log())) : Ler(mock_->Log());
-      for (const char* s : {kWSSenha, kWSFraseSecr, kWSChaveAcesso, kWSChaveAutoriz})
+      for (const char* s : kSegredos)
         for (std::string forma : {std::string(s), dfe::texto::EscaparXml(s),
                                   dfe::EscaparTagsXml(dfe::texto::Substituir(s, "&", "&amp;"))}) {
           for (size_t p = 0; (p = forma.find('"', p)) != std::string::npos; p += 2) forma.insert(p, "\\");
           for (size_t p = 0; (p = log.find(forma, p)) != std::string::npos;) log.replace(p, forma.size(), "********");
         }
-      Gravar(saida_ / "log.jsonl", SemCredenciais(log));
+      log = SemCredenciais(log);
+      Gravar(saida_ / "log.jsonl", log);
       fs::remove(mock_->Log());
+      if (principal_ && Propria(GetParam())) PastaPropria(log);
     }
     std::ofstream f(saida_ / "answers.tsv", std::ios::binary | std::ios::trunc);
     f << "scenario\tservice\tSucesso\tcodes\ttext\n";
     for (const auto& l : answers_) f << l << "\n";
+  }
+
+  // The own layouts' folder of the class: the component's copies as
+  // requests/ and the masked log as mock-log.jsonl; none holds a secret.
+  void PastaPropria(const std::string& log) {
+    std::string nome = GetParam().nome;
+    std::ranges::transform(nome, nome.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    const fs::path pasta = SaidaProvedores() / nome;
+    fs::remove_all(pasta);
+    fs::create_directories(pasta / "requests");
+    Gravar(pasta / "mock-log.jsonl", log);
+    if (fs::exists(saida_ / "saved"))
+      for (const auto& f : fs::directory_iterator(saida_ / "saved"))
+        if (f.is_regular_file()) fs::copy_file(f.path(), pasta / "requests" / f.path().filename());
+    nfse::testing::ExpectNoSecretsIn(pasta, kSegredos);
   }
 
   std::unique_ptr<TFiscNFSeX> Componente(const std::string& url, const std::string& extra = {}) {
@@ -506,6 +545,7 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
     e.WSFraseSecr = kWSFraseSecr;
     e.WSChaveAcesso = kWSChaveAcesso;
     e.WSChaveAutoriz = kWSChaveAutoriz;
+    if (Propria(k)) nfse::testing::CredenciaisFalsas(e);
     c->Configuracoes().Geral().SetCodigoMunicipio(3106200);
     // The vendors' schemas are not among the published sets here.
     if (c->Provider()) c->Provider()->ConfigSchemas().Validar = false;
@@ -569,6 +609,7 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
   }
 
   fs::path saida_, mockDir_;
+  bool principal_ = false;  // the class's round trip
   std::unique_ptr<TMockNFSe> mock_;
   std::unique_ptr<TFiscNFSeX> c_;
   std::vector<std::string> answers_;
