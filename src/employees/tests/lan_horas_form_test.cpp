@@ -59,6 +59,7 @@ TEST_F(HoursFormTest, ALateDayIsJustifiedStoredAsDelayAndCannotBeEnteredTwice) {
   EXPECT_EQ(f->Memo1->Lines()[0], "Total de 07:30 horas de trabalho");
   // Closing without a choice is refused; then "Atraso Injustificado".
   dialogs.Modal<TCadFuncionariosJustificativaAtrasoForm1>([](TCadFuncionariosJustificativaAtrasoForm1& d) {
+    EXPECT_TRUE(ui::testing::Grab(&d, (Telas() / "CadFuncionariosJustificativaAtrasoForm1.png").string()));
     d.Close();
     EXPECT_FALSE(d.CloseModal());
     d.Opcoes[1]->SetChecked(true);
@@ -87,6 +88,23 @@ TEST_F(HoursFormTest, ALateDayIsJustifiedStoredAsDelayAndCannotBeEnteredTwice) {
   Click(f->SpeedButton1);  // an empty list: nothing
 }
 
+TEST_F(HoursFormTest, TheAbsenceDialogOffersItsThreeKindsWithNoneChosen) {
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  ASSERT_NE(f, nullptr);
+  TCadFuncionariosJustificativaForm1 dlg(f);
+  dialogs.Modal<TCadFuncionariosJustificativaForm1>([](TCadFuncionariosJustificativaForm1& d) {
+    ASSERT_EQ(d.Opcoes.size(), 3u);
+    EXPECT_EQ(d.Opcoes[2]->Caption(), "Falta Injustificada");
+    EXPECT_EQ(d.Escolha(), -1);
+    EXPECT_TRUE(ui::testing::Grab(&d, (Telas() / "CadFuncionariosJustificativaForm1.png").string()));
+    d.Opcoes[2]->SetChecked(true);
+    d.Close();
+  });
+  dlg.ShowModal();
+  dialogs.ExpectAllUsed();
+}
+
 TEST_F(HoursFormTest, ASaturdayWithoutScheduleIsAllOvertime) {
   ScriptedDialogs dialogs;
   auto* f = Abre();
@@ -112,6 +130,7 @@ TEST_F(HoursFormTest, TheVoucherBalanceRefusesAZeroDayAndAFareAboveItBeforeAnyth
   GravaTotalPago(Conn(), 12, 1, true, "10,00");
   dialogs.Modal<TCadFuncionariosLancTarifasForm1>([](TCadFuncionariosLancTarifasForm1& d) {
     d.DBLookupComboBox1->SetItemIndex(0);
+    EXPECT_TRUE(ui::testing::Grab(&d, (Telas() / "CadFuncionariosLancTarifasForm1.png").string()));
     d.Close();
   });
   Click(f->BitBtn1);
@@ -188,6 +207,7 @@ TEST_F(HoursFormTest, PrintAsksTheKindAndThePeriodAndRefusesABadDate) {
   VisualizarFolha = [&](const report::Document& d) { docs.push_back(d); };
   dialogs.Modal<TMenuImpressaoLancHorasForm1>([](TMenuImpressaoLancHorasForm1& m) {
     m.RadioButton1->SetChecked(true);
+    EXPECT_TRUE(ui::testing::Grab(&m, (Telas() / "MenuImpressaoLancHorasForm1.png").string()));
     m.Close();
   });
   dialogs.Modal<core::TPeriodoForm1>([](core::TPeriodoForm1& p) {

@@ -223,6 +223,7 @@ TEST_F(Lista, TheSearchMenuMovesTheListToAGroupOrToAProductOfAnyGroup) {
   f->Show();
   s.Modal<TCadProdutosMenuLocForm1>([](TCadProdutosMenuLocForm1& m) {
     testing::Click(m.Opcoes[0]);
+    EXPECT_TRUE(testing::Grab(&m, Saida() + "CadProdutosMenuLocForm1.png"));
     testing::Click(m.BitBtn1);
   });
   s.Modal("LocalizarGruposForm1", [](TForm& busca) {
@@ -255,6 +256,35 @@ TEST_F(Lista, TheSearchMenuMovesTheListToAGroupOrToAProductOfAnyGroup) {
   EXPECT_EQ(f->Edit1->Text(), "G1");
   s.ExpectAllUsed();
   core::RemoveRegistroModulo("TLocalizarGruposForm1");
+}
+
+TEST_F(Lista, TheAdjustMenuOpensTheTwoBulkChangeScreensEmpty) {
+  ScriptedDialogs s;
+  TextoEmpresa.clear();  // no tax regime: the second box asks for a CSOSN
+  std::unique_ptr<TCadProdutosForm1> f(new TCadProdutosForm1(nullptr));
+  f->Show();
+  auto escolhe = [&](size_t opcao) {
+    s.Modal<TCadProdutosMenuAjusteForm1>([opcao](TCadProdutosMenuAjusteForm1& m) {
+      testing::Click(m.Opcoes[opcao]);
+      testing::Click(m.BitBtn1);
+    });
+  };
+  escolhe(2);
+  s.Modal<TCadProdutosAjusteForm1>([](TCadProdutosAjusteForm1& d) {
+    ASSERT_NE(d.Label2, nullptr);
+    EXPECT_EQ(d.Label2->Caption(), "Nova CSOSN");
+    EXPECT_TRUE(testing::Grab(&d, Saida() + "CadProdutosAjusteForm1.png"));
+    d.Close();
+  });
+  testing::Click(f->Ajustes1);
+  escolhe(3);
+  s.Modal<TCadProdutosAjusteCST_ICMSForm1>([](TCadProdutosAjusteCST_ICMSForm1& d) {
+    EXPECT_EQ(d.Edit1->Text(), "");
+    EXPECT_TRUE(testing::Grab(&d, Saida() + "CadProdutosAjusteCST_ICMSForm1.png"));
+    d.Close();
+  });
+  testing::Click(f->Ajustes1);
+  s.ExpectAllUsed();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "core/data/md.h"
@@ -69,6 +70,11 @@ class Exclusao : public md_testing::BancoDoModulo {
     Executa("INSERT INTO CadProdutosSKUMP (ID, SKU, IDProduto, Status) VALUES (" + id + ", 'S', " + id +
             ", 'VINCULADO')");
   }
+  static std::string Saida() {
+    const std::string dir = md_testing::TestOutput() + "/screens";
+    std::filesystem::create_directories(dir);
+    return dir + "/";
+  }
   static int Restos(const std::string& g, int id) {
     int n = 0;
     for (const char* t : kCompanheiras) n += Conta(std::string(t) + " WHERE CodGrupo = '" + g + "'");
@@ -128,6 +134,20 @@ TEST_F(Exclusao, TheDeletionCodeStaysInRangeAndTheMailHasNineLines) {
   EXPECT_NE(corpo.find("\r\n42\r\n"), std::string::npos);
 }
 
+TEST_F(Exclusao, TheTransferDialogOpensEmptyAndAnEmptyCodeMovesNothing) {
+  ScriptedDialogs s;
+  std::unique_ptr<TCadProdutosForm1> lista(new TCadProdutosForm1(nullptr));
+  lista->Show();
+  s.Modal<TCadProdutosTransfForm1>([](TCadProdutosTransfForm1& d) {
+    EXPECT_EQ(d.Edit1->Text(), "");
+    EXPECT_TRUE(testing::Grab(&d, Saida() + "CadProdutosTransfForm1.png"));
+    d.Close();
+  });
+  testing::Click(lista->SpeedButton8);
+  EXPECT_EQ(Conta("CadProdutos WHERE CodGrupo = 'A'"), 2);
+  s.ExpectAllUsed();
+}
+
 // ---- the guarded group deletion from the list ----
 
 class ExclusaoGuardada : public Exclusao {
@@ -165,6 +185,7 @@ class ExclusaoGuardada : public Exclusao {
       EXPECT_EQ(s.LastText(), "É necessário selecionar o e-mail para envio e o e-mail para recepção!");
       testing::Pick(d.DBLookupComboBox1, "loja@exemplo.com.br");
       d.Edit1->SetText("gerente@exemplo.com.br");
+      EXPECT_TRUE(testing::Grab(&d, Saida() + "ValidarCodigoForm1.png"));
       testing::Click(d.BitBtn1);
     });
   }

@@ -206,6 +206,9 @@ TEST(ProgressForm, StartsWithAnEmptyHiddenLabelAndTwoBars) {
   EXPECT_EQ(f->ProgressBar2->Position(), 71);
   f->Label5->SetCaption("Atualizando tabela IBPT...");
   f->Label5->Show();
+  std::string dir = std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : "/tmp";
+  QDir().mkpath(QString::fromStdString(dir + "/screens"));
+  EXPECT_TRUE(testing::Grab(f, dir + "/screens/TelaAbertura1Form1.png"));
   testing::CloseForm(f);
   testing::Drain();
   EXPECT_EQ(TelaAbertura1Form1, nullptr);

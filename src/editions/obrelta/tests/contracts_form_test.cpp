@@ -91,6 +91,9 @@ TEST_F(ContractsTest, AContractWithDetailLinesKeepsItsNumberAndCannotBeDeleted) 
     auto* d = static_cast<TLancamentoContratosManutForm1*>(&m);
     EXPECT_FALSE(d->Edit2->Enabled());
     EXPECT_EQ(d->Edit3->Text(), "100,00");
+    fs::path dir = fs::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : "/tmp") / "screens";
+    fs::create_directories(dir);
+    EXPECT_TRUE(ui::testing::Grab(d, (dir / "LancamentoContratosManutForm1.png").string()));
     d->Edit3->SetText("1.500,00");
     d->Edit2->SetText("OUTRO");
     Click(d->BitBtn1);
@@ -142,6 +145,15 @@ TEST_F(ContractsTest, AnInvoiceNumberAppearsOnceUnderAContractButMayRepeatUnderA
   std::filesystem::path dir = fs::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : "/tmp") / "screens";
   fs::create_directories(dir);
   EXPECT_TRUE(ui::testing::Grab(f, (dir / "LancamentoDetContratosForm1.png").string()));
+  // F6 opens the edit dialog on the current line.
+  dialogs.Modal<TLancamentoDetContratosManutForm1>([&](TLancamentoDetContratosManutForm1& d) {
+    EXPECT_EQ(d.Caption(), "Manutenção do Detalhamento de Contratos");
+    EXPECT_EQ(d.Campos.Edit[1]->Text(), "77");
+    EXPECT_TRUE(ui::testing::Grab(&d, (dir / "LancamentoDetContratosManutForm1.png").string()));
+    d.SetModalResult(ui::mrCancel);
+  });
+  ui::testing::Key(f, ui::VK_F6);
+  dialogs.ExpectAllUsed();
   f->Close();
   delete f;
 }
@@ -183,6 +195,10 @@ TEST_F(ContractsTest, TheListingTotalsEveryLineCutsNamesAndStartsAPageAfterLineF
   dialogs.Modal("ListagemContratosMenuImpForm1", [](ui::TForm& m) {
     auto& menu = static_cast<TListagemContratosMenuImpForm1&>(m);
     menu.RadioButton1->SetChecked(true);
+    const char* env = std::getenv("QUINVO_TEST_OUTPUT");
+    fs::path telas = fs::path(env ? env : "/tmp") / "screens";
+    fs::create_directories(telas);
+    EXPECT_TRUE(ui::testing::Grab(&menu, (telas / "ListagemContratosMenuImpForm1.png").string()));
     Click(menu.SpeedButton1);
   });
   Click(f->SpeedButton1);

@@ -366,6 +366,8 @@ TEST_F(ContaCorrenteFormTest, PickingAnExpenseFillsDocumentAndDescription) {
   });
   s.Modal<TContaCorrenteSelectDespesasForm1>([&](TContaCorrenteSelectDespesasForm1& d) {
     EXPECT_EQ(d.ComboBox1->Items().Count(), 2);
+    EXPECT_EQ(d.ComboBox1->ItemIndex(), -1);  // the shared name list opens with nothing picked
+    Screen(&d, "ContaCorrenteSelectNomeForm1");
     t::Pick(d.ComboBox1, "ALUGUEL");
     Screen(&d, "ContaCorrenteSelectDespesasForm1");
     t::Click(d.BitBtn1);
@@ -373,6 +375,38 @@ TEST_F(ContaCorrenteFormTest, PickingAnExpenseFillsDocumentAndDescription) {
   ASSERT_TRUE(t::Click(f->SpeedButtonDespRec));
   EXPECT_EQ(f->EditDocumento->Text(), "12");
   EXPECT_EQ(f->EditDescricao->Text(), "ALUGUEL");
+  s.ExpectAllUsed();
+}
+
+TEST_F(ContaCorrenteFormTest, PickingARevenueFillsDocumentAndDescription) {
+  ScriptedDialogs s;
+  Exec("INSERT INTO CadReceitas (CodReceita, Receita) VALUES (9, 'SERVICOS')");
+  Exec("INSERT INTO CadReceitas (CodReceita, Receita) VALUES (4, 'ALUGUEIS')");
+  Abre();
+  EscolheBanco5();
+  ASSERT_TRUE(t::Click(f->SpeedButtonNovos));
+  auto receitas = [&] {
+    s.Modal<TContaCorrenteMenuSelectDespRecForm1>([&](TContaCorrenteMenuSelectDespRecForm1& d) {
+      t::Click(d.RadioButtonReceitas);
+      t::Click(d.BitBtn1);
+    });
+  };
+  // "OK" with no name picked: the fields stay.
+  receitas();
+  s.Modal<TContaCorrenteSelectReceitasForm1>([&](TContaCorrenteSelectReceitasForm1& d) { t::Click(d.BitBtn1); });
+  ASSERT_TRUE(t::Click(f->SpeedButtonDespRec));
+  EXPECT_EQ(f->EditDocumento->Text(), "");
+  receitas();
+  s.Modal<TContaCorrenteSelectReceitasForm1>([&](TContaCorrenteSelectReceitasForm1& d) {
+    ASSERT_EQ(d.ComboBox1->Items().Count(), 2);
+    EXPECT_EQ(d.ComboBox1->Items()[0], "ALUGUEIS");  // in name order
+    t::Pick(d.ComboBox1, "SERVICOS");
+    Screen(&d, "ContaCorrenteSelectReceitasForm1");
+    t::Click(d.BitBtn1);
+  });
+  ASSERT_TRUE(t::Click(f->SpeedButtonDespRec));
+  EXPECT_EQ(f->EditDocumento->Text(), "9");
+  EXPECT_EQ(f->EditDescricao->Text(), "SERVICOS");
   s.ExpectAllUsed();
 }
 

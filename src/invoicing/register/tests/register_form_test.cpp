@@ -1093,6 +1093,11 @@ TEST_F(RegistroTest, TheReportMenuLetsSalesOnlyGoWithTheListingAlone) {
   e.Show();
   EXPECT_EQ(e.Opcoes.size(), 5u);
   Tela(&e, "NFSaidaExportarForm1");
+  // The shared options dialog with one option chosen.
+  EXPECT_EQ(e.GroupBox1->Caption(), "SELECIONE UMA OPÇÃO");
+  e.Escolhe(1);
+  EXPECT_EQ(e.Escolha(), 1);
+  Tela(&e, "OpcoesRegistroForm");
   // The account dialog: by bank without a bank it stays; free it closes.
   {
     ScriptedDialogs dialogs;

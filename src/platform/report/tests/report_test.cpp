@@ -384,6 +384,7 @@ TEST(Preview, ShowsEveryPageAndExportsPdf) {
   dialogs.Modal<TPreviewForm>([&](TPreviewForm& f) {
     EXPECT_EQ(f.PageCount(), 2);
     EXPECT_EQ(f.CurrentPage(), 1);
+    EXPECT_TRUE(ui::testing::Grab(&f, (testing::TestOutput("screens") / "PreviewForm.png").string()));
     ui::testing::Click(f.BtnProxima);
     EXPECT_EQ(f.CurrentPage(), 2);
     dialogs.Input("Salvar PDF").Return(target);

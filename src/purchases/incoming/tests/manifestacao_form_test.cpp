@@ -231,5 +231,21 @@ TEST_F(ManifestacaoTela, PaymentChoicesOfTheConfirmationPage) {
   EXPECT_FALSE(o.idpc.has_value());
 }
 
+TEST_F(ManifestacaoTela, NsuDialogShowsTheLastNsuOfTheDocuments) {
+  ScriptedDialogs s;
+  db_->Executa("INSERT INTO NFEntradasidDFe (CodEmpresa, idDFe, ultNSU) VALUES (1, 0, 9)");
+  Abre();
+  s.Modal<TManifestacaoDFeAltNumNSUForm1>([](TManifestacaoDFeAltNumNSUForm1& d) {
+    EXPECT_EQ(d.Label1->Caption(), "NÚMERO ATUAL");
+    EXPECT_EQ(d.LabelNumero->Caption(), "9");
+    const auto dir = nt::SaidaTestes() / "screens";
+    fs::create_directories(dir);
+    EXPECT_TRUE(t::Grab(&d, (dir / "ManifestacaoDFeAltNumNSUForm1.png").string()));
+    d.Close();
+  });
+  ASSERT_TRUE(t::Click(f->SpeedButton8));
+  s.ExpectAllUsed();
+}
+
 }  // namespace
 }  // namespace quinvo::purchases

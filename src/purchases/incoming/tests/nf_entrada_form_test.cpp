@@ -179,6 +179,7 @@ TEST_F(NFEntradaFormTest, ImportMenuNeedsADocumentKind) {
   ASSERT_TRUE(t::Click(f->SpeedButton9));
   s.Modal<TNFEntradaMenuImportarForm1>([](TNFEntradaMenuImportarForm1& m) {
     m.RadioButton1->SetChecked(true);
+    EXPECT_TRUE(t::Grab(&m, (Output("screens") / "NFEntradaMenuImportarForm1.png").string()));
     m.Close();
   });
   ASSERT_TRUE(t::Click(f->SpeedButton3));
@@ -208,6 +209,7 @@ TEST_F(NFEntradaFormTest, OneSupplierXmlIsImportedAndFiled) {
   s.Modal<TNFEntradaLocFornecForm1>([](TNFEntradaLocFornecForm1& l) {
     t::Type(l.Edit1, "ac");
     l.Busca();
+    EXPECT_TRUE(t::Grab(&l, (Output("screens") / "NFEntradaLocFornecForm1.png").string()));
     l.Close();
   });
   s.OpenFile(arquivo.string());
@@ -257,6 +259,7 @@ TEST_F(NFEntradaFormTest, F4PrintsTheCompleteReportOfThePeriod) {
   Abre();
   s.Modal<TMenuRelatNFEntradasForm1>([](TMenuRelatNFEntradasForm1& m) {
     m.RadioButton1->SetChecked(true);
+    EXPECT_TRUE(t::Grab(&m, (Output("screens") / "MenuRelatNFEntradasForm1.png").string()));
     m.Close();
   });
   s.Modal<core::TPeriodoForm1>([](core::TPeriodoForm1& p) {
@@ -532,6 +535,7 @@ TEST_F(RegisterKeys, F8ChangesTheMonthAndF2FindsAnInvoice) {
   s.Modal<TAlterarDataForm1>([](TAlterarDataForm1& d) {
     t::Type(d.Edit1, "1");
     t::Type(d.Edit2, "2025");
+    EXPECT_TRUE(t::Grab(&d, (Output("screens") / "AlterarDataForm1.png").string()));
     d.OK();
   });
   t::Key(f, VK_F8);
@@ -550,6 +554,7 @@ TEST_F(RegisterKeys, F8ChangesTheMonthAndF2FindsAnInvoice) {
   s.Modal<TMenuLocalizarNFEntradasForm1>([](TMenuLocalizarNFEntradasForm1& m) {
     t::Click(m.SpeedButton1);  // no choice: refused, stays open
     ASSERT_TRUE(t::Click(m.RadioButton2));
+    EXPECT_TRUE(t::Grab(&m, (Output("screens") / "MenuLocalizarNFEntradasForm1.png").string()));
     t::Click(m.SpeedButton1);
   });
   s.Modal<TLocalizarNFEntradasForm1>([](TLocalizarNFEntradasForm1& l) {

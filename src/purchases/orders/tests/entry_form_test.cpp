@@ -31,6 +31,7 @@
 #include "purchases/orders/forms/ped_compras1_form.h"
 #include "purchases/orders/forms/pedido_compra_cons_form.h"
 #include "purchases/orders/forms/pedido_compra_dialogs.h"
+#include "purchases/orders/forms/pedido_compras_resgate_form.h"
 #include "purchases/orders/order_print.h"
 #include "products/forms/localizar_produtos_form.h"
 #include "platform/report/preview.h"
@@ -173,6 +174,7 @@ TEST_F(EntryForm, FreeLinesTheirTotalsAndTheStoreOfAnOrder) {
   s.Modal<TMenuRelatPedComprasForm1>([](TMenuRelatPedComprasForm1& m) {
     EXPECT_FALSE(m.RadioButton1->Checked());
     EXPECT_FALSE(m.RadioButton2->Checked());
+    EXPECT_TRUE(testing::Grab(&m, Tela("MenuRelatPedComprasForm1")));
     testing::Click(m.BitBtn1);
   });
   EXPECT_TRUE(testing::Click(f->BitBtnGravar));
@@ -345,6 +347,7 @@ TEST_F(EntryForm, SingleDeletionRefusesTextAndReceivedOrders) {
     EscolheFornecedor(s, 7);
     s.Modal<TPedidoComprasExcluirForm1>([](TPedidoComprasExcluirForm1& d) {
       testing::Click(d.RadioButton2);
+      EXPECT_TRUE(testing::Grab(&d, Tela("PedidoComprasExcluirForm1")));
       testing::Click(d.BitBtn1);
     });
     s.Input("Num. Ped. Compra").Return(c.digitado);
@@ -569,6 +572,7 @@ TEST_F(EntryForm, F6ConsultsASuppliersLinesAndCorrectsAReceivedOrder) {
   TPedCompras1Form1* f = Abre();
   s.Modal<TPedCompraMenuRelatForm1>([](TPedCompraMenuRelatForm1& m) {
     testing::Click(m.RadioButton1);
+    EXPECT_TRUE(testing::Grab(&m, Tela("PedCompraMenuRelatForm1")));
     testing::Click(m.BitBtn1);
   });
   EscolheFornecedor(s, 7);
@@ -657,6 +661,35 @@ TEST_F(EntryForm, F6ListsTheReceivedProductsOfEachSupplier) {
   EXPECT_NE(texto.find("Totalizacao"), std::string::npos);
 }
 
+TEST_F(EntryForm, CustomizationOpensOnTheStoredSettings) {
+  ScriptedDialogs s;
+  if (Conta("Customizacao") == 0) Executa("INSERT INTO Customizacao (UtilCodProdFornecImpPed) VALUES ('Não')");
+  Executa("UPDATE Customizacao SET UtilCodProdFornecImpPed = 'Não'");
+  TPedCompras1Form1* f = Abre();
+  s.Modal<TPedComprasCustomizacaoForm1>([](TPedComprasCustomizacaoForm1& d) {
+    EXPECT_EQ(d.ComboBox1->Text(), "Não");
+    EXPECT_TRUE(testing::Grab(&d, Tela("PedComprasCustomizacaoForm1")));
+    d.Close();
+  });
+  EXPECT_TRUE(testing::Click(f->Customizacoes1));
+  s.ExpectAllUsed();
+}
+
+TEST_F(EntryForm, ItemDiscountsDialogOpensOnAFreeLineWithZeros) {
+  ScriptedDialogs s;
+  TPedCompras1Form1* f = Abre();
+  EscolheFornecedor(s, 7);
+  testing::Key(f, VK_F2);
+  ASSERT_TRUE(testing::Tick(f->CheckBoxDescItem));
+  s.Modal<TPedidoComprasDescDespForm1>([](TPedidoComprasDescDespForm1& d) {
+    EXPECT_EQ(d.Edit1->Text(), "0");
+    EXPECT_TRUE(testing::Grab(&d, Tela("PedidoComprasDescDespForm1")));
+    testing::Click(d.BitBtn1);
+  });
+  Livre(f, "arruela", "2", "", "10");
+  s.ExpectAllUsed();
+}
+
 TEST(PurchaseDialogs, GlobalDiscountInPercentOrInReais) {
   ScriptedDialogs s;
   TPedidoComprasDescForm1 d(nullptr);
@@ -709,6 +742,35 @@ TEST(PurchaseDialogs, StOfAGroupWithItsIva) {
   // "X" closes with the result 0.
   testing::Click(d.PanelClose);
   EXPECT_EQ(ResultadoDialogo, 0);
+}
+
+TEST(PurchaseDialogs, StPercentOfTheItemsReachesTheDetails) {
+  ScriptedDialogs s;
+  TotalItensPedido = 1000;
+  TotalIPIPedido = 0;
+  TPedidoCompraDetalhesForm1 d(nullptr);
+  d.Show();
+  s.Modal<TPedidoCompraSTForm1>([](TPedidoCompraSTForm1& st) {
+    testing::Type(st.Edit1, "0");
+    testing::Type(st.Edit2, "10");
+    EXPECT_TRUE(testing::Grab(&st, Tela("PedidoCompraSTForm1")));
+    testing::Click(st.BitBtn1);
+  });
+  ASSERT_TRUE(testing::Tick(d.CheckBox3));
+  EXPECT_EQ(d.Edit12->Text(), "100,00");
+  s.ExpectAllUsed();
+  testing::CloseForm(&d);
+}
+
+TEST(PurchaseDialogs, OpenOrdersOfASupplierListedByNumberAndDate) {
+  TPedComprasResgatePDForm1 pd(nullptr);
+  pd.Label1->SetCaption("CASA");
+  pd.Carrega({{12, Date{2026, 3, 2}}, {15, Date{2026, 3, 9}}});
+  pd.Show();
+  EXPECT_EQ(pd.DBGrid1->Cells(0, 2), "15");
+  EXPECT_EQ(pd.DBGrid1->Cells(1, 2), "09/03/2026");
+  EXPECT_TRUE(testing::Grab(&pd, Tela("PedComprasResgatePDForm1")));
+  testing::CloseForm(&pd);
 }
 
 }  // namespace

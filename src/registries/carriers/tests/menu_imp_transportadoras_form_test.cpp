@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/system/globals.h"
 #include "platform/report/preview.h"
 #include "platform/report/sinks.h"
@@ -43,6 +45,9 @@ TEST_F(CarrierPrintTest, ChoosesCarriersInTheOrderOfItsOwnList) {
   EXPECT_TRUE(dialogs.Shown("É necessário preencher a ordem do filtro!"));
   Pick(m->ComboBox1, "UF");
   EXPECT_EQ(CampoOrdem, "Estado");
+  std::filesystem::create_directories(Output().parent_path() / "screens");
+  EXPECT_TRUE(
+      ui::testing::Grab(m, (Output().parent_path() / "screens" / "CadTransportadorasMenuImpForm1.png").string()));
   EXPECT_EQ(m->Escolhidos(), (std::vector<int>{3, 2, 1}));
   Click(m->RadioButton4);
   EXPECT_EQ(m->Escolhidos(), (std::vector<int>{1}));  // no Tipo: only in "all"

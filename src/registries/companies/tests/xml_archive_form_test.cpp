@@ -121,6 +121,8 @@ TEST_F(XmlArchiveTest, ArchivesEveryCompanyOnceListsAndDownloads) {
   int k3 = Lines(f->Memo1)[0] == "K3-nfe.xml" ? 0 : 1;
   f->ClicaLinha(k3);
   EXPECT_EQ(f->CheckBox1->Caption(), "Baixar apenas o arquivo: K3-nfe.xml");
+  // The shared folder list with a line picked.
+  EXPECT_TRUE(ui::testing::Grab(f, (Output().parent_path() / "screens" / "DiretorioVirtualForm.png").string()));
   ui::testing::Tick(f->CheckBox1);
   Click(f->BtnBaixar);
   EXPECT_TRUE(dialogs.Shown("Arquivos baixados com sucesso na pasta C:\\Quinvo\\TMP!"));

@@ -71,6 +71,11 @@ TEST_F(ConsultaFormTest, AConsultedCarrierIsUpdatedInPlace) {
   auto* f = new TCadTransportadorasConsultaCPFCNPJForm1(nullptr, Conn(), {"", "11.222.333/0001-81"}, "SP", Audit());
   f->Show();
   EXPECT_FALSE(f->SpeedButton2->Enabled());
+  EXPECT_TRUE(Linhas(f->Memo1).empty());
+  // The shared consultation screen as it opens, before any answer.
+  std::filesystem::create_directories(nfe::test::SaidaTestes() / "screens");
+  EXPECT_TRUE(
+      ui::testing::Grab(f, (nfe::test::SaidaTestes() / "screens" / "ConsultaCPFCNPJForm.png").string()));
   Click(f->SpeedButton1);
   auto uma = Linhas(f->Memo1);
   ASSERT_FALSE(uma.empty());

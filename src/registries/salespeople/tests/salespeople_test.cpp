@@ -133,6 +133,8 @@ TEST_F(Vendedores, ClosingSetsTheRestrictionOfTheLoggedUserByTheLoginRule) {
   ASSERT_TRUE(MD->ZQuery1->Locate("VENDEDOR", db::Value("ANA")));
   s.Modal<TCadVendedoresAssocUsuForm1>([](TCadVendedoresAssocUsuForm1& d) {
     EXPECT_TRUE(testing::Pick(d.DBLookupComboBox1, "JOSE"));
+    QDir().mkpath(QString::fromStdString(TestOutput() + "/screens"));
+    EXPECT_TRUE(testing::Grab(&d, TestOutput() + "/screens/CadVendedoresAssocUsuForm1.png"));
     EXPECT_TRUE(testing::Click(d.SpeedButton3));
   });
   EXPECT_TRUE(testing::Click(f->SpeedButton3));
@@ -145,6 +147,8 @@ TEST_F(Vendedores, ClosingSetsTheRestrictionOfTheLoggedUserByTheLoginRule) {
   ASSERT_TRUE(MD->ZQuery1->Locate("VENDEDOR", db::Value("ANA")));
   s.Modal<TCadVendedoresRestricaoForm1>([](TCadVendedoresRestricaoForm1& d) {
     EXPECT_TRUE(testing::Click(d.RadioButton2));
+    QDir().mkpath(QString::fromStdString(TestOutput() + "/screens"));
+    EXPECT_TRUE(testing::Grab(&d, TestOutput() + "/screens/CadVendedoresRestricaoForm1.png"));
     EXPECT_TRUE(testing::Click(d.SpeedButton3));
   });
   EXPECT_TRUE(testing::Click(f->SpeedButton5));
@@ -191,6 +195,8 @@ TEST_F(Vendedores, SeventyClientsRunOntoASecondPageThatStartsWithTheColumnTitles
   f->RDprint1->Saida = [&](const report::TRDprint& rd) { texto = rd.TextoPlano(); };
   s.Modal<TCadVendedoresMenuImpForm1>([](TCadVendedoresMenuImpForm1& m) {
     EXPECT_TRUE(testing::Click(m.RadioButton1));
+    QDir().mkpath(QString::fromStdString(TestOutput() + "/screens"));
+    EXPECT_TRUE(testing::Grab(&m, TestOutput() + "/screens/CadVendedoresMenuImpForm1.png"));
     EXPECT_TRUE(testing::Click(m.SpeedButton1));
   });
   EXPECT_TRUE(testing::Click(f->SpeedButton2));

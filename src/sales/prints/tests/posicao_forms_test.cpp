@@ -118,6 +118,8 @@ TEST_F(PosicaoFormsTest, AnEmptyPeriodIsRefusedWithAWarning) {
   EXPECT_EQ(s.Texts("message"), std::vector<std::string>{"É necessário preencher um período!"});
   EXPECT_EQ(s.Log().back().title, "Aviso");
   EXPECT_EQ(f.Label1->Caption(), "");
+  // The shared list form as it stands before any search.
+  EXPECT_TRUE(t::Grab(&f, (report::testing::TestOutput("screens") / "PosicaoListaForm.png").string()));
 }
 
 TEST_F(PosicaoFormsTest, OrdersListTotalsReportPdfProductsAndExport) {

@@ -29,6 +29,13 @@ class CancelamentoNFe : public FormsNFe {
     f->Show();
     return f;
   }
+  // Where the screenshots go.
+  static fs::path Telas() {
+    const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+    const fs::path telas = fs::path(out ? out : "/tmp/quinvo-test-output") / "screens";
+    fs::create_directories(telas);
+    return telas;
+  }
   static void Sai(TCancelarNFForm1& f, const std::string& numero) {
     f.Edit1->SetText(numero);
     f.Edit1Exit();
@@ -92,6 +99,7 @@ TEST_F(CancelamentoNFe, ARegisteredCancellationKeepsTheEventReversesTheSaleAndMa
     ui::testing::Click(m.BitBtn1);
   });
   f->Edit2->SetText("CLIENTE DESISTIU DA COMPRA");
+  EXPECT_TRUE(ui::testing::Grab(f.get(), (Telas() / "CancelarNFForm1.png").string()));
   f->BitBtn1Click();
   s.ExpectAllUsed();
   EXPECT_TRUE(s.Shown("Nota Fiscal cancelada com sucesso!")) << s.LastText();

@@ -55,6 +55,13 @@ class CartaCorrecao : public FormsNFe {
       out.push_back(r[0].ToText() + ":" + r[1].ToText());
     return out;
   }
+  // Where the screenshots go.
+  static fs::path Telas() {
+    const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+    const fs::path telas = fs::path(out ? out : "/tmp/quinvo-test-output") / "screens";
+    fs::create_directories(telas);
+    return telas;
+  }
   static fs::path PastaCCe() { return nfe::test::PastaSchemas("cce", {"nfe_evento_cce/v1_0"}); }
   int venda_ = 0;
   std::string chave_;
@@ -142,6 +149,7 @@ TEST_F(CartaCorrecao, ShortTextsAndUnknownNumbersStopBeforeAnything) {
   EXPECT_EQ(s.LastText(), "É necessário digitar no mínimo 15 caracteres na correção à ser considerada!");
   f.Memo1->SetText("CURTO DEMAIS 12");
   EXPECT_EQ(f.Label2->Caption(), "Total de caracteres: 15");
+  EXPECT_TRUE(ui::testing::Grab(&f, (Telas() / "CartaCorrecaoNFeForm1.png").string()));
   EXPECT_TRUE(f.GerarCCe());
 }
 
@@ -161,6 +169,7 @@ TEST_F(CartaCorrecao, TheSequenceDialogTakesValuesBelowTwenty) {
   d.BitBtn1Click();
   EXPECT_EQ(Texto("SELECT COUNT(*) FROM NumeroCC"), "1");
   EXPECT_EQ(d.Edit1->Text(), "4");
+  EXPECT_TRUE(ui::testing::Grab(&d, (Telas() / "CartaCorrecaoNFeAltNumEventoForm1.png").string()));
 }
 
 TEST_F(CartaCorrecao, TheMenuShowsOnePageAtATime) {
@@ -175,6 +184,7 @@ TEST_F(CartaCorrecao, TheMenuShowsOnePageAtATime) {
   const fs::path telas = fs::path(out ? out : "/tmp/quinvo-test-output") / "screens";
   fs::create_directories(telas);
   EXPECT_TRUE(ui::testing::Grab(&m, (telas / "MenuCartaCorrecaoForm1.png").string()));
+  EXPECT_TRUE(ui::testing::Grab(condicoes, (telas / "CartaCorrecaoCondicoesUsoForm1.png").string()));
   ui::testing::Click(m.SpeedButton2);
   EXPECT_EQ(CartaCorrecaoCondicoesUsoForm1, nullptr);
   EXPECT_NE(dynamic_cast<TCartaCorrecaoNFeForm1*>(m.Pagina()), nullptr);
@@ -203,6 +213,7 @@ TEST_F(CartaCorrecao, TheResendOfALetterAttachesItsXmlAndPdf) {
   TCartaCorrecaoReenviarForm1 r(nullptr, &Conn());
   r.Show();
   r.Edit1->SetText("123");
+  EXPECT_TRUE(ui::testing::Grab(&r, (Telas() / "CartaCorrecaoReenviarForm1.png").string()));
   r.BitBtn1Click();
   s.ExpectAllUsed();
   EXPECT_EQ(anexos, Pasta() + chave_ + "-cce.XML;" + Pasta() + "CCe123.pdf");
