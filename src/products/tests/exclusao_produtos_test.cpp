@@ -163,6 +163,7 @@ class ExclusaoGuardada : public Exclusao {
     o.password = "s3nha";
     o.out = net::testing::MailOutDir(std::string("mail-codigo-") +
                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    correio_ = o.out;
     smtp_ = std::make_unique<net::testing::SmtpTestServer>(o);
     Executa("INSERT INTO CadEmail (Email, SMTP, Usuario, Senha, PortaSMTP, Autenticacao) VALUES ('loja@exemplo.com.br', "
             "'127.0.0.1', 'usuario', '" + support::GuardaSenha("s3nha") + "', '" + std::to_string(smtp_->port()) +
@@ -173,6 +174,16 @@ class ExclusaoGuardada : public Exclusao {
   void TearDown() override {
     lista_.reset();
     smtp_.reset();
+    // The mailed codes, as test-output/mail-codigo/<test>-<n>.eml.
+    const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+    const std::filesystem::path codigos = std::filesystem::path(out ? out : "/tmp") / "mail-codigo";
+    std::filesystem::create_directories(codigos);
+    const std::string teste = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    if (std::filesystem::exists(correio_))
+      for (const auto& e : std::filesystem::directory_iterator(correio_))
+        if (e.path().extension() == ".eml")
+          std::filesystem::copy_file(e.path(), codigos / (teste + "-" + e.path().filename().string()),
+                        std::filesystem::copy_options::overwrite_existing);
     delete MD_Comum;
     MD_Comum = nullptr;
     unsetenv("QUINVO_CFG_HOSTSMTPRELAY");
@@ -199,6 +210,7 @@ class ExclusaoGuardada : public Exclusao {
     return p == std::string::npos ? -1 : std::atoi(texto.c_str() + p);
   }
   std::unique_ptr<net::testing::SmtpTestServer> smtp_;
+  std::filesystem::path correio_;  // where the server keeps what it received
   std::unique_ptr<TCadProdutosForm1> lista_;
 };
 

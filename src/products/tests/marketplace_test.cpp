@@ -268,6 +268,10 @@ TEST_F(MarketPlace, ListingsAreImportedOnceAndEveryGatewayFailureIsTold) {
   const size_t pedidos = gateway_->LogLines().size();
   f->BaixarProdutos();
   EXPECT_EQ(gateway_->LogLines().size(), pedidos);
+  // The gateway's requests of these imports, as requests.log.
+  std::string log;
+  for (const std::string& l : gateway_->LogLines()) log += l + "\n";
+  WriteFile(Pasta() / "requests.log", log);
 }
 
 TEST_F(MarketPlace, SettingsDefaultToThePublishedSecretAndStoreItSealed) {

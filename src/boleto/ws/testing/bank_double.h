@@ -86,9 +86,38 @@ class BankDouble {
     std::filesystem::copy_file(trabalho_ / "requests.jsonl", temp, std::filesystem::copy_options::overwrite_existing, ec);
     if (!ec) std::filesystem::rename(temp, pasta_ / "requests.jsonl", ec);
     std::filesystem::remove_all(trabalho_, ec);
+    GuardarLogDoComponente();
   }
 
  private:
+  // <api>/ArqBoletoWS.log: the newest component log of the API's tests
+  // (each test keeps its own in <api>/<test>/), whole, with no secret.
+  void GuardarLogDoComponente() const {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path novo;
+    fs::file_time_type quando{};
+    for (fs::directory_iterator d(pasta_, ec), fim; !ec && d != fim; d.increment(ec)) {
+      const fs::path log = d->path() / "ArqBoletoWS.log";
+      const auto t = fs::last_write_time(log, ec);
+      if (ec) {
+        ec.clear();
+        continue;
+      }
+      if (novo.empty() || t > quando) {
+        novo = log;
+        quando = t;
+      }
+    }
+    if (novo.empty()) return;
+    std::ifstream in(novo, std::ios::binary);
+    const std::string texto((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (texto.find(kSegredo) != std::string::npos) return;
+    const fs::path temp = pasta_ / (".ArqBoletoWS.log." + std::to_string(::getpid()));
+    std::ofstream(temp, std::ios::binary) << texto;
+    fs::rename(temp, pasta_ / "ArqBoletoWS.log", ec);
+  }
+
   std::filesystem::path pasta_;
   std::filesystem::path trabalho_;
   std::unique_ptr<net::testing::ScriptServer> server_;

@@ -7,6 +7,8 @@ Prints "PORT <n>" on stdout once listening. Options:
   --cert/--key                 server certificate (PEM)
   --user/--password            AUTH accepted only with these (no --user: no AUTH)
   --out DIR                    each message as DIR/<n>.eml and DIR/<n>.json
+                               (a DIR inside a "mail" folder also puts the
+                               message beside itself, as <DIR's name>-<n>.eml)
   --drop N                     close the first N connections at once
 The JSON holds the envelope, the decoded headers, the text parts and each
 attachment (name, description, disposition, base64 of its bytes), and the
@@ -30,6 +32,12 @@ class Handler:
         base = os.path.join(args.out, "%d" % count)
         with open(base + ".eml", "wb") as f:
             f.write(raw)
+        out = os.path.abspath(args.out)
+        if os.path.basename(os.path.dirname(out)) == "mail":
+            flat = "%s-%d.eml" % (out, count)
+            with open(flat + ".tmp", "wb") as f:
+                f.write(raw)
+            os.replace(flat + ".tmp", flat)
         msg = email.message_from_bytes(raw, policy=email.policy.default)
         info = {
             "mail_from": envelope.mail_from,

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "core/company/company_settings.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
@@ -522,6 +526,17 @@ TEST_F(ItemCommandsTest, SplitSharesTheDiscountByQuantityAndCopiesTheTaxReformRo
   std::filesystem::create_directories(dir);
   std::filesystem::remove(dir / "item-dividido.db3");
   work.ExecuteDirect("VACUUM INTO '" + (dir / "item-dividido.db3").string() + "'");
+  // Beside it, what went in, the answers typed and the two lines that came out.
+  nlohmann::json caso = {{"entrada", {{"NumeroLanc", 2}, {"Quantidade", 10}, {"ValorUnitItem", 5},
+                                      {"AliquotaDescVenda", 2}, {"AliquotaICMSVenda", 18}}},
+                         {"respostas", {"10", "4"}},
+                         {"saida", nlohmann::json::array()}};
+  for (const auto* linha : {&l[1], &novo})
+    caso["saida"].push_back({{"NumeroLanc", linha->NumeroLanc}, {"Quantidade", linha->Quantidade},
+                             {"AliquotaDescVenda", linha->AliquotaDescVenda},
+                             {"ValorTotalItem", linha->ValorTotalItem}, {"NumVendaItem", linha->NumVendaItem},
+                             {"cBenef", linha->cBenef}});
+  std::ofstream(dir / "item-dividido.json") << caso.dump(2) << "\n";
 
   // Closed by "X": nothing changes, the items are still recalculated.
   s.Modal<TVendasDivItemForm1>([](TVendasDivItemForm1& f) { Click(f.PanelClose); });

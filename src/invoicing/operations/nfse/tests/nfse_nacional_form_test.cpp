@@ -153,6 +153,8 @@ class NFSeNacionalTela : public ::testing::Test {
   static json Ausente() { return {{"erros", {{{"Codigo", "E2404"}, {"Descricao", "DPS não encontrada."}}}}}; }
   void Salvar(const std::string& nome) {
     const fs::path d = Saida("fiscal-ops/nfse");
+    // The CA of the company's certificate, for a check of the signed DPS.
+    nfse::testing::Gravar(d / "ca.pem", nfse::testing::Pki().ca_pem());
     for (const auto& p : Novos())
       if (p["method"] == "POST") {
         const json corpo = json::parse(p["body"].get<std::string>(), nullptr, false);
