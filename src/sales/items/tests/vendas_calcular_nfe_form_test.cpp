@@ -289,5 +289,78 @@ TEST_F(CalcularNFePageTest, DifalOfTheCst00ItemsForANonContributor) {
       << "\"}\n}\n";
 }
 
+// Calculation cases run on the page, each keeping its work file: a discount
+// shared among the items, resale with the products' freight (the ICMS rate
+// asked), the ST rate difference and an import sale.
+TEST_F(CalcularNFePageTest, AConsumerDiscountIsSharedAmongTheItems) {
+  Item(1, "84716052", "000", 100, 18);
+  Item(2, "39269090", "000", 200, 18);
+  Item(3, "39269090", "040", 0.5, 0);
+  ScriptedDialogs s;
+  Usuario(f_->RadioButton1);
+  EXPECT_EQ(f_->Edit11->Text(), "300,50");
+  f_->Edit15->SetText("10,00");
+  Click(f_->SpeedButton3);
+  EXPECT_EQ(f_->Edit8->Text(), "52,20");
+  EXPECT_EQ(f_->Edit19->Text(), "290,50");
+  EXPECT_TRUE(avancar_);
+  GuardaBase("desconto-rateado");
+}
+
+TEST_F(CalcularNFePageTest, ResaleWithTheProductsFreightAsksTheRateAndSumsTheRoundedFreights) {
+  Item(1, "84716052", "000", 100, 18);
+  Item(2, "39269090", "000", 200, 12);
+  md_->FDConnection1->ExecuteDirect("UPDATE VendasItensTMP SET ValorFreteItem = 10.005 WHERE NumeroLanc = 1");
+  md_->FDConnection1->ExecuteDirect(
+      "UPDATE VendasItensTMP SET ValorFreteItem = 5.125, AliquotaIPIVenda = 10 WHERE NumeroLanc = 2");
+  prompter_ = ScriptedPrompter({"12"});
+  ScriptedDialogs s;
+  Usuario(f_->RadioButton4);
+  ui::testing::Tick(f_->CheckBox1);
+  ui::testing::Tick(f_->CheckBox8);
+  f_->Edit13->SetText("");
+  Click(f_->SpeedButton3);
+  EXPECT_EQ(f_->Edit13->Text(), "15,12");  // 10,00 + 5,12
+  EXPECT_EQ(f_->Edit7->Text(), "301,13");
+  EXPECT_EQ(prompter_.unanswered(), 0u);  // the rate was asked
+  EXPECT_TRUE(avancar_);
+  GuardaBase("revenda-frete");
+}
+
+TEST_F(CalcularNFePageTest, TheRateDifferenceOfTheStTakesTheItemsValueAsItsBase) {
+  Item(1, "84716052", "010", 1000, 12);
+  ScriptedDialogs s;
+  Usuario(f_->RadioButton5);
+  Usuario(f_->RadioButton8);
+  Usuario(f_->RadioButton9);
+  md_->FDConnection1->ExecuteDirect("UPDATE VendasCalcSBTrib SET IVA = '0'");
+  Click(f_->SpeedButton3);
+  EXPECT_EQ(f_->Edit9->Text(), "1000,00");
+  EXPECT_EQ(f_->Edit10->Text(), "60,00");  // 18 % less the 12 % of the sale
+  EXPECT_TRUE(avancar_);
+  GuardaBase("st-diferencial");
+}
+
+TEST_F(CalcularNFePageTest, AnImportSaleTakesTheImportTotals) {
+  vendas::Slots().LerTelaVenda = [] {
+    vendas::TelaVenda t;
+    t.Cliente.Importacao = true;
+    return t;
+  };
+  Item(1, "84716052", "000", 1000, 18, 55);
+  md_->FDConnection1->ExecuteDirect(
+      "UPDATE VendasItensTMP SET ValorII_Imp = 100, ValorPIS_Imp = 21, ValorCofins_Imp = 96.5, "
+      "ValorSiscomex_Imp = 10 WHERE NumeroLanc = 1");
+  prompter_ = ScriptedPrompter({"18"});
+  ScriptedDialogs s;
+  Usuario(f_->RadioButton1);
+  Click(f_->SpeedButton3);
+  EXPECT_EQ(f_->Edit7->Text(), "1564,02");
+  EXPECT_EQ(f_->Edit11->Text(), "1100,00");  // the import's products box
+  EXPECT_EQ(prompter_.unanswered(), 0u);      // the rate was asked
+  EXPECT_TRUE(avancar_);
+  GuardaBase("importacao");
+}
+
 }  // namespace
 }  // namespace quinvo::sales
