@@ -32,6 +32,41 @@ inline fs::path Saida() {
   return fs::path(out ? out : "/tmp/quinvo-test-output") / "nfse";
 }
 
+// The message `raiz` of an envelope as a document of its own: the namespaces
+// the envelope's elements around it declare are declared on its root too, so
+// its signatures (whose canonical form takes them in) verify there as they do
+// in place. "" when the envelope holds no such element.
+inline std::string MensagemDoEnvelope(const std::string& envelope, const std::string& raiz) {
+  const size_t a = envelope.find("<" + raiz);
+  const size_t b = envelope.find("</" + raiz + ">");
+  if (a == std::string::npos || b == std::string::npos) return {};
+  // The declarations of the elements still open where the message starts.
+  std::vector<std::vector<std::pair<std::string, std::string>>> abertos;
+  for (size_t p = envelope.find('<'); p < a; p = envelope.find('<', p + 1)) {
+    const size_t f = envelope.find('>', p);
+    const std::string tag = envelope.substr(p, f - p + 1);
+    if (tag.rfind("</", 0) == 0) {
+      if (!abertos.empty()) abertos.pop_back();
+      continue;
+    }
+    if (tag.rfind("<?", 0) == 0 || tag.rfind("<!", 0) == 0) continue;
+    std::vector<std::pair<std::string, std::string>> decl;
+    for (size_t x = tag.find("xmlns"); x != std::string::npos; x = tag.find("xmlns", x + 5)) {
+      const size_t igual = tag.find('=', x), aspa = tag.find('"', igual), fim = tag.find('"', aspa + 1);
+      decl.emplace_back(tag.substr(x, igual - x), tag.substr(aspa + 1, fim - aspa - 1));
+    }
+    if (tag.size() < 2 || tag[tag.size() - 2] != '/') abertos.push_back(std::move(decl));
+  }
+  std::string doc = envelope.substr(a, b + raiz.size() + 3 - a);
+  const std::string inicio = doc.substr(0, doc.find('>'));
+  std::string extra;
+  for (auto e = abertos.rbegin(); e != abertos.rend(); ++e)
+    for (const auto& [nome, uri] : *e)
+      if (inicio.find(nome + "=") == std::string::npos && extra.find(" " + nome + "=") == std::string::npos)
+        extra += " " + nome + "=\"" + uri + "\"";
+  return doc.insert(raiz.size() + 1, extra);
+}
+
 inline std::string Ler(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
   std::stringstream ss;
