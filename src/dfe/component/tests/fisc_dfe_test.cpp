@@ -220,7 +220,7 @@ TEST_F(Component, GravarEncodingAndErrors) {
   };
   int i = 0;
   for (const auto& c : cases) {
-    std::string nome = "doc" + std::to_string(i++) + ".xml";
+    std::string nome = "doc" + std::to_string(i++) + (c.esperado.rfind(decl, 0) == 0 ? ".xml" : ".txt");
     EXPECT_TRUE(dfe_->Gravar(nome, c.conteudo, (dir_ / "out").string(), c.utf8));
     EXPECT_EQ(ReadText(dir_ / "out" / nome), c.esperado) << nome;
   }

@@ -344,10 +344,18 @@ TEST(CTeEvento, EventsGetOneFileEachAndACorrectionLetterListsItsItems) {
   can.InfEvento.detEvento.nProt = "135260000001234";
   can.InfEvento.detEvento.xJust = "Erro na emissao do conhecimento";
   p.componente.EventoCTe().GerarXml();
-  std::ofstream(pasta / (dfe::RemoverPrefixoChave(cce.InfEvento.Id) + "-procEventoCTe.xml"), std::ios::binary)
-      << p.componente.ProcEventoCTe(cce);
-  std::ofstream(pasta / (dfe::RemoverPrefixoChave(can.InfEvento.Id) + "-procEventoCTe.xml"), std::ios::binary)
-      << p.componente.ProcEventoCTe(can);
+  // Beside each print, the document of its own event (unsigned here: no
+  // certificate in these tests).
+  for (auto* e : {&cce, &can}) {
+    TEventoCTe um;
+    um.Versao = p.componente.EventoCTe().Versao;
+    um.VersaoDF = p.componente.EventoCTe().VersaoDF;
+    um.Evento.New().InfEvento = e->InfEvento;
+    ASSERT_TRUE(um.GerarXml());
+    EXPECT_NE(um.XmlEnvio.find(e->InfEvento.Id), std::string::npos);
+    std::ofstream(pasta / (dfe::RemoverPrefixoChave(e->InfEvento.Id) + "-procEventoCTe.xml"), std::ios::binary)
+        << um.XmlEnvio;
+  }
   p.dacte.ImprimirEVENTOPDF(nullptr);
   const std::string a = (pasta / (dfe::RemoverPrefixoChave(cce.InfEvento.Id) + "-procEventoCTe.pdf")).string();
   const std::string b = (pasta / (dfe::RemoverPrefixoChave(can.InfEvento.Id) + "-procEventoCTe.pdf")).string();

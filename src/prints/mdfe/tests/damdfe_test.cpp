@@ -205,9 +205,16 @@ TEST(MDFeEvento, TwoEventsGiveTwoFilesAndKindsWithoutTextsKeepTheirOwnName) {
   auto& can = evento(dfe::teCancelamento, 1);
   can.InfEvento.detEvento.xJust = "Carga nao embarcada no veiculo";
   p.componente.EventoMDFe().GerarXml();
-  for (auto* e : {&enc, &can})
+  // Beside each print, the document of its own event.
+  for (auto* e : {&enc, &can}) {
+    TEventoMDFe um;
+    um.Versao = p.componente.EventoMDFe().Versao;
+    um.Evento.New().InfEvento = e->InfEvento;
+    ASSERT_TRUE(um.GerarXml());
+    EXPECT_NE(um.XmlEnvio.find(e->InfEvento.Id), std::string::npos);
     std::ofstream(pasta / (dfe::RemoverPrefixoChave(e->InfEvento.Id) + "-procEventoMDFe.xml"), std::ios::binary)
-        << p.componente.EventoMDFe().XmlEnvio;
+        << um.XmlEnvio;
+  }
   p.damdfe.ImprimirEVENTOPDF(nullptr);
   const std::string a = (pasta / (dfe::RemoverPrefixoChave(enc.InfEvento.Id) + "-procEventoMDFe.pdf")).string();
   const std::string b = (pasta / (dfe::RemoverPrefixoChave(can.InfEvento.Id) + "-procEventoMDFe.pdf")).string();
