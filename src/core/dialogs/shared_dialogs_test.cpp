@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
+#include "platform/report/testing/pdf_tools.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 
@@ -12,14 +10,6 @@ namespace quinvo {
 namespace {
 
 using ui::testing::ScriptedDialogs;
-namespace fs = std::filesystem;
-
-fs::path Telas() {
-  const char* env = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path dir = fs::path(env ? env : "/tmp/quinvo-test-output") / "screens";
-  fs::create_directories(dir);
-  return dir;
-}
 
 TEST(InputQueryDoisCampos, OkReturnsBothTextsCancelReturnsNothing) {
   ScriptedDialogs s;
@@ -31,7 +21,7 @@ TEST(InputQueryDoisCampos, OkReturnsBothTextsCancelReturnsNothing) {
     EXPECT_EQ(f.ClientWidth(), 280);
     EXPECT_EQ(f.ClientHeight(), 130 + f.ButtonCancelar->Height() + 20);
     EXPECT_EQ(f.ActiveControl(), f.Edit1);
-    EXPECT_TRUE(ui::testing::Grab(&f, (Telas() / "InputDoisCamposForm.png").string()));
+    EXPECT_TRUE(ui::testing::Grab(&f, (report::testing::TestOutput("screens") / "InputDoisCamposForm.png").string()));
     f.Edit2->SetText("101");
     f.ButtonOK->Click();
   });

@@ -32,11 +32,20 @@ inline fs::path Saida() {
   return fs::path(out ? out : "/tmp/quinvo-test-output") / "nfse";
 }
 
+// The files of a folder copied into another (made when missing), replacing
+// those of the same names; nothing when the first folder is missing.
+inline void CopyFilesInto(const fs::path& de, const fs::path& para) {
+  if (!fs::exists(de)) return;
+  fs::create_directories(para);
+  for (const auto& f : fs::directory_iterator(de))
+    if (f.is_regular_file()) fs::copy_file(f.path(), para / f.path().filename(), fs::copy_options::overwrite_existing);
+}
+
 // The message `raiz` of an envelope as a document of its own: the namespaces
 // the envelope's elements around it declare are declared on its root too, so
 // its signatures (whose canonical form takes them in) verify there as they do
 // in place. "" when the envelope holds no such element.
-inline std::string MensagemDoEnvelope(const std::string& envelope, const std::string& raiz) {
+inline std::string MessageOutOfEnvelope(const std::string& envelope, const std::string& raiz) {
   const size_t a = envelope.find("<" + raiz);
   const size_t b = envelope.find("</" + raiz + ">");
   if (a == std::string::npos || b == std::string::npos) return {};

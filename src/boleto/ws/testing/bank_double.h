@@ -86,13 +86,13 @@ class BankDouble {
     std::filesystem::copy_file(trabalho_ / "requests.jsonl", temp, std::filesystem::copy_options::overwrite_existing, ec);
     if (!ec) std::filesystem::rename(temp, pasta_ / "requests.jsonl", ec);
     std::filesystem::remove_all(trabalho_, ec);
-    GuardarLogDoComponente();
+    KeepComponentLog();
   }
 
  private:
   // <api>/ArqBoletoWS.log: the newest component log of the API's tests
   // (each test keeps its own in <api>/<test>/), whole, with no secret.
-  void GuardarLogDoComponente() const {
+  void KeepComponentLog() const {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path novo;

@@ -150,7 +150,7 @@ TEST_F(NFSeABRASF1, AsynchronousBatchCarriesTheSignedRpsAndReturnsItsProtocol) {
   const size_t a = corpo.find("<EnviarLoteRpsEnvio"), b = corpo.find("</EnviarLoteRpsEnvio>");
   ASSERT_NE(a, std::string::npos) << corpo;
   const std::string lote = corpo.substr(a, b + 21 - a);
-  Gravar(Saida() / "abrasf1-lote-assincrono.xml", MensagemDoEnvelope(corpo, "EnviarLoteRpsEnvio"));
+  Gravar(Saida() / "abrasf1-lote-assincrono.xml", MessageOutOfEnvelope(corpo, "EnviarLoteRpsEnvio"));
   EXPECT_NE(lote.find("<EnviarLoteRpsEnvio xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\">"
                       "<LoteRps Id=\"Lote_7\"><NumeroLote>7</NumeroLote><Cnpj>11222333000181</Cnpj>"
                       "<InscricaoMunicipal>12345</InscricaoMunicipal><QuantidadeRps>1</QuantidadeRps><ListaRps><Rps>"),

@@ -171,7 +171,7 @@ TEST_F(NFSeABRASF2, SynchronousBatchIsSignedOnTheDeclarationAndItsNFSeFiled) {
   const size_t a = corpo.find("<EnviarLoteRpsSincronoEnvio"), b = corpo.find("</EnviarLoteRpsSincronoEnvio>");
   ASSERT_NE(a, std::string::npos);
   const std::string lote = corpo.substr(a, b + 29 - a);
-  Gravar(Saida() / "abrasf2-lote-sincrono.xml", MensagemDoEnvelope(corpo, "EnviarLoteRpsSincronoEnvio"));
+  Gravar(Saida() / "abrasf2-lote-sincrono.xml", MessageOutOfEnvelope(corpo, "EnviarLoteRpsSincronoEnvio"));
   EXPECT_NE(lote.find("<QuantidadeRps>1</QuantidadeRps>"), std::string::npos);
   EXPECT_NE(lote.find("Id=\"Dec_15A\""), std::string::npos);
   // The signature verifies where it is received: in place, inside the
@@ -252,7 +252,7 @@ TEST_F(NFSeABRASF2, SubstitutionSendsTheSignedCancellationWithTheNewRps) {
   const size_t a = corpo.find("<SubstituirNfseEnvio");
   ASSERT_NE(a, std::string::npos);
   const std::string env = corpo.substr(a, corpo.find("</SubstituirNfseEnvio>") + 22 - a);
-  Gravar(Saida() / "abrasf2-lote-substituicao.xml", MensagemDoEnvelope(corpo, "SubstituirNfseEnvio"));
+  Gravar(Saida() / "abrasf2-lote-substituicao.xml", MessageOutOfEnvelope(corpo, "SubstituirNfseEnvio"));
   EXPECT_NE(env.find("Id=\"Canc_1122233300018112345900\""), std::string::npos);
   Gravar(Saida() / "abrasf2-envelope-substituicao.xml", corpo);
   EXPECT_EQ(VerificarAssinatura(corpo, "http://www.abrasf.org.br/nfse.xsd:InfPedidoCancelamento", mock_->Ca()), "");

@@ -72,11 +72,8 @@ class NFSeApiPropria : public ::testing::Test {
     if (!propria_ || !principal_) return;
     Gravar(saida_ / "mock-log.jsonl", log);
     fs::create_directories(saida_ / "requests");
-    if (fs::exists(saida_ / "saved"))
-      for (const auto& f : fs::directory_iterator(saida_ / "saved"))
-        if (f.is_regular_file())
-          fs::copy_file(f.path(), saida_ / "requests" / f.path().filename(), fs::copy_options::overwrite_existing);
-    ExpectNoSecretsIn(saida_, kQvSegredos);
+    CopyFilesInto(saida_ / "saved", saida_ / "requests");
+    ExpectNoSecretsIn(saida_, kQvSecrets);
   }
   std::unique_ptr<TFiscNFSeX> Componente(const std::string& url) {
     auto c = NovoComponente("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=" + provedor_ +

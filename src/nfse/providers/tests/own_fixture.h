@@ -74,12 +74,7 @@ class NFSeOwn : public ::testing::TestWithParam<P> {
         f << json{{"method", p["method"]}, {"path", p["path"]}, {"content_type", p["content_type"]},
                   {"soap_action", p["soap_action"]}, {"body", Mascarar(p["body"])}}.dump() << "\n";
     }
-    if (fs::exists(saida_ / "saved")) {
-      fs::create_directories(saida_ / "requests");
-      for (const auto& e : fs::directory_iterator(saida_ / "saved"))
-        if (e.is_regular_file()) fs::copy_file(e.path(), saida_ / "requests" / e.path().filename(),
-                                               fs::copy_options::overwrite_existing);
-    }
+    CopyFilesInto(saida_ / "saved", saida_ / "requests");
     mock_.reset();
     fs::remove_all(mockDir_);
   }

@@ -42,7 +42,7 @@ inline void ExpectNoSecretsIn(const fs::path& pasta, std::span<const char* const
 }
 
 // The secrets of the fake credentials.
-inline constexpr const char* kQvSegredos[] = {kQvSenha, kQvChaveAcesso, kQvChaveAutoriz, kQvFraseSecr};
+inline constexpr const char* kQvSecrets[] = {kQvSenha, kQvChaveAcesso, kQvChaveAutoriz, kQvFraseSecr};
 
 // A case of one provider class: its folder under the class's output, the
 // double (its raw log in a temporary folder: the wire holds passwords). Only
@@ -73,12 +73,8 @@ class TCasoProprio {
       Gravar(caso_ / "mock-log.jsonl", log);
       if (principal_) Gravar(saida_ / "mock-log.jsonl", log);
     }
-    if (principal_ && fs::exists(caso_ / "requests")) {
-      fs::create_directories(saida_ / "requests");
-      for (auto& f : fs::directory_iterator(caso_ / "requests"))
-        fs::copy_file(f.path(), saida_ / "requests" / f.path().filename(), fs::copy_options::overwrite_existing);
-    }
-    ExpectNoSecretsIn(caso_, kQvSegredos);
+    if (principal_) CopyFilesInto(caso_ / "requests", saida_ / "requests");
+    ExpectNoSecretsIn(caso_, kQvSecrets);
     mock_.reset();
     fs::remove_all(mockDir_);
   }

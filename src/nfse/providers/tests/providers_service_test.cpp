@@ -51,7 +51,7 @@ constexpr const char* kWSFraseSecr = "QvFrase&<\"3";
 constexpr const char* kWSChaveAcesso = "QvChave&<\"4";
 constexpr const char* kWSChaveAutoriz = "QvAutoriz&<\"5";
 // The issuer's secrets of either set of fake credentials.
-constexpr const char* kSegredos[] = {kWSSenha,
+constexpr const char* kSecrets[] = {kWSSenha,
                                      kWSFraseSecr,
                                      kWSChaveAcesso,
                                      kWSChaveAutoriz,
@@ -66,7 +66,7 @@ constexpr const char* kAcao = "http://ws.municipio.test/acao/";
 // The issuer's secrets masked in a text the tests leave on disk, in every
 // form a request or the double's JSON log carries them.
 std::string SemCredenciais(std::string t) {
-  for (const char* s : kSegredos) {
+  for (const char* s : kSecrets) {
     const std::string escapado = dfe::texto::EscaparXml(s), json_ = json(std::string(s)).dump();
     // As text of an element, the quotes left as they are.
     const std::string texto = dfe::EscaparTagsXml(dfe::texto::Substituir(s, "&", "&amp;"));
@@ -459,9 +459,9 @@ const TClasse kClasses[] = {
 // The classes of the providers with layouts of their own that are these
 // rows: their issuer has the own layouts' fake credentials, and their round
 // trip leaves the own layouts' folder too.
-constexpr std::string_view kClassesProprias[] = {"Infisc201", "Infisc203", "ISSDSF203", "ISSCampinas203"};
+constexpr std::string_view kOwnLayoutClasses[] = {"Infisc201", "Infisc203", "ISSDSF203", "ISSCampinas203"};
 
-bool Propria(const TClasse& k) { return std::ranges::find(kClassesProprias, k.nome) != std::end(kClassesProprias); }
+bool IsOwnLayoutClass(const TClasse& k) { return std::ranges::find(kOwnLayoutClasses, k.nome) != std::end(kOwnLayoutClasses); }
 
 TClasse Classe(std::string_view nome) {
   for (const auto& k : kClasses)
@@ -497,7 +497,7 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
     // vendors take them in headers or messages), in JSON's spelling too.
     if (mock_ && fs::exists(mock_->Log())) {
       std::string log = c_ ? c_->Configuracoes().Geral().Emitente.SemCredenciais(Ler(mock_->Log())) : Ler(mock_->Log());
-      for (const char* s : kSegredos)
+      for (const char* s : kSecrets)
         for (std::string forma : {std::string(s), dfe::texto::EscaparXml(s),
                                   dfe::EscaparTagsXml(dfe::texto::Substituir(s, "&", "&amp;"))}) {
           for (size_t p = 0; (p = forma.find('"', p)) != std::string::npos; p += 2) forma.insert(p, "\\");
@@ -506,7 +506,7 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
       log = SemCredenciais(log);
       Gravar(saida_ / "log.jsonl", log);
       fs::remove(mock_->Log());
-      if (principal_ && Propria(GetParam())) PastaPropria(log);
+      if (principal_ && IsOwnLayoutClass(GetParam())) WriteOwnLayoutFolder(log);
     }
     std::ofstream f(saida_ / "answers.tsv", std::ios::binary | std::ios::trunc);
     f << "scenario\tservice\tSucesso\tcodes\ttext\n";
@@ -515,17 +515,15 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
 
   // The own layouts' folder of the class: the component's copies as
   // requests/ and the masked log as mock-log.jsonl; none holds a secret.
-  void PastaPropria(const std::string& log) {
+  void WriteOwnLayoutFolder(const std::string& log) {
     std::string nome = GetParam().nome;
     std::ranges::transform(nome, nome.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
     const fs::path pasta = SaidaProvedores() / nome;
     fs::remove_all(pasta);
     fs::create_directories(pasta / "requests");
     Gravar(pasta / "mock-log.jsonl", log);
-    if (fs::exists(saida_ / "saved"))
-      for (const auto& f : fs::directory_iterator(saida_ / "saved"))
-        if (f.is_regular_file()) fs::copy_file(f.path(), pasta / "requests" / f.path().filename());
-    nfse::testing::ExpectNoSecretsIn(pasta, kSegredos);
+    nfse::testing::CopyFilesInto(saida_ / "saved", pasta / "requests");
+    nfse::testing::ExpectNoSecretsIn(pasta, kSecrets);
   }
 
   std::unique_ptr<TFiscNFSeX> Componente(const std::string& url, const std::string& extra = {}) {
@@ -545,7 +543,7 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
     e.WSFraseSecr = kWSFraseSecr;
     e.WSChaveAcesso = kWSChaveAcesso;
     e.WSChaveAutoriz = kWSChaveAutoriz;
-    if (Propria(k)) nfse::testing::CredenciaisFalsas(e);
+    if (IsOwnLayoutClass(k)) nfse::testing::CredenciaisFalsas(e);
     c->Configuracoes().Geral().SetCodigoMunicipio(3106200);
     // The vendors' schemas are not among the published sets here.
     if (c->Provider()) c->Provider()->ConfigSchemas().Validar = false;

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "platform/crypto/encoding.h"
+#include "platform/report/testing/pdf_tools.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "support/forms/enviar_email_form.h"
@@ -30,12 +31,7 @@ class CancelamentoNFe : public FormsNFe {
     return f;
   }
   // Where the screenshots go.
-  static fs::path Telas() {
-    const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-    const fs::path telas = fs::path(out ? out : "/tmp/quinvo-test-output") / "screens";
-    fs::create_directories(telas);
-    return telas;
-  }
+  static fs::path Telas() { return report::testing::TestOutput("screens"); }
   static void Sai(TCancelarNFForm1& f, const std::string& numero) {
     f.Edit1->SetText(numero);
     f.Edit1Exit();

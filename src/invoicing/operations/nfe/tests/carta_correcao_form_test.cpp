@@ -7,6 +7,7 @@
 #include "invoicing/operations/nfe/fiscal_files.h"
 #include "invoicing/operations/nfe/forms/carta_correcao_nfe_form.h"
 #include "invoicing/operations/nfe/forms/menu_carta_correcao_form.h"
+#include "platform/report/testing/pdf_tools.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "support/forms/enviar_email_form.h"
@@ -56,12 +57,7 @@ class CartaCorrecao : public FormsNFe {
     return out;
   }
   // Where the screenshots go.
-  static fs::path Telas() {
-    const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-    const fs::path telas = fs::path(out ? out : "/tmp/quinvo-test-output") / "screens";
-    fs::create_directories(telas);
-    return telas;
-  }
+  static fs::path Telas() { return report::testing::TestOutput("screens"); }
   static fs::path PastaCCe() { return nfe::test::PastaSchemas("cce", {"nfe_evento_cce/v1_0"}); }
   int venda_ = 0;
   std::string chave_;
