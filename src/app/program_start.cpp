@@ -136,6 +136,7 @@ int ExecutaPrograma(int argc, char** argv) {
     guard.on = true;
   }
   std::srand(static_cast<unsigned>(std::time(nullptr)));
+  ui::Application->TerminateOnSignals();
 
   // One copy per user session, whatever the executable is called.
   if (!ObtemInstanciaUnica()) {

@@ -178,4 +178,46 @@ TEST(ProgramStart, AFirstStartStoppedMidwayIsCompletedByTheNext) {
   EsperaPrimeiroInicio(t, r);
 }
 
+// The end of the session and Ctrl+C end a running program as closing its
+// main window does: with its own exit, not killed, and not left running.
+TEST(ProgramStart, TheSessionsEndAndCtrlCEndTheRunningProgram) {
+  ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
+  TempDir t;
+  std::vector<std::string> env;
+  for (const std::string& e : Env(t))
+    if (e.rfind("QUINVO_SAIR_APOS_INICIO=", 0) != 0) env.push_back(e);
+  const fs::path lock = t.path / "run" / "Quinvo.exe.lock";
+  for (int sinal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sinal);
+    fs::remove(lock);
+    pid_t pid = Spawn({kProgram.string()}, env, t.path / "stderr.txt");
+    // The session lock is taken once the program handles the signals.
+    for (int i = 0; i < 600 && !fs::exists(lock); ++i) usleep(50 * 1000);
+    ASSERT_TRUE(fs::exists(lock));
+    int status = 0;
+    pid_t fim = 0;
+    // Sent again until it ends: one that comes during the start ends the
+    // program when its loop begins.
+    for (int i = 0; i < 400 && fim == 0; ++i) {
+      kill(pid, sinal);
+      usleep(250 * 1000);
+      fim = waitpid(pid, &status, WNOHANG);
+    }
+    if (fim == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      FAIL() << "still running after the signal\n" << ReadFile(t.path / "stderr.txt");
+    }
+    EXPECT_TRUE(WIFEXITED(status)) << ReadFile(t.path / "stderr.txt");
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << ReadFile(t.path / "stderr.txt");
+  }
+  // The database the first run made is whole.
+  quinvo::db::FbConnection c;
+  c.Database = (t.path / "root" / "Dados" / "DADOS_Quinvo.FDB").string();
+  c.Password = "masterkey";
+  c.Connect();
+  EXPECT_TRUE(c.Ping());
+  c.Disconnect();
+}
+
 }  // namespace

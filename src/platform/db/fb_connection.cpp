@@ -1,12 +1,14 @@
 #include "platform/db/fb_connection.h"
 
 #include <ibase.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 
 #include "platform/base/text.h"
 #include "platform/db/query.h"
@@ -775,6 +777,27 @@ bool FbConnection::Connected() const { return impl_->db != 0; }
 
 int FbConnection::ExplicitLockTimeout() const { return std::clamp(LockTimeout, 0, 3600); }
 
+namespace {
+
+// The dispositions of the termination signals, put back when it goes.
+class KeepTerminationSignals {
+ public:
+  KeepTerminationSignals() {
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], nullptr, &saved_[i]);
+  }
+  ~KeepTerminationSignals() {
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &saved_[i], nullptr);
+  }
+  KeepTerminationSignals(const KeepTerminationSignals&) = delete;
+  KeepTerminationSignals& operator=(const KeepTerminationSignals&) = delete;
+
+ private:
+  static constexpr int kSignals[] = {SIGINT, SIGTERM};
+  struct sigaction saved_[std::size(kSignals)] {};
+};
+
+}  // namespace
+
 void FbConnection::Attach(bool create, int page_size, std::string_view charset) {
   if (Connected()) return;
   if (BeforeConnect) BeforeConnect(this);
@@ -831,8 +854,15 @@ void FbConnection::Attach(bool create, int page_size, std::string_view charset) 
   std::string path = ConnectionString();
   ISC_STATUS_ARRAY st;
   isc_db_handle db = 0;
-  ISC_STATUS r = create ? isc_create_database(st, 0, path.c_str(), &db, static_cast<short>(dpb.b.size()), dpb.b.data(), 0)
-                        : isc_attach_database(st, 0, path.c_str(), &db, static_cast<short>(dpb.b.size()), dpb.b.data());
+  ISC_STATUS r;
+  {
+    // The client library takes SIGINT and SIGTERM on its first connection,
+    // to shut its engine down and nothing else: the process would keep
+    // running without it. What the process had set stays.
+    KeepTerminationSignals keep;
+    r = create ? isc_create_database(st, 0, path.c_str(), &db, static_cast<short>(dpb.b.size()), dpb.b.data(), 0)
+               : isc_attach_database(st, 0, path.c_str(), &db, static_cast<short>(dpb.b.size()), dpb.b.data());
+  }
   if (r) ThrowStatus(st, *cp);
   impl_->db = db;
   impl_->generation++;

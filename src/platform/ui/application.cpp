@@ -6,7 +6,15 @@
 #include <QMetaObject>
 #include <QScreen>
 #include <QThread>
+#include <QSocketNotifier>
 #include <QWidget>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/ui/control.h"
 #include "platform/ui/dialogs.h"
@@ -58,6 +66,38 @@ void TApplication::Run() {
 void TApplication::Terminate() {
   terminated_ = true;
   QCoreApplication::exit(0);
+}
+
+namespace {
+
+// The handler only writes a byte; the loop reads it and ends the program.
+int g_signal_pipe[2] = {-1, -1};
+
+void OnTerminationSignal(int) {
+  const int saved = errno;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t n = ::write(g_signal_pipe[1], &byte, 1);
+  errno = saved;
+}
+
+}  // namespace
+
+void TApplication::TerminateOnSignals() {
+  if (g_signal_pipe[0] < 0) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, g_signal_pipe) != 0) return;
+    auto* notifier = new QSocketNotifier(g_signal_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [this] {
+      char buf[64];
+      while (::read(g_signal_pipe[0], buf, sizeof buf) > 0) {
+      }
+      Terminate();
+    });
+  }
+  struct sigaction sa {};
+  sa.sa_handler = OnTerminationSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  for (int s : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(s, &sa, nullptr);
 }
 
 void TApplication::ProcessMessages() {

@@ -44,6 +44,11 @@ class TApplication : public TComponent {
   void Run();
   void Terminate();
   bool Terminated() const { return terminated_; }
+  // The end of the session (SIGTERM), Ctrl+C (SIGINT) and a closed terminal
+  // (SIGHUP) end the program as Terminate does, its windows and connections
+  // closed on the way out; a signal before the loop ends it once the loop
+  // starts. Needs the QApplication.
+  void TerminateOnSignals();
   void ProcessMessages();
   void Minimize();
 

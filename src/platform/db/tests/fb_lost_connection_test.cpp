@@ -2,6 +2,8 @@
 // disconnect and connect once the server is back.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
@@ -167,6 +169,30 @@ TEST(FbTemplateTest, CopiesStartFromTheTemplateAndStayApart) {
     st->Fetch(row);
     EXPECT_EQ(row[0].ToInt64(), db == a.get() ? 2 : 1);
   }
+}
+// The client library's first connection in a process takes SIGINT and
+// SIGTERM to shut its engine down, and the process would keep running
+// without it; the process's own handling and the default stay instead.
+void Marked(int) {}
+
+TEST(FbSignals, TheFirstConnectionLeavesTheProcessSignalsAsTheyWere) {
+  struct sigaction mine {};
+  mine.sa_handler = Marked;
+  sigemptyset(&mine.sa_mask);
+  struct sigaction before {}, term {};
+  ::sigaction(SIGINT, &mine, &before);
+  ::sigaction(SIGTERM, nullptr, &term);
+  {
+    // This process's first connection (each test runs in a process of its own).
+    testing::FbTestDatabase t;
+    auto second = t.Attach();
+    EXPECT_TRUE(second->Connected());
+  }
+  struct sigaction now {};
+  ::sigaction(SIGINT, &before, &now);
+  EXPECT_EQ(now.sa_handler, &Marked);
+  ::sigaction(SIGTERM, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, term.sa_handler);
 }
 }  // namespace
 }  // namespace quinvo::db
