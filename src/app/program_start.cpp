@@ -19,6 +19,7 @@
 #include "core/dialogs/console_dialogs.h"
 #include "core/system/single_instance.h"
 #include "core/text/text_routines.h"
+#include "platform/db/fb_connection.h"
 #include "platform/os/paths.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
@@ -137,6 +138,7 @@ int ExecutaPrograma(int argc, char** argv) {
   }
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   ui::Application->TerminateOnSignals();
+  db::LoadClientLibrary();
 
   // One copy per user session, whatever the executable is called.
   if (!ObtemInstanciaUnica()) {

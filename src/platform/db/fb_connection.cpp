@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <mutex>
 
 #include "platform/base/text.h"
 #include "platform/db/query.h"
@@ -798,6 +799,22 @@ class KeepTerminationSignals {
 
 }  // namespace
 
+void LoadClientLibrary() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    // The library takes SIGINT and SIGTERM on its first call, to shut its
+    // engine down and nothing else: the process would keep running without
+    // it. That first call is this one, which fails at once (no file), so
+    // that what the process had set stays, and a long first connection
+    // (a database made) is no time when the signals are the library's.
+    EnsureEmbeddedFolders();
+    KeepTerminationSignals keep;
+    ISC_STATUS_ARRAY st;
+    isc_db_handle db = 0;
+    if (isc_attach_database(st, 0, "", &db, 0, nullptr) == 0) isc_detach_database(st, &db);
+  });
+}
+
 void FbConnection::Attach(bool create, int page_size, std::string_view charset) {
   if (Connected()) return;
   if (BeforeConnect) BeforeConnect(this);
@@ -854,15 +871,9 @@ void FbConnection::Attach(bool create, int page_size, std::string_view charset) 
   std::string path = ConnectionString();
   ISC_STATUS_ARRAY st;
   isc_db_handle db = 0;
-  ISC_STATUS r;
-  {
-    // The client library takes SIGINT and SIGTERM on its first connection,
-    // to shut its engine down and nothing else: the process would keep
-    // running without it. What the process had set stays.
-    KeepTerminationSignals keep;
-    r = create ? isc_create_database(st, 0, path.c_str(), &db, static_cast<short>(dpb.b.size()), dpb.b.data(), 0)
-               : isc_attach_database(st, 0, path.c_str(), &db, static_cast<short>(dpb.b.size()), dpb.b.data());
-  }
+  LoadClientLibrary();
+  ISC_STATUS r = create ? isc_create_database(st, 0, path.c_str(), &db, static_cast<short>(dpb.b.size()), dpb.b.data(), 0)
+                        : isc_attach_database(st, 0, path.c_str(), &db, static_cast<short>(dpb.b.size()), dpb.b.data());
   if (r) ThrowStatus(st, *cp);
   impl_->db = db;
   impl_->generation++;

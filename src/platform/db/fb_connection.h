@@ -81,8 +81,13 @@ class FbConnection : public Connection {
 
 // Points the embedded engine's lock and temp folders at `folder` (sets
 // FIREBIRD_LOCK and FIREBIRD_TMP when they are unset, creating the folder).
-// Called by the first embedded connect with a folder below the system
+// Called by the client library's set-up with a folder below the system
 // temp folder.
 void SetEmbeddedWorkFolder(const std::string& folder);
+// Sets the client library up now, as the first connection would, keeping
+// the process's handling of SIGINT and SIGTERM (the library takes them on
+// its first call, to shut its engine down). A program that handles those
+// signals calls it early; every connection calls it first.
+void LoadClientLibrary();
 
 }  // namespace quinvo::db
