@@ -15,6 +15,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfse/core/configuracoes_nfse.h"
+#include "platform/crypto/encoding.h"
 
 namespace quinvo::nfse {
 
@@ -173,6 +174,10 @@ std::string TFiscNFSeXWebservice::ConsultarSeqRps(const std::string&, const std:
 }
 std::string TFiscNFSeXWebservice::ObterDANFSE(const std::string&, const std::string&) { NaoImplementado("Obter DANFSE"); }
 
+std::string AutorizacaoBasic(const TEmitenteConfNFSe& e) {
+  return crypto::Base64Encode(texto::Utf8ParaWin1252(e.WSUser + ":" + e.WSSenha));
+}
+
 std::string TFiscNFSeXWebservice::SemCredenciais(std::string texto_) const {
   const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
   // Also as the messages carry them: escaped once as text, escaped again
@@ -183,7 +188,9 @@ std::string TFiscNFSeXWebservice::SemCredenciais(std::string texto_) const {
     for (const std::string& forma : {escapado, dfe::EscaparTagsXml(escapado), *s})
       texto_ = texto::Substituir(texto_, forma, "********");
   }
-  for (const std::string& forma : FormasCredenciais())
+  std::vector<std::string> formas = FormasCredenciais();
+  if (BasicAuthorization()) formas.push_back(AutorizacaoBasic(e));
+  for (const std::string& forma : formas)
     if (!forma.empty()) texto_ = texto::Substituir(texto_, forma, "********");
   return texto_;
 }
@@ -205,18 +212,7 @@ void TFiscNFSeXWebservice::SalvarCopia(const std::string& conteudo, const std::s
   // The credentials never reach a copy on disk.
   std::string copia = FOwner.ConfiguracoesNFSe().Geral().Emitente.SemCredenciais(conteudo);
   // The writer's empty-content marks are no part of what went.
-  copia = texto::Substituir(copia, "<-><->", "");
-  const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
-  // Also as the messages carry them: escaped once as text, escaped again
-  // inside an escaped message.
-  for (const std::string* s : {&e.WSSenha, &e.WSChaveAcesso, &e.WSChaveAutoriz, &e.WSFraseSecr}) {
-    if (s->empty()) continue;
-    const std::string escapado = texto::EscaparXml(*s);
-    for (const std::string& forma : {escapado, dfe::EscaparTagsXml(escapado), *s})
-      copia = texto::Substituir(copia, forma, "********");
-  }
-  for (const std::string& forma : FormasCredenciais())
-    if (!forma.empty()) copia = texto::Substituir(copia, forma, "********");
+  copia = SemCredenciais(texto::Substituir(copia, "<-><->", ""));
   const std::string extensao = Extensao(formato, copia);
   const std::string nome = Prefixo + "-" + stem + (soap ? "-soap" : "") + extensao;
   std::string pasta = Path;
@@ -305,7 +301,7 @@ void TFiscNFSeXWebservice::SetHeaders(std::vector<std::string>& headers) {
   const bool propria = std::any_of(CabecalhosExtras.begin(), CabecalhosExtras.end(),
                                    [](const std::string& hd) { return hd.rfind("Authorization:", 0) == 0; });
   if (p && p->ConfigGeral().UseAuthorizationHeader && !propria)
-    headers.push_back("Authorization: " + e.WSChaveAutoriz);
+    headers.push_back("Authorization: " + (BasicAuthorization() ? "Basic " + AutorizacaoBasic(e) : e.WSChaveAutoriz));
   for (const auto& hd : CabecalhosExtras) headers.push_back(hd);
 }
 
@@ -440,9 +436,14 @@ uint32_t Aleatorio() {
 
 }  // namespace
 
+namespace {
+constexpr std::string_view kJson = "application/json";
+}  // namespace
+
 TFiscNFSeXWebserviceMulti1::TFiscNFSeXWebserviceMulti1(IFiscNFSeX& AOwner, TMetodo AMetodo, std::string AURL,
-                                                       std::string AMethod, std::string)
-    : TFiscNFSeXWebservice(AOwner, AMetodo, std::move(AURL), std::move(AMethod), "multipart/form-data") {}
+                                                       std::string AMethod, std::string AMimeType)
+    : TFiscNFSeXWebservice(AOwner, AMetodo, std::move(AURL), std::move(AMethod),
+                           AMimeType == kJson ? std::move(AMimeType) : "multipart/form-data") {}
 
 void TFiscNFSeXWebserviceMulti1::DefinirAleatorio(std::function<uint32_t()> fonte) {
   std::lock_guard<std::mutex> l(gAleatorioMutex);
@@ -476,6 +477,7 @@ std::string TFiscNFSeXWebserviceMulti1::MontarFormulario(const std::vector<TPart
 
 std::string TFiscNFSeXWebserviceMulti1::DefinirMsgEnvio(const std::string& Message, const std::string&,
                                                         const std::string&, const std::vector<std::string>&) {
+  if (FMimeType == kJson) return Message;
   const auto& g = FOwner.ConfiguracoesNFSe().Geral();
   const std::string login = texto::TrimFisc(g.Emitente.WSUser), senha = texto::TrimFisc(g.Emitente.WSSenha);
   for (const auto& [valor, nome] : {std::pair{&login, "WSUser"}, {&senha, "WSSenha"}})
@@ -517,8 +519,12 @@ std::vector<std::string> TFiscNFSeXWebserviceRest2::FormasCredenciais() const {
 }
 
 TFiscNFSeXWebserviceMulti2::TFiscNFSeXWebserviceMulti2(IFiscNFSeX& AOwner, TMetodo AMetodo, std::string AURL,
-                                                       std::string AMethod, std::string)
+                                                       std::string AMethod, std::string AMimeType)
     : TFiscNFSeXWebserviceNoSoap(AOwner, AMetodo, std::move(AURL), std::move(AMethod)) {
+  if (AMimeType == kJson) {
+    FMimeType = std::move(AMimeType);
+    return;
+  }
   std::random_device rd;
   std::uniform_int_distribution<long> d(0, 2147483646L);
   char hex[16];
@@ -529,6 +535,7 @@ TFiscNFSeXWebserviceMulti2::TFiscNFSeXWebserviceMulti2(IFiscNFSeX& AOwner, TMeto
 
 std::string TFiscNFSeXWebserviceMulti2::DefinirMsgEnvio(const std::string& Message, const std::string&,
                                                         const std::string&, const std::vector<std::string>&) {
+  if (FMimeType == kJson) return Message;
   const std::string arquivo = GerarPrefixoArquivo() + "-" + FArqEnv + ".xml";
   const char* crlf = "\r\n";
   return "--" + FBoundary + crlf + "Content-Type: text/xml; charset=Cp1252; name=" + arquivo + crlf +

@@ -15,6 +15,12 @@
 
 namespace quinvo::nfse {
 
+struct TEmitenteConfNFSe;
+
+// The Basic authorization of the issuer's web-service user: Base64 of
+// user ":" password in WIN1252.
+std::string AutorizacaoBasic(const TEmitenteConfNFSe& e);
+
 class TFiscNFSeXWebservice {
  public:
   TFiscNFSeXWebservice(IFiscNFSeX& AOwner, TMetodo AMetodo, std::string AURL, std::string AMethod = "POST",
@@ -95,6 +101,10 @@ class TFiscNFSeXWebservice {
   // provider asks for it, then CabecalhosExtras. A vendor with headers of
   // its own replaces it.
   virtual void SetHeaders(std::vector<std::string>& headers);
+  // Whether that "Authorization" header carries the Basic form of the
+  // issuer's user and password (AutorizacaoBasic) in place of WSChaveAutoriz;
+  // the form is masked in the copies too.
+  virtual bool BasicAuthorization() const { return false; }
   // Forms of the credentials a vendor's messages carry beyond the values
   // themselves (a digest of the password), masked in the copies too.
   virtual std::vector<std::string> FormasCredenciais() const { return {}; }
@@ -182,7 +192,8 @@ class TFiscNFSeXWebserviceRest : public TFiscNFSeXWebserviceNoSoap {
 
 // A multipart form posted as "multipart/form-data" (the MIME type given is
 // replaced): the issuer's login, its password and the message as a file
-// part. The boundary is eight hexadecimal digits of a random number and
+// part. A call made as "application/json" (a printed form fetched from the
+// vendor's API) is no form: its message goes as it is. The boundary is eight hexadecimal digits of a random number and
 // "_Synapse_boundary", drawn again while a part holds it.
 class TFiscNFSeXWebserviceMulti1 : public TFiscNFSeXWebservice {
  public:
@@ -227,7 +238,8 @@ class TFiscNFSeXWebserviceRest2 : public TFiscNFSeXWebserviceNoSoap {
 };
 
 // The message as the one file part of a multipart form ("<prefix>-<stem>.xml",
-// text/xml in Windows-1252), whatever content type was given.
+// text/xml in Windows-1252), whatever content type was given but
+// "application/json", whose message goes as it is (as with Multi1).
 class TFiscNFSeXWebserviceMulti2 : public TFiscNFSeXWebserviceNoSoap {
  public:
   TFiscNFSeXWebserviceMulti2(IFiscNFSeX& AOwner, TMetodo AMetodo, std::string AURL, std::string AMethod = "POST",

@@ -24,7 +24,6 @@ namespace quinvo::nfse {
 
 namespace texto = dfe::texto;
 using dfe::TFiscXmlNode;
-using provedores::AutorizacaoBasic;
 using nlohmann::json;
 
 namespace {
@@ -94,34 +93,6 @@ std::string NormalizarResposta(const std::string& resposta) {
 }
 
 }  // namespace ipm
-
-// ---- web services --------------------------------------------------------------
-
-template <class B>
-TWebserviceIpm<B>::TWebserviceIpm(IFiscNFSeX& o, TMetodo m, std::string url, std::string metodo, std::string mime)
-    : B(o, m, std::move(url), std::move(metodo)), FMimeTypeOriginal(std::move(mime)) {
-  if (Danfse()) this->FMimeType = FMimeTypeOriginal;
-}
-
-template <class B>
-std::string TWebserviceIpm<B>::DefinirMsgEnvio(const std::string& Message, const std::string& a, const std::string& h,
-                                               const std::vector<std::string>& ns) {
-  return Danfse() ? Message : B::DefinirMsgEnvio(Message, a, h, ns);
-}
-
-template class TWebserviceIpm<TFiscNFSeXWebserviceMulti1>;
-template class TWebserviceIpm<TFiscNFSeXWebserviceMulti2>;
-
-void TFiscNFSeXWebserviceIPM101::SetHeaders(std::vector<std::string>& headers) {
-  IFiscNFSeXProvider* p = FOwner.Provider();
-  if (p && p->ConfigGeral().UseAuthorizationHeader)
-    headers.push_back("Authorization: Basic " + AutorizacaoBasic(FOwner.ConfiguracoesNFSe().Geral().Emitente));
-  for (const auto& hd : CabecalhosExtras) headers.push_back(hd);
-}
-
-std::vector<std::string> TFiscNFSeXWebserviceIPM101::FormasCredenciais() const {
-  return {AutorizacaoBasic(FOwner.ConfiguracoesNFSe().Geral().Emitente)};
-}
 
 // ---- provider: settings and converters -------------------------------------------
 

@@ -79,7 +79,7 @@ struct TRetornoIpm {
 template <class B>
 class TWebserviceIpm : public B {
  public:
-  TWebserviceIpm(IFiscNFSeX& o, TMetodo m, std::string url, std::string metodo, std::string mime);
+  using B::B;
   std::string GerarNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
   std::string ConsultarLote(const std::string&, const std::string& m) override { return Chamar(m); }
   std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override { return Chamar(m); }
@@ -88,17 +88,13 @@ class TWebserviceIpm : public B {
   std::string ObterDANFSE(const std::string&, const std::string& m) override { return Chamar(m); }
 
  protected:
-  std::string DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
-                              const std::string& SoapHeader, const std::vector<std::string>& namespaces) override;
   std::string TratarXmlRetornado(const std::string& aXML) override { return ipm::NormalizarResposta(aXML); }
-  bool Danfse() const { return FMimeTypeOriginal == "application/json"; }
 
  private:
   std::string Chamar(const std::string& m) {
     this->MsgOrig = m;
     return this->Executar({}, m, {}, {});
   }
-  std::string FMimeTypeOriginal;
 };
 
 // 1.00: the form of login, senha and f1 (both credentials required).
@@ -113,8 +109,7 @@ class TFiscNFSeXWebserviceIPM101 : public TWebserviceIpm<TFiscNFSeXWebserviceMul
   using TWebserviceIpm::TWebserviceIpm;
 
  protected:
-  void SetHeaders(std::vector<std::string>& headers) override;
-  std::vector<std::string> FormasCredenciais() const override;
+  bool BasicAuthorization() const override { return true; }
 };
 
 class TFiscNFSeProviderIPM : public TOwnLayoutProvider {
@@ -224,8 +219,7 @@ class TFiscNFSeXWebserviceIPM204 : public TFiscNFSeXWebserviceMisto1 {
 
  protected:
   std::string TratarXmlRetornado(const std::string& aXML) override { return ipm::NormalizarResposta204(aXML); }
-  void SetHeaders(std::vector<std::string>& headers) override;
-  std::vector<std::string> FormasCredenciais() const override;
+  bool BasicAuthorization() const override { return true; }
 
  private:
   std::string Operar(const char* elemento, const char* resposta, bool teste, const std::string& m);

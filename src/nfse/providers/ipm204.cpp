@@ -15,7 +15,6 @@ namespace quinvo::nfse {
 
 namespace texto = dfe::texto;
 using dfe::TFiscXmlNode;
-using provedores::AutorizacaoBasic;
 using nlohmann::json;
 
 namespace {
@@ -182,17 +181,6 @@ std::string TFiscNFSeXWebserviceIPM204::SubstituirNFSe(const std::string&, const
 std::string TFiscNFSeXWebserviceIPM204::ObterDANFSE(const std::string&, const std::string& m) {
   MsgOrig = m;
   return Executar({}, m, {}, {});
-}
-
-void TFiscNFSeXWebserviceIPM204::SetHeaders(std::vector<std::string>& headers) {
-  IFiscNFSeXProvider* p = FOwner.Provider();
-  if (p && p->ConfigGeral().UseAuthorizationHeader)
-    headers.push_back("Authorization: Basic " + AutorizacaoBasic(FOwner.ConfiguracoesNFSe().Geral().Emitente));
-  for (const auto& hd : CabecalhosExtras) headers.push_back(hd);
-}
-
-std::vector<std::string> TFiscNFSeXWebserviceIPM204::FormasCredenciais() const {
-  return {AutorizacaoBasic(FOwner.ConfiguracoesNFSe().Geral().Emitente)};
 }
 
 // ---- provider ------------------------------------------------------------------

@@ -110,10 +110,6 @@ bool EhXml(const std::string& s) {
 
 }  // namespace
 
-std::string AutorizacaoBasic(const TEmitenteConfNFSe& e) {
-  return crypto::Base64Encode(texto::Utf8ParaWin1252(e.WSUser + ":" + e.WSSenha));
-}
-
 std::string DecodificarEntidades(std::string s) {
   // "&amp;" first over the whole text (so "&amp;lt;" ends as "<"), then the
   // rest in one pass.

@@ -24,9 +24,6 @@ std::string Limpar(std::string_view cadeia, const std::string& resposta,
 // The entity decoding step ("&amp;" first, then the tags, quotes, the
 // Portuguese letters and "&apos;").
 std::string DecodificarEntidades(std::string s);
-// The Basic authorization of the issuer's web-service user: Base64 of
-// user ":" password in WIN1252.
-std::string AutorizacaoBasic(const TEmitenteConfNFSe& e);
 
 // One operation line of a web-service row.
 struct TOperacao {
