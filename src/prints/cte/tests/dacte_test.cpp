@@ -343,19 +343,35 @@ TEST(CTeEvento, EventsGetOneFileEachAndACorrectionLetterListsItsItems) {
   auto& can = Evento(p.componente, dfe::teCancelamento, "35260311222333000181570010000009991000009990", 1);
   can.InfEvento.detEvento.nProt = "135260000001234";
   can.InfEvento.detEvento.xJust = "Erro na emissao do conhecimento";
+  cce.InfEvento.detEvento.SetxCondUso("");
   p.componente.EventoCTe().GerarXml();
-  // Beside each print, the document of its own event (unsigned here: no
-  // certificate in these tests).
+  // Beside each print, the document of its own event as it is kept once
+  // registered: signed with the test company's certificate, with the answer.
+  const auto ssl = test::Empresa();
   for (auto* e : {&cce, &can}) {
     TEventoCTe um;
-    um.Versao = p.componente.EventoCTe().Versao;
-    um.VersaoDF = p.componente.EventoCTe().VersaoDF;
+    um.Versao = "4.00";
     um.Evento.New().InfEvento = e->InfEvento;
     ASSERT_TRUE(um.GerarXml());
-    EXPECT_NE(um.XmlEnvio.find(e->InfEvento.Id), std::string::npos);
-    std::ofstream(pasta / (dfe::RemoverPrefixoChave(e->InfEvento.Id) + "-procEventoCTe.xml"), std::ios::binary)
-        << um.XmlEnvio;
+    // The Id as the writer made it, as the component keeps it after sending.
+    e->InfEvento.Id = um.Evento[0].InfEvento.Id;
+    TInfEventoCollectionItem registrado;
+    registrado.XML = ssl->Assinar(um.XmlEnvio, "eventoCTe", "infEvento");
+    const auto& i = e->InfEvento;
+    const bool carta = i.tpEvento == dfe::teCCe;
+    registrado.RetInfEvento.XML = "<infEvento><tpAmb>2</tpAmb><verAplic>SP-CTe-2026</verAplic><cOrgao>35</cOrgao>"
+                                  "<cStat>135</cStat><xMotivo>" + e->RetInfEvento.xMotivo + "</xMotivo><chCTe>" +
+                                  i.chCTe + "</chCTe><tpEvento>" + (carta ? "110110" : "110111") + "</tpEvento><xEvento>" +
+                                  (carta ? "Carta de Correcao" : "Cancelamento") + "</xEvento><nSeqEvento>" +
+                                  std::to_string(i.nSeqEvento) + "</nSeqEvento><dhRegEvento>2026-03-11T09:00:05-03:00"
+                                  "</dhRegEvento><nProt>" + e->RetInfEvento.nProt + "</nProt></infEvento>";
+    const std::string proc = p.componente.ProcEventoCTe(registrado);
+    EXPECT_NE(proc.find(i.Id), std::string::npos);
+    EXPECT_EQ(test::Validar(proc, "procEventoCTe_v4.00.xsd"), "") << proc;
+    EXPECT_EQ(test::VerificarComXmlsec(proc, "infEvento"), "");
+    std::ofstream(pasta / (dfe::RemoverPrefixoChave(i.Id) + "-procEventoCTe.xml"), std::ios::binary) << proc;
   }
+  std::ofstream(pasta / "ca.pem", std::ios::binary) << crypto::testing::TestPki::Shared().ca_pem();
   p.dacte.ImprimirEVENTOPDF(nullptr);
   const std::string a = (pasta / (dfe::RemoverPrefixoChave(cce.InfEvento.Id) + "-procEventoCTe.pdf")).string();
   const std::string b = (pasta / (dfe::RemoverPrefixoChave(can.InfEvento.Id) + "-procEventoCTe.pdf")).string();

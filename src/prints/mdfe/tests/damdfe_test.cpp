@@ -10,8 +10,11 @@
 #include <variant>
 
 #include "dfe/base/access_key.h"
+#include "mdfe/testing/mdfe_fixture.h"
 #include "mdfe/testing/mdfe_samples.h"
 #include "nfe/component/fisc_nfe.h"
+#include "nfe/signing_tests/signing_fixture.h"
+#include "platform/crypto/testing/test_pki.h"
 #include "platform/report/sinks.h"
 #include "prints/mdfe/fisc_mdfe_damdfe_rl.h"
 
@@ -193,6 +196,7 @@ TEST(MDFeEvento, TwoEventsGiveTwoFilesAndKindsWithoutTextsKeepTheirOwnName) {
     e.InfEvento.tpAmb = dfe::taHomologacao;
     e.InfEvento.CNPJCPF = test::kCNPJEmitente;
     e.InfEvento.Id = "ID" + e.InfEvento.TipoEvento() + m.NumID() + "0" + std::to_string(seq);
+    e.InfEvento.dhEvento = dfe::EncodeDateTime(2026, 3, 11, 9, 0, 0);
     e.RetInfEvento.cStat = 135;
     e.RetInfEvento.chMDFe = m.NumID();
     e.RetInfEvento.xMotivo = "Evento registrado e vinculado a MDF-e";
@@ -205,16 +209,28 @@ TEST(MDFeEvento, TwoEventsGiveTwoFilesAndKindsWithoutTextsKeepTheirOwnName) {
   auto& can = evento(dfe::teCancelamento, 1);
   can.InfEvento.detEvento.xJust = "Carga nao embarcada no veiculo";
   p.componente.EventoMDFe().GerarXml();
-  // Beside each print, the document of its own event.
+  // Beside each print, the document of its own event as it is kept once
+  // registered: signed with the test company's certificate, with the answer.
+  const auto ssl = signing_test::CompanyFacade();
   for (auto* e : {&enc, &can}) {
     TEventoMDFe um;
-    um.Versao = p.componente.EventoMDFe().Versao;
+    um.Versao = "3.00";
     um.Evento.New().InfEvento = e->InfEvento;
     ASSERT_TRUE(um.GerarXml());
-    EXPECT_NE(um.XmlEnvio.find(e->InfEvento.Id), std::string::npos);
-    std::ofstream(pasta / (dfe::RemoverPrefixoChave(e->InfEvento.Id) + "-procEventoMDFe.xml"), std::ios::binary)
-        << um.XmlEnvio;
+    const auto& i = e->InfEvento;
+    const bool encerra = i.tpEvento == dfe::teEncerramento;
+    const std::string proc =
+        std::string("<procEventoMDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"3.00\">") +
+        ssl->Assinar(um.XmlEnvio, "eventoMDFe", "infEvento") +
+        "<retEventoMDFe versao=\"3.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SP-MDFe-2026</verAplic><cOrgao>35"
+        "</cOrgao><cStat>135</cStat><xMotivo>" + e->RetInfEvento.xMotivo + "</xMotivo><chMDFe>" + i.chMDFe +
+        "</chMDFe><tpEvento>" + i.TipoEvento() + "</tpEvento><xEvento>" + (encerra ? "Encerramento" : "Cancelamento") +
+        "</xEvento><nSeqEvento>" + std::to_string(i.nSeqEvento) + "</nSeqEvento><dhRegEvento>2026-03-11T09:00:05-03:00"
+        "</dhRegEvento><nProt>935260000009999</nProt></infEvento></retEventoMDFe></procEventoMDFe>";
+    EXPECT_EQ(test::Validar(proc, "procEventoMDFe_v3.00.xsd"), "") << proc;
+    std::ofstream(pasta / (dfe::RemoverPrefixoChave(i.Id) + "-procEventoMDFe.xml"), std::ios::binary) << proc;
   }
+  std::ofstream(pasta / "ca.pem", std::ios::binary) << crypto::testing::TestPki::Shared().ca_pem();
   p.damdfe.ImprimirEVENTOPDF(nullptr);
   const std::string a = (pasta / (dfe::RemoverPrefixoChave(enc.InfEvento.Id) + "-procEventoMDFe.pdf")).string();
   const std::string b = (pasta / (dfe::RemoverPrefixoChave(can.InfEvento.Id) + "-procEventoMDFe.pdf")).string();

@@ -49,7 +49,8 @@ EntradaDPSNacional Entrada(const std::string& crt = "3") {
                        {"Provedor", "proISSNet"}};
   e.Cliente = {{"CPF_CNPJ", "99888777000161"}, {"Nome", "Cliente Ltda"}, {"CodMunicipio_NF", "3304557"},
                {"CEP_NF", "20.000-000"},       {"DDD1_NF", "(21)"},     {"Fone1_NF", "9 8888-7777"},
-               {"UF_NF", "RJ"},                {"Cidade_NF", "Rio de Janeiro"}};
+               {"UF_NF", "RJ"},                {"Cidade_NF", "Rio de Janeiro"}, {"Endereco_NF", "Rua do Ouvidor"},
+               {"Numero_NF", "50"},            {"Bairro_NF", "Centro"}};
   e.TributacaoISS = "1 - ISS EXIGÍVEL";
   e.LocalIncidencia = "1 - MUNICÍPIO DO PRESTADOR";
   e.DataEmissao = "10/03/2026";
@@ -179,6 +180,12 @@ TEST_F(ConstrutorDPS, TheNationalDpsOfTheSale) {
                             "<CEP>20000000</CEP>", "<fone>21988887777</fone>", "<CST>000</CST>", "<tpAmb>2</tpAmb>"})
     EXPECT_NE(xml.find(parte), std::string::npos) << parte << "\n" << xml;
   nfse::testing::Gravar(nfse::testing::Saida().parent_path() / "fiscal-ops" / "nfse" / "DPS-nacional.xml", xml);
+  // What goes to the national API is a DPS of the published set.
+  if (!schema_sets::Present()) GTEST_SKIP() << "no schema sets";
+  const fs::path base = nfse::testing::PastaSchemasNacional(raiz_ / "schemas");
+  std::string erro;
+  comp_->SSL().Validar(xml, (base / "PadraoNacional" / "1.01" / "Homologacao" / "DPS_v1.01.xsd").string(), erro);
+  EXPECT_EQ(erro, "");
 }
 
 TEST_F(ConstrutorDPS, InputChecksInTheirOrder) {
