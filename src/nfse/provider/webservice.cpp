@@ -95,7 +95,8 @@ std::string Extensao(TFormatoArq f, std::string_view t) {
   if (f == tfaTxt) return ".txt";
   if (t.substr(p == std::string_view::npos ? 0 : p).starts_with("%PDF-")) return ".pdf";
   if (c == '<') return dfe::IsXmlDocument(t) ? ".xml" : ".txt";
-  if (c == '{' || c == '[') return ".json";
+  // Text that only starts as JSON (a cut answer) is no JSON document.
+  if (c == '{' || c == '[') return nlohmann::json::accept(t) ? ".json" : ".txt";
   // An empty answer keeps its format's name.
   if (c == '\0') return f == tfaJson ? ".json" : ".xml";
   return ".txt";
