@@ -6,6 +6,9 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QApplication>
+#include <signal.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -93,6 +96,23 @@ TEST(Dispatch, TheChainedExceptionHandlerTakesTheErrorFirst) {
                                             "Informe a data!", "Deseja?"}));
   EXPECT_EQ(s.Texts("error"),
             (std::vector<std::string>{"Erro ao gravar.", "Erro inesperado.", "Informe a data!", "Deseja?."}));
+}
+
+// The end of the session reaches a program waiting on a modal form: the form's
+// loop and the program's end, as Terminate ends them (each test runs in a
+// process of its own).
+TEST(TerminationSignals, EndAModalFormAsTerminateDoes) {
+  // The real modal loop, not the tests' script.
+  QtDialogService qt;
+  DialogService* antes = SetDialogService(&qt);
+  auto* form = new TSampleForm(nullptr);
+  Application->TerminateOnSignals();
+  QTimer::singleShot(50, [] { ::kill(::getpid(), SIGTERM); });
+  EXPECT_EQ(form->ShowModal(), mrCancel);
+  SetDialogService(antes);
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_FALSE(form->Visible());
+  delete form;
 }
 
 TEST(ModalForms, TheScriptReturnsOkOrCancelAndTheFormSurvivesItsClosing) {
