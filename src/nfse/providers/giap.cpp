@@ -457,12 +457,7 @@ void TFiscNFSeProviderGiap::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWeb
 
 namespace {
 // The values of a returned note: into the response and its summary.
-struct TRetornoNota {
-  const char* tag;
-  std::string TNFSeEmiteResponse::*resposta;
-  std::string TNFSeResumoCollectionItem::*resumo;
-};
-const TRetornoNota kRetornoNota[] = {
+const TDadoResposta<TNFSeEmiteResponse> kRetornoNota[] = {
     {"numeroNota", &TNFSeEmiteResponse::NumeroNota, &TNFSeResumoCollectionItem::NumeroNota},
     {"codigoVerificacao", &TNFSeEmiteResponse::CodigoVerificacao, &TNFSeResumoCollectionItem::CodigoVerificacao},
     {"statusEmissao", &TNFSeEmiteResponse::Situacao, &TNFSeResumoCollectionItem::Situacao},
@@ -486,7 +481,7 @@ void TratarEmitir(const TPassos& k, TNFSeEmiteResponse& r) {
       if (n->NodeType() != dfe::ntElement || n->LocalName() != "notaFiscal") continue;
       alguma = true;
       auto& s = r.Resumos().New();
-      for (const auto& c : kRetornoNota) s.*c.resumo = r.*c.resposta = Texto(n, c.tag);
+      LerDadosResposta<TNFSeEmiteResponse>(n, kRetornoNota, r, s);
       s.Link = r.Link = texto::Substituir(r.Link, "&amp;", "&");
       TNotaFiscal& nota = k.carregar(k.owner.NotasFiscais().FindByRps(r.NumeroRps), r.ArquivoEnvio);
       TNFSe& f = nota.NFSe();

@@ -122,14 +122,8 @@ TnfseCondicaoPagamento TFiscNFSeProviderIPM::StrToCondicaoPag(bool& ok, std::str
   return ValorDe(kCondicoes, ok, s);
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderIPM::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_IPM>(nfse, *this);
-}
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderIPM101::CriarGeradorXml(TNFSe& nfse) {
   return std::make_unique<TNFSeW_IPM101>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderIPM::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_IPM>(nfse, *this);
 }
 
 // ---- provider: web-service choice ----------------------------------------------
@@ -389,22 +383,16 @@ namespace {
 // The data elements of an answer (and the other names the 1.00 query by RPS
 // reads) into the response and its summary; the verification code is the
 // protocol read again.
-struct TDadoIpm {
-  const char* tag;
-  const char* outro;
-  std::string TNFSeWebserviceResponse::*resposta;
-  std::string TNFSeResumoCollectionItem::*resumo;
-};
 using TResposta = TNFSeWebserviceResponse;
 using TResumo = TNFSeResumoCollectionItem;
-constexpr TDadoIpm kDados[] = {
-    {"numero_nfse", "numero_nfe", &TResposta::NumeroNota, &TResumo::NumeroNota},
-    {"serie_nfse", "serie_nfe", &TResposta::SerieNota, &TResumo::SerieNota},
-    {"situacao_codigo_nfse", nullptr, &TResposta::Situacao, &TResumo::Situacao},
-    {"situacao_descricao_nfse", "situacao", &TResposta::DescSituacao, &TResumo::DescSituacao},
-    {"cod_verificador_autenticidade", "codigo_autenticidade", &TResposta::Protocolo, &TResumo::Protocolo},
-    {"cod_verificador_autenticidade", "codigo_autenticidade", &TResposta::CodigoVerificacao,
-     &TResumo::CodigoVerificacao},
+constexpr TDadoResposta<TResposta> kDados[] = {
+    {"numero_nfse", &TResposta::NumeroNota, &TResumo::NumeroNota, "numero_nfe"},
+    {"serie_nfse", &TResposta::SerieNota, &TResumo::SerieNota, "serie_nfe"},
+    {"situacao_codigo_nfse", &TResposta::Situacao, &TResumo::Situacao},
+    {"situacao_descricao_nfse", &TResposta::DescSituacao, &TResumo::DescSituacao, "situacao"},
+    {"cod_verificador_autenticidade", &TResposta::Protocolo, &TResumo::Protocolo, "codigo_autenticidade"},
+    {"cod_verificador_autenticidade", &TResposta::CodigoVerificacao, &TResumo::CodigoVerificacao,
+     "codigo_autenticidade"},
 };
 
 // The answer's data added to the "nf" of the note's own document.
@@ -424,11 +412,7 @@ std::string NumeroRps(const TFiscXmlNode* n) { return Texto(Filho(n, "rps"), "nr
 void TFiscNFSeProviderIPM::LerDados(const TFiscXmlNode* n, TNFSeWebserviceResponse& r, bool chave, bool alt,
                                     std::string* cv) {
   auto& s = r.Resumos().New();
-  for (const TDadoIpm& d : kDados) {
-    std::string v = Texto(n, d.tag);
-    if (v.empty() && alt && d.outro) v = Texto(n, d.outro);
-    s.*d.resumo = r.*d.resposta = v;
-  }
+  LerDadosResposta<TResposta>(n, kDados, r, s, alt);
   // "dd/mm/yyyy" plus "hh:nn:ss" read by position (seconds that are no number count 0).
   const TDateTime d = DataDMALida(Texto(n, "data_nfse"));
   r.Data = DataNaoInformada(d) ? TDateTime{} : ComHoraLida(d, Texto(n, "hora_nfse"));

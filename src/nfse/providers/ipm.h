@@ -12,6 +12,7 @@
 #include "nfse/abrasf/reader_abrasf2.h"
 #include "nfse/abrasf/writer_abrasf2.h"
 #include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
 
@@ -112,9 +113,9 @@ class TFiscNFSeXWebserviceIPM101 : public TWebserviceIpm<TFiscNFSeXWebserviceMul
   bool BasicAuthorization() const override { return true; }
 };
 
-class TFiscNFSeProviderIPM : public TOwnLayoutProvider {
+class TFiscNFSeProviderIPM : public TOwnLayoutProviderDe<TNFSeW_IPM, TNFSeR_IPM> {
  public:
-  using TOwnLayoutProvider::TOwnLayoutProvider;
+  using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderIPM"; }
   void Configuracao() override;
   void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
@@ -128,8 +129,6 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProvider {
   TnfseCondicaoPagamento StrToCondicaoPag(bool& ok, std::string_view s) override;
 
  protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   // The web service W on the URL of the call with its suffix or the DANFSE
   // path; the transport flags of the call set.

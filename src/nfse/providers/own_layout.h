@@ -214,6 +214,26 @@ struct TExigencia {
 };
 // A date a request leaves out: the zero date, or none at all.
 bool DataNaoInformada(dfe::TDateTime d);
+
+// A data element of an answer read into a member of the response (of type T)
+// and the same member of its summary; with alternativos, an empty element
+// is read from its other name (when the row has one).
+template <class T>
+struct TDadoResposta {
+  const char* tag;
+  std::string T::*resposta;
+  std::string TNFSeResumoCollectionItem::*resumo;
+  const char* outro = nullptr;
+};
+template <class T>
+void LerDadosResposta(const dfe::TFiscXmlNode* n, std::span<const TDadoResposta<T>> linhas, T& r,
+                      TNFSeResumoCollectionItem& s, bool alternativos = false) {
+  for (const TDadoResposta<T>& d : linhas) {
+    std::string v = Texto(n, d.tag);
+    if (v.empty() && alternativos && d.outro) v = Texto(n, d.outro);
+    s.*d.resumo = r.*d.resposta = std::move(v);
+  }
+}
 // The first failing check's error into r; true when none failed.
 template <class T>
 bool Conferir(TNFSeWebserviceResponse& r, std::span<const TExigencia<T>> exigencias, const T& x) {
