@@ -131,15 +131,22 @@ inline std::vector<std::string> SecoesIni(const std::string& t) {
 
 inline std::string Bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
 
-// xmlsec1 checks the signatures of a document against the test CA.
-inline std::string VerificarAssinatura(const std::string& xml, const std::string& idNode, const fs::path& ca) {
+// xmlsec1 checks the signatures of a document against the test CA; the Id
+// attributes of the elements named are the references' targets.
+inline std::string VerificarAssinatura(const std::string& xml, const std::vector<std::string>& idNodes,
+                                       const fs::path& ca) {
   static int n = 0;
   const fs::path arq = Saida() / "xmlsec" / ("sig-" + std::to_string(::getpid()) + "-" + std::to_string(++n) + ".xml");
   Gravar(arq, xml);
-  const std::string cmd = "/usr/bin/xmlsec1 --verify --trusted-pem '" + ca.string() + "' --id-attr:Id '" + idNode +
-                          "' '" + arq.string() + "' > '" + arq.string() + ".log' 2>&1";
+  std::string ids;
+  for (const std::string& id : idNodes) ids += " --id-attr:Id '" + id + "'";
+  const std::string cmd = "/usr/bin/xmlsec1 --verify --trusted-pem '" + ca.string() + "'" + ids + " '" + arq.string() +
+                          "' > '" + arq.string() + ".log' 2>&1";
   const int rc = std::system(cmd.c_str());
   return rc == 0 ? std::string() : Ler(arq.string() + ".log");
+}
+inline std::string VerificarAssinatura(const std::string& xml, const std::string& idNode, const fs::path& ca) {
+  return VerificarAssinatura(xml, std::vector<std::string>{idNode}, ca);
 }
 
 // The loopback double of mock_nfse.py.

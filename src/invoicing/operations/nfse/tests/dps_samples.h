@@ -47,11 +47,21 @@ inline std::string ChaveNFSe(const OpcoesNFSe& o = {}) {
   return "355030822" + o.doc + n + "2603" + "000000123" + "5";
 }
 
+// The NFS-e as the national system returns it, in the published layout, of
+// the DPS's version; signed by the caller when it keeps it (the signature
+// goes after infNFSe).
 inline std::string NFSe(const std::string& dps, const OpcoesNFSe& o = {}) {
   const std::string interna = dps.substr(dps.find("<DPS"));
-  return "<NFSe xmlns=\"" + kNs + "\" versao=\"1.00\"><infNFSe Id=\"NFS" + ChaveNFSe(o) +
-         "\"><xLocEmi>São Paulo</xLocEmi><nNFSe>" + o.numero + "</nNFSe><cStat>" + o.cStat +
-         "</cStat><dhProc>2026-03-10T10:00:05-03:00</dhProc>" + interna + "</infNFSe></NFSe>";
+  const size_t v = interna.find("versao=\"");
+  const std::string versao = v == std::string::npos ? "1.00" : interna.substr(v + 8, 4);
+  return "<NFSe xmlns=\"" + kNs + "\" versao=\"" + versao + "\"><infNFSe Id=\"NFS" + ChaveNFSe(o) +
+         "\"><xLocEmi>São Paulo</xLocEmi><xLocPrestacao>São Paulo</xLocPrestacao><nNFSe>" + o.numero +
+         "</nNFSe><xTribNac>Análise e desenvolvimento de sistemas.</xTribNac><verAplic>SefinNac_1.0</verAplic>"
+         "<ambGer>2</ambGer><tpEmis>1</tpEmis><cStat>" + o.cStat +
+         "</cStat><dhProc>2026-03-10T10:00:05-03:00</dhProc><nDFSe>" + o.numero + "</nDFSe><emit><CNPJ>" + o.doc +
+         "</CNPJ><xNome>EMPRESA DE TESTE LTDA</xNome><enderNac><xLgr>Rua Um</xLgr><nro>1</nro><xBairro>Centro"
+         "</xBairro><cMun>3550308</cMun><UF>SP</UF><CEP>01001000</CEP></enderNac></emit><valores><vLiq>1000.00"
+         "</vLiq></valores>" + interna + "</infNFSe></NFSe>";
 }
 
 }  // namespace quinvo::invoicing::operations::testing

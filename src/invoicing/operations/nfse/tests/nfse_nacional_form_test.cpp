@@ -135,13 +135,18 @@ class NFSeNacionalTela : public ::testing::Test {
     auto t = mock_->Pedidos();
     return std::vector<json>(t.begin() + static_cast<long>(antes_), t.end());
   }
+  // The NFS-e of the DPS as the national system signs it (here with the test
+  // company's certificate, of the test CA).
+  static std::string Nota(const std::string& dps) {
+    return MD_Comum->FiscNFSeX1->SSL().Assinar(testing::NFSe(dps), "NFSe", "infNFSe");
+  }
   static json Autorizada(const std::string& dps) {
     return {{"tipoAmbiente", 2},
             {"versaoAplicativo", "SefinNac"},
             {"dataHoraProcessamento", "2026-03-10T10:00:05-03:00"},
             {"idDps", kIdDPS},
             {"chaveAcesso", testing::ChaveNFSe()},
-            {"nfseXmlGZipB64", nfse::CompactarGZipBase64(testing::NFSe(dps))}};
+            {"nfseXmlGZipB64", nfse::CompactarGZipBase64(Nota(dps))}};
   }
   static json Rejeicao() {
     return {{"tipoAmbiente", 2},
@@ -192,8 +197,14 @@ TEST_F(NFSeNacionalTela, SendConfirmsTheAuthorisedNoteAndFilesIt) {
   EXPECT_EQ(f->Edit3->Text(), testing::ChaveNFSe());
   const fs::path nota = paths::Resolve(f->NotaConfirmada().ArquivoXML);
   EXPECT_EQ(nota, raiz_ / "XMLNFe" / "1_XML_PDF_NFSe_NACIONAL" / (testing::ChaveNFSe() + "-nfse.xml"));
-  EXPECT_EQ(nfse::testing::Ler(nota), "\xEF\xBB\xBF" + testing::NFSe(local));
+  EXPECT_EQ(nfse::testing::Ler(nota), "\xEF\xBB\xBF" + Nota(local));
   nfse::testing::Gravar(Saida("fiscal-ops/nfse") / (testing::ChaveNFSe() + "-nfse.xml"), nfse::testing::Ler(nota));
+  // The kept note is a document of the published set, and its signature verifies.
+  std::string erro;
+  MD_Comum->FiscNFSeX1->SSL().Validar(
+      Nota(local), (*dir_ / "schemas" / "PadraoNacional" / "1.01" / "Homologacao" / "NFSe_v1.01.xsd").string(), erro);
+  EXPECT_EQ(erro, "");
+  EXPECT_EQ(nfse::testing::VerificarAssinatura(Nota(local), std::vector<std::string>{"infNFSe", "infDPS"}, Saida("fiscal-ops/nfse") / "ca.pem"), "");
   // The record stays until the sale is stored.
   const json r = json::parse(nfse::testing::Ler(Registro()));
   EXPECT_EQ(r["Cliente"], 10);
