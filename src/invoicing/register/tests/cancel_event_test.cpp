@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "invoicing/register/tests/register_samples.h"
+#include "invoicing/register/tests/signed_nfe.h"
 #include "platform/db/testing/fb_test_db.h"
 
 namespace quinvo::invoicing::registro {
@@ -72,11 +73,16 @@ TEST(CancelEvent, TheFileIsWrittenWithAMarkOrCopiedFromAValidSource) {
   std::ifstream in(destino, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(bytes, "\xEF\xBB\xBF" + evento);
-  // The file for outside checks (and the seed of the event check's fuzz target).
+  // The file for outside checks (and the seed of the event check's fuzz
+  // target): a registered cancellation, signed, written the same way, with
+  // the CA of its certificate beside it.
   const char* base = std::getenv("QUINVO_TEST_OUTPUT");
   const fs::path saida = fs::path(base ? base : "test-output") / "register" / "cancel";
   fs::create_directories(saida);
-  fs::copy_file(destino, saida / destino.filename(), fs::copy_options::overwrite_existing);
+  auto assinante = testing::ComponenteAssinante();
+  const std::string assinado = testing::CancelamentoAssinado(*assinante, kChave, "135240000000001");
+  EXPECT_TRUE(GarantirArquivoCancelamentoNFe(kChave, assinado, saida / destino.filename(), {}));
+  std::ofstream(saida / "ca.pem", std::ios::binary) << crypto::testing::TestPki::Shared().ca_pem();
 
   // An invalid text falls back on the source; an invalid source is refused.
   const fs::path origem = pasta.Path() / "origem.xml";

@@ -9,7 +9,9 @@
 
 #include <fstream>
 
+#include "dfe/dsig/schema_cache.h"
 #include "platform/base/exception.h"
+#include "platform/base/testing/schema_sets.h"
 #include "purchases/incoming/data/nfe_entry_store.h"
 #include "purchases/incoming/tests/incoming_fixture.h"
 
@@ -17,6 +19,7 @@ namespace quinvo::purchases {
 namespace {
 
 using testing::AmostraNFe;
+using testing::AmostraNFeAssinada;
 using testing::IncomingDb;
 
 ParceiroEntrada Acme() { return {"FORNECEDOR", 5, "ACME LTDA", "11.222.333/0001-81", ""}; }
@@ -51,7 +54,7 @@ TEST(NFeEntryReader, BadInputIsRefusedWithAMessage) {
 class NFeEntryStore : public IncomingDb {};
 
 TEST_F(NFeEntryStore, StoresHeaderPayablesItemsRecordAndFile) {
-  const auto n = LeNFeEntrada(AmostraNFe());
+  const auto n = LeNFeEntrada(AmostraNFeAssinada());
   OpcoesEntradaXML o;
   o.hoje = {2026, 3, 15};
   const auto pasta = Output("incoming") / "XMLNFe" / "1_XML_Fornecedores";
@@ -71,6 +74,12 @@ TEST_F(NFeEntryStore, StoresHeaderPayablesItemsRecordAndFile) {
   EXPECT_EQ(Count("NFEntradasBaixadasXML"), 1);
   EXPECT_EQ(Count("ManifestacaoProd", "EntrouEst = 'N' AND idDFe = 1"), static_cast<int>(n.itens.size()));
   EXPECT_TRUE(std::filesystem::exists(pasta / (n.chave + "-nfe.xml")));
+  // The kept document is the supplier's, signature and all.
+  std::ifstream kept(pasta / (n.chave + "-nfe.xml"), std::ios::binary);
+  const std::string guardado((std::istreambuf_iterator<char>(kept)), {});
+  EXPECT_NE(guardado.find("<SignatureValue>"), std::string::npos);
+  std::string erro;
+  EXPECT_TRUE(dfe::ValidarXmlComSchema(guardado, schema_sets::File("nfe/v4_0/procNFe_v4.00.xsd"), erro)) << erro;
 
   // Again: refused, nothing more written.
   EXPECT_EQ(GravarNFEntradaXML(Conn(), 1, n, Acme(), o).erro, "Esta Nota Fiscal já foi lançada!");

@@ -3,6 +3,7 @@
 // authorisation protocol.
 #include <string>
 
+#include "nfe/signing_tests/signing_fixture.h"
 #include "nfe/testing/nfe_fixture.h"
 #include "nfe/xml/nfe_writer.h"
 
@@ -50,6 +51,12 @@ inline std::string AmostraNFe(int duplicatas = 3, const VarianteNFe& v = {}) {
   nfe::TNFeXmlWriter com_protocolo(doc);
   com_protocolo.GerarXml();
   return com_protocolo.Document();
+}
+
+// The sample as the supplier sends it: its NF-e signed (the test company's
+// certificate, of the test CA).
+inline std::string AmostraNFeAssinada(int duplicatas = 3, const VarianteNFe& v = {}) {
+  return signing_test::CompanyFacade()->Assinar(AmostraNFe(duplicatas, v), "NFe", "infNFe");
 }
 
 }  // namespace quinvo::purchases::testing
