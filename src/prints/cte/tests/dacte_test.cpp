@@ -367,7 +367,7 @@ TEST(CTeEvento, EventsGetOneFileEachAndACorrectionLetterListsItsItems) {
                                   "</dhRegEvento><nProt>" + e->RetInfEvento.nProt + "</nProt></infEvento>";
     const std::string proc = p.componente.ProcEventoCTe(registrado);
     EXPECT_NE(proc.find(i.Id), std::string::npos);
-    EXPECT_EQ(test::Validar(proc, "procEventoCTe_v4.00.xsd"), "") << proc;
+    if (schema_sets::Present()) EXPECT_EQ(test::Validar(proc, "procEventoCTe_v4.00.xsd"), "") << proc;
     EXPECT_EQ(test::VerificarComXmlsec(proc, "infEvento"), "");
     std::ofstream(pasta / (dfe::RemoverPrefixoChave(i.Id) + "-procEventoCTe.xml"), std::ios::binary) << proc;
   }

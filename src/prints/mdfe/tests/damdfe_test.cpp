@@ -227,7 +227,7 @@ TEST(MDFeEvento, TwoEventsGiveTwoFilesAndKindsWithoutTextsKeepTheirOwnName) {
         "</chMDFe><tpEvento>" + i.TipoEvento() + "</tpEvento><xEvento>" + (encerra ? "Encerramento" : "Cancelamento") +
         "</xEvento><nSeqEvento>" + std::to_string(i.nSeqEvento) + "</nSeqEvento><dhRegEvento>2026-03-11T09:00:05-03:00"
         "</dhRegEvento><nProt>935260000009999</nProt></infEvento></retEventoMDFe></procEventoMDFe>";
-    EXPECT_EQ(test::Validar(proc, "procEventoMDFe_v3.00.xsd"), "") << proc;
+    if (schema_sets::Present()) EXPECT_EQ(test::Validar(proc, "procEventoMDFe_v3.00.xsd"), "") << proc;
     std::ofstream(pasta / (dfe::RemoverPrefixoChave(i.Id) + "-procEventoMDFe.xml"), std::ios::binary) << proc;
   }
   std::ofstream(pasta / "ca.pem", std::ios::binary) << crypto::testing::TestPki::Shared().ca_pem();

@@ -79,7 +79,8 @@ TEST_F(NFeEntryStore, StoresHeaderPayablesItemsRecordAndFile) {
   const std::string guardado((std::istreambuf_iterator<char>(kept)), {});
   EXPECT_NE(guardado.find("<SignatureValue>"), std::string::npos);
   std::string erro;
-  EXPECT_TRUE(dfe::ValidarXmlComSchema(guardado, schema_sets::File("nfe/v4_0/procNFe_v4.00.xsd"), erro)) << erro;
+  if (schema_sets::Present())
+    EXPECT_TRUE(dfe::ValidarXmlComSchema(guardado, schema_sets::File("nfe/v4_0/procNFe_v4.00.xsd"), erro)) << erro;
 
   // Again: refused, nothing more written.
   EXPECT_EQ(GravarNFEntradaXML(Conn(), 1, n, Acme(), o).erro, "Esta Nota Fiscal já foi lançada!");
