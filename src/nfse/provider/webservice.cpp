@@ -435,10 +435,9 @@ uint32_t Aleatorio() {
   return static_cast<uint32_t>(gerador());
 }
 
-}  // namespace
-
-namespace {
+// A call of a multipart transport that is no form.
 constexpr std::string_view kJson = "application/json";
+
 }  // namespace
 
 TFiscNFSeXWebserviceMulti1::TFiscNFSeXWebserviceMulti1(IFiscNFSeX& AOwner, TMetodo AMetodo, std::string AURL,

@@ -193,8 +193,9 @@ class TFiscNFSeXWebserviceRest : public TFiscNFSeXWebserviceNoSoap {
 // A multipart form posted as "multipart/form-data" (the MIME type given is
 // replaced): the issuer's login, its password and the message as a file
 // part. A call made as "application/json" (a printed form fetched from the
-// vendor's API) is no form: its message goes as it is. The boundary is eight hexadecimal digits of a random number and
-// "_Synapse_boundary", drawn again while a part holds it.
+// vendor's API) is no form: its message goes as it is. The boundary is eight
+// hexadecimal digits of a random number and "_Synapse_boundary", drawn again
+// while a part holds it.
 class TFiscNFSeXWebserviceMulti1 : public TFiscNFSeXWebservice {
  public:
   TFiscNFSeXWebserviceMulti1(IFiscNFSeX& AOwner, TMetodo AMetodo, std::string AURL, std::string AMethod = "POST",

@@ -214,7 +214,13 @@ struct TExigencia {
 };
 // A date a request leaves out: the zero date, or none at all.
 bool DataNaoInformada(dfe::TDateTime d);
-
+// The first failing check's error into r; true when none failed.
+template <class T>
+bool Conferir(TNFSeWebserviceResponse& r, std::span<const TExigencia<T>> exigencias, const T& x) {
+  for (const TExigencia<T>& e : exigencias)
+    if (e.falta(x)) return r.AdicionarErro(e.codigo, e.texto), false;
+  return true;
+}
 // A data element of an answer read into a member of the response (of type T)
 // and the same member of its summary; with alternativos, an empty element
 // is read from its other name (when the row has one).
@@ -233,13 +239,6 @@ void LerDadosResposta(const dfe::TFiscXmlNode* n, std::span<const TDadoResposta<
     if (v.empty() && alternativos && d.outro) v = Texto(n, d.outro);
     s.*d.resumo = r.*d.resposta = std::move(v);
   }
-}
-// The first failing check's error into r; true when none failed.
-template <class T>
-bool Conferir(TNFSeWebserviceResponse& r, std::span<const TExigencia<T>> exigencias, const T& x) {
-  for (const TExigencia<T>& e : exigencias)
-    if (e.falta(x)) return r.AdicionarErro(e.codigo, e.texto), false;
-  return true;
 }
 
 // A field of a vendor's document read into the note: a text (the

@@ -9,7 +9,6 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
