@@ -24,42 +24,13 @@ using namespace dfe;  // the field kinds
 namespace {
 
 // The writing of one document: the note, the provider's code converters and
-// the free texts' line breaks, the writer and the entry of the list being
-// written.
+// the free texts' line breaks, the writer's switches and the entry of the
+// list being written.
 struct TIpmCtx : TLinhaCtx {
-  TNFSeWClass& w;
-  bool teste, gerarRps, atividade;
-  int k = 0;
+  bool v101, teste, gerarRps, atividade;
+  mutable int k = 0;
   const TItemServicoCollectionItem& Item() const { return n.Servico.ItemServico[k]; }
 };
-
-// A row of the document: a field (its alert description in the row), or
-// the element of a group of rows, or (with item) a list of one element item
-// per entry (as many as entradas gives); a hook writes what a row cannot
-// say. Written when se (a row value over the context) is true.
-struct TLinhaIpm {
-  grupo::TCampo campo;
-  dfe::TFiscVariant (*se)(const void* x) = nullptr;
-  std::span<const TLinhaIpm> grupo = {};
-  const char* item = nullptr;
-  dfe::TFiscVariant (*entradas)(const void* x) = nullptr;
-  void (*gancho)(TIpmCtx& x, TFiscXmlNode* pai) = nullptr;
-};
-
-void EscreverIpm(TIpmCtx& x, TFiscXmlNode* pai, std::span<const TLinhaIpm> linhas) {
-  for (const TLinhaIpm& l : linhas) {
-    if (l.se && !l.se(&x).AsBoolean()) continue;
-    if (l.gancho) l.gancho(x, pai);
-    else if (l.grupo.empty()) grupo::EscreverCampos(x.w, pai, {&l.campo, 1}, &x, 0);
-    else if (!l.item) EscreverIpm(x, pai->AddChild(l.campo.tag), l.grupo);
-    else {
-      TFiscXmlNode* g = pai->AddChild(l.campo.tag);
-      const int total = l.entradas(&x).AsInteger();
-      for (x.k = 0; x.k < total; ++x.k) EscreverIpm(x, g->AddChild(l.item), l.grupo);
-      if (total > 10) x.w.wAlerta("#", l.item, "", "Número de ocorrências maior que o máximo permitido - Máximo 10");
-    }
-  }
-}
 
 std::string Estrangeiro(const TNFSe& n) { return texto::TrimFisc(n.Tomador.IdentificacaoTomador.DocEstrangeiro); }
 
@@ -77,216 +48,32 @@ long long CstPis(const TValores& v) {
 
 bool Retido(const TIpmCtx& x) { return x.Item().SituacaoTributaria == 3 || x.Item().SituacaoTributaria == 4; }
 
-constexpr TLinhaIpm kRps[] = {
-    {LinhaRotulada(tcStr, "nro_recibo_provisorio", 1, 12, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.IdentificacaoRps.Numero),
-                   "Numero do RPS")},
-    {LinhaRotulada(tcStr, "serie_recibo_provisorio", 1, 2, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.IdentificacaoRps.Serie),
-                   "Serie do RPS")},
-    {LinhaRotulada(tcDatVcto, "data_emissao_recibo_provisorio", 1, 10, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.DataEmissaoRps),
-                   "Data de emissão")},
-    {LinhaRotulada(tcStr, "hora_emissao_recibo_provisorio", 1, 8, 1,
-                   QUINVO_LINHA_DE(TIpmCtx, texto::FormatarDataHora(x.n.DataEmissaoRps, "hh:nn:ss")),
-                   "Hora de emissão")},
+constexpr grupo::TCampo kRps[] = {
+    LinhaRotulada(tcStr, "nro_recibo_provisorio", 1, 12, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.IdentificacaoRps.Numero),
+                  "Numero do RPS"),
+    LinhaRotulada(tcStr, "serie_recibo_provisorio", 1, 2, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.IdentificacaoRps.Serie),
+                  "Serie do RPS"),
+    LinhaRotulada(tcDatVcto, "data_emissao_recibo_provisorio", 1, 10, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.DataEmissaoRps),
+                  "Data de emissão"),
+    LinhaRotulada(tcStr, "hora_emissao_recibo_provisorio", 1, 8, 1,
+                  QUINVO_LINHA_DE(TIpmCtx, texto::FormatarDataHora(x.n.DataEmissaoRps, "hh:nn:ss")),
+                  "Hora de emissão"),
 };
 
-constexpr TLinhaIpm kPisCofins[] = {
-    {LinhaRotulada(tcInt, "cst", 1, 2, 1, QUINVO_LINHA_DE(TIpmCtx, CstPis(x.n.Servico.Valores)))},
-    {LinhaRotulada(tcStr, "tipo_retencao", 1, 1, 1,
-                   QUINVO_LINHA_DE(TIpmCtx, tpRetPisCofinsToStr(x.n.Servico.Valores.tribFed.tpRetPisCofins)))},
-    {LinhaRotulada(tcDe2, "base_calculo", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.BaseCalculo))},
-    {LinhaRotulada(tcDe2, "aliquota_pis", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.AliquotaPis))},
-    {LinhaRotulada(tcDe2, "aliquota_cofins", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.AliquotaCofins))},
+constexpr grupo::TCampo kPisCofins[] = {
+    LinhaRotulada(tcInt, "cst", 1, 2, 1, QUINVO_LINHA_DE(TIpmCtx, CstPis(x.n.Servico.Valores))),
+    LinhaRotulada(tcStr, "tipo_retencao", 1, 1, 1,
+                  QUINVO_LINHA_DE(TIpmCtx, tpRetPisCofinsToStr(x.n.Servico.Valores.tribFed.tpRetPisCofins))),
+    LinhaRotulada(tcDe2, "base_calculo", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.BaseCalculo)),
+    LinhaRotulada(tcDe2, "aliquota_pis", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.AliquotaPis)),
+    LinhaRotulada(tcDe2, "aliquota_cofins", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.AliquotaCofins)),
 };
 
-constexpr TLinhaIpm kNf[] = {
-    {LinhaRotulada(tcStr, "numero", 0, 9, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Numero)),
-     QUINVO_LINHA_DE(TIpmCtx, x.n.SituacaoNfse == snCancelado)},
-    {LinhaRotulada(tcStr, "situacao", 1, 1, 1, QUINVO_LINHA_DE(TIpmCtx, std::string("C"))),
-     QUINVO_LINHA_DE(TIpmCtx, x.n.SituacaoNfse == snCancelado)},
-    {LinhaRotulada(tcDatVcto, "data_fato_gerador", 1, 10, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.Competencia),
-                   "Data de emissão")},
-    {LinhaRotulada(tcDe2, "valor_total", 1, 15, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.ValorServicos),
-                   "Valor do Serviço")},
-    {LinhaRotulada(tcDe2, "valor_desconto", 1, 15, 0,
-                   QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.DescontoIncondicionado), "Valor do desconto")},
-    {LinhaRotulada(tcDe2, "valor_ir", 1, 15, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.ValorIr))},
-    {LinhaRotulada(tcDe2, "valor_inss", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.ValorInss))},
-    {LinhaRotulada(tcDe2, "valor_contribuicao_social", 1, 15, 0,
-                   QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.ValorCsll))},
-    {LinhaRotulada(tcDe2, "valor_rps", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.OutrasRetencoes))},
-    {LinhaGrupo("pis_cofins"), QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.RetidoPis == snNao), kPisCofins},
-    {LinhaRotulada(tcDe2, "valor_pis", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.ValorPis),
-                   "Valor do PIS")},
-    {LinhaRotulada(tcDe2, "valor_cofins", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.ValorCofins),
-                   "Valor do COFINS")},
-    {LinhaRotulada(tcStr, "observacao", 1, 1000, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.OutrasInformacoes),
-                   "Outras Informações")},
-    // The note's tax-reform values, when it has a situation and a class.
-    {LinhaGrupo(""),
-     QUINVO_LINHA_DE(TIpmCtx, x.n.IBSCBS.valores.trib.gIBSCBS.CST != dfe::cstNenhum &&
-                                  !x.n.IBSCBS.valores.trib.gIBSCBS.cClassTrib.empty()),
-     {}, nullptr, nullptr,
-     [](TIpmCtx& x, TFiscXmlNode* pai) { pai->AppendChild(ipm::GrupoIBSCBSNfse(x.w, x.n.infNFSe.IBSCBS)); }},
+// A cancelled note's number and situation.
+constexpr grupo::TCampo kCancelada[] = {
+    LinhaRotulada(tcStr, "numero", 0, 9, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Numero)),
+    LinhaRotulada(tcStr, "situacao", 1, 1, 1, QUINVO_LINHA_DE(TIpmCtx, std::string("C"))),
 };
-
-constexpr TLinhaIpm kPrestador[] = {
-    {LinhaRotulada(
-        tcStr, "cpfcnpj", 11, 14, 1,
-        QUINVO_LINHA_DE(TIpmCtx, texto::LetrasENumerosMaiusculas(x.n.Prestador.IdentificacaoPrestador.CpfCnpj)),
-        "CNPJ(MF)")},
-    {LinhaRotulada(tcStr, "cidade", 1, 9, 0,
-                   QUINVO_LINHA_DE(TIpmCtx, TomDoIbge(x.n.Prestador.Endereco.CodigoMunicipio)))},
-};
-
-constexpr auto kSeEstrangeiro = QUINVO_LINHA_DE(TIpmCtx, !Estrangeiro(x.n).empty());
-constexpr auto kSeNacional = QUINVO_LINHA_DE(TIpmCtx, Estrangeiro(x.n).empty());
-
-constexpr TLinhaIpm kTomador[] = {
-    {LinhaRotulada(tcStr, "endereco_informado", 1, 1, 0,
-                   QUINVO_LINHA_DE(TIpmCtx, x.p.SimNaoOpcToStr(x.n.Tomador.Endereco.EnderecoInformado)))},
-    {LinhaRotulada(tcStr, "tipo", 1, 1, 1, QUINVO_LINHA_DE(TIpmCtx, TipoTomador(x.n)))},
-    {LinhaRotulada(tcStr, "identificador", 1, 20, 1, QUINVO_LINHA_DE(TIpmCtx, Estrangeiro(x.n))), kSeEstrangeiro},
-    {LinhaRotulada(tcStr, "estado", 1, 100, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Endereco.UF)), kSeEstrangeiro},
-    {LinhaRotulada(tcStr, "pais", 1, 100, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Endereco.xPais)), kSeEstrangeiro},
-    {LinhaRotulada(tcStr, "cpfcnpj", 1, 14, 1,
-                   QUINVO_LINHA_DE(TIpmCtx, texto::LetrasENumerosMaiusculas(x.n.Tomador.IdentificacaoTomador.CpfCnpj)),
-                   "CNPJ(MF)"),
-     kSeNacional},
-    {LinhaRotulada(tcStr, "ie", 0, 16, 1,
-                   QUINVO_LINHA_DE(TIpmCtx, texto::SomenteNumeros(x.n.Tomador.IdentificacaoTomador.InscricaoEstadual)),
-                   "Inscrição Estadual"),
-     kSeNacional},
-    {LinhaRotulada(tcStr, "nome_razao_social", 1, 100, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.RazaoSocial),
-                   "Razão social ou Nome")},
-    {LinhaRotulada(tcStr, "sobrenome_nome_fantasia", 1, 100, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.NomeFantasia))},
-    {LinhaRotulada(tcStr, "logradouro", 1, 70, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Endereco.Endereco),
-                   "Logradouro")},
-    {LinhaRotulada(tcStr, "email", 1, 100, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Contato.Email))},
-    {LinhaRotulada(tcStr, "numero_residencia", 1, 8, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Endereco.Numero),
-                   "Número do Logradouro")},
-    {LinhaRotulada(tcStr, "complemento", 1, 50, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Endereco.Complemento),
-                   "Complemento")},
-    {LinhaRotulada(tcStr, "ponto_referencia", 1, 100, 1,
-                   QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Endereco.PontoReferencia))},
-    {LinhaRotulada(tcStr, "bairro", 1, 30, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Endereco.Bairro), "Bairro")},
-    {LinhaRotulada(tcStr, "cidade", 1, 100, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Endereco.xMunicipio)),
-     kSeEstrangeiro},
-    {LinhaRotulada(tcStr, "cidade", 1, 9, 1, QUINVO_LINHA_DE(TIpmCtx, TomDoIbge(x.n.Tomador.Endereco.CodigoMunicipio))),
-     kSeNacional},
-    {LinhaRotulada(tcStr, "cep", 1, 8, 1, QUINVO_LINHA_DE(TIpmCtx, texto::SomenteNumeros(x.n.Tomador.Endereco.CEP)))},
-    {LinhaRotulada(tcStr, "ddd_fone_comercial", 1, 3, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Contato.DDD), "DDD")},
-    {LinhaRotulada(tcStr, "fone_comercial", 1, 9, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Contato.Telefone))},
-    {LinhaRotulada(tcStr, "ddd_fone_residencial", 1, 3, 1, QUINVO_LINHA_DE(TIpmCtx, std::string()))},
-    {LinhaRotulada(tcStr, "fone_residencial", 1, 9, 1, QUINVO_LINHA_DE(TIpmCtx, std::string()))},
-    {LinhaRotulada(tcStr, "ddd_fax", 1, 3, 1, QUINVO_LINHA_DE(TIpmCtx, std::string()))},
-    {LinhaRotulada(tcStr, "fone_fax", 1, 9, 1, QUINVO_LINHA_DE(TIpmCtx, std::string()))},
-};
-
-constexpr TLinhaIpm kItem[] = {
-    {LinhaRotulada(tcStr, "tributa_municipio_prestador", 1, 1, 1,
-                   QUINVO_LINHA_DE(TIpmCtx, x.p.SimNaoToStr(x.Item().TribMunPrestador)))},
-    {LinhaRotulada(tcStr, "codigo_local_prestacao_servico", 1, 9, 1,
-                   QUINVO_LINHA_DE(TIpmCtx, TomDoIbge(x.Item().CodMunPrestacao)))},
-    {LinhaRotulada(tcStr, "unidade_codigo", 1, 9, 0, QUINVO_LINHA_DE(TIpmCtx, UnidadeToStr(x.Item().TipoUnidade)))},
-    {LinhaRotulada(tcDe10, "unidade_quantidade", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.Item().Quantidade))},
-    {LinhaRotulada(tcDe10, "unidade_valor_unitario", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.Item().ValorUnitario))},
-    {LinhaRotulada(tcStr, "codigo_item_lista_servico", 1, 9, 1,
-                   QUINVO_LINHA_DE(TIpmCtx, texto::SomenteNumeros(x.Item().ItemListaServico)))},
-    {LinhaRotulada(tcStr, "codigo_nbs", 1, 9, 0,
-                   QUINVO_LINHA_DE(TIpmCtx, texto::SomenteNumeros(texto::TrimFisc(x.Item().CodigoNBS).empty()
-                                                                      ? x.n.Servico.CodigoNBS
-                                                                      : x.Item().CodigoNBS)))},
-    {LinhaRotulada(tcStr, "codigo_atividade", 1, 9, 1,
-                   QUINVO_LINHA_DE(TIpmCtx, texto::SomenteNumeros(x.Item().CodigoCnae))),
-     QUINVO_LINHA_DE(TIpmCtx, x.atividade)},
-    {LinhaRotulada(tcStr, "descritivo", 1, 1000, 1,
-                   QUINVO_LINHA_DE(
-                       TIpmCtx, x.Livre(x.Item().Descricao.empty() ? x.n.Servico.Discriminacao : x.Item().Descricao)))},
-    {LinhaRotulada(
-        tcDe4, "aliquota_item_lista_servico", 1, 15, 1,
-        QUINVO_LINHA_DE(TIpmCtx, x.Item().Aliquota == 0 ? x.n.Servico.Valores.Aliquota : x.Item().Aliquota))},
-    {LinhaRotulada(tcInt, "situacao_tributaria", 1, 4, 1,
-                   QUINVO_LINHA_DE(TIpmCtx, static_cast<long long>(x.Item().SituacaoTributaria)))},
-    {LinhaRotulada(tcDe2, "valor_tributavel", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.Item().ValorTributavel))},
-    {LinhaRotulada(tcDe2, "valor_deducao", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.Item().ValorDeducoes))},
-    {LinhaRotulada(tcDe2, "valor_desconto_incondicional", 1, 15, 0,
-                   QUINVO_LINHA_DE(TIpmCtx, x.Item().DescontoIncondicionado))},
-    {LinhaRotulada(tcDe2, "valor_issrf", 1, 15, 1, QUINVO_LINHA_DE(TIpmCtx, x.Item().ValorISSRetido),
-                   "Valor do Imposto sobre Serviço"),
-     QUINVO_LINHA_DE(TIpmCtx, Retido(x))},
-    {LinhaRotulada(tcDe2, "valor_issrf", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.Item().ValorISSRetido),
-                   "Valor do Imposto sobre Serviço"),
-     QUINVO_LINHA_DE(TIpmCtx, !Retido(x))},
-    {LinhaRotulada(tcStr, "cno", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.Item().CodCNO))},
-};
-
-constexpr TLinhaIpm kGenerico[] = {
-    {LinhaRotulada(tcStr, "titulo", 1, 50, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.Genericos[x.k].Titulo),
-                   "Título do campo livre")},
-    {LinhaRotulada(tcStr, "descricao", 1, 200, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.Genericos[x.k].Descricao),
-                   "Conteúdo do campo livre.")},
-};
-
-constexpr TLinhaIpm kParcela[] = {
-    {LinhaRotulada(tcStr, "numero", 1, 2, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.CondicaoPagamento.Parcelas[x.k].Parcela))},
-    {LinhaRotulada(tcDe2, "valor", 1, 15, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.CondicaoPagamento.Parcelas[x.k].Valor))},
-    {LinhaRotulada(tcDatVcto, "data_vencimento", 10, 10, 1,
-                   QUINVO_LINHA_DE(TIpmCtx, x.n.CondicaoPagamento.Parcelas[x.k].DataVencimento))},
-};
-
-constexpr TLinhaIpm kPagamento[] = {
-    {LinhaRotulada(tcStr, "tipo_pagamento", 1, 1, 1,
-                   QUINVO_LINHA_DE(TIpmCtx, x.p.CondicaoPagToStr(x.n.CondicaoPagamento.Condicao)))},
-    {LinhaGrupo("parcelas"), QUINVO_LINHA_DE(TIpmCtx, x.n.CondicaoPagamento.QtdParcela >= 1), kParcela, "parcela",
-     QUINVO_LINHA_DE(TIpmCtx, x.n.CondicaoPagamento.Parcelas.Count())},
-};
-
-constexpr TLinhaIpm kNfse[] = {
-    {LinhaRotulada(tcStr, "identificador", 1, 80, 0,
-                   QUINVO_LINHA_DE(TIpmCtx, (x.teste ? "nfseh_" : "nfse_") + x.n.IdentificacaoRps.Numero + "." +
-                                                x.n.IdentificacaoRps.Serie)),
-     QUINVO_LINHA_DE(TIpmCtx, x.gerarRps)},
-    {LinhaRotulada(tcStr, "nfse_teste", 1, 1, 1, QUINVO_LINHA_DE(TIpmCtx, std::string("1"))),
-     QUINVO_LINHA_DE(TIpmCtx, x.teste)},
-    {LinhaGrupo("rps"),
-     QUINVO_LINHA_DE(TIpmCtx, InteiroDeTexto(texto::TrimFisc(x.n.IdentificacaoRps.Numero)) >= 1 && x.gerarRps), kRps},
-    {LinhaGrupo("nf"), nullptr, kNf},
-    {LinhaGrupo("prestador"), nullptr, kPrestador},
-    {LinhaGrupo("tomador"), nullptr, kTomador},
-    {LinhaGrupo("itens"), nullptr, kItem, "lista", QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.ItemServico.Count())},
-    {LinhaGrupo(""), QUINVO_LINHA_DE(TIpmCtx, TemGrupoIBSCBS(x.n.IBSCBS)), {}, nullptr, nullptr,
-     [](TIpmCtx& x, TFiscXmlNode* pai) {
-       if (auto g = x.w.GerarXMLIBSCBS(x.n.IBSCBS)) pai->AppendChild(std::move(g));
-     }},
-    {LinhaGrupo("genericos"), QUINVO_LINHA_DE(TIpmCtx, x.n.Genericos.Count() > 0), kGenerico, "linha",
-     QUINVO_LINHA_DE(TIpmCtx, x.n.Genericos.Count())},
-    {LinhaGrupo("forma_pagamento"), QUINVO_LINHA_DE(TIpmCtx, x.n.SituacaoNfse == snNormal && x.w.VersaoNFSe == ve101),
-     kPagamento},
-};
-
-}  // namespace
-
-bool TNFSeW_IPM::GerarXml() {
-  NrOcorrindDest = -1;
-  GerarDest = false;
-  GerargReeRepRes = false;
-  IniciarEscrita(*this, ',');
-  const auto& cfg = FpAOwner.ConfigGeral();
-  NFSe.InfID.ID = NFSe.IdentificacaoRps.Numero;
-  auto raiz = CreateElement("nfse");
-  if (FpV101 && !cfg.Identificador.empty()) raiz->SetAttribute(cfg.Identificador, NFSe.InfID.ID);
-  if (FormatoDiscriminacao != fdNenhum) ConsolidarServicos();
-  // Homologation (of 1.00 and 1.01) sends a test note.
-  TIpmCtx x{{NFSe, FpAOwner, Opcoes().QuebraLinha, cfg.QuebradeLinha}, *this,
-            (VersaoNFSe == ve100 || VersaoNFSe == ve101) && Ambiente == taHomologacao,
-            !cfg.Params.TemParametro("NaoGerarGrupoRps"),
-            FpV101 && cfg.Params.ParamTemValor("GerarTag", "codigo_atividade")};
-  EscreverIpm(x, raiz.get(), kNfse);
-  Document().SetRoot(std::move(raiz));
-  return true;
-}
-
-namespace {
 
 // The NFS-e's tax-reform values (inside "nf", and closing the 2.04
 // Servico): every element mandatory, the amounts with two decimals.
@@ -337,7 +124,230 @@ constexpr grupo::TCampo kIBSCBSNfse[] = {
     LinhaSubgrupo<kTotCIBS, QUINVO_PARTE(TIBSCBSNfse, totCIBS)>("totCIBS"),
 };
 
+constexpr grupo::TCampo kNf[] = {
+    GrupoLinhas<kCancelada>("", QUINVO_LINHA_DE(TIpmCtx, x.n.SituacaoNfse == snCancelado)),
+    LinhaRotulada(tcDatVcto, "data_fato_gerador", 1, 10, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.Competencia),
+                  "Data de emissão"),
+    LinhaRotulada(tcDe2, "valor_total", 1, 15, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.ValorServicos),
+                  "Valor do Serviço"),
+    LinhaRotulada(tcDe2, "valor_desconto", 1, 15, 0,
+                  QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.DescontoIncondicionado), "Valor do desconto"),
+    LinhaRotulada(tcDe2, "valor_ir", 1, 15, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.ValorIr)),
+    LinhaRotulada(tcDe2, "valor_inss", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.ValorInss)),
+    LinhaRotulada(tcDe2, "valor_contribuicao_social", 1, 15, 0,
+                  QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.ValorCsll)),
+    LinhaRotulada(tcDe2, "valor_rps", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.OutrasRetencoes)),
+    GrupoLinhas<kPisCofins>("pis_cofins", QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.RetidoPis == snNao)),
+    LinhaRotulada(tcDe2, "valor_pis", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.ValorPis),
+                  "Valor do PIS"),
+    LinhaRotulada(tcDe2, "valor_cofins", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.ValorCofins),
+                  "Valor do COFINS"),
+    LinhaRotulada(tcStr, "observacao", 1, 1000, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.OutrasInformacoes),
+                  "Outras Informações"),
+    // The note's tax-reform values, when it has a situation and a class.
+    GrupoLinhas<kIBSCBSNfse, QUINVO_PARTE(TIpmCtx, n.infNFSe.IBSCBS)>(
+        "IBSCBS", QUINVO_LINHA_DE(TIpmCtx, x.n.IBSCBS.valores.trib.gIBSCBS.CST != dfe::cstNenhum &&
+                                               !x.n.IBSCBS.valores.trib.gIBSCBS.cClassTrib.empty())),
+};
+
+constexpr grupo::TCampo kPrestador[] = {
+    LinhaRotulada(
+        tcStr, "cpfcnpj", 11, 14, 1,
+        QUINVO_LINHA_DE(TIpmCtx, texto::LetrasENumerosMaiusculas(x.n.Prestador.IdentificacaoPrestador.CpfCnpj)),
+        "CNPJ(MF)"),
+    LinhaRotulada(tcStr, "cidade", 1, 9, 0,
+                  QUINVO_LINHA_DE(TIpmCtx, TomDoIbge(x.n.Prestador.Endereco.CodigoMunicipio))),
+};
+
+constexpr auto kSeEstrangeiro = QUINVO_LINHA_DE(TIpmCtx, !Estrangeiro(x.n).empty());
+constexpr auto kSeNacional = QUINVO_LINHA_DE(TIpmCtx, Estrangeiro(x.n).empty());
+
+// A foreign taker's document, state and country, a national one's CNPJ and
+// state registration; the town of each.
+constexpr grupo::TCampo kEstrangeiro[] = {
+    LinhaRotulada(tcStr, "identificador", 1, 20, 1, QUINVO_LINHA_DE(TIpmCtx, Estrangeiro(x.n))),
+    LinhaRotulada(tcStr, "estado", 1, 100, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Endereco.UF)),
+    LinhaRotulada(tcStr, "pais", 1, 100, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Endereco.xPais)),
+};
+constexpr grupo::TCampo kNacional[] = {
+    LinhaRotulada(tcStr, "cpfcnpj", 1, 14, 1,
+                  QUINVO_LINHA_DE(TIpmCtx, texto::LetrasENumerosMaiusculas(x.n.Tomador.IdentificacaoTomador.CpfCnpj)),
+                  "CNPJ(MF)"),
+    LinhaRotulada(tcStr, "ie", 0, 16, 1,
+                  QUINVO_LINHA_DE(TIpmCtx, texto::SomenteNumeros(x.n.Tomador.IdentificacaoTomador.InscricaoEstadual)),
+                  "Inscrição Estadual"),
+};
+constexpr grupo::TCampo kCidadeEstrangeira[] = {
+    LinhaRotulada(tcStr, "cidade", 1, 100, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Endereco.xMunicipio)),
+};
+constexpr grupo::TCampo kCidadeNacional[] = {
+    LinhaRotulada(tcStr, "cidade", 1, 9, 1, QUINVO_LINHA_DE(TIpmCtx, TomDoIbge(x.n.Tomador.Endereco.CodigoMunicipio))),
+};
+
+constexpr grupo::TCampo kTomador[] = {
+    LinhaRotulada(tcStr, "endereco_informado", 1, 1, 0,
+                  QUINVO_LINHA_DE(TIpmCtx, x.p.SimNaoOpcToStr(x.n.Tomador.Endereco.EnderecoInformado))),
+    LinhaRotulada(tcStr, "tipo", 1, 1, 1, QUINVO_LINHA_DE(TIpmCtx, TipoTomador(x.n))),
+    GrupoLinhas<kEstrangeiro>("", kSeEstrangeiro),
+    GrupoLinhas<kNacional>("", kSeNacional),
+    LinhaRotulada(tcStr, "nome_razao_social", 1, 100, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.RazaoSocial),
+                  "Razão social ou Nome"),
+    LinhaRotulada(tcStr, "sobrenome_nome_fantasia", 1, 100, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.NomeFantasia)),
+    LinhaRotulada(tcStr, "logradouro", 1, 70, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Endereco.Endereco),
+                  "Logradouro"),
+    LinhaRotulada(tcStr, "email", 1, 100, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Contato.Email)),
+    LinhaRotulada(tcStr, "numero_residencia", 1, 8, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Endereco.Numero),
+                  "Número do Logradouro"),
+    LinhaRotulada(tcStr, "complemento", 1, 50, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Endereco.Complemento),
+                  "Complemento"),
+    LinhaRotulada(tcStr, "ponto_referencia", 1, 100, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Endereco.PontoReferencia)),
+    LinhaRotulada(tcStr, "bairro", 1, 30, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Endereco.Bairro), "Bairro"),
+    GrupoLinhas<kCidadeEstrangeira>("", kSeEstrangeiro),
+    GrupoLinhas<kCidadeNacional>("", kSeNacional),
+    LinhaRotulada(tcStr, "cep", 1, 8, 1, QUINVO_LINHA_DE(TIpmCtx, texto::SomenteNumeros(x.n.Tomador.Endereco.CEP))),
+    LinhaRotulada(tcStr, "ddd_fone_comercial", 1, 3, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Contato.DDD), "DDD"),
+    LinhaRotulada(tcStr, "fone_comercial", 1, 9, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.Tomador.Contato.Telefone)),
+    LinhaRotulada(tcStr, "ddd_fone_residencial", 1, 3, 1, QUINVO_LINHA_DE(TIpmCtx, std::string())),
+    LinhaRotulada(tcStr, "fone_residencial", 1, 9, 1, QUINVO_LINHA_DE(TIpmCtx, std::string())),
+    LinhaRotulada(tcStr, "ddd_fax", 1, 3, 1, QUINVO_LINHA_DE(TIpmCtx, std::string())),
+    LinhaRotulada(tcStr, "fone_fax", 1, 9, 1, QUINVO_LINHA_DE(TIpmCtx, std::string())),
+};
+
+// The item's activity (when the municipality asks for it) and its ISS
+// withheld, mandatory when the item's tax situation withholds it.
+constexpr grupo::TCampo kAtividade[] = {
+    LinhaRotulada(tcStr, "codigo_atividade", 1, 9, 1,
+                  QUINVO_LINHA_DE(TIpmCtx, texto::SomenteNumeros(x.Item().CodigoCnae))),
+};
+constexpr grupo::TCampo kIssRetido[] = {
+    LinhaRotulada(tcDe2, "valor_issrf", 1, 15, 1, QUINVO_LINHA_DE(TIpmCtx, x.Item().ValorISSRetido),
+                  "Valor do Imposto sobre Serviço"),
+};
+constexpr grupo::TCampo kIssNaoRetido[] = {
+    LinhaRotulada(tcDe2, "valor_issrf", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.Item().ValorISSRetido),
+                  "Valor do Imposto sobre Serviço"),
+};
+
+constexpr grupo::TCampo kItem[] = {
+    LinhaRotulada(tcStr, "tributa_municipio_prestador", 1, 1, 1,
+                  QUINVO_LINHA_DE(TIpmCtx, x.p.SimNaoToStr(x.Item().TribMunPrestador))),
+    LinhaRotulada(tcStr, "codigo_local_prestacao_servico", 1, 9, 1,
+                  QUINVO_LINHA_DE(TIpmCtx, TomDoIbge(x.Item().CodMunPrestacao))),
+    LinhaRotulada(tcStr, "unidade_codigo", 1, 9, 0, QUINVO_LINHA_DE(TIpmCtx, UnidadeToStr(x.Item().TipoUnidade))),
+    LinhaRotulada(tcDe10, "unidade_quantidade", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.Item().Quantidade)),
+    LinhaRotulada(tcDe10, "unidade_valor_unitario", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.Item().ValorUnitario)),
+    LinhaRotulada(tcStr, "codigo_item_lista_servico", 1, 9, 1,
+                  QUINVO_LINHA_DE(TIpmCtx, texto::SomenteNumeros(x.Item().ItemListaServico))),
+    LinhaRotulada(tcStr, "codigo_nbs", 1, 9, 0,
+                  QUINVO_LINHA_DE(TIpmCtx, texto::SomenteNumeros(texto::TrimFisc(x.Item().CodigoNBS).empty()
+                                                                     ? x.n.Servico.CodigoNBS
+                                                                     : x.Item().CodigoNBS))),
+    GrupoLinhas<kAtividade>("", QUINVO_LINHA_DE(TIpmCtx, x.atividade)),
+    LinhaRotulada(tcStr, "descritivo", 1, 1000, 1,
+                  QUINVO_LINHA_DE(
+                      TIpmCtx, x.Livre(x.Item().Descricao.empty() ? x.n.Servico.Discriminacao : x.Item().Descricao))),
+    LinhaRotulada(
+        tcDe4, "aliquota_item_lista_servico", 1, 15, 1,
+        QUINVO_LINHA_DE(TIpmCtx, x.Item().Aliquota == 0 ? x.n.Servico.Valores.Aliquota : x.Item().Aliquota)),
+    LinhaRotulada(tcInt, "situacao_tributaria", 1, 4, 1,
+                  QUINVO_LINHA_DE(TIpmCtx, static_cast<long long>(x.Item().SituacaoTributaria))),
+    LinhaRotulada(tcDe2, "valor_tributavel", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.Item().ValorTributavel)),
+    LinhaRotulada(tcDe2, "valor_deducao", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.Item().ValorDeducoes)),
+    LinhaRotulada(tcDe2, "valor_desconto_incondicional", 1, 15, 0,
+                  QUINVO_LINHA_DE(TIpmCtx, x.Item().DescontoIncondicionado)),
+    GrupoLinhas<kIssRetido>("", QUINVO_LINHA_DE(TIpmCtx, Retido(x))),
+    GrupoLinhas<kIssNaoRetido>("", QUINVO_LINHA_DE(TIpmCtx, !Retido(x))),
+    LinhaRotulada(tcStr, "cno", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.Item().CodCNO)),
+};
+
+constexpr grupo::TCampo kGenerico[] = {
+    LinhaRotulada(tcStr, "titulo", 1, 50, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.Genericos[x.k].Titulo),
+                  "Título do campo livre"),
+    LinhaRotulada(tcStr, "descricao", 1, 200, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.Genericos[x.k].Descricao),
+                  "Conteúdo do campo livre."),
+};
+
+constexpr grupo::TCampo kParcela[] = {
+    LinhaRotulada(tcStr, "numero", 1, 2, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.CondicaoPagamento.Parcelas[x.k].Parcela)),
+    LinhaRotulada(tcDe2, "valor", 1, 15, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.CondicaoPagamento.Parcelas[x.k].Valor)),
+    LinhaRotulada(tcDatVcto, "data_vencimento", 10, 10, 1,
+                  QUINVO_LINHA_DE(TIpmCtx, x.n.CondicaoPagamento.Parcelas[x.k].DataVencimento)),
+};
+
+// The lists of the document: every entry written, more than ten recording
+// the occurrence alert (field id "#").
+constexpr char kIdLista[] = "#";
+template <const auto& Linhas, auto Total>
+constexpr grupo::TCampo ListaIpm(const char* tag, const char* item) {
+  return ListaLinhas<Linhas, EntradaDoContexto<TIpmCtx, Total>, &linhas_detalhe::SemNova, kIdLista>(tag, item, 10);
+}
+constexpr grupo::TCampo kParcelas[] = {
+    ListaIpm<kParcela, [](const TIpmCtx& x) { return x.n.CondicaoPagamento.Parcelas.Count(); }>("parcelas", "parcela"),
+};
+constexpr grupo::TCampo kGenericos[] = {
+    ListaIpm<kGenerico, [](const TIpmCtx& x) { return x.n.Genericos.Count(); }>("genericos", "linha"),
+};
+
+constexpr grupo::TCampo kPagamento[] = {
+    LinhaRotulada(tcStr, "tipo_pagamento", 1, 1, 1,
+                  QUINVO_LINHA_DE(TIpmCtx, x.p.CondicaoPagToStr(x.n.CondicaoPagamento.Condicao))),
+    GrupoLinhas<kParcelas>("", QUINVO_LINHA_DE(TIpmCtx, x.n.CondicaoPagamento.QtdParcela >= 1)),
+};
+
+// The document's identifier (sent with the RPS group) and homologation's
+// test mark.
+constexpr grupo::TCampo kIdentificador[] = {
+    LinhaRotulada(tcStr, "identificador", 1, 80, 0,
+                  QUINVO_LINHA_DE(TIpmCtx, (x.teste ? "nfseh_" : "nfse_") + x.n.IdentificacaoRps.Numero + "." +
+                                               x.n.IdentificacaoRps.Serie)),
+};
+constexpr grupo::TCampo kTeste[] = {
+    LinhaRotulada(tcStr, "nfse_teste", 1, 1, 1, QUINVO_LINHA_DE(TIpmCtx, std::string("1"))),
+};
+
+// The document up to its items, and after the declaration's tax-reform
+// group that follows them.
+constexpr grupo::TCampo kNfse[] = {
+    GrupoLinhas<kIdentificador>("", QUINVO_LINHA_DE(TIpmCtx, x.gerarRps)),
+    GrupoLinhas<kTeste>("", QUINVO_LINHA_DE(TIpmCtx, x.teste)),
+    GrupoLinhas<kRps>("rps",
+                      QUINVO_LINHA_DE(TIpmCtx,
+                                      x.gerarRps && InteiroDeTexto(texto::TrimFisc(x.n.IdentificacaoRps.Numero)) >= 1)),
+    GrupoLinhas<kNf>("nf"),
+    GrupoLinhas<kPrestador>("prestador"),
+    GrupoLinhas<kTomador>("tomador"),
+    ListaIpm<kItem, [](const TIpmCtx& x) { return x.n.Servico.ItemServico.Count(); }>("itens", "lista"),
+};
+constexpr grupo::TCampo kNfseFim[] = {
+    GrupoLinhas<kGenericos>("", QUINVO_LINHA_DE(TIpmCtx, x.n.Genericos.Count() > 0)),
+    GrupoLinhas<kPagamento>("forma_pagamento",
+                            QUINVO_LINHA_DE(TIpmCtx, x.n.SituacaoNfse == snNormal && x.v101)),
+};
+
 }  // namespace
+
+bool TNFSeW_IPM::GerarXml() {
+  NrOcorrindDest = -1;
+  GerarDest = false;
+  GerargReeRepRes = false;
+  IniciarEscrita(*this, ',');
+  const auto& cfg = FpAOwner.ConfigGeral();
+  NFSe.InfID.ID = NFSe.IdentificacaoRps.Numero;
+  auto raiz = CreateElement("nfse");
+  if (FpV101 && !cfg.Identificador.empty()) raiz->SetAttribute(cfg.Identificador, NFSe.InfID.ID);
+  if (FormatoDiscriminacao != fdNenhum) ConsolidarServicos();
+  // Homologation (of 1.00 and 1.01) sends a test note.
+  const TIpmCtx x{{NFSe, FpAOwner, Opcoes().QuebraLinha, cfg.QuebradeLinha}, VersaoNFSe == ve101,
+                  (VersaoNFSe == ve100 || VersaoNFSe == ve101) && Ambiente == taHomologacao,
+                  !cfg.Params.TemParametro("NaoGerarGrupoRps"),
+                  FpV101 && cfg.Params.ParamTemValor("GerarTag", "codigo_atividade")};
+  EscreverGrupos(*this, raiz.get(), kNfse, &x);
+  if (TemGrupoIBSCBS(NFSe.IBSCBS))
+    if (auto g = GerarXMLIBSCBS(NFSe.IBSCBS)) raiz->AppendChild(std::move(g));
+  EscreverGrupos(*this, raiz.get(), kNfseFim, &x);
+  Document().SetRoot(std::move(raiz));
+  return true;
+}
 
 dfe::TFiscXmlNodePtr ipm::GrupoIBSCBSNfse(TNFSeWClass& w, const TIBSCBSNfse& x) {
   auto ibs = w.CreateElement("IBSCBS");

@@ -444,7 +444,7 @@ void EscreverGrupos(TNFSeWClass& w, dfe::TFiscXmlNode* pai, std::span<const dfe:
       const bool cru = f.tipo == dfe::tcStrOrig;
       auto e = f.subgrupo || !f.valor ? nullptr
                                       : w.AddNode(f.taxa ? aliquota : cru ? dfe::tcStr : f.tipo, f.id, f.tag, f.min,
-                                                  f.max, f.ocorrencias, f.valor(g), "", !cru);
+                                                  f.max, f.ocorrencias, f.valor(g), f.descricao, !cru);
       if (e) pai->AppendChild(std::move(e));
     } else if (f.id == linhas_detalhe::kLista) {
       const auto& l = static_cast<const TListaLinhas&>(*f.subgrupo);
@@ -453,7 +453,7 @@ void EscreverGrupos(TNFSeWClass& w, dfe::TFiscXmlNode* pai, std::span<const dfe:
       for (const void* x; (x = l.entrada(g, k)); ++k)
         EscreverGrupos(w, e->AppendChild(w.CreateElement(f.descricao)), l.Campos(), x, aliquota);
       if (f.max && k > f.max)
-        w.wAlerta("#1", f.descricao, "", "Número de ocorrências maior que o máximo permitido - Máximo " +
+        w.wAlerta(l.id, f.descricao, "", "Número de ocorrências maior que o máximo permitido - Máximo " +
                                              std::to_string(f.max));
       pai->AppendChild(std::move(e));
     } else if (!*f.tag) {

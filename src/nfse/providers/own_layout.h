@@ -381,28 +381,41 @@ constexpr dfe::grupo::TCampo GrupoLinhas(const char* tag, dfe::TFiscVariant (*co
 // A list row made by ListaLinhas: the element tag holding an element item
 // with the rows of Linhas for each entry. Writing, Entrada(g, k) gives the
 // object of entry k (null past the last) and more entries than maximo record
-// the occurrence alert; reading, Nova(g) gives the object of a new entry for
-// each element item of tag, when tag is there.
+// the occurrence alert (of field id Id, "#1" unless given); reading, Nova(g)
+// gives the object of a new entry for each element item of tag, when tag is
+// there.
 struct TListaLinhas : dfe::grupo::TSubgrupo {
   const void* (*entrada)(const void* g, int k);
   void* (*nova)(void* g);
+  const char* id;
 };
 namespace linhas_detalhe {
 inline constexpr char kLista[] = "#1";
 inline const void* SemEntrada(const void*, int) { return nullptr; }
 inline void* SemNova(void*) { return nullptr; }
-template <const auto& Linhas, auto Entrada, auto Nova>
+template <const auto& Linhas, auto Entrada, auto Nova, const char* Id>
 inline constexpr TListaLinhas kListaLinhas{
     {std::data(Linhas), std::size(Linhas), &Mesmo, [](void* g) -> void* { return g; }},
     [](const void* g, int k) -> const void* { return Entrada(g, k); },
-    [](void* g) -> void* { return Nova(g); }};
+    [](void* g) -> void* { return Nova(g); },
+    Id};
 }  // namespace linhas_detalhe
-template <const auto& Linhas, auto Entrada, auto Nova = &linhas_detalhe::SemNova>
+template <const auto& Linhas, auto Entrada, auto Nova = &linhas_detalhe::SemNova,
+          const char* Id = linhas_detalhe::kLista>
 constexpr dfe::grupo::TCampo ListaLinhas(const char* tag, const char* item, int maximo) {
   dfe::grupo::TCampo c{dfe::tcStr, linhas_detalhe::kLista, tag, 0, static_cast<int16_t>(maximo), 0, item, 0,
                        nullptr, nullptr};
-  c.subgrupo = &linhas_detalhe::kListaLinhas<Linhas, Entrada, Nova>;
+  c.subgrupo = &linhas_detalhe::kListaLinhas<Linhas, Entrada, Nova, Id>;
   return c;
+}
+// The entries of a list whose rows read the writing's context x itself: as
+// many as Total(x) gives, the entry being written in x.k.
+template <class Ctx, auto Total>
+const void* EntradaDoContexto(const void* g, int k) {
+  const Ctx& x = *static_cast<const Ctx*>(g);
+  if (k >= Total(x)) return nullptr;
+  x.k = k;
+  return g;
 }
 // A row only read: ler gets the trimmed text of the child tag (a path
 // "a/b" reaches into a child; empty when any step is absent). A row with an
@@ -411,8 +424,8 @@ constexpr dfe::grupo::TCampo Lida(const char* tag, void (*ler)(void*, std::strin
   return dfe::grupo::TCampo{dfe::tcStr, "#1", tag, 0, 0, 0, "", 0, nullptr, ler};
 }
 // The rows into pai: field rows as EscreverLinhas writes them (a row without
-// a value is left out), group rows as GrupoLinhas says; g is the object the
-// rows' values read.
+// a value is left out; a row's description names it in the alerts), group
+// rows as GrupoLinhas says; g is the object the rows' values read.
 void EscreverGrupos(TNFSeWClass& w, dfe::TFiscXmlNode* pai, std::span<const dfe::grupo::TCampo> linhas,
                     const void* g, dfe::TFiscTipoCampo aliquota = dfe::tcDe2);
 // The rows read from n in table order (rows without a reader are skipped).

@@ -359,7 +359,14 @@ TEST_P(NFSeIpm, TheDocumentsSwitchesFollowVersionEnvironmentAndParams) {
   size_t listas = 0;
   for (size_t p = 0; (p = doc.find("<lista>", p)) != std::string::npos; ++p) ++listas;
   EXPECT_EQ(listas, 11u);
-  EXPECT_NE(alertas.find("Máximo 10"), std::string::npos) << alertas;
+  EXPECT_NE(alertas.find("ID:#/lista() - Número de ocorrências maior que o máximo permitido - Máximo 10"),
+            std::string::npos)
+      << alertas;
+  // A missing mandatory field is named by its description.
+  n.Tomador.RazaoSocial.clear();
+  Documento(n, &alertas);
+  EXPECT_NE(alertas.find("ID:#1/nome_razao_social(Razão social ou Nome) - Nenhum valor informado"), std::string::npos)
+      << alertas;
 }
 
 // With a consolidation form set the items are packed into the service
