@@ -11,6 +11,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/national/dps_reader.h"
 #include "nfse/national/dps_writer.h"
+#include "nfse/national/json_messages.h"
 #include "nfse/national/packing.h"
 #include "platform/codec/codec.h"
 #include "platform/crypto/encoding.h"
@@ -31,12 +32,6 @@ bool IdDpsValido(const std::string& id) {
   for (char c : id.substr(3))
     if (!std::isalnum(static_cast<unsigned char>(c))) return false;
   return true;
-}
-
-std::string TextoJson(const json& j, const char* nome) {
-  auto it = j.find(nome);
-  if (it == j.end() || it->is_null()) return {};
-  return it->is_string() ? it->get<std::string>() : it->dump();
 }
 
 dfe::TDateTime DataIso(const std::string& t) {
@@ -397,39 +392,24 @@ void TFiscNFSeProviderPadraoNacional::PrepararEnviarEvento(TNFSeEnviarEventoResp
   r.PathNome = SalvarXmlEvento(p.ID + "-pedRegEvento", r.ArquivoEnvio);
 }
 
+namespace {
+// A message's code, description and correction: the capitalised members,
+// else the lower-case ones; a refusal without a code is a refusal all the
+// same, and one with neither code nor description has its "mensagem".
+constexpr TChavesMensagemJson kChavesNacional[] = {{"Codigo", "Descricao", "Complemento"},
+                                                   {"codigo", "descricao", "complemento", true},
+                                                   {"codigo", "mensagem", "complemento", true}};
+}  // namespace
+
 void TFiscNFSeProviderPadraoNacional::LerMensagemJson(const json& o, std::string& cod, std::string& desc,
                                                       std::string& comp) {
-  cod = TextoJson(o, "Codigo"), desc = TextoJson(o, "Descricao"), comp = TextoJson(o, "Complemento");
-  if (cod.empty()) {
-    cod = TextoJson(o, "codigo");
-    desc = TextoJson(o, "descricao");
-    comp = TextoJson(o, "complemento");
-  }
-  // A refusal without a code is a refusal all the same.
-  if (cod.empty() && desc.empty()) desc = TextoJson(o, "mensagem");
+  LerChavesMensagemJson(o, kChavesNacional, cod, desc, comp);
 }
 
 void TFiscNFSeProviderPadraoNacional::LerMensagensJson(const json& j, TNFSeWebserviceResponse& r) {
-  auto uma = [&](const json& o, bool erro) {
-    if (!o.is_object()) return;
-    std::string cod, desc, comp;
+  LerListasMensagensJson(j, r, [this](const json& o, std::string& cod, std::string& desc, std::string& comp) {
     LerMensagemJson(o, cod, desc, comp);
-    if (cod.empty() && desc.empty()) return;
-    if (erro)
-      r.AdicionarErro(cod, desc, comp);
-    else
-      r.AdicionarAlerta(cod, desc, comp);
-  };
-  auto lista = [&](const char* nome, bool erro) {
-    auto it = j.find(nome);
-    if (it == j.end()) return;
-    if (it->is_array())
-      for (const auto& o : *it) uma(o, erro);
-    else
-      uma(*it, erro);
-  };
-  for (const char* n : {"Erros", "erros", "erro"}) lista(n, true);
-  for (const char* n : {"Alertas", "alertas"}) lista(n, false);
+  });
 }
 
 void TFiscNFSeProviderPadraoNacional::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {

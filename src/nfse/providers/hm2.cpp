@@ -90,38 +90,12 @@ void EnvioHM2203(TFiscNFSeProviderDados&, TNFSeWebserviceResponse& r, TMetodo m)
   if (m == tmRecepcionar && !r.ArquivoEnvio.empty()) r.ArquivoEnvio = ObjetoJsonOrdenado({{"xml", r.ArquivoEnvio}});
 }
 
-bool TemValor(const json& o, const char* k) {
-  const auto it = o.find(k);
-  return it != o.end() && !it->is_null() && !(it->is_string() && it->get<std::string>().empty());
-}
-
-void LerItem(const json& o, TNFSeWebserviceResponse& r, bool alerta) {
-  if (!o.is_object()) return;
-  std::string c, d;
-  if (TemValor(o, "código") || TemValor(o, "descrição")) {
-    c = TextoJson(o, "código"), d = TextoJson(o, "descrição");
-  } else if (TemValor(o, "codigo")) {
-    c = TextoJson(o, "codigo"), d = TextoJson(o, "descricao");
-  } else {
-    return;
-  }
-  if (alerta) r.AdicionarAlerta(c, d, TextoJson(o, "complemento"));
-  else r.AdicionarErro(c, d, TextoJson(o, "complemento"));
-}
+// A message's code and description: the accented members (either one
+// naming it), else the plain ones by their code.
+constexpr TChavesMensagemJson kChavesHM2[] = {{"código", "descrição", "complemento", true},
+                                              {"codigo", "descricao", "complemento"}};
 
 }  // namespace
-
-static void LerMensagensJsonHM2(const json& j, TNFSeWebserviceResponse& r, const char* lista) {
-  for (const auto& [nome, alerta] : {std::pair{lista, false}, std::pair{"erros", false}, std::pair{"erro", false},
-                                     std::pair{"Alertas", true}, std::pair{"alertas", true}}) {
-    const auto it = j.find(nome);
-    if (it == j.end()) continue;
-    if (it->is_array())
-      for (const auto& i : *it) LerItem(i, r, alerta);
-    else
-      LerItem(*it, r, alerta);
-  }
-}
 
 namespace {
 
@@ -148,7 +122,7 @@ bool RetornoHM2203(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceRes
     return true;
   }
   try {
-    LerMensagensJsonHM2(j, r, "Erros");
+    LerListasMensagensJson(j, r, kChavesHM2);
     r.Sucesso = r.Erros().Count() == 0;
     if (const std::string d = TextoJson(j, "dataHoraProcessamento"); !d.empty()) r.Data = LerTextoDataHora(d);
     r.idNota = TextoJson(j, "idDPS");

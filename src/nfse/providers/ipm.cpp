@@ -3,7 +3,6 @@
 #include "nfse/providers/ipm.h"
 
 #include <algorithm>
-#include <array>
 
 #include <nlohmann/json.hpp>
 
@@ -525,20 +524,12 @@ void TFiscNFSeProviderIPM::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r)
 
 namespace {
 
-// The message lists of a JSON answer of the DANFSE (errors or alerts), and
-// the keys of a message: the capitalised ones, else the lower-case ones.
-constexpr std::pair<const char*, bool> kListasDanfse[] = {
-    {"Erros", true}, {"erros", true}, {"erro", true}, {"Alertas", false}, {"alertas", false}};
-constexpr std::array<const char*, 3> kChavesDanfse[] = {{"Codigo", "Descricao", "Complemento"},
-                                                        {"codigo", "descricao", "complemento"}};
+// The keys of a message of a JSON answer of the DANFSE: the capitalised
+// ones, else the lower-case ones, each by its code.
+constexpr TChavesMensagemJson kChavesDanfse[] = {{"Codigo", "Descricao", "Complemento"},
+                                                 {"codigo", "descricao", "complemento"}};
 // No printed form came back: not found, or an answer without one.
 constexpr const char* kSemDanfse = "Não foi retornado nenhum DANFSE, chave/ambiente pode estar errado.";
-
-void MensagemDanfse(const json& o, bool erro, TNFSeObterDANFSEResponse& r) {
-  auto s = [&](const char* k) { return o.contains(k) && o[k].is_string() ? o[k].get<std::string>() : std::string(); };
-  for (const auto& [c, d, x] : kChavesDanfse)
-    if (!s(c).empty()) return void(erro ? r.AdicionarErro(s(c), s(d), s(x)) : r.AdicionarAlerta(s(c), s(d), s(x)));
-}
 
 }  // namespace
 
@@ -550,12 +541,7 @@ void ipm::TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r) {
   // Only a document that starts as a PDF is stored as one.
   if (t.rfind("%PDF-", 0) == 0) return void(GravarPdfNFSe(owner, r, r.ChaveNFSe, t));
   try {
-    const json j = json::parse(t);
-    for (const auto& [nome, erro] : kListasDanfse) {
-      // A list of messages, or a single one (none when the answer has no such member).
-      const json v = j.contains(nome) ? j[nome] : json::array();
-      for (const auto& o : v.is_array() ? v : json::array({v})) MensagemDanfse(o, erro, r);
-    }
+    LerListasMensagensJson(json::parse(t), r, kChavesDanfse);
   } catch (const std::exception& e) {
     return void(r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what()));
   }
