@@ -52,18 +52,6 @@ constexpr std::string_view kAjustesIpm[] = {
     "DocElemento.CancelarNFSe=nfse", "Validar=0",
 };
 
-// The answer's JSON "retorno" as one message; a JSON answer without one
-// (the national API's refusals of the DANFSE) passes as it came.
-std::string JsonComoRetorno(const std::string& t) {
-  const json j = json::parse(t, nullptr, false);
-  if (j.is_discarded() || !j.is_object() || !j.contains("retorno") || !j["retorno"].is_object()) return t;
-  const json& r = j["retorno"];
-  const std::string k = ComZeros(texto::TrimFisc(TextoJson(r, "code")), 5);
-  const std::string m = TextoJson(r, "msg");
-  return provedores::DecodificarEntidades("<retorno><mensagem><codigo>" + texto::EscaparXml(k) + "</codigo><Mensagem>" +
-                                          texto::EscaparXml(m) + "</Mensagem><Correcao></Correcao></mensagem></retorno>");
-}
-
 }  // namespace
 
 // ---- answer normalisation ------------------------------------------------------
@@ -76,12 +64,31 @@ std::string AjustarRetorno(const std::string& r) {
   return "<retorno><mensagem><codigo>999</codigo><Mensagem>" + texto::EscaparXml(r) + "</Mensagem></mensagem></retorno>";
 }
 
-std::string NormalizarResposta(const std::string& resposta) {
+bool TextoDaResposta(const std::string& resposta, std::string& t) {
   if (resposta.size() > kMaxRespostaIpm) throw dfe::EFiscDFeException("Resposta do WebService acima de 10 MiB recusada.");
-  if (resposta.find("%PDF-") != std::string::npos) return resposta;
-  std::string t = texto::Utf8Valido(resposta) ? resposta : texto::Win1252ParaUtf8(resposta);
-  t = SemDeclaracao(texto::TrimFisc(t));
-  if (PareceJson(t)) return JsonComoRetorno(t);
+  if (resposta.find("%PDF-") != std::string::npos) return t = resposta, false;
+  t = SemDeclaracao(texto::TrimFisc(texto::Utf8Valido(resposta) ? resposta : texto::Win1252ParaUtf8(resposta)));
+  return true;
+}
+
+bool RetornoJson(const std::string& t, std::string& codigo, std::string& mensagem) {
+  const json j = json::parse(t, nullptr, false);
+  if (!j.is_object() || !j.contains("retorno") || !j["retorno"].is_object()) return false;
+  codigo = TextoJson(j["retorno"], "code"), mensagem = TextoJson(j["retorno"], "msg");
+  return true;
+}
+
+std::string NormalizarResposta(const std::string& resposta) {
+  std::string t, k, m;
+  if (!TextoDaResposta(resposta, t)) return t;
+  if (PareceJson(t)) {
+    // A JSON "retorno" as one message; a JSON answer without one (the
+    // national API's refusals of the DANFSE) passes as it came.
+    if (!RetornoJson(t, k, m)) return t;
+    return provedores::DecodificarEntidades(
+        "<retorno><mensagem><codigo>" + texto::EscaparXml(ComZeros(texto::TrimFisc(k), 5)) + "</codigo><Mensagem>" +
+        texto::EscaparXml(m) + "</Mensagem><Correcao></Correcao></mensagem></retorno>");
+  }
   std::string r = AjustarRetorno(t);
   if (r.find('<') == std::string::npos || r.find('>') == std::string::npos)
     r = "<retorno><mensagem><codigo></codigo><Mensagem>" + r + "</Mensagem><Correcao></Correcao></mensagem></retorno>";

@@ -53,6 +53,13 @@ std::string NormalizarResposta(const std::string& resposta);
 // "<codigo_html>..." cut and "</retorno>" closing; text without "<" as the
 // message "999".
 std::string AjustarRetorno(const std::string& r);
+// The answer's text t as the normalisations read it (over 10 MiB refused):
+// false for a PDF, kept as it came; else the text in UTF-8, trimmed and
+// without its declaration.
+bool TextoDaResposta(const std::string& resposta, std::string& t);
+// The code and the message of the "retorno" object of the JSON text t; false
+// without one.
+bool RetornoJson(const std::string& t, std::string& codigo, std::string& mensagem);
 // The 2.04 answer: a PDF unchanged, a JSON "retorno" or a "<retorno><msg>"
 // as one ABRASF ListaMensagemRetorno (its code as sent), entities decoded.
 std::string NormalizarResposta204(const std::string& resposta);

@@ -1,10 +1,7 @@
 // IPM 2.04: the ABRASF 2.04 messages over IPM's SOAP entry, its answers
 // normalised into the ABRASF message list, its CompNfse with "item".
-#include <nlohmann/json.hpp>
-
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/fiscal_text.h"
-#include "dfe/text/win1252.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/ipm.h"
 #include "nfse/providers/own_layout_answer_root.h"
@@ -15,11 +12,8 @@ namespace quinvo::nfse {
 
 namespace texto = dfe::texto;
 using dfe::TFiscXmlNode;
-using nlohmann::json;
 
 namespace {
-
-constexpr size_t kMaxResposta = size_t{10} << 20;
 
 std::string Lista(const std::string& codigo, const std::string& mensagem) {
   return "<ListaMensagemRetorno><MensagemRetorno><Codigo>" + codigo + "</Codigo><Mensagem>" + mensagem +
@@ -51,25 +45,11 @@ std::vector<const TFiscXmlNode*> Comps(const TFiscXmlNode* lista) {
 }  // namespace
 
 std::string ipm::NormalizarResposta204(const std::string& a) {
-  if (a.size() > kMaxResposta) throw dfe::EFiscDFeException("Resposta do WebService acima de 10 MiB recusada.");
-  if (a.find("%PDF-") != std::string::npos) return a;
-  std::string t = texto::Utf8Valido(a) ? a : texto::Win1252ParaUtf8(a);
-  t = SemDeclaracao(texto::TrimFisc(t));
-  if (PareceJson(t)) {
-    try {
-      const json j = json::parse(t);
-      if (!j.is_object() || !j.contains("retorno") || !j["retorno"].is_object()) return t;
-      const json& r = j["retorno"];
-      auto campo = [&](const char* k) {
-        if (!r.contains(k)) return std::string();
-        return r[k].is_string() ? r[k].get<std::string>() : r[k].dump();
-      };
-      return provedores::DecodificarEntidades(
-          Lista(texto::EscaparXml(campo("code")), texto::EscaparXml(campo("msg"))));
-    } catch (const json::exception&) {
-      return t;
-    }
-  }
+  std::string t, k, m;
+  if (!ipm::TextoDaResposta(a, t)) return t;
+  if (PareceJson(t))
+    return ipm::RetornoJson(t, k, m) ? provedores::DecodificarEntidades(Lista(texto::EscaparXml(k), texto::EscaparXml(m)))
+                                     : t;
   // The SOAP body when there is one.
   std::string r = t;
   if (const size_t b = r.find(":Body"); b != std::string::npos) {
