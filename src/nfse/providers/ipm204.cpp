@@ -47,9 +47,10 @@ std::vector<const TFiscXmlNode*> Comps(const TFiscXmlNode* lista) {
 std::string ipm::NormalizarResposta204(const std::string& a) {
   std::string t, k, m;
   if (!ipm::TextoDaResposta(a, t)) return t;
-  if (PareceJson(t))
-    return ipm::RetornoJson(t, k, m) ? provedores::DecodificarEntidades(Lista(texto::EscaparXml(k), texto::EscaparXml(m)))
-                                     : t;
+  if (PareceJson(t)) {
+    if (!ipm::RetornoJson(t, k, m)) return t;
+    return provedores::DecodificarEntidades(Lista(texto::EscaparXml(k), texto::EscaparXml(m)));
+  }
   // The SOAP body when there is one.
   std::string r = t;
   if (const size_t b = r.find(":Body"); b != std::string::npos) {
