@@ -108,8 +108,7 @@ std::string TextoAssinaturaCancelamento(const std::string& inscricao, const std:
 
 std::string Aliquota(double a) {
   if (a <= 0) return "0";
-  if (a < 1) a *= 100;
-  std::string s = texto::FormatarDecimal(a / 100, 4);
+  std::string s = texto::FormatarDecimal(TNFSeRClass::NormatizarAliquota(a) / 100, 4);
   // "0.00##": two to four decimals.
   while (s.size() > 1 && s.back() == '0' && s.size() - s.find('.') > 3) s.pop_back();
   return s;
@@ -458,8 +457,7 @@ void TFiscNFSeProviderISSSaoPaulo::TratarRetorno(TServicoNFSe s, TNFSeWebservice
     if (s == TServicoNFSe::Emitir) {
       LerLeituras(raiz, kRespostaEmitidaSP, FAOwner.WebService().Emite);
     } else if (s == TServicoNFSe::ConsultaSituacao && cab) {
-      bool ok = false;
-      r.DescSituacao = SituacaoLoteRpsToDescr(StrToSituacaoLoteRps(ok, r.Situacao));
+      r.DescSituacao = CodigoDe(kDescricoesSP, ValorDe(kSituacoesSP, text::LowerAscii(r.Situacao)));
     } else if (s == TServicoNFSe::ConsultaLoteRps || s == TServicoNFSe::ConsultaNFSeporRps ||
                s == TServicoNFSe::ConsultaNFSe) {
       const auto notas = FilhosNomeados(raiz, "NFe");

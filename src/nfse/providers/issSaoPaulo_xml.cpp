@@ -211,9 +211,7 @@ constexpr grupo::TCampo kRpsFimSP[] = {
 void TNFSeW_ISSSaoPaulo::Documento(TFiscXmlNode* r, const char* tag, const std::string& doc, const std::string& nif) {
   // The shared document of a party: written with a document or a NIF only,
   // so never its reason for a missing NIF.
-  auto e = CreateElement(tag);
-  GerarDocumentoIBSCBS(e.get(), doc, nif, {});
-  r->AppendChild(std::move(e));
+  GerarDocumentoIBSCBS(r->AppendChild(CreateElement(tag)), doc, nif, {});
 }
 
 bool TNFSeW_ISSSaoPaulo::GerarXml() {
@@ -221,14 +219,13 @@ bool TNFSeW_ISSSaoPaulo::GerarXml() {
   Opcoes().SuprimirDecimais = true;
   IniciarEscrita(*this, '.');
   const TNFSe& n = NFSe;
-  const bool v2 = VersaoNFSe == ve200;
   NFSe.InfID.ID = n.IdentificacaoRps.Numero;
   auto raiz = CreateElement("RPS", FpAOwner.ConfigMsgDados().LoteRps.xmlns);
-  const TRpsSP x{{n, FpAOwner, Opcoes().QuebraLinha, "|"}, v2};
+  const TRpsSP x{{n, FpAOwner, Opcoes().QuebraLinha, "|"}, VersaoNFSe == ve200};
   EscreverGrupos(*this, raiz.get(), kRpsInicioSP, &x);
   const auto& idt = n.Tomador.IdentificacaoTomador;
   const std::string doc = texto::LetrasENumerosMaiusculas(idt.CpfCnpj);
-  if (!doc.empty() || (v2 && !idt.Nif.empty())) Documento(raiz.get(), "CPFCNPJTomador", doc, idt.Nif);
+  if (!doc.empty() || (x.v2 && !idt.Nif.empty())) Documento(raiz.get(), "CPFCNPJTomador", doc, idt.Nif);
   EscreverGrupos(*this, raiz.get(), kRpsTomadorSP, &x);
   const std::string docInter = texto::LetrasENumerosMaiusculas(n.Intermediario.Identificacao.CpfCnpj);
   if (!docInter.empty()) {
@@ -325,7 +322,7 @@ constexpr TLinhaLida kNfseSP[] = {
     QUINVO_LIDO_CTX("NumeroLote", c.nf.NumeroLote = Texto(n, t)),
     QUINVO_LIDO_CTX("DataEmissaoNFe", c.nf.DataEmissao = c.nf.Competencia = DataHora(n, t)),
     QUINVO_LIDO_CTX("DataEmissaoRPS", c.nf.DataEmissaoRps = DataHora(n, t)),
-    QUINVO_LIDO_CTX("StatusNFe", if (Texto(n, t) == "C") c.nf.SituacaoNfse = snCancelado),
+    QUINVO_LIDO_CTX("StatusNFe", c.nf.SituacaoNfse = Texto(n, t) == "C" ? snCancelado : snNormal),
     QUINVO_LIDO_CTX("DataCancelamento",
                     if (c.nf.SituacaoNfse == snCancelado) c.nf.NfseCancelamento.DataHora = DataHora(n, t)),
     QUINVO_LIDO_CTX("TributacaoNFe", c.nf.TipoTributacaoRPS = Tributacao(c.p, Texto(n, t))),
@@ -457,7 +454,6 @@ void TNFSeR_ISSSaoPaulo::LerXMLgIBSCBS(const TFiscXmlNode* n, TgIBSCBS& gi) {
 void TNFSeR_ISSSaoPaulo::LerXmlNfse(const TFiscXmlNode* n, TLeituraCtx& c) {
   TNFSe& d = NFSe;
   d.dhRecebimento = NowLocal();
-  d.SituacaoNfse = snNormal;
   LerLinhas(c, n, kNfseSP);
   auto& s = d.Servico;
   auto& v = s.Valores;
