@@ -9,6 +9,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/own_layout_documents.h"
+#include "nfse/providers/own_layout_xml_namespace.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/datetime.h"
 
@@ -313,10 +314,7 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSCambe::CriarWebservice
                                  (FConfigGeral.Ambiente == dfe::taProducao ? "Produção" : "Homologação") +
                                  ", favor entrar em contato com a Prefeitura ou Provedor.");
   auto ws = std::make_unique<TFiscNFSeXWebserviceISSCambe>(FAOwner, m, url, "POST", "text/xml");
-  const TWebserviceInfo& w = FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 2
-                                 ? FConfigWebServices.Homologacao
-                                 : FConfigWebServices.Producao;
-  if (!w.NameSpace.empty()) ws->Host = w.NameSpace;
+  if (const std::string& ns = NameSpaceDoAmbiente(FAOwner, FConfigWebServices); !ns.empty()) ws->Host = ns;
   return ws;
 }
 

@@ -37,7 +37,6 @@ constexpr TVarianteDSF kVariantes[] = {
 #include "nfse/providers/issdsf_family.inc"
 };
 
-using dfe::TFiscCampoCNAB;
 using P = dfe::TFiscPictureCNAB;
 
 // The CNAE zeros right to 9.
@@ -169,10 +168,6 @@ const TFiscXmlNode* Retorno(const TFiscXmlNode* raiz, std::string_view nome, boo
 
 namespace dsf {
 
-std::string TextoDigestoRps(const TNFSe& n, IFiscNFSeXProvider& p) {
-  return TextoAssinado(94, kTextoDigestoRps, n, p, false);
-}
-
 std::string TextoAssinaturaRps(const TNFSe& n, IFiscNFSeXProvider& p, bool campinas) {
   return TextoAssinado(95, kTextoAssinaturaRps, n, p, campinas);
 }
@@ -185,10 +180,12 @@ namespace {
 
 using dfe::grupo::TCampo;
 
-// The digest of the RPS: SHA-1 of its fixed text in ANSI, as lower-case hex.
+// The digest of the RPS: SHA-1 of its fixed 94-character text (one shorter
+// when the retention is neither normal nor retained) in ANSI, as lower-case
+// hex.
 std::string DigestoRps(const TNFSe& n, IFiscNFSeXProvider& p) {
-  return text::LowerAscii(
-      crypto::HexUpper(crypto::Digest(crypto::DigestAlg::SHA1, texto::Utf8ParaWin1252(dsf::TextoDigestoRps(n, p)))));
+  return text::LowerAscii(crypto::HexUpper(crypto::Digest(
+      crypto::DigestAlg::SHA1, texto::Utf8ParaWin1252(TextoAssinado(94, kTextoDigestoRps, n, p, false)))));
 }
 
 std::string OuPadrao(const std::string& s, const char* padrao) { return s.empty() ? padrao : s; }
@@ -576,6 +573,8 @@ constexpr std::string_view kAjustesDSF[] = {
     "EnviarLoteSincrono=1",
     "ConsultarLote=1",
     "ConsultarRps=1",
+    "ConsultarNfse=1",
+    "ConsultarSeqRps=1",
     "CancelarNfse=1",
     "TestarEnvio=1",
     "PermiteTagOutrasInformacoes=1",
@@ -592,6 +591,8 @@ constexpr std::string_view kAjustesDSF[] = {
     "XSD.ConsultarNFSeRps=ReqConsultaNFSeRPS.xsd",
     "XSD.ConsultarNFSe=ReqConsultaNotas.xsd",
     "XSD.CancelarNFSe=ReqCancelamentoNFSe.xsd",
+    "XSD.Teste=ReqEnvioLoteRPS.xsd",
+    "XSD.ConsultarSeqRps=ConsultaSeqRps.xsd",
     "InfElemento.LoteRps=Lote",
     "DocElemento.LoteRps=ReqEnvioLoteRPS",
     "InfElemento.LoteRpsSincrono=Lote",
@@ -612,12 +613,9 @@ void TFiscNFSeProviderISSDSF::Configuracao() {
   TOwnLayoutProvider::Configuracao();
   Ajustar(kAjustesDSF);
   FConfigGeral.ModoEnvio = FVariante.modoEnvio;
-  FConfigGeral.ServicosDisponibilizados.ConsultarNfse = FConfigGeral.ServicosDisponibilizados.ConsultarSeqRps = true;
   // Signed whatever the component's signing choice (the batch query is not).
   FConfigAssinar.LoteRps = FConfigAssinar.ConsultarNFSeRps = FConfigAssinar.ConsultarNFSe =
       FConfigAssinar.CancelarNFSe = true;
-  FConfigSchemas.Teste = "ReqEnvioLoteRPS.xsd";
-  FConfigSchemas.ConsultarSeqRps = "ConsultaSeqRps.xsd";
   SetXmlNameSpace(std::string(kHostDSF) + "/WsNFe2/lote");
   FConfigMsgDados.XmlRps.xmlns = std::string(kHostDSF) + "/WsNFe2/tp";
 }
@@ -794,14 +792,13 @@ void TFiscNFSeProviderISSDSF::PrepararEmitir(TNFSeEmiteResponse& r) {
     TNFSe& d = nota.NFSe();
     // The note's Assinatura: the provider's text signed with the certificate (RSA-SHA1, Base64).
     d.Assinatura = AssinaturaDoTexto(FAOwner, dsf::TextoAssinaturaRps(d, *this, FVariante.campinas));
-    const std::string rps = PrepararRpsProprio(nota, FConfigAssinar.Rps || FConfigAssinar.RpsGerarNFSe, r);
+    lista += SemDeclaracao(PrepararRpsProprio(nota, FConfigAssinar.Rps || FConfigAssinar.RpsGerarNFSe, r));
     if (r.Erros().Count() > 0) return;
     if (i == 0 && !FVariante.campinas) x.transacao = d.Transacao == snSim;
     for (const auto& it : d.Servico.ItemServico) {
       x.servicos += it->ValorTotal;
       x.deducoes += it->ValorDeducoes;
     }
-    lista += SemDeclaracao(rps);
   }
   r.ArquivoEnvio = Mensagem("ReqEnvioLoteRPS", TagMsg("Cabecalho", ElementosMsg<TPedidoDSF>(kEnvio, x)) + "<Lote " +
                                                    FConfigGeral.Identificador + "=\"" +

@@ -27,9 +27,6 @@ struct TVarianteDSF {
 };
 
 namespace dsf {
-// The 94-character text the RPS writer digests (one shorter when the
-// retention is neither normal nor retained).
-std::string TextoDigestoRps(const TNFSe& n, IFiscNFSeXProvider& p);
 // The text the provider signs with the certificate into the note's
 // Assinatura (Campinas: its tax kind and the document's kind).
 std::string TextoAssinaturaRps(const TNFSe& n, IFiscNFSeXProvider& p, bool campinas);

@@ -11,6 +11,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/own_layout.h"
 #include "nfse/providers/own_layout_answer_root.h"
+#include "nfse/providers/own_layout_xml_namespace.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse {
@@ -57,14 +58,14 @@ constexpr std::pair<const char*, TnfseSimNao TValores::*> kRetidos[] = {
     {"RetencaoCSLL", &TValores::RetidoCsll},
 };
 // The address of a returned note's provider and taker.
-constexpr std::pair<const char*, std::string TEndereco::*> kEnderecoNota[] = {
+constexpr TLeituraDe<TEndereco> kEnderecoNota[] = {
     {"Logradouro", &TEndereco::Endereco}, {"Numero", &TEndereco::Numero},
     {"Complemento", &TEndereco::Complemento}, {"Bairro", &TEndereco::Bairro},
     {"CidadeIBGE", &TEndereco::CodigoMunicipio}, {"Cidade", &TEndereco::xMunicipio},
     {"Estado", &TEndereco::UF}, {"Cep", &TEndereco::CEP},
 };
 // The address of an RPS's taker.
-constexpr std::pair<const char*, std::string TEndereco::*> kEnderecoRps[] = {
+constexpr TLeituraDe<TEndereco> kEnderecoRps[] = {
     {"Logradouro", &TEndereco::Endereco}, {"Numero", &TEndereco::Numero},
     {"Complemento", &TEndereco::Complemento}, {"Bairro", &TEndereco::Bairro},
     {"Municipio", &TEndereco::CodigoMunicipio},
@@ -101,10 +102,24 @@ constexpr TCampoLido kTomadorNota[] = {
 };
 #undef M
 
-template <class T, class M, size_t N>
-void LerTextos(const TFiscXmlNode* n, const std::pair<const char*, M T::*> (&campos)[N], T& destino) {
-  for (const auto& [tag, membro] : campos) destino.*membro = Texto(n, tag);
-}
+// The provider's settings: one RPS per call, the issuer's login instead of
+// a certificate, and each service's schema.
+constexpr std::string_view kAjustesLencois[] = {
+    "Identificador=",
+    "UseCertificateHTTP=0",
+    "ModoEnvio=meUnitario",
+    "ConsultaNFSe=0",
+    "RequerCertificado=0",
+    "RequerLogin=1",
+    "EnviarUnitario=1",
+    "CancelarNfse=1",
+    "InfElemento.LoteRps=InfDeclaracaoPrestacaoServico",
+    "DocElemento.LoteRps=Rps",
+    "XSD=***",
+    "Validar=1",
+    "XSD.CancelarNFSe=NotaFiscal-Cancelamento.xsd",
+    "XSD.GerarNFSe=NotaFiscal-Geracao.xsd",
+};
 
 }  // namespace
 
@@ -165,15 +180,6 @@ bool TNFSeW_ISSLencois::GerarXml() {
 
 // ---- reader ------------------------------------------------------------------
 
-namespace {
-
-int Inteiro(const std::string& s) {
-  const std::string d = texto::SomenteNumeros(s);
-  return d.empty() || d.size() > 9 || d.size() != texto::TrimFisc(s).size() ? 0 : std::stoi(d);
-}
-
-}  // namespace
-
 void TNFSeR_ISSLencois::LerXmlRps(const TFiscXmlNode* n) {
   TNFSe& d = NFSe;
   LerCamposLidos(n, kRps, d, {});
@@ -185,10 +191,8 @@ void TNFSeR_ISSLencois::LerXmlRps(const TFiscXmlNode* n) {
     auto& tom = d.Tomador;
     LerCamposLidos(t, kTomadorRps, d, {});
     if (const TFiscXmlNode* e = Filho(t, "Endereco")) {
-      LerTextos(e, kEnderecoRps, tom.Endereco);
-      std::string uf;
-      tom.Endereco.xMunicipio = ObterNomeMunicipio(Inteiro(tom.Endereco.CodigoMunicipio), uf);
-      if (tom.Endereco.UF.empty()) tom.Endereco.UF = uf;
+      LerLeituras(e, kEnderecoRps, tom.Endereco);
+      NomearMunicipio(*this, tom.Endereco, CodigoIbge(tom.Endereco.CodigoMunicipio));
     }
   }
   auto& v = d.Servico.Valores;
@@ -218,13 +222,13 @@ void TNFSeR_ISSLencois::LerXmlNfse(const TFiscXmlNode* n) {
     LerCamposLidos(p, kPrestadorNota, d, {});
     d.OptanteSimplesNacional = Texto(p, "SuperSimples") == "0" ? snNao : snSim;
     if (const TFiscXmlNode* e = Filho(p, "Endereco")) {
-      LerTextos(e, kEnderecoNota, pr.Endereco);
+      LerLeituras(e, kEnderecoNota, pr.Endereco);
       pr.Endereco.CodigoPais = 1058;
       pr.Endereco.xPais = "BRASIL";
       d.OrgaoGerador.CodigoMunicipio = pr.Endereco.CodigoMunicipio;
       d.OrgaoGerador.Uf = pr.Endereco.UF;
     }
-    d.Servico.MunicipioIncidencia = Inteiro(pr.Endereco.CodigoMunicipio);
+    d.Servico.MunicipioIncidencia = CodigoIbge(pr.Endereco.CodigoMunicipio);
     if (const TFiscXmlNode* a = Filho(p, "Atividade")) {
       LerCamposLidos(a, kAtividadeNota, d, {});
     }
@@ -244,7 +248,7 @@ void TNFSeR_ISSLencois::LerXmlNfse(const TFiscXmlNode* n) {
     tom.Contato.Telefone.clear();
     if (const TFiscXmlNode* e = Filho(t, "Endereco")) {
       tom.Endereco.TipoLogradouro.clear();
-      LerTextos(e, kEnderecoNota, tom.Endereco);
+      LerLeituras(e, kEnderecoNota, tom.Endereco);
       const std::string cod = texto::TrimFisc(tom.Endereco.CodigoMunicipio);
       tom.IdentificacaoTomador.Tipo = Texto(e, "TipoPessoa") != "1" ? tpPF
                                       : cod.empty() || cod == d.Prestador.Endereco.CodigoMunicipio ? tpPJdoMunicipio
@@ -255,10 +259,9 @@ void TNFSeR_ISSLencois::LerXmlNfse(const TFiscXmlNode* n) {
   for (const auto& [tag, membro] : kValoresNota) v.*membro = Decimal(n, tag);
   // A retention element flags the withholding: 0 withheld, anything else not.
   for (const auto& [tag, membro] : kRetidos) v.*membro = std::lround(Decimal(n, tag)) == 0 ? snSim : snNao;
-  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
+  SomarRetencoesETotal(v);
   v.ValorLiquidoNfse = v.ValorServicos - v.RetencoesFederais - v.OutrasRetencoes - v.ValorIssRetido -
                        v.DescontoIncondicionado - v.DescontoCondicionado;
-  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
   if (const TFiscXmlNode* c = Filho(n, "Cancelamento")) {
     d.NfseCancelamento.DataHora = DataHora(c, "DataCancelamento");
     d.NfseCancelamento.Sucesso = !texto::EhDataZero(d.NfseCancelamento.DataHora) &&
@@ -323,42 +326,17 @@ std::string TFiscNFSeXWebserviceISSLencois::TratarXmlRetornado(const std::string
 // ---- provider ----------------------------------------------------------------
 
 void TFiscNFSeProviderISSLencois::Configuracao() {
-  TFiscNFSeProviderProprio::Configuracao();
-  auto& g = FConfigGeral;
-  g.Identificador.clear();
-  g.UseCertificateHTTP = false;
-  g.ModoEnvio = meUnitario;
-  g.ConsultaNFSe = false;
-  g.Autenticacao.RequerCertificado = false;
-  g.Autenticacao.RequerLogin = true;
-  g.ServicosDisponibilizados.EnviarUnitario = true;
-  g.ServicosDisponibilizados.CancelarNfse = true;
+  TOwnLayoutProvider::Configuracao();
+  Ajustar(kAjustesLencois);
   SetXmlNameSpace(kNsGeracao);
   FConfigMsgDados.CancelarNFSe.xmlns = kNsCancelamento;
-  FConfigMsgDados.LoteRps.InfElemento = "InfDeclaracaoPrestacaoServico";
-  FConfigMsgDados.LoteRps.DocElemento = "Rps";
-  SetNomeXSD("***");
-  FConfigSchemas.Validar = true;
-  FConfigSchemas.CancelarNFSe = kNsCancelamento;
-  FConfigSchemas.GerarNFSe = kNsGeracao;
-}
-
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderISSLencois::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_ISSLencois>(nfse, *this);
-}
-
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderISSLencois::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_ISSLencois>(nfse, *this);
 }
 
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSLencois::CriarWebservice(TMetodo m) {
   const std::string url = GetWebServiceURL(m);
   ExigirUrl(url, FConfigGeral.Ambiente);
   auto ws = std::make_unique<TFiscNFSeXWebserviceISSLencois>(FAOwner, m, url, "POST", "application/soap+xml");
-  const TWebserviceInfo& w = FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 2
-                                 ? FConfigWebServices.Homologacao
-                                 : FConfigWebServices.Producao;
-  if (!w.NameSpace.empty()) ws->NameSpace = w.NameSpace;
+  if (const std::string& ns = NameSpaceDoAmbiente(FAOwner, FConfigWebServices); !ns.empty()) ws->NameSpace = ns;
   return ws;
 }
 
@@ -378,6 +356,7 @@ void TFiscNFSeProviderISSLencois::Preparar(TServicoNFSe s, TNFSeWebserviceRespon
     r.ArquivoEnvio = SemDeclaracao(n.XmlRps);
     return;
   }
+  // Any other service: not offered, as the provider frame answers it.
   if (s != TServicoNFSe::CancelaNFSe) return TFiscNFSeProviderProprio::Preparar(s, r);
   const TInfCancelamento& i = FAOwner.WebService().CancelaNFSe.InfCancelamento();
   if (i.NumeroNFSe.empty()) return void(r.AdicionarErro("X108", "Número da NFSe não informado."));

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "nfse/provider/provider_base.h"
-#include "nfse/provider/provider_proprio.h"
 #include "nfse/provider/webservice.h"
 #include "nfse/provider/writer_base.h"
+#include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
 
@@ -28,23 +28,6 @@ class TFiscNFSeXWebserviceISSLencois : public TFiscNFSeXWebserviceSoap12 {
   std::string Operar(const char* operacao, const char* inscricao, const std::string& msg);
 };
 
-class TFiscNFSeProviderISSLencois : public TFiscNFSeProviderProprio {
- public:
-  using TFiscNFSeProviderProprio::TFiscNFSeProviderProprio;
-  std::string NomeClasse() const override { return "TFiscNFSeProviderISSLencois"; }
-  void Configuracao() override;
-  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
-
- protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
-  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
-  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
-
- private:
-  void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r);
-};
-
 class TNFSeW_ISSLencois : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
@@ -59,6 +42,21 @@ class TNFSeR_ISSLencois : public TNFSeRClass {
  private:
   void LerXmlNfse(const dfe::TFiscXmlNode* n);
   void LerXmlRps(const dfe::TFiscXmlNode* n);
+};
+
+class TFiscNFSeProviderISSLencois : public TOwnLayoutProviderDe<TNFSeW_ISSLencois, TNFSeR_ISSLencois> {
+ public:
+  using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
+  std::string NomeClasse() const override { return "TFiscNFSeProviderISSLencois"; }
+  void Configuracao() override;
+  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+
+ protected:
+  std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+
+ private:
+  void LerMensagensRetorno(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r);
 };
 
 }  // namespace quinvo::nfse

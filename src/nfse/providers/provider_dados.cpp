@@ -753,6 +753,8 @@ std::string* SchemaDe(TConfigSchemas& s, std::string_view nome) {
       {"RecepcionarSincrono", &s.RecepcionarSincrono},
       {"SubstituirNFSe", &s.SubstituirNFSe},
       {"ConsultarLinkNFSe", &s.ConsultarLinkNFSe},
+      {"ConsultarSeqRps", &s.ConsultarSeqRps},
+      {"Teste", &s.Teste},
   };
   for (const auto& [n, x] : kSchemas)
     if (n == nome) return x;
@@ -1151,6 +1153,8 @@ bool AplicarAjusteComum(const TAjustaveis& a, std::string_view k, std::string_vi
       {"ConsultarFaixaNfse", &sd.ConsultarFaixaNfse},
       {"ConsultarLote", &sd.ConsultarLote},
       {"ConsultarRps", &sd.ConsultarRps},
+      {"ConsultarNfse", &sd.ConsultarNfse},
+      {"ConsultarSeqRps", &sd.ConsultarSeqRps},
       {"ConsultarServicoPrestado", &sd.ConsultarServicoPrestado},
       {"ConsultarServicoTomado", &sd.ConsultarServicoTomado},
       {"SubstituirNfse", &sd.SubstituirNfse},

@@ -11,6 +11,7 @@
 #include "nfse/model/code_tables.h"
 #include "nfse/national/dps_writer.h"
 #include "nfse/providers/national_api.h"
+#include "nfse/providers/own_layout_xml_namespace.h"
 #include "platform/base/text.h"
 
 namespace quinvo::nfse::provedores {
@@ -74,11 +75,7 @@ class TFiscNFSeXWebserviceSilTecnologiaAPIPropria : public TFiscNFSeXWebserviceS
   std::string Operacao(const std::string& op, const std::string& m) {
     MsgOrig = m;
     std::string ns;
-    if (IFiscNFSeXProvider* p = FOwner.Provider()) {
-      const auto& w = p->ConfigWebServices();
-      ns = FOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 2 ? w.Homologacao.NameSpace
-                                                                          : w.Producao.NameSpace;
-    }
+    if (IFiscNFSeXProvider* p = FOwner.Provider()) ns = NameSpaceDoAmbiente(FOwner, p->ConfigWebServices());
     if (ns.empty()) ns = kNameSpaceSilTecnologia;
     // Every document's declaration goes: the joined documents are one text.
     std::string sem = m;
