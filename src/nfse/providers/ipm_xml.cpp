@@ -276,10 +276,9 @@ constexpr grupo::TCampo kParcela[] = {
 
 // The lists of the document: every entry written, more than ten recording
 // the occurrence alert (field id "#").
-constexpr char kIdLista[] = "#";
 template <const auto& Linhas, auto Total>
 constexpr grupo::TCampo ListaIpm(const char* tag, const char* item) {
-  return ListaLinhas<Linhas, EntradaDoContexto<TIpmCtx, Total>, &linhas_detalhe::SemNova, kIdLista>(tag, item, 10);
+  return ListaDoContexto<TIpmCtx, Linhas, Total, linhas_detalhe::kIdGeral>(tag, item, 10);
 }
 constexpr grupo::TCampo kParcelas[] = {
     ListaIpm<kParcela, [](const TIpmCtx& x) { return x.n.CondicaoPagamento.Parcelas.Count(); }>("parcelas", "parcela"),

@@ -255,49 +255,53 @@ constexpr TLinhaSe kRps[] = {
     {Linha(tcStr, "CPFCNPJIntermediario", 0, 14, 0,
            QUINVO_LINHA(texto::LetrasENumerosMaiusculas(c.n.Intermediario.Identificacao.CpfCnpj)))}};
 
-// An entry of the RPS lists (a deduction or an item) with what its rows
-// read besides: the provider and Campinas's deduction texts. Its rows (kind,
-// field id "#", tag, sizes, occurrence, no description, every version, the
-// value, not read) write their fields with that id.
-struct TEntradaDSF {
-  const TDeducaoCollectionItem* d;
-  const TItemServicoCollectionItem* i;
+// The writing of the RPS lists (its deductions and its items) with what
+// their rows read besides: the provider and Campinas's deduction texts, and
+// the entry being written. Its rows (kind, field id "#", tag, sizes,
+// occurrence, no description, every version, the value, not read) write
+// their fields with that id.
+struct TListasDSF {
+  const TNFSe& n;
   IFiscNFSeXProvider& p;
   bool campinas;
+  mutable int k = 0;
+  const TDeducaoCollectionItem& d() const { return n.Servico.Deducao[k]; }
+  const TItemServicoCollectionItem& i() const { return n.Servico.ItemServico[k]; }
 };
 constexpr TCampo kDeducao[] = {
-    {tcStr, "#", "DeducaoPor", 1, 20, 1, "", 0, QUINVO_LINHA_DE(TEntradaDSF, x.p.DeducaoPorToStr(x.d->DeducaoPor)),
+    {tcStr, "#", "DeducaoPor", 1, 20, 1, "", 0, QUINVO_LINHA_DE(TListasDSF, x.p.DeducaoPorToStr(x.d().DeducaoPor)),
      nullptr},
     // Campinas writes its own deduction texts, ISSDSF the provider's.
     {tcStr, "#", "TipoDeducao", 0, 30, 1, "", 0,
-     QUINVO_LINHA_DE(TEntradaDSF, x.campinas ? CodigoDe(kDeducoesCampinas, x.d->TipoDeducao)
-                                             : x.p.TipoDeducaoToStr(x.d->TipoDeducao)), nullptr},
+     QUINVO_LINHA_DE(TListasDSF, x.campinas ? CodigoDe(kDeducoesCampinas, x.d().TipoDeducao)
+                                             : x.p.TipoDeducaoToStr(x.d().TipoDeducao)), nullptr},
     {tcStr, "#", "CPFCNPJReferencia", 0, 14, 0, "", 0,
-     QUINVO_LINHA_DE(TEntradaDSF, texto::LetrasENumerosMaiusculas(x.d->CpfCnpjReferencia)), nullptr},
-    {tcStr, "#", "NumeroNFReferencia", 0, 10, 0, "", 0, QUINVO_LINHA_DE(TEntradaDSF, x.d->NumeroNFReferencia), nullptr},
-    {tcDe2, "#", "ValorTotalReferencia", 0, 18, 0, "", 0, QUINVO_LINHA_DE(TEntradaDSF, x.d->ValorTotalReferencia),
+     QUINVO_LINHA_DE(TListasDSF, texto::LetrasENumerosMaiusculas(x.d().CpfCnpjReferencia)), nullptr},
+    {tcStr, "#", "NumeroNFReferencia", 0, 10, 0, "", 0, QUINVO_LINHA_DE(TListasDSF, x.d().NumeroNFReferencia), nullptr},
+    {tcDe2, "#", "ValorTotalReferencia", 0, 18, 0, "", 0, QUINVO_LINHA_DE(TListasDSF, x.d().ValorTotalReferencia),
      nullptr},
-    {tcDe2, "#", "PercentualDeduzir", 0, 18, 1, "", 0, QUINVO_LINHA_DE(TEntradaDSF, x.d->PercentualDeduzir), nullptr},
-    {tcDe2, "#", "ValorDeduzir", 0, 18, 1, "", 0, QUINVO_LINHA_DE(TEntradaDSF, x.d->ValorDeduzir), nullptr}};
+    {tcDe2, "#", "PercentualDeduzir", 0, 18, 1, "", 0, QUINVO_LINHA_DE(TListasDSF, x.d().PercentualDeduzir), nullptr},
+    {tcDe2, "#", "ValorDeduzir", 0, 18, 1, "", 0, QUINVO_LINHA_DE(TListasDSF, x.d().ValorDeduzir), nullptr}};
 constexpr TCampo kItem[] = {
-    {tcStr, "#", "DiscriminacaoServico", 1, 80, 1, "", 0, QUINVO_LINHA_DE(TEntradaDSF, x.i->Descricao), nullptr},
-    {tcDe4, "#", "Quantidade", 1, 15, 1, "", 0, QUINVO_LINHA_DE(TEntradaDSF, x.i->Quantidade), nullptr},
-    {tcDe4, "#", "ValorUnitario", 1, 20, 1, "", 0, QUINVO_LINHA_DE(TEntradaDSF, x.i->ValorUnitario), nullptr},
-    {tcDe2, "#", "ValorTotal", 1, 18, 1, "", 0, QUINVO_LINHA_DE(TEntradaDSF, x.i->ValorTotal), nullptr},
-    {tcStr, "#", "Tributavel", 1, 1, 0, "", 0, QUINVO_LINHA_DE(TEntradaDSF, x.i->Tributavel == snSim ? "S" : "N"),
+    {tcStr, "#", "DiscriminacaoServico", 1, 80, 1, "", 0, QUINVO_LINHA_DE(TListasDSF, x.i().Descricao), nullptr},
+    {tcDe4, "#", "Quantidade", 1, 15, 1, "", 0, QUINVO_LINHA_DE(TListasDSF, x.i().Quantidade), nullptr},
+    {tcDe4, "#", "ValorUnitario", 1, 20, 1, "", 0, QUINVO_LINHA_DE(TListasDSF, x.i().ValorUnitario), nullptr},
+    {tcDe2, "#", "ValorTotal", 1, 18, 1, "", 0, QUINVO_LINHA_DE(TListasDSF, x.i().ValorTotal), nullptr},
+    {tcStr, "#", "Tributavel", 1, 1, 0, "", 0, QUINVO_LINHA_DE(TListasDSF, x.i().Tributavel == snSim ? "S" : "N"),
      nullptr}};
 
-// A list of the RPS, when it has entries: the element tag holding an
-// element item of the rows for each entry; more than ten record the
-// occurrence alert.
-void EscreverListaDSF(TNFSeWClass& w, TFiscXmlNode* r, const char* tag, const char* item,
-                      std::span<const TCampo> linhas, const std::vector<TEntradaDSF>& entradas) {
-  if (entradas.empty()) return;
-  TFiscXmlNode* g = r->AppendChild(w.CreateElement(tag));
-  for (const TEntradaDSF& x : entradas) EscreverGrupos(w, g->AppendChild(w.CreateElement(item)), linhas, &x);
-  if (entradas.size() > 10)
-    w.wAlerta("#", item, "", "Número de ocorrências maior que o máximo permitido - Máximo 10");
-}
+// The lists of the RPS, each when it has entries: every entry written, more
+// than ten recording the occurrence alert.
+constexpr TCampo kDeducoes[] = {
+    ListaDoContexto<TListasDSF, kDeducao, [](const TListasDSF& x) { return x.n.Servico.Deducao.Count(); },
+                    linhas_detalhe::kIdGeral>("Deducoes", "Deducao", 10)};
+constexpr TCampo kItens[] = {
+    ListaDoContexto<TListasDSF, kItem, [](const TListasDSF& x) { return x.n.Servico.ItemServico.Count(); },
+                    linhas_detalhe::kIdGeral>("Itens", "Item", 10)};
+constexpr TCampo kListas[] = {
+    GrupoLinhas<kDeducoes>("", QUINVO_LINHA_DE(TListasDSF, x.n.Servico.Deducao.Count() > 0)),
+    GrupoLinhas<kItens>("", QUINVO_LINHA_DE(TListasDSF, x.n.Servico.ItemServico.Count() > 0)),
+};
 
 }  // namespace
 
@@ -308,11 +312,8 @@ bool TNFSeW_ISSDSF::GerarXml() {
   auto raiz = CreateElement("RPS");
   raiz->SetAttribute(FpAOwner.ConfigGeral().Identificador, NFSe.InfID.ID);
   EscreverLinhasSe(*this, raiz.get(), kRps, TRpsDSF{{NFSe, FpAOwner, "", ""}, VersaoNFSe == ve101});
-  std::vector<TEntradaDSF> deducoes, itens;
-  for (const auto& d : NFSe.Servico.Deducao) deducoes.push_back({d.get(), nullptr, FpAOwner, FCampinas});
-  for (const auto& i : NFSe.Servico.ItemServico) itens.push_back({nullptr, i.get(), FpAOwner, FCampinas});
-  EscreverListaDSF(*this, raiz.get(), "Deducoes", "Deducao", kDeducao, deducoes);
-  EscreverListaDSF(*this, raiz.get(), "Itens", "Item", kItem, itens);
+  const TListasDSF listas{NFSe, FpAOwner, FCampinas};
+  EscreverGrupos(*this, raiz.get(), kListas, &listas);
   Document().SetRoot(std::move(raiz));
   return true;
 }

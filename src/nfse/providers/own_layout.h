@@ -391,6 +391,8 @@ struct TListaLinhas : dfe::grupo::TSubgrupo {
 };
 namespace linhas_detalhe {
 inline constexpr char kLista[] = "#1";
+// The field id of the lists whose alert has no number of its own.
+inline constexpr char kIdGeral[] = "#";
 inline const void* SemEntrada(const void*, int) { return nullptr; }
 inline void* SemNova(void*) { return nullptr; }
 template <const auto& Linhas, auto Entrada, auto Nova, const char* Id>
@@ -416,6 +418,11 @@ const void* EntradaDoContexto(const void* g, int k) {
   if (k >= Total(x)) return nullptr;
   x.k = k;
   return g;
+}
+// A list row (see ListaLinhas) over the entries of the context Ctx.
+template <class Ctx, const auto& Linhas, auto Total, const char* Id = linhas_detalhe::kLista>
+constexpr dfe::grupo::TCampo ListaDoContexto(const char* tag, const char* item, int maximo) {
+  return ListaLinhas<Linhas, EntradaDoContexto<Ctx, Total>, &linhas_detalhe::SemNova, Id>(tag, item, maximo);
 }
 // A row only read: ler gets the trimmed text of the child tag (a path
 // "a/b" reaches into a child; empty when any step is absent). A row with an

@@ -204,6 +204,13 @@ TEST_F(NFSeDSF, DeductionsAndItemsAreAllWrittenWithTheirLayoutsTexts) {
     Abrir(k.membro, false);
     TNFSe n;
     Nota(n, "16", 5, 3);
+    {
+      // Without deductions there is no Deducoes element.
+      std::string xml, alertas;
+      ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+      EXPECT_EQ(xml.find("<Deducoes"), std::string::npos) << xml;
+      EXPECT_NE(xml.find("<Itens><Item>"), std::string::npos) << xml;
+    }
     auto& d = n.Servico.Deducao.New();
     d.DeducaoPor = dpValor;
     d.TipoDeducao = tdServicos;
@@ -222,7 +229,9 @@ TEST_F(NFSeDSF, DeductionsAndItemsAreAllWrittenWithTheirLayoutsTexts) {
     size_t itens = 0;
     for (size_t p = 0; (p = xml.find("<Item>", p)) != std::string::npos; ++p) ++itens;
     EXPECT_EQ(itens, 11u);
-    EXPECT_NE(alertas.find("Máximo 10"), std::string::npos) << alertas;
+    EXPECT_NE(alertas.find("ID:#/Item() - Número de ocorrências maior que o máximo permitido - Máximo 10"),
+              std::string::npos)
+        << alertas;
     c_.reset();
     caso_.reset();
   }
