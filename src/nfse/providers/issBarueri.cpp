@@ -16,6 +16,7 @@
 #include "dfe/text/win1252.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/code_tables.h"
+#include "nfse/providers/own_layout_batch_dates.h"
 #include "nfse/providers/own_layout_fixed.h"
 #include "nfse/providers/own_layout_writing.h"
 #include "nfse/providers/provider_dados.h"
@@ -404,8 +405,7 @@ constexpr TLidoBarueri kRetorno1[] = {
      QUINVO_BARUERI_LIDO(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = v)}};
 
 // The records of a returned file by their type.
-using TLeitorRegistro = void (*)(TNFSe& n, const std::string& l, const std::string& quebra);
-constexpr std::pair<char, TLeitorRegistro> kRegistrosLidos[] = {
+constexpr std::pair<char, void (*)(TNFSe& n, const std::string& l, const std::string& quebra)> kRegistrosLidos[] = {
     {'1', [](TNFSe& n, const std::string& l, const std::string&) { LerCampos(l, kRetorno1, n); }},
     {'2', [](TNFSe& n, const std::string& l, const std::string&) { LerRetorno2(l, n); }},
     {'3', LerRegistro3},
@@ -677,13 +677,13 @@ constexpr std::string_view kAjustesBarueri[] = {
     "GerarPrestadorLoteRps=0",
     "UsarNumLoteConsLote=0",
     "Validar=0",
+    "FormatoArqRecibo=tfaTxt",
 };
 }  // namespace
 
 void TFiscNFSeProviderISSBarueri::Configuracao() {
   TOwnLayoutProvider::Configuracao();
   Ajustar(kAjustesBarueri);
-  FConfigGeral.FormatoArqRecibo = tfaTxt;
   SetXmlNameSpace(kNameSpaceBarueri);
 }
 
@@ -753,8 +753,7 @@ void TFiscNFSeProviderISSBarueri::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsRe
 namespace {
 // A date of the services-taken period: none unless both ends are given.
 std::string DataDoPeriodo(const TInfConsultaNFSe& i, dfe::TDateTime d) {
-  return texto::EhDataZero(i.DataInicial) || texto::EhDataZero(i.DataFinal) ? std::string()
-                                                                           : texto::FormatarDataHora(d, "yyyy-mm-dd");
+  return texto::EhDataZero(i.DataInicial) || texto::EhDataZero(i.DataFinal) ? std::string() : DataIso(d);
 }
 // The services-taken query's elements, each left out when empty.
 constexpr TElementoMsg<TInfConsultaNFSe> kServicoTomado[] = {
@@ -815,9 +814,8 @@ void TFiscNFSeProviderISSBarueri::LerListaMensagens(const TFiscXmlNode* raiz, TN
 }
 
 namespace {
-using TSituacaoLida = TLeituraDe<TNFSeWebserviceResponse>;
 // The batch state's fields.
-constexpr TSituacaoLida kSituacaoLida[] = {
+constexpr TLeituraDe<TNFSeWebserviceResponse> kSituacaoLida[] = {
     {"DataEnvioArq", &TNFSeWebserviceResponse::Data},
     {"CodigoRemessa", &TNFSeWebserviceResponse::NumeroRps},
     {"NomeArqRetorno", QUINVO_LEITURA(TNFSeWebserviceResponse, x.Protocolo = NomeSeguro(Texto(g, t)))},
