@@ -104,11 +104,6 @@ using TCampoBarueri = TCampoFixoDe<TRpsBarueri>;
 #define QUINVO_BARUERI(expr) [](const TRpsBarueri& c) -> std::string { return expr; }
 #define QUINVO_BARUERI_ENDERECO(m) [](const TEndereco& e) -> std::string { return e.m; }
 
-// A record of fields without rows, their values given in table order.
-std::string Registro(int tamanho, std::span<const TFiscCampoCNAB> campos, std::initializer_list<std::string> valores) {
-  return dfe::MontarRegistroFixo(tamanho, campos, std::span<const std::string>(valores.begin(), valores.size()));
-}
-
 // An address of record 2 (the service's place, the taker's).
 constexpr TCampoFixoDe<TEndereco> kEndereco[] = {
     {{1, 75, P::TextoLivre, nullptr, "Endereco"}, QUINVO_BARUERI_ENDERECO(Endereco)},
@@ -595,7 +590,7 @@ bool TNFSeW_ISSBarueri::GerarXml() {
   n.IdentificacaoRemessa = texto::FormatarDataHora(NowLocal(), "yyyymmddzzz");
   const bool cancelado = n.StatusRps == srCancelado;
   if (cancelado)
-    Linha(Registro(25, kRegistro1,
+    Linha(RegistroFixo(25, kRegistro1,
                    {n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, "PMB004", n.IdentificacaoRemessa}));
   const std::string doc = texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj);
   const bool destinatario = n.IBSCBS.indDest == idTomadorAdquirenteIguais;
@@ -606,13 +601,13 @@ bool TNFSeW_ISSBarueri::GerarXml() {
   const auto& v = n.Servico.Valores;
   for (const auto& o : kOutros)
     if ((!o.retido || v.*o.retido == snSim) && v.*o.valor > 0)
-      Linha(Registro(18, kRegistro3, {o.codigo, CentavosTexto(v.*o.valor)}));
+      Linha(RegistroFixo(18, kRegistro3, {o.codigo, CentavosTexto(v.*o.valor)}));
   if (FpAOwner.ConfigGeral().Params.TemParametro("PMB004")) {
     Linha(RegistroFixoDe(531, kRegistro4, c));
     Linha(RegistroFixoDe(697, kRegistro5, c));
   }
   if (cancelado)
-    Linha(Registro(38, kRegistro9Cancelamento,
+    Linha(RegistroFixo(38, kRegistro9Cancelamento,
                    {std::to_string(FLinhas + 1), CentavosTexto(v.ValorServicos), CentavosTexto(Outros(v))}));
   return true;
 }
@@ -713,18 +708,14 @@ std::string TFiscNFSeProviderISSBarueri::MensagemArquivo(const std::string& nome
 
 std::string TFiscNFSeProviderISSBarueri::ArquivoLote(const std::string& rps, const std::string& remessa) {
   auto& notas = FAOwner.NotasFiscais();
-  double servicos = 0, outros = 0;
-  for (int i = 0; i < notas.Count(); ++i) {
-    const auto& v = notas.Items(i).NFSe().Servico.Valores;
-    servicos += v.ValorServicos;
-    outros += Outros(v);
-  }
+  const std::string servicos = CentavosTexto(SomaDoLote(notas, [](const TValores& v) { return v.ValorServicos; }));
+  const std::string outros = CentavosTexto(SomaDoLote(notas, Outros));
   size_t linhas = 2;
   for (size_t p = 0; (p = rps.find("\r\n", p)) != std::string::npos; p += 2) ++linhas;
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
   const std::string layout = FConfigGeral.Params.TemParametro("PMB004") ? "PMB004" : "PMB002";
-  return Registro(25, kRegistro1, {e.InscMun, layout, remessa}) + "\r\n" + rps +
-         Registro(38, kRegistro9, {std::to_string(linhas), CentavosTexto(servicos), CentavosTexto(outros)}) + "\r\n";
+  return RegistroFixo(25, kRegistro1, {e.InscMun, layout, remessa}) + "\r\n" + rps +
+         RegistroFixo(38, kRegistro9, {std::to_string(linhas), servicos, outros}) + "\r\n";
 }
 
 void TFiscNFSeProviderISSBarueri::PrepararEmitir(TNFSeEmiteResponse& r) {
