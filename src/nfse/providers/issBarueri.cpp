@@ -9,6 +9,7 @@
 #include <span>
 #include <utility>
 
+#include "dfe/codes/code_table.h"
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
@@ -443,16 +444,14 @@ std::string QuebrarDiscriminacao(const std::string& texto, size_t maximo) {
 std::string ProtocoloSituacao(const std::string& p) { return p.find("ENV") != std::string::npos ? p : "ENV" + p; }
 
 std::string ArquivoRetorno(const std::string& p) {
-  std::string n = p.find("ENV") != std::string::npos ? texto::Substituir(p, "ENV", "RET")
-                  : p.find("RET") != std::string::npos ? p
-                                                       : "RET" + p;
+  std::string n = p.find("ENV") != std::string::npos ? texto::Substituir(p, "ENV", "RET") : p;
+  if (n.find("RET") == std::string::npos) n = "RET" + n;
   if (n.size() < 4 || texto::MaiusculasAscii(n.substr(n.size() - 4)) != ".TXT") n += ".TXT";
   return n;
 }
 
 int StrToCodigoErro(bool& ok, std::string_view codigo) {
-  const std::string c = texto::MaiusculasAscii(codigo);
-  const auto e = std::ranges::find_if(kCodigos, [&](const auto& k) { return c == texto::MaiusculasAscii(k.codigo); });
+  const auto e = std::ranges::find_if(kCodigos, [&](const auto& k) { return dfe::SameTextFisc(k.codigo, codigo); });
   ok = e != std::end(kCodigos);
   return ok ? static_cast<int>(e - std::begin(kCodigos)) : kDesconhecido;
 }
@@ -570,8 +569,9 @@ constexpr TLinhaLida kCancelamentoLido[] = {
                     if (c.nf.NfseCancelamento.Sucesso) c.nf.NfseCancelamento.DataHora = DataHora(n, t)),
     QUINVO_LIDO_CTX("MotivoCancelamento", if (c.nf.NfseCancelamento.Sucesso) c.nf.MotivoCancelamento = Texto(n, t)),
     QUINVO_LIDO_CTX("DataCancelamento", if (c.nf.NfseCancelamento.Sucesso) c.nf.SituacaoNfse = snCancelado)};
-// The note's values after the service's.
-constexpr TLinhaLida kNfeLida[] = {QUINVO_BARUERI_TXT("NumeroNfe", Numero),
+// The note: normal unless its cancellation says otherwise, its values after the service's.
+constexpr TLinhaLida kNfeLida[] = {QUINVO_LIDO_CTX("SituacaoNfse", c.nf.SituacaoNfse = snNormal),
+                                   QUINVO_BARUERI_TXT("NumeroNfe", Numero),
                                    QUINVO_BARUERI_TXT("SerieNfe", SeriePrestacao),
                                    QUINVO_BARUERI_TXT("CodigoVerificacao", CodigoVerificacao),
                                    QUINVO_LIDO_CTX("DataEmissao", c.nf.DataEmissao = DataHora(n, t)),
@@ -622,7 +622,6 @@ void TNFSeR_ISSBarueri::LerTexto() {
 
 void TNFSeR_ISSBarueri::LerXmlNfse(const TFiscXmlNode* n) {
   TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
-  NFSe.SituacaoNfse = snNormal;
   LerLinhas(c, n, kNfeLida);
   SomarRetencoesETotal(NFSe.Servico.Valores);
   LerCampoLink();
@@ -694,9 +693,15 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSBarueri::CriarWebservi
   return CriarWebserviceDaClasse(m, "TFiscNFSeXWebserviceISSBarueri");
 }
 
+namespace {
+// The contributor's elements that open every message.
+constexpr TElementoMsg<TEmitenteConfNFSe> kContribuinte[] = {
+    {"InscricaoMunicipal", [](const TEmitenteConfNFSe& e) { return e.InscMun; }},
+    {"CPFCNPJContrib", [](const TEmitenteConfNFSe& e) { return e.CNPJ; }}};
+}  // namespace
+
 std::string TFiscNFSeProviderISSBarueri::Mensagem(const char* raiz, const std::string& corpo) const {
-  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  const std::string dados = ElementoMsg("InscricaoMunicipal", e.InscMun) + ElementoMsg("CPFCNPJContrib", e.CNPJ);
+  const auto dados = ElementosMsg<TEmitenteConfNFSe>(kContribuinte, FAOwner.ConfiguracoesNFSe().Geral().Emitente);
   return std::string("<") + raiz + DeclaracaoXmlns("", kNameSpaceBarueri) + ">" + dados + corpo + "</" + raiz + ">";
 }
 
