@@ -591,7 +591,7 @@ bool TNFSeW_ISSBarueri::GerarXml() {
   const bool cancelado = n.StatusRps == srCancelado;
   if (cancelado)
     Linha(RegistroFixo(25, kRegistro1,
-                   {n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, "PMB004", n.IdentificacaoRemessa}));
+                       {n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, "PMB004", n.IdentificacaoRemessa}));
   const std::string doc = texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj);
   const bool destinatario = n.IBSCBS.indDest == idTomadorAdquirenteIguais;
   const TRpsBarueri c{{n, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha},
@@ -608,7 +608,7 @@ bool TNFSeW_ISSBarueri::GerarXml() {
   }
   if (cancelado)
     Linha(RegistroFixo(38, kRegistro9Cancelamento,
-                   {std::to_string(FLinhas + 1), CentavosTexto(v.ValorServicos), CentavosTexto(Outros(v))}));
+                       {std::to_string(FLinhas + 1), CentavosTexto(v.ValorServicos), CentavosTexto(Outros(v))}));
   return true;
 }
 
