@@ -9,6 +9,7 @@
 #include <span>
 #include <utility>
 
+#include "dfe/codes/code_table.h"
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
@@ -16,6 +17,7 @@
 #include "dfe/text/win1252.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/code_tables.h"
+#include "nfse/providers/own_layout_batch_dates.h"
 #include "nfse/providers/own_layout_fixed.h"
 #include "nfse/providers/own_layout_writing.h"
 #include "nfse/providers/provider_dados.h"
@@ -102,11 +104,6 @@ bool NoExterior(const TDadosdaPessoa& d) {
 using TCampoBarueri = TCampoFixoDe<TRpsBarueri>;
 #define QUINVO_BARUERI(expr) [](const TRpsBarueri& c) -> std::string { return expr; }
 #define QUINVO_BARUERI_ENDERECO(m) [](const TEndereco& e) -> std::string { return e.m; }
-
-// A record of fields without rows, their values given in table order.
-std::string Registro(int tamanho, std::span<const TFiscCampoCNAB> campos, std::initializer_list<std::string> valores) {
-  return dfe::MontarRegistroFixo(tamanho, campos, std::span<const std::string>(valores.begin(), valores.size()));
-}
 
 // An address of record 2 (the service's place, the taker's).
 constexpr TCampoFixoDe<TEndereco> kEndereco[] = {
@@ -404,8 +401,7 @@ constexpr TLidoBarueri kRetorno1[] = {
      QUINVO_BARUERI_LIDO(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = v)}};
 
 // The records of a returned file by their type.
-using TLeitorRegistro = void (*)(TNFSe& n, const std::string& l, const std::string& quebra);
-constexpr std::pair<char, TLeitorRegistro> kRegistrosLidos[] = {
+constexpr std::pair<char, void (*)(TNFSe& n, const std::string& l, const std::string& quebra)> kRegistrosLidos[] = {
     {'1', [](TNFSe& n, const std::string& l, const std::string&) { LerCampos(l, kRetorno1, n); }},
     {'2', [](TNFSe& n, const std::string& l, const std::string&) { LerRetorno2(l, n); }},
     {'3', LerRegistro3},
@@ -448,16 +444,14 @@ std::string QuebrarDiscriminacao(const std::string& texto, size_t maximo) {
 std::string ProtocoloSituacao(const std::string& p) { return p.find("ENV") != std::string::npos ? p : "ENV" + p; }
 
 std::string ArquivoRetorno(const std::string& p) {
-  std::string n = p.find("ENV") != std::string::npos ? texto::Substituir(p, "ENV", "RET")
-                  : p.find("RET") != std::string::npos ? p
-                                                       : "RET" + p;
+  std::string n = p.find("ENV") != std::string::npos ? texto::Substituir(p, "ENV", "RET") : p;
+  if (n.find("RET") == std::string::npos) n = "RET" + n;
   if (n.size() < 4 || texto::MaiusculasAscii(n.substr(n.size() - 4)) != ".TXT") n += ".TXT";
   return n;
 }
 
 int StrToCodigoErro(bool& ok, std::string_view codigo) {
-  const std::string c = texto::MaiusculasAscii(codigo);
-  const auto e = std::ranges::find_if(kCodigos, [&](const auto& k) { return c == texto::MaiusculasAscii(k.codigo); });
+  const auto e = std::ranges::find_if(kCodigos, [&](const auto& k) { return dfe::SameTextFisc(k.codigo, codigo); });
   ok = e != std::end(kCodigos);
   return ok ? static_cast<int>(e - std::begin(kCodigos)) : kDesconhecido;
 }
@@ -575,8 +569,9 @@ constexpr TLinhaLida kCancelamentoLido[] = {
                     if (c.nf.NfseCancelamento.Sucesso) c.nf.NfseCancelamento.DataHora = DataHora(n, t)),
     QUINVO_LIDO_CTX("MotivoCancelamento", if (c.nf.NfseCancelamento.Sucesso) c.nf.MotivoCancelamento = Texto(n, t)),
     QUINVO_LIDO_CTX("DataCancelamento", if (c.nf.NfseCancelamento.Sucesso) c.nf.SituacaoNfse = snCancelado)};
-// The note's values after the service's.
-constexpr TLinhaLida kNfeLida[] = {QUINVO_BARUERI_TXT("NumeroNfe", Numero),
+// The note: normal unless its cancellation says otherwise, its values after the service's.
+constexpr TLinhaLida kNfeLida[] = {QUINVO_LIDO_CTX("SituacaoNfse", c.nf.SituacaoNfse = snNormal),
+                                   QUINVO_BARUERI_TXT("NumeroNfe", Numero),
                                    QUINVO_BARUERI_TXT("SerieNfe", SeriePrestacao),
                                    QUINVO_BARUERI_TXT("CodigoVerificacao", CodigoVerificacao),
                                    QUINVO_LIDO_CTX("DataEmissao", c.nf.DataEmissao = DataHora(n, t)),
@@ -595,8 +590,8 @@ bool TNFSeW_ISSBarueri::GerarXml() {
   n.IdentificacaoRemessa = texto::FormatarDataHora(NowLocal(), "yyyymmddzzz");
   const bool cancelado = n.StatusRps == srCancelado;
   if (cancelado)
-    Linha(Registro(25, kRegistro1,
-                   {n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, "PMB004", n.IdentificacaoRemessa}));
+    Linha(RegistroFixo(25, kRegistro1,
+                       {n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, "PMB004", n.IdentificacaoRemessa}));
   const std::string doc = texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj);
   const bool destinatario = n.IBSCBS.indDest == idTomadorAdquirenteIguais;
   const TRpsBarueri c{{n, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha},
@@ -606,14 +601,14 @@ bool TNFSeW_ISSBarueri::GerarXml() {
   const auto& v = n.Servico.Valores;
   for (const auto& o : kOutros)
     if ((!o.retido || v.*o.retido == snSim) && v.*o.valor > 0)
-      Linha(Registro(18, kRegistro3, {o.codigo, CentavosTexto(v.*o.valor)}));
+      Linha(RegistroFixo(18, kRegistro3, {o.codigo, CentavosTexto(v.*o.valor)}));
   if (FpAOwner.ConfigGeral().Params.TemParametro("PMB004")) {
     Linha(RegistroFixoDe(531, kRegistro4, c));
     Linha(RegistroFixoDe(697, kRegistro5, c));
   }
   if (cancelado)
-    Linha(Registro(38, kRegistro9Cancelamento,
-                   {std::to_string(FLinhas + 1), CentavosTexto(v.ValorServicos), CentavosTexto(Outros(v))}));
+    Linha(RegistroFixo(38, kRegistro9Cancelamento,
+                       {std::to_string(FLinhas + 1), CentavosTexto(v.ValorServicos), CentavosTexto(Outros(v))}));
   return true;
 }
 
@@ -627,7 +622,6 @@ void TNFSeR_ISSBarueri::LerTexto() {
 
 void TNFSeR_ISSBarueri::LerXmlNfse(const TFiscXmlNode* n) {
   TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
-  NFSe.SituacaoNfse = snNormal;
   LerLinhas(c, n, kNfeLida);
   SomarRetencoesETotal(NFSe.Servico.Valores);
   LerCampoLink();
@@ -677,13 +671,13 @@ constexpr std::string_view kAjustesBarueri[] = {
     "GerarPrestadorLoteRps=0",
     "UsarNumLoteConsLote=0",
     "Validar=0",
+    "FormatoArqRecibo=tfaTxt",
 };
 }  // namespace
 
 void TFiscNFSeProviderISSBarueri::Configuracao() {
   TOwnLayoutProvider::Configuracao();
   Ajustar(kAjustesBarueri);
-  FConfigGeral.FormatoArqRecibo = tfaTxt;
   SetXmlNameSpace(kNameSpaceBarueri);
 }
 
@@ -699,9 +693,15 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSBarueri::CriarWebservi
   return CriarWebserviceDaClasse(m, "TFiscNFSeXWebserviceISSBarueri");
 }
 
+namespace {
+// The contributor's elements that open every message.
+constexpr TElementoMsg<TEmitenteConfNFSe> kContribuinte[] = {
+    {"InscricaoMunicipal", [](const TEmitenteConfNFSe& e) { return e.InscMun; }},
+    {"CPFCNPJContrib", [](const TEmitenteConfNFSe& e) { return e.CNPJ; }}};
+}  // namespace
+
 std::string TFiscNFSeProviderISSBarueri::Mensagem(const char* raiz, const std::string& corpo) const {
-  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  const std::string dados = ElementoMsg("InscricaoMunicipal", e.InscMun) + ElementoMsg("CPFCNPJContrib", e.CNPJ);
+  const auto dados = ElementosMsg<TEmitenteConfNFSe>(kContribuinte, FAOwner.ConfiguracoesNFSe().Geral().Emitente);
   return std::string("<") + raiz + DeclaracaoXmlns("", kNameSpaceBarueri) + ">" + dados + corpo + "</" + raiz + ">";
 }
 
@@ -713,18 +713,14 @@ std::string TFiscNFSeProviderISSBarueri::MensagemArquivo(const std::string& nome
 
 std::string TFiscNFSeProviderISSBarueri::ArquivoLote(const std::string& rps, const std::string& remessa) {
   auto& notas = FAOwner.NotasFiscais();
-  double servicos = 0, outros = 0;
-  for (int i = 0; i < notas.Count(); ++i) {
-    const auto& v = notas.Items(i).NFSe().Servico.Valores;
-    servicos += v.ValorServicos;
-    outros += Outros(v);
-  }
+  const std::string servicos = CentavosTexto(SomaDoLote(notas, [](const TValores& v) { return v.ValorServicos; }));
+  const std::string outros = CentavosTexto(SomaDoLote(notas, Outros));
   size_t linhas = 2;
   for (size_t p = 0; (p = rps.find("\r\n", p)) != std::string::npos; p += 2) ++linhas;
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
   const std::string layout = FConfigGeral.Params.TemParametro("PMB004") ? "PMB004" : "PMB002";
-  return Registro(25, kRegistro1, {e.InscMun, layout, remessa}) + "\r\n" + rps +
-         Registro(38, kRegistro9, {std::to_string(linhas), CentavosTexto(servicos), CentavosTexto(outros)}) + "\r\n";
+  return RegistroFixo(25, kRegistro1, {e.InscMun, layout, remessa}) + "\r\n" + rps +
+         RegistroFixo(38, kRegistro9, {std::to_string(linhas), servicos, outros}) + "\r\n";
 }
 
 void TFiscNFSeProviderISSBarueri::PrepararEmitir(TNFSeEmiteResponse& r) {
@@ -753,8 +749,7 @@ void TFiscNFSeProviderISSBarueri::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsRe
 namespace {
 // A date of the services-taken period: none unless both ends are given.
 std::string DataDoPeriodo(const TInfConsultaNFSe& i, dfe::TDateTime d) {
-  return texto::EhDataZero(i.DataInicial) || texto::EhDataZero(i.DataFinal) ? std::string()
-                                                                           : texto::FormatarDataHora(d, "yyyy-mm-dd");
+  return texto::EhDataZero(i.DataInicial) || texto::EhDataZero(i.DataFinal) ? std::string() : DataIso(d);
 }
 // The services-taken query's elements, each left out when empty.
 constexpr TElementoMsg<TInfConsultaNFSe> kServicoTomado[] = {
@@ -815,9 +810,8 @@ void TFiscNFSeProviderISSBarueri::LerListaMensagens(const TFiscXmlNode* raiz, TN
 }
 
 namespace {
-using TSituacaoLida = TLeituraDe<TNFSeWebserviceResponse>;
 // The batch state's fields.
-constexpr TSituacaoLida kSituacaoLida[] = {
+constexpr TLeituraDe<TNFSeWebserviceResponse> kSituacaoLida[] = {
     {"DataEnvioArq", &TNFSeWebserviceResponse::Data},
     {"CodigoRemessa", &TNFSeWebserviceResponse::NumeroRps},
     {"NomeArqRetorno", QUINVO_LEITURA(TNFSeWebserviceResponse, x.Protocolo = NomeSeguro(Texto(g, t)))},

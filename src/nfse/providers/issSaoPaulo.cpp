@@ -102,8 +102,7 @@ std::string TextoAssinaturaRps(const TNFSe& n, const std::string& versao, IFiscN
 }
 
 std::string TextoAssinaturaCancelamento(const std::string& inscricao, const std::string& numero) {
-  const std::vector<std::string> valores{texto::SomenteNumeros(inscricao), texto::SomenteNumeros(numero)};
-  return dfe::MontarRegistroFixo(20, kAssinaturaCancelamento, valores);
+  return RegistroFixo(20, kAssinaturaCancelamento, {texto::SomenteNumeros(inscricao), texto::SomenteNumeros(numero)});
 }
 
 std::string Aliquota(double a) {
@@ -357,13 +356,10 @@ void TFiscNFSeProviderISSSaoPaulo::PrepararEmitir(TNFSeEmiteResponse& r) {
   auto& notas = FAOwner.NotasFiscais();
   if (!ConferirLote(r, false, false)) return;
   std::string rps;
-  double servicos = 0, deducoes = 0;
   for (int i = 0; i < notas.Count(); ++i) {
     TNotaFiscal& n = notas.Items(i);
     GerarAssinaturaRps(n);
     PrepararRpsProprio(n, false, r);
-    servicos += n.NFSe().Servico.Valores.ValorServicos;
-    deducoes += n.NFSe().Servico.Valores.ValorDeducoes;
     // Each RPS is already on one line.
     rps += "<RPS xmlns=\"\">" + RecortarElemento(n.XmlRps, "RPS", false) + "</RPS>";
   }
@@ -372,8 +368,11 @@ void TFiscNFSeProviderISSSaoPaulo::PrepararEmitir(TNFSeEmiteResponse& r) {
   std::string c = TagMsg("transacao", notas.Items(0).NFSe().Transacao == snSim ? "true" : "false") +
                   TagMsg("dtInicio", DataIso(periodo.inicio)) + TagMsg("dtFim", DataIso(periodo.fim)) +
                   TagMsg("QtdRPS", std::to_string(notas.Count()));
-  if (FPVersaoDFe == "1")
+  if (FPVersaoDFe == "1") {
+    const double servicos = SomaDoLote(notas, [](const TValores& v) { return v.ValorServicos; });
+    const double deducoes = SomaDoLote(notas, [](const TValores& v) { return v.ValorDeducoes; });
     c += TagMsg("ValorTotalServicos", TotalDoLote(servicos)) + TagMsg("ValorTotalDeducoes", TotalDoLote(deducoes));
+  }
   r.ArquivoEnvio = Pedido(FConfigMsgDados.LoteRps, c, rps);
 }
 

@@ -18,4 +18,10 @@ TPeriodoDoLote PeriodoDoLote(TNotasFiscais& notas) {
   return p;
 }
 
+double SomaDoLote(TNotasFiscais& notas, double (*valor)(const TValores& v)) {
+  double soma = 0;
+  for (int i = 0; i < notas.Count(); ++i) soma += valor(notas.Items(i).NFSe().Servico.Valores);
+  return soma;
+}
+
 }  // namespace quinvo::nfse

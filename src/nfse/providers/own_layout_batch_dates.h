@@ -1,7 +1,7 @@
 #pragma once
 // The dates of the own layouts' requests built as text: a day as those
-// requests write it, and the days a batch of RPS covers (its header's
-// period).
+// requests write it, and the days and amounts a batch of RPS covers (its
+// header's period, its header's or trailer's totals).
 #include <string>
 
 #include "dfe/states/date_time.h"
@@ -17,5 +17,7 @@ struct TPeriodoDoLote {
   dfe::TDateTime inicio{}, fim{};
 };
 TPeriodoDoLote PeriodoDoLote(TNotasFiscais& notas);
+// The sum of one amount of the notes' service values, in the notes' order.
+double SomaDoLote(TNotasFiscais& notas, double (*valor)(const TValores& v));
 
 }  // namespace quinvo::nfse

@@ -3,6 +3,7 @@
 // of the record (position, width, fill) and the value it takes from the model
 // the record is written from; a field of fixed text takes none.
 #include <cstddef>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <vector>
@@ -35,6 +36,13 @@ std::string RegistroFixoDe(int tamanho, std::span<const TCampoFixoDe<T>> linhas,
 template <class T, std::size_t N>
 std::string RegistroFixoDe(int tamanho, const TCampoFixoDe<T> (&linhas)[N], const T& x) {
   return RegistroFixoDe(tamanho, std::span<const TCampoFixoDe<T>>(linhas), x);
+}
+
+// The record of fields without rows, their values given in table order (as
+// dfe::MontarRegistroFixo fills them): a header, a trailer, a signed text.
+inline std::string RegistroFixo(int tamanho, std::span<const dfe::TFiscCampoCNAB> campos,
+                                std::initializer_list<std::string> valores) {
+  return dfe::MontarRegistroFixo(tamanho, campos, std::span<const std::string>(valores.begin(), valores.size()));
 }
 
 }  // namespace quinvo::nfse

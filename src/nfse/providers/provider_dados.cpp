@@ -1230,7 +1230,8 @@ bool AplicarAjusteComum(const TAjustaveis& a, std::string_view k, std::string_vi
         {"FormatoArqEnvio", &g.FormatoArqEnvio},
         {"FormatoArqRetorno", &g.FormatoArqRetorno},
         {"FormatoArqEnvioSoap", &g.FormatoArqEnvioSoap},
-        {"FormatoArqRetornoSoap", &g.FormatoArqRetornoSoap}};
+        {"FormatoArqRetornoSoap", &g.FormatoArqRetornoSoap},
+        {"FormatoArqRecibo", &g.FormatoArqRecibo}};
     for (const auto& [n, campo] : kCampos)
       if (n == k)
         for (const auto& [nf, f] : kFormatos)
