@@ -360,9 +360,8 @@ namespace {
 
 // "dd/mm/yyyy" and "hh:nn:ss" (the time cut before a "-" zone).
 TDateTime DataEHora(const TFiscXmlNode* n, const char* data, const char* hora) {
-  std::string h = Texto(n, hora);
-  if (const size_t p = h.find('-'); p != std::string::npos) h = h.substr(0, p);
-  return DataDMALida(texto::TrimFisc(Texto(n, data) + " " + h));
+  const std::string h = Texto(n, hora);
+  return DataDMALida(texto::TrimFisc(Texto(n, data) + " " + h.substr(0, h.find('-'))));
 }
 
 }  // namespace
@@ -379,12 +378,16 @@ namespace {
 
 using TItem = TItemServicoCollectionItem;
 
-constexpr TCampoLido kRpsLido[] = {
-    {"nro_recibo_provisorio", QUINVO_TEXTO(IdentificacaoRps.Numero)},
-    {"serie_recibo_provisorio", QUINVO_TEXTO(IdentificacaoRps.Serie)},
+// The rows of the document's groups over the reading's context (a row without a tag reads the group's element
+// itself); a group missing in the document is not read.
+const TLinhaLida kRpsLido[] = {
+    QUINVO_LIDO_CTX("data_emissao_recibo_provisorio",
+                    c.nf.DataEmissao = c.nf.DataEmissaoRps = DataEHora(n, t, "hora_emissao_recibo_provisorio")),
+    QUINVO_LIDO_CTX("nro_recibo_provisorio", c.nf.IdentificacaoRps.Numero = Texto(n, t)),
+    QUINVO_LIDO_CTX("serie_recibo_provisorio", c.nf.IdentificacaoRps.Serie = Texto(n, t)),
 };
 
-constexpr TCampoLido kTomadorLido[] = {
+constexpr TCampoLido kTomadorCampos[] = {
     {"nome_razao_social", QUINVO_TEXTO(Tomador.RazaoSocial)},
     {"sobrenome_nome_fantasia", QUINVO_TEXTO(Tomador.NomeFantasia)},
     {"logradouro", QUINVO_TEXTO(Tomador.Endereco.Endereco)},
@@ -399,21 +402,14 @@ constexpr TCampoLido kTomadorLido[] = {
      [](TNFSe& n, const std::string& t) { n.Tomador.IdentificacaoTomador.CpfCnpj = texto::LetrasENumerosMaiusculas(t); }},
 };
 
-// A national taker's municipality, postcode and state registration.
-constexpr TCampoLido kNacionalLido[] = {
-    {"cidade", nullptr, nullptr, false,
-     [](TNFSe& n, const std::string& t) { n.Tomador.Endereco.CodigoMunicipio = FiscNFSeXConversao::TOMToIBGE(t); }},
-    {"cep", QUINVO_TEXTO(Tomador.Endereco.CEP)},
-    {"ie", QUINVO_TEXTO(Tomador.IdentificacaoTomador.InscricaoEstadual)},
-};
-
-constexpr TCampoLido kPrestadorLido[] = {
-    {"cpfcnpj", nullptr, nullptr, false,
-     [](TNFSe& n, const std::string& t) {
-       n.Prestador.IdentificacaoPrestador.CpfCnpj = ComZeros(texto::LetrasENumerosMaiusculas(t), 14);
-     }},
-    {"cidade", nullptr, nullptr, false,
-     [](TNFSe& n, const std::string& t) { n.Prestador.Endereco.CodigoMunicipio = FiscNFSeXConversao::TOMToIBGE(t); }},
+// A national taker's municipality (its TOM code read as the IBGE code, the address named from it), postcode and
+// state registration.
+const TLinhaLida kNacionalLido[] = {
+    QUINVO_LIDO_CTX("cidade", NomearMunicipio(c.r, c.nf.Tomador.Endereco,
+                                              CodigoIbge(c.nf.Tomador.Endereco.CodigoMunicipio =
+                                                             FiscNFSeXConversao::TOMToIBGE(Texto(n, t))))),
+    QUINVO_LIDO_CTX("cep", c.nf.Tomador.Endereco.CEP = Texto(n, t)),
+    QUINVO_LIDO_CTX("ie", c.nf.Tomador.IdentificacaoTomador.InscricaoEstadual = Texto(n, t)),
 };
 
 // A foreign taker's document, state, country and town name.
@@ -422,6 +418,33 @@ constexpr TCampoLido kEstrangeiroLido[] = {
     {"estado", QUINVO_TEXTO(Tomador.Endereco.UF)},
     {"pais", QUINVO_TEXTO(Tomador.Endereco.xPais)},
     {"cidade", QUINVO_TEXTO(Tomador.Endereco.xMunicipio)},
+};
+
+// The taker's kind: the rows of a foreign taker, or those of a national one, whose kind gives its person type
+// (a company's taken as of the provider's municipality or not) and the length its document is padded to.
+void LerTipoTomador(TLeituraCtx& c, const TFiscXmlNode* g, const std::string& tipo) {
+  if (tipo == "E") return LerCamposLidos(g, kEstrangeiroLido, c.nf, c.quebra);
+  LerLinhas(c, g, kNacionalLido);
+  auto& t = c.nf.Tomador;
+  const bool pj = tipo == "J" || tipo == "2";
+  t.IdentificacaoTomador.CpfCnpj = ComZeros(t.IdentificacaoTomador.CpfCnpj, pj ? 14 : 11);
+  const bool fora = t.Endereco.CodigoMunicipio != c.nf.Prestador.Endereco.CodigoMunicipio;
+  t.IdentificacaoTomador.Tipo = !pj ? tpPF : fora ? tpPJforaMunicipio : tpPJdoMunicipio;
+}
+
+const TLinhaLida kTomadorLido[] = {
+    QUINVO_LIDO_CTX("", LerCamposLidos(n, kTomadorCampos, c.nf, c.quebra)),
+    QUINVO_LIDO_CTX("endereco_informado",
+                    c.nf.Tomador.Endereco.EnderecoInformado = c.p.StrToSimNaoOpc(c.ok, Texto(n, t))),
+    QUINVO_LIDO_CTX("tipo", LerTipoTomador(c, n, Texto(n, t))),
+};
+
+const TLinhaLida kPrestadorLido[] = {
+    QUINVO_LIDO_CTX("cpfcnpj", c.nf.Prestador.IdentificacaoPrestador.CpfCnpj =
+                                   ComZeros(texto::LetrasENumerosMaiusculas(Texto(n, t)), 14)),
+    QUINVO_LIDO_CTX("cidade", NomearMunicipio(c.r, c.nf.Prestador.Endereco,
+                                              CodigoIbge(c.nf.Prestador.Endereco.CodigoMunicipio =
+                                                             FiscNFSeXConversao::TOMToIBGE(Texto(n, t))))),
 };
 
 constexpr TLeituraDe<TItem> kItemLido[] = {
@@ -441,6 +464,31 @@ constexpr TLeituraDe<TItem> kItemLido[] = {
     {"valor_issrf", &TItem::ValorISSRetido},
     {"valor_desconto_incondicional", &TItem::DescontoIncondicionado},
     {"cno", &TItem::CodCNO},
+    // The item's derived values, in this order: a quantity of 0 is 1, a unit value of 0 the taxable value, the
+    // total their product, and the ISS the rate over the base.
+    {"", QUINVO_LEITURA(TItem, if (x.Quantidade == 0) x.Quantidade = 1)},
+    {"", QUINVO_LEITURA(TItem, if (x.ValorUnitario == 0) x.ValorUnitario = x.ValorTributavel)},
+    {"", QUINVO_LEITURA(TItem, if (x.ValorTotal == 0) x.ValorTotal = x.ValorUnitario * x.Quantidade)},
+    {"", QUINVO_LEITURA(TItem, x.ValorISS = x.Aliquota * x.BaseCalculo / 100)},
+};
+
+// An entry of the items being read: its item, and the reading of the document.
+struct TEntradaIpm {
+  TItem& i;
+  TLeituraCtx& c;
+};
+
+// An entry: its item's rows, then what the provider's codes, the reader's service table, the line-break mark and
+// the note's amounts give (the note's rate is its last item's; its INSS the sum of the entries').
+constexpr TLeituraDe<TEntradaIpm> kEntradaLida[] = {
+    {"", QUINVO_LEITURA(TEntradaIpm, LerLeituras(g, kItemLido, x.i))},
+    {"tributa_municipio_prestador",
+     QUINVO_LEITURA(TEntradaIpm, x.i.TribMunPrestador = x.c.p.StrToSimNao(x.c.ok, Texto(g, t)))},
+    {"codigo_item_lista_servico",
+     QUINVO_LEITURA(TEntradaIpm, x.i.xItemListaServico = x.c.r.ObterDescricaoServico(x.i.ItemListaServico))},
+    {"descritivo", QUINVO_LEITURA(TEntradaIpm, x.i.Descricao = ComCRLF(Texto(g, t), x.c.quebra))},
+    {"aliquota_item_lista_servico", QUINVO_LEITURA(TEntradaIpm, x.c.nf.Servico.Valores.Aliquota = x.i.Aliquota)},
+    {"valor_inss", QUINVO_LEITURA(TEntradaIpm, x.c.nf.Servico.Valores.ValorInss += DecimalLido(g, t))},
 };
 
 // The note's amounts summed over its items.
@@ -451,13 +499,37 @@ constexpr std::pair<double TValores::*, double TItem::*> kSomasItens[] = {
     {&TValores::DescontoIncondicionado, &TItem::DescontoIncondicionado},
 };
 
-constexpr TLeituraDe<TParcelasCollectionItem> kParcelaLida[] = {
-    {"numero", &TParcelasCollectionItem::Parcela},
-    {"valor", &TParcelasCollectionItem::Valor},
-    {"data_vencimento", QUINVO_LEITURA(TParcelasCollectionItem, x.DataVencimento = DataDMALida(Texto(g, t)))},
-};
+// The items: the entries "lista" (without any, "item") with the note's totals over them, and the service's
+// municipality and place of incidence by the first.
+void LerItens(TLeituraCtx& c, const TFiscXmlNode* g) {
+  auto& s = c.nf.Servico;
+  auto& v = s.Valores;
+  v.ValorIssRetido = v.BaseCalculo = v.ValorIss = v.ValorInss = v.Aliquota = v.DescontoIncondicionado = 0;
+  // The document's items are the note's: a second reading doubles nothing.
+  s.ItemServico.Clear();
+  auto entradas = FilhosNomeados(g, "lista");
+  if (entradas.empty()) entradas = FilhosNomeados(g, "item");
+  for (const TFiscXmlNode* e : entradas) {
+    TEntradaIpm x{s.ItemServico.New(), c};
+    LerLeituras(e, kEntradaLida, x);
+    for (const auto& [total, parte] : kSomasItens) v.*total += x.i.*parte;
+  }
+  if (v.ValorIssRetido > 0) v.IssRetido = stRetencao;
+  if (s.ItemServico.Count() == 0) return;
+  const TItem& p = s.ItemServico[0];
+  // A municipality's name with its state.
+  std::string uf;
+  auto nomeUf = [&](long long codigo) { return c.r.ObterNomeMunicipio(codigo, uf) + "/" + uf; };
+  s.CodigoMunicipio = p.CodMunPrestacao;
+  if (!s.CodigoMunicipio.empty()) s.MunicipioPrestacaoServico = nomeUf(CodigoIbge(s.CodigoMunicipio));
+  const bool doTomador = p.TribMunPrestador == snNao;
+  s.MunicipioIncidencia = CodigoIbge(doTomador ? c.nf.Tomador.Endereco.CodigoMunicipio : s.CodigoMunicipio);
+  // The place of incidence: the place of the service when the same, else named from its code.
+  if (std::to_string(s.MunicipioIncidencia) == s.CodigoMunicipio) s.xMunicipioIncidencia = s.MunicipioPrestacaoServico;
+  else s.xMunicipioIncidencia = s.MunicipioIncidencia > 0 ? nomeUf(s.MunicipioIncidencia) : std::string();
+}
 
-constexpr TCampoLido kNfLido[] = {
+constexpr TCampoLido kNfCampos[] = {
     {"numero", QUINVO_TEXTO(Numero)},
     {"codigo_autenticidade", QUINVO_TEXTO(CodigoVerificacao)},
     {"chave_acesso_nfse_nacional", QUINVO_TEXTO(ChaveAcesso)},
@@ -478,101 +550,60 @@ constexpr TCampoLido kNfLido[] = {
      [](TNFSe& n, const std::string& t) { if (DataNaoInformada(n.Competencia)) n.Competencia = DataDMALida(t); }},
 };
 
-// The NFS-e's number and series under their other names, read when the note has no number.
-constexpr TCampoLido kNfseLido[] = {
-    {"numero_nfse", QUINVO_TEXTO(Numero)},
-    {"serie_nfse", QUINVO_TEXTO(SeriePrestacao)},
+const TLinhaLida kNfLido[] = {
+    QUINVO_LIDO_CTX("", LerCamposLidos(n, kNfCampos, c.nf, c.quebra)),
+    // The NFS-e's series, date and number under their other names, read when the note has no number.
+    QUINVO_LIDO_CTX("serie_nfse", if (c.nf.Numero.empty()) c.nf.SeriePrestacao = Texto(n, t)),
+    QUINVO_LIDO_CTX("data_nfse", if (c.nf.Numero.empty()) c.nf.DataEmissao = DataEHora(n, t, "hora_nfse")),
+    QUINVO_LIDO_CTX("numero_nfse", if (c.nf.Numero.empty()) c.nf.Numero = Texto(n, t)),
+    // Cancelled when "situacao" says so, else by the situation's code.
+    QUINVO_LIDO_CTX("situacao_codigo_nfse", c.nf.SituacaoNfse = Texto(n, "situacao") == "C"
+                                                ? snCancelado
+                                                : StrToStatusNFSe(c.ok, Texto(n, t))),
+    // The note's discount when its items gave none.
+    QUINVO_LIDO_CTX("valor_desconto",
+                    if (auto& d = c.nf.Servico.Valores.DescontoIncondicionado; d == 0) d = DecimalLido(n, t)),
+    // The federal retentions, the total and the net value of the amounts read.
+    QUINVO_LIDO_CTX("", SomarRetencoesETotal(c.nf.Servico.Valores)),
+    QUINVO_LIDO_CTX("", c.nf.Servico.Valores.ValorLiquidoNfse = ValorLiquidoDescontado(c.nf.Servico.Valores)),
+};
+
+constexpr TLeituraDe<TParcelasCollectionItem> kParcelaLida[] = {
+    {"numero", &TParcelasCollectionItem::Parcela},
+    {"valor", &TParcelasCollectionItem::Valor},
+    {"data_vencimento", QUINVO_LEITURA(TParcelasCollectionItem, x.DataVencimento = DataDMALida(Texto(g, t)))},
+};
+
+// The document's instalments are the note's: a second reading doubles none.
+void LerParcelas(TFiscObjectList<TParcelasCollectionItem>& parcelas, const TFiscXmlNode* g) {
+  parcelas.Clear();
+  for (const TFiscXmlNode* p : FilhosNomeados(g, "parcela")) LerLeituras(p, kParcelaLida, parcelas.New());
+}
+
+const TLinhaLida kPagamentoLido[] = {
+    QUINVO_LIDO_CTX("tipo_pagamento", c.nf.CondicaoPagamento.Condicao = c.p.StrToCondicaoPag(c.ok, Texto(n, t))),
+    QUINVO_LIDO_CTX("parcelas",
+                    if (const TFiscXmlNode* g = Filho(n, t)) LerParcelas(c.nf.CondicaoPagamento.Parcelas, g)),
+    QUINVO_LIDO_CTX("", c.nf.CondicaoPagamento.QtdParcela = c.nf.CondicaoPagamento.Parcelas.Count()),
+};
+
+// The document's groups, in this order (the taker's kind reads the provider's municipality as the note has it).
+const TLinhaLida kDocumentoLido[] = {
+    QUINVO_LIDO_CTX("rps", LerLinhas(c, Filho(n, t), kRpsLido)),
+    QUINVO_LIDO_CTX("tomador", LerLinhas(c, Filho(n, t), kTomadorLido)),
+    QUINVO_LIDO_CTX("prestador", LerLinhas(c, Filho(n, t), kPrestadorLido)),
+    QUINVO_LIDO_CTX("itens", if (const TFiscXmlNode* g = Filho(n, t)) LerItens(c, g)),
+    QUINVO_LIDO_CTX("nf", LerLinhas(c, Filho(n, t), kNfLido)),
+    QUINVO_LIDO_CTX("forma_pagamento", LerLinhas(c, Filho(n, t), kPagamentoLido)),
 };
 
 }  // namespace
 
 bool TNFSeR_IPM::LerXmlNfse(const TFiscXmlNode* no) {
-  // Without a document nothing is read.
+  // The document is the child "nfse", else the node itself; without a node nothing is read.
   const TFiscXmlNode* d = Filho(no, "nfse");
-  if (!d) d = no;
-  TNFSe& n = NFSe;
-  bool ok = false;
-  std::string uf;
-  // A municipality's name with its state (uf takes the state of the last one named).
-  auto nomeUf = [&](long long codigo) { return ObterNomeMunicipio(codigo, uf) + "/" + uf; };
-  if (const TFiscXmlNode* g = Filho(d, "rps")) {
-    n.DataEmissao = n.DataEmissaoRps = DataEHora(g, "data_emissao_recibo_provisorio", "hora_emissao_recibo_provisorio");
-    LerCamposLidos(g, kRpsLido, n, FpQuebradeLinha);
-  }
-  if (const TFiscXmlNode* g = Filho(d, "tomador")) {
-    auto& t = n.Tomador;
-    LerCamposLidos(g, kTomadorLido, n, FpQuebradeLinha);
-    t.Endereco.EnderecoInformado = FpAOwner.StrToSimNaoOpc(ok, Texto(g, "endereco_informado"));
-    const std::string tipo = Texto(g, "tipo");
-    if (tipo == "E") LerCamposLidos(g, kEstrangeiroLido, n, FpQuebradeLinha);
-    else {
-      LerCamposLidos(g, kNacionalLido, n, FpQuebradeLinha);
-      NomearMunicipio(*this, t.Endereco, CodigoIbge(t.Endereco.CodigoMunicipio));
-      const bool pj = tipo == "J" || tipo == "2";
-      t.IdentificacaoTomador.CpfCnpj = ComZeros(t.IdentificacaoTomador.CpfCnpj, pj ? 14 : 11);
-      const bool fora = t.Endereco.CodigoMunicipio != n.Prestador.Endereco.CodigoMunicipio;
-      t.IdentificacaoTomador.Tipo = !pj ? tpPF : fora ? tpPJforaMunicipio : tpPJdoMunicipio;
-    }
-  }
-  if (const TFiscXmlNode* g = Filho(d, "prestador")) {
-    LerCamposLidos(g, kPrestadorLido, n, FpQuebradeLinha);
-    NomearMunicipio(*this, n.Prestador.Endereco, CodigoIbge(n.Prestador.Endereco.CodigoMunicipio));
-  }
-  auto& s = n.Servico;
-  auto& v = s.Valores;
-  if (const TFiscXmlNode* g = Filho(d, "itens")) {
-    v.ValorIssRetido = v.BaseCalculo = v.ValorIss = v.ValorInss = v.Aliquota = v.DescontoIncondicionado = 0;
-    // The document's items are the note's: a second reading doubles nothing.
-    s.ItemServico.Clear();
-    auto entradas = FilhosNomeados(g, "lista");
-    if (entradas.empty()) entradas = FilhosNomeados(g, "item");
-    for (const TFiscXmlNode* e : entradas) {
-      auto& i = s.ItemServico.New();
-      LerLeituras(e, kItemLido, i);
-      i.TribMunPrestador = FpAOwner.StrToSimNao(ok, Texto(e, "tributa_municipio_prestador"));
-      i.xItemListaServico = ObterDescricaoServico(i.ItemListaServico);
-      i.Descricao = ComCRLF(Texto(e, "descritivo"), FpQuebradeLinha);
-      if (i.Quantidade == 0) i.Quantidade = 1;
-      if (i.ValorUnitario == 0) i.ValorUnitario = i.ValorTributavel;
-      if (i.ValorTotal == 0) i.ValorTotal = i.ValorUnitario * i.Quantidade;
-      i.ValorISS = i.Aliquota * i.BaseCalculo / 100;
-      v.Aliquota = i.Aliquota;
-      for (const auto& [total, parte] : kSomasItens) v.*total += i.*parte;
-      v.ValorInss += DecimalLido(e, "valor_inss");
-    }
-    if (v.ValorIssRetido > 0) v.IssRetido = stRetencao;
-    if (s.ItemServico.Count() > 0) {
-      const auto& p = s.ItemServico[0];
-      s.CodigoMunicipio = p.CodMunPrestacao;
-      if (!s.CodigoMunicipio.empty()) s.MunicipioPrestacaoServico = nomeUf(CodigoIbge(s.CodigoMunicipio));
-      const bool doTomador = p.TribMunPrestador == snNao;
-      s.MunicipioIncidencia = CodigoIbge(doTomador ? n.Tomador.Endereco.CodigoMunicipio : s.CodigoMunicipio);
-      // The place of incidence: the place of the service when the same, else named from its code.
-      s.xMunicipioIncidencia = std::to_string(s.MunicipioIncidencia) == s.CodigoMunicipio ? s.MunicipioPrestacaoServico
-                               : s.MunicipioIncidencia > 0                               ? nomeUf(s.MunicipioIncidencia)
-                                                                                         : std::string();
-    }
-  }
-  if (const TFiscXmlNode* g = Filho(d, "nf")) {
-    LerCamposLidos(g, kNfLido, n, FpQuebradeLinha);
-    if (n.Numero.empty()) {
-      LerCamposLidos(g, kNfseLido, n, FpQuebradeLinha);
-      n.DataEmissao = DataEHora(g, "data_nfse", "hora_nfse");
-    }
-    n.SituacaoNfse = Texto(g, "situacao") == "C" ? snCancelado : StrToStatusNFSe(ok, Texto(g, "situacao_codigo_nfse"));
-    if (v.DescontoIncondicionado == 0) v.DescontoIncondicionado = DecimalLido(g, "valor_desconto");
-    SomarRetencoesETotal(v);
-    v.ValorLiquidoNfse = ValorLiquidoDescontado(v);
-  }
-  if (const TFiscXmlNode* g = Filho(d, "forma_pagamento")) {
-    auto& c = n.CondicaoPagamento;
-    c.Condicao = FpAOwner.StrToCondicaoPag(ok, Texto(g, "tipo_pagamento"));
-    if (const TFiscXmlNode* ps = Filho(g, "parcelas")) {
-      c.Parcelas.Clear();
-      for (const TFiscXmlNode* p : FilhosNomeados(ps, "parcela")) LerLeituras(p, kParcelaLida, c.Parcelas.New());
-    }
-    c.QtdParcela = c.Parcelas.Count();
-  }
+  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
+  LerLinhas(c, d ? d : no, kDocumentoLido);
   return true;
 }
 
