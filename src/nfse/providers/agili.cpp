@@ -841,8 +841,6 @@ const std::pair<std::string R::*, std::string S::*> kDoResumo[] = {
 }  // namespace
 
 using Agili = TFiscNFSeProviderAgili;
-std::string Agili::SimNaoToStr(TnfseSimNao v) { return CodigoDe(kSimNao, v); }
-TnfseSimNao Agili::StrToSimNao(bool& ok, std::string_view s) { return ValorDe(kSimNao, ok, s); }
 std::string Agili::RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) {
   return v == retNenhum ? std::string() : CodigoDe(kRegimes, v);
 }
@@ -864,8 +862,10 @@ std::string Agili::ExigibilidadeISSToStr(TnfseExigibilidadeISS v) { return "-" +
 TnfseExigibilidadeISS Agili::StrToExigibilidadeISS(bool& ok, std::string_view s) {
   return ValorDe(kExigibilidades, ok, s);
 }
-std::string Agili::TipoRPSToStr(TTipoRPS v) { return CodigoDe(kTiposRps, v); }
-TTipoRPS Agili::StrToTipoRPS(bool& ok, std::string_view s) { return ValorDe(kTiposRps, ok, s); }
+
+TOwnLayoutProvider::TCodigosProprios Agili::CodigosProprios() const {
+  return {.simNao = kSimNao, .tipoRps = kTiposRps};
+}
 
 void Agili::Configuracao() {
   TOwnLayoutProvider::Configuracao();

@@ -72,8 +72,6 @@ class TFiscNFSeProviderAgili : public TOwnLayoutProvider {
   void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
 
-  std::string SimNaoToStr(TnfseSimNao v) override;
-  TnfseSimNao StrToSimNao(bool& ok, std::string_view s) override;
   std::string RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) override;
   TnfseRegimeEspecialTributacao StrToRegimeEspecialTributacao(bool& ok, std::string_view s) override;
   std::string RegimeEspecialTributacaoDescricao(TnfseRegimeEspecialTributacao v) override;
@@ -82,10 +80,9 @@ class TFiscNFSeProviderAgili : public TOwnLayoutProvider {
   TnfseResponsavelRetencao StrToResponsavelRetencao(bool& ok, std::string_view s) override;
   std::string ExigibilidadeISSToStr(TnfseExigibilidadeISS v) override;
   TnfseExigibilidadeISS StrToExigibilidadeISS(bool& ok, std::string_view s) override;
-  std::string TipoRPSToStr(TTipoRPS v) override;
-  TTipoRPS StrToTipoRPS(bool& ok, std::string_view s) override;
 
  protected:
+  TCodigosProprios CodigosProprios() const override;
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
   std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;

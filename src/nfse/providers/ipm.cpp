@@ -102,6 +102,10 @@ std::string NormalizarResposta(const std::string& resposta) {
 
 // ---- provider: settings and converters -------------------------------------------
 
+TOwnLayoutProvider::TCodigosProprios TFiscNFSeProviderIPM::CodigosProprios() const {
+  return {.simNao = kIpmSimNao, .simNaoOpc = kIpmSimNaoOpc, .condicaoPag = kCondicoes};
+}
+
 void TFiscNFSeProviderIPM::Configuracao() {
   TOwnLayoutProvider::Configuracao();
   auto& g = FConfigGeral;
@@ -115,17 +119,6 @@ void TFiscNFSeProviderIPM::Configuracao() {
   g.ServicosDisponibilizados.ConsultarNfse = g.ServicosDisponibilizados.ObterDANFSE = true;
   SetXmlNameSpace("");
   Ajustar(kAjustesIpm);
-}
-
-std::string TFiscNFSeProviderIPM::SimNaoToStr(TnfseSimNao v) { return CodigoDe(kIpmSimNao, v); }
-TnfseSimNao TFiscNFSeProviderIPM::StrToSimNao(bool& ok, std::string_view s) { return ValorDe(kIpmSimNao, ok, s); }
-std::string TFiscNFSeProviderIPM::SimNaoOpcToStr(TnfseSimNaoOpc v) { return CodigoDe(kIpmSimNaoOpc, v); }
-TnfseSimNaoOpc TFiscNFSeProviderIPM::StrToSimNaoOpc(bool& ok, std::string_view s) {
-  return ValorDe(kIpmSimNaoOpc, ok, s);
-}
-std::string TFiscNFSeProviderIPM::CondicaoPagToStr(TnfseCondicaoPagamento v) { return CodigoDe(kCondicoes, v); }
-TnfseCondicaoPagamento TFiscNFSeProviderIPM::StrToCondicaoPag(bool& ok, std::string_view s) {
-  return ValorDe(kCondicoes, ok, s);
 }
 
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderIPM101::CriarGeradorXml(TNFSe& nfse) {

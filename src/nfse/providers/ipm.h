@@ -128,14 +128,8 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProviderDe<TNFSeW_IPM, TNFSeR_IPM>
   void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
 
-  std::string SimNaoToStr(TnfseSimNao v) override;
-  TnfseSimNao StrToSimNao(bool& ok, std::string_view s) override;
-  std::string SimNaoOpcToStr(TnfseSimNaoOpc v) override;
-  TnfseSimNaoOpc StrToSimNaoOpc(bool& ok, std::string_view s) override;
-  std::string CondicaoPagToStr(TnfseCondicaoPagamento v) override;
-  TnfseCondicaoPagamento StrToCondicaoPag(bool& ok, std::string_view s) override;
-
  protected:
+  TCodigosProprios CodigosProprios() const override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   // The web service W on the URL of the call with its suffix or the DANFSE
   // path; the transport flags of the call set.

@@ -582,6 +582,32 @@ std::string EnvolverPrimeiro(const std::string& xml, std::string_view tag) {
 
 // ---- the settings of an own layout as deltas ----
 
+using TBase = TFiscNFSeProviderProprio;
+std::string TOwnLayoutProvider::SimNaoToStr(TnfseSimNao v) {
+  return CodigosProprios().simNao.empty() ? TBase::SimNaoToStr(v) : CodigoDe(CodigosProprios().simNao, v);
+}
+TnfseSimNao TOwnLayoutProvider::StrToSimNao(bool& ok, std::string_view s) {
+  return CodigosProprios().simNao.empty() ? TBase::StrToSimNao(ok, s) : ValorDe(CodigosProprios().simNao, ok, s);
+}
+std::string TOwnLayoutProvider::SimNaoOpcToStr(TnfseSimNaoOpc v) {
+  return CodigosProprios().simNaoOpc.empty() ? TBase::SimNaoOpcToStr(v) : CodigoDe(CodigosProprios().simNaoOpc, v);
+}
+TnfseSimNaoOpc TOwnLayoutProvider::StrToSimNaoOpc(bool& ok, std::string_view s) {
+  return CodigosProprios().simNaoOpc.empty() ? TBase::StrToSimNaoOpc(ok, s) : ValorDe(CodigosProprios().simNaoOpc, ok, s);
+}
+std::string TOwnLayoutProvider::CondicaoPagToStr(TnfseCondicaoPagamento v) {
+  return CodigosProprios().condicaoPag.empty() ? TBase::CondicaoPagToStr(v) : CodigoDe(CodigosProprios().condicaoPag, v);
+}
+TnfseCondicaoPagamento TOwnLayoutProvider::StrToCondicaoPag(bool& ok, std::string_view s) {
+  return CodigosProprios().condicaoPag.empty() ? TBase::StrToCondicaoPag(ok, s) : ValorDe(CodigosProprios().condicaoPag, ok, s);
+}
+std::string TOwnLayoutProvider::TipoRPSToStr(TTipoRPS v) {
+  return CodigosProprios().tipoRps.empty() ? TBase::TipoRPSToStr(v) : CodigoDe(CodigosProprios().tipoRps, v);
+}
+TTipoRPS TOwnLayoutProvider::StrToTipoRPS(bool& ok, std::string_view s) {
+  return CodigosProprios().tipoRps.empty() ? TBase::StrToTipoRPS(ok, s) : ValorDe(CodigosProprios().tipoRps, ok, s);
+}
+
 void TOwnLayoutProvider::Ajustar(std::span<const std::string_view> ajustes) {
   const provedores::TAjustaveis alvo{FConfigGeral, FConfigAssinar, FConfigMsgDados, FConfigWebServices,
                                      FConfigSchemas, [this](const std::string& x) { SetNomeXSD(x); }};

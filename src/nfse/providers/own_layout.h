@@ -90,9 +90,26 @@ std::pair<std::string, std::string> DddETelefone(const std::string& telefone);
 // message built as text.
 std::string DeclaracaoXmlns(const std::string& prefixo, const std::string& ns);
 
+// A code table of an enumeration: a row per value and its text.
+template <class E>
+struct TCodigo {
+  E valor;
+  const char* texto;
+};
+
 class TOwnLayoutProvider : public TFiscNFSeProviderProprio {
  public:
   using TFiscNFSeProviderProprio::TFiscNFSeProviderProprio;
+  // The codes of the provider's own tables (see CodigosProprios), else the
+  // component's.
+  std::string SimNaoToStr(TnfseSimNao v) override;
+  TnfseSimNao StrToSimNao(bool& ok, std::string_view s) override;
+  std::string SimNaoOpcToStr(TnfseSimNaoOpc v) override;
+  TnfseSimNaoOpc StrToSimNaoOpc(bool& ok, std::string_view s) override;
+  std::string CondicaoPagToStr(TnfseCondicaoPagamento v) override;
+  TnfseCondicaoPagamento StrToCondicaoPag(bool& ok, std::string_view s) override;
+  std::string TipoRPSToStr(TTipoRPS v) override;
+  TTipoRPS StrToTipoRPS(bool& ok, std::string_view s) override;
   // The message list of an answer (root, response, list and item names);
   // nothing in the base.
   virtual void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
@@ -105,6 +122,17 @@ class TOwnLayoutProvider : public TFiscNFSeProviderProprio {
   // providers built from rows take them; raises std::logic_error for a key
   // it does not know.
   void Ajustar(std::span<const std::string_view> ajustes);
+  // The provider's own code tables, where it has them: a value's text is
+  // its first row's, a text read in the rows' order (the first row's value,
+  // with ok false, for a text of none); an empty table leaves the codes to
+  // the component.
+  struct TCodigosProprios {
+    std::span<const TCodigo<TnfseSimNao>> simNao;
+    std::span<const TCodigo<TnfseSimNaoOpc>> simNaoOpc;
+    std::span<const TCodigo<TnfseCondicaoPagamento>> condicaoPag;
+    std::span<const TCodigo<TTipoRPS>> tipoRps;
+  };
+  virtual TCodigosProprios CodigosProprios() const { return {}; }
 
   // The batch checks (X111, X002, X003, X005), then each RPS written,
   // signed when asked, stored and wrapped, and the joined text handed to
@@ -441,12 +469,6 @@ void LerGrupos(const dfe::TFiscXmlNode* n, std::span<const dfe::grupo::TCampo> l
 double DecimalDeTexto(std::string_view t);
 int InteiroDeTexto(std::string_view t);
 dfe::TDateTime DataHoraDeTexto(std::string_view t);
-// A code table of an enumeration: a row per value and its text.
-template <class E>
-struct TCodigo {
-  E valor;
-  const char* texto;
-};
 // The text of v ("" without a row) and the value of s (the first row's with
 // ok false, without one).
 template <class T, class E>
