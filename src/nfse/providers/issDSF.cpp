@@ -327,7 +327,9 @@ namespace {
 // member, or added to the member.
 template <std::string& (*M)(TNFSe&), std::string (*Converter)(std::string_view) = nullptr>
 void SeHouver(TNFSe& n, const std::string& t) {
-  if (!t.empty()) M(n) = Converter ? Converter(t) : t;
+  if (t.empty()) return;
+  if constexpr (Converter != nullptr) M(n) = Converter(t);
+  else M(n) = t;
 }
 template <std::string& (*M)(TNFSe&)>
 void SeVazio(TNFSe& n, const std::string& t) {
