@@ -358,16 +358,12 @@ void TFiscNFSeProviderISSCambe::Preparar(TServicoNFSe s, TNFSeWebserviceResponse
 
 void TFiscNFSeProviderISSCambe::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (s != TServicoNFSe::Emitir && s != TServicoNFSe::ConsultaNFSe) return;
-  if (r.ArquivoRetorno.empty()) return void(r.AdicionarErro("X201", "WebService retornou um XML vazio."));
-  try {
-    dfe::TFiscXmlDocument doc;
-    doc.LoadFromXml(r.ArquivoRetorno);
-    const TFiscXmlNode* raiz = doc.Root();
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) throw dfe::EFiscDFeException("Arquivo xml vazio.");
-    if (const TFiscXmlNode* lista = Filho(raiz, "ListaMensagemRetorno"))
-      for (auto* m : lista->Childrens())
-        if (m->NodeType() == dfe::ntElement && m->LocalName() == "MensagemRetorno" && !Texto(m, "Mensagem").empty())
-          r.AdicionarErro(Texto(m, "Codigo"), Texto(m, "Mensagem"), Texto(m, "Correcao"));
+    // A message without text is no error.
+    for (const TFiscXmlNode* m : FilhosNomeados(Filho(raiz, "ListaMensagemRetorno"), "MensagemRetorno"))
+      if (!Texto(m, "Mensagem").empty())
+        r.AdicionarErro(Texto(m, "Codigo"), Texto(m, "Mensagem"), Texto(m, "Correcao"));
     r.Sucesso = r.Erros().Count() == 0;
     const TFiscXmlNode* id = Filho(
         Filho(Filho(Filho(Filho(raiz, "ListaDadosNFSeInfo"), "DadosNFSe"), "EspelhoXML"), "NFSe"), "identificacaoNFSe");
@@ -375,9 +371,7 @@ void TFiscNFSeProviderISSCambe::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
     r.NumeroNota = Texto(id, "numero");
     r.Link = texto::Substituir(Texto(id, "linkImpressao"), "&amp;", "&");
     SalvarXmlNfse(CarregarXmlNfse(NotaDaNfse(FAOwner, r.NumeroNota), raiz->OuterXml()));
-  } catch (const std::exception& e) {
-    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
-  }
+  });
 }
 
 }  // namespace quinvo::nfse
