@@ -1,13 +1,13 @@
 #include "nfse/providers/issCambe.h"
 
-#include <algorithm>
-#include <cctype>
+#include <utility>
 
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
+#include "nfse/providers/own_layout.h"
 #include "nfse/providers/own_layout_documents.h"
 #include "nfse/providers/own_layout_xml_namespace.h"
 #include "nfse/providers/provider_dados.h"
@@ -26,42 +26,184 @@ using dfe::tcStr;
 namespace {
 
 // The layout's codes of the taker's kind and of the tax situation.
-constexpr std::pair<TTipoPessoa, const char*> kTiposPessoa[] = {
+constexpr TCodigo<TTipoPessoa> kTiposPessoa[] = {
     {tpPJdoMunicipio, "1"}, {tpPJforaMunicipio, "2"}, {tpPF, "3"}, {tpPFNaoIdentificada, "4"}, {tpPJforaPais, "5"}};
-constexpr std::pair<TSituacaoTrib, const char*> kSituacoes[] = {
+constexpr TCodigo<TSituacaoTrib> kSituacoes[] = {
     {tsTributadaNoPrestador, "1"}, {tsFixo, "2"}, {tsTibutadaNoTomador, "3"}, {tsOutroMunicipio, "4"},
     {tsIsenta, "5"},  {tsImune, "5"}, {tsNaoTributada, "6"}};
 
-template <class T, size_t N>
-std::string Codigo(const std::pair<T, const char*> (&t)[N], T v) {
-  for (const auto& [x, c] : t)
-    if (x == v) return c;
-  return {};
+// ---- writer rows ---------------------------------------------------------------
+
+constexpr dfe::grupo::TCampo kRps[] = {
+    Linha(tcStr, "RPSNumero", 1, 10, 1, QUINVO_LINHA(c.n.IdentificacaoRps.Numero)),
+    Linha(tcDat, "RPSDataEmissao", 1, 10, 1, QUINVO_LINHA(c.n.DataEmissao)),
+};
+constexpr dfe::grupo::TCampo kPrestador[] = {
+    Linha(tcStr, "prestadorCMC", 1, 9, 1, QUINVO_LINHA(c.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal)),
+};
+constexpr dfe::grupo::TCampo kTomador[] = {
+    Linha(tcStr, "tipoTomador", 1, 1, 1, QUINVO_LINHA(c.p.TipoPessoaToStr(c.n.Tomador.IdentificacaoTomador.Tipo))),
+    Linha(tcStr, "tomadorCPFCNPJ", 1, 14, 0, QUINVO_LINHA(c.n.Tomador.IdentificacaoTomador.CpfCnpj)),
+    Linha(tcStr, "tomadorInscricaoEstadual", 1, 15, 0,
+          QUINVO_LINHA(c.n.Tomador.IdentificacaoTomador.InscricaoEstadual)),
+    Linha(tcStr, "tomadorCMC", 1, 9, 0, QUINVO_LINHA(c.n.Tomador.IdentificacaoTomador.InscricaoMunicipal)),
+    Linha(tcStr, "tomadorRazaoSocial", 1, 60, 0, QUINVO_LINHA(c.n.Tomador.RazaoSocial)),
+    Linha(tcStr, "tomadorLogradouro", 1, 40, 0, QUINVO_LINHA(c.n.Tomador.Endereco.Endereco)),
+    Linha(tcStr, "tomadorNumero", 1, 6, 0, QUINVO_LINHA(c.n.Tomador.Endereco.Numero)),
+    Linha(tcStr, "tomadorComplemento", 1, 30, 0, QUINVO_LINHA(c.n.Tomador.Endereco.Complemento)),
+    Linha(tcStr, "tomadorBairro", 1, 40, 0, QUINVO_LINHA(c.n.Tomador.Endereco.Bairro)),
+    Linha(tcStr, "tomadorCEP", 1, 8, 0, QUINVO_LINHA(texto::SomenteNumeros(c.n.Tomador.Endereco.CEP))),
+    Linha(tcStr, "tomadorMunicipio", 1, 9, 0,
+          QUINVO_LINHA(texto::SomenteNumeros(c.n.Tomador.Endereco.CodigoMunicipio))),
+    Linha(tcStr, "tomadorUF", 1, 2, 0, QUINVO_LINHA(c.n.Tomador.Endereco.UF)),
+    Linha(tcStr, "tomadorEmail", 1, 50, 0, QUINVO_LINHA(c.n.Tomador.Contato.Email)),
+    Linha(tcInt, "tomadorPais", 1, 5, 0, QUINVO_LINHA(static_cast<long long>(c.n.Tomador.Endereco.CodigoPais))),
+};
+// The other data. The rate takes the writer's rate format (two places with
+// "Aliquota2Casas", else four), a hundredth of it with "Dividir100".
+constexpr dfe::grupo::TCampo kDemaisDados[] = {
+    Linha(tcStr, "servicoISS", 1, 9, 1, QUINVO_LINHA(texto::SomenteNumeros(c.n.Servico.ItemListaServico))),
+    Linha(tcStr, "codigoObra", 1, 15, 0, QUINVO_LINHA(c.n.ConstrucaoCivil.CodigoObra)),
+    Linha(tcStr, "ART", 1, 20, 0, QUINVO_LINHA(c.n.ConstrucaoCivil.Art)),
+    Linha(tcStr, "incentivoFiscal", 1, 5, 1, QUINVO_LINHA("false")),
+    Linha(tcStr, "optanteSimplesNacional", 1, 5, 1,
+          QUINVO_LINHA(c.n.OptanteSimplesNacional == snSim ? "true" : "false")),
+    Linha(tcDe4, "aliquota", 1, 6, 1,
+          QUINVO_LINHA(c.p.ConfigGeral().Params.TemParametro("Dividir100") ? c.n.Servico.Valores.Aliquota / 100
+                                                                           : c.n.Servico.Valores.Aliquota),
+          true),
+    Linha(tcStr, "ISSDevido", 1, 1, 1, QUINVO_LINHA(c.p.SituacaoTribToStr(c.n.SituacaoTrib))),
+    Linha(tcInt, "paisPrestacao", 1, 5, 0, QUINVO_LINHA(static_cast<long long>(c.n.Servico.CodigoPais))),
+    Linha(tcStr, "municipioPrestacao", 1, 9, 0, QUINVO_LINHA(c.n.Servico.CodigoMunicipio)),
+    Linha(tcDe2, "servicoValor", 1, 15, 1, QUINVO_LINHA(c.n.Servico.Valores.ValorServicos)),
+    Linha(tcDe2, "valorBaseCalculo", 1, 15, 1, QUINVO_LINHA(c.n.Servico.Valores.BaseCalculo)),
+    Linha(tcStr, "tipoDeducao", 1, 1, 1, QUINVO_LINHA("1")),
+    Linha(tcDe2, "valorDeducao", 1, 15, 1, QUINVO_LINHA(c.n.Servico.Valores.ValorDeducoes)),
+    Linha(tcDe2, "valorIR", 1, 15, 1, QUINVO_LINHA(c.n.Servico.Valores.ValorIr)),
+    Linha(tcDe2, "valorPIS", 1, 15, 1, QUINVO_LINHA(c.n.Servico.Valores.ValorPis)),
+    Linha(tcDe2, "valorCOFINS", 1, 15, 1, QUINVO_LINHA(c.n.Servico.Valores.ValorCofins)),
+    Linha(tcDe2, "valorCSLL", 1, 15, 1, QUINVO_LINHA(c.n.Servico.Valores.ValorCsll)),
+    Linha(tcDe2, "valorINSS", 1, 15, 1, QUINVO_LINHA(c.n.Servico.Valores.ValorInss)),
+    // The note's CR LF as the provider's line-break mark.
+    Linha(tcStr, "servicoDiscriminacao", 1, 1400, 0, QUINVO_LINHA(c.Livre(c.n.Servico.Discriminacao))),
+};
+// The RPS group only for a note with an RPS number.
+constexpr dfe::grupo::TCampo kDeclaracao[] = {
+    GrupoLinhas<kRps>("RPS", QUINVO_LINHA(!c.n.IdentificacaoRps.Numero.empty())),
+    GrupoLinhas<kPrestador>("dadosPrestador"),
+    GrupoLinhas<kTomador>("dadosTomador"),
+    GrupoLinhas<kDemaisDados>("demaisDados"),
+};
+
+// ---- reader rows ---------------------------------------------------------------
+
+#define LIDO QUINVO_LIDO_CTX
+#define TXT(tag, m) LIDO(tag, c.nf.m = Texto(n, t))
+#define NUM(tag, m) LIDO(tag, c.nf.m = Decimal(n, t))
+#define LIVRE(tag, m) LIDO(tag, c.nf.m = ComCRLF(Texto(n, t), c.quebra))
+#define SIM(tag, m) LIDO(tag, c.nf.m = Texto(n, t) == "true" ? snSim : snNao)
+#define GRUPO(tag, linhas) LIDO(tag, LerLinhas(c, Filho(n, t), linhas))
+#define V(m) Servico.Valores.m
+
+// An address of the mirror: its fields are the party's prefix and the
+// field's name; the municipality named from its code.
+constexpr std::pair<const char*, std::string TEndereco::*> kEndereco[] = {
+    {"Logradouro", &TEndereco::Endereco}, {"Numero", &TEndereco::Numero},   {"Complemento", &TEndereco::Complemento},
+    {"Bairro", &TEndereco::Bairro},       {"CEP", &TEndereco::CEP},         {"Municipio", &TEndereco::CodigoMunicipio},
+    {"UF", &TEndereco::UF}};
+void LerEndereco(TLeituraCtx& c, const TFiscXmlNode* n, const std::string& prefixo, TEndereco& e) {
+  for (const auto& [campo, m] : kEndereco) e.*m = Texto(n, prefixo + campo);
+  NomearMunicipio(c.r, e, CodigoIbge(e.CodigoMunicipio));
 }
 
-template <class T, size_t N>
-T Valor(const std::pair<T, const char*> (&t)[N], bool& ok, std::string_view s) {
-  for (const auto& [x, c] : t) {
-    std::string_view cs(c);
-    if (cs.size() == s.size() && std::equal(cs.begin(), cs.end(), s.begin(), [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-        })) {
-      ok = true;
-      return x;
-    }
-  }
-  ok = false;
-  return t[0].first;
+// Year and month of the competence, day 1; a month out of 1..12 or a year 0
+// gives no date.
+dfe::TDateTime Competencia(const std::string& ano, int mes) {
+  if (ano.size() != 4 || !texto::SomenteDigitos(ano) || std::stoi(ano) <= 0 || mes < 1 || mes > 12) return {};
+  return dfe::EncodeDateTime(std::stoi(ano), mes, 1);
 }
 
-std::string Quebras(const std::string& s, const std::string& marca) {
-  return marca.empty() ? s : texto::Substituir(s, marca, "\r\n");
-}
+const TLinhaLida kIdentificacao[] = {
+    LIDO("", c.nf.dhRecebimento = NowLocal()),
+    LIDO("", c.nf.SituacaoNfse = snNormal),
+    TXT("numero", Numero),
+    TXT("codigoVerificacao", CodigoVerificacao),
+    LIDO("linkImpressao", c.nf.Link = texto::Substituir(Texto(n, t), "&amp;", "&")),
+    LIDO("dataEmissao", c.nf.DataEmissao = DataHora(n, t)),
+    LIDO("anoCompetencia", c.nf.Competencia = Competencia(Texto(n, t), InteiroLido(n, "mesCompetencia"))),
+    LIDO("statusNFSe", if (Texto(n, t) == "CANCELADA") c.nf.SituacaoNfse = snCancelado),
+};
+const TLinhaLida kSubstituicao[] = {
+    TXT("NFSeSubstituta", NfseSubstituidora),
+    TXT("NFSeSubstituida", NfseSubstituida),
+};
+const TLinhaLida kPrestadorLido[] = {
+    TXT("prestadorCMC", Prestador.IdentificacaoPrestador.InscricaoMunicipal),
+    TXT("prestadorCNPJ", Prestador.IdentificacaoPrestador.CpfCnpj),
+    TXT("prestadorRazaoSocial", Prestador.RazaoSocial),
+    TXT("prestadorNomeFantasia", Prestador.NomeFantasia),
+    LIDO("prestador", LerEndereco(c, n, t, c.nf.Prestador.Endereco)),
+    TXT("prestadorTelefone", Prestador.Contato.Telefone),
+    TXT("prestadorEmail", Prestador.Contato.Email),
+};
+// The service's municipality is the taker's until the other data name it.
+const TLinhaLida kTomadorLido[] = {
+    LIDO("tipoTomador", c.nf.Tomador.IdentificacaoTomador.Tipo = c.p.StrToTipoPessoa(c.ok, Texto(n, t))),
+    TXT("tomadorCPFCNPJ", Tomador.IdentificacaoTomador.CpfCnpj),
+    TXT("tomadorInscricaoEstadual", Tomador.IdentificacaoTomador.InscricaoEstadual),
+    TXT("tomadorCMC", Tomador.IdentificacaoTomador.InscricaoMunicipal),
+    TXT("tomadorRazaoSocial", Tomador.RazaoSocial),
+    LIDO("tomador", LerEndereco(c, n, t, c.nf.Tomador.Endereco)),
+    LIDO("tomadorPais", c.nf.Tomador.Endereco.CodigoPais = InteiroLido(n, t)),
+    TXT("tomadorEmail", Tomador.Contato.Email),
+    LIDO("", c.nf.Servico.CodigoMunicipio = c.nf.Tomador.Endereco.CodigoMunicipio),
+};
+const TLinhaLida kDadosNfse[] = {
+    GRUPO("dadosPrestador", kPrestadorLido),
+    GRUPO("dadosTomador", kTomadorLido),
+};
+// The amounts of the NFS-e are the service's too; the rate is a fraction.
+const TLinhaLida kDemaisLidos[] = {
+    SIM("optanteSimplesNacional", OptanteSimplesNacional),
+    SIM("incentivoFiscal", IncentivadorCultural),
+    LIDO("servicoISS", c.nf.Servico.ItemListaServico = c.r.NormatizarItemListaServico(Texto(n, t))),
+    LIDO("", c.nf.Servico.xItemListaServico = c.r.ObterDescricaoServico(c.nf.Servico.ItemListaServico)),
+    LIVRE("servicoDiscriminacao", Servico.Discriminacao),
+    LIDO("servicoValor", c.nf.V(ValorServicos) = c.nf.ValoresNfse.ValorLiquidoNfse = Decimal(n, t)),
+    LIDO("valorBaseCalculo", c.nf.V(BaseCalculo) = c.nf.ValoresNfse.BaseCalculo = Decimal(n, t)),
+    LIDO("aliquota", c.nf.V(Aliquota) = c.nf.ValoresNfse.Aliquota = Decimal(n, t) * 100),
+    LIDO("valorISS", c.nf.V(ValorIss) = c.nf.ValoresNfse.ValorIss = Decimal(n, t)),
+    NUM("valorDeducao", V(ValorDeducoes)),
+    NUM("valorIR", V(ValorIr)),
+    NUM("valorPIS", V(ValorPis)),
+    NUM("valorCOFINS", V(ValorCofins)),
+    NUM("valorCSLL", V(ValorCsll)),
+    NUM("valorINSS", V(ValorInss)),
+    LIDO("ISSRetido", c.nf.V(IssRetido) = Texto(n, t) == "false" ? stNormal : stRetencao),
+    NUM("valorLiquidoNFSe", V(ValorLiquidoNfse)),
+    TXT("municipioPrestacao", Servico.CodigoMunicipio),
+    LIDO("municipioIncidencia", c.nf.Servico.MunicipioIncidencia = InteiroLido(n, t)),
+    LIVRE("outrasInformacoes", OutrasInformacoes),
+    LIDO("ISSDevido", c.nf.SituacaoTrib = c.p.StrToSituacaoTrib(c.ok, Texto(n, t))),
+    TXT("municipioOrgaoGerador", OrgaoGerador.CodigoMunicipio),
+    TXT("UFOrgaoGerador", OrgaoGerador.Uf),
+    LIDO("", SomarRetencoesETotal(c.nf.Servico.Valores)),
+};
+// The NFS-e of the mirror.
+const TLinhaLida kNfseLida[] = {
+    GRUPO("identificacaoNFSe", kIdentificacao),
+    GRUPO("substituicaoNFSe", kSubstituicao),
+    GRUPO("dadosNFSe", kDadosNfse),
+    GRUPO("demaisDados", kDemaisLidos),
+};
 
-int Inteiro(const std::string& s) {
-  const std::string t = texto::TrimFisc(s);
-  return !t.empty() && t.size() <= 9 && texto::SomenteDigitos(t) ? std::stoi(t) : 0;
-}
+#undef V
+#undef GRUPO
+#undef SIM
+#undef LIVRE
+#undef NUM
+#undef TXT
+#undef LIDO
 
 }  // namespace
 
@@ -71,62 +213,10 @@ bool TNFSeW_ISSCambe::GerarXml() {
   Opcoes().QuebraLinha = "\r\n";
   Opcoes().RetirarEspacos = false;
   ListaDeAlertas().Clear();
-  const TNFSe& n = NFSe;
   auto raiz = CreateElement("declaracaoPrestacaoServico");
-  TFiscXmlNode* r = raiz.get();
-  if (!n.IdentificacaoRps.Numero.empty()) {
-    auto rps = CreateElement("RPS");
-    Campo(rps.get(), tcStr, "RPSNumero", 1, 10, 1, n.IdentificacaoRps.Numero);
-    Campo(rps.get(), tcDat, "RPSDataEmissao", 1, 10, 1, n.DataEmissao);
-    r->AppendChild(std::move(rps));
-  }
-  auto pre = CreateElement("dadosPrestador");
-  Campo(pre.get(), tcStr, "prestadorCMC", 1, 9, 1, n.Prestador.IdentificacaoPrestador.InscricaoMunicipal);
-  r->AppendChild(std::move(pre));
-  const auto& t = n.Tomador;
-  auto tom = CreateElement("dadosTomador");
-  TFiscXmlNode* d = tom.get();
-  Campo(d, tcStr, "tipoTomador", 1, 1, 1, FpAOwner.TipoPessoaToStr(t.IdentificacaoTomador.Tipo));
-  Campo(d, tcStr, "tomadorCPFCNPJ", 1, 14, 0, t.IdentificacaoTomador.CpfCnpj);
-  Campo(d, tcStr, "tomadorInscricaoEstadual", 1, 15, 0, t.IdentificacaoTomador.InscricaoEstadual);
-  Campo(d, tcStr, "tomadorCMC", 1, 9, 0, t.IdentificacaoTomador.InscricaoMunicipal);
-  Campo(d, tcStr, "tomadorRazaoSocial", 1, 60, 0, t.RazaoSocial);
-  Campo(d, tcStr, "tomadorLogradouro", 1, 40, 0, t.Endereco.Endereco);
-  Campo(d, tcStr, "tomadorNumero", 1, 6, 0, t.Endereco.Numero);
-  Campo(d, tcStr, "tomadorComplemento", 1, 30, 0, t.Endereco.Complemento);
-  Campo(d, tcStr, "tomadorBairro", 1, 40, 0, t.Endereco.Bairro);
-  Campo(d, tcStr, "tomadorCEP", 1, 8, 0, texto::SomenteNumeros(t.Endereco.CEP));
-  Campo(d, tcStr, "tomadorMunicipio", 1, 9, 0, texto::SomenteNumeros(t.Endereco.CodigoMunicipio));
-  Campo(d, tcStr, "tomadorUF", 1, 2, 0, t.Endereco.UF);
-  Campo(d, tcStr, "tomadorEmail", 1, 50, 0, t.Contato.Email);
-  Campo(d, tcInt, "tomadorPais", 1, 5, 0, static_cast<long long>(t.Endereco.CodigoPais));
-  r->AppendChild(std::move(tom));
-  const auto& v = n.Servico.Valores;
-  const auto& params = FpAOwner.ConfigGeral().Params;
-  auto dem = CreateElement("demaisDados");
-  TFiscXmlNode* m = dem.get();
-  Campo(m, tcStr, "servicoISS", 1, 9, 1, texto::SomenteNumeros(n.Servico.ItemListaServico));
-  Campo(m, tcStr, "codigoObra", 1, 15, 0, n.ConstrucaoCivil.CodigoObra);
-  Campo(m, tcStr, "ART", 1, 20, 0, n.ConstrucaoCivil.Art);
-  Campo(m, tcStr, "incentivoFiscal", 1, 5, 1, "false");
-  Campo(m, tcStr, "optanteSimplesNacional", 1, 5, 1, n.OptanteSimplesNacional == snSim ? "true" : "false");
-  Campo(m, params.TemParametro("Aliquota2Casas") ? tcDe2 : tcDe4, "aliquota", 1, 6, 1,
-        params.TemParametro("Dividir100") ? v.Aliquota / 100 : v.Aliquota);
-  Campo(m, tcStr, "ISSDevido", 1, 1, 1, FpAOwner.SituacaoTribToStr(n.SituacaoTrib));
-  Campo(m, tcInt, "paisPrestacao", 1, 5, 0, static_cast<long long>(n.Servico.CodigoPais));
-  Campo(m, tcStr, "municipioPrestacao", 1, 9, 0, n.Servico.CodigoMunicipio);
-  Campo(m, tcDe2, "servicoValor", 1, 15, 1, v.ValorServicos);
-  Campo(m, tcDe2, "valorBaseCalculo", 1, 15, 1, v.BaseCalculo);
-  Campo(m, tcStr, "tipoDeducao", 1, 1, 1, "1");
-  Campo(m, tcDe2, "valorDeducao", 1, 15, 1, v.ValorDeducoes);
-  Campo(m, tcDe2, "valorIR", 1, 15, 1, v.ValorIr);
-  Campo(m, tcDe2, "valorPIS", 1, 15, 1, v.ValorPis);
-  Campo(m, tcDe2, "valorCOFINS", 1, 15, 1, v.ValorCofins);
-  Campo(m, tcDe2, "valorCSLL", 1, 15, 1, v.ValorCsll);
-  Campo(m, tcDe2, "valorINSS", 1, 15, 1, v.ValorInss);
-  Campo(m, tcStr, "servicoDiscriminacao", 1, 1400, 0,
-        texto::Substituir(n.Servico.Discriminacao, "\r\n", FpAOwner.ConfigGeral().QuebradeLinha));
-  r->AppendChild(std::move(dem));
+  const auto& g = FpAOwner.ConfigGeral();
+  const TLinhaCtx c{NFSe, FpAOwner, "\r\n", g.QuebradeLinha};
+  EscreverGrupos(*this, raiz.get(), kDeclaracao, &c, g.Params.TemParametro("Aliquota2Casas") ? tcDe2 : tcDe4);
   Document().Clear();
   Document().SetRoot(std::move(raiz));
   return true;
@@ -134,104 +224,11 @@ bool TNFSeW_ISSCambe::GerarXml() {
 
 // ---- reader ------------------------------------------------------------------
 
-void TNFSeR_ISSCambe::LerEndereco(const TFiscXmlNode* n, const char* pre, TEndereco& e) {
-  const std::string p(pre);
-  e.Endereco = Texto(n, p + "Logradouro");
-  e.Numero = Texto(n, p + "Numero");
-  e.Complemento = Texto(n, p + "Complemento");
-  e.Bairro = Texto(n, p + "Bairro");
-  e.CEP = Texto(n, p + "CEP");
-  e.CodigoMunicipio = Texto(n, p + "Municipio");
-  e.UF = Texto(n, p + "UF");
-  std::string uf;
-  e.xMunicipio = ObterNomeMunicipio(Inteiro(e.CodigoMunicipio), uf);
-  if (e.UF.empty()) e.UF = uf;
-}
-
 void TNFSeR_ISSCambe::LerXmlNfse(const TFiscXmlNode* raiz) {
   // The answer's root holds the list; a stored mirror may start with it.
   const TFiscXmlNode* lista = raiz->LocalName() == "ListaDadosNFSeInfo" ? raiz : Filho(raiz, "ListaDadosNFSeInfo");
-  const TFiscXmlNode* n = Filho(Filho(Filho(lista, "DadosNFSe"), "EspelhoXML"), "NFSe");
-  if (!n) return;
-  TNFSe& d = NFSe;
-  bool ok = false;
-  if (const TFiscXmlNode* i = Filho(n, "identificacaoNFSe")) {
-    d.dhRecebimento = NowLocal();
-    d.SituacaoNfse = snNormal;
-    d.Numero = Texto(i, "numero");
-    d.CodigoVerificacao = Texto(i, "codigoVerificacao");
-    d.Link = texto::Substituir(Texto(i, "linkImpressao"), "&amp;", "&");
-    d.DataEmissao = DataHora(i, "dataEmissao");
-    const std::string ano = Texto(i, "anoCompetencia");
-    const int mes = Inteiro(Texto(i, "mesCompetencia"));
-    // Year and month of the competence, day 1; a month out of 1..12 or a
-    // year 0 gives no date.
-    d.Competencia = {};
-    if (ano.size() == 4 && texto::SomenteDigitos(ano) && std::stoi(ano) > 0 && mes >= 1 && mes <= 12)
-      d.Competencia = dfe::EncodeDateTime(std::stoi(ano), mes, 1);
-    if (Texto(i, "statusNFSe") == "CANCELADA") d.SituacaoNfse = snCancelado;
-  }
-  if (const TFiscXmlNode* s = Filho(n, "substituicaoNFSe")) {
-    d.NfseSubstituidora = Texto(s, "NFSeSubstituta");
-    d.NfseSubstituida = Texto(s, "NFSeSubstituida");
-  }
-  if (const TFiscXmlNode* dn = Filho(n, "dadosNFSe")) {
-    if (const TFiscXmlNode* p = Filho(dn, "dadosPrestador")) {
-      auto& pr = d.Prestador;
-      pr.IdentificacaoPrestador.InscricaoMunicipal = Texto(p, "prestadorCMC");
-      pr.IdentificacaoPrestador.CpfCnpj = Texto(p, "prestadorCNPJ");
-      pr.RazaoSocial = Texto(p, "prestadorRazaoSocial");
-      pr.NomeFantasia = Texto(p, "prestadorNomeFantasia");
-      LerEndereco(p, "prestador", pr.Endereco);
-      pr.Contato.Telefone = Texto(p, "prestadorTelefone");
-      pr.Contato.Email = Texto(p, "prestadorEmail");
-    }
-    if (const TFiscXmlNode* t = Filho(dn, "dadosTomador")) {
-      auto& tom = d.Tomador;
-      tom.IdentificacaoTomador.Tipo = FpAOwner.StrToTipoPessoa(ok, Texto(t, "tipoTomador"));
-      tom.IdentificacaoTomador.CpfCnpj = Texto(t, "tomadorCPFCNPJ");
-      tom.IdentificacaoTomador.InscricaoEstadual = Texto(t, "tomadorInscricaoEstadual");
-      tom.IdentificacaoTomador.InscricaoMunicipal = Texto(t, "tomadorCMC");
-      tom.RazaoSocial = Texto(t, "tomadorRazaoSocial");
-      LerEndereco(t, "tomador", tom.Endereco);
-      tom.Endereco.CodigoPais = Inteiro(Texto(t, "tomadorPais"));
-      tom.Contato.Email = Texto(t, "tomadorEmail");
-      d.Servico.CodigoMunicipio = tom.Endereco.CodigoMunicipio;
-    }
-  }
-  if (const TFiscXmlNode* m = Filho(n, "demaisDados")) {
-    auto& s = d.Servico;
-    auto& v = s.Valores;
-    d.OptanteSimplesNacional = Texto(m, "optanteSimplesNacional") == "true" ? snSim : snNao;
-    d.IncentivadorCultural = Texto(m, "incentivoFiscal") == "true" ? snSim : snNao;
-    s.ItemListaServico = NormatizarItemListaServico(Texto(m, "servicoISS"));
-    s.xItemListaServico = ObterDescricaoServico(s.ItemListaServico);
-    s.Discriminacao = Quebras(Texto(m, "servicoDiscriminacao"), FpQuebradeLinha);
-    d.ValoresNfse.ValorLiquidoNfse = Decimal(m, "servicoValor");
-    v.ValorServicos = d.ValoresNfse.ValorLiquidoNfse;
-    d.ValoresNfse.BaseCalculo = Decimal(m, "valorBaseCalculo");
-    v.BaseCalculo = d.ValoresNfse.BaseCalculo;
-    d.ValoresNfse.Aliquota = Decimal(m, "aliquota") * 100;
-    v.Aliquota = d.ValoresNfse.Aliquota;
-    d.ValoresNfse.ValorIss = Decimal(m, "valorISS");
-    v.ValorIss = d.ValoresNfse.ValorIss;
-    v.ValorDeducoes = Decimal(m, "valorDeducao");
-    v.ValorIr = Decimal(m, "valorIR");
-    v.ValorPis = Decimal(m, "valorPIS");
-    v.ValorCofins = Decimal(m, "valorCOFINS");
-    v.ValorCsll = Decimal(m, "valorCSLL");
-    v.ValorInss = Decimal(m, "valorINSS");
-    v.IssRetido = Texto(m, "ISSRetido") == "false" ? stNormal : stRetencao;
-    v.ValorLiquidoNfse = Decimal(m, "valorLiquidoNFSe");
-    s.CodigoMunicipio = Texto(m, "municipioPrestacao");
-    s.MunicipioIncidencia = Inteiro(Texto(m, "municipioIncidencia"));
-    d.OutrasInformacoes = Quebras(Texto(m, "outrasInformacoes"), FpQuebradeLinha);
-    d.SituacaoTrib = FpAOwner.StrToSituacaoTrib(ok, Texto(m, "ISSDevido"));
-    d.OrgaoGerador.CodigoMunicipio = Texto(m, "municipioOrgaoGerador");
-    d.OrgaoGerador.Uf = Texto(m, "UFOrgaoGerador");
-    v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
-    v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
-  }
+  TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
+  LerLinhas(c, Filho(Filho(Filho(lista, "DadosNFSe"), "EspelhoXML"), "NFSe"), kNfseLida);
 }
 
 bool TNFSeR_ISSCambe::LerXml() {
@@ -290,13 +287,13 @@ void TFiscNFSeProviderISSCambe::Configuracao() {
   FConfigSchemas.Validar = false;
 }
 
-std::string TFiscNFSeProviderISSCambe::TipoPessoaToStr(TTipoPessoa v) { return Codigo(kTiposPessoa, v); }
+std::string TFiscNFSeProviderISSCambe::TipoPessoaToStr(TTipoPessoa v) { return CodigoDe(kTiposPessoa, v); }
 TTipoPessoa TFiscNFSeProviderISSCambe::StrToTipoPessoa(bool& ok, std::string_view s) {
-  return Valor(kTiposPessoa, ok, s);
+  return ValorDe(kTiposPessoa, ok, s);
 }
-std::string TFiscNFSeProviderISSCambe::SituacaoTribToStr(TSituacaoTrib v) { return Codigo(kSituacoes, v); }
+std::string TFiscNFSeProviderISSCambe::SituacaoTribToStr(TSituacaoTrib v) { return CodigoDe(kSituacoes, v); }
 TSituacaoTrib TFiscNFSeProviderISSCambe::StrToSituacaoTrib(bool& ok, std::string_view s) {
-  return Valor(kSituacoes, ok, s);
+  return ValorDe(kSituacoes, ok, s);
 }
 
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderISSCambe::CriarGeradorXml(TNFSe& nfse) {
@@ -361,16 +358,12 @@ void TFiscNFSeProviderISSCambe::Preparar(TServicoNFSe s, TNFSeWebserviceResponse
 
 void TFiscNFSeProviderISSCambe::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (s != TServicoNFSe::Emitir && s != TServicoNFSe::ConsultaNFSe) return;
-  if (r.ArquivoRetorno.empty()) return void(r.AdicionarErro("X201", "WebService retornou um XML vazio."));
-  try {
-    dfe::TFiscXmlDocument doc;
-    doc.LoadFromXml(r.ArquivoRetorno);
-    const TFiscXmlNode* raiz = doc.Root();
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) throw dfe::EFiscDFeException("Arquivo xml vazio.");
-    if (const TFiscXmlNode* lista = Filho(raiz, "ListaMensagemRetorno"))
-      for (auto* m : lista->Childrens())
-        if (m->NodeType() == dfe::ntElement && m->LocalName() == "MensagemRetorno" && !Texto(m, "Mensagem").empty())
-          r.AdicionarErro(Texto(m, "Codigo"), Texto(m, "Mensagem"), Texto(m, "Correcao"));
+    // A message without text is no error.
+    for (const TFiscXmlNode* m : FilhosNomeados(Filho(raiz, "ListaMensagemRetorno"), "MensagemRetorno"))
+      if (!Texto(m, "Mensagem").empty())
+        r.AdicionarErro(Texto(m, "Codigo"), Texto(m, "Mensagem"), Texto(m, "Correcao"));
     r.Sucesso = r.Erros().Count() == 0;
     const TFiscXmlNode* id = Filho(
         Filho(Filho(Filho(Filho(raiz, "ListaDadosNFSeInfo"), "DadosNFSe"), "EspelhoXML"), "NFSe"), "identificacaoNFSe");
@@ -378,9 +371,7 @@ void TFiscNFSeProviderISSCambe::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
     r.NumeroNota = Texto(id, "numero");
     r.Link = texto::Substituir(Texto(id, "linkImpressao"), "&amp;", "&");
     SalvarXmlNfse(CarregarXmlNfse(NotaDaNfse(FAOwner, r.NumeroNota), raiz->OuterXml()));
-  } catch (const std::exception& e) {
-    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
-  }
+  });
 }
 
 }  // namespace quinvo::nfse

@@ -61,7 +61,6 @@ class TNFSeR_ISSCambe : public TNFSeRClass {
 
  private:
   void LerXmlNfse(const dfe::TFiscXmlNode* n);
-  void LerEndereco(const dfe::TFiscXmlNode* n, const char* pre, TEndereco& e);
 };
 
 }  // namespace quinvo::nfse
