@@ -582,31 +582,22 @@ std::string EnvolverPrimeiro(const std::string& xml, std::string_view tag) {
 
 // ---- the settings of an own layout as deltas ----
 
-using TBase = TFiscNFSeProviderProprio;
-std::string TOwnLayoutProvider::SimNaoToStr(TnfseSimNao v) {
-  return CodigosProprios().simNao.empty() ? TBase::SimNaoToStr(v) : CodigoDe(CodigosProprios().simNao, v);
-}
-TnfseSimNao TOwnLayoutProvider::StrToSimNao(bool& ok, std::string_view s) {
-  return CodigosProprios().simNao.empty() ? TBase::StrToSimNao(ok, s) : ValorDe(CodigosProprios().simNao, ok, s);
-}
-std::string TOwnLayoutProvider::SimNaoOpcToStr(TnfseSimNaoOpc v) {
-  return CodigosProprios().simNaoOpc.empty() ? TBase::SimNaoOpcToStr(v) : CodigoDe(CodigosProprios().simNaoOpc, v);
-}
-TnfseSimNaoOpc TOwnLayoutProvider::StrToSimNaoOpc(bool& ok, std::string_view s) {
-  return CodigosProprios().simNaoOpc.empty() ? TBase::StrToSimNaoOpc(ok, s) : ValorDe(CodigosProprios().simNaoOpc, ok, s);
-}
-std::string TOwnLayoutProvider::CondicaoPagToStr(TnfseCondicaoPagamento v) {
-  return CodigosProprios().condicaoPag.empty() ? TBase::CondicaoPagToStr(v) : CodigoDe(CodigosProprios().condicaoPag, v);
-}
-TnfseCondicaoPagamento TOwnLayoutProvider::StrToCondicaoPag(bool& ok, std::string_view s) {
-  return CodigosProprios().condicaoPag.empty() ? TBase::StrToCondicaoPag(ok, s) : ValorDe(CodigosProprios().condicaoPag, ok, s);
-}
-std::string TOwnLayoutProvider::TipoRPSToStr(TTipoRPS v) {
-  return CodigosProprios().tipoRps.empty() ? TBase::TipoRPSToStr(v) : CodigoDe(CodigosProprios().tipoRps, v);
-}
-TTipoRPS TOwnLayoutProvider::StrToTipoRPS(bool& ok, std::string_view s) {
-  return CodigosProprios().tipoRps.empty() ? TBase::StrToTipoRPS(ok, s) : ValorDe(CodigosProprios().tipoRps, ok, s);
-}
+// The two converters of a code (T, named Stem) by the provider's table m,
+// else the component's.
+#define QUINVO_CODIGOS_PROPRIOS(T, Stem, m)                                                                   \
+  std::string TOwnLayoutProvider::Stem##ToStr(T v) {                                                          \
+    const auto t = CodigosProprios().m;                                                                       \
+    return t.empty() ? TFiscNFSeProviderProprio::Stem##ToStr(v) : CodigoDe(t, v);                             \
+  }                                                                                                           \
+  T TOwnLayoutProvider::StrTo##Stem(bool& ok, std::string_view s) {                                           \
+    const auto t = CodigosProprios().m;                                                                       \
+    return t.empty() ? TFiscNFSeProviderProprio::StrTo##Stem(ok, s) : ValorDe(t, ok, s);                      \
+  }
+QUINVO_CODIGOS_PROPRIOS(TnfseSimNao, SimNao, simNao)
+QUINVO_CODIGOS_PROPRIOS(TnfseSimNaoOpc, SimNaoOpc, simNaoOpc)
+QUINVO_CODIGOS_PROPRIOS(TnfseCondicaoPagamento, CondicaoPag, condicaoPag)
+QUINVO_CODIGOS_PROPRIOS(TTipoRPS, TipoRPS, tipoRps)
+#undef QUINVO_CODIGOS_PROPRIOS
 
 void TOwnLayoutProvider::Ajustar(std::span<const std::string_view> ajustes) {
   const provedores::TAjustaveis alvo{FConfigGeral, FConfigAssinar, FConfigMsgDados, FConfigWebServices,
