@@ -580,7 +580,7 @@ std::string EnvolverPrimeiro(const std::string& xml, std::string_view tag) {
   return plano + xml + fecha;
 }
 
-// ---- the settings of an own layout as deltas ----
+// ---- the provider's own code tables ----
 
 // The two converters of a code (T, named Stem) by the provider's table m,
 // else the component's.
@@ -598,6 +598,8 @@ QUINVO_CODIGOS_PROPRIOS(TnfseSimNaoOpc, SimNaoOpc, simNaoOpc)
 QUINVO_CODIGOS_PROPRIOS(TnfseCondicaoPagamento, CondicaoPag, condicaoPag)
 QUINVO_CODIGOS_PROPRIOS(TTipoRPS, TipoRPS, tipoRps)
 #undef QUINVO_CODIGOS_PROPRIOS
+
+// ---- the settings of an own layout as deltas ----
 
 void TOwnLayoutProvider::Ajustar(std::span<const std::string_view> ajustes) {
   const provedores::TAjustaveis alvo{FConfigGeral, FConfigAssinar, FConfigMsgDados, FConfigWebServices,
