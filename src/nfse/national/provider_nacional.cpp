@@ -1,7 +1,6 @@
 #include "nfse/national/provider_nacional.h"
 
 #include <cstdio>
-#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -9,13 +8,13 @@
 #include "dfe/states/time_zone.h"
 #include "dfe/text/fiscal_text.h"
 #include "nfse/core/configuracoes_nfse.h"
+#include "nfse/national/danfse.h"
 #include "nfse/national/dps_reader.h"
 #include "nfse/national/dps_writer.h"
 #include "nfse/national/json_messages.h"
 #include "nfse/national/packing.h"
 #include "platform/codec/codec.h"
 #include "platform/crypto/encoding.h"
-#include "platform/os/atomic_file.h"
 
 namespace quinvo::nfse {
 
@@ -669,23 +668,9 @@ void TFiscNFSeProviderPadraoNacional::TratarRetornoConsultarEvento(TNFSeConsulta
 }
 
 void TFiscNFSeProviderPadraoNacional::TratarRetornoObterDANFSE(TNFSeObterDANFSEResponse& r) {
-  const std::string& t = r.ArquivoRetorno;
-  if (t.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
-  // Only a real PDF is a printed form; anything else is the API's refusal.
-  if (t.rfind("%PDF-", 0) == 0) {
-    auto& cfg = FAOwner.ConfiguracoesNFSe();
-    const std::string pasta = cfg.Arquivos().GetPathNFSe();
-    r.PathNome = (std::filesystem::path(pasta) / (r.ChaveNFSe + "-nfse.pdf")).string();
-    if (!os::WriteFileAtomic(r.PathNome, t)) r.AdicionarErro("X999", "Erro ao salvar: " + r.PathNome);
-    return;
-  }
-  try {
-    const json j = json::parse(t);
+  LerRespostaDanfse(FAOwner, r, [&](const json& j) {
     if (j.is_object()) LerMensagensJson(j, r);
-  } catch (const std::exception&) {
-  }
-  if (r.Erros().Count() == 0)
-    r.AdicionarErro("X214", "Não foi retornado nenhum DANFSE, chave/ambiente pode estar errado.");
+  }, false);
 }
 
 }  // namespace quinvo::nfse

@@ -13,9 +13,9 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/fisc_nfsex_conversao.h"
+#include "nfse/national/danfse.h"
 #include "nfse/providers/own_layout_answer_root.h"
 #include "nfse/providers/own_layout_json_text.h"
-#include "nfse/providers/own_layout_pdf.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/datetime.h"
 
@@ -222,6 +222,10 @@ constexpr TElementoMsg<TPedidoRps> kPorRps[] = {
     {"serie_rps", [](const TPedidoRps& p) -> std::string { return texto::SomenteNumeros(p.i.SerieRps); }},
     {"numero_rps", [](const TPedidoRps& p) -> std::string { return texto::SomenteNumeros(p.i.NumeroRps); }},
 };
+// 1.00 asks in its own "consulta_rps"; 1.01 in the "pesquisa" of an "nfse".
+constexpr TElementoMsg<TPedidoRps> kPesquisaRps[] = {{"pesquisa", nullptr, kPorRps}};
+constexpr TElementoMsg<TPedidoRps> kConsultaRps100[] = {{"consulta_rps", nullptr, kPorRps}};
+constexpr TElementoMsg<TPedidoRps> kConsultaRps101[] = {{"nfse", nullptr, kPesquisaRps}};
 constexpr TElementoMsg<TPesquisa> kPorNumero100[] = {
     {"numero", [](const TPesquisa& p) -> std::string { return texto::SomenteNumeros(p.i.NumeroIniNFSe); }},
     {"serie", [](const TPesquisa& p) -> std::string { return texto::SomenteNumeros(p.i.SerieNFSe); }},
@@ -263,15 +267,22 @@ constexpr TElementoMsg<TCancela> kPrestadorCancela[] = {
     {"cpfcnpj", [](const TCancela& p) -> std::string { return texto::LetrasENumerosMaiusculas(p.cnpj); }},
     {"cidade", [](const TCancela& p) -> std::string { return p.tom; }},
 };
-constexpr TElementoMsg<TCancela> kSolicitacao[] = {
-    {"numero", [](const TCancela& p) -> std::string { return p.i.NumeroNFSe; }},
-    {"serie", [](const TCancela& p) -> std::string { return p.i.SerieNFSe; }},
-    {"observacao", [](const TCancela& p) -> std::string { return p.i.MotCancelamento; }},
-};
 constexpr TElementoMsg<TCancela> kSubstituta[] = {
     {"numero", [](const TCancela& p) -> std::string { return p.i.NumeroNFSeSubst; }},
     {"serie", [](const TCancela& p) -> std::string { return p.i.SerieNFSeSubst; }},
 };
+constexpr TElementoMsg<TCancela> kSolicitacao[] = {
+    {"numero", [](const TCancela& p) -> std::string { return p.i.NumeroNFSe; }},
+    {"serie", [](const TCancela& p) -> std::string { return p.i.SerieNFSe; }},
+    {"observacao", [](const TCancela& p) -> std::string { return p.i.MotCancelamento; }},
+    {"substituta", nullptr, kSubstituta, [](const TCancela& p) { return !p.i.NumeroNFSeSubst.empty(); }},
+};
+constexpr TElementoMsg<TCancela> kDocumentosCancela[] = {{"nfse", nullptr, kSolicitacao}};
+constexpr TElementoMsg<TCancela> kSolicitacaoCancela[] = {
+    {"prestador", nullptr, kPrestadorCancela},
+    {"documentos", nullptr, kDocumentosCancela},
+};
+constexpr TElementoMsg<TCancela> kPedidoSolicitacao[] = {{"solicitacao_cancelamento", nullptr, kSolicitacaoCancela}};
 constexpr TElementoMsg<TCancela> kNfCancela100[] = {
     {"numero", [](const TCancela& p) -> std::string { return p.i.NumeroNFSe; }},
     {"situacao", [](const TCancela&) -> std::string { return "C"; }},
@@ -283,6 +294,9 @@ constexpr TElementoMsg<TCancela> kNfCancela101[] = {
     {"situacao", [](const TCancela&) -> std::string { return "C"; }},
     {"observacao", [](const TCancela& p) -> std::string { return p.i.MotCancelamento; }},
 };
+// The content of a direct cancellation's "nfse": its "nf", then the issuer.
+constexpr TElementoMsg<TCancela> kCancela100[] = {{"nf", nullptr, kNfCancela100}, {"prestador", nullptr, kPrestadorCancela}};
+constexpr TElementoMsg<TCancela> kCancela101[] = {{"nf", nullptr, kNfCancela101}, {"prestador", nullptr, kPrestadorCancela}};
 
 }  // namespace
 
@@ -291,12 +305,10 @@ void TFiscNFSeProviderIPM::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse&
   r.ArquivoEnvio = TagMsg("nfse", TagMsg("pesquisa", ElementoMsg("codigo_autenticidade", r.Protocolo)));
 }
 
-// 1.00 asks in its own "consulta_rps"; 1.01 in the "pesquisa" of an "nfse".
 void TFiscNFSeProviderIPM::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
   if (!Conferir<TPorRps>(r, kExigeRps, r)) return;
-  const std::string campos = ElementosMsg<TPedidoRps>(kPorRps, {r, {}, TomDoMunicipio(FAOwner)});
-  r.ArquivoEnvio =
-      FConfigGeral.Versao == ve101 ? TagMsg("nfse", TagMsg("pesquisa", campos)) : TagMsg("consulta_rps", campos);
+  const auto pedido = FConfigGeral.Versao == ve101 ? std::span(kConsultaRps101) : std::span(kConsultaRps100);
+  r.ArquivoEnvio = ElementosMsg<TPedidoRps>(pedido, {r, {}, TomDoMunicipio(FAOwner)});
 }
 
 void TFiscNFSeProviderIPM::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
@@ -314,17 +326,11 @@ void TFiscNFSeProviderIPM::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   const TInfCancelamento& i = r.InfCancelamento();
   if (!Conferir<TInfCancelamento>(r, kExigeCancelamento, i)) return;
   const TCancela c{i, FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ, TomDoMunicipio(FAOwner)};
-  const std::string prestador = TagMsg("prestador", ElementosMsg<TCancela>(kPrestadorCancela, c));
-  if (FConfigGeral.Params.TemParametro("SolicitarCancelamento")) {
-    std::string nf = ElementosMsg<TCancela>(kSolicitacao, c);
-    if (!i.NumeroNFSeSubst.empty()) nf += TagMsg("substituta", ElementosMsg<TCancela>(kSubstituta, c));
-    r.ArquivoEnvio = TagMsg("solicitacao_cancelamento", prestador + TagMsg("documentos", TagMsg("nfse", nf)));
-    return;
-  }
+  if (FConfigGeral.Params.TemParametro("SolicitarCancelamento"))
+    return void(r.ArquivoEnvio = ElementosMsg<TCancela>(kPedidoSolicitacao, c));
   const std::string id = FConfigAssinar.CancelarNFSe ? " Id=\"nota\"" : "";
-  const std::string nf =
-      FConfigGeral.Versao == ve101 ? ElementosMsg<TCancela>(kNfCancela101, c) : ElementosMsg<TCancela>(kNfCancela100, c);
-  r.ArquivoEnvio = "<nfse" + id + ">" + TagMsg("nf", nf) + prestador + "</nfse>";
+  const auto nfse = FConfigGeral.Versao == ve101 ? std::span(kCancela101) : std::span(kCancela100);
+  r.ArquivoEnvio = "<nfse" + id + ">" + ElementosMsg<TCancela>(nfse, c) + "</nfse>";
 }
 
 namespace {
@@ -528,25 +534,13 @@ namespace {
 // ones, else the lower-case ones, each by its code.
 constexpr TChavesMensagemJson kChavesDanfse[] = {{"Codigo", "Descricao", "Complemento"},
                                                  {"codigo", "descricao", "complemento"}};
-// No printed form came back: not found, or an answer without one.
-constexpr const char* kSemDanfse = "Não foi retornado nenhum DANFSE, chave/ambiente pode estar errado.";
 
 }  // namespace
 
 void ipm::TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r) {
-  const std::string& t = r.ArquivoRetorno;
-  if (t.empty()) return void(r.AdicionarErro("X201", "WebService retornou um XML vazio."));
-  if (t.find("\"title\":\"Not Found\",\"status\":404") != std::string::npos)
+  if (r.ArquivoRetorno.find("\"title\":\"Not Found\",\"status\":404") != std::string::npos)
     return void(r.AdicionarErro("X214", kSemDanfse));
-  // Only a document that starts as a PDF is stored as one.
-  if (t.rfind("%PDF-", 0) == 0) return void(GravarPdfNFSe(owner, r, r.ChaveNFSe, t));
-  try {
-    LerListasMensagensJson(json::parse(t), r, kChavesDanfse);
-  } catch (const std::exception& e) {
-    return void(r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what()));
-  }
-  // A JSON answer without errors is no printed form either.
-  if (r.Erros().Count() == 0) r.AdicionarErro("X214", kSemDanfse);
+  LerRespostaDanfse(owner, r, [&r](const json& j) { LerListasMensagensJson(j, r, kChavesDanfse); }, true);
 }
 
 }  // namespace quinvo::nfse

@@ -15,9 +15,7 @@
 
 namespace quinvo::nfse {
 
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using namespace dfe;  // the field kinds
+using namespace dfe;  // the field kinds, the text helpers, the XML nodes
 
 // ---- writer ------------------------------------------------------------------
 

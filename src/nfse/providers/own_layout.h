@@ -218,11 +218,14 @@ constexpr dfe::grupo::TCampo LinhaGrupo(const char* tag) { return Linha(dfe::tcS
 void EscreverLinhasSe(TNFSeWClass& w, dfe::TFiscXmlNode* pai, std::span<const TLinhaSe> linhas, const TLinhaCtx& c);
 
 // An element of a request built as text: "<tag>" + the value, XML-escaped,
-// + "</tag>".
+// + "</tag>"; without a value, the group element tag holding the rows of
+// grupo. Written only when `se` holds for x (always without it).
 template <class T>
 struct TElementoMsg {
   const char* tag;
-  std::string (*valor)(const T& x);
+  std::string (*valor)(const T& x) = nullptr;
+  std::span<const TElementoMsg> grupo = {};
+  bool (*se)(const T& x) = nullptr;
 };
 // "<tag>" + conteudo + "</tag>", the content as it is.
 std::string TagMsg(const std::string& tag, const std::string& conteudo);
@@ -230,7 +233,8 @@ std::string ElementoMsg(const char* tag, const std::string& valor);
 template <class T>
 std::string ElementosMsg(std::span<const TElementoMsg<T>> elementos, const T& x) {
   std::string s;
-  for (const TElementoMsg<T>& e : elementos) s += ElementoMsg(e.tag, e.valor(x));
+  for (const TElementoMsg<T>& e : elementos)
+    if (!e.se || e.se(x)) s += e.valor ? ElementoMsg(e.tag, e.valor(x)) : TagMsg(e.tag, ElementosMsg(e.grupo, x));
   return s;
 }
 // A check of a request: the error codigo, texto when `falta` holds for x.

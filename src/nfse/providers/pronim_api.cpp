@@ -11,7 +11,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/national/packing.h"
 #include "nfse/providers/national_api.h"
-#include "nfse/providers/own_layout_pdf.h"
+#include "nfse/national/danfse.h"
 
 namespace quinvo::nfse::provedores {
 

@@ -1,0 +1,34 @@
+#include "nfse/national/danfse.h"
+
+#include <filesystem>
+
+#include "dfe/text/fiscal_text.h"
+#include "nfse/core/configuracoes_nfse.h"
+#include "platform/os/atomic_file.h"
+
+namespace quinvo::nfse {
+
+bool GravarPdfNFSe(IFiscNFSeX& owner, TNFSeWebserviceResponse& r, const std::string& chave, const std::string& pdf) {
+  const std::filesystem::path pasta = owner.ConfiguracoesNFSe().Arquivos().GetPathNFSe();
+  r.PathNome = (pasta / (dfe::texto::LetrasENumerosMaiusculas(chave) + "-nfse.pdf")).string();
+  if (os::WriteFileAtomic(r.PathNome, pdf)) return true;
+  r.AdicionarErro("X999", "Erro ao salvar: " + r.PathNome);
+  return false;
+}
+
+void LerRespostaDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r,
+                       const std::function<void(const nlohmann::json& j)>& lerMensagens, bool invalidoComoErro) {
+  const std::string& t = r.ArquivoRetorno;
+  if (t.empty()) return void(r.AdicionarErro("X201", "WebService retornou um XML vazio."));
+  // Only a document that starts as a PDF is stored as one.
+  if (t.rfind("%PDF-", 0) == 0) return void(GravarPdfNFSe(owner, r, r.ChaveNFSe, t));
+  try {
+    lerMensagens(nlohmann::json::parse(t));
+  } catch (const std::exception& e) {
+    if (invalidoComoErro) return void(r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what()));
+  }
+  // A JSON answer without errors is no printed form either.
+  if (r.Erros().Count() == 0) r.AdicionarErro("X214", kSemDanfse);
+}
+
+}  // namespace quinvo::nfse
