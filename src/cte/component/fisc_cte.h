@@ -466,6 +466,7 @@ class TFiscCTe : public dfe::TFiscDFe {
   // The version of a service the endpoint table holds for the settings'
   // model, state and environment, as "0.00".
   std::string LerVersaoDeParams(TLayOutCTe LayOutServico);
+  using dfe::TFiscDFe::LerVersaoDeParams;
   // The state part of an endpoint section for the settings' emission form:
   // a contingency authority, or the settings' state.
   std::string UFDoServico();

@@ -403,7 +403,7 @@ bool TNFSeW_Infisc::GerarXml() {
   Opcoes().DecimalChar = '.';
   NFSe.InfID.ID = NFSe.Numero;
   NFSe.refNF = RefNFInfisc(NFSe);
-  TCtxInfisc c{{NFSe, FpAOwner}, *this, FPVersao == ve101};
+  TCtxInfisc c{{NFSe, FpAOwner, {}, {}}, *this, FPVersao == ve101};
   for (const auto& it : NFSe.Servico.ItemServico) {
     c.totBC += it->BaseCalculo;
     c.totISS += it->ValorISS;

@@ -929,17 +929,19 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
     if (!r) r = Base::CriarLeitorXml(nfse);
     if (auto* v1 = dynamic_cast<TNFSeR_ABRASFv1*>(r.get()))
       for (const TProvedorDados_* p : FCadeia)
-        for (std::string_view d : Partes(p->gerador, ';'))
+        for (std::string_view d : Partes(p->gerador, ';')) {
           if (d == "GruposNacionais=1") v1->GruposNacionais = true;
           else if (d == "LayoutFortaleza=1") v1->LayoutFortaleza = true;
+        }
     if (auto* v2 = dynamic_cast<TNFSeR_ABRASFv2*>(r.get()))
       for (const TProvedorDados_* p : FCadeia)
-        for (std::string_view d : Partes(p->gerador, ';'))
+        for (std::string_view d : Partes(p->gerador, ';')) {
           if (d.substr(0, 14) == "CodigoPaisISO=") v2->CodigoPaisISO = d.substr(14) == "1";
           else if (d.substr(0, 13) == "TribNacional=") v2->TribNacional = d.substr(13) == "1";
           else if (d == "GruposNacionais=1") v2->GruposNacionais = true;
           else if (d == "IBSCBSQuandoHouver=1") v2->LerIBSCBSNfse = v2->LerIBSCBSDeclaracao = true;
           else if (d == "IBSCBSDeclaracao=1") v2->LerIBSCBSNfse = v2->LerIBSCBSDeclaracao = true;
+        }
     if (auto* v1 = dynamic_cast<TNFSeR_ABRASFv1*>(r.get()))
       for (const TProvedorDados_* p : FCadeia)
         for (std::string_view d : Partes(p->gerador, ';'))

@@ -748,7 +748,7 @@ void TfrmDACTeRLRetrato::Montar(report::BandReport& r) {
       ctx.newPage = true;
       return true;
     };
-    b.height = [this, linhasDocs](BandCtx& ctx) {
+    b.height = [linhasDocs](BandCtx& ctx) {
       const size_t de = kLinhasPrimeiraPagina + static_cast<size_t>(ctx.row) * kLinhasContinuacao;
       auto [esq, dir] = linhasDocs(de, de + kLinhasContinuacao);
       return 6 + kLinhaDoc * static_cast<double>(std::max<size_t>({esq.size(), dir.size(), 1})) + 1;

@@ -21,8 +21,8 @@ using text::Trim;
 struct Item {
   int coluna;
   char origem;  // '|' separator
-  const char* campo;
-  int casas;
+  const char* campo = nullptr;
+  int casas = 0;
 };
 
 struct Layout {
