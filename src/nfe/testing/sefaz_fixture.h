@@ -206,7 +206,7 @@ class SefazBase : public ::testing::Test {
   static fs::path Schemas() {
     fs::path p = SaidaTestes() / "nfe_schemas" / std::to_string(::getpid()) / "nfe";
     if (!fs::exists(p / "nfe_v4.00.xsd"))
-      p = PastaSchemas("nfe", {"nfe/v4_0", "nfe_evento_generico/v1_0", "nfe_dist_dfe/v1_0"});
+      p = PastaSchemas("nfe", {"nfe_cons_cad/v2_0", "nfe/v4_0", "nfe_evento_generico/v1_0", "nfe_dist_dfe/v1_0"});
     return p;
   }
 

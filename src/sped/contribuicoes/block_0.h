@@ -9,23 +9,23 @@
 
 namespace quinvo::sped::contribuicoes {
 
-#define R0000(F)                                                                                     \
+#define PC_R0000(F)                                                                                     \
   F(TFiscCodVer, COD_VER, "c:CodVer") F(TFiscTipoEscrit, TIPO_ESCRIT, "c:TipoEscrit")               \
   F(TFiscIndSitEsp, IND_SIT_ESP, "c:IndSitEsp") F(std::string, NUM_REC_ANTERIOR, "t")               \
   F(Date, DT_INI, "d?") F(Date, DT_FIN, "d?") F(std::string, NOME, "t") F(std::string, CNPJ, "t")    \
   F(std::string, UF, "t") F(int64_t, COD_MUN, "n7") F(std::string, SUFRAMA, "t9?")                  \
   F(TFiscIndNatPJ, IND_NAT_PJ, "c:IndNatPJ") F(TFiscIndAtiv, IND_ATIV, "c:IndAtiv")
-QUINVO_SPED_REGISTER(TRegistro0000, "0000", R0000)
+QUINVO_SPED_REGISTER(TRegistro0000, "0000", PC_R0000)
 
 #define R0035(F) F(std::string, COD_SCP, "t14") F(std::string, DESC_SCP, "t") F(std::string, INF_COMP, "t")
 QUINVO_SPED_REGISTER(TRegistro0035, "0035", R0035)
 
-#define R0100(F)                                                                                     \
+#define PC_R0100(F)                                                                                     \
   F(std::string, NOME, "t") F(std::string, CPF, "t") F(std::string, CRC, "t") F(std::string, CNPJ, "t") \
   F(std::string, CEP, "t8") F(std::string, ENDERECO, "t") F(std::string, NUM, "t")                  \
   F(std::string, COMPL, "t") F(std::string, BAIRRO, "t") F(std::string, FONE, "t10")                \
   F(std::string, FAX, "t10?") F(std::string, EMAIL, "t") F(int64_t, COD_MUN, "n7")
-QUINVO_SPED_REGISTER(TRegistro0100, "0100", R0100)
+QUINVO_SPED_REGISTER(TRegistro0100, "0100", PC_R0100)
 
 #define R0111(F)                                                                                     \
   F(double, REC_BRU_NCUM_TRIB_MI, "v2") F(double, REC_BRU_NCUM_NT_MI, "v2")                         \
@@ -47,45 +47,45 @@ QUINVO_SPED_REGISTER(TRegistro0120, "0120", R0120)
 QUINVO_SPED_REGISTER(TRegistro0145, "0145", R0145)
 
 // COD_MUN is written only for a Brazilian participant (the writer fills it).
-#define R0150(F)                                                                                     \
+#define PC_R0150(F)                                                                                     \
   F(std::string, COD_PART, "t") F(std::string, NOME, "t") F(std::string, COD_PAIS, "t")             \
   F(std::string, CNPJ, "t") F(std::string, CPF, "t") F(std::string, IE, "t") F(int64_t, COD_MUN, "t") \
   F(std::string, SUFRAMA, "t") F(std::string, ENDERECO, "t") F(std::string, NUM, "t")               \
   F(std::string, COMPL, "t") F(std::string, BAIRRO, "t")
-QUINVO_SPED_REGISTER(TRegistro0150, "0150", R0150)
+QUINVO_SPED_REGISTER(TRegistro0150, "0150", PC_R0150)
 
-#define R0190(F) F(std::string, UNID, "t") F(std::string, DESCR, "t")
-QUINVO_SPED_REGISTER(TRegistro0190, "0190", R0190)
+#define PC_R0190(F) F(std::string, UNID, "t") F(std::string, DESCR, "t")
+QUINVO_SPED_REGISTER(TRegistro0190, "0190", PC_R0190)
 
-#define R0205(F)                                                                                     \
+#define PC_R0205(F)                                                                                     \
   F(std::string, DESCR_ANT_ITEM, "t") F(Date, DT_INI, "d?") F(Date, DT_FIM, "d?") F(std::string, COD_ANT_ITEM, "t")
-QUINVO_SPED_REGISTER(TRegistro0205, "0205", R0205)
-#define R0206(F) F(std::string, COD_COMB, "t")
-QUINVO_SPED_REGISTER(TRegistro0206, "0206", R0206)
+QUINVO_SPED_REGISTER(TRegistro0205, "0205", PC_R0205)
+#define PC_R0206(F) F(std::string, COD_COMB, "t")
+QUINVO_SPED_REGISTER(TRegistro0206, "0206", PC_R0206)
 #define R0208(F)                                                                                     \
   F(TFiscIndCodIncidencia, COD_TAB, "c:IndCodIncidencia") F(std::string, COD_GRU, "t") F(std::string, MARCA_COM, "t")
 QUINVO_SPED_REGISTER(TRegistro0208, "0208", R0208)
 
-#define R0200(F)                                                                                     \
+#define PC_R0200(F)                                                                                     \
   F(std::string, COD_ITEM, "t") F(std::string, DESCR_ITEM, "t") F(std::string, COD_BARRA, "t")      \
   F(std::string, COD_ANT_ITEM, "t") F(std::string, UNID_INV, "t") F(TFiscTipoItem, TIPO_ITEM, "c:TipoItem") \
   F(std::string, COD_NCM, "t") F(std::string, EX_IPI, "t") F(std::string, COD_GEN, "t")             \
   F(std::string, COD_LST, "t") F(TSpedVariant, ALIQ_ICMS, "v2~")
-QUINVO_SPED_REGISTER(TRegistro0200, "0200", R0200, TRegistro0205List Registro0205; TRegistro0206 Registro0206;
+QUINVO_SPED_REGISTER(TRegistro0200, "0200", PC_R0200, TRegistro0205List Registro0205; TRegistro0206 Registro0206;
                      TRegistro0208 Registro0208;)
 
-#define R0400(F) F(std::string, COD_NAT, "t") F(std::string, DESCR_NAT, "t")
-QUINVO_SPED_REGISTER(TRegistro0400, "0400", R0400)
-#define R0450(F) F(std::string, COD_INF, "t") F(std::string, TXT, "t")
-QUINVO_SPED_REGISTER(TRegistro0450, "0450", R0450)
+#define PC_R0400(F) F(std::string, COD_NAT, "t") F(std::string, DESCR_NAT, "t")
+QUINVO_SPED_REGISTER(TRegistro0400, "0400", PC_R0400)
+#define PC_R0450(F) F(std::string, COD_INF, "t") F(std::string, TXT, "t")
+QUINVO_SPED_REGISTER(TRegistro0450, "0450", PC_R0450)
 
-#define R0500(F)                                                                                     \
+#define PC_R0500(F)                                                                                     \
   F(Date, DT_ALT, "d?") F(TFiscNaturezaConta, COD_NAT_CC, "c:NaturezaConta") F(TFiscIndCTA, IND_CTA, "c:IndCTA") \
   F(std::string, NIVEL, "t") F(std::string, COD_CTA, "t") F(std::string, NOME_CTA, "t")              \
   F(std::string, COD_CTA_REF, "t") F(std::string, CNPJ_EST, "t")
-QUINVO_SPED_REGISTER(TRegistro0500, "0500", R0500)
-#define R0600(F) F(Date, DT_ALT, "d?") F(std::string, COD_CCUS, "t") F(std::string, CCUS, "t")
-QUINVO_SPED_REGISTER(TRegistro0600, "0600", R0600)
+QUINVO_SPED_REGISTER(TRegistro0500, "0500", PC_R0500)
+#define PC_R0600(F) F(Date, DT_ALT, "d?") F(std::string, COD_CCUS, "t") F(std::string, CCUS, "t")
+QUINVO_SPED_REGISTER(TRegistro0600, "0600", PC_R0600)
 // The revenue totals of the period by block; a total is always written, an
 // unassigned non-taxed revenue is an empty field.
 #define R0900(F)                                                                                     \

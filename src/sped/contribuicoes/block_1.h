@@ -24,10 +24,10 @@ namespace quinvo::sped::contribuicoes {
   F(TSpedVariant, ALIQ_COFINS_SUSP, "v:#0.0000~") F(TSpedVariant, VL_COFINS_SUSP, "v:#0.00~")        \
   F(std::string, COD_CTA, "t") F(std::string, COD_CCUS, "t") F(std::string, DESC_DOC_OPER, "t")
 QUINVO_SPED_REGISTER(TRegistro1011, "1011", R1011)
-#define R1010(F)                                                                                     \
+#define PC_R1010(F)                                                                                     \
   F(std::string, NUM_PROC, "t") F(std::string, ID_SEC_JUD, "t") F(std::string, ID_VARA, "t")         \
   F(int, IND_NAT_ACAO, "n2") F(std::string, DESC_DEC_JUD, "t") F(Date, DT_SENT_JUD, "d?")
-QUINVO_SPED_REGISTER(TRegistro1010, "1010", R1010, TRegistro1011List Registro1011;)
+QUINVO_SPED_REGISTER(TRegistro1010, "1010", PC_R1010, TRegistro1011List Registro1011;)
 
 #define R1020(F) F(std::string, NUM_PROC, "t") F(int, IND_NAT_ACAO, "n2") F(Date, DT_DEC_ADM, "d?")
 QUINVO_SPED_REGISTER(TRegistro1020, "1020", R1020)
@@ -45,7 +45,7 @@ QUINVO_SPED_REGISTER(TRegistro1050, "1050", R1050)
 // The credit controls of PIS (1100) and COFINS (1500) share one layout, as
 // do their documents (1101/1501, apart from the tax's own fields) and the
 // apportionment of an extemporaneous credit (1102/1502).
-#define R1100(F)                                                                                     \
+#define PC_R1100(F)                                                                                     \
   F(int, PER_APU_CRED, "n6") F(int, ORIG_CRED, "n2") F(std::string, CNPJ_SUC, "t") F(int, COD_CRED, "n3") \
   F(double, VL_CRED_APU, "v2") F(double, VL_CRED_EXT_APU, "v2") F(double, VL_TOT_CRED_APU, "v2")     \
   F(double, VL_CRED_DESC_PA_ANT, "v2") F(double, VL_CRED_PER_PA_ANT, "v2")                           \
@@ -68,23 +68,23 @@ QUINVO_SPED_REGISTER(TRegistro1050, "1050", R1050)
 #define R1102_COFINS(F) R1102(COFINS, F)
 QUINVO_SPED_REGISTER(TRegistro1102, "1102", R1102_PIS)
 QUINVO_SPED_REGISTER(TRegistro1101, "1101", R1101_PIS, TRegistro1102 Registro1102;)
-QUINVO_SPED_REGISTER(TRegistro1100, "1100", R1100, TRegistro1101List Registro1101;)
+QUINVO_SPED_REGISTER(TRegistro1100, "1100", PC_R1100, TRegistro1101List Registro1101;)
 QUINVO_SPED_REGISTER(TRegistro1502, "1502", R1102_COFINS)
 QUINVO_SPED_REGISTER(TRegistro1501, "1501", R1101_COFINS, TRegistro1502 Registro1502;)
-QUINVO_SPED_REGISTER(TRegistro1500, "1500", R1100, TRegistro1501List Registro1501;)
+QUINVO_SPED_REGISTER(TRegistro1500, "1500", PC_R1100, TRegistro1501List Registro1501;)
 
 // Contributions of earlier periods taken up late (1200 PIS, 1600 COFINS),
 // their detail and the credits used against them.
-#define R1200(TAX, F)                                                                                \
+#define PC_R1200(TAX, F)                                                                                \
   F(int, PER_APUR_ANT, "n6") F(std::string, NAT_CONT_REC, "t") F(double, VL_CONT_APUR, "v2")         \
   F(double, VL_CRED_##TAX##_DESC, "v2") F(double, VL_CONT_DEV, "v2") F(double, VL_OUT_DED, "v2")     \
   F(double, VL_CONT_EXT, "v2") F(double, VL_MUL, "v2") F(double, VL_JUR, "v2") F(Date, DT_RECOL, "d?")
-#define R1200_PIS(F) R1200(PIS, F)
-#define R1200_COFINS(F) R1200(COFINS, F)
+#define R1200_PIS(F) PC_R1200(PIS, F)
+#define R1200_COFINS(F) PC_R1200(COFINS, F)
 #define R1220(F) F(int, PER_APU_CRED, "n6") F(int, ORIG_CRED, "n2") F(int, COD_CRED, "n3") F(double, VL_CRED, "v2")
 // The PIS detail writes its base and rate as amounts, the COFINS one with
 // three and four decimals.
-#define R1210(F)                                                                                     \
+#define PC_R1210(F)                                                                                     \
   F(std::string, CNPJ, "t") F(TFiscCstPis, CST_PIS, "c:CstPis") F(std::string, COD_PART, "t")        \
   F(Date, DT_OPER, "d?") F(double, VL_OPER, "v2") F(double, VL_BC_PIS, "v2") F(double, ALIQ_PIS, "v2") \
   F(double, VL_PIS, "v2") F(std::string, COD_CTA, "t") F(std::string, DESC_COMPL, "t")
@@ -92,7 +92,7 @@ QUINVO_SPED_REGISTER(TRegistro1500, "1500", R1100, TRegistro1501List Registro150
   F(std::string, CNPJ, "t") F(TFiscCstCofins, CST_COFINS, "c:CstCofins") F(std::string, COD_PART, "t") \
   F(Date, DT_OPER, "d?") F(double, VL_OPER, "v2") F(double, VL_BC_COFINS, "f3") F(double, ALIQ_COFINS, "f4") \
   F(double, VL_COFINS, "v2") F(std::string, COD_CTA, "t") F(std::string, DESC_COMPL, "t")
-QUINVO_SPED_REGISTER(TRegistro1210, "1210", R1210)
+QUINVO_SPED_REGISTER(TRegistro1210, "1210", PC_R1210)
 QUINVO_SPED_REGISTER(TRegistro1220, "1220", R1220)
 QUINVO_SPED_REGISTER(TRegistro1200, "1200", R1200_PIS, TRegistro1210List Registro1210; TRegistro1220List Registro1220;)
 QUINVO_SPED_REGISTER(TRegistro1610, "1610", R1610)
@@ -101,26 +101,26 @@ QUINVO_SPED_REGISTER(TRegistro1600, "1600", R1200_COFINS,
                      TRegistro1610List Registro1610; TRegistro1620List Registro1620;)
 
 // Withholdings at source: PIS (1300) and COFINS (1700).
-#define R1300(F)                                                                                     \
+#define PC_R1300(F)                                                                                     \
   F(int, IND_NAT_RET, "n2") F(int, PR_REC_RET, "n6") F(double, VL_RET_APU, "v2") F(double, VL_RET_DED, "v2") \
   F(double, VL_RET_PER, "v2") F(double, VL_RET_DCOMP, "v2") F(double, SLD_RET, "v2")
-QUINVO_SPED_REGISTER(TRegistro1300, "1300", R1300)
-QUINVO_SPED_REGISTER(TRegistro1700, "1700", R1300)
+QUINVO_SPED_REGISTER(TRegistro1300, "1300", PC_R1300)
+QUINVO_SPED_REGISTER(TRegistro1700, "1700", PC_R1300)
 
 #define R1809(F) F(std::string, NUM_PROC, "t") F(TFiscOrigemProcesso, IND_PROC, "c:OrigemProcesso")
 QUINVO_SPED_REGISTER(TRegistro1809, "1809", R1809)
-#define R1800(F)                                                                                     \
+#define PC_R1800(F)                                                                                     \
   F(std::string, INC_IMOB, "t") F(double, REC_RECEB_RET, "v2") F(double, REC_FIN_RET, "v2")          \
   F(double, BC_RET, "v2") F(double, ALIQ_RET, "v2") F(double, VL_REC_UNI, "v2") F(Date, DT_REC_UNI, "d?") \
   F(std::string, COD_REC, "t")
-QUINVO_SPED_REGISTER(TRegistro1800, "1800", R1800, TRegistro1809List Registro1809;)
+QUINVO_SPED_REGISTER(TRegistro1800, "1800", PC_R1800, TRegistro1809List Registro1809;)
 
-#define R1900(F)                                                                                     \
+#define PC_R1900(F)                                                                                     \
   F(std::string, CNPJ, "t") F(std::string, COD_MOD, "t") F(std::string, SER, "t") F(std::string, SUB_SER, "t") \
   F(TFiscCodSitF, COD_SIT, "c:CodSitF") F(double, VL_TOT_REC, "v2") F(int, QUANT_DOC, "n")           \
   F(TFiscCstPis, CST_PIS, "c:CstPis") F(TFiscCstCofins, CST_COFINS, "c:CstCofins") F(int, CFOP, "n4?") \
   F(std::string, INF_COMPL, "t") F(std::string, COD_CTA, "t")
-QUINVO_SPED_REGISTER(TRegistro1900, "1900", R1900)
+QUINVO_SPED_REGISTER(TRegistro1900, "1900", PC_R1900)
 
 #define R1001(F) F(TFiscIndMov, IND_MOV, "n")
 QUINVO_SPED_REGISTER(TRegistro1001, "1001", R1001,

@@ -7,10 +7,10 @@
 
 namespace quinvo::sped::contribuicoes {
 
-#define R9001(F) F(TFiscIndMov, IND_MOV, "n")
-QUINVO_SPED_REGISTER(TRegistro9001, "9001", R9001)
-#define R9900(F) F(std::string, REG_BLC, "t") F(int, QTD_REG_BLC, "n")
-QUINVO_SPED_REGISTER(TRegistro9900, "9900", R9900)
+#define PC_R9001(F) F(TFiscIndMov, IND_MOV, "n")
+QUINVO_SPED_REGISTER(TRegistro9001, "9001", PC_R9001)
+#define PC_R9900(F) F(std::string, REG_BLC, "t") F(int, QTD_REG_BLC, "n")
+QUINVO_SPED_REGISTER(TRegistro9900, "9900", PC_R9900)
 #define R9990(F) F(int, QTD_LIN_9, "n")
 QUINVO_SPED_REGISTER(TRegistro9990, "9990", R9990)
 #define R9999(F) F(int, QTD_LIN, "n")

@@ -13,17 +13,17 @@
 
 namespace quinvo::sped::contribuicoes {
 
-#define RC110(F) F(std::string, COD_INF, "t") F(std::string, TXT_COMPL, "t")
-QUINVO_SPED_REGISTER(TRegistroC110, "C110", RC110)
-#define RC111(F) F(std::string, NUM_PROC, "t") F(TFiscOrigemProcesso, IND_PROC, "c:OrigemProcesso")
-QUINVO_SPED_REGISTER(TRegistroC111, "C111", RC111)
-#define RC120(F)                                                                                     \
+#define PC_RC110(F) F(std::string, COD_INF, "t") F(std::string, TXT_COMPL, "t")
+QUINVO_SPED_REGISTER(TRegistroC110, "C110", PC_RC110)
+#define PC_RC111(F) F(std::string, NUM_PROC, "t") F(TFiscOrigemProcesso, IND_PROC, "c:OrigemProcesso")
+QUINVO_SPED_REGISTER(TRegistroC111, "C111", PC_RC111)
+#define PC_RC120(F)                                                                                     \
   F(TFiscDoctoImporta, COD_DOC_IMP, "c:DoctoImporta") F(std::string, NUM_DOC__IMP, "t")             \
   F(double, PIS_IMP, "v2") F(double, COFINS_IMP, "v2") F(std::string, NUM_ACDRAW, "t20")
-QUINVO_SPED_REGISTER(TRegistroC120, "C120", RC120)
+QUINVO_SPED_REGISTER(TRegistroC120, "C120", PC_RC120)
 
 // VL_PIS and VL_COFINS start at 0 (written 0,00); a Null is an empty field.
-#define RC170(F)                                                                                     \
+#define PC_RC170(F)                                                                                     \
   F(std::string, NUM_ITEM, "t") F(std::string, COD_ITEM, "t") F(std::string, DESCR_COMPL, "t")      \
   F(TSpedVariant, QTD, "v:#0.00000~") F(std::string, UNID, "t") F(double, VL_ITEM, "v2")             \
   F(double, VL_DESC, "v2") F(TFiscIndMovFisica, IND_MOV, "c:IndMovFisica")                          \
@@ -39,9 +39,9 @@ QUINVO_SPED_REGISTER(TRegistroC120, "C120", RC120)
   F(TSpedVariant, ALIQ_COFINS_PERC, "v:#0.0000~") F(TSpedVariant, QUANT_BC_COFINS, "v:#0.000~")     \
   F(TSpedVariant, ALIQ_COFINS_R, "v:#0.0000~") F(TSpedVariant, VL_COFINS, "v2", 0.0)                 \
   F(std::string, COD_CTA, "t")
-QUINVO_SPED_REGISTER(TRegistroC170, "C170", RC170)
+QUINVO_SPED_REGISTER(TRegistroC170, "C170", PC_RC170)
 
-#define RC175(F)                                                                                     \
+#define PC_RC175(F)                                                                                     \
   F(std::string, CFOP, "t4") F(TSpedVariant, VL_OPR, "v2~") F(TSpedVariant, VL_DESC, "v2~")          \
   F(TFiscCstPis, CST_PIS, "c:CstPis") F(TSpedVariant, VL_BC_PIS, "v2~")                             \
   F(TSpedVariant, ALIQ_PIS, "v:#0.0000~") F(TSpedVariant, QUANT_BC_PIS, "v:#0.000~")                \
@@ -50,9 +50,9 @@ QUINVO_SPED_REGISTER(TRegistroC170, "C170", RC170)
   F(TSpedVariant, ALIQ_COFINS, "v:#0.0000~") F(TSpedVariant, QUANT_BC_COFINS, "v:#0.000~")          \
   F(TSpedVariant, ALIQ_COFINS_QUANT, "v:#0.0000~") F(TSpedVariant, VL_COFINS, "v2~")                \
   F(std::string, COD_CTA, "t") F(std::string, INFO_COMPL, "t")
-QUINVO_SPED_REGISTER(TRegistroC175, "C175", RC175)
+QUINVO_SPED_REGISTER(TRegistroC175, "C175", PC_RC175)
 
-#define RC100(F)                                                                                     \
+#define PC_RC100(F)                                                                                     \
   F(TFiscIndTipoOper, IND_OPER, "c:IndTipoOper") F(TFiscEmitente, IND_EMIT, "c:Emitente")           \
   F(std::string, COD_PART, "t") F(std::string, COD_MOD, "t") F(TFiscCodSit, COD_SIT, "c:CodSit")    \
   F(std::string, SER, "t") F(std::string, NUM_DOC, "t") F(std::string, CHV_NFE, "t")                \
@@ -62,7 +62,7 @@ QUINVO_SPED_REGISTER(TRegistroC175, "C175", RC175)
   F(double, VL_OUT_DA, "v2") F(double, VL_BC_ICMS, "v2") F(double, VL_ICMS, "v2")                    \
   F(double, VL_BC_ICMS_ST, "v2") F(double, VL_ICMS_ST, "v2") F(double, VL_IPI, "v2")                 \
   F(double, VL_PIS, "v2") F(double, VL_COFINS, "v2") F(double, VL_PIS_ST, "v2") F(double, VL_COFINS_ST, "v2")
-QUINVO_SPED_REGISTER(TRegistroC100, "C100", RC100, TRegistroC110List RegistroC110;
+QUINVO_SPED_REGISTER(TRegistroC100, "C100", PC_RC100, TRegistroC110List RegistroC110;
                      TRegistroC111List RegistroC111; TRegistroC120List RegistroC120;
                      TRegistroC170List RegistroC170; TRegistroC175List RegistroC175;)
 

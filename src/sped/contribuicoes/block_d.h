@@ -21,11 +21,11 @@ QUINVO_SPED_REGISTER(TRegistroD359, "D359", RDPROC)
 QUINVO_SPED_REGISTER(TRegistroD509, "D509", RDPROC)
 QUINVO_SPED_REGISTER(TRegistroD609, "D609", RDPROC)
 
-#define RD101(F)                                                                                     \
+#define PC_RD101(F)                                                                                     \
   F(TFiscNaturezaFrtContratado, IND_NAT_FRT, "c:NatFrt") F(double, VL_ITEM, "v2")                   \
   F(TFiscCstPis, CST_PIS, "c:CstPis") F(TFiscNatBcCred, NAT_BC_CRED, "c:NatBcCred")                 \
   F(double, VL_BC_PIS, "v2") F(double, ALIQ_PIS, "f4") F(double, VL_PIS, "v2") F(std::string, COD_CTA, "t")
-QUINVO_SPED_REGISTER(TRegistroD101, "D101", RD101)
+QUINVO_SPED_REGISTER(TRegistroD101, "D101", PC_RD101)
 #define RD105(F)                                                                                     \
   F(TFiscNaturezaFrtContratado, IND_NAT_FRT, "c:NatFrt") F(double, VL_ITEM, "v2")                   \
   F(TFiscCstCofins, CST_COFINS, "c:CstCofins") F(TFiscNatBcCred, NAT_BC_CRED, "c:NatBcCred")        \
@@ -33,7 +33,7 @@ QUINVO_SPED_REGISTER(TRegistroD101, "D101", RD101)
 QUINVO_SPED_REGISTER(TRegistroD105, "D105", RD105)
 
 // The amounts of a cancelled, denied or voided D100 are empty when zero.
-#define RD100(F)                                                                                     \
+#define PC_RD100(F)                                                                                     \
   F(std::string, IND_OPER, "t") F(TFiscIndEmit, IND_EMIT, "c:IndEmit") F(std::string, COD_PART, "t")  \
   F(std::string, COD_MOD, "t") F(TFiscCodSit, COD_SIT, "c:CodSit") F(std::string, SER, "t")         \
   F(std::string, SUB, "t") F(std::string, NUM_DOC, "t") F(std::string, CHV_CTE, "t")                \
@@ -41,7 +41,7 @@ QUINVO_SPED_REGISTER(TRegistroD105, "D105", RD105)
   F(double, VL_DOC, "v2") F(double, VL_DESC, "v2") F(TFiscIndFrt, IND_FRT, "c:IndFrtD")              \
   F(double, VL_SERV, "v2") F(double, VL_BC_ICMS, "v2") F(double, VL_ICMS, "v2") F(double, VL_NT, "v2") \
   F(std::string, COD_INF, "t") F(std::string, COD_CTA, "t")
-QUINVO_SPED_REGISTER(TRegistroD100, "D100", RD100,
+QUINVO_SPED_REGISTER(TRegistroD100, "D100", PC_RD100,
                      TRegistroD101List RegistroD101; TRegistroD105List RegistroD105; TRegistroD111List RegistroD111;)
 
 #define RD201(F)                                                                                     \
@@ -59,15 +59,15 @@ QUINVO_SPED_REGISTER(TRegistroD205, "D205", RD205)
 QUINVO_SPED_REGISTER(TRegistroD200, "D200", RD200,
                      TRegistroD201List RegistroD201; TRegistroD205List RegistroD205; TRegistroD209List RegistroD209;)
 
-#define RD300(F)                                                                                     \
+#define PC_RD300(F)                                                                                     \
   F(std::string, COD_MOD, "t") F(std::string, SER, "t") F(int, SUB, "n3") F(int64_t, NUM_DOC_INI, "n6") \
   F(int64_t, NUM_DOC_FIN, "n6") F(int, CFOP, "n4") F(Date, DT_REF, "d?") F(double, VL_DOC, "v2")      \
   F(double, VL_DESC, "v2") F(TFiscCstPis, CST_PIS, "c:CstPis") F(double, VL_BC_PIS, "v2")            \
   F(double, ALIQ_PIS, "f4") F(double, VL_PIS, "v2") F(TFiscCstCofins, CST_COFINS, "c:CstCofins")     \
   F(double, VL_BC_COFINS, "v2") F(double, ALIQ_COFINS, "f4") F(double, VL_COFINS, "v2") F(std::string, COD_CTA, "t")
-QUINVO_SPED_REGISTER(TRegistroD300, "D300", RD300, TRegistroD309List RegistroD309;)
+QUINVO_SPED_REGISTER(TRegistroD300, "D300", PC_RD300, TRegistroD309List RegistroD309;)
 
-#define RD350(F)                                                                                     \
+#define PC_RD350(F)                                                                                     \
   F(std::string, COD_MOD, "t") F(std::string, ECF_MOD, "t") F(std::string, ECF_FAB, "t")            \
   F(Date, DT_DOC, "d?") F(int, CRO, "n3") F(int, CRZ, "n6") F(int, NUM_COO_FIN, "n6")                \
   F(double, GT_FIN, "f2") F(double, VL_BRT, "f2") F(TFiscCstPis, CST_PIS, "c:CstPis")                \
@@ -77,7 +77,7 @@ QUINVO_SPED_REGISTER(TRegistroD300, "D300", RD300, TRegistroD309List RegistroD30
   F(TSpedVariant, VL_BC_COFINS, "v2~") F(TSpedVariant, ALIQ_COFINS, "v:#0.0000~")                   \
   F(TSpedVariant, QUANT_BC_COFINS, "v2~") F(TSpedVariant, ALIQ_COFINS_QUANT, "v:#0.0000~")          \
   F(TSpedVariant, VL_COFINS, "v2~") F(std::string, COD_CTA, "t")
-QUINVO_SPED_REGISTER(TRegistroD350, "D350", RD350, TRegistroD359List RegistroD359;)
+QUINVO_SPED_REGISTER(TRegistroD350, "D350", PC_RD350, TRegistroD359List RegistroD359;)
 
 #define RD501(F)                                                                                     \
   F(TFiscCstPis, CST_PIS, "c:CstPis") F(double, VL_ITEM, "v2") F(TFiscNatBcCred, NAT_BC_CRED, "c:NatBcCred") \
@@ -88,7 +88,7 @@ QUINVO_SPED_REGISTER(TRegistroD501, "D501", RD501)
   F(TFiscNatBcCred, NAT_BC_CRED, "c:NatBcCred") F(double, VL_BC_COFINS, "v2") F(double, ALIQ_COFINS, "f4") \
   F(double, VL_COFINS, "v2") F(std::string, COD_CTA, "t")
 QUINVO_SPED_REGISTER(TRegistroD505, "D505", RD505)
-#define RD500(F)                                                                                     \
+#define PC_RD500(F)                                                                                     \
   F(TFiscIndOper, IND_OPER, "c:IndOper") F(TFiscIndEmit, IND_EMIT, "c:IndEmit") F(std::string, COD_PART, "t") \
   F(std::string, COD_MOD, "t") F(TFiscCodSit, COD_SIT, "c:CodSitD500") F(std::string, SER, "t")     \
   F(int, SUB, "n3") F(int64_t, NUM_DOC, "n9") F(Date, DT_DOC, "d?") F(Date, DT_A_P, "d?")            \
@@ -96,7 +96,7 @@ QUINVO_SPED_REGISTER(TRegistroD505, "D505", RD505)
   F(double, VL_TERC, "v2") F(double, VL_DA, "v2") F(double, VL_BC_ICMS, "v2") F(double, VL_ICMS, "v2") \
   F(std::string, COD_INF, "t") F(double, VL_PIS, "v2") F(double, VL_COFINS, "v2")                    \
   F(std::string, CHV_DOC_E, "t ini>=2025-04-01")
-QUINVO_SPED_REGISTER(TRegistroD500, "D500", RD500,
+QUINVO_SPED_REGISTER(TRegistroD500, "D500", PC_RD500,
                      TRegistroD501List RegistroD501; TRegistroD505List RegistroD505; TRegistroD509List RegistroD509;)
 
 #define RD601(F)                                                                                     \
@@ -109,13 +109,13 @@ QUINVO_SPED_REGISTER(TRegistroD601, "D601", RD601)
   F(TFiscCstCofins, CST_COFINS, "c:CstCofins") F(TSpedVariant, VL_BC_COFINS, "v2~")                 \
   F(TSpedVariant, ALIQ_COFINS, "v:#0.0000~") F(TSpedVariant, VL_COFINS, "v2~") F(std::string, COD_CTA, "t")
 QUINVO_SPED_REGISTER(TRegistroD605, "D605", RD605)
-#define RD600(F)                                                                                     \
+#define PC_RD600(F)                                                                                     \
   F(std::string, COD_MOD, "t") F(int, COD_MUN, "n7") F(std::string, SER, "t") F(int, SUB, "n3")     \
   F(TFiscIndRec, IND_REC, "n") F(int64_t, QTD_CONS, "n10") F(Date, DT_DOC_INI, "d?")                 \
   F(Date, DT_DOC_FIN, "d?") F(double, VL_DOC, "v2") F(double, VL_DESC, "v2") F(double, VL_SERV, "v2") \
   F(double, VL_SERV_NT, "v2") F(double, VL_TERC, "v2") F(double, VL_DA, "v2") F(double, VL_BC_ICMS, "v2") \
   F(double, VL_ICMS, "v2") F(double, VL_PIS, "v2") F(double, VL_COFINS, "v2")
-QUINVO_SPED_REGISTER(TRegistroD600, "D600", RD600,
+QUINVO_SPED_REGISTER(TRegistroD600, "D600", PC_RD600,
                      TRegistroD601List RegistroD601; TRegistroD605List RegistroD605; TRegistroD609List RegistroD609;)
 
 #define RD010(F) F(std::string, CNPJ, "t14")
