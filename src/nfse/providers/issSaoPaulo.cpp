@@ -352,6 +352,35 @@ void TFiscNFSeProviderISSSaoPaulo::GerarAssinaturaRps(TNotaFiscal& nota) {
   nota.NFSe().Assinatura = AssinaturaDoTexto(FAOwner, saopaulo::TextoAssinaturaRps(nota.NFSe(), FPVersaoDFe, *this));
 }
 
+namespace {
+
+// What the batch's header reads: the notes and the days they cover.
+struct TLoteSP {
+  TNotasFiscais& notas;
+  TPeriodoDoLote periodo;
+};
+// The header after the sender; the transaction flag is the first note's.
+constexpr TElementoMsg<TLoteSP> kCabecalhoLoteSP[] = {
+    {"transacao",
+     [](const TLoteSP& x) { return std::string(x.notas.Items(0).NFSe().Transacao == snSim ? "true" : "false"); }},
+    {"dtInicio", [](const TLoteSP& x) { return DataIso(x.periodo.inicio); }},
+    {"dtFim", [](const TLoteSP& x) { return DataIso(x.periodo.fim); }},
+    {"QtdRPS", [](const TLoteSP& x) { return std::to_string(x.notas.Count()); }},
+};
+// The totals version 1 adds.
+constexpr TElementoMsg<TLoteSP> kTotaisLoteSP[] = {
+    {"ValorTotalServicos",
+     [](const TLoteSP& x) {
+       return TotalDoLote(SomaDoLote(x.notas, [](const TValores& v) { return v.ValorServicos; }));
+     }},
+    {"ValorTotalDeducoes",
+     [](const TLoteSP& x) {
+       return TotalDoLote(SomaDoLote(x.notas, [](const TValores& v) { return v.ValorDeducoes; }));
+     }},
+};
+
+}  // namespace
+
 void TFiscNFSeProviderISSSaoPaulo::PrepararEmitir(TNFSeEmiteResponse& r) {
   auto& notas = FAOwner.NotasFiscais();
   if (!ConferirLote(r, false, false)) return;
@@ -364,15 +393,9 @@ void TFiscNFSeProviderISSSaoPaulo::PrepararEmitir(TNFSeEmiteResponse& r) {
     rps += "<RPS xmlns=\"\">" + RecortarElemento(n.XmlRps, "RPS", false) + "</RPS>";
   }
   if (r.ModoEnvio == meUnitario) return void(r.ArquivoEnvio = Pedido(FConfigMsgDados.GerarNFSe, "", rps));
-  const TPeriodoDoLote periodo = PeriodoDoLote(notas);
-  std::string c = TagMsg("transacao", notas.Items(0).NFSe().Transacao == snSim ? "true" : "false") +
-                  TagMsg("dtInicio", DataIso(periodo.inicio)) + TagMsg("dtFim", DataIso(periodo.fim)) +
-                  TagMsg("QtdRPS", std::to_string(notas.Count()));
-  if (FPVersaoDFe == "1") {
-    const double servicos = SomaDoLote(notas, [](const TValores& v) { return v.ValorServicos; });
-    const double deducoes = SomaDoLote(notas, [](const TValores& v) { return v.ValorDeducoes; });
-    c += TagMsg("ValorTotalServicos", TotalDoLote(servicos)) + TagMsg("ValorTotalDeducoes", TotalDoLote(deducoes));
-  }
+  const TLoteSP lote{notas, PeriodoDoLote(notas)};
+  std::string c = ElementosMsg<TLoteSP>(kCabecalhoLoteSP, lote);
+  if (FPVersaoDFe == "1") c += ElementosMsg<TLoteSP>(kTotaisLoteSP, lote);
   r.ArquivoEnvio = Pedido(FConfigMsgDados.LoteRps, c, rps);
 }
 

@@ -101,9 +101,8 @@ class TNFSeR_ISSSaoPaulo : public TNFSeRClass {
   void LerXMLgIBSCBS(const dfe::TFiscXmlNode* n, TgIBSCBS& g) override;
 
  private:
-  // The document's rows over the reading context c, and what follows them.
+  // The note's rows over the reading context c, and what follows them.
   void LerXmlNfse(const dfe::TFiscXmlNode* n, TLeituraCtx& c);
-  void LerXmlRps(const dfe::TFiscXmlNode* n, TLeituraCtx& c);
 };
 
 class TFiscNFSeProviderISSSaoPaulo : public TOwnLayoutProviderDe<TNFSeW_ISSSaoPaulo, TNFSeR_ISSSaoPaulo> {
