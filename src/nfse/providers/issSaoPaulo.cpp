@@ -262,10 +262,6 @@ std::string TFiscNFSeXWebserviceISSSaoPaulo::DefinirMsgEnvio(const std::string& 
   return EnvelopeSoap11(Message, SoapHeader, namespaces);
 }
 
-std::string TFiscNFSeXWebserviceISSSaoPaulo::TratarXmlRetornado(const std::string& aXML) {
-  return SemDeclaracao(texto::TrimFisc(provedores::DecodificarEntidades(ExtrairBody(aXML))));
-}
-
 // ---- provider: settings ----------------------------------------------------
 
 namespace {
