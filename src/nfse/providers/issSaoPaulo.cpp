@@ -481,8 +481,8 @@ void TFiscNFSeProviderISSSaoPaulo::TratarRetorno(TServicoNFSe s, TNFSeWebservice
       const auto notas = FilhosNomeados(raiz, "NFe");
       if (notas.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
       for (const dfe::TFiscXmlNode* n : notas) {
-        TNotaFiscal* nota = NotaDaNfse(FAOwner, Texto(Filho(n, "ChaveNFe"), "NumeroNFe"));
-        if (!nota) nota = NotaDoRps(FAOwner, Texto(Filho(n, "ChaveRPS"), "NumeroRPS"));
+        TNotaFiscal* nota = NotaDaNfseOuDoRps(FAOwner, Texto(Filho(n, "ChaveNFe"), "NumeroNFe"),
+                                              Texto(Filho(n, "ChaveRPS"), "NumeroRPS"));
         SalvarXmlNfse(CarregarXmlNfse(nota, n->OuterXml()));
       }
     }
