@@ -82,8 +82,6 @@ class TNFSeW_ISSSaoPaulo : public TNFSeWClass {
 
  private:
   void Configuracao();
-  // The element tag with the party's CNPJ or CPF, else its NIF.
-  void Documento(dfe::TFiscXmlNode* r, const char* tag, const std::string& doc, const std::string& nif);
 };
 
 class TNFSeR_ISSSaoPaulo : public TNFSeRClass {

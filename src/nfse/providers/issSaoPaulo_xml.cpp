@@ -207,12 +207,6 @@ constexpr grupo::TCampo kRpsFimSP[] = {
 
 }  // namespace
 
-void TNFSeW_ISSSaoPaulo::Documento(TFiscXmlNode* r, const char* tag, const std::string& doc, const std::string& nif) {
-  // The shared document of a party: written with a document or a NIF only,
-  // so never its reason for a missing NIF.
-  GerarDocumentoIBSCBS(r->AppendChild(CreateElement(tag)), doc, nif, {});
-}
-
 bool TNFSeW_ISSSaoPaulo::GerarXml() {
   Configuracao();
   Opcoes().SuprimirDecimais = true;
@@ -224,11 +218,14 @@ bool TNFSeW_ISSSaoPaulo::GerarXml() {
   EscreverGrupos(*this, raiz.get(), kRpsInicioSP, &x);
   const auto& idt = n.Tomador.IdentificacaoTomador;
   const std::string doc = texto::LetrasENumerosMaiusculas(idt.CpfCnpj);
-  if (!doc.empty() || (x.v2 && !idt.Nif.empty())) Documento(raiz.get(), "CPFCNPJTomador", doc, idt.Nif);
+  // The parties' documents are the shared ones, written with a document or a
+  // NIF only, so never with a reason for a missing NIF.
+  if (!doc.empty() || (x.v2 && !idt.Nif.empty()))
+    GerarDocumentoIBSCBS(raiz->AppendChild(CreateElement("CPFCNPJTomador")), doc, idt.Nif, {});
   EscreverGrupos(*this, raiz.get(), kRpsTomadorSP, &x);
   const std::string docInter = texto::LetrasENumerosMaiusculas(n.Intermediario.Identificacao.CpfCnpj);
   if (!docInter.empty()) {
-    Documento(raiz.get(), "CPFCNPJIntermediario", docInter, {});
+    GerarDocumentoIBSCBS(raiz->AppendChild(CreateElement("CPFCNPJIntermediario")), docInter, {}, {});
     EscreverGrupos(*this, raiz.get(), kIntermediarioSP, &x);
   }
   EscreverGrupos(*this, raiz.get(), kRpsFimSP, &x);
