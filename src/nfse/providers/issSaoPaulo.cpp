@@ -26,7 +26,6 @@ namespace saopaulo {
 
 namespace {
 
-using dfe::TFiscCampoCNAB;
 using P = dfe::TFiscPictureCNAB;
 using TTx = const TTextoAssinado&;
 
@@ -89,8 +88,8 @@ constexpr TCampoAssinado kAssinaturaIntermediarioSP[] = {
      [](TTx x) { return x.variante ? texto::TrimFisc(x.n.Intermediario.Identificacao.Nif) : ""; }},
 };
 
-constexpr TFiscCampoCNAB kAssinaturaCancelamento[] = {{1, 8, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
-                                                      {9, 12, P::ZerosEsquerda, nullptr, "NumeroNFe"}};
+constexpr dfe::TFiscCampoCNAB kAssinaturaCancelamento[] = {{1, 8, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
+                                                           {9, 12, P::ZerosEsquerda, nullptr, "NumeroNFe"}};
 
 }  // namespace
 
