@@ -733,9 +733,7 @@ std::string TFiscNFSeXWebserviceInfisc::Cancelar(const std::string&, const std::
 }
 
 std::string TFiscNFSeXWebserviceInfisc::TratarXmlRetornado(const std::string& aXML) {
-  std::string s = provedores::DecodificarEntidades(ExtrairBody(aXML));
-  s = SemDeclaracao(texto::TrimFisc(s));
-  return dfe::RemoverEspacosEntreTags(dfe::RemoverQuebrasDeLinha(s));
+  return dfe::RemoverEspacosEntreTags(dfe::RemoverQuebrasDeLinha(TCorpoDecodificado::TratarXmlRetornado(aXML)));
 }
 
 // ---- provider ------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_answer_body.h"
 
 namespace quinvo::nfse {
 
@@ -40,9 +41,9 @@ class TNFSeR_Infisc : public TNFSeRClass {
   void LerEndereco(const dfe::TFiscXmlNode* n, TEndereco& e) const;
 };
 
-class TFiscNFSeXWebserviceInfisc : public TFiscNFSeXWebserviceSoap11 {
+class TFiscNFSeXWebserviceInfisc : public TCorpoDecodificado<TFiscNFSeXWebserviceSoap11> {
  public:
-  using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
+  using TCorpoDecodificado::TCorpoDecodificado;
   std::string Recepcionar(const std::string&, const std::string& m) override;
   std::string ConsultarLote(const std::string&, const std::string& m) override;
   std::string ConsultarNFSePorChave(const std::string&, const std::string& m) override;

@@ -317,10 +317,8 @@ std::string TFiscNFSeXWebserviceISSLencois::Cancelar(const std::string&, const s
 }
 
 std::string TFiscNFSeXWebserviceISSLencois::TratarXmlRetornado(const std::string& aXML) {
-  std::string s = provedores::DecodificarEntidades(ExtrairBody(aXML));
-  s = SemDeclaracao(texto::TrimFisc(s));
-  s = dfe::RemoverQuebrasDeLinha(dfe::RemoverEspacosEntreTags(s));
-  return texto::Substituir(s, " xmlns=\"NotaFiscal-Geracao.xsd\"", "");
+  const std::string s = dfe::RemoverEspacosEntreTags(TCorpoDecodificado::TratarXmlRetornado(aXML));
+  return texto::Substituir(dfe::RemoverQuebrasDeLinha(s), " xmlns=\"NotaFiscal-Geracao.xsd\"", "");
 }
 
 // ---- provider ----------------------------------------------------------------

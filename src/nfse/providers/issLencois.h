@@ -7,6 +7,7 @@
 #include "nfse/provider/provider_base.h"
 #include "nfse/provider/webservice.h"
 #include "nfse/provider/writer_base.h"
+#include "nfse/providers/own_layout_answer_body.h"
 #include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
@@ -14,9 +15,9 @@ namespace quinvo::nfse {
 // The web-service namespace when the services table names none.
 inline constexpr const char* kNameSpaceISSLencois = "http://tempuri.org/";
 
-class TFiscNFSeXWebserviceISSLencois : public TFiscNFSeXWebserviceSoap12 {
+class TFiscNFSeXWebserviceISSLencois : public TCorpoDecodificado<TFiscNFSeXWebserviceSoap12> {
  public:
-  using TFiscNFSeXWebserviceSoap12::TFiscNFSeXWebserviceSoap12;
+  using TCorpoDecodificado::TCorpoDecodificado;
   std::string NameSpace = kNameSpaceISSLencois;
   std::string GerarNFSe(const std::string& c, const std::string& m) override;
   std::string Cancelar(const std::string& c, const std::string& m) override;

@@ -465,9 +465,8 @@ bool TNFSeR_ISSMap::LerXmlRps(const TFiscXmlNode* n) {
 // ---- web service -------------------------------------------------------------
 
 std::string TFiscNFSeXWebserviceISSMap::TratarXmlRetornado(const std::string& aXML) {
-  std::string s = texto::Utf8Valido(aXML) ? aXML : texto::Win1252ParaUtf8(aXML);
-  s = provedores::DecodificarEntidades(ExtrairBody(s));
-  return dfe::RemoverQuebrasDeLinha(SemDeclaracao(texto::TrimFisc(s)));
+  const std::string s = texto::Utf8Valido(aXML) ? aXML : texto::Win1252ParaUtf8(aXML);
+  return dfe::RemoverQuebrasDeLinha(TCorpoDecodificado::TratarXmlRetornado(s));
 }
 
 std::vector<std::string> TFiscNFSeXWebserviceISSMap::FormasCredenciais() const {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "nfse/providers/own_layout_answer_body.h"
 #include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
@@ -49,9 +50,9 @@ class TNFSeR_ISSMap : public TNFSeRClass {
   bool LerXmlRps(const dfe::TFiscXmlNode* n);
 };
 
-class TFiscNFSeXWebserviceISSMap : public TFiscNFSeXWebserviceNoSoap {
+class TFiscNFSeXWebserviceISSMap : public TCorpoDecodificado<TFiscNFSeXWebserviceNoSoap> {
  public:
-  using TFiscNFSeXWebserviceNoSoap::TFiscNFSeXWebserviceNoSoap;
+  using TCorpoDecodificado::TCorpoDecodificado;
   std::string GerarNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
   std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override { return Chamar(m); }
   std::string ConsultarLinkNFSe(const std::string&, const std::string& m) override { return Chamar(m); }

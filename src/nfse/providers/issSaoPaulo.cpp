@@ -26,7 +26,6 @@ namespace saopaulo {
 
 namespace {
 
-using dfe::TFiscCampoCNAB;
 using P = dfe::TFiscPictureCNAB;
 using TTx = const TTextoAssinado&;
 
@@ -89,8 +88,8 @@ constexpr TCampoAssinado kAssinaturaIntermediarioSP[] = {
      [](TTx x) { return x.variante ? texto::TrimFisc(x.n.Intermediario.Identificacao.Nif) : ""; }},
 };
 
-constexpr TFiscCampoCNAB kAssinaturaCancelamento[] = {{1, 8, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
-                                                      {9, 12, P::ZerosEsquerda, nullptr, "NumeroNFe"}};
+constexpr dfe::TFiscCampoCNAB kAssinaturaCancelamento[] = {{1, 8, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
+                                                           {9, 12, P::ZerosEsquerda, nullptr, "NumeroNFe"}};
 
 }  // namespace
 
@@ -262,10 +261,6 @@ std::string TFiscNFSeXWebserviceISSSaoPaulo::DefinirMsgEnvio(const std::string& 
   return EnvelopeSoap11(Message, SoapHeader, namespaces);
 }
 
-std::string TFiscNFSeXWebserviceISSSaoPaulo::TratarXmlRetornado(const std::string& aXML) {
-  return SemDeclaracao(texto::TrimFisc(provedores::DecodificarEntidades(ExtrairBody(aXML))));
-}
-
 // ---- provider: settings ----------------------------------------------------
 
 namespace {
@@ -352,6 +347,35 @@ void TFiscNFSeProviderISSSaoPaulo::GerarAssinaturaRps(TNotaFiscal& nota) {
   nota.NFSe().Assinatura = AssinaturaDoTexto(FAOwner, saopaulo::TextoAssinaturaRps(nota.NFSe(), FPVersaoDFe, *this));
 }
 
+namespace {
+
+// What the batch's header reads: the notes and the days they cover.
+struct TLoteSP {
+  TNotasFiscais& notas;
+  TPeriodoDoLote periodo;
+};
+// The header after the sender; the transaction flag is the first note's.
+constexpr TElementoMsg<TLoteSP> kCabecalhoLoteSP[] = {
+    {"transacao",
+     [](const TLoteSP& x) { return std::string(x.notas.Items(0).NFSe().Transacao == snSim ? "true" : "false"); }},
+    {"dtInicio", [](const TLoteSP& x) { return DataIso(x.periodo.inicio); }},
+    {"dtFim", [](const TLoteSP& x) { return DataIso(x.periodo.fim); }},
+    {"QtdRPS", [](const TLoteSP& x) { return std::to_string(x.notas.Count()); }},
+};
+// The totals version 1 adds.
+constexpr TElementoMsg<TLoteSP> kTotaisLoteSP[] = {
+    {"ValorTotalServicos",
+     [](const TLoteSP& x) {
+       return TotalDoLote(SomaDoLote(x.notas, [](const TValores& v) { return v.ValorServicos; }));
+     }},
+    {"ValorTotalDeducoes",
+     [](const TLoteSP& x) {
+       return TotalDoLote(SomaDoLote(x.notas, [](const TValores& v) { return v.ValorDeducoes; }));
+     }},
+};
+
+}  // namespace
+
 void TFiscNFSeProviderISSSaoPaulo::PrepararEmitir(TNFSeEmiteResponse& r) {
   auto& notas = FAOwner.NotasFiscais();
   if (!ConferirLote(r, false, false)) return;
@@ -364,15 +388,9 @@ void TFiscNFSeProviderISSSaoPaulo::PrepararEmitir(TNFSeEmiteResponse& r) {
     rps += "<RPS xmlns=\"\">" + RecortarElemento(n.XmlRps, "RPS", false) + "</RPS>";
   }
   if (r.ModoEnvio == meUnitario) return void(r.ArquivoEnvio = Pedido(FConfigMsgDados.GerarNFSe, "", rps));
-  const TPeriodoDoLote periodo = PeriodoDoLote(notas);
-  std::string c = TagMsg("transacao", notas.Items(0).NFSe().Transacao == snSim ? "true" : "false") +
-                  TagMsg("dtInicio", DataIso(periodo.inicio)) + TagMsg("dtFim", DataIso(periodo.fim)) +
-                  TagMsg("QtdRPS", std::to_string(notas.Count()));
-  if (FPVersaoDFe == "1") {
-    const double servicos = SomaDoLote(notas, [](const TValores& v) { return v.ValorServicos; });
-    const double deducoes = SomaDoLote(notas, [](const TValores& v) { return v.ValorDeducoes; });
-    c += TagMsg("ValorTotalServicos", TotalDoLote(servicos)) + TagMsg("ValorTotalDeducoes", TotalDoLote(deducoes));
-  }
+  const TLoteSP lote{notas, PeriodoDoLote(notas)};
+  std::string c = ElementosMsg<TLoteSP>(kCabecalhoLoteSP, lote);
+  if (FPVersaoDFe == "1") c += ElementosMsg<TLoteSP>(kTotaisLoteSP, lote);
   r.ArquivoEnvio = Pedido(FConfigMsgDados.LoteRps, c, rps);
 }
 
@@ -462,8 +480,8 @@ void TFiscNFSeProviderISSSaoPaulo::TratarRetorno(TServicoNFSe s, TNFSeWebservice
       const auto notas = FilhosNomeados(raiz, "NFe");
       if (notas.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
       for (const dfe::TFiscXmlNode* n : notas) {
-        TNotaFiscal* nota = NotaDaNfse(FAOwner, Texto(Filho(n, "ChaveNFe"), "NumeroNFe"));
-        if (!nota) nota = NotaDoRps(FAOwner, Texto(Filho(n, "ChaveRPS"), "NumeroRPS"));
+        TNotaFiscal* nota = NotaDaNfseOuDoRps(FAOwner, Texto(Filho(n, "ChaveNFe"), "NumeroNFe"),
+                                              Texto(Filho(n, "ChaveRPS"), "NumeroRPS"));
         SalvarXmlNfse(CarregarXmlNfse(nota, n->OuterXml()));
       }
     }

@@ -11,6 +11,7 @@
 #include "nfse/provider/webservice.h"
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_answer_body.h"
 #include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
@@ -30,9 +31,10 @@ std::string TextoAssinaturaCancelamento(const std::string& inscricao, const std:
 std::string Aliquota(double aliquota);
 }  // namespace saopaulo
 
-class TFiscNFSeXWebserviceISSSaoPaulo : public TFiscNFSeXWebserviceSoap11 {
+// The answer: the body's content, its entities decoded, without the declaration.
+class TFiscNFSeXWebserviceISSSaoPaulo : public TCorpoDecodificado<TFiscNFSeXWebserviceSoap11> {
  public:
-  using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
+  using TCorpoDecodificado::TCorpoDecodificado;
   std::string NameSpace = kNameSpaceISSSaoPaulo;
   std::string Recepcionar(const std::string& c, const std::string& m) override { return Operar(tmRecepcionar, c, m); }
   std::string RecepcionarSincrono(const std::string& c, const std::string& m) override {
@@ -57,8 +59,6 @@ class TFiscNFSeXWebserviceISSSaoPaulo : public TFiscNFSeXWebserviceSoap11 {
   std::string Cancelar(const std::string& c, const std::string& m) override { return Operar(tmCancelarNFSe, c, m); }
 
  protected:
-  // The body's content, its entities decoded, without the declaration.
-  std::string TratarXmlRetornado(const std::string& aXML) override;
   // The request document is escaped text here: nothing to sign again in place.
   std::string DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
                               const std::string& SoapHeader, const std::vector<std::string>& namespaces) override;
@@ -82,8 +82,6 @@ class TNFSeW_ISSSaoPaulo : public TNFSeWClass {
 
  private:
   void Configuracao();
-  // The element tag with the party's CNPJ or CPF, else its NIF.
-  void Documento(dfe::TFiscXmlNode* r, const char* tag, const std::string& doc, const std::string& nif);
 };
 
 class TNFSeR_ISSSaoPaulo : public TNFSeRClass {
@@ -101,9 +99,8 @@ class TNFSeR_ISSSaoPaulo : public TNFSeRClass {
   void LerXMLgIBSCBS(const dfe::TFiscXmlNode* n, TgIBSCBS& g) override;
 
  private:
-  // The document's rows over the reading context c, and what follows them.
+  // The note's rows over the reading context c, and what follows them.
   void LerXmlNfse(const dfe::TFiscXmlNode* n, TLeituraCtx& c);
-  void LerXmlRps(const dfe::TFiscXmlNode* n, TLeituraCtx& c);
 };
 
 class TFiscNFSeProviderISSSaoPaulo : public TOwnLayoutProviderDe<TNFSeW_ISSSaoPaulo, TNFSeR_ISSSaoPaulo> {

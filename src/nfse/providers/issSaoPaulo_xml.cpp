@@ -19,9 +19,7 @@ namespace grupo = dfe::grupo;
 using dfe::TFiscXmlNode;
 using dfe::TFiscXmlNodePtr;
 using dfe::tcStr;
-using dfe::tcDat;
 using dfe::tcDe2;
-using dfe::tcDe4;
 
 namespace {
 
@@ -123,7 +121,7 @@ constexpr grupo::TCampo kRpsInicioSP[] = {
     Linha(tcStr, "Assinatura", 1, 2000, 1, QUINVO_LINHA_DE(TRpsSP, x.n.Assinatura)),
     GrupoLinhas<kChaveRpsSP>("ChaveRPS"),
     Linha(tcStr, "TipoRPS", 1, 5, 1, QUINVO_LINHA_DE(TRpsSP, CodigoDe(kTiposRpsSP, x.n.IdentificacaoRps.Tipo))),
-    Linha(tcDat, "DataEmissao", 1, 10, 1, QUINVO_LINHA_DE(TRpsSP, x.n.DataEmissao)),
+    Linha(dfe::tcDat, "DataEmissao", 1, 10, 1, QUINVO_LINHA_DE(TRpsSP, x.n.DataEmissao)),
     Linha(tcStr, "StatusRPS", 1, 1, 1, QUINVO_LINHA_DE(TRpsSP, x.n.StatusRps == srNormal ? "N" : "C")),
     Linha(tcStr, "TributacaoRPS", 1, 1, 1, QUINVO_LINHA_DE(TRpsSP, x.p.TipoTributacaoRPSToStr(x.n.TipoTributacaoRPS))),
     GrupoLinhas<kValorServicosV1SP>("", QUINVO_LINHA_DE(TRpsSP, !x.v2)),
@@ -186,7 +184,8 @@ constexpr grupo::TCampo kPaisV2SP[] = {
 constexpr grupo::TCampo kRpsFimSP[] = {
     Linha(tcStr, "Discriminacao", 1, 2000, 1, QUINVO_LINHA_DE(TRpsSP, x.Livre(x.n.Servico.Discriminacao))),
     Linha(tcDe2, "ValorCargaTributaria", 1, 15, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.ValorCargaTributaria)),
-    Linha(tcDe4, "PercentualCargaTributaria", 1, 5, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.PercentualCargaTributaria)),
+    Linha(dfe::tcDe4, "PercentualCargaTributaria", 1, 5, 0,
+          QUINVO_LINHA_DE(TRpsSP, x.n.Servico.PercentualCargaTributaria)),
     Linha(tcStr, "FonteCargaTributaria", 1, 10, 0, QUINVO_LINHA_DE(TRpsSP, x.n.Servico.FonteCargaTributaria)),
     Linha(tcStr, "CodigoCEI", 1, 12, 0, QUINVO_LINHA_DE(TRpsSP, x.n.ConstrucaoCivil.nCei)),
     Linha(tcStr, "MatriculaObra", 1, 12, 0, QUINVO_LINHA_DE(TRpsSP, x.n.ConstrucaoCivil.nMatri)),
@@ -208,12 +207,6 @@ constexpr grupo::TCampo kRpsFimSP[] = {
 
 }  // namespace
 
-void TNFSeW_ISSSaoPaulo::Documento(TFiscXmlNode* r, const char* tag, const std::string& doc, const std::string& nif) {
-  // The shared document of a party: written with a document or a NIF only,
-  // so never its reason for a missing NIF.
-  GerarDocumentoIBSCBS(r->AppendChild(CreateElement(tag)), doc, nif, {});
-}
-
 bool TNFSeW_ISSSaoPaulo::GerarXml() {
   Configuracao();
   Opcoes().SuprimirDecimais = true;
@@ -225,11 +218,14 @@ bool TNFSeW_ISSSaoPaulo::GerarXml() {
   EscreverGrupos(*this, raiz.get(), kRpsInicioSP, &x);
   const auto& idt = n.Tomador.IdentificacaoTomador;
   const std::string doc = texto::LetrasENumerosMaiusculas(idt.CpfCnpj);
-  if (!doc.empty() || (x.v2 && !idt.Nif.empty())) Documento(raiz.get(), "CPFCNPJTomador", doc, idt.Nif);
+  // The parties' documents are the shared ones, written with a document or a
+  // NIF only, so never with a reason for a missing NIF.
+  if (!doc.empty() || (x.v2 && !idt.Nif.empty()))
+    GerarDocumentoIBSCBS(raiz->AppendChild(CreateElement("CPFCNPJTomador")), doc, idt.Nif, {});
   EscreverGrupos(*this, raiz.get(), kRpsTomadorSP, &x);
   const std::string docInter = texto::LetrasENumerosMaiusculas(n.Intermediario.Identificacao.CpfCnpj);
   if (!docInter.empty()) {
-    Documento(raiz.get(), "CPFCNPJIntermediario", docInter, {});
+    GerarDocumentoIBSCBS(raiz->AppendChild(CreateElement("CPFCNPJIntermediario")), docInter, {}, {});
     EscreverGrupos(*this, raiz.get(), kIntermediarioSP, &x);
   }
   EscreverGrupos(*this, raiz.get(), kRpsFimSP, &x);
@@ -383,7 +379,7 @@ constexpr TLinhaLida kNfseReformaSP[] = {
     QUINVO_LIDO_CTX("IBSCBS", c.r.LerXMLIBSCBS(Filho(n, t), c.nf.IBSCBS)),
     QUINVO_LIDO_CTX("RetornoComplementarIBSCBS", LerLinhas(c, Filho(n, t), kRetornoComplementarSP)),
 };
-// The RPS; its sums follow in LerXmlRps.
+// The RPS, then its sums.
 constexpr TLinhaLida kRpsLidoSP[] = {
     QUINVO_LIDO_CTX("Assinatura", c.nf.Assinatura = Texto(n, t)),
     QUINVO_LIDO_CTX("DataEmissao", c.nf.DataEmissao = DataHora(n, t)),
@@ -411,6 +407,7 @@ constexpr TLinhaLida kRpsLidoSP[] = {
     QUINVO_LIDO_CTX("MatriculaObra", c.nf.ConstrucaoCivil.nMatri = Texto(n, t)),
     QUINVO_LIDO_CTX("NumeroEncapsulamento", c.nf.ConstrucaoCivil.nNumeroEncapsulamento = Texto(n, t)),
     QUINVO_LIDO_CTX("IBSCBS", c.r.LerXMLIBSCBS(Filho(n, t), c.nf.IBSCBS)),
+    QUINVO_LIDO_CTX("", SomarTotalELiquido(c.nf.Servico.Valores)),
 };
 
 }  // namespace
@@ -476,15 +473,10 @@ void TNFSeR_ISSSaoPaulo::LerXmlNfse(const TFiscXmlNode* n, TLeituraCtx& c) {
   LerCampoLink();
 }
 
-void TNFSeR_ISSSaoPaulo::LerXmlRps(const TFiscXmlNode* n, TLeituraCtx& c) {
-  LerLinhas(c, n, kRpsLidoSP);
-  SomarTotalELiquido(NFSe.Servico.Valores);
-}
-
 bool TNFSeR_ISSSaoPaulo::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
   TLeituraCtx c{*this, NFSe, FpAOwner, FpQuebradeLinha};
-  LidoComoNfse(*this, "NFe") ? LerXmlNfse(raiz, c) : LerXmlRps(raiz, c);
+  LidoComoNfse(*this, "NFe") ? LerXmlNfse(raiz, c) : LerLinhas(c, raiz, kRpsLidoSP);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   return true;
 }

@@ -15,6 +15,7 @@
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/hooks.h"
+#include "nfse/providers/own_layout_documents.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse::provedores {
@@ -350,7 +351,6 @@ bool RetornoNFSeBrasil(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebservic
     const TFiscXmlNode* notasNo = Filho(resp, "notas");
     if (!notasNo) return r.AdicionarErro("X202", "Lista de NFSe não encontrada! (ListaNfse)"), true;
     bool alguma = false;
-    auto& notas = p.Owner().NotasFiscais();
     for (const TFiscXmlNode* nota : notasNo->Childrens()) {
       if (nota->NodeType() != dfe::ntElement || nota->LocalName() != "nota") continue;
       alguma = true;
@@ -371,9 +371,7 @@ bool RetornoNFSeBrasil(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebservic
       // The note with that NFS-e number takes the document, else the note of
       // its RPS (the batch's notes have no number yet), else a new one.
       const std::string doc = Filho(xml, "CompNfse") ? Filho(xml, "CompNfse")->OuterXml() : xml->OuterXml();
-      TNotaFiscal* alvo = numero.empty() ? nullptr : notas.FindByNFSe(numero);
-      if (const std::string rps = Texto(inf, "NumeroRps"); !alvo && !rps.empty()) alvo = notas.FindByRps(rps);
-      p.SalvarNfse(p.CarregarNfse(alvo, doc));
+      p.SalvarNfse(p.CarregarNfse(NotaDaNfseOuDoRps(p.Owner(), numero, Texto(inf, "NumeroRps")), doc));
       r.Situacao = "4";
     }
     if (!alguma) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");

@@ -17,4 +17,9 @@ TNotaFiscal* NotaDoRps(IFiscNFSeX& owner, const std::string& numero) {
   return numero.empty() ? nullptr : owner.NotasFiscais().FindByRps(numero);
 }
 
+TNotaFiscal* NotaDaNfseOuDoRps(IFiscNFSeX& owner, const std::string& nfse, const std::string& rps) {
+  TNotaFiscal* nota = NotaDaNfse(owner, nfse);
+  return nota ? nota : NotaDoRps(owner, rps);
+}
+
 }  // namespace quinvo::nfse

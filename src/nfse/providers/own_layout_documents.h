@@ -40,5 +40,8 @@ std::string CpfCnpjLido(const dfe::TFiscXmlNode* grupo);
 // (FindByRps); none for an empty number, so that the NFS-e goes to a new note.
 TNotaFiscal* NotaDaNfse(IFiscNFSeX& owner, const std::string& numero);
 TNotaFiscal* NotaDoRps(IFiscNFSeX& owner, const std::string& numero);
+// The note of the NFS-e number, else the note of the RPS number (for a
+// batch's notes, which have no NFS-e number yet); none for neither.
+TNotaFiscal* NotaDaNfseOuDoRps(IFiscNFSeX& owner, const std::string& nfse, const std::string& rps);
 
 }  // namespace quinvo::nfse

@@ -1,0 +1,26 @@
+#pragma once
+// The answer of the own layouts' web services that carry their document as
+// escaped text of the body: the body's content with its entities decoded,
+// trimmed and without its declaration.
+#include <string>
+
+#include "dfe/text/fiscal_text.h"
+#include "nfse/provider/provider_base.h"
+#include "nfse/providers/provider_dados.h"
+
+namespace quinvo::nfse {
+
+// A web service of transport B (its body as B extracts it) whose answer is
+// cleaned so; a vendor with further cleaning starts from this one's.
+template <class B>
+class TCorpoDecodificado : public B {
+ public:
+  using B::B;
+
+ protected:
+  std::string TratarXmlRetornado(const std::string& aXML) override {
+    return SemDeclaracao(dfe::texto::TrimFisc(provedores::DecodificarEntidades(this->ExtrairBody(aXML))));
+  }
+};
+
+}  // namespace quinvo::nfse
