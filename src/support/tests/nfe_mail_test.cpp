@@ -4,6 +4,7 @@
 #include "nfe/component/fisc_nfe.h"
 #include "nfe/testing/nfe_fixture.h"
 #include "platform/crypto/encoding.h"
+#include "platform/report/testing/pdf_tools.h"
 #include "prints/danfe/fisc_nfe_danfe_rl.h"
 #include "support/mail_accounts.h"
 #include "support/tests/fixture.h"
@@ -40,7 +41,7 @@ struct EventPrinter : prints::TFiscDFeDANFeReport {
   void ImprimirEVENTOPDF(nfe::TNFe*) override {
     const std::filesystem::path arq = std::filesystem::path(PathPDF()) / "evento.pdf";
     std::filesystem::create_directories(arq.parent_path());
-    std::ofstream(arq, std::ios::binary) << "%PDF-1.4 evento";
+    std::ofstream(arq, std::ios::binary) << report::testing::MinimalPdf("evento");
     SetArquivoPDF(arq.string());
   }
 };

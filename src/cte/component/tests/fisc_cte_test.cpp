@@ -19,6 +19,7 @@
 #include "platform/crypto/crypto.h"
 #include "platform/crypto/encoding.h"
 #include "platform/crypto/testing/test_pki.h"
+#include "platform/report/testing/pdf_tools.h"
 #include "dfe/services/integrador.h"
 
 namespace quinvo::cte {
@@ -676,10 +677,11 @@ TEST_F(CTeSefaz, MailCarriesTheCTeThroughTheSmtpServer) {
 // A print that writes the event's PDF where a layout would.
 class DactePdf : public TFiscCTeDACTEClass {
  public:
+  static inline const std::string kPdf = report::testing::MinimalPdf("evento");
   explicit DactePdf(fs::path pasta) : FPasta(std::move(pasta)) {}
   void ImprimirEVENTOPDF(Conhecimento*) override {
     ArquivoPDF = (FPasta / "evento.pdf").string();
-    pki_t::WriteFile(ArquivoPDF, "%PDF-1.4 evento");
+    pki_t::WriteFile(ArquivoPDF, kPdf);
   }
 
  private:
@@ -732,7 +734,7 @@ TEST_F(CTeSefaz, EventMailCarriesTheLotXmlAndTheEventPdf) {
   const std::string xml = "610110" + std::string(test::kChaveCTe) + "001-procEventoCTe.xml";
   ASSERT_EQ(recebidos.size(), 3u);
   EXPECT_EQ(recebidos[xml], cte_.EventoCTe().XmlEnvio);
-  EXPECT_EQ(recebidos["evento.pdf"], "%PDF-1.4 evento");
+  EXPECT_EQ(recebidos["evento.pdf"], DactePdf::kPdf);
   EXPECT_EQ(recebidos["nota.txt"], "anexo do cliente");
 
   // Once sent, the file is the processed event: the signed event the

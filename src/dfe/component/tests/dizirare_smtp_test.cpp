@@ -7,6 +7,7 @@
 
 #include "platform/crypto/encoding.h"
 #include "platform/net/testing/mail_servers.h"
+#include "platform/report/testing/pdf_tools.h"
 
 namespace fs = std::filesystem;
 using namespace quinvo::dfe;
@@ -24,7 +25,9 @@ TEST(DIZiRareSMTP, SendsWhatWasSetAndClearKeepsOnlyServerAndPriority) {
   o.out = OutDir("send");
   SmtpTestServer server(o);
   fs::path file = o.out.parent_path() / "dizirare-anexo.pdf";
-  { std::ofstream(file, std::ios::binary) << std::string("%PDF\0\x01\xff", 7); }
+  // A PDF whose last line, a comment, holds a NUL and bytes above 127.
+  const std::string pdf = quinvo::report::testing::MinimalPdf("anexo") + std::string("%\0\x01\xff\n", 5);
+  { std::ofstream(file, std::ios::binary) << pdf; }
 
   TDIZiRareSMTP mail(nullptr, "DIZiRare1");
   mail.Host = "127.0.0.1";
@@ -69,8 +72,7 @@ TEST(DIZiRareSMTP, SendsWhatWasSetAndClearKeepsOnlyServerAndPriority) {
   EXPECT_EQ(*quinvo::crypto::Base64Decode(j["attachments"][0]["data"].get<std::string>()), "<NFe/>");
   EXPECT_EQ(j["attachments"][1]["name"], "dizirare-anexo.pdf");
   EXPECT_EQ(j["attachments"][1]["description"], "dizirare-anexo.pdf");
-  EXPECT_EQ(*quinvo::crypto::Base64Decode(j["attachments"][1]["data"].get<std::string>()),
-            std::string("%PDF\0\x01\xff", 7));
+  EXPECT_EQ(*quinvo::crypto::Base64Decode(j["attachments"][1]["data"].get<std::string>()), pdf);
 }
 
 TEST(DIZiRareSMTP, RefusesMissingFilesBadPortsAndReportsServerErrors) {

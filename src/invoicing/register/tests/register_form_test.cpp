@@ -1132,7 +1132,7 @@ class ImportacaoTest : public RegistroTest {
     PastaXMLNFe = "C:\\Quinvo\\XMLNFe\\";
     fs::create_directories(origem_);
     TNFSaidaForm1::GeraDANFEPDF = [](const fs::path&, const std::string&, const fs::path& pdf) {
-      std::ofstream(pdf) << "%PDF-1.4";
+      std::ofstream(pdf, std::ios::binary) << report::testing::MinimalPdf("DANFE " + pdf.filename().string());
       return true;
     };
   }

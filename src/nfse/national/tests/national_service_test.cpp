@@ -8,6 +8,7 @@
 #include "nfse/provider/webservice.h"
 #include "nfse/testing/nfse_fixture.h"
 #include "platform/crypto/encoding.h"
+#include "platform/report/testing/pdf_tools.h"
 
 namespace quinvo::nfse {
 namespace {
@@ -342,11 +343,12 @@ TEST_F(NFSeNational, MunicipalParametersPathAndLines) {
 
 TEST_F(NFSeNational, DanfseOnlyFromARealPdf) {
   const std::string caminho = "/danfse/" + kChave;
-  mock_->Cenario({{"GET " + caminho, Resposta("%PDF-1.4\nconteudo", 200, "application/pdf")}});
+  const std::string pdf = report::testing::MinimalPdf("DANFSE " + kChave);
+  mock_->Cenario({{"GET " + caminho, Resposta(pdf, 200, "application/pdf")}});
   c_->ObterDANFSE(kChave);
   const auto& d = c_->WebService().ObterDANFSE;
   EXPECT_TRUE(d.Sucesso) << (d.Erros().Count() ? d.Erros()[0].Descricao : "");
-  EXPECT_EQ(Ler(d.PathNome), "%PDF-1.4\nconteudo");
+  EXPECT_EQ(Ler(d.PathNome), pdf);
   EXPECT_EQ(Novos().back()["method"], "GET");
 
   // Text that merely holds "%PDF-" is no printed form.

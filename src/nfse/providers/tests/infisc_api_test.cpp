@@ -6,6 +6,7 @@
 
 #include "nfse/national/packing.h"
 #include "nfse/providers/tests/api_propria_fixture.h"
+#include "platform/report/testing/pdf_tools.h"
 
 namespace quinvo::nfse {
 namespace {
@@ -21,10 +22,11 @@ class NFSeInfiscAPIPropria : public NFSeApiPropria {
 };
 
 const std::string kChave = "31062001211222333000181000000000012326030000001235";
+const std::string kPdf = report::testing::MinimalPdf("DANFSE " + kChave);
 
 TEST_F(NFSeInfiscAPIPropria, TheDpsGoesAsTheNationalFlowAndTheDanfseUnderTheVendorsPath) {
   mock_->Cenario({{"POST /api/nfse", Resposta("{}")},
-                  {"GET /api/nfse/pdf/" + kChave, Resposta("%PDF-1.7\nnota\n%%EOF", 200, "application/pdf")}});
+                  {"GET /api/nfse/pdf/" + kChave, Resposta(kPdf, 200, "application/pdf")}});
   const auto& e = Emitir("123");
   Registrar("ok", "Emitir", e);
   auto pedidos = mock_->Pedidos();
@@ -42,7 +44,7 @@ TEST_F(NFSeInfiscAPIPropria, TheDpsGoesAsTheNationalFlowAndTheDanfseUnderTheVend
   const auto& d = c_->WebService().ObterDANFSE;
   Registrar("ok", "ObterDANFSE", d);
   ASSERT_TRUE(d.Sucesso) << (d.Erros().Count() ? d.Erros()[0].Descricao : "");
-  EXPECT_EQ(Ler(d.PathNome), "%PDF-1.7\nnota\n%%EOF");
+  EXPECT_EQ(Ler(d.PathNome), kPdf);
   const json g = mock_->Pedidos().back();
   EXPECT_EQ(g["method"], "GET");
   EXPECT_EQ(g["path"], "/api/nfse/pdf/" + kChave);

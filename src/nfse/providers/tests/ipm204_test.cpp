@@ -8,6 +8,7 @@
 #include "nfse/providers/ipm.h"
 #include "nfse/providers/tests/own_fixture.h"
 #include "platform/crypto/encoding.h"
+#include "platform/report/testing/pdf_tools.h"
 
 namespace quinvo::nfse {
 namespace {
@@ -204,11 +205,12 @@ TEST_P(NFSeIpm204, TheReaderFindsTheNfseInsideItem) {
 TEST_P(NFSeIpm204, TheDanfseIsAGetWithoutAuthorization) {
   const std::string chave = "35260311222333000181000000000000777";
   c_ = Componente(mock_->Url("/ws/soap"), {}, "HomObterDANFSE=" + mock_->Url("/api") + "\n");
-  mock_->Cenario({{"GET /api/danfse/" + chave, Resposta("%PDF-1.7\nx\n%%EOF", 200, "application/pdf")}});
+  const std::string pdf = report::testing::MinimalPdf("DANFSE " + chave);
+  mock_->Cenario({{"GET /api/danfse/" + chave, Resposta(pdf, 200, "application/pdf")}});
   c_->ObterDANFSE(chave);
   const auto& d = c_->WebService().ObterDANFSE;
   ASSERT_TRUE(d.Sucesso) << Erros(d);
-  EXPECT_EQ(Ler(d.PathNome), "%PDF-1.7\nx\n%%EOF");
+  EXPECT_EQ(Ler(d.PathNome), pdf);
   const json p = mock_->Pedidos().back();
   EXPECT_EQ(p["method"], "GET");
   EXPECT_FALSE(p["headers"].contains("Authorization"));

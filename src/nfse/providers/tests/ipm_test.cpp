@@ -9,6 +9,7 @@
 #include "nfse/providers/ipm.h"
 #include "nfse/providers/tests/own_fixture.h"
 #include "platform/crypto/encoding.h"
+#include "platform/report/testing/pdf_tools.h"
 
 namespace quinvo::nfse {
 namespace {
@@ -734,11 +735,12 @@ TEST_P(NFSeIpm, TheDanfseIsAGetWithTheCertificateAndOnlyAPdfIsStored) {
   c_->ObterDANFSE("");
   EXPECT_EQ(c_->WebService().ObterDANFSE.Erros()[0].Codigo, "X118");
 
-  mock_->Cenario({{"GET /api/danfse/" + chave, Resposta("%PDF-1.7\nconteudo\n%%EOF", 200, "application/pdf")}});
+  const std::string pdf = report::testing::MinimalPdf("DANFSE " + chave);
+  mock_->Cenario({{"GET /api/danfse/" + chave, Resposta(pdf, 200, "application/pdf")}});
   c_->ObterDANFSE(chave);
   const auto& d = c_->WebService().ObterDANFSE;
   ASSERT_TRUE(d.Sucesso) << Erros(d);
-  EXPECT_EQ(Ler(d.PathNome), "%PDF-1.7\nconteudo\n%%EOF");
+  EXPECT_EQ(Ler(d.PathNome), pdf);
   EXPECT_EQ(fs::path(d.PathNome).filename(), chave + "-nfse.pdf");
   const json p = mock_->Pedidos().back();
   EXPECT_EQ(p["method"], "GET");
@@ -779,7 +781,8 @@ TEST_P(NFSeIpm, ADanfseThatCannotBeStoredIsAnError) {
   const fs::path arquivo = saida_ / "nao-e-pasta";
   Gravar(arquivo, "x");
   c_->Configuracoes().Arquivos().PathNFSe = arquivo.string();
-  mock_->Cenario({{"GET /api/danfse/" + chave, Resposta("%PDF-1.7\nconteudo\n%%EOF", 200, "application/pdf")}});
+  mock_->Cenario(
+      {{"GET /api/danfse/" + chave, Resposta(report::testing::MinimalPdf("DANFSE " + chave), 200, "application/pdf")}});
   c_->ObterDANFSE(chave);
   const auto& d = c_->WebService().ObterDANFSE;
   EXPECT_FALSE(d.Sucesso);

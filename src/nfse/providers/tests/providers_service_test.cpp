@@ -28,6 +28,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/testing/reference_data.h"
 #include "platform/os/paths.h"
+#include "platform/report/testing/pdf_tools.h"
 #include "platform/crypto/crypto.h"
 #include "platform/crypto/encoding.h"
 #include "dfe/text/win1252.h"

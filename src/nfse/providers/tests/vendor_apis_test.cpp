@@ -11,6 +11,7 @@
 #include "nfse/providers/tests/api_propria_fixture.h"
 #include "platform/base/testing/reference_data.h"
 #include "platform/crypto/encoding.h"
+#include "platform/report/testing/pdf_tools.h"
 
 namespace quinvo::nfse {
 namespace {
@@ -538,7 +539,7 @@ TEST_F(NFSeSigCorpAPIPropria, ThePdfOfANoteIsAGetOfItsKey) {
   ASSERT_GE(c_->WebService().ObterDANFSE.Erros().Count(), 1);
   EXPECT_EQ(c_->WebService().ObterDANFSE.Erros()[0].Codigo, "X118");
   EXPECT_TRUE(mock_->Pedidos().empty());
-  json pdf = Resposta("%PDF-1.7\nnota\n%%EOF", 200, "application/pdf");
+  json pdf = Resposta(report::testing::MinimalPdf("DANFSE " + kChave), 200, "application/pdf");
   pdf["client_cert"] = false;
   mock_->Cenario({{"GET /api/danfse/" + kChave, pdf}});
   c_->ObterDANFSE(kChave);

@@ -10,42 +10,12 @@
 #include <vector>
 
 #include "dfe/base/access_key.h"
+#include "platform/report/testing/pdf_tools.h"
 #include "prints/report_base/fisc_dfe_danfe_report.h"
 
 namespace quinvo::prints::test {
 
-// A one-page PDF showing one line of ASCII text.
-inline std::string PdfMinimo(const std::string& texto) {
-  std::string t;
-  for (char c : texto) {
-    if (c == '(' || c == ')' || c == '\\') t += '\\';
-    t += (static_cast<unsigned char>(c) < 128) ? c : '?';
-  }
-  std::string conteudo = "BT /F1 12 Tf 72 760 Td (" + t + ") Tj ET";
-  std::vector<std::string> objs = {
-      "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
-      "<< /Length " + std::to_string(conteudo.size()) + " >>\nstream\n" + conteudo + "\nendstream",
-      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-  };
-  std::string pdf = "%PDF-1.4\n";
-  std::vector<size_t> pos;
-  for (size_t i = 0; i < objs.size(); ++i) {
-    pos.push_back(pdf.size());
-    pdf += std::to_string(i + 1) + " 0 obj\n" + objs[i] + "\nendobj\n";
-  }
-  size_t xref = pdf.size();
-  pdf += "xref\n0 " + std::to_string(objs.size() + 1) + "\n0000000000 65535 f \n";
-  for (size_t p : pos) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%010zu 00000 n \n", p);
-    pdf += buf;
-  }
-  pdf += "trailer\n<< /Size " + std::to_string(objs.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-         std::to_string(xref) + "\n%%EOF\n";
-  return pdf;
-}
+using quinvo::report::testing::MinimalPdf;
 
 class FakeDANFe : public TFiscDFeDANFeReport {
  public:
@@ -74,12 +44,12 @@ class FakeDANFe : public TFiscDFeDANFeReport {
   }
   void ImprimirDANFEPDF(std::string& AStream, nfe::TNFe* ANFe) override {
     Registrar("ImprimirDANFEPDF(stream)", ANFe);
-    AStream += PdfMinimo("DANFE " + Chave(ANFe));
+    AStream += MinimalPdf("DANFE " + Chave(ANFe));
   }
   void ImprimirDANFEResumidoPDF(nfe::TNFe* ANFe) override { Registrar("ImprimirDANFEResumidoPDF", ANFe); }
   void ImprimirDANFEResumidoPDF(std::string& AStream, nfe::TNFe* ANFe) override {
     Registrar("ImprimirDANFEResumidoPDF(stream)", ANFe);
-    AStream += PdfMinimo("RESUMO " + Chave(ANFe));
+    AStream += MinimalPdf("RESUMO " + Chave(ANFe));
   }
   void ImprimirEVENTO(nfe::TNFe* ANFe) override { Registrar("ImprimirEVENTO", ANFe); }
   void ImprimirEVENTOPDF(nfe::TNFe* ANFe) override {
@@ -114,7 +84,7 @@ class FakeDANFe : public TFiscDFeDANFeReport {
     std::filesystem::path pasta = PathPDF();
     std::filesystem::create_directories(pasta);
     std::filesystem::path arq = pasta / nome;
-    std::ofstream(arq, std::ios::binary) << PdfMinimo(texto);
+    std::ofstream(arq, std::ios::binary) << MinimalPdf(texto);
     SetArquivoPDF(arq.string());
   }
 };

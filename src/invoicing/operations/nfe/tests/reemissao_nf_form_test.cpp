@@ -180,7 +180,7 @@ TEST_F(Reemissao, TheMailOfAnEditionCarriesItsCertificates) {
     const char* nome;
     std::vector<std::string> certificados;
   };
-  ASSERT_TRUE(GravaTexto("C:\\Quinvo\\PDF\\CertConform123.pdf", "%PDF-1.4"));
+  ASSERT_TRUE(GravaTexto("C:\\Quinvo\\PDF\\CertConform123.pdf", report::testing::MinimalPdf("CertConform123")));
   Exec("CREATE TABLE VendasItensCert_QW (IDPK Integer, NumeroVenda Integer, NumeroLanc Integer, CodGrupo Char(16), "
        "CodProduto Char(30))");
   Exec("DELETE FROM VendasItens WHERE NumeroVenda = ?", {venda});
@@ -197,7 +197,7 @@ TEST_F(Reemissao, TheMailOfAnEditionCarriesItsCertificates) {
   };
   const std::string nfe = Pasta() + chave + "-nfe.xml;" + Pasta() + "NFe123.pdf";
   // The mail form attaches the files that exist: those of earlier prints.
-  for (const std::string& f : casos[2].certificados) ASSERT_TRUE(GravaTexto(f, "%PDF-1.4"));
+  for (const std::string& f : casos[2].certificados) ASSERT_TRUE(GravaTexto(f, report::testing::MinimalPdf(f)));
   for (const Edicao& c : casos) {
     vendas::TextoCustomizacao = c.nome;
     const Email e = Reenvia(s, "123", &TReemissaoNFForm1::RadioButton2);

@@ -10,6 +10,7 @@
 #include "invoicing/operations/nfe/correction_letter.h"
 #include "invoicing/operations/nfe/fiscal_files.h"
 #include "platform/os/paths.h"
+#include "platform/report/testing/pdf_tools.h"
 
 namespace quinvo::invoicing::operations {
 namespace {
@@ -141,10 +142,11 @@ TEST_F(ArquivosFiscais, NamesMatchWithoutRegardToCaseAndMonthlyFoldersFollowTheI
   EXPECT_TRUE(fs::is_directory(raiz_ / "XMLNFe" / "1_XML_PDF_NFe" / "2026" / "3"));
   EXPECT_EQ(PastaXMLNFeDoc(1, "NÃO", Date{2026, 3, 5}, false), "C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe\\");
   // A move replaces the target and removes the source.
-  ASSERT_TRUE(GravaTexto("C:\\Quinvo\\TMP\\a.pdf", "novo"));
-  ASSERT_TRUE(GravaTexto("C:\\Quinvo\\TMP\\b.pdf", "velho"));
+  const std::string novo = report::testing::MinimalPdf("novo");
+  ASSERT_TRUE(GravaTexto("C:\\Quinvo\\TMP\\a.pdf", novo));
+  ASSERT_TRUE(GravaTexto("C:\\Quinvo\\TMP\\b.pdf", report::testing::MinimalPdf("velho")));
   EXPECT_TRUE(MoveSobre("C:\\Quinvo\\TMP\\A.PDF", "C:\\Quinvo\\TMP\\b.pdf"));
-  EXPECT_EQ(LeTexto("C:\\Quinvo\\TMP\\b.pdf"), "novo");
+  EXPECT_EQ(LeTexto("C:\\Quinvo\\TMP\\b.pdf"), novo);
   EXPECT_FALSE(Existe("C:\\Quinvo\\TMP\\a.pdf"));
   EXPECT_FALSE(MoveSobre("C:\\Quinvo\\TMP\\a.pdf", "C:\\Quinvo\\TMP\\b.pdf"));
 }
