@@ -1257,7 +1257,7 @@ TEST_F(ImportacaoTest, LeavesTheStoredFilesTheDANFEAndTheProductFileForOutsideCh
   ASSERT_TRUE(r.Ok()) << r.erro;
   const fs::path mes = PastaEmpresa("2024/3");
   for (const std::string n : {"123", "124"}) {
-    for (const std::string nome : {testing::Chave(n) + "-nfe.xml", "NFe" + n + ".pdf"}) {
+    for (const std::string& nome : {testing::Chave(n) + "-nfe.xml", "NFe" + n + ".pdf"}) {
       ASSERT_TRUE(fs::exists(mes / nome)) << nome;
       fs::copy_file(mes / nome, saida / nome, fs::copy_options::overwrite_existing);
     }

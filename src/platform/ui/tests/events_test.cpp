@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -102,17 +104,23 @@ TEST(Dispatch, TheChainedExceptionHandlerTakesTheErrorFirst) {
 // loop and the program's end, as Terminate ends them (each test runs in a
 // process of its own).
 TEST(TerminationSignals, EndAModalFormAsTerminateDoes) {
-  // The real modal loop, not the tests' script.
-  QtDialogService qt;
-  DialogService* antes = SetDialogService(&qt);
-  auto* form = new TSampleForm(nullptr);
-  Application->TerminateOnSignals();
-  QTimer::singleShot(50, [] { ::kill(::getpid(), SIGTERM); });
-  EXPECT_EQ(form->ShowModal(), mrCancel);
-  SetDialogService(antes);
-  EXPECT_TRUE(Application->Terminated());
-  EXPECT_FALSE(form->Visible());
-  delete form;
+  // A terminated application stays so, and every later modal loop would end
+  // at once: the signal is sent in a process of its own.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        // The real modal loop, not the tests' script.
+        QtDialogService qt;
+        SetDialogService(&qt);
+        auto* form = new TSampleForm(nullptr);
+        Application->TerminateOnSignals();
+        QTimer::singleShot(50, [] { ::kill(::getpid(), SIGTERM); });
+        const bool cancelada = form->ShowModal() == mrCancel;
+        std::fprintf(stderr, "cancelada=%d terminada=%d visivel=%d\n", cancelada, Application->Terminated(),
+                     form->Visible());
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "cancelada=1 terminada=1 visivel=0");
 }
 
 TEST(ModalForms, TheScriptReturnsOkOrCancelAndTheFormSurvivesItsClosing) {
