@@ -7,6 +7,7 @@
 
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/net/testing/mail_servers.h"
+#include "platform/os/zip_archive.h"
 
 namespace fs = std::filesystem;
 using namespace quinvo::net;
@@ -54,10 +55,20 @@ std::string Bytes(size_t n) {
   return s;
 }
 
+// A real archive of one entry, so that every file the test leaves under a
+// .zip name opens as one.
+std::string Zip(const fs::path& file, const std::string& entry, std::string content) {
+  fs::create_directories(file.parent_path());
+  quinvo::os::ZipWriter w(file, 0);
+  w.AddData(entry, std::move(content));
+  w.Close();
+  return Read(file);
+}
+
 TEST(FtpClient, ExplicitFtpsUploadsIntoNewFoldersAndDownloadsBack) {
   Ftp ftp("ftps", true);
-  const std::string data = Bytes(300000);
-  Write(ftp.dir / "local" / "BACKUP X.zip", data);
+  // Every byte value, stored as it is.
+  const std::string data = Zip(ftp.dir / "local" / "BACKUP X.zip", "dados.bin", Bytes(300000));
   FtpResult up = FtpUpload(ftp.account, "/BancoDados/Sub Pasta/BACKUP X.zip", ftp.dir / "local" / "BACKUP X.zip");
   ASSERT_TRUE(up.ok) << up.error;
   EXPECT_EQ(up.size, data.size());
@@ -75,7 +86,7 @@ TEST(FtpClient, ExplicitFtpsUploadsIntoNewFoldersAndDownloadsBack) {
   EXPECT_EQ(Read(back), data);
 
   // Failures leave the target as it was and nothing beside it.
-  Write(back, "antigo");
+  const std::string antigo = Zip(back, "antigo.txt", "antigo");
   struct Case {
     const char* name;
     std::string remote;
@@ -92,7 +103,7 @@ TEST(FtpClient, ExplicitFtpsUploadsIntoNewFoldersAndDownloadsBack) {
     FtpResult r = FtpDownload(ftp.account, c.remote, back, c.cap);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error.rfind(c.error_start, 0), 0u) << r.error;
-    EXPECT_EQ(Read(back), "antigo");
+    EXPECT_EQ(Read(back), antigo);
   }
   size_t files = 0;
   for (const auto& e : fs::directory_iterator(back.parent_path())) files += e.is_regular_file();

@@ -141,8 +141,10 @@ TEST_F(BoletoPrint, FileNamesAndSettings) {
   fc.SetDirLogo("  " + logos.string() + "//  ");
   EXPECT_EQ(fc.DirLogo(), logos.string());
   EXPECT_EQ(fc.ArquivoLogo(), (logos / "756.bmp").string());
-  std::FILE* f = std::fopen((logos / "756.png").c_str(), "w");
-  std::fclose(f);
+  // A picture of the bank's code as PNG is taken before the BMP one.
+  QImage logo(1, 1, QImage::Format_RGB32);
+  logo.fill(Qt::white);
+  ASSERT_TRUE(logo.save(QString::fromStdString((logos / "756.png").string()), "PNG"));
   EXPECT_EQ(fc.ArquivoLogo(), (logos / "756.png").string());
   EXPECT_EQ(fc.TituloRelatorio(), "Boleto - SICOOB Ag:3069-0 Conta:12345-6");
 
