@@ -18,6 +18,7 @@
 #include "nfse/providers/own_layout_json_text.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/datetime.h"
+#include "platform/base/text.h"
 
 namespace quinvo::nfse {
 
@@ -512,9 +513,7 @@ void TFiscNFSeProviderIPM::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporR
 }
 
 void TFiscNFSeProviderIPM::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  size_t vezes = 0;
-  for (size_t p = 0; (p = r.ArquivoRetorno.find("<nfse>", p)) != std::string::npos; ++p) ++vezes;
-  if (vezes < 2) return LerRetorno(r, kRetNFSe, nullptr);
+  if (text::CountOf(r.ArquivoRetorno, "<nfse>") < 2) return LerRetorno(r, kRetNFSe, nullptr);
   // Notes one after another: read as one list, each note as the answer of one.
   r.ArquivoRetorno = "<lista_nfse>" + r.ArquivoRetorno + "</lista_nfse>";
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {

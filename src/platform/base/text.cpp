@@ -83,6 +83,13 @@ std::string FitLeft(std::string_view s, std::size_t size, char fill) {
   return PadLeft(s, size, fill);
 }
 
+std::size_t CountOf(std::string_view s, std::string_view part) {
+  std::size_t n = 0;
+  if (part.empty()) return n;
+  for (std::size_t p = s.find(part); p != std::string_view::npos; p = s.find(part, p + 1)) ++n;
+  return n;
+}
+
 std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to) {
   if (from.empty()) return std::string(s);
   std::string out;

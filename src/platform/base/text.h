@@ -78,6 +78,9 @@ std::string PadRight(std::string_view s, std::size_t size, char fill = ' ');
 std::string FitLeft(std::string_view s, std::size_t size, char fill = '0');
 // Every occurrence of `from` (case-sensitive); an empty `from` changes nothing.
 std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to);
+// How many times `part` starts in s (case-sensitive, overlapping ones
+// counted); none for an empty `part`.
+std::size_t CountOf(std::string_view s, std::string_view part);
 // Pieces between the delimiters; an empty text gives no piece, "a;" gives
 // "a" and "".
 std::vector<std::string> Split(std::string_view s, char delimiter);

@@ -85,6 +85,10 @@ TEST(Text, ReplaceAndSplit) {
       {"ação", "ç", "c", "acão"},
   };
   for (const auto& c : cases) EXPECT_EQ(ReplaceAll(c.in, c.from, c.to), c.out) << c.in;
+  EXPECT_EQ(CountOf("<a><b><a>", "<a>"), 2u);
+  EXPECT_EQ(CountOf("aaaa", "aa"), 3u);  // overlapping ones too
+  EXPECT_EQ(CountOf("abc", ""), 0u);
+  EXPECT_EQ(CountOf("", "a"), 0u);
 
   using V = std::vector<std::string>;
   EXPECT_EQ(Split("", ';'), V{});

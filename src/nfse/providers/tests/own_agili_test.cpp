@@ -6,6 +6,7 @@
 
 #include "nfse/providers/agili.h"
 #include "nfse/providers/tests/own_fixture.h"
+#include "platform/base/text.h"
 
 namespace quinvo::nfse {
 namespace {
@@ -171,9 +172,7 @@ TEST_P(NFSeAgili, TheDeclarationFollowsTheLayout) {
   PreencherAgili(onze, "7");
   for (int i = 0; i < 10; ++i) onze.Servico.ItemServico.New().Descricao = "x";
   const std::string d = Gerado(onze, &alertas);
-  size_t vezes = 0;
-  for (size_t p = 0; (p = d.find("<DadosServico>", p)) != std::string::npos; ++p) ++vezes;
-  EXPECT_EQ(vezes, 11u);
+  EXPECT_EQ(text::CountOf(d, "<DadosServico>"), 11u);
   EXPECT_NE(alertas.find("Máximo 10"), std::string::npos) << alertas;
 
   // A retention without anybody responsible has no code: the note is refused.

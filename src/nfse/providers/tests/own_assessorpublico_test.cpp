@@ -7,6 +7,7 @@
 #include "dfe/text/win1252.h"
 #include "nfse/providers/assessorPublico.h"
 #include "nfse/providers/tests/own_fixture.h"
+#include "platform/base/text.h"
 #include "platform/crypto/crypto.h"
 
 namespace quinvo::nfse {
@@ -117,9 +118,7 @@ TEST_P(NFSeAssessorPublico, TheRecordFollowsTheLayout) {
   for (int i = 0; i < 10; ++i) onze.Servico.ItemServico.New().Descricao = "x";
   std::string alertas;
   const std::string d = Documento(onze, &alertas);
-  size_t vezes = 0;
-  for (size_t p = 0; (p = d.find("<SERVICO>", p)) != std::string::npos; ++p) ++vezes;
-  EXPECT_EQ(vezes, 11u);
+  EXPECT_EQ(text::CountOf(d, "<SERVICO>"), 11u);
   EXPECT_NE(alertas.find("#54"), std::string::npos) << alertas;
 }
 

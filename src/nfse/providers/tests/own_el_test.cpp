@@ -7,6 +7,7 @@
 
 #include "nfse/providers/el.h"
 #include "nfse/providers/tests/own_fixture.h"
+#include "platform/base/text.h"
 
 namespace quinvo::nfse {
 namespace {
@@ -134,9 +135,7 @@ TEST_P(NFSeEL, TheRpsFollowsTheLayout) {
   PreencherEL(muitos, "12");
   for (int i = 0; i < 50; ++i) muitos.Servico.ItemServico.New().Descricao = "x";
   const std::string d = Documento(muitos, &alertas);
-  size_t vezes = 0;
-  for (size_t p = 0; (p = d.find("<Servico>", p)) != std::string::npos; ++p) ++vezes;
-  EXPECT_EQ(vezes, 51u);
+  EXPECT_EQ(text::CountOf(d, "<Servico>"), 51u);
   EXPECT_NE(alertas.find("Máximo 50"), std::string::npos) << alertas;
   // The rate as it is without the division.
   auto c = Componente(mock_->Url(Caminho()), "1.00", "Params=NaoDividir100:\n");
