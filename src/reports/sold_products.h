@@ -94,7 +94,7 @@ struct CelulaPlanilha {
   int linha = 0, coluna = 0;
   std::string texto;
   // A number cell instead of a text.
-  std::optional<double> numero;
+  std::optional<double> numero{};
 };
 // The complete export: one row per item and instalment of each sale.
 std::vector<CelulaPlanilha> ExportacaoCompleta(const std::vector<VendaVendida>& vendas);

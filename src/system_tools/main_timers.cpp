@@ -16,10 +16,6 @@ std::string Maiusculas(const std::string& s) { return QString::fromStdString(s).
 
 int Minutes(const Time& t) { return t.hour * 60 + t.minute; }
 
-bool Contains(const std::vector<std::string>& names, const std::string& name) {
-  return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return SameText(n, name); });
-}
-
 }  // namespace
 
 AvisoSuporte TextoSuporte(DateTime agora) {

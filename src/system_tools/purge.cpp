@@ -54,9 +54,6 @@ constexpr SaleDetail kSaleCascade[] = {
     {"CtrlFaturamento", kPeriodo | kNumeroNF | kPedidos, false},
 };
 
-constexpr const char* kPurchaseDetails[] = {"PedCompraHist", "PedCompraProd", "PedCompraProdInfAdProd",
-                                            "PedCompraProdLote"};
-
 // A statement failed: the table it worked on, for the NF-number pass's text.
 struct DeleteFailed {
   std::string table;

@@ -89,7 +89,6 @@ class TFiscMDFe : public dfe::TFiscDFe {
   std::unique_ptr<TWebServices> FWebServices;
   TStatusFiscMDFe FStatus = stMDFeIdle;
   TFiscMDFeDAMDFeClass* FDAMDFE = nullptr;
-  int FFreeNotice = 0;
 };
 
 }  // namespace quinvo::mdfe

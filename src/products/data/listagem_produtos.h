@@ -14,7 +14,7 @@ enum class EscopoListagem { TodosProdutos, GrupoSelecionado, TodosGrupos };
 struct PedidoListagem {
   EscopoListagem escopo = EscopoListagem::TodosProdutos;
   int layout = 0;                              // 0 to 7, in the order of the print menu
-  std::string grupo, nome_grupo;               // the group shown in the list
+  std::string grupo{}, nome_grupo{};           // the group shown in the list
   std::string ordem = "CÓDIGO DO PRODUTO";     // the list's order box
 };
 

@@ -14,8 +14,8 @@ namespace quinvo::products {
 
 // The boxes of the screen as typed; an empty box is nothing.
 struct PercentuaisReajuste {
-  std::string desconto, ipi, outros, iva, atacado, varejo;
-  std::string icms_compra, ipi_compra, iva_compra;
+  std::string desconto{}, ipi{}, outros{}, iva{}, atacado{}, varejo{};
+  std::string icms_compra{}, ipi_compra{}, iva_compra{};
   enum class Aquisicao { Nenhuma, Dentro, Fora } aquisicao = Aquisicao::Nenhuma;
 };
 
@@ -31,8 +31,8 @@ struct PrecosReajustados {
 
 struct ValoresGuardados {
   double bruto = 0;
-  std::optional<double> desconto, ipi, outros, markup_atacado, markup_varejo;  // no complement row: none
-  std::optional<double> iva;                                                   // no fiscal row: none
+  std::optional<double> desconto{}, ipi{}, outros{}, markup_atacado{}, markup_varejo{};  // no complement row: none
+  std::optional<double> iva{};                                                           // no fiscal row: none
 };
 
 // Steps 1 to 3 of the run for one product; `uso_atacado` / `uso_varejo` are

@@ -63,9 +63,9 @@ struct EntradaPedido {
 };
 
 struct ItemImpresso {
-  std::string cod, descricao, unidade, qtde, unit, total, prazo, cst, ncm, cfop, ipi, icms;
-  std::vector<std::string> infad;  // additional information lines under the description
-  int infad_linhas = 0;            // height of that text in lines
+  std::string cod, descricao, unidade, qtde, unit, total, prazo, cst{}, ncm{}, cfop{}, ipi{}, icms{};
+  std::vector<std::string> infad{};  // additional information lines under the description
+  int infad_linhas = 0;              // height of that text in lines
 };
 
 // The filled layout.

@@ -149,7 +149,7 @@ TEnviarEmailForm1::TEnviarEmailForm1(TComponent* owner) : TForm(owner, "EnviarEm
 
   BitBtn1->OnClick = [this](TObject*) { BitBtn1Click(); };
   ComboBox1->OnExit = [this](TObject*) { ComboBox1Exit(); };
-  SpeedButton1->OnClick = [this](TObject*) {
+  SpeedButton1->OnClick = [](TObject*) {
     std::unique_ptr<TEnderecoEmailForm1> f(new TEnderecoEmailForm1(Application));
     f->ShowModal();
   };

@@ -555,7 +555,7 @@ TOrdemProducaoMenu_JXForm1::TOrdemProducaoMenu_JXForm1(TComponent* owner)
     *botoes[i] = b;
   }
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
-  OnShow = [this](TObject*) { GaranteModulo(Principal(nullptr)); };
+  OnShow = [](TObject*) { GaranteModulo(Principal(nullptr)); };
   OnClose = [this](TObject*, TCloseAction&) { FechaForm(); };
   Created();
 }

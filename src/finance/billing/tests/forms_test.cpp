@@ -168,7 +168,7 @@ TEST_F(FormsTest, CredentialsOpenOnlyForAnAdministrator) {
   EXPECT_TRUE(t::Click(f.SpeedButton6));
   EXPECT_TRUE(d.Shown("Acesso permitido apenas pelo administrador do sistema!"));
   UsuarioLogado.clear();
-  d.Modal<TCobBoletoAPICredForm1>([this](TCobBoletoAPICredForm1& c) {
+  d.Modal<TCobBoletoAPICredForm1>([](TCobBoletoAPICredForm1& c) {
     c.Edit1->SetText("cliente");
     c.Edit2->SetText("segredo");
     EXPECT_TRUE(t::Click(c.SpeedButton1));

@@ -98,8 +98,6 @@ std::vector<int> Selecionados(TDBGrid* g, db::Dataset* ds) {
   return out;
 }
 
-Date ParaData(const QDate& d) { return {d.year(), d.month(), d.day()}; }
-
 }  // namespace
 
 DialogoConta::DialogoConta(TComponent* owner, const std::string& nome, const std::string& legenda,

@@ -132,7 +132,7 @@ struct Execucao {
   const OpcoesImportacaoXML& o;
   std::ofstream produtos;
   std::set<std::string> chaves_produtos;
-  fs::path pasta_atual;  // the company folder of the last document written
+  fs::path pasta_atual{};  // the company folder of the last document written
 };
 
 fs::path PastaDaVenda(const OpcoesImportacaoXML& o, const Date& emissao) {

@@ -126,7 +126,7 @@ TManifestacaoProdForm1::TManifestacaoProdForm1(TComponent* owner)
   auto* aviso = new TLabel(this, "Label5", precos);
   aviso->SetCaption("Se não marcar nenhuma opção abaixo, somente a QUANTIDADE será atualizada");
   aviso->SetBounds(10, 18, 600, 16);
-  auto opcao = [this, precos](auto* c, const char* texto, int y) {
+  auto opcao = [](auto* c, const char* texto, int y) {
     c->SetCaption(texto);
     c->SetBounds(10, y, 460, 20);
     return c;

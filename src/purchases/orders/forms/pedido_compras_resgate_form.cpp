@@ -38,8 +38,6 @@ constexpr const char* kNaoExiste =
     "ou,\r\rtrata-se de um pedido de compra JÁ RESGATADO ou ainda,\r\rtrata-se de uma COTAÇÃO!";
 enum Coluna { kCodigo, kDescricao, kEspecie, kRequerida, kRecebida, kPendencia };
 
-std::string Q4(double v) { return number::FixedDecimal(v, 4, ','); }
-
 db::Connection& Conexao() { return *MD->ZConnection1; }
 
 namespace sql = registries::sql;

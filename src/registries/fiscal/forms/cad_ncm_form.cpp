@@ -157,7 +157,7 @@ TCadNCMForm1::TCadNCMForm1(TComponent* owner, db::Connection* conn)
       }
   };
   PageControl1->OnChange = [this](TObject*) { MudouAba(); };
-  OnShortCut = [this](WORD key, TShiftState, bool& handled) {
+  OnShortCut = [](WORD key, TShiftState, bool& handled) {
     if (key != VK_F2) return;
     handled = true;
     std::filesystem::path csv = paths::ExeDir() / "TabelaCest18.1A.csv";

@@ -57,7 +57,7 @@ class TCadNCMForm1 : public ui::TForm {
  private:
   struct Opcao {
     int id = 0;
-    std::string codigo, texto, aliq_ibs, aliq_cbs;
+    std::string codigo, texto, aliq_ibs{}, aliq_cbs{};
   };
   void RelistaNCM();
   void MudouNCM();

@@ -222,7 +222,7 @@ TVendasImpExpForm1::TVendasImpExpForm1(TComponent* owner)
   SpeedButton2->SetBounds(274, 176, 30, 24);
   SpeedButton2->SetCaption("%");
   CheckBox1->SetVisible(true);
-  auto taxa = [this](const char* legenda, const char* prompt, std::string& texto, TEdit* caixa) {
+  auto taxa = [](const char* legenda, const char* prompt, std::string& texto, TEdit* caixa) {
     static DialogPrompter dialogos;
     Prompter& p = Perguntas ? *Perguntas : dialogos;
     texto = p.Ask({legenda, prompt, ""});

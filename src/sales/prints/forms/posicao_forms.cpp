@@ -239,7 +239,7 @@ TPosicaoListaForm::TPosicaoListaForm(TComponent* owner, TipoPosicao tipo)
 
   SpeedButton1->OnClick = [this](TObject*) { Pesquisar(); };
   SpeedButton2->OnClick = [this](TObject*) { ImprimirLista(); };
-  SpeedButton3->OnClick = [this](TObject*) {
+  SpeedButton3->OnClick = [](TObject*) {
     if (!MD_Tb_Vend || !MD_Tb_Vend->ZQyVendas->Active() || MD_Tb_Vend->ZQyVendas->IsEmpty()) return;
     if (ReimpressaoPedido) ReimpressaoPedido();
   };
