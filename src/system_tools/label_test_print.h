@@ -16,9 +16,9 @@ using LinhaConfigEtiqueta = std::map<std::string, std::string>;
 // What the test takes from the screen instead of the stored row.
 struct TelaEtiqueta {
   std::string largura, altura;  // only checked for being filled
-  std::string modelo, porta;
-  std::map<std::string, bool> centralizar;  // by item prefix ("Logomarca", ...)
-  std::string campo_livre;
+  std::string modelo{}, porta{};
+  std::map<std::string, bool> centralizar{};  // by item prefix ("Logomarca", ...)
+  std::string campo_livre{};
 };
 
 // The font set of a text-mode item by its stored index; false above 9 (the

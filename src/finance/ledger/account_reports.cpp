@@ -58,7 +58,7 @@ struct Corrida {
   TRDprint& rd;
   const OpcoesRelConta& o;
   int linha = 1;
-  Totais geral, mes;
+  Totais geral{}, mes{};
   int mes_grupo = 0;
 
   void Esq(int l, int c, const std::string& t, TFonte f = fonte::Normal) { rd.ImpF(l, c, t, f); }

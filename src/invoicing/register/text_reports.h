@@ -36,7 +36,7 @@ void ImprimirHistoricoVenda(report::TRDprint& rd, int& linha, const std::string&
 // stays empty.
 struct TotalCFOP {
   std::string CFOP;
-  std::optional<double> ValorPIS, ValorCOFINS, ValorPISST, ValorCOFINSST, ValorTotal;
+  std::optional<double> ValorPIS{}, ValorCOFINS{}, ValorPISST{}, ValorCOFINSST{}, ValorTotal{};
 };
 struct ItemCFOP {
   std::string CFOP, CodGrupo, CodProduto;

@@ -29,8 +29,8 @@ std::string DecodificarEntidades(std::string s);
 struct TOperacao {
   std::string servico, elemento, acao;
   std::vector<std::string> respostas;
-  std::string forma, metodo, caminho, mime, namespaces;
-  std::string filhos, sufixo;  // in place of the row's, when given
+  std::string forma{}, metodo{}, caminho{}, mime{}, namespaces{};
+  std::string filhos{}, sufixo{};  // in place of the row's, when given
 };
 // The content of the first element named `nome` (any prefix, any case),
 // its own tags left out; "" when there is none.
@@ -43,7 +43,7 @@ std::vector<TOperacao> LerOperacoes(std::string_view texto);
 struct TContextoRow {
   std::string NameSpace, XMLNameSpace, SoapAction;
   bool producao = false;  // {amb:<production>|<homologation>} takes the first
-  std::string ProdXMLNameSpace;  // {ProdXMLNameSpace}: production's, whatever the environment
+  std::string ProdXMLNameSpace{};  // {ProdXMLNameSpace}: production's, whatever the environment
   // {Param:<key>}: the value of a key of the municipality's Params.
   const TFiscNFSeXConfigParams* params = nullptr;
 };

@@ -2,6 +2,9 @@
 // as C++20 with every compiler the project supports.
 #include "platform/report/pdf_encrypt.h"
 
+// No holder of the library's older pointer type is used here: its headers
+// need not offer one.
+#define POINTERHOLDER_TRANSITION 4
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>

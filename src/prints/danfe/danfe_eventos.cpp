@@ -327,7 +327,7 @@ report::Document TfrlDANFeEventoRLRetrato::Montar() {
     const double memo = D.conteudoCondUso ? alturaMemo(D.condUso, W - 12) : 0;
     const double caixa = std::max(185.0, memo + 12);
     const double h = 18 + caixa + (D.tituloCorrecao ? 20 : 4);
-    r.Add(BandKind::Title, "rlbCondUso", U(h), [this, &f, &titulo, &fMemo, W, caixa](BandPainter& b, BandCtx&) {
+    r.Add(BandKind::Title, "rlbCondUso", U(h), [this, &titulo, &fMemo, W, caixa](BandPainter& b, BandCtx&) {
       if (D.conteudoCondUso) {
         titulo(b, 2, D.tituloCondUso);
         b.Box(R(0, 18, W, caixa), 0.26);

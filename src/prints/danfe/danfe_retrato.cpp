@@ -19,7 +19,6 @@ using namespace desenho;
 
 namespace {
 
-constexpr double kLargura = 742;   // band width, design units
 constexpr report::Rgb kCinza = 0xDDDDDD;
 constexpr report::Rgb kVermelho = 0xFF0000;
 constexpr report::Rgb kCinzaMarca = 0x909090;

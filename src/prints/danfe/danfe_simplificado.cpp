@@ -191,7 +191,7 @@ report::Document TfrlDANFeRLSimplificado::Montar() {
   const double xDesc = 34 + cod + 2, wDesc = std::max(40.0, W - xDesc - 2);
   const bool simples = n.Emit.CRT == nfe::TCRT::crtSimplesNacional || n.Emit.CRT == nfe::TCRT::crtMEI;
   if (!etiqueta && n.Det.Count() > 0) {
-    r.Add(BandKind::Title, "rlb05a_Cab_Itens", U(32), [=, this](BandPainter& b, BandCtx&) {
+    r.Add(BandKind::Title, "rlb05a_Cab_Itens", U(32), [=](BandPainter& b, BandCtx&) {
       linhaAcima(b);
       b.Text(R(2, 2, 30, 14), f11, "Item");
       b.Text(R(34, 2, cod, 14), f11, "Codigo");
@@ -253,7 +253,7 @@ report::Document TfrlDANFeRLSimplificado::Montar() {
     const std::string esquerda = "Qtde Total de Itens\r\nDesconto\r\nValor Total";
     const std::string direita = std::to_string(n.Det.Count()) + "\r\n" + TextoMoeda(tot.vDesc) + "\r\n" +
                                 TextoMoeda(tot.vNF);
-    r.Add(BandKind::Summary, "rlb06a_Totais", U(3 * 16 + 6), [=, this](BandPainter& b, BandCtx&) {
+    r.Add(BandKind::Summary, "rlb06a_Totais", U(3 * 16 + 6), [=](BandPainter& b, BandCtx&) {
       b.Memo(R(2, 2, 139, 48), f13, esquerda);
       b.Memo(R(W - 107, 2, 105, 48), f13, direita, Align::Right);
       b.HLine(0, U(53), U(W), 0.25);
@@ -320,7 +320,7 @@ report::Document TfrlDANFeRLSimplificado::Montar() {
     const double p = double(tot.vNF) > 0 ? double(tot.vTotTrib) / double(tot.vNF) * 100 : 0;
     const std::string tributos = "Valor aprox. dos tributos: " + TextoMoeda(tot.vTotTrib) + "(" +
                                  FormatarComMascara(p, "0.00") + "%)(Fonte: IBPT)";
-    r.Add(BandKind::Summary, "rlb06b_Tributos", U(18), [=, this](BandPainter& b, BandCtx&) {
+    r.Add(BandKind::Summary, "rlb06b_Tributos", U(18), [=](BandPainter& b, BandCtx&) {
       linhaAcima(b);
       b.Text(R(2, 2, W - 4, 14), f11, tributos, Align::Center);
     });
@@ -333,11 +333,11 @@ report::Document TfrlDANFeRLSimplificado::Montar() {
     adicionais += "\r\n" + cpl;
   }
   const double hAd = Linhas(adicionais, f13, 265) + 6;
-  r.Add(BandKind::Summary, "RLBand1", U(hAd), [=, this](BandPainter& b, BandCtx&) {
+  r.Add(BandKind::Summary, "RLBand1", U(hAd), [=](BandPainter& b, BandCtx&) {
     linhaAcima(b);
     b.Memo(R(2, 3, 265, hAd), f13, adicionais);
   });
-  if (!etiqueta) r.Add(BandKind::Footer, "RLb05c_Lin_Itens", U(4), [=, this](BandPainter& b, BandCtx&) { linhaAcima(b); });
+  if (!etiqueta) r.Add(BandKind::Footer, "RLb05c_Lin_Itens", U(4), [=](BandPainter& b, BandCtx&) { linhaAcima(b); });
   return r.Build();
 }
 
@@ -391,7 +391,7 @@ report::Document TfrlDANFeRLEtiqueta::Montar() {
   });
   const std::string adicionais = "Informações Adicionais:\r\n" + n.InfAdic.infCpl;
   const double hAd = 22 + Linhas(adicionais, f13, W - 6) + 16;
-  r.Add(BandKind::Title, "RLBand1", U(hAd), [=, this](BandPainter& b, BandCtx&) {
+  r.Add(BandKind::Title, "RLBand1", U(hAd), [=](BandPainter& b, BandCtx&) {
     faixa(b, 1, "Dados Adicionais");
     double h = b.Memo(R(3, 23, W - 6, 20), f13, adicionais);
     b.Text(R(3, 23 + h / U(1), 10, 14), f13, ".");

@@ -11,7 +11,8 @@ constexpr const char* kForaDoK100 =
 
 [[noreturn]] void Fail(const std::string& msg) { throw Exception(msg); }
 
-bool Outside(const Date& d, const TRegistroK100& k100) { return d < k100.DT_INI || k100.DT_FIN < d; }
+bool Outside(const Date& d, const Date& ini, const Date& fim) { return d < ini || fim < d; }
+bool Outside(const Date& d, const TRegistroK100& k100) { return Outside(d, k100.DT_INI, k100.DT_FIN); }
 
 // Production orders (K230, K290): a start date and a document go together.
 void CheckOrder(const Date& ini, const Date& fin, const std::string& doc) {
@@ -62,8 +63,8 @@ void TBloco_K::WriteRegistroX001() {
 }
 
 void TBloco_K::WriteRegistroK100(const TRegistroK100& k100, const LineContext& ctx, bool restrito) {
-  if (Outside(k100.DT_INI, TRegistroK100{DT_INI, DT_FIN})) Fail("A data inicial está fora do periodo do EFD!");
-  if (Outside(k100.DT_FIN, TRegistroK100{DT_INI, DT_FIN})) Fail("A data final está fora do periodo do EFD!");
+  if (Outside(k100.DT_INI, DT_INI, DT_FIN)) Fail("A data inicial está fora do periodo do EFD!");
+  if (Outside(k100.DT_FIN, DT_INI, DT_FIN)) Fail("A data final está fora do periodo do EFD!");
   WriteReg(k100, ctx);
   // Each list: its checks before every line, then its lines and children.
   auto list = [&](const auto& l, auto&& check, auto&& children) {

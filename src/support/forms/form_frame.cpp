@@ -16,7 +16,7 @@ core::TitleBar MontaMoldura(TForm* form, const std::string& titulo, int largura,
   fechar->OnMouseMove = [fechar](TObject*, TShiftState, int, int) {
     fechar->SetColor(core::AjustaCorTema(RGB(185, 28, 28)));
   };
-  fechar->OnMouseLeave = [fechar, azul](TObject*) { fechar->SetColor(core::AjustaCorTema(azul)); };
+  fechar->OnMouseLeave = [fechar](TObject*) { fechar->SetColor(core::AjustaCorTema(azul)); };
   return bar;
 }
 

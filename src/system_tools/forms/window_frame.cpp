@@ -20,7 +20,7 @@ WindowFrame MontaJanela(TForm* form, const std::string& caption, int width, int 
   close->OnMouseMove = [close](TObject*, TShiftState, int, int) {
     close->SetColor(core::AjustaCorTema(RGB(185, 28, 28)));
   };
-  close->OnMouseLeave = [close, title](TObject*) { close->SetColor(core::AjustaCorTema(title)); };
+  close->OnMouseLeave = [close](TObject*) { close->SetColor(core::AjustaCorTema(title)); };
   w.Panel1 = new TPanel(form, "Panel1", form);
   w.Panel1->SetAlign(alClient);
   w.Panel1->SetBevelOuter(bvNone);

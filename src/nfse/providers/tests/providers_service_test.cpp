@@ -1239,7 +1239,7 @@ TEST_P(NFSeProvedorfintelISS, NamespacesBatchVersionSchemaFolderAndNilAttributes
   const bool v202 = std::string(GetParam().nome) == "fintelISS202";
   // Without the production XML namespace 2.02 writes none; with it, the
   // production one even in homologation.
-  for (const std::string extra : {std::string(), std::string("ProXMLNameSpace=http://ns.fintel.test/prod\n")}) {
+  for (const std::string& extra : {std::string(), std::string("ProXMLNameSpace=http://ns.fintel.test/prod\n")}) {
     c_ = Componente(mock_->Url("/nfse"), extra);
     mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
     c_->NotasFiscais().Clear();

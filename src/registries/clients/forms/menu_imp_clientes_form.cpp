@@ -29,7 +29,7 @@ const std::vector<std::pair<const char*, const char*>> kEndereco = {
 
 struct Cliente {
   std::string Nome, Fantasia, Tipo, CPF_CNPJ, InscEstadual;
-  std::vector<std::string> nf, cob, ent;  // the kEndereco values of each block
+  std::vector<std::string> nf{}, cob{}, ent{};  // the kEndereco values of each block
 };
 
 std::vector<std::string> Bloco(db::Connection& conn, const std::string& tabela, const std::string& sufixo, int cod) {

@@ -27,7 +27,7 @@ TEST(AfastaXML, TheGeneratedFileGoesAsideByItsKeyOnly) {
   // 44 digits names nothing, however it is written.
   const fs::path plano = paths::Resolve("C:\\Quinvo\\XMLNFe\\2_XML_PDF_NFe\\" + chave + "-nfe.xml");
   std::ofstream(plano) << "<NFe/>";
-  for (const std::string k : {std::string("..\\..\\") + chave.substr(6), chave.substr(1), std::string()})
+  for (const std::string& k : {std::string("..\\..\\") + chave.substr(6), chave.substr(1), std::string()})
     EXPECT_EQ(AfastaXMLNFe(k, "C:\\Quinvo\\XMLNFe\\", 2, false, Date{2024, 2, 15}), "");
   EXPECT_TRUE(fs::exists(plano));
   EXPECT_EQ(AfastaXMLNFe(" " + chave, "C:\\Quinvo\\XMLNFe\\", 2, false, Date{2024, 2, 15}), "");

@@ -406,7 +406,7 @@ TEST_F(Picker, SpecialCodeLookup) {
   // E1 is shared by A1, B1 (group 01) and C1 (group 02); C2's fiscal-less
   // twin is not listed. Choosing C1 moves the list to group 02.
   MD->ZQyCadProdutos->Locate("CodProduto", db::Value("A1"));
-  dialogs_.Modal<TLocalizarProdutosCodEspForm1>([this](TLocalizarProdutosCodEspForm1& l) {
+  dialogs_.Modal<TLocalizarProdutosCodEspForm1>([](TLocalizarProdutosCodEspForm1& l) {
     EXPECT_EQ(l.ZQuery1->RecordCount(), 2);  // B1 has no fiscal row
     l.ZQuery1->Last();
     Tela(&l, "LocalizarProdutosCodEspForm1");

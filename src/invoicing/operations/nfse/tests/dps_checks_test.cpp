@@ -41,7 +41,7 @@ TEST(CodigosNacionais, MunicipalProviderByItsFullNameInAnyCase) {
 }
 
 TEST(XMLNFSe, RefusesEmptyTextAndAnyDoctype) {
-  for (const std::string x : {std::string("   "), std::string("<!doctype DPS [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><DPS/>"),
+  for (const std::string& x : {std::string("   "), std::string("<!doctype DPS [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><DPS/>"),
                               std::string("<?xml version=\"1.0\"?><!DocType x><x/>")})
     EXPECT_EQ(Mensagem([&] { CarregarXMLNFSe(x); }), "XML da NFS-e inválido.") << x;
   EXPECT_EQ(Mensagem([] { InfDPSNacional(CarregarXMLNFSe("<DPS/>")); }),
