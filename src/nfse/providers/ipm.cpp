@@ -14,6 +14,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/fisc_nfsex_conversao.h"
 #include "nfse/national/danfse.h"
+#include "nfse/providers/own_layout_answer_body.h"
 #include "nfse/providers/own_layout_answer_root.h"
 #include "nfse/providers/own_layout_json_text.h"
 #include "nfse/providers/provider_dados.h"
@@ -93,7 +94,7 @@ std::string NormalizarResposta(const std::string& resposta) {
   std::string r = AjustarRetorno(t);
   if (r.find('<') == std::string::npos || r.find('>') == std::string::npos)
     r = "<retorno><mensagem><codigo></codigo><Mensagem>" + r + "</Mensagem><Correcao></Correcao></mensagem></retorno>";
-  r = SemDeclaracao(texto::TrimFisc(provedores::DecodificarEntidades(r)));
+  r = TextoDecodificado(r);
   r = dfe::RemoverQuebrasDeLinha(dfe::RemoverEspacosEntreTags(r));
   // The decoded text may hold a bare "&" again.
   return texto::TrimFisc(texto::Substituir(texto::Substituir(r, "&amp;", "&"), "&", "&amp;"));

@@ -10,8 +10,14 @@
 
 namespace quinvo::nfse {
 
+// The text t with its entities decoded, trimmed and without its declaration.
+inline std::string TextoDecodificado(const std::string& t) {
+  return SemDeclaracao(dfe::texto::TrimFisc(provedores::DecodificarEntidades(t)));
+}
+
 // A web service of transport B (its body as B extracts it) whose answer is
-// cleaned so; a vendor with further cleaning starts from this one's.
+// the body's text so cleaned; a vendor with further cleaning starts from
+// this one's.
 template <class B>
 class TCorpoDecodificado : public B {
  public:
@@ -19,7 +25,7 @@ class TCorpoDecodificado : public B {
 
  protected:
   std::string TratarXmlRetornado(const std::string& aXML) override {
-    return SemDeclaracao(dfe::texto::TrimFisc(provedores::DecodificarEntidades(this->ExtrairBody(aXML))));
+    return TextoDecodificado(this->ExtrairBody(aXML));
   }
 };
 

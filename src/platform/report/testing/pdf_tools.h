@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/report/one_line_pdf.h"
+
 namespace quinvo::report::testing {
 
 // Runs a program with arguments (no shell) and returns its standard output.
@@ -97,39 +99,8 @@ inline std::vector<std::string> DecodeSymbols(const std::string& pdf, int page, 
   return out;
 }
 
-// A one-page PDF showing one line of ASCII text (other bytes become '?'),
-// which pdfinfo and pdftotext open.
-inline std::string MinimalPdf(const std::string& text) {
-  std::string shown;
-  for (char c : text) {
-    if (c == '(' || c == ')' || c == '\\') shown += '\\';
-    shown += static_cast<unsigned char>(c) < 128 ? c : '?';
-  }
-  const std::string content = "BT /F1 12 Tf 72 760 Td (" + shown + ") Tj ET";
-  const std::vector<std::string> objects = {
-      "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
-      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
-      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-  };
-  std::string pdf = "%PDF-1.4\n";
-  std::vector<size_t> offsets;
-  for (size_t i = 0; i < objects.size(); ++i) {
-    offsets.push_back(pdf.size());
-    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const size_t xref = pdf.size();
-  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (size_t offset : offsets) {
-    char row[24];
-    std::snprintf(row, sizeof row, "%010zu 00000 n \n", offset);
-    pdf += row;
-  }
-  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-         std::to_string(xref) + "\n%%EOF\n";
-  return pdf;
-}
+// A one-page PDF showing one line of text, which pdfinfo and pdftotext open.
+inline std::string MinimalPdf(const std::string& text) { return PdfDeUmaLinha(text); }
 
 inline std::filesystem::path TestOutput(const std::string& sub) {
   const char* env = std::getenv("QUINVO_TEST_OUTPUT");

@@ -3,9 +3,11 @@
 #include <QFile>
 #include <QImage>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/report/band_report.h"
 #include "platform/report/fonts.h"
+#include "platform/report/one_line_pdf.h"
 #include "platform/report/preview.h"
 #include "platform/report/sinks.h"
 #include "platform/report/symbols.h"
@@ -182,6 +184,15 @@ TEST(PdfSink, WritesToBytesAndRefusesAnUnwritableFile) {
   std::string bytes = PdfBytes(TwoPages());
   EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
   EXPECT_THROW(WritePdfFile(TwoPages(), "/nonexistent-folder/x/y.pdf"), std::runtime_error);
+}
+
+// The placeholder page: a text with the string delimiters and the escape
+// of the PDF syntax still opens and shows as typed.
+TEST(OneLinePdf, OpensAndShowsItsTextAsTyped) {
+  const std::string pdf = (WorkDir("pdf") / "uma-linha.pdf").string();
+  std::ofstream(pdf, std::ios::binary) << PdfDeUmaLinha("DAMDFE (1) \\ 2)", 14);
+  EXPECT_EQ(InfoField(testing::PdfInfo(pdf), "Pages"), "1");
+  EXPECT_NE(testing::PdfText(pdf).find("DAMDFE (1) \\ 2)"), std::string::npos) << testing::PdfText(pdf);
 }
 
 TEST(PdfSink, ProtectedPdfOpensOnlyWithItsPasswordAndAllowsPrintingAlone) {

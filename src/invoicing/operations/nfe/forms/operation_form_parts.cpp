@@ -1,6 +1,5 @@
 #include "invoicing/operations/nfe/forms/operation_form_parts.h"
 
-#include <cstdio>
 #include <memory>
 
 #include "core/forms/module_registry.h"
@@ -10,6 +9,7 @@
 #include "dfe/component/fisc_dfe.h"
 #include "invoicing/operations/nfe/cancellation.h"
 #include "invoicing/operations/nfe/fiscal_files.h"
+#include "platform/report/one_line_pdf.h"
 #include "platform/db/query.h"
 #include "support/forms/enviar_email_form.h"
 
@@ -149,27 +149,7 @@ class TPaginaAusente : public TForm {
 }  // namespace
 
 void PDFProvisorio(const std::string& pdf, const std::string& titulo) {
-  const std::string texto = "BT /F1 14 Tf 72 760 Td (" + titulo + ") Tj ET";
-  std::string d = "%PDF-1.4\n";
-  std::vector<std::size_t> pos;
-  auto obj = [&](const std::string& s) {
-    pos.push_back(d.size());
-    d += std::to_string(pos.size()) + " 0 obj\n" + s + "\nendobj\n";
-  };
-  obj("<< /Type /Catalog /Pages 2 0 R >>");
-  obj("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  obj("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>");
-  obj("<< /Length " + std::to_string(texto.size()) + " >>\nstream\n" + texto + "\nendstream");
-  obj("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-  const std::size_t xref = d.size();
-  d += "xref\n0 6\n0000000000 65535 f \n";
-  for (std::size_t p : pos) {
-    char b[24];
-    std::snprintf(b, sizeof b, "%010zu 00000 n \n", p);
-    d += b;
-  }
-  d += "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-  GravaTexto(pdf, d);
+  GravaTexto(pdf, report::PdfDeUmaLinha(titulo, 14));
 }
 
 TForm* PaginaDoModulo(TComponent* owner, const std::string& classe, const std::string& legenda) {
