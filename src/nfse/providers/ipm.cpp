@@ -23,8 +23,7 @@
 
 namespace quinvo::nfse {
 
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
+using namespace dfe;  // the text helpers, the XML nodes
 using nlohmann::json;
 
 namespace {
@@ -52,6 +51,7 @@ constexpr std::string_view kAjustesIpm[] = {
     "PermiteMaisDeUmServico=1",      "InfElemento.XmlRps=nfse",
     "DocElemento.XmlRps=nfse",       "InfElemento.CancelarNFSe=nfse",
     "DocElemento.CancelarNFSe=nfse", "Validar=0",
+    "ConsultarNfse=1",               "ObterDANFSE=1",
 };
 
 }  // namespace
@@ -110,15 +110,12 @@ TOwnLayoutProvider::TCodigosProprios TFiscNFSeProviderIPM::CodigosProprios() con
 
 void TFiscNFSeProviderIPM::Configuracao() {
   TOwnLayoutProvider::Configuracao();
-  auto& g = FConfigGeral;
-  auto& a = FConfigAssinar;
-  a.RpsGerarNFSe = g.Params.ParamTemValor("Assinar", "AssRpsGerarNfse");
-  a.CancelarNFSe = g.Params.ParamTemValor("Assinar", "AssCancelarNfse");
+  FConfigAssinar.RpsGerarNFSe = FConfigGeral.Params.ParamTemValor("Assinar", "AssRpsGerarNfse");
+  FConfigAssinar.CancelarNFSe = FConfigGeral.Params.ParamTemValor("Assinar", "AssCancelarNfse");
   // The RPS of the unitary send is signed where it is built; the certificate
   // on the connection is chosen by each call (CriarWebserviceIpm).
-  a.Rps = a.RpsGerarNFSe;
-  g.Autenticacao.RequerCertificado = a.RpsGerarNFSe || a.CancelarNFSe;
-  g.ServicosDisponibilizados.ConsultarNfse = g.ServicosDisponibilizados.ObterDANFSE = true;
+  FConfigAssinar.Rps = FConfigAssinar.RpsGerarNFSe;
+  FConfigGeral.Autenticacao.RequerCertificado = FConfigAssinar.RpsGerarNFSe || FConfigAssinar.CancelarNFSe;
   SetXmlNameSpace("");
   Ajustar(kAjustesIpm);
 }
@@ -170,15 +167,8 @@ void TFiscNFSeProviderIPM::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) 
 
 void TFiscNFSeProviderIPM::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   // A query by verification code is never signed.
-  if (s == TServicoNFSe::ConsultaNFSe &&
-      FAOwner.WebService().ConsultaNFSe.InfConsultaNFSe().tpConsulta == tcPorCodigoVerificacao)
-    return;
-  TOwnLayoutProvider::Assinar(s, r);
-}
-
-void TFiscNFSeProviderIPM::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  if (s == TServicoNFSe::ObterDANFSE) return ipm::TratarRetornoDanfse(FAOwner, FAOwner.WebService().ObterDANFSE);
-  TOwnLayoutProvider::TratarRetorno(s, r);
+  const bool porCodigo = FAOwner.WebService().ConsultaNFSe.InfConsultaNFSe().tpConsulta == tcPorCodigoVerificacao;
+  if (s != TServicoNFSe::ConsultaNFSe || !porCodigo) TOwnLayoutProvider::Assinar(s, r);
 }
 
 void TFiscNFSeProviderIPM::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
@@ -203,7 +193,6 @@ struct TPedidoIpm {
 };
 using TPesquisa = TPedidoIpm<TInfConsultaNFSe>;
 using TCancela = TPedidoIpm<TInfCancelamento>;
-std::string Data(TDateTime d) { return texto::FormatarDataHora(d, "dd/mm/yyyy"); }
 constexpr TExigencia<TPesquisa> kExigeNumero[] = {
     {"X108", "Número da NFSe não informado.", [](const TPesquisa& p) { return p.i.NumeroIniNFSe.empty(); }},
     {"X112", "Série da NFSe não informada.", [](const TPesquisa& p) { return p.i.SerieNFSe.empty(); }},
@@ -239,8 +228,10 @@ constexpr TElementoMsg<TPesquisa> kPorNumero101[] = {
     {"cadastro", [](const TPesquisa& p) -> std::string { return texto::SomenteNumeros(p.i.CadEconomico); }},
 };
 constexpr TElementoMsg<TPesquisa> kPorPeriodo[] = {
-    {"data_fato_gerador_inicial", [](const TPesquisa& p) -> std::string { return Data(p.i.DataInicial); }},
-    {"data_fato_gerador_final", [](const TPesquisa& p) -> std::string { return Data(p.i.DataFinal); }},
+    {"data_fato_gerador_inicial",
+     [](const TPesquisa& p) -> std::string { return texto::FormatarDataHora(p.i.DataInicial, "dd/mm/yyyy"); }},
+    {"data_fato_gerador_final",
+     [](const TPesquisa& p) -> std::string { return texto::FormatarDataHora(p.i.DataFinal, "dd/mm/yyyy"); }},
     {"cpfcnpj", [](const TPesquisa& p) -> std::string { return p.cnpj; }},
     {"tipo_servico", [](const TPesquisa&) -> std::string { return "1"; }},
 };
@@ -416,8 +407,7 @@ std::string NumeroRps(const TFiscXmlNode* n) { return Texto(Filho(n, "rps"), "nr
 
 }  // namespace
 
-void TFiscNFSeProviderIPM::LerDados(const TFiscXmlNode* n, TNFSeWebserviceResponse& r, bool chave, bool alt,
-                                    std::string* cv) {
+void TFiscNFSeProviderIPM::LerDados(const TFiscXmlNode* n, TNFSeWebserviceResponse& r, bool chave, bool alt) {
   auto& s = r.Resumos().New();
   LerDadosResposta<TResposta>(n, kDados, r, s, alt);
   // "dd/mm/yyyy" plus "hh:nn:ss" read by position (seconds that are no number count 0).
@@ -428,14 +418,12 @@ void TFiscNFSeProviderIPM::LerDados(const TFiscXmlNode* n, TNFSeWebserviceRespon
   if (chave) r.idNota = Texto(n, "chave_acesso_nfse_nacional");
   s.Data = r.Data;
   s.idNota = r.idNota;
-  if (cv) *cv = r.Protocolo;
 }
 
 void TFiscNFSeProviderIPM::AtualizarNota(const TFiscXmlNode* n, TNFSeWebserviceResponse& r) {
   const std::string rps = NumeroRps(n);
-  auto& notas = FAOwner.NotasFiscais();
-  TNotaFiscal* nota = !rps.empty() ? notas.FindByRps(rps) : notas.FindByNFSe(r.NumeroNota);
-  if (!nota && notas.Count() > 0) nota = &notas.Items(0);
+  TNotaFiscal* nota = rps.empty() ? FAOwner.NotasFiscais().FindByNFSe(r.NumeroNota) : NotaDoRps(FAOwner, rps);
+  if (!nota && FAOwner.NotasFiscais().Count() > 0) nota = &FAOwner.NotasFiscais().Items(0);
   if (!nota) return;
   // The note's own document with the answer's data in its "nf".
   const std::string base = !nota->XmlRps.empty() ? nota->XmlRps : nota->XmlNfse();
@@ -450,82 +438,88 @@ void TFiscNFSeProviderIPM::AtualizarNota(const TFiscXmlNode* n, TNFSeWebserviceR
   if (r.Resumos().Count() > 0) r.Resumos()[r.Resumos().Count() - 1].NomeArq = n2.NomeArq;
 }
 
-namespace {
-
-// How each service's answer is read (see ipm::TRetornoIpm).
-constexpr ipm::TRetornoIpm kRetEmitir{.varias = true};
-constexpr ipm::TRetornoIpm kRetUnico{.listaRetorno = true};
-constexpr ipm::TRetornoIpm kRetPorRps{.alternativos = true, .soRps = true};
-constexpr ipm::TRetornoIpm kRetNFSe{.nota = true, .chave = true};
-constexpr ipm::TRetornoIpm kRetCancela{.base = "documentos", .varias = true, .mensagensDaNota = true, .pularSemNf = true};
-
-}  // namespace
-
-void TFiscNFSeProviderIPM::LerNota(const TFiscXmlNode* n, TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k,
-                                   std::string* cv) {
+void TFiscNFSeProviderIPM::LerNota(const TFiscXmlNode* n, TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k) {
   const TFiscXmlNode* nf = Filho(n, "nf");
   // Without "nf": passed over or read as empty where a list holds it; the answer's one note must have it.
   if (!nf && k.pularSemNf) return;
   if (!nf && !k.varias) throw dfe::EFiscDFeException("Elemento nf não encontrado na resposta.");
-  LerDados(nf, r, k.chave, false, cv);
+  LerDados(nf, r, k.chave, false);
   // Stored in the note of its RPS, else (unless soRps) of its number.
-  const std::string rps = NumeroRps(n);
-  TNotaFiscal* nota = !rps.empty() ? FAOwner.NotasFiscais().FindByRps(rps) : nullptr;
-  if (!nota && !k.soRps && !r.NumeroNota.empty()) nota = FAOwner.NotasFiscais().FindByNFSe(r.NumeroNota);
+  TNotaFiscal* nota = NotaDoRps(FAOwner, NumeroRps(n));
+  if (!nota && !k.soRps) nota = NotaDaNfse(FAOwner, r.NumeroNota);
   SalvarXmlNfse(CarregarXmlNfse(nota, n->OuterXml()));
 }
 
-void TFiscNFSeProviderIPM::LerRetorno(TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k, std::string* cv) {
-  LerRaizDaResposta(r, [&](const TFiscXmlNode* raiz) { LerElementoIpm(raiz, r.ArquivoRetorno, r, k, cv); });
-}
-
 void TFiscNFSeProviderIPM::LerElementoIpm(const TFiscXmlNode* raiz, const std::string& texto,
-                                          TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k, std::string* cv) {
+                                          TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k) {
   const TFiscXmlNode* base = Filho(raiz, k.base) ? Filho(raiz, k.base) : raiz;
   LerListaMensagens(base, r, "", "mensagem");
   if (k.listaRetorno) LerListaMensagens(base, r, "ListaMensagemRetorno", "MensagemRetorno");
   if (texto.find("<nfse>") == std::string::npos) {
     // A flat answer: its data elements (1.00's query by RPS: inside "rps").
     const TFiscXmlNode* rps = k.alternativos ? Filho(raiz, "rps") : nullptr;
-    LerDados(rps ? rps : base, r, false, k.alternativos, cv);
+    LerDados(rps ? rps : base, r, false, k.alternativos);
     return AtualizarNota(base, r);
   }
   // One note: the root, or (nota) the root's "nfse" when the root is none.
   const bool filha = k.nota && raiz->LocalName() != "nfse" && Filho(raiz, "nfse");
-  if (!k.varias) return LerNota(filha ? Filho(raiz, "nfse") : raiz, r, k, cv);
+  if (!k.varias) return LerNota(filha ? Filho(raiz, "nfse") : raiz, r, k);
   const auto nfses = FilhosNomeados(base, "nfse");
   if (k.mensagensDaNota && !nfses.empty()) LerListaMensagens(nfses[0], r, "", "mensagem");
   // (The answer's success is the frame's: no error once the step ends.)
   if (nfses.empty() && r.Erros().Count() == 0) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
-  for (const TFiscXmlNode* n : nfses) LerNota(n, r, k, cv);
+  for (const TFiscXmlNode* n : nfses) LerNota(n, r, k);
 }
 
-void TFiscNFSeProviderIPM::TratarRetornoEmitir(TNFSeEmiteResponse& r) { LerRetorno(r, kRetEmitir, &r.CodigoVerificacao); }
+namespace {
 
-void TFiscNFSeProviderIPM::TratarRetornoUnico(TNFSeWebserviceResponse& r) { LerRetorno(r, kRetUnico, nullptr); }
-
-void TFiscNFSeProviderIPM::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
-  TratarRetornoUnico(r);
-  r.CodigoVerificacao = static_cast<TNFSeWebserviceResponse&>(r).CodigoVerificacao = r.Protocolo;
+// A service's own verification code, beside the response's.
+template <class R>
+std::string* CodigoDe(TNFSeWebserviceResponse& r) {
+  return &static_cast<R&>(r).CodigoVerificacao;
 }
 
-void TFiscNFSeProviderIPM::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
-  LerRetorno(r, kRetPorRps, &r.CodigoVerificacao);
-}
+// How each service's answer is read (see ipm::TRetornoIpm): 1.01's query by
+// RPS reads as the lot query.
+constexpr ipm::TRetornoIpm kRetornos[] = {
+    {.servico = TServicoNFSe::Emitir, .varias = true, .codigo = CodigoDe<TNFSeEmiteResponse>},
+    {.servico = TServicoNFSe::ConsultaLoteRps,
+     .listaRetorno = true,
+     .codigo = CodigoDe<TNFSeConsultaLoteRpsResponse>,
+     .protocoloComoCodigo = true},
+    {.servico = TServicoNFSe::ConsultaNFSeporRps, .so101 = true, .listaRetorno = true},
+    {.servico = TServicoNFSe::ConsultaNFSeporRps,
+     .alternativos = true,
+     .soRps = true,
+     .codigo = CodigoDe<TNFSeConsultaNFSeporRpsResponse>},
+    {.servico = TServicoNFSe::ConsultaNFSe, .nota = true, .chave = true, .seguidas = true},
+    {.servico = TServicoNFSe::CancelaNFSe,
+     .base = "documentos",
+     .varias = true,
+     .mensagensDaNota = true,
+     .pularSemNf = true,
+     .codigo = CodigoDe<TNFSeCancelaNFSeResponse>},
+};
 
-void TFiscNFSeProviderIPM::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  if (text::CountOf(r.ArquivoRetorno, "<nfse>") < 2) return LerRetorno(r, kRetNFSe, nullptr);
-  // Notes one after another: read as one list, each note as the answer of one.
-  r.ArquivoRetorno = "<lista_nfse>" + r.ArquivoRetorno + "</lista_nfse>";
-  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    const auto nfses = FilhosNomeados(raiz, "nfse");
-    if (nfses.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
-    for (const TFiscXmlNode* n : nfses) LerElementoIpm(n, n->OuterXml(), r, kRetNFSe, nullptr);
-  });
-}
+}  // namespace
 
-void TFiscNFSeProviderIPM::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-  LerRetorno(r, kRetCancela, &r.CodigoVerificacao);
+void TFiscNFSeProviderIPM::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (s == TServicoNFSe::ObterDANFSE) return ipm::TratarRetornoDanfse(FAOwner, FAOwner.WebService().ObterDANFSE);
+  const bool v101 = FConfigGeral.Versao == ve101;
+  const auto* k = std::ranges::find_if(kRetornos, [&](const auto& x) { return x.servico == s && (!x.so101 || v101); });
+  if (k == std::end(kRetornos)) return;
+  if (k->seguidas && text::CountOf(r.ArquivoRetorno, "<nfse>") > 1) {
+    // Notes one after another: read as one list, each note as the answer of one.
+    r.ArquivoRetorno = "<lista_nfse>" + r.ArquivoRetorno + "</lista_nfse>";
+    return LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
+      const auto nfses = FilhosNomeados(raiz, "nfse");
+      if (nfses.empty()) return void(r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."));
+      for (const TFiscXmlNode* n : nfses) LerElementoIpm(n, n->OuterXml(), r, *k);
+    });
+  }
+  LerRaizDaResposta(r, [&](const TFiscXmlNode* raiz) { LerElementoIpm(raiz, r.ArquivoRetorno, r, *k); });
+  if (k->codigo) *k->codigo(r) = r.Protocolo;
+  if (k->protocoloComoCodigo) r.CodigoVerificacao = r.Protocolo;
 }
 
 namespace {

@@ -74,11 +74,19 @@ void TratarRetornoDanfse(IFiscNFSeX& owner, TNFSeObterDANFSEResponse& r);
 // other names inside "rps" of a flat answer; a complete answer as one note
 // (the root, or with nota its "nfse") or as every "nfse" child (varias);
 // the note stored only in that of its RPS, the national key read, the
-// first note's messages counted, a note without "nf" skipped.
+// first note's messages counted, a note without "nf" skipped; notes that
+// follow one another read as a list (seguidas). The service's own
+// verification code (codigo) takes the protocol read, and with
+// protocoloComoCodigo the response's takes it too. A row of 1.01 only
+// (so101) comes before the row of the same service for both.
 struct TRetornoIpm {
+  TServicoNFSe servico;
+  bool so101 = false;
   const char* base = "";
   bool listaRetorno = false, alternativos = false, nota = false, varias = false, soRps = false, chave = false,
-       mensagensDaNota = false, pularSemNf = false;
+       mensagensDaNota = false, pularSemNf = false, seguidas = false;
+  std::string* (*codigo)(TNFSeWebserviceResponse& r) = nullptr;
+  bool protocoloComoCodigo = false;
 };
 }  // namespace ipm
 
@@ -145,32 +153,20 @@ class TFiscNFSeProviderIPM : public TOwnLayoutProviderDe<TNFSeW_IPM, TNFSeR_IPM>
   void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
 
-  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
-  void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
-  void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
-  void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
-  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
-
   // The answer's data elements into the response (fall-backs of the 1.00
-  // query by RPS when asked), then one summary; cv (when given) takes the
-  // verification code read.
-  void LerDados(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, bool chave, bool alternativos = false,
-                std::string* cv = nullptr);
+  // query by RPS when asked), then one summary.
+  void LerDados(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, bool chave, bool alternativos = false);
   // The note of the RPS number, else of the NFS-e number, else the first:
   // the answer's data added to its own document and stored.
   void AtualizarNota(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r);
-  // The lot answer frame shared with the 1.01 query by RPS.
-  void TratarRetornoUnico(TNFSeWebserviceResponse& r);
-  // An answer read as k says; cv (when given) takes the verification code read.
-  void LerRetorno(TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k, std::string* cv);
   // The answer's element raiz (of the text texto) read as k says.
   void LerElementoIpm(const dfe::TFiscXmlNode* raiz, const std::string& texto, TNFSeWebserviceResponse& r,
-                      const ipm::TRetornoIpm& k, std::string* cv);
+                      const ipm::TRetornoIpm& k);
   // The complete note n: its "nf" read and n stored in the note of its RPS
   // (else of its number, unless soRps); without "nf" the note
   // of an answer of one fails, a listed note is passed over (pularSemNf) or
   // read as empty data.
-  void LerNota(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k, std::string* cv);
+  void LerNota(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, const ipm::TRetornoIpm& k);
 
   std::string FpParametro, FPath;
 };
@@ -183,7 +179,6 @@ class TFiscNFSeProviderIPM101 : public TFiscNFSeProviderIPM {
  protected:
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
-  void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override { TratarRetornoUnico(r); }
 };
 
 // 2.04: the ABRASF 2.04 RPS with IPM's switches.

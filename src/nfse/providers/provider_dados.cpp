@@ -1177,6 +1177,7 @@ bool AplicarAjusteComum(const TAjustaveis& a, std::string_view k, std::string_vi
       {"ConsultaSitLote", &g.ConsultaSitLote},
       {"TestarEnvio", &sd.TestarEnvio},
       {"ServicoConsultarSituacao", &sd.ConsultarSituacao},
+      {"ObterDANFSE", &sd.ObterDANFSE},
   };
   struct TAssinar {
     std::string_view nome;

@@ -193,6 +193,15 @@ TEST_P(NFSeIpm, SendQueryAndCancelTravelAsTheLayoutsFormsAndTheAnswersComeBackIn
   EXPECT_EQ(q.NumeroNota, v101 ? "" : "778");
   EXPECT_EQ(q.DescSituacao, v101 ? "" : "Emitida");
   EXPECT_EQ(q.Protocolo, v101 ? "" : "CV9");
+  EXPECT_EQ(q.CodigoVerificacao, v101 ? "" : "CV9");
+
+  // The lot query: the code read is the protocol, in the query's code and in the response's.
+  Responder("?formato_saida=2", kRespostaPlana);
+  c_->ConsultarLoteRps("P1");
+  const auto& l = c_->WebService().ConsultaLoteRps;
+  EXPECT_TRUE(l.Sucesso) << Erros(l);
+  EXPECT_EQ(l.CodigoVerificacao, "ABC123");
+  EXPECT_EQ(static_cast<const TNFSeWebserviceResponse&>(l).CodigoVerificacao, "ABC123");
 
   // The direct cancellation: number and series as given, the company's digits.
   Responder("?eletron=1", "<retorno><mensagem><codigo>00001 - Cancelada</codigo></mensagem>"
