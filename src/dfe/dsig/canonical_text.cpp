@@ -1,6 +1,7 @@
 #include "dfe/dsig/canonical_text.h"
 
 #include <libxml/c14n.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 
 #include <cstdint>
@@ -29,6 +30,10 @@ class TCanonico {
  public:
   TCanonico(xmlNodePtr exclude, bool exclusivo, std::string& out)
       : exclude_(exclude), exclusivo_(exclusivo), out_(out) {}
+
+  // Where the apex's content starts in out when it is written as the
+  // direct serialiser writes it (see CanonicalizarDireto), else npos.
+  std::size_t Conteudo() const { return comoSerializado_ ? conteudo_ : std::string::npos; }
 
   bool Apice(xmlNodePtr apex) {
     // The apex's ancestors are not written, but their namespaces are in
@@ -69,11 +74,27 @@ class TCanonico {
       switch (*s) {
         case '&': troca = "&amp;"; break;
         case '<': troca = "&lt;"; break;
-        case '>': if (!atributo) troca = "&gt;"; break;
-        case '\r': troca = "&#xD;"; break;
+        case '>':
+          if (!atributo) troca = "&gt;";
+          else comoSerializado_ = false;
+          break;
+        case '\r':
+          troca = "&#xD;";
+          comoSerializado_ = false;
+          break;
         case '"': if (atributo) troca = "&quot;"; break;
-        case '\t': if (atributo) troca = "&#x9;"; break;
-        case '\n': if (atributo) troca = "&#xA;"; break;
+        case '\t':
+          if (atributo) {
+            troca = "&#x9;";
+            comoSerializado_ = false;
+          }
+          break;
+        case '\n':
+          if (atributo) {
+            troca = "&#xA;";
+            comoSerializado_ = false;
+          }
+          break;
         default: break;
       }
       if (!troca) continue;
@@ -150,6 +171,9 @@ class TCanonico {
         if (padrao) return false;
       }
     }
+    // Below the apex the serialiser writes an element's own declarations,
+    // which the canonical form may leave out or add to.
+    if (!apice && (e->nsDef || !escrever.empty())) comoSerializado_ = false;
     std::sort(escrever.begin(), escrever.end(),
               [](const Ligacao& a, const Ligacao& b) { return std::strcmp(C(a.prefixo), C(b.prefixo)) < 0; });
     for (const Ligacao& l : escrever) Declaracao(l);
@@ -169,8 +193,10 @@ class TCanonico {
       n = 1;
     } else {
       for (xmlAttrPtr a = primeiro; a; a = a->next) varios.push_back(a);
-      std::sort(varios.begin(), varios.end(),
-                [](xmlAttrPtr a, xmlAttrPtr b) { return std::strcmp(C(a->name), C(b->name)) < 0; });
+      const auto porNome = [](xmlAttrPtr a, xmlAttrPtr b) { return std::strcmp(C(a->name), C(b->name)) < 0; };
+      // The serialiser keeps the tree's order.
+      if (!std::is_sorted(varios.begin(), varios.end(), porNome)) comoSerializado_ = false;
+      std::sort(varios.begin(), varios.end(), porNome);
       lista = varios.data();
       n = varios.size();
     }
@@ -182,6 +208,9 @@ class TCanonico {
       out_ += "=\"";
       for (xmlNodePtr t = a->children; t; t = t->next) {
         if (t->type != XML_TEXT_NODE) return false;
+        // The serialiser writes only ASCII values.
+        for (const xmlChar* c = t->content; c && *c; ++c)
+          if (*c >= 0x80) comoSerializado_ = false;
         Escapado(t->content, true);
       }
       out_ += '"';
@@ -195,17 +224,28 @@ class TCanonico {
     Nome(e);
     if (!Namespaces(e, apice) || !Atributos(e)) return false;
     out_ += '>';
+    if (apice) conteudo_ = out_.size();
+    // Leaves held back are the serialiser's (the signer settles them first).
+    if (e->_private) comoSerializado_ = false;
     for (xmlNodePtr c = e->children; c; c = c->next) {
-      if (c == exclude_) continue;
+      if (c == exclude_) {
+        comoSerializado_ = false;
+        continue;
+      }
       switch (c->type) {
         case XML_ELEMENT_NODE:
           if (!Elemento(c)) return false;
           break;
         case XML_TEXT_NODE:
+          if (c->name == xmlStringTextNoenc) comoSerializado_ = false;
+          if (c->content) Escapado(c->content, false);
+          break;
         case XML_CDATA_SECTION_NODE:
+          comoSerializado_ = false;
           if (c->content) Escapado(c->content, false);
           break;
         case XML_COMMENT_NODE:
+          comoSerializado_ = false;
           break;
         default:
           return false;
@@ -223,6 +263,8 @@ class TCanonico {
   std::string& out_;
   std::vector<Ligacao> escopoAncestrais_;
   std::vector<Ligacao> renderizadas_;
+  bool comoSerializado_ = true;
+  std::size_t conteudo_ = std::string::npos;
 };
 
 struct C14NNodes {
@@ -323,7 +365,9 @@ std::string CanonicalizarPelaLibXml2(xmlDocPtr doc, xmlNodePtr apex, xmlNodePtr 
 }
 
 
-bool CanonicalizarDireto(xmlDocPtr doc, xmlNodePtr apex, xmlNodePtr exclude, bool exclusivo, std::string& out) {
+bool CanonicalizarDireto(xmlDocPtr doc, xmlNodePtr apex, xmlNodePtr exclude, bool exclusivo, std::string& out,
+                         std::size_t* conteudo) {
+  if (conteudo) *conteudo = std::string::npos;
   if (!doc) return false;
   if (!apex) {
     // The whole document: only its root element may stand at the top
@@ -344,12 +388,16 @@ bool CanonicalizarDireto(xmlDocPtr doc, xmlNodePtr apex, xmlNodePtr exclude, boo
   for (xmlNodePtr p = apex->parent; p; p = p->parent)
     if (p == exclude) return false;
   TCanonico c(exclude, exclusivo, out);
-  return c.Apice(apex);
+  if (!c.Apice(apex)) return false;
+  if (conteudo) *conteudo = c.Conteudo();
+  return true;
 }
 
-std::string Canonicalizar(xmlDocPtr doc, xmlNodePtr apex, xmlNodePtr exclude, bool exclusivo) {
+std::string Canonicalizar(xmlDocPtr doc, xmlNodePtr apex, xmlNodePtr exclude, bool exclusivo,
+                          std::size_t* conteudo) {
   std::string out;
-  if (CanonicalizarDireto(doc, apex, exclude, exclusivo, out)) return out;
+  if (CanonicalizarDireto(doc, apex, exclude, exclusivo, out, conteudo)) return out;
+  if (conteudo) *conteudo = std::string::npos;
   return CanonicalizarPelaLibXml2(doc, apex, exclude, exclusivo);
 }
 

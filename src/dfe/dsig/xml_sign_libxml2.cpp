@@ -219,14 +219,19 @@ xmlNodePtr InserirTemplateAssinatura(xmlDocPtr doc, const std::string& templ, co
 std::string SerializarLibXml2(xmlDocPtr doc, bool com_declaracao);
 
 // The signed text: written directly when the tree allows it (see
-// SerializarDireto), with the declaration libxml2 would write.
-std::string Serializar(xmlDocPtr doc, bool com_declaracao) {
+// SerializarDireto), with the declaration libxml2 would write. The signed
+// element's content, when given, is the canonical text already made for its
+// digest, the same bytes (see CanonicalizarDireto).
+std::string Serializar(xmlDocPtr doc, bool com_declaracao, xmlNodePtr assinado = nullptr,
+                       std::string_view conteudo = {}) {
   const bool declaracaoSimples =
       !com_declaracao || ((!doc->version || xmlStrEqual(doc->version, BAD_CAST "1.0")) && doc->standalone < 0);
   std::string out;
   if (declaracaoSimples) {
     if (com_declaracao) out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-    if (SerializarDireto(doc, true, out)) return out;
+    out.reserve(out.size() + conteudo.size() + 4096);
+    if (assinado ? SerializarDireto(doc, true, out, assinado, conteudo) : SerializarDireto(doc, true, out))
+      return out;
     out.clear();
   }
   return SerializarLibXml2(doc, com_declaracao);
@@ -610,7 +615,8 @@ std::string TDFeSSLXmlSignLibXml2::AssinarArvore(xmlDocPtr doc, const std::strin
   std::string templ = GerarTemplateAssinatura(uri, true, IdSignature, FpDFeSSL->SSLDgst, IdSignatureValue, exclusivo);
   xmlNodePtr sig = InserirTemplateAssinatura(doc, templ, docElement);
 
-  std::string referencia = Canonicalizar(doc, apex, sig, exclusivo);
+  std::size_t conteudo = std::string::npos;
+  std::string referencia = Canonicalizar(doc, apex, sig, exclusivo, &conteudo);
   xmlNodePtr digest = LocalizarNo(sig, "DigestValue", "");
   if (!digest) throw EFiscDFeException("Node DigestValue não encontrado");
   std::string digest_b64 = FpDFeSSL->CalcHash(referencia, FpDFeSSL->SSLDgst, outBase64, false);
@@ -629,7 +635,8 @@ std::string TDFeSSLXmlSignLibXml2::AssinarArvore(xmlDocPtr doc, const std::strin
   std::string der = FpDFeSSL->DadosCertificado().DERBase64;
   xmlNodeSetContent(x509, reinterpret_cast<const xmlChar*>(der.c_str()));
 
-  return Serializar(doc, utf8);
+  if (!apex || conteudo == std::string::npos) return Serializar(doc, utf8);
+  return Serializar(doc, utf8, apex, std::string_view(referencia).substr(conteudo));
 }
 
 namespace {

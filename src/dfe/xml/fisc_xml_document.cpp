@@ -1330,6 +1330,10 @@ namespace {
 class TEscritaDireta {
  public:
   TEscritaDireta(std::string& out, bool semVazios) : out_(out), semVazios_(semVazios) {}
+  // The element no's content (after its start tag, its end tag included)
+  // taken as it stands instead of written from the tree.
+  TEscritaDireta(std::string& out, bool semVazios, const xmlNode* no, std::string_view conteudo)
+      : out_(out), semVazios_(semVazios), no_(no), conteudo_(conteudo) {}
 
   bool Documento(xmlDocPtr doc) {
     const xmlNode* raiz = nullptr;
@@ -1440,6 +1444,11 @@ class TEscritaDireta {
       }
       out_ += '"';
     }
+    if (e == no_) {
+      out_ += '>';
+      out_ += conteudo_;
+      return true;
+    }
     const auto* folhas = static_cast<const TFolhasPendentes*>(e->_private);
     if (!e->children && !folhas) {
       Vazio(e->ns, nome);
@@ -1548,12 +1557,19 @@ class TEscritaDireta {
 
   std::string& out_;
   bool semVazios_;
+  const xmlNode* no_ = nullptr;
+  std::string_view conteudo_;
 };
 
 }  // namespace
 
 bool SerializarDireto(_xmlDoc* doc, bool semVazios, std::string& out) {
   return doc && TEscritaDireta(out, semVazios).Documento(doc);
+}
+
+bool SerializarDireto(_xmlDoc* doc, bool semVazios, std::string& out, const _xmlNode* no,
+                      std::string_view conteudo) {
+  return doc && TEscritaDireta(out, semVazios, no, conteudo).Documento(doc);
 }
 
 std::string TFiscXmlDocument::Xml() const {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dfe/dsig/canonical_text.h"
+#include "dfe/xml/fisc_xml_document.h"
 
 using namespace quinvo::dfe;
 
@@ -17,8 +18,8 @@ struct DocDel {
 };
 using Doc = std::unique_ptr<xmlDoc, DocDel>;
 
-Doc Parse(const std::string& s) {
-  return Doc(xmlReadMemory(s.data(), static_cast<int>(s.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOCDATA));
+Doc Parse(const std::string& s, int opcoes = XML_PARSE_NONET | XML_PARSE_NOCDATA) {
+  return Doc(xmlReadMemory(s.data(), static_cast<int>(s.size()), nullptr, nullptr, opcoes));
 }
 
 // First element of that local name, in document order.
@@ -92,6 +93,63 @@ TEST(CanonicalText, TreesItDoesNotHandleGoToLibxml2) {
     EXPECT_FALSE(CanonicalizarDireto(doc.get(), apex, nullptr, false, out));
     // Either way the signer gets libxml2's bytes.
     EXPECT_EQ(Canonicalizar(doc.get(), apex, nullptr, false), CanonicalizarPelaLibXml2(doc.get(), apex, nullptr, false));
+  }
+}
+
+// The signer writes the signed element's content from its canonical text
+// when the two writings agree: wherever the walk says so, the document's
+// text is the serialiser's to the byte; wherever they differ, it says not.
+TEST(CanonicalText, TheApexContentIsGivenOnlyWhereItIsTheSerialisersText) {
+  const std::string nfe = "http://www.portalfiscal.inf.br/nfe";
+  const auto doc = [&](const std::string& inf) {
+    return "<NFe xmlns=\"" + nfe + "\">" + inf +
+           "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo/></Signature></NFe>";
+  };
+  struct Case {
+    const char* name;
+    std::string xml;
+    bool inclusivo, exclusivo;  // the content given in each mode
+    const char* exclude = nullptr;
+    int opcoes = XML_PARSE_NONET | XML_PARSE_NOCDATA;
+  } cases[] = {
+      {"an NF-e's content: sorted attributes, escaped text, UTF-8, empty elements",
+       doc("<infNFe Id=\"NFe1\" versao=\"4.00\"><ide><cUF>35</cUF></ide><xNome>A &amp; B &lt;c&gt; \"d\"</xNome>"
+           "<q b=\"1\" c=\"x&amp;&lt;&quot;\">\xC3\xA7</q><e></e><e/>\n</infNFe>"),
+       true, true},
+      {"attributes out of order", doc("<infNFe Id=\"NFe1\"><a z=\"1\" b=\"2\"/></infNFe>"), false, false},
+      {"a carriage return in a text", doc("<infNFe Id=\"NFe1\"><a>x&#13;y</a></infNFe>"), false, false},
+      {"a tab in a value", doc("<infNFe Id=\"NFe1\"><a b=\"x&#9;\"/></infNFe>"), false, false},
+      {"a line feed in a value", doc("<infNFe Id=\"NFe1\"><a b=\"x&#10;\"/></infNFe>"), false, false},
+      {"a greater-than in a value", doc("<infNFe Id=\"NFe1\"><a b=\"x&gt;\"/></infNFe>"), false, false},
+      {"a value that is not ASCII", doc("<infNFe Id=\"NFe1\"><a b=\"\xC3\xA7\"/></infNFe>"), false, false},
+      {"a comment", doc("<infNFe Id=\"NFe1\"><a>1</a><!-- c --></infNFe>"), false, false},
+      {"a CDATA section", doc("<infNFe Id=\"NFe1\"><a><![CDATA[x]]></a></infNFe>"), false, false, nullptr,
+       XML_PARSE_NONET},
+      {"a namespace declared below the apex", doc("<infNFe Id=\"NFe1\"><x xmlns:p=\"urn:p\"><p:y/></x></infNFe>"),
+       false, false},
+      {"a prefix of an ancestor used below the apex",
+       "<NFe xmlns=\"" + nfe + "\" xmlns:p=\"urn:p\"><infNFe Id=\"NFe1\"><p:y/></infNFe></NFe>", true, false},
+      {"the excluded node inside the apex",
+       doc("<infNFe Id=\"NFe1\"><a>1</a><Signature xmlns=\"urn:sig\"/></infNFe>"), false, false, "Signature"},
+  };
+  for (const auto& c : cases) {
+    for (bool exclusivo : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (exclusivo ? " (exclusive)" : " (inclusive)"));
+      Doc d = Parse(c.xml, c.opcoes);
+      ASSERT_TRUE(d);
+      xmlNodePtr root = xmlDocGetRootElement(d.get());
+      xmlNodePtr apex = Find(root, "infNFe");
+      xmlNodePtr exclude = c.exclude ? Find(apex, c.exclude) : Find(root, "Signature");
+      std::size_t conteudo = 0;
+      const std::string canonico = Canonicalizar(d.get(), apex, exclude, exclusivo, &conteudo);
+      EXPECT_EQ(canonico, CanonicalizarPelaLibXml2(d.get(), apex, exclude, exclusivo));
+      EXPECT_EQ(conteudo != std::string::npos, exclusivo ? c.exclusivo : c.inclusivo);
+      if (conteudo == std::string::npos) continue;
+      std::string inteiro, composto;
+      ASSERT_TRUE(SerializarDireto(d.get(), true, inteiro));
+      ASSERT_TRUE(SerializarDireto(d.get(), true, composto, apex, std::string_view(canonico).substr(conteudo)));
+      EXPECT_EQ(composto, inteiro);
+    }
   }
 }
 
