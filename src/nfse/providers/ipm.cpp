@@ -475,9 +475,7 @@ namespace {
 
 // A service's own verification code, beside the response's.
 template <class R>
-std::string* CodigoDe(TNFSeWebserviceResponse& r) {
-  return &static_cast<R&>(r).CodigoVerificacao;
-}
+std::string* CodigoDe(TNFSeWebserviceResponse& r) { return &static_cast<R&>(r).CodigoVerificacao; }
 
 // How each service's answer is read (see ipm::TRetornoIpm): 1.01's query by
 // RPS reads as the lot query.
@@ -503,8 +501,10 @@ constexpr ipm::TRetornoIpm kRetornos[] = {
 
 }  // namespace
 
-void TFiscNFSeProviderIPM::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+void TFiscNFSeProviderIPM::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse&) {
   if (s == TServicoNFSe::ObterDANFSE) return ipm::TratarRetornoDanfse(FAOwner, FAOwner.WebService().ObterDANFSE);
+  // The service's own response, of the type its row names.
+  TNFSeWebserviceResponse& r = Resposta(s);
   const bool v101 = FConfigGeral.Versao == ve101;
   const auto* k = std::ranges::find_if(kRetornos, [&](const auto& x) { return x.servico == s && (!x.so101 || v101); });
   if (k == std::end(kRetornos)) return;
