@@ -230,8 +230,7 @@ std::string Serializar(xmlDocPtr doc, bool com_declaracao, xmlNodePtr assinado =
   if (declaracaoSimples) {
     if (com_declaracao) out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     out.reserve(out.size() + conteudo.size() + 4096);
-    if (assinado ? SerializarDireto(doc, true, out, assinado, conteudo) : SerializarDireto(doc, true, out))
-      return out;
+    if (SerializarDireto(doc, true, out, assinado, conteudo)) return out;
     out.clear();
   }
   return SerializarLibXml2(doc, com_declaracao);

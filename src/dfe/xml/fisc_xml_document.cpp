@@ -1329,10 +1329,9 @@ namespace {
 // spares libxml2's output buffers, which take each piece of a tag apart.
 class TEscritaDireta {
  public:
-  TEscritaDireta(std::string& out, bool semVazios) : out_(out), semVazios_(semVazios) {}
-  // The element no's content (after its start tag, its end tag included)
-  // taken as it stands instead of written from the tree.
-  TEscritaDireta(std::string& out, bool semVazios, const xmlNode* no, std::string_view conteudo)
+  // With no: that element's content (after its start tag, its end tag
+  // included) taken as conteudo stands instead of written from the tree.
+  TEscritaDireta(std::string& out, bool semVazios, const xmlNode* no = nullptr, std::string_view conteudo = {})
       : out_(out), semVazios_(semVazios), no_(no), conteudo_(conteudo) {}
 
   bool Documento(xmlDocPtr doc) {
@@ -1562,10 +1561,6 @@ class TEscritaDireta {
 };
 
 }  // namespace
-
-bool SerializarDireto(_xmlDoc* doc, bool semVazios, std::string& out) {
-  return doc && TEscritaDireta(out, semVazios).Documento(doc);
-}
 
 bool SerializarDireto(_xmlDoc* doc, bool semVazios, std::string& out, const _xmlNode* no,
                       std::string_view conteudo) {

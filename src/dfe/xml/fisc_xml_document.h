@@ -541,13 +541,12 @@ class TFiscXmlDocument {
 // The text of a document holding only elements, texts, CDATA sections,
 // comments, ASCII attribute values and namespace declarations, as libxml2
 // writes it without declaration nor indentation (semVazios: <a></a> for an
-// empty element); false, with out unspecified, for any other tree.
-bool SerializarDireto(_xmlDoc* doc, bool semVazios, std::string& out);
-// The same with the element no's content (after its start tag, its end tag
-// included) written as conteudo says instead of from its subtree: for a
-// caller that holds that content's text already.
-bool SerializarDireto(_xmlDoc* doc, bool semVazios, std::string& out, const _xmlNode* no,
-                      std::string_view conteudo);
+// empty element); false, with out unspecified, for any other tree. With no,
+// that element's content (after its start tag, its end tag included) is
+// written as conteudo says instead of from its subtree: for a caller that
+// holds that content's text already.
+bool SerializarDireto(_xmlDoc* doc, bool semVazios, std::string& out, const _xmlNode* no = nullptr,
+                      std::string_view conteudo = {});
 
 // libxml2 initialised once per process (also used by the signer).
 void FiscXmlInit();
