@@ -1674,6 +1674,7 @@ struct TArenaLeitura {
   std::vector<TBloco> grandes;  // one piece larger than a block each
   unsigned char* livre = nullptr;
   std::size_t resta = 0;
+  std::size_t proximo = 0;  // blocks of blocos in use since the last Reiniciar
 
   // Blocks let go by the trees of this thread, kept for the next ones: a
   // block handed back to the system costs its pages again.
@@ -1716,6 +1717,11 @@ struct TArenaLeitura {
       grandes.push_back(TBloco(new unsigned char[n]));
       return grandes.back().get();
     }
+    if (n > resta && proximo < blocos.size()) {
+      livre = blocos[proximo++].get();
+      ASAN_UNPOISON_MEMORY_REGION(livre, kBloco);
+      resta = kBloco;
+    }
     if (n > resta) {
       std::vector<TBloco>* g = Guardados();
       if (g && !g->empty()) {
@@ -1727,6 +1733,7 @@ struct TArenaLeitura {
       }
       livre = blocos.back().get();
       resta = kBloco;
+      proximo = blocos.size();
     }
     void* p = livre;
     livre += n;
@@ -1736,6 +1743,15 @@ struct TArenaLeitura {
   template <class T>
   T* Novo() {
     return new (Alocar(sizeof(T))) T{};
+  }
+  // Everything handed out is let go of at once; the blocks stay for what
+  // comes next (poisoned meanwhile under the address sanitizer).
+  void Reiniciar() {
+    for (TBloco& b : blocos) ASAN_POISON_MEMORY_REGION(b.get(), kBloco);
+    grandes.clear();
+    proximo = 0;
+    livre = nullptr;
+    resta = 0;
   }
   xmlChar* Copia(const xmlChar* s, std::size_t n) {
     auto* p = static_cast<xmlChar*>(Alocar(n + 1));
@@ -1886,6 +1902,21 @@ struct TConstrucaoRapida {
   bool desistiu = false;
   bool doctype = false;
 
+  // Reading group by group (TFiscXmlDocument::LerPorGrupos); nullptr when
+  // the whole tree is built.
+  struct TPorGrupos {
+    TLeitorPorGrupos* leitor = nullptr;
+    // Hands the group's root to the reader (from the document, which owns
+    // the wrappers).
+    void (*entregar)(TFiscXmlDocument* doc, xmlNodePtr raiz, TLeitorPorGrupos& leitor) = nullptr;
+    TFiscXmlDocument* doc = nullptr;
+    int profundidade = 0;       // elements open above the groups
+    int pulando = 0;            // elements open inside one passed over
+    xmlNodePtr raiz = nullptr;  // root of the group being built
+    std::vector<TLeitorPorGrupos::TAtributo> atributos;
+  };
+  TPorGrupos* grupos = nullptr;
+
   void Desistir() {
     desistiu = true;
     xmlStopParser(ctxt);
@@ -1941,6 +1972,90 @@ struct TConstrucaoRapida {
     tamanhoAberto = n;
   }
 
+  // An element opened above the groups: the reader says what becomes of
+  // it. Whether it is built, as the root of a group.
+  bool AbrirAcimaDosGrupos(const xmlChar* local, const xmlChar* uri, int nAtr, const xmlChar** atr) {
+    TPorGrupos& g = *grupos;
+    if (g.pulando) {
+      ++g.pulando;
+      return false;
+    }
+    g.atributos.clear();
+    for (int i = 0; i < nAtr; ++i, atr += 5) {
+      // The same values the tree would not take from the quick build.
+      if (*atr[4] == 0 || (atr[1] && (!atr[2] || xmlStrEqual(atr[1], BAD_CAST "xml")))) {
+        Desistir();
+        return false;
+      }
+      g.atributos.push_back({reinterpret_cast<const char*>(atr[0]),
+                             std::string_view(reinterpret_cast<const char*>(atr[3]), static_cast<std::size_t>(atr[4] - atr[3]))});
+    }
+    TLeitorPorGrupos::TPasso passo{};
+    try {
+      passo = g.leitor->Abrir(g.profundidade, reinterpret_cast<const char*>(local),
+                              uri ? std::string_view(reinterpret_cast<const char*>(uri)) : std::string_view(), g.atributos);
+    } catch (...) {
+      // Read again the usual way, which raises it again where it belongs.
+      Desistir();
+      return false;
+    }
+    switch (passo) {
+      case TLeitorPorGrupos::TPasso::Descer:
+        ++g.profundidade;
+        return false;
+      case TLeitorPorGrupos::TPasso::Pular:
+        g.pulando = 1;
+        return false;
+      case TLeitorPorGrupos::TPasso::Grupo:
+        break;
+    }
+    return true;
+  }
+
+  // An element closed above the groups, or a group's root: the group is
+  // read and let go of.
+  void FecharAcimaDosGrupos() {
+    TPorGrupos& g = *grupos;
+    if (!atual) {
+      if (g.pulando) --g.pulando;
+      else --g.profundidade;
+      return;
+    }
+    Descarregar();
+    xmlNodePtr raiz = g.raiz;
+    atual = nullptr;
+    g.raiz = nullptr;
+    try {
+      g.entregar(g.doc, raiz, *g.leitor);
+    } catch (...) {
+      Desistir();
+    }
+    xmlDocPtr doc = ctxt->myDoc;
+    doc->children = doc->last = nullptr;
+    arena->Reiniciar();
+  }
+
+  // Parses the text of ctxt, its events coming here; false when the
+  // parser's handlers are not the ones this build can take over.
+  bool Analisar() {
+    xmlSAXHandlerPtr sax = ctxt->sax;
+    if (!sax || sax->initialized != XML_SAX2_MAGIC || !ctxt->dictNames) return false;
+    sax->resolveEntity = SemEntidadeExterna;
+    sax->internalSubset = Recusar;
+    sax->externalSubset = Recusar;
+    sax->startElementNs = Inicio;
+    sax->endElementNs = Fim;
+    sax->characters = Caracteres;
+    sax->ignorableWhitespace = Caracteres;
+    sax->cdataBlock = Cdata;
+    sax->comment = Comentario;
+    sax->processingInstruction = Instrucao;
+    sax->reference = Referencia;
+    TParseFiscGuard guard;
+    xmlParseDocument(ctxt);
+    return true;
+  }
+
   static TConstrucaoRapida& De(void* ctx) {
     return *static_cast<TConstrucaoRapida*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
   }
@@ -1955,12 +2070,15 @@ struct TConstrucaoRapida {
       b.Desistir();
       return;
     }
+    if (b.grupos && !b.atual && !b.AbrirAcimaDosGrupos(local, uri, nAtr, atr)) return;
     b.Descarregar();
     auto* e = b.arena->Novo<xmlNode>();
     e->type = XML_ELEMENT_NODE;
     e->name = local;
     e->line = b.ctxt->input && b.ctxt->input->line < 65535 ? static_cast<unsigned short>(b.ctxt->input->line) : 65535;
+    const bool raizDoGrupo = b.grupos && !b.atual;
     b.Ligar(e);
+    if (raizDoGrupo) b.grupos->raiz = e;
     // Declarations in document order, the element's namespace among them
     // first, then among its ancestors'.
     xmlNsPtr* fim = &e->nsDef;
@@ -1981,6 +2099,16 @@ struct TConstrucaoRapida {
       // (names and prefixes are the dictionary's, one pointer per text).
       if (pai && pai->ns && pai->ns->prefix == prefixo) e->ns = pai->ns;
       else e->ns = xmlSearchNs(b.ctxt->myDoc, pai, prefixo);
+      if (!e->ns && raizDoGrupo) {
+        // A group's root in a namespace declared above the group: the
+        // namespace is the root's own (not a declaration of it).
+        auto* d = b.arena->Novo<xmlNs>();
+        d->type = XML_LOCAL_NAMESPACE;
+        d->prefix = prefixo;
+        d->href = uri;
+        d->context = b.ctxt->myDoc;
+        e->ns = d;
+      }
       if (!e->ns) {
         b.Desistir();
         return;
@@ -2026,7 +2154,9 @@ struct TConstrucaoRapida {
 
   static void Fim(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
     TConstrucaoRapida& b = De(ctx);
-    if (b.desistiu || !b.atual) return;
+    if (b.desistiu) return;
+    if (b.grupos && (!b.atual || b.atual == b.grupos->raiz)) return b.FecharAcimaDosGrupos();
+    if (!b.atual) return;
     b.Descarregar();
     b.atual = b.atual->parent && b.atual->parent->type == XML_ELEMENT_NODE ? b.atual->parent : nullptr;
   }
@@ -2043,7 +2173,7 @@ struct TConstrucaoRapida {
 
   static void Comentario(void* ctx, const xmlChar* texto) {
     TConstrucaoRapida& b = De(ctx);
-    if (b.desistiu) return;
+    if (b.desistiu || (b.grupos && !b.atual)) return;
     b.Descarregar();
     auto* n = b.arena->Novo<xmlNode>();
     n->type = XML_COMMENT_NODE;
@@ -2111,27 +2241,8 @@ void TFiscXmlDocument::CarregarParaLeitura(std::string_view xml) {
   b.ctxt = ctxt;
   b.arena = arena.get();
   ctxt->_private = &b;
-  xmlSAXHandlerPtr sax = ctxt->sax;
-  bool montou = false;
-  if (sax && sax->initialized == XML_SAX2_MAGIC && ctxt->dictNames) {
-    sax->resolveEntity = SemEntidadeExterna;
-    sax->internalSubset = TConstrucaoRapida::Recusar;
-    sax->externalSubset = TConstrucaoRapida::Recusar;
-    sax->startElementNs = TConstrucaoRapida::Inicio;
-    sax->endElementNs = TConstrucaoRapida::Fim;
-    sax->characters = TConstrucaoRapida::Caracteres;
-    sax->ignorableWhitespace = TConstrucaoRapida::Caracteres;
-    sax->cdataBlock = TConstrucaoRapida::Cdata;
-    sax->comment = TConstrucaoRapida::Comentario;
-    sax->processingInstruction = TConstrucaoRapida::Instrucao;
-    sax->reference = TConstrucaoRapida::Referencia;
-    {
-      TParseFiscGuard guard;
-      xmlParseDocument(ctxt);
-    }
-    montou = !b.desistiu && !b.doctype && ctxt->wellFormed && ctxt->myDoc && b.atual == nullptr &&
-             xmlDocGetRootElement(ctxt->myDoc);
-  }
+  const bool montou = b.Analisar() && !b.desistiu && !b.doctype && ctxt->wellFormed && ctxt->myDoc &&
+                      b.atual == nullptr && xmlDocGetRootElement(ctxt->myDoc);
   xmlDocPtr doc = ctxt->myDoc;
   ctxt->myDoc = nullptr;
   xmlFreeParserCtxt(ctxt);
@@ -2146,6 +2257,86 @@ void TFiscXmlDocument::CarregarParaLeitura(std::string_view xml) {
   }
   ReplaceDoc(doc);
   FArena = std::move(arena);
+}
+
+
+void TFiscXmlDocument::LerPorGrupos(std::string_view xml, TLeitorPorGrupos& leitor) {
+  FiscXmlInit();
+  Clear();
+  struct TSoltar {
+    TFiscXmlDocument& d;
+    ~TSoltar() { d.Clear(); }
+  } soltar{*this};
+  // The usual way: the whole tree, walked in document order with the calls
+  // the events would have made.
+  auto usual = [&] {
+    leitor.Recomecar();
+    CarregarParaLeitura(xml);
+    std::vector<std::string> valores;
+    std::vector<TLeitorPorGrupos::TAtributo> atributos;
+    auto percorrer = [&](auto& self, TFiscXmlNode& n, int profundidade) -> void {
+      xmlNodePtr x = n.XmlNode();
+      valores.clear();
+      atributos.clear();
+      for (xmlAttrPtr a = x->properties; a; a = a->next) {
+        xmlChar* v = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a));
+        valores.emplace_back(v ? reinterpret_cast<const char*>(v) : "");
+        xmlFree(v);
+      }
+      std::size_t i = 0;
+      for (xmlAttrPtr a = x->properties; a; a = a->next, ++i)
+        atributos.push_back({reinterpret_cast<const char*>(a->name), valores[i]});
+      const std::string_view uri =
+          x->ns && x->ns->href ? std::string_view(reinterpret_cast<const char*>(x->ns->href)) : std::string_view();
+      switch (leitor.Abrir(profundidade, reinterpret_cast<const char*>(x->name), uri, atributos)) {
+        case TLeitorPorGrupos::TPasso::Descer: {
+          const TFiscXMLNodeList& filhos = n.Childrens();
+          for (int k = 0; k < filhos.Count(); ++k)
+            if (TFiscXmlNode* c = filhos.Items(k); c && c->XmlNode() && c->XmlNode()->type == XML_ELEMENT_NODE)
+              self(self, *c, profundidade + 1);
+          break;
+        }
+        case TLeitorPorGrupos::TPasso::Grupo:
+          leitor.Grupo(n);
+          break;
+        case TLeitorPorGrupos::TPasso::Pular:
+          break;
+      }
+    };
+    if (TFiscXmlNode* raiz = Root()) percorrer(percorrer, *raiz, 0);
+  };
+  if (FDetached || xml.empty()) return usual();
+  xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(xml.data(), static_cast<int>(xml.size()));
+  if (!ctxt) return usual();
+  OpcoesSeguras(ctxt);
+  // The blocks are the document's while a group is read, so its wrappers
+  // take the tree as one built for reading.
+  FArena = std::make_unique<TArenaLeitura>();
+  TConstrucaoRapida b;
+  TConstrucaoRapida::TPorGrupos grupos;
+  grupos.leitor = &leitor;
+  grupos.doc = this;
+  grupos.entregar = [](TFiscXmlDocument* doc, xmlNodePtr raiz, TLeitorPorGrupos& l) {
+    TFiscXmlNode grupo(doc, raiz);
+    grupo.FFreeOnDestroy = false;
+    l.Grupo(grupo);
+  };
+  b.ctxt = ctxt;
+  b.arena = FArena.get();
+  b.grupos = &grupos;
+  ctxt->_private = &b;
+  const bool leu = b.Analisar() && !b.desistiu && !b.doctype && ctxt->wellFormed && ctxt->myDoc &&
+                  b.atual == nullptr && grupos.raiz == nullptr;
+  xmlDocPtr doc = ctxt->myDoc;
+  ctxt->myDoc = nullptr;
+  xmlFreeParserCtxt(ctxt);
+  if (doc) {
+    // Nothing of the blocks may reach libxml2's release of the document.
+    doc->children = doc->last = nullptr;
+    xmlFreeDoc(doc);
+  }
+  FArena.reset();
+  if (!leu) usual();
 }
 
 }  // namespace quinvo::dfe

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -407,6 +408,32 @@ class TFiscXmlNode {
   bool FDescartando = false;
 };
 
+// A reader of a document taken group by group (TFiscXmlDocument::
+// LerPorGrupos): the elements above the groups are only met, each group is
+// built as a tree of its own, read, and let go before the next one, so the
+// whole document is never held as a tree.
+class TLeitorPorGrupos {
+ public:
+  // What becomes of an element met above the groups: its children are met
+  // in turn (Descer), it is read as one group (Grupo), or it is passed over.
+  enum class TPasso { Descer, Grupo, Pular };
+  struct TAtributo {
+    std::string_view nome;   // local name
+    std::string_view valor;  // the value, references resolved
+  };
+  virtual ~TLeitorPorGrupos() = default;
+  // The element of local name nome and namespace uri (empty: none) at depth
+  // profundidade (0: the root), whose parent was met with Descer.
+  virtual TPasso Abrir(int profundidade, std::string_view nome, std::string_view uri,
+                       std::span<const TAtributo> atributos) = 0;
+  // The tree of an element taken as a group, for reading only (as
+  // CarregarParaLeitura builds it); it is let go once the call returns.
+  virtual void Grupo(const TFiscXmlNode& grupo) = 0;
+  // The text is read again from its start, the usual way: whatever was read
+  // so far is to be forgotten.
+  virtual void Recomecar() = 0;
+};
+
 class TFiscXmlDocument {
  public:
   // With a name, the document gets a root of that name, declaring the
@@ -449,6 +476,15 @@ class TFiscXmlDocument {
   // normalised blanks, xml:id) and every failure are parsed as LoadFromXml
   // parses them (short texts then kept inside their nodes).
   void CarregarParaLeitura(std::string_view xml);
+  // Reads xml group by group for leitor (see TLeitorPorGrupos), with the
+  // results and messages of CarregarParaLeitura: the parse's events go
+  // straight to the reader, and only the group being read is a tree. What
+  // the quick build does not take, a failure of the text or an exception of
+  // the reader makes the text read again the usual way (a whole tree, walked
+  // in document order with the same calls) after leitor.Recomecar(), which
+  // then raises what the usual reading raises. The document is cleared
+  // first and left empty.
+  void LerPorGrupos(std::string_view xml, TLeitorPorGrupos& leitor);
   // Text elements appended from now on (AppendTextElement) become nodes at
   // once: for a writer whose caller goes on to use its tree (the signer).
   // By default they are held back and written straight to the text until

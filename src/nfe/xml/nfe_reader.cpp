@@ -3,6 +3,10 @@
 #include "platform/base/refused_value.h"
 #include "nfe/xml/nfe_reader.h"
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
 #include "dfe/codes/conversions.h"
 #include "dfe/text/decimal_text.h"
 #include "dfe/text/fiscal_text.h"
@@ -18,41 +22,172 @@ namespace tx = quinvo::dfe::texto;
 
 using reader_parts::Pair;
 
+// The document read group by group: the elements above the groups
+// (envelope, NFe, infNFe) are met only, and each group is handed to its
+// step as it closes. Every level names its elements in a table: the step
+// that reads a group, or the level an element opens. An element of a level
+// is read once (the first), but where its row says every one up to a
+// layout version; whatever a level does not name is passed over.
+class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
+ public:
+  TGrupos(TNFeXmlReader& leitor, const TNFe& original) : FLeitor(leitor), FOriginal(original) {}
+
+  TPasso Abrir(int profundidade, std::string_view nome, std::string_view, std::span<const TAtributo> atributos) override {
+    if (profundidade == 0) {
+      FNiveis.assign(1, nome == "nfeProc" || nome == "procNFe" ? TNivel::Envelope : TNivel::Documento);
+      if (FNiveis[0] == TNivel::Documento) FDocumento = true;
+      return TPasso::Descer;
+    }
+    const TNivel nivel = FNiveis[static_cast<std::size_t>(profundidade - 1)];
+    const std::span<const TElemento> elementos = Elementos(nivel);
+    for (std::size_t i = 0; i < elementos.size(); ++i) {
+      const TElemento& e = elementos[i];
+      if (nome != e.tag) continue;
+      uint64_t& vistos = FVistos[static_cast<std::size_t>(nivel)];
+      const bool todos = FLeitor.Versao() < e.todosAte;
+      if (!todos && (vistos & (uint64_t{1} << i))) return TPasso::Pular;
+      vistos |= uint64_t{1} << i;
+      if (e.ler) {
+        FLer = e.ler;
+        return TPasso::Grupo;
+      }
+      if (e.abre == TNivel::Documento) FDocumento = true;
+      if (e.abre == TNivel::InfNFe) {
+        FInfNFe = true;
+        FLeitor.Ler_InfNFeAtributos(atributos);
+      }
+      FNiveis.resize(static_cast<std::size_t>(profundidade));
+      FNiveis.push_back(e.abre);
+      return TPasso::Descer;
+    }
+    return TPasso::Pular;
+  }
+
+  void Grupo(const dfe::TFiscXmlNode& grupo) override { (FLeitor.*FLer)(&grupo); }
+
+  void Recomecar() override {
+    *FLeitor.FNFe = FOriginal;
+    FNiveis.clear();
+    FVistos = {};
+    FDocumento = FInfNFe = false;
+  }
+
+  // After the text: what a missing group means.
+  void Concluir() {
+    if (!FDocumento) return;
+    if (!FInfNFe) throw Exception("Arquivo xml incorreto.");
+    // The steps of the single groups that are not there, as a search that
+    // finds nothing gives them.
+    for (TNivel nivel : {TNivel::InfNFe, TNivel::Documento}) {
+      const std::span<const TElemento> elementos = Elementos(nivel);
+      for (std::size_t i = 0; i < elementos.size(); ++i)
+        if (elementos[i].ler && elementos[i].todosAte == 0 &&
+            !(FVistos[static_cast<std::size_t>(nivel)] & (uint64_t{1} << i)))
+          (FLeitor.*elementos[i].ler)(nullptr);
+    }
+  }
+
+ private:
+  enum class TNivel : unsigned char { Envelope, Documento, InfNFe };
+  using TPassoDeLeitura = void (TNFeXmlReader::*)(const XNode*);
+  struct TElemento {
+    const char* tag;
+    TPassoDeLeitura ler;  // nullptr: the element opens the level abre
+    TNivel abre;
+    double todosAte;  // below this layout version every one is read
+  };
+
+  static std::span<const TElemento> Elementos(TNivel nivel) {
+    using R = TNFeXmlReader;
+    constexpr TNivel x = TNivel::Envelope;
+    static constexpr TElemento kEnvelope[] = {
+        {"protNFe", &R::Ler_ProtNFe, x, 0},
+        {"NFe", nullptr, TNivel::Documento, 0},
+    };
+    static constexpr TElemento kDocumento[] = {
+        {"infNFe", nullptr, TNivel::InfNFe, 0},
+        {"infNFeSupl", &R::Ler_InfNFeSupl, x, 0},
+        {"infPAA", &R::Ler_InfPAA, x, 0},
+        {"Signature", &R::Ler_Signature, x, 0},
+    };
+    static constexpr TElemento kInfNFe[] = {
+        {"ide", &R::Ler_Ide, x, 0},
+        {"emit", &R::Ler_Emit, x, 0},
+        {"avulsa", &R::Ler_Avulsa, x, 0},
+        {"dest", &R::Ler_Dest, x, 0},
+        {"retirada", &R::Ler_Retirada, x, 0},
+        {"entrega", &R::Ler_Entrega, x, 0},
+        {"autXML", &R::Ler_AutXML, x, 1e9},
+        {"det", &R::Ler_Det, x, 1e9},
+        {"total", &R::Ler_Total, x, 0},
+        {"transp", &R::Ler_Transp, x, 0},
+        {"cobr", &R::Ler_Cobr, x, 0},
+        // One group of payments from layout 4.00 on; before, each payment.
+        {"pag", &R::Ler_Pag, x, 4},
+        {"infIntermed", &R::Ler_InfIntermed, x, 0},
+        {"gPgtoVinc", &R::Ler_gPgtoVinc, x, 0},
+        {"infAdic", &R::Ler_InfAdic, x, 0},
+        {"exporta", &R::Ler_Exporta, x, 0},
+        {"compra", &R::Ler_Compra, x, 0},
+        {"cana", &R::Ler_Cana, x, 0},
+        {"infRespTec", &R::Ler_InfRespTec, x, 0},
+        {"agropecuario", &R::Ler_Agropecuario, x, 0},
+    };
+    switch (nivel) {
+      case TNivel::Envelope: return kEnvelope;
+      case TNivel::Documento: return kDocumento;
+      case TNivel::InfNFe: return kInfNFe;
+    }
+    return {};
+  }
+
+  TNFeXmlReader& FLeitor;
+  const TNFe& FOriginal;
+  std::vector<TNivel> FNiveis;  // of the elements open above the groups, by depth
+  std::array<uint64_t, 3> FVistos{};  // elements met, by level, as bits of the level's table
+  bool FDocumento = false;  // the NFe element (or the root standing for it) was met
+  bool FInfNFe = false;
+  TPassoDeLeitura FLer = nullptr;  // the step of the group being built
+};
+
 bool TNFeXmlReader::LerXml() {
   if (!FNFe) throw Exception("Destino não informado, informe a classe [TNFe] de destino.");
   if (!Arquivo.empty()) FArquivo = Arquivo;
   if (FArquivo.empty()) throw Exception("Arquivo xml da Nfe não carregado.");
-  Document().Clear();
-  Document().CarregarParaLeitura(FArquivo);
-  // The tree is read once and let go: it is built for reading only.
-  struct TSoltar {
-    dfe::TFiscXmlDocument& d;
-    ~TSoltar() { d.Clear(); }
-  } soltar{Document()};
-  const XNode* root = Document().Root();
-  if (!root) throw Exception("Arquivo xml incorreto.");
-  const XNode* doc = root;
-  std::string rootName = root->Name();
-  if (rootName == "nfeProc" || rootName == "procNFe") {
-    Ler_ProtNFe(root->Childrens().Find("protNFe"));
-    doc = root->Childrens().Find("NFe");
-  }
-  if (!doc) return true;
-  const XNode* inf = doc->Childrens().Find("infNFe");
-  if (!inf) throw Exception("Arquivo xml incorreto.");
-  auto id = Attr(inf, "Id");
+  // Read into a copy, which takes the object's place only once the whole
+  // text has read: a failure halfway leaves the object as it was.
+  TNFe* alvo = FNFe;
+  TNFe lido(*alvo);
+  FNFe = &lido;
+  struct TVoltar {
+    TNFeXmlReader& r;
+    TNFe* alvo;
+    ~TVoltar() { r.FNFe = alvo; }
+  } voltar{*this, alvo};
+  TGrupos grupos(*this, *alvo);
+  Document().LerPorGrupos(FArquivo, grupos);
+  grupos.Concluir();
+  *alvo = std::move(lido);
+  return true;
+}
+
+void TNFeXmlReader::Ler_InfNFeAtributos(std::span<const dfe::TLeitorPorGrupos::TAtributo> atributos) {
+  auto atributo = [&](std::string_view nome) -> const std::string_view* {
+    for (const auto& a : atributos)
+      if (a.nome == nome) return &a.valor;
+    return nullptr;
+  };
+  const std::string_view* id = atributo("Id");
   if (!id) throw Exception("Não encontrei o atributo: Id");
-  FNFe->infNFe.ID = *id;
-  auto versao = Attr(inf, "versao");
+  FNFe->infNFe.ID = std::string(*id);
+  const std::string_view* versao = atributo("versao");
   if (!versao) throw Exception("Não encontrei o atributo: versao");
   double v = 0;
-  if (!tx::LerNumero(tx::TrimFisc(*versao), v)) throw EConvertError(convert::InvalidValueMessage(*versao, convert::Expected::Number));
+  if (!tx::LerNumero(tx::TrimFisc(std::string(*versao)), v))
+    throw EConvertError(convert::InvalidValueMessage(std::string(*versao), convert::Expected::Number));
   FNFe->infNFe.Versao = v;
-  Ler_InfNFe(inf);
-  Ler_InfNFeSupl(doc->Childrens().Find("infNFeSupl"));
-  Ler_InfPAA(doc->Childrens().Find("infPAA"));
-  Ler_Signature(doc->Childrens().Find("Signature"));
-  return true;
+  // The payments of the document replace the object's (from layout 3.00 on).
+  if (v >= 3) FNFe->pag.Clear();
 }
 
 void TNFeXmlReader::Ler_ProtNFe(const XNode* n) {
@@ -75,36 +210,42 @@ void TNFeXmlReader::Ler_ProtNFe(const XNode* n) {
   p.xMsg = Str(inf, "xMsg");
 }
 
-void TNFeXmlReader::Ler_InfNFe(const XNode* n) {
-  Ler_Ide(n->Childrens().Find("ide"));
-  Ler_Emit(n->Childrens().Find("emit"));
-  Ler_Avulsa(n->Childrens().Find("avulsa"));
-  Ler_Dest(n->Childrens().Find("dest"));
-  if (const XNode* r = n->Childrens().Find("retirada")) Ler_Local(r, FNFe->Retirada);
-  if (const XNode* r = n->Childrens().Find("entrega")) Ler_Local(r, FNFe->Entrega);
-  for (const XNode* a : n->Childrens().FindAll("autXML")) FNFe->autXML.New().CNPJCPF = ObterCNPJCPF(a);
-  for (const XNode* d : n->Childrens().FindAll("det")) Ler_Det(d);
-  Ler_Total(n->Childrens().Find("total"));
-  Ler_Transp(n->Childrens().Find("transp"));
-  Ler_CobrPag(n);
-  if (const XNode* i = n->Childrens().Find("infIntermed")) grupo::Ler(i, tables::kInfIntermed, FNFe->infIntermed);
-  Ler_pgtoVinc(n->Childrens().Find("gPgtoVinc"), FNFe->pgtoVinc);
-  Ler_InfAdic(n->Childrens().Find("infAdic"));
-  if (const XNode* x = n->Childrens().Find("exporta")) {
-    // Either layout's fields, whichever the document has.
-    grupo::Ler(x, tables::kExportaAnterior, FNFe->exporta);
-    grupo::Ler(x, tables::kExporta, FNFe->exporta);
-  }
-  if (const XNode* x = n->Childrens().Find("compra")) grupo::Ler(x, tables::kCompra, FNFe->compra);
-  Ler_Cana(n->Childrens().Find("cana"));
-  if (const XNode* x = n->Childrens().Find("infRespTec")) {
-    auto& r = FNFe->infRespTec;
-    r.CNPJ = Str(x, "CNPJ");
-    grupo::Ler(x, tables::kRespTecContato, r);
-    r.idCSRT = Int(x, "idCSRT");
-    r.hashCSRT = Str(x, "hashCSRT");
-  }
-  Ler_Agropecuario(n->Childrens().Find("agropecuario"));
+void TNFeXmlReader::Ler_Retirada(const XNode* n) {
+  if (n) Ler_Local(n, FNFe->Retirada);
+}
+
+void TNFeXmlReader::Ler_Entrega(const XNode* n) {
+  if (n) Ler_Local(n, FNFe->Entrega);
+}
+
+void TNFeXmlReader::Ler_AutXML(const XNode* n) {
+  if (n) FNFe->autXML.New().CNPJCPF = ObterCNPJCPF(n);
+}
+
+void TNFeXmlReader::Ler_InfIntermed(const XNode* n) {
+  if (n) grupo::Ler(n, tables::kInfIntermed, FNFe->infIntermed);
+}
+
+void TNFeXmlReader::Ler_gPgtoVinc(const XNode* n) { Ler_pgtoVinc(n, FNFe->pgtoVinc); }
+
+void TNFeXmlReader::Ler_Exporta(const XNode* n) {
+  if (!n) return;
+  // Either layout's fields, whichever the document has.
+  grupo::Ler(n, tables::kExportaAnterior, FNFe->exporta);
+  grupo::Ler(n, tables::kExporta, FNFe->exporta);
+}
+
+void TNFeXmlReader::Ler_Compra(const XNode* n) {
+  if (n) grupo::Ler(n, tables::kCompra, FNFe->compra);
+}
+
+void TNFeXmlReader::Ler_InfRespTec(const XNode* n) {
+  if (!n) return;
+  auto& r = FNFe->infRespTec;
+  r.CNPJ = Str(n, "CNPJ");
+  grupo::Ler(n, tables::kRespTecContato, r);
+  r.idCSRT = Int(n, "idCSRT");
+  r.hashCSRT = Str(n, "hashCSRT");
 }
 
 void TNFeXmlReader::Ler_Ide(const XNode* n) {

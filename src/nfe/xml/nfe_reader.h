@@ -2,6 +2,8 @@
 // NF-e / NFC-e XML reader: fills a TNFe from a bare NFe or from the nfeProc /
 // procNFe wrapper (protocol included). It fills the object it is given
 // without clearing it; every failure is an exception.
+#include <span>
+
 #include "nfe/xml/rtc_reader.h"
 
 namespace quinvo::nfe {
@@ -17,14 +19,27 @@ class TNFeXmlReader : public TDFeRTCXmlReader {
 
   // Reads Arquivo into NFe(); gives true. Raises quinvo::Exception with the
   // messages of the frame, dfe::EFiscXmlException for text that is not XML and
-  // EFiscException for a code that its table refuses. The tree is built
-  // for reading only and let go once read: Document() is empty afterwards.
+  // EFiscException for a code that its table refuses; on any failure NFe()
+  // is left as it was. The text is read group by group (each group of the
+  // document a small tree, read and let go of): Document() is empty
+  // afterwards.
   bool LerXml() override;
 
  private:
+  class TGrupos;
   double Versao() const { return FNFe->infNFe.Versao; }
   void Ler_ProtNFe(const XNode* n);
-  void Ler_InfNFe(const XNode* n);
+  void Ler_InfNFeAtributos(std::span<const dfe::TLeitorPorGrupos::TAtributo> atributos);
+  void Ler_Retirada(const XNode* n);
+  void Ler_Entrega(const XNode* n);
+  void Ler_AutXML(const XNode* n);
+  void Ler_Cobr(const XNode* n);
+  void Ler_Pag(const XNode* n);
+  void Ler_InfIntermed(const XNode* n);
+  void Ler_gPgtoVinc(const XNode* n);
+  void Ler_Exporta(const XNode* n);
+  void Ler_Compra(const XNode* n);
+  void Ler_InfRespTec(const XNode* n);
   void Ler_Ide(const XNode* n);
   void Ler_NFref(const XNode* n);
   void Ler_Emit(const XNode* n);
@@ -44,7 +59,6 @@ class TNFeXmlReader : public TDFeRTCXmlReader {
   void Ler_GrupoICMS(const XNode* g, TICMS& icms);
   void Ler_Total(const XNode* n);
   void Ler_Transp(const XNode* n);
-  void Ler_CobrPag(const XNode* infNFe);
   void Ler_InfAdic(const XNode* n);
   void Ler_Cana(const XNode* n);
 

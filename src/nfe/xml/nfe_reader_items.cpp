@@ -253,30 +253,31 @@ void TNFeXmlReader::Ler_Transp(const XNode* n) {
   }
 }
 
-void TNFeXmlReader::Ler_CobrPag(const XNode* inf) {
-  if (const XNode* c = inf->Childrens().FindAnyNs("cobr")) {
-    if (const XNode* f = c->Childrens().FindAnyNs("fat")) {
-      FNFe->Cobr.Fat.nFat = Str(f, "nFat");
-      grupo::Ler(f, tables::kFatValores, FNFe->Cobr.Fat);
-    }
-    FNFe->Cobr.Dup.Clear();
-    for (const XNode* d : c->Childrens().FindAll("dup")) grupo::Ler(d, tables::kDup, FNFe->Cobr.Dup.New());
+void TNFeXmlReader::Ler_Cobr(const XNode* c) {
+  if (!c) return;
+  if (const XNode* f = c->Childrens().FindAnyNs("fat")) {
+    FNFe->Cobr.Fat.nFat = Str(f, "nFat");
+    grupo::Ler(f, tables::kFatValores, FNFe->Cobr.Fat);
   }
+  FNFe->Cobr.Dup.Clear();
+  for (const XNode* d : c->Childrens().FindAll("dup")) grupo::Ler(d, tables::kDup, FNFe->Cobr.Dup.New());
+}
+
+void TNFeXmlReader::Ler_Pag(const XNode* n) {
+  if (!n) return;
   auto lerPag = [&](const XNode* x) {
     auto& p = FNFe->pag.New();
     grupo::Ler(x, tables::kDetPag, p);
     grupo::Ler(x, tables::kPagCNPJ, p);
     if (const XNode* c = x->Childrens().Find("card")) grupo::Ler(c, tables::kCard, p);
   };
+  // Layout 4.00: one group of payments (the change, each payment in
+  // detPag); 3.00: each payment a group of its own; before, none.
   if (Versao() >= 4) {
-    FNFe->pag.Clear();
-    if (const XNode* pag = inf->Childrens().FindAnyNs("pag")) {
-      grupo::Ler(pag, tables::kPagTroco, FNFe->pag);
-      for (const XNode* d : pag->Childrens().FindAllAnyNs("detPag")) lerPag(d);
-    }
+    grupo::Ler(n, tables::kPagTroco, FNFe->pag);
+    for (const XNode* d : n->Childrens().FindAllAnyNs("detPag")) lerPag(d);
   } else if (Versao() >= 3) {
-    FNFe->pag.Clear();
-    for (const XNode* d : inf->Childrens().FindAllAnyNs("pag")) lerPag(d);
+    lerPag(n);
   }
 }
 

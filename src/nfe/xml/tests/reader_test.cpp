@@ -155,6 +155,39 @@ TEST(NFeReader, VersionRulesAndRepeatedGroups) {
   EXPECT_EQ(c.pgtoVinc.pgto[0].idTransacao, "");
 }
 
+TEST(NFeReader, AFailureHalfwayLeavesTheObjectAsItWas) {
+  const std::string item = "<det nItem=\"1\"><prod><cProd>A</cProd></prod></det>";
+  TNFe nfe;
+  TNFeXmlReader r(&nfe);
+  r.SetArquivo(Doc(std::string(kIde) + item));
+  r.LerXml();
+  ASSERT_EQ(nfe.Det.Count(), 1);
+  // Each of these fails after an item has been read.
+  std::string outra = std::string(kIde).replace(std::string(kIde).find("<nNF>9</nNF>"), 12, "<nNF>77</nNF>");
+  const std::string falhas[] = {
+      Doc(outra + item + "<det nItem=\"2\"><prod><cAtivSN>1</cAtivSN></prod></det>"),  // a code refused
+      Doc(outra + item + item).substr(0, Doc(outra + item + item).size() - 8),           // the text cut short
+      Doc(outra + item + "<det nItem=\"2\"><prod><cProd>B</cProd></prod></det>") + "<NFe/>",  // two roots
+  };
+  for (const std::string& x : falhas) {
+    SCOPED_TRACE(x.substr(x.size() - 60));
+    r.SetArquivo(x);
+    EXPECT_ANY_THROW(r.LerXml());
+    EXPECT_EQ(nfe.Det.Count(), 1);
+    EXPECT_EQ(nfe.Ide.nNF, 9);
+  }
+  // A good text still fills the object without clearing it, read the usual
+  // way too (an attribute holding a reference) or read as a stream.
+  for (const char* det : {"<det nItem=\"2\">", "<det nItem=\"&#50;\">"}) {
+    r.SetArquivo(Doc(outra + det + "<prod><cProd>B</cProd></prod></det>"));
+    r.LerXml();
+    EXPECT_EQ(nfe.Ide.nNF, 77);
+    EXPECT_EQ(nfe.Det[nfe.Det.Count() - 1].Prod.cProd, "B");
+  }
+  EXPECT_EQ(nfe.Det.Count(), 3);
+  EXPECT_EQ(r.Document().Root(), nullptr);
+}
+
 TEST(NFeReader, LoadsAFileWithByteOrderMark) {
   const char* base = std::getenv("QUINVO_TEST_OUTPUT");
   std::filesystem::path dir = base ? base : std::filesystem::temp_directory_path().string();
