@@ -99,7 +99,7 @@ class TNFeXmlReader::TGrupos : public dfe::TLeitorPorGrupos {
 
   static std::span<const TElemento> Elementos(TNivel nivel) {
     using R = TNFeXmlReader;
-    constexpr TNivel x = TNivel::Envelope;
+    constexpr TNivel x = TNivel::Envelope;  // the level of a group's row: unused
     static constexpr TElemento kEnvelope[] = {
         {"protNFe", &R::Ler_ProtNFe, x, 0},
         {"NFe", nullptr, TNivel::Documento, 0},
