@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/module_check.h"
+#include "platform/ui/script/event_script.h"
 #include "core/data/md.h"
 #include "core/forms/overlay.h"
 #include "core/maintenance/maintenance_ui.h"
@@ -185,6 +186,9 @@ int ExecutaPrograma(int argc, char** argv) {
     app->ProcessMessages();
     return verificacao ? quinvo::app::ExecutaVerificacaoModulos() : 0;
   }
+  // A script of key and mouse events (QUINVO_ROTEIRO), played on the
+  // program's own windows once the loop runs.
+  if (ui::script::Options roteiro; ui::script::OptionsFromEnvironment(roteiro)) ui::script::Start(roteiro);
   app->Run();
   return 0;
 }

@@ -1,9 +1,12 @@
 #include "core/data/md.h"
 
+#include "core/schema/reference_lists.h"
+
 #include <cstdlib>
 #include <filesystem>
 
 #include "core/schema/create_tables.h"
+#include "core/schema/reference_lists.h"
 #include "core/settings/connection_settings.h"
 #include "core/settings/installation_settings.h"
 #include "core/system/globals.h"
@@ -194,6 +197,14 @@ void TMD::DataModuleCreate() {
   if (!found || criando_) {
     CriaTabelas();
     Reconecta();
+    // A new database: the lists a first sale needs (CFOP, NCM, CEST, tax
+    // situations) from the reference tables. A reference file that cannot
+    // be read leaves its lists empty, to be kept by hand in their registries.
+    try {
+      schema::PreencheListasReferencia(*ZConnection1);
+    } catch (const std::exception& e) {
+      Avisa(std::string("Listas de referência não preenchidas: ") + e.what());
+    }
   }
   if (criando_) ConcluiCriacao();
 }

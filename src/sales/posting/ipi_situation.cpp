@@ -46,8 +46,10 @@ void SelecionarCSTIPI(const EntradaCSTIPI& e, ItemVendaTMP& l, const EscolherCST
     l.CSTIPI_NFe = s;
     l.cEnqIPI_NFe = c;
   };
+  // The work column holds the situation's two-digit code, as the dialog's
+  // choice is stored; the NF-e reads it as a number.
   auto fixa = [&](const std::string& cst) {
-    l.CSTIPI_NFe = cst;
+    l.CSTIPI_NFe = cst.substr(0, 2);
     l.cEnqIPI_NFe = kEnquadramentoOutros;
   };
   const PaginaClienteVenda& c = e.cliente;

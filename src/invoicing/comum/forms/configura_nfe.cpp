@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "cte/component/fisc_cte.h"  // before any Qt header (see md_comum.h)
+#include "core/settings/installation_settings.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
 #include "invoicing/comum/forms/company_fields.h"
@@ -53,6 +54,11 @@ void ConfiguraComum(dfe::TConfiguracoes& conf, const std::string& schemas, const
   if (!ambiente.empty() && ambiente[0] == '1') conf.WebServices().Ambiente = dfe::taProducao;
   if (!ambiente.empty() && ambiente[0] == '2') conf.WebServices().Ambiente = dfe::taHomologacao;
   conf.WebServices().SetUF(Campo(8));
+  // The authorities' servers chain to their own roots (ICP-Brasil), which
+  // the system's list may lack: the installation names the file that holds
+  // them; unset, the system's list.
+  if (const std::string ca = core::LeConfiguracao("CAServicosFiscais"); !ca.empty())
+    conf.WebServices().SetArquivoCA(paths::Resolve(ca).string());
   conf.WebServices().SetIntervaloTentativas(NumeroCampo(96, 1000));
   conf.WebServices().SetTentativas(static_cast<int>(NumeroCampo(97, 5)));
   conf.WebServices().SetTimeOut(static_cast<int>(NumeroCampo(98, 5000)));

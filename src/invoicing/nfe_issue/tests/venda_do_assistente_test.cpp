@@ -57,6 +57,8 @@ TEST_F(Assistente, ItemsWithTheirTaxReformRowsAndTheLookups) {
   ExecutaTrabalho(
       "INSERT INTO VendasItensIBSCBS (NumeroLanc, CodGrupo, CodProduto, CST, cClassTrib, gIBSUF_pIBSUF, cAtivSN) "
       "VALUES (1, '01', 'P1', '000', '000001', 0.1, '01')");
+  // The firm's own registry: one nature, in place of the list a new database brings.
+  Executa("DELETE FROM NatOperacao");
   Executa("INSERT INTO NatOperacao (CodFiscalOP, NatOperacao) VALUES ('5.102', 'VENDA DE MERCADORIA')");
 
   VendaNFe v = VendaDoAssistente();

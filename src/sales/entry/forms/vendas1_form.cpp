@@ -576,6 +576,10 @@ void TVendas1Form1::ChecaPaginaItens() {
                           ExtraiCampo(8, "|", TextoEmpresa), c->ComboBox1->Text()));
     n.Open();
     for (n.First(); !n.Eof(); n.Next()) f.cfops_natureza.push_back(text::Trim(n.Fields(0)->AsString()));
+    n.Close();
+    n.SQL.SetText("SELECT DISTINCT CodFiscalOP FROM NatOperacao");
+    n.Open();
+    for (n.First(); !n.Eof(); n.Next()) f.cfops_cadastradas.push_back(text::Trim(n.Fields(0)->AsString()));
   }
   auto existe = [&conn](const std::string& sql, const std::vector<std::string>& valores) {
     db::Query q;

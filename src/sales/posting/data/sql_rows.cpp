@@ -7,9 +7,13 @@ namespace quinvo::vendas::sql {
 
 namespace {
 
-std::unique_ptr<db::Statement> Prepara(db::Connection& c, std::string_view sql, const Linha& valores) {
+// `nomes`, when given, names each value in a refusal ("o campo CSTIPI de
+// VendasItensComp"), so the message says which column a value does not fit.
+std::unique_ptr<db::Statement> Prepara(db::Connection& c, std::string_view sql, const Linha& valores,
+                                       const std::vector<std::string>& nomes = {}) {
   auto st = c.Prepare(sql);
-  for (size_t i = 0; i < valores.size(); ++i) st->Bind(static_cast<int>(i), valores[i]);
+  for (size_t i = 0; i < valores.size(); ++i)
+    st->Bind(static_cast<int>(i), valores[i], i < nomes.size() ? std::string_view(nomes[i]) : std::string_view());
   st->Execute();
   return st;
 }
@@ -23,6 +27,10 @@ std::string Condicao(const Campos& chave, Linha& valores) {
     valores.push_back(valor);
   }
   return w;
+}
+
+std::string Campo(std::string_view tabela, std::string_view nome) {
+  return "o campo " + std::string(nome) + " de " + std::string(tabela);
 }
 
 }  // namespace
@@ -51,27 +59,32 @@ bool GravaLinha(db::Connection& c, std::string_view tabela, const Campos& chave,
   if (!campos.empty()) {
     std::string sets;
     Linha valores;
+    std::vector<std::string> nomes;
     for (const auto& [nome, valor] : campos) {
       sets += (sets.empty() ? "" : ", ") + Nome(nome) + " = ?";
       valores.push_back(valor);
+      nomes.push_back(Campo(tabela, nome));
     }
     const std::string w = Condicao(chave, valores);
-    if (Executa(c, "UPDATE " + t + " SET " + sets + w, valores) > 0) return false;
+    for (const auto& par : chave) nomes.push_back(Campo(tabela, par.first));
+    if (Prepara(c, "UPDATE " + t + " SET " + sets + w, valores, nomes)->RowsAffected() > 0) return false;
   } else {
     Linha valores;
     const std::string w = Condicao(chave, valores);
     if (Primeira(c, "SELECT 1 FROM " + t + w, valores)) return false;
   }
-  std::string nomes, marcas;
+  std::string colunas, marcas;
   Linha valores;
+  std::vector<std::string> nomes;
   for (const Campos* lista : {&chave, &campos}) {
     for (const auto& [nome, valor] : *lista) {
-      nomes += (nomes.empty() ? "" : ", ") + Nome(nome);
+      colunas += (colunas.empty() ? "" : ", ") + Nome(nome);
       marcas += marcas.empty() ? "?" : ", ?";
       valores.push_back(valor);
+      nomes.push_back(Campo(tabela, nome));
     }
   }
-  Executa(c, "INSERT INTO " + t + " (" + nomes + ") VALUES (" + marcas + ")", valores);
+  Prepara(c, "INSERT INTO " + t + " (" + colunas + ") VALUES (" + marcas + ")", valores, nomes);
   return true;
 }
 

@@ -554,13 +554,13 @@ TEST(IpiSituation, TheRulesOfTheRegimeAndTheKindOfCompany) {
     const char* preset;
   };
   const Caso casos[] = {
-      {"industria com IPI", 3, "1 - INDÚSTRIA", "NÃO", "5.101", 15, false, 0, "50-SAÍDA TRIBUTADA", ""},
+      {"industria com IPI", 3, "1 - INDÚSTRIA", "NÃO", "5.101", 15, false, 0, "50", ""},
       {"industria sem IPI", 3, "1 - INDÚSTRIA", "NÃO", "5.101", 0, false, 1, "ESCOLHIDA", ""},
       {"industria que exibe", 3, "1 - INDÚSTRIA", "SIM", "5.101", 15, false, 1, "ESCOLHIDA", ""},
-      {"comercio", 3, "2 - COMÉRCIO", "NÃO", "5.102", 15, false, 0, "53-SAÍDA NÃO-TRIBUTADA", ""},
+      {"comercio", 3, "2 - COMÉRCIO", "NÃO", "5.102", 15, false, 0, "53", ""},
       {"devolucao com IPI", 3, "2 - COMÉRCIO", "NÃO", "5.202", 15, false, 1, "ESCOLHIDA", "52-SAÍDA ISENTA"},
       {"devolucao sem IPI", 3, "2 - COMÉRCIO", "NÃO", "6.921", 0, false, 0, "52-SAÍDA ISENTA", ""},
-      {"simples", 1, "", "", "5.405", 0, false, 0, "53-SAÍDA NÃO-TRIBUTADA", ""},
+      {"simples", 1, "", "", "5.405", 0, false, 0, "53", ""},
       {"recibo", 3, "2 - COMÉRCIO", "NÃO", "5.102", 15, true, 0, "52-SAÍDA ISENTA", ""},
   };
   for (const Caso& c : casos) {

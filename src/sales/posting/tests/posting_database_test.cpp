@@ -613,6 +613,47 @@ TEST_F(PostingDatabaseTest, AnOrderTakenUpAgainIsUpdatedInPlaceAndBecomesAQuote)
   EXPECT_EQ(Conta("MovEstoqueItens"), 1);
 }
 
+// A Simples Nacional company's lines take "53-SAÍDA NÃO-TRIBUTADA" by rule:
+// the quote stores the code its column holds, and a value that still does
+// not fit its column is refused naming that column.
+TEST_F(PostingDatabaseTest, AQuoteOfASimplesNacionalCompanyStoresTheLinesIPISituation) {
+  std::vector<ItemVendaTMP> linhas = itens_iniciais_;
+  for (ItemVendaTMP& l : linhas) {
+    EntradaCSTIPI e;
+    e.cliente.LancamentoOrcamento = true;
+    e.CRTEmpresa = 1;
+    e.cfop = l.CFOP;
+    SelecionarCSTIPI(e, l, nullptr);
+  }
+  GravarItensTMP(Local(), linhas);
+  TelaVenda tela;
+  tela.Cliente.LancamentoOrcamento = true;
+  tela.Itens.GerarOrcamento = true;
+  ContextoVenda ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  EXPECT_EQ(Valor("SELECT Situacao FROM Vendas").ToText(), "OS");
+  EXPECT_EQ(Conta("VendasItensComp", "CSTIPI = '53' AND cEnqIPI = '999'"), 2);
+}
+
+TEST_F(PostingDatabaseTest, AValueLongerThanItsColumnIsRefusedNamingTheColumnAndNothingIsStored) {
+  std::vector<ItemVendaTMP> linhas = itens_iniciais_;
+  linhas[0].PrazoEntrega = std::string(30, '9');
+  GravarItensTMP(Local(), linhas);
+  TelaVenda tela;
+  tela.Itens.GerarOrcamento = true;
+  ContextoVenda ctx = Contexto(tela);
+  AcoesConclusao a = Acoes(ctx);
+  a.erro_gravar_documento = [] {};
+  a.apos_falha_gravar = [] {};
+  try {
+    ConcluirVendaCom(ctx, VendaAtual, a);
+    ADD_FAILURE() << "a delivery term of 30 characters was stored";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("o campo PrazoEntrega de VendasItensComp"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Conta("Vendas"), 0);
+}
+
 TEST_F(PostingDatabaseTest, AVoucherTakesTheFreedNumberChosenAndCountsTheClientsVouchers) {
   Executa("INSERT INTO NumeroPedOSVendas (NumeroPedOS) VALUES (56)");
   Executa("INSERT INTO NumeroPedOSVendasDisp (NumeroPedOS, Motivo) VALUES (12, 'NFe 77 Cancelada')");

@@ -1,0 +1,110 @@
+// The event script on real windows (offscreen): clicks reach the widget
+// named, typed text and keys go to the focus, a modal box opened by a click
+// is answered by a key, and the shots and the log are written.
+#include "platform/ui/script/event_script.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/base/exception.h"
+
+namespace quinvo::ui::script {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Folder {
+  fs::path path = fs::temp_directory_path() / ("quinvo-roteiro-" + std::to_string(::getpid()));
+  Folder() { fs::create_directories(path); }
+  ~Folder() { fs::remove_all(path); }
+};
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(EventScript, ClicksKeysAndTextReachTheWindowsAsAUsersWould) {
+  Folder dir;
+  QWidget janela;
+  janela.setObjectName("CadTesteForm1");
+  janela.setWindowTitle("Cadastro de Teste");
+  auto* layout = new QVBoxLayout(&janela);
+  auto* nome = new QLineEdit(&janela);
+  nome->setObjectName("Edit1");
+  auto* cidade = new QLineEdit(&janela);
+  cidade->setObjectName("Edit2");
+  auto* gravar = new QPushButton("&Gravar", &janela);
+  gravar->setObjectName("Button1");
+  layout->addWidget(nome);
+  layout->addWidget(cidade);
+  layout->addWidget(gravar);
+  int gravacoes = 0;
+  QObject::connect(gravar, &QPushButton::clicked, [&] {
+    ++gravacoes;
+    QMessageBox box(QMessageBox::Information, "Quinvo", "Gravação realizada com sucesso!", QMessageBox::Ok, &janela);
+    box.exec();
+  });
+  janela.show();
+  janela.activateWindow();
+
+  const fs::path roteiro = dir.path / "roteiro.txt";
+  std::ofstream(roteiro) << "# a registry by hand\n"
+                            "wait-window Cadastro de Teste\n"
+                            "click Edit1\n"
+                            "type José da Silva\n"
+                            "key Tab\n"
+                            "type São Paulo\n"
+                            "click-text Gravar\n"
+                            "wait-text Gravação realizada\n"
+                            "shot caixa\n"
+                            "key Return\n"
+                            "wait-gone Quinvo\n"
+                            "shot fim\n";
+  Options o;
+  o.script = roteiro;
+  o.step_timeout_ms = 20000;
+  Start(o);
+  QElapsedTimer t;
+  t.start();
+  const fs::path log = dir.path / "roteiro.txt.log";
+  while (Read(log).find(" fim\n") == std::string::npos && t.elapsed() < 30000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_NE(Read(log).find(" fim\n"), std::string::npos) << Read(log);
+  EXPECT_EQ(nome->text().toStdString(), "José da Silva");
+  EXPECT_EQ(cidade->text().toStdString(), "São Paulo");
+  EXPECT_EQ(gravacoes, 1);
+  EXPECT_TRUE(fs::exists(dir.path / "caixa.png"));
+  EXPECT_TRUE(fs::exists(dir.path / "fim.png"));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(EventScript, AnUnknownCommandIsRefusedWithItsLine) {
+  Folder dir;
+  const fs::path roteiro = dir.path / "r.txt";
+  std::ofstream(roteiro) << "click Edit1\n\narrasta Edit1\n";
+  Options o;
+  o.script = roteiro;
+  try {
+    Start(o);
+    ADD_FAILURE() << "an unknown command was taken";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Roteiro de eventos, linha 3: comando desconhecido \"arrasta\".");
+  }
+  o.script = dir.path / "nenhum.txt";
+  EXPECT_THROW(Start(o), Exception);
+}
+
+}  // namespace
+}  // namespace quinvo::ui::script
