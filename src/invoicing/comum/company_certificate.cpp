@@ -49,6 +49,15 @@ std::string MensagemSemCertificados(const std::string& pasta) {
          ").\r\rInstale o certificado A1 da empresa em " + kOndeNumeroSerieCertificado + kInstale;
 }
 
+void EscolheCertificadoEmpresa(dfe::TFiscDFe& comp) {
+  dfe::TDFeSSL& ssl = comp.SSL();
+  if (ssl.SelecionarCertificado().empty() && !ssl.CertificadoLido())
+    Recusa(
+        "Nenhum certificado digital foi escolhido para assinar.\r\rEscolha um na lista ou, para usar sempre o mesmo, "
+        "selecione \"1-SELEÇÃO AUTOMÁTICA\" em Cadastro da Emitente (F6) > Web Service Sefaz > Config. Detalhes > "
+        "Certificado Digital e informe o Nº Série Certificado.");
+}
+
 void CarregaCertificadoEmpresa(dfe::TFiscDFe& comp, const std::string& modo, const std::string& senha,
                                const std::string& serie, DateTime agora) {
   dfe::TDFeSSL& ssl = comp.SSL();
@@ -65,11 +74,8 @@ void CarregaCertificadoEmpresa(dfe::TFiscDFe& comp, const std::string& modo, con
     } catch (const dfe::EFiscDFeException& e) {
       RecusaPorSerie(ssl.PastaDoStore(), numero, senha, e.what());
     }
-  } else if (ssl.SelecionarCertificado().empty() && !ssl.CertificadoLido()) {
-    Recusa(
-        "Nenhum certificado digital foi escolhido para assinar.\r\rEscolha um na lista ou, para usar sempre o mesmo, "
-        "selecione \"1-SELEÇÃO AUTOMÁTICA\" em Cadastro da Emitente (F6) > Web Service Sefaz > Config. Detalhes > "
-        "Certificado Digital e informe o Nº Série Certificado.");
+  } else {
+    EscolheCertificadoEmpresa(comp);
   }
   const DateTime vencimento = ssl.CertDataVenc();
   if (vencimento < agora)

@@ -19,6 +19,11 @@ inline constexpr const char* kOndeSenhaCertificado =
 // The message for a store folder without any certificate.
 std::string MensagemSemCertificados(const std::string& pasta);
 
+// "2-SELEÇÃO NÃO AUTOMÁTICA": the user's pick from the installation's store
+// loaded into the component. A cancelled choice raises
+// dfe::EFiscDFeException with the message that says what to do.
+void EscolheCertificadoEmpresa(dfe::TFiscDFe& comp);
+
 // Loads the certificate into the component: modo, senha and serie are the
 // company's settings fields 87, 88 and 89. A certificate that is not
 // installed, cannot be opened with the password, was not chosen or is no
