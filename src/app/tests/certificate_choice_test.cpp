@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/shell_wiring.h"
@@ -69,6 +71,10 @@ TEST_F(CertificateChoice, TheUserPicksACertificateThatCanSign) {
     for (int r = 1; r <= 2; ++r) (f.StringGrid1->Cells(0, r).find("VENCIDA") != std::string::npos ? velho : valido) = r;
     ASSERT_TRUE(valido && velho);
     EXPECT_EQ(f.StringGrid1->Cells(1, valido), "11222333000181");
+    const char* saida = std::getenv("QUINVO_TEST_OUTPUT");
+    const std::filesystem::path telas = std::filesystem::path(saida ? saida : "/tmp/quinvo-test-output") / "screens";
+    std::filesystem::create_directories(telas);
+    EXPECT_TRUE(ui::testing::Grab(&f, (telas / "CertificatePickerForm.png").string()));
     // An expired certificate is refused.
     f.StringGrid1->SetRow(velho);
     f.Edit1->SetText("1234");

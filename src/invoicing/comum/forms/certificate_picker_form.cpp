@@ -19,14 +19,14 @@ TCertificatePickerForm::TCertificatePickerForm(TComponent* owner, const dfe::TLi
   Label1->SetCaption("Selecione o Certificado que deseja utilizar:");
   Label1->SetBounds(10, 10, 600, 17);
   StringGrid1 = new ui::TStringGrid(this, "StringGrid1", this);
-  StringGrid1->SetBounds(10, 30, 700, 180);
+  StringGrid1->SetBounds(10, 30, 900, 180);
   StringGrid1->SetOptions({ui::goFixedVertLine, ui::goFixedHorzLine, ui::goVertLine, ui::goHorzLine, ui::goRowSelect});
   StringGrid1->SetColCount(5);
   StringGrid1->SetFixedCols(0);
   StringGrid1->SetRowCount(static_cast<int>(lista_.Count()) + 1);
   StringGrid1->SetFixedRows(1);
   const char* titulos[] = {"Emitido para", "CNPJ/CPF", "Nº Série", "Válido até", "Emitido por"};
-  const int larguras[] = {230, 120, 150, 80, 115};
+  const int larguras[] = {220, 120, 320, 80, 150};
   for (int c = 0; c < 5; ++c) {
     StringGrid1->SetCells(c, 0, titulos[c]);
     StringGrid1->SetColWidths(c, larguras[c]);
@@ -50,14 +50,14 @@ TCertificatePickerForm::TCertificatePickerForm(TComponent* owner, const dfe::TLi
   ButtonOK = new ui::TButton(this, "ButtonOK", this);
   ButtonOK->SetCaption("OK");
   ButtonOK->SetDefault(true);
-  ButtonOK->SetBounds(550, 240, 75, 25);
+  ButtonOK->SetBounds(750, 240, 75, 25);
   ButtonOK->OnClick = [this](TObject*) { ButtonOKClick(); };
   ButtonCancelar = new ui::TButton(this, "ButtonCancelar", this);
   ButtonCancelar->SetCaption("Cancelar");
   ButtonCancelar->SetModalResult(ui::mrCancel);
   ButtonCancelar->SetCancel(true);
-  ButtonCancelar->SetBounds(635, 240, 75, 25);
-  SetClientSize(720, 280);
+  ButtonCancelar->SetBounds(835, 240, 75, 25);
+  SetClientSize(920, 280);
   SetActiveControl(Edit1);
   Created();
 }
