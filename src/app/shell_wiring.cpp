@@ -13,10 +13,12 @@
 #include "core/session/system_activity.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/upgrades/upgrade_steps.h"
+#include "dfe/ssl/dfe_ssl.h"
 #include "editions/vq/md_vq.h"
 #include "finance/billing/api_gateway.h"
 #include "finance/billing/data/vq_edition.h"
 #include "finance/billing/data/write_off.h"
+#include "invoicing/comum/forms/certificate_picker_form.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "registries/carriers/forms/cad_transportadoras_form.h"
 #include "registries/clients/forms/cad_clientes_form.h"
@@ -60,6 +62,9 @@ void RegistraInicioShell() {
     m->Start();
   };
   upgrades::SetNFeProductReader(app::ReadReceivedProducts);
+  // "2-SELEÇÃO NÃO AUTOMÁTICA": every fiscal component asks the user for
+  // its certificate through this dialog over the installation's store.
+  dfe::DefinirEscolhaCertificado(invoicing::EscolheCertificado);
   // The VQ edition's CRM: the slip issues ask its issuer, paid slips are
   // mirrored in it.
   billing::DefinirEmissorVQ([] { return EmissorNFeVQ(); });

@@ -379,12 +379,24 @@ void TDFeWinCrypt::LerCertificadosStore() {
 }
 
 std::string TDFeWinCrypt::SelecionarCertificado() {
-  if (!FpDFeSSL->OnSelecionarCertificado) NaoSuportado("SelecionarCertificado");
+  const TDFeSSLEscolhaCertificado& programa = EscolhaCertificado();
+  if (!FpDFeSSL->OnSelecionarCertificado && !programa) NaoSuportado("SelecionarCertificado");
   DescarregarCertificado();
   LerCertificadosStore();
-  std::string serie = FpDFeSSL->OnSelecionarCertificado(*FpListaCertificados);
+  std::string serie, senha;
+  try {
+    if (FpDFeSSL->OnSelecionarCertificado)
+      serie = FpDFeSSL->OnSelecionarCertificado(*FpListaCertificados);
+    else
+      serie = programa(*FpListaCertificados, FpDFeSSL->PastaDoStore(), senha);
+  } catch (...) {
+    FpListaCertificados->Clear();
+    throw;
+  }
   FpListaCertificados->Clear();
   if (!serie.empty()) {
+    // The store keeps the private key under the password of its file.
+    if (!FpDFeSSL->OnSelecionarCertificado) FpDFeSSL->SetSenha(senha);
     FpDFeSSL->SetNumeroSerie(serie);
     CarregarCertificado();
   }

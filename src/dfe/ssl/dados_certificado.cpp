@@ -90,6 +90,10 @@ TDadosCertificado& TListaCertificados::Objects(size_t index) {
   return *items_[index];
 }
 
+const TDadosCertificado& TListaCertificados::Objects(size_t index) const {
+  return const_cast<TListaCertificados*>(this)->Objects(index);
+}
+
 void TListaCertificados::SetObjects(size_t index, std::unique_ptr<TDadosCertificado> item) {
   if (index >= items_.size()) throw std::out_of_range("Índice da lista fora dos limites (" + std::to_string(index) + ")");
   items_[index] = std::move(item);

@@ -50,6 +50,7 @@ class TListaCertificados {
   void Clear() { items_.clear(); }
   // Throws std::out_of_range for an index outside the list.
   TDadosCertificado& Objects(size_t index);
+  const TDadosCertificado& Objects(size_t index) const;
   void SetObjects(size_t index, std::unique_ptr<TDadosCertificado> item);
 
  private:

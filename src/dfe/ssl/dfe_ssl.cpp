@@ -202,6 +202,16 @@ void TDFeSSL::SetSenha(const std::string& v) {
   if (CertificadoLido()) DescarregarCertificado();
 }
 
+namespace {
+TDFeSSLEscolhaCertificado& EscolhaDoPrograma() {
+  static TDFeSSLEscolhaCertificado escolha;
+  return escolha;
+}
+}  // namespace
+
+void DefinirEscolhaCertificado(TDFeSSLEscolhaCertificado escolha) { EscolhaDoPrograma() = std::move(escolha); }
+const TDFeSSLEscolhaCertificado& EscolhaCertificado() { return EscolhaDoPrograma(); }
+
 std::filesystem::path PastaStoreCertificados(TSSLStoreLocation local, const std::string& nome) {
   std::filesystem::path base = paths::Sub("Certificados");
   if (local == slLocalMachine) base /= "LocalMachine";

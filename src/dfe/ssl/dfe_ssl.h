@@ -25,6 +25,14 @@ using TDFeSSLAntesDeAssinar =
                        const std::string& IdSignature)>;
 // Shows the store's list and returns the chosen serial ("" when cancelled).
 using TDFeSSLSelecionarCertificado = std::function<std::string(const TListaCertificados& lista)>;
+// The program's certificate picker, used by every facade that has no
+// OnSelecionarCertificado of its own: shows the store's list (the store
+// folder given to name it in messages) and returns the chosen serial ("" when
+// cancelled) with the password of its private key in Senha.
+using TDFeSSLEscolhaCertificado =
+    std::function<std::string(const TListaCertificados& lista, const std::string& pasta, std::string& Senha)>;
+void DefinirEscolhaCertificado(TDFeSSLEscolhaCertificado escolha);
+const TDFeSSLEscolhaCertificado& EscolhaCertificado();
 
 // The folder of the certificate store: <root>/Certificados/<nome>, or
 // <root>/Certificados/LocalMachine/<nome> for slLocalMachine.

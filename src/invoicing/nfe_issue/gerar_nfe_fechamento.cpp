@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/text/text_routines.h"
+#include "invoicing/comum/company_certificate.h"
 #include "invoicing/nfe_issue/build_parts.h"
 #include "platform/base/convert.h"
 #include "platform/base/number.h"
@@ -334,15 +335,7 @@ void Construcao::Fechamento() {
 
   // The signing certificate and its expiry warning.
   if (v.Finalidade == "2-PRÉ NFE") return;
-  std::string modo = Emp(87);
-  auto& cert = comp.Configuracoes().Certificados();
-  if (!modo.empty() && modo != "2") {
-    // The password travels as the UTF-8 text it was typed in.
-    cert.SetSenha(Emp(88));
-    cert.SetNumeroSerie(Emp(89));
-  } else {
-    comp.SSL().SelecionarCertificado();
-  }
+  CarregaCertificadoEmpresa(comp, Emp(87), Emp(88), Emp(89), v.Agora);
   Date vencimento = DatePart(comp.SSL().CertDataVenc());
   Date limite = Date::FromSerial(vencimento.Serial() - 30);
   if (Hoje() >= limite)

@@ -34,6 +34,46 @@ std::unique_ptr<db::Query> Consulta(db::Connection* c, const std::string& sql) {
   return q;
 }
 
+// A switch column: absent takes the default, empty reads as off.
+bool Logico(const db::Dataset& d, std::string_view coluna, bool padrao = false) {
+  db::Field* f = d.FindField(coluna);
+  if (!f) return padrao;
+  return !f->IsNull() && f->AsBoolean();
+}
+int Inteiro(const db::Dataset& d, std::string_view coluna) {
+  db::Field* f = d.FindField(coluna);
+  return f && !f->IsNull() ? static_cast<int>(f->AsInteger()) : 0;
+}
+
+// The client's public-body withholding row (CadClientesRetPubl); none when
+// the client has no row.
+std::optional<RetencaoPublicaCliente> RetencaoDoCliente(int cod_cliente) {
+  if (!MD) return std::nullopt;
+  auto q = Consulta(MD->ZConnection1, "SELECT * FROM CadClientesRetPubl WHERE CodCliente = :Par0");
+  q->ParamByName("Par0")->SetAsInteger(cod_cliente);
+  q->Open();
+  if (q->IsEmpty()) return std::nullopt;
+  const db::Dataset& d = *q;
+  RetencaoPublicaCliente r;
+  r.RetIRRF = Logico(d, "RetIRRF");
+  r.AliqIRRF = Real(d, "AliqIRRF");
+  r.BaseIRRF = Inteiro(d, "BaseIRRF");
+  r.ObsIRRF = Texto(d, "ObsIRRF");
+  r.RetCSRF = Logico(d, "RetCSRF");
+  r.BaseCSRF = Inteiro(d, "BaseCSRF");
+  r.ObsCSRF = Texto(d, "ObsCSRF");
+  r.AliqPISRET = Real(d, "AliqPISRET");
+  r.AliqCOFINSRET = Real(d, "AliqCOFINSRET");
+  r.AliqCSLLRET = Real(d, "AliqCSLLRET");
+  r.ToggleFRETE = Logico(d, "ToggleFRETE", true);
+  r.ToggleSEGURO = Logico(d, "ToggleSEGURO", true);
+  r.ToggleII = Logico(d, "ToggleII", true);
+  r.ToggleIPI = Logico(d, "ToggleIPI", true);
+  r.ToggleOUTROS = Logico(d, "ToggleOUTROS", true);
+  r.ToggleDESC = Logico(d, "ToggleDESC", true);
+  return r;
+}
+
 ClienteNFe ClienteDoMD() {
   ClienteNFe c;
   if (!MD || !MD->ZQyCadClientes->Active() || MD->ZQyCadClientes->IsEmpty()) return c;
@@ -319,6 +359,7 @@ VendaNFe VendaDoAssistente() {
   for (const auto& p : venc.Parcelas) v.Parcelas.push_back({p.Numero, p.Vencimento, p.Valor});
 
   v.Cliente = ClienteDoMD();
+  if (v.Cliente.RetOrgaoPublico) v.RetencaoPublica = RetencaoDoCliente(v.Cliente.CodCliente);
   if (MD_SQLite)
     for (const auto& l : vendas::LerItensTMP(*MD_SQLite->FDConnection1)) {
       v.Itens.push_back(ItemDaLinha(l));

@@ -51,6 +51,9 @@ const std::vector<std::string> kDebitos = {"01-TRANSFERÊNCIA DE CRÉDITOS PARA 
                                            "07-PERDA EM ESTOQUE",
                                            "08-DESENQUADRAMENTO DO SN"};
 const char* kPreNFe = "2-PRÉ NFE";
+// "Visualizar Danfe" and "Enviar p/ SEFAZ" without a document built.
+const char* kXMLNaoGerado =
+    "O XML da NF-e ainda não foi gerado.\r\rClique em \"Gerar XML\" e corrija o que a mensagem dele indicar; ";
 
 std::string Campo(int n) { return ExtraiCampo(n, "|", TextoEmpresa); }
 
@@ -172,6 +175,8 @@ TVendasWebServiceNFeForm1::TVendasWebServiceNFeForm1(TComponent* owner)
   SpeedButton3 = new TSpeedButton(this, "SpeedButton3", GroupBox5);
   SpeedButton3->SetBounds(312, 100, 140, 34);
   SpeedButton3->SetCaption("Enviar p/ SEFAZ");
+  SpeedButton2->SetHint("Mostra o DANFE do XML gerado (antes, clique em \"Gerar XML\").");
+  SpeedButton3->SetHint("Envia à SEFAZ o XML gerado (antes, clique em \"Gerar XML\").");
   SpeedButtonConsultar = new TSpeedButton(this, "SpeedButtonConsultar", GroupBox5);
   SpeedButtonConsultar->SetBounds(460, 100, 150, 34);
   SpeedButtonConsultar->SetCaption("Consultar");
@@ -320,6 +325,7 @@ void TVendasWebServiceNFeForm1::FormShowPagina() {
   Label8->SetCaption("");
   SpeedButtonConsultar->SetVisible(false);
   autorizada_ = false;
+  xml_pronto_ = false;
   StatusRetornoNFe = 0;
   Comp().NotasFiscais().Clear();
   LimparArquivos();
@@ -365,6 +371,7 @@ void TVendasWebServiceNFeForm1::ComboBox1Escolha() {
   MemoResp->SetText("");
   MemoXMLResposta->SetText("");
   bool nota = f == kFinalidades[4] || f == kFinalidades[5];
+  xml_pronto_ = false;
   if (!nota) {
     Comp().NotasFiscais().Clear();
     BotoesAcao(true, false, false);
@@ -425,6 +432,8 @@ void TVendasWebServiceNFeForm1::Lancar() {
 }
 
 void TVendasWebServiceNFeForm1::GerarXML() {
+  // Whatever was built before is replaced now, or lost if this build fails.
+  xml_pronto_ = false;
   PageControl1->SetActivePage(TabXMLResposta);
   VendaNFe v = MontarVenda ? MontarVenda() : VendaDoAssistente();
   v.Finalidade = ComboBox1->Text();
@@ -518,11 +527,16 @@ void TVendasWebServiceNFeForm1::GerarXML() {
     SpeedButton1->SetEnabled(false);
     SpeedButton2->SetEnabled(true);
     ComboBox1->SetEnabled(false);
+    xml_pronto_ = true;
   }
   if (pre) Habilita(assistente.Concluir, true);
 }
 
 void TVendasWebServiceNFeForm1::VisualizarDanfe() {
+  if (!xml_pronto_) {
+    ShowMessage(std::string(kXMLNaoGerado) + "depois visualize o DANFE.");
+    return;
+  }
   if (MD_Comum) MD_Comum->ConfiguraDanfe("");
   try {
     Comp().NotasFiscais().Imprimir();
@@ -533,6 +547,10 @@ void TVendasWebServiceNFeForm1::VisualizarDanfe() {
 }
 
 void TVendasWebServiceNFeForm1::EnviarSEFAZ() {
+  if (!xml_pronto_) {
+    ShowMessage(std::string(kXMLNaoGerado) + "depois envie a NF-e à SEFAZ.");
+    return;
+  }
   bool online = VerificarInternet ? VerificarInternet() : CriaMD_Comum(nullptr)->verificarinternet();
   if (!online) {
     ShowMessage("Sem conexão com a internet!");

@@ -97,6 +97,9 @@ class TVendasWebServiceNFeForm1 : public ui::TForm {
   void GuardaNFRef();
   bool piscando_ = false;
   bool autorizada_ = false;
+  // The component holds the document the last "Gerar XML" finished (written
+  // and, unless a pre-NF-e, validated); a failed or new build clears it.
+  bool xml_pronto_ = false;
 };
 
 inline TVendasWebServiceNFeForm1* VendasWebServiceNFeForm1 = nullptr;

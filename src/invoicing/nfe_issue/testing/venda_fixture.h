@@ -28,6 +28,19 @@ inline void PreparaCertificado(nfe::TFiscNFe& comp) {
   comp.Configuracoes().Geral().SetSSLLib(dfe::libWinCrypt);
 }
 
+// Puts a certificate of the test company that expired two days ago into the
+// store of the current root folder (password "1234"); returns its serial.
+inline std::string InstalaCertificadoVencido() {
+  const auto& pki = crypto::testing::TestPki::Shared();
+  crypto::testing::CertSpec vencido;
+  vencido.cn = "EMPRESA VENCIDA LTDA:11222333000181";
+  vencido.not_before_days = -400;
+  vencido.not_after_days = -2;
+  auto pfx = pki.Pfx(pki.Issue(vencido), "1234");
+  crypto::PfxFolderStore loja(paths::Sub("Certificados") / "My");
+  return loja.Import(std::string(pfx.begin(), pfx.end()), "1234").pfx_file.stem();
+}
+
 struct Empresa {
   std::vector<std::string> campos = std::vector<std::string>(116);
   Empresa() {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "invoicing/comum/company_certificate.h"
 #include "invoicing/nfe_issue/gerar_nfe.h"
 #include "invoicing/nfe_issue/testing/venda_fixture.h"
 #include "nfe/component/fisc_nfe.h"
@@ -640,6 +641,52 @@ TEST_F(Build, CertificateFromTheStoreAndItsExpiryWarning) {
   // A pre-NF-e chooses no certificate and warns of nothing.
   v.Finalidade = "2-PRÉ NFE";
   EXPECT_EQ(Gera(v).AvisoCertificado, "");
+}
+
+// A certificate that cannot sign stops the build with a message that says
+// what to set and where, whatever the reason.
+TEST_F(Build, ACertificateThatCannotSignSaysWhatToSetAndWhere) {
+  const std::string serieVencida = test::InstalaCertificadoVencido();
+  const std::string onde = kOndeNumeroSerieCertificado;
+  struct Caso {
+    const char* nome;
+    std::string serie, senha;
+    std::vector<std::string> trechos;
+  };
+  const std::vector<Caso> casos = {
+      {"sem número de série", "", test::kSenhaCertificado,
+       {"O número de série do certificado digital da empresa não foi informado.", onde}},
+      {"série que a pasta não tem", "DEADBEEF", test::kSenhaCertificado,
+       {"O certificado digital de série DEADBEEF não está instalado na pasta de certificados (", onde}},
+      {"senha errada", test::SerieCertificado, "errada",
+       {"A senha do certificado digital de série " + test::SerieCertificado + " está errada.",
+        kOndeSenhaCertificado}},
+      {"vencido", serieVencida, "1234", {"O certificado digital de série ", " venceu em ", onde}},
+  };
+  auto falha = [](const std::string& serie, const std::string& senha) -> std::string {
+    Empresa e;
+    e.Campo(88, senha);
+    e.Campo(89, serie);
+    VendaNFe v = test::Venda(e);
+    v.Agora = NowLocal();
+    nfe::TFiscNFe c;
+    c.Configuracoes().Geral().SetSSLLib(dfe::libWinCrypt);
+    try {
+      GerarXMLNFe(v, c);
+    } catch (const std::exception& x) {
+      return x.what();
+    }
+    return "(gerada)";
+  };
+  for (const auto& c : casos) {
+    const std::string m = falha(c.serie, c.senha);
+    for (const auto& t : c.trechos) EXPECT_NE(m.find(t), std::string::npos) << c.nome << ": " << m;
+  }
+  // With the folder emptied the message says that nothing is installed.
+  fs::remove_all(paths::Sub("Certificados") / "My");
+  const std::string m = falha(test::SerieCertificado, test::kSenhaCertificado);
+  EXPECT_NE(m.find("Nenhum certificado digital está instalado na pasta de certificados ("), std::string::npos) << m;
+  EXPECT_NE(m.find(onde), std::string::npos) << m;
 }
 
 }  // namespace

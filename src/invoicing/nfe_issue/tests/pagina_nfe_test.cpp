@@ -344,6 +344,41 @@ TEST_F(PaginaSefaz, RejectionReopensAndKeepsTheNumber) {
   EXPECT_EQ(nfe_->NotasFiscais().Items(0).NFe().Ide.nNF, 1234);
 }
 
+// A build that fails after a rejected send leaves no document: "Visualizar
+// Danfe" and "Enviar p/ SEFAZ", open since the rejection, say that the XML
+// must be generated first and send nothing.
+TEST_F(PaginaSefaz, AfterAFailedBuildTheActionsSayToGenerateFirst) {
+  Cenario(R"({"autorizacao": "539"})");
+  ScriptedDialogs s;
+  Pagina p;
+  Gerada(p);
+  Click(p.f->SpeedButton3);
+  ASSERT_EQ(p.Estado(), "1111");
+  const size_t pedidos = Pedidos().size();
+  // The company's certificate password no longer opens the certificate.
+  p.f->MontarVenda = [] {
+    test::Empresa e;
+    e.Campo(88, "errada");
+    return test::Venda(e);
+  };
+  Click(p.f->SpeedButton1);
+  EXPECT_NE(s.LastText().find("Senha Certificado"), std::string::npos) << s.LastText();
+  Click(p.f->SpeedButton2);
+  EXPECT_EQ(s.LastText(),
+            "O XML da NF-e ainda não foi gerado.\r\rClique em \"Gerar XML\" e corrija o que a mensagem dele indicar; "
+            "depois visualize o DANFE.");
+  Click(p.f->SpeedButton3);
+  EXPECT_EQ(s.LastText(),
+            "O XML da NF-e ainda não foi gerado.\r\rClique em \"Gerar XML\" e corrija o que a mensagem dele indicar; "
+            "depois envie a NF-e à SEFAZ.");
+  EXPECT_EQ(Pedidos().size(), pedidos);
+  // Closed, the two buttons tell by their hints what they wait for.
+  Pick(p.f->ComboBox1, "1-NFE NORMAL");
+  EXPECT_EQ(p.Estado(), "1001");
+  EXPECT_NE(p.f->SpeedButton2->Hint().find("Gerar XML"), std::string::npos);
+  EXPECT_NE(p.f->SpeedButton3->Hint().find("Gerar XML"), std::string::npos);
+}
+
 TEST_F(PaginaSefaz, ContingencyServiceDownSendsNothing) {
   Cenario(R"({"status": "108"})");
   ScriptedDialogs s;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "core/data/md.h"
 #include "core/data/testing/md_test_database.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
@@ -79,8 +80,19 @@ TEST_F(Assistente, ItemsWithTheirTaxReformRowsAndTheLookups) {
 
 TEST_F(Assistente, TheCFOPOfSeveralIsPickedInItsDialog) {
   ui::testing::ScriptedDialogs s;
-  sales::TVendasSelecionarCFOPForm1::CFOPsDosItens = [] { return std::vector<std::string>{"5.102", "5.405"}; };
+  // Three staged items of two CFOPs: the dialog lists each once.
+  trabalho->TbVendasItensTMP->Open();
+  int lanc = 0;
+  for (const char* cfop : {"5.102", "5.405", "5.102"}) {
+    vendas::ItemVendaTMP l;
+    l.NumeroLanc = ++lanc;
+    l.CodProduto = "P" + std::to_string(lanc);
+    l.CFOP = cfop;
+    vendas::AcrescentarItemTMP(*trabalho->TbVendasItensTMP, l);
+  }
   s.Modal<sales::TVendasSelecionarCFOPForm1>([](sales::TVendasSelecionarCFOPForm1& f) {
+    ASSERT_EQ(f.ComboBox1->Items().Count(), 2);
+    EXPECT_EQ(f.ComboBox1->Items()[0] + " " + f.ComboBox1->Items()[1], "5.102 5.405");
     f.ComboBox1->SetText("5.405");
     f.SetModalResult(ui::mrOk);
     f.Close();
@@ -89,9 +101,44 @@ TEST_F(Assistente, TheCFOPOfSeveralIsPickedInItsDialog) {
   ASSERT_TRUE(v.SelecionarCFOP);
   EXPECT_EQ(v.SelecionarCFOP(), "5.405");
   EXPECT_EQ(OrigemChamada, "VWS");
-  sales::TVendasSelecionarCFOPForm1::CFOPsDosItens = nullptr;
   OrigemChamada.clear();
   s.ExpectAllUsed();
+}
+
+// A public-body client's withholding row reaches the build; a client
+// without a row withholds nothing.
+TEST_F(Assistente, ThePublicBodyWithholdingRowOfTheClientIsRead) {
+  Executa("INSERT INTO CadClientes (CodCliente, Nome, UF_NF, RetOrgaoPublico) VALUES (55, 'PREFEITURA', 'SP', true)");
+  Executa(
+      "INSERT INTO CadClientesRetPubl (ID, CodCliente, RetIRRF, AliqIRRF, BaseIRRF, ObsIRRF, RetCSRF, BaseCSRF, "
+      "ObsCSRF, AliqPISRET, AliqCOFINSRET, AliqCSLLRET, ToggleFRETE, ToggleSEGURO, ToggleII, ToggleIPI, ToggleOUTROS, "
+      "ToggleDESC) VALUES (1, 55, true, 1.2, 0, 'IRRF retido', true, 1, 'CSRF retida', 0.65, 3, 1, false, false, "
+      "false, false, false, true)");
+  auto cliente = [](int cod) {
+    MD->ZQyCadClientes->Close();
+    MD->ZQyCadClientes->SQL.SetText("SELECT * FROM CadClientes WHERE CodCliente = " + std::to_string(cod));
+    MD->ZQyCadClientes->Open();
+  };
+  cliente(55);
+  VendaNFe v = VendaDoAssistente();
+  EXPECT_TRUE(v.Cliente.RetOrgaoPublico);
+  ASSERT_TRUE(v.RetencaoPublica.has_value());
+  const RetencaoPublicaCliente& r = *v.RetencaoPublica;
+  EXPECT_TRUE(r.RetIRRF);
+  EXPECT_DOUBLE_EQ(r.AliqIRRF, 1.2);
+  EXPECT_EQ(r.BaseIRRF, 0);
+  EXPECT_EQ(r.ObsIRRF, "IRRF retido");
+  EXPECT_TRUE(r.RetCSRF);
+  EXPECT_EQ(r.BaseCSRF, 1);
+  EXPECT_EQ(r.ObsCSRF, "CSRF retida");
+  EXPECT_DOUBLE_EQ(r.AliqPISRET + r.AliqCOFINSRET + r.AliqCSLLRET, 4.65);
+  EXPECT_FALSE(r.ToggleFRETE || r.ToggleSEGURO || r.ToggleII || r.ToggleIPI || r.ToggleOUTROS);
+  EXPECT_TRUE(r.ToggleDESC);
+
+  Executa("INSERT INTO CadClientes (CodCliente, Nome, UF_NF, RetOrgaoPublico) VALUES (56, 'CAMARA', 'SP', true)");
+  cliente(56);
+  EXPECT_FALSE(VendaDoAssistente().RetencaoPublica.has_value());
+  MD->ZQyCadClientes->Close();
 }
 
 TEST_F(Assistente, TheDetailsPageReachesTheSale) {

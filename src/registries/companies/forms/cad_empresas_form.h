@@ -21,11 +21,6 @@ class TCadEmpresasForm1 : public ui::TForm {
   // `conn` holds the company tables (the main connection by default).
   explicit TCadEmpresasForm1(TComponent* owner, db::Connection* conn = nullptr);
 
-  // The PIS/COFINS CST dialog of the sales: shown with the stored CST (0 for
-  // none) preselected, it gives the CST text chosen ("" for none). While it
-  // is not set the "..." button does nothing.
-  static inline std::function<std::string(int cst)> EscolheCSTPISCOFINS;
-
   ui::TPanel* PanelBlue;
   ui::TPanel* PanelClose;
   ui::TPanel* PanelMinimize;

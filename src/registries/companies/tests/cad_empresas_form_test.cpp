@@ -14,6 +14,7 @@
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/companies/data/company_store.h"
 #include "registries/companies/forms/cad_empresas_form.h"
+#include "sales/items/forms/tax_code_dialogs.h"
 #include "registries/testing/cep_mock.h"
 #include "registries/testing/registry_test.h"
 
@@ -41,7 +42,6 @@ struct CompanyFormTest : testing::RegistryTest<CompanyFormTest> {
     paths::SetRoot(root_->Path());
   }
   void TearDown() override {
-    TCadEmpresasForm1::EscolheCSTPISCOFINS = nullptr;
     paths::ResetRoot();
   }
   int Empresa(const std::string& nome, CamposEmpresa extra = {}) {
@@ -216,18 +216,26 @@ TEST_F(CompanyFormTest, RulesOfSingleControls) {
     ui::testing::FocusTo(f->Edit(9));
   }
 
-  // The CST dialog closed without a choice turns "AUT" into "NÃO".
-  TCadEmpresasForm1::EscolheCSTPISCOFINS = [](int cst) {
-    EXPECT_EQ(cst, 49);
-    return std::string();
-  };
+  // The sales' CST dialog opens on the stored CST, without its "repeat"
+  // box; emptied, it turns "AUT" into "NÃO".
+  dialogs.Modal<sales::TVendasCSTPISCOFINSForm1>([](sales::TVendasCSTPISCOFINSForm1& d) {
+    EXPECT_FALSE(d.CheckBox1->Visible());
+    EXPECT_EQ(d.ComboBox1->Text().substr(0, 3), "49-");
+    d.ComboBox1->SetText("");
+    d.Close();
+  });
   Click(f->SpeedButton10);
   EXPECT_TRUE(dialogs.Shown(
       "Para CST do PIS e COFINS automático, é necessário selecionar uma CST.\r\rA opção AUT será desativa!"));
   EXPECT_EQ(f->Combo(9)->Text(), "NÃO");
   EXPECT_EQ(f->CSTAutomatica(), 0);
   Pick(f->Combo(9), "AUT");
-  TCadEmpresasForm1::EscolheCSTPISCOFINS = [](int) { return std::string("01-Operação Tributável"); };
+  dialogs.Modal<sales::TVendasCSTPISCOFINSForm1>([](sales::TVendasCSTPISCOFINSForm1& d) {
+    ASSERT_GT(d.ComboBox1->Items().Count(), 0);
+    EXPECT_EQ(d.ComboBox1->Items()[0].substr(0, 3), "01-");
+    d.ComboBox1->SetItemIndex(0);
+    d.BitBtn1->Click();
+  });
   Click(f->SpeedButton10);
   EXPECT_EQ(f->CSTAutomatica(), 1);
   Click(f->BtnGravar);

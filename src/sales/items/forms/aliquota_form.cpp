@@ -66,13 +66,9 @@ TVendasSelecionarCFOPForm1::TVendasSelecionarCFOPForm1(TComponent* owner)
   };
   AoMostrar = [this] {
     if (OrigemChamada == "VWS") {
-      std::vector<std::string> cfops;
-      if (CFOPsDosItens) {
-        cfops = CFOPsDosItens();
-      } else if (MD_SQLite) {
-        cfops = CFOPsDeVendasItensTMP(*MD_SQLite->FDConnection1);
-      }
-      for (const std::string& c : cfops) ComboBox1->Items().Add(c);
+      // The CFOPs of the sale's staged items.
+      if (MD_SQLite)
+        for (const std::string& c : CFOPsDeVendasItensTMP(*MD_SQLite->FDConnection1)) ComboBox1->Items().Add(c);
     }
     ComboBox1->SetFocus();
   };

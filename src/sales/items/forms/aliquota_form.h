@@ -35,9 +35,6 @@ class TVendasSelecionarCFOPForm1 : public TDialogoVenda {
   ui::TLabel* Label1;
   ui::TComboBox* ComboBox1;
   ui::TSpeedButton* SpeedButton1;
-  // Where the CFOPs of the sale's items come from (default: the work
-  // table VendasItensTMP of the work database).
-  static inline std::function<std::vector<std::string>()> CFOPsDosItens;
 };
 inline TVendasSelecionarCFOPForm1* VendasSelecionarCFOPForm1 = nullptr;
 

@@ -220,8 +220,9 @@ TVendasCalcularNFeForm1::TVendasCalcularNFeForm1(TComponent* owner) : TForm(owne
 
 TVendasCalcularNFeForm1::~TVendasCalcularNFeForm1() = default;
 
+// The selected client: the current row of the main data module's client
+// query, where the client page left it.
 ClienteCalculoNFe TVendasCalcularNFeForm1::Cliente() const {
-  if (LerCliente) return LerCliente();
   ClienteCalculoNFe c;
   if (!MD || !MD->ZQyCadClientes || !MD->ZQyCadClientes->Active()) return c;
   auto campo = [](const char* nome) {
@@ -238,7 +239,8 @@ ClienteCalculoNFe TVendasCalcularNFeForm1::Cliente() const {
 
 void TVendasCalcularNFeForm1::Avancar(bool on) {
   calculado_ = on;
-  if (HabilitaAvancar) HabilitaAvancar(on);
+  if (TComponent* assistente = Owner())
+    if (auto* avancar = assistente->Find<TControl>("SpeedButton4")) avancar->SetEnabled(on);
 }
 
 void TVendasCalcularNFeForm1::FormShow() {

@@ -55,13 +55,10 @@ class TVendasCalcularNFeForm1 : public ui::TForm {
   void Timer1Timer();
 
   // True after a complete calculation, until an option, CheckBox10 or the
-  // clear button asks for another.
+  // clear button asks for another. The wizard's "AVANÇAR" (its SpeedButton4,
+  // found on the wizard that owns the page) follows it.
   bool Calculado() const { return calculado_; }
 
-  // The wizard's "AVANÇAR": enabled after a complete calculation.
-  static inline std::function<void(bool habilitado)> HabilitaAvancar;
-  // The selected client (default: the current row of MD's ZQyCadClientes).
-  static inline std::function<ClienteCalculoNFe()> LerCliente;
   // The questions of the calculation (default: the program's boxes).
   static inline std::function<Prompter&()> Perguntas;
 

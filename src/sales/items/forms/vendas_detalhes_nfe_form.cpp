@@ -184,8 +184,9 @@ TVendasDetalhesNFeForm1::TVendasDetalhesNFeForm1(TComponent* owner, db::Connecti
 
 TVendasDetalhesNFeForm1::~TVendasDetalhesNFeForm1() = default;
 
+// The selected client: the current row of the main data module's client
+// query, where the client page left it.
 ClienteDetalhesNFe TVendasDetalhesNFeForm1::Cliente() const {
-  if (LerCliente) return LerCliente();
   ClienteDetalhesNFe c;
   if (!MD || !MD->ZQyCadClientes || !MD->ZQyCadClientes->Active()) return c;
   auto campo = [](const char* nome) {

@@ -48,8 +48,6 @@ class TVendasDetalhesNFeForm1 : public ui::TForm {
   // The company setting that adds "JADLOG" to the carriers (kept with the
   // company's other settings by the registry; off by default).
   static inline bool ExibirTransportadoraJadLog = false;
-  // The selected client (default: MD's ZQyCadClientes).
-  static inline std::function<ClienteDetalhesNFe()> LerCliente;
 
  private:
   ClienteDetalhesNFe Cliente() const;

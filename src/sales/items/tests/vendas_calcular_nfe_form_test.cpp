@@ -37,6 +37,25 @@ using quinvo::sales::testing::Tela;
 
 class CalcularNFePageTest : public ::testing::Test {
  protected:
+  // The company tables the page reads and writes, behind the main data
+  // module: the selected client, the remembered IVA and IPI rates.
+  static void SetUpTestSuite() { banco_ = new tabledata::BancoTeste({"CadClientes", "TabelaIVAUF", "TabelaTIPI"}); }
+  static void TearDownTestSuite() {
+    delete banco_;
+    banco_ = nullptr;
+  }
+  // The selected client as the client page leaves it: the current row of the
+  // main data module's client query.
+  void GravaCliente() {
+    banco_->Executa("DELETE FROM CadClientes");
+    banco_->Executa(
+        "INSERT INTO CadClientes (CodCliente, Nome, UF_NF, ObrigatorioCalcularST, IndInscEstadual, DesonerarICMS, "
+        "AliquotaICMS) VALUES (1, 'CLIENTE TESTE', '" + cliente_.UF_NF + "', '" + cliente_.ObrigatorioCalcularST +
+        "', '" + cliente_.IndInscEstadual + "', '" + cliente_.DesonerarICMS + "', " + cliente_.AliquotaICMS + ")");
+    MD->ZQyCadClientes->Close();
+    MD->ZQyCadClientes->SQL.SetText("SELECT * FROM CadClientes WHERE CodCliente = 1");
+    MD->ZQyCadClientes->Open();
+  }
   void SetUp() override {
     paths::SetRoot(pasta_.Path());
     std::filesystem::create_directories(pasta_.Path() / "TMP");
@@ -57,19 +76,21 @@ class CalcularNFePageTest : public ::testing::Test {
       vendas::VendaAtual.Totais = t;
       ++recalculos_;
     };
-    TVendasCalcularNFeForm1::LerCliente = [this] { return cliente_; };
+    banco_->Executa("DELETE FROM TabelaIVAUF");
+    banco_->Executa("DELETE FROM TabelaTIPI");
+    GravaCliente();
     TVendasCalcularNFeForm1::Perguntas = [this]() -> Prompter& { return prompter_; };
-    TVendasCalcularNFeForm1::HabilitaAvancar = [this](bool on) { avancar_ = on; };
     CRTEmpresa = 3;
-    f_ = new TVendasCalcularNFeForm1(nullptr);
+    // The page on a stand-in of the wizard, whose "AVANÇAR" it switches.
+    avancar_->SetEnabled(false);
+    f_ = new TVendasCalcularNFeForm1(&assistente_);
     VendasCalcularNFeForm1 = f_;
     f_->Show();
   }
   void TearDown() override {
     delete f_;
-    TVendasCalcularNFeForm1::LerCliente = nullptr;
+    MD->ZQyCadClientes->Close();
     TVendasCalcularNFeForm1::Perguntas = nullptr;
-    TVendasCalcularNFeForm1::HabilitaAvancar = nullptr;
     vendas::Slots() = antigo_;
     MD_SQLite = nullptr;
     md_.reset();
@@ -109,10 +130,12 @@ class CalcularNFePageTest : public ::testing::Test {
   db::testing::TempFolder pasta_{"quinvo-calc-page"};
   std::unique_ptr<TMD_SQLite> md_;
   vendas::SlotsVenda antigo_;
+  static inline tabledata::BancoTeste* banco_ = nullptr;
   ClienteCalculoNFe cliente_{"SP", "N", "1", "N", "18"};
   ScriptedPrompter prompter_;
+  ui::TForm assistente_{nullptr, "Vendas1Form1", "Vendas"};
+  ui::TSpeedButton* avancar_ = new ui::TSpeedButton(&assistente_, "SpeedButton4", &assistente_);
   TVendasCalcularNFeForm1* f_ = nullptr;
-  bool avancar_ = false;
   int recalculos_ = 0;
 };
 
@@ -124,7 +147,7 @@ TEST_F(CalcularNFePageTest, ConsumerCalculationFillsTheBoxesAndEnablesAvancar) {
   EXPECT_EQ(recalculos_, 1);
   EXPECT_EQ(OrigemChamada, "VLP");
   EXPECT_TRUE(f_->SpeedButton3->Enabled());
-  EXPECT_FALSE(avancar_);
+  EXPECT_FALSE(avancar_->Enabled());
   EXPECT_EQ(f_->Edit11->Text(), "1500,00");
   f_->Edit13->SetText("");
   f_->Edit14->SetText("");
@@ -135,7 +158,7 @@ TEST_F(CalcularNFePageTest, ConsumerCalculationFillsTheBoxesAndEnablesAvancar) {
   EXPECT_EQ(f_->Edit19->Text(), "1550,00");
   EXPECT_EQ(f_->Edit13->Text(), "0,00");  // empty boxes come back as zero
   EXPECT_EQ(f_->Edit14->Text(), "0,00");
-  EXPECT_TRUE(avancar_);
+  EXPECT_TRUE(avancar_->Enabled());
   EXPECT_DOUBLE_EQ(vendas::VendaAtual.Totais.TotalICMSVenda, 249);
   EXPECT_TRUE(prompter_.questions().empty());
   GuardaBase("consumidor-final");
@@ -146,12 +169,12 @@ TEST_F(CalcularNFePageTest, ConsumerCalculationFillsTheBoxesAndEnablesAvancar) {
   EXPECT_TRUE(f_->CheckBox1->Checked());
   EXPECT_FALSE(f_->RadioButton1->Checked());
   EXPECT_FALSE(f_->SpeedButton3->Enabled());
-  EXPECT_FALSE(avancar_);
+  EXPECT_FALSE(avancar_->Enabled());
   EXPECT_EQ(f_->Edit19->Text(), "");
 }
 
 TEST_F(CalcularNFePageTest, ASubstitutionRunRemembersTheIvaTowardsTheStateAndTheIpiRates) {
-  tabledata::BancoTeste banco({"TabelaIVAUF", "TabelaTIPI"});
+  tabledata::BancoTeste& banco = *banco_;
   banco.Executa("INSERT INTO TabelaIVAUF (NCM, UF, AliquotaIVA) VALUES ('84716052', 'SP', '35')");
   banco.Executa("INSERT INTO TabelaTIPI (NCM, AliquotaIPI) VALUES ('84716052', 0)");
   Item(1, "84716052", "010", 1000, 12, 50);
@@ -185,7 +208,7 @@ TEST_F(CalcularNFePageTest, SubstitutionBuildsItsRowsAndNeedsADestination) {
   EXPECT_EQ(f_->Edit13->Text(), "0,00");
   Click(f_->SpeedButton3);
   EXPECT_TRUE(s.Shown(kSelecioneDestinoST));
-  EXPECT_FALSE(avancar_);
+  EXPECT_FALSE(avancar_->Enabled());
 
   md_->FDConnection1->ExecuteDirect("UPDATE VendasCalcSBTrib SET IVA = '40'");
   Usuario(f_->RadioButton8);
@@ -197,7 +220,7 @@ TEST_F(CalcularNFePageTest, SubstitutionBuildsItsRowsAndNeedsADestination) {
   const auto itens = vendas::LerItensTMP(*md_->FDConnection1);
   EXPECT_DOUBLE_EQ(itens[0].ValorICMSST, 132);
   EXPECT_DOUBLE_EQ(itens[1].ValorICMSST, 0);  // not an ST item
-  EXPECT_TRUE(avancar_);
+  EXPECT_TRUE(avancar_->Enabled());
   GuardaBase("st-ordinaria");
   EXPECT_TRUE(ui::testing::Grab(f_, Tela("VendasCalcularNFeForm1")));
 }
@@ -236,6 +259,7 @@ TEST_F(CalcularNFePageTest, NoStItemResetsThePage) {
 TEST_F(CalcularNFePageTest, ShowKeysAndDifalButtons) {
   cliente_.UF_NF = "MG";
   cliente_.ObrigatorioCalcularST = "S";
+  GravaCliente();
   f_->Hide();
   f_->Show();
   EXPECT_FALSE(f_->RadioButton2->Enabled());
@@ -264,6 +288,7 @@ TEST_F(CalcularNFePageTest, DifalOfTheCst00ItemsForANonContributor) {
   Item(1, "84716052", "000", 1000, 12);
   Item(2, "39269090", "020", 500, 12);
   cliente_.IndInscEstadual = "9";
+  GravaCliente();
   vendas::Slots().AliquotaICMSInternaUFCliente = [] { vendas::VendaAtual.Aliquotas.AliquotaICMSDestino = 18; };
   ScriptedDialogs s;
   Usuario(f_->RadioButton1);
@@ -279,7 +304,7 @@ TEST_F(CalcularNFePageTest, DifalOfTheCst00ItemsForANonContributor) {
   EXPECT_EQ(row[0].ToText(), "1");
   EXPECT_EQ(row[1].ToText(), "6");
   EXPECT_FALSE(st->Fetch(row));  // CST 20: no row
-  EXPECT_TRUE(avancar_);
+  EXPECT_TRUE(avancar_->Enabled());
   GuardaBase("difal-cst00");
   std::ofstream(Saida() / "items-taxes" / "difal-cst00.json")
       << "{\n  \"itens\": [{\"CodSitTrib\": \"000\", \"ValorTotalItem\": \"1000\", \"AliquotaICMSVenda\": "
@@ -303,7 +328,7 @@ TEST_F(CalcularNFePageTest, AConsumerDiscountIsSharedAmongTheItems) {
   Click(f_->SpeedButton3);
   EXPECT_EQ(f_->Edit8->Text(), "52,20");
   EXPECT_EQ(f_->Edit19->Text(), "290,50");
-  EXPECT_TRUE(avancar_);
+  EXPECT_TRUE(avancar_->Enabled());
   GuardaBase("desconto-rateado");
 }
 
@@ -323,7 +348,7 @@ TEST_F(CalcularNFePageTest, ResaleWithTheProductsFreightAsksTheRateAndSumsTheRou
   EXPECT_EQ(f_->Edit13->Text(), "15,12");  // 10,00 + 5,12
   EXPECT_EQ(f_->Edit7->Text(), "301,13");
   EXPECT_EQ(prompter_.unanswered(), 0u);  // the rate was asked
-  EXPECT_TRUE(avancar_);
+  EXPECT_TRUE(avancar_->Enabled());
   GuardaBase("revenda-frete");
 }
 
@@ -337,7 +362,7 @@ TEST_F(CalcularNFePageTest, TheRateDifferenceOfTheStTakesTheItemsValueAsItsBase)
   Click(f_->SpeedButton3);
   EXPECT_EQ(f_->Edit9->Text(), "1000,00");
   EXPECT_EQ(f_->Edit10->Text(), "60,00");  // 18 % less the 12 % of the sale
-  EXPECT_TRUE(avancar_);
+  EXPECT_TRUE(avancar_->Enabled());
   GuardaBase("st-diferencial");
 }
 
@@ -358,7 +383,7 @@ TEST_F(CalcularNFePageTest, AnImportSaleTakesTheImportTotals) {
   EXPECT_EQ(f_->Edit7->Text(), "1564,02");
   EXPECT_EQ(f_->Edit11->Text(), "1100,00");  // the import's products box
   EXPECT_EQ(prompter_.unanswered(), 0u);      // the rate was asked
-  EXPECT_TRUE(avancar_);
+  EXPECT_TRUE(avancar_->Enabled());
   GuardaBase("importacao");
 }
 

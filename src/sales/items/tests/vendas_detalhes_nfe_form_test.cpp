@@ -29,8 +29,8 @@ class DetalhesNFeTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     banco_ = new tabledata::BancoTeste(
-        {"CadTransportadora", "VendasComp", "VendasObs", "VendasTransp", "CadDecretos", "CadEmpresasCredSNCFOP",
-         "Vendas", "VendasDadosAdicionais", "VendasNFAntecPagto", "NumeroPedOSVendas"});
+        {"CadClientes", "CadTransportadora", "VendasComp", "VendasObs", "VendasTransp", "CadDecretos",
+         "CadEmpresasCredSNCFOP", "Vendas", "VendasDadosAdicionais", "VendasNFAntecPagto", "NumeroPedOSVendas"});
   }
   static void TearDownTestSuite() {
     delete banco_;
@@ -51,10 +51,10 @@ class DetalhesNFeTest : public ::testing::Test {
     MD_SQLite = md_.get();
     vendas::VendaAtual = {};
     texto_empresa_ = TextoEmpresa;
-    TVendasDetalhesNFeForm1::LerCliente = [this] { return cliente_; };
+    GravaCliente();
   }
   void TearDown() override {
-    TVendasDetalhesNFeForm1::LerCliente = nullptr;
+    MD->ZQyCadClientes->Close();
     TVendasDetalhesNFeForm1::ExibirTransportadoraJadLog = false;
     TextoEmpresa = texto_empresa_;
     vendas::TextoCustomizacao.clear();
@@ -81,6 +81,21 @@ class DetalhesNFeTest : public ::testing::Test {
     std::vector<std::string> r;
     for (int i = 0; i < m->Lines().Count(); ++i) r.push_back(m->Lines()[i]);
     return r;
+  }
+
+  // The selected client as the client page leaves it: the current row of the
+  // main data module's client query.
+  void GravaCliente() {
+    auto texto = [](const std::string& v) { return "'" + v + "'"; };
+    banco_->Executa("DELETE FROM CadClientes");
+    banco_->Executa(
+        "INSERT INTO CadClientes (CodCliente, Nome, UF_NF, InscSuframa, DesonerarICMS, CodTransportadora) VALUES "
+        "(1, 'CLIENTE TESTE', " + texto(cliente_.UF_NF) + ", " + texto(cliente_.InscSuframa) + ", " +
+        texto(cliente_.DesonerarICMS) + ", " +
+        (cliente_.CodTransportadora.empty() ? std::string("NULL") : cliente_.CodTransportadora) + ")");
+    MD->ZQyCadClientes->Close();
+    MD->ZQyCadClientes->SQL.SetText("SELECT * FROM CadClientes WHERE CodCliente = 1");
+    MD->ZQyCadClientes->Open();
   }
 
   static tabledata::BancoTeste* banco_;
@@ -169,6 +184,7 @@ TEST_F(DetalhesNFeTest, BlockAOfASimplesNacionalSellerWithCreditByCfop) {
   // A client abroad opens the import/export group.
   f->Hide();
   cliente_.UF_NF = "EX";
+  GravaCliente();
   f->Show();
   EXPECT_TRUE(f->GroupBox2->Enabled());
 }

@@ -7,6 +7,7 @@
 #include "core/tabledata/table_modules.h"
 #include "core/text/text_routines.h"
 #include "dfe/component/fisc_dfe.h"
+#include "invoicing/comum/company_certificate.h"
 #include "invoicing/operations/nfe/cancellation.h"
 #include "invoicing/operations/nfe/fiscal_files.h"
 #include "platform/report/one_line_pdf.h"
@@ -33,7 +34,7 @@ void ConfiguraCertificado(dfe::TFiscDFe& comp) {
     comp.Configuracoes().Certificados().SetSenha(CampoEmpresa(88));
     comp.Configuracoes().Certificados().SetNumeroSerie(CampoEmpresa(89));
   } else {
-    comp.SSL().SelecionarCertificado();
+    invoicing::EscolheCertificadoEmpresa(comp);
   }
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+// The company's signing certificate as the fiscal screens take it: by the
+// stored serial and password ("1-SELEÇÃO AUTOMÁTICA") or picked by the user
+// from the installation's store ("2-SELEÇÃO NÃO AUTOMÁTICA"). When it cannot
+// be used the message says what to set and where.
+#include <string>
+
+#include "dfe/component/fisc_dfe.h"
+#include "platform/base/datetime.h"
+
+namespace quinvo::invoicing {
+
+// Where the company's certificate is chosen and installed.
+inline constexpr const char* kOndeNumeroSerieCertificado =
+    "Cadastro da Emitente (F6) > Web Service Sefaz > Config. Detalhes > Nº Série Certificado";
+inline constexpr const char* kOndeSenhaCertificado =
+    "Cadastro da Emitente (F6) > Web Service Sefaz > Config. Detalhes > Senha Certificado";
+
+// The message for a store folder without any certificate.
+std::string MensagemSemCertificados(const std::string& pasta);
+
+// "2-SELEÇÃO NÃO AUTOMÁTICA": the user's pick from the installation's store
+// loaded into the component. A cancelled choice raises
+// dfe::EFiscDFeException with the message that says what to do.
+void EscolheCertificadoEmpresa(dfe::TFiscDFe& comp);
+
+// Loads the certificate into the component: modo, senha and serie are the
+// company's settings fields 87, 88 and 89. A certificate that is not
+// installed, cannot be opened with the password, was not chosen or is no
+// longer valid at `agora` raises dfe::EFiscDFeException with the Portuguese
+// message of the case.
+void CarregaCertificadoEmpresa(dfe::TFiscDFe& comp, const std::string& modo, const std::string& senha,
+                               const std::string& serie, DateTime agora);
+
+}  // namespace quinvo::invoicing
