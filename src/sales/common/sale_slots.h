@@ -131,6 +131,12 @@ struct SlotsVenda {
   std::function<bool()> ReabrirProdutosAposLancar;
   // Reloads the picker's list of the chosen group (before re-opening it).
   std::function<void()> RecarregarGrupoProdutos;
+  // A product code typed into the items page's code box (Enter, or leaving
+  // the box): when it names exactly one registered product, that product
+  // fills the boxes of the page passed as the picker's single launch fills
+  // them (ProdutoDoCadastro := 1). False when no single product has the
+  // code: the boxes stay as typed, for a free item.
+  std::function<bool(ui::TForm* pagina_itens, const std::string& codigo)> CarregarProdutoDigitado;
 
   // ---- filled by the items page
   // The document-kind boxes of the items page ("Gerar Nota Fiscal" ...), for
@@ -140,6 +146,9 @@ struct SlotsVenda {
   // holds) from their registries; filled while the page exists, called by
   // the wizard after its registry dialogs.
   std::function<void()> RecarregarListasItens;
+  // Returns the items page to the empty page of a new sale (AjustarForm);
+  // the wizard's reset of a sale runs it.
+  std::function<void()> AjustarPaginaItens;
 
   // ---- filled by the sales wizard, called by the items page
   // A document-kind box clicked on the items page checks the matching launch

@@ -227,6 +227,16 @@ void CopiaVale(const DestinoItens& d, const ItemVendaTMP& i) {
 
 std::string Total4(double v) { return number::FixedDecimal(v, 4, ','); }
 
+// The refusal of an entry with empty boxes: the page's message and the
+// captions of the boxes left empty, in their order; "" when all are filled.
+std::string CamposVazios(std::initializer_list<std::pair<const std::string&, const char*>> caixas) {
+  std::string nomes;
+  for (const auto& [texto, legenda] : caixas)
+    if (text::Trim(texto).empty()) nomes += (nomes.empty() ? "" : ", ") + std::string(legenda);
+  if (nomes.empty()) return {};
+  return std::string(kPreenchaTodosCampos) + "\r\rFalta preencher: " + nomes + ".";
+}
+
 // The general recalculation, then the count and total of the page; the
 // dataset back on the entered row.
 ResultadoEntrada Recalcula(const DestinoItens& d, int numero_lanc) {
@@ -494,9 +504,19 @@ ResultadoEntrada LancarItemCompleto(const ItemCompletoDigitado& e, const Destino
     ui::ShowMessage(m);
     return ResultadoEntrada{};
   };
-  for (const std::string* c : {&g.CodProduto, &g.Descricao, &g.Unidade, &g.CST, &g.NCM, &g.CFOP, &g.AliquotaIPI,
-                               &g.AliquotaICMS, &g.ReducaoICMS, &g.Quantidade, &g.ValorUnitario, &g.ValorTotal})
-    if (text::Trim(*c).empty()) return recusa(kPreenchaTodosCampos);
+  const std::string faltam = CamposVazios({{g.CodProduto, "Código do Produto"},
+                                            {g.Descricao, "Descrição"},
+                                            {g.Unidade, "Unit."},
+                                            {g.CST, CRTEmpresa == 1 ? "CSOSN" : "CST"},
+                                            {g.NCM, "NCM/SH"},
+                                            {g.CFOP, "CFOP"},
+                                            {g.AliquotaIPI, "% IPI"},
+                                            {g.AliquotaICMS, "% ICMS"},
+                                            {g.ReducaoICMS, "% Red. ICMS"},
+                                            {g.Quantidade, "Quantidade"},
+                                            {g.ValorUnitario, "Valor Unitário"},
+                                            {g.ValorTotal, "Valor Total"}});
+  if (!faltam.empty()) return recusa(faltam);
   if (RemoveCaracteresEspeciais(g.NCM).size() > 8) return recusa(kNCMDigitosDemais);
   const double qtde = vendas::NumeroTexto(g.Quantidade);
   if (e.produto && qtde <= 0) return recusa(kQuantidadeMaiorQueZero);
@@ -593,8 +613,13 @@ ResultadoEntrada LancarItemSimplificado(const ItemSimplesDigitado& e, const Dest
     ui::ShowMessage(m);
     return ResultadoEntrada{};
   };
-  for (const std::string* c : {&g.CodProduto, &g.Descricao, &g.Unidade, &g.Quantidade, &g.ValorUnitario, &g.ValorTotal})
-    if (text::Trim(*c).empty()) return recusa(kPreenchaTodosCampos);
+  const std::string faltam = CamposVazios({{g.CodProduto, "Código do Produto"},
+                                            {g.Descricao, "Descrição"},
+                                            {g.Unidade, "Unit."},
+                                            {g.Quantidade, "Quantidade"},
+                                            {g.ValorUnitario, "Valor Unitário"},
+                                            {g.ValorTotal, "Valor Total"}});
+  if (!faltam.empty()) return recusa(faltam);
   const double qtde = text::NumeroDeTexto(g.Quantidade);  // not a number: the parser's error
   if (e.produto && qtde <= 0) return recusa(kQuantidadeMaiorQueZero);
   if (e.produto) {

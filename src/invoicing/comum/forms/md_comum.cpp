@@ -2,6 +2,7 @@
 #include "mdfe/component/fisc_mdfe.h"
 #include "invoicing/comum/forms/md_comum.h"
 
+#include "invoicing/comum/connectivity.h"
 #include "invoicing/comum/nfse_report.h"
 #include "nfse/component/fisc_nfsex.h"
 #include "platform/ui/stdctrls.h"
@@ -34,6 +35,13 @@ constexpr const char* kSemInternet = "Sem conexão com a Internet!";
 
 std::chrono::steady_clock::time_point Agora() {
   return TMD_Comum::Relogio ? TMD_Comum::Relogio() : std::chrono::steady_clock::now();
+}
+
+// One for the program, not one per module: the start-up frees and creates
+// the module again (the support-file step) and the rule holds across that.
+invoicing::ConnectivityNotices& Avisos() {
+  static invoicing::ConnectivityNotices avisos;
+  return avisos;
 }
 
 }  // namespace
@@ -112,7 +120,9 @@ bool TMD_Comum::AlcancaInternet() {
 bool TMD_Comum::verificarinternet() {
   if (AvisosConexaoSilenciados && AvisosConexaoSilenciados()) return false;
   if (AlcancaInternet()) return true;
-  if (avisos_.ShowsNotice(Agora())) ui::ShowMessage(kSemInternet);
+  if (!Avisos().ShowsNotice(Agora())) return false;
+  ui::ShowMessage(kSemInternet);
+  Avisos().NoticeClosed(Agora());
   return false;
 }
 

@@ -8,7 +8,6 @@
 
 #include "dfe/component/dizirare_smtp.h"
 #include "dfe/validators/validator.h"
-#include "invoicing/comum/connectivity.h"
 #include "platform/base/datetime.h"
 #include "nfse/model/nfse_types.h"
 #include "platform/db/datamodule.h"
@@ -68,7 +67,8 @@ class TMD_Comum : public db::TDataModule {
   // service of the state; "BancoCentral": the central customer database,
   // whose connection answers a ping or a query on it returns a row). Any
   // error counts as unreachable. When unreachable (and warnings are not
-  // muted) it shows "Sem conexão com a Internet!", at most once in 10 s.
+  // muted) it shows "Sem conexão com a Internet!", at most once in 10 s
+  // counted from when the last one was shown or closed, for the whole program.
   bool verificarinternet();
 
   // While the idle manager mutes connectivity warnings the check answers
@@ -153,7 +153,6 @@ class TMD_Comum : public db::TDataModule {
 
  private:
   bool AlcancaInternet();
-  invoicing::ConnectivityNotices avisos_;
 };
 
 inline TMD_Comum* MD_Comum = nullptr;

@@ -30,7 +30,10 @@ using namespace std::chrono_literals;
 
 struct Comum : ::testing::Test {
   db::testing::TempFolder raiz{"quinvo-comum"};
-  std::chrono::steady_clock::time_point agora = std::chrono::steady_clock::time_point{} + 1000h;
+  // The notice rule holds for the whole program: each test starts an hour
+  // after the one before.
+  static inline std::chrono::steady_clock::time_point base = std::chrono::steady_clock::time_point{} + 1000h;
+  std::chrono::steady_clock::time_point agora = base += 1h;
   void SetUp() override {
     paths::SetRoot(raiz.Path());
     unsetenv("QUINVO_CFG_BANCOCENTRAL");
@@ -98,6 +101,32 @@ TEST_F(Comum, WithoutTheCentralDatabaseTheUserIsToldAtMostOnceIn10Seconds) {
   agora += 1h;
   TMD_Comum::AvisosConexaoSilenciados = [] { return true; };
   EXPECT_FALSE(m->verificarinternet());
+  EXPECT_EQ(s.Texts("message").size(), 2u);
+}
+
+// The user reads the notice for half a minute while the start-up asks again
+// and again; the module is freed and created anew in between (as the
+// support-file step does): still one notice until 10 s after its closing.
+struct ReadingUser : ScriptedDialogs {
+  std::chrono::steady_clock::time_point* agora;
+  explicit ReadingUser(std::chrono::steady_clock::time_point* a) : agora(a) {}
+  int MessageBox(const std::string& text, const std::string& caption, int flags) override {
+    *agora += 30s;
+    return ScriptedDialogs::MessageBox(text, caption, flags);
+  }
+};
+
+TEST_F(Comum, OneNoticeWhileTheUserReadsItWhateverModuleAsks) {
+  ReadingUser s(&agora);
+  EXPECT_FALSE(CriaMD_Comum(nullptr)->verificarinternet());
+  delete MD_Comum;
+  for (int i = 0; i < 3; ++i) {
+    agora += 3s;  // a slow check
+    EXPECT_FALSE(CriaMD_Comum(nullptr)->verificarinternet());
+  }
+  EXPECT_EQ(s.Texts("message").size(), 1u);
+  agora += 1s + 1ms;  // 10 s since it closed
+  EXPECT_FALSE(MD_Comum->verificarinternet());
   EXPECT_EQ(s.Texts("message").size(), 2u);
 }
 

@@ -386,6 +386,33 @@ class CaminhoPrincipal : public nfe::test::SefazBase {
     products::CadProdutosManutForm1 = nullptr;
   }
 
+  // The invoicing hub shown (it fits a 1366 x 768 screen) and its wizard
+  // taken to the items page of an NF launch for the client found by its
+  // code. A fatal failure when it does not get there.
+  sales::TVendasLancProdutosForm1* PaginaItensNoHub(ScriptedDialogs& s, sales::entry::TMenuVendasForm1& hub,
+                                                    int cliente) {
+    sales::TVendasLancProdutosForm1* itens = nullptr;
+    [&] {
+      hub.Show();
+      ASSERT_TRUE(ui::testing::Fire(hub.Timer1));
+      sales::entry::TVendas1Form1* w = sales::entry::Vendas1Form1;
+      ASSERT_NE(w, nullptr);
+      EXPECT_LE(hub.Width(), 1366);
+      EXPECT_LE(hub.Height(), 768);
+      auto* cli = w->PaginaCliente;
+      ui::testing::Type(cli->Edit1, std::to_string(cliente));
+      ui::testing::Fire(cli->ThrottleTimer);
+      ASSERT_TRUE(MD->ZQyCadClientes->Active());
+      ASSERT_EQ(MD->ZQyCadClientes->FieldByName("CodCliente")->AsInteger(), cliente);
+      ASSERT_TRUE(Click(cli->RadioButton1));
+      ASSERT_TRUE(Click(w->SpeedButton4)) << s.LastText();
+      itens = dynamic_cast<sales::TVendasLancProdutosForm1*>(w->Pagina("TVendasLancProdutosForm1"));
+      ASSERT_NE(itens, nullptr) << s.LastText();
+      ASSERT_TRUE(itens->Visible());
+    }();
+    return itens;
+  }
+
   // One line of the items page's full group, entered as the page does.
   void LancaItem(const std::string& qtde, const std::string& unit, const std::string& total) {
     sales::ItemCompletoDigitado e;
@@ -555,6 +582,122 @@ TEST_F(CaminhoPrincipal, ASaleBecomesAnAuthorisedStoredAndMailedNFe) {
 // number, the nature of operation, the client and the first product, each
 // on its own form, then the invoicing hub, the wizard and its pages as the
 // user goes through them.
+// The items page by keyboard inside the hub on a 1366 x 768 screen: nothing
+// to scroll sideways, the product loaded from its typed code, Enter in
+// "Quantidade" no letter, an empty CFOP named, the count and total following
+// EXCLUIR PRODUTO and VOLTAR, the hub kept open while items are staged, and
+// CANCELAR OPERAÇÃO emptying the sale so that the hub closes.
+TEST_F(CaminhoPrincipal, TheItemsPageByKeyboardInTheHub) {
+  ScopedClock relogio(EncodeDateTime(2026, 3, 10, 10, 20, 30));
+  ScriptedDialogs s;
+  s.OnUnexpected = [](const std::string& o_que) { ADD_FAILURE() << "diálogo inesperado: " << o_que; };
+  EmpresaDada();
+  EmpresaEmitirNFReformaTrib = "NÃO";
+  ReformaTribVigente = "NÃO";
+  const int cliente = RegistraCliente();
+  RegistraProduto();
+  if (HasFatalFailure()) return;
+
+  auto hub = std::make_unique<sales::entry::TMenuVendasForm1>(nullptr);
+  auto* itens = PaginaItensNoHub(s, *hub, cliente);
+  if (HasFatalFailure()) return;
+  sales::entry::TVendas1Form1* w = sales::entry::Vendas1Form1;
+  auto* cli = w->PaginaCliente;
+  // The page as wide and as high as the wizard's area shows it: no scroll.
+  EXPECT_LE(w->ScrollBox1->ContentWidth(), w->ScrollBox1->Width());
+  EXPECT_LE(w->ScrollBox1->ContentHeight(), w->ScrollBox1->Height());
+  for (ui::TControl* c : std::initializer_list<ui::TControl*>{itens->Edit7, itens->ComboBox3, itens->ComboBox4,
+                                                              itens->Edit13, itens->BitBtn1, itens->SpeedButton6})
+    EXPECT_TRUE(Alcancavel(*w, c)) << c->Name();
+
+  // The code typed and left with Enter, or with Tab.
+  auto lanca = [&](ui::WORD tecla = ui::VK_RETURN) {
+    ui::testing::Type(itens->Edit7, "P1");
+    ui::testing::Key(hub.get(), tecla);  // the keys go to the hub's window
+    EXPECT_EQ(itens->Edit8->Text(), "PARAFUSO SEXTAVADO M8");
+    EXPECT_EQ(itens->ComboBox2->Text(), "73181500");
+    EXPECT_EQ(vendas::VendaAtual.ProdutoDoCadastro, 1);
+    ui::testing::Type(itens->Edit13, "2");
+    ui::testing::Key(hub.get(), ui::VK_RETURN);
+    ui::testing::Type(itens->Edit14, "10,5");
+    ui::testing::Key(hub.get(), ui::VK_RETURN);
+    EXPECT_FALSE(s.Shown("Não digite LETRAS e/ou ESPAÇOS nesse campo!"));
+    ASSERT_TRUE(ui::testing::FocusTo(itens->ComboBox4));
+    EXPECT_EQ(itens->Edit15->Text(), "21,00");
+    s.ClearLog();
+    ASSERT_TRUE(Click(itens->BitBtn1));
+    EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!\r\rFalta preencher: CFOP.");
+    ui::testing::Type(itens->ComboBox4, "5.102");
+    s.Modal("VendasModBCForm1", [](ui::TForm& f) {
+      auto* modbc = f.Find<ui::TComboBox>("ComboBox1");
+      ASSERT_NE(modbc, nullptr);
+      ASSERT_TRUE(Pick(modbc, "3-VALOR DA OPERAÇÃO"));
+      ASSERT_TRUE(Click(f.Find<ui::TBitBtn>("BitBtn1")));
+    });
+    ASSERT_TRUE(Click(itens->BitBtn1)) << s.LastText();
+    s.ExpectAllUsed();
+    ASSERT_EQ(vendas::LerItensTMP(Local()).size(), 1u) << s.LastText();
+    EXPECT_EQ(vendas::LerItensTMP(Local())[0].CodGrupo, "1");  // the registered product, not a free item
+    EXPECT_EQ(itens->Edit1->Text(), "1");
+    EXPECT_EQ(itens->Edit2->Text(), "21,0000");
+  };
+  lanca();
+  if (HasFatalFailure()) return;
+
+  // EXCLUIR PRODUTO: the count and the total follow.
+  s.Question("Confirma a exclusão do PRODUTO?");
+  ASSERT_TRUE(Click(w->SpeedButton2));
+  EXPECT_TRUE(vendas::LerItensTMP(Local()).empty());
+  EXPECT_EQ(itens->Edit1->Text(), "0");
+  EXPECT_EQ(itens->Edit2->Text(), "0,0000");
+
+  // VOLTAR with an item: asked, the item gone, the count with it.
+  lanca(ui::VK_TAB);
+  if (HasFatalFailure()) return;
+  s.Question("Ao voltar mais um passo");
+  ASSERT_TRUE(Click(w->SpeedButton3));
+  EXPECT_TRUE(vendas::LerItensTMP(Local()).empty());
+  EXPECT_EQ(itens->Edit1->Text(), "0");
+  EXPECT_EQ(itens->Edit2->Text(), "0,0000");
+  ASSERT_TRUE(Click(w->SpeedButton4)) << s.LastText();
+  ASSERT_TRUE(itens->Visible());
+
+  // An item staged: the hub stays, with the Part's message.
+  lanca();
+  if (HasFatalFailure()) return;
+  s.ClearLog();
+  ui::testing::CloseForm(hub.get());
+  EXPECT_TRUE(s.Shown("Antes de fechar este formulário, é necessário dar um destino aos produtos que foram "
+                      "lançados na grade!"));
+  EXPECT_TRUE(hub->Visible());
+
+  // CANCELAR OPERAÇÃO, a product in the boxes: asked; the items gone, the
+  // client page shown and the items page empty for the next sale.
+  ui::testing::Type(itens->Edit7, "P1");
+  ui::testing::Key(hub.get(), ui::VK_RETURN);
+  ASSERT_EQ(itens->Edit8->Text(), "PARAFUSO SEXTAVADO M8");
+  s.Question("Confirma o CANCELAMENTO DA OPERAÇÃO?");
+  ASSERT_TRUE(Click(w->SpeedButton1));
+  s.ExpectAllUsed();
+  EXPECT_TRUE(vendas::LerItensTMP(Local()).empty());
+  EXPECT_TRUE(cli->Visible());
+  EXPECT_FALSE(itens->Visible());
+  EXPECT_EQ(itens->Edit1->Text(), "0");
+  EXPECT_EQ(itens->Edit2->Text(), "0");
+  EXPECT_EQ(itens->Edit7->Text(), "");
+  EXPECT_EQ(itens->Edit8->Text(), "");
+  EXPECT_EQ(itens->ComboBox2->Text(), "");
+  EXPECT_EQ(vendas::VendaAtual.ProdutoDoCadastro, 0);
+  EXPECT_EQ(vendas::VendaAtual.PaginaVenda, 0);
+
+  // Nothing staged: the hub closes.
+  s.ClearLog();
+  ui::testing::CloseForm(hub.get());
+  EXPECT_FALSE(s.Shown("Antes de fechar este formulário, é necessário dar um destino aos produtos que foram "
+                       "lançados na grade!"));
+  EXPECT_FALSE(hub->Visible());
+}
+
 TEST_F(CaminhoPrincipal, TheMainRoadByHandThroughTheHubAndTheWizard) {
   ScopedClock relogio(EncodeDateTime(2026, 3, 10, 10, 20, 30));
   ScriptedDialogs s;
@@ -605,28 +748,12 @@ TEST_F(CaminhoPrincipal, TheMainRoadByHandThroughTheHubAndTheWizard) {
   }
   ASSERT_EQ(Valor("SELECT COUNT(*) FROM CadProdutos WHERE CodProduto = 'P1'").ToInt64(), 1) << s.LastText();
 
-  // The invoicing hub opens the wizard and fits a 1366 x 768 screen.
+  // The invoicing hub opens the wizard, the client is found by its code for
+  // an NF launch; the items page: every entry box and "Lançar" in reach.
   auto hub = std::make_unique<sales::entry::TMenuVendasForm1>(nullptr);
-  hub->Show();
-  ASSERT_TRUE(ui::testing::Fire(hub->Timer1));
+  auto* itens = PaginaItensNoHub(s, *hub, cliente);
+  if (HasFatalFailure()) return;
   sales::entry::TVendas1Form1* w = sales::entry::Vendas1Form1;
-  ASSERT_NE(w, nullptr);
-  EXPECT_LE(hub->Width(), 1366);
-  EXPECT_LE(hub->Height(), 768);
-
-  // The client page: the client found by its code, an NF launch.
-  auto* cli = w->PaginaCliente;
-  ui::testing::Type(cli->Edit1, std::to_string(cliente));
-  ui::testing::Fire(cli->ThrottleTimer);
-  ASSERT_TRUE(MD->ZQyCadClientes->Active());
-  ASSERT_EQ(MD->ZQyCadClientes->FieldByName("CodCliente")->AsInteger(), cliente);
-  ASSERT_TRUE(Click(cli->RadioButton1));
-  ASSERT_TRUE(Click(w->SpeedButton4)) << s.LastText();
-
-  // The items page: every entry box and "Lançar" in reach.
-  auto* itens = dynamic_cast<sales::TVendasLancProdutosForm1*>(w->Pagina("TVendasLancProdutosForm1"));
-  ASSERT_NE(itens, nullptr) << s.LastText();
-  ASSERT_TRUE(itens->Visible());
   for (ui::TControl* c : std::initializer_list<ui::TControl*>{itens->Edit7, itens->Edit8, itens->ComboBox2,
                                                               itens->ComboBox4, itens->Edit13, itens->Edit14,
                                                               itens->BitBtn1, itens->DBGrid1})

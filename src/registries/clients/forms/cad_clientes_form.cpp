@@ -338,7 +338,8 @@ void TCadClientesForm1::ConsultaCNPJ() {
 }
 
 void TCadClientesForm1::ConsultaCodMunicipio() {
-  if (VerificaInternet && !VerificaInternet()) return;
+  // With the IBGE reference table at hand the lookup is local: no check.
+  if (!ConsultaMunicipioLocal() && VerificaInternet && !VerificaInternet()) return;
   if (PageControl2->ActivePage() == TabEnderecoNF) {
     std::string municipio = EditsNF.at(6)->Text();
     if (municipio.empty()) {
@@ -355,7 +356,6 @@ void TCadClientesForm1::ConsultaCodMunicipio() {
     MunicipioConsulta = municipio;
   }
   std::unique_ptr<TCadClientesConsultaCodMunicipioForm1> dialogo(new TCadClientesConsultaCodMunicipioForm1(this));
-  if (PreparaConsultaMunicipio) PreparaConsultaMunicipio(*dialogo);
   dialogo->ShowModal();
 }
 

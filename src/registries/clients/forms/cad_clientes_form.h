@@ -32,9 +32,6 @@ class TCadClientesForm1 : public ui::TForm {
   // Whether the internet is reachable (the fiscal module's check); while
   // unset it is taken as reachable.
   static inline std::function<bool()> VerificaInternet;
-  // Adjusts the municipality dialog before it is shown (tests give it their
-  // IBGE answers).
-  static inline std::function<void(TCadClientesConsultaCodMunicipioForm1&)> PreparaConsultaMunicipio;
   // Where the history print goes instead of its preview (tests).
   static inline std::function<void(const report::TRDprint&)> SaidaHistorico;
 

@@ -1,6 +1,10 @@
 #pragma once
 // The client registry's small lookups: the IBGE codes of the municipalities
 // named like the one typed (MunicipioConsulta), and the SUFRAMA dialog.
+//
+// The municipalities come from the IBGE reference table ("municipios-ibge.tsv"
+// of the reference folder) when it is there, so the lookup needs no
+// connection; without it the IBGE service answers (and its cache file).
 #include "dfe/states/ibge.h"
 #include "platform/ui/vcl.h"
 
@@ -16,6 +20,9 @@ class TCadClientesConsultaCodMunicipioForm1 : public ui::TForm {
   dfe::TFiscIBGE* FiscIBGE1;
 };
 inline TCadClientesConsultaCodMunicipioForm1* CadClientesConsultaCodMunicipioForm1 = nullptr;
+
+// Whether the municipality lookup answers offline (the reference table is there).
+bool ConsultaMunicipioLocal();
 
 // Shows its memo and closes with "X"; it sends no query.
 class TCadClientesConsultaSuframaForm1 : public ui::TForm {

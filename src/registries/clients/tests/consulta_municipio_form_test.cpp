@@ -18,50 +18,20 @@ using testing::ClientesTest;
 using ui::testing::Click;
 using ui::testing::ScriptedDialogs;
 
-std::string Municipio(int cod, const std::string& nome, int cod_uf, const std::string& uf) {
-  std::string u = "{\"id\": " + std::to_string(cod_uf) + ", \"sigla\": \"" + uf + "\", \"nome\": \"x\"}";
-  return "{\"id\": " + std::to_string(cod) + ", \"nome\": \"" + nome +
-         "\", \"microrregiao\": {\"id\": 1, \"mesorregiao\": {\"id\": 1, \"UF\": " + u +
-         "}}, \"regiao-imediata\": {\"id\": 1, \"regiao-intermediaria\": {\"id\": 1, \"UF\": " + u + "}}}";
-}
-
-// The IBGE answers: São Paulo in SP, São Paulo das Missões in RS, Santos.
-void ComIBGE(TCadClientesConsultaCodMunicipioForm1& d, const std::filesystem::path& cache) {
-  d.FiscIBGE1->Host = "http://ibge.test";
-  d.FiscIBGE1->SetCacheArquivo(cache.string());
-  d.FiscIBGE1->SetFetch([](const std::string& url, const std::vector<std::string>&) {
-    std::string path = url.substr(std::string("http://ibge.test").size());
-    if (path == "/api/v1/localidades/estados/")
-      return dfe::TFiscIBGEResposta{
-          200,
-          "[{\"id\": 35, \"sigla\": \"SP\", \"nome\": \"São Paulo\", \"regiao\": {\"id\": 3, \"sigla\": \"SE\", "
-          "\"nome\": \"Sudeste\"}}, {\"id\": 43, \"sigla\": \"RS\", \"nome\": \"Rio Grande do Sul\", \"regiao\": "
-          "{\"id\": 4, \"sigla\": \"S\", \"nome\": \"Sul\"}}]",
-          "application/json"};
-    if (path == "/api/v1/localidades/municipios")
-      return dfe::TFiscIBGEResposta{200,
-                                    "[" + Municipio(3550308, "São Paulo", 35, "SP") + ", " +
-                                        Municipio(4318804, "São Paulo das Missões", 43, "RS") + ", " +
-                                        Municipio(3548500, "Santos", 35, "SP") + "]",
-                                    "application/json"};
-    return dfe::TFiscIBGEResposta{404, "not found", "text/html"};
-  });
-}
-
 struct LookupDialogsTest : ClientesTest {
   void TearDown() override {
     TCadClientesForm1::SaidaHistorico = nullptr;
-    TCadClientesForm1::PreparaConsultaMunicipio = nullptr;
     TCadClientesForm1::VerificaInternet = nullptr;
   }
 };
 
+// The municipalities come from the IBGE reference table: F4 answers offline
+// (the connection is not even asked).
 TEST_F(LookupDialogsTest, F4ListsTheMunicipalitiesNamedLikeTheInvoiceAddresses) {
-  db::testing::TempFolder dir("quinvo-ibge-cache");
+  if (!ConsultaMunicipioLocal()) GTEST_SKIP() << "sem a tabela municipios-ibge.tsv (QUINVO_DATA)";
+  int perguntas = 0;
+  TCadClientesForm1::VerificaInternet = [&] { return ++perguntas, false; };
   std::vector<std::string> linhas;
-  TCadClientesForm1::PreparaConsultaMunicipio = [&](TCadClientesConsultaCodMunicipioForm1& d) {
-    ComIBGE(d, dir.Path() / "FiscIBGE.txt");
-  };
   ScriptedDialogs dialogs;
   auto* f = new TCadClientesForm1(nullptr, &Conn(), Audit());
   f->Show();
@@ -70,7 +40,7 @@ TEST_F(LookupDialogsTest, F4ListsTheMunicipalitiesNamedLikeTheInvoiceAddresses) 
   ui::testing::Key(f, ui::VK_F3);
   EXPECT_TRUE(dialogs.Shown("É necessário preencher o campo de CNPJ!"));
 
-  f->EditsNF[6]->SetText("SAO PAULO");
+  ui::testing::Type(f->EditsNF[6], "SAO PAULO");
   dialogs.Modal<TCadClientesConsultaCodMunicipioForm1>([&](TCadClientesConsultaCodMunicipioForm1& d) {
     for (int i = 0; i < d.Memo1->Lines().Count(); ++i) linhas.push_back(d.Memo1->Lines()[i]);
     std::filesystem::create_directories(Output().parent_path() / "screens");
@@ -80,11 +50,17 @@ TEST_F(LookupDialogsTest, F4ListsTheMunicipalitiesNamedLikeTheInvoiceAddresses) 
   });
   ui::testing::Key(f, ui::VK_F4);
   EXPECT_EQ(MunicipioConsulta, "SAO PAULO");
+  EXPECT_EQ(perguntas, 0);
   const std::string traco(40, '-');
-  EXPECT_EQ(linhas, (std::vector<std::string>{"2 Cidade(s) encontrada(s)", "", "CÓD. DA UF: 35", "UF: SP",
-                                              "CÓD. DO MUNICÍPIO: 3550308", "MUNICÍPIO: SÃO PAULO", traco,
-                                              "CÓD. DA UF: 43", "UF: RS", "CÓD. DO MUNICÍPIO: 4318804",
-                                              "MUNICÍPIO: SÃO PAULO DAS MISSÕES", traco}));
+  // São Paulo, São Paulo das Missões, de Olivença, do Potengi: by name.
+  ASSERT_EQ(linhas.size(), 2u + 4 * 5);
+  EXPECT_EQ(std::vector<std::string>(linhas.begin(), linhas.begin() + 12),
+            (std::vector<std::string>{"4 Cidade(s) encontrada(s)", "", "CÓD. DA UF: 35", "UF: SP",
+                                      "CÓD. DO MUNICÍPIO: 3550308", "MUNICÍPIO: SÃO PAULO", traco, "CÓD. DA UF: 43",
+                                      "UF: RS", "CÓD. DO MUNICÍPIO: 4319307", "MUNICÍPIO: SÃO PAULO DAS MISSÕES",
+                                      traco}));
+  EXPECT_EQ(linhas[14], "CÓD. DO MUNICÍPIO: 1303908");
+  EXPECT_EQ(linhas[19], "CÓD. DO MUNICÍPIO: 2412609");
 
   f->EditsNF[6]->SetText("XIQUE XIQUE");
   dialogs.Modal<TCadClientesConsultaCodMunicipioForm1>([&](TCadClientesConsultaCodMunicipioForm1& d) {
@@ -109,6 +85,27 @@ TEST_F(LookupDialogsTest, F4ListsTheMunicipalitiesNamedLikeTheInvoiceAddresses) 
   dialogs.ExpectAllUsed();
   ui::testing::CloseForm(f);
   ui::testing::Drain();
+}
+
+// Without the reference table the lookup needs the IBGE service: offline
+// F4 opens nothing (the check has warned).
+TEST_F(LookupDialogsTest, WithoutTheTableF4AsksTheConnectionFirst) {
+  db::testing::TempFolder vazia("quinvo-sem-dados");
+  const char* antes = std::getenv("QUINVO_DATA");
+  const std::string salvo = antes ? antes : "";
+  setenv("QUINVO_DATA", vazia.Path().c_str(), 1);
+  int perguntas = 0;
+  TCadClientesForm1::VerificaInternet = [&] { return ++perguntas, false; };
+  ScriptedDialogs dialogs;
+  auto* f = new TCadClientesForm1(nullptr, &Conn(), Audit());
+  f->Show();
+  ui::testing::Type(f->EditsNF[6], "SAO PAULO");
+  ui::testing::Key(f, ui::VK_F4);
+  EXPECT_EQ(perguntas, 1);
+  EXPECT_TRUE(dialogs.Log().empty()) << dialogs.LastText();
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
+  if (antes) setenv("QUINVO_DATA", salvo.c_str(), 1); else unsetenv("QUINVO_DATA");
 }
 
 TEST_F(LookupDialogsTest, TheHistoryPrintsTheClientsNameARuleAndOneLineEach) {

@@ -1024,7 +1024,12 @@ void TVendas1Form1::ReutilizarItensdeumaNFouPedidosEmitida1Click(TObject* s) {
 }
 
 void TVendas1Form1::LimparForm(TObject* s) {
-  if (Pagina(kPaginaItens)) vendas::Chama(Slots().LimparItensTMP, s);
+  if (Pagina(kPaginaItens)) {
+    vendas::Chama(Slots().LimparItensTMP, s);
+    // The items page back to the empty page of a new sale: its boxes, count
+    // and total.
+    vendas::Chama(Slots().AjustarPaginaItens);
+  }
   if (auto* r = dynamic_cast<TVendasLancRecibosForm1*>(Pagina(kPaginaRecibos))) {
     r->Edit1->SetText("");
     r->Memo1->SetText("");

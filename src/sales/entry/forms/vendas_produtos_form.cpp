@@ -393,6 +393,27 @@ void TVendasProdutosForm1::BitBtn1Click(TObject*) {
   LancaParaGrade();
 }
 
+bool TVendasProdutosForm1::CarregaProdutoDigitado(const std::string& codigo) {
+  if (!MD || !DaItens() || codigo.empty()) return false;
+  std::string grupo;
+  {
+    db::Query q;
+    q.SetConnection(MD->ZConnection1);
+    q.SQL.Add("SELECT CodGrupo FROM CadProdutos WHERE CodProduto = :Par0");
+    q.ParamByName("Par0")->SetAsString(codigo);
+    q.Open();
+    // The same code in two groups names no single product: the picker
+    // chooses between them.
+    if (q.RecordCount() != 1) return false;
+    grupo = text::TrimRight(q.FieldByName("CodGrupo")->AsString());
+  }
+  CarregaGrupo(grupo, nullptr);
+  if (!MD->ZQyCadProdutos->Locate("CodProduto", db::Value(codigo))) return false;
+  VendaAtual.ProdutoDoCadastro = 1;
+  LancarProdCampo();
+  return true;
+}
+
 void TVendasProdutosForm1::LancarProdCampo() {
   if (!TemProduto()) return;
   const ProdutoPicker p = LerProdutoPicker(*MD->ZQyCadProdutos);
@@ -629,7 +650,8 @@ TVendasProdutosQtdeGradeForm1::TVendasProdutosQtdeGradeForm1(TComponent* owner)
       key = L',';
       return;
     }
-    if (key != L'\b' && !(key >= L'0' && key <= L'9')) ShowMessage("Não digite LETRAS e/ou ESPAÇOS nesse campo!");
+    // Backspace, Enter and Escape are keys, not typed characters.
+    if (key >= L' ' && !(key >= L'0' && key <= L'9')) ShowMessage("Não digite LETRAS e/ou ESPAÇOS nesse campo!");
   };
   BitBtn1->OnClick = [this](TObject*) {
     // A text that is not a number is refused with the box named; the
@@ -659,6 +681,11 @@ void RegistrarProdutosVenda() {
     if (VendasProdutosForm1 && VendasProdutosForm1->PaginaItens() != pagina_itens) delete VendasProdutosForm1;
     if (!VendasProdutosForm1) new TVendasProdutosForm1(pagina_itens, pagina_itens);
     VendasProdutosForm1->ShowModal();
+  };
+  s.CarregarProdutoDigitado = [](TForm* pagina_itens, const std::string& codigo) {
+    if (VendasProdutosForm1 && VendasProdutosForm1->PaginaItens() != pagina_itens) delete VendasProdutosForm1;
+    if (!VendasProdutosForm1) new TVendasProdutosForm1(pagina_itens, pagina_itens);
+    return VendasProdutosForm1->CarregaProdutoDigitado(codigo);
   };
   s.ReabrirProdutosAposLancar = [] { return VendasProdutosForm1 && VendasProdutosForm1->CheckBox1->Checked(); };
   s.RecarregarGrupoProdutos = [] {

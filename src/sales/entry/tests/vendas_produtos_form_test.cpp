@@ -554,7 +554,8 @@ TEST_F(Picker, QuantityDialog) {
   d.Show();
   Type(d.Edit1, "1.5");
   EXPECT_EQ(d.Edit1->Text(), "1,5");
-  EXPECT_TRUE(dialogs_.Log().empty());
+  ui::testing::Key(&d, ui::VK_RETURN);  // a key, not a letter
+  EXPECT_TRUE(dialogs_.Log().empty()) << dialogs_.LastText();
   Type(d.Edit1, "x");
   EXPECT_EQ(dialogs_.LastText(), "Não digite LETRAS e/ou ESPAÇOS nesse campo!");
   d.Label1->SetCaption("Cód. Produto: A1");
@@ -593,6 +594,47 @@ TEST_F(Picker, TheItemsPageOpensThePickerThroughItsSlot) {
   ASSERT_NE(VendasProdutosForm1, nullptr);
   EXPECT_EQ(VendasProdutosForm1->Owner(), pagina_);
   f_ = VendasProdutosForm1;
+}
+
+// A code typed on the items page (Enter, or leaving the box): the product of
+// that code fills the boxes as the picker's single launch does, with the
+// price chosen in the picker; a code of no product, or of two groups,
+// leaves the boxes alone.
+TEST_F(Picker, ACodeTypedOnTheItemsPageLoadsItsProduct) {
+  delete f_;
+  f_ = nullptr;
+  ASSERT_TRUE(vendas::Slots().CarregarProdutoDigitado);
+  EXPECT_TRUE(vendas::Slots().CarregarProdutoDigitado(pagina_, "A1"));
+  f_ = VendasProdutosForm1;
+  ASSERT_NE(f_, nullptr);
+  EXPECT_EQ(f_->PaginaItens(), pagina_);
+  EXPECT_EQ(VendaAtual.ProdutoDoCadastro, 1);
+  EXPECT_EQ(Atual(), "A1");
+  EXPECT_EQ(pagina_->Texto("Edit7"), "A1");
+  EXPECT_EQ(pagina_->Texto("Edit8"), "PARAFUSO");
+  EXPECT_EQ(pagina_->Texto("ComboBox1"), "UN");
+  EXPECT_EQ(pagina_->Texto("Edit9"), "000");
+  EXPECT_EQ(pagina_->Texto("ComboBox2"), "73181500");
+  EXPECT_EQ(pagina_->Texto("Edit10"), "5,00");
+  EXPECT_EQ(pagina_->Texto("Edit14"), "");  // no price chosen in the picker yet
+  EXPECT_FALSE(f_->Visible());
+
+  // The retail price chosen in the picker applies to the next code typed.
+  Mostra();
+  ASSERT_TRUE(Click(f_->RadioButton3));
+  f_->Close();
+  EXPECT_TRUE(vendas::Slots().CarregarProdutoDigitado(pagina_, "C1"));
+  EXPECT_EQ(pagina_->Texto("Edit8"), "PARAFUSO 10");
+  EXPECT_EQ(pagina_->Texto("Edit14"), "15,0000");
+
+  Exec("INSERT INTO CadProdutos (IdProduto, CodGrupo, CodProduto, Descricao) VALUES (9, '02', 'A2', 'OUTRA')");
+  for (const char* codigo : {"ZZ9", "A2"}) {
+    SCOPED_TRACE(codigo);
+    VendaAtual.ProdutoDoCadastro = 0;
+    EXPECT_FALSE(vendas::Slots().CarregarProdutoDigitado(pagina_, codigo));
+    EXPECT_EQ(VendaAtual.ProdutoDoCadastro, 0);
+    EXPECT_EQ(pagina_->Texto("Edit7"), "C1");
+  }
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ void FiltroValorNumerico(TObject*, wchar_t& key) {
     key = L',';
     return;
   }
-  if ((key >= L'0' && key <= L'9') || key == L'\b') return;
+  // Enter, Tab and Escape are no typed characters: nothing to refuse.
+  if ((key >= L'0' && key <= L'9') || key < L' ') return;
   ShowMessage(kSomenteNumeros);
 }
 

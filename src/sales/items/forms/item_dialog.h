@@ -18,8 +18,9 @@ namespace quinvo::sales {
 // The key filter of value boxes: a typed "," or "." becomes the decimal comma.
 void SeparadorDecimal(TObject*, wchar_t& key);
 // The stricter filter of some value boxes: the decimal comma as above, and
-// any key but a digit or backspace warns "Não digite LETRAS e/ou ESPAÇOS
-// nesse campo!" (the key still goes in).
+// any typed character but a digit warns "Não digite LETRAS e/ou ESPAÇOS
+// nesse campo!" (the key still goes in); backspace, Enter, Tab and Escape
+// are keys, not characters, and pass.
 void FiltroValorNumerico(TObject*, wchar_t& key);
 inline constexpr const char* kSomenteNumeros = "Não digite LETRAS e/ou ESPAÇOS nesse campo!";
 

@@ -50,6 +50,12 @@ struct Registro {
 } registro;
 
 constexpr TColor kFundoGrupo = 16382457;
+// The page and its groups (header, entry groups, grid) share one width.
+constexpr int kLarguraPagina = 992;
+constexpr int kLarguraGrupo = kLarguraPagina - 8;
+constexpr int kTopoGrade = 246;
+constexpr int kAlturaGrade = 250;
+constexpr int kAlturaPagina = kTopoGrade + kAlturaGrade + 30;
 
 std::string Ajuste(std::string_view coluna) {
   const auto &colunas = vendas::ColunasCustomizacao();
@@ -105,8 +111,11 @@ TVendasLancProdutosForm1::TVendasLancProdutosForm1(TComponent *owner)
   VendasLancProdutosForm1 = this;
   SetCaption("Lançamento de Produtos");
   SetBorderStyle(bsNone);
-  SetClientWidth(1288);
-  SetClientHeight(660);
+  // The page fits the wizard's page area inside the invoicing hub on a
+  // 1366 x 768 screen: every entry box and "Lançar" in view without a
+  // sideways scroll (the grid scrolls its own columns).
+  SetClientWidth(kLarguraPagina);
+  SetClientHeight(kAlturaPagina);
   CriaCabecalho();
   CriaGrupoCompleto();
   CriaGrupoSimples();
@@ -126,6 +135,7 @@ TVendasLancProdutosForm1::TVendasLancProdutosForm1(TComponent *owner)
   AjustarForm();
   vendas::Slots().LerPaginaItens = [this] { return Documento(); };
   vendas::Slots().RecarregarListasItens = [this] { CarregaListas(); };
+  vendas::Slots().AjustarPaginaItens = [this] { AjustarForm(); };
   OnShow = [this](TObject *) { Mostrar(); };
 }
 
@@ -134,6 +144,7 @@ TVendasLancProdutosForm1::~TVendasLancProdutosForm1() {
     VendasLancProdutosForm1 = nullptr;
   vendas::Slots().LerPaginaItens = nullptr;
   vendas::Slots().RecarregarListasItens = nullptr;
+  vendas::Slots().AjustarPaginaItens = nullptr;
 }
 
 // ---- the controls -----------------------------------------------------------
@@ -169,7 +180,7 @@ TSpeedButton *Botao(TComponent *o, TWinControl *pai, std::string_view nome,
 }
 TGroupBox *Grupo(TComponent *o, std::string_view nome, const char *titulo) {
   auto *g = new TGroupBox(o, nome, dynamic_cast<TWinControl *>(o));
-  g->SetBounds(4, 92, 1280, 150);
+  g->SetBounds(4, 92, kLarguraGrupo, 150);
   g->SetCaption(titulo);
   g->SetColor(kFundoGrupo);
   return g;
@@ -188,84 +199,84 @@ void Lancar(TComponent *o, TWinControl *g, std::string_view nome,
 
 void TVendasLancProdutosForm1::CriaCabecalho() {
   GroupBox1 = new TGroupBox(this, "GroupBox1", this);
-  GroupBox1->SetBounds(4, 4, 1280, 84);
+  GroupBox1->SetBounds(4, 4, kLarguraGrupo, 84);
   GroupBox1->SetCaption("DETALHES PARA OS LANÇAMENTOS");
   GroupBox1->SetColor(kFundoGrupo);
   auto box = [&](std::string_view nome, const char *texto, int x) {
     auto *c = new TCheckBox(this, nome, GroupBox1);
-    c->SetBounds(x, 22, 150, 20);
+    c->SetBounds(x, 22, 120, 20);
     c->SetCaption(texto);
     return c;
   };
   CheckBox1 = box("CheckBox1", "Aplicar desconto", 12);
   CheckBox1->SetVisible(false);
   CheckBox2 = box("CheckBox2", "Gerar Nota Fiscal", 12);
-  CheckBox3 = box("CheckBox3", "Gerar Orçamento", 170);
-  CheckBox4 = box("CheckBox4", "Gerar Pedido", 328);
-  CheckBox5 = box("CheckBox5", "Gerar Vale", 486);
-  Rotulo(this, GroupBox1, "Label1", "Qtde. Itens", 640, 18, 80);
-  Edit1 = Caixa(this, GroupBox1, "Edit1", 640, 36, 80);
+  CheckBox3 = box("CheckBox3", "Gerar Orçamento", 140);
+  CheckBox4 = box("CheckBox4", "Gerar Pedido", 268);
+  CheckBox5 = box("CheckBox5", "Gerar Vale", 396);
+  Rotulo(this, GroupBox1, "Label1", "Qtde. Itens", 524, 8, 80);
+  Edit1 = Caixa(this, GroupBox1, "Edit1", 524, 24, 80);
   Edit1->SetReadOnly(true);
-  Rotulo(this, GroupBox1, "Label2", "R$ Total", 730, 18, 120);
-  Edit2 = Caixa(this, GroupBox1, "Edit2", 730, 36, 120);
+  Rotulo(this, GroupBox1, "Label2", "R$ Total", 612, 8, 120);
+  Edit2 = Caixa(this, GroupBox1, "Edit2", 612, 24, 120);
   Edit2->SetReadOnly(true);
   SpeedButton1 = Botao(this, GroupBox1, "SpeedButton1", "Listar última compra",
-                       12, 50, 150);
+                       12, 52, 150);
   SpeedButton2 = Botao(this, GroupBox1, "SpeedButton2", "Localizar produtos",
-                       170, 50, 150);
+                       170, 52, 150);
   SpeedButton3 =
-      Botao(this, GroupBox1, "SpeedButton3", "Recalcular", 328, 50, 150);
+      Botao(this, GroupBox1, "SpeedButton3", "Recalcular", 328, 52, 150);
   SpeedButton4 = Botao(this, GroupBox1, "SpeedButton4", "Juntar lançamentos",
-                       486, 50, 150);
+                       486, 52, 150);
   SpeedButton5 = Botao(this, GroupBox1, "SpeedButton5",
-                       "Alternar Tipo de Lançamento de Itens", 870, 30, 260);
+                       "Alternar Tipo de Lançamento de Itens", 644, 52, 330);
 }
 
 void TVendasLancProdutosForm1::CriaGrupoCompleto() {
   GroupBox_Compl = Grupo(this, "GroupBox_Compl", "LANÇAMENTO DE ITENS");
   TGroupBox *g = GroupBox_Compl;
-  Rotulo(this, g, "Label5", "Código do Produto", 12, 18, 130);
-  Edit7 = Caixa(this, g, "Edit7", 12, 36, 130);
+  Rotulo(this, g, "Label5", "Código do Produto", 12, 18, 110);
+  Edit7 = Caixa(this, g, "Edit7", 12, 36, 110);
   Edit7->SetMaxLength(54);
-  Label4 = Rotulo(this, g, "Label4", "Cód. Barras | EAN | GTIN", 150, 18, 150);
-  Edit3 = Caixa(this, g, "Edit3", 150, 36, 150);
+  Label4 = Rotulo(this, g, "Label4", "Cód. Barras | EAN | GTIN", 130, 18, 130);
+  Edit3 = Caixa(this, g, "Edit3", 130, 36, 130);
   Edit3->Font().SetStyle({fsBold});
-  Rotulo(this, g, "Label6", "Descrição", 308, 18, 380);
-  Edit8 = Caixa(this, g, "Edit8", 308, 36, 380);
+  Rotulo(this, g, "Label6", "Descrição", 268, 18, 300);
+  Edit8 = Caixa(this, g, "Edit8", 268, 36, 300);
   Edit8->SetMaxLength(240);
-  Rotulo(this, g, "Label7", "Unit.", 696, 18, 60);
-  ComboBox1 = Lista(this, g, "ComboBox1", 696, 36, 60);
-  Label10 = Rotulo(this, g, "Label10", "CST ICMS", 764, 18, 70);
-  Edit9 = Caixa(this, g, "Edit9", 764, 36, 70);
-  Rotulo(this, g, "Label11", "NCM/SH", 842, 18, 110);
-  ComboBox2 = Lista(this, g, "ComboBox2", 842, 36, 110);
-  Rotulo(this, g, "Label12", "CEST", 960, 18, 100);
-  ComboBox3 = Lista(this, g, "ComboBox3", 960, 36, 100);
-  Rotulo(this, g, "Label13", "CFOP", 1068, 18, 90);
-  ComboBox4 = Lista(this, g, "ComboBox4", 1068, 36, 90);
-  Rotulo(this, g, "Label14", "% IPI", 12, 70, 70);
-  Edit10 = Caixa(this, g, "Edit10", 12, 88, 70);
-  Rotulo(this, g, "Label15", "% ICMS", 90, 70, 70);
-  Edit11 = Caixa(this, g, "Edit11", 90, 88, 70);
-  Rotulo(this, g, "Label16", "% Red. ICMS", 168, 70, 90);
-  Edit12 = Caixa(this, g, "Edit12", 168, 88, 90);
-  Rotulo(this, g, "Label31", "% FCP", 266, 70, 70);
-  Edit30 = Caixa(this, g, "Edit30", 266, 88, 70);
-  Rotulo(this, g, "Label17", "Quantidade", 344, 70, 100);
-  Edit13 = Caixa(this, g, "Edit13", 344, 88, 100);
-  Rotulo(this, g, "Label18", "Valor Unitário", 452, 70, 110);
-  Edit14 = Caixa(this, g, "Edit14", 452, 88, 110);
-  Rotulo(this, g, "Label19", "Valor Total", 570, 70, 110);
-  Edit15 = Caixa(this, g, "Edit15", 570, 88, 110);
+  Rotulo(this, g, "Label7", "Unit.", 576, 18, 56);
+  ComboBox1 = Lista(this, g, "ComboBox1", 576, 36, 56);
+  Label10 = Rotulo(this, g, "Label10", "CST ICMS", 640, 18, 60);
+  Edit9 = Caixa(this, g, "Edit9", 640, 36, 60);
+  Rotulo(this, g, "Label11", "NCM/SH", 708, 18, 96);
+  ComboBox2 = Lista(this, g, "ComboBox2", 708, 36, 96);
+  Rotulo(this, g, "Label12", "CEST", 812, 18, 80);
+  ComboBox3 = Lista(this, g, "ComboBox3", 812, 36, 80);
+  Rotulo(this, g, "Label13", "CFOP", 900, 18, 76);
+  ComboBox4 = Lista(this, g, "ComboBox4", 900, 36, 76);
+  Rotulo(this, g, "Label14", "% IPI", 12, 70, 60);
+  Edit10 = Caixa(this, g, "Edit10", 12, 88, 60);
+  Rotulo(this, g, "Label15", "% ICMS", 80, 70, 60);
+  Edit11 = Caixa(this, g, "Edit11", 80, 88, 60);
+  Rotulo(this, g, "Label16", "% Red. ICMS", 148, 70, 80);
+  Edit12 = Caixa(this, g, "Edit12", 148, 88, 80);
+  Rotulo(this, g, "Label31", "% FCP", 236, 70, 60);
+  Edit30 = Caixa(this, g, "Edit30", 236, 88, 60);
+  Rotulo(this, g, "Label17", "Quantidade", 304, 70, 90);
+  Edit13 = Caixa(this, g, "Edit13", 304, 88, 90);
+  Rotulo(this, g, "Label18", "Valor Unitário", 402, 70, 100);
+  Edit14 = Caixa(this, g, "Edit14", 402, 88, 100);
+  Rotulo(this, g, "Label19", "Valor Total", 510, 70, 100);
+  Edit15 = Caixa(this, g, "Edit15", 510, 88, 100);
   Edit15->SetReadOnly(true);
-  Label20 = Rotulo(this, g, "Label20", "Prazo de Entrega", 688, 70, 160);
-  ComboBox5 = Lista(this, g, "ComboBox5", 688, 88, 160);
+  Label20 = Rotulo(this, g, "Label20", "Prazo de Entrega", 618, 70, 140);
+  ComboBox5 = Lista(this, g, "ComboBox5", 618, 88, 140);
   for (const char *p : {"IMEDIATO", "SOB CONSULTA", "ISVP", "7/10 DIAS ÚTEIS"})
     ComboBox5->Items().Add(p);
   CheckBox6 = new TCheckBox(this, "CheckBox6", g);
-  CheckBox6->SetBounds(856, 90, 180, 20);
+  CheckBox6->SetBounds(618, 118, 180, 20);
   CheckBox6->SetCaption("Separar M.O. de Insumos");
-  Lancar(this, g, "BitBtn1", "SpeedButton6", 1044, BitBtn1, SpeedButton6);
+  Lancar(this, g, "BitBtn1", "SpeedButton6", 826, BitBtn1, SpeedButton6);
 }
 
 void TVendasLancProdutosForm1::CriaGrupoSimples() {
@@ -273,25 +284,25 @@ void TVendasLancProdutosForm1::CriaGrupoSimples() {
   TGroupBox *g = GroupBox_Simpl;
   Rotulo(this, g, "Label21", "Código do Produto", 12, 18, 130);
   Edit16 = Caixa(this, g, "Edit16", 12, 36, 130);
-  Rotulo(this, g, "Label22", "Descrição", 150, 18, 420);
-  Edit17 = Caixa(this, g, "Edit17", 150, 36, 420);
+  Rotulo(this, g, "Label22", "Descrição", 150, 18, 360);
+  Edit17 = Caixa(this, g, "Edit17", 150, 36, 360);
   Edit17->SetMaxLength(240);
-  Rotulo(this, g, "Label23", "Unit.", 578, 18, 60);
-  ComboBox6 = Lista(this, g, "ComboBox6", 578, 36, 60);
-  Rotulo(this, g, "Label24", "Quantidade", 646, 18, 100);
-  Edit18 = Caixa(this, g, "Edit18", 646, 36, 100);
-  Rotulo(this, g, "Label25", "Valor Unitário", 754, 18, 110);
-  Edit19 = Caixa(this, g, "Edit19", 754, 36, 110);
-  Rotulo(this, g, "Label26", "Valor Total", 872, 18, 110);
-  Edit20 = Caixa(this, g, "Edit20", 872, 36, 110);
+  Rotulo(this, g, "Label23", "Unit.", 518, 18, 60);
+  ComboBox6 = Lista(this, g, "ComboBox6", 518, 36, 60);
+  Rotulo(this, g, "Label24", "Quantidade", 586, 18, 90);
+  Edit18 = Caixa(this, g, "Edit18", 586, 36, 90);
+  Rotulo(this, g, "Label25", "Valor Unitário", 684, 18, 100);
+  Edit19 = Caixa(this, g, "Edit19", 684, 36, 100);
+  Rotulo(this, g, "Label26", "Valor Total", 792, 18, 100);
+  Edit20 = Caixa(this, g, "Edit20", 792, 36, 100);
   Edit20->SetReadOnly(true);
-  Rotulo(this, g, "Label27", "% IPI", 990, 18, 70);
-  Edit21 = Caixa(this, g, "Edit21", 990, 36, 70);
+  Rotulo(this, g, "Label27", "% IPI", 900, 18, 76);
+  Edit21 = Caixa(this, g, "Edit21", 900, 36, 76);
   Rotulo(this, g, "Label28", "Prazo de Entrega", 12, 70, 160);
   ComboBox7 = Lista(this, g, "ComboBox7", 12, 88, 160);
   for (const char *p : {"IMEDIATO", "SOB CONSULTA", "ISVP"})
     ComboBox7->Items().Add(p);
-  Lancar(this, g, "BitBtn2", "SpeedButton7", 1044, BitBtn2, SpeedButton7);
+  Lancar(this, g, "BitBtn2", "SpeedButton7", 826, BitBtn2, SpeedButton7);
 }
 
 void TVendasLancProdutosForm1::CriaGrupoComplemento() {
@@ -310,23 +321,23 @@ void TVendasLancProdutosForm1::CriaGrupoComplemento() {
   ComboBox10 = Lista(this, g, "ComboBox10", 454, 36, 90);
   Rotulo(this, g, "Label36", "% ICMS", 552, 18, 70);
   Edit24 = Caixa(this, g, "Edit24", 552, 36, 70);
-  Rotulo(this, g, "Label37", "Complemento de ICMS", 630, 18, 330);
-  Edit25 = Caixa(this, g, "Edit25", 630, 36, 330);
-  Rotulo(this, g, "Label38", "Valor do ICMS", 968, 18, 110);
-  Edit26 = Caixa(this, g, "Edit26", 968, 36, 110);
+  Rotulo(this, g, "Label37", "Complemento de ICMS", 630, 18, 240);
+  Edit25 = Caixa(this, g, "Edit25", 630, 36, 240);
+  Rotulo(this, g, "Label38", "Valor do ICMS", 878, 18, 98);
+  Edit26 = Caixa(this, g, "Edit26", 878, 36, 98);
   Rotulo(this, g, "Label39", "% IPI", 552, 70, 70);
   Edit27 = Caixa(this, g, "Edit27", 552, 88, 70);
-  Rotulo(this, g, "Label40", "Complemento de IPI", 630, 70, 330);
-  Edit28 = Caixa(this, g, "Edit28", 630, 88, 330);
-  Rotulo(this, g, "Label41", "Valor do IPI", 968, 70, 110);
-  Edit29 = Caixa(this, g, "Edit29", 968, 88, 110);
-  Lancar(this, g, "BitBtn3", "SpeedButton8", 1100, BitBtn3, SpeedButton8);
+  Rotulo(this, g, "Label40", "Complemento de IPI", 630, 70, 240);
+  Edit28 = Caixa(this, g, "Edit28", 630, 88, 240);
+  Rotulo(this, g, "Label41", "Valor do IPI", 878, 70, 98);
+  Edit29 = Caixa(this, g, "Edit29", 878, 88, 98);
+  Lancar(this, g, "BitBtn3", "SpeedButton8", 390, BitBtn3, SpeedButton8);
 }
 
 void TVendasLancProdutosForm1::CriaGrade() {
   DataSource1 = new TDataSource(this, "DataSource1");
   DBGrid1 = new TDBGrid(this, "DBGrid1", this);
-  DBGrid1->SetBounds(4, 246, 1280, 380);
+  DBGrid1->SetBounds(4, kTopoGrade, kLarguraGrupo, kAlturaGrade);
   const std::tuple<const char *, const char *, int> colunas[] = {
       {"CodProduto", "Cód. Produto", 90},
       {"CodBarras", "Cód. Barras | EAN | GTIN", 120},
@@ -361,6 +372,7 @@ void TVendasLancProdutosForm1::CriaGrade() {
   // through the entry boxes, which give the stock back and take it again.
   DataSource1->OnDataChange = [this](TDataSource *ds, db::Field *f) {
     if (f) return;
+    AtualizaContagem();
     db::Dataset *t = ds->DataSet();
     std::string baixar;
     if (t && t->Active() && !t->IsEmpty())
@@ -375,7 +387,7 @@ void TVendasLancProdutosForm1::CriaGrade() {
     CorLinha(r, col, c, e);
   };
   Label3 = new TLabel(this, "Label3", this);
-  Label3->SetBounds(4, 634, 800, 20);
+  Label3->SetBounds(4, kTopoGrade + kAlturaGrade + 6, 800, 20);
   Label3->Font().SetColor(clRed);
   Label3->Font().SetStyle({fsBold});
   Timer1 = new TTimer(this, "Timer1");
@@ -472,7 +484,7 @@ void TVendasLancProdutosForm1::CriaMenu() {
     AbrirTabelasCSTIBSCBSCredPres(itens(), dynamic_cast<TForm*>(Owner()) ? dynamic_cast<TForm*>(Owner()) : this);
   };
   QMenuBar* barra = MenuFerramentas->BuildMenuBar(GroupBox1->Handle());
-  barra->setGeometry(1140, 56, 136, 24);
+  barra->setGeometry(744, 22, 230, 24);
 }
 
 TMenuItem* TVendasLancProdutosForm1::Comando(std::string_view nome) const {
@@ -509,6 +521,8 @@ void TVendasLancProdutosForm1::CarregaListas() {
 void TVendasLancProdutosForm1::MostraGrupo(TGroupBox *g) {
   for (TGroupBox *x : {GroupBox_Compl, GroupBox_Simpl, GroupBox_ComplICMSIPI})
     x->SetVisible(x == g);
+  // The picker fills the boxes of the entry shown.
+  VendaAtual.ModoLancamentoItens = g == GroupBox_Simpl ? 1 : 0;
 }
 
 void TVendasLancProdutosForm1::AjustarForm() {
@@ -665,6 +679,35 @@ DestinoItens TVendasLancProdutosForm1::Destino() const {
   DestinoItens d = DestinoDoPrograma();
   d.documento = Documento();
   return d;
+}
+
+// "Qtde. Itens" and "R$ Total" follow the work lines: a line deleted
+// (EXCLUIR PRODUTO, VOLTAR, CANCELAR OPERAÇÃO) or the table opened again
+// shows its count, and an empty table a zero total.
+void TVendasLancProdutosForm1::AtualizaContagem() {
+  db::Dataset *t = DataSource1 ? DataSource1->DataSet() : nullptr;
+  if (!t || !t->Active()) return;
+  if (t->IsEmpty()) {
+    Edit1->SetText("0");
+    Edit2->SetText(Formato(0, 4));
+    return;
+  }
+  Edit1->SetText(std::to_string(t->RecordCount()));
+  Edit2->SetText(Formato(VendaAtual.Totais.TotalProdutosVenda + VendaAtual.Totais.TotalServicosVenda, 4));
+}
+
+// A code typed into the code box of the group shown: the registered
+// product of that code fills the boxes, as the picker does. A box that
+// already holds the picked product's code is left alone.
+void TVendasLancProdutosForm1::CarregaProdutoDigitado(TEdit *caixa) {
+  const std::string codigo = text::Trim(caixa->Text());
+  if (codigo.empty()) return;
+  if (const auto p = Produto(); p && p->CodProduto == codigo) return;
+  OrigemChamada = "VLP";
+  const auto &carregar = vendas::Slots().CarregarProdutoDigitado;
+  // Another code than the picked product's, of no registered product: the
+  // entry is a free item, not the product picked before.
+  if (!carregar || !carregar(this, codigo)) VendaAtual.ProdutoDoCadastro = 0;
 }
 
 void TVendasLancProdutosForm1::Mostra(const ResultadoEntrada &r) {
@@ -1162,9 +1205,21 @@ void TVendasLancProdutosForm1::LigaRegras() {
   CheckBox4->OnClick = [this](TObject *) { Marca(CheckBox4, 3, true); };
   CheckBox5->OnClick = [this](TObject *) { Marca(CheckBox5, 4, true); };
   AoSair(Edit7, [this] {
+    CarregaProdutoDigitado(Edit7);
     if (Ajuste("ExibirModulos") != "JX")
       AvisoRepetido();
   });
+  AoSair(Edit16, [this] { CarregaProdutoDigitado(Edit16); });
+  // Enter on a code loads its product too (the picker then moves the focus
+  // to the first box left to fill).
+  for (TEdit *codigo : {Edit7, Edit16})
+    codigo->OnKeyPress = [this, codigo](TObject *, wchar_t &k) {
+      if (k != L'\r') return;
+      k = 0;
+      if (saindo_) return;
+      Saindo guarda(saindo_);
+      CarregaProdutoDigitado(codigo);
+    };
   AoSair(ComboBox1, [this] { SaiUnidade(ComboBox1); });
   AoSair(ComboBox6, [this] { SaiUnidade(ComboBox6); });
   AoSair(ComboBox2, [this] { SaiNCM(false); });

@@ -105,6 +105,8 @@ private:
   void SaiQuantidade(ui::TEdit *qtde);
   void SaiPreco(bool simples);
   void Mostra(const ResultadoEntrada &r);
+  void AtualizaContagem();
+  void CarregaProdutoDigitado(ui::TEdit *caixa);
   void AposLancar(ui::TEdit *foco);
   void CarregaListas();
   void CorLinha(const ui::TRect &rect, int col, ui::TColumn *coluna,

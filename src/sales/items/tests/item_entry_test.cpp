@@ -157,15 +157,19 @@ TEST_F(ItemEntryTest, RefusalsWriteNothing) {
     const char* nome;
     std::function<void(ItemCompletoDigitado&)> muda;
     int crt;
-    const char* mensagem;
+    std::string mensagem;
+  };
+  // An empty box is named by its caption after the page's message.
+  auto vazio = [](const char* caixa) {
+    return std::string(kPreenchaTodosCampos) + "\r\rFalta preencher: " + caixa + ".";
   };
   const std::vector<Caso> casos = {
-      {"campo vazio", [](ItemCompletoDigitado& e) { e.campos.CFOP = ""; }, 3, kPreenchaTodosCampos},
+      {"campo vazio", [](ItemCompletoDigitado& e) { e.campos.CFOP = ""; }, 3, vazio("CFOP")},
       {"NCM de 9 dígitos", [](ItemCompletoDigitado& e) { e.campos.NCM = "7318.15.001"; }, 3, kNCMDigitosDemais},
       {"quantidade zero", [](ItemCompletoDigitado& e) { e.campos.Quantidade = "0"; }, 3, kQuantidadeMaiorQueZero},
       {"020 sem redução", [](ItemCompletoDigitado& e) { e.campos.CST = "020"; }, 3, kReducaoObrigatoria},
       {"070 com redução vazia", [](ItemCompletoDigitado& e) { e.campos.CST = "070"; e.campos.ReducaoICMS = " "; }, 2,
-       kPreenchaTodosCampos},
+       vazio("% Red. ICMS")},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -451,7 +455,7 @@ TEST_F(ItemEntryTest, SimpleEntriesOfTheSameProductAndPriceMerge) {
   ScriptedDialogs d;
   s.campos.Quantidade = "";
   EXPECT_FALSE(LancarItemSimplificado(s, destino_, sem_perguntas_).lancado);
-  EXPECT_TRUE(d.Shown(kPreenchaTodosCampos));
+  EXPECT_TRUE(d.Shown(std::string(kPreenchaTodosCampos) + "\r\rFalta preencher: Quantidade."));
   s.campos.Quantidade = "dois";
   EXPECT_ANY_THROW(LancarItemSimplificado(s, destino_, sem_perguntas_));
   EXPECT_EQ(Linhas().size(), 1u);

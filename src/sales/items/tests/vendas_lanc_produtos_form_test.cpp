@@ -290,6 +290,102 @@ TEST_F(LancProdutosTest, FieldRules) {
   EXPECT_EQ(f.Edit11->Text(), "A");
 }
 
+// Typing an item by keyboard: Enter in "Quantidade" is no letter, an empty
+// box named when "Lançar" refuses, and the count and total following the
+// lines when they go (as EXCLUIR PRODUTO or VOLTAR delete them).
+TEST_F(LancProdutosTest, KeyboardEntryNamesTheEmptyBoxesAndTheCountFollowsTheLines) {
+  TVendasLancProdutosForm1 &f = Pagina();
+  ScriptedDialogs s;
+  Escolhe(f);
+  f.Edit8->SetText("PARAFUSO");
+  f.ComboBox1->SetText("UN");
+  f.Edit9->SetText("000");
+  f.ComboBox2->SetText("73181500");
+  Type(f.Edit13, "2");
+  ui::testing::Key(&f, VK_RETURN);
+  Type(f.Edit14, "10,5");
+  ui::testing::Key(&f, VK_RETURN);
+  EXPECT_TRUE(s.Texts("message").empty()) << s.LastText();
+  EXPECT_EQ(f.Edit13->Text(), "2");
+  FocusTo(f.ComboBox4);  // leaving the price works the total out
+  EXPECT_EQ(f.Edit15->Text(), "21,00");
+
+  // Each empty box by its caption, in the page's order.
+  Click(f.BitBtn1);
+  EXPECT_EQ(s.Texts("message"),
+            std::vector<std::string>{"É necessário preencher todos os campos!\r\rFalta preencher: CFOP."});
+  f.Edit8->SetText("");
+  s.ClearLog();
+  Click(f.BitBtn1);
+  EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!\r\rFalta preencher: Descrição, CFOP.");
+  EXPECT_TRUE(vendas::LerItensTMP(*md_->FDConnection1).empty());
+  EXPECT_TRUE(f.BitBtn1->Enabled());
+
+  f.Edit8->SetText("PARAFUSO");
+  Type(f.ComboBox4, "5.102");
+  s.ClearLog();
+  Click(f.BitBtn1);
+  ASSERT_EQ(vendas::LerItensTMP(*md_->FDConnection1).size(), 1u) << s.LastText();
+  EXPECT_EQ(f.Edit1->Text(), "1");
+  EXPECT_EQ(f.Edit2->Text(), "21,0000");
+
+  // The line deleted as the wizard deletes it: the count and total follow.
+  db::Table &t = *md_->TbVendasItensTMP;
+  t.First();
+  t.Delete();
+  EXPECT_EQ(f.Edit1->Text(), "0");
+  EXPECT_EQ(f.Edit2->Text(), "0,0000");
+
+  // The simple entry of an order names its empty boxes too.
+  cliente_ = {};
+  cliente_.LancamentoPedido = true;
+  TVendasLancProdutosForm1 &p = Pagina();
+  EXPECT_EQ(vendas::VendaAtual.ModoLancamentoItens, 0);
+  ASSERT_TRUE(Click(p.SpeedButton5));
+  ASSERT_TRUE(p.GroupBox_Simpl->Visible());
+  EXPECT_EQ(vendas::VendaAtual.ModoLancamentoItens, 1);  // the picker fills this group
+  Type(p.Edit16, "LIVRE");
+  s.ClearLog();
+  Click(p.BitBtn2);
+  EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!\r\rFalta preencher: Descrição, Unit., "
+                          "Quantidade, Valor Unitário, Valor Total.");
+}
+
+// The page fits the wizard's page area in the invoicing hub on a 1366 x 768
+// screen (998 x 534 client pixels): whichever entry group is shown, every
+// control lies whole inside its group and the page.
+TEST_F(LancProdutosTest, EveryGroupFitsThePageWithoutASidewaysScroll) {
+  cliente_ = {};
+  cliente_.LancamentoPedido = true;  // the delivery term shown too
+  TVendasLancProdutosForm1 &f = Pagina();
+  EXPECT_LE(f.ClientWidth(), 998);
+  EXPECT_LE(f.ClientHeight(), 534);
+  // Inside the parent's own rectangle (a group's children are placed from
+  // its top left corner, caption included).
+  auto dentro = [](TControl *c, const TWinControl *pai) {
+    const bool forma = pai->Parent() == nullptr;
+    const int largura = forma ? pai->ClientWidth() : pai->Width();
+    const int altura = forma ? pai->ClientHeight() : pai->Height();
+    return c->Left() >= 0 && c->Top() >= 0 && c->Left() + c->Width() <= largura && c->Top() + c->Height() <= altura;
+  };
+  for (TGroupBox *g : {f.GroupBox_Compl, f.GroupBox_Simpl, f.GroupBox_ComplICMSIPI}) {
+    SCOPED_TRACE(g->Name());
+    g->SetVisible(true);
+    for (TControl *g2 : {static_cast<TControl *>(f.GroupBox1), static_cast<TControl *>(g),
+                         static_cast<TControl *>(f.DBGrid1), static_cast<TControl *>(f.Label3)})
+      EXPECT_TRUE(dentro(g2, &f)) << g2->Name();
+    for (TWinControl *grupo : {f.GroupBox1, g})
+      for (int i = 0; i < grupo->ControlCount(); ++i) {
+        TControl *c = grupo->Controls(i);
+        EXPECT_TRUE(dentro(c, grupo)) << c->Name();
+      }
+    g->SetVisible(false);
+  }
+  for (TControl *c : {static_cast<TControl *>(f.BitBtn1), static_cast<TControl *>(f.ComboBox3),
+                      static_cast<TControl *>(f.ComboBox4), static_cast<TControl *>(f.ComboBox5)})
+    EXPECT_LE(c->Left() + c->Width(), f.GroupBox_Compl->Width()) << c->Name();
+}
+
 TEST_F(LancProdutosTest, OnlyTheUsersClickOnADocumentBoxChangesTheLaunch) {
   cliente_ = {};
   cliente_.LancamentoPedido = true;

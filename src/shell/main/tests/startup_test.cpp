@@ -196,6 +196,33 @@ TEST_F(Startup, DownloadStepsNeverStopTheStart) {
   EXPECT_TRUE(f->Timer1->Enabled());
 }
 
+// Offline, the user reads the connectivity notice for a while: each of the
+// four online groups asks again, and the notice shows once.
+TEST_F(Startup, OfflineTheNoticeShowsOnceForTheFourGroups) {
+  CriaEmpresa(1, "EMPRESA", "FANTASIA");
+  int rodou = 0;
+  Etapas().AtualizaTabelaIBPT = [&](TObject*) { ++rodou; };
+  Etapas().AtualizaTabelaClassTrib = [&](TObject*) { ++rodou; };
+  Etapas().AtualizaTabelaCSTIBSCBS = [&](TObject*) { ++rodou; };
+  Etapas().AtualizaTabelaCredPres = [&](TObject*) { ++rodou; };
+  auto agora = std::chrono::steady_clock::now() + std::chrono::hours(1);
+  struct Relogio {
+    explicit Relogio(std::chrono::steady_clock::time_point* a) { TMD_Comum::Relogio = [a] { return *a; }; }
+    ~Relogio() { TMD_Comum::Relogio = nullptr; }
+  } relogio(&agora);
+  struct Leitor : ScriptedDialogs {
+    std::chrono::steady_clock::time_point* agora = nullptr;
+    int MessageBox(const std::string& text, const std::string& caption, int flags) override {
+      *agora += std::chrono::seconds(20);
+      return ScriptedDialogs::MessageBox(text, caption, flags);
+    }
+  } s;
+  s.agora = &agora;
+  CriaEMostra();
+  EXPECT_EQ(rodou, 0);
+  EXPECT_EQ(s.Texts("message"), std::vector<std::string>{"Sem conexão com a Internet!"});
+}
+
 TEST_F(Startup, AMissingCustomizationColumnLeadsToTheUpgrade) {
   CriaEmpresa(1, "EMPRESA", "FANTASIA");
   Executa("insert into Customizacao (ExibirModulos) values ('Nativo QUINV')");
