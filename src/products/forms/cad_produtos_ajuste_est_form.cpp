@@ -32,7 +32,8 @@ void SoNumeros(TObject*, wchar_t& key) {
     key = L',';
     return;
   }
-  if (key != L'\b' && !(key >= L'0' && key <= L'9')) ShowMessage("Não digite LETRAS e/ou ESPAÇOS nesse campo!");
+  // Backspace, Enter, Tab and Escape are keys, not typed characters.
+  if (key >= L' ' && !(key >= L'0' && key <= L'9')) ShowMessage("Não digite LETRAS e/ou ESPAÇOS nesse campo!");
 }
 
 void Localiza(db::Query& q, const char* campo, const std::string& prefixo) {

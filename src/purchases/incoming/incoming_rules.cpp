@@ -161,7 +161,8 @@ std::string OrdemConsolidada(std::string_view escolha) {
 
 std::optional<wchar_t> FiltraTeclaValor(wchar_t key) {
   if (key == L',' || key == L'.') return L',';
-  if ((key >= L'0' && key <= L'9') || key == L'\b') return key;
+  // Backspace, Enter, Tab and Escape are keys, not typed characters.
+  if ((key >= L'0' && key <= L'9') || key < L' ') return key;
   return std::nullopt;
 }
 

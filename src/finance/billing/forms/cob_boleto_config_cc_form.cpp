@@ -72,7 +72,7 @@ TCobBoletoConfigCCForm1::TCobBoletoConfigCCForm1(TComponent* owner)
       k = L',';
       return;
     }
-    if (k != 8 && !(k >= L'0' && k <= L'9')) ShowMessage("Não digite LETRAS e/ou ESPAÇOS nesse campo!");
+    if (k >= L' ' && !(k >= L'0' && k <= L'9')) ShowMessage("Não digite LETRAS e/ou ESPAÇOS nesse campo!");
   };
   auto lista = [&](const char* nome, const char* rotulo, int x, int y, int w) {
     auto* l = new TLabel(this, "Label" + std::to_string(++n), corpo);

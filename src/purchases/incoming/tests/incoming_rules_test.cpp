@@ -88,6 +88,7 @@ TEST(IncomingAmountKeys, FilterTable) {
   EXPECT_EQ(FiltraTeclaValor(L','), std::optional<wchar_t>(L','));
   EXPECT_EQ(FiltraTeclaValor(L'7'), std::optional<wchar_t>(L'7'));
   EXPECT_EQ(FiltraTeclaValor(L'\b'), std::optional<wchar_t>(L'\b'));
+  EXPECT_EQ(FiltraTeclaValor(L'\r'), std::optional<wchar_t>(L'\r'));  // Enter moves on, it is no letter
   EXPECT_EQ(FiltraTeclaValor(L'a'), std::nullopt);
   EXPECT_EQ(FiltraTeclaValor(L' '), std::nullopt);
 }

@@ -210,7 +210,7 @@ TVendasDetalhesOSPedValeForm1::TVendasDetalhesOSPedValeForm1(TComponent* owner)
         key = L',';
         return;
       }
-      if (key != L'\b' && !(key >= L'0' && key <= L'9')) ShowMessage("Não digite LETRAS e/ou ESPAÇOS nesse campo!");
+      if (key >= L' ' && !(key >= L'0' && key <= L'9')) ShowMessage("Não digite LETRAS e/ou ESPAÇOS nesse campo!");
     };
   SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
   SpeedButton2->OnClick = [this](TObject* s) { SpeedButton2Click(s); };

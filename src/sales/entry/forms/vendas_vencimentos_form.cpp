@@ -127,7 +127,8 @@ TVendasVencimentosForm1::TVendasVencimentosForm1(TComponent* owner)
       key = L',';
       return;
     }
-    if ((key >= L'0' && key <= L'9') || key == L'\b') return;
+    // Backspace, Enter, Tab and Escape are keys, not typed characters.
+    if ((key >= L'0' && key <= L'9') || key < L' ') return;
     key = 0;
     ShowMessage("Não digite LETRAS e/ou ESPAÇOS nesse campo!");
     Edit2->SetText("");

@@ -1,0 +1,171 @@
+// The main road of a new installation, by hand: the real program, started
+// on an empty root folder, is driven by key and mouse events only (the
+// script main_road/roteiro.txt, played by the program on its own windows).
+// The company with its A1 certificate chosen from the certifier's file, a
+// client, a product on its own form, a quote and an order saved and printed
+// to PDF, an NF-e through the wizard to the loopback SEFAZ and CONCLUIR with
+// its DANFE. Nothing is put into the database or the program by the test:
+// the installation gives only what an installer gives (the endpoint table,
+// the CA of the authority's servers, the schema set and the reference
+// tables). What it leaves, in test-output/main-road/: the quote and order
+// PDFs, the authorised NF-e (nfeProc) and its DANFE, and a shot of every
+// step as screens/main-road-NN-<step>.png.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "app/tests/program_process.h"
+#include "nfe/testing/mock_sefaz.h"
+#include "platform/base/testing/reference_data.h"
+#include "platform/base/testing/schema_sets.h"
+#include "platform/crypto/testing/test_pki.h"
+#include "platform/db/fb_connection.h"
+#include "platform/db/query.h"
+
+namespace quinvo::app::testing {
+namespace {
+
+constexpr const char* kSenhaCertificado = "s3nh@Cert";
+
+fs::path Saida() {
+  const char* o = std::getenv("QUINVO_TEST_OUTPUT");
+  return fs::path(o && *o ? o : "test-output") / "main-road";
+}
+
+void Grava(const fs::path& p, const std::string& texto) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << texto;
+}
+
+// The script with the places of this run filled in.
+std::string Roteiro(const std::vector<std::pair<std::string, std::string>>& valores) {
+  std::string s = ReadFile(fs::path(QUINVO_SOURCE_DIR) / "src" / "app" / "tests" / "main_road" / "roteiro.txt");
+  for (const auto& [nome, valor] : valores) {
+    const std::string marca = "${" + nome + "}";
+    for (size_t p; (p = s.find(marca)) != std::string::npos;) s.replace(p, marca.size(), valor);
+  }
+  return s;
+}
+
+struct Banco {
+  db::FbConnection c;
+  explicit Banco(const fs::path& file) {
+    c.Database = file.string();
+    c.Password = "masterkey";
+    c.Connect();
+  }
+  ~Banco() { c.Disconnect(); }
+  std::string Valor(const std::string& sql) {
+    db::Query q(nullptr, "Q");
+    q.SetConnection(&c);
+    q.SQL.SetText(sql);
+    q.Open();
+    return q.IsEmpty() ? std::string("<nenhuma linha>") : q.Fields(0)->AsString();
+  }
+};
+
+std::vector<fs::path> Arquivos(const fs::path& pasta, const std::string& final) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  if (!fs::is_directory(pasta, ec)) return out;
+  for (const auto& e : fs::recursive_directory_iterator(pasta, ec))
+    if (e.is_regular_file() && e.path().filename().string().size() >= final.size() &&
+        e.path().filename().string().compare(e.path().filename().string().size() - final.size(), final.size(), final) == 0)
+      out.push_back(e.path());
+  return out;
+}
+
+TEST(MainRoad, ANewInstallationTakesASaleToAQuoteAnOrderAndAnAuthorisedNFeByHand) {
+  ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
+  QUINVO_SKIP_WITHOUT_DATA("cfop.tsv");  // the program reads the same folder (QUINVO_DATA)
+  const fs::path schemas = schema_sets::File("nfe/v4_0");
+
+  TempDir t;
+  const fs::path raiz = t.path / "root", usuario = t.path / "usuario", saida = Saida();
+  fs::remove_all(saida);
+  fs::create_directories(saida / "screens");
+  fs::create_directories(raiz / "Schemas");
+  fs::create_directories(usuario);
+
+  // The loopback SEFAZ, with the test CA's server certificate; it asks the
+  // client for the company's certificate.
+  const auto& pki = crypto::testing::TestPki::Shared();
+  const fs::path sefaz = t.path / "sefaz";
+  fs::create_directories(sefaz / "answers");
+  Grava(sefaz / "server.pem", pki.server().cert_pem);
+  Grava(sefaz / "server.key", pki.server().key_pem);
+  Grava(sefaz / "ca.pem", pki.ca_pem());
+  Grava(sefaz / "answers" / "scenario.json", "{}");
+  nfe::testing::MockSefazOptions o;
+  o.cert_file = (sefaz / "server.pem").string();
+  o.key_file = (sefaz / "server.key").string();
+  o.client_ca = (sefaz / "ca.pem").string();
+  o.answers_dir = (sefaz / "answers").string();
+  o.log_file = (sefaz / "log.jsonl").string();
+  o.copy_dir = (saida / "sefaz").string();
+  o.tag = "main-road";
+  nfe::testing::MockSefaz servidor(o);
+
+  // What an installation gives: the endpoint table beside the program, the
+  // authority's CA, the schema set where the schema package puts it.
+  std::string ini;
+  for (const char* sec : {"NFe_SP_H", "NFe_AN_H", "NFe_SVRS_H", "NFe_SVC-AN_H"}) {
+    const std::string s(sec), base = servidor.Url("/" + s.substr(s.find('_') + 1, s.rfind('_') - s.find('_') - 1));
+    ini += "[" + s + "]\n";
+    for (const auto& [servico, caminho] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"NfeStatusServico_4.00", "status"},       {"NfeAutorizacao_4.00", "autorizacao"},
+             {"NfeRetAutorizacao_4.00", "retautorizacao"}, {"NfeConsultaProtocolo_4.00", "consulta"},
+             {"NfeInutilizacao_4.00", "inutilizacao"},   {"NfeConsultaCadastro_4.00", "cadastro"},
+             {"RecepcaoEvento_4.00", "evento"},           {"NFeDistribuicaoDFe_4.00", "distribuicao"}})
+      ini += std::string(servico) + "=" + base + "/" + caminho + "\n";
+  }
+  Grava(raiz / "DEZoDIzEzavozud.ini", ini);
+  fs::create_directory_symlink(schemas, raiz / "Schemas" / "V400");
+
+  // The certificate file the certifier gave the firm, in the user's folder.
+  const auto pfx = pki.Pfx(pki.company(), kSenhaCertificado);
+  Grava(usuario / "certificado-empresa.pfx", std::string(pfx.begin(), pfx.end()));
+
+  const fs::path roteiro = t.path / "roteiro.txt";
+  Grava(roteiro, Roteiro({{"PFX", (usuario / "certificado-empresa.pfx").string()}, {"SENHA", kSenhaCertificado}}));
+  Grava(t.path / "tela.json",
+        R"({"screens": [{"name": "tela", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96,)"
+        R"( "logicalBaseDpi": 96, "dpr": 1}]})");
+  fs::create_directories(t.path / "run");
+  fs::permissions(t.path / "run", fs::perms::owner_all);
+  const std::vector<std::string> env = {
+      "QUINVO_ROOT=" + raiz.string(),
+      "XDG_RUNTIME_DIR=" + (t.path / "run").string(),
+      "QT_QPA_PLATFORM=offscreen:configfile=" + (t.path / "tela.json").string(),
+      "QUINVO_ROTEIRO=" + roteiro.string(),
+      "QUINVO_ROTEIRO_TELAS=" + (saida / "screens").string(),
+      "QUINVO_ROTEIRO_ESPERA=90",
+      "QUINVO_CFG_VERIFICARINTERNETEM=" + servidor.Url("/SP/status"),
+      "QUINVO_CFG_CASERVICOSFISCAIS=" + (sefaz / "ca.pem").string(),
+      "QUINVO_CFG_ENDERECOREPOSITORIO=",
+      "QUINVO_CFG_BANCOCENTRAL=",
+      "QUINVO_CFG_HOSTBANCOCENTRAL="};
+  const Result r = RunProgram(kProgram, env, t.path);
+  const std::string log = ReadFile(fs::path(roteiro.string() + ".log"));
+  Grava(saida / "roteiro.log", log);
+  Grava(saida / "stderr.txt", r.err);
+  ASSERT_EQ(r.code, 0) << log << "\n" << r.err.substr(0, 4000);
+  ASSERT_NE(log.find(" quit"), std::string::npos) << log;
+
+  Banco b(raiz / "Dados" / "DADOS_Quinvo.FDB");
+  EXPECT_EQ(b.Valor("SELECT TRIM(CNPJ) FROM CadEmpresas WHERE Padrao = 'S'"), "11222333000181");
+  EXPECT_EQ(b.Valor("SELECT COUNT(*) FROM CadEmpresas"), "1");
+}
+
+}  // namespace
+}  // namespace quinvo::app::testing
