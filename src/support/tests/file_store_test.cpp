@@ -546,6 +546,17 @@ TEST_F(Repositorio, UpdateDownloadRaisesItsOwnMessagesAndLeavesTheTarget) {
   BaixaArquivoAtualizacao(url, alvo.string());
   EXPECT_EQ(Read(alvo), "novo");
   EXPECT_FALSE(fs::exists(alvo.string() + ".download"));
+
+  // Plain HTTP is refused unless the installation allows it; nothing is asked.
+  std::string http = url;
+  http.replace(0, http.find("://"), "http");
+  const size_t antes = Pedidos();
+  EXPECT_EQ(Erro([&] { BaixaArquivoAtualizacao(http, alvo.string()); }), "Endereço sem HTTPS recusado: " + http);
+  EXPECT_EQ(Pedidos(), antes);
+  EXPECT_EQ(Read(alvo), "novo");
+  setenv("QUINVO_CFG_PERMITEHTTPREPOSITORIO", "S", 1);
+  EXPECT_NE(Erro([&] { BaixaArquivoAtualizacao(http, alvo.string()); }), "Endereço sem HTTPS recusado: " + http);
+  unsetenv("QUINVO_CFG_PERMITEHTTPREPOSITORIO");
 }
 
 TEST_F(Repositorio, WithoutAFileStoreAddressTheDownloadsOfTheStartUpStayQuiet) {
