@@ -402,7 +402,8 @@ ResultadoBackup ExecutaBackup(const TrabalhoBackup& t) {
     r.erro = e.what();
   }
   if (!r.ok) {
-    Remove(trabalho);
+    // The work folder of a job that holds the folder is that job's.
+    if (trava_pasta) Remove(trabalho);
     r.arquivo.clear();
   }
   return r;

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -413,6 +415,26 @@ TEST_F(Backup, ABackupKilledMidwayIsEndedByTheNextStartAndTheNextBackup) {
   EXPECT_FALSE(fs::exists(delta));
   EXPECT_FALSE(fs::exists(copia.parent_path()));
   banco.Connection().ExecuteDirect("insert into Clientes values (51, 'Depois')");
+}
+
+// While a backup of this computer holds the backup folder, another one is
+// refused and the running one's work folder is left alone.
+TEST_F(Backup, ABackupOfThisComputerThatIsRunningIsLeftAlone) {
+  const fs::path trabalho = t.pasta_backup / ".backup-em-andamento";
+  fs::create_directories(trabalho);
+  std::ofstream(trabalho / "DADOS_Quinvo.FDB") << "copia em andamento";
+  const int fd = ::open(t.pasta_backup.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);  // as the running job holds it
+  ResultadoBackup r = ExecutaBackup(t);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.erro, "Já existe um backup em andamento neste computador. Aguarde o seu término.");
+  EXPECT_EQ(EncerraBackupInterrompido(t.pasta_backup, t.conexao), "");
+  EXPECT_EQ(Read(trabalho / "DADOS_Quinvo.FDB"), "copia em andamento");
+  ::close(fd);
+  r = ExecutaBackup(t);
+  ASSERT_TRUE(r.ok) << r.erro;
+  EXPECT_FALSE(fs::exists(trabalho));
 }
 
 // The backup mode held by a backup that is alive (another workstation's
