@@ -126,6 +126,9 @@ void RegistraInicioShell() {
           }
         }
       },
+      // A backup cut off midway (the program killed) left the database in
+      // backup mode: it is ended before anyone works.
+      [](TComponent*) { support::EncerraBackupInterrompidoNoInicio(); },
       // Last: the central customer database; unreachable or not configured
       // it stays disconnected without a word.
       [](TComponent* owner) { CriaMD_KTW(owner); },

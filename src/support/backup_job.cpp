@@ -1,14 +1,23 @@
 #include "support/backup_job.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "platform/crypto/crypto.h"
 #include "platform/db/fb_connection.h"
 #include "platform/db/query.h"
 #include "platform/os/atomic_file.h"
+#include "platform/os/private_folder.h"
 #include "platform/os/process.h"
 #include "platform/os/zip_archive.h"
 
@@ -22,34 +31,167 @@ struct Falha {
   std::string texto;
 };
 
+// The mark of the attachment that holds the database in backup mode: an
+// attachment of this program's backup job, from any workstation, carries it
+// for as long as it lives (and a process that dies takes its attachment with
+// it).
+constexpr const char* kMarcaBackup = "QUINVO_BACKUP";
+
+// Whether another attachment of a backup job is alive.
+bool OutroBackupEmAndamento(db::FbConnection& conn) {
+  db::Query q;
+  q.SetConnection(&conn);
+  q.SQL.Add(std::string("select count(*) from mon$context_variables where mon$variable_name = '") + kMarcaBackup +
+            "' and mon$attachment_id <> current_connection");
+  q.Open();
+  return q.Fields(0)->AsInteger() > 0;
+}
+
+int EstadoBackup(db::FbConnection& conn) {
+  db::Query q;
+  q.SetConnection(&conn);
+  q.SQL.Add("select mon$backup_state from mon$database");
+  q.Open();
+  return static_cast<int>(q.Fields(0)->AsInteger());
+}
+
+// A database left in backup mode by a job that was cut off (its process
+// killed before it ended the lock) is released: every later BEGIN BACKUP
+// would fail while it stays so, and its delta file grows. One whose job is
+// still alive is left alone. Throws Falha.
+void EncerraEstadoInterrompido(db::FbConnection& conn) {
+  if (EstadoBackup(conn) == 0) return;
+  if (OutroBackupEmAndamento(conn))
+    throw Falha{"Já existe um backup do banco de dados em andamento em outra estação. Aguarde o seu término."};
+  try {
+    conn.ExecuteDirect("ALTER DATABASE END BACKUP");
+  } catch (const std::exception& e) {
+    throw Falha{std::string("O banco de dados ficou travado por um backup interrompido e não foi possível "
+                            "liberá-lo: ") +
+                e.what()};
+  }
+}
+
 // Holds the database in backup mode for its lifetime.
 class TravaBackup {
  public:
   explicit TravaBackup(const ConexaoBackup& c) {
-    conn_.HostName = c.host;
-    conn_.Port = c.port;
-    conn_.Database = c.database;
-    conn_.User = c.user;
-    conn_.Password = c.password;
-    conn_.Connect();
-    conn_.ExecuteDirect("ALTER DATABASE BEGIN BACKUP");
+    Abre(conn_, c);
+    try {
+      db::Query q;
+      q.SetConnection(&conn_);
+      q.SQL.Add(std::string("select rdb$set_context('USER_SESSION', '") + kMarcaBackup + "', '1') from rdb$database");
+      q.Open();
+      q.Close();
+      EncerraEstadoInterrompido(conn_);
+      conn_.ExecuteDirect("ALTER DATABASE BEGIN BACKUP");
+    } catch (const Falha&) {
+      Fecha();
+      throw;
+    } catch (const std::exception& e) {
+      Fecha();
+      throw Falha{std::string("Não foi possível travar o banco de dados para o backup: ") + e.what()};
+    }
   }
   ~TravaBackup() {
     try {
       conn_.ExecuteDirect("ALTER DATABASE END BACKUP");
-      conn_.Disconnect();
     } catch (const std::exception&) {
+    }
+    Fecha();
+  }
+
+  static void Abre(db::FbConnection& conn, const ConexaoBackup& c) {
+    conn.HostName = c.host;
+    conn.Port = c.port;
+    conn.Database = c.database;
+    conn.User = c.user;
+    conn.Password = c.password;
+    try {
+      conn.Connect();
+    } catch (const std::exception& e) {
+      throw Falha{std::string("Não foi possível conectar ao banco de dados para o backup: ") + e.what()};
     }
   }
 
  private:
+  void Fecha() {
+    try {
+      conn_.Disconnect();
+    } catch (const std::exception&) {
+    }
+  }
   db::FbConnection conn_;
 };
 
-void Copia(const fs::path& de, const fs::path& para) {
+// The backup folder held for one job at a time (an flock on the folder
+// itself, released by the system when the process ends, however it ends):
+// the work folder of a job that holds it is never taken for a stale one.
+class TravaPasta {
+ public:
+  explicit TravaPasta(const fs::path& pasta) {
+    fd_ = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0)
+      throw Falha{"Não foi possível abrir a pasta de backup " + pasta.string() + ": " + std::strerror(errno)};
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd_);
+      fd_ = -1;
+      throw Falha{"Já existe um backup em andamento neste computador. Aguarde o seu término."};
+    }
+  }
+  ~TravaPasta() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  TravaPasta(const TravaPasta&) = delete;
+  TravaPasta& operator=(const TravaPasta&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+// Backups hold the whole database: their files are their owner's alone.
+void SoDoDono(const fs::path& p) {
   std::error_code ec;
-  fs::copy_file(de, para, fs::copy_options::overwrite_existing, ec);
-  if (ec) throw Falha{"Falha ao copiar " + de.string() + ": " + ec.message()};
+  fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
+  if (ec) throw Falha{"Não foi possível proteger " + p.string() + ": " + ec.message()};
+}
+
+bool GravaResumo(const fs::path& arquivo, const std::string& linha) {
+  os::AtomicWrite how;
+  how.mode = 0600;
+  return os::WriteFileAtomic(arquivo, linha, how);
+}
+
+// The copy is its owner's alone from its first byte.
+void Copia(const fs::path& de, const fs::path& para) {
+  const int in = ::open(de.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) throw Falha{"Falha ao copiar " + de.string() + ": " + std::strerror(errno)};
+  const int out = ::open(para.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (out < 0) {
+    const int e = errno;
+    ::close(in);
+    throw Falha{"Falha ao copiar " + de.string() + ": " + std::strerror(e)};
+  }
+  bool ok = ::fchmod(out, 0600) == 0;
+  std::string buf(1 << 20, '\0');
+  while (ok) {
+    const ssize_t n = ::read(in, buf.data(), buf.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    for (ssize_t feito = 0; ok && feito < n;) {
+      const ssize_t w = ::write(out, buf.data() + feito, static_cast<size_t>(n - feito));
+      if (w < 0 && errno == EINTR) continue;
+      ok = w > 0;
+      if (ok) feito += w;
+    }
+  }
+  const int e = errno;
+  ::close(in);
+  if (::close(out) != 0) ok = false;
+  if (!ok) throw Falha{"Falha ao copiar " + de.string() + ": " + std::strerror(e)};
 }
 
 std::string Hex(const std::string& raw) {
@@ -145,6 +287,7 @@ std::string NomeArquivoBackup(const std::string& data, const std::string& razao_
 
 ResultadoBackup ExecutaBackup(const TrabalhoBackup& t) {
   ResultadoBackup r;
+  std::optional<TravaPasta> trava_pasta;
   const fs::path pasta = t.pasta_backup;
   // The work folder: everything of the new backup is made here first.
   const fs::path trabalho = pasta / ".backup-em-andamento";
@@ -154,16 +297,24 @@ ResultadoBackup ExecutaBackup(const TrabalhoBackup& t) {
     std::error_code ec;
     if (!fs::is_regular_file(t.banco, ec)) throw Falha{"Banco de dados não encontrado: " + t.banco.string()};
     fs::create_directories(pasta, ec);
+    if (!fs::is_directory(pasta, ec)) throw Falha{"Não foi possível criar a pasta de backup " + pasta.string()};
+    trava_pasta.emplace(pasta);
     Remove(trabalho);  // left by a backup that was cut off
-    fs::create_directories(trabalho, ec);
-    if (ec) throw Falha{"Não foi possível criar a pasta de trabalho do backup: " + ec.message()};
+    try {
+      paths::EnsurePrivate(trabalho);
+    } catch (const std::exception& e) {
+      throw Falha{std::string("Não foi possível criar a pasta de trabalho do backup: ") + e.what()};
+    }
 
     {
       TravaBackup trava(t.conexao);
       Copia(t.banco, fdb);
     }
     auto fix = os::RunProgram({t.programa_fixup, "-F", fdb.string()});
-    if (!fix.started || fix.exit_code != 0) throw Falha{"Falha ao preparar a cópia do banco: " + fix.output};
+    if (!fix.started)
+      throw Falha{"Não foi possível executar o programa nbackup (" + t.programa_fixup +
+                  ") para preparar a cópia do banco."};
+    if (fix.exit_code != 0) throw Falha{"Falha ao preparar a cópia do banco (nbackup): " + fix.output};
     ConfereBanco(fdb, t.conexao);
     const std::string resumo_banco = Sha256DoArquivo(fdb);
     if (resumo_banco.empty()) throw Falha{"Falha ao ler a cópia do banco de dados."};
@@ -173,6 +324,7 @@ ResultadoBackup ExecutaBackup(const TrabalhoBackup& t) {
       z.AddFile("DADOS_Quinvo.FDB", fdb);
       z.Close();
     }
+    SoDoDono(interno);
     fs::remove(fdb, ec);
     const std::string nome = NomeArquivoBackup(t.data, t.razao_social);
     const fs::path novo = trabalho / nome;
@@ -181,6 +333,7 @@ ResultadoBackup ExecutaBackup(const TrabalhoBackup& t) {
       z.AddFile("DADOS.zip", interno);
       z.Close();
     }
+    SoDoDono(novo);
     fs::remove(interno, ec);
 
     // Read back: the archive's database is the copy, byte for byte.
@@ -198,17 +351,18 @@ ResultadoBackup ExecutaBackup(const TrabalhoBackup& t) {
     fs::path tmp = os::CreateTemporaryBeside(copia);
     if (tmp.empty()) throw Falha{"Não foi possível gravar " + copia.string()};
     fs::copy_file(novo, tmp, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::permissions(tmp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
     if (ec || !os::ReplaceWithTemporary(tmp, copia)) {
       fs::remove(tmp, ec);
       throw Falha{"Não foi possível gravar " + copia.string()};
     }
-    if (!os::WriteFileAtomic(ArquivoResumo(copia), linha))
+    if (!GravaResumo(ArquivoResumo(copia), linha))
       throw Falha{"Não foi possível gravar " + ArquivoResumo(copia).string()};
 
     // The swap: the new backup and its digest take the folder; then what was
     // there before (earlier backups, their digests, work files) goes.
     r.arquivo = pasta / nome;
-    if (!os::WriteFileAtomic(trabalho / (nome + ".sha256"), linha))
+    if (!GravaResumo(trabalho / (nome + ".sha256"), linha))
       throw Falha{"Não foi possível gravar o resumo SHA-256 do backup."};
     fs::rename(novo, r.arquivo, ec);
     if (ec) throw Falha{"Não foi possível gravar " + r.arquivo.string() + ": " + ec.message()};
@@ -248,10 +402,44 @@ ResultadoBackup ExecutaBackup(const TrabalhoBackup& t) {
     r.erro = e.what();
   }
   if (!r.ok) {
-    Remove(trabalho);
+    // The work folder of a job that holds the folder is that job's.
+    if (trava_pasta) Remove(trabalho);
     r.arquivo.clear();
   }
   return r;
+}
+
+std::string EncerraBackupInterrompido(const fs::path& pasta_backup, const ConexaoBackup& conexao) {
+  try {
+    std::error_code ec;
+    if (fs::is_directory(pasta_backup, ec)) {
+      std::optional<TravaPasta> trava;
+      try {
+        trava.emplace(pasta_backup);
+      } catch (const Falha&) {
+        return {};  // a backup of this computer is running: nothing of it is stale
+      }
+      Remove(pasta_backup / ".backup-em-andamento");
+    }
+    db::FbConnection conn;
+    TravaBackup::Abre(conn, conexao);
+    struct Fecha {
+      db::FbConnection& c;
+      ~Fecha() {
+        try {
+          c.Disconnect();
+        } catch (const std::exception&) {
+        }
+      }
+    } fecha{conn};
+    // Another workstation's backup that is running is not stale.
+    if (!OutroBackupEmAndamento(conn)) EncerraEstadoInterrompido(conn);
+  } catch (const Falha& f) {
+    return f.texto;
+  } catch (const std::exception& e) {
+    return std::string("Não foi possível verificar o estado de backup do banco de dados: ") + e.what();
+  }
+  return {};
 }
 
 std::string ConfereBackup(const fs::path& arquivo) {

@@ -12,7 +12,9 @@
 // work files and the new archive are made in a work folder inside the backup
 // folder, the copy is opened as a database, the archive is read back and its
 // inner database compared byte for byte with the copy, and its SHA-256 goes
-// beside it ("<archive>.sha256", as sha256sum writes it). Only then does the
+// beside it ("<archive>.sha256", as sha256sum writes it). The work folder is
+// its owner's alone (0700), and every file of a backup (work copies,
+// archives and digests, also the copy in the XML folder) is 0600. Only then does the
 // archive replace the folder's previous backup. A failure at any step leaves
 // the backup folder as it was (the work folder removed) and says why.
 #include <filesystem>
@@ -65,7 +67,19 @@ struct ResultadoBackup {
 // blanks and everything else dropped).
 std::string NomeArquivoBackup(const std::string& data, const std::string& razao_social);
 
+// A backup runs while it holds the backup folder (one job per folder) and
+// marks its attachment to the database. Before it locks the database it
+// ends what a backup cut off midway (its process killed) left behind: the
+// work folder and the database's backup mode (ALTER DATABASE END BACKUP),
+// unless another workstation's backup is alive. A failure says why, in
+// Portuguese.
 ResultadoBackup ExecutaBackup(const TrabalhoBackup& trabalho);
+
+// The same clean-up on its own, at the program's start: the work folder of
+// `pasta_backup` (unless a backup of this computer holds it) and the backup
+// mode of the database (unless a backup attachment is alive). Empty when
+// nothing was left or it was ended; otherwise why it could not be.
+std::string EncerraBackupInterrompido(const std::filesystem::path& pasta_backup, const ConexaoBackup& conexao);
 
 // Restoring a backup over the database file.
 struct ResultadoRestauracao {

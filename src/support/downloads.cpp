@@ -53,7 +53,8 @@ std::string Sha256Texto(const std::string& bytes) {
   return Hex(md, n);
 }
 
-// The digest listed for a file name, lower-case; empty when none is.
+}  // namespace
+
 std::string DigestoListado(const std::string& nome) {
   const std::string alvo = text::LowerAscii(nome);
   for (const std::string& item : core::LeListaConfiguracao("DigestosEsperados")) {
@@ -65,15 +66,28 @@ std::string DigestoListado(const std::string& nome) {
   return {};
 }
 
+
 // Files come from the store over HTTPS only; plain HTTP only when the
 // installation allows it (PermiteHTTPRepositorio "S", a store on a private
 // network without TLS).
-void ConfereEndereco(const std::string& url) {
+void ConfereEnderecoRepositorio(const std::string& url) {
   const std::string u = text::LowerAscii(text::TrimSpace(url));
   if (u.rfind("https://", 0) == 0) return;
   if (u.rfind("http://", 0) == 0 && core::LeConfiguracao("PermiteHTTPRepositorio") == "S") return;
   throw Exception("Endereço sem HTTPS recusado: " + url);
 }
+
+void ConfereDigestoListado(const std::string& nome) {
+  if (DigestoListado(nome).empty()) throw Exception("Arquivo sem resumo SHA-256 conhecido em DigestosEsperados: " + nome);
+}
+
+void ConfereConteudo(const std::string& nome, const std::string& conteudo) {
+  ConfereDigestoListado(nome);
+  if (!ConteudoConfere(nome, conteudo))
+    throw Exception("Arquivo baixado não confere com o resumo SHA-256 esperado: " + nome);
+}
+
+namespace {
 
 bool Termina(const std::string& s, const std::string& fim) {
   return s.size() >= fim.size() && s.compare(s.size() - fim.size(), fim.size(), fim) == 0;
@@ -150,9 +164,9 @@ void BaixaArquivo(const std::string& url, const fs::path& arquivo, bool programa
   // and data archives (schemas, tax tables, pictures, templates) alike: it is
   // checked before the file lands, so nothing unchecked is ever unpacked.
   (void)programa;
-  ConfereEndereco(url);
+  ConfereEnderecoRepositorio(url);
+  ConfereDigestoListado(nome);
   o.expected_sha256 = DigestoListado(nome);
-  if (o.expected_sha256.empty()) throw Exception("Arquivo sem resumo SHA-256 conhecido: " + nome);
   net::HttpClient client;
   net::DownloadResult r = net::Download(client, url, arquivo, o);
   if (r.ok) return;
@@ -174,7 +188,7 @@ void BaixaAplicativo(const std::string& nome) {
   std::error_code ec;
   fs::create_directories(arquivo.parent_path(), ec);
   const std::string url = UrlRepositorio("/Complementos/Aplicativos/" + simples);
-  ConfereEndereco(url);
+  ConfereEnderecoRepositorio(url);
   net::HttpRequest rq;
   rq.url = url;
   rq.connect_timeout_ms = 15000;
@@ -190,8 +204,7 @@ void BaixaAplicativo(const std::string& nome) {
   }
   if (rs.body.empty()) throw Exception("O arquivo recebido esta vazio: " + simples);
   // Always checked: a program without its listed digest never lands.
-  if (!ConteudoConfere(simples, rs.body))
-    throw Exception("Arquivo baixado não confere com o resumo SHA-256 esperado: " + simples);
+  ConfereConteudo(simples, rs.body);
   if (!os::WriteFileAtomic(arquivo, rs.body)) throw Exception(std::strerror(errno));
 }
 

@@ -36,7 +36,7 @@ void AvisaFalhaDownload(const std::exception& erro, const std::string& mensagem)
 // (programs, libraries and data archives alike), and the address must be
 // HTTPS (plain HTTP only with PermiteHTTPRepositorio "S"). Raises Exception
 // on any failure: "HTTP <n> ao baixar <url>", "Download vazio: <url>",
-// "Arquivo sem resumo SHA-256 conhecido: <name>", "Arquivo baixado não
+// "Arquivo sem resumo SHA-256 conhecido em DigestosEsperados: <name>", "Arquivo baixado não
 // confere com o resumo SHA-256 esperado: <name>", "Endereço sem HTTPS
 // recusado: <url>". `programa` is kept for callers; every file is checked.
 void BaixaArquivo(const std::string& url, const std::filesystem::path& arquivo, bool programa = false);
@@ -47,6 +47,20 @@ void BaixaArquivo(const std::string& url, const std::filesystem::path& arquivo, 
 // BaixaArquivo). Raises on any failure:
 // "HTTP <n> - <reason>", "O arquivo recebido esta vazio: <nome>", ...
 void BaixaAplicativo(const std::string& nome);
+
+// Every download of the program is checked against a digest the program
+// holds and comes over HTTPS. Each raises Exception:
+// - the address is HTTPS, or plain HTTP with PermiteHTTPRepositorio "S"
+//   ("Endereço sem HTTPS recusado: <url>");
+void ConfereEnderecoRepositorio(const std::string& url);
+// - DigestosEsperados lists a digest for the file name ("Arquivo sem resumo
+//   SHA-256 conhecido em DigestosEsperados: <nome>");
+void ConfereDigestoListado(const std::string& nome);
+// - and the bytes carry it (that message, or "Arquivo baixado não confere
+//   com o resumo SHA-256 esperado: <nome>").
+void ConfereConteudo(const std::string& nome, const std::string& conteudo);
+// The digest listed for a file name, lower-case; empty when none is.
+std::string DigestoListado(const std::string& nome);
 
 // True when the SHA-256 of the file equals the digest listed for its file
 // name in DigestosEsperados ("name=hex;name=hex", names case-insensitive).

@@ -6,6 +6,7 @@
 #include <zip.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include <cstdio>
 #include <list>
@@ -74,6 +75,15 @@ ZipError LinkRefused(const std::string& entry) {
   return ZipError("Arquivo ZIP recusado, entrada \"" + entry + "\": o destino contém um link");
 }
 
+// Why a folder on the way of an entry could not be opened: a link, or
+// something that is no folder.
+ZipError WayRefused(int at, const std::string& part, const std::string& entry) {
+  struct stat st{};
+  if (::fstatat(at, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(st.st_mode) && !S_ISDIR(st.st_mode))
+    return ZipError("Arquivo ZIP recusado, entrada \"" + entry + "\": o destino não é uma pasta");
+  return LinkRefused(entry);
+}
+
 // Looks, without following anything, at what the destination already holds
 // on the way of an entry: every folder on it must be a real folder (or
 // missing), and a file entry may only replace a regular file. Throws.
@@ -97,7 +107,7 @@ void CheckWay(int root, const std::string& entry, bool directory) {
     if (!S_ISDIR(st.st_mode))
       throw ZipError("Arquivo ZIP recusado, entrada \"" + entry + "\": o destino não é uma pasta");
     Fd next(::openat(at, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (next.fd < 0) throw LinkRefused(entry);
+    if (next.fd < 0) throw WayRefused(at, parts[i], entry);
     dir = std::move(next);
     at = dir.fd;
   }
@@ -112,10 +122,17 @@ Fd OpenFolder(int root, const std::vector<std::string>& parts, size_t count, con
     if (::mkdirat(dir.fd, parts[i].c_str(), 0755) != 0 && errno != EEXIST)
       throw ZipError("Não foi possível criar a pasta de \"" + entry + "\"");
     Fd next(::openat(dir.fd, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (next.fd < 0) throw LinkRefused(entry);
+    if (next.fd < 0) throw WayRefused(dir.fd, parts[i], entry);
     dir = std::move(next);
   }
   return dir;
+}
+
+// The parts of a name joined again, without empty and "." parts.
+std::string Joined(const std::vector<std::string>& parts, size_t count) {
+  std::string s;
+  for (size_t i = 0; i < count; ++i) s += (i ? "/" : "") + parts[i];
+  return s;
 }
 
 }  // namespace
@@ -185,6 +202,25 @@ struct ZipReader::Impl {
       if (total > limits.max_total_bytes) throw ZipError("Arquivo ZIP grande demais para extrair.");
       entries.push_back(e);
       index.push_back(static_cast<zip_uint64_t>(i));
+    }
+    // One name can be a file or a folder, not both ("x" beside "x/a.txt"):
+    // the whole archive is refused before anything of it is written. Names
+    // are compared as the extraction walks them ("a//./b" is "a/b").
+    std::unordered_set<std::string> files, seen;
+    for (const ZipEntry& e : entries) {
+      const std::vector<std::string> parts = Parts(e.name);
+      const std::string key = Joined(parts, parts.size());
+      if (!key.empty() && !seen.insert(key).second && !e.directory)
+        throw ZipError("Arquivo ZIP recusado, entrada \"" + e.name + "\": repetida");
+      if (!e.directory && !parts.empty()) files.insert(key);
+    }
+    for (const ZipEntry& e : entries) {
+      const std::vector<std::string> parts = Parts(e.name);
+      const size_t folders = e.directory ? parts.size() : (parts.empty() ? 0 : parts.size() - 1);
+      for (size_t k = 1; k <= folders; ++k)
+        if (const std::string f = Joined(parts, k); files.count(f))
+          throw ZipError("Arquivo ZIP recusado, entrada \"" + e.name + "\": \"" + f +
+                         "\" é um arquivo do próprio pacote e não pode ser uma pasta");
     }
   }
 
@@ -368,6 +404,72 @@ void ZipReader::ExtractTo(std::string_view name, const fs::path& target) const {
   if (impl_->entries[i].directory) throw ZipError("Entrada é uma pasta: " + std::string(name));
   if (!target.parent_path().empty()) fs::create_directories(target.parent_path());
   impl_->Extract(i, target);
+}
+
+fs::path LinkOnTheWay(const fs::path& root, const fs::path& path) {
+  const fs::path r = root.lexically_normal(), p = path.lexically_normal();
+  fs::path rel = p.lexically_relative(r);
+  fs::path at = r;
+  if (rel.empty() || *rel.begin() == "..") {
+    at = p.parent_path();
+    rel = p.filename();
+  }
+  for (const fs::path& part : rel) {
+    if (part.empty() || part == ".") continue;
+    at /= part;
+    struct stat st{};
+    if (::lstat(at.c_str(), &st) != 0) return {};  // nothing further exists
+    if (S_ISLNK(st.st_mode)) return at;
+  }
+  return {};
+}
+
+namespace {
+
+// The files below `from`, as names relative to it ("a/b.xsd"); a link or
+// anything else that is no file or folder refuses the move.
+std::vector<std::string> TreeFiles(const fs::path& from) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::file_status st = it->symlink_status();
+    if (fs::is_directory(st)) continue;
+    const std::string name = it->path().lexically_relative(from).generic_string();
+    if (!fs::is_regular_file(st)) throw ZipError("Arquivo recusado, \"" + name + "\": não é um arquivo comum");
+    names.push_back(name);
+  }
+  if (ec) throw ZipError("Não foi possível ler " + from.string() + ": " + ec.message());
+  return names;
+}
+
+Fd OpenInto(const fs::path& into) {
+  Fd dir(::open(into.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (dir.fd < 0) throw ZipError("Não foi possível abrir o destino " + into.string() + ": " + std::strerror(errno));
+  return dir;
+}
+
+}  // namespace
+
+void CheckTreeInto(const fs::path& from, const fs::path& into) {
+  const std::vector<std::string> names = TreeFiles(from);
+  Fd dir = OpenInto(into);
+  for (const std::string& n : names) CheckWay(dir.fd, n, false);
+}
+
+void MoveTreeInto(const fs::path& from, const fs::path& into) {
+  const std::vector<std::string> names = TreeFiles(from);
+  Fd root = OpenInto(into);
+  for (const std::string& n : names) CheckWay(root.fd, n, false);
+  for (const std::string& n : names) {
+    const std::vector<std::string> parts = Parts(n);
+    Fd dir = OpenFolder(root.fd, parts, parts.size() - 1, n);
+    struct stat st{};
+    if (::fstatat(dir.fd, parts.back().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode))
+      throw S_ISLNK(st.st_mode) ? LinkRefused(n)
+                                : ZipError("Arquivo ZIP recusado, entrada \"" + n + "\": o destino não é um arquivo comum");
+    if (::renameat(AT_FDCWD, (from / n).c_str(), dir.fd, parts.back().c_str()) != 0)
+      throw ZipError("Não foi possível mover \"" + n + "\": " + std::strerror(errno));
+  }
 }
 
 // ---- writer ----

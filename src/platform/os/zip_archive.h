@@ -3,8 +3,9 @@
 //
 // Reading: every entry name is checked before anything is read or written;
 // an archive with an entry that climbs out of its folder (".."), an absolute
-// name ("/x", "\\x", "C:x") or a link entry is refused as a whole, so such an
-// archive writes nothing. Backslashes count as folder separators. Extraction
+// name ("/x", "\\x", "C:x"), a link entry, or a name that is a file and also
+// the folder of another entry ("x" beside "x/a") is refused as a whole, so
+// such an archive writes nothing. Backslashes count as folder separators. Extraction
 // never follows a symbolic link already in the destination: a link on the way
 // of any entry (a folder or the file itself) refuses the whole archive before
 // anything is written, and the folders are then walked one by one with
@@ -68,6 +69,22 @@ class ZipReader {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// The first part of `path` below `root` that is a symbolic link; empty when
+// none is (parts that do not exist yet are none). When `path` is not below
+// `root`, only its last part is looked at.
+std::filesystem::path LinkOnTheWay(const std::filesystem::path& root, const std::filesystem::path& path);
+
+// Moves every file below `from` (a folder of this program's own, such as a
+// fresh extraction) to the same place below the existing folder `into`,
+// folders made as needed, never through a symbolic link: the whole way of
+// every file is checked first (each folder a real folder, each target a
+// regular file or nothing; `into` itself no link) and nothing moves when one
+// is refused; then the folders are walked one by one with O_NOFOLLOW.
+// Throws ZipError.
+void MoveTreeInto(const std::filesystem::path& from, const std::filesystem::path& into);
+// The same checks alone, nothing moved.
+void CheckTreeInto(const std::filesystem::path& from, const std::filesystem::path& into);
 
 class ZipWriter {
  public:

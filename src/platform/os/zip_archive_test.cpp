@@ -94,6 +94,11 @@ TEST(Zip, ArchivesWithUnsafeEntriesAreRefusedWhole) {
       {{{"C:x.exe", "b"}}, "absoluto"},
       {{{"ok.txt", "a"}, {"link", "/etc/passwd", S_IFLNK | 0777}}, "link"},
       {{{"pasta/x.txt", "a"}, {"pasta\\x.txt", "bb"}}, "repetida"},
+      {{{"pasta/x.txt", "a"}, {"pasta/./x.txt", "bb"}}, "repetida"},
+      // A file that is also the folder of another entry, in either order.
+      {{{"x", "a"}, {"x/evil.txt", "b"}}, "\"x\" é um arquivo do próprio pacote"},
+      {{{"a/x/evil.txt", "b"}, {"a//x", "a"}}, "\"a/x\" é um arquivo do próprio pacote"},
+      {{{"x", "a"}, {"x/", ""}}, "\"x\" é um arquivo do próprio pacote"},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].entries.back().name);

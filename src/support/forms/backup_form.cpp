@@ -134,6 +134,13 @@ int OutrasConexoes() {
 
 bool BackupEmExecucao() { return g_executando; }
 
+void EncerraBackupInterrompidoNoInicio() {
+  if (g_executando || !MD || !MD->ZConnection1->Connected()) return;
+  const std::string erro =
+      EncerraBackupInterrompido(paths::Resolve("C:\\Quinvo\\Backup"), ConexaoAtual(BancoAtual()));
+  if (!erro.empty()) ShowMessage("Não foi possível encerrar o backup interrompido do banco de dados!\r\r" + erro);
+}
+
 void TBackupForm1::DefineTemporizador(TTimer* timer) {
   static const int aviso = TComponent::AddFreeNotification([](TComponent* c) {
     if (c == g_temporizador) g_temporizador = nullptr;

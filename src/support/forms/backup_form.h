@@ -40,4 +40,9 @@ inline TBackupForm1* BackupForm1 = nullptr;
 // True while a backup job runs (whether or not its form still exists).
 bool BackupEmExecucao();
 
+// At the program's start: what a backup cut off midway left behind (its
+// work folder, the database held in backup mode) is ended; a failure is
+// shown with its reason.
+void EncerraBackupInterrompidoNoInicio();
+
 }  // namespace quinvo::support

@@ -82,6 +82,7 @@ void BaixaArquivoAtualizacao(const std::string& url, const std::string& arquivo)
   fs::path temporario = alvo;
   temporario += ".download";
   fs::remove(temporario, ec);
+  ConfereEnderecoRepositorio(url);
   net::HttpRequest rq;
   rq.url = url;
   rq.connect_timeout_ms = 15000;
@@ -98,7 +99,7 @@ void BaixaArquivoAtualizacao(const std::string& url, const std::string& arquivo)
   if (rs.body.empty()) throw Exception("Arquivo recebido está vazio: " + url);
   // A program without its listed digest is never written.
   const std::string nome = alvo.filename().string();
-  if (!ConteudoConfere(nome, rs.body)) throw Exception("Arquivo sem resumo SHA-256 conhecido: " + nome);
+  ConfereConteudo(nome, rs.body);
   if (!os::WriteFileAtomic(alvo, rs.body)) throw Exception("Não foi possível gravar " + alvo.string());
 }
 
@@ -262,7 +263,8 @@ void TForcarAtualizacaoForm1::FazerAtualizacao() {
     }
     // The checked program is renamed over the installed one (a running
     // program may be replaced so) and started again.
-    if (!ChecagemExecutavel(novo)) throw Exception("Arquivo sem resumo SHA-256 conhecido: " + nome);
+    if (!ChecagemExecutavel(novo))
+      throw Exception("Arquivo baixado não confere com o resumo SHA-256 esperado: " + nome);
     fs::permissions(novo, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                     fs::perm_options::add, ec);
     fs::rename(novo, pasta / instalado, ec);

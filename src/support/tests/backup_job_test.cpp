@@ -5,6 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <functional>
 #include <set>
@@ -32,6 +40,23 @@ fs::path Saida(const std::string& nome) {
   fs::remove_all(d);
   fs::create_directories(d);
   return d;
+}
+
+fs::perms Modo(const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; }
+constexpr fs::perms kSoDono = fs::perms::owner_read | fs::perms::owner_write;
+
+// The database's backup state, read on an attachment of its own (the
+// monitoring tables are read once per transaction).
+int EstadoBackup(const db::testing::FbTestDatabase& banco) {
+  auto c = banco.Attach();
+  db::Query q;
+  q.SetConnection(c.get());
+  q.SQL.Add("select mon$backup_state from mon$database");
+  q.Open();
+  const int estado = static_cast<int>(q.Fields(0)->AsInteger());
+  q.Close();
+  c->Disconnect();
+  return estado;
 }
 
 struct Backup : ::testing::Test {
@@ -95,9 +120,15 @@ TEST_F(Backup, ArchiveInArchiveOpensWithTheRowsAndReachesSupport) {
   fs::create_directories(t.pasta_xml);
   std::ofstream(t.pasta_xml / "BACKUP_QUINVO_20122026_ABCComercioLtda.zip") << "antigo";
 
+  const mode_t mascara = ::umask(022);
   ResultadoBackup r = ExecutaBackup(t);
+  ::umask(mascara);
   ASSERT_TRUE(r.ok) << r.erro;
   EXPECT_TRUE(r.enviado);
+  // The archives hold the whole database: their files are their owner's alone.
+  for (const fs::path& p : {r.arquivo, ArquivoResumo(r.arquivo), t.pasta_xml / r.arquivo.filename(),
+                            ArquivoResumo(t.pasta_xml / r.arquivo.filename())})
+    EXPECT_EQ(Modo(p), kSoDono) << p;
   EXPECT_EQ(r.aviso, "");
   EXPECT_EQ(r.arquivo, t.pasta_backup / "BACKUP_QUINVO_20122026_ABCComercioLtda.zip");
   // The folder holds the backup and its digest, as sha256sum writes it; the work files are gone.
@@ -168,7 +199,13 @@ TEST_F(Backup, AFailedBackupLeavesThePreviousOneUntouched) {
   const std::vector<Case> cases = {
       {"missing database", [&](TrabalhoBackup& j) { j.banco = raiz.Path() / "nao-existe.fdb"; },
        "Banco de dados não encontrado: "},
-      {"fix-up fails", [](TrabalhoBackup& j) { j.programa_fixup = "false"; }, "Falha ao preparar a cópia do banco"},
+      {"fix-up fails", [](TrabalhoBackup& j) { j.programa_fixup = "false"; },
+       "Falha ao preparar a cópia do banco (nbackup): "},
+      {"nbackup cannot run", [&](TrabalhoBackup& j) { j.programa_fixup = (raiz.Path() / "sem-nbackup").string(); },
+       "Não foi possível executar o programa nbackup ("},
+      {"database cannot be reached",
+       [&](TrabalhoBackup& j) { j.conexao.database = (raiz.Path() / "outro.fdb").string(); },
+       "Não foi possível conectar ao banco de dados para o backup: "},
       {"copy is no database",
        [&](TrabalhoBackup& j) {
          j.programa_fixup = "true";
@@ -297,6 +334,129 @@ TEST_F(Backup, FtpDownStillBacksUpWithoutNoticeAndFailuresAreReported) {
   r = ExecutaBackup(sem);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.erro, "Banco de dados não encontrado: " + sem.banco.string());
+}
+
+// Only as the child of the test below (through QUINVO_BACKUP_FILHO): a backup
+// of that database into that folder, the way the form runs it.
+TEST(BackupFilho, DISABLED_FazBackup) {
+  const char* banco = std::getenv("QUINVO_BACKUP_FILHO");
+  const char* pasta = std::getenv("QUINVO_BACKUP_FILHO_PASTA");
+  if (!banco || !pasta) GTEST_SKIP();
+  TrabalhoBackup t;
+  t.banco = banco;
+  t.conexao.database = banco;
+  t.razao_social = "ABC Comercio Ltda";
+  t.data = "20/12/2026";
+  t.pasta_backup = fs::path(pasta) / "Backup";
+  t.pasta_xml = fs::path(pasta) / "XMLNFe";
+  ExecutaBackup(t);
+}
+
+// A backup whose process is killed while it holds the database in backup
+// mode leaves that mode, its delta file and its work copy behind; the next
+// start of the program, or the next backup, ends them.
+TEST_F(Backup, ABackupKilledMidwayIsEndedByTheNextStartAndTheNextBackup) {
+  // Rows that do not compress, so that the copy takes a while.
+  banco.Connection().ExecuteDirect("create table Grande (Dados varchar(8000))");
+  banco.Connection().ExecuteDirect(
+      "execute block as declare i integer = 0; begin while (i < 4000) do begin "
+      "insert into Grande values (lpad('', 8000, uuid_to_char(gen_uuid()))); i = i + 1; end end");
+  const fs::path copia = t.pasta_backup / ".backup-em-andamento" / "DADOS_Quinvo.FDB";
+  const fs::path delta = banco.DatabasePath() + ".delta";
+  char exe[4096] = {};
+  ASSERT_GT(::readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
+  std::vector<std::string> ambiente;
+  for (char** e = environ; *e; ++e) ambiente.emplace_back(*e);
+  ambiente.push_back("QUINVO_BACKUP_FILHO=" + banco.DatabasePath());
+  ambiente.push_back("QUINVO_BACKUP_FILHO_PASTA=" + raiz.Path().string());
+  std::vector<char*> envp;
+  for (auto& e : ambiente) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string a0 = exe, a1 = "--gtest_filter=BackupFilho.DISABLED_FazBackup", a2 = "--gtest_also_run_disabled_tests";
+  char* argv[] = {a0.data(), a1.data(), a2.data(), nullptr};
+
+  // The child starts a backup and is killed once its copy has begun (again
+  // when it was quicker than that).
+  auto interrompe = [&] {
+    for (int tentativa = 0; tentativa < 10; ++tentativa) {
+      banco.Connection().Disconnect();  // an embedded database opens in one process at a time
+      pid_t pid = 0;
+      if (::posix_spawn(&pid, exe, nullptr, nullptr, argv, envp.data()) != 0) return false;
+      int status = 0;
+      bool terminou = false;
+      while (!fs::exists(copia) && !terminou) terminou = ::waitpid(pid, &status, WNOHANG) == pid;
+      if (!terminou) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+      }
+      banco.Connection().Connect();
+      if (EstadoBackup(banco) == 1) return true;
+    }
+    return false;
+  };
+
+  ASSERT_TRUE(interrompe());
+  EXPECT_TRUE(fs::exists(delta));
+  ASSERT_TRUE(fs::exists(copia));
+  EXPECT_EQ(Modo(copia), kSoDono);  // a work copy is its owner's alone
+  EXPECT_EQ(Modo(copia.parent_path()), fs::perms::owner_all);
+  // The next start of the program.
+  EXPECT_EQ(EncerraBackupInterrompido(t.pasta_backup, t.conexao), "");
+  EXPECT_EQ(EstadoBackup(banco), 0);
+  EXPECT_FALSE(fs::exists(delta));
+  EXPECT_FALSE(fs::exists(copia.parent_path()));
+
+  // The next backup.
+  ASSERT_TRUE(interrompe());
+  ResultadoBackup r = ExecutaBackup(t);
+  ASSERT_TRUE(r.ok) << r.erro;
+  EXPECT_EQ(ConfereBackup(r.arquivo), "");
+  EXPECT_EQ(EstadoBackup(banco), 0);
+  EXPECT_FALSE(fs::exists(delta));
+  EXPECT_FALSE(fs::exists(copia.parent_path()));
+  banco.Connection().ExecuteDirect("insert into Clientes values (51, 'Depois')");
+}
+
+// While a backup of this computer holds the backup folder, another one is
+// refused and the running one's work folder is left alone.
+TEST_F(Backup, ABackupOfThisComputerThatIsRunningIsLeftAlone) {
+  const fs::path trabalho = t.pasta_backup / ".backup-em-andamento";
+  fs::create_directories(trabalho);
+  std::ofstream(trabalho / "DADOS_Quinvo.FDB") << "copia em andamento";
+  const int fd = ::open(t.pasta_backup.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);  // as the running job holds it
+  ResultadoBackup r = ExecutaBackup(t);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.erro, "Já existe um backup em andamento neste computador. Aguarde o seu término.");
+  EXPECT_EQ(EncerraBackupInterrompido(t.pasta_backup, t.conexao), "");
+  EXPECT_EQ(Read(trabalho / "DADOS_Quinvo.FDB"), "copia em andamento");
+  ::close(fd);
+  r = ExecutaBackup(t);
+  ASSERT_TRUE(r.ok) << r.erro;
+  EXPECT_FALSE(fs::exists(trabalho));
+}
+
+// The backup mode held by a backup that is alive (another workstation's
+// job, marked on its attachment) is not taken for a stale one.
+TEST_F(Backup, ABackupRunningElsewhereIsLeftAlone) {
+  auto outro = banco.Attach();
+  {
+    db::Query q;
+    q.SetConnection(outro.get());
+    q.SQL.Add("select rdb$set_context('USER_SESSION', 'QUINVO_BACKUP', '1') from rdb$database");
+    q.Open();
+  }
+  outro->ExecuteDirect("ALTER DATABASE BEGIN BACKUP");
+  ResultadoBackup r = ExecutaBackup(t);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.erro, "Já existe um backup do banco de dados em andamento em outra estação. Aguarde o seu término.");
+  EXPECT_EQ(EncerraBackupInterrompido(t.pasta_backup, t.conexao), "");
+  EXPECT_EQ(EstadoBackup(banco), 1);
+  outro->ExecuteDirect("ALTER DATABASE END BACKUP");
+  outro->Disconnect();
+  r = ExecutaBackup(t);
+  EXPECT_TRUE(r.ok) << r.erro;
 }
 
 }  // namespace

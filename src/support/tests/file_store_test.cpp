@@ -538,7 +538,7 @@ TEST_F(Repositorio, UpdateDownloadRaisesItsOwnMessagesAndLeavesTheTarget) {
   EXPECT_EQ(Erro([&] { BaixaArquivoAtualizacao(url, alvo.string()); }), "Arquivo recebido está vazio: " + url);
   Publica("Aplicativos_ftp-quinvo", "novo");
   EXPECT_EQ(Erro([&] { BaixaArquivoAtualizacao(url, alvo.string()); }),
-            "Arquivo sem resumo SHA-256 conhecido: ftp-quinvo");
+            "Arquivo sem resumo SHA-256 conhecido em DigestosEsperados: ftp-quinvo");
   EXPECT_EQ(Read(alvo), "velho");
   // An old temporary file of the target goes; the checked download replaces it.
   std::ofstream(alvo.string() + ".download") << "resto";
@@ -546,6 +546,17 @@ TEST_F(Repositorio, UpdateDownloadRaisesItsOwnMessagesAndLeavesTheTarget) {
   BaixaArquivoAtualizacao(url, alvo.string());
   EXPECT_EQ(Read(alvo), "novo");
   EXPECT_FALSE(fs::exists(alvo.string() + ".download"));
+
+  // Plain HTTP is refused unless the installation allows it; nothing is asked.
+  std::string http = url;
+  http.replace(0, http.find("://"), "http");
+  const size_t antes = Pedidos();
+  EXPECT_EQ(Erro([&] { BaixaArquivoAtualizacao(http, alvo.string()); }), "Endereço sem HTTPS recusado: " + http);
+  EXPECT_EQ(Pedidos(), antes);
+  EXPECT_EQ(Read(alvo), "novo");
+  setenv("QUINVO_CFG_PERMITEHTTPREPOSITORIO", "S", 1);
+  EXPECT_NE(Erro([&] { BaixaArquivoAtualizacao(http, alvo.string()); }), "Endereço sem HTTPS recusado: " + http);
+  unsetenv("QUINVO_CFG_PERMITEHTTPREPOSITORIO");
 }
 
 TEST_F(Repositorio, WithoutAFileStoreAddressTheDownloadsOfTheStartUpStayQuiet) {
@@ -708,7 +719,7 @@ TEST_F(Tabelas, ADataArchiveWhoseDigestDiffersIsRefusedAndNothingIsUnpacked) {
   // A file without a listed digest is not even asked for.
   const size_t pedidos = Pedidos();
   EXPECT_EQ(Erro([&] { BaixaArquivo(UrlRepositorio("/Complementos/Schemas/PL_011.zip"), q("PL_011.zip")); }),
-            "Arquivo sem resumo SHA-256 conhecido: PL_011.zip");
+            "Arquivo sem resumo SHA-256 conhecido em DigestosEsperados: PL_011.zip");
   EXPECT_EQ(Pedidos(), pedidos);
 
   // The listed package installs.

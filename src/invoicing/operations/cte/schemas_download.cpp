@@ -9,6 +9,8 @@
 #include "core/settings/installation_settings.h"
 #include "platform/base/exception.h"
 #include "platform/net/http_client.h"
+#include "platform/os/atomic_file.h"
+#include "platform/os/paths.h"
 #include "platform/os/zip_archive.h"
 #include "support/downloads.h"
 
@@ -38,15 +40,22 @@ void BaixarSchemasCTe(const std::string& url, const fs::path& pasta) {
 
 void BaixarPacoteSchemas(const std::string& url, const fs::path& pasta, const PacoteSchemas& pacote) {
   const std::string kZip = pacote.zip;
+  support::ConfereEnderecoRepositorio(url);
+  support::ConfereDigestoListado(kZip);
+  // The folder is reached through no link: the download and the package's
+  // files would land somewhere else.
+  if (const fs::path link = os::LinkOnTheWay(paths::Root(), pasta); !link.empty())
+    throw Exception("O destino do pacote passa por um link: " + link.string());
   std::error_code ec;
   fs::create_directories(pasta, ec);
   const fs::path zip = pasta / kZip;
   const fs::path download = pasta / (kZip + ".download");
-  struct Limpa {
+  // Removes a file, or a folder with what it holds, when the download ends.
+  struct Apaga {
     const fs::path& p;
-    ~Limpa() {
+    ~Apaga() {
       std::error_code e;
-      fs::remove(p, e);
+      fs::remove_all(p, e);
     }
   } limpa{download};
   fs::remove(download, ec);
@@ -65,14 +74,8 @@ void BaixarPacoteSchemas(const std::string& url, const fs::path& pasta, const Pa
     throw Exception(texto + r.status_text);
   }
   if (r.body.empty()) throw Exception(pacote.vazio);
-  if (!support::ConteudoConfere(kZip, r.body))
-    throw Exception("Arquivo baixado não confere com o resumo SHA-256 esperado: " + kZip);
-  {
-    std::ofstream f(download, std::ios::binary | std::ios::trunc);
-    f.write(r.body.data(), static_cast<std::streamsize>(r.body.size()));
-    f.flush();
-    if (!f) throw Exception("Não foi possível finalizar o download.");
-  }
+  support::ConfereConteudo(kZip, r.body);
+  if (!os::WriteFileAtomic(download, r.body)) throw Exception("Não foi possível finalizar o download.");
   // The whole archive is read (and its names checked) before the folder
   // changes.
   std::size_t entradas = 0;
@@ -83,11 +86,18 @@ void BaixarPacoteSchemas(const std::string& url, const fs::path& pasta, const Pa
     throw Exception(std::string("O arquivo ZIP é inválido: ") + e.what());
   }
   if (entradas == 0) throw Exception(pacote.sem_arquivos);
-  // Unpacked beside the folder, then swapped in.
+  // Unpacked beside the folder, then swapped in; the way of every file into
+  // the folder is checked before anything of the folder changes.
   const fs::path base = pasta.filename().empty() ? pasta.parent_path() : pasta;
   const fs::path lado = base.parent_path() / ("." + base.filename().string() + ".novo");
+  Apaga limpa_lado{lado};
   fs::remove_all(lado, ec);
   DescompactarPacote(download, lado);
+  try {
+    os::CheckTreeInto(lado, base);
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Pacote recusado: ") + e.what());
+  }
   for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
     if (!it->is_regular_file()) continue;
     const std::string nome = it->path().filename().string();
@@ -99,13 +109,11 @@ void BaixarPacoteSchemas(const std::string& url, const fs::path& pasta, const Pa
   if (fs::exists(zip)) throw Exception(pacote.zip_anterior);
   fs::rename(download, zip, ec);
   if (ec) throw Exception("Não foi possível finalizar o download.");
-  for (fs::recursive_directory_iterator it(lado), fim; it != fim; ++it) {
-    if (!it->is_regular_file()) continue;
-    const fs::path alvo = pasta / fs::relative(it->path(), lado);
-    fs::create_directories(alvo.parent_path(), ec);
-    fs::rename(it->path(), alvo, ec);
+  try {
+    os::MoveTreeInto(lado, base);
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Pacote recusado: ") + e.what());
   }
-  fs::remove_all(lado, ec);
 }
 
 }  // namespace quinvo::invoicing::operations

@@ -9,6 +9,7 @@
 #include "core/settings/installation_settings.h"
 #include "platform/base/exception.h"
 #include "platform/net/http_client.h"
+#include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
 #include "platform/os/zip_archive.h"
 #include "support/downloads.h"
@@ -33,6 +34,12 @@ const std::vector<PacoteNFe>& PacotesNFe() {
 
 void exec_download(const std::string& url, const fs::path& zip) {
   const fs::path temporario = zip.string() + ".download";
+  // Nothing is asked of the store over plain HTTP (unless the installation
+  // allows it) nor for a package whose digest the program does not hold.
+  support::ConfereEnderecoRepositorio(url);
+  support::ConfereDigestoListado(zip.filename().string());
+  if (const fs::path link = os::LinkOnTheWay(paths::Root(), zip.parent_path()); !link.empty())
+    throw Exception("O destino do pacote passa por um link: " + link.string());
   std::error_code ec;
   fs::create_directories(zip.parent_path(), ec);
   if (ec || !fs::is_directory(zip.parent_path()))
@@ -63,25 +70,23 @@ void exec_download(const std::string& url, const fs::path& zip) {
   if (resposta.body.empty()) throw Exception("Arquivo recebido vazio: " + url);
   // The package is checked before it is kept: a zip of another content is
   // never unpacked.
-  const std::string nome = zip.filename().string();
-  if (!support::ConteudoConfere(nome, resposta.body))
-    throw Exception("Arquivo baixado não confere com o resumo SHA-256 esperado: " + nome);
-  {
-    std::ofstream f(temporario, std::ios::binary | std::ios::trunc);
-    f.write(resposta.body.data(), static_cast<std::streamsize>(resposta.body.size()));
-    f.flush();
-    if (!f) throw Exception("Não foi possível gravar " + temporario.string());
-  }
+  support::ConfereConteudo(zip.filename().string(), resposta.body);
+  if (!os::WriteFileAtomic(temporario, resposta.body)) throw Exception("Não foi possível gravar " + temporario.string());
   fs::rename(temporario, zip, ec);
   if (ec) throw Exception(ec.message());
   limpa.ativo = false;
 }
 
 void DescompactarPacote(const fs::path& zip, const fs::path& pasta) {
+  const fs::path base = (pasta.has_filename() ? pasta : pasta.parent_path()).lexically_normal();
+  // The folder is reached through no link: a link put on its way would send
+  // the package's files somewhere else.
+  if (const fs::path link = os::LinkOnTheWay(paths::Root(), base); !link.empty())
+    throw Exception("O destino do pacote passa por um link: " + link.string());
   std::error_code ec;
-  fs::create_directories(pasta, ec);
-  if (!fs::is_directory(pasta)) throw Exception("Não foi possível criar a pasta: " + pasta.string());
-  const fs::path base = pasta.has_filename() ? pasta : pasta.parent_path();
+  fs::create_directories(base, ec);
+  if (!fs::is_directory(fs::symlink_status(base, ec)))
+    throw Exception("Não foi possível criar a pasta: " + pasta.string());
   const fs::path lado = base.parent_path() / ("." + base.filename().string() + ".novo-" + std::to_string(::getpid()));
   struct Limpa {
     const fs::path& p;
@@ -91,18 +96,18 @@ void DescompactarPacote(const fs::path& zip, const fs::path& pasta) {
     }
   } limpa{lado};
   fs::remove_all(lado, ec);
+  // The whole archive is read beside the folder first: a refused one leaves
+  // the folder as it was.
   try {
     os::ZipReader leitor(zip);
     leitor.ExtractAll(lado);
   } catch (const std::exception& e) {
     throw Exception(std::string("Pacote inválido: ") + e.what());
   }
-  for (fs::recursive_directory_iterator it(lado), fim; it != fim; ++it) {
-    if (!it->is_regular_file()) continue;
-    const fs::path alvo = base / fs::relative(it->path(), lado);
-    fs::create_directories(alvo.parent_path(), ec);
-    fs::rename(it->path(), alvo, ec);
-    if (ec) throw Exception(ec.message());
+  try {
+    os::MoveTreeInto(lado, base);
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Pacote recusado: ") + e.what());
   }
 }
 

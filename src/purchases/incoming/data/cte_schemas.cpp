@@ -1,8 +1,11 @@
 #include "purchases/incoming/data/cte_schemas.h"
 
+#include "core/settings/installation_settings.h"
 #include "platform/net/downloader.h"
 #include "platform/net/http_client.h"
+#include "platform/os/paths.h"
 #include "platform/os/zip_archive.h"
+#include "support/downloads.h"
 
 namespace quinvo::purchases {
 
@@ -28,21 +31,32 @@ std::string TextoStatus(int status) {
 
 }  // namespace
 
-std::string BaixarSchemasCTe(net::HttpClient& http, const std::string& url, const fs::path& pasta,
-                             const std::string& sha256) {
+std::string BaixarSchemasCTe(net::HttpClient& http, const std::string& url, const fs::path& pasta) {
   std::error_code ec;
-  if (fs::exists(pasta, ec)) return {};
+  if (fs::exists(fs::symlink_status(pasta, ec))) return {};
   const fs::path zip = pasta / "SchemasCTe.zip";
   const fs::path parcial = pasta / "SchemasCTe.zip.download";
+  const auto mensagem = [](const std::string& erro) { return "Não foi possível baixar os Schemas para CT-e!\n\n" + erro; };
+  // Nothing is asked of the store over plain HTTP nor without the digest the
+  // program holds, and nothing lands through a link.
+  try {
+    support::ConfereEnderecoRepositorio(url);
+    support::ConfereDigestoListado(zip.filename().string());
+  } catch (const std::exception& e) {
+    return mensagem(e.what());
+  }
+  if (const fs::path link = os::LinkOnTheWay(paths::Root(), pasta); !link.empty())
+    return mensagem("O destino dos schemas passa por um link: " + link.string());
   auto falha = [&](const std::string& erro) {
     fs::remove_all(pasta, ec);  // the next press tries again
-    return "Não foi possível baixar os Schemas para CT-e!\n\n" + erro;
+    return mensagem(erro);
   };
   fs::create_directories(pasta, ec);
   net::DownloadOptions o;
   o.connect_timeout_ms = 15000;
   o.timeout_ms = 120000;
-  o.expected_sha256 = sha256;
+  o.ca_file = core::LeConfiguracao("CARepositorio");
+  o.expected_sha256 = support::DigestoListado(zip.filename().string());
   const net::DownloadResult r = net::Download(http, url, parcial, o);
   if (r.status != 0 && r.status != 200) {
     char buf[128];

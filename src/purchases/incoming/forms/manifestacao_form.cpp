@@ -24,6 +24,7 @@
 #include "purchases/incoming/data/cte_schemas.h"
 #include "purchases/incoming/data/folder_import.h"
 #include "purchases/incoming/data/manifestation.h"
+#include "support/downloads.h"
 
 namespace quinvo::purchases {
 
@@ -372,9 +373,14 @@ void TManifestacaoDFeForm1::Consultar() {
   if (PaginaCTe()) {
     // The schema package first, when its folder is missing.
     net::HttpClient http;
-    const std::string erro = BaixarSchemasCTe(
-        http, core::LeConfiguracao("LojaArquivos", "https://www.quinvo.com.br") + "/Complementos/SchemasCTe/SchemasCTe.zip",
-        paths::Resolve("C:\\Quinvo\\Schemas\\CTe"), core::LeConfiguracao("DigestoSchemasCTe"));
+    std::string erro;
+    try {
+      erro = BaixarSchemasCTe(http, support::UrlRepositorio("/Complementos/SchemasCTe/SchemasCTe.zip"),
+                              paths::Resolve("C:\\Quinvo\\Schemas\\CTe"));
+    } catch (const std::exception& e) {  // the installation has no file store
+      if (!std::filesystem::exists(paths::Resolve("C:\\Quinvo\\Schemas\\CTe")))
+        erro = std::string("Não foi possível baixar os Schemas para CT-e!\n\n") + e.what();
+    }
     if (!erro.empty()) {
       ShowMessage(erro);
       return;

@@ -213,6 +213,10 @@ class SchemasCTe : public ::testing::Test {
 };
 
 TEST_F(SchemasCTe, ANotFoundPackageLeavesTheFolderAsItWas) {
+  // Without the digest the program holds, nothing is asked of the store.
+  EXPECT_EQ(Baixa(), "Não foi possível baixar os Schemas para Desacordo de CTe!\r\rArquivo sem resumo SHA-256 "
+                     "conhecido em DigestosEsperados: SchemasCTe.zip");
+  setenv("QUINVO_CFG_DIGESTOSESPERADOS", ("SchemasCTe.zip=" + Sha256("x")).c_str(), 1);
   const std::string m = Baixa();
   EXPECT_EQ(m.rfind("Não foi possível baixar os Schemas para Desacordo de CTe!\r\rErro HTTP 404: ", 0), 0u) << m;
   EXPECT_TRUE(fs::exists(pasta_ / "velho_v3.00.xsd"));
@@ -240,6 +244,57 @@ TEST_F(SchemasCTe, AnEmptyArchiveIsRefusedAndAGoodOneReplacesTheLooseFiles) {
   EXPECT_EQ(Ler(pasta_ / "evPrestDesacordo_v4.00.xsd"), "<xs:schema/>");
   EXPECT_TRUE(fs::exists(pasta_ / "SchemasCTe.zip"));
   EXPECT_FALSE(fs::exists(pasta_ / "SchemasCTe.zip.download"));
+}
+
+// A link in the folder (or on its way) is never followed: the package is
+// refused before anything of the folder changes, and nothing lands where the
+// link points.
+TEST_F(SchemasCTe, ALinkInTheFolderRefusesThePackageAndNothingLandsOutside) {
+  const fs::path fora = raiz_ / "fora";
+  fs::create_directories(fora);
+  fs::remove_all(pasta_ / "sub");
+  fs::create_symlink(fora, pasta_ / "sub");
+  const fs::path z = raiz_ / "pacote.zip";
+  {
+    os::ZipWriter w(z);
+    w.AddData("evPrestDesacordo_v4.00.xsd", "<xs:schema/>");
+    w.AddData("sub/evil.txt", "fora");
+    w.Close();
+  }
+  Publica(Ler(z));
+  EXPECT_EQ(Baixa(), "Não foi possível baixar os Schemas para Desacordo de CTe!\r\rPacote recusado: Arquivo ZIP "
+                     "recusado, entrada \"sub/evil.txt\": o destino contém um link");
+  EXPECT_TRUE(fs::is_empty(fora));
+  EXPECT_TRUE(fs::exists(pasta_ / "velho_v3.00.xsd"));
+  EXPECT_FALSE(fs::exists(pasta_ / "evPrestDesacordo_v4.00.xsd"));
+  EXPECT_FALSE(fs::exists(pasta_ / "SchemasCTe.zip"));
+  for (const auto& e : fs::directory_iterator(raiz_ / "Schemas")) EXPECT_EQ(e.path().filename(), "CTe");
+
+  // The folder itself reached through a link.
+  fs::remove(pasta_ / "sub");
+  fs::rename(raiz_ / "Schemas", raiz_ / "Schemas.real");
+  fs::create_symlink(raiz_ / "Schemas.real", raiz_ / "Schemas");
+  const std::string m = Baixa();
+  const std::string inicio = "Não foi possível baixar os Schemas para Desacordo de CTe!\r\rO destino do pacote passa "
+                             "por um link: ";
+  EXPECT_EQ(m.rfind(inicio, 0), 0u) << m;
+  EXPECT_EQ(fs::path(m.substr(inicio.size())), fs::path(raiz_ / "Schemas").lexically_normal()) << m;
+  EXPECT_FALSE(fs::exists(raiz_ / "Schemas.real" / "CTe" / "evPrestDesacordo_v4.00.xsd"));
+  EXPECT_TRUE(fs::exists(raiz_ / "Schemas.real" / "CTe" / "velho_v3.00.xsd"));
+}
+
+// The store over plain HTTP is refused unless the installation allows it.
+TEST_F(SchemasCTe, PlainHttpIsRefusedUnlessAllowed) {
+  Publica("qualquer");  // nothing is asked of the store
+  std::string base = std::getenv("QUINVO_CFG_ENDERECOREPOSITORIO");
+  base.replace(0, base.find("://"), "http");
+  setenv("QUINVO_CFG_ENDERECOREPOSITORIO", base.c_str(), 1);
+  EXPECT_EQ(Baixa(), "Não foi possível baixar os Schemas para Desacordo de CTe!\r\rEndereço sem HTTPS recusado: " +
+                         base + "/Complementos/SchemasCTe/SchemasCTe.zip");
+  EXPECT_TRUE(fs::exists(pasta_ / "velho_v3.00.xsd"));
+  setenv("QUINVO_CFG_PERMITEHTTPREPOSITORIO", "S", 1);
+  EXPECT_EQ(Baixa().find("Endereço sem HTTPS recusado"), std::string::npos);
+  unsetenv("QUINVO_CFG_PERMITEHTTPREPOSITORIO");
 }
 
 }  // namespace

@@ -51,6 +51,10 @@ class SchemasMDFe : public ::testing::Test {
 };
 
 TEST_F(SchemasMDFe, ANotFoundOrUncheckedPackageLeavesTheFolderAndAGoodOneIsSwappedIn) {
+  // Without the digest the program holds, nothing is asked of the store.
+  EXPECT_EQ(Baixa(), "Não foi possível baixar os Schemas para MDFe!\r\rArquivo sem resumo SHA-256 conhecido em "
+                     "DigestosEsperados: SchemasMDFev301.zip");
+  setenv("QUINVO_CFG_DIGESTOSESPERADOS", "SchemasMDFev301.zip=00", 1);
   const std::string m = Baixa();
   EXPECT_EQ(m.rfind("Não foi possível baixar os Schemas para MDFe!\r\rErro HTTP 404: ", 0), 0u) << m;
   EXPECT_TRUE(fs::exists(pasta_ / "velho_v3.00.xsd"));

@@ -128,7 +128,9 @@ TEST_F(PacotesNFe, FailuresAreListedByPackageAndKeepNothing) {
     std::function<void()> prepara;
     std::string falha;
   } casos[] = {
-      {"404", [] {}, "Schemas NF-e 4.0: HTTP 404 ao baixar " + url_},
+      {"404",
+       [&] { setenv("QUINVO_CFG_DIGESTOSESPERADOS", ("SchemasV400J.zip=" + Sha256(zip_valido)).c_str(), 1); },
+       "Schemas NF-e 4.0: HTTP 404 ao baixar " + url_},
       {"vazio", [&] { Publica(""); }, "Schemas NF-e 4.0: Arquivo recebido vazio: " + url_},
       {"resumo", [&] { Publica(zip_valido, false); },
        "Schemas NF-e 4.0: Arquivo baixado não confere com o resumo SHA-256 esperado: SchemasV400J.zip"},
@@ -156,6 +158,68 @@ TEST_F(PacotesNFe, AnEntryOutsideTheFolderRefusesThePackageWhole) {
   EXPECT_EQ(m.rfind("Pacotes concluídos: 0\r\nFalhas encontradas:\r\nSchemas NF-e 4.0: Pacote inválido: ", 0), 0u) << m;
   EXPECT_FALSE(fs::exists(raiz_ / "Schemas" / "x"));
   EXPECT_FALSE(fs::exists(V400() / "nfe_v4.00.xsd"));
+}
+
+// A link already in the destination, or on its way, is never followed; an
+// archive whose file "x" is also the folder of "x/evil.txt" is refused for
+// what it is; and a refused package writes nothing.
+TEST_F(PacotesNFe, LinksInTheDestinationAndAFileThatIsAlsoAFolderRefuseThePackageWhole) {
+  const std::string prefixo = "Pacotes concluídos: 0\r\nFalhas encontradas:\r\nSchemas NF-e 4.0: ";
+  const fs::path fora = raiz_ / "fora";
+  fs::create_directories(fora);
+  fs::create_directories(V400());
+  std::ofstream(V400() / "nfe_v4.00.xsd") << "velho";
+  auto so_o_velho = [&] {
+    EXPECT_TRUE(fs::is_empty(fora));
+    EXPECT_EQ(Ler(V400() / "nfe_v4.00.xsd"), "velho");
+    EXPECT_FALSE(fs::exists(V400() / "x"));
+    for (const auto& e : fs::directory_iterator(raiz_ / "Schemas")) EXPECT_EQ(e.path().filename(), "V400");
+  };
+
+  // "x" and then "x/evil.txt": refused before anything is written.
+  Publica(Zip({{"nfe_v4.00.xsd", "<xs:schema/>"}, {"x", "arquivo"}, {"x/evil.txt", "fora"}}));
+  EXPECT_EQ(Baixa(false, false, true),
+            prefixo + "Pacote inválido: Arquivo ZIP recusado, entrada \"x/evil.txt\": \"x\" é um arquivo do próprio "
+                      "pacote e não pode ser uma pasta");
+  so_o_velho();
+
+  // A folder of the destination that is a link.
+  fs::create_symlink(fora, V400() / "tipos");
+  Publica(Zip({{"nfe_v4.00.xsd", "<xs:schema/>"}, {"tipos/tiposBasico_v4.00.xsd", "<tipos/>"}}));
+  EXPECT_EQ(Baixa(false, false, true), prefixo + "Pacote recusado: Arquivo ZIP recusado, entrada "
+                                                 "\"tipos/tiposBasico_v4.00.xsd\": o destino contém um link");
+  so_o_velho();
+  fs::remove(V400() / "tipos");
+
+  // The destination itself reached through a link: not even the zip lands.
+  fs::remove(V400() / "SchemasV400J.zip");
+  fs::rename(V400(), raiz_ / "V400.real");
+  fs::create_symlink(raiz_ / "V400.real", V400());
+  const std::string m = Baixa(false, false, true);
+  EXPECT_EQ(m.rfind(prefixo + "O destino do pacote passa por um link: ", 0), 0u) << m;
+  EXPECT_EQ(Ler(raiz_ / "V400.real" / "nfe_v4.00.xsd"), "velho");
+  EXPECT_FALSE(fs::exists(raiz_ / "V400.real" / "SchemasV400J.zip"));
+}
+
+// The store over plain HTTP is refused unless the installation allows it,
+// and a package whose digest the program does not hold is not even asked for.
+TEST_F(PacotesNFe, PlainHttpAndAnUnlistedPackageAreRefusedBeforeAnyRequest) {
+  const std::string prefixo = "Pacotes concluídos: 0\r\nFalhas encontradas:\r\nSchemas NF-e 4.0: ";
+  Publica(Zip({{"nfe_v4.00.xsd", "<xs:schema/>"}}));
+  unsetenv("QUINVO_CFG_DIGESTOSESPERADOS");
+  EXPECT_EQ(Baixa(false, false, true),
+            prefixo + "Arquivo sem resumo SHA-256 conhecido em DigestosEsperados: SchemasV400J.zip");
+  Publica(Zip({{"nfe_v4.00.xsd", "<xs:schema/>"}}));
+  std::string http = url_;
+  http.replace(0, http.find("://"), "http");
+  std::string base = loja_->Url("/path");
+  base.replace(0, base.find("://"), "http");
+  setenv("QUINVO_CFG_ENDERECOREPOSITORIO", base.c_str(), 1);
+  EXPECT_EQ(Baixa(false, false, true), prefixo + "Endereço sem HTTPS recusado: " + http);
+  EXPECT_FALSE(fs::exists(V400() / "nfe_v4.00.xsd"));
+  setenv("QUINVO_CFG_PERMITEHTTPREPOSITORIO", "S", 1);
+  EXPECT_EQ(Baixa(false, false, true).find("Endereço sem HTTPS recusado"), std::string::npos);
+  unsetenv("QUINVO_CFG_PERMITEHTTPREPOSITORIO");
 }
 
 TEST_F(PacotesNFe, WindowsLibrariesAreNotOnThisPlatformAndNoBoxAsksForOne) {
