@@ -8,6 +8,11 @@
 
 namespace quinvo::schema {
 
+// The width of every column that holds a folder or file name ("Char(1024)"
+// or "Varchar(1024)"): the paths of a Linux installation, whose root lies
+// below the user's home, fit in it.
+inline constexpr int kLarguraCaminho = 1024;
+
 struct ColumnDef {
   std::string_view name;  // as the creation statement spells it
   std::string_view type;  // Firebird type with constraints: "Char(54)", "Integer primary key"
