@@ -34,7 +34,7 @@ const CaixaNacional kCaixasNacional[] = {
     {"Cód. Serviço Municipal", "CodServico", true, false},
     {"Alíq. Cod. Serviço (%)", "AliquotaCodServNFSe", true, false},
     {"Cód. Tributação Municipal", "CodTributacaoMun", true, false},
-    {"Caminho Schemas NFSe Nacional", "CaminhoSchemas", true, false},
+    {"Caminho Schemas NFSe Nacional", "CaminhoSchemas", false, false},  // a folder keeps its case
     {"Cód. Serviço Nacional", "CodServicoNacional", true, false},
     {"Cód. Trib. Mun. Nacional", "CodTributacaoMunNacional", true, false},
     {"Cód. NBS", "CodigoNBS", true, false},
