@@ -12,6 +12,13 @@ namespace quinvo::schema {
 // or "Varchar(1024)"): the paths of a Linux installation, whose root lies
 // below the user's home, fit in it.
 inline constexpr int kLarguraCaminho = 1024;
+// The message that refuses a longer one, naming the setting `campo`; empty
+// when it fits.
+inline std::string CaminhoLongoDemais(std::string_view caminho, std::string_view campo) {
+  if (caminho.size() <= static_cast<size_t>(kLarguraCaminho)) return {};
+  return "O caminho informado em \"" + std::string(campo) + "\" tem " + std::to_string(caminho.size()) +
+         " caracteres; o limite é de " + std::to_string(kLarguraCaminho) + " caracteres.";
+}
 
 struct ColumnDef {
   std::string_view name;  // as the creation statement spells it

@@ -800,12 +800,11 @@ void TCadEmpresasForm1::EscolheLogo(TEdit* destino) {
   dialogo.InitialDir = paths::Resolve("C:\\Quinvo\\Imagens").string();
   if (!dialogo.Execute()) return;
   // A name longer than the setting holds is refused whole, never cut.
-  if (dialogo.FileName.size() > static_cast<size_t>(schema::kLarguraCaminho)) {
-    std::string caption = "Caminho do Logotipo";
-    for (const Caixa& c : Caixas())
-      if (destino->Name() == c.nome) caption = c.caption;
-    ShowMessage("O caminho escolhido tem " + std::to_string(dialogo.FileName.size()) + " caracteres; \"" + caption +
-                "\" aceita até " + std::to_string(schema::kLarguraCaminho) + ".");
+  std::string caption = "Caminho do Logotipo";
+  for (const Caixa& c : Caixas())
+    if (destino->Name() == c.nome) caption = c.caption;
+  if (std::string erro = schema::CaminhoLongoDemais(dialogo.FileName, caption); !erro.empty()) {
+    ShowMessage(erro);
     return;
   }
   destino->SetText(dialogo.FileName);

@@ -568,8 +568,8 @@ TEST_F(CompanyFormTest, ALinuxPathIsStoredWholeAndALongerOneIsRefusedNamingTheSe
   while (longo.size() <= 1024) longo += "/sub-pasta";
   dialogs.OpenFile(longo + "/Logo.jpg");
   ASSERT_TRUE(Click(f->SpeedButtonLogoDanfe));
-  EXPECT_EQ(dialogs.LastText(), "O caminho escolhido tem " + std::to_string(longo.size() + 9) +
-                                    " caracteres; \"Caminho do Logotipo DANFE (JPEG)\" aceita até 1024.");
+  EXPECT_EQ(dialogs.LastText(), "O caminho informado em \"Caminho do Logotipo DANFE (JPEG)\" tem " +
+                                    std::to_string(longo.size() + 9) + " caracteres; o limite é de 1024 caracteres.");
   EXPECT_EQ(f->Edit(24)->Text(), logo.string());
   Click(f->BtnGravar);
   EXPECT_EQ(Of(a, "CaminhoLogoDanfe"), logo.string());
