@@ -221,11 +221,65 @@ class Creator {
   // An existing edition table whose creation stopped half-way, or lost an
   // object since, gets what it lacks, each object on its own.
   void CheckObjects(const TableDef& t) {
-    for (const IndexDef& i : t.indexes)
-      if (!Contains(Names(indexes_, kIndexesSql), i.name)) Exec(CreateIndexStatement(t, i));
+    for (const IndexDef& i : t.indexes) {
+      if (!Contains(Names(indexes_, kIndexesSql), i.name))
+        Exec(CreateIndexStatement(t, i));
+      else if (i.unique)
+        MakeUnique(t, i);
+    }
     // A table of an older layout without the surrogate key keeps its rows
     // as they are, without the key's trigger.
     KeyObjects(t, !HasSurrogateKey(t) || Contains(conn_.GetColumnNames(t.name), t.pk));
+  }
+
+  // An index the model makes unique that an older database has as a plain
+  // one becomes unique when no two rows share its key. Otherwise the plain
+  // index stays, every row is kept, and the result names the repeated keys
+  // (the next run tries again).
+  void MakeUnique(const TableDef& t, const IndexDef& i) {
+    auto st = conn_.Prepare("select coalesce(rdb$unique_flag, 0) from rdb$indices where rdb$index_name = ?");
+    st->Bind(0, db::Value(Upper(i.name)));
+    st->Execute();
+    std::vector<db::Value> row;
+    if (!st->Fetch(row) || row.empty() || row[0].ToInt64() == 1) return;
+    st.reset();
+    std::string cols, filled;
+    for (const std::string& c : IndexColumns(i)) {
+      cols += (cols.empty() ? "" : ", ") + c;
+      filled += (filled.empty() ? "" : " and ") + c + " is not null";
+    }
+    const std::string table(t.name);
+    auto dup = conn_.Prepare("select " + cols + " from " + table + " where " + filled + " group by " + cols +
+                             " having count(*) > 1");
+    dup->Execute();
+    std::vector<std::string> repeated;
+    while (dup->Fetch(row)) {
+      std::string key;
+      for (const db::Value& v : row) key += (key.empty() ? "" : ", ") + text::Trim(v.ToText());
+      repeated.push_back("\"" + key + "\"");
+    }
+    dup.reset();
+    if (!repeated.empty()) {
+      std::string list;
+      for (const auto& k : repeated) list += (list.empty() ? "" : "; ") + k;
+      result_.warnings.push_back("A tabela " + table + " tem valores repetidos em " + cols + " (" + list +
+                                 "): o índice " + std::string(i.name) +
+                                 " continua sem exigir valores únicos até que as repetições sejam corrigidas.");
+      return;
+    }
+    Exec({"Drop Index " + std::string(i.name)});
+    try {
+      Exec(CreateIndexStatement(t, i));
+    } catch (const std::exception&) {
+      // A repetition written in between: the plain index comes back.
+      IndexDef plain = i;
+      plain.unique = false;
+      Exec(CreateIndexStatement(t, plain));
+      result_.warnings.push_back("A tabela " + table + " tem valores repetidos em " + cols + ": o índice " +
+                                 std::string(i.name) + " continua sem exigir valores únicos.");
+      return;
+    }
+    result_.changed.push_back(table + "." + std::string(i.name));
   }
 
   void Check(const TableDef& t, const ColumnCheck& check) {

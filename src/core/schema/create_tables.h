@@ -68,7 +68,9 @@ struct OpcoesCriacao {
 struct ResultadoCriacao {
   int statements = 0;                   // statements executed
   std::vector<std::string> created;     // tables created
-  std::vector<std::string> changed;     // "Table.Column" added or dropped
+  std::vector<std::string> changed;     // "Table.Column" added or dropped, "Table.Index" made unique
+  // What was left as it was, and why (an index that could not become unique).
+  std::vector<std::string> warnings;
 };
 
 ResultadoCriacao CriaTabelas(db::Connection& conn, const OpcoesCriacao& opcoes = {});

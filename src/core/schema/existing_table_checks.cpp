@@ -6,11 +6,27 @@ namespace quinvo::schema {
 // columns come from the table's entry in the data model.
 const std::vector<ColumnCheck>& ExistingTableChecks() {
   static const std::vector<ColumnCheck> checks = {
+      // Every column that holds a folder or file name takes the paths of a
+      // Linux installation (a root below the user's home): older databases
+      // had them as short as 54 characters.
       {"BOLETOSAPIWS",
-       {"DataVencimento", "DataPagamento", "ValorPago", "DataCredito", "ValorCredito", "DataConsulta"}},
-      {"CadEmpresas", {"ObservacaoPadraoPedCompra"}},
+       {"DataVencimento", "DataPagamento", "ValorPago", "DataCredito", "ValorCredito", "DataConsulta"},
+       {},
+       false,
+       {},
+       {"PIXQRCODEFILE", "PDFFILENAME"}},
+      {"CadEmpresas",
+       {"ObservacaoPadraoPedCompra"},
+       {},
+       false,
+       {},
+       {"CaminhoLogoDanfe", "CaminhoLogoOrcPed", "CaminhoLogoPref", "CaminhoSchemasPref"}},
       {"CadEmpresasNFSeNacional",
-       {"CaminhoSchemas", "ModoEmissao", "Provedor", "CodServicoNacional", "CodTributacaoMunNacional"}},
+       {"CaminhoSchemas", "ModoEmissao", "Provedor", "CodServicoNacional", "CodTributacaoMunNacional"},
+       {},
+       false,
+       {},
+       {"CaminhoSchemas"}},
       {"CadEmpresasRegimeIBSCBSSN", {"AliqEfetivaIBS", "AliqEfetivaCBS", "AtivarEmisNT2026005"}},
       // The column that holds an employee's mother's name was as short as a nationality.
       {"CadFuncionarios", {}, {}, false, {}, {"NacionalidadePai"}},
@@ -19,8 +35,10 @@ const std::vector<ColumnCheck>& ExistingTableChecks() {
       {"PedidoWeb", {"numpedcoleta", "coletacanc", "pdquinvgerado", "numerovenda"}, {}, false, "PedidoWeb"},
       // The two obsolete columns of the older slip layout are not named by
       // the data model, so only the new column is handled here.
-      {"ConfigBoletos", {"UsarAPIWS"}, {}, true},
-      {"ConfigBoletosAPIWS", {}, {"IDPK"}},
+      {"ConfigBoletos", {"UsarAPIWS"}, {}, true, {}, {"CaminhoRemessa"}},
+      {"ConfigBoletosAPIWS", {}, {"IDPK"}, false, {}, {"CertPathpfx", "CertPathcrt", "CertPathkey"}},
+      {"ConfigEtiquetasCodBarras", {}, {}, false, {}, {"Imagem"}},
+      {"Customizacao", {}, {}, false, {}, {"DiretorioHost"}},
       {"ConfigBoletosAPICred", {"TokenTemporario"}, {"IDPK"}, true},
       {"ConfigBoletosWSCred", {}, {"IDPK"}},
       // The NF-e numbers of a manifest, joined by "|", outgrew Char(54).

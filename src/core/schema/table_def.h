@@ -8,6 +8,18 @@
 
 namespace quinvo::schema {
 
+// The width of every column that holds a folder or file name ("Char(1024)"
+// or "Varchar(1024)"): the paths of a Linux installation, whose root lies
+// below the user's home, fit in it.
+inline constexpr int kLarguraCaminho = 1024;
+// The message that refuses a longer one, naming the setting `campo`; empty
+// when it fits.
+inline std::string CaminhoLongoDemais(std::string_view caminho, std::string_view campo) {
+  if (caminho.size() <= static_cast<size_t>(kLarguraCaminho)) return {};
+  return "O caminho informado em \"" + std::string(campo) + "\" tem " + std::to_string(caminho.size()) +
+         " caracteres; o limite é de " + std::to_string(kLarguraCaminho) + " caracteres.";
+}
+
 struct ColumnDef {
   std::string_view name;  // as the creation statement spells it
   std::string_view type;  // Firebird type with constraints: "Char(54)", "Integer primary key"

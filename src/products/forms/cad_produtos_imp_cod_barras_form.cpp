@@ -6,6 +6,7 @@
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
+#include "core/schema/table_def.h"
 #include "platform/base/exception.h"
 #include "platform/report/preview.h"
 #include "platform/ui/dialogs.h"
@@ -91,6 +92,7 @@ TCadProdutosImpCodBarrasCustomizacaoForm1::TCadProdutosImpCodBarrasCustomizacaoF
     *edits[i] = new TEdit(this, "Edit" + std::to_string(i + 1), corpo);
     (*edits[i])->SetBounds(150, 10 + i * 32, i == 0 ? 260 : 100, 22);
   }
+  Edit1->SetMaxLength(schema::kLarguraCaminho);  // the image file, as wide as its column
   SpeedButton1 = new TButton(this, "SpeedButton1", corpo);
   SpeedButton1->SetCaption("...");
   SpeedButton1->SetBounds(414, 10, 30, 22);
@@ -103,7 +105,13 @@ TCadProdutosImpCodBarrasCustomizacaoForm1::TCadProdutosImpCodBarrasCustomizacaoF
     d.DefaultExt = "*.*";
     d.Filter = "Todos os Arquivos (*.*)|*.*";
     d.InitialDir = "C:\\Quinvo";
-    if (d.Execute()) Edit1->SetText(d.FileName);
+    if (!d.Execute()) return;
+    // A name longer than the column is refused whole, never cut.
+    if (std::string erro = schema::CaminhoLongoDemais(d.FileName, "Imagem"); !erro.empty()) {
+      ShowMessage(erro);
+      return;
+    }
+    Edit1->SetText(d.FileName);
   };
   BitBtn1->OnClick = [this](TObject*) { Gravar(); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };

@@ -3,6 +3,11 @@
 // the throw-away PKI's server certificate (the client certificate demanded
 // when asked), answers from a scenario the test writes, the request log read
 // back. Each test's folder is its own below test-output/boleto-ws/<api>.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -28,8 +33,8 @@ class BankDouble {
   // `api`: the folder below test-output/boleto-ws; `mtls`: the double asks
   // for a client certificate issued by the test CA.
   // Its scenario and log live in a folder of this process (the tests of a
-  // suite run as separate processes at once); the log is copied to
-  // <api>/requests.jsonl when the double goes.
+  // suite run as separate processes at once); when the double goes its
+  // requests join <api>/requests.jsonl, which keeps those of every process.
   explicit BankDouble(const std::string& api, bool mtls = false)
       : pasta_(OutputDir("boleto-ws") / api), trabalho_(pasta_ / ".double" / std::to_string(::getpid())) {
     namespace fs = std::filesystem;
@@ -81,15 +86,68 @@ class BankDouble {
 
   ~BankDouble() {
     server_.reset();
+    KeepRequests();
     std::error_code ec;
-    const auto temp = pasta_ / (".requests.jsonl." + std::to_string(::getpid()));
-    std::filesystem::copy_file(trabalho_ / "requests.jsonl", temp, std::filesystem::copy_options::overwrite_existing, ec);
-    if (!ec) std::filesystem::rename(temp, pasta_ / "requests.jsonl", ec);
     std::filesystem::remove_all(trabalho_, ec);
     KeepComponentLog();
   }
 
  private:
+  // The tests this process runs, as its command line names them
+  // ("quinvo_boleto_ws_tests --gtest_filter=CaixaTest.Registra").
+  static std::string RunName() {
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string out;
+    size_t start = 0;
+    for (size_t end; start < all.size(); start = end + 1) {
+      end = all.find('\0', start);
+      if (end == std::string::npos) end = all.size();
+      const std::string arg = all.substr(start, end - start);
+      out += out.empty() ? std::filesystem::path(arg).filename().string() : " " + arg;
+    }
+    return out;
+  }
+
+  // This process's requests join <api>/requests.jsonl under a lock, each
+  // line marked with its run and process. The lines of an earlier run of
+  // the same tests (a process that has ended) give way to this run's;
+  // those of every other process stay.
+  void KeepRequests() const {
+    namespace fs = std::filesystem;
+    const std::string run = RunName();
+    const int pid = static_cast<int>(::getpid());
+    const int lock = ::open((pasta_ / ".requests.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock < 0) return;
+    while (::flock(lock, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    std::string text;
+    for (const auto& l : net::testing::LogFileLines((pasta_ / "requests.jsonl").string())) {
+      const auto j = nlohmann::json::parse(l, nullptr, false);
+      if (!j.is_object() || !j.contains("run") || !j.contains("pid")) continue;  // an older layout
+      const int other = j["pid"].is_number_integer() ? j["pid"].get<int>() : 0;
+      const bool ended = other != pid && ::kill(other, 0) != 0 && errno == ESRCH;
+      if (j["run"] == run && ended) continue;
+      text += l + "\n";
+    }
+    for (const auto& l : net::testing::LogFileLines((trabalho_ / "requests.jsonl").string())) {
+      auto j = nlohmann::json::parse(l, nullptr, false);
+      if (!j.is_object()) continue;
+      j["run"] = run;
+      j["pid"] = pid;
+      text += j.dump() + "\n";
+    }
+    const fs::path temp = pasta_ / (".requests.jsonl." + std::to_string(pid));
+    {
+      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+      out << text;
+    }
+    std::error_code ec;
+    fs::rename(temp, pasta_ / "requests.jsonl", ec);
+    ::flock(lock, LOCK_UN);
+    ::close(lock);
+  }
+
   // <api>/ArqBoletoWS.log: the newest component log of the API's tests
   // (each test keeps its own in <api>/<test>/), whole, with no secret.
   void KeepComponentLog() const {

@@ -78,14 +78,16 @@ void EditionTables(TableList& out) {
       .indexes = {{"LancDespesas_IDX1", "NumLancamento"}, {"LancDespesas_IDX2", "CodFuncionario"}},
       .edition = "Obrelta",
   });
-  // Obrelta: the firm's vehicles; the plate is their identity elsewhere.
+  // Obrelta: the firm's vehicles; the plate is their identity elsewhere, so
+  // the database refuses a plate twice (an older database's plain index is
+  // made unique by the creation step's checks when no plate repeats).
   out.push_back({
       .name = "CadVeiculos",
       .columns = {
           {"Veiculo", "Char(54)"}, {"Placa", "Char(8)"}, {"Fabricante", "Char(24)"}, {"Modelo", "Char(24)"},
           {"Ano", "Char(8)"},
       },
-      .indexes = {{"CadVeiculos_IDX1", "Placa"}},
+      .indexes = {{"CadVeiculos_IDX1", "Placa", true}},
       .edition = "Obrelta",
   });
   // Obrelta: service contracts and the service invoices issued under them.

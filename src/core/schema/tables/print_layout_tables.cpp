@@ -124,7 +124,7 @@ void PrintLayoutTables(TableList& out) {
   out.push_back({
       .name = "ConfigEtiquetasCodBarras",
       .columns = {
-          {"Imagem", "Char(120)"}, {"NumColunas", "Integer"}, {"MargemEsquerda", "Float"},
+          {"Imagem", "Char(1024)"}, {"NumColunas", "Integer"}, {"MargemEsquerda", "Float"},
           {"MargemSuperior", "Float"}, {"Largura", "Float"}, {"Altura", "Float"},
           {"EntreColunas", "Float"}, {"EntreLinhas", "Float"},
       },

@@ -7,6 +7,7 @@
 
 #include "core/schema/create_tables.h"
 #include "platform/base/component.h"
+#include "platform/base/text.h"
 #include "platform/db/query.h"
 #include "platform/db/testing/fb_test_db.h"
 
@@ -180,6 +181,123 @@ TEST_P(CreateTablesTest, AShortTextColumnOfAnOlderLayoutIsWidenedKeepingItsValue
   EXPECT_TRUE(again.changed.empty());
 }
 
+// The folder and file columns with the widths older databases gave them.
+struct PathColumn {
+  const char* table;
+  const char* column;
+  const char* old_type;
+};
+constexpr PathColumn kPathColumns[] = {
+    {"CadEmpresas", "CaminhoLogoDanfe", "Char(54)"},
+    {"CadEmpresas", "CaminhoLogoOrcPed", "Char(54)"},
+    {"CadEmpresas", "CaminhoLogoPref", "Char(54)"},
+    {"CadEmpresas", "CaminhoSchemasPref", "Char(54)"},
+    {"CadEmpresasNFSeNacional", "CaminhoSchemas", "Char(120)"},
+    {"Customizacao", "DiretorioHost", "Char(120)"},
+    {"ConfigBoletos", "CaminhoRemessa", "Char(54)"},
+    {"ConfigBoletosAPIWS", "CertPathpfx", "Varchar(512)"},
+    {"ConfigBoletosAPIWS", "CertPathcrt", "Varchar(512)"},
+    {"ConfigBoletosAPIWS", "CertPathkey", "Varchar(512)"},
+    {"BOLETOSAPIWS", "PIXQRCODEFILE", "Char(500)"},
+    {"BOLETOSAPIWS", "PDFFILENAME", "Char(500)"},
+    {"ConfigEtiquetasCodBarras", "Imagem", "Char(120)"},
+};
+
+int StoredWidth(db::Connection& c, const std::string& table, const std::string& column) {
+  auto up = [](std::string s) {
+    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return s;
+  };
+  auto w = Names(c, "select f.rdb$character_length from rdb$relation_fields rf join rdb$fields f "
+                    "on f.rdb$field_name = rf.rdb$field_source where rf.rdb$relation_name = '" + up(table) +
+                    "' and rf.rdb$field_name = '" + up(column) + "'");
+  return w.empty() ? 0 : std::stoi(*w.begin());
+}
+
+// A path as a Linux installation makes it: the root below a deep home.
+std::string DeepPath(size_t length) {
+  std::string p = "/home/usuario";
+  while (p.size() + 12 < length) p += "/pasta-longa";
+  p += "/schemas/1.01";
+  return p.substr(0, length);
+}
+
+TEST_P(CreateTablesTest, EveryPathColumnOfAnOlderDatabaseIsWidenedKeepingItsValue) {
+  // The tables as an older database has them: the model's columns with the
+  // old widths of the path columns, one row holding a short path.
+  TableList old_model, model;
+  for (const PathColumn& p : kPathColumns) {
+    auto same = [&](const TableDef& t) { return SameText(t.name, p.table); };
+    if (std::find_if(model.begin(), model.end(), same) == model.end()) {
+      model.push_back(ModelTable(p.table));
+      old_model.push_back(ModelTable(p.table));
+    }
+    auto& cols = std::find_if(old_model.begin(), old_model.end(), same)->columns;
+    for (ColumnDef& c : cols)
+      if (SameText(c.name, p.column)) c.type = p.old_type;
+  }
+  for (const TableDef& t : old_model) {
+    std::string create;
+    for (const std::string& l : CreateTableStatement(t)) create += l + "\n";
+    // The key (declared or surrogate) is filled by hand: the old table has no trigger.
+    std::string columns = std::string(t.pk), values = "1";
+    for (const PathColumn& p : kPathColumns)
+      if (SameText(t.name, p.table)) {
+        columns += std::string(", ") + p.column;
+        values += std::string(", '/home/u/Quinvo/") + p.column + "'";
+      }
+    const std::string insert = "insert into " + std::string(t.name) + " (" + columns + ") values (" + values + ")";
+    Exec({create.c_str(), insert.c_str()});
+  }
+  for (const PathColumn& p : kPathColumns)
+    ASSERT_LT(StoredWidth(Conn(), p.table, p.column), 1024) << p.table << "." << p.column;
+
+  OpcoesCriacao op;
+  op.tabelas = &model;
+  ResultadoCriacao r = CriaTabelas(Conn(), op);
+  EXPECT_TRUE(r.created.empty());
+  Conn().ClearMetadataCache();
+  const std::string deep = DeepPath(1024);
+  for (const PathColumn& p : kPathColumns) {
+    SCOPED_TRACE(std::string(p.table) + "." + p.column);
+    EXPECT_EQ(std::count(r.changed.begin(), r.changed.end(), std::string(p.table) + "." + p.column), 1);
+    EXPECT_EQ(StoredWidth(Conn(), p.table, p.column), 1024);
+    EXPECT_EQ(Names(Conn(), "select trim(" + std::string(p.column) + ") from " + p.table),
+              std::set<std::string>{"/home/u/Quinvo/" + std::string(p.column)});
+    const std::string update = "update " + std::string(p.table) + " set " + p.column + " = '" + deep + "'";
+    Exec({update.c_str()});
+    EXPECT_EQ(Names(Conn(), "select trim(" + std::string(p.column) + ") from " + p.table),
+              std::set<std::string>{deep});
+  }
+  ResultadoCriacao again = CriaTabelas(Conn(), op);
+  EXPECT_EQ(again.statements, 0);
+  EXPECT_TRUE(again.changed.empty());
+}
+
+TEST(CreateTablesStatements, EveryPathColumnOfTheModelTakesALinuxPath) {
+  // New databases get the wide columns too, and a path column added later
+  // to the model is caught here when it is short.
+  for (const PathColumn& p : kPathColumns) {
+    const TableDef& t = ModelTable(p.table);
+    bool found = false;
+    for (const ColumnDef& c : t.columns)
+      if (SameText(c.name, p.column)) {
+        found = true;
+        EXPECT_TRUE(c.type == "Char(1024)" || c.type == "Varchar(1024)") << p.table << "." << p.column;
+      }
+    EXPECT_TRUE(found) << p.table << "." << p.column;
+  }
+  for (const TableDef& t : AllTables())
+    for (const ColumnDef& c : t.columns) {
+      const std::string n = text::LowerAscii(c.name);
+      const bool path = n.starts_with("caminho") || n.starts_with("pasta") || n.starts_with("diretorio") ||
+                        n.find("path") != std::string::npos || n.ends_with("file") || n.ends_with("filename");
+      const std::string type = text::LowerAscii(c.type);
+      if (path && (type.starts_with("char(") || type.starts_with("varchar(")))
+        EXPECT_EQ(type.substr(type.find('(')), "(1024)") << t.name << "." << c.name;
+    }
+}
+
 TEST(CreateTablesStatements, TriggerAndTableText) {
   const TableDef& t = ModelTable("CadClientes");
   EXPECT_EQ(CreateTriggerStatement(TriggerOf(t), t.name, KeyColumnOf(t), GeneratorOf(t), 0),
@@ -264,6 +382,50 @@ TEST_P(CreateTablesTest, AnEditionsTablesAreMadeOnlyForItAndEachLostObjectComesB
   EXPECT_TRUE(again.created.empty());
   EXPECT_TRUE(Triggers(Conn()).count("LANCREFEICOES_BI"));
   EXPECT_TRUE(Indexes(Conn()).count("LANCCOMBUSTIVEIS_IDX2"));
+}
+
+bool UniqueIndex(db::Connection& c, const char* index) {
+  return Names(c, std::string("select coalesce(rdb$unique_flag, 0) from rdb$indices where rdb$index_name = '") +
+                      index + "'") == std::set<std::string>{"1"};
+}
+
+TEST_P(CreateTablesTest, TheVehiclePlateIsUniqueInNewAndOlderDatabasesWithoutLosingARow) {
+  OpcoesCriacao op;
+  op.tabelas = &EditionTablesOf("Obrelta");
+  op.edicao = "Obrelta";
+  // A new database refuses a plate twice.
+  CriaTabelas(Conn(), op);
+  EXPECT_TRUE(UniqueIndex(Conn(), "CADVEICULOS_IDX1"));
+  Exec({"insert into CadVeiculos (Veiculo, Placa) values ('CAMINHAO', 'ABC1D23')"});
+  EXPECT_THROW(Exec({"insert into CadVeiculos (Veiculo, Placa) values ('OUTRO', 'ABC1D23')"}), std::exception);
+
+  // An older database with the plain index and a plate repeated: every row
+  // stays, so does the plain index, and the result says why.
+  Exec({"drop index CadVeiculos_IDX1", "create index CadVeiculos_IDX1 on CadVeiculos (Placa)",
+        "insert into CadVeiculos (Veiculo, Placa) values ('OUTRO', 'ABC1D23')",
+        "insert into CadVeiculos (Veiculo, Placa) values ('CARRO', 'XYZ9K87')",
+        "insert into CadVeiculos (Veiculo) values ('SEM PLACA')", "insert into CadVeiculos (Veiculo) values ('SEM PLACA 2')"});
+  ResultadoCriacao kept = CriaTabelas(Conn(), op);
+  EXPECT_EQ(kept.statements, 0);
+  EXPECT_FALSE(UniqueIndex(Conn(), "CADVEICULOS_IDX1"));
+  EXPECT_EQ(Names(Conn(), "select count(*) from CadVeiculos"), std::set<std::string>{"5"});
+  ASSERT_EQ(kept.warnings.size(), 1u);
+  EXPECT_EQ(kept.warnings[0],
+            "A tabela CadVeiculos tem valores repetidos em Placa (\"ABC1D23\"): o índice CadVeiculos_IDX1 continua "
+            "sem exigir valores únicos até que as repetições sejam corrigidas.");
+
+  // Once the repetition is mended, the next start makes it unique; vehicles
+  // without a plate do not count as a repetition.
+  Exec({"update CadVeiculos set Placa = 'DEF4G56' where Veiculo = 'OUTRO'"});
+  ResultadoCriacao made = CriaTabelas(Conn(), op);
+  EXPECT_TRUE(made.warnings.empty());
+  EXPECT_EQ(std::count(made.changed.begin(), made.changed.end(), "CadVeiculos.CadVeiculos_IDX1"), 1);
+  EXPECT_TRUE(UniqueIndex(Conn(), "CADVEICULOS_IDX1"));
+  EXPECT_EQ(Names(Conn(), "select count(*) from CadVeiculos"), std::set<std::string>{"5"});
+  EXPECT_THROW(Exec({"insert into CadVeiculos (Veiculo, Placa) values ('DE NOVO', 'XYZ9K87')"}), std::exception);
+  ResultadoCriacao again = CriaTabelas(Conn(), op);
+  EXPECT_EQ(again.statements, 0);
+  EXPECT_TRUE(again.changed.empty());
 }
 
 TEST_P(CreateTablesTest, AnOlderContractDetailLayoutGetsTheNewValuesAndLosesTheOldOnes) {

@@ -166,7 +166,17 @@ TEST(EventoCTeXml, ProcessedEventReloadsWithSignatureAndResult) {
       "<cStat>135</cStat><xMotivo>Evento registrado</xMotivo><chCTe>" + std::string(test::kChaveCTe) +
       "</chCTe><tpEvento>610110</tpEvento><nSeqEvento>1</nSeqEvento><nProt>135260000099999</nProt></infEvento>"
       "<infEvento><tpAmb>2</tpAmb><cStat>136</cStat></infEvento></retEventoCTe></procEventoCTe>";
-  const auto arquivo = test::Guardar(std::string(test::kChaveCTe) + "-procEventoCTe.xml", proc);
+  // The answer with two results is the reader's fixture, not a document:
+  // it goes under a name of its own (the processed event of this key is the
+  // component's) and leaves no file behind.
+  const auto arquivo = test::Guardar("leitura-retorno-duplo.xml", proc);
+  struct Remove {
+    std::filesystem::path p;
+    ~Remove() {
+      std::error_code ec;
+      std::filesystem::remove(p, ec);
+    }
+  } remove{arquivo};
 
   TEventoCTe lote;
   ASSERT_TRUE(lote.LerXML(arquivo.string()));

@@ -4,6 +4,7 @@
 
 #include "cte/testing/cte_fixture.h"
 #include "cte/xml/cte_writer.h"
+#include "dfe/base/access_key.h"
 #include "dfe/states/time_zone.h"
 
 namespace quinvo::cte {
@@ -36,18 +37,22 @@ std::string Erro(const std::string& xml) {
 struct TTipo {
   const char* nome;
   void (*preencher)(TCTe&);
+  const char* raiz;         // the signed element
+  const char* schemaProc;   // the processed document's schema
 };
 constexpr TTipo kTipos[] = {
-    {"rodoviario", test::FillCTe},
-    {"os", test::FillCTeOS},
-    {"gtve", test::FillGTVe},
-    {"simplificado", test::FillCTeSimp},
+    {"rodoviario", test::FillCTe, "CTe", "procCTe_v4.00.xsd"},
+    {"os", test::FillCTeOS, "CTeOS", "procCTeOS_v4.00.xsd"},
+    {"gtve", test::FillGTVe, "GTVe", "procGTVe_v4.00.xsd"},
+    {"simplificado", test::FillCTeSimp, "CTeSimp", "procCTeSimp_v4.00.xsd"},
 };
 
 // Fills the groups the plain fixtures leave empty, so the round trip
-// passes through them too.
+// passes through them too. The documents carried are paper invoices in
+// place of the fixture's NF-e (the layout takes one kind of document).
 void Enriquecer(TCTe& c) {
   auto& norm = c.infCTeNorm;
+  norm.infDoc.infNFe.Clear();
   auto& nf = norm.infDoc.infNF.New();
   nf.serie = "1";
   nf.nDoc = "123";
@@ -107,9 +112,15 @@ TEST(CTeReader, WriterReaderWriterGivesTheSameTextBareAndProcessed) {
       k.preencher(a);
       if (std::string(k.nome) == "rodoviario") Enriquecer(a);
       if (processado) {
+        // As the service hands it back: the signed document and the
+        // protocol of its own key.
+        const std::string assinado = test::Empresa()->Assinar(Escrever(a), k.raiz, "infCte");
+        a = TCTe();
+        Ler(a, assinado);
+        ASSERT_FALSE(a.signature.SignatureValue.empty());
         a.procCTe.tpAmb = dfe::taHomologacao;
         a.procCTe.verAplic = "SP-CTe-1";
-        a.procCTe.chDFe = "35260311222333000181570010000004561123456780";
+        a.procCTe.chDFe = dfe::RemoverPrefixoChave(a.infCTe.Id);
         a.procCTe.nProt = "135260000012345";
         a.procCTe.digVal = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
         a.procCTe.cStat = 100;
@@ -122,6 +133,9 @@ TEST(CTeReader, WriterReaderWriterGivesTheSameTextBareAndProcessed) {
       EXPECT_EQ(Escrever(b), primeiro);
       if (processado) {
         EXPECT_EQ(b.procCTe.nProt, "135260000012345");
+        EXPECT_EQ(b.procCTe.chDFe.size(), 44u);
+        if (schema_sets::Present()) EXPECT_EQ(test::Validar(primeiro, k.schemaProc), "") << primeiro;
+        EXPECT_EQ(test::VerificarComXmlsec(primeiro, "infCte"), "");
         test::Guardar(std::string(k.nome) + "-procCTe.xml", primeiro);
       } else {
         EXPECT_EQ(b.procCTe.nProt, "");

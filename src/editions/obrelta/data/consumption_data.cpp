@@ -1,6 +1,7 @@
 #include "editions/obrelta/data/consumption_data.h"
 
 #include "platform/base/text.h"
+#include "platform/db/error.h"
 #include "platform/db/query.h"
 
 namespace quinvo::editions::obrelta {
@@ -198,13 +199,15 @@ std::vector<Veiculo> LeVeiculos(db::Connection& conn) {
   return out;
 }
 
-std::string GravaVeiculo(db::Connection& conn, const Veiculo& v) {
-  std::string faltam;
-  for (auto [texto, nome] : {std::pair{&v.veiculo, "Veículo"}, {&v.placa, "Placa"}, {&v.fabricante, "Fabricante"},
-                             {&v.modelo, "Modelo"}, {&v.ano, "Ano"}})
-    if (text::Trim(*texto).empty()) faltam += std::string(faltam.empty() ? "" : ", ") + nome;
-  if (!faltam.empty()) return "É necessário preencher os campos: " + faltam + "!";
-  std::string erro;
+namespace {
+
+// The server's codes of a key the unique index already holds.
+constexpr long kChaveUnicaViolada = 335544665;  // violation of PRIMARY or UNIQUE KEY constraint
+constexpr long kChaveRepetida = 335544349;      // attempt to store duplicate value in unique index
+
+// The plate checked and the vehicle inserted in one transaction; `erro`
+// names a plate already recorded.
+void GravaVeiculoNovo(db::Connection& conn, const Veiculo& v, std::string& erro) {
   EmTransacao(conn, [&] {
     auto existe = conn.Prepare("SELECT COUNT(*) FROM CadVeiculos WHERE Placa = ?");
     existe->Bind(0, text::Trim(v.placa));
@@ -220,6 +223,25 @@ std::string GravaVeiculo(db::Connection& conn, const Veiculo& v) {
       st->Bind(i++, text::Trim(*s));
     st->Execute();
   });
+}
+
+}  // namespace
+
+std::string GravaVeiculo(db::Connection& conn, const Veiculo& v) {
+  std::string faltam;
+  for (auto [texto, nome] : {std::pair{&v.veiculo, "Veículo"}, {&v.placa, "Placa"}, {&v.fabricante, "Fabricante"},
+                             {&v.modelo, "Modelo"}, {&v.ano, "Ano"}})
+    if (text::Trim(*texto).empty()) faltam += std::string(faltam.empty() ? "" : ", ") + nome;
+  if (!faltam.empty()) return "É necessário preencher os campos: " + faltam + "!";
+  std::string erro;
+  try {
+    GravaVeiculoNovo(conn, v, erro);
+  } catch (const db::DbError& e) {
+    // The database's unique index refuses the plate (another computer
+    // recorded it in between): the same message as the check above.
+    if (!e.HasGds(kChaveUnicaViolada) && !e.HasGds(kChaveRepetida)) throw;
+    erro = kPlacaRepetida;
+  }
   return erro;
 }
 

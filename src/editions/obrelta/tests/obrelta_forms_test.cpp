@@ -171,5 +171,29 @@ TEST_F(ObreltaFormsTest, VehiclesNameTheMissingFieldsAndRefuseARepeatedPlate) {
   db_->Banco().CopyTo(out);
 }
 
+TEST_F(ObreltaFormsTest, APlateTheDatabaseRefusesGivesTheFormsMessage) {
+  ScriptedDialogs dialogs;
+  auto* f = new TCadVeiculosForm1(nullptr);
+  f->Show();
+  // Another computer is recording the same plate: its row is not committed
+  // yet, so the form's own look-up does not see it, but the unique index does.
+  auto outro = db_->Banco().Attach();
+  outro->StartTransaction();
+  outro->Prepare("insert into CadVeiculos (Veiculo, Placa, Fabricante, Modelo, Ano) values "
+                 "('VAN', 'ABC1D23', 'FIAT', 'DUCATO', '2019')")
+      ->Execute();
+  const std::vector<std::string> valores = {"caminhao", "abc1d23", "volvo", "fh", "2020"};
+  const std::vector<ui::TEdit*> caixas = {f->Edit1, f->Edit2, f->Edit3, f->Edit4, f->Edit5};
+  for (size_t i = 0; i < caixas.size(); ++i) ui::testing::Type(caixas[i], valores[i]);
+  Click(f->BitBtn1);
+  EXPECT_TRUE(dialogs.Shown(kPlacaRepetida));
+  EXPECT_EQ(f->Edit2->Text(), "ABC1D23");  // what was typed stays
+  outro->Commit();
+  EXPECT_EQ(Count("select count(*) from CadVeiculos where Placa = 'ABC1D23'"), 1);
+  EXPECT_EQ(Count("select count(*) from CadVeiculos where Veiculo = 'VAN'"), 1);
+  f->Close();
+  delete f;
+}
+
 }  // namespace
 }  // namespace quinvo::editions::obrelta

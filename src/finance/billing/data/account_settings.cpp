@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/schema/table_def.h"
 #include "finance/billing/data/api_registration.h"
 #include "finance/billing/data/batch_issue.h"
 #include "finance/billing/data/sql_record.h"
@@ -11,6 +12,16 @@
 namespace quinvo::billing {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A folder or file name longer than its column is refused naming the
+// setting, before the database is reached.
+void ConfereCaminho(const std::string& caminho, const char* campo) {
+  if (std::string erro = schema::CaminhoLongoDemais(caminho, campo); !erro.empty()) throw AvisoCobranca(erro);
+}
+
+}  // namespace
 
 std::string CaminhoRemessaConta(const NovaConta& n) {
   return n.CaminhoBase + "\\Remessa" + n.NumBanco + "\\" + n.ContaCorrente;
@@ -27,6 +38,7 @@ int GravarNovaConta(db::Connection& c, int cod_empresa, const NovaConta& n) {
   const int dias = static_cast<int>(convert::TryParseInteger(n.DiasProtesto).value_or(0));
   ContaBoleto destino;
   destino.CaminhoRemessa = CaminhoRemessaConta(n);
+  ConfereCaminho(destino.CaminhoRemessa, "Caminho da Remessa");
   const std::string pasta = PastaRemessa(destino);  // refuses a folder outside the program's tree
   int id = 0;
   {
@@ -94,6 +106,9 @@ std::vector<ConfigAPIWS> ConfigsAPIWS(db::Connection& c, int id) {
 }
 
 int GravarConfigAPIWS(db::Connection& c, const ConfigAPIWS& k) {
+  ConfereCaminho(k.CertPathpfx, "Caminho do Certificado PFX");
+  ConfereCaminho(k.CertPathcrt, "Caminho do Arquivo CRT");
+  ConfereCaminho(k.CertPathkey, "Caminho do Arquivo KEY");
   const registries::sql::Columns cols = {{"IDConfigBoleto", k.IDConfigBoleto},
                                          {"Descricao", k.Descricao},
                                          {"Ambiente", k.Ambiente},

@@ -8,6 +8,7 @@
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 #include "core/system/globals.h"
+#include "finance/billing/data/batch_issue.h"
 #include "finance/billing/data/sql_record.h"
 #include "platform/db/field.h"
 #include "platform/ui/dialogs.h"
@@ -257,7 +258,13 @@ void TCobBoletoConfigAPIWSForm1::SpeedButton2Click() {
   k.Webhookurl = Memo1->Text();
   k.WebhookSecret = Memo2->Text();
   k.Ativo = CheckBox2->Checked();
-  const int id = GravarConfigAPIWS(*MD->ZConnection1, k);
+  int id = 0;
+  try {
+    id = GravarConfigAPIWS(*MD->ZConnection1, k);
+  } catch (const AvisoCobranca& a) {
+    ShowMessage(a.what());
+    return;
+  }
   configs_ = ConfigsAPIWS(*MD->ZConnection1, k.IDConfigBoleto);
   for (size_t i = 0; i < configs_.size(); ++i)
     if (configs_[i].ID == id) indice_ = static_cast<int>(i);

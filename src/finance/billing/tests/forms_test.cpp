@@ -148,6 +148,50 @@ TEST_F(FormsTest, AccountSettingsRefuseASecondAccountOfTheCompany) {
   Tela(&f, "CobBoletoConfigCCForm1");
 }
 
+// A remittance folder deep in the program's tree, as a Linux installation
+// below the user's home has it, is stored whole; one longer than the
+// setting holds is refused naming it, and nothing is stored. So are the
+// certificate files of the bank's web API.
+TEST_F(FormsTest, AccountSettingsTakeADeepFolderAndRefuseALongerOneNamingIt) {
+  t::ScriptedDialogs d;
+  TCobBoletoConfigCCForm1 f(nullptr);
+  f.Show();
+  std::string base = "C:\\QUINVO";
+  while (base.size() < 300) base += "\\Pasta-Longa-Das-Remessas";
+  f.Edit1->SetText("001");
+  f.Edit4->SetText("12345");
+  f.Edit16->SetText(base);
+  EXPECT_TRUE(t::Click(f.SpeedButton2));
+  EXPECT_EQ(Value("SELECT CaminhoRemessa FROM ConfigBoletos"), base + "\\Remessa001\\12345");
+  EXPECT_TRUE(fs::is_directory(paths::Resolve(base + "\\Remessa001\\12345")));
+  const std::string funda = base;
+
+  while (base.size() < 1030) base += "\\Pasta-Longa-Das-Remessas";
+  f.Edit1->SetText("237");
+  f.Edit4->SetText("777");
+  f.Edit16->SetText(base);
+  EXPECT_TRUE(t::Click(f.SpeedButton2));
+  const std::string longo = base + "\\Remessa237\\777";
+  EXPECT_TRUE(d.Shown("O caminho informado em \"Caminho da Remessa\" tem " + std::to_string(longo.size()) +
+                      " caracteres; o limite é de 1024 caracteres."));
+  EXPECT_EQ(Count("ConfigBoletos"), 1);
+
+  ConfigAPIWS k;
+  k.IDConfigBoleto = 1;
+  k.CertPathpfx = paths::Resolve(base + "\\certificado.pfx").string();
+  try {
+    GravarConfigAPIWS(Conn(), k);
+    ADD_FAILURE() << "a certificate path longer than its column must be refused";
+  } catch (const AvisoCobranca& a) {
+    EXPECT_EQ(std::string(a.what()).rfind("O caminho informado em \"Caminho do Certificado PFX\" tem ", 0), 0u)
+        << a.what();
+  }
+  EXPECT_EQ(Count("ConfigBoletosAPIWS"), 0);
+  k.CertPathpfx = paths::Resolve(funda + "\\certificado.pfx").string();
+  EXPECT_GT(GravarConfigAPIWS(Conn(), k), 0);
+  EXPECT_EQ(Value("SELECT CertPathpfx FROM ConfigBoletosAPIWS"), k.CertPathpfx);
+}
+
 TEST_F(FormsTest, CredentialsOpenOnlyForAnAdministrator) {
   const int id = Conta("12345");
   Exec("INSERT INTO Permissoes (Usuario, Administrador) VALUES ('ANA', 'Não')");

@@ -498,11 +498,17 @@ TEST_F(RegisterKeys, F6AccountantArchiveNeedsFiles) {
 
 TEST_F(RegisterKeys, F6AccountantArchiveHoldsTheXmlAndTheDanfe) {
   ScriptedDialogs s;
-  const auto n = LeNFeEntrada(testing::AmostraNFe());
+  // The archive writes the stored document to the company's supplier
+  // folder under this test's root: a number (so a key) of its own keeps the
+  // entry test's copy there as it is, and the document is the signed one a
+  // supplier sends.
+  testing::VarianteNFe propria;
+  propria.nNF = 4568;
+  const auto n = LeNFeEntrada(testing::AmostraNFeAssinada(3, propria));
   OpcoesEntradaXML o;
   o.hoje = {2025, 3, 15};
   ASSERT_EQ(GravarNFEntradaXML(Conn(), 1, n, {"FORNECEDOR", 5, "ACME LTDA", "11.222.333/0001-81", ""}, o).erro, "");
-  Exec("UPDATE NFEntradas SET DataEntrada = '2025-03-10' WHERE NumeroNF = 4567");
+  Exec("UPDATE NFEntradas SET DataEntrada = '2025-03-10' WHERE NumeroNF = 4568");
   Abre();
   const auto guardado = raiz_ / "XMLPDF_Fornec_3_2025.zip";
   Exporta(s, 1, false, [&] {
@@ -520,7 +526,7 @@ TEST_F(RegisterKeys, F6AccountantArchiveHoldsTheXmlAndTheDanfe) {
   });
   os::ZipReader z(guardado);
   EXPECT_TRUE(z.Has(n.chave + "-nfe.xml"));
-  EXPECT_TRUE(z.Has("NFe4567.pdf"));
+  EXPECT_TRUE(z.Has("NFe4568.pdf"));
   EXPECT_FALSE(std::filesystem::exists(raiz_ / "TMP" / "XMLPDF_Fornec_3_2025.zip"));
   s.ExpectAllUsed();
 }

@@ -9,6 +9,7 @@
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
+#include "core/schema/table_def.h"
 #include "dfe/services/cep.h"
 #include "platform/base/convert.h"
 #include "platform/base/exception.h"
@@ -125,10 +126,10 @@ const std::vector<Caixa>& Caixas() {
       E("Edit17", A::Dados, "Telefone", "Fone", F::Texto, 120, 10),
       E("Edit18", A::Dados, "DDD 1", "DDD1", F::Texto, 60, 5),
       E("Edit19", A::Dados, "Telefone 1", "Fone1", F::Texto, 120, 10),
-      E("Edit24", A::Dados, "Caminho do Logotipo DANFE (JPEG)", "CaminhoLogoDanfe", F::Texto, 520, 54, false,
+      E("Edit24", A::Dados, "Caminho do Logotipo DANFE (JPEG)", "CaminhoLogoDanfe", F::Texto, 520, schema::kLarguraCaminho, false,
         false),
       E("Edit25", A::Dados, "Caminho do Logotipo ORÇAMENTOS e PEDIDOS (JPG/JPEG/PNG)", "CaminhoLogoOrcPed",
-        F::Texto, 520, 54, false, false),
+        F::Texto, 520, schema::kLarguraCaminho, false, false),
       // Web Service Sefaz / Config. Ambiente
       C("ComboBox1", A::Ambiente, "Série NFe", "SerieNFe", {"00", "1", "2", "3"}, 90),
       C("ComboBox2", A::Ambiente, "Ambiente NFe", "AmbienteNFe", kAmbiente, 160),
@@ -217,9 +218,9 @@ const std::vector<Caixa>& Caixas() {
       E("Edit50", A::Prefeitura, "Cód. Tributação Mun.", "CodTributacaoMun", F::Texto, 160, 16),
       E("Edit51", A::Prefeitura, "Senha Web Service", "SenhaWSPref", F::Senha, 200, 0, false, false),
       E("Edit52", A::Prefeitura, "Usuário Web Service", "UsuarioWSPref", F::Texto, 260, 32, false, false),
-      E("Edit53", A::Prefeitura, "Caminho do Logotipo Prefeitura", "CaminhoLogoPref", F::Texto, 480, 54, false, false),
+      E("Edit53", A::Prefeitura, "Caminho do Logotipo Prefeitura", "CaminhoLogoPref", F::Texto, 480, schema::kLarguraCaminho, false, false),
       E("Edit54", A::Prefeitura, "Nome Prefeitura", "NomePref", F::Texto, 420, 54, false, false),
-      E("Edit55", A::Prefeitura, "Caminho Schemas NFSe", "CaminhoSchemasPref", F::Texto, 420, 54, false, false),
+      E("Edit55", A::Prefeitura, "Caminho Schemas NFSe", "CaminhoSchemasPref", F::Texto, 420, schema::kLarguraCaminho, false, false),
       E("Edit70", A::Prefeitura, "Cód. NBS", "CodigoNBS", F::Texto, 140, 24, false, false),
       E("Edit71", A::Prefeitura, "Cód. NCM", "CodigoNCM", F::Texto, 140, 24, false, false),
       E("Edit72", A::Prefeitura, "Cód. Ind. Operação", "CodigoIndOP", F::Texto, 140, 24, false, false),
@@ -799,7 +800,16 @@ void TCadEmpresasForm1::EscolheLogo(TEdit* destino) {
   dialogo.DefaultExt = "*.jpg";
   dialogo.Filter = "Arquivos JPEG (*.jpg)|*.jpg|Todos os Arquivos (*.*)|*.*";
   dialogo.InitialDir = paths::Resolve("C:\\Quinvo\\Imagens").string();
-  if (dialogo.Execute()) destino->SetText(dialogo.FileName);
+  if (!dialogo.Execute()) return;
+  // A name longer than the setting holds is refused whole, never cut.
+  std::string caption = "Caminho do Logotipo";
+  for (const Caixa& c : Caixas())
+    if (destino->Name() == c.nome) caption = c.caption;
+  if (std::string erro = schema::CaminhoLongoDemais(dialogo.FileName, caption); !erro.empty()) {
+    ShowMessage(erro);
+    return;
+  }
+  destino->SetText(dialogo.FileName);
 }
 
 // The A1 certificate chosen by its file: opened with its password, put into

@@ -4,6 +4,7 @@
 
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
+#include "core/schema/table_def.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/ui/dialogs.h"
@@ -34,7 +35,7 @@ const CaixaNacional kCaixasNacional[] = {
     {"Cód. Serviço Municipal", "CodServico", true, false},
     {"Alíq. Cod. Serviço (%)", "AliquotaCodServNFSe", true, false},
     {"Cód. Tributação Municipal", "CodTributacaoMun", true, false},
-    {"Caminho Schemas NFSe Nacional", "CaminhoSchemas", true, false},
+    {"Caminho Schemas NFSe Nacional", "CaminhoSchemas", false, false},  // a folder keeps its case
     {"Cód. Serviço Nacional", "CodServicoNacional", true, false},
     {"Cód. Trib. Mun. Nacional", "CodTributacaoMunNacional", true, false},
     {"Cód. NBS", "CodigoNBS", true, false},
@@ -106,6 +107,7 @@ TCadEmpresasNFSeNacionalForm1::TCadEmpresasNFSeNacionalForm1(TComponent* owner, 
     auto* e = c.Edit("Edit" + std::to_string(i + 1), this, k.caption, 10 + coluna * 232,
                      110 + linha * 50 + (i >= 8 ? 30 : 0), 222, 0, k.maiusculas);
     if (k.digitos) e->SetNumbersOnly(true);
+    if (std::string_view(k.coluna) == "CaminhoSchemas") e->SetMaxLength(schema::kLarguraCaminho);
     Edits.push_back(e);
   }
   c.Rotulo(this, "Campos para Reforma Tributária", 10, 212, 300);

@@ -553,5 +553,46 @@ TEST_F(CompanyFormTest, TheCertificateIsChosenFromItsFileIntoTheStore) {
   Fecha(f);
 }
 
+// The folders and files of a Linux installation (its root below a deep
+// home) are stored whole: the logo chosen by its file, the national schema
+// folder typed with its own case. A name longer than the setting holds is
+// refused naming it, and the box keeps what it had.
+TEST_F(CompanyFormTest, ALinuxPathIsStoredWholeAndALongerOneIsRefusedNamingTheSetting) {
+  std::filesystem::path pasta = root_->Path();
+  while (pasta.string().size() < 300) pasta /= "Pasta-Muito-Longa-Das-Imagens";
+  std::filesystem::create_directories(pasta);
+  const std::filesystem::path logo = pasta / "Logo.jpg";
+  std::ofstream(logo, std::ios::binary) << "\xFF\xD8\xFF\xE0 logo";
+  int a = Empresa("ALFA LTDA");
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  Aba(f->PageControl1, f->TabEmitente);
+  Aba(f->PageControl3, f->TabDadosCadastrais);
+  dialogs.OpenFile(logo.string());
+  ASSERT_TRUE(Click(f->SpeedButtonLogoDanfe));
+  EXPECT_EQ(f->Edit(24)->Text(), logo.string());
+
+  std::string longo = root_->Path().string();
+  while (longo.size() <= 1024) longo += "/sub-pasta";
+  dialogs.OpenFile(longo + "/Logo.jpg");
+  ASSERT_TRUE(Click(f->SpeedButtonLogoDanfe));
+  EXPECT_EQ(dialogs.LastText(), "O caminho informado em \"Caminho do Logotipo DANFE (JPEG)\" tem " +
+                                    std::to_string(longo.size() + 9) + " caracteres; o limite é de 1024 caracteres.");
+  EXPECT_EQ(f->Edit(24)->Text(), logo.string());
+  Click(f->BtnGravar);
+  EXPECT_EQ(Of(a, "CaminhoLogoDanfe"), logo.string());
+
+  // The national tab stores its own row.
+  Aba(f->PageControl1, f->TabNFSeNacional);
+  const std::string schemas = (pasta / "Schemas" / "PadraoNacional" / "1.01").string();
+  Type(CadEmpresasNFSeNacionalForm1->EditN(6), schemas);
+  EXPECT_EQ(CadEmpresasNFSeNacionalForm1->EditN(6)->Text(), schemas);
+  Click(f->BtnGravar);
+  EXPECT_EQ(Value("SELECT CaminhoSchemas FROM CadEmpresasNFSeNacional WHERE CodEmpresa = " + std::to_string(a)),
+            schemas);
+  dialogs.ExpectAllUsed();
+  Fecha(f);
+}
+
 }  // namespace
 }  // namespace quinvo::registries
