@@ -61,7 +61,9 @@ bool WholeOnScreen(const TControl* c, int screen_width, int screen_height) {
     if (x->isHidden() || !QRect(0, 0, pai->width(), pai->height()).contains(r)) return false;
     r.translate(pai->pos());
   }
-  return x->width() <= screen_width && x->height() <= screen_height;
+  if (x->width() > screen_width || x->height() > screen_height) return false;
+  // A window on screen lies inside it, its frame included.
+  return !x->isVisible() || QRect(0, 0, screen_width, screen_height).contains(x->frameGeometry());
 }
 
 bool FocusTo(TControl* c) {

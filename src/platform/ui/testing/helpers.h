@@ -13,8 +13,9 @@ bool CanInteract(const TControl* c);
 
 // The control shows whole on a screen of the given size: no widget on the
 // way up to its window is hidden, each holds it whole, and the window fits
-// the screen. (A control inside a scrolled area shows only a scroll away:
-// this says false for it.)
+// the screen and, when shown, lies inside it. (A control scrolled out of
+// sight, in a scrolled area or a form larger than the screen, shows only a
+// scroll away: this says false for it.)
 bool WholeOnScreen(const TControl* c, int screen_width = 1366, int screen_height = 768);
 
 // Focus as the user moves it: OnExit of the active control, then OnEnter.
