@@ -3,6 +3,7 @@
 // dispatch point, so an exception becomes a logged error box, and fails the
 // test when the control could not be used (disabled, hidden, no such item).
 #include <string>
+#include <vector>
 
 #include "platform/ui/vcl.h"
 
@@ -17,6 +18,11 @@ bool CanInteract(const TControl* c);
 // sight, in a scrolled area or a form larger than the screen, shows only a
 // scroll away: this says false for it.)
 bool WholeOnScreen(const TControl* c, int screen_width = 1366, int screen_height = 768);
+
+// The pairs of visible children of `parent` lying over one another ("A/B"),
+// and the visible children reaching past its edges ("A"): captions cut or
+// run together.
+std::vector<std::string> CrowdedChildren(const TWinControl* parent);
 
 // Focus as the user moves it: OnExit of the active control, then OnEnter.
 bool FocusTo(TControl* c);
