@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <memory>
 
 #include "core/data/md.h"
@@ -74,6 +76,25 @@ TEST_F(RegistryFormTest, NewEmployeeIsStoredWithItsCodeFromTheDatabaseAndShownAf
   EXPECT_FALSE(f->ZQuery3->IsEmpty());
   std::filesystem::path tela = Telas() / "CadFuncionarios1Form1.png";
   EXPECT_TRUE(ui::testing::Grab(f.get(), tela.string()));
+}
+
+TEST_F(RegistryFormTest, OnTheSmallDesktopTheRegistryOpensInsideTheScreenAndScrolls) {
+  // 1300 by 889 is taller than a 1366 by 768 screen: the window is cut to
+  // the screen with its title and close box in reach, the rest a scroll away.
+  Funcionario(1, 1, "ANA");
+  ScriptedDialogs dialogs;
+  auto f = Abre();
+  ui::testing::Drain();
+  const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_EQ(tela.size(), QSize(1366, 768));
+  const QRect janela = f->Handle()->window()->frameGeometry();
+  EXPECT_TRUE(tela.contains(janela)) << janela.x() << "," << janela.y() << " " << janela.width() << "x" << janela.height();
+  EXPECT_EQ(f->Height(), 889);
+  EXPECT_TRUE(ui::testing::WholeOnScreen(f->PanelBlue));
+  EXPECT_TRUE(ui::testing::WholeOnScreen(f->PanelClose));
+  Click(f->PanelClose);
+  EXPECT_FALSE(f->Visible());
+  EXPECT_FALSE(f->Handle()->window()->isVisible());
 }
 
 TEST_F(RegistryFormTest, DetailButtonsRefuseWhileANewEmployeeIsTypedAndShowingAnotherEndsThatMode) {

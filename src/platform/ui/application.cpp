@@ -18,6 +18,7 @@
 #include "platform/ui/control.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
+#include "platform/ui/form_window.h"
 
 namespace quinvo::ui {
 
@@ -106,7 +107,7 @@ void TApplication::ProcessMessages() {
 
 void TApplication::Minimize() {
   for (TForm* f : Screen->FormList())
-    if (f->Visible() && f->Handle() && f->Handle()->isWindow()) f->Handle()->showMinimized();
+    if (f->Visible() && f->Handle() && !f->Parent()) detail::FormWindow(f->Handle())->showMinimized();
 }
 
 void TApplication::HandleException(std::exception_ptr e) {

@@ -12,6 +12,7 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
+#include "platform/ui/form_window.h"
 #include "platform/ui/qt_util.h"
 
 namespace quinvo::ui {
@@ -218,8 +219,10 @@ TForm* TControl::Form() const {
   return found;
 }
 
-int TControl::Left() const { return widget_ ? widget_->geometry().x() : 0; }
-int TControl::Top() const { return widget_ ? widget_->geometry().y() : 0; }
+// A top-level form stands where its window stands (a scrolled one when the
+// form is larger than the screen).
+int TControl::Left() const { return widget_ ? (parent_ ? widget_.data() : detail::FormWindow(widget_))->geometry().x() : 0; }
+int TControl::Top() const { return widget_ ? (parent_ ? widget_.data() : detail::FormWindow(widget_))->geometry().y() : 0; }
 int TControl::Width() const { return widget_ ? widget_->width() : 0; }
 int TControl::Height() const { return widget_ ? widget_->height() : 0; }
 void TControl::SetLeft(int v) { SetBounds(v, Top(), Width(), Height()); }
@@ -240,7 +243,9 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     }
     height = std::max(height, hint.height());
   }
-  widget_->setGeometry(left, top, std::max(0, width), std::max(0, height));
+  const QRect g(left, top, std::max(0, width), std::max(0, height));
+  if (!parent_ && detail::IsTopFormSurface(widget_)) detail::PlaceForm(widget_, g);
+  else widget_->setGeometry(g);
   if (parent_ && align_ != alNone) parent_->Realign();
   if (auto* w = dynamic_cast<TWinControl*>(this)) w->Realign();
 }
@@ -340,7 +345,7 @@ bool TControl::OwnsKeyEvent() const {
   QWidget* fw = widget_->window()->focusWidget();
   TControl* holder = fw ? FromWidget(fw) : nullptr;
   if (holder == this) return true;
-  if (dynamic_cast<const TForm*>(this) && widget_->isWindow()) return holder == nullptr || !holder->CanFocus();
+  if (dynamic_cast<const TForm*>(this) && !parent_) return holder == nullptr || !holder->CanFocus();
   return false;
 }
 

@@ -8,11 +8,15 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QWidget>
 #include <QWindow>
 
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/form_window.h"
 #include "platform/ui/qt_util.h"
 #include "platform/ui/stdctrls.h"
 
@@ -43,10 +47,15 @@ void ApplyFormBackground(TForm& f, QWidget* w, bool alpha) {
   w->setAutoFillBackground(true);
 }
 
+class FormFrame;
+
 class FormWidget : public QWidget {
  public:
   FormWidget() : QWidget(nullptr) { setProperty("quinvo_form", true); }
   TForm* form = nullptr;
+  // The scrolled window holding the form while it is larger than the
+  // screen's work area.
+  QPointer<FormFrame> frame;
 
  protected:
   bool event(QEvent* e) override {
@@ -73,10 +82,127 @@ class FormWidget : public QWidget {
     if (form) form->QtCloseRequested();
   }
   void changeEvent(QEvent* e) override {
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && form) form->QtActivated();
+    if (e->type() == QEvent::ActivationChange && isWindow() && isActiveWindow() && form) form->QtActivated();
     QWidget::changeEvent(e);
   }
 };
+
+// The window of a form larger than the work area: the form scrolls inside
+// it; closing or activating it is closing or activating the form.
+class FormFrame : public QScrollArea {
+ public:
+  explicit FormFrame(FormWidget* surface) : QScrollArea(nullptr), surface_(surface) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(false);
+    setObjectName(surface->objectName() + "_frame");
+  }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    if (surface_ && surface_->form) surface_->form->QtCloseRequested();
+  }
+  void changeEvent(QEvent* e) override {
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && surface_ && surface_->form)
+      surface_->form->QtActivated();
+    QScrollArea::changeEvent(e);
+  }
+
+ private:
+  QPointer<FormWidget> surface_;
+};
+
+FormWidget* SurfaceOf(QWidget* w) {
+  return w && w->property("quinvo_form").isValid() ? static_cast<FormWidget*>(w) : nullptr;
+}
+
+QWidget* WindowOf(QWidget* w) {
+  FormWidget* s = SurfaceOf(w);
+  if (s && s->frame) return s->frame.data();
+  return w;
+}
+
+// Puts the form into a scrolled window of its own, in the place and state
+// of the form's window.
+void Wrap(FormWidget* s) {
+  const bool shown = s->isVisible();
+  const QPoint at = s->geometry().topLeft();
+  const QSize size = s->size();
+  auto* frame = new FormFrame(s);
+  frame->setWindowFlags(s->windowFlags());
+  frame->setWindowTitle(s->windowTitle());
+  frame->setWindowOpacity(s->windowOpacity());
+  frame->setWindowModality(s->windowModality());
+  frame->setAttribute(Qt::WA_ShowWithoutActivating, s->testAttribute(Qt::WA_ShowWithoutActivating));
+  frame->setGeometry(QRect(at, size));
+  s->frame = frame;
+  frame->setWidget(s);
+  s->resize(size);
+  s->show();
+  if (shown) frame->show();
+}
+
+// Gives the form its own window again, where the scrolled one was.
+void Unwrap(FormWidget* s) {
+  FormFrame* frame = s->frame.data();
+  if (!frame) return;
+  const bool shown = frame->isVisible();
+  const QRect g(frame->geometry().topLeft(), s->size());
+  const Qt::WindowFlags flags = frame->windowFlags();
+  const Qt::WindowModality modality = frame->windowModality();
+  frame->takeWidget();
+  s->frame = nullptr;
+  s->setParent(nullptr, flags);
+  s->setWindowModality(modality);
+  s->setGeometry(g);
+  delete frame;
+  if (shown) s->show();
+}
+
+QRect WorkArea() {
+  const TRect wa = Screen->WorkAreaRect();
+  return QRect(wa.Left, wa.Top, wa.Width(), wa.Height());
+}
+
+// Cuts the window of a form on screen to the work area (the form scrolls
+// inside it when it is larger) and moves it inside the work area, its
+// frame included, so that its title and close button are in reach.
+void FitOnScreen(FormWidget* s, const QRect& wanted) {
+  const QRect wa = WorkArea();
+  QWidget* win = WindowOf(s);
+  const QRect fg = win->frameGeometry(), cg = win->geometry();
+  const QMargins m(cg.left() - fg.left(), cg.top() - fg.top(), fg.right() - cg.right(), fg.bottom() - cg.bottom());
+  const QRect room = wa.isEmpty() ? QRect() : wa.marginsRemoved(m);
+  if (room.width() <= 0 || room.height() <= 0) {
+    win->setGeometry(wanted);
+    return;
+  }
+  const QSize size = wanted.size();
+  const bool larger = size.width() > room.width() || size.height() > room.height();
+  if (larger && !s->frame) Wrap(s);
+  else if (!larger && s->frame) Unwrap(s);
+  win = WindowOf(s);
+  QSize shown = size;
+  if (s->frame) {
+    s->resize(size);
+    const int bar = s->frame->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, s->frame);
+    bool across = size.width() > room.width(), down = size.height() > room.height();
+    if (down && !across && size.width() + bar > room.width()) across = true;
+    if (across && !down && size.height() + bar > room.height()) down = true;
+    shown = QSize(std::min(size.width() + (down ? bar : 0), room.width()),
+                  std::min(size.height() + (across ? bar : 0), room.height()));
+  }
+  const int x = std::clamp(wanted.x(), room.left(), room.left() + room.width() - shown.width());
+  const int y = std::clamp(wanted.y(), room.top(), room.top() + room.height() - shown.height());
+  win->setGeometry(QRect(QPoint(x, y), shown));
+}
+
+bool FitsNow(const FormWidget* s) {
+  const TForm* f = s->form;
+  if (!f || f->Embedded() || f->WindowState() != wsNormal) return false;
+  const QWidget* win = s->frame ? static_cast<const QWidget*>(s->frame.data()) : s;
+  return win->isVisible();
+}
 
 void InstallFocusHook() {
   static bool installed = false;
@@ -105,6 +231,35 @@ QWidget* NewFormWidget(TComponent* owner, std::string_view name) {
 }
 
 }  // namespace
+
+namespace detail {
+
+bool IsTopFormSurface(const QWidget* w) {
+  const FormWidget* s = SurfaceOf(const_cast<QWidget*>(w));
+  return s && s->form && !s->form->Embedded();
+}
+
+QWidget* FormWindow(QWidget* surface) { return WindowOf(surface); }
+
+void PlaceForm(QWidget* surface, const QRect& wanted) {
+  FormWidget* s = SurfaceOf(surface);
+  if (!s) {
+    surface->setGeometry(wanted);
+    return;
+  }
+  if (FitsNow(s)) {
+    FitOnScreen(s, wanted);
+    return;
+  }
+  if (s->frame) {
+    s->resize(wanted.size());
+    s->frame->setGeometry(QRect(wanted.topLeft(), s->frame->size()));
+  } else {
+    s->setGeometry(wanted);
+  }
+}
+
+}  // namespace detail
 
 TForm::TForm(TComponent* owner, std::string_view name, std::string_view caption)
     : TWinControl(owner, name, nullptr, NewFormWidget(owner, name)), caption_(caption) {
@@ -135,6 +290,15 @@ TForm::~TForm() {
   Screen->RemoveForm(this);
   Application->FormDestroyed(this);
   if (global_ && *global_ == this) *global_ = nullptr;
+  // The scrolled window goes with the form; the form's widget goes with
+  // its control.
+  if (FormWidget* s = SurfaceOf(widget_.data()); s && s->frame) {
+    FormFrame* frame = s->frame.data();
+    frame->takeWidget();
+    s->setParent(nullptr);
+    s->frame = nullptr;
+    delete frame;
+  }
 }
 
 void TForm::Created() {
@@ -143,7 +307,9 @@ void TForm::Created() {
 
 void TForm::SetCaption(std::string caption) {
   caption_ = std::move(caption);
-  if (widget_) widget_->setWindowTitle(Q(caption_));
+  if (!widget_) return;
+  widget_->setWindowTitle(Q(caption_));
+  WindowOf(widget_)->setWindowTitle(Q(caption_));
 }
 
 int TForm::ClientWidth() const { return widget_ ? widget_->width() : 0; }
@@ -152,20 +318,22 @@ void TForm::SetClientWidth(int w) { SetClientSize(w, ClientHeight()); }
 void TForm::SetClientHeight(int h) { SetClientSize(ClientWidth(), h); }
 void TForm::SetClientSize(int w, int h) {
   if (!widget_) return;
-  widget_->resize(w, h);
+  if (parent_) widget_->resize(w, h);
+  else detail::PlaceForm(widget_, QRect(Left(), Top(), w, h));
   Realign();
 }
 
 void TForm::ApplyWindowFlags() {
   if (!widget_ || parent_) return;
-  bool was_visible = widget_->isVisible();
+  QWidget* win = WindowOf(widget_);
+  bool was_visible = win->isVisible();
   Qt::WindowFlags f = Qt::Window;
   if (border_style_ == bsNone) f |= Qt::FramelessWindowHint;
   if (border_style_ == bsDialog || border_style_ == bsSingle) f |= Qt::MSWindowsFixedSizeDialogHint;
   if (border_style_ == bsToolWindow || border_style_ == bsSizeToolWin) f |= Qt::Tool;
   if (form_style_ == fsStayOnTop) f |= Qt::WindowStaysOnTopHint;
-  widget_->setWindowFlags(f);
-  if (was_visible) widget_->show();
+  win->setWindowFlags(f);
+  if (was_visible) win->show();
 }
 
 void TForm::SetBorderStyle(TBorderStyle b) {
@@ -184,7 +352,7 @@ void TForm::SetAlphaBlend(bool on) {
   // A window fades as a whole; an embedded form blends its colour over
   // what its parent paints beneath it.
   if (parent_) ApplyColor();
-  else widget_->setWindowOpacity(on ? alpha_value_ / 255.0 : 1.0);
+  else WindowOf(widget_)->setWindowOpacity(on ? alpha_value_ / 255.0 : 1.0);
 }
 
 void TForm::SetAlphaBlendValue(int v) {
@@ -200,9 +368,10 @@ void TForm::SetTransparentColor(bool on, TColor) {
 void TForm::SetWindowState(TWindowState s) {
   window_state_ = s;
   if (!widget_ || parent_ || !widget_->isVisible()) return;
-  if (s == wsMinimized) widget_->showMinimized();
-  else if (s == wsMaximized) widget_->showMaximized();
-  else widget_->showNormal();
+  QWidget* win = WindowOf(widget_);
+  if (s == wsMinimized) win->showMinimized();
+  else if (s == wsMaximized) win->showMaximized();
+  else win->showNormal();
 }
 
 void TForm::ApplyColor() {
@@ -216,6 +385,8 @@ void TForm::SetParent(TWinControl* parent) {
   if (parent_) parent_->RemoveControl(this);
   parent_ = parent;
   if (!widget_) return;
+  // An embedded form scrolls with its host: it leaves its scrolled window.
+  if (FormWidget* s = SurfaceOf(widget_.data()); s && s->frame && parent) Unwrap(s);
   bool show = widget_->isVisible();
   QSize size = widget_->size();
   if (parent) {
@@ -237,7 +408,7 @@ void TForm::PlaceOnShow() {
   placed_ = true;
   TRect wa = Screen->WorkAreaRect();
   auto center_over = [&](int l, int t, int w, int h) {
-    widget_->move(l + (w - widget_->width()) / 2, t + (h - widget_->height()) / 2);
+    WindowOf(widget_)->move(l + (w - widget_->width()) / 2, t + (h - widget_->height()) / 2);
   };
   switch (position_) {
     case poScreenCenter: case poDesktopCenter:
@@ -262,7 +433,7 @@ void TForm::SetVisible(bool visible) {
   }
   visible_ = false;
   if (widget_ && widget_->isVisible()) {
-    widget_->hide();
+    WindowOf(widget_)->hide();
     if (OnHide) OnHide(this);
   }
   if (Screen->ActiveForm() == this) Screen->SetActiveForm(previous_active_);
@@ -280,20 +451,34 @@ void TForm::Show() {
     parent_->Realign();
     return;
   }
+  FormWidget* surface = SurfaceOf(widget_.data());
+  // The window opens inside the work area: fitted before it shows, and
+  // again once its frame is known.
+  auto fit = [&] {
+    if (surface && window_state_ == wsNormal)
+      FitOnScreen(surface, QRect(WindowOf(widget_)->geometry().topLeft(), widget_->size()));
+  };
   if (!ActivateOnShow) {
     widget_->setAttribute(Qt::WA_ShowWithoutActivating, true);
-    widget_->show();
+    fit();
+    WindowOf(widget_)->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    WindowOf(widget_)->show();
+    fit();
     return;
   }
   if (showing) previous_active_ = Screen->ActiveForm();
+  fit();
+  QWidget* win = WindowOf(widget_);
   switch (window_state_) {
-    case wsMaximized: widget_->showMaximized(); break;
-    case wsMinimized: widget_->showMinimized(); break;
-    default: widget_->show(); break;
+    case wsMaximized: win->showMaximized(); break;
+    case wsMinimized: win->showMinimized(); break;
+    default: win->show(); break;
   }
+  fit();
+  win = WindowOf(widget_);
   if (QGuiApplication::platformName() != "offscreen") {
-    widget_->raise();
-    widget_->activateWindow();
+    win->raise();
+    win->activateWindow();
   }
   Screen->SetActiveForm(this);
 }
@@ -392,7 +577,10 @@ TModalResult TForm::ShowModal() {
 
 void TForm::ModalBegin() {
   previous_active_ = Screen->ActiveForm();
-  if (widget_ && !parent_) widget_->setWindowModality(Qt::ApplicationModal);
+  if (widget_ && !parent_) {
+    widget_->setWindowModality(Qt::ApplicationModal);
+    WindowOf(widget_)->setWindowModality(Qt::ApplicationModal);
+  }
   try {
     Show();
   } catch (...) {
@@ -439,7 +627,9 @@ void TForm::ModalEnd() {
   if (!widget_) return;
   visible_ = false;
   bool was = widget_->isVisible();
-  widget_->hide();
+  QWidget* win = parent_ ? widget_.data() : WindowOf(widget_);
+  win->hide();
+  win->setWindowModality(Qt::NonModal);
   widget_->setWindowModality(Qt::NonModal);
   if (was && OnHide) Dispatch([this] { OnHide(this); });
   Screen->SetActiveForm(previous_active_);
@@ -486,7 +676,7 @@ void TForm::ControlDestroyed(TControl* c) {
 
 void TForm::StartMove() {
   if (!widget_ || parent_) return;
-  if (QWindow* w = widget_->windowHandle()) w->startSystemMove();
+  if (QWindow* w = WindowOf(widget_)->windowHandle()) w->startSystemMove();
 }
 
 }  // namespace quinvo::ui

@@ -1,5 +1,6 @@
 #include "products/forms/cad_produtos_form.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QWidget>
@@ -100,11 +101,13 @@ TCadProdutosForm1::TCadProdutosForm1(TComponent* owner) : TForm(owner, "CadProdu
   barra->SetAlign(alBottom);
   barra->SetHeight(40);
   int x = 6;
+  // Each button as wide as its caption needs, at least 84.
   auto botao = [&](const char* nome, const char* texto) {
     auto* b = new TSpeedButton(this, nome, barra);
-    b->SetBounds(x, 6, 84, 28);
+    const int largura = std::max(84, b->Handle()->fontMetrics().horizontalAdvance(QString::fromUtf8(texto)) + 16);
+    b->SetBounds(x, 6, largura, 28);
     b->SetCaption(texto);
-    x += 86;
+    x += largura + 2;
     return b;
   };
   SpeedButton1 = botao("SpeedButton1", "Novo Grupo");

@@ -155,13 +155,13 @@ TCadProdutosManutForm1::TCadProdutosManutForm1(TComponent* owner)
   ComboBox5 = combo(t, "ComboBox5", "NCM/SH", 612, 48, 120);
   Edit5 = edit(t, "Edit5", "Qtde. Mín.", 740, 48, 66);
   Edit6 = edit(t, "Edit6", "Qtde. Atual", 814, 48, 66);
-  ComboBox6 = combo(t, "ComboBox6", "Indicador de propriedade/posse do item - EFD Bloco H", 8, 92, 500);
+  ComboBox6 = combo(t, "ComboBox6", "Indicador de propriedade/posse do item - EFD Bloco H", 8, 92, 396);
   for (const char* i : {"0- ITEM DE PROPRIEDADE DO INFORMANTE E EM SEU PODER",
                         "1- ITEM DE PROPRIEDADE DO INFORMANTE EM POSSE DE TERCEIROS",
                         "2- ITEM DE PROPRIEDADE DE TERCEIROS EM POSSE DO INFORMANTE"})
     ComboBox6->Items().Add(i);
   RadioGroup1 = new TRadioGroup(this, "RadioGroup1", t);
-  RadioGroup1->SetBounds(516, 88, 364, 48);
+  RadioGroup1->SetBounds(412, 88, 468, 48);
   RadioGroup1->SetCaption("Tipo Produto");
   RadioGroup1->SetColumns(4);
   for (const char* i : {"Produto Acabado", "Matéria Prima", "Fórmula", "Material Secundário"}) RadioGroup1->Items().Add(i);
@@ -173,10 +173,12 @@ TCadProdutosManutForm1::TCadProdutosManutForm1(TComponent* owner)
   Edit10 = edit(GroupBox3, "Edit10", "Outros Acrésc. %", 268, 18, 70);
   Edit11 = edit(GroupBox3, "Edit11", "Preço de Compra", 8, 62, 110);
   GroupBox4 = grupo("GroupBox4", "Alíquotas p/ Vendas", 446, 140, 434, 64);
-  Edit12 = edit(GroupBox4, "Edit12", "% Alíquota IPI", 8, 18, 96);
-  Edit13 = edit(GroupBox4, "Edit13", "% Alíquota ICMS", 112, 18, 96);
-  Edit14 = edit(GroupBox4, "Edit14", "% Valor Adic. (IVA)", 216, 18, 96);
-  Edit15 = edit(GroupBox4, "Edit15", "% Redução de ICMS", 320, 18, 96);
+  // The captions are wider than the boxes: each box starts past the
+  // caption before it.
+  Edit12 = edit(GroupBox4, "Edit12", "% Alíquota IPI", 8, 18, 88);
+  Edit13 = edit(GroupBox4, "Edit13", "% Alíquota ICMS", 100, 18, 96);
+  Edit14 = edit(GroupBox4, "Edit14", "% Valor Adic. (IVA)", 204, 18, 96);
+  Edit15 = edit(GroupBox4, "Edit15", "% Redução de ICMS", 316, 18, 110);
   GroupBox7 = grupo("GroupBox7", "Valores p/ Vendas c/ ST", 446, 208, 434, 110);
   Edit23 = edit(GroupBox7, "Edit23", "% IPI Compra", 8, 18, 90);
   Edit22 = edit(GroupBox7, "Edit22", "% ICMS Compra", 106, 18, 90);

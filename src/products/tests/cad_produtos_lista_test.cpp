@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFontMetrics>
+#include <QString>
 #include <cstdlib>
 #include <memory>
 
@@ -71,6 +73,15 @@ TEST_F(Lista, GroupsMoveWithNoticesAtBothEndsAndTheOrderIsShared) {
   EXPECT_EQ(ListaProdutosAtiva.grupo, "G1");
   EXPECT_EQ(ListaProdutosAtiva.ordem, "CÓDIGO DO PRODUTO");
   EXPECT_TRUE(testing::Grab(f.get(), Saida() + "CadProdutosForm1.png"));
+  // The buttons of the bar stand side by side, each caption whole in its
+  // button (the room the theme leaves a caption: the width less 12).
+  EXPECT_EQ(testing::CrowdedChildren(f->SpeedButton1->Parent()), std::vector<std::string>{});
+  for (ui::TControl* c : f->SpeedButton1->Parent()->ControlList()) {
+    auto* b = dynamic_cast<ui::TSpeedButton*>(c);
+    if (!b) continue;
+    EXPECT_LE(b->Handle()->fontMetrics().horizontalAdvance(QString::fromStdString(b->Caption())), b->Width() - 12)
+        << b->Caption();
+  }
 
   EXPECT_TRUE(testing::Click(f->SpeedButton11));  // before the first group: only the notice
   EXPECT_TRUE(s.Shown("Início do Arquivo..."));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QRadioButton>
 #include <cstdlib>
 #include <memory>
 
@@ -334,6 +335,12 @@ TEST_F(Produtos, PriceHandlersAndModalitiesAsTheUserLeavesTheBoxes) {
   }
   QDir().mkpath(QString::fromStdString(TestOutput() + "/screens"));
   EXPECT_TRUE(testing::Grab(f, TestOutput() + "/screens/CadProdutosManutForm1.png"));
+  // The captions of the sale rates stand apart and the product types show
+  // whole.
+  EXPECT_EQ(testing::CrowdedChildren(f->GroupBox4), std::vector<std::string>{});
+  for (QRadioButton* b : f->RadioGroup1->Handle()->findChildren<QRadioButton*>())
+    EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+  EXPECT_FALSE(f->RadioGroup1->Handle()->geometry().intersects(f->ComboBox6->Handle()->geometry()));
 }
 
 TEST_F(Produtos, ANewCodeUsedInAnotherGroupAsksAndANewTaxSituationIsAdded) {

@@ -758,6 +758,8 @@ TEST_F(CaminhoPrincipal, TheMainRoadByHandThroughTheHubAndTheWizard) {
                                                               itens->ComboBox4, itens->Edit13, itens->Edit14,
                                                               itens->BitBtn1, itens->DBGrid1})
     EXPECT_TRUE(Alcancavel(*w, c)) << c->Name();
+  // Its widest caption shows whole without scrolling.
+  EXPECT_TRUE(ui::testing::WholeOnScreen(itens->SpeedButton5));
   // The product picker with the default prices: the retail price applied.
   s.Modal<sales::entry::TVendasProdutosForm1>([](sales::entry::TVendasProdutosForm1& f) {
     for (ui::TRadioButton* r : {f.RadioButton1, f.RadioButton2, f.RadioButton3, f.RadioButton4})
@@ -832,6 +834,7 @@ TEST_F(CaminhoPrincipal, TheMainRoadByHandThroughTheHubAndTheWizard) {
   ui::TForm* detalhes = w->Pagina("TVendasDetalhesNFeForm1");
   ASSERT_NE(detalhes, nullptr) << s.LastText();
   ASSERT_TRUE(detalhes->Visible());
+  EXPECT_TRUE(ui::testing::WholeOnScreen(detalhes->Find<ui::TEdit>("Edit13")));  // "Ident. Comp. Est. - Inf. Doc. Legal"
   for (const auto& [caixa, escolha] : std::initializer_list<std::pair<const char*, const char*>>{
            {"ComboBox3", "9-SEM FRETE"}, {"ComboBox4", "1-OPERAÇÃO PRESENCIAL"}, {"ComboBox5", "01-DINHEIRO"}}) {
     auto* c = detalhes->Find<ui::TComboBox>(caixa);

@@ -61,7 +61,24 @@ bool WholeOnScreen(const TControl* c, int screen_width, int screen_height) {
     if (x->isHidden() || !QRect(0, 0, pai->width(), pai->height()).contains(r)) return false;
     r.translate(pai->pos());
   }
-  return x->width() <= screen_width && x->height() <= screen_height;
+  if (x->width() > screen_width || x->height() > screen_height) return false;
+  // A window on screen lies inside it, its frame included.
+  return !x->isVisible() || QRect(0, 0, screen_width, screen_height).contains(x->frameGeometry());
+}
+
+std::vector<std::string> CrowdedChildren(const TWinControl* parent) {
+  std::vector<std::string> out;
+  std::vector<const TControl*> shown;
+  for (const TControl* c : parent->ControlList())
+    if (c->Visible() && c->Handle()) shown.push_back(c);
+  const QRect inside = parent->Container() ? parent->Container()->rect() : QRect();
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const QRect a = shown[i]->Handle()->geometry();
+    if (!inside.contains(a)) out.push_back(shown[i]->Name());
+    for (size_t j = i + 1; j < shown.size(); ++j)
+      if (a.intersects(shown[j]->Handle()->geometry())) out.push_back(shown[i]->Name() + "/" + shown[j]->Name());
+  }
+  return out;
 }
 
 bool FocusTo(TControl* c) {

@@ -3,6 +3,7 @@
 // dispatch point, so an exception becomes a logged error box, and fails the
 // test when the control could not be used (disabled, hidden, no such item).
 #include <string>
+#include <vector>
 
 #include "platform/ui/vcl.h"
 
@@ -13,9 +14,15 @@ bool CanInteract(const TControl* c);
 
 // The control shows whole on a screen of the given size: no widget on the
 // way up to its window is hidden, each holds it whole, and the window fits
-// the screen. (A control inside a scrolled area shows only a scroll away:
-// this says false for it.)
+// the screen and, when shown, lies inside it. (A control scrolled out of
+// sight, in a scrolled area or a form larger than the screen, shows only a
+// scroll away: this says false for it.)
 bool WholeOnScreen(const TControl* c, int screen_width = 1366, int screen_height = 768);
+
+// The pairs of visible children of `parent` lying over one another ("A/B"),
+// and the visible children reaching past its edges ("A"): captions cut or
+// run together.
+std::vector<std::string> CrowdedChildren(const TWinControl* parent);
 
 // Focus as the user moves it: OnExit of the active control, then OnEnter.
 bool FocusTo(TControl* c);

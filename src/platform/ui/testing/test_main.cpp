@@ -5,12 +5,17 @@
 
 #include <QApplication>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/ui/extctrls.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The offscreen screen is the small desktop of 1366 by 768 (the platform's
+  // own is 800 by 600) unless a test names another configuration.
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (!platform || std::string_view(platform) == "offscreen")
+    setenv("QT_QPA_PLATFORM", "offscreen:configfile=" QUINVO_TEST_SCREEN_CONFIG, 1);
   QApplication app(argc, argv);
   QApplication::setStyle("Fusion");
   quinvo::ui::TTimer::SetManualMode(true);

@@ -59,7 +59,7 @@ TCadTransportadorasForm1::TCadTransportadorasForm1(TComponent* owner, db::Connec
   SetGlobal(CadTransportadorasForm1);
   SetBorderStyle(bsNone);
   SetPosition(poScreenCenter);
-  SetClientSize(860, 560);
+  SetClientSize(860, 575);
   SetColor(clBlack);
   SetPadding(1);
   core::TitleBar bar = core::CriaBarraTitulo(this, this, "   Cadastro de Transportadoras", 25, RGB(52, 135, 255));
@@ -133,17 +133,16 @@ TCadTransportadorasForm1::TCadTransportadorasForm1(TComponent* owner, db::Connec
   PanelStatusBar->SetCaption("   F3 = Consultar CNPJ   |");
   Panel3 = new TPanel(this, "Panel3", Panel1);
   Panel3->SetBounds(8, 498, 844, 44);
-  SpeedButton1 = caixas.Botao("SpeedButton1", Panel3, "Novo", 8, 6);
-  SpeedButton2 = caixas.Botao("SpeedButton2", Panel3, "Gravar", 114, 6);
-  SpeedButton4 = caixas.Botao("SpeedButton4", Panel3, "Excluir", 220, 6);
-  SpeedButton5 = caixas.Botao("SpeedButton5", Panel3, "Localizar", 326, 6);
-  SpeedButton6 = caixas.Botao("SpeedButton6", Panel3, "Avançar", 432, 6);
-  SpeedButton7 = caixas.Botao("SpeedButton7", Panel3, "Voltar", 538, 6);
-  SpeedButton10 = caixas.Botao("SpeedButton10", Panel3, "CEP", 644, 6, 60);
-  SpeedButton3 = caixas.Botao("SpeedButton3", Panel3, "Imprimir", 710, 6);
-  SpeedButton17 = caixas.Botao("SpeedButton17", Panel3, "Exp. p/ Excel", 740, 6, 96);
-  SpeedButton3->SetBounds(636, 6, 100, 32);
-  SpeedButton10->SetBounds(590, 6, 42, 32);
+  // One row, side by side, each button whole.
+  SpeedButton1 = caixas.Botao("SpeedButton1", Panel3, "Novo", 8, 6, 92);
+  SpeedButton2 = caixas.Botao("SpeedButton2", Panel3, "Gravar", 104, 6, 92);
+  SpeedButton4 = caixas.Botao("SpeedButton4", Panel3, "Excluir", 200, 6, 92);
+  SpeedButton5 = caixas.Botao("SpeedButton5", Panel3, "Localizar", 296, 6, 92);
+  SpeedButton6 = caixas.Botao("SpeedButton6", Panel3, "Avançar", 392, 6, 92);
+  SpeedButton7 = caixas.Botao("SpeedButton7", Panel3, "Voltar", 488, 6, 92);
+  SpeedButton10 = caixas.Botao("SpeedButton10", Panel3, "CEP", 584, 6, 42);
+  SpeedButton3 = caixas.Botao("SpeedButton3", Panel3, "Imprimir", 630, 6, 96);
+  SpeedButton17 = caixas.Botao("SpeedButton17", Panel3, "Exp. p/ Excel", 730, 6, 106);
   SpeedButton17->OnClick = [this](TObject*) { ExportaExcel(); };
   SpeedButton3->OnClick = [this](TObject*) {
     TCadTransportadorasMenuImpForm1 menu(this, *conn_, cod_atual_);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/data/md.h"
 #include "core/system/globals.h"
+#include "platform/ui/db/testing/db_helpers.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/clients/forms/localizar_clientes_form.h"
@@ -34,6 +38,14 @@ TEST_F(ClientesTest, LookupDialogLeavesTheChosenClientInTheScratchQuery) {
   EXPECT_EQ(f->Edit1->Text(), "1-2");
   ASSERT_EQ(f->DBGrid1->RowCount(), 1);
   EXPECT_EQ(q.FieldByName("Nome")->AsString(), "SILVA E FILHOS");
+
+  // The columns read as titles, not as the table's column names, and each
+  // shows its field.
+  EXPECT_EQ(ui::testing::Titles(f->DBGrid1), (std::vector<std::string>{"Código", "CPF / CNPJ", "Nome / Razão Social",
+                                                                       "Nome Fantasia", "UF", "Município", "Bairro"}));
+  EXPECT_EQ(f->DBGrid1->CellText(0, 0), "1");
+  EXPECT_EQ(f->DBGrid1->CellText(0, 2), "SILVA E FILHOS");
+  EXPECT_EQ(f->DBGrid1->CellText(0, 3), "SF");
 
   Type(f->MaskEdit1, "12345678000195");
   EXPECT_EQ(f->Edit1->Text(), "");

@@ -103,7 +103,7 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
   SetGlobal(Vendas1Form1);
   SetBorderStyle(bsNone);
   SetPosition(poScreenCenter);
-  SetClientSize(1000, 660);
+  SetClientSize(1156, 660);  // room for the items and NF-e detail pages; inside the hub on a 1366-wide screen
   SetColor(clBlack);
   SetPadding(1);
   SetKeyPreview(true);

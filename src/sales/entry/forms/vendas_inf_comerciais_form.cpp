@@ -49,7 +49,7 @@ TVendasInfComerciaisForm1::TVendasInfComerciaisForm1(TComponent* owner)
   DBGrid1->SetBounds(8, 38, 744, 250);
   DBGrid1->SetOptions({dgTitles, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
   AdicionaColunas(DBGrid1, {{"CodCliente", "Cód. Cliente"},
-                            {"CPF_CNPJ", "CPF_CNPJ"},
+                            {"CPF_CNPJ", "CPF / CNPJ"},
                             {"Nome", "Nome / Razão Social"},
                             {"UF_NF", "UF"},
                             {"Cidade_NF", "Município"},

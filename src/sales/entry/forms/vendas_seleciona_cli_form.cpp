@@ -58,7 +58,7 @@ TVendasSelecionaCliForm1::TVendasSelecionaCliForm1(TComponent* owner)
   DBGrid1->SetBounds(8, 70, 884, 300);
   DBGrid1->SetOptions({dgTitles, dgColumnResize, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
   const std::pair<const char*, const char*> colunas[] = {
-      {"CODCLIENTE", "Cód. Cliente"},  {"CPF_CNPJ", "CPF_CNPJ"},
+      {"CODCLIENTE", "Cód. Cliente"},  {"CPF_CNPJ", "CPF / CNPJ"},
       {"NOME", "Nome / Razão Social"}, {"UF_NF", "UF"},
       {"CIDADE_NF", "Cidade NF"},      {"BAIRRO_NF", "Bairro NF"},
       {"Bairro_DP", "Bairro Cob."},    {"INDINSCESTADUAL", "Ind. Insc. Estadual"}};

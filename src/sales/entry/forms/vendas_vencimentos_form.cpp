@@ -104,7 +104,9 @@ TVendasVencimentosForm1::TVendasVencimentosForm1(TComponent* owner)
   cc->SetBounds(596, 234, 296, 60);
   cc->SetCaption("CONTA CORRENTE");
   RadioButton7 = Radio(this, "RadioButton7", cc, 8, 26, "Lançamento por Banco");
-  RadioButton8 = Radio(this, "RadioButton8", cc, 150, 26, "Lançamento Livre");
+  RadioButton7->SetWidth(158);
+  RadioButton8 = Radio(this, "RadioButton8", cc, 168, 26, "Lançamento Livre");
+  RadioButton8->SetWidth(124);
   SpeedButton3 = new TSpeedButton(this, "SpeedButton3", this);
   SpeedButton3->SetBounds(862, 216, 30, 18);
   SpeedButton3->SetCaption("L");

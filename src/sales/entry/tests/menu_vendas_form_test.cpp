@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/periodo_form.h"
@@ -54,6 +57,29 @@ TEST_F(HubTest, EmbedsTheWizardAndTheCurrentAccountPeriod) {
   EXPECT_EQ(core::PeriodoForm1, nullptr);
   EXPECT_NE(dynamic_cast<TVendas1Form1*>(hub->Embutido()), nullptr) << dialogs_.LastText();
   EXPECT_NE(Vendas1Form1, nullptr);
+}
+
+TEST_F(HubTest, EveryEmbeddedFormKeepsTheHubInsideTheScreen) {
+  // The hub grows around the form it embeds and centres itself by its own
+  // arithmetic; on a 1366 by 768 screen its window stays inside the screen
+  // with its title and close box in reach.
+  DefineHojeVenda([] { return Date{2024, 2, 10}; });
+  auto hub = std::make_unique<TMenuVendasForm1>(nullptr);
+  hub->Show();
+  const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_EQ(tela.size(), QSize(1366, 768));
+  for (const BotaoHub& b : BotoesHub()) {
+    // The wizard, the current account and the forms not in this version.
+    if (b.numero != 1 && b.numero != 11 && core::ModuloRegistrado(b.classe)) continue;
+    ASSERT_TRUE(Click(hub->SpeedButton[static_cast<std::size_t>(b.numero)])) << b.legenda;
+    ASSERT_NE(hub->Embutido(), nullptr) << b.legenda;
+    ui::testing::Drain();
+    const QRect janela = hub->Handle()->window()->frameGeometry();
+    EXPECT_TRUE(tela.contains(janela)) << b.legenda << ": " << janela.x() << "," << janela.y() << " "
+                                       << janela.width() << "x" << janela.height();
+    EXPECT_TRUE(ui::testing::WholeOnScreen(hub->PanelClose)) << b.legenda;
+    EXPECT_TRUE(ui::testing::WholeOnScreen(hub->PanelBlue)) << b.legenda;
+  }
 }
 
 TEST_F(HubTest, StagedItemsKeepTheWizard) {

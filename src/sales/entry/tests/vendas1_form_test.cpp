@@ -239,6 +239,10 @@ TEST_F(WizardTest, ReceiptNumberAndNfNumberWithoutANumberRow) {
   }
   EXPECT_EQ(f_->LerTela().Vencimentos.Parcelas.size(), 3u);
   Tela(v, "VendasVencimentosForm1");
+  // The current-account choices show their captions whole.
+  EXPECT_EQ(ui::testing::CrowdedChildren(v->RadioButton7->Parent()), std::vector<std::string>{});
+  for (ui::TRadioButton* r : {v->RadioButton7, v->RadioButton8})
+    EXPECT_GE(r->Width(), r->Handle()->sizeHint().width()) << r->Caption();
 
   // An NF of a company without a number row gets "0" on page 2.
   Exec(

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/data/md.h"
+#include "platform/ui/db/testing/db_helpers.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "sales/entry/tests/entry_fixture.h"
@@ -27,6 +28,8 @@ TEST_F(VendasTest, CommercialInformationOfTheClientUnderTheCursor) {
   EXPECT_EQ(f.MaskEdit1->Text(), "02/05/2023");
   EXPECT_EQ(f.Label2->Caption(), "00/00/0000");
   Tela(&f, "VendasInfComerciaisForm1");
+  EXPECT_EQ(ui::testing::Titles(f.DBGrid1), (std::vector<std::string>{"Cód. Cliente", "CPF / CNPJ", "Nome / Razão Social",
+                                                                      "UF", "Município", "Bairro"}));
   // Letters: names beginning with them, else trade names holding them.
   f.Edit1->SetText("");
   Type(f.Edit1, "MAR");

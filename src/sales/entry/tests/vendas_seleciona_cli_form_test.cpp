@@ -4,6 +4,7 @@
 
 #include "core/data/md.h"
 #include "core/system/globals.h"
+#include "platform/ui/db/testing/db_helpers.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "sales/entry/tests/entry_fixture.h"
@@ -188,6 +189,10 @@ TEST_F(ClientPageTest, LaunchTypeAndMovementRules) {
   EXPECT_TRUE(f_->GroupBox3->Enabled());
   EXPECT_FALSE(f_->RadioButton7->Enabled());
   Tela(f_, "VendasSelecionaCliForm1");
+  // The titles the page gives its columns, and a readable one for the tax id.
+  EXPECT_EQ(ui::testing::Titles(f_->DBGrid1),
+            (std::vector<std::string>{"Cód. Cliente", "CPF / CNPJ", "Nome / Razão Social", "UF", "Cidade NF", "Bairro NF",
+                                      "Bairro Cob.", "Ind. Insc. Estadual"}));
 }
 
 TEST_F(ClientPageTest, LookupDialogFindsByCnpjAndItsMenu) {

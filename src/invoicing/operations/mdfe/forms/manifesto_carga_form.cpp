@@ -184,10 +184,12 @@ TManifestoCargaForm1::TManifestoCargaForm1(TComponent* owner)
   DBGrid1 = new TDBGrid(this, "DBGrid1", p1);
   DBGrid1->SetBounds(8, 330, 790, 224);
   DBGrid1->SetOptions({dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgRowSelect});
-  for (const auto& [campo, largura] : {std::pair{"chNFe", 380}, std::pair{"cMunDescarga", 110}, std::pair{"xMunDescarga", 250}}) {
+  for (const auto& [campo, titulo, largura] : {std::tuple{"chNFe", "Chave de Acesso da NF-e", 380},
+                                               {"cMunDescarga", "Cód. Município", 110},
+                                               {"xMunDescarga", "Município de Descarga", 250}}) {
     auto* c = DBGrid1->Columns().Add();
     c->FieldName = campo;
-    c->Title.Caption = campo;
+    c->Title.Caption = titulo;
     c->Width = largura;
   }
   DBGrid1->SetDataSource(fonte_trabalho_);

@@ -11,6 +11,7 @@
 #include "invoicing/operations/mdfe/manifesto.h"
 #include "invoicing/operations/nfe/fiscal_files.h"
 #include "platform/base/exception.h"
+#include "platform/ui/db/testing/db_helpers.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 
@@ -90,6 +91,8 @@ TEST_F(FormsMDFe, AManifestFromTheNFeToItsRecordedAuthorisationAndItsClosing) {
   // Two NF-e of one town: one unloading municipality.
   EXPECT_EQ(MD_Comum->FiscMDFe1->Manifestos()[0].MDFe().infDoc.infMunDescarga.Count(), 1);
   EXPECT_TRUE(ui::testing::Grab(&f, (Telas() / "ManifestoCargaForm1.png").string()));
+  EXPECT_EQ(ui::testing::Titles(f.DBGrid1),
+            (std::vector<std::string>{"Chave de Acesso da NF-e", "Cód. Município", "Município de Descarga"}));
   // The print before sending carries its mark.
   Click(f.SpeedButton2);
   auto* damdfe = DAMDFeDoComponente(*MD_Comum->FiscMDFe1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractItemModel>
 #include <QTableView>
 #include <QWheelEvent>
 
@@ -40,6 +41,14 @@ void Wheel(TDBGrid* grid, int notches) {
                    Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(vp, &ev);
   }
+}
+
+std::vector<std::string> Titles(const TDBGrid* grid) {
+  std::vector<std::string> out;
+  const QAbstractItemModel* m = grid->View()->model();
+  for (int i = 0; i < m->columnCount(); ++i)
+    out.push_back(m->headerData(i, Qt::Horizontal).toString().toStdString());
+  return out;
 }
 
 }  // namespace quinvo::ui::testing

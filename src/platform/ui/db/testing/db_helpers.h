@@ -1,5 +1,6 @@
 #pragma once
 // Acting as the user on data-aware controls in tests.
+#include <string>
 #include <vector>
 
 #include "platform/ui/db/dbctrls.h"
@@ -12,5 +13,7 @@ bool SelectRow(TDBGrid* grid, int row, bool ctrl = false);
 bool SelectRows(TDBGrid* grid, const std::vector<int>& rows);
 // Turns the mouse wheel over the grid: negative = towards the user (down).
 void Wheel(TDBGrid* grid, int notches);
+// The titles the grid's header shows, left to right.
+std::vector<std::string> Titles(const TDBGrid* grid);
 
 }  // namespace quinvo::ui::testing
