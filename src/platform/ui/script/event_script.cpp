@@ -131,6 +131,11 @@ void BringIntoView(QWidget* w) {
 // system would deliver it.
 void ClickAt(QWidget* w, QPoint pos, bool twice) {
   QWidget* top = w->window();
+  // A click raises and activates its window, as the window manager does.
+  if (!top->isActiveWindow() && !(top->windowFlags() & Qt::Popup)) {
+    top->activateWindow();
+    QCoreApplication::processEvents();
+  }
   QWindow* win = top->windowHandle();
   if (!win) {
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, pos);
@@ -288,7 +293,9 @@ class Player : public QObject {
     }
     busy_ = false;
     if (r == R::Done) {
-      Log("ok linha " + std::to_string(c.line) + " " + c.text);
+      QWidget* f = QApplication::focusWidget();
+      Log("ok linha " + std::to_string(c.line) + " " + c.text +
+          (f ? "  [foco " + f->window()->objectName().toStdString() + "/" + f->objectName().toStdString() + "]" : ""));
       ++i_;
       part_ = 0;
       step_.restart();
@@ -360,6 +367,7 @@ class Player : public QObject {
       auto* box = qobject_cast<QComboBox*>(Named(spec.substr(0, bar)));
       if (!box || !box->isEnabled()) return R::Wait;
       BringIntoView(box);
+      combo_ = box;
       const QPoint arrow(box->width() - 8, box->height() / 2);
       Later(box, [arrow](QWidget* x) { ClickAt(x, arrow, false); });
       ++part_;
@@ -368,6 +376,12 @@ class Player : public QObject {
     QWidget* popup = QApplication::activePopupWidget();
     auto* view = popup ? popup->findChild<QAbstractItemView*>() : nullptr;
     if (!view || !Shown(view)) return R::Wait;
+    // The list ignores a release that comes too soon after it opened (it
+    // takes it for the end of the click that opened it): a user's second
+    // click comes later.
+    if (!list_open_.isValid()) list_open_.start();
+    if (list_open_.elapsed() < QApplication::doubleClickInterval() + 100) return R::Wait;
+    list_open_.invalidate();
     QAbstractItemModel* m = view->model();
     for (int r = 0; m && r < m->rowCount(view->rootIndex()); ++r) {
       const QModelIndex i = m->index(r, 0, view->rootIndex());
@@ -375,7 +389,12 @@ class Player : public QObject {
       if (t == item || t.startsWith(item)) {
         view->scrollTo(i);
         const QPoint p = view->visualRect(i).center();
-        Later(view->viewport(), [p](QWidget* x) { ClickAt(x, p, false); });
+        QPointer<QWidget> dono(combo_);
+        Later(view->viewport(), [p, dono](QWidget* x) {
+          ClickAt(x, p, false);
+          // The list closed: its window is active again, as under a window manager.
+          if (dono && !dono->window()->isActiveWindow()) dono->window()->activateWindow();
+        });
         return R::Done;
       }
     }
@@ -422,6 +441,8 @@ class Player : public QObject {
   bool busy_ = false;
   QTimer timer_;
   QElapsedTimer step_;
+  QElapsedTimer list_open_;
+  QPointer<QWidget> combo_;
   std::ofstream log_;
 };
 
