@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/clients/forms/cad_clientes_form.h"
@@ -191,6 +194,25 @@ TEST_F(ClientFormTest, LocalizarShowsTheClientChosenWithOkOnly) {
   ui::testing::CloseForm(f);
   ui::testing::Drain();
   dialogs.ExpectAllUsed();
+}
+
+// Tab walks the main data in the order the boxes stand on screen.
+TEST_F(ClientFormTest, TabFollowsTheMainDataInScreenOrder) {
+  Grava("ANA", "123.456.789-09", "", "ATIVO");
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  Click(f->SpeedButton1);
+  ui::testing::Drain();
+  ASSERT_TRUE(f->Edit1->Focused());
+  ui::TWinControl* ordem[] = {f->Edit2, f->MaskEdit2, f->MaskEdit3, f->MaskEdit1, f->ComboBox1, f->Edit3};
+  for (ui::TWinControl* esperado : ordem) {
+    if (esperado == f->MaskEdit1) ui::testing::Type(f->MaskEdit3, "11222333000181");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ui::testing::Drain();
+    EXPECT_TRUE(esperado->Focused()) << esperado->Name() << " after Tab";
+  }
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
 }
 
 }  // namespace
