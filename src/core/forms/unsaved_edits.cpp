@@ -20,7 +20,7 @@ UnsavedEdits::UnsavedEdits(TForm* form) : form_(form) {
 }
 
 void UnsavedEdits::Watch(QWidget* w) {
-  QObject* ctx = form_->Handle();
+  QObject* ctx = &watches_;
   auto typed = [this, w] { Typed(w); };
   if (auto* e = qobject_cast<QLineEdit*>(w)) {
     // The line edit of an editable list reports through the list.
@@ -42,6 +42,11 @@ void UnsavedEdits::Typed(QObject* sender) {
   // counts.
   TControl* c = TControl::FromWidget(static_cast<QWidget*>(sender));
   if (c && c == Screen->ActiveControl() && c->NearestForm() == form_) pending_ = true;
+}
+
+void UnsavedEdits::Ignore(TControl* c) {
+  for (QWidget* w : c->Handle()->findChildren<QWidget*>()) QObject::disconnect(w, nullptr, &watches_, nullptr);
+  QObject::disconnect(c->Handle(), nullptr, &watches_, nullptr);
 }
 
 bool UnsavedEdits::MayDiscard(const std::string& question) const {

@@ -3,6 +3,7 @@
 // what the user changes (typing into the box that holds the focus, a choice
 // in a list, a click on a check box) and asks before that is thrown away:
 // on closing the window, or before "Novo" empties the boxes.
+#include <QObject>
 #include <string>
 
 #include "platform/ui/vcl.h"
@@ -22,6 +23,9 @@ class UnsavedEdits {
   bool Pending() const { return pending_; }
   // True when nothing is pending or the user answers Sim to the question.
   bool MayDiscard(const std::string& question) const;
+  // A control that picks what the form does rather than holding data (a
+  // mode button): its changes do not count.
+  void Ignore(ui::TControl* c);
 
  private:
   void Watch(QWidget* w);
@@ -29,6 +33,8 @@ class UnsavedEdits {
 
   ui::TForm* form_;
   bool pending_ = false;
+  // Every watch is tied to it, so none outlives this object.
+  QObject watches_;
 };
 
 }  // namespace quinvo::core
