@@ -283,6 +283,11 @@ TCadClientesForm1::TCadClientesForm1(TComponent* owner, db::Connection* conn, Au
   OnShow = [this](TObject*) { AbreCadClientes(); };
   // Closing over typed data not stored asks first.
   digitado_ = std::make_unique<core::UnsavedEdits>(this);
+  // The extra contacts, bank accounts and salespeople are stored by their
+  // own buttons, not by "Gravar".
+  for (TControl* c : std::initializer_list<TControl*>{Edit54, Edit55, Edit56, Edit57, Edit58, Edit59, CheckBox2, Edit63,
+                                                      Edit64, Edit65, Edit66, ComboBox2, Edit73})
+    digitado_->Ignore(c);
   Created();
 }
 
