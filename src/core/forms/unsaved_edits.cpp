@@ -1,7 +1,6 @@
 #include "core/forms/unsaved_edits.h"
 
 #include <QAbstractButton>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -10,47 +9,53 @@ namespace quinvo::core {
 
 using namespace quinvo::ui;
 
-UnsavedEdits::UnsavedEdits(TForm* form) : form_(form) {
-  for (QWidget* w : form->Handle()->findChildren<QWidget*>()) Watch(w);
+UnsavedEdits::UnsavedEdits(TForm* form) : state_(std::make_shared<State>()) {
+  state_->form = form;
+  for (int i = 0; i < form->ComponentCount(); ++i)
+    if (auto* c = dynamic_cast<TControl*>(form->Components(i))) Watch(c);
   auto before = std::move(form->OnCloseQuery);
-  form->OnCloseQuery = [this, before](TObject* sender, bool& can_close) {
-    can_close = MayDiscard("Deseja sair sem gravar as alterações?");
+  std::shared_ptr<State> state = state_;
+  form->OnCloseQuery = [state, before](TObject* sender, bool& can_close) {
+    can_close = state->MayDiscard("Deseja sair sem gravar as alterações?");
     if (can_close && before) before(sender, can_close);
   };
 }
 
-void UnsavedEdits::Watch(QWidget* w) {
-  QObject* ctx = &watches_;
-  auto typed = [this, w] { Typed(w); };
+void UnsavedEdits::State::Changed(const TControl* c, bool needs_focus) {
+  if (ignored.count(c)) return;
+  if (needs_focus && c != Screen->ActiveControl()) return;
+  pending = true;
+}
+
+void UnsavedEdits::Watch(TControl* c) {
+  std::shared_ptr<State> state = state_;
+  // A list reports a choice or typed text through its change handler, which
+  // also runs when code fills it: only while it holds the focus is it the user.
+  if (auto* combo = dynamic_cast<TComboBox*>(c)) {
+    auto before = std::move(combo->OnChange);
+    combo->OnChange = [state, combo, before](TObject* sender) {
+      state->Changed(combo, true);
+      if (before) before(sender);
+    };
+    return;
+  }
+  QWidget* w = c->Handle();
+  if (!w) return;
+  auto typed = [state, c] { state->Changed(c, true); };
   if (auto* e = qobject_cast<QLineEdit*>(w)) {
-    // The line edit of an editable list reports through the list.
-    if (!qobject_cast<QComboBox*>(e->parentWidget())) QObject::connect(e, &QLineEdit::textChanged, ctx, typed);
-  } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-    QObject::connect(c, &QComboBox::currentTextChanged, ctx, typed);
-    QObject::connect(c, &QComboBox::activated, ctx, [this] { pending_ = true; });
+    QObject::connect(e, &QLineEdit::textChanged, &watches_, typed);
   } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
-    QObject::connect(p, &QPlainTextEdit::textChanged, ctx, typed);
+    QObject::connect(p, &QPlainTextEdit::textChanged, &watches_, typed);
   } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
-    QObject::connect(t, &QTextEdit::textChanged, ctx, typed);
+    QObject::connect(t, &QTextEdit::textChanged, &watches_, typed);
   } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) {
-    QObject::connect(b, &QAbstractButton::clicked, ctx, [this] { pending_ = true; });
+    // A click is the user's own; code sets the state without one.
+    QObject::connect(b, &QAbstractButton::clicked, &watches_, [state, c] { state->Changed(c, false); });
   }
 }
 
-void UnsavedEdits::Typed(QObject* sender) {
-  // Code filling the form changes boxes too; only the box the user is in
-  // counts.
-  TControl* c = TControl::FromWidget(static_cast<QWidget*>(sender));
-  if (c && c == Screen->ActiveControl() && c->NearestForm() == form_) pending_ = true;
-}
-
-void UnsavedEdits::Ignore(TControl* c) {
-  for (QWidget* w : c->Handle()->findChildren<QWidget*>()) QObject::disconnect(w, nullptr, &watches_, nullptr);
-  QObject::disconnect(c->Handle(), nullptr, &watches_, nullptr);
-}
-
-bool UnsavedEdits::MayDiscard(const std::string& question) const {
-  if (!pending_) return true;
+bool UnsavedEdits::State::MayDiscard(const std::string& question) const {
+  if (!pending) return true;
   return Application->MessageBox(question, "Confirmação", MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 

@@ -465,7 +465,10 @@ TEST_F(CompanyFormTest, TheSimplesNacionalCreditDialog) {
   Click(f->SpeedButtonCredSN);
   EXPECT_NEAR(Num(a, "AliquotaCredSN"), 1.25, 1e-6);
   dialogs.ExpectAllUsed();
+  // The new company's choices were never stored.
+  dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDYES);
   Fecha(f);
+  dialogs.ExpectAllUsed();
 }
 
 TEST_F(CompanyFormTest, TheCepButtonFillsTheAddressOrSaysWhy) {
