@@ -4,16 +4,47 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include "platform/ui/application.h"
 #include "platform/ui/qt_util.h"
 
 namespace quinvo::ui {
 
+namespace {
+
+// A click that lands past what was typed puts the cursor on the first free
+// position, so typing starts there and not at the click point.
+class ClickToFirstFree : public QObject {
+ public:
+  explicit ClickToFirstFree(TMaskEdit* box) : QObject(box->LineEdit()), box_(box) {}
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonRelease) return false;
+    if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+    const EditMask& mask = box_->Mask();
+    QLineEdit* l = box_->LineEdit();
+    if (!mask.IsMasked() || l->hasSelectedText() || l->isReadOnly()) return false;
+    const std::u32string text = Utf8ToU32(S(l->text()));
+    int free = 0;
+    while (free < mask.Length() && free < static_cast<int>(text.size()) &&
+           (mask.IsLiteral(free) || text[static_cast<size_t>(free)] != mask.BlankChar()))
+      ++free;
+    if (l->cursorPosition() > free) l->setCursorPosition(free);
+    return false;
+  }
+
+ private:
+  TMaskEdit* box_;
+};
+
+}  // namespace
+
 TMaskEdit::TMaskEdit(TComponent* owner, std::string_view name, TWinControl* parent)
     : TCustomEdit(owner, name, parent, new QLineEdit()) {
   QObject::connect(LineEdit(), &QLineEdit::textEdited, widget_.data(), [this](const QString&) { UserChanged(); });
   LineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
+  LineEdit()->installEventFilter(new ClickToFirstFree(this));
   ApplyColor();
   ApplyFont();
 }

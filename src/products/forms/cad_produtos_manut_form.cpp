@@ -271,8 +271,14 @@ TCadProdutosManutForm1::TCadProdutosManutForm1(TComponent* owner)
   };
   SpeedButton11->OnClick = [this](TObject*) { ComboBox7->SetText(""); };
   CheckBox3->OnClick = [this](TObject*) { TabSheet6->SetTabVisible(CheckBox3->Checked()); };
-  SpeedButton4->OnClick = [](TObject*) { CadProdutosManutCrud::VoltarRegistro(); };
-  SpeedButton5->OnClick = [](TObject*) { CadProdutosManutCrud::AvancarRegistro(); };
+  SpeedButton4->OnClick = [this](TObject*) {
+    CadProdutosManutCrud::VoltarRegistro();
+    digitado_->Clear();
+  };
+  SpeedButton5->OnClick = [this](TObject*) {
+    CadProdutosManutCrud::AvancarRegistro();
+    digitado_->Clear();
+  };
   BitBtn1->OnClick = [this](TObject*) { Gravar(); };
   Timer1->OnTimer = [this](TObject*) {
     Timer1->SetEnabled(false);
@@ -316,6 +322,7 @@ TCadProdutosManutForm1::TCadProdutosManutForm1(TComponent* owner)
       std::unique_ptr<TLocalizarProdutosForm1> busca(new TLocalizarProdutosForm1(nullptr));
       LocalizarProdutosForm1 = busca.get();
       busca->ShowModal();
+      digitado_->Clear();
     } else if (key == VK_F4) {
       key = 0;
       {
@@ -375,7 +382,13 @@ TCadProdutosManutForm1::TCadProdutosManutForm1(TComponent* owner)
       ComboBox5->Items().Clear();
       CadProdutosManutCrud::PrepararForm();
     }
+    digitado_->Clear();
   };
+  // Closing over typed data not stored asks first; the two mode buttons
+  // choose what the form does and hold no data.
+  digitado_ = std::make_unique<core::UnsavedEdits>(this);
+  digitado_->Ignore(RadioButton1);
+  digitado_->Ignore(RadioButton2);
   Created();
 }
 
@@ -415,6 +428,7 @@ void TCadProdutosManutForm1::ModoCorrecao() {
   TabSheet1->SetTabVisible(true);
   TabSheet2->SetTabVisible(true);
   if (Edit2->CanFocus()) Edit2->SetFocus();
+  digitado_->Clear();
 }
 
 void TCadProdutosManutForm1::ModoNovo() {
@@ -431,6 +445,7 @@ void TCadProdutosManutForm1::ModoNovo() {
   PageControl1->SetActivePage(TabSheet1);
   TabSheet2->SetTabVisible(false);
   if (Edit1->CanFocus()) Edit1->SetFocus();
+  digitado_->Clear();
 }
 
 void TCadProdutosManutForm1::Gravar() {
@@ -451,6 +466,7 @@ void TCadProdutosManutForm1::Gravar() {
     RadioButton1->SetChecked(true);
     if (GroupBox1->CanFocus()) GroupBox1->SetFocus();
   }
+  digitado_->Clear();
   core::TToastMsg::GravacaoSucesso();
 }
 

@@ -3,6 +3,9 @@
 // product entered into it. Its boxes are not bound to the database: the crud
 // unit (products/data/cad_produtos_manut_crud.h) copies a product in and out.
 // The sale item dialogs read its controls by name.
+#include <memory>
+
+#include "core/forms/unsaved_edits.h"
 #include "platform/db/query.h"
 #include "platform/ui/db/dbctrls.h"
 #include "platform/ui/vcl.h"
@@ -83,6 +86,7 @@ class TCadProdutosManutForm1 : public ui::TForm {
   void Gravar();
   int altura_ = 0;
   int altura_status_ = 0;
+  std::unique_ptr<core::UnsavedEdits> digitado_;
 };
 inline TCadProdutosManutForm1* CadProdutosManutForm1 = nullptr;
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/data/md.h"
+#include "core/forms/overlay.h"
 #include "core/data/testing/md_test_database.h"
 #include "core/system/globals.h"
 #include "platform/base/text.h"
@@ -142,6 +143,37 @@ TEST_F(Produtos, ACorrectionStoresTheTypedValuesAndNullsForTheEmptyOnes) {
   auto log = Le("SELECT Operacao FROM TabOpSistemaProd");
   ASSERT_EQ(log->RecordCount(), 1);
   EXPECT_EQ(log->Fields(0)->AsString().rfind("BitBtn1Click - Alteração do registro - Operação em: ", 0), 0u);
+}
+
+// A changed product is not dropped by closing the window without a
+// question; "Gravar" shows its notice as a window over the form, and what is
+// stored closes without asking.
+TEST_F(Produtos, ClosingOverTypedDataAsksAndGravarShowsItsNotice) {
+  ScriptedDialogs s;
+  Produto("A1");
+  AbreListaProdutos();
+  TCadProdutosManutForm1* f = Abre();
+  ASSERT_TRUE(f->RadioButton1->Checked());
+  for (TForm* w : Screen->FormList())
+    if (auto* t = dynamic_cast<core::TFrmToast*>(w)) testing::Fire(t->FTimer);
+  testing::Drain();
+  testing::Type(f->Edit3, "PRODUTO AZUL");
+  s.Question("Deseja sair sem gravar as alterações?").Answer(IDNO);
+  testing::CloseForm(f);
+  testing::Drain();
+  ASSERT_EQ(CadProdutosManutForm1, f);
+  EXPECT_EQ(f->Edit3->Text(), "PRODUTO AZUL");
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_EQ(Trim(Le("SELECT Descricao FROM CadProdutos WHERE CodProduto = 'A1'")->Fields(0)->AsString()),
+            "PRODUTO AZUL");
+  core::TFrmToast* toast = nullptr;
+  for (TForm* w : Screen->FormList())
+    if (auto* t = dynamic_cast<core::TFrmToast*>(w)) toast = t;
+  ASSERT_NE(toast, nullptr);
+  EXPECT_TRUE(toast->Handle()->isVisible());
+  EXPECT_EQ(toast->Label1->Caption(), "Gravação realizada com sucesso!");
+  EXPECT_TRUE(f->Handle()->frameGeometry().intersects(toast->Handle()->frameGeometry()));
+  s.ExpectAllUsed();
 }
 
 TEST_F(Produtos, AFailedStoringRollsEverythingBackAndWritesNoAudit) {

@@ -2,6 +2,8 @@
 // shows, what Text gives and when the box counts as empty.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QTest>
 #include <memory>
 
 #include "platform/ui/testing/helpers.h"
@@ -138,6 +140,33 @@ TEST_F(MaskEditTest, WithoutAMaskTheBoxIsAPlainEdit) {
   EXPECT_EQ(box->Text(), "ABC");
   EXPECT_EQ(box->EditText(), "ABC");
   EXPECT_FALSE(box->IsEmpty());
+}
+
+// A click into the box, as the user makes it: the press gives the focus and
+// places the cursor, then the typed keys follow.
+TEST_F(MaskEditTest, TypingAfterAClickStartsAtTheFirstFreePosition) {
+  form->SetClientSize(300, 60);
+  box->SetBounds(10, 10, 200, 22);
+  box->SetEditMask("!>AA.AAA.AAA/AAAA-00;1;_");
+  form->Show();
+  ui::testing::Drain();
+  QLineEdit* line = box->LineEdit();
+  const QPoint far_right(line->width() - 4, line->height() / 2);
+  QTest::mouseClick(line, Qt::LeftButton, {}, far_right);
+  EXPECT_EQ(line->cursorPosition(), 0);
+  Type(box, "11222");
+  EXPECT_EQ(box->EditText(), "11.222.___/____-__");
+  // A click past what was typed goes back to the first blank.
+  QTest::mouseClick(line, Qt::LeftButton, {}, far_right);
+  EXPECT_EQ(line->cursorPosition(), 7);
+  Type(box, "333000181");
+  EXPECT_EQ(box->EditText(), "11.222.333/0001-81");
+  // Within what was typed the click point stays: the user corrects there.
+  QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(2, line->height() / 2));
+  EXPECT_EQ(line->cursorPosition(), 0);
+  Type(box, "9");
+  EXPECT_EQ(box->EditText(), "91.222.333/0001-81");
+  form->Hide();
 }
 
 TEST(EditMaskEngine, ParsesTheTrailingFieldsAndEscapes) {

@@ -281,6 +281,13 @@ TCadClientesForm1::TCadClientesForm1(TComponent* owner, db::Connection* conn, Au
     }
   };
   OnShow = [this](TObject*) { AbreCadClientes(); };
+  // Closing over typed data not stored asks first.
+  digitado_ = std::make_unique<core::UnsavedEdits>(this);
+  // The extra contacts, bank accounts and salespeople are stored by their
+  // own buttons, not by "Gravar".
+  for (TControl* c : std::initializer_list<TControl*>{Edit54, Edit55, Edit56, Edit57, Edit58, Edit59, CheckBox2, Edit63,
+                                                      Edit64, Edit65, Edit66, ComboBox2, Edit73})
+    digitado_->Ignore(c);
   Created();
 }
 
@@ -395,7 +402,10 @@ void TCadClientesForm1::CarregaDadosCliente() {
   Memo1->Clear();
   novo_.clear();
   const int cod = clientes_.Atual();
-  if (cod == 0) return;
+  if (cod == 0) {
+    if (digitado_) digitado_->Clear();
+    return;
+  }
   cod_atual_ = cod;
   auto um = [&](const std::string& sql_text) { return sql::First(*conn_, sql_text, {cod}); };
   if (auto r = um("SELECT Status FROM CadClientesStatus WHERE CodCliente = ?")) ComboBox4->SetText(sql::Text((*r)[0]));
@@ -480,6 +490,7 @@ void TCadClientesForm1::CarregaDadosCliente() {
   SpeedButton4->SetEnabled(true);
   SpeedButton11->SetEnabled(true);
   Edit1->SetFocus();
+  if (digitado_) digitado_->Clear();
 }
 
 void TCadClientesForm1::MostraAbas(bool visiveis) {
@@ -498,6 +509,10 @@ void TCadClientesForm1::ClienteAnterior() {
 }
 
 void TCadClientesForm1::Novo() {
+  // What was typed and not stored would be emptied: the user says first.
+  if (!digitado_->MayDiscard("Os dados digitados ainda não foram gravados. Deseja descartá-los e iniciar um novo "
+                             "cadastro?"))
+    return;
   novo_ = "S";
   for (auto* c : {CheckBox1, CheckBox4, CheckBox5, CheckBox8}) c->SetChecked(false);
   ComboBox1->SetText("");
@@ -529,6 +544,7 @@ void TCadClientesForm1::Novo() {
   SpeedButton4->SetEnabled(true);
   SpeedButton11->SetEnabled(true);
   Edit1->SetFocus();
+  digitado_->Clear();
 }
 
 DadosCliente TCadClientesForm1::Dados() const {

@@ -2,9 +2,11 @@
 // "Cadastro de Clientes": browses every client in name order, shows one at a
 // time with its companion rows and stores it through the client record.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/forms/unsaved_edits.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/ui/comctrls.h"
@@ -200,6 +202,7 @@ class TCadClientesForm1 : public ui::TForm {
   CursorRegistros clientes_;
   int cod_atual_ = 0;
   std::string novo_;
+  std::unique_ptr<core::UnsavedEdits> digitado_;
 };
 inline TCadClientesForm1* CadClientesForm1 = nullptr;
 

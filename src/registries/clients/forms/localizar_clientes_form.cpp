@@ -44,7 +44,9 @@ TLocalizarClientesForm1::TLocalizarClientesForm1(TComponent* owner)
   MaskEdit1->SetEditMask("!>AA.AAA.AAA/AAAA-00;1;_");
   DataSource1 = new db::DataSource(this, "DataSource1");
   DBGrid1 = new TDBGrid(this, "DBGrid1", Panel1);
-  DBGrid1->SetBounds(8, 78, 742, 290);
+  // Below the title bar the body is 393 pixels high: the grid and the OK
+  // button fit in it.
+  DBGrid1->SetBounds(8, 78, 742, 272);
   DBGrid1->SetOptions({dgTitles, dgColumnResize, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
   ui::PaintLookupGrid(DBGrid1, core::AjustaCorTema(16382190));
   // The columns of the search, under titles the user reads.
@@ -58,7 +60,7 @@ TLocalizarClientesForm1::TLocalizarClientesForm1(TComponent* owner)
     c->Width = largura;
   }
   BitBtn2 = new TButton(this, "BitBtn2", Panel1);
-  BitBtn2->SetBounds(660, 376, 90, 28);
+  BitBtn2->SetBounds(660, 357, 90, 28);
   BitBtn2->SetCaption("OK");
 
   // Typing in one box empties the other.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+
+#include "core/forms/overlay.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/clients/forms/cad_clientes_form.h"
@@ -91,6 +95,8 @@ TEST_F(ClientFormTest, NewClientHidesTheOtherPagesUntilStoredAndTypingADocumentE
   auto* f = Abre();
   ui::testing::Tick(f->CheckBox1);
   ui::testing::Tick(f->CheckBox8);
+  // The ticks were not stored: "Novo" asks before emptying them.
+  dialogs.Question("Deseja descartá-los e iniciar um novo cadastro?").Answer(ui::IDYES);
   Click(f->SpeedButton1);
   EXPECT_EQ(f->NovoRegistro(), "S");
   for (auto* c : {f->CheckBox1, f->CheckBox4, f->CheckBox5, f->CheckBox8}) EXPECT_FALSE(c->Checked());
@@ -191,6 +197,89 @@ TEST_F(ClientFormTest, LocalizarShowsTheClientChosenWithOkOnly) {
   ui::testing::CloseForm(f);
   ui::testing::Drain();
   dialogs.ExpectAllUsed();
+}
+
+// The notice after "Gravar" is a window the user sees over the form, not
+// only a line in the log.
+TEST_F(ClientFormTest, GravarShowsTheSuccessNoticeOverTheForm) {
+  Grava("ANA", "123.456.789-09", "", "ATIVO");
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  auto toasts = [] {
+    std::vector<core::TFrmToast*> v;
+    for (ui::TForm* w : ui::Screen->FormList())
+      if (auto* t = dynamic_cast<core::TFrmToast*>(w)) v.push_back(t);
+    return v;
+  };
+  for (core::TFrmToast* t : toasts()) ui::testing::Fire(t->FTimer);
+  ui::testing::Drain();
+  ui::testing::Type(f->Edit2, "loja da ana");
+  Click(f->SpeedButton2);
+  ASSERT_EQ(toasts().size(), 1u);
+  core::TFrmToast* toast = toasts().front();
+  EXPECT_TRUE(toast->Handle()->isVisible());
+  EXPECT_EQ(toast->Label1->Caption(), "Gravação realizada com sucesso!");
+  EXPECT_TRUE(f->Handle()->frameGeometry().intersects(toast->Handle()->frameGeometry()));
+  ui::testing::Fire(toast->FTimer);
+  ui::testing::Drain();
+  EXPECT_TRUE(toasts().empty());
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
+}
+
+// Typed data not stored is not thrown away without a question: neither by
+// closing the window nor by "Novo".
+TEST_F(ClientFormTest, ClosingOrNovoOverTypedDataAsksFirst) {
+  Grava("ANA", "123.456.789-09", "", "ATIVO");
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  // Nothing typed: "Novo" and closing ask nothing.
+  Click(f->SpeedButton1);
+  EXPECT_EQ(f->NovoRegistro(), "S");
+  EXPECT_FALSE(dialogs.Shown("Deseja descartá-los"));
+  ui::testing::Type(f->Edit1, "bruno");
+  ui::testing::Type(f->EditsNF[0], "sp");
+  dialogs.Question("Deseja descartá-los e iniciar um novo cadastro?").Answer(ui::IDNO);
+  Click(f->SpeedButton1);
+  EXPECT_EQ(f->Edit1->Text(), "BRUNO");
+  EXPECT_EQ(f->EditsNF[0]->Text(), "SP");
+  dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDNO);
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
+  ASSERT_EQ(CadClientesForm1, f);
+  EXPECT_TRUE(f->Handle()->isVisible());
+  EXPECT_EQ(f->Edit1->Text(), "BRUNO");
+  // Stored: nothing pending any more.
+  ui::testing::Type(f->MaskEdit2, "98765432100");
+  Click(f->SpeedButton2);
+  EXPECT_EQ(Conta("CadClientes", "Nome = 'BRUNO'"), 1);
+  // A shown client changed by hand: the question again, Sim closes.
+  ui::testing::Type(f->Edit2, "loja");
+  dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDYES);
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
+  dialogs.ExpectAllUsed();
+  EXPECT_EQ(Conta("CadClientes", "Fantasia = 'LOJA'"), 0);
+}
+
+// Tab walks the main data in the order the boxes stand on screen.
+TEST_F(ClientFormTest, TabFollowsTheMainDataInScreenOrder) {
+  Grava("ANA", "123.456.789-09", "", "ATIVO");
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  Click(f->SpeedButton1);
+  ui::testing::Drain();
+  ASSERT_TRUE(f->Edit1->Focused());
+  ui::TWinControl* ordem[] = {f->Edit2, f->MaskEdit2, f->MaskEdit3, f->MaskEdit1, f->ComboBox1, f->Edit3};
+  for (ui::TWinControl* esperado : ordem) {
+    if (esperado == f->MaskEdit1) ui::testing::Type(f->MaskEdit3, "11222333000181");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ui::testing::Drain();
+    EXPECT_TRUE(esperado->Focused()) << esperado->Name() << " after Tab";
+  }
+  dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDYES);
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
 }
 
 }  // namespace

@@ -83,6 +83,8 @@ TEST_F(LookupDialogsTest, F4ListsTheMunicipalitiesNamedLikeTheInvoiceAddresses) 
   });
   Click(f->SpeedButton16);
   dialogs.ExpectAllUsed();
+  // The documents typed were not stored.
+  dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDYES);
   ui::testing::CloseForm(f);
   ui::testing::Drain();
 }

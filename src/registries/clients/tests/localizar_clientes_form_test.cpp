@@ -54,6 +54,9 @@ TEST_F(ClientesTest, LookupDialogLeavesTheChosenClientInTheScratchQuery) {
 
   std::filesystem::create_directories(Output().parent_path() / "screens");
   EXPECT_TRUE(ui::testing::Grab(f, (Output().parent_path() / "screens" / "LocalizarClientesForm1.png").string()));
+  // The OK button and the grid show whole on a 1366x768 screen.
+  EXPECT_TRUE(ui::testing::WholeOnScreen(f->BitBtn2));
+  EXPECT_TRUE(ui::testing::WholeOnScreen(f->DBGrid1));
   Click(f->BitBtn2);
   EXPECT_EQ(LocalizacaoConfirmada, 1);
   ui::testing::Drain();

@@ -87,6 +87,13 @@ const std::vector<std::string>& ListaServicos() {
   return lista;
 }
 
+// The issuer's state registration: empty, digits only, or the word ISENTO.
+bool InscricaoEstadualAceita(const std::string& typed) {
+  const std::string ie = text::Trim(typed);
+  if (ie.empty() || ie == "ISENTO") return true;
+  return text::AllDigits(ie);
+}
+
 Caixa C(const char* nome, Aba aba, const char* caption, const char* coluna, std::vector<const char*> itens,
         int largura = 140, bool maiusculas = true) {
   Caixa c{nome, aba, caption, coluna};
@@ -110,7 +117,9 @@ const std::vector<Caixa>& Caixas() {
       // Emitente / Dados Cadastrais
       E("Edit2", A::Dados, "Nome de Fantasia", "NomeFantasia", F::Texto, 420, 40),
       E("Edit3", A::Dados, "CPF/CNPJ", "CNPJ", F::Texto, 160, 18, true),
-      E("Edit4", A::Dados, "Insc. Est.", "InscEstadual", F::Texto, 140, 18, true),
+      // Digits, or ISENTO for an issuer without a state registration (the
+      // NF-e carries that word as the issuer's registration).
+      E("Edit4", A::Dados, "Insc. Est.", "InscEstadual", F::Texto, 140, 18),
       E("Edit5", A::Dados, "Insc. Mun.", "InscMunicipal", F::Texto, 140, 18, true),
       E("Edit6", A::Dados, "CNAE Principal", "CNAE", F::Texto, 140, 18, true),
       E("Edit7", A::Dados, "UF", "UF", F::Texto, 50, 2),
@@ -349,6 +358,8 @@ TCadEmpresasForm1::TCadEmpresasForm1(TComponent* owner, db::Connection* conn)
     Navegar();
   };
   OnClose = [this](TObject*, TCloseAction&) { FechaForm(); };
+  // Closing over typed data not stored asks first.
+  digitado_ = std::make_unique<core::UnsavedEdits>(this);
   Created();
 }
 
@@ -517,6 +528,13 @@ void TCadEmpresasForm1::Recarrega(int manter) {
 }
 
 void TCadEmpresasForm1::Navegar() {
+  // Whatever the load leaves in the boxes counts as stored.
+  struct Carregado {
+    core::UnsavedEdits* digitado;
+    ~Carregado() {
+      if (digitado) digitado->Clear();
+    }
+  } carregado{digitado_.get()};
   novo_ = false;
   if (linhas_.Atual() == 0) return;
   cod_atual_ = linhas_.Atual();
@@ -664,6 +682,11 @@ void TCadEmpresasForm1::Gravar() {
     ShowMessage("É necessário preencher a RAZÃO SOCIAL e CNPJ!");
     return;
   }
+  if (!InscricaoEstadualAceita(Edit(4)->Text())) {
+    ShowMessage("A Insc. Est. deve conter apenas números ou a palavra ISENTO!");
+    if (Edit(4)->CanFocus()) Edit(4)->SetFocus();
+    return;
+  }
   CamposEmpresa campos;
   for (const Caixa& c : Caixas()) campos[c.coluna] = por_nome_[c.nome]->GetText();
   campos["Padrao"] = CheckBox1->Checked() ? "S" : "N";
@@ -692,6 +715,7 @@ void TCadEmpresasForm1::Gravar() {
   }
   Edit(3)->SetEnabled(false);
   novo_ = false;
+  digitado_->Clear();
   core::TToastMsg::GravacaoSucesso();
 }
 
@@ -712,6 +736,7 @@ void TCadEmpresasForm1::Novo() {
     MudouAba(PageControl1);
   }
   Edit(1)->SetFocus();
+  digitado_->Clear();
 }
 
 void TCadEmpresasForm1::FechaForm() {

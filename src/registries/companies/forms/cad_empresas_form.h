@@ -4,9 +4,11 @@
 // embedded forms of the companion rows and the monthly re-filing.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/forms/unsaved_edits.h"
 #include "platform/db/connection.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/vcl.h"
@@ -96,6 +98,7 @@ class TCadEmpresasForm1 : public ui::TForm {
   CursorRegistros linhas_;  // CodEmpresa in table order
   int cod_atual_ = 0;
   bool novo_ = false;
+  std::unique_ptr<core::UnsavedEdits> digitado_;
   int cst_auto_ = 0;
   bool carregando_ = false;
   std::map<std::string, db::Value> linha_;  // the stored row shown

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/company/company_settings.h"
+#include "core/forms/overlay.h"
 #include "platform/crypto/cert_store.h"
 #include "platform/crypto/testing/test_pki.h"
 
@@ -160,6 +161,60 @@ TEST_F(CompanyFormTest, LoadsWalksAndStoresANewCompanyWithItsDefaults) {
   EXPECT_EQ(Count("CadEmpresas"), 3);
   EXPECT_EQ(Of(g, "NomeFantasia"), "GAMINHA");
   Fecha(f);
+}
+
+// An issuer without a state registration keeps "ISENTO"; any other text
+// but digits is refused with the field named, and nothing is stored.
+TEST_F(CompanyFormTest, TheStateRegistrationTakesDigitsOrIsento) {
+  int a = Empresa("ALFA LTDA");
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  for (ui::TForm* w : ui::Screen->FormList())
+    if (auto* t = dynamic_cast<core::TFrmToast*>(w)) ui::testing::Fire(t->FTimer);
+  ui::testing::Drain();
+  Type(f->Edit(4), "isento");
+  EXPECT_EQ(f->Edit(4)->Text(), "ISENTO");
+  Click(f->BtnGravar);
+  EXPECT_EQ(Of(a, "InscEstadual"), "ISENTO");
+  // The notice is a window over the form.
+  core::TFrmToast* toast = nullptr;
+  for (ui::TForm* w : ui::Screen->FormList())
+    if (auto* t = dynamic_cast<core::TFrmToast*>(w)) toast = t;
+  ASSERT_NE(toast, nullptr);
+  EXPECT_TRUE(toast->Handle()->isVisible());
+  EXPECT_EQ(toast->Label1->Caption(), "Gravação realizada com sucesso!");
+  EXPECT_TRUE(f->Handle()->frameGeometry().intersects(toast->Handle()->frameGeometry()));
+
+  f->Edit(4)->SetText("");
+  Type(f->Edit(4), "12.345-X");
+  Click(f->BtnGravar);
+  EXPECT_TRUE(dialogs.Shown("A Insc. Est. deve conter apenas números ou a palavra ISENTO!"));
+  EXPECT_EQ(Of(a, "InscEstadual"), "ISENTO");
+  f->Edit(4)->SetText("");
+  Type(f->Edit(4), "110042490114");
+  Click(f->BtnGravar);
+  EXPECT_EQ(Of(a, "InscEstadual"), "110042490114");
+  Fecha(f);
+}
+
+// Closing over typed data not stored asks; Não keeps the form and its data.
+TEST_F(CompanyFormTest, ClosingOverTypedDataAsksFirst) {
+  int a = Empresa("ALFA LTDA");
+  Empresa("BETA LTDA");
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  Click(f->BtnAvancar);  // a load asks nothing
+  Click(f->BtnVoltar);
+  Type(f->Edit(2), "ALFINHA");
+  dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDNO);
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
+  ASSERT_EQ(CadEmpresasForm1, f);
+  EXPECT_EQ(f->Edit(2)->Text(), "ALFINHA");
+  Click(f->BtnGravar);
+  EXPECT_EQ(Of(a, "NomeFantasia"), "ALFINHA");
+  Fecha(f);  // stored: no question
+  dialogs.ExpectAllUsed();
 }
 
 TEST_F(CompanyFormTest, RulesOfSingleControls) {
@@ -418,7 +473,10 @@ TEST_F(CompanyFormTest, TheSimplesNacionalCreditDialog) {
   Click(f->SpeedButtonCredSN);
   EXPECT_NEAR(Num(a, "AliquotaCredSN"), 1.25, 1e-6);
   dialogs.ExpectAllUsed();
+  // The new company's choices were never stored.
+  dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDYES);
   Fecha(f);
+  dialogs.ExpectAllUsed();
 }
 
 TEST_F(CompanyFormTest, TheCepButtonFillsTheAddressOrSaysWhy) {
