@@ -165,6 +165,23 @@ TEST(MainRoad, ANewInstallationTakesASaleToAQuoteAnOrderAndAnAuthorisedNFeByHand
   Banco b(raiz / "Dados" / "DADOS_Quinvo.FDB");
   EXPECT_EQ(b.Valor("SELECT TRIM(CNPJ) FROM CadEmpresas WHERE Padrao = 'S'"), "11222333000181");
   EXPECT_EQ(b.Valor("SELECT COUNT(*) FROM CadEmpresas"), "1");
+  EXPECT_EQ(b.Valor("SELECT TRIM(CPF_CNPJ) FROM CadClientes WHERE CodCliente = 1"), "99.888.777/0001-00");
+  EXPECT_EQ(b.Valor("SELECT TRIM(NCM) FROM CadProdutosFiscal WHERE CodProduto = 'P1'"), "73181500");
+  // The quote and the order, each with its line; the IPI situation the
+  // Simples Nacional sets by rule stored as its code.
+  EXPECT_EQ(b.Valor("SELECT COUNT(*) FROM Vendas WHERE Situacao = 'OS'"), "1");
+  EXPECT_EQ(b.Valor("SELECT COUNT(*) FROM Vendas WHERE Situacao = 'PD'"), "1");
+  EXPECT_EQ(b.Valor("SELECT COUNT(*) FROM VendasItens"), "2");
+  EXPECT_EQ(b.Valor("SELECT MIN(TRIM(CSTIPI)) || MAX(TRIM(CSTIPI)) FROM VendasItensComp"), "5353");
+  // Their PDFs, as the program names them.
+  const auto orcamentos = Arquivos(raiz / "PDF" / "ORC_VD", ".pdf");
+  const auto pedidos = Arquivos(raiz / "PDF" / "PD_VD", ".pdf");
+  ASSERT_EQ(orcamentos.size(), 1u);
+  ASSERT_EQ(pedidos.size(), 1u);
+  for (const fs::path& p : {orcamentos[0], pedidos[0]}) {
+    EXPECT_EQ(ReadFile(p).rfind("%PDF-", 0), 0u) << p;
+    fs::copy_file(p, saida / p.filename(), fs::copy_options::overwrite_existing);
+  }
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "platform/base/exception.h"
+#include "platform/ui/application.h"
 
 namespace quinvo::ui::script {
 
@@ -63,7 +64,7 @@ std::vector<Command> Parse(const fs::path& file) {
     c.verb = c.text.substr(0, sp);
     if (sp != std::string::npos) c.arg = c.text.substr(sp + 1);
     static const char* kVerbs[] = {"click", "double-click", "click-text", "menu", "key", "type", "focus",
-                                   "wait-window", "wait-text", "wait-gone", "sleep", "shot", "names", "choose", "quit"};
+                                   "click-cell", "wait", "wait-window", "wait-text", "wait-gone", "sleep", "shot", "names", "choose", "quit"};
     bool known = false;
     for (const char* v : kVerbs) known = known || c.verb == v;
     if (!known) throw Exception("Roteiro de eventos, linha " + std::to_string(n) + ": comando desconhecido \"" +
@@ -103,21 +104,20 @@ QWidget* FindIn(QWidget* top, const QString& name) {
   return nullptr;
 }
 
-// The visible widget of that name, in the window in front first. With a
-// modal window open only that window counts, as for a user.
+// The visible widget of that name, in the window in front first. A path
+// "Outer/Inner" names a widget inside another (a form, a page of a wizard,
+// a window). With a modal window open only that window counts, as for a user.
 QWidget* Named(const std::string& spec) {
-  const QString s = Q(spec);
-  const int slash = s.indexOf('/');
-  const std::vector<QWidget*> ws = Windows();
+  const QStringList parts = Q(spec).split('/');
   QWidget* modal = QApplication::activeModalWidget();
-  for (QWidget* top : ws) {
+  for (QWidget* top : Windows()) {
     if (modal && top != modal && !top->isAncestorOf(modal) && top != QApplication::activePopupWidget()) continue;
-    if (slash >= 0) {
-      if (top->objectName() != s.left(slash)) continue;
-      if (QWidget* w = FindIn(top, s.mid(slash + 1))) return w;
-    } else if (QWidget* w = FindIn(top, s)) {
-      return w;
+    QWidget* w = top;
+    for (const QString& p : parts) {
+      w = FindIn(w, p);
+      if (!w) break;
     }
+    if (w) return w;
   }
   return nullptr;
 }
@@ -319,6 +319,7 @@ class Player : public QObject {
     }
     if (c.verb == "click-text") return ClickCaption(arg) ? R::Done : R::Wait;
     if (c.verb == "choose") return Choose(c.arg);
+    if (c.verb == "click-cell") return ClickCell(c.arg);
     if (c.verb == "menu") return Menu(arg.split('|'));
     if (c.verb == "key") {
       const QKeySequence seq(arg);
@@ -336,6 +337,7 @@ class Player : public QObject {
       Later(f, [arg](QWidget* x) { TypeText(x, arg); });
       return R::Done;
     }
+    if (c.verb == "wait") return Named(c.arg) ? R::Done : R::Wait;
     if (c.verb == "wait-window") return WindowShown(arg) ? R::Done : R::Wait;
     if (c.verb == "wait-text") return TextOnScreen(arg) ? R::Done : R::Wait;
     if (c.verb == "wait-gone") return WindowShown(arg) ? R::Wait : R::Done;
@@ -351,10 +353,26 @@ class Player : public QObject {
     if (c.verb == "quit") {
       Log("ok linha " + std::to_string(c.line) + " quit");
       timer_.stop();
-      QCoreApplication::exit(0);
+      // As the program's own exit does: modal forms and their loops end too.
+      if (Application) Application->Terminate();
+      else QCoreApplication::exit(0);
       return R::Wait;
     }
     return R::Wait;
+  }
+
+  // A click on a cell of a grid: "<grid>|<row>|<column>", counted from 1.
+  R ClickCell(const std::string& spec) {
+    const QStringList p = Q(spec).split('|');
+    if (p.size() != 3) throw Exception("click-cell: use <grade>|<linha>|<coluna>");
+    auto* grid = qobject_cast<QAbstractItemView*>(Named(p[0].toStdString()));
+    if (!grid || !grid->isEnabled() || !grid->model()) return R::Wait;
+    const QModelIndex i = grid->model()->index(p[1].toInt() - 1, p[2].toInt() - 1, grid->rootIndex());
+    if (!i.isValid()) return R::Wait;
+    grid->scrollTo(i);
+    const QPoint at = grid->visualRect(i).center();
+    Later(grid->viewport(), [at](QWidget* x) { ClickAt(x, at, false); });
+    return R::Done;
   }
 
   // A combo box's list opened by a click on its arrow, then a click on the

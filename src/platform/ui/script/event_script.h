@@ -8,8 +8,10 @@
 //
 // One command a line (blank lines and lines starting with '#' are skipped):
 //   click <name>            the visible widget of that object name (a path
-//                           "Form/Control" picks one form's control)
+//                           "Form/Control" picks the one inside that form,
+//                           window or page)
 //   double-click <name>     the same, twice in a row
+//   click-cell <grid>|<r>|<c>  the cell of row r, column c (from 1) of a grid
 //   click-text <text>       the visible button, tab, check or radio box whose
 //                           caption is that text ('&' ignored)
 //   choose <name>|<item>    opens the combo box's list (a click on its
@@ -21,6 +23,7 @@
 //                           ("Return", "Tab", "Shift+Tab", "F4", "Ctrl+A")
 //   type <text>             the text, one character at a time, to the focus
 //   focus <name>            a click on that widget (the same as click)
+//   wait <name>             until that widget is shown
 //   wait-window <text>      until a window whose object name or title holds
 //                           the text is shown
 //   wait-text <text>        until a visible label, box or window shows the text

@@ -32,6 +32,7 @@
 #include "core/settings/installation_settings.h"
 #include "core/quelvix/md_qw.h"
 #include <filesystem>
+#include <memory>
 #include "sales/posting/forms/vendas_erro_gravar_form.h"
 #include "sales/posting/invoice_mail.h"
 #include "support/forms/enviar_email_form.h"
@@ -158,8 +159,12 @@ void FinalizarDocumentoNoPrograma(const ContextoVenda& ctx, const VendaEmCurso& 
     return escolheu;
   };
   a.cupom_com_linhas = [&ctx] { return sql::Primeira(*ctx.local, "SELECT 1 FROM VendasItensVLCupom").has_value(); };
-  a.menu_impressao = [&ctx] {
-    std::unique_ptr<TMenuVendasORVLPDForm1> f(new TMenuVendasORVLPDForm1(nullptr, LinkPagamentoOferecido(ctx.CodEmpresa)));
+  // The print routines read the choice of "GERAR PDF" from the options form
+  // while they print: it stays until the document is finished.
+  auto opcoes = std::make_shared<std::unique_ptr<TMenuVendasORVLPDForm1>>();
+  a.menu_impressao = [&ctx, opcoes] {
+    opcoes->reset(new TMenuVendasORVLPDForm1(nullptr, LinkPagamentoOferecido(ctx.CodEmpresa)));
+    TMenuVendasORVLPDForm1* f = opcoes->get();
     f->ShowModal();
     return OpcoesImpressaoDocumento{f->RadioButton2->Checked(), f->RadioButton3->Checked(), f->CheckBox1->Checked(),
                                     f->CheckBox2->Visible() && f->CheckBox2->Checked()};
