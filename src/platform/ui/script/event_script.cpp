@@ -132,9 +132,11 @@ void BringIntoView(QWidget* w) {
 void ClickAt(QWidget* w, QPoint pos, bool twice) {
   QWidget* top = w->window();
   // A click raises and activates its window, as the window manager does.
-  if (!top->isActiveWindow() && !(top->windowFlags() & Qt::Popup)) {
+  if (!(top->windowFlags() & Qt::Popup) &&
+      (!top->isActiveWindow() || (top->windowHandle() && QGuiApplication::focusWindow() != top->windowHandle()))) {
     top->activateWindow();
     QCoreApplication::processEvents();
+    if (!top->isActiveWindow()) QApplication::setActiveWindow(top);
   }
   QWindow* win = top->windowHandle();
   if (!win) {
@@ -295,7 +297,16 @@ class Player : public QObject {
     if (r == R::Done) {
       QWidget* f = QApplication::focusWidget();
       Log("ok linha " + std::to_string(c.line) + " " + c.text +
-          (f ? "  [foco " + f->window()->objectName().toStdString() + "/" + f->objectName().toStdString() + "]" : ""));
+          (f ? "  [foco " + f->window()->objectName().toStdString() + "/" + f->objectName().toStdString() + "]"
+             : QApplication::activeWindow()
+                 ? "  [sem foco; janela ativa " + QApplication::activeWindow()->objectName().toStdString() + "]"
+                 : "  [sem janela ativa" +
+                       (QApplication::activeModalWidget()
+                            ? std::string("; modal ") + QApplication::activeModalWidget()->metaObject()->className() + " " +
+                                  QApplication::activeModalWidget()->objectName().toStdString() +
+                                  (QApplication::activeModalWidget()->isVisible() ? " visível" : " oculta")
+                            : std::string()) +
+                       "]"));
       ++i_;
       part_ = 0;
       step_.restart();
