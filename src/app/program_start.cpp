@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -20,6 +22,7 @@
 #include "core/dialogs/console_dialogs.h"
 #include "core/system/single_instance.h"
 #include "core/text/text_routines.h"
+#include "platform/base/clock.h"
 #include "platform/db/fb_connection.h"
 #include "platform/os/paths.h"
 #include "platform/ui/application.h"
@@ -138,6 +141,19 @@ int ExecutaPrograma(int argc, char** argv) {
     guard.on = true;
   }
   std::srand(static_cast<unsigned>(std::time(nullptr)));
+  // QUINVO_RELOGIO="YYYY-MM-DD HH:MM:SS" starts the program's clock at that
+  // moment (it runs on from there): the rules that switch on a date are
+  // tried on the day a test or a support case needs.
+  if (const char* r = std::getenv("QUINVO_RELOGIO"); r && *r) {
+    int a = 0, m = 0, d = 0, h = 0, mi = 0, se = 0;
+    if (std::sscanf(r, "%d-%d-%d %d:%d:%d", &a, &m, &d, &h, &mi, &se) >= 3) {
+      const DateTime inicio = EncodeDateTime(a, m, d, h, mi, se);
+      const auto partida = std::chrono::steady_clock::now();
+      SetClock([inicio, partida] {
+        return inicio + std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - partida);
+      });
+    }
+  }
   ui::Application->TerminateOnSignals();
   db::LoadClientLibrary();
 

@@ -14,6 +14,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -137,7 +138,9 @@ TEST(MainRoad, ANewInstallationTakesASaleToAQuoteAnOrderAndAnAuthorisedNFeByHand
   Grava(usuario / "certificado-empresa.pfx", std::string(pfx.begin(), pfx.end()));
 
   const fs::path roteiro = t.path / "roteiro.txt";
-  Grava(roteiro, Roteiro({{"PFX", (usuario / "certificado-empresa.pfx").string()}, {"SENHA", kSenhaCertificado}}));
+  Grava(roteiro, Roteiro({{"PFX", (usuario / "certificado-empresa.pfx").string()},
+                          {"SENHA", kSenhaCertificado},
+                          {"DANFE", (usuario / "danfe.pdf").string()}}));
   Grava(t.path / "tela.json",
         R"({"screens": [{"name": "tela", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96,)"
         R"( "logicalBaseDpi": 96, "dpr": 1}]})");
@@ -150,6 +153,9 @@ TEST(MainRoad, ANewInstallationTakesASaleToAQuoteAnOrderAndAnAuthorisedNFeByHand
       "QUINVO_ROTEIRO=" + roteiro.string(),
       "QUINVO_ROTEIRO_TELAS=" + (saida / "screens").string(),
       "QUINVO_ROTEIRO_ESPERA=90",
+      // A day of the NF-e layout the published schema set describes (the
+      // layout switches on dates; the set here predates the later groups).
+      "QUINVO_RELOGIO=2026-03-10 10:20:30",
       "QUINVO_CFG_VERIFICARINTERNETEM=" + servidor.Url("/SP/status"),
       "QUINVO_CFG_CASERVICOSFISCAIS=" + (sefaz / "ca.pem").string(),
       "QUINVO_CFG_ENDERECOREPOSITORIO=",
@@ -171,7 +177,9 @@ TEST(MainRoad, ANewInstallationTakesASaleToAQuoteAnOrderAndAnAuthorisedNFeByHand
   // Simples Nacional sets by rule stored as its code.
   EXPECT_EQ(b.Valor("SELECT COUNT(*) FROM Vendas WHERE Situacao = 'OS'"), "1");
   EXPECT_EQ(b.Valor("SELECT COUNT(*) FROM Vendas WHERE Situacao = 'PD'"), "1");
-  EXPECT_EQ(b.Valor("SELECT COUNT(*) FROM VendasItens"), "2");
+  EXPECT_EQ(b.Valor("SELECT COUNT(*) FROM VendasItens WHERE NumeroVenda IN (SELECT NumeroVenda FROM Vendas WHERE "
+                    "Situacao IN ('OS', 'PD'))"),
+            "2");
   EXPECT_EQ(b.Valor("SELECT MIN(TRIM(CSTIPI)) || MAX(TRIM(CSTIPI)) FROM VendasItensComp"), "5353");
   // Their PDFs, as the program names them.
   const auto orcamentos = Arquivos(raiz / "PDF" / "ORC_VD", ".pdf");
@@ -182,6 +190,38 @@ TEST(MainRoad, ANewInstallationTakesASaleToAQuoteAnOrderAndAnAuthorisedNFeByHand
     EXPECT_EQ(ReadFile(p).rfind("%PDF-", 0), 0u) << p;
     fs::copy_file(p, saida / p.filename(), fs::copy_options::overwrite_existing);
   }
+
+  // The NF-e: stored as authorised, its XML filed with the protocol
+  // (nfeProc) and its DANFE.
+  EXPECT_EQ(b.Valor("SELECT COUNT(*) FROM Vendas WHERE Situacao = 'NF'"), "1");
+  std::vector<fs::path> xmls;
+  for (const fs::path& x : Arquivos(raiz, ".xml"))
+    if (x.string().find("Schemas") == std::string::npos && ReadFile(x).find("<nfeProc") != std::string::npos)
+      xmls.push_back(x);
+  // Filed in the company's NF-e folder (a copy may stand in the work folder too).
+  ASSERT_FALSE(xmls.empty()) << "nfeProc filed";
+  std::sort(xmls.begin(), xmls.end(), [](const fs::path& a, const fs::path& b) {
+    return (a.string().find("_XML_PDF_NFe") != std::string::npos) > (b.string().find("_XML_PDF_NFe") != std::string::npos);
+  });
+  std::string onde;
+  for (const fs::path& x : xmls) onde += x.string() + "\n";
+  Grava(saida / "nfeProc-arquivos.txt", onde);
+  const std::string proc = ReadFile(xmls[0]);
+  EXPECT_NE(proc.find("<cStat>100</cStat>"), std::string::npos);
+  EXPECT_NE(proc.find("<Signature"), std::string::npos);
+  const std::smatch chave = [&] {
+    std::smatch m;
+    std::regex_search(proc, m, std::regex("<chNFe>([0-9]{44})</chNFe>"));
+    return m;
+  }();
+  ASSERT_FALSE(chave.empty());
+  fs::copy_file(xmls[0], saida / (chave[1].str() + "-procNFe.xml"), fs::copy_options::overwrite_existing);
+  // The DANFE the user saved from its preview.
+  const fs::path danfe = usuario / "danfe.pdf";
+  ASSERT_TRUE(fs::exists(danfe));
+  EXPECT_EQ(ReadFile(danfe).rfind("%PDF-", 0), 0u);
+  const std::vector<fs::path> danfes = {danfe};
+  fs::copy_file(danfes[0], saida / (chave[1].str() + "-nfe.pdf"), fs::copy_options::overwrite_existing);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QApplication>
 #include <QDateTime>
@@ -17,6 +18,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
@@ -151,7 +153,12 @@ void ClickAt(QWidget* w, QPoint pos, bool twice) {
 
 void Click(QWidget* w, bool twice) {
   BringIntoView(w);
-  ClickAt(w, w->rect().center(), twice);
+  // A check or radio box takes a click on its mark or its caption only (a
+  // wide box has empty room past the caption): the user clicks the mark.
+  if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+    ClickAt(w, QPoint(std::min(8, w->width() / 2), w->height() / 2), twice);
+  else
+    ClickAt(w, w->rect().center(), twice);
 }
 
 // An input is delivered from the event loop, not from the step that sends
