@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -274,6 +275,7 @@ class Player : public QObject {
         QString texto;
         if (auto* b = qobject_cast<QAbstractButton*>(w)) texto = b->text();
         if (auto* l = qobject_cast<QLabel*>(w)) texto = l->text();
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && e->echoMode() == QLineEdit::Normal) texto = e->text();
         out << "  " << w->objectName().toStdString() << " " << w->metaObject()->className() << " " << g.x() << ","
             << g.y() << " " << g.width() << "x" << g.height() << (w->isEnabled() ? "" : " desabilitado") << " \""
             << texto.toStdString() << "\"\n";
