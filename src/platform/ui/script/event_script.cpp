@@ -296,6 +296,7 @@ class Player : public QObject {
     busy_ = true;
     const Command& c = cmds_[i_];
     R r = R::Wait;
+    segredo_ = false;
     try {
       r = Run(c);
     } catch (const std::exception& e) {
@@ -305,7 +306,7 @@ class Player : public QObject {
     busy_ = false;
     if (r == R::Done) {
       QWidget* f = QApplication::focusWidget();
-      Log("ok linha " + std::to_string(c.line) + " " + c.text +
+      Log("ok linha " + std::to_string(c.line) + " " + (segredo_ ? c.verb + " ****" : c.text) +
           (f ? "  [foco " + f->window()->objectName().toStdString() + "/" + f->objectName().toStdString() + "]"
              : QApplication::activeWindow()
                  ? "  [sem foco; janela ativa " + QApplication::activeWindow()->objectName().toStdString() + "]"
@@ -354,6 +355,9 @@ class Player : public QObject {
     if (c.verb == "type") {
       QWidget* f = Focus();
       if (!f) return R::Wait;
+      // What goes into a password box is not written to the log.
+      auto* e = qobject_cast<QLineEdit*>(f);
+      segredo_ = e && e->echoMode() != QLineEdit::Normal;
       Later(f, [arg](QWidget* x) { TypeText(x, arg); });
       return R::Done;
     }
@@ -481,6 +485,7 @@ class Player : public QObject {
   QElapsedTimer step_;
   QElapsedTimer list_open_;
   QPointer<QWidget> combo_;
+  bool segredo_ = false;  // the step typed into a password box
   std::ofstream log_;
 };
 

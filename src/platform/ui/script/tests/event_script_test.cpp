@@ -46,6 +46,10 @@ TEST(EventScript, ClicksKeysAndTextReachTheWindowsAsAUsersWould) {
   nome->setObjectName("Edit1");
   auto* cidade = new QLineEdit(&janela);
   cidade->setObjectName("Edit2");
+  auto* senha = new QLineEdit(&janela);
+  senha->setObjectName("Edit3");
+  senha->setEchoMode(QLineEdit::Password);
+  layout->addWidget(senha);
   auto* gravar = new QPushButton("&Gravar", &janela);
   gravar->setObjectName("Button1");
   layout->addWidget(nome);
@@ -67,6 +71,8 @@ TEST(EventScript, ClicksKeysAndTextReachTheWindowsAsAUsersWould) {
                             "type José da Silva\n"
                             "key Tab\n"
                             "type São Paulo\n"
+                            "click Edit3\n"
+                            "type s3nh@secreta\n"
                             "click-text Gravar\n"
                             "wait-text Gravação realizada\n"
                             "shot caixa\n"
@@ -84,6 +90,10 @@ TEST(EventScript, ClicksKeysAndTextReachTheWindowsAsAUsersWould) {
   EXPECT_NE(Read(log).find(" fim\n"), std::string::npos) << Read(log);
   EXPECT_EQ(nome->text().toStdString(), "José da Silva");
   EXPECT_EQ(cidade->text().toStdString(), "São Paulo");
+  // A password reaches its box but not the log.
+  EXPECT_EQ(senha->text().toStdString(), "s3nh@secreta");
+  EXPECT_EQ(Read(log).find("s3nh@secreta"), std::string::npos) << Read(log);
+  EXPECT_NE(Read(log).find("type ****"), std::string::npos) << Read(log);
   EXPECT_EQ(gravacoes, 1);
   EXPECT_TRUE(fs::exists(dir.path / "caixa.png"));
   EXPECT_TRUE(fs::exists(dir.path / "fim.png"));
