@@ -135,7 +135,7 @@ void BringIntoView(QWidget* w) {
 void ClickAt(QWidget* w, QPoint pos, bool twice) {
   QWidget* top = w->window();
   // A click raises and activates its window, as the window manager does.
-  if (!(top->windowFlags() & Qt::Popup) &&
+  if (top->windowType() != Qt::Popup &&
       (!top->isActiveWindow() || (top->windowHandle() && QGuiApplication::focusWindow() != top->windowHandle()))) {
     top->activateWindow();
     QCoreApplication::processEvents();

@@ -100,6 +100,49 @@ TEST(EventScript, ClicksKeysAndTextReachTheWindowsAsAUsersWould) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// When a dialog over a window closes, the offscreen platform leaves no
+// window active (a window manager would give the activation back): a click
+// on the window below activates it, so the keys typed next reach it.
+TEST(EventScript, AClickActivatesAWindowLeftWithoutActivation) {
+  Folder dir;
+  QWidget janela;
+  janela.setObjectName("MenuTesteForm1");
+  janela.setWindowTitle("Menu de Teste");
+  janela.setWindowModality(Qt::ApplicationModal);
+  auto* layout = new QVBoxLayout(&janela);
+  auto* cliente = new QLineEdit(&janela);
+  cliente->setObjectName("Edit1");
+  layout->addWidget(cliente);
+  janela.show();
+  {
+    QWidget aviso;
+    aviso.setObjectName("AvisoForm1");
+    aviso.setWindowModality(Qt::ApplicationModal);
+    aviso.show();
+    aviso.activateWindow();
+    QApplication::processEvents();
+  }
+  QApplication::processEvents();
+  ASSERT_FALSE(janela.isActiveWindow());
+
+  const fs::path roteiro = dir.path / "roteiro.txt";
+  std::ofstream(roteiro) << "click MenuTesteForm1/Edit1\n"
+                            "type 1\n"
+                            "sleep 100\n"
+                            "shot fim\n";
+  Options o;
+  o.script = roteiro;
+  o.step_timeout_ms = 20000;
+  Start(o);
+  QElapsedTimer t;
+  t.start();
+  const fs::path log = dir.path / "roteiro.txt.log";
+  while (Read(log).find(" fim\n") == std::string::npos && t.elapsed() < 30000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_NE(Read(log).find(" fim\n"), std::string::npos) << Read(log);
+  EXPECT_TRUE(janela.isActiveWindow());
+  EXPECT_EQ(cliente->text().toStdString(), "1") << Read(log);
+}
+
 TEST(EventScript, AnUnknownCommandIsRefusedWithItsLine) {
   Folder dir;
   const fs::path roteiro = dir.path / "r.txt";
