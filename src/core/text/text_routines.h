@@ -2,12 +2,22 @@
 // The shared text, number and date routines that nearly every form and data
 // module calls. Texts are UTF-8; lengths and positions count characters.
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <string>
 #include <string_view>
 
 #include "platform/base/datetime.h"
 
 namespace quinvo {
+
+// ---- refusals ----------------------------------------------------------------
+
+// The refusal of a form whose boxes are left empty: the form's own message,
+// then the captions of the empty boxes in their order ("Falta preencher:
+// Descrição, CFOP."); "" when every box holds something besides blanks.
+std::string FaltaPreencher(std::string_view mensagem,
+                           std::initializer_list<std::pair<std::string_view, std::string_view>> caixas);
 
 // ---- fields and texts ------------------------------------------------------
 

@@ -182,5 +182,13 @@ TEST(CalendarRoutines, ValidaDataTexto) {
   for (const auto& c : cases) EXPECT_EQ(ValidaDataTexto(c.text), c.valid) << c.text;
 }
 
+TEST(FaltaPreencherTest, NamesTheEmptyBoxesInTheirOrder) {
+  EXPECT_EQ(FaltaPreencher("É necessário preencher todos os campos!", {{"5.102", "CFOP"}, {"X", "Descrição"}}), "");
+  // Blanks and a tab are no value; the captions keep the form's order.
+  EXPECT_EQ(FaltaPreencher("É necessário preencher todos os campos!",
+                           {{"  ", "Descrição"}, {"2", "Quantidade"}, {"\t", "CFOP"}}),
+            "É necessário preencher todos os campos!\r\rFalta preencher: Descrição, CFOP.");
+}
+
 }  // namespace
 }  // namespace quinvo

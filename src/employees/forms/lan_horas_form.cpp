@@ -2,6 +2,7 @@
 
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
+#include "core/text/text_routines.h"
 #include "employees/data/hours_store.h"
 #include "employees/forms/cad_funcionarios_form.h"
 #include "employees/forms/time_sheets.h"
@@ -270,9 +271,15 @@ void TCadFuncionariosLanHorasForm1::CalculaDia() {
 }
 
 void TCadFuncionariosLanHorasForm1::Lancar() {
-  if (MaskEdit1->IsEmpty() || MaskEdit2->IsEmpty() || MaskEdit3->IsEmpty() || MaskEdit4->IsEmpty() ||
-      MaskEdit5->IsEmpty()) {
-    ShowMessage("É necessário preencher todos os campos!");
+  auto texto = [](TMaskEdit* m) { return m->IsEmpty() ? std::string() : m->Text(); };
+  if (const std::string faltam = FaltaPreencher("É necessário preencher todos os campos!",
+                                                 {{texto(MaskEdit1), "Dia de Trabalho"},
+                                                  {texto(MaskEdit2), "Horário de Entrada"},
+                                                  {texto(MaskEdit4), "Saída para Almoço"},
+                                                  {texto(MaskEdit5), "Retorno do Almoço"},
+                                                  {texto(MaskEdit3), "Horário de Saída"}});
+      !faltam.empty()) {
+    ShowMessage(faltam);
     return;
   }
   DiaLancado d;

@@ -8,6 +8,7 @@
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
+#include "core/text/text_routines.h"
 #include "platform/base/convert.h"
 #include "platform/base/datetime.h"
 #include "platform/base/text.h"
@@ -187,9 +188,13 @@ TCadProdutosAjusteEstForm1::TCadProdutosAjusteEstForm1(TComponent* owner)
   Edit3->OnKeyPress = SoNumeros;
   Edit5->OnKeyPress = SoNumeros;
   BitBtn1->OnClick = [this](TObject*) {
-    if (Trim(Edit3->Text()).empty() || Trim(Edit4->Text()).empty() || Trim(Edit5->Text()).empty() ||
-        ComboBox2->Text().empty()) {
-      ShowMessage("É necessário preencher todos os campos do registro da operação!");
+    if (const std::string faltam = FaltaPreencher("É necessário preencher todos os campos do registro da operação!",
+                                                   {{Edit3->Text(), "Quantidade"},
+                                                    {ComboBox2->Text(), "Operação"},
+                                                    {Edit4->Text(), "Observações"},
+                                                    {Edit5->Text(), "R$ Compra"}});
+        !faltam.empty()) {
+      ShowMessage(faltam);
       return;
     }
     CadProdutosAjusteEstCrud::GravarAjuste();

@@ -7,6 +7,7 @@
 #include "core/data/md.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
+#include "core/text/text_routines.h"
 #include "platform/base/convert.h"
 #include "platform/base/exception.h"
 #include "platform/base/number.h"
@@ -112,8 +113,10 @@ TCadProdutosClonarForm1::TCadProdutosClonarForm1(TComponent* owner)
   BitBtn1->SetCaption("OK");
   BitBtn1->SetBounds(274, 60, 86, 28);
   BitBtn1->OnClick = [this](TObject*) {
-    if (Trim(Edit1->Text()).empty() || Trim(Edit2->Text()).empty()) {
-      ShowMessage("É necessário preencher todos os campos!");
+    if (const std::string faltam = FaltaPreencher("É necessário preencher todos os campos!",
+                                                   {{Edit1->Text(), "Código do Produto"}, {Edit2->Text(), "Qtde. Atual"}});
+        !faltam.empty()) {
+      ShowMessage(faltam);
       return;
     }
     Close();

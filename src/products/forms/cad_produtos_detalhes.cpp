@@ -9,6 +9,7 @@
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
+#include "core/text/text_routines.h"
 #include "platform/base/convert.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -270,9 +271,13 @@ void TCadProdutosManutForm1::CriaAbasDetalhes() {
     Edit27->SetText(DBLookupComboBox3->KeyValue().IsNull() ? std::string() : Texto(*ZQyProdutosExtra, "Descricao"));
   };
   SpeedButton2->OnClick = [this](TObject*) {
-    if (DBLookupComboBox2->KeyValue().IsNull() || DBLookupComboBox3->KeyValue().IsNull() ||
-        Trim(Edit28->Text()).empty()) {
-      ShowMessage("É necessário preencher todos os campos para integrar os produtos!");
+    if (const std::string faltam =
+            FaltaPreencher("É necessário preencher todos os campos para integrar os produtos!",
+                           {{DBLookupComboBox2->KeyValue().IsNull() ? "" : "x", "Cód. do Grupo"},
+                            {DBLookupComboBox3->KeyValue().IsNull() ? "" : "x", "Cód. do Produto"},
+                            {Edit28->Text(), "Qtde à Baixar"}});
+        !faltam.empty()) {
+      ShowMessage(faltam);
       return;
     }
     const std::string grupo = Trim(DBLookupComboBox2->KeyValue().ToText()),
@@ -342,9 +347,12 @@ void TCadProdutosManutForm1::CriaAbasDetalhes() {
     DBLookupComboBox6->SetKeyValue(db::Value());
   };
   SpeedButton8->OnClick = [this](TObject*) {
-    if (DBLookupComboBox4->KeyValue().IsNull() || DBLookupComboBox5->KeyValue().IsNull() ||
-        DBLookupComboBox6->KeyValue().IsNull()) {
-      ShowMessage("É necessário preencher todos os campos!");
+    if (const std::string faltam = FaltaPreencher("É necessário preencher todos os campos!",
+                                                   {{DBLookupComboBox4->KeyValue().IsNull() ? "" : "x", "Nome do MarketPlace"},
+                                                    {DBLookupComboBox5->KeyValue().IsNull() ? "" : "x", "Nome do Emitente"},
+                                                    {DBLookupComboBox6->KeyValue().IsNull() ? "" : "x", "SKU Plataforma"}});
+        !faltam.empty()) {
+      ShowMessage(faltam);
       return;
     }
     sql::Executa("UPDATE CadProdutosSKUMP SET IDProduto = :Par0, Status = :Par1 WHERE ID = :Par2",

@@ -453,8 +453,11 @@ void TCadProdutosManutForm1::Gravar() {
     ShowMessage("É necessário selecionar o tipo de manutenção!");
     return;
   }
-  if (Vazio(Edit1) || Vazio(Edit3)) {
-    ShowMessage("É necessário preencher todos os campos!");
+  if (const std::string faltam = FaltaPreencher("É necessário preencher todos os campos!",
+                                                 {{Vazio(Edit1) ? "" : "x", "Código do Produto"},
+                                                  {Vazio(Edit3) ? "" : "x", "Descrição do Produto"}});
+      !faltam.empty()) {
+    ShowMessage(faltam);
     return;
   }
   const bool novo = RadioButton2->Checked();

@@ -125,7 +125,8 @@ TEST_F(Detalhes, ExtraWriteOffOffersRawMaterialsAndRefusesTheProductItselfAndRep
   EXPECT_EQ(f->Edit26->Text(), "MATERIAIS");
   EXPECT_EQ(Itens(f->DBLookupComboBox3), (std::vector<std::string>{"M1", "M3"}));  // TipoProd 1 and 3 only
   testing::Click(f->SpeedButton2);
-  EXPECT_TRUE(s.Shown("É necessário preencher todos os campos para integrar os produtos!"));
+  EXPECT_TRUE(s.Shown("É necessário preencher todos os campos para integrar os produtos!\r\rFalta preencher: "
+                      "Cód. do Produto, Qtde à Baixar."));
   EXPECT_TRUE(testing::Pick(f->DBLookupComboBox3, "M3"));
   EXPECT_EQ(f->Edit27->Text(), "MATERIAL M3");
   f->Edit28->SetText("2,5");
@@ -185,7 +186,9 @@ TEST_F(Detalhes, MarketplaceListingsAreLinkedOneByOneAndUnlinkedTogether) {
             "', 'ANUNCIO', 'PENDENTE')");
   TCadProdutosManutForm1* f = Abre(&TCadProdutosManutForm1::TabSheet8, nullptr);
   testing::Click(f->SpeedButton8);
-  EXPECT_TRUE(s.Shown("É necessário preencher todos os campos!"));
+  EXPECT_TRUE(s.Shown("É necessário preencher todos os campos!\r\rFalta preencher: Nome do MarketPlace, Nome do Emitente, "
+                      "SKU Plataforma."))
+      << s.LastText();
   for (int i = 1; i <= 3; ++i) {
     testing::Pick(f->DBLookupComboBox4, 0);
     testing::Pick(f->DBLookupComboBox5, "LOJA SA");

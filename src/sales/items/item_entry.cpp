@@ -229,12 +229,8 @@ std::string Total4(double v) { return number::FixedDecimal(v, 4, ','); }
 
 // The refusal of an entry with empty boxes: the page's message and the
 // captions of the boxes left empty, in their order; "" when all are filled.
-std::string CamposVazios(std::initializer_list<std::pair<const std::string&, const char*>> caixas) {
-  std::string nomes;
-  for (const auto& [texto, legenda] : caixas)
-    if (text::Trim(texto).empty()) nomes += (nomes.empty() ? "" : ", ") + std::string(legenda);
-  if (nomes.empty()) return {};
-  return std::string(kPreenchaTodosCampos) + "\r\rFalta preencher: " + nomes + ".";
+std::string CamposVazios(std::initializer_list<std::pair<std::string_view, std::string_view>> caixas) {
+  return FaltaPreencher(kPreenchaTodosCampos, caixas);
 }
 
 // The general recalculation, then the count and total of the page; the

@@ -148,14 +148,27 @@ std::string Data8(const std::string& digitada) { return RemoveCaracteresEspeciai
 }  // namespace
 
 std::optional<std::string> FaltaCampo(const OpcoesSpedFiscal& o) {
-  const std::string* obrigatorios[] = {&o.Versao,     &o.Finalidade, &o.Perfil,        &o.Atividade,
-                                       &o.SubstitutoST, &o.CodPrazo, &o.TipoOperacao,  &o.Situacao,
-                                       &o.CodOcorrencia, &o.ContribuinteIPI, &o.MotivoInventario, &o.CodRFB};
-  for (const std::string* s : obrigatorios)
-    if (text::Trim(*s).empty()) return std::string("É necessário preencher todos os campos!");
-  for (const std::string* s : {&o.Inicio, &o.Fim, &o.VenctoICMS, &o.MesRef})
-    if (MascaraVazia(*s)) return std::string("É necessário preencher todos os campos!");
-  return std::nullopt;
+  // A date box holding only its mask counts as empty.
+  auto data = [](const std::string& t) { return MascaraVazia(t) ? std::string() : t; };
+  std::string faltam = FaltaPreencher("É necessário preencher todos os campos!",
+                                      {{data(o.Inicio), "Início"},
+                                       {data(o.Fim), "Fim"},
+                                       {o.ContribuinteIPI, "Contribuinte de IPI"},
+                                       {o.Versao, "Código da Versão do Leiaute"},
+                                       {o.Finalidade, "Código da Finalidade do Arquivo"},
+                                       {o.Perfil, "Perfil de Apresentação do Arquivo Fiscal"},
+                                       {o.Atividade, "Indicador do Tipo de Atividade"},
+                                       {o.TipoOperacao, "Indicador do Tipo de Operação"},
+                                       {o.Situacao, "Código da Situação do Documento Fiscal"},
+                                       {o.SubstitutoST, "Contribuinte do Substituto Tributário do ICMS"},
+                                       {o.CodPrazo, "Cód. de Prazo de Recolhimento ICMS"},
+                                       {o.CodOcorrencia, "Cód. da Ocorrência"},
+                                       {o.MotivoInventario, "Motivo do Inventário"},
+                                       {data(o.VenctoICMS), "Vencto. ICMS"},
+                                       {o.CodRFB, "Cód. da RFB"},
+                                       {data(o.MesRef), "Ref. Mês/Ano"}});
+  if (faltam.empty()) return std::nullopt;
+  return faltam;
 }
 
 std::string SituacaoDoFiltro(const std::string& item) {

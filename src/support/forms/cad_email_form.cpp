@@ -146,12 +146,17 @@ void TCadEmailForm1::FormShow() {
 }
 
 void TCadEmailForm1::SpeedButton1Click() {
-  for (const std::string& v : {Edit1->Text(), Edit2->Text(), Edit3->Text(), Edit4->Text(), Edit5->Text(),
-                               ComboBox1->Text()})
-    if (text::TrimSpace(v).empty()) {
-      ShowMessage("É necessário preencher todos os campos!");
-      return;
-    }
+  if (const std::string faltam = FaltaPreencher("É necessário preencher todos os campos!",
+                                                 {{Edit1->Text(), "Nome de Usuário"},
+                                                  {Edit2->Text(), "Senha"},
+                                                  {Edit3->Text(), "E-mail"},
+                                                  {Edit4->Text(), "SMTP"},
+                                                  {Edit5->Text(), "Porta para SMTP"},
+                                                  {ComboBox1->Text(), "Autenticação"}});
+      !faltam.empty()) {
+    ShowMessage(faltam);
+    return;
+  }
   db::Table& t = Contas();
   t.Append();
   t.FieldByName("Usuario")->SetAsString(Edit1->Text());

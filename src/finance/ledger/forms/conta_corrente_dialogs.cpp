@@ -602,8 +602,14 @@ void TContaCorrenteManutForm1::Corrigir() {
   const auto lanc = DataDigitada(MaskEdit1->Text());
   const auto venc = DataDigitada(MaskEdit2->Text());
   const auto valor = convert::TryParseFloat(Edit3->Text());
-  if (!lanc || !venc || text::Trim(Edit2->Text()).empty() || !valor || !(*valor > 0.001)) {
-    ShowMessage("É necessário preencher todos os campos!");
+  // A date that is no date and a value that is no amount count as empty.
+  if (const std::string faltam = FaltaPreencher("É necessário preencher todos os campos!",
+                                                 {{lanc ? "x" : "", "Data Lanç."},
+                                                  {venc ? "x" : "", "Data Vencto"},
+                                                  {Edit2->Text(), "Descrição"},
+                                                  {valor && *valor > 0.001 ? "x" : "", "Valor"}});
+      !faltam.empty()) {
+    ShowMessage(faltam);
     return;
   }
   std::optional<Date> pagto;

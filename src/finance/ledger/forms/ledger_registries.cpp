@@ -1,5 +1,6 @@
 #include "finance/ledger/forms/ledger_registries.h"
 
+#include "core/text/text_routines.h"
 #include "core/text/utf8.h"
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
@@ -120,8 +121,9 @@ TCadBancosForm1::TCadBancosForm1(TComponent* owner) : RegistroSimples(owner, "Ca
   sql_lista_ = "SELECT IDPK, NumBanco, CodBanco, Banco FROM CadBancos ORDER BY NumBanco";
   ButtonGravar->OnClick = [this](TObject*) {
     const std::string codigo = text::Trim(Edit1->Text()), nome = text::Trim(Edit2->Text());
-    if (codigo.empty() || nome.empty()) {
-      ShowMessage(kPreencha);
+    if (const std::string faltam = FaltaPreencher(kPreencha, {{codigo, "Cód. Banco"}, {nome, "Banco"}});
+        !faltam.empty()) {
+      ShowMessage(faltam);
       return;
     }
     sql::Transaction tr(*MD->ZConnection1);
@@ -182,10 +184,11 @@ TCadCreditoDebitoHistoricoForm1::TCadCreditoDebitoHistoricoForm1(TComponent* own
                               " AND CodReduzido IS NOT NULL AND CodReduzido <> 0 ORDER BY CodReduzido"
                         : "SELECT * FROM CadCodPlanoContas WHERE Tipo = " + tipo_sql +
                               " AND Codigo IS NOT NULL AND TRIM(Codigo) <> '' ORDER BY Codigo";
-  ButtonGravar->OnClick = [this, reduzido](TObject*) {
+  ButtonGravar->OnClick = [this, reduzido, rotulo](TObject*) {
     const std::string codigo = text::Trim(Edit1->Text()), descricao = text::Trim(Edit2->Text());
-    if (codigo.empty() || descricao.empty()) {
-      ShowMessage(kPreencha);
+    if (const std::string faltam = FaltaPreencher(kPreencha, {{codigo, rotulo}, {descricao, "Descrição"}});
+        !faltam.empty()) {
+      ShowMessage(faltam);
       return;
     }
     db::Connection& c = *MD->ZConnection1;

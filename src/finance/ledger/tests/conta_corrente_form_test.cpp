@@ -705,7 +705,7 @@ TEST_F(ContaCorrenteFormTest, OptionsMenuOpensTheRegistries) {
   s.Modal<TContaCorrenteMenuForm1>([&](TContaCorrenteMenuForm1& d) { t::Click(d.Botoes[0]); });
   s.Modal<TCadBancosForm1>([&](TCadBancosForm1& d) {
     t::Click(d.ButtonGravar);
-    EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
+    EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!\r\rFalta preencher: Cód. Banco, Banco.");
     t::Type(d.Edit1, "237");
     t::Type(d.Edit2, "bradesco");
     t::Click(d.ButtonGravar);

@@ -418,8 +418,10 @@ void TVendasWebServiceNFeForm1::Edit1Saida() {
 }
 
 void TVendasWebServiceNFeForm1::Lancar() {
-  if (Edit1->Text().empty() || Edit2->Text().empty()) {
-    ShowMessage("É necessário preencher todos os campos!");
+  if (const std::string faltam = FaltaPreencher("É necessário preencher todos os campos!",
+                                                 {{Edit1->Text(), "Nº NF Ref."}, {Edit2->Text(), "Chave de Acesso"}});
+      !faltam.empty()) {
+    ShowMessage(faltam);
     return;
   }
   NFRef.emplace_back(static_cast<int>(ui::RequiredInteger(Edit1)), Edit2->Text());

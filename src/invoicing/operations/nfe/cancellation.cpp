@@ -49,7 +49,11 @@ std::string RecusaCancelamento(std::string_view situacao, std::string_view numer
 }
 
 std::string ConfereCamposCancelamento(std::string_view numero, std::string_view motivo, std::string_view chave) {
-  if (numero.empty() || motivo.empty() || chave.empty()) return "É necessário preencher todos os campos!";
+  if (std::string faltam = FaltaPreencher(
+          "É necessário preencher todos os campos!",
+          {{numero, "N° da Nota Fiscal"}, {motivo, "Motivo do Cancelamento"}, {chave, "Chave de Acesso"}});
+      !faltam.empty())
+    return faltam;
   if (Caracteres(motivo) < 15) return kMotivoCurto;
   // The key names the files of the cancellation: digits only.
   for (char c : chave)

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/text/text_routines.h"
 #include "invoicing/operations/nfe/cancellation.h"
 #include "platform/base/convert.h"
 
@@ -15,7 +16,10 @@ const char* const kCondicaoUsoCCe =
     "implique mudanca do remetente ou do destinatario; III - a data de emissao ou de saida.";
 
 std::string ConfereCCe(std::string_view numero, std::string_view correcao) {
-  if (numero.empty() || correcao.empty()) return "É necessário preencher todos os campos!";
+  if (std::string faltam = FaltaPreencher("É necessário preencher todos os campos!",
+                                          {{numero, "N° da Nota Fiscal"}, {correcao, "Correção a ser considerada"}});
+      !faltam.empty())
+    return faltam;
   if (Caracteres(correcao) < 15)
     return "É necessário digitar no mínimo 15 caracteres na correção à ser considerada!";
   return {};

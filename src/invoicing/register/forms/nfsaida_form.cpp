@@ -474,8 +474,11 @@ void TNFSaidaForm1::InicializarNFSaida() {
 }
 
 void TNFSaidaForm1::BitBtn1Click() {
-  if (ComboBox1->Text().empty() || ComboBox2->Text().empty()) {
-    ShowMessage("É necessário preencher todos os campos!");
+  if (const std::string faltam = FaltaPreencher("É necessário preencher todos os campos!",
+                                                 {{ComboBox1->Text(), "Ordenar busca por"},
+                                                  {ComboBox2->Text(), "Tipo de NF"}});
+      !faltam.empty()) {
+    ShowMessage(faltam);
     return;
   }
   Timer1->SetEnabled(false);

@@ -129,7 +129,7 @@ TEST_F(RegistroTest, OpensOnTheCurrentMonthAndRefusesEmptyFilters) {
 
   f.ComboBox2->SetText("");
   f.BitBtn1Click();
-  EXPECT_EQ(dialogs.LastText(), "É necessário preencher todos os campos!");
+  EXPECT_EQ(dialogs.LastText(), "É necessário preencher todos os campos!\r\rFalta preencher: Tipo de NF.");
   f.ComboBox2->SetText("SAÍDA");
   f.BitBtn1Click();
   EXPECT_EQ(dialogs.LastText(),

@@ -1,5 +1,6 @@
 #include "purchases/incoming/data/incoming_store.h"
 
+#include "core/text/text_routines.h"
 #include "core/text/utf8.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
@@ -403,8 +404,15 @@ std::string CorrigirNFEntrada(db::Connection& c, int sequencial, const CorrecaoN
 }
 
 std::string LancarItemNFEntrada(db::Connection& c, int sequencial, int empresa, int numero_nf, const ItemDigitado& i) {
-  for (const std::string* campo : {&i.codigo, &i.produto, &i.quantidade, &i.unidade, &i.valor_unit, &i.aliquota})
-    if (Trim(*campo).empty()) return "É necessário preencher todos os campos!";
+  if (std::string faltam = FaltaPreencher("É necessário preencher todos os campos!",
+                                          {{i.codigo, "Cód. Produto"},
+                                           {i.produto, "Produto"},
+                                           {i.quantidade, "Quantidade"},
+                                           {i.unidade, "Unidade"},
+                                           {i.valor_unit, "Valor Unit"},
+                                           {i.aliquota, "% Aliq. IPI"}});
+      !faltam.empty())
+    return faltam;
   const auto qtde = convert::TryParseFloat(Trim(i.quantidade));
   const auto unit = convert::TryParseFloat(Trim(i.valor_unit));
   const auto aliq = convert::TryParseFloat(Trim(i.aliquota));

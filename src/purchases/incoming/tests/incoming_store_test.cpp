@@ -184,7 +184,7 @@ TEST_F(IncomingStore, CorrectionChangesOnlyTheRowUnderTheCursor) {
 
 TEST_F(IncomingStore, ItemsNeedEveryFieldAndNumbers) {
   EXPECT_EQ(LancarItemNFEntrada(Conn(), 7, 1, 10, {"p1", "parafuso", "2", "", "0,00", "5"}),
-            "É necessário preencher todos os campos!");
+            "É necessário preencher todos os campos!\r\rFalta preencher: Unidade.");
   EXPECT_NE(LancarItemNFEntrada(Conn(), 7, 1, 10, {"p1", "parafuso", "dois", "un", "0,00", "5"}), "");
   EXPECT_EQ(Count("NFEntradasItens"), 0);
   EXPECT_EQ(LancarItemNFEntrada(Conn(), 7, 1, 10, {"p1", "parafuso", "2,5", "unid", "0,00", "5"}), "");

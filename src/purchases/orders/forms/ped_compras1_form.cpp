@@ -818,9 +818,13 @@ void TPedCompras1Form1::LancarLivre() {
     Mensagem(kSemFornecedor);
     return;
   }
-  if (text::Trim(EditDescLivre->Text()).empty() || text::Trim(EditQtdeLivre->Text()).empty() ||
-      text::Trim(EditUnitLivre->Text()).empty() || text::Trim(EditTotalLivre->Text()).empty()) {
-    ShowMessage("É necessário preencher todos os campos!");
+  if (const std::string faltam = FaltaPreencher("É necessário preencher todos os campos!",
+                                                 {{EditDescLivre->Text(), "Descrição"},
+                                                  {EditQtdeLivre->Text(), "Quantidade"},
+                                                  {EditUnitLivre->Text(), "Valor Unitário"},
+                                                  {EditTotalLivre->Text(), "Valor Total"}});
+      !faltam.empty()) {
+    ShowMessage(faltam);
     return;
   }
   std::vector<LinhaPedido> linhas = Linhas();

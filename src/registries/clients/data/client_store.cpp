@@ -362,8 +362,13 @@ void GravaContatoExtCliente(db::Connection& conn, int cod, const ContatoExtra& c
 }
 
 void GravaContaBancariaCliente(db::Connection& conn, int cod, const ContaBancaria& c, const Auditoria& auditoria) {
-  if (c.Banco.empty() || c.NumBanco.empty() || c.Agencia.empty() || c.ContaCorrente.empty())
-    throw ClienteRecusado("É necessário preencher todos os campos!");
+  if (std::string faltam = FaltaPreencher("É necessário preencher todos os campos!",
+                                          {{c.Banco, "Nome do Banco"},
+                                           {c.NumBanco, "N° do Banco"},
+                                           {c.Agencia, "Cód. da Agência e Dígito"},
+                                           {c.ContaCorrente, "Número da Conta e Dígito"}});
+      !faltam.empty())
+    throw ClienteRecusado(faltam);
   if (cod < 1) throw ClienteRecusado("É necessário cadastrar 1 cliente!");
   sql::Transaction tr(conn);
   if (sql::First(conn,

@@ -50,7 +50,10 @@ std::string TipoOperacaoCFOP(std::string_view cfop, bool importado) {
 }
 
 void GravaNatOperacao(db::Connection& conn, const std::string& cfop, const std::string& descricao) {
-  if (descricao.empty() || cfop.empty()) throw RegistroFiscalRecusado("É necessário preencher todos os campos!");
+  if (std::string faltam = FaltaPreencher("É necessário preencher todos os campos!",
+                                          {{cfop, "CFOP"}, {descricao, "Descrição da Natureza da Operação"}});
+      !faltam.empty())
+    throw RegistroFiscalRecusado(faltam);
   sql::Transaction tr(conn);
   if (NaturezaExiste(conn, cfop, descricao))
     throw RegistroFiscalRecusado(
@@ -147,9 +150,14 @@ void ExcluiNCM(db::Connection& conn, int idpk) {
 }
 
 void GravaCSTIBSCBS(db::Connection& conn, int idpk_ncm, const CSTIBSCBS& c) {
-  if (c.IDTabIBSCBS < 1 || c.IDTabcClassTrib < 1 || c.AliquotaIBSUF.empty() || c.AliquotaIBSMun.empty() ||
-      c.AliquotaCBS.empty())
-    throw RegistroFiscalRecusado("É necessário preencher todos os campos referente ao IBS e CBS!");
+  if (std::string faltam = FaltaPreencher("É necessário preencher todos os campos referente ao IBS e CBS!",
+                                          {{c.IDTabIBSCBS < 1 ? "" : "x", "CST IBS/CBS"},
+                                           {c.IDTabcClassTrib < 1 ? "" : "x", "CST cClassTrib IBS/CBS"},
+                                           {c.AliquotaIBSUF, "Alíq. IBS UF"},
+                                           {c.AliquotaIBSMun, "Alíq. IBS Mun."},
+                                           {c.AliquotaCBS, "Alíq. CBS"}});
+      !faltam.empty())
+    throw RegistroFiscalRecusado(faltam);
   sql::Columns colunas = {{"IDTabIBSCBS", c.IDTabIBSCBS},         {"CSTIBSCBS", c.CST},
                           {"IDTabcClassTrib", c.IDTabcClassTrib}, {"cClassTrib", c.cClassTrib},
                           {"AliquotaIBSUF", PositivoOuNulo(c.AliquotaIBSUF)},

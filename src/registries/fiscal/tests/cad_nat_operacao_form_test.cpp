@@ -24,7 +24,8 @@ TEST_F(NatureFormTest, StoreRefuseImportAndDelete) {
   f->Show();
   Type(f->Edit1, "5102");
   Click(f->BitBtn1);
-  EXPECT_TRUE(dialogs.Shown("É necessário preencher todos os campos!"));
+  EXPECT_TRUE(dialogs.Shown(
+      "É necessário preencher todos os campos!\r\rFalta preencher: Descrição da Natureza da Operação."));
   EXPECT_EQ(f->Edit1->Text(), "5102");  // the boxes keep their text
   Type(f->Edit2, "venda de mercadoria");
   Click(f->BitBtn1);

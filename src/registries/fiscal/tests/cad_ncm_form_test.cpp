@@ -119,7 +119,9 @@ TEST_F(NcmFormTest, TheReformTabShowsStoresAndClearsTheNcmsSettings) {
             1);
   f->EditCBS->SetText("");
   Click(f->BtnGravarCST);
-  EXPECT_TRUE(dialogs.Shown("É necessário preencher todos os campos referente ao IBS e CBS!"));
+  EXPECT_TRUE(dialogs.Shown("É necessário preencher todos os campos referente ao IBS e CBS!\r\rFalta preencher: "
+                            "Alíq. IBS Mun., Alíq. CBS."))
+      << dialogs.LastText();
 
   // The presumed credit fills its rates from the chosen code.
   Click(f->BtnGravarCred);

@@ -45,7 +45,7 @@ TEST_F(FiscalTest, NaturesTakeTheirKindFromTheCfopAndAreNotStoredTwice) {
   EXPECT_EQ(Value("SELECT TipoOperacao FROM NatOperacao WHERE CodFiscalOP = '5102'"), "SDE");
   EXPECT_EQ(Refusal([&] { GravaNatOperacao(Conn(), "5102", "VENDA"); }),
             "Já existe uma natureza da operação com este código cadastrada para o estado informado!");
-  EXPECT_EQ(Refusal([&] { GravaNatOperacao(Conn(), "", "VENDA"); }), "É necessário preencher todos os campos!");
+  EXPECT_EQ(Refusal([&] { GravaNatOperacao(Conn(), "", "VENDA"); }), "É necessário preencher todos os campos!\r\rFalta preencher: CFOP.");
   GravaNatOperacao(Conn(), "5102", "VENDA DE MERCADORIA");
   GravaNatOperacao(Conn(), "3101", "COMPRA EXTERIOR");
   EXPECT_EQ(Value("SELECT TipoOperacao FROM NatOperacao WHERE CodFiscalOP = '3101'"), "EX");
@@ -105,7 +105,7 @@ TEST_F(FiscalTest, NcmWithCestAndItsDeletionTakesEveryRowOfTheNcm) {
   int outra = GravaNCM(Conn(), {.NCM = "22030000"});
 
   EXPECT_EQ(Refusal([&] { GravaCSTIBSCBS(Conn(), ncm, {.IDTabIBSCBS = 1}); }),
-            "É necessário preencher todos os campos referente ao IBS e CBS!");
+            "É necessário preencher todos os campos referente ao IBS e CBS!\r\rFalta preencher: CST cClassTrib IBS/CBS, Alíq. IBS UF, Alíq. IBS Mun., Alíq. CBS.");
   CSTIBSCBS cst{.IDTabIBSCBS = 1, .CST = "000", .IDTabcClassTrib = 2, .cClassTrib = "000001",
                 .AliquotaIBSUF = "0,1", .AliquotaIBSMun = "abc", .AliquotaCBS = "0"};
   GravaCSTIBSCBS(Conn(), ncm, cst);

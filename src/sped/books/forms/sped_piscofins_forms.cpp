@@ -519,11 +519,14 @@ void TCadEmpresasSpedPISCOFINS_ECFForm1::FormShow() {
 }
 
 void TCadEmpresasSpedPISCOFINS_ECFForm1::SpeedButton1Click() {
-  for (TEdit* e : {Edit1, Edit2, Edit3})
-    if (text::Trim(e->Text()).empty()) {
-      ShowMessage("É necessário preencher todos os campos!");
-      return;
-    }
+  if (const std::string faltam = FaltaPreencher("É necessário preencher todos os campos!",
+                                                 {{Edit1->Text(), "Modelo do Equipamento"},
+                                                  {Edit2->Text(), "N° Série de Fabricação ECF"},
+                                                  {Edit3->Text(), "N° Caixa Atribuido ECF"}});
+      !faltam.empty()) {
+    ShowMessage(faltam);
+    return;
+  }
   db::Connection* c = Banco();
   if (!c) return;
   ConfigSpedContrib k = LeConfigSpedContrib(*c, CodEmpresaAtual).value_or(ConfigSpedContrib{});

@@ -64,11 +64,15 @@ TEST(EfdFiscalCodes, UnitsCodesAndListFields) {
 TEST(EfdFiscalCodes, InputsAndFilters) {
   OpcoesSpedFiscal o = OpcoesMarco();
   EXPECT_FALSE(FaltaCampo(o));
-  for (std::string OpcoesSpedFiscal::*campo : {&OpcoesSpedFiscal::Versao, &OpcoesSpedFiscal::CodRFB,
-                                               &OpcoesSpedFiscal::MotivoInventario, &OpcoesSpedFiscal::CodPrazo}) {
+  for (auto [campo, legenda] :
+       {std::pair{&OpcoesSpedFiscal::Versao, "Código da Versão do Leiaute"}, {&OpcoesSpedFiscal::CodRFB, "Cód. da RFB"},
+        {&OpcoesSpedFiscal::MotivoInventario, "Motivo do Inventário"},
+        {&OpcoesSpedFiscal::CodPrazo, "Cód. de Prazo de Recolhimento ICMS"},
+        {&OpcoesSpedFiscal::MesRef, "Ref. Mês/Ano"}}) {
     OpcoesSpedFiscal x = o;
-    x.*campo = "";
-    EXPECT_EQ(FaltaCampo(x).value_or(""), "É necessário preencher todos os campos!");
+    x.*campo = campo == &OpcoesSpedFiscal::MesRef ? "__/____" : "";
+    EXPECT_EQ(FaltaCampo(x).value_or(""),
+              std::string("É necessário preencher todos os campos!\r\rFalta preencher: ") + legenda + ".");
   }
   o.MesRef = "__/____";
   EXPECT_TRUE(FaltaCampo(o));

@@ -90,8 +90,11 @@ TCadCondutorMDFeForm1::TCadCondutorMDFeForm1(TComponent* owner)
 }
 
 void TCadCondutorMDFeForm1::BitBtn1Click() {
-  if (Edit1->Text().empty() || MaskEdit1->EditText() == kCPFVazio) {
-    Aviso("É necessário preencher todos os campos!");
+  if (const std::string faltam =
+          FaltaPreencher("É necessário preencher todos os campos!",
+                         {{Edit1->Text(), "Nome Condutor"}, {MaskEdit1->EditText() == kCPFVazio ? "" : "x", "CPF"}});
+      !faltam.empty()) {
+    Aviso(faltam);
     return;
   }
   db::Table* t = Aberta(MD_Tb_Cad->ZTbCadCondutorMDFe);
