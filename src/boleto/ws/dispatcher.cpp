@@ -140,7 +140,9 @@ std::string MascararCredenciais(std::string t) {
   t = std::regex_replace(t, linhaToken, "$1***");
   t = std::regex_replace(t, parametros, "$1***");
   t = std::regex_replace(t, json, "$1***\"");
-  static const std::regex xml(R"re((<(?:\w+:)?(token|senha|password|client_secret)>)[^<]*(</))re", std::regex::icase);
+  // A bank ticket (Santander's SOAP service) opens the registration like a token.
+  static const std::regex xml(R"re((<(?:\w+:)?(token|ticket|senha|password|client_secret)>)[^<]*(</))re",
+                              std::regex::icase);
   t = std::regex_replace(t, xml, "$1***$3");
   return t;
 }

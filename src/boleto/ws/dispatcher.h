@@ -160,7 +160,7 @@ void GravarLogBoletoWS(const TFiscBoleto& boleto, const std::string& arquivo, co
 // `criarPasta` and logging on).
 std::string ArquivoLogBoletoWS(TFiscBoleto& boleto, bool criarPasta);
 // Masks credentials in a log text: authorization, cookies, secrets,
-// passwords, tokens, assertions, signatures and API keys.
+// passwords, tokens, bank tickets, assertions, signatures and API keys.
 std::string MascararCredenciais(std::string texto);
 
 // The rows of the banks this build carries (banks_ws.cpp).

@@ -224,9 +224,7 @@ bool TOAuth::SolicitarToken(const std::string& autorizacao) {
     }
     ++Solicitacoes;
     http.HTTPMethod("POST", url);
-    if (http.Resposta.status == 0)
-      throw std::runtime_error(http.LastErrorDesc().empty() ? net::HttpClient::ErrorText(http.LastError())
-                                                            : http.LastErrorDesc());
+    if (http.Resposta.status == 0) throw std::runtime_error(http.FalhaConexao());
     LerResposta(http.Resposta.body, http.Resposta.status);
     DoLog("Cookies:" + http.Cookies(), TNivelLog::logParanoico);
     DoLog("Header:" + http.ResponseHeadersText(), TNivelLog::logParanoico);

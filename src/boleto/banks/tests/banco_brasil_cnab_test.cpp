@@ -72,7 +72,7 @@ class BancoBrasilCnab : public ::testing::Test {
     static const char* const kConferidos[] = {"bancodobrasil-240.rem", "bancodobrasil-400.rem",
                                               "bancodobrasil-400-7.rem", "pensebank-240.rem", "pensebank-400.rem",
                                               "bancodobrasil-240.ret", "bancodobrasil-400.ret",
-                                              "bancodobrasil-400-7.ret", "pensebank-400.ret"};
+                                              "bancodobrasil-400-7.ret", "pensebank-240.ret", "pensebank-400.ret"};
     for (const char* c : kConferidos)
       if (name == c) return OutputDir();
     return ::testing::TempDir();
@@ -398,6 +398,125 @@ TEST_F(BancoBrasilCnab, Return400BothReaders) {
   EXPECT_EQ(Message([&] { Read("bancodobrasil-400-cut.ret", SequencedCnabFile({h7, d7})); }),
             (Dir("x") / "bancodobrasil-400-cut.ret").string() +
                 ": arquivo de retorno incompleto, sem o registro trailer do arquivo");
+}
+
+// A CNAB 240 record laid out field by field as the bank writes it: "9"
+// fields right-aligned with zeros, "X" fields left-aligned with blanks;
+// every position from 1 to 240 is given once.
+struct Campo240 {
+  size_t de, ate;
+  char pic;
+  std::string valor;
+};
+std::string Registro240(std::initializer_list<Campo240> campos) {
+  std::string l;
+  for (const Campo240& c : campos) {
+    EXPECT_EQ(c.de, l.size() + 1) << "field at " << c.de;
+    const size_t n = c.ate - c.de + 1;
+    EXPECT_LE(c.valor.size(), n) << "field at " << c.de;
+    l += c.pic == '9' ? text::PadLeft(c.valor, n, '0') : text::PadRight(c.valor, n);
+  }
+  EXPECT_EQ(l.size(), 240u);
+  return l;
+}
+
+// The return of a PenseBank account as the bank sends it, on the Banco do
+// Brasil CNAB 240 layout: file and batch headers, segments T and U of a
+// payment and of a write-off, batch and file trailers.
+std::string RetornoPenseBank240() {
+  const std::string cnpj = "11222333000181", convenio = "1234", agencia = "3069", conta = "12345";
+  auto t = [&](int seq, const char* mov, const char* nosso, const char* doc, const char* venc, const char* valor,
+               const char* seu, const char* tarifa, const char* motivos) {
+    return Registro240({{1, 3, '9', "001"}, {4, 7, '9', "0001"}, {8, 8, '9', "3"}, {9, 13, '9', std::to_string(seq)},
+                        {14, 14, 'X', "T"}, {15, 15, 'X', ""}, {16, 17, '9', mov}, {18, 22, '9', agencia},
+                        {23, 23, 'X', "1"}, {24, 35, '9', conta}, {36, 36, 'X', "6"}, {37, 37, 'X', ""},
+                        {38, 57, 'X', nosso}, {58, 58, '9', "7"}, {59, 73, 'X', doc}, {74, 81, '9', venc},
+                        {82, 96, '9', valor}, {97, 99, '9', "001"}, {100, 104, '9', agencia}, {105, 105, 'X', "1"},
+                        {106, 130, 'X', seu}, {131, 132, '9', "09"}, {133, 133, '9', "1"},
+                        {134, 148, '9', "12345678909"}, {149, 188, 'X', "JOSE DA SILVA"}, {189, 198, 'X', ""},
+                        {199, 213, '9', tarifa}, {214, 223, 'X', motivos}, {224, 240, 'X', ""}});
+  };
+  auto u = [&](int seq, const char* mov, const char* juros, const char* pago, const char* liquido,
+               const char* ocorrencia, const char* credito) {
+    return Registro240({{1, 3, '9', "001"}, {4, 7, '9', "0001"}, {8, 8, '9', "3"}, {9, 13, '9', std::to_string(seq)},
+                        {14, 14, 'X', "U"}, {15, 15, 'X', ""}, {16, 17, '9', mov}, {18, 32, '9', juros},
+                        {33, 47, '9', "0"}, {48, 62, '9', "0"}, {63, 77, '9', "0"}, {78, 92, '9', pago},
+                        {93, 107, '9', liquido}, {108, 122, '9', "0"}, {123, 137, '9', "0"},
+                        {138, 145, '9', ocorrencia}, {146, 153, '9', credito}, {154, 157, 'X', ""},
+                        {158, 165, '9', "0"}, {166, 180, '9', "0"}, {181, 210, 'X', ""}, {211, 213, '9', "0"},
+                        {214, 233, '9', "0"}, {234, 240, 'X', ""}});
+  };
+  const std::string header = Registro240(
+      {{1, 3, '9', "001"}, {4, 7, '9', "0000"}, {8, 8, '9', "0"}, {9, 17, 'X', ""}, {18, 18, '9', "2"},
+       {19, 32, '9', cnpj}, {33, 41, '9', convenio}, {42, 45, '9', "0014"}, {46, 47, '9', "17"},
+       {48, 50, '9', "19"}, {51, 52, 'X', ""}, {53, 57, '9', agencia}, {58, 58, 'X', "1"}, {59, 70, '9', conta},
+       {71, 71, 'X', "6"}, {72, 72, 'X', ""}, {73, 102, 'X', "EMPRESA MODELO LTDA"}, {103, 132, 'X', "PENSE BANK"},
+       {133, 142, 'X', ""}, {143, 143, '9', "2"}, {144, 151, '9', "15042025"}, {152, 157, '9', "083000"},
+       {158, 163, '9', "43"}, {164, 166, '9', "30"}, {167, 171, '9', "0"}, {172, 191, 'X', ""},
+       {192, 211, '9', "0"}, {212, 222, 'X', ""}, {223, 225, 'X', "CSP"}, {226, 228, 'X', "000"},
+       {229, 240, 'X', ""}});
+  const std::string lote = Registro240(
+      {{1, 3, '9', "001"}, {4, 7, '9', "0001"}, {8, 8, '9', "1"}, {9, 9, 'X', "T"}, {10, 11, '9', "01"},
+       {12, 13, 'X', ""}, {14, 16, '9', "20"}, {17, 17, 'X', ""}, {18, 18, '9', "2"}, {19, 33, '9', cnpj},
+       {34, 42, '9', convenio}, {43, 46, '9', "0014"}, {47, 48, '9', "17"}, {49, 51, '9', "19"}, {52, 53, 'X', ""},
+       {54, 58, '9', agencia}, {59, 59, 'X', "1"}, {60, 71, '9', conta}, {72, 72, 'X', "6"}, {73, 73, 'X', ""},
+       {74, 103, 'X', "EMPRESA MODELO LTDA"}, {104, 183, 'X', ""}, {184, 191, '9', "43"},
+       {192, 199, '9', "15042025"}, {200, 207, '9', "0"}, {208, 240, 'X', ""}});
+  // Title 2 paid at the bank's own counter with interest, the fee taken from
+  // the credit; title 3 written off by the bank.
+  const std::string t1 = t(1, "06", "12340000002X", "NF-2", "10042025", "15000", "SEU2", "250", "03");
+  const std::string u1 = u(2, "06", "50", "15050", "14800", "14042025", "15042025");
+  const std::string t2 = t(3, "09", "12340000003X", "NF-3", "05042025", "9990", "SEU3", "0", "90");
+  const std::string u2 = u(4, "09", "0", "0", "0", "14042025", "0");
+  const std::string trailerLote = Registro240(
+      {{1, 3, '9', "001"}, {4, 7, '9', "0001"}, {8, 8, '9', "5"}, {9, 17, 'X', ""}, {18, 23, '9', "6"},
+       {24, 29, '9', "2"}, {30, 46, '9', "24990"}, {47, 115, '9', "0"}, {116, 240, 'X', ""}});
+  const std::string trailer = Registro240({{1, 3, '9', "001"}, {4, 7, '9', "9999"}, {8, 8, '9', "9"},
+                                           {9, 17, 'X', ""}, {18, 23, '9', "1"}, {24, 29, '9', "8"},
+                                           {30, 35, '9', "0"}, {36, 240, 'X', ""}});
+  return CnabFile({header, lote, t1, u1, t2, u2, trailerLote, trailer});
+}
+
+TEST_F(BancoBrasilCnab, PenseBankReturn240WritesOffThePaidAndTheDroppedTitles) {
+  Usar(TFiscTipoCobranca::cobPenseBankAPI);
+  Read("pensebank-240.ret", RetornoPenseBank240());
+  EXPECT_EQ(boleto.LayoutRemessa, TFiscLayoutRemessa::c240) << "told by the line length";
+  EXPECT_EQ(boleto.NumeroArquivo, 43);
+  EXPECT_EQ(boleto.DataArquivo, DataBoleto(2025, 4, 15));
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
+
+  const TFiscTitulo& pago = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(pago.OcorrenciaOriginal.Tipo, T::toRetornoLiquidado);
+  EXPECT_EQ(pago.NossoNumero, "0000002");
+  EXPECT_EQ(pago.Carteira, "07");
+  EXPECT_EQ(text::Trim(pago.NumeroDocumento), "NF-2");
+  EXPECT_EQ(text::Trim(pago.SeuNumero), "SEU2");
+  EXPECT_EQ(pago.Vencimento, DataBoleto(2025, 4, 10));
+  EXPECT_EQ(pago.ValorDocumento, 1500000);
+  EXPECT_EQ(pago.ValorDespesaCobranca, 25000);
+  EXPECT_EQ(pago.CodigoLiquidacao, "06");
+  EXPECT_DOUBLE_EQ(pago.ValorMoraJuros, 0.5);
+  EXPECT_EQ(pago.ValorPago, 1505000);
+  EXPECT_EQ(pago.ValorRecebido, 1480000);
+  EXPECT_EQ(pago.DataOcorrencia, DataBoleto(2025, 4, 14));
+  EXPECT_EQ(pago.DataCredito, DataBoleto(2025, 4, 15));
+  EXPECT_EQ(pago.MotivoRejeicaoComando, std::vector<std::string>{"03"});
+  EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando, std::vector<std::string>{"03-No proprio banco"});
+
+  const TFiscTitulo& baixado = *boleto.ListadeBoletos()[1];
+  EXPECT_EQ(baixado.OcorrenciaOriginal.Tipo, T::toRetornoBaixaAutomatica);
+  EXPECT_EQ(baixado.NossoNumero, "0000003");
+  EXPECT_EQ(baixado.ValorDocumento, 999000);
+  EXPECT_EQ(baixado.ValorPago, 0);
+  EXPECT_EQ(baixado.DataOcorrencia, DataBoleto(2025, 4, 14));
+  EXPECT_EQ(baixado.DataCredito, 0) << "no credit date";
+  EXPECT_EQ(baixado.DescricaoMotivoRejeicaoComando, std::vector<std::string>{"90-Baixa automática"});
+
+  // The same file from another bank is refused and leaves no title.
+  std::string outro = RetornoPenseBank240();
+  outro.replace(0, 3, "341");
+  EXPECT_EQ(Message([&] { Read("pensebank-240-itau.ret", outro); }), "Arquivo de retorno de banco diferente do Cedente");
+  EXPECT_TRUE(boleto.ListadeBoletos().empty());
 }
 
 TEST_F(BancoBrasilCnab, PenseBankFiles) {

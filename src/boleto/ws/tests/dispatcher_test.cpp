@@ -207,6 +207,8 @@ TEST(LogMask, CredentialsNeverReachTheLog) {
       {R"({"access_token":"S3GR3D0","expires_in":3600})", "S3GR3D0"},
       {R"({"password": "S3GR3D0"})", "S3GR3D0"},
       {"<urn:Chave>      <token>tk-S3GR3D0</token>", "S3GR3D0"},
+      {"<dto><ticket>TCK/S3GR3D0=</ticket></dto>", "S3GR3D0"},
+      {"<ns2:TicketResponse><retCode>0</retCode><ticket>S3GR3D0</ticket>", "S3GR3D0"},
   };
   for (const auto& c : casos) EXPECT_EQ(MascararCredenciais(c.entrada).find(c.nao), std::string::npos) << c.entrada;
   EXPECT_EQ(MascararCredenciais("scope=cobranca&grant_type=client_credentials"),

@@ -6,6 +6,7 @@
 #include "boleto/ws/itau.h"
 #include "boleto/ws/tests/ws_fixture.h"
 #include "platform/crypto/secret_box.h"
+#include "platform/crypto/testing/test_pki.h"
 
 namespace quinvo::boleto {
 namespace {
@@ -20,10 +21,13 @@ TFiscData Dia(int a, int m, int d) { return static_cast<TFiscData>(Date{a, m, d}
 
 constexpr const char* kCash = "/cash_management/v2";
 constexpr const char* kId = "001200012345";
+// The company's certificate as the bank sees it in the handshake.
+constexpr const char* kEmpresaCN = "EMPRESA TESTE LTDA:11222333000181";
 
 class ItauTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { double_ = new BankDouble("itau"); }
+  // The bank asks for the beneficiary's client certificate.
+  static void SetUpTestSuite() { double_ = new BankDouble("itau", true); }
   static void TearDownTestSuite() {
     delete double_;
     double_ = nullptr;
@@ -48,6 +52,14 @@ class ItauTest : public ::testing::Test {
     ws.Ambiente = TTipoAmbienteWS::tawsHomologacao;
     for (const char* s : {"itau.cash", "itau.pix", "itau.consulta", "itau.movimentos", "itau.token", "itau.sandbox"})
       ws.EnderecosAPI[s] = double_->Url();
+    // The company's A1 certificate as billing hands it over from the
+    // account's settings: the PFX file and its password.
+    const auto& pki = crypto::testing::TestPki::Shared();
+    pfx_ = std::filesystem::path(::testing::TempDir()) / ("itau-empresa-" + std::to_string(::getpid()) + ".pfx");
+    crypto::testing::WriteFile(pfx_, pki.Pfx(pki.company(), kSenhaPfx));
+    std::filesystem::permissions(pfx_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ws.ArquivoPFX = pfx_.string();
+    ws.Senha = kSenhaPfx;
     ws.UseCertificateHTTP = false;
     ws.TimeOut = 10000;
     b_.Configuracoes.Arquivos.LogNivel = 4;
@@ -78,8 +90,15 @@ class ItauTest : public ::testing::Test {
       if (!semToken || todos[i]["path"] != "/api/oauth/token") out.push_back(todos[i]);
     return out;
   }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove(pfx_, ec);
+    EXPECT_EQ(LerTexto(pasta_ / "ArqBoletoWS.log").find(testing::kSegredo), std::string::npos) << "a secret in the log";
+  }
   static json Corpo(const json& p) { return json::parse(p["body"].get<std::string>()); }
+  static inline const std::string kSenhaPfx = std::string("pfx-") + testing::kSegredo;
   static BankDouble* double_;
+  std::filesystem::path pfx_;
   TFiscBoleto b_;
   TBoletoWSDispatcher ws_;
   std::filesystem::path pasta_;
@@ -123,6 +142,8 @@ TEST_F(ItauTest, RegistrationBodyAmountsAndOneTokenForThreeTitles) {
   EXPECT_TRUE(ws_.Enviar(b_));
   const auto todos = Novos(false);
   ASSERT_EQ(todos.size(), 4u);
+  // The token and every slip went over the company's certificate.
+  for (const json& p : todos) EXPECT_EQ(p["client_cn"], kEmpresaCN) << p["path"];
   EXPECT_EQ(todos[0]["path"], "/api/oauth/token");
   EXPECT_EQ(todos[0]["body"], "grant_type=client_credentials&client_id=itau-cli&client_secret=s&c=***");
   const json& p = todos[1];
@@ -257,6 +278,30 @@ TEST_F(ItauTest, TheBanksErrorsBecomeRejections) {
       r.emplace_back(w.ListaRejeicao().Objects(i).Codigo, w.ListaRejeicao().Objects(i).Mensagem);
     EXPECT_EQ(r, c.rejeicoes);
   }
+}
+
+TEST_F(ItauTest, WithoutTheCompanysCertificateTheBankRefusesTheConnection) {
+  Titulo();
+  Rotas({{std::string("POST ") + kCash + "/boletos", {{"status", 200}, {"body", json::object()}}}});
+  auto& ws = b_.Configuracoes.WebService;
+  ws.ArquivoPFX.clear();
+  ws.Senha.clear();
+  std::string erro;
+  try {
+    b_.Enviar();
+  } catch (const std::exception& e) {
+    erro = e.what();
+  }
+  // The handshake's end shows as a TLS failure or as the connection closed
+  // on the first read, by timing; either way the user is told why.
+  EXPECT_TRUE(erro == "Falha na Autenticação: Conexão interrompida: o certificado digital da empresa não foi informado" ||
+              erro == "Falha na Autenticação: Falha na conexão segura (TLS): o certificado digital da empresa não foi "
+                      "informado")
+      << erro;
+  EXPECT_TRUE(Novos(false).empty()) << "nothing passed the handshake";
+  const std::string log = LerTexto(pasta_ / "ArqBoletoWS.log");
+  EXPECT_NE(log.find(" - Falha Envio: TBoletoWS\r\n"), std::string::npos) << log;
+  EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb.DadosRet.TituloRet.LinhaDig, "");
 }
 
 TEST_F(ItauTest, DetailedQueryReadsTheLastSlip) {

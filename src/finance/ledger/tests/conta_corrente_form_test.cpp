@@ -15,6 +15,7 @@
 #include "finance/ledger/forms/ledger_registries.h"
 #include "finance/ledger/tests/ledger_fixture.h"
 #include "platform/base/clock.h"
+#include "platform/office/spreadsheet.h"
 #include "platform/os/paths.h"
 #include "platform/ui/db/testing/db_helpers.h"
 #include "platform/ui/testing/helpers.h"
@@ -837,6 +838,16 @@ TEST_F(ContaCorrenteFormTest, F9ExportsTheChosenFile) {
   t::Key(f, VK_F9);
   EXPECT_EQ(s.LastText(), "Arquivo criado com sucesso em C:\\Quinvo\\Conta Corrente");
   EXPECT_TRUE(std::filesystem::exists(paths::Sub("Conta Corrente") / "ConciliacaoBancariaContimatic_3_2025.csv"));
+  // The listing's workbook is titled with the chosen bank.
+  s.Modal<TContaCorrenteMenuExpForm1>([&](TContaCorrenteMenuExpForm1& d) {
+    t::Click(d.Opcoes[0]);
+    t::Click(d.BitBtn1);
+  });
+  t::Key(f, VK_F9);
+  EXPECT_EQ(s.LastText(),
+            "Arquivo criado com sucesso em C:\\Quinvo\\Conta Corrente com o nome ListaGeralContaCorrente.xlsx");
+  const office::Sheet lista = office::ReadSpreadsheet(paths::Sub("Conta Corrente") / "ListaGeralContaCorrente.xlsx");
+  EXPECT_EQ(lista.Cell(1, 1), "BANCO BANCO DO BRASIL");
   s.ExpectAllUsed();
 }
 

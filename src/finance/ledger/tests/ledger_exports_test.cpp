@@ -69,7 +69,7 @@ TEST_F(LedgerExports, TheListingAsAWorkbook) {
   EXPECT_EQ(s.Cell(5, 4), "");  // unpaid: no payment date
   EXPECT_EQ(s.Cell(5, 9), "1.150,50");
   // A writer fault is reported.
-  const auto falha = ExportarExcel(linhas, "X", Output() / "nenhuma-pasta");
+  const auto falha = ExportarExcel(linhas, TituloRazao(false, "BANCO DO BRASIL"), Output() / "nenhuma-pasta");
   EXPECT_FALSE(falha.ok);
   EXPECT_EQ(falha.mensagem, "Não foi possível exportar para Excel!");
 }
@@ -134,10 +134,14 @@ TEST_F(LedgerExports, PartnerSummariesAndTheirTextFallback) {
                                     "01/03/2025", "31/03/2025", texto, quebrada);
   EXPECT_EQ(Le(f2.arquivo), "BANCO BANCO DO BRASIL\r\nNOME|DEBITO|NUM DOCUMENTO\r\nACME|42,50|20,21\r\n"
                             "Total a Pagar|42,50|\r\n");
-  // A bank name is one path component.
-  const auto estranho =
-      ExportarParceiros(Conn(), linhas, false, "X", "../BANCO/X", "01/03/2025", "31/03/2025", texto, quebrada);
+  // A bank name is one path component of the file name; the title keeps it
+  // as the bank is named.
+  const auto estranho = ExportarParceiros(Conn(), linhas, false, TituloRazao(false, "../BANCO/X"), "../BANCO/X",
+                                          "01/03/2025", "31/03/2025", texto, quebrada);
   EXPECT_EQ(estranho.arquivo.parent_path(), texto);
+  EXPECT_EQ(estranho.arquivo.filename(), "FornecedoresPagarContaCorrente_.._BANCO_X_01032025_31032025.xls");
+  EXPECT_EQ(Le(estranho.arquivo), "BANCO ../BANCO/X\r\nNOME|DEBITO|NUM DOCUMENTO\r\nACME|42,50|20,21\r\n"
+                                  "Total a Pagar|42,50|\r\n");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/company/company_settings.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
@@ -32,13 +33,21 @@ namespace {
 namespace fs = std::filesystem;
 namespace t = ui::testing;
 
-std::string Ajustes(std::initializer_list<std::pair<int, std::string>> campos) {
-  std::vector<std::string> f(vendas::kCamposCustomizacao);
+using Campos = std::initializer_list<std::pair<int, std::string>>;
+
+// `total` fields joined by "|", those given by number (from 1), the others
+// empty.
+std::string Juntar(size_t total, Campos campos) {
+  std::vector<std::string> f(total);
   for (const auto& [n, v] : campos) f[static_cast<size_t>(n - 1)] = v;
   std::string s;
   for (size_t i = 0; i < f.size(); ++i) s += (i ? "|" : "") + f[i];
   return s;
 }
+
+std::string Ajustes(Campos campos) { return Juntar(vendas::kCamposCustomizacao, campos); }
+// The company settings string as an upgraded database builds it.
+std::string Empresa(Campos campos) { return Juntar(kCamposComEscala, campos); }
 
 fs::path Saida() { return report::testing::TestOutput("sale-prints"); }
 
@@ -53,7 +62,21 @@ class PosicaoFormsTest : public ::testing::Test {
         "CadClientes", "VendasComp", "VendasObs", "VendasTransp", "CadTransportadora", "ConfigEtiquetas"});
     CodEmpresaAtual = 1;
     UsuarioLogado.clear();
-    TextoEmpresa = "1|QUINVO LTDA|QUINVO|12.345.678/0001-90|123||||||CAMPINAS||RUA A|10||CENTRO|13000-000|19|3333-4444";
+    TextoEmpresa = Empresa({{1, "1"},
+                            {2, "QUINVO LTDA"},
+                            {3, "QUINVO"},
+                            {4, "12.345.678/0001-90"},
+                            {5, "123.456.789.110"},
+                            {8, "SP"},
+                            {10, "CAMPINAS"},
+                            {11, "3509502"},
+                            {12, "RUA A"},
+                            {13, "10"},
+                            {14, "SALA 2"},
+                            {15, "CENTRO"},
+                            {16, "13000-000"},
+                            {17, "19"},
+                            {18, "3333-4444"}});
     vendas::TextoCustomizacao = Ajustes({{23, "1"}});
     Executa("INSERT INTO Customizacao (ExibirTotReceitas) VALUES ('Sim')");
     Venda(1, 11, 7, "ACME LTDA", "2025-05-02", "PD", 100, {{"P1", 2, 60}, {"P2", 1, 40}});
@@ -382,7 +405,7 @@ TEST_F(PosicaoFormsTest, ReceiptAndCouponThroughTheSlots) {
   std::vector<std::string> titulos;
   VisualizarImpressao = [&](const report::Document&, const std::string& titulo) { titulos.push_back(titulo); };
   Executa("INSERT INTO CadClientes (CodCliente, Nome) VALUES (7, 'ACME LTDA')");
-  Executa("UPDATE Vendas SET NumeroNF = 15 WHERE NumeroVenda = 7");
+  Executa("UPDATE Vendas SET NumeroNF = 15, HoraSaida = '10:20:30' WHERE NumeroVenda = 2");
   MD_Tb_Vend->ZQyVendas->SQL.Clear();
   MD_Tb_Vend->ZQyVendas->SQL.Add("SELECT * FROM Vendas WHERE NumeroVenda = 2");
   MD_Tb_Vend->ZQyVendas->Open();
@@ -394,7 +417,33 @@ TEST_F(PosicaoFormsTest, ReceiptAndCouponThroughTheSlots) {
   vendas::Slots().ImprimirRecibo();
   const fs::path recibo = Saida() / "PDF" / "Recibo" / "Recibo_ACMELTDA_15.pdf";
   ASSERT_TRUE(fs::exists(recibo));
-  EXPECT_NE(report::testing::PdfText(recibo.string()).find("R$ 50,00"), std::string::npos);
+  // The page's text with each run of blanks as one: the number under its
+  // caption and the issuer block field by field from the settings string.
+  std::string texto;
+  for (const std::string& l : text::Split(report::testing::PdfText(recibo.string()), '\n')) {
+    std::string linha;
+    for (char ch : l)
+      if (ch != ' ' || (!linha.empty() && linha.back() != ' ')) linha += ch;
+    while (!linha.empty() && linha.back() == ' ') linha.pop_back();
+    texto += linha + "\n";
+  }
+  EXPECT_NE(texto.find("Número do Recibo\nRECIBO 15\n"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Data e Hora da Emissão\n10/05/2025 10:20:30\n"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Dados do Emitente\n"
+                       "Nome/Razão Social: QUINVO LTDA\n"
+                       "Endereço: RUA A, 10\n"
+                       "Complemento: SALA 2\n"
+                       "Bairro: CENTRO\n"
+                       "CEP: 13000-000\n"
+                       "Município: CAMPINAS\n"
+                       "Telefone: (19)3333-4444\n"
+                       "CPF/CNPJ: 12.345.678/0001-90\n"
+                       "Inscrição Estadual: 123.456.789.110\n"
+                       "Dados do Tomador\n"
+                       "Nome/Razão Social: ACME LTDA\n"),
+            std::string::npos)
+      << texto;
+  EXPECT_NE(texto.find("Total Geral R$ 50,00\n"), std::string::npos) << texto;
   // A failing customer copy is reported and the internal copy still prints.
   local_->FDConnection1->ExecuteDirect(
       "INSERT INTO VendasItensVLCupom (NumeroLanc, Descricao, Quantidade, ValorUnitItem, ValorTotalItem) VALUES "
