@@ -77,21 +77,20 @@ int EsperaDeBloqueio(const db::Connection& c) {
 
 namespace {
 
-std::string MotivoOcupado(const std::string& contador, int segundos, bool preso, int tentativas) {
-  if (preso)
-    return "O " + contador + " está ocupado por outra estação por mais tempo que a espera configurada de " +
-           std::to_string(segundos) + " s.";
-  return "O " + contador + " foi tomado por outras estações em cada uma das " + std::to_string(tentativas) +
-         " tentativas feitas durante a espera configurada de " + std::to_string(segundos) + " s.";
+// One station holding the counter and stations taking it in turn look
+// alike from here (the server's wait runs out on a whole second): the text
+// holds for both.
+std::string MotivoOcupado(const std::string& contador, int segundos) {
+  return "O " + contador + " ficou ocupado por outra estação por mais tempo que a espera configurada de " +
+         std::to_string(segundos) + " s.";
 }
 
 }  // namespace
 
-EContadorOcupado::EContadorOcupado(const db::DbError& causa, std::string contador, int segundos, bool preso,
-                                   int tentativas)
-    : db::DbError(MotivoOcupado(contador, segundos, preso, tentativas) + "\r\r" + causa.what(), causa.SqlCode(),
-                  causa.GdsCodes(), causa.SqlState()),
-      motivo_(MotivoOcupado(contador, segundos, preso, tentativas)),
+EContadorOcupado::EContadorOcupado(const db::DbError& causa, std::string contador, int segundos, bool preso)
+    : db::DbError(MotivoOcupado(contador, segundos) + "\r\r" + causa.what(), causa.SqlCode(), causa.GdsCodes(),
+                  causa.SqlState()),
+      motivo_(MotivoOcupado(contador, segundos)),
       detalhe_(causa.what()),
       contador_(std::move(contador)),
       segundos_(segundos),
@@ -105,8 +104,8 @@ std::optional<std::vector<db::Value>> AtualizaComEspera(db::Connection& c, std::
                                                         const std::vector<db::Value>& valores,
                                                         std::string_view contador) {
   // Each run waits on the server for the station that holds the row, at
-  // most the lock wait; the runs together last no longer than that wait
-  // either (a run started near its end may wait once more). The server
+  // most the lock wait; the runs go on until that wait has passed since the
+  // first (a run started near its end may wait once more). The server
   // reports a wait that ran out as the same conflict: a run that waited
   // about the whole lock wait is not repeated (one station holds the row
   // for longer than the setting allows).
@@ -115,7 +114,7 @@ std::optional<std::vector<db::Value>> AtualizaComEspera(db::Connection& c, std::
   const auto espera = std::chrono::seconds(segundos);
   const auto preso_apos = std::chrono::milliseconds(segundos * 900);
   const auto primeira = Relogio::now();
-  for (int i = 1;; ++i) {
+  for (;;) {
     const auto inicio = Relogio::now();
     try {
       return sql::Primeira(c, sql, valores);
@@ -123,7 +122,7 @@ std::optional<std::vector<db::Value>> AtualizaComEspera(db::Connection& c, std::
       if (!e.IsLockConflict() || !c.InTransaction()) throw;
       const auto agora = Relogio::now();
       const bool preso = e.HasGds(kEsperaEsgotada) || (segundos > 0 && agora - inicio >= preso_apos);
-      if (preso || agora - primeira >= espera) throw EContadorOcupado(e, std::string(contador), segundos, preso, i);
+      if (preso || agora - primeira >= espera) throw EContadorOcupado(e, std::string(contador), segundos, preso);
     }
   }
 }

@@ -21,16 +21,17 @@ namespace quinvo::vendas {
 // the connection does not wait.
 int EsperaDeBloqueio(const db::Connection& c);
 
-// A counter another station kept past the lock wait: the counter's name,
-// the configured wait and whether one station held it for the whole wait
-// (rather than the stations taking it in turn until the wait ran out). A
-// lock conflict for the retry of the posting, in Portuguese for the user.
+// A counter other stations kept past the lock wait: the counter's name,
+// the configured wait and whether one run waited about the whole wait (one
+// station held it) rather than the stations taking it in turn until the
+// wait was over. A lock conflict for the retry of the posting, its text in
+// Portuguese for the user.
 class EContadorOcupado : public db::DbError {
  public:
-  EContadorOcupado(const db::DbError& causa, std::string contador, int segundos, bool preso, int tentativas);
+  EContadorOcupado(const db::DbError& causa, std::string contador, int segundos, bool preso);
   const std::string& Contador() const { return contador_; }
   int Segundos() const { return segundos_; }
-  // One station held it for the whole wait.
+  // One run waited about the whole wait.
   bool Preso() const { return preso_; }
   // The sentence for the user, without the server's own text.
   const std::string& Motivo() const { return motivo_; }

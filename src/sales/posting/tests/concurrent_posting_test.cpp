@@ -374,21 +374,55 @@ TEST_F(CounterPostingTest, ALockHeldPastTheWaitIsReportedNamingTheSaleAndTheCoun
   } catch (const Exception& e) {
     const std::string m = e.what();
     EXPECT_EQ(m.rfind("Erro ao gravar: \r\rVenda do cliente 10 - CLIENTE 10, documento nº 1001: nada foi gravado. "
-                      "O contador NumeroNF da empresa 1 está ocupado por outra estação por mais tempo que a espera "
+                      "O contador NumeroNF da empresa 1 ficou ocupado por outra estação por mais tempo que a espera "
                       "configurada de 1 s. Tente concluir novamente.",
                       0),
               0u)
         << m;
   }
-  // The counter held for the whole wait is not waited for a second time.
+  // Waited the setting, not a fixed number of runs (at most about twice
+  // the setting: the server's wait runs out on a whole second).
   const auto passou = std::chrono::steady_clock::now() - inicio;
   EXPECT_GE(passou, std::chrono::milliseconds(900));
-  EXPECT_LT(passou, std::chrono::milliseconds(1900));
+  EXPECT_LT(passou, std::chrono::milliseconds(3000));
   outra->Rollback();
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM Vendas"), 0);
   EXPECT_EQ(LerItensTMP(Local()).size(), 3u);
   EXPECT_FALSE(sql::ExisteTabela(Local(), "VendasGravacaoPendente") &&
                Inteiro(Local(), "SELECT COUNT(*) FROM VendasGravacaoPendente") > 0);
+}
+
+TEST_F(CounterPostingTest, AnotherRowHeldPastTheWaitEndsThePostingOnceTheWaitIsOverSayingSo) {
+  // Another station keeps the client's statistics row changed and not
+  // committed for longer than the wait.
+  sql::Executa(Principal(), "INSERT INTO CadClientesInfCom (CodCliente) VALUES (10)");
+  Principal().LockTimeout = 1;
+  VendaAtual.NumeroDocumentoVenda = "1001";
+  VendaAtual.StatusRetornoNFe = 100;
+  auto outra = banco_->Banco().Attach();
+  outra->StartTransaction();
+  sql::Executa(*outra, "UPDATE CadClientesInfCom SET ValorUltCompra = 1 WHERE CodCliente = 10");
+  const auto inicio = std::chrono::steady_clock::now();
+  try {
+    Conclui(testing::TelaPostagem(false));
+    ADD_FAILURE() << "stored while the client's row was held";
+  } catch (const Exception& e) {
+    const std::string m = e.what();
+    EXPECT_EQ(m.rfind("Erro ao gravar: \r\rVenda do cliente 10 - CLIENTE 10, documento nº 1001: nada foi gravado. "
+                      "Outra estação está gravando os mesmos registros por mais tempo que a espera configurada de 1 s (",
+                      0),
+              0u)
+        << m;
+    EXPECT_NE(m.find("tentativa"), std::string::npos) << m;
+    EXPECT_NE(m.find("). Tente concluir novamente.\r\r"), std::string::npos) << m;
+  }
+  const auto passou = std::chrono::steady_clock::now() - inicio;
+  EXPECT_GE(passou, std::chrono::milliseconds(900));
+  EXPECT_LT(passou, std::chrono::milliseconds(3000));
+  outra->Rollback();
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM Vendas"), 0);
+  EXPECT_EQ(Numero("SELECT NumeroNF FROM NumeroNF"), 1000) << "the counter came back";
+  EXPECT_EQ(LerItensTMP(Local()).size(), 3u);
 }
 
 TEST_F(CounterPostingTest, AReservationPastTheWaitNamesTheSaleAndTheCounterAndTakesNoNumber) {
@@ -402,7 +436,7 @@ TEST_F(CounterPostingTest, AReservationPastTheWaitNamesTheSaleAndTheCounterAndTa
   } catch (const Exception& e) {
     const std::string m = e.what();
     EXPECT_EQ(m.rfind("Venda do cliente 10 - CLIENTE 10, documento nº 1001: o número da NF-e não pôde ser reservado. "
-                      "O contador NumeroNF da empresa 1 está ocupado por outra estação por mais tempo que a espera "
+                      "O contador NumeroNF da empresa 1 ficou ocupado por outra estação por mais tempo que a espera "
                       "configurada de 1 s.",
                       0),
               0u)
