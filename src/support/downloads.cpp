@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <unistd.h>
 
 #include "core/settings/installation_settings.h"
 #include "platform/base/exception.h"
@@ -14,6 +15,7 @@
 #include "platform/net/http_client.h"
 #include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
+#include "platform/os/zip_archive.h"
 #include "platform/ui/dialogs.h"
 
 namespace quinvo::support {
@@ -206,6 +208,44 @@ void BaixaAplicativo(const std::string& nome) {
   // Always checked: a program without its listed digest never lands.
   ConfereConteudo(simples, rs.body);
   if (!os::WriteFileAtomic(arquivo, rs.body)) throw Exception(std::strerror(errno));
+}
+
+void ConfereDestinoSemLink(const fs::path& pasta) {
+  if (const fs::path link = os::LinkOnTheWay(paths::Root(), pasta); !link.empty())
+    throw Exception("O destino do pacote passa por um link: " + link.string());
+}
+
+void DescompactarPacote(const fs::path& zip, const fs::path& pasta) {
+  const fs::path base = (pasta.has_filename() ? pasta : pasta.parent_path()).lexically_normal();
+  // The folder is reached through no link: a link put on its way would send
+  // the package's files somewhere else.
+  ConfereDestinoSemLink(base);
+  std::error_code ec;
+  fs::create_directories(base, ec);
+  if (!fs::is_directory(fs::symlink_status(base, ec)))
+    throw Exception("Não foi possível criar a pasta: " + pasta.string());
+  const fs::path lado = base.parent_path() / ("." + base.filename().string() + ".novo-" + std::to_string(::getpid()));
+  struct Limpa {
+    const fs::path& p;
+    ~Limpa() {
+      std::error_code e;
+      fs::remove_all(p, e);
+    }
+  } limpa{lado};
+  fs::remove_all(lado, ec);
+  // The whole archive is read beside the folder first: a refused one leaves
+  // the folder as it was.
+  try {
+    os::ZipReader leitor(zip);
+    leitor.ExtractAll(lado);
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Pacote inválido: ") + e.what());
+  }
+  try {
+    os::MoveTreeInto(lado, base);
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Pacote recusado: ") + e.what());
+  }
 }
 
 }  // namespace quinvo::support

@@ -75,4 +75,16 @@ bool ExigeChecagem(const std::string& nome);
 // "..", no control characters. Empty when it is not one.
 std::string NomeSimples(const std::string& nome);
 
+// The folder a package lands in is reached through no symbolic link below
+// the install folder; raises "O destino do pacote passa por um link: <link>".
+void ConfereDestinoSemLink(const std::filesystem::path& pasta);
+
+// Extracts every entry of the zip into a folder beside `pasta`, then moves
+// the files into `pasta` (replacing), never through a link: a link on the
+// way to `pasta` or inside it refuses the package, an archive with an
+// unsafe entry is refused whole, and nothing of a refused one is kept.
+// Raises Exception ("O destino do pacote passa por um link: ", "Pacote
+// inválido: ", "Pacote recusado: ").
+void DescompactarPacote(const std::filesystem::path& zip, const std::filesystem::path& pasta);
+
 }  // namespace quinvo::support

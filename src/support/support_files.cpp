@@ -123,6 +123,14 @@ void EsquemasMDFe() {
   try {
     // The address first: without a file store the schemas in place stay.
     const std::string url = UrlRepositorio("/Complementos/SchemasMDFe/SchemasMDFev301.zip");
+    try {
+      // Nothing is removed nor written through a link on the way to the
+      // folder (it would reach another folder's files).
+      ConfereDestinoSemLink(pasta);
+    } catch (const std::exception& e) {
+      ui::ShowMessage(std::string("Falha ao baixar SchemasMDFev301.zip\r\r") + e.what());
+      return;
+    }
     for (const auto& e : fs::directory_iterator(pasta)) {
       if (e.is_regular_file() || e.is_symlink()) fs::remove(e.path());
       ui::Application->ProcessMessages();
@@ -134,9 +142,9 @@ void EsquemasMDFe() {
     return;
   }
   try {
-    os::ZipReader(pasta / "SchemasMDFev301.zip").ExtractAll(pasta);
-  } catch (const std::exception&) {
-    ui::ShowMessage("Falha ao descompactar SchemasMDFev301.zip");
+    DescompactarPacote(pasta / "SchemasMDFev301.zip", pasta);
+  } catch (const std::exception& e) {
+    ui::ShowMessage(std::string("Falha ao descompactar SchemasMDFev301.zip\r\r") + e.what());
   }
 }
 

@@ -107,6 +107,14 @@ struct Repositorio : ::testing::Test {
     for (const auto& [n, d] : listados) v += ";" + n + "=" + d;
     setenv("QUINVO_CFG_DIGESTOSESPERADOS", v.c_str(), 1);
   }
+  // The store's MDF-e schema package: one schema file.
+  void PublicaSchemasMDFe() {
+    const fs::path zip = raiz.Path() / "mdfe.zip";
+    os::ZipWriter w(zip);
+    w.AddData("mdfe_v3.00.xsd", "<xs:schema/>");
+    w.Close();
+    Publica("SchemasMDFe_SchemasMDFev301.zip", Read(zip), "SchemasMDFev301.zip");
+  }
   std::map<std::string, std::string> listados;
   std::string manuais;
   size_t Pedidos() { return store->LogLines().size(); }
@@ -849,13 +857,7 @@ TEST_F(Repositorio, WindowsLibrariesFollowTheirSizeAndTheOpenSslGroup) {
 TEST_F(Repositorio, MdfeSchemasInstallOnlyIntoTheirExistingFolder) {
   ui::testing::ScriptedDialogs dialogs;
   auto q = [&](const std::string& rel) { return paths::Resolve("C:\\Quinvo\\" + rel); };
-  fs::path zip = raiz.Path() / "mdfe.zip";
-  {
-    os::ZipWriter w(zip);
-    w.AddData("mdfe_v3.00.xsd", "<xs:schema/>");
-    w.Close();
-  }
-  Publica("SchemasMDFe_SchemasMDFev301.zip", Read(zip), "SchemasMDFev301.zip");
+  PublicaSchemasMDFe();
   BaixaArquivosSuporte(false);
   EXPECT_EQ(PedidosDe(*store, "SchemasMDFe"), 0u);
   fs::create_directories(q("Schemas\\MDFe\\v300\\sub"));
@@ -872,6 +874,47 @@ TEST_F(Repositorio, MdfeSchemasInstallOnlyIntoTheirExistingFolder) {
   EXPECT_FALSE(dialogs.Shown("Falha ao baixar SchemasMDFev301.zip"));
   delete MD_Comum;
 }
+
+// A link planted on the way to the MDF-e schema folder (the folder itself or
+// the one above it) pointing at another folder: the start-up neither empties
+// nor fills that folder, asks nothing of the store and says why.
+struct CasoLinkMDFe {
+  const char* nome;
+  const char* link;     // below C:\Quinvo\, made a link to the other folder
+  const char* alheio;   // the other folder's own file (that the start-up would delete)
+};
+
+class MdfeSchemaLink : public Repositorio, public ::testing::WithParamInterface<CasoLinkMDFe> {};
+
+TEST_P(MdfeSchemaLink, TheStartUpWritesAndRemovesNothingThroughIt) {
+  const CasoLinkMDFe caso = GetParam();
+  ui::testing::ScriptedDialogs dialogs;
+  auto q = [&](const std::string& rel) { return paths::Resolve("C:\\Quinvo\\" + rel); };
+  PublicaSchemasMDFe();
+  const fs::path outra = raiz.Path() / "outra";
+  fs::create_directories(outra / "v300");
+  std::ofstream(outra / caso.alheio) << "alheio";
+  const fs::path link = q(caso.link);
+  fs::create_directories(link.parent_path());
+  fs::create_directory_symlink(std::string(caso.link).find("v300") != std::string::npos ? outra / "v300" : outra, link);
+  ASSERT_TRUE(fs::is_directory(q("Schemas\\MDFe\\v300")));
+  BaixaArquivosSuporte(false);
+  EXPECT_EQ(Read(outra / caso.alheio), "alheio") << "a file of the other folder was removed";
+  EXPECT_FALSE(fs::exists(outra / "v300" / "mdfe_v3.00.xsd"));
+  EXPECT_FALSE(fs::exists(outra / "v300" / "SchemasMDFev301.zip"));
+  EXPECT_EQ(PedidosDe(*store, "SchemasMDFe"), 0u);
+  bool avisou = false;
+  for (const std::string& t : dialogs.Texts())
+    avisou |= t.rfind("Falha ao baixar SchemasMDFev301.zip\r\rO destino do pacote passa por um link: " + link.string(), 0) == 0;
+  EXPECT_TRUE(avisou) << dialogs.LastText();
+  delete MD_Comum;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, MdfeSchemaLink,
+    ::testing::Values(CasoLinkMDFe{"TheFolderItself", "Schemas\\MDFe\\v300", "v300/alheio.xsd"},
+                      CasoLinkMDFe{"TheFolderAbove", "Schemas\\MDFe", "v300/alheio.xsd"}),
+    [](const ::testing::TestParamInfo<CasoLinkMDFe>& i) { return std::string(i.param.nome); });
 
 TEST_F(Repositorio, ApplicationDownloadRaisesItsOwnMessagesAndAlwaysChecks) {
   const fs::path alvo = paths::Resolve("C:\\Quinvo\\atualizador");

@@ -44,8 +44,7 @@ void BaixarPacoteSchemas(const std::string& url, const fs::path& pasta, const Pa
   support::ConfereDigestoListado(kZip);
   // The folder is reached through no link: the download and the package's
   // files would land somewhere else.
-  if (const fs::path link = os::LinkOnTheWay(paths::Root(), pasta); !link.empty())
-    throw Exception("O destino do pacote passa por um link: " + link.string());
+  support::ConfereDestinoSemLink(pasta);
   std::error_code ec;
   fs::create_directories(pasta, ec);
   const fs::path zip = pasta / kZip;
@@ -92,7 +91,7 @@ void BaixarPacoteSchemas(const std::string& url, const fs::path& pasta, const Pa
   const fs::path lado = base.parent_path() / ("." + base.filename().string() + ".novo");
   Apaga limpa_lado{lado};
   fs::remove_all(lado, ec);
-  DescompactarPacote(download, lado);
+  support::DescompactarPacote(download, lado);
   try {
     os::CheckTreeInto(lado, base);
   } catch (const std::exception& e) {

@@ -4,14 +4,12 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
-#include <unistd.h>
 
 #include "core/settings/installation_settings.h"
 #include "platform/base/exception.h"
 #include "platform/net/http_client.h"
 #include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
-#include "platform/os/zip_archive.h"
 #include "support/downloads.h"
 
 namespace quinvo::invoicing::operations {
@@ -38,8 +36,7 @@ void exec_download(const std::string& url, const fs::path& zip) {
   // allows it) nor for a package whose digest the program does not hold.
   support::ConfereEnderecoRepositorio(url);
   support::ConfereDigestoListado(zip.filename().string());
-  if (const fs::path link = os::LinkOnTheWay(paths::Root(), zip.parent_path()); !link.empty())
-    throw Exception("O destino do pacote passa por um link: " + link.string());
+  support::ConfereDestinoSemLink(zip.parent_path());
   std::error_code ec;
   fs::create_directories(zip.parent_path(), ec);
   if (ec || !fs::is_directory(zip.parent_path()))
@@ -77,40 +74,6 @@ void exec_download(const std::string& url, const fs::path& zip) {
   limpa.ativo = false;
 }
 
-void DescompactarPacote(const fs::path& zip, const fs::path& pasta) {
-  const fs::path base = (pasta.has_filename() ? pasta : pasta.parent_path()).lexically_normal();
-  // The folder is reached through no link: a link put on its way would send
-  // the package's files somewhere else.
-  if (const fs::path link = os::LinkOnTheWay(paths::Root(), base); !link.empty())
-    throw Exception("O destino do pacote passa por um link: " + link.string());
-  std::error_code ec;
-  fs::create_directories(base, ec);
-  if (!fs::is_directory(fs::symlink_status(base, ec)))
-    throw Exception("Não foi possível criar a pasta: " + pasta.string());
-  const fs::path lado = base.parent_path() / ("." + base.filename().string() + ".novo-" + std::to_string(::getpid()));
-  struct Limpa {
-    const fs::path& p;
-    ~Limpa() {
-      std::error_code e;
-      fs::remove_all(p, e);
-    }
-  } limpa{lado};
-  fs::remove_all(lado, ec);
-  // The whole archive is read beside the folder first: a refused one leaves
-  // the folder as it was.
-  try {
-    os::ZipReader leitor(zip);
-    leitor.ExtractAll(lado);
-  } catch (const std::exception& e) {
-    throw Exception(std::string("Pacote inválido: ") + e.what());
-  }
-  try {
-    os::MoveTreeInto(lado, base);
-  } catch (const std::exception& e) {
-    throw Exception(std::string("Pacote recusado: ") + e.what());
-  }
-}
-
 void RegistrarFalha(std::string& falhas, const std::string& pacote, const std::string& erro) {
   if (!falhas.empty()) falhas += "\r\n\r\n";
   falhas += pacote + ": " + erro;
@@ -129,7 +92,7 @@ ResultadoPacotes BaixarPacotes(const std::vector<bool>& escolhidos,
       const fs::path zip = paths::Resolve(p.zip);
       exec_download(support::UrlRepositorio(p.caminho), zip);
       if (progresso) progresso(p.descompactando);
-      DescompactarPacote(zip, paths::Resolve(p.destino));
+      support::DescompactarPacote(zip, paths::Resolve(p.destino));
       for (const char* velho : {"SchemasV400F.zip", "SchemasV400G.zip", "SchemasV400H.zip", "SchemasV400I.zip"}) {
         std::error_code ec;
         fs::remove(paths::Resolve(p.destino) / velho, ec);

@@ -2,7 +2,8 @@
 // The support packages of the NF-e fetched from the maker's file store: the
 // table of packages, the download of one zip (checked against its expected
 // SHA-256 before anything of it is used) and its unpacking beside the
-// target folder, moved in only when the whole archive was read.
+// target folder (support::DescompactarPacote), moved in only when the whole
+// archive was read.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -30,11 +31,6 @@ inline constexpr const char* kIndisponivel = "Recurso não disponível nesta pla
 // and the check of the digest listed for the zip's name. Raises Exception;
 // leaves neither the temporary file nor a changed zip behind on failure.
 void exec_download(const std::string& url, const std::filesystem::path& zip);
-
-// Extracts every entry of the zip into a folder beside `pasta`, then moves
-// the files into `pasta` (replacing); an archive with an unsafe entry is
-// refused whole and nothing of it is kept.
-void DescompactarPacote(const std::filesystem::path& zip, const std::filesystem::path& pasta);
 
 // "<name>: <message>", after two line breaks when the text is not empty.
 void RegistrarFalha(std::string& falhas, const std::string& pacote, const std::string& erro);

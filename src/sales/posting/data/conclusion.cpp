@@ -136,7 +136,8 @@ void NumeraDocumento(ContextoVenda& ctx, const VendaEmCurso& venda, std::optiona
   } else {
     // Taken by a locked update, so two stations never number alike.
     const auto l = AtualizaComEspera(c, "UPDATE NumeroPedOSVendas SET NumeroPedOS = COALESCE(NumeroPedOS, 0) + 1 "
-                                        "RETURNING NumeroPedOS");
+                                        "RETURNING NumeroPedOS",
+                                     {}, "contador NumeroPedOS dos pedidos e ordens de serviço");
     if (l && !(*l)[0].IsNull()) {
       dado = static_cast<int>((*l)[0].ToInt64());
     } else {

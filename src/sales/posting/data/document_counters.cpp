@@ -1,5 +1,6 @@
 #include "sales/posting/data/document_counters.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/base/convert.h"
@@ -43,9 +44,6 @@ const DefinicaoContador& Definicao(ContadorDocumento k) {
   throw Exception("Contador de documentos desconhecido.");
 }
 
-// Runs of one counter statement before its conflict is reported (each
-// waits for the station that holds the row, at most the lock wait).
-constexpr int kRepeticoesConflito = 20;
 constexpr long kEsperaEsgotada = 335544510L;  // lock time-out on wait transaction
 
 std::optional<int> Inteiro(const std::optional<sql::Linha>& l) {
@@ -57,34 +55,74 @@ std::optional<int> Inteiro(const std::optional<sql::Linha>& l) {
 // the row is made first when the company has none. Its making is
 // serialised on the company's registry row, so two first postings do not
 // make two counter rows.
-int AtualizaContador(db::Connection& c, int cod_empresa, const std::string& sql, const sql::Linha& valores) {
-  if (const auto n = Inteiro(AtualizaComEspera(c, sql, valores))) return *n;
+int AtualizaContador(db::Connection& c, std::string_view coluna, int cod_empresa, const std::string& sql,
+                     const sql::Linha& valores) {
+  const std::string nome = NomeContador(coluna, cod_empresa);
+  if (const auto n = Inteiro(AtualizaComEspera(c, sql, valores, nome))) return *n;
   if (sql::ExisteTabela(c, "CadEmpresas"))
     sql::Primeira(c, "SELECT CodEmpresa FROM CadEmpresas WHERE CodEmpresa = ? WITH LOCK", {cod_empresa});
   if (!sql::Primeira(c, "SELECT 1 FROM NumeroNF WHERE CodEmpresa = ?", {cod_empresa}))
     sql::Executa(c, "INSERT INTO NumeroNF (CodEmpresa) VALUES (?)", {cod_empresa});
-  if (const auto n = Inteiro(AtualizaComEspera(c, sql, valores))) return *n;
+  if (const auto n = Inteiro(AtualizaComEspera(c, sql, valores, nome))) return *n;
   throw Exception("Não foi possível atualizar o contador de documentos da empresa " + std::to_string(cod_empresa) +
                   ".");
 }
 
 }  // namespace
 
-std::optional<std::vector<db::Value>> AtualizaComEspera(db::Connection& c, std::string_view sql,
-                                                        const std::vector<db::Value>& valores) {
-  // The server reports a wait that ran out as the same conflict: a
-  // statement that waited about the whole lock wait is not run again (the
-  // other station holds the row for longer than the setting allows).
+int EsperaDeBloqueio(const db::Connection& c) {
   const auto* fb = dynamic_cast<const db::FbConnection*>(&c);
-  const auto espera = std::chrono::milliseconds(fb ? fb->LockTimeout * 900 : 0);
-  for (int i = 1;; ++i) {
-    const auto inicio = std::chrono::steady_clock::now();
+  return fb ? std::clamp(fb->LockTimeout, 0, 3600) : 0;
+}
+
+namespace {
+
+// One station holding the counter and stations taking it in turn look
+// alike from here (the server's wait runs out on a whole second): the text
+// holds for both.
+std::string MotivoOcupado(const std::string& contador, int segundos) {
+  return "O " + contador + " ficou ocupado por outra estação por mais tempo que a espera configurada de " +
+         std::to_string(segundos) + " s.";
+}
+
+}  // namespace
+
+EContadorOcupado::EContadorOcupado(const db::DbError& causa, std::string contador, int segundos, bool preso)
+    : db::DbError(MotivoOcupado(contador, segundos) + "\r\r" + causa.what(), causa.SqlCode(), causa.GdsCodes(),
+                  causa.SqlState()),
+      motivo_(MotivoOcupado(contador, segundos)),
+      detalhe_(causa.what()),
+      contador_(std::move(contador)),
+      segundos_(segundos),
+      preso_(preso) {}
+
+std::string NomeContador(std::string_view coluna, int cod_empresa) {
+  return "contador " + std::string(coluna) + " da empresa " + std::to_string(cod_empresa);
+}
+
+std::optional<std::vector<db::Value>> AtualizaComEspera(db::Connection& c, std::string_view sql,
+                                                        const std::vector<db::Value>& valores,
+                                                        std::string_view contador) {
+  // Each run waits on the server for the station that holds the row, at
+  // most the lock wait; the runs go on until that wait has passed since the
+  // first (a run started near its end may wait once more). The server
+  // reports a wait that ran out as the same conflict: a run that waited
+  // about the whole lock wait is not repeated (one station holds the row
+  // for longer than the setting allows).
+  using Relogio = std::chrono::steady_clock;
+  const int segundos = EsperaDeBloqueio(c);
+  const auto espera = std::chrono::seconds(segundos);
+  const auto preso_apos = std::chrono::milliseconds(segundos * 900);
+  const auto primeira = Relogio::now();
+  for (;;) {
+    const auto inicio = Relogio::now();
     try {
       return sql::Primeira(c, sql, valores);
     } catch (const db::DbError& e) {
-      const bool esgotada = e.HasGds(kEsperaEsgotada) ||
-                            (espera.count() > 0 && std::chrono::steady_clock::now() - inicio >= espera);
-      if (!e.IsLockConflict() || esgotada || i >= kRepeticoesConflito || !c.InTransaction()) throw;
+      if (!e.IsLockConflict() || !c.InTransaction()) throw;
+      const auto agora = Relogio::now();
+      const bool preso = e.HasGds(kEsperaEsgotada) || (segundos > 0 && agora - inicio >= preso_apos);
+      if (preso || agora - primeira >= espera) throw EContadorOcupado(e, std::string(contador), segundos, preso);
     }
   }
 }
@@ -95,7 +133,7 @@ int TomarNumeroDocumento(db::Connection& c, ContadorDocumento k, int cod_empresa
   const std::string col(Definicao(k).coluna);
   const std::string sql = "UPDATE NumeroNF SET " + col + " = COALESCE(" + col + ", 0) + 1 WHERE CodEmpresa = ? RETURNING " + col;
   for (int i = 0; i < kSaltoMaximo; ++i) {
-    const int n = AtualizaContador(c, cod_empresa, sql, {cod_empresa});
+    const int n = AtualizaContador(c, col, cod_empresa, sql, {cod_empresa});
     if (!VendaComNumero(c, k, cod_empresa, n)) return n;
   }
   throw Exception("O contador " + col + " da empresa está muito atrás dos documentos já gravados. Ajuste-o no menu "
@@ -104,7 +142,7 @@ int TomarNumeroDocumento(db::Connection& c, ContadorDocumento k, int cod_empresa
 
 int AvancarContadorAte(db::Connection& c, ContadorDocumento k, int cod_empresa, int numero) {
   const std::string col(Definicao(k).coluna);
-  return AtualizaContador(c, cod_empresa,
+  return AtualizaContador(c, col, cod_empresa,
                           "UPDATE NumeroNF SET " + col + " = MAXVALUE(COALESCE(" + col +
                               ", 0), CAST(? AS INTEGER)) WHERE CodEmpresa = ? RETURNING " + col,
                           {numero, cod_empresa});
@@ -122,7 +160,8 @@ std::optional<int> NumeroDaChaveNFe(std::string_view chave) {
   return static_cast<int>(convert::ParseInteger(chave.substr(25, 9), "o número da chave de acesso"));
 }
 
-NumeroReservado ReservarNumeroNFe(db::Connection& c, int cod_empresa, std::string_view previsto, int ja_reservado) {
+NumeroReservado ReservarNumeroNFe(db::Connection& c, int cod_empresa, std::string_view previsto, int ja_reservado,
+                                  std::string_view venda) {
   NumeroReservado r;
   const bool propria = !c.InTransaction();
   if (propria) c.StartTransaction();
@@ -134,9 +173,10 @@ NumeroReservado ReservarNumeroNFe(db::Connection& c, int cod_empresa, std::strin
       r.numero = TomarNumeroDocumento(c, ContadorDocumento::NFe, cod_empresa);
     }
     if (propria) c.Commit();
-  } catch (...) {
-    if (propria && c.InTransaction()) c.Rollback();
-    throw;
+  } catch (const std::exception& e) {
+    if (!propria) throw;
+    if (c.InTransaction()) c.Rollback();
+    throw Exception(std::string(venda) + ": o número da NF-e não pôde ser reservado. " + e.what());
   }
   const auto mostrado = convert::TryParseInteger(text::Trim(previsto));
   if (mostrado && *mostrado != r.numero)

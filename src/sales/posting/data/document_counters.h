@@ -12,17 +12,54 @@
 #include <vector>
 
 #include "platform/db/connection.h"
+#include "platform/db/error.h"
 
 namespace quinvo::vendas {
+
+// Seconds a business transaction of `c` waits for a row another station
+// holds (the connection's lock wait, from the setting LockTimeout); 0 when
+// the connection does not wait.
+int EsperaDeBloqueio(const db::Connection& c);
+
+// A counter other stations kept past the lock wait: the counter's name,
+// the configured wait and whether one run waited about the whole wait (one
+// station held it) rather than the stations taking it in turn until the
+// wait was over. A lock conflict for the retry of the posting, its text in
+// Portuguese for the user.
+class EContadorOcupado : public db::DbError {
+ public:
+  EContadorOcupado(const db::DbError& causa, std::string contador, int segundos, bool preso);
+  const std::string& Contador() const { return contador_; }
+  int Segundos() const { return segundos_; }
+  // One run waited about the whole wait.
+  bool Preso() const { return preso_; }
+  // The sentence for the user, without the server's own text.
+  const std::string& Motivo() const { return motivo_; }
+  // The server's text of the last conflict.
+  const std::string& Detalhe() const { return detalhe_; }
+
+ private:
+  std::string motivo_, detalhe_;
+  std::string contador_;
+  int segundos_;
+  bool preso_;
+};
 
 // Runs a counter update (one statement that locks its row) inside the open
 // transaction and returns its first row. The server lets the statement wait
 // for the row another station holds; when that station commits, a read
 // committed statement of this server version fails with an update conflict
 // although the row is free now: the statement alone is run again (its own
-// changes were undone), so the whole posting need not start over.
+// changes were undone), so the whole posting need not start over. It is run
+// again for as long as the lock wait lasts, counted from its first run; past
+// it, or when one station held the row for the whole wait, it raises
+// EContadorOcupado naming `contador` ("contador NumeroNF da empresa 1").
 std::optional<std::vector<db::Value>> AtualizaComEspera(db::Connection& c, std::string_view sql,
-                                                        const std::vector<db::Value>& valores = {});
+                                                        const std::vector<db::Value>& valores = {},
+                                                        std::string_view contador = "contador de documentos");
+
+// "contador <coluna> da empresa <n>".
+std::string NomeContador(std::string_view coluna, int cod_empresa);
 
 enum class ContadorDocumento { NFe, NFSe, NFSeNacional, Recibo };
 
@@ -50,12 +87,14 @@ std::optional<int> NumeroDaChaveNFe(std::string_view chave);
 // holds one (a document built again after a rejection keeps its number) and
 // no other sale stored it since; otherwise the next free number of the
 // counter. `aviso` gets the text to show when the number differs from the
-// one the wizard previewed.
+// one the wizard previewed. A failure raises Exception naming the sale
+// (`venda`, as DescricaoVenda gives it) and what went wrong.
 struct NumeroReservado {
   int numero = 0;
   std::string aviso;
 };
-NumeroReservado ReservarNumeroNFe(db::Connection& c, int cod_empresa, std::string_view previsto, int ja_reservado);
+NumeroReservado ReservarNumeroNFe(db::Connection& c, int cod_empresa, std::string_view previsto, int ja_reservado,
+                                  std::string_view venda);
 
 // The closing sentence of a posting whose document number differs from the
 // one the wizard showed; empty when they agree (or no number was shown).

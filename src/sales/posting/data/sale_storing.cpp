@@ -1,5 +1,6 @@
 #include "sales/posting/data/sale_storing.h"
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -231,8 +232,12 @@ void Etapa(std::string_view nome) {
 std::string MensagemErroGravar(const std::string& causa) { return "Erro ao gravar: \r\r" + causa; }
 
 std::string DescricaoVenda(const ContextoVenda& ctx, const VendaEmCurso* venda) {
-  std::string d = "Venda do cliente " + std::to_string(ctx.cliente.CodCliente);
-  if (!ctx.cliente.Nome.empty()) d += " - " + ctx.cliente.Nome;
+  return DescricaoVenda(ctx.cliente, venda);
+}
+
+std::string DescricaoVenda(const ClienteVenda& cliente, const VendaEmCurso* venda) {
+  std::string d = "Venda do cliente " + std::to_string(cliente.CodCliente);
+  if (!cliente.Nome.empty()) d += " - " + cliente.Nome;
   if (venda && !venda->NumeroDocumentoVenda.empty()) d += ", documento nº " + venda->NumeroDocumentoVenda;
   if (venda && venda->NumeroVendaEmAberto > 0) d += ", lançamento " + std::to_string(venda->NumeroVendaEmAberto);
   return d;
@@ -244,6 +249,10 @@ void GravarNasTransacoes(ContextoVenda& ctx, const std::function<void()>& gravar
   const int numero_antes = quinvo::NumeroVendaAtual;
   const std::string aviso_antes = ctx.aviso_numero;
   const bool nf_antes = ctx.gravou_nf;
+  // A conflict with another station's locks runs the posting again for as
+  // long as the lock wait of the setting lasts, counted from the first run.
+  const int segundos = EsperaDeBloqueio(*ctx.principal);
+  const auto primeira = std::chrono::steady_clock::now();
   for (int tentativa = 1;; ++tentativa) {
     bool local_confirmada = false;
     try {
@@ -269,18 +278,27 @@ void GravarNasTransacoes(ContextoVenda& ctx, const std::function<void()>& gravar
           // settled at the next start
         }
       }
-      if (db::IsLockConflict(e) && tentativa == 1) {
+      if (!db::IsLockConflict(e)) throw Exception(MensagemErroGravar(e.what()));
+      // A counter one station held for the whole wait is not waited for
+      // again.
+      const auto* ocupado = dynamic_cast<const EContadorOcupado*>(&e);
+      if (!(ocupado && ocupado->Preso()) &&
+          std::chrono::steady_clock::now() - primeira < std::chrono::seconds(segundos)) {
         if (venda) *venda = *antes;
         quinvo::NumeroVendaAtual = numero_antes;
         ctx.aviso_numero = aviso_antes;
         ctx.gravou_nf = nf_antes;
         continue;
       }
-      if (db::IsLockConflict(e))
-        throw Exception(MensagemErroGravar(DescricaoVenda(ctx, venda) +
-                                           ": outra estação está gravando os mesmos registros e a espera se esgotou "
-                                           "(tentado duas vezes). Tente concluir novamente.\r\r" + e.what()));
-      throw Exception(MensagemErroGravar(e.what()));
+      // The sale as the user left it (the failed runs may have numbered it).
+      const std::string descricao = DescricaoVenda(ctx, antes ? &*antes : nullptr) + ": nada foi gravado. ";
+      if (ocupado)
+        throw Exception(
+            MensagemErroGravar(descricao + ocupado->Motivo() + " Tente concluir novamente.\r\r" + ocupado->Detalhe()));
+      throw Exception(MensagemErroGravar(
+          descricao + "Outra estação está gravando os mesmos registros por mais tempo que a espera configurada de " +
+          std::to_string(segundos) + " s (" + (tentativa == 1 ? std::string("uma tentativa") : std::to_string(tentativa) + " tentativas") +
+          "). Tente concluir novamente.\r\r" + e.what()));
     }
     // Stored. A stop from here on is finished by the next start (the test
     // hook stands for it).
@@ -445,10 +463,10 @@ void GravarVendaNFNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda) {
               ? AtualizaComEspera(c, "UPDATE CadEmpresasNFSeNacional SET NumeroDPS = MAXVALUE(COALESCE(NumeroDPS, 0), "
                                      "CAST(? AS INTEGER)) "
                                      "WHERE CodEmpresa = ? RETURNING NumeroDPS",
-                                  {nota.NumeroDPS, ctx.CodEmpresa})
+                                  {nota.NumeroDPS, ctx.CodEmpresa}, NomeContador("NumeroDPS", ctx.CodEmpresa))
               : AtualizaComEspera(c, "UPDATE CadEmpresasNFSeNacional SET NumeroDPS = COALESCE(NumeroDPS, 0) + 1 "
                                      "WHERE CodEmpresa = ? RETURNING NumeroDPS",
-                                  {ctx.CodEmpresa});
+                                  {ctx.CodEmpresa}, NomeContador("NumeroDPS", ctx.CodEmpresa));
       const int numero_dps = nota.NumeroDPS > 0 ? nota.NumeroDPS
                              : dps && !(*dps)[0].IsNull() ? static_cast<int>((*dps)[0].ToInt64())
                                                           : 1;
@@ -535,7 +553,7 @@ void GravarVendaNFNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda) {
       AvancarContadorAte(c, ContadorDocumento::NFSe, ctx.CodEmpresa, n);
       AtualizaComEspera(c, "UPDATE CadEmpresas SET NumeroRPS = COALESCE(NumeroRPS, 0) + 1 WHERE CodEmpresa = ? "
                            "RETURNING NumeroRPS",
-                        {ctx.CodEmpresa});
+                        {ctx.CodEmpresa}, NomeContador("NumeroRPS", ctx.CodEmpresa));
     } else {
       AvancarContadorAte(c, ContadorDocumento::NFSeNacional, ctx.CodEmpresa, n);
     }

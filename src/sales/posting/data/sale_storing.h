@@ -74,14 +74,17 @@ void Etapa(std::string_view nome);
 // sale (pending_postings.h), so that a stop after the main commit is
 // finished at the next start. On a failure both roll back and the error
 // becomes "Erro ao gravar: \r\r<cause>". A conflict with another station's
-// locks (after the wait of the connection) rolls both back and runs
-// `gravar` once more, `venda` as it was before; a second conflict is
-// reported naming the sale.
+// locks rolls both back and runs `gravar` again, `venda` as it was before,
+// for as long as the connection's lock wait lasts (EsperaDeBloqueio), counted
+// from the first run; a counter one station held for the whole wait
+// (EContadorOcupado) is not waited for again. The conflict is then reported
+// naming the sale and what held it.
 void GravarNasTransacoes(ContextoVenda& ctx, const std::function<void()>& gravar, VendaEmCurso* venda = nullptr);
 
 // The sale as a user recognises it in a message: client, document number
 // and launch.
 std::string DescricaoVenda(const ContextoVenda& ctx, const VendaEmCurso* venda);
+std::string DescricaoVenda(const ClienteVenda& cliente, const VendaEmCurso* venda);
 
 // "Erro ao gravar: " and two carriage returns before the cause.
 std::string MensagemErroGravar(const std::string& causa);

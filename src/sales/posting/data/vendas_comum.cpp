@@ -413,7 +413,8 @@ void RegistrarRotinasPostagem() {
   s.ReservarNumeroNFe = [](const std::string& previsto) -> std::string {
     if (!MD) return previsto;
     const NumeroReservado r =
-        vendas::ReservarNumeroNFe(*MD->ZConnection1, CodEmpresaAtual, previsto, VendaAtual.NumeroNFeReservado);
+        vendas::ReservarNumeroNFe(*MD->ZConnection1, CodEmpresaAtual, previsto, VendaAtual.NumeroNFeReservado,
+                                  DescricaoVenda(ClienteAtual(), &VendaAtual));
     VendaAtual.NumeroNFeReservado = r.numero;
     VendaAtual.NumeroDocumentoVenda = std::to_string(r.numero);
     if (!r.aviso.empty()) ui::Dialogs().MessageBox(r.aviso, "Informação", ui::MB_OK | ui::MB_ICONINFORMATION);

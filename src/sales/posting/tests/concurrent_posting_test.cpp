@@ -9,11 +9,14 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
@@ -100,32 +103,52 @@ int64_t Inteiro(db::Connection& c, const std::string& sql) {
 struct CasoConcorrente {
   const char* nome;
   const char* tipo;
+  int estacoes;
+  int vendas;           // posted by each station
   const char* numeros;  // the document numbers of the stored sales
   const char* contador;
 };
 
+constexpr const char* kNumerosNFe = "SELECT NumeroNFe FROM Vendas WHERE NumeroNFe IS NOT NULL";
+constexpr const char* kContadorNFe = "SELECT NumeroNF FROM NumeroNF WHERE CodEmpresa = 1";
+
 class ConcurrentPostingTest : public ::testing::TestWithParam<CasoConcorrente> {};
 
-TEST_P(ConcurrentPostingTest, TwoStationsPostingTwentySalesEachStoreFortyDistinctNumbers) {
+TEST_P(ConcurrentPostingTest, StationsPostingAtOnceStoreEverySaleUnderDistinctNumbers) {
   if (SemServidor()) GTEST_SKIP() << "no Firebird server (QUINVO_TEST_FB_HOST unset)";
   const CasoConcorrente caso = GetParam();
   db::testing::TempFolder pasta("quinvo-posting-concurrent");
   tabledata::BancoTeste banco(testing::kTabelasPostagem, FbMode::Server);
   testing::PreparaBancoPostagem(banco.Conexao());
   const std::string caminho = banco.Banco().DatabasePath();
-  auto a = IniciaTrabalhador(caminho, pasta.Path() / "estacao1.db", caso.tipo, 20, 10);
-  auto b = IniciaTrabalhador(caminho, pasta.Path() / "estacao2.db", caso.tipo, 20, 11);
-  const Resultado ra = Espera(*a), rb = Espera(*b);
-  for (const Resultado* r : {&ra, &rb}) {
-    EXPECT_EQ(r->codigo, 0);
-    EXPECT_EQ(r->ok.size(), 20u);
-    for (const std::string& e : r->erros) ADD_FAILURE() << "a posting failed: " << e;
+  const auto inicio = std::chrono::steady_clock::now();
+  std::vector<std::unique_ptr<QProcess>> estacoes;
+  for (int i = 0; i < caso.estacoes; ++i)
+    estacoes.push_back(IniciaTrabalhador(caminho, pasta.Path() / ("estacao" + std::to_string(i + 1) + ".db"),
+                                         caso.tipo, caso.vendas, 10 + i));
+  std::vector<Resultado> resultados;
+  for (auto& p : estacoes) resultados.push_back(Espera(*p));
+  const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+  size_t gravadas = 0, falhas = 0;
+  for (const Resultado& r : resultados) {
+    gravadas += r.ok.size();
+    falhas += r.erros.size();
+  }
+  const size_t total = static_cast<size_t>(caso.estacoes) * static_cast<size_t>(caso.vendas);
+  std::printf("%d estações x %d vendas (%s): %zu de %zu gravadas, %zu falhas, %.1f s\n", caso.estacoes, caso.vendas,
+              caso.tipo, gravadas, total, falhas, segundos);
+  RecordProperty("gravadas", static_cast<int>(gravadas));
+  RecordProperty("falhas", static_cast<int>(falhas));
+  for (const Resultado& r : resultados) {
+    EXPECT_EQ(r.codigo, 0);
+    EXPECT_EQ(r.ok.size(), static_cast<size_t>(caso.vendas));
+    for (const std::string& e : r.erros) ADD_FAILURE() << "a posting failed: " << e;
   }
   db::Connection& c = banco.Conexao();
-  EXPECT_EQ(Inteiro(c, "SELECT COUNT(*) FROM Vendas"), 40);
+  EXPECT_EQ(Inteiro(c, "SELECT COUNT(*) FROM Vendas"), static_cast<int64_t>(total));
   std::set<int64_t> numeros;
   for (const sql::Linha& l : sql::Consulta(c, caso.numeros)) numeros.insert(l[0].ToInt64());
-  EXPECT_EQ(numeros.size(), 40u) << "the same number was stored twice";
+  EXPECT_EQ(numeros.size(), total) << "the same number was stored twice";
   // The counter stands on the last number given.
   ASSERT_FALSE(numeros.empty());
   EXPECT_EQ(Inteiro(c, caso.contador), *numeros.rbegin());
@@ -138,10 +161,11 @@ TEST_P(ConcurrentPostingTest, TwoStationsPostingTwentySalesEachStoreFortyDistinc
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ConcurrentPostingTest,
-    ::testing::Values(CasoConcorrente{"NFe", "nfe", "SELECT NumeroNFe FROM Vendas WHERE NumeroNFe IS NOT NULL",
-                                      "SELECT NumeroNF FROM NumeroNF WHERE CodEmpresa = 1"},
-                      CasoConcorrente{"Recibo", "recibo", "SELECT NumeroNF FROM Vendas WHERE Situacao = 'RC'",
-                                      "SELECT NumeroRec FROM NumeroNF WHERE CodEmpresa = 1"}),
+    ::testing::Values(CasoConcorrente{"NFe", "nfe", 2, 20, kNumerosNFe, kContadorNFe},
+                      CasoConcorrente{"Recibo", "recibo", 2, 20, "SELECT NumeroNF FROM Vendas WHERE Situacao = 'RC'",
+                                      "SELECT NumeroRec FROM NumeroNF WHERE CodEmpresa = 1"},
+                      CasoConcorrente{"NFeFourStations", "nfe", 4, 20, kNumerosNFe, kContadorNFe},
+                      CasoConcorrente{"NFeEightStations", "nfe", 8, 40, kNumerosNFe, kContadorNFe}),
     [](const ::testing::TestParamInfo<CasoConcorrente>& i) { return std::string(i.param.nome); });
 
 struct CasoParada {
@@ -281,7 +305,7 @@ TEST_F(CounterPostingTest, AStoredNumberIsPassedOverAndAFreePreviewIsKeptSilentl
 
 TEST_F(CounterPostingTest, AnNFeWhoseXMLWasBuiltKeepsTheNumberOfItsKey) {
   // Built with the number reserved then; the counter moved on since.
-  const NumeroReservado r = ReservarNumeroNFe(Principal(), 1, "1001", 0);
+  const NumeroReservado r = ReservarNumeroNFe(Principal(), 1, "1001", 0, "Venda");
   ASSERT_EQ(r.numero, 1001);
   EXPECT_TRUE(r.aviso.empty());
   OutraEstacaoTomaNumero();
@@ -313,10 +337,10 @@ TEST_F(CounterPostingTest, AnNFeWhoseNumberAnotherSaleStoredIsRefusedAndNothingI
 }
 
 TEST_F(CounterPostingTest, TheReservationOfARebuiltNFeKeepsItsNumberUnlessAnotherSaleStoredIt) {
-  EXPECT_EQ(ReservarNumeroNFe(Principal(), 1, "1001", 0).numero, 1001);
-  EXPECT_EQ(ReservarNumeroNFe(Principal(), 1, "1001", 1001).numero, 1001) << "a rebuild keeps its number";
+  EXPECT_EQ(ReservarNumeroNFe(Principal(), 1, "1001", 0, "Venda").numero, 1001);
+  EXPECT_EQ(ReservarNumeroNFe(Principal(), 1, "1001", 1001, "Venda").numero, 1001) << "a rebuild keeps its number";
   sql::Executa(Principal(), "INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNFe) VALUES (900, 1, 1001)");
-  const NumeroReservado r = ReservarNumeroNFe(Principal(), 1, "1001", 1001);
+  const NumeroReservado r = ReservarNumeroNFe(Principal(), 1, "1001", 1001, "Venda");
   EXPECT_EQ(r.numero, 1002);
   EXPECT_NE(r.aviso.find("número 1002"), std::string::npos) << r.aviso;
 }
@@ -336,26 +360,91 @@ TEST_F(CounterPostingTest, APostingWaitsForTheCounterAnotherStationHoldsAndTakes
   EXPECT_EQ(Numero("SELECT NumeroNFe FROM Vendas"), 1002);
 }
 
-TEST_F(CounterPostingTest, ALockHeldPastTheWaitIsReportedNamingTheSaleAndNothingIsStored) {
+TEST_F(CounterPostingTest, ALockHeldPastTheWaitIsReportedNamingTheSaleAndTheCounterAfterOneWait) {
   Principal().LockTimeout = 1;
   VendaAtual.NumeroDocumentoVenda = "1001";
   VendaAtual.StatusRetornoNFe = 100;
   auto outra = banco_->Banco().Attach();
   outra->StartTransaction();
   TomarNumeroDocumento(*outra, ContadorDocumento::NFe, 1);
+  const auto inicio = std::chrono::steady_clock::now();
   try {
     Conclui(testing::TelaPostagem(false));
     ADD_FAILURE() << "stored while the counter was held";
   } catch (const Exception& e) {
     const std::string m = e.what();
-    EXPECT_EQ(m.rfind("Erro ao gravar: \r\rVenda do cliente 10 - CLIENTE 10, documento nº 1001", 0), 0u) << m;
-    EXPECT_NE(m.find("tentado duas vezes"), std::string::npos) << m;
+    EXPECT_EQ(m.rfind("Erro ao gravar: \r\rVenda do cliente 10 - CLIENTE 10, documento nº 1001: nada foi gravado. "
+                      "O contador NumeroNF da empresa 1 ficou ocupado por outra estação por mais tempo que a espera "
+                      "configurada de 1 s. Tente concluir novamente.",
+                      0),
+              0u)
+        << m;
   }
+  // Waited the setting, not a fixed number of runs (at most about twice
+  // the setting: the server's wait runs out on a whole second).
+  const auto passou = std::chrono::steady_clock::now() - inicio;
+  EXPECT_GE(passou, std::chrono::milliseconds(900));
+  EXPECT_LT(passou, std::chrono::milliseconds(3000));
   outra->Rollback();
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM Vendas"), 0);
   EXPECT_EQ(LerItensTMP(Local()).size(), 3u);
   EXPECT_FALSE(sql::ExisteTabela(Local(), "VendasGravacaoPendente") &&
                Inteiro(Local(), "SELECT COUNT(*) FROM VendasGravacaoPendente") > 0);
+}
+
+TEST_F(CounterPostingTest, AnotherRowHeldPastTheWaitEndsThePostingOnceTheWaitIsOverSayingSo) {
+  // Another station keeps the client's statistics row changed and not
+  // committed for longer than the wait.
+  sql::Executa(Principal(), "INSERT INTO CadClientesInfCom (CodCliente) VALUES (10)");
+  Principal().LockTimeout = 1;
+  VendaAtual.NumeroDocumentoVenda = "1001";
+  VendaAtual.StatusRetornoNFe = 100;
+  auto outra = banco_->Banco().Attach();
+  outra->StartTransaction();
+  sql::Executa(*outra, "UPDATE CadClientesInfCom SET ValorUltCompra = 1 WHERE CodCliente = 10");
+  const auto inicio = std::chrono::steady_clock::now();
+  try {
+    Conclui(testing::TelaPostagem(false));
+    ADD_FAILURE() << "stored while the client's row was held";
+  } catch (const Exception& e) {
+    const std::string m = e.what();
+    EXPECT_EQ(m.rfind("Erro ao gravar: \r\rVenda do cliente 10 - CLIENTE 10, documento nº 1001: nada foi gravado. "
+                      "Outra estação está gravando os mesmos registros por mais tempo que a espera configurada de 1 s (",
+                      0),
+              0u)
+        << m;
+    EXPECT_NE(m.find("tentativa"), std::string::npos) << m;
+    EXPECT_NE(m.find("). Tente concluir novamente.\r\r"), std::string::npos) << m;
+  }
+  const auto passou = std::chrono::steady_clock::now() - inicio;
+  EXPECT_GE(passou, std::chrono::milliseconds(900));
+  EXPECT_LT(passou, std::chrono::milliseconds(3000));
+  outra->Rollback();
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM Vendas"), 0);
+  EXPECT_EQ(Numero("SELECT NumeroNF FROM NumeroNF"), 1000) << "the counter came back";
+  EXPECT_EQ(LerItensTMP(Local()).size(), 3u);
+}
+
+TEST_F(CounterPostingTest, AReservationPastTheWaitNamesTheSaleAndTheCounterAndTakesNoNumber) {
+  Principal().LockTimeout = 1;
+  auto outra = banco_->Banco().Attach();
+  outra->StartTransaction();
+  TomarNumeroDocumento(*outra, ContadorDocumento::NFe, 1);
+  try {
+    ReservarNumeroNFe(Principal(), 1, "1001", 0, "Venda do cliente 10 - CLIENTE 10, documento nº 1001");
+    ADD_FAILURE() << "reserved while the counter was held";
+  } catch (const Exception& e) {
+    const std::string m = e.what();
+    EXPECT_EQ(m.rfind("Venda do cliente 10 - CLIENTE 10, documento nº 1001: o número da NF-e não pôde ser reservado. "
+                      "O contador NumeroNF da empresa 1 ficou ocupado por outra estação por mais tempo que a espera "
+                      "configurada de 1 s.",
+                      0),
+              0u)
+        << m;
+  }
+  EXPECT_FALSE(Principal().InTransaction());
+  outra->Rollback();
+  EXPECT_EQ(ReservarNumeroNFe(Principal(), 1, "1001", 0, "Venda").numero, 1001) << "the failed one took nothing";
 }
 
 TEST_F(CounterPostingTest, StoppedAfterTheMainCommitTheNextStartClearsTheWorkOfTheStoredSale) {

@@ -6,13 +6,15 @@
 // sale previews its document number from the counter well before it is
 // posted (the other station takes numbers meanwhile); every second NF-e has
 // its XML built first, which takes its number then. A line per sale goes to
-// stdout: "OK <NumeroVenda> <number>" or "ERRO <message>".
+// stdout: "OK <NumeroVenda> <number>" or "ERRO <message> (após <ms> ms)".
 //
 // Environment of a worker: QUINVO_POSTING_DB (database path on the server),
 // QUINVO_POSTING_LOCAL (work file), QUINVO_POSTING_KIND ("nfe" or "recibo"),
 // QUINVO_POSTING_COUNT, QUINVO_POSTING_CLIENT, QUINVO_POSTING_STOP (a
-// storing step at which the process ends at once, as if killed), and the
-// server settings of the tests (QUINVO_TEST_FB_*).
+// storing step at which the process ends at once, as if killed),
+// QUINVO_POSTING_LOCK_WAIT (seconds of the lock wait, as the connection
+// setting gives them; the setting's default when unset), and the server
+// settings of the tests (QUINVO_TEST_FB_*).
 #include <unistd.h>
 
 #include <chrono>
@@ -32,6 +34,7 @@
 #include "sales/common/work_item.h"
 #include "sales/posting/data/conclusion.h"
 #include "sales/posting/data/document_counters.h"
+#include "sales/posting/data/sale_storing.h"
 #include "sales/posting/data/sql_rows.h"
 #include "sales/posting/data/vendas_comum.h"
 
@@ -140,6 +143,8 @@ inline int ExecutaTrabalhador() {
   md->ZConnection1->User = servidor->user;
   md->ZConnection1->Password = servidor->password;
   md->ZConnection1->Database = EnvOr("QUINVO_POSTING_DB");
+  if (const std::string espera = EnvOr("QUINVO_POSTING_LOCK_WAIT"); !espera.empty())
+    md->ZConnection1->LockTimeout = std::atoi(espera.c_str());
   md->ZConnection1->Connect();
   auto tb = std::make_unique<TMD_Tb>();
   auto tb_cad = std::make_unique<TMD_Tb_Cad>();
@@ -155,6 +160,7 @@ inline int ExecutaTrabalhador() {
       }
     };
   const TelaVenda base = TelaPostagem(recibo);
+  const ClienteVenda comprador{cliente, "CLIENTE " + std::to_string(cliente), "", "SP", "", "", ""};
   for (int n = 0; n < quantas; ++n) {
     VendaAtual = {};
     // The wizard's preview, read when the sale starts.
@@ -162,6 +168,7 @@ inline int ExecutaTrabalhador() {
                                                           : "SELECT NumeroNF FROM NumeroNF WHERE CodEmpresa = 1");
     VendaAtual.NumeroDocumentoVenda = std::to_string((*contador)[0].ToInt64() + 1);
     TelaVenda tela = base;
+    const auto inicio = std::chrono::steady_clock::now();
     try {
       if (!recibo) {
         sql::Executa(trabalho, "DELETE FROM VendasItensTMP");
@@ -170,7 +177,8 @@ inline int ExecutaTrabalhador() {
         VendaAtual.TotalGeralVenda = 61.5;
         if (n % 2 == 0) {
           // The XML built: the number is taken now and the key carries it.
-          const NumeroReservado r = ReservarNumeroNFe(principal, 1, VendaAtual.NumeroDocumentoVenda, 0);
+          const NumeroReservado r = ReservarNumeroNFe(principal, 1, VendaAtual.NumeroDocumentoVenda, 0,
+                                                      DescricaoVenda(comprador, &VendaAtual));
           VendaAtual.NumeroNFeReservado = r.numero;
           VendaAtual.NumeroDocumentoVenda = std::to_string(r.numero);
           tela.EmissaoNFe.ChaveAcesso = ChaveComNumero(r.numero);
@@ -182,7 +190,7 @@ inline int ExecutaTrabalhador() {
       ctx.principal = &principal;
       ctx.local = &trabalho;
       ctx.tela = tela;
-      ctx.cliente = {cliente, "CLIENTE " + std::to_string(cliente), "", "SP", "", "", ""};
+      ctx.cliente = comprador;
       ctx.CodEmpresa = 1;
       ctx.TextoEmpresa = TextoEmpresa;
       ctx.TextoCustomizacao = TextoCustomizacao;
@@ -198,7 +206,8 @@ inline int ExecutaTrabalhador() {
       std::string m = e.what();
       for (char& ch : m)
         if (ch == '\r' || ch == '\n') ch = ' ';
-      std::printf("ERRO %s\n", m.c_str());
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio);
+      std::printf("ERRO %s (após %lld ms)\n", m.c_str(), static_cast<long long>(ms.count()));
     }
     std::fflush(stdout);
   }
