@@ -95,6 +95,10 @@ TEST(FiscNFe, StatusPredicatesAndSchemas) {
   nfe.Configuracoes().Arquivos().SetPathSchemas("/schemas");
   EXPECT_EQ(nfe.GerarNomeArqSchemaEvento(TSchemaNFe::schEnvEPEC, 1), "/schemas/e110140NFCe_v1.00.xsd");
   EXPECT_EQ(nfe.GerarNomeArqSchemaEvento(TSchemaNFe::schEnvEPEC, 0), "");
+  nfe.Configuracoes().Arquivos().SetPathSchemas("C:\\Quinvo\\Schemas\\");
+  EXPECT_EQ(nfe.GerarNomeArqSchemaEvento(TSchemaNFe::schEnvCCe, 1), "C:\\Quinvo\\Schemas\\e110110_v1.00.xsd");
+  nfe.Configuracoes().Arquivos().SetPathSchemas("C:\\Quinvo\\Schemas");
+  EXPECT_EQ(nfe.GerarNomeArqSchemaEvento(TSchemaNFe::schEnvCCe, 1), "C:\\Quinvo\\Schemas\\e110110_v1.00.xsd");
 }
 
 TEST(NotasFiscais, LoadingCutsDocumentsAndNamesFiles) {
