@@ -202,7 +202,8 @@ bool TNFeConsulta::TratarResposta() {
       if (nota->NomeArq.empty() || fs::path(calc) != paths::Resolve(nota->NomeArq)) nota->GravarXML();
       if (ExtrairEventos && !bloco.empty()) SalvarEventos(bloco, versaoEventos);
     }
-  } else if (ExtrairEventos && arq.SalvarEvento && !bloco.empty()) {
+  } else if (FNotasFiscais.Count() == 0 && ExtrairEventos && arq.SalvarEvento && !bloco.empty()) {
+    // Loaded documents that do not hold the key leave the answer's events unfiled.
     SalvarEventos(bloco, versaoEventos);
   }
   return true;

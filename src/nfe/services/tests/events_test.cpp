@@ -160,6 +160,18 @@ TEST_F(Eventos, CancellationQueriesTheProtocolThenSendsTheEvent) {
     arquivado = arquivado || e.path().filename() == idEvento.substr(2) + "-procEventoNFe.xml";
   EXPECT_TRUE(arquivado);
 
+  // Queried beside loaded documents that do not hold its key, the events stay unfiled.
+  for (auto& e : fs::recursive_directory_iterator(docs_))
+    if (e.path().filename() == idEvento.substr(2) + "-procEventoNFe.xml") fs::remove(e.path());
+  NovaNota(998).GerarXML();
+  ASSERT_EQ(nfe_->NotasFiscais().Count(), 1);
+  ASSERT_NE(nfe_->NotasFiscais().Items(0).NumID(), chave);
+  c.SetNFeChave(chave);
+  c.ExtrairEventos = true;
+  ASSERT_TRUE(c.Executar());
+  EXPECT_EQ(c.procEventoNFe.Count(), 1);
+  for (auto& e : fs::recursive_directory_iterator(docs_))
+    EXPECT_NE(e.path().filename(), idEvento.substr(2) + "-procEventoNFe.xml") << e.path();
 }
 
 TEST_F(Eventos, RefusedEventIsNotFiledAndLimitsHold) {
