@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "nfe/testing/sefaz_fixture.h"
 
 namespace quinvo::nfe::test {
@@ -41,6 +43,40 @@ TEST_F(Autorizacao, BatchLimitsRefusedBeforeSending) {
         << e.what();
   }
   EXPECT_TRUE(Pedidos().empty());
+}
+
+TEST_F(Autorizacao, EntryPointsRefuseWhatIsMissingAndAKeyedQueryEmptiesTheList) {
+  struct Caso {
+    const char* nome;
+    std::function<void()> chamar;
+    const char* msg;
+  } casos[] = {
+      {"query", [&] { nfe_->Consultar(); }, "ERRO: Nenhuma Nota Fiscal Eletrônica ou Chave Informada!"},
+      {"cancel", [&] { nfe_->Cancelamento("Pedido cancelado pelo cliente", 1); },
+       "ERRO: Nenhuma Nota Fiscal Eletrônica Informada!"},
+      {"event", [&] { nfe_->EnviarEvento(1); }, "ERRO: Nenhum Evento adicionado ao Lote"},
+      {"event print", [&] { nfe_->ImprimirEvento(); }, "Componente DANFE não associado."},
+      {"event pdf", [&] { nfe_->ImprimirEventoPDF(); }, "Componente DANFE não associado."},
+      {"voiding print", [&] { nfe_->ImprimirInutilizacao(); }, "Componente DANFE não associado."},
+      {"voiding pdf", [&] { nfe_->ImprimirInutilizacaoPDF(); }, "Componente DANFE não associado."},
+  };
+  for (const auto& c : casos) {
+    try {
+      c.chamar();
+      ADD_FAILURE() << c.nome;
+    } catch (const dfe::EFiscDFeException& e) {
+      EXPECT_EQ(std::string(e.what()), c.msg) << c.nome;
+    }
+  }
+  EXPECT_TRUE(Pedidos().empty());
+
+  // A query by key drops the loaded documents first; the key's document is unknown (217).
+  for (int i = 0; i < 3; ++i) NovaNota(100 + i).GerarXML();
+  const std::string chave = nfe_->NotasFiscais().Items(0).NumID();
+  ASSERT_TRUE(nfe_->Consultar(chave));
+  EXPECT_EQ(nfe_->NotasFiscais().Count(), 0);
+  EXPECT_EQ(nfe_->WebServices().Consulta.cStat, 217);
+  EXPECT_EQ(Pedidos().size(), 1u);
 }
 
 TEST_F(Autorizacao, FullBatchIsSentAndAnOversizedOneIsRefusedBeforeSending) {
