@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "nfe/testing/sefaz_fixture.h"
+#include "platform/base/clock.h"
 #include "platform/crypto/encoding.h"
 
 namespace quinvo::nfe::test {
@@ -27,6 +28,30 @@ TEST_F(Servicos, StatusOfTheService) {
   EXPECT_EQ(files.size(), 4u);
   for (const auto& f : files) EXPECT_TRUE(std::regex_match(f, nome)) << f;
   SemSegredos();
+}
+
+// A receiving time of the virtual authority more than 50 minutes off the
+// local clock, outside daylight saving, is taken as one hour ahead.
+TEST_F(Servicos, StatusTimeOfTheVirtualAuthorityIsSetOneHourBack) {
+  using namespace std::chrono_literals;
+  auto& s = nfe_->WebServices().StatusServico;
+  struct Caso {
+    const char* uf;
+    std::chrono::minutes atraso;  // of the local clock behind the authority's
+    std::chrono::minutes ajuste;
+  } casos[] = {{"SP", 61min, 0min}, {"RS", 61min, 60min}, {"RS", 40min, 0min}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.uf) + " " + std::to_string(c.atraso.count()));
+    nfe_->Configuracoes().WebServices().SetUF(c.uf);
+    const DateTime antes = NowLocal();
+    {
+      ScopedClock relogio(antes - c.atraso);
+      ASSERT_TRUE(s.Executar()) << s.Msg;
+    }
+    EXPECT_EQ(s.URL.find("/SVRS/") != std::string::npos, std::string(c.uf) == "RS") << s.URL;
+    const auto lido = s.dhRecbto + c.ajuste;  // the authority's time as it wrote it
+    EXPECT_LE(std::chrono::abs(lido - antes), 5s);
+  }
 }
 
 TEST_F(Servicos, TaxpayerRegistryQuery) {
