@@ -102,6 +102,56 @@ TEST_F(Servicos, NumberVoidingIsSignedAndFiled) {
   EXPECT_EQ(VerificarComXmlsec(i.DadosMsg, "infInut", *dir_ / "ca.pem"), "");
 }
 
+TEST_F(Servicos, VoidingChecksBeforeSendingAndFilesARangeAlreadyVoided) {
+  struct Caso {
+    const char* justificativa;
+    int modelo;
+    const char* msg;
+  } casos[] = {
+      {"   ", 55, "Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletronica"},
+      {"QUATORZE CHARS", 55,
+       "A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no minimo 15 caracteres"},
+      {"SALTO NA NUMERACAO", 59, "Modelo Inválido: 59"},
+  };
+  for (const auto& c : casos) {
+    try {
+      nfe_->WebServices().Inutiliza("11222333000181", c.justificativa, 2026, c.modelo, 1, 5, 7);
+      ADD_FAILURE() << c.msg;
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(c.msg), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_TRUE(Pedidos().empty());
+  auto& i = nfe_->WebServices().Inutilizacao;
+  i.SetJustificativa("  QUINZE CARACTER  ");  // 15 after trimming
+  EXPECT_EQ(i.Justificativa(), "QUINZE CARACTER");
+
+  // A range voided before (563): the processed voiding is filed all the same and the call fails.
+  Cenario(R"({"inutilizacao": "563"})");
+  EXPECT_THROW(nfe_->Inutilizar("11222333000181", "SALTO NA NUMERACAO", 2026, 1, 5, 7), dfe::EFiscDFeException);
+  EXPECT_EQ(i.cStat, 563);
+  EXPECT_FALSE(i.Executar());
+  fs::path arq = i.NomeArquivo;
+  EXPECT_EQ(arq.filename().string(), i.ID.substr(2) + "-procInutNFe.xml");
+  EXPECT_EQ(ValidateAgainst(Ler(arq), SchemaPath("procInutNFe_v4.00.xsd")), "");
+}
+
+TEST_F(Servicos, RegistryQueryOfMatoGrossoHasItsOwnBodyElement) {
+  auto& c = nfe_->WebServices().ConsultaCadastro;
+  c.UF = "mt";
+  c.SetCNPJ("11222333000181");
+  ASSERT_TRUE(c.Executar()) << c.Msg;
+  EXPECT_EQ(c.DadosMsg.rfind("<nfeDadosMsg><ConsCad ", 0), 0u) << c.DadosMsg;
+  EXPECT_NE(c.EnvelopeSoap.find("<consultaCadastro"), std::string::npos) << c.EnvelopeSoap;
+  EXPECT_EQ(c.EnvelopeSoap.find("<nfeDadosMsg xmlns"), std::string::npos);
+  // The next state's query uses the service's own body element again.
+  c.UF = "SP";
+  ASSERT_TRUE(c.Executar()) << c.Msg;
+  EXPECT_EQ(c.DadosMsg.rfind("<ConsCad ", 0), 0u) << c.DadosMsg;
+  EXPECT_EQ(c.EnvelopeSoap.find("<consultaCadastro"), std::string::npos);
+  EXPECT_NE(c.EnvelopeSoap.find("<nfeDadosMsg xmlns"), std::string::npos) << c.EnvelopeSoap;
+}
+
 TEST_F(Servicos, DistributedDocumentsAreUnpackedNamedAndFiled) {
   auto& arq = nfe_->Configuracoes().Arquivos();
   arq.DownloadDFe.PathDownload = (docs_ / "down").string();
