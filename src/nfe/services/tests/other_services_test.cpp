@@ -102,6 +102,29 @@ TEST_F(Servicos, NumberVoidingIsSignedAndFiled) {
   EXPECT_EQ(VerificarComXmlsec(i.DadosMsg, "infInut", *dir_ / "ca.pem"), "");
 }
 
+TEST_F(Servicos, DistributionRequestDocumentAndQuery) {
+  const std::string K = "35260311222333000181550010000000011000000010";
+  struct Caso {
+    int cUFAutor;
+    const char *doc, *ultNSU, *NSU, *chave;
+    const char* trecho;
+  } casos[] = {
+      {35, "11.222.333/0001-81", "123", "", "",
+       "<cUFAutor>35</cUFAutor><CNPJ>11222333000181</CNPJ><distNSU><ultNSU>000000000000123</ultNSU></distNSU>"},
+      {0, "123456789", "", "", "", "</tpAmb><CPF>00123456789</CPF><distNSU><ultNSU>000000000000000</ultNSU>"},
+      {35, "11222333000181", "3000000000", "", "", "<ultNSU>000003000000000</ultNSU>"},
+      {35, "11222333000181", "9", "42", K.c_str(), "<consNSU><NSU>000000000000042</NSU></consNSU></distDFeInt>"},
+      {35, "11222333000181", "9", "", K.c_str(), "<consChNFe><chNFe>" "35260311222333000181550010000000011000000010"
+                                                 "</chNFe></consChNFe></distDFeInt>"},
+  };
+  for (const auto& c : casos) {
+    const std::string x = GerarDistDFeInt(dfe::taHomologacao, c.cUFAutor, c.doc, c.ultNSU, c.NSU, c.chave, "1.01");
+    EXPECT_NE(x.find(c.trecho), std::string::npos) << x;
+    EXPECT_EQ(x.find("<cUFAutor>") != std::string::npos, c.cUFAutor > 0) << x;
+    EXPECT_EQ(ValidateAgainst(x, (Schemas() / "distDFeInt_v1.01.xsd").string()), "") << x;
+  }
+}
+
 TEST_F(Servicos, VoidingChecksBeforeSendingAndFilesARangeAlreadyVoided) {
   struct Caso {
     const char* justificativa;
