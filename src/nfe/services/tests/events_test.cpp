@@ -214,6 +214,21 @@ TEST_F(Eventos, RefusedEventIsNotFiledAndLimitsHold) {
   } catch (const dfe::EFiscDFeException& e) {
     EXPECT_EQ(std::string(e.what()), "Não existe NFe com a chave [" + chave_ + "] carregada");
   }
+
+  // A type without a detail schema is not sent.
+  nfe_->NotasFiscais().Clear();
+  nfe_->EventoNFe().Evento.Clear();
+  TInfEvento& semDetalhe = nfe_->EventoNFe().Evento.New().InfEvento;
+  semDetalhe = modelo;
+  semDetalhe.tpEvento = dfe::teCancVinculoPgto;
+  try {
+    nfe_->EnviarEvento(9);
+    ADD_FAILURE();
+  } catch (const dfe::EFiscDFeException& e) {
+    // The published schema wants a detail the type has none of.
+    EXPECT_EQ(std::string(e.what()).rfind("Falha na validação da Mensagem do Evento: ", 0), 0u) << e.what();
+    EXPECT_NE(std::string(e.what()).find("detEvento"), std::string::npos) << e.what();
+  }
   EXPECT_EQ(Pedidos().size(), antes);
 }
 
