@@ -41,7 +41,8 @@ TEST(ConfiguracoesNFe, DefaultsAndSetters) {
   struct {
     const char* in;
     const char* out;
-  } ids[] = {{"12", "000012"}, {"abc", "000000"}, {"000001", "000001"}};
+  } ids[] = {{"12", "000012"},         {"abc", "000000"},           {"000001", "000001"},
+             {"2147483647", "2147483647"}, {"2147483648", "000000"}, {"", "000000"}};
   for (const auto& c : ids) {
     g.SetIdCSC(c.in);
     EXPECT_EQ(g.IdCSC(), c.out) << c.in;
