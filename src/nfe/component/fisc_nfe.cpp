@@ -152,7 +152,8 @@ std::string TFiscNFe::GerarNomeArqSchemaEvento(TSchemaNFe s, double VersaoServic
   if (VersaoServico == 0) return {};
   const std::string buf = number::FixedBinary(VersaoServico, 2);
   std::string dir = Configuracoes().Arquivos().PathSchemas();
-  if (!dir.empty() && dir.back() != '/') dir += '/';
+  // A folder spelled the Windows way keeps its own delimiter.
+  if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += dir.find('\\') != std::string::npos ? '\\' : '/';
   return dir + SchemaEventoToStr(s) + (s == TSchemaNFe::schEnvEPEC ? GetNomeModeloDFe() : "") + "_v" + buf + ".xsd";
 }
 

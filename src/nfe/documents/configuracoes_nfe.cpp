@@ -17,12 +17,14 @@ void TGeralConfNFe::SetModeloDF(TModeloDF v) {
 
 void TGeralConfNFe::SetIdCSC(const std::string& v) {
   if (v == FIdCSC) return;
-  long n = 0;
-  bool ok = !v.empty();
+  // An integer (of 32 bits) written with at least six digits; anything else is 0.
+  long long n = 0;
+  bool ok = !v.empty() && v.size() <= 18;
   for (char c : v) ok = ok && std::isdigit(static_cast<unsigned char>(c));
-  if (ok && v.size() < 10) n = std::stol(v);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%06ld", n);
+  if (ok) n = std::stoll(v);
+  if (n > 2147483647LL) n = 0;
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%06lld", n);
   FIdCSC = buf;
 }
 

@@ -88,6 +88,9 @@ constexpr TCampo kAutorInformado[] = {kCOrgaoAutor, kTpAutor,
                                       Campo<&D::verAplic>(tcStr, "HP22", "verAplic", 1, 20, 1, "")};
 // The tax-reform events and the payment link.
 constexpr TCampo kAutorRTC[] = {kCOrgaoAutor, kTpAutor, Campo<&D::verAplic>(tcStr, "P22", "verAplic", 1, 20, 1, "")};
+// The same fields under the P ids of the supplier-side events and the succession manifestations.
+constexpr TCampo kAutorRTCP[] = {kCOrgaoAutorP, Calculado<D, TpAutor>(tcStr, "P21", "tpAutor", 1, 1, 1),
+                                 Campo<&D::verAplic>(tcStr, "P22", "verAplic", 1, 20, 1, "")};
 
 constexpr TCampo kCCe[] = {
     Campo<&D::xCorrecao>(tcStr, "HP20", "xCorrecao", 15, 1000, 1, ""),
@@ -180,14 +183,14 @@ const TLinha kDetalhes[] = {
     {teVinculoPgto, {kAutorRTC, kVinculoPgto}},
     {teCancGenerico, {kNenhum, kCancGenerico}},
     {tePagIntegLibCredPresAdq, {kAutorRTC, kPagIntegLibCredPres}},
-    {teAtualizacaoDataPrevisaoEntrega, {kAutorRTC, kAtualizacaoPrevisao}},
+    {teAtualizacaoDataPrevisaoEntrega, {kAutorRTCP, kAtualizacaoPrevisao}},
     {teAceiteDebitoApuracaoNotaCredito, {kAutorRTC, kAceitacao}},
-    {teManifPedTransfCredIBSSucessao, {kAutorRTC, kAceitacao}},
-    {teManifPedTransfCredCBSSucessao, {kAutorRTC, kAceitacao}},
+    {teManifPedTransfCredIBSSucessao, {kAutorRTCP, kAceitacao}},
+    {teManifPedTransfCredCBSSucessao, {kAutorRTCP, kAceitacao}},
     {teSolicApropCredBensServicos, {kAutorRTC, kNenhum}},
-    {teImporALCZFM, {kAutorRTC, kNenhum}},
-    {tePerecPerdaRouboFurtoTranspContratFornec, {kAutorRTC, kNenhum}},
-    {teFornecNaoRealizPagAntec, {kAutorRTC, kNenhum}},
+    {teImporALCZFM, {kAutorRTCP, kNenhum}},
+    {tePerecPerdaRouboFurtoTranspContratFornec, {kAutorRTCP, kNenhum}},
+    {teFornecNaoRealizPagAntec, {kAutorRTCP, kNenhum}},
     {tePerecPerdaRouboFurtoTranspContratAqu, {kAutorRTC, kNenhum}},
     {teImobilizacaoItem, {kAutorRTC, kNenhum}},
     {teSolicApropCredCombustivel, {kAutorRTC, kNenhum}},

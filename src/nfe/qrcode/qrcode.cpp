@@ -86,14 +86,15 @@ std::string GerarQRCode(int cUF, dfe::TFiscTipoAmbiente tpAmb, const std::string
 std::string GerarQRCode(const TNFe& nfe, const TParametrosQRCode& p) {
   std::string chave = dfe::RemoverPrefixoChave(nfe.infNFe.ID);
   const auto& t = nfe.Total.ICMSTot;
-  std::string dest = !nfe.Dest.idEstrangeiro.empty() ? nfe.Dest.idEstrangeiro : dfe::texto::LetrasENumerosMaiusculas(nfe.Dest.CNPJCPF);
+  const std::string estrangeiro = text::TrimBlanks(nfe.Dest.idEstrangeiro);
+  std::string dest = !estrangeiro.empty() ? estrangeiro : dfe::texto::LetrasENumerosMaiusculas(nfe.Dest.CNPJCPF);
   if (p.Versao <= 2)
     return GerarQRCode(nfe.Ide.cUF, nfe.Ide.tpAmb, chave, dest, nfe.Ide.dEmi, t.vNF, t.vICMS,
                        nfe.signature.DigestValue, p);
   std::string cab = chave + "|3|" + (nfe.Ide.tpAmb == dfe::taProducao ? "1" : "2");
   if (chave.size() >= 35 && chave[34] == '9') {
     std::string doc = dfe::texto::LetrasENumerosMaiusculas(nfe.Dest.CNPJCPF), tipo;
-    if (!nfe.Dest.idEstrangeiro.empty()) tipo = "3";
+    if (!estrangeiro.empty()) tipo = "3";
     if (doc.size() == 11) tipo = "2";
     if (doc.size() == 14) tipo = "1";
     cab += "|" + Dia(nfe.Ide.dEmi) + "|" + Dec2(t.vNF) + "|" + tipo + "|" + dest;

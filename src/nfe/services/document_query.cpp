@@ -3,6 +3,7 @@
 #include "dfe/base/access_key.h"
 #include "dfe/states/date_time.h"
 #include "dfe/states/uf_codes.h"
+#include "dfe/text/date_time_text.h"
 #include "nfe/codes/conversions.h"
 #include "nfe/services/request_values.h"
 #include "nfe/services/web_services.h"
@@ -201,7 +202,8 @@ bool TNFeConsulta::TratarResposta() {
       if (nota->NomeArq.empty() || fs::path(calc) != paths::Resolve(nota->NomeArq)) nota->GravarXML();
       if (ExtrairEventos && !bloco.empty()) SalvarEventos(bloco, versaoEventos);
     }
-  } else if (ExtrairEventos && arq.SalvarEvento && !bloco.empty()) {
+  } else if (FNotasFiscais.Count() == 0 && ExtrairEventos && arq.SalvarEvento && !bloco.empty()) {
+    // Loaded documents that do not hold the key leave the answer's events unfiled.
     SalvarEventos(bloco, versaoEventos);
   }
   return true;
@@ -222,14 +224,8 @@ void TNFeConsulta::SalvarEventos(std::string bloco, const std::string& versaoEve
     std::string id;
     size_t p = xml.find("Id=");
     if (p != std::string::npos && p + 6 + 52 <= xml.size()) id = xml.substr(p + 6, 52);
-    if (id.empty() || !NomeArquivoSeguro(id)) {
-      char buf[20];
-      std::time_t t = std::time(nullptr);
-      std::tm tm{};
-      localtime_r(&t, &tm);
-      std::strftime(buf, sizeof buf, "%Y%m%d%H%M%S", &tm);
-      id = buf;
-    }
+    // Without an Id the file is named after the program's clock.
+    if (id.empty() || !NomeArquivoSeguro(id)) id = dfe::texto::FormatarDataHora(NowLocal(), "yyyymmddhhnnss");
     TRetEventoNFe r;
     r.XmlRetorno = peca;
     r.LerXml();

@@ -16,8 +16,6 @@ void TNFeEnvioWebService::InicializarServico() {
   Versao = versao;
 }
 
-void TNFeEnvioWebService::DefinirURL() { URL = URLEnvio; }
-
 bool TNFeEnvioWebService::TratarResposta() {
   TGenericSenderBase::TratarResposta();
   VerificarSemResposta();

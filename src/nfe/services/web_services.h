@@ -307,8 +307,9 @@ class TDistribuicaoDFe : public TNFeWebService {
 };
 
 // ---- generic sender ----
-// Sends XMLEnvio to URLEnvio, as the caller gives it, with SoapActionEnvio;
-// the answer (RetWS) is the content of the SOAP body.
+// Sends XMLEnvio to URLEnvio with SoapActionEnvio; the answer (RetWS) is the
+// content of the SOAP body. Only an address of the endpoint table is
+// reached: the request and the client certificate go to no other host.
 class TNFeEnvioWebService : public dfe::TGenericSenderBase<TNFeWebService> {
  public:
   using TGenericSenderBase::TGenericSenderBase;
@@ -318,7 +319,6 @@ class TNFeEnvioWebService : public dfe::TGenericSenderBase<TNFeWebService> {
 
  protected:
   void InicializarServico() override;
-  void DefinirURL() override;
   bool TratarResposta() override;
   const std::string& SenderVersion() const override { return Versao; }
 };

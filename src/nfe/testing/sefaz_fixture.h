@@ -151,6 +151,8 @@ class SefazBase : public ::testing::Test {
       ini += "URL-QRCode_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode\n";
       ini += "URL-ConsultaNFCe_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/consulta\n";
     }
+    // States served by the virtual authority.
+    ini += "[NFe_RS_H]\nUsar=NFe_SVRS_H\n[NFe_MT_H]\nUsar=NFe_SVRS_H\n";
     pki_t::WriteFile(*dir_ / "servicos.ini", ini);
   }
   static void TearDownTestSuite() {

@@ -41,7 +41,8 @@ TEST(ConfiguracoesNFe, DefaultsAndSetters) {
   struct {
     const char* in;
     const char* out;
-  } ids[] = {{"12", "000012"}, {"abc", "000000"}, {"000001", "000001"}};
+  } ids[] = {{"12", "000012"},         {"abc", "000000"},           {"000001", "000001"},
+             {"2147483647", "2147483647"}, {"2147483648", "000000"}, {"", "000000"}};
   for (const auto& c : ids) {
     g.SetIdCSC(c.in);
     EXPECT_EQ(g.IdCSC(), c.out) << c.in;
@@ -95,6 +96,10 @@ TEST(FiscNFe, StatusPredicatesAndSchemas) {
   nfe.Configuracoes().Arquivos().SetPathSchemas("/schemas");
   EXPECT_EQ(nfe.GerarNomeArqSchemaEvento(TSchemaNFe::schEnvEPEC, 1), "/schemas/e110140NFCe_v1.00.xsd");
   EXPECT_EQ(nfe.GerarNomeArqSchemaEvento(TSchemaNFe::schEnvEPEC, 0), "");
+  nfe.Configuracoes().Arquivos().SetPathSchemas("C:\\Quinvo\\Schemas\\");
+  EXPECT_EQ(nfe.GerarNomeArqSchemaEvento(TSchemaNFe::schEnvCCe, 1), "C:\\Quinvo\\Schemas\\e110110_v1.00.xsd");
+  nfe.Configuracoes().Arquivos().SetPathSchemas("C:\\Quinvo\\Schemas");
+  EXPECT_EQ(nfe.GerarNomeArqSchemaEvento(TSchemaNFe::schEnvCCe, 1), "C:\\Quinvo\\Schemas\\e110110_v1.00.xsd");
 }
 
 TEST(NotasFiscais, LoadingCutsDocumentsAndNamesFiles) {

@@ -339,3 +339,34 @@ TEST(EventoReformaItens, MalformedNumbersInTheListsReadAsZero) {
     EXPECT_DOUBLE_EQ(static_cast<double>(g.Items(1).qtdeItem), 0);
   }
 }
+
+// An author's missing application version is reported under the id its event gives
+// the author fields: P20-P22 for the supplier-side events and the succession
+// manifestations, HP20/HP21 with P22 for the others.
+TEST(EventoReformaItens, AuthorFieldsAlertUnderTheirEventsIds) {
+  struct Autor {
+    dfe::TFiscTipoEvento tipo;
+    const char* cOrgaoAutor;
+    const char* verAplic;
+  } casos[] = {
+      {dfe::teImporALCZFM, "ID:P20/cOrgaoAutor", "ID:P22/verAplic"},
+      {dfe::tePerecPerdaRouboFurtoTranspContratFornec, "ID:P20/cOrgaoAutor", "ID:P22/verAplic"},
+      {dfe::teFornecNaoRealizPagAntec, "ID:P20/cOrgaoAutor", "ID:P22/verAplic"},
+      {dfe::teAtualizacaoDataPrevisaoEntrega, "ID:P20/cOrgaoAutor", "ID:P22/verAplic"},
+      {dfe::teManifPedTransfCredIBSSucessao, "ID:P20/cOrgaoAutor", "ID:P22/verAplic"},
+      {dfe::teManifPedTransfCredCBSSucessao, "ID:P20/cOrgaoAutor", "ID:P22/verAplic"},
+      {dfe::tePagIntegLibCredPresAdq, "ID:HP20/cOrgaoAutor", "ID:P22/verAplic"},
+      {dfe::teSolicApropCredPres, "ID:HP20/cOrgaoAutor", "ID:P22/verAplic"},
+      {dfe::teAceiteDebitoApuracaoNotaCredito, "ID:HP20/cOrgaoAutor", "ID:P22/verAplic"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(dfe::TipoEventoToStr(c.tipo));
+    TEventoNFe w;
+    Escrever(w, c.tipo, [](TDetEvento& d) {
+      d.cOrgaoAutor = 123;  // three digits where two are allowed
+      d.verAplic.clear();
+    });
+    EXPECT_TRUE(TemAlerta(w, c.cOrgaoAutor));
+    EXPECT_TRUE(TemAlerta(w, c.verAplic));
+  }
+}

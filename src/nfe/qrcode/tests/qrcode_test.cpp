@@ -79,7 +79,7 @@ TEST(QRCode, Version1QueryStringAndVersion3) {
   p.URLBase = "https://sefaz.example/qr3";
   p.Assinar = [](const std::string& t) { return "SIG(" + std::to_string(t.size()) + ")"; };
   TNFe f = Documento(kOffline);
-  f.Dest.idEstrangeiro = "AB12345";
+  f.Dest.idEstrangeiro = " AB12345 ";  // blanks typed around the foreign id are not part of it
   f.Dest.CNPJCPF = "11222333000181";
   std::string head = kOffline + "|3|2|07|10.50|1|AB12345";
   EXPECT_EQ(GerarQRCode(f, p), p.URLBase + "?p=" + head + "|SIG(" + std::to_string(head.size()) + ")");

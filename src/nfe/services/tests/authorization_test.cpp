@@ -3,7 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "nfe/testing/sefaz_fixture.h"
+#include "platform/codec/compress.h"
+#include "platform/crypto/encoding.h"
 
 namespace quinvo::nfe::test {
 
@@ -41,6 +45,82 @@ TEST_F(Autorizacao, BatchLimitsRefusedBeforeSending) {
         << e.what();
   }
   EXPECT_TRUE(Pedidos().empty());
+}
+
+TEST_F(Autorizacao, EnvironmentIssuerWithoutStateRegistrationAndZippedBatch) {
+  // A document of another environment than the configured one: refused before sending.
+  NovaNota().NFe().Ide.tpAmb = dfe::taProducao;
+  try {
+    nfe_->Enviar("1", false, true, false);
+    ADD_FAILURE();
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("Ambiente do XML (tpAmb) é diferente do configurado no Componente "
+                                         "(Configuracoes.WebServices.Ambiente)"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_TRUE(Pedidos().empty());
+
+  // An issuer without a state registration is sent to the virtual authority's section.
+  nfe_ = NovoComponente();
+  NovaNota(2).NFe().Emit.IE.clear();
+  auto& env = nfe_->WebServices().Enviar;
+  env.Lote = "2";
+  env.Sincrono = true;
+  ASSERT_TRUE(env.Executar()) << env.Msg;
+  ASSERT_EQ(Pedidos().size(), 1u);
+  EXPECT_NE(Pedidos()[0].find("\"section\": \"SVRS\", \"service\": \"autorizacao\""), std::string::npos)
+      << Pedidos()[0];
+
+  // Zipped: the action ends in ZIP, the body element is nfeDadosMsgZip, the
+  // message is the batch with its declaration, gzip-packed in Base64.
+  nfe_ = NovoComponente();
+  NovaNota(3);
+  // (The double reads no packed batch: it only acknowledges it, which a synchronous send refuses.)
+  EXPECT_THROW(nfe_->Enviar("3", false, true, true), dfe::EFiscDFeException);
+  const auto& z = nfe_->WebServices().Enviar;
+  EXPECT_EQ(z.SoapAction, "http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4/nfeAutorizacaoLoteZIP");
+  EXPECT_NE(Pedidos().back().find("nfeAutorizacaoLoteZIP"), std::string::npos) << Pedidos().back();
+  EXPECT_NE(z.EnvelopeSoap.find("<nfeDadosMsgZip"), std::string::npos);
+  auto bytes = crypto::Base64Decode(z.DadosMsg);
+  ASSERT_TRUE(bytes.has_value());
+  const std::string lote = codec::InflateAuto(*bytes, size_t{1} << 20);
+  EXPECT_EQ(lote.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><enviNFe ", 0), 0u) << lote.substr(0, 80);
+  EXPECT_EQ(ValidateAgainst(lote, SchemaPath("enviNFe_v4.00.xsd")), "");
+}
+
+TEST_F(Autorizacao, EntryPointsRefuseWhatIsMissingAndAKeyedQueryEmptiesTheList) {
+  struct Caso {
+    const char* nome;
+    std::function<void()> chamar;
+    const char* msg;
+  } casos[] = {
+      {"query", [&] { nfe_->Consultar(); }, "ERRO: Nenhuma Nota Fiscal Eletrônica ou Chave Informada!"},
+      {"cancel", [&] { nfe_->Cancelamento("Pedido cancelado pelo cliente", 1); },
+       "ERRO: Nenhuma Nota Fiscal Eletrônica Informada!"},
+      {"event", [&] { nfe_->EnviarEvento(1); }, "ERRO: Nenhum Evento adicionado ao Lote"},
+      {"event print", [&] { nfe_->ImprimirEvento(); }, "Componente DANFE não associado."},
+      {"event pdf", [&] { nfe_->ImprimirEventoPDF(); }, "Componente DANFE não associado."},
+      {"voiding print", [&] { nfe_->ImprimirInutilizacao(); }, "Componente DANFE não associado."},
+      {"voiding pdf", [&] { nfe_->ImprimirInutilizacaoPDF(); }, "Componente DANFE não associado."},
+  };
+  for (const auto& c : casos) {
+    try {
+      c.chamar();
+      ADD_FAILURE() << c.nome;
+    } catch (const dfe::EFiscDFeException& e) {
+      EXPECT_EQ(std::string(e.what()), c.msg) << c.nome;
+    }
+  }
+  EXPECT_TRUE(Pedidos().empty());
+
+  // A query by key drops the loaded documents first; the key's document is unknown (217).
+  for (int i = 0; i < 3; ++i) NovaNota(100 + i).GerarXML();
+  const std::string chave = nfe_->NotasFiscais().Items(0).NumID();
+  ASSERT_TRUE(nfe_->Consultar(chave));
+  EXPECT_EQ(nfe_->NotasFiscais().Count(), 0);
+  EXPECT_EQ(nfe_->WebServices().Consulta.cStat, 217);
+  EXPECT_EQ(Pedidos().size(), 1u);
 }
 
 TEST_F(Autorizacao, FullBatchIsSentAndAnOversizedOneIsRefusedBeforeSending) {

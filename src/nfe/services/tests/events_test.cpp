@@ -160,6 +160,18 @@ TEST_F(Eventos, CancellationQueriesTheProtocolThenSendsTheEvent) {
     arquivado = arquivado || e.path().filename() == idEvento.substr(2) + "-procEventoNFe.xml";
   EXPECT_TRUE(arquivado);
 
+  // Queried beside loaded documents that do not hold its key, the events stay unfiled.
+  for (auto& e : fs::recursive_directory_iterator(docs_))
+    if (e.path().filename() == idEvento.substr(2) + "-procEventoNFe.xml") fs::remove(e.path());
+  NovaNota(998).GerarXML();
+  ASSERT_EQ(nfe_->NotasFiscais().Count(), 1);
+  ASSERT_NE(nfe_->NotasFiscais().Items(0).NumID(), chave);
+  c.SetNFeChave(chave);
+  c.ExtrairEventos = true;
+  ASSERT_TRUE(c.Executar());
+  EXPECT_EQ(c.procEventoNFe.Count(), 1);
+  for (auto& e : fs::recursive_directory_iterator(docs_))
+    EXPECT_NE(e.path().filename(), idEvento.substr(2) + "-procEventoNFe.xml") << e.path();
 }
 
 TEST_F(Eventos, RefusedEventIsNotFiledAndLimitsHold) {
@@ -201,6 +213,21 @@ TEST_F(Eventos, RefusedEventIsNotFiledAndLimitsHold) {
     ADD_FAILURE();
   } catch (const dfe::EFiscDFeException& e) {
     EXPECT_EQ(std::string(e.what()), "Não existe NFe com a chave [" + chave_ + "] carregada");
+  }
+
+  // A type without a detail schema is not sent.
+  nfe_->NotasFiscais().Clear();
+  nfe_->EventoNFe().Evento.Clear();
+  TInfEvento& semDetalhe = nfe_->EventoNFe().Evento.New().InfEvento;
+  semDetalhe = modelo;
+  semDetalhe.tpEvento = dfe::teCancVinculoPgto;
+  try {
+    nfe_->EnviarEvento(9);
+    ADD_FAILURE();
+  } catch (const dfe::EFiscDFeException& e) {
+    // The published schema wants a detail the type has none of.
+    EXPECT_EQ(std::string(e.what()).rfind("Falha na validação da Mensagem do Evento: ", 0), 0u) << e.what();
+    EXPECT_NE(std::string(e.what()).find("detEvento"), std::string::npos) << e.what();
   }
   EXPECT_EQ(Pedidos().size(), antes);
 }

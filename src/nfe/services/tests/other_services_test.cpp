@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "nfe/testing/sefaz_fixture.h"
+#include "platform/base/clock.h"
 #include "platform/crypto/encoding.h"
 
 namespace quinvo::nfe::test {
@@ -27,6 +28,30 @@ TEST_F(Servicos, StatusOfTheService) {
   EXPECT_EQ(files.size(), 4u);
   for (const auto& f : files) EXPECT_TRUE(std::regex_match(f, nome)) << f;
   SemSegredos();
+}
+
+// A receiving time of the virtual authority more than 50 minutes off the
+// local clock, outside daylight saving, is taken as one hour ahead.
+TEST_F(Servicos, StatusTimeOfTheVirtualAuthorityIsSetOneHourBack) {
+  using namespace std::chrono_literals;
+  auto& s = nfe_->WebServices().StatusServico;
+  struct Caso {
+    const char* uf;
+    std::chrono::minutes atraso;  // of the local clock behind the authority's
+    std::chrono::minutes ajuste;
+  } casos[] = {{"SP", 61min, 0min}, {"RS", 61min, 60min}, {"RS", 40min, 0min}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.uf) + " " + std::to_string(c.atraso.count()));
+    nfe_->Configuracoes().WebServices().SetUF(c.uf);
+    const DateTime antes = NowLocal();
+    {
+      ScopedClock relogio(antes - c.atraso);
+      ASSERT_TRUE(s.Executar()) << s.Msg;
+    }
+    EXPECT_EQ(s.URL.find("/SVRS/") != std::string::npos, std::string(c.uf) == "RS") << s.URL;
+    const auto lido = s.dhRecbto + c.ajuste;  // the authority's time as it wrote it
+    EXPECT_LE(std::chrono::abs(lido - antes), 5s);
+  }
 }
 
 TEST_F(Servicos, TaxpayerRegistryQuery) {
@@ -75,6 +100,79 @@ TEST_F(Servicos, NumberVoidingIsSignedAndFiled) {
   EXPECT_NE(i.DadosMsg.find("<xJust>SALTO &lt;nNFFin&gt;9&lt;/nNFFin&gt; &amp; ERRO</xJust>"), std::string::npos);
   EXPECT_EQ(ValidateAgainst(i.DadosMsg, SchemaPath("inutNFe_v4.00.xsd")), "");
   EXPECT_EQ(VerificarComXmlsec(i.DadosMsg, "infInut", *dir_ / "ca.pem"), "");
+}
+
+TEST_F(Servicos, DistributionRequestDocumentAndQuery) {
+  const std::string K = "35260311222333000181550010000000011000000010";
+  struct Caso {
+    int cUFAutor;
+    const char *doc, *ultNSU, *NSU, *chave;
+    const char* trecho;
+  } casos[] = {
+      {35, "11.222.333/0001-81", "123", "", "",
+       "<cUFAutor>35</cUFAutor><CNPJ>11222333000181</CNPJ><distNSU><ultNSU>000000000000123</ultNSU></distNSU>"},
+      {0, "123456789", "", "", "", "</tpAmb><CPF>00123456789</CPF><distNSU><ultNSU>000000000000000</ultNSU>"},
+      {35, "11222333000181", "3000000000", "", "", "<ultNSU>000003000000000</ultNSU>"},
+      {35, "11222333000181", "9", "42", K.c_str(), "<consNSU><NSU>000000000000042</NSU></consNSU></distDFeInt>"},
+      {35, "11222333000181", "9", "", K.c_str(), "<consChNFe><chNFe>" "35260311222333000181550010000000011000000010"
+                                                 "</chNFe></consChNFe></distDFeInt>"},
+  };
+  for (const auto& c : casos) {
+    const std::string x = GerarDistDFeInt(dfe::taHomologacao, c.cUFAutor, c.doc, c.ultNSU, c.NSU, c.chave, "1.01");
+    EXPECT_NE(x.find(c.trecho), std::string::npos) << x;
+    EXPECT_EQ(x.find("<cUFAutor>") != std::string::npos, c.cUFAutor > 0) << x;
+    EXPECT_EQ(ValidateAgainst(x, (Schemas() / "distDFeInt_v1.01.xsd").string()), "") << x;
+  }
+}
+
+TEST_F(Servicos, VoidingChecksBeforeSendingAndFilesARangeAlreadyVoided) {
+  struct Caso {
+    const char* justificativa;
+    int modelo;
+    const char* msg;
+  } casos[] = {
+      {"   ", 55, "Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletronica"},
+      {"QUATORZE CHARS", 55,
+       "A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no minimo 15 caracteres"},
+      {"SALTO NA NUMERACAO", 59, "Modelo Inválido: 59"},
+  };
+  for (const auto& c : casos) {
+    try {
+      nfe_->WebServices().Inutiliza("11222333000181", c.justificativa, 2026, c.modelo, 1, 5, 7);
+      ADD_FAILURE() << c.msg;
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(c.msg), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_TRUE(Pedidos().empty());
+  auto& i = nfe_->WebServices().Inutilizacao;
+  i.SetJustificativa("  QUINZE CARACTER  ");  // 15 after trimming
+  EXPECT_EQ(i.Justificativa(), "QUINZE CARACTER");
+
+  // A range voided before (563): the processed voiding is filed all the same and the call fails.
+  Cenario(R"({"inutilizacao": "563"})");
+  EXPECT_THROW(nfe_->Inutilizar("11222333000181", "SALTO NA NUMERACAO", 2026, 1, 5, 7), dfe::EFiscDFeException);
+  EXPECT_EQ(i.cStat, 563);
+  EXPECT_FALSE(i.Executar());
+  fs::path arq = i.NomeArquivo;
+  EXPECT_EQ(arq.filename().string(), i.ID.substr(2) + "-procInutNFe.xml");
+  EXPECT_EQ(ValidateAgainst(Ler(arq), SchemaPath("procInutNFe_v4.00.xsd")), "");
+}
+
+TEST_F(Servicos, RegistryQueryOfMatoGrossoHasItsOwnBodyElement) {
+  auto& c = nfe_->WebServices().ConsultaCadastro;
+  c.UF = "mt";
+  c.SetCNPJ("11222333000181");
+  ASSERT_TRUE(c.Executar()) << c.Msg;
+  EXPECT_EQ(c.DadosMsg.rfind("<nfeDadosMsg><ConsCad ", 0), 0u) << c.DadosMsg;
+  EXPECT_NE(c.EnvelopeSoap.find("<consultaCadastro"), std::string::npos) << c.EnvelopeSoap;
+  EXPECT_EQ(c.EnvelopeSoap.find("<nfeDadosMsg xmlns"), std::string::npos);
+  // The next state's query uses the service's own body element again.
+  c.UF = "SP";
+  ASSERT_TRUE(c.Executar()) << c.Msg;
+  EXPECT_EQ(c.DadosMsg.rfind("<ConsCad ", 0), 0u) << c.DadosMsg;
+  EXPECT_EQ(c.EnvelopeSoap.find("<consultaCadastro"), std::string::npos);
+  EXPECT_NE(c.EnvelopeSoap.find("<nfeDadosMsg xmlns"), std::string::npos) << c.EnvelopeSoap;
 }
 
 TEST_F(Servicos, DistributedDocumentsAreUnpackedNamedAndFiled) {

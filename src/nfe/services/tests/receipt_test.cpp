@@ -325,16 +325,24 @@ TEST_F(Recibo, GenericSenderFailures) {
     EXPECT_EQ(std::string(e.what()).rfind("Erro ao obter resposta do webservice.", 0), 0u) << e.what();
   }
 
-  // No such service at the double: the HTTP error is raised.
+  // An address the endpoint table does not hold reaches nobody: another path
+  // of the same host, another host, a consultation page, nothing at all.
   nfe_->OnTransmit = nullptr;
-  s.URLEnvio = sefaz_->Url("/SP/nada");
-  try {
-    s.Executar();
-    ADD_FAILURE();
-  } catch (const dfe::EFiscDFeException& e) {
-    EXPECT_NE(std::string(e.what()).find("404"), std::string::npos) << e.what();
+  const size_t antes = Pedidos().size();
+  for (const std::string& url : {sefaz_->Url("/SP/nada"), std::string("https://127.0.0.2:1/SP/status"),
+                                 std::string("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode"),
+                                 std::string()}) {
+    s.URLEnvio = url;
+    try {
+      s.Executar();
+      ADD_FAILURE() << "sent to " << url;
+    } catch (const dfe::EFiscDFeException& e) {
+      EXPECT_NE(std::string(e.what()).find("URL não definida para: TNFeEnvioWebService"), std::string::npos)
+          << e.what();
+    }
+    EXPECT_EQ(nfe_->Status(), TStatusFiscNFe::stIdle);
   }
-  EXPECT_EQ(nfe_->Status(), TStatusFiscNFe::stIdle);
+  EXPECT_EQ(Pedidos().size(), antes);
 }
 
 }  // namespace quinvo::nfe::test
