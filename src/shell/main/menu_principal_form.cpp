@@ -37,7 +37,7 @@ constexpr int Px(int design) { return design * 96 / 120; }
 constexpr TColor kAzulTitulo = RGB(0, 87, 219);
 constexpr TColor kAzulClaro = RGB(225, 233, 249);
 constexpr TColor kAzulRealce = RGB(169, 201, 231);
-constexpr TColor kVermelho = RGB(185, 28, 28);
+constexpr TColor kVermelho = RGB(255, 0, 0);
 
 // The folder tree, in its order (both "Imagens Boletos" and "Imagens Boleto").
 constexpr const char* kPastas[] = {

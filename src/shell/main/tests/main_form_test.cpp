@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "core/forms/theme.h"
 #include "core/shortcuts/shortcuts.h"
 #include "core/system/globals.h"
 #include "platform/os/paths.h"
@@ -107,6 +108,18 @@ TEST_F(MainForm, ControlsOtherPartsUse) {
   EXPECT_LT(f->PanelMinimize->Left(), f->PanelMaximize->Left());
   EXPECT_LT(f->PanelMaximize->Left(), f->PanelClose->Left());
   EXPECT_EQ(f->PanelClose->Left() + f->PanelClose->Width(), f->PanelBlue->Width());
+  // Under the mouse "_" and "□" turn light blue and "X" red; leaving restores the blue.
+  const struct {
+    TPanel* painel;
+    TColor sob;
+  } realces[] = {{f->PanelMinimize, RGB(169, 201, 231)}, {f->PanelMaximize, RGB(169, 201, 231)},
+                 {f->PanelClose, RGB(255, 0, 0)}};
+  for (const auto& r : realces) {
+    r.painel->OnMouseEnter(r.painel);
+    EXPECT_EQ(r.painel->Color(), core::AjustaCorTema(r.sob)) << r.painel->Name();
+    r.painel->OnMouseLeave(r.painel);
+    EXPECT_EQ(r.painel->Color(), core::AjustaCorTema(RGB(0, 87, 219))) << r.painel->Name();
+  }
 }
 
 // Path of menu indexes to the item with this caption chain.
