@@ -107,6 +107,7 @@ const RelatorioMenu kRelatoriosMenu[] = {
      [](TMenuPrincipalForm1& f) { system_tools::RelatorioProdutosPendentes(*MD->ZConnection1, f.Label2->Caption()); }},
     {"Inventrio1",
      [](TMenuPrincipalForm1& f) {
+       DefineDataAtual(Hoje());
        system_tools::RelatorioInventario(*MD->ZConnection1, f.Label2->Caption(), *CriaMD_Comum(Application)->RDprint1);
      }},
     {"ProdutosemQuantidadeMnima1",
