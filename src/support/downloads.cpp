@@ -180,6 +180,8 @@ void BaixaArquivo(const std::string& url, const fs::path& arquivo, bool programa
     throw Exception(buf + url);
   }
   if (r.status == 200 && r.error.find("vazio") != std::string::npos) throw Exception("Download vazio: " + url);
+  if (r.status == 200 && r.error.rfind("Falha ao gravar", 0) == 0)
+    throw Exception("Não foi possível finalizar o download: " + arquivo.string());
   throw Exception(r.error);
 }
 

@@ -28,7 +28,9 @@ enum class Condicao {
   Falta,          // the target does not exist
   FaltaOuVazio,   // missing or 0 bytes
   FaltaOuTamanho, // missing or of another size than `tamanho`
-  GrupoOpenSSL,   // missing, or msvcr120.dll was there with 0 bytes
+  GrupoOpenSSL,   // only while msvcr120.dll is being restored: every one
+                  // when it was there with 0 bytes, the missing ones when
+                  // it was missing
 };
 
 struct Linha {
@@ -105,13 +107,14 @@ std::intmax_t Tamanho(const fs::path& p) {
   return ec ? -1 : static_cast<std::intmax_t>(n);
 }
 
-bool Vale(const Linha& l, const fs::path& alvo, bool openssl_vazio) {
+// What msvcr120.dll was at the start of the check: -1 missing, else its size.
+bool Vale(const Linha& l, const fs::path& alvo, std::intmax_t msvcr120) {
   const std::intmax_t n = Tamanho(alvo);
   switch (l.condicao) {
     case Condicao::Falta: return n < 0;
     case Condicao::FaltaOuVazio: return n <= 0;
     case Condicao::FaltaOuTamanho: return n != static_cast<std::intmax_t>(l.tamanho);
-    case Condicao::GrupoOpenSSL: return n < 0 || openssl_vazio;
+    case Condicao::GrupoOpenSSL: return msvcr120 == 0 || (msvcr120 < 0 && n < 0);
   }
   return false;
 }
@@ -157,8 +160,10 @@ void BaixaArquivosSuporte(bool bibliotecas_windows) {
     delete MD_Comum;
     MD_Comum = nullptr;
   }
-  // msvcr120.dll of 0 bytes makes its two companions come again too.
-  const bool openssl_vazio = Tamanho(Instalacao("msvcr120.dll")) == 0;
+  // msvcr120.dll of 0 bytes makes its two companions come again too; a
+  // missing one brings those of them that are missing. A healthy one leaves
+  // the group alone.
+  const std::intmax_t msvcr120 = Tamanho(Instalacao("msvcr120.dll"));
   for (const Linha& l : Linhas()) {
     if (l.windows && !bibliotecas_windows) continue;
     std::string relativo = l.alvo;
@@ -171,7 +176,7 @@ void BaixaArquivosSuporte(bool bibliotecas_windows) {
       caminho += nome;
     }
     const fs::path alvo = Instalacao(relativo);
-    if (!Vale(l, alvo, openssl_vazio)) continue;
+    if (!Vale(l, alvo, msvcr120)) continue;
     try {
       BaixaArquivo(UrlRepositorio(caminho), alvo, l.configuracao != nullptr);
     } catch (const std::exception& e) {

@@ -5,6 +5,7 @@
 
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
+#include "core/system/globals.h"
 #include "platform/base/datetime.h"
 #include "platform/os/paths.h"
 #include "platform/ui/dialogs.h"
@@ -194,6 +195,7 @@ void RelatorioInventario(db::Connection& conn, const std::string& texto_empresa,
   const DateTime agora = NowLocal();
   core::FabricaModulo fabrica = core::FabricaDoModulo("TLocalizarGruposForm1");
   if (!fabrica) return;
+  Origem = "I";  // the group lookup is called from the inventory
   std::unique_ptr<ui::TForm> busca(fabrica(ui::Application));
   busca->ShowModal();
   auto* edit = busca->Find<ui::TEdit>("Edit1");

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/schema/create_tables.h"
+#include "core/settings/installation_settings.h"
 #include "core/text/text_routines.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
@@ -57,17 +58,16 @@ std::string PerguntaBackupProgramado(const std::string& hora) {
          "Na janela que será aberta, clique no botão FAZER BACKUP e aguarde a finalização";
 }
 
-const std::vector<std::string>& CNPJsBotaoJX() {
-  static const std::vector<std::string> list;
-  return list;
-}
-const std::vector<std::string>& CNPJsBotaoDremvat() {
-  static const std::vector<std::string> list;
-  return list;
-}
+std::vector<std::string> CNPJsBotaoJX() { return core::LeListaConfiguracao("CNPJsBotaoJX"); }
+std::vector<std::string> CNPJsBotaoDremvat() { return core::LeListaConfiguracao("CNPJsBotaoDremvat"); }
 
 BotaoEdicao ConfiguraBotaoEdicao(const std::string& edicao, const std::string& cnpj) {
-  auto in = [&](const std::vector<std::string>& l) { return std::find(l.begin(), l.end(), cnpj) != l.end(); };
+  const std::string digitos = ApenasNumeros(cnpj);
+  auto in = [&](const std::vector<std::string>& l) {
+    return !digitos.empty() && std::any_of(l.begin(), l.end(), [&](const std::string& c) {
+      return ApenasNumeros(c) == digitos;
+    });
+  };
   const bool jx = in(CNPJsBotaoJX()), dremvat = in(CNPJsBotaoDremvat());
   BotaoEdicao b;
   b.ativo = edicao == "Obrelta" || edicao == "JX" || edicao == "Dremvat" || jx || dremvat;

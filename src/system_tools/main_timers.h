@@ -30,9 +30,11 @@ struct BotaoEdicao {
   std::string legenda;
 };
 BotaoEdicao ConfiguraBotaoEdicao(const std::string& edicao, const std::string& cnpj);
-// The CNPJs for which the button shows whatever the edition setting.
-const std::vector<std::string>& CNPJsBotaoJX();
-const std::vector<std::string>& CNPJsBotaoDremvat();
+// The CNPJs for which the button shows whatever the edition setting: the
+// installation settings of these names, CNPJs separated by ";" or ",",
+// compared by their digits.
+std::vector<std::string> CNPJsBotaoJX();
+std::vector<std::string> CNPJsBotaoDremvat();
 
 // The tables of the Obrelta edition (entries, vehicles, contracts), with
 // their indexes, generators and triggers, each where missing; then the

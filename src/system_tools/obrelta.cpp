@@ -18,7 +18,7 @@ TMD_Obrelta::~TMD_Obrelta() {
   if (MD_Obrelta == this) MD_Obrelta = nullptr;
 }
 
-void AbreControlesObrelta(db::Connection& conn, const std::function<void()>& mostra_menu) {
+void AbreControlesObrelta(db::Connection& conn, const Date& hoje, const std::function<void()>& mostra_menu) {
   struct Frees {
     ~Frees() {
       core::LiberaPeriodoForm1();
@@ -26,7 +26,7 @@ void AbreControlesObrelta(db::Connection& conn, const std::function<void()>& mos
     }
   } frees;
   try {
-    core::CriaPeriodoForm1()->PreencheMes(QDate::currentDate());
+    core::CriaPeriodoForm1()->PreencheMes(QDate(hoje.year, hoje.month, hoje.day));
     new TMD_Obrelta(nullptr, &conn);
     PreparaTabelasObrelta(conn);
   } catch (const std::exception&) {

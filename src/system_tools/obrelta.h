@@ -1,6 +1,7 @@
 #pragma once
 // The Obrelta edition's entry: its data module and the opening of its menu
 // from the main form's edition button.
+#include "platform/base/datetime.h"
 #include <functional>
 
 #include "platform/db/datamodule.h"
@@ -25,6 +26,6 @@ inline TMD_Obrelta* MD_Obrelta = nullptr;
 // contract tables are made ready and `mostra_menu` shows the edition menu;
 // then the dialog and the module go. An error ends it without a message
 // and without the menu.
-void AbreControlesObrelta(db::Connection& conn, const std::function<void()>& mostra_menu);
+void AbreControlesObrelta(db::Connection& conn, const Date& hoje, const std::function<void()>& mostra_menu);
 
 }  // namespace quinvo::system_tools

@@ -20,6 +20,7 @@
 #include "invoicing/comum/forms/md_comum.h"
 #include "reports/forms/listagem_sintetica.h"
 #include "reports/forms/movimentacao_estoque.h"
+#include "support/forms/backup_form.h"
 #include "support/forms/forced_update_form.h"
 #include "system_tools/inventory.h"
 #include "system_tools/menu_reports.h"
@@ -106,6 +107,7 @@ const RelatorioMenu kRelatoriosMenu[] = {
      [](TMenuPrincipalForm1& f) { system_tools::RelatorioProdutosPendentes(*MD->ZConnection1, f.Label2->Caption()); }},
     {"Inventrio1",
      [](TMenuPrincipalForm1& f) {
+       DefineDataAtual(Hoje());
        system_tools::RelatorioInventario(*MD->ZConnection1, f.Label2->Caption(), *CriaMD_Comum(Application)->RDprint1);
      }},
     {"ProdutosemQuantidadeMnima1",
@@ -196,19 +198,24 @@ TNotifyEvent TMenuPrincipalForm1::HandlerDoItem(const ItemMenu& item) {
       AbreComPadrao(modulo, [&] { MostraModulo(classe, titulo); });
     };
   if (nome == "Contbil1" || nome == "FCont1")
-    return [this, legenda = std::string(item.legenda)](TObject*) {
-      AbreComPadrao({}, [&] {
-        auto aviso = std::make_unique<TModuloIndisponivelForm1>(Application, legenda, kMensagemEmDesenvolvimento);
-        aviso->ShowModal();
-      });
-    };
+    return [this](TObject*) { AbreComPadrao({}, [] { ShowMessage(kMensagemEmDesenvolvimento); }); };
   if (nome == "ForarAtualizao1")
     return [this, classe, titulo](TObject*) {
       AbreComPadrao({}, [&] { MostraModulo(classe, titulo); });
       // The updater started replaces this program: end it at once.
       if (support::AtualizadorIniciado) Application->Terminate();
     };
-  if (nome == "Backup1" || nome == "SobreoSistema1" || nome == "ConexoRemota1")
+  if (nome == "Backup1")
+    return [this, classe, titulo](TObject*) {
+      // Not modal: the backup goes on in the background while the user works,
+      // and the form frees itself when it closes.
+      AbreComPadrao({}, [&] {
+        TForm* backup = support::BackupForm1 ? support::BackupForm1 : CriaModulo(classe, titulo, Application);
+        backup->SetVisible(true);
+        backup->Show();
+      });
+    };
+  if (nome == "SobreoSistema1" || nome == "ConexoRemota1")
     return [this, classe, titulo](TObject*) { AbreComPadrao({}, [&] { MostraModulo(classe, titulo); }); };
   if (nome == "Custumizao1")
     return [this, classe, titulo](TObject*) {

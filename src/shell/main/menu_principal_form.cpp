@@ -18,6 +18,8 @@
 #include "platform/os/paths.h"
 #include "shell/main/inicializa_sistema.h"
 #include "shell/main/module_registry.h"
+#include "shell/main/shell_globals.h"
+#include "support/forms/backup_form.h"
 #include "system_tools/forms/customizacao_form.h"
 #include "system_tools/main_timers.h"
 #include "system_tools/obrelta.h"
@@ -37,7 +39,7 @@ constexpr int Px(int design) { return design * 96 / 120; }
 constexpr TColor kAzulTitulo = RGB(0, 87, 219);
 constexpr TColor kAzulClaro = RGB(225, 233, 249);
 constexpr TColor kAzulRealce = RGB(169, 201, 231);
-constexpr TColor kVermelho = RGB(185, 28, 28);
+constexpr TColor kVermelho = RGB(255, 0, 0);
 
 // The folder tree, in its order (both "Imagens Boletos" and "Imagens Boleto").
 constexpr const char* kPastas[] = {
@@ -485,7 +487,11 @@ void TMenuPrincipalForm1::SpeedButton12Click() {
   const std::string edicao = ExtraiCampo(1, "|", TextoCustomizacaoMenu);
   core::ComTransparencia(this, [&] {
     if (edicao == "Obrelta") {
-      system_tools::AbreControlesObrelta(*MD->ZConnection1, [this] {
+      // The month of the period dialog is today's, on the program's clock.
+      const Date hoje = Hoje();
+      MesAtual = static_cast<std::uint16_t>(hoje.month);
+      AnoAtual = static_cast<std::uint16_t>(hoje.year);
+      system_tools::AbreControlesObrelta(*MD->ZConnection1, hoje, [this] {
         MostraModulo("TMenuObreltaForm1", "Menu Obrelta");
       });
     } else if (edicao == "JX") {
@@ -501,7 +507,8 @@ void TMenuPrincipalForm1::Reinicializa() { InicializaSistema(this); }
 // ---------------------------------------------------------------- closing
 
 void TMenuPrincipalForm1::FormCloseQuery(TObject*, bool& CanClose) {
-  if (BackupEmAndamento && BackupEmAndamento()) CanClose = Confirmacao(kPerguntaBackupEmAndamento);
+  // The backup job goes on in the background once its form is hidden.
+  if (support::BackupEmExecucao()) CanClose = Confirmacao(kPerguntaBackupEmAndamento);
 }
 
 void TMenuPrincipalForm1::FormClose(TObject*, TCloseAction& Action) {

@@ -119,9 +119,6 @@ inline std::function<void(std::function<void()> logout, std::function<void()> re
 inline std::function<void(TMenuPrincipalForm1* form, ui::WORD key, ui::TShiftState shift, bool& handled)>
     AtalhoFormulario;
 
-// Whether a backup is running in the background (the backup form tells).
-inline std::function<bool()> BackupEmAndamento;
-
 // Opens an address in the default web browser (tests record it).
 inline std::function<void(const std::string& url)> AbreNavegador;
 

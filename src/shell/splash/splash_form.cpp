@@ -1,9 +1,6 @@
 #include "shell/splash/splash_form.h"
 
-#include <QFont>
 #include <QImage>
-#include <QLinearGradient>
-#include <QPainter>
 
 #include <filesystem>
 
@@ -42,32 +39,6 @@ TTelaAberturaForm1::~TTelaAberturaForm1() {
   if (TelaAberturaForm1 == this) TelaAberturaForm1 = nullptr;
 }
 
-namespace {
-
-// The program's own picture, for a root folder that has not received the
-// downloaded ones yet: its name on the title blue.
-QImage ImagemPropria(int w, int h) {
-  QImage img(w, h, QImage::Format_RGB32);
-  QPainter p(&img);
-  QLinearGradient fundo(0, 0, 0, h);
-  fundo.setColorAt(0, QColor(0, 87, 219));
-  fundo.setColorAt(1, QColor(0, 40, 110));
-  p.fillRect(img.rect(), fundo);
-  p.setPen(Qt::white);
-  QFont nome("Tahoma");
-  nome.setPixelSize(h / 5);
-  nome.setBold(true);
-  p.setFont(nome);
-  p.drawText(QRect(0, h / 4, w, h / 4), Qt::AlignCenter, "QUINV");
-  QFont linha("Tahoma");
-  linha.setPixelSize(h / 18);
-  p.setFont(linha);
-  p.drawText(QRect(0, h / 2, w, h / 8), Qt::AlignCenter, QString::fromUtf8("Sistema de Gestão Empresarial"));
-  return img;
-}
-
-}  // namespace
-
 void TTelaAberturaForm1::FormCreate(TObject*) {
   core::AplicaTemaFormulario(this);
   SetWindowState(ui::wsNormal);
@@ -79,11 +50,10 @@ void TTelaAberturaForm1::FormCreate(TObject*) {
       Image1->LoadFromFile(p.string());
       arquivo_ = p.string();
     } catch (const std::exception&) {
-      // An unreadable picture: the program's own below.
+      // An unreadable picture: the form stays black.
     }
     break;
   }
-  if (arquivo_.empty()) Image1->SetPicture(ImagemPropria(ClientWidth(), ClientHeight()));
 }
 
 void TTelaAberturaForm1::FormClose(TObject*, ui::TCloseAction& Action) {

@@ -52,7 +52,7 @@ TEST(SplashForm, ShowsThePngFirstAndClosingClearsTheGlobal) {
   ui::Application->ProcessMessages();  // the form frees itself
 }
 
-TEST(SplashForm, FallsBackToTheJpegAndThenToItsOwnPicture) {
+TEST(SplashForm, FallsBackToTheJpegAndThenStaysBlack) {
   TempRoot root;
   root.Picture("InicioQuinv2.jpg", "JPG");
   MostraTelaAbertura(nullptr);
@@ -63,11 +63,12 @@ TEST(SplashForm, FallsBackToTheJpegAndThenToItsOwnPicture) {
   fs::remove(root.path / "Imagens" / "InicioQuinv2.jpg");
   auto* f = MostraTelaAbertura(nullptr);
   EXPECT_TRUE(f->ArquivoImagem().empty());
-  // Never an empty black window: the program's own picture, and the step
-  // in progress once one is told.
-  ASSERT_FALSE(f->Image1->Picture().isNull());
-  const QImage desenho = f->Image1->Picture();
-  EXPECT_NE(desenho.pixelColor(desenho.width() / 2, 2), QColor(Qt::black));
+  // With neither picture the form stays black; the step in progress shows
+  // once one is told.
+  EXPECT_TRUE(f->Image1->Picture().isNull());
+  EXPECT_EQ(f->Color(), ui::clBlack);
+  const QImage tela = f->Handle()->grab().toImage();
+  EXPECT_EQ(tela.pixelColor(tela.width() / 2, 4), QColor(Qt::black));
   EXPECT_FALSE(f->Label1->Visible());
   MostraEtapaAbertura("Criando banco de dados…");
   EXPECT_TRUE(f->Label1->Visible());

@@ -110,6 +110,7 @@ TMenuConexaoRemotaForm1::TMenuConexaoRemotaForm1(TComponent* owner)
     RadioButton1->SetChecked(false);
     RadioButton2->SetChecked(false);
     RadioButton3->SetChecked(false);
+    if (GroupBox1->CanFocus()) GroupBox1->SetFocus();
   };
   // "OK" and "X" both go on with the tool checked at that moment.
   OnClose = [this](TObject*, TCloseAction&) { IniciaFerramentaRemota(Escolhida(*this)); };

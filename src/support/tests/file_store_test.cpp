@@ -366,6 +366,7 @@ TEST_F(Repositorio, RemoteToolStartsWhenValidAndIsFetchedWhenEmpty) {
   auto* f = new TMenuConexaoRemotaForm1(nullptr);
   f->Show();
   testing::Screenshot(f);
+  EXPECT_FALSE(f->RadioButton1->Checked() || f->RadioButton2->Checked() || f->RadioButton3->Checked());
   f->RadioButton3->SetChecked(true);
   ui::testing::Click(f->SpeedButton1);
   EXPECT_TRUE(espera());
@@ -847,10 +848,18 @@ TEST_F(Repositorio, WindowsLibrariesFollowTheirSizeAndTheOpenSslGroup) {
   EXPECT_TRUE(dialogs.Shown("Falha ao baixar libiconv.dll\r\rHTTP 404 ao baixar " + url));
   EXPECT_TRUE(dialogs.Shown("Falha ao baixar DLL_MinGW.zip"));  // no digest listed: not even asked for
   EXPECT_EQ(PedidosDe(*store, "DLL_MinGW.zip"), 0u);
-  // A healthy msvcr120.dll leaves its companions alone.
+  // A healthy msvcr120.dll leaves its companions alone, even a missing one.
+  fs::remove(q("libeay32.dll"));
   const size_t antes = PedidosDe(*store, "eay32");
   BaixaArquivosSuporte(true);
   EXPECT_EQ(PedidosDe(*store, "eay32"), antes);
+  EXPECT_FALSE(fs::exists(q("libeay32.dll")));
+  // A missing msvcr120.dll brings back only the companions that are missing.
+  fs::remove(q("msvcr120.dll"));
+  BaixaArquivosSuporte(true);
+  EXPECT_EQ(Read(q("msvcr120.dll")), "crt");
+  EXPECT_EQ(Read(q("libeay32.dll")), "eay");
+  EXPECT_EQ(PedidosDe(*store, "ssleay32"), 1u);
   delete MD_Comum;
 }
 

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "core/system/globals.h"
 #include "core/schema/create_tables.h"
 #include "platform/base/text.h"
 #include "platform/db/testing/fb_test_db.h"
@@ -156,7 +157,9 @@ TEST_P(InventoryDb, MenuItemChainsLookupChoiceAndOutput) {
   core::RegistraModulo("TLocalizarGruposForm1", [](TComponent* o) { return new products::TLocalizarGruposForm1(o); });
   ui::testing::ScriptedDialogs s;
   auto rodada = [&](const char* grupo, ui::TRadioButton* TMenuInventarioForm1::*escolha) {
+    Origem.clear();
     s.Modal<products::TLocalizarGruposForm1>([grupo](products::TLocalizarGruposForm1& f) {
+      EXPECT_EQ(Origem, "I");
       f.Edit1->SetText(grupo);
       f.SetModalResult(ui::mrOk);
     });

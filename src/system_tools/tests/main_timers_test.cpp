@@ -76,6 +76,28 @@ TEST(MainTimers, EditionButtonByEdition) {
     EXPECT_EQ(b.ativo, c.on) << c.edition;
     EXPECT_EQ(b.legenda, c.caption) << c.edition;
   }
+  // The installation's CNPJ lists show the button whatever the edition; the
+  // company's CNPJ is taken as stored (formatted) and compared by its digits.
+  setenv("QUINVO_CFG_CNPJSBOTAOJX", "11111111000191; 12.345.678/0001-95", 1);
+  setenv("QUINVO_CFG_CNPJSBOTAODREMVAT", "22222222000191", 1);
+  const struct {
+    const char* edition;
+    const char* cnpj;
+    bool on;
+    const char* caption;
+  } lists[] = {{"", "12.345.678/0001-95", true, "Ordem de Produção"},
+               {"Obrelta", "11.111.111/0001-91", true, "Ordem de Produção"},
+               {"", "22.222.222/0001-91", true, "Certificado de Qualidade"},
+               {"JX", "22222222000191", true, "Certificado de Qualidade"},
+               {"", "33.333.333/0001-91", false, ""},
+               {"", "", false, ""}};
+  for (const auto& c : lists) {
+    BotaoEdicao b = ConfiguraBotaoEdicao(c.edition, c.cnpj);
+    EXPECT_EQ(b.ativo, c.on) << c.cnpj;
+    EXPECT_EQ(b.legenda, c.caption) << c.cnpj;
+  }
+  unsetenv("QUINVO_CFG_CNPJSBOTAOJX");
+  unsetenv("QUINVO_CFG_CNPJSBOTAODREMVAT");
 }
 
 class ObreltaTables : public FbTest {};

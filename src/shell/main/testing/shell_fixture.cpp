@@ -80,7 +80,6 @@ void ShellTest::TearDown() {
   Etapas() = {};
   TerminaAplicacao = nullptr;
   IniciaGerenciadorInatividade = nullptr;
-  BackupEmAndamento = nullptr;
   AbreNavegador = nullptr;
   Hoje = [] { return Date::Today(); };
   ui::Screen->ClearGeometryOverride();

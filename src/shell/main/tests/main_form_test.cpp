@@ -2,12 +2,17 @@
 // screen, the menu tree in its binding order, closing, and the idle manager.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
+#include "core/forms/overlay.h"
+#include "core/forms/theme.h"
 #include "core/shortcuts/shortcuts.h"
 #include "core/system/globals.h"
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
+#include "support/forms/backup_form.h"
 #include "shell/main/menu_tree.h"
 #include "shell/main/testing/shell_fixture.h"
 
@@ -107,6 +112,18 @@ TEST_F(MainForm, ControlsOtherPartsUse) {
   EXPECT_LT(f->PanelMinimize->Left(), f->PanelMaximize->Left());
   EXPECT_LT(f->PanelMaximize->Left(), f->PanelClose->Left());
   EXPECT_EQ(f->PanelClose->Left() + f->PanelClose->Width(), f->PanelBlue->Width());
+  // Under the mouse "_" and "□" turn light blue and "X" red; leaving restores the blue.
+  const struct {
+    TPanel* painel;
+    TColor sob;
+  } realces[] = {{f->PanelMinimize, RGB(169, 201, 231)}, {f->PanelMaximize, RGB(169, 201, 231)},
+                 {f->PanelClose, RGB(255, 0, 0)}};
+  for (const auto& r : realces) {
+    r.painel->OnMouseEnter(r.painel);
+    EXPECT_EQ(r.painel->Color(), core::AjustaCorTema(r.sob)) << r.painel->Name();
+    r.painel->OnMouseLeave(r.painel);
+    EXPECT_EQ(r.painel->Color(), core::AjustaCorTema(RGB(0, 87, 219))) << r.painel->Name();
+  }
 }
 
 // Path of menu indexes to the item with this caption chain.
@@ -161,28 +178,52 @@ TEST_F(MainForm, EveryShortcutNameOpensAHandlerOfTheForm) {
 }
 
 TEST_F(MainForm, ClosingWhileABackupRunsAsksFirst) {
-  bool rodando = true;
-  BackupEmAndamento = [&] { return rodando; };
+  // A real backup started from the menu, held in its copy step by the
+  // installation's nbackup program until the test lets it go.
+  const fs::path solta = paths::Resolve("C:\\Quinvo\\solta");
+  const fs::path programa = paths::Resolve("C:\\Quinvo\\nbackup-lento.sh");
+  fs::create_directories(programa.parent_path());
+  std::ofstream(programa) << "#!/bin/sh\nwhile [ ! -f '" << solta.string() << "' ]; do sleep 0.05; done\nexit 1\n";
+  fs::permissions(programa, fs::perms::owner_all);
+  setenv("QUINVO_CFG_PROGRAMANBACKUP", programa.c_str(), 1);
   TMenuPrincipalForm1* f = CriaForm();
   {
+    // Without a backup running the window closes without asking.
     ScriptedDialogs s;
-    s.Question(kPerguntaBackupEmAndamento).Answer(IDCANCEL);
-    ui::testing::Click(f->PanelClose);
-    s.Question(kPerguntaBackupEmAndamento).Answer(IDCANCEL);
-    ui::testing::Click(Item(f, {0, 0}));  // "Sair"
-    s.ExpectAllUsed();
+    bool pode = true;
+    f->FormCloseQuery(f, pode);
+    EXPECT_TRUE(pode);
+    EXPECT_TRUE(s.Log().empty());
   }
+  ScriptedDialogs s;
+  ui::testing::Click(Item(f, {6, 0}));  // "Backup": shown, not modal
+  ASSERT_NE(support::BackupForm1, nullptr);
+  EXPECT_TRUE(support::BackupForm1->Visible());
+  EXPECT_EQ(core::TransparenciaForm1, nullptr);  // the overlay is released at once
+  ui::testing::Click(support::BackupForm1->SpeedButton1);
+  ASSERT_TRUE(support::BackupEmExecucao());
+  s.Question(kPerguntaBackupEmAndamento).Answer(IDCANCEL);
+  ui::testing::Click(f->PanelClose);
+  s.Question(kPerguntaBackupEmAndamento).Answer(IDCANCEL);
+  ui::testing::Click(Item(f, {0, 0}));  // "Sair"
   EXPECT_EQ(terminou_, 0);
   EXPECT_EQ(MenuPrincipalForm1, f);
-  {
-    ScriptedDialogs s;
-    s.Question(kPerguntaBackupEmAndamento).Answer(IDOK);
-    ui::testing::Click(Item(f, {0, 0}));
-    s.ExpectAllUsed();
-  }
+  s.Question(kPerguntaBackupEmAndamento).Answer(IDOK);
+  ui::testing::Click(Item(f, {0, 0}));
+  s.ExpectAllUsed();
   EXPECT_EQ(terminou_, 1);
   ui::testing::Drain();
   EXPECT_EQ(MenuPrincipalForm1, nullptr);  // freed on closing
+
+  std::ofstream(solta).close();
+  for (int i = 0; i < 600 && support::BackupEmExecucao(); ++i) {
+    ui::testing::Drain();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ui::testing::Drain();
+  EXPECT_FALSE(support::BackupEmExecucao());
+  delete support::BackupForm1;
+  unsetenv("QUINVO_CFG_PROGRAMANBACKUP");
 }
 
 TEST_F(MainForm, ClosingWithoutABackupAsksNothing) {

@@ -1,12 +1,14 @@
 // The main form's timers and edition button on its real controls.
 #include <gtest/gtest.h>
 
+#include "core/forms/periodo_form.h"
 #include "core/forms/theme.h"
 #include "core/system/globals.h"
 #include "core/system/machine.h"
 #include "platform/ui/testing/helpers.h"
 #include "shell/main/inicializa_sistema.h"
 #include "shell/main/module_registry.h"
+#include "shell/main/shell_globals.h"
 #include "shell/main/testing/shell_fixture.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "platform/report/text_grid.h"
@@ -82,10 +84,23 @@ TEST_F(MainTimers, EditionButtonOpensItsEditionsModule) {
 
   // Obrelta: the first click makes the edition's tables, later ones nothing.
   TextoCustomizacaoMenu = "Obrelta|||||N";
+  // The period dialog holds the month of the program's clock (15/03/2026).
+  std::string de, ate;
   for (int i = 0; i < 2; ++i) {
-    s.Modal("ModuloIndisponivelForm1", [&](TForm& m) { m.SetModalResult(mrOk); });
+    s.Modal("ModuloIndisponivelForm1", [&](TForm& m) {
+      if (core::PeriodoForm1) {
+        de = core::PeriodoForm1->MaskEdit1->Text();
+        ate = core::PeriodoForm1->MaskEdit2->Text();
+      }
+      m.SetModalResult(mrOk);
+    });
     f->SpeedButton12Click();
   }
+  EXPECT_EQ(de, "01/03/2026");
+  EXPECT_EQ(ate, "31/03/2026");
+  EXPECT_EQ(MesAtual, 3);
+  EXPECT_EQ(AnoAtual, 2026);
+  EXPECT_EQ(core::PeriodoForm1, nullptr);
   EXPECT_EQ(Contagem("select count(*) from rdb$relations where rdb$relation_name in ('LANCCONTRATOS', "
                      "'LANCDETCONTRATOS', 'LANCREFEICOES', 'LANCCOMBUSTIVEIS', 'LANCTELEFONES', 'LANCMANUTVEIC', "
                      "'LANCDESPESAS', 'CADVEICULOS')"),

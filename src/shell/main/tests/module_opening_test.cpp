@@ -233,25 +233,15 @@ TEST_F(ModuleOpening, PublicNFeQueryPageByEnvironment) {
 
 TEST_F(ModuleOpening, ItemsWithRulesOfTheirOwn) {
   {
-    // In development: the placeholder notice with the message, under the
-    // overlay, for both items.
-    ScriptedDialogs s;
+    // In development: the plain message, under the overlay, for both items.
     for (const char* item : {"Contbil1", "FCont1"}) {
-      std::string legenda, mensagem;
-      bool overlay = false;
-      s.Modal<TModuloIndisponivelForm1>([&](TModuloIndisponivelForm1& f) {
-        legenda = f.Label1->Caption();
-        mensagem = f.Label2->Caption();
-        overlay = core::TransparenciaForm1 != nullptr;
-        f.SetModalResult(mrOk);
-      });
+      ScriptedDialogs s;
       ui::testing::Click(Menu(item));
-      EXPECT_EQ(legenda, Menu(item)->Caption());
-      EXPECT_EQ(mensagem, kMensagemEmDesenvolvimento);
-      EXPECT_TRUE(overlay);
+      EXPECT_EQ(s.Log().size(), 1u) << item;
+      EXPECT_TRUE(s.Shown(kMensagemEmDesenvolvimento)) << item;
       EXPECT_EQ(core::TransparenciaForm1, nullptr);
+      EXPECT_TRUE(ModuloAtual.empty());
     }
-    s.ExpectAllUsed();
   }
   {
     // Sales entry: the quick-access hub unless the setting says "Não". The
