@@ -341,6 +341,8 @@ void TFiscNFSeXWebservice::VerificarFalhaSoap(const std::string& xml) {
   const dfe::TFiscXmlNode* raiz = d.Root();
   if (!raiz) return;
   const dfe::TFiscXmlNode* f = raiz->LocalName() == "Fault" ? raiz : FilhoLocal(raiz, "Fault");
+  // A whole envelope: the fault stands in its body.
+  if (const dfe::TFiscXmlNode* corpo = f ? nullptr : FilhoLocal(raiz, "Body")) f = FilhoLocal(corpo, "Fault");
   if (!f) return;
   auto txt = [&](const char* n) {
     const dfe::TFiscXmlNode* c = FilhoLocal(f, n);

@@ -216,7 +216,9 @@ class TFiscNFSeXWebserviceMulti1 : public TFiscNFSeXWebservice {
   std::string DefinirMsgEnvio(const std::string& Message, const std::string& SoapAction,
                               const std::string& SoapHeader, const std::vector<std::string>& namespaces) override;
   bool EnviaSoapAction() const override { return false; }
-  bool RecusaPaginaHtml() const override { return false; }
+  // A form's answer is the vendor's document or JSON, never a web server's
+  // error page; a call made as JSON reads such a page as its error.
+  bool RecusaPaginaHtml() const override { return FMimeType.find("json") == std::string::npos; }
   // The form of the parts under a fresh boundary (the MIME type follows it).
   std::string MontarFormulario(const std::vector<TParte>& partes);
 

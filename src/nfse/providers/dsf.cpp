@@ -19,7 +19,9 @@ void EnvioDSF200(TFiscNFSeProviderDados&, TNFSeWebserviceResponse& r, TMetodo) {
 
 // The national standard at the vendor's addresses: a DPS is queried under
 // "/api/adn/dps/", and an entry of the answer's lists written in small
-// letters takes its text from "mensagem".
+// letters takes its text from "mensagem" (from "descricao" when that is
+// empty, as in the error made of a page that is no JSON: its text is not
+// lost).
 class TFiscNFSeProviderDSFAPIPropria final : public TFiscNFSeProviderPadraoNacional {
  public:
   explicit TFiscNFSeProviderDSFAPIPropria(IFiscNFSeX& owner) : TFiscNFSeProviderPadraoNacional(owner) {
@@ -33,6 +35,7 @@ class TFiscNFSeProviderDSFAPIPropria final : public TFiscNFSeProviderPadraoNacio
     const bool maiusculas = o.contains("Codigo");
     codigo = TextoJson(o, maiusculas ? "Codigo" : "codigo");
     descricao = TextoJson(o, maiusculas ? "Descricao" : "mensagem");
+    if (!maiusculas && descricao.empty()) descricao = TextoJson(o, "descricao");
     complemento = TextoJson(o, maiusculas ? "Complemento" : "complemento");
   }
 };

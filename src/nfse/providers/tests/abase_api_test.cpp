@@ -71,6 +71,16 @@ TEST_F(NFSeABaseAPIPropria, SendAndQueriesTravelAsTheVendorsApiAsks) {
   ASSERT_EQ(c_->NotasFiscais().Count(), 1);
   EXPECT_NE(c_->NotasFiscais().Items(0).XmlNfse().find("<nNFSe>77</nNFSe>"), std::string::npos);
 
+  // The vendor's refusal as its list of errors, and the transport's failures
+  // (a REST service: no SOAP fault).
+  EmitirCenarios("POST /api/recepcionardps",
+                 {{"vendor-error", 200, "application/xml",
+                   "<Resposta><Erros><Erro><Codigo>E160</Codigo><Descricao>CNPJ do prestador inválido</Descricao>"
+                   "<Correcao>Informe o CNPJ</Correcao></Erro></Erros></Resposta>",
+                   "E160", "CNPJ do prestador inválido"},
+                  CenarioVazio("application/xml"), CenarioHtml500()},
+                 "127");
+
   // No copy on disk holds the key.
   for (auto& f : fs::recursive_directory_iterator(saida_ / "saved")) {
     if (!f.is_regular_file()) continue;

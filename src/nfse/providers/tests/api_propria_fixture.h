@@ -35,6 +35,22 @@ inline void PreencherDps(TNFSe& n, const std::string& numero) {
   n.Servico.CodigoMunicipio = "3106200";
 }
 
+// The event of the NFS-e `chave`: a cancellation, or with
+// teCancelamentoSubstituicao its replacement by the note of the same key.
+inline TInfEvento PedidoEvento(const std::string& chave, TtpEvento tipo = teCancelamento,
+                               const std::string& motivo = "Erro") {
+  TInfEvento ev;
+  ev.pedRegEvento.tpEvento = tipo;
+  ev.pedRegEvento.chNFSe = chave;
+  ev.pedRegEvento.cMotivo = 1;
+  ev.pedRegEvento.xMotivo = motivo;
+  ev.pedRegEvento.chSubstituta = chave;
+  ev.pedRegEvento.tpAmb = 2;
+  ev.pedRegEvento.verAplic = "Quinvo1.0";
+  ev.pedRegEvento.dhEvento = dfe::EncodeDateTime(2026, 3, 11, 9, 0, 0);
+  return ev;
+}
+
 // One own-API class against the double: `pasta` is its output folder under
 // nfse-providers/, `provedor` its services-table value, `roteiro` the test
 // whose output stays in that folder (the others get folders of their own).
@@ -106,6 +122,15 @@ class NFSeApiPropria : public ::testing::Test {
     PreencherDps(c_->NotasFiscais().New().NFSe(), numero);
     c_->Emitir(numero, meAutomatico, false);
     return c_->WebService().Emite;
+  }
+
+  // The emission of the note `numero` meets each answer on `rota`.
+  void EmitirCenarios(const std::string& rota, const std::vector<TCenarioResposta>& cenarios,
+                      const std::string& numero) {
+    JogarCenarios(
+        *mock_, rota, cenarios, [](const TCenarioResposta& c) { return Resposta(c.corpo, c.status, c.ctype); },
+        [&]() -> const TNFSeWebserviceResponse& { return Emitir(numero); },
+        [&](const std::string& nome, const TNFSeWebserviceResponse& r) { Registrar(nome, "Emitir", r); });
   }
 
   std::string pasta_, provedor_, classe_, roteiro_;

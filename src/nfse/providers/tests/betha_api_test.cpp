@@ -121,6 +121,16 @@ TEST_F(NFSeBethaAPIPropria, TheDpsItsStatusAndTheEventsTravelInTheVendorsElement
     EXPECT_NE(b.find("<evt:xMotivo>Erro &amp; emiss"), std::string::npos) << b;
     EXPECT_NE(b.find("<Signature"), std::string::npos) << b;
   }
+
+  // The vendor's refusal in its message list, and the failures of its SOAP 1.1 service.
+  EmitirCenarios("POST /api",
+                 {{"vendor-error", 200, "text/xml",
+                   Soap11Betha("<RecepcionarDpsResposta><listaMensagens><mensagem><codigo>E160</codigo><mensagem>"
+                               "CNPJ do prestador inválido</mensagem><correcao>Informe o CNPJ</correcao></mensagem>"
+                               "</listaMensagens></RecepcionarDpsResposta>"),
+                   "E160", "CNPJ do prestador inválido"},
+                  CenarioVazio(), CenarioFalhaSoap11(), CenarioHtml500()},
+                 "124");
 }
 
 TEST_F(NFSeBethaAPIPropria, AStatusAnswerOutOfTheVendorsFormIsAnError) {

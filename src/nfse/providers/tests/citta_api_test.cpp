@@ -72,16 +72,7 @@ TEST_F(NFSeCittaAPIPropria, DocumentsQueriesAndEventsTravelAsTheVendorsApiAsks) 
   EXPECT_EQ(mock_->Pedidos().back()["method"], "GET");
 
   for (const TtpEvento tipo : {teCancelamento, teCancelamentoSubstituicao}) {
-    TInfEvento ev;
-    ev.pedRegEvento.tpEvento = tipo;
-    ev.pedRegEvento.chNFSe = kChave;
-    ev.pedRegEvento.cMotivo = 1;
-    ev.pedRegEvento.xMotivo = "Erro";
-    ev.pedRegEvento.chSubstituta = kChave;
-    ev.pedRegEvento.tpAmb = 2;
-    ev.pedRegEvento.verAplic = "Quinvo1.0";
-    ev.pedRegEvento.dhEvento = dfe::EncodeDateTime(2026, 3, 11, 9, 0, 0);
-    c_->EnviarEvento(ev);
+    c_->EnviarEvento(PedidoEvento(kChave, tipo));
     const auto& r = c_->WebService().EnviarEvento;
     Registrar("ok", "EnviarEvento", r);
     EXPECT_TRUE(r.Sucesso) << (r.Erros().Count() ? r.Erros()[0].Descricao : "");
@@ -105,6 +96,21 @@ TEST_F(NFSeCittaAPIPropria, DocumentsQueriesAndEventsTravelAsTheVendorsApiAsks) 
   PreencherDps(c_->NotasFiscais().New().NFSe(), "125");
   c_->Emitir("2", meAutomatico, false);
   EXPECT_EQ(mock_->Pedidos().back()["path"], "/api");
+
+  // The vendor's refusal in the batch's errors, and the transport's failures
+  // (a REST service: no SOAP fault).
+  EmitirCenarios("POST /api",
+                 {{"vendor-error", 200, "application/json",
+                   json{{"DataHoraProcessamento", "2026-03-10T10:00:06"},
+                        {"Lote", json::array({json{{"Erros", json::array({json{{"Codigo", "E160"},
+                                                                              {"Descricao", "CNPJ do prestador inválido"},
+                                                                              {"Complemento", "Informe o CNPJ"}}})}}})}}
+                       .dump(),
+                   "E160", "CNPJ do prestador inválido"},
+                  CenarioVazio("application/json"),
+                  // A page that is no JSON becomes the national error of its text.
+                  {"html500", 500, "text/html", CenarioHtml500().corpo, "E9999", "Internal Server Error"}},
+                 "126");
 }
 
 TEST_F(NFSeCittaAPIPropria, RefusalsAndLimits) {

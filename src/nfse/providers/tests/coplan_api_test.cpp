@@ -144,6 +144,17 @@ TEST_F(NFSeCoplanAPIPropria, SendQueryAndCancelInsideTheTributarioProcedures) {
             std::string::npos)
       << cancelamento;
   EXPECT_NE(cancelamento.find("Signature"), std::string::npos) << "the cancellation is signed";
+
+  // The vendor's refusal in its message list, and the failures of its SOAP 1.1 service.
+  EmitirCenarios("POST /api",
+                 {{"vendor-error", 200, "text/xml",
+                   Soap("Gerarnfseresponse", "<GerarNfseResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E160"
+                                             "</Codigo><Mensagem>CNPJ do prestador inválido</Mensagem><Correcao>"
+                                             "Informe o CNPJ</Correcao></MensagemRetorno></ListaMensagemRetorno>"
+                                             "</GerarNfseResposta>")["body"],
+                   "E160", "CNPJ do prestador inválido"},
+                  CenarioVazio(), CenarioFalhaSoap11(), CenarioHtml500()},
+                 "124");
 }
 
 TEST_F(NFSeCoplanAPIPropria, AnswersOfTheSendAndTheQueries) {
@@ -180,20 +191,6 @@ TEST_F(NFSeCoplanAPIPropria, AnswersOfTheSendAndTheQueries) {
     EXPECT_EQ(alertas, k.alertas) << k.nome;
     EXPECT_EQ(e.Resumos().Count(), k.resumos) << k.nome;
   }
-  for (const auto& [nome, rota] :
-       {std::pair{"empty", Resposta("", 200, "text/xml")},
-        std::pair{"soap11-fault", Resposta("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
-                                           "<soap:Body><soap:Fault><faultcode>soap:Server</faultcode><faultstring>"
-                                           "Falha</faultstring></soap:Fault></soap:Body></soap:Envelope>",
-                                           500, "text/xml")},
-        std::pair{"html500", Resposta("<html><body>Erro</body></html>", 500, "text/html")}}) {
-    mock_->Cenario({{"POST /api", rota}});
-    const auto& e = Emitir("123");
-    Registrar(nome, "Emitir", e);
-    EXPECT_FALSE(e.Sucesso) << nome;
-    EXPECT_GT(e.Erros().Count(), 0) << nome;
-  }
-
   // The batch query: 3 while no note is read, 4 with one.
   mock_->Cenario({{"POST /api", Soap("Consultarlotedpsresponse",
                                      "<ConsultarLoteDpsResposta><ListaNfse><CompNfse/></ListaNfse>"

@@ -115,6 +115,25 @@ TEST_F(NFSeCambe, AnRpsGoesWithTheAuthenticationHeaderAndTheMirrorComesBackAsANo
   std::string xml, alertas;
   ASSERT_TRUE(c_->Provider()->GerarXml(sem, xml, alertas));
   EXPECT_NE(xml.find("<declaracaoPrestacaoServico><dadosPrestador>"), std::string::npos) << xml;
+
+  // The municipality's other service, the query by a range of numbers and
+  // by a period, each answered with the mirrors of its notes.
+  for (const TtpConsulta tipo : {tcPorFaixa, tcPorPeriodo}) {
+    mock_->Cenario({{"POST /nfse-ws/services", Rota(Espelho(tipo == tcPorFaixa ? "556" : "557", ""))}});
+    TInfConsultaNFSe i;
+    i.tpConsulta = tipo;
+    i.NumeroIniNFSe = "550";
+    i.NumeroFinNFSe = "560";
+    i.DataInicial = dfe::EncodeDateTime(2024, 3, 1);
+    i.DataFinal = dfe::EncodeDateTime(2024, 3, 5);
+    c_->ConsultarNFSeGenerico(i);
+    const auto& r = c_->WebService().ConsultaNFSe;
+    EXPECT_TRUE(r.Sucesso) << (r.Erros().Count() ? r.Erros()[0].Descricao : "");
+    EXPECT_EQ(r.NumeroNota, tipo == tcPorFaixa ? "556" : "557");
+    EXPECT_NE(mock_->Pedidos().back()["body"].get<std::string>().find("<ConsultarNFSeRequest xmlns="),
+              std::string::npos);
+  }
+  EXPECT_EQ(mock_->Pedidos().size(), 3u);
 }
 
 TEST_F(NFSeCambe, RangeAndPeriodQueriesCheckWhatTheyNeed) {

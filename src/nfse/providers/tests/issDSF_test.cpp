@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 #include "dfe/text/date_time_text.h"
 #include "nfse/providers/issDSF.h"
@@ -614,6 +615,69 @@ TEST_F(NFSeDSF, CampinasTakesTheListsTransactionFlag) {
   EXPECT_NE(e.ArquivoEnvio.find("<transacao>false</transacao>"), std::string::npos);
   EXPECT_NE(e.ArquivoEnvio.find("<CodCidade>6291</CodCidade>"), std::string::npos);
   EXPECT_EQ(e.Protocolo, "5");
+
+  // Every other service of the layout, each answered in its return element:
+  // the asynchronous and the test sends, the batch query, the queries by RPS
+  // and of notes, the RPS sequence and the cancellation.
+  const std::string nota = "<Nota><NumeroNota>900</NumeroNota><CodigoVerificacao>CV9</CodigoVerificacao><NumeroRPS>15"
+                           "</NumeroRPS><SerieRPS>A1</SerieRPS></Nota>";
+  mock_->Cenario(
+      {{"POST /hom@enviar", Rota("enviar", "<RetornoEnvioLoteRPS><Cabecalho><NumeroLote>6</NumeroLote></Cabecalho>"
+                                           "</RetornoEnvioLoteRPS>")},
+       {"POST /hom@testeEnviar",
+        Rota("testeEnviar", "<RetornoEnvioLoteRPS><Cabecalho><NumeroLote>7</NumeroLote></Cabecalho>"
+                            "</RetornoEnvioLoteRPS>")},
+       {"POST /hom@consultarLote",
+        Rota("consultarLote", "<RetornoConsultaLote><Cabecalho><NumeroLote>6</NumeroLote></Cabecalho><ListaNFSe>"
+                              "<ConsultaNFSe><NumeroNFe>900</NumeroNFe><CodigoVerificacao>CV9</CodigoVerificacao>"
+                              "<NumeroRPS>15</NumeroRPS><SerieRPS>A1</SerieRPS></ConsultaNFSe></ListaNFSe>"
+                              "</RetornoConsultaLote>")},
+       {"POST /hom@consultarNFSeRps",
+        Rota("consultarNFSeRps", "<RetornoConsultaNFSeRPS><NotasConsultadas>" + nota +
+                                     "</NotasConsultadas></RetornoConsultaNFSeRPS>")},
+       {"POST /hom@consultarNota",
+        Rota("consultarNota", "<RetornoConsultaNotas><Notas>" + nota + "</Notas></RetornoConsultaNotas>")},
+       {"POST /hom@consultarSequencialRps",
+        Rota("consultarSequencialRps", "<RetornoConsultaSeqRps><Cabecalho><CodCid>6291</CodCid><NroUltimoRps>15"
+                                       "</NroUltimoRps></Cabecalho></RetornoConsultaSeqRps>")},
+       {"POST /hom@cancelar",
+        Rota("cancelar", "<RetornoCancelamentoNFSe><Cabecalho><Sucesso>true</Sucesso></Cabecalho><NotasCanceladas>"
+                         "<Nota><NumeroNota>900</NumeroNota><NumeroRPS>15</NumeroRPS></Nota></NotasCanceladas>"
+                         "</RetornoCancelamentoNFSe>")}});
+  auto ok = [](const char* servico, const TNFSeWebserviceResponse& r) {
+    EXPECT_TRUE(r.Sucesso) << servico << ": " << (r.Erros().Count() ? r.Erros()[0].Descricao : "");
+  };
+  for (const auto& [modo, protocolo] : {std::pair{meLoteAssincrono, "6"}, std::pair{meTeste, "7"}}) {
+    c_->NotasFiscais().Clear();
+    Nota(c_->NotasFiscais().New().NFSe(), "15", 5, 3);
+    c_->Emitir("2", modo, false);
+    ok("Emitir", c_->WebService().Emite);
+    EXPECT_EQ(c_->WebService().Emite.Protocolo, protocolo);
+  }
+  c_->ConsultarLoteRps("6", "2");
+  ok("ConsultarLoteRps", c_->WebService().ConsultaLoteRps);
+  EXPECT_EQ(c_->WebService().ConsultaLoteRps.NumeroNota, "900");
+  c_->ConsultarNFSePorRps("15", "A1", "1");
+  ok("ConsultarNFSePorRps", c_->WebService().ConsultaNFSeporRps);
+  TInfConsultaNFSe i;
+  i.tpConsulta = tcPorNumero;
+  i.DataInicial = dfe::EncodeDateTime(2024, 3, 1);
+  i.DataFinal = dfe::EncodeDateTime(2024, 3, 31);
+  c_->ConsultarNFSeGenerico(i);
+  ok("ConsultarNFSe", c_->WebService().ConsultaNFSe);
+  c_->ConsultarSeqRps();
+  ok("ConsultarSeqRps", c_->WebService().ConsultarSeqRps);
+  EXPECT_EQ(c_->WebService().ConsultarSeqRps.NroUltimoRps, 15);
+  TInfCancelamento k;
+  k.NumeroNFSe = "900";
+  k.CodVerificacao = "CV9";
+  k.MotCancelamento = "Erro";
+  c_->Configuracoes().Geral().ConsultaAposCancelar = false;
+  c_->CancelarNFSe(k);
+  ok("CancelarNFSe", c_->WebService().CancelaNFSe);
+  std::set<std::string> operacoes;
+  for (const json& p : mock_->Pedidos()) operacoes.insert(p["element"].get<std::string>());
+  EXPECT_EQ(operacoes.size(), 8u);
 }
 
 TEST_F(NFSeDSF, SiatSendsItsBatchEscapedAsynchronouslyAndReadsItsTwoElementPaths) {

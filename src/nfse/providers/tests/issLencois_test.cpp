@@ -33,6 +33,15 @@ std::string NotaNfse(const std::string& extra) {
 
 json Rota(const std::string& corpo) { return RotaSemCertificado(corpo, "application/soap+xml"); }
 
+// The cancellation's answer: the note with its cancellation's dates.
+std::string NotaCancelada() {
+  return Soap12("CancelarNotaFiscal", "<R><Retorno>" +
+                                          NotaNfse("<Cancelamento><PAS><DataGeracao>2024-03-06</DataGeracao>"
+                                                   "<DataProcessamento>2024-03-06T10:00:00</DataProcessamento></PAS>"
+                                                   "</Cancelamento>") +
+                                          "</Retorno></R>");
+}
+
 class NFSeLencois : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -113,6 +122,24 @@ TEST_F(NFSeLencois, AnEmissionGoesEscapedWithTheRegistrationAndItsAnswerFillsThe
                        "qv-S3nha&amp;&lt;&quot;x</apl2:validacao><apl2:xml>&lt;Nota xmlns="),
             std::string::npos)
       << corpo;
+
+  // The municipality's other service: the cancellation of that note,
+  // answered with the note and its cancellation.
+  mock_->Cenario({{"POST /ws/nfse.asmx", Rota(NotaCancelada())}});
+  TInfCancelamento i;
+  i.NumeroNFSe = "321";
+  i.NumeroRps = 7;
+  i.DataEmissaoNFSe = dfe::EncodeDateTime(2024, 3, 5);
+  i.MotCancelamento = "Erro & omissao";
+  i.CodCancelamento = "2";
+  i.CodVerificacao = "ABC9";
+  c_->CancelarNFSe(i);
+  auto& r = c_->WebService().CancelaNFSe;
+  EXPECT_TRUE(r.Sucesso) << (r.Erros().Count() ? r.Erros()[0].Descricao : "");
+  EXPECT_EQ(r.RetCancelamento().Situacao, "Nota Cancelada");
+  ASSERT_EQ(mock_->Pedidos().size(), 2u);
+  EXPECT_EQ(mock_->Pedidos().back()["content_type"],
+            std::string("application/soap+xml;action=\"") + kNs + "CancelarNotaFiscal\"");
 }
 
 TEST_F(NFSeLencois, TheWritersChoicesForTakerAndCollectionElsewhere) {
@@ -233,13 +260,7 @@ TEST_F(NFSeLencois, CancellationChecksItsFieldsAndReadsItsAnswer) {
             std::string::npos);
 
   // With it: the cancellation's dates and message.
-  mock_->Cenario({{"POST /ws/nfse.asmx",
-                   Rota(Soap12("CancelarNotaFiscal",
-                                   "<R><Retorno>" +
-                                       NotaNfse("<Cancelamento><PAS><DataGeracao>2024-03-06</DataGeracao>"
-                                                "<DataProcessamento>2024-03-06T10:00:00</DataProcessamento></PAS>"
-                                                "</Cancelamento>") +
-                                       "</Retorno></R>"))}});
+  mock_->Cenario({{"POST /ws/nfse.asmx", Rota(NotaCancelada())}});
   c_->CancelarNFSe(i);
   EXPECT_TRUE(r.Sucesso) << (r.Erros().Count() ? r.Erros()[0].Descricao : "");
   EXPECT_EQ(r.RetCancelamento().Situacao, "Nota Cancelada");

@@ -120,6 +120,20 @@ class NFSeSaoPaulo : public ::testing::Test {
     return c;
   }
 
+  // The query of NFS-e of the given kind: by number, or the issuer's notes
+  // issued or taken in a period.
+  const TNFSeWebserviceResponse& ConsultarNFSe(TtpConsulta tipo, const std::string& numero, dfe::TDateTime inicio,
+                                               dfe::TDateTime fim) {
+    TInfConsultaNFSe i;
+    i.tpConsulta = tipo;
+    i.NumeroIniNFSe = numero;
+    i.CNPJPrestador = i.CNPJTomador = "11222333000181";
+    i.DataInicial = inicio;
+    i.DataFinal = fim;
+    c_->ConsultarNFSeGenerico(i);
+    return c_->WebService().ConsultaNFSe;
+  }
+
   TFiscNFSeProviderISSSaoPaulo& Provedor() { return dynamic_cast<TFiscNFSeProviderISSSaoPaulo&>(*c_->Provider()); }
 
   // The signature verifies over the text with the company's public key.
@@ -286,6 +300,71 @@ TEST_F(NFSeSaoPaulo, ABatchGoesSignedAndEscapedAndItsAnswerFillsTheResponse) {
       EXPECT_EQ(Rodar("xmllint --noout '" + f.path().string() + "'"), "OK");
     }
   EXPECT_TRUE(copia);
+
+  // Every other service of the municipality, each with its answer: the
+  // batch's situation, the five queries and the cancellation.
+  const std::string nota =
+      "<NFe xmlns=\"\"><ChaveNFe><InscricaoPrestador>12345678</InscricaoPrestador><NumeroNFe>900</NumeroNFe>"
+      "<CodigoVerificacao>AB12</CodigoVerificacao></ChaveNFe><DataEmissaoNFe>2024-03-05T10:11:12</DataEmissaoNFe>"
+      "<ChaveRPS><InscricaoPrestador>12345678</InscricaoPrestador><SerieRPS>A</SerieRPS><NumeroRPS>2</NumeroRPS>"
+      "</ChaveRPS><TributacaoNFe>T</TributacaoNFe><CodigoServico>2919</CodigoServico><ValorServicos>1000"
+      "</ValorServicos><AliquotaServicos>0.05</AliquotaServicos><Discriminacao>Linha 1|Linha 2</Discriminacao></NFe>";
+  const std::string consultaOk = "<RetornoConsulta xmlns=\"" + std::string(kNs) +
+                                 "\"><Cabecalho xmlns=\"\" Versao=\"1\"><Sucesso>true</Sucesso></Cabecalho>" + nota +
+                                 "</RetornoConsulta>";
+  auto periodo = [&](TtpConsulta tipo) -> const TNFSeWebserviceResponse& {
+    return ConsultarNFSe(tipo, "900", dfe::EncodeDateTime(2024, 3, 1), dfe::EncodeDateTime(2024, 3, 31));
+  };
+  const struct {
+    const char* servico;
+    const char* resultado;
+    std::string resposta;
+    std::function<const TNFSeWebserviceResponse&()> pedir;
+  } servicos[] = {
+      {"ConsultarSituacao", "ConsultaInformacoesLote",
+       "<RetornoInformacoesLote xmlns=\"" + std::string(kNs) + "\"><Cabecalho xmlns=\"\" Versao=\"1\"><Sucesso>true"
+       "</Sucesso><InformacoesLote><NumeroLote>777</NumeroLote></InformacoesLote></Cabecalho></RetornoInformacoesLote>",
+       [&]() -> const TNFSeWebserviceResponse& {
+         c_->ConsultarSituacao("", "777");
+         return c_->WebService().ConsultaSituacao;
+       }},
+      {"ConsultarLoteRps", "ConsultaLote", consultaOk,
+       [&]() -> const TNFSeWebserviceResponse& {
+         c_->ConsultarLoteRps("", "777");
+         return c_->WebService().ConsultaLoteRps;
+       }},
+      {"ConsultarNFSePorRps", "ConsultaNFe", consultaOk,
+       [&]() -> const TNFSeWebserviceResponse& {
+         c_->ConsultarNFSePorRps("2", "A", "1");
+         return c_->WebService().ConsultaNFSeporRps;
+       }},
+      {"ConsultarNFSe", "ConsultaNFe", consultaOk, [&]() -> const TNFSeWebserviceResponse& { return periodo(tcPorNumero); }},
+      {"ConsultarNFSeServicoPrestado", "ConsultaNFeEmitidas", consultaOk,
+       [&]() -> const TNFSeWebserviceResponse& { return periodo(tcServicoPrestado); }},
+      {"ConsultarNFSeServicoTomado", "ConsultaNFeRecebidas", consultaOk,
+       [&]() -> const TNFSeWebserviceResponse& { return periodo(tcServicoTomado); }},
+      {"CancelarNFSe", "CancelamentoNFe",
+       "<RetornoCancelamentoNFe xmlns=\"" + std::string(kNs) + "\"><Cabecalho xmlns=\"\" Versao=\"1\"><Sucesso>true"
+       "</Sucesso></Cabecalho></RetornoCancelamentoNFe>",
+       [&]() -> const TNFSeWebserviceResponse& {
+         TInfCancelamento k;
+         k.NumeroNFSe = "900";
+         c_->Configuracoes().Geral().ConsultaAposCancelar = false;
+         c_->CancelarNFSe(k);
+         return c_->WebService().CancelaNFSe;
+       }},
+  };
+  for (const auto& k : servicos) {
+    mock_->Cenario({{"POST /ws/lotenfe.asmx", Resposta(Soap(k.resposta, k.resultado), 200, "text/xml")}});
+    const auto& r = k.pedir();
+    EXPECT_TRUE(r.Sucesso) << k.servico << ": " << (r.Erros().Count() ? r.Erros()[0].Descricao : "");
+    EXPECT_EQ(r.Situacao, "true") << k.servico;
+  }
+  EXPECT_EQ(c_->WebService().ConsultaSituacao.NumeroLote, "777");
+  ASSERT_NE(c_->NotasFiscais().FindByNFSe("900"), nullptr);
+  EXPECT_EQ(c_->NotasFiscais().FindByNFSe("900")->NFSe().CodigoVerificacao, "AB12");
+  EXPECT_EQ(mock_->Pedidos().size(), 8u);
+
   // No file of the case holds a credential of the issuer.
   for (auto& f : fs::recursive_directory_iterator(caso_)) {
     if (!f.is_regular_file()) continue;
@@ -886,14 +965,7 @@ TEST_F(NFSeSaoPaulo, EachRequestIsTheDocumentOfItsServiceAndGoesToItsCall) {
                    Resposta(Soap("<RetornoConsulta><Cabecalho><Sucesso>true</Sucesso></Cabecalho></RetornoConsulta>",
                                  "Consulta"), 200, "text/xml")}});
   auto consulta = [&](TtpConsulta tipo) {
-    TInfConsultaNFSe i;
-    i.tpConsulta = tipo;
-    i.NumeroIniNFSe = "55";
-    i.CNPJPrestador = i.CNPJTomador = "11222333000181";
-    i.DataInicial = dfe::EncodeDateTime(2024, 2, 1);
-    i.DataFinal = dfe::EncodeDateTime(2024, 2, 29);
-    c_->ConsultarNFSeGenerico(i);
-    return c_->WebService().ConsultaNFSe.ArquivoEnvio;
+    return ConsultarNFSe(tipo, "55", dfe::EncodeDateTime(2024, 2, 1), dfe::EncodeDateTime(2024, 2, 29)).ArquivoEnvio;
   };
   struct Caso {
     std::function<std::string()> pedir;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "nfse/component/provider_manager.h"
+#include "nfse/national/packing.h"
 #include "nfse/providers/tests/api_propria_fixture.h"
 #include "nfse/providers/tests/own_fixture.h"
 
@@ -220,6 +221,37 @@ TEST_F(NFSeELAPIPropria, QueryByDpsWithTheToken) {
   ASSERT_EQ(c_->WebService().ConsultaNFSeporRps.Erros().Count(), 1);
   EXPECT_EQ(c_->WebService().ConsultaNFSeporRps.Erros()[0].Codigo, "X126");
   EXPECT_EQ(mock_->Pedidos().size(), 1u);
+
+  // The other services on the vendor's API: the emission of the national
+  // DPS and the cancellation event, each with the token.
+  const std::string chave = "31062001211222333000181000000000012326030000001235";
+  mock_->Cenario({{std::string("POST /api/nfse") + kToken,
+                   json{{"status", 200},
+                        {"ctype", "application/json"},
+                        {"client_cert", false},
+                        {"body", json{{"dataHoraProcessamento", "2024-03-05T10:00:00"},
+                                      {"idDps", "DPS1"},
+                                      {"chaveAcesso", chave},
+                                      {"nfseXmlGZipB64", CompactarGZipBase64(nota)}}
+                                     .dump()}}},
+                  {"POST /api/nfse/" + chave + "/eventos" + kToken,
+                   json{{"status", 200},
+                        {"ctype", "application/json"},
+                        {"client_cert", false},
+                        {"body", json{{"dataHoraProcessamento", "2024-03-06T09:00:00"}}.dump()}}}});
+  const auto& e = Emitir("123");
+  Registrar("ok", "Emitir", e);
+  EXPECT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
+  EXPECT_EQ(e.NumeroNota, "77");
+  c_->EnviarEvento(testing::PedidoEvento(chave));
+  const auto& c = c_->WebService().EnviarEvento;
+  Registrar("ok", "EnviarEvento", c);
+  EXPECT_TRUE(c.Sucesso) << (c.Erros().Count() ? c.Erros()[0].Descricao : "");
+  EXPECT_TRUE(c.SucessoCanc);
+  EXPECT_EQ(c.DescSituacao, "Nota Cancelada");
+  ASSERT_EQ(mock_->Pedidos().size(), 3u);
+  EXPECT_EQ(mock_->Pedidos()[1]["method"], "POST");
+  EXPECT_EQ(mock_->Pedidos()[2]["path"], "/api/nfse/" + chave + "/eventos" + kToken);
   // No file left holds the key, raw or as the URL carries it.
   TearDown();
   for (const auto& f : fs::recursive_directory_iterator(saida_)) {

@@ -7,7 +7,9 @@
 
 #include <unistd.h>
 
+#include <functional>
 #include <span>
+#include <vector>
 
 #include "dfe/text/fiscal_text.h"
 #include "nfse/testing/nfse_fixture.h"
@@ -97,6 +99,61 @@ inline nlohmann::json RotaSemCertificado(const std::string& corpo, const std::st
   nlohmann::json j = Resposta(corpo, 200, ctype);
   j["client_cert"] = false;
   return j;
+}
+
+// One answer a vendor's service may give and what its response must say:
+// never a success, the first error with `codigo` and a description holding
+// `texto`.
+struct TCenarioResposta {
+  std::string nome;
+  int status;
+  std::string ctype;
+  std::string corpo;
+  std::string codigo;
+  std::string texto;
+};
+
+// The answers any service may meet on the wire besides the vendor's own:
+// an empty body, a SOAP 1.1 or SOAP 1.2 fault of the server, the HTML
+// error page of a web server.
+inline TCenarioResposta CenarioVazio(const std::string& ctype = "text/xml") {
+  return {"empty", 200, ctype, "", "X999", "WebService retornou um XML vazio."};
+}
+inline TCenarioResposta CenarioFalhaSoap11() {
+  return {"soap11-fault", 500, "text/xml; charset=utf-8",
+          "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+          "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault><faultcode>soap:Server"
+          "</faultcode><faultstring>Servico indisponivel</faultstring></soap:Fault></soap:Body></soap:Envelope>",
+          "X999", "soap:Server - Servico indisponivel"};
+}
+inline TCenarioResposta CenarioFalhaSoap12() {
+  return {"soap12-fault", 500, "application/soap+xml; charset=utf-8",
+          "<?xml version=\"1.0\" encoding=\"utf-8\"?><env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\">"
+          "<env:Body><env:Fault><env:Code><env:Value>env:Receiver</env:Value></env:Code><env:Reason><env:Text>Fora do ar"
+          "</env:Text></env:Reason></env:Fault></env:Body></env:Envelope>",
+          "X999", "Fora do ar"};
+}
+inline TCenarioResposta CenarioHtml500(const std::string& texto = "página HTML (HTTP 500)") {
+  return {"html500", 500, "text/html", "<html><head><title>500</title></head><body>Internal Server Error</body></html>",
+          "X999", texto};
+}
+
+// Plays each answer on `rota` of the double (`resposta` makes the route's
+// entry) against one call of the service (`servico` sends and returns its
+// response), recorded by `registrar` under the scenario's name.
+inline void JogarCenarios(TMockNFSe& mock, const std::string& rota, const std::vector<TCenarioResposta>& cenarios,
+                          const std::function<nlohmann::json(const TCenarioResposta&)>& resposta,
+                          const std::function<const TNFSeWebserviceResponse&()>& servico,
+                          const std::function<void(const std::string&, const TNFSeWebserviceResponse&)>& registrar) {
+  for (const auto& c : cenarios) {
+    mock.Cenario({{rota, resposta(c)}});
+    const auto& r = servico();
+    registrar(c.nome, r);
+    EXPECT_FALSE(r.Sucesso) << c.nome;
+    ASSERT_GE(r.Erros().Count(), 1) << c.nome << ": " << r.ArquivoRetorno;
+    EXPECT_EQ(r.Erros()[0].Codigo, c.codigo) << c.nome << ": " << r.Erros()[0].Descricao;
+    EXPECT_NE(r.Erros()[0].Descricao.find(c.texto), std::string::npos) << c.nome << ": " << r.Erros()[0].Descricao;
+  }
 }
 
 }  // namespace quinvo::nfse::testing

@@ -2,11 +2,14 @@
 // layout, its reader, the escaped urn:server.issqn operations, the issue's
 // answer and the notes of a month; the national API's schema folder and the
 // versions without a class. The send and the query leave
-// test-output/nfse-providers/rlz/.
+// test-output/nfse-providers/rlz/; the national API's services
+// test-output/nfse-providers/rlzapipropria/.
 #include <gtest/gtest.h>
 
 #include "dfe/text/fiscal_text.h"
+#include "nfse/national/packing.h"
 #include "nfse/providers/rlz.h"
+#include "nfse/providers/tests/api_propria_fixture.h"
 #include "nfse/providers/tests/own_fixture.h"
 
 namespace quinvo::nfse {
@@ -215,6 +218,69 @@ TEST_P(NFSeRLZ, NoFileLeftHoldsACredential) {
 
 INSTANTIATE_TEST_SUITE_P(RLZ, NFSeRLZ, ::testing::Values(TClasseRlz{"RLZ", "RLZ", "1.00"}),
                          [](const auto& i) { return std::string(i.param.nome); });
+
+// The national standard at RLZ's address: its services on the national paths.
+class NFSeRLZAPIPropria : public testing::NFSeApiPropria {
+ protected:
+  NFSeRLZAPIPropria()
+      : NFSeApiPropria("rlzapipropria", "RLZ", "TFiscNFSeProviderRLZAPIPropria", "TheNationalServicesAtItsAddress",
+                       true) {}
+};
+
+TEST_F(NFSeRLZAPIPropria, TheNationalServicesAtItsAddress) {
+  const std::string chave = "31062001211222333000181000000000012326030000001235";
+  const std::string nfse = "<NFSe xmlns=\"http://www.sped.fazenda.gov.br/nfse\" versao=\"1.01\"><infNFSe Id=\"NFS" +
+                           chave + "\"><nNFSe>77</nNFSe><dhProc>2026-03-10T10:00:05-03:00</dhProc><DPS versao=\"1.01\">"
+                           "<infDPS Id=\"DPS1\"><nDPS>123</nDPS></infDPS></DPS></infNFSe></NFSe>";
+  const std::string evento =
+      "<evento xmlns=\"http://www.sped.fazenda.gov.br/nfse\" versao=\"1.01\"><infEvento Id=\"EVT" + chave +
+      "101101001\"><nSeqEvento>1</nSeqEvento><dhProc>2026-03-11T09:30:05-03:00</dhProc><pedRegEvento versao=\"1.01\">"
+      "<infPedReg Id=\"PRE" + chave + "101101001\"><chNFSe>" + chave + "</chNFSe></infPedReg></pedRegEvento>"
+      "</infEvento></evento>";
+  mock_->Cenario({{"POST /api/nfse", Resposta(json{{"dataHoraProcessamento", "2026-03-10T10:00:05-03:00"},
+                                                   {"idDps", "DPS1"},
+                                                   {"chaveAcesso", chave},
+                                                   {"nfseXmlGZipB64", CompactarGZipBase64(nfse)}}
+                                                  .dump())},
+                  {"GET /api/nfse/" + chave, Resposta(json{{"dataHoraProcessamento", "2026-03-10T10:00:05-03:00"},
+                                                           {"nfseXmlGZipB64", CompactarGZipBase64(nfse)}}
+                                                          .dump())},
+                  {"POST /api/nfse/" + chave + "/eventos",
+                   Resposta(json{{"dataHoraProcessamento", "2026-03-11T09:30:05-03:00"},
+                                 {"eventoXmlGZipB64", CompactarGZipBase64(evento)}}
+                                .dump())}});
+  // The emission of the signed DPS.
+  const auto& e = Emitir("123");
+  Registrar("ok", "Emitir", e);
+  EXPECT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
+  EXPECT_EQ(e.NumeroNota, "77");
+  ASSERT_EQ(mock_->Pedidos().size(), 1u);
+  EXPECT_TRUE(json::parse(mock_->Pedidos()[0]["body"].get<std::string>()).contains("dpsXmlGZipB64"));
+
+  // The query by the note's key.
+  c_->ConsultarNFSePorChave(chave);
+  const auto& q = c_->WebService().ConsultaNFSe;
+  Registrar("ok", "ConsultarNFSePorChave", q);
+  EXPECT_TRUE(q.Sucesso) << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
+  EXPECT_EQ(mock_->Pedidos().back()["method"], "GET");
+
+  // The cancellation event.
+  c_->EnviarEvento(testing::PedidoEvento(chave));
+  const auto& c = c_->WebService().EnviarEvento;
+  Registrar("ok", "EnviarEvento", c);
+  EXPECT_TRUE(c.Sucesso) << (c.Erros().Count() ? c.Erros()[0].Descricao : "");
+  EXPECT_TRUE(c.SucessoCanc);
+  EXPECT_EQ(mock_->Pedidos().back()["path"], "/api/nfse/" + chave + "/eventos");
+
+  // The national refusal and the transport's failures of the emission.
+  EmitirCenarios("POST /api/nfse",
+                 {{"vendor-error", 400, "application/json",
+                   R"({"erros":[{"Codigo":"E160","Descricao":"CNPJ do prestador inválido","Complemento":"Informe o CNPJ"}]})",
+                   "E160", "CNPJ do prestador inválido"},
+                  CenarioVazio("application/json"),
+                  {"html500", 500, "text/html", CenarioHtml500().corpo, "E9999", "Internal Server Error"}},
+                 "124");
+}
 
 }  // namespace
 }  // namespace quinvo::nfse

@@ -607,6 +607,14 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
            SemCredenciais(c_->Configuracoes().Geral().Emitente.SemCredenciais(r.ArquivoEnvio)));
   }
 
+  // The send of RPS `n` meets each answer on `rota`.
+  void EnviarCenarios(const std::string& rota, const std::vector<TCenarioResposta>& cenarios, int n) {
+    JogarCenarios(
+        *mock_, rota, cenarios, [&](const TCenarioResposta& c) { return Rota(c.corpo, c.status, c.ctype); },
+        [&]() -> const TNFSeWebserviceResponse& { return Enviar(n); },
+        [&](const std::string& nome, const TNFSeWebserviceResponse& r) { Registrar(nome, "Emitir", r); });
+  }
+
   fs::path saida_, mockDir_;
   bool principal_ = false;  // the class's round trip
   std::unique_ptr<TMockNFSe> mock_;
@@ -1152,6 +1160,16 @@ TEST_P(NFSeProvedorCIGA, ItsCancellationAnswerIsReadWithoutAConfirmation) {
   EXPECT_EQ(r.Erros()[0].Codigo, "X209");
 }
 
+// A web server's own page (not the vendor's, no DOCTYPE nor its error
+// division) and a SOAP fault, each with an HTTP failure the class lets
+// through to its reading: never a success.
+TEST_P(NFSeProvedorCIGA, AServersOwnPageAndAFaultAreNoSuccess) {
+  EnviarCenarios("POST /nfse",
+                 {{"html500", 500, "text/html", CenarioHtml500().corpo, "X999", "Erro de Conexão: "},
+                  CenarioFalhaSoap11()},
+                 4);
+}
+
 INSTANTIATE_TEST_SUITE_P(CIGA, NFSeProvedorCIGA, ::testing::Values(Classe("CIGA")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
@@ -1198,6 +1216,17 @@ TEST_P(NFSeProvedorElmar, SendAndQueryRoundTripWithTheVendorsAnswers) {
   EXPECT_TRUE(q.Sucesso) << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
   const std::string consulta = mock_->Pedidos().back()["body"];
   EXPECT_EQ(consulta.rfind("<nfse:ConsultarNfsePorRpsRequest xmlns:nfse=\"http://nfse.abrasf.org.br\"><nfseCabecMsg>", 0), 0u);
+
+  // The refusal in the ABRASF form the path asks for, and the transport's
+  // failures (a REST service: no SOAP fault).
+  EnviarCenarios("POST " + caminho,
+                 {{"vendor-error", 200, "application/xml",
+                   "<EnviarLoteRpsSincronoResposta>" + Mensagens() + "</EnviarLoteRpsSincronoResposta>", "E160",
+                   "CNPJ do prestador inválido"},
+                  CenarioVazio("application/xml"),
+                  // The page read as the send's answer: it holds no list of notes.
+                  {"html500", 500, "text/html", CenarioHtml500().corpo, "X202", "Lista de NFSe não encontrada"}},
+                 3);
 }
 
 TEST_P(NFSeProvedorElmar, NoCredentialsGoOverPlainHttp) {

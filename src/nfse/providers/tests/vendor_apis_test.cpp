@@ -190,6 +190,18 @@ TEST_F(NFSeModernizacaoPublicaAPIPropria, TheDpsGoesBareAndTheQueryByRpsOverSoap
   EXPECT_NE(depois.find("&lt;DPS xmlns=\"http://www.sped.fazenda.gov.br/nfse\" versao=\"1.01\""), std::string::npos)
       << depois;
   EXPECT_NE(depois.find("&lt;versaoDados&gt;1.01&lt;/versaoDados&gt;"), std::string::npos);
+
+  // The vendor's refusal in its JSON list, and the transport's failures
+  // (the emission is JSON: no SOAP fault).
+  EmitirCenarios("POST /api",
+                 {{"vendor-error", 200, "application/json",
+                   json{{"dataHoraProcessamento", "2026-03-10T10:00:06"},
+                        {"Erros", json::array({json{{"codigo", "E160"}, {"descricao", "CNPJ do prestador inválido"},
+                                                    {"complemento", "Informe o CNPJ"}}})}}
+                       .dump(),
+                   "E160", "CNPJ do prestador inválido"},
+                  CenarioVazio("application/json"), CenarioHtml500()},
+                 "125");
   EXPECT_EQ(TodosOsArquivos(saida_).find(Basica()), std::string::npos);
 }
 
@@ -760,6 +772,18 @@ TEST_F(NFSeSpeedGovAPIPropria, TheDpsTheCancellationAndTheSituation) {
   const std::string cms = p["headers"]["X-Evento-Assinatura"];
   EXPECT_GT(cms.size(), 100u);
   EXPECT_TRUE(crypto::Base64Decode(cms).has_value());
+
+  // The vendor's refusal as its error object, and the transport's failures
+  // (a REST service: no SOAP fault).
+  EmitirCenarios("POST /api/v101",
+                 {{"vendor-error", 400, "application/json",
+                   json{{"codigo_erro", "E160"}, {"mensagem", "CNPJ do prestador inválido"}, {"detalhes", "Informe o CNPJ"}}
+                       .dump(),
+                   "E160", "CNPJ do prestador inválido"},
+                  CenarioVazio("application/json"),
+                  // A page that is no JSON becomes the national error of its text.
+                  {"html500", 500, "text/html", CenarioHtml500().corpo, "E9999", "Internal Server Error"}},
+                 "151");
 }
 
 TEST_F(NFSeSpeedGovAPIPropria, RefusalsBeforeAndAfterSending) {
