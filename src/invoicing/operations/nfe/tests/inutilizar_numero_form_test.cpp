@@ -1,9 +1,14 @@
 // The voiding screen against the loopback SEFAZ: used numbers refused, one
-// request per number five seconds apart, a range in one request, and a
+// request per number five real seconds apart, a range in one request, and a
 // refusal that stops the numbers after it.
 #include "invoicing/operations/nfe/tests/forms_fixture.h"
 
 #include "invoicing/operations/nfe/forms/inutilizar_numero_form.h"
+
+#include <QTimer>
+#include <chrono>
+#include <utility>
+
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 
@@ -14,13 +19,18 @@ using ui::testing::ScriptedDialogs;
 
 class Inutilizacao : public FormsNFe {
  protected:
-  void SetUp() override {
-    FormsNFe::SetUp();
-    TInutilizarNumeroForm1::Aguarda = [this](int ms) { esperas_.push_back(ms); };
-  }
-  void TearDown() override {
-    TInutilizarNumeroForm1::Aguarda = nullptr;
-    FormsNFe::TearDown();
+  // Runs the request and tells how long it took, in real seconds, and how
+  // often a 100 ms timer of the window fired meanwhile.
+  std::pair<double, int> Envia(TInutilizarNumeroForm1& f) {
+    int batidas = 0;
+    QTimer relogio;
+    relogio.setInterval(100);
+    QObject::connect(&relogio, &QTimer::timeout, [&batidas] { ++batidas; });
+    relogio.start();
+    const auto inicio = std::chrono::steady_clock::now();
+    f.BitBtn1Click();
+    const std::chrono::duration<double> passou = std::chrono::steady_clock::now() - inicio;
+    return {passou.count(), batidas};
   }
   std::vector<std::string> Inutilizacoes() {
     std::vector<std::string> out;
@@ -36,7 +46,6 @@ class Inutilizacao : public FormsNFe {
            r[3].ToText() + ";";
     return s;
   }
-  std::vector<int> esperas_;
 };
 
 TEST_F(Inutilizacao, ChecksBeforeAnythingIsSent) {
@@ -69,7 +78,11 @@ TEST_F(Inutilizacao, OneByOneSendsEachNumberFiveSecondsApart) {
   f.RadioButton1->SetChecked(true);
   f.Edit1->SetText("101");
   f.Edit2->SetText("103");
-  f.BitBtn1Click();
+  // Five real seconds after each number, the window alive meanwhile.
+  const auto [segundos, batidas] = Envia(f);
+  EXPECT_GE(segundos, 15.0);
+  EXPECT_LT(segundos, 40.0);
+  EXPECT_GE(batidas, 100);
   EXPECT_EQ(s.LastText(), "Inutilização realizada com sucesso!");
   const auto p = Inutilizacoes();
   ASSERT_EQ(p.size(), 3u);
@@ -79,7 +92,6 @@ TEST_F(Inutilizacao, OneByOneSendsEachNumberFiveSecondsApart) {
   }
   EXPECT_NE(p[0].find("<xJust>SALTO NA NUMERACAO</xJust>"), std::string::npos);
   EXPECT_NE(p[0].find("<mod>55</mod><serie>1</serie>"), std::string::npos);
-  EXPECT_EQ(esperas_, (std::vector<int>{5000, 5000, 5000}));
   EXPECT_EQ(Faixas(), "101-101 P 10/03/2026;102-102 P 10/03/2026;103-103 P 10/03/2026;");
   const std::string msg = MD_Comum->FiscNFe1->WebServices().Inutilizacao.DadosMsg;
   EXPECT_EQ(nfe::test::ValidateAgainst(msg, (Schemas() / "inutNFe_v4.00.xsd").string()), "");
@@ -94,10 +106,9 @@ TEST_F(Inutilizacao, ARangeGoesInOneRequest) {
   f.RadioButton2->SetChecked(true);
   f.Edit1->SetText("101");
   f.Edit2->SetText("109");
-  f.BitBtn1Click();
+  EXPECT_LT(Envia(f).first, 5.0);  // no wait
   ASSERT_EQ(Inutilizacoes().size(), 1u);
   EXPECT_NE(Inutilizacoes()[0].find("<nNFIni>101</nNFIni><nNFFin>109</nNFFin>"), std::string::npos);
-  EXPECT_TRUE(esperas_.empty());
   EXPECT_EQ(registries::sql::All(Conn(), "SELECT 1 FROM NumeroInutil WHERE NumeroDe = 101 AND NumeroAte = 109").size(),
             1u);
 }
