@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QTimer>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -23,6 +21,7 @@
 #include "platform/net/testing/mock_server.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "platform/ui/testing/timed_run.h"
 #include "products/data/marketplace_dados.h"
 #include "products/forms/marketplace_forms.h"
 #include "products/marketplace/marketplace_ml.h"
@@ -223,17 +222,9 @@ TEST_F(MarketPlace, TheAccountStateIsReadOnlyOnceTheTokenExpired) {
     EXPECT_TRUE(f->BitBtn1->Enabled());
     // Connecting opens the authorization address, waits ten real seconds
     // with the window alive, and loads again.
-    int batidas = 0;
-    QTimer relogio;
-    relogio.setInterval(100);
-    QObject::connect(&relogio, &QTimer::timeout, [&batidas] { ++batidas; });
-    relogio.start();
-    const auto inicio = std::chrono::steady_clock::now();
-    testing::Click(f->BitBtn1);
-    const std::chrono::duration<double> passou = std::chrono::steady_clock::now() - inicio;
-    relogio.stop();
-    EXPECT_GE(passou.count(), 10.0);
-    EXPECT_GE(batidas, 50);
+    const auto espera = ui::testing::RunTimed([&] { testing::Click(f->BitBtn1); });
+    EXPECT_GE(espera.seconds, 10.0);
+    EXPECT_GE(espera.ticks, 50);
     ASSERT_EQ(abertos_.size(), 1u);
     EXPECT_EQ(abertos_[0], "https://auth.teste/authorization?response_type=code&client_id=1234567890123456&"
                            "redirect_uri=" + CodificaURL(gateway_->Url("/path") + "/ml/oauth") +

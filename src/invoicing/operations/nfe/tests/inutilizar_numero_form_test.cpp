@@ -4,13 +4,9 @@
 #include "invoicing/operations/nfe/tests/forms_fixture.h"
 
 #include "invoicing/operations/nfe/forms/inutilizar_numero_form.h"
-
-#include <QTimer>
-#include <chrono>
-#include <utility>
-
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "platform/ui/testing/timed_run.h"
 
 namespace quinvo::invoicing::operations::test {
 namespace {
@@ -19,19 +15,6 @@ using ui::testing::ScriptedDialogs;
 
 class Inutilizacao : public FormsNFe {
  protected:
-  // Runs the request and tells how long it took, in real seconds, and how
-  // often a 100 ms timer of the window fired meanwhile.
-  std::pair<double, int> Envia(TInutilizarNumeroForm1& f) {
-    int batidas = 0;
-    QTimer relogio;
-    relogio.setInterval(100);
-    QObject::connect(&relogio, &QTimer::timeout, [&batidas] { ++batidas; });
-    relogio.start();
-    const auto inicio = std::chrono::steady_clock::now();
-    f.BitBtn1Click();
-    const std::chrono::duration<double> passou = std::chrono::steady_clock::now() - inicio;
-    return {passou.count(), batidas};
-  }
   std::vector<std::string> Inutilizacoes() {
     std::vector<std::string> out;
     for (const auto& l : Pedidos())
@@ -79,10 +62,10 @@ TEST_F(Inutilizacao, OneByOneSendsEachNumberFiveSecondsApart) {
   f.Edit1->SetText("101");
   f.Edit2->SetText("103");
   // Five real seconds after each number, the window alive meanwhile.
-  const auto [segundos, batidas] = Envia(f);
-  EXPECT_GE(segundos, 15.0);
-  EXPECT_LT(segundos, 40.0);
-  EXPECT_GE(batidas, 100);
+  const auto envio = ui::testing::RunTimed([&] { f.BitBtn1Click(); });
+  EXPECT_GE(envio.seconds, 15.0);
+  EXPECT_LT(envio.seconds, 40.0);
+  EXPECT_GE(envio.ticks, 100);
   EXPECT_EQ(s.LastText(), "Inutilização realizada com sucesso!");
   const auto p = Inutilizacoes();
   ASSERT_EQ(p.size(), 3u);
@@ -106,7 +89,7 @@ TEST_F(Inutilizacao, ARangeGoesInOneRequest) {
   f.RadioButton2->SetChecked(true);
   f.Edit1->SetText("101");
   f.Edit2->SetText("109");
-  EXPECT_LT(Envia(f).first, 5.0);  // no wait
+  EXPECT_LT(ui::testing::RunTimed([&] { f.BitBtn1Click(); }).seconds, 5.0);  // no wait
   ASSERT_EQ(Inutilizacoes().size(), 1u);
   EXPECT_NE(Inutilizacoes()[0].find("<nNFIni>101</nNFIni><nNFFin>109</nNFFin>"), std::string::npos);
   EXPECT_EQ(registries::sql::All(Conn(), "SELECT 1 FROM NumeroInutil WHERE NumeroDe = 101 AND NumeroAte = 109").size(),
