@@ -14,6 +14,7 @@
 #include "platform/base/text.h"
 #include "platform/os/paths.h"
 #include "platform/report/testing/pdf_tools.h"
+#include "platform/report/preview.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "sales/common/customization.h"
@@ -67,11 +68,9 @@ class PosicaoFormsTest : public ::testing::Test {
     Executa("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, Baixar) VALUES ('G', 'P1', 'S')");
     Executa("INSERT INTO CadProdutos (IdProduto, CodGrupo, CodProduto, Descricao, QtdeAtual) VALUES "
             "(1, 'G', 'P1', 'PARAFUSO', 10)");
-    TPosicaoListaForm::Visualizar = [this](const report::Document& d) { documentos_.push_back(d); };
     TPosicaoListaForm::SaidaTexto = [this](const report::TRDprint& rd) { textos_.push_back(rd.TextoPlano()); };
   }
   void TearDown() override {
-    TPosicaoListaForm::Visualizar = nullptr;
     TPosicaoListaForm::SaidaTexto = nullptr;
     banco_.reset();
     local_.reset();
@@ -134,6 +133,11 @@ TEST_F(PosicaoFormsTest, OrdersListTotalsReportPdfProductsAndExport) {
   EXPECT_EQ(f.DataSource1->DataSet()->RecordCount(), 3);
   t::Grab(&f, (report::testing::TestOutput("screens") / "TPosicaoPedidosForm1.png").string());
 
+  // "Imprimir" opens the list's preview.
+  s.Modal<report::TPreviewForm>([this](report::TPreviewForm& p) {
+    documentos_.push_back(p.Doc());
+    p.Close();
+  });
   ASSERT_TRUE(t::Click(f.SpeedButton2));
   ASSERT_EQ(documentos_.size(), 1u);
   const fs::path pdf = Saida() / "PDF" / "PosicaoPedidos_01052025_31052025.pdf";
