@@ -18,6 +18,7 @@
 #include "platform/os/paths.h"
 #include "shell/main/inicializa_sistema.h"
 #include "shell/main/module_registry.h"
+#include "support/forms/backup_form.h"
 #include "system_tools/forms/customizacao_form.h"
 #include "system_tools/main_timers.h"
 #include "system_tools/obrelta.h"
@@ -500,8 +501,12 @@ void TMenuPrincipalForm1::Reinicializa() { InicializaSistema(this); }
 
 // ---------------------------------------------------------------- closing
 
+// Closing while the backup job runs in the background asks first; whether
+// it runs is the backup form's own word (tests, which cannot hold a job
+// running, may answer instead).
 void TMenuPrincipalForm1::FormCloseQuery(TObject*, bool& CanClose) {
-  if (BackupEmAndamento && BackupEmAndamento()) CanClose = Confirmacao(kPerguntaBackupEmAndamento);
+  const bool rodando = BackupEmAndamento ? BackupEmAndamento() : support::BackupEmExecucao();
+  if (rodando) CanClose = Confirmacao(kPerguntaBackupEmAndamento);
 }
 
 void TMenuPrincipalForm1::FormClose(TObject*, TCloseAction& Action) {

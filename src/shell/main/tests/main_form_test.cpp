@@ -10,6 +10,7 @@
 #include "platform/ui/testing/helpers.h"
 #include "shell/main/menu_tree.h"
 #include "shell/main/testing/shell_fixture.h"
+#include "support/forms/backup_form.h"
 
 namespace quinvo::shell::testing {
 namespace {
@@ -186,6 +187,9 @@ TEST_F(MainForm, ClosingWhileABackupRunsAsksFirst) {
 }
 
 TEST_F(MainForm, ClosingWithoutABackupAsksNothing) {
+  // No stand-in: the backup form's own state, where no job runs.
+  ASSERT_FALSE(BackupEmAndamento);
+  ASSERT_FALSE(support::BackupEmExecucao());
   TMenuPrincipalForm1* f = CriaForm();
   ScriptedDialogs s;
   ui::testing::Click(f->PanelClose);
