@@ -275,8 +275,14 @@ TEST_F(PosicaoFormsTest, TheSlotsPrintTheStoredOrderAndWriteItsPdf) {
     p.GerarPedido = true;
     return p;
   };
+  // Each print opens its preview, whose caption is its title.
   std::vector<std::string> titulos;
-  VisualizarImpressao = [&](const report::Document&, const std::string& t) { titulos.push_back(t); };
+  auto previa = [&s, &titulos] {
+    s.Modal<report::TPreviewForm>([&titulos](report::TPreviewForm& p) {
+      titulos.push_back(p.Caption());
+      p.Close();
+    });
+  };
   Executa("INSERT INTO CadClientes (CodCliente, Nome, CPF_CNPJ) VALUES (7, 'ACME LTDA', '11.222.333/0001-44')");
   Executa("INSERT INTO VendasComp (NumeroVenda, FatMinimo) VALUES (1, '250,00')");
   Executa("INSERT INTO VendasTransp (NumeroVenda, Transporte, FreteConta) VALUES (1, 'JADLOG', '1')");
@@ -293,7 +299,9 @@ TEST_F(PosicaoFormsTest, TheSlotsPrintTheStoredOrderAndWriteItsPdf) {
   {
     vendas::TMenuVendasORVLPDForm1 menu(nullptr, false);
     menu.RadioButton3->SetChecked(true);
+    previa();
     vendas::Slots().ImprimirRotinaVenda("ImprimirPedidoRetrato", 0);
+    previa();
     vendas::Slots().ImprimirRotinaVenda("ImprimirPedidoSimplificado", 0);
   }
   EXPECT_EQ(titulos, (std::vector<std::string>{"Relatório de Pedido de Vendas", "Relatório de Vendas"}));
@@ -308,20 +316,25 @@ TEST_F(PosicaoFormsTest, TheSlotsPrintTheStoredOrderAndWriteItsPdf) {
   vendas::Slots().ImprimirRotinaVenda("ImprimirPedidoRetratoNovo", 0);
   EXPECT_EQ(s.Texts("message").back(), "Erro ao gerar a Impressão!");
   // The service order, simple copy.
+  previa();
   vendas::Slots().ImprimirRotinaVenda("ImprimirOrdemServico", 1);
   EXPECT_EQ(titulos.back(), "Relatório Ordem de Serviço Simples");
-  VisualizarImpressao = nullptr;
+  s.ExpectAllUsed();
   vendas::Slots() = antigo;
 }
 
 TEST_F(PosicaoFormsTest, TheOrdersListPrintsTheChosenOrderAgain) {
   t::ScriptedDialogs s;
   std::vector<report::Document> docs;
-  VisualizarImpressao = [&](const report::Document& d, const std::string&) { docs.push_back(d); };
   TPosicaoPedidosForm1 f(nullptr);
   f.Show();
   Periodo(f, "01/05/2025", "31/05/2025");
   ASSERT_TRUE(t::Click(f.SpeedButton1));
+  // "Imprimir Pedido" opens the order's preview.
+  s.Modal<report::TPreviewForm>([&docs](report::TPreviewForm& p) {
+    docs.push_back(p.Doc());
+    p.Close();
+  });
   ASSERT_TRUE(t::Click(f.SpeedButton3));
   ASSERT_EQ(docs.size(), 1u) << ::testing::PrintToString(s.Texts());
   EXPECT_EQ(docs[0].info.title, "Relatório de Pedido de Vendas");
@@ -333,7 +346,6 @@ TEST_F(PosicaoFormsTest, TheOrdersListPrintsTheChosenOrderAgain) {
   } catch (const std::exception& e) {
     EXPECT_TRUE(std::string(e.what()).starts_with("Não foi possível gerar o relatório\r\r")) << e.what();
   }
-  VisualizarImpressao = nullptr;
 }
 
 TEST_F(PosicaoFormsTest, LabelsOfAStoredOrderOneJobEachAndTheRefusals) {
@@ -384,7 +396,6 @@ TEST_F(PosicaoFormsTest, LabelsOfAStoredOrderOneJobEachAndTheRefusals) {
 TEST_F(PosicaoFormsTest, ReceiptAndCouponThroughTheSlots) {
   t::ScriptedDialogs s;
   std::vector<std::string> titulos;
-  VisualizarImpressao = [&](const report::Document&, const std::string& titulo) { titulos.push_back(titulo); };
   Executa("INSERT INTO CadClientes (CodCliente, Nome) VALUES (7, 'ACME LTDA')");
   Executa("UPDATE Vendas SET NumeroNF = 15 WHERE NumeroVenda = 7");
   MD_Tb_Vend->ZQyVendas->SQL.Clear();
@@ -394,8 +405,14 @@ TEST_F(PosicaoFormsTest, ReceiptAndCouponThroughTheSlots) {
   banco_->Md().ZQyCadClientes->SQL.Add("SELECT * FROM CadClientes WHERE CodCliente = 7");
   banco_->Md().ZQyCadClientes->Open();
   vendas::VendaAtual.NumeroDocumentoVenda = "15";
-  // Without the receipt form the total is the sale's TotalGeral.
+  // Without the receipt form the total is the sale's TotalGeral; the
+  // receipt opens in its preview.
+  s.Modal<report::TPreviewForm>([&titulos](report::TPreviewForm& p) {
+    titulos.push_back(p.Caption());
+    p.Close();
+  });
   vendas::Slots().ImprimirRecibo();
+  EXPECT_EQ(titulos.size(), 1u);
   const fs::path recibo = Saida() / "PDF" / "Recibo" / "Recibo_ACMELTDA_15.pdf";
   ASSERT_TRUE(fs::exists(recibo));
   EXPECT_NE(report::testing::PdfText(recibo.string()).find("R$ 50,00"), std::string::npos);
@@ -418,7 +435,6 @@ TEST_F(PosicaoFormsTest, ReceiptAndCouponThroughTheSlots) {
   EXPECT_NE(via.find("VIA INTERNA"), std::string::npos);
   EXPECT_NE(via.find("2x5,00=10,00"), std::string::npos) << via;
   RDprintEtiquetas().Saida = nullptr;
-  VisualizarImpressao = nullptr;
 }
 
 // The electroplating edition's tables are the tests' own until the edition's
