@@ -26,6 +26,15 @@ class UnsavedEdits {
   bool Pending() const { return state_->pending; }
   // True when nothing is pending or the user answers Sim to the question.
   bool MayDiscard(const std::string& question) const { return state_->MayDiscard(question); }
+  // The same before "Novo" empties the boxes, and before a move to another
+  // record loads others into them.
+  bool MayDiscardForNew() const { return MayDiscard(kQuestionNew); }
+  bool MayDiscardForMove() const { return MayDiscard(kQuestionMove); }
+
+  static constexpr const char* kQuestionNew =
+      "Os dados digitados ainda não foram gravados. Deseja descartá-los e iniciar um novo cadastro?";
+  static constexpr const char* kQuestionMove =
+      "Os dados digitados ainda não foram gravados. Deseja descartá-los e exibir outro cadastro?";
   // A control that picks what the form does, or one stored by a button of
   // its own: its changes do not count.
   void Ignore(ui::TControl* c) { state_->ignored.insert(c); }

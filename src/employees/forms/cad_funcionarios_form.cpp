@@ -852,10 +852,6 @@ void TCadFuncionarios1Form1::Imprimir() {
     if (auto v = LeFuncionario(*conn_, cod, Empresa(), {"Nome", "CodFuncContabil"})) linhas.emplace_back((*v)[0], (*v)[1]);
   const std::string empresa = ExtraiCampo(2, "|", TextoEmpresa) + " | " + ExtraiCampo(3, "|", TextoEmpresa);
   report::Document d = TRelatFuncionariosForm1::Documento(linhas, empresa);
-  if (Visualizar) {
-    Visualizar(d);
-    return;
-  }
   report::PreviewOptions o;
   o.caption = "Relatório de Funcionários";
   report::ShowPreview(d, o);

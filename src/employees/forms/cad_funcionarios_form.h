@@ -118,9 +118,6 @@ class TCadFuncionarios1Form1 : public ui::TForm {
   explicit TCadFuncionarios1Form1(TComponent* owner, db::Connection* conn = nullptr);
   ~TCadFuncionarios1Form1() override;
 
-  // Where the employee list goes instead of its preview (tests).
-  static inline std::function<void(const report::Document&)> Visualizar;
-
   ui::TPanel* PanelBlue;
   ui::TPanel* PanelClose;
   ui::TEdit* Edit1;          // "Nome"

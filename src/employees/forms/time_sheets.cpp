@@ -213,10 +213,6 @@ TMenuImpressaoLancHorasForm1::TMenuImpressaoLancHorasForm1(TComponent* owner)
 namespace {
 
 void Mostra(const report::Document& d, const std::string& legenda) {
-  if (VisualizarFolha) {
-    VisualizarFolha(d);
-    return;
-  }
   report::PreviewOptions o;
   o.caption = legenda;
   report::ShowPreview(d, o);

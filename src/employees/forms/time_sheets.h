@@ -2,7 +2,6 @@
 // The time sheets of the hours entry: the sheet of one employee with its
 // day lines and the period's totals, or one line of totals per employee of
 // the company; both banded and previewed.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,7 +60,5 @@ class TMenuImpressaoLancHorasForm1 : public ui::TForm {
 // all-employees report stages its rows in the work table RelatFunc when the
 // work database is open.
 void ImprimeLancamentos(ui::TForm& owner, db::Connection& conn, int cod, int empresa);
-// Where the reports go instead of the preview (tests).
-inline std::function<void(const report::Document&)> VisualizarFolha;
 
 }  // namespace quinvo::employees

@@ -13,6 +13,7 @@
 #include "platform/base/text.h"
 #include "platform/report/sinks.h"
 #include "platform/report/testing/pdf_tools.h"
+#include "platform/report/preview.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/testing/cep_mock.h"
@@ -230,11 +231,15 @@ TEST_F(RegistryFormTest, TheListPrintsEveryEmployeeOfTheCompany) {
   Exec("UPDATE CadFuncionarios SET CodFuncContabil = 'C-77' WHERE CodFuncionario = 2");
   TextoEmpresa = "1|EMPRESA TESTE LTDA|TESTE";
   report::Document doc;
-  TCadFuncionarios1Form1::Visualizar = [&](const report::Document& d) { doc = d; };
   ScriptedDialogs dialogs;
   auto f = Abre();
+  // The list opens in its preview.
+  dialogs.Modal<report::TPreviewForm>([&doc](report::TPreviewForm& p) {
+    EXPECT_EQ(p.Caption(), "Relatório de Funcionários");
+    doc = p.Doc();
+    p.Close();
+  });
   Click(f->SpeedButton12);
-  TCadFuncionarios1Form1::Visualizar = {};
   TextoEmpresa.clear();
   const std::string pdf = (Saida("PDF") / "funcionarios.pdf").string();
   report::WritePdfFile(doc, pdf);

@@ -12,6 +12,7 @@
 #include "platform/db/error.h"
 #include "platform/report/sinks.h"
 #include "platform/report/testing/pdf_tools.h"
+#include "platform/report/preview.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 
@@ -204,7 +205,6 @@ TEST_F(HoursFormTest, PrintAsksTheKindAndThePeriodAndRefusesABadDate) {
   ScriptedDialogs dialogs;
   auto* f = Abre();
   std::vector<report::Document> docs;
-  VisualizarFolha = [&](const report::Document& d) { docs.push_back(d); };
   dialogs.Modal<TMenuImpressaoLancHorasForm1>([](TMenuImpressaoLancHorasForm1& m) {
     m.RadioButton1->SetChecked(true);
     EXPECT_TRUE(ui::testing::Grab(&m, (Telas() / "MenuImpressaoLancHorasForm1.png").string()));
@@ -227,9 +227,15 @@ TEST_F(HoursFormTest, PrintAsksTheKindAndThePeriodAndRefusesABadDate) {
     p.MaskEdit2->SetText("31/03/2025");
     p.Close();
   });
+  // The report of every employee opens in its preview.
+  dialogs.Modal<report::TPreviewForm>([&docs](report::TPreviewForm& p) {
+    EXPECT_EQ(p.Caption(), "Relatório de Funcionário por Empresa");
+    docs.push_back(p.Doc());
+    p.Close();
+  });
   Click(f->SpeedButton2);
-  VisualizarFolha = {};
   EXPECT_EQ(docs.size(), 1u);
+  dialogs.ExpectAllUsed();
 }
 
 }  // namespace

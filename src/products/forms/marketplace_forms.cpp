@@ -2,8 +2,6 @@
 
 #include <QDesktopServices>
 #include <QUrl>
-#include <chrono>
-#include <thread>
 
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
@@ -15,6 +13,7 @@
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/wait.h"
 #include "products/data/sql_steps.h"
 #include "products/marketplace/marketplace_ml.h"
 
@@ -163,8 +162,9 @@ std::string TCadMarketPlaceForm1::CNPJEmpresa() const {
   return q->IsEmpty() ? std::string() : text::Trim(q->Fields(0)->AsString());
 }
 
+// The central database: the connection of the central data module when it
+// is open.
 db::Connection* TCadMarketPlaceForm1::CentralAberta() const {
-  if (Central) return Central();
   return MD_KTW && MD_KTW->ZFB_CRM_KTW->Connected() ? MD_KTW->ZFB_CRM_KTW : nullptr;
 }
 
@@ -259,10 +259,8 @@ void TCadMarketPlaceForm1::Conectar() {
     AbreNavegador(url);
   else
     QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(url), QUrl::StrictMode));
-  if (Aguarda)
-    Aguarda(10000);
-  else
-    std::this_thread::sleep_for(std::chrono::seconds(10));
+  // Ten seconds for the authorization in the browser, the window alive.
+  ui::WaitProcessingMessages(10000);
   CarregaCredenciais();
 }
 

@@ -17,12 +17,9 @@ class TCadMarketPlaceForm1 : public ui::TForm {
   // `conn` holds the registry tables (the main connection by default).
   explicit TCadMarketPlaceForm1(TComponent* owner, db::Connection* conn = nullptr);
 
-  // The central database (MD_KTW's connection when it is open).
-  static inline std::function<db::Connection*()> Central;
-  // Opens the system's browser (tests record the address).
+  // Opens the address in the system's browser (QDesktopServices while it is
+  // unset; tests, which cannot start a browser, record the address).
   static inline std::function<void(const std::string& url)> AbreNavegador;
-  // The wait after opening the browser (10 s; tests return at once).
-  static inline std::function<void(int ms)> Aguarda;
   // The installation's marketplace settings (LeConfigMarketPlace by default).
   static inline std::function<ConfigMarketPlace()> Configuracao;
 

@@ -7,9 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "core/data/md.h"
 #include "core/data/testing/md_test_database.h"
+#include "core/ktw/md_ktw.h"
 #include "core/settings/installation_settings.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
@@ -19,6 +21,7 @@
 #include "platform/net/testing/mock_server.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "platform/ui/testing/timed_run.h"
 #include "products/data/marketplace_dados.h"
 #include "products/forms/marketplace_forms.h"
 #include "products/marketplace/marketplace_ml.h"
@@ -87,15 +90,18 @@ class MarketPlace : public md_testing::BancoDoModulo {
     Executa("INSERT INTO CadEmpresas (CodEmpresa, RazaoSocial, CNPJ) VALUES (1, 'ALFA LTDA', '11.222.333/0001-81')");
     central_->Connection().ExecuteDirect("delete from RetornoOAuthML");
     central_->Connection().ExecuteDirect("delete from ConfiguracaoOAuthML");
-    TCadMarketPlaceForm1::Central = [] { return &central_->Connection(); };
+    // The central database as the program opens it: the central data
+    // module on the installation's setting.
+    setenv("QUINVO_CFG_BANCOCENTRAL", central_->DatabasePath().c_str(), 1);
+    ktw_.reset(CriaMD_KTW(nullptr));
+    ASSERT_TRUE(ktw_->ZFB_CRM_KTW->Connected());
     TCadMarketPlaceForm1::AbreNavegador = [this](const std::string& url) { abertos_.push_back(url); };
-    TCadMarketPlaceForm1::Aguarda = [this](int ms) { aguardado_ += ms; };
     TCadMarketPlaceForm1::Configuracao = [] { return Config("/path"); };
   }
   void TearDown() override {
-    TCadMarketPlaceForm1::Central = nullptr;
+    ktw_.reset();
+    unsetenv("QUINVO_CFG_BANCOCENTRAL");
     TCadMarketPlaceForm1::AbreNavegador = nullptr;
-    TCadMarketPlaceForm1::Aguarda = nullptr;
     TCadMarketPlaceForm1::Configuracao = nullptr;
   }
   static ConfigMarketPlace Config(const std::string& base) {
@@ -119,8 +125,8 @@ class MarketPlace : public md_testing::BancoDoModulo {
   }
   static inline net::testing::MockServer* gateway_ = nullptr;
   static inline db::testing::FbTestDatabase* central_ = nullptr;
+  std::unique_ptr<TMD_KTW> ktw_;
   std::vector<std::string> abertos_;
-  int aguardado_ = 0;
 };
 
 TEST_F(MarketPlace, StoringKeepsTheSecretSealedAndGivesTheGatewayItsCopy) {
@@ -161,14 +167,14 @@ TEST_F(MarketPlace, StoringKeepsTheSecretSealedAndGivesTheGatewayItsCopy) {
   EXPECT_EQ(Central("select CLIENT_ID from ConfiguracaoOAuthML"), "1234567890123456");
   EXPECT_EQ(Central("select count(*) from ConfiguracaoOAuthML"), "1");
   // Without the central database the row is stored but no success is told.
-  TCadMarketPlaceForm1::Central = [] { return static_cast<db::Connection*>(nullptr); };
+  ktw_->ZFB_CRM_KTW->Disconnect();
   dialogs.ClearLog();
   f->Edit5->SetText("LOJA10");
   testing::Click(f->BitBtn3);
   EXPECT_FALSE(dialogs.Shown("Gravação realizada com sucesso!"));
   EXPECT_NE(dialogs.LastText().find("banco de dados central não está disponível"), std::string::npos);
   EXPECT_EQ(text::Trim(Le("SELECT ShopID FROM CadMPCredenciais")->Fields(0)->AsString()), "LOJA10");
-  TCadMarketPlaceForm1::Central = [] { return &central_->Connection(); };
+  ktw_->ZFB_CRM_KTW->Connect();
   // Loaded again: the secret comes back opened.
   testing::Pick(f->DBLookupComboBox2, "ALFA LTDA");
   f->CarregaCredenciais();
@@ -214,13 +220,15 @@ TEST_F(MarketPlace, TheAccountStateIsReadOnlyOnceTheTokenExpired) {
     EXPECT_FALSE(f->ToggleSwitch1->Checked());
     EXPECT_FALSE(f->BitBtn2->Enabled());
     EXPECT_TRUE(f->BitBtn1->Enabled());
-    // Connecting opens the authorization address, waits, and loads again.
-    testing::Click(f->BitBtn1);
+    // Connecting opens the authorization address, waits ten real seconds
+    // with the window alive, and loads again.
+    const auto espera = ui::testing::RunTimed([&] { testing::Click(f->BitBtn1); });
+    EXPECT_GE(espera.seconds, 10.0);
+    EXPECT_GE(espera.ticks, 50);
     ASSERT_EQ(abertos_.size(), 1u);
     EXPECT_EQ(abertos_[0], "https://auth.teste/authorization?response_type=code&client_id=1234567890123456&"
                            "redirect_uri=" + CodificaURL(gateway_->Url("/path") + "/ml/oauth") +
                            "&state=11.222.333%2F0001-81");
-    EXPECT_EQ(aguardado_, 10000);
     f->Edit2->SetText("");
     testing::Click(f->BitBtn1);
     EXPECT_EQ(dialogs.LastText(), "É necessário preencher o Client ID");

@@ -50,10 +50,6 @@ report::Document TRelatComisVendForm1::Documento() const {
 
 void TRelatComisVendForm1::Preview() const {
   const report::Document d = Documento();
-  if (Visualizar) {
-    Visualizar(d);
-    return;
-  }
   report::PreviewOptions o;
   o.caption = "Relatório de Comissão de Vendedores";
   report::ShowPreview(d, o);

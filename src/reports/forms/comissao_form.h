@@ -26,8 +26,6 @@ class TRelatComisVendForm1 {
   TotaisComissao Totais;
   report::Document Documento() const;
   void Preview() const;
-  // Where the document goes instead of the preview (tests).
-  static inline std::function<void(const report::Document&)> Visualizar;
 };
 
 class TComissaoVendedoresForm1 : public ui::TForm {

@@ -39,10 +39,6 @@ TColor CorDaClasse(const std::string& c) {
 
 void TRelatCurvaABCForm1::Preview() const {
   const report::Document d = Documento();
-  if (Visualizar) {
-    Visualizar(d);
-    return;
-  }
   report::PreviewOptions o;
   o.caption = "Relat. Curva A B C";
   report::ShowPreview(d, o);

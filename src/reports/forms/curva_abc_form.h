@@ -2,7 +2,6 @@
 // "Curva A B C": clients, products or services of a period ranked by their
 // share of the sales, classed A to D; printed (TRelatCurvaABCForm1) and
 // exported as "|"-separated text.
-#include <functional>
 
 #include "platform/db/datasource.h"
 #include "platform/report/document.h"
@@ -20,7 +19,6 @@ class TRelatCurvaABCForm1 {
   std::vector<LinhaABC> Linhas;
   report::Document Documento() const { return RelatorioCurvaABC(Titulo, Linhas); }
   void Preview() const;
-  static inline std::function<void(const report::Document&)> Visualizar;
 };
 
 class TCurvaABCForm1 : public ui::TForm {

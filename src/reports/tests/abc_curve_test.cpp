@@ -13,6 +13,7 @@
 #include "core/tabledata/testing/test_database.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
+#include "platform/report/preview.h"
 #include "platform/report/sinks.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "platform/ui/testing/helpers.h"
@@ -115,7 +116,6 @@ class CurvaABCFormTest : public ::testing::Test {
                     "ValorUnitItem, ValorTotalItem) VALUES (1, 'G', 'P1', 'PARAFUSO', 6, 100, 600)");
   }
   void TearDown() override {
-    TRelatCurvaABCForm1::Visualizar = nullptr;
     banco_.reset();
     local_.reset();
     paths::ResetRoot();
@@ -134,7 +134,6 @@ class CurvaABCFormTest : public ::testing::Test {
 
 TEST_F(CurvaABCFormTest, SearchPrintsAndExports) {
   std::vector<report::Document> docs;
-  TRelatCurvaABCForm1::Visualizar = [&docs](const report::Document& d) { docs.push_back(d); };
   t::ScriptedDialogs s;
   TCurvaABCForm1 f(nullptr);
   f.Show();
@@ -152,6 +151,12 @@ TEST_F(CurvaABCFormTest, SearchPrintsAndExports) {
   EXPECT_EQ(f.Resultado()[3].Classificacao, "D");
   EXPECT_EQ(vendas::sql::Consulta(*local_->FDConnection1, "SELECT * FROM CurvaABC_1").size(), 5u);
   t::Grab(&f, (report::testing::TestOutput("screens") / "TCurvaABCForm1.png").string());
+  // "Imprimir" opens the report's preview.
+  s.Modal<report::TPreviewForm>([&docs](report::TPreviewForm& p) {
+    EXPECT_EQ(p.Caption(), "Relat. Curva A B C");
+    docs.push_back(p.Doc());
+    p.Close();
+  });
   f.SpeedButton3->Click();
   ASSERT_EQ(docs.size(), 1u);
   const fs::path pdf = report::testing::TestOutput("management-reports") / "PDF" / "CurvaABC_Clientes.pdf";

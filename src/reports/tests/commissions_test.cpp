@@ -17,6 +17,7 @@
 #include "platform/base/clock.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
+#include "platform/report/preview.h"
 #include "platform/report/sinks.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "platform/ui/testing/helpers.h"
@@ -78,7 +79,6 @@ class ComissaoFormTest : public ::testing::Test {
     Exec("INSERT INTO CadClientes (CodCliente, Nome) VALUES (10, 'ACME')");
   }
   void TearDown() override {
-    TRelatComisVendForm1::Visualizar = nullptr;
     TComissaoVendedoresForm1::SaidaTexto = nullptr;
     banco_.reset();
     local_.reset();
@@ -114,7 +114,6 @@ class ComissaoFormTest : public ::testing::Test {
 
 TEST_F(ComissaoFormTest, AQuoteSearchRecomputesListsAndStoresTheCommission) {
   std::vector<report::Document> docs;
-  TRelatComisVendForm1::Visualizar = [&docs](const report::Document& d) { docs.push_back(d); };
   t::ScriptedDialogs s;
   TComissaoVendedoresForm1 f(nullptr);
   f.Show();
@@ -138,6 +137,12 @@ TEST_F(ComissaoFormTest, AQuoteSearchRecomputesListsAndStoresTheCommission) {
   EXPECT_NE(f.PanelStatusBar->Caption().find("Total em OS = 2"), std::string::npos);
   t::Grab(&f, (report::testing::TestOutput("screens") / "TComissaoVendedoresForm1.png").string());
 
+  // "Imprimir" opens the report's preview.
+  s.Modal<report::TPreviewForm>([&docs](report::TPreviewForm& p) {
+    EXPECT_EQ(p.Caption(), "Relatório de Comissão de Vendedores");
+    docs.push_back(p.Doc());
+    p.Close();
+  });
   f.SpeedButton1->Click();
   ASSERT_EQ(docs.size(), 1u);
   const fs::path pdf = Saida() / "PDF" / "ComissaoVendedores_OS.pdf";

@@ -32,8 +32,7 @@ std::shared_ptr<const QImage> LogoOrcPed(const std::string& texto_empresa, int c
 // An image file read with the size cap; null when missing, too big or bad.
 std::shared_ptr<const QImage> CarregaImagem(const std::string& arquivo);
 
-// Where the prints' documents go instead of the modal preview (tests).
-inline std::function<void(const report::Document& doc, const std::string& titulo)> VisualizarImpressao;
+// The print's modal preview, captioned with its title.
 void MostraImpressao(const report::Document& doc, const std::string& titulo);
 
 // The receipt of stored sale `numero_venda` of connection `c` (its row, its

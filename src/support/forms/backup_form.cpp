@@ -242,7 +242,6 @@ void TBackupForm1::SpeedButton1Click() {
   t.remetente = mail.RemetenteSMTPRelay;
   t.email_suporte = core::LeConfiguracao("EmailSuporte");
   t.programa_fixup = core::LeConfiguracao("ProgramaNbackup", "nbackup");
-  if (AjustaTrabalho) AjustaTrabalho(t);
 
   Panel4->SetVisible(true);
   Panel4->BringToFront();

@@ -32,8 +32,6 @@ class TBackupForm1 : public ui::TForm {
   // The main form's scheduled-backup timer (switched off while a backup
   // runs); forgotten when it is freed.
   static void DefineTemporizador(ui::TTimer* timer);
-  // Builds the job from the settings and the database (tests replace it).
-  static inline std::function<void(TrabalhoBackup&)> AjustaTrabalho;
 };
 inline TBackupForm1* BackupForm1 = nullptr;
 

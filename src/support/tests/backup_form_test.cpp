@@ -33,7 +33,6 @@ struct BackupForm : ::testing::Test {
   }
   void TearDown() override {
     delete BackupForm1;
-    TBackupForm1::AjustaTrabalho = nullptr;
     paths::ResetRoot();
   }
   bool Espera(ScriptedDialogs& s, const std::string& texto) {

@@ -261,12 +261,8 @@ void TVendasCertQualitDremvatForm1::SpeedButton4Click() {
   DadosCertificado d = LeDadosCertificado(*conn_, ZQyVendasItens->FieldByName("NumeroVenda")->AsInteger());
   d.TextoEmpresa = TextoEmpresa;
   const report::Document doc = CertificadoDremvat(d);
-  if (Visualizar) {
-    Visualizar(doc);
-  } else {
-    std::unique_ptr<TRelatCertQualitDremvatForm1> f(new TRelatCertQualitDremvatForm1(this, doc));
-    f->ShowModal();
-  }
+  std::unique_ptr<TRelatCertQualitDremvatForm1> f(new TRelatCertQualitDremvatForm1(this, doc));
+  f->ShowModal();
   md_->ZQyVendasCertQualidade->Refresh();
 }
 

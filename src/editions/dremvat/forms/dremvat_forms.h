@@ -48,8 +48,6 @@ class TVendasCertQualitDremvatForm1 : public ui::TForm {
   ui::TSpeedButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4;
   db::Query *ZQyVendas, *ZQyVendasItens;
 
-  // Where "Imprimir" sends the certificate (default: the modal preview).
-  static inline std::function<void(const report::Document&)> Visualizar;
 
  private:
   void LimpaCampos();

@@ -40,7 +40,6 @@ class DremvatTest : public ::testing::Test {
       db_->Executa(sql);
   }
   void TearDown() override {
-    TVendasCertQualitDremvatForm1::Visualizar = nullptr;
     TextoEmpresa.clear();
     db_.reset();
   }
@@ -120,8 +119,15 @@ TEST_F(DremvatTest, TheCertificateIsOneLandscapePageWithTheRowsFacingTheItems) {
   f->Show();
   ui::testing::Type(f->Edit23, "555");
   Click(f->SpeedButton3);
+  // "Imprimir" opens the certificate's preview.
   report::Document doc;
-  TVendasCertQualitDremvatForm1::Visualizar = [&](const report::Document& d) { doc = d; };
+  dialogs.Modal<TRelatCertQualitDremvatForm1>([&doc](TRelatCertQualitDremvatForm1& r) {
+    EXPECT_EQ(r.Caption(), "Relatório de Certificado de Qualidade");
+    EXPECT_EQ(r.PageCount(), 1);
+    EXPECT_TRUE(ui::testing::Grab(&r, (report::testing::TestOutput("screens") / "RelatCertQualitDremvatForm1.png").string()));
+    doc = r.Doc();
+    r.Close();
+  });
   Click(f->SpeedButton4);
   ASSERT_EQ(doc.pages.size(), 1u);
   EXPECT_TRUE(doc.pages[0].Landscape());
@@ -131,14 +137,6 @@ TEST_F(DremvatTest, TheCertificateIsOneLandscapePageWithTheRowsFacingTheItems) {
   for (const char* t : {"CERTIFICAMOS QUE TODO MATERIAL FORNECIDO FOI FABRICADO", "PC-77", "FUNDICAO BETA",
                         "CERTIFICADO DE QUALIDADE", "SAE 1045", "C-222", "BARRA REDONDA 1020", "METAIS DREMVAT LTDA"})
     EXPECT_NE(texto.find(t), std::string::npos) << t;
-  // The preview form itself.
-  TVendasCertQualitDremvatForm1::Visualizar = nullptr;
-  dialogs.Modal<TRelatCertQualitDremvatForm1>([](TRelatCertQualitDremvatForm1& r) {
-    EXPECT_EQ(r.PageCount(), 1);
-    EXPECT_TRUE(ui::testing::Grab(&r, (report::testing::TestOutput("screens") / "RelatCertQualitDremvatForm1.png").string()));
-    r.Close();
-  });
-  Click(f->SpeedButton4);
   f->Close();
   delete f;
 }

@@ -9,7 +9,6 @@
 namespace quinvo::billing {
 
 void TRelatDuplicatasForm1::Visualizar(const report::Document& d, const std::string& pdf) {
-  if (Saida) return Saida(d);
   report::PreviewOptions o;
   o.caption = "Relatório de Duplicatas";
   o.pdfFile = std::filesystem::path(pdf).filename().string();
@@ -65,7 +64,6 @@ report::Document TRelatRetornoCNABForm1::Monta(const std::vector<LinhaPagamento>
 }
 
 void TRelatRetornoCNABForm1::Visualizar(const report::Document& d) {
-  if (Saida) return Saida(d);
   report::PreviewOptions o;
   o.caption = "Relatório de Retorno por CNAB";
   o.pdfFile = "RelatRetornoCNAB.pdf";

@@ -20,7 +20,6 @@ class TRelatDuplicatasForm1 {
   }
   // The preview of one duplicate (its PDF proposed under the same name).
   static void Visualizar(const report::Document& d, const std::string& pdf);
-  static inline std::function<void(const report::Document&)> Saida;
 };
 
 class TRelatRetornoCNABForm1 {
@@ -29,7 +28,6 @@ class TRelatRetornoCNABForm1 {
   // "Total à Receber".
   static report::Document Monta(const std::vector<LinhaPagamento>& linhas, const std::string& nome_empresa);
   static void Visualizar(const report::Document& d);
-  static inline std::function<void(const report::Document&)> Saida;
 };
 
 }  // namespace quinvo::billing

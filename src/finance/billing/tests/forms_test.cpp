@@ -16,6 +16,7 @@
 #include "finance/billing/forms/cob_duplicata_form.h"
 #include "finance/billing/forms/cob_retorno_cnab_form.h"
 #include "finance/billing/forms/relat_billing_reports.h"
+#include "platform/report/preview.h"
 #include "platform/report/sinks.h"
 #include "finance/billing/tests/billing_fixture.h"
 #include "platform/db/testing/fb_test_db.h"
@@ -292,10 +293,14 @@ TEST_F(FormsTest, ReturnReviewListGravarAndItsPrintedReport) {
   EXPECT_EQ(f.Label7->Caption(), "Total à Receber: R$ 80,00");
   ASSERT_EQ(f.Revisao().size(), 2u);
   Tela(&f, "CobRetornoCNABForm1_Revisao");
+  // "Imprimir" opens the report's preview.
   report::Document impresso;
-  TRelatRetornoCNABForm1::Saida = [&](const report::Document& doc) { impresso = doc; };
+  d.Modal<report::TPreviewForm>([&impresso](report::TPreviewForm& p) {
+    EXPECT_EQ(p.Caption(), "Relatório de Retorno por CNAB");
+    impresso = p.Doc();
+    p.Close();
+  });
   EXPECT_TRUE(t::Click(f.SpeedButton3));
-  TRelatRetornoCNABForm1::Saida = nullptr;
   ASSERT_EQ(impresso.pages.size(), 1u);
   const fs::path pdf = testing::Saida("retorno") / "RelatRetornoCNAB.pdf";
   report::WritePdfFile(impresso, pdf.string());

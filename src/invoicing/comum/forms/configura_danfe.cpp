@@ -81,8 +81,7 @@ void TMD_Comum::ConfiguraDanfe(const std::string& tiponf) {
     if (fs::is_regular_file(paths::Resolve(logo), ec)) {
       escolhido = logo;
     } else {
-      if (GravarLogosEmpresa) GravarLogosEmpresa();
-      else if (MD) quinvo::GravarLogosEmpresa(*MD->ZConnection1, CodEmpresaAtual, logo, Campo(26));
+      if (MD) quinvo::GravarLogosEmpresa(*MD->ZConnection1, CodEmpresaAtual, logo, Campo(26));
       if (fs::is_regular_file(paths::Resolve(kArquivoLogoDanfe), ec)) escolhido = kArquivoLogoDanfe;
     }
     if (!escolhido.empty())

@@ -8,6 +8,7 @@
 #include "platform/ui/stdctrls.h"
 
 #include "core/ktw/md_ktw.h"
+#include "core/session/idle_manager.h"
 #include "core/settings/installation_settings.h"
 #include "nfe/codes/nfe_types.h"
 #include "invoicing/comum/data/central_reach.h"
@@ -118,7 +119,8 @@ bool TMD_Comum::AlcancaInternet() {
 }
 
 bool TMD_Comum::verificarinternet() {
-  if (AvisosConexaoSilenciados && AvisosConexaoSilenciados()) return false;
+  // The idle manager mutes the warnings while it brings the program back.
+  if (core::TAppIdleResetManager::ShouldMuteConnectivityWarnings()) return false;
   if (AlcancaInternet()) return true;
   if (!Avisos().ShowsNotice(Agora())) return false;
   ui::ShowMessage(kSemInternet);

@@ -69,11 +69,10 @@ class TMD_Comum : public db::TDataModule {
   // error counts as unreachable. When unreachable (and warnings are not
   // muted) it shows "Sem conexão com a Internet!", at most once in 10 s
   // counted from when the last one was shown or closed, for the whole program.
+  // False at once, with nothing shown, while the idle manager mutes the
+  // connectivity warnings.
   bool verificarinternet();
 
-  // While the idle manager mutes connectivity warnings the check answers
-  // false at once; the manager sets this.
-  static inline std::function<bool()> AvisosConexaoSilenciados;
   // The clock of the 10-second message rule (tests move it).
   static inline std::function<std::chrono::steady_clock::time_point()> Relogio;
 
@@ -147,9 +146,6 @@ class TMD_Comum : public db::TDataModule {
 
   // Today for the DANFE configuration (tests move it).
   static inline std::function<Date()> Hoje;
-  // Replaces the shared writer of the company's stored logos
-  // (core/company/company_logos.h) when set; tests use it.
-  static inline std::function<void()> GravarLogosEmpresa;
 
  private:
   bool AlcancaInternet();

@@ -31,13 +31,11 @@ struct Configuracao : ::testing::Test {
   db::testing::TempFolder raiz{"quinvo-configura-danfe"};
   std::vector<std::string> campos = std::vector<std::string>(116);
   Date hoje{2026, 3, 15};
-  int logosGravados = 0;
   TMD_Comum* m = nullptr;
 
   void SetUp() override {
     paths::SetRoot(raiz.Path());
     TMD_Comum::Hoje = [this] { return hoje; };
-    TMD_Comum::GravarLogosEmpresa = [this] { ++logosGravados; };
     CodEmpresaAtual = 7;
     EmpresaEmitirNFReformaTrib = "NÃO";
     m = new TMD_Comum(nullptr);
@@ -45,7 +43,6 @@ struct Configuracao : ::testing::Test {
   void TearDown() override {
     delete m;
     TMD_Comum::Hoje = nullptr;
-    TMD_Comum::GravarLogosEmpresa = nullptr;
     TextoEmpresa.clear();
     EmpresaEmitirNFReformaTrib.clear();
     paths::ResetRoot();
@@ -163,37 +160,22 @@ TEST_F(Configuracao, CamposDaEmpresaNosImpressores) {
   EXPECT_EQ(m->FiscNFeDANFeFPDF1->ImprimeValor, prints::iuComercialETributavel);
 }
 
-TEST_F(Configuracao, LogoDoArquivoOuDoBanco) {
+TEST_F(Configuracao, LogoDoArquivoOuDoBancoDaEmpresaEmUso) {
+  // The company tables behind the main data module, with a stored logo.
+  tabledata::BancoTeste banco({"CadEmpresasLogo"});
+  banco.Executa("insert into CadEmpresasLogo (CodEmpresa, LogoDanfe) values (7, 'logo-da-7')");
+  const fs::path fixo = raiz.Path() / "Imagens" / "LogoDanfe.jpg";
+
+  // The company's own file, when it exists: the stored logo is not written.
   fs::path logo = raiz.Path() / "empresa.png";
   { std::ofstream(logo) << "png"; }
   Campo(25, logo.string());
   Configura();
   EXPECT_EQ(m->FiscNFeDANFeRL1->Logo, logo.string());
-  EXPECT_EQ(logosGravados, 0);
+  EXPECT_FALSE(fs::exists(fixo));
 
-  // A missing file: the stored logos are written and the written one is used.
-  Campo(25, "C:\\Quinvo\\Imagens\\nao-existe.jpg");
-  TMD_Comum::GravarLogosEmpresa = [this] {
-    ++logosGravados;
-    fs::create_directories(raiz.Path() / "Imagens");
-    std::ofstream(raiz.Path() / "Imagens" / "LogoDanfe.jpg") << "jpg";
-  };
-  Configura();
-  EXPECT_EQ(logosGravados, 1);
-  EXPECT_EQ(m->FiscNFeDANFEFR1->Logo, (raiz.Path() / "Imagens" / "LogoDanfe.jpg").string());
-
-  Campo(25, "");
-  Configura();
-  EXPECT_EQ(m->FiscNFeDANFeRL1->Logo, "");
-}
-
-TEST_F(Configuracao, LogoGuardadoNoBancoDaEmpresaEmUso) {
-  // Without a stand-in the shared writer runs: the fixed file gets the logo
-  // of the company in use, also when it held another company's.
-  TMD_Comum::GravarLogosEmpresa = nullptr;
-  tabledata::BancoTeste banco({"CadEmpresasLogo"});
-  banco.Executa("insert into CadEmpresasLogo (CodEmpresa, LogoDanfe) values (7, 'logo-da-7')");
-  const fs::path fixo = raiz.Path() / "Imagens" / "LogoDanfe.jpg";
+  // A missing file: the fixed file gets the stored logo of the company in
+  // use, also when it held another company's, and is used.
   fs::create_directories(fixo.parent_path());
   std::ofstream(fixo) << "logo-de-outra";
   Campo(25, "C:\\Quinvo\\Imagens\\nao-existe.jpg");
@@ -201,6 +183,12 @@ TEST_F(Configuracao, LogoGuardadoNoBancoDaEmpresaEmUso) {
   std::ifstream f(fixo, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "logo-da-7");
   EXPECT_EQ(m->FiscNFeDANFeRL1->Logo, fixo.string());
+  EXPECT_EQ(m->FiscNFeDANFEFR1->Logo, fixo.string());
+
+  // No logo set: none.
+  Campo(25, "");
+  Configura();
+  EXPECT_EQ(m->FiscNFeDANFeRL1->Logo, "");
 }
 
 TEST_F(Configuracao, ImpressorLigadoPeloModeloEPeloTipoDeRelatorio) {

@@ -15,11 +15,13 @@
 #include "prints/templates/fisc_nfe_danfe_fr.h"
 #include "boleto/core/boleto.h"
 #include "core/ktw/md_ktw.h"
+#include "core/session/idle_manager.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "platform/ui/dialogs.h"
 #include "prints/boleto/fisc_boleto_fc_fr.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
+#include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 
 namespace quinvo {
@@ -45,7 +47,7 @@ struct Comum : ::testing::Test {
     delete MD_Comum;
     delete MD_KTW;
     TMD_Comum::Relogio = nullptr;
-    TMD_Comum::AvisosConexaoSilenciados = nullptr;
+    core::TAppIdleResetManager::ResetForTests();
     unsetenv("QUINVO_CFG_BANCOCENTRAL");
     unsetenv("QUINVO_CFG_VERIFICARINTERNETEM");
     paths::ResetRoot();
@@ -97,11 +99,28 @@ TEST_F(Comum, WithoutTheCentralDatabaseTheUserIsToldAtMostOnceIn10Seconds) {
   EXPECT_EQ(s.Texts("message").size(), 2u);
   EXPECT_EQ(s.LastText(), "Sem conexão com a Internet!");
 
-  // Muted by the idle manager: false at once, nothing shown.
+  // Muted by the idle manager while it resets the program after twenty
+  // minutes without input: false at once, nothing shown.
   agora += 1h;
-  TMD_Comum::AvisosConexaoSilenciados = [] { return true; };
+  uint32_t tique = 1000;
+  core::TAppIdleResetManager* idle = core::TAppIdleResetManager::Init();
+  idle->Clock = [&tique] { return tique; };
+  idle->SystemIdleMS = [&tique] { return tique - 1000; };
+  idle->Sleep = [&tique](uint32_t ms) { tique += ms; };
+  core::ConfiguraGerenciadorInatividade(nullptr, [](TObject*) {}, [](TObject*) {})->Start();
+  while (!idle->ResetInProgress() && tique < 30u * 60000u) {
+    tique += 2000;
+    ui::testing::Fire(idle->IdleTimer());
+  }
+  ASSERT_TRUE(idle->ResetInProgress());
   EXPECT_FALSE(m->verificarinternet());
   EXPECT_EQ(s.Texts("message").size(), 2u);
+  // Once the reset is over and its quiet time passed, the notice is back.
+  ui::testing::Fire(idle->ReinitTimer());
+  tique += 60000;
+  agora += 1h;
+  EXPECT_FALSE(m->verificarinternet());
+  EXPECT_EQ(s.Texts("message").size(), 3u);
 }
 
 // The user reads the notice for half a minute while the start-up asks again

@@ -510,9 +510,7 @@ void TCadClientesForm1::ClienteAnterior() {
 
 void TCadClientesForm1::Novo() {
   // What was typed and not stored would be emptied: the user says first.
-  if (!digitado_->MayDiscard("Os dados digitados ainda não foram gravados. Deseja descartá-los e iniciar um novo "
-                             "cadastro?"))
-    return;
+  if (!digitado_->MayDiscardForNew()) return;
   novo_ = "S";
   for (auto* c : {CheckBox1, CheckBox4, CheckBox5, CheckBox8}) c->SetChecked(false);
   ComboBox1->SetText("");

@@ -332,11 +332,15 @@ TCadEmpresasForm1::TCadEmpresasForm1(TComponent* owner, db::Connection* conn)
   BtnNovo = b.Botao("SpeedButton5", bottom, "Novo", 326, 8);
   SpeedButton9 = b.Botao("SpeedButton9", bottom, "CEP", 432, 8, 60);
 
+  // A move loads another company into the boxes: typed data not stored is
+  // only dropped when the user says so.
   BtnVoltar->OnClick = [this](TObject*) {
+    if (!digitado_->MayDiscardForMove()) return;
     linhas_.Volta("Início do Arquivo...");
     Navegar();
   };
   BtnAvancar->OnClick = [this](TObject*) {
+    if (!digitado_->MayDiscardForMove()) return;
     linhas_.Avanca("Fim do Arquivo...");
     Navegar();
   };
@@ -720,6 +724,8 @@ void TCadEmpresasForm1::Gravar() {
 }
 
 void TCadEmpresasForm1::Novo() {
+  // What was typed and not stored would be emptied: the user says first.
+  if (!digitado_->MayDiscardForNew()) return;
   novo_ = true;
   carregando_ = true;
   for (const std::string& coluna : ColunasLimpasNovaEmpresa()) {

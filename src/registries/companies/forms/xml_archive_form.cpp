@@ -160,7 +160,6 @@ bool TCadEmpresasDirVirtualForm1::Conectado(const std::string& sem_internet) {
     return false;
   }
   conta_ = ContaArquivoFTP();
-  if (AjustaConta) AjustaConta(conta_);
   return true;
 }
 
@@ -289,8 +288,8 @@ bool TCadEmpresasDirVirtualBKPForm1::Conecta(bool avisa_sem_pasta) {
     pasta_ = sql::Text((*custom)[4]);
     if (pasta_.empty()) pasta_ = "/";
   } else if (salvar == "KTW System") {
-    db::Connection* central =
-        Central ? Central() : (MD_KTW && MD_KTW->ZFB_CRM_KTW->Connected() ? MD_KTW->ZFB_CRM_KTW : nullptr);
+    // The central database, when its data module is connected.
+    db::Connection* central = MD_KTW && MD_KTW->ZFB_CRM_KTW->Connected() ? MD_KTW->ZFB_CRM_KTW : nullptr;
     if (!central) return false;
     const std::string cnpj = RemoveCaracteresEspeciais(ExtraiCampo(4, "|", TextoEmpresa));
     auto cliente = sql::First(*central, "SELECT codcliente FROM cadclientes WHERE cpfcnpj = ?", {cnpj});

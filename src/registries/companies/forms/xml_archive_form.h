@@ -57,9 +57,6 @@ class TCadEmpresasDirVirtualForm1 : public TDiretorioVirtualForm {
   // Whether the internet is reachable (the fiscal module's check); while
   // unset it is taken as reachable and the FTP client reports what fails.
   static inline std::function<bool()> VerificaInternet;
-  // Adjusts the account before use (tests point it at their server).
-  static inline std::function<void(net::FtpServer&)> AjustaConta;
-
   ui::TButton* BtnArquivar;
 
   // The file lines of the last archiving (the list is emptied at its end).
@@ -91,10 +88,9 @@ class TCadEmpresasDirVirtualBKPForm1 : public TDiretorioVirtualForm {
   TCadEmpresasDirVirtualBKPForm1(TComponent* owner, db::Connection& conn, int cod_empresa);
 
   static inline std::function<bool()> VerificaInternet;
-  // Adjusts the account before use (tests point it at their server).
+  // Adjusts the account before use: the user's own server has no port in
+  // its settings, so tests point it at their loopback server here.
   static inline std::function<void(net::FtpServer&)> AjustaConta;
-  // The central database (MD_KTW's connection when it is open).
-  static inline std::function<db::Connection*()> Central;
 
  private:
   void Exibir();

@@ -217,6 +217,53 @@ TEST_F(CompanyFormTest, ClosingOverTypedDataAsksFirst) {
   dialogs.ExpectAllUsed();
 }
 
+// "Novo" and the record moves over typed data not stored ask first: Não
+// keeps the data on screen, Sim drops it; with nothing typed they ask nothing.
+TEST_F(CompanyFormTest, NewAndMovesOverTypedDataAskFirst) {
+  int a = Empresa("ALFA LTDA");
+  Empresa("BETA LTDA");
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  ASSERT_EQ(f->Edit(1)->Text(), "ALFA LTDA");
+  struct Caso {
+    ui::TControl* botao;
+    const char* pergunta;
+  } casos[] = {{f->BtnAvancar, "Deseja descartá-los e exibir outro cadastro?"},
+               {f->BtnVoltar, "Deseja descartá-los e exibir outro cadastro?"},
+               {f->BtnNovo, "Deseja descartá-los e iniciar um novo cadastro?"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.pergunta);
+    f->Edit(2)->SetText("");
+    Type(f->Edit(2), "ALFINHA");
+    dialogs.Question(c.pergunta).Answer(ui::IDNO);
+    Click(c.botao);
+    EXPECT_EQ(f->Edit(1)->Text(), "ALFA LTDA");
+    EXPECT_EQ(f->Edit(2)->Text(), "ALFINHA");
+    dialogs.ExpectAllUsed();
+  }
+  // Sim: the move goes on and the typed name is dropped.
+  dialogs.Question("Deseja descartá-los e exibir outro cadastro?").Answer(ui::IDYES);
+  Click(f->BtnAvancar);
+  EXPECT_EQ(f->Edit(1)->Text(), "BETA LTDA");
+  dialogs.ExpectAllUsed();
+  EXPECT_NE(Of(a, "NomeFantasia"), "ALFINHA");
+  // Nothing typed since the load: no question.
+  dialogs.ClearLog();
+  Click(f->BtnVoltar);
+  EXPECT_EQ(f->Edit(1)->Text(), "ALFA LTDA");
+  EXPECT_TRUE(dialogs.Texts("question").empty());
+  f->Edit(2)->SetText("");
+  Type(f->Edit(2), "ALFINHA");
+  dialogs.Question("Deseja descartá-los e iniciar um novo cadastro?").Answer(ui::IDYES);
+  Click(f->BtnNovo);
+  EXPECT_EQ(f->Edit(1)->Text(), "");
+  dialogs.ClearLog();
+  Click(f->BtnAvancar);  // "Novo" left nothing typed
+  EXPECT_TRUE(dialogs.Texts("question").empty());
+  dialogs.ExpectAllUsed();
+  Fecha(f);
+}
+
 TEST_F(CompanyFormTest, RulesOfSingleControls) {
   int a = Empresa("ALFA LTDA", {{"TipoCredSN", "1 - FIXO"}, {"ExibirCSTPISCOFINS", "AUT"}, {"CSTPISCOFINS", "49"}});
   ScriptedDialogs dialogs;
@@ -342,7 +389,9 @@ TEST_F(CompanyFormTest, TheNationalNfseTabStoresOnlyItsOwnRow) {
   EXPECT_EQ(n->ComboBox2->Text(), "1.01-V101");
   EXPECT_TRUE(n->ComboBox6->Enabled());  // entering the tab leaves it on
 
-  // A new company has no national row until its first store elsewhere.
+  // A new company has no national row until its first store elsewhere
+  // (the provider changed on the tab counts as typed data).
+  dialogs.Question("Deseja descartá-los e iniciar um novo cadastro?").Answer(ui::IDYES);
   Click(f->BtnNovo);
   EXPECT_EQ(f->PageControl1->ActivePage(), f->TabEmitente);
   Aba(f->PageControl1, f->TabNFSeNacional);
@@ -463,7 +512,9 @@ TEST_F(CompanyFormTest, TheSimplesNacionalCreditDialog) {
   EXPECT_EQ(Count("CadEmpresasCredSNCFOP", "CFOP = '5102' AND CodEmpresa = " + std::to_string(a)), 1);
   EXPECT_NEAR(Num(a, "AliquotaCredSN"), 1.25, 1e-6);
 
-  // A new company's dialog writes nothing.
+  // A new company's dialog writes nothing (the credit kind picked above is
+  // typed data not stored: "Novo" asks first).
+  dialogs.Question("Deseja descartá-los e iniciar um novo cadastro?").Answer(ui::IDYES);
   Click(f->BtnNovo);
   Pick(f->Combo(27), "1 - FIXO");
   dialogs.Modal<TCadEmpresasPerCredSNForm1>([](TCadEmpresasPerCredSNForm1& d) {

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
+#include "core/ktw/md_ktw.h"
+#include "core/settings/installation_settings.h"
 #include "core/system/globals.h"
 #include "platform/crypto/secret_box.h"
 #include "platform/crypto/testing/test_pki.h"
@@ -44,23 +47,21 @@ struct XmlArchiveTest : testing::RegistryTest<XmlArchiveTest> {
     paths::SetRoot(root_->Path());
     server_root_ = Output().parent_path() / "ftp" / "arquivo-xml";
     fs::remove_all(server_root_);
+    // The archive account in the installation's settings, the password
+    // sealed; the loopback server speaks clear FTP, which the setting
+    // FTPArquivoSemTLS allows (the TLS of the client has its own tests).
     net::testing::FtpTestOptions o;
     o.root = server_root_;
     o.log = root_->Path() / "ftp.log";
+    o.tls = false;
     server_ = std::make_unique<net::testing::FtpTestServer>(o);
-    int port = server_->port();
-    TCadEmpresasDirVirtualForm1::AjustaConta = [port, o](net::FtpServer& s) {
-      s.host = "127.0.0.1";
-      s.port = port;
-      s.username = o.user;
-      s.password = o.password;
-      s.ca_pem = crypto::testing::TestPki::Shared().ca_pem();
-      s.connect_timeout_ms = 5000;
-      s.timeout_ms = 20000;
-    };
+    core::GravaConfiguracao("HostFTPArquivo", "127.0.0.1");
+    core::GravaConfiguracao("PortaFTPArquivo", std::to_string(server_->port()));
+    core::GravaConfiguracao("UsuarioFTPArquivo", o.user);
+    core::GravaConfiguracaoSecreta("SenhaFTPArquivo", o.password);
+    core::GravaConfiguracao("FTPArquivoSemTLS", "S");
   }
   void TearDown() override {
-    TCadEmpresasDirVirtualForm1::AjustaConta = nullptr;
     TCadEmpresasDirVirtualForm1::VerificaInternet = nullptr;
     paths::ResetRoot();
   }
@@ -192,7 +193,6 @@ struct BackupFolderTest : testing::RegistryTest<BackupFolderTest> {
   }
   void TearDown() override {
     TCadEmpresasDirVirtualBKPForm1::AjustaConta = nullptr;
-    TCadEmpresasDirVirtualBKPForm1::Central = nullptr;
     paths::ResetRoot();
   }
   std::unique_ptr<db::testing::TempFolder> root_;
@@ -242,7 +242,12 @@ TEST_F(BackupFolderTest, HostingFolderComesFromTheCentralDatabaseForTheCompanyIn
       "create table cadclientesapp (codcliente integer, utilizabkp boolean, caminhobkp varchar(120))");
   central.Connection().ExecuteDirect("insert into cadclientes values (7, '11222333000181')");
   central.Connection().ExecuteDirect("insert into cadclientesapp values (7, true, '/backups')");
-  TCadEmpresasDirVirtualBKPForm1::Central = [&] { return &central.Connection(); };
+  // The central database as the program opens it: its data module on the
+  // installation's setting.
+  setenv("QUINVO_CFG_BANCOCENTRAL", central.DatabasePath().c_str(), 1);
+  std::unique_ptr<TMD_KTW> ktw(CriaMD_KTW(nullptr));
+  unsetenv("QUINVO_CFG_BANCOCENTRAL");
+  ASSERT_TRUE(ktw->ZFB_CRM_KTW->Connected());
   const std::string antes = TextoEmpresa;
   TextoEmpresa = "1|ALFA LTDA|ALFA|11.222.333/0001-81|SP";
   ScriptedDialogs dialogs;
@@ -259,6 +264,12 @@ TEST_F(BackupFolderTest, HostingFolderComesFromTheCentralDatabaseForTheCompanyIn
   // No client for the CNPJ: an empty list and no message.
   TextoEmpresa = "1|ALFA LTDA|ALFA|99.999.999/0001-99|SP";
   dialogs.ClearLog();
+  Click(f->BtnExibir);
+  EXPECT_EQ(f->Memo1->Lines().Count(), 0);
+  EXPECT_TRUE(dialogs.Log().empty());
+  // The central data module disconnected: nothing listed either.
+  TextoEmpresa = "1|ALFA LTDA|ALFA|11.222.333/0001-81|SP";
+  ktw->ZFB_CRM_KTW->Disconnect();
   Click(f->BtnExibir);
   EXPECT_EQ(f->Memo1->Lines().Count(), 0);
   EXPECT_TRUE(dialogs.Log().empty());

@@ -8,6 +8,7 @@
 #include "platform/ui/dialogs.h"
 #include "registries/common/sql_rows.h"
 #include "registries/fiscal/data/fiscal_tables.h"
+#include "sales/items/forms/vendas_detalhes_nfe_form.h"
 
 namespace quinvo::registries {
 
@@ -158,8 +159,11 @@ void TCadDecretosForm1::Excluir() {
   }
 }
 
+// "Utilizar": the text, with a ";", as a new line of the additional
+// information of the NF-e details page of the sales entry when that page
+// exists; then the form closes.
 void TCadDecretosForm1::Utilizar() {
-  if (AcrescentaInfAdicional) AcrescentaInfAdicional(Memo1->Text() + ";");
+  if (sales::VendasDetalhesNFeForm1) sales::VendasDetalhesNFeForm1->Memo2->Lines().Add(Memo1->Text() + ";");
   Close();
 }
 

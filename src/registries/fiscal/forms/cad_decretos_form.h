@@ -1,7 +1,6 @@
 #pragma once
 // The decree registry: the legal texts the firm prints in the additional
 // information of its NF-e, one on screen at a time.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,10 +27,6 @@ class TCadDecretosForm1 : public ui::TForm {
   ui::TButton* BitBtnAnterior;
   ui::TButton* BitBtnProximo;
   ui::TButton* BitBtnUtilizar;
-
-  // The additional-information memo of the NF-e details of the sales entry,
-  // when that form is open: "Utilizar" adds a line to it.
-  static inline std::function<void(const std::string& linha)> AcrescentaInfAdicional;
 
   // "S" after "Novo Decr." until the next store, deletion or move.
   const std::string& NovoRegistro() const { return novo_; }

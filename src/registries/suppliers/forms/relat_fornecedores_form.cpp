@@ -165,14 +165,10 @@ TCadFornecedoresMenuImpForm1::TCadFornecedoresMenuImpForm1(TComponent* owner)
     }
     q.Open();
     const report::Document d = TRelatFornecedoresForm1::Monta(LeLinhas(q));
-    if (TRelatFornecedoresForm1::Visualizar) {
-      TRelatFornecedoresForm1::Visualizar(d);
-    } else {
-      report::PreviewOptions o;
-      o.caption = "Relatório de Fornecedores";
-      o.pdfFile = "RelatFornecedores.pdf";
-      report::ShowPreview(d, o);
-    }
+    report::PreviewOptions o;
+    o.caption = "Relatório de Fornecedores";
+    o.pdfFile = "RelatFornecedores.pdf";
+    report::ShowPreview(d, o);
     Reinicia();
   };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };

@@ -2,7 +2,6 @@
 // The printed supplier list: the print menu that chooses the suppliers and
 // their order, and the list report itself (A4 landscape, one band per
 // supplier).
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,8 +34,6 @@ class TRelatFornecedoresForm1 {
  public:
   // The report over the rows of MD.ZQuery1.
   static report::Document Monta(const std::vector<LinhaRelatFornecedor>& linhas);
-  // Where the report goes: the maximised preview, or a test's sink.
-  static inline std::function<void(const report::Document&)> Visualizar;
 };
 
 // The label of each value of a row, in order.

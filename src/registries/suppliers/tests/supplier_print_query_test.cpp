@@ -20,6 +20,7 @@
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/net/testing/mock_server.h"
 #include "platform/os/paths.h"
+#include "platform/report/preview.h"
 #include "platform/report/sinks.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -52,7 +53,6 @@ class ListaFornecedores : public md_testing::BancoDoModulo {
   }
   void TearDown() override {
     delete CadFornecedoresForm1;
-    TRelatFornecedoresForm1::Visualizar = nullptr;
   }
   TCadFornecedoresForm1* Abre() {
     auto* f = new TCadFornecedoresForm1(nullptr);
@@ -60,11 +60,17 @@ class ListaFornecedores : public md_testing::BancoDoModulo {
     f->Show();
     return f;
   }
-  // The names of the report's rows, as MD.ZQuery1 gave them, after "OK".
-  std::vector<std::string> Imprime(TCadFornecedoresMenuImpForm1& m) {
+  // The names of the report's rows, as MD.ZQuery1 gave them, after "OK",
+  // which opens the report's preview (unless the menu refuses the choice).
+  std::vector<std::string> Imprime(ScriptedDialogs& s, TCadFornecedoresMenuImpForm1& m, bool previa = true) {
     std::vector<std::string> nomes;
     int paginas = 0;
-    TRelatFornecedoresForm1::Visualizar = [&](const report::Document& d) { paginas = static_cast<int>(d.pages.size()); };
+    if (previa)
+      s.Modal<report::TPreviewForm>([&paginas](report::TPreviewForm& p) {
+        EXPECT_EQ(p.Caption(), "Relatório de Fornecedores");
+        paginas = static_cast<int>(p.Doc().pages.size());
+        p.Close();
+      });
     testing::Click(m.SpeedButton1);
     db::Query& q = *MD->ZQuery1;
     if (q.Active())
@@ -80,26 +86,26 @@ TEST_F(ListaFornecedores, TheMenuChoosesSuppliersAndOrderAndResetsAfterEachRun) 
   using V = std::vector<std::string>;
   s.Modal<TCadFornecedoresMenuImpForm1>([&](TCadFornecedoresMenuImpForm1& m) {
     // No choice at all: the supplier shown alone ("ALFA JOSE" opens the registry).
-    EXPECT_EQ(Imprime(m), V{"ALFA JOSE"});
+    EXPECT_EQ(Imprime(s, m), V{"ALFA JOSE"});
     // "Todos" without an order is refused.
     testing::Click(m.RadioButton1);
-    EXPECT_EQ(Imprime(m), V{});
+    EXPECT_EQ(Imprime(s, m, false), V{});
     EXPECT_TRUE(s.Shown("É necessário preencher a ordem do filtro!"));
     // All, by trade name; then only firms by name; the menu is reset after each run.
     testing::Click(m.RadioButton1);
     EXPECT_TRUE(testing::Pick(m.ComboBox1, "NOME DE FANTASIA"));
-    EXPECT_EQ(Imprime(m), (V{"GAMA SA", "ALFA JOSE", "BETA LTDA"}));
+    EXPECT_EQ(Imprime(s, m), (V{"GAMA SA", "ALFA JOSE", "BETA LTDA"}));
     EXPECT_FALSE(m.RadioButton1->Checked());
     EXPECT_EQ(m.ComboBox1->Text(), "");
     testing::Click(m.RadioButton1);
     EXPECT_TRUE(testing::Pick(m.ComboBox1, "RAZÃO SOCIAL"));
     testing::Click(m.RadioButton4);
-    EXPECT_EQ(Imprime(m), (V{"BETA LTDA", "GAMA SA"}));
+    EXPECT_EQ(Imprime(s, m), (V{"BETA LTDA", "GAMA SA"}));
     // The order column chosen stays for the next run: persons only, ordered by Nome.
     testing::Click(m.RadioButton1);
     EXPECT_TRUE(testing::Pick(m.ComboBox1, "ESTADO"));
     testing::Click(m.RadioButton3);
-    EXPECT_EQ(Imprime(m), V{"ALFA JOSE"});
+    EXPECT_EQ(Imprime(s, m), V{"ALFA JOSE"});
     EXPECT_EQ(OrdemRelatFornecedores, "Estado");
     // "Fornecedor Selecionado" disables and clears the P.F./P.J. options.
     testing::Click(m.RadioButton1);
@@ -126,7 +132,7 @@ TEST_F(ListaFornecedores, OnlyTheMenusOwnColumnsOrderTheList) {
       testing::Click(m.RadioButton1);
       EXPECT_TRUE(testing::Pick(m.ComboBox1, "RAZÃO SOCIAL"));
       OrdemRelatFornecedores = deixado;
-      EXPECT_EQ(Imprime(m), (std::vector<std::string>{"ALFA JOSE", "BETA LTDA", "GAMA SA"})) << deixado;
+      EXPECT_EQ(Imprime(s, m), (std::vector<std::string>{"ALFA JOSE", "BETA LTDA", "GAMA SA"})) << deixado;
     }
     m.Close();
   });

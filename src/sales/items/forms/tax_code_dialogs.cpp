@@ -1,6 +1,7 @@
 #include "sales/items/forms/tax_code_dialogs.h"
 
 #include "core/system/globals.h"
+#include "sales/items/forms/vendas_lanc_produtos_form.h"
 #include "platform/base/text.h"
 
 namespace quinvo::sales {
@@ -123,7 +124,10 @@ TVendasModBCForm1::TVendasModBCForm1(TComponent* owner)
       PreencheLista(combo, *lista);
       combo->SetText(texto);
     }
-    if (OrigemChamada == "VLP" && CodSitTribDigitado) AbreListas(ListasAbertasModBC(CodSitTribDigitado()));
+    // During item entry the lists follow the ICMS code typed on the items
+    // page.
+    if (OrigemChamada == "VLP" && VendasLancProdutosForm1)
+      AbreListas(ListasAbertasModBC(VendasLancProdutosForm1->Edit9->Text()));
   };
   Created();
 }

@@ -52,8 +52,6 @@ class TVendasModBCForm1 : public TDialogoVenda {
   ui::TComboBox* ComboBox1;  // modBC
   ui::TLabel* Label2;
   ui::TComboBox* ComboBox2;  // modBCST
-  // The ICMS code typed on the items page, read when opened with origin "VLP".
-  static inline std::function<std::string()> CodSitTribDigitado;
   void AbreListas(const ListasModBC& listas);
 };
 inline TVendasModBCForm1* VendasModBCForm1 = nullptr;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "core/sqlite/md_sqlite.h"
@@ -17,6 +18,7 @@
 #include "sales/items/forms/dialog_prompter.h"
 #include "sales/items/forms/item_detail_dialogs.h"
 #include "sales/items/forms/tax_code_dialogs.h"
+#include "sales/items/forms/vendas_lanc_produtos_form.h"
 
 namespace quinvo::sales {
 namespace {
@@ -212,10 +214,13 @@ TEST(ModBCFormTest, OpensTheListsOfTheTypedCodeOnlyDuringItemEntry) {
     bool modbc, modbcst;
   } casos[] = {{"VLP", "030", false, true}, {"VLP", "070", true, true}, {"VLP", "000", true, false},
                {"VLP1", "030", true, true}};
+  // The items page, where the ICMS code is typed.
+  auto itens = std::make_unique<TVendasLancProdutosForm1>(nullptr);
+  ASSERT_EQ(VendasLancProdutosForm1, itens.get());
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::string(c.origem) + " " + c.cod);
     OrigemChamada = c.origem;
-    TVendasModBCForm1::CodSitTribDigitado = [&] { return std::string(c.cod); };
+    itens->Edit9->SetText(c.cod);
     Abre<TVendasModBCForm1>(
         nullptr, VendasModBCForm1, [](TVendasModBCForm1& f) { f.ComboBox1->SetText("3-VALOR DA OPERAÇÃO"); },
         [&](TVendasModBCForm1& f) {
@@ -228,7 +233,7 @@ TEST(ModBCFormTest, OpensTheListsOfTheTypedCodeOnlyDuringItemEntry) {
           f.Close();
         });
   }
-  TVendasModBCForm1::CodSitTribDigitado = nullptr;
+  itens.reset();
   OrigemChamada.clear();
 }
 

@@ -80,10 +80,6 @@ report::Document RelatorioLista(TipoPosicao tipo, const std::vector<LinhaPosicao
 }
 
 void Mostra(const report::Document& d, const std::string& legenda) {
-  if (TPosicaoListaForm::Visualizar) {
-    TPosicaoListaForm::Visualizar(d);
-    return;
-  }
   report::PreviewOptions o;
   o.caption = legenda;
   report::ShowPreview(d, o);

@@ -172,10 +172,6 @@ std::shared_ptr<const QImage> LogoOrcPed(const std::string& texto_empresa, int c
 }
 
 void MostraImpressao(const report::Document& doc, const std::string& titulo) {
-  if (VisualizarImpressao) {
-    VisualizarImpressao(doc, titulo);
-    return;
-  }
   report::PreviewOptions o;
   o.caption = titulo;
   report::ShowPreview(doc, o);

@@ -15,6 +15,7 @@
 #include "platform/base/text.h"
 #include "platform/os/paths.h"
 #include "platform/report/testing/pdf_tools.h"
+#include "platform/report/preview.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "sales/common/customization.h"
@@ -90,11 +91,9 @@ class PosicaoFormsTest : public ::testing::Test {
     Executa("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, Baixar) VALUES ('G', 'P1', 'S')");
     Executa("INSERT INTO CadProdutos (IdProduto, CodGrupo, CodProduto, Descricao, QtdeAtual) VALUES "
             "(1, 'G', 'P1', 'PARAFUSO', 10)");
-    TPosicaoListaForm::Visualizar = [this](const report::Document& d) { documentos_.push_back(d); };
     TPosicaoListaForm::SaidaTexto = [this](const report::TRDprint& rd) { textos_.push_back(rd.TextoPlano()); };
   }
   void TearDown() override {
-    TPosicaoListaForm::Visualizar = nullptr;
     TPosicaoListaForm::SaidaTexto = nullptr;
     banco_.reset();
     local_.reset();
@@ -157,6 +156,11 @@ TEST_F(PosicaoFormsTest, OrdersListTotalsReportPdfProductsAndExport) {
   EXPECT_EQ(f.DataSource1->DataSet()->RecordCount(), 3);
   t::Grab(&f, (report::testing::TestOutput("screens") / "TPosicaoPedidosForm1.png").string());
 
+  // "Imprimir" opens the list's preview.
+  s.Modal<report::TPreviewForm>([this](report::TPreviewForm& p) {
+    documentos_.push_back(p.Doc());
+    p.Close();
+  });
   ASSERT_TRUE(t::Click(f.SpeedButton2));
   ASSERT_EQ(documentos_.size(), 1u);
   const fs::path pdf = Saida() / "PDF" / "PosicaoPedidos_01052025_31052025.pdf";
@@ -294,8 +298,14 @@ TEST_F(PosicaoFormsTest, TheSlotsPrintTheStoredOrderAndWriteItsPdf) {
     p.GerarPedido = true;
     return p;
   };
+  // Each print opens its preview, whose caption is its title.
   std::vector<std::string> titulos;
-  VisualizarImpressao = [&](const report::Document&, const std::string& t) { titulos.push_back(t); };
+  auto previa = [&s, &titulos] {
+    s.Modal<report::TPreviewForm>([&titulos](report::TPreviewForm& p) {
+      titulos.push_back(p.Caption());
+      p.Close();
+    });
+  };
   Executa("INSERT INTO CadClientes (CodCliente, Nome, CPF_CNPJ) VALUES (7, 'ACME LTDA', '11.222.333/0001-44')");
   Executa("INSERT INTO VendasComp (NumeroVenda, FatMinimo) VALUES (1, '250,00')");
   Executa("INSERT INTO VendasTransp (NumeroVenda, Transporte, FreteConta) VALUES (1, 'JADLOG', '1')");
@@ -312,7 +322,9 @@ TEST_F(PosicaoFormsTest, TheSlotsPrintTheStoredOrderAndWriteItsPdf) {
   {
     vendas::TMenuVendasORVLPDForm1 menu(nullptr, false);
     menu.RadioButton3->SetChecked(true);
+    previa();
     vendas::Slots().ImprimirRotinaVenda("ImprimirPedidoRetrato", 0);
+    previa();
     vendas::Slots().ImprimirRotinaVenda("ImprimirPedidoSimplificado", 0);
   }
   EXPECT_EQ(titulos, (std::vector<std::string>{"Relatório de Pedido de Vendas", "Relatório de Vendas"}));
@@ -327,20 +339,25 @@ TEST_F(PosicaoFormsTest, TheSlotsPrintTheStoredOrderAndWriteItsPdf) {
   vendas::Slots().ImprimirRotinaVenda("ImprimirPedidoRetratoNovo", 0);
   EXPECT_EQ(s.Texts("message").back(), "Erro ao gerar a Impressão!");
   // The service order, simple copy.
+  previa();
   vendas::Slots().ImprimirRotinaVenda("ImprimirOrdemServico", 1);
   EXPECT_EQ(titulos.back(), "Relatório Ordem de Serviço Simples");
-  VisualizarImpressao = nullptr;
+  s.ExpectAllUsed();
   vendas::Slots() = antigo;
 }
 
 TEST_F(PosicaoFormsTest, TheOrdersListPrintsTheChosenOrderAgain) {
   t::ScriptedDialogs s;
   std::vector<report::Document> docs;
-  VisualizarImpressao = [&](const report::Document& d, const std::string&) { docs.push_back(d); };
   TPosicaoPedidosForm1 f(nullptr);
   f.Show();
   Periodo(f, "01/05/2025", "31/05/2025");
   ASSERT_TRUE(t::Click(f.SpeedButton1));
+  // "Imprimir Pedido" opens the order's preview.
+  s.Modal<report::TPreviewForm>([&docs](report::TPreviewForm& p) {
+    docs.push_back(p.Doc());
+    p.Close();
+  });
   ASSERT_TRUE(t::Click(f.SpeedButton3));
   ASSERT_EQ(docs.size(), 1u) << ::testing::PrintToString(s.Texts());
   EXPECT_EQ(docs[0].info.title, "Relatório de Pedido de Vendas");
@@ -352,7 +369,6 @@ TEST_F(PosicaoFormsTest, TheOrdersListPrintsTheChosenOrderAgain) {
   } catch (const std::exception& e) {
     EXPECT_TRUE(std::string(e.what()).starts_with("Não foi possível gerar o relatório\r\r")) << e.what();
   }
-  VisualizarImpressao = nullptr;
 }
 
 TEST_F(PosicaoFormsTest, LabelsOfAStoredOrderOneJobEachAndTheRefusals) {
@@ -403,7 +419,6 @@ TEST_F(PosicaoFormsTest, LabelsOfAStoredOrderOneJobEachAndTheRefusals) {
 TEST_F(PosicaoFormsTest, ReceiptAndCouponThroughTheSlots) {
   t::ScriptedDialogs s;
   std::vector<std::string> titulos;
-  VisualizarImpressao = [&](const report::Document&, const std::string& titulo) { titulos.push_back(titulo); };
   Executa("INSERT INTO CadClientes (CodCliente, Nome) VALUES (7, 'ACME LTDA')");
   Executa("UPDATE Vendas SET NumeroNF = 15, HoraSaida = '10:20:30' WHERE NumeroVenda = 2");
   MD_Tb_Vend->ZQyVendas->SQL.Clear();
@@ -413,8 +428,14 @@ TEST_F(PosicaoFormsTest, ReceiptAndCouponThroughTheSlots) {
   banco_->Md().ZQyCadClientes->SQL.Add("SELECT * FROM CadClientes WHERE CodCliente = 7");
   banco_->Md().ZQyCadClientes->Open();
   vendas::VendaAtual.NumeroDocumentoVenda = "15";
-  // Without the receipt form the total is the sale's TotalGeral.
+  // Without the receipt form the total is the sale's TotalGeral; the
+  // receipt opens in its preview.
+  s.Modal<report::TPreviewForm>([&titulos](report::TPreviewForm& p) {
+    titulos.push_back(p.Caption());
+    p.Close();
+  });
   vendas::Slots().ImprimirRecibo();
+  EXPECT_EQ(titulos.size(), 1u);
   const fs::path recibo = Saida() / "PDF" / "Recibo" / "Recibo_ACMELTDA_15.pdf";
   ASSERT_TRUE(fs::exists(recibo));
   // The page's text with each run of blanks as one: the number under its
@@ -463,7 +484,6 @@ TEST_F(PosicaoFormsTest, ReceiptAndCouponThroughTheSlots) {
   EXPECT_NE(via.find("VIA INTERNA"), std::string::npos);
   EXPECT_NE(via.find("2x5,00=10,00"), std::string::npos) << via;
   RDprintEtiquetas().Saida = nullptr;
-  VisualizarImpressao = nullptr;
 }
 
 // The electroplating edition's tables are the tests' own until the edition's

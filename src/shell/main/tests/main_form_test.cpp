@@ -15,6 +15,7 @@
 #include "support/forms/backup_form.h"
 #include "shell/main/menu_tree.h"
 #include "shell/main/testing/shell_fixture.h"
+#include "support/forms/backup_form.h"
 
 namespace quinvo::shell::testing {
 namespace {
@@ -227,6 +228,8 @@ TEST_F(MainForm, ClosingWhileABackupRunsAsksFirst) {
 }
 
 TEST_F(MainForm, ClosingWithoutABackupAsksNothing) {
+  // No stand-in: the backup form's own state, where no job runs.
+  ASSERT_FALSE(support::BackupEmExecucao());
   TMenuPrincipalForm1* f = CriaForm();
   ScriptedDialogs s;
   ui::testing::Click(f->PanelClose);

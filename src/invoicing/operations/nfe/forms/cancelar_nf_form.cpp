@@ -255,9 +255,8 @@ void TCancelarNFForm1::Registrada(int status, const std::string& xml_evento, con
     e.numero_venda = venda_->numero_venda;
     e.numero_nfe = numero;
     e.hoje = Date::Today();
-    e.antes_da_etapa = [](int) {
-      if (Bombeia) Bombeia();
-    };
+    // The window stays alive through the steps of a long sale.
+    e.antes_da_etapa = [](int) { Application->ProcessMessages(); };
     MarcaEstornoPendente(e);
   }
   MoveSobre(pasta_ + chave + "-nfe.pdf", pasta_ + "NFe" + numero + ".pdf");

@@ -3,7 +3,6 @@
 // authorised NF-e, the cancelled DANFE, the reversal of the sale and the
 // mail to the client; also an NF-e without a sale on file, from its key and
 // protocol. Shown inside the cancellation menu or the invoicing menu.
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,9 +30,6 @@ class TCancelarNFForm1 : public ui::TForm {
   void FormShow();
   void Edit1Exit();
   void BitBtn1Click();
-
-  // The pump of window messages inside the reversal (tests count it).
-  static inline std::function<void()> Bombeia;
 
  private:
   db::Connection& Conn();

@@ -4,9 +4,7 @@
 
 #include "invoicing/operations/nfe/forms/inutilizar_numero_form.h"
 
-#include <chrono>
 #include <exception>
-#include <thread>
 
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
@@ -20,6 +18,7 @@
 #include "platform/base/convert.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/wait.h"
 
 namespace quinvo::invoicing::operations {
 
@@ -150,15 +149,8 @@ void TInutilizarNumeroForm1::BitBtn1Click() {
       for (int n = de; n <= ate; ++n) {
         Application->ProcessMessages();
         pede(n, n);
-        if (Aguarda) {
-          Aguarda(kEsperaMs);
-        } else {
-          // The window stays alive while it waits.
-          for (int t = 0; t < kEsperaMs; t += 50) {
-            Application->ProcessMessages();
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-          }
-        }
+        // The window stays alive while it waits.
+        ui::WaitProcessingMessages(kEsperaMs);
       }
     } else {
       pede(de, ate);

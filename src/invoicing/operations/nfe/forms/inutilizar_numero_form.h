@@ -2,7 +2,6 @@
 // "Inutilizar Número": asks SEFAZ to void unused NF-e numbers, one request
 // per number or the whole range in one, and records each homologated
 // voiding in NumeroInutil.
-#include <functional>
 
 #include "platform/db/connection.h"
 #include "platform/ui/vcl.h"
@@ -30,9 +29,6 @@ class TInutilizarNumeroForm1 : public ui::TForm {
 
   void FormShow();
   void BitBtn1Click();
-
-  // The wait between two one-by-one requests (tests record it).
-  static inline std::function<void(int ms)> Aguarda;
 
  private:
   db::Connection& Conn();

@@ -10,6 +10,7 @@
 #include "invoicing/operations/nfe/fiscal_files.h"
 #include "invoicing/operations/nfe/forms/cancelar_nf_form.h"
 #include "invoicing/operations/nfe/forms/menu_cancelar_nf_form.h"
+#include <QTimer>
 #include <stdexcept>
 
 #include "platform/crypto/encoding.h"
@@ -250,18 +251,34 @@ TEST_F(CancelamentoNFe, AReversalInterruptedIsFinishedWhenTheFormOpensAgain) {
   {
     ScriptedDialogs s;
     s.Modal<support::TEnviarEmailForm1>([](support::TEnviarEmailForm1& m) { m.Close(); });
-    int passos = 0;
-    TCancelarNFForm1::Bombeia = [&passos] {
-      if (++passos == 3) throw std::runtime_error("conexão perdida");
-    };
+    // The database refuses the sale's new state (step 7) once, half-way
+    // through the reversal; the window's message pump runs between the steps.
+    Exec("CREATE EXCEPTION E_ESTORNO_TESTE 'conexao perdida'");
+    Exec("CREATE TRIGGER Vendas_estorno_teste FOR Vendas ACTIVE BEFORE UPDATE POSITION 0 AS\n"
+         "BEGIN IF (NEW.Situacao = 'C') THEN EXCEPTION E_ESTORNO_TESTE; END");
+    bool bombeou = false;
+    auto* sinal = new QTimer();
+    sinal->setSingleShot(true);
+    QObject::connect(sinal, &QTimer::timeout, [&bombeou, sinal] {
+      bombeou = true;
+      sinal->deleteLater();
+    });
     auto f = Tela();
     Sai(*f, "123");
     f->Edit2->SetText("CLIENTE DESISTIU DA COMPRA");
+    sinal->start(0);
     f->BitBtn1Click();
-    TCancelarNFForm1::Bombeia = nullptr;
-    EXPECT_TRUE(s.Shown("O cancelamento foi homologado pela Sefaz, mas a baixa da venda não foi concluída:\r\r"
-                        "conexão perdida\r\rEla será concluída na próxima abertura do cancelamento."))
-        << s.LastText();
+    Exec("DROP TRIGGER Vendas_estorno_teste");
+    Exec("DROP EXCEPTION E_ESTORNO_TESTE");
+    EXPECT_TRUE(bombeou);
+    std::string aviso;
+    for (const auto& l : s.Log())
+      if (l.text.find("baixa da venda") != std::string::npos) aviso = l.text;
+    EXPECT_EQ(aviso.rfind("O cancelamento foi homologado pela Sefaz, mas a baixa da venda não foi concluída:\r\r", 0),
+              0u)
+        << aviso;
+    EXPECT_NE(aviso.find("conexao perdida"), std::string::npos) << aviso;
+    EXPECT_NE(aviso.find("\r\rEla será concluída na próxima abertura do cancelamento."), std::string::npos) << aviso;
     EXPECT_EQ(Texto("SELECT Situacao FROM Vendas WHERE NumeroVenda = ?", {venda}), "NF");
     EXPECT_EQ(EstornosPendentes(1).size(), 1u);
   }

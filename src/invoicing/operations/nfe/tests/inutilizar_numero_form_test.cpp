@@ -1,11 +1,12 @@
 // The voiding screen against the loopback SEFAZ: used numbers refused, one
-// request per number five seconds apart, a range in one request, and a
+// request per number five real seconds apart, a range in one request, and a
 // refusal that stops the numbers after it.
 #include "invoicing/operations/nfe/tests/forms_fixture.h"
 
 #include "invoicing/operations/nfe/forms/inutilizar_numero_form.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "platform/ui/testing/timed_run.h"
 
 namespace quinvo::invoicing::operations::test {
 namespace {
@@ -14,14 +15,6 @@ using ui::testing::ScriptedDialogs;
 
 class Inutilizacao : public FormsNFe {
  protected:
-  void SetUp() override {
-    FormsNFe::SetUp();
-    TInutilizarNumeroForm1::Aguarda = [this](int ms) { esperas_.push_back(ms); };
-  }
-  void TearDown() override {
-    TInutilizarNumeroForm1::Aguarda = nullptr;
-    FormsNFe::TearDown();
-  }
   std::vector<std::string> Inutilizacoes() {
     std::vector<std::string> out;
     for (const auto& l : Pedidos())
@@ -36,7 +29,6 @@ class Inutilizacao : public FormsNFe {
            r[3].ToText() + ";";
     return s;
   }
-  std::vector<int> esperas_;
 };
 
 TEST_F(Inutilizacao, ChecksBeforeAnythingIsSent) {
@@ -69,7 +61,11 @@ TEST_F(Inutilizacao, OneByOneSendsEachNumberFiveSecondsApart) {
   f.RadioButton1->SetChecked(true);
   f.Edit1->SetText("101");
   f.Edit2->SetText("103");
-  f.BitBtn1Click();
+  // Five real seconds after each number, the window alive meanwhile.
+  const auto envio = ui::testing::RunTimed([&] { f.BitBtn1Click(); });
+  EXPECT_GE(envio.seconds, 15.0);
+  EXPECT_LT(envio.seconds, 40.0);
+  EXPECT_GE(envio.ticks, 100);
   EXPECT_EQ(s.LastText(), "Inutilização realizada com sucesso!");
   const auto p = Inutilizacoes();
   ASSERT_EQ(p.size(), 3u);
@@ -79,7 +75,6 @@ TEST_F(Inutilizacao, OneByOneSendsEachNumberFiveSecondsApart) {
   }
   EXPECT_NE(p[0].find("<xJust>SALTO NA NUMERACAO</xJust>"), std::string::npos);
   EXPECT_NE(p[0].find("<mod>55</mod><serie>1</serie>"), std::string::npos);
-  EXPECT_EQ(esperas_, (std::vector<int>{5000, 5000, 5000}));
   EXPECT_EQ(Faixas(), "101-101 P 10/03/2026;102-102 P 10/03/2026;103-103 P 10/03/2026;");
   const std::string msg = MD_Comum->FiscNFe1->WebServices().Inutilizacao.DadosMsg;
   EXPECT_EQ(nfe::test::ValidateAgainst(msg, (Schemas() / "inutNFe_v4.00.xsd").string()), "");
@@ -94,10 +89,9 @@ TEST_F(Inutilizacao, ARangeGoesInOneRequest) {
   f.RadioButton2->SetChecked(true);
   f.Edit1->SetText("101");
   f.Edit2->SetText("109");
-  f.BitBtn1Click();
+  EXPECT_LT(ui::testing::RunTimed([&] { f.BitBtn1Click(); }).seconds, 5.0);  // no wait
   ASSERT_EQ(Inutilizacoes().size(), 1u);
   EXPECT_NE(Inutilizacoes()[0].find("<nNFIni>101</nNFIni><nNFFin>109</nNFFin>"), std::string::npos);
-  EXPECT_TRUE(esperas_.empty());
   EXPECT_EQ(registries::sql::All(Conn(), "SELECT 1 FROM NumeroInutil WHERE NumeroDe = 101 AND NumeroAte = 109").size(),
             1u);
 }

@@ -2,6 +2,7 @@
 #include "nfse/component/fisc_nfsex.h"
 
 #include "invoicing/operations/nfse/forms/vendas_web_service_nfse_form.h"
+#include "invoicing/operations/nfse/forms/wizard_client.h"
 
 #include <filesystem>
 #include <fstream>
@@ -188,7 +189,7 @@ void TVendasWebServiceNFSeForm1::SpeedButton1Click() {
     core::TEsperaScope espera;
     EntradaRPSMunicipal in;
     in.Campo = [](int n) { return CampoEmpresa(n); };
-    const int cliente = ClienteAtual ? ClienteAtual() : 0;
+    const int cliente = WizardClientCode();
     if (auto c = registries::sql::First(Conn(),
                                         "SELECT CPF_CNPJ, InscMunicipal, Nome, Endereco_NF, Numero_NF, "
                                         "Complemento_NF, Bairro_NF, Cidade_NF, CodMunicipio_NF, UF_NF, CEP_NF, "
@@ -221,7 +222,6 @@ void TVendasWebServiceNFSeForm1::SpeedButton1Click() {
     in.Reforma = EmpresaEmitirNFReformaTrib == "SIM" ||
                  ((simples ? hoje >= Date{2027, 1, 1} : crt == 3 && hoje >= Date{2026, 1, 1}));
     in.DiaHoje = hoje.day;
-    if (PaginasDoAssistente) PaginasDoAssistente(in);
     if (in.Atividade.rfind("CNAE SECUNDÁRIO", 0) == 0) {
       const auto barra = in.Atividade.find('|');
       const std::string cnae = barra == std::string::npos ? std::string() : in.Atividade.substr(barra + 1);

@@ -2,7 +2,6 @@
 // "Detalhes NFSe": the page of the sales wizard that issues a service sale
 // through the municipality's own NFS-e provider: the RPS built and shown,
 // sent, its batch followed up; a verification code lets the wizard conclude.
-#include <functional>
 #include <string>
 
 #include "invoicing/operations/nfse/rps_municipal.h"
@@ -33,9 +32,6 @@ class TVendasWebServiceNFSeForm1 : public ui::TForm {
   void SpeedButton1Click();
   void SpeedButton3Click();
 
-  // The wizard's pages when the page stands outside it (tests).
-  static inline std::function<void(EntradaRPSMunicipal&)> PaginasDoAssistente;
-  static inline std::function<int()> ClienteAtual;
 
  private:
   db::Connection& Conn();

@@ -2,6 +2,7 @@
 #include "nfse/component/fisc_nfsex.h"
 
 #include "invoicing/operations/nfse/forms/vendas_web_service_nfse_nacional_form.h"
+#include "invoicing/operations/nfse/forms/wizard_client.h"
 
 #include <libxml/tree.h>
 
@@ -156,16 +157,10 @@ TVendasWebServiceNFSeNacionalForm1::~TVendasWebServiceNFSeNacionalForm1() = defa
 
 db::Connection& TVendasWebServiceNFSeNacionalForm1::Conn() { return conn_ ? *conn_ : *MD->ZConnection1; }
 
-int TVendasWebServiceNFSeNacionalForm1::Cliente() const {
-  if (ClienteAtual) return ClienteAtual();
-  db::Query* q = MD ? MD->ZQyCadClientes : nullptr;
-  if (!q || !q->Active() || q->IsEmpty()) return 0;
-  return static_cast<int>(convert::TryParseInteger(q->FieldByName("CodCliente")->AsString()).value_or(0));
-}
+// The client and the launch of the sale in progress in the wizard.
+int TVendasWebServiceNFSeNacionalForm1::Cliente() const { return WizardClientCode(); }
 
-int TVendasWebServiceNFSeNacionalForm1::Lancamento() const {
-  return LancamentoAtual ? LancamentoAtual() : vendas::VendaAtual.NumeroVendaEmAberto;
-}
+int TVendasWebServiceNFSeNacionalForm1::Lancamento() const { return vendas::VendaAtual.NumeroVendaEmAberto; }
 
 std::string TVendasWebServiceNFSeNacionalForm1::ArquivoPendencia() const {
   return vendas::ArquivoPendenciaDPS(PastaXMLNFe, CodEmpresaAtual);
@@ -305,7 +300,6 @@ void TVendasWebServiceNFSeNacionalForm1::SpeedButton1Click() {
     if (auto* v = w->Find<TForm>("VendasVencimentosForm1"))
       if (auto* d = v->Find<TMaskEdit>("MaskEdit1")) in.DataEmissao = d->Text();
   }
-  if (PaginasDoAssistente) PaginasDoAssistente(in);
   const int crt = CampoEmpresa(41).empty() ? 0 : CampoEmpresa(41)[0] - '0';
   in.EmitirReforma = EmpresaEmitirNFReformaTrib;
   in.InicioReforma = ((crt == 1 || crt == 2) ? hoje >= Date{2027, 1, 1} : crt == 3 && hoje >= Date{2026, 1, 1})

@@ -5,7 +5,6 @@
 // DPS sent whose outcome is unknown is kept per company in a pending record
 // on disk, under a lock file, until the sale is stored: it is never
 // forgotten nor sent again under another number.
-#include <functional>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -55,12 +54,6 @@ class TVendasWebServiceNFSeNacionalForm1 : public ui::TForm {
   void ConfirmarNFSeNacional(const std::string& dps_transmitida, const std::string& xml_nfse,
                              const std::string& chave_consultada, const std::string& codigo_verificacao);
 
-  // The client and the launch of the sale in progress (the wizard's).
-  static inline std::function<int()> ClienteAtual;
-  static inline std::function<int()> LancamentoAtual;
-  // What the wizard's service and installments pages hold, when the page
-  // stands outside the wizard (tests).
-  static inline std::function<void(EntradaDPSNacional&)> PaginasDoAssistente;
 
  private:
   db::Connection& Conn();

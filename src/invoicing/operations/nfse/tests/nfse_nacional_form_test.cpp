@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
@@ -18,6 +19,7 @@
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "invoicing/operations/nfse/tests/wizard_pages.h"
 #include "registries/common/sql_rows.h"
 #include "sales/common/sale_slots.h"
 #include "sales/posting/data/conclusion.h"
@@ -95,24 +97,22 @@ class NFSeNacionalTela : public ::testing::Test {
                          "INSERT INTO CadClientes (CodCliente, Nome, CodMunicipio_NF, CPF_CNPJ, UF_NF, Endereco_NF, "
                          "Numero_NF, Bairro_NF, CEP_NF, Cidade_NF) VALUES (10, 'Cliente Ltda', 3550308, "
                          "'99888777000161', 'SP', 'Rua B', '20', 'Centro', '01310100', 'São Paulo')");
-    cliente_ = 10;
-    TVendasWebServiceNFSeNacionalForm1::ClienteAtual = [this] { return cliente_; };
-    TVendasWebServiceNFSeNacionalForm1::LancamentoAtual = [] { return 0; };
-    TVendasWebServiceNFSeNacionalForm1::PaginasDoAssistente = [this](EntradaDPSNacional& in) {
-      in.CompetenciaMes = 2;
-      in.CompetenciaAno = "2026";
-      in.DataEmissao = "10/03/2026";
-      in.ValorTotal = "1000,00";
-      in.Aliquota = "2";
-      in.ValorISS = "20,00";
-      in.Descricao = descricao_;
-    };
+    // The page inside a stand-in of the wizard, with its service and
+    // installments pages and the client chosen on its client page.
+    vendas::VendaAtual.NumeroVendaEmAberto = 0;
+    assistente_ = std::make_unique<test::AssistenteNFSe>();
+    test::AssistenteNFSe::Cliente(10);
+    assistente_->competencia_mes->SetItemIndex(2);
+    assistente_->competencia_ano->SetText("2026");
+    assistente_->emissao->SetText("10/03/2026");
+    assistente_->valor->SetText("1000,00");
+    assistente_->aliquota->SetText("2");
+    assistente_->iss->SetText("20,00");
+    assistente_->descricao->SetText("Desenvolvimento de sistema");
     antes_ = mock_->Pedidos().size();
   }
   void TearDown() override {
-    TVendasWebServiceNFSeNacionalForm1::ClienteAtual = nullptr;
-    TVendasWebServiceNFSeNacionalForm1::LancamentoAtual = nullptr;
-    TVendasWebServiceNFSeNacionalForm1::PaginasDoAssistente = nullptr;
+    assistente_.reset();
     delete MD_Comum;
     MD_Comum = nullptr;
     banco_.reset();
@@ -124,7 +124,7 @@ class NFSeNacionalTela : public ::testing::Test {
   }
   db::Connection& Conn() { return banco_->Conexao(); }
   std::unique_ptr<TVendasWebServiceNFSeNacionalForm1> Tela() {
-    auto f = std::make_unique<TVendasWebServiceNFSeNacionalForm1>(nullptr, &Conn());
+    auto f = std::make_unique<TVendasWebServiceNFSeNacionalForm1>(&assistente_->assistente, &Conn());
     f->Show();
     f->ComboBox1->SetItemIndex(0);
     f->ComboBox2->SetItemIndex(0);
@@ -172,8 +172,7 @@ class NFSeNacionalTela : public ::testing::Test {
   static fs::path* dir_;
   static nfse::testing::TMockNFSe* mock_;
   fs::path raiz_;
-  int cliente_ = 10;
-  std::string descricao_ = "Desenvolvimento de sistema";
+  std::unique_ptr<test::AssistenteNFSe> assistente_;
   size_t antes_ = 0;
   std::unique_ptr<net::testing::MockServer> internet_;
   std::unique_ptr<tabledata::BancoTeste> banco_;
@@ -344,7 +343,7 @@ TEST_F(NFSeNacionalTela, ARetryThatChangedIsRefused) {
   json r = {{"XMLDPS", local}, {"Cliente", 10}, {"Venda", 0}, {"PastaXML", "C:\\Quinvo\\TMP\\"},
             {"PermitirCorrecao", "1"}, {"XMLDPSRetentativa", local}};
   nfse::testing::Gravar(Registro(), r.dump());
-  descricao_ = "Desenvolvimento de sistema, com a correção";
+  assistente_->descricao->SetText("Desenvolvimento de sistema, com a correção");
   f->SpeedButton1Click();
   ASSERT_TRUE(f->SpeedButton2->Enabled()) << s.LastText();
   f->SpeedButton2Click();
@@ -403,7 +402,7 @@ TEST_F(NFSeNacionalTela, TheConclusionChecksTheStoredSaleAndTheLaunch) {
                  "Confira o cadastro do tomador e os dados do lançamento com o XML autorizado. Gere a DPS local e "
                  "consulte novamente.");
   }
-  cliente_ = 11;
+  test::AssistenteNFSe::Cliente(11);
   try {
     f->ConferirLancamentoNacional();
     ADD_FAILURE();

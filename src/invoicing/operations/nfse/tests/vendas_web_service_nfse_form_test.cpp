@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <algorithm>
 #include <filesystem>
 
@@ -17,6 +18,7 @@
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "invoicing/operations/nfse/tests/wizard_pages.h"
 #include "registries/common/sql_rows.h"
 #include "sales/common/sale_state.h"
 
@@ -157,25 +159,24 @@ TEST_F(NFSeMunicipalTela, GeneratingTheRPSFillsTheNoteAndShowsItsFile) {
   registries::sql::Run(banco_->Conexao(),
                        "INSERT INTO CadClientes (CodCliente, Nome, CPF_CNPJ, CodMunicipio_NF, UF_NF, DDD1_NF, Fone1_NF) "
                        "VALUES (10, 'TOMADOR EXEMPLO', '99888777000166', 3518800, 'SP', '11', '55554444')");
-  TVendasWebServiceNFSeForm1::ClienteAtual = [] { return 10; };
-  TVendasWebServiceNFSeForm1::PaginasDoAssistente = [](EntradaRPSMunicipal& in) {
-    in.Atividade = "CNAE PRINCIPAL|6201501|0107";
-    in.Valor = "1000,00";
-    in.Aliquota = "2,00";
-    in.ISS = "20,00";
-    in.Descricao = "Suporte mensal";
-    in.DataEmissao = MakeDateTime(Date{2026, 3, 10});
-  };
+  // The page inside a stand-in of the wizard: the client chosen on its
+  // client page, the service and the issue date on its other pages.
+  test::AssistenteNFSe a;
+  test::AssistenteNFSe::Cliente(10);
+  a.Atividade("CNAE PRINCIPAL|6201501|0107");
+  a.valor->SetText("1000,00");
+  a.aliquota->SetText("2,00");
+  a.iss->SetText("20,00");
+  a.descricao->SetText("Suporte mensal");
+  a.emissao->SetText("10/03/2026");
   vendas::VendaAtual.NumeroDocumentoVenda = "77";
   ScriptedDialogs s;
-  auto f = std::make_unique<TVendasWebServiceNFSeForm1>(nullptr, &banco_->Conexao());
+  auto f = std::make_unique<TVendasWebServiceNFSeForm1>(&a.assistente, &banco_->Conexao());
   f->Show();
   f->ComboBox1->SetItemIndex(0);
   f->ComboBox1Click();
   f->CheckBox2->SetChecked(true);
   f->SpeedButton1Click();
-  TVendasWebServiceNFSeForm1::ClienteAtual = nullptr;
-  TVendasWebServiceNFSeForm1::PaginasDoAssistente = nullptr;
   vendas::VendaAtual.NumeroDocumentoVenda.clear();
   ASSERT_TRUE(f->SpeedButton3->Enabled()) << s.LastText();
   EXPECT_NE(std::find(TProvedorFalso::chamadas.begin(), TProvedorFalso::chamadas.end(), "GeraLote"),
@@ -186,6 +187,8 @@ TEST_F(NFSeMunicipalTela, GeneratingTheRPSFillsTheNoteAndShowsItsFile) {
   EXPECT_EQ(n.IdentificacaoRps.Numero, "42");  // the counter of the settings + 1
   EXPECT_EQ(n.IdentificacaoRps.Serie, "1");
   EXPECT_EQ(n.Tomador.RazaoSocial, "TOMADOR EXEMPLO");
+  EXPECT_EQ(n.Tomador.IdentificacaoTomador.CpfCnpj, "99888777000166");
+  EXPECT_EQ(n.Tomador.Endereco.CodigoMunicipio, "3518800");
   EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorServicos, 1000.0);
   EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorIssRetido, 20.0);
   EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorLiquidoNfse, 980.0);
