@@ -167,10 +167,18 @@ def answer(req):
     if service == "inutilizacao":
         st = sc.get("inutilizacao_por_numero", {}).get(str(int(tag(msg, "nNFIni") or 0)),
                                                       sc.get("inutilizacao", "102"))
+        # A homologated voiding repeats the year, issuer, model, series and
+        # range of the request, as the authority's answer does.
+        faixa = ""
+        if st == "102":
+            for t in ("ano", "CNPJ", "mod", "serie", "nNFIni", "nNFFin"):
+                v = tag(msg, t)
+                if v:
+                    faixa += "<%s>%s</%s>" % (t, v, t)
         return envelope("nfeResultMsg", '<retInutNFe versao="4.00" xmlns="%s"><infInut><tpAmb>2</tpAmb>'
                         '<verAplic>MOCK</verAplic><cStat>%s</cStat><xMotivo>Inutilizacao de numero homologado</xMotivo>'
-                        '<cUF>35</cUF><dhRecbto>%s</dhRecbto><nProt>1352600000%05d</nProt></infInut></retInutNFe>'
-                        % (NS, st, now(), n))
+                        '<cUF>35</cUF>%s<dhRecbto>%s</dhRecbto><nProt>1352600000%05d</nProt></infInut></retInutNFe>'
+                        % (NS, st, faixa, now(), n))
     if service == "cadastro":
         st = sc.get("cadastro", "111")
         return envelope("nfeResultMsg", '<retConsCad versao="2.00" xmlns="%s"><infCons><verAplic>MOCK</verAplic>'

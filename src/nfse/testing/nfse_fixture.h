@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "nfse/component/fisc_nfsex.h"
+#include "nfse/national/dps_writer.h"
 #include "platform/base/testing/schema_sets.h"
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/net/testing/script_server.h"
@@ -234,6 +236,104 @@ inline std::unique_ptr<TFiscNFSeX> NovoComponente(const std::string& servicos, c
   cfg.Arquivos().PathNFSe = (docs / "notas").string();
   cfg.Arquivos().PathRPS = (docs / "rps").string();
   return c;
+}
+
+// The parameters of a component on the national standard in São Paulo,
+// technical note 009 (no service is reached).
+inline const char* kServicosNacionais =
+    "[3550308]\nNome=São Paulo\nUF=SP\nProvedor=PadraoNacional\n[PadraoNacional]\nVersao=1.01\n"
+    "HomRecepcionar=https://127.0.0.1:9/\nHomVersaoNT=009.1.01\n";
+
+// The IBS/CBS of a note of 1000,00 with 980,00 of base: ordinary rates of
+// the transition (0.1% IBS of the state, 0.9% CBS).
+inline void IBSCBSBasico(TNFSe& n) {
+  n.IBSCBS.cIndOp = "100301";
+  n.IBSCBS.valores.trib.gIBSCBS.CST = dfe::cst000;
+  n.IBSCBS.valores.trib.gIBSCBS.cClassTrib = "000001";
+  n.infNFSe.IBSCBS.valores.vBC = 980;
+  n.infNFSe.IBSCBS.valores.uf.pIBSUF = 0.1;
+  n.infNFSe.IBSCBS.valores.uf.pAliqEfetUF = 0.1;
+  n.infNFSe.IBSCBS.valores.mun.pIBSMun = 0;
+  n.infNFSe.IBSCBS.valores.fed.pCBS = 0.9;
+  n.infNFSe.IBSCBS.valores.fed.pAliqEfetCBS = 0.9;
+  n.infNFSe.IBSCBS.totCIBS.vTotNF = 1000;
+  n.infNFSe.IBSCBS.totCIBS.gCBS.vCBS = 8.82;
+}
+
+// NotaNacionalBasica with what the authorised document carries besides: the
+// provider's registration, name and address, the ISS and net values and the
+// IBS/CBS of the tax reform.
+inline void NotaNacionalCompleta(TNFSe& n, const std::string& numero, const std::string& discriminacao) {
+  NotaNacionalBasica(n, numero, discriminacao);
+  n.DataEmissaoRps = n.DataEmissao;
+  n.Tomador.IdentificacaoTomador.CpfCnpj = "99888777000100";
+  n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "998877";
+  n.Prestador.RazaoSocial = "PRESTADORA DE SERVICOS LTDA";
+  n.Prestador.Endereco.Endereco = "Rua das Flores";
+  n.Prestador.Endereco.Numero = "5";
+  n.Prestador.Endereco.Bairro = "Centro";
+  n.Prestador.Endereco.CEP = "01001000";
+  n.Servico.Valores.BaseCalculo = 1000;
+  n.Servico.Valores.Aliquota = 2;
+  n.Servico.Valores.ValorIss = 20;
+  n.Servico.Valores.ValorLiquidoNfse = 980;
+  IBSCBSBasico(n);
+}
+
+// The note as the national system authorises it: the NFS-e document written
+// by the national writer (its access key in infNFSe Id, the DPS inside)
+// and signed with the component's certificate. `c` is a component on the
+// national standard of São Paulo (kServicosNacionais).
+inline std::string NFSeNacionalAssinada(TFiscNFSeX& c, TNFSe& n) {
+  TNFSeW_PadraoNacional w(n, *c.Provider());
+  w.VersaoNFSe = ve101;
+  w.CodMunEmit = 3550308;
+  w.IniParams = &c.Configuracoes().Geral().IniParams();
+  w.Opcoes().RetirarAcentos = false;
+  w.DefinirVersaoNT();
+  w.Document().SetRoot(w.GerarXmlNFSe());
+  return c.SSL().Assinar(w.Document().Xml(), "NFSe", "infNFSe", {}, {}, {}, "Id");
+}
+
+// The errors of an NFS-e document against the published set of technical
+// note 009; empty when valid.
+inline std::string ErrosNFSeNacional(TFiscNFSeX& c, const std::string& xml) {
+  std::string erro;
+  c.SSL().Validar(xml, (schema_sets::Folder() / "nfse" / "v1_01_nt009" / "NFSe_v1.01.xsd").string(), erro);
+  return erro;
+}
+
+// A component on the national standard of São Paulo, signing with the test
+// company's certificate; it reaches no service.
+inline std::unique_ptr<TFiscNFSeX> ComponenteNacional() {
+  auto c = NovoComponente(kServicosNacionais, fs::path(::testing::TempDir()) / "nfse-nacional", Saida() / "ca.pem");
+  c->Configuracoes().Geral().Emitente.CNPJ = "11222333000181";
+  c->Configuracoes().Geral().SetCodigoMunicipio(3550308);
+  return c;
+}
+
+// The signed national NFS-e of each number (NotaNacionalCompleta, changed by
+// `ajuste` when given), checked against the published set and written to
+// `pasta` as "<key>-nfse.xml"; the files, in order.
+inline std::vector<fs::path> GravaNFSeNacionais(const fs::path& pasta, const std::vector<std::string>& numeros,
+                                                const std::function<void(TNFSe&)>& ajuste = {}) {
+  auto c = ComponenteNacional();
+  EXPECT_NE(c->Provider(), nullptr);
+  std::vector<fs::path> out;
+  if (!c->Provider()) return out;
+  for (const auto& numero : numeros) {
+    TNFSe n;
+    NotaNacionalCompleta(n, numero, "Consultoria em sistemas");
+    if (ajuste) ajuste(n);
+    const std::string xml = NFSeNacionalAssinada(*c, n);
+    EXPECT_EQ(ErrosNFSeNacional(*c, xml), "") << numero;
+    const size_t id = xml.find("Id=\"NFS");
+    EXPECT_NE(id, std::string::npos) << xml;
+    if (id == std::string::npos) continue;
+    out.push_back(pasta / (xml.substr(id + 7, 50) + "-nfse.xml"));
+    Gravar(out.back(), xml);
+  }
+  return out;
 }
 
 }  // namespace quinvo::nfse::testing

@@ -197,6 +197,26 @@ TEST_F(NFSeNational, RefusalsAndBrokenAnswers) {
   EXPECT_EQ(mock_->Pedidos().size(), n);
 }
 
+// The event request the double received last, unpacked from its JSON body.
+std::string PedidoRecebido(const json& pedido) {
+  const json corpo = json::parse(pedido["body"].get<std::string>());
+  return DescompactarBase64(corpo["pedidoRegistroEventoXmlGZipB64"].get<std::string>());
+}
+
+// The authorised event document the national system answers with: the
+// request as it arrived inside infEvento, signed by the system (the test
+// server's certificate stands for it).
+std::string EventoAutorizado(const std::string& pedido) {
+  const std::string documento =
+      "<evento xmlns=\"http://www.sped.fazenda.gov.br/nfse\" versao=\"1.01\"><infEvento Id=\"EVT" + kChave +
+      "101101001\"><verAplic>SefinNac</verAplic><ambGer>2</ambGer><nSeqEvento>1</nSeqEvento>"
+      "<dhProc>2026-03-11T09:30:05-03:00</dhProc><nDFe>7</nDFe>" +
+      pedido.substr(pedido.find("<pedRegEvento")) + "</infEvento></evento>";
+  auto sistema = NovoComponente(Servicos("https://127.0.0.1:9/"), fs::path(::testing::TempDir()) / "sefin", Saida() / "ca.pem");
+  sistema->Configuracoes().Certificados().SetDadosPFX(Bytes(Pki().Pfx(Pki().server(), "s3nh@Cert")));
+  return sistema->SSL().Assinar(documento, "evento", "infEvento", {}, {}, {}, "Id");
+}
+
 TEST_F(NFSeNational, CancellationEventAndItsQuery) {
   TInfEvento ev;
   ev.pedRegEvento.tpAmb = 2;
@@ -207,12 +227,20 @@ TEST_F(NFSeNational, CancellationEventAndItsQuery) {
   ev.pedRegEvento.cMotivo = 1;
   ev.pedRegEvento.xMotivo = "Erro na emissão & valor";
   const std::string idPre = "PRE" + kChave + "101101001";
-  const std::string evento =
-      "<evento xmlns=\"http://www.sped.fazenda.gov.br/nfse\" versao=\"1.01\"><infEvento Id=\"EVT" + kChave +
-      "101101001\"><verAplic>SefinNac</verAplic><ambGer>2</ambGer><nSeqEvento>1</nSeqEvento>"
-      "<dhProc>2026-03-11T09:30:05-03:00</dhProc><nDFe>7</nDFe><pedRegEvento versao=\"1.01\"><infPedReg Id=\"" +
-      idPre + "\"><chNFSe>" + kChave + "</chNFSe></infPedReg></pedRegEvento></infEvento></evento>";
   const std::string caminho = "/nfse/" + kChave + "/eventos";
+  // The request is the same text at every sending (a fixed moment, a
+  // deterministic signature): a first sending, refused, shows what the
+  // authorised event will hold.
+  mock_->Cenario({{"POST " + caminho,
+                   Resposta(R"({"erros":[{"codigo":"E9999","descricao":"Servico indisponivel"}]})", 503)}});
+  c_->EnviarEvento(ev);
+  EXPECT_FALSE(c_->WebService().EnviarEvento.Sucesso);
+  ASSERT_EQ(Novos().size(), 1u);
+  const std::string primeiro = PedidoRecebido(Novos()[0]);
+  const std::string evento = EventoAutorizado(primeiro);
+  ASSERT_NE(evento.find("<Signature"), std::string::npos) << evento;
+  antes_ = mock_->Pedidos().size();
+
   mock_->Cenario({{"POST " + caminho,
                    Resposta(json{{"dataHoraProcessamento", "2026-03-11T09:30:05-03:00"},
                                  {"eventoXmlGZipB64", CompactarGZipBase64(evento)}}
@@ -226,8 +254,8 @@ TEST_F(NFSeNational, CancellationEventAndItsQuery) {
   auto pedidos = Novos();
   ASSERT_EQ(pedidos.size(), 1u);
   EXPECT_EQ(pedidos[0]["path"], caminho);
-  const json corpo = json::parse(pedidos[0]["body"].get<std::string>());
-  const std::string ped = DescompactarBase64(corpo["pedidoRegistroEventoXmlGZipB64"].get<std::string>());
+  const std::string ped = PedidoRecebido(pedidos[0]);
+  EXPECT_EQ(ped, primeiro);
   Gravar(Saida() / "evento-cancelamento.xml", ped);
   EXPECT_NE(ped.find("Id=\"" + idPre + "\""), std::string::npos);
   EXPECT_NE(ped.find("<nPedRegEvento>001</nPedRegEvento>"), std::string::npos);
@@ -239,6 +267,19 @@ TEST_F(NFSeNational, CancellationEventAndItsQuery) {
                     (*dir_ / "schemas" / "PadraoNacional" / "1.01" / "Homologacao" / "pedRegEvento_v1.01.xsd").string(),
                     erro);
   EXPECT_EQ(erro, "");
+
+  // Filed by the program side by side: the request under ID + "-pedRegEvento",
+  // the authorised event under ID + "-procEveNFSe", which holds the request
+  // as it was sent, signed.
+  const std::string id = kChave + "101101001";
+  const fs::path notas = docs_ / "notas";
+  ASSERT_TRUE(fs::exists(notas / (id + "-pedRegEvento.xml")));
+  const std::string proc = Ler(notas / (id + "-procEveNFSe.xml"));
+  EXPECT_NE(proc.find(ped.substr(ped.find("<pedRegEvento"))), std::string::npos) << proc;
+  c_->SSL().Validar(proc, (*dir_ / "schemas" / "PadraoNacional" / "1.01" / "Homologacao" / "evento_v1.01.xsd").string(),
+                    erro);
+  EXPECT_EQ(erro, "");
+  EXPECT_EQ(VerificarAssinatura(proc, "http://www.sped.fazenda.gov.br/nfse:infPedReg", mock_->Ca()), "");
 
   // One event by type and sequence: the third form of the path, the
   // document Base64-encoded twice.

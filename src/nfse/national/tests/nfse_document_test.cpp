@@ -55,17 +55,7 @@ void Preencher(TNFSe& n) {
   n.Servico.Valores.ValorLiquidoNfse = 980;
   n.Servico.Valores.tribMun.pAliq = 2;
   n.OutrasInformacoes = "Obs";
-  n.IBSCBS.cIndOp = "100301";
-  n.IBSCBS.valores.trib.gIBSCBS.CST = dfe::cst000;
-  n.IBSCBS.valores.trib.gIBSCBS.cClassTrib = "000001";
-  n.infNFSe.IBSCBS.valores.vBC = 980;
-  n.infNFSe.IBSCBS.valores.uf.pIBSUF = 0.1;
-  n.infNFSe.IBSCBS.valores.uf.pAliqEfetUF = 0.1;
-  n.infNFSe.IBSCBS.valores.mun.pIBSMun = 0;
-  n.infNFSe.IBSCBS.valores.fed.pCBS = 0.9;
-  n.infNFSe.IBSCBS.valores.fed.pAliqEfetCBS = 0.9;
-  n.infNFSe.IBSCBS.totCIBS.vTotNF = 1000;
-  n.infNFSe.IBSCBS.totCIBS.gCBS.vCBS = 8.82;
+  IBSCBSBasico(n);
 }
 
 class NFSeDocumento : public ::testing::Test {

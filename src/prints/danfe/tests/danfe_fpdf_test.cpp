@@ -266,6 +266,9 @@ TEST(DANFeFPDFPaisagem, PaginaDeitadaLarguraDe293AoLado) {
   EXPECT_NEAR(cnpj->x / kPtPorMm, 2 + 196 + 0.5, 0.4);
 }
 
+// Items of nine printed lines that fill three portrait pages.
+constexpr int kItensTresPaginas = 10;
+
 TEST(DANFeFPDFRetrato, PaginasContadasCanhotoSoNaPrimeiraESemLinhaPartida) {
   AmbienteFPDF a;
   auto& nota = NovaNota(a, "homologacao");
@@ -293,15 +296,32 @@ TEST(DANFeFPDFRetrato, PaginasContadasCanhotoSoNaPrimeiraESemLinhaPartida) {
   EXPECT_FALSE(Contem(TextosDaPagina(doc.pages[0]), "DANFE Emitido em Contingência"));
   EXPECT_FALSE(Contem(TextosDaPagina(doc.pages[0]), "FALTA PROTOCOLO"));
 
-  // Three pages number 1/3, 2/3, 3/3 in the PDF too.
-  // A note of the component prints as its XML says, where a description's
-  // lines are joined: the layout's page count is seen on a note of its own.
-  Itens(n, 10, 9);
-  nfe::TNFe solta = n;
-  const std::string pdf = (rt::TestOutput("danfe") / "pdf-retrato-tres-paginas.pdf").string();
-  a.danfe->SetNomeDocumento(pdf);
-  a.danfe->ImprimirDANFEPDF(&solta);
-  a.danfe->SetNomeDocumento("");
+  // Three pages number 1/3, 2/3, 3/3 in the PDF too, printed from the signed
+  // document kept beside it. A document carries its lines with the line
+  // break of the settings ("|"): the description on the first line, the
+  // item's additional information on the eight below it.
+  AmbienteFPDF b;
+  auto& tres = NovaNota(b, "homologacao");
+  nfe::TNFe& t3 = tres.NFe();
+  Itens(t3, kItensTresPaginas, 1);
+  for (int i = 0; i < t3.Det.Count(); ++i) {
+    std::string ad = "linha 2";
+    for (int l = 3; l <= 9; ++l) ad += "|linha " + std::to_string(l);
+    t3.Det.Items(i).infAdProd = ad;
+  }
+  tres.Assinar();
+  t3.procNFe.digVal = t3.signature.DigestValue;
+  tres.GerarXML();
+  const std::string xml = tres.XMLOriginal();
+  EXPECT_EQ(nfe::test::ValidateAgainst(xml, nfe::test::SchemaPath("procNFe_v4.00.xsd")), "");
+  const fs::path base = rt::TestOutput("danfe") / "pdf-retrato-tres-paginas";
+  nfe::test::WriteFileAtomically(fs::path(base.string() + ".xml"), xml);
+  AmbienteFPDF c;
+  ASSERT_TRUE(c.nfe->NotasFiscais().LoadFromFile(base.string() + ".xml"));
+  const std::string pdf = base.string() + ".pdf";
+  c.danfe->SetNomeDocumento(pdf);
+  c.danfe->ImprimirDANFEPDF(&c.nfe->NotasFiscais().Items(0).NFe());
+  EXPECT_EQ(c.danfe->ArquivoPDF(), pdf);
   ASSERT_EQ(rt::InfoField(rt::PdfInfo(pdf), "Pages"), "3");
   for (int k = 1; k <= 3; ++k) {
     std::string t = rt::PdfText(pdf, k);

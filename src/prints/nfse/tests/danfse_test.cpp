@@ -1,5 +1,6 @@
 // The DANFSe print base and the banded national-standard DANFSe. PDFs stay
-// in test-output/danfse/banded/nacional beside a one-line ".link" file.
+// in test-output/danfse/banded/nacional beside the document they were
+// printed from and a one-line ".link" file (the link of their QR code).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -65,20 +66,33 @@ struct Impressora {
 
 TEST(DANFSe, ThreeNotesGiveThreeFilesNamedByTheirIdWithTheLinkAsQrCode) {
   const fs::path pasta = Saida();
+  // Three authorised documents, each read from its file and printed beside it.
+  auto c = nfse::testing::ComponenteNacional();
+  ASSERT_NE(c->Provider(), nullptr);
+  TFiscNFSeXDANFSeRL danfse;
+  danfse.SetFiscNFSe(c.get());
+  danfse.MostraPreview = false;
+  danfse.SetPathPDF(pasta.string() + "/");
+  std::vector<std::string> nomes;
+  for (const auto& xml : nfse::testing::GravaNFSeNacionais(pasta, {"101", "102", "103"})) {
+    ASSERT_TRUE(c->NotasFiscais().LoadFromFile(xml.string())) << xml;
+    const std::string id = c->GetNumID(&c->NotasFiscais().Items(c->NotasFiscais().Count() - 1).NFSe());
+    EXPECT_EQ(xml.filename().string(), id + "-nfse.xml");
+    // The national document carries no link: the print has no QR code.
+    std::ofstream(pasta / (id + "-nfse.link")) << c->NotasFiscais().Items(c->NotasFiscais().Count() - 1).NFSe().Link
+                                               << "\n";
+    nomes.push_back((pasta / (id + "-nfse.pdf")).string());
+    fs::remove(nomes.back());
+  }
+  ASSERT_EQ(nomes.size(), 3u);
+  danfse.ImprimirDANFSePDF(nullptr);
+  for (const auto& n : nomes) EXPECT_TRUE(fs::exists(n)) << n;
+  EXPECT_EQ(danfse.ArquivoPDF(), nomes.back());
+
+  // The layout of a note of the component: the link as its QR code.
   Impressora p(pasta);
   for (const char* n : {"101", "102", "103"}) p.Nova(n);
   auto& notas = p.componente.NotasFiscais();
-  std::vector<std::string> nomes;
-  for (int i = 0; i < notas.Count(); ++i) {
-    const std::string id = p.componente.GetNumID(&notas.Items(i).NFSe());
-    std::ofstream(pasta / (id + "-nfse.link")) << notas.Items(i).NFSe().Link << "\n";
-    fs::remove(pasta / (id + "-nfse.xml"));
-    nomes.push_back((pasta / (id + "-nfse.pdf")).string());
-  }
-  p.danfse.ImprimirDANFSePDF(nullptr);
-  for (const auto& n : nomes) EXPECT_TRUE(fs::exists(n)) << n;
-  EXPECT_EQ(p.danfse.ArquivoPDF(), nomes.back());
-
   const TNFSe& n = notas.Items(0).NFSe();
   report::Document doc = GerarDANFSeNacional(p.danfse, n);
   bool qr = false;
@@ -170,28 +184,65 @@ std::string Campo(const TDadosDANFSeMunicipal& d, const std::string& legenda) {
   return "<none>";
 }
 
+// An authorised note of an ABRASF city hall system: number 123 of the test
+// company to a taker, 1234,50 of service at 2%.
+const char* kCompNfseMunicipal =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CompNfse><Nfse><InfNfse Id=\"N123\"><Numero>123</Numero>"
+    "<CodigoVerificacao>ABC123</CodigoVerificacao><DataEmissao>2025-03-05T09:00:00-03:00</DataEmissao>"
+    "<IdentificacaoRps><Numero>12</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps>"
+    "<NaturezaOperacao>1</NaturezaOperacao><OptanteSimplesNacional>2</OptanteSimplesNacional>"
+    "<IncentivadorCultural>2</IncentivadorCultural><Competencia>2025-03-01</Competencia>"
+    "<Servico><Valores><ValorServicos>1234.50</ValorServicos><ValorIss>24.69</ValorIss><Aliquota>0.02</Aliquota>"
+    "<IssRetido>2</IssRetido><BaseCalculo>1234.50</BaseCalculo><ValorLiquidoNfse>1234.50</ValorLiquidoNfse>"
+    "</Valores><ItemListaServico>0101</ItemListaServico><Discriminacao>Consultoria em sistemas</Discriminacao>"
+    "<CodigoMunicipio>3550308</CodigoMunicipio></Servico><PrestadorServico><IdentificacaoPrestador>"
+    "<Cnpj>11222333000181</Cnpj><InscricaoMunicipal>998877</InscricaoMunicipal></IdentificacaoPrestador>"
+    "<RazaoSocial>PRESTADORA DE SERVICOS LTDA</RazaoSocial><Endereco><Endereco>Rua das Flores</Endereco>"
+    "<Numero>5</Numero><Bairro>Centro</Bairro><CodigoMunicipio>3550308</CodigoMunicipio><Uf>SP</Uf>"
+    "<Cep>01001000</Cep></Endereco></PrestadorServico><TomadorServico><IdentificacaoTomador><CpfCnpj>"
+    "<Cnpj>99888777000100</Cnpj></CpfCnpj></IdentificacaoTomador><RazaoSocial>Cliente</RazaoSocial>"
+    "</TomadorServico></InfNfse></Nfse></CompNfse>";
+
 // One note printed with each municipal layout, and the rules that tell them apart.
 TEST(DANFSeMunicipal, LayoutsOfThePortraitSimplIssAndIssnet) {
   struct Caso {
-    TnfseProvedor provedor;
+    TnfseProvedor id;
     TLeiauteDANFSe leiaute;
     const char* pasta;
+    std::string provedor;  // its name in the services table
   };
-  const Caso casos[] = {{proGinfes, TLeiauteDANFSe::Retrato, "retrato"},
-                        {proSimplISS, TLeiauteDANFSe::SimplISS, "simpliss"},
-                        {proISSNet, TLeiauteDANFSe::ISSnet, "issnet"}};
+  const Caso casos[] = {{proGinfes, TLeiauteDANFSe::Retrato, "retrato", "Ginfes"},
+                        {proSimplISS, TLeiauteDANFSe::SimplISS, "simpliss", "SimplISS"},
+                        {proISSNet, TLeiauteDANFSe::ISSnet, "issnet", "ISSNet"}};
   for (const Caso& c : casos) {
+    SCOPED_TRACE(c.pasta);
     const fs::path pasta = Saida().parent_path() / c.pasta;
     fs::create_directories(pasta);
-    Impressora p(pasta);
-    p.componente.Configuracoes().Geral().Provedor = c.provedor;
-    TNFSe& n = p.Nova("123");
-    n.Link.clear();
-    ASSERT_EQ(LeiauteDANFSe(p.danfse), c.leiaute);
-    const std::string id = p.componente.GetNumID(&n);
-    std::ofstream(pasta / (id + "-nfse.link")) << "\n";
-    p.danfse.ImprimirDANFSePDF(nullptr);
-    EXPECT_TRUE(fs::exists(pasta / (id + "-nfse.pdf"))) << c.pasta;
+    // The note as the city hall's system returns it, read from its file by
+    // the provider of the municipality and printed beside it.
+    const std::string& provedor = c.provedor;
+    auto comp = nfse::testing::NovoComponente("[3550308]\nNome=São Paulo\nUF=SP\nProvedor=" + provedor +
+                                                  "\nVersao=1.00\n[" + provedor + "]\nVersao=1.00\n",
+                                              fs::path(::testing::TempDir()) / c.pasta, pasta / "ca.pem");
+    comp->Configuracoes().Geral().SetCodigoMunicipio(3550308);
+    ASSERT_NE(comp->Provider(), nullptr);
+    const fs::path xml = pasta / "123-nfse.xml";
+    nfse::testing::Gravar(xml, kCompNfseMunicipal);
+    ASSERT_TRUE(comp->NotasFiscais().LoadFromFile(xml.string()));
+    ASSERT_EQ(comp->NotasFiscais().Count(), 1);
+    TFiscNFSeXDANFSeRL danfse;
+    danfse.SetFiscNFSe(comp.get());
+    danfse.MostraPreview = false;
+    danfse.SetPathPDF(pasta.string() + "/");
+    ASSERT_EQ(comp->Configuracoes().Geral().Provedor, c.id);
+    ASSERT_EQ(LeiauteDANFSe(danfse), c.leiaute);
+    const TNFSe& n = comp->NotasFiscais().Items(0).NFSe();
+    const std::string id = comp->GetNumID(&n);
+    EXPECT_EQ(id, "123");
+    std::ofstream(pasta / (id + "-nfse.link")) << n.Link << "\n";
+    danfse.ImprimirDANFSePDF(nullptr);
+    EXPECT_TRUE(fs::exists(pasta / (id + "-nfse.pdf")));
+    EXPECT_EQ(danfse.ArquivoPDF(), (pasta / (id + "-nfse.pdf")).string());
   }
   Impressora p(Saida());
   p.componente.Configuracoes().Geral().Provedor = proGinfes;
@@ -251,27 +302,18 @@ TEST(DANFSeMunicipal, LayoutsOfThePortraitSimplIssAndIssnet) {
 TEST(DANFSe, PlainEntryPointReadsANationalFileAndWritesThePdf) {
   const fs::path pasta = Saida().parent_path() / "plain";
   fs::create_directories(pasta);
-  const fs::path xml = pasta / "nota-nfse.xml";
-  std::ofstream(xml, std::ios::binary)
-      << "<NFSe versao=\"1.01\"><infNFSe Id=\"NFS35503082112223330001810000000000000072603000000001\">"
-         "<xLocEmi>Sao Paulo</xLocEmi><nNFSe>7</nNFSe><emit><CNPJ>11222333000181</CNPJ><xNome>PRESTADORA</xNome>"
-         "<enderNac><cMun>3550308</cMun></enderNac></emit><valores><vLiq>1000.00</vLiq></valores>"
-         "<DPS><infDPS Id=\"DPS355030821122233300018100001000000000000007\"><cLocEmi>3550308</cLocEmi>"
-         "<toma><CNPJ>33444555000190</CNPJ><xNome>Tomador</xNome><end><endNac><cMun>3304557</cMun></endNac>"
-         "<xLgr>Rua</xLgr></end></toma><valores><vServPrest><vServ>1000.00</vServ></vServPrest>"
-         "<trib><tribMun><tribISSQN>1</tribISSQN><tpRetISSQN>1</tpRetISSQN></tribMun></trib>"
-         "</valores></infDPS></DPS></infNFSe></NFSe>";
-  auto c = nfse::testing::NovoComponente(
-      "[3550308]\nNome=São Paulo\nUF=SP\nProvedor=PadraoNacional\n[PadraoNacional]\nVersao=1.01\n"
-      "HomRecepcionar=https://127.0.0.1:9/\nHomVersaoNT=009.1.01\n",
-      pasta, pasta / "ca.pem");
-  c->Configuracoes().Geral().SetCodigoMunicipio(3550308);
+  const auto arquivos = nfse::testing::GravaNFSeNacionais(pasta, {"7"});
+  ASSERT_EQ(arquivos.size(), 1u);
+  const fs::path xml = arquivos[0];
+  auto c = nfse::testing::ComponenteNacional();
   ASSERT_NE(c->Provider(), nullptr);
   TFiscNFSeXDANFSeRL outro;
   c->SetDANFSE(&outro);
   const std::string pdf = GerarPDFDANFSe(*c, xml.string(), pasta.string() + "/");
   EXPECT_TRUE(fs::exists(pdf)) << pdf;
   EXPECT_EQ(fs::path(pdf).parent_path(), pasta);
+  // The PDF beside the file it was printed from, under its name.
+  EXPECT_EQ(fs::path(pdf).stem(), xml.stem());
   EXPECT_EQ(c->DANFSE(), &outro);  // the link is given back
   EXPECT_THROW(GerarPDFDANFSe(*c, (pasta / "missing.xml").string(), pasta.string()), Exception);
   c->SetDANFSE(nullptr);

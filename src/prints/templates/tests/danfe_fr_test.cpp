@@ -11,6 +11,9 @@
 
 #include "dfe/base/access_key.h"
 #include "nfe/testing/nfe_fixture.h"
+#include "nfe/testing/sefaz_fixture.h"
+#include "platform/base/testing/schema_sets.h"
+#include "platform/crypto/testing/test_pki.h"
 #include "platform/os/paths.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "prints/templates/fisc_nfe_danfe_fr.h"
@@ -61,6 +64,21 @@ struct Impressora {
                   std::to_string(numero) + "1123456780";
     nfe::test::FillProtocol(n);
     return n;
+  }
+  // The note signed with the test company's certificate, its protocol on the
+  // completed key: the authorised document's text.
+  std::string Assinada(NotaFiscal& nota) {
+    auto& cfg = componente.Configuracoes();
+    auto& pki = crypto::testing::TestPki::Shared();
+    const auto pfx = pki.Pfx(pki.company(), "s3nh@Cert");
+    cfg.Geral().SetSSLLib(dfe::libWinCrypt);
+    cfg.Certificados().SetDadosPFX(std::string(pfx.begin(), pfx.end()));
+    cfg.Certificados().SetSenha("s3nh@Cert");
+    nota.Assinar();
+    TNFe& x = nota.NFe();
+    x.procNFe.chDFe = dfe::RemoverPrefixoChave(x.infNFe.ID);
+    x.procNFe.digVal = x.signature.DigestValue;
+    return nota.GerarXML();
   }
 };
 
@@ -242,7 +260,7 @@ TEST(DANFETemplate, ProductsAndTaxTotals) {
   EXPECT_TRUE(d.Empty());
 }
 
-TEST(DANFETemplate, ThreeNotesGiveThreePdfsAndTheVoidingPrint) {
+TEST(DANFETemplate, ThreeNotesGiveThreePdfsBesideTheirNFe) {
   const fs::path pasta = Saida();
   Impressora p;
   p.danfe.SetPathPDF(pasta.string() + "/");
@@ -251,8 +269,10 @@ TEST(DANFETemplate, ThreeNotesGiveThreePdfsAndTheVoidingPrint) {
   std::vector<std::string> nomes;
   for (int i = 0; i < p.componente.NotasFiscais().Count(); ++i) {
     auto& nota = p.componente.NotasFiscais().Items(i);
-    const std::string xml = nota.GerarXML();
+    const std::string xml = p.Assinada(nota);
     const std::string chave = dfe::RemoverPrefixoChave(nota.NFe().infNFe.ID);
+    EXPECT_TRUE(dfe::ValidarChaveAcesso(chave)) << chave;
+    EXPECT_EQ(nfe::test::ValidateAgainst(xml, nfe::test::SchemaPath("procNFe_v4.00.xsd")), "") << chave;
     std::ofstream(pasta / (chave + "-nfe.xml")) << xml;
     nomes.push_back((pasta / (chave + "-nfe.pdf")).string());
     fs::remove(nomes.back());
@@ -264,51 +284,105 @@ TEST(DANFETemplate, ThreeNotesGiveThreePdfsAndTheVoidingPrint) {
             std::vector<std::string>{"CODE-128:" + nomes[0].substr(nomes[0].size() - 52, 44)});
   EXPECT_NE(report::testing::PdfText(nomes[0]).find("000.000.101"), std::string::npos);
 
-
-  auto& inut = p.componente.InutNFe();
-  inut.ID = "ID35261122233300018155001000000101000000109";
-  inut.RetInutDFe.Id = inut.ID;
-  inut.RetInutDFe.cUF = 35;
-  inut.RetInutDFe.nNumIni = 101;
-  inut.RetInutDFe.nNumFin = 109;
-  inut.RetInutDFe.CNPJ = "";
-  p.danfe.ImprimirINUTILIZACAOPDF(nullptr);
-  const auto& in = p.danfe.Holder().Tabelas["Inutilizacao"];
-  EXPECT_EQ(in.Get("cUF"), "SP");
-  EXPECT_EQ(in.Get("CNPJ"), "00.000.000/0000-00");
-  const std::string arquivo = (pasta / "35261122233300018155001000000101000000109-procInutNFe.pdf").string();
-  EXPECT_EQ(p.danfe.ArquivoPDF(), arquivo);
-  EXPECT_NE(report::testing::PdfText(arquivo).find("101 a 109"), std::string::npos);
-
-  // A document name without folder or extension.
+  // A document name without folder or extension; the note printed beside it.
   p.danfe.SetNomeDocumento("DANFE");
-  p.danfe.ImprimirDANFEPDF(&p.componente.NotasFiscais().Items(0).NFe());
+  auto& primeira = p.componente.NotasFiscais().Items(0);
+  std::ofstream(pasta / "DANFE.xml") << primeira.XMLOriginal();
+  p.danfe.ImprimirDANFEPDF(&primeira.NFe());
   EXPECT_EQ(p.danfe.ArquivoPDF(), (pasta / "DANFE.pdf").string());
 }
 
-TEST(DANFETemplate, EventsOfTheRequestEachInItsPdf) {
+// The voiding and the events as the authority answers them: the component
+// against the loopback SEFAZ double, each print beside the document filed.
+class DANFETemplateSefaz : public nfe::test::SefazBase {
+ protected:
+  // The NF-e schema set with the one of an event kind (each kind its own
+  // folder: the sets repeat their basic types).
+  void SchemasDoEvento(const char* nome, const std::vector<std::string>& conjuntos) {
+    schemas_ = nfe::test::PastaSchemas(std::string("danfe-template-") + nome, {"nfe/v4_0"});
+    for (const auto& conjunto : conjuntos)
+      for (const auto& e : fs::directory_iterator(schema_sets::Folder() / conjunto))
+        fs::copy_file(e.path(), schemas_ / e.path().filename(), fs::copy_options::overwrite_existing);
+    nfe_->Configuracoes().Arquivos().SetPathSchemas(schemas_.string());
+  }
+  // Sends one event and returns its processed document, schema-checked.
+  std::string Registra(const std::function<void(TInfEvento&)>& preencher, int lote) {
+    nfe_->EventoNFe().Evento.Clear();
+    auto& ev = nfe_->EventoNFe().Evento.New().InfEvento;
+    ev.CNPJ = "11222333000181";
+    ev.nSeqEvento = 1;
+    ev.dhEvento = dfe::EncodeDateTime(2026, 3, 12, 10, 0, 0);
+    preencher(ev);
+    EXPECT_TRUE(nfe_->EnviarEvento(lote));
+    const auto& r = nfe_->EventoNFe().Evento.Items(0).RetInfEvento;
+    EXPECT_EQ(r.cStat, 135);
+    const std::string proc = nfe::test::ReadFile(r.NomeArquivo);
+    EXPECT_EQ(nfe::test::ValidateAgainst(proc, (schemas_ / "procEventoNFe_v1.00.xsd").string()), "");
+    return proc;
+  }
+  fs::path schemas_;
+};
+
+TEST_F(DANFETemplateSefaz, TheVoidingPrintBesideItsProcessedDocument) {
+  const fs::path pasta = Saida();
+  ASSERT_TRUE(nfe_->Inutilizar("11222333000181", "SALTO NA NUMERACAO DAS NOTAS", 2026, 1, 101, 109));
+  const auto& i = nfe_->WebServices().Inutilizacao;
+  const std::string proc = nfe::test::ReadFile(i.NomeArquivo);
+  EXPECT_EQ(nfe::test::ValidateAgainst(proc, nfe::test::SchemaPath("procInutNFe_v4.00.xsd")), "");
+  const std::string base = (pasta / "35261122233300018155001000000101000000109-procInutNFe").string();
+  nfe::test::WriteFileAtomically(base + ".xml", proc);
+
+  TFiscNFeDANFEFR danfe;
+  danfe.SetFiscNFe(nfe_.get());
+  danfe.MostraPreview = false;
+  danfe.FastFile = Modelo("DANFeRetrato_Basic_2.fr3");
+  danfe.FastFileInutilizacao = Modelo("INUTILIZACAO.fr3");
+  danfe.SetPathPDF(pasta.string() + "/");
+  danfe.ImprimirINUTILIZACAOPDF(nullptr);
+  const auto& in = danfe.Holder().Tabelas["Inutilizacao"];
+  EXPECT_EQ(in.Get("cUF"), "SP");
+  EXPECT_EQ(in.Get("CNPJ"), "11.222.333/0001-81");
+  EXPECT_EQ(in.Get("nNFIni"), "101");
+  EXPECT_EQ(danfe.ArquivoPDF(), base + ".pdf");
+  EXPECT_NE(report::testing::PdfText(base + ".pdf").find("101 a 109"), std::string::npos);
+}
+
+TEST_F(DANFETemplateSefaz, EventsOfTheRequestEachInItsPdf) {
   const fs::path pasta = Saida();
   Impressora p;
   p.danfe.SetPathPDF(pasta.string() + "/");
   p.danfe.FastFileEvento = Modelo("EVENTOS_1.fr3");
   TNFe& n = p.Nova(301);
+  p.componente.NotasFiscais().Items(0).GerarXML();  // completes the key's check digit
   const std::string chave = dfe::RemoverPrefixoChave(n.infNFe.ID);
-  auto& eventos = p.componente.EventoNFe().Evento;
-  auto& cce = eventos.New();
-  cce.InfEvento.id = "ID110110" + chave + "01";
-  cce.InfEvento.chNFe = chave;
-  cce.InfEvento.tpEvento = dfe::teCCe;
-  cce.InfEvento.nSeqEvento = 1;
-  cce.InfEvento.detEvento.SetxCondUso("A Carta de Correcao e disciplinada pelo art. 7o, com: I - as variaveis");
-  cce.InfEvento.detEvento.xCorrecao = "Peso bruto|correto: 12 kg";
-  auto& canc = eventos.New();
-  canc.InfEvento.id = "ID110111" + std::string(44, '9') + "01";
-  canc.InfEvento.chNFe = std::string(44, '9');
-  canc.InfEvento.tpEvento = dfe::teCancelamento;
-  canc.InfEvento.detEvento.xJust = "Erro de digitacao no pedido";
+  ASSERT_TRUE(dfe::ValidarChaveAcesso(chave)) << chave;
+  // The cancelled note is not among the loaded ones.
+  const std::string outra =
+      dfe::GerarChaveAcesso(35, "11222333000181", 1, dfe::EncodeDateTime(2026, 3, 1), 302, 1, 23456789, 55);
+  SchemasDoEvento("cce", {"nfe_evento_generico/v1_0", "nfe_evento_cce/v1_0"});
+  const std::string cce = Registra(
+      [&](TInfEvento& ev) {
+        ev.chNFe = chave;
+        ev.tpEvento = dfe::teCCe;
+        ev.detEvento.xCorrecao = "Peso bruto|correto: 12 kg";
+      },
+      21);
+  SchemasDoEvento("cancel", {"nfe_evento_cancel/v1_0", "nfe_evento_generico/v1_0"});
+  const std::string canc = Registra(
+      [&](TInfEvento& ev) {
+        ev.chNFe = outra;
+        ev.tpEvento = dfe::teCancelamento;
+        ev.detEvento.nProt = "135260000000302";
+        ev.detEvento.xJust = "Erro de digitacao no pedido";
+      },
+      22);
+  // Each processed document beside the print made from it.
   std::vector<std::string> nomes;
-  for (const auto* e : {&cce, &canc}) {
-    nomes.push_back((pasta / (dfe::RemoverPrefixoChave(e->InfEvento.id) + "-procEventoNFe.pdf")).string());
+  for (const auto& [proc, id] : {std::pair{cce, "110110" + chave + "01"}, std::pair{canc, "110111" + outra + "01"}}) {
+    const std::string base = (pasta / (id + "-procEventoNFe")).string();
+    nfe::test::WriteFileAtomically(base + ".xml", proc);
+    ASSERT_TRUE(p.componente.EventoNFe().LerXML(base + ".xml")) << base;
+    nomes.push_back(base + ".pdf");
     fs::remove(nomes.back());
   }
   p.danfe.ImprimirEVENTOPDF(nullptr);

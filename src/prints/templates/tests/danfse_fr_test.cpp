@@ -209,38 +209,58 @@ TEST(DANFSeTemplate, ObjectsSetWhilePrinting) {
 
 TEST(DANFSeTemplate, ThreeNotesGiveThreePdfsNamedByTheirIds) {
   const fs::path pasta = Saida();
-  Impressora p;
-  p.danfse.SetPathPDF(pasta.string() + "/");
-  p.danfse.Sistema = "Quinvo";
-  for (const char* n : {"201", "202", "203"}) p.Nova(n);
-  auto& notas = p.componente.NotasFiscais();
+  // Three authorised documents, each read from its file and printed beside it.
+  auto c = nfse::testing::ComponenteNacional();
+  ASSERT_NE(c->Provider(), nullptr);
+  TFiscNFSeXDANFSeFR danfse;
+  danfse.SetFiscNFSe(c.get());
+  danfse.MostraPreview = false;
+  danfse.FastFile = Modelo();
+  danfse.Provedor = proPadraoNacional;
+  danfse.SetPathPDF(pasta.string() + "/");
+  danfse.Sistema = "Quinvo";
+  auto& notas = c->NotasFiscais();
   std::vector<std::string> nomes;
-  for (int i = 0; i < notas.Count(); ++i) {
-    const std::string id = p.componente.GetNumID(&notas.Items(i).NFSe());
-    std::ofstream(pasta / (id + "-nfse.link")) << notas.Items(i).NFSe().Link << "\n";
+  for (const auto& xml : nfse::testing::GravaNFSeNacionais(pasta, {"201", "202", "203"})) {
+    ASSERT_TRUE(notas.LoadFromFile(xml.string())) << xml;
+    const std::string id = c->GetNumID(&notas.Items(notas.Count() - 1).NFSe());
+    EXPECT_EQ(xml.filename().string(), id + "-nfse.xml");
+    // The national document carries no link: the print has no QR code.
+    std::ofstream(pasta / (id + "-nfse.link")) << notas.Items(notas.Count() - 1).NFSe().Link << "\n";
     nomes.push_back((pasta / (id + "-nfse.pdf")).string());
     fs::remove(nomes.back());
   }
-  p.danfse.ImprimirDANFSePDF(nullptr);
+  ASSERT_EQ(nomes.size(), 3u);
+  danfse.ImprimirDANFSePDF(nullptr);
   for (const auto& n : nomes) EXPECT_TRUE(fs::exists(n)) << n;
-  EXPECT_EQ(p.danfse.ArquivoPDF(), nomes.back());
-  EXPECT_EQ(p.danfse.IndexImpressaoIndividual(), 3);
-  const auto simbolos = report::testing::DecodeSymbols(nomes[0], 1, 300, pasta / "raster");
-  EXPECT_EQ(simbolos, std::vector<std::string>{"QR-Code:" + notas.Items(0).NFSe().Link});
+  EXPECT_EQ(danfse.ArquivoPDF(), nomes.back());
+  EXPECT_EQ(danfse.IndexImpressaoIndividual(), 3);
+  EXPECT_TRUE(report::testing::DecodeSymbols(nomes[0], 1, 300, pasta / "raster").empty());
   const std::string meta = report::testing::PdfMeta(nomes[0]);
   EXPECT_NE(meta.find("Nota Fiscal de Serviço Eletrônica"), std::string::npos) << meta;
   EXPECT_NE(report::testing::PdfText(nomes[0]).find("0000.00000000201"), std::string::npos);
 
   // One given note: one file, after that note.
   fs::remove(nomes[1]);
-  p.danfse.ImprimirDANFSePDF(&notas.Items(1).NFSe());
-  EXPECT_EQ(p.danfse.ArquivoPDF(), nomes[1]);
+  danfse.ImprimirDANFSePDF(&notas.Items(1).NFSe());
+  EXPECT_EQ(danfse.ArquivoPDF(), nomes[1]);
 
   std::string fluxo;
-  p.danfse.ImprimirDANFSePDF(fluxo, nullptr);
+  danfse.ImprimirDANFSePDF(fluxo, nullptr);
   EXPECT_EQ(fluxo.rfind("%PDF", 0), 0u);
-  EXPECT_EQ(p.danfse.IndexImpressaoIndividual(), -1);
-  EXPECT_GE(p.danfse.Paginas().pages.size(), 3u);
+  EXPECT_EQ(danfse.IndexImpressaoIndividual(), -1);
+  EXPECT_GE(danfse.Paginas().pages.size(), 3u);
+
+  // A note with a link carries it as its QR code (printed outside the
+  // documents' folder: no document stands behind it).
+  Impressora p;
+  const fs::path temp = fs::path(::testing::TempDir()) / "danfse-link";
+  fs::create_directories(temp);
+  p.danfse.SetPathPDF(temp.string() + "/");
+  TNFSe& com_link = p.Nova("204");
+  p.danfse.ImprimirDANFSePDF(&com_link);
+  EXPECT_EQ(report::testing::DecodeSymbols(p.danfse.ArquivoPDF(), 1, 300, temp / "raster"),
+            std::vector<std::string>{"QR-Code:" + com_link.Link});
 }
 
 // Margins left at their default (or 0) keep the template's; others replace it.

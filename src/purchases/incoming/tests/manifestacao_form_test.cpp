@@ -11,6 +11,7 @@
 #include <set>
 
 #include "core/data/md.h"
+#include "dfe/base/access_key.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
 #include "platform/os/paths.h"
@@ -26,6 +27,19 @@ namespace fs = std::filesystem;
 namespace nt = nfe::test;
 namespace t = ui::testing;
 using ui::testing::ScriptedDialogs;
+
+// Two documents of a supplier under their real access keys.
+const std::string kFornecedor = "99888777000100";
+const std::string kChave1 = "35260399888777000100550010000000011000000015";
+const std::string kChave2 = "35260399888777000100550010000000021000000020";
+
+// The summary of a document of that supplier, as the distribution gives it.
+std::string ResNFe(const std::string& chave) {
+  std::string x = nt::ResNFe(chave);
+  const std::string de = "<CNPJ>99888777000161</CNPJ>";
+  x.replace(x.find(de), de.size(), "<CNPJ>" + kFornecedor + "</CNPJ>");
+  return x;
+}
 
 class ManifestacaoTela : public nt::SefazBase {
  protected:
@@ -87,17 +101,18 @@ class ManifestacaoTela : public nt::SefazBase {
 
 TEST_F(ManifestacaoTela, QueryAcknowledgeRefuseFindAndDelete) {
   ScriptedDialogs s;
-  Resposta("dist.xml", nt::Lote({{"resNFe_v1.01.xsd", nt::ResNFe(nt::K1)}, {"resNFe_v1.01.xsd", nt::ResNFe(nt::K2)}}));
+  for (const std::string& k : {kChave1, kChave2}) ASSERT_TRUE(dfe::ValidarChaveAcesso(k)) << k;
+  Resposta("dist.xml", nt::Lote({{"resNFe_v1.01.xsd", ResNFe(kChave1)}, {"resNFe_v1.01.xsd", ResNFe(kChave2)}}));
   Cenario(R"({"distribuicao": "dist.xml"})");
   Abre();
   // An auxiliary message file left by an earlier query goes; a document stays.
   const fs::path pasta = paths::Resolve(PastaXMLNFe + "1_XML_Fornecedores");
   std::ofstream(pasta / "000000000000001-ped.xml") << "<x/>";
-  std::ofstream(pasta / (nt::K2 + "-nfe.xml")) << "<x/>";
+  std::ofstream(pasta / (kChave2 + "-nfe.xml")) << "<x/>";
   ASSERT_TRUE(t::Click(f->SpeedButton1));
   EXPECT_FALSE(fs::exists(pasta / "000000000000001-ped.xml"));
-  EXPECT_TRUE(fs::exists(pasta / (nt::K2 + "-nfe.xml")));
-  fs::remove(pasta / (nt::K2 + "-nfe.xml"));
+  EXPECT_TRUE(fs::exists(pasta / (kChave2 + "-nfe.xml")));
+  fs::remove(pasta / (kChave2 + "-nfe.xml"));
   EXPECT_TRUE(s.Shown("Consulta terminada!")) << s.LastText();
   EXPECT_EQ(f->QyNFe->RecordCount(), 2);
   EXPECT_EQ(f->LabelQtdeNFe->Caption(), "Quantidade de Notas Consultadas: 2");
@@ -143,16 +158,16 @@ TEST_F(ManifestacaoTela, QueryAcknowledgeRefuseFindAndDelete) {
 
   // The confirmation of the acknowledged row (its full document is asked by
   // key), then the operation not performed on the other.
-  ASSERT_TRUE(f->QyNFe->Locate("chNFe", db::Value(nt::K2)));
+  ASSERT_TRUE(f->QyNFe->Locate("chNFe", db::Value(kChave2)));
   ASSERT_TRUE(t::Click(f->SpeedButton5));
-  ASSERT_TRUE(f->QyNFe->Locate("chNFe", db::Value(nt::K1)));
+  ASSERT_TRUE(f->QyNFe->Locate("chNFe", db::Value(kChave1)));
   s.Question("Confirma a Operação não Realizada?").Answer(ui::IDOK);
   s.Input("Op Nao Realizada").Return("Mercadoria devolvida ao transportador");
   ASSERT_TRUE(t::Click(f->SpeedButton10));
   EXPECT_EQ(Value("SELECT count(*) FROM NFEntradasBaixadas WHERE MDOpNaoRealizada and not MDDesconhece"), "1");
 
   // Delete the current row: the last NSU goes back to its NSU less 5 (none below 0).
-  ASSERT_TRUE(f->QyNFe->Locate("chNFe", db::Value(nt::K1)));
+  ASSERT_TRUE(f->QyNFe->Locate("chNFe", db::Value(kChave1)));
   s.Question("Confirma a Exclusão do Registro?").Answer(ui::IDOK);
   ASSERT_TRUE(t::Click(f->SpeedButton3));
   EXPECT_EQ(f->QyNFe->RecordCount(), 1);

@@ -12,6 +12,7 @@
 
 #include <fstream>
 
+#include "dfe/base/access_key.h"
 #include "platform/codec/codec.h"
 #include "platform/office/spreadsheet.h"
 #include "platform/report/text_grid.h"
@@ -185,20 +186,27 @@ TEST_F(Manifestation, AConfirmedDocumentIsImportedOnce) {
 TEST_F(Manifestation, UpdateNsuTakesTheSecondHighest) {
   EXPECT_EQ(SegundoMaiorNSU(Conn(), 1), 0);
   for (int nsu : {3, 9, 14})
-    Exec("INSERT INTO NFEntradasBaixadas (CodEmpresa, idDFe, chNFe, NSU) VALUES (1, " + std::to_string(nsu) + ", 'K" +
-         std::to_string(nsu) + "', " + std::to_string(nsu) + ")");
+    Exec("INSERT INTO NFEntradasBaixadas (CodEmpresa, idDFe, chNFe, NSU) VALUES (1, " + std::to_string(nsu) + ", '" +
+         dfe::GerarChaveAcesso(35, "99888777000100", 1, dfe::EncodeDateTime(2026, 3, 1), nsu, 1, 30000000 + nsu) +
+         "', " + std::to_string(nsu) + ")");
   EXPECT_EQ(SegundoMaiorNSU(Conn(), 1), 9);
   EXPECT_EQ(SegundoMaiorNSU(Conn(), 2), 0);
 }
 
 TEST_F(Manifestation, TheMonthsListExportedAndPrinted) {
-  Exec("INSERT INTO CadFornecedores (CodFornecedor, Nome, CNPJ) VALUES (5, 'ACME', '99.888.777/0001-61')");
+  Exec("INSERT INTO CadFornecedores (CodFornecedor, Nome, CNPJ) VALUES (5, 'ACME', '99.888.777/0001-00')");
   Exec("INSERT INTO CadCodPlanoContas (IDPC, Codigo, Descricao, Tipo) VALUES (3, '2.1', 'MATÉRIA PRIMA', 'D')");
   Exec("INSERT INTO ContaCorrente (CodEmpresa, NumDocumento, CodFornecedor, IDPC) VALUES (1, '1', 5, 3)");
-  for (int i = 1; i <= 60; ++i)
+  // Each document with the supplier's real access key (number i, March 2025).
+  std::vector<std::string> chaves(61);
+  for (int i = 1; i <= 60; ++i) {
+    chaves[i] = dfe::GerarChaveAcesso(35, "99888777000100", 1, dfe::EncodeDateTime(2025, 3, 1 + i % 28), i, 1,
+                                      20250300 + i, 55);
+    ASSERT_TRUE(dfe::ValidarChaveAcesso(chaves[i])) << chaves[i];
     Exec("INSERT INTO NFEntradasBaixadas (CodEmpresa, idDFe, NumeroNFe, chNFe, CNPJCPF, xNome, dhEmi) VALUES (1, " +
-         std::to_string(i) + ", " + std::to_string(i) + ", '" + (i == 1 ? nt::K1 : "K" + std::to_string(i)) +
-         "', '99888777000161', 'FORNECEDOR ÁGUA', '2025-03-" + std::to_string(1 + i % 28) + " 00:00:00')");
+         std::to_string(i) + ", " + std::to_string(i) + ", '" + chaves[i] +
+         "', '99888777000100', 'FORNECEDOR ÁGUA', '2025-03-" + std::to_string(1 + i % 28) + " 00:00:00')");
+  }
   const auto docs = DocumentosDoMes(Conn(), 1, 3, 2025);
   ASSERT_EQ(docs.size(), 60u);
   const auto dir = Output("incoming");
@@ -209,11 +217,13 @@ TEST_F(Manifestation, TheMonthsListExportedAndPrinted) {
   std::ifstream in(dir / "TXT" / "ManifestacaoDFe_3_2025.csv", std::ios::binary);
   const std::string csv = codec::Decode(std::string((std::istreambuf_iterator<char>(in)), {}), codec::CodePage::Win1252);
   EXPECT_EQ(csv.substr(0, 48), "NumeroNF|Emissao|Nome|Chave Acesso|Plano Contas\r");
-  EXPECT_NE(csv.find("\r\n1|02/03/2025|FORNECEDOR ÁGUA|3526 0311 2223 3300 0181 5500 1000 0000 0110 0000 "
-                     "0010|MATÉRIA PRIMA\r\n"),
+  EXPECT_NE(csv.find("\r\n1|02/03/2025|FORNECEDOR ÁGUA|" + dfe::FormatarChaveAcesso(chaves[1]) + "|MATÉRIA PRIMA\r\n"),
             std::string::npos)
       << csv.substr(0, 300);
-  EXPECT_NE(csv.find("\r\n2|03/03/2025|FORNECEDOR ÁGUA|K2__ ____"), std::string::npos);
+  EXPECT_NE(csv.find("\r\n2|03/03/2025|FORNECEDOR ÁGUA|" + dfe::FormatarChaveAcesso(chaves[2]) + "|\r\n"),
+            std::string::npos);
+  // A key shorter than 44 characters is filled with "_" to its groups.
+  EXPECT_EQ(ChaveFormatada("3526"), "3526 ____ ____ ____ ____ ____ ____ ____ ____ ____ ____");
   EXPECT_TRUE(fs::exists(dir / "XLS" / "ManifestacaoDFe_3_2025.xlsx"));
 
   report::TRDprint rd;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 
+#include "core/company/company_settings.h"
 #include "core/data/testing/md_test_database.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/periodo_form.h"
@@ -631,6 +632,12 @@ TEST_F(EntryForm, F6ListsTheReceivedProductsOfEachSupplier) {
             "ValorUnit, ValorICMS, ValorIPI, ValorTotal) VALUES (1, " + std::to_string(p.numero) + ", " +
             std::to_string(p.fornecedor) + ", 'FER', 'P1', 1.5, 10, 1.8, 0, 15)");
   }
+  // The company as the program loads it at the start: its registry row.
+  if (Conta("CadEmpresas WHERE CodEmpresa = 1") == 0)
+    Executa("INSERT INTO CadEmpresas (CodEmpresa, RazaoSocial, Padrao) VALUES (1, 'METALURGICA MODELO LTDA', 'S')");
+  else
+    Executa("UPDATE CadEmpresas SET RazaoSocial = 'METALURGICA MODELO LTDA', Padrao = 'S' WHERE CodEmpresa = 1");
+  CarregaDadosEmpresa("CodEmpresa");
   TPedCompras1Form1* f = Abre();
   s.Modal<TPedCompraMenuRelatForm1>([](TPedCompraMenuRelatForm1& m) {
     testing::Click(m.RadioButton3);
@@ -651,6 +658,7 @@ TEST_F(EntryForm, F6ListsTheReceivedProductsOfEachSupplier) {
   };
   testing::Key(f, VK_F6);
   s.ExpectAllUsed();
+  EXPECT_NE(texto.find("Empresa: METALURGICA MODELO LTDA"), std::string::npos) << texto;
   EXPECT_NE(texto.find("Codigo do Produto P1"), std::string::npos) << texto;
   EXPECT_NE(texto.find("CASA DO PARAFUSO LTDA"), std::string::npos);
   EXPECT_NE(texto.find("FERRAGENS BRASIL"), std::string::npos);

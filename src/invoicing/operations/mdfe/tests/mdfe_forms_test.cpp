@@ -11,6 +11,9 @@
 #include "invoicing/operations/mdfe/manifesto.h"
 #include "invoicing/operations/nfe/fiscal_files.h"
 #include "platform/base/exception.h"
+#include "platform/report/testing/pdf_tools.h"
+#include "prints/mdfe/fisc_mdfe_damdfe_rl.h"
+#include "dfe/base/access_key.h"
 #include "platform/ui/db/testing/db_helpers.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -113,8 +116,13 @@ TEST_F(FormsMDFe, AManifestFromTheNFeToItsRecordedAuthorisationAndItsClosing) {
   EXPECT_FALSE(fs::exists(PastaEmpresa() / (chave + "-mdfe.pdf")));
   Guarda(chave + "-mdfe.xml", xml);
   Guarda(chave + "-MDFe-enviado.xml", MD_Comum->FiscMDFe1->WebServices().Enviar.MsgUnZip);
-  fs::copy_file(PastaEmpresa() / "MDFe121-mdfe.pdf", SaidaMDFe() / (chave + "-mdfe.pdf"),
-                fs::copy_options::overwrite_existing);
+  // The DAMDFE of the authorised manifest, printed from the file kept beside it.
+  const std::string damdfe_pdf =
+      prints::GerarPDFDAMDFe((SaidaMDFe() / (chave + "-mdfe.xml")).string(), SaidaMDFe().string());
+  EXPECT_EQ(fs::path(damdfe_pdf), SaidaMDFe() / (chave + "-mdfe.pdf"));
+  const std::string damdfe_texto = report::testing::PdfText(damdfe_pdf);
+  EXPECT_NE(damdfe_texto.find(dfe::FormatarChaveAcesso(chave)), std::string::npos) << damdfe_texto;
+  EXPECT_EQ(damdfe_texto.find("NÃO ENVIADO"), std::string::npos) << damdfe_texto;
   // The form is ready for the next manifest and the NF-e are taken.
   EXPECT_TRUE(f.Edit8->Text().empty());
   EXPECT_TRUE(MD_SQLite->Tabela("ManifestoCarga")->IsEmpty());

@@ -4,9 +4,13 @@
 // The NFS-e component's header goes before any Qt header (see md_comum.h).
 #include "nfse/component/fisc_nfsex.h"
 
+#include <algorithm>
+
 #include "invoicing/operations/nfe/tests/forms_fixture.h"
 
 #include "invoicing/operations/nfe/fiscal_files.h"
+#include "invoicing/operations/nfe/cancellation.h"
+#include "invoicing/operations/nfe/forms/cancelar_nf_form.h"
 #include "invoicing/operations/nfe/forms/reemissao_nf_form.h"
 #include "platform/os/paths.h"
 #include "platform/report/testing/pdf_tools.h"
@@ -209,14 +213,50 @@ TEST_F(Reemissao, TheMailOfAnEditionCarriesItsCertificates) {
 }
 
 TEST_F(Reemissao, TheMailOfACancelledNFeCarriesTheCancellationAndNamesWhatIsMissing) {
-  const int venda = VendaPostada("C");
+  RegistraContaEmail();
+  const int venda = VendaPostada("NF");
   const std::string chave = NFeAutorizada(venda);
-  ASSERT_TRUE(GravaTexto(Pasta() + chave + "-can.xml", "<procEventoNFe/>"));
   ScriptedDialogs s;
-  const Email e = Reenvia(s, "123", &TReemissaoNFForm1::RadioButton2);
+  {
+    // Cancelled on its screen against the SEFAZ double: the kept event is the
+    // registered one; its first mail is not sent.
+    ScopedClock relogio(EncodeDateTime(2026, 3, 10, 15, 0, 0));
+    s.Modal<support::TEnviarEmailForm1>([](support::TEnviarEmailForm1& m) { m.Close(); });
+    TCancelarNFForm1 c(nullptr, &Conn());
+    c.Show();
+    c.Edit1->SetText("123");
+    c.Edit1Exit();
+    c.Edit2->SetText("CLIENTE DESISTIU DA COMPRA");
+    c.BitBtn1Click();
+    s.ExpectAllUsed();
+    ASSERT_TRUE(s.Shown("Nota Fiscal cancelada com sucesso!")) << s.LastText();
+  }
+  ASSERT_EQ(Texto("SELECT Situacao FROM Vendas WHERE NumeroVenda = ?", {venda}), "C");
+  const std::string can = LeTexto(Pasta() + chave + "-can.xml");
+  ASSERT_TRUE(ValidarXMLCancelamento(can, chave, ""));
+  EXPECT_TRUE(smtp_->Messages().empty());
+
+  // Mailed again: the message the SMTP double received lands in this test's
+  // output folder as its .eml.
+  Email e;
+  s.Modal<support::TEnviarEmailForm1>([&](support::TEnviarEmailForm1& m) {
+    e = {m.Edit1->Text(), m.Edit2->Text(), m.Memo1->Text()};
+    EXPECT_EQ(m.ComboBox2->Text(), "compras@clienteexemplo.com.br");
+    ui::testing::Click(m.BitBtn1);
+  });
+  Tela("123", &TReemissaoNFForm1::RadioButton2)->BitBtn2Click();
+  s.ExpectAllUsed();
   EXPECT_EQ(e.assunto, "Nota Fiscal Eletrônica CANCELADA");
   EXPECT_EQ(e.anexos, Pasta() + chave + "-nfe.xml;" + Pasta() + "NFe123.pdf;" + Pasta() + chave + "-can.xml");
   EXPECT_NE(e.corpo.find("referente o cancelamento da nota fiscal eletrônica n° 123"), std::string::npos);
+  const auto msgs = smtp_->Messages();
+  ASSERT_EQ(msgs.size(), 1u) << s.LastText();
+  EXPECT_EQ(msgs[0]["headers"]["Subject"], "Nota Fiscal Eletrônica CANCELADA");
+  std::vector<std::string> nomes;
+  for (const auto& a : msgs[0]["attachments"]) nomes.push_back(a["name"].get<std::string>());
+  std::sort(nomes.begin(), nomes.end());
+  EXPECT_EQ(nomes, (std::vector<std::string>{chave + "-can.xml", chave + "-nfe.xml", "NFe123.pdf"}));
+  EXPECT_TRUE(fs::exists(smtp_->out() / "1.eml"));
   // The NFS-e's files are listed as they are named; the missing ones are
   // said in the body instead of stopping the mail.
   Exec("INSERT INTO Vendas (CodEmpresa, NumeroNFSe, Situacao, Nome, DataEmissao) VALUES (1, 1234, 'NFSE', 'CLIENTE "
