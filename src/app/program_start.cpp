@@ -18,6 +18,7 @@
 #include "core/data/md.h"
 #include "core/forms/overlay.h"
 #include "core/maintenance/maintenance_ui.h"
+#include "core/session/idle_manager.h"
 #include "core/settings/connection_settings.h"
 #include "core/dialogs/console_dialogs.h"
 #include "core/system/single_instance.h"
@@ -129,6 +130,10 @@ int ExecutaPrograma(int argc, char** argv) {
   // documents) is readable by its user only.
   ::umask(077);
   QApplication qt(argc, argv);
+  // The idle and resume manager exists from the program's load, whatever
+  // its setting: its start-up grace counts from here, and it stays inert
+  // until the main form starts it.
+  TAppIdleResetManager::Init();
   ConsoleDialogs console;
   struct DialogGuard {
     bool on = false;

@@ -1,20 +1,14 @@
 #include "core/forms/sobre_form.h"
 
-#include <QDate>
-
 #include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
-
-#ifndef QUINVO_VERSION
-#define QUINVO_VERSION "0.0.0"
-#endif
+#include "core/system/machine.h"
+#include "platform/base/datetime.h"
 
 namespace quinvo::core {
 
 using namespace quinvo::ui;
-
-std::string VersaoDoPrograma() { return QUINVO_VERSION; }
 
 namespace {
 
@@ -72,8 +66,9 @@ TSobreForm1::TSobreForm1(TComponent* owner) : TForm(owner, "SobreForm1", "Sobre 
   };
   OnCreate = [this](TObject*) { AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
-    Label2->SetCaption("Versão " + VersaoDoPrograma() + "\nQuinvo Sistemas © " +
-                       std::to_string(QDate::currentDate().year()));
+    // The version the program reports everywhere, and the year of the
+    // program's clock.
+    Label2->SetCaption("Versão " + VersaoPrograma() + "\nQuinvo Sistemas © " + std::to_string(Date::Today().year));
   };
   Created();
 }

@@ -6,9 +6,6 @@
 
 namespace quinvo::core {
 
-// The program's version (the build's project version).
-std::string VersaoDoPrograma();
-
 class TSobreForm1 : public ui::TForm {
  public:
   explicit TSobreForm1(TComponent* owner);

@@ -6,12 +6,16 @@
 #include <QImage>
 #include <QWidget>
 #include <QDir>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
 #include "core/forms/overlay.h"
 #include "core/forms/sobre_form.h"
 #include "core/forms/theme.h"
+#include "core/system/machine.h"
+#include "platform/base/clock.h"
+#include "platform/base/datetime.h"
 #include "platform/ui/compositing.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -279,9 +283,13 @@ TEST(BlinkingLabel, TogglesWhileOnAndStaysVisibleWhenOff) {
 
 TEST(AboutBox, ShowsTheBuildVersionAndClosesFromItsTitleBar) {
   ScriptedDialogs s;
+  // The year is the program's clock's, the version the one the program
+  // reports everywhere (four numbers).
+  ScopedClock relogio(EncodeDateTime(2031, 3, 4, 10, 0, 0));
   s.Modal<TSobreForm1>([](TSobreForm1& f) {
-    EXPECT_EQ(f.Label2->Caption(), "Versão " QUINVO_TEST_VERSION "\nQuinvo Sistemas © " +
-                                       std::to_string(QDate::currentDate().year()));
+    EXPECT_EQ(f.Label2->Caption(), "Versão " + VersaoPrograma() + "\nQuinvo Sistemas © 2031");
+    const std::string versao = VersaoPrograma();
+    EXPECT_EQ(std::count(versao.begin(), versao.end(), '.'), 3) << versao;
     EXPECT_EQ(f.PanelBlue->Color(), RGB(55, 126, 184));
     EXPECT_EQ(f.PanelBlue->Caption(), "   Sobre o Sistema QUINV");
     EXPECT_EQ(f.Panel1->Color(), RGB(245, 246, 248));
@@ -299,7 +307,6 @@ TEST(AboutBox, ShowsTheBuildVersionAndClosesFromItsTitleBar) {
   EXPECT_EQ(f->ClientWidth(), 500);
   EXPECT_EQ(f->ClientHeight(), 213);
   EXPECT_EQ(f->ShowModal(), mrCancel);
-  EXPECT_EQ(VersaoDoPrograma(), QUINVO_TEST_VERSION);
 
   // Escape closes it too.
   s.Modal<TSobreForm1>([](TSobreForm1& f) { testing::Key(&f, VK_ESCAPE); });
