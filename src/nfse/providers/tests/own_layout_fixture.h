@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <span>
+#include <string>
+#include <vector>
 
 #include "dfe/text/fiscal_text.h"
 #include "nfse/testing/nfse_fixture.h"
@@ -28,16 +30,33 @@ inline void CredenciaisFalsas(TEmitenteConfNFSe& e) {
   e.WSFraseSecr = kQvFraseSecr;
 }
 
-// No file below a folder holds one of the secrets, plain or escaped.
+// The forms a secret takes in the messages: plain, escaped as text (with
+// or without its quotes) and escaped twice (a message escaped inside
+// another's parameter), each also as a JSON string spells it (a log).
+inline std::vector<std::string> SecretForms(const std::string& s) {
+  namespace texto = dfe::texto;
+  const std::string esc = texto::EscaparXml(s);
+  const std::string semAspas =
+      texto::Substituir(texto::Substituir(texto::Substituir(s, "&", "&amp;"), "<", "&lt;"), ">", "&gt;");
+  std::vector<std::string> r;
+  for (const std::string& f :
+       {s, esc, semAspas, texto::Substituir(esc, "&", "&amp;"), texto::Substituir(semAspas, "&", "&amp;")}) {
+    r.push_back(f);
+    const std::string j = nlohmann::json(f).dump();
+    r.push_back(j.substr(1, j.size() - 2));
+  }
+  return r;
+}
+
+// No file below a folder holds one of the secrets in any of those forms.
 inline void ExpectNoSecretsIn(const fs::path& pasta, std::span<const char* const> segredos) {
   if (!fs::exists(pasta)) return;
   for (auto& f : fs::recursive_directory_iterator(pasta)) {
     if (!f.is_regular_file()) continue;
     const std::string t = Ler(f.path());
-    for (const char* s : segredos) {
-      EXPECT_EQ(t.find(s), std::string::npos) << f.path();
-      EXPECT_EQ(t.find(dfe::texto::EscaparXml(s)), std::string::npos) << f.path();
-    }
+    for (const char* s : segredos)
+      for (const std::string& forma : SecretForms(s))
+        EXPECT_EQ(t.find(forma), std::string::npos) << f.path() << ": " << forma;
   }
 }
 
