@@ -603,8 +603,8 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
       if (ch == '\t' || ch == '\n' || ch == '\r') ch = ' ';
     answers_.push_back(linha + "\t" + textos);
     // The copy keeps no credential (the messages of some vendors carry them).
-    Gravar(saida_ / (std::to_string(++pedido_) + "-" + servico + ".xml"),
-           SemCredenciais(c_->Configuracoes().Geral().Emitente.SemCredenciais(r.ArquivoEnvio)));
+    GravarPedido(saida_, std::to_string(++pedido_) + "-" + servico,
+                 SemCredenciais(c_->Configuracoes().Geral().Emitente.SemCredenciais(r.ArquivoEnvio)));
   }
 
   fs::path saida_, mockDir_;

@@ -289,6 +289,8 @@ TEST_F(NFSePronimAPIPropria, BatchesQueriesAndEventsTravelAsTheVendorsApiAsks) {
   ASSERT_EQ(b["loteXmlGZipB64"].size(), 1u);
   const std::string dps = DescompactarBase64(b["loteXmlGZipB64"][0].get<std::string>());
   EXPECT_NE(dps.find("</infDPS><Signature"), std::string::npos) << dps;
+  // The request's copy keeps the batch as it went, its DPS unpacked beside it.
+  ExpectUnpackedBeside(saida_ / "requests", "123-ger-nfse", corpo, {dps});
 
   c_->ConsultarNFSePorRps("15", "A1", "1");
   const auto& q = c_->WebService().ConsultaNFSeporRps;
@@ -817,9 +819,10 @@ TEST_F(NFSeSimplISSAPIPropria, TheNationalRequestsAndTheVendorsEvents) {
   Registrar("ok", "Emitir", e);
   EXPECT_TRUE(e.Sucesso) << Codigos(e);
   EXPECT_EQ(e.NumeroNota, "61");
-  const std::string dps =
-      DescompactarBase64(json::parse(Ultimo()["body"].get<std::string>())["dpsXmlGZipB64"].get<std::string>());
+  const std::string enviado = Ultimo()["body"].get<std::string>();
+  const std::string dps = DescompactarBase64(json::parse(enviado)["dpsXmlGZipB64"].get<std::string>());
   EXPECT_NE(dps.find("<serie>00001</serie>"), std::string::npos) << dps;
+  ExpectUnpackedBeside(saida_ / "requests", "123-ger-nfse", enviado, {dps});
 
   const struct {
     TtpEvento tipo;
@@ -886,8 +889,9 @@ TEST_F(NFSeTiplanAPIPropria, EverythingGoesToTheAddressItself) {
   EXPECT_EQ(p["path"], "/api");
   const json corpo = json::parse(p["body"].get<std::string>());
   ASSERT_EQ(corpo.size(), 1u) << corpo.dump();
-  EXPECT_NE(DescompactarBase64(corpo["dpsXmlGZipB64"].get<std::string>()).find("</infDPS><Signature"),
-            std::string::npos);
+  const std::string dps = DescompactarBase64(corpo["dpsXmlGZipB64"].get<std::string>());
+  EXPECT_NE(dps.find("</infDPS><Signature"), std::string::npos);
+  ExpectUnpackedBeside(saida_ / "requests", "123-ger-nfse", p["body"].get<std::string>(), {dps});
 
   c_->ConsultarNFSePorRps("123", "1", "1");
   const auto& q = c_->WebService().ConsultaNFSeporRps;
