@@ -111,6 +111,42 @@ class NFSeApiVendor : public NFSeApiPropria {
     Gravar(saida_ / "mock-log.jsonl", dfe::texto::Substituir(Ler(log), Basica(), "********"));
     fs::remove(log);
   }
+  // The emission's answers that authorise nothing, each a failure with its
+  // error, in answers.tsv: the refusal in the national JSON form, an empty
+  // body, a SOAP fault (the API speaks JSON: one version stands for the
+  // pages of a gateway), an HTML page with HTTP 500. `rota` is the
+  // emission's route; `codigoSoap` and `textoSoap` what the fault gives.
+  void EmissoesSemAutorizacao(const std::string& rota, const std::string& codigoSoap, const std::string& textoSoap) {
+    const struct {
+      const char* nome;
+      json resposta;
+      std::string codigo, texto;
+    } casos[] = {
+        {"vendor-error",
+         Resposta(R"({"erros":[{"codigo":"E160","descricao":"CNPJ do prestador inválido"}]})", 400), "E160",
+         "CNPJ do prestador inválido"},
+        {"empty", Resposta(""), "X999", "WebService retornou um XML vazio."},
+        {"soap11-fault",
+         Resposta("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/"
+                  "soap/envelope/\"><soap:Body><soap:Fault><faultcode>soap:Server</faultcode><faultstring>Servico "
+                  "indisponivel</faultstring></soap:Fault></soap:Body></soap:Envelope>",
+                  500, "text/xml; charset=utf-8"),
+         codigoSoap, textoSoap},
+        {"html500",
+         Resposta("<html><head><title>500</title></head><body>Internal Server Error</body></html>", 500, "text/html"),
+         "E9999", "Internal Server Error"},
+    };
+    for (const auto& c : casos) {
+      mock_->Cenario({{rota, c.resposta}});
+      const auto& r = Emitir("130");
+      Registrar(c.nome, "Emitir", r);
+      EXPECT_FALSE(r.Sucesso) << c.nome;
+      ASSERT_GE(r.Erros().Count(), 1) << c.nome;
+      EXPECT_EQ(r.Erros()[0].Codigo, c.codigo) << c.nome;
+      EXPECT_NE(r.Erros()[0].Descricao.find(c.texto), std::string::npos) << c.nome << ": " << r.Erros()[0].Descricao;
+      EXPECT_EQ(c_->NotasFiscais().Items(0).XmlNfse(), "") << c.nome;
+    }
+  }
   const json& Ultimo() {
     pedidos_ = mock_->Pedidos();
     static const json vazio = json::object();
@@ -337,6 +373,8 @@ TEST_F(NFSePronimAPIPropria, BatchesQueriesAndEventsTravelAsTheVendorsApiAsks) {
   ASSERT_EQ(ce.Resumos().Count(), 1);
   EXPECT_EQ(ce.Resumos()[0].TipoDoc, "Evento de Cancelamento de NFS-e");
   EXPECT_FALSE(ce.Resumos()[0].NomeArq.empty());
+
+  EmissoesSemAutorizacao("POST /api/EnviarSincrono", "E9999", "Servico indisponivel");
 }
 
 TEST_F(NFSePronimAPIPropria, LimitsAndRefusals) {
@@ -865,6 +903,9 @@ TEST_F(NFSeSimplISSAPIPropria, TheNationalRequestsAndTheVendorsEvents) {
   sem.pedRegEvento.chNFSe.clear();
   c_->EnviarEvento(sem);
   EXPECT_EQ(Codigos(c_->WebService().EnviarEvento), "X004");
+
+  // A SOAP page is no JSON answer: the national reader's refusal.
+  EmissoesSemAutorizacao("POST /api/nfse", "X999", "Retorno não é um objeto JSON.");
 }
 
 // ---- Tiplan -----------------------------------------------------------------
@@ -916,6 +957,8 @@ TEST_F(NFSeTiplanAPIPropria, EverythingGoesToTheAddressItself) {
   EXPECT_EQ(Codigos(q), "X102");
   const std::string pasta = c_->Provider()->GetSchemaPath();
   EXPECT_EQ(pasta.substr(pasta.size() - 21), "/PadraoNacional/1.01/") << pasta;
+
+  EmissoesSemAutorizacao("POST /api", "E9999", "Servico indisponivel");
 }
 
 }  // namespace
