@@ -5,6 +5,7 @@
 // (requests/ with the component's copies, mock-log.jsonl with the
 // credentials masked, the requests of each step, answers.tsv).
 #include <filesystem>
+#include <functional>
 
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfse/national/packing.h"
@@ -80,6 +81,14 @@ std::string TodosOsArquivos(const fs::path& pasta) {
 
 // The frame of these classes: the issuer's user too, the services' Params
 // of the class, and the basic credentials masked in the double's log.
+// A vendor's refusal of an emission, with its status, and the code and
+// text of the error it gives (by default the refusal in the national form).
+struct TRecusa {
+  std::string corpo = R"({"erros":[{"codigo":"E160","descricao":"CNPJ do prestador inválido"}]})";
+  int status = 400;
+  std::string codigo = "E160", texto = "CNPJ do prestador inválido";
+};
+
 class NFSeApiVendor : public NFSeApiPropria {
  protected:
   NFSeApiVendor(std::string pasta, std::string provedor, std::string classe, std::string roteiro,
@@ -116,15 +125,20 @@ class NFSeApiVendor : public NFSeApiPropria {
   // body, a SOAP fault (the API speaks JSON: one version stands for the
   // pages of a gateway), an HTML page with HTTP 500. `rota` is the
   // emission's route; `codigoSoap` and `textoSoap` what the fault gives.
-  void EmissoesSemAutorizacao(const std::string& rota, const std::string& codigoSoap, const std::string& textoSoap) {
-    const struct {
+  // The vendor's own refusal (`recusa`) replaces the national one where
+  // given; `emitir` sends the vendor's note; `semCertificado` for a route
+  // that asks for no client certificate.
+  void EmissoesSemAutorizacao(const std::string& rota, const std::string& codigoSoap, const std::string& textoSoap,
+                              const TRecusa& recusa = {},
+                              const std::function<const TNFSeWebserviceResponse&()>& emitir = {},
+                              bool semCertificado = false, const std::string& codigoHtml = "E9999",
+                              const std::string& textoHtml = "Internal Server Error") {
+    struct TCaso {
       const char* nome;
       json resposta;
       std::string codigo, texto;
     } casos[] = {
-        {"vendor-error",
-         Resposta(R"({"erros":[{"codigo":"E160","descricao":"CNPJ do prestador inválido"}]})", 400), "E160",
-         "CNPJ do prestador inválido"},
+        {"vendor-error", Resposta(recusa.corpo, recusa.status), recusa.codigo, recusa.texto},
         {"empty", Resposta(""), "X999", "WebService retornou um XML vazio."},
         {"soap11-fault",
          Resposta("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/"
@@ -134,11 +148,12 @@ class NFSeApiVendor : public NFSeApiPropria {
          codigoSoap, textoSoap},
         {"html500",
          Resposta("<html><head><title>500</title></head><body>Internal Server Error</body></html>", 500, "text/html"),
-         "E9999", "Internal Server Error"},
+         codigoHtml, textoHtml},
     };
-    for (const auto& c : casos) {
+    for (TCaso& c : casos) {
+      if (semCertificado) c.resposta["client_cert"] = false;
       mock_->Cenario({{rota, c.resposta}});
-      const auto& r = Emitir("130");
+      const auto& r = emitir ? emitir() : Emitir("130");
       Registrar(c.nome, "Emitir", r);
       EXPECT_FALSE(r.Sucesso) << c.nome;
       ASSERT_GE(r.Erros().Count(), 1) << c.nome;
@@ -524,6 +539,14 @@ TEST_F(NFSeSigCorpAPIPropria, OneDpsItsProtocolAndThePolls) {
   c_->ConsultarNFSePorRps("78", "1", "1");
   EXPECT_EQ(Codigos(c_->WebService().ConsultaNFSeporRps), "SIGCORP_PROTOCOLO_NAO_DISPONIVEL");
   EXPECT_EQ(mock_->Pedidos().size(), antes + 1);
+
+  // A page that is no JSON is the component's refusal in Portuguese.
+  EmissoesSemAutorizacao("POST /api", "X999", "Erro de Conexão: Retorno não é um objeto JSON.",
+                         {json{{"erros", json::array({json{{"codigo", "cnpj_invalido"}, {"mensagem", "CNPJ inválido"}}})}}
+                              .dump(),
+                          422, "cnpj_invalido", "CNPJ inválido"},
+                         [this]() -> const TNFSeWebserviceResponse& { return EmitirSigCorp("91"); }, true, "X999",
+                         "Erro de Conexão: Retorno não é um objeto JSON.");
 }
 
 TEST_F(NFSeSigCorpAPIPropria, RefusalsOneByOne) {
