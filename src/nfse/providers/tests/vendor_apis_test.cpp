@@ -87,6 +87,7 @@ struct TRecusa {
   std::string corpo = R"({"erros":[{"codigo":"E160","descricao":"CNPJ do prestador inválido"}]})";
   int status = 400;
   std::string codigo = "E160", texto = "CNPJ do prestador inválido";
+  std::string tipo = "application/json";
 };
 
 class NFSeApiVendor : public NFSeApiPropria {
@@ -138,7 +139,7 @@ class NFSeApiVendor : public NFSeApiPropria {
       json resposta;
       std::string codigo, texto;
     } casos[] = {
-        {"vendor-error", Resposta(recusa.corpo, recusa.status), recusa.codigo, recusa.texto},
+        {"vendor-error", Resposta(recusa.corpo, recusa.status, recusa.tipo), recusa.codigo, recusa.texto},
         {"empty", Resposta(""), "X999", "WebService retornou um XML vazio."},
         {"soap11-fault",
          Resposta("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/"
@@ -725,6 +726,20 @@ TEST_F(NFSeSilTecnologiaAPIPropria, TheNationalDocumentsGoInCdata) {
       << subst;
   c_->EnviarEvento(Cancelamento(teRejeicaoTomador, 2));
   EXPECT_NE(Ultimo()["body"].get<std::string>().find("<infRej><cMotivo>2</cMotivo>"), std::string::npos);
+
+  // The vendor speaks SOAP 1.1: its fault, not the other version's.
+  EmissoesSemAutorizacao(
+      "POST /api", "X999", "soap:Server - Servico indisponivel",
+      {RetornoSil("NotaFiscalNacionalGerar", "<listaMensagens><mensagem><codigo>E160</codigo><mensagem>CNPJ do "
+                                             "prestador inválido</mensagem></mensagem></listaMensagens>"),
+       200, "E160", "CNPJ do prestador inválido", "text/xml"},
+      [this]() -> const TNFSeWebserviceResponse& {
+        c_->NotasFiscais().Clear();
+        Nota("131");
+        c_->Emitir("3", meAutomatico, false);
+        return c_->WebService().Emite;
+      },
+      false, "X999", "O servidor respondeu com uma página HTML (HTTP 500).");
 }
 
 TEST_F(NFSeSilTecnologiaAPIPropria, TheVendorsMessages) {
