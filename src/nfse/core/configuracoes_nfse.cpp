@@ -21,7 +21,12 @@ std::string TEmitenteConfNFSe::SemCredenciais(std::string s) const {
     // As the writers put text: the quotes kept.
     const std::string semAspas =
         texto::Substituir(texto::Substituir(texto::Substituir(*c, "&", "&amp;"), "<", "&lt;"), ">", "&gt;");
-    for (const std::string& forma : {escapado, semAspas, *c}) s = texto::Substituir(s, forma, "********");
+    // Escaped twice: a message escaped as the text of another's parameter,
+    // its entities' "&" escaped again (the longer forms go first).
+    const std::string duasVezes = texto::Substituir(escapado, "&", "&amp;");
+    const std::string duasVezesSemAspas = texto::Substituir(semAspas, "&", "&amp;");
+    for (const std::string& forma : {duasVezes, duasVezesSemAspas, escapado, semAspas, *c})
+      s = texto::Substituir(s, forma, "********");
   }
   // Some vendors take the access key in lower case.
   if (!WSChaveAcesso.empty()) {

@@ -51,7 +51,8 @@ struct TEmitenteConfNFSe {
   TDadosEmitente DadosEmitente;
   // `s` with every credential but the user masked, as it stands raw and
   // escaped as text (with or without its quotes; an escaped message keeps
-  // those forms): what a copy on disk keeps.
+  // those forms) and escaped twice (a message escaped inside another's
+  // parameter): what a copy on disk keeps.
   std::string SemCredenciais(std::string s) const;
 };
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quinvo::nfse {
 
@@ -20,5 +21,10 @@ std::string Descompactar(std::string_view dados, std::size_t limite = kLimiteDes
 // As DescompactarBase64, bytes whose start names no packing taken as a raw
 // deflate stream (no header), under the same limit.
 std::string DescompactarBase64OuDeflate(std::string_view b64, std::size_t limite = kLimiteDescompactado);
+
+// The XML documents a JSON message carries in its text members (in arrays
+// and objects too, in order), as text or packed as above; none when the
+// message is no JSON document.
+std::vector<std::string> DocumentosDoJson(std::string_view mensagem);
 
 }  // namespace quinvo::nfse

@@ -4,6 +4,7 @@
 // way; events, queries of a DPS, of an NFS-e by key, the DF-e distribution
 // and the DANFSe over the same API.
 #include <string>
+#include <vector>
 
 #include "nfse/provider/provider_proprio.h"
 #include "nfse/provider/webservice.h"
@@ -30,6 +31,8 @@ class TFiscNFSeXWebservicePadraoNacional : public TFiscNFSeXWebserviceRest {
   // A PDF or JSON passes; anything else becomes one error E9999 whose
   // description is the whole answer.
   std::string TratarXmlRetornado(const std::string& aXML) override;
+  // The DPS, NFS-e or event documents the JSON message packs.
+  std::vector<std::string> DocumentosEmbrulhados(const std::string& m) const override;
 
  private:
   std::string Chamar(const std::string& m) {

@@ -233,8 +233,15 @@ std::string TFiscNFSeXWebservice::Executar(const std::string& SoapAction, const 
   IFiscNFSeXProvider* p = FOwner.Provider();
   const TConfigGeral* g = p ? &p->ConfigGeral() : nullptr;
   FEnvio = DefinirMsgEnvio(Message, SoapAction, SoapHeader, namespaces);
-  SalvarCopia(MsgOrig.empty() ? Message : MsgOrig, FArqEnv, false, cfg.Geral().Salvar,
-              g ? g->FormatoArqEnvio : tfaXml);
+  const std::string& mensagem = MsgOrig.empty() ? Message : MsgOrig;
+  SalvarCopia(mensagem, FArqEnv, false, cfg.Geral().Salvar, g ? g->FormatoArqEnvio : tfaXml);
+  if (cfg.Geral().Salvar) {
+    // Beside the wrapped message, its documents: "<stem>.xml", or
+    // "<stem>-<n>.xml" when it carries more than one.
+    const std::vector<std::string> docs = DocumentosEmbrulhados(mensagem);
+    for (size_t i = 0; i < docs.size(); ++i)
+      SalvarCopia(docs[i], docs.size() == 1 ? FArqEnv : FArqEnv + "-" + std::to_string(i + 1), false, true, tfaXml);
+  }
   SalvarCopia(FEnvio, FArqEnv, true, cfg.WebServices().Salvar, g ? g->FormatoArqEnvioSoap : tfaXml);
   if (g) FOwner.DFe().SSL().UseCertificateHTTP = g->UseCertificateHTTP;
   Transmitir(SoapAction);

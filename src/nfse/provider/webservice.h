@@ -120,6 +120,10 @@ class TFiscNFSeXWebservice {
   std::string SemCredenciais(std::string texto) const;
   void SalvarCopia(const std::string& conteudo, const std::string& stem, bool soap, bool habilitado,
                    TFormatoArq formato);
+  // The documents a message wrapped for its transport carries (a JSON
+  // message's XML members, unpacked): each is copied beside the message's
+  // copy, so the copies show what went as it went and what it holds.
+  virtual std::vector<std::string> DocumentosEmbrulhados(const std::string&) const { return {}; }
   void Transmitir(const std::string& SoapAction);
 
   IFiscNFSeX& FOwner;

@@ -19,6 +19,7 @@
 #include "nfse/abrasf/reader_abrasf2.h"
 #include "nfse/abrasf/writer_abrasf2.h"
 #include "nfse/core/configuracoes_nfse.h"
+#include "nfse/national/packing.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/operation_tables.h"
 #include "nfse/providers/own_layout.h"
@@ -505,6 +506,8 @@ class TFiscNFSeXWebserviceDados : public Transporte {
 #undef QUINVO_OPERACAO
 
  protected:
+  // A row's JSON message (HM2's batch as the member "xml") copied with its documents beside.
+  std::vector<std::string> DocumentosEmbrulhados(const std::string& m) const override { return DocumentosDoJson(m); }
   std::vector<std::string> FormasCredenciais() const override {
     std::vector<std::string> f = Transporte::FormasCredenciais();
     if (FW.cabecalhos.find("{WSBasic}") != std::string_view::npos)

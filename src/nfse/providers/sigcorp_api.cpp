@@ -394,7 +394,10 @@ class TFiscNFSeProviderSigCorpAPIPropria final : public TApiNacional<TFiscNFSePr
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) {
     if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
     try {
-      const json j = json::parse(r.ArquivoRetorno);
+      // A page that is no JSON (a gateway's HTML or SOAP fault) is told in
+      // the component's words, not the parser's.
+      const json j = json::parse(r.ArquivoRetorno, nullptr, false);
+      if (j.is_discarded()) throw EFiscNFSeException("Retorno não é um objeto JSON.");
       if (!j.is_object()) return (void)r.AdicionarErro("X201", r.ArquivoRetorno);
       const std::string protocolo = texto::TrimFisc(JsonTexto(j, "protocolo"));
       if (!protocolo.empty()) {

@@ -46,19 +46,6 @@ void PreencherDPS(TNFSe& n) {
   n.Servico.Valores.tribMun.pAliq = 2;
 }
 
-// An authorised NFS-e holding the DPS that was sent.
-std::string NFSeAutorizada(const std::string& dps) {
-  const size_t ini = dps.find("<DPS");
-  std::string d = dps.substr(ini);
-  return "<NFSe xmlns=\"http://www.sped.fazenda.gov.br/nfse\" versao=\"1.01\"><infNFSe Id=\"NFS" + kChave +
-         "\"><xLocEmi>São Paulo</xLocEmi><xLocPrestacao>São Paulo</xLocPrestacao><nNFSe>123</nNFSe>"
-         "<cLocIncid>3550308</cLocIncid><verAplic>SefinNac</verAplic><ambGer>2</ambGer><tpEmis>1</tpEmis>"
-         "<cStat>100</cStat><dhProc>2026-03-10T10:00:05-03:00</dhProc><nDFSe>1</nDFSe>"
-         "<emit><CNPJ>11222333000181</CNPJ><xNome>Prestadora Teste</xNome></emit>"
-         "<valores><vBC>1500.00</vBC><vISSQN>30.00</vISSQN><vLiq>1470.00</vLiq></valores>" + d +
-         "</infNFSe></NFSe>";
-}
-
 class NFSeNational : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -83,6 +70,39 @@ class NFSeNational : public ::testing::Test {
     c_->Configuracoes().Geral().SetCodigoMunicipio(3550308);
     ASSERT_NE(c_->Provider(), nullptr);
     antes_ = mock_->Pedidos().size();
+  }
+  // The authority's NFS-e of a DPS as the national system answers it: the
+  // groups the published schema asks for, signed over infNFSe (the test
+  // PKI stands for the authority's certificate).
+  std::string NFSeAutorizada(const std::string& dps) {
+    const std::string d = dps.substr(dps.find("<DPS"));
+    const std::string nfse =
+        "<NFSe xmlns=\"http://www.sped.fazenda.gov.br/nfse\" versao=\"1.01\"><infNFSe Id=\"NFS" + kChave +
+        "\"><xLocEmi>São Paulo</xLocEmi><xLocPrestacao>São Paulo</xLocPrestacao><nNFSe>123</nNFSe>"
+        "<cLocIncid>3550308</cLocIncid><xLocIncid>São Paulo</xLocIncid>"
+        "<xTribNac>Análise e desenvolvimento de sistemas.</xTribNac><verAplic>SefinNac</verAplic><ambGer>2</ambGer>"
+        "<tpEmis>1</tpEmis><cStat>100</cStat><dhProc>2026-03-10T10:00:05-03:00</dhProc><nDFSe>1</nDFSe>"
+        "<emit><CNPJ>11222333000181</CNPJ><IM>12345</IM><xNome>Prestadora Teste</xNome><enderNac>"
+        "<xLgr>Rua Libero Badaro</xLgr><nro>100</nro><xBairro>Centro</xBairro><cMun>3550308</cMun><UF>SP</UF>"
+        "<CEP>01008000</CEP></enderNac></emit>"
+        "<valores><vBC>1500.00</vBC><pAliqAplic>2.00</pAliqAplic><vISSQN>30.00</vISSQN><vLiq>1470.00</vLiq>"
+        "</valores>" + d + "</infNFSe></NFSe>";
+    return c_->SSL().Assinar(nfse, "NFSe", "infNFSe", {}, {}, {}, "Id");
+  }
+  // The DPS of PreencherDPS as the provider writes and signs it.
+  std::string DpsAssinada() {
+    TNFSe n;
+    PreencherDPS(n);
+    std::string xml, alertas;
+    EXPECT_TRUE(c_->Provider()->GerarXml(n, xml, alertas)) << alertas;
+    return c_->SSL().Assinar(xml, "DPS", "infDPS", {}, {}, {}, "Id");
+  }
+  // The published schema's verdict on an NFS-e document ("" when valid).
+  std::string ErroSchemaNFSe(const std::string& xml) {
+    std::string erro;
+    c_->SSL().Validar(xml, (*dir_ / "schemas" / "PadraoNacional" / "1.01" / "Homologacao" / "NFSe_v1.01.xsd").string(),
+                      erro);
+    return erro;
   }
   std::vector<json> Novos() const {
     auto t = mock_->Pedidos();
@@ -141,7 +161,14 @@ TEST_F(NFSeNational, IssueSendsOneSignedValidDpsAndFilesTheNFSe) {
   EXPECT_EQ(fs::path(nota.NomeArq).filename(), kChave + "-nfse.xml");
   EXPECT_TRUE(fs::exists(nota.NomeArq));
   EXPECT_DOUBLE_EQ(nota.NFSe().Servico.Valores.ValorLiquidoNfse, 1470.0);
-  Gravar(Saida() / "nfse-emissao.xml", Ler(nota.NomeArq));
+  // The stored note is the authority's document: valid for the published
+  // set, its signature and the DPS's intact.
+  const std::string guardada = Ler(nota.NomeArq);
+  EXPECT_EQ(ErroSchemaNFSe(guardada), "");
+  const std::vector<std::string> ids = {"http://www.sped.fazenda.gov.br/nfse:infNFSe",
+                                        "http://www.sped.fazenda.gov.br/nfse:infDPS"};
+  EXPECT_EQ(VerificarAssinatura(guardada, ids, mock_->Ca()), "");
+  Gravar(Saida() / "nfse-emissao.xml", guardada);
 }
 
 TEST_F(NFSeNational, RefusalsAndBrokenAnswers) {
@@ -309,8 +336,8 @@ TEST_F(NFSeNational, CancellationEventAndItsQuery) {
 }
 
 TEST_F(NFSeNational, QueryByKeyReadsPackedOrPlainDocuments) {
-  const std::string doc = NFSeAutorizada("<DPS xmlns=\"http://www.sped.fazenda.gov.br/nfse\" versao=\"1.01\">"
-                                         "<infDPS Id=\"DPS1\"><nDPS>123</nDPS></infDPS></DPS>");
+  const std::string doc = NFSeAutorizada(DpsAssinada());
+  ASSERT_EQ(ErroSchemaNFSe(doc), "");
   for (const std::string& valor : {CompactarGZipBase64(doc), doc}) {
     c_->NotasFiscais().Clear();
     mock_->Cenario({{"GET /nfse/" + kChave,
@@ -327,9 +354,8 @@ TEST_F(NFSeNational, QueryByKeyReadsPackedOrPlainDocuments) {
 }
 
 TEST_F(NFSeNational, DistributionReadsNotesAndEvents) {
-  const std::string nfse = NFSeAutorizada(
-      "<DPS xmlns=\"http://www.sped.fazenda.gov.br/nfse\" versao=\"1.01\"><infDPS Id=\"DPS1\"><serie>1</serie>"
-      "<nDPS>123</nDPS><prest><CNPJ>11222333000181</CNPJ></prest></infDPS></DPS>");
+  const std::string nfse = NFSeAutorizada(DpsAssinada());
+  ASSERT_EQ(ErroSchemaNFSe(nfse), "");
   const std::string evento = "<evento xmlns=\"http://www.sped.fazenda.gov.br/nfse\"><infEvento Id=\"EVT" + kChave +
                              "101101001\"><nSeqEvento>1</nSeqEvento><dhProc>2026-03-11T09:30:05-03:00</dhProc>"
                              "<pedRegEvento><infPedReg><chNFSe>" + kChave +

@@ -115,7 +115,8 @@ class NFSeApiPropria : public ::testing::Test {
     }
     for (int i = 0; i < r.Alertas().Count(); ++i) codigos += (codigos.empty() ? "" : ",") + r.Alertas()[i].Codigo;
     answers_.push_back(cenario + "\t" + servico + "\t" + (r.Sucesso ? "true" : "false") + "\t" + codigos + "\t" + textos);
-    Gravar(saida_ / (std::to_string(answers_.size()) + "-" + servico + ".xml"), r.ArquivoEnvio);
+    GravarPedido(saida_, std::to_string(answers_.size()) + "-" + servico,
+                 c_->Configuracoes().Geral().Emitente.SemCredenciais(r.ArquivoEnvio));
   }
   const TNFSeWebserviceResponse& Emitir(const std::string& numero) {
     c_->NotasFiscais().Clear();

@@ -54,14 +54,18 @@ TEST_F(NFSeCittaAPIPropria, DocumentsQueriesAndEventsTravelAsTheVendorsApiAsks) 
   EXPECT_EQ(envio["path"], "/api");
   const json corpo = json::parse(envio["body"].get<std::string>());
   ASSERT_EQ(corpo["LoteXmlGZipB64"].size(), 2u) << corpo.dump();
+  std::vector<std::string> documentos;
   for (const auto& d : corpo["LoteXmlGZipB64"]) {
     const std::string x = DescompactarBase64(d.get<std::string>());
+    documentos.push_back(x);
     EXPECT_NE(x.find("<NFSe"), std::string::npos) << x;
     EXPECT_NE(x.find("</infNFSe><Signature"), std::string::npos) << x;
     // The vendor's form: no environment, no namespace on the root.
     EXPECT_EQ(x.find("<tpAmb>"), std::string::npos) << x;
     EXPECT_EQ(x.find("<NFSe xmlns="), std::string::npos) << x;
   }
+  // The request's copy keeps the batch as it went, each NFS-e unpacked beside it.
+  ExpectUnpackedBeside(saida_ / "saved", "1-ger-nfse", envio["body"].get<std::string>(), documentos);
 
   c_->ConsultarNFSePorRps("123", "1", "1");
   const auto& q = c_->WebService().ConsultaNFSeporRps;

@@ -124,8 +124,10 @@ class NFSeOwn : public ::testing::TestWithParam<P> {
     return {kWSSenha, kWSChaveAcesso, kWSChaveAutoriz, kWSFraseSecr};
   }
   // Each as it is and as messages carry it (escaped as text, then again
-  // inside an escaped parameter; "&", "<" and ">" only, as an XML writer does).
+  // inside an escaped parameter; "&", "<" and ">" only, as an XML writer does):
+  // first as the program masks its own copies, then the class's derived forms.
   std::string Mascarar(std::string s) const {
+    if (c_) s = c_->Configuracoes().Geral().Emitente.SemCredenciais(std::move(s));
     for (const std::string& segredo : Segredos()) {
       const std::string esc = dfe::texto::EscaparXml(segredo);
       const std::string xml = dfe::texto::Substituir(

@@ -9,9 +9,12 @@
 
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_xml_document.h"
+#include "nfse/national/packing.h"
 #include "nfse/testing/nfse_fixture.h"
 
 namespace quinvo::nfse::testing {
@@ -30,17 +33,69 @@ inline void CredenciaisFalsas(TEmitenteConfNFSe& e) {
   e.WSFraseSecr = kQvFraseSecr;
 }
 
-// No file below a folder holds one of the secrets, plain or escaped.
+// The forms a secret takes in the messages: plain, escaped as text (with
+// or without its quotes) and escaped twice (a message escaped inside
+// another's parameter), each also as a JSON string spells it (a log).
+inline std::vector<std::string> SecretForms(const std::string& s) {
+  namespace texto = dfe::texto;
+  const std::string esc = texto::EscaparXml(s);
+  const std::string semAspas =
+      texto::Substituir(texto::Substituir(texto::Substituir(s, "&", "&amp;"), "<", "&lt;"), ">", "&gt;");
+  std::vector<std::string> r;
+  for (const std::string& f :
+       {s, esc, semAspas, texto::Substituir(esc, "&", "&amp;"), texto::Substituir(semAspas, "&", "&amp;")}) {
+    r.push_back(f);
+    const std::string j = nlohmann::json(f).dump();
+    r.push_back(j.substr(1, j.size() - 2));
+  }
+  return r;
+}
+
+// No file below a folder holds one of the secrets in any of those forms.
 inline void ExpectNoSecretsIn(const fs::path& pasta, std::span<const char* const> segredos) {
   if (!fs::exists(pasta)) return;
   for (auto& f : fs::recursive_directory_iterator(pasta)) {
     if (!f.is_regular_file()) continue;
     const std::string t = Ler(f.path());
-    for (const char* s : segredos) {
-      EXPECT_EQ(t.find(s), std::string::npos) << f.path();
-      EXPECT_EQ(t.find(dfe::texto::EscaparXml(s)), std::string::npos) << f.path();
-    }
+    for (const char* s : segredos)
+      for (const std::string& forma : SecretForms(s))
+        EXPECT_EQ(t.find(forma), std::string::npos) << f.path() << ": " << forma;
   }
+}
+
+// A request as a test leaves it: an XML message as "<base>.xml", a JSON
+// one as "<base>.json" with the documents it carries beside it as the
+// program's copies keep them ("<base>.xml", or "<base>-<n>.xml" for
+// several), any other text as "<base>.txt".
+inline void GravarPedido(const fs::path& pasta, const std::string& base, const std::string& texto) {
+  if (dfe::IsXmlDocument(texto)) return Gravar(pasta / (base + ".xml"), texto);
+  if (!nlohmann::json::accept(texto)) return Gravar(pasta / (base + ".txt"), texto);
+  Gravar(pasta / (base + ".json"), texto);
+  const std::vector<std::string> docs = DocumentosDoJson(texto);
+  for (size_t i = 0; i < docs.size(); ++i)
+    Gravar(pasta / (base + (docs.size() == 1 ? std::string() : "-" + std::to_string(i + 1)) + ".xml"), docs[i]);
+}
+
+// The program's copy "<stem>.json" of a JSON request holds `enviado` (the
+// body that went) and beside it each document of `documentos` (as the test
+// unpacked them from that body), in order: "<stem>.xml" for one,
+// "<stem>-<n>.xml" for several; each copy an XML document.
+inline void ExpectUnpackedBeside(const fs::path& pasta, const std::string& stem, const std::string& enviado,
+                                 const std::vector<std::string>& documentos) {
+  ASSERT_TRUE(fs::exists(pasta / (stem + ".json"))) << pasta / (stem + ".json");
+  EXPECT_EQ(nlohmann::json::parse(Ler(pasta / (stem + ".json"))), nlohmann::json::parse(enviado));
+  ASSERT_FALSE(documentos.empty());
+  for (size_t i = 0; i < documentos.size(); ++i) {
+    const fs::path f =
+        pasta / (stem + (documentos.size() == 1 ? std::string() : "-" + std::to_string(i + 1)) + ".xml");
+    ASSERT_TRUE(fs::exists(f)) << f;
+    const std::string copia = Ler(f);
+    EXPECT_TRUE(dfe::IsXmlDocument(copia)) << f;
+    std::string doc = documentos[i];
+    if (doc.rfind("<?xml", 0) == 0) doc.erase(0, doc.find("?>") + 2);
+    EXPECT_NE(copia.find(doc), std::string::npos) << f << "\n" << copia;
+  }
+  EXPECT_FALSE(fs::exists(pasta / (stem + "-" + std::to_string(documentos.size() + 1) + ".xml")));
 }
 
 // The secrets of the fake credentials.

@@ -11,6 +11,7 @@
 #include "nfse/providers/rlz.h"
 #include "nfse/providers/tests/api_propria_fixture.h"
 #include "nfse/providers/tests/own_fixture.h"
+#include "nfse/providers/tests/own_layout_fixture.h"
 
 namespace quinvo::nfse {
 namespace {
@@ -208,12 +209,23 @@ TEST_P(NFSeRLZ, TheOtherVersionsAndTheNationalApi) {
 TEST_P(NFSeRLZ, NoFileLeftHoldsACredential) {
   mock_->Cenario({{"POST /rlz", Soap200("gravaNotaXML", kNfse)}});
   ASSERT_TRUE(Enviar(1).Sucesso);
+  // The query too: its message goes escaped inside the operation's parameter.
+  mock_->Cenario({{"POST /rlz", Soap200("listarNotasXML", "<notas>" + std::string(kNfse) + "</notas>")}});
+  TInfConsultaNFSe i;
+  i.tpConsulta = tcPorNumero;
+  i.DataInicial = dfe::EncodeDateTime(2024, 3, 15);
+  c_->ConsultarNFSeGenerico(i);
+  EXPECT_TRUE(c_->WebService().ConsultaNFSe.Sucesso) << Erros(c_->WebService().ConsultaNFSe);
+  // The wire carries the key escaped twice: the copies and the log do not.
+  const std::string duasVezes = "qv-Chave&amp;amp;&amp;lt;";
+  ASSERT_NE(mock_->Pedidos().front()["body"].get<std::string>().find(duasVezes), std::string::npos);
   TearDown();
-  for (const auto& f : fs::recursive_directory_iterator(saida_)) {
-    if (!f.is_regular_file()) continue;
-    const std::string t = Ler(f.path());
-    for (const std::string& s : Segredos()) EXPECT_EQ(t.find(s), std::string::npos) << f.path() << " holds " << s;
-  }
+  ASSERT_TRUE(fs::exists(saida_ / "mock-log.jsonl"));
+  ASSERT_FALSE(fs::is_empty(saida_ / "saved"));
+  const auto lista = Segredos();
+  std::vector<const char*> ponteiros;
+  for (const auto& s : lista) ponteiros.push_back(s.c_str());
+  ExpectNoSecretsIn(saida_, ponteiros);
 }
 
 INSTANTIATE_TEST_SUITE_P(RLZ, NFSeRLZ, ::testing::Values(TClasseRlz{"RLZ", "RLZ", "1.00"}),

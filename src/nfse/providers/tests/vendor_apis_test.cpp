@@ -5,6 +5,7 @@
 // (requests/ with the component's copies, mock-log.jsonl with the
 // credentials masked, the requests of each step, answers.tsv).
 #include <filesystem>
+#include <functional>
 
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfse/national/packing.h"
@@ -80,6 +81,15 @@ std::string TodosOsArquivos(const fs::path& pasta) {
 
 // The frame of these classes: the issuer's user too, the services' Params
 // of the class, and the basic credentials masked in the double's log.
+// A vendor's refusal of an emission, with its status, and the code and
+// text of the error it gives (by default the refusal in the national form).
+struct TRecusa {
+  std::string corpo = R"({"erros":[{"codigo":"E160","descricao":"CNPJ do prestador inválido"}]})";
+  int status = 400;
+  std::string codigo = "E160", texto = "CNPJ do prestador inválido";
+  std::string tipo = "application/json";
+};
+
 class NFSeApiVendor : public NFSeApiPropria {
  protected:
   NFSeApiVendor(std::string pasta, std::string provedor, std::string classe, std::string roteiro,
@@ -110,6 +120,48 @@ class NFSeApiVendor : public NFSeApiPropria {
     const fs::path log = saida_ / "log.jsonl";
     Gravar(saida_ / "mock-log.jsonl", dfe::texto::Substituir(Ler(log), Basica(), "********"));
     fs::remove(log);
+  }
+  // The emission's answers that authorise nothing, each a failure with its
+  // error, in answers.tsv: the refusal in the national JSON form, an empty
+  // body, a SOAP fault (the API speaks JSON: one version stands for the
+  // pages of a gateway), an HTML page with HTTP 500. `rota` is the
+  // emission's route; `codigoSoap` and `textoSoap` what the fault gives.
+  // The vendor's own refusal (`recusa`) replaces the national one where
+  // given; `emitir` sends the vendor's note; `semCertificado` for a route
+  // that asks for no client certificate.
+  void EmissoesSemAutorizacao(const std::string& rota, const std::string& codigoSoap, const std::string& textoSoap,
+                              const TRecusa& recusa = {},
+                              const std::function<const TNFSeWebserviceResponse&()>& emitir = {},
+                              bool semCertificado = false, const std::string& codigoHtml = "E9999",
+                              const std::string& textoHtml = "Internal Server Error") {
+    struct TCaso {
+      const char* nome;
+      json resposta;
+      std::string codigo, texto;
+    } casos[] = {
+        {"vendor-error", Resposta(recusa.corpo, recusa.status, recusa.tipo), recusa.codigo, recusa.texto},
+        {"empty", Resposta(""), "X999", "WebService retornou um XML vazio."},
+        {"soap11-fault",
+         Resposta("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/"
+                  "soap/envelope/\"><soap:Body><soap:Fault><faultcode>soap:Server</faultcode><faultstring>Servico "
+                  "indisponivel</faultstring></soap:Fault></soap:Body></soap:Envelope>",
+                  500, "text/xml; charset=utf-8"),
+         codigoSoap, textoSoap},
+        {"html500",
+         Resposta("<html><head><title>500</title></head><body>Internal Server Error</body></html>", 500, "text/html"),
+         codigoHtml, textoHtml},
+    };
+    for (TCaso& c : casos) {
+      if (semCertificado) c.resposta["client_cert"] = false;
+      mock_->Cenario({{rota, c.resposta}});
+      const auto& r = emitir ? emitir() : Emitir("130");
+      Registrar(c.nome, "Emitir", r);
+      EXPECT_FALSE(r.Sucesso) << c.nome;
+      ASSERT_GE(r.Erros().Count(), 1) << c.nome;
+      EXPECT_EQ(r.Erros()[0].Codigo, c.codigo) << c.nome;
+      EXPECT_NE(r.Erros()[0].Descricao.find(c.texto), std::string::npos) << c.nome << ": " << r.Erros()[0].Descricao;
+      EXPECT_EQ(c_->NotasFiscais().Items(0).XmlNfse(), "") << c.nome;
+    }
   }
   const json& Ultimo() {
     pedidos_ = mock_->Pedidos();
@@ -301,6 +353,8 @@ TEST_F(NFSePronimAPIPropria, BatchesQueriesAndEventsTravelAsTheVendorsApiAsks) {
   ASSERT_EQ(b["loteXmlGZipB64"].size(), 1u);
   const std::string dps = DescompactarBase64(b["loteXmlGZipB64"][0].get<std::string>());
   EXPECT_NE(dps.find("</infDPS><Signature"), std::string::npos) << dps;
+  // The request's copy keeps the batch as it went, its DPS unpacked beside it.
+  ExpectUnpackedBeside(saida_ / "requests", "123-ger-nfse", corpo, {dps});
 
   c_->ConsultarNFSePorRps("15", "A1", "1");
   const auto& q = c_->WebService().ConsultaNFSeporRps;
@@ -347,6 +401,8 @@ TEST_F(NFSePronimAPIPropria, BatchesQueriesAndEventsTravelAsTheVendorsApiAsks) {
   ASSERT_EQ(ce.Resumos().Count(), 1);
   EXPECT_EQ(ce.Resumos()[0].TipoDoc, "Evento de Cancelamento de NFS-e");
   EXPECT_FALSE(ce.Resumos()[0].NomeArq.empty());
+
+  EmissoesSemAutorizacao("POST /api/EnviarSincrono", "E9999", "Servico indisponivel");
 }
 
 TEST_F(NFSePronimAPIPropria, LimitsAndRefusals) {
@@ -496,6 +552,14 @@ TEST_F(NFSeSigCorpAPIPropria, OneDpsItsProtocolAndThePolls) {
   c_->ConsultarNFSePorRps("78", "1", "1");
   EXPECT_EQ(Codigos(c_->WebService().ConsultaNFSeporRps), "SIGCORP_PROTOCOLO_NAO_DISPONIVEL");
   EXPECT_EQ(mock_->Pedidos().size(), antes + 1);
+
+  // A page that is no JSON is the component's refusal in Portuguese.
+  EmissoesSemAutorizacao("POST /api", "X999", "Erro de Conexão: Retorno não é um objeto JSON.",
+                         {json{{"erros", json::array({json{{"codigo", "cnpj_invalido"}, {"mensagem", "CNPJ inválido"}}})}}
+                              .dump(),
+                          422, "cnpj_invalido", "CNPJ inválido"},
+                         [this]() -> const TNFSeWebserviceResponse& { return EmitirSigCorp("91"); }, true, "X999",
+                         "Erro de Conexão: Retorno não é um objeto JSON.");
 }
 
 TEST_F(NFSeSigCorpAPIPropria, RefusalsOneByOne) {
@@ -674,6 +738,20 @@ TEST_F(NFSeSilTecnologiaAPIPropria, TheNationalDocumentsGoInCdata) {
       << subst;
   c_->EnviarEvento(Cancelamento(teRejeicaoTomador, 2));
   EXPECT_NE(Ultimo()["body"].get<std::string>().find("<infRej><cMotivo>2</cMotivo>"), std::string::npos);
+
+  // The vendor speaks SOAP 1.1: its fault, not the other version's.
+  EmissoesSemAutorizacao(
+      "POST /api", "X999", "soap:Server - Servico indisponivel",
+      {RetornoSil("NotaFiscalNacionalGerar", "<listaMensagens><mensagem><codigo>E160</codigo><mensagem>CNPJ do "
+                                             "prestador inválido</mensagem></mensagem></listaMensagens>"),
+       200, "E160", "CNPJ do prestador inválido", "text/xml"},
+      [this]() -> const TNFSeWebserviceResponse& {
+        c_->NotasFiscais().Clear();
+        Nota("131");
+        c_->Emitir("3", meAutomatico, false);
+        return c_->WebService().Emite;
+      },
+      false, "X999", "O servidor respondeu com uma página HTML (HTTP 500).");
 }
 
 TEST_F(NFSeSilTecnologiaAPIPropria, TheVendorsMessages) {
@@ -841,9 +919,10 @@ TEST_F(NFSeSimplISSAPIPropria, TheNationalRequestsAndTheVendorsEvents) {
   Registrar("ok", "Emitir", e);
   EXPECT_TRUE(e.Sucesso) << Codigos(e);
   EXPECT_EQ(e.NumeroNota, "61");
-  const std::string dps =
-      DescompactarBase64(json::parse(Ultimo()["body"].get<std::string>())["dpsXmlGZipB64"].get<std::string>());
+  const std::string enviado = Ultimo()["body"].get<std::string>();
+  const std::string dps = DescompactarBase64(json::parse(enviado)["dpsXmlGZipB64"].get<std::string>());
   EXPECT_NE(dps.find("<serie>00001</serie>"), std::string::npos) << dps;
+  ExpectUnpackedBeside(saida_ / "requests", "123-ger-nfse", enviado, {dps});
 
   const struct {
     TtpEvento tipo;
@@ -886,6 +965,9 @@ TEST_F(NFSeSimplISSAPIPropria, TheNationalRequestsAndTheVendorsEvents) {
   sem.pedRegEvento.chNFSe.clear();
   c_->EnviarEvento(sem);
   EXPECT_EQ(Codigos(c_->WebService().EnviarEvento), "X004");
+
+  // A SOAP page is no JSON answer: the national reader's refusal.
+  EmissoesSemAutorizacao("POST /api/nfse", "X999", "Retorno não é um objeto JSON.");
 }
 
 // ---- Tiplan -----------------------------------------------------------------
@@ -910,8 +992,9 @@ TEST_F(NFSeTiplanAPIPropria, EverythingGoesToTheAddressItself) {
   EXPECT_EQ(p["path"], "/api");
   const json corpo = json::parse(p["body"].get<std::string>());
   ASSERT_EQ(corpo.size(), 1u) << corpo.dump();
-  EXPECT_NE(DescompactarBase64(corpo["dpsXmlGZipB64"].get<std::string>()).find("</infDPS><Signature"),
-            std::string::npos);
+  const std::string dps = DescompactarBase64(corpo["dpsXmlGZipB64"].get<std::string>());
+  EXPECT_NE(dps.find("</infDPS><Signature"), std::string::npos);
+  ExpectUnpackedBeside(saida_ / "requests", "123-ger-nfse", p["body"].get<std::string>(), {dps});
 
   c_->ConsultarNFSePorRps("123", "1", "1");
   const auto& q = c_->WebService().ConsultaNFSeporRps;
@@ -936,6 +1019,8 @@ TEST_F(NFSeTiplanAPIPropria, EverythingGoesToTheAddressItself) {
   EXPECT_EQ(Codigos(q), "X102");
   const std::string pasta = c_->Provider()->GetSchemaPath();
   EXPECT_EQ(pasta.substr(pasta.size() - 21), "/PadraoNacional/1.01/") << pasta;
+
+  EmissoesSemAutorizacao("POST /api", "E9999", "Servico indisponivel");
 }
 
 }  // namespace
