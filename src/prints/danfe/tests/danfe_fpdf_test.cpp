@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QImage>
 
+#include "platform/base/testing/schema_sets.h"
 #include "nfe/events/event_nfe.h"
 #include "nfe/qrcode/qrcode.h"
 #include "platform/report/testing/pdf_tools.h"
@@ -313,7 +314,8 @@ TEST(DANFeFPDFRetrato, PaginasContadasCanhotoSoNaPrimeiraESemLinhaPartida) {
   t3.procNFe.digVal = t3.signature.DigestValue;
   tres.GerarXML();
   const std::string xml = tres.XMLOriginal();
-  EXPECT_EQ(nfe::test::ValidateAgainst(xml, nfe::test::SchemaPath("procNFe_v4.00.xsd")), "");
+  if (schema_sets::Present())
+    EXPECT_EQ(nfe::test::ValidateAgainst(xml, nfe::test::SchemaPath("procNFe_v4.00.xsd")), "");
   const fs::path base = rt::TestOutput("danfe") / "pdf-retrato-tres-paginas";
   nfe::test::WriteFileAtomically(fs::path(base.string() + ".xml"), xml);
   AmbienteFPDF c;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <variant>
 
+#include "platform/base/testing/schema_sets.h"
 #include "platform/base/testing/reference_data.h"
 #include "nfse/testing/nfse_fixture.h"
 #include "prints/nfse/danfse_municipal.h"
@@ -65,6 +66,8 @@ struct Impressora {
 };
 
 TEST(DANFSe, ThreeNotesGiveThreeFilesNamedByTheirIdWithTheLinkAsQrCode) {
+  // The notes are written by the national writer, which checks them against the published set.
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   const fs::path pasta = Saida();
   // Three authorised documents, each read from its file and printed beside it.
   auto c = nfse::testing::ComponenteNacional();
@@ -300,6 +303,8 @@ TEST(DANFSeMunicipal, LayoutsOfThePortraitSimplIssAndIssnet) {
 }
 
 TEST(DANFSe, PlainEntryPointReadsANationalFileAndWritesThePdf) {
+  // The notes are written by the national writer, which checks them against the published set.
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   const fs::path pasta = Saida().parent_path() / "plain";
   fs::create_directories(pasta);
   const auto arquivos = nfse::testing::GravaNFSeNacionais(pasta, {"7"});

@@ -272,7 +272,8 @@ TEST(DANFETemplate, ThreeNotesGiveThreePdfsBesideTheirNFe) {
     const std::string xml = p.Assinada(nota);
     const std::string chave = dfe::RemoverPrefixoChave(nota.NFe().infNFe.ID);
     EXPECT_TRUE(dfe::ValidarChaveAcesso(chave)) << chave;
-    EXPECT_EQ(nfe::test::ValidateAgainst(xml, nfe::test::SchemaPath("procNFe_v4.00.xsd")), "") << chave;
+    if (schema_sets::Present())
+      EXPECT_EQ(nfe::test::ValidateAgainst(xml, nfe::test::SchemaPath("procNFe_v4.00.xsd")), "") << chave;
     std::ofstream(pasta / (chave + "-nfe.xml")) << xml;
     nomes.push_back((pasta / (chave + "-nfe.pdf")).string());
     fs::remove(nomes.back());

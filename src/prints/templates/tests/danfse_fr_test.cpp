@@ -7,6 +7,7 @@
 #include <fstream>
 #include <variant>
 
+#include "platform/base/testing/schema_sets.h"
 #include "nfse/testing/nfse_fixture.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "prints/templates/fisc_nfsex_danfse_fr.h"
@@ -208,6 +209,8 @@ TEST(DANFSeTemplate, ObjectsSetWhilePrinting) {
 }
 
 TEST(DANFSeTemplate, ThreeNotesGiveThreePdfsNamedByTheirIds) {
+  // The notes are written by the national writer, which checks them against the published set.
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
   const fs::path pasta = Saida();
   // Three authorised documents, each read from its file and printed beside it.
   auto c = nfse::testing::ComponenteNacional();
