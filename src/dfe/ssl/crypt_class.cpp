@@ -398,6 +398,15 @@ std::string TDFeWinCrypt::CalcHash(std::string_view AData, TSSLDgst Digest, bool
   }
 }
 
+bool TDFeWinCrypt::ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado) {
+  Alg(Digest);
+  try {
+    return TDFeOpenSSLCore::ValidarHash(AStream, Digest, Hash, Assinado);
+  } catch (const std::exception& e) {
+    throw EFiscDFeException(std::string(e.what()) + " , erro: $" + Hex8(UltimoErro()));
+  }
+}
+
 std::string TDFeWinCrypt::GerarCMSDestacado(const std::string& ABody) {
   CarregarCertificadoSeNecessario();
   const bool semChave = !FContexto || FContexto->key.empty();

@@ -143,6 +143,7 @@ class TDFeWinCrypt : public TDFeOpenSSLCore {
   // A failure to sign goes on as a DF-e error with the crypto library's last
   // error code: "<message> , erro: $XXXXXXXX".
   std::string CalcHash(std::string_view AData, TSSLDgst Digest, bool Assina) override;
+  bool ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado) override;
   // Detached, SHA-256, the signer's certificate alone, no signed
   // attributes; a failure is a general error with the last error code.
   std::string GerarCMSDestacado(const std::string& ABody) override;

@@ -375,6 +375,10 @@ TEST(FacadeCms, FailuresOfTheStoreDrivers) {
     EXPECT_TRUE(std::regex_match(
         h, std::regex("DadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados ! , erro: \\$[0-9A-F]{8}")))
         << h;
+    const std::string v = Message([&] { semFonte.ValidarHash(std::string("abc"), dgstSHA256, "x", true); });
+    EXPECT_TRUE(std::regex_match(
+        v, std::regex("DadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados ! , erro: \\$[0-9A-F]{8}")))
+        << v;
   }
   TDFeSSL win;
   win.SetSSLCryptLib(cryWinCrypt);
