@@ -48,7 +48,8 @@ std::string GerarTemplateAssinatura(const std::string& URI, bool ComCertificado,
   s += "<Transform Algorithm=\"" + std::string(kEnveloped) + "\" />";
   s += "<Transform Algorithm=\"" + c14n + "\" />";
   s += "</Transforms>";
-  s += "<DigestMethod Algorithm=\"" + dig_method + "\" />";
+  // Only the two methods of SignedInfo and the transforms take the short form.
+  s += "<DigestMethod Algorithm=\"" + dig_method + "\"></DigestMethod>";
   s += "<DigestValue></DigestValue>";
   s += "</Reference>";
   s += "</SignedInfo>";

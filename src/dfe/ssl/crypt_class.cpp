@@ -1,6 +1,7 @@
 #include "dfe/ssl/crypt_class.h"
 
 #include <openssl/crypto.h>
+#include <openssl/err.h>
 #include <openssl/opensslv.h>
 #include <sys/stat.h>
 
@@ -229,9 +230,13 @@ void TDFeOpenSSLCore::CarregarCertificadoDeDadosPFX() {
     ctx->chain = c.chain;
     Carregar(std::move(ctx));
   } catch (const crypto::PfxError& e) {
-    if (ClassName() == "TDFeOpenSSL")
+    if (ClassName() == "TDFeOpenSSL") {
+      // The library's own line alone, "Error: <code> - <text>", after ours.
+      std::string detalhe = e.what();
+      if (auto p = detalhe.find("Error: "); p != std::string::npos) detalhe.erase(0, p);
       throw EFiscDFeException("Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada\r\n" +
-                              std::string(e.what()));
+                              detalhe);
+    }
     switch (e.kind()) {
       case crypto::PfxFailure::NotPfx:
         throw EFiscDFeException("PFXDataToCertContextWinApi: DadosPFX informado não são válidos");
@@ -348,6 +353,73 @@ std::string TDFeOpenSSL::OpenSSLVersion() { return OpenSSL_version(OPENSSL_VERSI
 bool TDFeOpenSSL::OpenSSLOldVersion() { return OpenSSL_version_num() < 0x10100000L; }
 
 // ---- TDFeWinCrypt ----
+
+namespace {
+
+// The crypto library's last error code (the queue emptied), as the platform
+// reports its own: a 32-bit number.
+uint32_t UltimoErro() {
+  unsigned long e = 0;
+  for (unsigned long n; (n = ERR_get_error()) != 0;) e = n;
+  return static_cast<uint32_t>(e);
+}
+
+std::string Hex8(uint32_t v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%08X", v);
+  return buf;
+}
+
+}  // namespace
+
+std::string TDFeWinCrypt::Versao() {
+  return "crypt32.dll " + std::to_string(OPENSSL_version_major()) + "." + std::to_string(OPENSSL_version_minor()) +
+         "." + std::to_string(OPENSSL_version_patch()) + ".0";
+}
+
+std::string TDFeWinCrypt::CertPFXData() {
+  if (!FpDFeSSL->DadosPFX().empty()) return FpDFeSSL->DadosPFX();
+  CarregarCertificadoSeNecessario();
+  if (!FContexto || FContexto->key.empty())
+    throw EFiscDFeExceptionNoPrivateKey("Certificado não permite Exportar Chave Privada.");
+  return TDFeOpenSSLCore::CertPFXData();
+}
+
+std::string TDFeWinCrypt::CalcHash(std::string_view AData, TSSLDgst Digest, bool Assina) {
+  const crypto::DigestAlg alg = Alg(Digest);  // refused before anything is taken
+  try {
+    if (!Assina) return crypto::Digest(alg, AData);
+    if (!FContexto || FContexto->key.empty()) CarregarCertificado();
+    if (!FContexto || FContexto->key.empty()) throw EFiscDFeException(MsgSemChave());
+    if (!FAssinador.PreparedFor(FContexto->key, alg)) FAssinador = crypto::PreparedSigner(FContexto->key, alg);
+    return FAssinador.Sign(AData);
+  } catch (const std::exception& e) {
+    throw EFiscDFeException(std::string(e.what()) + " , erro: $" + Hex8(UltimoErro()));
+  }
+}
+
+bool TDFeWinCrypt::ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado) {
+  Alg(Digest);
+  try {
+    return TDFeOpenSSLCore::ValidarHash(AStream, Digest, Hash, Assinado);
+  } catch (const std::exception& e) {
+    throw EFiscDFeException(std::string(e.what()) + " , erro: $" + Hex8(UltimoErro()));
+  }
+}
+
+std::string TDFeWinCrypt::GerarCMSDestacado(const std::string& ABody) {
+  CarregarCertificadoSeNecessario();
+  const bool semChave = !FContexto || FContexto->key.empty();
+  try {
+    if (!semChave)
+      return crypto::Base64Encode(
+          crypto::CmsSignDetached(FContexto->cert, FContexto->key, ABody, crypto::CmsAttributes::None));
+  } catch (const crypto::CryptoError&) {
+  }
+  std::string msg = MsgFalhaCMS(semChave);
+  msg.replace(msg.find("%d"), 2, std::to_string(static_cast<int32_t>(UltimoErro())));
+  throw quinvo::Exception(msg);
+}
 
 void TDFeWinCrypt::CarregarCertificadoDeNumeroSerie() {
   const std::string serie = FpDFeSSL->NumeroSerie();

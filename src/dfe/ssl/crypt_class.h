@@ -134,16 +134,42 @@ class TDFeWinCrypt : public TDFeOpenSSLCore {
   void CarregarCertificadoDeNumeroSerie() override;
   std::string SelecionarCertificado() override;
   void LerCertificadosStore() override;
+  // "crypt32.dll " and the four numbers of the version of the system's
+  // crypto library, which stands in for it here.
+  std::string Versao() override;
+  // Without the private key the PFX cannot be made again:
+  // EFiscDFeExceptionNoPrivateKey.
+  std::string CertPFXData() override;
+  // A failure to sign goes on as a DF-e error with the crypto library's last
+  // error code: "<message> , erro: $XXXXXXXX".
+  std::string CalcHash(std::string_view AData, TSSLDgst Digest, bool Assina) override;
+  bool ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado) override;
+  // Detached, SHA-256, the signer's certificate alone, no signed
+  // attributes; a failure is a general error with the last error code.
+  std::string GerarCMSDestacado(const std::string& ABody) override;
 
  protected:
   bool DigestSuportado(TSSLDgst d) const override { return d != dgstRMD160; }
+  // Signing asked for while no private key could be loaded.
+  virtual std::string MsgSemChave() const { return "Certificado não pode ser carregado po MS CryptoAPI"; }
+  // The CMS failure, %d standing for the last error code.
+  virtual std::string MsgFalhaCMS(bool semChave) const {
+    (void)semChave;
+    return "Falha ao assinar: %d";
+  }
 };
 
-// cryCNGCrypt: the same as cryWinCrypt on this platform.
+// cryCNGCrypt: the same as cryWinCrypt on this platform, with its own texts.
 class TDFeWinSecCNGCrypt : public TDFeWinCrypt {
  public:
   using TDFeWinCrypt::TDFeWinCrypt;
   std::string ClassName() const override { return "TDFeWinSecCNGCrypt"; }
+
+ protected:
+  std::string MsgSemChave() const override { return "Certificado não pode ser carregado"; }
+  std::string MsgFalhaCMS(bool semChave) const override {
+    return semChave ? "Falha ao obter chave privada CNG: %d" : "Falha ao obter assinatura: %d";
+  }
 };
 
 }  // namespace quinvo::dfe

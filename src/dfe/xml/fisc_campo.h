@@ -102,6 +102,8 @@ struct TCampoFormatado {
       }
       f.valorDecimal = v;
       texto = texto::FormatarDecimalContando(v, f.casas, DecimalChar, f.casasOrigem);
+      // A value that is no number at all is written as the zero of two places.
+      if (!f.numero) texto = std::string("0") + DecimalChar + "00";
       if (SuprimirDecimais && v == static_cast<double>(static_cast<long long>(v)))
         texto = std::to_string(static_cast<long long>(v));
       comZeros(texto);

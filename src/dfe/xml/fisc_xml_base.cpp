@@ -235,8 +235,9 @@ std::string RemoverPrefixosPadrao(std::string_view xml) {
 }
 
 std::string RemoverQuebrasDeLinha(std::string_view xml) {
-  std::string s = Substituir(xml, "\r\n", "");
-  s = Substituir(s, "\n", "");
+  // The line feeds go first, alone: a carriage return left behind still
+  // parts what it stands between until the last step.
+  std::string s = Substituir(xml, "\n", "");
   for (std::string_view br : {"<br >", "<br>", "</br>"}) s = Substituir(s, br, ";");
   for (std::string_view e : {"&#xD;", "&#xd;", "&amp;lt;", "&amp;gt;", "&#13;"}) s = Substituir(s, e, "");
   for (std::string_view c : {"\t", "\n", "\r"}) s = Substituir(s, c, "");

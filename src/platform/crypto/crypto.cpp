@@ -535,10 +535,22 @@ std::string MakePfx(const PfxContents& c, const std::string& password) {
 
 // ---- CMS ----
 
-std::string CmsSignDetached(const Certificate& cert, const PrivateKey& key, std::string_view body) {
+std::string CmsSignDetached(const Certificate& cert, const PrivateKey& key, std::string_view body,
+                            CmsAttributes attributes) {
   Bio in = MemBuf(body);
-  CMS_ContentInfo* cms =
-      CMS_sign(cert.get(), key.get(), nullptr, in.get(), CMS_DETACHED | CMS_BINARY | CMS_NOSMIMECAP);
+  const unsigned flags = CMS_DETACHED | CMS_BINARY | CMS_NOSMIMECAP;
+  CMS_ContentInfo* cms = nullptr;
+  if (attributes == CmsAttributes::Signed) {
+    cms = CMS_sign(cert.get(), key.get(), nullptr, in.get(), flags);
+  } else {
+    // The signer is added by hand: only then can it go without attributes.
+    cms = CMS_sign(nullptr, nullptr, nullptr, nullptr, flags | CMS_PARTIAL);
+    if (cms && (!CMS_add1_signer(cms, cert.get(), key.get(), EVP_sha256(), flags | CMS_NOATTR) ||
+                CMS_final(cms, in.get(), nullptr, flags) != 1)) {
+      CMS_ContentInfo_free(cms);
+      cms = nullptr;
+    }
+  }
   if (!cms) throw CryptoError("Falha ao criar CMS");
   Bio out(BIO_new(BIO_s_mem()));
   int ok = i2d_CMS_bio(out.get(), cms);

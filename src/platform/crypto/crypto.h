@@ -170,9 +170,14 @@ bool IsPfx(std::string_view data);
 // PKCS#12 of cert, key and chain, with current algorithms.
 std::string MakePfx(const PfxContents& contents, const std::string& password);
 
-// Detached CMS signature (DER) of body: binary, no S/MIME capabilities,
-// signer certificate included.
-std::string CmsSignDetached(const Certificate& cert, const PrivateKey& key, std::string_view body);
+// What a detached CMS signature signs besides the body: the usual signed
+// attributes (content type, signing time, digest; no S/MIME capabilities),
+// or none, so that the signature is over the body's SHA-256 digest itself.
+enum class CmsAttributes { Signed, None };
+// Detached CMS signature (DER) of body: binary, SHA-256, signer certificate
+// included (the only one).
+std::string CmsSignDetached(const Certificate& cert, const PrivateKey& key, std::string_view body,
+                            CmsAttributes attributes = CmsAttributes::Signed);
 // Verifies a detached CMS signature against body; the signer certificate
 // must be issued by one of trusted (PEM bundle) when that is not empty.
 bool CmsVerifyDetached(std::string_view cms_der, std::string_view body, std::string_view trusted_pem = {});

@@ -110,7 +110,9 @@ TEST(SignatureTemplate, Forms) {
   for (const auto& c : cases) {
     std::string s = GerarTemplateAssinatura("ID1", false, " Id=\"S1\"", c.d, " Id=\"V1\"", true);
     EXPECT_NE(s.find(std::string("<SignatureMethod Algorithm=\"") + c.sig + "\" />"), std::string::npos) << s;
-    EXPECT_NE(s.find(std::string("<DigestMethod Algorithm=\"") + c.dig + "\" />"), std::string::npos);
+    EXPECT_NE(s.find(std::string("<DigestMethod Algorithm=\"") + c.dig + "\"></DigestMethod><DigestValue>"),
+              std::string::npos)
+        << s;
     EXPECT_NE(s.find("<Reference URI=\"#ID1\">"), std::string::npos);
     EXPECT_NE(s.find("xmldsig#\" Id=\"S1\">"), std::string::npos);
     EXPECT_NE(s.find("<SignatureValue Id=\"V1\"></SignatureValue><KeyInfo></KeyInfo>"), std::string::npos);

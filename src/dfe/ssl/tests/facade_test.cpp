@@ -2,7 +2,12 @@
 #include <unistd.h>
 #include <sys/stat.h>
 
+#include <openssl/cms.h>
+#include <openssl/objects.h>
+#include <openssl/x509.h>
+
 #include <filesystem>
+#include <regex>
 #include <fstream>
 #include <sstream>
 
@@ -145,7 +150,14 @@ TEST(FacadeCertificate, DataFromPfxAndWrongPasswords) {
     EXPECT_EQ(ssl.DadosCertificado().ThumbPrint.size(), 40u);
     EXPECT_FALSE(ssl.DadosCertificado().DERBase64.empty());
     ssl.SetSenha("errada");
-    EXPECT_EQ(Message([&] { ssl.CarregarCertificado(); }).rfind(c.wrong_password_text, 0), 0u);
+    const std::string m = Message([&] { ssl.CarregarCertificado(); });
+    EXPECT_EQ(m.rfind(c.wrong_password_text, 0), 0u) << m;
+    // The OpenSSL driver ends with the library's error line and nothing of
+    // ours in between.
+    if (c.lib == cryOpenSSL)
+      EXPECT_TRUE(std::regex_match(m.substr(std::string(c.wrong_password_text).size()),
+                                   std::regex("Error: [0-9]+ - [^\r\n]*")))
+          << m;
     EXPECT_FALSE(ssl.CertificadoLido());
   }
 }
@@ -254,6 +266,124 @@ TEST(FacadeHash, FormsAndErrors) {
   open.SetSSLCryptLib(cryOpenSSL);
   EXPECT_EQ(open.CalcHash("abc", dgstRMD160), "8EB208F7E05D987A9B044A8E98C6B087F15A0BFC");
   EXPECT_THROW(open.CalcHashArquivo("/nao/existe", dgstSHA1), EFiscDFeException);
+}
+
+namespace {
+
+// What a detached CMS tells of its one signer.
+struct TAssinanteCms {
+  int assinantes = 0, certificados = 0, atributos = 0;
+  std::string digest, assinatura;
+};
+
+TAssinanteCms LerCms(const std::string& base64) {
+  TAssinanteCms r;
+  auto der = quinvo::crypto::Base64Decode(base64);
+  if (!der) return r;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(der->data());
+  CMS_ContentInfo* cms = d2i_CMS_ContentInfo(nullptr, &p, static_cast<long>(der->size()));
+  if (!cms) return r;
+  STACK_OF(CMS_SignerInfo)* sis = CMS_get0_SignerInfos(cms);
+  r.assinantes = sk_CMS_SignerInfo_num(sis);
+  STACK_OF(X509)* certs = CMS_get1_certs(cms);
+  r.certificados = sk_X509_num(certs);
+  sk_X509_pop_free(certs, X509_free);
+  if (r.assinantes > 0) {
+    CMS_SignerInfo* si = sk_CMS_SignerInfo_value(sis, 0);
+    r.atributos = CMS_signed_get_attr_count(si);
+    X509_ALGOR* dig = nullptr;
+    CMS_SignerInfo_get0_algs(si, nullptr, nullptr, &dig, nullptr);
+    const ASN1_OBJECT* obj = nullptr;
+    if (dig) X509_ALGOR_get0(&obj, nullptr, nullptr, dig);
+    char oid[80] = {};
+    if (obj) OBJ_obj2txt(oid, sizeof oid, obj, 1);
+    r.digest = oid;
+    ASN1_OCTET_STRING* sig = CMS_SignerInfo_get0_signature(si);
+    r.assinatura.assign(reinterpret_cast<const char*>(ASN1_STRING_get0_data(sig)),
+                        static_cast<size_t>(ASN1_STRING_length(sig)));
+  }
+  CMS_ContentInfo_free(cms);
+  return r;
+}
+
+}  // namespace
+
+// The store drivers sign the body itself: one signer, SHA-256, its own
+// certificate alone and no signed attributes; the OpenSSL driver keeps them.
+TEST(FacadeCms, DetachedSignatureByDriver) {
+  const std::string corpo = "{\"evento\":\"corpo\"}";
+  const quinvo::crypto::Certificate cert = quinvo::crypto::OpenPfx(CompanyPfx(), "1234").cert;
+  for (TSSLCryptLib lib : {cryWinCrypt, cryCNGCrypt, cryOpenSSL}) {
+    SCOPED_TRACE(static_cast<int>(lib));
+    TDFeSSL ssl;
+    ssl.SetSSLCryptLib(lib);
+    ssl.SetDadosPFX(CompanyPfx());
+    ssl.SetSenha("1234");
+    const std::string cms = ssl.GerarCMSDestacado(corpo);
+    auto der = quinvo::crypto::Base64Decode(cms);
+    ASSERT_TRUE(der);
+    EXPECT_TRUE(quinvo::crypto::CmsVerifyDetached(*der, corpo, Pki().ca_pem()));
+    EXPECT_FALSE(quinvo::crypto::CmsVerifyDetached(*der, corpo + " ", Pki().ca_pem()));
+    const TAssinanteCms a = LerCms(cms);
+    EXPECT_EQ(a.assinantes, 1);
+    EXPECT_EQ(a.certificados, 1);
+    EXPECT_EQ(a.digest, "2.16.840.1.101.3.4.2.1");
+    if (lib == cryOpenSSL) {
+      EXPECT_GT(a.atributos, 0);
+    } else {
+      EXPECT_LE(a.atributos, 0);
+      // Without attributes the RSA signature is over the body's digest.
+      EXPECT_TRUE(cert.Verify(quinvo::crypto::DigestAlg::SHA256, corpo, a.assinatura));
+    }
+  }
+}
+
+// Signing without a private key: the CMS failure is a general error, not a
+// DF-e one; the PFX cannot be packed again; the hash failure carries the
+// last error code.
+TEST(FacadeCms, FailuresOfTheStoreDrivers) {
+  const std::string publico =
+      quinvo::crypto::Base64Encode(quinvo::crypto::OpenPfx(CompanyPfx(), "1234").cert.Der());
+  struct Case {
+    TSSLCryptLib lib;
+    const char* cms;
+  } cases[] = {{cryWinCrypt, "Falha ao assinar: "}, {cryCNGCrypt, "Falha ao obter chave privada CNG: "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cms);
+    TDFeSSL ssl;
+    ssl.SetSSLCryptLib(c.lib);
+    ASSERT_TRUE(ssl.CarregarCertificadoPublico(publico));
+    bool dfe = false, geral = false;
+    std::string m;
+    try {
+      ssl.GerarCMSDestacado("corpo");
+    } catch (const EFiscDFeException&) {
+      dfe = true;
+    } catch (const quinvo::Exception& e) {
+      geral = true;
+      m = e.what();
+    }
+    EXPECT_FALSE(dfe);
+    EXPECT_TRUE(geral);
+    EXPECT_TRUE(std::regex_match(m, std::regex(std::string(c.cms) + "-?[0-9]+"))) << m;
+    EXPECT_THROW(ssl.SSLCryptClass().CertPFXData(), EFiscDFeExceptionNoPrivateKey);
+    EXPECT_EQ(Message([&] { ssl.SSLCryptClass().CertPFXData(); }), "Certificado não permite Exportar Chave Privada.");
+
+    TDFeSSL semFonte;
+    semFonte.SetSSLCryptLib(c.lib);
+    const std::string h = Message([&] { semFonte.CalcHash("abc", dgstSHA256, outBinary, true); });
+    EXPECT_TRUE(std::regex_match(
+        h, std::regex("DadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados ! , erro: \\$[0-9A-F]{8}")))
+        << h;
+    const std::string v = Message([&] { semFonte.ValidarHash(std::string("abc"), dgstSHA256, "x", true); });
+    EXPECT_TRUE(std::regex_match(
+        v, std::regex("DadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados ! , erro: \\$[0-9A-F]{8}")))
+        << v;
+  }
+  TDFeSSL win;
+  win.SetSSLCryptLib(cryWinCrypt);
+  EXPECT_TRUE(std::regex_match(win.SSLCryptClass().Versao(), std::regex("crypt32\\.dll [0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+")))
+      << win.SSLCryptClass().Versao();
 }
 
 TEST(FacadeCnpj, DocumentAgainstCertificate) {

@@ -106,4 +106,7 @@ TEST(FiscXmlBase, TextRoutines) {
   EXPECT_EQ(RemoverPrefixosPadrao("<nfse:a><s01:b/></nfse:a>"), "<a><b/></a>");
   EXPECT_EQ(RemoverPrefixos("", {"x:"}), "");
   EXPECT_EQ(RemoverQuebrasDeLinha("a\r\nb<br>c<br >d</br>e&#xD;f&#13;\tg"), "ab;c;d;efg");
+  // A carriage return stays until the end, so a break inside a tag does not
+  // make it one of the replaced ones.
+  EXPECT_EQ(RemoverQuebrasDeLinha("x<br\r\n>y&#x\r\nD;z"), "x<br>y&#xD;z");
 }

@@ -64,6 +64,8 @@ TEST(FiscXmlWriter, AddNodeTable) {
       {tcDe2, 1, 3, 1, 1234.5, "<t>1234.50</t>", "Tamanho maior que o máximo permitido [1234.5]"},
       {tcDe2, 1, 15, 1, 1.234, "<t>1.23</t>", "Numero máximo de casas decimais permitidas 2 [1.234]"},
       {tcDe4, 1, 15, 1, -0.5, "<t>-0.5000</t>", ""},
+      {tcDe4, 1, 15, 1, "abc", "<t>0.00</t>", ""},  // not a number: the zero of two places
+      {tcDe4, 1, 15, 0, "abc", "(nada)", ""},
       {tcDe10, 1, 21, 1, "2.5", "<t>2.5000000000</t>", ""},
       {tcDe1, 1, 5, 1, 2.25, "<t>2.3</t>", "Numero máximo de casas decimais permitidas 1 [2.25]"},
       // Whole amounts past ten million have no decimals to drop; a value too
