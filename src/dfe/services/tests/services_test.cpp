@@ -87,9 +87,11 @@ class FakeIntegrador {
 TEST(Integrador, CommandExchangeByFiles) {
   fs::path dir = TestDir("integrador");
   TFiscIntegrador integ;
-  integ.ComandoIntegrador().SetPastaInput((dir / "in").string());
-  integ.ComandoIntegrador().SetPastaOutput((dir / "out").string());
+  integ.SetPastaInput((dir / "in").string());
+  integ.SetPastaOutput((dir / "out").string());
   EXPECT_EQ(integ.ComandoIntegrador().PastaInput(), (dir / "in").string() + "/");
+  EXPECT_EQ(integ.PastaOutput(), (dir / "out").string() + "/");
+  EXPECT_EQ(integ.Timeout(), 30);
   fs::create_directories(dir / "in");
   integ.ArqLOG = (dir / "integrador.log").string();
   integ.SetNomeMetodo("NfeStatusServico2Soap12", true);
@@ -393,6 +395,31 @@ TEST_F(Lookups, OtherProvidersAnswers) {
       EXPECT_EQ(Erro([&] { correios.BuscarPorCEP("01001000"); }), c.erro);
     }
   }
+  // CEP Aberto searches by address too: UF and city required, values sent
+  // without accents.
+  const std::string aberto =
+      "{\"cep\": \"01001000\", \"logradouro\": \"Pra\xC3\xA7" "a da S\xC3\xA9\", \"bairro\": \"S\xC3\xA9\","
+      " \"cidade\": {\"nome\": \"S\xC3\xA3o Paulo\", \"ibge\": \"3550308\"}, \"estado\": {\"sigla\": \"SP\"},"
+      " \"latitude\": \"-23.55\"}";
+  Write(a / "cepaberto_cep", aberto);
+  Write(a / "cepaberto_address", aberto);
+  CepAbertoURL() = server_->Url("/path/cepaberto/");
+  TFiscCEP ab;
+  ab.ChaveAcesso = "tok";
+  ab.SetWebService(wsCepAberto);
+  ASSERT_EQ(ab.BuscarPorCEP("01001-000"), 1);
+  EXPECT_EQ(ab.Enderecos().Objects(0).IBGE_Municipio, "3550308");
+  EXPECT_EQ(Erro([&] { ab.BuscarPorLogradouro("S\xC3\xA3o Paulo", "", "", " ", ""); }),
+            "UF é obrigatório e deve ser informado!");
+  EXPECT_EQ(Erro([&] { ab.BuscarPorLogradouro("", "", "", "SP", ""); }),
+            "Município é obrigatório e deve ser informado!");
+  ASSERT_EQ(ab.BuscarPorLogradouro(" S\xC3\xA3o Paulo ", "", "Pra\xC3\xA7" "a da S\xC3\xA9", "SP", ""), 1);
+  EXPECT_EQ(ab.Enderecos().Objects(0).Municipio, "S\xC3\xA3o Paulo");
+  EXPECT_EQ(ab.Enderecos().Objects(0).UF, "SP");
+  const std::string pedido = server_->LogLines().back();
+  EXPECT_NE(pedido.find("estado=SP&cidade=Sao%20Paulo&logradouro=Praca%20da%20Se"), std::string::npos) << pedido;
+  EXPECT_NE(pedido.find("Token token=\\\"tok\\\""), std::string::npos) << pedido;
+
   TFiscCEP nada;
   EXPECT_EQ(Erro([&] { nada.BuscarPorLogradouro("a", "", "b", "SP", ""); }),
             "WebService TFiscCEPWSClass não implementa o método: BuscarPorLogradouro");
