@@ -10,6 +10,7 @@
 #include "dfe/services/integrador.h"
 #include "dfe/services/suframa.h"
 #include "dfe/services/vfpe.h"
+#include "platform/base/clock.h"
 #include "platform/net/testing/mock_server.h"
 
 namespace fs = std::filesystem;
@@ -100,8 +101,19 @@ TEST(Integrador, CommandExchangeByFiles) {
   integ.Parametros.SetValue("dados", "<a>&</a>");
   integ.OnGetNumeroSessao = [](int& n) { n = 4242; };
 
+  // Names, backups and the log read the program's clock.
+  quinvo::ScopedClock relogio(quinvo::EncodeDateTime(2026, 5, 4, 10, 20, 30));
+  integ.SetPastaBackup((dir / "bkp").string());
   FakeIntegrador fake(dir / "in", dir / "out", "a|b|c");
   std::string r = integ.Enviar(true);
+  EXPECT_TRUE(fs::exists(dir / "bkp" / "20260504" / "hnfestatusservico2soap12-20260504102030-4242.xml"));
+  EXPECT_TRUE(fs::exists(dir / "bkp" / "20260504" / "HNfeStatusServico2Soap12-20260504102030-resposta-4242.xml"));
+  {
+    std::ifstream log(dir / "integrador.log");
+    std::string primeira;
+    std::getline(log, primeira);
+    EXPECT_EQ(primeira.rfind("04/05/26 10:20:30:000 - ", 0), 0u) << primeira;
+  }
   EXPECT_EQ(r, "a|b|c");
   EXPECT_EQ(integ.Respostas.Lines(), (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_EQ(integ.NumeroSessao(), 4242);
