@@ -332,14 +332,15 @@ void TFiscDFe::EnviarEmail(const std::string& sPara, const std::string& sAssunto
     std::string html = sMensagem->Text();
     std::string plain;
     size_t i = 0;
+    // Each run from "<" to the next ">" is a tag; a lone ">" is text.
     while (i < html.size()) {
-      size_t gt = html.find('>', i);
-      size_t lt = html.find('<', i);
-      if (lt == std::string::npos || gt == std::string::npos || gt < lt) {
+      const size_t lt = html.find('<', i);
+      const size_t gt = lt == std::string::npos ? std::string::npos : html.find('>', lt);
+      if (gt == std::string::npos) {
         plain.append(html, i, std::string::npos);
         break;
       }
-      size_t last_lt = html.rfind('<', gt);
+      const size_t last_lt = html.rfind('<', gt);
       plain.append(html, i, last_lt - i);
       i = gt + 1;
     }

@@ -644,10 +644,8 @@ std::string TArquivosConf::GetPathDownloadEvento(TFiscTipoEvento tipoEvento, con
     Acrescentar(base, nome);
   }
   std::string dir = GetPath(base, "Evento", CNPJ, IE, Data, "");
-  if (AdicionarLiteral) {
-    Acrescentar(dir, FiscConversao::TipoEventoToNome(tipoEvento));
-    if (!TerminaComDelimitador(dir)) dir += Delimitador(dir);
-  }
+  // An event type without a short name leaves only the trailing delimiter.
+  if (AdicionarLiteral) Acrescentar(dir, FiscConversao::TipoEventoToNome(tipoEvento));
   CriaPastaPrivada(dir);
   return dir;
 }

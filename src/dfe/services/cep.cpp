@@ -9,6 +9,7 @@
 
 #include "dfe/services/elemento_xml.h"
 #include "dfe/states/ibge.h"
+#include "dfe/text/fiscal_text.h"
 #include "dfe/text/win1252.h"
 #include "platform/base/text.h"
 
@@ -609,9 +610,22 @@ class TFiscWSCEPAberto : public TFiscWSComAviso {
     if (d.empty()) throw EFiscCEPException("CEP é obrigatório e deve ser informado!");
     Ler(Get(URL + "cep?cep=" + d, Auth()));
   }
+  void BuscarPorLogradouro(const std::string& AMunicipio, const std::string&, const std::string& ALogradouro,
+                           const std::string& AUF, const std::string& ABairro) override {
+    TestarChave();
+    const std::string uf = Valor(AUF), cidade = Valor(AMunicipio);
+    if (uf.empty()) throw EFiscCEPException("UF é obrigatório e deve ser informado!");
+    if (cidade.empty()) throw EFiscCEPException("Município é obrigatório e deve ser informado!");
+    std::string q = URL + "address?estado=" + PercentSimples(uf) + "&cidade=" + PercentSimples(cidade);
+    if (const std::string bairro = Valor(ABairro); !bairro.empty()) q += "&bairro=" + PercentSimples(bairro);
+    if (const std::string rua = Valor(ALogradouro); !rua.empty()) q += "&logradouro=" + PercentSimples(rua);
+    Ler(Get(q, Auth()));
+  }
 
  private:
   std::vector<std::string> Auth() const;
+  // A search value as the service takes it: without accents, trimmed.
+  static std::string Valor(const std::string& s) { return Trim(texto::RetirarAcentos(s)); }
   void Ler(const std::string& body) {
     AvisoAoFim aviso{this};
     nlohmann::json o = nlohmann::json::parse(ComoUtf8(body));

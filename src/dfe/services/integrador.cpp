@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "dfe/services/elemento_xml.h"
+#include "dfe/states/date_time.h"
+#include "dfe/text/date_time_text.h"
 #include "dfe/text/win1252.h"
 #include "platform/base/text.h"
 #include "platform/crypto/cert_store.h"
@@ -20,14 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Agora(const char* fmt) {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, fmt, &tm);
-  return buf;
-}
+// The program's clock in a pattern of yyyy, yy, mm, dd, hh, nn, ss, zzz.
+std::string Agora(std::string_view formato) { return texto::FormatarDataHora(NowLocal(), formato); }
 
 std::string Lower(std::string s) { return servicos::Minusculas(std::move(s)); }
 
@@ -98,7 +94,7 @@ int TComandoIntegrador::TimeoutEfetivo(int TimeOutComando) const {
 
 void TComandoIntegrador::GravarBackup(const std::string& nome, const std::string& texto) {
   if (PastaBackup.empty()) return;
-  fs::path dir = Nativo(ComBarra(PastaBackup) + Agora("%Y%m%d"));
+  fs::path dir = Nativo(ComBarra(PastaBackup) + Agora("yyyymmdd"));
   fs::path arq = dir / fs::path(nome).replace_extension(".xml").filename();
   try {
     crypto::WriteFileAtomic(arq, texto::Utf8ParaWin1252(texto), false);
@@ -128,7 +124,7 @@ std::string TComandoIntegrador::CriarArquivoComando(const std::string& nome, con
 }
 
 std::string TComandoIntegrador::AguardarArquivoResposta(int n) {
-  FOwner->DoLog(Agora("%d/%m/%Y %H:%M:%S") + " - AguardaArqResposta, sessao: " + std::to_string(n));
+  FOwner->DoLog(Agora("dd/mm/yyyy hh:nn:ss") + " - AguardaArqResposta, sessao: " + std::to_string(n));
   std::vector<fs::path> files;
   std::error_code ec;
   fs::path dir = Nativo(FPastaOutput);
@@ -187,7 +183,7 @@ std::string TComandoIntegrador::EnviaComando(int numeroSessao, const std::string
       if (fs::exists(arquivo, ec)) {
         FOwner->DoLog("Apagando arquivo não processado: " + arquivo);
         fs::remove(arquivo, ec);
-        arquivo = CriarArquivoComando(base + "-" + Agora("%H%M%S"), Comando);
+        arquivo = CriarArquivoComando(base + "-" + Agora("hhnnss"), Comando);
       }
     }
   }
@@ -257,7 +253,7 @@ std::string TFiscIntegrador::Enviar(bool AdicionarNumeroSessao) {
     DoLog("EIntegradorException: NomeMetodo não definido");
     throw EIntegradorException("NomeMetodo não definido");
   }
-  std::string comando = NomeMetodo + "-" + Agora("%Y%m%d%H%M%S");
+  std::string comando = NomeMetodo + "-" + Agora("yyyymmddhhnnss");
   DoLog("Sessão: " + std::to_string(n) + ", Dados: " + xml);
   std::string r = FComando.EnviaComando(n, comando, xml, 0);
   DoLog("Sessão: " + std::to_string(n) + ", Resposta: " + r);
@@ -291,12 +287,8 @@ void TFiscIntegrador::DoLog(const std::string& AString) {
   if (OnGravarLog) OnGravarLog(AString, tratado);
   if (tratado || ArqLOG.empty()) return;
   try {
-    auto now = std::chrono::system_clock::now();
-    int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
-    char buf[8];
-    std::snprintf(buf, sizeof buf, ":%03d", ms);
     std::ofstream f(Nativo(ArqLOG), std::ios::binary | std::ios::app);
-    if (f) f << texto::Utf8ParaWin1252(Agora("%d/%m/%y %H:%M:%S") + buf + " - " + AString) << "\r\n";
+    if (f) f << texto::Utf8ParaWin1252(Agora("dd/mm/yy hh:nn:ss:zzz") + " - " + AString) << "\r\n";
   } catch (...) {
   }
 }

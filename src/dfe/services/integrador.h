@@ -87,6 +87,16 @@ class TFiscIntegrador : public TComponent {
   std::string ArqLOG;
   std::function<void(const std::string& ALogLine, bool& Tratado)> OnGravarLog;
 
+  // The command object's folders and wait, as the client's own settings.
+  const std::string& PastaInput() const { return FComando.PastaInput(); }
+  void SetPastaInput(const std::string& v) { FComando.SetPastaInput(v); }
+  const std::string& PastaOutput() const { return FComando.PastaOutput(); }
+  void SetPastaOutput(const std::string& v) { FComando.SetPastaOutput(v); }
+  const std::string& PastaBackup() const { return FComando.PastaBackup; }
+  void SetPastaBackup(const std::string& v) { FComando.PastaBackup = v; }
+  int Timeout() const { return FComando.Timeout; }
+  void SetTimeout(int v) { FComando.Timeout = v; }
+
   const std::string& ErroResposta() const { return FComando.Erro; }
   bool ErroTimeout() const { return FComando.ErroTimeout; }
   const std::string& UltimaResposta() const { return FComando.Resposta; }

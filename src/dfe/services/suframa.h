@@ -32,6 +32,9 @@ class TFiscSuframa {
 
   const TFiscSuframaSituacao& Situacao() const { return FSituacao; }
   void ConsultarSituacao(const std::string& ASuframa, const std::string& ACnpj = {});
+  // Reads the service's answer (as text) into Situacao; a SOAP fault, an
+  // echo of the request or a return that is no integer raises.
+  void LerResposta(const std::string& Resposta, const std::string& Requisicao, bool ComCnpj);
   // The request text (tests, logs).
   std::string MontarRequisicao(const std::string& suframa_digits, const std::string& cnpj_digits) const;
 

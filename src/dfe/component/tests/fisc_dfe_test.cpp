@@ -270,12 +270,13 @@ TEST_F(Component, ExceptionsLogsAndMailLink) {
   };
   auto* mail = new Mail(nullptr, "MAIL1");
   dfe_->SetMAIL(mail);
-  quinvo::TStrings msg{"<p>Segue a <b>NF-e</b></p>"};
+  quinvo::TStrings msg{"<p>Segue a <b>NF-e</b></p>", "<p>Total > 0 < 1 <<i>ok</i></p>"};
   quinvo::TStrings cc{"c@x.com"};
   std::istringstream xml("<NFe/>");
   dfe_->EnviarEmail("d@x.com", "NF-e 1", &msg, &cc, nullptr, &xml, "1-nfe.xml");
   EXPECT_EQ(mail->calls, (std::vector<std::string>{"clear", "to:d@x.com", "subject:NF-e 1",
-                                                   "body:<p>Segue a <b>NF-e</b></p>\n", "alt:Segue a NF-e\n",
+                                                   "body:<p>Segue a <b>NF-e</b></p>\n<p>Total > 0 < 1 <<i>ok</i></p>\n",
+                                                   "alt:Segue a NF-e\nTotal > 0 < 1 <ok\n",
                                                    "clear-att", "att:1-nfe.xml=<NFe/>", "cc:c@x.com", "send"}));
   delete mail;
   EXPECT_EQ(dfe_->MAIL(), nullptr);

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "dfe/config/configuracoes.h"
+#include "dfe/codes/legacy_conversions.h"
 #include "dfe/dsig/xml_sign_libxml2.h"
 #include "platform/crypto/cert_store.h"
 #include "platform/crypto/encoding.h"
@@ -162,6 +163,20 @@ TEST(ArquivosConf, FolderFlagsAndPath) {
   EXPECT_EQ(arq.GetPath((base / "y" / "Evento").string(), "Evento", "11222333000181"),
             (base / "y" / "Evento").string() + "/11222333000181/Evento");
   EXPECT_EQ(arq.GetPath((base / "z").string(), "Evento", "", "", {}, ""), (base / "z").string() + "/Evento");
+  // Event downloads: the event's short name is the last folder; a type
+  // without one leaves only the trailing delimiter.
+  {
+    TConfiguracoes ev(&o);
+    auto& e = ev.Arquivos();
+    e.SetPathSalvar((base / "ev").string());
+    e.AdicionarLiteral = true;
+    const std::string pasta = e.GetPathDownloadEvento(teCancelamento);
+    const std::string nome = FiscConversao::TipoEventoToNome(teCancelamento);
+    ASSERT_FALSE(nome.empty());
+    EXPECT_EQ(pasta, (base / "ev").string() + "/Evento/" + nome);
+    EXPECT_TRUE(fs::is_directory(pasta));
+    EXPECT_EQ(e.GetPathDownloadEvento(teComprEntrega), (base / "ev").string() + "/Evento/");
+  }
   // Modelo comes from the owner when not given.
   TConfiguracoes m(&o);
   m.Arquivos().SetPathSalvar(base.string());

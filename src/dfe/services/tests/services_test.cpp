@@ -10,6 +10,7 @@
 #include "dfe/services/integrador.h"
 #include "dfe/services/suframa.h"
 #include "dfe/services/vfpe.h"
+#include "platform/base/clock.h"
 #include "platform/net/testing/mock_server.h"
 
 namespace fs = std::filesystem;
@@ -87,9 +88,11 @@ class FakeIntegrador {
 TEST(Integrador, CommandExchangeByFiles) {
   fs::path dir = TestDir("integrador");
   TFiscIntegrador integ;
-  integ.ComandoIntegrador().SetPastaInput((dir / "in").string());
-  integ.ComandoIntegrador().SetPastaOutput((dir / "out").string());
+  integ.SetPastaInput((dir / "in").string());
+  integ.SetPastaOutput((dir / "out").string());
   EXPECT_EQ(integ.ComandoIntegrador().PastaInput(), (dir / "in").string() + "/");
+  EXPECT_EQ(integ.PastaOutput(), (dir / "out").string() + "/");
+  EXPECT_EQ(integ.Timeout(), 30);
   fs::create_directories(dir / "in");
   integ.ArqLOG = (dir / "integrador.log").string();
   integ.SetNomeMetodo("NfeStatusServico2Soap12", true);
@@ -98,8 +101,19 @@ TEST(Integrador, CommandExchangeByFiles) {
   integ.Parametros.SetValue("dados", "<a>&</a>");
   integ.OnGetNumeroSessao = [](int& n) { n = 4242; };
 
+  // Names, backups and the log read the program's clock.
+  quinvo::ScopedClock relogio(quinvo::EncodeDateTime(2026, 5, 4, 10, 20, 30));
+  integ.SetPastaBackup((dir / "bkp").string());
   FakeIntegrador fake(dir / "in", dir / "out", "a|b|c");
   std::string r = integ.Enviar(true);
+  EXPECT_TRUE(fs::exists(dir / "bkp" / "20260504" / "hnfestatusservico2soap12-20260504102030-4242.xml"));
+  EXPECT_TRUE(fs::exists(dir / "bkp" / "20260504" / "HNfeStatusServico2Soap12-20260504102030-resposta-4242.xml"));
+  {
+    std::ifstream log(dir / "integrador.log");
+    std::string primeira;
+    std::getline(log, primeira);
+    EXPECT_EQ(primeira.rfind("04/05/26 10:20:30:000 - ", 0), 0u) << primeira;
+  }
   EXPECT_EQ(r, "a|b|c");
   EXPECT_EQ(integ.Respostas.Lines(), (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_EQ(integ.NumeroSessao(), 4242);
@@ -393,6 +407,31 @@ TEST_F(Lookups, OtherProvidersAnswers) {
       EXPECT_EQ(Erro([&] { correios.BuscarPorCEP("01001000"); }), c.erro);
     }
   }
+  // CEP Aberto searches by address too: UF and city required, values sent
+  // without accents.
+  const std::string aberto =
+      "{\"cep\": \"01001000\", \"logradouro\": \"Pra\xC3\xA7" "a da S\xC3\xA9\", \"bairro\": \"S\xC3\xA9\","
+      " \"cidade\": {\"nome\": \"S\xC3\xA3o Paulo\", \"ibge\": \"3550308\"}, \"estado\": {\"sigla\": \"SP\"},"
+      " \"latitude\": \"-23.55\"}";
+  Write(a / "cepaberto_cep", aberto);
+  Write(a / "cepaberto_address", aberto);
+  CepAbertoURL() = server_->Url("/path/cepaberto/");
+  TFiscCEP ab;
+  ab.ChaveAcesso = "tok";
+  ab.SetWebService(wsCepAberto);
+  ASSERT_EQ(ab.BuscarPorCEP("01001-000"), 1);
+  EXPECT_EQ(ab.Enderecos().Objects(0).IBGE_Municipio, "3550308");
+  EXPECT_EQ(Erro([&] { ab.BuscarPorLogradouro("S\xC3\xA3o Paulo", "", "", " ", ""); }),
+            "UF é obrigatório e deve ser informado!");
+  EXPECT_EQ(Erro([&] { ab.BuscarPorLogradouro("", "", "", "SP", ""); }),
+            "Município é obrigatório e deve ser informado!");
+  ASSERT_EQ(ab.BuscarPorLogradouro(" S\xC3\xA3o Paulo ", "", "Pra\xC3\xA7" "a da S\xC3\xA9", "SP", ""), 1);
+  EXPECT_EQ(ab.Enderecos().Objects(0).Municipio, "S\xC3\xA3o Paulo");
+  EXPECT_EQ(ab.Enderecos().Objects(0).UF, "SP");
+  const std::string pedido = server_->LogLines().back();
+  EXPECT_NE(pedido.find("estado=SP&cidade=Sao%20Paulo&logradouro=Praca%20da%20Se"), std::string::npos) << pedido;
+  EXPECT_NE(pedido.find("Token token=\\\"tok\\\""), std::string::npos) << pedido;
+
   TFiscCEP nada;
   EXPECT_EQ(Erro([&] { nada.BuscarPorLogradouro("a", "", "b", "SP", ""); }),
             "WebService TFiscCEPWSClass não implementa o método: BuscarPorLogradouro");
