@@ -155,6 +155,39 @@ TEST(NFeReader, VersionRulesAndRepeatedGroups) {
   EXPECT_EQ(c.pgtoVinc.pgto[0].idTransacao, "");
 }
 
+TEST(NFeReader, ServiceTotalsFollowTheLayoutVersion) {
+  const std::string total =
+      "<total><ISSQNtot><vServ>10.00</vServ><vISS>0.50</vISS><dCompet>2026-03-01</dCompet>"
+      "<vDeducao>2.00</vDeducao><vISSRet>1.00</vISSRet>%REG%</ISSQNtot></total>";
+  auto with = [&](const std::string& reg) {
+    std::string t = total;
+    return t.replace(t.find("%REG%"), 5, reg);
+  };
+  // Layout 4.00: every field, a missing regime read as none.
+  TNFe a = Read(Doc(std::string(kIde) + with("")));
+  EXPECT_DOUBLE_EQ(a.Total.ISSQNtot.vDeducao, 2);
+  EXPECT_DOUBLE_EQ(a.Total.ISSQNtot.vISSRet, 1);
+  EXPECT_EQ(a.Total.ISSQNtot.dCompet, dfe::EncodeDateTime(2026, 3, 1));
+  EXPECT_EQ(a.Total.ISSQNtot.cRegTrib, dfe::RTISSNenhum);
+  EXPECT_EQ(Read(Doc(std::string(kIde) + with("<cRegTrib>5</cRegTrib>"))).Total.ISSQNtot.cRegTrib, dfe::RTISSMEI);
+  // Layout 2.00 has only the five amounts: the rest keep the model's.
+  const std::string v200 =
+      "<ide><cUF>35</cUF><cNF>1</cNF><indPag>0</indPag><mod>55</mod><dEmi>2010-05-04</dEmi><tpNF>0</tpNF>"
+      "<tpImp>1</tpImp><tpEmis>1</tpEmis><tpAmb>1</tpAmb><procEmi>0</procEmi></ide>";
+  TNFe b;
+  b.Total.ISSQNtot.vDeducao = 7;
+  b.Total.ISSQNtot.cRegTrib = dfe::RTISSMEI;
+  TNFeXmlReader rb(&b);
+  rb.SetArquivo(Doc(v200 + with("<cRegTrib>1</cRegTrib>"), "2.00"));
+  rb.LerXml();
+  EXPECT_DOUBLE_EQ(b.Total.ISSQNtot.vServ, 10);
+  EXPECT_DOUBLE_EQ(b.Total.ISSQNtot.vISS, 0.5);
+  EXPECT_DOUBLE_EQ(b.Total.ISSQNtot.vDeducao, 7);
+  EXPECT_DOUBLE_EQ(b.Total.ISSQNtot.vISSRet, 0);
+  EXPECT_EQ(b.Total.ISSQNtot.dCompet, TDateTime{});
+  EXPECT_EQ(b.Total.ISSQNtot.cRegTrib, dfe::RTISSMEI);
+}
+
 TEST(NFeReader, AFailureHalfwayLeavesTheObjectAsItWas) {
   const std::string item = "<det nItem=\"1\"><prod><cProd>A</cProd></prod></det>";
   TNFe nfe;
