@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "dfe/xml/fisc_xml_document.h"
@@ -115,6 +116,38 @@ TEST(NFeRtcWriter, ItemGroupRules) {
   is.CSTIS = "000";
   is.cClassTribIS = "000001";
   EXPECT_EQ(w.Gerar_ISel(is)->OuterXml(), "<IS><CSTIS>000</CSTIS><cClassTribIS>000001</cClassTribIS></IS>");
+}
+
+// Which situations carry gIBSCBS in each family of the other models.
+TEST(NFeRtcWriter, MainGroupByModelFamily) {
+  using namespace dfe;
+  const TCSTIBSCBS csts[] = {cst000, cst200, cst222, cst510, cst830};
+  struct Case {
+    TModelosDFe model;
+    std::vector<TCSTIBSCBS> with;
+  } cases[] = {
+      {mdfBPe, {cst000, cst200, cst222}},  {mdfBPeTA, {cst000, cst200, cst222}},
+      {mdfBPeTM, {cst200}},                {mdfCTe, {cst000, cst200}},
+      {mdfCTeSimp, {cst000, cst200}},      {mdfCTeOS, {cst000, cst200, cst222}},
+      {mdfGTVe, {}},                       {mdfNF3e, {cst000, cst200, cst510, cst830}},
+      {mdfNFAg, {cst000}},                 {mdfNFGas, {cst000}},
+      {mdfNFCom, {cst000, cst200}},
+  };
+  for (const Case& c : cases) {
+    for (TCSTIBSCBS cst : csts) {
+      TNFe nfe;
+      TNFeXmlWriter w(nfe);
+      w.ModelosDFe = c.model;
+      TIBSCBS g;
+      g.CST = cst;
+      g.cClassTrib = "000001";
+      auto node = w.Gerar_IBSCBS(g);
+      ASSERT_TRUE(node);
+      const bool expected = std::find(c.with.begin(), c.with.end(), cst) != c.with.end();
+      EXPECT_EQ(node->OuterXml().find("<gIBSCBS>") != std::string::npos, expected)
+          << "model " << static_cast<int>(c.model) << " CST " << CSTIBSCBSToStr(cst);
+    }
+  }
 }
 
 // The tax-reform reader on its own.
