@@ -155,6 +155,44 @@ TEST(NFeReader, VersionRulesAndRepeatedGroups) {
   EXPECT_EQ(c.pgtoVinc.pgto[0].idTransacao, "");
 }
 
+TEST(NFeReader, ItemTaxGroupsAndProductLists) {
+  auto entrada = [](std::string ide) { return ide.replace(ide.find("<tpNF>1</tpNF>"), 14, "<tpNF>0</tpNF>"); };
+  const std::string itens =
+      "<det nItem=\"1\"><prod><NVE>AA0001</NVE><NVE>AA0002</NVE><DI><nDI>1</nDI><adi><nAdicao>1</nAdicao></adi>"
+      "<adi><nAdicao>2</nAdicao></adi></DI><comb><cProdANP>210203001</cProdANP><pMixGN>0.5000</pMixGN></comb></prod>"
+      "<imposto><ICMS><ICMSPrevistoPagtoAntecip><orig>0</orig><CST>00</CST></ICMSPrevistoPagtoAntecip></ICMS>"
+      "<IPI><cEnq>999</cEnq></IPI></imposto></det>"
+      "<det nItem=\"2\"><prod/><imposto><ICMS><ICMSSN102><orig>0</orig><CSOSN>400</CSOSN></ICMSSN102></ICMS>"
+      "<IPI><cEnq>999</cEnq><IPINT><CST>52</CST></IPINT></IPI>"
+      "<PIS><PISOutr><CST>99</CST><qBCProd>3.0000</qBCProd><vAliqProd>0.5000</vAliqProd><vPIS>1.50</vPIS></PISOutr>"
+      "</PIS></imposto></det>";
+  TNFe nfe = Read(Doc(entrada(kIde) + itens));
+  ASSERT_EQ(nfe.Det.Count(), 2);
+  const TProd& p = nfe.Det[0].Prod;
+  EXPECT_EQ(p.NVE.Count(), 2);
+  ASSERT_EQ(p.DI.Count(), 1);
+  EXPECT_EQ(p.DI[0].adi.Count(), 2);
+  EXPECT_EQ(p.DI[0].tpViaTransp, TTipoViaTransp::tvMaritima);  // missing: "0", no code
+  EXPECT_DOUBLE_EQ(p.comb.pMixGN, 0.5);
+  EXPECT_EQ(nfe.Det[0].Imposto.ICMS.CST, dfe::cstICMSPrevisto);
+  EXPECT_EQ(nfe.Det[0].Imposto.IPI.CST, TCstIpi::ipi53);  // an entry, no IPITrib nor IPINT
+  const TImposto& i = nfe.Det[1].Imposto;
+  EXPECT_EQ(i.ICMS.CSOSN, dfe::csosn400);
+  EXPECT_EQ(i.ICMS.CST, dfe::cstVazio);
+  EXPECT_EQ(i.IPI.CST, TCstIpi::ipi52);
+  EXPECT_DOUBLE_EQ(i.PIS.qBCProd, 3);
+  EXPECT_DOUBLE_EQ(i.PIS.vAliqProd, 0.5);
+  EXPECT_DOUBLE_EQ(i.PIS.vBC, 0);
+  EXPECT_DOUBLE_EQ(i.PIS.pPIS, 0);
+  // ISSQN has no empty incentive code.
+  try {
+    Read(Doc(std::string(kIde) + "<det nItem=\"1\"><prod/><imposto><ISSQN><vBC>1.00</vBC></ISSQN></imposto></det>"));
+    ADD_FAILURE() << "no exception";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Valor string inválido para TindIncentivo: ");
+  }
+}
+
 TEST(NFeReader, ServiceTotalsFollowTheLayoutVersion) {
   const std::string total =
       "<total><ISSQNtot><vServ>10.00</vServ><vISS>0.50</vISS><dCompet>2026-03-01</dCompet>"
