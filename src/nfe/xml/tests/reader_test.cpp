@@ -193,6 +193,30 @@ TEST(NFeReader, ItemTaxGroupsAndProductLists) {
   }
 }
 
+TEST(NFeReader, ClosingGroupsListsAndAttributes) {
+  const std::string fim =
+      "<transp><modFrete>9</modFrete><vol><qVol>1</qVol><lacres><nLacre>A</nLacre></lacres>"
+      "<lacres><nLacre>B</nLacre></lacres></vol><vol><qVol>2</qVol></vol></transp>"
+      "<infAdic><obsCont><xTexto>sem campo</xTexto></obsCont><obsCont xCampo=\"c\"><xTexto>t</xTexto></obsCont>"
+      "</infAdic><cana><safra>2025/2026</safra><forDia dia=\"5\"><qtde>100.0000000000</qtde></forDia></cana>";
+  TNFe nfe = Read(Doc(std::string(kIde) + fim));
+  ASSERT_EQ(nfe.Transp.Vol.Count(), 2);
+  EXPECT_EQ(nfe.Transp.Vol[0].Lacres.Count(), 2);
+  EXPECT_EQ(nfe.Transp.Vol[0].Lacres[1].nLacre, "B");
+  EXPECT_EQ(nfe.Transp.Vol[1].Lacres.Count(), 0);
+  ASSERT_EQ(nfe.InfAdic.obsCont.Count(), 2);
+  EXPECT_EQ(nfe.InfAdic.obsCont[0].xCampo, "");
+  EXPECT_EQ(nfe.InfAdic.obsCont[0].xTexto, "sem campo");
+  EXPECT_EQ(nfe.InfAdic.obsCont[1].xCampo, "c");
+  ASSERT_EQ(nfe.cana.fordia.Count(), 1);
+  EXPECT_EQ(nfe.cana.fordia[0].dia, 5);
+  EXPECT_DOUBLE_EQ(nfe.cana.fordia[0].qtde, 100);
+  // A day that is not a number stops the read.
+  std::string mau = fim;
+  mau.replace(mau.find("dia=\"5\""), 7, "dia=\"x\"");
+  EXPECT_ANY_THROW(Read(Doc(std::string(kIde) + mau)));
+}
+
 TEST(NFeReader, ServiceTotalsFollowTheLayoutVersion) {
   const std::string total =
       "<total><ISSQNtot><vServ>10.00</vServ><vISS>0.50</vISS><dCompet>2026-03-01</dCompet>"
