@@ -155,6 +155,20 @@ TEST(NFeReader, VersionRulesAndRepeatedGroups) {
   EXPECT_EQ(c.pgtoVinc.pgto[0].idTransacao, "");
 }
 
+TEST(NFeReader, LayoutVersionTexts) {
+  struct Case {
+    const char* versao;
+    double expected;
+  } cases[] = {{"4.00", 4}, {"3.10", 3.1}, {" 4,00 ", 4}, {"1.004,00", 1004}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.versao);
+    std::string doc = Doc("", "X");
+    doc.replace(doc.find("versao=\"X\""), 10, std::string("versao=\"") + c.versao + "\"");
+    EXPECT_DOUBLE_EQ(Read(doc).infNFe.Versao, c.expected);
+  }
+  EXPECT_ANY_THROW(Read(Doc("", "quatro")));
+}
+
 TEST(NFeReader, ItemTaxGroupsAndProductLists) {
   auto entrada = [](std::string ide) { return ide.replace(ide.find("<tpNF>1</tpNF>"), 14, "<tpNF>0</tpNF>"); };
   const std::string itens =
