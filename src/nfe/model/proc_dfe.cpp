@@ -6,6 +6,7 @@
 
 #include "dfe/states/time_zone.h"
 #include "dfe/states/uf_codes.h"
+#include "dfe/xml/fisc_xml_document.h"
 #include "platform/base/exception.h"
 
 namespace quinvo::nfe {
@@ -59,6 +60,44 @@ std::string Escape(const std::string& s) {
     }
   }
   return r;
+}
+
+// The protocol of the document of key chDFe in a receipt-query answer (its
+// number into nProt), or empty.
+std::string ReceiptProtocol(const std::string& answer, const std::string& ptagDFe, const std::string& chDFe,
+                            std::string& nProt) {
+  // Any fault of the answer (not XML, no protocol number) gives no protocol.
+  try {
+    dfe::TFiscXmlDocument doc;
+    doc.LoadFromXml(answer);
+    const dfe::TFiscXmlNode* root = doc.Root();
+    if (!root) return {};
+    const auto protocols = root->Childrens().FindAllAnyNs("prot" + ptagDFe);
+    if (protocols.empty()) return {};
+    // Only the first protocol counts; its key and number sit in infProt.
+    const dfe::TFiscXmlNode* element = protocols[0];
+    auto child = [&](const std::string& name) -> const dfe::TFiscXmlNode* {
+      if (const dfe::TFiscXmlNode* c = element->Childrens().FindAnyNs(name)) return c;
+      const dfe::TFiscXmlNode* inf = element->Childrens().FindAnyNs("infProt");
+      return inf ? inf->Childrens().FindAnyNs(name) : nullptr;
+    };
+    const dfe::TFiscXmlNode* key = child("ch" + ptagDFe);
+    if (key && Trim(key->Content()) == chDFe) {
+      const dfe::TFiscXmlNode* number = child("nProt");
+      nProt = number ? Trim(number->Content()) : std::string();
+    }
+    if (Trim(nProt).empty()) return {};
+    std::string text = element->OuterXml();
+    if (text.find("infProt Id") == std::string::npos) {
+      const std::string tag = "<infProt>";
+      const std::string withId = "<infProt Id=\"ID" + nProt + "\">";
+      for (auto p = text.find(tag); p != std::string::npos; p = text.find(tag, p + withId.size()))
+        text.replace(p, tag.size(), withId);
+    }
+    return text;
+  } catch (const std::exception&) {
+    return {};
+  }
 }
 
 }  // namespace
@@ -129,27 +168,7 @@ std::string TProcDFe::GerarXML() {
       prot = LocalProtocol();
     } else if (!PathRetConsReciDFe.empty() && PathRetConsSitDFe.empty()) {
       if (!std::filesystem::exists(PathRetConsReciDFe)) throw Exception("Arquivo não encontrado");
-      // The answer's first protocol of this document, when its key matches.
-      std::string answer = ReadFile(PathRetConsReciDFe);
-      std::string open = "<prot" + ptagDFe;
-      auto a = answer.find(open);
-      if (a != std::string::npos) {
-        std::string close = "</prot" + ptagDFe + ">";
-        auto b = answer.find(close, a);
-        if (b != std::string::npos) {
-          std::string element = answer.substr(a, b + close.size() - a);
-          if (Trim(Between(element, "<ch" + ptagDFe + ">", "</ch" + ptagDFe + ">")) == chDFe)
-            nProt = Trim(Between(element, "<nProt>", "</nProt>"));
-          if (!Trim(nProt).empty()) {
-            if (element.find("infProt Id") == std::string::npos) {
-              std::string tag = "<infProt>";
-              for (auto p = element.find(tag); p != std::string::npos; p = element.find(tag, p))
-                element.replace(p, tag.size(), "<infProt Id=\"ID" + nProt + "\">");
-            }
-            prot = element;
-          }
-        }
-      }
+      prot = ReceiptProtocol(ReadFile(PathRetConsReciDFe), ptagDFe, chDFe, nProt);
     } else if (PathRetConsReciDFe.empty() && !PathRetConsSitDFe.empty()) {
       if (!std::filesystem::exists(PathRetConsSitDFe)) throw Exception("Arquivo não encontrado");
       std::string A = ReadFile(PathRetConsSitDFe);

@@ -183,7 +183,8 @@ void TNFeXmlReader::Ler_InfNFeAtributos(std::span<const dfe::TLeitorPorGrupos::T
   const std::string_view* versao = atributo("versao");
   if (!versao) throw Exception("Não encontrei o atributo: versao");
   double v = 0;
-  if (!tx::LerNumero(tx::TrimFisc(std::string(*versao)), v))
+  // Either decimal separator; of several, the last one counts.
+  if (!tx::LerNumeroFlexivel(std::string(*versao), v))
     throw EConvertError(convert::InvalidValueMessage(std::string(*versao), convert::Expected::Number));
   FNFe->infNFe.Versao = v;
   // The payments of the document replace the object's (from layout 3.00 on).

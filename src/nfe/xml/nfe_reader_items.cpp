@@ -214,8 +214,12 @@ void TNFeXmlReader::Ler_Total(const XNode* n) {
   if (const XNode* g = n->Childrens().Find("ICMSTot")) grupo::Ler(g, tables::kICMSTot, t.ICMSTot);
   if (const XNode* g = n->Childrens().Find("ISSQNtot")) {
     auto& s = t.ISSQNtot;
-    grupo::Ler(g, tables::kISSQNtot, s);
+    // The service-date and deduction fields exist from layout 3.00 on: an
+    // older document keeps the model's.
+    const auto campos = tables::kISSQNtot;
+    grupo::Ler(g, campos.first(5), s);
     if (Versao() >= 3) {
+      grupo::Ler(g, campos.subspan(5), s);
       std::string reg = Str(g, "cRegTrib");
       s.cRegTrib = StrToRegTribISSQN(reg.empty() ? "0" : reg);
     }

@@ -71,6 +71,19 @@ XNodePtr EstornoCred(TDFeRTCXmlWriter& w, const TgEstornoCred& g) {
   return e;
 }
 
+// Whether an item of CST carries gIBSCBS in a model other than the NF-e ones:
+// the situations of each family.
+bool GrupoIBSCBSDoModelo(TModelosDFe modelo, TCSTIBSCBS CST) {
+  switch (modelo) {
+    case mdfBPe: case mdfBPeTA: case mdfCTeOS: return CST == cst000 || CST == cst200 || CST == cst222;
+    case mdfBPeTM: return CST == cst200;
+    case mdfCTe: case mdfCTeSimp: case mdfNFCom: return CST == cst000 || CST == cst200;
+    case mdfNF3e: return CST == cst000 || CST == cst200 || CST == cst510 || CST == cst830;
+    case mdfNFAg: case mdfNFGas: return CST == cst000;
+    default: return false;  // the guide of transported values has none
+  }
+}
+
 }  // namespace
 
 XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBS(TIBSCBS& IBSCBS) {
@@ -88,7 +101,7 @@ XNodePtr TDFeRTCXmlWriter::Gerar_IBSCBS(TIBSCBS& IBSCBS) {
         break;
       default: break;
     }
-  } else if (IBSCBS.CST == cst000 || IBSCBS.CST == cst200) {
+  } else if (GrupoIBSCBSDoModelo(ModelosDFe, IBSCBS.CST)) {
     e->AppendChild(Gerar_gIBSCBS(IBSCBS.gIBSCBS));
   }
   switch (ModelosDFe) {

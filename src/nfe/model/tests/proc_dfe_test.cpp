@@ -48,6 +48,47 @@ TEST(NFeProc, LocalModeBuildsTheProtocolFromItsFields) {
   EXPECT_EQ(xml.find("<?xml", 1), std::string::npos);  // one declaration only
 }
 
+// Receipt mode: the first protocol of the answer, when it is this
+// document's; anything else in the answer gives no wrapper.
+TEST(NFeProc, ReceiptModeTakesTheFirstProtocolOfTheDocument) {
+  auto protocol = [](const std::string& key, const std::string& number) {
+    return "<protNFe versao=\"4.00\"><infProt><tpAmb>1</tpAmb><chNFe>" + key + "</chNFe><nProt>" + number +
+           "</nProt><cStat>100</cStat></infProt></protNFe>";
+  };
+  const std::string other = "35260311222333000181550010000099991123456780";
+  auto answer = [](const std::string& protocols) {
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><retConsReciNFe ") + kNs +
+           " versao=\"4.00\"><tpAmb>1</tpAmb><cStat>104</cStat>" + protocols + "</retConsReciNFe>";
+  };
+  struct Case {
+    const char* name;
+    std::string answer;
+    const char* expected;  // in the wrapper; nullptr: no wrapper
+  } cases[] = {
+      {"first protocol, matching key", answer(protocol(kKey, "135") + protocol(kKey, "999")),
+       "</NFe><protNFe versao=\"4.00\"><infProt Id=\"ID135\"><tpAmb>1</tpAmb>"},
+      {"first protocol of another document", answer(protocol(other, "135") + protocol(kKey, "999")), nullptr},
+      {"no protocol", answer(""), nullptr},
+      {"an answer cut short after its protocol",
+       answer(protocol(kKey, "135")).substr(0, answer(protocol(kKey, "135")).size() - 17), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TProcDFe proc("4.00", kNs, "nfeProc", "NFe");
+    proc.PathDFe = TempFile("reci-nfe.xml", Doc());
+    proc.PathRetConsReciDFe = TempFile("reci-ret.xml", c.answer);
+    std::string xml;
+    ASSERT_NO_THROW(xml = proc.GerarXML());
+    if (!c.expected) {
+      EXPECT_EQ(xml, "");
+      continue;
+    }
+    EXPECT_NE(xml.find(c.expected), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("999"), std::string::npos);
+    EXPECT_EQ(proc.nProt, "135");
+  }
+}
+
 TEST(NFeProc, StatusModeTakesTheCancellationPartAndMissingFilesRaise) {
   std::string answer =
       "<retConsSitNFe><tpAmb>1</tpAmb><verAplic>RS1</verAplic><cStat>101</cStat><xMotivo>Cancelamento</xMotivo>"

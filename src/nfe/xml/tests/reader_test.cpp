@@ -155,6 +155,115 @@ TEST(NFeReader, VersionRulesAndRepeatedGroups) {
   EXPECT_EQ(c.pgtoVinc.pgto[0].idTransacao, "");
 }
 
+TEST(NFeReader, LayoutVersionTexts) {
+  struct Case {
+    const char* versao;
+    double expected;
+  } cases[] = {{"4.00", 4}, {"3.10", 3.1}, {" 4,00 ", 4}, {"1.004,00", 1004}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.versao);
+    std::string doc = Doc("", "X");
+    doc.replace(doc.find("versao=\"X\""), 10, std::string("versao=\"") + c.versao + "\"");
+    EXPECT_DOUBLE_EQ(Read(doc).infNFe.Versao, c.expected);
+  }
+  EXPECT_ANY_THROW(Read(Doc("", "quatro")));
+}
+
+TEST(NFeReader, ItemTaxGroupsAndProductLists) {
+  auto entrada = [](std::string ide) { return ide.replace(ide.find("<tpNF>1</tpNF>"), 14, "<tpNF>0</tpNF>"); };
+  const std::string itens =
+      "<det nItem=\"1\"><prod><NVE>AA0001</NVE><NVE>AA0002</NVE><DI><nDI>1</nDI><adi><nAdicao>1</nAdicao></adi>"
+      "<adi><nAdicao>2</nAdicao></adi></DI><comb><cProdANP>210203001</cProdANP><pMixGN>0.5000</pMixGN></comb></prod>"
+      "<imposto><ICMS><ICMSPrevistoPagtoAntecip><orig>0</orig><CST>00</CST></ICMSPrevistoPagtoAntecip></ICMS>"
+      "<IPI><cEnq>999</cEnq></IPI></imposto></det>"
+      "<det nItem=\"2\"><prod/><imposto><ICMS><ICMSSN102><orig>0</orig><CSOSN>400</CSOSN></ICMSSN102></ICMS>"
+      "<IPI><cEnq>999</cEnq><IPINT><CST>52</CST></IPINT></IPI>"
+      "<PIS><PISOutr><CST>99</CST><qBCProd>3.0000</qBCProd><vAliqProd>0.5000</vAliqProd><vPIS>1.50</vPIS></PISOutr>"
+      "</PIS></imposto></det>";
+  TNFe nfe = Read(Doc(entrada(kIde) + itens));
+  ASSERT_EQ(nfe.Det.Count(), 2);
+  const TProd& p = nfe.Det[0].Prod;
+  EXPECT_EQ(p.NVE.Count(), 2);
+  ASSERT_EQ(p.DI.Count(), 1);
+  EXPECT_EQ(p.DI[0].adi.Count(), 2);
+  EXPECT_EQ(p.DI[0].tpViaTransp, TTipoViaTransp::tvMaritima);  // missing: "0", no code
+  EXPECT_DOUBLE_EQ(p.comb.pMixGN, 0.5);
+  EXPECT_EQ(nfe.Det[0].Imposto.ICMS.CST, dfe::cstICMSPrevisto);
+  EXPECT_EQ(nfe.Det[0].Imposto.IPI.CST, TCstIpi::ipi53);  // an entry, no IPITrib nor IPINT
+  const TImposto& i = nfe.Det[1].Imposto;
+  EXPECT_EQ(i.ICMS.CSOSN, dfe::csosn400);
+  EXPECT_EQ(i.ICMS.CST, dfe::cstVazio);
+  EXPECT_EQ(i.IPI.CST, TCstIpi::ipi52);
+  EXPECT_DOUBLE_EQ(i.PIS.qBCProd, 3);
+  EXPECT_DOUBLE_EQ(i.PIS.vAliqProd, 0.5);
+  EXPECT_DOUBLE_EQ(i.PIS.vBC, 0);
+  EXPECT_DOUBLE_EQ(i.PIS.pPIS, 0);
+  // ISSQN has no empty incentive code.
+  try {
+    Read(Doc(std::string(kIde) + "<det nItem=\"1\"><prod/><imposto><ISSQN><vBC>1.00</vBC></ISSQN></imposto></det>"));
+    ADD_FAILURE() << "no exception";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Valor string inválido para TindIncentivo: ");
+  }
+}
+
+TEST(NFeReader, ClosingGroupsListsAndAttributes) {
+  const std::string fim =
+      "<transp><modFrete>9</modFrete><vol><qVol>1</qVol><lacres><nLacre>A</nLacre></lacres>"
+      "<lacres><nLacre>B</nLacre></lacres></vol><vol><qVol>2</qVol></vol></transp>"
+      "<infAdic><obsCont><xTexto>sem campo</xTexto></obsCont><obsCont xCampo=\"c\"><xTexto>t</xTexto></obsCont>"
+      "</infAdic><cana><safra>2025/2026</safra><forDia dia=\"5\"><qtde>100.0000000000</qtde></forDia></cana>";
+  TNFe nfe = Read(Doc(std::string(kIde) + fim));
+  ASSERT_EQ(nfe.Transp.Vol.Count(), 2);
+  EXPECT_EQ(nfe.Transp.Vol[0].Lacres.Count(), 2);
+  EXPECT_EQ(nfe.Transp.Vol[0].Lacres[1].nLacre, "B");
+  EXPECT_EQ(nfe.Transp.Vol[1].Lacres.Count(), 0);
+  ASSERT_EQ(nfe.InfAdic.obsCont.Count(), 2);
+  EXPECT_EQ(nfe.InfAdic.obsCont[0].xCampo, "");
+  EXPECT_EQ(nfe.InfAdic.obsCont[0].xTexto, "sem campo");
+  EXPECT_EQ(nfe.InfAdic.obsCont[1].xCampo, "c");
+  ASSERT_EQ(nfe.cana.fordia.Count(), 1);
+  EXPECT_EQ(nfe.cana.fordia[0].dia, 5);
+  EXPECT_DOUBLE_EQ(nfe.cana.fordia[0].qtde, 100);
+  // A day that is not a number stops the read.
+  std::string mau = fim;
+  mau.replace(mau.find("dia=\"5\""), 7, "dia=\"x\"");
+  EXPECT_ANY_THROW(Read(Doc(std::string(kIde) + mau)));
+}
+
+TEST(NFeReader, ServiceTotalsFollowTheLayoutVersion) {
+  const std::string total =
+      "<total><ISSQNtot><vServ>10.00</vServ><vISS>0.50</vISS><dCompet>2026-03-01</dCompet>"
+      "<vDeducao>2.00</vDeducao><vISSRet>1.00</vISSRet>%REG%</ISSQNtot></total>";
+  auto with = [&](const std::string& reg) {
+    std::string t = total;
+    return t.replace(t.find("%REG%"), 5, reg);
+  };
+  // Layout 4.00: every field, a missing regime read as none.
+  TNFe a = Read(Doc(std::string(kIde) + with("")));
+  EXPECT_DOUBLE_EQ(a.Total.ISSQNtot.vDeducao, 2);
+  EXPECT_DOUBLE_EQ(a.Total.ISSQNtot.vISSRet, 1);
+  EXPECT_EQ(a.Total.ISSQNtot.dCompet, dfe::EncodeDateTime(2026, 3, 1));
+  EXPECT_EQ(a.Total.ISSQNtot.cRegTrib, dfe::RTISSNenhum);
+  EXPECT_EQ(Read(Doc(std::string(kIde) + with("<cRegTrib>5</cRegTrib>"))).Total.ISSQNtot.cRegTrib, dfe::RTISSMEI);
+  // Layout 2.00 has only the five amounts: the rest keep the model's.
+  const std::string v200 =
+      "<ide><cUF>35</cUF><cNF>1</cNF><indPag>0</indPag><mod>55</mod><dEmi>2010-05-04</dEmi><tpNF>0</tpNF>"
+      "<tpImp>1</tpImp><tpEmis>1</tpEmis><tpAmb>1</tpAmb><procEmi>0</procEmi></ide>";
+  TNFe b;
+  b.Total.ISSQNtot.vDeducao = 7;
+  b.Total.ISSQNtot.cRegTrib = dfe::RTISSMEI;
+  TNFeXmlReader rb(&b);
+  rb.SetArquivo(Doc(v200 + with("<cRegTrib>1</cRegTrib>"), "2.00"));
+  rb.LerXml();
+  EXPECT_DOUBLE_EQ(b.Total.ISSQNtot.vServ, 10);
+  EXPECT_DOUBLE_EQ(b.Total.ISSQNtot.vISS, 0.5);
+  EXPECT_DOUBLE_EQ(b.Total.ISSQNtot.vDeducao, 7);
+  EXPECT_DOUBLE_EQ(b.Total.ISSQNtot.vISSRet, 0);
+  EXPECT_EQ(b.Total.ISSQNtot.dCompet, TDateTime{});
+  EXPECT_EQ(b.Total.ISSQNtot.cRegTrib, dfe::RTISSMEI);
+}
+
 TEST(NFeReader, AFailureHalfwayLeavesTheObjectAsItWas) {
   const std::string item = "<det nItem=\"1\"><prod><cProd>A</cProd></prod></det>";
   TNFe nfe;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "dfe/xml/fisc_xml_document.h"
@@ -117,11 +118,83 @@ TEST(NFeRtcWriter, ItemGroupRules) {
   EXPECT_EQ(w.Gerar_ISel(is)->OuterXml(), "<IS><CSTIS>000</CSTIS><cClassTribIS>000001</cClassTribIS></IS>");
 }
 
+// Which situations carry gIBSCBS in each family of the other models.
+TEST(NFeRtcWriter, MainGroupByModelFamily) {
+  using namespace dfe;
+  const TCSTIBSCBS csts[] = {cst000, cst200, cst222, cst510, cst830};
+  struct Case {
+    TModelosDFe model;
+    std::vector<TCSTIBSCBS> with;
+  } cases[] = {
+      {mdfBPe, {cst000, cst200, cst222}},  {mdfBPeTA, {cst000, cst200, cst222}},
+      {mdfBPeTM, {cst200}},                {mdfCTe, {cst000, cst200}},
+      {mdfCTeSimp, {cst000, cst200}},      {mdfCTeOS, {cst000, cst200, cst222}},
+      {mdfGTVe, {}},                       {mdfNF3e, {cst000, cst200, cst510, cst830}},
+      {mdfNFAg, {cst000}},                 {mdfNFGas, {cst000}},
+      {mdfNFCom, {cst000, cst200}},
+  };
+  for (const Case& c : cases) {
+    for (TCSTIBSCBS cst : csts) {
+      TNFe nfe;
+      TNFeXmlWriter w(nfe);
+      w.ModelosDFe = c.model;
+      TIBSCBS g;
+      g.CST = cst;
+      g.cClassTrib = "000001";
+      auto node = w.Gerar_IBSCBS(g);
+      ASSERT_TRUE(node);
+      const bool expected = std::find(c.with.begin(), c.with.end(), cst) != c.with.end();
+      EXPECT_EQ(node->OuterXml().find("<gIBSCBS>") != std::string::npos, expected)
+          << "model " << static_cast<int>(c.model) << " CST " << CSTIBSCBSToStr(cst);
+    }
+  }
+}
+
 // The tax-reform reader on its own.
 class TGroupReader : public TDFeRTCXmlReader {
  public:
   bool LerXml() override { return true; }
 };
+
+// What a present or missing element does to the item group read back.
+TEST(NFeRtcReader, PresentGroupsOverwriteMissingGroupsKeep) {
+  auto read = [](const std::string& xml, TIBSCBS& g) {
+    dfe::TFiscXmlDocument d;
+    d.LoadFromXml(xml);
+    TGroupReader().Ler_IBSCBS(d.Root(), g);
+  };
+  TIBSCBS g;
+  g.gIBSCBS.vBC = 9;
+  g.gIBSCBS.gIBSUF.vIBSUF = 4;
+  g.gIBSCBS.gCBS.gALCZFMCBS.tpALCZFMCBS = dfe::tpALCZFMCBSOpInd;
+  g.gAjusteCompet.competApur = dfe::EncodeDateTime(2025, 1, 1);
+  // No gIBSCBS: the shares stay; the head is read.
+  read("<IBSCBS><CST>000</CST><cClassTrib>000001</cClassTrib></IBSCBS>", g);
+  EXPECT_EQ(g.CST, dfe::cst000);
+  EXPECT_EQ(g.cClassTrib, "000001");
+  EXPECT_DOUBLE_EQ(g.gIBSCBS.vBC, 9);
+  // A present share without its value gives 0; an empty zero-rate kind and a
+  // missing period keep theirs.
+  read("<IBSCBS><CST>000</CST><cClassTrib>000001</cClassTrib><gIBSCBS><vBC>1.00</vBC><gIBSUF><pIBSUF>0.1000"
+       "</pIBSUF></gIBSUF><gCBS><gALCZFMCBS><tpALCZFMCBS></tpALCZFMCBS></gALCZFMCBS></gCBS></gIBSCBS>"
+       "<gAjusteCompet><vIBS>2.00</vIBS><vCBS>3.00</vCBS></gAjusteCompet></IBSCBS>",
+       g);
+  EXPECT_DOUBLE_EQ(g.gIBSCBS.gIBSUF.vIBSUF, 0);
+  EXPECT_DOUBLE_EQ(g.gIBSCBS.gIBSUF.pIBSUF, 0.1);
+  EXPECT_EQ(g.gIBSCBS.gCBS.gALCZFMCBS.tpALCZFMCBS, dfe::tpALCZFMCBSOpInd);
+  EXPECT_EQ(g.gAjusteCompet.competApur, dfe::EncodeDateTime(2025, 1, 1));
+  EXPECT_DOUBLE_EQ(g.gAjusteCompet.vCBS, 3);
+  // A period is its month's first day.
+  read("<IBSCBS><gTransfCred><competApur>2026-03</competApur></gTransfCred></IBSCBS>", g);
+  EXPECT_EQ(g.gTransfCred.competApur, dfe::EncodeDateTime(2026, 3, 1));
+  // A code outside its table stops the read with the code in the message.
+  try {
+    read("<IBSCBS><gCredPresOper><cCredPres>99</cCredPres></gCredPresOper></IBSCBS>", g);
+    ADD_FAILURE() << "no exception";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Valor string inválido para TcCredPres: 99");
+  }
+}
 
 // Single-phase taxation: one form of each tax (per quantity before per
 // value), each child group when its first amount is above zero, the
