@@ -29,7 +29,7 @@ constexpr const char* kHoraVazia = "__:__";
 // A sealed password is wider than the column of older databases.
 constexpr int kLarguraSenhaHost = 200;
 
-Date Today() { return TCustomizacaoForm1::Hoje ? TCustomizacaoForm1::Hoje() : Date::Today(); }
+Date Today() { return Date::Today(); }
 
 std::string Str(db::Table& t, const char* column) { return text::TrimRight(t.FieldByName(column)->AsString()); }
 
@@ -289,7 +289,13 @@ void TCustomizacaoForm1::FormShow() {
   ToggleSwitch1->SetChecked(Str(t, "EmitirNFeAuto") == "S");
   AtualizaToggle();
   MostraHosting(ComboBox3->Text() == "Próprio", true);
-  MostraGrupo(GroupBoxBackup);
+  // At opening every group is up, the backup group in front: the monitoring
+  // group counts as visible for the restart warning until another tab is
+  // chosen.
+  for (TGroupBox* g : {GroupBoxBackup, GroupBoxModSistema, GroupBoxRelatNFSaida, GroupBoxResgates, GroupBoxTabPrecos,
+                       GroupBoxMonitorarConexao})
+    g->SetVisible(true);
+  GroupBoxBackup->BringToFront();
 }
 
 void TCustomizacaoForm1::ComboBox3Click() {
