@@ -139,6 +139,14 @@ TEST_P(CustomizationTest, HostingIntervalAndBlankHourFollowTheirRules) {
   EXPECT_EQ(Row("IntervaloMonitorar")[0], "10000");
   EXPECT_TRUE(dialogs.Shown(kAvisoReiniciar));
 
+  // An hour the mask lets through but no clock has is refused; the row stays.
+  const auto guardada = Row(kColumns);
+  f.MaskEdit1->SetEditText("25:99");
+  f.ComboBox9->SetText("SEGUNDA");
+  EXPECT_ANY_THROW(f.SpeedButton1Click());
+  EXPECT_EQ(md_tb_->ZTbCustomizacao->State(), db::DataSetState::Browse);
+  EXPECT_EQ(Row(kColumns), guardada);
+
   t::CloseForm(&f);
   EXPECT_EQ(logouts_, 1);  // users registered: closing logs out
 }
