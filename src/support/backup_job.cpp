@@ -280,7 +280,7 @@ std::string NomeArquivoBackup(const std::string& data, const std::string& razao_
     if (c != '/') d += c;
   std::string nome;
   for (unsigned char c : razao_social)
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.') nome += static_cast<char>(c);
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c >= 0x80) nome += static_cast<char>(c);
   while (!nome.empty() && nome.front() == '.') nome.erase(0, 1);
   return "BACKUP_QUINVO_" + d + "_" + nome + ".zip";
 }

@@ -54,14 +54,9 @@ int Int(const LinhaConfigEtiqueta& l, const std::string& col, int vazio = 0) {
 
 int Chars(const std::string& s) { return static_cast<int>(QString::fromStdString(s).toUcs4().size()); }
 
-// The stored count, or the count of the stored size when a row was stored
-// without it.
-int Contagem(const LinhaConfigEtiqueta& l, const char* coluna, const char* tamanho, int por_polegada) {
-  const std::string v = Get(l, coluna);
-  if (!v.empty()) return static_cast<int>(convert::ParseInteger(v, coluna));
-  const std::string t = Get(l, tamanho);
-  return t.empty() ? 0 : ContagemEtiqueta(convert::ParseFloat(t, tamanho), por_polegada);
-}
+// The stored count, as the label printing of the sales documents reads it
+// (none stored: 0); the sizes are not looked at.
+int Contagem(const LinhaConfigEtiqueta& l, const char* coluna) { return Int(l, coluna, 0); }
 
 }  // namespace
 
@@ -81,10 +76,10 @@ void TestaEtiqueta(const LinhaConfigEtiqueta* linha, const TelaEtiqueta& tela, r
   if (text::Trim(tela.largura).empty() || text::Trim(tela.altura).empty() || !linha) return;
   const LinhaConfigEtiqueta& l = *linha;
   const std::string modo = Get(l, "TPImpressao");
-  const int colunas = Contagem(l, "QtdeColunas", "Largura", 12);
+  const int colunas = Contagem(l, "QtdeColunas");
   if (modo.empty() || modo == "0") {
     r.Impressora = report::TModeloImpressora::Grafico;
-    r.TamanhoQteLinhas = Contagem(l, "QtdeLinhas", "Altura", 6);
+    r.TamanhoQteLinhas = Contagem(l, "QtdeLinhas");
     r.TamanhoQteColunas = colunas;
     r.Acentuacao = Get(l, "Acentuacao") == "Transliterate" ? report::TAcentuacao::Transliterate
                                                             : report::TAcentuacao::SemAcento;

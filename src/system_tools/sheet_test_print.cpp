@@ -60,11 +60,10 @@ std::string Primeiros(const std::string& s, int n) {
   return QString::fromStdString(s).left(n).toStdString();
 }
 
-// The stored count, else the count of the stored size at the stored pitch.
-int Contagem(const std::string& contagem, const std::string& tamanho, const std::string& passo, const char* nome) {
-  if (!text::Trim(contagem).empty()) return static_cast<int>(convert::ParseInteger(text::Trim(contagem), nome));
-  return ContagemEtiqueta(convert::ParseFloat(text::Trim(tamanho), nome),
-                          static_cast<int>(convert::ParseInteger(text::Trim(passo), nome)));
+// The stored count, as the sheet printers of billing use it: an empty one is
+// refused with the conversion error, before the report opens.
+int Contagem(const std::string& contagem, const char* nome) {
+  return static_cast<int>(convert::ParseInteger(text::Trim(contagem), nome));
 }
 
 std::string Text(const db::Value& v) { return v.IsNull() ? std::string() : text::TrimRight(v.ToText()); }
@@ -89,8 +88,8 @@ bool FonteDetalhe(const std::string& detalhe, TFonte& f) {
 void TestaFolha(FolhaPreImpressa folha, const std::optional<PaginaFolha>& pagina,
                 const std::vector<CampoFolha>& campos, report::TRDprint& r) {
   if (!pagina) return;
-  const int linhas = Contagem(pagina->linhas, pagina->altura, pagina->lpp, "Linhas");
-  const int colunas = Contagem(pagina->colunas, pagina->largura, pagina->cpp, "Colunas");
+  const int linhas = Contagem(pagina->linhas, "Linhas");
+  const int colunas = Contagem(pagina->colunas, "Colunas");
   // Every setting the sample depends on is set here, so that it does not
   // inherit what another print left in the shared engine.
   r.Impressora = report::TModeloImpressora::Epson;
@@ -119,14 +118,13 @@ void TestaFolha(FolhaPreImpressa folha, const std::optional<PaginaFolha>& pagina
 }
 
 std::optional<PaginaFolha> LePaginaFolha(db::Connection& conn, FolhaPreImpressa folha, int empresa) {
-  auto st = conn.Prepare(std::string("select Linhas, Colunas, Acentuacao, CPP, LPP, Largura, Altura from ") +
-                         TabelasDe(folha).pagina + " where CodEmpresa = ?");
+  auto st = conn.Prepare(std::string("select Linhas, Colunas, Acentuacao from ") + TabelasDe(folha).pagina +
+                         " where CodEmpresa = ?");
   st->Bind(0, empresa);
   st->Execute();
   std::vector<db::Value> r;
   if (!st->Fetch(r)) return std::nullopt;
-  auto size = [](const db::Value& v) { return v.IsNull() ? std::string() : convert::FormatFloat(v.ToDouble()); };
-  return PaginaFolha{Text(r[0]), Text(r[1]), Text(r[2]), Text(r[3]), Text(r[4]), size(r[5]), size(r[6])};
+  return PaginaFolha{Text(r[0]), Text(r[1]), Text(r[2])};
 }
 
 std::vector<CampoFolha> LeCamposFolha(db::Connection& conn, FolhaPreImpressa folha, int empresa) {

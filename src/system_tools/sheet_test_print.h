@@ -19,7 +19,6 @@ enum class FolhaPreImpressa { Duplicata, Boleto };
 // The page set-up row; empty texts are null columns.
 struct PaginaFolha {
   std::string linhas, colunas, acentuacao;
-  std::string cpp, lpp, largura, altura;  // for counts stored empty
 };
 struct CampoFolha {
   std::string campo;

@@ -369,15 +369,26 @@ void TUsuarioPermissoesAcesForm1::SpeedButton3Click(TObject*) {
   if (t.IsEmpty()) return;
   const std::string usuario = t.FieldByName("Usuario")->AsString();
   const std::string senha = t.FieldByName("Senha")->AsString();
-  db::Query& q = *MD->ZQuery1;
-  q.Close();
-  q.SQL.SetText("DELETE FROM CadAtalhos WHERE (Usuario) = :Par0");
-  q.ParamByName("Par0")->SetAsString(usuario);
-  q.ExecSQL();
-  q.SQL.SetText("DELETE FROM PermissoesMod WHERE (Senha) = :Par0");
-  q.ParamByName("Par0")->SetAsString(senha);
-  q.ExecSQL();
-  t.Delete();
+  // The counts, the rights and the user go together or not at all: a user
+  // that could not be deleted keeps what was hers.
+  db::Connection* conn = t.GetConnection();
+  const bool propria = conn && !conn->InTransaction();
+  if (propria) conn->StartTransaction();
+  try {
+    db::Query q;
+    q.SetConnection(conn);
+    q.SQL.SetText("DELETE FROM CadAtalhos WHERE (Usuario) = :Par0");
+    q.ParamByName("Par0")->SetAsString(usuario);
+    q.ExecSQL();
+    q.SQL.SetText("DELETE FROM PermissoesMod WHERE (Senha) = :Par0");
+    q.ParamByName("Par0")->SetAsString(senha);
+    q.ExecSQL();
+    t.Delete();
+    if (propria) conn->Commit();
+  } catch (...) {
+    if (propria) conn->Rollback();
+    throw;
+  }
 }
 
 void TUsuarioPermissoesAcesForm1::SpeedButton2Click(TObject*) {

@@ -63,7 +63,7 @@ const std::array<ItemGated, 55> kItensGated = {{
     {"Limpeza de Arquivos", "7.3", "LimpezadeArquivos1"},
     {"Customização", "7.4", "Custumizao1"},
     {"Baixar Pacote NFe", "7.5", "BaixarPacoteNFe1"},
-    {"Baixar Tabela IBPT", "7.6", "BaixarTabelaIBPT1"},
+    {"Baixar Tabela IBPT", "7.6", "CarregarTabelaIBPT1"},
     {"Consultar NFe", "7.8", "ConsultarNFe1"},
     {"Forçar Atualização", "7.10", "ForarAtualizao1"},
 }};

@@ -135,7 +135,7 @@ const RelatorioMenu* RelatorioDoItem(std::string_view nome) {
 bool ItemRodaRotina(const ItemMenu& item) {
   if (RelatorioDoItem(item.nome)) return true;
   const std::string_view nome = item.nome;
-  if (nome == "BaixarTabelaIBPT1") return static_cast<bool>(Etapas().AtualizaTabelaIBPT);
+  if (nome == "CarregarTabelaIBPT1") return static_cast<bool>(Etapas().AtualizaTabelaIBPT);
   return nome == "Sair1" || nome == "ConsultarNFe1" || nome == "Contbil1" || nome == "FCont1";
 }
 
@@ -224,7 +224,7 @@ TNotifyEvent TMenuPrincipalForm1::HandlerDoItem(const ItemMenu& item) {
         LiberaTelaAbertura();
       });
     };
-  if (nome == "BaixarTabelaIBPT1") return [this](TObject*) { BaixarTabelaIBPT1Click(); };
+  if (nome == "CarregarTabelaIBPT1") return [this](TObject*) { CarregarTabelaIBPT1Click(); };
   if (nome == "ConsultarNFe1")
     return [this](TObject*) {
       AbreComPadrao({}, [] {
@@ -270,7 +270,7 @@ void TMenuPrincipalForm1::ContaCorrente1Click() {
   AtualizaAtalhos();
 }
 
-void TMenuPrincipalForm1::BaixarTabelaIBPT1Click() {
+void TMenuPrincipalForm1::CarregarTabelaIBPT1Click() {
   if (!Etapas().AtualizaTabelaIBPT) {
     AbreComPadrao({}, [] {
       std::unique_ptr<TForm> f(CriaModulo("AtualizaTabelaIBPT", "Baixar Tabela IBPT", Application));

@@ -137,6 +137,8 @@ TMenuPrincipalForm1::TMenuPrincipalForm1(TComponent* owner) : TForm(owner, "Menu
   SetKeyPreview(true);
   CriaControles();
   CriaMenu();
+  // A backup that ended well brings the program's date up to today.
+  support::TBackupForm1::DefineAoConcluir([] { DefineDataAtual(Hoje()); });
   // The design size, laid out, before the theme snaps controls to edges.
   SetBounds(0, 0, 1366, 728);
   RealinhaTudo(this);

@@ -93,7 +93,7 @@ class TMenuPrincipalForm1 : public ui::TForm {
   void CriaMenu();
   ui::TNotifyEvent HandlerDoItem(const ItemMenu& item);
   void ContaCorrente1Click();
-  void BaixarTabelaIBPT1Click();
+  void CarregarTabelaIBPT1Click();
   void AjustaJanela();
   void PreparaPastas();
   void ConfiguraInatividade();

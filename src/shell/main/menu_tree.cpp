@@ -165,7 +165,7 @@ std::vector<ItemMenu> Monta() {
               Especial("Custumizao1", "Customização", "TCustomizacaoForm1", "Customização"),
               Modulo("BaixarPacoteNFe1", "Baixar Pacotes NFe", "TBaixarPacoteNFeForm1", "Baixar Pacote NFe",
                      "Baixar Pacote NFe"),
-              Especial("BaixarTabelaIBPT1", "Baixar Tabela IBPT", "AtualizaTabelaIBPT", "Baixar Tabela IBPT"),
+              Especial("CarregarTabelaIBPT1", "Baixar Tabela IBPT", "AtualizaTabelaIBPT", "Baixar Tabela IBPT"),
               Especial("ConexoRemota1", "Conexão Remota", "AbrirConexaoRemota", "Conexão Remota"),
               Especial("ConsultarNFe1", "Consultar NFe"),
               ItemMenu{"N1", "-", {}, TipoItem::Separador},

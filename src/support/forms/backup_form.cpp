@@ -31,6 +31,7 @@ const core::ModuleRegistration kRegistro{"TBackupForm1", [](TComponent* o) { ret
 
 std::atomic<bool> g_executando{false};
 TTimer* g_temporizador = nullptr;
+std::function<void()> g_ao_concluir;
 
 void Temporizador(bool ligado) {
   if (g_temporizador) g_temporizador->SetEnabled(ligado);
@@ -87,6 +88,7 @@ void Concluido(const ResultadoBackup& r) {
   if (r.ok) {
     RegistraBackupDoDia();
     ShowMessage("Backup realizado com sucesso!");
+    if (g_ao_concluir) g_ao_concluir();
     if (BackupForm1) BackupForm1->Close();
   } else {
     if (BackupForm1) {
@@ -199,6 +201,8 @@ TBackupForm1::TBackupForm1(TComponent* owner) : TForm(owner, "BackupForm1", "Bac
   OnClose = [](TObject*, TCloseAction& a) { a = caFree; };
   Created();
 }
+
+void TBackupForm1::DefineAoConcluir(std::function<void()> ao_concluir) { g_ao_concluir = std::move(ao_concluir); }
 
 TBackupForm1::~TBackupForm1() = default;
 

@@ -32,6 +32,9 @@ class TBackupForm1 : public ui::TForm {
   // The main form's scheduled-backup timer (switched off while a backup
   // runs); forgotten when it is freed.
   static void DefineTemporizador(ui::TTimer* timer);
+  // Run on the GUI thread after a backup that ended well (the main form
+  // brings the program's date up to today there).
+  static void DefineAoConcluir(std::function<void()> ao_concluir);
 };
 inline TBackupForm1* BackupForm1 = nullptr;
 

@@ -205,7 +205,7 @@ void TCadEmailForm1::Testar() {
   const ConfiguracaoEmail cfg = ConfiguracaoEmail::Le();
   const std::string senha = SenhaDeLogin(Contas(), cfg);
   const bool relay = support::ContaRelay(Contas(), cfg);
-  if (!relay && senha.empty() && DominioYahoo(Campo("Email"), cfg)) {
+  if (!relay && senha.empty()) {
     ShowMessage("É necessário cadastrar a Senha App Yahoo!\r\rPressione F5 e cadastre a nova senha!");
     return;
   }

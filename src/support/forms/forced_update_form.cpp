@@ -236,6 +236,8 @@ void TForcarAtualizacaoForm1::SpeedButton1Click() {
           "A T E N Ç Ã O!\r\rO processo de atualização do Sistema QUINV foi interrompido.\r\rPara que o processo de "
           "atualização seja concluído, desative MOMENTÂNEAMENTE seu anti-virus e tente atualizar novamente.",
           "Informação", MB_OK | MB_ICONINFORMATION);
+      // The program goes on; the form closes as after a started updater.
+      Close();
       return;
     }
     AtualizadorIniciado = true;

@@ -529,7 +529,7 @@ TEST_F(Atualizacao, StandardWayMarksTheCustomerAndStartsTheCheckedUpdater) {
   EXPECT_EQ(s.LastText().rfind("A T E N Ç Ã O!\r\rO processo de atualização do Sistema QUINV foi interrompido.", 0),
             0u)
       << s.LastText();
-  EXPECT_TRUE(f->Visible());
+  EXPECT_FALSE(f->Visible()) << "the form closes and the program keeps running";
   ProcuraJanela = nullptr;
   DefineNomeComputador("");
   unsetenv("QUINVO_CFG_PROGRAMAFTPQUINVO");

@@ -1,6 +1,7 @@
 #include "system_tools/forms/customizacao_form.h"
 
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 #include "core/forms/module_registry.h"
@@ -29,7 +30,7 @@ constexpr const char* kHoraVazia = "__:__";
 // A sealed password is wider than the column of older databases.
 constexpr int kLarguraSenhaHost = 200;
 
-Date Today() { return TCustomizacaoForm1::Hoje ? TCustomizacaoForm1::Hoje() : Date::Today(); }
+Date Today() { return Date::Today(); }
 
 std::string Str(db::Table& t, const char* column) { return text::TrimRight(t.FieldByName(column)->AsString()); }
 
@@ -289,7 +290,13 @@ void TCustomizacaoForm1::FormShow() {
   ToggleSwitch1->SetChecked(Str(t, "EmitirNFeAuto") == "S");
   AtualizaToggle();
   MostraHosting(ComboBox3->Text() == "Próprio", true);
-  MostraGrupo(GroupBoxBackup);
+  // At opening every group is up, the backup group in front: the monitoring
+  // group counts as visible for the restart warning until another tab is
+  // chosen.
+  for (TGroupBox* g : {GroupBoxBackup, GroupBoxModSistema, GroupBoxRelatNFSaida, GroupBoxResgates, GroupBoxTabPrecos,
+                       GroupBoxMonitorarConexao})
+    g->SetVisible(true);
+  GroupBoxBackup->BringToFront();
 }
 
 void TCustomizacaoForm1::ComboBox3Click() {
@@ -332,6 +339,10 @@ void TCustomizacaoForm1::ComboBox26Click() {
 
 void TCustomizacaoForm1::SpeedButton1Click() {
   db::Table& t = *MD_Tb->ZTbCustomizacao;
+  // A time the mask lets through but the clock has not (25:99) is refused
+  // before the row is touched.
+  std::optional<Time> hora;
+  if (MaskEdit1->EditText() != kHoraVazia) hora = convert::ParseTime(MaskEdit1->EditText(), "Horas");
   if (!t.Active()) t.Open();
   if (t.IsEmpty()) t.Append(); else t.Edit();
   auto set = [&](const char* column, const std::string& v) { t.FieldByName(column)->SetAsString(v); };
@@ -344,8 +355,8 @@ void TCustomizacaoForm1::SpeedButton1Click() {
                {"MetodoBackup", ComboBox26},         {"ExibirModulos", ComboBox16},
                {"ExibirTotTodasNFs", ComboBox19},    {"ExibirTotReceitas", ComboBox28}};
   for (const Bind& b : binds) set(b.column, b.box->Text());
-  if (MaskEdit1->EditText() != kHoraVazia) {
-    t.FieldByName("HoraBackup")->SetAsTime(convert::ParseTime(MaskEdit1->EditText(), "Horas"));
+  if (hora) {
+    t.FieldByName("HoraBackup")->SetAsTime(*hora);
   } else {
     t.FieldByName("HoraBackup")->Clear();
   }

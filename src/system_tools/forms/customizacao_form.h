@@ -44,8 +44,6 @@ class TCustomizacaoForm1 : public ui::TForm {
 
   // The start-up entry of the backup program: <XDG config>/autostart.
   static std::filesystem::path ArquivoAutostart();
-  // Today (tests move it).
-  static inline std::function<Date()> Hoje;
   // The main form's logout (F4) and start-up re-run; the main form sets them.
   static inline std::function<void()> FechaAcesso;
   static inline std::function<void()> ReexecutaInicio;

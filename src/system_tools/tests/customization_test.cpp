@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "core/schema/create_tables.h"
+#include "platform/base/clock.h"
 #include "core/tabledata/table_modules.h"
 #include "platform/crypto/secret_box.h"
 #include "platform/db/testing/fb_test_db.h"
@@ -36,12 +37,10 @@ class CustomizationTest : public FbTest {
     paths::SetRoot(root_.Path());
     setenv("XDG_CONFIG_HOME", (root_.Path() / "config").c_str(), 1);
     md_tb_ = std::make_unique<TMD_Tb>(nullptr, &Conn());
-    TCustomizacaoForm1::Hoje = [] { return Date{2026, 3, 10}; };
     TCustomizacaoForm1::FechaAcesso = [this] { ++logouts_; };
     TCustomizacaoForm1::ReexecutaInicio = [this] { ++restarts_; };
   }
   void TearDown() override {
-    TCustomizacaoForm1::Hoje = nullptr;
     TCustomizacaoForm1::FechaAcesso = nullptr;
     TCustomizacaoForm1::ReexecutaInicio = nullptr;
     md_tb_.reset();
@@ -66,6 +65,7 @@ class CustomizationTest : public FbTest {
     return false;
   }
 
+  ScopedClock clock_{EncodeDateTime(2026, 3, 10, 12, 0, 0)};
   schema::TableList model_;
   db::testing::TempFolder root_{"quinvo-custom"};
   std::unique_ptr<TMD_Tb> md_tb_;
@@ -139,8 +139,35 @@ TEST_P(CustomizationTest, HostingIntervalAndBlankHourFollowTheirRules) {
   EXPECT_EQ(Row("IntervaloMonitorar")[0], "10000");
   EXPECT_TRUE(dialogs.Shown(kAvisoReiniciar));
 
+  // An hour the mask lets through but no clock has is refused; the row stays.
+  const auto guardada = Row(kColumns);
+  f.MaskEdit1->SetEditText("25:99");
+  f.ComboBox9->SetText("SEGUNDA");
+  EXPECT_ANY_THROW(f.SpeedButton1Click());
+  EXPECT_EQ(md_tb_->ZTbCustomizacao->State(), db::DataSetState::Browse);
+  EXPECT_EQ(Row(kColumns), guardada);
+
   t::CloseForm(&f);
   EXPECT_EQ(logouts_, 1);  // users registered: closing logs out
+}
+
+TEST_P(CustomizationTest, TheMonitoringGroupCountsAsVisibleFromTheOpeningUntilAnotherTab) {
+  Run("insert into Customizacao (MonitorarConexao, IntervaloMonitorar) values ('Sim', 5000)");
+  t::ScriptedDialogs dialogs;
+  TCustomizacaoForm1 f(nullptr);
+  f.Show();
+  t::Drain();
+  f.Edit7->SetText("6000");
+  t::Click(f.SpeedButton1);
+  EXPECT_EQ(Row("IntervaloMonitorar")[0], "6000");
+  EXPECT_TRUE(dialogs.Shown(kAvisoReiniciar)) << "stored from the opening";
+  dialogs.ClearLog();
+  t::Click(f.SpeedButton2);  // the backup tab: the monitoring group goes
+  f.Edit7->SetText("7000");
+  t::Click(f.SpeedButton1);
+  EXPECT_EQ(Row("IntervaloMonitorar")[0], "7000");
+  EXPECT_FALSE(dialogs.Shown(kAvisoReiniciar));
+  t::CloseForm(&f);
 }
 
 TEST_P(CustomizationTest, BackupMethodWritesOrRemovesTheAutostartEntry) {

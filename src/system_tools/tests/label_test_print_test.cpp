@@ -25,8 +25,9 @@ TEST(LabelTestPrint, CountsFromTheSizes) {
 }
 
 TEST(LabelTestPrint, TextModePrintsTheStoredItemsInTheirFonts) {
-  // Stored without counts: they come from the sizes.
+  // The stored counts are printed with, whatever the sizes would give.
   LinhaConfigEtiqueta row = {{"TPImpressao", "0"}, {"Largura", "10"}, {"Altura", "2,5"},
+                             {"QtdeColunas", "40"}, {"QtdeLinhas", "7"},
                              {"Logomarca", "S"},   {"LogomarcaL", "1"}, {"LogomarcaC", "1"}, {"LogomarcaF", "-1"},
                              {"NotaFiscal", "S"},  {"NotaFiscalL", "2"}, {"NotaFiscalC", "3"}, {"NotaFiscalF", "0"},
                              {"Cliente", "S"},     {"ClienteL", "3"},   {"ClienteC", "1"},   {"ClienteF", "12"},
@@ -40,8 +41,8 @@ TEST(LabelTestPrint, TextModePrintsTheStoredItemsInTheirFonts) {
   TFiscETQ etq;
   TestaEtiqueta(&row, tela, r, etq);
   EXPECT_EQ(r.Impressora, report::TModeloImpressora::Grafico);
-  EXPECT_EQ(r.TamanhoQteColunas, 47);
-  EXPECT_EQ(r.TamanhoQteLinhas, 6);
+  EXPECT_EQ(r.TamanhoQteColunas, 40);
+  EXPECT_EQ(r.TamanhoQteLinhas, 7);
   EXPECT_EQ(r.TextoPlano(), "Seu Nome\n  N° Nota Fiscal\n\n\n OFERTA\n");
   const auto& items = r.Paginas()[0].itens;
   ASSERT_EQ(items.size(), 3u);  // the client (font 12) and the barcode are left out

@@ -42,10 +42,19 @@ class SheetTestPrint : public db::testing::FbTest {
 };
 
 TEST_P(SheetTestPrint, DuplicataPrintsEachFieldNameCutToItsWidth) {
-  // Counts stored empty come from the size at the stored pitch: 21,5 cm at 10 cpi and 27,94 cm at 6 lpi.
+  // A page row with no counts stops the test before the report opens.
   Conn().ExecuteDirect(
       "insert into ConfigPaginaDP (CodEmpresa, CPP, LPP, Largura, Altura, Acentuacao) values (1, 10, 6, 21.5, 27.94, "
       "'Transliterate')");
+  {
+    TRDprint vazio;
+    int aberto = 0;
+    vazio.Saida = [&](const TRDprint&) { ++aberto; };
+    EXPECT_ANY_THROW(TestaFolha(FolhaPreImpressa::Duplicata, LePaginaFolha(Conn(), FolhaPreImpressa::Duplicata, 1),
+                                {}, vazio));
+    EXPECT_EQ(aberto, 0);
+  }
+  Conn().ExecuteDirect("update ConfigPaginaDP set Colunas = 85, Linhas = 66 where CodEmpresa = 1");
   Field("ConfigCorpoDP", 1, "EMISSÃO", 1, 1, 30, "NORMAL");
   Field("ConfigCorpoDP", 1, "TELEFONE", 2, 1, 5, "COMP17 + NEGRITO");
   Field("ConfigCorpoDP", 1, "VALOR POR EXTENSO", 3, 1, 0, "NORMAL");     // width 0: an empty text

@@ -429,6 +429,32 @@ TEST_F(Login, PermissionsKeyKeepsUsersAndRights) {
   s.ExpectAllUsed();
 }
 
+TEST_F(Login, AUserThatCannotBeDeletedKeepsItsRightsAndShortcutCounts) {
+  Usuario("Ana", "um", {"Backup", "Customização"});
+  SenhaAcesso("mestre");
+  Executa("insert into CadAtalhos (Modulos, Cliques, Usuario) values ('Backup', 3, 'Ana')");
+  Executa("CREATE EXCEPTION PERMISSOES_TESTE 'falha de teste'");
+  Executa("CREATE TRIGGER PERMISSOES_TESTE FOR Permissoes BEFORE DELETE AS BEGIN EXCEPTION PERMISSOES_TESTE; END");
+  ScriptedDialogs s;
+  TMenuPrincipalForm1* f = CriaEMostra();
+  s.Modal<TSenhaAcessoForm1>([&](TSenhaAcessoForm1& p) {
+    Type(p.Edit1, "mestre");
+    Click(p.BitBtn1);
+  });
+  s.Modal<TUsuarioPermissoesAcesForm1>([&](TUsuarioPermissoesAcesForm1& u) {
+    u.DBGrid1->DataSet()->First();
+    s.Question("Confirma a Exclusão do Registro?").Answer(mrOk);
+    EXPECT_ANY_THROW(u.SpeedButton3Click(u.SpeedButton3));
+    Click(u.PanelClose);
+  });
+  ui::testing::Key(f, VK_F5);
+  Executa("DROP TRIGGER PERMISSOES_TESTE");
+  Executa("DROP EXCEPTION PERMISSOES_TESTE");
+  EXPECT_EQ(Contagem("select count(*) from Permissoes"), 1);
+  EXPECT_EQ(Contagem("select count(*) from PermissoesMod"), 2);
+  EXPECT_EQ(Contagem("select count(*) from CadAtalhos"), 1);
+}
+
 // What the company menu and the choice of the company in use leave behind,
 // as the company forms do (they register under these class names).
 struct MenuEmpresa : TForm {

@@ -15,6 +15,7 @@
 #include "support/forms/backup_form.h"
 #include "shell/main/menu_tree.h"
 #include "shell/main/testing/shell_fixture.h"
+#include "shell/main/shell_globals.h"
 #include "support/forms/backup_form.h"
 
 namespace quinvo::shell::testing {
@@ -225,6 +226,28 @@ TEST_F(MainForm, ClosingWhileABackupRunsAsksFirst) {
   EXPECT_FALSE(support::BackupEmExecucao());
   delete support::BackupForm1;
   unsetenv("QUINVO_CFG_PROGRAMANBACKUP");
+}
+
+TEST_F(MainForm, ABackupThatEndsWellBringsTheProgramDateToToday) {
+  TMenuPrincipalForm1* f = CriaForm();
+  shell::DefineDataAtual(Date{2020, 1, 2});
+  ScriptedDialogs s;
+  ui::testing::Click(Item(f, {6, 0}));  // "Backup"
+  ASSERT_NE(support::BackupForm1, nullptr);
+  ui::testing::Click(support::BackupForm1->SpeedButton1);
+  for (int i = 0; i < 600 && !s.Shown("Backup realizado com sucesso!") && !s.Shown("Não foi possível realizar o backup!");
+       ++i) {
+    ui::testing::Drain();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ui::testing::Drain();
+  ASSERT_TRUE(s.Shown("Backup realizado com sucesso!")) << s.LastText();
+  const Date hoje = shell::Hoje();
+  EXPECT_EQ(DataAtual, hoje);
+  EXPECT_EQ(AnoAtual, hoje.year);
+  EXPECT_EQ(MesAtual, hoje.month);
+  EXPECT_EQ(DiaAtual, hoje.day);
+  EXPECT_EQ(support::BackupForm1, nullptr) << "closed and freed after success";
 }
 
 TEST_F(MainForm, ClosingWithoutABackupAsksNothing) {
