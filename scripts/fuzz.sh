@@ -47,6 +47,13 @@ seed() {
   local name=$1 corpus="$build/corpus/$1"
   mkdir -p "$corpus"
   rm -f "$corpus"/seed-*  # this run's seeds replace the last run's
+  # The small inputs kept beside the harnesses, for readers no test leaves
+  # an input of.
+  if [[ -d "$root/fuzz/seeds/$name" ]]; then
+    for f in "$root/fuzz/seeds/$name"/*; do
+      [[ -f "$f" ]] && cp "$f" "$corpus/seed-kept-$(basename "$f")"
+    done
+  fi
   local globs
   globs=$(sed -n 's|^// fuzz-seeds:[ ]*||p' "$root/fuzz/$name.cpp")
   [[ -d "$seeds_from" && -n "$globs" ]] || return 0
