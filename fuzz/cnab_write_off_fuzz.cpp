@@ -73,6 +73,11 @@ struct TBaixa {
 
 }  // namespace
 
+// The embedded database engine's threads stop the leak checker's tracer
+// (it dies on a signal before it looks): leaks are left to the harnesses
+// without a database.
+extern "C" int __lsan_is_turned_off() { return 1; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static TBaixa b;
   if (!os::WriteFileAtomic(b.arquivo, std::string(reinterpret_cast<const char*>(data), size))) std::abort();

@@ -52,6 +52,11 @@ struct TEntradas {
 
 }  // namespace
 
+// The embedded database engine's threads stop the leak checker's tracer
+// (it dies on a signal before it looks): leaks are left to the harnesses
+// without a database.
+extern "C" int __lsan_is_turned_off() { return 1; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static TEntradas e;
   const std::string texto(reinterpret_cast<const char*>(data), size);
