@@ -1,6 +1,9 @@
 // The bank web-service readers: any bytes, as the answer of every operation
 // and of a list query with any status, become web returns, rejections or a
 // false result, never an error; XML character references decode to text.
+// The same bytes as the token endpoint's answer of every REST bank, through
+// the answer entry of the dispatcher's and the REST base's readers, and as
+// each step of Sicoob's movement list (the request, its files, a file).
 // fuzz-link: quinvo_boleto_ws
 // fuzz-seeds: boleto-ws/*/answers/*.txt
 #include <cstddef>
@@ -31,6 +34,8 @@
 #include "boleto/ws/kobana.h"
 #include "boleto/ws/safra.h"
 #include "boleto/ws/sicoob.h"
+#include "boleto/ws/oauth.h"
+#include "boleto/ws/rest.h"
 #include "boleto/ws/soap.h"
 
 using namespace quinvo::boleto;
@@ -40,7 +45,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string corpo(reinterpret_cast<const char*>(data), size);
   (void)DecodificarEntidadesXML(corpo);
   TFiscBoleto boleto;
-  boleto.CriarTituloNaLista();
+  // The token client every REST bank shares.
+  {
+    TOAuth oauth(nullptr, boleto);
+    for (int status : {200, 201, 206, 400, 401, 503}) oauth.LerResposta(corpo, status);
+  }
+  // The answer entry of the dispatcher's and the REST base's readers, with
+  // no title (a list) and with one: the base readers refuse with the slip
+  // layer's error.
+  for (int titulos = 0; titulos < 2; ++titulos) {
+    if (titulos == 1) boleto.CriarTituloNaLista();
+    for (TOperacao op : {TOperacao::tpInclui, TOperacao::tpConsulta}) {
+      boleto.Operacao = op;
+      TRetornoEnvioClass base(boleto);
+      TRetornoEnvioREST rest(boleto);
+      TRetornoEnvio_PenseBank_API pense(boleto);
+      TRetornoEnvio_Sicoob_V3 sicoob3(boleto);
+      for (TRetornoEnvioClass* r : std::initializer_list<TRetornoEnvioClass*>{&base, &rest, &pense, &sicoob3}) {
+        r->FRetWS = corpo;
+        r->FHTTPResultCode = 200;
+        try {
+          (void)r->RetornoEnvio(0);
+        } catch (const EFiscBoletoWSException&) {
+        }
+      }
+    }
+  }
+  boleto.ListaConsultaRetornoWeb.Clear();
+  // Sicoob's movement list, step by step: the request's code, its files'
+  // ids, then one file (Base64 of a packed JSON list).
+  boleto.Operacao = TOperacao::tpConsulta;
+  for (int passo = 1; passo <= 3; ++passo) {
+    boleto.Configuracoes.WebService.Filtro.NumeroProtocolo = passo == 1 ? 0 : 77;
+    boleto.Configuracoes.WebService.Filtro.Identificador = passo == 3 ? "5" : "";
+    TRetornoEnvio_Sicoob_V3 sicoob3(boleto);
+    sicoob3.FRetWS = corpo;
+    sicoob3.FHTTPResultCode = 200;
+    (void)sicoob3.LerListaRetorno();
+  }
+  boleto.Configuracoes.WebService.Filtro.Clear();
+  boleto.ListaConsultaRetornoWeb.Clear();
   auto& retorno = boleto.ListadeBoletos()[0]->RetornoWeb;
   for (int status : {200, 201, 400, 503}) {
     for (int op = 0; op <= 9; ++op) {

@@ -2,11 +2,15 @@
 // REST transport's answer handling (a PDF or JSON passes, anything else
 // becomes the API's error), then as the JSON answer of every service, are
 // read into the service's response or refused with the component's error.
-// The length of the input picks the service (the seeds stay whole).
+// The length of the input picks the service (the seeds stay whole); the
+// DANFSE's PDF lands in a folder of the harness's own.
 // fuzz-link: quinvo_nfse_component quinvo_nfse_national
 // fuzz-seeds: nfse/national/*/*/ws/*.json nfse/national/*/*/notas/*.json
+#include <stdlib.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -43,17 +47,20 @@ struct TLeitor {
     c->Configuracoes().Arquivos().Salvar = false;
     c->Configuracoes().Geral().Salvar = false;
     c->Configuracoes().WebServices().Salvar = false;
+    char pasta[] = "/tmp/quinvo-fuzz-danfse-XXXXXX";
+    if (!::mkdtemp(pasta)) std::abort();
+    c->Configuracoes().Arquivos().PathNFSe = pasta;
     transporte = std::make_unique<TTransporte>(*c, tmGerar, "https://nfse.invalid/nfse");
   }
   std::unique_ptr<TFiscNFSeX> c;
   std::unique_ptr<TTransporte> transporte;
 };
 
-// ObterDANFSE is left out: a PDF answer is written to the NFS-e folder.
 constexpr TServicoNFSe kServicos[] = {
     TServicoNFSe::Emitir,         TServicoNFSe::ConsultaNFSeporRps, TServicoNFSe::ConsultaNFSe,
     TServicoNFSe::EnviarEvento,   TServicoNFSe::ConsultarEvento,    TServicoNFSe::ConsultarDFe,
-    TServicoNFSe::ConsultarParam, TServicoNFSe::CancelaNFSe,        TServicoNFSe::ConsultaSituacao};
+    TServicoNFSe::ConsultarParam, TServicoNFSe::CancelaNFSe,        TServicoNFSe::ConsultaSituacao,
+    TServicoNFSe::ObterDANFSE};
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "nfse/component/fisc_nfsex.h"
@@ -148,6 +149,9 @@ std::vector<std::unique_ptr<TFiscNFSeX>>& Componentes() {
       c->Configuracoes().Arquivos().Salvar = false;
       c->Configuracoes().Geral().Salvar = false;
       c->Configuracoes().WebServices().Salvar = false;
+      // Centi reads the notes of an emission answer only when the batch is
+      // synchronous.
+      if (std::string_view(k.classe) == "TFiscNFSeProviderCenti202") c->WebService().Emite.ModoEnvio = meLoteSincrono;
       r.push_back(std::move(c));
     }
     return r;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer harnesses of fuzz/ with clang in their own tree and
 # runs each one for a bounded time, several at once. A crash, a leak, a
-# timeout or running out of memory fails the run; the input that did it is
-# left in <build>/test-output/fuzz/. Skipped (success) when clang++ is missing.
+# timeout, running out of memory or a sanitizer report of a child process
+# fails the run; the input that did it is left in <build>/test-output/fuzz/. Skipped (success) when clang++ is missing.
 #
 # Usage: scripts/fuzz.sh [harness...]        (default: every fuzz/*_fuzz.cpp)
 # Environment: QUINVO_FUZZ_SECONDS (20 per harness), QUINVO_FUZZ_BUILD
@@ -47,6 +47,13 @@ seed() {
   local name=$1 corpus="$build/corpus/$1"
   mkdir -p "$corpus"
   rm -f "$corpus"/seed-*  # this run's seeds replace the last run's
+  # The small inputs kept beside the harnesses, for readers no test leaves
+  # an input of.
+  if [[ -d "$root/fuzz/seeds/$name" ]]; then
+    for f in "$root/fuzz/seeds/$name"/*; do
+      [[ -f "$f" ]] && cp "$f" "$corpus/seed-kept-$(basename "$f")"
+    done
+  fi
   local globs
   globs=$(sed -n 's|^// fuzz-seeds:[ ]*||p' "$root/fuzz/$name.cpp")
   [[ -d "$seeds_from" && -n "$globs" ]] || return 0
@@ -66,8 +73,28 @@ seed() {
   )
 }
 
+# A reader may run part of its work in a child process (the .xls library
+# does): a sanitizer report there ends only the child, and the harness goes on
+# and exits 0. Its report still lands in the log (the child shares stderr) and
+# libFuzzer's handler in the child still leaves a crash input, so either fails
+# the harness.
+child_fault() {
+  local name=$1 log=$2 line
+  line=$(grep -m1 -E '(ERROR|WARNING): (Address|Leak|Memory|Thread|UndefinedBehavior)Sanitizer|runtime error: ' "$log" || true)
+  if [[ -n "$line" ]]; then
+    echo "$line"
+    return 0
+  fi
+  line=$(find "$out" -maxdepth 1 -name "$name-*" -type f -print -quit)
+  if [[ -n "$line" ]]; then
+    echo "an input was kept: $line"
+    return 0
+  fi
+  return 1
+}
+
 run() {
-  local name=$1
+  local name=$1 why
   if ! seed "$name"; then
     echo "fuzz: $name FAILED, its seeds could not be copied"
     return 1
@@ -75,6 +102,11 @@ run() {
   if ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 "$build/fuzz/$name" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=2048 -timeout=10 \
        -max_len=262144 -print_final_stats=1 -artifact_prefix="$out/$name-" "$build/corpus/$name" \
        >"$out/$name.log" 2>&1; then
+    if why=$(child_fault "$name" "$out/$name.log"); then
+      echo "fuzz: $name FAILED, a child process reported a fault ($why); input kept in $out/; first report in its log:"
+      grep -m1 -A 30 -E '(ERROR|WARNING): [A-Za-z]*Sanitizer|runtime error: ' "$out/$name.log" || tail -n 40 "$out/$name.log"
+      return 1
+    fi
     echo "fuzz: $name passed ($(grep -o 'stat::number_of_executed_units: *[0-9]*' "$out/$name.log" | grep -o '[0-9]*$') runs)"
   else
     echo "fuzz: $name FAILED, input kept in $out/; last lines of its log:"

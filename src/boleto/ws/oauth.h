@@ -64,9 +64,12 @@ class TOAuth {
   // Token requests made (one per exchange with the bank's token endpoint).
   int Solicitacoes = 0;
 
+  // Reads the token endpoint's answer of the given HTTP status: the token
+  // and its validity, or ErroComunicacao with the bank's text.
+  void LerResposta(const std::string& resposta, int status);
+
  private:
   bool SolicitarToken(const std::string& autorizacao);
-  void LerResposta(const std::string& resposta, int status);
   THTTPSend* FHTTPSend;
   TFiscBoleto& FFiscBoleto;
   std::string FContentType, FGrantType, FScope, FClientID, FClientSecret;

@@ -123,6 +123,23 @@ std::string TComandoIntegrador::CriarArquivoComando(const std::string& nome, con
   return xml.string();
 }
 
+std::optional<std::string> LerArquivoRespostaIntegrador(const std::string& arquivo, int numeroSessao) {
+  if (arquivo.size() > kMaxRespostaIntegrador)
+    throw EIntegradorException("Arquivo de resposta do Integrador maior que " +
+                               std::to_string(kMaxRespostaIntegrador) + " bytes");
+  std::string t = texto::Utf8Valido(arquivo) ? arquivo : texto::Win1252ParaUtf8(arquivo);
+  auto id = Elemento(t, "Identificador");
+  if (!id) return std::nullopt;
+  auto v = Elemento(*id, "Valor");
+  if (!v) return std::nullopt;
+  try {
+    if (std::stoi(Trim(*v)) != numeroSessao) return std::nullopt;
+  } catch (...) {
+    return std::nullopt;
+  }
+  return Trim(t);
+}
+
 std::string TComandoIntegrador::AguardarArquivoResposta(int n) {
   FOwner->DoLog(Agora("dd/mm/yyyy hh:nn:ss") + " - AguardaArqResposta, sessao: " + std::to_string(n));
   std::vector<fs::path> files;
@@ -134,24 +151,24 @@ std::string TComandoIntegrador::AguardarArquivoResposta(int n) {
   std::sort(files.begin(), files.end());
   Esperar(50);
   for (const auto& f : files) {
+    // Another program's file of any size may sit in the folder: one above
+    // the bound is left there unread.
+    const auto tamanho = fs::file_size(f, ec);
+    if (ec || tamanho > kMaxRespostaIntegrador) {
+      FOwner->DoLog("Arquivo de resposta ignorado, maior que " + std::to_string(kMaxRespostaIntegrador) +
+                    " bytes: " + f.string());
+      continue;
+    }
     std::optional<std::string> texto;
     for (int tentativa = 0; tentativa < 6 && !texto; ++tentativa) {
       if (tentativa > 0) Esperar(500);
       texto = crypto::ReadFileBytes(f);
     }
-    if (!texto) continue;
-    std::string t = texto::Utf8Valido(*texto) ? *texto : texto::Win1252ParaUtf8(*texto);
-    auto id = Elemento(t, "Identificador");
-    if (!id) continue;
-    auto v = Elemento(*id, "Valor");
-    if (!v) continue;
-    try {
-      if (std::stoi(Trim(*v)) != n) continue;
-    } catch (...) {
-      continue;
-    }
+    if (!texto || texto->size() > kMaxRespostaIntegrador) continue;
+    std::optional<std::string> resposta = LerArquivoRespostaIntegrador(*texto, n);
+    if (!resposta) continue;
     fs::remove(f, ec);
-    return Trim(t);
+    return *resposta;
   }
   return {};
 }

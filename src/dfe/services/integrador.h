@@ -2,8 +2,10 @@
 // Client of the fiscal Integrador: commands are XML files dropped into its
 // input folder; the answer is picked up from its output folder by the
 // exchange number.
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -36,6 +38,12 @@ class TIntegradorResposta {
   }
   void LerResposta(const std::string& xml);
 };
+
+// Answer files above this size are left unread.
+inline constexpr size_t kMaxRespostaIntegrador = size_t{4} << 20;
+// The answer in the text of a file of the Integrador's output folder, trimmed,
+// when it is the answer of `numeroSessao`; raises above kMaxRespostaIntegrador.
+std::optional<std::string> LerArquivoRespostaIntegrador(const std::string& arquivo, int numeroSessao);
 
 class TComandoIntegrador {
  public:

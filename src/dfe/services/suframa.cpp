@@ -70,10 +70,12 @@ std::string TFiscSuframa::MontarRequisicao(const std::string& suf, const std::st
   return x;
 }
 
-void TFiscSuframa::LerResposta(const std::string& Resposta, const std::string& Requisicao, bool ComCnpj) {
+void TFiscSuframa::LerResposta(const std::string& resposta, bool por_cnpj, const std::string& requisicao) {
+  if (resposta.size() > kMaxRespostaSuframa) throw quinvo::Exception("Resposta do webservice grande demais.");
+  std::string body = texto::Utf8Valido(resposta) ? resposta : texto::Win1252ParaUtf8(resposta);
   bool achou = false;
-  std::string ret = Conteudo(Resposta, !ComCnpj ? "ns1:consultarSituacaoInscsufReturn"
-                                           : "ns1:consultarSituacaoInscCnpjReturn", achou);
+  std::string ret = Conteudo(body, por_cnpj ? "ns1:consultarSituacaoInscCnpjReturn"
+                                            : "ns1:consultarSituacaoInscsufReturn", achou);
   if (achou) {
     std::string t = text::Trim(ret, " \t\r\n");
     size_t n = 0;
@@ -87,9 +89,9 @@ void TFiscSuframa::LerResposta(const std::string& Resposta, const std::string& R
     FSituacao.Codigo = code;
   } else {
     bool f1 = false, f2 = false;
-    std::string fc = Conteudo(Resposta, "faultcode", f1);
-    if (!fc.empty()) throw quinvo::Exception(fc + "\r\n  - " + Conteudo(Resposta, "faultstring", f2));
-    if (Lower(Resposta) == Lower(Requisicao)) throw quinvo::Exception("Resposta do webservice não foi recebida.");
+    std::string fc = Conteudo(body, "faultcode", f1);
+    if (!fc.empty()) throw quinvo::Exception(fc + "\r\n  - " + Conteudo(body, "faultstring", f2));
+    if (Lower(body) == Lower(requisicao)) throw quinvo::Exception("Resposta do webservice não foi recebida.");
   }
 }
 
@@ -113,11 +115,12 @@ void TFiscSuframa::ConsultarSituacao(const std::string& ASuframa, const std::str
     rq.headers = {"SOAPAction: \"" + URL + "\""};
     rq.connect_timeout_ms = TimeOut;
     rq.timeout_ms = TimeOut;
+    rq.max_body_bytes = kMaxRespostaSuframa;
     rq.proxy = Proxy;
     net::HttpResponse r = client.Perform(rq);
     if (!r.ok()) throw quinvo::Exception(r.error_text);
     if (r.status < 200 || r.status > 299) throw quinvo::Exception("HTTP " + std::to_string(r.status) + " " + r.status_text);
-    LerResposta(texto::Utf8Valido(r.body) ? r.body : texto::Win1252ParaUtf8(r.body), req, !cnpj.empty());
+    LerResposta(r.body, !cnpj.empty(), req);
     if (OnBuscaEfetuada) OnBuscaEfetuada(*this);
   } catch (const std::exception& e) {
     FSituacao.Clear();

@@ -1,6 +1,7 @@
 #pragma once
 // SUFRAMA registration query (SOAP 1.1): is a registration, optionally with
 // the firm's CNPJ, enabled?
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -32,11 +33,13 @@ class TFiscSuframa {
 
   const TFiscSuframaSituacao& Situacao() const { return FSituacao; }
   void ConsultarSituacao(const std::string& ASuframa, const std::string& ACnpj = {});
-  // Reads the service's answer (as text) into Situacao; a SOAP fault, an
-  // echo of the request or a return that is no integer raises.
-  void LerResposta(const std::string& Resposta, const std::string& Requisicao, bool ComCnpj);
   // The request text (tests, logs).
   std::string MontarRequisicao(const std::string& suframa_digits, const std::string& cnpj_digits) const;
+  // Reads the service's answer to `requisicao` (by registration, or with the
+  // firm's CNPJ) into Situacao(); raises with the fault or what is wrong.
+  // Answers above kMaxRespostaSuframa bytes are refused.
+  static constexpr size_t kMaxRespostaSuframa = size_t{1} << 20;
+  void LerResposta(const std::string& resposta, bool por_cnpj, const std::string& requisicao);
 
  private:
   TFiscSuframaSituacao FSituacao;

@@ -18,6 +18,16 @@ namespace {
 
 constexpr const char* kSemProvedor = "Nenhum provedor selecionado";
 
+// A note's text, a file or a batch larger than this is refused before it is
+// read, and a batch with more notes than kMaxNotasLote.
+constexpr size_t kMaxTextoNFSe = size_t{16} << 20;
+constexpr int kMaxNotasLote = 10000;
+
+void ConferirTamanho(size_t tamanho, const std::string& o_que) {
+  if (tamanho > kMaxTextoNFSe)
+    throw EFiscNFSeException(o_que + " maior que " + std::to_string(kMaxTextoNFSe) + " bytes.");
+}
+
 std::string RemoverBOM(const std::string& s) {
   return s.rfind("\xEF\xBB\xBF", 0) == 0 ? s.substr(3) : s;
 }
@@ -205,6 +215,7 @@ TNotaFiscal* TNotasFiscais::FindByCnpjCpfSerieRps(const std::string& CnpjCpf, co
 
 bool TNotasFiscais::LoadFromString(const std::string& AXMLString, bool AGerarNFSe) {
   if (!FOwner->Provider()) throw EFiscNFSeException(kSemProvedor);
+  ConferirTamanho(AXMLString.size(), "XML da NFS-e");
   TNotaFiscal& n = New();
   const bool ok = n.LerXML(RemoverBOM(AXMLString));
   if (AGerarNFSe) n.GerarXML();
@@ -214,6 +225,9 @@ bool TNotasFiscais::LoadFromString(const std::string& AXMLString, bool AGerarNFS
 bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFSe) {
   std::ifstream f(CaminhoArquivo, std::ios::binary);
   if (!f) throw EFiscNFSeException("Arquivo: " + CaminhoArquivo + " não encontrado.");
+  std::error_code ec;
+  const auto tamanho = fs::file_size(CaminhoArquivo, ec);
+  if (!ec) ConferirTamanho(tamanho, "Arquivo: " + CaminhoArquivo);
   std::ostringstream ss;
   ss << f.rdbuf();
   const int antes = Count();
@@ -229,6 +243,7 @@ bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarN
 
 bool TNotasFiscais::LoadFromIni(const std::string& AIniString) {
   if (!FOwner->Provider()) throw EFiscNFSeException(kSemProvedor);
+  ConferirTamanho(AIniString.size(), "INI da NFS-e");
   return New().LerArqIni(AIniString);
 }
 
@@ -241,6 +256,7 @@ bool TNotasFiscais::LoadFromLoteNfseString(const std::string& AXMLString) {
       "</CompNfse>", "</ComplNfse>", "</NFS-e>", "</Nfse>", "</nfse>", "</Nota>", "</NFe>", "</nfdok>", "</nfs>",
       "</nfeRpsNotaFiscal>", "</notasFiscais>", "</notaFiscal>", "</NOTA>", "</NOTA_FISCAL>", "</tcCompNfse>",
       "</notafiscal>", "</NFSE>"};
+  ConferirTamanho(AXMLString.size(), "Lote de NFS-e");
   std::string t = RemoverBOM(AXMLString);
   for (const char* d : {" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"",
                         " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""})
@@ -253,6 +269,7 @@ bool TNotasFiscais::LoadFromLoteNfseString(const std::string& AXMLString) {
     }
   }
   bool ok = false;
+  int lidas = 0;
   while (true) {
     size_t p = std::string::npos;
     std::string fim;
@@ -262,6 +279,8 @@ bool TNotasFiscais::LoadFromLoteNfseString(const std::string& AXMLString) {
         break;
       }
     if (p == std::string::npos || p == 0) break;
+    if (++lidas > kMaxNotasLote)
+      throw EFiscNFSeException("Lote de NFS-e com mais de " + std::to_string(kMaxNotasLote) + " notas.");
     ok = LoadFromString(t.substr(0, p + fim.size()));
     t = texto::TrimFisc(t.substr(p + fim.size()));
   }

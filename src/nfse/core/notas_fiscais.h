@@ -67,7 +67,7 @@ class TNotasFiscais {
   bool LoadFromString(const std::string& AXMLString, bool AGerarNFSe = false);
   bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFSe = false);
   bool LoadFromIni(const std::string& AIniString);
-  // A file of many NFS-e, cut into single documents.
+  // A file of many NFS-e, cut into single documents (16 MiB, 10000 at most).
   bool LoadFromLoteNfseString(const std::string& AXMLString);
   bool GravarXML(const std::string& PathNomeArquivo = {});
   // The batch sent as one transaction (a layout whose batch header says so).

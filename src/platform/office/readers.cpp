@@ -782,10 +782,19 @@ std::string CompoundFileProblem(std::string_view b) {
     if (v <= kMaxRegSect && v >= sectors) return "FAT aponta para fora do arquivo";
   }
   // The directory chain ends, inside the file, without coming back on itself.
+  // Each of its entries names itself in at most 64 bytes of UTF-16: the
+  // library converts as many bytes as the entry's length field says, so a
+  // longer one would read past the entry.
+  constexpr std::size_t kDirEntry = 128, kNameField = 64, kNameLength = 0x40;
   std::uint32_t s = dir;
   for (std::uint64_t steps = 0; s != kEndOfChain; ++steps) {
     if (!inside(s) || s >= entries) return "cadeia do diretório fora do arquivo";
     if (steps >= sectors) return "cadeia do diretório em laço";
+    const std::size_t at = (static_cast<std::size_t>(s) + 1) * ss;
+    for (std::size_t e = at; e + kDirEntry <= at + ss && e + kDirEntry <= b.size(); e += kDirEntry) {
+      const std::uint16_t length = U16At(b, e + kNameLength);
+      if (length > kNameField || length % 2 != 0) return "nome de entrada do diretório inválido";
+    }
     s = entry(s);
   }
   return {};

@@ -292,6 +292,14 @@ TEST(XlsReader, CraftedContainersAreRefusedBeforeTheLibrary) {
        [&] { std::string b = good; put32(b, (first_fat + 1) * 512 + 4 * dir, dir); return b; }, "laço"},
       {"directory beyond the file", [&] { std::string b = good; put32(b, 0x30, 0x00300000); return b; }, "diretório"},
       {"mini FAT beyond the file", [&] { std::string b = good; put32(b, 0x3C, 0x00300000); return b; }, "mini-FAT"},
+      // The fuzzer's find: a name length of 24884 made the library convert
+      // that many bytes out of a 4 KiB buffer.
+      {"directory entry name longer than its field",
+       [&] { std::string b = good; b[(dir + 1) * 512 + 0x40] = 0x34; b[(dir + 1) * 512 + 0x41] = 0x61; return b; },
+       "nome de entrada"},
+      {"odd directory entry name length",
+       [&] { std::string b = good; b[(dir + 1) * 512 + 128 + 0x40] = 7; b[(dir + 1) * 512 + 128 + 0x41] = 0; return b; },
+       "nome de entrada"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -113,10 +113,17 @@ bool ProcessarPagamentoBoleto(db::Connection& c, int cod_empresa, const std::str
 
 namespace {
 
-// The receivable's side of a review row, when it exists.
+// The receivable's side of a review row, when it exists. A document the
+// database's code page cannot hold (a return file's stray byte) names no
+// receivable: the row keeps what the file brought.
 void CompletarRevisao(db::Connection& c, LinhaPagamento& l) {
-  const auto f = PrimeiroRegistro(c, "SELECT * FROM CtrlFaturamento WHERE CodEmpresa = ? AND NumeroFat = ?",
-                                  {l.CodEmpresa, l.NumeroFat});
+  std::optional<Registro> f;
+  try {
+    f = PrimeiroRegistro(c, "SELECT * FROM CtrlFaturamento WHERE CodEmpresa = ? AND NumeroFat = ?",
+                         {l.CodEmpresa, l.NumeroFat});
+  } catch (const ConversionError&) {
+    return;
+  }
   if (!f) return;
   if (l.NumeroVenda == 0) l.NumeroVenda = f->Int("NUMEROVENDA");
   l.NumeroCli = f->Double("NUMEROCLI");

@@ -224,6 +224,27 @@ TEST_F(BaixaTest, AReturnWithoutPaymentsOrADamagedLineWritesNothing) {
                std::exception);
 }
 
+TEST_F(BaixaTest, ADocumentTheDatabaseCannotHoldIsAFailedRowAndTheOthersGoOn) {
+  // The fuzzer's find: a stray byte in a title's document made the review
+  // lookup raise out of the whole return.
+  const int id = Conta("12345");
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {100.0});
+  const fs::path arquivo = Saida("retorno") / "byte_solto.ret";
+  ASSERT_TRUE(os::WriteFileAtomic(arquivo, Retorno({{"0000001", "10\x98" "1Z", "000000000002500"},
+                                                    {"0000002", "1001A", "000000000010000"}})));
+  boleto::TFiscBoleto boleto;
+  report::TRDprint rd;
+  rd.Saida = [](const report::TRDprint&) {};
+  const auto r = ProcessarRetornoCNAB(Conn(), *ContaPorId(Conn(), id), arquivo.string(), boleto, rd, 1, "EMPRESA",
+                                      Empresa());
+  ASSERT_EQ(r.Revisao.size(), 2u);
+  EXPECT_EQ(r.Revisao[0].Pago, "N");
+  EXPECT_EQ(r.Falhas.size(), 1u);
+  EXPECT_EQ(r.Baixados.size(), 1u);
+  EXPECT_EQ(Value("SELECT Pago FROM CtrlFaturamento WHERE NumeroFat = '1001A'"), "S");
+}
+
 TEST_F(BaixaTest, TornarPagoTakesTheUnpaidSlipReceivablesOfThePeriod) {
   Cliente(1, "CLIENTE UM");
   Venda(1, 1001, 1, {100.0, 50.0});

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <regex>
 
+#include <nlohmann/json.hpp>
+
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfse/model/nfse_types.h"
 
@@ -274,6 +276,34 @@ bool ConferirNFSePendencia(const std::string& xml_dps, const std::string& xml_dp
                            const std::string& nfse, TNFSeNacionalConfirmada& r) {
   if (ConferirNFSeAutorizada(xml_dps, nfse, r)) return true;
   return !xml_dps_retentativa.empty() && ConferirNFSeAutorizada(xml_dps_retentativa, nfse, r);
+}
+
+bool RejeicaoDefinitivaDPS(const nfse::TNFSeWebserviceResponse& r, const std::string& id, const std::string& ambiente,
+                           int status) {
+  if (status != 400 || (ambiente != "1" && ambiente != "2") || id.rfind("DPS", 0) != 0 || id.size() != 45)
+    return false;
+  std::string metodo = r.ReqMethod;
+  for (char& c : metodo) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (r.Sucesso || r.Erros().Count() == 0 || metodo != "POST") return false;
+  // A rejection is a short JSON text: anything larger is no rejection of ours.
+  if (r.ArquivoRetorno.size() > kTamanhoMaximoRejeicao) return false;
+  if (Trim(r.ArquivoRetorno).empty() || !Trim(r.Link).empty()) return false;
+  const nlohmann::json j = nlohmann::json::parse(r.ArquivoRetorno, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return false;
+  auto texto = [&](const char* k) {
+    const auto it = j.find(k);
+    if (it == j.end() || it->is_null()) return std::string();
+    return it->is_string() ? Trim(it->get<std::string>()) : Trim(it->dump());
+  };
+  if (texto("tipoAmbiente") != ambiente || texto("versaoAplicativo").empty()) return false;
+  if (r.Data == dfe::TDateTime{}) return false;
+  if (!j.contains("erros") || !j["erros"].is_array()) return false;
+  if (!texto("chaveAcesso").empty() || !texto("nfseXmlGZipB64").empty()) return false;
+  const std::string nota = Trim(r.idNota);
+  if (!nota.empty() && nota != id && nota != id.substr(3)) return false;
+  for (int i = 0; i < r.Erros().Count(); ++i)
+    if (Trim(r.Erros()[i].Codigo).empty() || Trim(r.Erros()[i].Descricao).empty()) return false;
+  return true;
 }
 
 }  // namespace quinvo::invoicing::operations

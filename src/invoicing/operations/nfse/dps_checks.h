@@ -3,6 +3,7 @@
 // municipal provider chosen by name, and the XML checks that make sure a
 // pending DPS, a transmitted DPS and an authorised NFS-e belong together.
 // Documents are read without any DOCTYPE (no external entity comes in).
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +16,7 @@ struct _xmlAttr;
 
 namespace quinvo::nfse {
 class TFiscNFSeX;
+class TNFSeWebserviceResponse;
 }
 
 namespace quinvo::invoicing::operations {
@@ -91,5 +93,15 @@ bool ConferirNFSeAutorizada(const std::string& dps, const std::string& nfse, TNF
 // The pending record's first DPS, then its retry.
 bool ConferirNFSePendencia(const std::string& xml_dps, const std::string& xml_dps_retentativa,
                            const std::string& nfse, TNFSeNacionalConfirmada& r);
+
+// Whether the national system's answer to a DPS sent by POST (HTTP
+// `status`) is a definitive rejection of that DPS (`id`, 45 characters, in
+// `ambiente` "1" or "2"): a JSON object of the same environment with the
+// application's version and a list of errors, no access key and no NFS-e,
+// for the same note, every error with a code and a text. Answers above
+// kTamanhoMaximoRejeicao bytes are none.
+inline constexpr size_t kTamanhoMaximoRejeicao = size_t{1} << 20;
+bool RejeicaoDefinitivaDPS(const nfse::TNFSeWebserviceResponse& r, const std::string& id, const std::string& ambiente,
+                           int status);
 
 }  // namespace quinvo::invoicing::operations

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -169,6 +173,34 @@ TEST_F(NFSeComponent, NotesFindLoadAndSplit) {
   TProvedorFalso::leituraOk = false;
   EXPECT_FALSE(l.LoadFromString("<x/>"));
   EXPECT_EQ(l.Count(), 4);
+}
+
+TEST_F(NFSeComponent, OversizedTextsAndBatchesAreRefusedWithTheirLimit) {
+  ComProvedor();
+  auto& l = c.NotasFiscais();
+  const std::string grande = "<CompNfse>" + std::string(16u << 20, ' ') + "</CompNfse>";
+  auto recusa = [&](const std::function<void()>& f, const std::string& texto) {
+    try {
+      f();
+      ADD_FAILURE() << texto;
+    } catch (const EFiscNFSeException& e) {
+      EXPECT_NE(std::string(e.what()).find(texto), std::string::npos) << e.what();
+    }
+  };
+  recusa([&] { l.LoadFromString(grande); }, "XML da NFS-e maior que 16777216 bytes.");
+  recusa([&] { l.LoadFromIni(grande); }, "INI da NFS-e maior que 16777216 bytes.");
+  recusa([&] { l.LoadFromLoteNfseString(grande); }, "Lote de NFS-e maior que 16777216 bytes.");
+  const std::filesystem::path arquivo = std::filesystem::temp_directory_path() / "quinvo-nfse-grande.xml";
+  std::ofstream(arquivo, std::ios::binary) << grande;
+  recusa([&] { l.LoadFromFile(arquivo.string()); }, "maior que 16777216 bytes.");
+  std::filesystem::remove(arquivo);
+  EXPECT_EQ(l.Count(), 0);
+
+  // A batch of more notes than the limit stops at it, the notes read before stay.
+  std::string lote;
+  for (int i = 0; i < 10001; ++i) lote += "<Nfse>" + std::to_string(i) + "</Nfse>";
+  recusa([&] { l.LoadFromLoteNfseString(lote); }, "Lote de NFS-e com mais de 10000 notas.");
+  EXPECT_EQ(l.Count(), 10000);
 }
 
 }  // namespace

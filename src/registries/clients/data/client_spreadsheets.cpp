@@ -1,6 +1,7 @@
 #include "registries/clients/data/client_spreadsheets.h"
 
 #include <map>
+#include <optional>
 
 #include "core/text/text_routines.h"
 #include "core/text/utf8.h"
@@ -142,27 +143,55 @@ struct Campos {
   }
 };
 
-// One import row in one transaction; false when it has no document.
-bool ImportaLinha(db::Connection& conn, const Campos& f, ResultadoImportacao& r) {
+}  // namespace
+
+std::optional<ClienteImportado> MapeiaLinhaCliente(const std::vector<std::string>& linha, bool texto) {
+  const Campos f{linha, texto};
   std::string bruto = f.Bruto(3);
   std::string numero = f.texto ? text::Trim(ApenasNumeros(bruto)) : RemoveCaracteresEspeciais(text::UpperAscii(bruto));
-  if (numero.empty()) return false;
-  std::string documento = FormataDocumentoImportado(numero);
+  if (numero.empty()) return std::nullopt;
+  ClienteImportado m;
+  m.documento = FormataDocumentoImportado(numero);
   std::string limpo = RemoveCaracteresEspeciais(text::UpperAscii(f.texto ? text::Trim(bruto) : bruto));
   std::string tipo = utf8::Length(limpo) < 14 ? "F" : "J";
   auto maior = [&](std::size_t n, std::size_t limite) { return text::UpperAscii(f(n, limite)); };
   auto digitos = [&](std::size_t n, std::size_t limite) { return ApenasNumeros(f(n, limite)); };
   std::string rua = maior(6, 50);
   rua = rua.substr(0, rua.find(','));
-
-  sql::Columns colunas = {
-      {"Nome", maior(1, 54)},        {"Fantasia", maior(2, 40)},       {"CPF_CNPJ", documento},
+  m.colunas = {
+      {"Nome", maior(1, 54)},        {"Fantasia", maior(2, 40)},       {"CPF_CNPJ", m.documento},
       {"Tipo", tipo},                {"InscEstadual", ApenasNumeros(f.Bruto(4))},
       {"Cep_NF", ApenasNumeros(f.Bruto(5))},
       {"Endereco_NF", rua},          {"Numero_NF", maior(7, 8)},       {"Complemento_NF", maior(8, 24)},
       {"Bairro_NF", maior(9, 24)},   {"Cidade_NF", maior(10, 24)},     {"UF_NF", maior(11, 2)},
       {"DDD1_NF", digitos(12, 5)},   {"Fone1_NF", digitos(13, 10)},    {"DDD2_NF", digitos(14, 5)},
       {"Fone2_NF", digitos(15, 10)}};
+  // Registration date: an invalid one is left out without a word.
+  const std::string data = text::Trim(f.Bruto(16));
+  if (!data.empty())
+    if (auto d = convert::TryParseDate(data); d && d->Valid()) m.cadastro = *d;
+  m.email = text::LowerAscii(text::Trim(f.Bruto(20)));
+  if (!m.email.empty()) {
+    m.email = Limita(m.email, 120);
+    auto campo = [&](std::size_t n, std::size_t limite) {
+      return Limita(text::UpperAscii(text::Trim(f.Bruto(n))), limite);
+    };
+    m.contato = campo(17, 54);
+    m.setor = campo(21, 54);
+    m.ddd = campo(18, 8);
+    m.fone = campo(19, 16);
+  }
+  return m;
+}
+
+namespace {
+
+// One import row in one transaction; false when it has no document.
+bool ImportaLinha(db::Connection& conn, const Campos& f, ResultadoImportacao& r) {
+  const std::optional<ClienteImportado> m = MapeiaLinhaCliente(f.row, f.texto);
+  if (!m) return false;
+  const std::string& documento = m->documento;
+  const sql::Columns& colunas = m->colunas;
 
   sql::Transaction tr(conn);
   int cod = 0;
@@ -181,31 +210,23 @@ bool ImportaLinha(db::Connection& conn, const Campos& f, ResultadoImportacao& r)
     return true;
   }
 
-  // Registration date: an invalid one is left out without a word.
-  std::string data = text::Trim(f.Bruto(16));
-  if (!data.empty()) {
-    if (auto d = convert::TryParseDate(data); d && d->Valid()) {
-      db::Value dt = *d;
-      auto atual = sql::First(conn, "select DtCadastro from cadclientesdtcad where codcliente = ?", {cod});
-      if (!atual)
-        sql::Run(conn, "INSERT INTO CadClientesDtCad (CodCliente, DtCadastro) VALUES (?, ?)", {cod, dt});
-      else if (!((*atual)[0] == dt))
-        sql::Run(conn, "UPDATE CadClientesDtCad SET DtCadastro = ? WHERE CodCliente = ?", {dt, cod});
-    }
+  if (m->cadastro) {
+    db::Value dt = *m->cadastro;
+    auto atual = sql::First(conn, "select DtCadastro from cadclientesdtcad where codcliente = ?", {cod});
+    if (!atual)
+      sql::Run(conn, "INSERT INTO CadClientesDtCad (CodCliente, DtCadastro) VALUES (?, ?)", {cod, dt});
+    else if (!((*atual)[0] == dt))
+      sql::Run(conn, "UPDATE CadClientesDtCad SET DtCadastro = ? WHERE CodCliente = ?", {dt, cod});
   }
   // Extra contact, by its e-mail.
-  std::string email = text::LowerAscii(text::Trim(f.Bruto(20)));
+  const std::string& email = m->email;
   if (!email.empty()) {
-    email = Limita(email, 120);
     if (!sql::First(conn, "SELECT IDPK FROM CadClientesContatosExt WHERE CodCliente = ? and Email = ?",
                     {cod, email})) {
-      auto campo = [&](std::size_t n, std::size_t limite) {
-        return Limita(text::UpperAscii(text::Trim(f.Bruto(n))), limite);
-      };
       sql::Run(conn,
                "INSERT INTO CadClientesContatosExt (CodCliente, Contato, Setor, DDD, Fone, Email) "
                "VALUES (?, ?, ?, ?, ?, ?)",
-               {cod, campo(17, 54), campo(21, 54), campo(18, 8), campo(19, 16), email});
+               {cod, m->contato, m->setor, m->ddd, m->fone, email});
       ++r.contatos;
     }
   }

@@ -3,9 +3,11 @@
 // import of 21 columns that users fill by hand.
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/base/datetime.h"
 #include "platform/db/connection.h"
 
 namespace quinvo::registries {
@@ -37,6 +39,19 @@ struct ResultadoImportacao {
 ResultadoImportacao ImportaClientes(db::Connection& conn, const std::filesystem::path& arquivo,
                                     TipoImportacao tipo,
                                     const std::function<void(int, int)>& progresso = {});
+
+// One import row (its cells from the first column) as what the import
+// stores: the client's columns found by the document, the registration date
+// when it is a valid date, and the extra contact when the row has an
+// e-mail. `texto`: a row of the text file (its fields trimmed and cut to
+// their columns). Nothing without a document.
+struct ClienteImportado {
+  std::vector<std::pair<std::string, db::Value>> colunas;
+  std::string documento;
+  std::optional<Date> cadastro;
+  std::string email, contato, setor, ddd, fone;
+};
+std::optional<ClienteImportado> MapeiaLinhaCliente(const std::vector<std::string>& linha, bool texto);
 
 // The document number in the CPF mask (fewer than 14 characters) or the CNPJ
 // mask: characters fill the mask's digit places from the left, missing ones

@@ -464,26 +464,7 @@ void TVendasWebServiceNFSeNacionalForm1::RegistrarPendencia() {
 
 bool TVendasWebServiceNFSeNacionalForm1::RejeicaoDefinitiva(nfse::TNFSeWebserviceResponse& r, const std::string& id,
                                                             const std::string& ambiente, int status) {
-  if (status != 400 || (ambiente != "1" && ambiente != "2") || id.rfind("DPS", 0) != 0 || id.size() != 45)
-    return false;
-  if (r.Sucesso || r.Erros().Count() == 0 || !MesmoTexto(r.ReqMethod, "POST")) return false;
-  if (Trim(r.ArquivoRetorno).empty() || !Trim(r.Link).empty()) return false;
-  const json j = json::parse(r.ArquivoRetorno, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return false;
-  auto texto = [&](const char* k) {
-    const auto it = j.find(k);
-    if (it == j.end() || it->is_null()) return std::string();
-    return it->is_string() ? Trim(it->get<std::string>()) : Trim(it->dump());
-  };
-  if (texto("tipoAmbiente") != ambiente || texto("versaoAplicativo").empty()) return false;
-  if (r.Data == dfe::TDateTime{}) return false;
-  if (!j.contains("erros") || !j["erros"].is_array()) return false;
-  if (!texto("chaveAcesso").empty() || !texto("nfseXmlGZipB64").empty()) return false;
-  const std::string nota = Trim(r.idNota);
-  if (!nota.empty() && nota != id && nota != id.substr(3)) return false;
-  for (int i = 0; i < r.Erros().Count(); ++i)
-    if (Trim(r.Erros()[i].Codigo).empty() || Trim(r.Erros()[i].Descricao).empty()) return false;
-  return true;
+  return RejeicaoDefinitivaDPS(r, id, ambiente, status);
 }
 
 bool TVendasWebServiceNFSeNacionalForm1::TratarRejeicaoEnvio(nfse::TNFSeWebserviceResponse& r,
