@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/data/md.h"
+#include "core/tabledata/table_modules.h"
 #include "core/text/utf8.h"
 #include "platform/base/datetime.h"
 
@@ -10,10 +11,8 @@ namespace quinvo {
 
 namespace {
 
-db::Query* g_operacao = nullptr;
-db::Query* g_produto = nullptr;
-
-// Queries owned by the main data module when none was set.
+// Before the table data module exists (the schema upgrade runs ahead of it),
+// queries of this unit on the main connection write the rows.
 db::Query* Own(const char* name) {
   if (!MD) throw Exception("Módulo de dados principal não criado.");
   if (auto* q = MD->Find<db::Query>(name)) return q;
@@ -22,17 +21,18 @@ db::Query* Own(const char* name) {
   return q;
 }
 
-db::Query& QueryOperacao() { return g_operacao ? *g_operacao : *Own("ZQyTabOpSistemaLog"); }
-db::Query& QueryProduto() { return g_produto ? *g_produto : *Own("ZQyTabOpSistemaProdLog"); }
+db::Query& QueryOperacao() {
+  if (MD_Tb && MD_Tb->ZQyTabOpSistema) return *MD_Tb->ZQyTabOpSistema;
+  return *Own("ZQyTabOpSistemaLog");
+}
+db::Query& QueryProduto() {
+  if (MD_Tb && MD_Tb->ZQyTabOpSistemaProd) return *MD_Tb->ZQyTabOpSistemaProd;
+  return *Own("ZQyTabOpSistemaProdLog");
+}
 
 std::string Cut(std::string_view s, size_t n) { return utf8::Left(s, n); }
 
 }  // namespace
-
-void DefineQueriesAuditoria(db::Query* operacao, db::Query* produto) {
-  g_operacao = operacao;
-  g_produto = produto;
-}
 
 void GravaLogOperacao(std::string_view modulo, std::string_view operacao, std::string_view usuario,
                       std::string_view nome_pc) {

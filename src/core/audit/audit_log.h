@@ -1,7 +1,8 @@
 #pragma once
 // The audit records: one row of TabOpSistema per recorded operation and one
 // row of TabOpSistemaProd per recorded stock change. The inserts run in
-// whatever transaction the caller has open; database errors reach the caller.
+// whatever transaction the caller has open, through the table data module's
+// ZQyTabOpSistema and ZQyTabOpSistemaProd; database errors reach the caller.
 #include <string>
 #include <string_view>
 
@@ -18,10 +19,5 @@ void GravaLogOperacao(std::string_view modulo, std::string_view operacao, std::s
 void GravaLogOperacaoProduto(std::string_view cod_grupo, std::string_view cod_produto, std::string_view modulo,
                              double qtde_ant, double qtde_mov, double qtde_atual, std::string_view operacao,
                              std::string_view usuario, std::string_view nome_pc);
-
-// The queries the routines use (the table data module's ZQyTabOpSistema and
-// ZQyTabOpSistemaProd). Until they are set, queries of this unit on the main
-// connection are used.
-void DefineQueriesAuditoria(db::Query* operacao, db::Query* produto);
 
 }  // namespace quinvo

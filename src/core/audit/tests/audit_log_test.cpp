@@ -1,38 +1,29 @@
 #include <gtest/gtest.h>
 
 #include "core/audit/audit_log.h"
-#include "core/schema/create_tables.h"
+#include "core/tabledata/testing/test_database.h"
 #include "core/text/utf8.h"
-#include "platform/base/component.h"
+#include "platform/base/exception.h"
 #include "platform/db/testing/fb_test_db.h"
 
 namespace quinvo {
 namespace {
 
-using db::testing::FbTest;
+using db::testing::FbMode;
 
-class AuditLogTest : public FbTest {
+// The main data module and the table data modules on a fresh database, as
+// the start-up leaves them: the routines write through MD_Tb's queries.
+class AuditLogTest : public ::testing::TestWithParam<FbMode> {
  protected:
   void SetUp() override {
-    FbTest::SetUp();
-    if (IsSkipped()) return;
-    for (const schema::TableDef& t : schema::AllTables())
-      if (SameText(t.name, "TabOpSistema") || SameText(t.name, "TabOpSistemaProd")) model_.push_back(t);
-    schema::OpcoesCriacao op;
-    op.tabelas = &model_;
-    schema::CriaTabelas(Conn(), op);
-    op_ = std::make_unique<db::Query>(nullptr);
-    prod_ = std::make_unique<db::Query>(nullptr);
-    op_->SetConnection(&Conn());
-    prod_->SetConnection(&Conn());
-    DefineQueriesAuditoria(op_.get(), prod_.get());
+    if (GetParam() == FbMode::Server && !db::testing::ServerFromEnv()) {
+      if (db::testing::ServerRequired()) FAIL() << "QUINVO_TEST_FB_REQUIRED=1 but QUINVO_TEST_FB_HOST is not set";
+      GTEST_SKIP() << "no Firebird server (QUINVO_TEST_FB_HOST unset)";
+    }
+    banco_ = std::make_unique<tabledata::BancoTeste>(
+        std::initializer_list<std::string_view>{"TabOpSistema", "TabOpSistemaProd"}, GetParam());
   }
-  void TearDown() override {
-    DefineQueriesAuditoria(nullptr, nullptr);
-    op_.reset();
-    prod_.reset();
-    FbTest::TearDown();
-  }
+  db::FbConnection& Conn() { return banco_->Conexao(); }
   std::unique_ptr<db::Query> Select(const std::string& sql) {
     auto q = std::make_unique<db::Query>(nullptr);
     q->SetConnection(&Conn());
@@ -40,8 +31,7 @@ class AuditLogTest : public FbTest {
     q->Open();
     return q;
   }
-  schema::TableList model_;
-  std::unique_ptr<db::Query> op_, prod_;
+  std::unique_ptr<tabledata::BancoTeste> banco_;
 };
 
 TEST_P(AuditLogTest, OperationTextsAreCutToTheirColumns) {
@@ -108,7 +98,19 @@ TEST_P(AuditLogTest, RunsInTheCallersTransaction) {
   EXPECT_EQ(q->FieldByName("Operacao")->AsString(), "gravada");
 }
 
-QUINVO_FB_TEST_SUITE(AuditLogTest);
+TEST_P(AuditLogTest, TheTableModulesQueriesWriteTheRows) {
+  GravaLogOperacao("Número NFe", "Alteração do número", "ana", "pc1");
+  GravaLogOperacaoProduto("001", "ABC-1", "ESTOQUE", 1, 1, 2, "Ajuste", "ana", "pc1");
+  ASSERT_NE(MD_Tb, nullptr);
+  EXPECT_NE(MD_Tb->ZQyTabOpSistema->SQL.Text().find("Insert Into TabOpSistema"), std::string::npos);
+  EXPECT_NE(MD_Tb->ZQyTabOpSistemaProd->SQL.Text().find("Insert Into TabOpSistemaProd"), std::string::npos);
+  EXPECT_FALSE(MD_Tb->ZQyTabOpSistema->Active());
+  EXPECT_EQ(Select("select count(*) from TabOpSistema")->Fields(0)->AsInteger(), 1);
+  EXPECT_EQ(Select("select count(*) from TabOpSistemaProd")->Fields(0)->AsInteger(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fb, AuditLogTest, ::testing::Values(FbMode::Embedded, FbMode::Server),
+                         db::testing::FbModeName);
 
 }  // namespace
 }  // namespace quinvo
