@@ -402,7 +402,8 @@ TEST_F(NFSePronimAPIPropria, BatchesQueriesAndEventsTravelAsTheVendorsApiAsks) {
   EXPECT_EQ(ce.Resumos()[0].TipoDoc, "Evento de Cancelamento de NFS-e");
   EXPECT_FALSE(ce.Resumos()[0].NomeArq.empty());
 
-  EmissoesSemAutorizacao("POST /api/EnviarSincrono", "E9999", "Servico indisponivel");
+  // A SOAP fault on HTTP 500 is reported with its code and text.
+  EmissoesSemAutorizacao("POST /api/EnviarSincrono", "X999", "soap:Server - Servico indisponivel");
 }
 
 TEST_F(NFSePronimAPIPropria, LimitsAndRefusals) {
@@ -554,7 +555,7 @@ TEST_F(NFSeSigCorpAPIPropria, OneDpsItsProtocolAndThePolls) {
   EXPECT_EQ(mock_->Pedidos().size(), antes + 1);
 
   // A page that is no JSON is the component's refusal in Portuguese.
-  EmissoesSemAutorizacao("POST /api", "X999", "Erro de Conexão: Retorno não é um objeto JSON.",
+  EmissoesSemAutorizacao("POST /api", "X999", "Erro de Conexão: soap:Server - Servico indisponivel",
                          {json{{"erros", json::array({json{{"codigo", "cnpj_invalido"}, {"mensagem", "CNPJ inválido"}}})}}
                               .dump(),
                           422, "cnpj_invalido", "CNPJ inválido"},
@@ -966,8 +967,8 @@ TEST_F(NFSeSimplISSAPIPropria, TheNationalRequestsAndTheVendorsEvents) {
   c_->EnviarEvento(sem);
   EXPECT_EQ(Codigos(c_->WebService().EnviarEvento), "X004");
 
-  // A SOAP page is no JSON answer: the national reader's refusal.
-  EmissoesSemAutorizacao("POST /api/nfse", "X999", "Retorno não é um objeto JSON.");
+  // A SOAP fault on HTTP 500 is reported with its code and text.
+  EmissoesSemAutorizacao("POST /api/nfse", "X999", "soap:Server - Servico indisponivel");
 }
 
 // ---- Tiplan -----------------------------------------------------------------
@@ -1020,7 +1021,8 @@ TEST_F(NFSeTiplanAPIPropria, EverythingGoesToTheAddressItself) {
   const std::string pasta = c_->Provider()->GetSchemaPath();
   EXPECT_EQ(pasta.substr(pasta.size() - 21), "/PadraoNacional/1.01/") << pasta;
 
-  EmissoesSemAutorizacao("POST /api", "E9999", "Servico indisponivel");
+  // A SOAP fault on HTTP 500 is reported with its code and text.
+  EmissoesSemAutorizacao("POST /api", "X999", "soap:Server - Servico indisponivel");
 }
 
 }  // namespace
