@@ -328,5 +328,33 @@ TEST(NFeTaxGroups, TaxReformGroupsOnlyWhenSet) {
   EXPECT_EQ(again.xml, rw.xml);
 }
 
+// The item observations: only the filled ones are written, and the name of
+// a field is limited to 20 characters, not bytes.
+TEST(NFeTaxGroups, ItemObservationsCountCharactersOfTheFieldName) {
+  struct Case {
+    std::string xCampo;
+    bool alert;
+  } cases[] = {
+      {"Autorização Especial", false},  // 20 characters, 22 bytes
+      {"Identificação do Campo 1", true},
+      {"   ", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xCampo);
+    TNFe nfe;
+    test::FillNFe(nfe);
+    nfe.Det[0].obsFisco.xCampo = c.xCampo;
+    nfe.Det[0].obsFisco.xTexto = "Texto";
+    auto w = Write(nfe);
+    std::string det = ItemXml(w.xml, 1);
+    EXPECT_NE(det.find("<obsItem><obsFisco xCampo=\"" + c.xCampo + "\"><xTexto>Texto</xTexto></obsFisco></obsItem>"),
+              std::string::npos)
+        << det;
+    bool found = false;
+    for (const auto& a : w.alerts) found = found || a.find("VA06") != std::string::npos;
+    EXPECT_EQ(found, c.alert);
+  }
+}
+
 }  // namespace
 }  // namespace quinvo::nfe
