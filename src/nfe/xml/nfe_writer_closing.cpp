@@ -1,10 +1,9 @@
 // Groups after the items: totals, transport, billing, payments, intermediary,
 // additional information, export, purchase, sugar cane, technical
 // responsible, and the authorisation protocol.
-#include <openssl/evp.h>
-
 #include "dfe/base/code_checks.h"
 #include "dfe/base/access_key.h"
+#include "dfe/dsig/signature_template.h"
 #include "dfe/states/time_zone.h"
 #include "dfe/text/decimal_text.h"
 #include "dfe/text/fiscal_text.h"
@@ -19,20 +18,6 @@ namespace quinvo::nfe {
 using namespace quinvo::dfe;
 namespace tx = quinvo::dfe::texto;
 using writer_parts::kMaxOcorr;
-
-namespace {
-
-// Base64 of the SHA-1 digest of CSRT followed by the access key.
-std::string HashCSRT(const std::string& csrt, const std::string& chave) {
-  std::string data = csrt + chave;
-  unsigned char md[EVP_MAX_MD_SIZE];
-  unsigned int len = 0;
-  EVP_Digest(data.data(), data.size(), md, &len, EVP_sha1(), nullptr);
-  unsigned char out[64];
-  int n = EVP_EncodeBlock(out, md, static_cast<int>(len));
-  return std::string(reinterpret_cast<char*>(out), static_cast<size_t>(n));
-}
-}  // namespace
 
 XNodePtr TNFeXmlWriter::Gerar_total() {
   const auto& t = FNFe.Total;
@@ -236,7 +221,7 @@ XNodePtr TNFeXmlWriter::Gerar_infRespTec() {
   if (IdCSRT != 0 && !CSRT.empty()) {
     e->AppendChild(AddNode(tcInt, "#086", "idCSRT", 2, 2, 1, IdCSRT,
                       "Identificador do código de segurança do responsável técnico"));
-    e->AppendChild(AddNode(tcStr, "#087", "hashCSRT", 28, 28, 1, HashCSRT(CSRT, FpChaveNFe),
+    e->AppendChild(AddNode(tcStr, "#087", "hashCSRT", 28, 28, 1, CalcularHashCSRT(CSRT, FpChaveNFe),
                       "Hash do token do código de segurança do responsável técnico"));
   }
   return e;

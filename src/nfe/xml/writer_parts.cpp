@@ -1,6 +1,7 @@
 #include "nfe/xml/writer_parts.h"
 
 #include "dfe/text/fiscal_text.h"
+#include "dfe/text/win1252.h"
 
 namespace quinvo::nfe::writer_parts {
 
@@ -9,7 +10,8 @@ void EscreverObs(TDFeRTCXmlWriter& w, XNode* pai, std::string_view tag, const st
   auto* g = pai->AddChild(tag);
   g->SetAttribute("xCampo", xCampo);
   std::string t = dfe::texto::TrimFisc(xCampo);
-  if (t.size() > 20) w.wAlerta(idCampo, "xCampo", "Identificação do Campo", "Tamanho maior que o máximo permitido");
+  // The limit counts characters: an accented name is not longer for it.
+  if (dfe::texto::ContarCaracteres(t) > 20) w.wAlerta(idCampo, "xCampo", "Identificação do Campo", "Tamanho maior que o máximo permitido");
   if (t.empty()) w.wAlerta(idCampo, "xCampo", "Identificação do Campo", "Nenhum valor informado");
   g->AppendChild(w.AddNode(dfe::tcStr, idTexto, "xTexto", 1, 60, 1, xTexto, "Conteúdo do Campo"));
 }

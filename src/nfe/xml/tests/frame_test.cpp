@@ -252,5 +252,20 @@ TEST(NFeWriterFrame, TechnicalResponsibleHash) {
   EXPECT_FALSE(Has(withCsrt.xml, "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO"));  // the secret never reaches the XML
 }
 
+// The hash takes the code and the key as the bytes of the Windows code page,
+// so a code with an accented letter hashes as the authority computes it.
+TEST(NFeWriterFrame, TechnicalResponsibleHashOfAnAccentedCode) {
+  TNFe nfe;
+  test::FillNFe(nfe);
+  auto w = Write(nfe, [](TNFeXmlWriter& x) {
+    x.IdCSRT = 1;
+    x.CSRT = "CÓDIGOÇSRT";
+  });
+  ASSERT_NE(w.xml.find("Id=\"NFe35260311222333000181550010000012341123456785\""), std::string::npos);
+  auto a = w.xml.find("<hashCSRT>") + 10;
+  const std::string hash = w.xml.substr(a, w.xml.find("</hashCSRT>") - a);
+  EXPECT_EQ(hash, "GzsGEy3fUDAzsTQqWK+OOUoPHVg=");  // not the hash of the UTF-8 bytes
+}
+
 }  // namespace
 }  // namespace quinvo::nfe

@@ -328,5 +328,137 @@ TEST(NFeTaxGroups, TaxReformGroupsOnlyWhenSet) {
   EXPECT_EQ(again.xml, rw.xml);
 }
 
+// The ICMS groups whose contents follow the rejection options, the state,
+// the buyer and the layout: each case is one item, checked whole.
+TEST(NFeTaxGroups, IcmsContentsFollowOptionsStateAndLayout) {
+  const std::string head60 = "<ICMS60><orig>0</orig><CST>60</CST>";
+  struct Case {
+    const char* name;
+    dfe::TCSTIcms cst;
+    double versao;
+    int cUF;
+    TConsumidorFinal indFinal;
+    TForcarGeracaoTag r938, r906;
+    std::function<void(TICMS&)> fill;
+    std::string expected;
+  } cases[] = {
+      {"60 without retained values", dfe::cst60, 4.00, 35, TConsumidorFinal::cfNao, TForcarGeracaoTag::fgtNunca,
+       TForcarGeracaoTag::fgtNunca, [](TICMS&) {}, head60 + "</ICMS60>"},
+      {"60 with rule 938", dfe::cst60, 4.00, 35, TConsumidorFinal::cfNao, TForcarGeracaoTag::fgtSempre,
+       TForcarGeracaoTag::fgtNunca, [](TICMS&) {},
+       head60 + "<vBCSTRet>0.00</vBCSTRet><pST>0.0000</pST><vICMSSubstituto>0.00</vICMSSubstituto>"
+                "<vICMSSTRet>0.00</vICMSSTRet></ICMS60>"},
+      {"60 with rule 938 only in homologation", dfe::cst60, 4.00, 35, TConsumidorFinal::cfNao,
+       TForcarGeracaoTag::fgtSomenteHomologacao, TForcarGeracaoTag::fgtNunca, [](TICMS&) {}, head60 + "</ICMS60>"},
+      {"60 with rule 906 and no final consumer", dfe::cst60, 4.00, 35, TConsumidorFinal::cfNao,
+       TForcarGeracaoTag::fgtNunca, TForcarGeracaoTag::fgtSempre, [](TICMS&) {}, head60 + "</ICMS60>"},
+      {"60 with rule 906 for a final consumer", dfe::cst60, 4.00, 35, TConsumidorFinal::cfConsumidorFinal,
+       TForcarGeracaoTag::fgtNunca, TForcarGeracaoTag::fgtSempre, [](TICMS&) {},
+       head60 + "<pRedBCEfet>0.0000</pRedBCEfet><vBCEfet>0.00</vBCEfet><pICMSEfet>0.0000</pICMSEfet>"
+                "<vICMSEfet>0.00</vICMSEfet></ICMS60>"},
+      {"51 with zeros in a state that asks for them", dfe::cst51, 4.00, 35, TConsumidorFinal::cfNao,
+       TForcarGeracaoTag::fgtNunca, TForcarGeracaoTag::fgtNunca,
+       [](TICMS& c) { c.modBC = TDeterminacaoBaseIcms::dbiNenhum; },
+       "<ICMS51><orig>0</orig><CST>51</CST><pRedBC>0.0000</pRedBC><vBC>0.00</vBC><pICMS>0.0000</pICMS>"
+       "<vICMSOp>0.00</vICMSOp><pDif>0.0000</pDif><vICMSDif>0.00</vICMSDif><vICMS>0.00</vICMS></ICMS51>"},
+      {"51 with zeros elsewhere", dfe::cst51, 4.00, 31, TConsumidorFinal::cfNao, TForcarGeracaoTag::fgtNunca,
+       TForcarGeracaoTag::fgtNunca, [](TICMS& c) { c.modBC = TDeterminacaoBaseIcms::dbiNenhum; },
+       "<ICMS51><orig>0</orig><CST>51</CST></ICMS51>"},
+      {"00 with only the fund value", dfe::cst00, 4.00, 35, TConsumidorFinal::cfNao, TForcarGeracaoTag::fgtNunca,
+       TForcarGeracaoTag::fgtNunca,
+       [](TICMS& c) {
+         c.modBC = TDeterminacaoBaseIcms::dbiValorOperacao;
+         c.vBC = 100;
+         c.pICMS = 18;
+         c.vICMS = 18;
+         c.vFCP = 1;
+       },
+       "<ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>100.00</vBC><pICMS>18.0000</pICMS>"
+       "<vICMS>18.00</vICMS><pFCP>0.0000</pFCP><vFCP>1.00</vFCP></ICMS00>"},
+      {"retained 60 before layout 4.00", dfe::cstRep60, 3.10, 35, TConsumidorFinal::cfNao,
+       TForcarGeracaoTag::fgtNunca, TForcarGeracaoTag::fgtNunca, [](TICMS& c) { c.vBCSTRet = 10; },
+       head60 + "<vBCSTRet>10.00</vBCSTRet><vICMSSTRet>0.00</vICMSSTRet><vBCSTDest>0.00</vBCSTDest>"
+                "<vICMSSTDest>0.00</vICMSSTDest></ICMS60>"},
+      {"53 with a rate other than 100", dfe::cst53, 4.00, 35, TConsumidorFinal::cfNao, TForcarGeracaoTag::fgtNunca,
+       TForcarGeracaoTag::fgtNunca,
+       [](TICMS& c) {
+         c.qBCMono = 10;
+         c.pDif = 33.3333;
+       },
+       "<ICMS53><orig>0</orig><CST>53</CST><qBCMono>10.0000</qBCMono><pDif>33.3333</pDif></ICMS53>"},
+      {"40 before layout 3.10 with a value", dfe::cst40, 3.00, 35, TConsumidorFinal::cfNao,
+       TForcarGeracaoTag::fgtNunca, TForcarGeracaoTag::fgtNunca,
+       [](TICMS& c) {
+         c.vICMS = 5;
+         c.motDesICMS = TMotivoDesoneracaoICMS::mdiSuframa;
+       },
+       "<ICMS40><orig>0</orig><CST>40</CST><vICMS>5.00</vICMS><motDesICMS>7</motDesICMS></ICMS40>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TNFe nfe;
+    test::FillNFe(nfe);
+    nfe.infNFe.Versao = c.versao;
+    nfe.Ide.cUF = c.cUF;
+    nfe.Ide.indFinal = c.indFinal;
+    auto& icms = nfe.Det[0].Imposto.ICMS;
+    icms = TICMS();
+    icms.orig = dfe::oeNacional;
+    icms.CST = c.cst;
+    c.fill(icms);
+    auto w = Write(nfe, [&](TNFeXmlWriter& x) {
+      x.Opcoes().ForcarGerarTagRejeicao938 = c.r938;
+      x.Opcoes().ForcarGerarTagRejeicao906 = c.r906;
+    });
+    std::string det = ItemXml(w.xml, 1);
+    EXPECT_NE(det.find("<ICMS>" + c.expected + "</ICMS>"), std::string::npos) << det;
+  }
+
+  // A single-phase situation keeps its group under the Simples Nacional; an
+  // empty situation there gives ICMSSN with an empty CSOSN and an alert.
+  TNFe sn;
+  test::FillNFe(sn);
+  sn.Emit.CRT = TCRT::crtSimplesNacional;
+  sn.Det[0].Imposto.ICMS = TICMS();
+  sn.Det[0].Imposto.ICMS.CST = dfe::cst02;
+  EXPECT_NE(ItemXml(Write(sn).xml, 1).find("<ICMS><ICMS02>"), std::string::npos);
+  sn.Det[0].Imposto.ICMS.CST = dfe::cstVazio;
+  sn.Det[0].Imposto.ICMS.CSOSN = dfe::csosnVazio;
+  auto empty = Write(sn);
+  EXPECT_NE(ItemXml(empty.xml, 1).find("<ICMSSN><orig>0</orig><CSOSN></CSOSN></ICMSSN>"), std::string::npos)
+      << ItemXml(empty.xml, 1);
+  bool alert = false;
+  for (const auto& a : empty.alerts) alert = alert || a.find("CSOSN") != std::string::npos;
+  EXPECT_TRUE(alert);
+}
+
+// The item observations: only the filled ones are written, and the name of
+// a field is limited to 20 characters, not bytes.
+TEST(NFeTaxGroups, ItemObservationsCountCharactersOfTheFieldName) {
+  struct Case {
+    std::string xCampo;
+    bool alert;
+  } cases[] = {
+      {"Autorização Especial", false},  // 20 characters, 22 bytes
+      {"Identificação do Campo 1", true},
+      {"   ", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xCampo);
+    TNFe nfe;
+    test::FillNFe(nfe);
+    nfe.Det[0].obsFisco.xCampo = c.xCampo;
+    nfe.Det[0].obsFisco.xTexto = "Texto";
+    auto w = Write(nfe);
+    std::string det = ItemXml(w.xml, 1);
+    EXPECT_NE(det.find("<obsItem><obsFisco xCampo=\"" + c.xCampo + "\"><xTexto>Texto</xTexto></obsFisco></obsItem>"),
+              std::string::npos)
+        << det;
+    bool found = false;
+    for (const auto& a : w.alerts) found = found || a.find("VA06") != std::string::npos;
+    EXPECT_EQ(found, c.alert);
+  }
+}
+
 }  // namespace
 }  // namespace quinvo::nfe
