@@ -39,6 +39,11 @@ const std::vector<ColumnCheck>& ExistingTableChecks() {
       {"ConfigBoletosAPIWS", {}, {"IDPK"}, false, {}, {"CertPathpfx", "CertPathcrt", "CertPathkey"}},
       {"ConfigEtiquetasCodBarras", {}, {}, false, {}, {"Imagem"}},
       {"Customizacao", {}, {}, false, {}, {"DiretorioHost"}},
+      // The user and access passwords are kept as a salted hash, longer than
+      // the clear passwords older databases held.
+      {"Permissoes", {}, {}, false, {}, {"Senha"}},
+      {"PermissoesMod", {}, {}, false, {}, {"Senha"}},
+      {"SenhaAcesso", {}, {}, false, {}, {"Senha"}},
       {"ConfigBoletosAPICred", {"TokenTemporario"}, {"IDPK"}, true},
       {"ConfigBoletosWSCred", {}, {"IDPK"}},
       // The NF-e numbers of a manifest, joined by "|", outgrew Char(54).
