@@ -159,6 +159,19 @@ TEST_P(CreateTablesTest, ExistingTablesGetMissingColumnsAndLoseObsoleteOnes) {
             (std::set<std::string>{"1:N", "2:S"}));
 }
 
+TEST_P(CreateTablesTest, TheMarketplaceTableStartsWithItsTwoMarketplacesInOrder) {
+  TableList model{ModelTable("CadMarketPlace")};
+  OpcoesCriacao op;
+  op.tabelas = &model;
+  CriaTabelas(Conn(), op);
+  EXPECT_EQ(Names(Conn(), "select trim(MarketPlace) || '#' || ID from CadMarketPlace"),
+            (std::set<std::string>{"MERCADO LIVRE#1", "SHOPEE#2"}));
+  // The rows come with the table only: a later start adds none.
+  ResultadoCriacao again = CriaTabelas(Conn(), op);
+  EXPECT_EQ(again.statements, 0);
+  EXPECT_EQ(Names(Conn(), "select count(*) from CadMarketPlace"), std::set<std::string>{"2"});
+}
+
 TEST_P(CreateTablesTest, AShortTextColumnOfAnOlderLayoutIsWidenedKeepingItsValues) {
   Exec({
       "create table ManifestoCarga (NumManifesto integer, CodEmpresa integer, NumeroMDFe integer, "
@@ -179,6 +192,19 @@ TEST_P(CreateTablesTest, AShortTextColumnOfAnOlderLayoutIsWidenedKeepingItsValue
   ResultadoCriacao again = CriaTabelas(Conn(), op);
   EXPECT_EQ(again.statements, 0);
   EXPECT_TRUE(again.changed.empty());
+
+  // The sealed host password of the settings row outgrew its clear column.
+  Exec({
+      "create table Customizacao (SenhaHost Char(40), DiretorioHost Char(1024), "
+      "IDPK Integer Not Null Constraint PK_CUSTOMIZACAO Primary Key)",
+      "insert into Customizacao (SenhaHost, IDPK) values ('antiga', 1)",
+  });
+  model = {ModelTable("Customizacao")};
+  r = CriaTabelas(Conn(), op);
+  EXPECT_EQ(std::count(r.changed.begin(), r.changed.end(), "Customizacao.SenhaHost"), 1);
+  EXPECT_EQ(Names(Conn(), "select char_length(SenhaHost) from Customizacao"), std::set<std::string>{"200"});
+  EXPECT_EQ(Names(Conn(), "select trim(SenhaHost) from Customizacao"), std::set<std::string>{"antiga"});
+  EXPECT_EQ(CriaTabelas(Conn(), op).statements, 0);
 }
 
 // The folder and file columns with the widths older databases gave them.
