@@ -454,6 +454,35 @@ TEST_P(CreateTablesTest, TheVehiclePlateIsUniqueInNewAndOlderDatabasesWithoutLos
   EXPECT_TRUE(again.changed.empty());
 }
 
+TEST_P(CreateTablesTest, AnOlderTimeSheetGetsItsOneEntryPerDayIndexWithoutLosingARow) {
+  // The time sheet as an older database has it: no index on the day key and
+  // a day entered twice.
+  Exec({
+      "create table CadFuncionariosLancHoras (CodFuncionario Integer, CodEmpresa Integer, DiaTrabalho Date, "
+      "IDPK Integer Not Null Constraint PK_CADFUNCLANCHORAS Primary Key)",
+      "insert into CadFuncionariosLancHoras values (7, 1, '2025-03-03', 1)",
+      "insert into CadFuncionariosLancHoras values (7, 1, '2025-03-03', 2)",
+      "insert into CadFuncionariosLancHoras values (7, 1, '2025-03-04', 3)",
+  });
+  TableList model{ModelTable("CadFuncionariosLancHoras")};
+  OpcoesCriacao op;
+  op.tabelas = &model;
+  ResultadoCriacao kept = CriaTabelas(Conn(), op);
+  EXPECT_TRUE(Indexes(Conn()).count("CADFUNCIONARIOSLANCHORAS_IDX4"));
+  EXPECT_FALSE(UniqueIndex(Conn(), "CADFUNCIONARIOSLANCHORAS_IDX4"));
+  EXPECT_EQ(Names(Conn(), "select count(*) from CadFuncionariosLancHoras"), std::set<std::string>{"3"});
+  ASSERT_EQ(kept.warnings.size(), 1u);
+  EXPECT_NE(kept.warnings[0].find("CadFuncionariosLancHoras_IDX4"), std::string::npos) << kept.warnings[0];
+
+  // With the repetition mended, the next start makes it unique.
+  Exec({"update CadFuncionariosLancHoras set DiaTrabalho = '2025-03-05' where IDPK = 2"});
+  ResultadoCriacao made = CriaTabelas(Conn(), op);
+  EXPECT_TRUE(made.warnings.empty());
+  EXPECT_TRUE(UniqueIndex(Conn(), "CADFUNCIONARIOSLANCHORAS_IDX4"));
+  EXPECT_THROW(Exec({"insert into CadFuncionariosLancHoras values (7, 1, '2025-03-04', 4)"}), std::exception);
+  EXPECT_EQ(CriaTabelas(Conn(), op).statements, 0);
+}
+
 TEST_P(CreateTablesTest, AnOlderContractDetailLayoutGetsTheNewValuesAndLosesTheOldOnes) {
   Exec({"create table LANCDETCONTRATOS (ID integer not null primary key, CodEmpresa integer, CodCliente integer, "
         "IDLancContratos integer, NumContrato char(32), DtEmisNFSe date, NumNFSe integer, "
