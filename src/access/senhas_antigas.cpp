@@ -6,6 +6,7 @@
 
 #include "access/senha.h"
 #include "core/schema/upgrade.h"
+#include "platform/base/text.h"
 #include "platform/db/query.h"
 
 namespace quinvo::access {
@@ -24,7 +25,9 @@ std::vector<Linha> SenhasClaras(db::Connection& conn, const std::string& tabela)
   q.Open();
   std::vector<Linha> out;
   for (; !q.Eof(); q.Next()) {
-    const std::string s = q.Fields(1)->AsString();
+    // A column widened from Char keeps the blanks that padded the old value:
+    // they were never part of the password.
+    const std::string s(text::TrimRightView(q.Fields(1)->AsString(), " "));
     if (!s.empty() && !EhSenhaArmazenada(s)) out.push_back({q.Fields(0)->AsLargeInt(), s});
   }
   q.Close();

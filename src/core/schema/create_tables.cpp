@@ -126,7 +126,10 @@ class Creator {
         continue;
       }
       if (const ColumnCheck* check = CheckOf(t.name)) Check(t, *check);
-      if (IsCustomerEdition(t.edition)) CheckObjects(t);
+      if (IsCustomerEdition(t.edition))
+        CheckObjects(t);
+      else
+        CheckUniqueIndexes(t);
     }
     return std::move(result_);
   }
@@ -230,6 +233,21 @@ class Creator {
     // A table of an older layout without the surrogate key keeps its rows
     // as they are, without the key's trigger.
     KeyObjects(t, !HasSurrogateKey(t) || Contains(conn_.GetColumnNames(t.name), t.pk));
+  }
+
+  // A unique index the model added to a table older databases already have:
+  // made as a plain index first, then unique when no two rows share its key,
+  // so that repeated rows of an older database never stop the start.
+  void CheckUniqueIndexes(const TableDef& t) {
+    for (const IndexDef& i : t.indexes) {
+      if (!i.unique) continue;
+      if (!Contains(Names(indexes_, kIndexesSql), i.name)) {
+        IndexDef plain = i;
+        plain.unique = false;
+        Exec(CreateIndexStatement(t, plain));
+      }
+      MakeUnique(t, i);
+    }
   }
 
   // An index the model makes unique that an older database has as a plain

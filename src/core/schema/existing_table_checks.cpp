@@ -38,7 +38,13 @@ const std::vector<ColumnCheck>& ExistingTableChecks() {
       {"ConfigBoletos", {"UsarAPIWS"}, {}, true, {}, {"CaminhoRemessa"}},
       {"ConfigBoletosAPIWS", {}, {"IDPK"}, false, {}, {"CertPathpfx", "CertPathcrt", "CertPathkey"}},
       {"ConfigEtiquetasCodBarras", {}, {}, false, {}, {"Imagem"}},
-      {"Customizacao", {}, {}, false, {}, {"DiretorioHost"}},
+      // The sealed host password is longer than the clear one it replaced.
+      {"Customizacao", {}, {}, false, {}, {"DiretorioHost", "SenhaHost"}},
+      // The user and access passwords are kept as a salted hash, longer than
+      // the clear passwords older databases held.
+      {"Permissoes", {}, {}, false, {}, {"Senha"}},
+      {"PermissoesMod", {}, {}, false, {}, {"Senha"}},
+      {"SenhaAcesso", {}, {}, false, {}, {"Senha"}},
       {"ConfigBoletosAPICred", {"TokenTemporario"}, {"IDPK"}, true},
       {"ConfigBoletosWSCred", {}, {"IDPK"}},
       // The NF-e numbers of a manifest, joined by "|", outgrew Char(54).

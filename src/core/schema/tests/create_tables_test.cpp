@@ -159,6 +159,19 @@ TEST_P(CreateTablesTest, ExistingTablesGetMissingColumnsAndLoseObsoleteOnes) {
             (std::set<std::string>{"1:N", "2:S"}));
 }
 
+TEST_P(CreateTablesTest, TheMarketplaceTableStartsWithItsTwoMarketplacesInOrder) {
+  TableList model{ModelTable("CadMarketPlace")};
+  OpcoesCriacao op;
+  op.tabelas = &model;
+  CriaTabelas(Conn(), op);
+  EXPECT_EQ(Names(Conn(), "select trim(MarketPlace) || '#' || ID from CadMarketPlace"),
+            (std::set<std::string>{"MERCADO LIVRE#1", "SHOPEE#2"}));
+  // The rows come with the table only: a later start adds none.
+  ResultadoCriacao again = CriaTabelas(Conn(), op);
+  EXPECT_EQ(again.statements, 0);
+  EXPECT_EQ(Names(Conn(), "select count(*) from CadMarketPlace"), std::set<std::string>{"2"});
+}
+
 TEST_P(CreateTablesTest, AShortTextColumnOfAnOlderLayoutIsWidenedKeepingItsValues) {
   Exec({
       "create table ManifestoCarga (NumManifesto integer, CodEmpresa integer, NumeroMDFe integer, "
@@ -179,6 +192,19 @@ TEST_P(CreateTablesTest, AShortTextColumnOfAnOlderLayoutIsWidenedKeepingItsValue
   ResultadoCriacao again = CriaTabelas(Conn(), op);
   EXPECT_EQ(again.statements, 0);
   EXPECT_TRUE(again.changed.empty());
+
+  // The sealed host password of the settings row outgrew its clear column.
+  Exec({
+      "create table Customizacao (SenhaHost Char(40), DiretorioHost Char(1024), "
+      "IDPK Integer Not Null Constraint PK_CUSTOMIZACAO Primary Key)",
+      "insert into Customizacao (SenhaHost, IDPK) values ('antiga', 1)",
+  });
+  model = {ModelTable("Customizacao")};
+  r = CriaTabelas(Conn(), op);
+  EXPECT_EQ(std::count(r.changed.begin(), r.changed.end(), "Customizacao.SenhaHost"), 1);
+  EXPECT_EQ(Names(Conn(), "select char_length(SenhaHost) from Customizacao"), std::set<std::string>{"200"});
+  EXPECT_EQ(Names(Conn(), "select trim(SenhaHost) from Customizacao"), std::set<std::string>{"antiga"});
+  EXPECT_EQ(CriaTabelas(Conn(), op).statements, 0);
 }
 
 // The folder and file columns with the widths older databases gave them.
@@ -426,6 +452,35 @@ TEST_P(CreateTablesTest, TheVehiclePlateIsUniqueInNewAndOlderDatabasesWithoutLos
   ResultadoCriacao again = CriaTabelas(Conn(), op);
   EXPECT_EQ(again.statements, 0);
   EXPECT_TRUE(again.changed.empty());
+}
+
+TEST_P(CreateTablesTest, AnOlderTimeSheetGetsItsOneEntryPerDayIndexWithoutLosingARow) {
+  // The time sheet as an older database has it: no index on the day key and
+  // a day entered twice.
+  Exec({
+      "create table CadFuncionariosLancHoras (CodFuncionario Integer, CodEmpresa Integer, DiaTrabalho Date, "
+      "IDPK Integer Not Null Constraint PK_CADFUNCLANCHORAS Primary Key)",
+      "insert into CadFuncionariosLancHoras values (7, 1, '2025-03-03', 1)",
+      "insert into CadFuncionariosLancHoras values (7, 1, '2025-03-03', 2)",
+      "insert into CadFuncionariosLancHoras values (7, 1, '2025-03-04', 3)",
+  });
+  TableList model{ModelTable("CadFuncionariosLancHoras")};
+  OpcoesCriacao op;
+  op.tabelas = &model;
+  ResultadoCriacao kept = CriaTabelas(Conn(), op);
+  EXPECT_TRUE(Indexes(Conn()).count("CADFUNCIONARIOSLANCHORAS_IDX4"));
+  EXPECT_FALSE(UniqueIndex(Conn(), "CADFUNCIONARIOSLANCHORAS_IDX4"));
+  EXPECT_EQ(Names(Conn(), "select count(*) from CadFuncionariosLancHoras"), std::set<std::string>{"3"});
+  ASSERT_EQ(kept.warnings.size(), 1u);
+  EXPECT_NE(kept.warnings[0].find("CadFuncionariosLancHoras_IDX4"), std::string::npos) << kept.warnings[0];
+
+  // With the repetition mended, the next start makes it unique.
+  Exec({"update CadFuncionariosLancHoras set DiaTrabalho = '2025-03-05' where IDPK = 2"});
+  ResultadoCriacao made = CriaTabelas(Conn(), op);
+  EXPECT_TRUE(made.warnings.empty());
+  EXPECT_TRUE(UniqueIndex(Conn(), "CADFUNCIONARIOSLANCHORAS_IDX4"));
+  EXPECT_THROW(Exec({"insert into CadFuncionariosLancHoras values (7, 1, '2025-03-04', 4)"}), std::exception);
+  EXPECT_EQ(CriaTabelas(Conn(), op).statements, 0);
 }
 
 TEST_P(CreateTablesTest, AnOlderContractDetailLayoutGetsTheNewValuesAndLosesTheOldOnes) {
