@@ -612,14 +612,7 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
   // SOAP faults of both versions and an HTML page with HTTP 500.
   void FalhasDoEnvio(const std::string& rota) {
     const TClasse& k = GetParam();
-    struct TCenario {
-      const char* nome;
-      int status;
-      const char* ctype;
-      std::string corpo;
-      const char* codigo;
-      const char* texto;
-    } cenarios[] = {
+    const std::vector<TCenarioResposta> cenarios = {
         {"vendor-error", 200, "text/xml",
          Answer(k.recusa       ? std::string(k.recusa)
                 : k.resultados ? "<Resultado><ResultadoCodigo>E160</ResultadoCodigo><ResultadoErro>CNPJ do prestador "
@@ -627,33 +620,25 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
                                : Mensagens(),
                 false),
          "E160", "CNPJ do prestador inválido"},
-        {"empty", 200, "text/xml", "", "X999", "WebService retornou um XML vazio."},
-        {"soap11-fault", 500, "text/xml; charset=utf-8",
-         Soap11("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Servico indisponivel</faultstring></soap:Fault>"),
-         "X999", "Erro de Conexão: soap:Server - Servico indisponivel"},
-        {"soap12-fault", 500, "application/soap+xml; charset=utf-8",
-         "<?xml version=\"1.0\" encoding=\"utf-8\"?><env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\">"
-         "<env:Body><env:Fault><env:Code><env:Value>env:Receiver</env:Value></env:Code><env:Reason><env:Text>Fora do ar"
-         "</env:Text></env:Reason></env:Fault></env:Body></env:Envelope>",
-         "X999", "Fora do ar"},
-        {"html500", 500, "text/html",
-         k.htmlMensagem ? "<!DOCTYPE html><html><body><div class=\"error\">Lote recusado &amp; devolvido</div></body></html>"
-                        : "<html><head><title>500</title></head><body>Internal Server Error</body></html>",
-         k.htmlMensagem ? "" : "X999", k.htmlMensagem ? "Lote recusado & devolvido" : "página HTML (HTTP 500)"},
-    };
-    for (const auto& c : cenarios) {
-      mock_->Cenario({{rota, Rota(c.corpo, c.status, c.ctype)}});
-      const auto& r = Enviar(2);
-      Registrar(c.nome, "Emitir", r);
-      EXPECT_FALSE(r.Sucesso) << c.nome;
-      ASSERT_GE(r.Erros().Count(), 1) << c.nome;
-      EXPECT_EQ(r.Erros()[0].Codigo, c.codigo) << c.nome;
-      EXPECT_NE(r.Erros()[0].Descricao.find(c.texto), std::string::npos) << c.nome << ": " << r.Erros()[0].Descricao;
-      if (std::string(c.nome) == "vendor-error" && !k.resultados && !k.v1 && !k.recusa) {
-        ASSERT_EQ(r.Alertas().Count(), 1);
-        EXPECT_EQ(r.Alertas()[0].Codigo, "L000");
-      }
-    }
+        CenarioVazio(),
+        CenarioFalhaSoap11(),
+        CenarioFalhaSoap12(),
+        k.htmlMensagem
+            ? TCenarioResposta{"html500", 500, "text/html",
+                               "<!DOCTYPE html><html><body><div class=\"error\">Lote recusado &amp; devolvido</div>"
+                               "</body></html>",
+                               "", "Lote recusado & devolvido"}
+            : CenarioHtml500()};
+    JogarCenarios(
+        *mock_, rota, cenarios, [&](const TCenarioResposta& c) { return Rota(c.corpo, c.status, c.ctype); },
+        [&]() -> const TNFSeWebserviceResponse& { return Enviar(2); },
+        [&](const std::string& nome, const TNFSeWebserviceResponse& r) {
+          Registrar(nome, "Emitir", r);
+          if (nome == "vendor-error" && !k.resultados && !k.v1 && !k.recusa) {
+            ASSERT_EQ(r.Alertas().Count(), 1);
+            EXPECT_EQ(r.Alertas()[0].Codigo, "L000");
+          }
+        });
   }
 
   // The send of RPS `n` meets each answer on `rota`.

@@ -134,34 +134,26 @@ class NFSeApiVendor : public NFSeApiPropria {
                               const std::function<const TNFSeWebserviceResponse&()>& emitir = {},
                               bool semCertificado = false, const std::string& codigoHtml = "E9999",
                               const std::string& textoHtml = "Internal Server Error") {
-    struct TCaso {
-      const char* nome;
-      json resposta;
-      std::string codigo, texto;
-    } casos[] = {
-        {"vendor-error", Resposta(recusa.corpo, recusa.status, recusa.tipo), recusa.codigo, recusa.texto},
-        {"empty", Resposta(""), "X999", "WebService retornou um XML vazio."},
-        {"soap11-fault",
-         Resposta("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/"
-                  "soap/envelope/\"><soap:Body><soap:Fault><faultcode>soap:Server</faultcode><faultstring>Servico "
-                  "indisponivel</faultstring></soap:Fault></soap:Body></soap:Envelope>",
-                  500, "text/xml; charset=utf-8"),
-         codigoSoap, textoSoap},
-        {"html500",
-         Resposta("<html><head><title>500</title></head><body>Internal Server Error</body></html>", 500, "text/html"),
-         codigoHtml, textoHtml},
-    };
-    for (TCaso& c : casos) {
-      if (semCertificado) c.resposta["client_cert"] = false;
-      mock_->Cenario({{rota, c.resposta}});
-      const auto& r = emitir ? emitir() : Emitir("130");
-      Registrar(c.nome, "Emitir", r);
-      EXPECT_FALSE(r.Sucesso) << c.nome;
-      ASSERT_GE(r.Erros().Count(), 1) << c.nome;
-      EXPECT_EQ(r.Erros()[0].Codigo, c.codigo) << c.nome;
-      EXPECT_NE(r.Erros()[0].Descricao.find(c.texto), std::string::npos) << c.nome << ": " << r.Erros()[0].Descricao;
-      EXPECT_EQ(c_->NotasFiscais().Items(0).XmlNfse(), "") << c.nome;
-    }
+    TCenarioResposta soap = CenarioFalhaSoap11();
+    soap.codigo = codigoSoap;
+    soap.texto = textoSoap;
+    TCenarioResposta html = CenarioHtml500(textoHtml);
+    html.codigo = codigoHtml;
+    const std::vector<TCenarioResposta> cenarios = {
+        {"vendor-error", recusa.status, recusa.tipo, recusa.corpo, recusa.codigo, recusa.texto},
+        CenarioVazio("application/json"), soap, html};
+    JogarCenarios(
+        *mock_, rota, cenarios,
+        [semCertificado](const TCenarioResposta& c) {
+          json r = Resposta(c.corpo, c.status, c.ctype);
+          if (semCertificado) r["client_cert"] = false;
+          return r;
+        },
+        [&]() -> const TNFSeWebserviceResponse& { return emitir ? emitir() : Emitir("130"); },
+        [&](const std::string& nome, const TNFSeWebserviceResponse& r) {
+          Registrar(nome, "Emitir", r);
+          EXPECT_EQ(c_->NotasFiscais().Items(0).XmlNfse(), "") << nome;
+        });
   }
   const json& Ultimo() {
     pedidos_ = mock_->Pedidos();
