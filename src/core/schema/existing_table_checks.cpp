@@ -16,7 +16,7 @@ const std::vector<ColumnCheck>& ExistingTableChecks() {
        {},
        {"PIXQRCODEFILE", "PDFFILENAME"}},
       {"CadEmpresas",
-       {"ObservacaoPadraoPedCompra"},
+       {"ObservacaoPadraoPedCompra", "BloquearCopiaItens", "UsuariosReutilizarItens"},
        {},
        false,
        {},

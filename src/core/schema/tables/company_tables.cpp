@@ -56,6 +56,7 @@ void CompanyTables(TableList& out) {
           {"NovaEscalaImpCCe", "Char(24)"}, {"SALVARXML", "Char(3)"},
           // The default note of the company's purchase orders.
           {"ObservacaoPadraoPedCompra", "Char(90)"},
+          {"BloquearCopiaItens", "Char(3)"}, {"UsuariosReutilizarItens", "Char(400)"},
       },
       .trigger_column = "CodEmpresa",
   });

@@ -59,6 +59,7 @@ const ColunaEmpresa kColunas[] = {
     {"CSTIBSCBS", Forma::Texto}, {"cClassTribIBSCBS", Forma::Texto}, {"AliquotaIBSUF", Forma::Arredondada},
     {"AliquotaIBSMun", Forma::Arredondada}, {"AliquotaCBS", Forma::Arredondada},
     {"ObservacaoPadraoPedCompra", Forma::Texto},
+    {"BloquearCopiaItens", Forma::Texto}, {"UsuariosReutilizarItens", Forma::Texto},
     {"FontePadraoDFe", Forma::Texto}, {"GerarPDFPor", Forma::Texto}, {"ModeloReport", Forma::Texto},
     {"NovaEscalaImpNFe", Forma::Texto}, {"NovaEscalaImpCCe", Forma::Texto}, {"EmitirNFReformaTrib", Forma::Texto},
 };
@@ -108,7 +109,7 @@ const std::vector<std::string>& ColunasLimpasNovaEmpresa() {
       "CodigoNCM", "CodigoIndOP", "CSTIBSCBS", "cClassTribIBSCBS", "AliquotaIBSUF", "AliquotaIBSMun",
       "AliquotaCBS", "SerieNFe", "AmbienteNFe", "RegimeTributario", "TipoEmpresa", "ListaServicos",
       "CodTribISSQN", "TributarPISCofinsST", "ExibirCSTIPI", "ExibirCSTPISCOFINS", "TribPISCOFINSsemICMS",
-      "TipoCredSN", "EmitirNFReformaTrib", "Padrao"};
+      "TipoCredSN", "EmitirNFReformaTrib", "Padrao", "BloquearCopiaItens", "UsuariosReutilizarItens"};
   return c;
 }
 

@@ -209,6 +209,12 @@ const std::vector<Caixa>& Caixas() {
       E("Edit57", A::Detalhes, "Senha Certificado", "SenhaCert", F::Senha, 200, 0, false, false),
       E("Edit78", A::Detalhes, "Observação Padrão do Pedido de Compras", "ObservacaoPadraoPedCompra", F::Texto, 700,
         90, false, false),
+      // Copying the items of one sale into another: "Sim" refuses the XML
+      // import and the stored copy, and leaves the re-use of issued items
+      // to the users listed (names separated by ";" or ",").
+      C("ComboBox35", A::Detalhes, "Bloquear Cópia de Itens", "BloquearCopiaItens", kSimNaoMisto, 200, false),
+      E("Edit79", A::Detalhes, "Usuários que podem Reutilizar Itens", "UsuariosReutilizarItens", F::Texto, 700, 400,
+        false, false),
       // Web Service Prefeitura
       E("Edit40", A::Prefeitura, "Série RPS", "SerieRPS", F::Texto, 80, 2),
       E("Edit41", A::Prefeitura, "N° RPS", "NumeroRPS", F::Inteiro, 100, 0, true),

@@ -163,6 +163,33 @@ TEST_F(CompanyFormTest, LoadsWalksAndStoresANewCompanyWithItsDefaults) {
   Fecha(f);
 }
 
+// The item-copy rule is the company's own: stored with its row, shown back
+// for that company only, and off again for a new company.
+TEST_F(CompanyFormTest, TheItemCopyRuleIsStoredWithTheCompany) {
+  int a = Empresa("ALFA LTDA");
+  int b = Empresa("BETA LTDA");
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  ASSERT_EQ(f->CodEmpresaAtual(), a);
+  EXPECT_TRUE(f->Combo(35)->Text().empty());
+  Pick(f->Combo(35), "Sim");
+  Type(f->Edit(79), "ana; Joao");
+  Click(f->BtnGravar);
+  EXPECT_EQ(Of(a, "BloquearCopiaItens"), "Sim");
+  EXPECT_EQ(Of(a, "UsuariosReutilizarItens"), "ana; Joao");
+  EXPECT_TRUE(Of(b, "BloquearCopiaItens").empty());
+  Click(f->BtnAvancar);
+  EXPECT_EQ(f->CodEmpresaAtual(), b);
+  EXPECT_TRUE(f->Combo(35)->Text().empty());
+  EXPECT_TRUE(f->Edit(79)->Text().empty());
+  Click(f->BtnVoltar);
+  EXPECT_EQ(f->Combo(35)->Text(), "Sim");
+  Click(f->BtnNovo);
+  EXPECT_TRUE(f->Combo(35)->Text().empty());
+  EXPECT_TRUE(f->Edit(79)->Text().empty());
+  Fecha(f);
+}
+
 // An issuer without a state registration keeps "ISENTO"; any other text
 // but digits is refused with the field named, and nothing is stored.
 TEST_F(CompanyFormTest, TheStateRegistrationTakesDigitsOrIsento) {

@@ -20,6 +20,34 @@ bool Completa(const vendas::ItemVendaTMP& i) {
 
 }  // namespace
 
+RegraCopiaItens LeRegraCopiaItens(db::Connection& principal, int cod_empresa) {
+  RegraCopiaItens r;
+  auto linha = sql::First(principal,
+                          "SELECT BloquearCopiaItens, UsuariosReutilizarItens FROM CadEmpresas WHERE CodEmpresa = ?",
+                          {cod_empresa});
+  if (!linha) return r;
+  r.bloqueada = text::UpperAscii(text::Trim((*linha)[0].ToText())) == "SIM";
+  std::string item;
+  for (char c : (*linha)[1].ToText() + ";") {
+    if (c == ';' || c == ',') {
+      if (std::string t = text::Trim(item); !t.empty()) r.usuarios.push_back(text::UpperAscii(t));
+      item.clear();
+    } else {
+      item += c;
+    }
+  }
+  return r;
+}
+
+bool PodeReutilizarItens(const RegraCopiaItens& regra, const std::string& usuario) {
+  if (!regra.bloqueada) return true;
+  const std::string nome = text::UpperAscii(text::Trim(usuario));
+  if (nome.empty()) return false;
+  for (const std::string& u : regra.usuarios)
+    if (u == nome) return true;
+  return false;
+}
+
 int SalvarItensCopia(db::Connection& local) {
   std::vector<vendas::ItemVendaTMP> copia;
   std::set<std::pair<std::string, std::string>> vistos;

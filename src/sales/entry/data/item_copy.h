@@ -2,12 +2,27 @@
 // The stored copy of a sale's items (work table VendasItensTMP_Copia of the
 // local work file): storing the items of the sale in progress, one line per
 // product, and taking them back into a sale.
+#include <string>
 #include <vector>
 
 #include "platform/db/connection.h"
 #include "sales/common/work_item.h"
 
 namespace quinvo::sales::entry {
+
+// The issuing company's rule for copying items between sales (its
+// CadEmpresas row): BloquearCopiaItens "Sim" refuses the XML import and the
+// stored copy, and leaves the re-use of issued items to the users named in
+// UsuariosReutilizarItens (separated by ";" or ","). A company without a
+// row, or with the columns empty, copies freely.
+struct RegraCopiaItens {
+  bool bloqueada = false;
+  std::vector<std::string> usuarios;
+};
+RegraCopiaItens LeRegraCopiaItens(db::Connection& principal, int cod_empresa);
+// Whether `usuario` may re-use issued items: always when the copy is not
+// blocked; else only a logged user whose name, in capitals, is listed.
+bool PodeReutilizarItens(const RegraCopiaItens& regra, const std::string& usuario);
 
 // Replaces the stored copy by the work lines that have a group, a code and a
 // description, the first line of each product only; one transaction.

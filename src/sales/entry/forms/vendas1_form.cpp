@@ -61,6 +61,11 @@ constexpr const char* kPaginaDetalhesDocumento = "TVendasDetalhesOSPedValeForm1"
 
 db::Table* ItensTMP() { return MD_SQLite ? MD_SQLite->TbVendasItensTMP : nullptr; }
 
+// The copy rule of the company in use, read when a command asks (the
+// company may have been changed or edited since the wizard opened).
+RegraCopiaItens RegraCopia() { return MD ? LeRegraCopiaItens(*MD->ZConnection1, CodEmpresaAtual) : RegraCopiaItens{}; }
+bool CopiaBloqueada() { return RegraCopia().bloqueada; }
+
 // A page nobody built yet: an empty form with its class name.
 class TPaginaAusente : public ui::TForm {
  public:
@@ -901,7 +906,7 @@ void TVendas1Form1::SpeedButton5Click(TObject* s) {
 }
 
 void TVendas1Form1::ImportarItensdoXML1Click(TObject* s) {
-  if (core::LeConfiguracao("BloquearCopiaItens", "Não") == "Sim") {
+  if (CopiaBloqueada()) {
     ShowMessage("Acesso não permitido!");
     return;
   }
@@ -935,10 +940,6 @@ void TVendas1Form1::ImportarItensdoXML1Click(TObject* s) {
   OrigemChamada = "VLP";
   vendas::Chama(Slots().RecalcularValoresItem, s ? s : this);
 }
-
-namespace {
-bool CopiaBloqueada() { return core::LeConfiguracao("BloquearCopiaItens", "Não") == "Sim"; }
-}  // namespace
 
 void TVendas1Form1::SalvarItenspararesgatar1Click(TObject*) {
   if (CopiaBloqueada()) {
@@ -995,15 +996,9 @@ void TVendas1Form1::ResgatarItenssalvos1Click(TObject* s) {
 }
 
 void TVendas1Form1::ReutilizarItensdeumaNFouPedidosEmitida1Click(TObject* s) {
-  if (CopiaBloqueada()) {
-    bool listado = false;
-    const std::string usuario = text::UpperAscii(UsuarioLogado);
-    for (const std::string& u : core::LeListaConfiguracao("UsuariosReutilizarItens"))
-      listado = listado || (!usuario.empty() && text::UpperAscii(text::Trim(u)) == usuario);
-    if (!listado) {
-      ShowMessage("Acesso não permitido!");
-      return;
-    }
+  if (!PodeReutilizarItens(RegraCopia(), UsuarioLogado)) {
+    ShowMessage("Acesso não permitido!");
+    return;
   }
   auto fabrica = core::FabricaDoModulo("TVendasNumeroNFForm1");
   if (fabrica) {

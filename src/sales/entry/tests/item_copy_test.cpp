@@ -40,7 +40,7 @@ class CopiaItens : public testing::VendasTrabalhoTest {
     sqlite_->TbVendasItensTMP_Copia->Close();
     delete f_;
     UsuarioLogado.clear();
-    for (const char* v : {"QUINVO_CFG_BLOQUEARCOPIAITENS", "QUINVO_CFG_USUARIOSREUTILIZARITENS"}) ::unsetenv(v);
+    CodEmpresaAtual = 0;
     VendasTrabalhoTest::TearDown();
   }
   void Linha(int lanc, const char* produto, double valor, const char* descricao = "ITEM", const char* baixar = "") {
@@ -129,20 +129,23 @@ TEST_F(CopiaItens, RetrieveKeepsTheStockInStepWithTheLines) {
   EXPECT_DOUBLE_EQ(Estoque("7"), 8);   // taken by the line that came back
 }
 
+// The rule belongs to the issuing company in use (its row of the company
+// registry, as the company form stores it): company 1 blocks, company 2 not.
 TEST_F(CopiaItens, BlockedCopiesAndTheReuseUsers) {
+  Exec("INSERT INTO CadEmpresas (CodEmpresa, RazaoSocial, BloquearCopiaItens, UsuariosReutilizarItens) "
+       "VALUES (1, 'ALFA', 'Sim', 'ana; joao')");
+  Exec("INSERT INTO CadEmpresas (CodEmpresa, RazaoSocial) VALUES (2, 'BETA')");
   Linha(1, "7", 10);
-  ::setenv("QUINVO_CFG_BLOQUEARCOPIAITENS", "Sim", 1);
-  ::setenv("QUINVO_CFG_USUARIOSREUTILIZARITENS", "ana,joao", 1);
+  CodEmpresaAtual = 1;
   for (Comando m : {Salvar, Resgatar}) {
     dialogs_.ClearLog();
     Menu(m);
     EXPECT_EQ(dialogs_.LastText(), "Acesso não permitido!");
   }
   EXPECT_EQ(Itens().size(), 1u);
-  int reusos = 0, recalculos = 0;
-  vendas::Slots().ReutilizarItens = [&](bool, const std::string&) { ++reusos; };
+  int recalculos = 0;
   vendas::Slots().RecalcularValoresItem = [&](TObject*) { ++recalculos; };
-  for (const char* usuario : {"", "MARIA"}) {
+  for (const char* usuario : {"", "MARIA", "JOAO SILVA"}) {
     UsuarioLogado = usuario;
     dialogs_.ClearLog();
     Menu(Reutilizar);
@@ -152,6 +155,15 @@ TEST_F(CopiaItens, BlockedCopiesAndTheReuseUsers) {
   UsuarioLogado = "Joao";
   Menu(Reutilizar);
   EXPECT_EQ(recalculos, 1);  // let through (no prompt here: only the recalculation)
+
+  // Another company without the rule: every command is open to anyone.
+  CodEmpresaAtual = 2;
+  UsuarioLogado = "MARIA";
+  dialogs_.ClearLog();
+  Menu(Salvar);
+  EXPECT_EQ(dialogs_.LastText(), "Itens salvos com sucesso!");
+  Menu(Reutilizar);
+  EXPECT_EQ(recalculos, 2);
   vendas::Slots().RecalcularValoresItem = nullptr;
 }
 

@@ -229,10 +229,12 @@ TEST_F(XmlImportWizard, CancelledBlockedOrBrokenFilesChangeNothing) {
   dialogs_.OpenFileCancel();
   ui::Dispatch([&] { f_->ImportarItensdoXML1Click(nullptr); });
   EXPECT_EQ(recalculos_, 0);
-  ::setenv("QUINVO_CFG_BLOQUEARCOPIAITENS", "Sim", 1);
+  // A company that blocks the copy of items refuses the import.
+  Exec("INSERT INTO CadEmpresas (CodEmpresa, RazaoSocial, BloquearCopiaItens) VALUES (7, 'ALFA', 'Sim')");
+  CodEmpresaAtual = 7;
   ui::Dispatch([&] { f_->ImportarItensdoXML1Click(nullptr); });
+  CodEmpresaAtual = 0;
   EXPECT_EQ(dialogs_.LastText(), "Acesso não permitido!");
-  ::unsetenv("QUINVO_CFG_BLOQUEARCOPIAITENS");
   std::string quebrado = NFe();
   quebrado.resize(quebrado.size() / 2);
   dialogs_.OpenFile(Fixture("quebrado", quebrado).string());
