@@ -154,20 +154,27 @@ void TVendas1Form1::CriaMenu() {
   item(efd, "Contabil1", "Contabil");
   item(efd, "FCont1", "FCont");
   item(efd, "PISCOFINS1", "PIS COFINS");
-  auto itens_venda = [] { return MD_SQLite ? MD_SQLite->TbVendasItensTMP : nullptr; };
+  // The item commands of the editions work on the staged items of the
+  // items page: before that page exists there is no item to work on.
+  auto itens_venda = [this]() -> db::Table* {
+    db::Table* t = MD_SQLite && MD ? MD_SQLite->TbVendasItensTMP : nullptr;
+    if (t && Pagina("TVendasLancProdutosForm1")) return t;
+    ShowMessage("É necessário lançar um produto!");
+    return nullptr;
+  };
   item(ferramentas, "DetalhesdaOS1", "Detalhes da OS", [this, itens_venda] {
     db::Table* t = itens_venda();
-    if (!t || !MD) return;
+    if (!t) return;
     core::ComTransparencia(Cobertura(this), [&] { editions::jx::DetalhesOS(*t, *MD->ZConnection1); });
   })->SetVisible(jx);
   item(ferramentas, "DetalhesdaCalibracao1", "Detalhes da Calibração", [this, itens_venda] {
     db::Table* t = itens_venda();
-    if (!t || !MD) return;
+    if (!t) return;
     core::ComTransparencia(Cobertura(this), [&] { editions::jx::DetalhesCalibracao(*t, *MD->ZConnection1); });
   })->SetVisible(jx);
   item(ferramentas, "EditarIncluirCertificado1", "Editar/Incluir Certificado", [this, itens_venda] {
     db::Table* t = itens_venda();
-    if (!t || !Pagina("TVendasLancProdutosForm1")) return;
+    if (!t) return;
     core::ComTransparencia(Cobertura(this), [&] { editions::quelvix::EditarCertificadoQuelvix(t); });
   })->SetVisible(quelvix);
 

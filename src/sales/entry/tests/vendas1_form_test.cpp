@@ -650,6 +650,12 @@ TEST_F(WizardTest, TheEditionsMenuEntriesOpenTheirScreens) {
   f_->Show();
   EXPECT_TRUE(f_->ItemMenu("EditarIncluirCertificado1")->Visible());
   EXPECT_FALSE(f_->ItemMenu("DetalhesdaOS1")->Visible());
+  // Rows left in the work table do not count while the wizard has not shown
+  // its items page: the certificate says so instead of doing nothing.
+  Item(1, "7", 1);
+  dialogs_.ClearLog();
+  Click(f_->ItemMenu("EditarIncluirCertificado1"));
+  EXPECT_EQ(dialogs_.Texts("message"), (std::vector<std::string>{"É necessário lançar um produto!"}));
   vendas::TextoCustomizacao.clear();
   delete MD_JX;  // the registries made the edition's tables through it
 }
