@@ -43,6 +43,9 @@ class TVendas1Form1 : public ui::TForm {
   void ResgatarItenssalvos1Click(TObject* sender);
   // "Ferramentas": the items of an NF-e or a stored order or quote.
   void ReutilizarItensdeumaNFouPedidosEmitida1Click(TObject* sender);
+  // "Ferramentas": the general list of sold products, or the invoiced
+  // sales of the product of the item under the cursor.
+  void ListadeProdutosVendidos1Click(TObject* sender);
   // "Manutenção" > "Customização": the sales settings.
   void Customizao1Click(TObject* sender);
   // "Manutenção" > "Consultar NFe" and "Disponibilidade Sefaz".

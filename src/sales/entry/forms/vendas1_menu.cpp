@@ -31,6 +31,8 @@
 #include "sales/entry/forms/vendas_ajustar_contador_form.h"
 #include "sales/entry/forms/vendas_customizacao_form.h"
 #include "sales/entry/forms/vendas_inf_comerciais_form.h"
+#include "sales/entry/forms/vendas_seleciona_cli_form.h"
+#include "sales/common/sale_state.h"
 #include "sped/books/forms/manut_forms.h"
 #include "support/forms/remote_support_form.h"
 
@@ -138,6 +140,9 @@ void TVendas1Form1::CriaMenu() {
   item(ferramentas, "ImportarItensdoXML1", "Importar Itens do XML", [this] { ImportarItensdoXML1Click(this); });
   item(ferramentas, "ReutilizarItensdeumaNFouPedidosEmitida1", "Reutilizar Itens de uma NF ou Pedido Emitido",
        [this] { ReutilizarItensdeumaNFouPedidosEmitida1Click(this); });
+  item(ferramentas, "ListadeProdutosVendidos1", "Lista de Produtos Vendidos",
+       [this] { ListadeProdutosVendidos1Click(this); })
+      ->SetVisible(core::ModuloRegistrado("TMenuListaProdutosVendidosForm1"));
   auto* tabela = item(ferramentas, "TabeladeSituaoTributria1", "Tabela de Situação Tributária do ICMS", [this] {
     auto fabrica = core::FabricaDoModulo("TTabSitTributariaForm1");
     if (!fabrica) return;
@@ -321,6 +326,46 @@ void TVendas1Form1::CadastroClick(const std::string& nome) {
     });
   } catch (const std::exception& e) {
     throw Exception(std::string(c->falha) + e.what());
+  }
+}
+
+void TVendas1Form1::ListadeProdutosVendidos1Click(TObject*) {
+  auto fabrica_menu = core::FabricaDoModulo("TMenuListaProdutosVendidosForm1");
+  if (!fabrica_menu) return;
+  {
+    std::unique_ptr<ui::TForm> menu(fabrica_menu(this));
+    menu->ShowModal();
+    auto* geral = menu->Find<TRadioButton>("RadioButton1");
+    auto* selecionado = menu->Find<TRadioButton>("RadioButton2");
+    if (geral && geral->Checked()) {
+      if (auto fabrica = core::FabricaDoModulo("TListaProdVendidosForm1")) {
+        std::unique_ptr<ui::TForm> lista(fabrica(this));
+        lista->ShowModal();
+      }
+    } else if (selecionado && selecionado->Checked()) {
+      db::Table* itens = MD_SQLite ? MD_SQLite->TbVendasItensTMP : nullptr;
+      if (itens && itens->Active() && !itens->IsEmpty()) {
+        TListaProdSelecionadoForm1 historico(this, itens->FieldByName("CodGrupo")->AsString(),
+                                             itens->FieldByName("CodProduto")->AsString());
+        historico.ShowModal();
+      } else {
+        ShowMessage("É necessário lançar um produto!");
+      }
+    }
+  }
+  vendas::Chama(vendas::Slots().LocalizarCliente);
+  // The general list closes the sales queries when it closes: the wizard's
+  // stored open sale is read again for the launches that keep one.
+  auto* c = PaginaCliente;
+  const bool com_venda = c && (c->RadioButton1->Checked() || c->RadioButton2->Checked() ||
+                               c->RadioButton3->Checked() || c->RadioButton4->Checked());
+  if (com_venda && MD_Tb_Vend) {
+    db::Query& q = *MD_Tb_Vend->ZQyVendas;
+    q.Close();
+    q.SQL.Clear();
+    for (const char* l : {"SELECT *", "FROM Vendas", "WHERE", "(NumeroVenda) = :Par0"}) q.SQL.Add(l);
+    q.ParamByName("Par0")->SetAsInteger(vendas::VendaAtual.NumeroVendaEmAberto);
+    q.Open();
   }
 }
 

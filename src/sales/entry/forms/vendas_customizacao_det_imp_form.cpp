@@ -166,6 +166,7 @@ report::Document DocumentoPrevia(const PreviaLeiauteNovo& p, bool paisagem) {
     d.Text({w - 55, 13, 55, 5}, normal, "Emissão Orçamento: 99/99/9999", report::Align::Right);
     d.Box({0, 29, w, 11});
     d.Text({2, 30, w - 4, 5}, negrito, "Cliente Teste Ltda");
+    d.Text({w - 62, 30, 60, 5}, normal, "Vendedor(a):");
     d.Text({2, 35, w - 4, 5}, normal,
            "Rua das Amostras, 100 - Centro - São Paulo - SP - FONE: (11) 3333-4444 - "
            "CNPJ: 99.999.999/9999-99 - Insc. Estadual: 999.999.999.999");

@@ -236,7 +236,13 @@ TVendasCustomizacaoForm1::TVendasCustomizacaoForm1(TComponent* owner)
     // Two columns of label-over-control rows.
     const int x = 10 + (n % 2) * 430;
     const int y = 8 + (n / 2) * 50;
-    auto* l = new TLabel(this, "Label" + std::to_string(rotulo++), aba);
+    // The labels are numbered in table order, except that the label of
+    // "Integrar Diversos Módulos para Acesso Rápido" is Label35, the one its
+    // rule names; the label before it takes its number instead.
+    int numero = rotulo++;
+    if (std::string_view(c.controle) == "ComboBox28") numero = 36;
+    if (std::string_view(c.controle) == "ComboBox29") numero = 35;
+    auto* l = new TLabel(this, "Label" + std::to_string(numero), aba);
     l->SetBounds(x, y, 410, 16);
     l->SetCaption(c.rotulo);
     TWinControl* w = nullptr;

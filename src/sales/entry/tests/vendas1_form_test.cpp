@@ -8,6 +8,7 @@
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
 #include "platform/ui/comctrls.h"
+#include "platform/ui/stdctrls.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "sales/common/sale_slots.h"
@@ -658,6 +659,88 @@ TEST_F(WizardTest, TheEditionsMenuEntriesOpenTheirScreens) {
   EXPECT_EQ(dialogs_.Texts("message"), (std::vector<std::string>{"É necessário lançar um produto!"}));
   vendas::TextoCustomizacao.clear();
   delete MD_JX;  // the registries made the edition's tables through it
+}
+
+}  // namespace
+}  // namespace quinvo::sales::entry
+
+namespace quinvo::sales::entry {
+namespace {
+
+// "Lista de Produtos Vendidos": the menu of the two lists, the invoiced
+// history of the product under the cursor, and the client read again
+// whatever the choice. The menu and the general list belong to the reports
+// module; here they are stand-ins with the controls that module publishes
+// (the menu's RadioButton1 "Listagem Geral" and RadioButton2 "Lista Produto
+// Selecionado").
+TEST_F(WizardTest, SoldProductsListsFromTheToolsMenu) {
+  core::RegistraModulo("TMenuListaProdutosVendidosForm1", [](TComponent* o) {
+    auto* f = new ui::TForm(o, "MenuListaTeste", "Menu Lista");
+    new ui::TRadioButton(f, "RadioButton1", f);
+    new ui::TRadioButton(f, "RadioButton2", f);
+    return f;
+  });
+  core::RegistraModulo("TListaProdVendidosForm1",
+                       [](TComponent* o) { return new ui::TForm(o, "ListaGeralTeste", "Lista de Produtos Vendidos"); });
+  delete f_;
+  f_ = new TVendas1Form1(nullptr);
+  f_->Show();
+  ui::TMenuItem* m = f_->ItemMenu("ListadeProdutosVendidos1");
+  ASSERT_NE(m, nullptr);
+  EXPECT_TRUE(m->Visible());
+  int clientes = 0;
+  vendas::Slots().LocalizarCliente = [&] { ++clientes; };
+  auto escolhe = [&](const char* radio) {
+    dialogs_.Modal("MenuListaTeste", [radio](ui::TForm& menu) {
+      if (radio) menu.Find<ui::TRadioButton>(radio)->SetChecked(true);
+      menu.Close();
+    });
+  };
+  // No item staged: the history is refused.
+  escolhe("RadioButton2");
+  Click(m);
+  EXPECT_EQ(dialogs_.LastText(), "É necessário lançar um produto!");
+  EXPECT_EQ(clientes, 1);
+  // Closed without a choice: no list, the client still read again.
+  escolhe(nullptr);
+  Click(m);
+  EXPECT_EQ(clientes, 2);
+  // The general list.
+  escolhe("RadioButton1");
+  bool geral = false;
+  dialogs_.Modal("ListaGeralTeste", [&](ui::TForm& f) {
+    geral = true;
+    f.Close();
+  });
+  Click(m);
+  EXPECT_TRUE(geral);
+
+  // Only the sales whose situation is exactly "NF" are listed, latest last.
+  Exec("INSERT INTO Vendas (NumeroVenda, CodEmpresa, Situacao) VALUES (50, 1, 'NF')");
+  Exec("INSERT INTO Vendas (NumeroVenda, CodEmpresa, Situacao) VALUES (51, 1, 'NFPD')");
+  Exec("INSERT INTO Vendas (NumeroVenda, CodEmpresa, Situacao) VALUES (52, 1, 'NF')");
+  for (const char* v : {"(50, 'G', '7', '2024-01-10')", "(51, 'G', '7', '2024-01-11')",
+                        "(52, 'G', '7', '2024-01-12')", "(52, 'G', '8', '2024-01-12')"})
+    Exec(std::string("INSERT INTO VendasItens (NumeroVenda, CodGrupo, CodProduto, Emissao) VALUES ") + v);
+  Item(1, "7", 1);
+  escolhe("RadioButton2");
+  std::vector<int> vendas_listadas;
+  int atual = 0;
+  dialogs_.Modal("ListaProdSelecionadoForm1", [&](ui::TForm& f) {
+    db::Query& q = *MD->ZQuery3;
+    atual = static_cast<int>(q.FieldByName("NumeroVenda")->AsInteger());
+    for (q.First(); !q.Eof(); q.Next())
+      vendas_listadas.push_back(static_cast<int>(q.FieldByName("NumeroVenda")->AsInteger()));
+    f.Close();
+  });
+  Click(m);
+  EXPECT_EQ(vendas_listadas, (std::vector<int>{50, 52}));
+  EXPECT_EQ(atual, 52);
+  EXPECT_EQ(clientes, 4);
+  dialogs_.ExpectAllUsed();
+  vendas::Slots().LocalizarCliente = nullptr;
+  core::RemoveRegistroModulo("TMenuListaProdutosVendidosForm1");
+  core::RemoveRegistroModulo("TListaProdVendidosForm1");
 }
 
 }  // namespace

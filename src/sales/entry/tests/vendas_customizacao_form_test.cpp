@@ -132,6 +132,8 @@ TEST_F(Customizacao, CodesCountsAndTheRulesOfTheDependentControls) {
     Pick(f.ComboBox30, "Sim");
     EXPECT_EQ(f.ComboBox29->Text(), "Não");
     EXPECT_FALSE(f.Label35->Enabled());
+    EXPECT_EQ(f.Find<ui::TLabel>("Label35"), f.Label35);
+    EXPECT_EQ(f.Label35->Caption(), "Integrar Diversos Módulos para Acesso Rápido");
     // The gateway's button follows only after a store.
     Pick(f.ComboBox31, "1-Pagar.me");
     EXPECT_FALSE(f.SpeedButton3->Enabled());
