@@ -120,7 +120,10 @@ void TVendas1Form1::CriaMenu() {
   })->SetVisible(jx);
 
   auto* diversos = item(raiz, "Diversos1", "Diversos");
-  item(diversos, "InfComerciasCliente1", "Inf. Comercias Cliente", [this] {
+  // The two client look-ups need the client of the sale chosen first.
+  auto com_cliente = [] { return MD && MD->ZQyCadClientes->Active() && !MD->ZQyCadClientes->IsEmpty(); };
+  item(diversos, "InfComerciasCliente1", "Inf. Comercias Cliente", [this, com_cliente] {
+    if (!com_cliente()) return;
     core::ComTransparencia(Cobertura(this), [this] {
       auto f = std::make_unique<TVendasInfComerciaisForm1>(this);
       f->ShowModal();
@@ -129,7 +132,8 @@ void TVendas1Form1::CriaMenu() {
   // The label print, offered when the program holds it.
   item(diversos, "ImprimirEtiquetas1", "Imprimir Etiquetas", [] { vendas::Chama(vendas::Slots().ImprimirEtiquetas); })
       ->SetVisible(static_cast<bool>(vendas::Slots().ImprimirEtiquetas));
-  item(diversos, "ComplCadastralCliente1", "Compl. Cadastral Cliente", [this] {
+  item(diversos, "ComplCadastralCliente1", "Compl. Cadastral Cliente", [this, com_cliente] {
+    if (!com_cliente()) return;
     core::ComTransparencia(Cobertura(this), [this] {
       auto f = std::make_unique<TVendasComplCadastralClienteForm1>(this);
       f->ShowModal();

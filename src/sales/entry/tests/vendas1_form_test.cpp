@@ -6,6 +6,7 @@
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "platform/db/testing/fb_test_db.h"
+#include "platform/base/text.h"
 #include "platform/os/paths.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/stdctrls.h"
@@ -666,6 +667,27 @@ TEST_F(WizardTest, TheEditionsMenuEntriesOpenTheirScreens) {
 
 namespace quinvo::sales::entry {
 namespace {
+
+// The two client look-ups of "Diversos" open only once the sale's client is
+// chosen; the contacts are those of that client.
+TEST_F(WizardTest, TheClientLookUpsWaitForTheClientOfTheSale) {
+  Exec("INSERT INTO CadClientesContatosExt (CodCliente, Contato) VALUES (123, 'ANA')");
+  Exec("INSERT INTO CadClientesContatosExt (CodCliente, Contato) VALUES (124, 'RUI')");
+  MD->ZQyCadClientes->Close();
+  Click(f_->ItemMenu("InfComerciasCliente1"));
+  Click(f_->ItemMenu("ComplCadastralCliente1"));  // no dialog scripted: none may open
+  EscolheCliente(NF);
+  ASSERT_TRUE(MD->ZQyCadClientes->Active());
+  std::vector<std::string> contatos;
+  dialogs_.Modal("VendasComplCadastralClienteForm1", [&](ui::TForm& f) {
+    db::Query& q = *MD->ZQyCadClientesExt;
+    for (q.First(); !q.Eof(); q.Next()) contatos.push_back(text::TrimRight(q.FieldByName("Contato")->AsString()));
+    f.Close();
+  });
+  Click(f_->ItemMenu("ComplCadastralCliente1"));
+  EXPECT_EQ(contatos, (std::vector<std::string>{"ANA"}));
+  dialogs_.ExpectAllUsed();
+}
 
 // "Lista de Produtos Vendidos": the menu of the two lists, the invoiced
 // history of the product under the cursor, and the client read again
