@@ -446,11 +446,7 @@ void TVendasLancProdutosForm1::CriaMenu() {
            EditarIncluirCodigodeAtividadenoSN(ds, *work());
            return;
          }
-         // The overlay covers the invoicing hub when it is open, else the
-         // wizard.
-         TForm *sobre = Screen ? Screen->FindForm("MenuVendasForm1") : nullptr;
-         if (!sobre) sobre = dynamic_cast<TForm *>(Owner());
-         ComAssistenteOculto(sobre ? sobre : this, false,
+         ComAssistenteOculto(SobreAssistente(), false,
                              [&] { EditarIncluirCodigodeAtividadenoSN(ds, *work()); });
        }},
       {"EditarIncluirCSTIBSCBSIS1", "Editar/Incluir CST IBS/CBS/IS",
@@ -495,7 +491,7 @@ void TVendasLancProdutosForm1::CriaMenu() {
   }
   auto* tabelas = new TMenuItem(this, "abelasCSTIBSCBSeCrdPres1", Manutencao1, "Tabelas CST, IBS, CBS e Créd. Pres.");
   tabelas->OnClick = [this, itens](TObject*) {
-    AbrirTabelasCSTIBSCBSCredPres(itens(), dynamic_cast<TForm*>(Owner()) ? dynamic_cast<TForm*>(Owner()) : this);
+    AbrirTabelasCSTIBSCBSCredPres(itens(), SobreAssistente());
   };
   QMenuBar* barra = MenuFerramentas->BuildMenuBar(GroupBox1->Handle());
   barra->setGeometry(744, 22, 230, 24);
@@ -856,6 +852,14 @@ DialogosEntrada TVendasLancProdutosForm1::PerguntasComSobreposicao() {
                         [&] { dialogo(itens, resumido); });
   };
   return q;
+}
+
+TForm *TVendasLancProdutosForm1::SobreAssistente() {
+  // The invoicing hub when it is open, else the wizard that holds the page.
+  if (TForm *hub = Screen ? Screen->FindForm("MenuVendasForm1") : nullptr)
+    return hub;
+  TForm *assistente = dynamic_cast<TForm *>(Owner());
+  return assistente ? assistente : this;
 }
 
 void TVendasLancProdutosForm1::ComAssistenteOculto(

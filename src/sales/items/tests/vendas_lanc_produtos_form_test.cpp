@@ -572,6 +572,17 @@ TEST_F(LancProdutosTest, TheActivityCodeCommandHidesTheWizardsButtonsUnderTheOve
     while (st->Fetch(row)) codigos.push_back(row[0].ToText());
     EXPECT_EQ(codigos, fecha_no_x ? std::vector<std::string>{} : std::vector<std::string>{"90"});
   }
+  // With the invoicing hub open the overlay covers the hub, not the wizard.
+  ui::TForm hub(nullptr, "MenuVendasForm1", "Menu Acesso Rápido Faturamentos");
+  hub.Show();
+  const ui::TWinControl *coberto = nullptr;
+  s.Modal<TVendasItensCodigoAtividadeSNForm1>([&](TVendasItensCodigoAtividadeSNForm1 &d) {
+    if (core::TransparenciaForm1) coberto = core::TransparenciaForm1->Parent();
+    d.Close();
+  });
+  Click(f->Comando("EditarIncluirCodigodeAtividadenoSN1"));
+  s.ExpectAllUsed();
+  EXPECT_EQ(coberto, &hub);
 }
 
 }  // namespace
