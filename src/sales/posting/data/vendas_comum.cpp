@@ -321,6 +321,7 @@ void ConcluirVenda(TObject* sender) {
     std::unique_ptr<TVendasErroGravarForm1> f(new TVendasErroGravarForm1(nullptr));
     f->ShowModal();
   };
+  a.limpar_temporarios = [] { ApagaXMLsAuxiliares("C:\\Quinvo\\TMP\\"); };
   a.reiniciar_assistente = [&, sender] {
     if (MD_SQLite && MD_SQLite->TbVendasItensTMP->Active()) MD_SQLite->TbVendasItensTMP->Refresh();
     Chama(s.ReiniciarAssistente);
