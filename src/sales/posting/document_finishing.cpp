@@ -61,6 +61,11 @@ EmailVenda EmailDocumento(const DocumentoFinalizado& d) {
     linha = "Em anexo está o arquivo referente ao Vale N° " + n;
     e.anexos = {"C:\\Quinvo\\PDF\\VL_VD\\Vale_" + tag + "_" + n + ".pdf"};
   }
+  // The edition "Quelvix" attaches the analysis certificate of every line.
+  if (d.quelvix)
+    for (int lanc : d.itens)
+      e.anexos.push_back("C:\\Quinvo\\PDF\\Certificado\\Certificado_" + tag + "_" + std::to_string(lanc) + "_" + n +
+                         ".pdf");
   e.corpo = {"Prezado cliente " + d.cliente + ",", "", linha, ""};
   return e;
 }
@@ -74,6 +79,8 @@ void FinalizarDocumentoVenda(const DocumentoFinalizado& d, const AcoesFinalizaca
   }
   // 2: nothing more for a sale that is no document.
   if (!d.orcamento && !d.pedido && !d.vale && !d.venda_de_pedido) return;
+  // 4: after the numbering (given with the stored sale), the certificates.
+  if (Campo(23, cust) != "2" && a.certificados) a.certificados();
   // 5: a voucher printed as a coupon gets no print options and no e-mail.
   if (d.vale && Campo(34, cust) == "Sim") {
     if (!a.cupom_com_linhas || !a.cupom_com_linhas()) return;

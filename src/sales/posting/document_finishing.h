@@ -28,6 +28,10 @@ struct DocumentoFinalizado {
   int NumeroPedOS = 0;       // the document's independent number (0: none)
   std::string cliente;       // the client's Nome
   std::string TextoCustomizacao;
+  // The edition "Quelvix" (field 1 of the main form's customization text)
+  // and the NumeroLanc of the sale's work lines, for its certificates.
+  bool quelvix = false;
+  std::vector<int> itens;
 };
 
 struct AcoesFinalizacao {
@@ -51,6 +55,10 @@ struct AcoesFinalizacao {
   std::function<void(const std::string&)> mensagem;
   // The folder of the document PDFs made when missing.
   std::function<void()> criar_pasta_pdf;
+  // After the numbering: the analysis certificates of the stored items
+  // printed when the edition's work table holds certificate rows, and that
+  // table emptied (nothing outside that edition).
+  std::function<void()> certificados;
   // The e-mail form filled with the message, shown modally.
   std::function<void(const EmailVenda&)> email;
 };

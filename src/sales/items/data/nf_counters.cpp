@@ -73,11 +73,8 @@ int64_t GravaContadorNF(db::Connection& conn, int cod_empresa, ContadorNF c, int
     st->Bind(0, db::Value(numero));
     st->Bind(1, db::Value(cod_empresa));
     st->Execute();
-    const std::optional<int64_t>& velho = antes.Valor(c);
-    GravaLogOperacao(d.modulo,
-                     "Alteração do número: " + (velho ? std::to_string(*velho) : std::string("vazio")) + " para " +
-                         std::to_string(numero),
-                     usuario, computador);
+    // The audit row names the counter changed, not the numbers.
+    GravaLogOperacao(d.modulo, "Alteração do número", usuario, computador);
     conn.Commit();
   } catch (...) {
     if (conn.InTransaction()) conn.Rollback();

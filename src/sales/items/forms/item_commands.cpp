@@ -481,7 +481,7 @@ void EditarIncluirCEST(db::Dataset* itens, db::Connection* banco) {
 
 void EditarIncluirDocumentoFiscalReferenciado(db::Dataset* itens) {
   if (SemItem(itens)) return;
-  Executa("Editar/Incluir Documento Fiscal Referênciado do Item", [&] {
+  Executa("Editar/Incluir Documento Fiscal Referênciado do Item (NF Devolução)", [&] {
     const vendas::ItemVendaTMP atual = vendas::LerItemTMP(*itens);
     Dialogo<TVendasDFeReferenciadoForm1> d(VendasDFeReferenciadoForm1);
     d.f->Edit1->SetText(atual.ChaveAcessoDFeRef);

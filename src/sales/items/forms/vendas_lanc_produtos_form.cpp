@@ -17,6 +17,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/db/field.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "sales/common/customization.h"
 #include "sales/common/sale_slots.h"
@@ -438,7 +439,15 @@ void TVendasLancProdutosForm1::CriaMenu() {
        }},
       {"EditarIncluirCodigodeAtividadenoSN1", "Editar/Incluir Código de Atividade no SN",
        [=] {
-         if (work()) EditarIncluirCodigodeAtividadenoSN(itens(), *work());
+         if (!work()) return;
+         db::Dataset *ds = itens();
+         // Without an item the command only answers; no overlay is shown.
+         if (!ds || !ds->Active() || ds->IsEmpty()) {
+           EditarIncluirCodigodeAtividadenoSN(ds, *work());
+           return;
+         }
+         ComAssistenteOculto(SobreAssistente(), false,
+                             [&] { EditarIncluirCodigodeAtividadenoSN(ds, *work()); });
        }},
       {"EditarIncluirCSTIBSCBSIS1", "Editar/Incluir CST IBS/CBS/IS",
        [=] {
@@ -471,8 +480,9 @@ void TVendasLancProdutosForm1::CriaMenu() {
        [=] { EditarIncluirDiferimentoFCPICMS(itens()); }},
       {"EditarIncluirUnidadeTributvelExportao1", "Editar/Incluir Unidade Tributável (Exportação)",
        [=] { EditarIncluirUnidadeTributavelExportacao(itens()); }},
-      {"EditarIncluirCodigocBenef1", "Editar/Incluir Código cBenef", [=] { EditarIncluirCodigocBenef(itens()); }},
-      {"EditarIncluirDocumentoFiscalReferenciado1", "Editar/Incluir Documento Fiscal Referênciado do Item",
+      {"EditarIncluirCdigocBenef1", "Editar/Incluir Código cBenef", [=] { EditarIncluirCodigocBenef(itens()); }},
+      {"EditarIncluirDocumentoFiscalRefernciadodoItemNFDevoluo1",
+       "Editar/Incluir Documento Fiscal Referênciado do Item (NF Devolução)",
        [=] { EditarIncluirDocumentoFiscalReferenciado(itens()); }},
   };
   for (const auto& [nome, legenda, acao] : comandos) {
@@ -481,7 +491,7 @@ void TVendasLancProdutosForm1::CriaMenu() {
   }
   auto* tabelas = new TMenuItem(this, "abelasCSTIBSCBSeCrdPres1", Manutencao1, "Tabelas CST, IBS, CBS e Créd. Pres.");
   tabelas->OnClick = [this, itens](TObject*) {
-    AbrirTabelasCSTIBSCBSCredPres(itens(), dynamic_cast<TForm*>(Owner()) ? dynamic_cast<TForm*>(Owner()) : this);
+    AbrirTabelasCSTIBSCBSCredPres(itens(), SobreAssistente());
   };
   QMenuBar* barra = MenuFerramentas->BuildMenuBar(GroupBox1->Handle());
   barra->setGeometry(744, 22, 230, 24);
@@ -837,36 +847,49 @@ DialogosEntrada TVendasLancProdutosForm1::PerguntasComSobreposicao() {
     return q;
   q.ibscbs = [this, dialogo = Perguntas.ibscbs](db::Dataset &itens,
                                                 bool resumido) {
-    // Over the wizard: the overlay, the launch buttons disabled and the
-    // wizard's bottom buttons hidden; each back as it was on every path.
     TForm *assistente = dynamic_cast<TForm *>(Owner());
-    std::vector<std::pair<TControl *, bool>> ocultos;
-    if (assistente)
-      for (const char *nome : {"SpeedButton1", "SpeedButton2", "SpeedButton3",
-                               "SpeedButton4", "SpeedButton5"})
-        if (auto *b = assistente->Find<TControl>(nome)) {
-          ocultos.emplace_back(b, b->Visible());
-          b->SetVisible(false);
-        }
-    std::vector<std::pair<TBitBtn *, bool>> lancar;
-    for (TBitBtn *b : {BitBtn1, BitBtn2, BitBtn3}) {
-      lancar.emplace_back(b, b->Enabled());
-      b->SetEnabled(false);
-    }
-    struct Volta {
-      std::vector<std::pair<TControl *, bool>> &ocultos;
-      std::vector<std::pair<TBitBtn *, bool>> &lancar;
-      ~Volta() {
-        for (auto &[b, v] : ocultos)
-          b->SetVisible(v);
-        for (auto &[b, v] : lancar)
-          b->SetEnabled(v);
-      }
-    } volta{ocultos, lancar};
-    core::ComTransparencia(assistente ? assistente : this,
-                           [&] { dialogo(itens, resumido); });
+    ComAssistenteOculto(assistente ? assistente : this, true,
+                        [&] { dialogo(itens, resumido); });
   };
   return q;
+}
+
+TForm *TVendasLancProdutosForm1::SobreAssistente() {
+  // The invoicing hub when it is open, else the wizard that holds the page.
+  if (TForm *hub = Screen ? Screen->FindForm("MenuVendasForm1") : nullptr)
+    return hub;
+  TForm *assistente = dynamic_cast<TForm *>(Owner());
+  return assistente ? assistente : this;
+}
+
+void TVendasLancProdutosForm1::ComAssistenteOculto(
+    TForm *sobre, bool lancar, const std::function<void()> &corpo) {
+  TForm *assistente = dynamic_cast<TForm *>(Owner());
+  std::vector<std::pair<TControl *, bool>> ocultos;
+  if (assistente)
+    for (const char *nome : {"SpeedButton1", "SpeedButton2", "SpeedButton3",
+                             "SpeedButton4", "SpeedButton5"})
+      if (auto *b = assistente->Find<TControl>(nome)) {
+        ocultos.emplace_back(b, b->Visible());
+        b->SetVisible(false);
+      }
+  std::vector<std::pair<TBitBtn *, bool>> desativados;
+  if (lancar)
+    for (TBitBtn *b : {BitBtn1, BitBtn2, BitBtn3}) {
+      desativados.emplace_back(b, b->Enabled());
+      b->SetEnabled(false);
+    }
+  struct Volta {
+    std::vector<std::pair<TControl *, bool>> &ocultos;
+    std::vector<std::pair<TBitBtn *, bool>> &desativados;
+    ~Volta() {
+      for (auto &[b, v] : ocultos)
+        b->SetVisible(v);
+      for (auto &[b, v] : desativados)
+        b->SetEnabled(v);
+    }
+  } volta{ocultos, desativados};
+  core::ComTransparencia(sobre, corpo);
 }
 
 // ---- header buttons

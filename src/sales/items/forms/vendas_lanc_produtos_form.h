@@ -44,6 +44,12 @@ public:
   // The same with the IBS/CBS/IS dialog shown over the wizard (overlay, the
   // launch buttons disabled, the wizard's bottom buttons hidden).
   DialogosEntrada PerguntasComSobreposicao();
+  // Runs `corpo` (a modal dialog) with the overlay over `sobre` and the
+  // wizard's five bottom buttons hidden (with `lancar`, the launch buttons
+  // disabled too); each is put back as it was on every path.
+  // The window the overlay of a menu dialog covers.
+  ui::TForm* SobreAssistente();
+  void ComAssistenteOculto(ui::TForm* sobre, bool lancar, const std::function<void()>& corpo);
 
   // ---- header "DETALHES PARA OS LANÇAMENTOS"
   ui::TGroupBox *GroupBox1;

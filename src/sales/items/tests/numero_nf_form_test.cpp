@@ -87,8 +87,8 @@ TEST_F(NumeroNFFormTest, ACompanyWithoutRowGetsOneAndEveryChangeIsAudited) {
             (std::vector<std::vector<std::string>>{{"7", "1500", "<null>", "12", "<null>"}}));
   EXPECT_EQ(Linhas("SELECT Modulo, Operacao, Usuario FROM TabOpSistema ORDER BY Modulo"),
             (std::vector<std::vector<std::string>>{
-                {"Número NFSe Nacional", "Alteração do número: vazio para 12", "ANA"},
-                {"Número NFe", "Alteração do número: vazio para 1500", "ANA"}}));
+                {"Número NFSe Nacional", "Alteração do número", "ANA"},
+                {"Número NFe", "Alteração do número", "ANA"}}));
 
   // The next show: the empty counters read "0"; a lower number is accepted.
   s.Modal<TNumeroNFForm1>([&](TNumeroNFForm1& f) {
@@ -102,8 +102,9 @@ TEST_F(NumeroNFFormTest, ACompanyWithoutRowGetsOneAndEveryChangeIsAudited) {
   f->ShowModal();
   delete f;
   EXPECT_EQ(NumeroNFForm1, nullptr);
-  EXPECT_EQ(Linhas("SELECT Operacao FROM TabOpSistema WHERE Operacao LIKE '%1499%'"),
-            (std::vector<std::vector<std::string>>{{"Alteração do número: 1500 para 1499"}}));
+  EXPECT_EQ(Linhas("SELECT NumeroNF FROM NumeroNF"), (std::vector<std::vector<std::string>>{{"1499"}}));
+  EXPECT_EQ(Linhas("SELECT Operacao FROM TabOpSistema WHERE Modulo = 'Número NFe'"),
+            (std::vector<std::vector<std::string>>{{"Alteração do número"}, {"Alteração do número"}}));
   s.ExpectAllUsed();
   EXPECT_TRUE(core::ModuloRegistrado("TNumeroNFForm1"));  // the main menu opens it
 }

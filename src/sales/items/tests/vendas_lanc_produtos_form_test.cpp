@@ -19,6 +19,7 @@
 #include "sales/common/sale_state.h"
 #include "sales/common/work_item.h"
 #include "sales/items/data/query_rows.h"
+#include "sales/items/forms/item_detail_dialogs.h"
 #include "sales/items/forms/tabelas_reforma_form.h"
 #include "sales/items/forms/tax_code_dialogs.h"
 #include "sales/items/tests/test_output.h"
@@ -33,6 +34,17 @@ using ui::testing::Pick;
 using ui::testing::ScriptedDialogs;
 using ui::testing::Type;
 
+// The wizard's five bottom buttons, "EXCLUIR PRODUTO" hidden beforehand (it
+// has to stay hidden afterwards).
+std::vector<ui::TSpeedButton *> BotoesDoAssistente(ui::TForm &assistente) {
+  std::vector<ui::TSpeedButton *> botoes;
+  for (const char *nome : {"SpeedButton1", "SpeedButton2", "SpeedButton3",
+                           "SpeedButton4", "SpeedButton5"})
+    botoes.push_back(new ui::TSpeedButton(&assistente, nome, &assistente));
+  botoes[1]->SetVisible(false);
+  return botoes;
+}
+
 class LancProdutosTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
@@ -44,6 +56,16 @@ protected:
   static void TearDownTestSuite() {
     delete banco_;
     banco_ = nullptr;
+  }
+  // One row of product 01/P1 at 5.00 in the work table.
+  void UmItem(double quantidade) {
+    vendas::ItemVendaTMP i;
+    i.NumeroLanc = 1;
+    i.CodGrupo = "01";
+    i.CodProduto = "P1";
+    i.Quantidade = quantidade;
+    i.ValorUnitItem = 5;
+    vendas::AcrescentarItemTMP(*md_->TbVendasItensTMP, i);
   }
   void SetUp() override {
     for (const char *t : {"CadProdutos", "CadProdutosComp", "CadProdutosFiscal",
@@ -442,11 +464,7 @@ TEST_F(LancProdutosTest, StockRowsKeepTheirCodeAndQuantityCells) {
 TEST_F(LancProdutosTest, TheIBSCBSDialogHidesTheWizardsButtonsUntilItCloses) {
   EmpresaEmitirNFReformaTrib = "SIM";
   ui::TForm assistente(nullptr, "Vendas1Form1", "Vendas");
-  std::vector<ui::TSpeedButton *> botoes;
-  for (const char *nome : {"SpeedButton1", "SpeedButton2", "SpeedButton3",
-                           "SpeedButton4", "SpeedButton5"})
-    botoes.push_back(new ui::TSpeedButton(&assistente, nome, &assistente));
-  botoes[1]->SetVisible(false);  // "EXCLUIR PRODUTO" hidden before stays so
+  const std::vector<ui::TSpeedButton *> botoes = BotoesDoAssistente(assistente);
   auto *f = new TVendasLancProdutosForm1(&assistente);
   f->Perguntas = {};
   f->Show();
@@ -499,13 +517,7 @@ TEST_F(LancProdutosTest, TheToolsMenuActsOnTheGridsRow) {
   ScriptedDialogs s;
   Click(f.Comando("DividirItem1"));  // no item yet
   EXPECT_EQ(s.Texts("message"), std::vector<std::string>{"É necessário lançar um produto!"});
-  vendas::ItemVendaTMP i;
-  i.NumeroLanc = 1;
-  i.CodGrupo = "01";
-  i.CodProduto = "P1";
-  i.Quantidade = 2;
-  i.ValorUnitItem = 5;
-  vendas::AcrescentarItemTMP(*md_->TbVendasItensTMP, i);
+  UmItem(2);
   s.ClearLog();
   s.Modal<TVendasCSTIPIForm1>([](TVendasCSTIPIForm1& d) {
     Pick(d.ComboBox1, 0);
@@ -519,6 +531,58 @@ TEST_F(LancProdutosTest, TheToolsMenuActsOnTheGridsRow) {
   Click(f.Comando("abelasCSTIBSCBSeCrdPres1"));
   EXPECT_TRUE(s.Shown(kTabelasComItens));
   EXPECT_EQ(f.Ferramentas1->Count(), 21);
+}
+
+
+TEST_F(LancProdutosTest, TheActivityCodeCommandHidesTheWizardsButtonsUnderTheOverlay) {
+  ui::TForm assistente(nullptr, "Vendas1Form1", "Vendas");
+  const std::vector<ui::TSpeedButton *> botoes = BotoesDoAssistente(assistente);
+  auto *f = new TVendasLancProdutosForm1(&assistente);
+  f->Show();
+  ScriptedDialogs s;
+  // Without an item the command only answers.
+  Click(f->Comando("EditarIncluirCodigodeAtividadenoSN1"));
+  EXPECT_EQ(s.Texts("message"), std::vector<std::string>{"É necessário lançar um produto!"});
+  bool sobreposicao = false;
+  UmItem(1);
+  for (bool fecha_no_x : {true, false}) {
+    SCOPED_TRACE(fecha_no_x);
+    std::vector<bool> visiveis;
+    sobreposicao = false;
+    s.Modal<TVendasItensCodigoAtividadeSNForm1>([&](TVendasItensCodigoAtividadeSNForm1 &d) {
+      for (auto *b : botoes) visiveis.push_back(b->Visible());
+      sobreposicao = core::TransparenciaForm1 != nullptr;
+      if (fecha_no_x) {
+        d.Close();
+        return;
+      }
+      ui::testing::Pick(d.ComboBox1, 4);
+      Click(d.BitBtn_OK);
+    });
+    Click(f->Comando("EditarIncluirCodigodeAtividadenoSN1"));
+    s.ExpectAllUsed();
+    EXPECT_EQ(visiveis, std::vector<bool>(5, false));
+    EXPECT_TRUE(sobreposicao);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(botoes[static_cast<size_t>(k)]->Visible(), k != 1) << k;
+    EXPECT_EQ(core::TransparenciaForm1, nullptr);
+    auto st = md_->FDConnection1->Prepare("SELECT cAtivSN FROM VendasItensIBSCBS");
+    st->Execute();
+    std::vector<std::string> codigos;
+    std::vector<db::Value> row;
+    while (st->Fetch(row)) codigos.push_back(row[0].ToText());
+    EXPECT_EQ(codigos, fecha_no_x ? std::vector<std::string>{} : std::vector<std::string>{"90"});
+  }
+  // With the invoicing hub open the overlay covers the hub, not the wizard.
+  ui::TForm hub(nullptr, "MenuVendasForm1", "Menu Acesso Rápido Faturamentos");
+  hub.Show();
+  const ui::TWinControl *coberto = nullptr;
+  s.Modal<TVendasItensCodigoAtividadeSNForm1>([&](TVendasItensCodigoAtividadeSNForm1 &d) {
+    if (core::TransparenciaForm1) coberto = core::TransparenciaForm1->Parent();
+    d.Close();
+  });
+  Click(f->Comando("EditarIncluirCodigodeAtividadenoSN1"));
+  s.ExpectAllUsed();
+  EXPECT_EQ(coberto, &hub);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/os/paths.h"
+#include "platform/ui/application.h"
 #include "core/system/globals.h"
 #include "core/system/machine.h"
 #include "core/tabledata/table_modules.h"
@@ -227,6 +228,18 @@ bool GravaNFSeNacional(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConcl
   }
 }
 
+// The XML the NF-e issue generated for a pre-invoice is not kept: the sale
+// holds it as an open launch and its NF-e is built again when it is issued.
+// Only a 44-digit key names a file, so nothing else of the folder can go.
+void ApagaXMLPreNFe(const TelaVenda& t, const VendaEmCurso& venda) {
+  if (!(t.Cliente.LancamentoNotaFiscal || t.Cliente.ComplementoICMSIPI || t.Itens.GerarNotaFiscal)) return;
+  if (LerFinalidadeNFe(t.EmissaoNFe.Finalidade) != FinalidadeNFe::PreNFe) return;
+  const std::string& chave = t.EmissaoNFe.ChaveAcesso;
+  if (chave.size() != 44 || text::OnlyDigits(chave) != chave || venda.CaminhoPDFNFe.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove(paths::Resolve(venda.CaminhoPDFNFe + chave + "-nfe.xml"), ec);
+}
+
 void Reinicia(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a, bool principal) {
   // The number the document got instead of the one shown, last.
   if (!ctx.aviso_numero.empty()) Mostra(a, "A venda foi gravada.\r\r" + ctx.aviso_numero);
@@ -270,6 +283,17 @@ std::string TipoOperacaoCFOP(std::string_view movimento, std::string_view uf_cli
   if (movimento == "SAÍDA") return uf_cliente == uf_empresa ? "SDE" : "SFE";
   if (movimento == "ENTRADA") return "E";
   return {};
+}
+
+void ApagaXMLsAuxiliares(const std::string& pasta) {
+  TStrings nomes;
+  ListaArquivosXML(paths::Resolve(pasta), false, nomes);
+  for (int i = 0; i < nomes.Count(); ++i) {
+    if (ui::Application) ui::Application->ProcessMessages();
+    NomeArquivoXML = nomes[i];
+    CaminhoArquivoXML = pasta + nomes[i];
+    ApagaXMLAuxiliar();
+  }
 }
 
 void LimparItensTMP(db::Connection& local) {
@@ -425,6 +449,8 @@ void ConcluirVendaCom(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclu
     Protegido(a, a.finalizar_documento, "ao finalizar o documento");
     if (status == 100 && t.Itens.GerarNotaFiscal && !t.EmissaoNFe.Protocolo.empty())
       Protegido(a, a.imprimir_danfe, "ao imprimir a DANFE ou enviar o e-mail");
+    // 14: the generated file of a pre-invoice
+    ApagaXMLPreNFe(t, venda);
     Reinicia(ctx, venda, a, true);
     Protegido(a, a.limpar_temporarios, "ao limpar os arquivos temporários");
     return;

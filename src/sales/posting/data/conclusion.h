@@ -26,6 +26,11 @@
 
 namespace quinvo::vendas {
 
+// Deletes the auxiliary web-service files ("*.xml" whose name marks one) of
+// the folder `pasta` (Windows spelling, ending in a separator); other files
+// stay.
+void ApagaXMLsAuxiliares(const std::string& pasta);
+
 // What the conclusion does outside the databases; each member may be empty.
 struct AcoesConclusao {
   std::function<void(const std::string&)> mensagem;            // plain message box

@@ -137,8 +137,19 @@ void FinalizarDocumentoNoPrograma(const ContextoVenda& ctx, const VendaEmCurso& 
     d.NumeroPedOS = static_cast<int>((*l)[0].ToInt64());
   d.cliente = ctx.cliente.Nome;
   d.TextoCustomizacao = ctx.TextoCustomizacao;
+  d.quelvix = ExtraiCampo(1, "|", TextoCustomizacaoMenu) == "Quelvix";
+  for (const ItemVendaTMP& i : LerItensTMP(*ctx.local)) d.itens.push_back(i.NumeroLanc);
   SlotsVenda& s = Slots();
   AcoesFinalizacao a;
+  // The edition's data module exists only in the edition "Quelvix".
+  a.certificados = [&ctx, &s] {
+    if (!MD_QW) return;
+    if (sql::Primeira(*ctx.local, "SELECT 1 FROM VendasItensCert_QW"))
+      Chama(s.ImprimirRotinaVenda, std::string("ImprimirCertificadoAnalise"), quinvo::NumeroVendaAtual);
+    MD_QW->SQLite_Table1->Close();
+    sql::Executa(*ctx.local, "DELETE FROM VendasItensCert_QW");
+    MD_QW->SQLite_Table1->Open();
+  };
   a.menu_ordem_servico = [] {
     std::unique_ptr<sales::entry::TMenuVendasOrdemServicoForm1> f(new sales::entry::TMenuVendasOrdemServicoForm1(nullptr));
     f->ShowModal();
@@ -321,6 +332,7 @@ void ConcluirVenda(TObject* sender) {
     std::unique_ptr<TVendasErroGravarForm1> f(new TVendasErroGravarForm1(nullptr));
     f->ShowModal();
   };
+  a.limpar_temporarios = [] { ApagaXMLsAuxiliares("C:\\Quinvo\\TMP\\"); };
   a.reiniciar_assistente = [&, sender] {
     if (MD_SQLite && MD_SQLite->TbVendasItensTMP->Active()) MD_SQLite->TbVendasItensTMP->Refresh();
     Chama(s.ReiniciarAssistente);

@@ -145,6 +145,42 @@ TEST(FinalizarDocumento, TheMailOfEachDocumentType) {
   }
 }
 
+TEST(FinalizarDocumento, QuelvixCertificatesComeAfterTheNumberAndGoWithTheMail) {
+  using P = std::vector<std::string>;
+  DocumentoFinalizado d;
+  d.orcamento = true;
+  d.NumeroVenda = 77;
+  d.NumeroPedOS = 15;
+  d.cliente = "A.B. COMERCIO";
+  d.quelvix = true;
+  d.itens = {1, 2};
+  d.TextoCustomizacao = Cust({{6, "2"}, {7, "RETRATO"}});
+  // The edition's certificate step, as the edition's data module offers it.
+  auto com_certificados = [](Registro& x) {
+    AcoesFinalizacao a = x.Acoes();
+    a.certificados = [&x] { x.passos.push_back("certificados"); };
+    return a;
+  };
+  Registro r;
+  r.escolha.visualizar_pdf_email = true;
+  FinalizarDocumentoVenda(d, com_certificados(r));
+  EXPECT_EQ(r.passos, (P{"certificados", "menu impressão", "pasta PDF", "ImprimirPedidoRetrato",
+                         "e-mail Orçamento C:\\Quinvo\\PDF\\ORC_VD\\Orçamento_ABCOMERC_15.pdf;"
+                         "C:\\Quinvo\\PDF\\Certificado\\Certificado_ABCOMERC_1_15.pdf;"
+                         "C:\\Quinvo\\PDF\\Certificado\\Certificado_ABCOMERC_2_15.pdf"}));
+  // With the counter off there is no numbering step, so no certificates, and
+  // the mail names the sale number.
+  d.TextoCustomizacao = Cust({{6, "2"}, {23, "2"}});
+  Registro s;
+  FinalizarDocumentoVenda(d, com_certificados(s));
+  EXPECT_EQ(s.passos, (P{"menu impressão"}));
+  EXPECT_EQ(EmailDocumento(d).anexos.back(), "C:\\Quinvo\\PDF\\Certificado\\Certificado_ABCOMERC_2_77.pdf");
+  // Outside the edition no certificate is attached.
+  d.quelvix = false;
+  EXPECT_EQ(EmailDocumento(d).anexos.size(), 1u);
+  Origem.clear();
+}
+
 TEST(FinalizarDocumento, ThePrintOptionsWindow) {
   TMenuVendasORVLPDForm1 f(nullptr, true);
   f.Show();

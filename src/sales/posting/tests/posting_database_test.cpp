@@ -379,6 +379,37 @@ TEST_F(PostingDatabaseTest, AnUnknownCfopOnTheLargestLineStopsBeforeAnythingIsSt
   EXPECT_EQ(LerItensTMP(Local()).size(), 2u);
 }
 
+TEST_F(PostingDatabaseTest, APreInvoiceLeavesTheCounterAndDropsItsGeneratedFile) {
+  PreparaNFe(-1);
+  sql::Executa(banco_->Conexao(), "UPDATE OR INSERT INTO NumeroNF (CodEmpresa, NumeroNF) VALUES (1, 900) MATCHING (CodEmpresa)");
+  const std::filesystem::path pasta = pasta_.Path() / "XMLNFe";
+  std::filesystem::create_directories(pasta);
+  VendaAtual.CaminhoPDFNFe = pasta.string() + "/";
+  const std::string outra = "35260112345678000195550010000012351000012346-nfe.xml";
+  for (const std::string& nome : {std::string(kChave) + "-nfe.xml", outra}) std::ofstream(pasta / nome) << "<NFe/>";
+  TelaVenda tela = TelaNFe();
+  tela.EmissaoNFe.Finalidade = "2-PRÉ NFE";
+  tela.EmissaoNFe.Protocolo.clear();
+  ContextoVenda ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  EXPECT_EQ(Valor("SELECT Situacao FROM Vendas").ToText(), "PNF");
+  EXPECT_EQ(Valor("SELECT NumeroNF FROM NumeroNF WHERE CodEmpresa = 1").ToInt64(), 900);
+  EXPECT_FALSE(std::filesystem::exists(pasta / (std::string(kChave) + "-nfe.xml")));
+  EXPECT_TRUE(std::filesystem::exists(pasta / outra));  // only the pre-invoice's own file goes
+  EXPECT_TRUE(mensagens_.empty()) << mensagens_.front();
+}
+
+TEST(TemporariosNFe, OnlyTheAuxiliaryMessageFilesOfTheFolderGo) {
+  db::testing::TempFolder pasta("quinvo-tmp");
+  const std::vector<std::string> auxiliares = {"123-env.xml", "0001-ped.xml", "35-1-lot.xml"};
+  const std::vector<std::string> ficam = {std::string(kChave) + "-nfe.xml", "nota.xml", "123-env.txt"};
+  for (const auto* lista : {&auxiliares, &ficam})
+    for (const std::string& nome : *lista) std::ofstream(pasta.Path() / nome) << "x";
+  ApagaXMLsAuxiliares(pasta.Path().string() + "/");
+  for (const std::string& nome : auxiliares) EXPECT_FALSE(std::filesystem::exists(pasta.Path() / nome)) << nome;
+  for (const std::string& nome : ficam) EXPECT_TRUE(std::filesystem::exists(pasta.Path() / nome)) << nome;
+}
+
 TEST_F(PostingDatabaseTest, FinalConsumerTotals) {
   PreparaNFe(100);
   TelaVenda tela = TelaNFe();

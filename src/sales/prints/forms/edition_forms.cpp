@@ -212,4 +212,16 @@ void ImprimirCertificadoAnalise(int modo, int numero_venda, int numero_lanc, con
   }
 }
 
+void ImprimirCertificadosDaVenda(int numero_venda) {
+  if (!MD) return;
+  for (const sql::Linha& l : sql::Consulta(*MD->ZConnection1,
+                                           "SELECT NumeroLanc, CodGrupo, CodProduto FROM VendasItens WHERE "
+                                           "NumeroVenda = ? Order By NumeroLanc",
+                                           {numero_venda})) {
+    ImprimirCertificadoAnalise(1, numero_venda, l[0].IsNull() ? 0 : static_cast<int>(l[0].ToInt64()), Valor(l[1]),
+                               Valor(l[2]));
+    if (ui::Application) ui::Application->ProcessMessages();
+  }
+}
+
 }  // namespace quinvo::sales::prints

@@ -32,5 +32,8 @@ void ImprimirCertConformidadeJX();
 // preview first); writes its PDF. Errors: "Erro ao gerar a Impressão!".
 void ImprimirCertificadoAnalise(int modo, int numero_venda, int numero_lanc, const std::string& cod_grupo,
                                 const std::string& cod_produto);
+// The certificate of every stored item of the sale, in line order, with
+// preview; pending window events run between items.
+void ImprimirCertificadosDaVenda(int numero_venda);
 
 }  // namespace quinvo::sales::prints

@@ -396,6 +396,8 @@ void RegistraImpressoesVenda() {
     else if (rotina == "ImprimirOrdemServico") ImprimirOrdemServico(opcao);
     else if (rotina == "ImprimirFichaOSJX") ImprimirFichaOSJX();
     else if (rotina == "ImprimirCertConformidadeJX") ImprimirCertConformidadeJX();
+    // The option carries the sale whose certificates are printed.
+    else if (rotina == "ImprimirCertificadoAnalise") ImprimirCertificadosDaVenda(opcao);
   };
 }
 

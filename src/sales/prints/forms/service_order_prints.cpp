@@ -203,13 +203,7 @@ void ReimprimirPedido(const db::Dataset& v) {
       cli.SQL.Add("SELECT * FROM CadClientes WHERE CodCliente = :Par0");
       cli.ParamByName("Par0")->SetAsInteger(inteiro("NumeroCli"));
       cli.Open();
-      for (const sql::Linha& l : sql::Consulta(c, "SELECT NumeroLanc, CodGrupo, CodProduto FROM VendasItens WHERE "
-                                                  "NumeroVenda = ? Order By NumeroLanc",
-                                               {g.NumeroVenda})) {
-        ImprimirCertificadoAnalise(1, g.NumeroVenda, l[0].IsNull() ? 0 : static_cast<int>(l[0].ToInt64()), Valor(l[1]),
-                                   Valor(l[2]));
-        ui::Application->ProcessMessages();
-      }
+      ImprimirCertificadosDaVenda(g.NumeroVenda);
       cli.Close();
     }
   } catch (const std::exception& ex) {

@@ -27,6 +27,7 @@
 #include "sales/prints/forms/label_forms.h"
 #include "sales/prints/forms/edition_forms.h"
 #include "core/tabledata/table_modules.h"
+#include "core/quelvix/md_qw.h"
 
 namespace quinvo::sales::prints {
 namespace {
@@ -369,6 +370,31 @@ TEST_F(PosicaoFormsTest, TheOrdersListPrintsTheChosenOrderAgain) {
   } catch (const std::exception& e) {
     EXPECT_TRUE(std::string(e.what()).starts_with("Não foi possível gerar o relatório\r\r")) << e.what();
   }
+}
+
+TEST_F(PosicaoFormsTest, TheCertificateRoutinePreviewsEveryStoredItemOfTheSale) {
+  t::ScriptedDialogs s;
+  TMD_QW qw(nullptr, &banco_->Conexao(), local_->FDConnection1);
+  Executa("INSERT INTO CadClientes (CodCliente, Nome, CPF_CNPJ) VALUES (7, 'ACME LTDA', '11.222.333/0001-44')");
+  Executa("INSERT INTO VendasItensCert_QW (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, NumLote) "
+          "VALUES (1, 1, 'G', 'P1', 'L-1')");
+  banco_->Md().ZQyCadClientes->SQL.Clear();
+  banco_->Md().ZQyCadClientes->SQL.Add("SELECT * FROM CadClientes WHERE CodCliente = 7");
+  banco_->Md().ZQyCadClientes->Open();
+  std::vector<std::string> titulos;
+  for (int i = 0; i < 2; ++i)
+    s.Modal<report::TPreviewForm>([&titulos](report::TPreviewForm& p) {
+      titulos.push_back(p.Caption());
+      p.Close();
+    });
+  vendas::Slots().ImprimirRotinaVenda("ImprimirCertificadoAnalise", 1);
+  s.ExpectAllUsed();
+  EXPECT_EQ(titulos, (std::vector<std::string>(2, "Certificados")));
+  // Each item's certificate is written as its PDF, named by its line.
+  int pdfs = 0;
+  for (const auto& e : fs::directory_iterator(Saida() / "PDF" / "Certificado"))
+    if (e.path().filename().string().starts_with("Certificado_ACMELTDA_")) ++pdfs;
+  EXPECT_EQ(pdfs, 2);
 }
 
 TEST_F(PosicaoFormsTest, LabelsOfAStoredOrderOneJobEachAndTheRefusals) {
