@@ -2,6 +2,8 @@
 // number-voiding prints.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -386,6 +388,72 @@ TEST(Evento, SemNotaAIdentificacaoVemDaChave) {
   EXPECT_FALSE(Contem(t, "EMITENTE"));
   EXPECT_TRUE(Contem(t, "JUSTIFICATIVA"));  // a confirmation shows an empty justification box
   EXPECT_FALSE(Contem(t, "CONDIÇÕES DE USO"));
+}
+
+// The watermark sits across the middle of the page; down the page it follows
+// the band of the event's text: halfway to the recipient band's bottom for
+// a justified event, the page's middle when that band is not printed.
+TEST(Evento, MarcaDaguaSegueABandaDoTextoDoEvento) {
+  QImage img(60, 40, QImage::Format_RGB32);
+  img.fill(Qt::gray);
+  const fs::path marca = Temp("evento-marca") / "marca.png";
+  ASSERT_TRUE(img.save(QString::fromStdString(marca.string())));
+  const auto naNota = [](report::Page& p) -> double {
+    const report::TextOp* t = Texto(p, "DESTINATÁRIO / REMETENTE");
+    return t ? t->rect.y / px96(1) - 2 : -1;  // the heading sits 2 below the band's top
+  };
+  struct Caso {
+    const char* nome;
+    std::string tipo, det;
+    bool comNota, naBandaDoDestinatario;
+  } casos[] = {
+      {"cancelamento", "110111", kCancelamento, true, true},
+      {"confirmacao", "210200", "<descEvento>Confirmacao da Operacao</descEvento>", true, true},
+      {"confirmacao sem nota", "210200", "<descEvento>Confirmacao da Operacao</descEvento>", false, false},
+      {"comprovante de entrega", "110130",
+       "<descEvento>Comprovante de Entrega da NF-e</descEvento><dhEntrega>2026-03-12T09:00:00-03:00</dhEntrega>"
+       "<nDoc>123</nDoc><xNome>Fulano</xNome>",
+       true, false},
+  };
+  for (const auto& c : casos) {
+    Ambiente a;
+    a.danfe->MarcadAgua = marca.string();
+    nfe::TNFe nota = NotaSolta();
+    nfe::TEventoNFe eventos;
+    ASSERT_TRUE(eventos.LerXMLFromString(ProcEvento(kChaveTeste, c.tipo, 1, c.det))) << c.nome;
+    TfrlDANFeEventoRLRetrato f(*a.danfe, eventos.Evento.Items(0), c.comNota ? &nota : nullptr);
+    report::Page p = f.Gerar().pages.at(0);
+    const report::ImageOp* img = nullptr;
+    for (const auto& op : p.ops)
+      if (auto* i = std::get_if<report::ImageOp>(&op)) img = i;
+    ASSERT_TRUE(img) << c.nome;
+    EXPECT_NEAR(img->rect.w / px96(1), 353, 0.01) << c.nome;
+    EXPECT_NEAR(img->rect.x / px96(1), std::floor(p.width / px96(1)) / 2 - 353 / 2 + 0.0, 0.51) << c.nome;
+    double esperado = std::floor(std::floor(p.height / px96(1)) / 2) - 122;
+    if (c.naBandaDoDestinatario) {
+      const double topo = naNota(p);
+      ASSERT_GE(topo, 0) << c.nome;
+      esperado = std::floor((std::round(topo) + 127) / 2) - 122;
+    }
+    EXPECT_NEAR(img->rect.y / px96(1), esperado, 0.51) << c.nome;
+  }
+}
+
+// A failed delivery prints its reason in the justification box and neither
+// conditions nor correction.
+TEST(Evento, InsucessoNaEntregaSoComAJustificativa) {
+  Ambiente a;
+  nfe::TEventoNFe eventos;
+  ASSERT_TRUE(eventos.LerXMLFromString(ProcEvento(
+      kChaveTeste, "110192", 1,
+      "<descEvento>Insucesso na Entrega da NF-e</descEvento><dhTentativaEntrega>2026-03-12T09:00:00-03:00"
+      "</dhTentativaEntrega><tpMotivo>4</tpMotivo><xJustMotivo>Portao fechado e sem resposta</xJustMotivo>")));
+  TfrlDANFeEventoRLRetrato f(*a.danfe, eventos.Evento.Items(0), nullptr);
+  auto t = TextosDaPagina(f.Gerar().pages.at(0));
+  EXPECT_TRUE(Contem(t, "JUSTIFICATIVA"));
+  EXPECT_TRUE(Contem(t, "Portao fechado e sem resposta"));
+  EXPECT_FALSE(Contem(t, "CONDIÇÕES DE USO"));
+  EXPECT_FALSE(Contem(t, "CORREÇÃO"));
 }
 
 TEST(Evento, CorrecaoLongaContinuaNaPaginaSeguinte) {
