@@ -32,7 +32,6 @@ struct Fontes {
   double menos = 0;
   bool negrito = false;
   Font F(double px, bool bold = false) const { return Font{familia, std::max(4.0, px * 0.75 - menos), bold}; }
-  Font Valor() const { return F(12, negrito); }
 };
 Fontes FontesDe(const TFiscNFeDANFeRL& d) {
   Fontes f;
@@ -56,13 +55,17 @@ struct Caixa {
   std::string valor;
   double largura;  // 0: to the right edge
 };
-void Linha(BandPainter& b, const Fontes& f, double y, double h, double W, const std::vector<Caixa>& cs) {
+// Captions and values in design pixels: 8 and 12 on the event print, 7 and
+// 13 on the voiding print, whose values keep their weight whatever the
+// printer's bold setting says.
+void Linha(BandPainter& b, const Fontes& f, double y, double h, double W, const std::vector<Caixa>& cs,
+           double legenda = 8, double valor = 12, bool porNegrito = true) {
   double x = 0;
   for (size_t i = 0; i < cs.size(); ++i) {
     double w = cs[i].largura > 0 && i + 1 < cs.size() ? cs[i].largura : W - x;
     b.Box(R(x, y, w, h), 0.26);
-    b.Text(R(x + 3, y + 2, w - 6, 10), f.F(8), cs[i].legenda);
-    b.Text(R(x + 3, y + 12, w - 6, h - 13), f.Valor(), cs[i].valor, Align::Left, VAlign::Middle);
+    b.Text(R(x + 3, y + 2, w - 6, 10), f.F(legenda), cs[i].legenda);
+    b.Text(R(x + 3, y + 12, w - 6, h - 13), f.F(valor, porNegrito && f.negrito), cs[i].valor, Align::Left, VAlign::Middle);
     x += w;
   }
 }
@@ -481,11 +484,13 @@ report::Document TfrmNFeDAInutRLRetrato::Montar() {
     b.Text(R(4, 4, W - 8, 16), f.F(13, true), "INUTILIZAÇÃO DE NUMERAÇÃO");
     Linha(b, f, 22, 34, W,
           {{"ORGÃO", D.orgao, 90}, {"AMBIENTE", D.ambiente, 300}, {"ANO", D.ano, 90}, {"MODELO", D.modelo, 90},
-           {"SÉRIE", D.serie, 0}});
+           {"SÉRIE", D.serie, 0}},
+          7, 13, false);
     Linha(b, f, 56, 34, W,
           {{"NÚMERAÇÃO INUTILIZADA", D.numeracao, 200}, {"STATUS", D.status, W - 200 - 230},
-           {"Nº PROTOCOLO", D.protocolo, 0}});
-    b.Text(R(4, 94, 300, 12), f.F(8), "JUSTIFICATIVA");
+           {"Nº PROTOCOLO", D.protocolo, 0}},
+          7, 13, false);
+    b.Text(R(4, 94, 300, 12), f.F(7), "JUSTIFICATIVA");
     b.Memo(R(6, 108, W - 12, memo), fMemo, D.justificativa);
   });
   r.Add(BandKind::Footer, "rlb_07_Rodape", U(32), [this, &f, W](BandPainter& b, BandCtx&) {
