@@ -123,6 +123,29 @@ TEST(PaisagemPDF, CanhotoSoNaPrimeiraPaginaQueDepoisSeAlarga) {
   }
 }
 
+// From page 2 on the watermark stands 300 from the page's top.
+TEST(Paisagem, MarcaDaguaNaSegundaPaginaA300DoTopo) {
+  QImage img(60, 40, QImage::Format_RGB32);
+  img.fill(Qt::gray);
+  const fs::path marca = Temp("paisagem-marca") / "marca.png";
+  ASSERT_TRUE(img.save(QString::fromStdString(marca.string())));
+  Ambiente a;
+  a.danfe->MarcadAgua = marca.string();
+  auto& n = NovaNota(a, "multipagina");
+  TfrlDANFeRLPaisagem f(*a.danfe, n.NFe(), true);
+  report::Document doc = f.Gerar();
+  ASSERT_GE(doc.pages.size(), 2u);
+  auto topo = [](const report::Page& p) {
+    for (const auto& op : p.ops)
+      if (auto* i = std::get_if<report::ImageOp>(&op))
+        if (i->image && i->image->width() == 60) return i->rect.y / px96(1);
+    return -1.0;
+  };
+  EXPECT_NEAR(topo(doc.pages[1]), 300, 0.01);
+  EXPECT_GT(topo(doc.pages[0]), 0);
+  EXPECT_GT(std::abs(topo(doc.pages[0]) - 300), 1);
+}
+
 TEST(Paisagem, DuplicatasEmLinhasDeCincoComTituloCurtoOuLongo) {
   struct Caso {
     int duplicatas, linhas;
