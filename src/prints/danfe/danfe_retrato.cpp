@@ -511,7 +511,7 @@ report::Document TfrlDANFeRLRetrato::Montar() {
     int linhas = k / 4 + (k % 4 ? 1 : 0);
     double caixaH = linhas <= 1 ? 27 : 27 + 13 * (linhas - 1);
     bool mais = total > limite;
-    r.Add(BandKind::Title, nome, U(caixaH + 17 + 1), [=, &caixa, &vdiv, &titulo, &fLegenda](BandPainter& b, BandCtx&) {
+    r.Add(BandKind::Title, nome, U(caixaH + 17), [=, &caixa, &vdiv, &titulo, &fLegenda](BandPainter& b, BandCtx&) {
       titulo(b, 1, tit);
       const double t = 13;
       b.Fill(R(0, t, 740, 11), kCinza);

@@ -12,6 +12,7 @@
 #include "platform/report/testing/pdf_tools.h"
 #include "prints/danfe/danfe_eventos.h"
 #include "prints/danfe/danfe_paisagem.h"
+#include "prints/danfe/danfe_retrato.h"
 #include "prints/danfe/danfe_simplificado.h"
 #include "prints/danfe/tests/danfe_fixtures.h"
 #include "prints/report_base/number_format.h"
@@ -146,6 +147,36 @@ TEST(Paisagem, MarcaDaguaNaSegundaPaginaA300DoTopo) {
   EXPECT_GT(std::abs(topo(doc.pages[0]) - 300), 1);
 }
 
+// The height of a band of the built report, in design units (-1 when absent).
+double AlturaDaBanda(report::BandReport& r, const std::string& nome) {
+  for (auto& b : r.bands)
+    if (b.name == nome) {
+      report::BandCtx c;
+      return b.height(c) / px96(1);
+    }
+  return -1;
+}
+
+// The portrait's duplicates grid: 4 cells a row, 60 at the most; the band is
+// the box plus the caption row and 5 spare.
+TEST(Retrato, DuplicatasEmLinhasDeQuatroAteSessenta) {
+  struct Caso {
+    int duplicatas;
+    double banda;
+  } casos[] = {{1, 27 + 17}, {5, 40 + 17}, {61, 209 + 17}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.duplicatas);
+    Ambiente a;
+    nfe::TNFe n = NotaSolta();
+    Duplicatas(n, c.duplicatas);
+    TfrlDANFeRLRetrato f(*a.danfe, n, true);
+    auto textos = TextosDaPagina(f.Gerar().pages.at(0));
+    EXPECT_NEAR(AlturaDaBanda(f.Report(), "rlbFatura"), c.banda, 1e-9);
+    EXPECT_TRUE(Contem(textos, "D" + std::to_string(std::min(c.duplicatas, 60))));
+    EXPECT_FALSE(Contem(textos, "D61"));
+  }
+}
+
 TEST(Paisagem, DuplicatasEmLinhasDeCincoComTituloCurtoOuLongo) {
   struct Caso {
     int duplicatas, linhas;
@@ -163,6 +194,7 @@ TEST(Paisagem, DuplicatasEmLinhasDeCincoComTituloCurtoOuLongo) {
     Duplicatas(n, c.duplicatas);
     TfrlDANFeRLPaisagem f(*a.danfe, n, true);
     auto textos = TextosDaPagina(f.Gerar().pages.at(0));
+    EXPECT_NEAR(AlturaDaBanda(f.Report(), "rlbFatura"), c.banda, 1e-9);
     EXPECT_TRUE(std::find(textos.begin(), textos.end(), c.titulo) != textos.end());
     EXPECT_TRUE(Contem(textos, "D" + std::to_string(std::min(c.duplicatas, 15))));
     // The sixteenth is not printed; the grid says that entries are missing.
