@@ -32,7 +32,6 @@ struct Fontes {
   double menos = 0;
   bool negrito = false;
   Font F(double px, bool bold = false) const { return Font{familia, std::max(4.0, px * 0.75 - menos), bold}; }
-  Font Valor() const { return F(12, negrito); }
 };
 Fontes FontesDe(const TFiscNFeDANFeRL& d) {
   Fontes f;
@@ -56,13 +55,17 @@ struct Caixa {
   std::string valor;
   double largura;  // 0: to the right edge
 };
-void Linha(BandPainter& b, const Fontes& f, double y, double h, double W, const std::vector<Caixa>& cs) {
+// Captions and values in design pixels: 8 and 12 on the event print, 7 and
+// 13 on the voiding print, whose values keep their weight whatever the
+// printer's bold setting says.
+void Linha(BandPainter& b, const Fontes& f, double y, double h, double W, const std::vector<Caixa>& cs,
+           double legenda = 8, double valor = 12, bool porNegrito = true) {
   double x = 0;
   for (size_t i = 0; i < cs.size(); ++i) {
     double w = cs[i].largura > 0 && i + 1 < cs.size() ? cs[i].largura : W - x;
     b.Box(R(x, y, w, h), 0.26);
-    b.Text(R(x + 3, y + 2, w - 6, 10), f.F(8), cs[i].legenda);
-    b.Text(R(x + 3, y + 12, w - 6, h - 13), f.Valor(), cs[i].valor, Align::Left, VAlign::Middle);
+    b.Text(R(x + 3, y + 2, w - 6, 10), f.F(legenda), cs[i].legenda);
+    b.Text(R(x + 3, y + 12, w - 6, h - 13), f.F(valor, porNegrito && f.negrito), cs[i].valor, Align::Left, VAlign::Middle);
     x += w;
   }
 }
@@ -161,9 +164,8 @@ const BandasEvento kBandas[] = {
       teManifDestOperNaoRealizada, teCancSubst},
      true, false, false, false},
     {{teEPECNFe}, false, true, false, false},
-    // Delivery failures and settlements print their justification only.
-    {{teInsucessoEntregaNFe, teCancInsucessoEntregaNFe, teConcFinanceira, teCancConcFinanceira}, true, false, false,
-     false},
+    // Delivery failures and settlements keep the bands as designed; their
+    // conditions and correction contents are hidden while filling.
 };
 }  // namespace
 
@@ -245,11 +247,11 @@ void TfrlDANFeEventoRLRetrato::PreencherDados() {
     case teInsucessoEntregaNFe:
     case teCancInsucessoEntregaNFe:
       D.justificativa = det.xJustMotivo;
-      D.conteudoCondUso = false;
+      D.conteudoCondUso = D.tituloCorrecao = false;
       break;
     case teConcFinanceira:
     case teCancConcFinanceira:
-      D.conteudoCondUso = false;
+      D.conteudoCondUso = D.tituloCorrecao = false;
       break;
     default:
       break;
@@ -275,7 +277,8 @@ report::Document TfrlDANFeEventoRLRetrato::Montar() {
 
   r.Add(BandKind::Header, "rlbCabecalho", U(98), [this, &f, W](BandPainter& b, BandCtx&) {
     b.Box(R(0, 0, W, 94), 0.26);
-    const double x = FLogo ? 108 : 8, w = W - x - 8;
+    // The titles make room for the logo; a narrower page keeps them inside.
+    const double x = FLogo ? 88 : 8, w = std::min(FLogo ? 650.0 : 730.0, W - x);
     if (FLogo) b.Image(R(4, 14, 100, 66), FLogo);
     b.Text(R(x, 12, w, 22), f.F(16, true), D.titulo, Align::Center);
     b.Text(R(x, 42, w, 16), f.F(11), "Não possui valor fiscal. Simples representação do evento indicado abaixo.",
@@ -290,21 +293,25 @@ report::Document TfrlDANFeEventoRLRetrato::Montar() {
     Linha(b, f, 56, 36, meio, {{"CHAVE DE ACESSO", D.chaveFormatada, 0}});
     b.Code128(R(meio + 40, 24, meio - 80, 64), D.chave);
   });
-  r.Add(BandKind::Title, "rlbEvento", U(114), [this, &f, &titulo, W](BandPainter& b, BandCtx&) {
+  r.Add(BandKind::Title, "rlbEvento", U(111), [this, &f, &titulo, W](BandPainter& b, BandCtx&) {
     titulo(b, 2, D.titulo);
-    Linha(b, f, 20, 31, W, {{"ORGAO", D.orgao, 110}, {"AMBIENTE", D.ambiente, 330}, {"DATA / HORA DO EVENTO", D.dataHora, 0}});
-    Linha(b, f, 51, 31, W,
+    Linha(b, f, 20, 30, W, {{"ORGAO", D.orgao, 110}, {"AMBIENTE", D.ambiente, 330}, {"DATA / HORA DO EVENTO", D.dataHora, 0}});
+    Linha(b, f, 50, 30, W,
           {{"EVENTO", D.evento, 110}, {"DESCRIÇÃO DO EVENTO", D.descricao, W - 110 - 260},
            {"SEQUÊNCIA DO EVENTO", D.sequencia, 130}, {"VERSÃO DO EVENTO", D.versao, 0}});
-    Linha(b, f, 82, 31, W,
+    Linha(b, f, 80, 30, W,
           {{"STATUS", D.status, W - 330}, {"PROTOCOLO", D.protocolo, 160}, {"DATA / HORA DO REGISTRO", D.registro, 0}});
   });
   const Font fMemo = f.F(12);
   auto alturaMemo = [&fMemo](const std::string& t, double w) {
     return t.empty() ? 0.0 : TextEngine::Wrap(t, fMemo, U(w)).size() * TextEngine::LineHeight(fMemo) / U(1);
   };
+  // Tops (design units, from the page's top edge) of the bands the watermark
+  // may be centred on.
+  double topo = std::floor(r.margins.top / U(1)) + 98 + 98 + 111, topoDest = -1, topoCorrecao = 0;
   if (D.bandaJustificativa) {
     const double h = std::max(47.0, 20 + alturaMemo(D.justificativa, W - 12) + 8);
+    topo += h;
     r.Add(BandKind::Title, "rlbJustificativa", U(h), [this, &f, &fMemo, W, h](BandPainter& b, BandCtx&) {
       b.Box(R(0, 2, W, h - 4), 0.26);
       b.Text(R(4, 4, 300, 12), f.F(8), "JUSTIFICATIVA");
@@ -322,11 +329,13 @@ report::Document TfrlDANFeEventoRLRetrato::Montar() {
     };
     pessoa("rlbEmitente", "EMITENTE", true);
     pessoa("rlbDestinatario", "DESTINATÁRIO / REMETENTE", false);
+    topoDest = topo + 127;
+    topo += 2 * 127;
   }
   if (D.bandaCondUso) {
     const double memo = D.conteudoCondUso ? alturaMemo(D.condUso, W - 12) : 0;
     const double caixa = std::max(185.0, memo + 12);
-    const double h = 18 + caixa + (D.tituloCorrecao ? 20 : 4);
+    const double h = 18 + caixa + 20;  // the "CORREÇÃO" heading's room stays when it is hidden
     r.Add(BandKind::Title, "rlbCondUso", U(h), [this, &titulo, &fMemo, W, caixa](BandPainter& b, BandCtx&) {
       if (D.conteudoCondUso) {
         titulo(b, 2, D.tituloCondUso);
@@ -335,7 +344,9 @@ report::Document TfrlDANFeEventoRLRetrato::Montar() {
       }
       if (D.tituloCorrecao) titulo(b, 18 + caixa + 3, "CORREÇÃO");
     });
+    topo += h;
   }
+  topoCorrecao = topo;
   if (D.bandaCorrecao && D.conteudoCondUso) {
     // The correction is never cut: it goes on over as many pages as it needs.
     r.bands.push_back(BandaTextoContinuo("rlbCorrecao", "", fMemo, D.correcao, fMemo,
@@ -350,9 +361,32 @@ report::Document TfrlDANFeEventoRLRetrato::Montar() {
   });
   if (FMarcaDagua) {
     auto marca = FMarcaDagua;
-    r.overlay = [marca](report::Page& page, BandCtx&) {
+    // Centred across the page; down the page, on the band that holds the
+    // event's text (the recipient for justified events, the correction for
+    // a CC-e or EPEC), else in the middle of the page. Halves in whole
+    // design units, as the form lays them.
+    const int largura = static_cast<int>(std::floor(r.pageWidth / U(1)));
+    int meioV = static_cast<int>(std::floor(r.pageHeight / U(1))) / 2;
+    switch (fpEventoNFe.InfEvento.tpEvento) {
+      case teCCe:
+      case teEPECNFe:
+        meioV = static_cast<int>(topoCorrecao + 71) / 2;
+        break;
+      case teCancelamento:
+      case teManifDestConfirmacao:
+      case teManifDestCiencia:
+      case teManifDestDesconhecimento:
+      case teManifDestOperNaoRealizada:
+      case teCancSubst:
+        if (topoDest >= 0) meioV = static_cast<int>(topoDest + 127) / 2;
+        break;
+      default:
+        break;
+    }
+    const double x = largura / 2 - 353 / 2, y = meioV - 245 / 2;
+    r.overlay = [marca, x, y](report::Page& page, BandCtx&) {
       report::ImageOp op;
-      op.rect = {page.width / 2 - U(353) / 2, page.height / 2 - U(245) / 2, U(353), U(245)};
+      op.rect = R(x, y, 353, 245);
       op.image = marca;
       page.ops.insert(page.ops.begin(), op);
     };
@@ -450,11 +484,13 @@ report::Document TfrmNFeDAInutRLRetrato::Montar() {
     b.Text(R(4, 4, W - 8, 16), f.F(13, true), "INUTILIZAÇÃO DE NUMERAÇÃO");
     Linha(b, f, 22, 34, W,
           {{"ORGÃO", D.orgao, 90}, {"AMBIENTE", D.ambiente, 300}, {"ANO", D.ano, 90}, {"MODELO", D.modelo, 90},
-           {"SÉRIE", D.serie, 0}});
+           {"SÉRIE", D.serie, 0}},
+          7, 13, false);
     Linha(b, f, 56, 34, W,
           {{"NÚMERAÇÃO INUTILIZADA", D.numeracao, 200}, {"STATUS", D.status, W - 200 - 230},
-           {"Nº PROTOCOLO", D.protocolo, 0}});
-    b.Text(R(4, 94, 300, 12), f.F(8), "JUSTIFICATIVA");
+           {"Nº PROTOCOLO", D.protocolo, 0}},
+          7, 13, false);
+    b.Text(R(4, 94, 300, 12), f.F(7), "JUSTIFICATIVA");
     b.Memo(R(6, 108, W - 12, memo), fMemo, D.justificativa);
   });
   r.Add(BandKind::Footer, "rlb_07_Rodape", U(32), [this, &f, W](BandPainter& b, BandCtx&) {

@@ -340,7 +340,7 @@ report::Document TfrlDANFeRLPaisagem::Montar() {
                    std::vector<const char*> legendas, std::function<std::vector<std::string>(int)> cel) {
     const Quadro q = CalcularAlturaQuadro(entradas);
     const bool mais = entradas > q.celulas;
-    r.Add(BandKind::Title, nome, U(q.banda + 1), [=, &caixa, &titulo, &fLegenda, &geo](BandPainter& b, BandCtx& c) {
+    r.Add(BandKind::Title, nome, U(q.banda), [=, &caixa, &titulo, &fLegenda, &geo](BandPainter& b, BandCtx& c) {
       const auto [x0, L] = geo(c);
       caixa(b, x0, 0, L, q.caixa);
       titulo(b, x0, 0, q.caixa, q.curto ? curto : longo);
@@ -690,7 +690,10 @@ report::Document TfrlDANFeRLPaisagem::Montar() {
     if (!marca) return;
     const Geo g = geo(c);
     report::ImageOp op;
-    op.rect = {r.margins.left + U(g.x0 + g.L / 2 - 336.0 / 2), page.height / 2 - U(234) / 2, U(336), U(234)};
+    // Centred on the item band; from page 2 on at 300 from the page's top.
+    const double topo = c.page > 1 ? U(300) : page.height / 2 - U(234) / 2;
+    const int esquerda = static_cast<int>(g.x0) + static_cast<int>(g.L) / 2 - 336 / 2;
+    op.rect = {r.margins.left + U(esquerda), topo, U(336), U(234)};
     op.image = marca;
     page.ops.insert(page.ops.begin(), op);
   };

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "dfe/base/access_key.h"
 #include "dfe/codes/conversions.h"
 #include "dfe/states/date_time.h"
 #include "dfe/validators/formatters.h"
 #include "nfe/codes/conversions.h"
+#include "platform/os/paths.h"
 #include "prints/danfe/danfe_desenho.h"
 #include "prints/danfe/danfe_itens.h"
 #include "prints/report_base/path_text.h"
@@ -45,7 +47,8 @@ void TfrlDANFeRLRetrato::PrepararDANFE() {
   auto logo = std::make_shared<QImage>();
   E.logoCarregado = TDFeReportFortes::CarregarLogo(*logo, d.Logo);
   if (E.logoCarregado) FLogo = logo;
-  if (!d.MarcadAgua.empty()) {
+  std::error_code ec;
+  if (!d.MarcadAgua.empty() && std::filesystem::is_regular_file(paths::Resolve(d.MarcadAgua), ec)) {
     auto marca = std::make_shared<QImage>();
     if (TDFeReportFortes::CarregarLogo(*marca, d.MarcadAgua)) FMarcaDagua = marca;
   }
@@ -277,7 +280,8 @@ report::Document TfrlDANFeRLRetrato::Montar() {
       caixa(b, 0, 0, 262, 117);
       b.Text(R(4, 2, 250, 9), fLegenda, "IDENTIFICAÇAO DO EMITENTE");
     }
-    double nomeX = 8, nomeY = 14, nomeW = 248, endX = 81, endY = 48, endW = 175;
+    // Default design: name memo 248 x 32 at (8,18), address right under it.
+    double nomeX = 8, nomeY = 18, nomeW = 248, endX = 81, endY = 50, endW = 175, endH = 117 - 50 - 15;
     bool expandir = d.ExpandeLogoMarca && d.TamanhoLogoHeight == 0 && d.TamanhoLogoWidth == 0;
     const bool tamanhoLogo = d.TamanhoLogoHeight != 0 || d.TamanhoLogoWidth != 0;
     if (!pre) {
@@ -320,18 +324,17 @@ report::Document TfrlDANFeRLRetrato::Montar() {
         lr = R(cfg.Esquerda, cfg.Topo, cfg.Largura, cfg.Altura);
       b.Image(lr, FLogo, !cfg.Esticar || cfg.Dimensionar, true);
     } else {
+      double nomeH = 32;
       if (d.LogoemCima && d.TamanhoLogoHeight == 0 && d.TamanhoLogoWidth == 0) {
-        if (FLogo) b.Image(R(4, 12, 252, 41), FLogo);
-        nomeX = 8, nomeY = 56, nomeW = 248, endX = 8, endY = 80, endW = 248;
+        if (FLogo) b.Image(R(4, 16, 252, 41), FLogo);
+        nomeX = 8, nomeY = 58, nomeW = 255, nomeH = 28, endX = 8, endY = 80, endW = 255, endH = 25;
       } else if (FLogo) {
-        b.Image(R(8, 44, 67, 63), FLogo);
+        b.Image(R(8, 48, 67, 63), FLogo);
       } else {
         endX = nomeX, endW = nomeW;
       }
       Font fNome = fonte(std::max(5, d.Fonte().TamanhoFonteRazaoSocial) + 1, true);
-      double hn = b.Memo(R(nomeX, nomeY, nomeW, 30), fNome,
-                         d.ManterNomeImpresso(emi.xNome, emi.xFant), Align::Center);
-      if (!FLogo || d.LogoemCima) endY = std::max(endY, nomeY + hn / U(1) + 4);
+      b.Memo(R(nomeX, nomeY, nomeW, nomeH), fNome, d.ManterNomeImpresso(emi.xNome, emi.xFant), Align::Center);
       const auto& a = emi.EnderEmit;
       std::string l1 = Aparar(a.xLgr) + (a.nro != "0" && !a.nro.empty() ? ", " + a.nro : "") + " " +
                        (Aparar(a.xCpl).empty() ? "" : Aparar(a.xCpl)) + " - " + Aparar(a.xBairro) +
@@ -341,7 +344,7 @@ report::Document TfrlDANFeRLRetrato::Montar() {
       if (!d.Site.empty()) texto += "\r\n" + d.Site;
       if (!d.Email.empty()) texto += "\r\n" + d.Email;
       int tam = d.Fonte().TamanhoFonteEndereco > 0 ? d.Fonte().TamanhoFonteEndereco : 7;
-      b.Memo(R(endX, endY, endW, 117 - endY - 4), fonte(tam), texto, FLogo && !d.LogoemCima ? Align::Left
+      b.Memo(R(endX, endY, endW, endH), fonte(tam), texto, FLogo && !d.LogoemCima ? Align::Left
                                                                                                    : Align::Center);
     }
     // DANFE box.
@@ -372,15 +375,17 @@ report::Document TfrlDANFeRLRetrato::Montar() {
     b.Code128(R(378, 5, 339, 40), E.chave);
     if (pre) b.Text(R(360, 50, 376, 9), fLegenda, "CHAVE DE ACESSO");
     Font fChave = fonte(8, true);
-    while (fChave.points > 4 && TextEngine::Width(E.chaveFormatada, fChave) + U(10) > U(376)) fChave.points -= 1;
+    // Shrinks while the text, from its left in the key box, leaves less than 10 to spare.
+    while (fChave.points > 4 && U(360 - 357) + TextEngine::Width(E.chaveFormatada, fChave) + U(10) > U(383))
+      fChave.points -= 1;
     b.Text(R(360, 60, 376, 14), fChave, E.chaveFormatada, Align::Center, VAlign::Middle);
     if (!E.chaveContingencia.empty()) {
       b.Code128(R(415, 81, 266, 33), E.chaveContingencia);
     } else {
-      if (E.portal1) b.Text(R(397, 81, 300, 12), fonte(7), "Consulta de autenticidade no portal nacional da NF-e",
+      if (E.portal1) b.Text(R(397, 80, 300, 13), fonte(7), "Consulta de autenticidade no portal nacional da NF-e",
                             Align::Center);
-      if (E.portal2) b.Text(R(397, 92, 300, 12), fonte(7), EnderecoPortal, Align::Center);
-      if (E.portal3) b.Text(R(397, 103, 300, 12), fonte(7), "ou no site da Sefaz Autorizadora", Align::Center);
+      if (E.portal2) b.Text(R(397, 91, 300, 13), fonte(7), EnderecoPortal, Align::Center);
+      if (E.portal3) b.Text(R(397, 103, 300, 13), fonte(7), "ou no site da Sefaz Autorizadora", Align::Center);
     }
     // Lower rows.
     const double y0 = 116;
@@ -506,7 +511,7 @@ report::Document TfrlDANFeRLRetrato::Montar() {
     int linhas = k / 4 + (k % 4 ? 1 : 0);
     double caixaH = linhas <= 1 ? 27 : 27 + 13 * (linhas - 1);
     bool mais = total > limite;
-    r.Add(BandKind::Title, nome, U(caixaH + 17 + 1), [=, &caixa, &vdiv, &titulo, &fLegenda](BandPainter& b, BandCtx&) {
+    r.Add(BandKind::Title, nome, U(caixaH + 17), [=, &caixa, &vdiv, &titulo, &fLegenda](BandPainter& b, BandCtx&) {
       titulo(b, 1, tit);
       const double t = 13;
       b.Fill(R(0, t, 740, 11), kCinza);
@@ -840,12 +845,29 @@ report::Document TfrlDANFeRLRetrato::Montar() {
     else r.Add(BandKind::Footer, "rlbReciboHeader", U(57), canhoto).beforePrint = primeira;
   }
 
-  // Watermark picture, centred over the item area.
+  // Watermark picture, centred across the page. On page 1 it sits halfway
+  // between the items heading and the additional data; from page 2 on at
+  // 300 from the top. Halves in whole design units, as the form lays them.
   if (FMarcaDagua) {
     auto marca = FMarcaDagua;
-    r.overlay = [marca](report::Page& page, BandCtx&) {
+    r.overlay = [marca](report::Page& page, BandCtx& c) {
+      auto topo = [&page](const char* titulo) -> double {  // the band's top, from its title (1 below it)
+        for (const auto& o : page.ops)
+          if (auto* t = std::get_if<report::TextOp>(&o))
+            if (!t->lines.empty() && t->lines[0] == titulo) return std::round(t->rect.y / U(1)) - 1;
+        return -1;
+      };
+      int y = static_cast<int>(std::floor(page.height / U(1))) / 2 - 234 / 2;
+      if (c.page > 1) {
+        y = 300;
+      } else {
+        const double itens = topo("DADOS DO PRODUTO / SERVIÇOS"), adicionais = topo("DADOS ADICIONAIS");
+        if (itens >= 0 && adicionais > itens)
+          y = static_cast<int>(itens) + static_cast<int>(adicionais - itens) / 2 - 234 / 2;
+      }
       report::ImageOp op;
-      op.rect = {page.width / 2 - U(327) / 2, page.height / 2 - U(234) / 2 + (page.height > 0 ? 0 : 0), U(327), U(234)};
+      const int x = static_cast<int>(std::floor(page.width / U(1))) / 2 - 327 / 2;
+      op.rect = R(x, y, 327, 234);
       op.image = marca;
       page.ops.insert(page.ops.begin(), op);
     };

@@ -660,7 +660,7 @@ report::Document TfrlDANFeRLRTC::MontarLeiaute(const GeometriaRTC& g) {
     it.classificacao = rtc.ClassificacaoItem(i);
     TTextosItem t = TextosItem(d, n, i);
     std::string un = Aparar(t.un);
-    for (size_t at = 0; (at = un.find("\r\n", at)) != std::string::npos; at += 6) un.replace(at, 2, "]\r\n[");
+    for (size_t at = 0; (at = un.find("\r\n", at)) != std::string::npos; at += 4) un.replace(at, 2, "]\r\n[");
     it.quantidade = t.qtd + "\r\n[" + un + "]";
     it.unitario = t.vun;
     it.total = Valor(double(pr.vProd));

@@ -93,8 +93,9 @@ void TFiscNFeDANFeFPDF::GerarEventos() {
   auto& notas = FiscNFe()->NotasFiscais();
   auto& eventos = FiscNFe()->EventoNFe().Evento;
   TFiscNFeDANFEClass& vinculada = ImpressoraVinculada();
-  const int pares = std::min(notas.Count(), eventos.Count());
-  for (int i = 0; i < pares; ++i) {
+  // Each loaded note takes the event at its position; a note without one
+  // stops the export with the list's index error, after the files before it.
+  for (int i = 0; i < notas.Count(); ++i) {
     nfe::TNFe& n = notas.Items(i).NFe();
     auto& ev = eventos.Items(i);
     TNFeDANFeEventoFPDF doc(&n, &ev);

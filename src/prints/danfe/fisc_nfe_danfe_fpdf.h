@@ -24,8 +24,9 @@ class TFiscNFeDANFeFPDF : public TFiscNFeDANFEClass {
   void ImprimirDANFEPDF(std::string& AStream, nfe::TNFe* ANFe) override;
   // A null stream raises "Stream not initialized".
   void ImprimirDANFEPDF(std::string* AStream, nfe::TNFe* ANFe);
-  // Loaded notes and the component's events paired by position, as far as
-  // the shorter list goes; files named by event code + key + "-nfe.pdf".
+  // Loaded notes and the component's events paired by position (a note
+  // without its event stops with an index error); files named by event
+  // code + key + "-nfe.pdf".
   void ImprimirEVENTOPDF(nfe::TNFe* ANFe) override;
   void ImprimirEVENTOPDF(std::string& AStream, nfe::TNFe* ANFe) override;
   void ImprimirEVENTOPDF(std::string* AStream, nfe::TNFe* ANFe);

@@ -611,18 +611,29 @@ TEST(EventoFPDF, CCeECancelamentoDasNotasPorPosicao) {
   EXPECT_TRUE(std::find(t.begin(), t.end(), "Endereço corrigido:") != t.end());
   EXPECT_TRUE(std::find(t.begin(), t.end(), "Rua Nova, 10") != t.end());
 
-  // More notes than events: the export stops at the shorter list.
+  // More notes than events: the first file is written, then the note
+  // without an event stops the export with an error, not a silent success.
   auto& n3 = NovaNota(a, "normal", 125);
-  (void)n3;
   evs.Delete(1);
   fs::remove(fCCe);
-  EXPECT_EQ(Mensagem([&] { a.danfe->ImprimirEVENTOPDF(nullptr); }), "(nada)");
+  fs::remove(fCanc);
+  EXPECT_EQ(Mensagem([&] { a.danfe->ImprimirEVENTOPDF(nullptr); }), "List index out of bounds (1)");
   EXPECT_TRUE(fs::exists(fCCe));
+  EXPECT_FALSE(fs::exists(fCanc));
 
   std::string stream;
-  a.danfe->ImprimirEVENTOPDF(stream, nullptr);
+  EXPECT_EQ(Mensagem([&] { a.danfe->ImprimirEVENTOPDF(stream, nullptr); }), "List index out of bounds (1)");
   EXPECT_EQ(stream.rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(stream.find("%PDF-", 1), std::string::npos);
   EXPECT_EQ(a.danfe->ArquivoPDF(), k1 + "-nfe.pdf");
+  // The stream served that call only: the next export writes files again.
+  const std::string k3 = dfe::RemoverPrefixoChave(n3.NFe().infNFe.ID);
+  ASSERT_TRUE(a.nfe->EventoNFe().LerXMLFromString(eventos[1].second));
+  ASSERT_TRUE(a.nfe->EventoNFe().LerXMLFromString(ProcEvento(k3, "110111", 1, kCancelamento)));
+  fs::remove(fCCe);
+  a.danfe->ImprimirEVENTOPDF(nullptr);
+  for (const fs::path& f : {fCCe, fCanc, dir / ("110111" + k3 + "-nfe.pdf")}) EXPECT_TRUE(fs::exists(f)) << f;
+  EXPECT_EQ(a.danfe->ArquivoPDF(), k1 + "-nfe.pdf");  // file output of events leaves it as it was
 }
 
 TEST(EventoFPDF, SemNotaOuEventoECorrecaoLongaContinua) {

@@ -2,6 +2,8 @@
 // number-voiding prints.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include "platform/report/testing/pdf_tools.h"
 #include "prints/danfe/danfe_eventos.h"
 #include "prints/danfe/danfe_paisagem.h"
+#include "prints/danfe/danfe_retrato.h"
 #include "prints/danfe/danfe_simplificado.h"
 #include "prints/danfe/tests/danfe_fixtures.h"
 #include "prints/report_base/number_format.h"
@@ -121,6 +124,59 @@ TEST(PaisagemPDF, CanhotoSoNaPrimeiraPaginaQueDepoisSeAlarga) {
   }
 }
 
+// From page 2 on the watermark stands 300 from the page's top.
+TEST(Paisagem, MarcaDaguaNaSegundaPaginaA300DoTopo) {
+  QImage img(60, 40, QImage::Format_RGB32);
+  img.fill(Qt::gray);
+  const fs::path marca = Temp("paisagem-marca") / "marca.png";
+  ASSERT_TRUE(img.save(QString::fromStdString(marca.string())));
+  Ambiente a;
+  a.danfe->MarcadAgua = marca.string();
+  auto& n = NovaNota(a, "multipagina");
+  TfrlDANFeRLPaisagem f(*a.danfe, n.NFe(), true);
+  report::Document doc = f.Gerar();
+  ASSERT_GE(doc.pages.size(), 2u);
+  auto topo = [](const report::Page& p) {
+    for (const auto& op : p.ops)
+      if (auto* i = std::get_if<report::ImageOp>(&op))
+        if (i->image && i->image->width() == 60) return i->rect.y / px96(1);
+    return -1.0;
+  };
+  EXPECT_NEAR(topo(doc.pages[1]), 300, 0.01);
+  EXPECT_GT(topo(doc.pages[0]), 0);
+  EXPECT_GT(std::abs(topo(doc.pages[0]) - 300), 1);
+}
+
+// The height of a band of the built report, in design units (-1 when absent).
+double AlturaDaBanda(report::BandReport& r, const std::string& nome) {
+  for (auto& b : r.bands)
+    if (b.name == nome) {
+      report::BandCtx c;
+      return b.height(c) / px96(1);
+    }
+  return -1;
+}
+
+// The portrait's duplicates grid: 4 cells a row, 60 at the most; the band is
+// the box plus the caption row and 5 spare.
+TEST(Retrato, DuplicatasEmLinhasDeQuatroAteSessenta) {
+  struct Caso {
+    int duplicatas;
+    double banda;
+  } casos[] = {{1, 27 + 17}, {5, 40 + 17}, {61, 209 + 17}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.duplicatas);
+    Ambiente a;
+    nfe::TNFe n = NotaSolta();
+    Duplicatas(n, c.duplicatas);
+    TfrlDANFeRLRetrato f(*a.danfe, n, true);
+    auto textos = TextosDaPagina(f.Gerar().pages.at(0));
+    EXPECT_NEAR(AlturaDaBanda(f.Report(), "rlbFatura"), c.banda, 1e-9);
+    EXPECT_TRUE(Contem(textos, "D" + std::to_string(std::min(c.duplicatas, 60))));
+    EXPECT_FALSE(Contem(textos, "D61"));
+  }
+}
+
 TEST(Paisagem, DuplicatasEmLinhasDeCincoComTituloCurtoOuLongo) {
   struct Caso {
     int duplicatas, linhas;
@@ -138,6 +194,7 @@ TEST(Paisagem, DuplicatasEmLinhasDeCincoComTituloCurtoOuLongo) {
     Duplicatas(n, c.duplicatas);
     TfrlDANFeRLPaisagem f(*a.danfe, n, true);
     auto textos = TextosDaPagina(f.Gerar().pages.at(0));
+    EXPECT_NEAR(AlturaDaBanda(f.Report(), "rlbFatura"), c.banda, 1e-9);
     EXPECT_TRUE(std::find(textos.begin(), textos.end(), c.titulo) != textos.end());
     EXPECT_TRUE(Contem(textos, "D" + std::to_string(std::min(c.duplicatas, 15))));
     // The sixteenth is not printed; the grid says that entries are missing.
@@ -386,6 +443,72 @@ TEST(Evento, SemNotaAIdentificacaoVemDaChave) {
   EXPECT_FALSE(Contem(t, "EMITENTE"));
   EXPECT_TRUE(Contem(t, "JUSTIFICATIVA"));  // a confirmation shows an empty justification box
   EXPECT_FALSE(Contem(t, "CONDIÇÕES DE USO"));
+}
+
+// The watermark sits across the middle of the page; down the page it follows
+// the band of the event's text: halfway to the recipient band's bottom for
+// a justified event, the page's middle when that band is not printed.
+TEST(Evento, MarcaDaguaSegueABandaDoTextoDoEvento) {
+  QImage img(60, 40, QImage::Format_RGB32);
+  img.fill(Qt::gray);
+  const fs::path marca = Temp("evento-marca") / "marca.png";
+  ASSERT_TRUE(img.save(QString::fromStdString(marca.string())));
+  const auto naNota = [](report::Page& p) -> double {
+    const report::TextOp* t = Texto(p, "DESTINATÁRIO / REMETENTE");
+    return t ? t->rect.y / px96(1) - 2 : -1;  // the heading sits 2 below the band's top
+  };
+  struct Caso {
+    const char* nome;
+    std::string tipo, det;
+    bool comNota, naBandaDoDestinatario;
+  } casos[] = {
+      {"cancelamento", "110111", kCancelamento, true, true},
+      {"confirmacao", "210200", "<descEvento>Confirmacao da Operacao</descEvento>", true, true},
+      {"confirmacao sem nota", "210200", "<descEvento>Confirmacao da Operacao</descEvento>", false, false},
+      {"comprovante de entrega", "110130",
+       "<descEvento>Comprovante de Entrega da NF-e</descEvento><dhEntrega>2026-03-12T09:00:00-03:00</dhEntrega>"
+       "<nDoc>123</nDoc><xNome>Fulano</xNome>",
+       true, false},
+  };
+  for (const auto& c : casos) {
+    Ambiente a;
+    a.danfe->MarcadAgua = marca.string();
+    nfe::TNFe nota = NotaSolta();
+    nfe::TEventoNFe eventos;
+    ASSERT_TRUE(eventos.LerXMLFromString(ProcEvento(kChaveTeste, c.tipo, 1, c.det))) << c.nome;
+    TfrlDANFeEventoRLRetrato f(*a.danfe, eventos.Evento.Items(0), c.comNota ? &nota : nullptr);
+    report::Page p = f.Gerar().pages.at(0);
+    const report::ImageOp* img = nullptr;
+    for (const auto& op : p.ops)
+      if (auto* i = std::get_if<report::ImageOp>(&op)) img = i;
+    ASSERT_TRUE(img) << c.nome;
+    EXPECT_NEAR(img->rect.w / px96(1), 353, 0.01) << c.nome;
+    EXPECT_NEAR(img->rect.x / px96(1), std::floor(p.width / px96(1)) / 2 - 353 / 2 + 0.0, 0.51) << c.nome;
+    double esperado = std::floor(std::floor(p.height / px96(1)) / 2) - 122;
+    if (c.naBandaDoDestinatario) {
+      const double topo = naNota(p);
+      ASSERT_GE(topo, 0) << c.nome;
+      esperado = std::floor((std::round(topo) + 127) / 2) - 122;
+    }
+    EXPECT_NEAR(img->rect.y / px96(1), esperado, 0.51) << c.nome;
+  }
+}
+
+// A failed delivery prints its reason in the justification box and neither
+// conditions nor correction.
+TEST(Evento, InsucessoNaEntregaSoComAJustificativa) {
+  Ambiente a;
+  nfe::TEventoNFe eventos;
+  ASSERT_TRUE(eventos.LerXMLFromString(ProcEvento(
+      kChaveTeste, "110192", 1,
+      "<descEvento>Insucesso na Entrega da NF-e</descEvento><dhTentativaEntrega>2026-03-12T09:00:00-03:00"
+      "</dhTentativaEntrega><tpMotivo>4</tpMotivo><xJustMotivo>Portao fechado e sem resposta</xJustMotivo>")));
+  TfrlDANFeEventoRLRetrato f(*a.danfe, eventos.Evento.Items(0), nullptr);
+  auto t = TextosDaPagina(f.Gerar().pages.at(0));
+  EXPECT_TRUE(Contem(t, "JUSTIFICATIVA"));
+  EXPECT_TRUE(Contem(t, "Portao fechado e sem resposta"));
+  EXPECT_FALSE(Contem(t, "CONDIÇÕES DE USO"));
+  EXPECT_FALSE(Contem(t, "CORREÇÃO"));
 }
 
 TEST(Evento, CorrecaoLongaContinuaNaPaginaSeguinte) {

@@ -338,6 +338,51 @@ TEST(RetratoPDF, TextoSemBrancosVaiTodoParaAContinuacao) {
   EXPECT_TRUE(Contem(TextosDaPagina(doc.pages.at(0)), "Frase complementar 39."));
 }
 
+// The watermark: across the middle of the page; on page 1 halfway down from
+// the items heading to the additional data, from page 2 on at 300 from the
+// page's top. A watermark setting that names no file prints none.
+TEST(Retrato, MarcaDaguaEntreOsItensEOsDadosAdicionais) {
+  QImage img(50, 30, QImage::Format_RGB32);
+  img.fill(Qt::lightGray);
+  const fs::path marca = Temp("retrato-marca") / "marca.png";
+  ASSERT_TRUE(img.save(QString::fromStdString(marca.string())));
+  const double u = report::px96(1);
+  auto marcaDe = [](const report::Page& p) -> const report::ImageOp* {
+    for (const auto& op : p.ops)
+      if (auto* i = std::get_if<report::ImageOp>(&op))
+        if (i->image && i->image->width() == 50) return i;
+    return nullptr;
+  };
+  auto topoDe = [u](const report::Page& p, const std::string& titulo) {
+    for (const auto& op : p.ops)
+      if (auto* t = std::get_if<report::TextOp>(&op))
+        if (!t->lines.empty() && t->lines[0] == titulo) return std::round(t->rect.y / u) - 1;
+    return -1.0;
+  };
+  Ambiente a;
+  a.danfe->MarcadAgua = marca.string();
+  auto& n = NovaNota(a, "multipagina");
+  TfrlDANFeRLRetrato f(*a.danfe, n.NFe(), true);
+  report::Document doc = f.Gerar();
+  ASSERT_GE(doc.pages.size(), 2u);
+  const report::Page& p1 = doc.pages[0];
+  const report::ImageOp* m1 = marcaDe(p1);
+  ASSERT_TRUE(m1);
+  const double itens = topoDe(p1, "DADOS DO PRODUTO / SERVIÇOS"), adicionais = topoDe(p1, "DADOS ADICIONAIS");
+  ASSERT_GT(itens, 0);
+  ASSERT_GT(adicionais, itens);
+  EXPECT_NEAR(m1->rect.y / u, itens + std::floor((adicionais - itens) / 2) - 117, 0.51);
+  EXPECT_NEAR(m1->rect.w / u, 327, 0.01);
+  EXPECT_NEAR(m1->rect.x / u + 327.0 / 2, p1.width / u / 2, 1.0);
+  const report::ImageOp* m2 = marcaDe(doc.pages[1]);
+  ASSERT_TRUE(m2);
+  EXPECT_NEAR(m2->rect.y / u, 300, 0.01);
+
+  a.danfe->MarcadAgua = (marca.parent_path() / "nao-existe.png").string();
+  TfrlDANFeRLRetrato sem(*a.danfe, n.NFe(), true);
+  EXPECT_FALSE(marcaDe(sem.Gerar().pages.at(0)));
+}
+
 TEST(Retrato, FormularioContinuoImprimeSoOsDados) {
   Ambiente a;
   nfe::TNFe n;
