@@ -37,6 +37,7 @@ struct PaginaItensVenda {
 // TVendasCalcularNFeForm1, the NF-e calculation page.
 struct PaginaCalculoNFe {
   bool existe = false;
+  std::string ValorImpImport;    // Edit4 "Valor Imp. Import."
   std::string BaseICMS;          // Edit7
   std::string ValorICMS;         // Edit8
   std::string BaseICMSST;        // Edit9
@@ -51,6 +52,7 @@ struct PaginaCalculoNFe {
   bool UsarFreteProduto = false;           // CheckBox1
   bool FreteDespesasNoPISCOFINS = false;   // CheckBox6
   bool ConsumidorFinal = false;            // RadioButton1 "Uso e Consumo ou CONSUMIDOR FINAL"
+  bool IVAAjustado = false;                // RadioButton6 "IVA Ajustado"
   bool DifalComBeneficio = false;
   bool DifalSemBeneficio = false;
 };

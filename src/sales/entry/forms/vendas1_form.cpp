@@ -307,6 +307,7 @@ vendas::TelaVenda TVendas1Form1::LerTela() const {
   if (const ui::TForm* p = Pagina("TVendasCalcularNFeForm1")) {
     vendas::PaginaCalculoNFe& k = t.CalculoNFe;
     k.existe = true;
+    k.ValorImpImport = texto(p, "Edit4");
     k.BaseICMS = texto(p, "Edit7");
     k.ValorICMS = texto(p, "Edit8");
     k.BaseICMSST = texto(p, "Edit9");
@@ -321,6 +322,7 @@ vendas::TelaVenda TVendas1Form1::LerTela() const {
     k.UsarFreteProduto = marcado(p, "CheckBox1");
     k.FreteDespesasNoPISCOFINS = marcado(p, "CheckBox6");
     k.ConsumidorFinal = marcado(p, "RadioButton1");
+    k.IVAAjustado = marcado(p, "RadioButton6");
     k.DifalComBeneficio = marcado(p, "RadioButton2");
     k.DifalSemBeneficio = marcado(p, "RadioButton3");
   }
