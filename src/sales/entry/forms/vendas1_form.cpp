@@ -322,7 +322,16 @@ vendas::TelaVenda TVendas1Form1::LerTela() const {
     k.UsarFreteProduto = marcado(p, "CheckBox1");
     k.FreteDespesasNoPISCOFINS = marcado(p, "CheckBox6");
     k.ConsumidorFinal = marcado(p, "RadioButton1");
+    k.SubstituicaoTributaria = marcado(p, "RadioButton5");
     k.IVAAjustado = marcado(p, "RadioButton6");
+    k.STConsumo = marcado(p, "RadioButton7");
+    k.SuspensaoICMS = marcado(p, "CheckBox5");
+    k.FreteBaseConsumo = marcado(p, "CheckBox7");
+    k.ImpostosFreteBase = marcado(p, "CheckBox8");
+    k.DespesasBaseICMS = marcado(p, "CheckBox9");
+    k.FreteBaseICMSST = marcado(p, "CheckBox11");
+    k.FreteBaseDebitandoDesc = marcado(p, "CheckBox14");
+    k.DifalNaoContribuinteCST00 = marcado(p, "CheckBox15");
     k.DifalComBeneficio = marcado(p, "RadioButton2");
     k.DifalSemBeneficio = marcado(p, "RadioButton3");
   }
