@@ -28,6 +28,7 @@
 #include "core/tabledata/table_modules.h"
 #include "core/tabledata/testing/test_database.h"
 #include "invoicing/comum/forms/md_comum.h"
+#include "invoicing/nfe_issue/data/venda_do_assistente.h"
 #include "invoicing/nfe_issue/forms/vendas_web_service_nfe_form.h"
 #include "invoicing/nfe_issue/testing/venda_fixture.h"
 #include "platform/base/clock.h"
@@ -827,6 +828,29 @@ TEST_F(CaminhoPrincipal, TheMainRoadByHandThroughTheHubAndTheWizard) {
       << ui::testing::CanInteract(calculo->SpeedButton3) << " " << w->ScrollBox1->ContentWidth() << "x"
       << w->ScrollBox1->ContentHeight() << " page " << calculo->Width() << "x" << calculo->Height() << " panel2 "
       << calculo->Panel2->Top() << "," << calculo->Panel2->Height();
+  ASSERT_TRUE(Click(calculo->SpeedButton3)) << s.LastText();
+  // The build reads the page's choices by their boxes: ST for use and
+  // consumption with the ICMS suspended, then back to resale.
+  calculo->RadioButton5->SetChecked(true);
+  calculo->RadioButton7->SetChecked(true);
+  calculo->CheckBox5->SetChecked(true);
+  {
+    const invoicing::VendaNFe lida = invoicing::VendaDoAssistente();
+    EXPECT_EQ(lida.TipoCalculo, invoicing::VendaNFe::Calculo::SubstituicaoTributaria);
+    EXPECT_TRUE(lida.STConsumo);
+    EXPECT_TRUE(lida.SuspensaoICMS);
+  }
+  calculo->CheckBox5->SetChecked(false);
+  calculo->RadioButton7->SetChecked(false);
+  calculo->RadioButton5->SetChecked(false);
+  calculo->RadioButton4->SetChecked(true);
+  {
+    const invoicing::VendaNFe lida = invoicing::VendaDoAssistente();
+    EXPECT_EQ(lida.TipoCalculo, invoicing::VendaNFe::Calculo::Industrializacao);
+    EXPECT_FALSE(lida.STConsumo);
+    EXPECT_FALSE(lida.SuspensaoICMS);
+  }
+  // Options changed ask for the calculation again.
   ASSERT_TRUE(Click(calculo->SpeedButton3)) << s.LastText();
   // The NF-e's ICMS totals are the calculation's boxes, written with a point.
   auto ponto = [](std::string t) {
