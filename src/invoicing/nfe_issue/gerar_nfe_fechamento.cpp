@@ -72,69 +72,55 @@ void Construcao::RetencaoPublica() {
 
 void Construcao::Totais() {
   auto& t = nfe->Total.ICMSTot;
-  // Money totals go out with two decimals (the layout allows no more).
-  const int d = 2;
-  // The totals are the sums of what the items carry, each in cents as it is
-  // written, so SEFAZ finds them equal to the items.
-  double vBC = 0, vICMS = 0, vBCST = 0, vST = 0, vProd = 0, vFrete = 0, vSeg = 0, vDesc = 0, vOutro = 0, vII = 0,
-         vIPI = 0, vIPIDevol = 0, vPIS = 0, vCOFINS = 0, vFCP = 0, vFCPST = 0, vFCPSTRet = 0, vDeson = 0,
-         vUFDest = 0, vUFRemet = 0, vFCPUFDest = 0;
-  auto c2 = [](double x) { return RoundHalfAway(x, 2); };
-  for (int i = 0; i < nfe->Det.Count(); ++i) {
-    const auto& det = nfe->Det[i];
-    const auto& icms = det.Imposto.ICMS;
-    vBC += c2(icms.vBC);
-    vICMS += c2(icms.vICMS);
-    vBCST += c2(icms.vBCST);
-    vST += c2(icms.vICMSST);
-    vFCP += c2(icms.vFCP);
-    vFCPST += c2(icms.vFCPST);
-    vFCPSTRet += c2(icms.vFCPSTRet);
-    vDeson += c2(icms.vICMSDeson);
-    vUFDest += c2(det.Imposto.ICMSUFDest.vICMSUFDest);
-    vUFRemet += c2(det.Imposto.ICMSUFDest.vICMSUFRemet);
-    vFCPUFDest += c2(det.Imposto.ICMSUFDest.vFCPUFDest);
-    if (det.Prod.IndTot == nfe::TIndicadorTotal::itSomaTotalNFe) vProd += c2(det.Prod.vProd);
-    vFrete += c2(det.Prod.vFrete);
-    vSeg += c2(det.Prod.vSeg);
-    vDesc += c2(det.Prod.vDesc);
-    vOutro += c2(det.Prod.vOutro);
-    vII += c2(det.Imposto.II.vII);
-    vIPI += c2(det.Imposto.IPI.vIPI);
-    vIPIDevol += c2(det.vIPIDevol);
-    vPIS += c2(det.Imposto.PIS.vPIS);
-    vCOFINS += c2(det.Imposto.COFINS.vCOFINS);
-  }
+  // Decimals of the rounded totals: 3 in the classic document, the sales
+  // settings' total decimals with the tax reform.
+  const int d = rt ? CasasVlTot() : 3;
+  // ICMS base and value come from the calculation screen, but only where one
+  // of the two rules lets them; "IVA Ajustado" leaves both at zero.
   if (v.TipoCalculo != VendaNFe::Calculo::IVAAjustado) {
-    t.vBC = c2(vBC);
-    t.vICMS = c2(vICMS);
+    static const char* const kCodigos900[] = {"900",  "0900", "1900", "2900", "3900",
+                                              "4900", "5900", "6900", "7900"};
+    auto tem900 = [&] {
+      for (const char* cod : kCodigos900)
+        for (const auto& it : v.Itens)
+          if (it.CodSitTrib == cod) return true;
+      return false;
+    };
+    bool regraA = ((v.CRT == 1 && r.TotalICMSSN900NFe > 0) || v.Importacao) &&
+                  (v.Cliente.DesonerarICMS.empty() || v.Cliente.DesonerarICMS == "N") && tem900();
+    bool regraB = r.TotalICMSDesonNFe == 0 && (v.CRT == 2 || v.CRT == 3);
+    if (regraA || regraB) {
+      t.vBC = Num(v.BaseICMS);
+      t.vICMS = Num(v.ValorICMS);
+    }
   }
   if (!rt && r.GerarValorItemNFe) {
     nfe->Total.vProdLiqTot = r.TotalVProdLiqNFe;
     nfe->Total.vNFTot = r.TotalVItemNFe;
   }
-  t.vICMSDeson = c2(vDeson);
-  t.vBCST = c2(vBCST);
-  t.vST = c2(vST);
-  t.vFCP = c2(vFCP);
-  t.vFCPST = c2(vFCPST);
-  t.vFCPSTRet = c2(vFCPSTRet);
-  t.vFCPUFDest = c2(vFCPUFDest);
-  t.vICMSUFRemet = c2(vUFRemet);
-  t.vICMSUFDest = c2(vUFDest);
-  t.vProd = v.Complemento ? 0.0 : c2(vProd);
-  t.vFrete = c2(vFrete);
-  t.vSeg = c2(vSeg);
-  t.vDesc = c2(vDesc);
-  if (v.Importacao) t.vII = c2(vII);
-  t.vIPI = c2(vIPI);
+  t.vICMSDeson = r.TotalICMSDesonNFe;
+  t.vBCST = Num(v.BaseICMSST);
+  t.vST = Num(v.ValorICMSST);
+  t.vFCP = r.TotalFCPNFe;
+  t.vFCPST = r.TotalFCPSTNFe;
+  t.vFCPSTRet = r.TotalFCPSTRetNFe;
+  t.vFCPUFDest = r.TotalFCPUFDestNFe;
+  t.vICMSUFRemet = r.TotalICMSUFRemetNFe;
+  t.vICMSUFDest = r.TotalICMSUFDestNFe;
+  t.vProd = v.Complemento ? 0.0 : Abnt(v.ValorTotalProdutosNFe, d);
+  t.vFrete = Num(v.ValorFrete);
+  t.vSeg = Num(v.ValorSeguro);
+  t.vDesc = Num(v.Descontos);
+  if (v.Importacao) t.vII = Num(v.ValorImpImport);
+  const int dIPI = rt ? d : 2;
+  t.vIPI = Abnt(v.ValorTotalIPINFe, dIPI);
   if (v.CRT != 3 && Devolucao()) {
-    t.vIPIDevol = c2(vIPIDevol > 0 ? vIPIDevol : vIPI);
+    t.vIPIDevol = Abnt(v.ValorTotalIPINFe, dIPI);
     t.vIPI = 0;
   }
-  t.vPIS = c2(vPIS);
-  t.vCOFINS = c2(vCOFINS);
-  t.vOutro = c2(vOutro);
+  t.vPIS = Abnt(r.TotalPISNFe, d);
+  t.vCOFINS = Abnt(r.TotalCOFINSNFe, d);
+  t.vOutro = Num(v.DespesasAcessorias);
   auto& ibs = nfe->Total.IBSCBSTot;
   if (rt) {
     if (r.GerarValorItemNFe) {

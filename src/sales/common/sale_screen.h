@@ -48,9 +48,20 @@ struct PaginaCalculoNFe {
   std::string Despesas;          // Edit16 "Despesas Acessórias"
   std::string ValorIPI;          // Edit17
   std::string TotalNota;         // Edit19
+  std::string ValorImpImport = {};  // Edit4 "Valor Imp. Import."
   bool UsarFreteProduto = false;           // CheckBox1
   bool FreteDespesasNoPISCOFINS = false;   // CheckBox6
   bool ConsumidorFinal = false;            // RadioButton1 "Uso e Consumo ou CONSUMIDOR FINAL"
+  bool SubstituicaoTributaria = false;     // RadioButton5 "Substituição Tributária"
+  bool IVAAjustado = false;                // RadioButton6 "IVA Ajustado"
+  bool STConsumo = false;                  // RadioButton7: ST destined for use and consumption
+  bool SuspensaoICMS = false;              // CheckBox5
+  bool FreteBaseConsumo = false;           // CheckBox7
+  bool ImpostosFreteBase = false;          // CheckBox8
+  bool DespesasBaseICMS = false;           // CheckBox9
+  bool FreteBaseICMSST = false;            // CheckBox11
+  bool FreteBaseDebitandoDesc = false;     // CheckBox14
+  bool DifalNaoContribuinteCST00 = false;  // CheckBox15
   bool DifalComBeneficio = false;
   bool DifalSemBeneficio = false;
 };

@@ -86,6 +86,7 @@ void TMD_Comum::ConfiguraGeralFiscNFe(TComponent* /*sender*/) {
 
 void TMD_Comum::ConfiguraGeralFiscCTe(TComponent* /*sender*/) {
   FiscCTe1->Conhecimentos().Clear();
+  FiscCTe1->Configuracoes().Arquivos().PathEvento = paths::Resolve("C:\\Quinvo\\TMP").string();
   ConfiguraComum(FiscCTe1->Configuracoes(), "C:\\Quinvo\\Schemas\\CTe", "_XML_CTe");
 }
 

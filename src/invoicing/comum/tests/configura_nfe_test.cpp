@@ -102,6 +102,8 @@ TEST_F(ConfiguraNFe, TheCTeComponentTakesItsOwnSchemasAndFolder) {
   auto& c = m->FiscCTe1->Configuracoes();
   EXPECT_EQ(m->FiscCTe1->Conhecimentos().Count(), 0);
   EXPECT_EQ(fs::path(c.Arquivos().PathSchemas()), fs::path(paths::Resolve("C:\\Quinvo\\Schemas\\CTe")) / "");
+  // The events are saved to the work folder, as the NF-e's are.
+  EXPECT_EQ(fs::path(c.Arquivos().PathEvento), fs::path(paths::Resolve("C:\\Quinvo\\TMP")));
   EXPECT_EQ(c.WebServices().Ambiente, dfe::taProducao);
   EXPECT_EQ(c.WebServices().SSLType(), dfe::LT_TLSv1_2);
   EXPECT_TRUE(fs::is_directory(paths::Resolve(PastaXMLNFe + "3_XML_CTe\\2026\\3")));

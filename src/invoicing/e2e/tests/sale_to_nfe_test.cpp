@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +28,7 @@
 #include "core/tabledata/table_modules.h"
 #include "core/tabledata/testing/test_database.h"
 #include "invoicing/comum/forms/md_comum.h"
+#include "invoicing/nfe_issue/data/venda_do_assistente.h"
 #include "invoicing/nfe_issue/forms/vendas_web_service_nfe_form.h"
 #include "invoicing/nfe_issue/testing/venda_fixture.h"
 #include "platform/base/clock.h"
@@ -826,6 +829,37 @@ TEST_F(CaminhoPrincipal, TheMainRoadByHandThroughTheHubAndTheWizard) {
       << w->ScrollBox1->ContentHeight() << " page " << calculo->Width() << "x" << calculo->Height() << " panel2 "
       << calculo->Panel2->Top() << "," << calculo->Panel2->Height();
   ASSERT_TRUE(Click(calculo->SpeedButton3)) << s.LastText();
+  // The build reads the page's choices by their boxes: ST for use and
+  // consumption with the ICMS suspended, then back to resale.
+  calculo->RadioButton5->SetChecked(true);
+  calculo->RadioButton7->SetChecked(true);
+  calculo->CheckBox5->SetChecked(true);
+  {
+    const invoicing::VendaNFe lida = invoicing::VendaDoAssistente();
+    EXPECT_EQ(lida.TipoCalculo, invoicing::VendaNFe::Calculo::SubstituicaoTributaria);
+    EXPECT_TRUE(lida.STConsumo);
+    EXPECT_TRUE(lida.SuspensaoICMS);
+  }
+  calculo->CheckBox5->SetChecked(false);
+  calculo->RadioButton7->SetChecked(false);
+  calculo->RadioButton5->SetChecked(false);
+  calculo->RadioButton4->SetChecked(true);
+  {
+    const invoicing::VendaNFe lida = invoicing::VendaDoAssistente();
+    EXPECT_EQ(lida.TipoCalculo, invoicing::VendaNFe::Calculo::Industrializacao);
+    EXPECT_FALSE(lida.STConsumo);
+    EXPECT_FALSE(lida.SuspensaoICMS);
+  }
+  // Options changed ask for the calculation again.
+  ASSERT_TRUE(Click(calculo->SpeedButton3)) << s.LastText();
+  // The NF-e's ICMS totals are the calculation's boxes, written with a point.
+  auto ponto = [](std::string t) {
+    std::erase(t, '.');
+    std::replace(t.begin(), t.end(), ',', '.');
+    return t;
+  };
+  const std::string totais_icms = "<ICMSTot><vBC>" + ponto(calculo->Edit7->Text()) + "</vBC><vICMS>" +
+                                  ponto(calculo->Edit8->Text()) + "</vICMS>";
   ASSERT_TRUE(Click(w->SpeedButton4)) << s.LastText();
   ASSERT_NE(w->Pagina("TVendasVencimentosForm1"), nullptr) << s.LastText();
   ASSERT_TRUE(Click(w->SpeedButton4)) << s.LastText();
@@ -900,6 +934,7 @@ TEST_F(CaminhoPrincipal, TheMainRoadByHandThroughTheHubAndTheWizard) {
   EXPECT_NE(xml.find("<nProt>" + protocolo + "</nProt>"), std::string::npos);
   EXPECT_NE(xml.find("<cProd>P1</cProd>"), std::string::npos);
   EXPECT_NE(xml.find("<CFOP>5102</CFOP>"), std::string::npos);
+  EXPECT_NE(xml.find(totais_icms), std::string::npos) << totais_icms;
   const std::string pdf = Ler(pasta / "NFe1234.pdf");
   EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
   const auto msgs = smtp_->Messages();

@@ -313,6 +313,7 @@ VendaNFe VendaDoAssistente() {
   v.Exportacao = t.Cliente.Exportacao;
   v.GerarNotaFiscal = t.Itens.GerarNotaFiscal;
   const auto& c = t.CalculoNFe;
+  v.ValorImpImport = c.ValorImpImport;
   v.BaseICMS = c.BaseICMS;
   v.ValorICMS = c.ValorICMS;
   v.BaseICMSST = c.BaseICMSST;
@@ -328,6 +329,16 @@ VendaNFe VendaDoAssistente() {
   v.DifalComBeneficio = c.DifalComBeneficio;
   v.DifalSemBeneficio = c.DifalSemBeneficio;
   if (c.ConsumidorFinal) v.TipoCalculo = VendaNFe::Calculo::ConsumidorFinal;
+  if (c.SubstituicaoTributaria) v.TipoCalculo = VendaNFe::Calculo::SubstituicaoTributaria;
+  if (c.IVAAjustado) v.TipoCalculo = VendaNFe::Calculo::IVAAjustado;
+  v.STConsumo = c.STConsumo;
+  v.SuspensaoICMS = c.SuspensaoICMS;
+  v.FreteBaseConsumo = c.FreteBaseConsumo;
+  v.ImpostosFreteBase = c.ImpostosFreteBase;
+  v.DespesasBaseICMS = c.DespesasBaseICMS;
+  v.FreteBaseICMSST = c.FreteBaseICMSST;
+  v.FreteBaseDebitandoDesc = c.FreteBaseDebitandoDesc;
+  v.DifalNaoContribuinteCST00 = c.DifalNaoContribuinteCST00;
   const auto& d = t.DetalhesNFe;
   v.Transportadora = d.Transportadora;
   v.UFVeiculo = d.UFVeiculo;

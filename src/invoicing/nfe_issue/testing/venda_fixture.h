@@ -134,6 +134,9 @@ inline VendaNFe Venda(const Empresa& e = Empresa()) {
   v.Itens = {Item(1, 2, 50), Item(2, 1, 100)};
   v.ValorTotalProdutos = "200,00";
   v.ValorTotalNF = "200,00";
+  // The calculation screen's totals of the two items at 18%.
+  v.BaseICMS = "200,00";
+  v.ValorICMS = "36,00";
   v.ValorTotalProdutosNFe = 200;
   v.MaiorValorItemNFe = 100;
   v.NatOperacao = [](const std::string& cfop) { return cfop == "5.102" ? "VENDA DE MERCADORIA" : ""; };

@@ -495,9 +495,109 @@ TEST_F(Build, TotalsOfReliefAndText) {
   v.ValorTotalNF = "x";
   v.ValorTotalNotaNFe = 200.004;
   Gera(v);
-  EXPECT_DOUBLE_EQ(Doc().Total.ICMSTot.vNF, 200.0);
+  EXPECT_DOUBLE_EQ(Doc().Total.ICMSTot.vNF, 200.004);  // three decimals in the classic document
   EXPECT_DOUBLE_EQ(Doc().Total.ICMSTot.vBC, 200.0);
   EXPECT_DOUBLE_EQ(Doc().Total.ICMSTot.vICMS, 36.0);
+}
+
+// The ICMS base and value of the totals come from the calculation screen
+// (here 150,00 and 27,00, apart from what the items carry) only where one of
+// the two rules lets them.
+TEST_F(Build, IcmsTotalsFollowTheScreenAndTheTwoRules) {
+  struct Caso {
+    const char* nome;
+    std::function<void(VendaNFe&)> muda;
+    double vBC, vICMS;
+  };
+  auto simples900 = [](VendaNFe& v) {
+    v.CRT = 1;
+    v.Itens[0].CodSitTrib = "0102";
+    v.Itens[1].CodSitTrib = "0900";
+    v.Itens[1].AliquotaICMSVenda = 5;  // ICMS 5.00 on 100.00
+    v.Itens[0].CFOP = v.Itens[1].CFOP = "5.949";
+    v.NatOperacao = [](const std::string&) { return "OUTRA SAIDA"; };
+  };
+  std::vector<Caso> casos = {
+      {"regime normal sem desoneração", [](VendaNFe&) {}, 150, 27},
+      {"IVA Ajustado", [](VendaNFe& v) { v.TipoCalculo = VendaNFe::Calculo::IVAAjustado; }, 0, 0},
+      {"regime normal com ICMS desonerado", [](VendaNFe& v) {
+         v.Itens[1].CodSitTrib = "040";
+         v.Cliente.DesonerarICMS = "N-SUFRAMA";
+       }, 0, 0},
+      {"Simples com CSOSN 900", simples900, 150, 27},
+      {"Simples com CSOSN 900 para cliente desonerado", [&](VendaNFe& v) {
+         simples900(v);
+         v.Cliente.DesonerarICMS = "S";
+       }, 0, 0},
+      {"Simples sem CSOSN 900", [](VendaNFe& v) {
+         v.CRT = 1;
+         v.Itens[0].CodSitTrib = v.Itens[1].CodSitTrib = "0102";
+       }, 0, 0},
+      {"Simples excesso de sublimite", [](VendaNFe& v) { v.CRT = 2; }, 150, 27},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    VendaNFe v = test::Venda();
+    v.BaseICMS = "150,00";
+    v.ValorICMS = "27,00";
+    c.muda(v);
+    Gera(v);
+    EXPECT_DOUBLE_EQ(Doc().Total.ICMSTot.vBC, c.vBC);
+    EXPECT_DOUBLE_EQ(Doc().Total.ICMSTot.vICMS, c.vICMS);
+  }
+}
+
+// The other totals come from the screen's boxes, the calculation's globals
+// and the items' running sums, not from adding up the items again.
+TEST_F(Build, OtherTotalsComeFromTheScreenAndTheGlobals) {
+  VendaNFe v = test::Venda();
+  v.BaseICMSST = "80,00";
+  v.ValorICMSST = "14,40";
+  v.ValorFrete = "12,00";
+  v.ValorSeguro = "3,00";
+  v.Descontos = "5,00";
+  v.DespesasAcessorias = "7,00";
+  v.ValorImpImport = "9,00";
+  v.ValorTotalProdutosNFe = 200.0046;
+  v.ValorTotalIPINFe = 7.506;
+  Gera(v);
+  const auto& t = Doc().Total.ICMSTot;
+  EXPECT_DOUBLE_EQ(t.vBCST, 80.0);
+  EXPECT_DOUBLE_EQ(t.vST, 14.4);
+  EXPECT_DOUBLE_EQ(t.vFrete, 12.0);
+  EXPECT_DOUBLE_EQ(t.vSeg, 3.0);
+  EXPECT_DOUBLE_EQ(t.vDesc, 5.0);
+  EXPECT_DOUBLE_EQ(t.vOutro, 7.0);
+  EXPECT_DOUBLE_EQ(t.vII, 0.0);  // no import
+  EXPECT_DOUBLE_EQ(t.vProd, 200.005);  // three decimals in the classic document
+  EXPECT_DOUBLE_EQ(t.vIPI, 7.51);      // IPI at two
+  EXPECT_DOUBLE_EQ(t.vIPIDevol, 0.0);
+  // PIS and COFINS are the items' sums: 1.65% and 7.60% of 164 (the ICMS
+  // of 36 out of their base), kept at three decimals.
+  EXPECT_DOUBLE_EQ(t.vPIS, 2.706);
+  EXPECT_DOUBLE_EQ(t.vCOFINS, 12.464);
+  v.Importacao = true;
+  Gera(v);
+  EXPECT_DOUBLE_EQ(Doc().Total.ICMSTot.vII, 9.0);
+}
+
+TEST_F(Build, ReturnedIpiOfASimplesIssuer) {
+  struct Caso {
+    int crt;
+    double vIPI, vIPIDevol;
+  };
+  for (const Caso& c : {Caso{1, 0, 7.5}, Caso{3, 7.5, 0}}) {
+    SCOPED_TRACE(c.crt);
+    VendaNFe v = test::Venda();
+    v.CRT = c.crt;
+    if (c.crt == 1) v.Itens[0].CodSitTrib = v.Itens[1].CodSitTrib = "0102";
+    v.Finalidade = "4-DEV. MERCADORIA";
+    v.NFRef = {"35260311222333000181550010000000011000000010"};
+    v.ValorTotalIPINFe = 7.5;
+    Gera(v);
+    EXPECT_DOUBLE_EQ(Doc().Total.ICMSTot.vIPI, c.vIPI);
+    EXPECT_DOUBLE_EQ(Doc().Total.ICMSTot.vIPIDevol, c.vIPIDevol);
+  }
 }
 
 TEST_F(Build, PublicBodyWithholding) {
@@ -505,6 +605,7 @@ TEST_F(Build, PublicBodyWithholding) {
   v.Itens = {Item(1, 10, 100)};
   v.Descontos = "100,00";
   v.ValorTotalProdutos = "1000,00";
+  v.ValorTotalProdutosNFe = 1000;
   v.ValorTotalNF = "900,00";
   v.Cliente.RetOrgaoPublico = true;
   RetencaoPublicaCliente r;

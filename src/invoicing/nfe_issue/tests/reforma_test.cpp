@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "invoicing/nfe_issue/gerar_nfe.h"
 #include "invoicing/nfe_issue/testing/venda_fixture.h"
@@ -209,6 +211,31 @@ TEST_F(Reforma, EntryOfFixedAssetCreditGoesOutWithoutValues) {
   EXPECT_EQ(t.vProd, 0);
   EXPECT_GT(static_cast<double>(t.vICMS), 0);
   EXPECT_EQ(Doc().Total.vNFTot, 0);
+}
+
+// The tax-reform totals round with the sales settings' total decimals (2
+// when the field is empty), the classic ones with three.
+TEST_F(Reforma, TotalsRoundWithTheConfiguredDecimals) {
+  struct Caso {
+    const char* casas;
+    double vProd, vIPI, vNF;
+  };
+  for (const Caso& c : {Caso{"", 200.0, 7.51, 200.01}, Caso{"4", 200.0046, 7.506, 200.0071}}) {
+    SCOPED_TRACE(c.casas);
+    VendaNFe v = Uma();
+    std::vector<std::string> campos(54);
+    campos[25] = c.casas;
+    v.TextoCustomizacao.clear();
+    for (size_t i = 0; i < campos.size(); ++i) v.TextoCustomizacao += (i ? "|" : "") + campos[i];
+    v.ValorTotalProdutosNFe = 200.0046;
+    v.ValorTotalIPINFe = 7.506;
+    v.ValorTotalNF = "200,0071";
+    Gera(v);
+    const auto& t = Doc().Total.ICMSTot;
+    EXPECT_DOUBLE_EQ(t.vProd, c.vProd);
+    EXPECT_DOUBLE_EQ(t.vIPI, c.vIPI);
+    EXPECT_DOUBLE_EQ(t.vNF, c.vNF);
+  }
 }
 
 TEST_F(Reforma, ItemValueAddsTheNewTaxesFrom2027) {

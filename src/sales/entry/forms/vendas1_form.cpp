@@ -312,6 +312,7 @@ vendas::TelaVenda TVendas1Form1::LerTela() const {
   if (const ui::TForm* p = Pagina("TVendasCalcularNFeForm1")) {
     vendas::PaginaCalculoNFe& k = t.CalculoNFe;
     k.existe = true;
+    k.ValorImpImport = texto(p, "Edit4");
     k.BaseICMS = texto(p, "Edit7");
     k.ValorICMS = texto(p, "Edit8");
     k.BaseICMSST = texto(p, "Edit9");
@@ -326,6 +327,16 @@ vendas::TelaVenda TVendas1Form1::LerTela() const {
     k.UsarFreteProduto = marcado(p, "CheckBox1");
     k.FreteDespesasNoPISCOFINS = marcado(p, "CheckBox6");
     k.ConsumidorFinal = marcado(p, "RadioButton1");
+    k.SubstituicaoTributaria = marcado(p, "RadioButton5");
+    k.IVAAjustado = marcado(p, "RadioButton6");
+    k.STConsumo = marcado(p, "RadioButton7");
+    k.SuspensaoICMS = marcado(p, "CheckBox5");
+    k.FreteBaseConsumo = marcado(p, "CheckBox7");
+    k.ImpostosFreteBase = marcado(p, "CheckBox8");
+    k.DespesasBaseICMS = marcado(p, "CheckBox9");
+    k.FreteBaseICMSST = marcado(p, "CheckBox11");
+    k.FreteBaseDebitandoDesc = marcado(p, "CheckBox14");
+    k.DifalNaoContribuinteCST00 = marcado(p, "CheckBox15");
     k.DifalComBeneficio = marcado(p, "RadioButton2");
     k.DifalSemBeneficio = marcado(p, "RadioButton3");
   }
