@@ -149,7 +149,10 @@ int AplicaReajuste(db::Connection& c, const std::vector<ProdutoReajuste>& produt
           sql::Executa(c, "UPDATE CadProdutosFiscal SET AliquotaIVAVenda = :Par0 WHERE CodGrupo = :Par1 and "
                           "CodProduto = :Par2",
                        {Leniente(p.iva), pr.grupo, pr.produto});
-        if (SituacaoSubstituida(Trim(fisc->FieldByName("CodSitTrib")->AsString())) && compras) {
+        // Goods under substitution with the three purchase rates and a place of purchase chosen; otherwise
+        // the row keeps its purchase values.
+        if (SituacaoSubstituida(Trim(fisc->FieldByName("CodSitTrib")->AsString())) && compras &&
+            p.aquisicao != PercentuaisReajuste::Aquisicao::Nenhuma) {
           grava_retido();
           grava_compras();
         }
