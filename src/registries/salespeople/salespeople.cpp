@@ -192,7 +192,7 @@ bool ConsultaRestritaDoUsuario() {
   auto q = Consulta("SELECT ConsultaCliRestrita FROM CadVendedores WHERE IDPKPermissoes = :Par0");
   q->ParamByName("Par0")->SetAsInteger(IDPKUsuarioLogado);
   q->Open();
-  return !q->IsEmpty() && text::Trim(q->Fields(0)->AsString()) == "S";
+  return q->IsEmpty() || text::Trim(q->Fields(0)->AsString()) == "S";
 }
 
 TCadVendedoresForm1::TCadVendedoresForm1(TComponent* owner)
@@ -329,6 +329,7 @@ TCadVendedoresAssocUsuForm1::TCadVendedoresAssocUsuForm1(TComponent* owner)
   DBLookupComboBox1->SetBounds(8, 26, 362, 24);
   DBLookupComboBox1->SetKeyField("IDPK");
   DBLookupComboBox1->SetListField("USUARIO");
+  WheelMovesFocusedChoice(DBLookupComboBox1);
   SpeedButton3 = Botao(this, "SpeedButton3", "Gravar", fundo, 240, 60);
   SpeedButton3->OnClick = [this](TObject*) {
     if (DBLookupComboBox1->KeyValue().IsNull()) return;
