@@ -1,5 +1,7 @@
 #include "registries/salespeople/salespeople.h"
 
+#include <cwctype>
+
 #include <memory>
 
 #include "core/data/md.h"
@@ -223,6 +225,7 @@ TCadVendedoresForm1::TCadVendedoresForm1(TComponent* owner)
     c->Title.Caption = titulo;
     c->Width = largura;
   }
+  DBGrid1->OnKeyPress = [](TObject*, wchar_t& k) { k = static_cast<wchar_t>(std::towupper(k)); };
   SpeedButton1 = Botao(this, "SpeedButton1", "Excluir", fundo, 8, 406, 118);
   SpeedButton2 = Botao(this, "SpeedButton2", "Imprimir", fundo, 130, 406, 118);
   SpeedButton3 = Botao(this, "SpeedButton3", "Associar Usuário", fundo, 252, 406, 124);
