@@ -323,6 +323,15 @@ void CarregarProduto() {
                              ? ""
                              : convert::FormatDate(q->FieldByName("DtFabricacao")->AsDate()));
   }
+  // The detail tabs follow the product now shown.
+  for (TEdit* e : {f.Edit26, f.Edit27, f.Edit28}) e->Clear();
+  f.DBLookupComboBox2->SetKeyValue(db::Value());
+  f.DBLookupComboBox3->SetKeyValue(db::Value());
+  f.CarregaAbaDetalhes();
+  if (f.PageControl1->ActivePage() == f.TabSheet8)
+    f.CarregaAbaSKU();
+  else
+    f.ZQySKUVinculados->Close();
   f.Panel7->SetCaption("Cód. Produto: " + f.Edit1->Text());
   f.Panel8->SetCaption("Descrição: " + f.Edit3->Text());
   f.TabSheet1->SetTabVisible(true);

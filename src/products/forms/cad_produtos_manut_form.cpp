@@ -257,6 +257,15 @@ TCadProdutosManutForm1::TCadProdutosManutForm1(TComponent* owner)
   Edit44 = edit(qw, "Edit44", "Validade", 116, 104, 280);
   for (TEdit* e : {Edit35, Edit36, Edit37, Edit38, Edit39, Edit40, Edit44}) e->SetMaxLength(40);
 
+  TWinControl* conv = TabSheet6;
+  Edit41 = edit(conv, "Edit41", "UN do Produto", 8, 8, 120);
+  Edit42 = edit(conv, "Edit42", "UN da Conversão", 136, 8, 200);
+  Edit42->SetMaxLength(54);
+  ComboBox8 = combo(conv, "ComboBox8", "Fator de Cálculo", 344, 8, 160);
+  for (const char* i : {"0-MULTIPLICA", "1-DIVIDE"}) ComboBox8->Items().Add(i);
+  Edit43 = edit(conv, "Edit43", "VL a ser Calculado", 512, 8, 200);
+  Edit43->SetMaxLength(54);
+
   Timer1 = new TTimer(this, "Timer1");
   Timer1->SetInterval(1000);
 

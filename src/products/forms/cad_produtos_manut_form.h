@@ -41,6 +41,10 @@ class TCadProdutosManutForm1 : public ui::TForm {
   ui::TPanel* Panel11;
   ui::TEdit *Edit34, *Edit35, *Edit36, *Edit37, *Edit38, *Edit39, *Edit40, *Edit44;
   ui::TMaskEdit *MaskEdit1, *MaskEdit2;
+  // "Tabela de Conversão" (shown while "Exige Conversão" is checked; the
+  // storing keeps none of it).
+  ui::TEdit *Edit41, *Edit42, *Edit43;
+  ui::TComboBox* ComboBox8;
 
   // "Detalhes do Produto" (its three sub-tabs) and "SKU MarketPlace".
   ui::TPageControl* PageControl2;
