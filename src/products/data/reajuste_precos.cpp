@@ -48,8 +48,9 @@ std::optional<double> PrecoVenda(const std::string& uso_texto, double c, const s
       return std::nullopt;
   }
   if (!m) return std::nullopt;
-  // A negative markup counts as none.
-  return PrecoVendaDoMarkup(uso, c, std::max(*m, 0.0), v);
+  // Without the IVA a negative markup lowers the price; with it a negative
+  // markup counts as none.
+  return PrecoVendaDoMarkup(uso, c, uso == UsoIVA::kNao ? *m : std::max(*m, 0.0), v);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ TEST(ReajusteRegras, PricesFromTheRatesMarkupsAndIvaSettings) {
   } casos[] = {
       {"discount and IPI", {100}, {"10", "5", "0"}, "Não", 94.5, std::nullopt},
       {"Não 30", {100}, {"", "", "", "", "30"}, "Não", 100, 130},
+      {"Não negative markup lowers", {100}, {"", "", "", "", "-10"}, "Não", 100, 90},
       {"Sim - Markup 30/40", {100}, {"", "", "", "40", "30"}, "Sim - Markup", 100, 112},
       {"plain Sim as markup", {100}, {"", "", "", "40", "30"}, "Sim", 100, 112},
       {"Sim - Markup 0/40", {100}, {"", "", "", "40", "0"}, "Sim - Markup", 100, 140},
