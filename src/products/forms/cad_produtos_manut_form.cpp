@@ -406,6 +406,13 @@ TCadProdutosManutForm1::TCadProdutosManutForm1(TComponent* owner)
     TabSheet6->SetTabVisible(false);
     Timer1->SetEnabled(true);
   };
+  // Closing leaves no data set of the form open; the edition's data module
+  // made here goes with the form.
+  OnClose = [this](TObject*, TCloseAction&) {
+    FechaAbasDetalhes();
+    for (db::Query* q : {ZQyMarketPlaces, ZQyEmitentes, ZQySKUPendentes, ZQySKUVinculados}) q->Close();
+    CadProdutosManutCrud::FecharTabelas();
+  };
   OnShow = [this](TObject*) {
     core::TEsperaScope espera;
     {
