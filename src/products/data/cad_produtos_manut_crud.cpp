@@ -304,6 +304,34 @@ void CarregarProduto() {
       f.Edit20->SetText(Taxa(*c, "LimiteDesc"));
     CarregaLimite(*c);
   }
+  if (UsaTabelasPedidoWeb()) {
+    auto q = Consulta("SELECT * FROM CadProdutosPesoPeca WHERE IDProduto = :Par0");
+    q->ParamByName("Par0")->SetAsInteger(p.FieldByName("IdProduto")->AsInteger());
+    q->Open();
+    f.Edit34->SetText(q->IsEmpty() || q->FieldByName("PesoPeca")->IsNull()
+                          ? ""
+                          : FormatFloat(q->FieldByName("PesoPeca")->AsFloat()));
+    f.MaskEdit1->SetText(q->IsEmpty() ? "" : Campo(*q, "VolumeEmb"));
+  }
+  if (ExtraiCampo(1, "|", TextoCustomizacaoMenu) == "Quelvix") {
+    auto q = PorPar("CadProdutosCert_QW", grupo, codigo);
+    const std::pair<TEdit*, const char*> caixas[] = {
+        {f.Edit35, "NumLote"},       {f.Edit36, "ItemTestado"}, {f.Edit37, "MetodoTestado"}, {f.Edit38, "Unidade"},
+        {f.Edit39, "Especificacao"}, {f.Edit40, "Resultado"},   {f.Edit44, "Validade"}};
+    for (auto [e, nome] : caixas) e->SetText(q->IsEmpty() ? "" : Campo(*q, nome));
+    f.MaskEdit2->SetText(q->IsEmpty() || q->FieldByName("DtFabricacao")->IsNull()
+                             ? ""
+                             : convert::FormatDate(q->FieldByName("DtFabricacao")->AsDate()));
+  }
+  // The detail tabs follow the product now shown.
+  for (TEdit* e : {f.Edit26, f.Edit27, f.Edit28}) e->Clear();
+  f.DBLookupComboBox2->SetKeyValue(db::Value());
+  f.DBLookupComboBox3->SetKeyValue(db::Value());
+  f.CarregaAbaDetalhes();
+  if (f.PageControl1->ActivePage() == f.TabSheet8)
+    f.CarregaAbaSKU();
+  else
+    f.ZQySKUVinculados->Close();
   f.Panel7->SetCaption("Cód. Produto: " + f.Edit1->Text());
   f.Panel8->SetCaption("Descrição: " + f.Edit3->Text());
   f.TabSheet1->SetTabVisible(true);
@@ -471,6 +499,32 @@ Colunas Par(const std::string& grupo, const std::string& codigo) {
 
 void Acrescenta(Colunas& a, const Colunas& b) { a.insert(a.end(), b.begin(), b.end()); }
 
+// The product's row of a pair-keyed companion table: updated, or inserted
+// with the pair when missing.
+void GravaPorPar(const char* tabela, const std::string& grupo, const std::string& codigo, const Colunas& c) {
+  if (PorPar(tabela, grupo, codigo)->IsEmpty()) {
+    Colunas linha = Par(grupo, codigo);
+    Acrescenta(linha, c);
+    InsereLinha(tabela, linha);
+  } else {
+    AtualizaLinha(tabela, c, Par(grupo, codigo));
+  }
+}
+
+// The same for a table keyed by IdProduto.
+void GravaPorId(const char* tabela, int id, const Colunas& c) {
+  auto atual = Consulta(std::string("SELECT IdProduto FROM ") + tabela + " WHERE IdProduto = :Par0");
+  atual->ParamByName("Par0")->SetAsInteger(id);
+  atual->Open();
+  if (atual->IsEmpty()) {
+    Colunas linha = {{"IdProduto", id}};
+    Acrescenta(linha, c);
+    InsereLinha(tabela, linha);
+  } else {
+    AtualizaLinha(tabela, c, {{"IdProduto", id}});
+  }
+}
+
 // CadProdutos from the boxes: the update hands quantities over as text (empty
 // is null), the insert converts everything with a default of 0.
 Colunas ColunasProduto(bool insere) {
@@ -532,16 +586,40 @@ void GravaFiscal(const std::string& grupo, const std::string& codigo) {
 void GravaFiscalCompras(int id) {
   TCadProdutosManutForm1& f = F();
   if (Trim(f.Edit31->Text()).empty() && Trim(f.Edit32->Text()).empty()) return;
-  auto atual = Consulta("SELECT IdProduto FROM CadProdutosFiscalCompras WHERE IdProduto = :Par0");
-  atual->ParamByName("Par0")->SetAsInteger(id);
-  atual->Open();
-  Colunas c = {{"AliquotaIPICompra", Texto(f.Edit31)}, {"AliquotaICMSCompra", Texto(f.Edit32)}};
-  if (atual->IsEmpty()) {
-    c.insert(c.begin(), {"IdProduto", id});
-    InsereLinha("CadProdutosFiscalCompras", c);
-  } else {
-    AtualizaLinha("CadProdutosFiscalCompras", c, {{"IdProduto", id}});
+  GravaPorId("CadProdutosFiscalCompras", id,
+             {{"AliquotaIPICompra", Texto(f.Edit31)}, {"AliquotaICMSCompra", Texto(f.Edit32)}});
+}
+
+// The piece details of a company that keeps them: a weight above 0 with a
+// volume typed stores the row, anything else removes it and empties both
+// boxes (on a new product nothing is written then).
+void GravaPesoPeca(int id, bool insere) {
+  if (!UsaTabelasPedidoWeb()) return;
+  TCadProdutosManutForm1& f = F();
+  if (OuZero(f.Edit34) > 0 && !f.MaskEdit1->IsEmpty()) {
+    GravaPorId("CadProdutosPesoPeca", id, {{"PesoPeca", OuZero(f.Edit34)}, {"VolumeEmb", f.MaskEdit1->Text()}});
+    return;
   }
+  if (insere) return;
+  auto apaga = Consulta("DELETE FROM CadProdutosPesoPeca WHERE IDProduto = :Par0");
+  apaga->ParamByName("Par0")->SetAsInteger(id);
+  apaga->ExecSQL();
+  f.Edit34->Clear();
+  f.MaskEdit1->Clear();
+}
+
+// The certificate data of the Quelvix edition, written on every storing
+// (after the product's own transaction), even with every box empty.
+void GravaCertificado(const std::string& grupo, const std::string& codigo) {
+  if (ExtraiCampo(1, "|", TextoCustomizacaoMenu) != "Quelvix") return;
+  TCadProdutosManutForm1& f = F();
+  db::Value fabricacao;
+  if (!f.MaskEdit2->IsEmpty()) fabricacao = convert::ParseDate(Trim(f.MaskEdit2->Text()), "Data Fabricação");
+  Colunas c = {{"NumLote", f.Edit35->Text()},       {"ItemTestado", f.Edit36->Text()},
+               {"MetodoTestado", f.Edit37->Text()}, {"Unidade", f.Edit38->Text()},
+               {"Especificacao", f.Edit39->Text()}, {"Resultado", f.Edit40->Text()},
+               {"DtFabricacao", fabricacao},        {"Validade", f.Edit44->Text()}};
+  GravaPorPar("CadProdutosCert_QW", grupo, codigo, c);
 }
 
 // The product row found by the open group and the code (exact match), or 0.
@@ -562,14 +640,7 @@ int Atualiza(int id, const std::string& grupo) {
   // The row was found by the open group, so its group is never empty. The
   // key goes with the pair: IdProduto alone has no index to find it by.
   AtualizaLinha("CadProdutos", ColunasProduto(false), {{"CodGrupo", grupo}, {"CodProduto", codigo}, {"IdProduto", id}});
-  Colunas comp = ColunasComp(false);
-  if (PorPar("CadProdutosComp", grupo, codigo)->IsEmpty()) {
-    Colunas linha = Par(grupo, codigo);
-    Acrescenta(linha, comp);
-    InsereLinha("CadProdutosComp", linha);
-  } else {
-    AtualizaLinha("CadProdutosComp", comp, Par(grupo, codigo));
-  }
+  GravaPorPar("CadProdutosComp", grupo, codigo, ColunasComp(false));
   return id;
 }
 
@@ -609,6 +680,7 @@ void GravarProduto() {
     id = insere ? Insere(grupo) : Atualiza(id, grupo);
     GravaFiscal(grupo, codigo);
     GravaFiscalCompras(id);
+    GravaPesoPeca(id, insere);
     conn.Commit();
   } catch (const std::exception& e) {
     conn.Rollback();
@@ -618,6 +690,7 @@ void GravarProduto() {
   }
   f.Panel3->SetEnabled(true);
   f.PanelBlue->SetEnabled(true);
+  GravaCertificado(grupo, codigo);
 
   auto linha = Consulta("SELECT CodGrupo, CodProduto, QtdeAtual FROM CadProdutos " + std::string(kWherePar) +
                         " and IdProduto = :Par2");

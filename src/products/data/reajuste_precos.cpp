@@ -48,8 +48,9 @@ std::optional<double> PrecoVenda(const std::string& uso_texto, double c, const s
       return std::nullopt;
   }
   if (!m) return std::nullopt;
-  // A negative markup counts as none.
-  return PrecoVendaDoMarkup(uso, c, std::max(*m, 0.0), v);
+  // Without the IVA a negative markup lowers the price; with it a negative
+  // markup counts as none.
+  return PrecoVendaDoMarkup(uso, c, uso == UsoIVA::kNao ? *m : std::max(*m, 0.0), v);
 }
 
 }  // namespace
@@ -149,7 +150,10 @@ int AplicaReajuste(db::Connection& c, const std::vector<ProdutoReajuste>& produt
           sql::Executa(c, "UPDATE CadProdutosFiscal SET AliquotaIVAVenda = :Par0 WHERE CodGrupo = :Par1 and "
                           "CodProduto = :Par2",
                        {Leniente(p.iva), pr.grupo, pr.produto});
-        if (SituacaoSubstituida(Trim(fisc->FieldByName("CodSitTrib")->AsString())) && compras) {
+        // Goods under substitution with the three purchase rates and a place of purchase chosen; otherwise
+        // the row keeps its purchase values.
+        if (SituacaoSubstituida(Trim(fisc->FieldByName("CodSitTrib")->AsString())) && compras &&
+            p.aquisicao != PercentuaisReajuste::Aquisicao::Nenhuma) {
           grava_retido();
           grava_compras();
         }

@@ -219,6 +219,14 @@ void TCadGruposManutForm1::Limpa() {
 void TCadGruposManutForm1::Renomeia() {
   if (DBLookupComboBox1->KeyValue().IsNull() || Trim(Edit2->Text()).empty()) return;
   const std::string antigo = Trim(DBLookupComboBox1->KeyValue().ToText()), novo = Trim(Edit2->Text());
+  // A code typed without leaving the box is checked here too: renaming onto
+  // an existing group would merge the two.
+  if (GrupoExiste(novo)) {
+    ShowMessage("Já existe um grupo com este nome!");
+    Edit2->Clear();
+    if (Edit2->CanFocus()) Edit2->SetFocus();
+    return;
+  }
   ZTbCadGrupos->Close();
   MD->ZQyCadProdutos->Close();
   RenomeiaGrupo(antigo, novo, Trim(Edit1->Text()), Trim(Edit3->Text()));

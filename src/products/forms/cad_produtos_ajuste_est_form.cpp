@@ -80,6 +80,12 @@ TCadProdutosAjusteEstForm1::TCadProdutosAjusteEstForm1(TComponent* owner)
   DBLookupComboBox1->SetListSource(fonte_grupos);
   DBLookupComboBox1->SetKeyField("CODGRUPO");
   DBLookupComboBox1->SetListField("CODGRUPO");
+  // While the group lookup has the focus the wheel moves its choice, over
+  // the lookup or anywhere on the form.
+  WheelMovesFocusedChoice(DBLookupComboBox1);
+  OnMouseWheel = [this](TObject*, TShiftState, int delta, int, int, bool& handled) {
+    if (MoveFocusedChoice(DBLookupComboBox1, delta)) handled = true;
+  };
   rotulo(busca, "Ordenar busca do produtos por", 126, 6);
   ComboBox1 = new TComboBox(this, "ComboBox1", busca);
   ComboBox1->SetBounds(126, 24, 200, 24);

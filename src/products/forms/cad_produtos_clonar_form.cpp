@@ -26,7 +26,8 @@ namespace {
 
 constexpr TColor kAzul = RGB(52, 135, 255);
 
-// A box's number with the locale; a text that is not a number is 0.
+// A box's number with the locale, 0 when empty; a text that is not a number
+// stops the clone with the box's name rather than copying a 0.
 double Numero(const TEdit* e) { return ui::NumberOrZero(e); }
 double Taxa(const TEdit* e) { return number::RoundAbnt(Numero(e), 2); }
 

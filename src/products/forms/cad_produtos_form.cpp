@@ -164,6 +164,7 @@ TCadProdutosForm1::TCadProdutosForm1(TComponent* owner) : TForm(owner, "CadProdu
     col->Width = c.largura;
     col->Alignment = c.alinhamento;
   }
+  ui::PaintLookupGrid(DBGrid1, core::AjustaCorTema(RGB(238, 248, 249)));
 
   SpeedButton3->OnClick = [this](TObject*) { EditarProduto(); };
   SpeedButton1->OnClick = [this](TObject*) { NovoGrupo(); };

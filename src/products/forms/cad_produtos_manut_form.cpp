@@ -7,6 +7,8 @@
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
+#include "core/quelvix/md_qw.h"
+#include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
 #include "platform/base/convert.h"
@@ -229,6 +231,41 @@ TCadProdutosManutForm1::TCadProdutosManutForm1(TComponent* owner)
   CheckBox3 = new TCheckBox(this, "CheckBox3", t);
   CheckBox3->SetBounds(8, 440, 160, 22);
   CheckBox3->SetCaption("Exige Conversão");
+  Panel11 = new TPanel(this, "Panel11", t);
+  Panel11->SetBounds(176, 440, 360, 60);
+  Panel11->SetAlignment(taLeftJustify);
+  Panel11->SetCaption("  Detalhes da Peça");
+  Edit34 = edit(Panel11, "Edit34", "Peso Peça", 8, 16, 100);
+  Edit34->OnKeyPress = SeparadorDecimal;
+  rotulo(Panel11, "LabelM1", "Volume Emb.", 120, 16);
+  MaskEdit1 = new TMaskEdit(this, "MaskEdit1", Panel11);
+  MaskEdit1->SetBounds(120, 32, 120, 24);
+  MaskEdit1->SetEditMask("!aaaxaaaxaaa;1;_");
+  Panel11->SetVisible(false);
+
+  TWinControl* qw = TabSheet5;
+  Edit35 = edit(qw, "Edit35", "N° Lote", 8, 8, 280);
+  Edit36 = edit(qw, "Edit36", "Item Testado", 296, 8, 280);
+  Edit37 = edit(qw, "Edit37", "Método Testado", 584, 8, 280);
+  Edit38 = edit(qw, "Edit38", "Unidade", 8, 56, 280);
+  Edit39 = edit(qw, "Edit39", "Especificação", 296, 56, 280);
+  Edit40 = edit(qw, "Edit40", "Resultado", 584, 56, 280);
+  rotulo(qw, "LabelM2", "Data Fabricação", 8, 104);
+  MaskEdit2 = new TMaskEdit(this, "MaskEdit2", qw);
+  MaskEdit2->SetBounds(8, 120, 100, 24);
+  MaskEdit2->SetEditMask("!99/99/0000;1;_");
+  Edit44 = edit(qw, "Edit44", "Validade", 116, 104, 280);
+  for (TEdit* e : {Edit35, Edit36, Edit37, Edit38, Edit39, Edit40, Edit44}) e->SetMaxLength(40);
+
+  TWinControl* conv = TabSheet6;
+  Edit41 = edit(conv, "Edit41", "UN do Produto", 8, 8, 120);
+  Edit42 = edit(conv, "Edit42", "UN da Conversão", 136, 8, 200);
+  Edit42->SetMaxLength(54);
+  ComboBox8 = combo(conv, "ComboBox8", "Fator de Cálculo", 344, 8, 160);
+  for (const char* i : {"0-MULTIPLICA", "1-DIVIDE"}) ComboBox8->Items().Add(i);
+  Edit43 = edit(conv, "Edit43", "VL a ser Calculado", 512, 8, 200);
+  Edit43->SetMaxLength(54);
+
   Timer1 = new TTimer(this, "Timer1");
   Timer1->SetInterval(1000);
 
@@ -360,9 +397,21 @@ TCadProdutosManutForm1::TCadProdutosManutForm1(TComponent* owner)
     core::AplicaTemaFormulario(this);
     altura_ = Height();
     altura_status_ = PanelStatusBar->Height();
-    TabSheet5->SetTabVisible(ExtraiCampo(1, "|", TextoCustomizacaoMenu) == "Quelvix");
+    Panel11->SetVisible(UsaTabelasPedidoWeb());
+    const bool quelvix = ExtraiCampo(1, "|", TextoCustomizacaoMenu) == "Quelvix";
+    TabSheet5->SetTabVisible(quelvix);
+    // The edition's data module (and with it the certificate table) lives
+    // with the form when no other screen made it.
+    if (quelvix && !MD_QW && MD_SQLite) new TMD_QW(this);
     TabSheet6->SetTabVisible(false);
     Timer1->SetEnabled(true);
+  };
+  // Closing leaves no data set of the form open; the edition's data module
+  // made here goes with the form.
+  OnClose = [this](TObject*, TCloseAction&) {
+    FechaAbasDetalhes();
+    for (db::Query* q : {ZQyMarketPlaces, ZQyEmitentes, ZQySKUPendentes, ZQySKUVinculados}) q->Close();
+    CadProdutosManutCrud::FecharTabelas();
   };
   OnShow = [this](TObject*) {
     core::TEsperaScope espera;
@@ -400,7 +449,11 @@ void TCadProdutosManutForm1::LimpaFormulario(bool modos) {
     e->SetText("0");
   Edit7->SetText("0,0000");
   Edit11->SetText("0,0000");
-  for (TEdit* e : {Edit20, Edit21, Edit22, Edit23, Edit24, Edit25}) e->Clear();
+  for (TEdit* e : {Edit20, Edit21, Edit22, Edit23, Edit24, Edit25, Edit34, Edit35, Edit36, Edit37, Edit38, Edit39,
+                   Edit40, Edit44})
+    e->Clear();
+  MaskEdit1->Clear();
+  MaskEdit2->Clear();
   for (TComboBox* c : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5, ComboBox6}) {
     c->SetItemIndex(-1);
     c->SetText("");

@@ -8,6 +8,7 @@
 #include "core/forms/unsaved_edits.h"
 #include "platform/db/query.h"
 #include "platform/ui/db/dbctrls.h"
+#include "platform/ui/maskedit.h"
 #include "platform/ui/vcl.h"
 
 namespace quinvo::products {
@@ -35,6 +36,15 @@ class TCadProdutosManutForm1 : public ui::TForm {
   ui::TBevel* Bevel4;
   ui::TRadioGroup* RadioGroup1;
   ui::TTimer* Timer1;
+  // "  Detalhes da Peça" (only for a company with the piece details) and the
+  // boxes of "Produto Certificado Quelvix".
+  ui::TPanel* Panel11;
+  ui::TEdit *Edit34, *Edit35, *Edit36, *Edit37, *Edit38, *Edit39, *Edit40, *Edit44;
+  ui::TMaskEdit *MaskEdit1, *MaskEdit2;
+  // "Tabela de Conversão" (shown while "Exige Conversão" is checked; the
+  // storing keeps none of it).
+  ui::TEdit *Edit41, *Edit42, *Edit43;
+  ui::TComboBox* ComboBox8;
 
   // "Detalhes do Produto" (its three sub-tabs) and "SKU MarketPlace".
   ui::TPageControl* PageControl2;

@@ -81,6 +81,7 @@ TLocalizarProdutosForm1::TLocalizarProdutosForm1(TComponent* owner)
     col->Width = c.largura;
     col->Alignment = c.alinhamento;
   }
+  ui::PaintLookupGrid(DBGrid1, core::AjustaCorTema(RGB(238, 248, 249)));
   BitBtn1 = new TBitBtn(this, "BitBtn1", Panel1);
   BitBtn1->SetBounds(620, 354, 90, 28);
   BitBtn1->SetCaption("OK");

@@ -148,5 +148,24 @@ TEST_F(Ajuste, TheScreenFindsByBarCodeAndChecksItsBoxes) {
   EXPECT_EQ(s.LastText(), "Não digite LETRAS e/ou ESPAÇOS nesse campo!");
 }
 
+TEST_F(Ajuste, TheWheelOverTheFormMovesTheFocusedGroupLookup) {
+  ScriptedDialogs s;
+  Executa("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('G2', 'DOIS')");
+  std::unique_ptr<TCadProdutosAjusteEstForm1> f(new TCadProdutosAjusteEstForm1(nullptr));
+  f->Show();
+  ASSERT_TRUE(testing::Pick(f->DBLookupComboBox1, "G1"));
+  ASSERT_EQ(MD->ZQyCadProdutos->RecordCount(), 3);
+  // Without the focus nothing moves.
+  ASSERT_TRUE(testing::FocusTo(f->Edit3));
+  testing::Wheel(f.get(), -1);
+  EXPECT_EQ(f->DBLookupComboBox1->Text(), "G1");
+  ASSERT_TRUE(testing::FocusTo(f->DBLookupComboBox1));
+  testing::Wheel(f.get(), -1);
+  EXPECT_EQ(f->DBLookupComboBox1->Text(), "G2");
+  EXPECT_EQ(MD->ZQyCadProdutos->RecordCount(), 0);  // the chosen group's products
+  testing::Wheel(f->DBLookupComboBox1, 1);
+  EXPECT_EQ(f->DBLookupComboBox1->Text(), "G1");
+}
+
 }  // namespace
 }  // namespace quinvo::products

@@ -62,6 +62,12 @@ TEST_F(Grupos, RenamingMovesEveryRowOfTheGroupAndTheNameOnlyWhenGiven) {
     EXPECT_EQ(d.Edit2->Text(), "");
     testing::Click(d.BitBtn1);  // no new code: nothing happens
     EXPECT_EQ(Conta("CadGrupos WHERE CodGrupo = 'A'"), 1);
+    // An existing code set without leaving the box is refused by "OK" too.
+    d.Edit2->SetText("C");
+    s.ClearLog();
+    testing::Click(d.BitBtn1);
+    EXPECT_TRUE(s.Shown("Já existe um grupo com este nome!"));
+    EXPECT_EQ(Conta("CadProdutos WHERE CodGrupo = 'A'"), 2);
     d.Edit2->SetText("B");
     d.Edit3->SetText("GRUPO B");
     EXPECT_TRUE(testing::Grab(&d, md_testing::TestOutput() + "/screens/CadGruposManutForm1.png"));

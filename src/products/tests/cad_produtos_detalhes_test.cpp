@@ -94,6 +94,22 @@ TEST_F(Detalhes, CompositionItemsAddUpToTheGrossCostAndTheProductRowFollows) {
   s.ExpectAllUsed();
 }
 
+TEST_F(Detalhes, MovingToTheNextProductReloadsTheOpenDetailTab) {
+  ScriptedDialogs s;
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao) VALUES ('G1', 'P2', 'SEGUNDO')");
+  Executa("INSERT INTO CadProdutosItens (CodGrupo, CodProduto, Descricao, Valor) VALUES ('G1', 'P1', 'DO P1', 1)");
+  Executa("INSERT INTO CadProdutosItens (CodGrupo, CodProduto, Descricao, Valor) VALUES ('G1', 'P2', 'DO P2', 2)");
+  AbreListaProdutos();
+  TCadProdutosManutForm1* f = Abre(&TCadProdutosManutForm1::TabSheet2, &TCadProdutosManutForm1::TabSheet3);
+  ASSERT_EQ(f->ZQyItens->RecordCount(), 1);
+  EXPECT_EQ(Trim(f->ZQyItens->FieldByName("Descricao")->AsString()), "DO P1");
+  EXPECT_TRUE(testing::Click(f->SpeedButton5));
+  EXPECT_EQ(f->Edit1->Text(), "P2");
+  ASSERT_EQ(f->ZQyItens->RecordCount(), 1);
+  EXPECT_EQ(Trim(f->ZQyItens->FieldByName("Descricao")->AsString()), "DO P2");
+  EXPECT_EQ(f->Panel7->Caption(), "Cód. Produto: P2");
+}
+
 TEST_F(Detalhes, SupplierLinksShowTheDocumentAndGoBySupplierCode) {
   ScriptedDialogs s;
   Executa("INSERT INTO CadFornecedores (CodFornecedor, Nome, Fantasia, Tipo, CPF) VALUES (1, 'JOSE', 'ZE', 'F', "

@@ -6,12 +6,15 @@
 #include <QDir>
 #include <QRadioButton>
 #include <cstdlib>
+#include <stdlib.h>
 #include <memory>
 
 #include "core/data/md.h"
 #include "core/forms/overlay.h"
 #include "core/data/testing/md_test_database.h"
+#include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
+#include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
@@ -117,6 +120,90 @@ TEST_F(Produtos, ANewProductStoresZerosForEmptyBoxesAndRoundsItsRates) {
   EXPECT_EQ(log->FieldByName("Operacao")->AsString().rfind("BitBtn1Click - Inclusão do registro - Operação em: ", 0), 0u);
   EXPECT_EQ(CodProdutoAtual, "P3");
   EXPECT_EQ(Trim(MD->ZQyCadProdutos->FieldByName("CodProduto")->AsString()), "P3");
+}
+
+TEST_F(Produtos, APieceCompanyStoresLoadsAndRemovesThePieceDetails) {
+  ScriptedDialogs s;
+  setenv("QUINVO_CFG_CNPJSTABELASPEDIDOWEB", "11.222.333/0001-81", 1);
+  std::string empresa = "1|EMPRESA|FANTASIA|11.222.333/0001-81|";
+  for (int i = 5; i < 41; ++i) empresa += "x|";
+  TextoEmpresa = empresa + "3|";
+  CriaTabelas();  // the start-up creates the piece table for such a company
+  Executa("DELETE FROM CadProdutosPesoPeca");
+  TCadProdutosManutForm1* f = Abre();
+  EXPECT_TRUE(f->Panel11->Visible());
+  Novo(f, "P1");
+  f->Edit34->SetText("1,5");
+  f->MaskEdit1->SetText("123x456x789");
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  auto peca = [] { return Le("SELECT P.PesoPeca, P.VolumeEmb FROM CadProdutosPesoPeca P JOIN CadProdutos C ON "
+                             "C.IdProduto = P.IdProduto WHERE C.CodProduto = 'P1'"); };
+  auto q = peca();
+  ASSERT_EQ(q->RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(q->Fields(0)->AsFloat(), 1.5);
+  EXPECT_EQ(Trim(q->Fields(1)->AsString()), "123x456x789");
+  // The loading of the product shows them again.
+  f->Edit34->Clear();
+  f->MaskEdit1->Clear();
+  ASSERT_TRUE(MD->ZQyCadProdutos->Locate("CodProduto", db::Value("P1")));
+  CadProdutosManutCrud::CarregarProduto();
+  EXPECT_EQ(f->Edit34->Text(), "1,5");
+  EXPECT_EQ(f->MaskEdit1->Text(), "123x456x789");
+  // A corrected product with weight 0 loses its row and both boxes.
+  f->Edit34->SetText("0");
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_EQ(peca()->RecordCount(), 0);
+  EXPECT_EQ(f->Edit34->Text(), "");
+  EXPECT_TRUE(f->MaskEdit1->IsEmpty());
+  // A new product without a volume writes nothing.
+  Novo(f, "P2");
+  f->Edit34->SetText("2");
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_EQ(Conta("CadProdutosPesoPeca"), 0);
+  unsetenv("QUINVO_CFG_CNPJSTABELASPEDIDOWEB");
+}
+
+TEST_F(Produtos, TheQuelvixEditionStoresTheCertificateOnEveryStoring) {
+  ScriptedDialogs s;
+  db::testing::TempFolder pasta("quinvo-manut-qw");
+  std::unique_ptr<TMD_SQLite> sqlite(new TMD_SQLite(nullptr, (pasta.Path() / "trabalho.db3").string()));
+  MD_SQLite = sqlite.get();
+  TextoCustomizacaoMenu = "Quelvix|";
+  {
+    TCadProdutosManutForm1* f = Abre();  // makes the edition's data module, and its table
+    EXPECT_TRUE(f->TabSheet5->TabVisible());
+    Executa("DELETE FROM CadProdutosCert_QW");
+    Novo(f, "Q1");
+    f->Edit35->SetText("L-77");
+    f->Edit40->SetText("APROVADO");
+    f->MaskEdit2->SetText("05/03/2026");
+    f->Edit44->SetText("12 MESES");
+    EXPECT_TRUE(testing::Click(f->BitBtn1));
+    auto cert = [] { return Le("SELECT NumLote, Resultado, DtFabricacao, Validade FROM CadProdutosCert_QW "
+                               "WHERE CodGrupo = 'G1' AND CodProduto = 'Q1'"); };
+    auto q = cert();
+    ASSERT_EQ(q->RecordCount(), 1);
+    EXPECT_EQ(Trim(q->Fields(0)->AsString()), "L-77");
+    EXPECT_EQ(Trim(q->Fields(1)->AsString()), "APROVADO");
+    EXPECT_EQ(convert::FormatDate(q->Fields(2)->AsDate()), "05/03/2026");
+    for (TEdit* e : {f->Edit35, f->Edit40, f->Edit44}) e->Clear();
+    f->MaskEdit2->Clear();
+    ASSERT_TRUE(MD->ZQyCadProdutos->Locate("CodProduto", db::Value("Q1")));
+    CadProdutosManutCrud::CarregarProduto();
+    EXPECT_EQ(f->Edit35->Text(), "L-77");
+    EXPECT_EQ(f->MaskEdit2->Text(), "05/03/2026");
+    // Stored again with every box emptied: the same row, emptied, no second one.
+    for (TEdit* e : {f->Edit35, f->Edit40, f->Edit44}) e->Clear();
+    f->MaskEdit2->Clear();
+    EXPECT_TRUE(testing::Click(f->BitBtn1));
+    q = cert();
+    ASSERT_EQ(q->RecordCount(), 1);
+    EXPECT_EQ(Trim(q->Fields(0)->AsString()), "");
+    EXPECT_TRUE(q->Fields(2)->IsNull());
+    delete CadProdutosManutForm1;  // before the local database goes
+  }
+  TextoCustomizacaoMenu.clear();
+  MD_SQLite = nullptr;
 }
 
 TEST_F(Produtos, ACorrectionStoresTheTypedValuesAndNullsForTheEmptyOnes) {

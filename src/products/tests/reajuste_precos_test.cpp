@@ -33,6 +33,7 @@ TEST(ReajusteRegras, PricesFromTheRatesMarkupsAndIvaSettings) {
   } casos[] = {
       {"discount and IPI", {100}, {"10", "5", "0"}, "Não", 94.5, std::nullopt},
       {"Não 30", {100}, {"", "", "", "", "30"}, "Não", 100, 130},
+      {"Não negative markup lowers", {100}, {"", "", "", "", "-10"}, "Não", 100, 90},
       {"Sim - Markup 30/40", {100}, {"", "", "", "40", "30"}, "Sim - Markup", 100, 112},
       {"plain Sim as markup", {100}, {"", "", "", "40", "30"}, "Sim", 100, 112},
       {"Sim - Markup 0/40", {100}, {"", "", "", "40", "0"}, "Sim - Markup", 100, 140},
@@ -91,6 +92,19 @@ TEST_F(Reajuste, ARunRemembersTheRatesAndWritesTheRetainedIcmsOnlyUnderSubstitut
   auto a3 = Le("SELECT ValorICMSRetAntComp, Aquisicao FROM CadProdutosFiscal WHERE CodProduto = 'A3'");
   ASSERT_EQ(a3->RecordCount(), 1);
   EXPECT_NEAR(a3->Fields(0)->AsFloat(), 9.72, 1e-4);
+  // No place of purchase chosen: a row under substitution keeps its purchase rates and retained value.
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, ValorBrutoUnit) VALUES ('G1', 'A4', 'X', 100)");
+  Executa("INSERT INTO CadProdutosFiscal (CodGrupo, CodProduto, CodSitTrib, AliquotaICMSComp, ValorICMSRetAntComp) "
+          "VALUES ('G1', 'A4', '500', 7, 1.5)");
+  PercentuaisReajuste sem_local{"", "", "", "", "30", "", "18", "10", "40"};
+  AplicaReajuste(*MD->ZConnection1, {{"G1", "A4"}}, sem_local);
+  auto a4 = Le("SELECT AliquotaICMSComp, AliquotaIPIComp, AliquotaIVAComp, ValorICMSRetAntComp, Aquisicao "
+               "FROM CadProdutosFiscal WHERE CodProduto = 'A4'");
+  EXPECT_DOUBLE_EQ(a4->Fields(0)->AsFloat(), 7);
+  EXPECT_TRUE(a4->Fields(1)->IsNull());
+  EXPECT_TRUE(a4->Fields(2)->IsNull());
+  EXPECT_DOUBLE_EQ(a4->Fields(3)->AsFloat(), 1.5);
+  EXPECT_TRUE(Trim(a4->Fields(4)->AsString()).empty());
   // Outside the state nothing is deducted.
   p.aquisicao = PercentuaisReajuste::Aquisicao::Fora;
   AplicaReajuste(*MD->ZConnection1, {{"G1", "A1"}}, p);

@@ -86,6 +86,7 @@ TCadEmpresasUsoForm1::TCadEmpresasUsoForm1(TComponent* owner)
   DBLookupComboBox1->SetBounds(8, 28, 402, 24);
   DBLookupComboBox1->SetKeyField("CodEmpresa");
   DBLookupComboBox1->SetListField("NomeFantasia");
+  WheelMovesFocusedChoice(DBLookupComboBox1);
   SpeedButton1 = new TSpeedButton(this, "SpeedButton1", fundo);
   SpeedButton1->SetBounds(310, 66, 100, 30);
   SpeedButton1->SetCaption("OK");

@@ -1,5 +1,7 @@
 #include "registries/salespeople/salespeople.h"
 
+#include <cwctype>
+
 #include <memory>
 
 #include "core/data/md.h"
@@ -192,7 +194,7 @@ bool ConsultaRestritaDoUsuario() {
   auto q = Consulta("SELECT ConsultaCliRestrita FROM CadVendedores WHERE IDPKPermissoes = :Par0");
   q->ParamByName("Par0")->SetAsInteger(IDPKUsuarioLogado);
   q->Open();
-  return !q->IsEmpty() && text::Trim(q->Fields(0)->AsString()) == "S";
+  return q->IsEmpty() || text::Trim(q->Fields(0)->AsString()) == "S";
 }
 
 TCadVendedoresForm1::TCadVendedoresForm1(TComponent* owner)
@@ -223,6 +225,7 @@ TCadVendedoresForm1::TCadVendedoresForm1(TComponent* owner)
     c->Title.Caption = titulo;
     c->Width = largura;
   }
+  DBGrid1->OnKeyPress = [](TObject*, wchar_t& k) { k = static_cast<wchar_t>(std::towupper(k)); };
   SpeedButton1 = Botao(this, "SpeedButton1", "Excluir", fundo, 8, 406, 118);
   SpeedButton2 = Botao(this, "SpeedButton2", "Imprimir", fundo, 130, 406, 118);
   SpeedButton3 = Botao(this, "SpeedButton3", "Associar Usuário", fundo, 252, 406, 124);
@@ -329,6 +332,7 @@ TCadVendedoresAssocUsuForm1::TCadVendedoresAssocUsuForm1(TComponent* owner)
   DBLookupComboBox1->SetBounds(8, 26, 362, 24);
   DBLookupComboBox1->SetKeyField("IDPK");
   DBLookupComboBox1->SetListField("USUARIO");
+  WheelMovesFocusedChoice(DBLookupComboBox1);
   SpeedButton3 = Botao(this, "SpeedButton3", "Gravar", fundo, 240, 60);
   SpeedButton3->OnClick = [this](TObject*) {
     if (DBLookupComboBox1->KeyValue().IsNull()) return;

@@ -71,9 +71,10 @@ class TCadVendedoresMenuImpForm1 : public ui::TForm {
 // every salesperson of the list, each from a new page.
 void ImprimeClientesVendedores(report::TRDprint& rd, bool todos);
 
-// The flag of the client searches for the logged user, by the login rule:
-// linked to a salesperson with ConsultaCliRestrita "S" restricted, any
-// other case (linked and "N", linked to none, nobody logged in) free.
+// The flag of the client searches for the logged user, recomputed when the
+// registry closes: linked to a salesperson, that salesperson's
+// ConsultaCliRestrita ("S" restricted); linked to none, restricted. With
+// nobody logged in the searches stay free.
 bool ConsultaRestritaDoUsuario();
 
 }  // namespace quinvo::registries

@@ -56,6 +56,12 @@ TEST_F(EmpresaEmUso, ThePickerRefusesTheCompanyInUseAndLeavesTheTableOnTheChosen
     EXPECT_TRUE(testing::Pick(p.DBLookupComboBox1, "MATRIZ"));  // the one in use
     EXPECT_EQ(p.DBLookupComboBox1->Text(), "");
     EXPECT_TRUE(testing::Pick(p.DBLookupComboBox1, "FILIAL"));
+    // The wheel over the focused box moves the choice one row: up to the one
+    // in use, which is refused again and empties the box.
+    ASSERT_TRUE(testing::FocusTo(p.DBLookupComboBox1));
+    testing::Wheel(p.DBLookupComboBox1, 1);
+    EXPECT_EQ(p.DBLookupComboBox1->Text(), "");
+    EXPECT_TRUE(testing::Pick(p.DBLookupComboBox1, "FILIAL"));
     QDir().mkpath(QString::fromStdString(TestOutput() + "/screens"));
     EXPECT_TRUE(testing::Grab(&p, TestOutput() + "/screens/CadEmpresasUsoForm1.png"));
     testing::Click(p.SpeedButton1);

@@ -117,15 +117,16 @@ TEST_F(Vendedores, TransferringMovesTheSelectedClientsAndRefusesTheSameSalespers
 TEST_F(Vendedores, ClosingSetsTheRestrictionOfTheLoggedUserByTheLoginRule) {
   ScriptedDialogs s;
   Executa("INSERT INTO Permissoes (Usuario, Senha) VALUES ('JOSE', 'x')");
+  Executa("INSERT INTO Permissoes (Usuario, Senha) VALUES ('MARIA', 'x')");
   const int idpk = Le("SELECT IDPK FROM Permissoes WHERE Usuario = 'JOSE'")->Fields(0)->AsInteger();
   UsuarioLogado = "JOSE";
   IDPKUsuarioLogado = idpk;
 
-  // Not linked to any salesperson: free.
-  ConsultaClientesRestrita = true;
+  // Not linked to any salesperson: restricted once the registry closes.
+  ConsultaClientesRestrita = false;
   TCadVendedoresForm1* f = Abre();
   f->Close();
-  EXPECT_FALSE(ConsultaClientesRestrita);
+  EXPECT_TRUE(ConsultaClientesRestrita);
   delete f;
 
   // Linked to ANA ("S"), then ANA made free.
@@ -133,6 +134,12 @@ TEST_F(Vendedores, ClosingSetsTheRestrictionOfTheLoggedUserByTheLoginRule) {
   ASSERT_TRUE(MD->ZQuery1->Locate("VENDEDOR", db::Value("ANA")));
   s.Modal<TCadVendedoresAssocUsuForm1>([](TCadVendedoresAssocUsuForm1& d) {
     EXPECT_TRUE(testing::Pick(d.DBLookupComboBox1, "JOSE"));
+    // The wheel over the focused box moves the choice one row and back.
+    ASSERT_TRUE(testing::FocusTo(d.DBLookupComboBox1));
+    testing::Wheel(d.DBLookupComboBox1, -1);
+    EXPECT_EQ(d.DBLookupComboBox1->Text(), "MARIA");
+    testing::Wheel(d.DBLookupComboBox1, 1);
+    EXPECT_EQ(d.DBLookupComboBox1->Text(), "JOSE");
     QDir().mkpath(QString::fromStdString(TestOutput() + "/screens"));
     EXPECT_TRUE(testing::Grab(&d, TestOutput() + "/screens/CadVendedoresAssocUsuForm1.png"));
     EXPECT_TRUE(testing::Click(d.SpeedButton3));

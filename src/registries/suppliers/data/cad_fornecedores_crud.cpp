@@ -1,5 +1,6 @@
 #include "registries/suppliers/data/cad_fornecedores_crud.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <memory>
 #include <sstream>
@@ -466,12 +467,23 @@ int InsereFornecedor(const std::vector<std::pair<std::string, db::Value>>& c) {
 
 }  // namespace
 
-int ImportarDados(const std::string& arquivo, bool planilha) {
+int ImportarDados(const std::string& arquivo, bool planilha, ui::TProgressBar* progresso) {
   int lidas = 0;
+  auto inicia = [progresso](size_t maximo) {
+    if (!progresso) return;
+    progresso->SetPosition(0);
+    progresso->SetMax(static_cast<int>(maximo));
+  };
+  auto avanca = [progresso] {
+    QCoreApplication::processEvents();
+    if (progresso) progresso->StepBy(1);
+  };
   if (planilha) {
     office::Sheet p = office::ReadSpreadsheet(arquivo);
     const size_t n = p.CurrentRegionRows();
+    inicia(n);
     for (size_t r = 2; r <= n; ++r) {
+      avanca();
       auto cel = [&](size_t c) { return Trim(p.Cell(r, c)); };
       const std::string nome = Maiusculas(cel(1));
       auto existe = Consulta("SELECT CodFornecedor FROM CadFornecedores WHERE Nome = :Par0");
@@ -481,7 +493,7 @@ int ImportarDados(const std::string& arquivo, bool planilha) {
       std::vector<std::pair<std::string, db::Value>> c = {{"Nome", nome}, {"Fantasia", Maiusculas(cel(2))}};
       const std::string doc = Maiusculas(cel(3));
       if (doc.size() > 17) c.insert(c.end(), {{"CNPJ", doc}, {"Tipo", "J"}});
-      if (!doc.empty() && doc.size() <= 14) c.insert(c.end(), {{"CPF", doc}, {"Tipo", "F"}});
+      if (doc.size() <= 14) c.insert(c.end(), {{"CPF", doc}, {"Tipo", "F"}});
       c.insert(c.end(), {{"InscEstadual", ApenasNumeros(cel(4))}, {"Cep", ApenasNumeros(cel(5))},
                          {"Endereco", Maiusculas(cel(6))},          {"Numero", ApenasNumeros(cel(7))},
                          {"Complemento", Maiusculas(cel(8))},       {"Bairro", Maiusculas(cel(9))},
@@ -500,9 +512,11 @@ int ImportarDados(const std::string& arquivo, bool planilha) {
   } else {
     office::Sheet p = office::ReadDelimited(arquivo, ';');
     core::TEsperaScope espera;
+    inicia(p.RowCount());
     for (size_t r = 1; r <= p.RowCount(); ++r) {
       auto cel = [&](size_t c) { return Trim(p.Cell(r, c)); };
       if (text::UpperAscii(cel(1)) == "RAZAOSOCIAL") continue;
+      avanca();
       const std::string digitos = ApenasNumeros(cel(3));
       if (digitos.empty()) continue;
       const bool cnpj = digitos.size() >= 14;
@@ -551,6 +565,7 @@ int ImportarDados(const std::string& arquivo, bool planilha) {
       ++lidas;
     }
   }
+  if (progresso) progresso->SetPosition(0);
   ShowMessage("Fim da importação!");
   return lidas;
 }

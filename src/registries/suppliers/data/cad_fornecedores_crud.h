@@ -3,6 +3,10 @@
 // deletes its rows. Each storing and each deletion is one transaction.
 #include <string>
 
+namespace quinvo::ui {
+class TProgressBar;
+}
+
 namespace quinvo::registries {
 
 // The supplier the registry works on, and "S" while a new one is typed.
@@ -32,7 +36,8 @@ void ExcluirDadosBancarios();
 void ExportarExcel();
 // Reads suppliers from a workbook (`planilha`: first sheet, header row, the
 // region around A1) or from a ";"-separated text file. Returns the rows read.
-int ImportarDados(const std::string& arquivo, bool planilha);
+// `progresso`, when given, counts the rows and is back at 0 at the end.
+int ImportarDados(const std::string& arquivo, bool planilha, ui::TProgressBar* progresso = nullptr);
 // The checks on leaving the CPF, CNPJ, state-registration and UF boxes.
 void VerificaCPF();
 void VerificaCNPJ();

@@ -399,8 +399,7 @@ TCadFornecedoresImportarForm1::TCadFornecedoresImportarForm1(TComponent* owner)
   SpeedButton1->OnClick = [this](TObject*) {
     if (!RadioButton1->Checked() && !RadioButton2->Checked()) return;
     if (!OpenDialog1->Execute()) return;
-    CadFornecedoresCrud::ImportarDados(OpenDialog1->FileName, RadioButton1->Checked());
-    ProgressBar1->SetPosition(0);
+    CadFornecedoresCrud::ImportarDados(OpenDialog1->FileName, RadioButton1->Checked(), ProgressBar1);
   };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) { ProgressBar1->SetPosition(0); };

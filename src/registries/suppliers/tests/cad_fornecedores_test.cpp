@@ -262,12 +262,13 @@ TEST_F(Fornecedores, ImportFromAWorkbookSkipsKnownNamesAndFromTextUpdatesByDocum
        "são paulo", "sp", "(11)", "3333-4444", "", "ana", "ana@acao.com"},
       {"ja existe", "y", "", "", "", "", "", "", "", "", "", "", "", "", "", ""},
       {"meio termo", "z", "123456789012345", "", "", "", "", "", "", "", "", "", "", "", "", ""},
+      {"sem documento", "w", "", "", "", "", "", "", "", "", "", "", "", "", "", ""},
   };
-  for (size_t r = 0; r < 4; ++r)
+  for (size_t r = 0; r < 5; ++r)
     for (size_t c = 0; c < 16; ++c)
       if (*linhas[r][c]) w.Text(r + 1, c + 1, linhas[r][c]);
   w.Save(pasta / "importar.xlsx");
-  EXPECT_EQ(CadFornecedoresCrud::ImportarDados((pasta / "importar.xlsx").string(), true), 2);
+  EXPECT_EQ(CadFornecedoresCrud::ImportarDados((pasta / "importar.xlsx").string(), true), 3);
   EXPECT_EQ(s.LastText(), "Fim da importação!");
   auto a = Le("SELECT * FROM CadFornecedores WHERE Fantasia = 'ACAO'");
   ASSERT_EQ(a->RecordCount(), 1);
@@ -279,6 +280,10 @@ TEST_F(Fornecedores, ImportFromAWorkbookSkipsKnownNamesAndFromTextUpdatesByDocum
   auto m = Le("SELECT * FROM CadFornecedores WHERE Nome = 'MEIO TERMO'");
   EXPECT_EQ(Trim(m->FieldByName("CPF")->AsString()) + Trim(m->FieldByName("CNPJ")->AsString()), "");
   EXPECT_EQ(Conta("CadFornecedoresContatosExt"), 1);
+  // No document at all is short enough for a person's.
+  EXPECT_EQ(Trim(Le("SELECT Tipo FROM CadFornecedores WHERE Nome = 'SEM DOCUMENTO'")->Fields(0)->AsString()), "F");
+  // No document at all is short enough for a person's.
+  EXPECT_EQ(Trim(Le("SELECT Tipo FROM CadFornecedores WHERE Nome = 'SEM DOCUMENTO'")->Fields(0)->AsString()), "F");
 
   // The text file: a CPF typed without punctuation, then the same document
   // again updates the supplier and its first contact.
@@ -311,6 +316,9 @@ TEST_F(Fornecedores, ImportFromAWorkbookSkipsKnownNamesAndFromTextUpdatesByDocum
     EXPECT_TRUE(testing::Grab(&d, TestOutput() + "/screens/CadFornecedoresImportarForm1.png"));
     s.OpenFile((pasta / "importar.csv").string());
     EXPECT_TRUE(testing::Click(d.SpeedButton1));
+    // The bar counted the file's one line and is back at the start.
+    EXPECT_EQ(d.ProgressBar1->Max(), 1);
+    EXPECT_EQ(d.ProgressBar1->Position(), 0);
     testing::Click(d.PanelClose);
   });
   std::unique_ptr<TCadFornecedoresImportarForm1> importar(new TCadFornecedoresImportarForm1(nullptr));
