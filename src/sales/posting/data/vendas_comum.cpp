@@ -354,6 +354,7 @@ void ExcluirItemVenda(TObject*) {
   r.NumeroVendaEmAberto = VendaAtual.NumeroVendaEmAberto;
   r.gerar_vale = tela.Itens.GerarVale;
   r.complemento = tela.Cliente.ComplementoICMSIPI;
+  r.quelvix = CampoCustomizacao(1) == "Quelvix";
   r.recalcular = [&] {
     RecalcularValoresItemNaBase(*r.local, OpcoesDaVenda(tela, ClienteAtual(), VendaAtual), VendaAtual);
   };

@@ -1329,6 +1329,50 @@ TEST_F(ItemRemovalTest, AReusedLineLeavesItsDocumentAlone) {
   EXPECT_FALSE(ExcluirItemVenda(Remocao(9), VendaAtual));
 }
 
+// Outside the "Quelvix" edition its certificate rows are not looked at.
+TEST_F(ItemRemovalTest, OtherEditionsLeaveTheCertificatesAlone) {
+  Executa("CREATE TABLE VendasItensCert_QW (IDPK Integer, NumeroVenda Integer, NumeroLanc Integer, "
+          "CodGrupo Char(16), CodProduto Char(30), NumLote Char(40))");
+  sql::Executa(Local(), "CREATE TABLE VendasItensCert_QW (NumeroLanc Integer, CodGrupo Char(16), "
+                        "CodProduto Char(30), NumLote Char(40))");
+  Executa("INSERT INTO VendasItensCert_QW (IDPK, NumeroVenda, NumeroLanc, CodGrupo, CodProduto, NumLote) "
+          "VALUES (1, 120, 1, '01', 'L1', 'A')");
+  sql::Executa(Local(), "INSERT INTO VendasItensCert_QW (NumeroLanc, CodGrupo, CodProduto, NumLote) "
+                        "VALUES (1, '01', 'L1', 'A')");
+  ASSERT_TRUE(ExcluirItemVenda(Remocao(1), VendaAtual));
+  EXPECT_EQ(Conta("VendasItensCert_QW", "NumeroVenda = 120 AND CodProduto = 'L1'"), 1);
+  EXPECT_TRUE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensCert_QW WHERE CodProduto = 'L1'"));
+}
+
+TEST_F(ItemRemovalTest, InTheQuelvixEditionTheCertificatesGoAndFollowTheirLines) {
+  Executa("CREATE TABLE VendasItensCert_QW (IDPK Integer, NumeroVenda Integer, NumeroLanc Integer, "
+          "CodGrupo Char(16), CodProduto Char(30), NumLote Char(40))");
+  sql::Executa(Local(), "CREATE TABLE VendasItensCert_QW (NumeroLanc Integer, CodGrupo Char(16), "
+                        "CodProduto Char(30), NumLote Char(40))");
+  for (int n : {1, 2, 3}) {
+    const std::string k = std::to_string(n) + ", '01', 'L" + std::to_string(n) + "'";
+    Executa("INSERT INTO VendasItensCert_QW (IDPK, NumeroVenda, NumeroLanc, CodGrupo, CodProduto, NumLote) VALUES (" +
+            std::to_string(n) + ", 120, " + k + ", 'A')");
+    sql::Executa(Local(), "INSERT INTO VendasItensCert_QW (NumeroLanc, CodGrupo, CodProduto, NumLote) VALUES (" + k +
+                              ", 'A')");
+  }
+  RemocaoItem r = Remocao(1);
+  r.quelvix = true;
+  ASSERT_TRUE(ExcluirItemVenda(r, VendaAtual));
+  EXPECT_EQ(Conta("VendasItensCert_QW", "CodProduto = 'L1'"), 0);
+  EXPECT_FALSE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensCert_QW WHERE CodProduto = 'L1'"));
+  // L2 and L3 are lines 1 and 2 now, and so are their certificates.
+  EXPECT_EQ(Conta("VendasItensCert_QW", "NumeroVenda = 120 AND CodProduto = 'L2' AND NumeroLanc = 1"), 1);
+  EXPECT_EQ(Conta("VendasItensCert_QW", "NumeroVenda = 120 AND CodProduto = 'L3' AND NumeroLanc = 2"), 1);
+  EXPECT_TRUE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensCert_QW WHERE CodProduto = 'L3' AND NumeroLanc = 2"));
+
+  r = Remocao(1);  // L2 now
+  r.quelvix = true;
+  ASSERT_TRUE(ExcluirItemVenda(r, VendaAtual));
+  EXPECT_EQ(Conta("VendasItensCert_QW", "NumeroVenda = 120"), 1);
+  EXPECT_EQ(Conta("VendasItensCert_QW", "CodProduto = 'L3' AND NumeroLanc = 1"), 1);
+}
+
 TEST_F(PostingDatabaseTest, ALaunchedLineGoesLastAndTheCalculatorsDataGoToTheProduct) {
   Executa("INSERT INTO CadProdutosFiscal (CodGrupo, CodProduto, AliquotaIVAComp) VALUES ('01', 'P1', 10)");
   LinhaLancada l;
