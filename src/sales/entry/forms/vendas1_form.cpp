@@ -782,6 +782,18 @@ void TVendas1Form1::MostraPagina(int pagina) {
         SpeedButton5->SetEnabled(false);
       }
       if (tipo == TipoVenda::kNotaFiscal || tipo == TipoVenda::kOrcPedVale) {
+        // A sale with no line yet may continue one of the client's open
+        // launches; the lists come first, and the search runs even when
+        // they fail to load.
+        if (!TemItens()) {
+          try {
+            vendas::Chama(Slots().RecarregarListasItens);
+          } catch (...) {
+            vendas::Chama(Slots().CarregarLancamentoEmAberto, this);
+            throw;
+          }
+          vendas::Chama(Slots().CarregarLancamentoEmAberto, this);
+        }
         SpeedButton2->SetVisible(true);
         SpeedButton2->SetEnabled(true);
         TituloVenda("");

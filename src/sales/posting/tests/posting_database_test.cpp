@@ -1551,14 +1551,19 @@ TEST_F(PostingDatabaseTest, TheOpenLaunchChosenComesBackIntoTheWorkLines) {
   ASSERT_EQ(linhas.size(), 1u);
   EXPECT_EQ(linhas[0].CodProduto, "P3");
   EXPECT_EQ(linhas[0].NumVendaItem, "301|1|N|PDC");
-  // "Novo": the sale starts empty.
+  // "Novo": the sale starts empty, under the reform without tax-reform rows
+  // left over from an earlier sale.
   LimparItensTMP(Local());
   VendaAtual = {};
+  sql::Executa(Local(), "INSERT INTO VendasItensIBSCBS (NumeroLanc, CodGrupo, CodProduto) VALUES (1, '01', 'P9')");
+  EmpresaEmitirNFReformaTrib = "SIM";
   s.Modal<TVendasExistForm1>([](TVendasExistForm1& f) { ui::testing::Click(f.SpeedButton2); });
   CarregarLancamentoEmAberto(nullptr);
+  EmpresaEmitirNFReformaTrib.clear();
   EXPECT_EQ(VendaAtual.NumeroVendaEmAberto, 0);
   EXPECT_TRUE(LerItensTMP(Local()).empty());
   EXPECT_EQ(VendaAtual.SituacaoLancamentoAberto, "");
+  EXPECT_FALSE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensIBSCBS"));
   Slots().LerTelaVenda = nullptr;
   s.ExpectAllUsed();
 }
@@ -1725,6 +1730,41 @@ TEST_F(ItemReuseTest, TheReuseDialogsCallListsTheMissingItemsAndRefusesTheSameOr
   EXPECT_EQ(s.LastText(), "Pedido já lançado!");
   Slots().LerTelaVenda = nullptr;
   s.ExpectAllUsed();
+}
+
+// The "Quelvix" edition: a new line brings its certificates under its own
+// number, the sale's own certificates stay, and a deleted order is refused.
+TEST_F(ItemReuseTest, InTheQuelvixEditionNewLinesBringTheirCertificates) {
+  Executa("CREATE TABLE VendasItensCert_QW (IDPK Integer, NumeroVenda Integer, NumeroLanc Integer, "
+          "CodGrupo Char(16), CodProduto Char(30), NumLote Char(40), ItemTestado Char(40), MetodoTestado Char(40), "
+          "Unidade Char(40), Especificacao Char(40), Resultado Char(40), DtFabricacao Date, Validade Char(40))");
+  Executa("INSERT INTO VendasItensCert_QW (IDPK, NumeroVenda, NumeroLanc, CodGrupo, CodProduto, NumLote, DtFabricacao) "
+          "VALUES (1, 200, 2, '01', 'P3', 'LOTE-P3', '1899-12-30')");
+  Executa("INSERT INTO VendasItensCert_QW (IDPK, NumeroVenda, NumeroLanc, CodGrupo, CodProduto, NumLote) "
+          "VALUES (2, 200, 1, '01', 'P1', 'LOTE-P1')");
+  Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS, CodEmpresa, Situacao) VALUES (203, 16, 1, 'EXC')");
+  sql::Executa(Local(), "CREATE TABLE VendasItensCert_QW (NumeroLanc Integer, CodGrupo Char(16), CodProduto Char(30), "
+                        "NumLote Char(40), ItemTestado Char(40), MetodoTestado Char(40), Unidade Char(40), "
+                        "Especificacao Char(40), Resultado Char(40), DtFabricacao Date, Validade Char(40))");
+  sql::Executa(Local(), "INSERT INTO VendasItensCert_QW (NumeroLanc, CodGrupo, CodProduto, NumLote) "
+                        "VALUES (1, '01', 'P1', 'DA-VENDA')");
+  OpcoesReutilizacao o = Pedido();
+  o.quelvix = true;
+  ASSERT_EQ(Reutiliza(o).desfecho, DesfechoReutilizacao::Reutilizado);
+  EXPECT_TRUE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensCert_QW WHERE NumeroLanc = 1 AND NumLote = 'DA-VENDA'"));
+  EXPECT_TRUE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensCert_QW WHERE NumeroLanc = 3 AND CodProduto = 'P3' AND "
+                                     "NumLote = 'LOTE-P3' AND DtFabricacao IS NULL"));
+  EXPECT_FALSE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensCert_QW WHERE NumLote = 'LOTE-P1'"));
+
+  o = Pedido("203");
+  o.contador_indep = "2";
+  o.quelvix = true;
+  const Reutilizacao r = Reutiliza(o);
+  EXPECT_EQ(r.desfecho, DesfechoReutilizacao::Excluido);
+  EXPECT_EQ(r.mensagem, "Pedido Excluído e não será possível carregar seus itens!");
+  EXPECT_EQ(LerItensTMP(Local()).size(), 3u);
+  o.quelvix = false;
+  EXPECT_EQ(Reutiliza(o).desfecho, DesfechoReutilizacao::SemItens);
 }
 
 TEST_F(ItemReuseTest, AFailureLeavesTheStockAndTheWorkLinesAsTheyWere) {
