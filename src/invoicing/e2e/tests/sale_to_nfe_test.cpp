@@ -57,6 +57,7 @@
 #include "products/forms/cad_produtos_form.h"
 #include "sales/entry/forms/menu_vendas_form.h"
 #include "sales/entry/forms/vendas1_form.h"
+#include "sales/entry/forms/vendas_exist_form.h"
 #include "sales/entry/forms/vendas_produtos_form.h"
 #include "sales/entry/forms/vendas_seleciona_cli_form.h"
 #include "sales/items/forms/ibscbs_full_form.h"
@@ -587,6 +588,43 @@ TEST_F(CaminhoPrincipal, ASaleBecomesAnAuthorisedStoredAndMailedNFe) {
 // "Quantidade" no letter, an empty CFOP named, the count and total following
 // EXCLUIR PRODUTO and VOLTAR, the hub kept open while items are staged, and
 // CANCELAR OPERAÇÃO emptying the sale so that the hub closes.
+// A pending NF launch of the client comes back when the wizard reaches the
+// items page with no line: the open-launch list is offered and the chosen
+// launch's items fill the page, marked with the launch they came from.
+TEST_F(CaminhoPrincipal, TheItemsPageOffersTheClientsOpenLaunch) {
+  ScopedClock relogio(EncodeDateTime(2026, 3, 10, 10, 20, 30));
+  ScriptedDialogs s;
+  s.OnUnexpected = [](const std::string& o_que) { ADD_FAILURE() << "diálogo inesperado: " << o_que; };
+  EmpresaDada();
+  EmpresaEmitirNFReformaTrib = "NÃO";
+  ReformaTribVigente = "NÃO";
+  const int cliente = RegistraCliente();
+  RegistraProduto();
+  if (HasFatalFailure()) return;
+  banco_->Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS, NumeroCli, CodEmpresa, Situacao, Nome, TotalGeral) "
+                  "VALUES (410, 7, " + std::to_string(cliente) + ", 1, 'PNFPD', 'Cliente Exemplo Ltda', 21)");
+  banco_->Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Descricao, Quantidade, "
+                  "ValorUnitItem, ValorTotalItem, SitTributaria, CFOP) VALUES (410, 1, '1', 'P1', "
+                  "'PARAFUSO SEXTAVADO M8', 2, 10.5, 21, '000', '5.102')");
+  int oferecidos = 0;
+  s.Modal<sales::entry::TVendasExistForm1>([&oferecidos](sales::entry::TVendasExistForm1& f) {
+    oferecidos = f.DataSource1->DataSet()->RecordCount();
+    ASSERT_TRUE(Click(f.SpeedButton1));  // "Selecione"
+  });
+  auto hub = std::make_unique<sales::entry::TMenuVendasForm1>(nullptr);
+  auto* itens = PaginaItensNoHub(s, *hub, cliente);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(oferecidos, 1);
+  EXPECT_EQ(vendas::VendaAtual.NumeroVendaEmAberto, 410);
+  const auto linhas = vendas::LerItensTMP(Local());
+  ASSERT_EQ(linhas.size(), 1u);
+  EXPECT_EQ(linhas[0].CodProduto, "P1");
+  EXPECT_EQ(linhas[0].NumVendaItem, "410|1|N|PNFPD");
+  EXPECT_EQ(itens->Edit1->Text(), "1");
+  EXPECT_EQ(sales::entry::Vendas1Form1->Panel3->Caption().rfind("N° Venda 410 | ", 0), 0u);
+  s.ExpectAllUsed();
+}
+
 TEST_F(CaminhoPrincipal, TheItemsPageByKeyboardInTheHub) {
   ScopedClock relogio(EncodeDateTime(2026, 3, 10, 10, 20, 30));
   ScriptedDialogs s;
