@@ -387,6 +387,17 @@ class CaminhoPrincipal : public nfe::test::SefazBase {
     products::CadProdutosManutForm1 = nullptr;
   }
 
+  // The company, the client and the product P1 of a sale outside the tax
+  // reform; returns the client's code.
+  int EmpresaClienteEProduto() {
+    EmpresaDada();
+    EmpresaEmitirNFReformaTrib = "NÃO";
+    ReformaTribVigente = "NÃO";
+    const int cliente = RegistraCliente();
+    RegistraProduto();
+    return cliente;
+  }
+
   // The invoicing hub shown (it fits a 1366 x 768 screen) and its wizard
   // taken to the items page of an NF launch for the client found by its
   // code. A fatal failure when it does not get there.
@@ -578,16 +589,6 @@ TEST_F(CaminhoPrincipal, ASaleBecomesAnAuthorisedStoredAndMailedNFe) {
   MD->ZConnection1->Connect();
 }
 
-// The main road by hand, with the settings of a new installation on an
-// empty root folder: the company with its certificate, the first NF-e
-// number, the nature of operation, the client and the first product, each
-// on its own form, then the invoicing hub, the wizard and its pages as the
-// user goes through them.
-// The items page by keyboard inside the hub on a 1366 x 768 screen: nothing
-// to scroll sideways, the product loaded from its typed code, Enter in
-// "Quantidade" no letter, an empty CFOP named, the count and total following
-// EXCLUIR PRODUTO and VOLTAR, the hub kept open while items are staged, and
-// CANCELAR OPERAÇÃO emptying the sale so that the hub closes.
 // A pending NF launch of the client comes back when the wizard reaches the
 // items page with no line: the open-launch list is offered and the chosen
 // launch's items fill the page, marked with the launch they came from.
@@ -595,11 +596,7 @@ TEST_F(CaminhoPrincipal, TheItemsPageOffersTheClientsOpenLaunch) {
   ScopedClock relogio(EncodeDateTime(2026, 3, 10, 10, 20, 30));
   ScriptedDialogs s;
   s.OnUnexpected = [](const std::string& o_que) { ADD_FAILURE() << "diálogo inesperado: " << o_que; };
-  EmpresaDada();
-  EmpresaEmitirNFReformaTrib = "NÃO";
-  ReformaTribVigente = "NÃO";
-  const int cliente = RegistraCliente();
-  RegistraProduto();
+  const int cliente = EmpresaClienteEProduto();
   if (HasFatalFailure()) return;
   banco_->Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS, NumeroCli, CodEmpresa, Situacao, Nome, TotalGeral) "
                   "VALUES (410, 7, " + std::to_string(cliente) + ", 1, 'PNFPD', 'Cliente Exemplo Ltda', 21)");
@@ -625,15 +622,21 @@ TEST_F(CaminhoPrincipal, TheItemsPageOffersTheClientsOpenLaunch) {
   s.ExpectAllUsed();
 }
 
+// The main road by hand, with the settings of a new installation on an
+// empty root folder: the company with its certificate, the first NF-e
+// number, the nature of operation, the client and the first product, each
+// on its own form, then the invoicing hub, the wizard and its pages as the
+// user goes through them.
+// The items page by keyboard inside the hub on a 1366 x 768 screen: nothing
+// to scroll sideways, the product loaded from its typed code, Enter in
+// "Quantidade" no letter, an empty CFOP named, the count and total following
+// EXCLUIR PRODUTO and VOLTAR, the hub kept open while items are staged, and
+// CANCELAR OPERAÇÃO emptying the sale so that the hub closes.
 TEST_F(CaminhoPrincipal, TheItemsPageByKeyboardInTheHub) {
   ScopedClock relogio(EncodeDateTime(2026, 3, 10, 10, 20, 30));
   ScriptedDialogs s;
   s.OnUnexpected = [](const std::string& o_que) { ADD_FAILURE() << "diálogo inesperado: " << o_que; };
-  EmpresaDada();
-  EmpresaEmitirNFReformaTrib = "NÃO";
-  ReformaTribVigente = "NÃO";
-  const int cliente = RegistraCliente();
-  RegistraProduto();
+  const int cliente = EmpresaClienteEProduto();
   if (HasFatalFailure()) return;
 
   auto hub = std::make_unique<sales::entry::TMenuVendasForm1>(nullptr);
