@@ -1373,6 +1373,53 @@ TEST_F(ItemRemovalTest, InTheQuelvixEditionTheCertificatesGoAndFollowTheirLines)
   EXPECT_EQ(Conta("VendasItensCert_QW", "CodProduto = 'L3' AND NumeroLanc = 1"), 1);
 }
 
+// The NF-e mail of the editions: "JX" attaches its certificate of conformity
+// when the file is there; "Quelvix" prints the analysis certificate of every
+// stored item when the sale has certificate rows and attaches one per item.
+TEST_F(PostingDatabaseTest, TheEditionsAddTheirCertificatesToTheNFeMail) {
+  Executa("INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Situacao, NumeroNFe) VALUES (130, 10, 1, 'NF', 1234)");
+  for (int n : {1, 2})
+    Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Quantidade) VALUES (130, " +
+            std::to_string(n) + ", '01', 'C" + std::to_string(n) + "', 1)");
+  Executa("CREATE TABLE VendasItensCert_QW (IDPK Integer, NumeroVenda Integer, NumeroLanc Integer, "
+          "CodGrupo Char(16), CodProduto Char(30), NumLote Char(40))");
+  auto existe = [](const std::string&) { return true; };
+  std::vector<std::string> impressos;
+  auto imprime = [&impressos](int lanc, const std::string& grupo, const std::string& produto) {
+    impressos.push_back(std::to_string(lanc) + grupo + produto);
+  };
+  const std::string c1 = "C:\\Quinvo\\PDF\\Certificado\\Certificado_ACMELTDA_1_1234.pdf";
+  const std::string c2 = "C:\\Quinvo\\PDF\\Certificado\\Certificado_ACMELTDA_2_1234.pdf";
+  struct Caso {
+    const char* edicao;
+    bool com_certificados;
+    std::vector<std::string> anexos;
+    std::vector<std::string> impressos;
+  };
+  const Caso casos[] = {
+      {"JX", false, {"a.xml", "C:\\Quinvo\\PDF\\CertConform1234.pdf"}, {}},
+      {"Quelvix", false, {"a.xml", c1, c2}, {}},
+      {"Quelvix", true, {"a.xml", c1, c2}, {"101C1", "201C2"}},
+      {"", true, {"a.xml"}, {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.edicao) + (c.com_certificados ? " com certificados" : ""));
+    Executa("DELETE FROM VendasItensCert_QW");
+    if (c.com_certificados)
+      Executa("INSERT INTO VendasItensCert_QW (IDPK, NumeroVenda, NumeroLanc, CodGrupo, CodProduto) "
+              "VALUES (1, 130, 2, '01', 'C2')");
+    impressos.clear();
+    std::vector<std::string> anexos = {"a.xml"};
+    AnexosEdicaoNFe(banco_->Conexao(), c.edicao, 130, "ACME LTDA", "1234", existe, imprime, anexos);
+    EXPECT_EQ(anexos, c.anexos);
+    EXPECT_EQ(impressos, c.impressos);
+  }
+  // Without the file the certificate of conformity is not attached.
+  std::vector<std::string> anexos;
+  AnexosEdicaoNFe(banco_->Conexao(), "JX", 130, "", "1234", [](const std::string&) { return false; }, imprime, anexos);
+  EXPECT_TRUE(anexos.empty());
+}
+
 TEST_F(PostingDatabaseTest, ALaunchedLineGoesLastAndTheCalculatorsDataGoToTheProduct) {
   Executa("INSERT INTO CadProdutosFiscal (CodGrupo, CodProduto, AliquotaIVAComp) VALUES ('01', 'P1', 10)");
   LinhaLancada l;

@@ -397,6 +397,10 @@ void RegistraImpressoesVenda() {
     else if (rotina == "ImprimirFichaOSJX") ImprimirFichaOSJX();
     else if (rotina == "ImprimirCertConformidadeJX") ImprimirCertConformidadeJX();
   };
+  s.ImprimirCertificadoAnalise = [](int modo, int numero_venda, int numero_lanc, const std::string& cod_grupo,
+                                    const std::string& cod_produto) {
+    ImprimirCertificadoAnalise(modo, numero_venda, numero_lanc, cod_grupo, cod_produto);
+  };
 }
 
 namespace {
