@@ -135,6 +135,21 @@ class PostingDatabaseTest : public ::testing::Test {
   db::Connection& Local() { return *local_->FDConnection1; }
   void Executa(const std::string& s) { banco_->Executa(s); }
 
+  // Client 10 registered and current.
+  void ClienteAtual10() {
+    Executa("INSERT INTO CadClientes (CodCliente, Nome) VALUES (10, 'JOSÉ DA SILVA LTDA')");
+    db::Query& cliente = *MD->ZQyCadClientes;
+    cliente.Close();
+    cliente.SQL.SetText("select * from CadClientes where CodCliente = 10");
+    cliente.Open();
+  }
+  // Client 10 is the current client and the wizard's launch type is an order.
+  void ClienteDeUmPedido() {
+    ClienteAtual10();
+    TelaVenda tela;
+    tela.Cliente.LancamentoPedido = true;
+    Slots().LerTelaVenda = [tela] { return tela; };
+  }
   // Counted from a second attachment, as another station would see it.
   int64_t Conta(const std::string& tabela, const std::string& onde = "") {
     auto outra = banco_->Banco().Attach();
@@ -784,11 +799,7 @@ TEST(NumeroNotaFiscal, TheTabsOfTheCountersDialogFollowTheSale) {
 
 TEST_F(PostingDatabaseTest, TheNumberMenuBringsTheSaleUpToDateWithTheCounters) {
   Executa("INSERT INTO NumeroNF (CodEmpresa, NumeroNF, NumeroNFSe, NumeroNFSeNacional) VALUES (1, 57, 7, 30)");
-  Executa("INSERT INTO CadClientes (CodCliente, Nome) VALUES (10, 'JOSÉ DA SILVA LTDA')");
-  db::Query& cliente = *MD->ZQyCadClientes;
-  cliente.Close();
-  cliente.SQL.SetText("select * from CadClientes where CodCliente = 10");
-  cliente.Open();
+  ClienteAtual10();
   TelaVenda tela;
   tela.Cliente.Movimento = "NFSe Nacional";
   tela.Cliente.LancamentoNotaFiscal = true;
@@ -1569,20 +1580,13 @@ TEST_F(PostingDatabaseTest, TheSellerDialogListsTheClientsSellersAndAnswersTheOn
 }
 
 TEST_F(PostingDatabaseTest, TheOpenLaunchChosenComesBackIntoTheWorkLines) {
-  Executa("INSERT INTO CadClientes (CodCliente, Nome) VALUES (10, 'JOSÉ DA SILVA LTDA')");
   Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS, NumeroCli, CodEmpresa, Situacao) VALUES (300, 1, 10, 1, 'PD')");
   Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS, NumeroCli, CodEmpresa, Situacao) VALUES (301, 2, 10, 1, 'PDC')");
   Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS, NumeroCli, CodEmpresa, Situacao) VALUES (302, 3, 10, 1, 'OS')");
   Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Descricao, Quantidade, ValorUnitItem, "
           "ValorTotalItem, SitTributaria) VALUES (301, 1, '01', 'P3', 'PORCA M8', 4, 0.5, 2, '000')");
   LimparItensTMP(Local());
-  db::Query& cliente = *MD->ZQyCadClientes;
-  cliente.Close();
-  cliente.SQL.SetText("select * from CadClientes where CodCliente = 10");
-  cliente.Open();
-  TelaVenda tela;
-  tela.Cliente.LancamentoPedido = true;
-  Slots().LerTelaVenda = [tela] { return tela; };
+  ClienteDeUmPedido();
   using sales::entry::TVendasExistForm1;
   ui::testing::ScriptedDialogs s;
   // The two orders are offered; "Selecione" on the second.
@@ -1612,6 +1616,35 @@ TEST_F(PostingDatabaseTest, TheOpenLaunchChosenComesBackIntoTheWorkLines) {
   EXPECT_EQ(VendaAtual.SituacaoLancamentoAberto, "");
   EXPECT_FALSE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensIBSCBS"));
   Slots().LerTelaVenda = nullptr;
+  s.ExpectAllUsed();
+}
+
+// In the Quelvix edition the launch taken up brings its certificates in
+// place of those the work copy held, with the empty date as none.
+TEST_F(PostingDatabaseTest, AnOpenLaunchOfTheQuelvixEditionBringsItsCertificates) {
+  TMD_QW qw(nullptr, &banco_->Conexao(), &Local());
+  TextoCustomizacao = Campos(54, {{1, "Quelvix"}});
+  Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS, NumeroCli, CodEmpresa, Situacao) VALUES (301, 2, 10, 1, 'PD')");
+  Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Quantidade, SitTributaria) "
+          "VALUES (301, 1, '01', 'P3', 4, '000')");
+  Executa("INSERT INTO VendasItensCert_QW (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, NumLote, DtFabricacao) "
+          "VALUES (301, 1, '01', 'P3', 'L-301', '1899-12-30')");
+  LimparItensTMP(Local());
+  sql::Executa(Local(), "INSERT INTO VendasItensCert_QW (NumeroLanc, CodGrupo, CodProduto, NumLote) "
+                        "VALUES (1, '01', 'P9', 'DE-OUTRA-VENDA')");
+  ClienteDeUmPedido();
+  ui::testing::ScriptedDialogs s;
+  s.Modal<sales::entry::TVendasExistForm1>(
+      [](sales::entry::TVendasExistForm1& f) { ui::testing::Click(f.SpeedButton1); });
+  CarregarLancamentoEmAberto(nullptr);
+  Slots().LerTelaVenda = nullptr;
+  EXPECT_EQ(VendaAtual.NumeroVendaEmAberto, 301);
+  const auto certificados =
+      sql::Consulta(Local(), "SELECT NumeroLanc, CodProduto, NumLote, DtFabricacao FROM VendasItensCert_QW");
+  ASSERT_EQ(certificados.size(), 1u);
+  EXPECT_EQ(certificados[0][1].ToText().substr(0, 2), "P3");
+  EXPECT_EQ(certificados[0][2].ToText().substr(0, 5), "L-301");
+  EXPECT_TRUE(certificados[0][3].IsNull());
   s.ExpectAllUsed();
 }
 
