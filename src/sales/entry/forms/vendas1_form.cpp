@@ -898,6 +898,10 @@ void TVendas1Form1::SpeedButton2Click(TObject* s) {
   if (!TemItens()) return;
   if (!Confirmacao("Confirma a exclusão do PRODUTO?")) return;
   vendas::Chama(Slots().ExcluirItemVenda, s);
+  // A complement loses all its lines: its base value is typed again.
+  if (PaginaCliente->RadioButton6->Checked())
+    if (ui::TForm* itens = Pagina(kPaginaItens))
+      if (auto* base = itens->Find<TEdit>("Edit22"); base && base->CanFocus()) base->SetFocus();
 }
 
 void TVendas1Form1::SpeedButton5Click(TObject* s) {
