@@ -204,6 +204,11 @@ struct SlotsVenda {
   // "ImprimirPedidoRetrato", "ImprimirPedidoRetratoNovo",
   // "ImprimirPedidoPaisagem", "ImprimirPedidoPaisagemNovo"; opcao 0).
   std::function<void(const std::string& rotina, int opcao)> ImprimirRotinaVenda;
+  // The analysis certificate of one stored item (edition "Quelvix"): mode 0
+  // writes its PDF only, 1 also previews it.
+  std::function<void(int modo, int numero_venda, int numero_lanc, const std::string& cod_grupo,
+                     const std::string& cod_produto)>
+      ImprimirCertificadoAnalise;
   std::function<void()> GerarLinkPagamentoVenda;
   // The sales entry's "Imprimir Etiquetas" (product labels).
   std::function<void()> ImprimirEtiquetas;

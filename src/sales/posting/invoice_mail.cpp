@@ -56,6 +56,15 @@ std::string PDFRecibo(std::string_view cliente, std::string_view numero) {
   return "C:\\Quinvo\\PDF\\Recibo\\Recibo_" + EtiquetaCliente(cliente) + "_" + std::string(numero) + ".pdf";
 }
 
+std::string PDFCertificadoAnalise(std::string_view cliente, int item, int documento) {
+  return "C:\\Quinvo\\PDF\\Certificado\\Certificado_" + EtiquetaCliente(cliente) + "_" + std::to_string(item) + "_" +
+         std::to_string(documento) + ".pdf";
+}
+
+std::string PDFCertConformidade(std::string_view numero_nfe) {
+  return "C:\\Quinvo\\PDF\\CertConform" + std::string(numero_nfe) + ".pdf";
+}
+
 EmailVenda EmailRecibo(std::string_view cliente, std::string_view numero) {
   EmailVenda e;
   e.assunto = "Recibo";

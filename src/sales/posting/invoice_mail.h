@@ -37,6 +37,11 @@ EmailVenda EmailNFe(std::string_view cliente, std::string_view numero, std::stri
 EmailVenda EmailRecibo(std::string_view cliente, std::string_view numero);
 // "C:\Quinvo\PDF\Recibo\Recibo_" + tag + "_" + number + ".pdf".
 std::string PDFRecibo(std::string_view cliente, std::string_view numero);
+// The analysis certificate of one item (edition "Quelvix"):
+// "C:\Quinvo\PDF\Certificado\Certificado_" + tag + "_" + item + "_" + document + ".pdf".
+std::string PDFCertificadoAnalise(std::string_view cliente, int item, int documento);
+// The certificate of conformity of an NF-e (edition "JX").
+std::string PDFCertConformidade(std::string_view numero_nfe);
 
 // Renames key + "-nfe.pdf" of the folder to "NFe" + number + ".pdf",
 // replacing an older file; false when there was no PDF to rename.

@@ -234,8 +234,7 @@ std::string ArquivoPDFDocumento(TipoDocumento tipo, const std::string& cliente, 
 }
 
 std::string ArquivoPDFCertificado(const std::string& cliente, int item, int documento) {
-  return "C:\\Quinvo\\PDF\\Certificado\\Certificado_" + vendas::EtiquetaCliente(cliente) + "_" + std::to_string(item) +
-         "_" + std::to_string(documento) + ".pdf";
+  return vendas::PDFCertificadoAnalise(cliente, item, documento);
 }
 
 }  // namespace quinvo::sales::prints

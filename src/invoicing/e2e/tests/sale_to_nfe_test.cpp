@@ -60,6 +60,7 @@
 #include "products/forms/cad_produtos_form.h"
 #include "sales/entry/forms/menu_vendas_form.h"
 #include "sales/entry/forms/vendas1_form.h"
+#include "sales/entry/forms/vendas_exist_form.h"
 #include "sales/entry/forms/vendas_produtos_form.h"
 #include "sales/entry/forms/vendas_seleciona_cli_form.h"
 #include "sales/items/forms/ibscbs_full_form.h"
@@ -389,6 +390,17 @@ class CaminhoPrincipal : public nfe::test::SefazBase {
     products::CadProdutosManutForm1 = nullptr;
   }
 
+  // The company, the client and the product P1 of a sale outside the tax
+  // reform; returns the client's code.
+  int EmpresaClienteEProduto() {
+    EmpresaDada();
+    EmpresaEmitirNFReformaTrib = "NÃO";
+    ReformaTribVigente = "NÃO";
+    const int cliente = RegistraCliente();
+    RegistraProduto();
+    return cliente;
+  }
+
   // The invoicing hub shown (it fits a 1366 x 768 screen) and its wizard
   // taken to the items page of an NF launch for the client found by its
   // code. A fatal failure when it does not get there.
@@ -580,6 +592,39 @@ TEST_F(CaminhoPrincipal, ASaleBecomesAnAuthorisedStoredAndMailedNFe) {
   MD->ZConnection1->Connect();
 }
 
+// A pending NF launch of the client comes back when the wizard reaches the
+// items page with no line: the open-launch list is offered and the chosen
+// launch's items fill the page, marked with the launch they came from.
+TEST_F(CaminhoPrincipal, TheItemsPageOffersTheClientsOpenLaunch) {
+  ScopedClock relogio(EncodeDateTime(2026, 3, 10, 10, 20, 30));
+  ScriptedDialogs s;
+  s.OnUnexpected = [](const std::string& o_que) { ADD_FAILURE() << "diálogo inesperado: " << o_que; };
+  const int cliente = EmpresaClienteEProduto();
+  if (HasFatalFailure()) return;
+  banco_->Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS, NumeroCli, CodEmpresa, Situacao, Nome, TotalGeral) "
+                  "VALUES (410, 7, " + std::to_string(cliente) + ", 1, 'PNFPD', 'Cliente Exemplo Ltda', 21)");
+  banco_->Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Descricao, Quantidade, "
+                  "ValorUnitItem, ValorTotalItem, SitTributaria, CFOP) VALUES (410, 1, '1', 'P1', "
+                  "'PARAFUSO SEXTAVADO M8', 2, 10.5, 21, '000', '5.102')");
+  int oferecidos = 0;
+  s.Modal<sales::entry::TVendasExistForm1>([&oferecidos](sales::entry::TVendasExistForm1& f) {
+    oferecidos = f.DataSource1->DataSet()->RecordCount();
+    ASSERT_TRUE(Click(f.SpeedButton1));  // "Selecione"
+  });
+  auto hub = std::make_unique<sales::entry::TMenuVendasForm1>(nullptr);
+  auto* itens = PaginaItensNoHub(s, *hub, cliente);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(oferecidos, 1);
+  EXPECT_EQ(vendas::VendaAtual.NumeroVendaEmAberto, 410);
+  const auto linhas = vendas::LerItensTMP(Local());
+  ASSERT_EQ(linhas.size(), 1u);
+  EXPECT_EQ(linhas[0].CodProduto, "P1");
+  EXPECT_EQ(linhas[0].NumVendaItem, "410|1|N|PNFPD");
+  EXPECT_EQ(itens->Edit1->Text(), "1");
+  EXPECT_EQ(sales::entry::Vendas1Form1->Panel3->Caption().rfind("N° Venda 410 | ", 0), 0u);
+  s.ExpectAllUsed();
+}
+
 // The main road by hand, with the settings of a new installation on an
 // empty root folder: the company with its certificate, the first NF-e
 // number, the nature of operation, the client and the first product, each
@@ -594,11 +639,7 @@ TEST_F(CaminhoPrincipal, TheItemsPageByKeyboardInTheHub) {
   ScopedClock relogio(EncodeDateTime(2026, 3, 10, 10, 20, 30));
   ScriptedDialogs s;
   s.OnUnexpected = [](const std::string& o_que) { ADD_FAILURE() << "diálogo inesperado: " << o_que; };
-  EmpresaDada();
-  EmpresaEmitirNFReformaTrib = "NÃO";
-  ReformaTribVigente = "NÃO";
-  const int cliente = RegistraCliente();
-  RegistraProduto();
+  const int cliente = EmpresaClienteEProduto();
   if (HasFatalFailure()) return;
 
   auto hub = std::make_unique<sales::entry::TMenuVendasForm1>(nullptr);

@@ -15,10 +15,26 @@ std::vector<DocumentoReferenciado> LerNFRef(db::Connection& trabalho) {
   return out;
 }
 
-void GravarNFRef(db::Connection& trabalho, const std::vector<DocumentoReferenciado>& documentos) {
+namespace {
+
+// Runs `corpo` in the caller's transaction when one is open, else in its own.
+template <typename F>
+void NaTransacao(db::Connection& trabalho, F&& corpo) {
   const bool propria = !trabalho.InTransaction();
   if (propria) trabalho.StartTransaction();
   try {
+    corpo();
+    if (propria) trabalho.Commit();
+  } catch (...) {
+    if (propria && trabalho.InTransaction()) trabalho.Rollback();
+    throw;
+  }
+}
+
+}  // namespace
+
+void GravarNFRef(db::Connection& trabalho, const std::vector<DocumentoReferenciado>& documentos) {
+  NaTransacao(trabalho, [&] {
     db::Query q;
     q.SetConnection(&trabalho);
     q.SQL.SetText("DELETE FROM NFRef");
@@ -29,11 +45,31 @@ void GravarNFRef(db::Connection& trabalho, const std::vector<DocumentoReferencia
       q.ParamByName("c")->SetAsString(chave);
       q.ExecSQL();
     }
-    if (propria) trabalho.Commit();
-  } catch (...) {
-    if (propria && trabalho.InTransaction()) trabalho.Rollback();
-    throw;
-  }
+  });
+}
+
+std::vector<std::string> LerNFAntecPagto(db::Connection& trabalho) {
+  db::Query q;
+  q.SetConnection(&trabalho);
+  q.SQL.SetText("SELECT ChaveAcesso FROM VendasNFAntecPagto ORDER BY rowid");
+  q.Open();
+  std::vector<std::string> out;
+  for (; !q.Eof(); q.Next()) out.push_back(q.Fields(0)->AsString());
+  return out;
+}
+
+void GravarNFAntecPagto(db::Connection& trabalho, const std::vector<std::string>& chaves) {
+  NaTransacao(trabalho, [&] {
+    db::Query q;
+    q.SetConnection(&trabalho);
+    q.SQL.SetText("DELETE FROM VendasNFAntecPagto");
+    q.ExecSQL();
+    q.SQL.SetText("INSERT INTO VendasNFAntecPagto (ChaveAcesso) VALUES (:c)");
+    for (const std::string& chave : chaves) {
+      q.ParamByName("c")->SetAsString(chave);
+      q.ExecSQL();
+    }
+  });
 }
 
 }  // namespace quinvo::invoicing

@@ -2,7 +2,8 @@
 // The documents the NF-e being issued refers to, kept in the work table
 // NFRef of the local work file while the sale is built: the issue page
 // writes them, the NF-e build and the posting (the commission of a returned
-// sale) read them.
+// sale) read them; and the keys of the documents a debit note of advance
+// payment refers to, in VendasNFAntecPagto.
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,5 +18,11 @@ using DocumentoReferenciado = std::pair<int, std::string>;  // NumeroNF, ChaveAc
 std::vector<DocumentoReferenciado> LerNFRef(db::Connection& trabalho);
 // Makes the table hold exactly `documentos`, in one transaction.
 void GravarNFRef(db::Connection& trabalho, const std::vector<DocumentoReferenciado>& documentos);
+
+// The keys of the documents paid in advance that a debit note refers to
+// (work table VendasNFAntecPagto), which the posting stores with the sale.
+std::vector<std::string> LerNFAntecPagto(db::Connection& trabalho);
+// Makes the table hold exactly `chaves`, in one transaction.
+void GravarNFAntecPagto(db::Connection& trabalho, const std::vector<std::string>& chaves);
 
 }  // namespace quinvo::invoicing

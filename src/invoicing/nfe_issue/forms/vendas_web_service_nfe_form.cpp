@@ -207,6 +207,7 @@ TVendasWebServiceNFeForm1::TVendasWebServiceNFeForm1(TComponent* owner)
   BitBtnAntecPagto->OnClick = [this](TObject*) {
     if (EditAntecPagto->Text().empty()) return;
     NFAntecPagto.push_back(EditAntecPagto->Text());
+    GuardaNFAntecPagto();
     EditAntecPagto->SetText("");
     AtualizaListas();
   };
@@ -215,6 +216,7 @@ TVendasWebServiceNFeForm1::TVendasWebServiceNFeForm1(TComponent* owner)
     lista.pop_back();
     if (lista.empty()) SpeedButton1->SetEnabled(false);
     GuardaNFRef();
+    GuardaNFAntecPagto();
     AtualizaListas();
   };
   SpeedButton4->OnClick = [this, exclui](TObject*) { exclui(NFRef); };
@@ -234,7 +236,17 @@ TVendasWebServiceNFeForm1::TVendasWebServiceNFeForm1(TComponent* owner)
       GroupBox3->SetCaption("Nº NFe e CHAVE DE ACESSO referenciada | COMPLEMENTAR");
   };
   OnShow = [this](TObject*) { FormShowPagina(); };
-  OnClose = [this](TObject*, TCloseAction&) { NFRef.clear(); };
+  // Closing the page empties the referenced documents (the advance-payment
+  // keys stay until the page is shown again).
+  OnClose = [this](TObject*, TCloseAction&) {
+    NFRef.clear();
+    try {
+      GuardaNFRef();
+    } catch (const std::exception&) {
+      // The work file already closed with the program: nothing to empty.
+    }
+    AtualizaListas();
+  };
   LigaAoAssistente(owner);
   Created();
 }
@@ -298,6 +310,7 @@ void TVendasWebServiceNFeForm1::LimparArquivos() {
   NFRef.clear();
   NFAntecPagto.clear();
   GuardaNFRef();
+  GuardaNFAntecPagto();
   AtualizaListas();
 }
 
@@ -308,6 +321,10 @@ db::Connection* TVendasWebServiceNFeForm1::Trabalho() const {
 
 void TVendasWebServiceNFeForm1::GuardaNFRef() {
   if (db::Connection* c = Trabalho()) GravarNFRef(*c, NFRef);
+}
+
+void TVendasWebServiceNFeForm1::GuardaNFAntecPagto() {
+  if (db::Connection* c = Trabalho()) GravarNFAntecPagto(*c, NFAntecPagto);
 }
 
 void TVendasWebServiceNFeForm1::ExibirXMLResposta(TMemo* memo) {
@@ -394,6 +411,7 @@ void TVendasWebServiceNFeForm1::ComboBox1Escolha() {
   Label6->SetCaption(credito ? "Tipos de Crédito" : "Tipos de Débito");
   for (const auto& k : credito ? kCreditos : kDebitos) ComboBox2->Items().Add(k);
   NFAntecPagto.clear();
+  GuardaNFAntecPagto();
   AtualizaListas();
 }
 
@@ -444,7 +462,10 @@ void TVendasWebServiceNFeForm1::GerarXML() {
   v.NaoTributarDifal = CheckBox2->Checked();
   v.TributarVlAproxTrib = CheckBox3->Checked();
   // The referenced documents as the work table holds them.
-  if (db::Connection* c = Trabalho()) NFRef = LerNFRef(*c);
+  if (db::Connection* c = Trabalho()) {
+    NFRef = LerNFRef(*c);
+    NFAntecPagto = LerNFAntecPagto(*c);
+  }
   v.NFRef.clear();
   for (const auto& [n, chave] : NFRef) v.NFRef.push_back(chave);
   v.NFAntecPagto = NFAntecPagto;

@@ -95,6 +95,7 @@ class TVendasWebServiceNFeForm1 : public ui::TForm {
   void AtualizaListas();
   db::Connection* Trabalho() const;
   void GuardaNFRef();
+  void GuardaNFAntecPagto();
   bool piscando_ = false;
   bool autorizada_ = false;
   // The component holds the document the last "Gerar XML" finished (written

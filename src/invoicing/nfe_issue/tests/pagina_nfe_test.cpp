@@ -175,6 +175,39 @@ TEST_F(PaginaNFe, ComplementAndAutomaticPreNFe) {
   EXPECT_EQ(p.Estado(), "0100");
 }
 
+// The keys of a debit note of advance payment go to the work table the
+// posting stores with the sale; closing the page empties the referenced
+// documents but keeps those keys.
+TEST_F(PaginaNFe, AdvancePaymentKeysLiveInTheWorkTable) {
+  ScriptedDialogs s;
+  TMD_SQLite trabalho(nullptr, (raiz.Path() / "trabalho.db3").string());
+  db::Connection& t = *trabalho.FDConnection1;
+  const std::string k1 = "35260311222333000181550010000000121000000010";
+  const std::string k2 = "35260311222333000181550010000000131000000015";
+  Pagina p;
+  Liga(p);
+  p.f->BaseTrabalho = [&t] { return &t; };
+  p.f->Show();
+  Pick(p.f->ComboBox1, "6-NOTA DE DÉBITO");
+  Pick(p.f->ComboBox2, "06-PAGAMENTO ANTECIPADO");
+  for (const std::string& k : {k1, k2}) {
+    p.f->EditAntecPagto->SetText(k);
+    Click(p.f->BitBtnAntecPagto);
+  }
+  EXPECT_EQ(LerNFAntecPagto(t), (std::vector<std::string>{k1, k2}));
+  s.Question("Confirma a exclusão do REGISTRO?").Answer(ui::IDOK);
+  Click(p.f->SpeedButton5);
+  EXPECT_EQ(LerNFAntecPagto(t), (std::vector<std::string>{k1}));
+  GravarNFRef(t, {{12, k1}});
+  p.f->Close();
+  EXPECT_TRUE(LerNFRef(t).empty());
+  EXPECT_EQ(LerNFAntecPagto(t), (std::vector<std::string>{k1}));
+  // Shown again, the page starts with neither.
+  p.f->Show();
+  EXPECT_TRUE(LerNFAntecPagto(t).empty());
+  s.ExpectAllUsed();
+}
+
 TEST_F(PaginaNFe, ReferencedDocumentsLiveInTheWorkTable) {
   ScriptedDialogs s;
   TMD_SQLite trabalho(nullptr, (raiz.Path() / "trabalho.db3").string());

@@ -64,6 +64,18 @@ int CopiarCertificadosDaVenda(db::Connection& principal, db::Connection& local, 
   return NaTransacao(local, [&] { return Insere(local, "VendasItensCert_QW", linhas); });
 }
 
+int CopiarCertificadosDoItem(db::Connection& principal, db::Connection& local, int numero_venda, int numero_lanc,
+                             const std::string& grupo, const std::string& produto, int novo_lanc) {
+  std::vector<sql::Row> linhas =
+      sql::All(principal,
+               std::string("SELECT ") + kColunas +
+                   " FROM VendasItensCert_QW WHERE NumeroVenda = ? AND NumeroLanc = ? AND CodGrupo = ? AND "
+                   "CodProduto = ? ORDER BY IDPK",
+               {numero_venda, numero_lanc, grupo, produto});
+  for (sql::Row& r : linhas) r[0] = db::Value(novo_lanc);
+  return NaTransacao(local, [&] { return Insere(local, "VendasItensCert_QW", linhas); });
+}
+
 int SalvarCertificadosCopia(db::Connection& local) {
   return NaTransacao(local, [&] {
     const auto linhas = sql::All(local, std::string("SELECT ") + kColunas + " FROM VendasItensCert_QW ORDER BY rowid");

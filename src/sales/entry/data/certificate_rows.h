@@ -4,6 +4,8 @@
 // VendasItensCert_QW_Copia): taken over from a merged sale, stored with the
 // kept items and taken back with them. A manufacturing date of 30/12/1899
 // (the empty date of older rows) is written as no date.
+#include <string>
+
 #include "platform/db/connection.h"
 
 namespace quinvo::sales::entry {
@@ -11,6 +13,11 @@ namespace quinvo::sales::entry {
 // Every certificate row of stored sale `numero_venda` appended to the local
 // VendasItensCert_QW (NumeroLanc as the source's). Returns the rows copied.
 int CopiarCertificadosDaVenda(db::Connection& principal, db::Connection& local, int numero_venda);
+
+// The certificate rows of one stored item (sale, line, group and product)
+// appended to the local VendasItensCert_QW under the work line `novo_lanc`.
+int CopiarCertificadosDoItem(db::Connection& principal, db::Connection& local, int numero_venda, int numero_lanc,
+                             const std::string& grupo, const std::string& produto, int novo_lanc);
 
 // The local certificate rows appended to VendasItensCert_QW_Copia.
 int SalvarCertificadosCopia(db::Connection& local);

@@ -798,6 +798,18 @@ void TVendas1Form1::MostraPagina(int pagina) {
         SpeedButton5->SetEnabled(false);
       }
       if (tipo == TipoVenda::kNotaFiscal || tipo == TipoVenda::kOrcPedVale) {
+        // A sale with no line yet may continue one of the client's open
+        // launches; the lists come first, and the search runs even when
+        // they fail to load.
+        if (!TemItens()) {
+          try {
+            vendas::Chama(Slots().RecarregarListasItens);
+          } catch (...) {
+            vendas::Chama(Slots().CarregarLancamentoEmAberto, this);
+            throw;
+          }
+          vendas::Chama(Slots().CarregarLancamentoEmAberto, this);
+        }
         SpeedButton2->SetVisible(true);
         SpeedButton2->SetEnabled(true);
         TituloVenda("");
@@ -902,6 +914,10 @@ void TVendas1Form1::SpeedButton2Click(TObject* s) {
   if (!TemItens()) return;
   if (!Confirmacao("Confirma a exclusão do PRODUTO?")) return;
   vendas::Chama(Slots().ExcluirItemVenda, s);
+  // A complement loses all its lines: its base value is typed again.
+  if (PaginaCliente->RadioButton6->Checked())
+    if (ui::TForm* itens = Pagina(kPaginaItens))
+      if (auto* base = itens->Find<TEdit>("Edit22"); base && base->CanFocus()) base->SetFocus();
 }
 
 void TVendas1Form1::SpeedButton5Click(TObject* s) {

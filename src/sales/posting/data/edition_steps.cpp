@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/base/text.h"
+#include "platform/base/convert.h"
 #include "sales/posting/data/sql_rows.h"
+#include "sales/posting/invoice_mail.h"
 
 namespace quinvo::vendas {
 
@@ -63,6 +65,37 @@ void ImprimirDocumentosJX(const std::vector<ItemVendaTMP>& itens, bool nota_fisc
   });
   if (retorno && confirmar("Confirma a impressão do Certificado de Conformidade?"))
     imprimir("ImprimirCertConformidadeJX");
+}
+
+void AnexosEdicaoNFe(db::Connection& principal, std::string_view edicao, int numero_venda, const std::string& cliente,
+                     const std::string& numero_nfe, const std::function<bool(const std::string&)>& existe,
+                     const std::function<void(int numero_lanc, const std::string& cod_grupo,
+                                              const std::string& cod_produto)>& imprimir_certificado,
+                     std::vector<std::string>& anexos) {
+  if (edicao == "JX") {
+    const std::string certificado = PDFCertConformidade(numero_nfe);
+    if (existe && existe(certificado)) anexos.push_back(certificado);
+    return;
+  }
+  if (edicao != "Quelvix") return;
+  struct Item {
+    int NumeroLanc;
+    std::string CodGrupo, CodProduto;
+  };
+  std::vector<Item> itens;
+  for (const sql::Linha& l : sql::Consulta(principal, "SELECT NumeroLanc, CodGrupo, CodProduto FROM VendasItens WHERE "
+                                                      "NumeroVenda = ? ORDER BY NumeroLanc",
+                                           {numero_venda}))
+    itens.push_back({l[0].IsNull() ? 0 : static_cast<int>(l[0].ToInt64()),
+                     l[1].IsNull() ? std::string() : text::TrimRight(l[1].ToText()),
+                     l[2].IsNull() ? std::string() : text::TrimRight(l[2].ToText())});
+  const bool certificados =
+      sql::ExisteTabela(principal, "VendasItensCert_QW") &&
+      sql::Primeira(principal, "SELECT FIRST 1 1 FROM VendasItensCert_QW WHERE NumeroVenda = ?", {numero_venda});
+  if (certificados && imprimir_certificado)
+    for (const Item& i : itens) imprimir_certificado(i.NumeroLanc, i.CodGrupo, i.CodProduto);
+  const int documento = static_cast<int>(convert::TryParseInteger(numero_nfe).value_or(0));
+  for (const Item& i : itens) anexos.push_back(PDFCertificadoAnalise(cliente, i.NumeroLanc, documento));
 }
 
 }  // namespace quinvo::vendas

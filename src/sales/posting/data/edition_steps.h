@@ -6,6 +6,7 @@
 // order, the certificate of conformity).
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/db/connection.h"
@@ -27,5 +28,16 @@ void GravarCertificadosQuelvix(db::Connection& principal, db::Connection& local,
 void ImprimirDocumentosJX(const std::vector<ItemVendaTMP>& itens, bool nota_fiscal,
                           const std::function<bool(const std::string&)>& confirmar,
                           const std::function<void(const std::string& rotina)>& imprimir);
+
+// The attachments the editions add to the mail of an authorised NF-e of
+// stored sale `numero_venda`: "JX" its certificate of conformity when the
+// file exists; "Quelvix" the analysis certificate of every stored item, each
+// printed to its PDF first (`imprimir_certificado`) when the sale has
+// certificate rows.
+void AnexosEdicaoNFe(db::Connection& principal, std::string_view edicao, int numero_venda, const std::string& cliente,
+                     const std::string& numero_nfe, const std::function<bool(const std::string&)>& existe,
+                     const std::function<void(int numero_lanc, const std::string& cod_grupo,
+                                              const std::string& cod_produto)>& imprimir_certificado,
+                     std::vector<std::string>& anexos);
 
 }  // namespace quinvo::vendas

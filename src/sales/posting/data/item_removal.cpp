@@ -1,5 +1,7 @@
 #include "sales/posting/data/item_removal.h"
 
+#include <algorithm>
+
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "sales/common/work_item.h"
@@ -69,13 +71,24 @@ void Remove(const RemocaoItem& r, const ItemVendaTMP& linha, bool tem_osjx) {
       else if (linha.Quantidade > 0) apaga_linha = false;
     }
   }
+  if (r.quelvix) {
+    // The certificates of the line, stored in the continued sale and in the work copy.
+    if (sql::ExisteTabela(c, "VendasItensCert_QW"))
+      sql::Executa(c, "DELETE FROM VendasItensCert_QW WHERE NumeroVenda = ? AND NumeroLanc = ? AND CodGrupo = ? AND "
+                      "CodProduto = ?",
+                   {continuada, linha.NumeroLanc, linha.CodGrupo, linha.CodProduto});
+    if (sql::ExisteTabela(l, "VendasItensCert_QW"))
+      sql::Executa(l, "DELETE FROM VendasItensCert_QW WHERE NumeroLanc = ? AND CodGrupo = ? AND CodProduto = ?",
+                   {linha.NumeroLanc, linha.CodGrupo, linha.CodProduto});
+  }
   if (r.gerar_vale) sql::Executa(l, "DELETE FROM VendasItensVLCupom WHERE NumeroLanc = ?", {linha.NumeroLanc});
   ExcluirTributosRTItem(c, l, continuada, {linha.NumeroLanc, linha.CodGrupo, linha.CodProduto});
   if (apaga_linha) sql::Executa(l, "DELETE FROM VendasItensTMP WHERE NumeroLanc = ?", {linha.NumeroLanc});
 }
 
 // The stored rows of the continued sale follow the new numbers of their lines.
-void RenumeraGuardados(db::Connection& c, int continuada, const std::vector<ItemVendaTMP>& antes, bool tem_osjx) {
+void RenumeraGuardados(db::Connection& c, int continuada, const std::vector<ItemVendaTMP>& antes, bool tem_osjx,
+                       bool certificados) {
   int p = 1;
   for (const ItemVendaTMP& i : antes) {
     const int de = i.NumeroLanc;
@@ -90,10 +103,25 @@ void RenumeraGuardados(db::Connection& c, int continuada, const std::vector<Item
         if (tem_osjx) sql::Executa(c, std::string("UPDATE VendasItensOSJX SET NumeroLanc = ?") + onde, k);
         for (std::string_view t : TabelasTributosRT())
           sql::Executa(c, "UPDATE " + std::string(t) + " SET NumeroLanc = ?" + onde, k);
+        if (certificados) sql::Executa(c, std::string("UPDATE VendasItensCert_QW SET NumeroLanc = ?") + onde, k);
       }
     }
     ++p;
   }
+}
+
+// The local certificates of the edition follow the new numbers of their lines
+// (the lines are numbered again in the order RenumerarItensTMP takes them).
+void RenumeraCertificadosLocais(db::Connection& l, const std::vector<ItemVendaTMP>& antes) {
+  std::vector<const ItemVendaTMP*> ordem;
+  for (const ItemVendaTMP& i : antes) ordem.push_back(&i);
+  std::stable_sort(ordem.begin(), ordem.end(),
+                   [](const ItemVendaTMP* a, const ItemVendaTMP* b) { return a->NumeroLanc < b->NumeroLanc; });
+  const char* onde = " WHERE NumeroLanc = ? AND CodGrupo = ? AND CodProduto = ?";
+  for (size_t n = 0; n < ordem.size(); ++n)
+    sql::Executa(l, std::string("UPDATE VendasItensCert_QW SET NumeroLanc = ?") + onde,
+                 {-static_cast<int>(n + 1), ordem[n]->NumeroLanc, ordem[n]->CodGrupo, ordem[n]->CodProduto});
+  sql::Executa(l, "UPDATE VendasItensCert_QW SET NumeroLanc = -NumeroLanc WHERE NumeroLanc < 0");
 }
 
 }  // namespace
@@ -118,7 +146,10 @@ bool ExcluirItemVenda(const RemocaoItem& r, VendaEmCurso& venda) {
         Remove(r, *linha, tem_osjx);
         if (r.recalcular) r.recalcular();
         const std::vector<ItemVendaTMP> restantes = LerItensTMP(l);
-        if (r.NumeroVendaEmAberto > 0) RenumeraGuardados(c, r.NumeroVendaEmAberto, restantes, tem_osjx);
+        const bool certificados = r.quelvix && sql::ExisteTabela(c, "VendasItensCert_QW");
+        if (r.NumeroVendaEmAberto > 0)
+          RenumeraGuardados(c, r.NumeroVendaEmAberto, restantes, tem_osjx, certificados);
+        if (r.quelvix && sql::ExisteTabela(l, "VendasItensCert_QW")) RenumeraCertificadosLocais(l, restantes);
         RenumerarItensTMP(l);
       }
     }

@@ -18,6 +18,7 @@ struct RemocaoItem {
   int NumeroVendaEmAberto = 0;     // the sale continued, 0 for a new one
   bool gerar_vale = false;         // "Gerar Vale"
   bool complemento = false;        // "Complemento de ICMS e IPI": every line goes, nothing stored is touched
+  bool quelvix = false;            // the "Quelvix" edition: the line's certificate rows go too
   // The recalculation of the remaining lines (inside the local transaction).
   std::function<void()> recalcular;
 };

@@ -10,6 +10,7 @@
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
 #include "sales/common/work_item.h"
+#include "sales/entry/data/certificate_rows.h"
 #include "sales/posting/data/open_launches.h"
 #include "sales/posting/data/sql_rows.h"
 #include "sales/posting/data/tax_reform_rows.h"
@@ -140,7 +141,13 @@ void GravaVale(db::Connection& local, const ItemVendaTMP& i) {
 class Execucao {
  public:
   Execucao(db::Connection& c, db::Connection& l, const OpcoesReutilizacao& o, int v)
-      : c_(c), l_(l), o_(o), v_(v), linhas_(LerItensTMP(l)) {}
+      : c_(c),
+        l_(l),
+        o_(o),
+        v_(v),
+        linhas_(LerItensTMP(l)),
+        certificados_(o.quelvix && sql::ExisteTabela(c, "VendasItensCert_QW") &&
+                      sql::ExisteTabela(l, "VendasItensCert_QW")) {}
 
   void Item(const ItemGuardado& g, Reutilizacao& r) {
     // The line this item went to and what it was before, to take back only
@@ -170,6 +177,7 @@ class Execucao {
       linhas_.pop_back();
       sql::Executa(l_, "DELETE FROM VendasItensVLCupom WHERE NumeroLanc = ?", {lanc});
       sql::Executa(l_, "DELETE FROM VendasItensIBSCBS WHERE NumeroLanc = ?", {lanc});
+      if (certificados_) sql::Executa(l_, "DELETE FROM VendasItensCert_QW WHERE NumeroLanc = ?", {lanc});
     }
   }
 
@@ -187,6 +195,9 @@ class Execucao {
     linhas_.push_back(std::move(i));
     ItemVendaTMP& nova = linhas_.back();
     if (o_.gerar_vale) GravaVale(l_, nova);
+    if (certificados_)
+      sales::entry::CopiarCertificadosDoItem(c_, l_, v_, g.linha.NumeroLanc, g.linha.CodGrupo, g.linha.CodProduto,
+                                             nova.NumeroLanc);
     CopiarIBSCBSItemParaTMP(c_, l_, v_, {g.linha.NumeroLanc, g.linha.CodGrupo, g.linha.CodProduto}, nova.NumeroLanc);
     return nova;
   }
@@ -218,6 +229,7 @@ class Execucao {
   const OpcoesReutilizacao& o_;
   int v_;
   std::vector<ItemVendaTMP> linhas_;
+  bool certificados_;
 };
 
 // A report line of fixed columns; a cell holds one UTF-8 character.
@@ -271,6 +283,11 @@ Reutilizacao ReutilizarItens(db::Connection& c, db::Connection& local, const Opc
     return r;
   }
   r.NumeroVenda = doc->NumeroVenda;
+  if (o.quelvix && doc->Situacao == "EXC") {
+    r.desfecho = DesfechoReutilizacao::Excluido;
+    r.mensagem = "Pedido Excluído e não será possível carregar seus itens!";
+    return r;
+  }
   const std::vector<ItemGuardado> itens = ItensDoDocumento(c, doc->NumeroVenda);
   if (!itens.empty()) {
     const auto ja = sql::Primeira(local, "SELECT NumVendaItem FROM VendasItensTMP WHERE CodGrupo = ? AND CodProduto = ? "

@@ -20,6 +20,7 @@ struct OpcoesReutilizacao {
   bool baixa_estoque = false;       // launch for an invoice, an order or a voucher
   bool lancamento_sem_estoque = false;  // quote, receipt or ICMS/IPI complement
   bool gerar_vale = false;          // "Gerar Vale" of the items page
+  bool quelvix = false;             // the "Quelvix" edition: certificates go with the lines
 };
 
 struct ItemEmFalta {
@@ -30,7 +31,7 @@ struct ItemEmFalta {
   double QtdeAtual = 0;   // in stock
 };
 
-enum class DesfechoReutilizacao { NaoEncontrado, JaLancado, SemItens, Reutilizado };
+enum class DesfechoReutilizacao { NaoEncontrado, Excluido, JaLancado, SemItens, Reutilizado };
 
 struct Reutilizacao {
   DesfechoReutilizacao desfecho = DesfechoReutilizacao::NaoEncontrado;

@@ -17,6 +17,7 @@
 #include "sales/common/sale_slots.h"
 #include "sales/common/work_item.h"
 #include "sales/posting/data/conclusion.h"
+#include "sales/posting/data/edition_steps.h"
 #include "sales/posting/data/icms_lookup.h"
 #include "sales/posting/data/item_removal.h"
 #include "sales/posting/data/document_counters.h"
@@ -112,6 +113,16 @@ void DanfeEEmail(const ContextoVenda& ctx, const VendaEmCurso& venda) {
   }
   EmailVenda e = EmailNFe(ctx.cliente.Nome, venda.NumeroDocumentoVenda, ctx.tela.EmissaoNFe.ChaveAcesso,
                           ctx.tela.EmissaoNFe.Protocolo, pasta, kEnderecoConsultaNFe);
+  AnexosEdicaoNFe(
+      *ctx.principal, CampoCustomizacao(1), quinvo::NumeroVendaAtual, ctx.cliente.Nome, venda.NumeroDocumentoVenda,
+      [](const std::string& arquivo) {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(paths::Resolve(arquivo), ec);
+      },
+      [](int lanc, const std::string& grupo, const std::string& produto) {
+        Chama(Slots().ImprimirCertificadoAnalise, 0, quinvo::NumeroVendaAtual, lanc, grupo, produto);
+      },
+      e.anexos);
   e.copia = EmailTransportadora(*ctx.principal, ctx.tela.DetalhesNFe.Transportadora);
   MostraEmail(e, "NFe", quinvo::NumeroVendaAtual, ctx.tela.DetalhesNFe.Transportadora);
 }
@@ -366,6 +377,7 @@ void ExcluirItemVenda(TObject*) {
   r.NumeroVendaEmAberto = VendaAtual.NumeroVendaEmAberto;
   r.gerar_vale = tela.Itens.GerarVale;
   r.complemento = tela.Cliente.ComplementoICMSIPI;
+  r.quelvix = CampoCustomizacao(1) == "Quelvix";
   r.recalcular = [&] {
     RecalcularValoresItemNaBase(*r.local, OpcoesDaVenda(tela, ClienteAtual(), VendaAtual), VendaAtual);
   };

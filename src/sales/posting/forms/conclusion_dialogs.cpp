@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/data/md.h"
+#include "core/quelvix/md_qw.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
@@ -12,9 +13,12 @@
 #include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
 #include "sales/common/work_item.h"
+#include "sales/entry/data/certificate_rows.h"
 #include "sales/entry/forms/vendas_exist_form.h"
 #include "sales/entry/forms/vendas_lista_prod_vend_form.h"
 #include "sales/posting/data/item_reuse.h"
+#include "sales/posting/data/sql_rows.h"
+#include "sales/posting/data/tax_reform_rows.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "platform/base/exception.h"
 #include "platform/report/text_grid.h"
@@ -124,7 +128,11 @@ void CarregarLancamentoEmAberto(TObject*) {
   } else {
     escolhido = EscolherLancamentoAberto(abertos, cliente, CodEmpresaAtual, contador);
   }
-  if (!escolhido) return;
+  if (!escolhido) {
+    // A new sale under the reform starts with no tax-reform rows.
+    if (GravarTributosReforma()) CarregarTributosRTVenda(*MD->ZConnection1, *MD_SQLite->FDConnection1, 0);
+    return;
+  }
   db::Table* itens = MD_SQLite->TbVendasItensTMP;
   const bool aberta = itens->Active();
   itens->Close();
@@ -136,6 +144,17 @@ void CarregarLancamentoEmAberto(TObject*) {
   }
   if (aberta) itens->Open();
   VendaAtual.LancamentoCarregado = 1;
+  // The Quelvix edition takes the launch's certificates along, in place of
+  // whatever the work copy held.
+  if (CampoCustomizacao(1) == "Quelvix") {
+    if (!MD_QW) new TMD_QW();
+    MD_QW->SQLite_Table1->Close();
+    MD_QW->SQLite_Query1->Close();
+    sql::Executa(*MD_SQLite->FDConnection1, "DELETE FROM VendasItensCert_QW");
+    sales::entry::CopiarCertificadosDaVenda(*MD->ZConnection1, *MD_SQLite->FDConnection1,
+                                            VendaAtual.NumeroVendaEmAberto);
+    MD_QW->SQLite_Table1->Open();
+  }
 }
 
 void ReutilizarItensDoDocumento(bool itens_nota_fiscal, const std::string& numero) {
@@ -152,6 +171,8 @@ void ReutilizarItensDoDocumento(bool itens_nota_fiscal, const std::string& numer
   o.baixa_estoque = c.LancamentoNotaFiscal || c.LancamentoPedido || c.LancamentoVale;
   o.lancamento_sem_estoque = c.LancamentoOrcamento || c.LancamentoRecibo || c.ComplementoICMSIPI;
   o.gerar_vale = tela.Itens.GerarVale;
+  o.quelvix = CampoCustomizacao(1) == "Quelvix";
+  if (o.quelvix && !MD_QW) new TMD_QW();
   db::Table* itens = MD_SQLite->TbVendasItensTMP;
   const bool aberta = itens->Active();
   itens->Close();
@@ -163,6 +184,10 @@ void ReutilizarItensDoDocumento(bool itens_nota_fiscal, const std::string& numer
     throw;
   }
   if (aberta) itens->Open();
+  if (o.quelvix && MD_QW) {
+    MD_QW->SQLite_Table1->Close();
+    MD_QW->SQLite_Table1->Open();
+  }
   if (!r.em_falta.empty()) {
     std::unique_ptr<report::TRDprint> proprio;
     report::TRDprint* rd = MD_Comum ? MD_Comum->RDprint1 : (proprio = std::make_unique<report::TRDprint>()).get();

@@ -135,6 +135,21 @@ class PostingDatabaseTest : public ::testing::Test {
   db::Connection& Local() { return *local_->FDConnection1; }
   void Executa(const std::string& s) { banco_->Executa(s); }
 
+  // Client 10 registered and current.
+  void ClienteAtual10() {
+    Executa("INSERT INTO CadClientes (CodCliente, Nome) VALUES (10, 'JOSÉ DA SILVA LTDA')");
+    db::Query& cliente = *MD->ZQyCadClientes;
+    cliente.Close();
+    cliente.SQL.SetText("select * from CadClientes where CodCliente = 10");
+    cliente.Open();
+  }
+  // Client 10 is the current client and the wizard's launch type is an order.
+  void ClienteDeUmPedido() {
+    ClienteAtual10();
+    TelaVenda tela;
+    tela.Cliente.LancamentoPedido = true;
+    Slots().LerTelaVenda = [tela] { return tela; };
+  }
   // Counted from a second attachment, as another station would see it.
   int64_t Conta(const std::string& tabela, const std::string& onde = "") {
     auto outra = banco_->Banco().Attach();
@@ -815,11 +830,7 @@ TEST(NumeroNotaFiscal, TheTabsOfTheCountersDialogFollowTheSale) {
 
 TEST_F(PostingDatabaseTest, TheNumberMenuBringsTheSaleUpToDateWithTheCounters) {
   Executa("INSERT INTO NumeroNF (CodEmpresa, NumeroNF, NumeroNFSe, NumeroNFSeNacional) VALUES (1, 57, 7, 30)");
-  Executa("INSERT INTO CadClientes (CodCliente, Nome) VALUES (10, 'JOSÉ DA SILVA LTDA')");
-  db::Query& cliente = *MD->ZQyCadClientes;
-  cliente.Close();
-  cliente.SQL.SetText("select * from CadClientes where CodCliente = 10");
-  cliente.Open();
+  ClienteAtual10();
   TelaVenda tela;
   tela.Cliente.Movimento = "NFSe Nacional";
   tela.Cliente.LancamentoNotaFiscal = true;
@@ -1360,6 +1371,97 @@ TEST_F(ItemRemovalTest, AReusedLineLeavesItsDocumentAlone) {
   EXPECT_FALSE(ExcluirItemVenda(Remocao(9), VendaAtual));
 }
 
+// Outside the "Quelvix" edition its certificate rows are not looked at.
+TEST_F(ItemRemovalTest, OtherEditionsLeaveTheCertificatesAlone) {
+  Executa("CREATE TABLE VendasItensCert_QW (IDPK Integer, NumeroVenda Integer, NumeroLanc Integer, "
+          "CodGrupo Char(16), CodProduto Char(30), NumLote Char(40))");
+  sql::Executa(Local(), "CREATE TABLE VendasItensCert_QW (NumeroLanc Integer, CodGrupo Char(16), "
+                        "CodProduto Char(30), NumLote Char(40))");
+  Executa("INSERT INTO VendasItensCert_QW (IDPK, NumeroVenda, NumeroLanc, CodGrupo, CodProduto, NumLote) "
+          "VALUES (1, 120, 1, '01', 'L1', 'A')");
+  sql::Executa(Local(), "INSERT INTO VendasItensCert_QW (NumeroLanc, CodGrupo, CodProduto, NumLote) "
+                        "VALUES (1, '01', 'L1', 'A')");
+  ASSERT_TRUE(ExcluirItemVenda(Remocao(1), VendaAtual));
+  EXPECT_EQ(Conta("VendasItensCert_QW", "NumeroVenda = 120 AND CodProduto = 'L1'"), 1);
+  EXPECT_TRUE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensCert_QW WHERE CodProduto = 'L1'"));
+}
+
+TEST_F(ItemRemovalTest, InTheQuelvixEditionTheCertificatesGoAndFollowTheirLines) {
+  Executa("CREATE TABLE VendasItensCert_QW (IDPK Integer, NumeroVenda Integer, NumeroLanc Integer, "
+          "CodGrupo Char(16), CodProduto Char(30), NumLote Char(40))");
+  sql::Executa(Local(), "CREATE TABLE VendasItensCert_QW (NumeroLanc Integer, CodGrupo Char(16), "
+                        "CodProduto Char(30), NumLote Char(40))");
+  for (int n : {1, 2, 3}) {
+    const std::string k = std::to_string(n) + ", '01', 'L" + std::to_string(n) + "'";
+    Executa("INSERT INTO VendasItensCert_QW (IDPK, NumeroVenda, NumeroLanc, CodGrupo, CodProduto, NumLote) VALUES (" +
+            std::to_string(n) + ", 120, " + k + ", 'A')");
+    sql::Executa(Local(), "INSERT INTO VendasItensCert_QW (NumeroLanc, CodGrupo, CodProduto, NumLote) VALUES (" + k +
+                              ", 'A')");
+  }
+  RemocaoItem r = Remocao(1);
+  r.quelvix = true;
+  ASSERT_TRUE(ExcluirItemVenda(r, VendaAtual));
+  EXPECT_EQ(Conta("VendasItensCert_QW", "CodProduto = 'L1'"), 0);
+  EXPECT_FALSE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensCert_QW WHERE CodProduto = 'L1'"));
+  // L2 and L3 are lines 1 and 2 now, and so are their certificates.
+  EXPECT_EQ(Conta("VendasItensCert_QW", "NumeroVenda = 120 AND CodProduto = 'L2' AND NumeroLanc = 1"), 1);
+  EXPECT_EQ(Conta("VendasItensCert_QW", "NumeroVenda = 120 AND CodProduto = 'L3' AND NumeroLanc = 2"), 1);
+  EXPECT_TRUE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensCert_QW WHERE CodProduto = 'L3' AND NumeroLanc = 2"));
+
+  r = Remocao(1);  // L2 now
+  r.quelvix = true;
+  ASSERT_TRUE(ExcluirItemVenda(r, VendaAtual));
+  EXPECT_EQ(Conta("VendasItensCert_QW", "NumeroVenda = 120"), 1);
+  EXPECT_EQ(Conta("VendasItensCert_QW", "CodProduto = 'L3' AND NumeroLanc = 1"), 1);
+}
+
+// The NF-e mail of the editions: "JX" attaches its certificate of conformity
+// when the file is there; "Quelvix" prints the analysis certificate of every
+// stored item when the sale has certificate rows and attaches one per item.
+TEST_F(PostingDatabaseTest, TheEditionsAddTheirCertificatesToTheNFeMail) {
+  Executa("INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Situacao, NumeroNFe) VALUES (130, 10, 1, 'NF', 1234)");
+  for (int n : {1, 2})
+    Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Quantidade) VALUES (130, " +
+            std::to_string(n) + ", '01', 'C" + std::to_string(n) + "', 1)");
+  Executa("CREATE TABLE VendasItensCert_QW (IDPK Integer, NumeroVenda Integer, NumeroLanc Integer, "
+          "CodGrupo Char(16), CodProduto Char(30), NumLote Char(40))");
+  auto existe = [](const std::string&) { return true; };
+  std::vector<std::string> impressos;
+  auto imprime = [&impressos](int lanc, const std::string& grupo, const std::string& produto) {
+    impressos.push_back(std::to_string(lanc) + grupo + produto);
+  };
+  const std::string c1 = "C:\\Quinvo\\PDF\\Certificado\\Certificado_ACMELTDA_1_1234.pdf";
+  const std::string c2 = "C:\\Quinvo\\PDF\\Certificado\\Certificado_ACMELTDA_2_1234.pdf";
+  struct Caso {
+    const char* edicao;
+    bool com_certificados;
+    std::vector<std::string> anexos;
+    std::vector<std::string> impressos;
+  };
+  const Caso casos[] = {
+      {"JX", false, {"a.xml", "C:\\Quinvo\\PDF\\CertConform1234.pdf"}, {}},
+      {"Quelvix", false, {"a.xml", c1, c2}, {}},
+      {"Quelvix", true, {"a.xml", c1, c2}, {"101C1", "201C2"}},
+      {"", true, {"a.xml"}, {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.edicao) + (c.com_certificados ? " com certificados" : ""));
+    Executa("DELETE FROM VendasItensCert_QW");
+    if (c.com_certificados)
+      Executa("INSERT INTO VendasItensCert_QW (IDPK, NumeroVenda, NumeroLanc, CodGrupo, CodProduto) "
+              "VALUES (1, 130, 2, '01', 'C2')");
+    impressos.clear();
+    std::vector<std::string> anexos = {"a.xml"};
+    AnexosEdicaoNFe(banco_->Conexao(), c.edicao, 130, "ACME LTDA", "1234", existe, imprime, anexos);
+    EXPECT_EQ(anexos, c.anexos);
+    EXPECT_EQ(impressos, c.impressos);
+  }
+  // Without the file the certificate of conformity is not attached.
+  std::vector<std::string> anexos;
+  AnexosEdicaoNFe(banco_->Conexao(), "JX", 130, "", "1234", [](const std::string&) { return false; }, imprime, anexos);
+  EXPECT_TRUE(anexos.empty());
+}
+
 TEST_F(PostingDatabaseTest, ALaunchedLineGoesLastAndTheCalculatorsDataGoToTheProduct) {
   Executa("INSERT INTO CadProdutosFiscal (CodGrupo, CodProduto, AliquotaIVAComp) VALUES ('01', 'P1', 10)");
   LinhaLancada l;
@@ -1509,20 +1611,13 @@ TEST_F(PostingDatabaseTest, TheSellerDialogListsTheClientsSellersAndAnswersTheOn
 }
 
 TEST_F(PostingDatabaseTest, TheOpenLaunchChosenComesBackIntoTheWorkLines) {
-  Executa("INSERT INTO CadClientes (CodCliente, Nome) VALUES (10, 'JOSÉ DA SILVA LTDA')");
   Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS, NumeroCli, CodEmpresa, Situacao) VALUES (300, 1, 10, 1, 'PD')");
   Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS, NumeroCli, CodEmpresa, Situacao) VALUES (301, 2, 10, 1, 'PDC')");
   Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS, NumeroCli, CodEmpresa, Situacao) VALUES (302, 3, 10, 1, 'OS')");
   Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Descricao, Quantidade, ValorUnitItem, "
           "ValorTotalItem, SitTributaria) VALUES (301, 1, '01', 'P3', 'PORCA M8', 4, 0.5, 2, '000')");
   LimparItensTMP(Local());
-  db::Query& cliente = *MD->ZQyCadClientes;
-  cliente.Close();
-  cliente.SQL.SetText("select * from CadClientes where CodCliente = 10");
-  cliente.Open();
-  TelaVenda tela;
-  tela.Cliente.LancamentoPedido = true;
-  Slots().LerTelaVenda = [tela] { return tela; };
+  ClienteDeUmPedido();
   using sales::entry::TVendasExistForm1;
   ui::testing::ScriptedDialogs s;
   // The two orders are offered; "Selecione" on the second.
@@ -1538,15 +1633,49 @@ TEST_F(PostingDatabaseTest, TheOpenLaunchChosenComesBackIntoTheWorkLines) {
   ASSERT_EQ(linhas.size(), 1u);
   EXPECT_EQ(linhas[0].CodProduto, "P3");
   EXPECT_EQ(linhas[0].NumVendaItem, "301|1|N|PDC");
-  // "Novo": the sale starts empty.
+  // "Novo": the sale starts empty, under the reform without tax-reform rows
+  // left over from an earlier sale.
   LimparItensTMP(Local());
   VendaAtual = {};
+  sql::Executa(Local(), "INSERT INTO VendasItensIBSCBS (NumeroLanc, CodGrupo, CodProduto) VALUES (1, '01', 'P9')");
+  EmpresaEmitirNFReformaTrib = "SIM";
   s.Modal<TVendasExistForm1>([](TVendasExistForm1& f) { ui::testing::Click(f.SpeedButton2); });
   CarregarLancamentoEmAberto(nullptr);
+  EmpresaEmitirNFReformaTrib.clear();
   EXPECT_EQ(VendaAtual.NumeroVendaEmAberto, 0);
   EXPECT_TRUE(LerItensTMP(Local()).empty());
   EXPECT_EQ(VendaAtual.SituacaoLancamentoAberto, "");
+  EXPECT_FALSE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensIBSCBS"));
   Slots().LerTelaVenda = nullptr;
+  s.ExpectAllUsed();
+}
+
+// In the Quelvix edition the launch taken up brings its certificates in
+// place of those the work copy held, with the empty date as none.
+TEST_F(PostingDatabaseTest, AnOpenLaunchOfTheQuelvixEditionBringsItsCertificates) {
+  TMD_QW qw(nullptr, &banco_->Conexao(), &Local());
+  TextoCustomizacao = Campos(54, {{1, "Quelvix"}});
+  Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS, NumeroCli, CodEmpresa, Situacao) VALUES (301, 2, 10, 1, 'PD')");
+  Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Quantidade, SitTributaria) "
+          "VALUES (301, 1, '01', 'P3', 4, '000')");
+  Executa("INSERT INTO VendasItensCert_QW (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, NumLote, DtFabricacao) "
+          "VALUES (301, 1, '01', 'P3', 'L-301', '1899-12-30')");
+  LimparItensTMP(Local());
+  sql::Executa(Local(), "INSERT INTO VendasItensCert_QW (NumeroLanc, CodGrupo, CodProduto, NumLote) "
+                        "VALUES (1, '01', 'P9', 'DE-OUTRA-VENDA')");
+  ClienteDeUmPedido();
+  ui::testing::ScriptedDialogs s;
+  s.Modal<sales::entry::TVendasExistForm1>(
+      [](sales::entry::TVendasExistForm1& f) { ui::testing::Click(f.SpeedButton1); });
+  CarregarLancamentoEmAberto(nullptr);
+  Slots().LerTelaVenda = nullptr;
+  EXPECT_EQ(VendaAtual.NumeroVendaEmAberto, 301);
+  const auto certificados =
+      sql::Consulta(Local(), "SELECT NumeroLanc, CodProduto, NumLote, DtFabricacao FROM VendasItensCert_QW");
+  ASSERT_EQ(certificados.size(), 1u);
+  EXPECT_EQ(certificados[0][1].ToText().substr(0, 2), "P3");
+  EXPECT_EQ(certificados[0][2].ToText().substr(0, 5), "L-301");
+  EXPECT_TRUE(certificados[0][3].IsNull());
   s.ExpectAllUsed();
 }
 
@@ -1712,6 +1841,41 @@ TEST_F(ItemReuseTest, TheReuseDialogsCallListsTheMissingItemsAndRefusesTheSameOr
   EXPECT_EQ(s.LastText(), "Pedido já lançado!");
   Slots().LerTelaVenda = nullptr;
   s.ExpectAllUsed();
+}
+
+// The "Quelvix" edition: a new line brings its certificates under its own
+// number, the sale's own certificates stay, and a deleted order is refused.
+TEST_F(ItemReuseTest, InTheQuelvixEditionNewLinesBringTheirCertificates) {
+  Executa("CREATE TABLE VendasItensCert_QW (IDPK Integer, NumeroVenda Integer, NumeroLanc Integer, "
+          "CodGrupo Char(16), CodProduto Char(30), NumLote Char(40), ItemTestado Char(40), MetodoTestado Char(40), "
+          "Unidade Char(40), Especificacao Char(40), Resultado Char(40), DtFabricacao Date, Validade Char(40))");
+  Executa("INSERT INTO VendasItensCert_QW (IDPK, NumeroVenda, NumeroLanc, CodGrupo, CodProduto, NumLote, DtFabricacao) "
+          "VALUES (1, 200, 2, '01', 'P3', 'LOTE-P3', '1899-12-30')");
+  Executa("INSERT INTO VendasItensCert_QW (IDPK, NumeroVenda, NumeroLanc, CodGrupo, CodProduto, NumLote) "
+          "VALUES (2, 200, 1, '01', 'P1', 'LOTE-P1')");
+  Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS, CodEmpresa, Situacao) VALUES (203, 16, 1, 'EXC')");
+  sql::Executa(Local(), "CREATE TABLE VendasItensCert_QW (NumeroLanc Integer, CodGrupo Char(16), CodProduto Char(30), "
+                        "NumLote Char(40), ItemTestado Char(40), MetodoTestado Char(40), Unidade Char(40), "
+                        "Especificacao Char(40), Resultado Char(40), DtFabricacao Date, Validade Char(40))");
+  sql::Executa(Local(), "INSERT INTO VendasItensCert_QW (NumeroLanc, CodGrupo, CodProduto, NumLote) "
+                        "VALUES (1, '01', 'P1', 'DA-VENDA')");
+  OpcoesReutilizacao o = Pedido();
+  o.quelvix = true;
+  ASSERT_EQ(Reutiliza(o).desfecho, DesfechoReutilizacao::Reutilizado);
+  EXPECT_TRUE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensCert_QW WHERE NumeroLanc = 1 AND NumLote = 'DA-VENDA'"));
+  EXPECT_TRUE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensCert_QW WHERE NumeroLanc = 3 AND CodProduto = 'P3' AND "
+                                     "NumLote = 'LOTE-P3' AND DtFabricacao IS NULL"));
+  EXPECT_FALSE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensCert_QW WHERE NumLote = 'LOTE-P1'"));
+
+  o = Pedido("203");
+  o.contador_indep = "2";
+  o.quelvix = true;
+  const Reutilizacao r = Reutiliza(o);
+  EXPECT_EQ(r.desfecho, DesfechoReutilizacao::Excluido);
+  EXPECT_EQ(r.mensagem, "Pedido Excluído e não será possível carregar seus itens!");
+  EXPECT_EQ(LerItensTMP(Local()).size(), 3u);
+  o.quelvix = false;
+  EXPECT_EQ(Reutiliza(o).desfecho, DesfechoReutilizacao::SemItens);
 }
 
 TEST_F(ItemReuseTest, AFailureLeavesTheStockAndTheWorkLinesAsTheyWere) {

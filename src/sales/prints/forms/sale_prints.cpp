@@ -399,6 +399,10 @@ void RegistraImpressoesVenda() {
     // The option carries the sale whose certificates are printed.
     else if (rotina == "ImprimirCertificadoAnalise") ImprimirCertificadosDaVenda(opcao);
   };
+  s.ImprimirCertificadoAnalise = [](int modo, int numero_venda, int numero_lanc, const std::string& cod_grupo,
+                                    const std::string& cod_produto) {
+    ImprimirCertificadoAnalise(modo, numero_venda, numero_lanc, cod_grupo, cod_produto);
+  };
 }
 
 namespace {
