@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "core/forms/overlay.h"
+#include "core/system/globals.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/clients/forms/cad_clientes_form.h"
@@ -280,6 +281,46 @@ TEST_F(ClientFormTest, TabFollowsTheMainDataInScreenOrder) {
   dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDYES);
   ui::testing::CloseForm(f);
   ui::testing::Drain();
+}
+
+TEST_F(ClientFormTest, JxEditionKeepsTheLabourAndMaterialsChoiceUntilTheClientIsDeleted) {
+  // Other editions neither show the box nor touch the edition's table.
+  TextoCustomizacaoMenu = "";
+  Grava("ANA", "123.456.789-09", "", "ATIVO");
+  auto* f = Abre();
+  EXPECT_FALSE(f->CheckBox6->Visible());
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
+
+  // The JX start-up creates the edition's table and reads ExibirModulos.
+  Exec("RECREATE TABLE CadClientesSepMOIns (IDPK Integer, CodCliente Integer, SepararMOInsumos Boolean)");
+  TextoCustomizacaoMenu = "JX|||";
+  f = Abre();
+  ASSERT_TRUE(f->CheckBox6->Visible());
+  EXPECT_EQ(f->CheckBox6->Caption(), "Separar M.O. de Insumos");
+  EXPECT_FALSE(f->CheckBox6->Checked());
+  f->CheckBox6->SetChecked(true);
+  Click(f->SpeedButton2);
+  EXPECT_EQ(Valor("SELECT SepararMOInsumos FROM CadClientesSepMOIns"), "True");
+  f->CheckBox6->SetChecked(false);
+  f->CarregaDadosCliente();
+  EXPECT_TRUE(f->CheckBox6->Checked());
+
+  f->CheckBox6->SetChecked(false);
+  f->ComboBox4->SetText("INATIVO");
+  Click(f->SpeedButton2);
+  EXPECT_EQ(Conta("CadClientesSepMOIns"), 1);
+  EXPECT_EQ(Valor("SELECT SepararMOInsumos FROM CadClientesSepMOIns"), "False");
+  ScriptedDialogs dialogs;
+  dialogs.Question("Confirma a Exclusão do Registro?");
+  Click(f->SpeedButton4);
+  EXPECT_EQ(Conta("CadClientes"), 0);
+  EXPECT_EQ(Conta("CadClientesSepMOIns"), 0);
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
+  dialogs.ExpectAllUsed();
+  TextoCustomizacaoMenu = "";
+  Exec("DROP TABLE CadClientesSepMOIns");
 }
 
 }  // namespace
