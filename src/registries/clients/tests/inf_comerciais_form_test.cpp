@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QTableWidget>
+
+#include <memory>
 
 #include "core/forms/periodo_form.h"
 #include "core/forms/theme.h"
@@ -76,6 +79,21 @@ TEST_F(CommercialInfoTest, ListsThePeriodsInstalmentsTotalsThemAndCopiesPayments
   d->EditaCelula(6, 1, "95,5");
   d->EditaCelula(7, 1, "pago atrasado");
   EXPECT_EQ(Value("SELECT Historico FROM CtrlFaturamento WHERE NumeroFat = '3/1'"), "PAGO ATRASADO");
+  // The history cell offers its pick list; a choice is stored as typed text is.
+  QTableWidget* tabela = d->DBGrid1->Table();
+  QAbstractItemDelegate* lista = tabela->itemDelegateForColumn(7);
+  ASSERT_NE(lista, nullptr);
+  std::unique_ptr<QWidget> editor(lista->createEditor(tabela->viewport(), {}, tabela->model()->index(1, 7)));
+  auto* combo = qobject_cast<QComboBox*>(editor.get());
+  ASSERT_NE(combo, nullptr);
+  QStringList itens;
+  for (int i = 0; i < combo->count(); ++i) itens << combo->itemText(i);
+  EXPECT_EQ(itens, (QStringList{"PAGO À VISTA", "PAGO ATRASADO", "PAGO EM CARTÓRIO", "NÃO PAGO", "PROTESTADO",
+                                "AGUARDANDO"}));
+  combo->setCurrentText("PROTESTADO");
+  lista->setModelData(combo, tabela->model(), tabela->model()->index(1, 7));
+  ui::testing::Drain();
+  EXPECT_EQ(Value("SELECT Historico FROM CtrlFaturamento WHERE NumeroFat = '3/1'"), "PROTESTADO");
   EXPECT_EQ(d->Label1->Caption(), "Total Recebido: R$ 95,50");
   d->EditaCelula(4, 2, "s");
   d->EditaCelula(5, 2, "21/01/2025");
