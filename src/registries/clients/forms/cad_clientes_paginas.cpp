@@ -519,11 +519,18 @@ void TCadClientesForm1::ExportaExcel() {
   std::filesystem::path arquivo = ArquivoExportacao ? std::filesystem::path(ArquivoExportacao())
                                                     : paths::Ensure(paths::Resolve("C:\\Quinvo\\XLS")) /
                                                           "CadClientes.xlsx";
+  bool feito = true;
   {
     core::TEsperaScope espera;
-    ExportaClientesExcel(*conn_, arquivo);
+    try {
+      ExportaClientesExcel(*conn_, arquivo);
+    } catch (const std::exception&) {
+      feito = false;
+    }
   }
-  ShowMessage("Arquivo criado com sucesso em C:\\Quinvo\\XLS");
+  // The client stays in view either way.
+  CarregaDadosCliente();
+  ShowMessage(feito ? "Arquivo criado com sucesso em C:\\Quinvo\\XLS" : "Não foi possível exportar para Excel!");
 }
 
 std::string TCadClientesForm1::NomeReferencia() const {

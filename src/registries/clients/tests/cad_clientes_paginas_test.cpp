@@ -3,6 +3,8 @@
 // withholding page, the checks on leaving the document boxes and the export.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <filesystem>
 
 #include "platform/ui/testing/helpers.h"
@@ -326,8 +328,19 @@ TEST_F(ClientPagesTest, ExportWritesTheSpreadsheetAndSaysWhere) {
   Click(f->SpeedButton17);
   EXPECT_TRUE(std::filesystem::exists(arquivo));
   EXPECT_EQ(dialogs.LastText(), "Arquivo criado com sucesso em C:\\Quinvo\\XLS");
+
+  // A file that cannot be written is told as a failure, and the client
+  // stays on screen.
+  const auto bloqueio = Saida() / "CadClientes-bloqueio";
+  std::filesystem::remove_all(bloqueio);
+  { std::ofstream(bloqueio) << "x"; }
+  TCadClientesForm1::ArquivoExportacao = [&] { return (bloqueio / "CadClientes.xlsx").string(); };
+  Click(f->SpeedButton17);
+  EXPECT_EQ(dialogs.LastText(), "Não foi possível exportar para Excel!");
+  EXPECT_EQ(f->Edit1->Text(), "ANA");
   TCadClientesForm1::ArquivoExportacao = nullptr;
   std::filesystem::remove(arquivo);
+  std::filesystem::remove(bloqueio);
   Fecha(f);
 }
 
