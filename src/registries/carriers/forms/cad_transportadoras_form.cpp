@@ -247,11 +247,18 @@ void TCadTransportadorasForm1::ExportaExcel() {
   std::filesystem::path arquivo = ArquivoExportacao ? std::filesystem::path(ArquivoExportacao())
                                                     : paths::Ensure(paths::Resolve("C:\\Quinvo\\XLS")) /
                                                           "CadTransportadoras.xlsx";
+  bool feito = true;
   {
     core::TEsperaScope espera;
-    ExportaTransportadorasExcel(*conn_, arquivo);
+    try {
+      ExportaTransportadorasExcel(*conn_, arquivo);
+    } catch (const std::exception&) {
+      feito = false;
+    }
   }
-  ShowMessage("Arquivo criado com sucesso em C:\\Quinvo\\XLS");
+  // The carrier stays in view either way.
+  MostraAtual();
+  ShowMessage(feito ? "Arquivo criado com sucesso em C:\\Quinvo\\XLS" : "Não foi possível exportar para Excel!");
 }
 
 namespace {
