@@ -656,7 +656,9 @@ void TCadClientesForm1::Excluir() {
     ShowMessage(e.Message());
     return;
   }
-  AbreCadClientes();
+  // The row that takes the deleted client's place is shown.
+  clientes_.Carrega(Chaves());
+  CarregaDadosCliente();
 }
 
 void TCadClientesForm1::Localizar() {

@@ -151,23 +151,25 @@ TEST_F(ClientFormTest, NewClientHidesTheOtherPagesUntilStoredAndTypingADocumentE
 TEST_F(ClientFormTest, OnlyAnInactiveClientIsDeletedAfterTheQuestion) {
   Grava("ANA", "123.456.789-09", "", "ATIVO");
   Grava("BETO", "987.654.321-00", "", "INATIVO");
+  Grava("CAIO", "111.444.777-35", "", "ATIVO");
   ScriptedDialogs dialogs;
   auto* f = Abre();
   dialogs.Question("Confirma a Exclusão do Registro?");
   Click(f->SpeedButton4);
   EXPECT_TRUE(dialogs.Shown("Não será possível excluir este cliente, pois, é um cliente ATIVO"));
-  EXPECT_EQ(Conta("CadClientes"), 2);
+  EXPECT_EQ(Conta("CadClientes"), 3);
 
   Click(f->SpeedButton6);
   ASSERT_EQ(f->Edit1->Text(), "BETO");
   dialogs.Question("Confirma a Exclusão do Registro?").Cancel();
   Click(f->SpeedButton4);
-  EXPECT_EQ(Conta("CadClientes"), 2);
+  EXPECT_EQ(Conta("CadClientes"), 3);
   dialogs.Question("Confirma a Exclusão do Registro?");
   Click(f->SpeedButton4);
-  EXPECT_EQ(Conta("CadClientes"), 1);
-  EXPECT_EQ(f->Edit1->Text(), "ANA");
-  EXPECT_NE(f->PanelStatusBar->Caption().find("Cadastrados: 1 "), std::string::npos);
+  EXPECT_EQ(Conta("CadClientes"), 2);
+  // The client after the deleted one takes its place on screen.
+  EXPECT_EQ(f->Edit1->Text(), "CAIO");
+  EXPECT_NE(f->PanelStatusBar->Caption().find("Cadastrados: 2 "), std::string::npos);
   ui::testing::CloseForm(f);
   ui::testing::Drain();
   dialogs.ExpectAllUsed();
