@@ -1,7 +1,5 @@
 #include "registries/clients/forms/inf_comerciais_form.h"
 
-#include <QComboBox>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include "core/forms/theme.h"
@@ -12,6 +10,7 @@
 #include "platform/base/text.h"
 #include "platform/ui/qt_util.h"
 #include "registries/common/form_boxes.h"
+#include "registries/common/pick_list.h"
 #include "registries/common/registry_window.h"
 #include "registries/common/sql_rows.h"
 
@@ -32,23 +31,6 @@ QDate QDe(const db::Value& v) {
 std::string Texto(const QDate& d) { return d.isValid() ? d.toString("dd/MM/yyyy").toStdString() : std::string(); }
 std::string Valor(double v) { return number::FixedDecimal(v, 2, ','); }
 
-// The history cell offers its pick list; any other text may still be typed.
-class ListaHistorico : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
-    auto* combo = new QComboBox(parent);
-    combo->setEditable(true);
-    for (const char* item : TCadClientesInfComerciaisForm1::ItensHistorico()) combo->addItem(QString::fromUtf8(item));
-    return combo;
-  }
-  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-    static_cast<QComboBox*>(editor)->setCurrentText(index.data(Qt::EditRole).toString());
-  }
-  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-    model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
-  }
-};
 
 const char* const kTitulos[] = {"Emissão", "Número Fat", "Vencto Fat", "Valor Fat",
                                 "Pago",    "Data Pagto", "Valor Pagto", "Histórico"};
@@ -94,7 +76,8 @@ TCadClientesInfComerciaisForm1::TCadClientesInfComerciaisForm1(TComponent* owner
     DBGrid1->SetCells(i, 0, kTitulos[i]);
     DBGrid1->SetColWidths(i, i == 7 ? 150 : 96);
   }
-  DBGrid1->Table()->setItemDelegateForColumn(7, new ListaHistorico(DBGrid1->Table()));
+  // The history cell offers its pick list; any other text may still be typed.
+  PoeListaDeEscolha(DBGrid1->Table(), 7, {ItensHistorico().begin(), ItensHistorico().end()});
   Label1 = new TLabel(this, "Label1", corpo);
   Label1->SetBounds(8, 346, 400, 18);
   Label2 = new TLabel(this, "Label2", corpo);

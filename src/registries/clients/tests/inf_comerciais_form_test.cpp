@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QComboBox>
 #include <QTableWidget>
-
-#include <memory>
 
 #include "core/forms/periodo_form.h"
 #include "core/forms/theme.h"
@@ -12,6 +9,7 @@
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/clients/forms/cad_clientes_form.h"
 #include "registries/clients/forms/inf_comerciais_form.h"
+#include "registries/testing/pick_list_probe.h"
 #include "registries/testing/registry_test.h"
 
 namespace quinvo::registries {
@@ -80,18 +78,10 @@ TEST_F(CommercialInfoTest, ListsThePeriodsInstalmentsTotalsThemAndCopiesPayments
   d->EditaCelula(7, 1, "pago atrasado");
   EXPECT_EQ(Value("SELECT Historico FROM CtrlFaturamento WHERE NumeroFat = '3/1'"), "PAGO ATRASADO");
   // The history cell offers its pick list; a choice is stored as typed text is.
-  QTableWidget* tabela = d->DBGrid1->Table();
-  QAbstractItemDelegate* lista = tabela->itemDelegateForColumn(7);
-  ASSERT_NE(lista, nullptr);
-  std::unique_ptr<QWidget> editor(lista->createEditor(tabela->viewport(), {}, tabela->model()->index(1, 7)));
-  auto* combo = qobject_cast<QComboBox*>(editor.get());
-  ASSERT_NE(combo, nullptr);
-  QStringList itens;
-  for (int i = 0; i < combo->count(); ++i) itens << combo->itemText(i);
-  EXPECT_EQ(itens, (QStringList{"PAGO À VISTA", "PAGO ATRASADO", "PAGO EM CARTÓRIO", "NÃO PAGO", "PROTESTADO",
-                                "AGUARDANDO"}));
-  combo->setCurrentText("PROTESTADO");
-  lista->setModelData(combo, tabela->model(), tabela->model()->index(1, 7));
+  EXPECT_EQ(testing::ItensDaLista(d->DBGrid1->Table(), 7),
+            (std::vector<std::string>{"PAGO À VISTA", "PAGO ATRASADO", "PAGO EM CARTÓRIO", "NÃO PAGO", "PROTESTADO",
+                                      "AGUARDANDO"}));
+  testing::EscolheNaCelula(d->DBGrid1->Table(), 1, 7, "PROTESTADO");
   ui::testing::Drain();
   EXPECT_EQ(Value("SELECT Historico FROM CtrlFaturamento WHERE NumeroFat = '3/1'"), "PROTESTADO");
   EXPECT_EQ(d->Label1->Caption(), "Total Recebido: R$ 95,50");
