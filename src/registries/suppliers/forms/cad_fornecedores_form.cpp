@@ -338,7 +338,7 @@ TCadFornecedoresForm1::TCadFornecedoresForm1(TComponent* owner)
   };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
-    const bool obrelta = ExtraiCampo(1, "|", TextoCustomizacaoMenu) == "Obrelta";
+    const bool obrelta = CadFornecedoresCrud::EdicaoObrelta();
     Label32->SetVisible(obrelta);
     ComboBox1->SetVisible(obrelta);
     SpeedButton6->SetEnabled(EntradasLiberadas());
