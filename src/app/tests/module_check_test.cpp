@@ -81,7 +81,8 @@ TEST_F(ProgramScreens, EveryItemOfABuiltSubsystemOpensARegisteredForm) {
     if (l[0] == "modulo") registrados.insert(Campo(l, 1));
   // A sample of every kind of library the program links whole.
   for (const char* c : {"TSobreForm1", "TCadClientesForm1", "TCadFornecedoresForm1", "TCadTransportadorasForm1",
-                        "TMenuCadTransportadorasForm1", "TCadEmpresasForm1", "TCadNCMForm1", "TCadVendedoresForm1",
+                        "TMenuCadTransportadorasForm1", "TCadTransportadorasImportarForm1", "TCadEmpresasForm1", "TCadNCMForm1",
+                        "TCadVendedoresForm1",
                         "TMenuCadProdutosForm1", "TLocalizarGruposForm1", "TUsuarioForm1", "TBackupForm1", "TCustomizacaoForm1",
                         "TMenuVendasForm1", "TVendas1Form1", "TVendasCalcularNFeForm1", "TMenuEmpresaForm1"})
     EXPECT_TRUE(registrados.count(c)) << c;

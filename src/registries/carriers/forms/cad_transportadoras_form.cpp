@@ -207,6 +207,11 @@ void TCadTransportadorasForm1::Recarrega(int manter) {
 }
 
 void TCadTransportadorasForm1::MostraAtual() {
+  // With no carrier stored only "Novo" can start one.
+  const bool ha = !linhas_.Vazio();
+  Edit1->SetReadOnly(!ha);
+  SpeedButton2->SetEnabled(ha);
+  SpeedButton4->SetEnabled(ha);
   novo_.clear();
   if (linhas_.Atual() == 0) return;
   cod_atual_ = linhas_.Atual();
@@ -226,6 +231,7 @@ void TCadTransportadorasForm1::MostraAtual() {
   for (std::size_t i = 0; i < EditsEndereco.size(); ++i) EditsEndereco[i]->SetText(sql::Text(v[7 + i]));
   ReabreContatos();
   TabComplemento->SetTabVisible(true);
+  Edit1->SetFocus();
 }
 
 void TCadTransportadorasForm1::ReabreContatos() {
@@ -247,11 +253,18 @@ void TCadTransportadorasForm1::ExportaExcel() {
   std::filesystem::path arquivo = ArquivoExportacao ? std::filesystem::path(ArquivoExportacao())
                                                     : paths::Ensure(paths::Resolve("C:\\Quinvo\\XLS")) /
                                                           "CadTransportadoras.xlsx";
+  bool feito = true;
   {
     core::TEsperaScope espera;
-    ExportaTransportadorasExcel(*conn_, arquivo);
+    try {
+      ExportaTransportadorasExcel(*conn_, arquivo);
+    } catch (const std::exception&) {
+      feito = false;
+    }
   }
-  ShowMessage("Arquivo criado com sucesso em C:\\Quinvo\\XLS");
+  // The carrier stays in view either way.
+  MostraAtual();
+  ShowMessage(feito ? "Arquivo criado com sucesso em C:\\Quinvo\\XLS" : "Não foi possível exportar para Excel!");
 }
 
 namespace {
@@ -320,6 +333,7 @@ void TCadTransportadorasForm1::Anterior() {
 
 void TCadTransportadorasForm1::Novo() {
   novo_ = "S";
+  Edit1->SetReadOnly(false);
   for (auto* e : {Edit1, Edit2, Edit3}) e->SetText("");
   for (auto* e : EditsEndereco) e->SetText("");
   MaskEdit1->SetText("");

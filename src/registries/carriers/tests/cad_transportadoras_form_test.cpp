@@ -140,5 +140,24 @@ TEST_F(CarrierFormTest, TheB2BSettingShowsTheBoxAndItsPageAndTheBoxIsStored) {
   ui::testing::Drain();
 }
 
+TEST_F(CarrierFormTest, AnEmptyRegistryStartsOnlyWithNovo) {
+  ScriptedDialogs dialogs;
+  auto* f = new TCadTransportadorasForm1(nullptr, &Conn());
+  f->Show();
+  EXPECT_TRUE(f->Edit1->ReadOnly());
+  EXPECT_FALSE(f->SpeedButton2->Enabled());
+  EXPECT_FALSE(f->SpeedButton4->Enabled());
+  Click(f->SpeedButton1);
+  EXPECT_FALSE(f->Edit1->ReadOnly());
+  EXPECT_TRUE(f->SpeedButton2->Enabled());
+  f->Edit1->SetText("PRIMEIRA LTDA");
+  Click(f->SpeedButton2);
+  EXPECT_EQ(Count("CadTransportadora", "Nome = 'PRIMEIRA LTDA'"), 1);
+  EXPECT_FALSE(f->Edit1->ReadOnly());
+  EXPECT_TRUE(f->SpeedButton4->Enabled());
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
+}
+
 }  // namespace
 }  // namespace quinvo::registries

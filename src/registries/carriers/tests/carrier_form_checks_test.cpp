@@ -2,6 +2,8 @@
 // leaving the document boxes and the spreadsheet export button.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <filesystem>
 
 #include "platform/ui/testing/helpers.h"
@@ -126,8 +128,18 @@ TEST_F(CarrierChecksTest, ExportWritesTheSpreadsheetAndSaysWhere) {
   Click(f->SpeedButton17);
   EXPECT_TRUE(std::filesystem::exists(arquivo));
   EXPECT_EQ(dialogs.LastText(), "Arquivo criado com sucesso em C:\\Quinvo\\XLS");
+
+  // A file that cannot be written is told as a failure, the carrier still shown.
+  const auto bloqueio = Output() / "CadTransportadoras-bloqueio";
+  std::filesystem::remove_all(bloqueio);
+  { std::ofstream(bloqueio) << "x"; }
+  TCadTransportadorasForm1::ArquivoExportacao = [&] { return (bloqueio / "CadTransportadoras.xlsx").string(); };
+  Click(f->SpeedButton17);
+  EXPECT_EQ(dialogs.LastText(), "Não foi possível exportar para Excel!");
+  EXPECT_EQ(f->Edit1->Text(), "RAPIDO LTDA");
   TCadTransportadorasForm1::ArquivoExportacao = nullptr;
   std::filesystem::remove(arquivo);
+  std::filesystem::remove(bloqueio);
   Fecha(f);
 }
 

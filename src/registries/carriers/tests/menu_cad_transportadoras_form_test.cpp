@@ -5,7 +5,9 @@
 #include "core/forms/module_registry.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "platform/office/spreadsheet.h"
 #include "registries/carriers/forms/cad_transportadoras_form.h"
+#include "registries/carriers/forms/cad_transportadoras_importar_form.h"
 #include "registries/carriers/forms/menu_cad_transportadoras_form.h"
 #include "registries/testing/registry_test.h"
 
@@ -26,9 +28,15 @@ struct CarrierHostTest : testing::RegistryTest<CarrierHostTest> {
     anterior_ = core::FabricaDoModulo("TCadTransportadorasForm1");
     core::RegistraModulo("TCadTransportadorasForm1",
                          [this](TComponent* o) { return new TCadTransportadorasForm1(o, &Conn()); });
+    anterior_imp_ = core::FabricaDoModulo("TCadTransportadorasImportarForm1");
+    core::RegistraModulo("TCadTransportadorasImportarForm1",
+                         [this](TComponent* o) { return new TCadTransportadorasImportarForm1(o, &Conn()); });
   }
-  void TearDown() override { core::RegistraModulo("TCadTransportadorasForm1", anterior_); }
-  core::FabricaModulo anterior_;
+  void TearDown() override {
+    core::RegistraModulo("TCadTransportadorasForm1", anterior_);
+    core::RegistraModulo("TCadTransportadorasImportarForm1", anterior_imp_);
+  }
+  core::FabricaModulo anterior_, anterior_imp_;
 };
 
 TEST_F(CarrierHostTest, OpensOnTheRegistryAndEachButtonEmbedsItsForm) {
@@ -47,12 +55,35 @@ TEST_F(CarrierHostTest, OpensOnTheRegistryAndEachButtonEmbedsItsForm) {
   EXPECT_TRUE(
       ui::testing::Grab(m, (Output().parent_path() / "screens" / "MenuCadTransportadorasForm1.png").string()));
 
-  // The import of this version is not built: its own caption, the registry freed.
+  // The import takes the registry's place.
   Click(m->SpeedButton2);
   EXPECT_EQ(CadTransportadorasForm1, nullptr);
-  ASSERT_NE(m->Embutido(), nullptr);
-  EXPECT_EQ(m->Embutido()->Caption(), "Imp. Dados Externos");
+  auto* imp = dynamic_cast<TCadTransportadorasImportarForm1*>(m->Embutido());
+  ASSERT_NE(imp, nullptr);
+  EXPECT_EQ(imp->Parent(), m->Panel2);
   EXPECT_TRUE(m->SpeedButton1->Flat());
+
+  // A sheet with a known carrier (in other letters) and a new one: only the
+  // new one is added; a file that cannot be read is told as a failure.
+  Exec("INSERT INTO CadTransportadora (Nome) VALUES ('ALFA')");
+  office::SpreadsheetWriter w;
+  w.Text(1, 1, "RazaoSocial");
+  w.Text(2, 1, "alfa");
+  w.Text(3, 1, "beta cargas");
+  w.Text(3, 3, "12.345.678/0001-95");
+  const auto entrada = Output() / "importa_pelo_menu.xlsx";
+  w.Save(entrada);
+  dialogs.OpenFile(entrada.string());
+  Click(imp->SpeedButton1);
+  EXPECT_TRUE(dialogs.Shown("Fim da importação!"));
+  EXPECT_EQ(Count("CadTransportadora"), 2);
+  EXPECT_EQ(Value("SELECT Tipo FROM CadTransportadora WHERE Nome = 'BETA CARGAS'"), "J");
+  EXPECT_EQ(imp->ProgressBar1->Position(), 0);
+  dialogs.OpenFile((Output() / "nao_existe.xlsx").string());
+  Click(imp->SpeedButton1);
+  EXPECT_TRUE(dialogs.Shown("Não foi possível fazer a importação!"));
+  EXPECT_EQ(Count("CadTransportadora"), 2);
+  std::filesystem::remove(entrada);
   Click(m->SpeedButton1);
   EXPECT_NE(dynamic_cast<TCadTransportadorasForm1*>(m->Embutido()), nullptr);
   ui::testing::CloseForm(m);

@@ -304,6 +304,9 @@ ClienteGravado GravaCliente(db::Connection& conn, const DadosCliente& d, bool no
   } else if (Existe(conn, "CadClientesLemb", cod)) {
     Apaga(conn, "CadClientesLemb", cod);
   }
+  // JX edition: separating labour from materials.
+  if (d.SepararMOInsumos)
+    GravaCompanheiro(conn, "CadClientesSepMOIns", cod, {{"SepararMOInsumos", *d.SepararMOInsumos}});
   Audita(auditoria, (novo_registro ? "CADASTRO NOVO - CLIENTE " : "ALTEROU CADASTRO - CLIENTE ") + d.Nome);
   if (!primeira && d.Cobranca) GravaCobranca(conn, cod, d, auditoria);
   if (!primeira && d.Entrega) GravaEntrega(conn, cod, d, auditoria);
@@ -323,7 +326,7 @@ ClienteGravado GravaCliente(db::Connection& conn, const DadosCliente& d, bool no
   return r;
 }
 
-void ExcluiCliente(db::Connection& conn, int cod, const Auditoria& auditoria) {
+void ExcluiCliente(db::Connection& conn, int cod, const Auditoria& auditoria, bool edicao_jx) {
   auto inativos = sql::All(conn,
                            "SELECT CodCliente, Status FROM cadclientesstatus WHERE CodCliente = ? and Status = ?",
                            {cod, "INATIVO"});
@@ -340,6 +343,7 @@ void ExcluiCliente(db::Connection& conn, int cod, const Auditoria& auditoria) {
   Apaga(conn, "CadClientesCB", cod);
   Audita(auditoria, "EXCLUSÃO - CLIENTE CONTATO EXTRA " + nome);
   Apaga(conn, "CadClientesContatosExt", cod);
+  if (edicao_jx) Apaga(conn, "CadClientesSepMOIns", cod);
   for (const char* t : {"CadClientesPC", "CadClientesHistorico", "CadClientesInfCom", "CadClientesVale",
                         "CadClientesLemb", "CadClientesStatus", "CadClientesDtCad"})
     Apaga(conn, t, cod);

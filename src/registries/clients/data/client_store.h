@@ -70,6 +70,9 @@ struct DadosCliente {
   std::string Status;      // "ATIVO" / "INATIVO"
   std::string DtCadastro;  // "dd/mm/yyyy"; empty gives today
   std::string CodPlanoContas;
+  // The "Separar M.O. de Insumos" box; set only in the JX edition, whose
+  // table CadClientesSepMOIns keeps it.
+  std::optional<bool> SepararMOInsumos;
 
   // Set only when the page is shown (the pages of a client not yet stored are
   // hidden, so a first store writes neither).
@@ -96,8 +99,9 @@ ClienteGravado GravaCliente(db::Connection& conn, const DadosCliente& dados, boo
 // Deletes an inactive client with its companion rows (its salesperson links
 // and withholding row stay). Throws ClienteRecusado "Não será possível
 // excluir este cliente, pois, é um cliente ATIVO" when its status is not
-// "INATIVO" or it has none; nothing is deleted then.
-void ExcluiCliente(db::Connection& conn, int cod_cliente, const Auditoria& auditoria);
+// "INATIVO" or it has none; nothing is deleted then. In the JX edition
+// (`edicao_jx`) its CadClientesSepMOIns row goes too.
+void ExcluiCliente(db::Connection& conn, int cod_cliente, const Auditoria& auditoria, bool edicao_jx = false);
 
 struct ContatoExtra {
   std::string Contato, Setor, DDD, Fone, Ramal, Email;

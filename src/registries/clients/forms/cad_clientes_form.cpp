@@ -11,6 +11,7 @@
 #include "core/forms/title_bar.h"
 #include "core/system/globals.h"
 #include "core/system/machine.h"
+#include "core/text/text_routines.h"
 #include "platform/base/convert.h"
 #include "platform/report/text_grid.h"
 #include "platform/ui/dialogs.h"
@@ -180,6 +181,10 @@ TCadClientesForm1::TCadClientesForm1(TComponent* owner, db::Connection* conn, Au
   CheckBox8 = new TCheckBox(this, "CheckBox8", TabComplementoDados);
   CheckBox8->SetBounds(8, 80, 300, 20);
   CheckBox8->SetCaption("Refere-se a um Fornecedor");
+  CheckBox6 = new TCheckBox(this, "CheckBox6", TabComplementoDados);
+  CheckBox6->SetBounds(8, 104, 300, 20);
+  CheckBox6->SetCaption("Separar M.O. de Insumos");
+  CheckBox6->SetVisible(false);
   Edit60 = edit("Edit60", TabComplementoDados, "% Alíq. ICMS", 320, 8, 100, 40);
 
   MaskEdit4 = mask("MaskEdit4", TabInfCom, "Data da Primeira Compra", 8, 8, 100, "!99/99/0000;1;_");
@@ -384,6 +389,9 @@ void TCadClientesForm1::AbreCadClientes() {
   for (const auto& row :
        sql::All(*conn_, "SELECT Codigo FROM cadcodplanocontas WHERE (tipo) = ? order by codigo", {"C"}))
     DBLookupComboBox1->Items().Add(sql::Text(row[0]));
+  // The labour/materials box belongs to the JX edition only.
+  edicao_jx_ = ExtraiCampo(1, "|", TextoCustomizacaoMenu) == "JX";
+  CheckBox6->SetVisible(edicao_jx_);
   clientes_.Carrega(Chaves());
   clientes_.Primeiro();
   CarregaDadosCliente();
@@ -445,6 +453,10 @@ void TCadClientesForm1::CarregaDadosCliente() {
     Edit61->SetText((*r)[0].IsNull() ? "" : std::to_string(sql::Int((*r)[0])));
     Edit62->SetText((*r)[1].IsNull() ? "" : Valor00((*r)[1]));
     ComboBox6->SetText(sql::Text((*r)[2]));
+  }
+  if (EdicaoJX()) {
+    auto r = um("SELECT SepararMOInsumos FROM CadClientesSepMOIns WHERE CodCliente = ?");
+    CheckBox6->SetChecked(r && !(*r)[0].IsNull() && (*r)[0].ToBool());
   }
   Edit70->SetText("");
   if (auto r = um("SELECT DetLembrete FROM CadClientesLemb WHERE CodCliente = ?")) Edit70->SetText(sql::Text((*r)[0]));
@@ -576,6 +588,7 @@ DadosCliente TCadClientesForm1::Dados() const {
   d.NumVale = Edit61->Text();
   d.ValorFatura = Edit62->Text();
   d.FaturarVale = ComboBox6->Text();
+  if (EdicaoJX()) d.SepararMOInsumos = CheckBox6->Checked();
   d.CodPlanoContas = DBLookupComboBox1->ItemIndex() >= 0 ? DBLookupComboBox1->Text() : std::string();
   // The billing, delivery and withholding pages count only while shown.
   auto endereco = [](const std::vector<TEdit*>& edits, bool municipio) {
@@ -638,12 +651,14 @@ void TCadClientesForm1::Excluir() {
   if (!Confirmacao("Confirma a Exclusão do Registro?")) return;
   if (clientes_.Atual() == 0) return;
   try {
-    ExcluiCliente(*conn_, cod_atual_, auditoria_);
+    ExcluiCliente(*conn_, cod_atual_, auditoria_, EdicaoJX());
   } catch (const ClienteRecusado& e) {
     ShowMessage(e.Message());
     return;
   }
-  AbreCadClientes();
+  // The row that takes the deleted client's place is shown.
+  clientes_.Carrega(Chaves());
+  CarregaDadosCliente();
 }
 
 void TCadClientesForm1::Localizar() {

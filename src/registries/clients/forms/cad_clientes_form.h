@@ -125,6 +125,7 @@ class TCadClientesForm1 : public ui::TForm {
   ui::TCheckBox* CheckBox4;
   ui::TCheckBox* CheckBox5;
   ui::TCheckBox* CheckBox8;
+  ui::TCheckBox* CheckBox6;  // "Separar M.O. de Insumos" (JX edition only)
   ui::TEdit* Edit60;
   ui::TMaskEdit* MaskEdit4;
   ui::TLabel* Label69;
@@ -170,6 +171,9 @@ class TCadClientesForm1 : public ui::TForm {
   void ImprimeHistorico();
   void Detalhes();
   void MostraAbas(bool visiveis);
+  // The JX edition (ExibirModulos "JX"), read when the form is shown.
+  bool EdicaoJX() const { return edicao_jx_; }
+  bool edicao_jx_ = false;
   DadosCliente Dados() const;
   // The companion pages (built by the constructor).
   void CriaPaginasEndereco(CaixasFormulario& caixas);

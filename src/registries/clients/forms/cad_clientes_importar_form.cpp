@@ -40,12 +40,22 @@ TCadClientesImportarForm1::TCadClientesImportarForm1(TComponent* owner)
   Memo1 = new TMemo(this, "Memo1", Panel1);
   Memo1->SetBounds(8, 8, 622, 200);
   Memo1->SetReadOnly(true);
-  Memo1->SetText(
-      "A importação de dados deverá seguir os seguintes passos:\n\n"
-      "1° - O arquivo de origem (dados externos) deverá estar em formato XLS, XLSX (Excel) ou CSV (;);\n\n"
-      "2° - As colunas: RazaoSocial; Fantasia; CNPJ/CPF; InscEstadual; CEP; Logradouro; Numero; Complemento; "
-      "Bairro; Municipio; UF; DDD1; Telefone1; DDD2; Telefone2; DtCadastro; Contato; DDD; Telefone; email; Setor;\n\n"
-      "3° - Escolha o tipo do arquivo e clique no botão IMPORTAR DADOS.");
+  const std::string traco(118, '_');
+  Memo1->SetText("A importação de dados deverá seguir os seguintes passos:\n\n"
+                 "1° - O arquivo de origem (dados externos), deverá estar em formato XLS (Excel);\n\n"
+                 "2° - Manter apenas uma planilha ativa; e\n\n"
+                 "3° - Os campos do arquivo de origem deverão seguir na integra a seguinte ordem:\n" +
+                 traco +
+                 "\nCÉLULAS\n"
+                 "RazaoSocial     Fantasia     CNPJ/CPF     InscEstadual     CEP     Logradouro     Numero     "
+                 "Complemento     Bairro     Municipio     UF     DDD1     Telefone1\n"
+                 "DDD2     Telefone2     Data Cadastro\n" +
+                 traco +
+                 "\n\n4° - Faça o tratamento desses campos no programa Excel, salve em uma pasta qualquer e feche a "
+                 "planilha no Excel.\n\n"
+                 "5° - Após concluir esses passos, clique no botão IMPORTAR DADOS.\n\n"
+                 "ATENÇÃO!      Dependendo da quantidade de itens contido no seu banco de dados, o processo poderá "
+                 "ser demorado.");
   RadioButton1 = new TRadioButton(this, "RadioButton1", Panel1);
   RadioButton1->SetBounds(8, 218, 240, 20);
   RadioButton1->SetCaption("Importar arquivo XLS");

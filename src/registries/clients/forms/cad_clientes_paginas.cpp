@@ -15,6 +15,7 @@
 #include "platform/ui/dialogs.h"
 #include "registries/clients/data/client_spreadsheets.h"
 #include "registries/clients/forms/cad_clientes_form.h"
+#include "registries/common/pick_list.h"
 #include "registries/common/sql_rows.h"
 
 namespace quinvo::registries {
@@ -163,6 +164,8 @@ void TCadClientesForm1::CriaPaginasComplemento(CaixasFormulario& caixas) {
                    {"RAMAL", "RAMAL"}, {"EMAIL", "E-mail"}, {"ENVIARBL", "Enviar BL"}},
                   true);
   DBGrid1->SetBounds(8, 82, 850, 220);
+  // "Enviar BL" is chosen from its pick list.
+  PoeListaDeEscolha(DBGrid1->View(), 6, {"S", "N"});
   BitBtn1->OnClick = [this](TObject*) {
     ContatoExtra c{Edit54->Text(), Edit55->Text(), Edit56->Text(), Edit57->Text(),
                    Edit58->Text(), Edit59->Text(), CheckBox2->Checked()};
@@ -519,11 +522,18 @@ void TCadClientesForm1::ExportaExcel() {
   std::filesystem::path arquivo = ArquivoExportacao ? std::filesystem::path(ArquivoExportacao())
                                                     : paths::Ensure(paths::Resolve("C:\\Quinvo\\XLS")) /
                                                           "CadClientes.xlsx";
+  bool feito = true;
   {
     core::TEsperaScope espera;
-    ExportaClientesExcel(*conn_, arquivo);
+    try {
+      ExportaClientesExcel(*conn_, arquivo);
+    } catch (const std::exception&) {
+      feito = false;
+    }
   }
-  ShowMessage("Arquivo criado com sucesso em C:\\Quinvo\\XLS");
+  // The client stays in view either way.
+  CarregaDadosCliente();
+  ShowMessage(feito ? "Arquivo criado com sucesso em C:\\Quinvo\\XLS" : "Não foi possível exportar para Excel!");
 }
 
 std::string TCadClientesForm1::NomeReferencia() const {

@@ -10,6 +10,7 @@
 #include "platform/base/text.h"
 #include "platform/ui/qt_util.h"
 #include "registries/common/form_boxes.h"
+#include "registries/common/pick_list.h"
 #include "registries/common/registry_window.h"
 #include "registries/common/sql_rows.h"
 
@@ -30,10 +31,17 @@ QDate QDe(const db::Value& v) {
 std::string Texto(const QDate& d) { return d.isValid() ? d.toString("dd/MM/yyyy").toStdString() : std::string(); }
 std::string Valor(double v) { return number::FixedDecimal(v, 2, ','); }
 
+
 const char* const kTitulos[] = {"Emissão", "Número Fat", "Vencto Fat", "Valor Fat",
                                 "Pago",    "Data Pagto", "Valor Pagto", "Histórico"};
 
 }  // namespace
+
+const std::vector<const char*>& TCadClientesInfComerciaisForm1::ItensHistorico() {
+  static const std::vector<const char*> itens = {"PAGO À VISTA", "PAGO ATRASADO", "PAGO EM CARTÓRIO",
+                                                 "NÃO PAGO",     "PROTESTADO",    "AGUARDANDO"};
+  return itens;
+}
 
 const std::vector<std::string>& TCadClientesInfComerciaisForm1::Colunas() {
   static const std::vector<std::string> c = {"Emissao", "NumeroFat",  "VencimentoFat", "ValorFat",
@@ -68,6 +76,8 @@ TCadClientesInfComerciaisForm1::TCadClientesInfComerciaisForm1(TComponent* owner
     DBGrid1->SetCells(i, 0, kTitulos[i]);
     DBGrid1->SetColWidths(i, i == 7 ? 150 : 96);
   }
+  // The history cell offers its pick list; any other text may still be typed.
+  PoeListaDeEscolha(DBGrid1->Table(), 7, {ItensHistorico().begin(), ItensHistorico().end()});
   Label1 = new TLabel(this, "Label1", corpo);
   Label1->SetBounds(8, 346, 400, 18);
   Label2 = new TLabel(this, "Label2", corpo);

@@ -29,6 +29,8 @@ class TCadClientesInfComerciaisForm1 : public ui::TForm {
 
   // The grid columns, in order; 4 to 7 are editable.
   static const std::vector<std::string>& Colunas();
+  // The pick list of the "Histórico" column.
+  static const std::vector<const char*>& ItensHistorico();
   // A cell typed by the user (the grid's edit), stored at once: "Pago" in
   // capitals, "DataPagto" as dd/mm/yyyy (empty: none), "ValorPagto" a number
   // (empty: none), "Historico" as typed. A value that does not fit throws and

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "core/forms/overlay.h"
+#include "core/system/globals.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/clients/forms/cad_clientes_form.h"
@@ -150,23 +151,25 @@ TEST_F(ClientFormTest, NewClientHidesTheOtherPagesUntilStoredAndTypingADocumentE
 TEST_F(ClientFormTest, OnlyAnInactiveClientIsDeletedAfterTheQuestion) {
   Grava("ANA", "123.456.789-09", "", "ATIVO");
   Grava("BETO", "987.654.321-00", "", "INATIVO");
+  Grava("CAIO", "111.444.777-35", "", "ATIVO");
   ScriptedDialogs dialogs;
   auto* f = Abre();
   dialogs.Question("Confirma a Exclusão do Registro?");
   Click(f->SpeedButton4);
   EXPECT_TRUE(dialogs.Shown("Não será possível excluir este cliente, pois, é um cliente ATIVO"));
-  EXPECT_EQ(Conta("CadClientes"), 2);
+  EXPECT_EQ(Conta("CadClientes"), 3);
 
   Click(f->SpeedButton6);
   ASSERT_EQ(f->Edit1->Text(), "BETO");
   dialogs.Question("Confirma a Exclusão do Registro?").Cancel();
   Click(f->SpeedButton4);
-  EXPECT_EQ(Conta("CadClientes"), 2);
+  EXPECT_EQ(Conta("CadClientes"), 3);
   dialogs.Question("Confirma a Exclusão do Registro?");
   Click(f->SpeedButton4);
-  EXPECT_EQ(Conta("CadClientes"), 1);
-  EXPECT_EQ(f->Edit1->Text(), "ANA");
-  EXPECT_NE(f->PanelStatusBar->Caption().find("Cadastrados: 1 "), std::string::npos);
+  EXPECT_EQ(Conta("CadClientes"), 2);
+  // The client after the deleted one takes its place on screen.
+  EXPECT_EQ(f->Edit1->Text(), "CAIO");
+  EXPECT_NE(f->PanelStatusBar->Caption().find("Cadastrados: 2 "), std::string::npos);
   ui::testing::CloseForm(f);
   ui::testing::Drain();
   dialogs.ExpectAllUsed();
@@ -280,6 +283,46 @@ TEST_F(ClientFormTest, TabFollowsTheMainDataInScreenOrder) {
   dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDYES);
   ui::testing::CloseForm(f);
   ui::testing::Drain();
+}
+
+TEST_F(ClientFormTest, JxEditionKeepsTheLabourAndMaterialsChoiceUntilTheClientIsDeleted) {
+  // Other editions neither show the box nor touch the edition's table.
+  TextoCustomizacaoMenu = "";
+  Grava("ANA", "123.456.789-09", "", "ATIVO");
+  auto* f = Abre();
+  EXPECT_FALSE(f->CheckBox6->Visible());
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
+
+  // The JX start-up creates the edition's table and reads ExibirModulos.
+  Exec("RECREATE TABLE CadClientesSepMOIns (IDPK Integer, CodCliente Integer, SepararMOInsumos Boolean)");
+  TextoCustomizacaoMenu = "JX|||";
+  f = Abre();
+  ASSERT_TRUE(f->CheckBox6->Visible());
+  EXPECT_EQ(f->CheckBox6->Caption(), "Separar M.O. de Insumos");
+  EXPECT_FALSE(f->CheckBox6->Checked());
+  f->CheckBox6->SetChecked(true);
+  Click(f->SpeedButton2);
+  EXPECT_EQ(Valor("SELECT SepararMOInsumos FROM CadClientesSepMOIns"), "True");
+  f->CheckBox6->SetChecked(false);
+  f->CarregaDadosCliente();
+  EXPECT_TRUE(f->CheckBox6->Checked());
+
+  f->CheckBox6->SetChecked(false);
+  f->ComboBox4->SetText("INATIVO");
+  Click(f->SpeedButton2);
+  EXPECT_EQ(Conta("CadClientesSepMOIns"), 1);
+  EXPECT_EQ(Valor("SELECT SepararMOInsumos FROM CadClientesSepMOIns"), "False");
+  ScriptedDialogs dialogs;
+  dialogs.Question("Confirma a Exclusão do Registro?");
+  Click(f->SpeedButton4);
+  EXPECT_EQ(Conta("CadClientes"), 0);
+  EXPECT_EQ(Conta("CadClientesSepMOIns"), 0);
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
+  dialogs.ExpectAllUsed();
+  TextoCustomizacaoMenu = "";
+  Exec("DROP TABLE CadClientesSepMOIns");
 }
 
 }  // namespace

@@ -18,7 +18,17 @@ TEST_F(ClientesTest, ImportFormRunsTheChosenKindAndClearsTheChoice) {
   ui::testing::ScriptedDialogs dialogs;
   auto* f = new TCadClientesImportarForm1(nullptr);
   f->Show();
+  // The instructions name the columns in their order.
+  EXPECT_NE(f->Memo1->Text().find("RazaoSocial     Fantasia     CNPJ/CPF     InscEstadual     CEP"), std::string::npos);
+  EXPECT_NE(f->Memo1->Text().find("DDD2     Telefone2     Data Cadastro\n" + std::string(118, '_')),
+            std::string::npos);
   ui::testing::Click(f->RadioButton2);
+  // Cancelling the file dialog reads nothing and keeps the choice.
+  dialogs.OpenFileCancel();
+  ui::testing::Click(f->SpeedButton1);
+  EXPECT_EQ(Conta("CadClientes"), 0);
+  EXPECT_TRUE(f->RadioButton2->Checked());
+  EXPECT_FALSE(dialogs.Shown("Fim da importação!"));
   dialogs.OpenFile(file.string());
   ui::testing::Click(f->SpeedButton1);
   EXPECT_TRUE(dialogs.Shown("Fim da importação!"));

@@ -3,6 +3,11 @@
 // withholding page, the checks on leaving the document boxes and the export.
 #include <gtest/gtest.h>
 
+#include <QTableView>
+
+
+#include <fstream>
+
 #include <filesystem>
 
 #include "platform/ui/testing/helpers.h"
@@ -10,6 +15,7 @@
 #include "registries/clients/forms/cad_clientes_form.h"
 #include "registries/clients/tests/client_fixture.h"
 #include "registries/testing/cep_mock.h"
+#include "registries/testing/pick_list_probe.h"
 
 namespace quinvo::registries {
 namespace {
@@ -179,8 +185,12 @@ TEST_F(ClientPagesTest, CompanionListsAddAndDeleteTheirRowsAndTheContactGridIsEd
   EXPECT_TRUE(f->Edit54->Text().empty());
   // A cell typed in the grid is stored when another client is shown.
   f->DBGrid1->SetCellText(0, 1, "COMPRAS");
+  // "Enviar BL" is edited through its pick list S / N.
+  EXPECT_EQ(testing::ItensDaLista(f->DBGrid1->View(), 6), (std::vector<std::string>{"S", "N"}));
+  testing::EscolheNaCelula(f->DBGrid1->View(), 0, 6, "S");
   Click(f->SpeedButton6);
   EXPECT_EQ(Conta("CadClientesContatosExt", "Setor = 'COMPRAS'"), 1);
+  EXPECT_EQ(Conta("CadClientesContatosExt", "Setor = 'COMPRAS' AND EnviarBL = 'S'"), 1);
   Pagina(f->PageControl1, f->TabComplemento);
   f->DBGrid1->GoToRow(1);
   dialogs.Question("Confirma a Exclusão do Registro?");
@@ -326,8 +336,19 @@ TEST_F(ClientPagesTest, ExportWritesTheSpreadsheetAndSaysWhere) {
   Click(f->SpeedButton17);
   EXPECT_TRUE(std::filesystem::exists(arquivo));
   EXPECT_EQ(dialogs.LastText(), "Arquivo criado com sucesso em C:\\Quinvo\\XLS");
+
+  // A file that cannot be written is told as a failure, and the client
+  // stays on screen.
+  const auto bloqueio = Saida() / "CadClientes-bloqueio";
+  std::filesystem::remove_all(bloqueio);
+  { std::ofstream(bloqueio) << "x"; }
+  TCadClientesForm1::ArquivoExportacao = [&] { return (bloqueio / "CadClientes.xlsx").string(); };
+  Click(f->SpeedButton17);
+  EXPECT_EQ(dialogs.LastText(), "Não foi possível exportar para Excel!");
+  EXPECT_EQ(f->Edit1->Text(), "ANA");
   TCadClientesForm1::ArquivoExportacao = nullptr;
   std::filesystem::remove(arquivo);
+  std::filesystem::remove(bloqueio);
   Fecha(f);
 }
 

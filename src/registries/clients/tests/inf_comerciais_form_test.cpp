@@ -9,6 +9,7 @@
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/clients/forms/cad_clientes_form.h"
 #include "registries/clients/forms/inf_comerciais_form.h"
+#include "registries/testing/pick_list_probe.h"
 #include "registries/testing/registry_test.h"
 
 namespace quinvo::registries {
@@ -76,6 +77,13 @@ TEST_F(CommercialInfoTest, ListsThePeriodsInstalmentsTotalsThemAndCopiesPayments
   d->EditaCelula(6, 1, "95,5");
   d->EditaCelula(7, 1, "pago atrasado");
   EXPECT_EQ(Value("SELECT Historico FROM CtrlFaturamento WHERE NumeroFat = '3/1'"), "PAGO ATRASADO");
+  // The history cell offers its pick list; a choice is stored as typed text is.
+  EXPECT_EQ(testing::ItensDaLista(d->DBGrid1->Table(), 7),
+            (std::vector<std::string>{"PAGO À VISTA", "PAGO ATRASADO", "PAGO EM CARTÓRIO", "NÃO PAGO", "PROTESTADO",
+                                      "AGUARDANDO"}));
+  testing::EscolheNaCelula(d->DBGrid1->Table(), 1, 7, "PROTESTADO");
+  ui::testing::Drain();
+  EXPECT_EQ(Value("SELECT Historico FROM CtrlFaturamento WHERE NumeroFat = '3/1'"), "PROTESTADO");
   EXPECT_EQ(d->Label1->Caption(), "Total Recebido: R$ 95,50");
   d->EditaCelula(4, 2, "s");
   d->EditaCelula(5, 2, "21/01/2025");

@@ -9,6 +9,7 @@
 #include "platform/base/text.h"
 #include "platform/ui/dialogs.h"
 #include "registries/common/form_boxes.h"
+#include "registries/common/pick_list.h"
 #include "registries/common/registry_window.h"
 
 namespace quinvo::registries {
@@ -197,6 +198,9 @@ TCadEmpresasCNAESecundarioForm1::TCadEmpresasCNAESecundarioForm1(TComponent* own
   DBGrid1->SetColCount(5);
   DBGrid1->SetFixedCols(0);
   DBGrid1->SetOptions({goFixedHorzLine, goFixedVertLine, goHorzLine, goVertLine, goEditing, goTabs});
+  // The retention and deduction cells are chosen from their pick lists.
+  PoeListaDeEscolha(DBGrid1->Table(), 1, {"SIM", "NÃO"});
+  PoeListaDeEscolha(DBGrid1->Table(), 2, {"SIM", "NÃO"});
   const char* titulos[] = {"CNAE Secundário", "ISS Retido pelo Tomador", "Cálcular Deduções", "Cód. Serviço",
                            "% Serviço"};
   for (int i = 0; i < 5; ++i) {

@@ -177,6 +177,18 @@ std::vector<std::string> TCadEmpresasDirVirtualForm1::Lista(const std::string& p
   return nomes;
 }
 
+std::vector<std::string> TCadEmpresasDirVirtualForm1::PastaEmpresa(const std::string& cnpj) {
+  Status("Verificando se o diretório da empresa existe...");
+  const std::vector<std::string> raiz = Lista("/XML");
+  const bool existe = std::any_of(raiz.begin(), raiz.end(), [&](const std::string& n) {
+    return n == cnpj || fs::path(n).filename().string() == cnpj;
+  });
+  // Listing a missing folder makes it.
+  if (!existe) Status("Criando diretório da empresa...");
+  Status("Conectando ao diretório da empresa...");
+  return Lista("/XML/" + cnpj);
+}
+
 void TCadEmpresasDirVirtualForm1::Exibir() {
   Memo1->Clear();
   if (!Conectado("Sem conexão com a internet!")) return;
@@ -187,8 +199,7 @@ void TCadEmpresasDirVirtualForm1::Exibir() {
     ShowMessage("É necessário ter um CNPJ cadastrado para a empresa em uso!");
     return;
   }
-  Status("Verificando se o diretório da empresa existe...");
-  std::vector<std::string> nomes = Lista("/XML/" + cnpj);
+  std::vector<std::string> nomes = PastaEmpresa(cnpj);
   Status("Exibindo o conteúdo do diretório...");
   if (nomes.empty()) {
     Memo1->SetText("\nDiretório vazio\n\n"
@@ -223,9 +234,8 @@ void TCadEmpresasDirVirtualForm1::Arquivar() {
   for (const auto& row : sql::All(conn_, "SELECT CodEmpresa, CNPJ, RazaoSocial FROM CadEmpresas ORDER BY CodEmpresa")) {
     int cod = sql::Int(row[0]);
     std::string cnpj = RemoveCaracteresEspeciais(sql::Text(row[1]));
-    Status("Verificando se o diretório da empresa existe...");
     if (cnpj.empty()) throw Exception("É necessário ter um CNPJ cadastrado para a empresa " + sql::Text(row[2]) + "!");
-    std::vector<std::string> arquivados = Lista("/XML/" + cnpj);
+    std::vector<std::string> arquivados = PastaEmpresa(cnpj);
     std::set<std::string> ja(arquivados.begin(), arquivados.end());
     Status("");
     Memo1->Lines().Add("Subindo arquivos da empresa: " + sql::Text(row[2]));

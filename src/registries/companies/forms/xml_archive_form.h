@@ -69,6 +69,9 @@ class TCadEmpresasDirVirtualForm1 : public TDiretorioVirtualForm {
   bool Conectado(const std::string& sem_internet);
   std::string CNPJEmpresa() const;
   std::vector<std::string> Lista(const std::string& pasta);
+  // The names the company's archive folder holds; the folder is made first
+  // when "/XML" does not have it, and the status line tells each step.
+  std::vector<std::string> PastaEmpresa(const std::string& cnpj);
 
   db::Connection& conn_;
   int cod_;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QTableWidget>
+
 #include <cmath>
 
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/companies/data/company_companions.h"
 #include "registries/companies/forms/company_subforms.h"
+#include "registries/testing/pick_list_probe.h"
 #include "registries/testing/registry_test.h"
 
 namespace quinvo::registries {
@@ -80,6 +83,9 @@ TEST_F(CompanionsTest, SecondaryCnaeCellsTypedInPlaceChangeOneRowAndABadRateNone
   auto* f = new TCadEmpresasCNAESecundarioForm1(nullptr, Conn(), 1);
   f->Show();
   ASSERT_EQ(f->DBGrid1->RowCount(), 3);
+  // The retention and deduction cells offer SIM / NÃO.
+  for (int col : {1, 2})
+    EXPECT_EQ(testing::ItensDaLista(f->DBGrid1->Table(), col), (std::vector<std::string>{"SIM", "NÃO"})) << col;
   f->EditaCelula(1, 2, "não");
   EXPECT_EQ(Count("CadEmpresasCNAESecundario", "ISSRetidoTomador = 'SIM'"), 1);
   EXPECT_EQ(Count("CadEmpresasCNAESecundario", "ISSRetidoTomador = 'NÃO'"), 1);

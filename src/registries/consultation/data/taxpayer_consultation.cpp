@@ -33,7 +33,7 @@ constexpr Destino kCliente{"CadClientes", "CodCliente", "CPF_CNPJ", "CPF_CNPJ", 
                            "UF_NF", "Cep_NF", "Endereco_NF", "Numero_NF", "Complemento_NF", "Bairro_NF", "Cidade_NF",
                            "CodMunicipio_NF", false};
 constexpr Destino kTransportadora{"CadTransportadora", "CodTransportadora", "CPF", "CNPJ", "TRANSPORTADORA",
-                                  40, 40, 50, 8, 20, 24, 24, "Estado", "Cep", "Endereco", "Numero", "Complemento",
+                                  40, 40, 50, 0, 20, 24, 24, "Estado", "Cep", "Endereco", "Numero", "Complemento",
                                   "Bairro", "Cidade", "CodMunicipio", true};
 // A supplier keeps its municipality code: only the name, trade name, IE, UF,
 // CEP and address are written.
@@ -54,7 +54,8 @@ int Atualiza(db::Connection& conn, const Destino& d, const DocumentoConsultado& 
       {d.uf, r.UF},
       {d.cep, r.CEP},
       {d.col_endereco, L(r.xLgr, d.endereco)},
-      {d.col_numero, L(text::Trim(r.nro), d.numero)},
+      // A carrier's number goes whole: one longer than its column is refused.
+      {d.col_numero, d.numero ? L(text::Trim(r.nro), d.numero) : text::Trim(r.nro)},
       {d.col_complemento, L(text::Trim(r.xCpl), d.complemento)},
       {d.col_bairro, L(r.xBairro, d.bairro)},
       {d.col_cidade, L(r.xMun, d.cidade)},
@@ -68,17 +69,20 @@ int Atualiza(db::Connection& conn, const Destino& d, const DocumentoConsultado& 
                                      " = ? ORDER BY " + d.chave,
                            {documento});
   int cod = 0;
+  std::string operacao;
   if (achado) {
     cod = sql::Int((*achado)[0]);
-    if (auditoria) auditoria(std::string("ALTEROU CADASTRO - ") + d.modulo + " " + sql::Text((*achado)[1]));
+    operacao = std::string("ALTEROU CADASTRO - ") + d.modulo + " " + sql::Text((*achado)[1]);
     sql::UpdateWhere(conn, d.tabela, c, d.chave, cod);
   } else {
-    if (auditoria) auditoria(std::string("CADASTRO NOVO - ") + d.modulo + " " + r.xNome);
+    operacao = std::string("CADASTRO NOVO - ") + d.modulo + " " + r.xNome;
     c.emplace_back(coluna, documento);
     c.emplace_back("Tipo", por_cnpj ? "J" : "F");
     cod = sql::Insert(conn, d.tabela, c, d.chave);
   }
   tr.Commit();
+  // Audited once the record took the answer: a refused one leaves no row.
+  if (auditoria) auditoria(operacao);
   return cod;
 }
 

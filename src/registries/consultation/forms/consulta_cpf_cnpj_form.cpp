@@ -1,6 +1,7 @@
 #include "registries/consultation/forms/consulta_cpf_cnpj_form.h"
 
 #include "core/forms/theme.h"
+#include "core/system/globals.h"
 #include "core/text/text_routines.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
@@ -55,6 +56,15 @@ void TConsultaCPFCNPJForm::Consultar() {
   }
   SpeedButton2->SetEnabled(false);
   if (!ComponenteNFe || !(nfe_ = ComponenteNFe())) throw Exception("O componente da NF-e não está disponível.");
+  // The certificate: the company's, by its serial and password, unless the
+  // settings leave the choice to the user ("2" or none).
+  const std::string modo = ExtraiCampo(87, "|", TextoEmpresa);
+  if (!modo.empty() && modo != "2") {
+    nfe_->Configuracoes().Certificados().SetSenha(ExtraiCampo(88, "|", TextoEmpresa));
+    nfe_->Configuracoes().Certificados().SetNumeroSerie(ExtraiCampo(89, "|", TextoEmpresa));
+  } else {
+    nfe_->SSL().SelecionarCertificado();
+  }
   auto& servico = nfe_->WebServices().ConsultaCadastro;
   if (!doc_.CPF.empty()) servico.SetCPF(RemoveCaracteresEspeciais(doc_.CPF));
   if (!doc_.CNPJ.empty()) servico.SetCNPJ(RemoveCaracteresEspeciais(doc_.CNPJ));

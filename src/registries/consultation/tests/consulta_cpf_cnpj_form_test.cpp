@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/system/globals.h"
+
 #include "nfe/testing/sefaz_fixture.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -32,8 +34,19 @@ class ConsultaFormTest : public nfe::test::SefazBase {
     db_->Executa("DELETE FROM CadClientes");
     db_->Executa("DELETE FROM CadTransportadora");
     TConsultaCPFCNPJForm::ComponenteNFe = [this] { return nfe_.get(); };
+    // The company signs with its own certificate (settings field 87 "1"),
+    // its password in field 88 and its serial in field 89.
+    std::vector<std::string> campos(95);
+    campos[86] = "1";
+    campos[87] = "s3nh@Cert";
+    campos[88] = nfe_->Configuracoes().Certificados().NumeroSerie();
+    TextoEmpresa.clear();
+    for (const auto& c : campos) TextoEmpresa += c + "|";
   }
-  void TearDown() override { TConsultaCPFCNPJForm::ComponenteNFe = nullptr; }
+  void TearDown() override {
+    TConsultaCPFCNPJForm::ComponenteNFe = nullptr;
+    TextoEmpresa.clear();
+  }
   db::Connection& Conn() { return db_->Conexao(); }
   std::string Valor(const std::string& q) {
     auto r = sql::First(Conn(), q);
@@ -83,6 +96,7 @@ TEST_F(ConsultaFormTest, AConsultedCarrierIsUpdatedInPlace) {
   EXPECT_EQ(uma.back(), "** EMPRESA HABILITADA **");
   EXPECT_TRUE(f->SpeedButton2->Enabled());
   EXPECT_NE(nfe_->WebServices().ConsultaCadastro.DadosMsg.find("<CNPJ>11222333000181</CNPJ>"), std::string::npos);
+  EXPECT_EQ(nfe_->Configuracoes().Certificados().Senha(), "s3nh@Cert");
   // A second consultation appends its answer.
   Click(f->SpeedButton1);
   EXPECT_EQ(Linhas(f->Memo1).size(), 2 * uma.size());

@@ -85,6 +85,17 @@ TEST_F(ConsultationTest, AnUpdateCopiesTheAnswerIntoTheClientOrCarrier) {
   EXPECT_EQ(Value("SELECT Estado" + ot), "SP");
   EXPECT_EQ(Value("SELECT CodMunicipio" + ot), "3550308");
   EXPECT_EQ(audit.back(), "CADASTRO NOVO - TRANSPORTADORA EMPRESA CONSULTADA LTDA");
+
+  // A carrier number longer than its column is refused whole, not cut: the
+  // carrier keeps its data and nothing is audited.
+  audit.clear();
+  nfe::TInfCadCollectionItem longo = Registro();
+  longo.xNome = "OUTRO NOME";
+  longo.nro = "123456789";
+  EXPECT_ANY_THROW(AtualizaTransportadoraConsultada(Conn(), {.CNPJ = "12.345.678/0001-95"}, longo, log));
+  EXPECT_EQ(Value("SELECT Nome" + ot), "EMPRESA CONSULTADA LTDA");
+  EXPECT_EQ(Value("SELECT Numero" + ot), "1000");
+  EXPECT_TRUE(audit.empty());
 }
 
 // A supplier already registered keeps every column but the name, trade name,

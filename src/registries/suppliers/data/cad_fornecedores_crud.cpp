@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "core/audit/audit_log.h"
+#include "core/settings/installation_settings.h"
 #include "core/data/md.h"
 #include "core/forms/overlay.h"
 #include "core/system/globals.h"
@@ -23,6 +24,18 @@ namespace quinvo::registries {
 
 using namespace quinvo::ui;
 using text::Trim;
+
+namespace CadFornecedoresCrud {
+
+bool EdicaoObrelta() {
+  if (ExtraiCampo(1, "|", TextoCustomizacaoMenu) == "Obrelta") return true;
+  // The edition also follows the company in use: its CNPJ (field 4 of the
+  // company settings) is the one the installation names for it.
+  const std::string cnpj = text::Trim(ExtraiCampo(4, "|", TextoEmpresa));
+  return !cnpj.empty() && cnpj == text::Trim(core::LeConfiguracao("CNPJEdicaoObrelta"));
+}
+
+}  // namespace CadFornecedoresCrud
 
 namespace {
 
@@ -99,7 +112,7 @@ std::string SemLinhasVazias(const std::string& texto) {
   return out;
 }
 
-bool Obrelta() { return ExtraiCampo(1, "|", TextoCustomizacaoMenu) == "Obrelta"; }
+bool Obrelta() { return CadFornecedoresCrud::EdicaoObrelta(); }
 
 // One statement list in one transaction, rolled back on any error.
 template <class Fn>

@@ -15,6 +15,10 @@ inline const char* NovoFornecedor = "";
 
 namespace CadFornecedoresCrud {
 
+// The Obrelta edition: chosen by the customization (ExibirModulos) or by the
+// CNPJ of the company in use being the setting CNPJEdicaoObrelta.
+bool EdicaoObrelta();
+
 void AbrirTabelas();
 void FecharTabelas();
 void ExibirFornecedor();

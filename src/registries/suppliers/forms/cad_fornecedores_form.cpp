@@ -167,24 +167,27 @@ TCadFornecedoresForm1::TCadFornecedoresForm1(TComponent* owner)
   CheckBox1->SetBounds(320, 298, 420, 22);
   CheckBox1->SetCaption("Entrada em CENTO no Estoque pela Manifestação");
 
-  t = TabSheet2;
-  Edit19 = edit(t, "Edit19", "Contato", 8, 4, 200, 0);
-  Edit20 = edit(t, "Edit20", "Setor/Departamento", 216, 4, 170, 0);
-  Edit21 = edit(t, "Edit21", "DDD", 394, 4, 50, 0);
-  Edit22 = edit(t, "Edit22", "Telefone", 452, 4, 110, 0);
-  Edit23 = edit(t, "Edit23", "Ramal", 570, 4, 60, 0);
-  Edit24 = edit(t, "Edit24", "E-mail", 638, 4, 200, 0);
+  auto* contatos = new TGroupBox(this, "GroupBoxContatos", TabSheet2);
+  contatos->SetBounds(2, 0, 846, 352);
+  contatos->SetCaption("CONTATOS EXTRAS");
+  t = contatos;
+  Edit19 = edit(t, "Edit19", "Contato", 8, 20, 200, 0);
+  Edit20 = edit(t, "Edit20", "Setor/Departamento", 216, 20, 170, 0);
+  Edit21 = edit(t, "Edit21", "DDD", 394, 20, 50, 0);
+  Edit22 = edit(t, "Edit22", "Telefone", 452, 20, 110, 0);
+  Edit23 = edit(t, "Edit23", "Ramal", 570, 20, 60, 0);
+  Edit24 = edit(t, "Edit24", "E-mail", 638, 20, 200, 0);
   Edit24->SetCharCase(ecLowerCase);
   BitBtn2 = new TBitBtn(this, "BitBtn2", t);
-  BitBtn2->SetBounds(8, 50, 170, 28);
+  BitBtn2->SetBounds(8, 66, 170, 28);
   BitBtn2->SetCaption("Gravar Contato Extra");
   SpeedButton9 = new TSpeedButton(this, "SpeedButton9", t);
-  SpeedButton9->SetBounds(186, 50, 170, 28);
+  SpeedButton9->SetBounds(186, 66, 170, 28);
   SpeedButton9->SetCaption("Excluir Contato Extra");
   DataSource1 = new TDataSource(this, "DataSource1");
   DataSource1->SetDataSet(MD->ZQyCadFornecedoresExt);
   DBGrid1 = new TDBGrid(this, "DBGrid1", t);
-  DBGrid1->SetBounds(8, 86, 830, 260);
+  DBGrid1->SetBounds(8, 102, 830, 244);
   DBGrid1->SetDataSource(DataSource1);
   for (auto [campo, titulo] : {std::pair{"Contato", "Contato"}, {"Setor", "Setor/Departamento"}, {"DDD", "DDD"},
                                {"Fone", "Telefone"}, {"Ramal", "Ramal"}, {"Email", "E-mail"}}) {
@@ -335,7 +338,7 @@ TCadFornecedoresForm1::TCadFornecedoresForm1(TComponent* owner)
   };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
-    const bool obrelta = ExtraiCampo(1, "|", TextoCustomizacaoMenu) == "Obrelta";
+    const bool obrelta = CadFornecedoresCrud::EdicaoObrelta();
     Label32->SetVisible(obrelta);
     ComboBox1->SetVisible(obrelta);
     SpeedButton6->SetEnabled(EntradasLiberadas());

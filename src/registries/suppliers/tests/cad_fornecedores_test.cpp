@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/data/md.h"
+#include "core/system/globals.h"
 #include "core/forms/module_registry.h"
 #include "core/data/testing/md_test_database.h"
 #include "platform/base/text.h"
@@ -89,6 +90,33 @@ TEST_F(Fornecedores, TheDocumentTypedDecidesTipoAndTheOtherDocumentIsEmptied) {
   EXPECT_TRUE(testing::Click(f->SpeedButton2));
   EXPECT_EQ(s.LastText(), "É necessário preencher a razão social e o nome de fantasia do fornecedor!");
   EXPECT_EQ(Conta("CadFornecedores"), 2);
+}
+
+TEST_F(Fornecedores, TheSupplierTypeBelongsToTheObreltaEditionByCustomizationOrByTheCompanysCnpj) {
+  ScriptedDialogs s;
+  const std::string texto_menu = TextoCustomizacaoMenu, texto_empresa = TextoEmpresa;
+  std::vector<std::string> campos(10);
+  campos[3] = "11.222.333/0001-81";  // field 4: the company's CNPJ
+  TextoEmpresa.clear();
+  for (const auto& c : campos) TextoEmpresa += c + "|";
+  struct Caso {
+    const char* exibir_modulos;
+    const char* cnpj_edicao;  // the installation setting, empty for none
+    bool visivel;
+  } casos[] = {{"", "", false}, {"Obrelta", "", true}, {"", "11.222.333/0001-81", true},
+               {"", "99.999.999/0001-91", false}};
+  for (const Caso& c : casos) {
+    TextoCustomizacaoMenu = c.exibir_modulos;
+    ::setenv("QUINVO_CFG_CNPJEDICAOOBRELTA", c.cnpj_edicao, 1);
+    TCadFornecedoresForm1* f = Abre();
+    EXPECT_EQ(f->Label32->Visible(), c.visivel) << c.exibir_modulos << "/" << c.cnpj_edicao;
+    EXPECT_EQ(f->ComboBox1->Visible(), c.visivel) << c.exibir_modulos << "/" << c.cnpj_edicao;
+    delete f;
+    testing::Drain();
+  }
+  ::unsetenv("QUINVO_CFG_CNPJEDICAOOBRELTA");
+  TextoCustomizacaoMenu = texto_menu;
+  TextoEmpresa = texto_empresa;
 }
 
 TEST_F(Fornecedores, NotesLoseEmptyLinesAnEmptyRegistrationKeepsTheOldOne) {
