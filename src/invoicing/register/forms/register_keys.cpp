@@ -36,8 +36,6 @@ using namespace quinvo::ui;
 
 namespace {
 
-// The operations of the keys that this version does not carry yet.
-
 // The situations of an NF-e that SEFAZ authorised (or denied): deleting
 // such a sale asks first and leaves an audit row.
 bool NFeAutorizada(const std::string& situacao) {
@@ -209,8 +207,10 @@ TRelatListagemNFSaidaForm1 TNFSaidaForm1::MontaListagem(bool apenas_vendas) cons
   TRelatListagemNFSaidaForm1 r;
   r.ApenasVendas = apenas_vendas;
   const std::string tipo = ComboBox2->Text();
+  // The services listing shows every row of the services list, whatever "Imp. Apenas Vendas" says.
+  const bool so_vendas = apenas_vendas && tipo != "SERVIÇO";
   for (LinhaNFSaida& l : LeNFSaida(*MD_SQLite->FDConnection1))
-    if (!apenas_vendas || l.TipoNF == "VENDAS") r.Linhas.push_back(std::move(l));
+    if (!so_vendas || l.TipoNF == "VENDAS") r.Linhas.push_back(std::move(l));
   const bool receitas = ReceitasVisiveisAgora();
   if (tipo == "CTE" || tipo == "SAÍDA" || tipo == "ENTRADA" || tipo.empty()) {
     r.QRLabel1 = "Relatório NF Saída     -     Período de: " + Periodo();
@@ -225,6 +225,8 @@ TRelatListagemNFSaidaForm1 TNFSaidaForm1::MontaListagem(bool apenas_vendas) cons
     }
   } else if (tipo == "SERVIÇO") {
     r.QRLabel1 = "Relatório NF de Serviços     -     Período de: " + Periodo();
+    // The kind colours follow the goods list, which a services listing leaves closed.
+    r.ApenasVendas = true;
     r.FreteMostraISS = true;
     r.TituloFrete = "Total ISS";
     r.TituloTotalGeral = "Total em Serviços";
