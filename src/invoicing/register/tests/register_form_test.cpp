@@ -616,6 +616,72 @@ TEST_F(RegistroTest, TheServicesListingPrintsEveryServiceRowUncoloured) {
   EXPECT_EQ(r.TituloTotalGeral, "Total em Serviços");
   EXPECT_EQ(r.QRLabel16, "500,00");
   EXPECT_EQ(r.QRLabel18, "25,00");
+
+  // Leaving the order box clears the listing and the first three tabs, the ISS total included.
+  f.ComboBox1->OnExit(f.ComboBox1);
+  EXPECT_EQ(f.Panel11->Caption(), "");
+  for (ui::TLabel* l : {f.LabelISS, f.LabelNegociado, f.LabelPIS2, f.LabelCOFINS2, f.LabelMovimentacoes})
+    EXPECT_EQ(l->Caption(), "R$ 0,00");
+  EXPECT_FALSE(f.TemLinhas());
+}
+
+// The JX edition: the kinds of the listing stay empty while the per-kind
+// totals come from the items of CST 400, and F9 writes the planning sheet
+// of the listed sales' service orders.
+TEST_F(RegistroTest, TheJXEditionListsByItemsAndF9WritesThePlanningSheet) {
+  ScriptedDialogs dialogs;
+  Exec("UPDATE Customizacao SET ExibirModulos = 'JX'");
+  // The service-order items are a table of the JX databases alone.
+  bool tem_tabela = false;
+  for (const std::string& t : Conn().GetTableNames())
+    if (text::Trim(t) == "VENDASITENSOSJX") tem_tabela = true;
+  if (!tem_tabela)
+    Exec("CREATE TABLE VendasItensOSJX (NumeroVenda Integer, NumeroLanc Integer, Tratamento Char(32), "
+         "Processo Char(32), NumeroOS Integer)");
+  Exec("DELETE FROM VendasItensOSJX");
+  Venda(1, "NF", "5915", 100, "2024-02-01");
+  Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, SitTributaria, CFOP, ValorTotalItem, ValorIPI) VALUES "
+       "(1, 1, '400', '5915', 60, 0)");
+  Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, SitTributaria, CFOP, ValorTotalItem, ValorIPI) VALUES "
+       "(1, 2, '000', '5915', 40, 5)");
+  Exec("INSERT INTO VendasItensOSJX (NumeroVenda, NumeroLanc, NumeroOS, Tratamento, Processo) VALUES "
+       "(1, 1, '77', 'NIQUEL', 'FOSCO')");
+  Exec("INSERT INTO VendasItensOSJX (NumeroVenda, NumeroLanc, NumeroOS, Tratamento, Processo) VALUES "
+       "(1, 2, '78', 'CROMO', '   ')");
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  EXPECT_NE(f.PanelStatusBar->Caption().find("|   F9 = Exp. Planejamento   |"), std::string::npos);
+  f.BitBtn1Click();
+  const auto linhas = LeNFSaida(*sqlite_->FDConnection1);
+  ASSERT_EQ(linhas.size(), 1u);
+  EXPECT_EQ(linhas[0].TipoNF, "VENDAS");
+  EXPECT_EQ(f.ValorTipo[1]->Caption(), "60,00");  // REMESSA, from the CST 400 item alone
+  EXPECT_EQ(f.LabelMovimentacoes->Caption(), "100,00");
+
+  ui::WORD f9 = ui::VK_F9;
+  f.FormKeyDown(f9, {});
+  EXPECT_EQ(dialogs.LastText(), "Arquivo criado com sucesso em C:\\Quinvo\\XLS");
+  const fs::path xlsx = pasta_.Path() / "XLS" / "Planejamento_NF_022024_022024.xlsx";
+  ASSERT_TRUE(fs::exists(xlsx));
+  const office::Sheet p = office::ReadSpreadsheet(xlsx);
+  EXPECT_EQ(p.Cell(2, 9), "OBSERVAÇÕES");
+  EXPECT_EQ(p.Cell(3, 1), "01/02/2024");
+  EXPECT_EQ(p.Cell(3, 2), "CLIENTE 1");
+  EXPECT_EQ(p.Cell(3, 3), "");
+  EXPECT_EQ(p.Cell(3, 4), "77");
+  EXPECT_EQ(p.Cell(3, 5), "NIQUEL - FOSCO");
+  EXPECT_EQ(p.Cell(4, 5), "CROMO");  // a process of blanks adds nothing
+  fs::copy_file(xlsx, SaidaRegistro() / xlsx.filename(), fs::copy_options::overwrite_existing);
+
+  // After F7 the goods list is closed: F9 writes nothing and says nothing.
+  fs::remove(xlsx);
+  dialogs.ClearLog();
+  ui::WORD f7 = ui::VK_F7;
+  f.FormKeyDown(f7, {});
+  f9 = ui::VK_F9;
+  f.FormKeyDown(f9, {});
+  EXPECT_FALSE(fs::exists(xlsx));
+  EXPECT_TRUE(dialogs.Texts().empty());
 }
 
 TEST_F(RegistroTest, AfterTheXMLImportDialogTheRegisterIsBackInItsInitialState) {
