@@ -53,7 +53,7 @@ std::vector<std::string> CartaContadorNFSe(const Date& de, const Date& ate) {
 
 std::vector<std::string> CartaContadorRecibos(const Date& de, const Date& ate) {
   return {"Sr(a). Contador(a),", "",
-          "Em anexo está o arquivo em formato ZIP com todos os recibos (PDF) emitidos no período de " +
+          "Em anexo está o arquivo em formato ZIP com tod0s os recibos (PDF) emitidos no período de " +
               convert::FormatDate(de) + " até " + convert::FormatDate(ate),
           "", "Obrigado,", ""};
 }

@@ -227,7 +227,7 @@ void NovaVenda(Execucao& x, const NFeLida& l, const Cliente& cli, const fs::path
     sql::Executa(fb,
                  "INSERT INTO ContaCorrente (NumBanco, CodBanco, Banco, CodEmpresa, DataLanc, DataVencto, "
                  "NumDocumento, Codigo, Descricao, Debito, Credito, Pago, Saldo, Transferido, TipoLanc, QtdeParcelas, "
-                 "NumeroCli) VALUES (?, ?, ?, ?, ?, ?, ?, 'NF SAIDA', ?, 0, ?, 'N', 0, 'N', 'S', ?, ?)",
+                 "NumeroCli) VALUES (?, ?, ?, ?, ?, ?, ?, 'NF SAÍDA', ?, 0, ?, 'N', 0, 'N', 'S', ?, ?)",
                  {banco ? *x.o.num_banco : kBancoLivre, banco ? Txt(x.o.cod_banco) : db::Value(),
                   banco ? x.o.banco : std::string("LANCAMENTO LIVRE"), x.o.cod_empresa, Dia(nf.Ide.dEmi),
                   Dia(d.dVenc), nfat, sql::Primeiros(cli.nome, 120), double(d.vDup), n, cli.codigo});
@@ -360,11 +360,11 @@ bool DocumentoCTe(Execucao& x, const CTeLido& l, const fs::path& origem) {
     const bool banco = x.o.conta == TipoContaCorrente::Banco && x.o.num_banco;
     for (int i = 1; i <= n; ++i) {
       const auto& d = c.infCTeNorm.cobr.dup.Items(i - 1);
-      // As the NF-e entries: a credit of "NF SAIDA" with the client's name on the emission date.
+      // As the NF-e entries: a credit of "NF SAÍDA" with the client's name on the emission date.
       sql::Executa(fb,
                    "INSERT INTO ContaCorrente (NumBanco, CodBanco, Banco, CodEmpresa, DataLanc, DataVencto, "
                    "NumDocumento, Codigo, Descricao, Debito, Credito, Pago, Saldo, Transferido, TipoLanc, "
-                   "QtdeParcelas, NumeroCli) VALUES (?, ?, ?, ?, ?, ?, ?, 'NF SAIDA', ?, 0, ?, 'N', 0, 'N', 'S', ?, ?)",
+                   "QtdeParcelas, NumeroCli) VALUES (?, ?, ?, ?, ?, ?, ?, 'NF SAÍDA', ?, 0, ?, 'N', 0, 'N', 'S', ?, ?)",
                    {banco ? *x.o.num_banco : kBancoLivre, banco ? Txt(x.o.cod_banco) : db::Value(),
                     banco ? x.o.banco : std::string("LANCAMENTO LIVRE"), x.o.cod_empresa, Dia(c.ide.dhEmi),
                     Dia(d.dVenc), NumeroParcela(std::to_string(c.ide.nCT), i), sql::Primeiros(cli.nome, 120),

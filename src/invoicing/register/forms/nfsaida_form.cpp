@@ -318,13 +318,15 @@ TNFSaidaForm1::TNFSaidaForm1(TComponent* owner) : TForm(owner, "NFSaidaForm1", "
   SpeedButton1_1->OnClick = [this](TObject*) { SpeedButton1_1Click(); };
   ImportarXMLCCe1->OnClick = [this](TObject*) { ImportarXMLCCe1Click(); };
   HistricoatserNF1->OnClick = [this](TObject*) { HistricoatserNF1Click(); };
-  // The import of issued XML files as sales is not in this version.
   ImportarXML1->OnClick = [this](TObject*) { ImportarXML1Click(); };
   ComboBox1->OnExit = [this](TObject*) {
     if (ComboBox1->Text().empty()) return;
     LabelsZero("R$ 0,00", false);
     LabelISS->SetCaption("R$ 0,00");
     Panel11->SetCaption("");
+    if (MD)
+      for (db::Query* q : {MD->ZQuery1, MD->ZQuery2, MD->ZQuery3})
+        if (q) q->Close();
     LimparTBNFSaida();
   };
   OnKeyDown = [this](TObject*, WORD& key, TShiftState shift) { FormKeyDown(key, shift); };
@@ -347,26 +349,7 @@ TNFSaidaForm1::TNFSaidaForm1(TComponent* owner) : TForm(owner, "NFSaidaForm1", "
     }
     if (vendas::CampoCustomizacao(1) == "JX") PanelStatusBar->SetCaption(std::string(kLegenda) + kLegendaJX);
   };
-  OnShow = [this](TObject*) {
-    std::unique_ptr<core::TEsperaScope> espera;
-    try {
-      espera = std::make_unique<core::TEsperaScope>();
-      Application->ProcessMessages();
-      LabelsZero("0,00", true);
-      for (TLabel* l : ValorTipo) l->SetCaption("0,00");
-      Panel11->SetCaption("");
-      ComboBox1->SetText("");
-      ComboBox2->SetText("");
-      CheckBox1->SetChecked(false);
-      LimparTBNFSaida();
-      if (Lista1()) Lista1()->Open();
-      InicializarNFSaida();
-      espera.reset();
-    } catch (const std::exception& e) {
-      espera.reset();
-      ShowMessage(e.what());
-    }
-  };
+  OnShow = [this](TObject*) { FormShow(); };
   OnClose = [this](TObject*, TCloseAction&) {
     Timer1->SetEnabled(false);
     try {
@@ -380,6 +363,28 @@ TNFSaidaForm1::TNFSaidaForm1(TComponent* owner) : TForm(owner, "NFSaidaForm1", "
     }
   };
   Created();
+}
+
+void TNFSaidaForm1::FormShow() {
+  std::unique_ptr<core::TEsperaScope> espera;
+  try {
+    espera = std::make_unique<core::TEsperaScope>();
+    Application->ProcessMessages();
+    LabelsZero("0,00", true);
+    for (TLabel* l : ValorTipo) l->SetCaption("0,00");
+    Panel11->SetCaption("");
+    ComboBox1->SetText("");
+    ComboBox2->SetText("");
+    CheckBox1->SetChecked(false);
+    if (ComboBox1->CanFocus()) ComboBox1->SetFocus();
+    LimparTBNFSaida();
+    if (Lista1()) Lista1()->Open();
+    InicializarNFSaida();
+    espera.reset();
+  } catch (const std::exception& e) {
+    espera.reset();
+    ShowMessage(e.what());
+  }
 }
 
 void TNFSaidaForm1::LabelsZero(const std::string& texto, bool tudo) {
@@ -617,8 +622,16 @@ void TNFSaidaForm1::SpeedButton6Click() {
 }
 
 void TNFSaidaForm1::ImportarXML1Click() {
-  TNFSaidaImportarForm1 dialogo(this);
-  dialogo.ShowModal();
+  try {
+    core::ComTransparencia(this, [this] {
+      TNFSaidaImportarForm1 dialogo(this);
+      dialogo.ShowModal();
+    });
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Falha no módulo Cadastro de Produtos!") + "\n\n" + e.what());
+  }
+  // The register returns to its initial state: the import may have written sales of the period.
+  FormShow();
 }
 
 void TNFSaidaForm1::ImportarXMLCCe1Click() {

@@ -55,6 +55,8 @@ class TNFSaidaForm1 : public ui::TForm {
   ui::TTimer* Timer1;
   ui::TPrintDialog* PrintDialog1;
 
+  // The initial state of the form (also after an XML import).
+  void FormShow();
   // Empties the work table and closes both lists.
   void LimparTBNFSaida();
   // The initial state: current month, "N° NOTA FISCAL", "SAÍDA", zeros.

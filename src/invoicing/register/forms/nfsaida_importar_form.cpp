@@ -224,7 +224,7 @@ void TNFSaidaImportarForm1::SpeedButton2Click() {
   Label1->SetCaption("");
   CheckBox1->SetChecked(false);
   CheckBox2->SetChecked(false);
-  ShowMessage("Importação realizada com sucesso!\r\r" + resultado_->Resumo());
+  ShowMessage("Importação realizada com sucesso!");
   Close();
 }
 

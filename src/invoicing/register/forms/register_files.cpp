@@ -225,6 +225,14 @@ void TNFSaidaForm1::EnviarArquivosContabilidade() {
   std::string assunto, origem;
   fs::path anexo;
   std::vector<std::string> carta;
+  // The archives of the period never outlive the e-mail form, also when a print or the mail fails.
+  struct ApagaPacotes {
+    const fs::path* p;
+    ~ApagaPacotes() {
+      std::error_code ec;
+      for (int i = 0; i < 3; ++i) fs::remove(p[i], ec);
+    }
+  } apaga{pacotes};
   {
     core::TEsperaScope espera;
     Application->ProcessMessages();
@@ -347,8 +355,6 @@ void TNFSaidaForm1::EnviarArquivosContabilidade() {
     for (const std::string& l : carta) email.Memo1->Lines().Add(l);
     email.ShowModal();
   }
-  std::error_code ec;
-  for (const fs::path& p : pacotes) fs::remove(p, ec);
 }
 
 std::string EnderecoNotaPaulistana(const std::string& base, const std::string& inscricao, const std::string& nf,

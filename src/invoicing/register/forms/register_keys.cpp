@@ -36,8 +36,6 @@ using namespace quinvo::ui;
 
 namespace {
 
-// The operations of the keys that this version does not carry yet.
-
 // The situations of an NF-e that SEFAZ authorised (or denied): deleting
 // such a sale asks first and leaves an audit row.
 bool NFeAutorizada(const std::string& situacao) {
@@ -101,31 +99,34 @@ using namespace quinvo::ui;
 namespace fs = std::filesystem;
 
 void TNFSaidaForm1::F5Exclusao() {
-  OpcaoExclusao opcao = OpcaoExclusao::Nenhuma;
+  // The choice, the deletion and the new listing run over the overlay.
   core::ComTransparencia(this, [&] {
-    TNFSaidaMenuOpForm1 menu(this);
-    menu.ShowModal();
-    opcao = menu.Escolha() == 1 ? OpcaoExclusao::ExcluirNF
-            : menu.Escolha() == 2 ? OpcaoExclusao::GerarOS
-                                  : OpcaoExclusao::Nenhuma;
-  });
-  const std::string tipo = ComboBox2->Text();
-  db::Dataset* lista = tipo == "SERVIÇO" ? static_cast<db::Dataset*>(MD_SQLite->TbNFSaida2) : MD_SQLite->TbNFSaida;
-  if (opcao != OpcaoExclusao::Nenhuma && tipo != "RECIBO" && lista->Active() && !lista->IsEmpty() && MD) {
-    const int venda = lista->FieldByName("NumeroVenda")->AsInteger();
-    const VendaExcluida v = SituacaoDaVenda(*MD->ZConnection1, CodEmpresaAtual, venda);
-    std::string auditoria;
-    if (v.achada && opcao == OpcaoExclusao::ExcluirNF && NFeAutorizada(v.situacao)) {
-      const std::string numero = lista->FieldByName("NumeroNF")->AsString();
-      if (!Confirmacao("A NF-e N° " + numero + " foi autorizada pela SEFAZ. Confirma a exclusão de todos os seus "
-                       "registros?"))
-        opcao = OpcaoExclusao::Nenhuma;
-      auditoria = "EXCLUIU NF-e AUTORIZADA N° " + numero + " (VENDA " + std::to_string(venda) + ")";
+    OpcaoExclusao opcao = OpcaoExclusao::Nenhuma;
+    {
+      TNFSaidaMenuOpForm1 menu(this);
+      menu.ShowModal();
+      opcao = menu.Escolha() == 1   ? OpcaoExclusao::ExcluirNF
+              : menu.Escolha() == 2 ? OpcaoExclusao::GerarOS
+                                    : OpcaoExclusao::Nenhuma;
     }
-    ExcluirNotaFiscal(*MD->ZConnection1, opcao, CodEmpresaAtual, venda, ExtraiCampo(1, "|", vendas::TextoCustomizacao),
-                      auditoria);
-  }
-  BitBtn1Click();
+    const std::string tipo = ComboBox2->Text();
+    db::Dataset* lista = tipo == "SERVIÇO" ? static_cast<db::Dataset*>(MD_SQLite->TbNFSaida2) : MD_SQLite->TbNFSaida;
+    if (opcao != OpcaoExclusao::Nenhuma && tipo != "RECIBO" && lista->Active() && !lista->IsEmpty() && MD) {
+      const int venda = lista->FieldByName("NumeroVenda")->AsInteger();
+      const VendaExcluida v = SituacaoDaVenda(*MD->ZConnection1, CodEmpresaAtual, venda);
+      std::string auditoria;
+      if (v.achada && opcao == OpcaoExclusao::ExcluirNF && NFeAutorizada(v.situacao)) {
+        const std::string numero = lista->FieldByName("NumeroNF")->AsString();
+        if (!Confirmacao("A NF-e N° " + numero + " foi autorizada pela SEFAZ. Confirma a exclusão de todos os seus "
+                         "registros?"))
+          opcao = OpcaoExclusao::Nenhuma;
+        auditoria = "EXCLUIU NF-e AUTORIZADA N° " + numero + " (VENDA " + std::to_string(venda) + ")";
+      }
+      ExcluirNotaFiscal(*MD->ZConnection1, opcao, CodEmpresaAtual, venda, ExtraiCampo(1, "|", vendas::TextoCustomizacao),
+                        auditoria);
+    }
+    BitBtn1Click();
+  });
 }
 
 void TNFSaidaForm1::EnviarFaturamento() {
@@ -209,8 +210,10 @@ TRelatListagemNFSaidaForm1 TNFSaidaForm1::MontaListagem(bool apenas_vendas) cons
   TRelatListagemNFSaidaForm1 r;
   r.ApenasVendas = apenas_vendas;
   const std::string tipo = ComboBox2->Text();
+  // The services listing shows every row of the services list, whatever "Imp. Apenas Vendas" says.
+  const bool so_vendas = apenas_vendas && tipo != "SERVIÇO";
   for (LinhaNFSaida& l : LeNFSaida(*MD_SQLite->FDConnection1))
-    if (!apenas_vendas || l.TipoNF == "VENDAS") r.Linhas.push_back(std::move(l));
+    if (!so_vendas || l.TipoNF == "VENDAS") r.Linhas.push_back(std::move(l));
   const bool receitas = ReceitasVisiveisAgora();
   if (tipo == "CTE" || tipo == "SAÍDA" || tipo == "ENTRADA" || tipo.empty()) {
     r.QRLabel1 = "Relatório NF Saída     -     Período de: " + Periodo();
@@ -225,6 +228,8 @@ TRelatListagemNFSaidaForm1 TNFSaidaForm1::MontaListagem(bool apenas_vendas) cons
     }
   } else if (tipo == "SERVIÇO") {
     r.QRLabel1 = "Relatório NF de Serviços     -     Período de: " + Periodo();
+    // The kind colours follow the goods list, which a services listing leaves closed.
+    r.ApenasVendas = true;
     r.FreteMostraISS = true;
     r.TituloFrete = "Total ISS";
     r.TituloTotalGeral = "Total em Serviços";
@@ -410,24 +415,27 @@ void TNFSaidaForm1::HistricoatserNF1Click() {
 }
 
 void TNFSaidaForm1::F6Exportacoes() {
-  int escolha = 0;
+  // The menu, its operation and the message all run over the overlay.
   core::ComTransparencia(this, [&] {
-    TNFSaidaExportarForm1 menu(this);
-    menu.ShowModal();
-    escolha = menu.Escolha();
+    int escolha = 0;
+    {
+      TNFSaidaExportarForm1 menu(this);
+      menu.ShowModal();
+      escolha = menu.Escolha();
+    }
+    if (!TemLinhas()) {
+      Application->MessageBox("Não existe registros para fazer a exportação!", "Informação", MB_OK | MB_ICONINFORMATION);
+      return;
+    }
+    switch (escolha) {
+      case 1: ExportarNFExcel(); break;
+      case 2: ExportarNCMCSV(); break;
+      case 3: GerarListaBalanco(); break;
+      case 4: ExportarCFOPAcumulada(); break;
+      case 5: EnviarArquivosContabilidade(); break;
+      default: break;
+    }
   });
-  if (!TemLinhas()) {
-    Application->MessageBox("Não existe registros para fazer a exportação!", "Informação", MB_OK | MB_ICONINFORMATION);
-    return;
-  }
-  switch (escolha) {
-    case 1: ExportarNFExcel(); break;
-    case 2: ExportarNCMCSV(); break;
-    case 3: GerarListaBalanco(); break;
-    case 4: ExportarCFOPAcumulada(); break;
-    case 5: EnviarArquivosContabilidade(); break;
-    default: break;
-  }
 }
 
 RotulosRegistro TNFSaidaForm1::Rotulos() const {

@@ -596,6 +596,121 @@ TEST_F(RegistroTest, ReportsOfTheListedPeriodFollowTheRevenueRights) {
   EXPECT_EQ(dialogs.LastText(), "É necessário selecionar um grupo e uma CFOP!");
 }
 
+TEST_F(RegistroTest, TheServicesListingPrintsEveryServiceRowUncoloured) {
+  ScriptedDialogs dialogs;
+  Exec("INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Nome, NumeroNFSe, DataEmissao, Situacao, TipoNF, "
+       "TotalGeral, TotalISS, TotalServ) VALUES (21, 5, 1, 'TOMADOR A', 31, '2024-02-03', 'NFSE', 'S', 500, 25, 500)");
+  Exec("INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Nome, NumeroNFSe, DataEmissao, Situacao, TipoNF, "
+       "TotalGeral) VALUES (22, 5, 1, 'TOMADOR B', 32, '2024-02-04', 'CNFSE', 'S', 300)");
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.ComboBox2->SetText("SERVIÇO");
+  f.BitBtn1Click();
+  ASSERT_EQ(f.Panel11->Caption(), "Qtde de NFs: 2");
+  // "Imp. Apenas Vendas" does not thin out the services list, and no row takes a kind colour.
+  const TRelatListagemNFSaidaForm1 r = f.MontaListagem(true);
+  EXPECT_EQ(r.QRLabel1, "Relatório NF de Serviços     -     Período de: 01/02/2024 à 29/02/2024");
+  ASSERT_EQ(r.Linhas.size(), 2u);
+  for (const LinhaNFSaida& l : r.Linhas) EXPECT_EQ(CorListagem(l.TipoNF, r.ApenasVendas), report::kBlack) << l.TipoNF;
+  EXPECT_EQ(r.Linhas[1].TipoNF, "CANCELADA");
+  EXPECT_EQ(r.TituloTotalGeral, "Total em Serviços");
+  EXPECT_EQ(r.QRLabel16, "500,00");
+  EXPECT_EQ(r.QRLabel18, "25,00");
+
+  // Leaving the order box clears the listing and the first three tabs, the ISS total included.
+  f.ComboBox1->OnExit(f.ComboBox1);
+  EXPECT_EQ(f.Panel11->Caption(), "");
+  for (ui::TLabel* l : {f.LabelISS, f.LabelNegociado, f.LabelPIS2, f.LabelCOFINS2, f.LabelMovimentacoes})
+    EXPECT_EQ(l->Caption(), "R$ 0,00");
+  EXPECT_FALSE(f.TemLinhas());
+}
+
+// The JX edition: the kinds of the listing stay empty while the per-kind
+// totals come from the items of CST 400, and F9 writes the planning sheet
+// of the listed sales' service orders.
+TEST_F(RegistroTest, TheJXEditionListsByItemsAndF9WritesThePlanningSheet) {
+  ScriptedDialogs dialogs;
+  Exec("UPDATE Customizacao SET ExibirModulos = 'JX'");
+  // The service-order items are a table of the JX databases alone.
+  bool tem_tabela = false;
+  for (const std::string& t : Conn().GetTableNames())
+    if (text::Trim(t) == "VENDASITENSOSJX") tem_tabela = true;
+  if (!tem_tabela)
+    Exec("CREATE TABLE VendasItensOSJX (NumeroVenda Integer, NumeroLanc Integer, Tratamento Char(32), "
+         "Processo Char(32), NumeroOS Integer)");
+  Exec("DELETE FROM VendasItensOSJX");
+  Venda(1, "NF", "5915", 100, "2024-02-01");
+  Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, SitTributaria, CFOP, ValorTotalItem, ValorIPI) VALUES "
+       "(1, 1, '400', '5915', 60, 0)");
+  Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, SitTributaria, CFOP, ValorTotalItem, ValorIPI) VALUES "
+       "(1, 2, '000', '5915', 40, 5)");
+  Exec("INSERT INTO VendasItensOSJX (NumeroVenda, NumeroLanc, NumeroOS, Tratamento, Processo) VALUES "
+       "(1, 1, '77', 'NIQUEL', 'FOSCO')");
+  Exec("INSERT INTO VendasItensOSJX (NumeroVenda, NumeroLanc, NumeroOS, Tratamento, Processo) VALUES "
+       "(1, 2, '78', 'CROMO', '   ')");
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  EXPECT_NE(f.PanelStatusBar->Caption().find("|   F9 = Exp. Planejamento   |"), std::string::npos);
+  f.BitBtn1Click();
+  const auto linhas = LeNFSaida(*sqlite_->FDConnection1);
+  ASSERT_EQ(linhas.size(), 1u);
+  EXPECT_EQ(linhas[0].TipoNF, "VENDAS");
+  EXPECT_EQ(f.ValorTipo[1]->Caption(), "60,00");  // REMESSA, from the CST 400 item alone
+  EXPECT_EQ(f.LabelMovimentacoes->Caption(), "100,00");
+
+  ui::WORD f9 = ui::VK_F9;
+  f.FormKeyDown(f9, {});
+  EXPECT_EQ(dialogs.LastText(), "Arquivo criado com sucesso em C:\\Quinvo\\XLS");
+  const fs::path xlsx = pasta_.Path() / "XLS" / "Planejamento_NF_022024_022024.xlsx";
+  ASSERT_TRUE(fs::exists(xlsx));
+  const office::Sheet p = office::ReadSpreadsheet(xlsx);
+  EXPECT_EQ(p.Cell(2, 9), "OBSERVAÇÕES");
+  EXPECT_EQ(p.Cell(3, 1), "01/02/2024");
+  EXPECT_EQ(p.Cell(3, 2), "CLIENTE 1");
+  EXPECT_EQ(p.Cell(3, 3), "");
+  EXPECT_EQ(p.Cell(3, 4), "77");
+  EXPECT_EQ(p.Cell(3, 5), "NIQUEL - FOSCO");
+  EXPECT_EQ(p.Cell(4, 5), "CROMO");  // a process of blanks adds nothing
+  fs::copy_file(xlsx, SaidaRegistro() / xlsx.filename(), fs::copy_options::overwrite_existing);
+
+  // After F7 the goods list is closed: F9 writes nothing and says nothing.
+  fs::remove(xlsx);
+  dialogs.ClearLog();
+  ui::WORD f7 = ui::VK_F7;
+  f.FormKeyDown(f7, {});
+  f9 = ui::VK_F9;
+  f.FormKeyDown(f9, {});
+  EXPECT_FALSE(fs::exists(xlsx));
+  EXPECT_TRUE(dialogs.Texts().empty());
+}
+
+TEST_F(RegistroTest, AfterTheXMLImportDialogTheRegisterIsBackInItsInitialState) {
+  ScriptedDialogs dialogs;
+  Venda(1, "NF", "5102", 100, "2024-02-01");
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.ComboBox1->SetText("DATA EMISSÃO");
+  f.BitBtn1Click();
+  ASSERT_EQ(f.Panel11->Caption(), "Qtde de NFs: 1");
+  ASSERT_EQ(f.LabelMovimentacoes->Caption(), "100,00");
+  bool aberto = false;
+  dialogs.Modal<TNFSaidaImportarForm1>([&](TNFSaidaImportarForm1& d) {
+    aberto = true;
+    ui::testing::CloseForm(&d);
+  });
+  f.ImportarXML1->Click();
+  EXPECT_TRUE(aberto);
+  // The listing is gone: the import may have written sales of the period.
+  EXPECT_EQ(f.Panel11->Caption(), "");
+  EXPECT_EQ(f.ComboBox1->Text(), "N° NOTA FISCAL");
+  EXPECT_EQ(f.LabelMovimentacoes->Caption(), "0,00");
+  auto st = MD_SQLite->FDConnection1->Prepare("SELECT count(*) FROM NFSaida");
+  st->Execute();
+  std::vector<db::Value> n;
+  ASSERT_TRUE(st->Fetch(n));
+  EXPECT_EQ(n[0].ToInt64(), 0);
+}
+
 TEST_F(RegistroTest, TextExportsByNCMForTheInventoryListAndByCFOP) {
   ScriptedDialogs dialogs;
   Venda(1, "NF", "5102", 100, "2024-02-01");
@@ -820,6 +935,13 @@ TEST_F(RegistroTest, TheServiceAndReceiptPackagesPrintTheMissingFiles) {
       for (const auto& e : r.Entries()) nomes.insert(e.name);
       EXPECT_TRUE(nomes.count(c.entrada_pdf)) << c.tipo;
       if (c.tipo == "SERVIÇO") EXPECT_TRUE(nomes.count("77-nfse.xml"));
+      // The letter keeps the system's own wording, word for word.
+      const std::string carta = c.tipo == "SERVIÇO"
+                                    ? "com todas as notas fiscais de serviço (XML e PDF) emitidas no período de "
+                                    : "com tod0s os recibos (PDF) emitidos no período de ";
+      EXPECT_NE(m.Memo1->Text().find("Em anexo está o arquivo em formato ZIP " + carta + "01/02/2024 até 29/02/2024"),
+                std::string::npos)
+          << m.Memo1->Text();
       const fs::path pdf = saida / c.entrada_pdf;
       std::ofstream(pdf, std::ios::binary) << r.Read(c.entrada_pdf);
       EXPECT_NE(report::testing::PdfText(pdf.string()).find(c.texto), std::string::npos) << c.tipo;
@@ -1195,11 +1317,11 @@ TEST_F(ImportacaoTest, ImportsEveryNFeOfTheFirmWithClientInstallmentsEntriesAndF
   EXPECT_EQ(text::Trim(cli[0][5].ToText()), "11");
   EXPECT_EQ(text::Trim(cli[0][6].ToText()), "987654321");
   EXPECT_EQ(vendas[0][4].ToInt64(), vendas[2][4].ToInt64());
-  // Installments 123A..C, their entries "NF SAIDA" and receivables.
+  // Installments 123A..C, their entries "NF SAÍDA" and receivables.
   const auto fat = Rows("SELECT NumeroFat FROM VendasFatura WHERE NumeroFat LIKE '123%' ORDER BY NumeroFat");
   ASSERT_EQ(fat.size(), 3u);
   EXPECT_EQ(text::Trim(fat[2][0].ToText()), "123C");
-  EXPECT_EQ(Conta("SELECT count(*) FROM ContaCorrente WHERE Codigo = 'NF SAIDA' AND NumBanco = 121128 AND Credito = 100"), 9);
+  EXPECT_EQ(Conta("SELECT count(*) FROM ContaCorrente WHERE Codigo = 'NF SAÍDA' AND NumBanco = 121128 AND Credito = 100"), 9);
   EXPECT_EQ(Conta("SELECT count(*) FROM CtrlFaturamento WHERE Cobranca = 'D'"), 9);
   // Carrier registered once, transport rows, key, XML, items and the CFOP.
   EXPECT_EQ(Conta("SELECT count(*) FROM CadTransportadora WHERE CNPJ = '11.222.333/0001-44'"), 1);
@@ -1444,7 +1566,8 @@ TEST_F(ImportacaoTest, DialogListsTheFolderOutlinesTheFirmsDocumentsAndImportsFr
     d.SpeedButton2Click();
     ASSERT_TRUE(d.Resultado());
     EXPECT_TRUE(d.Resultado()->Ok()) << d.Resultado()->erro;
-    EXPECT_EQ(dialogs.LastText(), "Importação realizada com sucesso!\r\rImportados: 3 | Ignorados: 2 | Com falha: 0");
+    EXPECT_EQ(dialogs.LastText(), "Importação realizada com sucesso!");
+    EXPECT_EQ(d.Resultado()->Resumo(), "Importados: 3 | Ignorados: 2 | Com falha: 0");
     // The folder in use moved to the company folder of the last document.
     EXPECT_TRUE(PastaXMLAtual.ends_with("1_XML_PDF_NFe\\2024\\3\\")) << PastaXMLAtual;
   });
