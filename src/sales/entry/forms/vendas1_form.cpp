@@ -429,6 +429,16 @@ void TVendas1Form1::SpeedButton4Click(TObject*) {
 }
 
 void TVendas1Form1::VoltaParaCliente() {
+  // The service or receipt text is lost on the way back; Cancel stays on
+  // the page.
+  auto ConfirmaPerdaDigitados = [] {
+    if (!Confirmacao("A T E N Ç Ã O\r\rAo voltar mais um passo, todos os dados "
+                     "digitados serão perdidos.\r\r"
+                     "Deseja continuar?")) {
+      ++VendaAtual.PaginaVenda;
+      Abort();
+    }
+  };
   const TipoVenda tipo = Tipo();
   if (tipo == TipoVenda::kNotaFiscal || tipo == TipoVenda::kOrcPedVale) {
     if (!Pagina(kPaginaItens) || !TemItens()) return;
@@ -441,15 +451,23 @@ void TVendas1Form1::VoltaParaCliente() {
     DevolveEDescartaItens(false);
     return;
   }
+  if (tipo == TipoVenda::kNFSe) {
+    auto* s = dynamic_cast<TVendasLancServicosForm1*>(Pagina(kPaginaServicos));
+    if (!s || s->Memo1->Text().empty()) return;
+    ConfirmaPerdaDigitados();
+    // A list box shows no text only without a selection.
+    s->ComboBox1->SetItemIndex(-1);
+    s->ComboBox1->SetText("");
+    s->ComboBox2->SetText("");
+    s->ComboBox2->SetItemIndex(-1);
+    for (ui::TEdit* e : {s->Edit1, s->Edit2, s->Edit3, s->Edit4}) e->SetText("");
+    s->Memo1->SetText("");
+    return;
+  }
   if (tipo == TipoVenda::kRecibo) {
     auto* r = dynamic_cast<TVendasLancRecibosForm1*>(Pagina(kPaginaRecibos));
     if (!r || r->Memo1->Text().empty()) return;
-    if (!Confirmacao("A T E N Ç Ã O\r\rAo voltar mais um passo, todos os dados "
-                     "digitados serão perdidos.\r\r"
-                     "Deseja continuar?")) {
-      ++VendaAtual.PaginaVenda;
-      Abort();
-    }
+    ConfirmaPerdaDigitados();
     r->Edit1->SetText("");
     r->Memo1->SetText("");
   }
@@ -577,9 +595,6 @@ void TVendas1Form1::ChecaPaginaItens() {
     n.Open();
     for (n.First(); !n.Eof(); n.Next()) f.cfops_natureza.push_back(text::Trim(n.Fields(0)->AsString()));
     n.Close();
-    n.SQL.SetText("SELECT DISTINCT CodFiscalOP FROM NatOperacao");
-    n.Open();
-    for (n.First(); !n.Eof(); n.Next()) f.cfops_cadastradas.push_back(text::Trim(n.Fields(0)->AsString()));
   }
   auto existe = [&conn](const std::string& sql, const std::vector<std::string>& valores) {
     db::Query q;

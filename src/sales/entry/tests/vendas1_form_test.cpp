@@ -170,11 +170,31 @@ TEST_F(WizardTest, ServiceSaleSkipsAndComesBackThroughTheInstallments) {
   }
   EXPECT_EQ(ida, (std::vector<int>{0, 1, 2, 4}));
   EXPECT_FALSE(f_->SpeedButton4->Enabled());
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 2; ++i) {
     Click(f_->SpeedButton3);
     volta.push_back(VendaAtual.PaginaVenda);
   }
-  EXPECT_EQ(volta, (std::vector<int>{3, 1, 0}));
+  EXPECT_EQ(volta, (std::vector<int>{3, 1}));
+  // Shown again, the page starts empty; what is typed then is lost on the
+  // way back to the start: Cancel keeps the page and its fields, OK clears
+  // them.
+  EXPECT_EQ(s->Memo1->Text(), "");
+  s->Memo1->SetText("Manutenção");
+  Type(s->Edit2, "200");
+  const std::string pergunta = "Ao voltar mais um passo, todos os dados digitados serão perdidos.";
+  dialogs_.Question(pergunta).Cancel();
+  Click(f_->SpeedButton3);
+  EXPECT_EQ(VendaAtual.PaginaVenda, 1);
+  EXPECT_EQ(s->Memo1->Text(), "Manutenção");
+  EXPECT_EQ(s->Edit2->Text(), "200");
+  dialogs_.Question(pergunta);
+  Click(f_->SpeedButton3);
+  EXPECT_EQ(VendaAtual.PaginaVenda, 0);
+  EXPECT_EQ(s->Memo1->Text(), "");
+  for (ui::TEdit* e : {s->Edit1, s->Edit2, s->Edit3, s->Edit4}) EXPECT_EQ(e->Text(), "") << e->Name();
+  EXPECT_EQ(s->ComboBox1->Text(), "");
+  EXPECT_EQ(s->ComboBox2->ItemIndex(), -1);
+  dialogs_.ExpectAllUsed();
 }
 
 TEST_F(WizardTest, ServicePageComputesTheIss) {
