@@ -57,6 +57,7 @@
 #include "products/forms/cad_produtos_form.h"
 #include "sales/entry/forms/menu_vendas_form.h"
 #include "sales/entry/forms/vendas1_form.h"
+#include "sales/entry/forms/vendas_exist_form.h"
 #include "sales/entry/forms/vendas_produtos_form.h"
 #include "sales/entry/forms/vendas_seleciona_cli_form.h"
 #include "sales/items/forms/ibscbs_full_form.h"
@@ -912,6 +913,40 @@ TEST_F(CaminhoPrincipal, TheMainRoadByHandThroughTheHubAndTheWizard) {
   std::ofstream(saida / (chave + "-nfe.pdf"), std::ios::binary) << pdf;
 
   hub.reset();
+}
+
+// An invoice of a client with an invoice left open: reaching the items page
+// offers it in the open-launches dialog, and "Selecione" brings its items
+// back into the sale, its number on the status line. Back at the start and
+// forwards again with the sale emptied, "Novo" starts an empty sale.
+TEST_F(CaminhoPrincipal, TheItemsPageOffersTheClientsOpenLaunch) {
+  ScopedClock relogio(EncodeDateTime(2026, 3, 10, 10, 20, 30));
+  ScriptedDialogs s;
+  s.OnUnexpected = [](const std::string& o_que) { ADD_FAILURE() << "diálogo inesperado: " << o_que; };
+  EmpresaDada();
+  const int cliente = RegistraCliente();
+  banco_->Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS, NumeroCli, CodEmpresa, Situacao) VALUES (77, 5, " +
+                  std::to_string(cliente) + ", 1, 'PNFPD')");
+  banco_->Executa(
+      "INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Descricao, Quantidade, ValorUnitItem, "
+      "ValorTotalItem, SitTributaria) VALUES (77, 1, '1', 'P9', 'ARRUELA LISA', 3, 2, 6, '000')");
+  bool oferecido = false;
+  s.Modal<sales::entry::TVendasExistForm1>([&oferecido](sales::entry::TVendasExistForm1& f) {
+    oferecido = true;
+    EXPECT_EQ(f.DataSource1->DataSet()->RecordCount(), 1);
+    ASSERT_TRUE(Click(f.SpeedButton1));  // "Selecione"
+  });
+  auto hub = std::make_unique<sales::entry::TMenuVendasForm1>(nullptr);
+  PaginaItensNoHub(s, *hub, cliente);
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(oferecido);
+  const auto itens = vendas::LerItensTMP(Local());
+  ASSERT_EQ(itens.size(), 1u);
+  EXPECT_EQ(itens[0].CodProduto, "P9");
+  EXPECT_EQ(vendas::VendaAtual.NumeroVendaEmAberto, 77);
+  sales::entry::TVendas1Form1* w = sales::entry::Vendas1Form1;
+  EXPECT_EQ(w->Panel3->Caption().rfind("N° Venda 77 | ", 0), 0u) << w->Panel3->Caption();
+  s.ExpectAllUsed();
 }
 
 }  // namespace

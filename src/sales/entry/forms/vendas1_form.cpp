@@ -797,6 +797,9 @@ void TVendas1Form1::MostraPagina(int pagina) {
         SpeedButton5->SetEnabled(false);
       }
       if (tipo == TipoVenda::kNotaFiscal || tipo == TipoVenda::kOrcPedVale) {
+        // A sale not begun yet: the client's open launches of this type are
+        // offered to be continued.
+        if (!TemItens()) vendas::Chama(Slots().CarregarLancamentoEmAberto, this);
         SpeedButton2->SetVisible(true);
         SpeedButton2->SetEnabled(true);
         TituloVenda("");
