@@ -672,8 +672,8 @@ void TVendas1Form1::ChecaPaginaVencimentos() {
       }
     }
   }
-  // No bank can be chosen on the page yet: a bank entry is refused.
-  if (v->RadioButton7->Checked()) Recusa("É necessário selecionar um banco para enviar para o conta corrente!");
+  if (v->RadioButton7->Checked() && v->DBLookupComboBox1->Text().empty())
+    Recusa("É necessário selecionar um banco para enviar para o conta corrente!");
 }
 
 void TVendas1Form1::ChecaPaginaDetalhesNFe() {

@@ -25,7 +25,7 @@
       "CadClientesContatosExt", "CadGrupos", "CadProdutosFiscal", "CadProdutosDescrDet", \
       "CadTransportadora", "CadFormaPagto", "CadClientesEnt", "TabelaIVAUF", "TabelaTIPI", \
       "CadClientesVale", "VendasItensSTRetAntCompra", "VendasItensIndEscRelev", "TabelaCSTIBSCBS", "TabelaClassTrib", \
-      "CadClientesDtCad", "ConfigPagarme", "CadSitTributaria", "CadEmpresasSped", "VendasItensEFDFiscal"
+      "CadClientesDtCad", "ConfigPagarme", "CadSitTributaria", "CadEmpresasSped", "VendasItensEFDFiscal", "CadBancos"
 
 namespace quinvo::sales::entry::testing {
 

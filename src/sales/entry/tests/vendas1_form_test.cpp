@@ -197,6 +197,40 @@ TEST_F(WizardTest, ServiceSaleSkipsAndComesBackThroughTheInstallments) {
   dialogs_.ExpectAllUsed();
 }
 
+// "Lançamento por Banco" needs a bank of the bank list before the sale
+// leaves the installments page; the bank chosen is what the storing reads.
+TEST_F(WizardTest, ABankEntryOfTheCurrentAccountNeedsItsBank) {
+  Exec("INSERT INTO CadBancos (NumBanco, CodBanco, Banco) VALUES (7, '341', 'ITAU AG 0001')");
+  EscolheCliente(NF, "NFSe");
+  Click(f_->SpeedButton4);
+  auto* s = dynamic_cast<TVendasLancServicosForm1*>(f_->Pagina("TVendasLancServicosForm1"));
+  ASSERT_NE(s, nullptr);
+  s->Memo1->SetText("Manutenção");
+  Type(s->Edit1, "5");
+  Type(s->Edit2, "200");
+  Click(f_->SpeedButton4);
+  ASSERT_EQ(VendaAtual.PaginaVenda, 2);
+  auto* v = dynamic_cast<TVendasVencimentosForm1*>(f_->Pagina("TVendasVencimentosForm1"));
+  ASSERT_NE(v, nullptr);
+  Click(v->RadioButton7);
+  Click(f_->SpeedButton4);
+  EXPECT_EQ(dialogs_.LastText(), "É necessário selecionar um banco para enviar para o conta corrente!");
+  EXPECT_NE(VendaAtual.PaginaVenda, 4);
+  EXPECT_TRUE(v->Visible());
+  ASSERT_TRUE(ui::testing::Pick(v->DBLookupComboBox1, "ITAU AG 0001"));
+  const vendas::PaginaVencimentos lida = v->Ler();
+  ASSERT_TRUE(lida.Banco.has_value());
+  EXPECT_EQ(lida.Banco->NumBanco, 7);
+  EXPECT_EQ(lida.Banco->CodBanco, "341");
+  EXPECT_EQ(lida.Banco->Banco, "ITAU AG 0001");
+  Click(f_->SpeedButton4);
+  EXPECT_EQ(VendaAtual.PaginaVenda, 4);
+  // A free entry, or the group cleared, names no bank.
+  Click(f_->SpeedButton3);
+  Click(v->RadioButton8);
+  EXPECT_FALSE(v->Ler().Banco.has_value());
+}
+
 TEST_F(WizardTest, ServicePageComputesTheIss) {
   EscolheCliente(NF, "NFSe");
   Click(f_->SpeedButton4);
