@@ -33,6 +33,7 @@
 #include "sales/entry/data/nfe_xml_aside.h"
 #include "sales/entry/data/stock_return.h"
 #include "sales/entry/forms/vendas_detalhes_os_ped_vale_form.h"
+#include "sales/entry/forms/vendas_finaliza_ped_emite_nfe_form.h"
 #include "sales/entry/forms/vendas_lanc_servicos_form.h"
 #include "sales/entry/forms/vendas_lista_prod_vend_form.h"
 #include "sales/entry/sale_dialog_globals.h"
@@ -768,6 +769,14 @@ void TVendas1Form1::TituloVenda(const std::string& numero_rotulo) {
 }
 
 void TVendas1Form1::MostraPagina(int pagina) {
+  // Back on the items of an invoice that came from an order: it is an order
+  // again.
+  const bool volta_pedido = pagina == 1 && VendaAtual.DirecaoNavegacao == "Voltar" && VendaAtual.VendaDePedido &&
+                            PaginaCliente->RadioButton1->Checked();
+  if (volta_pedido) {
+    PaginaCliente->RadioButton1->SetChecked(false);
+    PaginaCliente->RadioButton3->SetChecked(true);
+  }
   const TipoVenda tipo = Tipo();
   const std::string classe = FormDaPagina(tipo, pagina, PaginaCliente->ComboBox1->Text() == "NFSe Nacional");
   if (classe.empty()) return;
@@ -791,6 +800,12 @@ void TVendas1Form1::MostraPagina(int pagina) {
       if (tipo == TipoVenda::kNFSe) PaginaCliente->SpeedButton2Click(this);
       break;
     case 1:
+      if (volta_pedido) {
+        MarcaGerarItens("CheckBox4");
+        for (const char* nome : {"Label20", "ComboBox5"})
+          if (auto* c = nova->Find<TControl>(nome)) c->SetVisible(true);
+        if (auto* b = nova->Find<TControl>("SpeedButton5")) b->SetEnabled(true);
+      }
       SpeedButton3->SetEnabled(true);
       if (tipo != TipoVenda::kNFSe) {
         SpeedButton4->SetEnabled(true);
@@ -906,10 +921,57 @@ void TVendas1Form1::SpeedButton2Click(TObject* s) {
   vendas::Chama(Slots().ExcluirItemVenda, s);
 }
 
+void TVendas1Form1::MarcaGerarItens(const char* marcada) {
+  ui::TForm* itens = Pagina(kPaginaItens);
+  if (!itens) return;
+  for (const char* nome : {"CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5"})
+    if (auto* c = itens->Find<TCheckBox>(nome)) c->SetChecked(std::string_view(nome) == marcada);
+}
+
+void TVendas1Form1::PedidoParaNFe() {
+  SpeedButton4->SetEnabled(true);
+  SpeedButton5->SetEnabled(false);
+  --VendaAtual.PaginaVenda;
+  VendaAtual.DirecaoNavegacao = "Voltar";
+  Navegar(this);
+  VendaAtual.DirecaoNavegacao = "Avançar";
+  PaginaCliente->RadioButton3->SetChecked(false);
+  PaginaCliente->RadioButton1->SetChecked(true);
+  MarcaGerarItens("CheckBox2");
+  if (ui::TForm* itens = Pagina(kPaginaItens)) {
+    for (const char* nome : {"Label20", "ComboBox5"})
+      if (auto* c = itens->Find<TControl>(nome)) c->SetVisible(false);
+    if (auto* b = itens->Find<TControl>("SpeedButton5")) b->SetEnabled(false);
+    // The complete entry, in front.
+    for (const char* nome : {"GroupBox_Compl", "GroupBox_Simpl", "GroupBox_ComplICMSIPI"})
+      if (auto* g = itens->Find<TControl>(nome)) g->SetVisible(std::string_view(nome) == "GroupBox_Compl");
+    VendaAtual.ModoLancamentoItens = 0;
+  }
+  Navegar(this);
+  ++VendaAtual.PaginaVenda;
+  Navegar(this);
+  VendaAtual.VendaDePedido = true;
+}
+
 void TVendas1Form1::SpeedButton5Click(TObject* s) {
   if (PaginaCliente->Edit1->Text().empty()) return;
   core::ComTransparencia(this, [&] {
     const vendas::TelaVenda tela = LerTela();
+    if (!tela.Cliente.LancamentoRecibo && !tela.Cliente.MovimentoNFSe() && tela.Itens.GerarPedido) {
+      VendaAtual.VendaDePedido = false;
+      if (vendas::CampoCustomizacao(30) == "Sim") {
+        bool emitir = false;
+        {
+          auto menu = std::make_unique<TVendasFinalizaPedEmiteNFeForm1>(this);
+          menu->ShowModal();
+          emitir = menu->RadioButton1->Checked();
+        }
+        if (emitir) {
+          PedidoParaNFe();
+          return;
+        }
+      }
+    }
     if (!tela.Cliente.LancamentoRecibo) {
       if (tela.Itens.GerarNotaFiscal) OrigemChamada = "NFe";
       if (tela.Cliente.MovimentoNFSe()) OrigemChamada = "NFSe";
