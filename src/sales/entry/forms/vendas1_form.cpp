@@ -33,6 +33,7 @@
 #include "sales/entry/data/nfe_xml_aside.h"
 #include "sales/entry/data/stock_return.h"
 #include "sales/entry/forms/vendas_detalhes_os_ped_vale_form.h"
+#include "sales/entry/data/referenced_returns.h"
 #include "sales/entry/forms/vendas_finaliza_ped_emite_nfe_form.h"
 #include "sales/entry/forms/vendas_lanc_servicos_form.h"
 #include "sales/entry/forms/vendas_lista_prod_vend_form.h"
@@ -797,7 +798,16 @@ void TVendas1Form1::MostraPagina(int pagina) {
       SpeedButton2->SetVisible(false);
       SpeedButton3->SetEnabled(false);
       SpeedButton4->SetEnabled(true);
-      if (tipo == TipoVenda::kNFSe) PaginaCliente->SpeedButton2Click(this);
+      // Back from a service sale the launch starts over: movement "SAÍDA",
+      // no launch type, import and export unchecked.
+      if (tipo == TipoVenda::kNFSe) {
+        PaginaCliente->SpeedButton2Click(this);
+        for (ui::TRadioButton* r : {PaginaCliente->RadioButton1, PaginaCliente->RadioButton2, PaginaCliente->RadioButton3,
+                                    PaginaCliente->RadioButton4, PaginaCliente->RadioButton5, PaginaCliente->RadioButton6})
+          r->SetChecked(false);
+      }
+      PaginaCliente->RadioButton7->SetEnabled(true);
+      PaginaCliente->RadioButton8->SetEnabled(true);
       break;
     case 1:
       if (volta_pedido) {
@@ -975,6 +985,9 @@ void TVendas1Form1::SpeedButton5Click(TObject* s) {
     if (!tela.Cliente.LancamentoRecibo) {
       if (tela.Itens.GerarNotaFiscal) OrigemChamada = "NFe";
       if (tela.Cliente.MovimentoNFSe()) OrigemChamada = "NFSe";
+      // A return of issued NF-e: their sales lose their receivables first.
+      if (PaginaCliente->ComboBox1->Text() == "ENTRADA" && MD && MD_SQLite)
+        AfastaCobrancasReferenciadas(*MD->ZConnection1, *MD_SQLite->FDConnection1);
     }
     vendas::Chama(Slots().ConcluirVenda, s);
   });

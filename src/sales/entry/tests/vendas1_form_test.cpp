@@ -194,6 +194,13 @@ TEST_F(WizardTest, ServiceSaleSkipsAndComesBackThroughTheInstallments) {
   for (ui::TEdit* e : {s->Edit1, s->Edit2, s->Edit3, s->Edit4}) EXPECT_EQ(e->Text(), "") << e->Name();
   EXPECT_EQ(s->ComboBox1->Text(), "");
   EXPECT_EQ(s->ComboBox2->ItemIndex(), -1);
+  // The client page starts the launch over.
+  auto* c = f_->PaginaCliente;
+  EXPECT_EQ(c->ComboBox1->Text(), "SAÍDA");
+  for (ui::TRadioButton* r : {c->RadioButton1, c->RadioButton2, c->RadioButton3, c->RadioButton4, c->RadioButton5,
+                              c->RadioButton6, c->RadioButton7, c->RadioButton8})
+    EXPECT_FALSE(r->Checked()) << r->Name();
+  EXPECT_TRUE(c->RadioButton7->Enabled());
   dialogs_.ExpectAllUsed();
 }
 
@@ -229,6 +236,30 @@ TEST_F(WizardTest, ABankEntryOfTheCurrentAccountNeedsItsBank) {
   Click(f_->SpeedButton3);
   Click(v->RadioButton8);
   EXPECT_FALSE(v->Ler().Banco.has_value());
+}
+
+// CONCLUIR of an entry invoice that references issued NF-e (a return):
+// the stored sales of those NF-e lose their receivables and current-account
+// entries; other sales keep theirs.
+TEST_F(WizardTest, AReturnConcludedRemovesTheReceivablesOfTheSaleItReferences) {
+  const std::string chave = "35240211222333000181550010000012341000012345";
+  Exec("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso) VALUES (50, '" + chave + "')");
+  for (int venda : {50, 51}) {
+    Exec("INSERT INTO CtrlFaturamento (NumeroVenda, NumeroCli, CodEmpresa) VALUES (" + std::to_string(venda) +
+         ", 123, 1)");
+    Exec("INSERT INTO ContaCorrente (NumeroVenda, CodEmpresa) VALUES (" + std::to_string(venda) + ", 1)");
+  }
+  sqlite_->FDConnection1->ExecuteDirect("INSERT INTO NFRef (NumeroNF, ChaveAcesso) VALUES ('1234', '" + chave + "')");
+  EscolheCliente(NF, "SAÍDA");
+  f_->SpeedButton5Click(f_);  // an exit invoice: nothing removed
+  EXPECT_EQ(Count("CtrlFaturamento", "NumeroVenda = 50"), 1);
+  ui::testing::Pick(f_->PaginaCliente->ComboBox1, "ENTRADA");
+  f_->SpeedButton5Click(f_);
+  EXPECT_EQ(Count("CtrlFaturamento", "NumeroVenda = 50"), 0);
+  EXPECT_EQ(Count("ContaCorrente", "NumeroVenda = 50"), 0);
+  EXPECT_EQ(Count("CtrlFaturamento", "NumeroVenda = 51"), 1);
+  EXPECT_EQ(Count("ContaCorrente", "NumeroVenda = 51"), 1);
+  sqlite_->FDConnection1->ExecuteDirect("DELETE FROM NFRef");
 }
 
 TEST_F(WizardTest, ServicePageComputesTheIss) {
