@@ -60,6 +60,11 @@ TMenuOpcoesProdutos::TMenuOpcoesProdutos(TComponent* owner, const char* nome, co
   }
   BitBtn1 = BotaoOK(this, corpo, 320, altura - 28);
   BitBtn1->OnClick = [this](TObject*) { Close(); };
+  // "X" leaves the caller without a choice, even after an option was ticked.
+  PanelClose->OnClick = [this](TObject*) {
+    for (TRadioButton* r : Opcoes) r->SetChecked(false);
+    Close();
+  };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
     for (TRadioButton* r : Opcoes) r->SetChecked(false);

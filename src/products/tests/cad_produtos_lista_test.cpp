@@ -55,6 +55,13 @@ class Lista : public md_testing::BancoDoModulo {
     for (d.First(); !d.Eof(); d.Next()) out.push_back(Trim(d.FieldByName("CodProduto")->AsString()));
     return out;
   }
+  // The bulk-change menu answered with option `opcao` and "OK".
+  static void EscolheAjuste(ScriptedDialogs& s, size_t opcao) {
+    s.Modal<TCadProdutosMenuAjusteForm1>([opcao](TCadProdutosMenuAjusteForm1& m) {
+      testing::Click(m.Opcoes[opcao]);
+      testing::Click(m.BitBtn1);
+    });
+  }
   static std::string Saida() {
     const std::string dir =
         std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : QUINVO_BINARY_DIR "/test-output";
@@ -261,8 +268,11 @@ TEST_F(Lista, TheSearchMenuMovesTheListToAGroupOrToAProductOfAnyGroup) {
   EXPECT_EQ(f->Edit1->Text(), "G1");
   EXPECT_EQ(Trim(MD->ZQyCadProdutos->FieldByName("CodProduto")->AsString()), "B2");
   EXPECT_FALSE(MD->ZQuery3->Active());
-  // "X" on the menu: nothing happens.
-  s.Modal<TCadProdutosMenuLocForm1>([](TCadProdutosMenuLocForm1& m) { m.Close(); });
+  // "X" on the menu, even after an option was ticked: nothing happens.
+  s.Modal<TCadProdutosMenuLocForm1>([](TCadProdutosMenuLocForm1& m) {
+    testing::Click(m.Opcoes[0]);
+    testing::Click(m.PanelClose);
+  });
   testing::Click(f->SpeedButton9);
   EXPECT_EQ(f->Edit1->Text(), "G1");
   s.ExpectAllUsed();
@@ -274,12 +284,7 @@ TEST_F(Lista, TheAdjustMenuOpensTheTwoBulkChangeScreensEmpty) {
   TextoEmpresa.clear();  // no tax regime: the second box asks for a CSOSN
   std::unique_ptr<TCadProdutosForm1> f(new TCadProdutosForm1(nullptr));
   f->Show();
-  auto escolhe = [&](size_t opcao) {
-    s.Modal<TCadProdutosMenuAjusteForm1>([opcao](TCadProdutosMenuAjusteForm1& m) {
-      testing::Click(m.Opcoes[opcao]);
-      testing::Click(m.BitBtn1);
-    });
-  };
+  auto escolhe = [&](size_t opcao) { EscolheAjuste(s, opcao); };
   escolhe(2);
   s.Modal<TCadProdutosAjusteForm1>([](TCadProdutosAjusteForm1& d) {
     ASSERT_NE(d.Label2, nullptr);
@@ -296,6 +301,62 @@ TEST_F(Lista, TheAdjustMenuOpensTheTwoBulkChangeScreensEmpty) {
   });
   testing::Click(f->Ajustes1);
   s.ExpectAllUsed();
+}
+
+// The two bulk screens change every product of the group on the list: the
+// unit alone never touches the fiscal rows, the code alone creates the
+// missing fiscal row, and the code/NCM/ICMS screen never creates one.
+TEST_F(Lista, TheBulkScreensChangeEveryProductOfTheListedGroup) {
+  ScriptedDialogs s;
+  std::string empresa;
+  for (int i = 1; i < 41; ++i) empresa += "x|";
+  TextoEmpresa = empresa + "3 - REGIME NORMAL|";
+  Executa("INSERT INTO CadProdutosFiscal (CodGrupo, CodProduto, CodSitTrib, NCM) VALUES ('G1', 'A1', '000', '111')");
+  std::unique_ptr<TCadProdutosForm1> f(new TCadProdutosForm1(nullptr));
+  f->Show();
+  auto escolhe = [&](size_t opcao) { EscolheAjuste(s, opcao); };
+  auto fiscal = [&](const std::string& produto, const std::string& coluna) {
+    auto q = Le("SELECT " + coluna + " FROM CadProdutosFiscal WHERE CodGrupo = 'G1' AND CodProduto = '" + produto + "'");
+    return q->IsEmpty() ? std::string("<none>") : Trim(q->Fields(0)->AsString());
+  };
+  escolhe(2);
+  s.Modal<TCadProdutosAjusteForm1>([](TCadProdutosAjusteForm1& d) {
+    ASSERT_NE(d.Label2, nullptr);
+    EXPECT_EQ(d.Label2->Caption(), "Nova CST");
+    testing::Type(d.Edit1, "un");
+    testing::Click(d.BitBtn1);
+  });
+  testing::Click(f->Ajustes1);
+  EXPECT_EQ(Conta("CadProdutos WHERE Unidade = 'UN'"), 2);  // A1 and B2, not C3 of the other group
+  EXPECT_EQ(fiscal("B2", "CodSitTrib"), "<none>");
+  escolhe(2);
+  s.Modal<TCadProdutosAjusteForm1>([](TCadProdutosAjusteForm1& d) {
+    EXPECT_EQ(d.Edit1->Text(), "");
+    testing::Type(d.Edit2, "060");
+    testing::Click(d.BitBtn1);
+  });
+  testing::Click(f->Ajustes1);
+  EXPECT_EQ(fiscal("A1", "CodSitTrib"), "060");
+  EXPECT_EQ(fiscal("A1", "NCM"), "111");
+  EXPECT_EQ(fiscal("B2", "CodSitTrib"), "060");
+  EXPECT_EQ(fiscal("B2", "NCM"), "");
+  Executa("DELETE FROM CadProdutosFiscal WHERE CodProduto = 'B2'");
+  escolhe(3);
+  s.Modal<TCadProdutosAjusteCST_ICMSForm1>([](TCadProdutosAjusteCST_ICMSForm1& d) {
+    testing::Type(d.Edit2, "7318");
+    testing::Type(d.Edit3, "1.5");  // digits only: the point never reaches the box
+    EXPECT_EQ(d.Edit3->Text(), "15");
+    testing::Click(d.BitBtn1);
+  });
+  testing::Click(f->Ajustes1);
+  EXPECT_EQ(fiscal("A1", "CodSitTrib"), "060");
+  EXPECT_EQ(fiscal("A1", "NCM"), "7318");
+  EXPECT_EQ(Le("SELECT AliquotaICMSVenda FROM CadProdutosFiscal WHERE CodProduto = 'A1'")->Fields(0)->AsFloat(), 15.0);
+  EXPECT_EQ(fiscal("B2", "NCM"), "<none>");
+  s.ExpectAllUsed();
+  Executa("DELETE FROM CadProdutosFiscal");
+  Executa("UPDATE CadProdutos SET Unidade = NULL");
+  TextoEmpresa.clear();
 }
 
 }  // namespace

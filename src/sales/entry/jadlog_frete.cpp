@@ -20,7 +20,12 @@ constexpr const char* kURLPadrao = "https://www.jadlog.com.br/embarcador/api";
 
 bool CotacaoFreteJadLogAtiva() { return core::LeConfiguracao("CotacaoFreteJadLog", "Não") == "Sim"; }
 std::string URLFreteJadLog() { return core::LeConfiguracao("URLFreteJadLog", kURLPadrao); }
-std::string TokenFreteJadLog() { return core::LeConfiguracao("TokenFreteJadLog", kTokenPadrao); }
+// The token is a credential: kept sealed in the settings file, the
+// published default when none is set.
+std::string TokenFreteJadLog() {
+  const std::string token = core::LeConfiguracaoSecreta("TokenFreteJadLog");
+  return token.empty() ? std::string(kTokenPadrao) : token;
+}
 
 std::string CorpoConsultaFrete(const std::string& cep_origem, const std::string& cep_destino, double peso,
                                const std::string& cnpj, int modalidade, double valor_declarado) {

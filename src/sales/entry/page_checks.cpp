@@ -61,16 +61,11 @@ bool CESTSimples(std::string_view c) { return kListaD.count(c) > 0; }
 bool CESTRegimeNormal(std::string_view c) { return kListaE.count(c) > 0; }
 bool CFOPIPISomenteComValor(std::string_view c) { return kListaC.count(c) > 0; }
 
-// Of the three errors a CFOP outside the operation's list may have, the one
-// that applies.
-static std::string MotivoCFOP(const std::string& cfop, const std::vector<std::string>& cadastradas) {
-  const std::string t = text::Trim(cfop);
-  if (t.size() == 4 && Digitos(t) == t)
-    return "Falta do ponto separador na CFOP: digite " + t.substr(0, 1) + "." + t.substr(1) + ".";
-  if (std::find(cadastradas.begin(), cadastradas.end(), t) != cadastradas.end())
-    return "CFOP incompatível com a UF do destinatário.";
-  return "CFOP não consta no cadastro da natureza da operação (Cadastro de CFOP).";
-}
+// The box of a CFOP outside the operation's list names the three errors it
+// may have.
+constexpr const char* kPossiveisErrosCFOP =
+    "Possíveis erros:\r\rFalta do ponto separador na CFOP\rCFOP incompatível com a UF do destinatário\r"
+    "CFOP não consta no cadastro da natureza da operação";
 
 std::string TipoOperacaoVenda(const std::string& uf_cliente, const std::string& uf_empresa,
                               const std::string& movimento) {
@@ -90,7 +85,7 @@ ResultadoItens ChecaItensProdutos(const std::vector<vendas::ItemVendaTMP>& itens
     for (const auto& item : itens) {
       if (std::find(f.cfops_natureza.begin(), f.cfops_natureza.end(), item.CFOP) == f.cfops_natureza.end())
         return Recusa(r, "A CFOP lançada no item " + std::to_string(item.NumeroLanc) + " contém erro." + "\r\r" +
-                             MotivoCFOP(item.CFOP, f.cfops_cadastradas) + "\r\r" + "Verifique!");
+                             kPossiveisErrosCFOP + "\r\r" + "Verifique!");
       const std::string ncm = Digitos(item.NCM);
       const bool consulta = ((c.crt == 2 || c.crt == 3) && !SemIBPTRegimeNormal(item.CodSitTrib)) ||
                             (c.crt == 1 && !SemIBPTSimples(item.CodSitTrib));

@@ -40,9 +40,6 @@ struct ContextoItens {
 struct FontesItens {
   // The CFOPs of the sale's operation type ("5.102" ...).
   std::vector<std::string> cfops_natureza;
-  // Every CFOP of the natures of operation, of any type: tells a CFOP of
-  // another type (the client's state) from one that is not registered.
-  std::vector<std::string> cfops_cadastradas;
   // A TabelaIBPT row with this Codigo exists.
   std::function<bool(const std::string& codigo)> ibpt;
   // The CEST of TabelaCEST for the NCM as stored ("" none).

@@ -52,6 +52,7 @@
 #include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
 #include "sales/common/work_item.h"
+#include "sales/posting/data/conclusion.h"
 #include "sales/posting/data/vendas_comum.h"
 #include "sales/items/item_entry.h"
 #include "support/forms/cad_email_form.h"
@@ -61,6 +62,7 @@
 #include "sales/entry/forms/menu_vendas_form.h"
 #include "sales/entry/forms/vendas1_form.h"
 #include "sales/entry/forms/vendas_exist_form.h"
+#include "sales/entry/forms/vendas_finaliza_ped_emite_nfe_form.h"
 #include "sales/entry/forms/vendas_produtos_form.h"
 #include "sales/entry/forms/vendas_seleciona_cli_form.h"
 #include "sales/items/forms/ibscbs_full_form.h"
@@ -987,6 +989,79 @@ TEST_F(CaminhoPrincipal, TheMainRoadByHandThroughTheHubAndTheWizard) {
   std::ofstream(saida / (chave + "-nfe.xml"), std::ios::binary) << xml;
   std::ofstream(saida / (chave + "-nfe.pdf"), std::ios::binary) << pdf;
 
+  hub.reset();
+}
+
+// An order on its last page, concluded where an NF-e may follow an order:
+// "Finalizar Pedido e Emitir a NFe" goes on as an invoice on the
+// calculation page; back on the items it is an order again.
+TEST_F(CaminhoPrincipal, AnOrderFinishedWithItsNFeGoesOnAsAnInvoice) {
+  ScopedClock relogio(EncodeDateTime(2026, 3, 10, 10, 20, 30));
+  ScriptedDialogs s;
+  const int cliente = EmpresaClienteEProduto();
+  if (HasFatalFailure()) return;
+  banco_->Executa("UPDATE Customizacao SET GerarNFAposPedido = 'Sim'");
+  {
+    db::Query linha;
+    linha.SetConnection(MD->ZConnection1);
+    linha.SQL.SetText("SELECT * FROM Customizacao");
+    linha.Open();
+    vendas::CarregarCustomizacao(linha, Date::Today());
+  }
+  ASSERT_EQ(vendas::CampoCustomizacao(30), "Sim");
+  banco_->Executa("INSERT INTO NatOperacao (NatOperacao, CodFiscalOP, TipoOperacao) VALUES ('VENDA DE MERCADORIA', "
+                  "'5.102', 'SDE')");
+  banco_->Executa("INSERT INTO TabelaIBPT (Codigo) VALUES ('0')");
+
+  auto hub = std::make_unique<sales::entry::TMenuVendasForm1>(nullptr);
+  hub->Show();
+  ASSERT_TRUE(ui::testing::Fire(hub->Timer1));
+  sales::entry::TVendas1Form1* w = sales::entry::Vendas1Form1;
+  ASSERT_NE(w, nullptr);
+  auto* cli = w->PaginaCliente;
+  ui::testing::Type(cli->Edit1, std::to_string(cliente));
+  ui::testing::Fire(cli->ThrottleTimer);
+  ASSERT_TRUE(Click(cli->RadioButton3));  // an order
+  ASSERT_TRUE(Click(w->SpeedButton4)) << s.LastText();
+  auto* itens = dynamic_cast<sales::TVendasLancProdutosForm1*>(w->Pagina("TVendasLancProdutosForm1"));
+  ASSERT_NE(itens, nullptr);
+  EXPECT_TRUE(itens->CheckBox4->Checked());
+  LancaItem("2", "50,00", "100,00");
+  ASSERT_TRUE(Click(w->SpeedButton4)) << s.LastText();
+  ASSERT_EQ(vendas::VendaAtual.PaginaVenda, 2) << s.LastText();
+  ASSERT_TRUE(w->SpeedButton5->Enabled());
+
+  s.Modal<sales::entry::TVendasFinalizaPedEmiteNFeForm1>([&s](sales::entry::TVendasFinalizaPedEmiteNFeForm1& f) {
+    // No choice, no closing.
+    ASSERT_TRUE(Click(f.PanelClose));
+    EXPECT_TRUE(s.Shown("É necessário selecionar uma opção!"));
+    EXPECT_TRUE(f.Visible());
+    ASSERT_TRUE(Click(f.RadioButton1));
+    ASSERT_TRUE(Click(f.BitBtn1));
+  });
+  ASSERT_TRUE(Click(w->SpeedButton5)) << s.LastText();
+  EXPECT_EQ(vendas::VendaAtual.PaginaVenda, 2) << s.LastText();
+  EXPECT_TRUE(vendas::VendaAtual.VendaDePedido);
+  EXPECT_TRUE(cli->RadioButton1->Checked());
+  EXPECT_FALSE(cli->RadioButton3->Checked());
+  EXPECT_TRUE(itens->CheckBox2->Checked());
+  EXPECT_FALSE(itens->CheckBox4->Checked());
+  ui::TForm* calculo = w->Pagina("TVendasCalcularNFeForm1");
+  ASSERT_NE(calculo, nullptr);
+  EXPECT_TRUE(calculo->Visible());
+  EXPECT_TRUE(w->SpeedButton4->Enabled());
+  EXPECT_FALSE(w->SpeedButton5->Enabled());
+
+  // Back on the items: the order again.
+  ASSERT_TRUE(Click(w->SpeedButton3));
+  EXPECT_EQ(vendas::VendaAtual.PaginaVenda, 1);
+  EXPECT_TRUE(cli->RadioButton3->Checked());
+  EXPECT_FALSE(cli->RadioButton1->Checked());
+  EXPECT_TRUE(itens->CheckBox4->Checked());
+  EXPECT_FALSE(itens->CheckBox2->Checked());
+  s.ExpectAllUsed();
+  // The hub closes once the staged item is given a destination.
+  vendas::LimparItensTMP(Local());
   hub.reset();
 }
 

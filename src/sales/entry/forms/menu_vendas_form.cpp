@@ -28,18 +28,18 @@ namespace {
 
 // The buttons, their forms, their rights and the parts hidden on the form.
 constexpr BotaoHub kBotoes[] = {
-    {1, "Lançamento para Vendas", "TVendas1Form1", "Lançamento para Vendas", true, true},
-    {2, "Cobrança por Boletos", "TCobBoletoForm1", "Gerar Cobrança por Boletos", false, false},
-    {3, "Cobrança por Duplicatas", "TCobDuplicataForm1", "Gerar Cobrança por Duplicatas", true, true},
-    {4, "Relatório de NFe Saídas", "TNFSaidaForm1", "Relatórios (NF Saídas)", true, true},
-    {5, "Reenviar NFe por E-mail", "TReemissaoNFForm1", "Visualizar/Reenviar Doc. Fiscal", true, true},
-    {6, "Carta de Correção de NFe", "TCartaCorrecaoNFeForm1", "Carta de Correção Eletrônica", false, false},
-    {7, "Cancelamento de NFe", "TCancelarNFForm1", "Manutenção de Nota Fiscal (Cancelar)", false, false},
-    {8, "Posição dos Orçamentos", "TPosicaoOrcamentosForm1", "Posição dos Orç | Ped | Vales", false, false},
-    {9, "Posição dos Pedidos", "TPosicaoPedidosForm1", "Posição dos Orç | Ped | Vales", false, false},
-    {10, "Posição dos Vales", "TPosicaoValesForm1", "Posição dos Orç | Ped | Vales", false, false},
-    {11, "Conta Corrente", "TContaCorrenteForm1", "Conta Corrente", true, true},
-    {12, "Manifesto de Carga", "TManifestoCargaForm1", "Manifesto de Carga", false, false},
+    {1, "Lançamento para Vendas", "TVendas1Form1", "Lançamento para Vendas", true, true, true, true},
+    {2, "Cobrança por Boletos", "TCobBoletoForm1", "Gerar Cobrança por Boletos", false, false, false, false},
+    {3, "Cobrança por Duplicatas", "TCobDuplicataForm1", "Gerar Cobrança por Duplicatas", true, false, true, false},
+    {4, "Relatório de NFe Saídas", "TNFSaidaForm1", "Relatórios (NF Saídas)", true, true, true, false},
+    {5, "Reenviar NFe por E-mail", "TReemissaoNFForm1", "Visualizar/Reenviar Doc. Fiscal", true, false, true, false},
+    {6, "Carta de Correção de NFe", "TCartaCorrecaoNFeForm1", "Carta de Correção Eletrônica", false, false, false, false},
+    {7, "Cancelamento de NFe", "TCancelarNFForm1", "Manutenção de Nota Fiscal (Cancelar)", false, false, false, false},
+    {8, "Posição dos Orçamentos", "TPosicaoOrcamentosForm1", "Posição dos Orç | Ped | Vales", false, false, false, false},
+    {9, "Posição dos Pedidos", "TPosicaoPedidosForm1", "Posição dos Orç | Ped | Vales", false, false, false, false},
+    {10, "Posição dos Vales", "TPosicaoValesForm1", "Posição dos Orç | Ped | Vales", false, false, false, false},
+    {11, "Conta Corrente", "TContaCorrenteForm1", "Conta Corrente", true, true, true, true},
+    {12, "Manifesto de Carga", "TManifestoCargaForm1", "Manifesto de Carga", false, false, false, false},
 };
 
 const char* kPendentes =
@@ -211,13 +211,15 @@ void TMenuVendasForm1::Embute(int botao) {
     periodo->PreencheMes(dia);
   }
   f->SetBorderStyle(bsNone);
+  if (b->encolhe)
+    if (auto* botton = f->Find<TControl>("PanelBotton")) f->SetHeight(f->Height() - botton->Height());
   SetClientHeight(25 + f->Height() + 10);
   SetClientWidth(PanelMenu->Width() + f->Width() + 10);
   f->SetParent(Panel1);
   f->SetTop(Panel1->Height() / 2 - f->Height() / 2);
   f->SetLeft(Panel1->Width() / 2 - f->Width() / 2);
-  if (b->esconde_botton) {
-    Esconde(f, "PanelBotton");
+  if (b->esconde_botton) Esconde(f, "PanelBotton");
+  if (b->esconde_espaco) {
     Esconde(f, "PanelSpace");
     Esconde(f, "PanelMinimize");
   }

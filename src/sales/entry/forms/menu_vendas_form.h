@@ -17,8 +17,10 @@ struct BotaoHub {
   const char* legenda;
   const char* classe;
   const char* modulo;
-  bool esconde_botton;
-  bool esconde_fechar;
+  bool esconde_botton;   // PanelBotton hidden
+  bool esconde_espaco;   // PanelSpace and PanelMinimize hidden
+  bool esconde_fechar;   // PanelClose hidden
+  bool encolhe;          // the form loses the height of its PanelBotton
 };
 // Buttons 1 to 12, in order.
 std::span<const BotaoHub> BotoesHub();

@@ -33,6 +33,8 @@
 #include "sales/entry/data/nfe_xml_aside.h"
 #include "sales/entry/data/stock_return.h"
 #include "sales/entry/forms/vendas_detalhes_os_ped_vale_form.h"
+#include "sales/entry/data/referenced_returns.h"
+#include "sales/entry/forms/vendas_finaliza_ped_emite_nfe_form.h"
 #include "sales/entry/forms/vendas_lanc_servicos_form.h"
 #include "sales/entry/forms/vendas_lista_prod_vend_form.h"
 #include "sales/entry/sale_dialog_globals.h"
@@ -445,6 +447,16 @@ void TVendas1Form1::SpeedButton4Click(TObject*) {
 }
 
 void TVendas1Form1::VoltaParaCliente() {
+  // The service or receipt text is lost on the way back; Cancel stays on
+  // the page.
+  auto ConfirmaPerdaDigitados = [] {
+    if (!Confirmacao("A T E N Ç Ã O\r\rAo voltar mais um passo, todos os dados "
+                     "digitados serão perdidos.\r\r"
+                     "Deseja continuar?")) {
+      ++VendaAtual.PaginaVenda;
+      Abort();
+    }
+  };
   const TipoVenda tipo = Tipo();
   if (tipo == TipoVenda::kNotaFiscal || tipo == TipoVenda::kOrcPedVale) {
     if (!Pagina(kPaginaItens) || !TemItens()) return;
@@ -457,15 +469,23 @@ void TVendas1Form1::VoltaParaCliente() {
     DevolveEDescartaItens(false);
     return;
   }
+  if (tipo == TipoVenda::kNFSe) {
+    auto* s = dynamic_cast<TVendasLancServicosForm1*>(Pagina(kPaginaServicos));
+    if (!s || s->Memo1->Text().empty()) return;
+    ConfirmaPerdaDigitados();
+    // A list box shows no text only without a selection.
+    s->ComboBox1->SetItemIndex(-1);
+    s->ComboBox1->SetText("");
+    s->ComboBox2->SetText("");
+    s->ComboBox2->SetItemIndex(-1);
+    for (ui::TEdit* e : {s->Edit1, s->Edit2, s->Edit3, s->Edit4}) e->SetText("");
+    s->Memo1->SetText("");
+    return;
+  }
   if (tipo == TipoVenda::kRecibo) {
     auto* r = dynamic_cast<TVendasLancRecibosForm1*>(Pagina(kPaginaRecibos));
     if (!r || r->Memo1->Text().empty()) return;
-    if (!Confirmacao("A T E N Ç Ã O\r\rAo voltar mais um passo, todos os dados "
-                     "digitados serão perdidos.\r\r"
-                     "Deseja continuar?")) {
-      ++VendaAtual.PaginaVenda;
-      Abort();
-    }
+    ConfirmaPerdaDigitados();
     r->Edit1->SetText("");
     r->Memo1->SetText("");
   }
@@ -593,9 +613,6 @@ void TVendas1Form1::ChecaPaginaItens() {
     n.Open();
     for (n.First(); !n.Eof(); n.Next()) f.cfops_natureza.push_back(text::Trim(n.Fields(0)->AsString()));
     n.Close();
-    n.SQL.SetText("SELECT DISTINCT CodFiscalOP FROM NatOperacao");
-    n.Open();
-    for (n.First(); !n.Eof(); n.Next()) f.cfops_cadastradas.push_back(text::Trim(n.Fields(0)->AsString()));
   }
   auto existe = [&conn](const std::string& sql, const std::vector<std::string>& valores) {
     db::Query q;
@@ -673,8 +690,8 @@ void TVendas1Form1::ChecaPaginaVencimentos() {
       }
     }
   }
-  // No bank can be chosen on the page yet: a bank entry is refused.
-  if (v->RadioButton7->Checked()) Recusa("É necessário selecionar um banco para enviar para o conta corrente!");
+  if (v->RadioButton7->Checked() && v->DBLookupComboBox1->Text().empty())
+    Recusa("É necessário selecionar um banco para enviar para o conta corrente!");
 }
 
 void TVendas1Form1::ChecaPaginaDetalhesNFe() {
@@ -769,6 +786,14 @@ void TVendas1Form1::TituloVenda(const std::string& numero_rotulo) {
 }
 
 void TVendas1Form1::MostraPagina(int pagina) {
+  // Back on the items of an invoice that came from an order: it is an order
+  // again.
+  const bool volta_pedido = pagina == 1 && VendaAtual.DirecaoNavegacao == "Voltar" && VendaAtual.VendaDePedido &&
+                            PaginaCliente->RadioButton1->Checked();
+  if (volta_pedido) {
+    PaginaCliente->RadioButton1->SetChecked(false);
+    PaginaCliente->RadioButton3->SetChecked(true);
+  }
   const TipoVenda tipo = Tipo();
   const std::string classe = FormDaPagina(tipo, pagina, PaginaCliente->ComboBox1->Text() == "NFSe Nacional");
   if (classe.empty()) return;
@@ -789,9 +814,24 @@ void TVendas1Form1::MostraPagina(int pagina) {
       SpeedButton2->SetVisible(false);
       SpeedButton3->SetEnabled(false);
       SpeedButton4->SetEnabled(true);
-      if (tipo == TipoVenda::kNFSe) PaginaCliente->SpeedButton2Click(this);
+      // Back from a service sale the launch starts over: movement "SAÍDA",
+      // no launch type, import and export unchecked.
+      if (tipo == TipoVenda::kNFSe) {
+        PaginaCliente->SpeedButton2Click(this);
+        for (ui::TRadioButton* r : {PaginaCliente->RadioButton1, PaginaCliente->RadioButton2, PaginaCliente->RadioButton3,
+                                    PaginaCliente->RadioButton4, PaginaCliente->RadioButton5, PaginaCliente->RadioButton6})
+          r->SetChecked(false);
+      }
+      PaginaCliente->RadioButton7->SetEnabled(true);
+      PaginaCliente->RadioButton8->SetEnabled(true);
       break;
     case 1:
+      if (volta_pedido) {
+        MarcaGerarItens("CheckBox4");
+        for (const char* nome : {"Label20", "ComboBox5"})
+          if (auto* c = nova->Find<TControl>(nome)) c->SetVisible(true);
+        if (auto* b = nova->Find<TControl>("SpeedButton5")) b->SetEnabled(true);
+      }
       SpeedButton3->SetEnabled(true);
       if (tipo != TipoVenda::kNFSe) {
         SpeedButton4->SetEnabled(true);
@@ -920,13 +960,63 @@ void TVendas1Form1::SpeedButton2Click(TObject* s) {
       if (auto* base = itens->Find<TEdit>("Edit22"); base && base->CanFocus()) base->SetFocus();
 }
 
+void TVendas1Form1::MarcaGerarItens(const char* marcada) {
+  ui::TForm* itens = Pagina(kPaginaItens);
+  if (!itens) return;
+  for (const char* nome : {"CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5"})
+    if (auto* c = itens->Find<TCheckBox>(nome)) c->SetChecked(std::string_view(nome) == marcada);
+}
+
+void TVendas1Form1::PedidoParaNFe() {
+  SpeedButton4->SetEnabled(true);
+  SpeedButton5->SetEnabled(false);
+  --VendaAtual.PaginaVenda;
+  VendaAtual.DirecaoNavegacao = "Voltar";
+  Navegar(this);
+  VendaAtual.DirecaoNavegacao = "Avançar";
+  PaginaCliente->RadioButton3->SetChecked(false);
+  PaginaCliente->RadioButton1->SetChecked(true);
+  MarcaGerarItens("CheckBox2");
+  if (ui::TForm* itens = Pagina(kPaginaItens)) {
+    for (const char* nome : {"Label20", "ComboBox5"})
+      if (auto* c = itens->Find<TControl>(nome)) c->SetVisible(false);
+    if (auto* b = itens->Find<TControl>("SpeedButton5")) b->SetEnabled(false);
+    // The complete entry, in front.
+    for (const char* nome : {"GroupBox_Compl", "GroupBox_Simpl", "GroupBox_ComplICMSIPI"})
+      if (auto* g = itens->Find<TControl>(nome)) g->SetVisible(std::string_view(nome) == "GroupBox_Compl");
+    VendaAtual.ModoLancamentoItens = 0;
+  }
+  Navegar(this);
+  ++VendaAtual.PaginaVenda;
+  Navegar(this);
+  VendaAtual.VendaDePedido = true;
+}
+
 void TVendas1Form1::SpeedButton5Click(TObject* s) {
   if (PaginaCliente->Edit1->Text().empty()) return;
   core::ComTransparencia(this, [&] {
     const vendas::TelaVenda tela = LerTela();
+    if (!tela.Cliente.LancamentoRecibo && !tela.Cliente.MovimentoNFSe() && tela.Itens.GerarPedido) {
+      VendaAtual.VendaDePedido = false;
+      if (vendas::CampoCustomizacao(30) == "Sim") {
+        bool emitir = false;
+        {
+          auto menu = std::make_unique<TVendasFinalizaPedEmiteNFeForm1>(this);
+          menu->ShowModal();
+          emitir = menu->RadioButton1->Checked();
+        }
+        if (emitir) {
+          PedidoParaNFe();
+          return;
+        }
+      }
+    }
     if (!tela.Cliente.LancamentoRecibo) {
       if (tela.Itens.GerarNotaFiscal) OrigemChamada = "NFe";
       if (tela.Cliente.MovimentoNFSe()) OrigemChamada = "NFSe";
+      // A return of issued NF-e: their sales lose their receivables first.
+      if (PaginaCliente->ComboBox1->Text() == "ENTRADA" && MD && MD_SQLite)
+        AfastaCobrancasReferenciadas(*MD->ZConnection1, *MD_SQLite->FDConnection1);
     }
     vendas::Chama(Slots().ConcluirVenda, s);
   });

@@ -91,6 +91,11 @@ class TVendas1Form1 : public ui::TForm {
   void Recusa(const std::string& mensagem, const std::string& titulo = "Aviso");
   // Page set-up: shows the page of the index for the kind of sale.
   void MostraPagina(int pagina);
+  // "Finalizar Pedido e Emitir a NFe": the order on its last page goes on
+  // as an NF-e, on its calculation page.
+  void PedidoParaNFe();
+  // The check boxes "Gerar ..." of the items page: only `marcada` checked.
+  void MarcaGerarItens(const char* marcada);
   ui::TForm* CriaPagina(const std::string& classe);
   void TituloVenda(const std::string& numero_rotulo);
   bool TemItens() const;

@@ -9,6 +9,7 @@
 #include "platform/ui/comctrls.h"
 #include "platform/ui/dialogs.h"
 #include "core/data/md.h"
+#include "core/tabledata/table_modules.h"
 #include "core/system/globals.h"
 #include "platform/base/text.h"
 #include "platform/db/field.h"
@@ -101,17 +102,24 @@ TVendasVencimentosForm1::TVendasVencimentosForm1(TComponent* owner)
   MaskEdit2->SetBounds(150, 26, 130, 22);
   MaskEdit2->SetEditMask("!99/99/9999;1;_");
   auto* cc = new TGroupBox(this, "GroupBox4", this);
-  cc->SetBounds(596, 234, 296, 60);
+  cc->SetBounds(596, 234, 296, 86);
   cc->SetCaption("CONTA CORRENTE");
   RadioButton7 = Radio(this, "RadioButton7", cc, 8, 26, "Lançamento por Banco");
   RadioButton7->SetWidth(158);
   RadioButton8 = Radio(this, "RadioButton8", cc, 168, 26, "Lançamento Livre");
   RadioButton8->SetWidth(124);
+  DataSource1 = new db::DataSource(this, "DataSource1");
+  DBLookupComboBox1 = new TDBLookupComboBox(this, "DBLookupComboBox1", cc);
+  DBLookupComboBox1->SetBounds(8, 54, 280, 22);
+  DBLookupComboBox1->SetKeyField("NumBanco");
+  DBLookupComboBox1->SetListField("Banco");
+  DBLookupComboBox1->SetListSource(DataSource1);
+  RadioButton8->OnClick = [this](TObject*) { DBLookupComboBox1->SetKeyValue(db::Value()); };
   SpeedButton3 = new TSpeedButton(this, "SpeedButton3", this);
   SpeedButton3->SetBounds(862, 216, 30, 18);
   SpeedButton3->SetCaption("L");
   auto* info = new TGroupBox(this, "GroupBox5", this);
-  info->SetBounds(596, 302, 296, 120);
+  info->SetBounds(596, 328, 296, 120);
   info->SetCaption("Informações de PAGAMENTO baseado nas negociações com o Cliente em ORÇAMENTOS/PEDIDOS");
   RichEdit1 = new TMemo(this, "RichEdit1", info);
   RichEdit1->SetBounds(8, 20, 280, 92);
@@ -123,6 +131,8 @@ TVendasVencimentosForm1::TVendasVencimentosForm1(TComponent* owner)
   SpeedButton3->OnClick = [this](TObject*) {
     RadioButton7->SetChecked(false);
     RadioButton8->SetChecked(false);
+    DBLookupComboBox1->SetKeyValue(db::Value());
+    if (auto* g = dynamic_cast<TWinControl*>(RadioButton7->Parent()); g && g->CanFocus()) g->SetFocus();
   };
   Edit2->OnKeyPress = [this](TObject*, wchar_t& key) {
     if (key == L'.' || key == L',') {
@@ -147,6 +157,14 @@ TVendasVencimentosForm1::TVendasVencimentosForm1(TComponent* owner)
       BitBtn1Click(this);
     else
       CarregaVencimentos();
+    if (MD_Tb_Cad) {
+      // Banks registered since the table was opened are listed too.
+      db::Table& bancos = *MD_Tb_Cad->ZTbCadBancos;
+      if (bancos.Active()) bancos.Refresh();
+      else bancos.Open();
+      DataSource1->SetDataSet(&bancos);
+      DBLookupComboBox1->ReloadList();
+    }
   };
   Created();
 }
@@ -176,6 +194,7 @@ void TVendasVencimentosForm1::CarregaVencimentos() {
   MaskEdit2->SetText(vendas::CampoCustomizacao(33) == "Sim" ? convert::FormatDate(HojeVenda()) : "");
   RadioButton7->SetChecked(false);
   RadioButton8->SetChecked(false);
+  DBLookupComboBox1->SetKeyValue(db::Value());
   if (VendaAtual.LancamentoCarregado != 1 || !MD) return;
   db::Connection& c = *MD->ZConnection1;
   const int venda = VendaAtual.NumeroVendaSelecionada;
@@ -317,6 +336,16 @@ vendas::PaginaVencimentos TVendasVencimentosForm1::Ler() const {
     if (r->Checked()) v.Faturamento = t;
   v.LancamentoPorBanco = RadioButton7->Checked();
   v.LancamentoLivre = RadioButton8->Checked();
+  if (!DBLookupComboBox1->KeyValue().IsNull() && !DBLookupComboBox1->Text().empty() && MD) {
+    db::Query b;
+    b.SetConnection(MD->ZConnection1);
+    b.SQL.Add("SELECT NumBanco, CodBanco, Banco FROM CadBancos WHERE NumBanco = :Par0");
+    b.ParamByName("Par0")->SetValue(DBLookupComboBox1->KeyValue());
+    b.Open();
+    if (!b.IsEmpty())
+      v.Banco = vendas::BancoContaCorrente{static_cast<int>(b.Fields(0)->AsInteger()), text::Trim(b.Fields(1)->AsString()),
+                                           text::Trim(b.Fields(2)->AsString())};
+  }
   return v;
 }
 

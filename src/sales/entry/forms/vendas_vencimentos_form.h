@@ -4,6 +4,8 @@
 // the count, the days to the first due date, the interval and a down
 // payment; the billing type, the emission and departure dates and the
 // current-account choice.
+#include "platform/db/datasource.h"
+#include "platform/ui/db/dbctrls.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/vcl.h"
 #include "sales/common/sale_screen.h"
@@ -37,6 +39,10 @@ class TVendasVencimentosForm1 : public ui::TForm {
   ui::TRadioButton *RadioButton1, *RadioButton2, *RadioButton3, *RadioButton4, *RadioButton5, *RadioButton6;
   ui::TMaskEdit *MaskEdit1, *MaskEdit2;
   ui::TRadioButton *RadioButton7, *RadioButton8;
+  // The bank of a current-account entry "Lançamento por Banco" (CadBancos:
+  // key NumBanco, text Banco).
+  db::DataSource* DataSource1;
+  ui::TDBLookupComboBox* DBLookupComboBox1;
   ui::TMemo* RichEdit1;  // payment agreed in the quote or order (read-only)
 
   // The amount to invoice when the page is not a receipt's (the sale's

@@ -25,8 +25,8 @@
       "CadClientesContatosExt", "CadGrupos", "CadProdutosFiscal", "CadProdutosDescrDet", \
       "CadTransportadora", "CadFormaPagto", "CadClientesEnt", "TabelaIVAUF", "TabelaTIPI", \
       "CadClientesVale", "VendasItensSTRetAntCompra", "VendasItensIndEscRelev", "TabelaCSTIBSCBS", "TabelaClassTrib", \
-      "CadClientesDtCad", "ConfigPagarme", "CadSitTributaria", "CadEmpresasSped", "VendasItensEFDFiscal", \
-      "CadEmpresas"
+      "CadClientesDtCad", "ConfigPagarme", "CadSitTributaria", "CadEmpresasSped", "VendasItensEFDFiscal", "CadBancos", \
+      "VendasChaveProtNFe", "ContaCorrente", "CadEmpresas"
 
 namespace quinvo::sales::entry::testing {
 

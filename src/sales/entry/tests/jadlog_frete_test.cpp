@@ -7,7 +7,11 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "core/settings/installation_settings.h"
 #include "platform/base/exception.h"
+#include "platform/crypto/secret_box.h"
+#include "platform/db/testing/fb_test_db.h"
+#include "platform/os/paths.h"
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/net/testing/mock_server.h"
 #include "sales/entry/freight/freight_answer.h"
@@ -109,6 +113,21 @@ TEST_F(FreteTest, QuoteIsReadAndEveryOtherAnswerTold) {
 TEST(FreteConfiguracao, TokenDefaultsToTheInstallationValue) {
   EXPECT_EQ(TokenFreteJadLog().size(), 121u);
   EXPECT_NE(URLFreteJadLog().find("/embarcador/api"), std::string::npos);
+}
+
+// A token of the installation is kept sealed in the settings file and read
+// back in clear; a token an older version left in clear still works and is
+// sealed from then on.
+TEST(FreteConfiguracao, ATokenOfTheInstallationIsKeptSealed) {
+  db::testing::TempFolder raiz("quinvo-frete-token");
+  paths::SetRoot(raiz.Path());
+  core::GravaConfiguracaoSecreta("TokenFreteJadLog", "aaa.bbb.ccc");
+  EXPECT_TRUE(crypto::SecretBox::IsSealed(core::LeConfiguracao("TokenFreteJadLog")));
+  EXPECT_EQ(TokenFreteJadLog(), "aaa.bbb.ccc");
+  core::GravaConfiguracao("TokenFreteJadLog", "xxx.yyy.zzz");
+  EXPECT_EQ(TokenFreteJadLog(), "xxx.yyy.zzz");
+  EXPECT_TRUE(crypto::SecretBox::IsSealed(core::LeConfiguracao("TokenFreteJadLog")));
+  paths::ResetRoot();
 }
 
 

@@ -61,17 +61,17 @@ TEST(ItemChecks, CfopAndNcm) {
   EXPECT_EQ(ChecaItensProdutos({}, NF(), f.Monta()).mensagem, "É necessário lançar 1 PRODUTO!");
   auto r = ChecaItensProdutos({Item(1, "5102", "11111111", "000")}, NF(), f.Monta());
   EXPECT_FALSE(r.aceito);
-  // The box names the one error that applies.
-  EXPECT_EQ(r.mensagem, "A CFOP lançada no item 1 contém erro.\r\rFalta do ponto separador na CFOP: digite 5.102.\r\r"
-                        "Verifique!");
-  FontesItens outra_uf = f.Monta();
-  outra_uf.cfops_cadastradas = {"5.102", "6.102"};
-  r = ChecaItensProdutos({Item(1, "6.102", "11111111", "000")}, NF(), outra_uf);
-  EXPECT_EQ(r.mensagem, "A CFOP lançada no item 1 contém erro.\r\rCFOP incompatível com a UF do destinatário.\r\r"
-                        "Verifique!");
-  r = ChecaItensProdutos({Item(1, "5.949", "11111111", "000")}, NF(), outra_uf);
-  EXPECT_EQ(r.mensagem, "A CFOP lançada no item 1 contém erro.\r\rCFOP não consta no cadastro da natureza da "
-                        "operação (Cadastro de CFOP).\r\rVerifique!");
+  // The box lists the three errors a CFOP may have, whichever applies: a
+  // missing dot, a CFOP of the other state, one not registered at all.
+  const std::string caixa = "A CFOP lançada no item 1 contém erro.\r\rPossíveis erros:\r\rFalta do ponto separador na "
+                            "CFOP\rCFOP incompatível com a UF do destinatário\rCFOP não consta no cadastro da natureza "
+                            "da operação\r\rVerifique!";
+  EXPECT_EQ(r.mensagem, caixa);
+  for (const char* cfop : {"6.102", "5.949"}) {
+    r = ChecaItensProdutos({Item(1, cfop, "11111111", "000")}, NF(), f.Monta());
+    EXPECT_FALSE(r.aceito) << cfop;
+    EXPECT_EQ(r.mensagem, caixa) << cfop;
+  }
   // Nine digits; "00000000" is only length-checked; dots count by digits.
   r = ChecaItensProdutos({Item(1, "5.102", "111111111", "000")}, NF(), f.Monta());
   EXPECT_EQ(r.mensagem, "A T E N Ç Ã O\r\rA NCM neste lançamento contém 1 dígito a mais.");

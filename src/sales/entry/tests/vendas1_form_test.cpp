@@ -172,11 +172,96 @@ TEST_F(WizardTest, ServiceSaleSkipsAndComesBackThroughTheInstallments) {
   }
   EXPECT_EQ(ida, (std::vector<int>{0, 1, 2, 4}));
   EXPECT_FALSE(f_->SpeedButton4->Enabled());
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 2; ++i) {
     Click(f_->SpeedButton3);
     volta.push_back(VendaAtual.PaginaVenda);
   }
-  EXPECT_EQ(volta, (std::vector<int>{3, 1, 0}));
+  EXPECT_EQ(volta, (std::vector<int>{3, 1}));
+  // Shown again, the page starts empty; what is typed then is lost on the
+  // way back to the start: Cancel keeps the page and its fields, OK clears
+  // them.
+  EXPECT_EQ(s->Memo1->Text(), "");
+  s->Memo1->SetText("Manutenção");
+  Type(s->Edit2, "200");
+  const std::string pergunta = "Ao voltar mais um passo, todos os dados digitados serão perdidos.";
+  dialogs_.Question(pergunta).Cancel();
+  Click(f_->SpeedButton3);
+  EXPECT_EQ(VendaAtual.PaginaVenda, 1);
+  EXPECT_EQ(s->Memo1->Text(), "Manutenção");
+  EXPECT_EQ(s->Edit2->Text(), "200");
+  dialogs_.Question(pergunta);
+  Click(f_->SpeedButton3);
+  EXPECT_EQ(VendaAtual.PaginaVenda, 0);
+  EXPECT_EQ(s->Memo1->Text(), "");
+  for (ui::TEdit* e : {s->Edit1, s->Edit2, s->Edit3, s->Edit4}) EXPECT_EQ(e->Text(), "") << e->Name();
+  EXPECT_EQ(s->ComboBox1->Text(), "");
+  EXPECT_EQ(s->ComboBox2->ItemIndex(), -1);
+  // The client page starts the launch over.
+  auto* c = f_->PaginaCliente;
+  EXPECT_EQ(c->ComboBox1->Text(), "SAÍDA");
+  for (ui::TRadioButton* r : {c->RadioButton1, c->RadioButton2, c->RadioButton3, c->RadioButton4, c->RadioButton5,
+                              c->RadioButton6, c->RadioButton7, c->RadioButton8})
+    EXPECT_FALSE(r->Checked()) << r->Name();
+  EXPECT_TRUE(c->RadioButton7->Enabled());
+  dialogs_.ExpectAllUsed();
+}
+
+// "Lançamento por Banco" needs a bank of the bank list before the sale
+// leaves the installments page; the bank chosen is what the storing reads.
+TEST_F(WizardTest, ABankEntryOfTheCurrentAccountNeedsItsBank) {
+  Exec("INSERT INTO CadBancos (NumBanco, CodBanco, Banco) VALUES (7, '341', 'ITAU AG 0001')");
+  EscolheCliente(NF, "NFSe");
+  Click(f_->SpeedButton4);
+  auto* s = dynamic_cast<TVendasLancServicosForm1*>(f_->Pagina("TVendasLancServicosForm1"));
+  ASSERT_NE(s, nullptr);
+  s->Memo1->SetText("Manutenção");
+  Type(s->Edit1, "5");
+  Type(s->Edit2, "200");
+  Click(f_->SpeedButton4);
+  ASSERT_EQ(VendaAtual.PaginaVenda, 2);
+  auto* v = dynamic_cast<TVendasVencimentosForm1*>(f_->Pagina("TVendasVencimentosForm1"));
+  ASSERT_NE(v, nullptr);
+  Click(v->RadioButton7);
+  Click(f_->SpeedButton4);
+  EXPECT_EQ(dialogs_.LastText(), "É necessário selecionar um banco para enviar para o conta corrente!");
+  EXPECT_NE(VendaAtual.PaginaVenda, 4);
+  EXPECT_TRUE(v->Visible());
+  ASSERT_TRUE(ui::testing::Pick(v->DBLookupComboBox1, "ITAU AG 0001"));
+  const vendas::PaginaVencimentos lida = v->Ler();
+  ASSERT_TRUE(lida.Banco.has_value());
+  EXPECT_EQ(lida.Banco->NumBanco, 7);
+  EXPECT_EQ(lida.Banco->CodBanco, "341");
+  EXPECT_EQ(lida.Banco->Banco, "ITAU AG 0001");
+  Click(f_->SpeedButton4);
+  EXPECT_EQ(VendaAtual.PaginaVenda, 4);
+  // A free entry, or the group cleared, names no bank.
+  Click(f_->SpeedButton3);
+  Click(v->RadioButton8);
+  EXPECT_FALSE(v->Ler().Banco.has_value());
+}
+
+// CONCLUIR of an entry invoice that references issued NF-e (a return):
+// the stored sales of those NF-e lose their receivables and current-account
+// entries; other sales keep theirs.
+TEST_F(WizardTest, AReturnConcludedRemovesTheReceivablesOfTheSaleItReferences) {
+  const std::string chave = "35240211222333000181550010000012341000012345";
+  Exec("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso) VALUES (50, '" + chave + "')");
+  for (int venda : {50, 51}) {
+    Exec("INSERT INTO CtrlFaturamento (NumeroVenda, NumeroCli, CodEmpresa) VALUES (" + std::to_string(venda) +
+         ", 123, 1)");
+    Exec("INSERT INTO ContaCorrente (NumeroVenda, CodEmpresa) VALUES (" + std::to_string(venda) + ", 1)");
+  }
+  sqlite_->FDConnection1->ExecuteDirect("INSERT INTO NFRef (NumeroNF, ChaveAcesso) VALUES ('1234', '" + chave + "')");
+  EscolheCliente(NF, "SAÍDA");
+  f_->SpeedButton5Click(f_);  // an exit invoice: nothing removed
+  EXPECT_EQ(Count("CtrlFaturamento", "NumeroVenda = 50"), 1);
+  ui::testing::Pick(f_->PaginaCliente->ComboBox1, "ENTRADA");
+  f_->SpeedButton5Click(f_);
+  EXPECT_EQ(Count("CtrlFaturamento", "NumeroVenda = 50"), 0);
+  EXPECT_EQ(Count("ContaCorrente", "NumeroVenda = 50"), 0);
+  EXPECT_EQ(Count("CtrlFaturamento", "NumeroVenda = 51"), 1);
+  EXPECT_EQ(Count("ContaCorrente", "NumeroVenda = 51"), 1);
+  sqlite_->FDConnection1->ExecuteDirect("DELETE FROM NFRef");
 }
 
 TEST_F(WizardTest, ServicePageComputesTheIss) {

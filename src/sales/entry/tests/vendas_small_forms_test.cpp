@@ -49,7 +49,8 @@ class RemoveValeTest : public VendasTest {
     std::vector<std::string> t;
     for (const auto& n : TabelasVenda())
       if (n.rfind("Vendas", 0) == 0 && n != "VendasItensSTRetAntCompra" && n != "VendasItensIndEscRelev" &&
-          n != "VendasItensEFDFiscal")  // kept per CFOP and CST, not per sale
+          n != "VendasItensEFDFiscal" &&  // kept per CFOP and CST, not per sale
+          n != "VendasChaveProtNFe")      // NF-e keys: a voucher has none
         t.push_back(n);
     return t;
   }
