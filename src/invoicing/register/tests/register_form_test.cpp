@@ -918,35 +918,42 @@ TEST_F(RegistroTest, ViewingAReceiptAndTheQuelvixCertificates) {
 
 TEST_F(RegistroTest, ViewingShowsTheNFeWithItsLetterOrTheMunicipalPage) {
   ScriptedDialogs dialogs;
+  auto assinante = testing::ComponenteAssinante();
+  const testing::DocumentoAssinado nf = testing::NFeAssinada(*assinante, 101);
+  const std::string cce = testing::CartaCorrecaoAssinada(*assinante, nf.chave, 1, "Peso liquido de 7,5 kg");
   Venda(1, "NF", "5102", 100, "2024-02-05");
-  Exec("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso, Protocolo) VALUES (1, '" + std::string(kChave) +
-       "', '')");
-  Exec("INSERT INTO VendasXMLNFe (NumeroVenda, XML) VALUES (1, '<nfeProc/>')");
-  Exec("INSERT INTO VendasXMLNFeCCe (NumeroVenda, SeqEvento, XML) VALUES (1, 1, '<procEventoNFe/>')");
+  registries::sql::Run(Conn(), "INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso, Protocolo) VALUES (1, ?, '')",
+                       {nf.chave});
+  registries::sql::Run(Conn(), "INSERT INTO VendasXMLNFe (NumeroVenda, XML) VALUES (1, ?)", {nf.xml});
+  registries::sql::Run(Conn(), "INSERT INTO VendasXMLNFeCCe (NumeroVenda, SeqEvento, XML) VALUES (1, 1, ?)", {cce});
   Exec("INSERT INTO VendasCCe (NumeroVenda, SeqEvento) VALUES (1, 1)");
-  std::vector<std::string> pdfs;
-  TNFSaidaForm1::GeraDANFEPDF = [&](const fs::path&, const std::string&, const fs::path& pdf) {
-    pdfs.push_back(pdf.filename().string());
-    return true;
-  };
-  TNFSaidaForm1::GeraCCePDF = [&](const std::string&, const fs::path&, const std::string&, const std::string& seq,
-                                  const fs::path& pdf) {
-    pdfs.push_back(pdf.filename().string() + "/" + seq);
-    return true;
-  };
   TNFSaidaForm1 f(nullptr);
   f.Show();
   f.BitBtn1Click();
   // No protocol: nothing shown even with the XML stored.
   f.SpeedButton1_1Click();
   EXPECT_EQ(dialogs.LastText(), "XML não encontrado!");
-  EXPECT_TRUE(pdfs.empty());
-  Exec("UPDATE VendasChaveProtNFe SET Protocolo = '135240000000001'");
-  f.SpeedButton1_1Click();
-  EXPECT_EQ(pdfs, (std::vector<std::string>{"NFe101.pdf", "CCe101.pdf/1"}));
-  EXPECT_TRUE(fs::exists(PastaEmpresa("2024/2") / (std::string(kChave) + "-nfe.xml")));
-  TNFSaidaForm1::GeraDANFEPDF = {};
-  TNFSaidaForm1::GeraCCePDF = {};
+  const fs::path pasta = PastaEmpresa("2024/2");
+  EXPECT_FALSE(fs::exists(pasta / "NFe101.pdf"));
+  registries::sql::Run(Conn(), "UPDATE VendasChaveProtNFe SET Protocolo = ?", {testing::Entre(nf.xml, "nProt")});
+  // The DANFE and then the letter open in their previews; both are written
+  // as PDF under their short names. A second view replaces them.
+  for (int vez = 0; vez < 2; ++vez) {
+    dialogs.Modal("frmPreview", [](ui::TForm& p) { p.Close(); });
+    dialogs.Modal("frmPreview", [](ui::TForm& p) { p.Close(); });
+    f.SpeedButton1_1Click();
+    dialogs.ExpectAllUsed();
+  }
+  EXPECT_TRUE(fs::exists(pasta / (nf.chave + "-nfe.xml")));
+  ASSERT_TRUE(fs::exists(pasta / "NFe101.pdf"));
+  ASSERT_TRUE(fs::exists(pasta / "CCe101.pdf"));
+  EXPECT_NE(report::testing::PdfText((pasta / "CCe101.pdf").string()).find("Peso liquido de 7,5 kg"), std::string::npos);
+  EXPECT_NE(report::testing::PdfText((pasta / "NFe101.pdf").string()).find("DANFE"), std::string::npos);
+  // Only the short names stay behind.
+  for (const auto& e : fs::directory_iterator(pasta))
+    EXPECT_EQ(e.path().extension() == ".pdf" && e.path().filename().string().rfind("110110", 0) == 0, false)
+        << e.path();
+  EXPECT_FALSE(fs::exists(pasta / (nf.chave + "-nfe.pdf")));
 
   // A service of São Paulo: the municipal page, its values encoded, no file.
   std::string empresa;
