@@ -576,6 +576,23 @@ TEST_F(PosicaoFormsTest, JXConformityCertificateWithItsMetrologistAndObservation
   MD_Tb_Vend->ZQyVendas->SQL.Add("SELECT * FROM Vendas WHERE NumeroVenda = 2");
   MD_Tb_Vend->ZQyVendas->Open();
   EXPECT_EQ(EscolheMetrologista(banco_->Conexao()), "JOAO METRO");  // one row: no dialog
+  s.ExpectAllUsed();
+  // Two rows: the dialog closes only once a name is chosen, and that name signs.
+  Executa("INSERT INTO CADMETROLOGISTA VALUES (2, 'MARIA METRO')");
+  s.Modal<TVendasMetrologistaJXForm1>([&s](TVendasMetrologistaJXForm1& d) {
+    bool pode = true;
+    d.OnCloseQuery(&d, pode);
+    EXPECT_FALSE(pode);
+    EXPECT_EQ(s.Texts("message"), std::vector<std::string>{"É necessário selecionar um metrologista!"});
+    d.DBLookupComboBox1->UserSelect(1);
+    pode = true;
+    d.OnCloseQuery(&d, pode);
+    EXPECT_TRUE(pode);
+    d.Close();
+  });
+  EXPECT_EQ(EscolheMetrologista(banco_->Conexao()), "MARIA METRO");
+  s.ExpectAllUsed();
+  Executa("DELETE FROM CADMETROLOGISTA WHERE IDPK = 2");
   std::string texto;
   RDprintEtiquetas().Saida = [&](const report::TRDprint& rd) { texto = rd.TextoPlano(); };
   s.Input("Informe as Observações").Return("PECAS LIMPAS");
