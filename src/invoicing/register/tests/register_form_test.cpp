@@ -394,6 +394,9 @@ TEST_F(RegistroTest, CorrectionRewritesTheInvoiceInOneGoAndTheRegisterKeepsTheRo
     c.Edit16->SetText("");
     c.Edit19->SetText("135240000000009");
     c.Edit20->SetText(kChave);
+    // The situation is typed; the box stores it in capitals.
+    c.ComboBox1->SetText("");
+    ui::testing::Type(c.ComboBox1, "nf");
     c.BitBtn1Click();
   });
   ui::WORD f3 = ui::VK_F3;
@@ -403,6 +406,7 @@ TEST_F(RegistroTest, CorrectionRewritesTheInvoiceInOneGoAndTheRegisterKeepsTheRo
   EXPECT_EQ(Value("SELECT NumeroNFe FROM Vendas WHERE NumeroVenda = 2"), "1501");
   EXPECT_EQ(Value("SELECT TotalICMS FROM Vendas WHERE NumeroVenda = 2"), "");
   EXPECT_EQ(Value("SELECT NumeroNF FROM Vendas WHERE NumeroVenda = 2"), "");
+  EXPECT_EQ(Value("SELECT Situacao FROM Vendas WHERE NumeroVenda = 2"), "NF");
   EXPECT_EQ(Value("SELECT Protocolo FROM VendasChaveProtNFe WHERE NumeroVenda = 2"), "135240000000009");
   EXPECT_EQ(Count("VendasTransp", "NumeroVenda = 2"), 1);
   EXPECT_EQ(Count("Vendas"), 2);
@@ -428,8 +432,21 @@ TEST_F(RegistroTest, TheCommissionMovesToAnotherSalespersonOnlyOnItsFirstRow) {
   TrocaVendedor(Conn(), v, 8);
   EXPECT_EQ(Count("ComissaoVend"), 1);
   EXPECT_EQ(Value("SELECT CodVendedor FROM ComissaoVend WHERE NumeroVenda = 1"), "8");
+  // A second commission row of the sale stays with its own salesperson.
+  Exec("INSERT INTO CadVendedores (CodVendedor, Vendedor) VALUES (9, 'CIA')");
+  Exec("INSERT INTO ComissaoVend (CodEmpresa, CodVendedor, NumeroVenda, NumeroCli, ValorComissao, Pago) VALUES "
+       "(1, 7, 1, 5, 1, 'N')");
+  v = CarregaVendaCorrecao(Conn(), 1, NumeroCorrigido::NFe, 101);
+  EXPECT_EQ(v.Vendedor, "BIA");
+  TrocaVendedor(Conn(), v, 9);
+  EXPECT_EQ(Count("ComissaoVend", "CodVendedor = 9 AND ValorComissao = 4"), 1);
+  EXPECT_EQ(Count("ComissaoVend", "CodVendedor = 7"), 1);
+  Exec("DELETE FROM ComissaoVend WHERE CodVendedor = 7");
   Exec("UPDATE ComissaoVend SET Pago = 'S'");
   EXPECT_TRUE(CarregaVendaCorrecao(Conn(), 1, NumeroCorrigido::NFe, 101).comissao_paga);
+  // A sale with both numbers shows its NFS-e number.
+  Exec("UPDATE Vendas SET NumeroNFSe = 77 WHERE NumeroVenda = 1");
+  EXPECT_EQ(CarregaVendaCorrecao(Conn(), 1, NumeroCorrigido::NFe, 101).numero, "77");
   // No sale for the number: nothing to correct, nothing made.
   const VendaCorrigida nada = CarregaVendaCorrecao(Conn(), 1, NumeroCorrigido::NFe, 999);
   EXPECT_FALSE(nada.achada);
