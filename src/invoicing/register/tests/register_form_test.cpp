@@ -886,6 +886,18 @@ TEST_F(RegistroTest, ViewingANationalNFSeDrawsItFromTheStoredXML) {
   EXPECT_NE(report::testing::PdfText(pdf.string()).find("TOMADOR NACIONAL"), std::string::npos);
   fs::copy_file(pdf, SaidaRegistro() / "view-nfse.pdf", fs::copy_options::overwrite_existing);
 
+  // Other situations of a service sale show nothing and write nothing.
+  fs::remove(xml);
+  fs::remove(pdf);
+  for (const char* situacao : {"NFSEPRF", "NFS"}) {
+    Exec(std::string("UPDATE Vendas SET Situacao = '") + situacao + "' WHERE NumeroVenda = 9");
+    f.SpeedButton1_1Click();
+    EXPECT_FALSE(fs::exists(xml)) << situacao;
+    EXPECT_FALSE(fs::exists(pdf)) << situacao;
+  }
+  dialogs.ExpectAllUsed();
+  Exec("UPDATE Vendas SET Situacao = 'NFSE' WHERE NumeroVenda = 9");
+
   // A national note without its stored XML is said, nothing drawn.
   Exec("UPDATE VendasNFSe SET XML = NULL");
   try {

@@ -426,6 +426,25 @@ TEST_F(PosicaoFormsTest, LabelsOfAStoredOrderOneJobEachAndTheRefusals) {
   ImprimirEtiquetasPorVenda(false, "11");
   ASSERT_TRUE(fs::exists(prn));
   (void)jobs;
+  s.ExpectAllUsed();
+  // Without an own order counter the number is the sale's key: sale 1 has
+  // two items, and no sale has the key 11.
+  vendas::TextoCustomizacao = Ajustes({{23, "2"}});
+  s.Modal<TVendasQtdeEtiquetasForm1>([](TVendasQtdeEtiquetasForm1& d) {
+    EXPECT_EQ(d.StringGrid1->RowCount(), 3);
+    EXPECT_EQ(d.StringGrid1->Cells(1, 2), "P2");
+    d.StringGrid1->SetCells(4, 1, "0");
+    d.StringGrid1->SetCells(4, 2, "0");
+    d.Close();
+  });
+  s.Modal<TVendasFormaImpEtiqSelecPortaForm1>([&](TVendasFormaImpEtiqSelecPortaForm1& d) {
+    d.ComboBox1->SetText("FILE:" + prn.string());
+    d.Close();
+  });
+  ImprimirEtiquetasPorVenda(false, "1");
+  ImprimirEtiquetasPorVenda(false, "11");
+  s.ExpectAllUsed();
+  vendas::TextoCustomizacao = Ajustes({{23, "1"}});
   // A number that is no integer.
   ImprimirEtiquetasPorVenda(false, "1x");
   EXPECT_EQ(s.Texts("message").back(), "Erro ao gerar a Impressão!");
