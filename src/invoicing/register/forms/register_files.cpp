@@ -110,6 +110,17 @@ bool DANFEVisualizacao(const fs::path& xml, const std::string& tipo, const fs::p
   return DANFEPDFPadrao(xml, tipo, destino);
 }
 
+// The view shows the correction letter before it writes its PDF.
+bool CCeVisualizacao(const std::string& xml_cce, const fs::path& pasta, const std::string& chave,
+                     const std::string& seq, const fs::path& destino) {
+  TMD_Comum& m = *CriaMD_Comum(nullptr);
+  nfe::TFiscNFe& comp = *m.FiscNFe1;
+  comp.EventoNFe().Evento.Clear();
+  if (!comp.EventoNFe().LerXMLFromString(xml_cce)) return false;
+  comp.ImprimirEvento();
+  return CCePDFPadrao(xml_cce, pasta, chave, seq, destino);
+}
+
 // One DANFE (and its letter) on the printer, without preview.
 bool ImprimeDANFEPadrao(const fs::path& xml, const std::string& tipo, const std::string& impressora,
                         const std::optional<fs::path>& cce) {
@@ -596,7 +607,7 @@ void TNFSaidaForm1::MostraNFeDaLinha() {
     std::string seq;
     while (sq->Fetch(r))
       if (!r[0].IsNull()) seq = r[0].ToText();
-    auto gera_cce = GeraCCePDF ? GeraCCePDF : CCePDFPadrao;
+    auto gera_cce = GeraCCePDF ? GeraCCePDF : CCeVisualizacao;
     gera_cce(cce[0].ToText(), pasta, chave, seq, pasta / ("CCe" + numero + ".pdf"));
   }
 }

@@ -394,6 +394,9 @@ TEST_F(RegistroTest, CorrectionRewritesTheInvoiceInOneGoAndTheRegisterKeepsTheRo
     c.Edit16->SetText("");
     c.Edit19->SetText("135240000000009");
     c.Edit20->SetText(kChave);
+    // The situation is typed; the box stores it in capitals.
+    c.ComboBox1->SetText("");
+    ui::testing::Type(c.ComboBox1, "nf");
     c.BitBtn1Click();
   });
   ui::WORD f3 = ui::VK_F3;
@@ -403,6 +406,7 @@ TEST_F(RegistroTest, CorrectionRewritesTheInvoiceInOneGoAndTheRegisterKeepsTheRo
   EXPECT_EQ(Value("SELECT NumeroNFe FROM Vendas WHERE NumeroVenda = 2"), "1501");
   EXPECT_EQ(Value("SELECT TotalICMS FROM Vendas WHERE NumeroVenda = 2"), "");
   EXPECT_EQ(Value("SELECT NumeroNF FROM Vendas WHERE NumeroVenda = 2"), "");
+  EXPECT_EQ(Value("SELECT Situacao FROM Vendas WHERE NumeroVenda = 2"), "NF");
   EXPECT_EQ(Value("SELECT Protocolo FROM VendasChaveProtNFe WHERE NumeroVenda = 2"), "135240000000009");
   EXPECT_EQ(Count("VendasTransp", "NumeroVenda = 2"), 1);
   EXPECT_EQ(Count("Vendas"), 2);
@@ -428,8 +432,21 @@ TEST_F(RegistroTest, TheCommissionMovesToAnotherSalespersonOnlyOnItsFirstRow) {
   TrocaVendedor(Conn(), v, 8);
   EXPECT_EQ(Count("ComissaoVend"), 1);
   EXPECT_EQ(Value("SELECT CodVendedor FROM ComissaoVend WHERE NumeroVenda = 1"), "8");
+  // A second commission row of the sale stays with its own salesperson.
+  Exec("INSERT INTO CadVendedores (CodVendedor, Vendedor) VALUES (9, 'CIA')");
+  Exec("INSERT INTO ComissaoVend (CodEmpresa, CodVendedor, NumeroVenda, NumeroCli, ValorComissao, Pago) VALUES "
+       "(1, 7, 1, 5, 1, 'N')");
+  v = CarregaVendaCorrecao(Conn(), 1, NumeroCorrigido::NFe, 101);
+  EXPECT_EQ(v.Vendedor, "BIA");
+  TrocaVendedor(Conn(), v, 9);
+  EXPECT_EQ(Count("ComissaoVend", "CodVendedor = 9 AND ValorComissao = 4"), 1);
+  EXPECT_EQ(Count("ComissaoVend", "CodVendedor = 7"), 1);
+  Exec("DELETE FROM ComissaoVend WHERE CodVendedor = 7");
   Exec("UPDATE ComissaoVend SET Pago = 'S'");
   EXPECT_TRUE(CarregaVendaCorrecao(Conn(), 1, NumeroCorrigido::NFe, 101).comissao_paga);
+  // A sale with both numbers shows its NFS-e number.
+  Exec("UPDATE Vendas SET NumeroNFSe = 77 WHERE NumeroVenda = 1");
+  EXPECT_EQ(CarregaVendaCorrecao(Conn(), 1, NumeroCorrigido::NFe, 101).numero, "77");
   // No sale for the number: nothing to correct, nothing made.
   const VendaCorrigida nada = CarregaVendaCorrecao(Conn(), 1, NumeroCorrigido::NFe, 999);
   EXPECT_FALSE(nada.achada);
@@ -991,6 +1008,18 @@ TEST_F(RegistroTest, ViewingANationalNFSeDrawsItFromTheStoredXML) {
   EXPECT_NE(report::testing::PdfText(pdf.string()).find("TOMADOR NACIONAL"), std::string::npos);
   fs::copy_file(pdf, SaidaRegistro() / "view-nfse.pdf", fs::copy_options::overwrite_existing);
 
+  // Other situations of a service sale show nothing and write nothing.
+  fs::remove(xml);
+  fs::remove(pdf);
+  for (const char* situacao : {"NFSEPRF", "NFS"}) {
+    Exec(std::string("UPDATE Vendas SET Situacao = '") + situacao + "' WHERE NumeroVenda = 9");
+    f.SpeedButton1_1Click();
+    EXPECT_FALSE(fs::exists(xml)) << situacao;
+    EXPECT_FALSE(fs::exists(pdf)) << situacao;
+  }
+  dialogs.ExpectAllUsed();
+  Exec("UPDATE Vendas SET Situacao = 'NFSE' WHERE NumeroVenda = 9");
+
   // A national note without its stored XML is said, nothing drawn.
   Exec("UPDATE VendasNFSe SET XML = NULL");
   try {
@@ -1040,35 +1069,42 @@ TEST_F(RegistroTest, ViewingAReceiptAndTheQuelvixCertificates) {
 
 TEST_F(RegistroTest, ViewingShowsTheNFeWithItsLetterOrTheMunicipalPage) {
   ScriptedDialogs dialogs;
+  auto assinante = testing::ComponenteAssinante();
+  const testing::DocumentoAssinado nf = testing::NFeAssinada(*assinante, 101);
+  const std::string cce = testing::CartaCorrecaoAssinada(*assinante, nf.chave, 1, "Peso liquido de 7,5 kg");
   Venda(1, "NF", "5102", 100, "2024-02-05");
-  Exec("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso, Protocolo) VALUES (1, '" + std::string(kChave) +
-       "', '')");
-  Exec("INSERT INTO VendasXMLNFe (NumeroVenda, XML) VALUES (1, '<nfeProc/>')");
-  Exec("INSERT INTO VendasXMLNFeCCe (NumeroVenda, SeqEvento, XML) VALUES (1, 1, '<procEventoNFe/>')");
+  registries::sql::Run(Conn(), "INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso, Protocolo) VALUES (1, ?, '')",
+                       {nf.chave});
+  registries::sql::Run(Conn(), "INSERT INTO VendasXMLNFe (NumeroVenda, XML) VALUES (1, ?)", {nf.xml});
+  registries::sql::Run(Conn(), "INSERT INTO VendasXMLNFeCCe (NumeroVenda, SeqEvento, XML) VALUES (1, 1, ?)", {cce});
   Exec("INSERT INTO VendasCCe (NumeroVenda, SeqEvento) VALUES (1, 1)");
-  std::vector<std::string> pdfs;
-  TNFSaidaForm1::GeraDANFEPDF = [&](const fs::path&, const std::string&, const fs::path& pdf) {
-    pdfs.push_back(pdf.filename().string());
-    return true;
-  };
-  TNFSaidaForm1::GeraCCePDF = [&](const std::string&, const fs::path&, const std::string&, const std::string& seq,
-                                  const fs::path& pdf) {
-    pdfs.push_back(pdf.filename().string() + "/" + seq);
-    return true;
-  };
   TNFSaidaForm1 f(nullptr);
   f.Show();
   f.BitBtn1Click();
   // No protocol: nothing shown even with the XML stored.
   f.SpeedButton1_1Click();
   EXPECT_EQ(dialogs.LastText(), "XML não encontrado!");
-  EXPECT_TRUE(pdfs.empty());
-  Exec("UPDATE VendasChaveProtNFe SET Protocolo = '135240000000001'");
-  f.SpeedButton1_1Click();
-  EXPECT_EQ(pdfs, (std::vector<std::string>{"NFe101.pdf", "CCe101.pdf/1"}));
-  EXPECT_TRUE(fs::exists(PastaEmpresa("2024/2") / (std::string(kChave) + "-nfe.xml")));
-  TNFSaidaForm1::GeraDANFEPDF = {};
-  TNFSaidaForm1::GeraCCePDF = {};
+  const fs::path pasta = PastaEmpresa("2024/2");
+  EXPECT_FALSE(fs::exists(pasta / "NFe101.pdf"));
+  registries::sql::Run(Conn(), "UPDATE VendasChaveProtNFe SET Protocolo = ?", {testing::Entre(nf.xml, "nProt")});
+  // The DANFE and then the letter open in their previews; both are written
+  // as PDF under their short names. A second view replaces them.
+  for (int vez = 0; vez < 2; ++vez) {
+    dialogs.Modal("frmPreview", [](ui::TForm& p) { p.Close(); });
+    dialogs.Modal("frmPreview", [](ui::TForm& p) { p.Close(); });
+    f.SpeedButton1_1Click();
+    dialogs.ExpectAllUsed();
+  }
+  EXPECT_TRUE(fs::exists(pasta / (nf.chave + "-nfe.xml")));
+  ASSERT_TRUE(fs::exists(pasta / "NFe101.pdf"));
+  ASSERT_TRUE(fs::exists(pasta / "CCe101.pdf"));
+  EXPECT_NE(report::testing::PdfText((pasta / "CCe101.pdf").string()).find("Peso liquido de 7,5 kg"), std::string::npos);
+  EXPECT_NE(report::testing::PdfText((pasta / "NFe101.pdf").string()).find("DANFE"), std::string::npos);
+  // Only the short names stay behind.
+  for (const auto& e : fs::directory_iterator(pasta))
+    EXPECT_EQ(e.path().extension() == ".pdf" && e.path().filename().string().rfind("110110", 0) == 0, false)
+        << e.path();
+  EXPECT_FALSE(fs::exists(pasta / (nf.chave + "-nfe.pdf")));
 
   // A service of São Paulo: the municipal page, its values encoded, no file.
   std::string empresa;

@@ -6,6 +6,7 @@
 
 #include "invoicing/register/listing_report.h"
 #include "invoicing/register/text_reports.h"
+#include "platform/base/text.h"
 #include "platform/report/sinks.h"
 
 namespace quinvo::invoicing::registro {
@@ -49,6 +50,15 @@ TEST(RegisterReports, TheHistoryBlockGoesOnOverThePageAndNamesTheInvoiceOnInvoic
   // A heading on line 70: the first history line opens page 2.
   linha = 70;
   ImprimirHistoricoVenda(rd, linha, "CLIENTE C", 9, "122", {{{2024, 3, 4}, "C"}});
+  // A last history line on line 70: the separator opens page 3; a heading
+  // on line 70 of a sale without history gets no separator.
+  linha = 68;
+  ImprimirHistoricoVenda(rd, linha, "CLIENTE D", 10, "123", {{{2024, 3, 5}, "OS"}, {{2024, 3, 6}, "NF"}});
+  EXPECT_EQ(linha, 1);
+  ++linha;
+  linha = 70;
+  ImprimirHistoricoVenda(rd, linha, "SEM HISTORICO 2", 11, "124", {});
+  EXPECT_EQ(linha, 71);
   const std::string texto = rd.TextoPlano();
   const auto p1 = LinhasDaPagina(texto, 0);
   EXPECT_EQ(p1[0], "Empresa: ACME LTDA | ACME");
@@ -62,6 +72,12 @@ TEST(RegisterReports, TheHistoryBlockGoesOnOverThePageAndNamesTheInvoiceOnInvoic
   const auto p2 = LinhasDaPagina(texto, 1);
   EXPECT_EQ(p2[0], "Data: 04/03/2024 - Situação: C - N° NF: 122");
   EXPECT_EQ(p2[1], std::string(83, '-'));
+  EXPECT_EQ(p2[67], "Cliente: CLIENTE D - N° Venda: 10");
+  EXPECT_EQ(p2[69], "Data: 06/03/2024 - Situação: NF - N° NF: 123");
+  const auto p3 = LinhasDaPagina(texto, 2);
+  EXPECT_EQ(p3[0], std::string(83, '-'));
+  EXPECT_EQ(p3[69], "Cliente: SEM HISTORICO 2 - N° Venda: 11");
+  for (std::size_t i = 1; i < 69 && i < p3.size(); ++i) EXPECT_EQ(text::Trim(p3[i]), "") << i;
   rd.gerarTXT((Saida() / "Historico.txt").string());
 }
 

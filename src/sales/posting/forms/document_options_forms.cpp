@@ -31,21 +31,31 @@ TMenuVendasORVLPDForm1::TMenuVendasORVLPDForm1(TComponent* owner, bool com_link)
   CheckBox2->SetBounds(10, 94, 380, 20);
   CheckBox2->SetCaption("Gerar Link de Pagamento");
   CheckBox2->SetVisible(com_link);
-  BitBtn1 = new TBitBtn(this, "BitBtn1", moldura.Corpo);
-  BitBtn1->SetBounds(312, 146, 100, 28);
-  BitBtn1->SetCaption("OK");
-  BitBtn1->OnClick = [this](TObject*) {
+  SpeedButton1 = new TSpeedButton(this, "SpeedButton1", moldura.Corpo);
+  SpeedButton1->SetBounds(312, 146, 100, 28);
+  SpeedButton1->SetCaption("OK");
+  SpeedButton1->OnClick = [this](TObject*) {
     SetModalResult(mrOk);
     Close();
   };
   PanelClose->OnClick = [this](TObject*) { Close(); };
-  // While shown, the payment-link offer blinks between bold and normal.
+  // While shown, the payment-link offer blinks: bold when it had no style,
+  // regular otherwise.
   Timer1 = new TTimer(this, "Timer1");
   Timer1->SetInterval(500);
   Timer1->SetEnabled(com_link);
   Timer1->OnTimer = [this](TObject*) {
-    const bool negrito = CheckBox2->Font().Style().count(fsBold) > 0;
-    CheckBox2->Font().SetStyle(negrito ? TFontStyles{} : TFontStyles{fsBold});
+    Timer1->SetEnabled(false);
+    const bool sem_estilo = CheckBox2->Font().Style().empty();
+    CheckBox2->Font().SetStyle(sem_estilo ? TFontStyles{fsBold} : TFontStyles{});
+    Timer1->SetEnabled(true);
+  };
+  // Every stored document starts with no option chosen.
+  OnShow = [this](TObject*) {
+    CheckBox1->SetChecked(false);
+    RadioButton2->SetChecked(false);
+    RadioButton3->SetChecked(false);
+    if (GroupBox1->CanFocus()) GroupBox1->SetFocus();
   };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   Created();

@@ -18,7 +18,7 @@ class TMenuVendasORVLPDForm1 : public ui::TForm {
   ui::TGroupBox* GroupBox1;
   ui::TRadioButton *RadioButton2, *RadioButton3;  // "Visualizar para impressão", "... GERAR PDF e enviar por e-mail"
   ui::TCheckBox *CheckBox1, *CheckBox2;           // "... Simplificada", "Gerar Link de Pagamento"
-  ui::TBitBtn* BitBtn1;
+  ui::TSpeedButton* SpeedButton1;  // "OK"
   ui::TTimer* Timer1;
 };
 inline TMenuVendasORVLPDForm1* MenuVendasORVLPDForm1 = nullptr;

@@ -188,12 +188,28 @@ TEST(FinalizarDocumento, ThePrintOptionsWindow) {
                f.CheckBox2->Checked());
   EXPECT_TRUE(f.CheckBox2->Visible());
   EXPECT_EQ(f.Timer1->Interval(), 500);
+  EXPECT_TRUE(f.Timer1->Enabled());
+  EXPECT_EQ(f.SpeedButton1->Caption(), "OK");
+  // Each tick turns the offer bold, then regular again, and keeps the timer on.
+  f.Timer1->OnTimer(f.Timer1);
+  EXPECT_EQ(f.CheckBox2->Font().Style(), ui::TFontStyles{ui::fsBold});
+  f.Timer1->OnTimer(f.Timer1);
+  EXPECT_TRUE(f.CheckBox2->Font().Style().empty());
+  EXPECT_TRUE(f.Timer1->Enabled());
+  // The choices of an earlier document never carry over to the next showing.
+  f.CheckBox1->SetChecked(true);
+  f.RadioButton3->SetChecked(true);
+  f.SpeedButton1->Click();
+  EXPECT_FALSE(f.Visible());
+  f.Show();
+  EXPECT_FALSE(f.CheckBox1->Checked() || f.RadioButton2->Checked() || f.RadioButton3->Checked());
   const char* saida = std::getenv("QUINVO_TEST_OUTPUT");
   const std::filesystem::path telas = std::filesystem::path(saida ? saida : "test-output") / "screens";
   std::filesystem::create_directories(telas);
   EXPECT_TRUE(ui::testing::Grab(&f, (telas / "MenuVendasORVLPDForm1.png").string()));
   TMenuVendasORVLPDForm1 sem_link(nullptr, false);
   EXPECT_FALSE(sem_link.CheckBox2->Visible());
+  EXPECT_FALSE(sem_link.Timer1->Enabled());
   TVendasEnviarLinkPagtoForm1 link(nullptr);
   link.Show();
   EXPECT_TRUE(ui::testing::Grab(&link, (telas / "VendasEnviarLinkPagtoForm1.png").string()));

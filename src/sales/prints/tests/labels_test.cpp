@@ -151,5 +151,41 @@ TEST(Labels, EveryPrinterLanguageOneFilePerJob) {
   fs::remove(dir / "falha.prn");
 }
 
+// In PPLA a text record is rotation, font, multipliers, sub-font (3), row (4),
+// column (4) and the data; a bar code record has the type letter ('F'
+// EAN-13, 'E' CODE 128 with its digits) in place of the font.
+TEST(Labels, CentringBarCodeKindsAndALanguageTheRunDoesNotSelect) {
+  const fs::path dir = report::testing::TestOutput("sale-prints") / "labels";
+  fs::create_directories(dir);
+  const struct {
+    const char* centro;
+    const char* barras;
+    const char* texto_esperado;
+    const char* barras_esperado;
+  } casos[] = {
+      // 47 columns and 12 characters: 5 x 59, whatever ClienteC holds.
+      {"True", "7891234567895", "121100000020295ACME LTDA SA", "1F2205000120002" "7891234567895"},
+      {"False", "789123456789", "121100000020999ACME LTDA SA", "1E2205000120002" "789123456789"},
+      {"True", "78912345678951", "121100000020295ACME LTDA SA", "1E2205000120002" "78912345678951"},
+  };
+  for (const auto& c : casos) {
+    LinhaEtiqueta l = Layout("1");
+    l["Modelo"] = "etqTSPL";  // not selected: the driver keeps its PPLA
+    l["ClienteCT"] = c.centro;
+    l["ClienteC"] = "999";
+    report::TFiscETQ etq;
+    etq.Modelo = report::TModeloETQ::etqPpla;
+    const TextosEtiqueta t = TextosEtiquetaVenda(kEmpresa, l, {"ACME LTDA SA", "321", "02/05/2025"},
+                                                 {"G", "P1", "PARAFUSO", "3", 1.5, 4.5}, "", "", c.barras);
+    const fs::path f = dir / "ppla-posicoes.prn";
+    fs::remove(f);
+    EtiquetaImpressora(etq, l, "FILE:" + f.string(), t);
+    EXPECT_EQ(etq.Modelo, report::TModeloETQ::etqPpla);
+    const std::string bytes = Le(f);
+    EXPECT_NE(bytes.find(c.texto_esperado), std::string::npos) << c.centro << "\n" << bytes;
+    EXPECT_NE(bytes.find(c.barras_esperado), std::string::npos) << c.barras << "\n" << bytes;
+  }
+}
+
 }  // namespace
 }  // namespace quinvo::sales::prints

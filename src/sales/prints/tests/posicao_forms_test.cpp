@@ -25,6 +25,8 @@
 #include "sales/prints/sale_prints.h"
 #include "sales/prints/service_orders.h"
 #include "sales/prints/forms/label_forms.h"
+#include "sales/entry/data/client_search.h"
+#include "platform/base/convert.h"
 #include "sales/prints/forms/edition_forms.h"
 #include "core/tabledata/table_modules.h"
 #include "core/quelvix/md_qw.h"
@@ -424,6 +426,25 @@ TEST_F(PosicaoFormsTest, LabelsOfAStoredOrderOneJobEachAndTheRefusals) {
   ImprimirEtiquetasPorVenda(false, "11");
   ASSERT_TRUE(fs::exists(prn));
   (void)jobs;
+  s.ExpectAllUsed();
+  // Without an own order counter the number is the sale's key: sale 1 has
+  // two items, and no sale has the key 11.
+  vendas::TextoCustomizacao = Ajustes({{23, "2"}});
+  s.Modal<TVendasQtdeEtiquetasForm1>([](TVendasQtdeEtiquetasForm1& d) {
+    EXPECT_EQ(d.StringGrid1->RowCount(), 3);
+    EXPECT_EQ(d.StringGrid1->Cells(1, 2), "P2");
+    d.StringGrid1->SetCells(4, 1, "0");
+    d.StringGrid1->SetCells(4, 2, "0");
+    d.Close();
+  });
+  s.Modal<TVendasFormaImpEtiqSelecPortaForm1>([&](TVendasFormaImpEtiqSelecPortaForm1& d) {
+    d.ComboBox1->SetText("FILE:" + prn.string());
+    d.Close();
+  });
+  ImprimirEtiquetasPorVenda(false, "1");
+  ImprimirEtiquetasPorVenda(false, "11");
+  s.ExpectAllUsed();
+  vendas::TextoCustomizacao = Ajustes({{23, "1"}});
   // A number that is no integer.
   ImprimirEtiquetasPorVenda(false, "1x");
   EXPECT_EQ(s.Texts("message").back(), "Erro ao gerar a Impressão!");
@@ -440,6 +461,49 @@ TEST_F(PosicaoFormsTest, LabelsOfAStoredOrderOneJobEachAndTheRefusals) {
   escolha.Show();
   EXPECT_FALSE(escolha.RadioButton1->Checked());
   t::Grab(&escolha, (report::testing::TestOutput("screens") / "TVendasFormaImpEtiquetasForm1.png").string());
+}
+
+// Labels typed freely from the menu command, in text mode: one job per
+// copy, the typed client and today's date, never the NF-e number.
+TEST_F(PosicaoFormsTest, FreeLabelsFromTheMenuCommandOneJobPerCopy) {
+  t::ScriptedDialogs s;
+  Executa("INSERT INTO ConfigEtiquetas (CodEmpresa, TPImpressao, QtdeColunas, QtdeLinhas, Porta, Cliente, ClienteL, "
+          "ClienteC, ClienteF, Produto, ProdutoL, ProdutoC, ProdutoF, Emissao, EmissaoL, EmissaoC, EmissaoF, "
+          "NotaFiscal, NotaFiscalL, NotaFiscalC, NotaFiscalF, ValorUnit, ValorUnitL, ValorUnitC, ValorUnitF) VALUES "
+          "(1, 0, 40, 6, 'FILE:/dev/null', 'S', 1, 1, 1, 'S', 2, 1, 1, 'S', 3, 1, 1, 'S', 4, 1, 1, 'S', 5, 1, 1)");
+  std::vector<std::string> rotulos;
+  RDprintEtiquetas().Saida = [&](const report::TRDprint& r) { rotulos.push_back(r.TextoPlano()); };
+  // Closed with nothing chosen: nothing happens.
+  s.Modal<TVendasFormaImpEtiquetasForm1>([](TVendasFormaImpEtiquetasForm1& d) { d.Close(); });
+  ImprimirEtiquetas();
+  s.ExpectAllUsed();
+  EXPECT_TRUE(rotulos.empty());
+  for (const char* copias : {"3", "0", "x"}) {
+    s.Modal<TVendasFormaImpEtiquetasForm1>([](TVendasFormaImpEtiquetasForm1& d) {
+      d.RadioButton2->SetChecked(true);
+      d.Close();
+    });
+    s.Modal<TVendasQtdeEtiquetasForm1>([copias](TVendasQtdeEtiquetasForm1& d) {
+      EXPECT_EQ(d.StringGrid1->ColCount(), 9);
+      EXPECT_EQ(d.StringGrid1->Cells(7, 0), "Qtde Etiquetas");
+      d.Edit1->SetText("MARIA");
+      d.StringGrid1->SetCells(7, 1, copias);
+      d.Close();  // closed by its frame: printed all the same
+    });
+    ImprimirEtiquetas();
+    s.ExpectAllUsed();
+  }
+  // 3 gives three labels, 0 none, a text that is no number one.
+  ASSERT_EQ(rotulos.size(), 4u);
+  const std::string hoje = convert::FormatDate(sales::entry::HojeVenda());
+  for (const std::string& r : rotulos) {
+    EXPECT_NE(r.find("MARIA"), std::string::npos) << r;
+    EXPECT_NE(r.find("Produto:"), std::string::npos) << r;  // an empty text after its prefix
+    EXPECT_NE(r.find("Vl Unit: 0,00"), std::string::npos) << r;
+    EXPECT_NE(r.find(hoje), std::string::npos) << r;
+    EXPECT_EQ(r.find("NFe"), std::string::npos) << r;
+  }
+  RDprintEtiquetas().Saida = nullptr;
 }
 
 TEST_F(PosicaoFormsTest, ReceiptAndCouponThroughTheSlots) {
@@ -531,6 +595,23 @@ TEST_F(PosicaoFormsTest, JXConformityCertificateWithItsMetrologistAndObservation
   MD_Tb_Vend->ZQyVendas->SQL.Add("SELECT * FROM Vendas WHERE NumeroVenda = 2");
   MD_Tb_Vend->ZQyVendas->Open();
   EXPECT_EQ(EscolheMetrologista(banco_->Conexao()), "JOAO METRO");  // one row: no dialog
+  s.ExpectAllUsed();
+  // Two rows: the dialog closes only once a name is chosen, and that name signs.
+  Executa("INSERT INTO CADMETROLOGISTA VALUES (2, 'MARIA METRO')");
+  s.Modal<TVendasMetrologistaJXForm1>([&s](TVendasMetrologistaJXForm1& d) {
+    bool pode = true;
+    d.OnCloseQuery(&d, pode);
+    EXPECT_FALSE(pode);
+    EXPECT_EQ(s.Texts("message"), std::vector<std::string>{"É necessário selecionar um metrologista!"});
+    d.DBLookupComboBox1->UserSelect(1);
+    pode = true;
+    d.OnCloseQuery(&d, pode);
+    EXPECT_TRUE(pode);
+    d.Close();
+  });
+  EXPECT_EQ(EscolheMetrologista(banco_->Conexao()), "MARIA METRO");
+  s.ExpectAllUsed();
+  Executa("DELETE FROM CADMETROLOGISTA WHERE IDPK = 2");
   std::string texto;
   RDprintEtiquetas().Saida = [&](const report::TRDprint& rd) { texto = rd.TextoPlano(); };
   s.Input("Informe as Observações").Return("PECAS LIMPAS");
