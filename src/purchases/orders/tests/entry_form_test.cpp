@@ -200,7 +200,8 @@ TEST_F(EntryForm, TheListOpensOnTheHighestNumberAndAReceivedOrderBecomesANewQuot
   ScriptedDialogs s;
   for (auto [n, tipo] : {std::pair{12, "P"}, {15, "C"}, {20, "R"}}) {
     Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Fornecedor, Tipo, TotalGeral, ValorFrete, "
-            "SomarFrete) VALUES (1, " + std::to_string(n) + ", 7, 'CASA DO PARAFUSO LTDA', '" + tipo + "', 100, 5, true)");
+            "SomarFrete, Emissao) VALUES (1, " + std::to_string(n) + ", 7, 'CASA DO PARAFUSO LTDA', '" + tipo +
+            "', 100, 5, true, '2026-02-" + std::to_string(n - 10 + 100).substr(1) + "')");
     Executa("INSERT INTO PedCompraProd (CodEmpresa, NumPedido, CodFornecedor, CodGrupo, CodProduto, Descricao, "
             "QtdeRequerida, ValorUnit, ValorTotal, ValorIPI) VALUES (1, " + std::to_string(n) +
             ", 7, 'LANCLIVRE', '1', 'ITEM " + std::to_string(n) + "', 2, 50, 100, 0)");
@@ -232,6 +233,9 @@ TEST_F(EntryForm, TheListOpensOnTheHighestNumberAndAReceivedOrderBecomesANewQuot
       report::WritePdfFile(p.Doc(), pdf);
       const std::string texto = Saida("pdftotext -layout '" + pdf + "' -");
       EXPECT_NE(texto.find("PEDIDO DE COMPRAS"), std::string::npos) << texto;
+      EXPECT_NE(texto.find("Informar o N° do"), std::string::npos) << texto;  // the reprint's own wording
+      EXPECT_EQ(texto.find("deste"), std::string::npos) << texto;
+      EXPECT_NE(texto.find("10/02/2026"), std::string::npos) << texto;  // the stored issue date, not today's
       EXPECT_NE(texto.find("TOTAL GERAL (Produtos + IPI): R$ 100,0000"), std::string::npos) << texto;
       EXPECT_NE(texto.find("Comprador:"), std::string::npos);  // every note on a reprint
       EXPECT_NE(Saida("pdfinfo '" + pdf + "'").find("(A4)"), std::string::npos);
