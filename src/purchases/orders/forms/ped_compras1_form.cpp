@@ -82,10 +82,12 @@ TEdit* Caixa(TForm* f, TWinControl* pai, const std::string& nome, const std::str
 
 db::Connection& Conexao() { return *MD->ZConnection1; }
 
+// A decimals setting: an emptied setting counts as none; 4 without a
+// settings row.
 int Casas(const char* coluna) {
   try {
     auto r = sql::First(Conexao(), std::string("SELECT ") + coluna + " FROM Customizacao");
-    if (r && !(*r)[0].IsNull()) return sql::Int((*r)[0]);
+    if (r) return (*r)[0].IsNull() ? 0 : sql::Int((*r)[0]);
   } catch (const std::exception&) {
   }
   return 4;

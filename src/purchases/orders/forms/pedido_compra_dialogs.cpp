@@ -104,7 +104,12 @@ TPedidoCompraDetalhesForm1::TPedidoCompraDetalhesForm1(TComponent* owner)
   CheckBox1->SetBounds(380, 200, 360, 20);
   CheckBox1->SetCaption("Somar Valor do Frete ao Total do Pedido");
   Edit9 = Caixa(this, c, "Edit9", "Valor do Frete", 10, 228, 170);
-  VirgulaDecimal(Edit9);
+  // Anything but digits, the separators and backspace is warned about and
+  // still typed.
+  Edit9->OnKeyPress = [](TObject*, wchar_t& k) {
+    if (k == L'.') k = L',';
+    if (k != L'\b' && k != L',' && (k < L'0' || k > L'9')) ShowMessage("Não digite LETRAS e/ou ESPAÇOS nesse campo!");
+  };
   Edit10 = Caixa(this, c, "Edit10", "Total do Pedido", 200, 228, 170);
   Edit10->SetReadOnly(true);
   auto* opcao = new TGroupBox(this, "GroupBox1", c);

@@ -684,6 +684,33 @@ TEST_F(EntryForm, CustomizationOpensOnTheStoredSettings) {
     d.Close();
   });
   EXPECT_TRUE(testing::Click(f->Customizacoes1));
+
+  // Decimals 0 and 2 and an emptied field, which counts as none: the item
+  // grid shows them after the next reset.
+  s.Modal<TPedComprasCustomizacaoForm1>([](TPedComprasCustomizacaoForm1& d) {
+    d.Edit1->SetText("0");
+    d.Edit2->SetText("2");
+    d.Edit3->Clear();
+    testing::Click(d.BitBtn1);
+  });
+  EXPECT_TRUE(testing::Click(f->Customizacoes1));
+  auto c = Le("SELECT QtdeCasasDecQTDE_PDComp, QtdeCasasDecVLUNIT_PDComp, QtdeCasasDecVLTOT_PDComp FROM Customizacao");
+  EXPECT_EQ(c->Fields(0)->AsInteger(), 0);
+  EXPECT_EQ(c->Fields(1)->AsInteger(), 2);
+  EXPECT_TRUE(c->Fields(2)->IsNull());
+  EscolheFornecedor(s, 7);
+  testing::Key(f, VK_F2);
+  Livre(f, "arruela", "3", "", "1,6");
+  EXPECT_TRUE(testing::Click(f->BitBtnLancarLivre));
+  db::Dataset* t = f->DBGrid2->DataSource()->DataSet();
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->FieldByName("Quantidade")->DisplayText(), "3");
+  EXPECT_EQ(t->FieldByName("ValorUnit")->DisplayText(), "1,60");
+  EXPECT_EQ(t->FieldByName("ValorTotal")->DisplayText(), "5");  // 4,8 without decimals
+  Executa("UPDATE Customizacao SET QtdeCasasDecQTDE_PDComp = 4, QtdeCasasDecVLUNIT_PDComp = 4, "
+          "QtdeCasasDecVLTOT_PDComp = 4");
+  s.Question("Confirma o cancelamento da operação?");
+  testing::Click(f->BitBtnCancelar);
   s.ExpectAllUsed();
 }
 
@@ -754,6 +781,29 @@ TEST(PurchaseDialogs, StOfAGroupWithItsIva) {
   // "X" closes with the result 0.
   testing::Click(d.PanelClose);
   EXPECT_EQ(ResultadoDialogo, 0);
+}
+
+TEST(PurchaseDialogs, FreightFieldWarnsOfLettersAndFallsBackToZero) {
+  ScriptedDialogs s;
+  TotalItensPedido = 100;
+  TotalIPIPedido = 0;
+  TPedidoCompraDetalhesForm1 d(nullptr);
+  d.Show();
+  testing::Tick(d.CheckBox1);
+  testing::Type(d.Edit9, "12.5");
+  EXPECT_EQ(d.Edit9->Text(), "12,5");
+  EXPECT_EQ(d.Edit10->Text(), "112,50");
+  EXPECT_FALSE(s.Shown("Não digite LETRAS e/ou ESPAÇOS nesse campo!"));
+  // A letter is warned about and still typed; the freight then counts as 0.
+  testing::Type(d.Edit9, "x");
+  EXPECT_TRUE(s.Shown("Não digite LETRAS e/ou ESPAÇOS nesse campo!"));
+  EXPECT_EQ(d.Edit9->Text(), "12,5x");
+  EXPECT_EQ(d.Edit10->Text(), "100,00");
+  // Emptied: "0,00" is put back.
+  d.Edit9->SetFocus();
+  d.Edit9->SetText("");
+  EXPECT_EQ(d.Edit9->Text(), "0,00");
+  testing::Click(d.PanelClose);
 }
 
 TEST(PurchaseDialogs, StPercentOfTheItemsReachesTheDetails) {
