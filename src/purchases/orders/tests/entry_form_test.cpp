@@ -593,6 +593,11 @@ TEST_F(EntryForm, F6ConsultsASuppliersLinesAndCorrectsAReceivedOrder) {
     EXPECT_EQ(c.Label1->Caption(), "Valor Total: R$ 25,00");
     EXPECT_EQ(c.PanelStatusBar->Caption(),
               "   F2 = Correção   |   F7 = Limpar Formulário   |   N° Pedido: 57 - N° NF: 123 - Dt Compra: 01/03/2026");
+    // Received lines in green, open ones in blue; the selection filled with its line's colour.
+    const QColor verde = ToQColor(core::AjustaCorTemaPastel(clGreen)), azul = ToQColor(core::AjustaCorTemaPastel(clBlue));
+    EXPECT_EQ(c.DBGrid1->Table()->item(1, 1)->foreground().color(), verde);
+    EXPECT_EQ(c.DBGrid1->Table()->item(2, 1)->foreground().color(), azul);
+    EXPECT_EQ(c.DBGrid1->Table()->palette().color(QPalette::Highlight), verde);
     EXPECT_TRUE(testing::Grab(&c, Tela("PedidoCompraConsUltCompraForm1")));
     c.DBGrid1->SetRow(2);
     testing::Key(&c, VK_F2);
