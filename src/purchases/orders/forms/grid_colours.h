@@ -16,7 +16,7 @@ namespace quinvo::purchases {
 struct CorLinha {
   std::optional<ui::TColor> letra;  // none: the grid's own text colour
   std::optional<ui::TColor> selecao;  // fill of the selected row; none: the light colour
-  ui::TColor letra_selecao = ui::clWhite;
+  std::optional<ui::TColor> letra_selecao = ui::clWhite;  // none: the grid's own text colour
 };
 
 // Paints rows 1 to `linhas` of the grid by `cor` on `fundo`.
@@ -42,7 +42,7 @@ inline void PintaSelecao(ui::TStringGrid* g, ui::TColor fundo, const std::option
   QPalette pal = t->palette();
   pal.setColor(QPalette::Highlight, ui::ToQColor(c && c->selecao ? *c->selecao : fundo));
   pal.setColor(QPalette::HighlightedText,
-               c ? ui::ToQColor(c->letra_selecao) : pal.color(QPalette::Text));
+               c && c->letra_selecao ? ui::ToQColor(*c->letra_selecao) : pal.color(QPalette::Text));
   t->setPalette(pal);
   const int atual = g->Row();
   for (int r = 1; r < g->RowCount(); ++r)

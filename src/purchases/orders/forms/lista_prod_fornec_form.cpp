@@ -39,7 +39,7 @@ CorLinha CorDaLinha(const LinhaListaProdFornec& l) {
   if (l.Tipo == 'P') c = clBlue;
   else if (l.Saldo <= 0) c = clGreen;
   else if (l.Saldo >= 1) c = clRed;
-  if (!c) return {std::nullopt, std::nullopt, clWhite};
+  if (!c) return {std::nullopt, std::nullopt, std::nullopt};
   const TColor p = core::AjustaCorTemaPastel(*c);
   return {p, p, clWhite};
 }
