@@ -433,6 +433,48 @@ TEST_F(EntryForm, ThePrintOfAnOrderAndOfAQuotation) {
   EXPECT_EQ(EmailPedido('C', 7, "X").assunto, "Cotação - N° 7");
 }
 
+TEST_F(EntryForm, TheAddressesBandFollowsTheCompanysBillingAndDeliveryAddresses) {
+  Executa("DELETE FROM CadEmpresasEndExt");
+  Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Fornecedor, Tipo, TotalGeral, Emissao) "
+          "VALUES (1, 57, 7, 'CASA DO PARAFUSO LTDA', 'P', 20, '2026-03-10')");
+  TextoEmpresa = "1|EMPRESA TESTE LTDA||11.222.333/0001-81|123456|||SP||SANTOS||RUA DO PORTO|100||CENTRO|11000-000";
+  LinhaPedido l;
+  l.CodGrupo = "LANCLIVRE";
+  l.CodProduto = "1";
+  l.Descricao = "PREGO";
+  l.Quantidade = 1;
+  l.ValorUnit = 20;
+  Recalcula(l);
+  TPedCompras1Form1* f = Abre();
+  f->NomeFornecedor = "CASA DO PARAFUSO LTDA";
+  struct Caso {
+    const char* nome;
+    const char* linha;  // the company's row of extra addresses, empty: none
+    std::vector<std::string> textos, ausentes;
+  } casos[] = {
+      {"sem-enderecos", "", {}, {"Endereço de Cobrança", "Endereço de Entrega"}},
+      {"so-entrega",
+       "INSERT INTO CadEmpresasEndExt (CodEmpresa, Endereco_Ent, Numero_Ent, Bairro_Ent, Cidade_Ent, UF_Ent, Cep_Ent) "
+       "VALUES (1, 'AV DO CAIS', '7', 'PORTO', 'SANTOS', 'SP', '11010000')",
+       {"Endereço de Cobrança", "Endereço de Entrega", "AV DO CAIS, 7", "PORTO - SANTOS - SP", "CEP: 11010000"},
+       {}},
+      {"vazios", "INSERT INTO CadEmpresasEndExt (CodEmpresa, Endereco_Cob, Endereco_Ent) VALUES (1, '', '')", {},
+       {"Endereço de Cobrança", "Endereço de Entrega"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Executa("DELETE FROM CadEmpresasEndExt");
+    if (*c.linha) Executa(c.linha);
+    const std::string pdf = TestOutput() + "/purchase/Enderecos_" + c.nome + ".pdf";
+    std::filesystem::create_directories(std::filesystem::path(pdf).parent_path());
+    report::WritePdfFile(f->MontaImpressao(57, {l}).doc, pdf);
+    const std::string texto = Saida("pdftotext -layout '" + pdf + "' -");
+    for (const std::string& t : c.textos) EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+    for (const std::string& t : c.ausentes) EXPECT_EQ(texto.find(t), std::string::npos) << t << "\n" << texto;
+  }
+  Executa("DELETE FROM CadEmpresasEndExt");
+}
+
 TEST_F(EntryForm, ThePrintTakesTheSupplierCodesTheStoredLogoAndTheDialogTheCompanysDefaultNote) {
   // A root of its own: the logo is written into its images folder.
   const std::filesystem::path raiz = std::filesystem::path(TestOutput()) / "purchase" / "root-logo";
