@@ -80,6 +80,20 @@ std::string Saida(const std::string& comando) {
   return out;
 }
 
+// A free line of the work grid, its totals computed.
+LinhaPedido LinhaLivre(const std::string& descricao, double quantidade, double unitario, double ipi = 0) {
+  LinhaPedido l;
+  l.CodGrupo = "LANCLIVRE";
+  l.CodProduto = "1";
+  l.Descricao = descricao;
+  l.Unidade = "UN";
+  l.Quantidade = quantidade;
+  l.ValorUnit = unitario;
+  l.AliquotaIPI = ipi;
+  Recalcula(l);
+  return l;
+}
+
 class EntryForm : public md_testing::BancoDoModulo {
  protected:
   static void SetUpTestSuite() {
@@ -375,15 +389,7 @@ TEST_F(EntryForm, ThePrintOfAnOrderAndOfAQuotation) {
   Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Fornecedor, Tipo, Validade, TotalGeral, "
           "Emissao) VALUES (1, 7, 7, 'CASA DO PARAFUSO LTDA', 'C', '10 DIAS', 100, '2026-03-10')");
   TextoEmpresa = "1|EMPRESA TESTE LTDA||11.222.333/0001-81|123456|||SP||SANTOS||RUA DO PORTO|100||CENTRO|11000-000";
-  LinhaPedido l;
-  l.CodGrupo = "LANCLIVRE";
-  l.CodProduto = "1";
-  l.Descricao = "PARAFUSO SEXTAVADO";
-  l.Unidade = "UN";
-  l.Quantidade = 2;
-  l.ValorUnit = 50;
-  l.AliquotaIPI = 10;
-  Recalcula(l);
+  LinhaPedido l = LinhaLivre("PARAFUSO SEXTAVADO", 2, 50, 10);
   l.infAdProd = "ACO INOX";
   TPedCompras1Form1* f = Abre();
   struct Caso {
@@ -438,13 +444,7 @@ TEST_F(EntryForm, TheAddressesBandFollowsTheCompanysBillingAndDeliveryAddresses)
   Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Fornecedor, Tipo, TotalGeral, Emissao) "
           "VALUES (1, 57, 7, 'CASA DO PARAFUSO LTDA', 'P', 20, '2026-03-10')");
   TextoEmpresa = "1|EMPRESA TESTE LTDA||11.222.333/0001-81|123456|||SP||SANTOS||RUA DO PORTO|100||CENTRO|11000-000";
-  LinhaPedido l;
-  l.CodGrupo = "LANCLIVRE";
-  l.CodProduto = "1";
-  l.Descricao = "PREGO";
-  l.Quantidade = 1;
-  l.ValorUnit = 20;
-  Recalcula(l);
+  const LinhaPedido l = LinhaLivre("PREGO", 1, 20);
   TPedCompras1Form1* f = Abre();
   f->NomeFornecedor = "CASA DO PARAFUSO LTDA";
   struct Caso {
@@ -569,13 +569,7 @@ TEST_F(EntryForm, TheOrdersMailReachesTheLoopbackServerWithItsPdf) {
   Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Fornecedor, Tipo, Frete, SomarFrete, ValorFrete, "
           "TotalGeral, Emissao) VALUES (1, 57, 7, 'Comercial São João Ltda', 'P', 'CIF', true, 25.5, 135.5, '2026-03-10')");
   TextoEmpresa = "1|EMPRESA TESTE LTDA||11.222.333/0001-81|123456|||SP||SANTOS||RUA DO PORTO|100||CENTRO|11000-000";
-  LinhaPedido l;
-  l.CodGrupo = "LANCLIVRE";
-  l.CodProduto = "1";
-  l.Descricao = "PARAFUSO SEXTAVADO";
-  l.Quantidade = 2;
-  l.ValorUnit = 50;
-  Recalcula(l);
+  const LinhaPedido l = LinhaLivre("PARAFUSO SEXTAVADO", 2, 50);
   ScriptedDialogs s;
   TPedCompras1Form1* f = Abre();
   f->NomeFornecedor = "Comercial São João Ltda";
