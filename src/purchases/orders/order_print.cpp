@@ -232,7 +232,6 @@ report::Document RelatorioPedidoCompra(const ImpressaoPedido& p) {
 
   rep->Add(BandKind::Title, "Titulo", 37.0, [&, logo, cotacao](BandPainter& g, report::BandCtx&) {
     g.Box({0, 0, kLargura, 37.0});
-    if (logo) g.Image({4.2, 7.9, 41.0, 21.2}, logo, true, true);
     g.Text({51.4, 0.6, 87.4, 6.1}, kTitulo, cotacao ? "COTAÇÃO DE COMPRAS" : "PEDIDO DE COMPRAS", Align::Center);
     g.Memo({51.3, 10.1, 87.3, 8.5}, kNegrito, p.empresa_nome, Align::Center);
     g.Memo({51.3, 18.5, 87.3, 18.0}, kMenor, p.empresa_endereco, Align::Center);
@@ -241,9 +240,14 @@ report::Document RelatorioPedidoCompra(const ImpressaoPedido& p) {
     const double topo = cotacao ? 3.6 : 0.2;
     g.Text({147.1, topo, 41.3, 3.6}, kNegrito, cotacao ? "Número da Cotação:" : "Número do Pedido:", Align::Right);
     g.Text({147.1, topo + 3.6, 41.3, 3.6}, kNegrito, std::to_string(h.NumPedido), Align::Right);
-    if (!cotacao) g.Memo({151.3, 10.2, 37.0, 13.8}, kNegrito, "Informar o N° deste Pedido na sua NFe");
+    if (!cotacao)
+      g.Memo({151.3, 10.2, 37.0, 13.8}, kNegrito,
+             p.reimpressao ? "Informar o N° do Pedido na sua NFe" : "Informar o N° deste Pedido na sua NFe");
     g.Text({147.1, 26.5, 41.3, 3.6}, kNegrito, "Emissão:", Align::Right);
     g.Text({147.1, 30.9, 41.3, 3.6}, kNegrito, convert::FormatDate(p.emissao), Align::Right);
+    // The enlarged logo is brought in front of the company blocks.
+    if (logo)
+      g.Image(p.logo_expandido ? RectMm{41.1, 8.0, 69.9, 21.2} : RectMm{4.2, 7.9, 41.0, 21.2}, logo, true, true);
   });
 
   const FornecedorImpressao& f = p.fornecedor;

@@ -26,6 +26,7 @@ struct ImpressaoPedido {
   // The company: name block and address block as printed.
   std::string empresa_nome, empresa_endereco;
   std::string logo;  // image file, empty: none
+  bool logo_expandido = false;  // the reprint's wider logo box ("Expandir logo marca")
   std::string endereco_cobranca, endereco_entrega;
   std::string gerado_por;  // "Pedido de compra gerado por: ..."
   Date emissao;

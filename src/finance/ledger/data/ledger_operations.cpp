@@ -137,9 +137,13 @@ ResultadoTransferencia TransferirLancamentos(db::Connection& c, const Transferen
                            {"CodEmpresa", t.empresa}, {"DataLanc", t.hoje},    {"DataVencto", destino},
                            {"Saldo", 0.0},          {"Transferido", "N"},     {"Pago", t.pago ? "S" : "N"}};
       for (size_t i = 0; i < std::size(kColunasCopiadas); ++i) {
+        const std::string_view nome = kColunasCopiadas[i];
         db::Value valor = v[i + 1];
-        if (std::string_view(kColunasCopiadas[i]) == "Historico" && t.percentual && credito > 0)
-          valor = std::string("ANTEC. CREDITO");
+        // The payment state starts again at the destination: no payment
+        // date, and a history only for a credit that paid the anticipation.
+        if (nome == "DataPagto") continue;
+        if (nome == "Historico")
+          valor = t.percentual && credito > 0 ? db::Value(std::string("ANTEC. CREDITO")) : db::Value();
         cols.emplace_back(kColunasCopiadas[i], valor);
       }
       novo = sql::Insert(c, "ContaCorrente", cols, "NumLancamento");

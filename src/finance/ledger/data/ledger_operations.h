@@ -39,7 +39,9 @@ struct ResultadoTransferencia {
   double creditos = 0;
   double taxa = 0;  // the anticipation fee written (0: none)
 };
-// Moves the entries (every column, and the document row, goes with them);
+// Moves the entries (their columns and the document row go with them, but
+// not the payment date and the history: the destination's paid tick and the
+// anticipation decide those);
 // raises "Data inválida para o lançamento <n>" when a day does not exist in
 // the month, nothing moved.
 ResultadoTransferencia TransferirLancamentos(db::Connection& c, const Transferencia& t, const std::vector<int>& numeros);

@@ -34,7 +34,8 @@ TEST_F(LedgerOperations, NewDueDatesRecomputeBothMonths) {
 
 TEST_F(LedgerOperations, TransferCarriesTheEntryAndRefusesADayTheMonthLacks) {
   const int a = Lanca("2025-03-15", 0, 10, "A");
-  Exec("UPDATE ContaCorrente SET Codigo = 'NF SAIDA', QtdeParcelas = 3, Acrescimos = 1.5");
+  Exec("UPDATE ContaCorrente SET Codigo = 'NF SAIDA', QtdeParcelas = 3, Acrescimos = 1.5, DataPagto = '2025-03-15', "
+       "Historico = 'PAGO NO VENCTO'");
   Exec("INSERT INTO ContaCorrenteDoc (NumLancamento, CodEmpresa, DataVencto, NumDocumento) VALUES (" +
        std::to_string(a) + ", 1, '2025-03-15', 'A')");
   const int b = Lanca("2025-03-31", 7, 0, "B");
@@ -52,6 +53,8 @@ TEST_F(LedgerOperations, TransferCarriesTheEntryAndRefusesADayTheMonthLacks) {
   EXPECT_EQ(Value("SELECT NumBanco, CodBanco, Banco, DataVencto, Codigo, QtdeParcelas, Acrescimos, NumeroVenda FROM "
                   "ContaCorrente WHERE NumDocumento = 'A'"),
             "121128||LANCAMENTO LIVRE|15/02/2026|NF SAIDA|3|1,5|9");
+  // Moved as not paid: no payment date and no payment history come along.
+  EXPECT_EQ(Value("SELECT Pago, DataPagto, Historico FROM ContaCorrente WHERE NumDocumento = 'A'"), "N||");
   EXPECT_EQ(Value("SELECT d.DataVencto FROM ContaCorrenteDoc d JOIN ContaCorrente c ON c.NumLancamento = "
                   "d.NumLancamento WHERE c.NumDocumento = 'A'"),
             "15/02/2026");

@@ -10,6 +10,7 @@
 #include "core/forms/title_bar.h"
 #include "core/system/globals.h"
 #include "core/text/number_text.h"
+#include "purchases/orders/forms/grid_colours.h"
 #include "platform/base/clock.h"
 #include "platform/base/convert.h"
 #include "platform/base/number.h"
@@ -28,6 +29,20 @@ namespace {
 
 constexpr TColor kAzul = RGB(52, 135, 255);
 constexpr const char* kStatus = "   F2 = Imprimir   |   F7 = Limpar Formulário   |";
+
+// The row's colour: an open order in blue; otherwise green when nothing is
+// pending, red from one unit pending, the grid's own colour in between; a
+// received order keeps the grid's colours and is selected in green text.
+CorLinha CorDaLinha(const LinhaListaProdFornec& l) {
+  if (l.Tipo == 'R') return {std::nullopt, std::nullopt, core::AjustaCorTemaPastel(clGreen)};
+  std::optional<TColor> c;
+  if (l.Tipo == 'P') c = clBlue;
+  else if (l.Saldo <= 0) c = clGreen;
+  else if (l.Saldo >= 1) c = clRed;
+  if (!c) return {std::nullopt, std::nullopt, std::nullopt};
+  const TColor p = core::AjustaCorTemaPastel(*c);
+  return {p, p, clWhite};
+}
 
 db::Connection& Conexao() { return *MD->ZConnection1; }
 
@@ -100,6 +115,10 @@ TPedidoComprasListaProdFornecForm1::TPedidoComprasListaProdFornecForm1(TComponen
   }
   BitBtn1->OnClick = [this](TObject*) { Localizar(); };
   DBGrid1->OnSelectCell = [this](TObject*, int, int r, bool&) {
+    PintaSelecao(DBGrid1, core::AjustaCorTema(16382190),
+                 r >= 1 && r <= static_cast<int>(linhas.size())
+                     ? std::optional<CorLinha>(CorDaLinha(linhas[static_cast<size_t>(r - 1)]))
+                     : std::nullopt);
     std::string s = kStatus;
     if (r >= 1 && r <= static_cast<int>(linhas.size()))
       if (auto h = LerCabecalho(Conexao(), linhas[static_cast<size_t>(r - 1)].NumPedido))
@@ -178,7 +197,13 @@ void TPedidoComprasListaProdFornecForm1::Localizar() {
                                  Q4(l.ValorUnit),             Q4(l.ValorTotal),  text::NumeroCurto(l.Saldo)};
     for (int col = 0; col < 9; ++col) DBGrid1->SetCells(col, static_cast<int>(i) + 1, cells[col]);
   }
-  if (!linhas.empty()) DBGrid1->SetRow(1);
+  PintaLinhas(DBGrid1, static_cast<int>(linhas.size()), core::AjustaCorTema(16382190),
+              [this](int r) { return CorDaLinha(linhas[static_cast<size_t>(r - 1)]); });
+  if (!linhas.empty()) {
+    DBGrid1->SetRow(1);
+    bool pode = true;
+    DBGrid1->OnSelectCell(DBGrid1, 0, 1, pode);
+  }
 }
 
 const LinhaListaProdFornec* TPedidoComprasListaProdFornecForm1::Atual() const {

@@ -82,10 +82,12 @@ TEdit* Caixa(TForm* f, TWinControl* pai, const std::string& nome, const std::str
 
 db::Connection& Conexao() { return *MD->ZConnection1; }
 
+// A decimals setting: an emptied setting counts as none; 4 without a
+// settings row.
 int Casas(const char* coluna) {
   try {
     auto r = sql::First(Conexao(), std::string("SELECT ") + coluna + " FROM Customizacao");
-    if (r && !(*r)[0].IsNull()) return sql::Int((*r)[0]);
+    if (r) return (*r)[0].IsNull() ? 0 : sql::Int((*r)[0]);
   } catch (const std::exception&) {
   }
   return 4;
@@ -997,7 +999,9 @@ TPedCompras1Form1::Impresso TPedCompras1Form1::MontaImpressao(int numero, const 
   p.reimpressao = reimpressao;
   out.tipo = h->detalhes.Tipo == 'C' ? 'C' : 'P';
   p.linhas = linhas;
-  if (ConfiguracaoTexto("UtilCodProdFornecImpPed") == "Sim") {
+  // The supplier codes replace those of the work rows being printed; a
+  // reprint prints the stored lines as they are.
+  if (!reimpressao && ConfiguracaoTexto("UtilCodProdFornecImpPed") == "Sim") {
     // A failure here leaves the own codes: the print goes on.
     try {
       core::TEsperaScope espera;
@@ -1023,7 +1027,14 @@ TPedCompras1Form1::Impresso TPedCompras1Form1::MontaImpressao(int numero, const 
   p.empresa_nome = BlocoNomeEmpresa(TextoEmpresa);
   p.empresa_endereco = BlocoEnderecoEmpresa(TextoEmpresa);
   const std::string logo = text::Trim(ExtraiCampo(25, "|", TextoEmpresa));
-  if (!logo.empty()) {
+  if (!logo.empty() && reimpressao) {
+    // The reprint loads the configured file only, in the wider box when the
+    // company asks for an expanded logo.
+    const std::string expandir = text::Trim(ExtraiCampo(51, "|", TextoEmpresa));
+    p.logo_expandido = !expandir.empty() && expandir != "Não";
+    const std::string proprio = paths::Resolve(logo).string();
+    if (std::filesystem::exists(proprio)) p.logo = proprio;
+  } else if (!logo.empty()) {
     const std::string proprio = paths::Resolve(logo).string();
     if (std::filesystem::exists(proprio)) {
       p.logo = proprio;
@@ -1054,7 +1065,7 @@ TPedCompras1Form1::Impresso TPedCompras1Form1::MontaImpressao(int numero, const 
   }
   p.gerado_por = "Pedido de compra gerado por: " +
                  (UsuarioLogado.empty() ? NomeComputador() : UsuarioLogado + " | " + NomeComputador());
-  p.emissao = Date::Today();
+  p.emissao = reimpressao ? h->Emissao : Date::Today();
   out.doc = RelatorioPedidoCompra(p);
   out.pdf = (paths::Resolve("C:\\Quinvo\\PDF") / NomeArquivoPDF(out.tipo, NomeFornecedor, numero)).string();
   return out;

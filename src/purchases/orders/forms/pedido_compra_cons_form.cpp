@@ -11,6 +11,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "purchases/orders/data/order_store.h"
+#include "purchases/orders/forms/grid_colours.h"
 
 namespace quinvo::purchases {
 
@@ -20,6 +21,12 @@ namespace {
 
 constexpr TColor kAzul = RGB(52, 135, 255);
 constexpr const char* kStatus = "   F2 = Correção   |   F7 = Limpar Formulário   |";
+
+// Received lines in green, open ones in blue; the selection filled with it.
+CorLinha CorDaLinha(const LinhaConsulta& l) {
+  const TColor c = core::AjustaCorTemaPastel(l.aberto ? clBlue : clGreen);
+  return {c, c, clWhite};
+}
 
 db::Connection& Conexao() { return *MD->ZConnection1; }
 
@@ -146,6 +153,8 @@ void TPedidoCompraConsUltCompraForm1::Localizar() {
                                  number::FixedDecimal(l.ValorTotal, 2, ',')};
     for (int col = 0; col < 6; ++col) DBGrid1->SetCells(col, static_cast<int>(i) + 1, cells[col]);
   }
+  PintaLinhas(DBGrid1, static_cast<int>(linhas.size()), core::AjustaCorTema(16382190),
+              [this](int r) { return CorDaLinha(linhas[static_cast<size_t>(r - 1)]); });
   if (!linhas.empty()) DBGrid1->SetRow(1);
   Label8->SetCaption("Qtde Total Requerido: " + number::FixedDecimal(req, 6, ','));
   Label7->SetCaption("Qtde Total Recebida: " + number::FixedDecimal(rec, 6, ','));
@@ -160,6 +169,9 @@ const LinhaConsulta* TPedidoCompraConsUltCompraForm1::Atual() const {
 }
 
 void TPedidoCompraConsUltCompraForm1::Status() {
+  const LinhaConsulta* atual = Atual();
+  PintaSelecao(DBGrid1, core::AjustaCorTema(16382190),
+               atual ? std::optional<CorLinha>(CorDaLinha(*atual)) : std::nullopt);
   std::string s = kStatus;
   if (const LinhaConsulta* l = Atual())
     if (auto h = LerCabecalho(Conexao(), l->NumPedido); h && h->CodEmpresa == CodEmpresaAtual) {

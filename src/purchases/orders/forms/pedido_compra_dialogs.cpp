@@ -104,7 +104,12 @@ TPedidoCompraDetalhesForm1::TPedidoCompraDetalhesForm1(TComponent* owner)
   CheckBox1->SetBounds(380, 200, 360, 20);
   CheckBox1->SetCaption("Somar Valor do Frete ao Total do Pedido");
   Edit9 = Caixa(this, c, "Edit9", "Valor do Frete", 10, 228, 170);
-  VirgulaDecimal(Edit9);
+  // Anything but digits, the separators and backspace is warned about and
+  // still typed.
+  Edit9->OnKeyPress = [](TObject*, wchar_t& k) {
+    if (k == L'.') k = L',';
+    if (k != L'\b' && k != L',' && (k < L'0' || k > L'9')) ShowMessage("Não digite LETRAS e/ou ESPAÇOS nesse campo!");
+  };
   Edit10 = Caixa(this, c, "Edit10", "Total do Pedido", 200, 228, 170);
   Edit10->SetReadOnly(true);
   auto* opcao = new TGroupBox(this, "GroupBox1", c);
@@ -568,31 +573,6 @@ const CabecalhoPedido* TPedidoCompraExistForm1::Escolhido() const {
   return &pedidos[static_cast<size_t>(r - 1)];
 }
 
-// ---- deletion choice ---------------------------------------------------------
-
-TPedidoComprasExcluirForm1::TPedidoComprasExcluirForm1(TComponent* owner)
-    : TForm(owner, "PedidoComprasExcluirForm1", "Menu Pedido de Compras") {
-  Quadro(this, "", "", 340, 150);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Menu Pedido de Compras", 25, kAzul, false);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  TPanel* c = Corpo(this);
-  RadioButton1 = new TRadioButton(this, "RadioButton1", c);
-  RadioButton1->SetBounds(15, 12, 300, 20);
-  RadioButton1->SetCaption("Excluir VÁRIOS pedidos por período");
-  RadioButton2 = new TRadioButton(this, "RadioButton2", c);
-  RadioButton2->SetBounds(15, 40, 300, 20);
-  RadioButton2->SetCaption("Excluir apenas o pedido selecionado");
-  BitBtn1 = new TBitBtn(this, "BitBtn1", c);
-  BitBtn1->SetCaption("OK");
-  BitBtn1->SetBounds(200, 80, 120, 28);
-  BitBtn1->OnClick = [this](TObject*) { Close(); };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
-  Created();
-}
-
-// ---- print choice ------------------------------------------------------------
-
 namespace {
 // A choice dialog: radio buttons in "SELECIONE UMA OPÇÃO", none ticked, "OK" closes.
 std::vector<TRadioButton*> Opcoes(TForm* f, TPanel* c, const std::string& caixa, std::initializer_list<const char*> textos) {
@@ -611,6 +591,30 @@ std::vector<TRadioButton*> Opcoes(TForm* f, TPanel* c, const std::string& caixa,
   return out;
 }
 }  // namespace
+
+// ---- deletion choice ---------------------------------------------------------
+
+TPedidoComprasExcluirForm1::TPedidoComprasExcluirForm1(TComponent* owner)
+    : TForm(owner, "PedidoComprasExcluirForm1", "Menu Pedido de Compras") {
+  Quadro(this, "", "", 380, 150);
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Pedido de Compras", 25, kAzul, false);
+  PanelBlue = bar.PanelBlue;
+  PanelClose = bar.PanelClose;
+  TPanel* c = Corpo(this);
+  auto r = Opcoes(this, c, "SELECIONE UMA OPÇÃO",
+                  {"Excluir VÁRIOS pedidos por período", "Excluir apenas o pedido selecionado"});
+  RadioButton1 = r[0];
+  RadioButton2 = r[1];
+  BitBtn1 = new TBitBtn(this, "BitBtn1", c);
+  BitBtn1->SetCaption("OK");
+  BitBtn1->SetBounds(250, 90, 120, 28);
+  BitBtn1->OnClick = [this](TObject*) { Close(); };
+  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  Created();
+}
+
+// ---- print choice ------------------------------------------------------------
+
 
 TMenuRelatPedComprasForm1::TMenuRelatPedComprasForm1(TComponent* owner)
     : TForm(owner, "MenuRelatPedComprasForm1", "Menu Impressão") {

@@ -80,6 +80,20 @@ std::string Saida(const std::string& comando) {
   return out;
 }
 
+// A free line of the work grid, its totals computed.
+LinhaPedido LinhaLivre(const std::string& descricao, double quantidade, double unitario, double ipi = 0) {
+  LinhaPedido l;
+  l.CodGrupo = "LANCLIVRE";
+  l.CodProduto = "1";
+  l.Descricao = descricao;
+  l.Unidade = "UN";
+  l.Quantidade = quantidade;
+  l.ValorUnit = unitario;
+  l.AliquotaIPI = ipi;
+  Recalcula(l);
+  return l;
+}
+
 class EntryForm : public md_testing::BancoDoModulo {
  protected:
   static void SetUpTestSuite() {
@@ -200,7 +214,8 @@ TEST_F(EntryForm, TheListOpensOnTheHighestNumberAndAReceivedOrderBecomesANewQuot
   ScriptedDialogs s;
   for (auto [n, tipo] : {std::pair{12, "P"}, {15, "C"}, {20, "R"}}) {
     Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Fornecedor, Tipo, TotalGeral, ValorFrete, "
-            "SomarFrete) VALUES (1, " + std::to_string(n) + ", 7, 'CASA DO PARAFUSO LTDA', '" + tipo + "', 100, 5, true)");
+            "SomarFrete, Emissao) VALUES (1, " + std::to_string(n) + ", 7, 'CASA DO PARAFUSO LTDA', '" + tipo +
+            "', 100, 5, true, '2026-02-" + std::to_string(n - 10 + 100).substr(1) + "')");
     Executa("INSERT INTO PedCompraProd (CodEmpresa, NumPedido, CodFornecedor, CodGrupo, CodProduto, Descricao, "
             "QtdeRequerida, ValorUnit, ValorTotal, ValorIPI) VALUES (1, " + std::to_string(n) +
             ", 7, 'LANCLIVRE', '1', 'ITEM " + std::to_string(n) + "', 2, 50, 100, 0)");
@@ -232,6 +247,9 @@ TEST_F(EntryForm, TheListOpensOnTheHighestNumberAndAReceivedOrderBecomesANewQuot
       report::WritePdfFile(p.Doc(), pdf);
       const std::string texto = Saida("pdftotext -layout '" + pdf + "' -");
       EXPECT_NE(texto.find("PEDIDO DE COMPRAS"), std::string::npos) << texto;
+      EXPECT_NE(texto.find("Informar o N° do"), std::string::npos) << texto;  // the reprint's own wording
+      EXPECT_EQ(texto.find("deste"), std::string::npos) << texto;
+      EXPECT_NE(texto.find("10/02/2026"), std::string::npos) << texto;  // the stored issue date, not today's
       EXPECT_NE(texto.find("TOTAL GERAL (Produtos + IPI): R$ 100,0000"), std::string::npos) << texto;
       EXPECT_NE(texto.find("Comprador:"), std::string::npos);  // every note on a reprint
       EXPECT_NE(Saida("pdfinfo '" + pdf + "'").find("(A4)"), std::string::npos);
@@ -371,15 +389,7 @@ TEST_F(EntryForm, ThePrintOfAnOrderAndOfAQuotation) {
   Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Fornecedor, Tipo, Validade, TotalGeral, "
           "Emissao) VALUES (1, 7, 7, 'CASA DO PARAFUSO LTDA', 'C', '10 DIAS', 100, '2026-03-10')");
   TextoEmpresa = "1|EMPRESA TESTE LTDA||11.222.333/0001-81|123456|||SP||SANTOS||RUA DO PORTO|100||CENTRO|11000-000";
-  LinhaPedido l;
-  l.CodGrupo = "LANCLIVRE";
-  l.CodProduto = "1";
-  l.Descricao = "PARAFUSO SEXTAVADO";
-  l.Unidade = "UN";
-  l.Quantidade = 2;
-  l.ValorUnit = 50;
-  l.AliquotaIPI = 10;
-  Recalcula(l);
+  LinhaPedido l = LinhaLivre("PARAFUSO SEXTAVADO", 2, 50, 10);
   l.infAdProd = "ACO INOX";
   TPedCompras1Form1* f = Abre();
   struct Caso {
@@ -427,6 +437,42 @@ TEST_F(EntryForm, ThePrintOfAnOrderAndOfAQuotation) {
   EXPECT_EQ(m.corpo[0], "Prezado Fornecedor Comercial São João Ltda,");
   EXPECT_EQ(m.corpo[2], "Em anexo consta PDF referente ao pedido de compras N° 57");
   EXPECT_EQ(EmailPedido('C', 7, "X").assunto, "Cotação - N° 7");
+}
+
+TEST_F(EntryForm, TheAddressesBandFollowsTheCompanysBillingAndDeliveryAddresses) {
+  Executa("DELETE FROM CadEmpresasEndExt");
+  Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Fornecedor, Tipo, TotalGeral, Emissao) "
+          "VALUES (1, 57, 7, 'CASA DO PARAFUSO LTDA', 'P', 20, '2026-03-10')");
+  TextoEmpresa = "1|EMPRESA TESTE LTDA||11.222.333/0001-81|123456|||SP||SANTOS||RUA DO PORTO|100||CENTRO|11000-000";
+  const LinhaPedido l = LinhaLivre("PREGO", 1, 20);
+  TPedCompras1Form1* f = Abre();
+  f->NomeFornecedor = "CASA DO PARAFUSO LTDA";
+  struct Caso {
+    const char* nome;
+    const char* linha;  // the company's row of extra addresses, empty: none
+    std::vector<std::string> textos, ausentes;
+  } casos[] = {
+      {"sem-enderecos", "", {}, {"Endereço de Cobrança", "Endereço de Entrega"}},
+      {"so-entrega",
+       "INSERT INTO CadEmpresasEndExt (CodEmpresa, Endereco_Ent, Numero_Ent, Bairro_Ent, Cidade_Ent, UF_Ent, Cep_Ent) "
+       "VALUES (1, 'AV DO CAIS', '7', 'PORTO', 'SANTOS', 'SP', '11010000')",
+       {"Endereço de Cobrança", "Endereço de Entrega", "AV DO CAIS, 7", "PORTO - SANTOS - SP", "CEP: 11010000"},
+       {}},
+      {"vazios", "INSERT INTO CadEmpresasEndExt (CodEmpresa, Endereco_Cob, Endereco_Ent) VALUES (1, '', '')", {},
+       {"Endereço de Cobrança", "Endereço de Entrega"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Executa("DELETE FROM CadEmpresasEndExt");
+    if (*c.linha) Executa(c.linha);
+    const std::string pdf = TestOutput() + "/purchase/Enderecos_" + c.nome + ".pdf";
+    std::filesystem::create_directories(std::filesystem::path(pdf).parent_path());
+    report::WritePdfFile(f->MontaImpressao(57, {l}).doc, pdf);
+    const std::string texto = Saida("pdftotext -layout '" + pdf + "' -");
+    for (const std::string& t : c.textos) EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+    for (const std::string& t : c.ausentes) EXPECT_EQ(texto.find(t), std::string::npos) << t << "\n" << texto;
+  }
+  Executa("DELETE FROM CadEmpresasEndExt");
 }
 
 TEST_F(EntryForm, ThePrintTakesTheSupplierCodesTheStoredLogoAndTheDialogTheCompanysDefaultNote) {
@@ -523,13 +569,7 @@ TEST_F(EntryForm, TheOrdersMailReachesTheLoopbackServerWithItsPdf) {
   Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Fornecedor, Tipo, Frete, SomarFrete, ValorFrete, "
           "TotalGeral, Emissao) VALUES (1, 57, 7, 'Comercial São João Ltda', 'P', 'CIF', true, 25.5, 135.5, '2026-03-10')");
   TextoEmpresa = "1|EMPRESA TESTE LTDA||11.222.333/0001-81|123456|||SP||SANTOS||RUA DO PORTO|100||CENTRO|11000-000";
-  LinhaPedido l;
-  l.CodGrupo = "LANCLIVRE";
-  l.CodProduto = "1";
-  l.Descricao = "PARAFUSO SEXTAVADO";
-  l.Quantidade = 2;
-  l.ValorUnit = 50;
-  Recalcula(l);
+  const LinhaPedido l = LinhaLivre("PARAFUSO SEXTAVADO", 2, 50);
   ScriptedDialogs s;
   TPedCompras1Form1* f = Abre();
   f->NomeFornecedor = "Comercial São João Ltda";
@@ -589,6 +629,11 @@ TEST_F(EntryForm, F6ConsultsASuppliersLinesAndCorrectsAReceivedOrder) {
     EXPECT_EQ(c.Label1->Caption(), "Valor Total: R$ 25,00");
     EXPECT_EQ(c.PanelStatusBar->Caption(),
               "   F2 = Correção   |   F7 = Limpar Formulário   |   N° Pedido: 57 - N° NF: 123 - Dt Compra: 01/03/2026");
+    // Received lines in green, open ones in blue; the selection filled with its line's colour.
+    const QColor verde = ToQColor(core::AjustaCorTemaPastel(clGreen)), azul = ToQColor(core::AjustaCorTemaPastel(clBlue));
+    EXPECT_EQ(c.DBGrid1->Table()->item(1, 1)->foreground().color(), verde);
+    EXPECT_EQ(c.DBGrid1->Table()->item(2, 1)->foreground().color(), azul);
+    EXPECT_EQ(c.DBGrid1->Table()->palette().color(QPalette::Highlight), verde);
     EXPECT_TRUE(testing::Grab(&c, Tela("PedidoCompraConsUltCompraForm1")));
     c.DBGrid1->SetRow(2);
     testing::Key(&c, VK_F2);
@@ -680,6 +725,33 @@ TEST_F(EntryForm, CustomizationOpensOnTheStoredSettings) {
     d.Close();
   });
   EXPECT_TRUE(testing::Click(f->Customizacoes1));
+
+  // Decimals 0 and 2 and an emptied field, which counts as none: the item
+  // grid shows them after the next reset.
+  s.Modal<TPedComprasCustomizacaoForm1>([](TPedComprasCustomizacaoForm1& d) {
+    d.Edit1->SetText("0");
+    d.Edit2->SetText("2");
+    d.Edit3->Clear();
+    testing::Click(d.BitBtn1);
+  });
+  EXPECT_TRUE(testing::Click(f->Customizacoes1));
+  auto c = Le("SELECT QtdeCasasDecQTDE_PDComp, QtdeCasasDecVLUNIT_PDComp, QtdeCasasDecVLTOT_PDComp FROM Customizacao");
+  EXPECT_EQ(c->Fields(0)->AsInteger(), 0);
+  EXPECT_EQ(c->Fields(1)->AsInteger(), 2);
+  EXPECT_TRUE(c->Fields(2)->IsNull());
+  EscolheFornecedor(s, 7);
+  testing::Key(f, VK_F2);
+  Livre(f, "arruela", "3", "", "1,6");
+  EXPECT_TRUE(testing::Click(f->BitBtnLancarLivre));
+  db::Dataset* t = f->DBGrid2->DataSource()->DataSet();
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->FieldByName("Quantidade")->DisplayText(), "3");
+  EXPECT_EQ(t->FieldByName("ValorUnit")->DisplayText(), "1,60");
+  EXPECT_EQ(t->FieldByName("ValorTotal")->DisplayText(), "5");  // 4,8 without decimals
+  Executa("UPDATE Customizacao SET QtdeCasasDecQTDE_PDComp = 4, QtdeCasasDecVLUNIT_PDComp = 4, "
+          "QtdeCasasDecVLTOT_PDComp = 4");
+  s.Question("Confirma o cancelamento da operação?");
+  testing::Click(f->BitBtnCancelar);
   s.ExpectAllUsed();
 }
 
@@ -750,6 +822,29 @@ TEST(PurchaseDialogs, StOfAGroupWithItsIva) {
   // "X" closes with the result 0.
   testing::Click(d.PanelClose);
   EXPECT_EQ(ResultadoDialogo, 0);
+}
+
+TEST(PurchaseDialogs, FreightFieldWarnsOfLettersAndFallsBackToZero) {
+  ScriptedDialogs s;
+  TotalItensPedido = 100;
+  TotalIPIPedido = 0;
+  TPedidoCompraDetalhesForm1 d(nullptr);
+  d.Show();
+  testing::Tick(d.CheckBox1);
+  testing::Type(d.Edit9, "12.5");
+  EXPECT_EQ(d.Edit9->Text(), "12,5");
+  EXPECT_EQ(d.Edit10->Text(), "112,50");
+  EXPECT_FALSE(s.Shown("Não digite LETRAS e/ou ESPAÇOS nesse campo!"));
+  // A letter is warned about and still typed; the freight then counts as 0.
+  testing::Type(d.Edit9, "x");
+  EXPECT_TRUE(s.Shown("Não digite LETRAS e/ou ESPAÇOS nesse campo!"));
+  EXPECT_EQ(d.Edit9->Text(), "12,5x");
+  EXPECT_EQ(d.Edit10->Text(), "100,00");
+  // Emptied: "0,00" is put back.
+  d.Edit9->SetFocus();
+  d.Edit9->SetText("");
+  EXPECT_EQ(d.Edit9->Text(), "0,00");
+  testing::Click(d.PanelClose);
 }
 
 TEST(PurchaseDialogs, StPercentOfTheItemsReachesTheDetails) {

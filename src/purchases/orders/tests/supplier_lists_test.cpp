@@ -7,7 +7,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <QTableWidget>
+
 #include "core/data/testing/md_test_database.h"
+#include "core/forms/theme.h"
+#include "platform/ui/qt_util.h"
 #include "core/system/globals.h"
 #include "platform/os/paths.h"
 #include "platform/report/preview.h"
@@ -126,6 +130,55 @@ TEST_F(ListaProdFornec, TheListItsPendingReportAndItsTextFile) {
   EXPECT_NE(bytes.find("P1|XP-1|PARAFUSO|1,5000|1,0000\r\n"), std::string::npos);
   EXPECT_NE(bytes.find("P2||A\xC7\xC3O ESPECIAL|"), std::string::npos);  // no supplier code; CP1252
   s.ExpectAllUsed();
+}
+
+TEST_F(ListaProdFornec, RowsAreColouredByTheOrdersKindAndItsPendency) {
+  // Order 57 ("P") of the fixture, and one more order per case.
+  struct Caso {
+    int numero;
+    const char* tipo;
+    double requerida, recebida;
+    std::optional<TColor> cor;  // none: the grid's own text colour
+  } casos[] = {
+      {57, "P", 0, 0, clBlue},         // an open order is blue whatever is pending
+      {60, "C", 2, 2, clGreen},        // nothing pending
+      {61, "C", 3, 1, clRed},          // one unit or more pending
+      {62, "C", 1, 0.5, std::nullopt}, // less than one unit pending
+      {63, "R", 5, 1, std::nullopt},   // received: no pendency counted, default colour
+  };
+  for (const Caso& c : casos) {
+    if (c.numero == 57) continue;
+    const std::string n = std::to_string(c.numero);
+    Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Fornecedor, Tipo, Emissao) VALUES (1, " + n +
+            ", 7, 'CASA DO PARAFUSO LTDA', '" + c.tipo + "', '2026-03-02')");
+    Executa("INSERT INTO PedCompraProd (CodEmpresa, NumPedido, CodFornecedor, CodGrupo, CodProduto, Descricao, Emissao, "
+            "Unidade, QtdeRequerida, QtdeRecebida, ValorUnit, ValorTotal) VALUES (1, " + n +
+            ", 7, 'FER', 'P9', 'ARRUELA', '2026-03-02', 'UN', " + std::to_string(c.requerida) + ", " +
+            std::to_string(c.recebida) + ", 1, 1)");
+  }
+  ScriptedDialogs s;
+  TPedidoComprasListaProdFornecForm1 f(nullptr);
+  f.Show();
+  testing::Type(f.MaskEdit1, "01032026");
+  testing::Type(f.MaskEdit2, "31032026");
+  testing::Click(f.BitBtn1);
+  QTableWidget* t = f.DBGrid1->Table();
+  ASSERT_TRUE(t);
+  const QColor padrao = t->palette().color(QPalette::Text);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.numero);
+    int linha = 0;
+    for (size_t i = 0; i < f.linhas.size(); ++i)
+      if (f.linhas[i].NumPedido == c.numero) linha = static_cast<int>(i) + 1;
+    ASSERT_GT(linha, 0);
+    const QColor esperada = c.cor ? ToQColor(core::AjustaCorTemaPastel(*c.cor)) : padrao;
+    EXPECT_EQ(t->item(linha, 2)->foreground().color(), esperada);
+    EXPECT_EQ(t->item(linha, 2)->background().color(), ToQColor(core::AjustaCorTema(16382190)));
+  }
+  // The first row, selected, is filled with its colour and written in white.
+  EXPECT_EQ(f.linhas[0].NumPedido, 57);
+  EXPECT_EQ(t->palette().color(QPalette::Highlight), ToQColor(core::AjustaCorTemaPastel(clBlue)));
+  EXPECT_EQ(t->palette().color(QPalette::HighlightedText), QColor(Qt::white));
 }
 
 }  // namespace
