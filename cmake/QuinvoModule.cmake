@@ -127,7 +127,8 @@ function(quinvo_module name)
     # falls back to the user's own folder tree (~/.local/share/Quinvo); a
     # module's TEST_ENV may name another.
     set(env QUINVO_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output
-            QUINVO_ROOT=${PROJECT_BINARY_DIR}/test-output/root/${name} ${M_TEST_ENV})
+            QUINVO_ROOT=${PROJECT_BINARY_DIR}/test-output/root/${name}
+            QUINVO_CACHE=${PROJECT_BINARY_DIR}/test-output/cache/${name} ${M_TEST_ENV})
     # The discovered tests take their properties as one flat list, so a list
     # value (several variables, several labels) would come apart there: the
     # environment goes through "cmake -E env" in front of every run instead,

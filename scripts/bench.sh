@@ -18,6 +18,14 @@ export QUINVO_DATA=${QUINVO_DATA:-$(dirname "$root")/shared/data}
 build="$root/build/release"
 "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DQUINVO_BUILD_TESTS=OFF -DQUINVO_BUILD_BENCHMARKS=ON
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+if [[ -z "${QUINVO_TEST_FB_HOST:-}" && -x "$root/scripts/firebird-server.sh" ]]; then
+  # The concurrency benchmarks post from several stations to one server,
+  # started on loopback as the test command does (in a state folder of its
+  # own, so a test run alongside keeps its server); stopped on exit.
+  export QUINVO_FB_SERVER_STATE=${QUINVO_FB_SERVER_STATE:-${TMPDIR:-/tmp}/quinvo-fbserver-bench-$(id -u)}
+  eval "$("$root/scripts/firebird-server.sh" start)"
+  trap '"$root/scripts/firebird-server.sh" stop >/dev/null 2>&1 || true' EXIT
+fi
 
 shopt -s nullglob
 ran=0

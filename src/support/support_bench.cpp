@@ -2,6 +2,9 @@
 // embedded database, and backing up a 200 MB database.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 
@@ -84,3 +87,14 @@ void BM_Backup200MB(benchmark::State& state) {
 BENCHMARK(BM_Backup200MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
+
+// The test database brings the data modules, whose datasets are widgets'
+// owners: the application exists before the first of them.
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

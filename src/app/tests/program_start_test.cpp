@@ -178,6 +178,60 @@ TEST(ProgramStart, AFirstStartStoppedMidwayIsCompletedByTheNext) {
   EsperaPrimeiroInicio(t, r);
 }
 
+std::vector<fs::path> Modelos(const fs::path& cache) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(cache, ec))
+    if (e.path().filename().string().starts_with("modelo-")) out.push_back(e.path());
+  return out;
+}
+
+TEST(ProgramStart, ANewRootCopiesTheDatabaseTheFirstStartKeptAsTemplate) {
+  ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
+  TempDir cache;
+  const fs::path pasta = cache.path / "quinvo";
+  fs::create_directories(pasta);
+  // A template of an older program: never used, removed once a new one is kept.
+  std::ofstream(pasta / "modelo-0000000000000000.fdb") << "antigo";
+  auto env = [&](const TempDir& t) {
+    auto e = Env(t);
+    e.push_back("QUINVO_CACHE=" + pasta.string());
+    return e;
+  };
+  auto banco = [](const TempDir& t) { return t.path / "root" / "Dados" / "DADOS_Quinvo.FDB"; };
+
+  TempDir a;
+  Result r = RunProgram(kProgram, env(a), a.path);
+  EXPECT_EQ(r.code, 0) << r.err;
+  EsperaPrimeiroInicio(a, r);
+  auto modelos = Modelos(pasta);
+  ASSERT_EQ(modelos.size(), 1u);
+  EXPECT_EQ(Modo(modelos[0]), fs::perms::owner_read | fs::perms::owner_write);
+  {
+    // Marked, so that a copy can be told from a database made anew.
+    Banco m(modelos[0]);
+    EXPECT_TRUE(m.Tabela("CadEmpresas"));
+    m.c.ExecuteDirect("create table ModeloCopiado (X integer)");
+  }
+
+  TempDir b;
+  r = RunProgram(kProgram, env(b), b.path);
+  EXPECT_EQ(r.code, 0) << r.err;
+  EsperaPrimeiroInicio(b, r);
+  EXPECT_TRUE(Banco(banco(b)).Tabela("ModeloCopiado"));
+
+  // A template the engine cannot open: the database is made anew and a
+  // sound template takes its place.
+  std::ofstream(modelos[0], std::ios::trunc) << "meio arquivo";
+  TempDir c;
+  r = RunProgram(kProgram, env(c), c.path);
+  EXPECT_EQ(r.code, 0) << r.err;
+  EsperaPrimeiroInicio(c, r);
+  EXPECT_FALSE(Banco(banco(c)).Tabela("ModeloCopiado"));
+  ASSERT_EQ(Modelos(pasta), modelos);
+  EXPECT_TRUE(Banco(modelos[0]).Tabela("CadEmpresas"));
+}
+
 // The end of the session and Ctrl+C end a running program as closing its
 // main window does: with its own exit, not killed, and not left running.
 TEST(ProgramStart, TheSessionsEndAndCtrlCEndTheRunningProgram) {

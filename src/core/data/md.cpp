@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/data/database_template.h"
 #include "core/schema/create_tables.h"
 #include "core/schema/reference_lists.h"
 #include "core/settings/connection_settings.h"
@@ -173,7 +174,21 @@ void TMD::Conecta() {
             fs::remove(file, ec);
           }
         }
-        if (!ZConnection1->Connected()) ZConnection1->CreateDatabase(16384, "WIN1254");
+        // The database the last first start made, when it fits this program
+        // and its reference tables: only its forced writes are left to set.
+        if (novo && data::CopyDatabaseTemplate(file)) {
+          try {
+            ZConnection1->Connect();
+            copiado_ = true;
+          } catch (const std::exception&) {
+            fs::remove(file, ec);  // a template the engine refuses: made anew
+          }
+        }
+        if (!ZConnection1->Connected()) {
+          ZConnection1->CreateDatabase(16384, "WIN1254");
+          // Made whole by this start: kept as the template once complete.
+          guarda_modelo_ = novo;
+        }
         // The database file is the user's alone (the engine makes it 0660).
         fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, ec);
         return;
@@ -194,7 +209,7 @@ void TMD::DataModuleCreate() {
   bool found = false;
   for (const std::string& t : ZConnection1->GetTableNames())
     if (SameText(t, "Atualizacao")) found = true;
-  if (!found || criando_) {
+  if (!found || (criando_ && !copiado_)) {
     CriaTabelas();
     Reconecta();
     // A new database: the lists a first sale needs (CFOP, NCM, CEST, tax
@@ -212,6 +227,9 @@ void TMD::DataModuleCreate() {
 void TMD::ConcluiCriacao() {
   // The schema is complete: from here on every commit reaches the disk.
   ZConnection1->Disconnect();
+  // Closed and complete: the next first start on another root copies it.
+  if (guarda_modelo_) data::KeepDatabaseTemplate(ZConnection1->Database);
+  guarda_modelo_ = copiado_ = false;
   ZConnection1->Properties.SetValue(kForcedWrites, "1");
   ZConnection1->Connect();
   TiraPropriedade(ZConnection1->Properties, kForcedWrites);

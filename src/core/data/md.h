@@ -88,6 +88,10 @@ class TMD : public db::TDataModule {
   void Conecta();
   void ConcluiCriacao();
   bool criando_ = false;
+  // The new database is a copy of the template (its schema is complete).
+  bool copiado_ = false;
+  // This start made the database from nothing: it becomes the template.
+  bool guarda_modelo_ = false;
 };
 
 inline TMD* MD = nullptr;

@@ -173,8 +173,11 @@ bool TryEncode(std::string_view utf8, CodePage cp, std::string& out, size_t* bad
   for (size_t i = 0; i < utf8.size();) {
     unsigned char c = static_cast<unsigned char>(utf8[i]);
     if (c < 0x80) {
-      out += static_cast<char>(c);
-      ++i;
+      // A run of ASCII goes across as it is.
+      size_t j = i + 1;
+      while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) < 0x80) ++j;
+      out.append(utf8.data() + i, j - i);
+      i = j;
       continue;
     }
     char32_t code;

@@ -74,32 +74,50 @@ void BM_InicioAteJanelaPrincipal(benchmark::State& state) {
 BENCHMARK(BM_InicioAteJanelaPrincipal)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // A first start on a new root folder, as the program does it: the default
-// settings file, the embedded database made and its whole schema created
-// (forced writes off until it is complete), then the main window created
-// and shown. The folder sits on the disk of the temporary folder.
-void BM_PrimeiroInicio(benchmark::State& state) {
+// settings file, the embedded database (a copy of the template the last
+// first start kept, or made with its whole schema, forced writes off until
+// it is complete, when there is none), then the main window created and
+// shown. The folders sit on the disk of the temporary folder.
+void PrimeiroInicio(benchmark::State& state, bool com_modelo) {
   ChecagemLocal();
   ui::Screen->SetGeometryOverride(ui::TRect{0, 0, 1280, 1024}, ui::TRect{0, 0, 1280, 984});
   shell::TerminaAplicacao = [] {};
-  for (auto _ : state) {
-    state.PauseTiming();
+  auto inicio = [&](bool medido) {
+    if (medido) state.PauseTiming();
     auto raiz = std::make_unique<db::testing::TempFolder>("quinvo-bench-primeiro");
     paths::SetRoot(raiz->Path());
-    state.ResumeTiming();
+    if (medido) state.ResumeTiming();
     TMD* md = new TMD(nullptr, true);
     auto* f = new shell::TMenuPrincipalForm1(nullptr);
     ui::Dispatch([f] { f->Show(); });
     QApplication::processEvents();
     benchmark::DoNotOptimize(f->Label2->Caption());
-    state.PauseTiming();
+    if (medido) state.PauseTiming();
     if (!fs::exists(raiz->Path() / "Dados" / "DADOS_Quinvo.FDB")) state.SkipWithError("no database made");
     Libera(f, md);
     raiz.reset();
     paths::ResetRoot();
-    state.ResumeTiming();
+    if (medido) state.ResumeTiming();
+  };
+  db::testing::TempFolder cache("quinvo-bench-cache");
+  ::setenv("QUINVO_CACHE", cache.Path().c_str(), 1);
+  if (com_modelo) inicio(false);  // the start that keeps the template
+  for (auto _ : state) {
+    if (!com_modelo) {
+      state.PauseTiming();
+      fs::remove_all(cache.Path());
+      state.ResumeTiming();
+    }
+    inicio(true);
   }
+  ::unsetenv("QUINVO_CACHE");
 }
+
+void BM_PrimeiroInicio(benchmark::State& state) { PrimeiroInicio(state, true); }
 BENCHMARK(BM_PrimeiroInicio)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PrimeiroInicioSemModelo(benchmark::State& state) { PrimeiroInicio(state, false); }
+BENCHMARK(BM_PrimeiroInicioSemModelo)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

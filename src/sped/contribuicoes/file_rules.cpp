@@ -39,37 +39,50 @@ int YearOf(const std::string& ddmmyyyy) {
 
 }  // namespace
 
-std::vector<SpedFileIssue> CheckContribuicoesFile(const std::vector<SpedFileLine>& lines) {
-  std::vector<SpedFileIssue> issues;
-  CheckRequiredFields(lines, kRequired, issues);
-  int year = 0, closing = 0;
-  std::vector<std::string> opened;
-  for (const auto& l : lines) {
-    const std::string& reg = l.Registro();
-    if (reg == "0000") year = YearOf(l.Campo(5));
-    if (reg.size() == 4 && reg.substr(1) == "001") opened.push_back(reg);
-    if (reg == "9001") closing = l.Numero;
-    if (reg == "0100" && !l.Campo(5).empty() && !EightDigits(l.Campo(5)))
-      issues.push_back({reg, l.Numero, "CEP", "o CEP deve ter 8 dígitos, sem pontuação (\"" + l.Campo(5) + "\")."});
-    for (const auto& k : kKeys) {
-      if (reg != k.campos.Registro) continue;
-      const std::string& mod = l.Campo(k.campos.Modelo);
-      const bool needs = mod == k.modelos[0] || mod == k.modelos[1];
-      if (needs && l.Campo(k.campos.Chave).empty() && l.Campo(5) != "05")
-        issues.push_back({reg, l.Numero, k.campos.NomeChave, "documento do modelo " + mod + " sem a chave de acesso."});
-      CheckAccessKey(l, k.campos, issues);
-    }
+void ContribuicoesFileCheck::Line(const SpedFileLine& l) {
+  CheckRequiredFields(l, kRequired, issues_);
+  const std::string& reg = l.Registro();
+  if (first_) first_opens_file_ = reg == "0000";
+  first_ = false;
+  if (reg == "0000") year_ = YearOf(l.Campo(5));
+  if (reg.size() == 4 && reg.substr(1) == "001" &&
+      std::find(opened_.begin(), opened_.end(), reg) == opened_.end())
+    opened_.push_back(reg);
+  if (reg == "9001") closing_ = l.Numero;
+  if (reg == "0100" && !l.Campo(5).empty() && !EightDigits(l.Campo(5)))
+    issues_.push_back({reg, l.Numero, "CEP", "o CEP deve ter 8 dígitos, sem pontuação (\"" + l.Campo(5) + "\")."});
+  for (const auto& k : kKeys) {
+    if (reg != k.campos.Registro) continue;
+    const std::string& mod = l.Campo(k.campos.Modelo);
+    const bool needs = mod == k.modelos[0] || mod == k.modelos[1];
+    if (needs && l.Campo(k.campos.Chave).empty() && l.Campo(5) != "05")
+      issues_.push_back({reg, l.Numero, k.campos.NomeChave, "documento do modelo " + mod + " sem a chave de acesso."});
+    CheckAccessKey(l, k.campos, issues_);
   }
-  if (!lines.empty() && lines.front().Registro() == "0000") {
+}
+
+std::vector<SpedFileIssue> ContribuicoesFileCheck::Finish() {
+  if (first_opens_file_) {
     for (const char* b : kBlocks) {
-      if (std::string(b) == "I001" && year < 2014) continue;
-      if (std::find(opened.begin(), opened.end(), b) == opened.end())
-        issues.push_back({b, closing, "IND_MOV", std::string("o arquivo não tem o bloco ") + b[0] + ", obrigatório no leiaute."});
+      if (std::string(b) == "I001" && year_ < 2014) continue;
+      if (std::find(opened_.begin(), opened_.end(), b) == opened_.end())
+        issues_.push_back({b, closing_, "IND_MOV", std::string("o arquivo não tem o bloco ") + b[0] + ", obrigatório no leiaute."});
     }
   }
-  std::stable_sort(issues.begin(), issues.end(),
-                   [](const SpedFileIssue& a, const SpedFileIssue& b) { return a.Linha < b.Linha; });
-  return issues;
+  SortIssues(issues_);
+  return std::move(issues_);
+}
+
+std::vector<SpedFileIssue> CheckContribuicoesFile(const std::vector<SpedFileLine>& lines) {
+  ContribuicoesFileCheck check;
+  for (const auto& l : lines) check.Line(l);
+  return check.Finish();
+}
+
+std::vector<SpedFileIssue> CheckContribuicoesFile(const std::filesystem::path& file) {
+  ContribuicoesFileCheck check;
+  ForEachSpedLine(file, [&](const SpedFileLine& l) { check.Line(l); });
+  return check.Finish();
 }
 
 }  // namespace quinvo::sped::contribuicoes

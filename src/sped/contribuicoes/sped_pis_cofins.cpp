@@ -234,7 +234,7 @@ void TFiscSPEDPisCofins::WriteBloco_9() {
   Bloco_9.Gravado = true;
   // The finished lines keep the layout's rules before the file is done: a
   // handler hears each failure; without one the target is left as it was.
-  const auto issues = CheckContribuicoesFile(ReadSpedFile(temporary_));
+  const auto issues = CheckContribuicoesFile(std::filesystem::path(temporary_));
   if (OnError)
     for (const auto& i : issues) OnError(i.Texto());
   else if (!issues.empty())

@@ -92,7 +92,8 @@ void TBloco_C::WriteDocumentChildren(const TRegistroC100& r, const LineContext& 
   const bool entrada = r.IND_OPER == TFiscIndOper::tpEntradaAquisicao;
   WriteTree(r.RegistroC101, ctx);
   for (const auto& c105 : r.RegistroC105)
-    Check(SpedValidarUF(c105->UF), FormatMsg("(C-C105) UF DESTINO: A UF \"%s\" informada é inválida!", {c105->UF}));
+    Check(SpedValidarUF(c105->UF),
+          [&] { return FormatMsg("(C-C105) UF DESTINO: A UF \"%s\" informada é inválida!", {c105->UF}); });
   WriteTree(r.RegistroC105, ctx);
   WriteTree(r.RegistroC110, ctx, [&](const TRegistroC110& c110) {
     WriteTreeHooked(c110.RegistroC111, ctx, EventsC111, [](const auto&) {});
@@ -102,14 +103,14 @@ void TBloco_C::WriteDocumentChildren(const TRegistroC100& r, const LineContext& 
     WriteTree(c110.RegistroC115, ctx);
     WriteTree(c110.RegistroC116, ctx);
   });
-  Check(r.RegistroC120.Empty() || entrada, MovimentoMsg("C120", "saída"));
+  Check(r.RegistroC120.Empty() || entrada, [] { return MovimentoMsg("C120", "saída"); });
   WriteTreeHooked(r.RegistroC120, ctx, EventsC120, [](const auto&) {});
-  Check(r.RegistroC130.Empty() || !entrada, MovimentoMsg("C130", "entrada"));
+  Check(r.RegistroC130.Empty() || !entrada, [] { return MovimentoMsg("C130", "entrada"); });
   WriteTree(r.RegistroC130, ctx);
   WriteTree(r.RegistroC140, ctx, [&](const TRegistroC140& c140) { WriteTree(c140.RegistroC141, ctx); });
-  Check(r.RegistroC160.Empty() || !entrada, MovimentoMsg("C160", "entrada"));
+  Check(r.RegistroC160.Empty() || !entrada, [] { return MovimentoMsg("C160", "entrada"); });
   WriteTree(r.RegistroC160, ctx);
-  Check(r.RegistroC165.Empty() || !entrada, MovimentoMsg("C165", "entrada"));
+  Check(r.RegistroC165.Empty() || !entrada, [] { return MovimentoMsg("C165", "entrada"); });
   WriteTree(r.RegistroC165, ctx);
   WriteRegistroC170(r, ctx);
   WriteTree(r.RegistroC185, ctx);
@@ -159,9 +160,9 @@ void TBloco_C::WriteRegistroC170(const TRegistroC100& r, const LineContext& ctx)
     if (pe) WriteTree(it.RegistroC177, ctx);
     WriteTree(it.RegistroC178, ctx);
     WriteTree(it.RegistroC179, ctx);
-    Check(it.RegistroC180.Empty() || !saida_ou_c, conversion_msg("C180"));
+    Check(it.RegistroC180.Empty() || !saida_ou_c, [&] { return conversion_msg("C180"); });
     WriteTree(it.RegistroC180, ctx);
-    Check(it.RegistroC181.Empty() || !saida_ou_c, conversion_msg("C181"));
+    Check(it.RegistroC181.Empty() || !saida_ou_c, [&] { return conversion_msg("C181"); });
     WriteTree(it.RegistroC181, ctx);
     SetQtdLin(QtdLin() + 1);
   }

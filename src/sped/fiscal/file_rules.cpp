@@ -110,84 +110,91 @@ void ApuraE110(TRegistroE110& r) {
   r.VL_ICMS_RECOLHER = recolher > 0 ? recolher : 0;
 }
 
-std::vector<SpedFileIssue> CheckFiscalFile(const std::vector<SpedFileLine>& lines) {
-  std::vector<SpedFileIssue> issues;
-  auto fail = [&](const SpedFileLine& l, const char* campo, std::string why) {
-    issues.push_back({l.Registro(), l.Numero, campo, std::move(why)});
-  };
+void FiscalFileCheck::Fail(const SpedFileLine& l, const char* campo, std::string why) {
+  issues_.push_back({l.Registro(), l.Numero, campo, std::move(why)});
+}
 
-  CheckRequiredFields(lines, kRequired, issues);
-
-  double debitos = 0, creditos = 0;
-  std::string situacao = "00";
-  int e100 = 0;
-  const SpedFileLine* e110 = nullptr;
-  double vl_or = 0;
-  for (const auto& l : lines) {
-    const std::string& reg = l.Registro();
-    if (reg == "0000") {
-      const Date ini = ParseDate(l.Campo(3));
-      if (ini.Valid()) {
-        const std::string want = CodVerToStr(VersaoDoPeriodo(ini));
-        if (l.Campo(1) != want) {
-          char period[16];
-          std::snprintf(period, sizeof period, "%02d/%04d", ini.month, ini.year);
-          fail(l, "COD_VER", "a versão do leiaute do período " + std::string(period) + " é " + want + ", não " +
-                                 l.Campo(1) + ".");
-        }
+void FiscalFileCheck::Line(const SpedFileLine& l) {
+  CheckRequiredFields(l, kRequired, issues_);
+  const std::string& reg = l.Registro();
+  if (reg == "0000") {
+    const Date ini = ParseDate(l.Campo(3));
+    if (ini.Valid()) {
+      const std::string want = CodVerToStr(VersaoDoPeriodo(ini));
+      if (l.Campo(1) != want) {
+        char period[16];
+        std::snprintf(period, sizeof period, "%02d/%04d", ini.month, ini.year);
+        Fail(l, "COD_VER", "a versão do leiaute do período " + std::string(period) + " é " + want + ", não " +
+                               l.Campo(1) + ".");
       }
     }
-    for (const auto& k : kKeys) {
-      if (reg != k.campos.Registro) continue;
-      const std::string& mod = l.Campo(k.campos.Modelo);
-      bool needs = false;
-      for (const char* m : k.modelos) needs = needs || (m && mod == m);
-      // A voided number (situation 05) has no document and so no key.
-      if (needs && l.Campo(k.campos.Chave).empty() && l.Campo(5) != "05")
-        fail(l, k.campos.NomeChave, "documento do modelo " + mod + " sem a chave de acesso.");
-      CheckAccessKey(l, k.campos, issues);
-    }
-    for (const char* d : kDocuments)
-      if (reg == d) situacao = l.Campo(5);
-    for (const auto& a : kAnalytics) {
-      if (reg != a.registro) continue;
-      const bool follows = reg == "C190" || reg == "C590" || reg == "D190" || reg == "D590" || reg == "D730" ||
-                           reg == "D760";
-      if (follows && (situacao == "01" || situacao == "07")) break;
-      const int side = Side(l.Campo(a.cfop));
-      if (side > 0) debitos += SpedValor(l.Campo(a.icms));
-      if (side < 0) creditos += SpedValor(l.Campo(a.icms));
-      break;
-    }
-    if (reg == "E100") ++e100;
-    if (reg == "E110") e110 = &l;
-    if (reg == "E116" && e100 == 1) vl_or += SpedValor(l.Campo(2));
   }
+  for (const auto& k : kKeys) {
+    if (reg != k.campos.Registro) continue;
+    const std::string& mod = l.Campo(k.campos.Modelo);
+    bool needs = false;
+    for (const char* m : k.modelos) needs = needs || (m && mod == m);
+    // A voided number (situation 05) has no document and so no key.
+    if (needs && l.Campo(k.campos.Chave).empty() && l.Campo(5) != "05")
+      Fail(l, k.campos.NomeChave, "documento do modelo " + mod + " sem a chave de acesso.");
+    CheckAccessKey(l, k.campos, issues_);
+  }
+  for (const char* d : kDocuments)
+    if (reg == d) situacao_ = l.Campo(5);
+  for (const auto& a : kAnalytics) {
+    if (reg != a.registro) continue;
+    const bool follows = reg == "C190" || reg == "C590" || reg == "D190" || reg == "D590" || reg == "D730" ||
+                         reg == "D760";
+    if (follows && (situacao_ == "01" || situacao_ == "07")) break;
+    const int side = Side(l.Campo(a.cfop));
+    if (side > 0) debitos_ += SpedValor(l.Campo(a.icms));
+    if (side < 0) creditos_ += SpedValor(l.Campo(a.icms));
+    break;
+  }
+  if (reg == "E100") ++e100_;
+  if (reg == "E110") {
+    e110_ = l;
+    has_e110_ = true;
+  }
+  if (reg == "E116" && e100_ == 1) vl_or_ += SpedValor(l.Campo(2));
+}
 
-  if (e110) {
-    const auto& l = *e110;
+std::vector<SpedFileIssue> FiscalFileCheck::Finish() {
+  if (has_e110_) {
+    const auto& l = e110_;
     auto v = [&](size_t i) { return SpedValor(l.Campo(i)); };
     const double saldo = v(1) + v(2) + v(3) + v(4) - (v(5) + v(6) + v(7) + v(8) + v(9));
     const double apurado = saldo > 0 ? saldo : 0, transportar = saldo < 0 ? -saldo : 0;
-    if (e100 == 1 && !Same(v(1), debitos))
-      fail(l, "VL_TOT_DEBITOS", "difere da soma do ICMS das saídas dos registros analíticos (" + Money(debitos) + ").");
-    if (e100 == 1 && !Same(v(5), creditos))
-      fail(l, "VL_TOT_CREDITOS",
-           "difere da soma do ICMS das entradas dos registros analíticos (" + Money(creditos) + ").");
-    if (!Same(v(10), apurado)) fail(l, "VL_SLD_APURADO", "o saldo apurado calculado é " + Money(apurado) + ".");
+    if (e100_ == 1 && !Same(v(1), debitos_))
+      Fail(l, "VL_TOT_DEBITOS", "difere da soma do ICMS das saídas dos registros analíticos (" + Money(debitos_) + ").");
+    if (e100_ == 1 && !Same(v(5), creditos_))
+      Fail(l, "VL_TOT_CREDITOS",
+           "difere da soma do ICMS das entradas dos registros analíticos (" + Money(creditos_) + ").");
+    if (!Same(v(10), apurado)) Fail(l, "VL_SLD_APURADO", "o saldo apurado calculado é " + Money(apurado) + ".");
     if (!Same(v(13), transportar))
-      fail(l, "VL_SLD_CREDOR_TRANSPORTAR", "o saldo credor a transportar calculado é " + Money(transportar) + ".");
+      Fail(l, "VL_SLD_CREDOR_TRANSPORTAR", "o saldo credor a transportar calculado é " + Money(transportar) + ".");
     const double recolher = apurado - v(11);
-    if (recolher < -0.005) fail(l, "VL_TOT_DED", "as deduções excedem o saldo apurado.");
+    if (recolher < -0.005) Fail(l, "VL_TOT_DED", "as deduções excedem o saldo apurado.");
     else if (!Same(v(12), recolher))
-      fail(l, "VL_ICMS_RECOLHER", "o ICMS a recolher calculado é " + Money(recolher) + ".");
-    if (e100 == 1 && !Same(vl_or, v(12) + v(14)))
-      fail(l, "VL_ICMS_RECOLHER", "a soma de VL_OR dos registros E116 (" + Money(vl_or) +
+      Fail(l, "VL_ICMS_RECOLHER", "o ICMS a recolher calculado é " + Money(recolher) + ".");
+    if (e100_ == 1 && !Same(vl_or_, v(12) + v(14)))
+      Fail(l, "VL_ICMS_RECOLHER", "a soma de VL_OR dos registros E116 (" + Money(vl_or_) +
                                       ") difere de VL_ICMS_RECOLHER mais DEB_ESP.");
   }
-  std::stable_sort(issues.begin(), issues.end(),
-                   [](const SpedFileIssue& a, const SpedFileIssue& b) { return a.Linha < b.Linha; });
-  return issues;
+  SortIssues(issues_);
+  return std::move(issues_);
+}
+
+std::vector<SpedFileIssue> CheckFiscalFile(const std::vector<SpedFileLine>& lines) {
+  FiscalFileCheck check;
+  for (const auto& l : lines) check.Line(l);
+  return check.Finish();
+}
+
+std::vector<SpedFileIssue> CheckFiscalFile(const std::filesystem::path& file) {
+  FiscalFileCheck check;
+  ForEachSpedLine(file, [&](const SpedFileLine& l) { check.Line(l); });
+  return check.Finish();
 }
 
 }  // namespace quinvo::sped::fiscal

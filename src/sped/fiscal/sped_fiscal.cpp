@@ -253,7 +253,7 @@ void TFiscSPEDFiscal::WriteBloco_9() {
   Bloco_9.Gravado = true;
   // The finished lines keep the layout's rules before the file is done: a
   // handler hears each failure; without one the target is left as it was.
-  const auto issues = CheckFiscalFile(ReadSpedFile(temporary_));
+  const auto issues = CheckFiscalFile(std::filesystem::path(temporary_));
   if (on_error_)
     for (const auto& i : issues) on_error_(i.Texto());
   else if (!issues.empty())

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+
+#include "dfe/base/access_key.h"
 
 #include "sped/fiscal/sped_fiscal.h"
 
@@ -13,6 +16,12 @@ namespace {
 using namespace quinvo;
 using namespace quinvo::sped::fiscal;
 
+// A valid NF-e key of January 2024, model 55, series 1, the given number.
+std::string Key(int numero) {
+  return dfe::GerarChaveAcesso(53, "11222333000181", 1, dfe::EncodeDateTime(2024, 1, 10), numero, 1,
+                               10000000 + numero % 1000, 55);
+}
+
 void FillSlice(TFiscSPEDFiscal& s, int first, int count) {
   for (int d = first; d < first + count; ++d) {
     auto* c = s.Bloco_C.RegistroC100New();
@@ -20,8 +29,8 @@ void FillSlice(TFiscSPEDFiscal& s, int first, int count) {
     c->COD_PART = "C" + std::to_string(d % 97);
     c->COD_MOD = "55";
     c->SER = "1";
-    c->NUM_DOC = std::to_string(d);
-    c->CHV_NFE = "5324011122233300018155001" + std::to_string(100000000 + d) + "1000001234";
+    c->NUM_DOC = std::to_string(d + 1);
+    c->CHV_NFE = Key(d + 1);
     c->DT_DOC = c->DT_E_S = Date{2024, 1, 1 + d % 28};
     c->VL_DOC = c->VL_MERC = 50.5;
     c->VL_BC_ICMS = 50.5;
@@ -59,7 +68,7 @@ void BM_FileInSlices(benchmark::State& state) {
     s.SetDT_INI(Date{2024, 1, 1});
     s.SetDT_FIN(Date{2024, 1, 31});
     auto* r = s.Bloco_0.Registro0000New();
-    r->COD_VER = TFiscVersaoLeiauteSPEDFiscal::vlVersao118;
+    r->COD_VER = TFiscVersaoLeiauteSPEDFiscal::vlVersao117;
     r->UF = "DF";
     r->COD_MUN = 5300108;
     s.IniciaGeracao();

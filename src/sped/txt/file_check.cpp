@@ -1,5 +1,6 @@
 #include "sped/txt/file_check.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -31,37 +32,47 @@ std::string Number(std::string_view s) {
 
 const std::string& SpedFileLine::Campo(size_t index) const { return index < Campos.size() ? Campos[index] : kEmpty; }
 
-SpedFileLine SplitSpedLine(std::string_view line, int numero, char delimiter) {
-  SpedFileLine out;
+void SplitSpedLineInto(std::string_view line, int numero, SpedFileLine& out, char delimiter) {
   out.Numero = numero;
   if (!line.empty() && line.front() == delimiter) line.remove_prefix(1);
   if (!line.empty() && line.back() == delimiter) line.remove_suffix(1);
-  size_t b = 0;
+  size_t used = 0, b = 0;
   while (true) {
-    size_t e = line.find(delimiter, b);
-    out.Campos.emplace_back(line.substr(b, e == std::string_view::npos ? std::string_view::npos : e - b));
+    const size_t e = line.find(delimiter, b);
+    const std::string_view field = line.substr(b, e == std::string_view::npos ? std::string_view::npos : e - b);
+    if (used < out.Campos.size()) out.Campos[used].assign(field);
+    else out.Campos.emplace_back(field);
+    ++used;
     if (e == std::string_view::npos) break;
     b = e + 1;
   }
+  out.Campos.resize(used);
+}
+
+SpedFileLine SplitSpedLine(std::string_view line, int numero, char delimiter) {
+  SpedFileLine out;
+  SplitSpedLineInto(line, numero, out, delimiter);
   return out;
 }
 
-std::vector<SpedFileLine> ReadSpedFile(const std::filesystem::path& file, size_t max_bytes) {
+void ForEachSpedLine(const std::filesystem::path& file, const std::function<void(const SpedFileLine&)>& each,
+                     size_t max_bytes) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
   if (ec) throw EFiscSPEDException("Não foi possível ler o arquivo \"" + file.string() + "\".");
   if (size > max_bytes) throw EFiscSPEDException("O arquivo \"" + file.string() + "\" é grande demais para a conferência.");
   std::ifstream in(file, std::ios::binary);
-  std::vector<SpedFileLine> out;
+  if (!in) throw EFiscSPEDException("Não foi possível ler o arquivo \"" + file.string() + "\".");
+  SpedFileLine current;
   std::string line;
   int n = 0;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     ++n;
     if (line.empty()) continue;
-    out.push_back(SplitSpedLine(line, n));
+    SplitSpedLineInto(line, n, current);
+    each(current);
   }
-  return out;
 }
 
 double SpedValor(std::string_view text) {
@@ -75,12 +86,16 @@ std::string SpedFileIssue::Texto() const {
   return "Registro " + Registro + ", linha " + std::to_string(Linha) + ", campo " + Campo + ": " + Motivo;
 }
 
-void CheckRequiredFields(const std::vector<SpedFileLine>& lines, std::span<const SpedRequiredField> rules,
+void CheckRequiredFields(const SpedFileLine& l, std::span<const SpedRequiredField> rules,
                          std::vector<SpedFileIssue>& issues) {
-  for (const auto& l : lines)
-    for (const auto& r : rules)
-      if (l.Registro() == r.Registro && l.Campo(r.Indice).empty())
-        issues.push_back({l.Registro(), l.Numero, r.Nome, "campo obrigatório não informado."});
+  for (const auto& r : rules)
+    if (l.Registro() == r.Registro && l.Campo(r.Indice).empty())
+      issues.push_back({l.Registro(), l.Numero, r.Nome, "campo obrigatório não informado."});
+}
+
+void SortIssues(std::vector<SpedFileIssue>& issues) {
+  std::stable_sort(issues.begin(), issues.end(),
+                   [](const SpedFileIssue& a, const SpedFileIssue& b) { return a.Linha < b.Linha; });
 }
 
 void CheckAccessKey(const SpedFileLine& line, const SpedKeyFields& f, std::vector<SpedFileIssue>& issues) {

@@ -3,6 +3,7 @@
 // the target: each failure names the register, the line number and the field.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,9 +22,13 @@ struct SpedFileLine {
 };
 
 SpedFileLine SplitSpedLine(std::string_view line, int numero, char delimiter = '|');
-// The lines of a file written with CR LF (at most max_bytes are read; a
-// larger file raises EFiscSPEDException).
-std::vector<SpedFileLine> ReadSpedFile(const std::filesystem::path& file, size_t max_bytes = size_t{1} << 31);
+// Splits into a line kept by the caller, reusing its fields' storage.
+void SplitSpedLineInto(std::string_view line, int numero, SpedFileLine& out, char delimiter = '|');
+// Hands each line of a file written with CR LF to `each`, one at a time, in
+// one pass and in memory of one line (at most max_bytes are read; a larger
+// file raises EFiscSPEDException). Empty lines are skipped but counted.
+void ForEachSpedLine(const std::filesystem::path& file, const std::function<void(const SpedFileLine&)>& each,
+                     size_t max_bytes = size_t{1} << 31);
 
 // An amount as the writers print it ("1234,56", "-3,5"); 0 when empty.
 double SpedValor(std::string_view text);
@@ -45,7 +50,7 @@ struct SpedRequiredField {
   const char* Nome;
 };
 
-void CheckRequiredFields(const std::vector<SpedFileLine>& lines, std::span<const SpedRequiredField> rules,
+void CheckRequiredFields(const SpedFileLine& line, std::span<const SpedRequiredField> rules,
                          std::vector<SpedFileIssue>& issues);
 
 // The access key of an electronic document and the fields it repeats.
@@ -59,6 +64,9 @@ struct SpedKeyFields {
 // model, series and number equal to the line's own fields. An empty key is
 // left to the caller (some situations carry none).
 void CheckAccessKey(const SpedFileLine& line, const SpedKeyFields& fields, std::vector<SpedFileIssue>& issues);
+
+// Issues in line order (a check finds some only at the end of the file).
+void SortIssues(std::vector<SpedFileIssue>& issues);
 
 // The message that refuses a file: the first issues, one a line.
 std::string FileIssuesMessage(const std::vector<SpedFileIssue>& issues);

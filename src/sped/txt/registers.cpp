@@ -125,7 +125,9 @@ std::string BuildLine(const TFiscTXTClass& w, const RowTable& rows, const std::v
                       const LineContext& ctx) {
   if (values.size() != rows.fields.size())
     throw Exception("Registro " + rows.codigo + ": os valores não correspondem aos campos");
-  std::string line = w.LFill(std::string_view(rows.codigo));
+  std::string line;
+  line.reserve(160);
+  line += w.LFill(std::string_view(rows.codigo));
   for (size_t i = 0; i < rows.fields.size(); ++i) {
     const ParsedField& f = rows.fields[i];
     if (!f.Gated(ctx)) continue;

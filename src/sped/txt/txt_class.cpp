@@ -69,27 +69,38 @@ std::string FormatByMask(double value, std::string_view mask) {
     if (c == '0') min_dec = ++max_dec;
     else if (c == '#') ++max_dec;
   }
-  Decimal d = Rounded(value, max_dec);
-  std::string text = convert::FormatDecimal(Decimal{d.units < 0 ? -d.units : d.units, max_dec});
-  std::string ints = text, decs;
-  if (size_t c = text.find(','); c != std::string::npos) {
-    ints = text.substr(0, c);
-    decs = text.substr(c + 1);
-  }
-  while (static_cast<int>(decs.size()) > min_dec && decs.back() == '0') decs.pop_back();
-  ints.erase(0, std::min(ints.find_first_not_of('0'), ints.size()));
+  const Decimal d = Rounded(value, max_dec);
+  const uint64_t units = d.units < 0 ? 0 - static_cast<uint64_t>(d.units) : static_cast<uint64_t>(d.units);
+  uint64_t scale = 1;
+  for (int i = 0; i < max_dec; ++i) scale *= 10;
+  // The integer part without leading zeros (none for 0), padded to the
+  // mask's zeros; the decimals without the trailing zeros the mask leaves
+  // out.
+  std::string ints = units / scale ? std::to_string(units / scale) : std::string();
   if (static_cast<int>(ints.size()) < min_int) ints.insert(0, static_cast<size_t>(min_int) - ints.size(), '0');
+  char decs[24];
+  int ndec = 0;
+  for (uint64_t f = units % scale, div = scale / 10; ndec < max_dec; ++ndec, div /= 10)
+    decs[ndec] = static_cast<char>('0' + (f / div) % 10);
+  while (ndec > min_dec && decs[ndec - 1] == '0') --ndec;
+  std::string out;
+  out.reserve(ints.size() + ints.size() / 3 + static_cast<size_t>(ndec) + 2);
+  if (d.units < 0) out += '-';
   if (group && ints.size() > 3) {
-    std::string g;
-    int count = 0;
-    for (size_t i = ints.size(); i-- > 0;) {
-      g.insert(g.begin(), ints[i]);
-      if (++count % 3 == 0 && i > 0) g.insert(g.begin(), '.');
+    const size_t lead = ints.size() % 3 ? ints.size() % 3 : 3;
+    out.append(ints, 0, lead);
+    for (size_t i = lead; i < ints.size(); i += 3) {
+      out += '.';
+      out.append(ints, i, 3);
     }
-    ints = g;
+  } else {
+    out += ints;
   }
-  std::string out = ints + (decs.empty() ? "" : "," + decs);
-  return (d.units < 0 ? "-" : "") + out;
+  if (ndec > 0) {
+    out += ',';
+    out.append(decs, static_cast<size_t>(ndec));
+  }
+  return out;
 }
 
 std::string TFiscTXTClass::LFill(std::string_view Value, int Size, bool Nulo, char Caracter) const {
@@ -174,7 +185,9 @@ std::string TFiscTXTClass::VLFill(const TSpedVariant& Value, int Size, int Decim
 }
 
 int TFiscTXTClass::Add(std::string AString, bool AddDelimiter) {
-  if (TrimString) AString = TrimText(AString);
+  if (TrimString && !AString.empty() &&
+      (IsTrimmed(static_cast<unsigned char>(AString.front())) || IsTrimmed(static_cast<unsigned char>(AString.back()))))
+    AString = TrimText(AString);
   if (AString.empty()) return -1;
   if (AddDelimiter) AString += Delimitador;
   Conteudo.push_back(std::move(AString));
@@ -185,9 +198,13 @@ int TFiscTXTClass::Add(std::string AString, bool AddDelimiter) {
 
 void TFiscTXTClass::WriteBuffer() {
   if (nome_arquivo_.empty()) throw EFiscTXTClassErro("\"NomeArquivo\" não especificado");
-  std::string bytes;
+  std::string bytes, encoded;
+  size_t total = 0;
+  for (const auto& line : Conteudo) total += line.size() + 2;
+  bytes.reserve(total);
   for (const auto& line : Conteudo) {
-    bytes += codec::Encode(line, codec::CodePage::Win1252);
+    if (!codec::TryEncode(line, codec::CodePage::Win1252, encoded)) encoded = codec::Encode(line, codec::CodePage::Win1252);
+    bytes += encoded;
     bytes += "\r\n";
   }
   std::FILE* f = std::fopen(nome_arquivo_.c_str(), "ab");

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -70,6 +71,13 @@ class TFiscTXTClass {
   void LoadFromFile();
   void Reset();
   void Check(bool Condicao, const std::string& Msg) const;
+  // The same with the message made only when the condition fails (checks
+  // met at every document of a large file).
+  template <class MakeMsg>
+    requires std::is_invocable_r_v<std::string, MakeMsg>
+  void Check(bool Condicao, MakeMsg&& make) const {
+    if (!Condicao) Check(false, make());
+  }
 
  private:
   std::string nome_arquivo_;

@@ -1,0 +1,96 @@
+// A PIS/COFINS file of N documents with 5 items each, filled and written in
+// slices of 500 with block C left open and 1000 buffered lines.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "dfe/base/access_key.h"
+#include "sped/contribuicoes/sped_pis_cofins.h"
+
+namespace {
+
+using namespace quinvo;
+using namespace quinvo::sped::contribuicoes;
+
+void FillBlock0(TFiscSPEDPisCofins& s) {
+  auto& r = s.Bloco_0.Registro0000();
+  r.COD_VER = TFiscCodVer::vlVersao320;
+  r.NOME = "Comércio Exemplo Ltda";
+  r.CNPJ = "11222333000181";
+  r.UF = "DF";
+  r.COD_MUN = 5300108;
+  r.IND_NAT_PJ = TFiscIndNatPJ::indNatPJSocEmpresariaGeral;
+  r.IND_ATIV = TFiscIndAtiv::indAtivComercio;
+  auto* c = s.Bloco_0.Registro0100New();
+  c->NOME = "Contador";
+  c->CPF = "52998224725";
+  c->CRC = "DF012345";
+  c->CEP = "70000000";
+  c->COD_MUN = 5300108;
+  auto* e = s.Bloco_0.Registro0140New();
+  e->COD_EST = "1";
+  e->NOME = "Matriz";
+  e->CNPJ = "11222333000181";
+  e->UF = "DF";
+  e->COD_MUN = 5300108;
+  auto* unit = s.Bloco_0.Registro0190New();
+  unit->UNID = "UN";
+  unit->DESCR = "Unidade";
+}
+
+void FillSlice(TFiscSPEDPisCofins& s, int first, int count) {
+  for (int d = first; d < first + count; ++d) {
+    auto* c = s.Bloco_C.RegistroC100New();
+    c->IND_OPER = TFiscIndTipoOper::tpSaidaPrestacao;
+    c->COD_MOD = "55";
+    c->SER = "1";
+    c->NUM_DOC = std::to_string(d + 1);
+    c->CHV_NFE = dfe::GerarChaveAcesso(53, "11222333000181", 1, dfe::EncodeDateTime(2024, 1, 10), d + 1, 1,
+                                       10000000 + d % 1000, 55);
+    c->DT_DOC = c->DT_E_S = Date{2024, 1, 1 + d % 28};
+    c->VL_DOC = c->VL_MERC = 50.5;
+    for (int i = 1; i <= 5; ++i) {
+      auto* it = s.Bloco_C.RegistroC170New();
+      it->NUM_ITEM = std::to_string(i);
+      it->COD_ITEM = "P" + std::to_string(i);
+      it->QTD = 1.5;
+      it->UNID = "UN";
+      it->VL_ITEM = 10.1;
+      it->CFOP = "5102";
+    }
+  }
+}
+
+void BM_FileInSlices(benchmark::State& state) {
+  const int documents = static_cast<int>(state.range(0));
+  auto dir = std::filesystem::temp_directory_path() / ("contrib-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  for (auto _ : state) {
+    TFiscSPEDPisCofins s;
+    s.SetPath(dir.string() + "/");
+    s.SetArquivo("efd.txt");
+    s.SetLinhasBuffer(1000);
+    s.SetDT_INI(Date{2024, 1, 1});
+    s.SetDT_FIN(Date{2024, 1, 31});
+    FillBlock0(s);
+    s.IniciaGeracao();
+    s.Bloco_C.RegistroC001().IND_MOV = TFiscIndMov::imComDados;
+    s.Bloco_C.RegistroC010New()->CNPJ = "11222333000181";
+    for (int first = 0; first < documents; first += 500) {
+      FillSlice(s, first, std::min(500, documents - first));
+      s.WriteBloco_C(false);
+    }
+    s.SaveFileTXT();
+  }
+  struct rusage ru {};
+  getrusage(RUSAGE_SELF, &ru);
+  state.counters["peak_rss_kb"] = static_cast<double>(ru.ru_maxrss);
+  state.counters["file_kb"] = static_cast<double>(std::filesystem::file_size(dir / "efd.txt")) / 1024.0;
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_FileInSlices)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
