@@ -30,6 +30,7 @@
 #include "sales/items/forms/item_detail_dialogs.h"
 #include "sales/items/forms/tabelas_reforma_form.h"
 #include "sales/items/forms/item_dialog.h"
+#include "sales/posting/data/conclusion.h"
 #include "sales/posting/ipi_situation.h"
 #include "sales/posting/item_recalculation.h"
 
@@ -110,6 +111,8 @@ std::string Formato(double v, int casas) {
 TVendasLancProdutosForm1::TVendasLancProdutosForm1(TComponent *owner)
     : TForm(owner, "VendasLancProdutosForm1") {
   VendasLancProdutosForm1 = this;
+  // The wait message stays up while the page is built, and goes on every path.
+  core::TEsperaScope espera;
   SetCaption("Lançamento de Produtos");
   SetBorderStyle(bsNone);
   // The page fits the wizard's page area inside the invoicing hub on a
@@ -549,6 +552,10 @@ void TVendasLancProdutosForm1::AjustarForm() {
   const int unit = vendas::CasasDecimais(Ajuste("QtdeCasasDecVLUNIT_PDOS"));
   const int tot = vendas::CasasDecimais(Ajuste("QtdeCasasDecVLTOT_PDOS"));
   auto zeros = [](int n) { return std::string(std::max(n, 1), '0'); };
+  // The web-service files the last sale left in the temporary folder go. Only
+  // the auxiliary ones: the folder also receives the XML files the user
+  // downloads from the archive, which a new sale must not destroy.
+  vendas::ApagaXMLsAuxiliares("C:\\Quinvo\\TMP\\");
   if (MD_SQLite) {
     MD_SQLite->FDConnection1->ExecuteDirect("DELETE FROM VendasCalcSBTrib");
     db::Table *t = MD_SQLite->TbVendasItensTMP;

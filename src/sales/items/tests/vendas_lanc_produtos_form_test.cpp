@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "core/company/company_settings.h"
 #include "core/forms/overlay.h"
 #include "core/sqlite/md_sqlite.h"
@@ -208,6 +211,19 @@ TEST_F(LancProdutosTest, TheLaunchTypeSetsTheBoxesAndTheGroupShown) {
   EXPECT_EQ(md_->TbVendasItensTMP->FieldByName("Quantidade")->DisplayFormat,
             "0.00");
   EXPECT_EQ(f.Label10->Caption(), "CST");
+}
+
+// A new sale clears the web-service files the last one left in the
+// temporary folder, and keeps the XML files the user put there.
+TEST_F(LancProdutosTest, ANewSaleClearsTheAuxiliaryFilesOfTheTemporaryFolder) {
+  const std::filesystem::path tmp = pasta_.Path() / "TMP";
+  TVendasLancProdutosForm1 &f = Pagina();
+  for (const char *nome : {"123-env.xml", "0001-ped.xml", "nota.xml"})
+    std::ofstream(tmp / nome) << "x";
+  f.AjustarForm();
+  EXPECT_FALSE(std::filesystem::exists(tmp / "123-env.xml"));
+  EXPECT_FALSE(std::filesystem::exists(tmp / "0001-ped.xml"));
+  EXPECT_TRUE(std::filesystem::exists(tmp / "nota.xml"));
 }
 
 TEST_F(LancProdutosTest, AnItemTypedAndLaunchedFillsTheGridAndEmptiesTheBoxes) {
