@@ -23,6 +23,7 @@
 #include "sales/common/work_item.h"
 #include "sales/items/forms/item_dialog.h"
 #include "sales/taxes/st_rows.h"
+#include "sales/taxes/substitution.h"
 
 namespace quinvo::sales {
 namespace {
@@ -364,6 +365,17 @@ TEST_F(CalcularNFePageTest, TheRateDifferenceOfTheStTakesTheItemsValueAsItsBase)
   EXPECT_EQ(f_->Edit10->Text(), "60,00");  // 18 % less the 12 % of the sale
   EXPECT_TRUE(avancar_->Enabled());
   GuardaBase("st-diferencial");
+
+  // Mode -2 without the company's Simples Nacional credit rate: the message,
+  // and the ST boxes keep the totals of the last complete run.
+  const std::string total = f_->Edit19->Text();
+  md_->FDConnection1->ExecuteDirect("UPDATE VendasCalcSBTrib SET IVA = '-2'");
+  Click(f_->SpeedButton3);
+  ASSERT_FALSE(prompter_.messages().empty());
+  EXPECT_EQ(prompter_.messages().back(), kCredSNAusente);
+  EXPECT_EQ(f_->Edit9->Text(), "1000,00");
+  EXPECT_EQ(f_->Edit10->Text(), "60,00");
+  EXPECT_EQ(f_->Edit19->Text(), total);
 }
 
 TEST_F(CalcularNFePageTest, AnImportSaleTakesTheImportTotals) {
