@@ -921,9 +921,7 @@ void TVendasLancProdutosForm1::SpeedButton1Click(TObject *) {
       text::TrimRight(t->FieldByName("CodGrupo")->AsString());
   const std::string codigo =
       text::TrimRight(t->FieldByName("CodProduto")->AsString());
-  NoModulo(dynamic_cast<TForm *>(Owner()) ? dynamic_cast<TForm *>(Owner())
-                                          : this,
-           [&] {
+  NoModulo(SobreAssistente(), [&] {
              vendas::Chama(vendas::Slots().ListarUltimaCompra, grupo, codigo);
            });
 }
@@ -931,9 +929,7 @@ void TVendasLancProdutosForm1::SpeedButton1Click(TObject *) {
 void TVendasLancProdutosForm1::SpeedButton2Click(TObject *) {
   VendaAtual.ProdutoDoCadastro = 0;
   OrigemChamada = "VLP";
-  NoModulo(dynamic_cast<TForm *>(Owner()) ? dynamic_cast<TForm *>(Owner())
-                                          : this,
-           [&] {
+  NoModulo(SobreAssistente(), [&] {
              vendas::Chama(vendas::Slots().LocalizarProdutosVenda,
                            static_cast<ui::TForm *>(this));
            });
@@ -949,9 +945,7 @@ void TVendasLancProdutosForm1::SpeedButton3Click(TObject *) {
 
 void TVendasLancProdutosForm1::SpeedButton4Click(TObject *) {
   OrigemChamada = "VLP";
-  NoModulo(dynamic_cast<TForm *>(Owner()) ? dynamic_cast<TForm *>(Owner())
-                                          : this,
-           [&] {
+  NoModulo(SobreAssistente(), [&] {
              // The merge dialog reads this page's boxes itself when it can.
              if (!vendas::Chama(vendas::Slots().JuntarLancamentosVenda, static_cast<ui::TForm *>(this)))
                vendas::Chama(vendas::Slots().JuntarLancamentos);
@@ -1184,10 +1178,11 @@ void TVendasLancProdutosForm1::SaiPreco(bool simples) {
     total->SetText("");
     return;
   }
-  if (!simples && GroupBox_Compl->Visible() &&
-      Ajuste("FazerCalcMetros") == "Sim" && metros_armado_) {
+  TGroupBox *grupo = simples ? GroupBox_Simpl : GroupBox_Compl;
+  if (grupo->Visible() && Ajuste("FazerCalcMetros") == "Sim" &&
+      metros_armado_) {
     auto f = std::make_unique<TVendasCalcularMetrosForm1>(this);
-    f->CaixaPreco = Edit14;
+    f->CaixaPreco = preco;
     f->Edit2->SetText(Formato(vendas::NumeroTexto(preco->Text()), 2));
     f->ShowModal();
     metros_armado_ = false;
@@ -1276,6 +1271,9 @@ void TVendasLancProdutosForm1::LigaRegras() {
   AoSair(Edit18, [this] { SaiQuantidade(Edit18); });
   Edit14->OnChange = [this](TObject *) {
     metros_armado_ = ComboBox1->Text() == "MT" && !Edit14->Text().empty();
+  };
+  Edit19->OnChange = [this](TObject *) {
+    metros_armado_ = ComboBox6->Text() == "MT" && !Edit19->Text().empty();
   };
   AoSair(Edit14, [this] { SaiPreco(false); });
   AoSair(Edit19, [this] { SaiPreco(true); });

@@ -269,6 +269,42 @@ TEST_F(LancProdutosTest, AnItemTypedAndLaunchedFillsTheGridAndEmptiesTheBoxes) {
   EXPECT_EQ(vendas::LerItensTMP(*md_->FDConnection1)[0].Repetido, "");
 }
 
+// A price typed for a unit "MT" opens the metres dialog when the price box
+// is left, in the full and in the simple group alike; the product of metres
+// and price per metre becomes the group's unit price and total.
+TEST_F(LancProdutosTest, TheMetresDialogPricesTheItemOfEitherGroup) {
+  std::string ajustes;
+  for (int n = 1; n <= 54; ++n)
+    ajustes += (n > 1 ? "|" : "") + std::string(n == 18 ? "Sim" : "");
+  vendas::TextoCustomizacao = ajustes;
+  for (bool simples : {false, true}) {
+    SCOPED_TRACE(simples ? "simples" : "completo");
+    ScriptedDialogs s;
+    TVendasLancProdutosForm1 &f = Pagina();
+    if (simples)
+      f.SpeedButton5Click(nullptr);
+    TComboBox *unidade = simples ? f.ComboBox6 : f.ComboBox1;
+    TEdit *qtde = simples ? f.Edit18 : f.Edit13;
+    TEdit *preco = simples ? f.Edit19 : f.Edit14;
+    TEdit *total = simples ? f.Edit20 : f.Edit15;
+    unidade->SetText("MT");
+    qtde->SetText("2");
+    int aberturas = 0;
+    s.Modal<TVendasCalcularMetrosForm1>([&](TVendasCalcularMetrosForm1 &d) {
+      ++aberturas;
+      EXPECT_EQ(d.Edit2->Text(), "12,00");
+      ui::testing::Type(d.Edit1, "2,5");
+      Click(d.BitBtn1);
+    });
+    FocusTo(preco);
+    Type(preco, "12");
+    FocusTo(qtde);
+    EXPECT_EQ(aberturas, 1);
+    EXPECT_EQ(preco->Text(), "30,00");
+    EXPECT_EQ(total->Text(), simples ? "60,0000" : "60,00");
+  }
+}
+
 TEST_F(LancProdutosTest, FieldRules) {
   ScriptedDialogs s;
   // A new NCM joins the IPI table with rate 0; a known one gives its rate
