@@ -131,9 +131,10 @@ TVendasCSTIBSCBSISResumidoForm1::TVendasCSTIBSCBSISResumidoForm1(TComponent* own
   };
   SpeedButton_LimparCSTIBSCBS->OnClick = [this](TObject*) {
     if (!Confirmacao("Confirma a limpeza de todos os dados do IBS e CBS?")) return;
-    // Only the work row goes now; the stored rows of the sale are replaced
-    // when the sale is stored, in its own transaction.
+    // The work row and, for an item of a stored sale, its stored row go at
+    // once; the item's other groups stay.
     ApagaGrupoRT(work_, GrupoRTDe("VendasItensIBSCBS"), Chave());
+    if (banco_) ExcluiGrupoRTGravado(*banco_, GrupoRTDe("VendasItensIBSCBS"), Chave());
     for (TEdit* e : {Edit_aliqIBSUF, Edit_vlIBSUF, Edit_aliqIBSMun, Edit_vlIBSMun, Edit_aliqCBS, Edit_vlCBS})
       e->SetText("");
     DBLookupComboBox_CTSIBSCBS->SetItemIndex(-1);

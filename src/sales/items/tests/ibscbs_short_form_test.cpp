@@ -183,6 +183,37 @@ TEST_F(IBSCBSResumidoTest, DateDefaultsCodesNeededAndTheSimplesNacionalDialog) {
   s.ExpectAllUsed();
 }
 
+// Clearing all IBS/CBS data of an item of a stored sale deletes its stored
+// IBS/CBS row at once; its other groups and other sales' rows stay.
+TEST_F(IBSCBSResumidoTest, ClearingAllOfAStoredItemDeletesOnlyItsStoredIbsCbsRow) {
+  for (const char* t : {"VendasItensIBSCBS", "VendasItensCredPresOper"}) {
+    banco_.ExecuteDirect(std::string("CREATE TABLE ") + t +
+                         " (NumeroVenda Integer, NumeroLanc Integer, CodGrupo Char(16), CodProduto Char(30))");
+    banco_.ExecuteDirect(std::string("INSERT INTO ") + t + " VALUES (41, 1, '01', 'P1'), (42, 1, '01', 'P1')");
+    md_->FDConnection1->ExecuteDirect(std::string("INSERT INTO ") + t +
+                                      " (NumeroLanc, CodGrupo, CodProduto) VALUES (1, '01', 'P1')");
+  }
+  auto vendas = [this](const char* t) { return quinvo::sales::testing::VendasGravadas(banco_, t); };
+  item_.NumVendaItem = "41";
+  ScriptedDialogs s;
+  s.Modal<TVendasCSTIBSCBSISResumidoForm1>([](TVendasCSTIBSCBSISResumidoForm1& f) {
+    Click(f.SpeedButton_LimparCSTIBSCBS);
+    f.Close();
+  });
+  s.Question("Confirma a limpeza de todos os dados do IBS e CBS?");
+  TVendasCSTIBSCBSISResumidoForm1 f(nullptr, item_, *md_->FDConnection1, &banco_, Dia(2026, 12, 31));
+  f.ShowModal();
+  s.ExpectAllUsed();
+  EXPECT_TRUE(Linha("CST").empty());
+  EXPECT_EQ(vendas("VendasItensIBSCBS"), std::vector<int64_t>{42});
+  EXPECT_EQ(vendas("VendasItensCredPresOper"), (std::vector<int64_t>{41, 42}));
+  auto st = md_->FDConnection1->Prepare("SELECT COUNT(*) FROM VendasItensCredPresOper");
+  st->Execute();
+  std::vector<db::Value> row;
+  ASSERT_TRUE(st->Fetch(row));
+  EXPECT_EQ(row[0].ToInt64(), 1);
+}
+
 TEST_F(IBSCBSResumidoTest, TablesNeverDownloadedOfferThePublishedCodes) {
   // A new installation without a connection: no CST row, no version in force.
   banco_.ExecuteDirect("DELETE FROM TabelaCSTIBSCBS");
