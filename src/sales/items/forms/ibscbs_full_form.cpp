@@ -106,7 +106,7 @@ const std::vector<std::string>& ListaTipoCredPresZFM() {
 
 TVendasCSTIBSCBSISForm1::TVendasCSTIBSCBSISForm1(TComponent* owner, const vendas::ItemVendaTMP& item,
                                                  db::Connection& work, db::Connection* banco, Relogio hoje)
-    : TDialogoVenda(owner, "VendasCSTIBSCBSISForm1", "   Código Sit. Trib. IS/IBS/CBS", 900, 560),
+    : TDialogoVenda(owner, "VendasCSTIBSCBSISForm1", "Código Sit. Trib. IS/IBS/CBS", 900, 560),
       item_(item),
       work_(work),
       banco_(banco),

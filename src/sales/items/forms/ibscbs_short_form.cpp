@@ -33,7 +33,9 @@ TVendasCSTIBSCBSISResumidoForm1::TVendasCSTIBSCBSISResumidoForm1(TComponent* own
       banco_(banco),
       hoje_(std::move(hoje)) {
   SetGlobal(VendasCSTIBSCBSISResumidoForm1);
-  casas_ = vendas::CasasDecimais(vendas::CampoCustomizacao(24), 2);
+  // The amounts' mask as the full dialog's: a single zero below two decimals.
+  const int n = vendas::CasasDecimais(vendas::CampoCustomizacao(24), 2);
+  casas_ = n < 2 ? 1 : n;
   Rotulo("LabelCST", "CST IBS/CBS", 12, 8, 300);
   DBLookupComboBox_CTSIBSCBS = Lista("DBLookupComboBox_CTSIBSCBS", 12, 26, 300);
   DBLookupComboBox_CTSIBSCBS->SetStyle(TComboBoxStyle::csDropDownList);

@@ -103,6 +103,7 @@ class IBSCBSCompletoTest : public ::testing::Test {
 
 TEST_F(IBSCBSCompletoTest, StepsDefaultsAndTheReducedCBS) {
   Abre([](TVendasCSTIBSCBSISForm1& f) {
+    EXPECT_EQ(f.PanelBlue->Caption(), "   Código Sit. Trib. IS/IBS/CBS");
     EXPECT_EQ(f.Etapa(), 1);
     EXPECT_FALSE(f.BitBtn_OK->Enabled());
     EXPECT_TRUE(f.SpeedButton_Voltar->Enabled());

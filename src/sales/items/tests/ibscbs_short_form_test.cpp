@@ -13,6 +13,7 @@
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "core/system/globals.h"
+#include "sales/common/customization.h"
 #include "sales/common/sale_state.h"
 #include "sales/items/tests/test_output.h"
 
@@ -112,6 +113,25 @@ TEST_F(IBSCBSResumidoTest, NcmDefaultsAmountsAndWhatOkWrites) {
       Dia(2026, 12, 31));
   EXPECT_EQ(Linha("ID_CST, CST, ID_cClassTrib, cClassTrib, gIBSCBS_vBC, gIBSUF_vIBSUF, gIBSMun_pIBSMun, gCBS_vCBS"),
             (std::vector<std::string>{"5", "000", "30", "000001", "1000", "1", "<null>", "9"}));
+}
+
+// The amounts' mask takes the quantity decimals of the sales settings, with
+// a single zero below two; the title is the full dialog's.
+TEST_F(IBSCBSResumidoTest, TheMaskFollowsTheQuantityDecimalsWithOneZeroAtLeast) {
+  for (auto [casas, base] : {std::pair{"0", "1000,0"}, {"1", "1000,0"}, {"3", "1000,000"}}) {
+    SCOPED_TRACE(casas);
+    std::string ajustes;
+    for (int n = 1; n <= 54; ++n) ajustes += (n > 1 ? "|" : "") + std::string(n == 24 ? casas : "");
+    vendas::TextoCustomizacao = ajustes;
+    Abre(
+        [base = std::string(base)](TVendasCSTIBSCBSISResumidoForm1& f) {
+          EXPECT_EQ(f.Edit_vlBCIBSCBS->Text(), base);
+          EXPECT_EQ(f.PanelBlue->Caption(), "   Código Sit. Trib. IS/IBS/CBS");
+          f.Close();
+        },
+        Dia(2026, 12, 31));
+  }
+  vendas::TextoCustomizacao.clear();
 }
 
 TEST_F(IBSCBSResumidoTest, DateDefaultsCodesNeededAndTheSimplesNacionalDialog) {
