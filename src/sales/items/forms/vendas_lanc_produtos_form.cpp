@@ -640,6 +640,22 @@ void TVendasLancProdutosForm1::Mostrar() {
       c.LancamentoVale) {
     MostraGrupo(GroupBox_Compl);
     CheckBox6->SetChecked(false);
+    // JX edition: the split of labour and materials is offered only to the
+    // clients marked for it.
+    bool separa = false;
+    if (Ajuste("ExibirModulos") == "JX" && MD && MD->ZQyCadClientes->Active() &&
+        !MD->ZQyCadClientes->IsEmpty()) {
+      try {
+        const auto l = LinhasConsulta(
+            *MD->ZConnection1,
+            "SELECT SepararMOInsumos FROM CADCLIENTESSEPMOINS WHERE CodCliente = ?",
+            {MD->ZQyCadClientes->FieldByName("CodCliente")->AsInteger()});
+        separa = !l.empty() && !l[0][0].IsNull() && l[0][0].ToBool();
+      } catch (const std::exception &) {
+        // A database without the edition's table: no split.
+      }
+    }
+    CheckBox6->SetVisible(separa);
     SpeedButton5->SetEnabled(!(c.LancamentoNotaFiscal || CheckBox2->Checked()));
     Edit11->SetText(CRTEmpresa == 2 || CRTEmpresa == 3 ? AliquotaCliente()
                                                        : "0");

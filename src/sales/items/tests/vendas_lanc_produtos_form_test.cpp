@@ -54,7 +54,7 @@ protected:
     banco_ = new tabledata::BancoTeste(
         {"CadProdutos", "CadProdutosComp", "CadProdutosFiscal",
          "CadProdutosBaixaExtra", "CadProdutosDescrDet", "TabelaTIPI",
-         "TabelaCEST", "CadUnidades", "CadClientesLemb"});
+         "TabelaCEST", "CadUnidades", "CadClientesLemb", "CadClientes"});
   }
   static void TearDownTestSuite() {
     delete banco_;
@@ -272,6 +272,38 @@ TEST_F(LancProdutosTest, AnItemTypedAndLaunchedFillsTheGridAndEmptiesTheBoxes) {
 // A price typed for a unit "MT" opens the metres dialog when the price box
 // is left, in the full and in the simple group alike; the product of metres
 // and price per metre becomes the group's unit price and total.
+// The JX edition offers "Separar M.O. de Insumos" only to a client marked
+// for it; other editions never show it.
+TEST_F(LancProdutosTest, TheLabourSplitIsOfferedToTheMarkedJxClientsOnly) {
+  // The JX edition's table, as the edition's schema makes it.
+  banco_->Executa("RECREATE TABLE CadClientesSepMOIns (CodCliente Integer, SepararMOInsumos Boolean)");
+  banco_->Executa("DELETE FROM CadClientes");
+  banco_->Executa("INSERT INTO CadClientes (CodCliente, Nome) VALUES (1, 'CLIENTE JX')");
+  db::Query *cli = banco_->Md().ZQyCadClientes;
+  cli->Close();
+  cli->SQL.SetText("SELECT * FROM CadClientes WHERE CodCliente = 1");
+  cli->Open();
+  struct Caso {
+    const char *edicao;
+    const char *marca;  // nullptr: no row of the client
+    bool visivel;
+  };
+  const Caso casos[] = {{"JX", "TRUE", true}, {"JX", "FALSE", false}, {"JX", nullptr, false}, {"", "TRUE", false}};
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(std::string(c.edicao) + (c.marca ? c.marca : "-"));
+    banco_->Executa("DELETE FROM CadClientesSepMOIns");
+    if (c.marca)
+      banco_->Executa(std::string("INSERT INTO CadClientesSepMOIns (CodCliente, SepararMOInsumos) VALUES (1, ") +
+                      c.marca + ")");
+    vendas::TextoCustomizacao = std::string(c.edicao) + std::string(53, '|');
+    TVendasLancProdutosForm1 &f = Pagina();
+    EXPECT_EQ(f.CheckBox6->Visible(), c.visivel);
+    EXPECT_FALSE(f.CheckBox6->Checked());
+  }
+  cli->Close();
+  vendas::TextoCustomizacao.clear();
+}
+
 TEST_F(LancProdutosTest, TheMetresDialogPricesTheItemOfEitherGroup) {
   std::string ajustes;
   for (int n = 1; n <= 54; ++n)
