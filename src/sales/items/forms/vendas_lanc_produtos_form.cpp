@@ -529,6 +529,26 @@ void TVendasLancProdutosForm1::CarregaListas() {
   } catch (const std::exception &) {
     // A database without the lists: the boxes take typed text.
   }
+  // The CFOPs of the operation type that the movement and the states of the
+  // client and of the issuer give (none for the service movements).
+  try {
+    std::string uf;
+    if (MD->ZQyCadClientes->Active() && !MD->ZQyCadClientes->IsEmpty())
+      if (db::Field *f = MD->ZQyCadClientes->FindField("UF_NF"))
+        uf = text::Trim(f->AsString());
+    const std::string tipo = vendas::TipoOperacaoCFOP(
+        Tela().Cliente.Movimento, uf, ExtraiCampo(8, "|", TextoEmpresa));
+    const std::vector<std::string> cfops =
+        vendas::CarregarCFOPs(*MD->ZConnection1, tipo);
+    for (TComboBox *b : {ComboBox4, ComboBox10}) {
+      b->SetText("");
+      b->Items().Clear();
+      for (const std::string &x : cfops)
+        b->Items().Add(x);
+    }
+  } catch (const std::exception &) {
+    // No operation table: the CFOP is typed.
+  }
 }
 
 void TVendasLancProdutosForm1::MostraGrupo(TGroupBox *g) {
@@ -606,6 +626,9 @@ std::string TVendasLancProdutosForm1::AliquotaCliente() const {
 }
 
 void TVendasLancProdutosForm1::Mostrar() {
+  // A sale without items yet gets its pick lists for the client chosen.
+  if (db::Dataset *t = DataSource1->DataSet(); !t || !t->Active() || t->IsEmpty())
+    CarregaListas();
   Label3->SetCaption("");
   Timer1->SetEnabled(false);
   const vendas::PaginaClienteVenda c = Tela().Cliente;

@@ -54,7 +54,7 @@ protected:
     banco_ = new tabledata::BancoTeste(
         {"CadProdutos", "CadProdutosComp", "CadProdutosFiscal",
          "CadProdutosBaixaExtra", "CadProdutosDescrDet", "TabelaTIPI",
-         "TabelaCEST", "CadUnidades", "CadClientesLemb", "CadClientes"});
+         "TabelaCEST", "CadUnidades", "CadClientesLemb", "CadClientes", "NatOperacao"});
   }
   static void TearDownTestSuite() {
     delete banco_;
@@ -302,6 +302,41 @@ TEST_F(LancProdutosTest, TheLabourSplitIsOfferedToTheMarkedJxClientsOnly) {
   }
   cli->Close();
   vendas::TextoCustomizacao.clear();
+}
+
+// The CFOP boxes offer the operations of the movement and of the client's
+// and issuer's states when the page of a sale without items is shown.
+TEST_F(LancProdutosTest, TheCfopListsFollowTheMovementAndTheStates) {
+  banco_->Executa("DELETE FROM NatOperacao");
+  banco_->Executa("INSERT INTO NatOperacao (NatOperacao, CodFiscalOP, TipoOperacao) VALUES "
+                  "('VENDA', '5.102', 'SDE')");
+  banco_->Executa("INSERT INTO NatOperacao (NatOperacao, CodFiscalOP, TipoOperacao) VALUES "
+                  "('VENDA FORA', '6.102', 'SFE')");
+  banco_->Executa("INSERT INTO NatOperacao (NatOperacao, CodFiscalOP, TipoOperacao) VALUES "
+                  "('COMPRA', '1.102', 'E')");
+  testing::TextoEmpresaCom({{"UF", "SP"}});
+  db::Query *cli = banco_->Md().ZQyCadClientes;
+  struct Caso {
+    const char *movimento, *uf, *cfop;  // cfop: nullptr for an empty list
+  };
+  const Caso casos[] = {{"SAÍDA", "SP", "5.102"}, {"SAÍDA", "RJ", "6.102"}, {"ENTRADA", "RJ", "1.102"},
+                        {"NFSe", "SP", nullptr}};
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(std::string(c.movimento) + " " + c.uf);
+    banco_->Executa("DELETE FROM CadClientes");
+    banco_->Executa(std::string("INSERT INTO CadClientes (CodCliente, Nome, UF_NF) VALUES (1, 'CLIENTE', '") + c.uf +
+                    "')");
+    cli->Close();
+    cli->SQL.SetText("SELECT * FROM CadClientes WHERE CodCliente = 1");
+    cli->Open();
+    cliente_.Movimento = c.movimento;
+    TVendasLancProdutosForm1 &f = Pagina();
+    for (TComboBox *b : {f.ComboBox4, f.ComboBox10}) {
+      ASSERT_EQ(b->Items().Count(), c.cfop ? 1 : 0);
+      if (c.cfop) EXPECT_EQ(b->Items()[0], c.cfop);
+    }
+  }
+  cli->Close();
 }
 
 TEST_F(LancProdutosTest, TheMetresDialogPricesTheItemOfEitherGroup) {
