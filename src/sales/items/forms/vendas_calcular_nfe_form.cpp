@@ -323,6 +323,8 @@ void TVendasCalcularNFeForm1::RadioButton1Click(TRadioButton*) {
     FretePorItem = D(vendas::VendaAtual.ValorFreteLancamentoAberto);
   }
   if (db::Connection* w = Work()) LimpaLinhasST(*w);
+  // The substitution grid shows the rows gone.
+  if (db::Dataset* t = DataSource1->DataSet(); t && t->Active()) t->Refresh();
   vendas::VendaAtual.TotalICMSSTVenda = 0;
   vendas::VendaAtual.ValorFaturarVenda = 0;
   PreencheCaixas(false);

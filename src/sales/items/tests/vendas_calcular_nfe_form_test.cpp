@@ -11,6 +11,7 @@
 
 #include "core/sqlite/md_sqlite.h"
 #include "core/tabledata/testing/test_database.h"
+#include "sales/items/data/calc_page_data.h"
 #include "sales/items/data/query_rows.h"
 #include "core/system/globals.h"
 #include "platform/db/testing/fb_test_db.h"
@@ -246,6 +247,21 @@ TEST_F(CalcularNFePageTest, EachOptionActsAtTheFirstClickAndNotWhenCheckedByCode
     EXPECT_EQ(recalculos_, antes + 1);
     EXPECT_TRUE(f_->SpeedButton3->Enabled());
   }
+}
+
+// Choosing a destination after the substitution empties its rows and the
+// grid that shows them.
+TEST_F(CalcularNFePageTest, ADestinationAfterTheSubstitutionEmptiesItsGrid) {
+  Item(1, "84716052", "010", 1000, 12);
+  ScriptedDialogs s;
+  Usuario(f_->RadioButton5);
+  db::Dataset* grade = f_->DataSource1->DataSet();
+  ASSERT_TRUE(grade && grade->Active());
+  ASSERT_EQ(grade->RecordCount(), 1);
+  Usuario(f_->RadioButton1);
+  EXPECT_TRUE(LeLinhasST(*md_->FDConnection1).empty());
+  EXPECT_EQ(grade->RecordCount(), 0);
+  EXPECT_FALSE(f_->GroupBox3->Enabled());
 }
 
 TEST_F(CalcularNFePageTest, NoStItemResetsThePage) {
