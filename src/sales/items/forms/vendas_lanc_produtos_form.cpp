@@ -369,6 +369,8 @@ void TVendasLancProdutosForm1::CriaGrade() {
     c->Title.Caption = titulo;
     c->Width = largura;
   }
+  // The line total is quantity × unit price, never typed.
+  DBGrid1->Columns()[15]->ReadOnly = true;
   if (MD_SQLite)
     DataSource1->SetDataSet(MD_SQLite->TbVendasItensTMP);
   DBGrid1->SetDataSource(DataSource1);

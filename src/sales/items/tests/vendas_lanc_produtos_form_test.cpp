@@ -577,6 +577,7 @@ TEST_F(LancProdutosTest, StockRowsKeepTheirCodeAndQuantityCells) {
     EXPECT_EQ(f.DBGrid1->CellEditable(r, coluna("CodProduto")), esperado[r]);
     EXPECT_EQ(f.DBGrid1->CellEditable(r, coluna("Quantidade")), esperado[r]);
     EXPECT_TRUE(f.DBGrid1->CellEditable(r, coluna("ValorUnitItem")));  // the price stays editable
+    EXPECT_FALSE(f.DBGrid1->CellEditable(r, coluna("ValorTotalItem")));  // the total is the product
   }
 }
 
