@@ -805,8 +805,11 @@ void TVendasLancProdutosForm1::BitBtn1Click(TObject *) {
   e.SepararMOInsumos = CheckBox6->Checked();
   const ResultadoEntrada r =
       LancarItemCompleto(e, Destino(), PerguntasComSobreposicao());
-  if (!r.lancado)
+  if (!r.lancado) {
+    if (r.foco_cst && Visible())
+      Edit9->SetFocus();
     return;
+  }
   Mostra(r);
   for (TEdit *x : {Edit3, Edit7, Edit8, Edit9, Edit13, Edit14, Edit15})
     x->SetText("");

@@ -372,6 +372,29 @@ TEST_F(LancProdutosTest, TheMetresDialogPricesTheItemOfEitherGroup) {
   }
 }
 
+// A reduction CST without the reduction is refused with its message and
+// the CST box takes the focus; nothing is entered.
+TEST_F(LancProdutosTest, AReductionCstWithoutReductionSendsTheUserBackToTheCst) {
+  ScriptedDialogs s;
+  TVendasLancProdutosForm1 &f = Pagina();
+  f.Edit7->SetText("LIVRE1");
+  f.Edit8->SetText("SERVICO");
+  f.ComboBox1->SetText("UN");
+  f.Edit9->SetText("020");
+  f.ComboBox2->SetText("73181500");
+  f.ComboBox4->SetText("5.102");
+  f.Edit12->SetText("0");
+  f.Edit13->SetText("1");
+  f.Edit14->SetText("10");
+  f.Edit15->SetText("10,00");
+  FocusTo(f.Edit14);
+  Click(f.BitBtn1);
+  EXPECT_TRUE(s.Shown(kReducaoObrigatoria));
+  EXPECT_TRUE(f.Edit9->Focused());
+  EXPECT_TRUE(vendas::LerItensTMP(*md_->FDConnection1).empty());
+  EXPECT_TRUE(f.BitBtn1->Enabled());
+}
+
 TEST_F(LancProdutosTest, FieldRules) {
   ScriptedDialogs s;
   // A new NCM joins the IPI table with rate 0; a known one gives its rate
