@@ -45,7 +45,7 @@ TVendasCSTIBSCBSISResumidoForm1::TVendasCSTIBSCBSISResumidoForm1(TComponent* own
   SpeedButton_LimparCSTIBSCBS = new TSpeedButton(this, "SpeedButton_LimparCSTIBSCBS", Panel1);
   SpeedButton_LimparCSTIBSCBS->SetBounds(632, 26, 56, 24);
   SpeedButton_LimparCSTIBSCBS->SetCaption("Limpar");
-  Rotulo("LabelBC", "Valor BC do IBS/CBS", 12, 58, 160);
+  TLabel* rotulo_base = Rotulo("LabelBC", "Valor BC do IBS/CBS", 12, 58, 160);
   Edit_vlBCIBSCBS = Caixa("Edit_vlBCIBSCBS", 12, 76, 160);
   Edit_vlBCIBSCBS->SetReadOnly(true);
   Panel_CodigoAtividadeSN = new TPanel(this, "Panel_CodigoAtividadeSN", Panel1);
@@ -104,7 +104,8 @@ TVendasCSTIBSCBSISResumidoForm1::TVendasCSTIBSCBSISResumidoForm1(TComponent* own
   const vendas::VendaEmCurso& v = vendas::VendaAtual;
   Panel_CodigoAtividadeSN->SetVisible(v.RegimeSNDentroCRT1 || v.RegimeSNDentroCRT2 || v.RegimeSNRegular);
   const bool dentro = v.RegimeSNDentroCRT1;
-  for (TControl* c : std::initializer_list<TControl*>{Edit_vlBCIBSCBS, SpeedButton_CalcIBSMun, Panel_IBSCBS})
+  for (TControl* c :
+       std::initializer_list<TControl*>{rotulo_base, Edit_vlBCIBSCBS, SpeedButton_CalcIBSMun, Panel_IBSCBS})
     c->SetVisible(!dentro);
   BitBtn_OK->SetEnabled(dentro);
 

@@ -154,6 +154,8 @@ TEST_F(IBSCBSResumidoTest, DateDefaultsCodesNeededAndTheSimplesNacionalDialog) {
       [](TVendasCSTIBSCBSISResumidoForm1& f) {
         EXPECT_TRUE(f.Panel_CodigoAtividadeSN->Visible());
         EXPECT_FALSE(f.Panel_IBSCBS->Visible());
+        EXPECT_FALSE(f.Edit_vlBCIBSCBS->Visible());
+        EXPECT_FALSE(f.Find<TLabel>("LabelBC")->Visible());  // the base's label goes with it
         EXPECT_TRUE(f.BitBtn_OK->Enabled());
         Click(f.BitBtn_OK);
         EXPECT_EQ(f.ModalResult(), mrNone);  // no codes: the message
