@@ -258,6 +258,8 @@ void TVendasCalcularNFeForm1::FormShow() {
   const bool importacao = Tela().Cliente.Importacao;
   GroupBox1->SetEnabled(!importacao);
   for (TEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6}) e->SetEnabled(importacao);
+  for (int i = 1; i <= 6; ++i)  // the import boxes' labels with them
+    if (auto* l = Find<TLabel>("LabelEdit" + std::to_string(i))) l->SetEnabled(importacao);
   if (importacao) SpeedButton3->SetEnabled(true);
   CheckBox10->SetEnabled(CRTEmpresa != 3);
   CheckBox12->SetEnabled(importacao);

@@ -413,6 +413,13 @@ TEST_F(CalcularNFePageTest, AnImportSaleTakesTheImportTotals) {
   EXPECT_EQ(prompter_.unanswered(), 0u);      // the rate was asked
   EXPECT_TRUE(avancar_->Enabled());
   GuardaBase("importacao");
+  f_->Hide();
+  f_->Show();  // shown for an import sale: the import boxes and their labels open
+  for (int i = 1; i <= 6; ++i) {
+    EXPECT_TRUE(f_->Find<ui::TEdit>("Edit" + std::to_string(i))->Enabled()) << i;
+    EXPECT_TRUE(f_->Find<ui::TLabel>("LabelEdit" + std::to_string(i))->Enabled()) << i;
+  }
+  EXPECT_FALSE(f_->GroupBox1->Enabled());
 }
 
 }  // namespace
