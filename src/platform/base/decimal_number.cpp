@@ -212,6 +212,10 @@ std::strong_ordering operator<=>(const DecimalNumber& a, const DecimalNumber& b)
 DecimalNumber DecimalNumber::Rounded(int decimals, Rounding mode) const {
   if (decimals < 0) decimals = 0;
   if (decimals >= scale_) return *this;
+  // The ABNT rule first drops the noise past nine decimals of the shifted
+  // value (0,13499999999999 is the half 0,135), then applies its half rule.
+  if (mode == Rounding::kAbnt && scale_ > decimals + 9)
+    return Rounded(decimals + 9, Rounding::kHalfUp).Rounded(decimals, Rounding::kAbnt);
   const int dropped = scale_ - decimals;
   const bool negative = units_ < 0;
   const i128 magnitude = negative ? -units_ : units_;

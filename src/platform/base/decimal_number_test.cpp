@@ -22,6 +22,9 @@ TEST(DecimalNumberTest, RoundingsOfTheTaxRules) {
       {"15,55545", 4, Rounding::kAbnt, "15,5554"},  // half, even
       {"0,0050001", 2, Rounding::kAbnt, "0,01"},    // beyond the tolerance: up
       {"0,00500000001", 2, Rounding::kAbnt, "0,00"}, // within the tolerance: a half
+      {"0,13499999999999", 2, Rounding::kAbnt, "0,14"},  // noise past 9 shifted decimals: the half, odd
+      {"0,12499999999999", 2, Rounding::kAbnt, "0,12"},  // the same noise, even kept digit
+      {"0,1349999999", 2, Rounding::kAbnt, "0,13"},      // within 9 shifted decimals: no noise
       {"0,0051", 2, Rounding::kAbnt, "0,01"},
       {"0,00499", 2, Rounding::kAbnt, "0,00"},
       {"-1,235", 2, Rounding::kAbnt, "-1,24"},      // on the magnitude

@@ -524,8 +524,11 @@ ResultadoEntrada LancarItemCompleto(const ItemCompletoDigitado& e, const Destino
   const std::string cst = RemoveCaracteresEspeciais(g.CST);
   if ((CRTEmpresa == 2 || CRTEmpresa == 3) &&
       CodigoNaLista(cst, {"020", "120", "220", "070", "170", "270", "320", "420", "520", "670", "770"}) &&
-      (text::Trim(g.ReducaoICMS).empty() || vendas::NumeroTexto(g.ReducaoICMS) == 0))
-    return recusa(kReducaoObrigatoria);
+      (text::Trim(g.ReducaoICMS).empty() || vendas::NumeroTexto(g.ReducaoICMS) == 0)) {
+    ResultadoEntrada r = recusa(kReducaoObrigatoria);
+    r.foco_cst = true;
+    return r;
+  }
 
   std::optional<ProdutoEscolhido> escolhido = e.produto;
   if (d.cliente.Movimento == "ENTRADA") escolhido.reset();  // an incoming document: every item is free

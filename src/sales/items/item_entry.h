@@ -102,6 +102,7 @@ struct ResultadoEntrada {
   int NumeroLanc = 0;     // the row entered or merged into
   std::string QtdeItens;  // Edit1
   std::string Total;      // Edit2: products + services, four decimals
+  bool foco_cst = false;  // refused for its CST: the CST box takes the focus
 };
 
 inline constexpr const char* kNCMDigitosDemais = "NCM com mais dígitos que o permitido!";

@@ -115,9 +115,12 @@ struct Execucao {
   }
 
   void Passo6() {
-    if (Vazio(pg.Edit13) || !CaixasFrete()) return;
+    // A freight box that is not empty must hold a number, whether or not a
+    // freight option is ticked: text that is not one stops the run rather
+    // than leave the freight out of the totals.
+    if (Vazio(pg.Edit13)) return;
     F = Estrito(pg.Edit13, "Valor do Frete");
-    if (F <= kZero) return;
+    if (!CaixasFrete() || F <= kZero) return;
     if (!pg.CheckBox1) {
       prompter.Tell(kAvisoAliquotaFrete);
       const Prompter::Aliquotas a = prompter.AskRates(e.venda.AliquotaICMSCliente);
@@ -150,9 +153,10 @@ struct Execucao {
       B = F + B + Leniente(pg.Edit14) + E + Leniente(pg.Edit17);
       t.TotalICMSVenda = Pct(Aliquota(), B);
     }
-    if (!Vazio(pg.Edit16) && pg.CheckBox9) {
+    // The expenses box likewise, whether or not the expenses enter the base.
+    if (!Vazio(pg.Edit16)) {
       E = Estrito(pg.Edit16, "Despesas Acessórias");
-      if (E > kZero) B += E;
+      if (pg.CheckBox9 && E > kZero) B += E;
     }
   }
 

@@ -247,6 +247,19 @@ TEST(CalcularNFeTest, SuspensionReliefAndInvalidBoxes) {
   despesas.pagina.CheckBox9 = true;
   despesas.pagina.Edit16 = "1,2,3";
   EXPECT_THROW(Roda("", despesas, {}), ConversionError);
+
+  // A freight or expenses box that holds no number stops the run even when
+  // no option takes it into the base: it would otherwise be left out of the
+  // invoice total without a word.
+  EntradaCalculoNFe solto = Venda({Item("1000", "18")});
+  solto.pagina.RadioButton1 = true;
+  solto.pagina.Edit13 = "abc";
+  EXPECT_THROW(Roda("", solto, {}), ConversionError);
+  solto.pagina.Edit13 = "";
+  solto.pagina.Edit16 = "1,2,3";
+  EXPECT_THROW(Roda("", solto, {}), ConversionError);
+  solto.pagina.Edit16 = "";  // empty boxes are no freight and no expenses
+  EXPECT_EQ(Roda("", solto, {}).pagina.Edit19, "1000,00");
 }
 
 TEST(CalcularNFeTest, ExpensesWithoutASingleRateAreTaxedAtTheItemsAverageRate) {

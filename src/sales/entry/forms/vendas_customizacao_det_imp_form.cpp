@@ -146,8 +146,10 @@ report::Rgb Rgb(TColor c) {
   return static_cast<report::Rgb>((GetRValue(v) << 16) | (GetGValue(v) << 8) | GetBValue(v));
 }
 
+}  // namespace
+
 // The new layout with the sample data, one page.
-report::Document DocumentoPrevia(const PreviaLeiauteNovo& p, bool paisagem) {
+report::Document DocumentoPreviaLeiauteNovo(const PreviaLeiauteNovo& p, bool paisagem) {
   report::BandReport r;
   if (paisagem) std::swap(r.pageWidth, r.pageHeight);
   const double w = r.ContentWidth();
@@ -202,24 +204,37 @@ report::Document DocumentoPrevia(const PreviaLeiauteNovo& p, bool paisagem) {
     d.Text({0, 1, w, 5}, negrito, p.rotulo_bancario);
     d.Memo({0, 6, w, 16}, normal, p.dados_bancarios);
   });
+  // Each block is a 5 mm title over a 20 mm text, the upper row under the
+  // 5 mm heading; the band ends at the bottom of the text of the last block
+  // with text, taken in order, and an empty set of blocks gives a band of
+  // height 0 that shows nothing.
+  constexpr double kCabecalho = 5, kTitulo = 5, kTexto = 20, kLinha = 26, kTopo = 6;
+  auto altura = [&p] {
+    double h = 0;
+    for (size_t k = 0; k < 4; ++k)
+      if (!p.blocos[k].texto.empty()) h = kTopo + static_cast<double>(k / 2) * kLinha + kTitulo + kTexto;
+    return h;
+  };
   auto& fim = r.Add(report::BandKind::Title, "ConsideracoesFinais", 0,
-                    [&p, w, normal, negrito](report::BandPainter& d, report::BandCtx&) {
-                      d.Text({0, 0, w, 5}, negrito, "Considerações Finais");
+                    [&p, w, normal, negrito, paisagem, altura](report::BandPainter& d, report::BandCtx&) {
+                      const double h = altura();
+                      if (h <= 0) return;
+                      d.Text({0, 0, w, kCabecalho}, negrito, "Considerações Finais");
                       for (size_t k = 0; k < 4; ++k) {
                         const double x = (k % 2) * (w / 2);
-                        const double y = 6 + static_cast<double>(k / 2) * 26;
-                        d.Text({x, y, w / 2 - 2, 5}, negrito, p.blocos[k].titulo);
-                        d.Memo({x, y + 5, w / 2 - 2, 20}, normal, p.blocos[k].texto);
+                        const double y = kTopo + static_cast<double>(k / 2) * kLinha;
+                        d.Text({x, y, w / 2 - 2, kTitulo}, negrito, p.blocos[k].titulo);
+                        d.Memo({x, y + kTitulo, w / 2 - 2, kTexto}, normal, p.blocos[k].texto);
                       }
-                      d.VLine(w / 2 - 1, 6, 52);
+                      // Only the portrait print has the column divider, as tall
+                      // as the band less the heading less 3.
+                      if (!paisagem) d.VLine(w / 2 - 1, kCabecalho, h - kCabecalho - 3);
                     });
-  fim.height = [&p](report::BandCtx&) {
-    if (!p.consideracoes) return 0.0;
-    // The band ends below the lowest block with text.
-    return (!p.blocos[2].texto.empty() || !p.blocos[3].texto.empty()) ? 58.0 : 32.0;
-  };
+  fim.height = [altura](report::BandCtx&) { return altura(); };
   return r.Build();
 }
+
+namespace {
 
 db::Table& Tabela() { return *MD_Tb->ZTbCustomizacao; }
 
@@ -347,7 +362,7 @@ void TVendasCustomizacaoDetImpForm1::SpeedButton2Click(TObject*) {
     if (paisagem ? !p.paisagem : !p.retrato) continue;
     report::PreviewOptions o;
     o.caption = paisagem ? "Leiaute Novo - Paisagem" : "Leiaute Novo - Retrato";
-    auto f = std::make_unique<report::TPreviewForm>(this, DocumentoPrevia(p, paisagem), o);
+    auto f = std::make_unique<report::TPreviewForm>(this, DocumentoPreviaLeiauteNovo(p, paisagem), o);
     f->ShowModal();
   }
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/report/document.h"
 #include "platform/ui/vcl.h"
 
 namespace quinvo::sales::entry {
@@ -51,6 +52,10 @@ struct EntradaPreviaLeiauteNovo {
 // Throws the conversion error when field 24, 25 or 26 of the sales settings
 // is empty or not a number.
 PreviaLeiauteNovo MontaPreviaLeiauteNovo(const EntradaPreviaLeiauteNovo& e);
+
+// The preview's page: the portrait or the landscape new layout with the
+// sample data and the content above.
+report::Document DocumentoPreviaLeiauteNovo(const PreviaLeiauteNovo& p, bool paisagem);
 
 class TVendasCustomizacaoDetImpForm1 : public ui::TForm {
  public:

@@ -4,14 +4,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <stdexcept>
+#include <variant>
+#include <vector>
 
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
 #include "platform/crypto/secret_box.h"
 #include "platform/os/paths.h"
+#include "platform/report/document.h"
 #include "platform/report/preview.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/testing/helpers.h"
@@ -289,6 +294,69 @@ TEST(PreviaLeiauteNovo, FilledFromTheSettingsAndTheDialog) {
   e.formato = "";
   e.texto_customizacao = "";
   EXPECT_THROW(MontaPreviaLeiauteNovo(e), Exception);
+}
+
+// The closing band of the preview: the heading and the blocks are drawn only
+// when a text is there, the band ends under the text of the last block with
+// text, and only the portrait print has the column divider, as tall as the
+// band less the heading less 3.
+TEST(PreviaLeiauteNovo, ClosingBandFollowsTheFilledBlocks) {
+  struct Caso {
+    std::array<std::string, 4> textos;
+    bool paisagem;
+    bool cabecalho;
+    double divisor;  // length of the divider, 0 for none
+  };
+  const Caso casos[] = {
+      {{"", "", "", ""}, false, false, 0},
+      {{"", "", "", ""}, true, false, 0},
+      {{"", "", "terceiro", ""}, false, true, 6 + 26 + 5 + 20 - 5 - 3},
+      {{"primeiro", "segundo", "", ""}, false, true, 6 + 5 + 20 - 5 - 3},
+      {{"", "", "", "quarto"}, false, true, 6 + 26 + 5 + 20 - 5 - 3},
+      {{"", "", "terceiro", ""}, true, true, 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.textos[0] + c.textos[1] + c.textos[2] + c.textos[3] + (c.paisagem ? " paisagem" : " retrato"));
+    PreviaLeiauteNovo p;
+    p.rotulo_bancario = "Dados Bancários";
+    p.dados_bancarios = "Banco 001";
+    for (size_t k = 0; k < 4; ++k) {
+      if (c.textos[k].empty()) continue;
+      p.consideracoes = true;
+      p.blocos[k] = {"Título " + std::to_string(k + 1), c.textos[k]};
+    }
+    const report::Document d = DocumentoPreviaLeiauteNovo(p, c.paisagem);
+    ASSERT_EQ(d.pages.size(), 1u);
+    bool cabecalho = false;
+    std::vector<double> divisores;
+    std::map<std::string, report::RectMm> textos;
+    double topo = 0;
+    for (const report::DrawOp& op : d.pages[0].ops) {
+      if (const auto* t = std::get_if<report::TextOp>(&op)) {
+        if (!t->lines.empty() && t->lines[0] == "Considerações Finais") {
+          cabecalho = true;
+          topo = t->rect.y;
+        }
+        if (!t->lines.empty()) textos[t->lines[0]] = t->rect;
+      } else if (const auto* l = std::get_if<report::LineOp>(&op)) {
+        if (l->x1 == l->x2) divisores.push_back(l->y2 - l->y1);
+      }
+    }
+    EXPECT_EQ(cabecalho, c.cabecalho);
+    if (c.divisor > 0) {
+      ASSERT_EQ(divisores.size(), 1u);
+      EXPECT_NEAR(divisores[0], c.divisor, 1e-9);
+    } else {
+      EXPECT_TRUE(divisores.empty());
+    }
+    // Block 3 sits in the lower-left corner, under block 1.
+    if (!c.textos[2].empty()) {
+      ASSERT_TRUE(textos.count("Título 3"));
+      EXPECT_NEAR(textos["Título 3"].x, textos["Considerações Finais"].x, 1e-9);
+      EXPECT_NEAR(textos["Título 3"].y - topo, 6 + 26, 1e-9);
+      EXPECT_FALSE(textos.count("Título 1"));
+    }
+  }
 }
 
 TEST_F(Customizacao, PreviewShowsTheLayoutOfThePrintFormat) {

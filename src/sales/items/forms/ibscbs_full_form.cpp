@@ -106,7 +106,7 @@ const std::vector<std::string>& ListaTipoCredPresZFM() {
 
 TVendasCSTIBSCBSISForm1::TVendasCSTIBSCBSISForm1(TComponent* owner, const vendas::ItemVendaTMP& item,
                                                  db::Connection& work, db::Connection* banco, Relogio hoje)
-    : TDialogoVenda(owner, "VendasCSTIBSCBSISForm1", "   Código Sit. Trib. IS/IBS/CBS", 900, 560),
+    : TDialogoVenda(owner, "VendasCSTIBSCBSISForm1", "Código Sit. Trib. IS/IBS/CBS", 900, 560),
       item_(item),
       work_(work),
       banco_(banco),
@@ -315,6 +315,7 @@ TVendasCSTIBSCBSISForm1::TVendasCSTIBSCBSISForm1(TComponent* owner, const vendas
   };
   SpeedButton_LimparCSTIS->OnClick = [this](TObject*) {
     ApagaGrupoRT(work_, GrupoRTDe("VendasItensIS"), Chave());
+    if (banco_) ExcluiGrupoRTGravado(*banco_, GrupoRTDe("VendasItensIS"), Chave());
     for (int e = 1; e <= 6; ++e) Edit[e]->SetText("");
     DBLookupComboBox_CSTIS->SetItemIndex(-1);
     DBLookupComboBox_CSTcClassTribIS->SetItemIndex(-1);
@@ -369,11 +370,14 @@ TVendasCSTIBSCBSISForm1::TVendasCSTIBSCBSISForm1(TComponent* owner, const vendas
     Edit[51]->SetText("");
     ComboBox3->SetFocus();
   };
-  // The clear-all buttons empty the work rows only: the stored rows of a
-  // sale being continued are replaced when the sale is stored, in the
-  // posting's own transaction.
+  // The clear-all buttons delete the item's rows of their groups here and,
+  // for an item of a stored sale, its stored rows at once: storing the sale
+  // again writes only the rows that still exist.
   auto apaga = [this](std::initializer_list<const char*> tabelas) {
-    for (const char* t : tabelas) ApagaGrupoRT(work_, GrupoRTDe(t), Chave());
+    for (const char* t : tabelas) {
+      ApagaGrupoRT(work_, GrupoRTDe(t), Chave());
+      if (banco_) ExcluiGrupoRTGravado(*banco_, GrupoRTDe(t), Chave());
+    }
   };
   SpeedButton_LimparCSTIBSCBS->OnClick = [this, apaga](TObject*) {
     if (!Confirmacao("Confirma a limpeza de todos os dados do IBS e CBS?")) return;
@@ -607,16 +611,16 @@ void TVendasCSTIBSCBSISForm1::Grava() {
   campos.emplace_back("cClassTribReg", TextoRT(Edit[30]->Text()));
   for (size_t i = 2; i < std::size(kTribReg); ++i)
     campos.emplace_back(kTribReg[i].coluna, NumeroRT(Edit[kTribReg[i].edit]->Text()));
-  GravaGrupoRT(work_, nullptr, GrupoRTDe("VendasItensIBSCBS"), Chave(), campos);
+  GravaGrupoRT(work_, banco_, GrupoRTDe("VendasItensIBSCBS"), Chave(), campos);
 
   auto grupo = [&](const char* tabela, const Campo* c, size_t n) {
     CamposRT v;
     for (size_t i = 0; i < n; ++i) v.emplace_back(c[i].coluna, NumeroRT(Edit[c[i].edit]->Text()));
-    GravaGrupoRT(work_, nullptr, GrupoRTDe(tabela), Chave(), v);
+    GravaGrupoRT(work_, banco_, GrupoRTDe(tabela), Chave(), v);
   };
   if (const int i = DBLookupComboBox_CSTcClassTribCredPres->ItemIndex(); i >= 0) {
     const OpcaoCredPres& cp = creditos_[i];
-    GravaGrupoRT(work_, nullptr, GrupoRTDe("VendasItensCredPresOper"), Chave(),
+    GravaGrupoRT(work_, banco_, GrupoRTDe("VendasItensCredPresOper"), Chave(),
                  {{"IDCredPres", db::Value(cp.ID)}, {"vBCCredPres", NumeroRT(base)}, {"cCredPres", TextoRT(cp.cCredPres)}});
     grupo("VendasItensCredPresIBS", kCredIBS, 3);
     grupo("VendasItensCredPresCBS", kCredCBS, 3);
@@ -631,7 +635,7 @@ void TVendasCSTIBSCBSISForm1::Grava() {
     }
     CamposRT v;
     for (const Campo& c : kCompraGov) v.emplace_back(c.coluna, NumeroRT(Edit[c.edit]->Text()));
-    GravaGrupoRT(work_, nullptr, GrupoRTDe("VendasItensCompraGov"), Chave(), v,
+    GravaGrupoRT(work_, banco_, GrupoRTDe("VendasItensCompraGov"), Chave(), v,
                  vendas::VendaAtual.NumeroVendaEmAberto);
   }
   if (AcimaDeZero(Edit[49]->Text()) || AcimaDeZero(Edit[50]->Text())) grupo("VendasItensTransfCred", kTransf, 2);
@@ -647,7 +651,7 @@ void TVendasCSTIBSCBSISForm1::Grava() {
     const std::string tipo = text::Trim(ComboBox3->Text());
     db::Value t;
     if (!tipo.empty() && tipo[0] >= '0' && tipo[0] <= '4') t = db::Value(tipo[0] - '0');
-    GravaGrupoRT(work_, nullptr, GrupoRTDe("VendasItensCredPresIBSZFM"), Chave(),
+    GravaGrupoRT(work_, banco_, GrupoRTDe("VendasItensCredPresIBSZFM"), Chave(),
                  {{"competApur", mes}, {"tpCredPresIBSZFM", t}, {"vCredPresIBSZFM", NumeroRT(Edit[51]->Text())}});
   }
 }

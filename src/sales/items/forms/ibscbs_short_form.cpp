@@ -33,7 +33,9 @@ TVendasCSTIBSCBSISResumidoForm1::TVendasCSTIBSCBSISResumidoForm1(TComponent* own
       banco_(banco),
       hoje_(std::move(hoje)) {
   SetGlobal(VendasCSTIBSCBSISResumidoForm1);
-  casas_ = vendas::CasasDecimais(vendas::CampoCustomizacao(24), 2);
+  // The amounts' mask as the full dialog's: a single zero below two decimals.
+  const int n = vendas::CasasDecimais(vendas::CampoCustomizacao(24), 2);
+  casas_ = n < 2 ? 1 : n;
   Rotulo("LabelCST", "CST IBS/CBS", 12, 8, 300);
   DBLookupComboBox_CTSIBSCBS = Lista("DBLookupComboBox_CTSIBSCBS", 12, 26, 300);
   DBLookupComboBox_CTSIBSCBS->SetStyle(TComboBoxStyle::csDropDownList);
@@ -43,7 +45,7 @@ TVendasCSTIBSCBSISResumidoForm1::TVendasCSTIBSCBSISResumidoForm1(TComponent* own
   SpeedButton_LimparCSTIBSCBS = new TSpeedButton(this, "SpeedButton_LimparCSTIBSCBS", Panel1);
   SpeedButton_LimparCSTIBSCBS->SetBounds(632, 26, 56, 24);
   SpeedButton_LimparCSTIBSCBS->SetCaption("Limpar");
-  Rotulo("LabelBC", "Valor BC do IBS/CBS", 12, 58, 160);
+  TLabel* rotulo_base = Rotulo("LabelBC", "Valor BC do IBS/CBS", 12, 58, 160);
   Edit_vlBCIBSCBS = Caixa("Edit_vlBCIBSCBS", 12, 76, 160);
   Edit_vlBCIBSCBS->SetReadOnly(true);
   Panel_CodigoAtividadeSN = new TPanel(this, "Panel_CodigoAtividadeSN", Panel1);
@@ -102,7 +104,8 @@ TVendasCSTIBSCBSISResumidoForm1::TVendasCSTIBSCBSISResumidoForm1(TComponent* own
   const vendas::VendaEmCurso& v = vendas::VendaAtual;
   Panel_CodigoAtividadeSN->SetVisible(v.RegimeSNDentroCRT1 || v.RegimeSNDentroCRT2 || v.RegimeSNRegular);
   const bool dentro = v.RegimeSNDentroCRT1;
-  for (TControl* c : std::initializer_list<TControl*>{Edit_vlBCIBSCBS, SpeedButton_CalcIBSMun, Panel_IBSCBS})
+  for (TControl* c :
+       std::initializer_list<TControl*>{rotulo_base, Edit_vlBCIBSCBS, SpeedButton_CalcIBSMun, Panel_IBSCBS})
     c->SetVisible(!dentro);
   BitBtn_OK->SetEnabled(dentro);
 
@@ -131,9 +134,10 @@ TVendasCSTIBSCBSISResumidoForm1::TVendasCSTIBSCBSISResumidoForm1(TComponent* own
   };
   SpeedButton_LimparCSTIBSCBS->OnClick = [this](TObject*) {
     if (!Confirmacao("Confirma a limpeza de todos os dados do IBS e CBS?")) return;
-    // Only the work row goes now; the stored rows of the sale are replaced
-    // when the sale is stored, in its own transaction.
+    // The work row and, for an item of a stored sale, its stored row go at
+    // once; the item's other groups stay.
     ApagaGrupoRT(work_, GrupoRTDe("VendasItensIBSCBS"), Chave());
+    if (banco_) ExcluiGrupoRTGravado(*banco_, GrupoRTDe("VendasItensIBSCBS"), Chave());
     for (TEdit* e : {Edit_aliqIBSUF, Edit_vlIBSUF, Edit_aliqIBSMun, Edit_vlIBSMun, Edit_aliqCBS, Edit_vlCBS})
       e->SetText("");
     DBLookupComboBox_CTSIBSCBS->SetItemIndex(-1);

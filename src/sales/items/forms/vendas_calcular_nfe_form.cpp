@@ -258,6 +258,8 @@ void TVendasCalcularNFeForm1::FormShow() {
   const bool importacao = Tela().Cliente.Importacao;
   GroupBox1->SetEnabled(!importacao);
   for (TEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6}) e->SetEnabled(importacao);
+  for (int i = 1; i <= 6; ++i)  // the import boxes' labels with them
+    if (auto* l = Find<TLabel>("LabelEdit" + std::to_string(i))) l->SetEnabled(importacao);
   if (importacao) SpeedButton3->SetEnabled(true);
   CheckBox10->SetEnabled(CRTEmpresa != 3);
   CheckBox12->SetEnabled(importacao);
@@ -323,7 +325,10 @@ void TVendasCalcularNFeForm1::RadioButton1Click(TRadioButton*) {
     FretePorItem = D(vendas::VendaAtual.ValorFreteLancamentoAberto);
   }
   if (db::Connection* w = Work()) LimpaLinhasST(*w);
+  // The substitution grid shows the rows gone.
+  if (db::Dataset* t = DataSource1->DataSet(); t && t->Active()) t->Refresh();
   vendas::VendaAtual.TotalICMSSTVenda = 0;
+  vendas::VendaAtual.ValorFaturarVenda = 0;
   PreencheCaixas(false);
   for (TCheckBox* c : {CheckBox4, CheckBox6, CheckBox7, CheckBox8, CheckBox9}) c->SetChecked(false);
   CheckBox15->SetEnabled(CRTEmpresa == 3);
@@ -341,6 +346,7 @@ void TVendasCalcularNFeForm1::RadioButton5Click() {
   if (RadioButton5->Checked() && (!Screen || Screen->ActiveControl() == RadioButton5)) {
     Recalcula();
     vendas::VendaAtual.TotalICMSSTVenda = 0;
+    vendas::VendaAtual.ValorFaturarVenda = 0;
     PreencheCaixas(true);
     GroupBox3->SetEnabled(true);
     CheckBox4->SetChecked(false);
@@ -558,8 +564,12 @@ void TVendasCalcularNFeForm1::SpeedButton3Click() {
     for (size_t k = 0; k < linhas_st.size() && k < r.linhas_st.size(); ++k) linhas_st[k].linha = r.linhas_st[k];
     GravaLinhasST(*w, linhas_st);
     if (db::Dataset* ds = DataSource1->DataSet(); ds && ds->Active()) ds->Refresh();
-    Edit9->SetText(r.st->Edit9);
-    Edit10->SetText(r.st->Edit10);
+    // A run the substitution ended (a missing rate) changes no total: the ST
+    // boxes keep what they showed.
+    if (r.st->concluido) {
+      Edit9->SetText(r.st->Edit9);
+      Edit10->SetText(r.st->Edit10);
+    }
   }
   if (r.importacao) {
     Edit1->SetText(r.importacao->Edit1);

@@ -30,6 +30,7 @@
 #include "sales/items/forms/item_detail_dialogs.h"
 #include "sales/items/forms/tabelas_reforma_form.h"
 #include "sales/items/forms/item_dialog.h"
+#include "sales/posting/data/conclusion.h"
 #include "sales/posting/ipi_situation.h"
 #include "sales/posting/item_recalculation.h"
 
@@ -110,6 +111,8 @@ std::string Formato(double v, int casas) {
 TVendasLancProdutosForm1::TVendasLancProdutosForm1(TComponent *owner)
     : TForm(owner, "VendasLancProdutosForm1") {
   VendasLancProdutosForm1 = this;
+  // The wait message stays up while the page is built, and goes on every path.
+  core::TEsperaScope espera;
   SetCaption("Lançamento de Produtos");
   SetBorderStyle(bsNone);
   // The page fits the wizard's page area inside the invoicing hub on a
@@ -366,6 +369,8 @@ void TVendasLancProdutosForm1::CriaGrade() {
     c->Title.Caption = titulo;
     c->Width = largura;
   }
+  // The line total is quantity × unit price, never typed.
+  DBGrid1->Columns()[15]->ReadOnly = true;
   if (MD_SQLite)
     DataSource1->SetDataSet(MD_SQLite->TbVendasItensTMP);
   DBGrid1->SetDataSource(DataSource1);
@@ -526,6 +531,26 @@ void TVendasLancProdutosForm1::CarregaListas() {
   } catch (const std::exception &) {
     // A database without the lists: the boxes take typed text.
   }
+  // The CFOPs of the operation type that the movement and the states of the
+  // client and of the issuer give (none for the service movements).
+  try {
+    std::string uf;
+    if (MD->ZQyCadClientes->Active() && !MD->ZQyCadClientes->IsEmpty())
+      if (db::Field *f = MD->ZQyCadClientes->FindField("UF_NF"))
+        uf = text::Trim(f->AsString());
+    const std::string tipo = vendas::TipoOperacaoCFOP(
+        Tela().Cliente.Movimento, uf, ExtraiCampo(8, "|", TextoEmpresa));
+    const std::vector<std::string> cfops =
+        vendas::CarregarCFOPs(*MD->ZConnection1, tipo);
+    for (TComboBox *b : {ComboBox4, ComboBox10}) {
+      b->SetText("");
+      b->Items().Clear();
+      for (const std::string &x : cfops)
+        b->Items().Add(x);
+    }
+  } catch (const std::exception &) {
+    // No operation table: the CFOP is typed.
+  }
 }
 
 void TVendasLancProdutosForm1::MostraGrupo(TGroupBox *g) {
@@ -549,6 +574,10 @@ void TVendasLancProdutosForm1::AjustarForm() {
   const int unit = vendas::CasasDecimais(Ajuste("QtdeCasasDecVLUNIT_PDOS"));
   const int tot = vendas::CasasDecimais(Ajuste("QtdeCasasDecVLTOT_PDOS"));
   auto zeros = [](int n) { return std::string(std::max(n, 1), '0'); };
+  // The web-service files the last sale left in the temporary folder go. Only
+  // the auxiliary ones: the folder also receives the XML files the user
+  // downloads from the archive, which a new sale must not destroy.
+  vendas::ApagaXMLsAuxiliares("C:\\Quinvo\\TMP\\");
   if (MD_SQLite) {
     MD_SQLite->FDConnection1->ExecuteDirect("DELETE FROM VendasCalcSBTrib");
     db::Table *t = MD_SQLite->TbVendasItensTMP;
@@ -599,6 +628,9 @@ std::string TVendasLancProdutosForm1::AliquotaCliente() const {
 }
 
 void TVendasLancProdutosForm1::Mostrar() {
+  // A sale without items yet gets its pick lists for the client chosen.
+  if (db::Dataset *t = DataSource1->DataSet(); !t || !t->Active() || t->IsEmpty())
+    CarregaListas();
   Label3->SetCaption("");
   Timer1->SetEnabled(false);
   const vendas::PaginaClienteVenda c = Tela().Cliente;
@@ -633,6 +665,22 @@ void TVendasLancProdutosForm1::Mostrar() {
       c.LancamentoVale) {
     MostraGrupo(GroupBox_Compl);
     CheckBox6->SetChecked(false);
+    // JX edition: the split of labour and materials is offered only to the
+    // clients marked for it.
+    bool separa = false;
+    if (Ajuste("ExibirModulos") == "JX" && MD && MD->ZQyCadClientes->Active() &&
+        !MD->ZQyCadClientes->IsEmpty()) {
+      try {
+        const auto l = LinhasConsulta(
+            *MD->ZConnection1,
+            "SELECT SepararMOInsumos FROM CADCLIENTESSEPMOINS WHERE CodCliente = ?",
+            {MD->ZQyCadClientes->FieldByName("CodCliente")->AsInteger()});
+        separa = !l.empty() && !l[0][0].IsNull() && l[0][0].ToBool();
+      } catch (const std::exception &) {
+        // A database without the edition's table: no split.
+      }
+    }
+    CheckBox6->SetVisible(separa);
     SpeedButton5->SetEnabled(!(c.LancamentoNotaFiscal || CheckBox2->Checked()));
     Edit11->SetText(CRTEmpresa == 2 || CRTEmpresa == 3 ? AliquotaCliente()
                                                        : "0");
@@ -757,8 +805,11 @@ void TVendasLancProdutosForm1::BitBtn1Click(TObject *) {
   e.SepararMOInsumos = CheckBox6->Checked();
   const ResultadoEntrada r =
       LancarItemCompleto(e, Destino(), PerguntasComSobreposicao());
-  if (!r.lancado)
+  if (!r.lancado) {
+    if (r.foco_cst && Visible())
+      Edit9->SetFocus();
     return;
+  }
   Mostra(r);
   for (TEdit *x : {Edit3, Edit7, Edit8, Edit9, Edit13, Edit14, Edit15})
     x->SetText("");
@@ -914,9 +965,7 @@ void TVendasLancProdutosForm1::SpeedButton1Click(TObject *) {
       text::TrimRight(t->FieldByName("CodGrupo")->AsString());
   const std::string codigo =
       text::TrimRight(t->FieldByName("CodProduto")->AsString());
-  NoModulo(dynamic_cast<TForm *>(Owner()) ? dynamic_cast<TForm *>(Owner())
-                                          : this,
-           [&] {
+  NoModulo(SobreAssistente(), [&] {
              vendas::Chama(vendas::Slots().ListarUltimaCompra, grupo, codigo);
            });
 }
@@ -924,9 +973,7 @@ void TVendasLancProdutosForm1::SpeedButton1Click(TObject *) {
 void TVendasLancProdutosForm1::SpeedButton2Click(TObject *) {
   VendaAtual.ProdutoDoCadastro = 0;
   OrigemChamada = "VLP";
-  NoModulo(dynamic_cast<TForm *>(Owner()) ? dynamic_cast<TForm *>(Owner())
-                                          : this,
-           [&] {
+  NoModulo(SobreAssistente(), [&] {
              vendas::Chama(vendas::Slots().LocalizarProdutosVenda,
                            static_cast<ui::TForm *>(this));
            });
@@ -942,9 +989,7 @@ void TVendasLancProdutosForm1::SpeedButton3Click(TObject *) {
 
 void TVendasLancProdutosForm1::SpeedButton4Click(TObject *) {
   OrigemChamada = "VLP";
-  NoModulo(dynamic_cast<TForm *>(Owner()) ? dynamic_cast<TForm *>(Owner())
-                                          : this,
-           [&] {
+  NoModulo(SobreAssistente(), [&] {
              // The merge dialog reads this page's boxes itself when it can.
              if (!vendas::Chama(vendas::Slots().JuntarLancamentosVenda, static_cast<ui::TForm *>(this)))
                vendas::Chama(vendas::Slots().JuntarLancamentos);
@@ -1177,10 +1222,11 @@ void TVendasLancProdutosForm1::SaiPreco(bool simples) {
     total->SetText("");
     return;
   }
-  if (!simples && GroupBox_Compl->Visible() &&
-      Ajuste("FazerCalcMetros") == "Sim" && metros_armado_) {
+  TGroupBox *grupo = simples ? GroupBox_Simpl : GroupBox_Compl;
+  if (grupo->Visible() && Ajuste("FazerCalcMetros") == "Sim" &&
+      metros_armado_) {
     auto f = std::make_unique<TVendasCalcularMetrosForm1>(this);
-    f->CaixaPreco = Edit14;
+    f->CaixaPreco = preco;
     f->Edit2->SetText(Formato(vendas::NumeroTexto(preco->Text()), 2));
     f->ShowModal();
     metros_armado_ = false;
@@ -1269,6 +1315,9 @@ void TVendasLancProdutosForm1::LigaRegras() {
   AoSair(Edit18, [this] { SaiQuantidade(Edit18); });
   Edit14->OnChange = [this](TObject *) {
     metros_armado_ = ComboBox1->Text() == "MT" && !Edit14->Text().empty();
+  };
+  Edit19->OnChange = [this](TObject *) {
+    metros_armado_ = ComboBox6->Text() == "MT" && !Edit19->Text().empty();
   };
   AoSair(Edit14, [this] { SaiPreco(false); });
   AoSair(Edit19, [this] { SaiPreco(true); });

@@ -103,6 +103,7 @@ class IBSCBSCompletoTest : public ::testing::Test {
 
 TEST_F(IBSCBSCompletoTest, StepsDefaultsAndTheReducedCBS) {
   Abre([](TVendasCSTIBSCBSISForm1& f) {
+    EXPECT_EQ(f.PanelBlue->Caption(), "   Código Sit. Trib. IS/IBS/CBS");
     EXPECT_EQ(f.Etapa(), 1);
     EXPECT_FALSE(f.BitBtn_OK->Enabled());
     EXPECT_TRUE(f.SpeedButton_Voltar->Enabled());
@@ -210,6 +211,51 @@ TEST_F(IBSCBSCompletoTest, OkNeedsBothCodesAndAPurchaseGroupNeedsNumbers) {
   });
   EXPECT_FALSE(Linha("VendasItensIBSCBS", "*").empty());  // written before the purchase group
   EXPECT_TRUE(Linha("VendasItensCompraGov", "*").empty());
+}
+
+// An item of a stored sale: a group that OK finds empty and the clear-all
+// button take the item's stored rows with them at once; other sales' rows
+// stay.
+TEST_F(IBSCBSCompletoTest, EmptiedGroupsOfAStoredItemLeaveTheDatabaseAtOnce) {
+  const char* tabelas[] = {"VendasItensIBSCBS",      "VendasItensCredPresOper", "VendasItensCredPresIBS",
+                           "VendasItensCredPresCBS", "VendasItensCompraGov",    "VendasItensTransfCred",
+                           "VendasItensCredPresIBSZFM"};
+  for (const char* t : tabelas) {
+    banco_.ExecuteDirect(std::string("CREATE TABLE ") + t +
+                         " (NumeroVenda Integer, NumeroLanc Integer, CodGrupo Char(16), CodProduto Char(30))");
+    banco_.ExecuteDirect(std::string("INSERT INTO ") + t + " VALUES (41, 1, '01', 'P1'), (42, 1, '01', 'P1')");
+  }
+  auto vendas = [this](const char* t) { return quinvo::sales::testing::VendasGravadas(banco_, t); };
+  const std::vector<int64_t> ambas{41, 42}, outra{42};
+  item_.NumVendaItem = "41";
+
+  Abre([](TVendasCSTIBSCBSISForm1& f) {
+    Pick(f.DBLookupComboBox_CTSIBSCBS, "000 - TRIBUTACAO INTEGRAL");
+    Pick(f.DBLookupComboBox_CSTcClassTrib, 0);
+    Click(f.SpeedButton_Avancar);
+    Click(f.SpeedButton_Avancar);
+    Pick(f.DBLookupComboBox_CSTcClassTribCredPres, 0);
+    for (int e = 37; e <= 42; ++e) f.Edit[e]->SetText("");
+    AteOFim(f);
+    Click(f.BitBtn_OK);
+  });
+  EXPECT_EQ(vendas("VendasItensCredPresIBS"), outra);
+  EXPECT_EQ(vendas("VendasItensCredPresCBS"), outra);
+  EXPECT_EQ(vendas("VendasItensCredPresOper"), ambas);  // written, not empty
+  EXPECT_EQ(vendas("VendasItensIBSCBS"), ambas);
+
+  ScriptedDialogs s;
+  s.Modal<TVendasCSTIBSCBSISForm1>([](TVendasCSTIBSCBSISForm1& f) {
+    Click(f.SpeedButton_LimparCSTIBSCBS);
+    f.Close();
+  });
+  s.Question("Confirma a limpeza de todos os dados do IBS e CBS?").Answer(IDOK);
+  TVendasCSTIBSCBSISForm1 f(nullptr, item_, *md_->FDConnection1, &banco_, Dia(2026, 12, 31));
+  f.ShowModal();
+  s.ExpectAllUsed();
+  for (const char* t : tabelas) EXPECT_EQ(vendas(t), outra) << t;
+  EXPECT_TRUE(Linha("VendasItensIBSCBS", "*").empty());
+  EXPECT_TRUE(Linha("VendasItensCredPresOper", "*").empty());
 }
 
 TEST_F(IBSCBSCompletoTest, TheCommandNeedsAnItem) {

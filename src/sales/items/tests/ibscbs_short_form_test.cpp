@@ -13,6 +13,7 @@
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "core/system/globals.h"
+#include "sales/common/customization.h"
 #include "sales/common/sale_state.h"
 #include "sales/items/tests/test_output.h"
 
@@ -114,6 +115,25 @@ TEST_F(IBSCBSResumidoTest, NcmDefaultsAmountsAndWhatOkWrites) {
             (std::vector<std::string>{"5", "000", "30", "000001", "1000", "1", "<null>", "9"}));
 }
 
+// The amounts' mask takes the quantity decimals of the sales settings, with
+// a single zero below two; the title is the full dialog's.
+TEST_F(IBSCBSResumidoTest, TheMaskFollowsTheQuantityDecimalsWithOneZeroAtLeast) {
+  for (auto [casas, base] : {std::pair{"0", "1000,0"}, {"1", "1000,0"}, {"3", "1000,000"}}) {
+    SCOPED_TRACE(casas);
+    std::string ajustes;
+    for (int n = 1; n <= 54; ++n) ajustes += (n > 1 ? "|" : "") + std::string(n == 24 ? casas : "");
+    vendas::TextoCustomizacao = ajustes;
+    Abre(
+        [base = std::string(base)](TVendasCSTIBSCBSISResumidoForm1& f) {
+          EXPECT_EQ(f.Edit_vlBCIBSCBS->Text(), base);
+          EXPECT_EQ(f.PanelBlue->Caption(), "   Código Sit. Trib. IS/IBS/CBS");
+          f.Close();
+        },
+        Dia(2026, 12, 31));
+  }
+  vendas::TextoCustomizacao.clear();
+}
+
 TEST_F(IBSCBSResumidoTest, DateDefaultsCodesNeededAndTheSimplesNacionalDialog) {
   Abre(
       [](TVendasCSTIBSCBSISResumidoForm1& f) {
@@ -134,6 +154,8 @@ TEST_F(IBSCBSResumidoTest, DateDefaultsCodesNeededAndTheSimplesNacionalDialog) {
       [](TVendasCSTIBSCBSISResumidoForm1& f) {
         EXPECT_TRUE(f.Panel_CodigoAtividadeSN->Visible());
         EXPECT_FALSE(f.Panel_IBSCBS->Visible());
+        EXPECT_FALSE(f.Edit_vlBCIBSCBS->Visible());
+        EXPECT_FALSE(f.Find<TLabel>("LabelBC")->Visible());  // the base's label goes with it
         EXPECT_TRUE(f.BitBtn_OK->Enabled());
         Click(f.BitBtn_OK);
         EXPECT_EQ(f.ModalResult(), mrNone);  // no codes: the message
@@ -181,6 +203,37 @@ TEST_F(IBSCBSResumidoTest, DateDefaultsCodesNeededAndTheSimplesNacionalDialog) {
   }
   EXPECT_TRUE(Linha("CST").empty());
   s.ExpectAllUsed();
+}
+
+// Clearing all IBS/CBS data of an item of a stored sale deletes its stored
+// IBS/CBS row at once; its other groups and other sales' rows stay.
+TEST_F(IBSCBSResumidoTest, ClearingAllOfAStoredItemDeletesOnlyItsStoredIbsCbsRow) {
+  for (const char* t : {"VendasItensIBSCBS", "VendasItensCredPresOper"}) {
+    banco_.ExecuteDirect(std::string("CREATE TABLE ") + t +
+                         " (NumeroVenda Integer, NumeroLanc Integer, CodGrupo Char(16), CodProduto Char(30))");
+    banco_.ExecuteDirect(std::string("INSERT INTO ") + t + " VALUES (41, 1, '01', 'P1'), (42, 1, '01', 'P1')");
+    md_->FDConnection1->ExecuteDirect(std::string("INSERT INTO ") + t +
+                                      " (NumeroLanc, CodGrupo, CodProduto) VALUES (1, '01', 'P1')");
+  }
+  auto vendas = [this](const char* t) { return quinvo::sales::testing::VendasGravadas(banco_, t); };
+  item_.NumVendaItem = "41";
+  ScriptedDialogs s;
+  s.Modal<TVendasCSTIBSCBSISResumidoForm1>([](TVendasCSTIBSCBSISResumidoForm1& f) {
+    Click(f.SpeedButton_LimparCSTIBSCBS);
+    f.Close();
+  });
+  s.Question("Confirma a limpeza de todos os dados do IBS e CBS?");
+  TVendasCSTIBSCBSISResumidoForm1 f(nullptr, item_, *md_->FDConnection1, &banco_, Dia(2026, 12, 31));
+  f.ShowModal();
+  s.ExpectAllUsed();
+  EXPECT_TRUE(Linha("CST").empty());
+  EXPECT_EQ(vendas("VendasItensIBSCBS"), std::vector<int64_t>{42});
+  EXPECT_EQ(vendas("VendasItensCredPresOper"), (std::vector<int64_t>{41, 42}));
+  auto st = md_->FDConnection1->Prepare("SELECT COUNT(*) FROM VendasItensCredPresOper");
+  st->Execute();
+  std::vector<db::Value> row;
+  ASSERT_TRUE(st->Fetch(row));
+  EXPECT_EQ(row[0].ToInt64(), 1);
 }
 
 TEST_F(IBSCBSResumidoTest, TablesNeverDownloadedOfferThePublishedCodes) {

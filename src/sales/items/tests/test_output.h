@@ -11,6 +11,7 @@
 
 #include "core/company/company_settings.h"
 #include "core/system/globals.h"
+#include "platform/db/connection.h"
 
 namespace quinvo::sales::testing {
 
@@ -35,6 +36,16 @@ inline void TextoEmpresaCom(std::initializer_list<std::pair<std::string_view, st
   }
   TextoEmpresa.clear();
   for (size_t i = 0; i < f.size(); ++i) TextoEmpresa += (i ? "|" : "") + f[i];
+}
+
+// The sale numbers of the stored rows of a tax-reform table, in order.
+inline std::vector<int64_t> VendasGravadas(db::Connection& banco, const std::string& tabela) {
+  auto st = banco.Prepare("SELECT NumeroVenda FROM " + tabela + " ORDER BY NumeroVenda");
+  st->Execute();
+  std::vector<db::Value> row;
+  std::vector<int64_t> r;
+  while (st->Fetch(row)) r.push_back(row[0].ToInt64());
+  return r;
 }
 
 }  // namespace quinvo::sales::testing

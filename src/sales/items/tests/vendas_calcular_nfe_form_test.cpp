@@ -11,6 +11,7 @@
 
 #include "core/sqlite/md_sqlite.h"
 #include "core/tabledata/testing/test_database.h"
+#include "sales/items/data/calc_page_data.h"
 #include "sales/items/data/query_rows.h"
 #include "core/system/globals.h"
 #include "platform/db/testing/fb_test_db.h"
@@ -23,6 +24,7 @@
 #include "sales/common/work_item.h"
 #include "sales/items/forms/item_dialog.h"
 #include "sales/taxes/st_rows.h"
+#include "sales/taxes/substitution.h"
 
 namespace quinvo::sales {
 namespace {
@@ -247,6 +249,21 @@ TEST_F(CalcularNFePageTest, EachOptionActsAtTheFirstClickAndNotWhenCheckedByCode
   }
 }
 
+// Choosing a destination after the substitution empties its rows and the
+// grid that shows them.
+TEST_F(CalcularNFePageTest, ADestinationAfterTheSubstitutionEmptiesItsGrid) {
+  Item(1, "84716052", "010", 1000, 12);
+  ScriptedDialogs s;
+  Usuario(f_->RadioButton5);
+  db::Dataset* grade = f_->DataSource1->DataSet();
+  ASSERT_TRUE(grade && grade->Active());
+  ASSERT_EQ(grade->RecordCount(), 1);
+  Usuario(f_->RadioButton1);
+  EXPECT_TRUE(LeLinhasST(*md_->FDConnection1).empty());
+  EXPECT_EQ(grade->RecordCount(), 0);
+  EXPECT_FALSE(f_->GroupBox3->Enabled());
+}
+
 TEST_F(CalcularNFePageTest, NoStItemResetsThePage) {
   Item(1, "11111111", "000", 100, 18);
   ScriptedDialogs s;
@@ -364,6 +381,17 @@ TEST_F(CalcularNFePageTest, TheRateDifferenceOfTheStTakesTheItemsValueAsItsBase)
   EXPECT_EQ(f_->Edit10->Text(), "60,00");  // 18 % less the 12 % of the sale
   EXPECT_TRUE(avancar_->Enabled());
   GuardaBase("st-diferencial");
+
+  // Mode -2 without the company's Simples Nacional credit rate: the message,
+  // and the ST boxes keep the totals of the last complete run.
+  const std::string total = f_->Edit19->Text();
+  md_->FDConnection1->ExecuteDirect("UPDATE VendasCalcSBTrib SET IVA = '-2'");
+  Click(f_->SpeedButton3);
+  ASSERT_FALSE(prompter_.messages().empty());
+  EXPECT_EQ(prompter_.messages().back(), kCredSNAusente);
+  EXPECT_EQ(f_->Edit9->Text(), "1000,00");
+  EXPECT_EQ(f_->Edit10->Text(), "60,00");
+  EXPECT_EQ(f_->Edit19->Text(), total);
 }
 
 TEST_F(CalcularNFePageTest, AnImportSaleTakesTheImportTotals) {
@@ -385,6 +413,13 @@ TEST_F(CalcularNFePageTest, AnImportSaleTakesTheImportTotals) {
   EXPECT_EQ(prompter_.unanswered(), 0u);      // the rate was asked
   EXPECT_TRUE(avancar_->Enabled());
   GuardaBase("importacao");
+  f_->Hide();
+  f_->Show();  // shown for an import sale: the import boxes and their labels open
+  for (int i = 1; i <= 6; ++i) {
+    EXPECT_TRUE(f_->Find<ui::TEdit>("Edit" + std::to_string(i))->Enabled()) << i;
+    EXPECT_TRUE(f_->Find<ui::TLabel>("LabelEdit" + std::to_string(i))->Enabled()) << i;
+  }
+  EXPECT_FALSE(f_->GroupBox1->Enabled());
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "core/company/company_settings.h"
 #include "core/forms/overlay.h"
 #include "core/sqlite/md_sqlite.h"
@@ -51,7 +54,7 @@ protected:
     banco_ = new tabledata::BancoTeste(
         {"CadProdutos", "CadProdutosComp", "CadProdutosFiscal",
          "CadProdutosBaixaExtra", "CadProdutosDescrDet", "TabelaTIPI",
-         "TabelaCEST", "CadUnidades", "CadClientesLemb"});
+         "TabelaCEST", "CadUnidades", "CadClientesLemb", "CadClientes", "NatOperacao"});
   }
   static void TearDownTestSuite() {
     delete banco_;
@@ -210,6 +213,19 @@ TEST_F(LancProdutosTest, TheLaunchTypeSetsTheBoxesAndTheGroupShown) {
   EXPECT_EQ(f.Label10->Caption(), "CST");
 }
 
+// A new sale clears the web-service files the last one left in the
+// temporary folder, and keeps the XML files the user put there.
+TEST_F(LancProdutosTest, ANewSaleClearsTheAuxiliaryFilesOfTheTemporaryFolder) {
+  const std::filesystem::path tmp = pasta_.Path() / "TMP";
+  TVendasLancProdutosForm1 &f = Pagina();
+  for (const char *nome : {"123-env.xml", "0001-ped.xml", "nota.xml"})
+    std::ofstream(tmp / nome) << "x";
+  f.AjustarForm();
+  EXPECT_FALSE(std::filesystem::exists(tmp / "123-env.xml"));
+  EXPECT_FALSE(std::filesystem::exists(tmp / "0001-ped.xml"));
+  EXPECT_TRUE(std::filesystem::exists(tmp / "nota.xml"));
+}
+
 TEST_F(LancProdutosTest, AnItemTypedAndLaunchedFillsTheGridAndEmptiesTheBoxes) {
   TVendasLancProdutosForm1 &f = Pagina();
   Escolhe(f);
@@ -251,6 +267,132 @@ TEST_F(LancProdutosTest, AnItemTypedAndLaunchedFillsTheGridAndEmptiesTheBoxes) {
       s.Texts("message"),
       std::vector<std::string>{"Já existe um produto lançado com o código P1"});
   EXPECT_EQ(vendas::LerItensTMP(*md_->FDConnection1)[0].Repetido, "");
+}
+
+// A price typed for a unit "MT" opens the metres dialog when the price box
+// is left, in the full and in the simple group alike; the product of metres
+// and price per metre becomes the group's unit price and total.
+// The JX edition offers "Separar M.O. de Insumos" only to a client marked
+// for it; other editions never show it.
+TEST_F(LancProdutosTest, TheLabourSplitIsOfferedToTheMarkedJxClientsOnly) {
+  // The JX edition's table, as the edition's schema makes it.
+  banco_->Executa("RECREATE TABLE CadClientesSepMOIns (CodCliente Integer, SepararMOInsumos Boolean)");
+  banco_->Executa("DELETE FROM CadClientes");
+  banco_->Executa("INSERT INTO CadClientes (CodCliente, Nome) VALUES (1, 'CLIENTE JX')");
+  db::Query *cli = banco_->Md().ZQyCadClientes;
+  cli->Close();
+  cli->SQL.SetText("SELECT * FROM CadClientes WHERE CodCliente = 1");
+  cli->Open();
+  struct Caso {
+    const char *edicao;
+    const char *marca;  // nullptr: no row of the client
+    bool visivel;
+  };
+  const Caso casos[] = {{"JX", "TRUE", true}, {"JX", "FALSE", false}, {"JX", nullptr, false}, {"", "TRUE", false}};
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(std::string(c.edicao) + (c.marca ? c.marca : "-"));
+    banco_->Executa("DELETE FROM CadClientesSepMOIns");
+    if (c.marca)
+      banco_->Executa(std::string("INSERT INTO CadClientesSepMOIns (CodCliente, SepararMOInsumos) VALUES (1, ") +
+                      c.marca + ")");
+    vendas::TextoCustomizacao = std::string(c.edicao) + std::string(53, '|');
+    TVendasLancProdutosForm1 &f = Pagina();
+    EXPECT_EQ(f.CheckBox6->Visible(), c.visivel);
+    EXPECT_FALSE(f.CheckBox6->Checked());
+  }
+  cli->Close();
+  vendas::TextoCustomizacao.clear();
+}
+
+// The CFOP boxes offer the operations of the movement and of the client's
+// and issuer's states when the page of a sale without items is shown.
+TEST_F(LancProdutosTest, TheCfopListsFollowTheMovementAndTheStates) {
+  banco_->Executa("DELETE FROM NatOperacao");
+  banco_->Executa("INSERT INTO NatOperacao (NatOperacao, CodFiscalOP, TipoOperacao) VALUES "
+                  "('VENDA', '5.102', 'SDE')");
+  banco_->Executa("INSERT INTO NatOperacao (NatOperacao, CodFiscalOP, TipoOperacao) VALUES "
+                  "('VENDA FORA', '6.102', 'SFE')");
+  banco_->Executa("INSERT INTO NatOperacao (NatOperacao, CodFiscalOP, TipoOperacao) VALUES "
+                  "('COMPRA', '1.102', 'E')");
+  testing::TextoEmpresaCom({{"UF", "SP"}});
+  db::Query *cli = banco_->Md().ZQyCadClientes;
+  struct Caso {
+    const char *movimento, *uf, *cfop;  // cfop: nullptr for an empty list
+  };
+  const Caso casos[] = {{"SAÍDA", "SP", "5.102"}, {"SAÍDA", "RJ", "6.102"}, {"ENTRADA", "RJ", "1.102"},
+                        {"NFSe", "SP", nullptr}};
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(std::string(c.movimento) + " " + c.uf);
+    banco_->Executa("DELETE FROM CadClientes");
+    banco_->Executa(std::string("INSERT INTO CadClientes (CodCliente, Nome, UF_NF) VALUES (1, 'CLIENTE', '") + c.uf +
+                    "')");
+    cli->Close();
+    cli->SQL.SetText("SELECT * FROM CadClientes WHERE CodCliente = 1");
+    cli->Open();
+    cliente_.Movimento = c.movimento;
+    TVendasLancProdutosForm1 &f = Pagina();
+    for (TComboBox *b : {f.ComboBox4, f.ComboBox10}) {
+      ASSERT_EQ(b->Items().Count(), c.cfop ? 1 : 0);
+      if (c.cfop) EXPECT_EQ(b->Items()[0], c.cfop);
+    }
+  }
+  cli->Close();
+}
+
+TEST_F(LancProdutosTest, TheMetresDialogPricesTheItemOfEitherGroup) {
+  std::string ajustes;
+  for (int n = 1; n <= 54; ++n)
+    ajustes += (n > 1 ? "|" : "") + std::string(n == 18 ? "Sim" : "");
+  vendas::TextoCustomizacao = ajustes;
+  for (bool simples : {false, true}) {
+    SCOPED_TRACE(simples ? "simples" : "completo");
+    ScriptedDialogs s;
+    TVendasLancProdutosForm1 &f = Pagina();
+    if (simples)
+      f.SpeedButton5Click(nullptr);
+    TComboBox *unidade = simples ? f.ComboBox6 : f.ComboBox1;
+    TEdit *qtde = simples ? f.Edit18 : f.Edit13;
+    TEdit *preco = simples ? f.Edit19 : f.Edit14;
+    TEdit *total = simples ? f.Edit20 : f.Edit15;
+    unidade->SetText("MT");
+    qtde->SetText("2");
+    int aberturas = 0;
+    s.Modal<TVendasCalcularMetrosForm1>([&](TVendasCalcularMetrosForm1 &d) {
+      ++aberturas;
+      EXPECT_EQ(d.Edit2->Text(), "12,00");
+      ui::testing::Type(d.Edit1, "2,5");
+      Click(d.BitBtn1);
+    });
+    FocusTo(preco);
+    Type(preco, "12");
+    FocusTo(qtde);
+    EXPECT_EQ(aberturas, 1);
+    EXPECT_EQ(preco->Text(), "30,00");
+    EXPECT_EQ(total->Text(), simples ? "60,0000" : "60,00");
+  }
+}
+
+// A reduction CST without the reduction is refused with its message and
+// the CST box takes the focus; nothing is entered.
+TEST_F(LancProdutosTest, AReductionCstWithoutReductionSendsTheUserBackToTheCst) {
+  ScriptedDialogs s;
+  TVendasLancProdutosForm1 &f = Pagina();
+  f.Edit7->SetText("LIVRE1");
+  f.Edit8->SetText("SERVICO");
+  f.ComboBox1->SetText("UN");
+  f.Edit9->SetText("020");
+  f.ComboBox2->SetText("73181500");
+  f.ComboBox4->SetText("5.102");
+  f.Edit12->SetText("0");
+  f.Edit13->SetText("1");
+  f.Edit14->SetText("10");
+  f.Edit15->SetText("10,00");
+  FocusTo(f.Edit14);
+  Click(f.BitBtn1);
+  EXPECT_TRUE(s.Shown(kReducaoObrigatoria));
+  EXPECT_TRUE(f.Edit9->Focused());
+  EXPECT_TRUE(vendas::LerItensTMP(*md_->FDConnection1).empty());
+  EXPECT_TRUE(f.BitBtn1->Enabled());
 }
 
 TEST_F(LancProdutosTest, FieldRules) {
@@ -458,6 +600,7 @@ TEST_F(LancProdutosTest, StockRowsKeepTheirCodeAndQuantityCells) {
     EXPECT_EQ(f.DBGrid1->CellEditable(r, coluna("CodProduto")), esperado[r]);
     EXPECT_EQ(f.DBGrid1->CellEditable(r, coluna("Quantidade")), esperado[r]);
     EXPECT_TRUE(f.DBGrid1->CellEditable(r, coluna("ValorUnitItem")));  // the price stays editable
+    EXPECT_FALSE(f.DBGrid1->CellEditable(r, coluna("ValorTotalItem")));  // the total is the product
   }
 }
 
