@@ -16,6 +16,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/os/paths.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "registries/common/form_boxes.h"
 #include "registries/common/registry_window.h"
@@ -914,9 +915,14 @@ void TCadEmpresasForm1::CredSNClick() {
 void TCadEmpresasForm1::AjustaXML() {
   auto r = sql::First(*conn_, "SELECT SepararMensal FROM CadEmpresas WHERE CodEmpresa = ?", {cod_atual_});
   if (!r || sql::Text((*r)[0]) != "SIM") return;
+  // The screen keeps answering while the files are copied; only this
+  // button waits for the run to end (the load below sets it again).
+  SpeedButton1->SetEnabled(false);
   try {
     core::TEsperaScope espera;
-    AjustaXMLPastas(*conn_, cod_atual_, paths::Resolve("C:\\Quinvo\\XMLNFe"));
+    AjustaXMLPastas(*conn_, cod_atual_, paths::Resolve("C:\\Quinvo\\XMLNFe"), [] {
+      if (Application) Application->ProcessMessages();
+    });
   } catch (const std::exception&) {
     ShowMessage("Não foi possível executar a operação!");
   }
