@@ -228,9 +228,15 @@ TCadProdutosManutForm1::TCadProdutosManutForm1(TComponent* owner)
   SpeedButton11 = new TSpeedButton(this, "SpeedButton11", GroupBox12);
   SpeedButton11->SetBounds(236, 22, 90, 24);
   SpeedButton11->SetCaption("Limpar");
-  CheckBox3 = new TCheckBox(this, "CheckBox3", t);
-  CheckBox3->SetBounds(8, 440, 160, 22);
+  // "Exige Conversão" sits on a hidden panel: the product loaded sets it.
+  Panel14 = new TPanel(this, "Panel14", t);
+  Panel14->SetBounds(8, 440, 160, 60);
+  Panel14->SetAlignment(taLeftJustify);
+  Panel14->SetCaption("   Conversão");
+  CheckBox3 = new TCheckBox(this, "CheckBox3", Panel14);
+  CheckBox3->SetBounds(8, 24, 144, 22);
   CheckBox3->SetCaption("Exige Conversão");
+  Panel14->SetVisible(false);
   Panel11 = new TPanel(this, "Panel11", t);
   Panel11->SetBounds(176, 440, 360, 60);
   Panel11->SetAlignment(taLeftJustify);
@@ -449,8 +455,8 @@ void TCadProdutosManutForm1::LimpaFormulario(bool modos) {
     e->SetText("0");
   Edit7->SetText("0,0000");
   Edit11->SetText("0,0000");
-  for (TEdit* e : {Edit20, Edit21, Edit22, Edit23, Edit24, Edit25, Edit34, Edit35, Edit36, Edit37, Edit38, Edit39,
-                   Edit40, Edit44})
+  for (TEdit* e : {Edit20, Edit21, Edit22, Edit23, Edit24, Edit25, Edit26, Edit27, Edit28, Edit29, Edit30, Edit34,
+                   Edit35, Edit36, Edit37, Edit38, Edit39, Edit40, Edit44})
     e->Clear();
   MaskEdit1->Clear();
   MaskEdit2->Clear();

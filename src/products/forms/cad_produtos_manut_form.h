@@ -39,6 +39,8 @@ class TCadProdutosManutForm1 : public ui::TForm {
   // "  Detalhes da Peça" (only for a company with the piece details) and the
   // boxes of "Produto Certificado Quelvix".
   ui::TPanel* Panel11;
+  // "   Conversão": hidden; holds "Exige Conversão".
+  ui::TPanel* Panel14;
   ui::TEdit *Edit34, *Edit35, *Edit36, *Edit37, *Edit38, *Edit39, *Edit40, *Edit44;
   ui::TMaskEdit *MaskEdit1, *MaskEdit2;
   // "Tabela de Conversão" (shown while "Exige Conversão" is checked; the

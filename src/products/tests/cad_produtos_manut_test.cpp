@@ -375,6 +375,30 @@ TEST_F(Produtos, LoadingShowsRoundedQuantitiesModalitiesAndTheSubstitutionGroup)
   EXPECT_TRUE(s.Shown("Início do Arquivo..."));
 }
 
+// "Exige Conversão" lives on a hidden panel, so the product loaded decides
+// the conversion tab; showing the form again empties the detail boxes too.
+TEST_F(Produtos, TheLoadedProductDecidesTheConversionTabAndShowingEmptiesTheDetailBoxes) {
+  Produto("C1", "ExigeConversao=TRUE");
+  Produto("C2");
+  AbreListaProdutos();
+  TCadProdutosManutForm1* f = Abre();
+  EXPECT_FALSE(f->Panel14->Visible());
+  EXPECT_EQ(f->CheckBox3->Parent(), f->Panel14);
+  EXPECT_EQ(f->Edit1->Text(), "C1");
+  EXPECT_TRUE(f->CheckBox3->Checked());
+  EXPECT_TRUE(f->TabSheet6->TabVisible());
+  EXPECT_TRUE(testing::Click(f->SpeedButton5));
+  EXPECT_EQ(f->Edit1->Text(), "C2");
+  EXPECT_FALSE(f->TabSheet6->TabVisible());
+
+  for (TEdit* e : {f->Edit26, f->Edit27, f->Edit28, f->Edit29, f->Edit30}) e->SetText("LEFT OVER");
+  f->Hide();
+  MD->ZQyCadProdutos->First();
+  f->Show();
+  for (TEdit* e : {f->Edit26, f->Edit27, f->Edit28, f->Edit29, f->Edit30}) EXPECT_EQ(e->Text(), "") << e->Name();
+  EXPECT_EQ(f->Edit1->Text(), "C1");
+}
+
 TEST_F(Produtos, AUserWhoIsNoAdministratorSeesAsterisksForCosts) {
   ScriptedDialogs s;
   Produto("E1");

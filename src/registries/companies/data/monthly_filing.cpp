@@ -33,7 +33,8 @@ std::filesystem::path PastaEmpresaXML(const std::filesystem::path& base, int cod
   return base / (std::to_string(cod_empresa) + "_XML_PDF_NFe");
 }
 
-int AjustaXMLPastas(db::Connection& conn, int cod_mostrada, const std::filesystem::path& base) {
+int AjustaXMLPastas(db::Connection& conn, int cod_mostrada, const std::filesystem::path& base,
+                    const std::function<void()>& bombear) {
   auto separar = sql::First(conn, "SELECT SepararMensal FROM CadEmpresas WHERE CodEmpresa = ?", {cod_mostrada});
   if (!separar || sql::Text((*separar)[0]) != "SIM") return 0;
   int copiados = 0;
@@ -44,6 +45,12 @@ int AjustaXMLPastas(db::Connection& conn, int cod_mostrada, const std::filesyste
                                       "SELECT NumeroVenda, DataEmissao, NumeroNFe FROM Vendas "
                                       "WHERE CodEmpresa = ? AND NumeroNFe > ? ORDER BY NumeroVenda",
                                       {cod, 0})) {
+      struct Bombeia {
+        const std::function<void()>& f;
+        ~Bombeia() {
+          if (f) f();
+        }
+      } depois_da_venda{bombear};
       if (venda[1].IsNull()) continue;
       Date emissao = venda[1].ToDate();
       std::filesystem::path mes = pasta / std::to_string(emissao.year) / std::to_string(emissao.month);
@@ -60,6 +67,7 @@ int AjustaXMLPastas(db::Connection& conn, int cod_mostrada, const std::filesyste
       nomes.push_back("CCe" + numero + ".pdf");
       for (const auto& nome : nomes) copiados += Copia(pasta / nome, mes / nome) ? 1 : 0;
     }
+    if (bombear) bombear();
   }
   return copiados;
 }

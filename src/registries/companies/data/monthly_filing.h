@@ -3,6 +3,7 @@
 // of its document folder ("<base>/3_XML_PDF_NFe/2025/3" for a sale of company
 // 3 issued in March 2025).
 #include <filesystem>
+#include <functional>
 
 #include "platform/db/connection.h"
 
@@ -16,7 +17,9 @@ std::filesystem::path PastaEmpresaXML(const std::filesystem::path& base, int cod
 // letters (sequence 20 down to 0) and the "NFe<n>.pdf" and "CCe<n>.pdf"
 // prints of every sale with an NF-e from the company folder into the sale's
 // year and month folder, each file only when it exists, replacing the copy
-// atomically; the sources stay. The files copied.
-int AjustaXMLPastas(db::Connection& conn, int cod_mostrada, const std::filesystem::path& base);
+// atomically; the sources stay. `bombear`, when given, runs after every sale
+// and every company (the screen keeps answering meanwhile). The files copied.
+int AjustaXMLPastas(db::Connection& conn, int cod_mostrada, const std::filesystem::path& base,
+                    const std::function<void()>& bombear = {});
 
 }  // namespace quinvo::registries

@@ -16,6 +16,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/os/paths.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "registries/common/form_boxes.h"
 #include "registries/common/registry_window.h"
@@ -417,6 +418,8 @@ void TCadEmpresasForm1::CriaCaixas() {
     }
     por_nome_[c.nome] = box;
     por_coluna_[c.coluna] = box;
+    // The caption was made just before its box.
+    rotulos_[box] = dynamic_cast<TLabel*>(Components(ComponentCount() - 2));
     if (col == "TipoCredSN") {
       SpeedButtonCredSN = caixas.Botao("SpeedButton11", parent, "...", x + c.largura + 2, y + 14, 34);
       SpeedButtonCredSN->OnClick = [this](TObject*) { CredSNClick(); };
@@ -449,18 +452,22 @@ void TCadEmpresasForm1::CriaCaixas() {
       CheckBox1->SetBounds(cx, cy + 18, 200, 20);
       CheckBox1->SetCaption("Emitente Padrão");
     } else if (col == "TimeOut") {
-      auto [gx, gy] = lugar(c.aba, 600);
+      auto [gx, gy] = lugar(c.aba, 900);
       auto* grupo = new TGroupBox(this, "GroupBox1", parent);
-      grupo->SetBounds(gx, gy, 600, 44);
+      grupo->SetBounds(gx, gy, 900, 44);
       grupo->SetCaption("Autorização para obter o XML");
       CheckBox2 = new TCheckBox(this, "CheckBox2", grupo);
-      CheckBox2->SetBounds(8, 18, 320, 20);
+      CheckBox2->SetBounds(8, 18, 330, 20);
       CheckBox2->SetCaption("Autorizo a minha contabilidade obter o XML na Sefaz");
+      auto* rotulo = caixas.Rotulo(grupo, "CPF/CNPJ da contabilidade (Apenas números)", 346, 20, 270);
       auto* e = new TEdit(this, "Edit65", grupo);
-      e->SetBounds(340, 16, 250, 22);
+      e->SetBounds(620, 16, 200, 22);
       e->SetNumbersOnly(true);
       e->SetMaxLength(16);
       por_nome_["Edit65"] = e;
+      rotulos_[e] = rotulo;
+      // The box follows the tick, which starts off.
+      Habilita(e, false);
     }
   }
   static_cast<TComboBox*>(por_nome_["ComboBox15"])->SetVisible(false);
@@ -506,7 +513,7 @@ void TCadEmpresasForm1::CriaCaixas() {
   regra("ComboBox33", [this] { MudouModalidade(); });
   CheckBox2->OnClick = [this](TObject*) {
     if (carregando_) return;
-    Edit(65)->SetEnabled(CheckBox2->Checked());
+    Habilita(Edit(65), CheckBox2->Checked());
     Edit(65)->SetText(CheckBox2->Checked() ? Texto(linha_, "CPFCNPJCont") : std::string());
   };
   Edit(7)->OnExit = [this](TObject*) {
@@ -588,8 +595,8 @@ void TCadEmpresasForm1::Navegar() {
     Edit(56)->SetText("");
     Edit(57)->SetText("");
   }
-  Edit(56)->SetEnabled(automatico);
-  Edit(57)->SetEnabled(automatico);
+  Habilita(Edit(56), automatico);
+  Habilita(Edit(57), automatico);
   Edit(3)->SetEnabled(false);
   cst_auto_ = static_cast<int>(convert::TryParseInteger(Texto(linha_, "CSTPISCOFINS")).value_or(0));
   bool deducoes = Combo(15)->Text() == "SIM";
@@ -650,13 +657,13 @@ void TCadEmpresasForm1::MudouCertificado() {
   if (modo.rfind("1", 0) == 0) {
     Edit(56)->SetText(Texto(linha_, "NumSerieCert"));
     Edit(57)->SetText(AbreSenhaEmpresa(Texto(linha_, "SenhaCert")));
-    Edit(56)->SetEnabled(true);
-    Edit(57)->SetEnabled(true);
+    Habilita(Edit(56), true);
+    Habilita(Edit(57), true);
   } else if (modo.rfind("2", 0) == 0) {
     Edit(56)->SetText("");
     Edit(57)->SetText("");
-    Edit(56)->SetEnabled(false);
-    Edit(57)->SetEnabled(false);
+    Habilita(Edit(56), false);
+    Habilita(Edit(57), false);
   }
 }
 
@@ -678,7 +685,12 @@ void TCadEmpresasForm1::MudouModalidade() {
 
 void TCadEmpresasForm1::AjustaCamposModeloReport() {
   bool fortes = Combo(30)->Text() == "Fortes Report";
-  for (TControl* c : so_fortes_) c->SetEnabled(fortes);
+  for (TControl* c : so_fortes_) Habilita(c, fortes);
+}
+
+void TCadEmpresasForm1::Habilita(TControl* caixa, bool sim) {
+  caixa->SetEnabled(sim);
+  if (auto it = rotulos_.find(caixa); it != rotulos_.end() && it->second) it->second->SetEnabled(sim);
 }
 
 void TCadEmpresasForm1::Gravar() {
@@ -914,9 +926,14 @@ void TCadEmpresasForm1::CredSNClick() {
 void TCadEmpresasForm1::AjustaXML() {
   auto r = sql::First(*conn_, "SELECT SepararMensal FROM CadEmpresas WHERE CodEmpresa = ?", {cod_atual_});
   if (!r || sql::Text((*r)[0]) != "SIM") return;
+  // The screen keeps answering while the files are copied; only this
+  // button waits for the run to end (the load below sets it again).
+  SpeedButton1->SetEnabled(false);
   try {
     core::TEsperaScope espera;
-    AjustaXMLPastas(*conn_, cod_atual_, paths::Resolve("C:\\Quinvo\\XMLNFe"));
+    AjustaXMLPastas(*conn_, cod_atual_, paths::Resolve("C:\\Quinvo\\XMLNFe"), [] {
+      if (Application) Application->ProcessMessages();
+    });
   } catch (const std::exception&) {
     ShowMessage("Não foi possível executar a operação!");
   }

@@ -105,6 +105,9 @@ class TCadEmpresasForm1 : public ui::TForm {
   std::map<std::string, ui::TWinControl*> por_nome_;
   std::map<std::string, ui::TWinControl*> por_coluna_;
   std::vector<ui::TControl*> so_fortes_;  // enabled only with "Fortes Report"
+  std::map<ui::TControl*, ui::TLabel*> rotulos_;  // the caption above each box
+  // Enables or disables a box together with its caption.
+  void Habilita(ui::TControl* caixa, bool sim);
   TCadEmpresasNFSeNacionalForm1* nacional_ = nullptr;
   TCadEmpresasCNAESecundarioForm1* cnae_ = nullptr;
   TCadEmpresasEndExtrasForm1* enderecos_ = nullptr;

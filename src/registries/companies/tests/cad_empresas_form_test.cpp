@@ -85,6 +85,14 @@ struct CompanyFormTest : testing::RegistryTest<CompanyFormTest> {
     ui::testing::CloseForm(f);
     ui::testing::Drain();
   }
+  // The caption shown above a box.
+  static ui::TLabel* Rotulo(ui::TForm* f, const std::string& texto) {
+    for (TComponent* c : f->ComponentList())
+      if (auto* l = dynamic_cast<ui::TLabel*>(c); l && l->Caption() == texto) return l;
+    ADD_FAILURE() << texto;
+    static ui::TLabel nenhum(nullptr);
+    return &nenhum;
+  }
   std::unique_ptr<db::testing::TempFolder> root_;
 };
 
@@ -293,6 +301,7 @@ TEST_F(CompanyFormTest, NewAndMovesOverTypedDataAskFirst) {
 
 TEST_F(CompanyFormTest, RulesOfSingleControls) {
   int a = Empresa("ALFA LTDA", {{"TipoCredSN", "1 - FIXO"}, {"ExibirCSTPISCOFINS", "AUT"}, {"CSTPISCOFINS", "49"}});
+  Exec("UPDATE CadEmpresas SET CPFCNPJCont = '11222333000181' WHERE CodEmpresa = " + std::to_string(a));
   ScriptedDialogs dialogs;
   auto* f = Abre();
   EXPECT_EQ(f->CSTAutomatica(), 49);
@@ -314,9 +323,12 @@ TEST_F(CompanyFormTest, RulesOfSingleControls) {
   EXPECT_EQ(f->Combo(21)->Text(), "0-LT_ALL");
   Pick(f->Combo(22), "2-SELEÇÃO NÃO AUTOMÁTICA");
   EXPECT_TRUE(f->Edit(57)->Text().empty());
+  EXPECT_FALSE(Rotulo(f, "Senha Certificado")->Enabled());
+  EXPECT_FALSE(Rotulo(f, "Nº Série Certificado")->Enabled());
   Pick(f->Combo(22), "1-SELEÇÃO AUTOMÁTICA");
   EXPECT_EQ(f->Edit(56)->Text(), "ABC123");
   EXPECT_EQ(f->Edit(57)->Text(), "Cert#Teste2025");
+  EXPECT_TRUE(Rotulo(f, "Senha Certificado")->Enabled());
   Pick(f->Combo(23), "SIM");
   EXPECT_TRUE(f->SpeedButton1->Enabled());
   Pick(f->Combo(23), "NÃO");
@@ -324,8 +336,24 @@ TEST_F(CompanyFormTest, RulesOfSingleControls) {
   Pick(f->Combo(30), "Fast Report");
   EXPECT_FALSE(f->Edit(37)->Enabled());
   EXPECT_FALSE(f->Combo(28)->Enabled());
+  EXPECT_FALSE(Rotulo(f, "Tamanho Fonte Demais Campos (Danfe)")->Enabled());
   Pick(f->Combo(30), "Fortes Report");
   EXPECT_TRUE(f->Edit(61)->Enabled());
+  EXPECT_TRUE(Rotulo(f, "Tamanho Fonte Demais Campos (Danfe)")->Enabled());
+
+  // The accountant's CPF/CNPJ and its caption follow the tick: ticking
+  // brings the stored number, unticking empties the box.
+  auto* contador = Rotulo(f, "CPF/CNPJ da contabilidade (Apenas números)");
+  EXPECT_FALSE(f->Edit(65)->Enabled());
+  EXPECT_FALSE(contador->Enabled());
+  EXPECT_TRUE(Click(f->CheckBox2));
+  EXPECT_TRUE(f->Edit(65)->Enabled());
+  EXPECT_TRUE(contador->Enabled());
+  EXPECT_EQ(f->Edit(65)->Text(), "11222333000181");
+  EXPECT_TRUE(Click(f->CheckBox2));
+  EXPECT_FALSE(f->Edit(65)->Enabled());
+  EXPECT_FALSE(contador->Enabled());
+  EXPECT_EQ(f->Edit(65)->Text(), "");
 
   // The state and municipality exits.
   f->Edit(8)->SetText("33");

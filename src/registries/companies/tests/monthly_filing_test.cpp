@@ -43,7 +43,11 @@ TEST_F(FilingTest, SalesAreCopiedIntoTheirYearAndMonthFolders) {
   EXPECT_EQ(AjustaXMLPastas(Conn(), 1, base.Path()), 0);
   EXPECT_FALSE(std::filesystem::exists(pasta / "2025"));
 
-  EXPECT_EQ(AjustaXMLPastas(Conn(), 3, base.Path()), 3);
+  // The screen is let answer after each of the two sales with an NF-e and
+  // after each of the two companies.
+  int bombeadas = 0;
+  EXPECT_EQ(AjustaXMLPastas(Conn(), 3, base.Path(), [&] { ++bombeadas; }), 3);
+  EXPECT_EQ(bombeadas, 4);
   auto mes = base.Path() / "3_XML_PDF_NFe" / "2025" / "3";
   EXPECT_EQ(Read(mes / (key + "-nfe.xml")), key + "-nfe.xml");
   EXPECT_TRUE(std::filesystem::exists(mes / (key + "1101101-procEventoNFe.xml")));

@@ -132,17 +132,23 @@ TCadFornecedoresForm1::TCadFornecedoresForm1(TComponent* owner)
   TabSheet3 = new TTabSheet(this, "TabSheet3", PageControl1);
   TabSheet3->SetCaption("DADOS BANCÁRIOS");
 
-  TWinControl* t = TabSheet1;
-  Edit3 = edit(t, "Edit3", "UF", 8, 4, 40, 2);
-  Edit4 = edit(t, "Edit4", "CEP", 56, 4, 90, 8);
+  auto grupo = [&](const char* nome, const char* titulo, int gy, int gh) {
+    auto* g = new TGroupBox(this, nome, TabSheet1);
+    g->SetBounds(2, gy, 846, gh);
+    g->SetCaption(titulo);
+    return g;
+  };
+  TWinControl* t = grupo("GroupBoxEndereco", "ENDEREÇO", 0, 156);
+  Edit3 = edit(t, "Edit3", "UF", 8, 18, 40, 2);
+  Edit4 = edit(t, "Edit4", "CEP", 56, 18, 90, 8);
   SpeedButton10 = new TSpeedButton(this, "SpeedButton10", t);
-  SpeedButton10->SetBounds(150, 20, 24, 24);
+  SpeedButton10->SetBounds(150, 34, 24, 24);
   SpeedButton10->SetHint("Buscar endereço pelo CEP");
-  Edit5 = edit(t, "Edit5", "Endereço", 180, 4, 354, 50);
-  Edit6 = edit(t, "Edit6", "Número", 542, 4, 80, 24);
-  Edit7 = edit(t, "Edit7", "Complemento", 630, 4, 200, 20);
-  Edit8 = edit(t, "Edit8", "Bairro", 8, 48, 250, 24);
-  Edit9 = edit(t, "Edit9", "Município", 266, 48, 250, 24);
+  Edit5 = edit(t, "Edit5", "Endereço", 180, 18, 354, 50);
+  Edit6 = edit(t, "Edit6", "Número", 542, 18, 80, 24);
+  Edit7 = edit(t, "Edit7", "Complemento", 630, 18, 200, 20);
+  Edit8 = edit(t, "Edit8", "Bairro", 8, 62, 250, 24);
+  Edit9 = edit(t, "Edit9", "Município", 266, 62, 250, 24);
   const char* fones[9][2] = {{"Edit10", "DDD (1)"}, {"Edit11", "Telefone (1)"}, {"Edit12", "Ramal (1)"},
                              {"Edit13", "DDD (2)"}, {"Edit14", "Telefone (2)"}, {"Edit15", "Ramal (2)"},
                              {"Edit16", "DDD Fax"}, {"Edit17", "Fax"},          {"Edit18", "Ramal Fax"}};
@@ -150,21 +156,22 @@ TCadFornecedoresForm1::TCadFornecedoresForm1(TComponent* owner)
   for (int i = 0; i < 9; ++i) {
     const int largura = i % 3 == 1 ? 110 : 56;
     const int fx = 8 + (i / 3) * 280 + (i % 3 == 0 ? 0 : i % 3 == 1 ? 64 : 182);
-    *caixas_fone[i] = edit(t, fones[i][0], fones[i][1], fx, 92, largura, i % 3 == 1 ? 10 : 5);
+    *caixas_fone[i] = edit(t, fones[i][0], fones[i][1], fx, 106, largura, i % 3 == 1 ? 10 : 5);
   }
-  rotulo(t, "OBSERVAÇÕES", 8, 138);
+  t = grupo("GroupBoxObservacoes", "OBSERVAÇÕES", 158, 110);
   Memo1 = new TMemo(this, "Memo1", t);
-  Memo1->SetBounds(8, 154, 830, 120);
-  rotulo(t, "Cód. Plano Contas", 8, 282);
+  Memo1->SetBounds(8, 18, 830, 84);
+  t = grupo("GroupBoxComplemento", "COMPLEMENTO DOS DADOS CADASTRAIS", 270, 76);
+  rotulo(t, "Cód. Plano Contas", 8, 18);
   ComboBox2 = new TComboBox(this, "ComboBox2", t);
-  ComboBox2->SetBounds(8, 298, 300, 24);
+  ComboBox2->SetBounds(8, 34, 300, 24);
   ComboBox2->OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
     key = 0;
     ComboBox2->SetItemIndex(-1);
     ComboBox2->SetText("");
   };
   CheckBox1 = new TCheckBox(this, "CheckBox1", t);
-  CheckBox1->SetBounds(320, 298, 420, 22);
+  CheckBox1->SetBounds(320, 34, 420, 22);
   CheckBox1->SetCaption("Entrada em CENTO no Estoque pela Manifestação");
 
   auto* contatos = new TGroupBox(this, "GroupBoxContatos", TabSheet2);

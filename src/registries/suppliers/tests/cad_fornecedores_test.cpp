@@ -65,6 +65,22 @@ class Fornecedores : public md_testing::BancoDoModulo {
   }
 };
 
+// The registration tab groups its boxes under the captions the user reads.
+TEST_F(Fornecedores, TheRegistrationTabGroupsAddressNotesAndComplement) {
+  TCadFornecedoresForm1* f = Abre();
+  const std::pair<TControl*, const char*> casos[] = {
+      {f->Edit3, "ENDEREÇO"},   {f->Edit9, "ENDEREÇO"},
+      {f->Edit18, "ENDEREÇO"},  {f->SpeedButton10, "ENDEREÇO"},
+      {f->Memo1, "OBSERVAÇÕES"}, {f->ComboBox2, "COMPLEMENTO DOS DADOS CADASTRAIS"},
+      {f->CheckBox1, "COMPLEMENTO DOS DADOS CADASTRAIS"}};
+  for (const auto& [controle, grupo] : casos) {
+    auto* g = dynamic_cast<TGroupBox*>(controle->Parent());
+    ASSERT_NE(g, nullptr) << controle->Name();
+    EXPECT_EQ(g->Caption(), grupo) << controle->Name();
+    EXPECT_EQ(g->Parent(), f->TabSheet1) << controle->Name();
+  }
+}
+
 TEST_F(Fornecedores, TheDocumentTypedDecidesTipoAndTheOtherDocumentIsEmptied) {
   ScriptedDialogs s;
   TCadFornecedoresForm1* f = Abre();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/data/md.h"
+#include "core/forms/overlay.h"
 #include "core/quelvix/md_qw.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
@@ -14,6 +15,9 @@
 #include "sales/common/sale_state.h"
 #include "sales/common/work_item.h"
 #include "sales/entry/data/certificate_rows.h"
+#include "sales/entry/forms/menu_vendas_form.h"
+#include "sales/entry/forms/vendas1_form.h"
+#include "sales/entry/forms/vendas_detalhes_os_ped_vale_form.h"
 #include "sales/entry/forms/vendas_exist_form.h"
 #include "sales/entry/forms/vendas_lista_prod_vend_form.h"
 #include "sales/posting/data/item_reuse.h"
@@ -21,6 +25,7 @@
 #include "sales/posting/data/tax_reform_rows.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "platform/base/exception.h"
+#include "platform/base/text.h"
 #include "platform/report/text_grid.h"
 #include "platform/ui/dialogs.h"
 
@@ -72,6 +77,12 @@ std::optional<size_t> EscolherVendedor(const std::vector<VendedorCliente>& vende
     if (vinculados) f->DataSource1->SetDataSet(&lista);
     f->ShowModal();
     chave = f->DBLookupComboBox1->KeyValue();
+    // The order details page keeps the seller chosen in its hidden box.
+    db::Dataset* listados = f->DataSource1->DataSet();
+    if (VendaAtual.RetornoDialogo == 1 && sales::entry::VendasDetalhesOSPedValeForm1 && listados &&
+        listados->Active() && !listados->IsEmpty())
+      sales::entry::VendasDetalhesOSPedValeForm1->Edit8->SetText(
+          text::TrimRight(listados->FieldByName("Vendedor")->AsString()));
   }
   if (VendaAtual.RetornoDialogo != 1 || chave.IsNull()) return std::nullopt;
   const int codigo = static_cast<int>(chave.ToInt64());
@@ -95,12 +106,18 @@ std::optional<LancamentoAberto> EscolherLancamentoAberto(const std::vector<Lanca
   lista.Open();
   VendaAtual.LancamentoCarregado = 0;
   VendaAtual.NumeroVendaSelecionada = 0;
+  // The dialog marks overdue vouchers from the clients' voucher billing.
+  db::Table* vales = MD_Tb_Cad ? MD_Tb_Cad->ZTbCadClientesVale : nullptr;
+  if (vales && !vales->Active()) vales->Open();
   try {
     std::unique_ptr<sales::entry::TVendasExistForm1> f(new sales::entry::TVendasExistForm1(nullptr, &lista));
-    f->ShowModal();
+    ui::TForm* sobre = sales::entry::MenuVendasForm1 ? static_cast<ui::TForm*>(sales::entry::MenuVendasForm1)
+                                                     : static_cast<ui::TForm*>(sales::entry::Vendas1Form1);
+    core::ComTransparencia(sobre, [&] { f->ShowModal(); });
   } catch (const std::exception&) {
     // A failure of the dialog is not reported: the flags decide.
   }
+  if (vales) vales->Close();
   if (VendaAtual.LancamentoCarregado != 1) return std::nullopt;
   for (const LancamentoAberto& l : abertos)
     if (l.NumeroVenda == VendaAtual.NumeroVendaSelecionada) return l;

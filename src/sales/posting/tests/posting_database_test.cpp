@@ -42,10 +42,12 @@
 #include "sales/posting/data/vendas_comum.h"
 #include "sales/posting/forms/conclusion_dialogs.h"
 #include "core/data/md.h"
+#include "core/forms/overlay.h"
 #include "core/tabledata/table_modules.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "sales/common/sale_slots.h"
+#include "sales/entry/forms/vendas_detalhes_os_ped_vale_form.h"
 #include "sales/entry/forms/vendas_exist_form.h"
 #include "sales/entry/forms/vendas_lista_prod_vend_form.h"
 #include "sales/entry/forms/vendas_seleciona_cli_form.h"
@@ -1607,6 +1609,20 @@ TEST_F(PostingDatabaseTest, TheSellerDialogListsTheClientsSellersAndAnswersTheOn
   // "OK" with no seller chosen answers nothing.
   s.Modal<TVendasSelecionarVendedor1Form1>([](TVendasSelecionarVendedor1Form1& f) { ui::testing::Click(f.BitBtn1); });
   EXPECT_EQ(EscolherVendedor(lista, 10), std::nullopt);
+  // With the order details page up, the seller the user picks also goes to
+  // its hidden seller box; a dialog left without a choice leaves it alone.
+  std::unique_ptr<sales::entry::TVendasDetalhesOSPedValeForm1> detalhes(
+      new sales::entry::TVendasDetalhesOSPedValeForm1(nullptr));
+  detalhes->Edit8->SetText("");
+  s.Modal<TVendasSelecionarVendedor1Form1>([](TVendasSelecionarVendedor1Form1& f) {
+    f.DBLookupComboBox1->UserSelect(1);
+    ui::testing::Click(f.BitBtn1);
+  });
+  EXPECT_EQ(EscolherVendedor(lista, 10), std::optional<size_t>(1));
+  EXPECT_EQ(detalhes->Edit8->Text(), "RUI");
+  s.Modal<TVendasSelecionarVendedor1Form1>([](TVendasSelecionarVendedor1Form1& f) { ui::testing::Click(f.BitBtn1); });
+  EXPECT_EQ(EscolherVendedor(lista, 10), std::nullopt);
+  EXPECT_EQ(detalhes->Edit8->Text(), "RUI");
   s.ExpectAllUsed();
 }
 
@@ -1620,13 +1636,19 @@ TEST_F(PostingDatabaseTest, TheOpenLaunchChosenComesBackIntoTheWorkLines) {
   ClienteDeUmPedido();
   using sales::entry::TVendasExistForm1;
   ui::testing::ScriptedDialogs s;
-  // The two orders are offered; "Selecione" on the second.
+  std::unique_ptr<TMD_Tb_Cad> cadastros(MD_Tb_Cad ? nullptr : new TMD_Tb_Cad(nullptr, MD->ZConnection1));
+  // The two orders are offered, under the overlay and with the voucher
+  // billing open for the dialog; "Selecione" on the second.
   s.Modal<TVendasExistForm1>([](TVendasExistForm1& f) {
+    EXPECT_TRUE(MD_Tb_Cad->ZTbCadClientesVale->Active());
+    EXPECT_NE(core::TransparenciaForm1, nullptr);
     EXPECT_EQ(f.DataSource1->DataSet()->RecordCount(), 2);
     f.DataSource1->DataSet()->Last();
     ui::testing::Click(f.SpeedButton1);
   });
   CarregarLancamentoEmAberto(nullptr);
+  EXPECT_FALSE(MD_Tb_Cad->ZTbCadClientesVale->Active());
+  EXPECT_EQ(core::TransparenciaForm1, nullptr);
   EXPECT_EQ(VendaAtual.NumeroVendaEmAberto, 301);
   EXPECT_EQ(VendaAtual.LancamentoCarregado, 1);
   const auto linhas = LerItensTMP(Local());
