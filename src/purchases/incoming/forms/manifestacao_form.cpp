@@ -16,12 +16,14 @@
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
 #include "platform/db/error.h"
+#include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "core/settings/installation_settings.h"
 #include "platform/net/http_client.h"
 #include "purchases/incoming/data/cte_schemas.h"
+#include "purchases/incoming/cte_entry.h"
 #include "purchases/incoming/data/folder_import.h"
 #include "purchases/incoming/data/manifestation.h"
 #include "support/downloads.h"
@@ -458,21 +460,32 @@ bool TManifestacaoDFeForm1::EnviaEvento(const std::string& origem, const std::st
 }
 
 void TManifestacaoDFeForm1::Importa(const std::string& chave) {
-  // The full document of the confirmed key, from the distribution.
-  nfe::TFiscNFe& comp = *Fiscal();
+  // The full document is the file the distribution wrote into the supplier
+  // folder; only when it is missing is it asked for by its key and filed.
+  const std::filesystem::path arquivo = std::filesystem::path(PastaFornecedores()) / (chave + "-nfe.xml");
+  if (!std::filesystem::exists(arquivo)) {
+    nfe::TFiscNFe& comp = *Fiscal();
+    try {
+      comp.DistribuicaoDFePorChaveNFe(Uf(), Cnpj(), chave);
+      const auto& r = comp.WebServices().DistribuicaoDFe.retDistDFeInt();
+      for (int i = 0; i < r.docZip.Count(); ++i)
+        if (r.docZip.Items(i).schema == dfe::schprocNFe && r.docZip.Items(i).resDFe.chDFe == chave &&
+            !r.docZip.Items(i).XML.empty()) {
+          std::error_code ec;
+          std::filesystem::create_directories(arquivo.parent_path(), ec);
+          os::WriteFileAtomic(arquivo, r.docZip.Items(i).XML);
+        }
+    } catch (const std::exception&) {
+    }
+  }
   std::string xml;
   try {
-    comp.DistribuicaoDFePorChaveNFe(Uf(), Cnpj(), chave);
-    const auto& r = comp.WebServices().DistribuicaoDFe.retDistDFeInt();
-    for (int i = 0; i < r.docZip.Count(); ++i)
-      if (r.docZip.Items(i).schema == dfe::schprocNFe && r.docZip.Items(i).resDFe.chDFe == chave)
-        xml = r.docZip.Items(i).XML;
+    if (std::filesystem::exists(arquivo)) xml = LeArquivoLimitado(arquivo);
   } catch (const std::exception&) {
   }
   if (xml.empty()) return;  // no full document yet: the next confirmation tries again
   OpcoesPasta o = OpcoesLancamento();
   o.nfe = true;
-  o.pasta_xml = PastaFornecedores();
   const ResultadoPasta r = ImportarNFeBaixada(*MD->ZConnection1, CodEmpresaAtual, xml, o);
   if (!r.falhas.empty()) ShowMessage(MensagemImportacao(r));
 }
@@ -501,11 +514,23 @@ void TManifestacaoDFeForm1::Manifestar(const std::string& origem) {
     for (const auto& chave : chaves) {
       Application->ProcessMessages();
       if (!PodeManifestar(*m, LeFlags(*MD->ZConnection1, CodEmpresaAtual, chave))) continue;
-      if (EnviaEvento(origem, chave, justificativa) && m->tipo == dfe::teManifDestConfirmacao) Importa(chave);
+      EnviaEvento(origem, chave, justificativa);
     }
   } catch (const std::exception& e) {
     ShowMessage(e.what());
   }
+  // The confirmation then imports every chosen document whose full file is
+  // at hand, whatever its event answered: the record is marked imported and
+  // confirmed only after an acknowledgement without a refusal.
+  if (m->tipo == dfe::teManifDestConfirmacao)
+    for (const auto& chave : chaves) {
+      Application->ProcessMessages();
+      try {
+        Importa(chave);
+      } catch (const std::exception& e) {
+        if (chaves.size() == 1) ShowMessage(e.what());
+      }
+    }
   if (m->tipo == dfe::teManifDestConfirmacao) {
     LimpaLancamento();
     DBLookupComboBox2->SetKeyValue(db::Value());
