@@ -34,6 +34,9 @@
 #include "purchases/incoming/forms/nf_entrada_menus.h"
 #include "core/settings/ini_file.h"
 #include "invoicing/comum/forms/md_comum.h"
+#include "prints/cte/fisc_cte_dacte_rl.h"
+#include "prints/danfe/fisc_nfe_danfe_fpdf.h"
+#include "prints/danfe/fisc_nfe_danfe_rl.h"
 #include "platform/os/atomic_file.h"
 #include "support/forms/enviar_email_form.h"
 #include "platform/base/convert.h"
@@ -841,7 +844,7 @@ std::string TNFEntradaForm1::ChaveDoRegistro() const {
   return Trim(ZQuery1->FieldByName("ChaveAcesso")->AsString());
 }
 
-void TNFEntradaForm1::Visualizar(const std::string& chave) {
+void TNFEntradaForm1::Visualizar(const std::string& chave, bool consolidada) {
   if (chave.empty()) {
     ShowMessage("Não é possível exibir o Documento Auxiliar deste DFe!");
     return;
@@ -858,30 +861,80 @@ void TNFEntradaForm1::Visualizar(const std::string& chave) {
     ShowMessage("XML não encontrado!");
     return;
   }
-  MostraDocumento(doc->xml, doc->cte);
+  MostraDocumento(doc->xml, doc->cte, consolidada);
 }
 
-void TNFEntradaForm1::MostraDocumento(const std::string& xml, bool cte) {
-  if (Visualizador) {
-    Visualizador(xml, cte);
-    return;
-  }
-  const DocumentoGuardado d{cte, xml};
-  const auto* doc = &d;
+namespace {
+
+std::string CampoEmpresa(int n) { return Trim(ExtraiCampo(n, "|", TextoEmpresa)); }
+
+// Company setting 102 (or 103): the printers' own scale unless "Não".
+bool EscalaPadrao(int campo) {
+  const std::string v = CampoEmpresa(campo);
+  return v == "Sim" || v.empty();
+}
+
+// The footer text the previews of received documents carry.
+std::string RodapeRecebidos() {
+  return core::LeConfiguracao("SistemaDFeRecebidos", "Quinvo - Sistema de Gestão Empresarial");
+}
+
+// A received document is the issuer's: it never shows the company's own
+// logo, whatever an earlier print of the company's documents loaded.
+void PreparaRecebido(prints::TFiscDFeReport& p) {
+  p.Logo.clear();
+  p.Sistema = RodapeRecebidos();
+}
+
+}  // namespace
+
+void TNFEntradaForm1::MostraDocumento(const std::string& xml, bool cte, bool consolidada) {
   try {
     TMD_Comum& m = *CriaMD_Comum(nullptr);
-    if (doc->cte) {
+    const std::string orientacao = CampoEmpresa(50);
+    if (cte) {
+      prints::TFiscCTeDACTeRL& d = *m.FiscCTeDACTeRL1;
+      d.AlterarEscalaPadrao = EscalaPadrao(102);
+      PreparaRecebido(d);
+      d.SetPathPDF("");
+      d.CasasDecimais().SetqCom(4);
+      d.CasasDecimais().SetvUnCom(4);
+      d.Cancelada = false;
+      if (orientacao == "Retrato") d.TipoDACTE = dfe::tiRetrato;
+      if (orientacao == "Paisagem") d.TipoDACTE = dfe::tiPaisagem;
       cte::TFiscCTe& c = *m.FiscCTe1;
       c.Conhecimentos().Clear();
-      c.Conhecimentos().LoadFromString(doc->xml);
-      if (c.DACTE()) c.DACTE()->ImprimirDACTe(nullptr);
-    } else {
-      nfe::TFiscNFe& n = *m.FiscNFe1;
-      n.NotasFiscais().Clear();
-      n.NotasFiscais().LoadFromString(doc->xml);
-      m.ConfiguraDanfe("");
-      n.NotasFiscais().Imprimir();
+      c.Configuracoes().WebServices().Ambiente = dfe::taProducao;
+      c.Conhecimentos().LoadFromString(xml);
+      d.ImprimirDACTe(nullptr);
+      return;
     }
+    nfe::TFiscNFe& n = *m.FiscNFe1;
+    n.NotasFiscais().Clear();
+    n.Configuracoes().WebServices().Ambiente = dfe::taProducao;
+    n.NotasFiscais().LoadFromString(xml);
+    if (!consolidada) {
+      m.ConfiguraDanfe("");
+      PreparaRecebido(*m.FiscNFeDANFeRL1);
+      PreparaRecebido(*m.FiscNFeDANFeFPDF1);
+    } else {
+      prints::TFiscNFeDANFeRL& rl = *m.FiscNFeDANFeRL1;
+      rl.AlterarEscalaPadrao = EscalaPadrao(102);
+      PreparaRecebido(rl);
+      PreparaRecebido(*m.FiscNFeDANFeFPDF1);
+      rl.SetPathPDF("");
+      rl.CasasDecimais().SetqCom(4);
+      rl.CasasDecimais().SetvUnCom(4);
+      rl.Cancelada = false;
+      if (orientacao == "Retrato") rl.SetTipoDANFE(dfe::tiRetrato);
+      if (orientacao == "Paisagem") rl.SetTipoDANFE(dfe::tiPaisagem);
+      const std::string modelo = CampoEmpresa(114);
+      if (modelo.empty() || modelo == "Fortes Report")
+        rl.SetFiscNFe(&n);
+      else
+        m.FiscNFeDANFeFPDF1->SetFiscNFe(&n);
+    }
+    n.NotasFiscais().Imprimir();
   } catch (const std::exception& e) {
     ShowMessage(e.what());
   }
@@ -931,7 +984,7 @@ void TNFEntradaForm1::VisualizarConsolidada() {
   if (ZQuery1->Active() && ZQuery1->Locate("CodEmpresa;CodFornecedor;NumeroNF", {db::Value(EmpresaAtual()), fornecedor, numero})) {
     const std::string chave = ChaveDoRegistro();
     if (!chave.empty()) {
-      Visualizar(chave);
+      Visualizar(chave, true);
       return;
     }
   }
@@ -969,11 +1022,6 @@ void TNFEntradaForm1::VisualizarNFePropria() {
   namespace reg = invoicing::registro;
   reg::PastaXMLAtual = reg::PastaXMLEmpresa({PastaXMLNFe, EmpresaAtual(), mensal}, entrada);
   try {
-    if (Visualizador) {
-      Visualizador(LeArquivoLimitado(n->arquivo), false);
-      if (n->cce) Visualizador(*n->cce, false);
-      return;
-    }
     TMD_Comum& m = *CriaMD_Comum(nullptr);
     nfe::TFiscNFe& comp = *m.FiscNFe1;
     comp.NotasFiscais().Clear();
