@@ -336,7 +336,7 @@ void TManifestacaoDFeForm1::CarregarManifestacao() {
     LabelMesNFe->SetCaption(mes);
     LabelMesCTe->SetCaption(mes);
     LabelQtdeNFe->SetCaption("Quantidade de Notas Consultadas: " + std::to_string(QyNFe->RecordCount()));
-    LabelQtdeCTe->SetCaption("Quantidade de Conhecimentos Consultados: " + std::to_string(QyCTe->RecordCount()));
+    LabelQtdeCTe->SetCaption("Quantidade de Conhecimentos Consultad0s: " + std::to_string(QyCTe->RecordCount()));
   } catch (const db::DbError& e) {
     ShowMessage(e.what());
   }
