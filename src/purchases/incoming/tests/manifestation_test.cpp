@@ -267,6 +267,18 @@ TEST_F(Manifestation, AForeignIssuerIsFoundByNameAndGetsPayablesWithoutAnInvoice
             (std::vector<std::string>{"4567A|" + novo + "|LANCAMENTO LIVRE", "4567B|" + novo + "|LANCAMENTO LIVRE"}));
 }
 
+TEST_F(Manifestation, DeletingADocumentWithoutIssuerNumberLeavesOtherPartnersAlone) {
+  const std::string chave = dfe::GerarChaveAcesso(35, "", 1, dfe::EncodeDateTime(2026, 3, 1), 4567, 1, 30004567);
+  Baixado(chave, "");
+  // A supplier registered without a CNPJ, with an unpaid payable of the same number.
+  Exec("INSERT INTO CadFornecedores (CodFornecedor, Nome, CNPJ, Tipo) VALUES (900, 'OUTRO', '', 'J')");
+  Exec("INSERT INTO ContaCorrente (CodEmpresa, NumDocumento, Codigo, Pago, CodFornecedor) VALUES (1, '4567A', "
+       "'NF ENTRADA', 'N', 900)");
+  ASSERT_TRUE(ExcluirDocumentoBaixado(Conn(), 1, chave, Output("incoming").string()));
+  EXPECT_EQ(Count("NFEntradasBaixadas"), 0);
+  EXPECT_EQ(Count("ContaCorrente"), 1);
+}
+
 TEST_F(Manifestation, ADocumentOfAnotherRecipientIsOnlyMarkedImported) {
   testing::VarianteNFe v;
   v.destinatario = "55666777000199";
