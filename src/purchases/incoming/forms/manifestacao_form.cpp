@@ -280,7 +280,7 @@ void TManifestacaoDFeForm1::Pinta(TDBGrid* g, const TRect& r, int col, TColumn* 
   g->DefaultDrawColumnCell(r, col, c, st);
 }
 
-void TManifestacaoDFeForm1::CarregarManifestacao() {
+void TManifestacaoDFeForm1::CarregarManifestacao(const char* rotulo_cte) {
   if (!MD) return;
   const std::string mes = "REFERENTE AO MÊS " + std::to_string(MesReferencia) + "/" + std::to_string(AnoReferencia);
   try {
@@ -336,7 +336,7 @@ void TManifestacaoDFeForm1::CarregarManifestacao() {
     LabelMesNFe->SetCaption(mes);
     LabelMesCTe->SetCaption(mes);
     LabelQtdeNFe->SetCaption("Quantidade de Notas Consultadas: " + std::to_string(QyNFe->RecordCount()));
-    LabelQtdeCTe->SetCaption("Quantidade de Conhecimentos Consultad0s: " + std::to_string(QyCTe->RecordCount()));
+    LabelQtdeCTe->SetCaption(rotulo_cte + std::to_string(QyCTe->RecordCount()));
   } catch (const db::DbError& e) {
     ShowMessage(e.what());
   }
@@ -409,7 +409,7 @@ void TManifestacaoDFeForm1::Consultar() {
     } catch (const std::exception& e) {
       mensagem = e.what();
     }
-    CarregarManifestacao();
+    CarregarManifestacao(kRotuloCTeConsulta);
     ShowMessage(mensagem.empty() ? "Consulta terminada!" : mensagem);
     return;
   }

@@ -1065,7 +1065,7 @@ void TNFEntradaForm1::TeclaManifestacao(WORD key) {
       TAlterarDataForm1 d(this);
       d.ShowModal();
     }
-    m->CarregarManifestacao();
+    m->CarregarManifestacao(TManifestacaoDFeForm1::kRotuloCTeMes);
   } else if (key == VK_F4 && linhas && !m->PaginaCTe() && MD) {
     report::TRDprint rd(nullptr);
     rd.OpcoesPreview.Preview = true;

@@ -134,7 +134,7 @@ TEST_F(ManifestacaoCTeTela, TheQueryStoresTheSummaryAndEntersTheCTeOnce) {
   EXPECT_TRUE(s.Shown("Consulta terminada!")) << s.LastText();
   EXPECT_EQ(Value("SELECT count(*) FROM CTEntradasBaixadas"), "1");
   EXPECT_EQ(f->QyCTe->RecordCount(), 1);
-  EXPECT_EQ(f->LabelQtdeCTe->Caption(), "Quantidade de Conhecimentos Consultad0s: 1");
+  EXPECT_EQ(f->LabelQtdeCTe->Caption(), "Quantidade de Conhecimentos Consultados: 1");
   // Entered as from its file: the carrier, the invoice and its XML copy.
   EXPECT_EQ(Value("SELECT count(*) FROM CadTransportadora"), "1");
   EXPECT_EQ(Value("SELECT NumeroNF FROM NFEntradas"), "456");
