@@ -5,6 +5,11 @@
 
 #include "purchases/incoming/forms/manifestacao_form.h"
 
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "purchases/incoming/forms/nf_entrada_form.h"
+
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
@@ -187,10 +192,12 @@ TManifestacaoDFeForm1::TManifestacaoDFeForm1(TComponent* owner)
   LabelMesNFe = Rotulo(this, TabNFe, "LabelMesNFe", 8, 6);
   LabelQtdeNFe = Rotulo(this, TabNFe, "LabelQtdeNFe", 8, 26);
   SpeedButton3 = Botao(this, TabNFe, "SpeedButton3", "Excluir", 540, 8, 100);
+  SpeedButton6 = Botao(this, TabNFe, "SpeedButton6", "Consultar NFe na Sefaz", 360, 8, 170);
   DBGrid1 = Grade(this, TabNFe, "DBGrid1", DsNFe, "NUMERONFE", "CHNFE");
   LabelMesCTe = Rotulo(this, TabCTe, "LabelMesCTe", 8, 6);
   LabelQtdeCTe = Rotulo(this, TabCTe, "LabelQtdeCTe", 8, 26);
   SpeedButton11 = Botao(this, TabCTe, "SpeedButton11", "Excluir", 540, 8, 100);
+  SpeedButton12 = Botao(this, TabCTe, "SpeedButton12", "Consultar NFe na Sefaz", 360, 8, 170);
   DBGrid2 = Grade(this, TabCTe, "DBGrid2", DsCTe, "NUMEROCTE", "CHCTE");
   for (auto [pagina, teclas] : {std::pair{TabNFe, kTeclasNFe}, std::pair{TabCTe, kTeclasCTe}}) {
     auto* st = new TPanel(this, std::string("PanelStatus") + (pagina == TabNFe ? "1" : "2"), pagina);
@@ -226,6 +233,16 @@ TManifestacaoDFeForm1::TManifestacaoDFeForm1(TComponent* owner)
   };
   SpeedButton3->OnClick = [this](TObject*) { Excluir(); };
   SpeedButton11->OnClick = [this](TObject*) { Excluir(); };
+  // The national portals' public query page, NF-e or CT-e by the page.
+  auto portal = [](bool cte) {
+    const std::string url = TNFEntradaForm1::PaginaPortal(cte);
+    if (TNFEntradaForm1::Navegador)
+      TNFEntradaForm1::Navegador(url);
+    else
+      QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+  };
+  SpeedButton6->OnClick = [portal](TObject*) { portal(false); };
+  SpeedButton12->OnClick = [portal](TObject*) { portal(true); };
   SpeedButton8->OnClick = [this](TObject*) { AlterarNSU(); };
   SpeedButton2->OnClick = [this](TObject*) { LimpaLancamento(); };
   SpeedButton7->OnClick = [this](TObject*) { DBLookupComboBox2->SetKeyValue(db::Value()); };

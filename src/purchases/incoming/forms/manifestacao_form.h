@@ -38,6 +38,7 @@ class TManifestacaoDFeForm1 : public ui::TForm {
   ui::TTabSheet *TabNFe, *TabCTe;
   ui::TLabel *LabelMesNFe, *LabelQtdeNFe, *LabelMesCTe, *LabelQtdeCTe;
   ui::TButton *SpeedButton3, *SpeedButton11;  // "Excluir"
+  ui::TButton *SpeedButton6, *SpeedButton12;  // "Consultar NFe na Sefaz" of each page
   ui::TDBGrid *DBGrid1, *DBGrid2;
   db::Query *QyNFe, *QyCTe;
   db::DataSource *DsNFe, *DsCTe;

@@ -4,6 +4,7 @@
 #include "nfe/testing/sefaz_fixture.h"
 
 #include "purchases/incoming/forms/manifestacao_form.h"
+#include "purchases/incoming/forms/nf_entrada_form.h"
 
 #include <gtest/gtest.h>
 
@@ -244,6 +245,21 @@ TEST_F(ManifestacaoTela, PaymentChoicesOfTheConfirmationPage) {
   o = f->OpcoesLancamento();
   EXPECT_FALSE(o.conta.has_value());
   EXPECT_FALSE(o.idpc.has_value());
+}
+
+TEST_F(ManifestacaoTela, EachPageOpensItsPortalsQueryPage) {
+  std::vector<std::string> paginas;
+  TNFEntradaForm1::Navegador = [&](const std::string& url) { paginas.push_back(url); };
+  Abre();
+  ASSERT_TRUE(t::Click(f->SpeedButton6));
+  f->PageControl2->SetActivePage(f->TabCTe);
+  ASSERT_TRUE(t::Click(f->SpeedButton12));
+  TNFEntradaForm1::Navegador = nullptr;
+  EXPECT_EQ(paginas, (std::vector<std::string>{
+                         "https://www.nfe.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=resumo&"
+                         "tipoConteudo=7PhJ+gAVw2g=",
+                         "https://www.cte.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=resumo&"
+                         "tipoConteudo=cktLvUUKqh0="}));
 }
 
 TEST_F(ManifestacaoTela, NsuDialogShowsTheLastNsuOfTheDocuments) {
