@@ -407,7 +407,7 @@ TMenuRelatNFEntradasForm1::TMenuRelatNFEntradasForm1(TComponent* owner)
   SetClientSize(320, 150);
   SetColor(clBlack);
   SetPadding(1);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Relatórios", 25, kAzul, false);
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "   Relatórios", 25, kAzul, false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   auto* fundo = new TPanel(this, "PanelFundo", this);

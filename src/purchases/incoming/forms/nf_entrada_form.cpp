@@ -21,6 +21,7 @@
 #include "purchases/incoming/data/register_exports.h"
 #include "purchases/incoming/forms/nf_entrada_dialogs.h"
 #include <QClipboard>
+#include <set>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QUrl>
@@ -721,8 +722,46 @@ void TNFEntradaForm1::MenuLocalizar() {
   busca.ShowModal();
   if (!busca.Escolhida) return;
   const auto e = *busca.Escolhida;
-  CarregareCalcular();
+  if (!MD) return;
+  // The found invoice's month (only its supplier's invoices when it was
+  // found by the issuer), with the totals of its duplicates and ICMS credit,
+  // each number counted once; the consolidated list stays empty.
+  if (MD_SQLite) {
+    QyConsolidada->Close();
+    try {
+      MD_SQLite->FDConnection1->Prepare("DELETE FROM NFEntradas")->Execute();
+    } catch (const db::DbError&) {
+    }
+  }
+  if (e.so_fornecedor) {
+    ZQuery1->Close();
+    ZQuery1->SQL =
+        "SELECT * FROM NFEntradas WHERE CodEmpresa = :Par0 and EXTRACT(MONTH FROM DataEntrada) = :Par1 and "
+        "EXTRACT(YEAR FROM DataEntrada) = :Par2 and CodFornecedor = :Par3 Order By NumeroNF";
+    ZQuery1->ParamByName("Par0")->SetValue(EmpresaAtual());
+    ZQuery1->ParamByName("Par1")->SetValue(MesReferencia);
+    ZQuery1->ParamByName("Par2")->SetValue(AnoReferencia);
+    ZQuery1->ParamByName("Par3")->SetValue(e.CodFornecedor);
+    ZQuery1->Open();
+    for (const char* campo : {"ValorICMS", "ValorIPI", "ValorVencto", "ValorNF"})
+      if (auto* f = ZQuery1->FindField(campo)) f->DisplayFormat = "###,##0.00";
+  } else {
+    AbreRegistro();
+  }
   if (!ZQuery1->Active()) return;
+  std::set<int64_t> numeros;
+  double duplicatas = 0, icms = 0;
+  for (ZQuery1->First(); !ZQuery1->Eof(); ZQuery1->Next()) {
+    if (!numeros.insert(ZQuery1->FieldByName("NumeroNF")->AsVariant().ToInt64()).second) continue;
+    const db::Value v = ZQuery1->FieldByName("ValorVencto")->AsVariant();
+    const db::Value i = ZQuery1->FieldByName("ValorICMS")->AsVariant();
+    if (!v.IsNull()) duplicatas += v.ToDouble();
+    if (!i.IsNull()) icms += i.ToDouble();
+  }
+  LabelTotal->SetCaption("Valor Total de Duplicatas à Pagar R$: " + convert::FormatMoney(duplicatas, 2));
+  LabelMes->SetCaption("NF DE ENTRADA REFERENTE AO MÊS " + std::to_string(MesReferencia) + "/" +
+                       std::to_string(AnoReferencia));
+  LabelICMS->SetCaption("Crédito de ICMS R$: " + convert::FormatMoney(icms, 2));
   for (ZQuery1->First(); !ZQuery1->Eof(); ZQuery1->Next()) {
     const db::Value cod = ZQuery1->FieldByName("CodFornecedor")->AsVariant();
     if ((cod.IsNull() ? 0 : cod.ToInt64()) == e.CodFornecedor &&

@@ -597,6 +597,28 @@ TEST_F(RegisterKeys, F8ChangesTheMonthAndF2FindsAnInvoice) {
   EXPECT_TRUE(s.Shown("É necessário selecionar uma opção!"));
   EXPECT_EQ(MesReferencia, 3);
   EXPECT_EQ(f->ZQuery1->FieldByName("NumeroNF")->AsVariant().ToInt64(), 10);
+  // The month's totals of the found invoice's register.
+  EXPECT_EQ(f->ZQuery1->RecordCount(), 2);
+  EXPECT_EQ(f->LabelTotal->Caption(), "Valor Total de Duplicatas à Pagar R$: 100,00");
+  EXPECT_EQ(f->LabelICMS->Caption(), "Crédito de ICMS R$: 12,00");
+  EXPECT_EQ(f->LabelMes->Caption(), "NF DE ENTRADA REFERENTE AO MÊS 3/2025");
+
+  // Found by the issuer: the register lists that supplier's invoices only.
+  s.Modal<TMenuLocalizarNFEntradasForm1>([](TMenuLocalizarNFEntradasForm1& m) {
+    ASSERT_TRUE(t::Click(m.RadioButton2));
+    t::Click(m.SpeedButton1);
+  });
+  s.Modal<TLocalizarNFEntradasForm1>([](TLocalizarNFEntradasForm1& l) {
+    ASSERT_TRUE(t::Click(l.RadioButton2));
+    t::Type(l.Edit1, "BE");
+    l.Busca();
+    l.ZQuery1->First();
+    l.OK();
+  });
+  t::Key(f, VK_F2);
+  ASSERT_EQ(f->ZQuery1->RecordCount(), 1);
+  EXPECT_EQ(f->ZQuery1->FieldByName("Fornecedor")->AsString().substr(0, 4), "BETA");
+  EXPECT_EQ(f->LabelICMS->Caption(), "Crédito de ICMS R$: 0,00");
   s.ExpectAllUsed();
 }
 
