@@ -246,7 +246,15 @@ TManifestacaoDFeForm1::TManifestacaoDFeForm1(TComponent* owner)
   SpeedButton8->OnClick = [this](TObject*) { AlterarNSU(); };
   SpeedButton2->OnClick = [this](TObject*) { LimpaLancamento(); };
   SpeedButton7->OnClick = [this](TObject*) { DBLookupComboBox2->SetKeyValue(db::Value()); };
-  PageControl2->OnChange = [this](TObject*) { CarregarManifestacao(); };
+  // No recipient event goes to a CT-e: its page hides the acknowledgement,
+  // the confirmation with its choices, the two refusals and the legend.
+  PageControl2->OnChange = [this, plano, legenda](TObject*) {
+    CarregarManifestacao();
+    const bool nfe = !PaginaCTe();
+    for (TControl* c : std::initializer_list<TControl*>{SpeedButton4, SpeedButton5, GroupBoxTipo, CheckBox2, plano,
+                                                         legenda, SpeedButton9, SpeedButton10})
+      c->SetVisible(nfe);
+  };
   OnCreate = [this](TObject*) {
     core::AplicaTemaFormulario(this);
     LabelCiencia->Font().SetColor(core::AjustaCorTema(RGB(0, 255, 255)));

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTabWidget>
+
 #include <fstream>
 #include <set>
 
@@ -280,8 +282,14 @@ TEST_F(ManifestacaoTela, EachPageOpensItsPortalsQueryPage) {
   TNFEntradaForm1::Navegador = [&](const std::string& url) { paginas.push_back(url); };
   Abre();
   ASSERT_TRUE(t::Click(f->SpeedButton6));
-  f->PageControl2->SetActivePage(f->TabCTe);
+  f->PageControl2->Tabs()->setCurrentIndex(1);  // as a click on the CT-e tab
+  ASSERT_TRUE(f->PaginaCTe());
+  // No recipient event for a CT-e: those buttons go with the page.
+  EXPECT_FALSE(f->SpeedButton4->Visible() || f->SpeedButton5->Visible() || f->SpeedButton9->Visible() ||
+               f->SpeedButton10->Visible());
   ASSERT_TRUE(t::Click(f->SpeedButton12));
+  f->PageControl2->Tabs()->setCurrentIndex(0);
+  EXPECT_TRUE(f->SpeedButton5->Visible());
   TNFEntradaForm1::Navegador = nullptr;
   EXPECT_EQ(paginas, (std::vector<std::string>{
                          "https://www.nfe.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=resumo&"
