@@ -216,14 +216,25 @@ TNFEntradaForm1::TNFEntradaForm1(TComponent* owner) : TForm(owner, "NFEntradaFor
     PageControl1->SetActivePage(TabSheet1);
     AjustaForm();
   };
-  OnShow = [this](TObject*) { AoMostrar(); };
+  OnShow = [this](TObject*) {
+    ResetaLancamento(true);
+    RadioButton3->SetChecked(false);
+    RadioButton4->SetChecked(false);
+    AoMostrar();
+  };
   // F7 refreshes the form as when it is shown.
   OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
     if (manifestacao_) {
       TeclaManifestacao(key);
       return;
     }
-    if (key == VK_F7) AoMostrar();
+    if (key == VK_F7) {
+      // A refresh: the import page's supplier and client options go, a
+      // manual entry being typed stays.
+      RadioButton3->SetChecked(false);
+      RadioButton4->SetChecked(false);
+      AoMostrar();
+    }
     if (key == VK_F4) Relatorio();
     if (key == VK_F3) Correcao();
     if (key == VK_F5) Itens();
@@ -511,9 +522,6 @@ void TNFEntradaForm1::AoMostrar() {
     MesReferencia = hoje.month;
     AnoReferencia = hoje.year;
   }
-  ResetaLancamento(true);
-  RadioButton3->SetChecked(false);
-  RadioButton4->SetChecked(false);
   if (MD) {
     for (db::Query* q : {ZQuery1, ZQuery5, QyCFOP, QyBancos, QyPlano}) q->SetConnection(MD->ZConnection1);
     MD->ZQuery1->Close();

@@ -179,9 +179,14 @@ TEST_F(NFEntradaFormTest, F7RefreshesAndKeepsTheCarrierChoice) {
   EXPECT_EQ(Origem, "TRANSPORTADORA");
   Exec("INSERT INTO NFEntradas (CodEmpresa, CodFornecedor, Fornecedor, NumeroNF, DataEntrada, ValorNF) "
        "VALUES (1, 7, 'GAMA', 12, '2025-03-04', 10)");
+  t::Type(f->Edit1, "123");  // a manual entry being typed
   t::Key(f, VK_F7);
   EXPECT_EQ(f->LabelQtde->Caption(), "Qtde de Notas Escrituradas: 3");
   EXPECT_TRUE(f->RadioButton5->Checked());
+  EXPECT_EQ(f->Edit1->Text(), "123");
+  ASSERT_TRUE(t::Click(f->RadioButton3));
+  t::Key(f, VK_F7);
+  EXPECT_FALSE(f->RadioButton3->Checked());
 }
 
 TEST_F(NFEntradaFormTest, ImportMenuNeedsADocumentKind) {
