@@ -22,13 +22,22 @@ auto Lendo(const std::string& nome, F f) {
   }
 }
 
+std::string Digitos(std::string_view t) {
+  std::string s;
+  for (char ch : t)
+    if (ch >= '0' && ch <= '9') s += ch;
+  return s;
+}
+
 }  // namespace
 
 NoLista ListaNFeDoTexto(const std::string& nome, const std::string& texto, std::string_view cnpj_empresa,
                         std::string_view fantasia) {
   NoLista raiz{"NFe = " + nome, {}};
   for (const auto& lida : Lendo(nome, [&] { return reg::LerNFesDoTexto(texto); })) {
-    if (lida.nfe.Dest.CNPJCPF != cnpj_empresa) {
+    // Compared digit for digit: the settings may keep the CNPJ punctuated.
+    const std::string dest = Digitos(lida.nfe.Dest.CNPJCPF);
+    if (dest.empty() || dest != Digitos(cnpj_empresa)) {
       raiz.Filho("Destinatário do XML não corresponde à empresa: " + std::string(fantasia));
       continue;
     }

@@ -18,6 +18,8 @@
 #include "platform/os/atomic_file.h"
 #include "purchases/incoming/cte_entry.h"
 #include "purchases/incoming/data/nfe_entry_store.h"
+#include "purchases/incoming/data/product_linking.h"
+#include "purchases/incoming/incoming_rules.h"
 #include "platform/base/text.h"
 #include "dfe/validators/formatters.h"
 #include "registries/common/sql_rows.h"
@@ -44,6 +46,13 @@ std::string Digitos(std::string_view t) {
 
 std::string Mascara(const std::string& d) { return dfe::FiscValidador::FormatarCNPJouCPF(d); }
 
+// The recipient is the company when their numbers agree digit for digit:
+// the settings may hold the CNPJ with its punctuation.
+bool MesmoDocumento(std::string_view documento, std::string_view cnpj_empresa) {
+  const std::string d = Digitos(documento);
+  return !d.empty() && d == Digitos(cnpj_empresa);
+}
+
 std::string U(const std::string& s) { return reg::Maiusculas(s); }
 
 // The issuer's address as the registries store it.
@@ -59,39 +68,83 @@ struct Parceiro {
   std::string nome;
 };
 
+// The columns of a partner that the issuer's address gives. The postal
+// code keeps its eight digits and an eleven-digit phone stays whole.
+sql::Columns ColunasEndereco(const Emitente& e, int largura_nome, int largura_endereco) {
+  const std::string cep = e.CEP > 0 ? convert::FormatInteger(e.CEP) : std::string();
+  const std::string cep8 = cep.empty() ? cep : std::string(cep.size() < 8 ? 8 - cep.size() : 0, '0') + cep;
+  const std::string fone = Digitos(e.fone);
+  return {{"Nome", utf8::Left(U(e.xNome), largura_nome)},
+          {"Fantasia", e.xFant.empty() ? db::Value() : db::Value(utf8::Left(U(e.xFant), largura_nome))},
+          {"Estado", utf8::Left(e.UF, 2)},
+          {"Cep", cep8},
+          {"Endereco", utf8::Left(U(e.xLgr), largura_endereco)},
+          {"Numero", utf8::Left(U(e.nro), 8)},
+          {"Complemento", utf8::Left(U(e.xCpl), 20)},
+          {"Bairro", utf8::Left(U(e.xBairro), 24)},
+          {"Cidade", utf8::Left(U(e.xMun), 24)},
+          {"DDD1", fone.substr(0, std::min<size_t>(2, fone.size()))},
+          {"Fone1", fone.size() > 2 ? fone.substr(2, 10) : std::string()}};
+}
+
+// The partner's code by its formatted CPF or CNPJ; an issuer without a
+// number (a foreign one) by its name as the registry stores it, never by
+// an empty number, which every partner without one shares.
+std::optional<int> AchaParceiro(db::Connection& c, const std::string& tabela, const std::string& chave,
+                                int largura_nome, const Emitente& e) {
+  const bool numero = e.id.size() == 11 || e.id.size() == 14;
+  std::optional<sql::Row> r;
+  if (numero)
+    r = sql::First(c, "SELECT " + chave + " FROM " + tabela + " WHERE " + (e.id.size() == 11 ? "CPF" : "CNPJ") + " = ?",
+                   {Mascara(e.id)});
+  else if (!text::Trim(e.xNome).empty())
+    r = sql::First(c, "SELECT " + chave + " FROM " + tabela + " WHERE Nome = ?", {utf8::Left(U(e.xNome), largura_nome)});
+  if (!r) return std::nullopt;
+  return sql::Int((*r)[0]);
+}
+
+// The folder import: the partner found is taken as it stands; a new one is
+// appended from the issuer.
 Parceiro AchaOuCria(db::Connection& c, const std::string& tabela, const std::string& chave, int largura_nome,
                     int largura_endereco, const Emitente& e) {
   const std::string doc = Mascara(e.id);
   const bool cpf = e.id.size() == 11;
-  const std::string coluna = cpf ? "CPF" : "CNPJ";
-  if (auto r = sql::First(c, "SELECT " + chave + ", Fantasia, Nome FROM " + tabela + " WHERE " + coluna + " = ?",
-                          {doc})) {
-    const std::string fantasia = text::Trim(sql::Text((*r)[1]));
-    return {sql::Int((*r)[0]), fantasia.empty() ? text::Trim(sql::Text((*r)[2])) : fantasia};
+  if (auto codigo = AchaParceiro(c, tabela, chave, largura_nome, e)) {
+    auto r = sql::First(c, "SELECT Fantasia, Nome FROM " + tabela + " WHERE " + chave + " = ?", {*codigo});
+    const std::string fantasia = r ? text::Trim(sql::Text((*r)[0])) : std::string();
+    return {*codigo, fantasia.empty() && r ? text::Trim(sql::Text((*r)[1])) : fantasia};
   }
-  // The postal code keeps its eight digits and an eleven-digit phone stays
-  // whole.
-  const std::string cep = e.CEP > 0 ? convert::FormatInteger(e.CEP) : std::string();
-  const std::string cep8 = cep.empty() ? cep : std::string(cep.size() < 8 ? 8 - cep.size() : 0, '0') + cep;
-  const std::string fone = Digitos(e.fone);
+  sql::Columns cols = ColunasEndereco(e, largura_nome, largura_endereco);
+  cols.insert(cols.end(), {{"CPF", cpf ? doc : std::string()},
+                           {"CNPJ", cpf ? std::string() : doc},
+                           {"Tipo", cpf ? "F" : "J"}});
   Parceiro p;
-  p.codigo = sql::Insert(c, tabela,
-                         {{"Nome", utf8::Left(U(e.xNome), largura_nome)},
-                          {"Fantasia", e.xFant.empty() ? db::Value() : db::Value(utf8::Left(U(e.xFant), largura_nome))},
-                          {"CPF", cpf ? doc : std::string()},
-                          {"CNPJ", cpf ? std::string() : doc},
-                          {"Tipo", cpf ? "F" : "J"},
-                          {"Estado", utf8::Left(e.UF, 2)},
-                          {"Cep", cep8},
-                          {"Endereco", utf8::Left(U(e.xLgr), largura_endereco)},
-                          {"Numero", utf8::Left(U(e.nro), 8)},
-                          {"Complemento", utf8::Left(U(e.xCpl), 20)},
-                          {"Bairro", utf8::Left(U(e.xBairro), 24)},
-                          {"Cidade", utf8::Left(U(e.xMun), 24)},
-                          {"DDD1", fone.substr(0, std::min<size_t>(2, fone.size()))},
-                          {"Fone1", fone.size() > 2 ? fone.substr(2, 10) : std::string()}},
-                         chave);
+  p.codigo = sql::Insert(c, tabela, cols, chave);
   p.nome = utf8::Left(U(e.xFant.empty() ? e.xNome : e.xFant), largura_nome);
+  return p;
+}
+
+// A downloaded document: the partner found is rewritten from the issuer,
+// else appended. A foreign issuer (state "EX") is a firm; a number of 11
+// digits a person. `extras` are further columns the family writes.
+// The code and the registry name.
+Parceiro GravaParceiroBaixado(db::Connection& c, const std::string& tabela, const std::string& chave,
+                              int largura_nome, int largura_endereco, const Emitente& e,
+                              const sql::Columns& extras = {}) {
+  const bool numero = e.id.size() == 11 || e.id.size() == 14;
+  const bool pessoa = e.UF != "EX" && e.id.size() == 11;
+  sql::Columns cols = ColunasEndereco(e, largura_nome, largura_endereco);
+  cols.emplace_back("Tipo", pessoa ? "F" : "J");
+  cols.emplace_back(pessoa ? "CPF" : "CNPJ", numero ? Mascara(e.id) : std::string());
+  cols.insert(cols.end(), extras.begin(), extras.end());
+  Parceiro p;
+  p.nome = utf8::Left(U(e.xNome), largura_nome);
+  if (auto codigo = AchaParceiro(c, tabela, chave, largura_nome, e)) {
+    sql::UpdateWhere(c, tabela, cols, chave, *codigo);
+    p.codigo = *codigo;
+  } else {
+    p.codigo = sql::Insert(c, tabela, cols, chave);
+  }
   return p;
 }
 
@@ -144,7 +197,7 @@ struct Execucao {
         continue;
       }
       const NFeEntrada e = NFeEntradaDe(n, lida.xml);
-      if (n.Dest.CNPJCPF != o.cnpj_empresa) {
+      if (!MesmoDocumento(n.Dest.CNPJCPF, o.cnpj_empresa)) {
         ++ignorados;
       } else {
         const auto& ee = n.Emit.EnderEmit;
@@ -201,16 +254,20 @@ struct Execucao {
         continue;
       }
       const CTeEntrada e = CTeEntradaDe(n, lido.xml);
-      if (!baixado && n.rem.CNPJCPF != o.cnpj_empresa) {
+      if (!baixado && !MesmoDocumento(n.rem.CNPJCPF, o.cnpj_empresa)) {
         ++r.ignorados;
       } else {
         Parceiro tr;
         {
           sql::Transaction t(c);
           const auto& ee = n.emit.enderEmit;
-          tr = AchaOuCria(c, "CadTransportadora", "CodTransportadora", 40, 50,
-                          {e.emitente, n.emit.xNome, n.emit.xFant, ee.UF, ee.xLgr, ee.nro, ee.xCpl, ee.xBairro,
-                           ee.xMun, ee.fone, ee.CEP});
+          const Emitente emitente{e.emitente, n.emit.xNome, n.emit.xFant, ee.UF, ee.xLgr, ee.nro, ee.xCpl,
+                                  ee.xBairro, ee.xMun, ee.fone, ee.CEP};
+          // A downloaded CT-e rewrites its carrier from the document.
+          tr = baixado ? GravaParceiroBaixado(c, "CadTransportadora", "CodTransportadora", 40, 50, emitente,
+                                              {{"InscEstadual", utf8::Left(n.emit.IE, 20)},
+                                               {"CodMunicipio", ee.cMun > 0 ? std::to_string(ee.cMun) : std::string()}})
+                       : AchaOuCria(c, "CadTransportadora", "CodTransportadora", 40, 50, emitente);
           t.Commit();
         }
         OpcoesEntradaCTe op;
@@ -261,25 +318,166 @@ ResultadoPasta ImportarPastaXML(db::Connection& c, int empresa, const fs::path& 
   return x.r;
 }
 
+namespace {
+
+// The product rows of a downloaded NF-e: one per supplier code not yet
+// listed under the record, each linked to the own product the supplier's
+// code is bound to (the last existing one wins; links to products that are
+// gone are dropped).
+void GravaProdutosBaixados(db::Connection& c, int empresa, int id, const std::string& cnpjcpf_resumo,
+                           const NFeEntrada& e) {
+  const auto sem_pontuacao = FornecedoresSemPontuacao();
+  const std::string cnpj = Mascara(Digitos(cnpjcpf_resumo));
+  for (const auto& it : e.itens) {
+    const std::string codigo = utf8::Left(U(CodigoProdutoFornecedor(it.cProd, cnpj, sem_pontuacao)), 30);
+    if (!sql::First(c, "SELECT 1 FROM ManifestacaoProd WHERE CodEmpresa = ? and idDFe = ? and CodProdutoFornec = ?",
+                    {empresa, id, codigo}))
+      sql::Insert(c, "ManifestacaoProd",
+                  {{"CodEmpresa", empresa},
+                   {"idDFe", id},
+                   {"CodProdutoFornec", codigo},
+                   {"Descricao", utf8::Left(U(it.xProd), 240)},
+                   {"Quantidade", it.qCom},
+                   {"VlUnitProd", it.vUnCom},
+                   {"VlProd", it.vProd},
+                   {"Difal", it.vICMSUFDest},
+                   {"FCP", it.vFCPUFDest},
+                   {"vIPI", it.vIPI},
+                   {"pIPI", it.pIPI},
+                   {"EntrouEst", "N"}});
+  }
+  AssociaProdutos(c, empresa, id);
+}
+
+}  // namespace
+
 ResultadoPasta ImportarNFeBaixada(db::Connection& c, int empresa, const std::string& xml, const OpcoesPasta& o) {
-  Execucao x{c, empresa, o, {}, {}, {}};
+  ResultadoPasta r;
   try {
-    x.NFe(xml);
+    const auto docs = reg::LerNFesDoTexto(xml);
+    if (docs.empty()) throw Exception("O arquivo não contém uma NF-e!");
+    const nfe::TNFe& n = docs.front().nfe;
+    const NFeEntrada e = NFeEntradaDe(n, docs.front().xml);
     sql::Transaction t(c);
-    for (const auto& lida : reg::LerNFesDoTexto(xml)) {
-      const std::string chave = Digitos(lida.nfe.procNFe.chDFe);
-      if (chave.empty()) continue;
+    const auto resumo = e.chave.empty()
+                            ? std::nullopt
+                            : sql::First(c,
+                                         "SELECT idDFe, NumeroNFe, CNPJCPF FROM NFEntradasBaixadas WHERE CodEmpresa = ? "
+                                         "and chNFe = ?",
+                                         {empresa, e.chave});
+    if (!MesmoDocumento(n.Dest.CNPJCPF, o.cnpj_empresa)) {
+      ++r.ignorados;  // addressed to another recipient: only marked below
+    } else {
+      const auto& ee = n.Emit.EnderEmit;
+      const Emitente emitente{Digitos(n.Emit.CNPJCPF), n.Emit.xNome, n.Emit.xFant, ee.UF, ee.xLgr, ee.nro,
+                              ee.xCpl, ee.xBairro, ee.xMun, ee.fone, ee.CEP};
+      const bool numero = emitente.id.size() == 11 || emitente.id.size() == 14;
+      const Parceiro f = GravaParceiroBaixado(c, "CadFornecedores", "CodFornecedor", 54, 54, emitente);
+      bool novo = false;  // an invoice or a payable entered now
+
+      // The invoice and its items: only for an issuer known by its number.
+      if (numero) {
+        int sequencial = 0;
+        if (auto nf = sql::First(c,
+                                 "SELECT Sequencial FROM NFEntradas WHERE CodEmpresa = ? and CodFornecedor = ? and "
+                                 "NumeroNF = ?",
+                                 {empresa, f.codigo, e.nNF})) {
+          sequencial = sql::Int((*nf)[0]);
+        } else {
+          const bool dup = !e.duplicatas.empty();
+          sequencial =
+              sql::Insert(c, "NFEntradas",
+                          {{"CodEmpresa", empresa},
+                           {"CodFornecedor", f.codigo},
+                           {"Fornecedor", f.nome},
+                           {"NumeroNF", e.nNF},
+                           {"ValorICMS", o.sem_credito_cst10 ? e.vICMS : e.vICMS + e.vST},
+                           {"ValorIPI", e.vIPI},
+                           {"DataEntrada", e.dEmi},
+                           {"ValorNF", e.vNF},
+                           {"DataVencto", dup ? db::Value(e.duplicatas.front().vencimento) : db::Value()},
+                           {"ValorVencto", dup ? db::Value(e.duplicatas.front().valor) : db::Value()},
+                           {"ChaveAcesso", sql::OrNull(e.chave)},
+                           {"TipoNF", e.tpNF}},
+                          "Sequencial");
+          novo = true;
+        }
+        for (const auto& it : e.itens) {
+          const std::string produto = utf8::Left(it.xProd, 54);
+          if (sql::First(c,
+                         "SELECT 1 FROM NFEntradasItens WHERE Sequencial = ? and CodEmpresa = ? and NumeroNF = ? and "
+                         "Produto = ?",
+                         {sequencial, empresa, e.nNF, produto}))
+            continue;
+          sql::Run(c,
+                   "INSERT INTO NFEntradasItens (Sequencial, CodEmpresa, NumeroNF, Produto, Quantidade, ValorUnit, "
+                   "AliquotaIPI) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                   {sequencial, empresa, e.nNF, produto, it.qCom, it.vUnCom, it.pIPI});
+        }
+      }
+
+      // One payable per installment, under the supplier just written.
+      if (o.conta_corrente) {
+        const ContaPagaveis conta = o.conta.value_or(ContaPagaveis{});
+        const int parcelas = static_cast<int>(e.duplicatas.size());
+        for (int i = 0; i < parcelas; ++i) {
+          const auto& d = e.duplicatas[static_cast<size_t>(i)];
+          const std::string documento = NumeroParcela(std::to_string(e.nNF), i + 1);
+          if (documento.empty()) break;  // past the installment letters
+          if (sql::First(c,
+                         "SELECT 1 FROM ContaCorrente WHERE (CodFornecedor) = ? and (DataVencto) = ? and "
+                         "(NumDocumento) = ? and (Debito) = ?",
+                         {f.codigo, d.vencimento, documento, d.valor}))
+            continue;
+          sql::Insert(c, "ContaCorrente",
+                      {{"NumBanco", conta.NumBanco},
+                       {"CodBanco", conta.CodBanco},
+                       {"Banco", conta.Banco},
+                       {"CodEmpresa", empresa},
+                       {"DataLanc", o.hoje},
+                       {"DataVencto", d.vencimento},
+                       {"NumDocumento", documento},
+                       {"Codigo", std::string(kCodigoNFEntrada)},
+                       {"Descricao", f.nome},
+                       {"Debito", d.valor},
+                       {"ValorPagto", d.valor},
+                       {"Credito", 0.0},
+                       {"Saldo", 0.0},
+                       {"Pago", "N"},
+                       {"Transferido", "N"},
+                       {"TipoLanc", "S"},
+                       {"QtdeParcelas", parcelas},
+                       {"CodFornecedor", f.codigo},
+                       {"IdPC", o.idpc ? db::Value(*o.idpc) : db::Value()}});
+          novo = true;
+        }
+      }
+
+      // The XML text and the product rows of the record.
+      if (resumo) {
+        const int id = sql::Int((*resumo)[0]);
+        const int numero_nfe = sql::Int((*resumo)[1]);
+        if (!sql::First(c, "SELECT 1 FROM NFEntradasBaixadasXML WHERE CodEmpresa = ? and IdDFe = ? and NumeroNFe = ?",
+                        {empresa, id, numero_nfe}))
+          sql::Insert(c, "NFEntradasBaixadasXML",
+                      {{"CodEmpresa", empresa}, {"IdDFe", id}, {"NumeroNFe", numero_nfe}, {"XML", xml}});
+        GravaProdutosBaixados(c, empresa, id, sql::Text((*resumo)[2]), e);
+      }
+      ++(novo ? r.importados : r.ignorados);
+    }
+    // The record is imported; confirmed when it had the acknowledgement and
+    // no refusal.
+    if (resumo)
       sql::Run(c,
                "UPDATE NFEntradasBaixadas SET XMLImportado = TRUE, MDConfirma = (COALESCE(MDCiencia, FALSE) and not "
                "COALESCE(MDDesconhece, FALSE) and not COALESCE(MDOpNaoRealizada, FALSE)) or COALESCE(MDConfirma, "
                "FALSE) WHERE CodEmpresa = ? and chNFe = ?",
-               {empresa, chave});
-    }
+               {empresa, e.chave});
     t.Commit();
-  } catch (const std::exception& e) {
-    x.r.falhas.push_back(e.what());
+  } catch (const std::exception& ex) {
+    r.falhas.push_back(ex.what());
   }
-  return x.r;
+  return r;
 }
 
 ResultadoPasta ImportarCTeBaixado(db::Connection& c, int empresa, const std::string& xml, const OpcoesPasta& o) {

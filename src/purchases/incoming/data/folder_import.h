@@ -41,10 +41,16 @@ struct ResultadoPasta {
 ResultadoPasta ImportarPastaXML(db::Connection& c, int empresa, const std::filesystem::path& pasta,
                                 const std::vector<std::string>& nomes, const OpcoesPasta& o);
 
-// The import of one downloaded NF-e after its confirmation, as a file of
-// the folder import (`o.conta_corrente` for the payables), then its record
-// marked imported and, when it had the acknowledgement and no refusal,
-// confirmed. A second run enters nothing.
+// The import of one downloaded NF-e after its confirmation, `xml` the text
+// of its full file, in one transaction. When its recipient is the company
+// (`o.cnpj_empresa`, digits compared): the supplier rewritten from the
+// issuer (found by its CPF or CNPJ, a foreign one by its name, else
+// appended); for an issuer with a number the invoice and its items (none
+// twice); with `o.conta_corrente` one payable per installment, numbered
+// with the installment letters (none twice); the record's XML text and
+// its product rows (upper-cased, linked to the own products their supplier
+// code is bound to). In every case its record is marked imported and, when
+// it had the acknowledgement and no refusal, confirmed.
 ResultadoPasta ImportarNFeBaixada(db::Connection& c, int empresa, const std::string& xml, const OpcoesPasta& o);
 
 // A CT-e of the distribution addressed to the company, entered as the CT-e

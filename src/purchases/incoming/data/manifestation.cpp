@@ -307,7 +307,11 @@ bool ExcluirDocumentoBaixado(db::Connection& c, int empresa, const std::string& 
   const std::string coluna = digitos.size() == 11 ? "CPF" : "CNPJ";
   const std::string tabela = cte ? "CadTransportadora" : "CadFornecedores";
   const std::string codigo = cte ? "CodTransportadora" : "CodFornecedor";
-  if (auto p = sql::First(c, "SELECT " + codigo + " FROM " + tabela + " WHERE " + coluna + " = ?", {doc})) {
+  // An issuer without a number (a foreign one) names no partner: an empty
+  // number would match every partner registered without one.
+  const bool tem_numero = digitos.size() == 11 || digitos.size() == 14;
+  if (auto p = tem_numero ? sql::First(c, "SELECT " + codigo + " FROM " + tabela + " WHERE " + coluna + " = ?", {doc})
+                          : std::nullopt) {
     const int parceiro = sql::Int((*p)[0]);
     for (const auto& n : sql::All(c,
                                   "SELECT Sequencial FROM NFEntradas WHERE CodEmpresa = ? and CodFornecedor = ? and "

@@ -5,6 +5,11 @@
 
 #include "purchases/incoming/forms/manifestacao_form.h"
 
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "purchases/incoming/forms/nf_entrada_form.h"
+
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
@@ -16,12 +21,14 @@
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
 #include "platform/db/error.h"
+#include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "core/settings/installation_settings.h"
 #include "platform/net/http_client.h"
 #include "purchases/incoming/data/cte_schemas.h"
+#include "purchases/incoming/cte_entry.h"
 #include "purchases/incoming/data/folder_import.h"
 #include "purchases/incoming/data/manifestation.h"
 #include "support/downloads.h"
@@ -185,10 +192,12 @@ TManifestacaoDFeForm1::TManifestacaoDFeForm1(TComponent* owner)
   LabelMesNFe = Rotulo(this, TabNFe, "LabelMesNFe", 8, 6);
   LabelQtdeNFe = Rotulo(this, TabNFe, "LabelQtdeNFe", 8, 26);
   SpeedButton3 = Botao(this, TabNFe, "SpeedButton3", "Excluir", 540, 8, 100);
+  SpeedButton6 = Botao(this, TabNFe, "SpeedButton6", "Consultar NFe na Sefaz", 360, 8, 170);
   DBGrid1 = Grade(this, TabNFe, "DBGrid1", DsNFe, "NUMERONFE", "CHNFE");
   LabelMesCTe = Rotulo(this, TabCTe, "LabelMesCTe", 8, 6);
   LabelQtdeCTe = Rotulo(this, TabCTe, "LabelQtdeCTe", 8, 26);
   SpeedButton11 = Botao(this, TabCTe, "SpeedButton11", "Excluir", 540, 8, 100);
+  SpeedButton12 = Botao(this, TabCTe, "SpeedButton12", "Consultar NFe na Sefaz", 360, 8, 170);
   DBGrid2 = Grade(this, TabCTe, "DBGrid2", DsCTe, "NUMEROCTE", "CHCTE");
   for (auto [pagina, teclas] : {std::pair{TabNFe, kTeclasNFe}, std::pair{TabCTe, kTeclasCTe}}) {
     auto* st = new TPanel(this, std::string("PanelStatus") + (pagina == TabNFe ? "1" : "2"), pagina);
@@ -224,10 +233,28 @@ TManifestacaoDFeForm1::TManifestacaoDFeForm1(TComponent* owner)
   };
   SpeedButton3->OnClick = [this](TObject*) { Excluir(); };
   SpeedButton11->OnClick = [this](TObject*) { Excluir(); };
+  // The national portals' public query page, NF-e or CT-e by the page.
+  auto portal = [](bool cte) {
+    const std::string url = TNFEntradaForm1::PaginaPortal(cte);
+    if (TNFEntradaForm1::Navegador)
+      TNFEntradaForm1::Navegador(url);
+    else
+      QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+  };
+  SpeedButton6->OnClick = [portal](TObject*) { portal(false); };
+  SpeedButton12->OnClick = [portal](TObject*) { portal(true); };
   SpeedButton8->OnClick = [this](TObject*) { AlterarNSU(); };
   SpeedButton2->OnClick = [this](TObject*) { LimpaLancamento(); };
   SpeedButton7->OnClick = [this](TObject*) { DBLookupComboBox2->SetKeyValue(db::Value()); };
-  PageControl2->OnChange = [this](TObject*) { CarregarManifestacao(); };
+  // No recipient event goes to a CT-e: its page hides the acknowledgement,
+  // the confirmation with its choices, the two refusals and the legend.
+  PageControl2->OnChange = [this, plano, legenda](TObject*) {
+    CarregarManifestacao();
+    const bool nfe = !PaginaCTe();
+    for (TControl* c : std::initializer_list<TControl*>{SpeedButton4, SpeedButton5, GroupBoxTipo, CheckBox2, plano,
+                                                         legenda, SpeedButton9, SpeedButton10})
+      c->SetVisible(nfe);
+  };
   OnCreate = [this](TObject*) {
     core::AplicaTemaFormulario(this);
     LabelCiencia->Font().SetColor(core::AjustaCorTema(RGB(0, 255, 255)));
@@ -278,7 +305,7 @@ void TManifestacaoDFeForm1::Pinta(TDBGrid* g, const TRect& r, int col, TColumn* 
   g->DefaultDrawColumnCell(r, col, c, st);
 }
 
-void TManifestacaoDFeForm1::CarregarManifestacao() {
+void TManifestacaoDFeForm1::CarregarManifestacao(const char* rotulo_cte) {
   if (!MD) return;
   const std::string mes = "REFERENTE AO MÊS " + std::to_string(MesReferencia) + "/" + std::to_string(AnoReferencia);
   try {
@@ -334,7 +361,7 @@ void TManifestacaoDFeForm1::CarregarManifestacao() {
     LabelMesNFe->SetCaption(mes);
     LabelMesCTe->SetCaption(mes);
     LabelQtdeNFe->SetCaption("Quantidade de Notas Consultadas: " + std::to_string(QyNFe->RecordCount()));
-    LabelQtdeCTe->SetCaption("Quantidade de Conhecimentos Consultados: " + std::to_string(QyCTe->RecordCount()));
+    LabelQtdeCTe->SetCaption(rotulo_cte + std::to_string(QyCTe->RecordCount()));
   } catch (const db::DbError& e) {
     ShowMessage(e.what());
   }
@@ -407,7 +434,7 @@ void TManifestacaoDFeForm1::Consultar() {
     } catch (const std::exception& e) {
       mensagem = e.what();
     }
-    CarregarManifestacao();
+    CarregarManifestacao(kRotuloCTeConsulta);
     ShowMessage(mensagem.empty() ? "Consulta terminada!" : mensagem);
     return;
   }
@@ -458,21 +485,32 @@ bool TManifestacaoDFeForm1::EnviaEvento(const std::string& origem, const std::st
 }
 
 void TManifestacaoDFeForm1::Importa(const std::string& chave) {
-  // The full document of the confirmed key, from the distribution.
-  nfe::TFiscNFe& comp = *Fiscal();
+  // The full document is the file the distribution wrote into the supplier
+  // folder; only when it is missing is it asked for by its key and filed.
+  const std::filesystem::path arquivo = std::filesystem::path(PastaFornecedores()) / (chave + "-nfe.xml");
+  if (!std::filesystem::exists(arquivo)) {
+    nfe::TFiscNFe& comp = *Fiscal();
+    try {
+      comp.DistribuicaoDFePorChaveNFe(Uf(), Cnpj(), chave);
+      const auto& r = comp.WebServices().DistribuicaoDFe.retDistDFeInt();
+      for (int i = 0; i < r.docZip.Count(); ++i)
+        if (r.docZip.Items(i).schema == dfe::schprocNFe && r.docZip.Items(i).resDFe.chDFe == chave &&
+            !r.docZip.Items(i).XML.empty()) {
+          std::error_code ec;
+          std::filesystem::create_directories(arquivo.parent_path(), ec);
+          os::WriteFileAtomic(arquivo, r.docZip.Items(i).XML);
+        }
+    } catch (const std::exception&) {
+    }
+  }
   std::string xml;
   try {
-    comp.DistribuicaoDFePorChaveNFe(Uf(), Cnpj(), chave);
-    const auto& r = comp.WebServices().DistribuicaoDFe.retDistDFeInt();
-    for (int i = 0; i < r.docZip.Count(); ++i)
-      if (r.docZip.Items(i).schema == dfe::schprocNFe && r.docZip.Items(i).resDFe.chDFe == chave)
-        xml = r.docZip.Items(i).XML;
+    if (std::filesystem::exists(arquivo)) xml = LeArquivoLimitado(arquivo);
   } catch (const std::exception&) {
   }
   if (xml.empty()) return;  // no full document yet: the next confirmation tries again
   OpcoesPasta o = OpcoesLancamento();
   o.nfe = true;
-  o.pasta_xml = PastaFornecedores();
   const ResultadoPasta r = ImportarNFeBaixada(*MD->ZConnection1, CodEmpresaAtual, xml, o);
   if (!r.falhas.empty()) ShowMessage(MensagemImportacao(r));
 }
@@ -501,11 +539,23 @@ void TManifestacaoDFeForm1::Manifestar(const std::string& origem) {
     for (const auto& chave : chaves) {
       Application->ProcessMessages();
       if (!PodeManifestar(*m, LeFlags(*MD->ZConnection1, CodEmpresaAtual, chave))) continue;
-      if (EnviaEvento(origem, chave, justificativa) && m->tipo == dfe::teManifDestConfirmacao) Importa(chave);
+      EnviaEvento(origem, chave, justificativa);
     }
   } catch (const std::exception& e) {
     ShowMessage(e.what());
   }
+  // The confirmation then imports every chosen document whose full file is
+  // at hand, whatever its event answered: the record is marked imported and
+  // confirmed only after an acknowledgement without a refusal.
+  if (m->tipo == dfe::teManifDestConfirmacao)
+    for (const auto& chave : chaves) {
+      Application->ProcessMessages();
+      try {
+        Importa(chave);
+      } catch (const std::exception& e) {
+        if (chaves.size() == 1) ShowMessage(e.what());
+      }
+    }
   if (m->tipo == dfe::teManifDestConfirmacao) {
     LimpaLancamento();
     DBLookupComboBox2->SetKeyValue(db::Value());

@@ -38,6 +38,7 @@ class TManifestacaoDFeForm1 : public ui::TForm {
   ui::TTabSheet *TabNFe, *TabCTe;
   ui::TLabel *LabelMesNFe, *LabelQtdeNFe, *LabelMesCTe, *LabelQtdeCTe;
   ui::TButton *SpeedButton3, *SpeedButton11;  // "Excluir"
+  ui::TButton *SpeedButton6, *SpeedButton12;  // "Consultar NFe na Sefaz" of each page
   ui::TDBGrid *DBGrid1, *DBGrid2;
   db::Query *QyNFe, *QyCTe;
   db::DataSource *DsNFe, *DsCTe;
@@ -51,7 +52,13 @@ class TManifestacaoDFeForm1 : public ui::TForm {
   bool PaginaCTe() const;
   db::Query* ListaAtiva() const;
   // The month lists and their counts.
-  void CarregarManifestacao();
+  // Reloads both month lists with their counts; `rotulo_cte` heads the CT-e
+  // count as the caller words it (the page change, the query and the month
+  // key each have their own).
+  void CarregarManifestacao(const char* rotulo_cte = kRotuloCTePagina);
+  static constexpr const char* kRotuloCTePagina = "Quantidade de Conhecimento Consultados: ";
+  static constexpr const char* kRotuloCTeConsulta = "Quantidade de Conhecimentos Consultados: ";
+  static constexpr const char* kRotuloCTeMes = "Quantidade de Conhecimentos Consultad0s: ";
   void Consultar();
   // The event of the origin tag for the current row, or for every row with
   // the all-rows box; a confirmation imports the document.

@@ -21,6 +21,7 @@
 #include "purchases/incoming/data/register_exports.h"
 #include "purchases/incoming/forms/nf_entrada_dialogs.h"
 #include <QClipboard>
+#include <set>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QUrl>
@@ -34,6 +35,9 @@
 #include "purchases/incoming/forms/nf_entrada_menus.h"
 #include "core/settings/ini_file.h"
 #include "invoicing/comum/forms/md_comum.h"
+#include "prints/cte/fisc_cte_dacte_rl.h"
+#include "prints/danfe/fisc_nfe_danfe_fpdf.h"
+#include "prints/danfe/fisc_nfe_danfe_rl.h"
 #include "platform/os/atomic_file.h"
 #include "support/forms/enviar_email_form.h"
 #include "platform/base/convert.h"
@@ -212,14 +216,25 @@ TNFEntradaForm1::TNFEntradaForm1(TComponent* owner) : TForm(owner, "NFEntradaFor
     PageControl1->SetActivePage(TabSheet1);
     AjustaForm();
   };
-  OnShow = [this](TObject*) { AoMostrar(); };
+  OnShow = [this](TObject*) {
+    ResetaLancamento(true);
+    RadioButton3->SetChecked(false);
+    RadioButton4->SetChecked(false);
+    AoMostrar();
+  };
   // F7 refreshes the form as when it is shown.
   OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
     if (manifestacao_) {
       TeclaManifestacao(key);
       return;
     }
-    if (key == VK_F7) AoMostrar();
+    if (key == VK_F7) {
+      // A refresh: the import page's supplier and client options go, a
+      // manual entry being typed stays.
+      RadioButton3->SetChecked(false);
+      RadioButton4->SetChecked(false);
+      AoMostrar();
+    }
     if (key == VK_F4) Relatorio();
     if (key == VK_F3) Correcao();
     if (key == VK_F5) Itens();
@@ -507,9 +522,6 @@ void TNFEntradaForm1::AoMostrar() {
     MesReferencia = hoje.month;
     AnoReferencia = hoje.year;
   }
-  ResetaLancamento(true);
-  RadioButton3->SetChecked(false);
-  RadioButton4->SetChecked(false);
   if (MD) {
     for (db::Query* q : {ZQuery1, ZQuery5, QyCFOP, QyBancos, QyPlano}) q->SetConnection(MD->ZConnection1);
     MD->ZQuery1->Close();
@@ -718,8 +730,46 @@ void TNFEntradaForm1::MenuLocalizar() {
   busca.ShowModal();
   if (!busca.Escolhida) return;
   const auto e = *busca.Escolhida;
-  CarregareCalcular();
+  if (!MD) return;
+  // The found invoice's month (only its supplier's invoices when it was
+  // found by the issuer), with the totals of its duplicates and ICMS credit,
+  // each number counted once; the consolidated list stays empty.
+  if (MD_SQLite) {
+    QyConsolidada->Close();
+    try {
+      MD_SQLite->FDConnection1->Prepare("DELETE FROM NFEntradas")->Execute();
+    } catch (const db::DbError&) {
+    }
+  }
+  if (e.so_fornecedor) {
+    ZQuery1->Close();
+    ZQuery1->SQL =
+        "SELECT * FROM NFEntradas WHERE CodEmpresa = :Par0 and EXTRACT(MONTH FROM DataEntrada) = :Par1 and "
+        "EXTRACT(YEAR FROM DataEntrada) = :Par2 and CodFornecedor = :Par3 Order By NumeroNF";
+    ZQuery1->ParamByName("Par0")->SetValue(EmpresaAtual());
+    ZQuery1->ParamByName("Par1")->SetValue(MesReferencia);
+    ZQuery1->ParamByName("Par2")->SetValue(AnoReferencia);
+    ZQuery1->ParamByName("Par3")->SetValue(e.CodFornecedor);
+    ZQuery1->Open();
+    for (const char* campo : {"ValorICMS", "ValorIPI", "ValorVencto", "ValorNF"})
+      if (auto* f = ZQuery1->FindField(campo)) f->DisplayFormat = "###,##0.00";
+  } else {
+    AbreRegistro();
+  }
   if (!ZQuery1->Active()) return;
+  std::set<int64_t> numeros;
+  double duplicatas = 0, icms = 0;
+  for (ZQuery1->First(); !ZQuery1->Eof(); ZQuery1->Next()) {
+    if (!numeros.insert(ZQuery1->FieldByName("NumeroNF")->AsVariant().ToInt64()).second) continue;
+    const db::Value v = ZQuery1->FieldByName("ValorVencto")->AsVariant();
+    const db::Value i = ZQuery1->FieldByName("ValorICMS")->AsVariant();
+    if (!v.IsNull()) duplicatas += v.ToDouble();
+    if (!i.IsNull()) icms += i.ToDouble();
+  }
+  LabelTotal->SetCaption("Valor Total de Duplicatas à Pagar R$: " + convert::FormatMoney(duplicatas, 2));
+  LabelMes->SetCaption("NF DE ENTRADA REFERENTE AO MÊS " + std::to_string(MesReferencia) + "/" +
+                       std::to_string(AnoReferencia));
+  LabelICMS->SetCaption("Crédito de ICMS R$: " + convert::FormatMoney(icms, 2));
   for (ZQuery1->First(); !ZQuery1->Eof(); ZQuery1->Next()) {
     const db::Value cod = ZQuery1->FieldByName("CodFornecedor")->AsVariant();
     if ((cod.IsNull() ? 0 : cod.ToInt64()) == e.CodFornecedor &&
@@ -841,7 +891,7 @@ std::string TNFEntradaForm1::ChaveDoRegistro() const {
   return Trim(ZQuery1->FieldByName("ChaveAcesso")->AsString());
 }
 
-void TNFEntradaForm1::Visualizar(const std::string& chave) {
+void TNFEntradaForm1::Visualizar(const std::string& chave, bool consolidada) {
   if (chave.empty()) {
     ShowMessage("Não é possível exibir o Documento Auxiliar deste DFe!");
     return;
@@ -858,30 +908,80 @@ void TNFEntradaForm1::Visualizar(const std::string& chave) {
     ShowMessage("XML não encontrado!");
     return;
   }
-  MostraDocumento(doc->xml, doc->cte);
+  MostraDocumento(doc->xml, doc->cte, consolidada);
 }
 
-void TNFEntradaForm1::MostraDocumento(const std::string& xml, bool cte) {
-  if (Visualizador) {
-    Visualizador(xml, cte);
-    return;
-  }
-  const DocumentoGuardado d{cte, xml};
-  const auto* doc = &d;
+namespace {
+
+std::string CampoEmpresa(int n) { return Trim(ExtraiCampo(n, "|", TextoEmpresa)); }
+
+// Company setting 102 (or 103): the printers' own scale unless "Não".
+bool EscalaPadrao(int campo) {
+  const std::string v = CampoEmpresa(campo);
+  return v == "Sim" || v.empty();
+}
+
+// The footer text the previews of received documents carry.
+std::string RodapeRecebidos() {
+  return core::LeConfiguracao("SistemaDFeRecebidos", "Quinvo - Sistema de Gestão Empresarial");
+}
+
+// A received document is the issuer's: it never shows the company's own
+// logo, whatever an earlier print of the company's documents loaded.
+void PreparaRecebido(prints::TFiscDFeReport& p) {
+  p.Logo.clear();
+  p.Sistema = RodapeRecebidos();
+}
+
+}  // namespace
+
+void TNFEntradaForm1::MostraDocumento(const std::string& xml, bool cte, bool consolidada) {
   try {
     TMD_Comum& m = *CriaMD_Comum(nullptr);
-    if (doc->cte) {
+    const std::string orientacao = CampoEmpresa(50);
+    if (cte) {
+      prints::TFiscCTeDACTeRL& d = *m.FiscCTeDACTeRL1;
+      d.AlterarEscalaPadrao = EscalaPadrao(102);
+      PreparaRecebido(d);
+      d.SetPathPDF("");
+      d.CasasDecimais().SetqCom(4);
+      d.CasasDecimais().SetvUnCom(4);
+      d.Cancelada = false;
+      if (orientacao == "Retrato") d.TipoDACTE = dfe::tiRetrato;
+      if (orientacao == "Paisagem") d.TipoDACTE = dfe::tiPaisagem;
       cte::TFiscCTe& c = *m.FiscCTe1;
       c.Conhecimentos().Clear();
-      c.Conhecimentos().LoadFromString(doc->xml);
-      if (c.DACTE()) c.DACTE()->ImprimirDACTe(nullptr);
-    } else {
-      nfe::TFiscNFe& n = *m.FiscNFe1;
-      n.NotasFiscais().Clear();
-      n.NotasFiscais().LoadFromString(doc->xml);
-      m.ConfiguraDanfe("");
-      n.NotasFiscais().Imprimir();
+      c.Configuracoes().WebServices().Ambiente = dfe::taProducao;
+      c.Conhecimentos().LoadFromString(xml);
+      d.ImprimirDACTe(nullptr);
+      return;
     }
+    nfe::TFiscNFe& n = *m.FiscNFe1;
+    n.NotasFiscais().Clear();
+    n.Configuracoes().WebServices().Ambiente = dfe::taProducao;
+    n.NotasFiscais().LoadFromString(xml);
+    if (!consolidada) {
+      m.ConfiguraDanfe("");
+      PreparaRecebido(*m.FiscNFeDANFeRL1);
+      PreparaRecebido(*m.FiscNFeDANFeFPDF1);
+    } else {
+      prints::TFiscNFeDANFeRL& rl = *m.FiscNFeDANFeRL1;
+      rl.AlterarEscalaPadrao = EscalaPadrao(102);
+      PreparaRecebido(rl);
+      PreparaRecebido(*m.FiscNFeDANFeFPDF1);
+      rl.SetPathPDF("");
+      rl.CasasDecimais().SetqCom(4);
+      rl.CasasDecimais().SetvUnCom(4);
+      rl.Cancelada = false;
+      if (orientacao == "Retrato") rl.SetTipoDANFE(dfe::tiRetrato);
+      if (orientacao == "Paisagem") rl.SetTipoDANFE(dfe::tiPaisagem);
+      const std::string modelo = CampoEmpresa(114);
+      if (modelo.empty() || modelo == "Fortes Report")
+        rl.SetFiscNFe(&n);
+      else
+        m.FiscNFeDANFeFPDF1->SetFiscNFe(&n);
+    }
+    n.NotasFiscais().Imprimir();
   } catch (const std::exception& e) {
     ShowMessage(e.what());
   }
@@ -931,7 +1031,7 @@ void TNFEntradaForm1::VisualizarConsolidada() {
   if (ZQuery1->Active() && ZQuery1->Locate("CodEmpresa;CodFornecedor;NumeroNF", {db::Value(EmpresaAtual()), fornecedor, numero})) {
     const std::string chave = ChaveDoRegistro();
     if (!chave.empty()) {
-      Visualizar(chave);
+      Visualizar(chave, true);
       return;
     }
   }
@@ -969,11 +1069,6 @@ void TNFEntradaForm1::VisualizarNFePropria() {
   namespace reg = invoicing::registro;
   reg::PastaXMLAtual = reg::PastaXMLEmpresa({PastaXMLNFe, EmpresaAtual(), mensal}, entrada);
   try {
-    if (Visualizador) {
-      Visualizador(LeArquivoLimitado(n->arquivo), false);
-      if (n->cce) Visualizador(*n->cce, false);
-      return;
-    }
     TMD_Comum& m = *CriaMD_Comum(nullptr);
     nfe::TFiscNFe& comp = *m.FiscNFe1;
     comp.NotasFiscais().Clear();
@@ -1017,7 +1112,7 @@ void TNFEntradaForm1::TeclaManifestacao(WORD key) {
       TAlterarDataForm1 d(this);
       d.ShowModal();
     }
-    m->CarregarManifestacao();
+    m->CarregarManifestacao(TManifestacaoDFeForm1::kRotuloCTeMes);
   } else if (key == VK_F4 && linhas && !m->PaginaCTe() && MD) {
     report::TRDprint rd(nullptr);
     rd.OpcoesPreview.Preview = true;

@@ -109,17 +109,19 @@ class TNFEntradaForm1 : public ui::TForm {
   // "Visualizar DFe" and "Consultar DFe na Sefaz" of the register, and the
   // view of the consolidated list.
   std::string ChaveDoRegistro() const;
-  void Visualizar(const std::string& chave);
+  // `consolidada`: the consolidated list's button, which sets the banded
+  // DANFE up itself instead of through the company's DANFE settings.
+  void Visualizar(const std::string& chave, bool consolidada = false);
   void ConsultarPortal(const std::string& chave);
   void VisualizarConsolidada();
   // "Visualizar DFe" of an NF-e of entry the company issued: its DANFE,
   // its PDF and its latest correction letter, from the outgoing files.
   void VisualizarNFePropria();
-  // The DANFE or DACTE preview of a document's text.
-  void MostraDocumento(const std::string& xml, bool cte);
+  // The DANFE or DACTE preview of a received document's text: the issuer's
+  // document, without the company's logo and with the footer setting.
+  void MostraDocumento(const std::string& xml, bool cte, bool consolidada = false);
   static std::string PaginaPortal(bool cte);
-  // Where the preview and the browser go instead (tests).
-  static inline std::function<void(const std::string& xml, bool cte)> Visualizador;
+  // Where the browser goes instead (tests).
   static inline std::function<void(const std::string& url)> Navegador;
   // F2, F3 and F8 of the embedded manifestation screen.
   void TeclaManifestacao(ui::WORD key);

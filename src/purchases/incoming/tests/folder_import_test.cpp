@@ -88,8 +88,10 @@ TEST(IncomingListing, AnotherRecipientShowsOneLine) {
   const NoLista raiz = ListaNFeDoTexto("outra.xml", AmostraNFe(), "99888777000166", "FANTASIA");
   ASSERT_EQ(raiz.filhos.size(), 1u);
   EXPECT_EQ(raiz.filhos[0].texto, "Destinatário do XML não corresponde à empresa: FANTASIA");
-  // A recipient written with punctuation never matches the digits of the XML.
-  EXPECT_EQ(ListaNFeDoTexto("x.xml", AmostraNFe(), "11.222.333/0001-81", "F").filhos.size(), 1u);
+  // The company's CNPJ kept with its punctuation still is the recipient.
+  const NoLista pontuado = ListaNFeDoTexto("x.xml", AmostraNFe(), "11.222.333/0001-81", "F");
+  ASSERT_FALSE(pontuado.filhos.empty());
+  EXPECT_EQ(pontuado.filhos[0].texto.find("Destinatário do XML não corresponde"), std::string::npos);
   // A file with no NF-e keeps its root without children.
   EXPECT_TRUE(ListaNFeDoTexto("cte.xml", AmostraCTe(), "11222333000181", "F").filhos.empty());
 }

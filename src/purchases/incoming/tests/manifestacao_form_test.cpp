@@ -1,11 +1,15 @@
 // The manifestation screen against the loopback SEFAZ double: a query of the
 // distribution, the acknowledgement for every row, a refusal with its
 // justification, the search by issuer and the removal of a row.
+#include "purchases/incoming/tests/sample_nfe.h"
 #include "nfe/testing/sefaz_fixture.h"
 
 #include "purchases/incoming/forms/manifestacao_form.h"
+#include "purchases/incoming/forms/nf_entrada_form.h"
 
 #include <gtest/gtest.h>
+
+#include <QTabWidget>
 
 #include <fstream>
 #include <set>
@@ -17,6 +21,7 @@
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "purchases/incoming/nfe_entry.h"
 #include "purchases/incoming/tests/incoming_fixture.h"
 #include "registries/common/sql_rows.h"
 
@@ -244,6 +249,53 @@ TEST_F(ManifestacaoTela, PaymentChoicesOfTheConfirmationPage) {
   o = f->OpcoesLancamento();
   EXPECT_FALSE(o.conta.has_value());
   EXPECT_FALSE(o.idpc.has_value());
+}
+
+TEST_F(ManifestacaoTela, TheConfirmationImportsTheFullFileAlreadyInTheSupplierFolder) {
+  ScriptedDialogs s;
+  Cenario(R"({})");
+  // The supplier's NF-e the distribution wrote into the folder, and its
+  // acknowledged summary row.
+  const std::string xml = testing::AmostraNFe();
+  const std::string chave = LeNFeEntrada(xml).chave;
+  const fs::path pasta = paths::Resolve(PastaXMLNFe + "1_XML_Fornecedores");
+  fs::create_directories(pasta);
+  std::ofstream(pasta / (chave + "-nfe.xml"), std::ios::binary) << xml;
+  db_->Executa("INSERT INTO NFEntradasBaixadas (CodEmpresa, idDFe, chNFe, NumeroNFe, CNPJCPF, dhEmi, NSU, MDCiencia, "
+               "MDConfirma, MDDesconhece, MDOpNaoRealizada) VALUES (1, 1, '" + chave +
+               "', 4567, '11222333000181', '2026-03-10', 5, TRUE, FALSE, FALSE, FALSE)");
+  Abre();
+  ASSERT_TRUE(f->QyNFe->Locate("chNFe", db::Value(chave)));
+  ASSERT_TRUE(t::Click(f->SpeedButton5));
+  // Only the event went out: the document came from its file.
+  const auto pedidos = Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u) << pedidos.back();
+  EXPECT_EQ(pedidos[0].find("istribuicao"), std::string::npos) << pedidos[0];
+  EXPECT_EQ(Value("SELECT NumeroNF, ValorICMS FROM NFEntradas"), "4567|130");
+  EXPECT_EQ(Value("SELECT XMLImportado, MDConfirma FROM NFEntradasBaixadas"), "True|True");
+  EXPECT_EQ(Value("SELECT count(*) FROM NFEntradasBaixadasXML"), "1");
+  s.ExpectAllUsed();
+}
+
+TEST_F(ManifestacaoTela, EachPageOpensItsPortalsQueryPage) {
+  std::vector<std::string> paginas;
+  TNFEntradaForm1::Navegador = [&](const std::string& url) { paginas.push_back(url); };
+  Abre();
+  ASSERT_TRUE(t::Click(f->SpeedButton6));
+  f->PageControl2->Tabs()->setCurrentIndex(1);  // as a click on the CT-e tab
+  ASSERT_TRUE(f->PaginaCTe());
+  // No recipient event for a CT-e: those buttons go with the page.
+  EXPECT_FALSE(f->SpeedButton4->Visible() || f->SpeedButton5->Visible() || f->SpeedButton9->Visible() ||
+               f->SpeedButton10->Visible());
+  ASSERT_TRUE(t::Click(f->SpeedButton12));
+  f->PageControl2->Tabs()->setCurrentIndex(0);
+  EXPECT_TRUE(f->SpeedButton5->Visible());
+  TNFEntradaForm1::Navegador = nullptr;
+  EXPECT_EQ(paginas, (std::vector<std::string>{
+                         "https://www.nfe.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=resumo&"
+                         "tipoConteudo=7PhJ+gAVw2g=",
+                         "https://www.cte.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=resumo&"
+                         "tipoConteudo=cktLvUUKqh0="}));
 }
 
 TEST_F(ManifestacaoTela, NsuDialogShowsTheLastNsuOfTheDocuments) {

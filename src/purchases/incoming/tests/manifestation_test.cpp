@@ -69,7 +69,10 @@ nfe::TRetDistDFeInt Resposta(const std::string& lote, int cStat = 138, const std
   return r;
 }
 
-class Manifestation : public IncomingDb {};
+class Manifestation : public IncomingDb {
+ public:
+  using IncomingDb::Conn;
+};
 
 TEST_F(Manifestation, AnAnswerStoresOneRowPerNewDocumentOfTheCompany) {
   const auto r = Resposta(nt::Lote({{"resNFe_v1.01.xsd", nt::ResNFe(nt::K1)},
@@ -183,6 +186,114 @@ TEST_F(Manifestation, AConfirmedDocumentIsImportedOnce) {
   EXPECT_FALSE(ExcluirDocumentoBaixado(Conn(), 1, n.chave, pasta.string()));
 }
 
+// The summary row the distribution left for a downloaded document.
+void Baixado(const std::string& chave, const std::string& cnpjcpf, bool ciencia = true) {
+  registries::sql::Run(Manifestation::Conn(), 
+      "INSERT INTO NFEntradasBaixadas (CodEmpresa, idDFe, chNFe, NumeroNFe, CNPJCPF, NSU, MDCiencia, MDConfirma, "
+      "MDDesconhece, MDOpNaoRealizada) VALUES (1, 1, '" + chave + "', 4567, '" + cnpjcpf + "', 5, " +
+      (ciencia ? "TRUE" : "FALSE") + ", FALSE, FALSE, FALSE)",
+      {});
+}
+
+TEST_F(Manifestation, ADownloadedDocumentRewritesItsSupplierAndLinksItsProducts) {
+  testing::VarianteNFe v;
+  v.cprod = "p001-x";
+  const auto n = LeNFeEntrada(testing::AmostraNFe(3, v));
+  Baixado(n.chave, "11222333000181");
+  // The supplier as typed in by hand, an own product bound to the first
+  // item's code and a binding to a product that is gone.
+  Exec("INSERT INTO CadFornecedores (CodFornecedor, Nome, CNPJ, Tipo, Cidade, InscEstadual) VALUES (7, 'NOME "
+       "ANTIGO', '11.222.333/0001-81', 'J', 'CAMPINAS', '123')");
+  Exec("INSERT INTO CadProdutos (IdProduto, CodGrupo, CodProduto) VALUES (1, 'G1', 'PARAF')");
+  Exec("INSERT INTO CadProdutosFornec (IdProduto, CodFornecedor, CodProdutoFornec) VALUES (99, 7, 'P001-X')");
+  Exec("INSERT INTO CadProdutosFornec (IdProduto, CodFornecedor, CodProdutoFornec) VALUES (1, 7, 'P001-X')");
+  OpcoesPasta o;
+  o.nfe = true;
+  o.cnpj_empresa = "11.222.333/0001-81";  // the settings keep the punctuation
+  o.hoje = {2026, 3, 15};
+  const auto r = ImportarNFeBaixada(Conn(), 1, n.xml, o);
+  ASSERT_EQ(r.importados, 1) << (r.falhas.empty() ? "" : r.falhas[0]);
+  EXPECT_EQ(Value("SELECT CodFornecedor, Nome, Fantasia, Cidade, InscEstadual FROM CadFornecedores"),
+            "7|COMERCIO DE PECAS EXEMPLO LTDA|PECAS EXEMPLO|SAO PAULO|123");
+  EXPECT_EQ(Value("SELECT CodFornecedor, Fornecedor, ValorICMS FROM NFEntradas"),
+            "7|COMERCIO DE PECAS EXEMPLO LTDA|130");
+  EXPECT_EQ(Count("ContaCorrente"), 0);  // no payment mode chosen
+  EXPECT_EQ(Column("SELECT CodProdutoFornec, Descricao, CodGrupo, CodProduto FROM ManifestacaoProd ORDER BY "
+                   "CodProdutoFornec")[0],
+            "P001-X|PARAFUSO \"SEXTAVADO\"|G1|PARAF");
+  EXPECT_EQ(Count("CadProdutosFornec", "IdProduto = 99"), 0);
+  EXPECT_EQ(Value("SELECT XMLImportado, MDConfirma FROM NFEntradasBaixadas"), "True|True");
+}
+
+TEST_F(Manifestation, TheStCreditJoinsTheIcmsUnlessRefused) {
+  const auto n = LeNFeEntrada(testing::AmostraNFe());
+  Baixado(n.chave, "11222333000181");
+  for (const auto& [sem_credito, icms] : {std::pair{false, "130"}, std::pair{true, "100"}}) {
+    Exec("DELETE FROM NFEntradas");
+    OpcoesPasta o;
+    o.nfe = true;
+    o.cnpj_empresa = "11222333000181";
+    o.sem_credito_cst10 = sem_credito;
+    ImportarNFeBaixada(Conn(), 1, n.xml, o);
+    EXPECT_EQ(Value("SELECT ValorICMS FROM NFEntradas"), icms) << sem_credito;
+  }
+}
+
+TEST_F(Manifestation, AForeignIssuerIsFoundByNameAndGetsPayablesWithoutAnInvoice) {
+  testing::VarianteNFe v;
+  v.estrangeiro = true;
+  const auto n = LeNFeEntrada(testing::AmostraNFe(2, v));
+  Baixado(n.chave, "");
+  // Another supplier without a CNPJ must not be taken for it.
+  Exec("INSERT INTO CadFornecedores (CodFornecedor, Nome, CNPJ, Tipo) VALUES (900, 'OUTRO', '', 'J')");
+  OpcoesPasta o;
+  o.nfe = true;
+  o.conta_corrente = true;
+  o.conta = ContaPagaveis{};
+  o.cnpj_empresa = "11222333000181";
+  o.hoje = {2026, 3, 15};
+  for (int vez = 0; vez < 2; ++vez) {
+    const auto r = ImportarNFeBaixada(Conn(), 1, n.xml, o);
+    ASSERT_TRUE(r.falhas.empty()) << r.falhas[0];
+    EXPECT_EQ(r.importados, vez == 0 ? 1 : 0);  // nothing new the second time
+  }
+  EXPECT_EQ(Value("SELECT Nome FROM CadFornecedores WHERE CodFornecedor = 900"), "OUTRO");
+  const std::string novo = Value("SELECT CodFornecedor FROM CadFornecedores WHERE CodFornecedor <> 900");
+  EXPECT_EQ(Value("SELECT Nome, Tipo, Estado FROM CadFornecedores WHERE CodFornecedor = " + novo),
+            "COMERCIO DE PECAS EXEMPLO LTDA|J|EX");
+  EXPECT_EQ(Count("CadFornecedores"), 2);  // found by its name the second time
+  EXPECT_EQ(Count("NFEntradas"), 0);
+  EXPECT_EQ(Column("SELECT NumDocumento, CodFornecedor, Banco FROM ContaCorrente ORDER BY NumDocumento"),
+            (std::vector<std::string>{"4567A|" + novo + "|LANCAMENTO LIVRE", "4567B|" + novo + "|LANCAMENTO LIVRE"}));
+}
+
+TEST_F(Manifestation, DeletingADocumentWithoutIssuerNumberLeavesOtherPartnersAlone) {
+  const std::string chave = dfe::GerarChaveAcesso(35, "", 1, dfe::EncodeDateTime(2026, 3, 1), 4567, 1, 30004567);
+  Baixado(chave, "");
+  // A supplier registered without a CNPJ, with an unpaid payable of the same number.
+  Exec("INSERT INTO CadFornecedores (CodFornecedor, Nome, CNPJ, Tipo) VALUES (900, 'OUTRO', '', 'J')");
+  Exec("INSERT INTO ContaCorrente (CodEmpresa, NumDocumento, Codigo, Pago, CodFornecedor) VALUES (1, '4567A', "
+       "'NF ENTRADA', 'N', 900)");
+  ASSERT_TRUE(ExcluirDocumentoBaixado(Conn(), 1, chave, Output("incoming").string()));
+  EXPECT_EQ(Count("NFEntradasBaixadas"), 0);
+  EXPECT_EQ(Count("ContaCorrente"), 1);
+}
+
+TEST_F(Manifestation, ADocumentOfAnotherRecipientIsOnlyMarkedImported) {
+  testing::VarianteNFe v;
+  v.destinatario = "55666777000199";
+  const auto n = LeNFeEntrada(testing::AmostraNFe(3, v));
+  Baixado(n.chave, "11222333000181", false);
+  OpcoesPasta o;
+  o.nfe = true;
+  o.conta_corrente = true;
+  o.cnpj_empresa = "11.222.333/0001-81";
+  const auto r = ImportarNFeBaixada(Conn(), 1, n.xml, o);
+  EXPECT_EQ(r.importados, 0);
+  EXPECT_EQ(Count("CadFornecedores") + Count("NFEntradas") + Count("ContaCorrente") + Count("ManifestacaoProd"), 0);
+  EXPECT_EQ(Value("SELECT XMLImportado, MDConfirma FROM NFEntradasBaixadas"), "True|False");
+}
+
 TEST_F(Manifestation, UpdateNsuTakesTheSecondHighest) {
   EXPECT_EQ(SegundoMaiorNSU(Conn(), 1), 0);
   for (int nsu : {3, 9, 14})
@@ -267,12 +378,18 @@ TEST_F(Manifestation, DownloadedCTeAreEnteredAsFromTheirFileOnce) {
   EXPECT_EQ(Count("CTEntradasBaixadasXML"), 1);
   const std::string chave = Value("SELECT CHCTE FROM CTEntradasBaixadas");
   EXPECT_TRUE(fs::exists(o.pasta_xml / (chave + "-cte.xml")));
-  // The same answer again: the CT-e is known, no second invoice or payable.
+  // The same answer again: the CT-e is known, no second invoice or payable;
+  // the carrier is rewritten from the document.
+  const std::string nome = Value("SELECT Nome FROM CadTransportadora");
+  Exec("UPDATE CadTransportadora SET Nome = 'ANTIGO', InscEstadual = NULL");
   const auto dois = ImportaCTesDaResposta(Conn(), 1, r, dest, o);
   EXPECT_EQ(dois.importados, 0);
   EXPECT_EQ(dois.ignorados, 1);
   EXPECT_EQ(Count("NFEntradas"), 1);
   EXPECT_EQ(Count("ContaCorrente"), 2);
+  EXPECT_EQ(Count("CadTransportadora"), 1);
+  EXPECT_EQ(Value("SELECT Nome FROM CadTransportadora"), nome);
+  EXPECT_NE(Value("SELECT COALESCE(InscEstadual, '') FROM CadTransportadora"), "");
 }
 
 TEST_F(Manifestation, PayablesLedgerOfTheConfirmationChoices) {

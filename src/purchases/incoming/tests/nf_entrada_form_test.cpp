@@ -9,14 +9,21 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <variant>
+
+#include <QImage>
 
 #include "core/data/md.h"
+#include "invoicing/comum/forms/md_comum.h"
+#include "prints/cte/fisc_cte_dacte_rl.h"
 #include "core/forms/module_registry.h"
 #include "core/sqlite/md_sqlite.h"
 #include "platform/base/clock.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "platform/report/preview.h"
 #include "core/forms/periodo_form.h"
 #include "platform/os/paths.h"
 #include "platform/os/zip_archive.h"
@@ -63,10 +70,15 @@ class NFEntradaFormTest : public IncomingDb {
     Exec("INSERT INTO NFEntradas (CodEmpresa, CodFornecedor, Fornecedor, NumeroNF, DataEntrada, ValorNF, ValorICMS, "
          "ValorIPI, TipoNF) VALUES (1, 6, 'BETA', 11, '2025-03-03', 50, 0, 0, 0)");
     Exec("INSERT INTO NatOperacao (CodFiscalOP, NatOperacao, TipoOperacao) VALUES ('1102', 'COMPRA P/ COMERCIO', 'E')");
-    // The previews of the documents are counted, not shown.
-    TNFEntradaForm1::Visualizador = [this](const std::string&, bool cte) { ++(cte ? dactes : danfes); };
   }
-  int danfes = 0, dactes = 0;
+  // The next preview the screen opens, kept and closed.
+  void Previa(ScriptedDialogs& s) {
+    s.Modal<report::TPreviewForm>([this](report::TPreviewForm& p) {
+      previas.push_back(p.Doc());
+      p.Close();
+    });
+  }
+  std::vector<report::Document> previas;
   void TearDown() override {
     if (f) {
       t::CloseForm(f);
@@ -77,7 +89,6 @@ class NFEntradaFormTest : public IncomingDb {
     sqlite_.reset();
     TextoEmpresa.clear();
     Origem.clear();
-    TNFEntradaForm1::Visualizador = nullptr;
     t::Drain();
   }
   void Abre() {
@@ -168,9 +179,14 @@ TEST_F(NFEntradaFormTest, F7RefreshesAndKeepsTheCarrierChoice) {
   EXPECT_EQ(Origem, "TRANSPORTADORA");
   Exec("INSERT INTO NFEntradas (CodEmpresa, CodFornecedor, Fornecedor, NumeroNF, DataEntrada, ValorNF) "
        "VALUES (1, 7, 'GAMA', 12, '2025-03-04', 10)");
+  t::Type(f->Edit1, "123");  // a manual entry being typed
   t::Key(f, VK_F7);
   EXPECT_EQ(f->LabelQtde->Caption(), "Qtde de Notas Escrituradas: 3");
   EXPECT_TRUE(f->RadioButton5->Checked());
+  EXPECT_EQ(f->Edit1->Text(), "123");
+  ASSERT_TRUE(t::Click(f->RadioButton3));
+  t::Key(f, VK_F7);
+  EXPECT_FALSE(f->RadioButton3->Checked());
 }
 
 TEST_F(NFEntradaFormTest, ImportMenuNeedsADocumentKind) {
@@ -225,9 +241,10 @@ TEST_F(NFEntradaFormTest, OneSupplierXmlIsImportedAndFiled) {
     EXPECT_TRUE(t::Grab(&d, (dir / "NFEntradaFaturamentoForm1.png").string()));
     d.Close();
   });
+  Previa(s);  // the DANFE of the entered document
   ASSERT_TRUE(t::Click(f->SpeedButton3));
   EXPECT_EQ(Value("SELECT NumeroNF, CodFornecedor, ValorICMS FROM NFEntradas WHERE NumeroNF = 4567"), "4567|5|130");
-  EXPECT_EQ(danfes, 1);
+  EXPECT_EQ(previas.size(), 1u);
   EXPECT_EQ(Column("SELECT NumDocumento, NumBanco, Banco, QtdeParcelas FROM ContaCorrente ORDER BY NumDocumento"),
             (std::vector<std::string>{"4567A|5|BANCO DO BRASIL|3", "4567B|5|BANCO DO BRASIL|3",
                                       "4567C|5|BANCO DO BRASIL|3"}));
@@ -388,10 +405,11 @@ TEST_F(NFEntradaFormTest, OneCarrierXmlIsImportedWithItsPayables) {
     EXPECT_FALSE(d.BitBtnVoltar->Visible());
     d.Close();
   });
+  Previa(s);  // the DACTE of the entered document
   ASSERT_TRUE(t::Click(f->SpeedButton3));
   EXPECT_EQ(Value("SELECT NumeroNF, CodFornecedor, ValorICMS, ValorNF FROM NFEntradas WHERE NumeroNF = 456"),
             "456|9|180|1500");
-  EXPECT_EQ(dactes, 1);
+  EXPECT_EQ(previas.size(), 1u);
   EXPECT_EQ(Column("SELECT NumDocumento, Codigo, Banco FROM ContaCorrente ORDER BY NumDocumento"),
             (std::vector<std::string>{"456A|CTe ENTRADA|LANCAMENTO LIVRE", "456B|CTe ENTRADA|LANCAMENTO LIVRE"}));
   const std::string chave = Value("SELECT ChaveAcesso FROM NFEntradas WHERE NumeroNF = 456");
@@ -584,6 +602,28 @@ TEST_F(RegisterKeys, F8ChangesTheMonthAndF2FindsAnInvoice) {
   EXPECT_TRUE(s.Shown("É necessário selecionar uma opção!"));
   EXPECT_EQ(MesReferencia, 3);
   EXPECT_EQ(f->ZQuery1->FieldByName("NumeroNF")->AsVariant().ToInt64(), 10);
+  // The month's totals of the found invoice's register.
+  EXPECT_EQ(f->ZQuery1->RecordCount(), 2);
+  EXPECT_EQ(f->LabelTotal->Caption(), "Valor Total de Duplicatas à Pagar R$: 100,00");
+  EXPECT_EQ(f->LabelICMS->Caption(), "Crédito de ICMS R$: 12,00");
+  EXPECT_EQ(f->LabelMes->Caption(), "NF DE ENTRADA REFERENTE AO MÊS 3/2025");
+
+  // Found by the issuer: the register lists that supplier's invoices only.
+  s.Modal<TMenuLocalizarNFEntradasForm1>([](TMenuLocalizarNFEntradasForm1& m) {
+    ASSERT_TRUE(t::Click(m.RadioButton2));
+    t::Click(m.SpeedButton1);
+  });
+  s.Modal<TLocalizarNFEntradasForm1>([](TLocalizarNFEntradasForm1& l) {
+    ASSERT_TRUE(t::Click(l.RadioButton2));
+    t::Type(l.Edit1, "BE");
+    l.Busca();
+    l.ZQuery1->First();
+    l.OK();
+  });
+  t::Key(f, VK_F2);
+  ASSERT_EQ(f->ZQuery1->RecordCount(), 1);
+  EXPECT_EQ(f->ZQuery1->FieldByName("Fornecedor")->AsString().substr(0, 4), "BETA");
+  EXPECT_EQ(f->LabelICMS->Caption(), "Crédito de ICMS R$: 0,00");
   s.ExpectAllUsed();
 }
 
@@ -661,21 +701,63 @@ TEST_F(NFEntradaFormTest, ImportFormRefusesAnEmptyList) {
 namespace quinvo::purchases {
 namespace {
 
+// The company settings string with the given fields (the fixture's company
+// code and number kept).
+std::string Empresa(std::map<int, std::string> campos) {
+  campos.emplace(41, "3");
+  campos.emplace(42, "1");
+  std::string s;
+  for (int i = 1; i <= campos.rbegin()->first; ++i) s += (campos.count(i) ? campos[i] : std::string()) + "|";
+  return s;
+}
+
+// The texts drawn on the pages and the pictures among them.
+std::string Textos(const report::Document& d) {
+  std::string s;
+  for (const auto& p : d.pages)
+    for (const auto& op : p.ops)
+      if (const auto* t = std::get_if<report::TextOp>(&op))
+        for (const auto& l : t->lines) s += l + "\n";
+  return s;
+}
+int Figuras(const report::Document& d) {
+  int n = 0;
+  for (const auto& p : d.pages)
+    for (const auto& op : p.ops) n += std::holds_alternative<report::ImageOp>(op);
+  return n;
+}
+
 TEST_F(NFEntradaFormTest, ViewButtonsShowTheStoredDocumentOrSayWhy) {
   ScriptedDialogs s;
+  db::testing::TempFolder raiz("quinvo-incoming-view");
+  paths::SetRoot(raiz.Path());
+  // The company's own logo is at hand: a supplier's DANFE must not carry it.
+  const auto logo = paths::Resolve("C:\\Quinvo\\Imagens\\LogoEmpresa.png");
+  std::filesystem::create_directories(logo.parent_path());
+  {
+    QImage img(120, 60, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(QString::fromStdString(logo.string())));
+  }
+  TextoEmpresa = Empresa({{25, "C:\\Quinvo\\Imagens\\LogoEmpresa.png"}, {50, "Paisagem"}, {102, "Não"}});
+  setenv("QUINVO_CFG_SISTEMADFERECEBIDOS", "Rodape dos recebidos", 1);
   MesReferencia = 3;
   AnoReferencia = 2026;
   const auto n = LeNFeEntrada(testing::AmostraNFe());
   OpcoesEntradaXML o;
   o.hoje = {2026, 3, 15};
   ASSERT_EQ(GravarNFEntradaXML(Conn(), 1, n, {"FORNECEDOR", 5, "ACME LTDA", "11.222.333/0001-81", ""}, o).erro, "");
+  const auto c = LeCTeEntrada(testing::AmostraCTe());
+  OpcoesEntradaCTe oc;
+  oc.hoje = {2026, 3, 15};
+  oc.pagaveis = false;
+  ASSERT_EQ(GravarCTeEntradaXML(Conn(), 1, c, {9, "RAPIDO LTDA", "11.222.333/0001-81", ""}, oc).erro, "");
+  Exec("UPDATE NFEntradas SET DataEntrada = '2026-03-12' WHERE NumeroNF = " + std::to_string(c.nCT));
   Exec("INSERT INTO NFEntradas (CodEmpresa, CodFornecedor, Fornecedor, NumeroNF, DataEntrada, ValorNF, ChaveAcesso) "
        "VALUES (1, 7, 'SEM REGISTRO', 20, '2026-03-20', 5, '35260399888777000161550010000000201000000201')");
   Exec("INSERT INTO NFEntradas (CodEmpresa, CodFornecedor, Fornecedor, NumeroNF, DataEntrada, ValorNF) VALUES (1, 8, "
        "'MANUAL', 21, '2026-03-21', 5)");
-  std::vector<std::pair<bool, size_t>> vistos;
   std::vector<std::string> paginas;
-  TNFEntradaForm1::Visualizador = [&](const std::string& xml, bool cte) { vistos.push_back({cte, xml.size()}); };
   TNFEntradaForm1::Navegador = [&](const std::string& url) { paginas.push_back(url); };
   Abre();
   auto vai = [&](int numero) {
@@ -693,17 +775,58 @@ TEST_F(NFEntradaFormTest, ViewButtonsShowTheStoredDocumentOrSayWhy) {
   EXPECT_EQ(s.LastText(), "XML não encontrado!");
   ASSERT_TRUE(t::Click(f->SpeedButton6));  // nothing found: the portal is not opened
   EXPECT_TRUE(paginas.empty());
+
+  // The register's DANFE: the company's DANFE settings without its logo,
+  // with the footer setting.
   ASSERT_TRUE(vai(4567));
+  Previa(s);
   ASSERT_TRUE(t::Click(f->SpeedButton4));
-  ASSERT_EQ(vistos.size(), 1u);
-  EXPECT_FALSE(vistos[0].first);
-  EXPECT_EQ(vistos[0].second, n.xml.size());
+  ASSERT_EQ(previas.size(), 1u);
+  EXPECT_EQ(Figuras(previas[0]), 0);
+  EXPECT_NE(Textos(previas[0]).find("Rodape dos recebidos"), std::string::npos);
+  EXPECT_NE(Textos(previas[0]).find("4.567"), std::string::npos);
   ASSERT_TRUE(t::Click(f->SpeedButton6));
   ASSERT_EQ(paginas.size(), 1u);
   EXPECT_EQ(paginas[0],
             "https://www.nfe.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=resumo&tipoConteudo=7PhJ+gAVw2g=");
-  TNFEntradaForm1::Visualizador = nullptr;
+
+  // A key known only as a CT-e: the DACTE with the settings of the screen.
+  TMD_Comum& m = *CriaMD_Comum(nullptr);
+  m.FiscCTeDACTeRL1->Cancelada = true;  // left by an earlier print
+  ASSERT_TRUE(vai(c.nCT));
+  Previa(s);
+  ASSERT_TRUE(t::Click(f->SpeedButton4));
+  ASSERT_EQ(previas.size(), 2u);
+  EXPECT_EQ(Textos(previas[1]).find("CT-e CANCELADO"), std::string::npos);
+  EXPECT_EQ(Figuras(previas[1]), 0);
+  EXPECT_EQ(m.FiscCTeDACTeRL1->TipoDACTE, dfe::tiPaisagem);
+  EXPECT_FALSE(m.FiscCTeDACTeRL1->AlterarEscalaPadrao);  // field 102 "Não"
+  EXPECT_EQ(m.FiscCTeDACTeRL1->CasasDecimais().qCom(), 4);
+  ASSERT_TRUE(t::Click(f->SpeedButton6));
+  ASSERT_EQ(paginas.size(), 2u);
+  EXPECT_NE(paginas[1].find("www.cte.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=resumo&tipoConteudo="
+                            "cktLvUUKqh0="),
+            std::string::npos);
+
+  // The consolidated list's supplier row: the banded DANFE set up by the
+  // screen, landscape by field 50, still without the company's logo.
+  auto st = MD_SQLite->FDConnection1->Prepare(
+      "INSERT INTO NFEntradas (Tipo, CodFornecedor, NumeroNF, DataEntrada) VALUES ('F', 5, 4567, '2026-03-10')");
+  st->Execute();
+  f->QyConsolidada->Close();
+  f->QyConsolidada->Open();
+  f->QyConsolidada->First();
+  Previa(s);
+  ASSERT_TRUE(t::Click(f->SpeedButton12));
+  ASSERT_EQ(previas.size(), 3u);
+  ASSERT_FALSE(previas[2].pages.empty());
+  EXPECT_TRUE(previas[2].pages[0].Landscape());
+  EXPECT_EQ(Figuras(previas[2]), 0);
+  EXPECT_NE(Textos(previas[2]).find("Rodape dos recebidos"), std::string::npos);
+  s.ExpectAllUsed();
+  unsetenv("QUINVO_CFG_SISTEMADFERECEBIDOS");
   TNFEntradaForm1::Navegador = nullptr;
+  paths::ResetRoot();
 }
 
 }  // namespace
@@ -837,11 +960,21 @@ TEST_F(NFEntradaFormTest, ViewOfAnOwnEntryNFeFromTheOutgoingFiles) {
     st->Execute();
   };
   insere("VendasXMLNFe", 70, xml);
-  insere("VendasXMLNFeCCe", 70, "<procEventoNFe/>");
+  // Its correction letter, sequence 2, as the authority returned it.
+  const std::string cce =
+      "<procEventoNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><evento versao=\"1.00\">"
+      "<infEvento Id=\"ID110110" + chave + "02\"><cOrgao>35</cOrgao><tpAmb>1</tpAmb><CNPJ>11222333000181</CNPJ>"
+      "<chNFe>" + chave + "</chNFe><dhEvento>2025-03-21T10:00:00-03:00</dhEvento><tpEvento>110110</tpEvento>"
+      "<nSeqEvento>2</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>Carta de "
+      "Correcao</descEvento><xCorrecao>Peso bruto correto: 12 kg</xCorrecao><xCondUso>A Carta de Correcao e "
+      "disciplinada pelo paragrafo 1o-A do art. 7o do Convenio S/N</xCondUso></detEvento></infEvento></evento>"
+      "<retEvento versao=\"1.00\"><infEvento><tpAmb>1</tpAmb><verAplic>SP</verAplic><cOrgao>35</cOrgao>"
+      "<cStat>135</cStat><xMotivo>Evento registrado</xMotivo><chNFe>" + chave + "</chNFe><tpEvento>110110"
+      "</tpEvento><nSeqEvento>2</nSeqEvento><dhRegEvento>2025-03-21T10:00:05-03:00</dhRegEvento><nProt>"
+      "135250000000009</nProt></infEvento></retEvento></procEventoNFe>";
+  insere("VendasXMLNFeCCe", 70, cce);
   Exec("INSERT INTO VendasCCe (NumeroVenda, SeqEvento) VALUES (70, 1)");
   Exec("INSERT INTO VendasCCe (NumeroVenda, SeqEvento) VALUES (70, 2)");
-  std::vector<std::string> vistos;
-  TNFEntradaForm1::Visualizador = [&](const std::string& x, bool) { vistos.push_back(x); };
   Abre();
   auto linha = [&](const char* tipo, int venda) {
     auto st = MD_SQLite->FDConnection1->Prepare("DELETE FROM NFEntradas");
@@ -868,14 +1001,22 @@ TEST_F(NFEntradaFormTest, ViewOfAnOwnEntryNFeFromTheOutgoingFiles) {
     ASSERT_TRUE(t::Click(f->SpeedButton12));
     EXPECT_EQ(s.LastText(), k.mensagem) << k.tipo << k.venda;
   }
-  EXPECT_TRUE(vistos.empty());
+  EXPECT_TRUE(previas.empty());
   MesReferencia = 1;
   linha("P", 70);
+  Previa(s);  // the DANFE
+  Previa(s);  // the correction letter
   ASSERT_TRUE(t::Click(f->SpeedButton12));
   // The NF-e restored under the entry's month, then its latest letter; the
   // register moves to that month.
   EXPECT_TRUE(std::filesystem::exists(paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe\\2025\\3\\" + chave + "-nfe.xml")));
-  EXPECT_EQ(vistos, (std::vector<std::string>{xml, "<procEventoNFe/>"}));
+  ASSERT_EQ(previas.size(), 2u);
+  EXPECT_NE(Textos(previas[1]).find("Peso bruto correto: 12 kg"), std::string::npos) << Textos(previas[1]);
+  // Both PDFs under the names of the register.
+  const auto mes = paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe\\2025\\3");
+  EXPECT_TRUE(std::filesystem::exists(mes / "NFe4567.pdf"));
+  EXPECT_TRUE(std::filesystem::exists(mes / "CCe4567.pdf"));
+  s.ExpectAllUsed();
   EXPECT_EQ(MesReferencia, 3);
   EXPECT_EQ(AnoReferencia, 2025);
   paths::ResetRoot();

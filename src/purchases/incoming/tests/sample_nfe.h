@@ -16,6 +16,8 @@ struct VarianteNFe {
   int referencias = 1;
   bool cst10 = false;  // every item with CST 10 and vICMS 7
   double primeira_duplicata = 10;
+  std::string cprod;         // the first item's code; empty: the fixture's
+  bool estrangeiro = false;  // an issuer of state "EX" without a number
 };
 
 // NF-e 4567 of CNPJ 11.222.333/0001-81 with three duplicates, vICMS 100 and vST 30.
@@ -34,6 +36,11 @@ inline std::string AmostraNFe(int duplicatas = 3, const VarianteNFe& v = {}) {
       icms.vICMS = 7;
     }
   doc.Ide.tpNF = dfe::tnSaida;
+  if (!v.cprod.empty()) doc.Det[0].Prod.cProd = v.cprod;
+  if (v.estrangeiro) {
+    doc.Emit.CNPJCPF.clear();
+    doc.Emit.EnderEmit.UF = "EX";
+  }
   doc.Total.ICMSTot.vICMS = 100;
   doc.Total.ICMSTot.vST = 30;
   doc.Total.ICMSTot.vIPI = 4;
@@ -50,7 +57,11 @@ inline std::string AmostraNFe(int duplicatas = 3, const VarianteNFe& v = {}) {
   nfe::test::FillProtocol(doc);
   nfe::TNFeXmlWriter com_protocolo(doc);
   com_protocolo.GerarXml();
-  return com_protocolo.Document();
+  std::string xml = com_protocolo.Document();
+  // The writer fills a missing number with zeros; a foreign issuer has none.
+  const std::string zeros = "<emit><CNPJ>00000000000000</CNPJ>";
+  if (v.estrangeiro && xml.find(zeros) != std::string::npos) xml.replace(xml.find(zeros), zeros.size(), "<emit>");
+  return xml;
 }
 
 // The sample as the supplier sends it: its NF-e signed (the test company's
