@@ -463,13 +463,9 @@ void TManifestoCargaForm1::SpeedButton3Click() {
     PageControl1->SetActivePageIndex(0);
     return;
   }
-  if (ret.cStat != 100 || comp.Manifestos().Count() == 0 || !comp.Manifestos()[0].Confirmado()) {
-    // A refusal without an exception: the answer shown, the data kept.
-    SpeedButton1->SetEnabled(true);
-    SpeedButton2->SetEnabled(true);
-    PageControl1->SetActivePageIndex(0);
-    return;
-  }
+  // Any other answer without an exception: the answer stays shown and the
+  // three buttons stay disabled.
+  if (ret.cStat != 100 || comp.Manifestos().Count() == 0 || !comp.Manifestos()[0].Confirmado()) return;
   Edit9->SetText(ret.Protocolo);
   const fs::path pasta = CriaPastaMDFe();
   const std::string chave = Edit8->Text();

@@ -279,6 +279,61 @@ TEST_F(FormsMDFe, ARefusedEventLeavesTheRowUnlessSEFAZAlreadyHasIt) {
   }
 }
 
+TEST_F(FormsMDFe, ATripNotCarriedOutAsksItsReasonAndClosesTheRowAsNotCarriedOut) {
+  ScriptedDialogs s;
+  Registrado(160);
+  TManifestoCargaConsultarForm1 q(nullptr);
+  q.conn = &Conn();
+  q.Show();
+  Click(q.BitBtn1);
+  ASSERT_EQ(q.QyManifesto->RecordCount(), 1);
+  // The choice opens the reason box; the closing waits for 15 characters.
+  Click(q.RadioButton2);
+  EXPECT_TRUE(q.Edit1->Enabled());
+  EXPECT_FALSE(q.SpeedButton1->Enabled());
+  EXPECT_FALSE(q.SpeedButton3->Enabled());
+  q.Edit1->SetText("VEICULO AVARIA");  // 14 characters
+  EXPECT_FALSE(q.SpeedButton1->Enabled());
+  q.Edit1->SetText("VEICULO AVARIADO");
+  EXPECT_TRUE(q.SpeedButton1->Enabled());
+  // A cancellation reason takes over: both choices cleared.
+  q.Edit2->SetText("CARGA DEVOLVIDA");
+  EXPECT_FALSE(q.RadioButton2->Checked());
+  EXPECT_FALSE(q.SpeedButton1->Enabled());
+  Click(q.SpeedButton4);
+  // Without a reason the closing stops before anything is sent.
+  Click(q.RadioButton2);
+  const std::string antes = UltimoEvento();
+  q.SpeedButton1Click();
+  EXPECT_TRUE(s.Shown("É necessário preencher a justificativa!")) << s.LastText();
+  EXPECT_EQ(UltimoEvento(), antes);
+  // With one, the event of an operation not carried out is built; the
+  // published event layout has no detail group for it, so the component
+  // refuses it before sending, the user gets its reason and the row stays.
+  q.Edit1->SetText("VEICULO AVARIADO");
+  std::string erro;
+  try {
+    q.SpeedButton1Click();
+  } catch (const std::exception& e) {
+    erro = e.what();
+  }
+  const auto& ev = MD_Comum->FiscMDFe1->EventoMDFe().Evento[0].InfEvento;
+  EXPECT_EQ(ev.tpEvento, dfe::teManifDestOperNaoRealizada);
+  EXPECT_EQ(ev.detEvento.xJust, "VEICULO AVARIADO");
+  EXPECT_NE(erro.find("detEvento"), std::string::npos) << erro;
+  EXPECT_EQ(UltimoEvento(), antes);
+  EXPECT_EQ(Texto("SELECT Status FROM ManifestoCarga"), "NE");
+  EXPECT_FALSE(s.Shown("Encerramento realizado com sucesso!"));
+  // SpeedButton2 clears the closing group.
+  Click(q.RadioButton2);
+  q.Edit1->SetText("VEICULO AVARIADO");
+  Click(q.SpeedButton2);
+  EXPECT_TRUE(q.Edit1->Text().empty());
+  EXPECT_FALSE(q.Edit1->Enabled());
+  EXPECT_FALSE(q.RadioButton2->Checked());
+  EXPECT_FALSE(q.SpeedButton1->Enabled());
+}
+
 TEST_F(FormsMDFe, RegistriesRefuseRepeatsAndTheNumberSetsTheNextManifest) {
   ScriptedDialogs s;
   TCadCondutorMDFeForm1 c(nullptr);
