@@ -366,6 +366,8 @@ void TManifestoCargaConsultarForm1::SpeedButton3Click() {
 }
 
 void TManifestoCargaConsultarForm1::SpeedButton5Click() {
+  // The print settings of the company (its scale switch reaches the DAMDFE).
+  MD_Comum->ConfiguraDanfe("");
   const std::string status = Status();
   if (!CarregaXMLManifesto()) return;
   auto& comp = *MD_Comum->FiscMDFe1;
