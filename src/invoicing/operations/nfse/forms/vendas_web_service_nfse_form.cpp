@@ -271,7 +271,7 @@ void TVendasWebServiceNFSeForm1::SpeedButton1Click() {
     espera.reset();
 
     geral.SetSSLLib(dfe::libWinCrypt);
-    comp.SSL().SSLType = static_cast<dfe::TSSLType>(Digito(CampoEmpresa(86), 2));
+    comp.SSL().SSLType = TipoSSL(CampoEmpresa(86));
     ConfiguraCertificado(comp);
     comp.GerarLote("1", 50, nfse::meAutomatico);
     comp.NotasFiscais().Items(0).GravarXML({}, {}, nfse::txmlNFSe);
