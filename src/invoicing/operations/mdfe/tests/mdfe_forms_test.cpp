@@ -228,6 +228,30 @@ TEST_F(FormsMDFe, AnAuthorisationTheDatabaseRefusesIsKeptAndRecordedAgain) {
   EXPECT_EQ(Recepcoes(), envios);  // recorded again, not sent again
 }
 
+TEST_F(FormsMDFe, AnAuthorisationIsRecordedEvenWhenItsPrintCannotBeKept) {
+  ScriptedDialogs s;
+  Registros();
+  TManifestoCargaForm1 f(nullptr);
+  f.conn = &Conn();
+  f.Show();
+  Preenche(f);
+  Click(f.SpeedButton1);
+  const std::string chave = f.Edit8->Text();
+  ASSERT_EQ(chave.size(), 44u) << s.LastText();
+  // The DAMDFE cannot take its short name: a folder of files holds it.
+  fs::create_directories(PastaEmpresa() / "MDFe121-mdfe.pdf" / "ocupado");
+  Click(f.SpeedButton3);
+  // SEFAZ authorised it: the manifest is recorded with its number and XML,
+  // and the user hears of the print.
+  EXPECT_EQ(Texto("SELECT NumeroMDFe FROM NumeroMDFe WHERE CodEmpresa = 1"), "121") << s.LastText();
+  EXPECT_EQ(Texto("SELECT ChaveAcesso FROM ManifestoCarga"), chave);
+  EXPECT_TRUE(fs::exists(PastaEmpresa() / (chave + "-mdfe.xml")));
+  EXPECT_NE(Texto("SELECT XML FROM ManifestoCargaXML").find("<protMDFe"), std::string::npos);
+  bool avisado = false;
+  for (const auto& e : s.Log()) avisado = avisado || e.text.find("Não foi possível renomear o DAMDFE.") != std::string::npos;
+  EXPECT_TRUE(avisado) << s.LastText();
+}
+
 TEST_F(FormsMDFe, CancellingWritesTheKeptXMLBackAndPrintsTheMark) {
   ScriptedDialogs s;
   const std::string chave = Registrado(140);
