@@ -56,6 +56,15 @@ class FormsMDFe : public BancoMDFe {
     f.Edit10->SetText("SP");
     ui::testing::Pick(f.ComboBox1, "SIM");
   }
+  // The registries, the issue screen filled and its manifest built: its key.
+  std::string Gerado(TManifestoCargaForm1& f) {
+    Registros();
+    f.conn = &Conn();
+    f.Show();
+    Preenche(f);
+    Click(f.SpeedButton1);
+    return f.Edit8->Text();
+  }
   void Registros() {
     Exec("INSERT INTO NumeroMDFe (CodEmpresa, NumeroMDFe) VALUES (1, 120)");
     Venda(123);
@@ -202,13 +211,8 @@ TEST_F(FormsMDFe, TheNFeNumberIsCheckedAgainstItsSale) {
 
 TEST_F(FormsMDFe, AnAuthorisationTheDatabaseRefusesIsKeptAndRecordedAgain) {
   ScriptedDialogs s;
-  Registros();
   TManifestoCargaForm1 f(nullptr);
-  f.conn = &Conn();
-  f.Show();
-  Preenche(f);
-  Click(f.SpeedButton1);
-  const std::string chave = f.Edit8->Text();
+  const std::string chave = Gerado(f);
   ASSERT_EQ(chave.size(), 44u) << s.LastText();
   Exec("DROP TABLE ManifestoCargaXML");
   Click(f.SpeedButton3);
@@ -230,13 +234,8 @@ TEST_F(FormsMDFe, AnAuthorisationTheDatabaseRefusesIsKeptAndRecordedAgain) {
 
 TEST_F(FormsMDFe, AnAuthorisationIsRecordedEvenWhenItsPrintCannotBeKept) {
   ScriptedDialogs s;
-  Registros();
   TManifestoCargaForm1 f(nullptr);
-  f.conn = &Conn();
-  f.Show();
-  Preenche(f);
-  Click(f.SpeedButton1);
-  const std::string chave = f.Edit8->Text();
+  const std::string chave = Gerado(f);
   ASSERT_EQ(chave.size(), 44u) << s.LastText();
   // The DAMDFE cannot take its short name: a folder of files holds it.
   fs::create_directories(PastaEmpresa() / "MDFe121-mdfe.pdf" / "ocupado");
