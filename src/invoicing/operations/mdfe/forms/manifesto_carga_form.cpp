@@ -354,6 +354,8 @@ void TManifestoCargaForm1::SpeedButton5Click() {
 }
 
 void TManifestoCargaForm1::ComboBox1Click() {
+  // Only the user's choice counts, not a change made by the form itself.
+  if (!ComboBox1->Focused()) return;
   const bool percurso = ComboBox1->Text() == "NÃO";
   for (TControl* c : std::initializer_list<TControl*>{LabelPercurso, Edit11, SpeedButton6}) c->SetEnabled(percurso);
   if (!percurso) Edit11->Clear();

@@ -209,6 +209,22 @@ TEST_F(FormsMDFe, TheNFeNumberIsCheckedAgainstItsSale) {
   EXPECT_TRUE(s.Shown("É necessário lançar os dados da carga!"));
 }
 
+TEST_F(FormsMDFe, TheRouteIsAskedOnlyWhenTheStatesDoNotBorder) {
+  ScriptedDialogs s;
+  TManifestoCargaForm1 f(nullptr);
+  f.conn = &Conn();
+  f.Show();
+  EXPECT_FALSE(f.Edit11->Enabled());
+  ui::testing::Pick(f.ComboBox1, "NÃO");
+  EXPECT_TRUE(f.Edit11->Enabled());
+  EXPECT_TRUE(f.SpeedButton6->Enabled());
+  f.Edit11->SetText("SP, ,MG");
+  ui::testing::Pick(f.ComboBox1, "SIM");
+  EXPECT_FALSE(f.Edit11->Enabled());
+  EXPECT_FALSE(f.SpeedButton6->Enabled());
+  EXPECT_TRUE(f.Edit11->Text().empty());
+}
+
 TEST_F(FormsMDFe, AnAuthorisationTheDatabaseRefusesIsKeptAndRecordedAgain) {
   ScriptedDialogs s;
   TManifestoCargaForm1 f(nullptr);
