@@ -91,6 +91,7 @@ void BaixarPacoteSchemas(const std::string& url, const fs::path& pasta, const Pa
   const fs::path lado = base.parent_path() / ("." + base.filename().string() + ".novo");
   Apaga limpa_lado{lado};
   fs::remove_all(lado, ec);
+  if (pacote.descompactando) pacote.descompactando();
   support::DescompactarPacote(download, lado);
   try {
     os::CheckTreeInto(lado, base);

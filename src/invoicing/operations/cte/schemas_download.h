@@ -3,6 +3,7 @@
 // folder: checked against its expected SHA-256 and read whole before the
 // folder's loose files are replaced by its contents.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace quinvo::invoicing::operations {
@@ -20,6 +21,8 @@ struct PacoteSchemas {
   const char* vazio;
   const char* sem_arquivos;
   const char* zip_anterior;
+  // Told when the checked package starts being unpacked (a progress text).
+  std::function<void()> descompactando = {};
 };
 void BaixarPacoteSchemas(const std::string& url, const std::filesystem::path& pasta, const PacoteSchemas& pacote);
 

@@ -299,4 +299,13 @@ void PreencheEncerramento(mdfe::TInfEvento& ev, const mdfe::TMDFe& m, DateTime a
   ev.detEvento.cUF = Inteiro(std::to_string(cMun).substr(0, 2));
 }
 
+void PreencheNaoRealizada(mdfe::TInfEvento& ev, const mdfe::TMDFe& m, DateTime agora, const Date& hoje,
+                          const std::string& justificativa, const std::function<std::string(int)>& campo) {
+  PreencheEncerramento(ev, m, agora, hoje);
+  ev.tpEvento = dfe::teManifDestOperNaoRealizada;
+  ev.detEvento.xJust = text::Trim(justificativa);
+  ev.detEvento.cUF = Inteiro(campo(9));
+  ev.detEvento.cMun = InteiroSemSeparadores(campo(11));
+}
+
 }  // namespace quinvo::invoicing::operations

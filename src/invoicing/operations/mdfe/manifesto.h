@@ -109,5 +109,10 @@ ResultadoImportacao ImportaMDFe(db::Connection& c, int empresa, mdfe::TFiscMDFe&
 // The closing event of a finished trip of the loaded manifest: unloading
 // state and municipality from its first unloading municipality.
 void PreencheEncerramento(mdfe::TInfEvento& ev, const mdfe::TMDFe& m, DateTime agora, const Date& hoje);
+// The closing of a trip that did not take place: the common fields of the
+// closing, the event type of an operation not carried out, the trimmed
+// reason, and the company's state (field 9) and municipality (field 11).
+void PreencheNaoRealizada(mdfe::TInfEvento& ev, const mdfe::TMDFe& m, DateTime agora, const Date& hoje,
+                          const std::string& justificativa, const std::function<std::string(int)>& campo);
 
 }  // namespace quinvo::invoicing::operations

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "core/forms/overlay.h"
 #include "core/settings/installation_settings.h"
 #include "platform/base/exception.h"
 #include "platform/net/http_client.h"
@@ -57,7 +58,12 @@ void exec_download(const std::string& url, const fs::path& zip) {
   pedido.connect_timeout_ms = 15000;
   pedido.timeout_ms = 120000;
   pedido.ca_file = core::LeConfiguracao("CARepositorio");
-  const net::HttpResponse resposta = cliente.Perform(pedido);
+  net::HttpResponse resposta;
+  {
+    // The wait window stays up for the transfer alone and goes on every path.
+    core::TEsperaScope espera;
+    resposta = cliente.Perform(pedido);
+  }
   if (!resposta.ok()) throw Exception(resposta.error_text);
   if (resposta.status != 200) {
     char texto[64];

@@ -16,6 +16,7 @@
 #include "invoicing/operations/mdfe/damdfe_provisorio.h"
 #include "invoicing/operations/mdfe/forms/manifesto_carga_form.h"
 #include "invoicing/operations/mdfe/manifesto.h"
+#include "invoicing/operations/nfe/cancellation.h"
 #include "invoicing/operations/nfe/fiscal_files.h"
 #include "invoicing/operations/nfe/forms/operation_form_parts.h"
 #include "platform/base/clock.h"
@@ -85,12 +86,13 @@ TManifestoCargaConsultarForm1::TManifestoCargaConsultarForm1(TComponent* owner)
   legenda->SetBounds(500, 28, 390, 60);
   legenda->SetCaption("LEGENDA");
   int x = 10;
-  for (const auto& [texto, status] : {std::pair{"CANCELADO", "C"}, std::pair{"NÃO ENCERRADO", "NE"}}) {
+  for (const auto& [texto, status] :
+       {std::pair{"CANCELADO", "C"}, std::pair{"NÃO ENCERRADO", "NE"}, std::pair{"NÃO REALIZADA", "NR"}}) {
     auto* p = new TPanel(this, std::string("PanelLegenda") + status, legenda);
-    p->SetBounds(x, 22, 180, 24);
+    p->SetBounds(x, 22, 120, 24);
     p->SetCaption(texto);
     p->SetColor(CorStatusMDFe(status));
-    x += 190;
+    x += 126;
   }
   QyManifesto = new db::Query(this, "QyManifesto");
   fonte_ = new db::DataSource(this, "DataSource1");
@@ -131,6 +133,13 @@ TManifestoCargaConsultarForm1::TManifestoCargaConsultarForm1(TComponent* owner)
   RadioButton1 = new TRadioButton(this, "RadioButton1", encerramento);
   RadioButton1->SetBounds(12, 26, 200, 20);
   RadioButton1->SetCaption("Transporte Finalizado");
+  RadioButton2 = new TRadioButton(this, "RadioButton2", encerramento);
+  RadioButton2->SetBounds(220, 26, 210, 20);
+  RadioButton2->SetCaption("Transporte Não Realizado");
+  Edit1 = CaixaRotulada(this, encerramento, "Edit1", "Motivo da Não Realização", 260, 52, 170);
+  LabelEdit1 = Find<TLabel>("LabelEdit1");
+  Edit1->SetEnabled(false);
+  if (LabelEdit1) LabelEdit1->SetEnabled(false);
   SpeedButton1 = new TSpeedButton(this, "SpeedButton1", encerramento);
   SpeedButton1->SetBounds(12, 70, 200, 32);
   SpeedButton1->SetCaption("Encerrar Manifesto");
@@ -155,6 +164,8 @@ TManifestoCargaConsultarForm1::TManifestoCargaConsultarForm1(TComponent* owner)
 
   BitBtn1->OnClick = [this](TObject*) { BitBtn1Click(); };
   RadioButton1->OnClick = [this](TObject*) { RadioButton1Click(); };
+  RadioButton2->OnClick = [this](TObject*) { RadioButton2Click(); };
+  Edit1->OnChange = [this](TObject*) { Edit1Change(); };
   Edit2->OnChange = [this](TObject*) { Edit2Change(); };
   SpeedButton1->OnClick = [this](TObject*) { SpeedButton1Click(); };
   SpeedButton2->OnClick = [this](TObject*) { SpeedButton2Click(); };
@@ -190,24 +201,45 @@ void TManifestoCargaConsultarForm1::BitBtn1Click() {
   QyManifesto->Open();
 }
 
+void TManifestoCargaConsultarForm1::MotivoNaoRealizacao(bool ativo) {
+  Edit1->SetEnabled(ativo);
+  if (LabelEdit1) LabelEdit1->SetEnabled(ativo);
+}
+
 void TManifestoCargaConsultarForm1::RadioButton1Click() {
+  Edit1->Clear();
   Edit2->Clear();
+  MotivoNaoRealizacao(false);
   SpeedButton1->SetEnabled(true);
   SpeedButton3->SetEnabled(false);
 }
 
+void TManifestoCargaConsultarForm1::RadioButton2Click() {
+  Edit1->Clear();
+  Edit2->Clear();
+  MotivoNaoRealizacao(true);
+  SpeedButton1->SetEnabled(false);
+  SpeedButton3->SetEnabled(false);
+}
+
+void TManifestoCargaConsultarForm1::Edit1Change() { SpeedButton1->SetEnabled(Caracteres(Edit1->Text()) >= 15); }
+
 void TManifestoCargaConsultarForm1::Edit2Change() {
-  if (Edit2->Text().size() < 15) {
+  if (Caracteres(Edit2->Text()) < 15) {
     SpeedButton3->SetEnabled(false);
     return;
   }
   RadioButton1->SetChecked(false);
+  RadioButton2->SetChecked(false);
   SpeedButton1->SetEnabled(false);
   SpeedButton3->SetEnabled(true);
 }
 
 void TManifestoCargaConsultarForm1::SpeedButton2Click() {
+  Edit1->Clear();
+  MotivoNaoRealizacao(false);
   RadioButton1->SetChecked(false);
+  RadioButton2->SetChecked(false);
   SpeedButton1->SetEnabled(false);
 }
 
@@ -274,6 +306,11 @@ void TManifestoCargaConsultarForm1::SpeedButton1Click() {
     ShowMessage("Esse manifesto não poderá ser finalizado!");
     return;
   }
+  const bool nao_realizada = RadioButton2->Checked();
+  if (nao_realizada && Edit1->Text().empty()) {
+    ShowMessage("É necessário preencher a justificativa!");
+    return;
+  }
   if (!CarregaXMLManifesto()) {
     ShowMessage("XML do MDFe não encontrado!");
     return;
@@ -281,8 +318,12 @@ void TManifestoCargaConsultarForm1::SpeedButton1Click() {
   ConfiguraMDFe(false);
   auto& comp = *MD_Comum->FiscMDFe1;
   comp.EventoMDFe().Evento.Clear();
-  PreencheEncerramento(comp.EventoMDFe().Evento.New().InfEvento, comp.Manifestos()[0].MDFe(), NowLocal(),
-                       Date::Today());
+  auto& ev = comp.EventoMDFe().Evento.New().InfEvento;
+  if (nao_realizada)
+    PreencheNaoRealizada(ev, comp.Manifestos()[0].MDFe(), NowLocal(), Date::Today(), Edit1->Text(), CampoEmpresa);
+  else
+    PreencheEncerramento(ev, comp.Manifestos()[0].MDFe(), NowLocal(), Date::Today());
+  const char* status = nao_realizada ? "NR" : "E";
   bool ok = false;
   try {
     ok = comp.EnviarEvento(1);
@@ -290,10 +331,10 @@ void TManifestoCargaConsultarForm1::SpeedButton1Click() {
     if (ok && cstat != 135 && cstat != 136) ok = false;
     if (!ok) throw Exception(comp.WebServices().EnvEvento.xMotivo);
   } catch (const std::exception& e) {
-    FalhaEvento(e, "DataEncerramento", "E", "Encerramento realizado com sucesso!");
+    FalhaEvento(e, "DataEncerramento", status, "Encerramento realizado com sucesso!");
     return;
   }
-  Registra("DataEncerramento", "E");
+  Registra("DataEncerramento", status);
   ShowMessage("Encerramento realizado com sucesso!");
 }
 
@@ -325,6 +366,8 @@ void TManifestoCargaConsultarForm1::SpeedButton3Click() {
 }
 
 void TManifestoCargaConsultarForm1::SpeedButton5Click() {
+  // The print settings of the company (its scale switch reaches the DAMDFE).
+  MD_Comum->ConfiguraDanfe("");
   const std::string status = Status();
   if (!CarregaXMLManifesto()) return;
   auto& comp = *MD_Comum->FiscMDFe1;

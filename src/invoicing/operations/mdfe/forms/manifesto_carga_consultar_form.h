@@ -1,7 +1,8 @@
 #pragma once
 // "Consultar Situação do Manifesto de Carga": the company's MDF-e of a
 // period of issue dates, coloured by status, with the closing of a finished
-// trip, the cancellation and a new print of the selected one.
+// trip or of one that did not take place, the cancellation and a new print
+// of the selected one.
 #include <string>
 
 #include "platform/db/query.h"
@@ -17,6 +18,9 @@ class TManifestoCargaConsultarForm1 : public ui::TForm {
   ui::TButton* BitBtn1;  // Localizar
   ui::TDBGrid* DBGrid1;
   ui::TRadioButton* RadioButton1;  // Transporte Finalizado
+  ui::TRadioButton* RadioButton2;  // Transporte Não Realizado
+  ui::TLabel* LabelEdit1;
+  ui::TEdit* Edit1;                // Motivo da Não Realização
   ui::TSpeedButton *SpeedButton1, *SpeedButton2;  // Encerrar Manifesto, limpar
   ui::TEdit* Edit2;                               // Motivo do Cancelamento
   ui::TSpeedButton *SpeedButton3, *SpeedButton4;  // Cancelar Manifesto, limpar
@@ -26,6 +30,8 @@ class TManifestoCargaConsultarForm1 : public ui::TForm {
   void FormShow();
   void BitBtn1Click();
   void RadioButton1Click();
+  void RadioButton2Click();
+  void Edit1Change();
   void Edit2Change();
   void SpeedButton1Click();
   void SpeedButton2Click();
@@ -42,6 +48,8 @@ class TManifestoCargaConsultarForm1 : public ui::TForm {
  private:
   db::Connection& Conn();
   std::string Status() const;
+  // The reason box of a trip not carried out and its label, on or off.
+  void MotivoNaoRealizacao(bool ativo);
   std::string ArquivoManifesto() const;
   // Records the row's outcome and lists again.
   void Registra(const char* coluna, const char* status);

@@ -354,6 +354,8 @@ void TManifestoCargaForm1::SpeedButton5Click() {
 }
 
 void TManifestoCargaForm1::ComboBox1Click() {
+  // Only the user's choice counts, not a change made by the form itself.
+  if (!ComboBox1->Focused()) return;
   const bool percurso = ComboBox1->Text() == "NÃO";
   for (TControl* c : std::initializer_list<TControl*>{LabelPercurso, Edit11, SpeedButton6}) c->SetEnabled(percurso);
   if (!percurso) Edit11->Clear();
@@ -463,32 +465,33 @@ void TManifestoCargaForm1::SpeedButton3Click() {
     PageControl1->SetActivePageIndex(0);
     return;
   }
-  if (ret.cStat != 100 || comp.Manifestos().Count() == 0 || !comp.Manifestos()[0].Confirmado()) {
-    // A refusal without an exception: the answer shown, the data kept.
-    SpeedButton1->SetEnabled(true);
-    SpeedButton2->SetEnabled(true);
-    PageControl1->SetActivePageIndex(0);
-    return;
-  }
+  // Any other answer without an exception: the answer stays shown and the
+  // three buttons stay disabled.
+  if (ret.cStat != 100 || comp.Manifestos().Count() == 0 || !comp.Manifestos()[0].Confirmado()) return;
   Edit9->SetText(ret.Protocolo);
   const fs::path pasta = CriaPastaMDFe();
   const std::string chave = Edit8->Text();
+  // SEFAZ holds the manifest authorised from here on: a failing query, print
+  // or file copy is told, and the authorisation is recorded all the same
+  // (left unrecorded, its number would be issued a second time).
+  std::string falha;
   try {
     comp.Consultar();
     DefineDAMDFe(comp, {.cancelada = false, .encerrado = false, .sistema = SistemaDAMDFe(), .pasta = pasta.string()});
     comp.Manifestos().ImprimirPDF();
     comp.Manifestos().Imprimir();
-    Recorrida(ret.RetWS);
-    comp.Manifestos()[0].GravarXML("", pasta.string());
+  } catch (const std::exception& e) {
+    falha = e.what();
+  }
+  Recorrida(ret.RetWS);
+  if (falha.empty()) {
     const int numero = ProximoNumeroMDFe(Conn(), CodEmpresaAtual);
     const std::string pdf = (pasta / (chave + "-mdfe.pdf")).string();
     if (Existe(pdf) && !MoveSobre(pdf, (pasta / ("MDFe" + std::to_string(numero) + "-mdfe.pdf")).string()))
-      throw Exception("Não foi possível renomear o DAMDFE.");
-  } catch (const std::exception&) {
-    SpeedButton1->SetEnabled(true);
-    SpeedButton2->SetEnabled(true);
-    return;
+      falha = "Não foi possível renomear o DAMDFE.";
   }
+  if (!falha.empty())
+    ShowMessage("O MDFe " + chave + " foi autorizado pela SEFAZ, mas o DAMDFE não foi concluído:\r\r" + falha);
   GravaAutorizado();
 }
 
@@ -499,6 +502,10 @@ bool TManifestoCargaForm1::GravaAutorizado() {
   db::Table* t = Trabalho();
   for (t->First(); !t->Eof(); t->Next()) chaves.push_back(sql::Text(t->FieldValue("chNFe")));
   try {
+    // The authorised manifest with its protocol, written into the folder
+    // (again on a new attempt: the component still holds it).
+    auto& comp = *MD_Comum->FiscMDFe1;
+    if (comp.Manifestos().Count() > 0) comp.Manifestos()[0].GravarXML("", pasta.string());
     const auto xml = LeTextoAte((pasta / (chave + "-mdfe.xml")).string(), kMaxArquivoMDFe);
     if (!xml || xml->empty()) throw Exception("XML do MDFe não encontrado!");
     GravaAutorizacao(Conn(), CodEmpresaAtual, ListaNFe(chaves), chave, Edit9->Text(), *xml, Date::Today());

@@ -32,10 +32,11 @@ constexpr int kTitulo = 25;
 constexpr int kLarguraMenu = 200;
 }  // namespace
 
-void BaixarSchemasMDFe(const std::string& url) {
+void BaixarSchemasMDFe(const std::string& url, const std::function<void()>& descompactando) {
   BaixarPacoteSchemas(url, paths::Resolve(kPastaSchemasMDFe),
                       {kZipSchemasMDFe, "O arquivo baixado está vazio ou não existe.",
-                       "O pacote ZIP não contém arquivos.", "Não foi possível excluir o ZIP anterior."});
+                       "O pacote ZIP não contém arquivos.", "Não foi possível excluir o ZIP anterior.",
+                       descompactando});
 }
 
 TMenuManifestoCargaForm1::TMenuManifestoCargaForm1(TComponent* owner)
@@ -166,7 +167,10 @@ void TMenuManifestoCargaForm1::SpeedButton4Click() {
   espera->Show();
   std::string falha;
   try {
-    BaixarSchemasMDFe(support::UrlRepositorio("/Complementos/SchemasMDFe/SchemasMDFev301.zip"));
+    BaixarSchemasMDFe(support::UrlRepositorio("/Complementos/SchemasMDFe/SchemasMDFev301.zip"), [this] {
+      Panel2->SetCaption("Descompactando Schemas MDF-e...");
+      Panel2->Repaint();
+    });
   } catch (const std::exception& e) {
     falha = e.what();
   }

@@ -4,6 +4,7 @@
 // panel (one at a time), downloads the MDF-e schema package and imports an
 // MDF-e XML issued elsewhere. It opens on the issue form at the first tick
 // of its timer, behind the wait window.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,6 @@ inline TMenuManifestoCargaForm1* MenuManifestoCargaForm1 = nullptr;
 inline constexpr const char* kPastaSchemasMDFe = "C:\\Quinvo\\Schemas\\MDFe\\v300\\";
 inline constexpr const char* kZipSchemasMDFe = "SchemasMDFev301.zip";
 // The MDF-e schema package into its folder; Exception with the failure.
-void BaixarSchemasMDFe(const std::string& url);
+void BaixarSchemasMDFe(const std::string& url, const std::function<void()>& descompactando = {});
 
 }  // namespace quinvo::invoicing::operations

@@ -56,6 +56,15 @@ class FormsMDFe : public BancoMDFe {
     f.Edit10->SetText("SP");
     ui::testing::Pick(f.ComboBox1, "SIM");
   }
+  // The registries, the issue screen filled and its manifest built: its key.
+  std::string Gerado(TManifestoCargaForm1& f) {
+    Registros();
+    f.conn = &Conn();
+    f.Show();
+    Preenche(f);
+    Click(f.SpeedButton1);
+    return f.Edit8->Text();
+  }
   void Registros() {
     Exec("INSERT INTO NumeroMDFe (CodEmpresa, NumeroMDFe) VALUES (1, 120)");
     Venda(123);
@@ -200,15 +209,26 @@ TEST_F(FormsMDFe, TheNFeNumberIsCheckedAgainstItsSale) {
   EXPECT_TRUE(s.Shown("É necessário lançar os dados da carga!"));
 }
 
-TEST_F(FormsMDFe, AnAuthorisationTheDatabaseRefusesIsKeptAndRecordedAgain) {
+TEST_F(FormsMDFe, TheRouteIsAskedOnlyWhenTheStatesDoNotBorder) {
   ScriptedDialogs s;
-  Registros();
   TManifestoCargaForm1 f(nullptr);
   f.conn = &Conn();
   f.Show();
-  Preenche(f);
-  Click(f.SpeedButton1);
-  const std::string chave = f.Edit8->Text();
+  EXPECT_FALSE(f.Edit11->Enabled());
+  ui::testing::Pick(f.ComboBox1, "NÃO");
+  EXPECT_TRUE(f.Edit11->Enabled());
+  EXPECT_TRUE(f.SpeedButton6->Enabled());
+  f.Edit11->SetText("SP, ,MG");
+  ui::testing::Pick(f.ComboBox1, "SIM");
+  EXPECT_FALSE(f.Edit11->Enabled());
+  EXPECT_FALSE(f.SpeedButton6->Enabled());
+  EXPECT_TRUE(f.Edit11->Text().empty());
+}
+
+TEST_F(FormsMDFe, AnAuthorisationTheDatabaseRefusesIsKeptAndRecordedAgain) {
+  ScriptedDialogs s;
+  TManifestoCargaForm1 f(nullptr);
+  const std::string chave = Gerado(f);
   ASSERT_EQ(chave.size(), 44u) << s.LastText();
   Exec("DROP TABLE ManifestoCargaXML");
   Click(f.SpeedButton3);
@@ -226,6 +246,25 @@ TEST_F(FormsMDFe, AnAuthorisationTheDatabaseRefusesIsKeptAndRecordedAgain) {
   EXPECT_FALSE(Texto("SELECT XML FROM ManifestoCargaXML").empty());
   EXPECT_EQ(f.SpeedButton3->Caption(), "Enviar p/ SEFAZ");
   EXPECT_EQ(Recepcoes(), envios);  // recorded again, not sent again
+}
+
+TEST_F(FormsMDFe, AnAuthorisationIsRecordedEvenWhenItsPrintCannotBeKept) {
+  ScriptedDialogs s;
+  TManifestoCargaForm1 f(nullptr);
+  const std::string chave = Gerado(f);
+  ASSERT_EQ(chave.size(), 44u) << s.LastText();
+  // The DAMDFE cannot take its short name: a folder of files holds it.
+  fs::create_directories(PastaEmpresa() / "MDFe121-mdfe.pdf" / "ocupado");
+  Click(f.SpeedButton3);
+  // SEFAZ authorised it: the manifest is recorded with its number and XML,
+  // and the user hears of the print.
+  EXPECT_EQ(Texto("SELECT NumeroMDFe FROM NumeroMDFe WHERE CodEmpresa = 1"), "121") << s.LastText();
+  EXPECT_EQ(Texto("SELECT ChaveAcesso FROM ManifestoCarga"), chave);
+  EXPECT_TRUE(fs::exists(PastaEmpresa() / (chave + "-mdfe.xml")));
+  EXPECT_NE(Texto("SELECT XML FROM ManifestoCargaXML").find("<protMDFe"), std::string::npos);
+  bool avisado = false;
+  for (const auto& e : s.Log()) avisado = avisado || e.text.find("Não foi possível renomear o DAMDFE.") != std::string::npos;
+  EXPECT_TRUE(avisado) << s.LastText();
 }
 
 TEST_F(FormsMDFe, CancellingWritesTheKeptXMLBackAndPrintsTheMark) {
@@ -277,6 +316,61 @@ TEST_F(FormsMDFe, ARefusedEventLeavesTheRowUnlessSEFAZAlreadyHasIt) {
     EXPECT_EQ(s.Shown("Encerramento realizado com sucesso!"), std::string(c.status) == "E") << c.codigo;
     Cenario("{}");
   }
+}
+
+TEST_F(FormsMDFe, ATripNotCarriedOutAsksItsReasonAndClosesTheRowAsNotCarriedOut) {
+  ScriptedDialogs s;
+  Registrado(160);
+  TManifestoCargaConsultarForm1 q(nullptr);
+  q.conn = &Conn();
+  q.Show();
+  Click(q.BitBtn1);
+  ASSERT_EQ(q.QyManifesto->RecordCount(), 1);
+  // The choice opens the reason box; the closing waits for 15 characters.
+  Click(q.RadioButton2);
+  EXPECT_TRUE(q.Edit1->Enabled());
+  EXPECT_FALSE(q.SpeedButton1->Enabled());
+  EXPECT_FALSE(q.SpeedButton3->Enabled());
+  q.Edit1->SetText("VEICULO AVARIA");  // 14 characters
+  EXPECT_FALSE(q.SpeedButton1->Enabled());
+  q.Edit1->SetText("VEICULO AVARIADO");
+  EXPECT_TRUE(q.SpeedButton1->Enabled());
+  // A cancellation reason takes over: both choices cleared.
+  q.Edit2->SetText("CARGA DEVOLVIDA");
+  EXPECT_FALSE(q.RadioButton2->Checked());
+  EXPECT_FALSE(q.SpeedButton1->Enabled());
+  Click(q.SpeedButton4);
+  // Without a reason the closing stops before anything is sent.
+  Click(q.RadioButton2);
+  const std::string antes = UltimoEvento();
+  q.SpeedButton1Click();
+  EXPECT_TRUE(s.Shown("É necessário preencher a justificativa!")) << s.LastText();
+  EXPECT_EQ(UltimoEvento(), antes);
+  // With one, the event of an operation not carried out is built; the
+  // published event layout has no detail group for it, so the component
+  // refuses it before sending, the user gets its reason and the row stays.
+  q.Edit1->SetText("VEICULO AVARIADO");
+  std::string erro;
+  try {
+    q.SpeedButton1Click();
+  } catch (const std::exception& e) {
+    erro = e.what();
+  }
+  const auto& ev = MD_Comum->FiscMDFe1->EventoMDFe().Evento[0].InfEvento;
+  EXPECT_EQ(ev.tpEvento, dfe::teManifDestOperNaoRealizada);
+  EXPECT_EQ(ev.detEvento.xJust, "VEICULO AVARIADO");
+  EXPECT_NE(erro.find("detEvento"), std::string::npos) << erro;
+  EXPECT_EQ(UltimoEvento(), antes);
+  EXPECT_EQ(Texto("SELECT Status FROM ManifestoCarga"), "NE");
+  EXPECT_FALSE(s.Shown("Encerramento realizado com sucesso!"));
+  // SpeedButton2 clears the closing group.
+  Click(q.RadioButton2);
+  q.Edit1->SetText("VEICULO AVARIADO");
+  Click(q.SpeedButton2);
+  EXPECT_TRUE(q.Edit1->Text().empty());
+  EXPECT_FALSE(q.Edit1->Enabled());
+  EXPECT_FALSE(q.RadioButton2->Checked());
+  EXPECT_FALSE(q.SpeedButton1->Enabled());
 }
 
 TEST_F(FormsMDFe, RegistriesRefuseRepeatsAndTheNumberSetsTheNextManifest) {

@@ -1,8 +1,10 @@
 #include "invoicing/operations/nfe/forms/menu_cancelar_nf_form.h"
 
+#include "core/data/md.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
+#include "core/tabledata/table_modules.h"
 #include "invoicing/operations/nfe/forms/cancelar_nf_form.h"
 
 namespace quinvo::invoicing::operations {
@@ -46,7 +48,10 @@ TMenuCancelarNFForm1::TMenuCancelarNFForm1(TComponent* owner) : TForm(owner, "Me
     core::AplicaTemaFormulario(this);
     SpeedButton1Click();
   };
-  OnClose = [this](TObject*, TCloseAction&) { hospede_->Fecha(); };
+  OnClose = [this](TObject*, TCloseAction&) {
+    hospede_->Fecha();
+    FechaConsultasCompartilhadas();
+  };
   Created();
 }
 
@@ -62,6 +67,20 @@ void TMenuCancelarNFForm1::SpeedButton2Click() {
   MarcaBotao({SpeedButton1, SpeedButton2}, SpeedButton2);
   hospede_->Mostra([](TComponent* o) { return PaginaDoModulo(o, "TCancelarNFServForm1", "Nota Fiscal da Prefeitura"); });
   AjustaForm();
+}
+
+void TMenuCancelarNFForm1::FechaConsultasCompartilhadas() {
+  // What the cancellation forms may have left open on the shared modules.
+  if (MD) {
+    MD->ZQuery1->Close();
+    MD->ZQuery1->SQL.Clear();
+  }
+  if (MD_Tb_Vend)
+    for (db::Query* q : {MD_Tb_Vend->ZQyVendas, MD_Tb_Vend->ZQyVendasItens, MD_Tb_Vend->ZQyVendasChaveProtNFe})
+      q->Close();
+  if (MD_Tb)
+    for (db::Table* t : {MD_Tb->ZTbCtrlPedidos, MD_Tb->ZTbCustomizacao}) t->Close();
+  if (MD_Tb_Cad) MD_Tb_Cad->ZQyCadProdutosComp->Close();
 }
 
 void TMenuCancelarNFForm1::AjustaForm() {

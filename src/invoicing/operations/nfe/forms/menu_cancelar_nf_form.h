@@ -27,6 +27,8 @@ class TMenuCancelarNFForm1 : public ui::TForm {
   ui::TForm* Hospedado() const { return hospede_->Pagina(); }
 
  private:
+  // Closes the shared queries and tables the hosted forms used.
+  void FechaConsultasCompartilhadas();
   std::unique_ptr<HospedePaginas> hospede_;
 };
 inline TMenuCancelarNFForm1* MenuCancelarNFForm1 = nullptr;

@@ -195,7 +195,9 @@ void TCancelarNFServForm1::BitBtn1Click() {
     if (!ambiente.empty() && ambiente[0] == '1') comp.Configuracoes().WebServices().Ambiente = dfe::taProducao;
     if (!ambiente.empty() && ambiente[0] == '2') comp.Configuracoes().WebServices().Ambiente = dfe::taHomologacao;
     comp.Configuracoes().WebServices().SetUF(CampoEmpresa(8));
+    comp.Configuracoes().WebServices().Visualizar = false;
     comp.Configuracoes().Geral().SetSSLLib(dfe::libWinCrypt);
+    comp.SSL().SSLType = TipoSSL(CampoEmpresa(86));
     ConfiguraCertificado(comp);
     comp.Configuracoes().Geral().Salvar = true;
     if (comp.NotasFiscais().Count() > 0) {

@@ -2,10 +2,12 @@
 #include "nfse/component/fisc_nfsex.h"
 
 #include "invoicing/operations/nfse/forms/vendas_web_service_nfse_form.h"
+
 #include "invoicing/operations/nfse/forms/wizard_client.h"
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "core/company/company_settings.h"
@@ -186,7 +188,8 @@ void TVendasWebServiceNFSeForm1::SpeedButton1Click() {
           "QUINV.");
   }
   try {
-    core::TEsperaScope espera;
+    std::optional<core::TEsperaScope> espera;
+    espera.emplace();
     EntradaRPSMunicipal in;
     in.Campo = [](int n) { return CampoEmpresa(n); };
     const int cliente = WizardClientCode();
@@ -263,9 +266,12 @@ void TVendasWebServiceNFSeForm1::SpeedButton1Click() {
     cfg.WebServices().Visualizar = true;
 
     PreencherRPSMunicipal(comp.NotasFiscais().New().NFSe(), in);
+    // The wait window goes before the certificate is chosen: the chooser
+    // must not open behind it.
+    espera.reset();
 
     geral.SetSSLLib(dfe::libWinCrypt);
-    comp.SSL().SSLType = static_cast<dfe::TSSLType>(Digito(CampoEmpresa(86), 2));
+    comp.SSL().SSLType = TipoSSL(CampoEmpresa(86));
     ConfiguraCertificado(comp);
     comp.GerarLote("1", 50, nfse::meAutomatico);
     comp.NotasFiscais().Items(0).GravarXML({}, {}, nfse::txmlNFSe);

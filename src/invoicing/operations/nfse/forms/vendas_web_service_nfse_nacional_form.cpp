@@ -330,8 +330,9 @@ void TVendasWebServiceNFSeNacionalForm1::SpeedButton1Click() {
     correcao = TextoPendencia(r, "PermitirCorrecao") == "1" && NumeroObrigatorio(r, "Cliente") == Cliente() &&
                NumeroObrigatorio(r, "Venda") == Lancamento();
   }
-  const std::string ssl = CampoEmpresa(86);
-  comp.SSL().SSLType = static_cast<dfe::TSSLType>(!ssl.empty() && ssl[0] >= '0' && ssl[0] <= '9' ? ssl[0] - '0' : 2);
+  // The types in the order the company form lists them; a digit beyond
+  // them counts as no number.
+  comp.SSL().SSLType = TipoSSL(CampoEmpresa(86));
   try {
     TNFSeNacionalResultado r;
     GerarDPSNacional(&comp, d.Empresa, d.Tomador, d.Servico, d.IBSCBS, r);

@@ -188,6 +188,35 @@ TEST_F(CancelamentoNFSe, ARefusalChangesNothingAndShowsTheAnswer) {
   EXPECT_TRUE(f->BitBtn1->Enabled());
 }
 
+TEST_F(CancelamentoNFSe, TheSSLTypeFollowsTheCompanyFormList) {
+  struct Caso {
+    const char* campo86;
+    dfe::TSSLType tipo;
+  };
+  for (const Caso& c : {Caso{"6-LT_SSHV2", dfe::LT_SSHv2}, Caso{"5-LT_TLSV1_2", dfe::LT_TLSv1_2},
+                        Caso{"9", dfe::LT_SSLv3}, Caso{"", dfe::LT_SSLv3}}) {
+    std::vector<std::string> f;
+    std::string campo;
+    for (char ch : TextoEmpresa + "|") {
+      if (ch == '|') {
+        f.push_back(campo);
+        campo.clear();
+      } else {
+        campo += ch;
+      }
+    }
+    f[85] = c.campo86;
+    TextoEmpresa.clear();
+    for (size_t i = 0; i < f.size(); ++i) TextoEmpresa += (i ? "|" : "") + f[i];
+    MD_Comum->FiscNFSeX1->SSL().SSLType = dfe::LT_all;
+    ScriptedDialogs s;
+    auto tela = Tela();
+    tela->Edit3->SetText("SERVICO NAO PRESTADO");
+    tela->BitBtn1Click();
+    EXPECT_EQ(MD_Comum->FiscNFSeX1->SSL().SSLType, c.tipo) << c.campo86;
+  }
+}
+
 TEST_F(CancelamentoNFSe, ANationalNoteWithoutNationalSettingsIsReported) {
   Exec("UPDATE VendasNFSe SET NumeroRPS = 0, NumeroDPSNacional = 8");
   ScriptedDialogs s;
