@@ -273,6 +273,8 @@ class TContaCorrenteMenuImpForm1 : public DialogoConta {
   ui::TDBLookupComboBox* DBLookupComboBox1;
   ui::TMaskEdit *MaskEdit1, *MaskEdit2;
   ui::TRadioButton *RadioButton8, *RadioButton9;
+  // "Data do Vencimento" and "Data do Lançamento": shown beside the order list; the list decides.
+  ui::TRadioButton *RadioButton10_1, *RadioButton11_1;
   ui::TComboBox* ComboBox1;
   ui::TRadioButton *RadioButton12, *RadioButton13, *RadioButton14;
   ui::TRadioButton *RadioButton15, *RadioButton16, *RadioButton17;
