@@ -303,22 +303,28 @@ TDadosDANFSeMunicipal DadosDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe
         {"CNAE:", n.Servico.CodigoCnae},
         {"Local Recolhimento:", n.Servico.MunicipioPrestacaoServico},
         {"Tributação:", RegimeEspecialTributacaoDescricao(n.RegimeEspecialTributacao)},
-        {"Opção Simples Nacional:", SimNaoDescricao(n.OptanteSimplesNacional)},
-        {"Nat.Operação:", NaturezaOperacaoDescricao(n.NaturezaOperacao)},
-        {"NFSe Substituída:", n.NfseSubstituida},
-        {"Série RPS:", ""},
-        {"Nº RPS:", n.IdentificacaoRps.Numero},
-        {"Data Geração:", Data(n.DataEmissao, "dd/mm/yyyy hh:nn")},
-        {"Impresso em", impresso}};
-    d.resumo.push_back({"OUTRAS INFORMAÇÕES", outras, 4});
-    std::string enquadramento;
+        {"Opção Simples Nacional:", SimNaoDescricao(n.OptanteSimplesNacional)}};
+    // The nature caption shows only with a nature text.
+    if (const std::string natureza = NaturezaOperacaoDescricao(n.NaturezaOperacao); !natureza.empty())
+      outras.emplace_back("Nat.Operação:", natureza);
+    outras.insert(outras.end(), {{"NFSe Substituída:", n.NfseSubstituida},
+                                 {"Série RPS:", ""},
+                                 {"Nº RPS:", n.IdentificacaoRps.Numero},
+                                 {"Data Geração:", Data(n.DataEmissao, "dd/mm/yyyy hh:nn")},
+                                 {"Impresso em", impresso}});
+    // The developer line closes this band; the layout has no footer band of its own.
+    if (!p.Sistema.empty()) outras.emplace_back("", "Desenvolvido por " + p.Sistema + " " + p.Site);
+    d.resumo.push_back({"ENQUADRAMENTO DO SERVIÇO", outras, 4});
+    // The service classification under "OUTRAS INFORMAÇÕES", or the activity alone under "Atividade:".
     if (!n.Servico.xItemListaServico.empty())
-      enquadramento = (p.Atividade.empty() ? "" : "Atividade: " + p.Atividade + "\n") + n.Servico.ItemListaServico +
-                      " - " + n.Servico.xItemListaServico;
+      d.resumo.push_back({"OUTRAS INFORMAÇÕES",
+                          {{"", (p.Atividade.empty() ? "" : "Atividade: " + p.Atividade + "\n") +
+                                    n.Servico.ItemListaServico + " - " + n.Servico.xItemListaServico}},
+                          1});
     else if (!p.Atividade.empty())
-      enquadramento = "Atividade: " + p.Atividade;
-    if (!enquadramento.empty()) d.resumo.push_back({"ENQUADRAMENTO DO SERVIÇO", {{"", enquadramento}}, 1});
-    d.rodape = p.Sistema.empty() ? "" : "Desenvolvido por " + p.Sistema + " " + p.Site;
+      d.resumo.push_back({"Atividade:", {{"", p.Atividade}}, 1});
+    d.rodapeImpressao = false;
+    d.certificacao = n.CodigoVerificacao;
   } else if (issnet) {
     d.resumo.push_back({"Detalhamento dos Tributos",
                         {{"Atividade do Município", n.DescricaoCodigoTributacaoMunicipio},
@@ -374,26 +380,35 @@ TDadosDANFSeMunicipal DadosDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe
                                   ? "VALOR TOTAL DA NOTA + (Taxa Turismo " + V(val.ValorTaxaTurismo) + ") = R$ " +
                                         V(val.ValorTotalNotaFiscal)
                                   : "VALOR TOTAL DA NOTA = R$ " + V(val.ValorTotalNotaFiscal);
-    std::vector<std::pair<std::string, std::string>> det = {
-        {"Natureza da Operação", NaturezaOperacaoDescricao(n.NaturezaOperacao)},
-        {"Regime Especial de Tributação", RegimeEspecialTributacaoDescricao(n.RegimeEspecialTributacao)}};
+    d.resumo.push_back({"Detalhamento de Valores - Prestador dos Serviços",
+                        {{"Valor dos Serviços", V(val.ValorServicos)},
+                         {"(-) Desconto Incondicionado", V(val.DescontoIncondicionado)},
+                         {"(-) Desconto Condicionado", V(val.DescontoCondicionado)},
+                         {"(-) Retenções Federais", V(val.RetencoesFederais)},
+                         {"(-) Outras Retenções", V(val.OutrasRetencoes)},
+                         {"(-) ISS Retido", V(val.ValorIssRetido)},
+                         {"(=) Valor Líquido", V(val.ValorLiquidoNfse)}},
+                        4});
+    // The nature and the special regime show with their captions only when they have a text.
+    std::vector<std::pair<std::string, std::string>> det;
+    if (const std::string natureza = NaturezaOperacaoDescricao(n.NaturezaOperacao); !natureza.empty())
+      det.emplace_back("Natureza da Operação", natureza);
+    if (const std::string regime = RegimeEspecialTributacaoDescricao(n.RegimeEspecialTributacao); !regime.empty())
+      det.emplace_back("Regime Especial de Tributação", regime);
     if (optanteSN)
       det.emplace_back("Opção Simples Nacional",
                        n.OptanteSN != osnNaoOptante ? "Sim" : SimNaoDescricao(n.OptanteSimplesNacional));
     det.insert(det.end(), {{"Incentivador Cultural", SimNaoDescricao(n.IncentivadorCultural)},
-                           {"ISS a reter:", SituacaoTributariaDescricao(val.IssRetido)},
-                           {"Valor dos Serviços", V(val.ValorServicos)},
-                           {"(-) Desconto Incondicionado", V(val.DescontoIncondicionado)},
-                           {"(-) Desconto Condicionado", V(val.DescontoCondicionado)},
-                           {"(-) Retenções Federais", V(val.RetencoesFederais)},
-                           {"(-) Outras Retenções", V(val.OutrasRetencoes)},
-                           {"(-) ISS Retido", V(val.ValorIssRetido)},
-                           {"(=) Valor Líquido", V(val.ValorLiquidoNfse)},
-                           {"(-) Deduções permitidas em Lei", V(val.ValorDeducoes)},
-                           {"(=) Base de Cálculo", V(val.BaseCalculo)},
-                           {"(x) Alíquota (%)", aliquota},
-                           {"(=) Valor ISS", V(val.ValorIss)}});
-    d.resumo.push_back({"Detalhamento de Valores - Prestador dos Serviços", det, 4});
+                           {"ISS a reter:", SituacaoTributariaDescricao(val.IssRetido)}});
+    d.resumo.push_back({"Outras Informações", det, 4});
+    d.resumo.push_back({"Cálculo do ISSQN devido no Município",
+                        {{"Valor dos Serviços", V(val.ValorServicos)},
+                         {"(-) Deduções permitidas em Lei", V(val.ValorDeducoes)},
+                         {"(-) Desconto Incondicionado", V(val.DescontoIncondicionado)},
+                         {"(=) Base de Cálculo", V(val.BaseCalculo)},
+                         {"(x) Alíquota (%)", aliquota},
+                         {"(=) Valor ISS", V(val.ValorIss)}},
+                        4});
     d.resumo.push_back({"TRIBUTOS FEDERAIS",
                         {{"PIS (R$)", V(val.ValorPis)},
                          {"COFINS (R$)", V(val.ValorCofins)},
@@ -544,12 +559,32 @@ report::Document GerarDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leia
     });
   }
   const std::string usuario = p.Usuario, rodape = d.rodape;
-  r.Add(BandKind::Summary, "RLBand1", 4, [usuario, rodape](BandPainter& b, BandCtx&) {
-    if (!usuario.empty())
-      b.Text({0, 0.5, b.Width() / 2, 3}, kLeg, "DATA / HORA DA IMPRESSÃO: " + TextoDataHora(NowLocal()) + " - " + usuario);
-    if (!rodape.empty()) b.Text({b.Width() / 2, 0.5, b.Width() / 2, 3}, kLeg, rodape, Align::Right);
-  });
-  if (p.ImprimeCanhoto) {
+  if (d.rodapeImpressao)
+    r.Add(BandKind::Summary, "RLBand1", 4, [usuario, rodape](BandPainter& b, BandCtx&) {
+      if (!usuario.empty())
+        b.Text({0, 0.5, b.Width() / 2, 3}, kLeg,
+               "DATA / HORA DA IMPRESSÃO: " + TextoDataHora(NowLocal()) + " - " + usuario);
+      if (!rodape.empty()) b.Text({b.Width() / 2, 0.5, b.Width() / 2, 3}, kLeg, rodape, Align::Right);
+    });
+  if (p.ImprimeCanhoto && leiaute == TLeiauteDANFSe::SimplISS) {
+    // Its stub names the provider as printed in its provider band (no fantasy-name fallback).
+    const std::string nome = p.Prestador().RazaoSocial;
+    r.Add(BandKind::Summary, "rlbCanhoto", 16, [d, nome](BandPainter& b, BandCtx&) {
+      const double w = b.Width();
+      b.Line(0, 1, w, 1, 0.2, report::Dash::Dashed);
+      b.Box({0, 2, w * 0.75, 14});
+      b.Text({0.6, 2.5, w * 0.75 - 1.2, 3}, kLeg,
+             "Recebi(emos) de " + nome + " os serviços constantes da Nota Fiscal de Serviço Eletrônica.");
+      b.Text({0.6, 7, w * 0.3, 3}, kLeg, "Data");
+      b.Text({0.6, 11, w * 0.3, 3}, kVal, "_______ / _______ / __________");
+      b.Text({w * 0.35, 11, w * 0.4, 3}, kLeg, "Assinatura do Recebedor");
+      b.Box({w * 0.75, 2, w * 0.25, 14});
+      b.Text({w * 0.75 + 0.6, 2.5, w * 0.25 - 1.2, 3}, kLeg, "NÚMERO DA NOTA FISCAL");
+      b.Text({w * 0.75 + 0.6, 5.5, w * 0.25 - 1.2, 4}, kTit, d.numeroCanhoto, Align::Center);
+      b.Text({w * 0.75 + 0.6, 9.5, w * 0.25 - 1.2, 3}, kLeg, "Certificação");
+      b.Text({w * 0.75 + 0.6, 12, w * 0.25 - 1.2, 3}, kVal, d.certificacao, Align::Center);
+    });
+  } else if (p.ImprimeCanhoto) {
     const std::string nome = p.Prestador().RazaoSocial.empty() ? p.Prestador().NomeFantasia : p.Prestador().RazaoSocial;
     r.Add(BandKind::Summary, "rlbCanhoto", 16, [d, nome](BandPainter& b, BandCtx&) {
       const double w = b.Width();

@@ -302,6 +302,75 @@ TEST(DANFSeMunicipal, LayoutsOfThePortraitSimplIssAndIssnet) {
   EXPECT_EQ(i.outrasInformacoes, "da impressora");
 }
 
+// One of the values of a titled block ("<none>" when the block or the caption is missing).
+std::string CampoDe(const TDadosDANFSeMunicipal& d, const std::string& titulo, const std::string& legenda) {
+  for (const auto& b : d.resumo)
+    if (b.titulo == titulo) return Valor(b.campos, legenda);
+  return "<none>";
+}
+
+TEST(DANFSeMunicipal, PortraitIssColumnsAndTheSimplIssSummaryAndStub) {
+  Impressora p(Saida());
+  p.componente.Configuracoes().Geral().Provedor = proGinfes;
+  TNFSe& n = p.Nova("77");
+  n.CodigoVerificacao = "AB12-CD34";
+  auto& v = n.Servico.Valores;
+  v.ValorServicos = 1000;
+  v.ValorDeducoes = 100;
+  v.DescontoIncondicionado = 50;
+  v.BaseCalculo = 850;
+  v.ValorIss = 17;
+  n.RegimeEspecialTributacao = retNenhum;
+
+  // Portrait: the provider column and the ISS column each carry the service value and the
+  // unconditional discount; the regime caption shows only with a regime text.
+  auto d = DadosDANFSeMunicipal(p.danfse, TLeiauteDANFSe::Retrato, n, ";");
+  const char* prestador = "Detalhamento de Valores - Prestador dos Serviços";
+  const char* iss = "Cálculo do ISSQN devido no Município";
+  EXPECT_EQ(CampoDe(d, prestador, "Valor dos Serviços"), "1.000,00");
+  EXPECT_EQ(CampoDe(d, prestador, "(-) Deduções permitidas em Lei"), "<none>");
+  EXPECT_EQ(CampoDe(d, iss, "Valor dos Serviços"), "1.000,00");
+  EXPECT_EQ(CampoDe(d, iss, "(-) Deduções permitidas em Lei"), "100,00");
+  EXPECT_EQ(CampoDe(d, iss, "(-) Desconto Incondicionado"), "50,00");
+  EXPECT_EQ(CampoDe(d, iss, "(=) Base de Cálculo"), "850,00");
+  EXPECT_EQ(CampoDe(d, iss, "(=) Valor ISS"), "17,00");
+  EXPECT_EQ(Campo(d, "Regime Especial de Tributação"), "<none>");
+  n.RegimeEspecialTributacao = retEstimativa;
+  d = DadosDANFSeMunicipal(p.danfse, TLeiauteDANFSe::Retrato, n, ";");
+  EXPECT_EQ(Campo(d, "Regime Especial de Tributação"), "2 - Estimativa");
+
+  // SimplISS: no nature caption without a nature text, the activity alone under "Atividade:",
+  // the developer line in the summary, no print-time footer, and its own stub.
+  p.danfse.Atividade = "CONSULTORIA";
+  p.danfse.Sistema = "Quinvo";
+  p.danfse.Site = "quinvo.example";
+  p.danfse.Usuario = "MARIA";
+  p.danfse.ImprimeCanhoto = true;
+  p.danfse.Prestador().RazaoSocial = "";
+  p.danfse.Prestador().NomeFantasia = "FANTASIA";
+  n.NaturezaOperacao = no0;  // a code with no text
+  n.Servico.xItemListaServico.clear();
+  const auto s = DadosDANFSeMunicipal(p.danfse, TLeiauteDANFSe::SimplISS, n, ";");
+  EXPECT_EQ(Campo(s, "Nat.Operação:"), "<none>");
+  EXPECT_EQ(CampoDe(s, "Atividade:", ""), "CONSULTORIA");
+  EXPECT_EQ(CampoDe(s, "ENQUADRAMENTO DO SERVIÇO", ""), "Desenvolvido por Quinvo quinvo.example");
+  EXPECT_NE(Campo(s, "Impresso em").find("   USUÁRIO: MARIA"), std::string::npos);
+  n.NaturezaOperacao = no1;
+  EXPECT_EQ(Campo(DadosDANFSeMunicipal(p.danfse, TLeiauteDANFSe::SimplISS, n, ";"), "Nat.Operação:"),
+            "1 - Tributação no município");
+  const std::string textos = Textos(GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::SimplISS, n));
+  EXPECT_EQ(textos.find("DATA / HORA DA IMPRESSÃO"), std::string::npos);
+  EXPECT_NE(textos.find("os serviços constantes da Nota Fiscal de Serviço Eletrônica."), std::string::npos);
+  EXPECT_EQ(textos.find("Recebi(emos) de FANTASIA"), std::string::npos);  // no fantasy-name fallback here
+  EXPECT_NE(textos.find("NÚMERO DA NOTA FISCAL"), std::string::npos);
+  EXPECT_NE(textos.find("AB12-CD34"), std::string::npos);
+  // The portrait stub and footer stay as they were.
+  const std::string retrato = Textos(GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::Retrato, n));
+  EXPECT_NE(retrato.find("DATA / HORA DA IMPRESSÃO: "), std::string::npos);
+  EXPECT_NE(retrato.find("Recebi(emos) de FANTASIA os serviços constantes da Nota Fiscal Eletronica de Serviço  (NFSe) ao lado."),
+            std::string::npos);
+}
+
 TEST(DANFSe, PlainEntryPointReadsANationalFileAndWritesThePdf) {
   // The notes are written by the national writer, which checks them against the published set.
   QUINVO_SKIP_WITHOUT_SCHEMAS();
