@@ -143,7 +143,6 @@ TCadBancosForm1::TCadBancosForm1(TComponent* owner) : RegistroSimples(owner, "Ca
       ShowMessage(uso);
       return;
     }
-    if (!Confirmacao("Confirma a exclusão do banco selecionado?")) return;
     sql::Transaction tr(*MD->ZConnection1);
     sql::Run(*MD->ZConnection1, "DELETE FROM CadBancos WHERE NumBanco = ?", {n});
     tr.Commit();
@@ -200,7 +199,8 @@ TCadCreditoDebitoHistoricoForm1::TCadCreditoDebitoHistoricoForm1(TComponent* own
         ShowMessage("O código reduzido deve ser um número inteiro!");
         return;
       }
-      if (sql::First(c, "SELECT 1 FROM CadCodPlanoContas WHERE CodReduzido = ? AND Tipo = ?",
+      // Only the listed entries count: the list leaves out the reduced code 0.
+      if (sql::First(c, "SELECT 1 FROM CadCodPlanoContas WHERE CodReduzido = ? AND CodReduzido <> 0 AND Tipo = ?",
                      {static_cast<int64_t>(*numero), tipo_})) {
         ShowMessage("Código já existente!");
         return;
@@ -231,7 +231,6 @@ TCadCreditoDebitoHistoricoForm1::TCadCreditoDebitoHistoricoForm1(TComponent* own
       ShowMessage(uso);
       return;
     }
-    if (!Confirmacao("Confirma a exclusão do registro selecionado?")) return;
     sql::Transaction tr(*MD->ZConnection1);
     sql::Run(*MD->ZConnection1, "DELETE FROM CadCodPlanoContas WHERE IdPC = ?", {idpc});
     tr.Commit();

@@ -810,7 +810,7 @@ TEST_F(ContaCorrenteFormTest, OptionsMenuOpensTheRegistries) {
   s.ExpectAllUsed();
 }
 
-TEST_F(ContaCorrenteFormTest, RegistryDeletionsAreConfirmedAndRefusedWhileInUse) {
+TEST_F(ContaCorrenteFormTest, RegistryDeletionsFollowTheirNamesAndRefuseBanksInUse) {
   ScriptedDialogs s;
   Exec("INSERT INTO CadBancos (NumBanco, CodBanco, Banco) VALUES (6, '001', 'BANCO DO BRASIL')");
   Lanca({2025, 3, 1}, 1, 0, 5);
@@ -819,8 +819,7 @@ TEST_F(ContaCorrenteFormTest, RegistryDeletionsAreConfirmedAndRefusedWhileInUse)
   d->ZQuery1->First();  // bank 5, with an entry
   t::Click(d->ButtonExcluir);
   EXPECT_EQ(s.LastText(), "Este banco possui lançamentos em conta corrente e não pode ser excluído!");
-  d->ZQuery1->Last();  // bank 6: same code and name, no entries
-  s.Question("Confirma a exclusão do banco selecionado?");
+  d->ZQuery1->Last();  // bank 6: same code and name, no entries; it goes without a question
   t::Click(d->ButtonExcluir);
   EXPECT_EQ(Column("SELECT NumBanco FROM CadBancos"), (std::vector<std::string>{"5"}));
   // A cell typed over is written to its row.
@@ -871,6 +870,52 @@ TEST_F(ContaCorrenteFormTest, RegistryDeletionsAreConfirmedAndRefusedWhileInUse)
   Screen(dep, "CadDepartamentosForm1");
   t::CloseForm(dep);
   delete dep;
+  s.ExpectAllUsed();
+}
+
+TEST_F(ContaCorrenteFormTest, ChartRegistryListsItsKindAndTakesReducedCodes) {
+  ScriptedDialogs s;
+  Exec("INSERT INTO CadCodPlanoContas (Codigo, Descricao, Tipo) VALUES ('1.01', 'VENDAS', 'C')");
+  Exec("INSERT INTO CadCodPlanoContas (Codigo, Descricao, Tipo) VALUES ('2.01', 'ALUGUEL', 'D')");
+  Exec("INSERT INTO CadCodPlanoContas (Codigo, Descricao, Tipo) VALUES ('3.01', 'OBS', 'H')");
+  {
+    // Mode never set: codes and descriptions; a code of another kind is no duplicate.
+    std::unique_ptr<TCadCreditoDebitoHistoricoForm1> d(
+        new TCadCreditoDebitoHistoricoForm1(nullptr, "C", "   Cadastro de Crédito", "Cód. Crédito"));
+    d->Show();
+    ASSERT_EQ(d->ZQuery1->RecordCount(), 1);
+    EXPECT_EQ(d->ZQuery1->FieldByName("Descricao")->AsString(), "VENDAS");
+    t::Type(d->Edit1, "2.01");
+    t::Type(d->Edit2, "juros");
+    t::Click(d->ButtonGravar);
+    EXPECT_EQ(Count("CadCodPlanoContas", "Codigo = '2.01'"), 2);
+    t::CloseForm(d.get());
+  }
+  Exec("INSERT INTO Customizacao (ExibirPlanoContasPor) VALUES (1)");
+  {
+    // Mode 1: reduced codes; the reduced code 0 is taken each time and listed never.
+    std::unique_ptr<TCadCreditoDebitoHistoricoForm1> d(
+        new TCadCreditoDebitoHistoricoForm1(nullptr, "C", "   Cadastro de Crédito", "Cód. Crédito"));
+    d->Show();
+    EXPECT_EQ(d->ZQuery1->RecordCount(), 0);
+    for (int i = 0; i < 2; ++i) {
+      t::Type(d->Edit1, "0");
+      t::Type(d->Edit2, "sem codigo");
+      t::Click(d->ButtonGravar);
+    }
+    EXPECT_EQ(Count("CadCodPlanoContas", "CodReduzido = 0 AND Tipo = 'C'"), 2);
+    EXPECT_EQ(d->ZQuery1->RecordCount(), 0);
+    t::Type(d->Edit1, "15");
+    t::Type(d->Edit2, "juros");
+    t::Click(d->ButtonGravar);
+    t::Type(d->Edit1, "15");
+    t::Type(d->Edit2, "outro");
+    t::Click(d->ButtonGravar);
+    EXPECT_EQ(s.LastText(), "Código já existente!");
+    ASSERT_EQ(d->ZQuery1->RecordCount(), 1);
+    EXPECT_EQ(d->ZQuery1->FieldByName("DescCodReduzido")->AsString(), "JUROS");
+    t::CloseForm(d.get());
+  }
   s.ExpectAllUsed();
 }
 
