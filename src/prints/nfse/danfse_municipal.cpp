@@ -449,10 +449,12 @@ const Font kLeg{"Arial", 5};
 const Font kVal{"Arial", 6.5};
 const Font kTit{"Arial", 7, true};
 
-double DesenharBloco(BandPainter* b, double y, const TBlocoDANFSe& bl, double w) {
+// A titled block of captioned values; with `x0` its fields start that far right
+// (room for a picture on the left) while its frame keeps the whole width.
+double DesenharBloco(BandPainter* b, double y, const TBlocoDANFSe& bl, double w, double x0 = 0) {
   const double lh = TextEngine::LineHeight(kVal);
   double yy = y + (bl.titulo.empty() ? 0.5 : 3.5);
-  const double cw = w / bl.porLinha;
+  const double cw = (w - x0) / bl.porLinha;
   for (size_t i = 0; i < bl.campos.size(); i += bl.porLinha) {
     double linhas = 1;
     for (size_t k = i; k < std::min(bl.campos.size(), i + bl.porLinha); ++k)
@@ -460,7 +462,7 @@ double DesenharBloco(BandPainter* b, double y, const TBlocoDANFSe& bl, double w)
     const double h = (bl.campos[i].first.empty() ? 0.4 : 2.4) + linhas * lh + 0.4;
     if (b)
       for (size_t k = i; k < std::min(bl.campos.size(), i + bl.porLinha); ++k) {
-        const double x = cw * static_cast<double>(k - i);
+        const double x = x0 + cw * static_cast<double>(k - i);
         const bool leg = !bl.campos[k].first.empty();
         if (leg) b->Text({x + 0.6, yy, cw - 1.2, 2.4}, kLeg, bl.campos[k].first);
         b->Memo({x + 0.6, yy + (leg ? 2.3 : 0.2), cw - 1.2, lh}, kVal, bl.campos[k].second);
@@ -468,7 +470,7 @@ double DesenharBloco(BandPainter* b, double y, const TBlocoDANFSe& bl, double w)
     yy += h;
   }
   if (b) {
-    if (!bl.titulo.empty()) b->Memo({0.6, y + 0.3, w - 1.2, 3}, kTit, bl.titulo);
+    if (!bl.titulo.empty()) b->Memo({x0 + 0.6, y + 0.3, w - x0 - 1.2, 3}, kTit, bl.titulo);
     b->Box({0, y, w, yy - y});
   }
   return yy - y;
@@ -493,21 +495,57 @@ report::Document GerarDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leia
   const double W = r.ContentWidth();
   auto logo = std::make_shared<QImage>();
   const bool comLogo = TDFeReportFortes::CarregarLogo(*logo, p.Logo);
-  const double hPref = 3.2 * static_cast<double>(std::max<size_t>(d.prefeitura.size(), 1)) + 1;
+  const bool proprios = leiaute == TLeiauteDANFSe::Retrato || leiaute == TLeiauteDANFSe::SimplISS;
+  // The expanded logo takes the city-hall area (the city-hall text gives way) when no logo size is set.
+  const bool expandir =
+      proprios && comLogo && p.ExpandeLogoMarca && p.TamanhoLogoHeight == 0 && p.TamanhoLogoWidth == 0;
+  report::RectMm areaLogo{0, 0, 30, 13};
+  if (expandir) {
+    areaLogo = leiaute == TLeiauteDANFSe::SimplISS ? report::Px96Rect(9, 15, 580, 60) : report::Px96Rect(9, 9, 580, 130);
+    const auto& cfg = p.ExpandeLogoMarcaConfig();
+    if (cfg.Altura > 0 || cfg.Esquerda > 0 || cfg.Topo > 0 || cfg.Largura > 0)
+      areaLogo = report::Px96Rect(cfg.Esquerda, cfg.Topo, cfg.Largura, cfg.Altura);
+  }
+  const double hPref = expandir ? areaLogo.y + areaLogo.h + 1
+                                : 3.2 * static_cast<double>(std::max<size_t>(d.prefeitura.size(), 1)) + 1;
   double hCab = std::max(hPref, 14.0);
   for (const auto& b : d.cabecalho) hCab += DesenharBloco(nullptr, 0, b, W);
-  r.Add(BandKind::Header, "rlbCabecalho", hCab, [d, logo, comLogo, hPref](BandPainter& b, BandCtx& ctx) {
-    const double w = b.Width();
-    if (comLogo) b.Image({0, 0, 30, 13}, logo);
-    for (size_t i = 0; i < d.prefeitura.size(); ++i)
-      b.Memo({32, 0.5 + 3.2 * static_cast<double>(i), w - 64, 3}, i == 0 ? kTit : kVal, d.prefeitura[i], Align::Center);
-    b.Text({w - 30, 0.5, 30, 3}, kLeg,
-           "Página " + std::to_string(ctx.page) + "/" + std::to_string(std::max(ctx.pages, ctx.page)), Align::Right);
-    double y = std::max(hPref, 14.0);
-    for (const auto& bl : d.cabecalho) y += DesenharBloco(&b, y, bl, w);
-  });
+  r.Add(BandKind::Header, "rlbCabecalho", hCab,
+        [d, logo, comLogo, hPref, expandir, areaLogo](BandPainter& b, BandCtx& ctx) {
+          const double w = b.Width();
+          if (expandir) {
+            b.Image(areaLogo, logo);
+          } else {
+            if (comLogo) b.Image({0, 0, 30, 13}, logo);
+            for (size_t i = 0; i < d.prefeitura.size(); ++i)
+              b.Memo({32, 0.5 + 3.2 * static_cast<double>(i), w - 64, 3}, i == 0 ? kTit : kVal, d.prefeitura[i],
+                     Align::Center);
+          }
+          b.Text({w - 30, 0.5, 30, 3}, kLeg,
+                 "Página " + std::to_string(ctx.page) + "/" + std::to_string(std::max(ctx.pages, ctx.page)),
+                 Align::Right);
+          double y = std::max(hPref, 14.0);
+          for (const auto& bl : d.cabecalho) y += DesenharBloco(&b, y, bl, w);
+        });
+  // The provider's own logo on the left of its block, sized by the printer's logo size when one is set.
+  auto logoPrestador = std::make_shared<QImage>();
+  const bool comLogoPrestador = proprios && TDFeReportFortes::CarregarLogo(*logoPrestador, p.Prestador().Logo);
+  const report::RectMm areaPrestador =
+      p.TamanhoLogoHeight > 0 && p.TamanhoLogoWidth > 0
+          ? report::Px96Rect(2, 2, p.TamanhoLogoWidth, p.TamanhoLogoHeight)
+          : report::RectMm{0.6, 0.6, 24, 16};
   for (size_t i = 0; i < d.blocos.size(); ++i) {
     const TBlocoDANFSe bl = d.blocos[i];
+    if (i == 0 && comLogoPrestador) {
+      const double x0 = areaPrestador.x + areaPrestador.w + 1;
+      const double h = std::max(DesenharBloco(nullptr, 0, bl, W, x0), areaPrestador.y + areaPrestador.h + 0.6);
+      r.Add(BandKind::Title, "rlbBloco0", h, [bl, x0, h, logoPrestador, areaPrestador](BandPainter& b, BandCtx&) {
+        DesenharBloco(&b, 0, bl, b.Width(), x0);
+        b.Box({0, 0, b.Width(), h});
+        b.Image(areaPrestador, logoPrestador);
+      });
+      continue;
+    }
     r.Add(BandKind::Title, "rlbBloco" + std::to_string(i), DesenharBloco(nullptr, 0, bl, W),
           [bl](BandPainter& b, BandCtx&) { DesenharBloco(&b, 0, bl, b.Width()); });
   }

@@ -3,6 +3,8 @@
 // printed from and a one-line ".link" file (the link of their QR code).
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -369,6 +371,52 @@ TEST(DANFSeMunicipal, PortraitIssColumnsAndTheSimplIssSummaryAndStub) {
   EXPECT_NE(retrato.find("DATA / HORA DA IMPRESSÃO: "), std::string::npos);
   EXPECT_NE(retrato.find("Recebi(emos) de FANTASIA os serviços constantes da Nota Fiscal Eletronica de Serviço  (NFSe) ao lado."),
             std::string::npos);
+}
+
+TEST(DANFSeMunicipal, ExpandedLogoTakesTheCityHallAreaAndTheProviderLogoItsBlock) {
+  const fs::path pasta = fs::path(::testing::TempDir()) / "danfse_logos";
+  fs::create_directories(pasta);
+  const auto png = [&](const char* nome, int w, int h) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::darkBlue);
+    const fs::path f = pasta / nome;
+    EXPECT_TRUE(img.save(QString::fromStdString(f.string()), "PNG"));
+    return f.string();
+  };
+  Impressora p(Saida());
+  p.componente.Configuracoes().Geral().Provedor = proGinfes;
+  TNFSe& n = p.Nova("88");
+  p.danfse.Logo = png("prefeitura.png", 400, 90);
+  p.danfse.Prefeitura = "PREFEITURA DE TESTE";
+  const auto imagens = [](const report::Document& d) {
+    std::vector<report::RectMm> r;
+    for (const auto& op : d.pages.at(0).ops)
+      if (const auto* i = std::get_if<report::ImageOp>(&op)) r.push_back(i->rect);
+    return r;
+  };
+  // Without expanding: the small logo beside the city-hall text.
+  auto doc = GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::Retrato, n);
+  ASSERT_EQ(imagens(doc).size(), 1u);
+  EXPECT_NE(Textos(doc).find("PREFEITURA DE TESTE"), std::string::npos);
+  // Expanded, with no logo size set: the logo over the city-hall area, the text gone.
+  p.danfse.ExpandeLogoMarca = true;
+  doc = GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::Retrato, n);
+  ASSERT_EQ(imagens(doc).size(), 1u);
+  EXPECT_NEAR(imagens(doc)[0].w, report::px96(580), 0.01);
+  EXPECT_NEAR(imagens(doc)[0].h, report::px96(130), 0.01);
+  EXPECT_EQ(Textos(doc).find("PREFEITURA DE TESTE"), std::string::npos);
+  EXPECT_NEAR(imagens(GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::SimplISS, n))[0].h, report::px96(60), 0.01);
+  // A logo size set keeps the city-hall text; the provider's logo then takes that size in its block.
+  p.danfse.TamanhoLogoWidth = 120;
+  p.danfse.TamanhoLogoHeight = 60;
+  p.danfse.Prestador().Logo = png("prestador.png", 120, 60);
+  doc = GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::Retrato, n);
+  EXPECT_NE(Textos(doc).find("PREFEITURA DE TESTE"), std::string::npos);
+  const auto r = imagens(doc);
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_NEAR(r[1].w, report::px96(120), 0.01);
+  EXPECT_NEAR(r[1].h, report::px96(60), 0.01);
+  EXPECT_GT(r[1].y, r[0].y + r[0].h);  // below the header, in the provider band
 }
 
 TEST(DANFSe, PlainEntryPointReadsANationalFileAndWritesThePdf) {
