@@ -552,11 +552,19 @@ report::Document GerarDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leia
   // Services: the description, or one row per item.
   const double hDesc = 4 + (d.discriminacao.empty() ? 0 : TextEngine::Wrap(d.discriminacao, kVal, W - 2).size() *
                                                               TextEngine::LineHeight(kVal)) + 1;
-  r.Add(BandKind::Title, "rlbItens", hDesc + (d.colunasItens.empty() ? 0 : 3), [d, hDesc](BandPainter& b, BandCtx&) {
+  // The SimplISS print shows the homologation or cancellation mark over the service description;
+  // the others over their first summary band.
+  const bool marcaNosItens = leiaute == TLeiauteDANFSe::SimplISS && !d.marca.empty();
+  const double hItens = std::max(hDesc, marcaNosItens ? 12.0 : 0.0);
+  r.Add(BandKind::Title, "rlbItens", hItens + (d.colunasItens.empty() ? 0 : 3),
+        [d, hItens, marcaNosItens](BandPainter& b, BandCtx&) {
     const double w = b.Width();
+    const double hDesc = hItens;
     b.Box({0, 0, w, b.Height()});
     b.Text({0, 0.4, w, 3}, kTit, d.tituloItens, Align::Center);
     b.Memo({1, 4, w - 2, hDesc - 4}, kVal, d.discriminacao);
+    if (marcaNosItens)
+      b.Text({0, 4, w, 7}, Font{"Arial", 13, true}, d.marca, Align::Center, report::VAlign::Middle, 0x909090);
     if (!d.colunasItens.empty())
       for (size_t k = 0; k < d.colunasItens.size(); ++k)
         b.Text({w / d.colunasItens.size() * k + 0.6, hDesc, w / d.colunasItens.size(), 3}, kLeg, d.colunasItens[k]);
@@ -571,7 +579,7 @@ report::Document GerarDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leia
   }
   for (size_t i = 0; i < d.resumo.size(); ++i) {
     const TBlocoDANFSe bl = d.resumo[i];
-    const bool marca = i == 0 && !d.marca.empty();
+    const bool marca = i == 0 && !d.marca.empty() && !marcaNosItens;
     const std::string m = d.marca;
     const double h = std::max(DesenharBloco(nullptr, 0, bl, W), marca ? 9.0 : 0.0);
     r.Add(BandKind::Summary, "rlbResumo" + std::to_string(i), h, [bl, marca, m](BandPainter& b, BandCtx&) {
@@ -580,7 +588,7 @@ report::Document GerarDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leia
         b.Text({0, 1, b.Width(), 7}, Font{"Arial", 13, true}, m, Align::Center, report::VAlign::Middle, 0x909090);
     });
   }
-  if (d.resumo.empty() && !d.marca.empty())
+  if (d.resumo.empty() && !d.marca.empty() && !marcaNosItens)
     r.Add(BandKind::Summary, "rbMarca", 9, [m = d.marca](BandPainter& b, BandCtx&) {
       b.Text({0, 1, b.Width(), 7}, Font{"Arial", 13, true}, m, Align::Center, report::VAlign::Middle, 0x909090);
     });

@@ -366,6 +366,23 @@ TEST(DANFSeMunicipal, PortraitIssColumnsAndTheSimplIssSummaryAndStub) {
   EXPECT_EQ(textos.find("Recebi(emos) de FANTASIA"), std::string::npos);  // no fantasy-name fallback here
   EXPECT_NE(textos.find("NÚMERO DA NOTA FISCAL"), std::string::npos);
   EXPECT_NE(textos.find("AB12-CD34"), std::string::npos);
+  // The homologation mark lies over the service description in this layout.
+  p.danfse.Producao = snNao;
+  const auto topo = [](const report::Document& doc, const std::string& texto) {
+    for (const auto& op : doc.pages.at(0).ops)
+      if (const auto* t = std::get_if<report::TextOp>(&op))
+        for (const auto& l : t->lines)
+          if (l == texto) return t->rect.y;
+    return -1.0;
+  };
+  const auto comMarca = GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::SimplISS, n);
+  const double titulo = topo(comMarca, "DISCRIMINAÇÃO DO SERVIÇO"),
+               marca = topo(comMarca, "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL");
+  ASSERT_GT(titulo, 0);
+  EXPECT_GT(marca, titulo);
+  EXPECT_LT(marca, titulo + 10);
+  EXPECT_LT(marca, topo(comMarca, "VALOR BRUTO DA NOTA"));
+  p.danfse.Producao = snSim;
   // The portrait stub and footer stay as they were.
   const std::string retrato = Textos(GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::Retrato, n));
   EXPECT_NE(retrato.find("DATA / HORA DA IMPRESSÃO: "), std::string::npos);
