@@ -160,6 +160,8 @@ class TContaCorrenteTransfLancForm1 : public DialogoConta {
   void Ok();
 };
 
+struct TRelatBalancoLancForm1;
+
 // "Lançamentos Acumulados em Conta Corrente".
 class TContaCorrenteBalancoForm1 : public DialogoConta {
  public:
@@ -175,6 +177,8 @@ class TContaCorrenteBalancoForm1 : public DialogoConta {
   std::vector<std::vector<std::string>> Linhas() const { return linhas_; }
   // Writes the report of the lines as a PDF (the preview's document).
   void Imprimir(const std::string& pdf = {});
+  // The report "Imprimir" prints from the current choice and lines.
+  TRelatBalancoLancForm1 Relatorio() const;
 
  private:
   void Carrega();

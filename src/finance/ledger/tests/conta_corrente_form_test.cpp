@@ -695,6 +695,52 @@ TEST_F(ContaCorrenteFormTest, AccumulatedByDayAndItsPrint) {
   s.ExpectAllUsed();
 }
 
+TEST_F(ContaCorrenteFormTest, AccumulatedChoicesRebuildTheTableAndThePrintColoursTheBalance) {
+  ScriptedDialogs s;
+  // Running balances -5, 0,50, 0 and 20 on four days.
+  Lanca({2025, 3, 10}, 5, 0);
+  Lanca({2025, 3, 11}, 0, 5.5);
+  Lanca({2025, 3, 12}, 0.5, 0);
+  Lanca({2025, 3, 13}, 0, 20);
+  Abre();
+  EscolheBanco5();
+  t::Key(f, VK_F2);
+  s.Modal<TContaCorrenteBalancoForm1>([&](TContaCorrenteBalancoForm1& d) {
+    t::Click(d.ButtonImprimir);  // no choice yet: nothing
+    t::Click(d.RadioButtonCredito);
+    EXPECT_EQ(d.Edit2->Text(), "25,50");
+    EXPECT_EQ(d.Edit1->Text(), "");
+    t::Click(d.RadioButtonDebito);  // rebuilt from scratch: the credit total is emptied
+    EXPECT_EQ(d.Edit1->Text(), "5,50");
+    EXPECT_EQ(d.Edit2->Text(), "");
+    EXPECT_EQ(d.Linhas().at(1), (std::vector<std::string>{"11/03/2025", "0,00", "0,00"}));
+    t::Click(d.RadioButtonTodos);
+    t::Tick(d.CheckBoxSaldo);
+    EXPECT_EQ(d.Edit1->Text(), "5,50");
+    EXPECT_EQ(d.Edit2->Text(), "25,50");
+    ASSERT_EQ(d.Linhas().size(), 4u);
+    // The balance of each printed line (the fourth text after its date): red below 0, red kept up
+    // to 1, black at 0, green above 1.
+    const report::Document doc = d.Relatorio().Documento();
+    std::vector<const report::TextOp*> textos;
+    for (const auto& op : doc.pages.at(0).ops)
+      if (const auto* t = std::get_if<report::TextOp>(&op)) textos.push_back(t);
+    std::vector<std::pair<std::string, report::Rgb>> saldos;
+    for (size_t i = 0; i + 3 < textos.size(); ++i)
+      if (!textos[i]->lines.empty() && textos[i]->lines[0].rfind("/03/2025") == 2)
+        saldos.emplace_back(textos[i + 3]->lines.at(0), textos[i + 3]->color);
+    EXPECT_EQ(saldos, (std::vector<std::pair<std::string, report::Rgb>>{
+                          {"-5,00", 0xFF0000}, {"0,50", 0xFF0000}, {"0,00", report::kBlack}, {"20,00", 0x008000}}));
+    t::Key(&d, VK_F7);  // cleared
+    EXPECT_TRUE(d.Linhas().empty());
+    EXPECT_FALSE(d.RadioButtonTodos->Checked());
+    EXPECT_FALSE(d.CheckBoxSaldo->Checked());
+    t::CloseForm(&d);
+  });
+  ASSERT_TRUE(t::Click(f->ButtonAcumulado));
+  s.ExpectAllUsed();
+}
+
 TEST_F(ContaCorrenteFormTest, LocateByDebitAmountAcrossLedgers) {
   ScriptedDialogs s;
   Lanca({2025, 7, 20}, 100, 0, 121128, "N", "", "L1");
