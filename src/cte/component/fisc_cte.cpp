@@ -101,22 +101,22 @@ void TFiscCTeDACTEClass::SetFiscCTE(TComponent* Value) {
   if (c && c->DACTE() != this) c->SetDACTE(this);
 }
 
-void TFiscCTeDACTEClass::ImprimirDACTe(Conhecimento*) { throw EFiscCTeException("ImprimirDACTe não implementado"); }
+void TFiscCTeDACTEClass::ImprimirDACTe(Conhecimento*) { throw EFiscCTeException("ImprimirDACTE"); }
 void TFiscCTeDACTEClass::ImprimirDACTePDF(Conhecimento*) {
-  throw EFiscCTeException("ImprimirDACTePDF não implementado");
+  throw EFiscCTeException("ImprimirDACTEPDF");
 }
 void TFiscCTeDACTEClass::ImprimirDACTePDF(std::string&, Conhecimento*) {
-  throw EFiscCTeException("ImprimirDACTePDF não implementado");
+  throw EFiscCTeException("ImprimirDACTEPDF");
 }
-void TFiscCTeDACTEClass::ImprimirEVENTO(Conhecimento*) { throw EFiscCTeException("ImprimirEVENTO não implementado"); }
+void TFiscCTeDACTEClass::ImprimirEVENTO(Conhecimento*) { throw EFiscCTeException("ImprimirEVENTO"); }
 void TFiscCTeDACTEClass::ImprimirEVENTOPDF(Conhecimento*) {
-  throw EFiscCTeException("ImprimirEVENTOPDF não implementado");
+  throw EFiscCTeException("ImprimirEVENTOPDF");
 }
 void TFiscCTeDACTEClass::ImprimirINUTILIZACAO(Conhecimento*) {
-  throw EFiscCTeException("ImprimirINUTILIZACAO não implementado");
+  throw EFiscCTeException("ImprimirINUTILIZACAO");
 }
 void TFiscCTeDACTEClass::ImprimirINUTILIZACAOPDF(Conhecimento*) {
-  throw EFiscCTeException("ImprimirINUTILIZACAOPDF não implementado");
+  throw EFiscCTeException("ImprimirINUTILIZACAOPDF");
 }
 
 // ---- the list ----

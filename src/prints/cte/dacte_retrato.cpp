@@ -235,6 +235,7 @@ std::vector<std::string> TfrmDACTeRLRetrato::BandasPrimeiraPagina() const {
   std::vector<std::string> r;
   if (fpDACTe.PosCanhotoLayout == prlcBarra) r.push_back("rlb_01_ReciboBarra");
   else if (!aereo && Em(t, {tcNormal, tcComplemento, tcCTeSimp})) r.push_back("rlb_01_Recibo");
+  // The air stub is no choice of the stub layout: it prints for an air CT-e beside a barcode stub too.
   if (aereo && Em(t, {tcNormal, tcComplemento})) r.push_back("rlb_01_Recibo_Aereo");
   r.push_back("rlb_02_Cabecalho");
   if (m57 && !simp) r.push_back("rlb_03_DadosDACTe");
@@ -286,16 +287,19 @@ void TfrmDACTeRLRetrato::Montar(report::BandReport& r) {
     if (soPrimeira) b.beforePrint = primeira;
     return b;
   };
+  // The stub that the stub position places (barcode or standard); the air stub keeps its designed
+  // place at the top of page 1.
   const std::string canhoto = tem("rlb_01_ReciboBarra") ? "rlb_01_ReciboBarra"
                               : tem("rlb_01_Recibo")    ? "rlb_01_Recibo"
-                              : tem("rlb_01_Recibo_Aereo") ? "rlb_01_Recibo_Aereo" : "";
-  auto divisao = [&] {
-    band(kindCanhoto, "rlb_DivisaoRecibo", 3, [](BandPainter& b, BandCtx&) {
+                                                        : "";
+  const bool reciboAereoLigado = tem("rlb_01_Recibo_Aereo");
+  auto divisao = [&](BandKind kind) {
+    band(kind, "rlb_DivisaoRecibo", 3, [](BandPainter& b, BandCtx&) {
       b.Line(0, 1.5, b.Width(), 1.5, 0.2, report::Dash::Dashed);
     });
   };
   // Receipt stubs.
-  if (!canhoto.empty() && kindCanhoto == BandKind::Footer) divisao();
+  if (!canhoto.empty() && kindCanhoto == BandKind::Footer) divisao(kindCanhoto);
   if (canhoto == "rlb_01_Recibo") {
     band(kindCanhoto, canhoto, 20, [&d](BandPainter& b, BandCtx&) {
       const double w = b.Width();
@@ -311,28 +315,6 @@ void TfrmDACTeRLRetrato::Montar(report::BandReport& r) {
       b.Text({w * 0.8, 1, w * 0.2, 4}, kTitulo, d.reciboCTe, Align::Center);
       b.Text({w * 0.8, 6, w * 0.2, 4}, kValor, "N. " + d.numero, Align::Center);
       b.Text({w * 0.8, 11, w * 0.2, 4}, kValor, "SÉRIE: " + d.serie, Align::Center);
-    });
-  } else if (canhoto == "rlb_01_Recibo_Aereo") {
-    band(kindCanhoto, canhoto, 34, [](BandPainter& b, BandCtx&) {
-      const double w = b.Width();
-      b.Box({0, 0, w, 34});
-      b.Memo({1, 0.6, w - 2, 4}, kLegenda,
-             "DECLARO QUE RECEBI OS VOLUMES DESTE CONHECIMENTO EM PERFEITO ESTADO PELO QUE DOU POR CUMPRIDO O PRESENTE "
-             "CONTRATO DE TRANSPORTE");
-      b.Memo({1, 4, w - 2, 12}, kLegenda,
-             "O Transporte coberto por este conhecimento se rege pelo código Brasileiro de Aeronáutica (Lei 7.565 de "
-             "19/12/1986), especificamente pelas regras relativas a responsabilidade Civil prevista nos artigos 193, 241, "
-             "244, 262 e 264, de cujo teor o Expedidor / Remetente declara concordar e ter plena ciência. O Expedidor / "
-             "Remetente aceita como corretas todas as especificações impressas, manuscritas, datilografadas ou carimbadas "
-             "neste conhecimento, certificando que os artigos perigosos descritos pela regulamentação da I.C.A.O. foram "
-             "devidamente informados e acondicionados para transporte Aéreo.");
-      const char* blocos[] = {"EXPEDIDOR / REMETENTE", "DESTINATÁRIO / RECEBEDOR"};
-      for (int k = 0; k < 2; ++k) {
-        const double x = w / 2 * k;
-        b.Text({x + 1, 14, w / 2 - 2, 3}, kTitulo, blocos[k]);
-        const char* l[] = {"NOME", "RG", "DATA / HORA", "ASSINATURA"};
-        for (int i = 0; i < 4; ++i) Campo(b, x + (w / 8) * i, 18, w / 8, 16, l[i], "");
-      }
     });
   } else if (canhoto == "rlb_01_ReciboBarra") {
     const double h = fpDACTe.ExibeResumoCanhoto ? 22 : 17;
@@ -353,7 +335,34 @@ void TfrmDACTeRLRetrato::Montar(report::BandReport& r) {
       b.Code128({w * 0.6, 5, w * 0.38, h - 6}, d.chave);
     });
   }
-  if (!canhoto.empty() && kindCanhoto != BandKind::Footer) divisao();
+  if (!canhoto.empty() && kindCanhoto != BandKind::Footer) divisao(kindCanhoto);
+  auto reciboAereo = [&] {
+    band(BandKind::Header, "rlb_01_Recibo_Aereo", 34, [](BandPainter& b, BandCtx&) {
+      const double w = b.Width();
+      b.Box({0, 0, w, 34});
+      b.Memo({1, 0.6, w - 2, 4}, kLegenda,
+             "DECLARO QUE RECEBI OS VOLUMES DESTE CONHECIMENTO EM PERFEITO ESTADO PELO QUE DOU POR CUMPRIDO O PRESENTE "
+             "CONTRATO DE TRANSPORTE");
+      b.Memo({1, 4, w - 2, 12}, kLegenda,
+             "O Transporte coberto por este conhecimento se rege pelo código Brasileiro de Aeronáutica (Lei 7.565 de "
+             "19/12/1986), especificamente pelas regras relativas a responsabilidade Civil prevista nos artigos 193, 241, "
+             "244, 262 e 264, de cujo teor o Expedidor / Remetente declara concordar e ter plena ciência. O Expedidor / "
+             "Remetente aceita como corretas todas as especificações impressas, manuscritas, datilografadas ou carimbadas "
+             "neste conhecimento, certificando que os artigos perigosos descritos pela regulamentação da I.C.A.O. foram "
+             "devidamente informados e acondicionados para transporte Aéreo.");
+      const char* blocos[] = {"EXPEDIDOR / REMETENTE", "DESTINATÁRIO / RECEBEDOR"};
+      for (int k = 0; k < 2; ++k) {
+        const double x = w / 2 * k;
+        b.Text({x + 1, 14, w / 2 - 2, 3}, kTitulo, blocos[k]);
+        const char* l[] = {"NOME", "RG", "DATA / HORA", "ASSINATURA"};
+        for (int i = 0; i < 4; ++i) Campo(b, x + (w / 8) * i, 18, w / 8, 16, l[i], "");
+      }
+    });
+  };
+  if (reciboAereoLigado) {
+    if (canhoto.empty()) divisao(BandKind::Header);  // the tear line above it, as designed
+    reciboAereo();
+  }
 
   // Header (every page).
   const double hCab = 46;

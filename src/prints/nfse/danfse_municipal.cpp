@@ -303,22 +303,28 @@ TDadosDANFSeMunicipal DadosDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe
         {"CNAE:", n.Servico.CodigoCnae},
         {"Local Recolhimento:", n.Servico.MunicipioPrestacaoServico},
         {"Tributação:", RegimeEspecialTributacaoDescricao(n.RegimeEspecialTributacao)},
-        {"Opção Simples Nacional:", SimNaoDescricao(n.OptanteSimplesNacional)},
-        {"Nat.Operação:", NaturezaOperacaoDescricao(n.NaturezaOperacao)},
-        {"NFSe Substituída:", n.NfseSubstituida},
-        {"Série RPS:", ""},
-        {"Nº RPS:", n.IdentificacaoRps.Numero},
-        {"Data Geração:", Data(n.DataEmissao, "dd/mm/yyyy hh:nn")},
-        {"Impresso em", impresso}};
-    d.resumo.push_back({"OUTRAS INFORMAÇÕES", outras, 4});
-    std::string enquadramento;
+        {"Opção Simples Nacional:", SimNaoDescricao(n.OptanteSimplesNacional)}};
+    // The nature caption shows only with a nature text.
+    if (const std::string natureza = NaturezaOperacaoDescricao(n.NaturezaOperacao); !natureza.empty())
+      outras.emplace_back("Nat.Operação:", natureza);
+    outras.insert(outras.end(), {{"NFSe Substituída:", n.NfseSubstituida},
+                                 {"Série RPS:", ""},
+                                 {"Nº RPS:", n.IdentificacaoRps.Numero},
+                                 {"Data Geração:", Data(n.DataEmissao, "dd/mm/yyyy hh:nn")},
+                                 {"Impresso em", impresso}});
+    // The developer line closes this band; the layout has no footer band of its own.
+    if (!p.Sistema.empty()) outras.emplace_back("", "Desenvolvido por " + p.Sistema + " " + p.Site);
+    d.resumo.push_back({"ENQUADRAMENTO DO SERVIÇO", outras, 4});
+    // The service classification under "OUTRAS INFORMAÇÕES", or the activity alone under "Atividade:".
     if (!n.Servico.xItemListaServico.empty())
-      enquadramento = (p.Atividade.empty() ? "" : "Atividade: " + p.Atividade + "\n") + n.Servico.ItemListaServico +
-                      " - " + n.Servico.xItemListaServico;
+      d.resumo.push_back({"OUTRAS INFORMAÇÕES",
+                          {{"", (p.Atividade.empty() ? "" : "Atividade: " + p.Atividade + "\n") +
+                                    n.Servico.ItemListaServico + " - " + n.Servico.xItemListaServico}},
+                          1});
     else if (!p.Atividade.empty())
-      enquadramento = "Atividade: " + p.Atividade;
-    if (!enquadramento.empty()) d.resumo.push_back({"ENQUADRAMENTO DO SERVIÇO", {{"", enquadramento}}, 1});
-    d.rodape = p.Sistema.empty() ? "" : "Desenvolvido por " + p.Sistema + " " + p.Site;
+      d.resumo.push_back({"Atividade:", {{"", p.Atividade}}, 1});
+    d.rodapeImpressao = false;
+    d.certificacao = n.CodigoVerificacao;
   } else if (issnet) {
     d.resumo.push_back({"Detalhamento dos Tributos",
                         {{"Atividade do Município", n.DescricaoCodigoTributacaoMunicipio},
@@ -374,26 +380,35 @@ TDadosDANFSeMunicipal DadosDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe
                                   ? "VALOR TOTAL DA NOTA + (Taxa Turismo " + V(val.ValorTaxaTurismo) + ") = R$ " +
                                         V(val.ValorTotalNotaFiscal)
                                   : "VALOR TOTAL DA NOTA = R$ " + V(val.ValorTotalNotaFiscal);
-    std::vector<std::pair<std::string, std::string>> det = {
-        {"Natureza da Operação", NaturezaOperacaoDescricao(n.NaturezaOperacao)},
-        {"Regime Especial de Tributação", RegimeEspecialTributacaoDescricao(n.RegimeEspecialTributacao)}};
+    d.resumo.push_back({"Detalhamento de Valores - Prestador dos Serviços",
+                        {{"Valor dos Serviços", V(val.ValorServicos)},
+                         {"(-) Desconto Incondicionado", V(val.DescontoIncondicionado)},
+                         {"(-) Desconto Condicionado", V(val.DescontoCondicionado)},
+                         {"(-) Retenções Federais", V(val.RetencoesFederais)},
+                         {"(-) Outras Retenções", V(val.OutrasRetencoes)},
+                         {"(-) ISS Retido", V(val.ValorIssRetido)},
+                         {"(=) Valor Líquido", V(val.ValorLiquidoNfse)}},
+                        4});
+    // The nature and the special regime show with their captions only when they have a text.
+    std::vector<std::pair<std::string, std::string>> det;
+    if (const std::string natureza = NaturezaOperacaoDescricao(n.NaturezaOperacao); !natureza.empty())
+      det.emplace_back("Natureza da Operação", natureza);
+    if (const std::string regime = RegimeEspecialTributacaoDescricao(n.RegimeEspecialTributacao); !regime.empty())
+      det.emplace_back("Regime Especial de Tributação", regime);
     if (optanteSN)
       det.emplace_back("Opção Simples Nacional",
                        n.OptanteSN != osnNaoOptante ? "Sim" : SimNaoDescricao(n.OptanteSimplesNacional));
     det.insert(det.end(), {{"Incentivador Cultural", SimNaoDescricao(n.IncentivadorCultural)},
-                           {"ISS a reter:", SituacaoTributariaDescricao(val.IssRetido)},
-                           {"Valor dos Serviços", V(val.ValorServicos)},
-                           {"(-) Desconto Incondicionado", V(val.DescontoIncondicionado)},
-                           {"(-) Desconto Condicionado", V(val.DescontoCondicionado)},
-                           {"(-) Retenções Federais", V(val.RetencoesFederais)},
-                           {"(-) Outras Retenções", V(val.OutrasRetencoes)},
-                           {"(-) ISS Retido", V(val.ValorIssRetido)},
-                           {"(=) Valor Líquido", V(val.ValorLiquidoNfse)},
-                           {"(-) Deduções permitidas em Lei", V(val.ValorDeducoes)},
-                           {"(=) Base de Cálculo", V(val.BaseCalculo)},
-                           {"(x) Alíquota (%)", aliquota},
-                           {"(=) Valor ISS", V(val.ValorIss)}});
-    d.resumo.push_back({"Detalhamento de Valores - Prestador dos Serviços", det, 4});
+                           {"ISS a reter:", SituacaoTributariaDescricao(val.IssRetido)}});
+    d.resumo.push_back({"Outras Informações", det, 4});
+    d.resumo.push_back({"Cálculo do ISSQN devido no Município",
+                        {{"Valor dos Serviços", V(val.ValorServicos)},
+                         {"(-) Deduções permitidas em Lei", V(val.ValorDeducoes)},
+                         {"(-) Desconto Incondicionado", V(val.DescontoIncondicionado)},
+                         {"(=) Base de Cálculo", V(val.BaseCalculo)},
+                         {"(x) Alíquota (%)", aliquota},
+                         {"(=) Valor ISS", V(val.ValorIss)}},
+                        4});
     d.resumo.push_back({"TRIBUTOS FEDERAIS",
                         {{"PIS (R$)", V(val.ValorPis)},
                          {"COFINS (R$)", V(val.ValorCofins)},
@@ -434,10 +449,12 @@ const Font kLeg{"Arial", 5};
 const Font kVal{"Arial", 6.5};
 const Font kTit{"Arial", 7, true};
 
-double DesenharBloco(BandPainter* b, double y, const TBlocoDANFSe& bl, double w) {
+// A titled block of captioned values; with `x0` its fields start that far right
+// (room for a picture on the left) while its frame keeps the whole width.
+double DesenharBloco(BandPainter* b, double y, const TBlocoDANFSe& bl, double w, double x0 = 0) {
   const double lh = TextEngine::LineHeight(kVal);
   double yy = y + (bl.titulo.empty() ? 0.5 : 3.5);
-  const double cw = w / bl.porLinha;
+  const double cw = (w - x0) / bl.porLinha;
   for (size_t i = 0; i < bl.campos.size(); i += bl.porLinha) {
     double linhas = 1;
     for (size_t k = i; k < std::min(bl.campos.size(), i + bl.porLinha); ++k)
@@ -445,7 +462,7 @@ double DesenharBloco(BandPainter* b, double y, const TBlocoDANFSe& bl, double w)
     const double h = (bl.campos[i].first.empty() ? 0.4 : 2.4) + linhas * lh + 0.4;
     if (b)
       for (size_t k = i; k < std::min(bl.campos.size(), i + bl.porLinha); ++k) {
-        const double x = cw * static_cast<double>(k - i);
+        const double x = x0 + cw * static_cast<double>(k - i);
         const bool leg = !bl.campos[k].first.empty();
         if (leg) b->Text({x + 0.6, yy, cw - 1.2, 2.4}, kLeg, bl.campos[k].first);
         b->Memo({x + 0.6, yy + (leg ? 2.3 : 0.2), cw - 1.2, lh}, kVal, bl.campos[k].second);
@@ -453,7 +470,7 @@ double DesenharBloco(BandPainter* b, double y, const TBlocoDANFSe& bl, double w)
     yy += h;
   }
   if (b) {
-    if (!bl.titulo.empty()) b->Memo({0.6, y + 0.3, w - 1.2, 3}, kTit, bl.titulo);
+    if (!bl.titulo.empty()) b->Memo({x0 + 0.6, y + 0.3, w - x0 - 1.2, 3}, kTit, bl.titulo);
     b->Box({0, y, w, yy - y});
   }
   return yy - y;
@@ -478,32 +495,76 @@ report::Document GerarDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leia
   const double W = r.ContentWidth();
   auto logo = std::make_shared<QImage>();
   const bool comLogo = TDFeReportFortes::CarregarLogo(*logo, p.Logo);
-  const double hPref = 3.2 * static_cast<double>(std::max<size_t>(d.prefeitura.size(), 1)) + 1;
+  const bool proprios = leiaute == TLeiauteDANFSe::Retrato || leiaute == TLeiauteDANFSe::SimplISS;
+  // The expanded logo takes the city-hall area (the city-hall text gives way) when no logo size is set.
+  const bool expandir =
+      proprios && comLogo && p.ExpandeLogoMarca && p.TamanhoLogoHeight == 0 && p.TamanhoLogoWidth == 0;
+  report::RectMm areaLogo{0, 0, 30, 13};
+  if (expandir) {
+    areaLogo = leiaute == TLeiauteDANFSe::SimplISS ? report::Px96Rect(9, 15, 580, 60) : report::Px96Rect(9, 9, 580, 130);
+    const auto& cfg = p.ExpandeLogoMarcaConfig();
+    if (cfg.Altura > 0 || cfg.Esquerda > 0 || cfg.Topo > 0 || cfg.Largura > 0)
+      areaLogo = report::Px96Rect(cfg.Esquerda, cfg.Topo, cfg.Largura, cfg.Altura);
+  }
+  const double hPref = expandir ? areaLogo.y + areaLogo.h + 1
+                                : 3.2 * static_cast<double>(std::max<size_t>(d.prefeitura.size(), 1)) + 1;
   double hCab = std::max(hPref, 14.0);
   for (const auto& b : d.cabecalho) hCab += DesenharBloco(nullptr, 0, b, W);
-  r.Add(BandKind::Header, "rlbCabecalho", hCab, [d, logo, comLogo, hPref](BandPainter& b, BandCtx& ctx) {
-    const double w = b.Width();
-    if (comLogo) b.Image({0, 0, 30, 13}, logo);
-    for (size_t i = 0; i < d.prefeitura.size(); ++i)
-      b.Memo({32, 0.5 + 3.2 * static_cast<double>(i), w - 64, 3}, i == 0 ? kTit : kVal, d.prefeitura[i], Align::Center);
-    b.Text({w - 30, 0.5, 30, 3}, kLeg,
-           "Página " + std::to_string(ctx.page) + "/" + std::to_string(std::max(ctx.pages, ctx.page)), Align::Right);
-    double y = std::max(hPref, 14.0);
-    for (const auto& bl : d.cabecalho) y += DesenharBloco(&b, y, bl, w);
-  });
+  r.Add(BandKind::Header, "rlbCabecalho", hCab,
+        [d, logo, comLogo, hPref, expandir, areaLogo](BandPainter& b, BandCtx& ctx) {
+          const double w = b.Width();
+          if (expandir) {
+            b.Image(areaLogo, logo);
+          } else {
+            if (comLogo) b.Image({0, 0, 30, 13}, logo);
+            for (size_t i = 0; i < d.prefeitura.size(); ++i)
+              b.Memo({32, 0.5 + 3.2 * static_cast<double>(i), w - 64, 3}, i == 0 ? kTit : kVal, d.prefeitura[i],
+                     Align::Center);
+          }
+          b.Text({w - 30, 0.5, 30, 3}, kLeg,
+                 "Página " + std::to_string(ctx.page) + "/" + std::to_string(std::max(ctx.pages, ctx.page)),
+                 Align::Right);
+          double y = std::max(hPref, 14.0);
+          for (const auto& bl : d.cabecalho) y += DesenharBloco(&b, y, bl, w);
+        });
+  // The provider's own logo on the left of its block, sized by the printer's logo size when one is set.
+  auto logoPrestador = std::make_shared<QImage>();
+  const bool comLogoPrestador = proprios && TDFeReportFortes::CarregarLogo(*logoPrestador, p.Prestador().Logo);
+  const report::RectMm areaPrestador =
+      p.TamanhoLogoHeight > 0 && p.TamanhoLogoWidth > 0
+          ? report::Px96Rect(2, 2, p.TamanhoLogoWidth, p.TamanhoLogoHeight)
+          : report::RectMm{0.6, 0.6, 24, 16};
   for (size_t i = 0; i < d.blocos.size(); ++i) {
     const TBlocoDANFSe bl = d.blocos[i];
+    if (i == 0 && comLogoPrestador) {
+      const double x0 = areaPrestador.x + areaPrestador.w + 1;
+      const double h = std::max(DesenharBloco(nullptr, 0, bl, W, x0), areaPrestador.y + areaPrestador.h + 0.6);
+      r.Add(BandKind::Title, "rlbBloco0", h, [bl, x0, h, logoPrestador, areaPrestador](BandPainter& b, BandCtx&) {
+        DesenharBloco(&b, 0, bl, b.Width(), x0);
+        b.Box({0, 0, b.Width(), h});
+        b.Image(areaPrestador, logoPrestador);
+      });
+      continue;
+    }
     r.Add(BandKind::Title, "rlbBloco" + std::to_string(i), DesenharBloco(nullptr, 0, bl, W),
           [bl](BandPainter& b, BandCtx&) { DesenharBloco(&b, 0, bl, b.Width()); });
   }
   // Services: the description, or one row per item.
   const double hDesc = 4 + (d.discriminacao.empty() ? 0 : TextEngine::Wrap(d.discriminacao, kVal, W - 2).size() *
                                                               TextEngine::LineHeight(kVal)) + 1;
-  r.Add(BandKind::Title, "rlbItens", hDesc + (d.colunasItens.empty() ? 0 : 3), [d, hDesc](BandPainter& b, BandCtx&) {
+  // The SimplISS print shows the homologation or cancellation mark over the service description;
+  // the others over their first summary band.
+  const bool marcaNosItens = leiaute == TLeiauteDANFSe::SimplISS && !d.marca.empty();
+  const double hItens = std::max(hDesc, marcaNosItens ? 12.0 : 0.0);
+  r.Add(BandKind::Title, "rlbItens", hItens + (d.colunasItens.empty() ? 0 : 3),
+        [d, hItens, marcaNosItens](BandPainter& b, BandCtx&) {
     const double w = b.Width();
+    const double hDesc = hItens;
     b.Box({0, 0, w, b.Height()});
     b.Text({0, 0.4, w, 3}, kTit, d.tituloItens, Align::Center);
     b.Memo({1, 4, w - 2, hDesc - 4}, kVal, d.discriminacao);
+    if (marcaNosItens)
+      b.Text({0, 4, w, 7}, Font{"Arial", 13, true}, d.marca, Align::Center, report::VAlign::Middle, 0x909090);
     if (!d.colunasItens.empty())
       for (size_t k = 0; k < d.colunasItens.size(); ++k)
         b.Text({w / d.colunasItens.size() * k + 0.6, hDesc, w / d.colunasItens.size(), 3}, kLeg, d.colunasItens[k]);
@@ -518,7 +579,7 @@ report::Document GerarDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leia
   }
   for (size_t i = 0; i < d.resumo.size(); ++i) {
     const TBlocoDANFSe bl = d.resumo[i];
-    const bool marca = i == 0 && !d.marca.empty();
+    const bool marca = i == 0 && !d.marca.empty() && !marcaNosItens;
     const std::string m = d.marca;
     const double h = std::max(DesenharBloco(nullptr, 0, bl, W), marca ? 9.0 : 0.0);
     r.Add(BandKind::Summary, "rlbResumo" + std::to_string(i), h, [bl, marca, m](BandPainter& b, BandCtx&) {
@@ -527,7 +588,7 @@ report::Document GerarDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leia
         b.Text({0, 1, b.Width(), 7}, Font{"Arial", 13, true}, m, Align::Center, report::VAlign::Middle, 0x909090);
     });
   }
-  if (d.resumo.empty() && !d.marca.empty())
+  if (d.resumo.empty() && !d.marca.empty() && !marcaNosItens)
     r.Add(BandKind::Summary, "rbMarca", 9, [m = d.marca](BandPainter& b, BandCtx&) {
       b.Text({0, 1, b.Width(), 7}, Font{"Arial", 13, true}, m, Align::Center, report::VAlign::Middle, 0x909090);
     });
@@ -544,12 +605,32 @@ report::Document GerarDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leia
     });
   }
   const std::string usuario = p.Usuario, rodape = d.rodape;
-  r.Add(BandKind::Summary, "RLBand1", 4, [usuario, rodape](BandPainter& b, BandCtx&) {
-    if (!usuario.empty())
-      b.Text({0, 0.5, b.Width() / 2, 3}, kLeg, "DATA / HORA DA IMPRESSÃO: " + TextoDataHora(NowLocal()) + " - " + usuario);
-    if (!rodape.empty()) b.Text({b.Width() / 2, 0.5, b.Width() / 2, 3}, kLeg, rodape, Align::Right);
-  });
-  if (p.ImprimeCanhoto) {
+  if (d.rodapeImpressao)
+    r.Add(BandKind::Summary, "RLBand1", 4, [usuario, rodape](BandPainter& b, BandCtx&) {
+      if (!usuario.empty())
+        b.Text({0, 0.5, b.Width() / 2, 3}, kLeg,
+               "DATA / HORA DA IMPRESSÃO: " + TextoDataHora(NowLocal()) + " - " + usuario);
+      if (!rodape.empty()) b.Text({b.Width() / 2, 0.5, b.Width() / 2, 3}, kLeg, rodape, Align::Right);
+    });
+  if (p.ImprimeCanhoto && leiaute == TLeiauteDANFSe::SimplISS) {
+    // Its stub names the provider as printed in its provider band (no fantasy-name fallback).
+    const std::string nome = p.Prestador().RazaoSocial;
+    r.Add(BandKind::Summary, "rlbCanhoto", 16, [d, nome](BandPainter& b, BandCtx&) {
+      const double w = b.Width();
+      b.Line(0, 1, w, 1, 0.2, report::Dash::Dashed);
+      b.Box({0, 2, w * 0.75, 14});
+      b.Text({0.6, 2.5, w * 0.75 - 1.2, 3}, kLeg,
+             "Recebi(emos) de " + nome + " os serviços constantes da Nota Fiscal de Serviço Eletrônica.");
+      b.Text({0.6, 7, w * 0.3, 3}, kLeg, "Data");
+      b.Text({0.6, 11, w * 0.3, 3}, kVal, "_______ / _______ / __________");
+      b.Text({w * 0.35, 11, w * 0.4, 3}, kLeg, "Assinatura do Recebedor");
+      b.Box({w * 0.75, 2, w * 0.25, 14});
+      b.Text({w * 0.75 + 0.6, 2.5, w * 0.25 - 1.2, 3}, kLeg, "NÚMERO DA NOTA FISCAL");
+      b.Text({w * 0.75 + 0.6, 5.5, w * 0.25 - 1.2, 4}, kTit, d.numeroCanhoto, Align::Center);
+      b.Text({w * 0.75 + 0.6, 9.5, w * 0.25 - 1.2, 3}, kLeg, "Certificação");
+      b.Text({w * 0.75 + 0.6, 12, w * 0.25 - 1.2, 3}, kVal, d.certificacao, Align::Center);
+    });
+  } else if (p.ImprimeCanhoto) {
     const std::string nome = p.Prestador().RazaoSocial.empty() ? p.Prestador().NomeFantasia : p.Prestador().RazaoSocial;
     r.Add(BandKind::Summary, "rlbCanhoto", 16, [d, nome](BandPainter& b, BandCtx&) {
       const double w = b.Width();

@@ -26,6 +26,8 @@ struct TDadosDANFSeMunicipal {
   std::vector<std::vector<std::string>> itens;  // detailed service items
   std::vector<std::string> colunasItens;
   std::string marca, qrCode, outrasInformacoes, tituloOutras, rodape, canhoto, numeroCanhoto;
+  std::string certificacao;     // the verification code of the stub that shows it
+  bool rodapeImpressao = true;  // the footer band with the print time and the developer line
 };
 
 // The layout the printer uses for the component's settings.

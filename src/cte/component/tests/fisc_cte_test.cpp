@@ -910,7 +910,7 @@ TEST(CTeComponente, DactePrintsOnlyWhenLinkedAndTheBaseNamesTheOperation) {
   const struct {
     void (TFiscCTe::*imprimir)();
     const char* operacao;
-  } impressoes[] = {{&TFiscCTe::Imprimir, "ImprimirDACTe"},
+  } impressoes[] = {{&TFiscCTe::Imprimir, "ImprimirDACTE"},
                     {&TFiscCTe::ImprimirEvento, "ImprimirEVENTO"},
                     {&TFiscCTe::ImprimirEventoPDF, "ImprimirEVENTOPDF"},
                     {&TFiscCTe::ImprimirInutilizacao, "ImprimirINUTILIZACAO"},
@@ -928,7 +928,7 @@ TEST(CTeComponente, DactePrintsOnlyWhenLinkedAndTheBaseNamesTheOperation) {
     TFiscCTeDACTEClass dacte;
     cte.SetDACTE(&dacte);
     EXPECT_EQ(dacte.FiscCTE(), &cte);
-    for (const auto& k : impressoes) EXPECT_EQ(erro(k.imprimir), std::string(k.operacao) + " não implementado");
+    for (const auto& k : impressoes) EXPECT_EQ(erro(k.imprimir), k.operacao);
     TComponent outro;
     EXPECT_THROW(dacte.SetFiscCTE(&outro), EFiscCTeException);
   }

@@ -939,19 +939,18 @@ report::Document TRelatBalancoLancForm1::Documento() const {
   return r.Build();
 }
 
-void TContaCorrenteBalancoForm1::Imprimir(const std::string& pdf) {
-  if (tipo_ < 0) return;
-  const bool saldo = CheckBoxSaldo->Checked();
+TRelatBalancoLancForm1 TContaCorrenteBalancoForm1::Relatorio() const {
   std::string periodo = "Despesas e Receitas baseada no período de ";
   if (core::PeriodoForm1)
     periodo += core::PeriodoForm1->MaskEdit1->Text() + " até " + core::PeriodoForm1->MaskEdit2->Text();
   const char* kTipos[] = {"Lançamentos de Crédito", "Lançamentos de Débito", "Todos os Lançamentos"};
-  const std::string tipo = kTipos[tipo_];
-  const std::string cabecalho = Label1->Caption();
-  const std::string total_debitos = Edit1->Text(), total_creditos = Edit2->Text();
-  const auto linhas = linhas_;
-  TRelatBalancoLancForm1 rel{saldo, periodo, tipo, cabecalho, total_debitos, total_creditos, linhas};
-  const report::Document doc = rel.Documento();
+  return {CheckBoxSaldo->Checked(), periodo, tipo_ >= 0 ? kTipos[tipo_] : "", Label1->Caption(), Edit1->Text(),
+          Edit2->Text(), linhas_};
+}
+
+void TContaCorrenteBalancoForm1::Imprimir(const std::string& pdf) {
+  if (tipo_ < 0) return;
+  const report::Document doc = Relatorio().Documento();
   if (!pdf.empty()) {
     report::WritePdfFile(doc, pdf);
     return;

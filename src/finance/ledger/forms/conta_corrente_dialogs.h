@@ -160,6 +160,8 @@ class TContaCorrenteTransfLancForm1 : public DialogoConta {
   void Ok();
 };
 
+struct TRelatBalancoLancForm1;
+
 // "Lançamentos Acumulados em Conta Corrente".
 class TContaCorrenteBalancoForm1 : public DialogoConta {
  public:
@@ -175,6 +177,8 @@ class TContaCorrenteBalancoForm1 : public DialogoConta {
   std::vector<std::vector<std::string>> Linhas() const { return linhas_; }
   // Writes the report of the lines as a PDF (the preview's document).
   void Imprimir(const std::string& pdf = {});
+  // The report "Imprimir" prints from the current choice and lines.
+  TRelatBalancoLancForm1 Relatorio() const;
 
  private:
   void Carrega();
@@ -273,6 +277,8 @@ class TContaCorrenteMenuImpForm1 : public DialogoConta {
   ui::TDBLookupComboBox* DBLookupComboBox1;
   ui::TMaskEdit *MaskEdit1, *MaskEdit2;
   ui::TRadioButton *RadioButton8, *RadioButton9;
+  // "Data do Vencimento" and "Data do Lançamento": shown beside the order list; the list decides.
+  ui::TRadioButton *RadioButton10_1, *RadioButton11_1;
   ui::TComboBox* ComboBox1;
   ui::TRadioButton *RadioButton12, *RadioButton13, *RadioButton14;
   ui::TRadioButton *RadioButton15, *RadioButton16, *RadioButton17;

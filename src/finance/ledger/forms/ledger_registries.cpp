@@ -1,5 +1,7 @@
 #include "finance/ledger/forms/ledger_registries.h"
 
+#include <cwctype>
+
 #include "core/text/text_routines.h"
 #include "core/text/utf8.h"
 #include "core/data/md.h"
@@ -141,7 +143,6 @@ TCadBancosForm1::TCadBancosForm1(TComponent* owner) : RegistroSimples(owner, "Ca
       ShowMessage(uso);
       return;
     }
-    if (!Confirmacao("Confirma a exclusão do banco selecionado?")) return;
     sql::Transaction tr(*MD->ZConnection1);
     sql::Run(*MD->ZConnection1, "DELETE FROM CadBancos WHERE NumBanco = ?", {n});
     tr.Commit();
@@ -198,7 +199,8 @@ TCadCreditoDebitoHistoricoForm1::TCadCreditoDebitoHistoricoForm1(TComponent* own
         ShowMessage("O código reduzido deve ser um número inteiro!");
         return;
       }
-      if (sql::First(c, "SELECT 1 FROM CadCodPlanoContas WHERE CodReduzido = ? AND Tipo = ?",
+      // Only the listed entries count: the list leaves out the reduced code 0.
+      if (sql::First(c, "SELECT 1 FROM CadCodPlanoContas WHERE CodReduzido = ? AND CodReduzido <> 0 AND Tipo = ?",
                      {static_cast<int64_t>(*numero), tipo_})) {
         ShowMessage("Código já existente!");
         return;
@@ -229,7 +231,6 @@ TCadCreditoDebitoHistoricoForm1::TCadCreditoDebitoHistoricoForm1(TComponent* own
       ShowMessage(uso);
       return;
     }
-    if (!Confirmacao("Confirma a exclusão do registro selecionado?")) return;
     sql::Transaction tr(*MD->ZConnection1);
     sql::Run(*MD->ZConnection1, "DELETE FROM CadCodPlanoContas WHERE IdPC = ?", {idpc});
     tr.Commit();
@@ -253,6 +254,8 @@ struct Nomes {
   const char* chave;
   const char* coluna;
   const char* titulo;
+  bool excluir_iguais;   // "Excluir" removes every row of the same name, not only the current one
+  bool grade_maiusculas; // keys typed in the grid are turned to upper case
 };
 
 void MontaNomes(RegistroSimples* f, TEdit* edit, const Nomes& n, const std::string& sql_lista, const char* vazio) {
@@ -277,14 +280,16 @@ void MontaNomes(RegistroSimples* f, TEdit* edit, const Nomes& n, const std::stri
   };
   f->ButtonExcluir->OnClick = [f, n](TObject*) {
     if (!f->ZQuery1->Active() || f->ZQuery1->IsEmpty()) return;
-    if (!Confirmacao("Confirma a exclusão do registro selecionado?")) return;
-    const db::Value chave = f->ZQuery1->FieldByName(n.chave)->AsVariant();
+    const char* campo = n.excluir_iguais ? n.coluna : n.chave;
+    const db::Value chave = f->ZQuery1->FieldByName(campo)->AsVariant();
     sql::Transaction tr(*MD->ZConnection1);
-    sql::Run(*MD->ZConnection1, std::string("DELETE FROM ") + n.tabela + " WHERE " + n.chave + " = ?", {chave});
+    sql::Run(*MD->ZConnection1, std::string("DELETE FROM ") + n.tabela + " WHERE " + campo + " = ?", {chave});
     tr.Commit();
     f->ZQuery1->Close();
     f->ZQuery1->Open();
   };
+  if (n.grade_maiusculas)
+    f->DBGrid1->OnKeyPress = [](TObject*, wchar_t& k) { k = static_cast<wchar_t>(std::towupper(k)); };
   f->OnShow = [f, edit, sql_lista](TObject*) {
     f->ZQuery1->Close();
     if (MD) f->ZQuery1->SetConnection(MD->ZConnection1);
@@ -300,7 +305,7 @@ void MontaNomes(RegistroSimples* f, TEdit* edit, const Nomes& n, const std::stri
 TCadDespesasForm1::TCadDespesasForm1(TComponent* owner)
     : RegistroSimples(owner, "CadDespesasForm1", "Cadastro de Despesas") {
   Edit1 = Caixa("Edit1", "Nome da Despesa", 10, 390);
-  MontaNomes(this, Edit1, {"CadDespesas", "CodDespesa", "Despesa", "Despesa"},
+  MontaNomes(this, Edit1, {"CadDespesas", "CodDespesa", "Despesa", "Despesa", true, true},
              "SELECT IDPK, CodDespesa, Despesa FROM CadDespesas ORDER BY Despesa, CodDespesa", "");
   Created();
 }
@@ -308,7 +313,7 @@ TCadDespesasForm1::TCadDespesasForm1(TComponent* owner)
 TCadReceitasForm1::TCadReceitasForm1(TComponent* owner)
     : RegistroSimples(owner, "CadReceitasForm1", "Cadastro de Receitas") {
   Edit1 = Caixa("Edit1", "Nome da Receita", 10, 390);
-  MontaNomes(this, Edit1, {"CadReceitas", "CodReceita", "Receita", " Receita "},
+  MontaNomes(this, Edit1, {"CadReceitas", "IDPK", "Receita", " Receita ", false, true},
              "SELECT IDPK, CodReceita, Receita FROM CadReceitas ORDER BY Receita, CodReceita", "");
   Created();
 }
@@ -317,7 +322,7 @@ TCadDepartamentosForm1::TCadDepartamentosForm1(TComponent* owner)
     : RegistroSimples(owner, "CadDepartamentosForm1", "Cadastro de Departamentos") {
   Edit1 = Caixa("Edit1", "Departamento", 10, 390);
   if (MD) GaranteTabelaDepartamentos(*MD->ZConnection1);
-  MontaNomes(this, Edit1, {"CadDepartamentos", "IDPK", "Departamento", "Departamento"},
+  MontaNomes(this, Edit1, {"CadDepartamentos", "IDPK", "Departamento", "Departamento", true, false},
              "SELECT IDPK, CodDepartamento, Departamento FROM CadDepartamentos ORDER BY IDPK",
              "É necessário preencher o departamento!");
   Created();

@@ -222,8 +222,10 @@ TContaCorrenteMenuImpForm1::TContaCorrenteMenuImpForm1(TComponent* owner)
   RadioButton8 = Opcao(this, g3, "RadioButton8", "Relatório Simples", 10, 18, 200);
   RadioButton9 = Opcao(this, g3, "RadioButton9", "Relatório Detalhado", 220, 18, 200);
   auto* g4 = Grupo(this, Panel1, "ORDENAR POR", 216, 50);
+  RadioButton10_1 = Opcao(this, g4, "RadioButton10_1", "Data do Vencimento", 10, 20, 140);
+  RadioButton11_1 = Opcao(this, g4, "RadioButton11_1", "Data do Lançamento", 150, 20, 140);
   ComboBox1 = new TComboBox(this, "ComboBox1", g4);
-  ComboBox1->SetBounds(10, 18, 300, 24);
+  ComboBox1->SetBounds(295, 18, 175, 24);
   for (auto item : kItensOrdem) ComboBox1->Items().Add(std::string(item));
   auto* g5 = Grupo(this, Panel1, "HISTÓRICO", 270, 46);
   RadioButton12 = Opcao(this, g5, "RadioButton12", "Pagos", 10, 18, 100);
@@ -262,6 +264,7 @@ TContaCorrenteMenuImpForm1::TContaCorrenteMenuImpForm1(TComponent* owner)
   RadioButton1->OnClick = [this, niveis, filtros](TObject*) {
     if (MD_Tb_Cad) MD_Tb_Cad->ZTbCadBancos->Open();
     DBLookupComboBox1->SetKeyValue(db::Value());
+    if (DBLookupComboBox1->CanFocus()) DBLookupComboBox1->SetFocus();
     filtros(true);
     niveis(true);
   };
@@ -289,7 +292,7 @@ TContaCorrenteMenuImpForm1::TContaCorrenteMenuImpForm1(TComponent* owner)
     ComboBox1->SetText("");
     CheckBox3->SetChecked(false);
     for (TRadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton6, RadioButton8, RadioButton9,
-                            RadioButton12, RadioButton13, RadioButton14, RadioButton15, RadioButton16, RadioButton17})
+                            RadioButton10_1, RadioButton11_1, RadioButton12, RadioButton13, RadioButton14, RadioButton15, RadioButton16, RadioButton17})
       r->SetChecked(false);
     DBLookupComboBox1->SetKeyValue(db::Value());
     if (MD) {

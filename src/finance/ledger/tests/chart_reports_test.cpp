@@ -121,6 +121,61 @@ TEST(ChartReports, ByDay) {
   EXPECT_FALSE(RelatPorDia(rd, Opcoes(true), tipos));
 }
 
+// The lines of one page of a report's plain text (pages split by form feeds).
+std::vector<std::string> Pagina(const std::string& texto, size_t n) {
+  std::vector<std::string> paginas(1);
+  for (char c : texto) {
+    if (c == '\f') paginas.emplace_back();
+    else paginas.back() += c;
+  }
+  std::vector<std::string> linhas;
+  std::string l;
+  for (char c : paginas.at(n)) {
+    if (c == '\n') linhas.push_back(l), l.clear();
+    else l += c;
+  }
+  if (!l.empty()) linhas.push_back(l);
+  return linhas;
+}
+
+TEST(ChartReports, PageBreaksAtTheEndOfAPage) {
+  // By movement type: heading on line 5 and 65 rows on lines 6 to 70; the sum goes to line 1 of
+  // the next page, without the page heading.
+  std::vector<TipoMovimentoRel> tipos(1);
+  tipos[0].Descricao = "ALUGUEL";
+  for (int i = 0; i < 65; ++i) tipos[0].lancamentos.push_back(Lanc(i + 1, {2025, 3, 5}, "D", "X", 1, 0, "N"));
+  report::TRDprint rd;
+  rd.Saida = [](const report::TRDprint&) {};
+  RelatTipoMovimento(rd, Opcoes(true), tipos);
+  const std::string texto = rd.TextoPlano();
+  ASSERT_EQ(Pagina(texto, 0).size(), 70u);
+  EXPECT_EQ(report::StripAccents(Pagina(texto, 0)[69]).substr(0, 8), "05/03/25");
+  const auto p2 = Pagina(texto, 1);
+  ASSERT_GE(p2.size(), 3u);
+  EXPECT_EQ(p2[0].substr(0, 4), "SOMA");
+  EXPECT_EQ(report::StripAccents(p2[2]), "Total mes: 65,00");
+
+  // By day: a day whose last row is on line 70 gets the headings on a new page and its summary on
+  // line 4; one whose last row is on line 69 gets its summary on line 1 of the next page.
+  for (const int linhas : {64, 63}) {
+    SCOPED_TRACE(linhas);
+    tipos[0].lancamentos.clear();
+    for (int i = 0; i < linhas; ++i) tipos[0].lancamentos.push_back(Lanc(i + 1, {2025, 3, 5}, "D", "X", 1, 0, "N"));
+    report::TRDprint dia;
+    dia.Saida = [](const report::TRDprint&) {};
+    ASSERT_TRUE(RelatPorDia(dia, Opcoes(true), tipos));
+    const auto pagina2 = Pagina(dia.TextoPlano(), 1);
+    if (linhas == 64) {
+      ASSERT_GE(pagina2.size(), 4u);
+      EXPECT_EQ(pagina2[0].substr(0, 9), "Movimento");
+      EXPECT_EQ(pagina2[3].substr(0, 8), "Resumo: ");
+    } else {
+      ASSERT_GE(pagina2.size(), 1u);
+      EXPECT_EQ(pagina2[0].substr(0, 8), "Resumo: ");
+    }
+  }
+}
+
 TEST(ChartReports, WeeklySummaryStartsAWeekOnMonday) {
   EXPECT_EQ(SemanaIso({2025, 6, 1}), 22);  // a Sunday closes the week of Monday 26/05
   EXPECT_EQ(SemanaIso({2025, 6, 2}), 23);

@@ -58,6 +58,19 @@ class ContaCorrenteFormTest : public LedgerDb {
     const auto dir = Output("screens");
     EXPECT_TRUE(t::Grab(form, (dir / (nome + ".png")).string()));
   }
+  // F7's answers for the batch due-date change over March 2025.
+  static void EscolheVencimentosEmLote(ScriptedDialogs& s) {
+    s.Modal<TContaCorrenteLoteForm1>([&](TContaCorrenteLoteForm1& d) {
+      t::Click(d.RadioButton3);
+      t::Click(d.BitBtn1);
+    });
+    s.Modal<core::TPeriodoForm1>([&](core::TPeriodoForm1& d) {
+      t::Type(d.MaskEdit1, "01032025");
+      t::Type(d.MaskEdit2, "31032025");
+      d.SetModalResult(mrOk);
+    });
+  }
+
   void Lanca(Date venc, double debito, double credito, int banco = 5, const char* pago = "N",
              const char* doc = "", const char* descricao = "X") {
     Exec("INSERT INTO ContaCorrente (NumBanco, CodBanco, Banco, CodEmpresa, DataLanc, DataVencto, NumDocumento, "
@@ -487,15 +500,7 @@ TEST_F(ContaCorrenteFormTest, F7ChangesTheDueDatesOfTheChosenEntries) {
   Lanca({2025, 3, 6}, 1, 0, 121128, "N", "LIVRE");
   Abre();
   EscolheBanco5();
-  s.Modal<TContaCorrenteLoteForm1>([&](TContaCorrenteLoteForm1& d) {
-    t::Click(d.RadioButton3);
-    t::Click(d.BitBtn1);
-  });
-  s.Modal<core::TPeriodoForm1>([&](core::TPeriodoForm1& d) {
-    t::Type(d.MaskEdit1, "01032025");
-    t::Type(d.MaskEdit2, "31032025");
-    d.SetModalResult(mrOk);
-  });
+  EscolheVencimentosEmLote(s);
   s.Modal<TContaCorrenteAlterDataVencForm1>([&](TContaCorrenteAlterDataVencForm1& d) {
     EXPECT_EQ(d.ZQuery1->RecordCount(), 5);  // bank 5 only
     t::Click(d.BitBtn1);
@@ -512,6 +517,28 @@ TEST_F(ContaCorrenteFormTest, F7ChangesTheDueDatesOfTheChosenEntries) {
   EXPECT_EQ(Count("ContaCorrente", "DataVencto = '2026-08-10'"), 4);
   EXPECT_EQ(Value("SELECT DataVencto FROM ContaCorrente WHERE NumDocumento = 'V5'"), "05/03/2025");
   EXPECT_EQ(Value("SELECT SaldoInicial, Saldo FROM Saldo WHERE Mes = 3"), "0|-1");
+  s.ExpectAllUsed();
+}
+
+TEST_F(ContaCorrenteFormTest, F7DueDatesOfTheFreeLedgerListOnlyItsEntries) {
+  ScriptedDialogs s;
+  Lanca({2025, 3, 3}, 1, 0, 5, "N", "", "BANCO");
+  Lanca({2025, 3, 4}, 2, 0, 121128, "N", "", "LIVRE 1");
+  Lanca({2025, 3, 5}, 3, 0, 121128, "N", "", "LIVRE 2");
+  Abre();
+  ASSERT_TRUE(t::Click(f->RadioButtonLivre));
+  EscolheVencimentosEmLote(s);
+  s.Modal<TContaCorrenteAlterDataVencForm1>([&](TContaCorrenteAlterDataVencForm1& d) {
+    ASSERT_EQ(d.ZQuery1->RecordCount(), 2);
+    for (d.ZQuery1->First(); !d.ZQuery1->Eof(); d.ZQuery1->Next())
+      EXPECT_EQ(d.ZQuery1->FieldByName("NumBanco")->AsInteger(), 121128);
+    t::SelectRows(d.DBGrid1, {1});
+    t::Type(d.MaskEdit1, "10082026");
+    t::Click(d.BitBtn1);
+  });
+  t::Key(f, VK_F7);
+  EXPECT_EQ(Value("SELECT Descricao FROM ContaCorrente WHERE DataVencto = '2026-08-10'"), "LIVRE 2");
+  EXPECT_EQ(Count("ContaCorrente", "DataVencto = '2026-08-10'"), 1);
   s.ExpectAllUsed();
 }
 
@@ -668,6 +695,52 @@ TEST_F(ContaCorrenteFormTest, AccumulatedByDayAndItsPrint) {
   s.ExpectAllUsed();
 }
 
+TEST_F(ContaCorrenteFormTest, AccumulatedChoicesRebuildTheTableAndThePrintColoursTheBalance) {
+  ScriptedDialogs s;
+  // Running balances -5, 0,50, 0 and 20 on four days.
+  Lanca({2025, 3, 10}, 5, 0);
+  Lanca({2025, 3, 11}, 0, 5.5);
+  Lanca({2025, 3, 12}, 0.5, 0);
+  Lanca({2025, 3, 13}, 0, 20);
+  Abre();
+  EscolheBanco5();
+  t::Key(f, VK_F2);
+  s.Modal<TContaCorrenteBalancoForm1>([&](TContaCorrenteBalancoForm1& d) {
+    t::Click(d.ButtonImprimir);  // no choice yet: nothing
+    t::Click(d.RadioButtonCredito);
+    EXPECT_EQ(d.Edit2->Text(), "25,50");
+    EXPECT_EQ(d.Edit1->Text(), "");
+    t::Click(d.RadioButtonDebito);  // rebuilt from scratch: the credit total is emptied
+    EXPECT_EQ(d.Edit1->Text(), "5,50");
+    EXPECT_EQ(d.Edit2->Text(), "");
+    EXPECT_EQ(d.Linhas().at(1), (std::vector<std::string>{"11/03/2025", "0,00", "0,00"}));
+    t::Click(d.RadioButtonTodos);
+    t::Tick(d.CheckBoxSaldo);
+    EXPECT_EQ(d.Edit1->Text(), "5,50");
+    EXPECT_EQ(d.Edit2->Text(), "25,50");
+    ASSERT_EQ(d.Linhas().size(), 4u);
+    // The balance of each printed line (the fourth text after its date): red below 0, red kept up
+    // to 1, black at 0, green above 1.
+    const report::Document doc = d.Relatorio().Documento();
+    std::vector<const report::TextOp*> textos;
+    for (const auto& op : doc.pages.at(0).ops)
+      if (const auto* t = std::get_if<report::TextOp>(&op)) textos.push_back(t);
+    std::vector<std::pair<std::string, report::Rgb>> saldos;
+    for (size_t i = 0; i + 3 < textos.size(); ++i)
+      if (!textos[i]->lines.empty() && textos[i]->lines[0].rfind("/03/2025") == 2)
+        saldos.emplace_back(textos[i + 3]->lines.at(0), textos[i + 3]->color);
+    EXPECT_EQ(saldos, (std::vector<std::pair<std::string, report::Rgb>>{
+                          {"-5,00", 0xFF0000}, {"0,50", 0xFF0000}, {"0,00", report::kBlack}, {"20,00", 0x008000}}));
+    t::Key(&d, VK_F7);  // cleared
+    EXPECT_TRUE(d.Linhas().empty());
+    EXPECT_FALSE(d.RadioButtonTodos->Checked());
+    EXPECT_FALSE(d.CheckBoxSaldo->Checked());
+    t::CloseForm(&d);
+  });
+  ASSERT_TRUE(t::Click(f->ButtonAcumulado));
+  s.ExpectAllUsed();
+}
+
 TEST_F(ContaCorrenteFormTest, LocateByDebitAmountAcrossLedgers) {
   ScriptedDialogs s;
   Lanca({2025, 7, 20}, 100, 0, 121128, "N", "", "L1");
@@ -692,6 +765,41 @@ TEST_F(ContaCorrenteFormTest, LocateByDebitAmountAcrossLedgers) {
   EXPECT_EQ(core::PeriodoForm1->MaskEdit1->Text(), "01/07/2025");
   EXPECT_EQ(core::PeriodoForm1->MaskEdit2->Text(), "31/07/2025");
   EXPECT_EQ(f->ZQuery1->FieldByName("Descricao")->AsString(), "L1");
+  s.ExpectAllUsed();
+}
+
+TEST_F(ContaCorrenteFormTest, LocateByDescriptionPrefixAndAnEntryOfAnotherBank) {
+  ScriptedDialogs s;
+  Exec("INSERT INTO CadBancos (NumBanco, CodBanco, Banco) VALUES (6, '237', 'BRADESCO')");
+  Lanca({2025, 3, 4}, 10, 0, 5, "N", "", "ALUGUEL LOJA");
+  Lanca({2025, 5, 9}, 20, 0, 6, "N", "", "ALUGUEL DEPOSITO");
+  Lanca({2025, 3, 2}, 30, 0, 5, "N", "", "LUZ ALUGUEL");
+  Abre();
+  EscolheBanco5();
+  s.Modal<TContaCorrenteLocalizarForm1>([&](TContaCorrenteLocalizarForm1& d) {
+    t::Click(d.RadioButtonDescricao);
+    t::Type(d.Edit1, "alug");
+    t::Click(d.ButtonPesquisar);
+    // A prefix search, in due-date order, across the banks.
+    ASSERT_EQ(d.ZQuery1->RecordCount(), 2);
+    EXPECT_EQ(d.ZQuery1->FieldByName("Descricao")->AsString(), "ALUGUEL LOJA");
+    d.Edit1->Clear();
+    t::Click(d.ButtonPesquisar);
+    EXPECT_EQ(d.ZQuery1->RecordCount(), 3);  // an empty text lists every entry of the company
+    t::Click(d.RadioButtonDescricao);
+    t::Type(d.Edit1, "alug");
+    t::Click(d.ButtonPesquisar);
+    d.ZQuery1->Last();  // the entry of bank 6, due in May
+    t::Click(d.BitBtn1);
+  });
+  ASSERT_TRUE(t::Click(f->ButtonLocalizar));
+  // The form keeps its own bank and shows the entry's month; the entry is not in that listing.
+  EXPECT_TRUE(f->RadioButtonBanco->Checked());
+  EXPECT_EQ(f->DBLookupComboBoxBanco->KeyValue().ToInt64(), 5);
+  EXPECT_EQ(core::PeriodoForm1->MaskEdit1->Text(), "01/05/2025");
+  EXPECT_EQ(core::PeriodoForm1->MaskEdit2->Text(), "31/05/2025");
+  EXPECT_EQ(f->LabelTitulo->Caption(), "RECEITAS E DESPESAS BASEADO NO PERÍODO DE 01/05/2025 À 31/05/2025");
+  EXPECT_EQ(f->ZQuery1->RecordCount(), 0);
   s.ExpectAllUsed();
 }
 
@@ -748,7 +856,7 @@ TEST_F(ContaCorrenteFormTest, OptionsMenuOpensTheRegistries) {
   s.ExpectAllUsed();
 }
 
-TEST_F(ContaCorrenteFormTest, RegistryDeletionsAreConfirmedAndRefusedWhileInUse) {
+TEST_F(ContaCorrenteFormTest, RegistryDeletionsFollowTheirNamesAndRefuseBanksInUse) {
   ScriptedDialogs s;
   Exec("INSERT INTO CadBancos (NumBanco, CodBanco, Banco) VALUES (6, '001', 'BANCO DO BRASIL')");
   Lanca({2025, 3, 1}, 1, 0, 5);
@@ -757,8 +865,7 @@ TEST_F(ContaCorrenteFormTest, RegistryDeletionsAreConfirmedAndRefusedWhileInUse)
   d->ZQuery1->First();  // bank 5, with an entry
   t::Click(d->ButtonExcluir);
   EXPECT_EQ(s.LastText(), "Este banco possui lançamentos em conta corrente e não pode ser excluído!");
-  d->ZQuery1->Last();  // bank 6: same code and name, no entries
-  s.Question("Confirma a exclusão do banco selecionado?");
+  d->ZQuery1->Last();  // bank 6: same code and name, no entries; it goes without a question
   t::Click(d->ButtonExcluir);
   EXPECT_EQ(Column("SELECT NumBanco FROM CadBancos"), (std::vector<std::string>{"5"}));
   // A cell typed over is written to its row.
@@ -771,21 +878,30 @@ TEST_F(ContaCorrenteFormTest, RegistryDeletionsAreConfirmedAndRefusedWhileInUse)
 
   Exec("INSERT INTO CadDespesas (Despesa) VALUES ('LUZ')");
   Exec("INSERT INTO CadDespesas (Despesa) VALUES ('LUZ')");
+  Exec("INSERT INTO CadDespesas (Despesa) VALUES ('AGUA')");
   auto* desp = new TCadDespesasForm1(nullptr);
   desp->Show();
   t::Click(desp->ButtonGravar);  // empty: nothing, no message
-  s.Question("Confirma a exclusão do registro selecionado?");
+  EXPECT_EQ(Count("CadDespesas"), 3);
+  desp->ZQuery1->Last();  // one of the two "LUZ": both go, without a question
   t::Click(desp->ButtonExcluir);
-  EXPECT_EQ(Count("CadDespesas"), 1);
+  EXPECT_EQ(Column("SELECT Despesa FROM CadDespesas"), (std::vector<std::string>{"AGUA"}));
   Screen(desp, "CadDespesasForm1");
   t::CloseForm(desp);
   delete desp;
 
+  Exec("INSERT INTO CadReceitas (Receita) VALUES ('JUROS')");
+  Exec("INSERT INTO CadReceitas (Receita) VALUES ('JUROS')");
   auto* rec = new TCadReceitasForm1(nullptr);
   rec->Show();
+  t::Click(rec->ButtonGravar);  // empty: nothing, no message
   t::Type(rec->Edit1, "servicos");
   t::Click(rec->ButtonGravar);
-  EXPECT_EQ(Value("SELECT Receita FROM CadReceitas"), "SERVICOS");
+  EXPECT_EQ(Count("CadReceitas", "Receita = 'SERVICOS'"), 1);
+  rec->ZQuery1->First();  // one of the two "JUROS": only that one goes
+  t::Click(rec->ButtonExcluir);
+  EXPECT_EQ(Count("CadReceitas", "Receita = 'JUROS'"), 1);
+  EXPECT_EQ(Count("CadReceitas"), 2);
   Screen(rec, "CadReceitasForm1");
   t::CloseForm(rec);
   delete rec;
@@ -800,6 +916,52 @@ TEST_F(ContaCorrenteFormTest, RegistryDeletionsAreConfirmedAndRefusedWhileInUse)
   Screen(dep, "CadDepartamentosForm1");
   t::CloseForm(dep);
   delete dep;
+  s.ExpectAllUsed();
+}
+
+TEST_F(ContaCorrenteFormTest, ChartRegistryListsItsKindAndTakesReducedCodes) {
+  ScriptedDialogs s;
+  Exec("INSERT INTO CadCodPlanoContas (Codigo, Descricao, Tipo) VALUES ('1.01', 'VENDAS', 'C')");
+  Exec("INSERT INTO CadCodPlanoContas (Codigo, Descricao, Tipo) VALUES ('2.01', 'ALUGUEL', 'D')");
+  Exec("INSERT INTO CadCodPlanoContas (Codigo, Descricao, Tipo) VALUES ('3.01', 'OBS', 'H')");
+  {
+    // Mode never set: codes and descriptions; a code of another kind is no duplicate.
+    std::unique_ptr<TCadCreditoDebitoHistoricoForm1> d(
+        new TCadCreditoDebitoHistoricoForm1(nullptr, "C", "   Cadastro de Crédito", "Cód. Crédito"));
+    d->Show();
+    ASSERT_EQ(d->ZQuery1->RecordCount(), 1);
+    EXPECT_EQ(d->ZQuery1->FieldByName("Descricao")->AsString(), "VENDAS");
+    t::Type(d->Edit1, "2.01");
+    t::Type(d->Edit2, "juros");
+    t::Click(d->ButtonGravar);
+    EXPECT_EQ(Count("CadCodPlanoContas", "Codigo = '2.01'"), 2);
+    t::CloseForm(d.get());
+  }
+  Exec("INSERT INTO Customizacao (ExibirPlanoContasPor) VALUES (1)");
+  {
+    // Mode 1: reduced codes; the reduced code 0 is taken each time and listed never.
+    std::unique_ptr<TCadCreditoDebitoHistoricoForm1> d(
+        new TCadCreditoDebitoHistoricoForm1(nullptr, "C", "   Cadastro de Crédito", "Cód. Crédito"));
+    d->Show();
+    EXPECT_EQ(d->ZQuery1->RecordCount(), 0);
+    for (int i = 0; i < 2; ++i) {
+      t::Type(d->Edit1, "0");
+      t::Type(d->Edit2, "sem codigo");
+      t::Click(d->ButtonGravar);
+    }
+    EXPECT_EQ(Count("CadCodPlanoContas", "CodReduzido = 0 AND Tipo = 'C'"), 2);
+    EXPECT_EQ(d->ZQuery1->RecordCount(), 0);
+    t::Type(d->Edit1, "15");
+    t::Type(d->Edit2, "juros");
+    t::Click(d->ButtonGravar);
+    t::Type(d->Edit1, "15");
+    t::Type(d->Edit2, "outro");
+    t::Click(d->ButtonGravar);
+    EXPECT_EQ(s.LastText(), "Código já existente!");
+    ASSERT_EQ(d->ZQuery1->RecordCount(), 1);
+    EXPECT_EQ(d->ZQuery1->FieldByName("DescCodReduzido")->AsString(), "JUROS");
+    t::CloseForm(d.get());
+  }
   s.ExpectAllUsed();
 }
 

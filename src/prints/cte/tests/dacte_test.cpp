@@ -259,6 +259,27 @@ TEST(DACTe, CargoComponentsAndModes) {
   const auto ba = fa.BandasPrimeiraPagina();
   EXPECT_EQ(std::count(ba.begin(), ba.end(), "rlb_01_Recibo_Aereo"), 1);
   EXPECT_EQ(std::count(ba.begin(), ba.end(), "rlb_01_Recibo"), 0);
+  // The air stub keeps its place at the top with the stub position at the foot, and prints beside
+  // a barcode stub.
+  const auto topo = [](const report::Page& pg, const std::string& texto) {
+    for (const auto& op : pg.ops)
+      if (const auto* t = std::get_if<report::TextOp>(&op))
+        for (const auto& l : t->lines)
+          if (l.find(texto) != std::string::npos) return t->rect.y;
+    return -1.0;
+  };
+  p.dacte.PosCanhoto = prcRodape;
+  TfrmDACTeRLRetrato rodape(p.dacte, ar.CTe());
+  const report::Document dr = rodape.Gerar();
+  ASSERT_GE(topo(dr.pages[0], "EXPEDIDOR / REMETENTE"), 0);
+  EXPECT_LT(topo(dr.pages[0], "EXPEDIDOR / REMETENTE"), topo(dr.pages[0], "TIPO DO SERVIÇO"));
+  p.dacte.PosCanhoto = prcCabecalho;
+  p.dacte.PosCanhotoLayout = prlcBarra;
+  TfrmDACTeRLRetrato barra(p.dacte, ar.CTe());
+  const report::Document db = barra.Gerar();
+  EXPECT_GE(topo(db.pages[0], "DATA DE RECEBIMENTO"), 0);
+  EXPECT_GE(topo(db.pages[0], "EXPEDIDOR / REMETENTE"), 0);
+  p.dacte.PosCanhotoLayout = prlcPadrao;
 }
 
 TEST(DACTe, DocumentRowsPairTwoDocumentsAndPadTheirLines) {

@@ -3,6 +3,8 @@
 // printed from and a one-line ".link" file (the link of their QR code).
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -300,6 +302,138 @@ TEST(DANFSeMunicipal, LayoutsOfThePortraitSimplIssAndIssnet) {
   EXPECT_EQ(i.prefeitura, (std::vector<std::string>{"PREFEITURA", "SECRETARIA", "DEPTO; FISCAL"}));
   EXPECT_EQ(Campo(i, "Valor Total dos Serviços"), "R$ 1.234,50");
   EXPECT_EQ(i.outrasInformacoes, "da impressora");
+}
+
+// One of the values of a titled block ("<none>" when the block or the caption is missing).
+std::string CampoDe(const TDadosDANFSeMunicipal& d, const std::string& titulo, const std::string& legenda) {
+  for (const auto& b : d.resumo)
+    if (b.titulo == titulo) return Valor(b.campos, legenda);
+  return "<none>";
+}
+
+TEST(DANFSeMunicipal, PortraitIssColumnsAndTheSimplIssSummaryAndStub) {
+  Impressora p(Saida());
+  p.componente.Configuracoes().Geral().Provedor = proGinfes;
+  TNFSe& n = p.Nova("77");
+  n.CodigoVerificacao = "AB12-CD34";
+  auto& v = n.Servico.Valores;
+  v.ValorServicos = 1000;
+  v.ValorDeducoes = 100;
+  v.DescontoIncondicionado = 50;
+  v.BaseCalculo = 850;
+  v.ValorIss = 17;
+  n.RegimeEspecialTributacao = retNenhum;
+
+  // Portrait: the provider column and the ISS column each carry the service value and the
+  // unconditional discount; the regime caption shows only with a regime text.
+  auto d = DadosDANFSeMunicipal(p.danfse, TLeiauteDANFSe::Retrato, n, ";");
+  const char* prestador = "Detalhamento de Valores - Prestador dos Serviços";
+  const char* iss = "Cálculo do ISSQN devido no Município";
+  EXPECT_EQ(CampoDe(d, prestador, "Valor dos Serviços"), "1.000,00");
+  EXPECT_EQ(CampoDe(d, prestador, "(-) Deduções permitidas em Lei"), "<none>");
+  EXPECT_EQ(CampoDe(d, iss, "Valor dos Serviços"), "1.000,00");
+  EXPECT_EQ(CampoDe(d, iss, "(-) Deduções permitidas em Lei"), "100,00");
+  EXPECT_EQ(CampoDe(d, iss, "(-) Desconto Incondicionado"), "50,00");
+  EXPECT_EQ(CampoDe(d, iss, "(=) Base de Cálculo"), "850,00");
+  EXPECT_EQ(CampoDe(d, iss, "(=) Valor ISS"), "17,00");
+  EXPECT_EQ(Campo(d, "Regime Especial de Tributação"), "<none>");
+  n.RegimeEspecialTributacao = retEstimativa;
+  d = DadosDANFSeMunicipal(p.danfse, TLeiauteDANFSe::Retrato, n, ";");
+  EXPECT_EQ(Campo(d, "Regime Especial de Tributação"), "2 - Estimativa");
+
+  // SimplISS: no nature caption without a nature text, the activity alone under "Atividade:",
+  // the developer line in the summary, no print-time footer, and its own stub.
+  p.danfse.Atividade = "CONSULTORIA";
+  p.danfse.Sistema = "Quinvo";
+  p.danfse.Site = "quinvo.example";
+  p.danfse.Usuario = "MARIA";
+  p.danfse.ImprimeCanhoto = true;
+  p.danfse.Prestador().RazaoSocial = "";
+  p.danfse.Prestador().NomeFantasia = "FANTASIA";
+  n.NaturezaOperacao = no0;  // a code with no text
+  n.Servico.xItemListaServico.clear();
+  const auto s = DadosDANFSeMunicipal(p.danfse, TLeiauteDANFSe::SimplISS, n, ";");
+  EXPECT_EQ(Campo(s, "Nat.Operação:"), "<none>");
+  EXPECT_EQ(CampoDe(s, "Atividade:", ""), "CONSULTORIA");
+  EXPECT_EQ(CampoDe(s, "ENQUADRAMENTO DO SERVIÇO", ""), "Desenvolvido por Quinvo quinvo.example");
+  EXPECT_NE(Campo(s, "Impresso em").find("   USUÁRIO: MARIA"), std::string::npos);
+  n.NaturezaOperacao = no1;
+  EXPECT_EQ(Campo(DadosDANFSeMunicipal(p.danfse, TLeiauteDANFSe::SimplISS, n, ";"), "Nat.Operação:"),
+            "1 - Tributação no município");
+  const std::string textos = Textos(GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::SimplISS, n));
+  EXPECT_EQ(textos.find("DATA / HORA DA IMPRESSÃO"), std::string::npos);
+  EXPECT_NE(textos.find("os serviços constantes da Nota Fiscal de Serviço Eletrônica."), std::string::npos);
+  EXPECT_EQ(textos.find("Recebi(emos) de FANTASIA"), std::string::npos);  // no fantasy-name fallback here
+  EXPECT_NE(textos.find("NÚMERO DA NOTA FISCAL"), std::string::npos);
+  EXPECT_NE(textos.find("AB12-CD34"), std::string::npos);
+  // The homologation mark lies over the service description in this layout.
+  p.danfse.Producao = snNao;
+  const auto topo = [](const report::Document& doc, const std::string& texto) {
+    for (const auto& op : doc.pages.at(0).ops)
+      if (const auto* t = std::get_if<report::TextOp>(&op))
+        for (const auto& l : t->lines)
+          if (l == texto) return t->rect.y;
+    return -1.0;
+  };
+  const auto comMarca = GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::SimplISS, n);
+  const double titulo = topo(comMarca, "DISCRIMINAÇÃO DO SERVIÇO"),
+               marca = topo(comMarca, "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL");
+  ASSERT_GT(titulo, 0);
+  EXPECT_GT(marca, titulo);
+  EXPECT_LT(marca, titulo + 10);
+  EXPECT_LT(marca, topo(comMarca, "VALOR BRUTO DA NOTA"));
+  p.danfse.Producao = snSim;
+  // The portrait stub and footer stay as they were.
+  const std::string retrato = Textos(GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::Retrato, n));
+  EXPECT_NE(retrato.find("DATA / HORA DA IMPRESSÃO: "), std::string::npos);
+  EXPECT_NE(retrato.find("Recebi(emos) de FANTASIA os serviços constantes da Nota Fiscal Eletronica de Serviço  (NFSe) ao lado."),
+            std::string::npos);
+}
+
+TEST(DANFSeMunicipal, ExpandedLogoTakesTheCityHallAreaAndTheProviderLogoItsBlock) {
+  const fs::path pasta = fs::path(::testing::TempDir()) / "danfse_logos";
+  fs::create_directories(pasta);
+  const auto png = [&](const char* nome, int w, int h) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::darkBlue);
+    const fs::path f = pasta / nome;
+    EXPECT_TRUE(img.save(QString::fromStdString(f.string()), "PNG"));
+    return f.string();
+  };
+  Impressora p(Saida());
+  p.componente.Configuracoes().Geral().Provedor = proGinfes;
+  TNFSe& n = p.Nova("88");
+  p.danfse.Logo = png("prefeitura.png", 400, 90);
+  p.danfse.Prefeitura = "PREFEITURA DE TESTE";
+  const auto imagens = [](const report::Document& d) {
+    std::vector<report::RectMm> r;
+    for (const auto& op : d.pages.at(0).ops)
+      if (const auto* i = std::get_if<report::ImageOp>(&op)) r.push_back(i->rect);
+    return r;
+  };
+  // Without expanding: the small logo beside the city-hall text.
+  auto doc = GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::Retrato, n);
+  ASSERT_EQ(imagens(doc).size(), 1u);
+  EXPECT_NE(Textos(doc).find("PREFEITURA DE TESTE"), std::string::npos);
+  // Expanded, with no logo size set: the logo over the city-hall area, the text gone.
+  p.danfse.ExpandeLogoMarca = true;
+  doc = GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::Retrato, n);
+  ASSERT_EQ(imagens(doc).size(), 1u);
+  EXPECT_NEAR(imagens(doc)[0].w, report::px96(580), 0.01);
+  EXPECT_NEAR(imagens(doc)[0].h, report::px96(130), 0.01);
+  EXPECT_EQ(Textos(doc).find("PREFEITURA DE TESTE"), std::string::npos);
+  EXPECT_NEAR(imagens(GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::SimplISS, n))[0].h, report::px96(60), 0.01);
+  // A logo size set keeps the city-hall text; the provider's logo then takes that size in its block.
+  p.danfse.TamanhoLogoWidth = 120;
+  p.danfse.TamanhoLogoHeight = 60;
+  p.danfse.Prestador().Logo = png("prestador.png", 120, 60);
+  doc = GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::Retrato, n);
+  EXPECT_NE(Textos(doc).find("PREFEITURA DE TESTE"), std::string::npos);
+  const auto r = imagens(doc);
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_NEAR(r[1].w, report::px96(120), 0.01);
+  EXPECT_NEAR(r[1].h, report::px96(60), 0.01);
+  EXPECT_GT(r[1].y, r[0].y + r[0].h);  // below the header, in the provider band
 }
 
 TEST(DANFSe, PlainEntryPointReadsANationalFileAndWritesThePdf) {

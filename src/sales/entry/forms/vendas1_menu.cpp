@@ -71,6 +71,11 @@ constexpr Cadastro kCadastros[] = {
 ui::TForm* Cobertura(ui::TForm* assistente) { return MenuVendasForm1 ? MenuVendasForm1 : assistente; }
 
 // The client of the sale read again (its row may have changed in a registry).
+// The bank registry closes the shared bank table; the sale's account lists are bound to it.
+void ReabreBancos(const std::string& nome) {
+  if (nome == "CadastrodeBancos1" && MD_Tb_Cad && !MD_Tb_Cad->ZTbCadBancos->Active()) MD_Tb_Cad->ZTbCadBancos->Open();
+}
+
 void ReabreCliente() {
   if (!MD) return;
   db::Query& q = *MD->ZQyCadClientes;
@@ -295,6 +300,7 @@ void TVendas1Form1::CadastroClick(const std::string& nome) {
       }
       f->ShowModal();
       f.reset();
+      ReabreBancos(nome);
       if (nome == "CadastrodeTransportadoras1") {
         // The NF-e details page's carrier list: the fixed choices, then every carrier.
         ui::TForm* detalhes = Pagina("TVendasDetalhesNFeForm1");
@@ -329,6 +335,7 @@ void TVendas1Form1::CadastroClick(const std::string& nome) {
       }
     });
   } catch (const std::exception& e) {
+    ReabreBancos(nome);
     throw Exception(std::string(c->falha) + e.what());
   }
 }

@@ -554,6 +554,42 @@ TEST_F(WizardTest, ProductRegistryKeepsTheProductBeingEntered) {
     core::RemoveRegistroModulo("TCadProdutosForm1");
 }
 
+TEST_F(WizardTest, BankRegistryLeavesTheBankTableOpenAlsoWhenItFails) {
+  Exec("CREATE TABLE CadBancos (NumBanco Integer, CodBanco Char(8), Banco Char(54), IDPK Integer)");
+  const auto anterior = core::FabricaDoModulo("TCadBancosForm1");
+  bool falha = false;
+  // The registry closes the shared bank table when it closes.
+  core::RegistraModulo("TCadBancosForm1", [&falha](TComponent* o) -> ui::TForm* {
+    MD_Tb_Cad->ZTbCadBancos->Close();
+    if (falha) throw Exception("tabela travada");
+    return new ui::TForm(o, "CadBancosTeste", "Cadastro de Bancos");
+  });
+  delete f_;
+  f_ = new TVendas1Form1(nullptr);
+  VendaAtual.PaginaVenda = 0;
+  f_->Show();
+  MD_Tb_Cad->ZTbCadBancos->Open();
+  dialogs_.Modal<ui::TForm>([](ui::TForm& f) {
+    EXPECT_EQ(f.Name(), "CadBancosTeste");
+    f.Close();
+  });
+  Click(f_->ItemMenu("CadastrodeBancos1"));
+  EXPECT_TRUE(MD_Tb_Cad->ZTbCadBancos->Active());
+  falha = true;
+  try {
+    f_->CadastroClick("CadastrodeBancos1");
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Falha no módulo Cadastro de Bancos!\r\rtabela travada");
+  }
+  EXPECT_TRUE(MD_Tb_Cad->ZTbCadBancos->Active());
+  dialogs_.ExpectAllUsed();
+  if (anterior)
+    core::RegistraModulo("TCadBancosForm1", anterior);
+  else
+    core::RemoveRegistroModulo("TCadBancosForm1");
+}
+
 TEST_F(WizardTest, RegistriesReloadTheItemsPageListsTheyFeed) {
   struct Caso {
     const char* item;
