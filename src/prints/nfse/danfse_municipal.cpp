@@ -201,8 +201,11 @@ TDadosDANFSeMunicipal DadosDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe
   } else if (issnet) {
     std::error_code ec;
     const bool logo = !pr.Logo.empty() && pr.Logo.size() < 4096 && std::filesystem::is_regular_file(pr.Logo, ec);
+    if (logo) d.logoPrestador = pr.Logo;
+    d.qrPrestador = n.Link;
+    d.nomeCanhoto = Cortar(logo ? pr.RazaoSocial : Aparar(pr.RazaoSocial), logo ? 44 : 58);
     d.blocos.push_back({"Dados do Prestador de Serviço",
-                        {{"Nome/Razão Social:", Cortar(logo ? pr.RazaoSocial : Aparar(pr.RazaoSocial), logo ? 44 : 58)},
+                        {{"Nome/Razão Social:", d.nomeCanhoto},
                          {"Nome Fantasia:", Cortar(logo ? pr.NomeFantasia : Aparar(pr.NomeFantasia), logo ? 50 : 65)},
                          {"CPF/CNPJ:", fv::FormatarCNPJouCPF(pr.CNPJ)},
                          {"I.M.:", pr.InscricaoMunicipal},
@@ -320,6 +323,15 @@ TDadosDANFSeMunicipal DadosDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe
     if (!enquadramento.empty()) d.resumo.push_back({"ENQUADRAMENTO DO SERVIÇO", {{"", enquadramento}}, 1});
     d.rodape = p.Sistema.empty() ? "" : "Desenvolvido por " + p.Sistema + " " + p.Site;
   } else if (issnet) {
+    // The construction band carries the homologation/cancellation mark and
+    // prints only with a code, an ART or the mark.
+    const bool obra = !n.ConstrucaoCivil.CodigoObra.empty() || !n.ConstrucaoCivil.Art.empty();
+    if (obra)
+      d.resumo.push_back({"Construção Civil",
+                          {{"Código da Obra:", n.ConstrucaoCivil.CodigoObra}, {"Código ART:", n.ConstrucaoCivil.Art}},
+                          2});
+    else if (!d.marca.empty())
+      d.resumo.push_back({"", {}, 1});
     d.resumo.push_back({"Detalhamento dos Tributos",
                         {{"Atividade do Município", n.DescricaoCodigoTributacaoMunicipio},
                          {"Alíquota", aliquota},
@@ -404,11 +416,16 @@ TDadosDANFSeMunicipal DadosDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe
     d.resumo.push_back({"", {{"", total}}, 1});
     d.rodape = p.Sistema.empty() ? "" : "Desenvolvido por " + p.Sistema;
   }
-  if (!n.ConstrucaoCivil.CodigoObra.empty() || !n.ConstrucaoCivil.Art.empty())
-    d.resumo.push_back({issnet ? "Construção Civil" : "DETALHAMENTO ESPECIFICO DA CONSTRUÇÃO CIVIL",
+  if (!issnet && (!n.ConstrucaoCivil.CodigoObra.empty() || !n.ConstrucaoCivil.Art.empty()))
+    d.resumo.push_back({"DETALHAMENTO ESPECIFICO DA CONSTRUÇÃO CIVIL",
                         {{"Código da Obra:", n.ConstrucaoCivil.CodigoObra}, {"Código ART:", n.ConstrucaoCivil.Art}},
                         2});
-  if (issnet) d.rodape = p.Sistema.empty() ? "" : "Desenvolvido por " + p.Sistema;
+  if (issnet) {
+    d.rodape = p.Sistema.empty() ? "" : "Desenvolvido por " + p.Sistema;
+    d.site = p.Site;
+  } else {
+    d.nomeCanhoto = pr.RazaoSocial.empty() ? pr.NomeFantasia : pr.RazaoSocial;
+  }
   // Other information.
   std::vector<std::string> outras;
   if (!simpliss && !issnet && n.Servico.MunicipioIncidencia != 0)
@@ -434,7 +451,7 @@ const Font kLeg{"Arial", 5};
 const Font kVal{"Arial", 6.5};
 const Font kTit{"Arial", 7, true};
 
-double DesenharBloco(BandPainter* b, double y, const TBlocoDANFSe& bl, double w) {
+double DesenharBloco(BandPainter* b, double y, const TBlocoDANFSe& bl, double w, double x0 = 0) {
   const double lh = TextEngine::LineHeight(kVal);
   double yy = y + (bl.titulo.empty() ? 0.5 : 3.5);
   const double cw = w / bl.porLinha;
@@ -445,7 +462,7 @@ double DesenharBloco(BandPainter* b, double y, const TBlocoDANFSe& bl, double w)
     const double h = (bl.campos[i].first.empty() ? 0.4 : 2.4) + linhas * lh + 0.4;
     if (b)
       for (size_t k = i; k < std::min(bl.campos.size(), i + bl.porLinha); ++k) {
-        const double x = cw * static_cast<double>(k - i);
+        const double x = x0 + cw * static_cast<double>(k - i);
         const bool leg = !bl.campos[k].first.empty();
         if (leg) b->Text({x + 0.6, yy, cw - 1.2, 2.4}, kLeg, bl.campos[k].first);
         b->Memo({x + 0.6, yy + (leg ? 2.3 : 0.2), cw - 1.2, lh}, kVal, bl.campos[k].second);
@@ -453,8 +470,8 @@ double DesenharBloco(BandPainter* b, double y, const TBlocoDANFSe& bl, double w)
     yy += h;
   }
   if (b) {
-    if (!bl.titulo.empty()) b->Memo({0.6, y + 0.3, w - 1.2, 3}, kTit, bl.titulo);
-    b->Box({0, y, w, yy - y});
+    if (!bl.titulo.empty()) b->Memo({x0 + 0.6, y + 0.3, w - 1.2, 3}, kTit, bl.titulo);
+    b->Box({x0, y, w, yy - y});
   }
   return yy - y;
 }
@@ -481,10 +498,18 @@ report::Document GerarDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leia
   const double hPref = 3.2 * static_cast<double>(std::max<size_t>(d.prefeitura.size(), 1)) + 1;
   double hCab = std::max(hPref, 14.0);
   for (const auto& b : d.cabecalho) hCab += DesenharBloco(nullptr, 0, b, W);
-  r.Add(BandKind::Header, "rlbCabecalho", hCab, [d, logo, comLogo, hPref](BandPainter& b, BandCtx& ctx) {
+  // An expanded ISSnet logo takes the city hall's place (left 7, top 4,
+  // 580 x 62) and hides its lines.
+  const bool expandido = leiaute == TLeiauteDANFSe::ISSnet && comLogo && p.ExpandeLogoMarca &&
+                         p.TamanhoLogoHeight == 0 && p.TamanhoLogoWidth == 0;
+  r.Add(BandKind::Header, "rlbCabecalho", hCab, [d, logo, comLogo, hPref, expandido](BandPainter& b, BandCtx& ctx) {
     const double w = b.Width();
-    if (comLogo) b.Image({0, 0, 30, 13}, logo);
-    for (size_t i = 0; i < d.prefeitura.size(); ++i)
+    if (expandido) {
+      b.Image(report::Px96Rect(7, 4, 580, 62), logo);
+    } else if (comLogo) {
+      b.Image({0, 0, 30, 13}, logo);
+    }
+    for (size_t i = 0; i < d.prefeitura.size() && !expandido; ++i)
       b.Memo({32, 0.5 + 3.2 * static_cast<double>(i), w - 64, 3}, i == 0 ? kTit : kVal, d.prefeitura[i], Align::Center);
     b.Text({w - 30, 0.5, 30, 3}, kLeg,
            "Página " + std::to_string(ctx.page) + "/" + std::to_string(std::max(ctx.pages, ctx.page)), Align::Right);
@@ -493,6 +518,22 @@ report::Document GerarDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leia
   });
   for (size_t i = 0; i < d.blocos.size(); ++i) {
     const TBlocoDANFSe bl = d.blocos[i];
+    if (i == 0 && leiaute == TLeiauteDANFSe::ISSnet) {
+      // The provider band: its logo at the left, the QR code of the link at the right.
+      auto logoPr = std::make_shared<QImage>();
+      const bool comLogoPr = !d.logoPrestador.empty() && TDFeReportFortes::CarregarLogo(*logoPr, d.logoPrestador);
+      const std::string qr = d.qrPrestador;
+      const double esq = comLogoPr ? 26 : 0, dir = qr.empty() ? 0 : 26;
+      const double h = std::max(DesenharBloco(nullptr, 0, bl, W - esq - dir), comLogoPr || !qr.empty() ? 26.0 : 0.0);
+      r.Add(BandKind::Title, "rlbPrestador", h, [bl, logoPr, comLogoPr, qr, esq, dir](BandPainter& b, BandCtx&) {
+        const double w = b.Width();
+        b.Box({0, 0, w, b.Height()});
+        if (comLogoPr) b.Image({1, 1, esq - 2, esq - 2}, logoPr);
+        if (!qr.empty()) b.Qr({w - dir + 1, 1, dir - 2, dir - 2}, qr);
+        DesenharBloco(&b, 0, bl, w - esq - dir, esq);
+      });
+      continue;
+    }
     r.Add(BandKind::Title, "rlbBloco" + std::to_string(i), DesenharBloco(nullptr, 0, bl, W),
           [bl](BandPainter& b, BandCtx&) { DesenharBloco(&b, 0, bl, b.Width()); });
   }
@@ -543,14 +584,15 @@ report::Document GerarDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leia
       if (!d.qrCode.empty()) b.Qr({w - 25, 2, 23, 23}, d.qrCode);
     });
   }
-  const std::string usuario = p.Usuario, rodape = d.rodape;
-  r.Add(BandKind::Summary, "RLBand1", 4, [usuario, rodape](BandPainter& b, BandCtx&) {
+  const std::string usuario = p.Usuario, rodape = d.rodape, site = d.site;
+  r.Add(BandKind::Summary, "RLBand1", site.empty() ? 4 : 7, [usuario, rodape, site](BandPainter& b, BandCtx&) {
+    if (!site.empty()) b.Text({0, 3.8, b.Width(), 3}, kLeg, site, Align::Center);
     if (!usuario.empty())
       b.Text({0, 0.5, b.Width() / 2, 3}, kLeg, "DATA / HORA DA IMPRESSÃO: " + TextoDataHora(NowLocal()) + " - " + usuario);
     if (!rodape.empty()) b.Text({b.Width() / 2, 0.5, b.Width() / 2, 3}, kLeg, rodape, Align::Right);
   });
   if (p.ImprimeCanhoto) {
-    const std::string nome = p.Prestador().RazaoSocial.empty() ? p.Prestador().NomeFantasia : p.Prestador().RazaoSocial;
+    const std::string nome = d.nomeCanhoto;
     r.Add(BandKind::Summary, "rlbCanhoto", 16, [d, nome](BandPainter& b, BandCtx&) {
       const double w = b.Width();
       b.Line(0, 1, w, 1, 0.2, report::Dash::Dashed);

@@ -26,6 +26,9 @@ struct TDadosDANFSeMunicipal {
   std::vector<std::vector<std::string>> itens;  // detailed service items
   std::vector<std::string> colunasItens;
   std::string marca, qrCode, outrasInformacoes, tituloOutras, rodape, canhoto, numeroCanhoto;
+  // ISSnet: the provider band's own logo file and QR code, the centred site
+  // line of the footer; every layout: the provider's name as the stub prints it.
+  std::string logoPrestador, qrPrestador, site, nomeCanhoto;
 };
 
 // The layout the printer uses for the component's settings.
