@@ -1006,8 +1006,12 @@ void TFiscNFeDANFEFR::ImprimirEVENTO(nfe::TNFe* ANFe) {
   const int total = ANFe ? 1 : FiscNFe()->EventoNFe().Evento.Count();
   report::DocInfo info{"Eventos Nota Fiscal Eletrônica", "Eventos Nota Fiscal Eletrônica", Sistema,
                        "Eventos Nota Fiscal Eletrônica", Sistema};
+  // The events go one after the other into one preview or print job: an
+  // event whose note is found marks that note's position, which must not make
+  // the next event clear the pages prepared before it.
   bool preparado = false;
   for (int i = 1; i <= total; ++i) {
+    SetIndexImpressaoIndividual(-2);
     IndexImpressaoEventosIndividual = i;
     preparado = FdmDanfe->PrepareReportEvento(nullptr) || preparado;
   }

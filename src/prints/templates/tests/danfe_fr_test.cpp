@@ -16,6 +16,7 @@
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/os/paths.h"
 #include "platform/report/testing/pdf_tools.h"
+#include "prints/report_base/dfe_report_fortes.h"
 #include "prints/templates/fisc_nfe_danfe_fr.h"
 
 namespace quinvo::prints {
@@ -427,6 +428,16 @@ TEST_F(DANFETemplateSefaz, EventsOfTheRequestEachInItsPdf) {
   EXPECT_EQ(ev.Get("xCorrecao"), "Peso bruto\rcorreto: 12 kg");
   EXPECT_EQ(ev.Get("Numero"), "000000301");
   EXPECT_EQ(ev.Get("MesAno"), "03/26");
+
+  // Printed in one job, the first event (its note found) is not lost to the second.
+  const std::string trabalho = (pasta / "eventos-impressos.pdf").string();
+  fs::remove(trabalho);
+  TDFeReportFortes::ArquivoImpressao = trabalho;
+  p.danfe.ImprimirEVENTO(nullptr);
+  TDFeReportFortes::ArquivoImpressao.clear();
+  const std::string impresso = report::testing::PdfText(trabalho);
+  EXPECT_NE(impresso.find("000000301"), std::string::npos) << impresso;
+  EXPECT_NE(impresso.find("000000302"), std::string::npos) << impresso;
 }
 
 }  // namespace
