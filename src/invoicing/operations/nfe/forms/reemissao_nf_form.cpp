@@ -229,7 +229,12 @@ void TReemissaoNFForm1::BitBtn2Click() {
     return;
   }
   const std::string numero = Edit1->Text();
-  const auto v = ProcuraDocumento(Conn(), CodEmpresaAtual, *tipo, static_cast<int>(convert::ParseInteger(numero)), true);
+  std::optional<VendaNFe> v;
+  {
+    core::TEsperaScope espera;
+    Application->ProcessMessages();
+    v = ProcuraDocumento(Conn(), CodEmpresaAtual, *tipo, static_cast<int>(convert::ParseInteger(numero)), true);
+  }
   if (!v) {
     Informacao("Não existe nenhum documento fiscal com este número!");
     FormShow();

@@ -172,6 +172,9 @@ TEST_F(Reemissao, TheMailOfAnAuthorisedNFeCarriesItsFilesAndItsLastLetter) {
   ASSERT_TRUE(GravaTexto(Pasta() + chave + "1101102-procEventoNFe.XML", "<procEventoNFe/>"));
   ScriptedDialogs s;
   const Email e = Reenvia(s, "123", &TReemissaoNFForm1::RadioButton2);
+  // The wait window stands over the lookup.
+  ASSERT_FALSE(s.Log().empty());
+  EXPECT_EQ(s.Log().front().text, "Aguarde, realizando o processamento...");
   EXPECT_EQ(e.assunto, "Nota Fiscal Eletrônica");
   EXPECT_EQ(e.anexos, Pasta() + chave + "-nfe.xml;" + Pasta() + "NFe123.pdf;" + Pasta() + chave +
                           "1101102-procEventoNFe.XML");
