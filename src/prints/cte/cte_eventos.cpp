@@ -260,7 +260,9 @@ report::Document TfrmCTeDAEventoRL::Gerar(TFiscCTeDACTeRL& p, const TInfEventoCo
       }
     });
   }
-  const std::string rodape = Rodape(p);
+  // The event print always joins the two (" - " when both are empty); the
+  // voiding print leaves the line empty then.
+  const std::string rodape = p.Sistema + " - " + p.Usuario;
   r.Add(BandKind::Summary, "rlb_10_Sistema", 5, [rodape](BandPainter& b, BandCtx&) {
     const double w = b.Width();
     b.HLine(0, 0.5, w);

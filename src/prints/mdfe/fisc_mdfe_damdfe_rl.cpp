@@ -280,19 +280,25 @@ report::Document GerarDAMDFe(TFiscMDFeDAMDFeRL& p, const TMDFe& m) {
   emitente.push_back("TEL.: " + fv::FormatarFone(en.fone));
   emitente.push_back(p.Site + "  " + p.Email);
   const std::string qr = Aparar(m.infMDFeSupl.qrCodMDFe);
+  const bool expande = p.ExpandeLogoMarca;
   auto primeira = [](BandCtx& c) { return c.FirstPage(); };
 
   r.Add(BandKind::Header, "rlb_1_DadosManifesto", 34, [=, &m](BandPainter& b, BandCtx& ctx) {
     const double w = b.Width(), we = w * 0.55;
     b.Box({0, 0, we, 24});
     double xe = 1;
-    if (comLogo) {
-      b.Image({1, 1, 22, 22}, logo);
-      xe = 24;
+    if (comLogo && expande) {
+      // The expanded logo takes the issuer's area and hides its texts.
+      b.Image({1, 1, we - 2, 22}, logo);
+    } else {
+      if (comLogo) {
+        b.Image({1, 1, 22, 22}, logo);
+        xe = 24;
+      }
+      b.Memo({xe, 1, we - xe - 1, 6}, kNegrito, m.emit.xNome);
+      for (size_t i = 0; i < emitente.size(); ++i)
+        b.Text({xe, 7 + 2.6 * static_cast<double>(i), we - xe - 1, 2.6}, kLegenda, emitente[i]);
     }
-    b.Memo({xe, 1, we - xe - 1, 6}, kNegrito, m.emit.xNome);
-    for (size_t i = 0; i < emitente.size(); ++i)
-      b.Text({xe, 7 + 2.6 * static_cast<double>(i), we - xe - 1, 2.6}, kLegenda, emitente[i]);
     const double wq = qr.empty() ? 0 : 26;
     b.Box({we, 0, w - we, 24});
     b.Text({we, 2, w - we - wq, 5}, kTitulo, "DAMDFE", Align::Center);

@@ -201,8 +201,11 @@ TDadosDANFSeMunicipal DadosDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe
   } else if (issnet) {
     std::error_code ec;
     const bool logo = !pr.Logo.empty() && pr.Logo.size() < 4096 && std::filesystem::is_regular_file(pr.Logo, ec);
+    if (logo) d.logoPrestador = pr.Logo;
+    d.qrPrestador = n.Link;
+    d.nomeCanhoto = Cortar(logo ? pr.RazaoSocial : Aparar(pr.RazaoSocial), logo ? 44 : 58);
     d.blocos.push_back({"Dados do Prestador de Serviço",
-                        {{"Nome/Razão Social:", Cortar(logo ? pr.RazaoSocial : Aparar(pr.RazaoSocial), logo ? 44 : 58)},
+                        {{"Nome/Razão Social:", d.nomeCanhoto},
                          {"Nome Fantasia:", Cortar(logo ? pr.NomeFantasia : Aparar(pr.NomeFantasia), logo ? 50 : 65)},
                          {"CPF/CNPJ:", fv::FormatarCNPJouCPF(pr.CNPJ)},
                          {"I.M.:", pr.InscricaoMunicipal},
@@ -326,6 +329,15 @@ TDadosDANFSeMunicipal DadosDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe
     d.rodapeImpressao = false;
     d.certificacao = n.CodigoVerificacao;
   } else if (issnet) {
+    // The construction band carries the homologation/cancellation mark and
+    // prints only with a code, an ART or the mark.
+    const bool obra = !n.ConstrucaoCivil.CodigoObra.empty() || !n.ConstrucaoCivil.Art.empty();
+    if (obra)
+      d.resumo.push_back({"Construção Civil",
+                          {{"Código da Obra:", n.ConstrucaoCivil.CodigoObra}, {"Código ART:", n.ConstrucaoCivil.Art}},
+                          2});
+    else if (!d.marca.empty())
+      d.resumo.push_back({"", {}, 1});
     d.resumo.push_back({"Detalhamento dos Tributos",
                         {{"Atividade do Município", n.DescricaoCodigoTributacaoMunicipio},
                          {"Alíquota", aliquota},
@@ -419,11 +431,16 @@ TDadosDANFSeMunicipal DadosDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe
     d.resumo.push_back({"", {{"", total}}, 1});
     d.rodape = p.Sistema.empty() ? "" : "Desenvolvido por " + p.Sistema;
   }
-  if (!n.ConstrucaoCivil.CodigoObra.empty() || !n.ConstrucaoCivil.Art.empty())
-    d.resumo.push_back({issnet ? "Construção Civil" : "DETALHAMENTO ESPECIFICO DA CONSTRUÇÃO CIVIL",
+  if (!issnet && (!n.ConstrucaoCivil.CodigoObra.empty() || !n.ConstrucaoCivil.Art.empty()))
+    d.resumo.push_back({"DETALHAMENTO ESPECIFICO DA CONSTRUÇÃO CIVIL",
                         {{"Código da Obra:", n.ConstrucaoCivil.CodigoObra}, {"Código ART:", n.ConstrucaoCivil.Art}},
                         2});
-  if (issnet) d.rodape = p.Sistema.empty() ? "" : "Desenvolvido por " + p.Sistema;
+  if (issnet) {
+    d.rodape = p.Sistema.empty() ? "" : "Desenvolvido por " + p.Sistema;
+    d.site = p.Site;
+  } else {
+    d.nomeCanhoto = pr.RazaoSocial.empty() ? pr.NomeFantasia : pr.RazaoSocial;
+  }
   // Other information.
   std::vector<std::string> outras;
   if (!simpliss && !issnet && n.Servico.MunicipioIncidencia != 0)
@@ -497,17 +514,21 @@ report::Document GerarDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leia
   const bool comLogo = TDFeReportFortes::CarregarLogo(*logo, p.Logo);
   const bool proprios = leiaute == TLeiauteDANFSe::Retrato || leiaute == TLeiauteDANFSe::SimplISS;
   // The expanded logo takes the city-hall area (the city-hall text gives way) when no logo size is set.
-  const bool expandir =
-      proprios && comLogo && p.ExpandeLogoMarca && p.TamanhoLogoHeight == 0 && p.TamanhoLogoWidth == 0;
+  // ISSnet's expanded logo sits at left 7, top 4, 580 x 62 over the city-hall lines.
+  const bool issnet = leiaute == TLeiauteDANFSe::ISSnet;
+  const bool expandir = (proprios || issnet) && comLogo && p.ExpandeLogoMarca && p.TamanhoLogoHeight == 0 &&
+                        p.TamanhoLogoWidth == 0;
   report::RectMm areaLogo{0, 0, 30, 13};
-  if (expandir) {
+  if (expandir && issnet) {
+    areaLogo = report::Px96Rect(7, 4, 580, 62);
+  } else if (expandir) {
     areaLogo = leiaute == TLeiauteDANFSe::SimplISS ? report::Px96Rect(9, 15, 580, 60) : report::Px96Rect(9, 9, 580, 130);
     const auto& cfg = p.ExpandeLogoMarcaConfig();
     if (cfg.Altura > 0 || cfg.Esquerda > 0 || cfg.Topo > 0 || cfg.Largura > 0)
       areaLogo = report::Px96Rect(cfg.Esquerda, cfg.Topo, cfg.Largura, cfg.Altura);
   }
-  const double hPref = expandir ? areaLogo.y + areaLogo.h + 1
-                                : 3.2 * static_cast<double>(std::max<size_t>(d.prefeitura.size(), 1)) + 1;
+  const double hPref = expandir && !issnet ? areaLogo.y + areaLogo.h + 1
+                                           : 3.2 * static_cast<double>(std::max<size_t>(d.prefeitura.size(), 1)) + 1;
   double hCab = std::max(hPref, 14.0);
   for (const auto& b : d.cabecalho) hCab += DesenharBloco(nullptr, 0, b, W);
   r.Add(BandKind::Header, "rlbCabecalho", hCab,
@@ -536,6 +557,22 @@ report::Document GerarDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leia
           : report::RectMm{0.6, 0.6, 24, 16};
   for (size_t i = 0; i < d.blocos.size(); ++i) {
     const TBlocoDANFSe bl = d.blocos[i];
+    if (i == 0 && leiaute == TLeiauteDANFSe::ISSnet) {
+      // The provider band: its logo at the left, the QR code of the link at the right.
+      auto logoPr = std::make_shared<QImage>();
+      const bool comLogoPr = !d.logoPrestador.empty() && TDFeReportFortes::CarregarLogo(*logoPr, d.logoPrestador);
+      const std::string qr = d.qrPrestador;
+      const double esq = comLogoPr ? 26 : 0, dir = qr.empty() ? 0 : 26;
+      const double h = std::max(DesenharBloco(nullptr, 0, bl, W - dir, esq), comLogoPr || !qr.empty() ? 26.0 : 0.0);
+      r.Add(BandKind::Title, "rlbPrestador", h, [bl, logoPr, comLogoPr, qr, esq, dir](BandPainter& b, BandCtx&) {
+        const double w = b.Width();
+        b.Box({0, 0, w, b.Height()});
+        if (comLogoPr) b.Image({1, 1, esq - 2, esq - 2}, logoPr);
+        if (!qr.empty()) b.Qr({w - dir + 1, 1, dir - 2, dir - 2}, qr);
+        DesenharBloco(&b, 0, bl, w - dir, esq);
+      });
+      continue;
+    }
     if (i == 0 && comLogoPrestador) {
       const double x0 = areaPrestador.x + areaPrestador.w + 1;
       const double h = std::max(DesenharBloco(nullptr, 0, bl, W, x0), areaPrestador.y + areaPrestador.h + 0.6);
@@ -604,9 +641,10 @@ report::Document GerarDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leia
       if (!d.qrCode.empty()) b.Qr({w - 25, 2, 23, 23}, d.qrCode);
     });
   }
-  const std::string usuario = p.Usuario, rodape = d.rodape;
+  const std::string usuario = p.Usuario, rodape = d.rodape, site = d.site;
   if (d.rodapeImpressao)
-    r.Add(BandKind::Summary, "RLBand1", 4, [usuario, rodape](BandPainter& b, BandCtx&) {
+    r.Add(BandKind::Summary, "RLBand1", site.empty() ? 4 : 7, [usuario, rodape, site](BandPainter& b, BandCtx&) {
+      if (!site.empty()) b.Text({0, 3.8, b.Width(), 3}, kLeg, site, Align::Center);
       if (!usuario.empty())
         b.Text({0, 0.5, b.Width() / 2, 3}, kLeg,
                "DATA / HORA DA IMPRESSÃO: " + TextoDataHora(NowLocal()) + " - " + usuario);
@@ -631,7 +669,7 @@ report::Document GerarDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leia
       b.Text({w * 0.75 + 0.6, 12, w * 0.25 - 1.2, 3}, kVal, d.certificacao, Align::Center);
     });
   } else if (p.ImprimeCanhoto) {
-    const std::string nome = p.Prestador().RazaoSocial.empty() ? p.Prestador().NomeFantasia : p.Prestador().RazaoSocial;
+    const std::string nome = d.nomeCanhoto;
     r.Add(BandKind::Summary, "rlbCanhoto", 16, [d, nome](BandPainter& b, BandCtx&) {
       const double w = b.Width();
       b.Line(0, 1, w, 1, 0.2, report::Dash::Dashed);

@@ -28,6 +28,9 @@ struct TDadosDANFSeMunicipal {
   std::string marca, qrCode, outrasInformacoes, tituloOutras, rodape, canhoto, numeroCanhoto;
   std::string certificacao;     // the verification code of the stub that shows it
   bool rodapeImpressao = true;  // the footer band with the print time and the developer line
+  // ISSnet: the provider band's own logo file and QR code, the centred site
+  // line of the footer; every layout: the provider's name as the stub prints it.
+  std::string logoPrestador, qrPrestador, site, nomeCanhoto;
 };
 
 // The layout the printer uses for the component's settings.

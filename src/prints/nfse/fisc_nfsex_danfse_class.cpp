@@ -265,11 +265,23 @@ TDadosDANFSeNacional DadosDANFSeNacional(const TFiscNFSeXDANFSeRL& p, const TNFS
   if (!n.Servico.CodigoTributacaoMunicipio.empty()) codigo += "/" + n.Servico.CodigoTributacaoMunicipio;
   const int pais = n.Servico.CodigoPais == 0 ? 1058 : n.Servico.CodigoPais;
   d.servico = {{"Código de Tributação Nacional / Municípal", codigo},
-               {"Descrição do código", !inf.xTribMun.empty() ? inf.xTribMun : inf.xTribNac},
+               {"", !inf.xTribMun.empty() ? inf.xTribMun : inf.xTribNac},
                {"Código NBS", n.Servico.CodigoNBS},
                {"Local da Prestação / Sigla UF / País",
-                n.Servico.MunicipioPrestacaoServico + " / " + CodigoPaisToSiglaISO(pais)},
-               {"Descrição do Serviço", n.Servico.Discriminacao}};
+                n.Servico.MunicipioPrestacaoServico + " / " + CodigoPaisToSiglaISO(pais)}};
+  IFiscNFSeXProvider* prov = p.FiscNFSe() ? p.FiscNFSe()->Provider() : nullptr;
+  d.detalhar = prov && prov->ConfigGeral().DetalharServico;
+  if (!d.detalhar) {
+    d.servico.emplace_back("Descrição do Serviço", n.Servico.Discriminacao);
+  } else {
+    auto v = [](double x) { return FormatarComMascara(x, ",0.00"); };
+    d.colunasItens = {"Qtde", "Descrição", "Valor Unitário", "Valor do Serviço", "Base Cálc. (%)", "Valor ISS"};
+    for (int i = 0; i < n.Servico.ItemServico.Count(); ++i) {
+      const auto& it = n.Servico.ItemServico[i];
+      d.itens.push_back({v(it.Quantidade), it.Descricao, v(it.ValorUnitario), v(it.ValorTotal), v(it.BaseCalculo),
+                         v(it.ValorISS)});
+    }
+  }
   // Municipal taxation.
   const auto& tm = val.tribMun;
   static const char* const kImun[] = {"-", "Imunidade", "Patrimonio", "Templos", "Patrimonio Partidos", "Livros",
@@ -417,7 +429,8 @@ double Bloco(BandPainter* b, double y, const std::string& titulo,
 
 }  // namespace
 
-report::Document GerarDANFSeNacional(TFiscNFSeXDANFSeRL& p, const TNFSe& n) {
+report::Document GerarDANFSeNacional(TFiscNFSeXDANFSeRL& p, TNFSe& n) {
+  if (n.Servico.CodigoPais == 0) n.Servico.CodigoPais = 1058;
   std::string quebra;
   if (p.FiscNFSe() && p.FiscNFSe()->Provider()) quebra = p.FiscNFSe()->Provider()->ConfigGeral().QuebradeLinha;
   const TDadosDANFSeNacional d = DadosDANFSeNacional(p, n, quebra);
@@ -450,16 +463,17 @@ report::Document GerarDANFSeNacional(TFiscNFSeXDANFSeRL& p, const TNFSe& n) {
            Align::Center);
   });
   auto bloco = [&](BandKind k, const std::string& nome, const std::string& titulo,
-                   const std::vector<std::pair<std::string, std::string>>& campos, int porLinha) {
-    const double h = Bloco(nullptr, 0, titulo, campos, porLinha, W);
+                   const std::vector<std::pair<std::string, std::string>>& campos, int porLinha,
+                   double minimo = 0) {
+    const double h = std::max(minimo, Bloco(nullptr, 0, titulo, campos, porLinha, W));
     r.Add(k, nome, h, [titulo, campos, porLinha](BandPainter& b, BandCtx&) { Bloco(&b, 0, titulo, campos, porLinha, b.Width()); });
   };
   bloco(BandKind::Title, "rlbBanda03_Emitente", "PRESTADOR / FORNECEDOR", d.emitente, 3);
   bloco(BandKind::Title, "rlbBanda04_Tomador", "TOMADOR / ADQUIRENTE", d.tomador, 3);
   auto parteOpcional = [&](const std::string& nome, const std::string& titulo, const std::string& vazio, bool tem,
-                           const std::vector<std::pair<std::string, std::string>>& campos) {
+                           const std::vector<std::pair<std::string, std::string>>& campos, double altura) {
     if (tem) {
-      bloco(BandKind::Title, nome, titulo, campos, 3);
+      bloco(BandKind::Title, nome, titulo, campos, 3, report::px96(altura));
       return;
     }
     r.Add(BandKind::Title, nome, report::px96(20), [vazio](BandPainter& b, BandCtx&) {
@@ -468,10 +482,35 @@ report::Document GerarDANFSeNacional(TFiscNFSeXDANFSeRL& p, const TNFSe& n) {
     });
   };
   parteOpcional("rlbBanda05_Destinatario", "DESTINATÁRIO DA OPERAÇÃO", "DESTINATÁRIO DO SERVIÇO NÃO IDENTIFICADO NA NFS-e",
-                d.destinatarioIdentificado, d.destinatario);
+                d.destinatarioIdentificado, d.destinatario, 102);
   parteOpcional("rlbBanda06_Intermediario", "INTERMEDIÁRIO DA OPERAÇÃO", "INTERMEDIÁRIO DO SERVIÇO NÃO IDENTIFICADO NA NFS-e",
-                d.intermediarioIdentificado, d.intermediario);
-  bloco(BandKind::Title, "rlbBanda07_ServicoPrestado", "SERVIÇO PRESTADO", d.servico, 2);
+                d.intermediarioIdentificado, d.intermediario, 120);
+  bloco(BandKind::Title, "rlbBanda07_ServicoPrestado", "SERVIÇO PRESTADO", d.servico, 2,
+        d.detalhar ? report::px96(76) : 0);
+  if (d.detalhar) {
+    const std::vector<std::string> colunas = d.colunasItens;
+    r.Add(BandKind::ColumnHeader, "rlbBanda08_ItensDetalhado", 3.4, [colunas](BandPainter& b, BandCtx&) {
+      const double cw = b.Width() / static_cast<double>(colunas.size());
+      b.Box({0, 0, b.Width(), b.Height()});
+      for (size_t k = 0; k < colunas.size(); ++k) b.Text({cw * k + 0.6, 0.4, cw - 1.2, 2.6}, kLeg, colunas[k]);
+    });
+    if (!d.itens.empty()) {
+      r.rows = static_cast<int>(d.itens.size());
+      const auto itens = d.itens;
+      // The description grows: the rows take the height of the longest one.
+      size_t linhas = 1;
+      for (const auto& l : itens)
+        linhas = std::max(linhas, TextEngine::Wrap(l[1], kVal, W / static_cast<double>(l.size()) - 1.2).size());
+      const double lh = TextEngine::LineHeight(kVal);
+      r.Add(BandKind::Detail, "rlbBanda08_ItensServico", static_cast<double>(linhas) * lh + 0.4,
+            [itens, lh](BandPainter& b, BandCtx& ctx) {
+              const auto& l = itens[static_cast<size_t>(ctx.row)];
+              const double cw = b.Width() / static_cast<double>(l.size());
+              for (size_t k = 0; k < l.size(); ++k)
+                b.Memo({cw * k + 0.6, 0.2, cw - 1.2, k == 1 ? b.Height() - 0.4 : lh}, kVal, l[k]);
+            });
+    }
+  }
   bloco(BandKind::Summary, "rlbBanda10_TributacaoMunicipal", "TRIBUTAÇÃO MUNICIPAL (ISSQN)", d.municipal, 4);
   bloco(BandKind::Summary, "rlbBanda11_TributacaoFederal", "TRIBUTAÇÃO FEDERAL (EXCETO CBS)", d.federal, 3);
   bloco(BandKind::Summary, "rlbBanda12_TributacaoFederalIBSCBS", "TRIBUTAÇÃO IBS / CBS", d.ibscbs, 4);
@@ -538,7 +577,7 @@ namespace {
 // municipal layouts complete item totals in the note (quantity x value).
 report::Document Gerar(TFiscNFSeXDANFSeRL& p, const TNFSe& n) {
   const TLeiauteDANFSe l = LeiauteDANFSe(p);
-  if (l == TLeiauteDANFSe::PadraoNacional) return GerarDANFSeNacional(p, n);
+  if (l == TLeiauteDANFSe::PadraoNacional) return GerarDANFSeNacional(p, const_cast<TNFSe&>(n));
   report::Document doc = GerarDANFSeMunicipal(p, l, const_cast<TNFSe&>(n));
   return doc;
 }

@@ -95,13 +95,19 @@ class TFiscNFSeXDANFSeRL : public TFiscNFSeXDANFSeClass {
 // The printed wording of a PIS/COFINS/CSLL retention code.
 std::string DescricaoRetPisCofins(nfse::TtpRetPisCofins t);
 
-// The pages of the national-standard DANFSe of one note.
-report::Document GerarDANFSeNacional(TFiscNFSeXDANFSeRL& ADANFSe, const nfse::TNFSe& ANFSe);
+// The pages of the national-standard DANFSe of one note (a service country
+// code 0 is set to Brazil's, 1058, in the note).
+report::Document GerarDANFSeNacional(TFiscNFSeXDANFSeRL& ADANFSe, nfse::TNFSe& ANFSe);
 // The texts of the national layout, by caption (tests and the template printer).
 struct TDadosDANFSeNacional {
   std::vector<std::pair<std::string, std::string>> ide, emitente, tomador, destinatario, intermediario, servico,
       municipal, federal, ibscbs, total;
   bool destinatarioIdentificado = false, intermediarioIdentificado = false;
+  // Services detailed item by item (the provider's setting): one row per item
+  // under `colunasItens`, and no service description.
+  bool detalhar = false;
+  std::vector<std::string> colunasItens;
+  std::vector<std::vector<std::string>> itens;
   std::string complementares, marca, qrCode, municipio, ambienteGerador, tipoAmbiente;
 };
 TDadosDANFSeNacional DadosDANFSeNacional(const TFiscNFSeXDANFSeRL& ADANFSe, const nfse::TNFSe& ANFSe,

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "dfe/base/access_key.h"
+#include "dfe/base/exception.h"
 #include "dfe/codes/conversions.h"
 #include "dfe/states/uf_codes.h"
 #include "dfe/validators/formatters.h"
@@ -311,7 +312,18 @@ void TFiscNFeFRClass::CarregaIdentificacao() {
     if (i.tpEmis != dfe::teNormal && n.procNFe.nProt.empty()) m = "EMITIDA EM CONTINGÊNCIA\r\nPendente de autorização";
     if (i.tpAmb == dfe::taHomologacao) m += "\r\n\r\nEMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL";
     t.Set("MensagemFiscal", text::Trim(m));
-    t.Set("URL", n.infNFeSupl.urlChave);
+    // The note's own consultation address, else the one the component gives
+    // for its state, environment and version.
+    std::string url = n.infNFeSupl.urlChave;
+    // Without the component's services table the print goes on without it.
+    if (url.empty() && FOwner->FiscNFe()) {
+      try {
+        url = FOwner->FiscNFe()->GetURLConsultaNFCe(i.cUF, i.tpAmb, n.infNFe.Versao);
+      } catch (const dfe::EFiscDFeException&) {
+        url.clear();
+      }
+    }
+    t.Set("URL", url);
   } else {
     t.Set("xPed", n.compra.xPed);
   }
@@ -685,15 +697,15 @@ void TFiscNFeFRClass::CarregaInformacoesAdicionais() {
          o.ManterContingencia(n);
   if (!text::Trim(obs).empty()) {
     obs = text::ReplaceAll(obs, o.CaractereQuebraDeLinha(), "\r\n");
-    std::string linhas, linha;
-    std::string s = text::ReplaceAll(obs, "\r\n", "\n");
-    size_t at = 0;
-    while (at <= s.size()) {
+    // Lines end at CR LF, LF or CR; a break that ends the text opens no
+    // further line.
+    std::string linhas;
+    std::string s = text::ReplaceAll(text::ReplaceAll(obs, "\r\n", "\n"), "\r", "\n");
+    for (size_t at = 0; at < s.size();) {
       size_t f = s.find('\n', at);
       if (f == std::string::npos) f = s.size();
       linhas += s.substr(at, f - at) + "\r\n";
       at = f + 1;
-      if (f == s.size()) break;
     }
     t.Set("OBS", linhas);
     t.SetNumber("LinhasOBS", 1);
@@ -994,8 +1006,12 @@ void TFiscNFeDANFEFR::ImprimirEVENTO(nfe::TNFe* ANFe) {
   const int total = ANFe ? 1 : FiscNFe()->EventoNFe().Evento.Count();
   report::DocInfo info{"Eventos Nota Fiscal Eletrônica", "Eventos Nota Fiscal Eletrônica", Sistema,
                        "Eventos Nota Fiscal Eletrônica", Sistema};
+  // The events go one after the other into one preview or print job: an
+  // event whose note is found marks that note's position, which must not make
+  // the next event clear the pages prepared before it.
   bool preparado = false;
   for (int i = 1; i <= total; ++i) {
+    SetIndexImpressaoIndividual(-2);
     IndexImpressaoEventosIndividual = i;
     preparado = FdmDanfe->PrepareReportEvento(nullptr) || preparado;
   }

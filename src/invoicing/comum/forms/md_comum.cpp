@@ -85,6 +85,10 @@ TMD_Comum::TMD_Comum(TComponent* owner)
   FiscBoleto1->SetFiscBoletoFC(FiscBoletoFCFR1.get());
   FiscCTeDACTeRL1->SetFiscCTE(FiscCTe1);
   FiscMDFeDAMDFeRL1->SetFiscMDFe(FiscMDFe1);
+  // The public MDF-e consultation page the DAMDFE names: its host is an
+  // installation setting.
+  FiscMDFeDAMDFeRL1->EnderecoConsulta =
+      "https://" + core::LeConfiguracao("HostConsultaMDFe", "dfe-portal.svrs.rs.gov.br") + "/MDFe/consulta";
   FiscMDFe1->SetMAIL(DIZiRare1);
 }
 

@@ -12,6 +12,7 @@
 #include "mdfe/component/fisc_mdfe.h"  // before any Qt header
 #include "prints/templates/fisc_nfsex_danfse_fr.h"  // the NFS-e model too
 #include "prints/danfe/fisc_nfe_danfe_fpdf.h"
+#include "prints/mdfe/fisc_mdfe_damdfe_rl.h"
 #include "prints/templates/fisc_nfe_danfe_fr.h"
 #include "boleto/core/boleto.h"
 #include "core/ktw/md_ktw.h"
@@ -84,6 +85,24 @@ TEST_F(Comum, TheSharedComponentsStartWithTheirDesignValues) {
   // is not left pointing at it.
   delete m;
   EXPECT_EQ(MD_Comum, nullptr);
+}
+
+// The DAMDFE names the public MDF-e consultation page on the host the
+// installation sets.
+TEST_F(Comum, TheDamdfeConsultationPageTakesTheInstallationsHost) {
+  struct Caso {
+    const char* host;  // null: not set
+    const char* endereco;
+  };
+  for (const Caso c : {Caso{nullptr, "https://dfe-portal.svrs.rs.gov.br/MDFe/consulta"},
+                       Caso{"mdfe.consulta.exemplo", "https://mdfe.consulta.exemplo/MDFe/consulta"}}) {
+    if (c.host) setenv("QUINVO_CFG_HOSTCONSULTAMDFE", c.host, 1);
+    else unsetenv("QUINVO_CFG_HOSTCONSULTAMDFE");
+    TMD_Comum* m = CriaMD_Comum(nullptr);
+    EXPECT_EQ(m->FiscMDFeDAMDFeRL1->EnderecoConsulta, c.endereco);
+    delete m;
+  }
+  unsetenv("QUINVO_CFG_HOSTCONSULTAMDFE");
 }
 
 TEST_F(Comum, WithoutTheCentralDatabaseTheUserIsToldAtMostOnceIn10Seconds) {

@@ -2,12 +2,13 @@
 // text they draw; the PDFs stay in test-output/damdfe beside their XML.
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <variant>
+
+#include <QImage>
 
 #include "dfe/base/access_key.h"
 #include "mdfe/testing/mdfe_fixture.h"
@@ -145,6 +146,33 @@ TEST(DAMDFe, MarksAndWeight) {
   const std::string t = Textos(GerarDAMDFe(p.damdfe, m.MDFe()));
   EXPECT_NE(t.find("PESO TOTAL (Ton)"), std::string::npos);
   EXPECT_NE(t.find("2,0000"), std::string::npos);
+}
+
+// The logo beside the issuer's texts; expanded, it takes their area and
+// hides them.
+TEST(DAMDFe, ExpandedLogoHidesTheIssuerTexts) {
+  Impressora p(Saida());
+  TManifesto& m = p.Novo();
+  const fs::path logo = fs::path(::testing::TempDir()) / "damdfe-logo.png";
+  {
+    QImage img(8, 4, QImage::Format_RGB32);
+    img.fill(0);
+    ASSERT_TRUE(img.save(QString::fromStdString(logo.string())));
+  }
+  p.damdfe.Logo = logo.string();
+  const std::string nome = m.MDFe().emit.xNome;
+  ASSERT_FALSE(nome.empty());
+  for (const bool expande : {false, true}) {
+    SCOPED_TRACE(expande);
+    p.damdfe.ExpandeLogoMarca = expande;
+    report::Document doc = GerarDAMDFe(p.damdfe, m.MDFe());
+    int imagens = 0;
+    for (const auto& op : doc.pages[0].ops) imagens += std::holds_alternative<report::ImageOp>(op);
+    EXPECT_EQ(imagens, 1);
+    const std::string t = Textos(doc);
+    EXPECT_EQ(t.find(nome) != std::string::npos, !expande);
+    EXPECT_EQ(t.find("   IE: ") != std::string::npos, !expande);
+  }
 }
 
 TEST(DAMDFe, DocumentsOfAMunicipalityPrintTwoALine) {

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <variant>
 
+#include <QImage>
+
 #include "platform/base/testing/schema_sets.h"
 #include "platform/base/testing/reference_data.h"
 #include "nfse/testing/nfse_fixture.h"
@@ -98,7 +100,7 @@ TEST(DANFSe, ThreeNotesGiveThreeFilesNamedByTheirIdWithTheLinkAsQrCode) {
   Impressora p(pasta);
   for (const char* n : {"101", "102", "103"}) p.Nova(n);
   auto& notas = p.componente.NotasFiscais();
-  const TNFSe& n = notas.Items(0).NFSe();
+  TNFSe& n = notas.Items(0).NFSe();
   report::Document doc = GerarDANFSeNacional(p.danfse, n);
   bool qr = false;
   for (const auto& op : doc.pages[0].ops)
@@ -434,6 +436,95 @@ TEST(DANFSeMunicipal, ExpandedLogoTakesTheCityHallAreaAndTheProviderLogoItsBlock
   EXPECT_NEAR(r[1].w, report::px96(120), 0.01);
   EXPECT_NEAR(r[1].h, report::px96(60), 0.01);
   EXPECT_GT(r[1].y, r[0].y + r[0].h);  // below the header, in the provider band
+bool TemQr(const report::Document& d, const std::string& dados) {
+  for (const auto& pg : d.pages)
+    for (const auto& op : pg.ops)
+      if (auto* s = std::get_if<report::SymbolOp>(&op); s && s->kind == "QR" && s->data == dados) return true;
+  return false;
+}
+
+// The national layout with the provider detailing services: one row per item
+// under the item columns, no service description, Brazil for country 0.
+TEST(DANFSe, NationalLayoutDetailsTheItemsWhenTheProviderDoes) {
+  auto c = nfse::testing::ComponenteNacional();
+  ASSERT_NE(c->Provider(), nullptr);
+  TFiscNFSeXDANFSeRL danfse;
+  danfse.SetFiscNFSe(c.get());
+  danfse.MostraPreview = false;
+  TNFSe& n = c->NotasFiscais().New().NFSe();
+  nfse::testing::NotaNacionalBasica(n, "31", "DESCRICAO UNICA DO SERVICO");
+  n.Servico.CodigoPais = 0;
+  for (const char* d : {"Suporte mensal", "Treinamento"}) {
+    auto& it = n.Servico.ItemServico.New();
+    it.Descricao = d;
+    it.Quantidade = 2;
+    it.ValorUnitario = 1500.25;
+    it.ValorTotal = 3000.5;
+  }
+  struct Caso {
+    bool detalhar;
+    bool itens, descricao;
+  };
+  for (const Caso k : {Caso{false, false, true}, Caso{true, true, false}}) {
+    SCOPED_TRACE(k.detalhar);
+    c->Provider()->ConfigGeral().DetalharServico = k.detalhar;
+    const std::string t = Textos(GerarDANFSeNacional(danfse, n));
+    EXPECT_EQ(t.find("Suporte mensal") != std::string::npos, k.itens);
+    EXPECT_EQ(t.find("Treinamento") != std::string::npos, k.itens);
+    EXPECT_EQ(t.find("Valor Unitário") != std::string::npos, k.itens);
+    EXPECT_EQ(t.find("1.500,25") != std::string::npos, k.itens);
+    EXPECT_EQ(t.find("DESCRICAO UNICA DO SERVICO") != std::string::npos, k.descricao);
+  }
+  EXPECT_EQ(n.Servico.CodigoPais, 1058);  // left in the note
+}
+
+// ISSnet: the provider band carries the link's QR code and the provider's
+// logo file; the construction band only with a code, an ART or the mark; the
+// footer centres the site; the stub names the provider as printed.
+TEST(DANFSeMunicipal, IssnetProviderBandConstructionBandAndFooter) {
+  Impressora p(Saida());
+  p.componente.Configuracoes().Geral().Provedor = proISSNet;
+  TNFSe& n = p.Nova("55");
+  n.Link = "https://nfse.prefeitura.exemplo/consulta?n=55";
+  p.danfse.Site = "www.quinvo.com.br";
+  p.danfse.ImprimeCanhoto = true;
+  p.danfse.Prestador().RazaoSocial = "  " + std::string(70, 'P') + "  ";
+  p.danfse.Prestador().Logo = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8/5+hHgAHggJ/PchI7wAAAABJRU5ErkJggg==";
+  report::Document doc = GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::ISSnet, n);
+  std::string t = Textos(doc);
+  EXPECT_TRUE(TemQr(doc, n.Link));
+  EXPECT_NE(t.find("www.quinvo.com.br"), std::string::npos);
+  EXPECT_EQ(t.find("Construção Civil"), std::string::npos);
+  EXPECT_EQ(t.find("AMBIENTE DE HOMOLOGAÇÃO"), std::string::npos);
+  // Image data is no file: the name takes 58 characters, trimmed, also in the stub.
+  EXPECT_EQ(DadosDANFSeMunicipal(p.danfse, TLeiauteDANFSe::ISSnet, n, ";").nomeCanhoto, std::string(58, 'P'));
+
+  p.danfse.Producao = snNao;  // the mark alone prints the band, without its captions
+  t = Textos(GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::ISSnet, n));
+  EXPECT_NE(t.find("AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"), std::string::npos);
+  EXPECT_EQ(t.find("Código da Obra:"), std::string::npos);
+
+  p.danfse.Producao = snSim;
+  n.ConstrucaoCivil.Art = "ART-9";
+  t = Textos(GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::ISSnet, n));
+  const size_t obra = t.find("Construção Civil"), tributos = t.find("Detalhamento dos Tributos");
+  ASSERT_NE(obra, std::string::npos);
+  EXPECT_LT(obra, tributos);
+  EXPECT_NE(t.find("ART-9"), std::string::npos);
+
+  // A logo file shows in the provider band and keeps the names at 44 characters.
+  const fs::path logo = fs::path(::testing::TempDir()) / "logo-prestador.png";
+  {
+    QImage img(4, 4, QImage::Format_RGB32);
+    img.fill(0);
+    ASSERT_TRUE(img.save(QString::fromStdString(logo.string())));
+  }
+  p.danfse.Prestador().Logo = logo.string();
+  doc = GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::ISSnet, n);
+  int imagens = 0;
+  for (const auto& op : doc.pages[0].ops) imagens += std::holds_alternative<report::ImageOp>(op);
+  EXPECT_GE(imagens, 1);
+  EXPECT_EQ(DadosDANFSeMunicipal(p.danfse, TLeiauteDANFSe::ISSnet, n, ";").nomeCanhoto, "  " + std::string(42, 'P'));
 }
 
 TEST(DANFSe, PlainEntryPointReadsANationalFileAndWritesThePdf) {

@@ -16,6 +16,7 @@
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/os/paths.h"
 #include "platform/report/testing/pdf_tools.h"
+#include "prints/report_base/dfe_report_fortes.h"
 #include "prints/templates/fisc_nfe_danfe_fr.h"
 
 namespace quinvo::prints {
@@ -205,6 +206,21 @@ TEST(DANFETemplate, PartiesBillingAndAdditionalInformation) {
   EXPECT_EQ(obs.rfind("<b>CONTINGÊNCIA SVC-AN Entrada em contingência em: ", 0), 0u) << obs;
   EXPECT_NE(obs.find("com justificativa: Falha na SEFAZ de origem.</b>\r\n"), std::string::npos);
   EXPECT_EQ(obs.substr(obs.size() - 2), "\r\n");
+  // The component's line-break marker in the complementary information opens
+  // new lines; a marker that ends the text opens no empty last line.
+  const std::string quebra = p.componente.Configuracoes().WebServices().QuebradeLinha;
+  ASSERT_FALSE(quebra.empty());
+  n.Ide.tpEmis = dfe::teNormal;
+  n.InfAdic.infCpl = "PRIMEIRA LINHA" + quebra + "SEGUNDA LINHA";
+  h.CarregaInformacoesAdicionais();
+  const std::string obs2 = h.Tabelas["InformacoesAdicionais"].Get("OBS");
+  const std::string fim = "PRIMEIRA LINHA\r\nSEGUNDA LINHA\r\n";
+  ASSERT_GE(obs2.size(), fim.size());
+  EXPECT_EQ(obs2.substr(obs2.size() - fim.size()), fim) << ::testing::PrintToString(obs2);
+  n.InfAdic.infCpl += quebra;
+  h.CarregaInformacoesAdicionais();
+  EXPECT_EQ(h.Tabelas["InformacoesAdicionais"].Get("OBS"), obs2);
+  n.Ide.tpEmis = dfe::teSVCAN;
   EXPECT_TRUE(h.Tabelas["Fatura"].Empty());  // a 4.00 note without an invoice number
   n.infNFe.Versao = 3.10;
   n.Ide.indPag = TIndicadorPagamento::ipVista;
@@ -218,6 +234,14 @@ TEST(DANFETemplate, PartiesBillingAndAdditionalInformation) {
   n.Dest.EnderDest = {};
   h.CarregaDestinatario();
   EXPECT_EQ(h.Tabelas["Destinatario"].Get("Consumidor"), "CONSUMIDOR NÃO IDENTIFICADO");
+  // Without its own consultation address the NFC-e asks the component; one
+  // without a services table gives none, and the print goes on.
+  n.infNFeSupl.urlChave.clear();
+  h.CarregaIdentificacao();
+  EXPECT_EQ(h.Tabelas["Identificacao"].Get("URL"), "");
+  n.infNFeSupl.urlChave = "https://consulta.exemplo/nfce";
+  h.CarregaIdentificacao();
+  EXPECT_EQ(h.Tabelas["Identificacao"].Get("URL"), "https://consulta.exemplo/nfce");
 }
 
 TEST(DANFETemplate, ProductsAndTaxTotals) {
@@ -404,6 +428,16 @@ TEST_F(DANFETemplateSefaz, EventsOfTheRequestEachInItsPdf) {
   EXPECT_EQ(ev.Get("xCorrecao"), "Peso bruto\rcorreto: 12 kg");
   EXPECT_EQ(ev.Get("Numero"), "000000301");
   EXPECT_EQ(ev.Get("MesAno"), "03/26");
+
+  // Printed in one job, the first event (its note found) is not lost to the second.
+  const std::string trabalho = (pasta / "eventos-impressos.pdf").string();
+  fs::remove(trabalho);
+  TDFeReportFortes::ArquivoImpressao = trabalho;
+  p.danfe.ImprimirEVENTO(nullptr);
+  TDFeReportFortes::ArquivoImpressao.clear();
+  const std::string impresso = report::testing::PdfText(trabalho);
+  EXPECT_NE(impresso.find("000000301"), std::string::npos) << impresso;
+  EXPECT_NE(impresso.find("000000302"), std::string::npos) << impresso;
 }
 
 }  // namespace

@@ -555,7 +555,6 @@ TEST_F(WizardTest, ProductRegistryKeepsTheProductBeingEntered) {
 }
 
 TEST_F(WizardTest, BankRegistryLeavesTheBankTableOpenAlsoWhenItFails) {
-  Exec("CREATE TABLE CadBancos (NumBanco Integer, CodBanco Char(8), Banco Char(54), IDPK Integer)");
   const auto anterior = core::FabricaDoModulo("TCadBancosForm1");
   bool falha = false;
   // The registry closes the shared bank table when it closes.

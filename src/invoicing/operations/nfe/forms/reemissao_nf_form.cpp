@@ -112,6 +112,11 @@ bool TReemissaoNFForm1::RegeraNFe(const VendaNFe& v, const ChaveNFe& k, const st
   if (imprimir) comp.NotasFiscais().Imprimir();
   comp.NotasFiscais().ImprimirPDF();
   MoveSobre(pasta + k.chave + "-nfe.pdf", pasta + "NFe" + std::to_string(v.numero_nfe) + ".pdf");
+  return true;
+}
+
+void TReemissaoNFForm1::RegeraCCe(const VendaNFe& v, const ChaveNFe& k, const std::string& pasta, bool imprimir) {
+  auto& comp = *MD_Comum->FiscNFe1;
   // The latest correction letter, kept in the database.
   auto cce = registries::sql::First(Conn(), "SELECT XML FROM VendasXMLNFeCCe WHERE NumeroVenda = ?", {v.numero_venda});
   if (cce && !(*cce)[0].IsNull()) {
@@ -123,7 +128,6 @@ bool TReemissaoNFForm1::RegeraNFe(const VendaNFe& v, const ChaveNFe& k, const st
     MoveSobre(pasta + DigitosEventoCCe(k.chave, seq) + "-procEventoNFe.pdf",
               pasta + "CCe" + std::to_string(v.numero_nfe) + ".pdf");
   }
-  return true;
 }
 
 std::vector<std::string> TReemissaoNFForm1::CertificadosQuelvix(const VendaNFe& v, bool visualizar) {
@@ -163,7 +167,12 @@ void TReemissaoNFForm1::BitBtn1Click() {
     return;
   }
   const int numero = static_cast<int>(convert::ParseInteger(Edit1->Text()));
-  const auto v = ProcuraDocumento(Conn(), CodEmpresaAtual, *tipo, numero, false);
+  std::optional<VendaNFe> v;
+  {
+    core::TEsperaScope espera;
+    Application->ProcessMessages();
+    v = ProcuraDocumento(Conn(), CodEmpresaAtual, *tipo, numero, false);
+  }
   if (!v) {
     Informacao("Não existe nenhum documento fiscal com este número!");
     FormShow();
@@ -173,6 +182,8 @@ void TReemissaoNFForm1::BitBtn1Click() {
   if (*tipo == TipoDocumento::kNFe) {
     if (const auto k = ChaveDaVenda(Conn(), v->numero_venda)) {
       if (!RegeraNFe(*v, *k, pasta, true)) ShowMessage("XML não encontrado!");
+      // The letter is kept in the database: printed also without the NF-e file.
+      RegeraCCe(*v, *k, pasta, true);
       // The Quelvix edition: the analysis certificate of each item.
       if (vendas::CampoCustomizacao(1) == "Quelvix") {
         try {
@@ -218,7 +229,12 @@ void TReemissaoNFForm1::BitBtn2Click() {
     return;
   }
   const std::string numero = Edit1->Text();
-  const auto v = ProcuraDocumento(Conn(), CodEmpresaAtual, *tipo, static_cast<int>(convert::ParseInteger(numero)), true);
+  std::optional<VendaNFe> v;
+  {
+    core::TEsperaScope espera;
+    Application->ProcessMessages();
+    v = ProcuraDocumento(Conn(), CodEmpresaAtual, *tipo, static_cast<int>(convert::ParseInteger(numero)), true);
+  }
   if (!v) {
     Informacao("Não existe nenhum documento fiscal com este número!");
     FormShow();
@@ -243,6 +259,7 @@ void TReemissaoNFForm1::BitBtn2Click() {
       r.chave = k->chave;
       r.protocolo = k->protocolo;
       RegeraNFe(*v, *k, pasta, false);
+      RegeraCCe(*v, *k, pasta, false);
       r.ultima_seq_cce = UltimaSeqCCe(Conn(), v->numero_venda);
       r.pdf_nfe = Existe(pasta + "NFe" + numero + ".pdf");
       r.pdf_cce = Existe(pasta + "CCe" + numero + ".pdf");
@@ -264,7 +281,13 @@ void TReemissaoNFForm1::BitBtn2Click() {
       Origem = "V";
       sales::prints::ImprimirReciboDaVenda(Conn(), v->numero_venda, pdf, true);
     }
-    e = MontaReenvioRecibo(v->nome, v->numero_nf, pdf);
+    // The greeting names the client as registered (the sale's copy when the
+    // client is gone).
+    std::string cliente = v->nome;
+    if (auto c = registries::sql::First(Conn(), "SELECT Nome FROM CadClientes WHERE CodCliente = ?", {v->numero_cli});
+        c && !(*c)[0].IsNull())
+      cliente = registries::sql::Text((*c)[0]);
+    e = MontaReenvioRecibo(cliente, v->numero_nf, pdf);
   }
   const std::string transporte = TransporteDaVenda(Conn(), v->numero_venda);
   MostraEmailCliente(v->numero_venda, "Reemissao", e.assunto, e.corpo, e.anexos,

@@ -7,6 +7,7 @@
 #include "invoicing/operations/nfe/fiscal_files.h"
 #include "invoicing/operations/nfe/forms/carta_correcao_nfe_form.h"
 #include "invoicing/operations/nfe/forms/menu_carta_correcao_form.h"
+#include "invoicing/operations/nfe/forms/reemissao_nf_form.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -101,6 +102,35 @@ TEST_F(CartaCorrecao, AnAcceptedLetterIsRecordedFiledAndMailedAndTheNextOneConso
   // "Não juntar eventos no XML": the new text alone.
   EXPECT_EQ(Envia(s, "TRANSPORTADORA CORRETA: RAPIDA", true), "TRANSPORTADORA CORRETA: RAPIDA");
   s.ExpectAllUsed();
+}
+
+// Viewing the NF-e again prints its latest letter from the database also
+// when the NF-e's own XML can no longer be found.
+TEST_F(CartaCorrecao, ViewingAgainPrintsTheLetterEvenWithoutTheNFeFile) {
+  ScriptedDialogs s;
+  Envia(s, "ENDERECO DE ENTREGA: RUA DAS PALMEIRAS, 45");
+  s.ExpectAllUsed();
+  ASSERT_TRUE(Existe(Pasta() + "CCe123.pdf"));
+  Exec("DELETE FROM VendasXMLNFe WHERE NumeroVenda = ?", {venda_});
+  for (const std::string& f : {Pasta() + chave_ + "-nfe.xml", Pasta() + "CCe123.pdf"}) {
+    std::error_code ec;
+    fs::remove(Localiza(f), ec);
+  }
+  ASSERT_FALSE(Existe(Pasta() + chave_ + "-nfe.xml"));
+  s.ClearLog();
+  s.Modal("frmPreview", [](ui::TForm& f) { f.Close(); });
+  TReemissaoNFForm1 f(nullptr, &Conn());
+  f.Show();
+  f.Edit1->SetText("123");
+  f.RadioButton2->SetChecked(true);
+  f.BitBtn1Click();
+  s.ExpectAllUsed();
+  std::vector<std::string> textos;
+  for (const auto& l : s.Log()) textos.push_back(l.text);
+  // The wait window over the lookup, the message for the NF-e, then the letter's preview.
+  EXPECT_EQ(textos, (std::vector<std::string>{"Aguarde, realizando o processamento...", "XML não encontrado!",
+                                              "frmPreview"}));
+  EXPECT_TRUE(Existe(Pasta() + "CCe123.pdf"));
 }
 
 TEST_F(CartaCorrecao, TheTwentiethLetterIsTheLast) {

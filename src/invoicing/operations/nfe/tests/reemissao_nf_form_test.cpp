@@ -152,6 +152,16 @@ TEST_F(Reemissao, ViewingAServiceInvoiceOrAReceiptWritesTheirPrints) {
   for (const char* t : {"RECIBO", "88", "05/03/2026", "CLIENTE RECIBO", "CAMPINAS", "Manutencao do portao", "Troca de motor", "1234,50"})
     EXPECT_NE(rt.find(t), std::string::npos) << t << "\n" << rt;
   fs::copy_file(recibo, Saida("nfe") / "Recibo_CLIENTEREC_88.pdf", fs::copy_options::overwrite_existing);
+
+  // Mailed again: the greeting names the client as registered, not the
+  // sale's copy; the receipt already written is not printed again.
+  Exec("UPDATE Vendas SET Nome = 'CLIENTE RECEBEDOR' WHERE NumeroNF = 88");
+  const Email e = Reenvia(s, "88", &TReemissaoNFForm1::RadioButton4);
+  s.ExpectAllUsed();
+  EXPECT_EQ(e.assunto, "Recibo");
+  EXPECT_EQ(e.corpo.rfind("Prezado cliente CLIENTE RECIBO,", 0), 0u) << e.corpo;
+  EXPECT_NE(e.anexos.find("Recibo_CLIENTEREC_88.pdf"), std::string::npos) << e.anexos;
+  EXPECT_NE(e.corpo.find("Em anexo está o arquivo referente ao Recibo N° 88"), std::string::npos);
 }
 
 TEST_F(Reemissao, TheMailOfAnAuthorisedNFeCarriesItsFilesAndItsLastLetter) {
@@ -162,6 +172,9 @@ TEST_F(Reemissao, TheMailOfAnAuthorisedNFeCarriesItsFilesAndItsLastLetter) {
   ASSERT_TRUE(GravaTexto(Pasta() + chave + "1101102-procEventoNFe.XML", "<procEventoNFe/>"));
   ScriptedDialogs s;
   const Email e = Reenvia(s, "123", &TReemissaoNFForm1::RadioButton2);
+  // The wait window stands over the lookup.
+  ASSERT_FALSE(s.Log().empty());
+  EXPECT_EQ(s.Log().front().text, "Aguarde, realizando o processamento...");
   EXPECT_EQ(e.assunto, "Nota Fiscal Eletrônica");
   EXPECT_EQ(e.anexos, Pasta() + chave + "-nfe.xml;" + Pasta() + "NFe123.pdf;" + Pasta() + chave +
                           "1101102-procEventoNFe.XML");
