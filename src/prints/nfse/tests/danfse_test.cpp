@@ -10,8 +10,6 @@
 #include <fstream>
 #include <variant>
 
-#include <QImage>
-
 #include "platform/base/testing/schema_sets.h"
 #include "platform/base/testing/reference_data.h"
 #include "nfse/testing/nfse_fixture.h"
@@ -436,6 +434,8 @@ TEST(DANFSeMunicipal, ExpandedLogoTakesTheCityHallAreaAndTheProviderLogoItsBlock
   EXPECT_NEAR(r[1].w, report::px96(120), 0.01);
   EXPECT_NEAR(r[1].h, report::px96(60), 0.01);
   EXPECT_GT(r[1].y, r[0].y + r[0].h);  // below the header, in the provider band
+}
+
 bool TemQr(const report::Document& d, const std::string& dados) {
   for (const auto& pg : d.pages)
     for (const auto& op : pg.ops)
