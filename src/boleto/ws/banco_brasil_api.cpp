@@ -583,7 +583,9 @@ bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TFiscBoletoRetornoWS& r) {
         id.CodBarras = Texto(j, "textoCodigoBarrasTituloCobranca");
         id.LinhaDig = Texto(j, "codigoLinhaDigitavel");
         id.NossoNum = Texto(j, "id");
-        if (id.NossoNum.empty() && id.CodBarras.size() >= 25) id.NossoNum = "000" + id.CodBarras.substr(25, 17);
+        // Characters 26 to 42 of the barcode; a short barcode gives what it has.
+        if (id.NossoNum.empty() && !id.CodBarras.empty())
+          id.NossoNum = "000" + (id.CodBarras.size() > 25 ? id.CodBarras.substr(25, 17) : std::string());
         t.CodBarras = id.CodBarras;
         t.LinhaDig = id.LinhaDig;
         t.NossoNumero = id.NossoNum;

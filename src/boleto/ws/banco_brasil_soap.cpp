@@ -141,7 +141,7 @@ void TBoletoW_BancoBrasil::GerarTitulo() {
   Campo("textoNumeroTituloBeneficiario", t.SeuNumero);
   Campo("textoCampoUtilizacaoBeneficiario", c.CodigoCedente);
   Campo("codigoTipoContaCaucao", "0");
-  Campo("textoNumeroTituloCliente", "000" + Cortado(c.Convenio, 7) + Cortado(t.NossoNumero, 10));
+  Campo("textoNumeroTituloCliente", "000" + Cortado(c.Convenio, 7) + Cortado(FTitulo->LerNossoNumero(), 10));
   if (!t.Mensagem.empty()) {
     std::string m;
     for (const std::string& l : t.Mensagem) m += (m.empty() ? "" : "\n") + l;

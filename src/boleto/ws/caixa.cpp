@@ -130,7 +130,8 @@ std::string TBoletoW_Caixa::TextoAutenticacao() const {
   if (!inclui && !baixa) return {};
   std::string codigo = std::to_string(Inteiro(Boleto().Cedente.CodigoCedente, "código do beneficiário"));
   if (codigo.size() < 7) codigo = text::PadLeft(codigo, 7, '0');
-  const std::string nn = FTitulo->NossoNumero.size() == 17 ? FTitulo->NossoNumero : NossoNumeroCaixa(FTitulo->NossoNumero);
+  const std::string& proprio = FTitulo->LerNossoNumero();
+  const std::string nn = proprio.size() == 17 ? proprio : NossoNumeroCaixa(proprio);
   std::string doc = std::to_string(Inteiro(text::UpperAscii(text::LettersAndDigits(Boleto().Cedente.CNPJCPF)), "CNPJ/CPF"));
   doc = text::PadLeft(doc, 14, '0');
   if (!inclui) return codigo + nn + "00000000" + "000000000000000" + doc;
@@ -168,7 +169,7 @@ void TBoletoW_Caixa::GerarDados() {
     FGerador.wGrupo(o->grupo);
     Campo("CODIGO_BENEFICIARIO", Boleto().Cedente.CodigoCedente);
     if (op == TOperacao::tpBaixa || op == TOperacao::tpConsultaDetalhe)
-      Campo("NOSSO_NUMERO", NossoNumeroCaixa(FTitulo->NossoNumero));
+      Campo("NOSSO_NUMERO", NossoNumeroCaixa(FTitulo->LerNossoNumero()));
     else
       GerarTitulo();
     FGerador.wGrupo(std::string("/") + o->grupo);
@@ -250,7 +251,7 @@ void TBoletoW_Caixa::GerarTitulo() {
   TFiscTitulo& t = *FTitulo;
   const bool inclui = Boleto().Operacao == TOperacao::tpInclui;
   FGerador.wGrupo("TITULO");
-  Campo("NOSSO_NUMERO", NossoNumeroCaixa(t.NossoNumero));
+  Campo("NOSSO_NUMERO", NossoNumeroCaixa(t.LerNossoNumero()));
   if (Boleto().Cedente.CedenteWS.IndicadorPix) Campo("TIPO", "HIBRIDO");
   Campo("NUMERO_DOCUMENTO", t.NumeroDocumento);
   Campo("DATA_VENCIMENTO", Dia(t.Vencimento));

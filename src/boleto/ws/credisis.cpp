@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "boleto/ws/json_fields.h"
+#include "dfe/text/fiscal_text.h"
 #include "dfe/validators/check_digit.h"
 #include "platform/base/text.h"
 
@@ -54,7 +55,7 @@ std::string TBoletoW_Credisis::CalcularDigitoNossoNumero(const std::string& noss
 }
 
 std::string TBoletoW_Credisis::NossoNumeroBanco() const {
-  const std::string& nn = FTitulo->NossoNumero;
+  const std::string& nn = FTitulo->LerNossoNumero();
   return "097" + CalcularDigitoNossoNumero(nn) + Ajustado(Boleto().Cedente.Agencia, 4) +
          Ajustado(Boleto().Cedente.Convenio, 6) + Ajustado(nn, 6);
 }
@@ -187,8 +188,8 @@ void TBoletoW_Credisis::DefinirEnvelopeSoap() {
   }
   const TFiscCedente& c = Boleto().Cedente;
   FPEnvelopeSoap = "<soapenv:Envelope " + FPSoapEnvelopeAtributtes + ">" + "  <soapenv:Header>" + "    <urn:Chave>" +
-                   "      <token>" + c.CedenteWS.ClientSecret + "</token>" + "      <convenio>" + c.Convenio +
-                   "</convenio>" + "    </urn:Chave>" + "  </soapenv:Header>" + "<soapenv:Body>" +
+                   "      <token>" + dfe::texto::EscaparXml(c.CedenteWS.ClientSecret) + "</token>" + "      <convenio>" +
+                   dfe::texto::EscaparXml(c.Convenio) + "</convenio>" + "    </urn:Chave>" + "  </soapenv:Header>" + "<soapenv:Body>" +
                    "  <urn1:gerarBoletos>" + "     <layout>default</layout>" + dados + "  </urn1:gerarBoletos>" +
                    "</soapenv:Body></soapenv:Envelope>";
   FPMimeType.clear();

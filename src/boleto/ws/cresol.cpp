@@ -1,5 +1,6 @@
 #include "boleto/ws/cresol.h"
 
+#include "boleto/ws/bank_text.h"
 #include "boleto/ws/json_fields.h"
 #include "boleto/ws/oauth.h"
 #include "platform/base/text.h"
@@ -116,7 +117,8 @@ std::string TBoletoW_Cresol::GerarInclusao() {
   const std::string doc = text::UpperAscii(text::LettersAndDigits(t.Sacado.CNPJCPF));
   j["tipoPagador"] = doc.size() == 11 ? "0" : "1";
   j["docPagador"] = doc;
-  j["pagadorNome"] = t.Sacado.NomeSacado.substr(0, 50);
+  // Fifty characters, not bytes: an accented letter is never cut in half.
+  j["pagadorNome"] = wstexto::Esquerda(t.Sacado.NomeSacado, 50);
   j["pagadorEndereco"] = t.Sacado.Logradouro;
   j["pagadorEnderecoNumero"] = t.Sacado.Numero;
   j["pagadorBairro"] = t.Sacado.Bairro;

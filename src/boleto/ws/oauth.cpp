@@ -1,6 +1,7 @@
 #include "boleto/ws/oauth.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -58,6 +59,18 @@ std::string AssinarJWT(const std::string& claims, const std::string& chavePem) {
   const crypto::PrivateKey chave = crypto::PrivateKey::FromPem(chavePem);
   return entrada + "." + Base64Url(chave.Sign(crypto::DigestAlg::SHA256, entrada));
 }
+
+namespace {
+
+// The validity as date and time ("dd/mm/yyyy hh:nn:ss").
+std::string DataHoraValidade(TFiscData validade) {
+  using namespace std::chrono;
+  const local_days origem{year{1899} / December / 30};
+  const auto ms = static_cast<int64_t>(std::llround(validade * 86400000.0));
+  return FormatDateTimePattern(DateTime{origem} + milliseconds{ms}, "dd/mm/yyyy hh:nn:ss");
+}
+
+}  // namespace
 
 TOAuth::TOAuth(THTTPSend* http, TFiscBoleto& boleto)
     : URL(boleto.Configuracoes.WebService),
@@ -177,7 +190,7 @@ void TOAuth::LerResposta(const std::string& resposta, int status) {
       }
     }
     Expire = lido ? AgoraBoleto(FFiscBoleto) + static_cast<double>(segundos) / 86400.0 : 0;
-    DoLog("Validade: " + std::to_string(Expire), TNivelLog::logSimples);
+    DoLog("Validade: " + DataHoraValidade(Expire), TNivelLog::logSimples);
   } catch (const std::exception&) {
     Token.clear();
     Expire = 0;

@@ -306,8 +306,10 @@ bool TRetornoEnvio_Sicredi_APIECOMM::LerRetorno(TFiscBoletoRetornoWS& r) {
   r.Header.Operacao = op;
   if (FRetWS.empty()) return true;
   std::string texto = FRetWS;
+  // An answer wrapped in a list is cut down to its object; an object answer
+  // is read whole, arrays among its members included.
   const size_t colchete = texto.find('[');
-  if (colchete != std::string::npos) {
+  if (colchete != std::string::npos && !text::Trim(texto).starts_with("{")) {
     texto = texto.substr(colchete);
     const size_t ultima = texto.rfind('}');
     const size_t primeira = texto.find('{');

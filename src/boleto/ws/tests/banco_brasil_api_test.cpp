@@ -232,6 +232,7 @@ TEST_F(BancoBrasilApiTest, DetailQueryReadsStateAndWriteOff) {
             {{"status", 200},
              {"body",
               {{"codigoLinhaDigitavel", "0019"},
+               {"textoCodigoBarrasTituloCobranca", "00191123456789012340000003128557000000001517"},
                {"codigoEstadoTituloCobranca", 6},
                {"codigoTipoBaixaTitulo", baixa},
                {"dataCreditoLiquidacao", "12.02.2026"},
@@ -241,6 +242,8 @@ TEST_F(BancoBrasilApiTest, DetailQueryReadsStateAndWriteOff) {
     EXPECT_TRUE(ws_.Enviar(b_));
     const auto& r = b_.ListadeBoletos()[0]->RetornoWeb.DadosRet.TituloRet;
     EXPECT_EQ(r.EstadoTituloCobranca, estado);
+    // Without "id" the nosso número comes from the barcode's free field.
+    EXPECT_EQ(r.NossoNumero, "00031285570000000015");
     EXPECT_EQ(r.DataCredito, Dia(2026, 2, 12));
     EXPECT_EQ(r.ValorPago, 1502500);
     EXPECT_TRUE(r.MultaValorFixo);

@@ -106,6 +106,17 @@ TEST_F(CredisisTest, RegistrationWithTheTokenInTheHeaderAndTheAnswerRead) {
   EXPECT_EQ(LerTexto(pasta_ / "ArqBoletoWS.log").find(testing::kSegredo), std::string::npos);
 }
 
+TEST_F(CredisisTest, AServiceTokenWithMarkupCharactersKeepsTheEnvelopeWellFormed) {
+  b_.Cedente.CedenteWS.ClientSecret = std::string("tk-") + testing::kSegredo + "&<x>";
+  double_->Cenario({{"routes", {{"POST /v2/ws", {{"status", 200}, {"body", kResposta}, {"type", "text/xml"}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const std::string xml = double_->Pedidos().back()["body"];
+  const auto arquivo = double_->Pasta() / "token_com_marcacao.xml";
+  std::ofstream(arquivo) << xml;
+  EXPECT_EQ(std::system(("xmllint --noout --nonet " + arquivo.string()).c_str()), 0) << xml;
+  EXPECT_EQ(Tag(xml, "token"), "tk-***&amp;&lt;x&gt;");
+}
+
 TEST(CredisisDigito, Modulo11WithItsTwoSpecialRemainders) {
   // "0" sums 0 (remainder 0: "1"); "6" sums 12 (remainder 1: "0"); "123"
   // sums 3*2 + 2*3 + 1*4 = 16 (remainder 5: "6").

@@ -68,6 +68,8 @@ TEST_F(CresolTest, RegistrationWithAPasswordGrantAndItsAnswer) {
           {{"status", 200},
            {"body", json::array({{{"id", 998877}, {"nossoNumero", "0000015"}, {"linhaDigitavel", "1339"},
                                   {"dtVencimento", "2026-02-10T00:00:00"}, {"valorNominal", 150}}})}}}});
+  // The payer's name is cut at fifty characters; the fiftieth is accented.
+  b_.ListadeBoletos()[0]->Sacado.NomeSacado = std::string(49, 'A') + "ÉBC";
   EXPECT_TRUE(ws_.Enviar(b_));
   const auto pedidos = double_->Pedidos();
   const json& token = pedidos[pedidos.size() - 2];
@@ -79,6 +81,7 @@ TEST_F(CresolTest, RegistrationWithAPasswordGrantAndItsAnswer) {
   const json& j = body[0];
   EXPECT_EQ(j["idEspecie"], 2);
   EXPECT_EQ(j["tipoPagador"], "0");
+  EXPECT_EQ(j["pagadorNome"], std::string(49, 'A') + "É");
   EXPECT_EQ(j["pagadorCep"], 0);
   EXPECT_EQ(j["dtVencimento"], "2026-02-10");
   EXPECT_EQ(j["cdTipoJuros"], "VALOR_FIXO");

@@ -1,6 +1,8 @@
 // The REST base and the token client against the bank double.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "boleto/core/boleto.h"
 #include "boleto/ws/tests/ws_fixture.h"
 #include "platform/base/text.h"
@@ -82,6 +84,8 @@ TEST_F(RestTest, ThreeTitlesCostOneTokenAndGoOutAsUtf8WithTheirHeaders) {
   EXPECT_EQ(boleto_.ListadeBoletos()[2]->RetornoWeb.DadosRet.TituloRet.LinhaDig, "123");
   const std::string log = LerTexto(pasta_ / "ArqBoletoWS.log");
   EXPECT_NE(log.find("URL: [POST] " + double_->Url("/v1/boletos")), std::string::npos);
+  // The token's validity is logged as a date and time, not as a day number.
+  EXPECT_TRUE(std::regex_search(log, std::regex(R"(Validade: \d\d/\d\d/\d{4} \d\d:\d\d:\d\d\r\n)"))) << log;
   EXPECT_EQ(log.find(testing::kSegredo), std::string::npos);
   for (const auto& p : pedidos) EXPECT_EQ(p.dump().find(testing::kSegredo), std::string::npos);
 }

@@ -145,6 +145,17 @@ TEST_F(SicrediEcommTest, QueriesAndTheirAnswers) {
   EXPECT_EQ(TituloRet().ValorPago, 1510000);
   EXPECT_EQ(TituloRet().DataCredito, Dia(2026, 2, 9));
 
+  // A single object whose members hold a list is still that one slip.
+  Rotas({{tokenRota_, Chave()},
+         {"GET " + kBase + "/consulta",
+          {{"status", 200},
+           {"body", R"({"nossoNumero":"262000153","situacao":"EM CARTEIRA","valor":99.5,"dataVencimento":"2026-03-10",
+                  "instrucoes":[{"tipo":"PROTESTO"}]})"}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(TituloRet().Vencimento, Dia(2026, 3, 10));
+  EXPECT_EQ(TituloRet().ValorDocumento, 995000);
+  EXPECT_EQ(TituloRet().EstadoTituloCobranca, "EM CARTEIRA");
+
   // A list of open slips by due date and by issue date; a single object is
   // one slip, and a state that only differs in case is no settlement.
   b_.ListadeBoletos().clear();
@@ -158,7 +169,7 @@ TEST_F(SicrediEcommTest, QueriesAndTheirAnswers) {
           {{"status", 200},
            {"body", {{"nossoNumero", "1"}, {"situacao", "Liquidado"}, {"valorLiquidado", 5}, {"dataemissao", "2026-01-07"}}}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
-  EXPECT_EQ(Pedido(1)["query"],
+  EXPECT_EQ(Pedido(2)["query"],
             "agencia=0100&posto=02&cedente=12345&tipoData=DATA_VENCIMENTO&dataInicio=01/02/2026&dataFim=28/02/2026"
             "&tipoData=DATA_EMISSAO&dataInicio=01/01/2026&dataFim=31/01/2026");
   ASSERT_EQ(b_.ListaConsultaRetornoWeb.Count(), 1);
