@@ -95,6 +95,19 @@ TEST_F(SantanderApiTest, RegistrationInHomologationAndItsAnswer) {
   EXPECT_EQ(b_.ListadeBoletos()[0]->LerQrCode().emv, "000201SAN");
 }
 
+// Without the first discount date the bank gets no discount type and the
+// later entries go without a worked-out value.
+TEST_F(SantanderApiTest, DiscountWithoutItsFirstDateCarriesNoValue) {
+  TFiscTitulo& t = Titulo();
+  t.ValorDesconto = 1000;
+  t.ValorDesconto2 = 500;
+  t.TipoDesconto2 = TFiscTipoDesconto::tdValorFixoAteDataInformada;
+  t.DataDesconto2 = Dia(2026, 2, 5);
+  Rotas({{"POST " + Slips(), {{"status", 201}, {"body", json::object()}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Corpo()["discount"], (json{{"discountTwo", {{"value", ""}, {"limitDate", "2026-02-05"}}}}));
+}
+
 TEST_F(SantanderApiTest, TitlesTheBankCannotTake) {
   Rotas(json::object());
   const struct {
