@@ -283,6 +283,22 @@ TEST_F(SantanderApiTest, ListOfSettledSlipsAndErrors) {
   }
 }
 
+// The builder drops an answer that does not look like JSON: the reader
+// gets an empty array, reads no data and refuses nothing on success.
+TEST_F(SantanderApiTest, AnAnswerThatIsNotJsonReachesTheReaderAsAnEmptyArray) {
+  Titulo();
+  Rotas({{"POST " + Slips(), {{"status", 201}, {"body", "Created"}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(json::parse(Retorno().JSON), json::array());
+  EXPECT_EQ(Retorno().ListaRejeicao().Count(), 0);
+  EXPECT_TRUE(TituloRet().CodBarras.empty());
+  b_.ListadeBoletos()[0]->RetornoWeb = TFiscBoletoRetornoWS();
+  Rotas({{"POST " + Slips(), {{"status", 502}, {"body", "<html>Bad Gateway</html>"}}}});
+  EXPECT_FALSE(ws_.Enviar(b_));
+  ASSERT_EQ(Retorno().ListaRejeicao().Count(), 1);
+  EXPECT_EQ(Retorno().ListaRejeicao().Objects(0).Codigo, "502");
+}
+
 TEST_F(SantanderApiTest, ErrorOfASingleTitle) {
   Titulo();
   Rotas({{"POST " + Slips(),
