@@ -72,7 +72,10 @@ std::string TextoDesconto(TFiscTipoDesconto t) {
 // that takes the discount away).
 ojson Desconto(const TFiscTitulo& t, bool cancelar) {
   ojson d = ojson::object();
+  // The values are worked out only for a discount with its first date: a
+  // second or third entry without it goes with an empty value.
   auto valor = [&](TFiscTipoDesconto tipo, TFiscMoeda v) {
+    if (t.DataDesconto <= 0) return std::string();
     return cancelar || tipo == TFiscTipoDesconto::tdNaoConcederDesconto ? std::string("0.00") : Decimal2(v);
   };
   if (t.DataDesconto > 0) {

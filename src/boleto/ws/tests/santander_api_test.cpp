@@ -95,6 +95,19 @@ TEST_F(SantanderApiTest, RegistrationInHomologationAndItsAnswer) {
   EXPECT_EQ(b_.ListadeBoletos()[0]->LerQrCode().emv, "000201SAN");
 }
 
+// Without the first discount date the bank gets no discount type and the
+// later entries go without a worked-out value.
+TEST_F(SantanderApiTest, DiscountWithoutItsFirstDateCarriesNoValue) {
+  TFiscTitulo& t = Titulo();
+  t.ValorDesconto = 1000;
+  t.ValorDesconto2 = 500;
+  t.TipoDesconto2 = TFiscTipoDesconto::tdValorFixoAteDataInformada;
+  t.DataDesconto2 = Dia(2026, 2, 5);
+  Rotas({{"POST " + Slips(), {{"status", 201}, {"body", json::object()}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Corpo()["discount"], (json{{"discountTwo", {{"value", ""}, {"limitDate", "2026-02-05"}}}}));
+}
+
 TEST_F(SantanderApiTest, TitlesTheBankCannotTake) {
   Rotas(json::object());
   const struct {
@@ -268,6 +281,22 @@ TEST_F(SantanderApiTest, ListOfSettledSlipsAndErrors) {
     EXPECT_EQ(rej.Objects(0).Codigo, c.codigo);
     EXPECT_EQ(rej.Objects(0).Mensagem, c.mensagem);
   }
+}
+
+// The builder drops an answer that does not look like JSON: the reader
+// gets an empty array, reads no data and refuses nothing on success.
+TEST_F(SantanderApiTest, AnAnswerThatIsNotJsonReachesTheReaderAsAnEmptyArray) {
+  Titulo();
+  Rotas({{"POST " + Slips(), {{"status", 201}, {"body", "Created"}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(json::parse(Retorno().JSON), json::array());
+  EXPECT_EQ(Retorno().ListaRejeicao().Count(), 0);
+  EXPECT_TRUE(TituloRet().CodBarras.empty());
+  b_.ListadeBoletos()[0]->RetornoWeb = TFiscBoletoRetornoWS();
+  Rotas({{"POST " + Slips(), {{"status", 502}, {"body", "<html>Bad Gateway</html>"}}}});
+  EXPECT_FALSE(ws_.Enviar(b_));
+  ASSERT_EQ(Retorno().ListaRejeicao().Count(), 1);
+  EXPECT_EQ(Retorno().ListaRejeicao().Objects(0).Codigo, "502");
 }
 
 TEST_F(SantanderApiTest, ErrorOfASingleTitle) {
