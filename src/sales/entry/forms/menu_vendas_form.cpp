@@ -1,6 +1,7 @@
 #include "sales/entry/forms/menu_vendas_form.h"
 
 #include <QDate>
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -124,6 +125,9 @@ TMenuVendasForm1::TMenuVendasForm1(TComponent* owner)
     Timer1->SetEnabled(true);
   };
   OnShow = [this](TObject*) {
+    // The wait window covers the second before the wizard comes in; only
+    // while that start is pending, so a later show leaves none behind.
+    if (Timer1->Enabled() && !espera_) espera_ = std::make_unique<core::TEsperaScope>();
     if (UsuarioLogado.empty() || !MD) return;
     db::Query q;
     q.SetConnection(MD->ZConnection1);
@@ -149,6 +153,7 @@ TMenuVendasForm1::TMenuVendasForm1(TComponent* owner)
 TMenuVendasForm1::~TMenuVendasForm1() {
   delete embutido_;
   embutido_ = nullptr;
+  espera_.reset();
 }
 
 bool TMenuVendasForm1::ItensPendentes() const {
@@ -160,6 +165,7 @@ bool TMenuVendasForm1::ItensPendentes() const {
 
 void TMenuVendasForm1::Timer1Timer(TObject*) {
   Timer1->SetEnabled(false);
+  const std::unique_ptr<core::TEsperaScope> espera = std::move(espera_);  // freed on every path
   if (!embutido_) Embute(1);
 }
 
@@ -213,8 +219,16 @@ void TMenuVendasForm1::Embute(int botao) {
   f->SetBorderStyle(bsNone);
   if (b->encolhe)
     if (auto* botton = f->Find<TControl>("PanelBotton")) f->SetHeight(f->Height() - botton->Height());
-  SetClientHeight(25 + f->Height() + 10);
-  SetClientWidth(PanelMenu->Width() + f->Width() + 10);
+  // The hub grows around the form; the re-send form gets room below the
+  // side buttons and beside itself. Never beyond the screen's work area.
+  int altura = 25 + f->Height() + 10;
+  int largura = PanelMenu->Width() + f->Width() + 10;
+  if (botao == 5) {
+    altura = 25 + SpeedButton[10]->Top() + SpeedButton[10]->Height() + f->Height() + 10;
+    largura = PanelMenu->Width() + 2 * f->Width() + 10;
+  }
+  SetClientHeight(std::min(altura, Screen->WorkAreaHeight()));
+  SetClientWidth(std::min(largura, Screen->WorkAreaWidth()));
   f->SetParent(Panel1);
   f->SetTop(Panel1->Height() / 2 - f->Height() / 2);
   f->SetLeft(Panel1->Width() / 2 - f->Width() / 2);
