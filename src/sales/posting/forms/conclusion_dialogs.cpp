@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/data/md.h"
+#include "core/forms/overlay.h"
 #include "core/quelvix/md_qw.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
@@ -14,6 +15,8 @@
 #include "sales/common/sale_state.h"
 #include "sales/common/work_item.h"
 #include "sales/entry/data/certificate_rows.h"
+#include "sales/entry/forms/menu_vendas_form.h"
+#include "sales/entry/forms/vendas1_form.h"
 #include "sales/entry/forms/vendas_exist_form.h"
 #include "sales/entry/forms/vendas_lista_prod_vend_form.h"
 #include "sales/posting/data/item_reuse.h"
@@ -97,7 +100,10 @@ std::optional<LancamentoAberto> EscolherLancamentoAberto(const std::vector<Lanca
   VendaAtual.NumeroVendaSelecionada = 0;
   try {
     std::unique_ptr<sales::entry::TVendasExistForm1> f(new sales::entry::TVendasExistForm1(nullptr, &lista));
-    f->ShowModal();
+    // Shown over a translucent cover of the invoicing hub, else the wizard.
+    ui::TForm* sobre = sales::entry::MenuVendasForm1;
+    if (!sobre) sobre = sales::entry::Vendas1Form1;
+    core::ComTransparencia(sobre, [&] { f->ShowModal(); });
   } catch (const std::exception&) {
     // A failure of the dialog is not reported: the flags decide.
   }

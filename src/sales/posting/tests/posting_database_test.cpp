@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "core/company/company_settings.h"
+#include "core/forms/overlay.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
@@ -1621,12 +1622,16 @@ TEST_F(PostingDatabaseTest, TheOpenLaunchChosenComesBackIntoTheWorkLines) {
   using sales::entry::TVendasExistForm1;
   ui::testing::ScriptedDialogs s;
   // The two orders are offered; "Selecione" on the second.
-  s.Modal<TVendasExistForm1>([](TVendasExistForm1& f) {
+  bool coberto = false;
+  s.Modal<TVendasExistForm1>([&coberto](TVendasExistForm1& f) {
     EXPECT_EQ(f.DataSource1->DataSet()->RecordCount(), 2);
+    coberto = core::TransparenciaForm1 != nullptr;  // the dialog sits over the translucent cover
     f.DataSource1->DataSet()->Last();
     ui::testing::Click(f.SpeedButton1);
   });
   CarregarLancamentoEmAberto(nullptr);
+  EXPECT_TRUE(coberto);
+  EXPECT_EQ(core::TransparenciaForm1, nullptr);
   EXPECT_EQ(VendaAtual.NumeroVendaEmAberto, 301);
   EXPECT_EQ(VendaAtual.LancamentoCarregado, 1);
   const auto linhas = LerItensTMP(Local());
