@@ -309,7 +309,8 @@ void TVendasProdutosForm1::Busca(TEdit* edit) {
   db::Query& q = *MD->ZQyCadProdutos;
   const std::string texto = edit->Text();
   if (edit != Edit3) {
-    if (edit == Edit1 && CheckBox2->Checked()) CheckBox2->SetChecked(false);
+    // A code is sought in the chosen group's list: back to it first.
+    if (CheckBox2->Checked()) CheckBox2->SetChecked(false);
     if (!texto.empty() && q.Active())
       q.Locate(edit == Edit1 ? "CodProduto" : "CodEspecial", db::Value(texto), {.partial_key = true});
     return;

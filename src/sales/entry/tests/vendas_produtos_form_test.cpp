@@ -314,6 +314,13 @@ TEST_F(Picker, SearchesByDescriptionInTheGroupAndInEveryGroup) {
   EXPECT_FALSE(f_->CheckBox2->Checked());
   EXPECT_EQ(f_->DBGrid1->DataSet(), MD->ZQyCadProdutos);
   EXPECT_EQ(Atual(), "B1");
+  // So does the special-code box.
+  Tick(f_->CheckBox2);
+  Type(f_->Edit3, "PARAF");
+  ASSERT_EQ(f_->DBGrid1->DataSet(), MD->ZQuery4);
+  Type(f_->Edit2, "E");
+  EXPECT_FALSE(f_->CheckBox2->Checked());
+  EXPECT_EQ(f_->DBGrid1->DataSet(), MD->ZQyCadProdutos);
 }
 
 TEST_F(Picker, EveryGroupRowPositionsTheGroupListOnThatProduct) {
