@@ -195,6 +195,12 @@ TVendasProdutosForm1::TVendasProdutosForm1(TComponent* owner, TForm* pagina_iten
   OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
     if (key == VK_F7) F7();
   };
+  // While the group lookup has the focus the wheel moves its choice, over
+  // the lookup or anywhere on the form.
+  WheelMovesFocusedChoice(DBLookupComboBox1);
+  OnMouseWheel = [this](TObject*, TShiftState, int delta, int, int, bool& handled) {
+    if (MoveFocusedChoice(DBLookupComboBox1, delta)) handled = true;
+  };
   OnCreate = [this](TObject*) {
     core::AplicaTemaFormulario(this);
     const TRect area = Screen->WorkAreaRect();

@@ -323,6 +323,23 @@ TEST_F(Picker, SearchesByDescriptionInTheGroupAndInEveryGroup) {
   EXPECT_EQ(f_->DBGrid1->DataSet(), MD->ZQyCadProdutos);
 }
 
+TEST_F(Picker, TheWheelMovesTheFocusedGroupLookupAndItsList) {
+  Mostra();
+  Grupo("01");
+  // Without the focus nothing moves.
+  ASSERT_TRUE(ui::testing::FocusTo(f_->Edit3));
+  ui::testing::Wheel(f_, -1);
+  EXPECT_EQ(f_->DBLookupComboBox1->Text(), "01");
+  ASSERT_TRUE(ui::testing::FocusTo(f_->DBLookupComboBox1));
+  ui::testing::Wheel(f_, -1);
+  EXPECT_EQ(f_->DBLookupComboBox1->Text(), "02");
+  EXPECT_EQ(MD->ZQyCadProdutos->RecordCount(), 2);  // the products of group 02
+  EXPECT_EQ(Atual(), "C1");
+  ui::testing::Wheel(f_->DBLookupComboBox1, 1);
+  EXPECT_EQ(f_->DBLookupComboBox1->Text(), "01");
+  EXPECT_EQ(MD->ZQyCadProdutos->RecordCount(), 3);
+}
+
 TEST_F(Picker, EveryGroupRowPositionsTheGroupListOnThatProduct) {
   Mostra();
   Tick(f_->CheckBox2);
