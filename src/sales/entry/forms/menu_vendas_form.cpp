@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
@@ -13,6 +14,7 @@
 #include "core/forms/title_bar.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
+#include "core/tabledata/table_modules.h"
 #include "core/text/text_routines.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
@@ -60,6 +62,13 @@ class TModuloAusente : public ui::TForm {
   }
 };
 
+// The tables of the cargo manifest, open while its form is embedded.
+std::vector<db::Table*> TabelasManifesto() {
+  if (!MD_Tb_Cad || !MD_Tb) return {};
+  return {MD_Tb_Cad->ZTbCadCondutorMDFe, MD_Tb_Cad->ZTbCadReboquesMDFe, MD_Tb_Cad->ZTbCadVeiculosMDFe,
+          MD_Tb->ZTbNumeroMDFe};
+}
+
 void Esconde(ui::TForm* f, const char* nome) {
   if (auto* c = f->Find<TControl>(nome)) c->SetVisible(false);
 }
@@ -105,6 +114,8 @@ TMenuVendasForm1::TMenuVendasForm1(TComponent* owner)
   SpeedButton[14] = new TSpeedButton(this, "SpeedButton14", PanelMenu);
   SpeedButton[14]->SetBounds(6, top + 12, 188, 36);
   SpeedButton[14]->SetCaption("Conexão Remota");
+  SpeedButton[14]->OnMouseEnter = [this](TObject*) { SpeedButton[14]->Font().SetStyle({fsBold}); };
+  SpeedButton[14]->OnMouseLeave = [this](TObject*) { SpeedButton[14]->Font().SetStyle({}); };
   SpeedButton[14]->OnClick = [](TObject*) {
     if (auto fabrica = core::FabricaDoModulo(kClasseConexaoRemota)) {
       std::unique_ptr<ui::TForm> f(fabrica(nullptr));
@@ -176,6 +187,8 @@ void TMenuVendasForm1::FechaForm() {
   }
   // The period dialog of the current account lives as long as its form.
   if (embutido_ && embutido_classe_ == "TContaCorrenteForm1" && core::PeriodoForm1) core::LiberaPeriodoForm1();
+  if (embutido_ && embutido_classe_ == "TManifestoCargaForm1")
+    for (db::Table* t : TabelasManifesto()) t->Close();
   delete embutido_;
   embutido_ = nullptr;
   embutido_classe_.clear();
@@ -205,6 +218,9 @@ void TMenuVendasForm1::Embute(int botao) {
       tipo->ShowModal();
     }
   }
+  if (botao == 12)
+    for (db::Table* t : TabelasManifesto())
+      if (!t->Active()) t->Open();
   ui::TForm* f = nullptr;
   if (auto fabrica = core::FabricaDoModulo(classe)) f = fabrica(this);
   if (!f) f = new TModuloAusente(this, b->legenda);

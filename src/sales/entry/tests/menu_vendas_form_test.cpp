@@ -10,6 +10,7 @@
 #include "core/forms/overlay.h"
 #include "core/forms/periodo_form.h"
 #include "core/sqlite/md_sqlite.h"
+#include "core/tabledata/table_modules.h"
 #include "core/system/globals.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
@@ -135,6 +136,26 @@ TEST_F(HubTest, TheResendFormGetsRoomBelowTheButtonsAndBesideItself) {
   // Any other button: the form and the side panel only.
   ASSERT_TRUE(Click(hub->SpeedButton[8]));
   EXPECT_EQ(hub->ClientHeight(), 25 + hub->Embutido()->Height() + 10);
+}
+
+TEST_F(HubTest, TheCargoManifestTablesLiveWithItsFormAndTheRemoteButtonBoldensUnderTheMouse) {
+  auto hub = std::make_unique<TMenuVendasForm1>(nullptr);
+  hub->Show();
+  ASSERT_NE(MD_Tb_Cad, nullptr);
+  ASSERT_NE(MD_Tb, nullptr);
+  db::Table* tabelas[] = {MD_Tb_Cad->ZTbCadCondutorMDFe, MD_Tb_Cad->ZTbCadReboquesMDFe,
+                          MD_Tb_Cad->ZTbCadVeiculosMDFe, MD_Tb->ZTbNumeroMDFe};
+  for (db::Table* t : tabelas) t->Close();
+  ASSERT_TRUE(Click(hub->SpeedButton[12]));
+  for (db::Table* t : tabelas) EXPECT_TRUE(t->Active()) << t->TableName();
+  ASSERT_TRUE(Click(hub->SpeedButton[8]));
+  for (db::Table* t : tabelas) EXPECT_FALSE(t->Active()) << t->TableName();
+
+  ui::TSpeedButton* remota = hub->SpeedButton[14];
+  remota->OnMouseEnter(remota);
+  EXPECT_TRUE(remota->Font().Style().count(ui::fsBold));
+  remota->OnMouseLeave(remota);
+  EXPECT_FALSE(remota->Font().Style().count(ui::fsBold));
 }
 
 TEST_F(HubTest, StagedItemsKeepTheWizard) {
