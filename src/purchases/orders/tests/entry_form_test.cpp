@@ -378,6 +378,46 @@ TEST_F(EntryForm, SingleDeletionRefusesTextAndReceivedOrders) {
   s.ExpectAllUsed();
 }
 
+// After a store the print's products total is the text of "R$ Produtos"
+// as the entry form showed it, also when a global discount then lowered
+// the stored lines (2 x 50,00 with 10 % IPI, 10 % off: lines of 90 + 9).
+TEST_F(EntryForm, ThePrintAfterAStoreTakesTheProductsTotalOfTheEntryForm) {
+  ScriptedDialogs s;
+  TPedCompras1Form1* f = Abre();
+  EscolheFornecedor(s, 7);
+  testing::Key(f, VK_F2);
+  Livre(f, "parafuso sextavado", "2", "10", "50");
+  ASSERT_TRUE(testing::Click(f->BitBtnLancarLivre));
+  ASSERT_TRUE(testing::Click(f->BitBtnRecalcular));
+  ASSERT_EQ(f->EditRProdutos->Text(), "100,00");
+  ASSERT_TRUE(testing::Tick(f->CheckBoxDescGlobal));
+  s.Modal<TPedidoComprasDescForm1>([](TPedidoComprasDescForm1& d) {
+    testing::Type(d.Edit3, "\b10");
+    testing::Click(d.BitBtn1);
+  });
+  s.Modal<TPedidoCompraDetalhesForm1>([](TPedidoCompraDetalhesForm1& d) {
+    testing::Click(d.RadioButton2);
+    testing::Click(d.BitBtn2);
+  });
+  s.Modal<TMenuRelatPedComprasForm1>([](TMenuRelatPedComprasForm1& m) {
+    testing::Click(m.RadioButton1);
+    testing::Click(m.BitBtn1);
+  });
+  std::string texto;
+  s.Modal<report::TPreviewForm>([&texto](report::TPreviewForm& p) {
+    const std::string pdf = TestOutput() + "/purchase/PedidoCompra_DescontoGlobal.pdf";
+    std::filesystem::create_directories(std::filesystem::path(pdf).parent_path());
+    report::WritePdfFile(p.Doc(), pdf);
+    texto = Saida("pdftotext -layout '" + pdf + "' -");
+    p.SetModalResult(mrOk);
+  });
+  ASSERT_TRUE(testing::Click(f->BitBtnGravar));
+  EXPECT_NE(texto.find("TOTAL PRODUTOS: R$ 100,00"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("TOTAL GERAL (Produtos + IPI + ST): R$ 99,00"), std::string::npos) << texto;
+  EXPECT_DOUBLE_EQ(Le("SELECT TotalGeral FROM PedCompra")->Fields(0)->AsFloat(), 99);
+  s.ExpectAllUsed();
+}
+
 TEST_F(EntryForm, ThePrintOfAnOrderAndOfAQuotation) {
   ScriptedDialogs s;
   Executa("INSERT INTO CadFornecedores (CodFornecedor, Nome, Tipo, CNPJ, Endereco, Numero, Bairro, Cidade, DDD1, Fone1) "
