@@ -1623,9 +1623,18 @@ TEST_F(PostingDatabaseTest, TheOpenLaunchChosenComesBackIntoTheWorkLines) {
   ui::testing::ScriptedDialogs s;
   // The two orders are offered; "Selecione" on the second.
   bool coberto = false;
-  s.Modal<TVendasExistForm1>([&coberto](TVendasExistForm1& f) {
+  s.Modal<TVendasExistForm1>([this, &coberto, &s](TVendasExistForm1& f) {
     EXPECT_EQ(f.DataSource1->DataSet()->RecordCount(), 2);
     coberto = core::TransparenciaForm1 != nullptr;  // the dialog sits over the translucent cover
+    // The order "PD" deleted: the list read again keeps only the "PDC" one.
+    f.DataSource1->DataSet()->First();
+    f.DBGrid1->SelectedRows().SetCurrentRowSelected(true);
+    s.Question("Esta ação excluirá permanentemente o registro selecionado.");
+    s.Input("Motivo da Exclusão").Return("DESISTIU");
+    ui::testing::Click(f.SpeedButton3);
+    EXPECT_EQ(Valor("SELECT Situacao FROM Vendas WHERE NumeroVenda = 300").ToText().substr(0, 3), "EXC");
+    ASSERT_EQ(f.DataSource1->DataSet()->RecordCount(), 1);
+    EXPECT_EQ(f.DataSource1->DataSet()->FieldByName("NumeroVenda")->AsInteger(), 301);
     f.DataSource1->DataSet()->Last();
     ui::testing::Click(f.SpeedButton1);
   });
