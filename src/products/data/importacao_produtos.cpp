@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "core/data/md.h"
+#include "core/settings/installation_settings.h"
 #include "core/text/text_routines.h"
 #include "core/text/utf8.h"
 #include "platform/base/convert.h"
@@ -90,7 +91,8 @@ void GravaLinha(const char* tabela, const char* chave_tabela, const std::string&
   }
 }
 
-void ImportaLinha(const std::vector<std::string>& l, const std::string& g, std::string p, const OpcoesImportacao& o) {
+void ImportaLinha(const std::vector<std::string>& l, const std::string& g, std::string p, const OpcoesImportacao& o,
+                  bool peso_peca) {
   const std::string grupo = Le(l, 2, 54);
   if (!grupo.empty()) {
     if (sql::Abre("SELECT 1 FROM CadGrupos WHERE CodGrupo = :Par0", {g})->IsEmpty())
@@ -150,7 +152,7 @@ void ImportaLinha(const std::vector<std::string>& l, const std::string& g, std::
     if (sql::Abre("SELECT 1 FROM CadProdutosTabCodEsp WHERE CodEspecial = :Par0", {especial})->IsEmpty())
       sql::Executa("INSERT INTO CadProdutosTabCodEsp (CodEspecial) VALUES (:Par0)", {especial});
   }
-  if (o.peso_peca && sql::TemTabela("CadProdutosPesoPeca")) {
+  if (peso_peca && sql::TemTabela("CadProdutosPesoPeca")) {
     const double peso = convert::TryParseFloat(Le(l, 40)).value_or(0);
     const std::string volume = Le(l, 41);
     if (peso > 0 && !volume.empty()) {
@@ -205,8 +207,11 @@ std::vector<std::vector<std::string>> LeArquivoImportacao(const std::filesystem:
   return out;
 }
 
+bool EdicaoPesoPeca() { return core::LeConfiguracao("EdicaoPesoPeca", "Não") == "Sim"; }
+
 int ImportaProdutos(const std::vector<std::vector<std::string>>& linhas, const OpcoesImportacao& o) {
   int feitos = 0;
+  const bool peso_peca = EdicaoPesoPeca();
   db::Connection& c = *MD->ZConnection1;
   for (size_t i = 0; i < linhas.size(); ++i) {
     QCoreApplication::processEvents();
@@ -218,7 +223,7 @@ int ImportaProdutos(const std::vector<std::vector<std::string>>& linhas, const O
     if (g.empty()) continue;
     c.StartTransaction();
     try {
-      ImportaLinha(l, g, p, o);
+      ImportaLinha(l, g, p, o, peso_peca);
       c.Commit();
     } catch (const std::exception& e) {
       c.Rollback();

@@ -15,7 +15,6 @@ namespace quinvo::products {
 struct OpcoesImportacao {
   // Captions of the "NÃO IMPORTAR" boxes checked ("Descrição", "QtdeAtual", ...).
   std::set<std::string> nao_importar;
-  bool peso_peca = false;  // piece data, where the company's edition keeps its table
   int primeira_linha = 1;  // the number of the first line (a workbook starts on row 2)
   // Called before each line with its number, group and product code.
   std::function<void(int linha, const std::string& grupo, const std::string& produto)> progresso;
@@ -26,6 +25,10 @@ struct OpcoesImportacao {
 std::vector<std::vector<std::string>> LeArquivoImportacao(const std::filesystem::path& arquivo, bool planilha);
 // Imports the lines; returns the number of products written.
 int ImportaProdutos(const std::vector<std::vector<std::string>>& linhas, const OpcoesImportacao& o);
+
+// Whether the company in use keeps piece data (weight per piece and
+// packing volume): its setting EdicaoPesoPeca is "Sim".
+bool EdicaoPesoPeca();
 
 // A number as the files write it: "1234,5", "1.234,5000" or "12.5".
 double NumeroImportado(const std::string& texto);

@@ -87,8 +87,6 @@ TCadProdutosImportarForm1::TCadProdutosImportarForm1(TComponent* owner)
     OpcoesImportacao o;
     for (TCheckBox* b : NaoImportar)
       if (b->Checked()) o.nao_importar.insert(b->Caption());
-    // The piece table exists where the company's edition uses it.
-    o.peso_peca = true;
     o.primeira_linha = planilha ? 2 : 1;
     o.progresso = [this](int n, const std::string& g, const std::string& p) {
       Label1->SetCaption("Linha: " + std::to_string(n) + " | Cód. Grupo: " + g + " | Cód. Produto: " + p);

@@ -6,9 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdlib.h>
 
 #include "core/data/md.h"
 #include "core/data/testing/md_test_database.h"
+#include "core/settings/installation_settings.h"
 #include "platform/base/text.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/ui/testing/helpers.h"
@@ -32,6 +34,8 @@ class Importacao : public md_testing::BancoDoModulo {
     Executa("CREATE TABLE CadProdutosPesoPeca (IdProduto Integer, PesoPeca Double Precision, VolumeEmb Char(12))");
   }
   void SetUp() override {
+    unsetenv("QUINVO_CFG_EDICAOPESOPECA");
+    core::GravaConfiguracao("EdicaoPesoPeca", "");
     for (const char* t : {"CadProdutos", "CadProdutosComp", "CadProdutosFiscal", "CadGrupos", "CadProdutosFornec",
                           "CadProdutosTabCodEsp", "CadProdutosPesoPeca"})
       Executa(std::string("DELETE FROM ") + t);
@@ -73,7 +77,7 @@ TEST_F(Importacao, TheSupplierCodeSuffixesTheProductAndLinksOnlyWithoutLetters) 
   std::vector<std::string> letra = l;
   letra[33] = "A12";
   OpcoesImportacao o;
-  o.peso_peca = true;
+  core::GravaConfiguracao("EdicaoPesoPeca", "Sim");
   EXPECT_EQ(ImportaProdutos({l, letra, l}, o), 3);
   auto p = Le("SELECT IdProduto, Descricao, QtdeAtual, CodEspecial FROM CadProdutos WHERE CodProduto = 'ABC-123'");
   ASSERT_EQ(p->RecordCount(), 1);
@@ -91,6 +95,41 @@ TEST_F(Importacao, TheSupplierCodeSuffixesTheProductAndLinksOnlyWithoutLetters) 
   o.nao_importar = {"QtdeAtual"};
   ImportaProdutos({l}, o);
   EXPECT_DOUBLE_EQ(Le("SELECT QtdeAtual FROM CadProdutos WHERE IdProduto = " + id)->Fields(0)->AsFloat(), 1234.5);
+}
+
+// The piece step follows the company's EdicaoPesoPeca setting: only "Sim"
+// writes the weight and volume, and only with a weight above 0 and a volume.
+TEST_F(Importacao, PieceDataFollowsTheCompanySetting) {
+  struct Caso {
+    const char* edicao;
+    const char* peso;
+    const char* volume;
+    bool grava;
+  } casos[] = {
+      {"Sim", "0,8", "010X020X030", true},
+      {"", "0,8", "010X020X030", false},  // never set: off
+      {"Não", "0,8", "010X020X030", false},
+      {"Sim", "0", "010X020X030", false},
+      {"Sim", "abc", "010X020X030", false},
+      {"Sim", "0,8", "", false},
+  };
+  for (const Caso& c : casos) {
+    Executa("DELETE FROM CadProdutosPesoPeca");
+    core::GravaConfiguracao("EdicaoPesoPeca", c.edicao);
+    std::vector<std::string> l(41);
+    l[0] = "10";
+    l[2] = "P1";
+    l[39] = c.peso;
+    l[40] = c.volume;
+    ImportaProdutos({l}, {});
+    auto q = Le("SELECT W.PesoPeca, W.VolumeEmb FROM CadProdutosPesoPeca W JOIN CadProdutos P ON P.IdProduto = "
+                "W.IdProduto WHERE P.CodProduto = 'P1'");
+    ASSERT_EQ(q->RecordCount(), c.grava ? 1 : 0) << c.edicao << " " << c.peso << " " << c.volume;
+    if (c.grava) {
+      EXPECT_DOUBLE_EQ(q->Fields(0)->AsFloat(), 0.8);
+      EXPECT_EQ(Trim(q->Fields(1)->AsString()), c.volume);
+    }
+  }
 }
 
 TEST_F(Importacao, ACodeOverThirtyCharactersStopsAtItsLineAndEarlierLinesStay) {

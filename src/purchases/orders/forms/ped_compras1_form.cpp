@@ -1013,8 +1013,8 @@ TPedCompras1Form1::Impresso TPedCompras1Form1::MontaImpressao(int numero, const 
   p.casas_qtde = Casas("QtdeCasasDecQTDE_PDComp");
   p.casas_unit = Casas("QtdeCasasDecVLUNIT_PDComp");
   p.casas_total = Casas("QtdeCasasDecVLTOT_PDComp");
-  const TotaisPedido t = Soma(linhas);
-  p.produtos = Dinheiro(t.itens - t.ipi);
+  // The products total is the one the entry form shows in "R$ Produtos".
+  p.produtos = EditRProdutos->Text();
   if (auto r = sql::First(Conexao(),
                           "SELECT Nome, Tipo, CNPJ, CPF, Endereco, Numero, Complemento, Bairro, Cidade, DDD1, Fone1, "
                           "DDD2, Fone2 FROM CadFornecedores WHERE CodFornecedor = ?",

@@ -186,10 +186,11 @@ TPedidoCompraDetalhesForm1::TPedidoCompraDetalhesForm1(TComponent* owner)
     if (col == 1) g.AliquotaICMSOrigem = n;
     if (col == 2) g.IVA = n;
   };
+  // The freight boxes open only with the box ticked by the user.
+  LigaFrete(false);
   CheckBox1->OnClick = [this](TObject*) {
-    const bool l = CheckBox1->Checked();
-    Edit9->SetEnabled(l);
-    Edit10->SetEnabled(l);
+    if (preenchendo_) return;
+    LigaFrete(CheckBox1->Checked());
     Edit9->Clear();
     Edit10->SetText(Dinheiro(ValorPedido() + ValorSTPedido));
   };
@@ -230,6 +231,13 @@ TPedidoCompraDetalhesForm1::TPedidoCompraDetalhesForm1(TComponent* owner)
 }
 
 double TPedidoCompraDetalhesForm1::ValorPedido() const { return TotalItensPedido + TotalIPIPedido; }
+
+void TPedidoCompraDetalhesForm1::LigaFrete(bool ligado) {
+  for (TEdit* e : {Edit9, Edit10}) {
+    e->SetEnabled(ligado);
+    if (auto* l = Find<TLabel>("Label" + e->Name())) l->SetEnabled(ligado);
+  }
+}
 double TPedidoCompraDetalhesForm1::Frete() const { return Valor(Edit9); }
 
 void TPedidoCompraDetalhesForm1::AplicarST(bool ligado) {
@@ -296,7 +304,9 @@ void TPedidoCompraDetalhesForm1::Preenche(const DetalhesPedido& d, bool com_fret
   RadioButton2->SetChecked(d.Tipo == 'P');
   Edit8->SetText(d.Frete);
   if (com_frete) {
+    preenchendo_ = true;
     CheckBox1->SetChecked(d.SomarFrete);
+    preenchendo_ = false;
     Edit9->SetText(Dinheiro(d.ValorFrete));
     Edit10->SetText(Dinheiro(TotalItensPedido + (d.SomarFrete ? d.ValorFrete : 0)));
   }

@@ -38,6 +38,11 @@ class TPedidoCompraDetalhesForm1 : public ui::TForm {
   DetalhesPedido Detalhes() const;
   // Fills the boxes from a stored header.
   void Preenche(const DetalhesPedido& d, bool com_frete);
+
+ private:
+  // "Valor do Frete", "Total do Pedido" and their labels.
+  void LigaFrete(bool ligado);
+  bool preenchendo_ = false;  // the freight box ticked by the program, not by the user
 };
 
 class TPedidoCompraSTForm1 : public ui::TForm {

@@ -378,6 +378,46 @@ TEST_F(EntryForm, SingleDeletionRefusesTextAndReceivedOrders) {
   s.ExpectAllUsed();
 }
 
+// After a store the print's products total is the text of "R$ Produtos"
+// as the entry form showed it, also when a global discount then lowered
+// the stored lines (2 x 50,00 with 10 % IPI, 10 % off: lines of 90 + 9).
+TEST_F(EntryForm, ThePrintAfterAStoreTakesTheProductsTotalOfTheEntryForm) {
+  ScriptedDialogs s;
+  TPedCompras1Form1* f = Abre();
+  EscolheFornecedor(s, 7);
+  testing::Key(f, VK_F2);
+  Livre(f, "parafuso sextavado", "2", "10", "50");
+  ASSERT_TRUE(testing::Click(f->BitBtnLancarLivre));
+  ASSERT_TRUE(testing::Click(f->BitBtnRecalcular));
+  ASSERT_EQ(f->EditRProdutos->Text(), "100,00");
+  ASSERT_TRUE(testing::Tick(f->CheckBoxDescGlobal));
+  s.Modal<TPedidoComprasDescForm1>([](TPedidoComprasDescForm1& d) {
+    testing::Type(d.Edit3, "\b10");
+    testing::Click(d.BitBtn1);
+  });
+  s.Modal<TPedidoCompraDetalhesForm1>([](TPedidoCompraDetalhesForm1& d) {
+    testing::Click(d.RadioButton2);
+    testing::Click(d.BitBtn2);
+  });
+  s.Modal<TMenuRelatPedComprasForm1>([](TMenuRelatPedComprasForm1& m) {
+    testing::Click(m.RadioButton1);
+    testing::Click(m.BitBtn1);
+  });
+  std::string texto;
+  s.Modal<report::TPreviewForm>([&texto](report::TPreviewForm& p) {
+    const std::string pdf = TestOutput() + "/purchase/PedidoCompra_DescontoGlobal.pdf";
+    std::filesystem::create_directories(std::filesystem::path(pdf).parent_path());
+    report::WritePdfFile(p.Doc(), pdf);
+    texto = Saida("pdftotext -layout '" + pdf + "' -");
+    p.SetModalResult(mrOk);
+  });
+  ASSERT_TRUE(testing::Click(f->BitBtnGravar));
+  EXPECT_NE(texto.find("TOTAL PRODUTOS: R$ 100,00"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("TOTAL GERAL (Produtos + IPI + ST): R$ 99,00"), std::string::npos) << texto;
+  EXPECT_DOUBLE_EQ(Le("SELECT TotalGeral FROM PedCompra")->Fields(0)->AsFloat(), 99);
+  s.ExpectAllUsed();
+}
+
 TEST_F(EntryForm, ThePrintOfAnOrderAndOfAQuotation) {
   ScriptedDialogs s;
   Executa("INSERT INTO CadFornecedores (CodFornecedor, Nome, Tipo, CNPJ, Endereco, Numero, Bairro, Cidade, DDD1, Fone1) "
@@ -392,6 +432,13 @@ TEST_F(EntryForm, ThePrintOfAnOrderAndOfAQuotation) {
   LinhaPedido l = LinhaLivre("PARAFUSO SEXTAVADO", 2, 50, 10);
   l.infAdProd = "ACO INOX";
   TPedCompras1Form1* f = Abre();
+  // The print's products total is the text the form shows in "R$ Produtos".
+  EscolheFornecedor(s, 8);
+  testing::Key(f, VK_F2);
+  Livre(f, "parafuso sextavado", "2", "10", "50");
+  EXPECT_TRUE(testing::Click(f->BitBtnLancarLivre));
+  EXPECT_TRUE(testing::Click(f->BitBtnRecalcular));
+  EXPECT_EQ(f->EditRProdutos->Text(), "100,00");
   struct Caso {
     int numero;
     std::string fornecedor, arquivo;
@@ -830,7 +877,15 @@ TEST(PurchaseDialogs, FreightFieldWarnsOfLettersAndFallsBackToZero) {
   TotalIPIPedido = 0;
   TPedidoCompraDetalhesForm1 d(nullptr);
   d.Show();
+  // The freight boxes and their labels open only once the box is ticked.
+  auto abertos = [&d] {
+    std::vector<bool> v;
+    for (const char* n : {"Edit9", "LabelEdit9", "Edit10", "LabelEdit10"}) v.push_back(d.Find<ui::TControl>(n)->Enabled());
+    return v;
+  };
+  EXPECT_EQ(abertos(), std::vector<bool>(4, false));
   testing::Tick(d.CheckBox1);
+  EXPECT_EQ(abertos(), std::vector<bool>(4, true));
   testing::Type(d.Edit9, "12.5");
   EXPECT_EQ(d.Edit9->Text(), "12,5");
   EXPECT_EQ(d.Edit10->Text(), "112,50");
@@ -844,6 +899,22 @@ TEST(PurchaseDialogs, FreightFieldWarnsOfLettersAndFallsBackToZero) {
   d.Edit9->SetFocus();
   d.Edit9->SetText("");
   EXPECT_EQ(d.Edit9->Text(), "0,00");
+  // Unticked: closed again, the freight gone from the total.
+  testing::Tick(d.CheckBox1, false);
+  EXPECT_EQ(abertos(), std::vector<bool>(4, false));
+  EXPECT_EQ(d.Edit9->Text(), "");
+  EXPECT_EQ(d.Edit10->Text(), "100,00");
+  // A stored order's freight is shown with its box ticked by the program:
+  // the boxes stay closed and keep the stored values.
+  DetalhesPedido guardado;
+  guardado.Tipo = 'P';
+  guardado.SomarFrete = true;
+  guardado.ValorFrete = 25.5;
+  d.Preenche(guardado, true);
+  EXPECT_TRUE(d.CheckBox1->Checked());
+  EXPECT_EQ(abertos(), std::vector<bool>(4, false));
+  EXPECT_EQ(d.Edit9->Text(), "25,50");
+  EXPECT_EQ(d.Edit10->Text(), "125,50");
   testing::Click(d.PanelClose);
 }
 

@@ -1,8 +1,10 @@
 #include "sales/entry/forms/menu_vendas_form.h"
 
 #include <QDate>
+#include <algorithm>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
@@ -12,6 +14,7 @@
 #include "core/forms/title_bar.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
+#include "core/tabledata/table_modules.h"
 #include "core/text/text_routines.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
@@ -59,6 +62,13 @@ class TModuloAusente : public ui::TForm {
   }
 };
 
+// The tables of the cargo manifest, open while its form is embedded.
+std::vector<db::Table*> TabelasManifesto() {
+  if (!MD_Tb_Cad || !MD_Tb) return {};
+  return {MD_Tb_Cad->ZTbCadCondutorMDFe, MD_Tb_Cad->ZTbCadReboquesMDFe, MD_Tb_Cad->ZTbCadVeiculosMDFe,
+          MD_Tb->ZTbNumeroMDFe};
+}
+
 void Esconde(ui::TForm* f, const char* nome) {
   if (auto* c = f->Find<TControl>(nome)) c->SetVisible(false);
 }
@@ -104,6 +114,8 @@ TMenuVendasForm1::TMenuVendasForm1(TComponent* owner)
   SpeedButton[14] = new TSpeedButton(this, "SpeedButton14", PanelMenu);
   SpeedButton[14]->SetBounds(6, top + 12, 188, 36);
   SpeedButton[14]->SetCaption("Conexão Remota");
+  SpeedButton[14]->OnMouseEnter = [this](TObject*) { SpeedButton[14]->Font().SetStyle({fsBold}); };
+  SpeedButton[14]->OnMouseLeave = [this](TObject*) { SpeedButton[14]->Font().SetStyle({}); };
   SpeedButton[14]->OnClick = [](TObject*) {
     if (auto fabrica = core::FabricaDoModulo(kClasseConexaoRemota)) {
       std::unique_ptr<ui::TForm> f(fabrica(nullptr));
@@ -124,6 +136,9 @@ TMenuVendasForm1::TMenuVendasForm1(TComponent* owner)
     Timer1->SetEnabled(true);
   };
   OnShow = [this](TObject*) {
+    // The wait window covers the second before the wizard comes in; only
+    // while that start is pending, so a later show leaves none behind.
+    if (Timer1->Enabled() && !espera_) espera_ = std::make_unique<core::TEsperaScope>();
     if (UsuarioLogado.empty() || !MD) return;
     db::Query q;
     q.SetConnection(MD->ZConnection1);
@@ -149,6 +164,7 @@ TMenuVendasForm1::TMenuVendasForm1(TComponent* owner)
 TMenuVendasForm1::~TMenuVendasForm1() {
   delete embutido_;
   embutido_ = nullptr;
+  espera_.reset();
 }
 
 bool TMenuVendasForm1::ItensPendentes() const {
@@ -160,6 +176,7 @@ bool TMenuVendasForm1::ItensPendentes() const {
 
 void TMenuVendasForm1::Timer1Timer(TObject*) {
   Timer1->SetEnabled(false);
+  const std::unique_ptr<core::TEsperaScope> espera = std::move(espera_);  // freed on every path
   if (!embutido_) Embute(1);
 }
 
@@ -170,6 +187,8 @@ void TMenuVendasForm1::FechaForm() {
   }
   // The period dialog of the current account lives as long as its form.
   if (embutido_ && embutido_classe_ == "TContaCorrenteForm1" && core::PeriodoForm1) core::LiberaPeriodoForm1();
+  if (embutido_ && embutido_classe_ == "TManifestoCargaForm1")
+    for (db::Table* t : TabelasManifesto()) t->Close();
   delete embutido_;
   embutido_ = nullptr;
   embutido_classe_.clear();
@@ -199,6 +218,9 @@ void TMenuVendasForm1::Embute(int botao) {
       tipo->ShowModal();
     }
   }
+  if (botao == 12)
+    for (db::Table* t : TabelasManifesto())
+      if (!t->Active()) t->Open();
   ui::TForm* f = nullptr;
   if (auto fabrica = core::FabricaDoModulo(classe)) f = fabrica(this);
   if (!f) f = new TModuloAusente(this, b->legenda);
@@ -213,8 +235,16 @@ void TMenuVendasForm1::Embute(int botao) {
   f->SetBorderStyle(bsNone);
   if (b->encolhe)
     if (auto* botton = f->Find<TControl>("PanelBotton")) f->SetHeight(f->Height() - botton->Height());
-  SetClientHeight(25 + f->Height() + 10);
-  SetClientWidth(PanelMenu->Width() + f->Width() + 10);
+  // The hub grows around the form; the re-send form gets room below the
+  // side buttons and beside itself. Never beyond the screen's work area.
+  int altura = 25 + f->Height() + 10;
+  int largura = PanelMenu->Width() + f->Width() + 10;
+  if (botao == 5) {
+    altura = 25 + SpeedButton[10]->Top() + SpeedButton[10]->Height() + f->Height() + 10;
+    largura = PanelMenu->Width() + 2 * f->Width() + 10;
+  }
+  SetClientHeight(std::min(altura, Screen->WorkAreaHeight()));
+  SetClientWidth(std::min(largura, Screen->WorkAreaWidth()));
   f->SetParent(Panel1);
   f->SetTop(Panel1->Height() / 2 - f->Height() / 2);
   f->SetLeft(Panel1->Width() / 2 - f->Width() / 2);

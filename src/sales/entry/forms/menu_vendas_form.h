@@ -3,10 +3,15 @@
 // each embed one invoicing form in Panel1 (the sales wizard first); a
 // thirteenth starts the remote-support tool.
 #include <array>
+#include <memory>
 #include <span>
 #include <string>
 
 #include "platform/ui/vcl.h"
+
+namespace quinvo::core {
+class TEsperaScope;
+}
 
 namespace quinvo::sales::entry {
 
@@ -56,6 +61,8 @@ class TMenuVendasForm1 : public ui::TForm {
   ui::TForm* embutido_ = nullptr;
   std::string embutido_classe_;
   int ativo_ = 0;
+  // The wait window from the first show until the wizard is embedded.
+  std::unique_ptr<core::TEsperaScope> espera_;
 };
 inline TMenuVendasForm1* MenuVendasForm1 = nullptr;
 

@@ -28,6 +28,12 @@ TVendasExistForm1::TVendasExistForm1(TComponent* owner, db::Query* lista)
   DBGrid1 = new TDBGrid(this, "DBGrid1", corpo);
   DBGrid1->SetBounds(8, 8, 622, 270);
   DBGrid1->SetOptions({dgTitles, dgColLines, dgRowLines, dgRowSelect, dgMultiSelect, dgAlwaysShowSelection});
+  // Every cell on the theme's pastel, the selected row in bold.
+  DBGrid1->OnDrawColumnCell = [this](TObject*, const TRect& r, int col, TColumn* c, TGridDrawState st) {
+    DBGrid1->Canvas()->Brush.Color = core::AjustaCorTemaPastel(RGB(238, 248, 249));
+    if (st.count(gdSelected)) DBGrid1->Canvas()->Font.SetStyle({fsBold});
+    DBGrid1->DefaultDrawColumnCell(r, col, c, st);
+  };
   const bool contador = vendas::CampoCustomizacao(23) != "2";
   const std::pair<const char*, const char*> colunas[] = {
       {contador ? "NUMEROPEDOS" : "NUMEROVENDA", contador ? "N° Ped." : "N° Lanç."},

@@ -195,6 +195,12 @@ TVendasProdutosForm1::TVendasProdutosForm1(TComponent* owner, TForm* pagina_iten
   OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
     if (key == VK_F7) F7();
   };
+  // While the group lookup has the focus the wheel moves its choice, over
+  // the lookup or anywhere on the form.
+  WheelMovesFocusedChoice(DBLookupComboBox1);
+  OnMouseWheel = [this](TObject*, TShiftState, int delta, int, int, bool& handled) {
+    if (MoveFocusedChoice(DBLookupComboBox1, delta)) handled = true;
+  };
   OnCreate = [this](TObject*) {
     core::AplicaTemaFormulario(this);
     const TRect area = Screen->WorkAreaRect();
@@ -309,7 +315,8 @@ void TVendasProdutosForm1::Busca(TEdit* edit) {
   db::Query& q = *MD->ZQyCadProdutos;
   const std::string texto = edit->Text();
   if (edit != Edit3) {
-    if (edit == Edit1 && CheckBox2->Checked()) CheckBox2->SetChecked(false);
+    // A code is sought in the chosen group's list: back to it first.
+    if (CheckBox2->Checked()) CheckBox2->SetChecked(false);
     if (!texto.empty() && q.Active())
       q.Locate(edit == Edit1 ? "CodProduto" : "CodEspecial", db::Value(texto), {.partial_key = true});
     return;

@@ -26,7 +26,8 @@
       "CadTransportadora", "CadFormaPagto", "CadClientesEnt", "TabelaIVAUF", "TabelaTIPI", \
       "CadClientesVale", "VendasItensSTRetAntCompra", "VendasItensIndEscRelev", "TabelaCSTIBSCBS", "TabelaClassTrib", \
       "CadClientesDtCad", "ConfigPagarme", "CadSitTributaria", "CadEmpresasSped", "VendasItensEFDFiscal", "CadBancos", \
-      "VendasChaveProtNFe", "ContaCorrente", "CadEmpresas"
+      "VendasChaveProtNFe", "ContaCorrente", "CadEmpresas", "CadCondutorMDFe", "CadReboquesMDFe", "CadVeiculosMDFe", \
+      "NumeroMDFe"
 
 namespace quinvo::sales::entry::testing {
 

@@ -7,8 +7,10 @@
 
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
+#include "core/forms/overlay.h"
 #include "core/forms/periodo_form.h"
 #include "core/sqlite/md_sqlite.h"
+#include "core/tabledata/table_modules.h"
 #include "core/system/globals.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
@@ -80,6 +82,80 @@ TEST_F(HubTest, EveryEmbeddedFormKeepsTheHubInsideTheScreen) {
     EXPECT_TRUE(ui::testing::WholeOnScreen(hub->PanelClose)) << b.legenda;
     EXPECT_TRUE(ui::testing::WholeOnScreen(hub->PanelBlue)) << b.legenda;
   }
+}
+
+TEST_F(HubTest, TheWaitWindowCoversTheStartUntilTheWizardComesIn) {
+  auto hub = std::make_unique<TMenuVendasForm1>(nullptr);
+  hub->Show();
+  ASSERT_NE(core::MensagemEsperaForm1, nullptr);
+  EXPECT_EQ(core::MensagemEsperaForm1->Caption(), "Mensagem em Espera");
+  EXPECT_TRUE(core::MensagemEsperaForm1->Visible());
+  ASSERT_TRUE(Fire(hub->Timer1));
+  EXPECT_NE(dynamic_cast<TVendas1Form1*>(hub->Embutido()), nullptr);
+  EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
+  // Shown again later: no wait window is left behind.
+  hub->Hide();
+  hub->Show();
+  EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
+  // A hub closed before its start frees the window with it.
+  auto outro = std::make_unique<TMenuVendasForm1>(nullptr);
+  outro->Show();
+  EXPECT_NE(core::MensagemEsperaForm1, nullptr);
+  outro.reset();
+  EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
+}
+
+TEST_F(HubTest, TheResendFormGetsRoomBelowTheButtonsAndBesideItself) {
+  // A re-send form of 420 by 300: the hub is the title bar, the side
+  // buttons down to the tenth, the form and 10 pixels high, and the side
+  // panel, twice the form and 10 pixels wide.
+  const bool registrado = core::ModuloRegistrado("TReemissaoNFForm1");
+  auto fabrica = core::FabricaDoModulo("TReemissaoNFForm1");
+  struct Reenvio : ui::TForm {
+    explicit Reenvio(TComponent* o) : ui::TForm(o, "ReemissaoNFForm1", "Visualizar/Reenviar Doc. Fiscal") {
+      SetBorderStyle(ui::bsNone);
+      SetClientSize(420, 300);
+      Created();
+    }
+  };
+  core::RegistraModulo("TReemissaoNFForm1", [](TComponent* o) { return new Reenvio(o); });
+  struct Restaura {
+    bool registrado;
+    core::FabricaModulo fabrica;
+    ~Restaura() {
+      if (registrado) core::RegistraModulo("TReemissaoNFForm1", fabrica);
+      else core::RemoveRegistroModulo("TReemissaoNFForm1");
+    }
+  } restaura{registrado, fabrica};
+  auto hub = std::make_unique<TMenuVendasForm1>(nullptr);
+  hub->Show();
+  ASSERT_TRUE(Click(hub->SpeedButton[5]));
+  ASSERT_NE(hub->Embutido(), nullptr);
+  EXPECT_EQ(hub->ClientHeight(), 25 + hub->SpeedButton[10]->Top() + hub->SpeedButton[10]->Height() + 300 + 10);
+  EXPECT_EQ(hub->ClientWidth(), hub->PanelMenu->Width() + 2 * 420 + 10);
+  // Any other button: the form and the side panel only.
+  ASSERT_TRUE(Click(hub->SpeedButton[8]));
+  EXPECT_EQ(hub->ClientHeight(), 25 + hub->Embutido()->Height() + 10);
+}
+
+TEST_F(HubTest, TheCargoManifestTablesLiveWithItsFormAndTheRemoteButtonBoldensUnderTheMouse) {
+  auto hub = std::make_unique<TMenuVendasForm1>(nullptr);
+  hub->Show();
+  ASSERT_NE(MD_Tb_Cad, nullptr);
+  ASSERT_NE(MD_Tb, nullptr);
+  db::Table* tabelas[] = {MD_Tb_Cad->ZTbCadCondutorMDFe, MD_Tb_Cad->ZTbCadReboquesMDFe,
+                          MD_Tb_Cad->ZTbCadVeiculosMDFe, MD_Tb->ZTbNumeroMDFe};
+  for (db::Table* t : tabelas) t->Close();
+  ASSERT_TRUE(Click(hub->SpeedButton[12]));
+  for (db::Table* t : tabelas) EXPECT_TRUE(t->Active()) << t->TableName();
+  ASSERT_TRUE(Click(hub->SpeedButton[8]));
+  for (db::Table* t : tabelas) EXPECT_FALSE(t->Active()) << t->TableName();
+
+  ui::TSpeedButton* remota = hub->SpeedButton[14];
+  remota->OnMouseEnter(remota);
+  EXPECT_TRUE(remota->Font().Style().count(ui::fsBold));
+  remota->OnMouseLeave(remota);
+  EXPECT_FALSE(remota->Font().Style().count(ui::fsBold));
 }
 
 TEST_F(HubTest, StagedItemsKeepTheWizard) {

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QTableView>
+
 #include "core/data/md.h"
+#include "core/forms/theme.h"
+#include "platform/ui/qt_util.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "sales/common/sale_state.h"
@@ -77,6 +82,21 @@ TEST_F(OpenLaunchesTest, DeletingAnOrderGivesStockBackAndFreesItsNumber) {
   // The list is read again: the other order stays.
   lista_.First();
   EXPECT_EQ(lista_.FieldByName("NumeroVenda")->AsInteger(), 8);
+}
+
+TEST_F(OpenLaunchesTest, TheListIsPaintedOnTheThemesPastel) {
+  TVendasExistForm1 f(nullptr, &lista_);
+  f.Show();
+  ui::testing::Drain();
+  QTableView* v = f.DBGrid1->View();
+  const QImage shot = v->viewport()->grab().toImage();
+  const QColor pastel = ui::ToQColor(core::AjustaCorTemaPastel(ui::RGB(238, 248, 249)));
+  for (int row = 0; row < 2; ++row)
+    for (int col = 0; col < f.DBGrid1->ColumnCount(); ++col) {
+      // Left of where the text starts, so no glyph is sampled.
+      const QRect r = v->visualRect(v->model()->index(row, col));
+      EXPECT_EQ(shot.pixelColor(r.left() + 1, r.center().y()), pastel) << row << "," << col;
+    }
 }
 
 TEST_F(OpenLaunchesTest, SelectAndNewSetTheResults) {

@@ -314,6 +314,30 @@ TEST_F(Picker, SearchesByDescriptionInTheGroupAndInEveryGroup) {
   EXPECT_FALSE(f_->CheckBox2->Checked());
   EXPECT_EQ(f_->DBGrid1->DataSet(), MD->ZQyCadProdutos);
   EXPECT_EQ(Atual(), "B1");
+  // So does the special-code box.
+  Tick(f_->CheckBox2);
+  Type(f_->Edit3, "PARAF");
+  ASSERT_EQ(f_->DBGrid1->DataSet(), MD->ZQuery4);
+  Type(f_->Edit2, "E");
+  EXPECT_FALSE(f_->CheckBox2->Checked());
+  EXPECT_EQ(f_->DBGrid1->DataSet(), MD->ZQyCadProdutos);
+}
+
+TEST_F(Picker, TheWheelMovesTheFocusedGroupLookupAndItsList) {
+  Mostra();
+  Grupo("01");
+  // Without the focus nothing moves.
+  ASSERT_TRUE(ui::testing::FocusTo(f_->Edit3));
+  ui::testing::Wheel(f_, -1);
+  EXPECT_EQ(f_->DBLookupComboBox1->Text(), "01");
+  ASSERT_TRUE(ui::testing::FocusTo(f_->DBLookupComboBox1));
+  ui::testing::Wheel(f_, -1);
+  EXPECT_EQ(f_->DBLookupComboBox1->Text(), "02");
+  EXPECT_EQ(MD->ZQyCadProdutos->RecordCount(), 2);  // the products of group 02
+  EXPECT_EQ(Atual(), "C1");
+  ui::testing::Wheel(f_->DBLookupComboBox1, 1);
+  EXPECT_EQ(f_->DBLookupComboBox1->Text(), "01");
+  EXPECT_EQ(MD->ZQyCadProdutos->RecordCount(), 3);
 }
 
 TEST_F(Picker, EveryGroupRowPositionsTheGroupListOnThatProduct) {

@@ -1,5 +1,6 @@
 #include "sales/posting/forms/conclusion_dialogs.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/data/md.h"
@@ -95,14 +96,25 @@ std::optional<LancamentoAberto> EscolherLancamentoAberto(const std::vector<Lanca
                                                          int cod_empresa, const std::string& contador_indep) {
   if (abertos.empty() || !MD) return std::nullopt;
   // The dialog shows every column of the launches found, in the search's order.
+  // Read again after a deletion, the list keeps only the launches still
+  // open: a deleted one ("EXC") leaves it.
   std::string em;
-  for (size_t i = 0; i < abertos.size(); ++i) em += (i ? ", " : "") + std::to_string(abertos[i].NumeroVenda);
+  std::vector<std::string> situacoes;
+  for (size_t i = 0; i < abertos.size(); ++i) {
+    em += (i ? ", " : "") + std::to_string(abertos[i].NumeroVenda);
+    if (std::find(situacoes.begin(), situacoes.end(), abertos[i].Situacao) == situacoes.end())
+      situacoes.push_back(abertos[i].Situacao);
+  }
+  std::string com_situacao;
+  for (size_t i = 0; i < situacoes.size(); ++i) com_situacao += (i ? ", :s" : ":s") + std::to_string(i);
   db::Query lista;
   lista.SetConnection(MD->ZConnection1);
   lista.SQL.SetText("SELECT * FROM Vendas WHERE NumeroCli = :c AND CodEmpresa = :e AND NumeroVenda IN (" + em +
-                    ") ORDER BY " + (contador_indep == "2" ? "NumeroVenda" : "NumeroPedOS"));
+                    ") AND Situacao IN (" + com_situacao + ") ORDER BY " +
+                    (contador_indep == "2" ? "NumeroVenda" : "NumeroPedOS"));
   lista.ParamByName("c")->SetAsInteger(cod_cliente);
   lista.ParamByName("e")->SetAsInteger(cod_empresa);
+  for (size_t i = 0; i < situacoes.size(); ++i) lista.ParamByName("s" + std::to_string(i))->SetAsString(situacoes[i]);
   lista.Open();
   VendaAtual.LancamentoCarregado = 0;
   VendaAtual.NumeroVendaSelecionada = 0;

@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "core/company/company_settings.h"
+#include "core/forms/overlay.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
@@ -1639,10 +1640,19 @@ TEST_F(PostingDatabaseTest, TheOpenLaunchChosenComesBackIntoTheWorkLines) {
   std::unique_ptr<TMD_Tb_Cad> cadastros(MD_Tb_Cad ? nullptr : new TMD_Tb_Cad(nullptr, MD->ZConnection1));
   // The two orders are offered, under the overlay and with the voucher
   // billing open for the dialog; "Selecione" on the second.
-  s.Modal<TVendasExistForm1>([](TVendasExistForm1& f) {
+  s.Modal<TVendasExistForm1>([this, &s](TVendasExistForm1& f) {
     EXPECT_TRUE(MD_Tb_Cad->ZTbCadClientesVale->Active());
     EXPECT_NE(core::TransparenciaForm1, nullptr);
     EXPECT_EQ(f.DataSource1->DataSet()->RecordCount(), 2);
+    // The order "PD" deleted: the list read again keeps only the "PDC" one.
+    f.DataSource1->DataSet()->First();
+    f.DBGrid1->SelectedRows().SetCurrentRowSelected(true);
+    s.Question("Esta ação excluirá permanentemente o registro selecionado.");
+    s.Input("Motivo da Exclusão").Return("DESISTIU");
+    ui::testing::Click(f.SpeedButton3);
+    EXPECT_EQ(Valor("SELECT Situacao FROM Vendas WHERE NumeroVenda = 300").ToText().substr(0, 3), "EXC");
+    ASSERT_EQ(f.DataSource1->DataSet()->RecordCount(), 1);
+    EXPECT_EQ(f.DataSource1->DataSet()->FieldByName("NumeroVenda")->AsInteger(), 301);
     f.DataSource1->DataSet()->Last();
     ui::testing::Click(f.SpeedButton1);
   });
