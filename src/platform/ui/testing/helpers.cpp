@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QWheelEvent>
@@ -206,6 +208,9 @@ bool Grab(TForm* form, const std::string& png_path) {
   if (!form->Handle()) return false;
   if (!form->Visible()) Dispatch([form] { form->Show(); });
   Drain();
+  // The picture's folder is made here, so no test depends on another
+  // having made it first.
+  QDir().mkpath(QFileInfo(Q(png_path)).absolutePath());
   return form->Handle()->grab().save(Q(png_path), "PNG");
 }
 
