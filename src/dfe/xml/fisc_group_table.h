@@ -133,10 +133,10 @@ void DeTexto(T& v, std::string_view texto, TFiscTipoCampo tipo) {
     v = texto == "true" || texto == "1";
   else if constexpr (std::is_integral_v<T>) {
     // A number the member cannot hold reads as a bad number does: empty.
-    const long long x = Inteiro(texto);
+    const long long x = texto.empty() ? 0 : Inteiro(texto);
     v = std::in_range<T>(x) ? static_cast<T>(x) : T{};
   } else
-    v = T(Numero(texto));
+    v = T(texto.empty() ? 0.0 : Numero(texto));
 }
 
 constexpr TCampo Montar(TFiscTipoCampo tipo, const char* id, const char* tag, int min, int max, int ocorrencias,

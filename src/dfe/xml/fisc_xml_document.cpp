@@ -328,11 +328,8 @@ void TFiscXMLNodeList::Load() const {
     size_t n = 0;
     for (xmlNodePtr c = node->children; c; c = c->next) ++n;
     if (FItems.empty() && FParent->FXmlDoc && FParent->FXmlDoc->SomenteLeitura()) {
-      // Both arrays from the thread's store: a reading loads a list per group element.
-      if (FNos.capacity() < n) TGuardados<std::vector<xmlNodePtr>>::Tomar(FNos);
       FNos.reserve(n);
       for (xmlNodePtr c = node->children; c; c = c->next) FNos.push_back(c);
-      if (FItems.capacity() < n) TGuardados<Items_t>::Tomar(FItems);
       FItems.resize(n);
     } else if (FItems.empty()) {
       FillList(FItems, n, [&](Items_t& v) {
@@ -761,8 +758,6 @@ void TFiscXmlNode::ReleaseWrappersOnly(bool descartar) {
   FNodeList.FItems.clear();
   DevolverLista(FNodeList.FItems);
   FNodeList.FNos.clear();
-  if (const std::size_t c = FNodeList.FNos.capacity(); c >= kListaMin && c <= kListaMax)
-    TGuardados<std::vector<xmlNodePtr>>::Guardar(FNodeList.FNos);
   FNodeList.Esquecer();
   FAttributeList.FItems.clear();
   FNamespaceList.FItems.clear();
