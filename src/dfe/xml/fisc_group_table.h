@@ -125,9 +125,10 @@ TFiscVariant ParaVariante(const T& v) {
 
 template <class T>
 void DeTexto(T& v, std::string_view texto, TFiscTipoCampo tipo) {
-  if constexpr (std::same_as<T, std::string>)
-    v.assign(texto);
-  else if constexpr (std::same_as<T, TDateTime>)
+  if constexpr (std::same_as<T, std::string>) {
+    if (texto.empty()) v.clear();
+    else v.assign(texto);
+  } else if constexpr (std::same_as<T, TDateTime>)
     v = texto.empty() ? TDateTime{} : DataHora(texto, tipo);
   else if constexpr (std::same_as<T, bool>)
     v = texto == "true" || texto == "1";
