@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "dfe/text/fiscal_text.h"
 #include "platform/base/number.h"
+#include "platform/base/text.h"
 
 namespace quinvo::dfe::texto {
 
@@ -20,11 +22,43 @@ std::string FormatarDecimalContando(double valor, int casas, char separador, int
   return std::move(t.text);
 }
 
+namespace {
+
+// A plain decimal ("-123.45") of at most 15 digits and 22 decimals: its
+// digits and its power of ten are both exact doubles, so one division gives
+// the correctly rounded value, as the full reading does. False for any other
+// text, which the full reading then takes.
+bool DecimalCurto(std::string_view v, double& valor) {
+  static constexpr double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::size_t i = 0;
+  const bool negativo = !v.empty() && v[0] == '-';
+  if (negativo) ++i;
+  std::uint64_t m = 0;
+  int digitos = 0, casas = 0;
+  const std::size_t inicioInteiro = i;
+  for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i, ++digitos) m = m * 10 + static_cast<unsigned>(v[i] - '0');
+  if (i == inicioInteiro) return false;
+  if (i < v.size()) {
+    if (v[i] != '.') return false;
+    const std::size_t inicioCasas = ++i;
+    for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i, ++digitos) m = m * 10 + static_cast<unsigned>(v[i] - '0');
+    casas = static_cast<int>(i - inicioCasas);
+    if (casas == 0 || i != v.size()) return false;
+  }
+  if (digitos > 15 || casas > 22) return false;
+  const double d = static_cast<double>(m) / kPotencias[casas];
+  valor = negativo ? -d : d;
+  return true;
+}
+
+}  // namespace
+
 bool LerNumero(std::string_view texto, double& valor) {
-  std::string s = TrimFisc(texto);
-  std::string_view v = s;
+  std::string_view v = text::TrimView(texto);
   if (!v.empty() && v.front() == '+') v.remove_prefix(1);
   if (v.empty()) return false;
+  if (DecimalCurto(v, valor)) return true;
   double d = 0;
   auto r = std::from_chars(v.data(), v.data() + v.size(), d, std::chars_format::general);
   if (r.ec != std::errc() || r.ptr != v.data() + v.size() || !std::isfinite(d)) return false;

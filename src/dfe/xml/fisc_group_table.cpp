@@ -194,18 +194,25 @@ void LerElemento(const xmlNode* elemento, std::span<const TCampo> campos, void* 
   for (const xmlNode* e = elemento->children; e && total; e = e->next) {
     if (e->type != XML_ELEMENT_NODE) continue;
     const char* nome = reinterpret_cast<const char*>(e->name);
+    const uint16_t assinatura = AssinaturaDaTag(nome);
     // The first field not yet read with this tag: at or after the cursor,
     // then (for a child out of order) from the start. A tag stands once in
     // a table, so which of the two is searched first does not matter.
-    for (std::size_t k = 0; k < total; ++k) {
-      const std::size_t i = (inicio + k) % total;
-      if (visto(i) || campos[i].tag[0] != nome[0] || std::strcmp(campos[i].tag, nome) != 0) continue;
-      marcar(i);
-      if (const TSubgrupo* sub = campos[i].subgrupo) LerElemento(e, sub->Campos(), sub->membroMutavel(grupo));
-      else campos[i].ler(grupo, Texto(e, buffer), campos[i].tipo);
-      inicio = i + 1;
-      break;
+    auto confere = [&](std::size_t i) {
+      const uint16_t a = campos[i].assinatura;
+      return (a == assinatura || a == 0) && !visto(i) && std::strcmp(campos[i].tag, nome) == 0;
+    };
+    std::size_t i = inicio;
+    while (i < total && !confere(i)) ++i;
+    if (i == total) {
+      for (i = 0; i < inicio && !confere(i); ++i) {
+      }
+      if (i == inicio) continue;
     }
+    marcar(i);
+    if (const TSubgrupo* sub = campos[i].subgrupo) LerElemento(e, sub->Campos(), sub->membroMutavel(grupo));
+    else campos[i].ler(grupo, Texto(e, buffer), campos[i].tipo);
+    inicio = i + 1;
   }
   for (std::size_t i = 0; i < total; ++i)
     if (!visto(i) && !campos[i].ausenteMantem) campos[i].ler(grupo, {}, campos[i].tipo);

@@ -61,6 +61,9 @@ struct TCampo {
   // A missing element or attribute leaves the member as it is, instead of
   // giving the member's empty value.
   bool ausenteMantem = false;
+  // A short digest of tag (see AssinaturaDaTag), for the reading to pass
+  // over the fields of other tags without reading theirs; 0: none taken.
+  uint16_t assinatura = 0;
   // A child group (see CampoGrupo): its own table over a member of the
   // group; tag is the group's element.
   const TSubgrupo* subgrupo = nullptr;
@@ -81,6 +84,18 @@ struct TTaxa {
   TFiscTipoCampo tipo;
   int max;
 };
+
+// The length and the first and last characters of a tag in 16 bits, never 0.
+constexpr uint16_t AssinaturaDaTag(const char* tag, std::size_t n) {
+  if (n == 0) return 1;
+  return static_cast<uint16_t>(((n & 0x3F) << 10) | ((static_cast<unsigned char>(tag[0]) & 0x1F) << 5) |
+                               (static_cast<unsigned char>(tag[n - 1]) & 0x1F) | 0x8000);
+}
+constexpr uint16_t AssinaturaDaTag(const char* tag) {
+  std::size_t n = 0;
+  while (tag[n]) ++n;
+  return AssinaturaDaTag(tag, n);
+}
 
 namespace detalhe {
 
@@ -110,25 +125,28 @@ TFiscVariant ParaVariante(const T& v) {
 
 template <class T>
 void DeTexto(T& v, std::string_view texto, TFiscTipoCampo tipo) {
-  if constexpr (std::same_as<T, std::string>)
-    v.assign(texto);
-  else if constexpr (std::same_as<T, TDateTime>)
+  if constexpr (std::same_as<T, std::string>) {
+    if (texto.empty()) v.clear();
+    else v.assign(texto);
+  } else if constexpr (std::same_as<T, TDateTime>)
     v = texto.empty() ? TDateTime{} : DataHora(texto, tipo);
   else if constexpr (std::same_as<T, bool>)
     v = texto == "true" || texto == "1";
   else if constexpr (std::is_integral_v<T>) {
     // A number the member cannot hold reads as a bad number does: empty.
-    const long long x = Inteiro(texto);
+    const long long x = texto.empty() ? 0 : Inteiro(texto);
     v = std::in_range<T>(x) ? static_cast<T>(x) : T{};
   } else
-    v = T(Numero(texto));
+    v = T(texto.empty() ? 0.0 : Numero(texto));
 }
 
 constexpr TCampo Montar(TFiscTipoCampo tipo, const char* id, const char* tag, int min, int max, int ocorrencias,
                         const char* descricao, double desdeVersao, TFiscVariant (*valor)(const void*),
                         void (*ler)(void*, std::string_view, TFiscTipoCampo), bool taxa = false) {
-  return TCampo{tipo, id, tag, static_cast<int16_t>(min), static_cast<int16_t>(max),
-                static_cast<int8_t>(ocorrencias), descricao, desdeVersao, valor, ler, taxa};
+  TCampo c{tipo, id, tag, static_cast<int16_t>(min), static_cast<int16_t>(max),
+           static_cast<int8_t>(ocorrencias), descricao, desdeVersao, valor, ler, taxa};
+  c.assinatura = AssinaturaDaTag(tag);
+  return c;
 }
 
 }  // namespace detalhe
@@ -208,6 +226,7 @@ constexpr TCampo CampoGrupo(const char* tag) {
   c.tipo = tcStr;
   c.id = "";
   c.tag = tag;
+  c.assinatura = AssinaturaDaTag(tag);
   c.descricao = "";
   c.ausenteMantem = true;
   c.subgrupo = &detalhe::kSubgrupo<M, Campos>;

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <optional>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "dfe/base/exception.h"
 #include "dfe/text/date_time_text.h"
@@ -117,6 +124,44 @@ TEST(Numero, DecimalFormattingAndReading) {
   double v = 0;
   EXPECT_FALSE(LerNumeroFlexivel("abc", v));
   EXPECT_FALSE(LerNumero("", v));
+}
+
+// The reading of numbers gives, bit for bit, the correctly rounded value of
+// the whole text (as the standard reading gives it), whichever way it takes.
+TEST(TextoFiscal, NumberReadingIsCorrectlyRounded) {
+  auto referencia = [](std::string_view t, double& d) {
+    while (!t.empty() && static_cast<unsigned char>(t.front()) <= ' ') t.remove_prefix(1);
+    while (!t.empty() && static_cast<unsigned char>(t.back()) <= ' ') t.remove_suffix(1);
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    if (t.empty()) return false;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), d, std::chars_format::general);
+    return r.ec == std::errc() && r.ptr == t.data() + t.size() && std::isfinite(d);
+  };
+  std::vector<std::string> textos = {
+      "0",     "-0",       "-0.00",  "0.1",   "2.675",  "1.005",    "+1.5",   " 12.50 ", "\t7\n",
+      "123456789012345",   "1234567890123456",  "9007199254740993",   "0.0000000000000000000001",
+      "0.00000000000000000000001", "99999999999999.9", "1.7976931348623157", "1.",     ".5",
+      "1e3",   "1E-2",     "0x10",   "1.2.3", "",       "-",        "+",      "12a",     "1,5",
+      "--1",   "+-1",      "- 1",    "1 2",   "00012.3400",         "4.94065645841246544e-324"};
+  // Plain decimals of every length the quick reading takes and just beyond.
+  std::mt19937_64 gerador(20261231);
+  for (int digitos = 1; digitos <= 17; ++digitos)
+    for (int casas = 0; casas <= digitos && casas <= 16; ++casas)
+      for (int k = 0; k < 40; ++k) {
+        std::string t = (k % 3 == 0) ? "-" : "";
+        for (int i = 0; i < digitos; ++i) {
+          if (i == digitos - casas && casas > 0) t += i == 0 ? "0." : ".";
+          t += static_cast<char>('0' + gerador() % 10);
+        }
+        textos.push_back(t);
+      }
+  for (const std::string& t : textos) {
+    double esperado = -12345, lido = -12345;
+    const bool ok = referencia(t, esperado);
+    ASSERT_EQ(LerNumero(t, lido), ok) << t;
+    if (ok) EXPECT_EQ(std::bit_cast<std::uint64_t>(lido), std::bit_cast<std::uint64_t>(esperado)) << t;
+    else EXPECT_EQ(lido, -12345) << t;
+  }
 }
 
 TEST(DataHora, LenientDateText) {

@@ -118,6 +118,39 @@ TEST(FiscGroupTable, ReadsLongTablesInAnyOrder) {
   }
 }
 
+// Tags alike in length and in their first and last characters are still
+// told apart, in and out of table order.
+struct TParecidos {
+  std::string a, b, c, d;
+};
+constexpr grupo::TCampo kParecidos[] = {
+    grupo::Campo<&TParecidos::a>(tcStr, "P01", "vBC", 0, 9, 0, "A"),
+    grupo::Campo<&TParecidos::b>(tcStr, "P02", "vCC", 0, 9, 0, "B"),
+    grupo::Campo<&TParecidos::c>(tcStr, "P03", "vBCST", 0, 9, 0, "C"),
+    grupo::Campo<&TParecidos::d>(tcStr, "P04", "vICC", 0, 9, 0, "D"),
+};
+
+TEST(FiscGroupTable, TellsAlikeTagsApart) {
+  struct {
+    const char* xml;
+    TParecidos esperado;
+  } casos[] = {
+      {"<g><vBC>1</vBC><vCC>2</vCC><vBCST>3</vBCST><vICC>4</vICC></g>", {"1", "2", "3", "4"}},
+      {"<g><vICC>4</vICC><vCC>2</vCC><vBC>1</vBC><vBCST>3</vBCST></g>", {"1", "2", "3", "4"}},
+      {"<g><vBCC>x</vBCC><vCC>2</vCC><vIC>y</vIC><vCC>z</vCC></g>", {"", "2", "", ""}},
+  };
+  for (const auto& c : casos) {
+    TFiscXmlDocument d;
+    d.LoadFromXml(c.xml);
+    TParecidos lido{"antes", "antes", "antes", "antes"};
+    grupo::Ler(d.Root(), kParecidos, lido);
+    EXPECT_EQ(lido.a, c.esperado.a) << c.xml;
+    EXPECT_EQ(lido.b, c.esperado.b) << c.xml;
+    EXPECT_EQ(lido.c, c.esperado.c) << c.xml;
+    EXPECT_EQ(lido.d, c.esperado.d) << c.xml;
+  }
+}
+
 enum class TCor { Azul, Verde };
 std::string CorParaTexto(TCor c) { return c == TCor::Verde ? "2" : "1"; }
 TCor TextoParaCor(bool& ok, std::string_view s) {
