@@ -82,12 +82,15 @@ TEST_F(BaixaTest, TheVQEditionMirrorsThePaymentOfItsSale) {
   EXPECT_EQ(espelhadas, std::vector<int>{1});
 }
 
-TEST_F(BaixaTest, NothingIsWrittenWithoutTheReceivableOrWithBadInput) {
+TEST_F(BaixaTest, WithoutTheReceivableOnlyTheEntryIsPaidAndBadInputWritesNothing) {
+  // A single slip's entry has no receivable: its payment is still booked.
   Lancamento("999", Date{2025, 4, 10}, 10.0);
   TPagamentoBoletoResultado r;
   EXPECT_FALSE(ProcessarPagamentoBoleto(Conn(), 1, "999", "999A", r, 10.0, EncodeDateTime(2025, 4, 10)));
   EXPECT_EQ(r.Mensagem, "Fatura não localizada: 999A");
-  EXPECT_EQ(Count("ContaCorrente", "Pago = 'S'"), 0);
+  EXPECT_EQ(Count("ContaCorrente", "Pago = 'S' AND Confirmado = 'S' AND Historico = 'PAGO NO VENCTO'"), 1);
+  EXPECT_EQ(Count("CtrlFaturamento", "Pago = 'S'"), 0);
+  Exec("UPDATE ContaCorrente SET Pago = 'N'");
   struct Caso {
     int empresa;
     const char* doc;
@@ -104,6 +107,7 @@ TEST_F(BaixaTest, NothingIsWrittenWithoutTheReceivableOrWithBadInput) {
     EXPECT_FALSE(ProcessarPagamentoBoleto(Conn(), c.empresa, "", c.doc, r, c.valor, c.data));
     EXPECT_EQ(r.Mensagem, c.mensagem);
   }
+  EXPECT_EQ(Count("ContaCorrente", "Pago = 'S'"), 0);
 }
 
 // A Sicoob CNAB 240 return of the test account: one T and U pair per title.
