@@ -277,12 +277,13 @@ ResultadoRetorno ProcessarRetornoCNAB(db::Connection& c, const ContaBoleto& cont
 }
 
 int TornarPagoPeriodo(db::Connection& c, int cod_empresa, const Date& de, const Date& ate) {
+  // Every receivable of the period that is not paid yet: one already paid
+  // keeps the date and amount it was really paid with.
   int n = 0;
   Transacao tr(c);
   const auto recebiveis = Registros(c,
                                     "SELECT * FROM CtrlFaturamento WHERE CodEmpresa = ? AND VencimentoFat >= ? AND "
-                                    "VencimentoFat <= ? AND Cobranca IN ('B', 'BE', 'BSE', 'BESE') "
-                                    "AND (Pago IS NULL OR Pago <> 'S') ORDER BY NumeroFat",
+                                    "VencimentoFat <= ? AND (Pago IS NULL OR Pago <> 'S') ORDER BY NumeroFat",
                                     {cod_empresa, de, ate});
   for (const Registro& f : recebiveis) {
     const std::string fat = f.Text("NUMEROFAT");

@@ -249,14 +249,17 @@ TEST_F(BaixaTest, ADocumentTheDatabaseCannotHoldIsAFailedRowAndTheOthersGoOn) {
   EXPECT_EQ(Value("SELECT Pago FROM CtrlFaturamento WHERE NumeroFat = '1001A'"), "S");
 }
 
-TEST_F(BaixaTest, TornarPagoTakesTheUnpaidSlipReceivablesOfThePeriod) {
+TEST_F(BaixaTest, TornarPagoTakesTheUnpaidReceivablesOfThePeriod) {
   Cliente(1, "CLIENTE UM");
   Venda(1, 1001, 1, {100.0, 50.0});
   Venda(2, 1002, 1, {30.0}, "D");
   Lancamento("1001A", Date{2025, 4, 10}, 100.0);
+  // One already paid at the bank keeps what it was paid with.
+  Exec("UPDATE CtrlFaturamento SET Pago = 'S', ValorPagto = 51.25 WHERE NumeroFat = '1001B'");
   EXPECT_EQ(TornarPagoPeriodo(Conn(), 1, Date{2025, 4, 1}, Date{2025, 4, 30}), 2);
-  EXPECT_EQ(Count("CtrlFaturamento", "Pago = 'S'"), 2);
-  EXPECT_EQ(Value("SELECT Pago FROM CtrlFaturamento WHERE NumeroFat = '1002A'"), "N");  // a duplicate stays
+  EXPECT_EQ(Count("CtrlFaturamento", "Pago = 'S'"), 3);
+  EXPECT_EQ(Value("SELECT ValorPagto FROM CtrlFaturamento WHERE NumeroFat = '1002A'"), "30");  // a duplicate too
+  EXPECT_EQ(Value("SELECT ValorPagto FROM CtrlFaturamento WHERE NumeroFat = '1001B'"), "51,25");
   EXPECT_EQ(Value("SELECT Pago FROM ContaCorrente WHERE NumDocumento = '1001A'"), "S");
   EXPECT_EQ(TornarPagoPeriodo(Conn(), 1, Date{2025, 4, 30}, Date{2025, 4, 1}), 0);
 }
