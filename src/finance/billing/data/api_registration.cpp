@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "core/text/text_routines.h"
+#include "dfe/component/dizirare_smtp.h"
+#include "finance/billing/data/slip_mail.h"
 #include "finance/billing/data/sql_record.h"
 #include "finance/billing/data/write_off.h"
 #include "platform/base/convert.h"
@@ -225,9 +227,9 @@ void Endereco(TEmitirBoletoRequest& q, const Pagador& p, bool so_com_endereco) {
 
 }  // namespace
 
-ResumoLoteAPI GerarBoletoLoteAPIWS(db::Connection& c, const ContaBoleto& conta, const std::vector<LinhaBoleto>& linhas,
-                                   const PedidoLoteAPI& p, prints::boleto::TFiscBoletoFCClass* fc) {
-  ResumoLoteAPI r;
+void GerarBoletoLoteAPIWS(db::Connection& c, const ContaBoleto& conta, const std::vector<LinhaBoleto>& linhas,
+                          const PedidoLoteAPI& p, prints::boleto::TFiscBoletoFCClass* fc, ResumoLoteAPI& r) {
+  r = ResumoLoteAPI{};
   int selecionados = 0;
   for (const auto& l : linhas) selecionados += l.Imprimir == "S";
   InicioNossoNumero inicio = PrepararNossoNumeroLote(conta.NossoNumeroProximo, conta.NossoNumeroFim, selecionados);
@@ -311,7 +313,6 @@ ResumoLoteAPI GerarBoletoLoteAPIWS(db::Connection& c, const ContaBoleto& conta, 
     }
   }
   GravarContadores(c, conta.IDPK, std::nullopt, std::to_string(proximo));
-  return r;
 }
 
 ResultadoAvulsoAPI GerarBoletoAPIWS(db::Connection& c, const ContaBoleto& conta, const PedidoAvulsoAPI& p,
@@ -378,6 +379,15 @@ ResultadoAvulsoAPI GerarBoletoAPIWS(db::Connection& c, const ContaBoleto& conta,
   GravarRetornoBoletoAPIWS(c, out.IdLancamento, conta.IDPK, "AVULSO", out.Resposta, p.Vencimento);
   GravarContadores(c, conta.IDPK, std::nullopt, std::to_string(proximo + 1));
   tr.Commit();
+  // The registration stands whatever the mail does; a failure is not shown.
+  std::error_code ec_pdf;
+  if (p.ContaEmail && p.Mail && p.Cliente && fs::exists(q.DestinoPDF, ec_pdf)) {
+    try {
+      EnviarBoletoAvulso(c, *p.Cliente, p.NumeroDocumento, q.DestinoPDF, conta, *p.ContaEmail, *p.Mail, p.CamposEmpresa);
+    } catch (const std::exception&) {
+      p.Mail->Clear();
+    }
+  }
   return out;
 }
 

@@ -11,6 +11,11 @@
 #include "finance/billing/data/batch_issue.h"
 #include "finance/billing/data/billing_rows.h"
 #include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+
+namespace quinvo::dfe {
+class TDIZiRareSMTP;
+}
 
 namespace quinvo::billing {
 
@@ -87,10 +92,12 @@ struct ResumoLoteAPI {
   std::string Mensagem() const;
 };
 
-// The batch registration of the selected rows; per-row problems are
-// counted and listed, never stop the batch.
-ResumoLoteAPI GerarBoletoLoteAPIWS(db::Connection& c, const ContaBoleto& conta, const std::vector<LinhaBoleto>& linhas,
-                                   const PedidoLoteAPI& pedido, prints::boleto::TFiscBoletoFCClass* fc);
+// The batch registration of the selected rows into `resumo`; per-row
+// problems are counted and listed, never stop the batch. An error outside
+// a row (the account's numbers, its folder, a database failure) raises
+// with `resumo` holding what was registered and what failed before it.
+void GerarBoletoLoteAPIWS(db::Connection& c, const ContaBoleto& conta, const std::vector<LinhaBoleto>& linhas,
+                          const PedidoLoteAPI& pedido, prints::boleto::TFiscBoletoFCClass* fc, ResumoLoteAPI& resumo);
 
 struct PedidoAvulsoAPI {
   int CodEmpresa = 0;
@@ -106,13 +113,21 @@ struct PedidoAvulsoAPI {
   std::optional<int> NumBanco;
   std::string CodBanco, Banco;
   Date Hoje;
+  // The e-mail of the slip's PDF to the payer's billing contacts: the
+  // chosen sender account (none: no mail), the mail component and the
+  // company settings string.
+  const db::Dataset* ContaEmail = nullptr;
+  dfe::TDIZiRareSMTP* Mail = nullptr;
+  std::string CamposEmpresa;
 };
 struct ResultadoAvulsoAPI {
   TEmitirBoletoResponse Resposta;
   int IdLancamento = 0;
   std::string DestinoPDF;
 };
-// The single registration; a 0,00 slip is refused before the bank.
+// The single registration; a 0,00 slip is refused before the bank. After
+// a success the PDF is mailed when a sender account is given and the file
+// exists; a mail failure is not shown and the registration stands.
 ResultadoAvulsoAPI GerarBoletoAPIWS(db::Connection& c, const ContaBoleto& conta, const PedidoAvulsoAPI& pedido,
                                     prints::boleto::TFiscBoletoFCClass* fc);
 

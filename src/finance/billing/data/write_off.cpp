@@ -66,13 +66,9 @@ bool ProcessarPagamentoBoleto(db::Connection& c, int cod_empresa, const std::str
   try {
     const std::string limpo = RemoveCaracteresEspeciais(documento);
     Transacao tr(c);
-    auto fat = PrimeiroRegistro(c, "SELECT * FROM CtrlFaturamento WHERE CodEmpresa = ? AND NumeroFat = ?",
-                                {cod_empresa, limpo});
-    if (!fat) {
-      r.Mensagem = "Fatura não localizada: " + documento;
-      return false;
-    }
-    // The ledger entry: by the nosso número read as an integer, else by the document.
+    // The ledger entry first: by the nosso número read as an integer, else
+    // by the document. A single slip has an entry and no receivable, so the
+    // entry is written off whether or not the receivable turns up.
     const auto nn = convert::TryParseInteger(text::Trim(nosso_numero));
     auto entrada = PrimeiroRegistro(c, "SELECT * FROM ContaCorrente WHERE CodEmpresa = ? AND NumDocumento = ?",
                                     {cod_empresa, std::to_string(nn.value_or(0))});
@@ -85,6 +81,13 @@ bool ProcessarPagamentoBoleto(db::Connection& c, int cod_empresa, const std::str
               "WHERE NumLancamento = ?",
               {HistoricoPagamento(data, entrada->Data("DATAVENCTO")), DatePart(data), valor,
                entrada->Int("NUMLANCAMENTO")});
+    auto fat = PrimeiroRegistro(c, "SELECT * FROM CtrlFaturamento WHERE CodEmpresa = ? AND NumeroFat = ?",
+                                {cod_empresa, limpo});
+    if (!fat) {
+      tr.Commit();
+      r.Mensagem = "Fatura não localizada: " + documento;
+      return false;
+    }
     if (fat->Text("PAGO") != "S")
       Executa(c,
               "UPDATE CtrlFaturamento SET Cobranca = 'BP', DataPagto = ?, ValorPagto = ?, Pago = 'S' "
@@ -274,12 +277,13 @@ ResultadoRetorno ProcessarRetornoCNAB(db::Connection& c, const ContaBoleto& cont
 }
 
 int TornarPagoPeriodo(db::Connection& c, int cod_empresa, const Date& de, const Date& ate) {
+  // Every receivable of the period that is not paid yet: one already paid
+  // keeps the date and amount it was really paid with.
   int n = 0;
   Transacao tr(c);
   const auto recebiveis = Registros(c,
                                     "SELECT * FROM CtrlFaturamento WHERE CodEmpresa = ? AND VencimentoFat >= ? AND "
-                                    "VencimentoFat <= ? AND Cobranca IN ('B', 'BE', 'BSE', 'BESE') "
-                                    "AND (Pago IS NULL OR Pago <> 'S') ORDER BY NumeroFat",
+                                    "VencimentoFat <= ? AND (Pago IS NULL OR Pago <> 'S') ORDER BY NumeroFat",
                                     {cod_empresa, de, ate});
   for (const Registro& f : recebiveis) {
     const std::string fat = f.Text("NUMEROFAT");

@@ -318,6 +318,11 @@ void TCobBoletoAvulsoForm1::SpeedButton1Click() {
       a.CodBanco = p.Lancamento.CodBanco;
       a.Banco = p.Lancamento.Banco;
       a.Hoje = p.Hoje;
+      if (!DBLookupComboBox3->Text().empty()) {
+        a.ContaEmail = Emails;
+        a.Mail = MD_Comum->DIZiRare1;
+        a.CamposEmpresa = TextoEmpresa;
+      }
       const auto r = GerarBoletoAPIWS(*MD->ZConnection1, *conta, a, MD_Comum->FiscBoletoFCFR1.get());
       if (!r.Resposta.Sucesso) {
         ShowMessage("Falha: " + r.Resposta.Mensagem);

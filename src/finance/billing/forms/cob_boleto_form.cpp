@@ -442,14 +442,16 @@ void TCobBoletoForm1::GerarBoletoLoteAPIWS() {
   p.Hoje = Date::Today();
   CriaMD_Comum(nullptr);
   ResumoLoteAPI r;
+  std::string erro;
   try {
     core::TEsperaScope espera;
-    r = billing::GerarBoletoLoteAPIWS(*MD->ZConnection1, *conta, linhas, p, MD_Comum->FiscBoletoFCFR1.get());
+    billing::GerarBoletoLoteAPIWS(*MD->ZConnection1, *conta, linhas, p, MD_Comum->FiscBoletoFCFR1.get(), r);
   } catch (const std::exception& e) {
-    r.Linhas.push_back(e.what());
-    ++r.Falhas;
+    // The slips registered before the error stay counted in the summary.
+    erro = e.what();
   }
   ShowMessage(r.Mensagem());
+  if (!erro.empty()) ShowMessage(erro);
   FormShow();
 }
 

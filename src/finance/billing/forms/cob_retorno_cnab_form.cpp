@@ -295,9 +295,6 @@ void TCobRetornoCNABForm1::TornarPago() {
     return;
   }
   if (!lido.informado || !MD) return;
-  if (Dialogs().MessageBox("Confirma tornar PAGOS os boletos não pagos com vencimento no período?", "Confirmação",
-                           MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
-    return;
   {
     core::TEsperaScope espera;
     TornarPagoPeriodo(*MD->ZConnection1, CodEmpresaAtual, Date{lido.inicio.year(), lido.inicio.month(), lido.inicio.day()},

@@ -9,12 +9,17 @@
 #include "finance/billing/tests/billing_fixture.h"
 #include "finance/billing/tests/billing_mock.h"
 #include "platform/crypto/secret_box.h"
+#include "platform/net/testing/mail_servers.h"
+#include "prints/boleto/fisc_boleto_fc_fr.h"
+#include "dfe/component/dizirare_smtp.h"
+#include "platform/db/query.h"
 
 namespace quinvo::billing {
 namespace {
 
 using nlohmann::json;
 using testing::Saida;
+namespace fs = std::filesystem;
 
 TEST(BankApi, BankNumbersMapOrAreRefused) {
   EXPECT_EQ(MapearBancoID("341"), TBancoID::Itau);
@@ -126,6 +131,19 @@ class ApiTest : public testing::CobrancaTest {
     registries::sql::Insert(Conn(), "ConfigBoletosWSCred", {{"IDConfigBoletosAPIWS", api}, {"WSUrl", mock.Url("/api")}});
     return id;
   }
+  // A single slip of 80,00 to client 1.
+  PedidoAvulsoAPI Avulso(const std::string& documento) {
+    PedidoAvulsoAPI p;
+    p.CodEmpresa = 1;
+    p.NumeroDocumento = documento;
+    p.Valor = 80;
+    p.Vencimento = Date{2025, 4, 10};
+    p.NomeSacado = "CLIENTE UM";
+    p.DocumentoSacado = "123.456.789-09";
+    p.Cliente = LerPagador(Conn(), 1);
+    p.Hoje = Date{2025, 3, 14};
+    return p;
+  }
   testing::MockCobranca mock{Saida("api-mock")};
 };
 
@@ -164,7 +182,8 @@ TEST_F(ApiTest, BatchRegistersEachRowAndListsTheFailures) {
   p.TipoNF = "SAÍDA";
   p.Hoje = Date{2025, 3, 14};
   p.Taxa = 2;
-  const auto r = GerarBoletoLoteAPIWS(Conn(), *ContaPorId(Conn(), id), linhas, p, nullptr);
+  ResumoLoteAPI r;
+  GerarBoletoLoteAPIWS(Conn(), *ContaPorId(Conn(), id), linhas, p, nullptr, r);
   EXPECT_EQ(r.Emitidos, 2);
   EXPECT_EQ(r.Falhas, 1);
   EXPECT_EQ(r.Mensagem(),
@@ -179,6 +198,92 @@ TEST_F(ApiTest, BatchRegistersEachRowAndListsTheFailures) {
   EXPECT_EQ(corpo["mensagens"][0], "Cobrar juros de R$ 0,07 por dia de atraso para pagamento.");
   // The secret read in clear is stored sealed now.
   EXPECT_TRUE(crypto::SecretBox::IsSealed(Value("SELECT ClientSecret FROM ConfigBoletosAPICred")));
+}
+
+TEST_F(ApiTest, ADatabaseErrorAfterTheRowsKeepsTheirCountInTheSummary) {
+  const int id = ContaAPI();
+  mock.Cenario({{"POST /api/boletos", {{"status", 201}, {"body", json::object()}}}});
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {100.0});
+  Venda(2, 1002, 1, {50.0});
+  std::vector<LinhaBoleto> linhas;
+  for (const auto& [venda, fat] : {std::pair{1, "1001A"}, {2, "1002A"}}) {
+    LinhaBoleto l;
+    l.NumeroVenda = venda;
+    l.NumeroFat = fat;
+    l.NumeroCli = 1;
+    l.ValorFat = 100;
+    l.VencimentoFat = Date{2025, 4, 10};
+    linhas.push_back(l);
+  }
+  // The store of the next number after the loop fails in the database.
+  Exec("CREATE EXCEPTION E_CONTADOR_TESTE 'contador bloqueado'");
+  Exec("CREATE TRIGGER ConfigBoletos_falha FOR ConfigBoletos ACTIVE BEFORE UPDATE POSITION 0 AS\n"
+       "BEGIN IF (NEW.NossoNumeroProximo = '3') THEN EXCEPTION E_CONTADOR_TESTE; END");
+  PedidoLoteAPI p;
+  p.CodEmpresa = 1;
+  p.TipoNF = "SAÍDA";
+  p.Hoje = Date{2025, 3, 14};
+  ResumoLoteAPI r;
+  EXPECT_ANY_THROW(GerarBoletoLoteAPIWS(Conn(), *ContaPorId(Conn(), id), linhas, p, nullptr, r));
+  EXPECT_EQ(r.Emitidos, 2);
+  EXPECT_EQ(r.Mensagem(), "2 boleto(s) emitido(s) com sucesso.");
+  EXPECT_EQ(Count("BOLETOSAPIWS", "STATUS = 'REGISTRADO'"), 2);
+  Exec("DROP TRIGGER ConfigBoletos_falha");
+  Exec("DROP EXCEPTION E_CONTADOR_TESTE");
+}
+
+TEST_F(ApiTest, SingleSlipPdfIsMailedToTheBillingContactsAndAMailFailureLeavesTheRegistration) {
+  const int id = ContaAPI();
+  mock.Cenario({{"POST /api/boletos", {{"status", 200}, {"body", json::object()}}}});
+  Cliente(1, "CLIENTE UM");
+  Exec("INSERT INTO CadClientesContatosExt (CodCliente, Email, EnviarBL) VALUES (1, 'a@cliente.com.br', 'S')");
+  Exec("INSERT INTO CadClientesContatosExt (CodCliente, Email, EnviarBL) VALUES (1, 'nao@cliente.com.br', 'N')");
+  const fs::path modelo = paths::Resolve("C:\\Quinvo\\Boleto.fr3");
+  if (!fs::exists(modelo)) std::ofstream(modelo) << "built-in";
+  prints::boleto::TFiscBoletoFCFR fc;
+  fc.FastReportFile = modelo.string();
+  net::testing::SmtpTestOptions o;
+  o.out = Saida("mail-api");
+  fs::remove_all(o.out);
+  net::testing::SmtpTestServer smtp(o);
+  registries::sql::Insert(Conn(), "CadEmail",
+                          {{"Email", "cobranca@empresa.com.br"},
+                           {"SMTP", "127.0.0.1"},
+                           {"PortaSMTP", std::to_string(smtp.port())},
+                           {"Autenticacao", "None"},
+                           {"Usuario", "cobranca"},
+                           {"Senha", "segredo"}});
+  db::Query contas;
+  contas.SetConnection(&Conn());
+  contas.SQL.Add("SELECT * FROM CadEmail");
+  contas.Open();
+  dfe::TDIZiRareSMTP mail;
+  mail.CAPem = net::testing::SmtpTestServer::CaPem();
+  PedidoAvulsoAPI p = Avulso("AV-9");
+  p.ContaEmail = &contas;
+  p.Mail = &mail;
+  p.CamposEmpresa = Empresa();
+  auto r = GerarBoletoAPIWS(Conn(), *ContaPorId(Conn(), id), p, &fc);
+  ASSERT_TRUE(r.Resposta.Sucesso) << r.Resposta.Mensagem;
+  ASSERT_TRUE(fs::exists(r.DestinoPDF)) << r.DestinoPDF;
+  const auto msgs = smtp.Messages();
+  ASSERT_EQ(msgs.size(), 1u);
+  const std::string texto = msgs[0].dump();
+  EXPECT_NE(texto.find("a@cliente.com.br"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("nao@cliente.com.br"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("AV-9"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("BLAV_API_1_AV9.pdf"), std::string::npos) << texto;
+
+  // A mail server that is gone: the slip is registered and stored all the same.
+  Exec("UPDATE CadEmail SET PortaSMTP = '1'");
+  contas.Close();
+  contas.Open();
+  p.NumeroDocumento = "AV-10";
+  r = GerarBoletoAPIWS(Conn(), *ContaPorId(Conn(), id), p, &fc);
+  EXPECT_TRUE(r.Resposta.Sucesso) << r.Resposta.Mensagem;
+  EXPECT_EQ(Count("BOLETOSAPIWS", "ORIGEM = 'AVULSO' AND STATUS = 'REGISTRADO'"), 2);
+  EXPECT_EQ(smtp.Messages().size(), 1u);
 }
 
 TEST_F(ApiTest, ABankRefusalIsStoredAsAnErrorAndALongMessageCut) {
@@ -198,16 +303,8 @@ TEST_F(ApiTest, SingleSlipWithAFreeLedgerEntry) {
   Exec("UPDATE ConfigBoletos SET NossoNumeroProximo = '999', NossoNumeroFim = '1000'");
   mock.Cenario({{"POST /api/boletos", {{"status", 200}, {"body", json::object()}}}});
   Cliente(1, "CLIENTE UM");
-  PedidoAvulsoAPI p;
-  p.CodEmpresa = 1;
-  p.NumeroDocumento = "AV-1";
-  p.Valor = 80;
-  p.Vencimento = Date{2025, 4, 10};
-  p.NomeSacado = "CLIENTE UM";
-  p.DocumentoSacado = "123.456.789-09";
-  p.Cliente = LerPagador(Conn(), 1);
+  PedidoAvulsoAPI p = Avulso("AV-1");
   p.TipoLancamento = PedidoAvulsoAPI::Lancamento::Livre;
-  p.Hoje = Date{2025, 3, 14};
   const auto r = GerarBoletoAPIWS(Conn(), *ContaPorId(Conn(), id), p, nullptr);
   ASSERT_TRUE(r.Resposta.Sucesso) << r.Resposta.Mensagem;
   EXPECT_EQ(r.Resposta.NossoNumero, "0000001");

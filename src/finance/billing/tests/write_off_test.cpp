@@ -82,12 +82,15 @@ TEST_F(BaixaTest, TheVQEditionMirrorsThePaymentOfItsSale) {
   EXPECT_EQ(espelhadas, std::vector<int>{1});
 }
 
-TEST_F(BaixaTest, NothingIsWrittenWithoutTheReceivableOrWithBadInput) {
+TEST_F(BaixaTest, WithoutTheReceivableOnlyTheEntryIsPaidAndBadInputWritesNothing) {
+  // A single slip's entry has no receivable: its payment is still booked.
   Lancamento("999", Date{2025, 4, 10}, 10.0);
   TPagamentoBoletoResultado r;
   EXPECT_FALSE(ProcessarPagamentoBoleto(Conn(), 1, "999", "999A", r, 10.0, EncodeDateTime(2025, 4, 10)));
   EXPECT_EQ(r.Mensagem, "Fatura não localizada: 999A");
-  EXPECT_EQ(Count("ContaCorrente", "Pago = 'S'"), 0);
+  EXPECT_EQ(Count("ContaCorrente", "Pago = 'S' AND Confirmado = 'S' AND Historico = 'PAGO NO VENCTO'"), 1);
+  EXPECT_EQ(Count("CtrlFaturamento", "Pago = 'S'"), 0);
+  Exec("UPDATE ContaCorrente SET Pago = 'N'");
   struct Caso {
     int empresa;
     const char* doc;
@@ -104,6 +107,7 @@ TEST_F(BaixaTest, NothingIsWrittenWithoutTheReceivableOrWithBadInput) {
     EXPECT_FALSE(ProcessarPagamentoBoleto(Conn(), c.empresa, "", c.doc, r, c.valor, c.data));
     EXPECT_EQ(r.Mensagem, c.mensagem);
   }
+  EXPECT_EQ(Count("ContaCorrente", "Pago = 'S'"), 0);
 }
 
 // A Sicoob CNAB 240 return of the test account: one T and U pair per title.
@@ -245,14 +249,17 @@ TEST_F(BaixaTest, ADocumentTheDatabaseCannotHoldIsAFailedRowAndTheOthersGoOn) {
   EXPECT_EQ(Value("SELECT Pago FROM CtrlFaturamento WHERE NumeroFat = '1001A'"), "S");
 }
 
-TEST_F(BaixaTest, TornarPagoTakesTheUnpaidSlipReceivablesOfThePeriod) {
+TEST_F(BaixaTest, TornarPagoTakesTheUnpaidReceivablesOfThePeriod) {
   Cliente(1, "CLIENTE UM");
   Venda(1, 1001, 1, {100.0, 50.0});
   Venda(2, 1002, 1, {30.0}, "D");
   Lancamento("1001A", Date{2025, 4, 10}, 100.0);
+  // One already paid at the bank keeps what it was paid with.
+  Exec("UPDATE CtrlFaturamento SET Pago = 'S', ValorPagto = 51.25 WHERE NumeroFat = '1001B'");
   EXPECT_EQ(TornarPagoPeriodo(Conn(), 1, Date{2025, 4, 1}, Date{2025, 4, 30}), 2);
-  EXPECT_EQ(Count("CtrlFaturamento", "Pago = 'S'"), 2);
-  EXPECT_EQ(Value("SELECT Pago FROM CtrlFaturamento WHERE NumeroFat = '1002A'"), "N");  // a duplicate stays
+  EXPECT_EQ(Count("CtrlFaturamento", "Pago = 'S'"), 3);
+  EXPECT_EQ(Value("SELECT ValorPagto FROM CtrlFaturamento WHERE NumeroFat = '1002A'"), "30");  // a duplicate too
+  EXPECT_EQ(Value("SELECT ValorPagto FROM CtrlFaturamento WHERE NumeroFat = '1001B'"), "51,25");
   EXPECT_EQ(Value("SELECT Pago FROM ContaCorrente WHERE NumDocumento = '1001A'"), "S");
   EXPECT_EQ(TornarPagoPeriodo(Conn(), 1, Date{2025, 4, 30}, Date{2025, 4, 1}), 0);
 }
