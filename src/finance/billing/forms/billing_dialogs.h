@@ -44,6 +44,8 @@ class TCobBoletoPreImpDetForm1 : public ui::TForm {
 class TCobBoletoRecusadoForm1 : public ui::TForm {
  public:
   explicit TCobBoletoRecusadoForm1(TComponent* owner);
+  // "Imprimir Recusas": the list through the shared report component.
+  void BitBtn1Click();
   // The list on the report component (70 x 84, 10 cpi).
   void ImprimirRecusas(report::TRDprint& rd);
   ui::TPanel *PanelBlue, *PanelClose;

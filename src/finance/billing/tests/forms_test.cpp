@@ -1,9 +1,12 @@
 // The billing forms: each opens, shows what its Part lists and refuses
 // what it must; a screenshot of each.
+#include <sstream>
+
 #include <gtest/gtest.h>
 
 #include "core/data/md.h"
 #include "core/sqlite/md_sqlite.h"
+#include "core/tabledata/table_modules.h"
 #include "finance/billing/data/account_settings.h"
 #include "finance/billing/data/vq_edition.h"
 #include "finance/billing/forms/billing_dialogs.h"
@@ -16,6 +19,7 @@
 #include "finance/billing/forms/cob_duplicata_form.h"
 #include "finance/billing/forms/cob_retorno_cnab_form.h"
 #include "finance/billing/forms/relat_billing_reports.h"
+#include "invoicing/comum/forms/md_comum.h"
 #include "platform/report/preview.h"
 #include "platform/report/sinks.h"
 #include "finance/billing/tests/billing_fixture.h"
@@ -245,17 +249,57 @@ TEST_F(FormsTest, OtherBillingScreens) {
   Tela(&a, "CobBoletoAvulsoForm1");
   TCobBoletoImpForm1 imp(nullptr);
   imp.Show();
+  EXPECT_EQ(imp.ActiveControl(), imp.GroupBox1);
   Tela(&imp, "CobBoletoImpForm1");
-  TCobBoletoPreImpDetForm1 det(nullptr);
-  det.Show();
-  Tela(&det, "CobBoletoPreImpDetForm1");
+  {
+    // On an empty settings table OK creates the first row (no company), the
+    // instructions typed in lower case stored in capitals; the next opening
+    // shows it.
+    TMD_Tb tabelas(nullptr, &Conn());
+    TCobBoletoPreImpDetForm1 det(nullptr);
+    det.Show();
+    EXPECT_EQ(det.ActiveControl(), det.Edit1);
+    EXPECT_EQ(det.Edit1->Text(), "");
+    t::Type(det.Edit1, "PAGAVEL EM QUALQUER BANCO");
+    t::Type(det.Memo1, "nao receber apos o vencimento");
+    EXPECT_TRUE(t::Click(det.BitBtn1));
+    EXPECT_EQ(Count("ConfigContaBLPI"), 1);
+    EXPECT_EQ(Count("ConfigContaBLPI", "CodEmpresa IS NULL AND ContraApresentacao = 'N'"), 1);
+    EXPECT_EQ(Value("SELECT Instrucoes FROM ConfigContaBLPI"), "NAO RECEBER APOS O VENCIMENTO");
+    tabelas.ZTbConfigContaBLPI->Close();  // as in a later session
+    TCobBoletoPreImpDetForm1 de_novo(nullptr);
+    de_novo.Show();
+    EXPECT_EQ(de_novo.Edit1->Text(), "PAGAVEL EM QUALQUER BANCO");
+    EXPECT_FALSE(de_novo.CheckBox1->Checked());
+    Tela(&de_novo, "CobBoletoPreImpDetForm1");
+  }
   TCobBoletoRecusadoForm1 rec(nullptr);
   rec.Show();
+  // "Imprimir Recusas" prints through the shared report component: the
+  // title on line 1, the rule on line 2 and the list from line 3 on; an
+  // empty list prints the title and the rule only.
+  std::vector<std::string> impresso;
+  CriaMD_Comum(nullptr)->RDprint1->Saida = [&](const report::TRDprint& r) {
+    EXPECT_EQ(r.TamanhoQteLinhas, 70);
+    EXPECT_EQ(r.TamanhoQteColunas, 84);
+    impresso.clear();
+    std::istringstream in(r.TextoPlano());
+    for (std::string l; std::getline(in, l);) {
+      while (!l.empty() && (l.back() == ' ' || l.back() == '\r')) l.pop_back();
+      impresso.push_back(l);
+    }
+  };
+  EXPECT_TRUE(t::Click(rec.BitBtn1));
+  ASSERT_GE(impresso.size(), 2u);
+  EXPECT_NE(impresso[0].find("Boletos Recusados para envio por e-mail"), std::string::npos) << impresso[0];
+  EXPECT_EQ(impresso[1], std::string(84, '-'));
+  for (size_t i = 2; i < impresso.size(); ++i) EXPECT_EQ(impresso[i], "") << i;
   rec.Memo1->Lines().Add("Fatura 1001A: sem e-mail");
-  report::TRDprint rd;
-  rd.Saida = [](const report::TRDprint&) {};
-  rec.ImprimirRecusas(rd);
-  EXPECT_NE(rd.TextoPlano().find("Fatura 1001A"), std::string::npos);
+  rec.Memo1->Lines().Add("Fatura 1002A: sem e-mail");
+  EXPECT_TRUE(t::Click(rec.BitBtn1));
+  ASSERT_GE(impresso.size(), 4u);
+  EXPECT_EQ(impresso[2], "Fatura 1001A: sem e-mail");
+  EXPECT_EQ(impresso[3], "Fatura 1002A: sem e-mail");
   Tela(&rec, "CobBoletoRecusadoForm1");
   TCobDuplicataImpForm1 dup(nullptr);
   dup.Show();
