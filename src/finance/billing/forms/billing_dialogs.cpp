@@ -142,6 +142,17 @@ DetalhesPreImpresso TCobBoletoPreImpDetForm1::Detalhes() const {
           Edit7->Text(), Edit8->Text(), Edit9->Text(), Memo1->Text(), CheckBox1->Checked() ? "S" : "N"};
 }
 
+DetalhesPreImpresso TCobBoletoPreImpDetForm1::Gravados() {
+  db::Table* t = ContaBLPI();
+  if (!t) return {};
+  if (!t->Active()) t->Open();
+  if (t->IsEmpty()) return {};
+  auto txt = [&](const char* n) { return std::string(db::TrimRight(t->FieldByName(n)->AsString())); };
+  return {txt("LocalPagto"), txt("Cedente"),      txt("Agencia_CodCedente"), txt("EspecieDoc"),
+          txt("Aceite"),     txt("Cip"),          txt("Cense"),              txt("Carteira"),
+          txt("EspecieMoeda"), txt("Instrucoes"), txt("ContraApresentacao")};
+}
+
 void TCobBoletoPreImpDetForm1::BitBtn1Click() {
   if (db::Table* t = ContaBLPI()) {
     if (!t->Active()) t->Open();

@@ -339,7 +339,7 @@ void TCobBoletoAvulsoForm1::SpeedButton1Click() {
       }
       auto detalhes = std::make_unique<TCobBoletoPreImpDetForm1>(nullptr);
       detalhes->ShowModal();
-      const DetalhesPreImpresso d = detalhes->Detalhes();
+      const DetalhesPreImpresso d = TCobBoletoPreImpDetForm1::Gravados();
       PedidoAvulsoPreImpresso pp;
       pp.CodEmpresa = CodEmpresaAtual;
       pp.LocalPagamento = p.LocalPagamento;

@@ -393,7 +393,7 @@ void TCobBoletoForm1::GerarBoleto() {
     if (RadioButton5->Checked()) {
       auto detalhes = std::make_unique<TCobBoletoPreImpDetForm1>(nullptr);
       detalhes->ShowModal();
-      const DetalhesPreImpresso d = detalhes->Detalhes();
+      const DetalhesPreImpresso d = TCobBoletoPreImpDetForm1::Gravados();
       detalhes.reset();
       PedidoPreImpresso pp;
       pp.CodEmpresa = CodEmpresaAtual;

@@ -261,6 +261,7 @@ TEST_F(FormsTest, OtherBillingScreens) {
     EXPECT_EQ(det.ActiveControl(), det.Edit1);
     EXPECT_EQ(det.Edit1->Text(), "");
     t::Type(det.Edit1, "PAGAVEL EM QUALQUER BANCO");
+    t::Type(det.Edit2, "CEDENTE UM");
     t::Type(det.Memo1, "nao receber apos o vencimento");
     EXPECT_TRUE(t::Click(det.BitBtn1));
     EXPECT_EQ(Count("ConfigContaBLPI"), 1);
@@ -272,6 +273,14 @@ TEST_F(FormsTest, OtherBillingScreens) {
     EXPECT_EQ(de_novo.Edit1->Text(), "PAGAVEL EM QUALQUER BANCO");
     EXPECT_FALSE(de_novo.CheckBox1->Checked());
     Tela(&de_novo, "CobBoletoPreImpDetForm1");
+    // Closed without OK: the row stays as stored, and that is what the
+    // prints read.
+    t::Type(de_novo.Edit2, "CEDENTE DOIS");
+    t::CloseForm(&de_novo);
+    const DetalhesPreImpresso g = TCobBoletoPreImpDetForm1::Gravados();
+    EXPECT_EQ(g.Cedente, "CEDENTE UM");
+    EXPECT_EQ(g.Instrucoes, "NAO RECEBER APOS O VENCIMENTO");
+    EXPECT_EQ(g.ContraApresentacao, "N");
   }
   TCobBoletoRecusadoForm1 rec(nullptr);
   rec.Show();
