@@ -105,6 +105,35 @@ TEST_F(FormsTest, BatchFormChecksBeforeItIssues) {
   // F2 moves the listed receivables to duplicates.
   t::Key(&f, ui::VK_F2);
   EXPECT_EQ(Value("SELECT Cobranca FROM CtrlFaturamento"), "D");
+  // Pre-printed forms: without a page layout the message comes first and
+  // nothing is asked or marked; with one, the details dialog and then the
+  // printer choice, one job per slip, and the receivable is marked issued.
+  Exec("UPDATE ConfigBoletos SET CodEmpresa = 1");
+  Exec("UPDATE CtrlFaturamento SET Cobranca = 'B'");
+  f.Edit1->SetText("1000");
+  f.Edit2->SetText("1999");
+  EXPECT_TRUE(t::Pick(f.ComboBox1, "SAÍDA"));
+  EXPECT_TRUE(t::Click(f.RadioButton1));
+  EXPECT_TRUE(t::Click(f.BitBtn1));
+  f.DBLookupComboBox1->UserSelect(0);
+  EXPECT_TRUE(t::Click(f.RadioButton5));
+  EXPECT_TRUE(t::Click(f.SpeedButton1));
+  EXPECT_TRUE(d.Shown("É necessário configurar o tamanho e as posições para o boleto pré-impresso!"));
+  EXPECT_EQ(Value("SELECT Cobranca FROM CtrlFaturamento"), "B");
+  Exec("INSERT INTO ConfigPaginaBLPI (CodEmpresa, Linhas, Colunas, Acentuacao) VALUES (1, 30, 80, 'Transliterate')");
+  int trabalhos = 0;
+  CriaMD_Comum(nullptr)->RDprint1->Saida = [&](const report::TRDprint&) { ++trabalhos; };
+  bool detalhes = false;
+  d.Modal<TCobBoletoPreImpDetForm1>([&](TCobBoletoPreImpDetForm1& det) {
+    detalhes = true;
+    t::CloseForm(&det);
+  });
+  d.PrintDialog();
+  EXPECT_TRUE(t::Click(f.SpeedButton1));
+  d.ExpectAllUsed();
+  EXPECT_TRUE(detalhes);
+  EXPECT_EQ(trabalhos, 1);
+  EXPECT_EQ(Value("SELECT Cobranca FROM CtrlFaturamento"), "BE");
 }
 
 TEST_F(FormsTest, DuplicatesFormListsAndMovesToSlips) {
