@@ -167,13 +167,26 @@ TEST_F(FormsTest, AccountSettingsRefuseASecondAccountOfTheCompany) {
   f.Edit1->SetText("001");
   f.Edit4->SetText("12345");
   f.Edit16->SetText("C:\\QUINVO");
+  t::Type(f.Edit18, "2.5");  // the dot becomes the decimal comma
+  EXPECT_EQ(f.Edit18->Text(), "2,5");
   EXPECT_TRUE(t::Click(f.SpeedButton2));
+  EXPECT_EQ(Count("ConfigBoletos", "AliquotaMultaAtraso = 2.5"), 1);
+  EXPECT_EQ(Value("SELECT DiasProtesto FROM ConfigBoletos"), "0");  // empty stores 0
+  EXPECT_EQ(f.Edit18->Text(), "");  // the form is emptied for the next account
+  EXPECT_EQ(f.Edit16->Text(), "C:\\Quinvo");
   EXPECT_EQ(Value("SELECT CaminhoRemessa FROM ConfigBoletos"), "C:\\QUINVO\\Remessa001\\12345");
   EXPECT_TRUE(fs::is_directory(paths::Resolve("C:\\QUINVO\\Remessa001\\12345")));
   f.Edit1->SetText("001");
   f.Edit4->SetText("12345");
   EXPECT_TRUE(t::Click(f.SpeedButton2));
   EXPECT_TRUE(d.Shown("Já existe uma banco cadastrado com este número e com esta licença!"));
+  EXPECT_EQ(Count("ConfigBoletos"), 1);
+  // A remittance number that is no integer stops with the conversion error
+  // and stores nothing.
+  NovaConta ruim = f.Controles();
+  ruim.NumBanco = "237";
+  ruim.NumRemessa = "1A";
+  EXPECT_THROW(GravarNovaConta(Conn(), 1, ruim), ConversionError);
   EXPECT_EQ(Count("ConfigBoletos"), 1);
   CodEmpresaAtual = 2;  // another company may hold the same pair
   GravarNovaConta(Conn(), 2, f.Controles());
