@@ -46,9 +46,9 @@ struct TRemittance {
   TFiscData created_at = 0;
 };
 
-// One slip as the integrator returns it: the members a list answer fills
-// (kBankBilletRetMembros names them with their kinds, in the answer's
-// order); the rest of the integrator's model stays out, as nothing reads it.
+// One slip as the integrator returns it, every member of its model in the
+// integrator's order. A list answer fills those kBankBilletRetMembros names
+// (with their kinds); the others stay empty.
 struct TBankBilletRetJSON {
   int id = 0;
   std::string uid;
@@ -82,9 +82,52 @@ struct TBankBilletRetJSON {
       guarantor_cnpj_cpf, payment_place, instructions;
   TFiscData document_date = 0;
   std::string document_type, document_number, acceptance, processed_our_number, processed_our_number_raw,
-      bank_contract_slug, agency_number, agency_digit, account_number, account_digit, line, barcode;
-  TFiscData issued_at = 0, updated_at = 0;
+      bank_contract_slug, agency_number, agency_digit, account_number, account_digit, extra1, extra1_digit, extra2,
+      extra2_digit, line, our_number;
+  int customer_subscription_id = 0, installment_total = 0, installment_number = 0, installment_id = 0;
+  std::string carne_url;
+  int bank_billet_layout_id = 0;
+  TFiscData created_at = 0, updated_at = 0;
+  std::vector<std::string> tags;
+  std::string tag_list, document_type_label, addons;
+  bool ignore_email = false, ignore_sms = false, ignore_whatsapp = false;
+  std::string sue_code, revoke_code, first_instruction, second_instruction, guarantor_address_number,
+      guarantor_neighborhood, guarantor_phone_number, guarantor_city_name, guarantor_state, guarantor_zipcode,
+      guarantor_address, guarantor_address_complement, barcode;
+  TFiscData registered_at = 0;
+  bool prevent_registration = false;
+  int customer_id = 0, control_number = 0, divergent_payment_type = 0, divergent_payment_value_type = 0;
+  TFiscMoeda divergent_payment_maximum_value = 0, divergent_payment_minimum_value = 0,
+             divergent_payment_maximum_percentage = 0, divergent_payment_minimum_percentage = 0,
+             divergent_payment_limit = 0;
+  int days_for_discount = 0, days_for_second_discount = 0;
+  TFiscMoeda second_discount_percentage = 0, second_discount_value = 0;
+  int days_for_third_discount = 0;
+  TFiscMoeda third_discount_percentage = 0, third_discount_value = 0;
+  int days_for_sue = 0, days_for_negativation = 0;
+  TFiscMoeda interest_percentage = 0, interest_value = 0;
+  int interest_days_type = 0;
+  std::string customer_contact_person, custom_attachment_name;
+  bool split_payment = false;
+  int dispatch_type = 0, charge_type = 0;
+  std::string custom_data;
+  TFiscData issued_at = 0;
+  std::string shorten_url;
+  bool pix_enabled = false;
+  std::string pix_qrcode;
+  int password_protected_mode = 0;
+  TFiscData revoked_at = 0;
+  std::string recipient_account, pix_txid;
+  int cancel_type = 0;
+  std::string cancellation_reason;
+  bool prevent_pix = false;
+  TFiscMoeda reduction_amount = 0;
+  int instructions_mode = 0, import_id = 0, reduction_type = 0;
+  TFiscMoeda reduction_percentage = 0;
+  std::string url_hash;
+  std::vector<std::string> bank_billet_discharges;
   std::vector<TRemittance> bank_billet_remittances;
+  std::vector<std::string> bank_billet_payments, bank_billet_registrations, bank_billet_split_accounts, pix;
 };
 
 class TBankBilletRetJSONList {

@@ -245,7 +245,9 @@ TEST(KobanaModelo, AListFillsTheMembersUpToTheAccountDigitAndTheFourAfterIt) {
   EXPECT_EQ(b.barcode, "3419X");
   EXPECT_EQ(b.issued_at, Dia(2025, 3, 2));
   EXPECT_EQ(b.updated_at, 0);
-  // The link formats and the remittances are not read.
+  // The link formats, the remittances and the members after the account
+  // digit other than those four are not read.
+  EXPECT_TRUE(b.our_number.empty());
   EXPECT_TRUE(b.formats.empty());
   EXPECT_TRUE(b.bank_billet_remittances.empty());
   // An element that is no object gives an empty slip.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/forms/overlay.h"
 #include "core/settings/installation_settings.h"
 #include "core/text/text_routines.h"
 #include "dfe/component/dizirare_smtp.h"
@@ -19,12 +20,18 @@ namespace {
 
 std::string Campo(const std::string& campos, int n) { return ExtraiCampo(n, "|", campos); }
 
-// The sender account set on the component; a plain link (neither SSL nor
-// TLS) logs in only when the installation allows it, so no password goes
-// out in clear by default.
-void Conta(dfe::TDIZiRareSMTP& mail, const db::Dataset& conta, const std::string& nome_cliente) {
+// The sender account set on the component. The single slip always asks for
+// STARTTLS (`starttls`), whatever the account's own security, so its login
+// goes over the secured link; a plain link (neither SSL nor TLS) logs in
+// only when the installation allows it, so no password goes out in clear by
+// default.
+void Conta(dfe::TDIZiRareSMTP& mail, const db::Dataset& conta, const std::string& nome_cliente, bool starttls = false) {
   const auto cfg = support::ConfiguracaoEmail::Le();
   support::ConfiguraConta(mail, conta, cfg, support::SenhaDeLogin(conta, cfg), nome_cliente);
+  if (starttls) {
+    mail.SetTLS = true;
+    mail.SetSSL = false;
+  }
   if (!mail.SetSSL && !mail.SetTLS && core::LeConfiguracao("SMTPAutenticarSemCriptografia") != "S") {
     mail.Username.clear();
     mail.Password.clear();
@@ -36,8 +43,8 @@ void Conta(dfe::TDIZiRareSMTP& mail, const db::Dataset& conta, const std::string
 
 std::vector<std::string> Contatos(db::Connection& c, int cod) {
   std::vector<std::string> out;
-  for (const Registro& r : Registros(c, "SELECT * FROM CadClientesContatosExt WHERE CodCliente = ? AND EnviarBL = 'S' ORDER BY CodCliente",
-                                     {cod}))
+  for (const Registro& r : Registros(c, "SELECT * FROM CadClientesContatosExt WHERE (CodCliente) = ? and (EnviarBL) = ? Order By CodCliente",
+                                     {cod, std::string("S")}))
     out.push_back(text::Trim(r.Text("EMAIL")));
   return out;
 }
@@ -116,10 +123,9 @@ std::string EnviarBoletoAvulso(db::Connection& c, const Pagador& cliente, const 
                         const std::string& campos) {
   const auto contatos = Contatos(c, cliente.CodCliente);
   if (contatos.empty()) return {};
+  core::TEsperaScope espera;
   try {
-    Conta(mail, conta_email, cliente.Nome);
-    mail.SetTLS = true;
-    mail.SetSSL = false;
+    Conta(mail, conta_email, cliente.Nome, true);
     bool algum = false;
     const std::string proprio = text::Trim(conta_email.FieldByName("Email")->AsString());
     for (const std::string& e : contatos) {

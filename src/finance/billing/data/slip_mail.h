@@ -26,7 +26,8 @@ int EnviarBoletosLote(db::Connection& c, const std::vector<std::pair<int, int>>&
                       const db::Dataset& conta_email, const std::string& copia, dfe::TDIZiRareSMTP& mail,
                       const std::string& campos_empresa);
 
-// The single slip's message; a failure never stops the issue: its text is
+// The single slip's message, under the wait window, always over STARTTLS;
+// a failure never stops the issue and the caller shows nothing: its text is
 // answered (empty when sent, or when the payer has no billing contact).
 std::string EnviarBoletoAvulso(db::Connection& c, const Pagador& cliente, const std::string& documento, const std::string& pdf,
                         const ContaBoleto& conta, const db::Dataset& conta_email, dfe::TDIZiRareSMTP& mail,

@@ -1,6 +1,9 @@
 #include "finance/billing/data/slip_reports.h"
 
 #include <filesystem>
+#include <optional>
+
+#include "core/forms/overlay.h"
 
 #include "finance/billing/data/sql_record.h"
 #include "platform/base/convert.h"
@@ -63,6 +66,10 @@ ResultadoRelatorio RelatorioDeBoletos(db::Connection& c, int cod_empresa, Relato
   ResultadoRelatorio r;
   const Date d1 = convert::ParseDate(de, "Data início");
   const Date d2 = convert::ParseDate(ate, "Data fim");
+  // The wait window covers the reading and the drawing; it is gone before
+  // the message of an empty period and before the preview.
+  std::optional<core::TEsperaScope> espera;
+  espera.emplace();
   const auto rows = Registros(c,
                               "SELECT F.*, C.Fantasia AS FANTASIACLI, C.Nome AS NOMECLI FROM CtrlFaturamento F "
                               "LEFT JOIN CadClientes C ON C.CodCliente = F.NumeroCli WHERE F.CodEmpresa = ? AND "
@@ -138,6 +145,7 @@ ResultadoRelatorio RelatorioDeBoletos(db::Connection& c, int cod_empresa, Relato
     ++r.Linhas;
     r.Total += valor;
   }
+  espera.reset();
   r.Arquivo = Arquivo("RelatBoletos_", de, ate);
   rd.gerarTXT(r.Arquivo);
   rd.Fechar();

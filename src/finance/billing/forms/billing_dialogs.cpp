@@ -3,6 +3,7 @@
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 #include "core/tabledata/table_modules.h"
+#include "invoicing/comum/forms/md_comum.h"
 #include "platform/db/field.h"
 #include "platform/db/value.h"
 
@@ -47,6 +48,7 @@ TCobBoletoImpForm1::TCobBoletoImpForm1(TComponent* owner)
   OnShow = [this](TObject*) {
     RadioButton1->SetChecked(false);
     RadioButton2->SetChecked(false);
+    SetActiveControl(GroupBox1);
   };
   Created();
 }
@@ -114,8 +116,11 @@ TCobBoletoPreImpDetForm1::TCobBoletoPreImpDetForm1(TComponent* owner)
   BitBtn1->OnClick = [this](TObject*) { BitBtn1Click(); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
+    SetActiveControl(Edit1);
+    // The dialog stands on the settings table as a whole (its one row).
     db::Table* t = ContaBLPI();
-    if (!t || !t->Active() || t->IsEmpty()) return;
+    if (t && !t->Active()) t->Open();
+    if (!t || t->IsEmpty()) return;
     auto txt = [&](const char* n) { return std::string(db::TrimRight(t->FieldByName(n)->AsString())); };
     Edit1->SetText(txt("LocalPagto"));
     Edit2->SetText(txt("Cedente"));
@@ -135,6 +140,17 @@ TCobBoletoPreImpDetForm1::TCobBoletoPreImpDetForm1(TComponent* owner)
 DetalhesPreImpresso TCobBoletoPreImpDetForm1::Detalhes() const {
   return {Edit1->Text(), Edit2->Text(), Edit3->Text(), Edit4->Text(), Edit5->Text(), Edit6->Text(),
           Edit7->Text(), Edit8->Text(), Edit9->Text(), Memo1->Text(), CheckBox1->Checked() ? "S" : "N"};
+}
+
+DetalhesPreImpresso TCobBoletoPreImpDetForm1::Gravados() {
+  db::Table* t = ContaBLPI();
+  if (!t) return {};
+  if (!t->Active()) t->Open();
+  if (t->IsEmpty()) return {};
+  auto txt = [&](const char* n) { return std::string(db::TrimRight(t->FieldByName(n)->AsString())); };
+  return {txt("LocalPagto"), txt("Cedente"),      txt("Agencia_CodCedente"), txt("EspecieDoc"),
+          txt("Aceite"),     txt("Cip"),          txt("Cense"),              txt("Carteira"),
+          txt("EspecieMoeda"), txt("Instrucoes"), txt("ContraApresentacao")};
 }
 
 void TCobBoletoPreImpDetForm1::BitBtn1Click() {
@@ -171,9 +187,12 @@ TCobBoletoRecusadoForm1::TCobBoletoRecusadoForm1(TComponent* owner)
   BitBtn1 = new TBitBtn(this, "BitBtn1", this);
   BitBtn1->SetBounds(350, 312, 160, 38);
   BitBtn1->SetCaption("Imprimir Recusas");
+  BitBtn1->OnClick = [this](TObject*) { BitBtn1Click(); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   Created();
 }
+
+void TCobBoletoRecusadoForm1::BitBtn1Click() { ImprimirRecusas(*CriaMD_Comum(nullptr)->RDprint1); }
 
 void TCobBoletoRecusadoForm1::ImprimirRecusas(report::TRDprint& rd) {
   rd.TamanhoQteLinhas = 70;

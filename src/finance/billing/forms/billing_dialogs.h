@@ -32,6 +32,9 @@ class TCobBoletoPreImpDetForm1 : public ui::TForm {
   void BitBtn1Click();
   // The row as the controls show it.
   DetalhesPreImpresso Detalhes() const;
+  // The row as stored, which the prints read once the dialog is closed
+  // (closing without OK keeps it unchanged); all empty without a row.
+  static DetalhesPreImpresso Gravados();
   ui::TPanel *PanelBlue, *PanelClose;
   ui::TEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9;
   ui::TMemo* Memo1;
@@ -44,6 +47,8 @@ class TCobBoletoPreImpDetForm1 : public ui::TForm {
 class TCobBoletoRecusadoForm1 : public ui::TForm {
  public:
   explicit TCobBoletoRecusadoForm1(TComponent* owner);
+  // "Imprimir Recusas": the list through the shared report component.
+  void BitBtn1Click();
   // The list on the report component (70 x 84, 10 cpi).
   void ImprimirRecusas(report::TRDprint& rd);
   ui::TPanel *PanelBlue, *PanelClose;

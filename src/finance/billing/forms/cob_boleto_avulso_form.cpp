@@ -332,9 +332,10 @@ void TCobBoletoAvulsoForm1::SpeedButton1Click() {
       const auto r = GerarBoletoAvulso(*MD->ZConnection1, *conta, p, *MD_Comum->FiscBoleto1,
                                        MD_Comum->FiscBoletoFCFR1.get(), *MD_Comum->RDprint1);
       if (!DBLookupComboBox3->Text().empty() && Cliente && !r.PDF.empty()) {
-        const std::string falha = EnviarBoletoAvulso(*MD->ZConnection1, *Cliente, p.NumeroDocumento, r.PDF, *conta,
-                                                     *Emails, *MD_Comum->DIZiRare1, TextoEmpresa);
-        if (!falha.empty()) ShowMessage("O boleto foi gerado, mas não foi possível enviá-lo por e-mail:\r\r" + falha);
+        // A failed mail never stops the issue and shows nothing: the entry and
+        // the listing below go on.
+        (void)EnviarBoletoAvulso(*MD->ZConnection1, *Cliente, p.NumeroDocumento, r.PDF, *conta, *Emails,
+                                 *MD_Comum->DIZiRare1, TextoEmpresa);
       }
     } else if (RadioButton4->Checked()) {
       if (!PaginaPreImpresso(*MD->ZConnection1, "ConfigPaginaBLPI", CodEmpresaAtual)) {
@@ -343,7 +344,7 @@ void TCobBoletoAvulsoForm1::SpeedButton1Click() {
       }
       auto detalhes = std::make_unique<TCobBoletoPreImpDetForm1>(nullptr);
       detalhes->ShowModal();
-      const DetalhesPreImpresso d = detalhes->Detalhes();
+      const DetalhesPreImpresso d = TCobBoletoPreImpDetForm1::Gravados();
       PedidoAvulsoPreImpresso pp;
       pp.CodEmpresa = CodEmpresaAtual;
       pp.LocalPagamento = p.LocalPagamento;

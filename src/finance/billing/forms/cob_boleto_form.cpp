@@ -391,9 +391,17 @@ void TCobBoletoForm1::GerarBoleto() {
   p.Agora = NowLocal();
   try {
     if (RadioButton5->Checked()) {
+      // Without a page layout nothing is asked, printed or marked.
+      if (!PaginaPreImpresso(*MD->ZConnection1, "ConfigPaginaBLPI", CodEmpresaAtual))
+        throw AvisoCobranca("É necessário configurar o tamanho e as posições para o boleto pré-impresso!");
       auto detalhes = std::make_unique<TCobBoletoPreImpDetForm1>(nullptr);
       detalhes->ShowModal();
-      const DetalhesPreImpresso d = detalhes->Detalhes();
+      const DetalhesPreImpresso d = TCobBoletoPreImpDetForm1::Gravados();
+      // Then the printer the slips go to.
+      CriaMD_Comum(nullptr);
+      ui::TPrintDialog impressora(nullptr);
+      impressora.PrinterName = MD_Comum->RDprint1->PrinterName();
+      if (impressora.Execute()) MD_Comum->RDprint1->SetPrinterbyName(impressora.PrinterName);
       detalhes.reset();
       PedidoPreImpresso pp;
       pp.CodEmpresa = CodEmpresaAtual;

@@ -174,12 +174,10 @@ void RelatoriosBoletos(TForm*, TLabel* total) {
   const auto periodo = Periodo();
   if (!periodo || (!posicao && !emitidos) || !MD) return;
   CriaMD_Comum(nullptr);
-  ResultadoRelatorio r;
-  {
-    core::TEsperaScope espera;
-    r = RelatorioDeBoletos(*MD->ZConnection1, CodEmpresaAtual, posicao ? RelatorioBoletos::Posicao : RelatorioBoletos::Emitidos,
-                           periodo->first, periodo->second, ExtraiCampo(2, "|", TextoEmpresa), *MD_Comum->RDprint1);
-  }
+  // The report shows and closes the wait window itself, before its preview.
+  const ResultadoRelatorio r =
+      RelatorioDeBoletos(*MD->ZConnection1, CodEmpresaAtual, posicao ? RelatorioBoletos::Posicao : RelatorioBoletos::Emitidos,
+                         periodo->first, periodo->second, ExtraiCampo(2, "|", TextoEmpresa), *MD_Comum->RDprint1);
   if (!r.Mensagem.empty()) {
     ShowMessage(r.Mensagem);
     return;

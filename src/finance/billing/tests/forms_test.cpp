@@ -1,9 +1,12 @@
 // The billing forms: each opens, shows what its Part lists and refuses
 // what it must; a screenshot of each.
+#include <sstream>
+
 #include <gtest/gtest.h>
 
 #include "core/data/md.h"
 #include "core/sqlite/md_sqlite.h"
+#include "core/tabledata/table_modules.h"
 #include "finance/billing/data/account_settings.h"
 #include "finance/billing/data/vq_edition.h"
 #include "finance/billing/forms/billing_dialogs.h"
@@ -16,6 +19,7 @@
 #include "finance/billing/forms/cob_duplicata_form.h"
 #include "finance/billing/forms/cob_retorno_cnab_form.h"
 #include "finance/billing/forms/relat_billing_reports.h"
+#include "invoicing/comum/forms/md_comum.h"
 #include "platform/report/preview.h"
 #include "platform/report/sinks.h"
 #include "finance/billing/tests/billing_fixture.h"
@@ -101,6 +105,35 @@ TEST_F(FormsTest, BatchFormChecksBeforeItIssues) {
   // F2 moves the listed receivables to duplicates.
   t::Key(&f, ui::VK_F2);
   EXPECT_EQ(Value("SELECT Cobranca FROM CtrlFaturamento"), "D");
+  // Pre-printed forms: without a page layout the message comes first and
+  // nothing is asked or marked; with one, the details dialog and then the
+  // printer choice, one job per slip, and the receivable is marked issued.
+  Exec("UPDATE ConfigBoletos SET CodEmpresa = 1");
+  Exec("UPDATE CtrlFaturamento SET Cobranca = 'B'");
+  f.Edit1->SetText("1000");
+  f.Edit2->SetText("1999");
+  EXPECT_TRUE(t::Pick(f.ComboBox1, "SAÍDA"));
+  EXPECT_TRUE(t::Click(f.RadioButton1));
+  EXPECT_TRUE(t::Click(f.BitBtn1));
+  f.DBLookupComboBox1->UserSelect(0);
+  EXPECT_TRUE(t::Click(f.RadioButton5));
+  EXPECT_TRUE(t::Click(f.SpeedButton1));
+  EXPECT_TRUE(d.Shown("É necessário configurar o tamanho e as posições para o boleto pré-impresso!"));
+  EXPECT_EQ(Value("SELECT Cobranca FROM CtrlFaturamento"), "B");
+  Exec("INSERT INTO ConfigPaginaBLPI (CodEmpresa, Linhas, Colunas, Acentuacao) VALUES (1, 30, 80, 'Transliterate')");
+  int trabalhos = 0;
+  CriaMD_Comum(nullptr)->RDprint1->Saida = [&](const report::TRDprint&) { ++trabalhos; };
+  bool detalhes = false;
+  d.Modal<TCobBoletoPreImpDetForm1>([&](TCobBoletoPreImpDetForm1& det) {
+    detalhes = true;
+    t::CloseForm(&det);
+  });
+  d.PrintDialog();
+  EXPECT_TRUE(t::Click(f.SpeedButton1));
+  d.ExpectAllUsed();
+  EXPECT_TRUE(detalhes);
+  EXPECT_EQ(trabalhos, 1);
+  EXPECT_EQ(Value("SELECT Cobranca FROM CtrlFaturamento"), "BE");
 }
 
 TEST_F(FormsTest, DuplicatesFormListsAndMovesToSlips) {
@@ -134,13 +167,26 @@ TEST_F(FormsTest, AccountSettingsRefuseASecondAccountOfTheCompany) {
   f.Edit1->SetText("001");
   f.Edit4->SetText("12345");
   f.Edit16->SetText("C:\\QUINVO");
+  t::Type(f.Edit18, "2.5");  // the dot becomes the decimal comma
+  EXPECT_EQ(f.Edit18->Text(), "2,5");
   EXPECT_TRUE(t::Click(f.SpeedButton2));
+  EXPECT_EQ(Count("ConfigBoletos", "AliquotaMultaAtraso = 2.5"), 1);
+  EXPECT_EQ(Value("SELECT DiasProtesto FROM ConfigBoletos"), "0");  // empty stores 0
+  EXPECT_EQ(f.Edit18->Text(), "");  // the form is emptied for the next account
+  EXPECT_EQ(f.Edit16->Text(), "C:\\Quinvo");
   EXPECT_EQ(Value("SELECT CaminhoRemessa FROM ConfigBoletos"), "C:\\QUINVO\\Remessa001\\12345");
   EXPECT_TRUE(fs::is_directory(paths::Resolve("C:\\QUINVO\\Remessa001\\12345")));
   f.Edit1->SetText("001");
   f.Edit4->SetText("12345");
   EXPECT_TRUE(t::Click(f.SpeedButton2));
   EXPECT_TRUE(d.Shown("Já existe uma banco cadastrado com este número e com esta licença!"));
+  EXPECT_EQ(Count("ConfigBoletos"), 1);
+  // A remittance number that is no integer stops with the conversion error
+  // and stores nothing.
+  NovaConta ruim = f.Controles();
+  ruim.NumBanco = "237";
+  ruim.NumRemessa = "1A";
+  EXPECT_THROW(GravarNovaConta(Conn(), 1, ruim), ConversionError);
   EXPECT_EQ(Count("ConfigBoletos"), 1);
   CodEmpresaAtual = 2;  // another company may hold the same pair
   GravarNovaConta(Conn(), 2, f.Controles());
@@ -245,17 +291,66 @@ TEST_F(FormsTest, OtherBillingScreens) {
   Tela(&a, "CobBoletoAvulsoForm1");
   TCobBoletoImpForm1 imp(nullptr);
   imp.Show();
+  EXPECT_EQ(imp.ActiveControl(), imp.GroupBox1);
   Tela(&imp, "CobBoletoImpForm1");
-  TCobBoletoPreImpDetForm1 det(nullptr);
-  det.Show();
-  Tela(&det, "CobBoletoPreImpDetForm1");
+  {
+    // On an empty settings table OK creates the first row (no company), the
+    // instructions typed in lower case stored in capitals; the next opening
+    // shows it.
+    TMD_Tb tabelas(nullptr, &Conn());
+    TCobBoletoPreImpDetForm1 det(nullptr);
+    det.Show();
+    EXPECT_EQ(det.ActiveControl(), det.Edit1);
+    EXPECT_EQ(det.Edit1->Text(), "");
+    t::Type(det.Edit1, "PAGAVEL EM QUALQUER BANCO");
+    t::Type(det.Edit2, "CEDENTE UM");
+    t::Type(det.Memo1, "nao receber apos o vencimento");
+    EXPECT_TRUE(t::Click(det.BitBtn1));
+    EXPECT_EQ(Count("ConfigContaBLPI"), 1);
+    EXPECT_EQ(Count("ConfigContaBLPI", "CodEmpresa IS NULL AND ContraApresentacao = 'N'"), 1);
+    EXPECT_EQ(Value("SELECT Instrucoes FROM ConfigContaBLPI"), "NAO RECEBER APOS O VENCIMENTO");
+    tabelas.ZTbConfigContaBLPI->Close();  // as in a later session
+    TCobBoletoPreImpDetForm1 de_novo(nullptr);
+    de_novo.Show();
+    EXPECT_EQ(de_novo.Edit1->Text(), "PAGAVEL EM QUALQUER BANCO");
+    EXPECT_FALSE(de_novo.CheckBox1->Checked());
+    Tela(&de_novo, "CobBoletoPreImpDetForm1");
+    // Closed without OK: the row stays as stored, and that is what the
+    // prints read.
+    t::Type(de_novo.Edit2, "CEDENTE DOIS");
+    t::CloseForm(&de_novo);
+    const DetalhesPreImpresso g = TCobBoletoPreImpDetForm1::Gravados();
+    EXPECT_EQ(g.Cedente, "CEDENTE UM");
+    EXPECT_EQ(g.Instrucoes, "NAO RECEBER APOS O VENCIMENTO");
+    EXPECT_EQ(g.ContraApresentacao, "N");
+  }
   TCobBoletoRecusadoForm1 rec(nullptr);
   rec.Show();
+  // "Imprimir Recusas" prints through the shared report component: the
+  // title on line 1, the rule on line 2 and the list from line 3 on; an
+  // empty list prints the title and the rule only.
+  std::vector<std::string> impresso;
+  CriaMD_Comum(nullptr)->RDprint1->Saida = [&](const report::TRDprint& r) {
+    EXPECT_EQ(r.TamanhoQteLinhas, 70);
+    EXPECT_EQ(r.TamanhoQteColunas, 84);
+    impresso.clear();
+    std::istringstream in(r.TextoPlano());
+    for (std::string l; std::getline(in, l);) {
+      while (!l.empty() && (l.back() == ' ' || l.back() == '\r')) l.pop_back();
+      impresso.push_back(l);
+    }
+  };
+  EXPECT_TRUE(t::Click(rec.BitBtn1));
+  ASSERT_GE(impresso.size(), 2u);
+  EXPECT_NE(impresso[0].find("Boletos Recusados para envio por e-mail"), std::string::npos) << impresso[0];
+  EXPECT_EQ(impresso[1], std::string(84, '-'));
+  for (size_t i = 2; i < impresso.size(); ++i) EXPECT_EQ(impresso[i], "") << i;
   rec.Memo1->Lines().Add("Fatura 1001A: sem e-mail");
-  report::TRDprint rd;
-  rd.Saida = [](const report::TRDprint&) {};
-  rec.ImprimirRecusas(rd);
-  EXPECT_NE(rd.TextoPlano().find("Fatura 1001A"), std::string::npos);
+  rec.Memo1->Lines().Add("Fatura 1002A: sem e-mail");
+  EXPECT_TRUE(t::Click(rec.BitBtn1));
+  ASSERT_GE(impresso.size(), 4u);
+  EXPECT_EQ(impresso[2], "Fatura 1001A: sem e-mail");
+  EXPECT_EQ(impresso[3], "Fatura 1002A: sem e-mail");
   Tela(&rec, "CobBoletoRecusadoForm1");
   TCobDuplicataImpForm1 dup(nullptr);
   dup.Show();

@@ -4,6 +4,7 @@
 #include "finance/billing/data/batch_issue.h"
 #include "finance/billing/data/billing_rows.h"
 #include "finance/billing/data/reissue.h"
+#include "core/forms/overlay.h"
 #include "finance/billing/data/slip_reports.h"
 #include "platform/base/convert.h"
 #include "finance/billing/tests/billing_fixture.h"
@@ -104,7 +105,11 @@ TEST_F(ReemissaoTest, PositionReportBreaksItsPageAtTheSeventyFirstLine) {
   Cliente(1, "CLIENTE UM");
   for (int i = 0; i < 33; ++i) Venda(1 + i, 1001 + i, 1, {10.0, 20.0}, "BE");
   // A period of its own: its text file is not the one another test reads.
+  // The preview comes after the wait window is gone.
+  bool espera_na_previa = true;
+  rd.Saida = [&](const report::TRDprint&) { espera_na_previa = core::MensagemEsperaForm1 != nullptr; };
   RelatorioDeBoletos(Conn(), 1, RelatorioBoletos::Posicao, "02/03/2025", "31/03/2025", "E", rd);
+  EXPECT_FALSE(espera_na_previa);
   const auto paginas = Linhas(rd.TextoPlano(), "\f");
   ASSERT_EQ(paginas.size(), 2u);
   EXPECT_EQ(Linhas(paginas[1], "\n").size(), 3u);  // heads, rule and the 66th row on line 3

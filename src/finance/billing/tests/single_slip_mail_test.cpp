@@ -12,6 +12,8 @@
 #include "platform/db/query.h"
 #include "platform/net/testing/mail_servers.h"
 #include "prints/boleto/fisc_boleto_fc_fr.h"
+#include "support/mail_accounts.h"
+#include "core/forms/overlay.h"
 
 namespace quinvo::billing {
 namespace {
@@ -109,7 +111,7 @@ class EmailTest : public AvulsoTest {
                              {"PortaSMTP", std::to_string(smtp->port())},
                              {"Autenticacao", "None"},
                              {"Usuario", "cobranca"},
-                             {"Senha", "segredo"}});
+                             {"Senha", support::GuardaSenha("segredo")}});
     contas.SetConnection(&Conn());
     contas.SQL.Add("SELECT * FROM CadEmail");
     contas.Open();
@@ -154,23 +156,48 @@ TEST_F(EmailTest, OneMessagePerSaleWithEveryPdfToTheBillingContacts) {
   EXPECT_NE(msgs[0].dump().find("Fatura n"), std::string::npos) << msgs[0].dump();
 }
 
-TEST_F(EmailTest, SingleSlipMailAndAFailureThatIsReported) {
+TEST_F(EmailTest, SingleSlipMailLogsInOverStartTlsAndAFailureStopsNothing) {
   const int id = Conta("13131", "Não", 0);
   Cliente(1, "CLIENTE UM");
   Exec("INSERT INTO CadClientesContatosExt (CodCliente, Email, EnviarBL) VALUES (1, 'a@cliente.com.br', 'S')");
+  Exec("INSERT INTO CadClientesContatosExt (CodCliente, Email, EnviarBL) VALUES (1, '  ', 'S')");
+  Exec("INSERT INTO CadClientesContatosExt (CodCliente, Email, EnviarBL) VALUES (1, 'b@cliente.com.br', 'S')");
   const auto conta = ContaPorId(Conn(), id);
   const auto r = GerarBoletoAvulso(Conn(), *conta, Pedido(), boleto, &fc, rd);
-  // The single slip asks for STARTTLS: a plain server refuses it, and the failure is answered.
+  // The single slip asks for STARTTLS: a plain server refuses it, and the
+  // failure is answered to the caller (which shows nothing).
   EXPECT_NE(EnviarBoletoAvulso(Conn(), *LerPagador(Conn(), 1), "AV-77", r.PDF, *conta, contas, mail, Empresa()), "");
+  EXPECT_EQ(core::MensagemEsperaForm1, nullptr);  // the wait window is freed on failure too
+  // The account's security is "None", yet STARTTLS is forced and the
+  // account's login goes over it: a server that requires the login accepts.
   net::testing::SmtpTestOptions o;
   o.out = pasta_mail / "starttls";
+  o.user = "cobranca";
+  o.password = "segredo";
   net::testing::SmtpTestServer seguro(o);
   Exec("UPDATE CadEmail SET PortaSMTP = '" + std::to_string(seguro.port()) + "'");
   contas.Close();
   contas.Open();
   mail.CAPem = net::testing::SmtpTestServer::CaPem();
   EXPECT_EQ(EnviarBoletoAvulso(Conn(), *LerPagador(Conn(), 1), "AV-77", r.PDF, *conta, contas, mail, Empresa()), "");
-  ASSERT_EQ(seguro.Messages().size(), 1u);
+  EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
+  const auto msgs = seguro.Messages();
+  ASSERT_EQ(msgs.size(), 1u);
+  const auto& m = msgs[0];
+  EXPECT_TRUE(m["tls"].get<bool>()) << m.dump();
+  EXPECT_EQ(m["auth"].back()["login"], "cobranca") << m.dump();
+  // Two non-blank contacts: both recipients, the account's own address as a copy.
+  const std::string rcpt = m["rcpt_tos"].dump();
+  EXPECT_NE(rcpt.find("a@cliente.com.br"), std::string::npos) << rcpt;
+  EXPECT_NE(rcpt.find("b@cliente.com.br"), std::string::npos) << rcpt;
+  EXPECT_NE(rcpt.find("cobranca@empresa.com.br"), std::string::npos) << rcpt;
+  EXPECT_NE(m["headers"]["Subject"].get<std::string>().find("AV-77"), std::string::npos) << m.dump();
+  // A wrong password is refused by that server, and the failure is answered.
+  Exec("UPDATE CadEmail SET Senha = '" + support::GuardaSenha("outra") + "'");
+  contas.Close();
+  contas.Open();
+  EXPECT_NE(EnviarBoletoAvulso(Conn(), *LerPagador(Conn(), 1), "AV-77", r.PDF, *conta, contas, mail, Empresa()), "");
+  EXPECT_EQ(seguro.Messages().size(), 1u);
   EXPECT_NE(EnviarBoletoAvulso(Conn(), *LerPagador(Conn(), 1), "AV-77", "/nao/existe.pdf", *conta, contas, mail, Empresa()),
             "");
   const auto corpo = CorpoEmailBoleto(*LerPagador(Conn(), 1), "AV-77", "EMPRESA", Empresa(), true);
