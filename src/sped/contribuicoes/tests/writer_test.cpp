@@ -1566,3 +1566,42 @@ TEST(BlockI, RevenuesWrittenInPassesAndFreed) {
 
 }  // namespace
 }  // namespace quinvo::sped::contribuicoes
+
+namespace quinvo::sped::contribuicoes {
+namespace {
+
+TEST(BlockP, WrittenOnlyForPeriodsBefore2025) {
+  struct Case {
+    Date inicio;
+    std::vector<std::string> linhas;
+  } cases[] = {
+      {Date{2024, 3, 1},
+       {"|P001|0|", "|P010|11222333000181|", "|P100|01032024|31032024|10000,00|K|10000,00|0,00|10000,00|1,50|150,00|||",
+        "|P990|4|"}},
+      {Date{2025, 1, 1}, {}},
+  };
+  for (const auto& k : cases) {
+    TBloco_P b;
+    b.Delimitador = "|";
+    b.CurMascara = "#0.00";
+    b.DT_INI = k.inicio;
+    b.RegistroP001New()->IND_MOV = TFiscIndMov::imComDados;
+    b.RegistroP010New()->CNPJ = "11222333000181";
+    auto* p100 = b.RegistroP100New();
+    p100->DT_INI = Date{2024, 3, 1};
+    p100->DT_FIM = Date{2024, 3, 31};
+    p100->VL_REC_TOT_EST = 10000;
+    p100->COD_ATIV_ECON = "K";
+    p100->VL_REC_ATIV_ESTAB = 10000;
+    p100->VL_BC_CONT = 10000;
+    p100->ALIQ_CONT = 1.5;
+    p100->VL_CONT_APU = 150;
+    b.WriteRegistroP001();
+    b.WriteRegistroP990();
+    EXPECT_EQ(b.Conteudo, k.linhas) << k.inicio.year;
+    EXPECT_EQ(b.RegistroCount("P100"), k.linhas.empty() ? 0 : 1) << k.inicio.year;
+  }
+}
+
+}  // namespace
+}  // namespace quinvo::sped::contribuicoes
