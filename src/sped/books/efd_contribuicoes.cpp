@@ -129,9 +129,17 @@ struct Run {
       if (CfopDigitos(x.CFOP) == cfop && text::Trim(x.CST) == cst) return &x;
     return nullptr;
   }
+  // Every run that walks the items stores a four-digit CFOP dotted.
+  void Visita(const VendaContrib& v, const ItemContrib& it) const {
+    const std::string cfop = text::Trim(it.CFOP);
+    if (cfop.size() != 4 || !d.GravaCfop) return;
+    d.GravaCfop(v.NumeroVenda, it.NumeroLanc, cfop.substr(0, 1) + "." + cfop.substr(1));
+  }
   void SemEfd(const VendaContrib& v, const ItemContrib& it) {
-    res.Avisos.push_back("Registro com problemas na importação:\r\rNúmero Venda: " + std::to_string(v.NumeroVenda) +
-                         "\r\rNúmero NFe: " + v.NumeroNFe + "\r\rNúmero Lançam.: " + std::to_string(it.NumeroLanc));
+    const std::string m = "Registro com problemas na importação:\r\rNúmero Venda: " + std::to_string(v.NumeroVenda) +
+                          "\r\rNúmero NFe: " + v.NumeroNFe + "\r\rNúmero Lançam.: " + std::to_string(it.NumeroLanc);
+    if (d.MostraAviso) d.MostraAviso(m);
+    else res.Avisos.push_back(m);
   }
 
   void Identificacao() {
@@ -290,11 +298,16 @@ struct Run {
       if (!DeMercadoria(v)) continue;
       Participante(v);
       for (const ItemContrib* it : PorProduto(v)) {
+        Visita(v, *it);
         Unidade(*it);
         if (produtos.count(it->CodProduto)) continue;
         // A product whose classification is missing stays out of the file.
-        if (const EfdContribItem* efd = Efd(*it)) Produto(*it, *efd);
-        else SemEfd(v, *it);
+        if (const EfdContribItem* efd = Efd(*it)) {
+          Produto(*it, *efd);
+        } else {
+          produtos.insert(it->CodProduto);  // reported once per product
+          SemEfd(v, *it);
+        }
       }
     }
   }
@@ -352,6 +365,7 @@ struct Run {
       c->VL_PIS_ST = v.TotalPISST;
       c->VL_COFINS_ST = v.TotalCofinsST;
       for (const ItemContrib& it : v.Itens) {
+        Visita(v, it);
         Unidade(it);
         const EfdContribItem* efd = Efd(it);
         if (efd) Produto(it, *efd);
@@ -467,6 +481,7 @@ struct Run {
       a->VL_COFINS_RET = v.TotalCofins;
       a->VL_ISS = v.TotalISS;
       for (const ItemContrib* it : PorProduto(v)) {
+        Visita(v, *it);
         TRegistroA170* i = b.RegistroA170New();
         const EfdContribItem* efd = Efd(*it);
         if (!efd) {
@@ -516,6 +531,7 @@ struct Run {
     for (const auto& v : sel) {
       if (!DeMercadoria(v)) continue;
       for (const ItemContrib* it : PorProduto(v)) {
+        Visita(v, *it);
         TRegistroM100* m = b.RegistroM100New();
         const std::string ori = text::Trim(d.Config.IndCredito_BLM_PICO);
         if (ori == "0") m->IND_CRED_ORI = TFiscIndCredOri::icoOperProprias;

@@ -4,6 +4,7 @@
 // at most the run's own block with data. Plain C++: the stage's sales come
 // in loaded; a run fills the writer and writes its file.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +56,12 @@ struct DadosContrib {
   ConfigSpedContrib Config;
   std::optional<ContadorSped> Contador;
   std::vector<EfdContribItem> Efd;
+  // Stores a visited item's four-digit CFOP in its dotted form (5102 becomes
+  // 5.102), at once for each visit: sale number, item number, new text.
+  std::function<void(int, int, const std::string&)> GravaCfop;
+  // Shows an item without its EFD row at once, one box per item; without it
+  // the message joins the run's notices.
+  std::function<void(const std::string&)> MostraAviso;
 };
 
 // The form's inputs as typed.

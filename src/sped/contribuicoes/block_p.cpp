@@ -20,7 +20,7 @@ TRegistroP210* TBloco_P::RegistroP210New() {
 }
 
 void TBloco_P::WriteRegistroP001() {
-  if (written_) return;
+  if (written_ || !NoLeiaute()) return;
   written_ = true;
   const LineContext ctx{DT_INI, DT_FIN, 0};
   WriteReg(p001_, ctx);

@@ -50,8 +50,12 @@ class TBloco_P : public TBlocoSped {
   TRegistroP210* RegistroP210New();
 
   // Writes the block's lines once per generation; a second call adds nothing.
+  // Both write nothing for a period that begins in 2025 or later: the
+  // contribution on gross revenue left the layout then.
   void WriteRegistroP001();
-  void WriteRegistroP990() { WriteClose(TRegistroP990::Rows()); }
+  void WriteRegistroP990() {
+    if (NoLeiaute()) WriteClose(TRegistroP990::Rows());
+  }
   void LimpaRegistros() override;
   void AppendChildEntries(std::vector<Entry9900>& out) const {
     AppendEntries(out, {"P010", "P100", "P110", "P199", "P200", "P210"});
@@ -59,6 +63,7 @@ class TBloco_P : public TBlocoSped {
 
  private:
   TRegistroP100& LastP100(const char* codigo);
+  bool NoLeiaute() const { return DT_INI < Date{2025, 1, 1}; }
 
   TRegistroP001 p001_;
   bool written_ = false;

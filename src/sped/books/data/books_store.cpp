@@ -532,6 +532,13 @@ std::vector<VendaContrib> CarregaSelecaoContrib(db::Connection& c, const FiltroC
   return out;
 }
 
+void GravaCfopItemContrib(db::Connection& c, int numero_venda, int numero_lanc, const std::string& cfop) {
+  sql::Transaction t(c);
+  sql::Run(c, "UPDATE VendasItens SET CFOP = ? WHERE NumeroVenda = ? AND NumeroLanc = ?",
+           {db::Value(cfop), db::Value(static_cast<int64_t>(numero_venda)), db::Value(static_cast<int64_t>(numero_lanc))});
+  t.Commit();
+}
+
 std::vector<EfdContribItem> LeEfdContrib(db::Connection& c) {
   std::vector<EfdContribItem> out;
   for (const auto& r : sql::All(c,

@@ -74,6 +74,9 @@ struct FiltroContrib {
 // with their items by NumeroLanc.
 std::vector<VendaContrib> CarregaSelecaoContrib(db::Connection& c, const FiltroContrib& f);
 std::vector<EfdContribItem> LeEfdContrib(db::Connection& c);
+// Stores one sale item's CFOP as given (the press's dotted form), committed
+// at once.
+void GravaCfopItemContrib(db::Connection& c, int numero_venda, int numero_lanc, const std::string& cfop);
 
 std::optional<ConfigSpedContrib> LeConfigSpedContrib(db::Connection& c, int empresa);
 // Edits the company's row (appended when missing) with the file switch, the

@@ -244,6 +244,8 @@ void TGerarSpedPISCOFINSForm1::SpeedButton1Click() {
     d.Config = *cfg;
     d.Contador = ContadorDaEmpresa(*c, CodEmpresaAtual);
     d.Efd = LeEfdContrib(*c);
+    d.MostraAviso = [](const std::string& m) { ShowMessage(m); };
+    d.GravaCfop = [c](int venda, int lanc, const std::string& cfop) { GravaCfopItemContrib(*c, venda, lanc, cfop); };
     FiltroContrib base;
     base.Empresa = CodEmpresaAtual;
     base.Inicio = DataDigitada(o.Inicio);

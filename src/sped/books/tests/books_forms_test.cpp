@@ -346,6 +346,14 @@ TEST_F(TelasLivros, ThePisCofinsPressWritesOneFilePerRunAndOffersEachByMail) {
   Foto(&f, "GerarSpedPISCOFINSForm1");
   ASSERT_TRUE(Click(f.SpeedButton1));
   EXPECT_EQ(s.LastText(), "É necessário preencher a data base de início e fim!");
+  // The file switched off in the settings: the dates are filled, no file.
+  Exec("UPDATE CadEmpresasSped SET ArqSpedPISCOFINS = '' WHERE CodEmpresa = 1");
+  f.MaskEdit1->SetText("01/03/2024");
+  f.MaskEdit2->SetText("31/03/2024");
+  ASSERT_TRUE(Click(f.SpeedButton1));
+  EXPECT_EQ(s.LastText(), "É necessário configurar o EFD PIS e COFINS antes de gerar o arquivo!");
+  EXPECT_TRUE(f.ArquivosGerados().empty());
+  Exec("UPDATE CadEmpresasSped SET ArqSpedPISCOFINS = 'S' WHERE CodEmpresa = 1");
   auto preenche = [&] {
     f.MaskEdit1->SetText("01/03/2024");
     f.MaskEdit2->SetText("31/03/2024");
@@ -368,6 +376,12 @@ TEST_F(TelasLivros, ThePisCofinsPressWritesOneFilePerRunAndOffersEachByMail) {
   EXPECT_FALSE(fs::exists(PastaSpedPISCOFINS()) && !fs::is_empty(PastaSpedPISCOFINS()));
   // Regular exits, a service invoice and the fiscal printer's run.
   VendaDeMarco(1, 101, 18);
+  Exec("UPDATE VendasItens SET CFOP = '5102' WHERE NumeroVenda = 1");  // stored without its dot
+  // A product without its EFD classification, sold twice in the sale.
+  for (int lanc : {2, 3})
+    Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Descricao, Unidade, CFOP, "
+         "SitTributaria, Quantidade, ValorUnitItem, ValorTotalItem) VALUES (1, " + std::to_string(lanc) +
+         ", '1', 'P2', 'PORCA', 'UN', '5.102', '060', 1, 10, 10)");
   Exec("UPDATE Vendas SET Nome = 'CLIENTE', TotalGeral = 100 WHERE NumeroVenda = 1");
   Exec("INSERT INTO VendasCodFiscalOP (NumeroVenda, CodFiscalOP) VALUES (1, '5.102')");
   Exec("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroCli, Nome, NumeroNFSe, Situacao, TipoNF, DataEmissao, "
@@ -391,9 +405,17 @@ TEST_F(TelasLivros, ThePisCofinsPressWritesOneFilePerRunAndOffersEachByMail) {
                                                "EFD_PISCOFINS_Bloco1_Saida_NFRegular_01032024_31032024.txt"}));
   const auto c = Linhas(fs::path(PastaSpedPISCOFINS()) / "EFD_PISCOFINS_BlocoC_Saida_NFRegular_01032024_31032024.txt");
   EXPECT_EQ(Todas(c, "C100").size(), 1u);
-  EXPECT_EQ(Todas(c, "C170").size(), 1u);
+  EXPECT_EQ(Todas(c, "C170").size(), 3u);
+  std::vector<std::string> sem_efd;
+  for (const auto& l : s.Log())
+    if (l.text.starts_with("Registro com problemas na importação:")) sem_efd.push_back(l.text);
+  // Block 0 reports the product once, at the moment of the run; block C
+  // says nothing of it.
+  EXPECT_EQ(sem_efd, (std::vector<std::string>{
+                         "Registro com problemas na importação:\r\rNúmero Venda: 1\r\rNúmero NFe: 101\r\rNúmero "
+                         "Lançam.: 2"}));
   ExpectBloco9(c);
-  EXPECT_EQ(Um("SELECT CFOP FROM VendasItens WHERE NumeroVenda = 1"), "5.102");  // nothing written back
+  EXPECT_EQ(Um("SELECT CFOP FROM VendasItens WHERE NumeroVenda = 1"), "5.102") << "the visited item's CFOP dotted";
   EXPECT_EQ(f.MaskEdit1->EditText(), "__/__/____");
 }
 

@@ -1519,3 +1519,89 @@ TEST(BlockF, OtherRegistersTheirGatesAndCodes) {
 
 }  // namespace
 }  // namespace quinvo::sped::contribuicoes
+
+namespace quinvo::sped::contribuicoes {
+namespace {
+
+// Revenues are written once and freed; the establishment stays and is not
+// written again in a later pass.
+TEST(BlockI, RevenuesWrittenInPassesAndFreed) {
+  TBloco_I b;
+  b.Delimitador = "|";
+  b.CurMascara = "#0.00";
+  b.TrimString = true;
+  std::vector<std::string> errors;
+  b.OnError = [&](const std::string& m) { errors.push_back(m); };
+  b.RegistroI001New()->IND_MOV = TFiscIndMov::imComDados;
+  auto* i010 = b.RegistroI010New();
+  i010->CNPJ = "11222333000180";  // wrong check digit
+  i010->IND_ATIV = 1;
+  auto* i100 = b.RegistroI100New();
+  i100->VL_REC = 1000;
+  i100->ALIQ_PIS = 0.65;
+  b.RegistroI199New()->IND_PROC = TFiscOrigemProcesso::opNenhum;
+  b.WriteRegistroI001();
+  EXPECT_TRUE(b.RegistroI001().RegistroI010.Items(0)->RegistroI100.Empty()) << "written revenues are freed";
+  EXPECT_THROW(b.RegistroI199New(), EFiscSPEDException) << "no I100 left to hang it on";
+  b.RegistroI100New()->VL_REC = 5;
+  b.RegistroI200New()->COD_DET = "12";
+  b.RegistroI299New();
+  b.WriteRegistroI001();
+  b.WriteRegistroI990();
+  std::vector<std::string> codes;
+  for (const auto& l : b.Conteudo) codes.push_back(Code(l));
+  EXPECT_EQ(codes, (std::vector<std::string>{"I001", "I010", "I100", "I199", "I100", "I200", "I299", "I990"}));
+  EXPECT_EQ(b.Conteudo[1], "|I010|11222333000180|01||");
+  EXPECT_EQ(b.Conteudo[2], "|I100|1000,00|01|0,00|0,00|0,00|0,65|0,00|0,00|0,00|0,00||");
+  EXPECT_EQ(b.Conteudo[3], "|I199|||");
+  EXPECT_EQ(b.Conteudo[5], "|I200|00|00012|0,00|||");
+  EXPECT_EQ(b.Conteudo.back(), "|I990|8|");
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "(I-010) ESTABELECIMENTO: O CNPJ \"11222333000180\" digitado é inválido!"}));
+  const std::pair<const char*, int> counts[] = {{"I010", 1}, {"I100", 2}, {"I199", 1}, {"I200", 1}, {"I299", 1}};
+  for (const auto& [code, n] : counts) EXPECT_EQ(b.RegistroCount(code), n) << code;
+  b.LimpaRegistros();
+  for (const auto& [code, n] : counts) EXPECT_EQ(b.RegistroCount(code), 0) << code;
+}
+
+}  // namespace
+}  // namespace quinvo::sped::contribuicoes
+
+namespace quinvo::sped::contribuicoes {
+namespace {
+
+TEST(BlockP, WrittenOnlyForPeriodsBefore2025) {
+  struct Case {
+    Date inicio;
+    std::vector<std::string> linhas;
+  } cases[] = {
+      {Date{2024, 3, 1},
+       {"|P001|0|", "|P010|11222333000181|", "|P100|01032024|31032024|10000,00|K|10000,00|0,00|10000,00|1,50|150,00|||",
+        "|P990|4|"}},
+      {Date{2025, 1, 1}, {}},
+  };
+  for (const auto& k : cases) {
+    TBloco_P b;
+    b.Delimitador = "|";
+    b.CurMascara = "#0.00";
+    b.DT_INI = k.inicio;
+    b.RegistroP001New()->IND_MOV = TFiscIndMov::imComDados;
+    b.RegistroP010New()->CNPJ = "11222333000181";
+    auto* p100 = b.RegistroP100New();
+    p100->DT_INI = Date{2024, 3, 1};
+    p100->DT_FIM = Date{2024, 3, 31};
+    p100->VL_REC_TOT_EST = 10000;
+    p100->COD_ATIV_ECON = "K";
+    p100->VL_REC_ATIV_ESTAB = 10000;
+    p100->VL_BC_CONT = 10000;
+    p100->ALIQ_CONT = 1.5;
+    p100->VL_CONT_APU = 150;
+    b.WriteRegistroP001();
+    b.WriteRegistroP990();
+    EXPECT_EQ(b.Conteudo, k.linhas) << k.inicio.year;
+    EXPECT_EQ(b.RegistroCount("P100"), k.linhas.empty() ? 0 : 1) << k.inicio.year;
+  }
+}
+
+}  // namespace
+}  // namespace quinvo::sped::contribuicoes
