@@ -89,6 +89,24 @@ TEST_F(HoursFormTest, ALateDayIsJustifiedStoredAsDelayAndCannotBeEnteredTwice) {
   Click(f->SpeedButton1);  // an empty list: nothing
 }
 
+TEST_F(HoursFormTest, ATickedLateDayStoresNoDelayButStillAsksTheJustificationThenIsNormalWork) {
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  ASSERT_NE(f, nullptr);
+  Dia(f, "05/03/2025", "08:30", "12:00", "13:00", "17:00");
+  ASSERT_TRUE(f->CheckBox1->Visible());
+  f->CheckBox1->SetChecked(true);
+  dialogs.Modal<TCadFuncionariosJustificativaAtrasoForm1>([](TCadFuncionariosJustificativaAtrasoForm1& d) {
+    d.Opcoes[0]->SetChecked(true);
+    d.Close();
+  });
+  Click(f->BitBtn1);
+  dialogs.ExpectAllUsed();
+  EXPECT_EQ(Value("SELECT HorasTrabalhada || '|' || TotalAtrasos || '|' || trim(CodEvento) || '|' || trim(Tipo) "
+                  "FROM CadFuncionariosLancHoras"),
+            "07:30:00.0000|00:00:00.0000|0001|Trabalho Normal");
+}
+
 TEST_F(HoursFormTest, TheAbsenceDialogOffersItsThreeKindsWithNoneChosen) {
   ScriptedDialogs dialogs;
   auto* f = Abre();
