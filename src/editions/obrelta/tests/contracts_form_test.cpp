@@ -77,6 +77,26 @@ TEST_F(ContractsTest, ARepeatIsRefusedForTheSamePairOnlyAndTheValueIsStrict) {
   delete f;
 }
 
+TEST_F(ContractsTest, TheWheelStepsTheTakerOnlyWhileItHasTheFocus) {
+  db_->Executa("insert into CadClientes (CodCliente, Nome, CPF_CNPJ) values (6, 'ZELADORIA', '123.456.789-09')");
+  ScriptedDialogs dialogs;
+  TLancamentoContratosForm1 f(nullptr);
+  f.Show();
+  ui::TDBLookupComboBox* tomador = f.DBLookupComboBox2;
+  ASSERT_EQ(tomador->Items().Count(), 2);
+  tomador->UserSelect(0);
+  ASSERT_TRUE(ui::testing::FocusTo(f.Edit1));
+  ui::testing::Wheel(tomador, -1);
+  ui::testing::Wheel(&f, -1);
+  EXPECT_EQ(tomador->ItemIndex(), 0);
+  ASSERT_TRUE(ui::testing::FocusTo(tomador));
+  ui::testing::Wheel(&f, -1);
+  EXPECT_EQ(tomador->KeyValue().ToText(), "6");
+  ui::testing::Wheel(tomador, 1);
+  EXPECT_EQ(tomador->KeyValue().ToText(), "5");
+  f.Close();
+}
+
 TEST_F(ContractsTest, AContractWithDetailLinesKeepsItsNumberAndCannotBeDeleted) {
   ScriptedDialogs dialogs;
   auto* f = new TLancamentoContratosForm1(nullptr);
