@@ -10,6 +10,7 @@
 #include "editions/obrelta/forms/lancamento_contratos_form.h"
 #include "editions/obrelta/forms/lancamento_det_contratos_form.h"
 #include "editions/obrelta/forms/listagem_contratos_form.h"
+#include "editions/obrelta/forms/menu_obrelta_form.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 
@@ -75,6 +76,27 @@ TEST_F(ContractsTest, ARepeatIsRefusedForTheSamePairOnlyAndTheValueIsStrict) {
   EXPECT_TRUE(ui::testing::Grab(f, (dir / "LancamentoContratosForm1.png").string()));
   f->Close();
   delete f;
+}
+
+TEST_F(ContractsTest, TheMenuShowsTheContractsCentredAboveTheMiddleAndFreesThemOnClose) {
+  ScriptedDialogs dialogs;
+  auto* m = new TMenuObreltaForm1(nullptr);
+  m->Show();
+  Click(m->SpeedButton2);
+  auto* f = dynamic_cast<TLancamentoContratosForm1*>(m->Embutido());
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(LancamentoContratosForm1, f);
+  EXPECT_TRUE(f->ZQyLancContratos->Active());
+  EXPECT_FALSE(m->SpeedButton2->Flat());
+  EXPECT_TRUE(m->SpeedButton1->Flat());
+  EXPECT_EQ(m->ClientWidth(), m->PanelMenu->Width() + f->Width() + 10);
+  ASSERT_NE(ui::Screen, nullptr);
+  EXPECT_EQ(m->Left(), (ui::Screen->Width() - m->Width()) / 2);
+  EXPECT_EQ(m->Top(), (ui::Screen->Height() - m->Height()) / 2 - 14);
+  m->Close();
+  EXPECT_EQ(m->Embutido(), nullptr);
+  EXPECT_EQ(LancamentoContratosForm1, nullptr);
+  delete m;
 }
 
 TEST_F(ContractsTest, TheWheelStepsTheTakerOnlyWhileItHasTheFocus) {

@@ -75,7 +75,7 @@ TEST_F(ObreltaFormsTest, TheMenuEmbedsOneModuleAtATimeAndTheConsumptionControlMa
   auto* second = dynamic_cast<TCtrlConsumoForm1*>(m->Embutido());
   ASSERT_NE(second, nullptr);
   EXPECT_TRUE(second->Edit[1]->Text().empty());
-  Click(m->SpeedButton2);  // not in this version: a placeholder
+  Click(m->SpeedButton4);  // another module frees the consumption control
   EXPECT_EQ(CtrlConsumoForm1, nullptr);
   m->Close();
   delete m;
