@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/forms/theme.h"
 #include "core/tabledata/testing/test_database.h"
 #include "editions/obrelta/data/contracts_data.h"
 #include "editions/obrelta/forms/lancamento_contratos_form.h"
@@ -148,6 +149,40 @@ TEST_F(ContractsTest, AContractWithDetailLinesKeepsItsNumberAndCannotBeDeleted) 
   EXPECT_EQ(Count("select count(*) from LancContratos"), 1);
   f->Close();
   delete f;
+}
+
+TEST_F(ContractsTest, TheDetailStatusReadsPaidInGreenOrNotPaidInRedAndTheWheelStepsTheContracts) {
+  ScriptedDialogs dialogs;
+  TLancamentoDetContratosForm1 f(nullptr);
+  f.Show();
+  Contrato a{.cod_empresa = 1, .cod_cliente = 5, .tipo = "ATIVO", .ano = 2026, .inicio = Date{2026, 1, 1},
+             .fim = Date{2026, 6, 30}, .numero = "CT-A", .valor = 1};
+  Contrato b = a;
+  b.numero = "CT-B";
+  ASSERT_EQ(LancaContrato(Conn(), a), "");
+  ASSERT_EQ(LancaContrato(Conn(), b), "");
+  ui::TCheckBox* status = f.Campos.ToggleSwitch1;
+  EXPECT_FALSE(status->Checked());
+  EXPECT_EQ(status->Caption(), "Status: Não Pago");
+  EXPECT_EQ(status->Font().Color(), core::AjustaCorTema(ui::RGB(255, 0, 0)));
+  ASSERT_TRUE(ui::testing::Tick(status, true));
+  EXPECT_EQ(status->Caption(), "Status: Pago");
+  EXPECT_EQ(status->Font().Color(), core::AjustaCorTema(ui::RGB(0, 0x80, 0)));
+
+  f.DBLookupComboBox1->SetKeyValue(1);
+  f.DBLookupComboBox2->SetKeyValue(5);
+  f.ReabreContratos();
+  ui::TDBLookupComboBox* contrato = f.DBLookupComboBox3;
+  ASSERT_EQ(contrato->Items().Count(), 2);
+  contrato->UserSelect(0);
+  const std::string primeiro = contrato->KeyValue().ToText();
+  ASSERT_TRUE(ui::testing::FocusTo(f.Campos.Edit[1]));
+  ui::testing::Wheel(&f, -1);
+  EXPECT_EQ(contrato->KeyValue().ToText(), primeiro);
+  ASSERT_TRUE(ui::testing::FocusTo(contrato));
+  ui::testing::Wheel(&f, -1);
+  EXPECT_NE(contrato->KeyValue().ToText(), primeiro);
+  f.Close();
 }
 
 TEST_F(ContractsTest, AnInvoiceNumberAppearsOnceUnderAContractButMayRepeatUnderAnother) {
