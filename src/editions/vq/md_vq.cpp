@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "core/settings/connection_settings.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/sealed_value.h"
 #include "core/system/globals.h"
@@ -29,16 +30,21 @@ std::optional<ConfigCRMVQ> LeConfigCRMVQ(const fs::path& arquivo) {
   if (e || tamanho > kMaxArquivoCRMVQ) return std::nullopt;
   try {
     TIniFile ini(arquivo);
-    for (const char* chave : {"Database", "User_Name", "Password"})
-      if (!ini.ValueExists(kSecao, chave)) return std::nullopt;
+    if (!ini.ValueExists(kSecao, "Database")) return std::nullopt;
     ConfigCRMVQ c;
     c.Database = text::Trim(ini.ReadString(kSecao, "Database"));
     c.HostName = text::Trim(ini.ReadString(kSecao, "HostName"));
     c.User = text::Trim(ini.ReadString(kSecao, "User_Name"));
-    if (c.Database.empty() || c.User.empty()) return std::nullopt;
+    if (c.Database.empty()) return std::nullopt;
     const fs::path proprio = paths::Resolve(kClienteProprio);
     c.LibraryLocation = fs::exists(proprio, e) ? proprio.string() : ini.ReadString(kSecao, "LibraryLocation");
     c.Password = core::LeValorSelado(ini, kSecao, "Password");
+    // The login of the CRM defaults to that of the program's own database.
+    if (c.User.empty() || c.Password.empty()) {
+      const core::ConfigConexao principal = core::LeConfigConexao();
+      if (c.User.empty()) c.User = principal.user;
+      if (c.Password.empty()) c.Password = principal.password;
+    }
     fs::permissions(arquivo, fs::perms::owner_read | fs::perms::owner_write, e);
     return c;
   } catch (const Exception&) {

@@ -310,6 +310,8 @@ TCadFuncionariosValeTransporteForm1::TCadFuncionariosValeTransporteForm1(TCompon
   SpeedButton2 = Botao("SpeedButton2", "OK", 324, 84, 60);
   SpeedButton3 = Botao("SpeedButton3", "Excluir", 392, 84, 80);
   DBGrid1 = Grade(this, Corpo, registro->DataSource1, 8, 120, 464, 300, {{"LINHA", "Linha"}, {"VALOR", "Valor"}});
+  DBGrid1->Columns()[0]->Width = 180;
+  DBGrid1->Columns()[1]->Width = 100;
   Edit6 = Edit("Edit6", "", "Total Pago", 500, 70, 120, 16);
   CheckBox1 = new TCheckBox(this, "CheckBox1", Corpo);
   CheckBox1->SetBounds(500, 114, 320, 20);
@@ -414,6 +416,8 @@ TCadFuncionariosFaltasFeriasForm1::TCadFuncionariosFaltasFeriasForm1(TComponent*
   SpeedButton1 = Botao("SpeedButton1", "OK", 424, 22, 60);
   SpeedButton2 = Botao("SpeedButton2", "Excluir", 492, 22, 80);
   DBGrid1 = Grade(this, Corpo, registro->DataSource2, 8, 60, 560, 320, {{"DESCRICAO", "Descrição"}, {"DATA", "Data"}});
+  DBGrid1->Columns()[1]->Width = 94;
+  DBGrid1->Columns()[1]->Alignment = taCenter;
   SpeedButton1->OnClick = [this, registro](TObject*) {
     if (registro->RecusaDetalhe()) return;
     if (text::Trim(Edit1->Text()).empty() || MaskEdit1->IsEmpty()) return;
@@ -480,6 +484,19 @@ TCadFuncionariosEPIsForm1::TCadFuncionariosEPIsForm1(TComponent* owner, TCadFunc
   DBGrid3 = Grade(this, Corpo, registro->DataSource5, 12, 488, 620, 154,
                   {{"CODIGO", "Código"}, {"DTLIBERACAO", "Dt. Liberação"}, {"CA", "C.A."}, {"DTDEVOLUCAO", "Dt. Devolução"}}, "DBGrid3");
   SpeedButton5 = Botao("SpeedButton5", "Imprimir", 880, 660, 110);
+  // Column widths and alignments of the three grids.
+  auto coluna = [](TDBGrid* g, int i, int largura, bool centro) {
+    if (largura > 0) g->Columns()[i]->Width = largura;
+    if (centro) g->Columns()[i]->Alignment = taCenter;
+  };
+  coluna(DBGrid1, 0, 0, true);
+  coluna(DBGrid1, 1, 431, false);
+  coluna(DBGrid2, 0, 0, true);
+  coluna(DBGrid2, 1, 131, false);
+  coluna(DBGrid3, 0, 0, true);
+  coluna(DBGrid3, 1, 94, false);
+  coluna(DBGrid3, 2, 131, true);
+  coluna(DBGrid3, 3, 94, true);
 
   auto insere = [registro](const char* tabela, const CamposFuncionario& campos) {
     InsereDetalhe(registro->Conexao(), tabela, registro->CodFuncionarioAtual(), registro->Empresa(), campos);

@@ -169,7 +169,7 @@ void TCadFuncionariosExpHorasForm1::Exportar() {
              "com as horas trabalhas dos nossos funcionários.", "", "Obrigado,", ""};
   bool enviado = false;
   try {
-    enviado = EnviaEmail ? EnviaEmail(m) : EnviaPeloFormulario(m);
+    enviado = EnviaPeloFormulario(m);
   } catch (const std::exception& ex) {
     ShowMessage(ex.what());
   }

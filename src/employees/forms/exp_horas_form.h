@@ -21,10 +21,6 @@ struct EmailPNT {
 class TCadFuncionariosExpHorasForm1 : public ui::TForm {
  public:
   TCadFuncionariosExpHorasForm1(TComponent* owner, TCadFuncionarios1Form1* registro);
-  // Shows the send-mail form with the message; true when it was sent. The
-  // default opens TEnviarEmailForm1 with the origin tag "CF" (tests set it).
-  static inline std::function<bool(const EmailPNT&)> EnviaEmail;
-
   ui::TPanel* PanelBlue;
   ui::TDateTimePicker *DateTimePicker1, *DateTimePicker2;
   ui::TRadioButton *RadioButton1, *RadioButton2;

@@ -299,9 +299,12 @@ void TCadFuncionariosLanHorasForm1::Lancar() {
     ShowMessage(MensagemLancamento(r));
     return;
   }
-  // The day is measured on what the boxes hold now.
+  // The day is measured on what the boxes hold now; measuring again must
+  // not drop the user's "NÃO Computar" tick.
+  const bool marcado = CheckBox1->Checked();
   ClassificaDia();
   CalculaDia();
+  CheckBox1->SetChecked(marcado);
   d.calculo = calculo_;
   std::optional<JustificativaAtraso> atraso;
   std::optional<JustificativaFalta> falta;

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <memory>
 
+#include <QImage>
+
 #include "core/forms/periodo_form.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
@@ -13,6 +15,7 @@
 #include "employees/data/employee_store.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
+#include "platform/os/paths.h"
 #include "platform/report/band_report.h"
 #include "platform/report/preview.h"
 #include "platform/ui/dialogs.h"
@@ -103,17 +106,31 @@ report::Document TRelatLancHorasForm1::Documento(const FolhaFuncionario& f, cons
   if (!campo(14).empty()) endereco += campo(14) + "\n";
   endereco += campo(15) + " - " + campo(10) + " - " + campo(8) + "\nCEP: " + campo(16);
   if (!campo(18).empty()) endereco += " - FONE: (" + campo(17) + ") " + campo(18);
-  const std::string logo = campo(25);
+  // The logo: the file named in the settings when it exists; the expanded
+  // box lies over the company block.
+  std::shared_ptr<const QImage> logo;
+  if (const std::string arquivo = text::Trim(campo(25)); !arquivo.empty()) {
+    const std::string caminho = paths::Resolve(arquivo).string();
+    if (std::filesystem::exists(caminho)) {
+      auto img = std::make_shared<QImage>(QString::fromStdString(caminho));
+      if (!img->isNull()) logo = img;
+    }
+  }
+  const bool expandido = campo(51) != "Não";
   const std::string titulo =
       "Lançamento de Horas do funcionário " + f.nome + " do período de: " + f.de + " até " + f.ate;
   const char* cab[] = {"Data Lanç.", "Hora Entrada", "Hora Saída", "Saída Almoço", "Ret. Almoço", "Total Atr.",
                        "Total Extras"};
   const double col = w / 7;
   r.Add(report::BandKind::Title, "PageHeaderBand1", 46, [=](report::BandPainter& p, report::BandCtx&) {
-    if (!logo.empty() && std::filesystem::exists(logo)) p.Box({0, 2, 45, 25});
-    p.Memo({50, 0, w - 100, 10}, f10b, empresa, report::Align::Center);
-    p.Memo({50, 12, w - 100, 20}, f8, endereco, report::Align::Center);
-    p.Text({0, 34, w, 6}, fb, titulo);
+    // Layout units of 898 to the band's width.
+    const double u = w / 898;
+    p.Memo({243 * u, 0, 413 * u, 10}, f10b, empresa, report::Align::Center);
+    p.Memo({243 * u, 12, 413 * u, 20}, f8, endereco, report::Align::Center);
+    p.Text({6 * u, 34, w - 6 * u, 6}, fb, titulo);
+    if (logo)
+      p.Image(expandido ? report::RectMm{194 * u, 5 * u, 330 * u, 100 * u} : report::RectMm{20 * u, 12 * u, 194 * u, 100 * u},
+              logo, true, true);
   });
   r.Add(report::BandKind::ColumnHeader, "ColumnHeaderBand1", 6, [=](report::BandPainter& p, report::BandCtx&) {
     for (int i = 0; i < 7; ++i) p.Text({i * col, 0.5, col, 5}, fb, cab[i], report::Align::Center);

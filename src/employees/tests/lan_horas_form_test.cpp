@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include <QImage>
+
 #include "core/forms/periodo_form.h"
 #include "employees/data/hours_store.h"
 #include "employees/forms/cad_funcionarios_form.h"
@@ -87,6 +89,24 @@ TEST_F(HoursFormTest, ALateDayIsJustifiedStoredAsDelayAndCannotBeEnteredTwice) {
   Click(f->SpeedButton1);
   EXPECT_EQ(Count("CadFuncionariosLancHoras"), 0);
   Click(f->SpeedButton1);  // an empty list: nothing
+}
+
+TEST_F(HoursFormTest, ATickedLateDayStoresNoDelayButStillAsksTheJustificationThenIsNormalWork) {
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  ASSERT_NE(f, nullptr);
+  Dia(f, "05/03/2025", "08:30", "12:00", "13:00", "17:00");
+  ASSERT_TRUE(f->CheckBox1->Visible());
+  f->CheckBox1->SetChecked(true);
+  dialogs.Modal<TCadFuncionariosJustificativaAtrasoForm1>([](TCadFuncionariosJustificativaAtrasoForm1& d) {
+    d.Opcoes[0]->SetChecked(true);
+    d.Close();
+  });
+  Click(f->BitBtn1);
+  dialogs.ExpectAllUsed();
+  EXPECT_EQ(Value("SELECT HorasTrabalhada || '|' || TotalAtrasos || '|' || trim(CodEvento) || '|' || trim(Tipo) "
+                  "FROM CadFuncionariosLancHoras"),
+            "07:30:00.0000|00:00:00.0000|0001|Trabalho Normal");
 }
 
 TEST_F(HoursFormTest, TheAbsenceDialogOffersItsThreeKindsWithNoneChosen) {
@@ -181,6 +201,35 @@ TEST_F(HoursFormTest, TheEmployeeSheetSumsHoursAndMinutesAndPricesTheOvertime) {
                         "Total de Horas Extra: 5h07min", "Total de Horas no Mês: 16h35min",
                         "Valor Total de Extra: R$ 101,40", "EMPRESA TESTE LTDA", "04/03/2025"})
     EXPECT_NE(texto.find(t), std::string::npos) << t;
+}
+
+TEST_F(HoursFormTest, TheSheetShowsTheConfiguredLogoInItsBoxOrTheExpandedOne) {
+  const std::filesystem::path arquivo = std::filesystem::absolute(Saida("PDF") / "logo-folha.png");
+  QImage img(40, 20, QImage::Format_RGB32);
+  img.fill(Qt::red);
+  ASSERT_TRUE(img.save(QString::fromStdString(arquivo.string())));
+  auto logos = [](const std::string& empresa) {
+    std::vector<report::RectMm> out;
+    for (const auto& pg : TRelatLancHorasForm1::Documento(FolhaFuncionario{}, empresa).pages)
+      for (const auto& op : pg.ops)
+        if (auto* i = std::get_if<report::ImageOp>(&op)) out.push_back(i->rect);
+    return out;
+  };
+  auto empresa = [&](const std::string& logo, const std::string& expandir) {
+    std::string s = "1|EMPRESA";
+    for (int n = 3; n <= 51; ++n) s += "|" + (n == 25 ? logo : n == 51 ? expandir : std::string());
+    return s;
+  };
+  const double u = 190.0 / 898;
+  auto normal = logos(empresa(arquivo.string(), "Não"));
+  ASSERT_EQ(normal.size(), 1u);
+  EXPECT_NEAR(normal[0].x, 10 + 20 * u, 0.01);
+  EXPECT_NEAR(normal[0].w, 194 * u, 0.01);
+  auto largo = logos(empresa(arquivo.string(), "Sim"));
+  ASSERT_EQ(largo.size(), 1u);
+  EXPECT_NEAR(largo[0].x, 10 + 194 * u, 0.01);
+  EXPECT_NEAR(largo[0].w, 330 * u, 0.01);
+  EXPECT_TRUE(logos(empresa((Saida("PDF") / "sem-logo.png").string(), "Não")).empty());
 }
 
 TEST_F(HoursFormTest, TheCompanyReportListsEveryEmployeeAndSumsTheGrandTotals) {

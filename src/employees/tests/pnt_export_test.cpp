@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -75,7 +77,6 @@ struct ExportFormTest : testing::FuncionariosTest {
   void TearDown() override {
     paths::ResetRoot();
     std::filesystem::remove_all(raiz);
-    TCadFuncionariosExpHorasForm1::EnviaEmail = {};
     FuncionariosTest::TearDown();
   }
   void Dia(int cod, const char* dia, const char* evento, const char* extra, const char* atraso) {
@@ -87,6 +88,18 @@ struct ExportFormTest : testing::FuncionariosTest {
 };
 
 TEST_F(ExportFormTest, ThePeriodsHoursAreMailedAsThePntFileAndMarkedSentAfterTheMail) {
+  const std::filesystem::path caixa = Saida("mail-periodo");
+  std::filesystem::remove_all(caixa);
+  net::testing::SmtpTestOptions o;
+  o.mode = "plain";
+  o.require_tls = false;
+  o.out = caixa;
+  net::testing::SmtpTestServer smtp(o);
+  setenv("QUINVO_CFG_VERIFICARINTERNETEM", ("http://127.0.0.1:" + std::to_string(smtp.port())).c_str(), 1);
+  CriaMD_Comum(nullptr);
+  Exec("INSERT INTO CadEmail (Email, Usuario, Senha, SMTP, PortaSMTP, Autenticacao) VALUES ('rh@empresa.com.br', "
+       "'rh@empresa.com.br', '" + support::GuardaSenha("senha-smtp") + "', '127.0.0.1', '" +
+       std::to_string(smtp.port()) + "', 'None')");
   Funcionario(12, 3, "ANA");
   Funcionario(13, 3, "BIA");
   Funcionario(14, 3, "CAIO");
@@ -103,33 +116,39 @@ TEST_F(ExportFormTest, ThePeriodsHoursAreMailedAsThePntFileAndMarkedSentAfterThe
   registro.AbreAba(8);
   auto* f = registro.Find<TCadFuncionariosExpHorasForm1>("CadFuncionariosExpHorasForm1");
   ASSERT_NE(f, nullptr);
+  std::string anexo;
+  auto envia = [&](int marcados) {
+    dialogs.Modal<support::TEnviarEmailForm1>([&, marcados](support::TEnviarEmailForm1& m) {
+      anexo = m.Edit2->Text();
+      EXPECT_TRUE(std::filesystem::exists(anexo));
+      // Not marked while the send form is open.
+      EXPECT_EQ(Count("CadFuncionariosLancHoras", "Exportado = 'S'"), marcados);
+      m.ComboBox1->SetText("rh@empresa.com.br");
+      m.ComboBox2->SetText("contador@escritorio.com.br");
+      ui::testing::Click(m.BitBtn1);
+    });
+  };
+  auto pnt = [&](std::size_t n) {
+    const auto msgs = smtp.Messages();
+    if (msgs.size() <= n || msgs[n]["attachments"].empty()) return std::string();
+    const std::string b64 = msgs[n]["attachments"][0]["data"].get<std::string>();
+    const QByteArray bytes = QByteArray::fromBase64(QByteArray::fromStdString(b64));
+    return bytes.toStdString();
+  };
   f->DateTimePicker1->SetDate(std::chrono::year{2025} / 1 / 1);
   f->DateTimePicker2->SetDate(std::chrono::year{2025} / 1 / 31);
   ui::testing::Click(f->RadioButton2);
-  EmailPNT enviado;
-  std::string bytes;
-  int envios = 0;
-  TCadFuncionariosExpHorasForm1::EnviaEmail = [&](const EmailPNT& m) {
-    enviado = m;
-    std::ifstream in(m.anexo, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    bytes = ss.str();
-    // Leave the file as it was mailed for outside checks.
-    auto dir = Saida("TMP");
-    std::filesystem::copy_file(m.anexo, dir / std::filesystem::path(m.anexo).filename(),
-                               std::filesystem::copy_options::overwrite_existing);
-    // Not marked while the mail form is open.
-    if (envios++ == 0) EXPECT_EQ(Count("CadFuncionariosLancHoras", "Exportado = 'S'"), 0);
-    return true;
-  };
+  envia(0);
   ui::testing::Click(f->SpeedButton1);
-  EXPECT_EQ(std::filesystem::path(enviado.anexo).filename(), "30325.pnt");
-  EXPECT_EQ(enviado.assunto, "Cálculo de Horas Trabalhadas");
-  ASSERT_GE(enviado.corpo.size(), 4u);
-  EXPECT_EQ(enviado.corpo[2], "Em anexo está o arquivo em formato PNT do período de 01/01/2025 até 31/01/2025");
+  EXPECT_EQ(std::filesystem::path(anexo).filename(), "30325.pnt");
+  EXPECT_FALSE(std::filesystem::exists(anexo));
+  const std::string bytes = pnt(0);
   EXPECT_EQ(bytes, "12    1802   31012025002,15\r\n12    7006   31012025001,20\r\n");
-  EXPECT_FALSE(std::filesystem::exists(enviado.anexo));
+  {
+    // The file as it was mailed, for outside checks.
+    std::ofstream out(Saida("TMP") / "30325.pnt", std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
   EXPECT_EQ(Count("CadFuncionariosLancHoras", "Exportado = 'S'"), 5);
 
   // A second export of the unsent hours finds nothing; the sent ones can be
@@ -140,11 +159,14 @@ TEST_F(ExportFormTest, ThePeriodsHoursAreMailedAsThePntFileAndMarkedSentAfterThe
   f->DateTimePicker1->SetDate(std::chrono::year{2025} / 1 / 1);
   f->DateTimePicker2->SetDate(std::chrono::year{2025} / 1 / 31);
   ui::testing::Click(f->RadioButton1);
-  bytes.clear();
+  envia(5);
   ui::testing::Click(f->SpeedButton1);
-  EXPECT_EQ(bytes.substr(0, 27), "12    1802   31012025002,15");
+  dialogs.ExpectAllUsed();
+  EXPECT_EQ(pnt(1).substr(0, 27), "12    1802   31012025002,15");
   std::filesystem::path tela = Telas() / "CadFuncionariosExpHorasForm1.png";
   EXPECT_TRUE(ui::testing::Grab(f, tela.string()));
+  unsetenv("QUINVO_CFG_VERIFICARINTERNETEM");
+  delete MD_Comum;
 }
 
 TEST_F(ExportFormTest, ThePntFileGoesThroughTheSendFormToTheMailServer) {
@@ -218,11 +240,13 @@ TEST_F(ExportFormTest, AMailNotSentLeavesTheHoursUnsentUnlessTheUserConfirms) {
   registro.AbreAba(8);
   auto* f = registro.Find<TCadFuncionariosExpHorasForm1>("CadFuncionariosExpHorasForm1");
   ASSERT_NE(f, nullptr);
-  TCadFuncionariosExpHorasForm1::EnviaEmail = [](const EmailPNT&) { return false; };
+  CriaMD_Comum(nullptr);
   for (int resposta : {ui::IDCANCEL, ui::IDOK}) {
     f->DateTimePicker1->SetDate(std::chrono::year{2025} / 1 / 1);
     f->DateTimePicker2->SetDate(std::chrono::year{2025} / 1 / 31);
     ui::testing::Click(f->RadioButton2);
+    // The send form closed by the user without sending.
+    dialogs.Modal<support::TEnviarEmailForm1>([](support::TEnviarEmailForm1& m) { m.Close(); });
     dialogs.Question("O e-mail não foi enviado").Answer(resposta);
     ui::testing::Click(f->SpeedButton1);
     EXPECT_EQ(Count("CadFuncionariosLancHoras", "Exportado = 'S'"), resposta == ui::IDOK ? 1 : 0);
@@ -231,6 +255,8 @@ TEST_F(ExportFormTest, AMailNotSentLeavesTheHoursUnsentUnlessTheUserConfirms) {
   f->DateTimePicker1->SetDate(std::chrono::year{2025} / 1 / 1);
   ui::testing::Click(f->SpeedButton1);
   EXPECT_TRUE(dialogs.Shown("Não existem dados para enviar deste período!"));
+  dialogs.ExpectAllUsed();
+  delete MD_Comum;
 }
 
 TEST_F(ExportFormTest, AThousandHoursStopTheExportBeforeAFileOrAMark) {
@@ -250,13 +276,11 @@ TEST_F(ExportFormTest, AThousandHoursStopTheExportBeforeAFileOrAMark) {
   registro.Show();
   registro.AbreAba(8);
   auto* f = registro.Find<TCadFuncionariosExpHorasForm1>("CadFuncionariosExpHorasForm1");
-  bool mail = false;
-  TCadFuncionariosExpHorasForm1::EnviaEmail = [&](const EmailPNT&) { return mail = true; };
+  // No send form may open: the scripted dialogs fail on an unexpected one.
   f->DateTimePicker1->SetDate(std::chrono::year{2025} / 1 / 1);
   f->DateTimePicker2->SetDate(std::chrono::year{2025} / 2 / 28);
   ui::testing::Click(f->RadioButton2);
   ui::testing::Click(f->SpeedButton1);
-  EXPECT_FALSE(mail);
   EXPECT_NE(dialogs.LastText().find("funcionário 12"), std::string::npos) << dialogs.LastText();
   EXPECT_EQ(Count("CadFuncionariosLancHoras", "Exportado = 'S'"), 0);
   const auto tmp = paths::Resolve("C:\\Quinvo\\TMP");

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/settings/connection_settings.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
 #include "editions/vq/md_vq.h"
@@ -55,16 +56,29 @@ TEST_F(VQTest, WithoutTheSettingsOrWithAKeyMissingTheLinkStaysClosedAndSilent) {
   EXPECT_EQ(EmissorNFeVQ(), std::nullopt);
   EXPECT_EQ(RecusaCRMVQ("NFe"), "");
   FechaMDVQ();
-  for (const char* falta : {"Database", "User_Name", "Password"}) {
+  auto sem = [&](const char* falta) {
     std::istringstream in(AjustesCompletos());
     std::string linha, texto;
     while (std::getline(in, linha))
       if (linha.rfind(falta, 0) != 0) texto += linha + "\n";
     Ajustes(texto);
-    EXPECT_EQ(LeConfigCRMVQ(ArquivoCRMVQ()), std::nullopt) << falta;
-    EXPECT_EQ(RecusaCRMVQ("Boleto"), "") << falta;
-    FechaMDVQ();
-  }
+  };
+  sem("Database");
+  EXPECT_EQ(LeConfigCRMVQ(ArquivoCRMVQ()), std::nullopt);
+  EXPECT_EQ(RecusaCRMVQ("Boleto"), "");
+  FechaMDVQ();
+  // Without its own login the link uses that of the program's database.
+  const core::ConfigConexao principal = core::LeConfigConexao();
+  sem("User_Name");
+  auto c = LeConfigCRMVQ(ArquivoCRMVQ());
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->User, principal.user);
+  EXPECT_EQ(c->Password, "segredo-crm");
+  sem("Password");
+  c = LeConfigCRMVQ(ArquivoCRMVQ());
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->User, "SYSDBA");
+  EXPECT_EQ(c->Password, principal.password);
   // A CRM that cannot be reached: its error in the error box, the link closed.
   Ajustes("Database=" + (raiz_.Path() / "nao-existe.fdb").string() + "\nUser_Name=SYSDBA\nPassword=segredo-crm\n");
   EXPECT_EQ(EmissorNFeVQ(), std::nullopt);

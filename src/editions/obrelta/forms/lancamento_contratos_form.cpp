@@ -104,6 +104,12 @@ TLancamentoContratosForm1::TLancamentoContratosForm1(TComponent* owner, db::Conn
     const bool escolhido = !DBLookupComboBox2->KeyValue().IsNull() && ZQyCadClientes->Active();
     Label3->SetCaption(escolhido ? text::Trim(ZQyCadClientes->FieldByName("CPF_CNPJ")->AsString()) : "");
   };
+  // While "Tomador" has the focus the wheel steps through its clients, over
+  // the box or anywhere on the form.
+  WheelMovesFocusedChoice(DBLookupComboBox2);
+  OnMouseWheel = [this](TObject*, TShiftState, int delta, int, int, bool& handled) {
+    if (MoveFocusedChoice(DBLookupComboBox2, delta)) handled = true;
+  };
   ComboBox1 = Caixa<TComboBox>(this, corpo, "ComboBox1", "Tipo Contrato", 464, 8, 110, n);
   ComboBox1->Items().Add("ATIVO");
   ComboBox1->Items().Add("FINALIZADO");

@@ -62,13 +62,21 @@ void CamposDetalhe::Cria(TForm* form, TWinControl* pai, int top) {
   for (int i = 7; i <= 9; ++i) SoValores(Edit[i]);
   ToggleSwitch1 = new TCheckBox(form, "ToggleSwitch1", pai);
   ToggleSwitch1->SetBounds(left, linha + 16, 100, 22);
-  ToggleSwitch1->SetCaption("Status: Pago");
+  ToggleSwitch1->OnClick = [this](TObject*) { PintaStatus(); };
+  PintaStatus();
+}
+
+void CamposDetalhe::PintaStatus() {
+  const bool pago = ToggleSwitch1->Checked();
+  ToggleSwitch1->SetCaption(pago ? "Status: Pago" : "Status: Não Pago");
+  ToggleSwitch1->Font().SetColor(core::AjustaCorTema(pago ? RGB(0, 0x80, 0) : RGB(255, 0, 0)));
 }
 
 void CamposDetalhe::Limpa() {
   for (int i = 1; i <= 9; ++i) Edit[i]->SetText("");
   for (int i = 1; i <= 3; ++i) MaskEdit[i]->SetText("");
   ToggleSwitch1->SetChecked(false);
+  PintaStatus();
 }
 
 bool CamposDetalhe::Le(Detalhe& d) const {
@@ -116,6 +124,7 @@ void CamposDetalhe::Mostra(const db::Dataset& l) {
   const char* datas[] = {"DTEMISNFSE", "COMPETENCIA", "DTVENCTOFAT"};
   for (int i = 0; i < 3; ++i) MaskEdit[1 + i]->SetText(convert::FormatDate(l.FieldByName(datas[i])->AsDate()));
   ToggleSwitch1->SetChecked(!l.FieldByName("STATUS")->IsNull() && l.FieldByName("STATUS")->AsInteger() != 0);
+  PintaStatus();
 }
 
 TLancamentoDetContratosForm1::TLancamentoDetContratosForm1(TComponent* owner, db::Connection* conexao)
@@ -169,6 +178,13 @@ TLancamentoDetContratosForm1::TLancamentoDetContratosForm1(TComponent* owner, db
   DBLookupComboBox3->SetListField("NUMCONTRATO");
   Label3 = new TLabel(this, "Label3", corpo);
   Label3->SetBounds(256, 48, 240, 16);
+  // While "Tomador" or "Nº Contrato" has the focus the wheel steps through
+  // its list, over the box or anywhere on the form.
+  for (TDBLookupComboBox* l : {DBLookupComboBox2, DBLookupComboBox3}) WheelMovesFocusedChoice(l);
+  OnMouseWheel = [this](TObject*, TShiftState, int delta, int, int, bool& handled) {
+    for (TDBLookupComboBox* l : {DBLookupComboBox2, DBLookupComboBox3})
+      if (MoveFocusedChoice(l, delta)) handled = true;
+  };
   DBLookupComboBox1->OnClick = [this](TObject*) { ReabreContratos(); };
   DBLookupComboBox2->OnClick = [this](TObject*) {
     const bool escolhido = !DBLookupComboBox2->KeyValue().IsNull();

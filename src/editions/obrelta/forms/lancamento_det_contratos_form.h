@@ -24,6 +24,8 @@ struct CamposDetalhe {
   // False (after the message) when a field is empty or unreadable.
   bool Le(Detalhe& d) const;
   void Mostra(const db::Dataset& linha);
+  // "Pago" in green when on, "Não Pago" in red when off.
+  void PintaStatus();
 };
 
 class TLancamentoDetContratosForm1 : public ui::TForm {

@@ -113,6 +113,7 @@ void TMenuObreltaForm1::Embute(int botao) {
   f->SetLeft(Panel2->Width() / 2 - f->Width() / 2);
   embutido_ = f;
   f->Show();
+  if (f->CanFocus()) f->SetFocus();
   AjustaForm();
 }
 

@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/forms/theme.h"
 #include "core/tabledata/testing/test_database.h"
 #include "editions/obrelta/data/contracts_data.h"
 #include "editions/obrelta/forms/lancamento_contratos_form.h"
 #include "editions/obrelta/forms/lancamento_det_contratos_form.h"
 #include "editions/obrelta/forms/listagem_contratos_form.h"
+#include "editions/obrelta/forms/menu_obrelta_form.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 
@@ -77,6 +79,47 @@ TEST_F(ContractsTest, ARepeatIsRefusedForTheSamePairOnlyAndTheValueIsStrict) {
   delete f;
 }
 
+TEST_F(ContractsTest, TheMenuShowsTheContractsCentredAboveTheMiddleAndFreesThemOnClose) {
+  ScriptedDialogs dialogs;
+  auto* m = new TMenuObreltaForm1(nullptr);
+  m->Show();
+  Click(m->SpeedButton2);
+  auto* f = dynamic_cast<TLancamentoContratosForm1*>(m->Embutido());
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(LancamentoContratosForm1, f);
+  EXPECT_TRUE(f->ZQyLancContratos->Active());
+  EXPECT_FALSE(m->SpeedButton2->Flat());
+  EXPECT_TRUE(m->SpeedButton1->Flat());
+  EXPECT_EQ(m->ClientWidth(), m->PanelMenu->Width() + f->Width() + 10);
+  ASSERT_NE(ui::Screen, nullptr);
+  EXPECT_EQ(m->Left(), (ui::Screen->Width() - m->Width()) / 2);
+  EXPECT_EQ(m->Top(), (ui::Screen->Height() - m->Height()) / 2 - 14);
+  m->Close();
+  EXPECT_EQ(m->Embutido(), nullptr);
+  EXPECT_EQ(LancamentoContratosForm1, nullptr);
+  delete m;
+}
+
+TEST_F(ContractsTest, TheWheelStepsTheTakerOnlyWhileItHasTheFocus) {
+  db_->Executa("insert into CadClientes (CodCliente, Nome, CPF_CNPJ) values (6, 'ZELADORIA', '123.456.789-09')");
+  ScriptedDialogs dialogs;
+  TLancamentoContratosForm1 f(nullptr);
+  f.Show();
+  ui::TDBLookupComboBox* tomador = f.DBLookupComboBox2;
+  ASSERT_EQ(tomador->Items().Count(), 2);
+  tomador->UserSelect(0);
+  ASSERT_TRUE(ui::testing::FocusTo(f.Edit1));
+  ui::testing::Wheel(tomador, -1);
+  ui::testing::Wheel(&f, -1);
+  EXPECT_EQ(tomador->ItemIndex(), 0);
+  ASSERT_TRUE(ui::testing::FocusTo(tomador));
+  ui::testing::Wheel(&f, -1);
+  EXPECT_EQ(tomador->KeyValue().ToText(), "6");
+  ui::testing::Wheel(tomador, 1);
+  EXPECT_EQ(tomador->KeyValue().ToText(), "5");
+  f.Close();
+}
+
 TEST_F(ContractsTest, AContractWithDetailLinesKeepsItsNumberAndCannotBeDeleted) {
   ScriptedDialogs dialogs;
   auto* f = new TLancamentoContratosForm1(nullptr);
@@ -106,6 +149,40 @@ TEST_F(ContractsTest, AContractWithDetailLinesKeepsItsNumberAndCannotBeDeleted) 
   EXPECT_EQ(Count("select count(*) from LancContratos"), 1);
   f->Close();
   delete f;
+}
+
+TEST_F(ContractsTest, TheDetailStatusReadsPaidInGreenOrNotPaidInRedAndTheWheelStepsTheContracts) {
+  ScriptedDialogs dialogs;
+  TLancamentoDetContratosForm1 f(nullptr);
+  f.Show();
+  Contrato a{.cod_empresa = 1, .cod_cliente = 5, .tipo = "ATIVO", .ano = 2026, .inicio = Date{2026, 1, 1},
+             .fim = Date{2026, 6, 30}, .numero = "CT-A", .valor = 1};
+  Contrato b = a;
+  b.numero = "CT-B";
+  ASSERT_EQ(LancaContrato(Conn(), a), "");
+  ASSERT_EQ(LancaContrato(Conn(), b), "");
+  ui::TCheckBox* status = f.Campos.ToggleSwitch1;
+  EXPECT_FALSE(status->Checked());
+  EXPECT_EQ(status->Caption(), "Status: Não Pago");
+  EXPECT_EQ(status->Font().Color(), core::AjustaCorTema(ui::RGB(255, 0, 0)));
+  ASSERT_TRUE(ui::testing::Tick(status, true));
+  EXPECT_EQ(status->Caption(), "Status: Pago");
+  EXPECT_EQ(status->Font().Color(), core::AjustaCorTema(ui::RGB(0, 0x80, 0)));
+
+  f.DBLookupComboBox1->SetKeyValue(1);
+  f.DBLookupComboBox2->SetKeyValue(5);
+  f.ReabreContratos();
+  ui::TDBLookupComboBox* contrato = f.DBLookupComboBox3;
+  ASSERT_EQ(contrato->Items().Count(), 2);
+  contrato->UserSelect(0);
+  const std::string primeiro = contrato->KeyValue().ToText();
+  ASSERT_TRUE(ui::testing::FocusTo(f.Campos.Edit[1]));
+  ui::testing::Wheel(&f, -1);
+  EXPECT_EQ(contrato->KeyValue().ToText(), primeiro);
+  ASSERT_TRUE(ui::testing::FocusTo(contrato));
+  ui::testing::Wheel(&f, -1);
+  EXPECT_NE(contrato->KeyValue().ToText(), primeiro);
+  f.Close();
 }
 
 TEST_F(ContractsTest, AnInvoiceNumberAppearsOnceUnderAContractButMayRepeatUnderAnother) {

@@ -75,7 +75,7 @@ TEST_F(ObreltaFormsTest, TheMenuEmbedsOneModuleAtATimeAndTheConsumptionControlMa
   auto* second = dynamic_cast<TCtrlConsumoForm1*>(m->Embutido());
   ASSERT_NE(second, nullptr);
   EXPECT_TRUE(second->Edit[1]->Text().empty());
-  Click(m->SpeedButton2);  // not in this version: a placeholder
+  Click(m->SpeedButton4);  // another module frees the consumption control
   EXPECT_EQ(CtrlConsumoForm1, nullptr);
   m->Close();
   delete m;
@@ -138,6 +138,47 @@ TEST_F(ObreltaFormsTest, AMaintenanceKmNotAboveTheVehiclesHighestIsRefused) {
   EXPECT_EQ(Count("select count(*) from LancManutVeic"), 1);
   entry("1200", "01/01/2020");  // a higher Km on an earlier day passes
   EXPECT_EQ(Count("select count(*) from LancManutVeic"), 2);
+  f->Close();
+  delete f;
+}
+
+TEST_F(ObreltaFormsTest, AFuelFillWithoutStationAndAnEmptyOtherIsStoredEmptyAndF2NamesItLater) {
+  ScriptedDialogs dialogs;
+  auto* f = new TCtrlConsumoForm1(nullptr);
+  f->Show();
+  ASSERT_EQ(GravaVeiculo(Conn(), {"CAMINHAO", "ABC1D23", "VOLVO", "FH", "2020"}), "");
+  f->ZQyVeiculos->Close();
+  f->ZQyVeiculos->Open();
+  auto fill = [&](const std::string& tipo, const std::string& km) {
+    f->DBLookupComboBox[3]->SetKeyValue(std::string("ABC1D23"));
+    f->DBLookupComboBox[4]->SetKeyValue(1);
+    f->DBLookupComboBox[4]->SetText("ANA");
+    f->MaskEdit[2]->SetText(Hoje());
+    f->Edit[2]->SetText(km);
+    f->Edit[3]->SetText("40");
+    f->ComboBox2->SetText(tipo);
+    f->Edit[4]->SetText("250");
+    Click(f->BitBtn[2]);
+  };
+  dialogs.Input("Especificar OUTROS").Return("");
+  fill("OUTROS", "1000");
+  EXPECT_EQ(Count("select count(*) from LancCombustiveis where CodFornecedor is null and coalesce(trim(Fornecedor), '') = '' "
+                  "and coalesce(trim(Outros), '') = '' and Km = 1000 and Volume = 40"),
+            1);
+  EXPECT_EQ(f->LabelTotal[1]->Caption(), "Total Geral: R$ 250,00");
+  fill("DIESEL", "900");  // fuel has no rule on the Km
+  EXPECT_EQ(Count("select count(*) from LancCombustiveis"), 2);
+
+  f->PageControl1->SetActivePageIndex(1);
+  // The list is ordered by day and Km: the DIESEL fill (Km 900) comes first.
+  f->ZQyLanc[1]->First();
+  ui::testing::Key(f, ui::VK_F2);
+  EXPECT_TRUE(dialogs.Shown("A função F2 só está disponível quando o tipo de combustível for OUTROS"));
+  f->ZQyLanc[1]->Last();
+  dialogs.Input("Especificar OUTROS").Return("gnv");
+  ui::testing::Key(f, ui::VK_F2);
+  dialogs.ExpectAllUsed();
+  EXPECT_EQ(Count("select count(*) from LancCombustiveis where trim(Outros) = 'GNV' and TipoCombustivel = 'OUTROS'"), 1);
   f->Close();
   delete f;
 }
