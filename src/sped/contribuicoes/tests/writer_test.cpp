@@ -562,6 +562,132 @@ TEST(Block0, ParentsAndParticipantLines) {
   EXPECT_THROW(b.Registro0450New(), EFiscSPEDException);
 }
 
+TBloco_0 NewBlock0(const Date& inicio) {
+  TBloco_0 b;
+  b.Delimitador = "|";
+  b.CurMascara = "#0.00";
+  b.TrimString = true;
+  b.DT_INI = inicio;
+  b.DT_FIN = inicio;
+  return b;
+}
+
+std::vector<std::string> LinesOfCode(const TBlocoSped& b, const std::string& code) {
+  std::vector<std::string> out;
+  for (const auto& l : b.Conteudo)
+    if (l.substr(1, 4) == code) out.push_back(l);
+  return out;
+}
+
+// The regime line follows the layout version, the incidence and the
+// activity; the apportionment detail only follows a non-cumulative regime.
+TEST(Block0, RegimeLineByLayoutVersion) {
+  using V = TFiscCodVer;
+  using I = TFiscCodIncTrib;
+  using A = TFiscIndAproCred;
+  struct Case {
+    V ver;
+    I inc;
+    A apro;
+    TFiscIndAtiv ativ;
+    const char* line;
+    bool r0111;
+  } cases[] = {
+      {V::vlVersao320, I::codEscrOpIncNaoCumulativo, A::indMetodoApropriacaoDireta, TFiscIndAtiv::indAtivComercio,
+       "|0110|1|1|1||", false},
+      {V::vlVersao100, I::codEscrOpIncNaoCumulativo, A::indMetodoApropriacaoDireta, TFiscIndAtiv::indAtivComercio,
+       "|0110|1|1|1|", false},
+      {V::vlVersao100, I::codEscrOpIncCumulativo, A::indMetodoApropriacaoDireta, TFiscIndAtiv::indAtivComercio,
+       "|0110|2|1|1|", false},
+      {V::vlVersao200, I::codEscrOpIncCumulativo, A::indMetodoApropriacaoDireta, TFiscIndAtiv::indAtivComercio,
+       "|0110|2||1|", false},
+      {V::vlVersao201, I::codEscrOpIncCumulativo, A::indMetodoApropriacaoDireta, TFiscIndAtiv::indAtivComercio,
+       "|0110|2||1|1|", false},
+      {V::vlVersao320, I::codEscrOpIncCumulativo, A::indMetodoApropriacaoDireta, TFiscIndAtiv::indAtivoFincanceira,
+       "|0110|2||1||", false},
+      {V::vlVersao320, I::codEscrOpIncAmbos, A::indMetodoDeRateioProporcional, TFiscIndAtiv::indAtivComercio,
+       "|0110|3|2|1||", true},
+      {V::vlVersao320, I::codEscrOpIncCumulativo, A::indMetodoDeRateioProporcional, TFiscIndAtiv::indAtivComercio,
+       "|0110|2||1|1|", false},
+  };
+  for (const auto& k : cases) {
+    TBloco_0 b = NewBlock0(Date{2024, 1, 1});
+    b.Registro0000New()->COD_VER = k.ver;
+    b.Registro0000New()->IND_ATIV = k.ativ;
+    b.Registro0110New()->COD_INC_TRIB = k.inc;
+    b.Registro0110New()->IND_APRO_CRED = k.apro;
+    b.Registro0111New()->REC_BRU_TOTAL = 1234.5;
+    b.WriteRegistro0001();
+    const auto l0110 = LinesOfCode(b, "0110");
+    ASSERT_EQ(l0110.size(), 1u) << k.line;
+    EXPECT_EQ(l0110[0], k.line);
+    const auto l0111 = LinesOfCode(b, "0111");
+    EXPECT_EQ(l0111.size(), k.r0111 ? 1u : 0u) << k.line;
+    if (k.r0111) EXPECT_EQ(l0111[0], "|0111|0,00|0,00|0,00|0,00|1234,50|");
+    EXPECT_EQ(b.RegistroCount("0111"), k.r0111 ? 1 : 0) << k.line;
+  }
+}
+
+// Partner accounts exist from March 2014 and the revenue split of an
+// establishment only before 2025, and only when it names its incidence.
+TEST(Block0, PeriodGatesOfPartnerAccountsAndEstablishmentRevenue) {
+  struct Case {
+    Date inicio;
+    const char* cod_inc;
+    int n0035;
+    int n0145;
+  } cases[] = {{Date{2014, 2, 1}, "1", 0, 1},
+               {Date{2014, 3, 1}, "1", 1, 1},
+               {Date{2024, 12, 1}, "", 1, 0},
+               {Date{2025, 1, 1}, "1", 1, 0}};
+  for (const auto& k : cases) {
+    TBloco_0 b = NewBlock0(k.inicio);
+    auto* scp = b.Registro0035New();
+    scp->COD_SCP = "123";
+    scp->DESC_SCP = "SCP";
+    b.Registro0140New()->CNPJ = "11222333000181";
+    auto* rec = b.Registro0145New();
+    rec->COD_INC_TRIB = k.cod_inc;
+    rec->VL_REC_TOT = 10;
+    b.WriteRegistro0001();
+    EXPECT_EQ(b.RegistroCount("0035"), k.n0035) << k.inicio.year << "-" << k.inicio.month;
+    EXPECT_EQ(b.RegistroCount("0145"), k.n0145) << k.inicio.year << "-" << k.inicio.month;
+    EXPECT_EQ(LinesOfCode(b, "0035").size(), static_cast<size_t>(k.n0035));
+    EXPECT_EQ(LinesOfCode(b, "0145").size(), static_cast<size_t>(k.n0145));
+    if (k.n0035) EXPECT_EQ(LinesOfCode(b, "0035")[0], "|0035|00000000000123|SCP||");
+    if (k.n0145) EXPECT_EQ(LinesOfCode(b, "0145")[0], "|0145|1|10,00|0,00|0,00||");
+  }
+}
+
+TEST(Block0, ReferenceListSearches) {
+  TBloco_0 b;
+  b.Registro0140New();
+  auto* pj = b.Registro0150New();
+  pj->COD_PART = "C1";
+  pj->CNPJ = "11222333000181";
+  auto* pf = b.Registro0150New();
+  pf->COD_PART = "52998224725000";  // a code as long as a CNPJ is sought as a CNPJ
+  pf->CPF = "52998224725";
+  b.Registro0190New()->UNID = "UN";
+  b.Registro0200New()->COD_ITEM = "A1";
+  b.Registro0400New()->COD_NAT = "VENDA";
+  b.Registro0500New()->COD_CTA = "1.1";
+  const auto& e = *b.Registro0001().Registro0140.Last();
+  const struct {
+    std::string value;
+    bool found;
+  } parts[] = {{"11222333000181", true}, {"52998224725", true}, {"C1", true},
+               {"52998224725000", false}, {"00000000000", false}, {"", false}};
+  for (const auto& k : parts) EXPECT_EQ(LocalizaRegistro(e.Registro0150, k.value), k.found) << k.value;
+  EXPECT_TRUE(LocalizaRegistro(e.Registro0190, "UN"));
+  EXPECT_FALSE(LocalizaRegistro(e.Registro0190, "un"));
+  EXPECT_TRUE(LocalizaRegistro(e.Registro0200, "A1"));
+  EXPECT_FALSE(LocalizaRegistro(e.Registro0200, "A"));
+  EXPECT_TRUE(LocalizaRegistro(e.Registro0400, "VENDA"));
+  EXPECT_TRUE(LocalizaRegistro(b.Registro0001().Registro0500, "1.1"));
+  EXPECT_FALSE(LocalizaRegistro(b.Registro0001().Registro0500, "1.2"));
+}
+
 TEST(Block0, ItemChildrenAccountsAndRevenueTotals) {
   TBloco_0 b;
   b.Delimitador = "|";
