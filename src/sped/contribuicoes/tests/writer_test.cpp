@@ -1181,6 +1181,58 @@ TBloco_C NewBlockC(const Date& inicio, TFiscCodVer* ver = nullptr) {
   return b;
 }
 
+// The opening follows IND_MOV whatever the tree holds; an establishment's
+// CNPJ is checked but always written.
+TEST(BlockC, OpeningAndEstablishmentLines) {
+  {
+    TBloco_C b = NewBlockC(Date{2024, 1, 1});
+    b.RegistroC001New()->IND_MOV = TFiscIndMov::imSemDados;
+    b.RegistroC100New();
+    b.WriteRegistroC001();
+    b.WriteRegistroC990();
+    EXPECT_EQ(b.Conteudo, (std::vector<std::string>{"|C001|1|", "|C990|2|"}));
+    EXPECT_EQ(b.RegistroCount("C010"), 0);
+    EXPECT_EQ(b.RegistroCount("C100"), 0);
+  }
+  {
+    TBloco_C b = NewBlockC(Date{2024, 1, 1});
+    std::vector<std::string> errors;
+    b.OnError = [&](const std::string& m) { errors.push_back(m); };
+    auto* e = b.RegistroC001().RegistroC010.Last();
+    e->CNPJ = "11222333000182";
+    e->IND_ESCRI = TFiscIndEscrituracao::IndEscriIndividualizado;
+    b.WriteRegistroC001();
+    b.WriteRegistroC990();
+    EXPECT_EQ(b.Conteudo, (std::vector<std::string>{"|C001|0|", "|C010|11222333000182|2|", "|C990|3|"}));
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "(C-010) ESTABELECIMENTO: O CNPJ \"11222333000182\" digitado é inválido!"}));
+  }
+  {
+    TBloco_C b;
+    b.Delimitador = "|";
+    EXPECT_THROW(b.WriteRegistroC001(), EFiscSPEDException);  // with data but no establishment
+    EXPECT_EQ(b.Conteudo, (std::vector<std::string>{"|C001|0|"}));
+  }
+}
+
+// Documents hang under the last establishment only: an earlier one's
+// documents are no parent for a new one's complements.
+TEST(BlockC, ComplementsNeedADocumentOfTheLastEstablishment) {
+  TBloco_C b = NewBlockC(Date{2024, 1, 1});
+  b.RegistroC100New();
+  b.RegistroC110New()->COD_INF = "1";
+  b.RegistroC010New();
+  EXPECT_THROW(b.RegistroC110New(), EFiscSPEDException);
+  EXPECT_THROW(b.RegistroC181New(), EFiscSPEDException);
+  EXPECT_THROW(b.RegistroC481New(), EFiscSPEDException);
+  b.RegistroC400New();
+  EXPECT_THROW(b.RegistroC481New(), EFiscSPEDException);  // a C400 without a C405
+  const auto& first = *b.RegistroC001().RegistroC010.Items(0);
+  EXPECT_EQ(first.RegistroC100.Last()->RegistroC110.Count(), 1u);
+  EXPECT_TRUE(b.RegistroC001().RegistroC010.Last()->RegistroC100.Empty());
+}
+
+
 std::vector<std::string> LinesOf(const TBloco_C& b, const std::string& code) {
   std::vector<std::string> out;
   for (const auto& l : b.Conteudo)
