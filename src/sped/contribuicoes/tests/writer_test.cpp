@@ -233,7 +233,7 @@ TEST(BlockC, DocumentLines) {
   auto* item = b.RegistroC170New();
   item->QTD = 1.0;
   item->CFOP = "102";
-  item->VL_COFINS = std::monostate{};  // a Null amount is an empty field
+  item->VL_COFINS = std::monostate{};  // unassigned: the required amount counts as 0
   auto* item2 = b.RegistroC170New();
   item2->CFOP = "51020";
   b.WriteRegistroC001();
@@ -246,12 +246,75 @@ TEST(BlockC, DocumentLines) {
             "|C100|0|0||55|00||||||0,00|0|0,00|0,00|0,00|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"
             "0,00|0,00|");
   EXPECT_EQ(b.Conteudo[4], "|C170||||1,00000||0,00|0,00|0||0102||0,00|0,00|0,00|0,00|0,00|0,00|0|00|||||01|||||0,00|01|"
-                           "||||||");
+                           "||||0,00||");
   EXPECT_EQ(Field(b.Conteudo[5], 11), "5102");
   EXPECT_EQ(Field(b.Conteudo[5], 5), "");  // QTD unassigned
   EXPECT_EQ(b.Conteudo[6], "|C990|7|");
   EXPECT_EQ(b.RegistroCount("C100"), 2);
   EXPECT_EQ(b.RegistroCount("C170"), 2);
+}
+
+// The complements of a document and the NFC-e analytic record; a void
+// number loses its key as well, and "no payment" changed code in July 2012.
+TEST(BlockC, DocumentComplementsAndPaymentCodes) {
+  TBloco_C b;
+  b.Delimitador = "|";
+  b.CurMascara = "#0.00";
+  b.TrimString = true;
+  b.DT_INI = Date{2024, 1, 1};
+  b.RegistroC010New()->CNPJ = "11222333000181";
+  auto* doc = b.RegistroC100New();
+  doc->COD_MOD = "55";
+  doc->COD_SIT = TFiscCodSit::sdfInutilizado;
+  doc->NUM_DOC = "7";
+  doc->CHV_NFE = "K";
+  doc->COD_PART = "P1";
+  auto* inf = b.RegistroC110New();
+  inf->COD_INF = "01";
+  inf->TXT_COMPL = "Texto";
+  auto* proc = b.RegistroC111New();
+  proc->NUM_PROC = "123";
+  proc->IND_PROC = TFiscOrigemProcesso::opSecexRFB;
+  b.RegistroC111New()->NUM_PROC = "456";  // opJusticaFederal
+  auto* imp = b.RegistroC120New();
+  imp->COD_DOC_IMP = TFiscDoctoImporta::diSimplificadaImport;
+  imp->NUM_DOC__IMP = "DI1";
+  imp->PIS_IMP = 1.5;
+  auto* nfce = b.RegistroC175New();
+  nfce->CFOP = "5102";
+  nfce->VL_OPR = 100.0;
+  nfce->CST_PIS = TFiscCstPis::stpisValorAliquotaNormal;
+  b.WriteRegistroC001();
+  const auto& c = b.Conteudo;
+  ASSERT_EQ(c.size(), 8u);
+  EXPECT_EQ(c[2], "|C100|0|0||55|05||7||||||||||||||||||||||");
+  EXPECT_EQ(c[3], "|C110|01|Texto|");
+  EXPECT_EQ(c[4], "|C111|123|3|");
+  EXPECT_EQ(c[5], "|C111|456|1|");
+  EXPECT_EQ(c[6], "|C120|1|DI1|1,50|0,00|00000000000000000000|");
+  EXPECT_EQ(c[7], "|C175|5102|100,00||01||||||01||||||||");
+  const std::pair<const char*, int> counts[] = {{"C100", 1}, {"C110", 1}, {"C111", 2}, {"C120", 1}, {"C175", 1}};
+  for (const auto& [code, n] : counts) EXPECT_EQ(b.RegistroCount(code), n) << code;
+
+  const struct {
+    Date inicio;
+    TFiscIndPgto pgto;
+    const char* code;
+  } pagamentos[] = {{Date{2012, 6, 30}, TFiscIndPgto::tpSemPagamento, "9"},
+                    {Date{2012, 7, 1}, TFiscIndPgto::tpSemPagamento, "2"},
+                    {Date{2024, 1, 1}, TFiscIndPgto::tpVista, "0"},
+                    {Date{2024, 1, 1}, TFiscIndPgto::tpNenhum, ""}};
+  for (const auto& k : pagamentos) {
+    TBloco_C p;
+    p.Delimitador = "|";
+    p.CurMascara = "#0.00";
+    p.DT_INI = k.inicio;
+    p.RegistroC010New();
+    p.RegistroC100New()->IND_PGTO = k.pgto;
+    p.WriteRegistroC001();
+    ASSERT_EQ(p.Conteudo.size(), 3u);
+    EXPECT_EQ(Field(p.Conteudo[2], 13), k.code) << k.inicio.year << "-" << k.inicio.month;
+  }
 }
 
 TEST(BlockC, ParentsAreRequired) {
