@@ -1136,6 +1136,32 @@ TEST_F(Fixture, BlockAInSlices) {
   EXPECT_EQ(CountOf(lines, "A990"), 1);
 }
 
+// The utility bill's key field follows the layout version the file's
+// opening register declares.
+TEST_F(Fixture, UtilityBillKeyFollowsTheFileLayoutVersion) {
+  const struct {
+    TFiscCodVer ver;
+    const char* tail;
+  } cases[] = {{TFiscCodVer::vlVersao310, "|0,00|0,00|"}, {TFiscCodVer::vlVersao320, "|0,00|0,00|K|"}};
+  for (const auto& k : cases) {
+    spec.IniciaGeracao();
+    FillBlock0();
+    spec.Bloco_0.Registro0000().COD_VER = k.ver;
+    FillBlockC();
+    auto* bill = spec.Bloco_C.RegistroC500New();
+    bill->COD_MOD = "06";
+    bill->CHV_DOCe = "K";
+    spec.SaveFileTXT();
+    auto lines = Lines(Target());
+    ExpectBlock9Consistent(lines);
+    std::string c500;
+    for (const auto& l : lines)
+      if (Code(l) == "C500") c500 = l;
+    EXPECT_TRUE(c500.ends_with(k.tail)) << c500;
+    EXPECT_EQ(FieldCount(c500), k.ver == TFiscCodVer::vlVersao320 ? 14u : 13u) << c500;
+  }
+}
+
 TEST_F(Fixture, OpeningsAreWrittenOnce) {
   spec.IniciaGeracao();
   spec.Bloco_M.RegistroM001().IND_MOV = TFiscIndMov::imComDados;
