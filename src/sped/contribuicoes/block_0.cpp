@@ -15,6 +15,37 @@ bool Brazil(const std::string& pais) { return pais == "01058" || pais == "1058";
 
 }  // namespace
 
+namespace {
+
+template <class List, class Key>
+bool Localiza(const List& list, Key key) {
+  for (const auto& r : list)
+    if (key(*r)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool LocalizaRegistro(const TRegistro0150List& list, const std::string& Value) {
+  return Localiza(list, [&](const TRegistro0150& r) {
+    if (Value.size() == 14) return r.CNPJ == Value;
+    if (Value.size() == 11) return r.CPF == Value;
+    return r.COD_PART == Value;
+  });
+}
+bool LocalizaRegistro(const TRegistro0190List& list, const std::string& Value) {
+  return Localiza(list, [&](const TRegistro0190& r) { return r.UNID == Value; });
+}
+bool LocalizaRegistro(const TRegistro0200List& list, const std::string& Value) {
+  return Localiza(list, [&](const TRegistro0200& r) { return r.COD_ITEM == Value; });
+}
+bool LocalizaRegistro(const TRegistro0400List& list, const std::string& Value) {
+  return Localiza(list, [&](const TRegistro0400& r) { return r.COD_NAT == Value; });
+}
+bool LocalizaRegistro(const TRegistro0500List& list, const std::string& Value) {
+  return Localiza(list, [&](const TRegistro0500& r) { return r.COD_CTA == Value; });
+}
+
 LineContext TBloco_0::Ctx() const { return Context(DT_INI, DT_FIN, r0000_.COD_VER); }
 
 TRegistro0140& TBloco_0::Last0140(const char* codigo) {

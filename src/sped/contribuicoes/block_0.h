@@ -115,6 +115,14 @@ QUINVO_SPED_REGISTER(TRegistro0001, "0001", R0001, TRegistro0035List Registro003
 #define R0990(F) F(int, QTD_LIN_0, "n")
 QUINVO_SPED_REGISTER(TRegistro0990, "0990", R0990)
 
+// Searches of the reference lists, from the first item: true at the first
+// match. A participant is sought by CNPJ (14 characters), CPF (11) or code.
+bool LocalizaRegistro(const TRegistro0150List& list, const std::string& Value);
+bool LocalizaRegistro(const TRegistro0190List& list, const std::string& Value);  // UNID
+bool LocalizaRegistro(const TRegistro0200List& list, const std::string& Value);  // COD_ITEM
+bool LocalizaRegistro(const TRegistro0400List& list, const std::string& Value);  // COD_NAT
+bool LocalizaRegistro(const TRegistro0500List& list, const std::string& Value);  // COD_CTA
+
 class TBloco_0 : public TBlocoSped {
  public:
   TRegistro0000& Registro0000() { return r0000_; }

@@ -41,6 +41,10 @@ void TBloco_C::WriteRegistroC001() {
     opened_ = true;
   }
   if (c001_.IND_MOV != TFiscIndMov::imComDados) return;
+  // A block marked with data must hold an establishment: a C001 "0" without
+  // any C010 would be a broken file.
+  if (c001_.RegistroC010.Empty())
+    throw EFiscSPEDException("O bloco C foi marcado com dados, mas não possui nenhum registro C010!");
   WriteInPasses(
       *this, c001_.RegistroC010,
       [this](TRegistroC010& c010) {
@@ -197,7 +201,15 @@ void TBloco_C::WriteC100(const TRegistroC100& r, const LineContext& ctx) {
   WriteList(*this, r.RegistroC110, ctx);
   WriteList(*this, r.RegistroC111, ctx);
   WriteList(*this, r.RegistroC120, ctx);
-  WriteList(*this, r.RegistroC170, ctx);
+  // The item's PIS and COFINS are required: an unassigned one counts as 0.
+  const RowTable& itens = TRegistroC170::Rows();
+  for (const auto& item : r.RegistroC170) {
+    auto values = item->Values();
+    for (const char* f : {"VL_PIS", "VL_COFINS"})
+      if (std::holds_alternative<std::monostate>(values[itens.Index(f)])) values[itens.Index(f)] = 0.0;
+    WriteLine(itens, values, ctx);
+  }
+  if (!r.RegistroC170.Empty()) AddCount("C170", static_cast<int>(r.RegistroC170.Count()));
   WriteList(*this, r.RegistroC175, ctx);
 }
 

@@ -233,7 +233,7 @@ TEST(BlockC, DocumentLines) {
   auto* item = b.RegistroC170New();
   item->QTD = 1.0;
   item->CFOP = "102";
-  item->VL_COFINS = std::monostate{};  // a Null amount is an empty field
+  item->VL_COFINS = std::monostate{};  // unassigned: the required amount counts as 0
   auto* item2 = b.RegistroC170New();
   item2->CFOP = "51020";
   b.WriteRegistroC001();
@@ -246,12 +246,75 @@ TEST(BlockC, DocumentLines) {
             "|C100|0|0||55|00||||||0,00|0|0,00|0,00|0,00|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"
             "0,00|0,00|");
   EXPECT_EQ(b.Conteudo[4], "|C170||||1,00000||0,00|0,00|0||0102||0,00|0,00|0,00|0,00|0,00|0,00|0|00|||||01|||||0,00|01|"
-                           "||||||");
+                           "||||0,00||");
   EXPECT_EQ(Field(b.Conteudo[5], 11), "5102");
   EXPECT_EQ(Field(b.Conteudo[5], 5), "");  // QTD unassigned
   EXPECT_EQ(b.Conteudo[6], "|C990|7|");
   EXPECT_EQ(b.RegistroCount("C100"), 2);
   EXPECT_EQ(b.RegistroCount("C170"), 2);
+}
+
+// The complements of a document and the NFC-e analytic record; a void
+// number loses its key as well, and "no payment" changed code in July 2012.
+TEST(BlockC, DocumentComplementsAndPaymentCodes) {
+  TBloco_C b;
+  b.Delimitador = "|";
+  b.CurMascara = "#0.00";
+  b.TrimString = true;
+  b.DT_INI = Date{2024, 1, 1};
+  b.RegistroC010New()->CNPJ = "11222333000181";
+  auto* doc = b.RegistroC100New();
+  doc->COD_MOD = "55";
+  doc->COD_SIT = TFiscCodSit::sdfInutilizado;
+  doc->NUM_DOC = "7";
+  doc->CHV_NFE = "K";
+  doc->COD_PART = "P1";
+  auto* inf = b.RegistroC110New();
+  inf->COD_INF = "01";
+  inf->TXT_COMPL = "Texto";
+  auto* proc = b.RegistroC111New();
+  proc->NUM_PROC = "123";
+  proc->IND_PROC = TFiscOrigemProcesso::opSecexRFB;
+  b.RegistroC111New()->NUM_PROC = "456";  // opJusticaFederal
+  auto* imp = b.RegistroC120New();
+  imp->COD_DOC_IMP = TFiscDoctoImporta::diSimplificadaImport;
+  imp->NUM_DOC__IMP = "DI1";
+  imp->PIS_IMP = 1.5;
+  auto* nfce = b.RegistroC175New();
+  nfce->CFOP = "5102";
+  nfce->VL_OPR = 100.0;
+  nfce->CST_PIS = TFiscCstPis::stpisValorAliquotaNormal;
+  b.WriteRegistroC001();
+  const auto& c = b.Conteudo;
+  ASSERT_EQ(c.size(), 8u);
+  EXPECT_EQ(c[2], "|C100|0|0||55|05||7||||||||||||||||||||||");
+  EXPECT_EQ(c[3], "|C110|01|Texto|");
+  EXPECT_EQ(c[4], "|C111|123|3|");
+  EXPECT_EQ(c[5], "|C111|456|1|");
+  EXPECT_EQ(c[6], "|C120|1|DI1|1,50|0,00|00000000000000000000|");
+  EXPECT_EQ(c[7], "|C175|5102|100,00||01||||||01||||||||");
+  const std::pair<const char*, int> counts[] = {{"C100", 1}, {"C110", 1}, {"C111", 2}, {"C120", 1}, {"C175", 1}};
+  for (const auto& [code, n] : counts) EXPECT_EQ(b.RegistroCount(code), n) << code;
+
+  const struct {
+    Date inicio;
+    TFiscIndPgto pgto;
+    const char* code;
+  } pagamentos[] = {{Date{2012, 6, 30}, TFiscIndPgto::tpSemPagamento, "9"},
+                    {Date{2012, 7, 1}, TFiscIndPgto::tpSemPagamento, "2"},
+                    {Date{2024, 1, 1}, TFiscIndPgto::tpVista, "0"},
+                    {Date{2024, 1, 1}, TFiscIndPgto::tpNenhum, ""}};
+  for (const auto& k : pagamentos) {
+    TBloco_C p;
+    p.Delimitador = "|";
+    p.CurMascara = "#0.00";
+    p.DT_INI = k.inicio;
+    p.RegistroC010New();
+    p.RegistroC100New()->IND_PGTO = k.pgto;
+    p.WriteRegistroC001();
+    ASSERT_EQ(p.Conteudo.size(), 3u);
+    EXPECT_EQ(Field(p.Conteudo[2], 13), k.code) << k.inicio.year << "-" << k.inicio.month;
+  }
 }
 
 TEST(BlockC, ParentsAreRequired) {
@@ -560,6 +623,132 @@ TEST(Block0, ParentsAndParticipantLines) {
   EXPECT_THROW(b.Registro0190New(), EFiscSPEDException);
   EXPECT_THROW(b.Registro0200New(), EFiscSPEDException);
   EXPECT_THROW(b.Registro0450New(), EFiscSPEDException);
+}
+
+TBloco_0 NewBlock0(const Date& inicio) {
+  TBloco_0 b;
+  b.Delimitador = "|";
+  b.CurMascara = "#0.00";
+  b.TrimString = true;
+  b.DT_INI = inicio;
+  b.DT_FIN = inicio;
+  return b;
+}
+
+std::vector<std::string> LinesOfCode(const TBlocoSped& b, const std::string& code) {
+  std::vector<std::string> out;
+  for (const auto& l : b.Conteudo)
+    if (l.substr(1, 4) == code) out.push_back(l);
+  return out;
+}
+
+// The regime line follows the layout version, the incidence and the
+// activity; the apportionment detail only follows a non-cumulative regime.
+TEST(Block0, RegimeLineByLayoutVersion) {
+  using V = TFiscCodVer;
+  using I = TFiscCodIncTrib;
+  using A = TFiscIndAproCred;
+  struct Case {
+    V ver;
+    I inc;
+    A apro;
+    TFiscIndAtiv ativ;
+    const char* line;
+    bool r0111;
+  } cases[] = {
+      {V::vlVersao320, I::codEscrOpIncNaoCumulativo, A::indMetodoApropriacaoDireta, TFiscIndAtiv::indAtivComercio,
+       "|0110|1|1|1||", false},
+      {V::vlVersao100, I::codEscrOpIncNaoCumulativo, A::indMetodoApropriacaoDireta, TFiscIndAtiv::indAtivComercio,
+       "|0110|1|1|1|", false},
+      {V::vlVersao100, I::codEscrOpIncCumulativo, A::indMetodoApropriacaoDireta, TFiscIndAtiv::indAtivComercio,
+       "|0110|2|1|1|", false},
+      {V::vlVersao200, I::codEscrOpIncCumulativo, A::indMetodoApropriacaoDireta, TFiscIndAtiv::indAtivComercio,
+       "|0110|2||1|", false},
+      {V::vlVersao201, I::codEscrOpIncCumulativo, A::indMetodoApropriacaoDireta, TFiscIndAtiv::indAtivComercio,
+       "|0110|2||1|1|", false},
+      {V::vlVersao320, I::codEscrOpIncCumulativo, A::indMetodoApropriacaoDireta, TFiscIndAtiv::indAtivoFincanceira,
+       "|0110|2||1||", false},
+      {V::vlVersao320, I::codEscrOpIncAmbos, A::indMetodoDeRateioProporcional, TFiscIndAtiv::indAtivComercio,
+       "|0110|3|2|1||", true},
+      {V::vlVersao320, I::codEscrOpIncCumulativo, A::indMetodoDeRateioProporcional, TFiscIndAtiv::indAtivComercio,
+       "|0110|2||1|1|", false},
+  };
+  for (const auto& k : cases) {
+    TBloco_0 b = NewBlock0(Date{2024, 1, 1});
+    b.Registro0000New()->COD_VER = k.ver;
+    b.Registro0000New()->IND_ATIV = k.ativ;
+    b.Registro0110New()->COD_INC_TRIB = k.inc;
+    b.Registro0110New()->IND_APRO_CRED = k.apro;
+    b.Registro0111New()->REC_BRU_TOTAL = 1234.5;
+    b.WriteRegistro0001();
+    const auto l0110 = LinesOfCode(b, "0110");
+    ASSERT_EQ(l0110.size(), 1u) << k.line;
+    EXPECT_EQ(l0110[0], k.line);
+    const auto l0111 = LinesOfCode(b, "0111");
+    EXPECT_EQ(l0111.size(), k.r0111 ? 1u : 0u) << k.line;
+    if (k.r0111) EXPECT_EQ(l0111[0], "|0111|0,00|0,00|0,00|0,00|1234,50|");
+    EXPECT_EQ(b.RegistroCount("0111"), k.r0111 ? 1 : 0) << k.line;
+  }
+}
+
+// Partner accounts exist from March 2014 and the revenue split of an
+// establishment only before 2025, and only when it names its incidence.
+TEST(Block0, PeriodGatesOfPartnerAccountsAndEstablishmentRevenue) {
+  struct Case {
+    Date inicio;
+    const char* cod_inc;
+    int n0035;
+    int n0145;
+  } cases[] = {{Date{2014, 2, 1}, "1", 0, 1},
+               {Date{2014, 3, 1}, "1", 1, 1},
+               {Date{2024, 12, 1}, "", 1, 0},
+               {Date{2025, 1, 1}, "1", 1, 0}};
+  for (const auto& k : cases) {
+    TBloco_0 b = NewBlock0(k.inicio);
+    auto* scp = b.Registro0035New();
+    scp->COD_SCP = "123";
+    scp->DESC_SCP = "SCP";
+    b.Registro0140New()->CNPJ = "11222333000181";
+    auto* rec = b.Registro0145New();
+    rec->COD_INC_TRIB = k.cod_inc;
+    rec->VL_REC_TOT = 10;
+    b.WriteRegistro0001();
+    EXPECT_EQ(b.RegistroCount("0035"), k.n0035) << k.inicio.year << "-" << k.inicio.month;
+    EXPECT_EQ(b.RegistroCount("0145"), k.n0145) << k.inicio.year << "-" << k.inicio.month;
+    EXPECT_EQ(LinesOfCode(b, "0035").size(), static_cast<size_t>(k.n0035));
+    EXPECT_EQ(LinesOfCode(b, "0145").size(), static_cast<size_t>(k.n0145));
+    if (k.n0035) EXPECT_EQ(LinesOfCode(b, "0035")[0], "|0035|00000000000123|SCP||");
+    if (k.n0145) EXPECT_EQ(LinesOfCode(b, "0145")[0], "|0145|1|10,00|0,00|0,00||");
+  }
+}
+
+TEST(Block0, ReferenceListSearches) {
+  TBloco_0 b;
+  b.Registro0140New();
+  auto* pj = b.Registro0150New();
+  pj->COD_PART = "C1";
+  pj->CNPJ = "11222333000181";
+  auto* pf = b.Registro0150New();
+  pf->COD_PART = "52998224725000";  // a code as long as a CNPJ is sought as a CNPJ
+  pf->CPF = "52998224725";
+  b.Registro0190New()->UNID = "UN";
+  b.Registro0200New()->COD_ITEM = "A1";
+  b.Registro0400New()->COD_NAT = "VENDA";
+  b.Registro0500New()->COD_CTA = "1.1";
+  const auto& e = *b.Registro0001().Registro0140.Last();
+  const struct {
+    std::string value;
+    bool found;
+  } parts[] = {{"11222333000181", true}, {"52998224725", true}, {"C1", true},
+               {"52998224725000", false}, {"00000000000", false}, {"", false}};
+  for (const auto& k : parts) EXPECT_EQ(LocalizaRegistro(e.Registro0150, k.value), k.found) << k.value;
+  EXPECT_TRUE(LocalizaRegistro(e.Registro0190, "UN"));
+  EXPECT_FALSE(LocalizaRegistro(e.Registro0190, "un"));
+  EXPECT_TRUE(LocalizaRegistro(e.Registro0200, "A1"));
+  EXPECT_FALSE(LocalizaRegistro(e.Registro0200, "A"));
+  EXPECT_TRUE(LocalizaRegistro(e.Registro0400, "VENDA"));
+  EXPECT_TRUE(LocalizaRegistro(b.Registro0001().Registro0500, "1.1"));
+  EXPECT_FALSE(LocalizaRegistro(b.Registro0001().Registro0500, "1.2"));
 }
 
 TEST(Block0, ItemChildrenAccountsAndRevenueTotals) {
@@ -947,6 +1136,32 @@ TEST_F(Fixture, BlockAInSlices) {
   EXPECT_EQ(CountOf(lines, "A990"), 1);
 }
 
+// The utility bill's key field follows the layout version the file's
+// opening register declares.
+TEST_F(Fixture, UtilityBillKeyFollowsTheFileLayoutVersion) {
+  const struct {
+    TFiscCodVer ver;
+    const char* tail;
+  } cases[] = {{TFiscCodVer::vlVersao310, "|0,00|0,00|"}, {TFiscCodVer::vlVersao320, "|0,00|0,00|K|"}};
+  for (const auto& k : cases) {
+    spec.IniciaGeracao();
+    FillBlock0();
+    spec.Bloco_0.Registro0000().COD_VER = k.ver;
+    FillBlockC();
+    auto* bill = spec.Bloco_C.RegistroC500New();
+    bill->COD_MOD = "06";
+    bill->CHV_DOCe = "K";
+    spec.SaveFileTXT();
+    auto lines = Lines(Target());
+    ExpectBlock9Consistent(lines);
+    std::string c500;
+    for (const auto& l : lines)
+      if (Code(l) == "C500") c500 = l;
+    EXPECT_TRUE(c500.ends_with(k.tail)) << c500;
+    EXPECT_EQ(FieldCount(c500), k.ver == TFiscCodVer::vlVersao320 ? 14u : 13u) << c500;
+  }
+}
+
 TEST_F(Fixture, OpeningsAreWrittenOnce) {
   spec.IniciaGeracao();
   spec.Bloco_M.RegistroM001().IND_MOV = TFiscIndMov::imComDados;
@@ -1054,6 +1269,58 @@ TBloco_C NewBlockC(const Date& inicio, TFiscCodVer* ver = nullptr) {
   b.RegistroC010New()->CNPJ = "11222333000181";
   return b;
 }
+
+// The opening follows IND_MOV whatever the tree holds; an establishment's
+// CNPJ is checked but always written.
+TEST(BlockC, OpeningAndEstablishmentLines) {
+  {
+    TBloco_C b = NewBlockC(Date{2024, 1, 1});
+    b.RegistroC001New()->IND_MOV = TFiscIndMov::imSemDados;
+    b.RegistroC100New();
+    b.WriteRegistroC001();
+    b.WriteRegistroC990();
+    EXPECT_EQ(b.Conteudo, (std::vector<std::string>{"|C001|1|", "|C990|2|"}));
+    EXPECT_EQ(b.RegistroCount("C010"), 0);
+    EXPECT_EQ(b.RegistroCount("C100"), 0);
+  }
+  {
+    TBloco_C b = NewBlockC(Date{2024, 1, 1});
+    std::vector<std::string> errors;
+    b.OnError = [&](const std::string& m) { errors.push_back(m); };
+    auto* e = b.RegistroC001().RegistroC010.Last();
+    e->CNPJ = "11222333000182";
+    e->IND_ESCRI = TFiscIndEscrituracao::IndEscriIndividualizado;
+    b.WriteRegistroC001();
+    b.WriteRegistroC990();
+    EXPECT_EQ(b.Conteudo, (std::vector<std::string>{"|C001|0|", "|C010|11222333000182|2|", "|C990|3|"}));
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "(C-010) ESTABELECIMENTO: O CNPJ \"11222333000182\" digitado é inválido!"}));
+  }
+  {
+    TBloco_C b;
+    b.Delimitador = "|";
+    EXPECT_THROW(b.WriteRegistroC001(), EFiscSPEDException);  // with data but no establishment
+    EXPECT_EQ(b.Conteudo, (std::vector<std::string>{"|C001|0|"}));
+  }
+}
+
+// Documents hang under the last establishment only: an earlier one's
+// documents are no parent for a new one's complements.
+TEST(BlockC, ComplementsNeedADocumentOfTheLastEstablishment) {
+  TBloco_C b = NewBlockC(Date{2024, 1, 1});
+  b.RegistroC100New();
+  b.RegistroC110New()->COD_INF = "1";
+  b.RegistroC010New();
+  EXPECT_THROW(b.RegistroC110New(), EFiscSPEDException);
+  EXPECT_THROW(b.RegistroC181New(), EFiscSPEDException);
+  EXPECT_THROW(b.RegistroC481New(), EFiscSPEDException);
+  b.RegistroC400New();
+  EXPECT_THROW(b.RegistroC481New(), EFiscSPEDException);  // a C400 without a C405
+  const auto& first = *b.RegistroC001().RegistroC010.Items(0);
+  EXPECT_EQ(first.RegistroC100.Last()->RegistroC110.Count(), 1u);
+  EXPECT_TRUE(b.RegistroC001().RegistroC010.Last()->RegistroC100.Empty());
+}
+
 
 std::vector<std::string> LinesOf(const TBloco_C& b, const std::string& code) {
   std::vector<std::string> out;
