@@ -433,6 +433,9 @@ TEST_F(TelasLivros, TheMaintenanceListsTheNFeOfThePeriodAndAdjustsAnItem) {
   for (auto& v : vistas) v = text::Trim(v);
   EXPECT_EQ(vistas, (std::vector<std::string>{"NF", "C", "NFC"}));
   f.ZQuery1->First();
+  // The amounts show two decimals, the other numbers as they are.
+  EXPECT_EQ(f.ZQuery1->FieldByName("TOTALICMS")->DisplayText(), "10,00");
+  EXPECT_EQ(f.ZQuery1->FieldByName("NUMERONFE")->DisplayText(), "100");
   ASSERT_TRUE(f.ZQuery2->Active());
   EXPECT_EQ(f.ZQuery2->RecordCount(), 1);
   Foto(&f, "GerarSpedFISCALManutForm1");
