@@ -326,11 +326,22 @@ TEST_F(TelasLivros, ThePisCofinsSettingsStoreTheBlockList) {
     Foto(&e, "CadEmpresasSpedPISCOFINS_ECFForm1");
   }
   EXPECT_EQ(Um("SELECT NumSerieECF FROM CadEmpresasSped WHERE CodEmpresa = 1"), "BE0123");
-  // The equipment off: its columns are emptied by "Gravar".
-  ASSERT_TRUE(ui::testing::Tick(f.CheckBox9, false));
-  EXPECT_EQ(Um("SELECT NumSerieECF FROM CadEmpresasSped WHERE CodEmpresa = 1"), "BE0123");
+  // "Gerar" off keeps the equipment; unchecking the equipment empties its
+  // columns at once, before any "Gravar".
+  ASSERT_TRUE(ui::testing::Tick(f.CheckBox3, false));
   ASSERT_TRUE(Click(f.SpeedButton1));
+  EXPECT_EQ(Um("SELECT COALESCE(BlocoSpedPISCOFINS, 'nulo') FROM CadEmpresasSped WHERE CodEmpresa = 1"), "nulo");
+  EXPECT_EQ(Um("SELECT NumSerieECF FROM CadEmpresasSped WHERE CodEmpresa = 1"), "BE0123");
+  Exec("UPDATE CadEmpresasSped SET ArqSpedPISCOFINS = 'S', BlocoSpedPISCOFINS = '|0||C_ECF||||1|' WHERE CodEmpresa = 1");
+  f.Close();
+  f.Show();
+  ASSERT_TRUE(f.CheckBox9->Checked());
+  ASSERT_TRUE(ui::testing::Tick(f.CheckBox9, false));
   EXPECT_EQ(Um("SELECT COALESCE(NumSerieECF, 'nulo') FROM CadEmpresasSped WHERE CodEmpresa = 1"), "nulo");
+  EXPECT_EQ(Um("SELECT COALESCE(ModEquipECF, 'nulo') FROM CadEmpresasSped WHERE CodEmpresa = 1"), "nulo");
+  EXPECT_EQ(Um("SELECT BlocoSpedPISCOFINS FROM CadEmpresasSped WHERE CodEmpresa = 1"), "|0||C_ECF||||1|");
+  EXPECT_EQ(f.LabelDica->Caption(), "");
+  ASSERT_TRUE(Click(f.SpeedButton1));
   EXPECT_EQ(Um("SELECT BlocoSpedPISCOFINS FROM CadEmpresasSped WHERE CodEmpresa = 1"), "|0||C||||1|");
 }
 
