@@ -88,7 +88,7 @@ TTabPrecosForm1::TTabPrecosForm1(TComponent* owner) : TForm(owner, "TabPrecosFor
   SetColor(clBlack);
   SetPadding(1);
   SetKeyPreview(true);
-  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "   Tabela de Preços", 25, kAzul, true);
+  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Tabela de Preços", 25, kAzul, true);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelMinimize = bar.PanelMinimize;
