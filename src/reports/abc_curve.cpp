@@ -12,7 +12,8 @@ namespace quinvo::reports {
 
 namespace {
 
-// The tolerance of the sums of shares (60 + 25 + 10 + 5 is 100 on paper).
+// The tolerance of the sums of shares (60 + 25 + 10 + 5 is 100 on paper),
+// applied at each bound on the side the bound includes.
 constexpr double kFolga = 1e-9;
 
 bool Ignorada(const std::string& situacao) {
@@ -23,11 +24,15 @@ std::string Numero(const std::optional<double>& v) { return v ? convert::FormatF
 
 }  // namespace
 
+// The class bands leave gaps on purpose: a share between 71 and 71.01,
+// between 91 and 91.01 or between 99.999 and 100 gets no class.
 std::string ClasseABC(double p) {
+  auto entre = [p](double de, double ate) { return p >= de - kFolga && p <= ate + kFolga; };
   if (p <= 71 + kFolga) return "A";
-  if (p <= 91 + kFolga) return "B";
-  if (p < 100 - kFolga) return "C";
-  return "D";
+  if (entre(71.01, 91)) return "B";
+  if (entre(91.01, 99.999)) return "C";
+  if (p >= 100 - kFolga) return "D";
+  return "";
 }
 
 CurvaABC MontaCurvaABC(TipoCurva tipo, const std::vector<VendaABC>& vendas) {

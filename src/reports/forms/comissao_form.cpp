@@ -64,7 +64,7 @@ TComissaoVendedoresForm1::TComissaoVendedoresForm1(TComponent* owner)
   SetColor(clBlack);
   SetPadding(1);
   SetKeyPreview(true);
-  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "   Comissão de Vendedores", 25, kAzul, false);
+  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Comissão de Vendedores", 25, kAzul, false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelStatusBar = new TPanel(this, "PanelStatusBar", this);

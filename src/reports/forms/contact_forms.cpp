@@ -99,9 +99,11 @@ TCatalogoFoneForm1::TCatalogoFoneForm1(TComponent* owner) : TForm(owner, "Catalo
   SetColor(clBlack);
   SetPadding(1);
   SetKeyPreview(true);
-  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "   Catálogo Telefônico", 25, kAzul, false);
+  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Catálogo Telefônico", 25, kAzul, false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
+  // This form's close panel settles on a darker blue than the other forms'.
+  PanelClose->OnMouseLeave = [close = PanelClose](TObject*) { close->SetColor(core::AjustaCorTema(RGB(0x37, 0x81, 0xC5))); };
   Panel1 = Corpo(this, PanelStatusBar, "   F3 = Listar Catálogo   |   F7 = Limpar Formulário   |");
   GroupBox1 = new TGroupBox(this, "GroupBox1", Panel1);
   GroupBox1->SetBounds(8, 6, 300, 56);
@@ -236,7 +238,7 @@ TClientesInativosForm1::TClientesInativosForm1(TComponent* owner)
   SetColor(clBlack);
   SetPadding(1);
   SetKeyPreview(true);
-  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "   Clientes Inativos", 25, kAzul, false);
+  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Clientes Inativos", 25, kAzul, false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   Panel1 = Corpo(this, PanelStatusBar, kStatusInativos);

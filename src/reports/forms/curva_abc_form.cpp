@@ -51,7 +51,7 @@ TCurvaABCForm1::TCurvaABCForm1(TComponent* owner) : TForm(owner, "CurvaABCForm1"
   SetClientSize(960, 600);
   SetColor(clBlack);
   SetPadding(1);
-  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "   Curva A B C", 25, kAzul, false);
+  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Curva A B C", 25, kAzul, false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   Panel1 = new TPanel(this, "Panel1", this);

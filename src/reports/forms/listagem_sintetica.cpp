@@ -5,6 +5,7 @@
 #include "core/data/md.h"
 #include "core/forms/overlay.h"
 #include "core/forms/periodo_form.h"
+#include "core/settings/installation_settings.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
 #include "invoicing/comum/forms/md_comum.h"
@@ -50,6 +51,9 @@ void ImprimeListagemSinteticaProdutos() {
     cab.de = periodo->MaskEdit1->Text();
     cab.ate = periodo->MaskEdit2->Text();
     cab.administrador = UsuarioLogado.empty() || UsuarioAdministrador(c, UsuarioLogado);
+    // The client whose invoices a non-administrator does not see: an
+    // installation setting, its CPF or CNPJ written as the registry stores it.
+    cab.cliente_oculto = text::Trim(core::LeConfiguracao("ClienteOcultoListagem"));
     const std::vector<NotaSintetica> notas = NotasSinteticas(c, CodEmpresaAtual, de, ate);
     const std::vector<ProdutoSintetico> produtos =
         cab.administrador ? ProdutosSinteticos(c, CodEmpresaAtual, de, ate) : std::vector<ProdutoSintetico>{};

@@ -88,7 +88,7 @@ TTabPrecosForm1::TTabPrecosForm1(TComponent* owner) : TForm(owner, "TabPrecosFor
   SetColor(clBlack);
   SetPadding(1);
   SetKeyPreview(true);
-  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "   Tabela de Preços", 25, kAzul, true);
+  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Tabela de Preços", 25, kAzul, true);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelMinimize = bar.PanelMinimize;
@@ -170,6 +170,12 @@ TTabPrecosForm1::TTabPrecosForm1(TComponent* owner) : TForm(owner, "TabPrecosFor
     }
   };
   DBGrid1->OnDblClick = [this](TObject*) { DBGrid1DblClick(); };
+  // While the group list has the focus the wheel walks it, over the list
+  // or anywhere on the form.
+  WheelMovesFocusedChoice(DBLookupComboBox1);
+  OnMouseWheel = [this](TObject*, TShiftState, int delta, int, int, bool& handled) {
+    if (MoveFocusedChoice(DBLookupComboBox1, delta)) handled = true;
+  };
   Edit1->OnExit = [this](TObject*) { Edit1Exit(); };
   Edit2->OnKeyUp = [this](TObject*, WORD&, TShiftState) { Edit2KeyUp(); };
   Edit3->OnKeyUp = [this](TObject*, WORD&, TShiftState) { Edit3KeyUp(); };

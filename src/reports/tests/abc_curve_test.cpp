@@ -1,4 +1,4 @@
-// The ABC curve: the classes without gaps, the ranking and its totals per
+// The ABC curve: the class bands and their gaps, the ranking and its totals per
 // kind, the text export and the form on an embedded database.
 #include "reports/abc_curve.h"
 
@@ -27,13 +27,14 @@ namespace {
 namespace fs = std::filesystem;
 namespace t = ui::testing;
 
-TEST(CurvaABC, ClassesLeaveNoShareWithout) {
+TEST(CurvaABC, ClassesFollowTheBandsAndTheirGaps) {
   struct Caso {
     double p;
     const char* classe;
   };
-  for (const Caso& c : {Caso{60, "A"}, Caso{71, "A"}, Caso{71.005, "B"}, Caso{85, "B"}, Caso{91, "B"},
-                        Caso{91.005, "C"}, Caso{99.9995, "C"}, Caso{100, "D"}})
+  for (const Caso& c : {Caso{60, "A"}, Caso{71, "A"}, Caso{71.005, ""}, Caso{71.01, "B"}, Caso{85, "B"},
+                        Caso{91, "B"}, Caso{91.005, ""}, Caso{91.01, "C"}, Caso{99.999, "C"}, Caso{99.9995, ""},
+                        Caso{100, "D"}, Caso{60.0 + 25 + 10 + 5, "D"}})
     EXPECT_EQ(ClasseABC(c.p), c.classe) << c.p;
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/forms/theme.h"
+
 #include "reports/tests/grid_lines.h"
 
 #include <filesystem>
@@ -214,6 +216,10 @@ TEST_F(ContactFormsTest, PhoneCatalogueListsClientsOrSuppliers) {
   t::ScriptedDialogs s;
   TCatalogoFoneForm1 f(nullptr);
   f.Show();
+  EXPECT_EQ(f.PanelBlue->Caption(), "   Catálogo Telefônico");
+  ASSERT_TRUE(f.PanelClose->OnMouseLeave);
+  f.PanelClose->OnMouseLeave(f.PanelClose);
+  EXPECT_EQ(f.PanelClose->Color(), core::AjustaCorTema(ui::RGB(0x37, 0x81, 0xC5)));  // Windows 0xC58137
   t::Key(&f, ui::VK_F3);
   EXPECT_TRUE(textos.empty());
   f.RadioButton1->SetChecked(true);

@@ -241,6 +241,22 @@ TEST_F(TabPrecosFormTest, AGroupListsOnlyProductsWithFiscalDataAndPrintsAndExpor
   s.ExpectAllUsed();
 }
 
+TEST_F(TabPrecosFormTest, TheWheelWalksTheFocusedGroupList) {
+  t::ScriptedDialogs s;
+  TTabPrecosForm1 f(nullptr);
+  f.Show();
+  ASSERT_TRUE(t::Pick(f.DBLookupComboBox1, "G1"));
+  ASSERT_EQ(f.ZQuery1->RecordCount(), 2);
+  // Without the focus the wheel leaves the group alone.
+  ASSERT_TRUE(t::FocusTo(f.Edit3));
+  t::Wheel(&f, -1);
+  EXPECT_EQ(f.DBLookupComboBox1->Text(), "G1");
+  ASSERT_TRUE(t::FocusTo(f.DBLookupComboBox1));
+  t::Wheel(&f, -1);
+  EXPECT_EQ(f.DBLookupComboBox1->Text(), "G2");
+  EXPECT_EQ(f.ZQuery1->RecordCount(), 1);  // the next group's products
+}
+
 TEST_F(TabPrecosFormTest, ATypedGroupWithoutProductsIsRefused) {
   banco_->Executa("UPDATE Customizacao SET CampoCodGrupoTabPreco = 'Campo Digitável'");
   t::ScriptedDialogs s;

@@ -10,8 +10,10 @@
 
 #include "reports/tests/grid_lines.h"
 #include "core/forms/periodo_form.h"
+#include "core/settings/installation_settings.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
+#include "platform/os/paths.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "reports/forms/listagem_sintetica.h"
@@ -103,6 +105,52 @@ TEST(ListagemSintetica, TheRoutineAsksThePeriodAndListsTheInvoices) {
   EXPECT_NE(textos[0].find("ACME - NFe: 10"), std::string::npos) << textos[0];
   EXPECT_NE(textos[0].find("TOTALIZACAO POR PRODUTOS"), std::string::npos);
   EXPECT_TRUE(s.Texts("message").empty());
+}
+
+
+TEST(ListagemSintetica, TheHiddenClientSettingReachesTheRoutine) {
+  const fs::path raiz = fs::temp_directory_path() / "listagem-sintetica-oculto";
+  fs::remove_all(raiz);
+  fs::create_directories(raiz);
+  paths::SetRoot(raiz);
+  core::GravaConfiguracao("ClienteOcultoListagem", "11.222.333/0001-81");
+  tabledata::BancoTeste banco({"Vendas", "VendasItens", "VendasCodFiscalOP", "CadClientes", "CadProdutos",
+                               "Permissoes"});
+  CodEmpresaAtual = 1;
+  banco.Executa("INSERT INTO CadClientes (CodCliente, Nome, CPF_CNPJ) VALUES (7, 'OCULTA', '11.222.333/0001-81')");
+  banco.Executa("INSERT INTO CadClientes (CodCliente, Nome, CPF_CNPJ) VALUES (8, 'VISIVEL', '44.555.666/0001-99')");
+  for (int v : {1, 2}) {
+    const std::string n = std::to_string(v);
+    banco.Executa("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroCli, Nome, NumeroNFe, DataEmissao, Situacao, "
+                  "TipoNF) VALUES (" + n + ", 1, " + (v == 1 ? "7, 'OCULTA'" : "8, 'VISIVEL'") + ", '1" + n +
+                  "', '2024-03-05', 'NF', 'S')");
+    banco.Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Descricao, Quantidade, "
+                  "ValorTotalItem, Emissao, CFOP) VALUES (" + n + ", 1, 'G', 'P1', 'PARAFUSO', 1, 10, '2024-03-05', "
+                  "'5102')");
+  }
+  banco.Executa("INSERT INTO Permissoes (Usuario, Administrador) VALUES ('ANA', 'Não')");
+  banco.Executa("INSERT INTO Permissoes (Usuario, Administrador) VALUES ('CHEFE', 'Sim')");
+  std::vector<std::string> textos;
+  SaidaListagemSintetica = [&textos](const report::TRDprint& r) { textos.push_back(r.TextoPlano()); };
+  t::ScriptedDialogs s;
+  for (const char* usuario : {"ANA", "CHEFE"}) {
+    UsuarioLogado = usuario;
+    s.Modal<core::TPeriodoForm1>([](core::TPeriodoForm1& p) {
+      p.MaskEdit1->SetText("01/03/2024");
+      p.MaskEdit2->SetText("31/03/2024");
+      p.Close();
+    });
+    ImprimeListagemSinteticaProdutos();
+  }
+  SaidaListagemSintetica = nullptr;
+  UsuarioLogado.clear();
+  paths::ResetRoot();
+  fs::remove_all(raiz);
+  ASSERT_EQ(textos.size(), 2u);
+  // The user who is not an administrator does not see the hidden client.
+  EXPECT_EQ(textos[0].find("OCULTA - NFe: 11"), std::string::npos) << textos[0];
+  EXPECT_NE(textos[0].find("VISIVEL - NFe: 12"), std::string::npos) << textos[0];
+  EXPECT_NE(textos[1].find("OCULTA - NFe: 11"), std::string::npos) << textos[1];
 }
 
 }  // namespace

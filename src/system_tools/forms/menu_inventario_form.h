@@ -9,6 +9,10 @@ namespace quinvo::system_tools {
 class TMenuInventarioForm1 : public ui::TForm {
  public:
   explicit TMenuInventarioForm1(TComponent* owner);
+  ui::TPanel* PanelBlue;           // "   Inventário"
+  ui::TPanel* PanelClose;          // "X"
+  ui::TPanel* Panel1;              // bottom panel holding "OK"
+  ui::TGroupBox* GroupBox1;        // "SELECIONE UMA OPÇÃO"
   ui::TRadioButton* RadioButton1;  // "Gerar Relatório"
   ui::TRadioButton* RadioButton2;  // "Exportar p/ Excel"
   ui::TBitBtn* BitBtn1;            // "OK"

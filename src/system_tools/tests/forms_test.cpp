@@ -56,6 +56,16 @@ TEST(MenuInventarioForm, ChoicesClearedOnEachShowAndOkCloses) {
   EXPECT_FALSE(f.RadioButton1->Checked());
   EXPECT_FALSE(f.RadioButton2->Checked());
   EXPECT_TRUE(t::Grab(&f, Screen("MenuInventarioForm1")));
+  EXPECT_EQ(f.PanelBlue->Caption(), "   Inventário");
+  EXPECT_EQ(f.GroupBox1->Caption(), "SELECIONE UMA OPÇÃO");
+  // The title bar's "X" closes it like "OK", with nothing chosen.
+  f.PanelClose->Click();
+  t::Drain();
+  EXPECT_FALSE(f.Visible());
+  EXPECT_FALSE(f.RadioButton1->Checked());
+  EXPECT_FALSE(f.RadioButton2->Checked());
+  f.Show();
+  t::Drain();
   f.RadioButton1->SetChecked(true);
   f.BitBtn1->Click();
   t::Drain();

@@ -314,21 +314,36 @@ Recomposicao RecompoeVenda(db::Connection& c, int venda, const Date& emissao, in
   const NFeRecomposta n = LeNFeRecomposta(ss.str());
   if (n.nNF <= 0 || n.chave.empty()) return Recomposicao::Recomposta;
   sql::Transaction t(c);
-  auto cfop_row = [&](const sql::Columns& cols) {
-    if (sql::First(c, "SELECT FIRST 1 NumeroVenda FROM VendasCodFiscalOP WHERE NumeroVenda = ?", {venda})) {
+  // Changes the first row of `tabela` that matches `chave`, or adds one
+  // holding the key and the columns.
+  auto primeira_ou_nova = [&](const std::string& tabela, const sql::Columns& chave, const sql::Columns& cols) {
+    std::string onde;
+    for (const auto& [nome, v] : chave) onde += (onde.empty() ? "" : " AND ") + nome + " = ?";
+    std::vector<db::Value> valores;
+    for (const auto& [nome, v] : chave) valores.push_back(v);
+    auto busca = c.Prepare("SELECT FIRST 1 1 FROM " + tabela + " WHERE " + onde);
+    for (size_t i = 0; i < valores.size(); ++i) busca->Bind(static_cast<int>(i), valores[i]);
+    busca->Execute();
+    sql::Row achada;
+    const bool existe = busca->Fetch(achada);
+    busca.reset();
+    if (existe) {
       std::string sets;
       for (const auto& [nome, v] : cols) sets += (sets.empty() ? "" : ", ") + nome + " = ?";
-      auto st = c.Prepare("UPDATE VendasCodFiscalOP SET " + sets +
-                          " WHERE RDB$DB_KEY = (SELECT FIRST 1 RDB$DB_KEY FROM VendasCodFiscalOP WHERE NumeroVenda = ?)");
+      auto st = c.Prepare("UPDATE " + tabela + " SET " + sets + " WHERE RDB$DB_KEY = (SELECT FIRST 1 RDB$DB_KEY FROM " +
+                          tabela + " WHERE " + onde + ")");
       int i = 0;
       for (const auto& [nome, v] : cols) st->Bind(i++, v);
-      st->Bind(i, venda);
+      for (const auto& v : valores) st->Bind(i++, v);
       st->Execute();
     } else {
-      sql::Columns novo = cols;
-      novo.insert(novo.begin(), {"NumeroVenda", venda});
-      sql::Insert(c, "VendasCodFiscalOP", novo);
+      sql::Columns novo = chave;
+      novo.insert(novo.end(), cols.begin(), cols.end());
+      sql::Insert(c, tabela, novo);
     }
+  };
+  auto cfop_row = [&](const sql::Columns& cols) {
+    primeira_ou_nova("VendasCodFiscalOP", {{"NumeroVenda", venda}}, cols);
   };
   cfop_row({{"NatOperacao", utf8::Left(n.natOp, 54)}});
   if (!sql::First(c, "SELECT FIRST 1 NumeroVenda FROM VendasTransp WHERE NumeroVenda = ?", {venda})) {
@@ -404,8 +419,7 @@ Recomposicao RecompoeVenda(db::Connection& c, int venda, const Date& emissao, in
       if (!it.SitTributaria.empty()) cols.emplace_back("SitTributaria", it.SitTributaria);
       sql::Insert(c, "VendasItens", cols);
       if (!it.EXTIPI.empty()) {
-        sql::Columns imp = {{"NumeroVenda", venda}, {"NumeroLanc", it.nItem}, {"CodGrupo", "LANCLIVRE"},
-                            {"CodProduto", prod},  {"EXTIPI", it.EXTIPI}};
+        sql::Columns imp = {{"EXTIPI", it.EXTIPI}};
         if (it.TemDI) {
           imp.emplace_back("NumDocImp", it.nDI);
           imp.emplace_back("DataDocImp", it.dDI);
@@ -414,12 +428,15 @@ Recomposicao RecompoeVenda(db::Connection& c, int venda, const Date& emissao, in
           imp.emplace_back("DataDesembaraco", it.dDesemb);
           imp.emplace_back("CodExportador", it.cExportador);
         }
-        sql::Insert(c, "VendasItensImport", imp);
+        primeira_ou_nova("VendasItensImport",
+                         {{"NumeroVenda", venda}, {"NumeroLanc", it.nItem}, {"CodGrupo", "LANCLIVRE"}, {"CodProduto", prod}},
+                         imp);
       }
       if (!it.xPed.empty() || !it.infAdProd.empty())
-        sql::Insert(c, "VendasItensInfAdProd",
-                    {{"NumeroVenda", venda}, {"NumeroLanc", it.nItem}, {"xPed", Maiusculas(it.xPed)},
-                     {"nItemPed", it.nItemPed}, {"InfAdProd", utf8::Left(Maiusculas(it.infAdProd), 500)}});
+        primeira_ou_nova("VendasItensInfAdProd", {{"NumeroVenda", venda}, {"NumeroLanc", it.nItem}},
+                         {{"xPed", Maiusculas(it.xPed)},
+                          {"nItemPed", it.nItemPed},
+                          {"InfAdProd", utf8::Left(Maiusculas(it.infAdProd), 500)}});
       ultimo_cfop = it.CFOP;
     }
   } else if (auto p = sql::First(c, "SELECT FIRST 1 CFOP FROM VendasItens WHERE NumeroVenda = ? ORDER BY NumeroLanc",

@@ -217,6 +217,9 @@ void TGerarSpedFISCALManutForm1::BitBtn1Click() {
   ZQuery1->ParamByName("Par1")->SetAsDate(ini);
   ZQuery1->ParamByName("Par2")->SetAsDate(fin);
   ZQuery1->Open();
+  for (const char* campo : {"TOTALICMS", "TOTALICMSSB", "TOTALIPI", "TOTALPIS", "TOTALCOFINS", "TOTALDESC", "TOTALPROD",
+                            "TOTALSERV", "TOTALGERAL"})
+    if (db::Field* fld = ZQuery1->FindField(campo)) fld->DisplayFormat = "0.00";
   SelecionaItens();
 }
 

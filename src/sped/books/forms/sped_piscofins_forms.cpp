@@ -443,7 +443,15 @@ void TCadEmpresasSpedPISCOFINSForm1::CheckBox4Click() {
 }
 
 void TCadEmpresasSpedPISCOFINSForm1::CheckBox9Click() {
-  // The equipment's columns are emptied by the next "Gravar", not at once.
+  // Checking waits for "Gravar" to mark the list; unchecking empties the
+  // equipment's columns at once.
+  if (!CheckBox9->Checked()) {
+    if (db::Connection* c = Banco()) {
+      ConfigSpedContrib k = LeConfigSpedContrib(*c, CodEmpresaAtual).value_or(ConfigSpedContrib{});
+      k.ModEquipECF = k.NumSerieECF = k.NumCaixaECF = "";
+      GravaConfigSpedContrib(*c, CodEmpresaAtual, k);
+    }
+  }
   LabelDica->SetCaption(CheckBox9->Checked() ? "F2 = Equipamento ECF" : "");
 }
 
@@ -465,7 +473,6 @@ void TCadEmpresasSpedPISCOFINSForm1::SpeedButton1Click() {
       const int p = Indicadores[i]->ItemIndex();
       if (p >= 0 && p < static_cast<int>(itens.size())) *valores[i] = itens[static_cast<size_t>(p)].substr(0, 1);
     }
-    if (!CheckBox9->Checked() || !CheckBox4->Checked()) k.ModEquipECF = k.NumSerieECF = k.NumCaixaECF = "";
   } else {
     k.ArqSpedPISCOFINS.clear();
     k.BlocoSpedPISCOFINS.clear();

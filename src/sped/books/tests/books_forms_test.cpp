@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "core/data/md.h"
 #include "core/sqlite/md_sqlite.h"
@@ -39,7 +40,7 @@ const std::initializer_list<std::string_view> kTabelas = {
     "CadEmpresasSped", "CadEmpresasCont", "Vendas",         "VendasItens",     "VendasItensEFDFiscal",
     "VendasItensImport", "VendasDadosAdicionais", "NatOperacao", "NFEntradas", "CadClientes",
     "CadProdutos",     "CadProdutosFiscal", "MovEstoque",   "MovEstoqueItens", "VendasCodFiscalOP",
-    "VendasItensEFDPISCOFINS", "VendasFatura", "VendasTransp", "CadEmail", "VendasChaveProtNFe", "CadEmailDig", "CadClientesContatosExt", "CadTransportadora", "CadTransportadorasContatosExt"};
+    "VendasItensEFDPISCOFINS", "VendasFatura", "VendasTransp", "CadEmail", "VendasChaveProtNFe", "CadEmailDig", "CadClientesContatosExt", "CadTransportadora", "CadTransportadorasContatosExt", "VendasItensInfAdProd"};
 
 fs::path Saida(const std::string& area) {
   const char* base = std::getenv("QUINVO_TEST_OUTPUT");
@@ -325,11 +326,22 @@ TEST_F(TelasLivros, ThePisCofinsSettingsStoreTheBlockList) {
     Foto(&e, "CadEmpresasSpedPISCOFINS_ECFForm1");
   }
   EXPECT_EQ(Um("SELECT NumSerieECF FROM CadEmpresasSped WHERE CodEmpresa = 1"), "BE0123");
-  // The equipment off: its columns are emptied by "Gravar".
-  ASSERT_TRUE(ui::testing::Tick(f.CheckBox9, false));
-  EXPECT_EQ(Um("SELECT NumSerieECF FROM CadEmpresasSped WHERE CodEmpresa = 1"), "BE0123");
+  // "Gerar" off keeps the equipment; unchecking the equipment empties its
+  // columns at once, before any "Gravar".
+  ASSERT_TRUE(ui::testing::Tick(f.CheckBox3, false));
   ASSERT_TRUE(Click(f.SpeedButton1));
+  EXPECT_EQ(Um("SELECT COALESCE(BlocoSpedPISCOFINS, 'nulo') FROM CadEmpresasSped WHERE CodEmpresa = 1"), "nulo");
+  EXPECT_EQ(Um("SELECT NumSerieECF FROM CadEmpresasSped WHERE CodEmpresa = 1"), "BE0123");
+  Exec("UPDATE CadEmpresasSped SET ArqSpedPISCOFINS = 'S', BlocoSpedPISCOFINS = '|0||C_ECF||||1|' WHERE CodEmpresa = 1");
+  f.Close();
+  f.Show();
+  ASSERT_TRUE(f.CheckBox9->Checked());
+  ASSERT_TRUE(ui::testing::Tick(f.CheckBox9, false));
   EXPECT_EQ(Um("SELECT COALESCE(NumSerieECF, 'nulo') FROM CadEmpresasSped WHERE CodEmpresa = 1"), "nulo");
+  EXPECT_EQ(Um("SELECT COALESCE(ModEquipECF, 'nulo') FROM CadEmpresasSped WHERE CodEmpresa = 1"), "nulo");
+  EXPECT_EQ(Um("SELECT BlocoSpedPISCOFINS FROM CadEmpresasSped WHERE CodEmpresa = 1"), "|0||C_ECF||||1|");
+  EXPECT_EQ(f.LabelDica->Caption(), "");
+  ASSERT_TRUE(Click(f.SpeedButton1));
   EXPECT_EQ(Um("SELECT BlocoSpedPISCOFINS FROM CadEmpresasSped WHERE CodEmpresa = 1"), "|0||C||||1|");
 }
 
@@ -455,6 +467,9 @@ TEST_F(TelasLivros, TheMaintenanceListsTheNFeOfThePeriodAndAdjustsAnItem) {
   for (auto& v : vistas) v = text::Trim(v);
   EXPECT_EQ(vistas, (std::vector<std::string>{"NF", "C", "NFC"}));
   f.ZQuery1->First();
+  // The amounts show two decimals, the other numbers as they are.
+  EXPECT_EQ(f.ZQuery1->FieldByName("TOTALICMS")->DisplayText(), "10,00");
+  EXPECT_EQ(f.ZQuery1->FieldByName("NUMERONFE")->DisplayText(), "100");
   ASSERT_TRUE(f.ZQuery2->Active());
   EXPECT_EQ(f.ZQuery2->RecordCount(), 1);
   Foto(&f, "GerarSpedFISCALManutForm1");
@@ -495,6 +510,117 @@ TEST_F(TelasLivros, TheMaintenanceListsTheNFeOfThePeriodAndAdjustsAnItem) {
   ASSERT_TRUE(Click(f.SpeedButton1));
   EXPECT_EQ(Um("SELECT TipoItem FROM VendasItensEFDFiscal"), "99");
   s.ExpectAllUsed();
+}
+
+
+// An authorised NF-e as the issue stores it: one item of origin 1 and CST 60
+// with an EX TIPI and two import declarations, a carrier already in the
+// registry and three volumes.
+const char* kChaveRecomposta = "35240311222333000181550010000001011000001011";
+std::string NFeRecompostaXml() {
+  std::string vol;
+  for (int i = 1; i <= 3; ++i)
+    vol += "<vol><qVol>" + std::to_string(i) + "</qVol><esp>CAIXA</esp><marca>M" + std::to_string(i) +
+           "</marca><pesoL>" + std::to_string(i) + ".500</pesoL><pesoB>" + std::to_string(i * 2) + ".000</pesoB></vol>";
+  auto di = [](const char* n) {
+    return std::string("<DI><nDI>") + n +
+           "</nDI><dDI>2024-01-10</dDI><xLocDesemb>santos</xLocDesemb><UFDesemb>SP</UFDesemb>"
+           "<dDesemb>2024-01-12</dDesemb><tpViaTransp>1</tpViaTransp><tpIntermedio>1</tpIntermedio>"
+           "<cExportador>EXP1</cExportador><adi><nAdicao>1</nAdicao><nSeqAdic>1</nSeqAdic><cFabricante>F</cFabricante>"
+           "</adi></DI>";
+  };
+  return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\" "
+                     "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe Id=\"NFe") +
+         kChaveRecomposta +
+         "\" versao=\"4.00\"><ide><cUF>35</cUF><cNF>00000101</cNF><natOp>VENDA DE MERCADORIA</natOp><mod>55</mod>"
+         "<serie>1</serie><nNF>101</nNF><dhEmi>2024-03-05T10:00:00-03:00</dhEmi><tpNF>1</tpNF><idDest>1</idDest>"
+         "<cMunFG>3550308</cMunFG><tpImp>1</tpImp><tpEmis>1</tpEmis><cDV>1</cDV><tpAmb>2</tpAmb><finNFe>1</finNFe>"
+         "<indFinal>0</indFinal><indPres>1</indPres><procEmi>0</procEmi><verProc>1</verProc></ide>"
+         "<emit><CNPJ>11222333000181</CNPJ><xNome>EMPRESA</xNome><enderEmit><xLgr>RUA</xLgr><nro>1</nro>"
+         "<xBairro>B</xBairro><cMun>3550308</cMun><xMun>SAO PAULO</xMun><UF>SP</UF><CEP>01001000</CEP></enderEmit>"
+         "<IE>111111111111</IE><CRT>3</CRT></emit>"
+         "<det nItem=\"1\"><prod><cProd>p-a</cProd><cEAN>SEM GTIN</cEAN><xProd>peça importada</xProd>"
+         "<NCM>73181500</NCM><EXTIPI>01</EXTIPI><CFOP>5102</CFOP><uCom>un</uCom><qCom>2.0000</qCom>"
+         "<vUnCom>50.0000000000</vUnCom><vProd>100.00</vProd><cEANTrib>SEM GTIN</cEANTrib><uTrib>un</uTrib>"
+         "<qTrib>2.0000</qTrib><vUnTrib>50.0000000000</vUnTrib><indTot>1</indTot>" +
+         di("111") + di("222") +
+         "<xPed>ped9</xPed><nItemPed>3</nItemPed></prod><imposto><ICMS><ICMS60><orig>1</orig><CST>60</CST>"
+         "<vBCSTRet>0.00</vBCSTRet><pST>0.0000</pST><vICMSSTRet>7.50</vICMSSTRet></ICMS60></ICMS>"
+         "<PIS><PISNT><CST>07</CST></PISNT></PIS><COFINS><COFINSNT><CST>07</CST></COFINSNT></COFINS></imposto>"
+         "<infAdProd>lote a</infAdProd></det>"
+         "<total><ICMSTot><vBC>0.00</vBC><vICMS>0.00</vICMS><vICMSDeson>0.00</vICMSDeson><vFCP>0.00</vFCP>"
+         "<vBCST>0.00</vBCST><vST>0.00</vST><vFCPST>0.00</vFCPST><vFCPSTRet>0.00</vFCPSTRet><vProd>100.00</vProd>"
+         "<vFrete>0.00</vFrete><vSeg>0.00</vSeg><vDesc>0.00</vDesc><vII>0.00</vII><vIPI>0.00</vIPI>"
+         "<vIPIDevol>0.00</vIPIDevol><vPIS>0.00</vPIS><vCOFINS>0.00</vCOFINS><vOutro>0.00</vOutro>"
+         "<vNF>100.00</vNF></ICMSTot></total>"
+         "<transp><modFrete>1</modFrete><transporta><CNPJ>44555666000199</CNPJ><xNome>Transportes Ágil</xNome>"
+         "<IE>222222222222</IE><xEnder>rua b</xEnder><xMun>campinas</xMun><UF>SP</UF></transporta>"
+         "<veicTransp><placa>ABC1D23</placa><UF>SP</UF><RNTC>RN1</RNTC></veicTransp>" +
+         vol +
+         "</transp><infAdic><infCpl>pedido 9</infCpl></infAdic></infNFe></NFe><protNFe versao=\"4.00\"><infProt>"
+         "<tpAmb>2</tpAmb><verAplic>SP</verAplic><chNFe>" +
+         kChaveRecomposta +
+         "</chNFe><dhRecbto>2024-03-05T10:01:00-03:00</dhRecbto><nProt>135240000000001</nProt>"
+         "<digVal>AAAA</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>"
+         "</nfeProc>";
+}
+
+TEST_F(TelasLivros, CarregarProdutosRebuildsTheMissingRecordsFromTheStoredNFe) {
+  ScriptedDialogs s;
+  Exec("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroCli, NumeroNFe, Situacao, TipoNF, DataEmissao) "
+       "VALUES (1, 1, 1, 101, 'NF', 'S', '2024-03-05')");
+  Exec("INSERT INTO CadTransportadora (CodTransportadora, Nome, CNPJ) VALUES (7, 'AGIL', '44.555.666/0001-99')");
+  // A leftover import row of the item: changed, not doubled.
+  Exec("INSERT INTO VendasItensImport (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, EXTIPI) "
+       "VALUES (1, 1, 'LANCLIVRE', 'P-A', '99')");
+  TGerarSpedFISCALManutForm1 f(nullptr);
+  f.Show();
+  f.MaskEdit1->SetText("01/03/2024");
+  f.MaskEdit2->SetText("31/03/2024");
+  ASSERT_TRUE(Click(f.BitBtn1));
+  // No key stored: nothing happens and nothing is said.
+  ASSERT_TRUE(Click(f.SpeedButton2));
+  EXPECT_TRUE(s.Log().empty()) << s.LastText();
+  EXPECT_EQ(Um("SELECT COUNT(*) FROM VendasCodFiscalOP"), "0");
+  Exec(std::string("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso, Protocolo) VALUES (1, '") +
+       kChaveRecomposta + "', '135240000000001')");
+  ASSERT_TRUE(Click(f.SpeedButton2));
+  EXPECT_EQ(s.LastText(), "XML não encontrado!");
+  const fs::path pasta = paths::Resolve(PastaXMLNFe) / "1_XML_PDF_NFe";
+  fs::create_directories(pasta);
+  {
+    std::ofstream o(pasta / (std::string(kChaveRecomposta) + "-NFe.XML"), std::ios::binary);
+    o << NFeRecompostaXml();
+  }
+  s.ClearLog();
+  ASSERT_TRUE(Click(f.SpeedButton2));
+  EXPECT_TRUE(s.Log().empty()) << s.LastText();
+  EXPECT_EQ(Um("SELECT NatOperacao FROM VendasCodFiscalOP WHERE NumeroVenda = 1"), "VENDA DE MERCADORIA");
+  EXPECT_EQ(Um("SELECT CodFiscalOP FROM VendasCodFiscalOP WHERE NumeroVenda = 1"), "5102");
+  EXPECT_EQ(Um("SELECT COUNT(*) FROM CadTransportadora"), "1");
+  EXPECT_EQ(Um("SELECT Transporte FROM VendasTransp WHERE NumeroVenda = 1"), "7");
+  EXPECT_EQ(Um("SELECT FreteConta FROM VendasTransp WHERE NumeroVenda = 1"), "D");
+  EXPECT_EQ(Um("SELECT QuantidadeTransp FROM VendasTransp WHERE NumeroVenda = 1"), "3");
+  EXPECT_EQ(Um("SELECT MarcaTransp FROM VendasTransp WHERE NumeroVenda = 1"), "M3");
+  EXPECT_EQ(Um("SELECT DadosAdicionais FROM VendasDadosAdicionais WHERE NumeroVenda = 1"), "pedido 9");
+  EXPECT_EQ(Um("SELECT CodProduto FROM VendasItens WHERE NumeroVenda = 1"), "P-A");
+  EXPECT_EQ(Um("SELECT Descricao FROM VendasItens WHERE NumeroVenda = 1"), "PEÇA IMPORTADA");
+  EXPECT_EQ(Um("SELECT SitTributaria FROM VendasItens WHERE NumeroVenda = 1"), "160");
+  EXPECT_EQ(Um("SELECT CodGrupo FROM VendasItens WHERE NumeroVenda = 1"), "LANCLIVRE");
+  EXPECT_EQ(Um("SELECT COUNT(*) FROM VendasItensImport"), "1");
+  EXPECT_EQ(Um("SELECT EXTIPI FROM VendasItensImport"), "01");
+  EXPECT_EQ(Um("SELECT NumDocImp FROM VendasItensImport"), "111");
+  EXPECT_EQ(Um("SELECT InfAdProd FROM VendasItensInfAdProd WHERE NumeroVenda = 1"), "LOTE A");
+  EXPECT_EQ(Um("SELECT xPed FROM VendasItensInfAdProd WHERE NumeroVenda = 1"), "PED9");
+  EXPECT_EQ(f.ZQuery2->RecordCount(), 1);  // the item list is selected again
+  // A second press leaves the records as they are: the items exist, the
+  // CFOP row takes its nature again and the first item's CFOP.
+  Exec("UPDATE VendasItens SET CFOP = '5405' WHERE NumeroVenda = 1");
+  ASSERT_TRUE(Click(f.SpeedButton2));
+  EXPECT_EQ(Um("SELECT COUNT(*) FROM VendasItens"), "1");
+  EXPECT_EQ(Um("SELECT COUNT(*) FROM VendasTransp"), "1");
+  EXPECT_EQ(Um("SELECT COUNT(*) FROM VendasCodFiscalOP"), "1");
+  EXPECT_EQ(Um("SELECT CodFiscalOP FROM VendasCodFiscalOP WHERE NumeroVenda = 1"), "5405");
 }
 
 }  // namespace
