@@ -113,6 +113,22 @@ QUINVO_SPED_REGISTER(TRegistro0990, "0990", QUINVO_SPED_CLOSE_0)
 
 namespace quinvo::sped::fiscal {
 
+// The code texts of the coded fields whose enumerations live in the block
+// headers above (the writers use the same tables through FindConversion).
+std::string IndOperToStr(TFiscIndOper v);
+std::string IndEmitToStr(TFiscIndEmit v);
+std::string GrupoTensaoToStr(TFiscGrupoTensao v);
+std::string MovimentoBensToStr(TFiscMovimentoBens v);
+// The restitution reason of C176: 0 none, 1 to 6 and 9.
+std::string CodMotResToStr(int v);
+std::string IndicadorDeducaoToStr(TFiscIndicadorDeducao v);
+std::string IndicadorProcessoToStr(TFiscIndicadorProcesso v);
+std::string IndicadorObrigacaoToStr(TFiscIndicadorObrigacao v);
+int TpLigacaoToInt(TFiscTpLigacao v);
+std::string IndicadorFormaPagtoToStr(TFiscIndicadorFormaPagto v);
+std::string TipoFaturamentoDocumentoEletronicoToStr(TFiscTipoFaturamentoDocumentoEletronico v);
+std::string IndTipoOperacaoSTToStr(TFiscIndTipoOperacaoST v);
+
 // ---- Block H (inventory) ----
 #define RH011(F) F(std::string, CNPJ, "t")
 QUINVO_SPED_REGISTER(TRegistroH011, "H011", RH011)

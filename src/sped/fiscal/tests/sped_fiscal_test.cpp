@@ -425,6 +425,63 @@ TEST(SpedFiscalCodes, Conversions) {
   EXPECT_EQ(IndPerfilToStr(TFiscIndPerfil::pfNenhum), "");
 }
 
+// The code texts that differ from a plain ordinal, and the values outside a
+// table, which stop the writer instead of writing a wrong code.
+TEST(SpedFiscalCodes, CodeTablesAndValuesOutsideThem) {
+  struct Case {
+    std::string got, want;
+  } cases[] = {
+      {CodVerToStr(V::vlVersao112), "013"},
+      {CodSitToStr(TFiscCodSit::sdExtempReducaoValores), "10"},
+      {GrupoTensaoToStr(TFiscGrupoTensao::gtNenhum), ""},
+      {GrupoTensaoToStr(TFiscGrupoTensao::gtB4b), "14"},
+      {IndBeneficioToStr(TFiscIndBeneficio::ibNenhum), ""},
+      {IndBeneficioToStr(TFiscIndBeneficio::ibCompoeNaoPrev), "9"},
+      {FinEmissaoFaturaEletronicaToStr(TFiscFinEmissaoFaturaEletronica::ffcNaoDefinida), ""},
+      {FinEmissaoFaturaEletronicaToStr(TFiscFinEmissaoFaturaEletronica::ffcNormal), "0"},
+      {FinEmissaoFaturaEletronicaToStr(TFiscFinEmissaoFaturaEletronica::ffcSubstituicao), "3"},
+      {FinalidadeEmissaoDocumentoEletronicoToStr(TFiscFinalidadeEmissaoDocumentoEletronico::fedcNaoDefinida), ""},
+      {FinalidadeEmissaoDocumentoEletronicoToStr(TFiscFinalidadeEmissaoDocumentoEletronico::fedcNormalComAjuste), "3"},
+      {std::to_string(IndicadorDestinatarioAcessanteToInt(TFiscIndicadorDestinatarioAcessante::iedaNaoContribuinte)),
+       "9"},
+      {IndicadorDeducaoToStr(TFiscIndicadorDeducao::tidOutros), "9"},
+      {IndicadorProcessoToStr(TFiscIndicadorProcesso::tipOutros), "9"},
+      {IndicadorObrigacaoToStr(TFiscIndicadorObrigacao::tioISSUniprofissionais), "2"},
+      {MovimentoBensToStr(TFiscMovimentoBens::mbcOT), "OT"},
+      {CodMotResToStr(0), ""},
+      {CodMotResToStr(9), "9"},
+      {std::to_string(TpLigacaoToInt(TFiscTpLigacao::tlTrifasico)), "3"},
+      {IndOperToStr(TFiscIndOper::tpSaidaPrestacao), "1"},
+      {IndEmitToStr(TFiscIndEmit::edTerceiros), "1"},
+      {IndicadorFormaPagtoToStr(TFiscIndicadorFormaPagto::fpgPosPago), "1"},
+      {TipoFaturamentoDocumentoEletronicoToStr(TFiscTipoFaturamentoDocumentoEletronico::tfdeCofaturamento), "2"},
+      {IndTipoOperacaoSTToStr(TFiscIndTipoOperacaoST::toRecusadeRecebimento), "2"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+
+  auto message = [](const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const EFiscSPEDFiscalException& e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  };
+  EXPECT_EQ(message([] { IndBeneficioToStr(static_cast<TFiscIndBeneficio>(6)); }),
+            "TFiscIndBeneficio com valor inválido");
+  EXPECT_EQ(message([] { FinEmissaoFaturaEletronicaToStr(static_cast<TFiscFinEmissaoFaturaEletronica>(4)); }),
+            "TFiscFinEmissaoFaturaEletronica com valor inválido");
+  EXPECT_EQ(message([] {
+              FinalidadeEmissaoDocumentoEletronicoToStr(static_cast<TFiscFinalidadeEmissaoDocumentoEletronico>(4));
+            }),
+            "TFiscFinalidadeEmissaoDocumentoEletronico com valor inválido.");
+  EXPECT_EQ(message([] {
+              IndicadorDestinatarioAcessanteToInt(static_cast<TFiscIndicadorDestinatarioAcessante>(3));
+            }),
+            "TFiscIndicadorDestinatarioAcessante com valor inválido.");
+  EXPECT_NE(message([] { CodMotResToStr(7); }), "no error");
+}
+
 }  // namespace
 }  // namespace quinvo::sped::fiscal
 
