@@ -98,6 +98,59 @@ QUINVO_SPED_REGISTER(TRegistro0001, "0001", QUINVO_SPED_OPEN, TRegistro0190List 
                      TRegistro0460List Registro0460; TRegistro0450List Registro0450;)
 QUINVO_SPED_REGISTER(TRegistro0990, "0990", QUINVO_SPED_CLOSE_0)
 
+// Whether a register of the list has the key (exact comparison). A
+// participant is looked up by CNPJ when the key has 14 characters, by CPF
+// when it has 11 and by COD_PART otherwise.
+template <class List, class Key>
+bool LocalizaPor(const List& list, Key key, const std::string& value) {
+  for (const auto& r : list)
+    if ((*r).*key == value) return true;
+  return false;
+}
+inline bool LocalizaRegistro(const TRegistro0150List& list, const std::string& value) {
+  if (value.size() == 14) return LocalizaPor(list, &TRegistro0150::CNPJ, value);
+  if (value.size() == 11) return LocalizaPor(list, &TRegistro0150::CPF, value);
+  return LocalizaPor(list, &TRegistro0150::COD_PART, value);
+}
+inline bool LocalizaRegistro(const TRegistro0190List& list, const std::string& pUNID) {
+  return LocalizaPor(list, &TRegistro0190::UNID, pUNID);
+}
+inline bool LocalizaRegistro(const TRegistro0200List& list, const std::string& pCOD_ITEM) {
+  return LocalizaPor(list, &TRegistro0200::COD_ITEM, pCOD_ITEM);
+}
+inline bool LocalizaRegistro(const TRegistro0206List& list, const std::string& pCOD_COMB) {
+  return LocalizaPor(list, &TRegistro0206::COD_COMB, pCOD_COMB);
+}
+inline bool LocalizaRegistro(const TRegistro0300List& list, const std::string& pCOD_IND_BEM) {
+  return LocalizaPor(list, &TRegistro0300::COD_IND_BEM, pCOD_IND_BEM);
+}
+inline bool LocalizaRegistro(const TRegistro0400List& list, const std::string& pCOD_NAT) {
+  return LocalizaPor(list, &TRegistro0400::COD_NAT, pCOD_NAT);
+}
+inline bool LocalizaRegistro(const TRegistro0450List& list, const std::string& pCOD_INF) {
+  return LocalizaPor(list, &TRegistro0450::COD_INF, pCOD_INF);
+}
+inline bool LocalizaRegistro(const TRegistro0460List& list, const std::string& pCOD_OBS) {
+  return LocalizaPor(list, &TRegistro0460::COD_OBS, pCOD_OBS);
+}
+// The position, counted from 1, of the first text (ABuscaTxt on) or code
+// equal to AValue; an empty text when none is.
+template <class List, class Key>
+std::string PosicaoPor(const List& list, Key key, const std::string& AValue, bool ABuscaTxt) {
+  size_t pos = 0;
+  for (const auto& r : list) {
+    ++pos;
+    if ((ABuscaTxt ? (*r).TXT : (*r).*key) == AValue) return std::to_string(pos);
+  }
+  return {};
+}
+inline std::string LocalizaRegistro(const TRegistro0450List& list, const std::string& AValue, bool ABuscaTxt) {
+  return PosicaoPor(list, &TRegistro0450::COD_INF, AValue, ABuscaTxt);
+}
+inline std::string LocalizaRegistro(const TRegistro0460List& list, const std::string& AValue, bool ABuscaTxt) {
+  return PosicaoPor(list, &TRegistro0460::COD_OBS, AValue, ABuscaTxt);
+}
+
 }  // namespace quinvo::sped::fiscal
 
 #include "sped/fiscal/registers_e.h"
