@@ -195,6 +195,9 @@ QUINVO_SPED_REGISTER(TRegistroH030, "H030", RH030)
   F(std::string, TXT_COMPL, "t") F(std::string, COD_CTA, "t") F(double, VL_ITEM_IR, "v2 ini>=2015-01-01")
 QUINVO_SPED_REGISTER(TRegistroH010, "H010", RH010, TRegistroH011List RegistroH011; TRegistroH020List RegistroH020;
                      TRegistroH030List RegistroH030;)
+inline bool LocalizaRegistro(const TRegistroH010List& list, const std::string& pCOD_ITEM) {
+  return LocalizaPor(list, &TRegistroH010::COD_ITEM, pCOD_ITEM);
+}
 // MOT_INV only from layout 005 and periods ending from July 2012 on.
 #define RH005(F) F(Date, DT_INV, "d?") F(double, VL_INV, "v2") F(TFiscMotInv, MOT_INV, "c:MotInv ver>=4 fin>=2012-07-01")
 QUINVO_SPED_REGISTER(TRegistroH005, "H005", RH005, TRegistroH010List RegistroH010;)

@@ -234,6 +234,43 @@ TEST_F(SpedFiscalTest, BlockHAndItsLayouts) {
   }
 }
 
+// Before 2015 the item line ends after COD_CTA; the owner's CNPJ is written
+// from July 2012; an inventory without a date writes an empty field.
+TEST_F(SpedFiscalTest, BlockHBefore2015AndItsParentRules) {
+  Period(Date{2014, 3, 1}, Date{2014, 3, 31}, V::vlVersao107);
+  AnyVersionForThePeriod();
+  auto& h = sped_.Bloco_H;
+  h.RegistroH001New()->IND_MOV = TFiscIndMov::imComDados;
+  h.RegistroH005New()->VL_INV = 10;
+  auto* item = h.RegistroH010New();
+  item->COD_ITEM = "P1";
+  item->UNID = "UN";
+  item->QTD = 1;
+  item->VL_UNIT = 10;
+  item->VL_ITEM = 10;
+  item->IND_PROP = TFiscIndProp::piTerceiroNoInformante;
+  item->COD_PART = "F1";
+  h.RegistroH011New()->CNPJ = "11222333000181";
+  EXPECT_TRUE(LocalizaRegistro(h.RegistroH001New()->RegistroH005.Last()->RegistroH010, "P1"));
+  EXPECT_FALSE(LocalizaRegistro(h.RegistroH001New()->RegistroH005.Last()->RegistroH010, "P2"));
+  h.RegistroH005New();  // a second inventory, still without items
+  try {
+    h.RegistroH020New();
+    ADD_FAILURE() << "no raise";
+  } catch (const EFiscSPEDFiscalException&) {
+    ADD_FAILURE() << "a plain exception";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "O registro H020 deve ser filho do registro H010, e não existe nenhum H010 pai!");
+  }
+  sped_.SaveFileTXT();
+  auto lines = Lines();
+  std::vector<std::string> blk = Block(lines, 'H');
+  std::vector<std::string> want = {"|H001|0|", "|H005||10,00|01|", "|H010|P1|UN|1,000|10,000000|10,00|2|F1|||",
+                                   "|H011|11222333000181|", "|H005||0,00|01|", "|H990|6|"};
+  EXPECT_EQ(blk, want);
+  ExpectBlock9Consistent(lines);
+}
+
 TEST_F(SpedFiscalTest, WriteBlocoHWritesTheEarlierBlocksOnce) {
   Period(Date{2024, 1, 1}, Date{2024, 1, 31});
   sped_.IniciaGeracao();
