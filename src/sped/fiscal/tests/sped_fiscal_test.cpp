@@ -1530,6 +1530,19 @@ TEST_F(SpedFiscalTest, BlockZeroHooks) {
   // counted; the line the before hook added is not.
   EXPECT_EQ(original0990, "|0990|10");
   EXPECT_NE(std::find(lines.begin(), lines.end(), "|9900|0206|2|"), lines.end());
+
+  // The handlers outlive the run: the next file hears them on fresh registers.
+  Period(Date{2024, 2, 1}, Date{2024, 2, 29});
+  AnyVersionForThePeriod();
+  b0.Registro0001New()->IND_MOV = TFiscIndMov::imComDados;
+  b0.Registro0200New()->COD_ITEM = "P3";
+  b0.Registro0206New()->COD_COMB = "COMBP3";
+  sped_.SaveFileTXT();
+  lines = Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "|ANTES0200|"), 1);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "|0206|COMBP3|X|"), lines.end());
+  EXPECT_EQ(on0206, 3);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "|0990|99|"), 1);
 }
 
 }  // namespace
