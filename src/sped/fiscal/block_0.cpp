@@ -42,6 +42,7 @@ bool TBloco_0::Writes0002() const {
 
 void TBloco_0::WriteRegistro0000() {
   const TRegistro0000& r = *r0000_;
+  Extra(Events0000.OnBefore);
   Check(SpedValidarCNPJ(r.CNPJ), FormatMsg("(0-0000) ENTIDADE: O CNPJ \"%s\" digitado é inválido!", {r.CNPJ}));
   Check(SpedValidarCPF(r.CPF), FormatMsg("(0-0000) ENTIDADE: O CPF \"%s\" digitado é inválido!", {r.CPF}));
   Check(SpedValidarUF(r.UF), FormatMsg("(0-0000) ENTIDADE: A UF \"%s\" digitada é inválido!", {r.UF}));
@@ -50,7 +51,6 @@ void TBloco_0::WriteRegistro0000() {
   Check(SpedValidarCodMunicipio(r.COD_MUN),
         FormatMsg("(0-0000) ENTIDADE: O código do município \"%s\" digitado é inválido!",
                   {std::to_string(r.COD_MUN)}));
-  Extra(Events0000.OnBefore);
   WriteRegHooked(r, Ctx(), Events0000.OnWrite);
   Extra(Events0000.OnAfter);
 }
@@ -198,9 +198,7 @@ void TBloco_0::Entries(std::vector<Entry9900>& out) const {
 namespace quinvo::sped::fiscal {
 
 bool TBloco_0::ItemExiste(const std::string& cod_item) const {
-  for (const auto& i : r0001_->Registro0200)
-    if (i->COD_ITEM == cod_item) return true;
-  return false;
+  return LocalizaRegistro(r0001_->Registro0200, cod_item);
 }
 
 }  // namespace quinvo::sped::fiscal

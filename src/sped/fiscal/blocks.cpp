@@ -165,6 +165,33 @@ std::string TipoItemToStr(TFiscTipoItem v) { return ConvTipoItem(static_cast<int
 std::string IndBeneficioToStr(TFiscIndBeneficio v) { return ConvIndBeneficio(static_cast<int64_t>(v), {}); }
 std::string MotInvToStr(TFiscMotInv v) { return ConvMotInv(static_cast<int64_t>(v), {}); }
 
+std::string IndOperToStr(TFiscIndOper v) { return std::to_string(static_cast<int>(v)); }
+std::string IndEmitToStr(TFiscIndEmit v) {
+  static constexpr std::array<const char*, 2> t = {"0", "1"};
+  return FromTable(t, static_cast<int64_t>(v), "TFiscIndEmit");
+}
+std::string GrupoTensaoToStr(TFiscGrupoTensao v) { return ConvGrupoTensao(static_cast<int64_t>(v), {}); }
+std::string MovimentoBensToStr(TFiscMovimentoBens v) { return ConvMovimentoBens(static_cast<int64_t>(v), {}); }
+std::string CodMotResToStr(int v) { return ConvCodMotRes(v, {}); }
+std::string IndicadorDeducaoToStr(TFiscIndicadorDeducao v) {
+  return ConvIndicadorDeducao(static_cast<int64_t>(v), {});
+}
+std::string IndicadorProcessoToStr(TFiscIndicadorProcesso v) {
+  return ConvIndicadorProcesso(static_cast<int64_t>(v), {});
+}
+std::string IndicadorObrigacaoToStr(TFiscIndicadorObrigacao v) {
+  return ConvIndicadorObrigacao(static_cast<int64_t>(v), {});
+}
+int TpLigacaoToInt(TFiscTpLigacao v) { return static_cast<int>(v); }
+std::string IndicadorFormaPagtoToStr(TFiscIndicadorFormaPagto v) { return std::to_string(static_cast<int>(v)); }
+std::string TipoFaturamentoDocumentoEletronicoToStr(TFiscTipoFaturamentoDocumentoEletronico v) {
+  return std::to_string(static_cast<int>(v));
+}
+std::string IndTipoOperacaoSTToStr(TFiscIndTipoOperacaoST v) {
+  static constexpr std::array<const char*, 3> t = {"0", "1", "2"};
+  return FromTable(t, static_cast<int64_t>(v), "TFiscIndTipoOperacaoST");
+}
+
 std::string IndPgtoToStr(TFiscIndPgto v, const Date& dt_ini) {
   return FromTable(kIndPgto[dt_ini < Date{2012, 7, 1} ? 0 : 1], static_cast<int64_t>(v), "TFiscIndPgto");
 }

@@ -98,6 +98,59 @@ QUINVO_SPED_REGISTER(TRegistro0001, "0001", QUINVO_SPED_OPEN, TRegistro0190List 
                      TRegistro0460List Registro0460; TRegistro0450List Registro0450;)
 QUINVO_SPED_REGISTER(TRegistro0990, "0990", QUINVO_SPED_CLOSE_0)
 
+// Whether a register of the list has the key (exact comparison). A
+// participant is looked up by CNPJ when the key has 14 characters, by CPF
+// when it has 11 and by COD_PART otherwise.
+template <class List, class Key>
+bool LocalizaPor(const List& list, Key key, const std::string& value) {
+  for (const auto& r : list)
+    if ((*r).*key == value) return true;
+  return false;
+}
+inline bool LocalizaRegistro(const TRegistro0150List& list, const std::string& value) {
+  if (value.size() == 14) return LocalizaPor(list, &TRegistro0150::CNPJ, value);
+  if (value.size() == 11) return LocalizaPor(list, &TRegistro0150::CPF, value);
+  return LocalizaPor(list, &TRegistro0150::COD_PART, value);
+}
+inline bool LocalizaRegistro(const TRegistro0190List& list, const std::string& pUNID) {
+  return LocalizaPor(list, &TRegistro0190::UNID, pUNID);
+}
+inline bool LocalizaRegistro(const TRegistro0200List& list, const std::string& pCOD_ITEM) {
+  return LocalizaPor(list, &TRegistro0200::COD_ITEM, pCOD_ITEM);
+}
+inline bool LocalizaRegistro(const TRegistro0206List& list, const std::string& pCOD_COMB) {
+  return LocalizaPor(list, &TRegistro0206::COD_COMB, pCOD_COMB);
+}
+inline bool LocalizaRegistro(const TRegistro0300List& list, const std::string& pCOD_IND_BEM) {
+  return LocalizaPor(list, &TRegistro0300::COD_IND_BEM, pCOD_IND_BEM);
+}
+inline bool LocalizaRegistro(const TRegistro0400List& list, const std::string& pCOD_NAT) {
+  return LocalizaPor(list, &TRegistro0400::COD_NAT, pCOD_NAT);
+}
+inline bool LocalizaRegistro(const TRegistro0450List& list, const std::string& pCOD_INF) {
+  return LocalizaPor(list, &TRegistro0450::COD_INF, pCOD_INF);
+}
+inline bool LocalizaRegistro(const TRegistro0460List& list, const std::string& pCOD_OBS) {
+  return LocalizaPor(list, &TRegistro0460::COD_OBS, pCOD_OBS);
+}
+// The position, counted from 1, of the first text (ABuscaTxt on) or code
+// equal to AValue; an empty text when none is.
+template <class List, class Key>
+std::string PosicaoPor(const List& list, Key key, const std::string& AValue, bool ABuscaTxt) {
+  size_t pos = 0;
+  for (const auto& r : list) {
+    ++pos;
+    if ((ABuscaTxt ? (*r).TXT : (*r).*key) == AValue) return std::to_string(pos);
+  }
+  return {};
+}
+inline std::string LocalizaRegistro(const TRegistro0450List& list, const std::string& AValue, bool ABuscaTxt) {
+  return PosicaoPor(list, &TRegistro0450::COD_INF, AValue, ABuscaTxt);
+}
+inline std::string LocalizaRegistro(const TRegistro0460List& list, const std::string& AValue, bool ABuscaTxt) {
+  return PosicaoPor(list, &TRegistro0460::COD_OBS, AValue, ABuscaTxt);
+}
+
 }  // namespace quinvo::sped::fiscal
 
 #include "sped/fiscal/registers_e.h"
@@ -113,6 +166,22 @@ QUINVO_SPED_REGISTER(TRegistro0990, "0990", QUINVO_SPED_CLOSE_0)
 
 namespace quinvo::sped::fiscal {
 
+// The code texts of the coded fields whose enumerations live in the block
+// headers above (the writers use the same tables through FindConversion).
+std::string IndOperToStr(TFiscIndOper v);
+std::string IndEmitToStr(TFiscIndEmit v);
+std::string GrupoTensaoToStr(TFiscGrupoTensao v);
+std::string MovimentoBensToStr(TFiscMovimentoBens v);
+// The restitution reason of C176: 0 none, 1 to 6 and 9.
+std::string CodMotResToStr(int v);
+std::string IndicadorDeducaoToStr(TFiscIndicadorDeducao v);
+std::string IndicadorProcessoToStr(TFiscIndicadorProcesso v);
+std::string IndicadorObrigacaoToStr(TFiscIndicadorObrigacao v);
+int TpLigacaoToInt(TFiscTpLigacao v);
+std::string IndicadorFormaPagtoToStr(TFiscIndicadorFormaPagto v);
+std::string TipoFaturamentoDocumentoEletronicoToStr(TFiscTipoFaturamentoDocumentoEletronico v);
+std::string IndTipoOperacaoSTToStr(TFiscIndTipoOperacaoST v);
+
 // ---- Block H (inventory) ----
 #define RH011(F) F(std::string, CNPJ, "t")
 QUINVO_SPED_REGISTER(TRegistroH011, "H011", RH011)
@@ -126,6 +195,9 @@ QUINVO_SPED_REGISTER(TRegistroH030, "H030", RH030)
   F(std::string, TXT_COMPL, "t") F(std::string, COD_CTA, "t") F(double, VL_ITEM_IR, "v2 ini>=2015-01-01")
 QUINVO_SPED_REGISTER(TRegistroH010, "H010", RH010, TRegistroH011List RegistroH011; TRegistroH020List RegistroH020;
                      TRegistroH030List RegistroH030;)
+inline bool LocalizaRegistro(const TRegistroH010List& list, const std::string& pCOD_ITEM) {
+  return LocalizaPor(list, &TRegistroH010::COD_ITEM, pCOD_ITEM);
+}
 // MOT_INV only from layout 005 and periods ending from July 2012 on.
 #define RH005(F) F(Date, DT_INV, "d?") F(double, VL_INV, "v2") F(TFiscMotInv, MOT_INV, "c:MotInv ver>=4 fin>=2012-07-01")
 QUINVO_SPED_REGISTER(TRegistroH005, "H005", RH005, TRegistroH010List RegistroH010;)

@@ -55,6 +55,8 @@ class TBloco_0 : public TBlocoFiscal {
   TRegistro0220* Registro0220New() { return Item("0220")->Registro0220.New(); }
   TRegistro0221* Registro0221New() { return Item("0221")->Registro0221.New(); }
   TRegistro0300* Registro0300New() { return r0001_->Registro0300.New(); }
+  // The single 0305 of the last asset; without an asset it raises.
+  TRegistro0305* Registro0305New() { return &LastParent(r0001_->Registro0300, "0305").Registro0305; }
   TRegistro0400* Registro0400New() { return r0001_->Registro0400.New(); }
   TRegistro0450* Registro0450New() { return r0001_->Registro0450.New(); }
   TRegistro0460* Registro0460New() { return r0001_->Registro0460.New(); }
