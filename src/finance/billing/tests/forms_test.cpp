@@ -227,6 +227,74 @@ TEST_F(FormsTest, CredentialsOpenOnlyForAnAdministrator) {
   Tela(&ws, "CobBoletoWSCredForm1");
 }
 
+TEST_F(FormsTest, SetUpBrowsingFollowsTheChosenAccountAndItsMode) {
+  const int a = Conta("12345");
+  const int b = Conta("67890", "Não", 10, "240", "001");
+  auto setup = [&](int conta, const char* descricao, int modo) {
+    ConfigAPIWS k;
+    k.IDConfigBoleto = conta;
+    k.Descricao = descricao;
+    k.Ambiente = 1;
+    k.ModoGateway = modo;
+    return GravarConfigAPIWS(Conn(), k);
+  };
+  const int api = setup(a, "primeira", 0);
+  const int ws = setup(a, "segunda", 1);
+  setup(b, "outra conta", 0);
+  t::ScriptedDialogs d;
+  TCobBoletoConfigAPIWSForm1 f(nullptr);
+  f.Show();
+  f.DBLookupComboBox1->UserSelect(0);
+  EXPECT_EQ(f.Label3->Caption(), "12345");
+  EXPECT_EQ(f.Edit1->Text(), "primeira");
+  EXPECT_TRUE(t::Click(f.SpeedButton5));
+  EXPECT_TRUE(d.Shown("Início do Arquivo..."));
+  EXPECT_EQ(f.IdAtual(), api);
+  EXPECT_TRUE(t::Click(f.SpeedButton4));
+  EXPECT_EQ(f.Edit1->Text(), "segunda");
+  EXPECT_EQ(f.ComboBox2->Text(), "1-WS");
+  EXPECT_TRUE(t::Click(f.SpeedButton4));
+  EXPECT_TRUE(d.Shown("Fim do Arquivo..."));
+  EXPECT_EQ(f.IdAtual(), ws);
+  EXPECT_EQ(f.Edit1->Text(), "segunda");
+
+  // A web-service set-up opens the web-service form; right after "Novo" the
+  // credentials still belong to the set-up shown before.
+  EXPECT_TRUE(t::Click(f.SpeedButton1));
+  EXPECT_TRUE(t::Pick(f.ComboBox2, "1-WS"));
+  d.Modal<TCobBoletoWSCredForm1>([](TCobBoletoWSCredForm1& c) {
+    c.Edit1->SetText("usuario-ws");
+    c.Edit2->SetText("senha-ws");
+    EXPECT_TRUE(t::Click(c.SpeedButton1));
+    c.Close();
+  });
+  EXPECT_TRUE(t::Click(f.SpeedButton6));
+  EXPECT_EQ(Count("ConfigBoletosWSCred", "IDConfigBoletosAPIWS = " + std::to_string(ws) + " AND WSUsuario = 'usuario-ws'"), 1);
+  EXPECT_EQ(Count("ConfigBoletosAPICred"), 0);
+
+  // Deleting from the credential form removes only the row it shows, after confirmation.
+  Exec("INSERT INTO ConfigBoletosWSCred (IDConfigBoletosAPIWS, WSUsuario) VALUES (" + std::to_string(ws) + ", 'segundo')");
+  d.Question("Confirma a Exclusão do Registro?");
+  TCobBoletoWSCredForm1 cred(nullptr, ws);
+  cred.Show();
+  EXPECT_EQ(cred.Edit1->Text(), "usuario-ws");
+  EXPECT_TRUE(t::Click(cred.SpeedButton2));
+  EXPECT_EQ(cred.Edit1->Text(), "");
+  EXPECT_EQ(Value("SELECT WSUsuario FROM ConfigBoletosWSCred"), "segundo");
+  // Nothing to delete for a set-up without credentials: no question is asked
+  // (an unscripted question fails the test).
+  TCobBoletoWSCredForm1 vazio(nullptr, api);
+  vazio.Show();
+  EXPECT_TRUE(t::Click(vazio.SpeedButton2));
+  d.ExpectAllUsed();
+
+  // Another account re-reads its own set-ups.
+  f.DBLookupComboBox1->UserSelect(1);
+  EXPECT_EQ(f.Label3->Caption(), "67890");
+  EXPECT_EQ(f.Edit1->Text(), "outra conta");
+  EXPECT_EQ(f.ComboBox1->Text(), "1-PRODUÇÃO");
+}
+
 TEST_F(FormsTest, OtherBillingScreens) {
   t::ScriptedDialogs d;
   TCobRetornoCNABForm1 r(nullptr);
