@@ -122,8 +122,27 @@ TEST_F(FormsTest, DuplicatesFormListsAndMovesToSlips) {
   EXPECT_EQ(linhas[1].NumeroNF, 1234);  // "1234B"
   EXPECT_EQ(f.Label3->Caption(), "Total de duplicatas R$ 150,00");
   Tela(&f, "CobDuplicataForm1");
+  // The user unselects the second installment in the grid: F2 passes over it
+  // and it stays listed.
+  db::Table* lista = MD_SQLite->TbDuplicatas;
+  lista->Last();
+  lista->Edit();
+  lista->FieldByName("Imprimir")->SetAsString("N");
+  lista->Post();
   t::Key(&f, ui::VK_F2);
-  EXPECT_EQ(Count("CtrlFaturamento", "Cobranca = 'B'"), 2);
+  EXPECT_EQ(Value("SELECT Cobranca FROM CtrlFaturamento WHERE NumeroFat = '1234A'"), "B");
+  EXPECT_EQ(Value("SELECT Cobranca FROM CtrlFaturamento WHERE NumeroFat = '1234B'"), "D");
+  ASSERT_EQ(f.Linhas().size(), 1u);
+  EXPECT_EQ(f.Linhas()[0].NumeroFat, "1234B");
+  EXPECT_EQ(f.Label3->Caption(), "Total de duplicatas R$ 50,00");
+  // A search that fails starts from an empty list all the same and says why.
+  d.OnUnexpected = [](const std::string&) {};
+  f.Edit1->SetText("1X");
+  EXPECT_TRUE(t::Click(f.BitBtn1));
+  bool falhou = false;
+  for (const std::string& texto : d.Texts())
+    falhou = falhou || texto.rfind("Não foi possível gerar a listagem de duplicatas\r\r", 0) == 0;
+  EXPECT_TRUE(falhou);
   EXPECT_TRUE(f.Linhas().empty());
 }
 
