@@ -171,6 +171,8 @@ TEST_F(LinkTest, TheSlotFillsTheSendFormAndWhatsAppSendsTheMessage) {
   EXPECT_TRUE(d.Log().empty());
   EXPECT_TRUE(ui::testing::Click(f->BitBtn2));
   EXPECT_TRUE(f->SpeedButton2->Enabled());
+  // Grown to show the page, it is centred again.
+  EXPECT_EQ(f->Top(), ui::Screen->WorkAreaTop() + (ui::Screen->WorkAreaHeight() - f->Height()) / 2 - 14);
   ui::testing::Type(f->MaskEdit1, "11987654321");
   EXPECT_TRUE(ui::testing::Click(f->SpeedButton2));
   const auto pedidos = mock.Pedidos();
