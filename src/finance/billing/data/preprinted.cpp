@@ -330,6 +330,8 @@ int ImprimirDuplicatasPreImpresso(db::Connection& c, const std::vector<LinhaDupl
   const auto campos = CamposPreImpressos(c, "ConfigCorpoDP", p.CodEmpresa);
   Pagina(rd, *pagina, report::TTamanhoFonte::S10cpp);
   rd.OpcoesPreview.Preview = true;
+  rd.OpcoesPreview.PaginaZebrada = false;
+  rd.OpcoesPreview.Remalina = false;
   rd.Abrir();
   int n = 0;
   for (const LinhaDuplicata& l : linhas) {
