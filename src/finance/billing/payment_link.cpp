@@ -39,7 +39,12 @@ LinkPagamento LerRespostaLink(std::string_view corpo) {
   return {Texto(j, "id"), Texto(j, "url")};
 }
 
-long long Centavos(double valor) { return std::llround(number::RoundHalfAway(valor, 2) * 100.0); }
+long long Centavos(double valor) {
+  // The total as a currency value (four decimals, half to even), then cut to
+  // whole centavos; counted in ten-thousandths so the cut is exact.
+  const long long dez_milesimos = std::llround(number::RoundHalfEven(valor, 4) * 10000.0);
+  return dez_milesimos / 100;
+}
 
 std::string InstanteUTC(DateTime local) {
   const DateTimeParts p = DecodeDateTime(local);
@@ -72,7 +77,8 @@ std::vector<std::string> TPagarMeIntegration::Cabecalhos() const {
 std::string TPagarMeIntegration::CorpoLink(const std::string& descricao, double valor, int pedido,
                                            DateTime agora) const {
   const long long cents = Centavos(valor);
-  json j = json::object();
+  // The gateway gets the pairs in this order.
+  nlohmann::ordered_json j = nlohmann::ordered_json::object();
   j["is_building"] = false;
   j["type"] = "order";
   j["expires_at"] = InstanteUTC(agora + std::chrono::hours(24));
@@ -83,7 +89,7 @@ std::string TPagarMeIntegration::CorpoLink(const std::string& descricao, double 
   j["cart_settings"] = {
       {"items", {{{"name", std::to_string(pedido)}, {"description", descricao}, {"amount", cents}, {"default_quantity", 1}}}}};
   // Characters outside printable ASCII as \u escapes.
-  return j.dump(-1, ' ', true, json::error_handler_t::replace);
+  return j.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 std::string TPagarMeIntegration::CreateLink(const std::string& descricao, double valor, int pedido) {
@@ -161,7 +167,8 @@ std::string TBootCompWhatsApp::NormalizarNumero(std::string_view numero) {
 bool TBootCompWhatsApp::EnviarMensagemTexto(const std::string& numero, const std::string& mensagem, std::string& retorno) {
   retorno.clear();
   try {
-    const json j = {{"type", "0"}, {"token", FToken}, {"numero", NormalizarNumero(numero)}, {"text", mensagem}};
+    const nlohmann::ordered_json j = {
+        {"type", "0"}, {"token", FToken}, {"numero", NormalizarNumero(numero)}, {"text", mensagem}};
     std::string base = FBaseUrl;
     while (!base.empty() && base.back() == '/') base.pop_back();
     net::HttpRequest req;

@@ -26,7 +26,7 @@ class TPagarMeIntegration {
   // loses "paymentlinks" (the slash stays).
   TPagarMeIntegration(std::string api_key, std::string base_url);
   // The request body of a link (pairs in the gateway's order); the amount
-  // rounded to centavos first.
+  // in whole centavos (see Centavos).
   std::string CorpoLink(const std::string& descricao, double valor, int pedido, DateTime agora_local) const;
   // POSTs it to <base>paymentlinks with Basic authentication of "<key>:";
   // answers {"id", "url"} as JSON text, or raises "Erro ao criar link: <body>
@@ -44,7 +44,8 @@ class TPagarMeIntegration {
   std::string FBaseUrl;
 };
 
-// The amount in centavos: rounded to the centavo first (10.999 -> 1100).
+// The amount in centavos: the total to four decimals (half to even), then
+// cut to whole centavos (10.999 -> 1099).
 long long Centavos(double valor);
 // "yyyy-mm-ddThh:nn:ss.zzzZ" of a local time taken to UTC.
 std::string InstanteUTC(DateTime local);

@@ -214,14 +214,12 @@ Fatura LerFatura(db::Connection& c, int cod, const LinhaDuplicata& l, bool servi
   return f;
 }
 
-void Marcar(db::Connection& c, int cod, const LinhaDuplicata& l, bool servico, bool por_venda, const Date& hoje) {
-  const std::string codigo = servico ? "DESE" : "DE";
-  if (por_venda)
-    Executa(c, "UPDATE CtrlFaturamento SET Cobranca = ?, Emissao = ? WHERE NumeroVenda = ? AND CodEmpresa = ? AND NumeroFat = ?",
-            {codigo, hoje, l.NumeroVenda, cod, l.NumeroFat});
-  else
-    Executa(c, "UPDATE CtrlFaturamento SET Cobranca = ?, Emissao = ? WHERE CodEmpresa = ? AND NumeroFat = ?",
-            {codigo, hoje, cod, l.NumeroFat});
+// Marks the printed receivable as issued. Both print modes look it up by its
+// sale too: the installment number alone ("1234A") is shared by a goods and a
+// service invoice of the same number, and only the printed one may change.
+void Marcar(db::Connection& c, int cod, const LinhaDuplicata& l, bool servico, const Date& hoje) {
+  Executa(c, "UPDATE CtrlFaturamento SET Cobranca = ?, Emissao = ? WHERE NumeroVenda = ? AND CodEmpresa = ? AND NumeroFat = ?",
+          {servico ? "DESE" : "DE", hoje, l.NumeroVenda, cod, l.NumeroFat});
 }
 
 }  // namespace
@@ -309,7 +307,7 @@ std::vector<std::string> ImprimirDuplicatasA4(db::Connection& c, const std::vect
   fs::create_directories(pasta);
   for (const LinhaDuplicata& l : linhas) {
     if (l.Imprimir != "S") continue;
-    Marcar(c, p.CodEmpresa, l, p.Servico, true, DatePart(p.Agora));
+    Marcar(c, p.CodEmpresa, l, p.Servico, DatePart(p.Agora));
     DadosDuplicata d;
     d.Linha = l;
     const auto venda = PrimeiroRegistro(c, "SELECT NumeroCli FROM Vendas WHERE NumeroVenda = ?", {l.NumeroVenda});
@@ -332,6 +330,8 @@ int ImprimirDuplicatasPreImpresso(db::Connection& c, const std::vector<LinhaDupl
   const auto campos = CamposPreImpressos(c, "ConfigCorpoDP", p.CodEmpresa);
   Pagina(rd, *pagina, report::TTamanhoFonte::S10cpp);
   rd.OpcoesPreview.Preview = true;
+  rd.OpcoesPreview.PaginaZebrada = false;
+  rd.OpcoesPreview.Remalina = false;
   rd.Abrir();
   int n = 0;
   for (const LinhaDuplicata& l : linhas) {
@@ -360,7 +360,7 @@ int ImprimirDuplicatasPreImpresso(db::Connection& c, const std::vector<LinhaDupl
     if (cli.Tipo == "J" && Acha(campos, "CPF/CNPJ")) ImprimirCampo(rd, campos, "INSCRIÇÃO ESTADUAL", cli.InscEstadual, true);
     ImprimirCampo(rd, campos, "TELEFONE", "(" + cli.DDD1_NF + ") " + cli.Fone1_NF, true);
     ImprimirCampo(rd, campos, "VALOR POR EXTENSO", ValorPorExtenso(l.ValorFat), true);
-    Marcar(c, p.CodEmpresa, l, p.Servico, false, DatePart(p.Agora));
+    Marcar(c, p.CodEmpresa, l, p.Servico, DatePart(p.Agora));
     ++n;
   }
   rd.Fechar();

@@ -73,7 +73,8 @@ std::vector<LinhaBoleto> BuscarBoletos(db::Connection& c, const BuscaRecebiveis&
   return out;
 }
 
-std::vector<LinhaDuplicata> BuscarDuplicatas(db::Connection& c, const BuscaRecebiveis& b) {
+std::vector<LinhaDuplicata> BuscarDuplicatas(db::Connection& c, const BuscaRecebiveis& b,
+                                             const std::function<void(const LinhaDuplicata&)>& cada) {
   std::vector<LinhaDuplicata> out;
   for (const Registro& venda : Vendas(c, b)) {
     const int numero_venda = venda.Int("NUMEROVENDA");
@@ -96,6 +97,7 @@ std::vector<LinhaDuplicata> BuscarDuplicatas(db::Connection& c, const BuscaReceb
       d.VencimentoFat = p.Data("VENCIMENTOFAT");
       d.ValorFat = p.Double("VALORFAT");
       out.push_back(d);
+      if (cada) cada(d);
     }
   }
   return out;

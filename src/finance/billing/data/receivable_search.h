@@ -1,6 +1,7 @@
 #pragma once
 // The searches of the batch slip and duplicate forms: the receivables of a
 // range of invoice numbers with one charge code, one row per installment.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,9 @@ struct LinhaDuplicata {
 // The digits of an installment number as an integer ("1234B" -> 1234).
 int NumeroNFDaFatura(const std::string& numero_fat);
 // The duplicate search: every installment of a sale that has a receivable
-// of the code, each company and NumeroFat once.
-std::vector<LinhaDuplicata> BuscarDuplicatas(db::Connection& c, const BuscaRecebiveis& busca);
+// of the code, each company and NumeroFat once. `cada`, when given, gets each
+// row as it is found, so a caller keeps what was found before an error.
+std::vector<LinhaDuplicata> BuscarDuplicatas(db::Connection& c, const BuscaRecebiveis& busca,
+                                             const std::function<void(const LinhaDuplicata&)>& cada = {});
 
 }  // namespace quinvo::billing

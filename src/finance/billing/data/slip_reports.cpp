@@ -166,11 +166,15 @@ ResultadoRelatorio RelatorioDeDuplicatas(db::Connection& c, int cod_empresa, con
     r.Mensagem = "Não existe duplicatas para exibição neste período!";
     return r;
   }
+  // The printer component is shared: every setting of this report is set here.
+  rd.Impressora = report::TModeloImpressora::Grafico;
   rd.TamanhoQteLinhas = 70;
   rd.TamanhoQteColunas = 84;
   rd.FonteTamanhoPadrao = report::TTamanhoFonte::S12cpp;
+  rd.UsaGerenciadorImpr = true;
   rd.OpcoesPreview.Preview = true;
   rd.OpcoesPreview.PaginaZebrada = false;
+  rd.OpcoesPreview.Remalina = false;
   rd.Abrir();
   static const Coluna kCols[] = {{16, "Cliente"}, {31, "|"}, {32, "Nota Fiscal"}, {43, "|"}, {46, "Emissão"}, {54, "|"},
                                  {57, "Vencto"},  {65, "|"}, {69, "Valor"},       {78, "|"}, {80, "Sit."}};

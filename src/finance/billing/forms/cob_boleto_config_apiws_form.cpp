@@ -10,6 +10,7 @@
 #include "core/system/globals.h"
 #include "finance/billing/data/batch_issue.h"
 #include "finance/billing/data/sql_record.h"
+#include "finance/billing/forms/cob_boleto_menu_form.h"
 #include "platform/db/field.h"
 #include "platform/ui/dialogs.h"
 
@@ -153,7 +154,11 @@ TCobBoletoConfigAPIWSForm1::TCobBoletoConfigAPIWSForm1(TComponent* owner)
   SpeedButton6->OnClick = [this](TObject*) { SpeedButton6Click(); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) { FormShow(); };
-  OnClose = [this](TObject*, TCloseAction&) { Contas->Close(); };
+  OnClose = [this](TObject*, TCloseAction&) {
+    Contas->Close();
+    configs_.clear();
+    indice_ = -1;
+  };
   Created();
 }
 
@@ -301,7 +306,7 @@ void TCobBoletoConfigAPIWSForm1::SpeedButton6Click() {
   if (ComboBox2->Text() == "0-API") f = std::make_unique<TCobBoletoAPICredForm1>(nullptr, IdAtual());
   if (ComboBox2->Text() == "1-WS") f = std::make_unique<TCobBoletoWSCredForm1>(nullptr, IdAtual());
   if (!f) return;
-  core::ComTransparencia(this, [&] { f->ShowModal(); });
+  core::ComTransparencia(CobBoletoMenuForm1 ? static_cast<TForm*>(CobBoletoMenuForm1) : this, [&] { f->ShowModal(); });
 }
 
 TCobBoletoAPICredForm1::TCobBoletoAPICredForm1(TComponent* owner, int id_api)
@@ -344,9 +349,11 @@ void TCobBoletoAPICredForm1::SpeedButton1Click() {
 }
 
 void TCobBoletoAPICredForm1::SpeedButton2Click() {
-  if (!MD || !Confirma()) return;
-  for (const Registro& r : Registros(*MD->ZConnection1, "SELECT ID FROM ConfigBoletosAPICred WHERE IDConfigBoletosAPIWS = ?", {id_api_}))
-    Exclui("ConfigBoletosAPICred", r.Int("ID"));
+  if (!MD) return;
+  // Only the row the form shows (the first of the set-up) is removed.
+  auto atual = PrimeiroRegistro(*MD->ZConnection1, "SELECT ID FROM ConfigBoletosAPICred WHERE IDConfigBoletosAPIWS = ? ORDER BY ID", {id_api_});
+  if (!atual || !Confirma()) return;
+  Exclui("ConfigBoletosAPICred", atual->Int("ID"));
   for (TEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5}) e->Clear();
   Memo1->Clear();
 }
@@ -385,9 +392,11 @@ void TCobBoletoWSCredForm1::SpeedButton1Click() {
 }
 
 void TCobBoletoWSCredForm1::SpeedButton2Click() {
-  if (!MD || !Confirma()) return;
-  for (const Registro& r : Registros(*MD->ZConnection1, "SELECT ID FROM ConfigBoletosWSCred WHERE IDConfigBoletosAPIWS = ?", {id_api_}))
-    Exclui("ConfigBoletosWSCred", r.Int("ID"));
+  if (!MD) return;
+  // Only the row the form shows (the first of the set-up) is removed.
+  auto atual = PrimeiroRegistro(*MD->ZConnection1, "SELECT ID FROM ConfigBoletosWSCred WHERE IDConfigBoletosAPIWS = ? ORDER BY ID", {id_api_});
+  if (!atual || !Confirma()) return;
+  Exclui("ConfigBoletosWSCred", atual->Int("ID"));
   for (TEdit* e : {Edit1, Edit2, Edit3, Edit4}) e->Clear();
 }
 

@@ -194,17 +194,13 @@ void TCobDuplicataForm1::BitBtn1Click() {
   b.AteNumero = Edit2->Text();
   b.Servico = servico();
   b.Cobranca = std::string(RadioButton1->Checked() ? "D" : "DE") + (b.Servico ? "SE" : "");
-  std::vector<LinhaDuplicata> linhas;
-  try {
-    core::TEsperaScope espera;
-    linhas = BuscarDuplicatas(*MD->ZConnection1, b);
-  } catch (const std::exception& e) {
-    throw Exception(std::string("Não foi possível gerar a listagem de duplicatas\r\r") + e.what());
-  }
+  // Each search starts from an empty list; the rows found before an error stay.
   EsvaziaDuplicatas();
   db::Table* t = Duplicatas();
   t->Open();
-  for (const LinhaDuplicata& l : linhas) {
+  DataSource1->SetDataSet(t);
+  t->FieldByName("ValorFat")->DisplayFormat = "###,##0.00";
+  auto acrescenta = [t](const LinhaDuplicata& l) {
     t->Append();
     t->FieldByName("CodEmpresa")->SetAsInteger(l.CodEmpresa);
     t->FieldByName("NumeroVenda")->SetAsInteger(l.NumeroVenda);
@@ -217,9 +213,13 @@ void TCobDuplicataForm1::BitBtn1Click() {
     t->FieldByName("UmaVia")->SetAsString(l.UmaVia);
     t->FieldByName("Imprimir")->SetAsString(l.Imprimir);
     t->Post();
+  };
+  try {
+    core::TEsperaScope espera;
+    BuscarDuplicatas(*MD->ZConnection1, b, acrescenta);
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Não foi possível gerar a listagem de duplicatas\r\r") + e.what());
   }
-  DataSource1->SetDataSet(t);
-  t->FieldByName("ValorFat")->DisplayFormat = "###,##0.00";
   Totaliza();
   t->First();
 }

@@ -84,6 +84,7 @@ void Enviar(vendas::TVendasEnviarLinkPagtoForm1& f) {
   if (para.empty() || para == kSeparador) {
     ui::ShowMessage("É necessário ter um e-mail válido para o destinatário!");
     f.ComboBox2->SetText("");
+    if (f.ComboBox2->CanFocus()) f.ComboBox2->SetFocus();
     return;
   }
   CriaMD_Comum(nullptr);

@@ -155,8 +155,27 @@ TEST_F(FormsTest, DuplicatesFormListsAndMovesToSlips) {
   EXPECT_EQ(linhas[1].NumeroNF, 1234);  // "1234B"
   EXPECT_EQ(f.Label3->Caption(), "Total de duplicatas R$ 150,00");
   Tela(&f, "CobDuplicataForm1");
+  // The user unselects the second installment in the grid: F2 passes over it
+  // and it stays listed.
+  db::Table* lista = MD_SQLite->TbDuplicatas;
+  lista->Last();
+  lista->Edit();
+  lista->FieldByName("Imprimir")->SetAsString("N");
+  lista->Post();
   t::Key(&f, ui::VK_F2);
-  EXPECT_EQ(Count("CtrlFaturamento", "Cobranca = 'B'"), 2);
+  EXPECT_EQ(Value("SELECT Cobranca FROM CtrlFaturamento WHERE NumeroFat = '1234A'"), "B");
+  EXPECT_EQ(Value("SELECT Cobranca FROM CtrlFaturamento WHERE NumeroFat = '1234B'"), "D");
+  ASSERT_EQ(f.Linhas().size(), 1u);
+  EXPECT_EQ(f.Linhas()[0].NumeroFat, "1234B");
+  EXPECT_EQ(f.Label3->Caption(), "Total de duplicatas R$ 50,00");
+  // A search that fails starts from an empty list all the same and says why.
+  d.OnUnexpected = [](const std::string&) {};
+  f.Edit1->SetText("1X");
+  EXPECT_TRUE(t::Click(f.BitBtn1));
+  bool falhou = false;
+  for (const std::string& texto : d.Texts())
+    falhou = falhou || texto.rfind("Não foi possível gerar a listagem de duplicatas\r\r", 0) == 0;
+  EXPECT_TRUE(falhou);
   EXPECT_TRUE(f.Linhas().empty());
 }
 
@@ -271,6 +290,74 @@ TEST_F(FormsTest, CredentialsOpenOnlyForAnAdministrator) {
   TCobBoletoWSCredForm1 ws(nullptr, f.IdAtual());
   ws.Show();
   Tela(&ws, "CobBoletoWSCredForm1");
+}
+
+TEST_F(FormsTest, SetUpBrowsingFollowsTheChosenAccountAndItsMode) {
+  const int a = Conta("12345");
+  const int b = Conta("67890", "Não", 10, "240", "001");
+  auto setup = [&](int conta, const char* descricao, int modo) {
+    ConfigAPIWS k;
+    k.IDConfigBoleto = conta;
+    k.Descricao = descricao;
+    k.Ambiente = 1;
+    k.ModoGateway = modo;
+    return GravarConfigAPIWS(Conn(), k);
+  };
+  const int api = setup(a, "primeira", 0);
+  const int ws = setup(a, "segunda", 1);
+  setup(b, "outra conta", 0);
+  t::ScriptedDialogs d;
+  TCobBoletoConfigAPIWSForm1 f(nullptr);
+  f.Show();
+  f.DBLookupComboBox1->UserSelect(0);
+  EXPECT_EQ(f.Label3->Caption(), "12345");
+  EXPECT_EQ(f.Edit1->Text(), "primeira");
+  EXPECT_TRUE(t::Click(f.SpeedButton5));
+  EXPECT_TRUE(d.Shown("Início do Arquivo..."));
+  EXPECT_EQ(f.IdAtual(), api);
+  EXPECT_TRUE(t::Click(f.SpeedButton4));
+  EXPECT_EQ(f.Edit1->Text(), "segunda");
+  EXPECT_EQ(f.ComboBox2->Text(), "1-WS");
+  EXPECT_TRUE(t::Click(f.SpeedButton4));
+  EXPECT_TRUE(d.Shown("Fim do Arquivo..."));
+  EXPECT_EQ(f.IdAtual(), ws);
+  EXPECT_EQ(f.Edit1->Text(), "segunda");
+
+  // A web-service set-up opens the web-service form; right after "Novo" the
+  // credentials still belong to the set-up shown before.
+  EXPECT_TRUE(t::Click(f.SpeedButton1));
+  EXPECT_TRUE(t::Pick(f.ComboBox2, "1-WS"));
+  d.Modal<TCobBoletoWSCredForm1>([](TCobBoletoWSCredForm1& c) {
+    c.Edit1->SetText("usuario-ws");
+    c.Edit2->SetText("senha-ws");
+    EXPECT_TRUE(t::Click(c.SpeedButton1));
+    c.Close();
+  });
+  EXPECT_TRUE(t::Click(f.SpeedButton6));
+  EXPECT_EQ(Count("ConfigBoletosWSCred", "IDConfigBoletosAPIWS = " + std::to_string(ws) + " AND WSUsuario = 'usuario-ws'"), 1);
+  EXPECT_EQ(Count("ConfigBoletosAPICred"), 0);
+
+  // Deleting from the credential form removes only the row it shows, after confirmation.
+  Exec("INSERT INTO ConfigBoletosWSCred (IDConfigBoletosAPIWS, WSUsuario) VALUES (" + std::to_string(ws) + ", 'segundo')");
+  d.Question("Confirma a Exclusão do Registro?");
+  TCobBoletoWSCredForm1 cred(nullptr, ws);
+  cred.Show();
+  EXPECT_EQ(cred.Edit1->Text(), "usuario-ws");
+  EXPECT_TRUE(t::Click(cred.SpeedButton2));
+  EXPECT_EQ(cred.Edit1->Text(), "");
+  EXPECT_EQ(Value("SELECT WSUsuario FROM ConfigBoletosWSCred"), "segundo");
+  // Nothing to delete for a set-up without credentials: no question is asked
+  // (an unscripted question fails the test).
+  TCobBoletoWSCredForm1 vazio(nullptr, api);
+  vazio.Show();
+  EXPECT_TRUE(t::Click(vazio.SpeedButton2));
+  d.ExpectAllUsed();
+
+  // Another account re-reads its own set-ups.
+  f.DBLookupComboBox1->UserSelect(1);
+  EXPECT_EQ(f.Label3->Caption(), "67890");
+  EXPECT_EQ(f.Edit1->Text(), "outra conta");
+  EXPECT_EQ(f.ComboBox1->Text(), "1-PRODUÇÃO");
 }
 
 TEST_F(FormsTest, OtherBillingScreens) {

@@ -25,8 +25,9 @@ using testing::Saida;
 
 TEST(PaymentLink, AmountsNumbersAndMessage) {
   EXPECT_EQ(Centavos(10.00), 1000);
-  EXPECT_EQ(Centavos(10.999), 1100);  // rounded to centavos first
-  EXPECT_EQ(Centavos(0.005), 1);
+  EXPECT_EQ(Centavos(10.999), 1099);  // cut, not rounded, to the centavo
+  EXPECT_EQ(Centavos(0.29), 29);      // 0.29 * 100 is 28.999... in binary: still 29
+  EXPECT_EQ(Centavos(0.005), 0);
   EXPECT_EQ(TBootCompWhatsApp::NormalizarNumero("(11) 98765-4321"), "5511987654321");
   EXPECT_EQ(TBootCompWhatsApp::NormalizarNumero("5511987654321"), "5511987654321");
   EXPECT_EQ(TBootCompWhatsApp::NormalizarNumero("98765-4321"), "987654321");
@@ -48,6 +49,16 @@ TEST(PaymentLink, RequestBodyInTheGatewaysOrder) {
   EXPECT_EQ(j["expires_at"], InstanteUTC(EncodeDateTime(2025, 3, 15, 9, 30, 0)));
   EXPECT_EQ(j["expires_at"].get<std::string>().size(), 24u);
   EXPECT_EQ(p.Cabecalhos()[1], "Authorization: Basic Y2hhdmU6");  // base64("chave:")
+  // The pairs go out in the gateway's order, not sorted.
+  const std::string texto = p.CorpoLink("Orçamento", 1, 1, EncodeDateTime(2025, 3, 14, 9, 30, 0));
+  size_t antes = 0;
+  for (const char* chave : {"\"is_building\"", "\"type\"", "\"expires_at\"", "\"payment_settings\"", "\"cart_settings\""}) {
+    const size_t em = texto.find(chave);
+    ASSERT_NE(em, std::string::npos) << chave;
+    EXPECT_GT(em, antes) << chave;
+    antes = em;
+  }
+  EXPECT_NE(texto.find("Or\\u00e7amento"), std::string::npos) << texto;  // non-ASCII as \u escapes
 }
 
 class LinkTest : public testing::CobrancaTest {
@@ -73,7 +84,7 @@ TEST_F(LinkTest, CreatesTheLinkAndRecordsIt) {
   ASSERT_EQ(pedidos.size(), 1u);
   EXPECT_EQ(pedidos[0]["headers"]["Authorization"], "Basic c2tfdGVzdF8xMjM6");
   const json corpo = json::parse(pedidos[0]["body"].get<std::string>());
-  EXPECT_EQ(corpo["cart_settings"]["items"][0]["amount"], 1100);
+  EXPECT_EQ(corpo["cart_settings"]["items"][0]["amount"], 1099);
   EXPECT_EQ(corpo["cart_settings"]["items"][0]["description"], "PD Numero: 77");
   const auto pasta = Saida("paymentlink");
   os::WriteFileAtomic(pasta / "request.json", corpo.dump(2));
@@ -160,6 +171,8 @@ TEST_F(LinkTest, TheSlotFillsTheSendFormAndWhatsAppSendsTheMessage) {
   EXPECT_TRUE(d.Log().empty());
   EXPECT_TRUE(ui::testing::Click(f->BitBtn2));
   EXPECT_TRUE(f->SpeedButton2->Enabled());
+  // Grown to show the page, it is centred again.
+  EXPECT_EQ(f->Top(), ui::Screen->WorkAreaTop() + (ui::Screen->WorkAreaHeight() - f->Height()) / 2 - 14);
   ui::testing::Type(f->MaskEdit1, "11987654321");
   EXPECT_TRUE(ui::testing::Click(f->SpeedButton2));
   const auto pedidos = mock.Pedidos();

@@ -125,9 +125,15 @@ TEST_F(PreImpressoTest, DuplicatesOnTheWholePageAndOnTheSheet) {
   Exec("INSERT INTO ConfigPaginaDP (CodEmpresa, Linhas, Colunas, Acentuacao) VALUES (1, 20, 80, 'X')");
   Campo("ConfigCorpoDP", "VALOR", 3, 10, 4);
   Campo("ConfigCorpoDP", "ENDEREÇO", 5, 10, 3);
+  // A service invoice of the same number shares the installment number; its
+  // receivable is not the one printed and keeps its kind.
+  Exec("INSERT INTO CtrlFaturamento (NumeroVenda, NumeroCli, CodEmpresa, Cobranca, NumeroFat, ValorFat) "
+       "VALUES (2, 1, 1, 'DSE', '1234B', 75)");
   linhas[1].Imprimir = "S";
   linhas[0].Imprimir = "N";
   EXPECT_EQ(ImprimirDuplicatasPreImpresso(Conn(), linhas, p, rd), 1);
+  EXPECT_EQ(Value("SELECT Cobranca FROM CtrlFaturamento WHERE NumeroFat = '1234B' AND NumeroVenda = 1"), "DE");
+  EXPECT_EQ(Value("SELECT Cobranca FROM CtrlFaturamento WHERE NumeroFat = '1234B' AND NumeroVenda = 2"), "DSE");
   const auto l = Linhas(jobs.back(), "\n");
   EXPECT_EQ(text::Trim(l[2]), "10,00");  // "VALOR" is not cut
   EXPECT_EQ(text::Trim(l[4]), "RUA,10");  // the street cut, the number whole

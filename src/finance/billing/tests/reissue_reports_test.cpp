@@ -120,8 +120,15 @@ TEST_F(ReemissaoTest, DuplicateDueDateReport) {
   Venda(1, 1001, 1, {100.0}, "DE");
   Venda(2, 1002, 1, {40.0}, "DP");
   Venda(3, 1003, 1, {30.0}, "BE");
+  // As a character-printer job before it may have left the shared component.
+  rd.Impressora = report::TModeloImpressora::Epson;
+  rd.UsaGerenciadorImpr = false;
+  rd.OpcoesPreview.Remalina = true;
   const auto r = RelatorioDeDuplicatas(Conn(), 1, "01/04/2025", "30/04/2025", "EMPRESA", rd);
   EXPECT_EQ(r.Linhas, 2);
+  EXPECT_EQ(rd.Impressora, report::TModeloImpressora::Grafico);
+  EXPECT_TRUE(rd.UsaGerenciadorImpr);
+  EXPECT_FALSE(rd.OpcoesPreview.Remalina);
   EXPECT_EQ(fs::path(r.Arquivo).filename(), "RelatDuplicatas_01042025_30042025.TXT");
   EXPECT_NE(Ler(r.Arquivo).find("140,00"), std::string::npos);
 }

@@ -118,6 +118,7 @@ TVendasEnviarLinkPagtoForm1::TVendasEnviarLinkPagtoForm1(TComponent* owner)
     TabSheet2->SetTabVisible(false);
     PageControl1->SetVisible(false);
     SetHeight(AlturaProjetada - 180);
+    AjustaForm();
   };
   Created();
 }
@@ -129,8 +130,14 @@ void TVendasEnviarLinkPagtoForm1::MostraPagina(ui::TTabSheet* pagina) {
   TabSheet1->SetTabVisible(pagina == TabSheet1);
   TabSheet2->SetTabVisible(pagina == TabSheet2);
   PageControl1->SetActivePage(pagina);
+  AjustaForm();
   SpeedButton2->SetEnabled(true);
   if (pagina == TabSheet2 && MaskEdit1->CanFocus()) MaskEdit1->SetFocus();
+}
+
+void TVendasEnviarLinkPagtoForm1::AjustaForm() {
+  SetLeft(Screen->WorkAreaLeft() + (Screen->WorkAreaWidth() - Width()) / 2);
+  SetTop(Screen->WorkAreaTop() + (Screen->WorkAreaHeight() - Height()) / 2 - 14);
 }
 
 TVendasEnviarLinkPagtoForm1::~TVendasEnviarLinkPagtoForm1() = default;

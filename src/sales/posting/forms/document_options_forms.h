@@ -33,6 +33,8 @@ class TVendasEnviarLinkPagtoForm1 : public ui::TForm {
   // Shows only the page of one channel (the designed height back) and
   // enables "Enviar".
   void MostraPagina(ui::TTabSheet* pagina);
+  // Centred in the work area, 14 pixels above the middle.
+  void AjustaForm();
   ui::TPanel* PanelBlue;
   ui::TPanel* PanelClose;
   ui::TEdit* Edit1;
