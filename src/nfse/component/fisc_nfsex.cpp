@@ -282,7 +282,9 @@ void TFiscNFSeX::CancelarNFSe(TInfCancelamento& c) {
     i.NumeroNFSe = i.ChaveNFSe.substr(23, 13);
   p.CancelaNFSe();
 
-  if (Configuracoes().Geral().ConsultaAposCancelar && p.ConfigGeral().ConsultaNFSe) {
+  // A refused or failed cancellation is not followed by the query: its
+  // answer would be read as the state after a cancellation that never was.
+  if (r.Erros().Count() == 0 && Configuracoes().Geral().ConsultaAposCancelar && p.ConfigGeral().ConsultaNFSe) {
     auto& q = FWebService->ConsultaNFSe;
     q.Clear();
     TInfConsultaNFSe& ic = q.InfConsultaNFSe();

@@ -118,6 +118,18 @@ TEST_F(NFSeComponent, RequestsAreCopiedIntoTheResponses) {
   EXPECT_EQ(TProvedorFalso::chamadas.back(), "ConsultaNFSe");
   EXPECT_EQ(c.WebService().ConsultaNFSe.InfConsultaNFSe().NumeroIniNFSe, "0000000000123");
 
+  // A cancellation the service refuses is not followed by the query.
+  TProvedorFalso::chamadas.clear();
+  TProvedorFalso::aoCancelar = [](IFiscNFSeX& o) {
+    o.WebService().CancelaNFSe.AdicionarErro("E79", "NFS-e ja cancelada");
+  };
+  TInfCancelamento recusado;
+  recusado.NumeroNFSe = "124";
+  c.CancelarNFSe(recusado);
+  EXPECT_EQ(TProvedorFalso::chamadas, (std::vector<std::string>{"CancelaNFSe"}));
+  EXPECT_EQ(c.WebService().CancelaNFSe.Erros().Count(), 1);
+  TProvedorFalso::aoCancelar = nullptr;
+
   EXPECT_THROW(c.SubstituirNFSe("", "1", "1"), dfe::EFiscDFeException);
   EXPECT_THROW(c.SubstituirNFSe("1", "1", "1"), dfe::EFiscDFeException);  // no RPS in the list
 }
