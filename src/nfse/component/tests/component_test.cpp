@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include <string>
 #include <vector>
@@ -185,6 +186,22 @@ TEST_F(NFSeComponent, NotesFindLoadAndSplit) {
   TProvedorFalso::leituraOk = false;
   EXPECT_FALSE(l.LoadFromString("<x/>"));
   EXPECT_EQ(l.Count(), 4);
+  TProvedorFalso::leituraOk = true;
+
+  // A text that declares UTF-8 already, and a note answered in JSON, read back
+  // unchanged; the JSON note is written to its file without a declaration.
+  const std::string declarado = "<?xml version=\"1.0\" encoding=\"utf-8\"?><Nfse><Numero>4</Numero></Nfse>";
+  l.LoadFromString(declarado);
+  EXPECT_EQ(l.Items(4).XmlNfse(), declarado);
+  const std::string json = "{\"nfse\": {\"Numero\": \"5\"}}";
+  l.LoadFromString(json);
+  EXPECT_EQ(l.Items(5).XmlNfse(), json);
+  const std::filesystem::path pasta = std::filesystem::temp_directory_path() / "quinvo-nfse-json-note";
+  std::filesystem::remove_all(pasta);
+  ASSERT_TRUE(l.Items(5).GravarXML("nota.json", pasta.string(), txmlNFSe));
+  std::ifstream gravado(pasta / "nota.json", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(gravado), {}), json);
+  std::filesystem::remove_all(pasta);
 }
 
 TEST_F(NFSeComponent, OversizedTextsAndBatchesAreRefusedWithTheirLimit) {
