@@ -135,6 +135,71 @@ TEST_F(NFSeComponent, RequestsAreCopiedIntoTheResponses) {
   EXPECT_THROW(c.SubstituirNFSe("1", "1", "1"), dfe::EFiscDFeException);  // no RPS in the list
 }
 
+TEST_F(NFSeComponent, ServiceQueriesFillTheQueryOfTheirKind) {
+  ComProvedor();
+  const dfe::TDateTime ini = MakeDateTime(Date{2024, 3, 1}), fim = MakeDateTime(Date{2024, 3, 31});
+  struct Caso {
+    const char* nome;
+    std::function<void()> chamar;
+    TtpConsulta tipo;
+    std::string numero, cnpjTomador, cnpjPrestador, cnpjInter, im;
+  };
+  const std::vector<Caso> casos = {
+      {"prestado por número", [&] { c.ConsultarNFSeServicoPrestadoPorNumero("77", 2, ini, fim, tpCompetencia); },
+       tcServicoPrestado, "77", "", "", "", ""},
+      {"prestado por período", [&] { c.ConsultarNFSeServicoPrestadoPorPeriodo(ini, fim, 2, tpCompetencia); },
+       tcServicoPrestado, "", "", "", "", ""},
+      {"prestado por tomador",
+       [&] { c.ConsultarNFSeServicoPrestadoPorTomador("11222333000181", "123", 2, ini, fim, tpCompetencia); },
+       tcServicoPrestado, "", "11222333000181", "", "", "123"},
+      {"prestado por intermediário",
+       [&] { c.ConsultarNFSeServicoPrestadoPorIntermediario("11222333000181", "123", 2, ini, fim, tpCompetencia); },
+       tcServicoPrestado, "", "", "", "11222333000181", "123"},
+      {"tomado por número", [&] { c.ConsultarNFSeServicoTomadoPorNumero("77", 2, ini, fim, tpCompetencia); },
+       tcServicoTomado, "77", "", "", "", ""},
+      {"tomado por período", [&] { c.ConsultarNFSeServicoTomadoPorPeriodo(ini, fim, 2, tpCompetencia); },
+       tcServicoTomado, "", "", "", "", ""},
+      {"tomado por prestador",
+       [&] { c.ConsultarNFSeServicoTomadoPorPrestador("11222333000181", "123", 2, ini, fim, tpCompetencia); },
+       tcServicoTomado, "", "", "11222333000181", "", "123"},
+      {"tomado por tomador",
+       [&] { c.ConsultarNFSeServicoTomadoPorTomador("11222333000181", "123", 2, ini, fim, tpCompetencia); },
+       tcServicoTomado, "", "11222333000181", "", "", "123"},
+      {"tomado por intermediário",
+       [&] { c.ConsultarNFSeServicoTomadoPorIntermediario("11222333000181", "123", 2, ini, fim, tpCompetencia); },
+       tcServicoTomado, "", "", "", "11222333000181", "123"},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    // A previous query's values never linger in the next one.
+    c.WebService().ConsultaNFSe.InfConsultaNFSe().CNPJTomador = "lixo";
+    TProvedorFalso::chamadas.clear();
+    k.chamar();
+    EXPECT_EQ(TProvedorFalso::chamadas, (std::vector<std::string>{"ConsultaNFSe"}));
+    const TInfConsultaNFSe& i = c.WebService().ConsultaNFSe.InfConsultaNFSe();
+    EXPECT_EQ(i.tpConsulta, k.tipo);
+    EXPECT_EQ(i.tpRetorno, trXml);
+    EXPECT_EQ(i.Pagina, 2);
+    EXPECT_EQ(i.DataInicial, ini);
+    EXPECT_EQ(i.DataFinal, fim);
+    EXPECT_EQ(i.tpPeriodo, tpCompetencia);
+    EXPECT_EQ(i.NumeroIniNFSe, k.numero);
+    EXPECT_EQ(i.NumeroFinNFSe, k.numero);
+    EXPECT_EQ(i.CNPJTomador, k.cnpjTomador);
+    EXPECT_EQ(i.CNPJPrestador, k.cnpjPrestador);
+    EXPECT_EQ(i.CNPJInter, k.cnpjInter);
+    EXPECT_EQ(i.IMTomador + i.IMPrestador + i.IMInter, k.im);
+  }
+}
+
+TEST_F(NFSeComponent, MailingShowsItsStatusAndReturnsToIdleWhenItFails) {
+  std::vector<TStatusFiscNFSe> vistos;
+  c.OnStatusChange = [&] { vistos.push_back(c.Status()); };
+  // No mail component is linked: the sending fails.
+  EXPECT_THROW(c.EnviarEmail("cliente@exemplo.com.br", "NFS-e"), dfe::EFiscDFeException);
+  EXPECT_EQ(vistos, (std::vector<TStatusFiscNFSe>{stNFSeEmail, stNFSeIdle}));
+}
+
 TEST_F(NFSeComponent, NumIDAndIntegrity) {
   TNFSe n;
   n.IdentificacaoRps.Numero = "15";
