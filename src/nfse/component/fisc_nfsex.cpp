@@ -34,6 +34,12 @@ void Chamar(IFiscNFSeXProvider& p, R& r, void (IFiscNFSeXProvider::*op)(), F pre
   (p.*op)();
 }
 
+// The status goes back to idle when the step ends, also by an exception.
+struct VoltaAoOcioso {
+  TFiscNFSeX* c;
+  ~VoltaAoOcioso() { c->SetStatus(stNFSeIdle); }
+};
+
 }  // namespace
 
 TFiscNFSeX::TFiscNFSeX(TComponent* AOwner)
@@ -54,6 +60,14 @@ void TFiscNFSeX::SetStatus(TStatusFiscNFSe s) {
   if (s == FStatus) return;
   FStatus = s;
   if (OnStatusChange) OnStatusChange();
+}
+
+void TFiscNFSeX::EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem,
+                             const TStrings* sCC, const TStrings* Anexos, std::istream* StreamNFe,
+                             const std::string& NomeArq, const TStrings* sReplyTo, const TStrings* sBCC) {
+  SetStatus(stNFSeEmail);
+  const VoltaAoOcioso guarda{this};
+  dfe::TFiscDFe::EnviarEmail(sPara, sAssunto, sMensagem, sCC, Anexos, StreamNFe, NomeArq, sReplyTo, sBCC);
 }
 
 void TFiscNFSeX::Esperar(unsigned ms) {
@@ -160,10 +174,7 @@ void TFiscNFSeX::Emitir(const std::string& aLote, TmodoEnvio aModoEnvio, bool aI
 
   if (FDANFSE) {
     SetStatus(stNFSeImprimir);
-    struct Ocioso {
-      TFiscNFSeX* c;
-      ~Ocioso() { c->SetStatus(stNFSeIdle); }
-    } guarda{this};
+    const VoltaAoOcioso guarda{this};
     if (aImprimir)
       for (int i = 0; i < FNotasFiscais->Count(); ++i)
         if (FNotasFiscais->Items(i).Confirmada) FDANFSE->ImprimirDANFSe(&FNotasFiscais->Items(i).NFSe());
@@ -262,6 +273,91 @@ void TFiscNFSeX::ConsultarNFSePorPeriodo(dfe::TDateTime aDataInicial, dfe::TDate
   });
 }
 
+void TFiscNFSeX::ConsultarServico(TtpConsulta tipo, int aPagina, dfe::TDateTime aDataInicial,
+                                  dfe::TDateTime aDataFinal, TtpPeriodo aTipoPeriodo,
+                                  const std::function<void(TInfConsultaNFSe&)>& preencher) {
+  ConsultarNFSePorTipo(tipo, [&](TInfConsultaNFSe& i) {
+    i.Pagina = aPagina;
+    i.DataInicial = aDataInicial;
+    i.DataFinal = aDataFinal;
+    i.tpPeriodo = aTipoPeriodo;
+    preencher(i);
+  });
+}
+
+void TFiscNFSeX::ConsultarNFSeServicoPrestadoPorNumero(const std::string& aNumero, int aPagina,
+                                                       dfe::TDateTime aDataInicial, dfe::TDateTime aDataFinal,
+                                                       TtpPeriodo aTipoPeriodo) {
+  ConsultarServico(tcServicoPrestado, aPagina, aDataInicial, aDataFinal, aTipoPeriodo, [&](TInfConsultaNFSe& i) {
+    i.NumeroIniNFSe = aNumero;
+    i.NumeroFinNFSe = aNumero;
+  });
+}
+
+void TFiscNFSeX::ConsultarNFSeServicoPrestadoPorPeriodo(dfe::TDateTime aDataInicial, dfe::TDateTime aDataFinal,
+                                                        int aPagina, TtpPeriodo aTipoPeriodo) {
+  ConsultarServico(tcServicoPrestado, aPagina, aDataInicial, aDataFinal, aTipoPeriodo, [](TInfConsultaNFSe&) {});
+}
+
+void TFiscNFSeX::ConsultarNFSeServicoPrestadoPorTomador(const std::string& aCNPJ, const std::string& aInscMun,
+                                                        int aPagina, dfe::TDateTime aDataInicial,
+                                                        dfe::TDateTime aDataFinal, TtpPeriodo aTipoPeriodo) {
+  ConsultarServico(tcServicoPrestado, aPagina, aDataInicial, aDataFinal, aTipoPeriodo, [&](TInfConsultaNFSe& i) {
+    i.CNPJTomador = aCNPJ;
+    i.IMTomador = aInscMun;
+  });
+}
+
+void TFiscNFSeX::ConsultarNFSeServicoPrestadoPorIntermediario(const std::string& aCNPJ, const std::string& aInscMun,
+                                                              int aPagina, dfe::TDateTime aDataInicial,
+                                                              dfe::TDateTime aDataFinal, TtpPeriodo aTipoPeriodo) {
+  ConsultarServico(tcServicoPrestado, aPagina, aDataInicial, aDataFinal, aTipoPeriodo, [&](TInfConsultaNFSe& i) {
+    i.CNPJInter = aCNPJ;
+    i.IMInter = aInscMun;
+  });
+}
+
+void TFiscNFSeX::ConsultarNFSeServicoTomadoPorNumero(const std::string& aNumero, int aPagina,
+                                                     dfe::TDateTime aDataInicial, dfe::TDateTime aDataFinal,
+                                                     TtpPeriodo aTipoPeriodo) {
+  ConsultarServico(tcServicoTomado, aPagina, aDataInicial, aDataFinal, aTipoPeriodo, [&](TInfConsultaNFSe& i) {
+    i.NumeroIniNFSe = aNumero;
+    i.NumeroFinNFSe = aNumero;
+  });
+}
+
+void TFiscNFSeX::ConsultarNFSeServicoTomadoPorPeriodo(dfe::TDateTime aDataInicial, dfe::TDateTime aDataFinal,
+                                                      int aPagina, TtpPeriodo aTipoPeriodo) {
+  ConsultarServico(tcServicoTomado, aPagina, aDataInicial, aDataFinal, aTipoPeriodo, [](TInfConsultaNFSe&) {});
+}
+
+void TFiscNFSeX::ConsultarNFSeServicoTomadoPorPrestador(const std::string& aCNPJ, const std::string& aInscMun,
+                                                        int aPagina, dfe::TDateTime aDataInicial,
+                                                        dfe::TDateTime aDataFinal, TtpPeriodo aTipoPeriodo) {
+  ConsultarServico(tcServicoTomado, aPagina, aDataInicial, aDataFinal, aTipoPeriodo, [&](TInfConsultaNFSe& i) {
+    i.CNPJPrestador = aCNPJ;
+    i.IMPrestador = aInscMun;
+  });
+}
+
+void TFiscNFSeX::ConsultarNFSeServicoTomadoPorTomador(const std::string& aCNPJ, const std::string& aInscMun,
+                                                      int aPagina, dfe::TDateTime aDataInicial,
+                                                      dfe::TDateTime aDataFinal, TtpPeriodo aTipoPeriodo) {
+  ConsultarServico(tcServicoTomado, aPagina, aDataInicial, aDataFinal, aTipoPeriodo, [&](TInfConsultaNFSe& i) {
+    i.CNPJTomador = aCNPJ;
+    i.IMTomador = aInscMun;
+  });
+}
+
+void TFiscNFSeX::ConsultarNFSeServicoTomadoPorIntermediario(const std::string& aCNPJ, const std::string& aInscMun,
+                                                            int aPagina, dfe::TDateTime aDataInicial,
+                                                            dfe::TDateTime aDataFinal, TtpPeriodo aTipoPeriodo) {
+  ConsultarServico(tcServicoTomado, aPagina, aDataInicial, aDataFinal, aTipoPeriodo, [&](TInfConsultaNFSe& i) {
+    i.CNPJInter = aCNPJ;
+    i.IMInter = aInscMun;
+  });
+}
+
 void TFiscNFSeX::ConsultarLinkNFSe(const TInfConsultaLinkNFSe& a) {
   Chamar(ProvedorOuErro(), FWebService->ConsultaLinkNFSe, &IFiscNFSeXProvider::ConsultaLinkNFSe, [&](auto& r) {
     r.InfConsultaLinkNFSe() = a;
@@ -282,7 +378,9 @@ void TFiscNFSeX::CancelarNFSe(TInfCancelamento& c) {
     i.NumeroNFSe = i.ChaveNFSe.substr(23, 13);
   p.CancelaNFSe();
 
-  if (Configuracoes().Geral().ConsultaAposCancelar && p.ConfigGeral().ConsultaNFSe) {
+  // A refused or failed cancellation is not followed by the query: its
+  // answer would be read as the state after a cancellation that never was.
+  if (r.Erros().Count() == 0 && Configuracoes().Geral().ConsultaAposCancelar && p.ConfigGeral().ConsultaNFSe) {
     auto& q = FWebService->ConsultaNFSe;
     q.Clear();
     TInfConsultaNFSe& ic = q.InfConsultaNFSe();

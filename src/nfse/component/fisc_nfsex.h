@@ -49,6 +49,12 @@ class TFiscNFSeX : public dfe::TFiscDFe, public IFiscNFSeX {
   void SetDANFSE(IFiscNFSeXDANFSe* v) { FDANFSE = v; }
   std::string GetNomeModeloDFe() override { return "NFSe"; }
   std::string GetNameSpaceURI() override { return {}; }
+  // Sends through the base with the status at stNFSeEmail, back to idle
+  // also when the sending fails.
+  void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem = nullptr,
+                   const TStrings* sCC = nullptr, const TStrings* Anexos = nullptr, std::istream* StreamNFe = nullptr,
+                   const std::string& NomeArq = {}, const TStrings* sReplyTo = nullptr,
+                   const TStrings* sBCC = nullptr) override;
 
   // Pause of the follow-up queries of Emitir, in milliseconds (a test hands
   // in a clock of its own).
@@ -72,6 +78,33 @@ class TFiscNFSeX : public dfe::TFiscDFe, public IFiscNFSeX {
   void ConsultarNFSePorFaixa(const std::string& aNumeroInicial, const std::string& aNumeroFinal, int aPagina = 1);
   void ConsultarNFSePorPeriodo(dfe::TDateTime aDataInicial, dfe::TDateTime aDataFinal, int aPagina = 1,
                                const std::string& aNumeroLote = {}, TtpPeriodo aTipoPeriodo = tpEmissao);
+  void ConsultarNFSeServicoPrestadoPorNumero(const std::string& aNumero, int aPagina = 1,
+                                             dfe::TDateTime aDataInicial = {}, dfe::TDateTime aDataFinal = {},
+                                             TtpPeriodo aTipoPeriodo = tpEmissao);
+  void ConsultarNFSeServicoPrestadoPorPeriodo(dfe::TDateTime aDataInicial, dfe::TDateTime aDataFinal,
+                                              int aPagina = 1, TtpPeriodo aTipoPeriodo = tpEmissao);
+  void ConsultarNFSeServicoPrestadoPorTomador(const std::string& aCNPJ, const std::string& aInscMun, int aPagina = 1,
+                                              dfe::TDateTime aDataInicial = {}, dfe::TDateTime aDataFinal = {},
+                                              TtpPeriodo aTipoPeriodo = tpEmissao);
+  void ConsultarNFSeServicoPrestadoPorIntermediario(const std::string& aCNPJ, const std::string& aInscMun,
+                                                    int aPagina = 1, dfe::TDateTime aDataInicial = {},
+                                                    dfe::TDateTime aDataFinal = {},
+                                                    TtpPeriodo aTipoPeriodo = tpEmissao);
+  void ConsultarNFSeServicoTomadoPorNumero(const std::string& aNumero, int aPagina = 1,
+                                           dfe::TDateTime aDataInicial = {}, dfe::TDateTime aDataFinal = {},
+                                           TtpPeriodo aTipoPeriodo = tpEmissao);
+  void ConsultarNFSeServicoTomadoPorPeriodo(dfe::TDateTime aDataInicial, dfe::TDateTime aDataFinal, int aPagina = 1,
+                                            TtpPeriodo aTipoPeriodo = tpEmissao);
+  void ConsultarNFSeServicoTomadoPorPrestador(const std::string& aCNPJ, const std::string& aInscMun, int aPagina = 1,
+                                              dfe::TDateTime aDataInicial = {}, dfe::TDateTime aDataFinal = {},
+                                              TtpPeriodo aTipoPeriodo = tpEmissao);
+  void ConsultarNFSeServicoTomadoPorTomador(const std::string& aCNPJ, const std::string& aInscMun, int aPagina = 1,
+                                            dfe::TDateTime aDataInicial = {}, dfe::TDateTime aDataFinal = {},
+                                            TtpPeriodo aTipoPeriodo = tpEmissao);
+  void ConsultarNFSeServicoTomadoPorIntermediario(const std::string& aCNPJ, const std::string& aInscMun,
+                                                  int aPagina = 1, dfe::TDateTime aDataInicial = {},
+                                                  dfe::TDateTime aDataFinal = {},
+                                                  TtpPeriodo aTipoPeriodo = tpEmissao);
   void ConsultarLinkNFSe(const TInfConsultaLinkNFSe& AInfConsultaLinkNFSe);
   void CancelarNFSe(TInfCancelamento& aInfCancelamento);
   void SubstituirNFSe(const std::string& ANumNFSe, const std::string& ASerieNFSe,
@@ -102,6 +135,8 @@ class TFiscNFSeX : public dfe::TFiscDFe, public IFiscNFSeX {
   IFiscNFSeXProvider& ProvedorOuErro();
   void Esperar(unsigned ms);
   void ConsultarNFSePorTipo(TtpConsulta tipo, const std::function<void(TInfConsultaNFSe&)>& preencher);
+  void ConsultarServico(TtpConsulta tipo, int aPagina, dfe::TDateTime aDataInicial, dfe::TDateTime aDataFinal,
+                        TtpPeriodo aTipoPeriodo, const std::function<void(TInfConsultaNFSe&)>& preencher);
 
   std::unique_ptr<TNotasFiscais> FNotasFiscais;
   std::unique_ptr<TWebServices> FWebService;

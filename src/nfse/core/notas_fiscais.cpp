@@ -56,6 +56,10 @@ IFiscNFSeXProvider& TNotaFiscal::Provedor() const {
 
 std::string TNotaFiscal::XmlNfse() const {
   if (FXmlNfse.empty()) return FXmlNfse;
+  // A note some providers answer in JSON (or a PDF) stays as it came: a
+  // declaration in front would make it neither JSON nor XML.
+  const size_t inicio = FXmlNfse.find_first_not_of(" \t\r\n");
+  if (inicio == std::string::npos || FXmlNfse[inicio] != '<') return FXmlNfse;
   std::string cab = FXmlNfse.substr(0, 50);
   std::transform(cab.begin(), cab.end(), cab.begin(), [](unsigned char c) { return std::tolower(c); });
   const size_t enc = cab.find("encoding");

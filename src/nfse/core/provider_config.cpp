@@ -10,12 +10,16 @@ namespace texto = dfe::texto;
 void TFiscNFSeXConfigParams::SetAsString(std::string_view v) {
   if (v == FAsString) return;
   FAsString = texto::TrimFisc(v);
-  const std::string t = texto::Substituir(FAsString, ":", "=");
+  const std::string& t = FAsString;
   if (t.empty()) return;
   size_t ini = 0;
   while (true) {
     const size_t fim = t.find('|', ini);
-    FParams.push_back(t.substr(ini, fim == std::string::npos ? std::string::npos : fim - ini));
+    std::string e = t.substr(ini, fim == std::string::npos ? std::string::npos : fim - ini);
+    // Only the colon that ends the key becomes "=": a value keeps its own
+    // colons, so an address ("https://...") or a time reads back as written.
+    if (const size_t c = e.find(':'); c != std::string::npos) e[c] = '=';
+    FParams.push_back(std::move(e));
     if (fim == std::string::npos) break;
     ini = fim + 1;
   }

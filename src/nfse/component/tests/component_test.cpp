@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include <string>
 #include <vector>
@@ -118,8 +119,85 @@ TEST_F(NFSeComponent, RequestsAreCopiedIntoTheResponses) {
   EXPECT_EQ(TProvedorFalso::chamadas.back(), "ConsultaNFSe");
   EXPECT_EQ(c.WebService().ConsultaNFSe.InfConsultaNFSe().NumeroIniNFSe, "0000000000123");
 
+  // A cancellation the service refuses is not followed by the query.
+  TProvedorFalso::chamadas.clear();
+  TProvedorFalso::aoCancelar = [](IFiscNFSeX& o) {
+    o.WebService().CancelaNFSe.AdicionarErro("E79", "NFS-e ja cancelada");
+  };
+  TInfCancelamento recusado;
+  recusado.NumeroNFSe = "124";
+  c.CancelarNFSe(recusado);
+  EXPECT_EQ(TProvedorFalso::chamadas, (std::vector<std::string>{"CancelaNFSe"}));
+  EXPECT_EQ(c.WebService().CancelaNFSe.Erros().Count(), 1);
+  TProvedorFalso::aoCancelar = nullptr;
+
   EXPECT_THROW(c.SubstituirNFSe("", "1", "1"), dfe::EFiscDFeException);
   EXPECT_THROW(c.SubstituirNFSe("1", "1", "1"), dfe::EFiscDFeException);  // no RPS in the list
+}
+
+TEST_F(NFSeComponent, ServiceQueriesFillTheQueryOfTheirKind) {
+  ComProvedor();
+  const dfe::TDateTime ini = MakeDateTime(Date{2024, 3, 1}), fim = MakeDateTime(Date{2024, 3, 31});
+  struct Caso {
+    const char* nome;
+    std::function<void()> chamar;
+    TtpConsulta tipo;
+    std::string numero, cnpjTomador, cnpjPrestador, cnpjInter, im;
+  };
+  const std::vector<Caso> casos = {
+      {"prestado por número", [&] { c.ConsultarNFSeServicoPrestadoPorNumero("77", 2, ini, fim, tpCompetencia); },
+       tcServicoPrestado, "77", "", "", "", ""},
+      {"prestado por período", [&] { c.ConsultarNFSeServicoPrestadoPorPeriodo(ini, fim, 2, tpCompetencia); },
+       tcServicoPrestado, "", "", "", "", ""},
+      {"prestado por tomador",
+       [&] { c.ConsultarNFSeServicoPrestadoPorTomador("11222333000181", "123", 2, ini, fim, tpCompetencia); },
+       tcServicoPrestado, "", "11222333000181", "", "", "123"},
+      {"prestado por intermediário",
+       [&] { c.ConsultarNFSeServicoPrestadoPorIntermediario("11222333000181", "123", 2, ini, fim, tpCompetencia); },
+       tcServicoPrestado, "", "", "", "11222333000181", "123"},
+      {"tomado por número", [&] { c.ConsultarNFSeServicoTomadoPorNumero("77", 2, ini, fim, tpCompetencia); },
+       tcServicoTomado, "77", "", "", "", ""},
+      {"tomado por período", [&] { c.ConsultarNFSeServicoTomadoPorPeriodo(ini, fim, 2, tpCompetencia); },
+       tcServicoTomado, "", "", "", "", ""},
+      {"tomado por prestador",
+       [&] { c.ConsultarNFSeServicoTomadoPorPrestador("11222333000181", "123", 2, ini, fim, tpCompetencia); },
+       tcServicoTomado, "", "", "11222333000181", "", "123"},
+      {"tomado por tomador",
+       [&] { c.ConsultarNFSeServicoTomadoPorTomador("11222333000181", "123", 2, ini, fim, tpCompetencia); },
+       tcServicoTomado, "", "11222333000181", "", "", "123"},
+      {"tomado por intermediário",
+       [&] { c.ConsultarNFSeServicoTomadoPorIntermediario("11222333000181", "123", 2, ini, fim, tpCompetencia); },
+       tcServicoTomado, "", "", "", "11222333000181", "123"},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    // A previous query's values never linger in the next one.
+    c.WebService().ConsultaNFSe.InfConsultaNFSe().CNPJTomador = "lixo";
+    TProvedorFalso::chamadas.clear();
+    k.chamar();
+    EXPECT_EQ(TProvedorFalso::chamadas, (std::vector<std::string>{"ConsultaNFSe"}));
+    const TInfConsultaNFSe& i = c.WebService().ConsultaNFSe.InfConsultaNFSe();
+    EXPECT_EQ(i.tpConsulta, k.tipo);
+    EXPECT_EQ(i.tpRetorno, trXml);
+    EXPECT_EQ(i.Pagina, 2);
+    EXPECT_EQ(i.DataInicial, ini);
+    EXPECT_EQ(i.DataFinal, fim);
+    EXPECT_EQ(i.tpPeriodo, tpCompetencia);
+    EXPECT_EQ(i.NumeroIniNFSe, k.numero);
+    EXPECT_EQ(i.NumeroFinNFSe, k.numero);
+    EXPECT_EQ(i.CNPJTomador, k.cnpjTomador);
+    EXPECT_EQ(i.CNPJPrestador, k.cnpjPrestador);
+    EXPECT_EQ(i.CNPJInter, k.cnpjInter);
+    EXPECT_EQ(i.IMTomador + i.IMPrestador + i.IMInter, k.im);
+  }
+}
+
+TEST_F(NFSeComponent, MailingShowsItsStatusAndReturnsToIdleWhenItFails) {
+  std::vector<TStatusFiscNFSe> vistos;
+  c.OnStatusChange = [&] { vistos.push_back(c.Status()); };
+  // No mail component is linked: the sending fails.
+  EXPECT_THROW(c.EnviarEmail("cliente@exemplo.com.br", "NFS-e"), dfe::EFiscDFeException);
+  EXPECT_EQ(vistos, (std::vector<TStatusFiscNFSe>{stNFSeEmail, stNFSeIdle}));
 }
 
 TEST_F(NFSeComponent, NumIDAndIntegrity) {
@@ -173,6 +251,22 @@ TEST_F(NFSeComponent, NotesFindLoadAndSplit) {
   TProvedorFalso::leituraOk = false;
   EXPECT_FALSE(l.LoadFromString("<x/>"));
   EXPECT_EQ(l.Count(), 4);
+  TProvedorFalso::leituraOk = true;
+
+  // A text that declares UTF-8 already, and a note answered in JSON, read back
+  // unchanged; the JSON note is written to its file without a declaration.
+  const std::string declarado = "<?xml version=\"1.0\" encoding=\"utf-8\"?><Nfse><Numero>4</Numero></Nfse>";
+  l.LoadFromString(declarado);
+  EXPECT_EQ(l.Items(4).XmlNfse(), declarado);
+  const std::string json = "{\"nfse\": {\"Numero\": \"5\"}}";
+  l.LoadFromString(json);
+  EXPECT_EQ(l.Items(5).XmlNfse(), json);
+  const std::filesystem::path pasta = std::filesystem::temp_directory_path() / "quinvo-nfse-json-note";
+  std::filesystem::remove_all(pasta);
+  ASSERT_TRUE(l.Items(5).GravarXML("nota.json", pasta.string(), txmlNFSe));
+  std::ifstream gravado(pasta / "nota.json", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(gravado), {}), json);
+  std::filesystem::remove_all(pasta);
 }
 
 TEST_F(NFSeComponent, OversizedTextsAndBatchesAreRefusedWithTheirLimit) {

@@ -19,10 +19,15 @@ TEST(NFSeProviderParams, EntriesFlagsAndValues) {
   // The same text again adds nothing; another text adds and the first wins.
   p.SetAsString("APIPropria:|ServicosPadraoNacional:ObterDANFSE,ConsultarNFSePorChave");
   EXPECT_EQ(p.Entradas().size(), 2u);
-  p.SetAsString("ServicosPadraoNacional:EnviarEvento|ParametroExtra:eletron=1|Hora:10:30|Flag");
+  p.SetAsString(
+      "ServicosPadraoNacional:EnviarEvento|ParametroExtra:eletron=1|Hora:10:30|Flag|"
+      "URLProducao:https://nfse.exemplo.gov.br:8443/ws");
   EXPECT_EQ(p.ValorParametro("ServicosPadraoNacional"), "ObterDANFSE,ConsultarNFSePorChave");
   EXPECT_EQ(p.ValorParametro("ParametroExtra"), "eletron=1");
-  EXPECT_EQ(p.ValorParametro("Hora"), "10=30");
+  // A value keeps its colons: a time or an address reads back as written.
+  EXPECT_EQ(p.ValorParametro("Hora"), "10:30");
+  EXPECT_EQ(p.ValorParametro("URLProducao"), "https://nfse.exemplo.gov.br:8443/ws");
+  EXPECT_TRUE(p.TemParametro("URLProducao"));
   EXPECT_FALSE(p.TemParametro("Flag"));  // written without its colon
 }
 
