@@ -8,6 +8,7 @@
 #include "boleto/ws/oauth.h"
 #include "boleto/ws/valores.h"
 #include "dfe/validators/validator.h"
+#include "platform/base/convert.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -405,9 +406,8 @@ std::string LinhaDigitavelExplodeInfo(const std::string& valor, TLinhaDigitavelI
     case TLinhaDigitavelInfo::TLDValorDocumento: {
       const long long v = InteiroEstrito(pedaco(38, 47));
       if (v > 2147483647LL) throw EFiscBoletoWSException("'" + pedaco(38, 47) + "' não é um valor inteiro válido");
-      char buf[32];
-      std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v) / 100.0);
-      return buf;
+      // The regional number text: "150,5", never a rounded exponent form.
+      return convert::FormatFloat(static_cast<double>(v) / 100.0);
     }
   }
   return {};

@@ -153,6 +153,27 @@ TEST_F(C6V2Test, RefusalsBeforeAnyRequest) {
   EXPECT_TRUE(Novos().empty());
 }
 
+// A refused registration comes back as a problem document (numeric status):
+// one rejection, and none of the slip's data is read.
+TEST_F(C6V2Test, RefusedRegistrationBecomesOneRejection) {
+  TFiscTitulo& t = Titulo();
+  Rotas({{"POST /v2/bank_slips/",
+          {{"status", 422},
+           {"body", {{"type", "due_date"}, {"title", "Invalid request"}, {"status", 422},
+                     {"detail", "due_date must be in the future"}, {"correlation_id", "c-77"}, {"id", "X9"}}}}}});
+  ws_.Enviar(b_);
+  const auto& lista = t.RetornoWeb.ListaRejeicao();
+  ASSERT_EQ(lista.Count(), 1);
+  const TFiscBoletoRejeicao& r = lista.Objects(0);
+  EXPECT_EQ(r.Codigo, "422");
+  EXPECT_EQ(r.Versao, "Correlation_id:c-77");
+  EXPECT_EQ(r.Mensagem, "Invalid request");
+  EXPECT_EQ(r.Campo, "due_date");
+  EXPECT_EQ(r.Ocorrencia, "due_date must be in the future");
+  EXPECT_EQ(t.RetornoWeb.HTTPResultCode, 422);
+  EXPECT_TRUE(t.RetornoWeb.DadosRet.IDBoleto.IDBoleto.empty());
+}
+
 TEST_F(C6V2Test, ListPagesAndPayments) {
   b_.Operacao = TOperacao::tpConsulta;
   auto& f = b_.Configuracoes.WebService.Filtro;
@@ -230,8 +251,15 @@ TEST(C6LinhaDigitavel, PiecesOfATypedLine) {
                         {TLinhaDigitavelInfo::TLDIdentificacaoLayout, "4"},
                         {TLinhaDigitavelInfo::TLDCodigoCedente, "000124567890"},
                         {TLinhaDigitavelInfo::TLDFatorVencimento, "7890"},
-                        {TLinhaDigitavelInfo::TLDValorDocumento, "150.5"}};
+                        {TLinhaDigitavelInfo::TLDValorDocumento, "150,5"}};
   for (const Caso& c : casos) EXPECT_EQ(LinhaDigitavelExplodeInfo(linha, c.tipo), c.esperado) << static_cast<int>(c.tipo);
+  // The largest amount the piece holds keeps every digit.
+  EXPECT_EQ(LinhaDigitavelExplodeInfo("33690.00123 45678.901234 56789.012345 6 78902147483647",
+                                      TLinhaDigitavelInfo::TLDValorDocumento),
+            "21474836,47");
+  EXPECT_THROW(LinhaDigitavelExplodeInfo("33690.00123 45678.901234 56789.012345 6 78902147483648",
+                                         TLinhaDigitavelInfo::TLDValorDocumento),
+               std::exception);
   EXPECT_EQ(LinhaDigitavelExplodeInfo("336", TLinhaDigitavelInfo::TLDCodigoCarteira), "");
   EXPECT_THROW(LinhaDigitavelExplodeInfo("336", TLinhaDigitavelInfo::TLDValorDocumento), std::exception);
 }

@@ -166,6 +166,44 @@ TEST_F(KobanaTest, AKnownTitleIsNotSentAndErrorsAreOneRejection) {
   }
 }
 
+// An empty 204 is no content for a detail query but a plain success for a
+// write-off; a detail status is coded without regard to case.
+TEST_F(KobanaTest, NoContentAndTheDetailStatusCode) {
+  struct Caso {
+    TOperacao op;
+    std::string rota;
+    int status;
+    json corpo;
+    int rejeicoes;
+    std::string codigoEstado;
+  };
+  const Caso casos[] = {
+      {TOperacao::tpConsultaDetalhe, "GET /v1/bank_billets/77", 204, "", 1, ""},
+      {TOperacao::tpBaixa, "PUT /v1/bank_billets/77/cancel", 204, "", 0, ""},
+      {TOperacao::tpConsultaDetalhe, "GET /v1/bank_billets/77", 200, json{{"id", 77}, {"status", "Paid"}}, 0, "6"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.rota + " " + std::to_string(c.status));
+    b_.ListadeBoletos().clear();
+    TFiscTitulo& t = Titulo("1234");
+    b_.Operacao = c.op;
+    double_->Cenario({{"routes",
+                       {{"POST /v2/fisc/accounts/find_or_create", Conta()},
+                        {"GET /v1/bank_billets", {{"status", 200}, {"body", json::array({{{"id", 77}}})}}},
+                        {c.rota, {{"status", c.status}, {"body", c.corpo}}}}}});
+    ws_.Enviar(b_);
+    const auto& r = t.RetornoWeb.ListaRejeicao();
+    ASSERT_EQ(r.Count(), c.rejeicoes);
+    EXPECT_EQ(t.RetornoWeb.HTTPResultCode, c.status);
+    if (c.rejeicoes == 1) {
+      EXPECT_EQ(r.Objects(0).Codigo, "400");
+      EXPECT_EQ(r.Objects(0).Ocorrencia, "204");
+      EXPECT_EQ(r.Objects(0).Mensagem, "A requisição foi processada com êxito e não está retornando conteúdo.");
+    }
+    EXPECT_EQ(t.RetornoWeb.DadosRet.TituloRet.CodigoEstadoTituloCobranca, c.codigoEstado);
+  }
+}
+
 TEST_F(KobanaTest, DetailByTheIdLookupAndTheListWithoutTitles) {
   TFiscTitulo& t = Titulo("1234");
   t.Sacado.CNPJCPF = "11.222.333/0001-81";

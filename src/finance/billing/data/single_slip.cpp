@@ -118,8 +118,9 @@ ResultadoAvulso GerarBoletoAvulso(db::Connection& c, const ContaBoleto& conta, c
   rd.ImpF(6, 53, convert::FormatDate(p.Vencimento), Comp17);
   rd.ImpF(6, 64, convert::FormatMoney(p.Valor), Comp17);
   rd.ImpF(6, 74, std::to_string(inicio.proximo), Comp17);
+  // Date and time in their short forms (no seconds), "/" and ":" left out.
   const std::string nome = "C:\\Quinvo\\Comprovante Boletos\\" + std::to_string(r.Remessa) + "_" + p.NumBancoCaixa + "_" +
-                           FormatDateTimePattern(p.Agora, "ddmmyyyy") + "_" + FormatDateTimePattern(p.Agora, "hhnnss") +
+                           FormatDateTimePattern(p.Agora, "ddmmyyyy") + "_" + FormatDateTimePattern(p.Agora, "hhnn") +
                            ".txt";
   const fs::path arquivo = paths::Resolve(nome);
   fs::create_directories(arquivo.parent_path());

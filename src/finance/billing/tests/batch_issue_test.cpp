@@ -94,6 +94,46 @@ TEST_F(LoteTest, OneRemittancePerSlipNumberedFromTheAccount) {
   EXPECT_EQ(Busca(conta, "BE").size(), 3u);
 }
 
+// The search: a sale whose first installment was listed already is skipped
+// whole, a service invoice is found by its own number and situation, and a
+// range that is no number stops with the conversion error.
+TEST_F(LoteTest, TheSearchSkipsAListedSaleAndFollowsTheInvoiceType) {
+  const int id = Conta("33333", "Não", 10);
+  Cliente(1, "CLIENTE UM");
+  Cliente(2, "CLIENTE DOIS", "12.345.678/0001-95");
+  Venda(1, 1001, 1, {100.0, 50.5});
+  Venda(2, 1001, 2, {7.0, 8.0});  // the same installment numbers again
+  Venda(3, 1500, 1, {30.0}, "BSE");
+  Exec("UPDATE Vendas SET NumeroNFSe = 1200, Situacao = 'NFSE' WHERE NumeroVenda = 3");
+  const auto conta = ContaPorId(Conn(), id);
+
+  const auto nfe = Busca(conta);
+  ASSERT_EQ(nfe.size(), 2u);
+  EXPECT_EQ(nfe[0].NumeroVenda, nfe[1].NumeroVenda);
+  EXPECT_EQ(nfe[0].NumeroFat, "1001A");
+  EXPECT_EQ(nfe[1].NumeroFat, "1001B");
+
+  BuscaRecebiveis b;
+  b.CodEmpresa = 1;
+  b.Conta = conta;
+  b.Servico = true;
+  b.Cobranca = CodigoCobranca(ListaBoletos::NaoEmitidos, true);
+  struct Caso {
+    std::string de, ate;
+    size_t achados;
+  };
+  const Caso casos[] = {{"1100", "1300", 1}, {"1400", "1600", 0}};  // NFS-e 1200, NF-e 1500
+  for (const Caso& c : casos) {
+    b.DoNumero = c.de;
+    b.AteNumero = c.ate;
+    const auto linhas = BuscarBoletos(Conn(), b);
+    ASSERT_EQ(linhas.size(), c.achados) << c.de;
+    if (c.achados) EXPECT_EQ(linhas[0].NumeroVenda, 3);
+  }
+  b.DoNumero = "12a";
+  EXPECT_THROW(BuscarBoletos(Conn(), b), std::exception);
+}
+
 TEST_F(LoteTest, GroupedRemittanceHoldsEveryTitleOnce) {
   Limpa("22222");
   const int id = Conta("22222", "Sim", 10, "400");

@@ -51,6 +51,13 @@ class FormsTest : public testing::CobrancaTest {
     fs::create_directories(dir);
     EXPECT_TRUE(t::Grab(f, (dir / (nome + ".png")).string()));
   }
+  static void Pesquisar(TCobBoletoForm1& f) {
+    f.Edit1->SetText("1000");
+    f.Edit2->SetText("1999");
+    EXPECT_TRUE(t::Pick(f.ComboBox1, "SAÍDA"));
+    EXPECT_TRUE(t::Click(f.RadioButton1));
+    EXPECT_TRUE(t::Click(f.BitBtn1));
+  }
   db::testing::TempFolder pasta_{"quinvo-billing-forms"};
   std::unique_ptr<TMD_SQLite> sqlite_;
 };
@@ -85,11 +92,7 @@ TEST_F(FormsTest, BatchFormChecksBeforeItIssues) {
   f.Show();
   EXPECT_TRUE(t::Click(f.SpeedButton1));
   EXPECT_TRUE(d.Shown("É necessário selecionar o banco e a conta corrente!"));
-  f.Edit1->SetText("1000");
-  f.Edit2->SetText("1999");
-  EXPECT_TRUE(t::Pick(f.ComboBox1, "SAÍDA"));
-  EXPECT_TRUE(t::Click(f.RadioButton1));
-  EXPECT_TRUE(t::Click(f.BitBtn1));
+  Pesquisar(f);
   EXPECT_NE(f.Label3->Caption().find("Qtde de Boletos: 1"), std::string::npos) << f.Label3->Caption();
   f.DBLookupComboBox1->UserSelect(0);
   EXPECT_EQ(f.Label15->Caption(), "12345");
@@ -110,11 +113,7 @@ TEST_F(FormsTest, BatchFormChecksBeforeItIssues) {
   // printer choice, one job per slip, and the receivable is marked issued.
   Exec("UPDATE ConfigBoletos SET CodEmpresa = 1");
   Exec("UPDATE CtrlFaturamento SET Cobranca = 'B'");
-  f.Edit1->SetText("1000");
-  f.Edit2->SetText("1999");
-  EXPECT_TRUE(t::Pick(f.ComboBox1, "SAÍDA"));
-  EXPECT_TRUE(t::Click(f.RadioButton1));
-  EXPECT_TRUE(t::Click(f.BitBtn1));
+  Pesquisar(f);
   f.DBLookupComboBox1->UserSelect(0);
   EXPECT_TRUE(t::Click(f.RadioButton5));
   EXPECT_TRUE(t::Click(f.SpeedButton1));
@@ -134,6 +133,34 @@ TEST_F(FormsTest, BatchFormChecksBeforeItIssues) {
   EXPECT_TRUE(detalhes);
   EXPECT_EQ(trabalhos, 1);
   EXPECT_EQ(Value("SELECT Cobranca FROM CtrlFaturamento"), "BE");
+}
+
+// Switching the list choice after a search searches again at once; F5 sets
+// "N" only where the paid flag is empty.
+TEST_F(FormsTest, BatchFormResearchesOnTheListChoiceAndRepairsOnlyEmptyPaidFlags) {
+  Conta("12345");
+  Exec("UPDATE ConfigBoletos SET CodEmpresa = 1");
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {100.0, 20.0, 30.0});
+  t::ScriptedDialogs d;
+  d.OnUnexpected = [](const std::string& w) { ADD_FAILURE() << w; };
+  TCobBoletoForm1 f(nullptr);
+  f.Show();
+  Pesquisar(f);
+  EXPECT_NE(f.Label3->Caption().find("Qtde de Boletos: 3"), std::string::npos) << f.Label3->Caption();
+  Exec("UPDATE CtrlFaturamento SET Cobranca = 'BE' WHERE NumeroFat = '1001A'");
+  EXPECT_TRUE(t::Click(f.RadioButton2));
+  EXPECT_NE(f.Label3->Caption().find("Qtde de Boletos: 1"), std::string::npos) << f.Label3->Caption();
+
+  Exec("UPDATE CtrlFaturamento SET Pago = NULL WHERE NumeroFat = '1001A'");
+  Exec("UPDATE CtrlFaturamento SET Pago = 'S' WHERE NumeroFat = '1001B'");
+  Exec("UPDATE CtrlFaturamento SET Pago = '' WHERE NumeroFat = '1001C'");
+  t::Key(&f, ui::VK_F5);
+  EXPECT_EQ(Value("SELECT Pago FROM CtrlFaturamento WHERE NumeroFat = '1001A'"), "N");
+  EXPECT_EQ(Value("SELECT Pago FROM CtrlFaturamento WHERE NumeroFat = '1001B'"), "S");
+  EXPECT_EQ(Value("SELECT Pago FROM CtrlFaturamento WHERE NumeroFat = '1001C'"), "N");
+  EXPECT_TRUE(f.Label3->Caption().empty());  // the form starts over
+  t::CloseForm(&f);
 }
 
 TEST_F(FormsTest, DuplicatesFormListsAndMovesToSlips) {

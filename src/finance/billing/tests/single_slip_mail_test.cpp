@@ -73,6 +73,7 @@ TEST_F(AvulsoTest, RegisteredSlipRestartsTheRangeAndBooksAFreeEntry) {
             1);
   EXPECT_EQ(Count("CtrlFaturamento"), 0);
   EXPECT_NE(Ler(r.Listagem).find("N° Remessa: 5"), std::string::npos);
+  EXPECT_EQ(fs::path(r.Listagem).filename(), "5_756_14032025_0930.txt");
 }
 
 TEST_F(AvulsoTest, AUsedUpRangeOrAZeroAmountIsRefused) {
