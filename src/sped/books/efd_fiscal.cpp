@@ -194,6 +194,13 @@ Date DataDigitada(const std::string& texto) {
   return *d;
 }
 
+int MesDaReferencia(const std::string& mesAno) {
+  const std::string mes = mesAno.substr(0, 2);
+  auto m = convert::TryParseInteger(text::Trim(mes));
+  if (!m) throw Exception("'" + mes + "' não é um valor inteiro válido");
+  return static_cast<int>(*m);
+}
+
 std::string NomeArquivoBlocoH(const OpcoesSpedFiscal& o) {
   return "Bloco_H_" + Data8(o.Inicio) + "_" + Data8(o.Fim) + ".txt";
 }
@@ -648,6 +655,9 @@ ResultadoSpedFiscal GeraSpedFiscal(TFiscSPEDFiscal& sped, const DadosSpedFiscal&
       sped.WriteBloco_K();
       sped.SaveFileTXT();
       res.Arquivos.push_back(pasta / NomeArquivoBlocoK(o));
+      // The movements were read for this month: one that is no number stops
+      // the press here, after the text file, instead of passing for "none".
+      MesDaReferencia(o.MesRef);
       if (!d.MovimentosMes.empty()) {
         GravaLista(pasta / NomeListaMovEstoque(o), p.ListaMovEstoque());
         res.Arquivos.push_back(pasta / NomeListaMovEstoque(o));

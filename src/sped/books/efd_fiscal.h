@@ -144,6 +144,9 @@ std::string SituacaoDoFiltro(const std::string& item);
 std::string TipoNFDoFiltro(const std::string& item);
 // A typed date "dd/mm/yyyy"; Exception naming the text when it is none.
 Date DataDigitada(const std::string& texto);
+// The month of "Ref. Mês/Ano": its first two characters read as a whole
+// number; "'<text>' não é um valor inteiro válido" when they are not one.
+int MesDaReferencia(const std::string& mesAno);
 
 // One run's rows of the inventory list and of block K's work table.
 struct LinhaBlocoK {

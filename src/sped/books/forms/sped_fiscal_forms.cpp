@@ -118,7 +118,7 @@ std::vector<TSpeedButton*> CriaBotoesMenu(TForm* menu, TPanel* coluna, PaginaMen
 }
 
 TFormSped::TFormSped(TComponent* owner, const std::string& nome, const std::string& legenda, const std::string& titulo,
-                     int largura, int altura)
+                     int largura, int altura, bool corpo)
     : TForm(owner, nome, legenda) {
   SetBorderStyle(bsNone);
   SetPosition(poScreenCenter);
@@ -127,6 +127,7 @@ TFormSped::TFormSped(TComponent* owner, const std::string& nome, const std::stri
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelClose->OnClick = [this](TObject*) { Close(); };
+  if (!corpo) return;
   Panel1 = new TPanel(this, "Panel1", this);
   Panel1->SetAlign(alClient);
   Panel1->SetBevelOuter(bvNone);
@@ -135,19 +136,20 @@ TFormSped::TFormSped(TComponent* owner, const std::string& nome, const std::stri
 // ---- "Sped Fiscal" menu ----
 
 TGerarSpedFiscalMenuForm1::TGerarSpedFiscalMenuForm1(TComponent* owner)
-    : TFormSped(owner, "GerarSpedFiscalMenuForm1", "Menu Gerar Sped Fiscal", "   Sped Fiscal", kLarguraMenu + 900, 600),
+    : TFormSped(owner, "GerarSpedFiscalMenuForm1", "Menu Gerar Sped Fiscal", "   Sped Fiscal", kLarguraMenu + 900, 600,
+                /*corpo=*/false),
       pagina_(this, nullptr) {
   GerarSpedFiscalMenuForm1 = this;
   SetGlobal(GerarSpedFiscalMenuForm1);
-  PanelMenu = new TPanel(this, "PanelMenu", Panel1);
-  PanelMenu->SetAlign(alLeft);
-  PanelMenu->SetWidth(kLarguraMenu);
-  PanelMenu->SetBevelOuter(bvNone);
-  Panel2 = new TPanel(this, "Panel2", Panel1);
+  Panel1 = new TPanel(this, "Panel1", this);
+  Panel1->SetAlign(alLeft);
+  Panel1->SetWidth(kLarguraMenu);
+  Panel1->SetBevelOuter(bvNone);
+  Panel2 = new TPanel(this, "Panel2", this);
   Panel2->SetAlign(alClient);
   Panel2->SetBevelOuter(bvNone);
   pagina_ = PaginaMenu(this, Panel2);
-  const auto b = CriaBotoesMenu(this, PanelMenu, pagina_,
+  const auto b = CriaBotoesMenu(this, Panel1, pagina_,
                                 {{"Configurar Sped  Fiscal", "TCadEmpresasSpedFISCALForm1"},
                                  {"Dados do Contador", "TSpedContadorForm1"},
                                  {"Gerar EFD Fiscal", "TGerarSpedFISCALForm1"},
@@ -506,8 +508,14 @@ void TGerarSpedFISCALForm1::SpeedButton1Click() {
       ShowMessage("Não existe nenhum registro com os dados informados!");
       return;
     }
-    const std::string mes = text::Trim(ExtraiCampo(1, "/", o.MesRef)), ano = text::Trim(ExtraiCampo(2, "/", o.MesRef));
-    if (auto m = convert::TryParseInteger(mes)) filtro.MesRef = static_cast<int>(*m);
+    // A month that is no number reads no movement; the press itself then
+    // stops with the conversion error once the production file is written.
+    const std::string ano = text::Trim(ExtraiCampo(2, "/", o.MesRef));
+    try {
+      filtro.MesRef = MesDaReferencia(o.MesRef);
+    } catch (const Exception&) {
+      filtro.MesRef = 0;
+    }
     if (auto a = convert::TryParseInteger(ano)) filtro.AnoRef = static_cast<int>(*a);
     filtro.MarcadorOrdens = fs::exists(paths::Resolve(PastaXMLNFe) / "CadProdutosOPInc.ADT");
     const auto cfg = LeConfigSpedFiscal(*c, CodEmpresaAtual);

@@ -38,17 +38,19 @@ std::vector<ui::TSpeedButton*> CriaBotoesMenu(ui::TForm* menu, ui::TPanel* colun
 class TFormSped : public ui::TForm {
  public:
   TFormSped(TComponent* owner, const std::string& nome, const std::string& legenda, const std::string& titulo,
-            int largura, int altura);
+            int largura, int altura, bool corpo = true);
   ui::TPanel* PanelBlue;
   ui::TPanel* PanelClose;
-  ui::TPanel* Panel1;  // the client area under the title
+  // The client area under the title; a form built without the body lays its
+  // own panels under the title and may name one of them so.
+  ui::TPanel* Panel1 = nullptr;
 };
 
 class TGerarSpedFiscalMenuForm1 : public TFormSped {
  public:
   explicit TGerarSpedFiscalMenuForm1(TComponent* owner);
   ~TGerarSpedFiscalMenuForm1() override;
-  ui::TPanel* PanelMenu;
+  // Panel1 (inherited) is the button column on the left; Panel2 the work area.
   ui::TPanel* Panel2;
   ui::TSpeedButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4;
   void FechaFormulariosMenu();

@@ -226,6 +226,26 @@ TEST_F(TelasLivros, ThePressThroughItsForm) {
     ASSERT_TRUE(u);
     EXPECT_EQ(sql::Text((*u)[1]), "UNIDADE");
   }
+  // A movement of March: the list comes with the press; a month typed half
+  // stops the press with the conversion error once the text file is written.
+  Exec("INSERT INTO MovEstoque (CodMovimento, CodGrupo, CodProduto, Tipo, Observacao) VALUES (7, '1', 'P1', 'E', "
+       "'AJUSTE')");
+  Exec("INSERT INTO MovEstoqueItens (IDMOVESTOQUEITENS, CodMovimento, DataMov, QtdeMov, QtdeAtual) VALUES "
+       "(1, 7, '2024-03-20', 3, 3)");
+  Preenche(f, OpcoesMarco());
+  ASSERT_TRUE(Click(f.SpeedButton1));
+  ASSERT_EQ(s.LastText().rfind("Arquivo criado com sucesso", 0), 0u) << s.LastText();
+  EXPECT_EQ(LinhasLista(pasta / "Bloco_K_MovEst_032024.csv").size(), 2u);
+  fs::remove_all(pasta);
+  auto meio = OpcoesMarco();
+  meio.MesRef = "3_/2024";
+  Preenche(f, meio);
+  ASSERT_TRUE(Click(f.SpeedButton1));
+  EXPECT_EQ(s.LastText(), "'3_' não é um valor inteiro válido");
+  EXPECT_TRUE(fs::exists(pasta / "Bloco_K_01032024_31032024.txt"));
+  for (const auto& e : fs::directory_iterator(pasta))
+    EXPECT_FALSE(e.path().filename().string().starts_with("Bloco_K_MovEst_")) << e.path();
+  EXPECT_TRUE(f.SpeedButton1->Enabled());
   // Settings without H and K: the press says nothing was made.
   Exec("UPDATE CadEmpresasSped SET BlocoSpedFiscal = '|0|C|||||||'");
   Preenche(f, OpcoesMarco());
@@ -238,6 +258,18 @@ TEST_F(TelasLivros, TheMenusShowTheirPages) {
   {
     TGerarSpedFiscalMenuForm1 m(nullptr);
     m.Show();
+    // The button column "Panel1" on the left under the title, the work area
+    // "Panel2" beside it to the form's right edge.
+    EXPECT_EQ(m.FindComponent("Panel1"), m.Panel1);
+    EXPECT_EQ(m.FindComponent("Panel2"), m.Panel2);
+    for (auto* b : {m.SpeedButton1, m.SpeedButton2, m.SpeedButton3, m.SpeedButton4}) EXPECT_EQ(b->Parent(), m.Panel1);
+    EXPECT_EQ(m.Panel1->Left(), 0);
+    EXPECT_EQ(m.Panel1->Top(), m.PanelBlue->Top() + m.PanelBlue->Height());
+    EXPECT_EQ(m.Panel2->Top(), m.Panel1->Top());
+    EXPECT_EQ(m.Panel2->Left(), m.Panel1->Width());
+    EXPECT_EQ(m.Panel2->Left() + m.Panel2->Width(), m.ClientWidth());
+    EXPECT_EQ(m.Panel1->Height(), m.Panel2->Height());
+    EXPECT_GT(m.Panel2->Height(), 0);
     for (auto* b : {m.SpeedButton1, m.SpeedButton2, m.SpeedButton3, m.SpeedButton4}) {
       ASSERT_TRUE(Click(b));
       ASSERT_NE(m.Pagina(), nullptr);

@@ -335,6 +335,39 @@ TEST_F(PressaFiscal, TheFilesOfAPress) {
   EXPECT_FALSE(fs::exists(dir_ / "Bloco_H_01032024_31032024.txt"));
 }
 
+TEST_F(PressaFiscal, AReferenceMonthThatIsNoNumberStopsTheProductionRun) {
+  d_.Vendas = {Venda(1, "101", {Item("P1", "UN", "5.102", "000")})};
+  d_.Efd = {{"5.102", "000", "0", "S", "", "", ""}};
+  struct Caso {
+    std::string mesAno, blocos;
+    std::string erro;  // empty: the press ends normally
+  } casos[] = {
+      {"1_/2024", "|0|C|||||K||", "'1_' não é um valor inteiro válido"},
+      {"ab/2024", "|0|C|||||K||", "'ab' não é um valor inteiro válido"},
+      {"03/2024", "|0|C|||||K||", ""},
+      // Only the production run reads the month.
+      {"1_/2024", "|0|C||||H|||", ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.mesAno + " " + c.blocos);
+    fs::remove_all(dir_);
+    o_.MesRef = c.mesAno;
+    if (c.erro.empty()) {
+      EXPECT_NO_THROW(Gera(c.blocos));
+      continue;
+    }
+    try {
+      Gera(c.blocos);
+      ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()), c.erro);
+    }
+    // The text file was complete before the month was read; no list follows.
+    ExpectBloco9(K());
+    EXPECT_FALSE(fs::exists(dir_ / ("Bloco_K_MovEst_" + c.mesAno.substr(0, 2) + "2024.csv")));
+  }
+}
+
 // ---- the monthly assessment ----
 
 TEST(Apuracao, AmountsAndTheExcludedCfops) {
