@@ -163,7 +163,11 @@ std::vector<std::string> TAbaFuncionario::Colunas() const {
 
 CamposFuncionario TAbaFuncionario::Campos() const {
   CamposFuncionario out;
-  for (const auto& c : caixas) out.push_back({c.coluna, c.tipo, TextoCaixa(c.controle), c.legenda});
+  for (const auto& c : caixas) {
+    std::string texto = TextoCaixa(c.controle);
+    if (c.mantem_se_vazia && texto.empty()) continue;
+    out.push_back({c.coluna, c.tipo, std::move(texto), c.legenda});
+  }
   return out;
 }
 
@@ -218,6 +222,9 @@ TCadFuncionariosDadosPessoaisForm1::TCadFuncionariosDadosPessoaisForm1(TComponen
   Edit("Edit27", "Funcao", " Função", 8, 380, 250, 24);
   Edit("Edit28", "Setor", " Setor", 266, 380, 250, 24);
   Edit("Edit29", "Beneficios", " Benefícios", 524, 380, 400, 54);
+  // The phones and the dates of this tab left blank keep what is stored.
+  for (auto& c : caixas)
+    if (dynamic_cast<TMaskEdit*>(c.controle)) c.mantem_se_vazia = true;
   Created();
 }
 
@@ -740,6 +747,10 @@ void TCadFuncionarios1Form1::CarregarFuncionario() {
   const std::size_t base = colunas.size();
   if (aba_)
     for (const auto& c : aba_->Colunas()) colunas.push_back(c);
+  const std::size_t totais = colunas.size();
+  auto* horario = dynamic_cast<TCadFuncionariosTotalHorasTrabForm1*>(aba_);
+  if (horario)
+    for (const char* c : {"TotalHorasDi1", "TotalHorasDi2", "TotalHorasSa"}) colunas.push_back(c);
   auto linha = cod_atual_ > 0 ? LeFuncionario(*conn_, cod_atual_, Empresa(), colunas) : std::nullopt;
   std::vector<std::string> v = linha ? *linha : std::vector<std::string>(colunas.size());
   Edit1->SetText(v[0]);
@@ -750,10 +761,17 @@ void TCadFuncionarios1Form1::CarregarFuncionario() {
   RadioButton3->SetChecked(v[3] == "D");
   if (!v[3].empty() && v[3] != "A" && v[3] != "C" && v[3] != "D")
     for (auto* r : {RadioButton1, RadioButton2, RadioButton3}) r->SetChecked(false);
-  if (aba_) aba_->Preenche(std::vector<std::string>(v.begin() + static_cast<long>(base), v.end()));
+  if (aba_)
+    aba_->Preenche(std::vector<std::string>(v.begin() + static_cast<long>(base), v.begin() + static_cast<long>(totais)));
+  if (auto* p = dynamic_cast<TCadFuncionariosDadosPessoaisForm1*>(aba_)) p->Find<TEdit>("Edit2")->SetReadOnly(!tem);
   if (auto* c = dynamic_cast<TCadFuncionariosComplCadastralForm1*>(aba_)) c->Avisos(RadioButton1->Checked());
-  if (auto* h = dynamic_cast<TCadFuncionariosTotalHorasTrabForm1*>(aba_)) {
-    for (int b = 0; b < 3; ++b) h->CalculaBloco(b);
+  if (horario) {
+    for (int b = 0; b < 3; ++b) horario->CalculaBloco(b);
+    // The feet end up showing the stored totals, so an employee without a
+    // complete block does not keep the caption of the one shown before.
+    horario->Label7->SetCaption("Total de horas diário: " + v[totais]);
+    horario->Label14->SetCaption("Total de horas diário: " + v[totais + 1]);
+    horario->Label19->SetCaption("Total de horas sábado: " + v[totais + 2]);
   }
   if (auto* t = dynamic_cast<TCadFuncionariosValeTransporteForm1*>(aba_)) {
     auto total = cod_atual_ > 0 ? LeTotalPago(*conn_, cod_atual_, Empresa()) : std::nullopt;
@@ -774,6 +792,8 @@ void TCadFuncionarios1Form1::Novo() {
   novo_ = "S";
   Edit1->SetReadOnly(false);
   SpeedButton2->SetEnabled(true);
+  // The fresh personal tab of a new employee takes a CEP even in an empty registry.
+  if (auto* p = dynamic_cast<TCadFuncionariosDadosPessoaisForm1*>(aba_)) p->Find<TEdit>("Edit2")->SetReadOnly(false);
   Edit1->SetText("");
   MaskEdit1->SetText("");
   MaskEdit2->SetText("");

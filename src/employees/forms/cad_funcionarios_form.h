@@ -29,6 +29,8 @@ class TAbaFuncionario : public ui::TForm {
     TipoCampo tipo;
     ui::TWinControl* controle;
     std::string legenda;
+    // A blank box leaves the stored value as it is instead of clearing it.
+    bool mantem_se_vazia = false;
   };
   std::vector<Caixa> caixas;
   ui::TPanel* PanelBlue;

@@ -79,6 +79,45 @@ TEST_F(RegistryFormTest, NewEmployeeIsStoredWithItsCodeFromTheDatabaseAndShownAf
   EXPECT_TRUE(ui::testing::Grab(f.get(), tela.string()));
 }
 
+TEST_F(RegistryFormTest, BlankPhonesAndPersonalDatesKeepTheStoredValueWhileBlankAsoDatesClear) {
+  Funcionario(5, 1, "ZECA", "111.444.777-35");
+  ScriptedDialogs dialogs;
+  auto f = Abre();
+  auto* p = Aba<TCadFuncionariosDadosPessoaisForm1>(*f);
+  ASSERT_NE(p, nullptr);
+  const char* mascaras[] = {"MaskEdit1", "MaskEdit2", "MaskEdit3", "MaskEdit4", "MaskEdit8"};
+  const char* textos[] = {"(19)98765-4321", "(19)91234-5678", "15/03/1990", "20/06/2015", "01/02/2024"};
+  for (int i = 0; i < 5; ++i) p->Find<ui::TMaskEdit>(mascaras[i])->SetText(textos[i]);
+  p->Find<ui::TEdit>("Edit7")->SetText("CAMPINAS");
+  Click(f->SpeedButton2);
+  const std::string consulta =
+      "SELECT trim(Telefone) || '|' || trim(Celular) || '|' || Nascimento || '|' || NascDepend1 || '|' || Admissao "
+      "|| '|' || trim(Cidade) FROM CadFuncionarios WHERE CodFuncionario = 5";
+  ASSERT_EQ(Value(consulta), "(19)98765-4321|(19)91234-5678|1990-03-15|2015-06-20|2024-02-01|CAMPINAS");
+  // Blanking them keeps what is stored; an ordinary text still clears.
+  for (const char* m : mascaras) p->Find<ui::TMaskEdit>(m)->SetText("");
+  p->Find<ui::TEdit>("Edit7")->SetText("");
+  Click(f->SpeedButton2);
+  EXPECT_EQ(Value("SELECT coalesce(trim(Cidade), 'NULO') FROM CadFuncionarios WHERE CodFuncionario = 5"), "NULO");
+  EXPECT_EQ(Value("SELECT trim(Telefone) || '|' || trim(Celular) || '|' || Nascimento || '|' || NascDepend1 || '|' || "
+                  "Admissao FROM CadFuncionarios WHERE CodFuncionario = 5"),
+            "(19)98765-4321|(19)91234-5678|1990-03-15|2015-06-20|2024-02-01");
+  // The reload shows the kept values again.
+  EXPECT_EQ(p->Find<ui::TMaskEdit>("MaskEdit3")->Text(), "15/03/1990");
+
+  // The complement tab's dates clear when blanked.
+  Click(f->Abas[1]);
+  auto* c = Aba<TCadFuncionariosComplCadastralForm1>(*f);
+  ASSERT_NE(c, nullptr);
+  c->Find<ui::TMaskEdit>("MaskEdit1")->SetText("10/01/2025");
+  Click(f->SpeedButton2);
+  ASSERT_EQ(Value("SELECT DataEmissaoASO FROM CadFuncionarios WHERE CodFuncionario = 5"), "10/01/2025");
+  c->Find<ui::TMaskEdit>("MaskEdit1")->SetText("");
+  Click(f->SpeedButton2);
+  EXPECT_EQ(Value("SELECT coalesce(cast(DataEmissaoASO AS varchar(10)), 'NULO') FROM CadFuncionarios WHERE CodFuncionario = 5"),
+            "NULO");
+}
+
 TEST_F(RegistryFormTest, OnTheSmallDesktopTheRegistryOpensInsideTheScreenAndScrolls) {
   // 1300 by 889 is taller than a 1366 by 768 screen: the window is cut to
   // the screen with its title and close box in reach, the rest a scroll away.
@@ -143,9 +182,15 @@ TEST_F(RegistryFormTest, AnEmptyRegistryLocksTheNameAndStoreUntilNew) {
   auto f = Abre();
   EXPECT_TRUE(f->Edit1->ReadOnly());
   EXPECT_FALSE(f->SpeedButton2->Enabled());
+  auto* p = dynamic_cast<TCadFuncionariosDadosPessoaisForm1*>(f->AbaAberta());
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(p->Find<ui::TEdit>("Edit2")->ReadOnly());
   Click(f->SpeedButton1);
   EXPECT_FALSE(f->Edit1->ReadOnly());
   EXPECT_TRUE(f->SpeedButton2->Enabled());
+  p = dynamic_cast<TCadFuncionariosDadosPessoaisForm1*>(f->AbaAberta());
+  ASSERT_NE(p, nullptr);
+  EXPECT_FALSE(p->Find<ui::TEdit>("Edit2")->ReadOnly());
 }
 
 TEST_F(RegistryFormTest, DeleteAsksAndKeepsDeliveries) {
@@ -184,11 +229,25 @@ TEST_F(RegistryFormTest, ScheduleStoresItsDurationsAndWantsTheDaysOfACompleteBlo
   EXPECT_EQ(Value("SELECT TotalHorasDi1 || '|' || TotalHorasDiAlm1 || '|' || trim(SemanaAte1) || '|' || "
                   "coalesce(TotalHorasSa, 'nulo') FROM CadFuncionarios"),
             "08:00:00.0000|01:00:00.0000|SEXTA-FEIRA|nulo");
-  // Loaded again, the caption comes back.
+  // Loaded again, the caption shows the stored total.
   Click(f->Abas[3]);
   h = Aba<TCadFuncionariosTotalHorasTrabForm1>(*f);
-  EXPECT_EQ(h->Label7->Caption(), "Total de horas diário: 08:00");
+  EXPECT_EQ(h->Label7->Caption(), "Total de horas diário: 08:00:00");
+  EXPECT_EQ(h->Label14->Caption(), "Total de horas diário: ");
+  EXPECT_EQ(h->Label19->Caption(), "Total de horas sábado: ");
   EXPECT_EQ(h->Bloco(0)[1]->Text(), "17:00:00");
+  // Moving on to an employee without a schedule clears the feet.
+  f.reset();
+  Funcionario(2, 1, "BIA", "111.444.777-35");
+  f = Abre();
+  Click(f->Abas[3]);
+  h = Aba<TCadFuncionariosTotalHorasTrabForm1>(*f);
+  ASSERT_EQ(f->Edit1->Text(), "ANA");
+  EXPECT_EQ(h->Label7->Caption(), "Total de horas diário: 08:00:00");
+  Click(f->SpeedButton6);
+  ASSERT_EQ(f->Edit1->Text(), "BIA");
+  EXPECT_EQ(h->Label7->Caption(), "Total de horas diário: ");
+  EXPECT_EQ(h->Bloco(0)[0]->Text(), "  :  :  ");
 }
 
 TEST_F(RegistryFormTest, UnknownCepShowsTheFailurePrefixTwiceThenTheLookupsMessage) {
