@@ -1951,6 +1951,33 @@ TEST_F(SpedFiscalTest, BlockDPassengerAndCommunicationDocuments) {
   EXPECT_EQ(on, 1);
 }
 
+TEST_F(SpedFiscalTest, BlockDOpeningDecidesWhetherItsRegistersAreWritten) {
+  auto& d = sped_.Bloco_D;
+  int before = 0, after = 0;
+  d.EventsD100.OnBefore = [&](std::string& l) { ++before; l = "|DX ANTES"; };
+  d.EventsD100.OnAfter = [&](std::string& l) { ++after; l = "|DX DEPOIS"; };
+  // Without data: registers in the lists are left out and counted nowhere.
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31});
+  d.RegistroD100New()->COD_MOD = "57";
+  d.RegistroD500New()->COD_MOD = "22";
+  sped_.SaveFileTXT();
+  auto lines = Lines();
+  EXPECT_EQ(Block(lines, 'D'), (std::vector<std::string>{"|D001|1|", "|D990|2|"}));
+  EXPECT_EQ(before, 0);
+  ExpectBlock9Consistent(lines);
+  EXPECT_EQ(Find(lines, "9900|D100"), "");
+  // With data but empty lists: the D100 hooks still run once and their lines
+  // stay out of the block total.
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31});
+  d.RegistroD001New()->IND_MOV = TFiscIndMov::imComDados;
+  sped_.SaveFileTXT();
+  lines = Lines();
+  EXPECT_EQ(Block(lines, 'D'), (std::vector<std::string>{"|D001|0|", "|DX ANTES|", "|DX DEPOIS|", "|D990|2|"}));
+  EXPECT_EQ(before, 1);
+  EXPECT_EQ(after, 1);
+  d.EventsD100 = {};
+}
+
 TEST_F(SpedFiscalTest, BlockDConsolidationsRefusedInProfileA) {
   Period(Date{2024, 1, 1}, Date{2024, 1, 31}, V::vlVersao117);
   sped_.IniciaGeracao();
