@@ -74,11 +74,14 @@ class ReaderSicoob : public boleto::TRetornoEnvioClass {
   }
 };
 
-TEST(BankApiDispatcher, AccountsWithoutAnAddressOfTheirOwnGoThroughTheInstalledDispatcher) {
+// The installed dispatcher with the given exchange serving Sicoob, and a
+// Sicoob account using the API.
+template <class Exchange>
+TBoletoConfigBanco SicoobComTroca() {
   boleto::InstalarBancos();
   boleto::InstalarBoletoWS();
   boleto::RegistrarParBoletoWS({boleto::TFiscTipoCobranca::cobBancoob, {},
-                                [](boleto::TBoletoWSDispatcher& d) { return std::make_unique<ExchangeSicoob>(d); },
+                                [](boleto::TBoletoWSDispatcher& d) { return std::make_unique<Exchange>(d); },
                                 [](boleto::TFiscBoleto& b) { return std::make_unique<ReaderSicoob>(b); }, ""});
   TBoletoConfigBanco cfg;
   cfg.Banco = TBancoID::Sicoob;
@@ -87,12 +90,22 @@ TEST(BankApiDispatcher, AccountsWithoutAnAddressOfTheirOwnGoThroughTheInstalledD
   cfg.Credenciais.Agencia = "3069";
   cfg.Credenciais.Conta = "12345";
   cfg.Credenciais.ClientID = "cliente-sicoob";
+  return cfg;
+}
+
+TBoletoTituloData TituloSimples(const std::string& documento, double valor) {
   TBoletoTituloData t;
-  t.NumeroDocumento = "1001A";
-  t.Valor = 100;
+  t.NumeroDocumento = documento;
+  t.Valor = valor;
   t.DataVenc = Date{2025, 4, 10};
   t.Sacado.Nome = "CLIENTE UM";
   t.Sacado.Documento = "123.456.789-09";
+  return t;
+}
+
+TEST(BankApiDispatcher, AccountsWithoutAnAddressOfTheirOwnGoThroughTheInstalledDispatcher) {
+  TBoletoConfigBanco cfg = SicoobComTroca<ExchangeSicoob>();
+  TBoletoTituloData t = TituloSimples("1001A", 100);
   ExchangeSicoob::Vistos.clear();
   auto r = TBoletoOnlineGateway(cfg, nullptr).Executar(TBoletoOperacao::boRegistrar, t, "", "");
   ASSERT_TRUE(r.Sucesso) << r.Mensagem;
@@ -114,6 +127,97 @@ TEST(BankApiDispatcher, AccountsWithoutAnAddressOfTheirOwnGoThroughTheInstalledD
   EXPECT_FALSE(r.Sucesso);
   EXPECT_NE(r.Mensagem.find("registro por web service não suportado nesta versão"), std::string::npos) << r.Mensagem;
   EXPECT_EQ(ExchangeSicoob::Vistos.size(), 1u);
+  boleto::InstalarBoletoWS();
+}
+
+// What the gateway hands the bank layer of a call: certificate and TLS
+// set-up from the account, the environment, and the title as filled from
+// the request (acceptance, processing date, default wallet, messages).
+struct VistoGateway {
+  std::string pfx, senha, crt;
+  bool usa_crt = false;
+  int ssl = -1;
+  boleto::TTipoAmbienteWS ambiente{};
+  boleto::TFiscAceiteTitulo aceite{};
+  boleto::TFiscData processamento = 0;
+  std::string carteira;
+  std::vector<std::string> mensagens;
+};
+class ExchangeVisto : public boleto::TBoletoWSClass {
+ public:
+  using TBoletoWSClass::TBoletoWSClass;
+  static inline std::vector<VistoGateway> Vistos;
+  std::string GerarRemessa() override {
+    const auto& ws = Boleto().Configuracoes.WebService;
+    Vistos.push_back({ws.ArquivoPFX, ws.Senha, ws.ArquivoCRT, ws.UseCertificateHTTP, ws.SSLType, ws.Ambiente,
+                      FTitulo->Aceite, FTitulo->DataProcessamento, FTitulo->Carteira, FTitulo->Mensagem});
+    return "{}";
+  }
+  bool Enviar() override {
+    FRetornoWS = R"({"ok":true})";
+    return true;
+  }
+};
+
+TEST(BankApiDispatcher, TheCallsComponentIsSetUpFromTheAccountAndTheTitle) {
+  TBoletoConfigBanco cfg = SicoobComTroca<ExchangeVisto>();
+  cfg.Credenciais.CarteiraPadrao = "1";
+  cfg.Credenciais.CertPathPFX = "/certs/conta.pfx";
+  cfg.Credenciais.CertPassword = "senha-pfx";
+  cfg.Credenciais.CertPathCRT = "/certs/conta.crt";
+  cfg.Credenciais.SSLType = "tls1_2";
+  cfg.Credenciais.Ambiente = TAmbienteWS::Homologacao;
+  TBoletoTituloData t = TituloSimples("2002A", 50);
+  t.Aceite = 's';
+  t.Mensagens = {"  Não receber após o vencimento  ", "   ", "", "Multa de 2%"};
+  ExchangeVisto::Vistos.clear();
+
+  // A path for the PDF but no print component: registered, and said so.
+  auto r = TBoletoOnlineGateway(cfg, nullptr).Executar(TBoletoOperacao::boRegistrar, t, "", "/tmp/nao-gerado.pdf");
+  ASSERT_TRUE(r.Sucesso) << r.Mensagem;
+  EXPECT_EQ(r.Mensagem, "Boleto registrado com sucesso. Porém, o componente FortesReport não foi informado.");
+  EXPECT_TRUE(r.PDFFileName.empty());
+  ASSERT_EQ(ExchangeVisto::Vistos.size(), 1u);
+  const VistoGateway& v = ExchangeVisto::Vistos[0];
+  EXPECT_EQ(v.pfx, "/certs/conta.pfx");
+  EXPECT_EQ(v.senha, "senha-pfx");
+  EXPECT_TRUE(v.crt.empty());  // the PFX wins over the certificate files
+  EXPECT_EQ(v.ssl, 5);         // TLS 1.2, whatever the case of the setting
+  EXPECT_EQ(v.ambiente, boleto::TTipoAmbienteWS::tawsHomologacao);
+  EXPECT_EQ(v.aceite, boleto::TFiscAceiteTitulo::atSim);
+  EXPECT_EQ(v.processamento, DiaBoleto(Date::Today()));
+  EXPECT_EQ(v.carteira, "1");
+  EXPECT_EQ(v.mensagens, (std::vector<std::string>{"Não receber após o vencimento", "Multa de 2%"}));
+
+  // Certificate files without a PFX, an unknown TLS text, production, a
+  // wallet of the title's own, no PDF asked for.
+  cfg.Credenciais.CertPathPFX.clear();
+  cfg.Credenciais.CertPathKEY = "/certs/conta.key";
+  cfg.Credenciais.SSLType = "TLS1.2";
+  cfg.Credenciais.Ambiente = TAmbienteWS::Producao;
+  t.Aceite = 'x';
+  t.Carteira = "3";
+  t.DataProcessamento = Date{2025, 3, 1};
+  r = TBoletoOnlineGateway(cfg, nullptr).Executar(TBoletoOperacao::boRegistrar, t, "", "  ");
+  ASSERT_TRUE(r.Sucesso) << r.Mensagem;
+  EXPECT_EQ(r.Mensagem, "Boleto registrado com sucesso.");
+  ASSERT_EQ(ExchangeVisto::Vistos.size(), 2u);
+  const VistoGateway& w = ExchangeVisto::Vistos[1];
+  EXPECT_EQ(w.crt, "/certs/conta.crt");
+  EXPECT_TRUE(w.usa_crt);
+  EXPECT_TRUE(w.pfx.empty());
+  EXPECT_EQ(w.ssl, 0);
+  EXPECT_EQ(w.ambiente, boleto::TTipoAmbienteWS::tawsProducao);
+  EXPECT_EQ(w.aceite, boleto::TFiscAceiteTitulo::atNao);
+  EXPECT_EQ(w.processamento, DiaBoleto(Date{2025, 3, 1}));
+  EXPECT_EQ(w.carteira, "3");
+
+  // Asking for the PDF alone sends nothing and answers a cleared response.
+  r = TBoletoOnlineGateway(cfg, nullptr).Executar(TBoletoOperacao::boObterPDF, t, "", "/tmp/x.pdf");
+  EXPECT_FALSE(r.Sucesso);
+  EXPECT_EQ(r.CodigoHTTP, 0);
+  EXPECT_TRUE(r.Mensagem.empty());
+  EXPECT_EQ(ExchangeVisto::Vistos.size(), 2u);
   boleto::InstalarBoletoWS();
 }
 
