@@ -349,6 +349,9 @@ TEST_F(ApiTest, SingleSlipPdfIsMailedToTheBillingContactsAndAMailFailureLeavesTh
   fc.FastReportFile = modelo.string();
   net::testing::SmtpTestOptions o;
   o.out = Saida("mail-api");
+  // The account's login goes over STARTTLS: the server asks for it.
+  o.user = "cobranca";
+  o.password = "segredo";
   fs::remove_all(o.out);
   net::testing::SmtpTestServer smtp(o);
   registries::sql::Insert(Conn(), "CadEmail",
