@@ -1,5 +1,7 @@
 #include "platform/ui/stdctrls.h"
 
+#include "platform/ui/char_case.h"
+
 #include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -36,6 +38,16 @@ void TNotifyStrings::Assign(const TStrings& other) {
   Changed();
 }
 
+wchar_t UpperChar(wchar_t ch) {
+  if (static_cast<unsigned long>(ch) > 0xFFFF) return ch;
+  return static_cast<wchar_t>(QChar(static_cast<char16_t>(ch)).toUpper().unicode());
+}
+
+wchar_t LowerChar(wchar_t ch) {
+  if (static_cast<unsigned long>(ch) > 0xFFFF) return ch;
+  return static_cast<wchar_t>(QChar(static_cast<char16_t>(ch)).toLower().unicode());
+}
+
 namespace {
 
 Qt::Alignment HAlign(TAlignment a) {
@@ -46,13 +58,9 @@ Qt::Alignment HAlign(TAlignment a) {
   }
 }
 
-wchar_t Upper(wchar_t ch) { return static_cast<wchar_t>(QChar(static_cast<char16_t>(ch)).toUpper().unicode()); }
-wchar_t Lower(wchar_t ch) { return static_cast<wchar_t>(QChar(static_cast<char16_t>(ch)).toLower().unicode()); }
-
 wchar_t ApplyCase(TEditCharCase c, wchar_t ch) {
-  if (ch > 0xFFFF) return ch;
-  if (c == ecUpperCase) return Upper(ch);
-  if (c == ecLowerCase) return Lower(ch);
+  if (c == ecUpperCase) return UpperChar(ch);
+  if (c == ecLowerCase) return LowerChar(ch);
   return ch;
 }
 

@@ -23,6 +23,7 @@
 #include "invoicing/comum/forms/md_comum.h"
 #include "platform/base/convert.h"
 #include "platform/db/field.h"
+#include "platform/ui/char_case.h"
 #include "platform/ui/dialogs.h"
 #include "prints/boleto/fisc_boleto_fc_fr.h"
 
@@ -131,9 +132,7 @@ TCobBoletoForm1::TCobBoletoForm1(TComponent* owner) : TForm(owner, "CobBoletoFor
   DBGrid1->SetBounds(10, 80, 880, 300);
   DBGrid1->SetOptions({dgEditing, dgTitles, dgColumnResize, dgColLines, dgRowLines});
   DBGrid1->SetDataSource(DataSource1);
-  DBGrid1->OnKeyPress = [](TObject*, wchar_t& k) {
-    if (k >= L'a' && k <= L'z') k = static_cast<wchar_t>(k - 32);
-  };
+  DBGrid1->OnKeyPress = [](TObject*, wchar_t& k) { k = ui::UpperChar(k); };
   Label3 = new TLabel(this, "Label3", corpo);
   Label3->SetBounds(10, 384, 600, 16);
 

@@ -18,6 +18,7 @@
 #include "finance/billing/forms/cob_boleto_reemissao_form.h"
 #include "platform/base/convert.h"
 #include "platform/db/field.h"
+#include "platform/ui/char_case.h"
 #include "platform/ui/dialogs.h"
 
 namespace quinvo::billing {
@@ -121,9 +122,7 @@ TCobDuplicataForm1::TCobDuplicataForm1(TComponent* owner) : TForm(owner, "CobDup
     c->Width = std::string(campo) == "Nome" ? 300 : 100;
   }
   DBGrid1->SetDataSource(DataSource1);
-  DBGrid1->OnKeyPress = [](TObject*, wchar_t& k) {
-    if (k >= L'a' && k <= L'z') k = static_cast<wchar_t>(k - 32);
-  };
+  DBGrid1->OnKeyPress = [](TObject*, wchar_t& k) { k = ui::UpperChar(k); };
   Label3 = new TLabel(this, "Label3", corpo);
   Label3->SetBounds(10, 416, 500, 16);
   Label7 = new TLabel(this, "Label7", corpo);
