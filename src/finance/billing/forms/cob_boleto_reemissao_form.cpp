@@ -136,17 +136,19 @@ void TCobBoletoReemissaoCNABForm1::BitBtn1Click() {
 namespace {
 
 // The period asked with the shared dialog; nullopt when not filled or invalid
-// (its message shown).
-std::optional<std::pair<std::string, std::string>> Periodo() {
+// (its message shown). The dialog is freed, except after an invalid date when
+// the caller keeps it so that the next call shows it again as typed.
+std::optional<std::pair<std::string, std::string>> Periodo(bool manter_se_invalida = false) {
   core::TPeriodoForm1* p = core::CriaPeriodoForm1();
   p->ShowModal();
   const core::PeriodoLido lido = core::LePeriodo(*p);
   const std::string de = p->MaskEdit1->Text(), ate = p->MaskEdit2->Text();
-  core::LiberaPeriodoForm1();
   if (!lido.erro.empty()) {
+    if (!manter_se_invalida) core::LiberaPeriodoForm1();
     ShowMessage(lido.erro);
     return std::nullopt;
   }
+  core::LiberaPeriodoForm1();
   if (!lido.informado) return std::nullopt;
   return std::pair{de, ate};
 }
@@ -188,7 +190,7 @@ void RelatoriosBoletos(TForm*, TLabel* total) {
 }
 
 void RelatorioDuplicatasF3(TForm*, TLabel* total) {
-  const auto periodo = Periodo();
+  const auto periodo = Periodo(/*manter_se_invalida=*/true);
   if (!periodo || !MD) return;
   CriaMD_Comum(nullptr);
   ResultadoRelatorio r;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/data/md.h"
+#include "core/forms/periodo_form.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/tabledata/table_modules.h"
 #include "finance/billing/data/account_settings.h"
@@ -161,6 +162,55 @@ TEST_F(FormsTest, BatchFormResearchesOnTheListChoiceAndRepairsOnlyEmptyPaidFlags
   EXPECT_EQ(Value("SELECT Pago FROM CtrlFaturamento WHERE NumeroFat = '1001C'"), "N");
   EXPECT_TRUE(f.Label3->Caption().empty());  // the form starts over
   t::CloseForm(&f);
+}
+
+// Both receivable grids type in upper case, accented letters and "ç" too;
+// digits and signs pass unchanged.
+TEST_F(FormsTest, ReceivableGridsUpperCaseAccentedLetters) {
+  t::ScriptedDialogs d;
+  TCobBoletoForm1 lote(nullptr);
+  TCobDuplicataForm1 dup(nullptr);
+  const std::pair<wchar_t, wchar_t> casos[] = {{L'a', L'A'}, {L'z', L'Z'}, {L'\u00e7', L'\u00c7'},
+                                               {L'\u00e3', L'\u00c3'}, {L'\u00e9', L'\u00c9'}, {L'\u00f4', L'\u00d4'},
+                                               {L'\u00c7', L'\u00c7'}, {L'5', L'5'}, {L'-', L'-'}};
+  for (auto* grade : {lote.DBGrid1, dup.DBGrid1}) {
+    ASSERT_TRUE(grade->OnKeyPress);
+    for (auto [tecla, esperado] : casos) {
+      wchar_t k = tecla;
+      grade->OnKeyPress(grade, k);
+      EXPECT_EQ(static_cast<int>(k), static_cast<int>(esperado)) << grade->Name() << " " << static_cast<int>(tecla);
+    }
+  }
+}
+
+// F3 of the duplicates form: after an invalid date the period dialog stays,
+// and the next F3 shows that same dialog again; a date left empty frees it.
+TEST_F(FormsTest, DuplicatesReportKeepsThePeriodDialogAfterAnInvalidDate) {
+  t::ScriptedDialogs d;
+  TCobDuplicataForm1 f(nullptr);
+  f.Show();
+  ASSERT_EQ(core::PeriodoForm1, nullptr);
+  core::TPeriodoForm1* primeiro = nullptr;
+  d.Modal<core::TPeriodoForm1>([&](core::TPeriodoForm1& p) {
+    primeiro = &p;
+    p.MaskEdit1->SetText("31/02/2025");
+    p.MaskEdit2->SetText("31/03/2025");
+    p.Close();
+  });
+  t::Key(&f, ui::VK_F3);
+  EXPECT_TRUE(d.Shown("Data início inválida! Verifique e tente novamente."));
+  ASSERT_NE(core::PeriodoForm1, nullptr);
+  EXPECT_EQ(core::PeriodoForm1, primeiro);
+  core::TPeriodoForm1* segundo = nullptr;
+  d.Modal<core::TPeriodoForm1>([&](core::TPeriodoForm1& p) {
+    segundo = &p;
+    p.MaskEdit2->SetText("31/03/2025");
+    p.Close();
+  });
+  t::Key(&f, ui::VK_F3);
+  EXPECT_EQ(segundo, primeiro);
+  EXPECT_EQ(core::PeriodoForm1, nullptr);
+  d.ExpectAllUsed();
 }
 
 TEST_F(FormsTest, DuplicatesFormListsAndMovesToSlips) {
