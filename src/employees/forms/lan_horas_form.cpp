@@ -206,7 +206,10 @@ TCadFuncionariosLanHorasForm1::TCadFuncionariosLanHorasForm1(TComponent* owner, 
     Reabre();
     Limpa();
   };
-  OnClose = [this](TObject*, TCloseAction&) { ZQyCadFuncionariosLancHoras->Close(); };
+  OnClose = [this](TObject*, TCloseAction&) {
+    ZQyCadFuncionariosLancHoras->Close();
+    EsvaziaRelatFunc();
+  };
   Created();
 }
 

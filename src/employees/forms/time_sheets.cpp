@@ -275,11 +275,15 @@ void ImprimeLancamentos(TForm& owner, db::Connection& conn, int cod, int empresa
       FolhaEmpresa f = MontaFolhaEmpresa(conn, empresa, de, ate);
       EncenaRelatFunc(f);
       Mostra(TRelatLancFuncForm1::Documento(f), "Relatório de Funcionário por Empresa");
-      if (MD_SQLite) MD_SQLite->FDConnection1->ExecuteDirect("DELETE FROM RelatFunc");
+      EsvaziaRelatFunc();
     }
   } catch (const Exception& e) {
     ShowMessage(e.what());
   }
+}
+
+void EsvaziaRelatFunc() {
+  if (MD_SQLite) MD_SQLite->FDConnection1->ExecuteDirect("DELETE FROM RelatFunc");
 }
 
 }  // namespace quinvo::employees

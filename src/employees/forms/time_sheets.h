@@ -61,4 +61,8 @@ class TMenuImpressaoLancHorasForm1 : public ui::TForm {
 // work database is open.
 void ImprimeLancamentos(ui::TForm& owner, db::Connection& conn, int cod, int empresa);
 
+// Empties the work table RelatFunc (nothing when the work database is not
+// open): after the all-employees report and when the hours entry closes.
+void EsvaziaRelatFunc();
+
 }  // namespace quinvo::employees

@@ -7,11 +7,13 @@
 #include <QImage>
 
 #include "core/forms/periodo_form.h"
+#include "core/sqlite/md_sqlite.h"
 #include "employees/data/hours_store.h"
 #include "employees/forms/cad_funcionarios_form.h"
 #include "employees/forms/time_sheets.h"
 #include "employees/tests/employee_fixture.h"
 #include "platform/db/error.h"
+#include "platform/db/testing/fb_test_db.h"
 #include "platform/report/sinks.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "platform/report/preview.h"
@@ -248,6 +250,32 @@ TEST_F(HoursFormTest, TheCompanyReportListsEveryEmployeeAndSumsTheGrandTotals) {
   for (const char* t : {"Lanç. Horas de funcionários CAIO do período de: 01/03/2025 até 31/03/2025",
                         "Total de Horas Extra: 3,40", "BIA", "1h50min"})
     EXPECT_NE(texto.find(t), std::string::npos) << t;
+}
+
+// Closing the hours entry leaves the all-employees work table empty, even
+// when a report that was cut short left rows there.
+TEST_F(HoursFormTest, ClosingTheFormEmptiesTheAllEmployeesWorkTable) {
+  ScriptedDialogs dialogs;
+  db::testing::TempFolder pasta("quinvo-lanhoras");
+  auto trabalho = std::make_unique<TMD_SQLite>(nullptr, (pasta.Path() / "trabalho.db3").string());
+  ASSERT_EQ(MD_SQLite, trabalho.get());
+  db::Connection& c = *trabalho->FDConnection1;
+  c.ExecuteDirect(
+      "INSERT INTO RelatFunc (CodFuncionario, Funcionario, TotalAtraso, HoraExtra, TotalHoras) "
+      "VALUES ('12', 'ANA', '0h00min', '1h50min', '9h50min')");
+  const auto linhas = [&c] {
+    auto st = c.Prepare("SELECT COUNT(*) FROM RelatFunc");
+    st->Execute();
+    std::vector<db::Value> r;
+    EXPECT_TRUE(st->Fetch(r));
+    return r.at(0).ToInt64();
+  };
+  ASSERT_EQ(linhas(), 1);
+  auto* f = Abre();
+  ASSERT_NE(f, nullptr);
+  f->Close();
+  EXPECT_EQ(linhas(), 0);
+  registro.reset();
 }
 
 TEST_F(HoursFormTest, PrintAsksTheKindAndThePeriodAndRefusesABadDate) {
