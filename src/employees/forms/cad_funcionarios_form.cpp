@@ -681,12 +681,18 @@ void TCadFuncionarios1Form1::FechaForm() {
 
 void TCadFuncionarios1Form1::AbreAba(int n) {
   if (n < 0 || n >= 9) return;
-  FechaForm();
   if (n < 6)
     for (int i = 0; i < 9; ++i) {
       Abas[static_cast<std::size_t>(i)]->SetFlat(i != n);
       Abas[static_cast<std::size_t>(i)]->Font().SetStyle(i == n ? TFontStyles{fsBold} : TFontStyles{});
     }
+  if (!MostraAba(n)) return;
+  CarregarFuncionario();
+  Foca(Edit1);
+}
+
+bool TCadFuncionarios1Form1::MostraAba(int n) {
+  FechaForm();
   TForm* f = nullptr;
   switch (n) {
     case 0: f = new TCadFuncionariosDadosPessoaisForm1(this); break;
@@ -700,7 +706,7 @@ void TCadFuncionarios1Form1::AbreAba(int n) {
     default:
       if (auto fabrica = core::FabricaDoModulo(kAbas[n].classe)) f = fabrica(this);
   }
-  if (!f) return;
+  if (!f) return false;
   aberta_ = f;
   aba_ = dynamic_cast<TAbaFuncionario*>(f);
   f->SetBorderStyle(bsNone);
@@ -708,8 +714,7 @@ void TCadFuncionarios1Form1::AbreAba(int n) {
   f->SetTop(Panel3->Height() / 2 - f->Height() / 2);
   f->SetLeft(Panel3->Width() / 2 - f->Width() / 2);
   f->Show();
-  CarregarFuncionario();
-  Foca(Edit1);
+  return true;
 }
 
 bool TCadFuncionarios1Form1::RecusaDetalhe() {
@@ -787,8 +792,8 @@ void TCadFuncionarios1Form1::CarregarFuncionario() {
 }
 
 void TCadFuncionarios1Form1::Novo() {
-  FechaForm();
-  AbreAba(0);
+  // The personal tab, not loaded; the tab buttons keep their look.
+  MostraAba(0);
   novo_ = "S";
   Edit1->SetReadOnly(false);
   SpeedButton2->SetEnabled(true);

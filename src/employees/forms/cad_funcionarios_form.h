@@ -150,6 +150,9 @@ class TCadFuncionarios1Form1 : public ui::TForm {
   bool RecusaDetalhe();
 
  private:
+  // Frees the open tab, then creates tab `n` in Panel3 and shows it; the tab
+  // buttons are left as they are. False when the tab has no form.
+  bool MostraAba(int n);
   void Novo();
   void Gravar();
   void Excluir();

@@ -156,6 +156,23 @@ TEST_F(RegistryFormTest, DetailButtonsRefuseWhileANewEmployeeIsTypedAndShowingAn
   EXPECT_EQ(f->NovoRegistro(), "S");
 }
 
+// "Novo" opens an empty personal tab but leaves the tab buttons as they were:
+// the button pressed before stays raised and bold, the others flat.
+TEST_F(RegistryFormTest, NewEmployeeKeepsTheLookOfTheTabButtons) {
+  Funcionario(1, 1, "ANA");
+  ScriptedDialogs dialogs;
+  auto f = Abre();
+  Click(f->Abas[1]);
+  Click(f->SpeedButton1);
+  EXPECT_EQ(f->NovoRegistro(), "S");
+  EXPECT_NE(Aba<TCadFuncionariosDadosPessoaisForm1>(*f), nullptr);
+  EXPECT_EQ(f->Edit1->Text(), "");
+  for (std::size_t i = 0; i < f->Abas.size(); ++i) {
+    EXPECT_EQ(f->Abas[i]->Flat(), i != 1) << i;
+    EXPECT_EQ(f->Abas[i]->Font().Style().count(ui::fsBold) == 1, i == 1) << i;
+  }
+}
+
 TEST_F(RegistryFormTest, PastTheLastEmployeeTheSameOneIsShownThenTheEndNotice) {
   Funcionario(1, 1, "ANA");
   Funcionario(2, 1, "BIA");
