@@ -196,8 +196,11 @@ void RelatorioDuplicatasF3(TForm*, TLabel* total) {
   ResultadoRelatorio r;
   {
     core::TEsperaScope espera;
+    // The company as the main window's label shows it (built there from the
+    // same two fields); the report drops "Empresa padrão " itself.
     r = RelatorioDeDuplicatas(*MD->ZConnection1, CodEmpresaAtual, periodo->first, periodo->second,
-                              ExtraiCampo(2, "|", TextoEmpresa), *MD_Comum->RDprint1);
+                              ExtraiCampo(2, "|", TextoEmpresa) + " | " + ExtraiCampo(3, "|", TextoEmpresa),
+                              *MD_Comum->RDprint1);
   }
   if (!r.Mensagem.empty()) {
     ShowMessage(r.Mensagem);
