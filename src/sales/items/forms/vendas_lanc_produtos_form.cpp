@@ -578,11 +578,20 @@ void TVendasLancProdutosForm1::AjustarForm() {
   // the auxiliary ones: the folder also receives the XML files the user
   // downloads from the archive, which a new sale must not destroy.
   vendas::ApagaXMLsAuxiliares("C:\\Quinvo\\TMP\\");
+  // The general queries and the work tables the last sale left open go, so
+  // that no grid or reader of the new sale sees a cursor over the old rows.
+  if (MD) {
+    MD->ZQuery2->Close();
+    MD->ZQuery3->Close();
+  }
   if (MD_SQLite) {
-    MD_SQLite->FDConnection1->ExecuteDirect("DELETE FROM VendasCalcSBTrib");
     db::Table *t = MD_SQLite->TbVendasItensTMP;
-    if (!t->Active())
-      t->Open();
+    t->Close();
+    if (db::Table *st = MD_SQLite->Tabela("VendasCalcSBTrib"))
+      st->Close();
+    MD_SQLite->FDConnection1->ExecuteDirect("DELETE FROM VendasCalcSBTrib");
+    // The items grid shows the work table: it opens again at once.
+    t->Open();
     auto formato = [&](const char *campo, const std::string &f) {
       if (db::Field *x = t->FindField(campo))
         x->DisplayFormat = f;

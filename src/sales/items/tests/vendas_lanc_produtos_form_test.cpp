@@ -226,6 +226,37 @@ TEST_F(LancProdutosTest, ANewSaleClearsTheAuxiliaryFilesOfTheTemporaryFolder) {
   EXPECT_TRUE(std::filesystem::exists(tmp / "nota.xml"));
 }
 
+// A new sale leaves no cursor over the last sale's rows: the general queries
+// and the tax-substitution work table are closed, and the items grid reads
+// the work table afresh.
+TEST_F(LancProdutosTest, ANewSaleClosesTheQueriesAndWorkTablesOfTheLastOne) {
+  TVendasLancProdutosForm1 &f = Pagina();
+  UmItem(2);
+  md_->FDConnection1->ExecuteDirect(
+      "INSERT INTO VendasCalcSBTrib (NumeroLanc, CodGrupo, CodProduto) "
+      "VALUES (1, '01', 'P1')");
+  db::Table *st = md_->Tabela("VendasCalcSBTrib");
+  ASSERT_NE(st, nullptr);
+  st->Open();
+  ASSERT_FALSE(st->IsEmpty());
+  for (db::Query *q : {banco_->Md().ZQuery2, banco_->Md().ZQuery3}) {
+    q->Close();
+    q->SQL.Clear();
+    q->SQL.Add("SELECT CodProduto FROM CadProdutos");
+    q->Open();
+  }
+  // The wizard's reset empties the work table behind the grid's back.
+  md_->FDConnection1->ExecuteDirect("DELETE FROM VendasItensTMP");
+  f.AjustarForm();
+  EXPECT_FALSE(banco_->Md().ZQuery2->Active());
+  EXPECT_FALSE(banco_->Md().ZQuery3->Active());
+  EXPECT_FALSE(st->Active());
+  st->Open();
+  EXPECT_TRUE(st->IsEmpty());
+  ASSERT_TRUE(md_->TbVendasItensTMP->Active());
+  EXPECT_TRUE(md_->TbVendasItensTMP->IsEmpty());
+}
+
 TEST_F(LancProdutosTest, AnItemTypedAndLaunchedFillsTheGridAndEmptiesTheBoxes) {
   TVendasLancProdutosForm1 &f = Pagina();
   Escolhe(f);
