@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTableView>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -26,6 +29,7 @@
 #include "sales/items/forms/tabelas_reforma_form.h"
 #include "sales/items/forms/tax_code_dialogs.h"
 #include "sales/items/tests/test_output.h"
+#include "registries/testing/pick_list_probe.h"
 
 namespace quinvo::sales {
 namespace {
@@ -255,6 +259,44 @@ TEST_F(LancProdutosTest, ANewSaleClosesTheQueriesAndWorkTablesOfTheLastOne) {
   EXPECT_TRUE(st->IsEmpty());
   ASSERT_TRUE(md_->TbVendasItensTMP->Active());
   EXPECT_TRUE(md_->TbVendasItensTMP->IsEmpty());
+}
+
+// The delivery term of a grid row is chosen from its pick list, whether or
+// not the barcode column is shown before it.
+TEST_F(LancProdutosTest, TheDeliveryTermColumnOffersItsPickList) {
+  const auto &colunas = vendas::ColunasCustomizacao();
+  const auto barras = static_cast<size_t>(
+      std::find(colunas.begin(), colunas.end(), "ExibeBloqueiaCodBarras") -
+      colunas.begin());
+  ASSERT_LT(barras, colunas.size());
+  for (const char *valor : {"Sim", "Não"}) {
+    SCOPED_TRACE(valor);
+    std::string t;
+    for (size_t i = 0; i < colunas.size(); ++i)
+      t += (i == barras ? std::string(valor) : "") +
+           (i + 1 < colunas.size() ? "|" : "");
+    vendas::TextoCustomizacao = t;
+    md_->FDConnection1->ExecuteDirect("DELETE FROM VendasItensTMP");
+    TVendasLancProdutosForm1 &f = Pagina();
+    UmItem(1);
+    QTableView *v = f.DBGrid1->View();
+    int coluna = -1;
+    for (int i = 0; i < f.DBGrid1->ColumnCount(); ++i)
+      if (f.DBGrid1->VisibleColumn(i)->FieldName == "PrazoEntrega")
+        coluna = i;
+    ASSERT_GE(coluna, 0);
+    EXPECT_EQ(registries::testing::ItensDaLista(v, coluna),
+              (std::vector<std::string>{"IMEDIATO", "SOB CONSULTA", "ISVP"}));
+    // No other column has one.
+    EXPECT_EQ(registries::testing::EditorDaCelula(v, 0, coluna - 1), nullptr);
+    registries::testing::EscolheNaCelula(v, 0, coluna, "ISVP");
+    db::Table *tmp = md_->TbVendasItensTMP;
+    if (tmp->State() != db::DataSetState::Browse)
+      tmp->Post();
+    const auto linhas = vendas::LerItensTMP(*md_->FDConnection1);
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_EQ(linhas[0].PrazoEntrega, "ISVP");
+  }
 }
 
 TEST_F(LancProdutosTest, AnItemTypedAndLaunchedFillsTheGridAndEmptiesTheBoxes) {
