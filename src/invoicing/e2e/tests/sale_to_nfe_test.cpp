@@ -406,8 +406,9 @@ class CaminhoPrincipal : public nfe::test::SefazBase {
   // The invoicing hub shown (it fits a 1366 x 768 screen) and its wizard
   // taken to the items page of an NF launch for the client found by its
   // code. A fatal failure when it does not get there.
+  // `complemento`: a launch of the complement of ICMS and IPI instead.
   sales::TVendasLancProdutosForm1* PaginaItensNoHub(ScriptedDialogs& s, sales::entry::TMenuVendasForm1& hub,
-                                                    int cliente) {
+                                                    int cliente, bool complemento = false) {
     sales::TVendasLancProdutosForm1* itens = nullptr;
     [&] {
       hub.Show();
@@ -421,7 +422,7 @@ class CaminhoPrincipal : public nfe::test::SefazBase {
       ui::testing::Fire(cli->ThrottleTimer);
       ASSERT_TRUE(MD->ZQyCadClientes->Active());
       ASSERT_EQ(MD->ZQyCadClientes->FieldByName("CodCliente")->AsInteger(), cliente);
-      ASSERT_TRUE(Click(cli->RadioButton1));
+      ASSERT_TRUE(Click(complemento ? cli->RadioButton6 : cli->RadioButton1));
       ASSERT_TRUE(Click(w->SpeedButton4)) << s.LastText();
       itens = dynamic_cast<sales::TVendasLancProdutosForm1*>(w->Pagina("TVendasLancProdutosForm1"));
       ASSERT_NE(itens, nullptr) << s.LastText();
@@ -625,6 +626,37 @@ TEST_F(CaminhoPrincipal, TheItemsPageOffersTheClientsOpenLaunch) {
   EXPECT_EQ(itens->Edit1->Text(), "1");
   EXPECT_EQ(sales::entry::Vendas1Form1->Panel3->Caption().rfind("N° Venda 410 | ", 0), 0u);
   s.ExpectAllUsed();
+}
+
+// EXCLUIR PRODUTO on a complement of ICMS and IPI: its line goes and the
+// focus is back on the base value, the first box of the next complement.
+TEST_F(CaminhoPrincipal, RemovingAComplementLineFocusesItsBaseValueAgain) {
+  ScopedClock relogio(EncodeDateTime(2026, 3, 10, 10, 20, 30));
+  ScriptedDialogs s;
+  s.OnUnexpected = [](const std::string& o_que) { ADD_FAILURE() << "diálogo inesperado: " << o_que; };
+  std::unique_ptr<sales::entry::TMenuVendasForm1> hub;
+  sales::TVendasLancProdutosForm1* itens = nullptr;
+  if (const int cliente = EmpresaClienteEProduto(); !HasFatalFailure()) {
+    hub = std::make_unique<sales::entry::TMenuVendasForm1>(nullptr);
+    itens = PaginaItensNoHub(s, *hub, cliente, true);
+  }
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(itens->GroupBox_ComplICMSIPI->Visible());
+  ui::testing::Type(itens->Edit22, "100");
+  ui::testing::Type(itens->Edit23, "000");
+  ui::testing::Type(itens->ComboBox8, "73181500");
+  ui::testing::Type(itens->ComboBox10, "5.102");
+  ui::testing::Type(itens->Edit24, "18");
+  ui::testing::Type(itens->Edit25, "COMPLEMENTO DE ICMS DA NF 10");
+  ui::testing::Type(itens->Edit26, "18");
+  ASSERT_TRUE(Click(itens->BitBtn3)) << s.LastText();
+  ASSERT_EQ(vendas::LerItensTMP(Local()).size(), 1u) << s.LastText();
+  ASSERT_TRUE(ui::testing::FocusTo(itens->Edit24));
+  s.Question("Confirma a exclusão do PRODUTO?");
+  ASSERT_TRUE(Click(sales::entry::Vendas1Form1->SpeedButton2));
+  s.ExpectAllUsed();
+  EXPECT_TRUE(vendas::LerItensTMP(Local()).empty());
+  EXPECT_TRUE(itens->Edit22->Focused());
 }
 
 // The main road by hand, with the settings of a new installation on an

@@ -36,6 +36,9 @@ TVendasCSTIBSCBSISResumidoForm1::TVendasCSTIBSCBSISResumidoForm1(TComponent* own
   // The amounts' mask as the full dialog's: a single zero below two decimals.
   const int n = vendas::CasasDecimais(vendas::CampoCustomizacao(24), 2);
   casas_ = n < 2 ? 1 : n;
+  // The header bevel frames the codes, the base and the activity code.
+  auto* cabecalho = new TBevel(this, "Bevel1", Panel1);
+  cabecalho->SetBounds(4, 2, 690, 104);
   Rotulo("LabelCST", "CST IBS/CBS", 12, 8, 300);
   DBLookupComboBox_CTSIBSCBS = Lista("DBLookupComboBox_CTSIBSCBS", 12, 26, 300);
   DBLookupComboBox_CTSIBSCBS->SetStyle(TComboBoxStyle::csDropDownList);
@@ -107,6 +110,7 @@ TVendasCSTIBSCBSISResumidoForm1::TVendasCSTIBSCBSISResumidoForm1(TComponent* own
   for (TControl* c :
        std::initializer_list<TControl*>{rotulo_base, Edit_vlBCIBSCBS, SpeedButton_CalcIBSMun, Panel_IBSCBS})
     c->SetVisible(!dentro);
+  if (dentro) cabecalho->SetWidth(cabecalho->Width() - Edit_vlBCIBSCBS->Width());
   BitBtn_OK->SetEnabled(dentro);
 
   DBLookupComboBox_CTSIBSCBS->OnSelect = [this](TObject*) {

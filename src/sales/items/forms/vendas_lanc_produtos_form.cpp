@@ -19,6 +19,7 @@
 #include "platform/db/field.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
+#include "registries/common/pick_list.h"
 #include "sales/common/customization.h"
 #include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
@@ -52,6 +53,8 @@ struct Registro {
 } registro;
 
 constexpr TColor kFundoGrupo = 16382457;
+// The grid's delivery-term column.
+constexpr int kColunaPrazo = 18;
 // The page and its groups (header, entry groups, grid) share one width.
 constexpr int kLarguraPagina = 992;
 constexpr int kLarguraGrupo = kLarguraPagina - 8;
@@ -133,6 +136,16 @@ TVendasLancProdutosForm1::TVendasLancProdutosForm1(TComponent *owner)
   Label4->SetEnabled(barras);
   Edit3->SetEnabled(barras);
   DBGrid1->Columns()[1]->Visible = barras;
+  // "Prazo Entrega" is chosen from its pick list (or typed). The view counts
+  // only the columns shown, so its place follows the barcode column's.
+  {
+    int vista = 0;
+    for (int i = 0; i < kColunaPrazo; ++i)
+      if (DBGrid1->Columns()[i]->Visible)
+        ++vista;
+    registries::PoeListaDeEscolha(DBGrid1->View(), vista,
+                                  {"IMEDIATO", "SOB CONSULTA", "ISVP"});
+  }
   OrigemChamada = "VLP";
   CarregaListas();
   simplificado_ = false;
@@ -342,6 +355,12 @@ void TVendasLancProdutosForm1::CriaGrade() {
   DataSource1 = new TDataSource(this, "DataSource1");
   DBGrid1 = new TDBGrid(this, "DBGrid1", this);
   DBGrid1->SetBounds(4, kTopoGrade, kLarguraGrupo, kAlturaGrade);
+  // The rows are edited in the grid itself.
+  {
+    auto opcoes = DBGrid1->Options();
+    opcoes.insert(dgEditing);
+    DBGrid1->SetOptions(std::move(opcoes));
+  }
   const std::tuple<const char *, const char *, int> colunas[] = {
       {"CodProduto", "Cód. Produto", 90},
       {"CodBarras", "Cód. Barras | EAN | GTIN", 120},
@@ -578,11 +597,20 @@ void TVendasLancProdutosForm1::AjustarForm() {
   // the auxiliary ones: the folder also receives the XML files the user
   // downloads from the archive, which a new sale must not destroy.
   vendas::ApagaXMLsAuxiliares("C:\\Quinvo\\TMP\\");
+  // The general queries and the work tables the last sale left open go, so
+  // that no grid or reader of the new sale sees a cursor over the old rows.
+  if (MD) {
+    MD->ZQuery2->Close();
+    MD->ZQuery3->Close();
+  }
   if (MD_SQLite) {
-    MD_SQLite->FDConnection1->ExecuteDirect("DELETE FROM VendasCalcSBTrib");
     db::Table *t = MD_SQLite->TbVendasItensTMP;
-    if (!t->Active())
-      t->Open();
+    t->Close();
+    if (db::Table *st = MD_SQLite->Tabela("VendasCalcSBTrib"))
+      st->Close();
+    MD_SQLite->FDConnection1->ExecuteDirect("DELETE FROM VendasCalcSBTrib");
+    // The items grid shows the work table: it opens again at once.
+    t->Open();
     auto formato = [&](const char *campo, const std::string &f) {
       if (db::Field *x = t->FindField(campo))
         x->DisplayFormat = f;

@@ -135,8 +135,9 @@ TEST_F(IBSCBSResumidoTest, TheMaskFollowsTheQuantityDecimalsWithOneZeroAtLeast) 
 }
 
 TEST_F(IBSCBSResumidoTest, DateDefaultsCodesNeededAndTheSimplesNacionalDialog) {
+  int largura = 0;
   Abre(
-      [](TVendasCSTIBSCBSISResumidoForm1& f) {
+      [&largura](TVendasCSTIBSCBSISResumidoForm1& f) {
         EXPECT_EQ(f.Edit_aliqIBSUF->Text(), "0,05");
         EXPECT_EQ(f.Edit_aliqIBSMun->Text(), "0,05");
         EXPECT_EQ(f.Edit_aliqCBS->Text(), "10,50");
@@ -144,6 +145,12 @@ TEST_F(IBSCBSResumidoTest, DateDefaultsCodesNeededAndTheSimplesNacionalDialog) {
         Click(f.SpeedButton_CalcCBS);  // no codes: the message, no amount
         EXPECT_EQ(f.Edit_vlCBS->Text(), "");
         EXPECT_FALSE(f.BitBtn_OK->Enabled());
+        // The header bevel frames the base field.
+        const TBevel* b = f.Find<TBevel>("Bevel1");
+        ASSERT_NE(b, nullptr);
+        EXPECT_LE(b->Left(), f.Edit_vlBCIBSCBS->Left());
+        EXPECT_GE(b->Left() + b->Width(), f.Edit_vlBCIBSCBS->Left() + f.Edit_vlBCIBSCBS->Width());
+        largura = b->Width();
         f.Close();
       },
       Dia(2027, 1, 1));
@@ -151,11 +158,13 @@ TEST_F(IBSCBSResumidoTest, DateDefaultsCodesNeededAndTheSimplesNacionalDialog) {
 
   vendas::VendaAtual.RegimeSNDentroCRT1 = true;
   Abre(
-      [](TVendasCSTIBSCBSISResumidoForm1& f) {
+      [largura](TVendasCSTIBSCBSISResumidoForm1& f) {
         EXPECT_TRUE(f.Panel_CodigoAtividadeSN->Visible());
         EXPECT_FALSE(f.Panel_IBSCBS->Visible());
         EXPECT_FALSE(f.Edit_vlBCIBSCBS->Visible());
         EXPECT_FALSE(f.Find<TLabel>("LabelBC")->Visible());  // the base's label goes with it
+        // The header bevel narrows by the base field it no longer frames.
+        EXPECT_EQ(f.Find<TBevel>("Bevel1")->Width(), largura - f.Edit_vlBCIBSCBS->Width());
         EXPECT_TRUE(f.BitBtn_OK->Enabled());
         Click(f.BitBtn_OK);
         EXPECT_EQ(f.ModalResult(), mrNone);  // no codes: the message

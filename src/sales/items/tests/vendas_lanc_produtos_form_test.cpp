@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTableView>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -26,6 +29,7 @@
 #include "sales/items/forms/tabelas_reforma_form.h"
 #include "sales/items/forms/tax_code_dialogs.h"
 #include "sales/items/tests/test_output.h"
+#include "registries/testing/pick_list_probe.h"
 
 namespace quinvo::sales {
 namespace {
@@ -224,6 +228,75 @@ TEST_F(LancProdutosTest, ANewSaleClearsTheAuxiliaryFilesOfTheTemporaryFolder) {
   EXPECT_FALSE(std::filesystem::exists(tmp / "123-env.xml"));
   EXPECT_FALSE(std::filesystem::exists(tmp / "0001-ped.xml"));
   EXPECT_TRUE(std::filesystem::exists(tmp / "nota.xml"));
+}
+
+// A new sale leaves no cursor over the last sale's rows: the general queries
+// and the tax-substitution work table are closed, and the items grid reads
+// the work table afresh.
+TEST_F(LancProdutosTest, ANewSaleClosesTheQueriesAndWorkTablesOfTheLastOne) {
+  TVendasLancProdutosForm1 &f = Pagina();
+  UmItem(2);
+  md_->FDConnection1->ExecuteDirect(
+      "INSERT INTO VendasCalcSBTrib (NumeroLanc, CodGrupo, CodProduto) "
+      "VALUES (1, '01', 'P1')");
+  db::Table *st = md_->Tabela("VendasCalcSBTrib");
+  ASSERT_NE(st, nullptr);
+  st->Open();
+  ASSERT_FALSE(st->IsEmpty());
+  for (db::Query *q : {banco_->Md().ZQuery2, banco_->Md().ZQuery3}) {
+    q->Close();
+    q->SQL.Clear();
+    q->SQL.Add("SELECT CodProduto FROM CadProdutos");
+    q->Open();
+  }
+  // The wizard's reset empties the work table behind the grid's back.
+  md_->FDConnection1->ExecuteDirect("DELETE FROM VendasItensTMP");
+  f.AjustarForm();
+  EXPECT_FALSE(banco_->Md().ZQuery2->Active());
+  EXPECT_FALSE(banco_->Md().ZQuery3->Active());
+  EXPECT_FALSE(st->Active());
+  st->Open();
+  EXPECT_TRUE(st->IsEmpty());
+  ASSERT_TRUE(md_->TbVendasItensTMP->Active());
+  EXPECT_TRUE(md_->TbVendasItensTMP->IsEmpty());
+}
+
+// The delivery term of a grid row is chosen from its pick list, whether or
+// not the barcode column is shown before it.
+TEST_F(LancProdutosTest, TheDeliveryTermColumnOffersItsPickList) {
+  const auto &colunas = vendas::ColunasCustomizacao();
+  const auto barras = static_cast<size_t>(
+      std::find(colunas.begin(), colunas.end(), "ExibeBloqueiaCodBarras") -
+      colunas.begin());
+  ASSERT_LT(barras, colunas.size());
+  for (const char *valor : {"Sim", "Não"}) {
+    SCOPED_TRACE(valor);
+    std::string t;
+    for (size_t i = 0; i < colunas.size(); ++i)
+      t += (i == barras ? std::string(valor) : "") +
+           (i + 1 < colunas.size() ? "|" : "");
+    vendas::TextoCustomizacao = t;
+    md_->FDConnection1->ExecuteDirect("DELETE FROM VendasItensTMP");
+    TVendasLancProdutosForm1 &f = Pagina();
+    UmItem(1);
+    QTableView *v = f.DBGrid1->View();
+    int coluna = -1;
+    for (int i = 0; i < f.DBGrid1->ColumnCount(); ++i)
+      if (f.DBGrid1->VisibleColumn(i)->FieldName == "PrazoEntrega")
+        coluna = i;
+    ASSERT_GE(coluna, 0);
+    EXPECT_EQ(registries::testing::ItensDaLista(v, coluna),
+              (std::vector<std::string>{"IMEDIATO", "SOB CONSULTA", "ISVP"}));
+    // No other column has one.
+    EXPECT_EQ(registries::testing::EditorDaCelula(v, 0, coluna - 1), nullptr);
+    registries::testing::EscolheNaCelula(v, 0, coluna, "ISVP");
+    db::Table *tmp = md_->TbVendasItensTMP;
+    if (tmp->State() != db::DataSetState::Browse)
+      tmp->Post();
+    const auto linhas = vendas::LerItensTMP(*md_->FDConnection1);
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_EQ(linhas[0].PrazoEntrega, "ISVP");
+  }
 }
 
 TEST_F(LancProdutosTest, AnItemTypedAndLaunchedFillsTheGridAndEmptiesTheBoxes) {
