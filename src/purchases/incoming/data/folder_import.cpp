@@ -277,6 +277,7 @@ struct Execucao {
         op.pagaveis = o.conta_corrente;
         op.pasta_xml = o.pasta_xml;
         op.sufixo_arquivo = baixado ? "-cte.xml" : "-CTe.XML";
+        op.baixado = baixado;
         const auto res = GravarCTeEntradaXML(c, empresa, e, {tr.codigo, tr.nome, Mascara(e.emitente), Mascara(e.emitente)}, op);
         if (res.erro == "Esta Nota Fiscal já foi lançada!") {
           ++r.ignorados;

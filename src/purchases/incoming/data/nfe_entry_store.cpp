@@ -279,12 +279,18 @@ std::string ConfereTransportadora(const CTeEntrada& n, const TransportadoraEntra
 
 }  // namespace
 
-std::string ConfereCTeEntradaXML(db::Connection& c, int empresa, const CTeEntrada& n, const TransportadoraEntrada& t) {
-  if (sql::First(c,
-                 "SELECT 1 FROM NFEntradas WHERE CodEmpresa = ? and CodFornecedor = ? and NumeroNF = ? and "
-                 "DataEntrada = ?",
-                 {empresa, t.codigo, n.nCT, n.dEmi}))
-    return "Esta Nota Fiscal já foi lançada!";
+std::string ConfereCTeEntradaXML(db::Connection& c, int empresa, const CTeEntrada& n, const TransportadoraEntrada& t,
+                                 bool sem_data) {
+  const bool lancada =
+      sem_data ? sql::First(c, "SELECT 1 FROM NFEntradas WHERE CodEmpresa = ? and CodFornecedor = ? and NumeroNF = ?",
+                            {empresa, t.codigo, n.nCT})
+                     .has_value()
+               : sql::First(c,
+                            "SELECT 1 FROM NFEntradas WHERE CodEmpresa = ? and CodFornecedor = ? and NumeroNF = ? and "
+                            "DataEntrada = ?",
+                            {empresa, t.codigo, n.nCT, n.dEmi})
+                     .has_value();
+  if (lancada) return "Esta Nota Fiscal já foi lançada!";
   return ConfereTransportadora(n, t);
 }
 
@@ -300,7 +306,7 @@ ResultadoEntradaCTe GravarCTeEntradaXML(db::Connection& c, int empresa, const CT
     return r;
   }
   sql::Transaction tr(c);
-  r.erro = ConfereCTeEntradaXML(c, empresa, n, t);
+  r.erro = ConfereCTeEntradaXML(c, empresa, n, t, o.baixado);
   if (!r.erro.empty()) return r;
   const bool com_dup = !n.duplicatas.empty();
   r.sequencial = sql::Insert(

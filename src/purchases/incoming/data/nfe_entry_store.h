@@ -97,6 +97,9 @@ struct OpcoesEntradaCTe {
   std::filesystem::path pasta_xml;  // the company's CT-e folder; empty: not filed
   std::string sufixo_arquivo = "-cte.xml";
   bool pagaveis = true;  // the duplicates' payables
+  // A downloaded CT-e is one per carrier and number: its duplicate check
+  // leaves the entry date out.
+  bool baixado = false;
 };
 
 struct ResultadoEntradaCTe {
@@ -109,7 +112,8 @@ struct ResultadoEntradaCTe {
 
 // The refusals checked before the billing dialog is shown; empty when the
 // document may be entered.
-std::string ConfereCTeEntradaXML(db::Connection& c, int empresa, const CTeEntrada& n, const TransportadoraEntrada& t);
+std::string ConfereCTeEntradaXML(db::Connection& c, int empresa, const CTeEntrada& n, const TransportadoraEntrada& t,
+                                 bool sem_data = false);
 
 // The entry of a carrier's CT-e: header, payables of its duplicates (code
 // "CTe ENTRADA", none written twice), the downloaded-document record with

@@ -643,7 +643,7 @@ TManifestacaoLocalizarForm1::TManifestacaoLocalizarForm1(TComponent* owner)
   SetClientSize(760, 420);
   SetColor(clBlack);
   SetPadding(1);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "   Localizar Fornecedor", 25, kAzul, false);
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Localizar Fornecedor", 25, kAzul, false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   auto* fundo = new TPanel(this, "PanelFundo", this);

@@ -41,7 +41,7 @@ TNFEntradaLocFornecForm1::TNFEntradaLocFornecForm1(TComponent* owner)
   SetClientSize(640, 420);
   SetColor(clBlack);
   SetPadding(1);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "   Localizar Fornecedores", 25, kAzul, false);
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Localizar Fornecedores", 25, kAzul, false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   auto* fundo = new TPanel(this, "PanelFundo", this);
@@ -407,7 +407,7 @@ TMenuRelatNFEntradasForm1::TMenuRelatNFEntradasForm1(TComponent* owner)
   SetClientSize(320, 150);
   SetColor(clBlack);
   SetPadding(1);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "   Relatórios", 25, kAzul, false);
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Relatórios", 25, kAzul, false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   auto* fundo = new TPanel(this, "PanelFundo", this);

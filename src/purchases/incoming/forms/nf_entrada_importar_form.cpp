@@ -1,9 +1,11 @@
 #include "purchases/incoming/forms/nf_entrada_importar_form.h"
 
 #include <functional>
+#include <optional>
 
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
+#include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 #include "core/system/globals.h"
@@ -52,7 +54,7 @@ TNFEntradaImportarForm1::TNFEntradaImportarForm1(TComponent* owner)
   SetClientSize(760, 560);
   SetColor(clBlack);
   SetPadding(1);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "   Importar XML - Fornecedores", 25, kAzul, false);
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Importar XML - Fornecedores", 25, kAzul, false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   auto* fundo = new TPanel(this, "PanelFundo", this);
@@ -122,6 +124,13 @@ void TNFEntradaImportarForm1::Localizar() {
     od.Filter = "Arquivos CTe (*-cte.xml)|*-cte.xml|Arquivos XML (*.xml)|*.xml|Todos os Arquivos (*.*)|*.*";
   }
   if (!od.Execute()) return;
+  // The NF-e listing runs under the wait window, closed on every path; the
+  // CT-e listing shows none.
+  std::optional<core::TEsperaScope> espera;
+  if (ModoNFe()) {
+    espera.emplace();
+    Application->ProcessMessages();
+  }
   PastaArquivosXML = fs::path(od.FileName).parent_path().string();
   ListaArquivosXML(PastaArquivosXML, false, Arquivos);
   TreeView1->Items().Clear();

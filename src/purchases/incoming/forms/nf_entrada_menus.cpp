@@ -47,7 +47,7 @@ TRadioButton* Opcao(TComponent* dono, TWinControl* pai, const std::string& nome,
 
 TNFEntradaMenuExportarForm1::TNFEntradaMenuExportarForm1(TComponent* owner)
     : TForm(owner, "NFEntradaMenuExportarForm1", "Menu Exportar") {
-  auto* fundo = Fundo(this, 440, 190, "   Exportar", PanelBlue, PanelClose);
+  auto* fundo = Fundo(this, 440, 190, "Exportar", PanelBlue, PanelClose);
   GroupBox1 = new TGroupBox(this, "GroupBox1", fundo);
   GroupBox1->SetCaption("SELECIONE UM OPÇÃO");
   GroupBox1->SetBounds(10, 6, 418, 118);
@@ -68,7 +68,9 @@ TNFEntradaMenuExportarForm1::TNFEntradaMenuExportarForm1(TComponent* owner)
   RadioButton1->OnClick = esconde;
   RadioButton2->OnClick = esconde;
   RadioButton3->OnClick = [this](TObject*) {
-    if (RadioButton3->Checked()) CheckBox1->SetVisible(true);
+    // Only the user's choice shows the box: checking the button by code
+    // (while another control holds the focus) leaves it hidden.
+    if (RadioButton3->Focused() && RadioButton3->Checked()) CheckBox1->SetVisible(true);
   };
   SpeedButton1->OnClick = [this](TObject*) { Close(); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
@@ -85,7 +87,7 @@ TNFEntradaMenuExportarForm1::TNFEntradaMenuExportarForm1(TComponent* owner)
 
 TMenuLocalizarNFEntradasForm1::TMenuLocalizarNFEntradasForm1(TComponent* owner)
     : TForm(owner, "MenuLocalizarNFEntradasForm1", "Menu Localizar") {
-  auto* fundo = Fundo(this, 420, 150, "   Localizar NF de Entradas", PanelBlue, PanelClose);
+  auto* fundo = Fundo(this, 420, 150, "Localizar NF de Entradas", PanelBlue, PanelClose);
   GroupBox1 = new TGroupBox(this, "GroupBox1", fundo);
   GroupBox1->SetBounds(10, 6, 398, 70);
   RadioButton1 = Opcao(this, GroupBox1, "RadioButton1", "Localizar FORNECEDOR para um novo lançamento", 10, 20);
@@ -114,7 +116,7 @@ TMenuLocalizarNFEntradasForm1::TMenuLocalizarNFEntradasForm1(TComponent* owner)
 
 TLocalizarNFEntradasForm1::TLocalizarNFEntradasForm1(TComponent* owner)
     : TForm(owner, "LocalizarNFEntradasForm1", "Localizar Nota Fiscal de Entrada") {
-  auto* fundo = Fundo(this, 900, 430, "   Localizar Nota Fiscal de Entrada", PanelBlue, PanelClose);
+  auto* fundo = Fundo(this, 900, 430, "Localizar Nota Fiscal de Entrada", PanelBlue, PanelClose);
   Edit1 = new TEdit(this, "Edit1", fundo);
   Edit1->SetBounds(10, 26, 420, 24);
   Edit1->SetCharCase(TEditCharCase::ecUpperCase);

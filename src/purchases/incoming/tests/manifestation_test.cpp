@@ -390,6 +390,14 @@ TEST_F(Manifestation, DownloadedCTeAreEnteredAsFromTheirFileOnce) {
   EXPECT_EQ(Count("CadTransportadora"), 1);
   EXPECT_EQ(Value("SELECT Nome FROM CadTransportadora"), nome);
   EXPECT_NE(Value("SELECT COALESCE(InscEstadual, '') FROM CadTransportadora"), "");
+  // The invoice's entry date moved to another day still holds the CT-e: the
+  // carrier and number alone make it known.
+  Exec("UPDATE NFEntradas SET DataEntrada = '2025-01-02'");
+  const auto tres = ImportaCTesDaResposta(Conn(), 1, r, dest, o);
+  EXPECT_EQ(tres.importados, 0);
+  EXPECT_EQ(tres.ignorados, 1);
+  EXPECT_EQ(Count("NFEntradas"), 1);
+  EXPECT_EQ(Count("ContaCorrente"), 2);
 }
 
 TEST_F(Manifestation, PayablesLedgerOfTheConfirmationChoices) {

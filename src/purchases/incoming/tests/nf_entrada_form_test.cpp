@@ -505,6 +505,20 @@ TEST_F(RegisterKeys, F6ExportMenuHidesTheAllBoxOutsideTheLedger) {
   t::CloseForm(&m);
 }
 
+TEST_F(RegisterKeys, F6ExportMenuShowsTheAllBoxOnlyForTheUsersChoice) {
+  TNFEntradaMenuExportarForm1 m(nullptr);
+  m.Show();
+  EXPECT_EQ(m.PanelBlue->Caption(), "   Exportar");
+  // Checked by code while the group holds the focus: the box stays hidden.
+  m.RadioButton3->SetChecked(true);
+  EXPECT_FALSE(m.CheckBox1->Visible());
+  ASSERT_TRUE(t::Click(m.RadioButton1));
+  ASSERT_TRUE(t::Click(m.RadioButton3));
+  EXPECT_TRUE(m.CheckBox1->Visible());
+  EXPECT_FALSE(m.CheckBox1->Checked());
+  t::CloseForm(&m);
+}
+
 TEST_F(RegisterKeys, F6AccountantArchiveNeedsFiles) {
   ScriptedDialogs s;
   Abre();
@@ -689,6 +703,7 @@ TEST_F(NFEntradaFormTest, ImportFormRefusesAnEmptyList) {
   ScriptedDialogs s;
   TNFEntradaImportarForm1 d(nullptr);
   d.Show();
+  EXPECT_EQ(d.PanelBlue->Caption(), "   Importar XML - Fornecedores");
   EXPECT_FALSE(d.CheckBox2->Enabled());  // no menu: neither kind
   ASSERT_TRUE(t::Click(d.SpeedButton2));
   EXPECT_TRUE(s.Shown("É necessário selecionar o XML!"));
