@@ -92,9 +92,7 @@ constexpr uint16_t AssinaturaDaTag(const char* tag, std::size_t n) {
                                (static_cast<unsigned char>(tag[n - 1]) & 0x1F) | 0x8000);
 }
 constexpr uint16_t AssinaturaDaTag(const char* tag) {
-  std::size_t n = 0;
-  while (tag[n]) ++n;
-  return AssinaturaDaTag(tag, n);
+  return AssinaturaDaTag(tag, std::char_traits<char>::length(tag));
 }
 
 namespace detalhe {

@@ -3,6 +3,7 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
+#include <libxml/dict.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
 #include <sanitizer/asan_interface.h>
@@ -24,6 +25,8 @@
 #include "dfe/text/decimal_text.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/text/win1252.h"
+#include "dfe/xml/fisc_xml_arena.h"
+#include "dfe/xml/fisc_xml_scan.h"
 #include "platform/os/atomic_file.h"
 
 namespace quinvo::dfe {
@@ -1665,102 +1668,6 @@ void TFiscXmlDocument::LoadFromStream(std::istream& stream) {
 
 // ---------------------------------------------------------------- quick build
 
-// Blocks holding the nodes, attributes, namespace declarations and texts of
-// a tree built for reading; let go of all at once.
-struct TArenaLeitura {
-  static constexpr std::size_t kBloco = 256 * 1024;
-  using TBloco = std::unique_ptr<unsigned char[]>;
-  std::vector<TBloco> blocos;   // of kBloco bytes
-  std::vector<TBloco> grandes;  // one piece larger than a block each
-  unsigned char* livre = nullptr;
-  std::size_t resta = 0;
-  std::size_t proximo = 0;  // blocks of blocos in use since the last Reiniciar
-
-  // Blocks let go by the trees of this thread, kept for the next ones: a
-  // block handed back to the system costs its pages again.
-  static constexpr std::size_t kGuardadosMax = 16;
-  struct TGuardadosDeBlocos {
-    std::vector<TBloco> blocos;
-    ~TGuardadosDeBlocos() {
-      tVivo = false;
-      for (TBloco& b : blocos) ASAN_UNPOISON_MEMORY_REGION(b.get(), kBloco);
-    }
-  };
-  // The flag is plain, so it still reads after the store is gone at the
-  // thread's end: nullptr then, and a tree let go of later gives its blocks
-  // back to the system.
-  static inline thread_local bool tVivo = true;
-  static std::vector<TBloco>* Guardados() {
-    thread_local TGuardadosDeBlocos guardados;
-    return tVivo ? &guardados.blocos : nullptr;
-  }
-
-  TArenaLeitura() = default;
-  TArenaLeitura(const TArenaLeitura&) = delete;
-  TArenaLeitura& operator=(const TArenaLeitura&) = delete;
-  ~TArenaLeitura() {
-    std::vector<TBloco>* g = Guardados();
-    if (!g) return;
-    for (TBloco& b : blocos)
-      if (g->size() < kGuardadosMax) {
-        // Under the address sanitizer a block kept is poisoned, so a node
-        // still used from a tree let go of is caught.
-        ASAN_POISON_MEMORY_REGION(b.get(), kBloco);
-        g->push_back(std::move(b));
-      }
-  }
-
-  void* Alocar(std::size_t n) {
-    n = (n + 15) & ~std::size_t{15};
-    if (n > kBloco) {
-      // Left unset, as the blocks: each piece is set as it is handed out.
-      grandes.push_back(TBloco(new unsigned char[n]));
-      return grandes.back().get();
-    }
-    if (n > resta && proximo < blocos.size()) {
-      livre = blocos[proximo++].get();
-      ASAN_UNPOISON_MEMORY_REGION(livre, kBloco);
-      resta = kBloco;
-    }
-    if (n > resta) {
-      std::vector<TBloco>* g = Guardados();
-      if (g && !g->empty()) {
-        blocos.push_back(std::move(g->back()));
-        g->pop_back();
-        ASAN_UNPOISON_MEMORY_REGION(blocos.back().get(), kBloco);
-      } else {
-        blocos.push_back(TBloco(new unsigned char[kBloco]));
-      }
-      livre = blocos.back().get();
-      resta = kBloco;
-      proximo = blocos.size();
-    }
-    void* p = livre;
-    livre += n;
-    resta -= n;
-    return p;
-  }
-  template <class T>
-  T* Novo() {
-    return new (Alocar(sizeof(T))) T{};
-  }
-  // Everything handed out is let go of at once; the blocks stay for what
-  // comes next (poisoned meanwhile under the address sanitizer).
-  void Reiniciar() {
-    for (TBloco& b : blocos) ASAN_POISON_MEMORY_REGION(b.get(), kBloco);
-    grandes.clear();
-    proximo = 0;
-    livre = nullptr;
-    resta = 0;
-  }
-  xmlChar* Copia(const xmlChar* s, std::size_t n) {
-    auto* p = static_cast<xmlChar*>(Alocar(n + 1));
-    if (n) std::memcpy(p, s, n);
-    p[n] = 0;
-    return p;
-  }
-};
-
 // The blocks of the elements a writer makes (TFiscXmlDocument::FElementos):
 // a small one first, as most documents hold a few elements, then reading
 // blocks, kept per thread.
@@ -1922,23 +1829,7 @@ struct TConstrucaoRapida {
     xmlStopParser(ctxt);
   }
 
-  void Ligar(xmlNodePtr n) {
-    xmlDocPtr doc = ctxt->myDoc;
-    n->doc = doc;
-    if (atual) {
-      n->parent = atual;
-      n->prev = atual->last;
-      if (atual->last) atual->last->next = n;
-      else atual->children = n;
-      atual->last = n;
-    } else {
-      n->parent = reinterpret_cast<xmlNodePtr>(doc);
-      n->prev = doc->last;
-      if (doc->last) doc->last->next = n;
-      else doc->children = n;
-      doc->last = n;
-    }
-  }
+  void Ligar(xmlNodePtr n) { LigarNo(ctxt->myDoc, atual, n); }
 
   void Descarregar() {
     if (!textoAberto) return;
@@ -2306,21 +2197,55 @@ void TFiscXmlDocument::LerPorGrupos(std::string_view xml, TLeitorPorGrupos& leit
     if (TFiscXmlNode* raiz = Root()) percorrer(percorrer, *raiz, 0);
   };
   if (FDetached || xml.empty()) return usual();
-  xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(xml.data(), static_cast<int>(xml.size()));
-  if (!ctxt) return usual();
-  OpcoesSeguras(ctxt);
-  // The blocks are the document's while a group is read, so its wrappers
-  // take the tree as one built for reading.
-  FArena = std::make_unique<TArenaLeitura>();
-  TConstrucaoRapida b;
-  TConstrucaoRapida::TPorGrupos grupos;
-  grupos.leitor = &leitor;
-  grupos.doc = this;
-  grupos.entregar = [](TFiscXmlDocument* doc, xmlNodePtr raiz, TLeitorPorGrupos& l) {
+  const TEntregarGrupo entregar = [](TFiscXmlDocument* doc, xmlNodePtr raiz, TLeitorPorGrupos& l) {
     TFiscXmlNode grupo(doc, raiz);
     grupo.FFreeOnDestroy = false;
     l.Grupo(grupo);
   };
+  // The blocks are the document's while a group is read, so its wrappers
+  // take the tree as one built for reading.
+  FArena = std::make_unique<TArenaLeitura>();
+  {
+    // The common documents straight from the text; the parser's events for
+    // what the scan does not take.
+    xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
+    if (!doc) throw std::bad_alloc();
+    doc->dict = xmlDictCreate();
+    if (!doc->dict) {
+      xmlFreeDoc(doc);
+      throw std::bad_alloc();
+    }
+    TResultadoVarredura r{};
+    try {
+      r = VarrerPorGrupos(xml, *FArena, doc, leitor, entregar, this);
+    } catch (...) {
+      doc->children = doc->last = nullptr;
+      xmlFreeDoc(doc);
+      FArena.reset();
+      throw;
+    }
+    doc->children = doc->last = nullptr;
+    xmlFreeDoc(doc);
+    if (r == TResultadoVarredura::Lida) {
+      FArena.reset();
+      return;
+    }
+    if (r == TResultadoVarredura::DesistiuDepois) {
+      FArena.reset();
+      return usual();
+    }
+  }
+  xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(xml.data(), static_cast<int>(xml.size()));
+  if (!ctxt) {
+    FArena.reset();
+    return usual();
+  }
+  OpcoesSeguras(ctxt);
+  TConstrucaoRapida b;
+  TConstrucaoRapida::TPorGrupos grupos;
+  grupos.leitor = &leitor;
+  grupos.doc = this;
+  grupos.entregar = entregar;
   b.ctxt = ctxt;
   b.arena = FArena.get();
   b.grupos = &grupos;

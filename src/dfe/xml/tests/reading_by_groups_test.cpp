@@ -2,10 +2,14 @@
 
 #include <libxml/tree.h>
 
+#include <libxml/dict.h>
+
 #include <stdexcept>
 #include <string>
 
+#include "dfe/xml/fisc_xml_arena.h"
 #include "dfe/xml/fisc_xml_document.h"
+#include "dfe/xml/fisc_xml_scan.h"
 
 namespace quinvo::dfe {
 namespace {
@@ -160,6 +164,106 @@ TEST(FiscXmlReadingByGroups, ManyGroupsReuseTheSameBlocks) {
   EXPECT_EQ(s.recomecos, 0);
   EXPECT_EQ(s.grupos, 20000);
   EXPECT_EQ(s.soma, esperado);
+}
+
+
+// The calls the whole tree gives, by the same rules as TGravador; or the
+// usual reading's message.
+std::string Usual(const std::string& xml) {
+  try {
+    TFiscXmlDocument doc;
+    doc.CarregarParaLeitura(xml);
+    std::string log;
+    auto percorrer = [&](auto& self, const xmlNode* n, int profundidade) -> void {
+      const std::string nome = reinterpret_cast<const char*>(n->name);
+      log += std::to_string(profundidade) + ":" + nome;
+      if (n->ns && n->ns->href) log += "{" + std::string(reinterpret_cast<const char*>(n->ns->href)) + "}";
+      for (const xmlAttr* a = n->properties; a; a = a->next) {
+        xmlChar* v = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(a));
+        log += " @" + std::string(reinterpret_cast<const char*>(a->name)) + "=" + reinterpret_cast<const char*>(v);
+        xmlFree(v);
+      }
+      log += ";";
+      if (profundidade == 0 || nome.starts_with("d")) {
+        for (const xmlNode* c = n->children; c; c = c->next)
+          if (c->type == XML_ELEMENT_NODE) self(self, c, profundidade + 1);
+      } else if (nome.starts_with("g")) {
+        log += "[" + Descrever(n, false) + "];";
+      }
+    };
+    percorrer(percorrer, doc.Root()->XmlNode(), 0);
+    return log;
+  } catch (const EFiscXmlException& e) {
+    return std::string("erro: ") + e.what();
+  }
+}
+
+TEST(FiscXmlReadingByGroups, TheTextScanGivesWhatTheParserGivesAndLeavesItTheRest) {
+  struct Caso {
+    std::string xml;
+    bool varrido;  // read by the scan itself, without the parser
+  } casos[] = {
+      {"<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>\n<!-- c --><r xmlns=\"urn:a\"><g1 v='x>y'><x/></g1></r>\n<!-- fim -->\n", true},
+      {"\xEF\xBB\xBF<r><g1><x>a\r\nb\rc</x></g1></r>", true},
+      {"<r><g1><x>&#x41;&#66;&lt;&gt;&amp;&quot;&apos;&#x10348;</x></g1></r>", true},
+      {"<r><g1><x><![CDATA[a]]><![CDATA[b\r\n]]>c<!-- n -->d</x></g1></r>", true},
+      {"<r xmlns:q=\"urn:q\"><q:g1><q:x>1</q:x><y xmlns=\"urn:y\"><z/></y></q:g1></r>", true},
+      {"<r><d1>t\xC3\xA9xto<g2 a=\"\xE2\x82\xAC\"/><p1><g3/></p1></d1></r>", true},
+      {"<r><g-1.a><x>1</x></g-1.a ></r>", true},
+      // What the scan leaves to the parser, read the same.
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r><g1><x>\xE9</x></g1></r>", false},
+      {"<r><g1 a=\"1\tb\"/></r>", false},
+      {"<r xmlns=\"urn:a\"><g1 xmlns=\"\"><x/></g1></r>", false},
+      {"<r><g\xC3\xA9/></r>", false},
+      {"<r><g1><x>&#0;</x></g1></r>", false},
+      {"<r><g1><x>&nbsp;</x></g1></r>", false},
+      {"<r><g1><x>a]]>b</x></g1></r>", false},
+      {"<r><g1><!-- a -- b --></g1></r>", false},
+      {"<r><g1><x>\xFF</x></g1></r>", false},
+      {"<r><g1><x>\x01</x></g1></r>", false},
+      {"<r><g1><x>1</y></g1></r>", false},
+      {"<r><g1 a=\"1\" a=\"2\"/></r>", false},
+      {"<r><g1 a=1/></r>", false},
+      {"<r/>x", false},
+      {"<r/><s/>", false},
+      {"<r><g1><x>1</x></g1>", false},
+      {std::string("<r>") + [] {
+         std::string s;
+         for (int i = 0; i < 300; ++i) s += "<d>";
+         for (int i = 0; i < 300; ++i) s += "</d>";
+         return s;
+       }() + "</r>",
+       false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.xml);
+    const std::string esperado = Usual(c.xml);
+    TFiscXmlDocument doc;
+    TGravador g;
+    std::string log;
+    try {
+      doc.LerPorGrupos(c.xml, g);
+      log = g.log;
+    } catch (const EFiscXmlException& e) {
+      log = std::string("erro: ") + e.what();
+    }
+    EXPECT_EQ(log, esperado);
+
+    // The scan alone: the whole text read, or given up with nothing kept.
+    TArenaLeitura arena;
+    xmlDocPtr d = xmlNewDoc(BAD_CAST "1.0");
+    d->dict = xmlDictCreate();
+    TGravador direto;
+    const TEntregarGrupo entregar = [](TFiscXmlDocument*, xmlNodePtr raiz, TLeitorPorGrupos& l) {
+      auto& gr = static_cast<TGravador&>(l);
+      gr.log += "[" + Descrever(raiz, false) + "];";
+    };
+    const TResultadoVarredura r = VarrerPorGrupos(c.xml, arena, d, direto, entregar, nullptr);
+    EXPECT_EQ(d->children, nullptr);
+    xmlFreeDoc(d);
+    EXPECT_EQ(r == TResultadoVarredura::Lida, c.varrido);
+    if (c.varrido) EXPECT_EQ(direto.log, esperado);
+  }
 }
 
 }  // namespace
