@@ -151,6 +151,8 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
     return false;
   }
   if (nome == "PrefixoIdDeclaracao") return PrefixoIdDeclaracao = std::string(valor), true;
+  if (nome == "IdDeclaracaoNumeroIntegral")
+    return IdDeclaracaoNumeroIntegral = valor == "1", valor == "1" || valor == "0";
   if (nome == "IdDeclaracaoComSerie") {
     int b = 0;
     if (!LerInt(valor, b) || b < 0) return false;
@@ -335,7 +337,8 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
       !IdDeclaracao ? std::string()
       : IdDeclaracaoPrestador
           ? PrefixoIdDeclaracao + texto::LetrasENumerosMaiusculas(NFSe.Prestador.IdentificacaoPrestador.CpfCnpj)
-          : PrefixoIdDeclaracao + Digitos(ir.Numero) + (IdDeclaracaoComSerie ? ir.Serie : std::string()) +
+          : PrefixoIdDeclaracao + (IdDeclaracaoNumeroIntegral ? ir.Numero : Digitos(ir.Numero)) +
+                (IdDeclaracaoComSerie ? ir.Serie : std::string()) +
                 (IdDeclaracaoComTipo ? TipoRPSToStr(ir.Tipo) : std::string());
   const std::string& idAttr = FpAOwner.ConfigGeral().Identificador;
   if (!idAttr.empty() && IdDeclaracao) n->SetAttribute(idAttr, NFSe.InfID.ID);

@@ -65,6 +65,8 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // series when asked ("Dec_15A" by default).
   std::string PrefixoIdDeclaracao = "Dec_";
   bool IdDeclaracaoComSerie = true;
+  // The RPS number as the note holds it, not only its digits ("rps15A").
+  bool IdDeclaracaoNumeroIntegral = false;
   // The type as written after the series ("ID_12A1"); or, in place of the
   // RPS, the provider's CPF/CNPJ in letters and digits ("Declaracao_112223...").
   bool IdDeclaracaoComTipo = false, IdDeclaracaoPrestador = false;

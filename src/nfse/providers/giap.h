@@ -19,8 +19,8 @@ namespace quinvo::nfse {
 // layout (aoConsumidor, the tax reform's values, no CNAE), its codes of
 // issRetido and their descriptions (not retained, retained), whether
 // Sim/Não are "S"/"N", and the status reading of an answer under which a
-// 401 without any message of the leader's reading is reported all the same
-// (none: never).
+// 401 adds one more error after the leader's reading, with or without its
+// text (none: never).
 struct TMembroGiap {
   std::string_view classe;
   bool balker;

@@ -1,6 +1,6 @@
 #pragma once
 // Intertec: Giap's documents, messages and headers under Intertec's name;
-// a refused authorization (status 401) is reported once, with or without
+// a refused authorization (status 401) adds one more error, with or without
 // its text. A row of Giap's members (TMembroGiap).
 #include "nfse/providers/giap.h"
 

@@ -524,7 +524,8 @@ constexpr TLinhaLida kValoresServicoLidos[] = {
 constexpr TLinhaLida kFaturaLida[] = {
     QUINVO_LIDO_CTX("FormaPagamentoFatura", c.nf.FormaPagamento = InteiroLido(n, t)),
     QUINVO_LIDO_CTX("NumeroFatura", c.nf.CondicaoPagamento.Parcelas.New().Parcela = Texto(n, t)),
-    QUINVO_LIDO_CTX("ValorFatura", c.nf.CondicaoPagamento.Parcelas.Items(0).Valor = Decimal(n, t))};
+    QUINVO_LIDO_CTX("ValorFatura", c.nf.CondicaoPagamento.Parcelas.Items(c.nf.CondicaoPagamento.Parcelas.Count() - 1).Valor =
+                                        Decimal(n, t))};
 // The service's values in their own group or in the service's element.
 constexpr TLinhaLida kServicoLido[] = {
     QUINVO_BARUERI_TXT("CodigoServico", Servico.CodigoMunicipio),

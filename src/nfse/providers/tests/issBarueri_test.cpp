@@ -287,6 +287,26 @@ TEST_F(NFSeBarueri, ABatchGoesAsOneFileAndItsStateAndReturnFileComeBack) {
   EXPECT_FALSE(lida.NfseCancelamento.Sucesso);
 }
 
+// A refused send reports the list's one message, whatever entries follow it.
+TEST_F(NFSeBarueri, ARefusedSendReportsTheAnswersOneMessage) {
+  mock_->Cenario({{"POST /nfeservice/wsrps.asmx@NFeLoteEnviarArquivo",
+                   Rota("NFeLoteEnviarArquivo",
+                        "<ListaMensagemRetorno><Codigo>E10</Codigo><Mensagem>Arquivo inválido</Mensagem>"
+                        "<Correcao>Reenvie</Correcao><MensagemRetorno><Codigo>E11</Codigo><Mensagem>Outra</Mensagem>"
+                        "</MensagemRetorno><MensagemRetorno><Codigo>E12</Codigo></MensagemRetorno>"
+                        "</ListaMensagemRetorno>")}});
+  c_->NotasFiscais().Clear();
+  Nota(c_->NotasFiscais().New().NFSe(), "15");
+  c_->Configuracoes().Geral().ConsultaLoteAposEnvio = false;
+  c_->Emitir("1", meAutomatico, false);
+  const auto& e = c_->WebService().Emite;
+  EXPECT_FALSE(e.Sucesso);
+  ASSERT_EQ(e.Erros().Count(), 1);
+  EXPECT_EQ(e.Erros()[0].Codigo, "E10");
+  EXPECT_EQ(e.Erros()[0].Descricao, "Arquivo inválido");
+  EXPECT_EQ(e.Erros()[0].Correcao, "Reenvie");
+}
+
 // Without an address for the environment nothing is sent: the query ends in
 // the connection error that names the environment.
 TEST_F(NFSeBarueri, WithoutAnAddressTheQueryIsNotSent) {

@@ -301,6 +301,36 @@ TEST_P(NFSeInfisc, TheReaderTakesEitherVersion) {
   EXPECT_EQ(vazio.Numero, "");
 }
 
+TEST_P(NFSeInfisc, AVersionOneDocumentReadsWhatItHoldsOnly) {
+  // 1.00 has no "cancelada" nor "localTributacao"; its "Observacoes" and
+  // "cobr" are not taken, and the item reading resets the place of "cMunFG".
+  const std::string doc =
+      "<NFS-e><infNFSe versao=\"1.00\"><Id><cNFS-e>5</cNFS-e><nNFS-e>11</nNFS-e><dEmi>2026-03-10</dEmi>"
+      "<cMunFG>4314902</cMunFG></Id><emit><regimeTrib>REG</regimeTrib></emit>"
+      "<det><serv><cServ>7</cServ></serv></det><cobr><fat><nFat>1</nFat><vFat>9.00</vFat></fat></cobr>"
+      "<Observacoes><xinf>nota</xinf></Observacoes></infNFSe></NFS-e>";
+  const struct {
+    const char* regime;
+    TnfseRegimeEspecialTributacao esperado;
+  } regimes[] = {{"1", retSimplesNacional}, {"2", retMicroempresarioEmpresaPP}, {"3", retLucroReal},
+                 {"0", retLucroReal},       {"x", retSimplesNacional}};
+  for (const auto& k : regimes) {
+    std::string d = doc;
+    d.replace(d.find("REG"), 3, k.regime);
+    TNFSe n;
+    n.SituacaoNfse = snCancelado;
+    TtpXML tipo = txmlRPS;
+    std::string tratado;
+    ASSERT_TRUE(c_->Provider()->LerXML(d, n, tipo, tratado));
+    EXPECT_EQ(n.RegimeEspecialTributacao, k.esperado) << k.regime;
+    EXPECT_EQ(n.SituacaoNfse, snNormal);
+    EXPECT_EQ(n.Servico.CodigoMunicipio, "4314902");
+    EXPECT_EQ(n.Servico.MunicipioIncidencia, 0);
+    EXPECT_EQ(n.OutrasInformacoes, "");
+    EXPECT_EQ(n.CondicaoPagamento.Parcelas.Count(), 0);
+  }
+}
+
 TEST_P(NFSeInfisc, TheRangeQueryFilterFollowsTheVersion) {
   mock_->Cenario({{"POST /infisc", Soap("<resPedidoLoteNFSe>" + NfseResposta("900", "100") + "</resPedidoLoteNFSe>")}});
   struct TCaso {
