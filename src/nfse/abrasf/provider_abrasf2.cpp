@@ -333,6 +333,8 @@ void TFiscNFSeProviderABRASFv2::LerSubstituicaoNFSe(const TFiscXmlNode* comp, TN
 
 void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
+  // An answer that cannot be read leaves the batch as processed with errors.
+  if (s == TServicoNFSe::ConsultaLoteRps) r.Situacao = "3";
   try {
     dfe::TFiscXmlDocument d;
     d.LoadFromXml(r.ArquivoRetorno);
@@ -383,7 +385,6 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
         auto& c = FAOwner.WebService().ConsultaLoteRps;
         c.Situacao = Texto(raiz, "Situacao");
         if (c.Situacao.empty()) c.Situacao = Texto(raiz, "SituacaoLoteRps");
-        if (c.Situacao.empty()) c.Situacao = "3";
         for (const auto* comp : listaCompNfse(Filho(raiz, "ListaNfse"), true)) {
           LerCancelamentoCompNfse(comp, c);
           LerSubstituicaoNFSe(comp, c);
