@@ -394,6 +394,8 @@ void TFiscNFSeProviderABRASFv1::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
         auto& e = w.Emite;
         e.Data = LerDataHoraDe(raiz, "DataRecebimento");
         e.Protocolo = Texto(raiz, "Protocolo");
+        // Neither a refusal nor a receipt: no batch to query, not a success.
+        if (e.Protocolo.empty() && semErros) e.AdicionarErro("X201", "WebService não retornou o Protocolo do Lote.");
         return;
       }
       case TServicoNFSe::ConsultaSituacao: {

@@ -1,6 +1,7 @@
 #include "nfse/abrasf/provider_abrasf2.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/fiscal_text.h"
@@ -299,14 +300,41 @@ TNotaFiscal& TFiscNFSeProviderABRASFv2::LerCompNfse(const TFiscXmlNode* comp, TN
   res.NumeroRps = numRps;
   res.SerieRps = Texto(rps, "Serie");
   res.ChaveDFe = Texto(inf, "ChaveAcesso");
+  r.NumeroNota = numero;
+  r.CodigoVerificacao = res.CodigoVerificacao;
+  r.NumeroRps = res.NumeroRps;
+  r.SerieRps = res.SerieRps;
   TNotaFiscal& n = CarregarXmlNfse(nota, comp->OuterXml());
   SalvarXmlNfse(n);
   res.NomeArq = n.NomeArq;
+  res.Data = n.NFSe().DataEmissao;
+  res.Link = r.Link = n.NFSe().Link;
   return n;
+}
+
+void TFiscNFSeProviderABRASFv2::LerCancelamentoCompNfse(const TFiscXmlNode* comp, TNFSeWebserviceResponse& r) {
+  const TFiscXmlNode* c = Filho(comp, "NfseCancelamento");
+  if (!c) return;
+  const TFiscXmlNode* k = Filho(c, "Confirmacao");
+  if (!k) k = Filho(c, "ConfirmacaoCancelamento");
+  if (k) {
+    r.DataCanc = DataHora(k, "DataHora", FOrdemData);
+    r.SucessoCanc = r.DataCanc > dfe::TDateTime{};
+  }
+  r.DescSituacao = r.DataCanc > dfe::TDateTime{} && r.SucessoCanc ? "Nota Cancelada" : "";
+}
+
+void TFiscNFSeProviderABRASFv2::LerSubstituicaoNFSe(const TFiscXmlNode* comp, TNFSeWebserviceResponse& r) {
+  const TFiscXmlNode* s = Filho(comp, "NfseSubstituicao");
+  if (!s) return;
+  if (const TFiscXmlNode* sub = Filho(s, "SubstituicaoNfse")) r.NumNotaSubstituidora = Texto(sub, "NfseSubstituidora");
+  if (!r.NumNotaSubstituidora.empty()) r.DescSituacao = "Nota Substituida";
 }
 
 void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
+  // An answer that cannot be read leaves the batch as processed with errors.
+  if (s == TServicoNFSe::ConsultaLoteRps) r.Situacao = "3";
   try {
     dfe::TFiscXmlDocument d;
     d.LoadFromXml(r.ArquivoRetorno);
@@ -329,8 +357,22 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
         auto& e = FAOwner.WebService().Emite;
         e.Data = DataHora(raiz, "DataRecebimento", FOrdemData);
         e.Protocolo = Texto(raiz, "Protocolo");
-        if (e.ModoEnvio != meLoteSincrono && e.ModoEnvio != meUnitario) return;
+        if (e.ModoEnvio != meLoteSincrono && e.ModoEnvio != meUnitario) {
+          // An answer that is neither a refusal nor a receipt (another
+          // element, a fault page) leaves no batch to query: not a success.
+          if (e.Protocolo.empty() && e.Erros().Count() == 0)
+            e.AdicionarErro("X201", "WebService não retornou o Protocolo do Lote.");
+          return;
+        }
         for (const auto* c : listaCompNfse(Filho(raiz, "ListaNfse"), true)) {
+          // The reading stops at an NFS-e without its declaration or with an
+          // RPS group that does not identify it.
+          const TFiscXmlNode* inf = Filho(Filho(c, "Nfse"), "InfNfse");
+          const TFiscXmlNode* dec = Filho(inf, "DeclaracaoPrestacaoServico");
+          if (!dec) dec = Filho(inf, "Rps");
+          const TFiscXmlNode* infDec = Filho(dec, "InfDeclaracaoPrestacaoServico");
+          if (!infDec) break;
+          if (const TFiscXmlNode* rps = Filho(infDec, "Rps"); rps && !Filho(rps, "IdentificacaoRps")) break;
           TNotaFiscal& n = LerCompNfse(c, e);
           e.NumeroNota = n.NFSe().Numero;
           e.CodigoVerificacao = n.NFSe().CodigoVerificacao;
@@ -344,7 +386,15 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
         c.Situacao = Texto(raiz, "Situacao");
         if (c.Situacao.empty()) c.Situacao = Texto(raiz, "SituacaoLoteRps");
         for (const auto* comp : listaCompNfse(Filho(raiz, "ListaNfse"), true)) {
+          LerCancelamentoCompNfse(comp, c);
+          LerSubstituicaoNFSe(comp, c);
+          if (!Filho(Filho(comp, "Nfse"), "InfNfse"))
+            return (void)c.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+          // The batch query keeps the verification code in its own field.
+          const std::string comum = c.TNFSeWebserviceResponse::CodigoVerificacao;
           LerCompNfse(comp, c);
+          c.CodigoVerificacao = c.TNFSeWebserviceResponse::CodigoVerificacao;
+          c.TNFSeWebserviceResponse::CodigoVerificacao = comum;
           c.Situacao = "4";
         }
         return;
@@ -364,9 +414,33 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
         const TFiscXmlNode* comp = Filho(Filho(raiz, "ListaNfse"), "CompNfse");
         if (!comp) comp = Filho(raiz, "CompNfse");
         if (!comp) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
-        TNotaFiscal& n = LerCompNfse(comp, r);
-        r.NumeroNota = n.NFSe().Numero;
-        FAOwner.WebService().ConsultaNFSeporRps.CodigoVerificacao = n.NFSe().CodigoVerificacao;
+        auto& c = FAOwner.WebService().ConsultaNFSeporRps;
+        LerCancelamentoCompNfse(comp, c);
+        LerSubstituicaoNFSe(comp, c);
+        const TFiscXmlNode* nfse = Filho(comp, "Nfse");
+        if (!nfse) return (void)c.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+        const TFiscXmlNode* inf = Filho(nfse, "InfNfse");
+        if (!inf) return;
+        c.NumeroNota = Texto(inf, "Numero");
+        c.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
+        c.ChaveAcessoNacional = Texto(inf, "ChaveAcessoNacional");
+        c.Data = DataHora(inf, "DataEmissao", FOrdemData);
+        // The note of that NFS-e number, else the one of the RPS the answer
+        // names (its status read on the way).
+        TNotaFiscal* nota = FAOwner.NotasFiscais().FindByNFSe(c.NumeroNota);
+        if (!nota) {
+          const TFiscXmlNode* dec = Filho(inf, "DeclaracaoPrestacaoServico");
+          if (!dec) dec = Filho(inf, "Rps");
+          const TFiscXmlNode* j = Filho(dec, "InfDeclaracaoPrestacaoServico");
+          if (!j) return;
+          if (const TFiscXmlNode* rps = Filho(j, "Rps")) {
+            c.Status = std::atoi(Texto(rps, "Status").c_str());
+            const TFiscXmlNode* id = Filho(rps, "IdentificacaoRps");
+            if (!id) return;
+            nota = FAOwner.NotasFiscais().FindByRps(Texto(id, "Numero"));
+          }
+        }
+        SalvarXmlNfse(CarregarXmlNfse(nota, comp->OuterXml()));
         return;
       }
       case TServicoNFSe::CancelaNFSe: {

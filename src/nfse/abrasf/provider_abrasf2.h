@@ -36,6 +36,10 @@ class TFiscNFSeProviderABRASFv2 : public TFiscNFSeXProvider {
   std::string Prestador(const TNFSeParamsResponse& p);
   // The CompNfse of an answer into its note (found by RPS or NFS-e number).
   TNotaFiscal& LerCompNfse(const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r);
+  // The cancellation and substitution groups of one CompNfse ("Nota
+  // Cancelada", "Nota Substituida"); the substitution is read last and wins.
+  virtual void LerCancelamentoCompNfse(const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r);
+  void LerSubstituicaoNFSe(const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r);
 
  private:
   void PrepararEmitir(TNFSeEmiteResponse& r);

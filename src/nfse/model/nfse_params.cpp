@@ -3,8 +3,11 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
+#include "dfe/base/exception.h"
 #include "dfe/config/mem_ini.h"
+#include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
 
 namespace quinvo::nfse {
@@ -65,20 +68,48 @@ int Inteiro(const dfe::TMemIniFile& ini, const char* sec, const char* chave, int
 TDateTime TextoParaDataHora(std::string_view t) {
   const std::string s = texto::TrimFisc(t);
   if (s.empty() || s == "0") return {};
-  int campos[6] = {0, 0, 0, 0, 0, 0};
-  int i = 0;
-  std::string atual;
-  for (char c : s + " ") {
-    if (c >= '0' && c <= '9') {
-      atual += c;
-    } else if (!atual.empty()) {
-      if (i < 6) campos[i++] = std::atoi(atual.c_str());
-      atual.clear();
+  // Fields of digits between the given separators; anything else, or an
+  // empty field, is text that does not read as a date.
+  auto campos = [&s](const std::string& parte, std::string_view separadores) {
+    std::vector<int> r;
+    std::string atual;
+    for (char c : parte + separadores.front()) {
+      if (c >= '0' && c <= '9') {
+        atual += c;
+      } else if (separadores.find(c) != std::string_view::npos && !atual.empty() && atual.size() <= 4) {
+        r.push_back(std::atoi(atual.c_str()));
+        atual.clear();
+      } else {
+        throw dfe::EConvertError("'" + s + "' não é uma data válida");
+      }
     }
-  }
-  if (i < 3) throw EFiscException("Data inválida: " + s);
-  return dfe::EncodeDateTime(campos[2], campos[1], campos[0], campos[3], campos[4], campos[5]);
+    return r;
+  };
+  const size_t branco = s.find(' ');
+  const std::vector<int> data = campos(s.substr(0, branco), "/.-");
+  std::vector<int> hora;
+  if (branco != std::string::npos) hora = campos(texto::TrimFisc(s.substr(branco + 1)), ":");
+  if (data.size() != 3 || (branco != std::string::npos && hora.size() != 2 && hora.size() != 3))
+    throw dfe::EConvertError("'" + s + "' não é uma data válida");
+  // Day, month and year; a two-digit year is of this century.
+  const int ano = data[2] < 100 ? data[2] + 2000 : data[2];
+  // An impossible day, month or time raises instead of rolling over.
+  return texto::CriarDataHora(ano, data[1], data[0], hora.empty() ? 0 : hora[0], hora.empty() ? 0 : hora[1],
+                              hora.size() > 2 ? hora[2] : 0);
 }
+
+namespace {
+
+// The INI date-time reader: what does not read as a date is zero.
+TDateTime IniDataHora(const dfe::TMemIniFile& ini, const char* sec, const char* chave) {
+  try {
+    return TextoParaDataHora(ini.ReadString(sec, chave, ""));
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+}  // namespace
 
 double TextoParaNumero(std::string_view t) {
   std::string s = texto::TrimFisc(t);
@@ -133,7 +164,7 @@ bool TInfCancelamento::LerFromIni(const std::string& AIniStr) {
   NumeroNFSe = Ler(ini, s, "NumeroNFSe");
   SerieNFSe = Ler(ini, s, "SerieNFSe");
   ChaveNFSe = Ler(ini, s, "ChaveNFSe");
-  DataEmissaoNFSe = TextoParaDataHora(Ler(ini, s, "DataEmissaoNFSe", "0"));
+  DataEmissaoNFSe = IniDataHora(ini, s, "DataEmissaoNFSe");
   CodCancelamento = Ler(ini, s, "CodCancelamento");
   MotCancelamento = Ler(ini, s, "MotCancelamento");
   NumeroLote = Ler(ini, s, "NumeroLote");
@@ -156,7 +187,7 @@ bool TInfEvento::LerFromIni(const std::string& AIniStr) {
   auto& p = pedRegEvento;
   p.tpAmb = Inteiro(ini, s, "tpAmb", 0);
   p.verAplic = Ler(ini, s, "verAplic");
-  p.dhEvento = TextoParaDataHora(Ler(ini, s, "dhEvento", "0"));
+  p.dhEvento = IniDataHora(ini, s, "dhEvento");
   p.chNFSe = Ler(ini, s, "chNFSe");
   p.nPedRegEvento = Inteiro(ini, s, "nPedRegEvento", 0);
   bool ok = false;
@@ -170,8 +201,8 @@ bool TInfEvento::LerFromIni(const std::string& AIniStr) {
 bool TInfConsultaLinkNFSe::LerFromIni(const std::string& AIniStr) {
   const auto ini = CarregarIni(AIniStr);
   const char* s = "ConsultarLinkNFSe";
-  Competencia = TextoParaDataHora(Ler(ini, s, "Competencia", "0"));
-  DtEmissao = TextoParaDataHora(Ler(ini, s, "DtEmissao", "0"));
+  Competencia = IniDataHora(ini, s, "Competencia");
+  DtEmissao = IniDataHora(ini, s, "DtEmissao");
   NumeroRps = Inteiro(ini, s, "NumeroRps", 0);
   NumeroNFSe = Ler(ini, s, "NumeroNFSe");
   SerieNFSe = Ler(ini, s, "SerieNFSe");

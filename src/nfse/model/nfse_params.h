@@ -93,7 +93,8 @@ class TInfConsultaLinkNFSe {
 };
 
 // Date text of the INI layouts: "0" or empty is zero; day, month and year
-// separated by ".", "-" or "/", then optionally the time with ":".
+// separated by ".", "-" or "/", then optionally the time with ":" after a
+// blank. Text that does not read, or an impossible date, raises EConvertError.
 TDateTime TextoParaDataHora(std::string_view texto);
 // A number with "." or "," as its decimal separator (the last one counts).
 double TextoParaNumero(std::string_view texto);

@@ -28,6 +28,23 @@ std::string Minusculas(std::string s) {
 
 }  // namespace
 
+TNFSeRClass::TNFSeRClass(TNFSe& ANFSe, IFiscNFSeXProvider& AProvider) : NFSe(ANFSe), FpAOwner(AProvider) {
+  auto& g = FpAOwner.ConfigGeral();
+  FpQuebradeLinha = g.QuebradeLinha;
+  g.ImprimirLocalPrestServ = !g.Params.TemParametro("NaoImprimirLocalPrestServ");
+}
+
+std::string TNFSeRClass::NormatizarCodMunicipio(const std::string& codigo) {
+  if (codigo.size() > 6) return codigo;
+  const std::string resto = codigo.size() > 2 ? codigo.substr(2, 5) : std::string();
+  int n = 0;
+  if (!resto.empty() && std::all_of(resto.begin(), resto.end(), [](unsigned char c) { return std::isdigit(c); }))
+    n = std::stoi(resto);
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%05d", n);
+  return codigo.substr(0, 2) + buf;
+}
+
 bool TNFSeRClass::DefinirTipoXml(std::string_view xml) {
   // "</ns2:InfNfse>" as well as "</InfNfse>": the prefix of the closing tag
   // is skipped before the name is compared.

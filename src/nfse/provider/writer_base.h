@@ -123,7 +123,9 @@ class TNFSeWClass : public dfe::TFiscXmlWriter {
 
 class TNFSeRClass {
  public:
-  TNFSeRClass(TNFSe& ANFSe, IFiscNFSeXProvider& AProvider) : NFSe(ANFSe), FpAOwner(AProvider) {}
+  // Takes the provider's line-break mark and tells the provider whether the
+  // place of service is printed ("NaoImprimirLocalPrestServ" in its Params).
+  TNFSeRClass(TNFSe& ANFSe, IFiscNFSeXProvider& AProvider);
   virtual ~TNFSeRClass() = default;
   TNFSe& NFSe;
   std::string Arquivo;
@@ -177,6 +179,9 @@ class TNFSeRClass {
   std::string NormatizarItemListaServico(const std::string& codigo);
   // A rate below 1 is a fraction: 0.05 -> 5.
   static double NormatizarAliquota(double aliquota) { return aliquota < 1 ? aliquota * 100 : aliquota; }
+  // Up to six characters: the first two, then characters 3 to 7 as a number
+  // zero-padded to five digits; longer codes unchanged.
+  static std::string NormatizarCodMunicipio(const std::string& codigo);
   // The description of a service code (its digits) in the table; "" when none.
   std::string ObterDescricaoServico(const std::string& codigo);
   // The name of a municipality by IBGE code, its state in uf ("" when unknown).

@@ -116,10 +116,10 @@ void MensagensGiss204(TFiscNFSeProviderDados&, const TFiscXmlNode* n, TNFSeWebse
   LerListaGiss(Filho(n, "ListaMensagemAlertaRetorno"), r, true);
 }
 
-// The batch query: the national key of the last note read goes to Link
-// (empty when that note has none); the base reads the rest.
-bool RetornoGiss204(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  if (s != TServicoNFSe::ConsultaLoteRps || r.ArquivoRetorno.empty()) return false;
+// The batch query: after the base has read the answer, the national key of
+// the last note read goes to Link (empty when that note has none).
+void RetornoGiss204(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (s != TServicoNFSe::ConsultaLoteRps || r.ArquivoRetorno.empty()) return;
   try {
     dfe::TFiscXmlDocument d;
     d.LoadFromXml(r.ArquivoRetorno);
@@ -129,14 +129,13 @@ bool RetornoGiss204(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebserviceResp
   } catch (const std::exception&) {
     // The base reports the unreadable answer.
   }
-  return false;
 }
 
 }  // namespace
 
 const TGanchos kGanchosGiss204{.antesPreparo = &AntesPreparoGiss204,
                                .preparo = &PreparoGiss204,
-                               .retorno = &RetornoGiss204,
-                               .mensagens = &MensagensGiss204};
+                               .mensagens = &MensagensGiss204,
+                               .aposRetorno = &RetornoGiss204};
 
 }  // namespace quinvo::nfse::provedores

@@ -160,6 +160,14 @@ TEST_F(NFSeABRASF1, AsynchronousBatchCarriesTheSignedRpsAndReturnsItsProtocol) {
   // Verified in place, in the envelope as sent.
   Gravar(Saida() / "abrasf1-envelope-assincrono.xml", corpo);
   EXPECT_EQ(VerificarAssinatura(corpo, "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd:InfRps", mock_->Ca()), "");
+
+  // An answer with neither a message nor a protocol took no batch.
+  Responder("<EnviarLoteRpsResposta><NumeroLote>8</NumeroLote></EnviarLoteRpsResposta>");
+  c_->Emitir("8", meAutomatico, false);
+  EXPECT_FALSE(e.Sucesso);
+  ASSERT_EQ(e.Erros().Count(), 1);
+  EXPECT_EQ(e.Erros()[0].Codigo, "X201");
+  EXPECT_EQ(e.Erros()[0].Descricao, "WebService não retornou o Protocolo do Lote.");
 }
 
 TEST_F(NFSeABRASF1, BatchChecksComeBeforeAnythingIsSent) {

@@ -21,6 +21,14 @@ class TWebserviceTeste : public TFiscNFSeXWebserviceSoap11 {
     MsgOrig = m;
     return Executar("http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", m, {"EnviarLoteRpsSincronoResposta"}, {});
   }
+  std::string Recepcionar(const std::string&, const std::string& m) override {
+    MsgOrig = m;
+    return Executar("http://nfse.abrasf.org.br/RecepcionarLoteRps", m, {"EnviarLoteRpsResposta"}, {});
+  }
+  std::string ConsultarLote(const std::string&, const std::string& m) override {
+    MsgOrig = m;
+    return Executar("http://nfse.abrasf.org.br/ConsultarLoteRps", m, {"ConsultarLoteRpsResposta"}, {});
+  }
   std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override {
     MsgOrig = m;
     return Executar("http://nfse.abrasf.org.br/ConsultarNfsePorRps", m, {"ConsultarNfseRpsResposta"}, {});
@@ -276,6 +284,135 @@ TEST_F(NFSeABRASF2, QueryByRpsLoadsTheNote) {
   c_->ConsultarNFSePorRps("", "A", "1");
   ASSERT_EQ(q.Erros().Count(), 1);
   EXPECT_EQ(q.Erros()[0].Codigo, "X102");
+}
+
+// A CompNfse with the cancellation and substitution groups after its Nfse.
+std::string CompNfseCom(const std::string& numero, const std::string& rps, const std::string& grupos) {
+  std::string c = CompNfse(numero, rps);
+  return c.replace(c.rfind("</CompNfse>"), 11, grupos + "</CompNfse>");
+}
+
+const std::string kCancelada =
+    "<NfseCancelamento><Confirmacao><Pedido><InfPedidoCancelamento><CodigoCancelamento>1</CodigoCancelamento>"
+    "</InfPedidoCancelamento></Pedido><DataHora>2026-03-12T09:30:00</DataHora></Confirmacao></NfseCancelamento>";
+const std::string kSubstituida =
+    "<NfseSubstituicao><SubstituicaoNfse><NfseSubstituidora>950</NfseSubstituidora></SubstituicaoNfse>"
+    "</NfseSubstituicao>";
+
+TEST_F(NFSeABRASF2, AsynchronousSendReadsOnlyItsReceiptAndRefusesAnAnswerWithoutOne) {
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "15");
+  mock_->Cenario({{"POST /giss", Resposta(Envelope("<EnviarLoteRpsResposta><NumeroLote>7</NumeroLote>"
+                                                  "<DataRecebimento>2026-03-10T10:05:00</DataRecebimento>"
+                                                  "<Protocolo>P88</Protocolo><ListaNfse>" + CompNfse("900", "15") +
+                                                  "</ListaNfse></EnviarLoteRpsResposta>"),
+                                         200, "text/xml")}});
+  c_->Emitir("7", meLoteAssincrono, false);
+  const auto& e = c_->WebService().Emite;
+  EXPECT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
+  EXPECT_EQ(e.Protocolo, "P88");
+  EXPECT_EQ(e.Data, dfe::EncodeDateTime(2026, 3, 10, 10, 5, 0));
+  // The list of an asynchronous answer is not read by the send.
+  EXPECT_TRUE(e.NumeroNota.empty());
+  EXPECT_EQ(e.Resumos().Count(), 0);
+  bool enviado = false;
+  for (const json& p : mock_->Pedidos())
+    enviado = enviado || std::string(p["body"]).find("<EnviarLoteRpsEnvio") != std::string::npos;
+  EXPECT_TRUE(enviado);
+
+  // No receipt and no message: the batch was not taken, nothing follows.
+  mock_->Cenario({{"POST /giss", Resposta(Envelope("<EnviarLoteRpsResposta><NumeroLote>8</NumeroLote>"
+                                                  "</EnviarLoteRpsResposta>"),
+                                         200, "text/xml")}});
+  const size_t antes = mock_->Pedidos().size();
+  c_->Emitir("8", meLoteAssincrono, false);
+  EXPECT_FALSE(e.Sucesso);
+  ASSERT_EQ(e.Erros().Count(), 1);
+  EXPECT_EQ(e.Erros()[0].Codigo, "X201");
+  EXPECT_EQ(e.Erros()[0].Descricao, "WebService não retornou o Protocolo do Lote.");
+  EXPECT_EQ(mock_->Pedidos().size(), antes + 1);  // no batch query after it
+}
+
+TEST_F(NFSeABRASF2, SynchronousAnswerStopsAtAnNFSeWithoutItsDeclaration) {
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "15");
+  mock_->Cenario({{"POST /giss", Resposta(Envelope("<EnviarLoteRpsSincronoResposta><Protocolo>P9</Protocolo><ListaNfse>" +
+                                                  CompNfse("900", "15") +
+                                                  "<CompNfse><Nfse><InfNfse><Numero>901</Numero></InfNfse></Nfse>"
+                                                  "</CompNfse></ListaNfse></EnviarLoteRpsSincronoResposta>"),
+                                         200, "text/xml")}});
+  c_->Emitir("9", meLoteSincrono, false);
+  const auto& e = c_->WebService().Emite;
+  EXPECT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
+  EXPECT_EQ(e.NumeroNota, "900");
+  EXPECT_EQ(e.Resumos().Count(), 1);
+  EXPECT_EQ(c_->NotasFiscais().Count(), 1);
+}
+
+TEST_F(NFSeABRASF2, BatchQueryReadsCancellationAndSubstitutionOfEachNFSe) {
+  struct TCaso {
+    const char* nome;
+    std::string grupos;
+    const char* situacao;
+    bool cancelada;
+  } casos[] = {
+      {"normal", "", "", false},
+      {"cancelada", kCancelada, "Nota Cancelada", true},
+      // The substitution is read after the cancellation and wins.
+      {"cancelada e substituida", kCancelada + kSubstituida, "Nota Substituida", true},
+  };
+  for (const auto& caso : casos) {
+    mock_->Cenario({{"POST /giss", Resposta(Envelope("<ConsultarLoteRpsResposta><Situacao>4</Situacao><ListaNfse>" +
+                                                    CompNfseCom("900", "15", caso.grupos) +
+                                                    "</ListaNfse></ConsultarLoteRpsResposta>"),
+                                           200, "text/xml")}});
+    c_->ConsultarLoteRps("P88", "7");
+    const auto& q = c_->WebService().ConsultaLoteRps;
+    EXPECT_TRUE(q.Sucesso) << caso.nome << ": " << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
+    EXPECT_EQ(q.Situacao, "4") << caso.nome;
+    EXPECT_EQ(q.DescSituacao, caso.situacao) << caso.nome;
+    EXPECT_EQ(q.SucessoCanc, caso.cancelada) << caso.nome;
+    if (caso.cancelada) EXPECT_EQ(q.DataCanc, dfe::EncodeDateTime(2026, 3, 12, 9, 30, 0)) << caso.nome;
+    EXPECT_EQ(q.NumeroNota, "900") << caso.nome;
+  }
+  // Still in process: no list, "X202", the situation as returned.
+  mock_->Cenario({{"POST /giss", Resposta(Envelope("<ConsultarLoteRpsResposta><Situacao>2</Situacao>"
+                                                  "</ConsultarLoteRpsResposta>"),
+                                         200, "text/xml")}});
+  c_->ConsultarLoteRps("P88", "7");
+  const auto& q = c_->WebService().ConsultaLoteRps;
+  ASSERT_EQ(q.Erros().Count(), 1);
+  EXPECT_EQ(q.Erros()[0].Codigo, "X202");
+  EXPECT_EQ(q.Situacao, "2");
+}
+
+TEST_F(NFSeABRASF2, QueryByRpsReadsTheCancellationAndReplacesTheNoteOfThatNumber) {
+  // The NFS-e is already in the list under its number: its XML is replaced,
+  // no note is added.
+  mock_->Cenario({{"POST /giss", Resposta(Envelope("<ConsultarNfseRpsResposta>" + CompNfse("902", "15") +
+                                                  "</ConsultarNfseRpsResposta>"),
+                                         200, "text/xml")}});
+  c_->ConsultarNFSePorRps("15", "A", "1");
+  ASSERT_EQ(c_->NotasFiscais().Count(), 1);
+  mock_->Cenario({{"POST /giss", Resposta(Envelope("<ConsultarNfseRpsResposta>" + CompNfseCom("902", "15", kCancelada) +
+                                                  "</ConsultarNfseRpsResposta>"),
+                                         200, "text/xml")}});
+  c_->ConsultarNFSePorRps("15", "A", "1");
+  const auto& q = c_->WebService().ConsultaNFSeporRps;
+  EXPECT_TRUE(q.Sucesso) << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
+  EXPECT_EQ(q.NumeroNota, "902");
+  EXPECT_EQ(q.CodigoVerificacao, "AB902");
+  EXPECT_EQ(q.Data, dfe::EncodeDateTime(2026, 3, 10, 10, 0, 0));
+  EXPECT_EQ(q.DescSituacao, "Nota Cancelada");
+  EXPECT_TRUE(q.SucessoCanc);
+  EXPECT_EQ(c_->NotasFiscais().Count(), 1);
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().Numero, "902");
+
+  // A CompNfse without its Nfse: "X203".
+  mock_->Cenario({{"POST /giss", Resposta(Envelope("<ConsultarNfseRpsResposta><CompNfse>" + kCancelada +
+                                                  "</CompNfse></ConsultarNfseRpsResposta>"),
+                                         200, "text/xml")}});
+  c_->ConsultarNFSePorRps("15", "A", "1");
+  ASSERT_EQ(q.Erros().Count(), 1);
+  EXPECT_EQ(q.Erros()[0].Codigo, "X203");
 }
 
 TEST_F(NFSeABRASF2, QueryByNumberGoesAsARangeAndLoadsEveryNote) {

@@ -39,6 +39,42 @@ TEST(NFSeRequestIni, DefaultsAndConversions) {
   EXPECT_EQ(l.NumeroNFSe, "7");
 }
 
+TEST(NFSeRequestIni, DateTextsReadDayMonthYearAndRefuseImpossibleDates) {
+  struct Caso {
+    const char* texto;
+    dfe::TDateTime esperado;
+  };
+  for (const Caso& c : {Caso{"15/03/2026", dfe::EncodeDateTime(2026, 3, 15)},
+                        Caso{"15.03.2026 10:20", dfe::EncodeDateTime(2026, 3, 15, 10, 20)},
+                        Caso{"15-03-26 10:20:30", dfe::EncodeDateTime(2026, 3, 15, 10, 20, 30)}}) {
+    TInfConsultaNFSe q;
+    q.LerFromIni(std::string("[ConsultarNFSe]\nDataFinal=") + c.texto + "\n");
+    EXPECT_EQ(q.DataFinal, c.esperado) << c.texto;
+  }
+  // The query's dates raise on what does not read; nothing rolls over into
+  // another day.
+  for (const char* ruim : {"31/02/2026", "15/13/2026", "2026-03-15", "ontem", "15/03/2026 25:00"}) {
+    TInfConsultaNFSe q;
+    EXPECT_THROW(q.LerFromIni(std::string("[ConsultarNFSe]\nDataInicial=") + ruim + "\n"), std::exception)
+        << ruim;
+  }
+  // The cancellation's, event's and link's dates read as zero instead.
+  TInfCancelamento c;
+  c.LerFromIni("[CancelarNFSe]\nDataEmissaoNFSe=31/02/2026\nNumeroNFSe=9\n");
+  EXPECT_EQ(c.DataEmissaoNFSe, dfe::TDateTime{});
+  EXPECT_EQ(c.NumeroNFSe, "9");
+  c.LerFromIni("[CancelarNFSe]\nDataEmissaoNFSe=01/04/2026 08:00:00\n");
+  EXPECT_EQ(c.DataEmissaoNFSe, dfe::EncodeDateTime(2026, 4, 1, 8));
+  TInfEvento e;
+  e.LerFromIni("[Evento]\ndhEvento=lixo\ncMotivo=2\n");
+  EXPECT_EQ(e.pedRegEvento.dhEvento, dfe::TDateTime{});
+  EXPECT_EQ(e.pedRegEvento.cMotivo, 2);
+  TInfConsultaLinkNFSe l;
+  l.LerFromIni("[ConsultarLinkNFSe]\nCompetencia=00/2026\nDtEmissao=02/01/2026\n");
+  EXPECT_EQ(l.Competencia, dfe::TDateTime{});
+  EXPECT_EQ(l.DtEmissao, dfe::EncodeDateTime(2026, 1, 2));
+}
+
 TEST(NFSeRequestIni, FileOrTextAndTheirErrors) {
   const auto arq = std::filesystem::path(QUINVO_BINARY_DIR) / "test-output" / "nfse" / "cancelar.ini";
   std::filesystem::create_directories(arq.parent_path());

@@ -629,6 +629,33 @@ TEST_F(NFSeIniLayout, ProviderGerarIniGivesTheGeneralLayout) {
   }
 }
 
+// What a reader takes from its provider when it is made, and the code and
+// rate normalisers the layouts' readers share.
+TEST_F(NFSeIniLayout, ReaderBaseSettingsAndNormalisers) {
+  for (const bool nao : {false, true}) {
+    c_ = NovoComponente(std::string("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=Giss\nVersao=2.04\n") +
+                            (nao ? "Params=NaoImprimirLocalPrestServ:\n" : "") + "[Giss]\nVersao=2.04\n",
+                        Saida() / "ini-geral" / std::to_string(::getpid()), Saida() / "ca.pem");
+    c_->Configuracoes().Geral().SetCodigoMunicipio(3106200);
+    ASSERT_NE(c_->Provider(), nullptr);
+    P().ConfigGeral().ImprimirLocalPrestServ = nao;  // the opposite of what the reader must leave
+    TNFSe n;
+    TLeitorBase r(n, P());
+    EXPECT_EQ(P().ConfigGeral().ImprimirLocalPrestServ, !nao) << nao;
+  }
+  EXPECT_EQ(TNFSeRClass::NormatizarCodMunicipio("3106200"), "3106200");
+  EXPECT_EQ(TNFSeRClass::NormatizarCodMunicipio("31062"), "3100062");
+  EXPECT_EQ(TNFSeRClass::NormatizarCodMunicipio("31ab"), "3100000");
+  EXPECT_DOUBLE_EQ(TNFSeRClass::NormatizarAliquota(0.05), 5);
+  EXPECT_DOUBLE_EQ(TNFSeRClass::NormatizarAliquota(1), 1);
+  TNFSe n;
+  TLeitorBase r(n, P());
+  r.ParamsTab = "[0101]\nDescricao=Análise\n";
+  EXPECT_EQ(r.NormatizarItemListaServico("7.02"), "07.02");
+  EXPECT_EQ(r.NormatizarItemListaServico("14"), "14.01");
+  EXPECT_EQ(r.NormatizarItemListaServico("1.01.01"), "1.01.01");
+}
+
 // Without a table file the descriptions come from the reference service
 // lists, so a five-digit item takes the national code it names; a table
 // handed in takes the lists' place.
