@@ -193,6 +193,21 @@ TEST_P(NFSeWebFisco, TheParameterListFollowsTheLayout) {
     const std::string d = Documento(n);
     for (const auto& [tag, valor] : k.esperado) EXPECT_EQ(Param(d, tag), valor) << k.nome << " " << tag << "\n" << d;
   }
+  {
+    // Eight parcels go out: 1.00 writes the first six and leaves its last
+    // run empty; 1.01 has no parcels at all.
+    mock_->Cenario({{"POST /wf", Soap("EnvNfe", "<okk>OK</okk>")}});
+    c_->NotasFiscais().Clear();
+    TNFSe& oito = c_->NotasFiscais().New().NFSe();
+    PreencherWF(oito, "8");
+    for (int i = 0; i < 8; ++i) oito.CondicaoPagamento.Parcelas.New().Parcela = std::to_string(i + 1);
+    c_->Emitir("1", meAutomatico, false);
+    ASSERT_TRUE(c_->WebService().Emite.Sucesso) << Erros(c_->WebService().Emite);
+    const std::string d = mock_->Pedidos().back()["body"];
+    EXPECT_EQ(Param(d, "f6n"), v101 ? "-" : "6") << d;
+    EXPECT_EQ(Param(d, "f7n"), v101 ? "-" : "") << d;
+    EXPECT_EQ(Param(d, "f1n"), v101 ? "-" : "1") << d;
+  }
   if (!v101) {
     // Parcels: only six are written, a missing date or value is empty.
     TNFSe n;
@@ -259,13 +274,13 @@ TEST_P(NFSeWebFisco, TheVendorsAnswersAndTheChecks) {
   c_->Configuracoes().Geral().CNPJPrefeitura.clear();
   c_->ConsultarNFSePorRps("7", "", "");
   EXPECT_EQ(Erros(c_->WebService().ConsultaNFSeporRps), "X133=Geral.CNPJPrefeitura não informado.;");
-  // Seven parcels: the note is refused, named.
+  // No service item: the note is refused, named, and nothing goes out.
   c_->NotasFiscais().Clear();
   TNFSe& n = c_->NotasFiscais().New().NFSe();
   PreencherWF(n, "7");
-  for (int i = 0; i < 7; ++i) n.CondicaoPagamento.Parcelas.New().Parcela = std::to_string(i + 1);
+  n.Servico.ItemServico.Clear();
   c_->Emitir("1", meAutomatico, false);
-  EXPECT_EQ(Erros(c_->WebService().Emite), "X999=RPS 7: o layout aceita no máximo 6 parcelas (7 informadas).;");
+  EXPECT_EQ(Erros(c_->WebService().Emite), "X999=RPS 7: nenhum item de serviço informado.;");
   EXPECT_EQ(mock_->Pedidos().size(), antes);
 
   // Another layout version: no provider.
