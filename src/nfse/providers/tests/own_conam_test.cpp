@@ -131,6 +131,8 @@ TEST_P(NFSeConam, TheRecordFollowsTheLayout) {
        "<DestTipPes>E</DestTipPes><DestNIF>N1</DestNIF><DestNome>", "DestCpfCnpj"},
       {"two e-mail copies", [](TNFSe& x) { x.email.New().emailCC = "a@x"; x.email.New().emailCC = "b@x"; },
        "<Email1>c@x.com</Email1><Email2>a@x</Email2><Email3>b@x</Email3>", ""},
+      {"three e-mail copies", [](TNFSe& x) { for (const char* e : {"a@x", "b@x", "d@x"}) x.email.New().emailCC = e; },
+       "<Email1>c@x.com</Email1><Email2>a@x</Email2><Email3>b@x</Email3><Reg60_RTC>", "d@x"},
   };
   for (const auto& k : casos) {
     TNFSe x;
@@ -229,14 +231,6 @@ TEST_P(NFSeConam, SendQueryAndCancelThroughWsNfe) {
 }
 
 TEST_P(NFSeConam, ChecksAndTheLinkQuery) {
-  // Three e-mail copies do not fit the record: refused, named.
-  c_->NotasFiscais().Clear();
-  TNFSe& n = c_->NotasFiscais().New().NFSe();
-  PreencherConam(n, "7");
-  for (const char* e : {"a@x", "b@x", "c@x"}) n.email.New().emailCC = e;
-  c_->Emitir("31", meAutomatico, false);
-  EXPECT_EQ(Erros(c_->WebService().Emite),
-            "X003=RPS 7: e-mails de cópia (máximo de 2) excedido. Quantidade atual: 3;");
   c_->Configuracoes().Geral().Emitente.WSUser.clear();
   c_->ConsultarSituacao("P-9", "31");
   EXPECT_EQ(Erros(c_->WebService().ConsultaSituacao), "X119=Emitente.WSUser não informado.;");
@@ -607,6 +601,24 @@ TEST_P(NFSeConam, TheServiceDescriptionFromANotesServiceSection) {
     ASSERT_TRUE(c_->Provider()->LerIni(k.ini, n)) << k.nome;
     EXPECT_EQ(n.Servico.xItemListaServico, k.descricao) << k.nome;
   }
+}
+
+TEST_P(NFSeConam, ANoteWithThreeEmailCopiesGoesOutWithTheFirstTwo) {
+  mock_->Cenario({{"POST /conam#NFeaction/AWS_NFE.PROCESSARPS",
+                   Xml(Soap("PROCESSARPS", "<Sdt_processarpsout><Protocolo>P-1</Protocolo></Sdt_processarpsout>"))}});
+  c_->NotasFiscais().Clear();
+  TNFSe& n = c_->NotasFiscais().New().NFSe();
+  PreencherConam(n, "7");
+  for (const char* e : {"a@x", "b@x", "d@x"}) n.email.New().emailCC = e;
+  c_->Emitir("31", meAutomatico, false);
+  const auto& e = c_->WebService().Emite;
+  EXPECT_EQ(Erros(e), "");
+  // The send goes first (the situation query follows it).
+  ASSERT_FALSE(mock_->Pedidos().empty());
+  const std::string corpo = mock_->Pedidos().front()["body"];
+  EXPECT_NE(corpo.find("PROCESSARPS"), std::string::npos) << corpo;
+  EXPECT_NE(corpo.find("b@x"), std::string::npos) << corpo;
+  EXPECT_EQ(corpo.find("d@x"), std::string::npos) << corpo;
 }
 
 TEST_P(NFSeConam, AnAmountIsWrittenWholeHoweverLong) {
