@@ -83,6 +83,17 @@ class NFSeConam : public NFSeOwn<TClasseConam> {
   void Preencher(TNFSe& n, const std::string& rps) override { PreencherConam(n, rps); }
   std::vector<std::string> Segredos() const override { return {kWSSenha}; }
   json Xml(const std::string& corpo) const { return Rota(corpo, 200, "text/xml"); }
+  // One note of RPS 7, changed by `ajuste`, sent to a service that takes it.
+  const TNFSeEmiteResponse& EnviarUma(const std::function<void(TNFSe&)>& ajuste) {
+    mock_->Cenario({{"POST /conam#NFeaction/AWS_NFE.PROCESSARPS",
+                     Xml(Soap("PROCESSARPS", "<Sdt_processarpsout><Protocolo>P-1</Protocolo></Sdt_processarpsout>"))}});
+    c_->NotasFiscais().Clear();
+    TNFSe& n = c_->NotasFiscais().New().NFSe();
+    PreencherConam(n, "7");
+    ajuste(n);
+    c_->Emitir("31", meAutomatico, false);
+    return c_->WebService().Emite;
+  }
 };
 
 TEST_P(NFSeConam, TheRecordFollowsTheLayout) {
@@ -604,14 +615,7 @@ TEST_P(NFSeConam, TheServiceDescriptionFromANotesServiceSection) {
 }
 
 TEST_P(NFSeConam, ANoteWithThreeEmailCopiesGoesOutWithTheFirstTwo) {
-  mock_->Cenario({{"POST /conam#NFeaction/AWS_NFE.PROCESSARPS",
-                   Xml(Soap("PROCESSARPS", "<Sdt_processarpsout><Protocolo>P-1</Protocolo></Sdt_processarpsout>"))}});
-  c_->NotasFiscais().Clear();
-  TNFSe& n = c_->NotasFiscais().New().NFSe();
-  PreencherConam(n, "7");
-  for (const char* e : {"a@x", "b@x", "d@x"}) n.email.New().emailCC = e;
-  c_->Emitir("31", meAutomatico, false);
-  const auto& e = c_->WebService().Emite;
+  const auto& e = EnviarUma([](TNFSe& n) { for (const char* x : {"a@x", "b@x", "d@x"}) n.email.New().emailCC = x; });
   EXPECT_EQ(Erros(e), "");
   // The send goes first (the situation query follows it).
   ASSERT_FALSE(mock_->Pedidos().empty());
@@ -623,14 +627,7 @@ TEST_P(NFSeConam, ANoteWithThreeEmailCopiesGoesOutWithTheFirstTwo) {
 
 TEST_P(NFSeConam, AnAmountIsWrittenWholeHoweverLong) {
   // An amount of more than 39 characters once lost its last digit.
-  mock_->Cenario({{"POST /conam#NFeaction/AWS_NFE.PROCESSARPS",
-                   Xml(Soap("PROCESSARPS", "<Sdt_processarpsout><Protocolo>P-1</Protocolo></Sdt_processarpsout>"))}});
-  c_->NotasFiscais().Clear();
-  TNFSe& n = c_->NotasFiscais().New().NFSe();
-  PreencherConam(n, "7");
-  n.Servico.Valores.ValorServicos = 1e37;
-  c_->Emitir("31", meAutomatico, false);
-  const std::string& m = c_->WebService().Emite.ArquivoEnvio;
+  const std::string& m = EnviarUma([](TNFSe& n) { n.Servico.Valores.ValorServicos = 1e37; }).ArquivoEnvio;
   EXPECT_NE(m.find("<ValorNFS>9999999999999999538762658202121142272,00</ValorNFS>"), std::string::npos) << m;
 }
 
