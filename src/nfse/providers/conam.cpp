@@ -611,6 +611,10 @@ bool TNFSeR_Conam::LerIni() {
   const k::TContexto ctx{&FpAOwner, FpQuebradeLinha};
   for (const TSecaoIni& s : kSecoes)
     if ((nfse || !s.nfse) && ini.SectionExists(s.nome)) k::LerChaves(ini, s.nome, s.chaves, &NFSe, &ctx);
+  // The national service code: "CodigoCTN", else the pack's own key.
+  if (ini.SectionExists("Servico"))
+    NFSe.Servico.CodigoServicoNacional =
+        ini.ReadString("Servico", "CodigoCTN", ini.ReadString("Servico", "CodigoServicoNacional", ""));
   // The rules after the sections: each reads only what the sections set.
   if (const std::string& m = NFSe.Servico.Endereco.CodigoMunicipio;
       NFSe.Servico.Endereco.xMunicipio.empty() && texto::SomenteDigitos(m) && !m.empty() && m.size() < 10) {

@@ -451,6 +451,20 @@ TEST_P(NFSeConam, TheWorkTheAnnexAndTheIssuersPlaceOfService) {
       "[IdentificacaoNFSe]\nLogradouLocalPrestacaoServico=2\n[Servico]\nCodigoCnae=6201501\nCodigoAnexoSN=III\n", i));
   EXPECT_EQ(i.LogradouLocalPrestacaoServico, llpPrestador);
   EXPECT_EQ(i.Servico.CodigoAnexoCnae, "III");
+  // The national service code by its own key, else the pack's; the record
+  // carries it back as SRV_CTN.
+  for (const auto& [ini, ctn] : {std::pair<std::string, std::string>{"CodigoCTN=010101\nCodigoServicoNacional=9\n", "010101"},
+                                 {"CodigoServicoNacional=020202\n", "020202"},
+                                 {"CodigoCnae=1\n", ""}}) {
+    TNFSe ctnLido;
+    ASSERT_TRUE(c_->Provider()->LerIni("[Servico]\n" + ini, ctnLido));
+    EXPECT_EQ(ctnLido.Servico.CodigoServicoNacional, ctn) << ini;
+  }
+  TNFSe comCtn;
+  PreencherConam(comCtn, "7");
+  comCtn.Servico.CodigoServicoNacional = "010101";
+  EXPECT_NE(Documento(comCtn).find("<SiglaCpoAdc>SRV_CTN</SiglaCpoAdc><ConteudoCpoAdc>010101</ConteudoCpoAdc>"),
+            std::string::npos);
   TNFSe padrao;
   padrao.LogradouLocalPrestacaoServico = llpPrestador;
   ASSERT_TRUE(c_->Provider()->LerIni("[IdentificacaoNFSe]\nNfseSubstituida=1\n", padrao));
