@@ -314,6 +314,41 @@ TEST_P(NFSeWebFisco, TheCredentialsOfEachEnvironmentOpenTheList) {
   }
 }
 
+// A municipality with production addresses only: in homologation every call
+// names the missing homologation address and nothing goes out; switched to
+// production the same calls go out; with no address at all production names
+// its own.
+TEST_P(NFSeWebFisco, OnlyProductionAddressesRefuseHomologationByName) {
+  const std::string hom = "X999=Erro de Conexão: Não informado a URL de Homologação, favor entrar em contato com a "
+                          "Prefeitura ou Provedor.;";
+  c_ = Componente("", {}, "ProRecepcionar=" + mock_->Url("/wf") + "\n");
+  ASSERT_NE(c_->Provider(), nullptr);
+  c_->Configuracoes().Geral().CNPJPrefeitura = "45279635000108";
+  EXPECT_EQ(Erros(Enviar(1)), hom);
+  c_->ConsultarNFSePorRps("7", "", "");
+  EXPECT_EQ(Erros(c_->WebService().ConsultaNFSeporRps), hom);
+  TInfCancelamento canc;
+  canc.NumeroNFSe = "900";
+  canc.MotCancelamento = "Erro";
+  c_->CancelarNFSe(canc);
+  EXPECT_EQ(Erros(c_->WebService().CancelaNFSe), hom);
+  EXPECT_TRUE(mock_->Pedidos().empty());
+
+  mock_->Cenario({{"POST /wf", Soap("EnvNfe", "<okk>OK</okk>")}});
+  c_->Configuracoes().WebServices().Ambiente = dfe::taProducao;
+  const auto& e = Enviar(1);
+  EXPECT_TRUE(e.Sucesso) << Erros(e);
+  ASSERT_EQ(mock_->Pedidos().size(), 1u);
+  EXPECT_EQ(mock_->Pedidos()[0]["action"], Base() + "wsnfeenvia.php/EnvNfe");
+
+  c_ = Componente("");
+  c_->Configuracoes().Geral().CNPJPrefeitura = "45279635000108";
+  c_->Configuracoes().WebServices().Ambiente = dfe::taProducao;
+  EXPECT_EQ(Erros(Enviar(1)), "X999=Erro de Conexão: Não informado a URL de Produção, favor entrar em contato com a "
+                              "Prefeitura ou Provedor.;");
+  EXPECT_EQ(mock_->Pedidos().size(), 1u);
+}
+
 // The numbered runs of the documents read up to their first gap: the note's
 // parcels, the RPS's items (the first one taking the description).
 TEST_P(NFSeWebFisco, TheNumberedRunsReadUpToTheirFirstGap) {
